@@ -5,6 +5,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "core/ByteOrder.h"
@@ -31,6 +32,19 @@ void Append(std::vector<uint8_t>& b, uint32_t v) {
   const std::size_t at = b.size();
   b.resize(at + N);
   Put(b.data() + at, v);
+}
+
+// The parts one after the other.
+inline std::vector<uint8_t> Cat(std::initializer_list<std::vector<uint8_t>> parts) {
+  std::vector<uint8_t> b;
+  for (const std::vector<uint8_t>& p : parts) b.insert(b.end(), p.begin(), p.end());
+  return b;
+}
+// `n` bytes counting up from `first`.
+inline std::vector<uint8_t> Seq(std::size_t n, uint8_t first) {
+  std::vector<uint8_t> b(n);
+  for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(first + i);
+  return b;
 }
 }  // namespace testbytes
 

@@ -32,20 +32,11 @@
 #include "tests/links/usb/UsbFixture.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/support/StbarCellText.h"
+#include "tests/support/PumpUntil.h"
 
 namespace {
 
 constexpr uint32_t kVc2Code = 787600;
-
-// Pumps the window system until cond holds; false after ms.
-bool PumpUntil(const std::function<bool()>& cond, uint32_t ms = 15000) {
-  const uint64_t start = MonotonicMs();
-  while (!cond()) {
-    if (MonotonicMs() - start > ms) return cond();
-    UiTest::ProcessMessagesFor(5);
-  }
-  return true;
-}
 
 bool NormalCom() { return LinkFlagTest(1, LF1_NORMAL_COM); }
 

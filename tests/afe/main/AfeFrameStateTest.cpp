@@ -22,17 +22,9 @@
 #include "platform/sys/Tick.h"
 #include "tests/afe/pages/AfeFrameFixture.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
+#include "tests/support/PumpUntil.h"
 
 namespace {
-
-bool PumpUntil(const std::function<bool()>& cond, uint32_t ms = 15000) {
-  const uint64_t start = MonotonicMs();
-  while (!cond()) {
-    if (MonotonicMs() - start > ms) return cond();
-    UiTest::ProcessMessagesFor(5);
-  }
-  return true;
-}
 
 std::wstring AlarmPanel() { return AfeForm_allarmi ? std::wstring(AfeForm_allarmi->Panel_alarm->Caption()) : L""; }
 

@@ -29,47 +29,15 @@
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/support/CoreMessageLog.h"
 #include "afe/main/logic/AfeRemoteRules.h"
+#include "tests/support/QueuedSends.h"
+#include "tests/support/PumpUntil.h"
 
 namespace {
 
-struct Sent {
-  uint8_t Command;
-  uint16_t A, B;
-  bool operator==(const Sent& o) const { return Command == o.Command && A == o.A && B == o.B; }
-};
-std::ostream& operator<<(std::ostream& os, const Sent& s) {
-  return os << "{" << int(s.Command) << ", " << s.A << ", " << s.B << "}";
-}
-Sent Write(uint16_t v) { return {CMD_WRITE_VAR, v, 0}; }
-Sent Proc(uint8_t code, uint16_t v) { return {CMD_SET_PROC, code, v}; }
+using namespace queuedsends;
 
-std::vector<Sent> Queued() {
-  std::vector<Sent> v;
-  for (LinkMessage* m = LinkQueue().Head; m; m = m->next) {
-    const uint8_t c = DrvMsgType(m->data);
-    if (c == CMD_WRITE_VAR) v.push_back(Write(static_cast<uint16_t>(m->data[6] | m->data[7] << 8)));
-    if (c == CMD_SET_PROC) v.push_back(Proc(m->data[2], static_cast<uint16_t>(m->data[3] | m->data[4] << 8)));
-  }
-  return v;
-}
-// What the link thread would send: the queue is emptied after each tick.
-std::vector<Sent> Drain(std::vector<Sent>& sent) {
-  const std::vector<Sent> now = Queued();
-  sent.insert(sent.end(), now.begin(), now.end());
-  DrvClearQueue();
-  return now;
-}
 const std::vector<Sent> kTakeOver = {Proc(2, 0), Write(0), Proc(3, 0)};
 const std::vector<Sent> kGiveBack = {Proc(2, 1), Write(0), Proc(3, 0)};
-
-bool PumpUntil(const std::function<bool()>& cond, uint32_t ms = 15000) {
-  const uint64_t start = MonotonicMs();
-  while (!cond()) {
-    if (MonotonicMs() - start > ms) return cond();
-    UiTest::ProcessMessagesFor(5);
-  }
-  return true;
-}
 
 class AfeRemoteControlTest : public AfeFrameTest {
  protected:

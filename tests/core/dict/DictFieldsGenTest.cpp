@@ -2,6 +2,8 @@
 // constant, how names follow from the English name, what a clash and an
 // id= do, and the ids it refuses (the build stops with "file:line: error").
 #include <gtest/gtest.h>
+
+#include "tests/core/dict/DictGenRun.h"
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -14,38 +16,21 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct FieldsRun {
-  int status;
-  std::string err;
-  std::string out;
-};
+using FieldsRun = dictgenrun::GenRun;
 
 class DictFieldsGen : public ::testing::Test {
  protected:
   fs::path root;
   void SetUp() override {
-    const char* home = std::getenv("FVS_HOME");
-    root = fs::path(home ? home : "/tmp") / "dictgen_fields";
-    fs::remove_all(root);
+    root = dictgenrun::FreshRoot("dictgen_fields");
     fs::create_directories(root / "m");
     fs::create_directories(root / "x");
   }
   void Write(const std::string& name, const std::string& text) { std::ofstream(root / name) << text; }
   FieldsRun Gen() {
-    const fs::path out = root / "Fields.h", err = root / "err.txt";
-    fs::remove(out);
-    const std::string cmd = std::string("\"") + FVS_DICTGEN + "\" --fields \"" + out.string() + "\" TestFields \"" +
-                            root.string() + "\" m Vc2Main x Vc2Extra 2> \"" + err.string() + "\"";
-    const int rc = std::system(cmd.c_str());
-    FieldsRun r{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, "", ""};
-    std::stringstream e, o;
-    e << std::ifstream(err).rdbuf();
-    r.err = e.str();
-    if (fs::exists(out)) {
-      o << std::ifstream(out).rdbuf();
-      r.out = o.str();
-    }
-    return r;
+    const fs::path out = root / "Fields.h";
+    return dictgenrun::Run(
+        root, "--fields \"" + out.string() + "\" TestFields \"" + root.string() + "\" m Vc2Main x Vc2Extra", out);
   }
 };
 

@@ -2,6 +2,8 @@
 // bad ones (the build stops with "file:line: error: ...").
 #include <gtest/gtest.h>
 
+#include "tests/core/dict/DictGenRun.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <sys/wait.h>
@@ -14,37 +16,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct GenRun {
-  int status;
-  std::string err;
-  std::string out;
-};
+using dictgenrun::GenRun;
 
 class DictGen : public ::testing::Test {
  protected:
   fs::path root;
   void SetUp() override {
-    const char* home = std::getenv("FVS_HOME");
-    root = fs::path(home ? home : "/tmp") / "dictgen";
-    fs::remove_all(root);
+    root = dictgenrun::FreshRoot("dictgen");
     fs::create_directories(root / "t");
   }
   void Write(const std::string& name, const std::string& text) { std::ofstream(root / "t" / name) << text; }
   GenRun Gen(const char* kind = "main", int maxRows = 10) {
-    const fs::path out = root / "out.cpp", err = root / "err.txt";
-    fs::remove(out);
-    const std::string cmd = std::string("\"") + FVS_DICTGEN + "\" \"" + out.string() + "\" TestTable " + kind + " " +
-                            std::to_string(maxRows) + " \"" + root.string() + "\" t 2> \"" + err.string() + "\"";
-    const int rc = std::system(cmd.c_str());
-    GenRun r{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, "", ""};
-    std::stringstream e, o;
-    e << std::ifstream(err).rdbuf();
-    r.err = e.str();
-    if (fs::exists(out)) {
-      o << std::ifstream(out).rdbuf();
-      r.out = o.str();
-    }
-    return r;
+    const fs::path out = root / "out.cpp";
+    return dictgenrun::Run(root,
+                           "\"" + out.string() + "\" TestTable " + kind + " " + std::to_string(maxRows) + " \"" +
+                               root.string() + "\" t",
+                           out);
   }
 };
 

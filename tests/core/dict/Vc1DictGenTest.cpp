@@ -2,6 +2,8 @@
 // (dictgen --vc1), and the named fields with their check against the image
 // layout's named offsets (dictgen --vc1-fields).
 #include <gtest/gtest.h>
+
+#include "tests/core/dict/DictGenRun.h"
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -16,39 +18,19 @@ namespace {
 
 const std::string kNames = "\tit=a\ten=Speed limit\tfr=c\tzh=d";
 
-struct GenResult {
-  int status;
-  std::string err;
-  std::string out;
-};
+using GenResult = dictgenrun::GenRun;
 
 class Vc1DictGen : public ::testing::Test {
  protected:
   fs::path root;
   void SetUp() override {
-    const char* home = std::getenv("FVS_HOME");
-    root = fs::path(home ? home : "/tmp") / "dictgen_vc1";
-    fs::remove_all(root);
+    root = dictgenrun::FreshRoot("dictgen_vc1");
     for (const char* d : {"g", "m", "c"}) fs::create_directories(root / d);
     Layout("namespace vc1off {\nconstexpr uint16_t Check = 0;\n}\n");
   }
   void Write(const std::string& folder, const std::string& text) { std::ofstream(root / folder / "x.dict") << text; }
   void Layout(const std::string& text) { std::ofstream(root / "layout.h") << text; }
-  GenResult Exec(const std::string& args, const fs::path& out) {
-    const fs::path err = root / "err.txt";
-    fs::remove(out);
-    const std::string cmd = std::string("\"") + FVS_DICTGEN + "\" " + args + " 2> \"" + err.string() + "\"";
-    const int rc = std::system(cmd.c_str());
-    GenResult r{WIFEXITED(rc) ? WEXITSTATUS(rc) : -1, "", ""};
-    std::stringstream e, o;
-    e << std::ifstream(err).rdbuf();
-    r.err = e.str();
-    if (fs::exists(out)) {
-      o << std::ifstream(out).rdbuf();
-      r.out = o.str();
-    }
-    return r;
-  }
+  GenResult Exec(const std::string& args, const fs::path& out) { return dictgenrun::Run(root, args, out); }
   GenResult Table(const char* folder = "m", int maxRows = 10) {
     const fs::path out = root / "out.cpp";
     return Exec(

@@ -53,6 +53,14 @@ bool WaitPumping(const std::function<bool()>& cond, uint32_t ms = 10000) {
 
 std::vector<UnicodeString> g_combo;
 int g_comboSelected = -1;
+// The drive search pointed at the simulated drive: the loopback broadcast
+// where its discovery port hears one, else its address; that port.
+void PointSearchAt(TSimVc2Drive& sim) {
+  NetConfig().BroadcastAddress.store(sim.Drive().BroadcastListening(sim.DiscoveryPort()) ? IpMake(127, 255, 255, 255)
+                                                                                         : IpLoopback());
+  NetConfig().DiscoveryPort.store(sim.DiscoveryPort());
+}
+
 bool g_comboEnabled = true;
 std::vector<std::wstring> g_warnings;
 
@@ -128,9 +136,7 @@ class EthPagesTest : public ::testing::Test {
   // The simulated drive, discovered and connected, its image read.
   void Connect(TSimVc2Drive& sim) {
     ASSERT_TRUE(sim.StartEthernet());
-    const bool broadcast = sim.Drive().BroadcastListening(sim.DiscoveryPort());
-    NetConfig().BroadcastAddress.store(broadcast ? IpMake(127, 255, 255, 255) : IpLoopback());
-    NetConfig().DiscoveryPort.store(sim.DiscoveryPort());
+    PointSearchAt(sim);
     NetConfig().DataPort.store(sim.DataPort());
     ASSERT_TRUE(NetStartDiscovery(0));
     ASSERT_TRUE(WaitPumping([] { return NetTakeDiscoveryFinished(); }));
@@ -347,9 +353,7 @@ void ExpectANoAdapterMessage(TForm* form, UiTest::MessageBoxRecorder& boxes) {
   ASSERT_TRUE(NetAdapterList().empty());
   TSimVc2Drive sim;
   ASSERT_TRUE(sim.StartEthernet());
-  NetConfig().BroadcastAddress.store(sim.Drive().BroadcastListening(sim.DiscoveryPort()) ? IpMake(127, 255, 255, 255)
-                                                                                         : IpLoopback());
-  NetConfig().DiscoveryPort.store(sim.DiscoveryPort());
+  PointSearchAt(sim);
   Vc2frm_EthernetSet::PageCreate(0, form);
   TFrame_EthernetSet* f = Frame_EthernetSet[0];
   ASSERT_NE(f, nullptr);
@@ -412,9 +416,7 @@ TEST_F(EthPagesTest, ASearchWithNoDriveOverTheSystemsAdaptersEndsWithItsMessage)
 TEST_F(EthPagesTest, ASearchThatFindsADriveEndsWithoutAMessage) {
   TSimVc2Drive sim;
   ASSERT_TRUE(sim.StartEthernet());
-  NetConfig().BroadcastAddress.store(sim.Drive().BroadcastListening(sim.DiscoveryPort()) ? IpMake(127, 255, 255, 255)
-                                                                                         : IpLoopback());
-  NetConfig().DiscoveryPort.store(sim.DiscoveryPort());
+  PointSearchAt(sim);
   Vc2frm_EthernetSet::PageCreate(0, form_);
   TFrame_EthernetSet* f = Frame_EthernetSet[0];
   ASSERT_TRUE(WaitPumping([&] { return f->StringGrid_Clx->RowCount() == 2 && !NetDiscoveredDrives().empty(); }));
@@ -431,9 +433,7 @@ TEST_F(EthPagesTest, ADriveWithoutAddressIsSearchedForAgainAboutTwiceASecond) {
   TSimVc2Drive sim;
   ASSERT_TRUE(sim.StartEthernet());
   sim.SetImageU32(kEthImageAddress, kLoop);
-  NetConfig().BroadcastAddress.store(sim.Drive().BroadcastListening(sim.DiscoveryPort()) ? IpMake(127, 255, 255, 255)
-                                                                                         : IpLoopback());
-  NetConfig().DiscoveryPort.store(sim.DiscoveryPort());
+  PointSearchAt(sim);
   SimDiscoveryEntry unaddressed;
   unaddressed.mac = {{2, 0, 0, 0, 0, 7}};
   unaddressed.address = 0;

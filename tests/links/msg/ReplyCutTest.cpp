@@ -13,6 +13,7 @@
 #include "links/Afecomxtx.h"
 #include "links/Debugx.h"
 #include "tests/links/RecordSnapshot.h"
+#include "tests/support/Bytes.h"
 
 namespace {
 
@@ -27,16 +28,8 @@ struct CutCase {
   std::function<void()> arrange = [] {};
 };
 
-Bytes Cat(std::initializer_list<Bytes> parts) {
-  Bytes b;
-  for (const Bytes& p : parts) b.insert(b.end(), p.begin(), p.end());
-  return b;
-}
-Bytes Seq(std::size_t n, uint8_t first) {
-  Bytes b(n);
-  for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(first + i);
-  return b;
-}
+using testbytes::Cat;
+using testbytes::Seq;
 
 // Status parts: byte 0 without the boot-loader bit, the rest counting.
 const Bytes kVc2Status = Cat({{0x02}, Seq(31, 0x40)});   // 32 bytes: models 0 and 1

@@ -5,24 +5,11 @@
 
 namespace {
 
-bool Fits() { return true; }
-
 class BootCycle : public UsbTest {
  protected:
   void SetUp() override {
     UsbTest::SetUp();
-    Start(1);
-    UsbCycleHost().pause = &RecordPause;
-    UsbCycleHost().firmwareFitsDrive = &Fits;
-    Pauses().clear();
-    ASSERT_TRUE(sim_.StartUsb());
-    UsbListPrepare(&combo_);
-    sim_.SetBootLoader(true);
-    ASSERT_TRUE(OpenForManualCycles());
-    LinkRecords& l = DrvLink();
-    l.LinkFlags[0].store(0);
-    l.LinkMode.store(0);
-    l.RequestedLinkMode.store(0);
+    ASSERT_TRUE(OpenBootLoader(1, sim_));
     _UsbFlshDat& f = _VxCm._DrvAfeCm._Comx._ComCtrl.UsbFlshDat;
     for (uint32_t i = 0; i < 3; ++i) {
       f.Records[i].Address = 0x00100000u + 256 * i;

@@ -6,8 +6,6 @@
 
 namespace {
 
-bool Fits() { return true; }
-
 uint32_t g_now = 0;
 
 class LoaderTransfer : public UsbTest, public ::testing::WithParamInterface<SimLine> {
@@ -16,18 +14,7 @@ class LoaderTransfer : public UsbTest, public ::testing::WithParamInterface<SimL
 
   void SetUp() override {
     UsbTest::SetUp();
-    Start(Afe() ? 3 : 1);
-    UsbCycleHost().pause = &RecordPause;
-    UsbCycleHost().firmwareFitsDrive = &Fits;
-    Pauses().clear();
-    ASSERT_TRUE(sim_.StartUsb());
-    UsbListPrepare(&combo_);
-    sim_.SetBootLoader(true);
-    ASSERT_TRUE(OpenForManualCycles());
-    LinkRecords& l = DrvLink();
-    l.LinkFlags[0].store(0);
-    l.LinkMode.store(0);
-    l.RequestedLinkMode.store(0);
+    ASSERT_TRUE(OpenBootLoader(Afe() ? 3 : 1, sim_));
     SetRecords(1);
   }
 

@@ -80,6 +80,13 @@ class FakeUsbDrive : public TUsbSimDevice {
   uint16_t vid_, pid_;
 };
 
+// Records the cycle's pauses instead of waiting.
+inline std::vector<uint32_t>& Pauses() {
+  static std::vector<uint32_t> p;
+  return p;
+}
+inline void RecordPause(uint32_t ms) { Pauses().push_back(ms); }
+
 class UsbTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -144,6 +151,27 @@ class UsbTest : public ::testing::Test {
     return true;
   }
 
+  // The boot loader's cycles run by hand: the link started for
+  // `deviceType`, the cycle's pauses recorded, every firmware taken as
+  // fitting its drive, `sim` listed in its boot loader and opened, the link
+  // in no mode yet.
+  template <class Sim>
+  ::testing::AssertionResult OpenBootLoader(uint8_t deviceType, Sim& sim) {
+    Start(deviceType);
+    UsbCycleHost().pause = &RecordPause;
+    UsbCycleHost().firmwareFitsDrive = [] { return true; };
+    Pauses().clear();
+    if (!sim.StartUsb()) return ::testing::AssertionFailure() << "the simulated drive did not start";
+    UsbListPrepare(&combo_);
+    sim.SetBootLoader(true);
+    if (!OpenForManualCycles()) return ::testing::AssertionFailure() << "the boot loader did not open";
+    LinkRecords& l = DrvLink();
+    l.LinkFlags[0].store(0);
+    l.LinkMode.store(0);
+    l.RequestedLinkMode.store(0);
+    return ::testing::AssertionSuccess();
+  }
+
   // The link records of a running link whose drive is identified and
   // accepted, without a connect sequence.
   static void LinkReady() {
@@ -159,9 +187,3 @@ class UsbTest : public ::testing::Test {
   bool started_ = false;
 };
 
-// Records the cycle's pauses instead of waiting.
-inline std::vector<uint32_t>& Pauses() {
-  static std::vector<uint32_t> p;
-  return p;
-}
-inline void RecordPause(uint32_t ms) { Pauses().push_back(ms); }

@@ -8,6 +8,7 @@
 #include "Vc1TestSupport.h"
 #include "core/DevWatch.h"
 #include "tests/links/RecordSnapshot.h"
+#include "tests/support/Bytes.h"
 
 using namespace vc1test;
 
@@ -21,16 +22,8 @@ struct Vc1CutCase {
   std::function<void()> arrange = [] {};
 };
 
-Bytes Cat(std::initializer_list<Bytes> parts) {
-  Bytes b;
-  for (const Bytes& p : parts) b.insert(b.end(), p.begin(), p.end());
-  return b;
-}
-Bytes Seq(std::size_t n, uint8_t first) {
-  Bytes b(n);
-  for (std::size_t i = 0; i < n; ++i) b[i] = static_cast<uint8_t>(first + i);
-  return b;
-}
+using testbytes::Cat;
+using testbytes::Seq;
 
 // A status block without the boot-loader bit.
 const Bytes kStatus = Cat({{0x00, 0x08}, Seq(26, 0x40)});

@@ -29,20 +29,13 @@
 #include "vc1/main/VC1FrmMain.h"
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
+#include "tests/support/PumpUntil.h"
 
 namespace vc1frame {
 
 inline constexpr const char* kPort = "ttyVC1SIM";
 
-// Pumps the window system until cond holds; false after ms.
-inline bool PumpUntil(const std::function<bool()>& cond, uint32_t ms = 15000) {
-  const uint64_t start = MonotonicMs();
-  while (!cond()) {
-    if (MonotonicMs() - start > ms) return cond();
-    UiTest::ProcessMessagesFor(5);
-  }
-  return true;
-}
+using ::PumpUntil;
 
 // The VC2 line's place: a frame that only exists (the tests start there).
 class TPlainFrame : public TMainFrame {
@@ -77,14 +70,20 @@ class Vc1FrameTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (form_ && TComponent::IsAlive(form_)) delete form_;
-    form_ = nullptr;
-    UiTest::ProcessMessages();
-    SerialClose();
+    CloseFrame();
     sim.reset();
     SerialClearTestPorts();
     wiring_.reset();
     GlobvarDone();
+  }
+
+  // The main form gone and the serial port closed with it (a test that
+  // opens the frame again in a loop closes it here first).
+  void CloseFrame() {
+    if (form_ && TComponent::IsAlive(form_)) delete form_;
+    form_ = nullptr;
+    UiTest::ProcessMessages();
+    SerialClose();
   }
 
   // The main form on the AFE line, then item 0 of its device selector: the

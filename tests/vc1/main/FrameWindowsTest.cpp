@@ -141,10 +141,7 @@ TEST_F(Vc1FrameWindows, TheIncompatibleFirmwareDialogFindsNoneOfItsWindowsOpen) 
     ASSERT_TRUE(PumpUntil([&] { return dialogs == 1; }));
     EXPECT_TRUE(shown);
     EXPECT_TRUE(open.empty()) << Joined(open);
-    delete form_;
-    form_ = nullptr;
-    UiTest::ProcessMessages();
-    SerialClose();
+    CloseFrame();
   }
 }
 
@@ -291,10 +288,7 @@ TEST_F(Vc1FrameWindows, TheOscilloscopeOffersTheCatalogueOfTheDrivesModel) {
     ASSERT_NE(Form_Oscx, nullptr);
     EXPECT_EQ(Form_Oscx->ComboBox_CH[0]->Items->Count(), OscCatalogueCount(c.catalogue));
     OscxCloseWindow();
-    delete form_;
-    form_ = nullptr;
-    UiTest::ProcessMessages();
-    SerialClose();
+    CloseFrame();
   }
 }
 

@@ -237,10 +237,7 @@ TEST_F(Vc1Link, ATypedDevicePathIsOpenedAndRemembered) {
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), path + "\n");
 
   UiTest::Click(f->BitBtn_disconnect);
-  delete form_;
-  form_ = nullptr;
-  UiTest::ProcessMessages();
-  SerialClose();
+  CloseFrame();
   f = Open(0);
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(WideToUtf8(f->ComboBox_porta_com->Text()), path);

@@ -60,10 +60,7 @@ TEST_F(Vc1Tree, RootsFollowTheDrivesControlTypeAndTheRights) {
     ASSERT_NE(Open(0, c.commandLine), nullptr);
     ConnectOnline();
     EXPECT_TRUE(PumpUntil([&] { return Roots() == c.roots; }, 3000));
-    delete form_;
-    form_ = nullptr;
-    UiTest::ProcessMessages();
-    SerialClose();
+    CloseFrame();
   }
 }
 
@@ -161,10 +158,7 @@ TEST_F(Vc1Tree, AnotherFirmwareOpensTheIncompatibleDialog) {
     EXPECT_TRUE(f->BitBtn_connect->Enabled());
     UiTest::ProcessMessagesFor(100);
     EXPECT_EQ(dialogs, 1);
-    delete form_;
-    form_ = nullptr;
-    UiTest::ProcessMessages();
-    SerialClose();
+    CloseFrame();
   }
 }
 

@@ -13,7 +13,7 @@
 #include "platform/sys/Files.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/UiTest.h"
-#include "tests/support/DialogNames.h"
+#include "tests/support/DataFilesFixture.h"
 #include "vc1/model/Vc1DataFiles.h"
 #include "vc1/model/Vc1DriveSize.h"
 
@@ -23,80 +23,30 @@ using byteorder::PutLe16;
 
 namespace {
 
-struct Box {
-  UnicodeString Text;
-  UnicodeString Caption;
-  unsigned Flags;
-};
-
-class Vc1FilesTest : public ::testing::Test {
+class Vc1FilesTest : public DataFilesTest {
  protected:
-  static inline std::vector<Box>* boxes_ = nullptr;
-  static inline std::deque<int>* answers_ = nullptr;
-  static int OnBox(const UnicodeString& text, const UnicodeString& caption, unsigned flags) {
-    boxes_->push_back({text, caption, flags});
-    if (!answers_->empty()) {
-      const int a = answers_->front();
-      answers_->pop_front();
-      return a;
-    }
-    return (flags & 0x0F) == kMbYesNo ? kIdYes : kIdOk;
-  }
-
-  void SetUp() override {
-    UiTest::EnsureApplication();
-    GlobvarInit();
-    boxes_ = &boxes;
-    answers_ = &answers;
-    g_MessageBoxHook = &OnBox;
-    Settings.UiLanguage = 0;
+  Vc1FilesTest() : DataFilesTest(L"vc1_files") {}
+  void SetUpLine() override {
     Settings.Vc1Options = 0;
     Vc1StampDataVersion();
     Vc1SetModelIdentity(0);
     Vc1BuildDriveSizeTables();
-    home = GetAppHomeFolder() + L"/vc1_files";
-    ForceDirectories(home);
-    AnswerDialogsFrom(names, titles);
+  }
+  void SetUp() override {
+    DataFilesTest::SetUp();
     Vc1SetDefaultDriveData(image, 1, 0);
     for (int i = 4; i < 20; ++i) image[i] = static_cast<uint8_t>(0x40 + i);
-  }
-  void TearDown() override {
-    UiTest::SetDialogHook({});
-    g_MessageBoxHook = nullptr;
-    GlobvarDone();
   }
 
   // A file that XORs to 0: family, name, version, kind and data.
   static std::vector<uint8_t> MakeFile(const IdentityRecord& id, uint8_t major, uint8_t minor,
                                        const std::vector<uint8_t>& data, uint8_t kind = 0) {
-    std::vector<uint8_t> f(28 + data.size(), 0);
-    std::memcpy(&f[1], &id, sizeof id);
-    f[17] = major;
-    f[18] = minor;
-    f[19] = kind;
-    std::memcpy(&f[28], data.data(), data.size());
-    f[0] = XorBytes(&f[1], f.size() - 1);
-    return f;
+    return DataFilesTest::MakeFile(id, major, minor, kind, data);
   }
   std::vector<uint8_t> ImageBytes() const { return std::vector<uint8_t>(image, image + kVc1ImageSize); }
-  UnicodeString Write(const UnicodeString& name, const std::vector<uint8_t>& bytes) {
-    const UnicodeString p = home + L"/" + name;
-    EXPECT_TRUE(WriteFileBlock(p, bytes.data(), static_cast<int32_t>(bytes.size()), 0, fmCreate));
-    return p;
-  }
-  static std::vector<uint8_t> Read(const UnicodeString& p) {
-    std::vector<uint8_t> d;
-    ReadWholeFile(p, d);
-    return d;
-  }
 
   uint8_t image[kVc1ImageSize];
   TSaveDialog dialog{nullptr};
-  std::vector<Box> boxes;
-  std::deque<int> answers;
-  std::deque<UnicodeString> names;
-  std::vector<UnicodeString> titles;
-  UnicodeString home;
 };
 
 TEST_F(Vc1FilesTest, DriveFileIsTheIdentityAndTheImageWithoutItsDriveBytes) {
@@ -239,7 +189,7 @@ TEST_F(Vc1FilesTest, Version2DriveDataAreConvertedAndSavedUnderANewName) {
   };
   for (const Case& c : {Case{0, 31, 12, 0}, Case{16, 30, 16, 30}}) {
     boxes.clear();
-    titles.clear();
+    dialogTitles.clear();
     auto old = ImageBytes();
     old[20] = 2;
     old[21] = 5;
@@ -258,8 +208,8 @@ TEST_F(Vc1FilesTest, Version2DriveDataAreConvertedAndSavedUnderANewName) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Text, L"Convertire i dati da Ver. 2.05 a Ver. 3.22 ?");
     EXPECT_EQ(boxes[0].Flags & 0x0F, static_cast<unsigned>(kMbYesNo));
-    ASSERT_EQ(titles.size(), 1u);
-    EXPECT_EQ(titles[0], L"Salva con Nome");
+    ASSERT_EQ(dialogTitles.size(), 1u);
+    EXPECT_EQ(dialogTitles[0], L"Salva con Nome");
     EXPECT_EQ(p, target);
     EXPECT_EQ(_VC1.DriveFilePath, target);
     EXPECT_EQ(out[20], 3);

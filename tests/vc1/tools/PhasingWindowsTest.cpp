@@ -83,12 +83,35 @@ class Vc1Phasing : public Vc1FrameTest {
       }
     });
   }
+  // The settings dialog to `run`; a zeroing window it opens is counted and
+  // cancelled.
+  template <class Run>
+  std::unique_ptr<UiTest::ModalAnswerer> AnswerDialog(Run run) {
+    return std::make_unique<UiTest::ModalAnswerer>([this, run](TForm& form) {
+      if (auto* d = dynamic_cast<TVC1Form_Azzera_Enc_Ck*>(&form)) {
+        run(d);
+      } else {
+        ++windows;
+        form.ModalResult = mrCancel;
+      }
+    });
+  }
   static UnicodeString Message(TVC1PhasingForm* w) { return w->RichEdit_taratura->Lines->Text(); }
   // Start as soon as it may be pressed.
   static bool Start(TVC1PhasingForm* w) {
     if (!PumpUntil([w] { return w->BitBtn_start->Enabled(); }, 5000)) return false;
     UiTest::Click(w->BitBtn_start);
     return true;
+  }
+  // Stop (the window's message then in `stopText`), then Close once it may
+  // be pressed; true if the drive's procedure ended.
+  bool StopAndClose(TVC1PhasingForm* w, UnicodeString* stopText = nullptr) {
+    UiTest::Click(w->BitBtn_stop);
+    if (stopText) *stopText = Message(w);
+    const bool stopped = PumpUntil([this] { return sim->Phasing().Running() == 0; }, 3000);
+    EXPECT_TRUE(PumpUntil([w] { return w->BitBtn_close->Enabled(); }, 3000));
+    UiTest::Click(w->BitBtn_close);
+    return stopped;
   }
   // Pumps until only Close can be pressed.
   static bool OnlyClose(TVC1PhasingForm* w, uint32_t ms) {
@@ -160,11 +183,7 @@ TEST_F(Vc1Phasing, EncoderZeroingFromTheFeedbackPageShowsTheDrivesOffsetAndLeave
     count = w->Panel_offset_pos_sensor_count->Caption();
     degrees = w->Panel_offset_pos_sensor_grad->Caption();
     hallIndex = w->Panel_encoder_and_hall_indice_hall_dat->Caption();
-    UiTest::Click(w->BitBtn_stop);
-    stopText = Message(w);
-    stoppedInDrive = PumpUntil([this] { return sim->Phasing().Running() == 0; }, 3000);
-    EXPECT_TRUE(PumpUntil([w] { return w->BitBtn_close->Enabled(); }, 3000));
-    UiTest::Click(w->BitBtn_close);
+    stoppedInDrive = StopAndClose(w, &stopText);
   });
   UiTest::Click(page->BitBtn_azzera_encoder_and_hall);
 
@@ -205,10 +224,7 @@ TEST_F(Vc1Phasing, AbsoluteEncoderZeroingRunsProcedureNineHeldFromStepTwo) {
     held = StartUntilHeld(w, seen);
     degrees = w->Panel_offset_pos_sensor_grad->Caption();
     angle = w->Panel_angolo_elettrico_count->Caption();
-    UiTest::Click(w->BitBtn_stop);
-    stopped = PumpUntil([this] { return sim->Phasing().Running() == 0; }, 3000);
-    EXPECT_TRUE(PumpUntil([w] { return w->BitBtn_close->Enabled(); }, 3000));
-    UiTest::Click(w->BitBtn_close);
+    stopped = StopAndClose(w);
   });
   UiTest::Click(page->BitBtn_azzera_encoder_SSI);
 
@@ -485,13 +501,7 @@ TEST_F(Vc1Phasing, SettingsDialogKeepsTheBitSumAt31AndWritesThePoleCount) {
   uint16_t multiAfter12 = 0, multiAfter11 = 0, poles = 0;
   UnicodeString sumText, comboText;
   int poleItems = 0;
-  UiTest::ModalAnswerer modal([&](TForm& form) {
-    auto* d = dynamic_cast<TVC1Form_Azzera_Enc_Ck*>(&form);
-    if (!d) {
-      ++windows;
-      form.ModalResult = mrCancel;
-      return;
-    }
+  auto modal = AnswerDialog([&](TVC1Form_Azzera_Enc_Ck* d) {
     poleItems = d->ComboBox_poli_motore_rotativo->Items->Count();
     comboText = d->ComboBox_poli_motore_rotativo->Text();
     UiTest::TypeText(d->MultiTurnEditor->Memo, L"12");  // 20 + 12 = 32
@@ -532,13 +542,7 @@ TEST_F(Vc1Phasing, AnAlarmRaisedWhileTheDialogIsOpenKeepsTheWindowShut) {
   ASSERT_NE(page, nullptr);
   UiTest::MessageBoxRecorder boxes;
   bool alarmSeen = false;
-  UiTest::ModalAnswerer modal([&](TForm& form) {
-    auto* d = dynamic_cast<TVC1Form_Azzera_Enc_Ck*>(&form);
-    if (!d) {
-      ++windows;
-      form.ModalResult = mrCancel;
-      return;
-    }
+  auto modal = AnswerDialog([&](TVC1Form_Azzera_Enc_Ck* d) {
     simvc1::Vc1Status st{};
     st.statusWord = 0x0200;
     st.alarmWord = 0x10;
@@ -602,13 +606,7 @@ TEST_F(Vc1Phasing, SettingsDialogFromTheFramesF6ShowsTheEncoderResolution) {
   UiTest::MessageBoxRecorder boxes;
   UnicodeString resolution, pulsesCaption;
   bool serialShown = true;
-  UiTest::ModalAnswerer modal([&](TForm& form) {
-    auto* d = dynamic_cast<TVC1Form_Azzera_Enc_Ck*>(&form);
-    if (!d) {
-      ++windows;
-      form.ModalResult = mrCancel;
-      return;
-    }
+  auto modal = AnswerDialog([&](TVC1Form_Azzera_Enc_Ck* d) {
     serialShown = d->PageControl_feedback_type->ActivePage() == d->TabSheet_mot_feedback_encoder_serial_ssi;
     pulsesCaption = d->FlowPanel_encoder_imp->Caption();
     UiTest::TypeText(d->PulsesEditor->Memo, L"2500");

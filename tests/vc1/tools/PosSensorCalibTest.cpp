@@ -217,10 +217,7 @@ TEST_F(Vc1PosSensor, AcceptingTheOfferSendsTheFieldsTheModeFound) {
     const auto w = sim->ImageWrites();
     EXPECT_EQ(std::any_of(w.begin(), w.end(), [](const auto& e) { return e.offset == 128; }), !k.polesOnly);
     if (!k.polesOnly) { EXPECT_TRUE(written(128, 18000)); }
-    delete form_;
-    form_ = nullptr;
-    UiTest::ProcessMessages();
-    SerialClose();
+    CloseFrame();
   }
 }
 
@@ -257,10 +254,7 @@ TEST_F(Vc1PosSensor, WithFeedbackTypeTwoOrAnAlarmTheMenuItemOpensNothing) {
     ASSERT_GE(boxes.Count(), 1);
     EXPECT_EQ(boxes.Last().Text, k.text);
     EXPECT_TRUE(Commands().empty());
-    delete form_;
-    form_ = nullptr;
-    UiTest::ProcessMessages();
-    SerialClose();
+    CloseFrame();
   }
 }
 

@@ -100,6 +100,32 @@ class Vc1PosTest : public Vc1FrameTest {
     UiTest::Click(f->BitBtn_pos_test);
     return VC1Form_pos_quote_test;
   }
+  // The frame online over the drive `Drive` sets up, the window opened by
+  // the frame's test button (in `window`, the frame in `frame`) and the
+  // link's queue drained.
+  ::testing::AssertionResult OpenOnline(uint16_t motorType, uint32_t polePitch, uint16_t flags) {
+    Drive(motorType, polePitch, flags);
+    frame = Online();
+    if (!frame) return ::testing::AssertionFailure() << "no frame online";
+    window = OpenFromFrame(frame);
+    if (!window) return ::testing::AssertionFailure() << "the test button opened no window";
+    if (!Drained()) return ::testing::AssertionFailure() << "the link's queue kept requests";
+    return ::testing::AssertionSuccess();
+  }
+  // The link lost (the drive silent until the frame finds it gone) and back,
+  // then pumps until the user was asked once (`asked` counts the questions).
+  ::testing::AssertionResult LoseLinkUntilAsked(const int& asked) {
+    sim->SetSilent(true);
+    if (!PumpUntil([] { return !(_VC1.Link.LinkFlags[0].load() & VC1_LF0_COMPATIBLE); }, 10000))
+      return ::testing::AssertionFailure() << "the link was not found lost";
+    UiTest::ProcessMessagesFor(100);
+    sim->SetSilent(false);
+    if (!PumpUntil([&] { return asked == 1; }, 15000))
+      return ::testing::AssertionFailure() << "asked " << asked << " times";
+    return ::testing::AssertionSuccess();
+  }
+  TVC1FrameMain* frame = nullptr;
+  TVC1Form_pos_quote_test* window = nullptr;
   bool Drained() const {
     return PumpUntil([] { return _VC1.Link.QueueCount.load() == 0; }, 10000) && (UiTest::ProcessMessagesFor(100), true);
   }
@@ -157,11 +183,7 @@ TEST_F(Vc1PosTest, OpeningPreparesTheDriveForARotaryMotor) {
 }
 
 TEST_F(Vc1PosTest, ALinearMotorGetsFactorsOfItsPolePitch) {
-  Drive(1, 32000, 2);
-  TVC1FrameMain* f = Online();
-  ASSERT_NE(f, nullptr);
-  ASSERT_NE(OpenFromFrame(f), nullptr);
-  ASSERT_TRUE(Drained());
+  ASSERT_TRUE(OpenOnline(1, 32000, 2));
   const Writes writes = sim->ImageWrites();
   EXPECT_EQ(Last(writes, 632), 655360u);
   EXPECT_EQ(Last(writes, 636), 32000u);
@@ -264,12 +286,8 @@ TEST_F(Vc1PosTest, ClosingRestoresInOrderAndGivesControlBackOnlyIfItWasNotTaken)
 }
 
 TEST_F(Vc1PosTest, RowsSixAndSevenRefuseEditsAndTheJogSpeedFitsItsField) {
-  Drive(0, 0, 7);
-  TVC1FrameMain* f = Online();
-  ASSERT_NE(f, nullptr);
-  TVC1Form_pos_quote_test* w = OpenFromFrame(f);
-  ASSERT_NE(w, nullptr);
-  ASSERT_TRUE(Drained());
+  ASSERT_TRUE(OpenOnline(0, 0, 7));
+  TVC1Form_pos_quote_test* w = window;
   EXPECT_EQ(w->StringGrid_pos_dati->RowCount(), 8);
   UiTest::ClickCell(w->StringGrid_pos_dati, 1, 2);
   EXPECT_TRUE(w->FlowPanel_dat_grid->Visible());
@@ -293,12 +311,8 @@ TEST_F(Vc1PosTest, RowsSixAndSevenRefuseEditsAndTheJogSpeedFitsItsField) {
 }
 
 TEST_F(Vc1PosTest, AfterALinkLossTheUserIsAskedAndNoSendsNothing) {
-  Drive(0, 0, 2);
-  TVC1FrameMain* f = Online();
-  ASSERT_NE(f, nullptr);
-  TVC1Form_pos_quote_test* w = OpenFromFrame(f);
-  ASSERT_NE(w, nullptr);
-  ASSERT_TRUE(Drained());
+  ASSERT_TRUE(OpenOnline(0, 0, 2));
+  TVC1Form_pos_quote_test* w = window;
   int asked = 0;
   Writes afterAnswer;
   std::vector<std::pair<uint8_t, uint8_t>> procsAfter;
@@ -311,11 +325,7 @@ TEST_F(Vc1PosTest, AfterALinkLossTheUserIsAskedAndNoSendsNothing) {
     }
     return IDOK;
   });
-  sim->SetSilent(true);
-  ASSERT_TRUE(PumpUntil([] { return !(_VC1.Link.LinkFlags[0].load() & VC1_LF0_COMPATIBLE); }, 10000));
-  UiTest::ProcessMessagesFor(100);
-  sim->SetSilent(false);
-  ASSERT_TRUE(PumpUntil([&] { return asked == 1; }, 15000));
+  ASSERT_TRUE(LoseLinkUntilAsked(asked));
   UiTest::ProcessMessagesFor(300);
   EXPECT_TRUE(sim->ImageWrites().empty()) << "no write after No";
   for (const auto& p : Procs(*sim)) EXPECT_NE(p.first, 6) << "the test procedure untouched";
@@ -325,11 +335,7 @@ TEST_F(Vc1PosTest, AfterALinkLossTheUserIsAskedAndNoSendsNothing) {
 }
 
 TEST_F(Vc1PosTest, AfterALinkLossYesPreparesTheDriveAgain) {
-  Drive(0, 0, 2);
-  TVC1FrameMain* f = Online();
-  ASSERT_NE(f, nullptr);
-  ASSERT_NE(OpenFromFrame(f), nullptr);
-  ASSERT_TRUE(Drained());
+  ASSERT_TRUE(OpenOnline(0, 0, 2));
   int asked = 0;
   auto previous = UiTest::SetMessageBoxHook([&](const UiTest::MessageBoxCall& c) {
     if (!(c.Flags & MB_YESNO)) return IDOK;
@@ -337,23 +343,16 @@ TEST_F(Vc1PosTest, AfterALinkLossYesPreparesTheDriveAgain) {
     sim->ClearImageWrites();
     return IDYES;
   });
-  sim->SetSilent(true);
-  ASSERT_TRUE(PumpUntil([] { return !(_VC1.Link.LinkFlags[0].load() & VC1_LF0_COMPATIBLE); }, 10000));
-  UiTest::ProcessMessagesFor(100);
-  sim->SetSilent(false);
-  ASSERT_TRUE(PumpUntil([&] { return asked == 1; }, 15000));
+  ASSERT_TRUE(LoseLinkUntilAsked(asked));
   ASSERT_TRUE(Drained());
   EXPECT_TRUE(InOrder(Offsets(sim->ImageWrites()), {110, 466, 712, 632, 636, 476, 480, 484, 488}));
   UiTest::SetMessageBoxHook(previous);
 }
 
 TEST_F(Vc1PosTest, TheScopeHidesAndShowsTheOneWindowAndTheBackupStaysTheDrives) {
-  Drive(0, 0, 2);
-  TVC1FrameMain* f = Online();
-  ASSERT_NE(f, nullptr);
-  TVC1Form_pos_quote_test* w = OpenFromFrame(f);
-  ASSERT_NE(w, nullptr);
-  ASSERT_TRUE(Drained());
+  ASSERT_TRUE(OpenOnline(0, 0, 2));
+  TVC1FrameMain* f = frame;
+  TVC1Form_pos_quote_test* w = window;
   UiTest::Click(f->BitBtn_oscx);
   ASSERT_NE(Form_Oscx, nullptr);
   EXPECT_FALSE(w->Visible()) << "the frame's oscilloscope button hides it";

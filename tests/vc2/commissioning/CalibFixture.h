@@ -4,15 +4,9 @@
 #include <string>
 
 #include "ProcFixture.h"
+#include "tests/vc2/commissioning/FreeWindow.h"
 
 namespace proctest {
-
-// The message box's text without the last line end (lines end in "\r\n").
-inline UnicodeString MessageText(const TRichEdit* e) {
-  std::wstring t = e->Text().c_str();
-  while (!t.empty() && (t.back() == L'\n' || t.back() == L'\r')) t.pop_back();
-  return UnicodeString(t.c_str());
-}
 
 // Creates the window, stores it where its ticks look for it, stops its
 // own timer (the test ticks by hand) and shows it.
@@ -22,17 +16,6 @@ W* OpenWindow(W*& instance, TTimer* (*timer)(W*)) {
   timer(instance)->Enabled = false;
   instance->FormShow(nullptr);
   return instance;
-}
-
-// FormClose as the closing frame runs it, then the window goes.
-template <class W>
-void CloseWindow(W*& w, W*& instance) {
-  if (!w) return;
-  TCloseAction a = caFree;
-  w->FormClose(nullptr, a);
-  delete w;
-  w = nullptr;
-  instance = nullptr;
 }
 
 }  // namespace proctest

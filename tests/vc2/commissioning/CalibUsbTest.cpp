@@ -10,6 +10,7 @@
 #include "vc2/commissioning/Vc2CalibLinear.h"
 #include "vc2/commissioning/Vc2CalibPosSensor.h"
 #include "vc2/commissioning/Vc2CalibSinCos.h"
+#include "tests/vc2/commissioning/FreeWindow.h"
 
 namespace {
 
@@ -68,17 +69,6 @@ class CalibUsb : public UsbTest {
     if (!w->Run.S.Running) return false;
     return TickUntil([w] { return !w->Run.S.Running; });
   }
-  template <class W>
-  static void Close(W* w) {
-    TCloseAction a = caFree;
-    w->FormClose(nullptr, a);
-    delete w;
-  }
-  static UnicodeString Message(TRichEdit* e) {
-    std::wstring t = e->Text().c_str();
-    while (!t.empty() && (t.back() == L'\n' || t.back() == L'\r')) t.pop_back();
-    return UnicodeString(t.c_str());
-  }
 
   Bytes CogImage() {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
@@ -103,9 +93,9 @@ TEST_F(CalibUsb, ACoggingRunLeavesTheDrivesTableInTheImage) {
   VC2Form_tar_cog = w;
   ASSERT_TRUE(Run(w, &TVC2Form_tar_cog::Timer_monitor_serialeTimer));
   EXPECT_EQ(CogImage(), table);
-  EXPECT_EQ(Message(w->RichEdit_taratura), L"Acquisizione cogging motore Ok!");
+  EXPECT_EQ(MessageText(w->RichEdit_taratura), L"Acquisizione cogging motore Ok!");
   EXPECT_DOUBLE_EQ(w->LargestMagnitude, 100.0);
-  Close(w);
+  FreeWindow(w);
   VC2Form_tar_cog = nullptr;
 }
 
@@ -132,7 +122,7 @@ TEST_F(CalibUsb, AFailedZeroSearchStopsTheDriveOnceAndShowsTheError) {
   EXPECT_EQ(boxes_->Count(), 1);
   EXPECT_FALSE(sim_.ProcRunning());
   EXPECT_EQ(CogImage(), before);
-  Close(w);
+  FreeWindow(w);
   VC2Form_tar_cog = nullptr;
 }
 
@@ -146,7 +136,7 @@ TEST_F(CalibUsb, SinCosValuesReachTheImage) {
   EXPECT_EQ(w->Panel_CosKgain->Caption(), L"0.75000");
   EXPECT_EQ(static_cast<int16_t>(HostU16(632)), -12);
   EXPECT_EQ(HostU16(634), 40);
-  Close(w);
+  FreeWindow(w);
   VC2Form_tar_sin_cos = nullptr;
 }
 
@@ -164,7 +154,7 @@ TEST_F(CalibUsb, ALinearRunWritesTheRatiosToTheDrive) {
   auto* w = new TVC2Form_tar_pos_est_linear(nullptr);
   VC2Form_tar_pos_est_linear = w;
   ASSERT_TRUE(Run(w, &TVC2Form_tar_pos_est_linear::Timer_monitor_comTimer));
-  EXPECT_EQ(Message(w->RichEdit_taratura), L"Procedura terminata Ok!");
+  EXPECT_EQ(MessageText(w->RichEdit_taratura), L"Procedura terminata Ok!");
   EXPECT_EQ(HostU32(1468), 20000u);
   EXPECT_EQ(HostU32(1472), 500u);
   EXPECT_EQ(HostU16(1526), 4464);
@@ -174,7 +164,7 @@ TEST_F(CalibUsb, ALinearRunWritesTheRatiosToTheDrive) {
   bool started = false;
   for (const SimProcCall& p : sim_.Procedures()) started = started || (p.code == 18 && p.value == 1);
   EXPECT_TRUE(started) << "automatic mode starts with the run bit alone";
-  Close(w);
+  FreeWindow(w);
   VC2Form_tar_pos_est_linear = nullptr;
 }
 
@@ -187,8 +177,8 @@ TEST_F(CalibUsb, APositionSensorRunStoresPolesAndOffset) {
   EXPECT_EQ(HostU16(212), 4);
   EXPECT_EQ(HostU16(214), 18000);
   EXPECT_EQ(w->Panel_offset_pos_sensor_grad->Caption(), L"180.00 °");
-  EXPECT_EQ(Message(w->RichEdit_taratura), L"Taratura Poli Motore + Offset Ok!");
-  Close(w);
+  EXPECT_EQ(MessageText(w->RichEdit_taratura), L"Taratura Poli Motore + Offset Ok!");
+  FreeWindow(w);
   VC2Form_tar_pos_sensor = nullptr;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/ui/Vcl.h"
 #include "tests/links/usb/UsbFixture.h"
 #include "vc2/commissioning/Vc2formxdeadtimecmp.h"
+#include "tests/vc2/commissioning/FreeWindow.h"
 
 namespace {
 
@@ -26,12 +27,7 @@ class DeadTimeUsb : public UsbTest {
     w_->FormShow(nullptr);
   }
   void TearDown() override {
-    if (w_) {
-      TCloseAction a = caFree;
-      w_->FormClose(nullptr, a);
-      delete w_;
-      VC2FormDeadTimeCmp = nullptr;
-    }
+    CloseWindow(w_, VC2FormDeadTimeCmp);
     boxes_.reset();
     UsbTest::TearDown();
   }
@@ -42,11 +38,7 @@ class DeadTimeUsb : public UsbTest {
       Sleep(2);
     });
   }
-  UnicodeString Message() const {
-    std::wstring t = w_->RichEdit_taratura->Text().c_str();
-    while (!t.empty() && (t.back() == L'\n' || t.back() == L'\r')) t.pop_back();
-    return UnicodeString(t.c_str());
-  }
+  UnicodeString Message() const { return MessageText(w_->RichEdit_taratura); }
   bool ImageHasTable() {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     return std::memcmp(_VC2.DriveImage[0] + 5472, table_.data(), 256) == 0;

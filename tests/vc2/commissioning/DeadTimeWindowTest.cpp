@@ -9,6 +9,7 @@
 #include "scope/Diagramxlt/Diagramxlt.h"
 #include "vc2/commissioning/Vc2formxdeadtimecmp.h"
 #include "vc2/main/VC2FrmMain.h"
+#include "tests/vc2/commissioning/FreeWindow.h"
 
 namespace proctest {
 namespace {
@@ -31,14 +32,7 @@ class DeadTimeTest : public ProcTest {
     w->Timer_monitor_seriale->Enabled = false;  // ticks by hand
     w->FormShow(nullptr);
   }
-  void Destroy() {
-    if (!w) return;
-    TCloseAction a = caFree;
-    w->FormClose(nullptr, a);
-    delete w;
-    w = nullptr;
-    VC2FormDeadTimeCmp = nullptr;
-  }
+  void Destroy() { CloseWindow(w, VC2FormDeadTimeCmp); }
   void Tick(uint32_t ms = 10) {
     clock->Advance(ms);
     w->Timer_monitor_serialeTimer(nullptr);
@@ -49,11 +43,7 @@ class DeadTimeTest : public ProcTest {
     SetTestMode(true);
   }
   // The message box's text without the last line end.
-  UnicodeString Message() const {
-    std::wstring t = w->RichEdit_taratura->Text().c_str();
-    while (!t.empty() && (t.back() == L'\n' || t.back() == L'\r')) t.pop_back();
-    return UnicodeString(t.c_str());
-  }
+  UnicodeString Message() const { return MessageText(w->RichEdit_taratura); }
   static Bytes Chunk(uint8_t fill, uint8_t n = 16) { return Bytes(n, fill); }
 };
 

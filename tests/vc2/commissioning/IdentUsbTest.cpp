@@ -6,6 +6,7 @@
 #include "tests/links/usb/UsbFixture.h"
 #include "vc2/commissioning/Vc2formxmotimtar.h"
 #include "vc2/commissioning/Vc2formxmotipmtar.h"
+#include "tests/vc2/commissioning/FreeWindow.h"
 
 namespace {
 
@@ -39,12 +40,6 @@ class IdentUsb : public UsbTest {
     if (!w->Run.S.Running) return false;
     return WaitUntil([w] { return !w->Run.S.Running; }, 20000, pump);
   }
-  template <class W>
-  static void Free(W* w) {
-    TCloseAction a = caFree;
-    w->FormClose(nullptr, a);
-    delete w;
-  }
   uint32_t Image32(uint32_t off) {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     uint32_t v;
@@ -71,7 +66,7 @@ TEST_F(IdentUsb, InductionMotorRunWritesItsResults) {
   EXPECT_TRUE(ImageHasTable());
   EXPECT_EQ(sim_.Procedures().back().code, 16);
   VC2FormMotImTar = nullptr;
-  Free(w);
+  FreeWindow(w);
 }
 
 TEST_F(IdentUsb, IpmMotorRunWritesAndSendsTheShortForm) {
@@ -85,7 +80,7 @@ TEST_F(IdentUsb, IpmMotorRunWritesAndSendsTheShortForm) {
   EXPECT_EQ(sim_.ImageU16(230), 80);
   EXPECT_EQ(sim_.ImageU16(232), 250);
   VC2FormMotIpmTar = nullptr;
-  Free(w);
+  FreeWindow(w);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "scope/Diagramxlt/Diagramxlt.h"
 #include "vc2/commissioning/Vc2formxmotimtar.h"
 #include "vc2/main/Vc2Commissioning.h"
+#include "tests/vc2/commissioning/FreeWindow.h"
 
 namespace proctest {
 namespace {
@@ -75,14 +76,7 @@ class InductionTest : public ProcTest {
     w->Timer_monitor_seriale->Enabled = false;
     w->FormShow(nullptr);
   }
-  void Destroy() {
-    if (!w) return;
-    TCloseAction a = caFree;
-    w->FormClose(nullptr, a);
-    delete w;
-    w = nullptr;
-    VC2FormMotImTar = nullptr;
-  }
+  void Destroy() { CloseWindow(w, VC2FormMotImTar); }
   void Tick(uint32_t ms = 10) {
     clock->Advance(ms);
     w->Timer_monitor_serialeTimer(nullptr);

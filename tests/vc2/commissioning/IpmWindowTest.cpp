@@ -2,6 +2,7 @@
 // 16-bit results.
 #include "ProcFixture.h"
 #include "vc2/commissioning/Vc2formxmotipmtar.h"
+#include "tests/vc2/commissioning/FreeWindow.h"
 
 namespace proctest {
 namespace {
@@ -16,12 +17,7 @@ class IpmTest : public ProcTest {
     SetImg16(0, 222, 1000);
   }
   void TearDown() override {
-    if (w) {
-      TCloseAction a = caFree;
-      w->FormClose(nullptr, a);
-      delete w;
-      VC2FormMotIpmTar = nullptr;
-    }
+    CloseWindow(w, VC2FormMotIpmTar);
     ProcTest::TearDown();
   }
   void Open() {

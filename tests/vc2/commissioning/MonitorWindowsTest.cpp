@@ -5,6 +5,7 @@
 #include "vc2/commissioning/Vc2InstallCommissioning.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2Commissioning.h"
+#include "tests/vc2/commissioning/FreeWindow.h"
 
 namespace proctest {
 namespace {
@@ -89,9 +90,7 @@ TEST_F(CurrentLoopTest, RefusesKpZeroAcceptsKiZeroAndSendsNothing) {
   EXPECT_EQ(Img16(1, 236), 321);
   EXPECT_EQ(Img16(0, 236), 7) << "the live image is not touched";
   EXPECT_TRUE(link->Pump().empty()) << "nothing goes to the drive";
-  TCloseAction a = caFree;
-  w->FormClose(nullptr, a);
-  delete w;
+  FreeWindow(w);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "vc2/commissioning/Vc2form_resolv_ext_setx.h"
 #include "vc2/commissioning/Vc2formx_azzera_enc.h"
 #include "vc2/commissioning/Vc2formx_azzera_resolv.h"
+#include "tests/vc2/commissioning/FreeWindow.h"
 
 namespace {
 
@@ -39,9 +40,7 @@ class PhasingUsb : public UsbTest {
     w->FormShow(nullptr);
     window_ = w;
     close_ = [&instance, w] {
-      TCloseAction a = caFree;
-      w->FormClose(nullptr, a);
-      delete w;
+      FreeWindow(w);
       instance = nullptr;
     };
     return w;
@@ -135,9 +134,7 @@ TEST_F(PhasingUsb, ResolverSettingsShowTheDrivesPositionAndFaults) {
   EXPECT_EQ(w->FaultCell(2, 1).Text, L"Er.");
   EXPECT_EQ(w->FaultCell(2, 2).Text, L"Ok");
   EXPECT_EQ(w->FaultCell(2, 8).Text, L"Er.");
-  TCloseAction a = caFree;
-  w->FormClose(nullptr, a);
-  delete w;
+  FreeWindow(w);
   VC2Form_resolv_ext_set = nullptr;
 }
 

@@ -8,6 +8,7 @@
 #include "vc2/commissioning/Vc2formx_azzera_enc_abs.h"
 #include "vc2/commissioning/Vc2formx_azzera_resolv.h"
 #include "vc2/main/Vc2Commissioning.h"
+#include "tests/vc2/commissioning/FreeWindow.h"
 
 namespace proctest {
 namespace {
@@ -46,14 +47,7 @@ class PhasingTest : public ProcTest {
     w->FormShow(nullptr);
     link->Pump();
   }
-  void Destroy() {
-    if (!w) return;
-    TCloseAction a = caFree;
-    w->FormClose(nullptr, a);
-    delete w;
-    w = nullptr;
-    Instance() = nullptr;
-  }
+  void Destroy() { CloseWindow(w, Instance()); }
   void Tick(uint32_t ms = 10) {
     clock->Advance(ms);
     w->Timer_monitor_serialeTimer(nullptr);
@@ -63,8 +57,7 @@ class PhasingTest : public ProcTest {
     _VC2.Status.Byte1 = static_cast<uint8_t>((_VC2.Status.Byte1 & 0x8F) | (code << 4));
   }
   UnicodeString Message() const {
-    std::wstring t = w->RichEdit_taratura->Text().c_str();
-    while (!t.empty() && (t.back() == L'\n' || t.back() == L'\r')) t.pop_back();
+    const std::wstring t = MessageText(w->RichEdit_taratura).c_str();
     std::wstring out;
     for (wchar_t ch : t)
       if (ch != L'\r') out.push_back(ch);

@@ -9,6 +9,7 @@
 #include "vc2/commissioning/Vc2form_resolv_ext_setx.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2Commissioning.h"
+#include "tests/vc2/commissioning/FreeWindow.h"
 
 namespace proctest {
 namespace {
@@ -51,14 +52,7 @@ class ResolverSettingsTest : public ProcTest {
     w->FormShow(nullptr);
     w->Timer_com->Enabled = false;  // ticks by hand
   }
-  void Destroy() {
-    if (!w) return;
-    TCloseAction a = caFree;
-    w->FormClose(nullptr, a);
-    delete w;
-    w = nullptr;
-    VC2Form_resolv_ext_set = nullptr;
-  }
+  void Destroy() { CloseWindow(w, VC2Form_resolv_ext_set); }
   // One timer tick after `ms`, the read list answered as the link would.
   void Tick(uint32_t ms = 20) {
     clock->Advance(ms);

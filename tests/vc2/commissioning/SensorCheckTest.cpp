@@ -6,6 +6,7 @@
 #include "vc2/commissioning/Vc2formx_azzera_sensor_ck.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2Commissioning.h"
+#include "tests/vc2/commissioning/FreeWindow.h"
 
 namespace proctest {
 namespace {
@@ -34,14 +35,7 @@ class SensorCheckTest : public ProcTest {
     d->Timer_monitor_seriale->Enabled = false;
     d->FormShow(nullptr);
   }
-  void Close() {
-    if (!d) return;
-    TCloseAction a = caFree;
-    d->FormClose(nullptr, a);
-    delete d;
-    d = nullptr;
-    VC2Form_Azzera_Sensor_Ck = nullptr;
-  }
+  void Close() { CloseWindow(d, VC2Form_Azzera_Sensor_Ck); }
 };
 
 TEST_F(SensorCheckTest, BitSumUpTo31IsAcceptedAboveItRefusedWithOneLateMessage) {

@@ -9,25 +9,44 @@
 #include "tests/vc2/firstuse/ProgramWalk.h"
 
 namespace {
-using FitWalkTest = ProgramWalkTest;
-}
+class FitWalkTest : public ProgramWalkTest {
+ protected:
+  // The visitor that measures each window and page it is shown into `clipped`.
+  static Visitor Fit(std::vector<walk::Clipped>& clipped) {
+    return [&clipped](TWinControl* root, TForm*, const std::wstring& where) { walk::CheckFit(root, where, clipped); };
+  }
+  static ::testing::AssertionResult NoneClipped(const std::vector<walk::Clipped>& clipped) {
+    if (clipped.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << clipped.size() << " clipped:\n" << walk::Describe(clipped);
+  }
+  // `walkOne(lang, visitor)` in each language, measured; `check` runs after
+  // each language's walk, before nothing clipped is asked.
+  template <class WalkFn, class CheckFn>
+  void FitEachLanguage(WalkFn walkOne, CheckFn check) {
+    for (unsigned lang = 0; lang < 4; ++lang) {
+      SCOPED_TRACE(lang);
+      std::vector<walk::Clipped> clipped;
+      walkOne(lang, Fit(clipped));
+      check();
+      EXPECT_TRUE(NoneClipped(clipped));
+    }
+  }
+};
+}  // namespace
 
 TEST_F(FitWalkTest, EveryCaptionFitsItsControlInEveryLanguage) {
   UiTest::MessageBoxRecorder boxes;
   Start(1, 2, L"-Y");
   ASSERT_NE(Frame(), nullptr);
-  for (unsigned lang = 0; lang < 4; ++lang) {
-    SCOPED_TRACE(lang);
-    std::vector<walk::Clipped> clipped;
-    Walk(lang, [&](TWinControl* root, TForm*, const std::wstring& where) { walk::CheckFit(root, where, clipped); });
-    std::wstring names;
-    for (const auto& w : reached_) names += w + L" ";
-    EXPECT_EQ(names,
-              L"about alarms current-loop firmware i2t-monitor main offline/BitBtn_open_dati_drive_def "
-              L"offline/BitBtn_open_dati_motor_def parameters password print-preview print-range print-select "
-              L"terminal viewer ");
-    EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
-  }
+  FitEachLanguage([&](unsigned lang, const Visitor& fit) { Walk(lang, fit); },
+                  [&] {
+                    std::wstring names;
+                    for (const auto& w : reached_) names += w + L" ";
+                    EXPECT_EQ(names,
+                              L"about alarms current-loop firmware i2t-monitor main "
+                              L"offline/BitBtn_open_dati_drive_def offline/BitBtn_open_dati_motor_def parameters "
+                              L"password print-preview print-range print-select terminal viewer ");
+                  });
 }
 
 TEST_F(FitWalkTest, EveryWindowThatNeedsTheDriveFitsInEveryLanguage) {
@@ -37,26 +56,16 @@ TEST_F(FitWalkTest, EveryWindowThatNeedsTheDriveFitsInEveryLanguage) {
   for (const CalibrationSetUp& c : kCalibrationSetUps) {
     SCOPED_TRACE(c.Name);
     ASSERT_TRUE(ConnectUsb(SetUpFor(c)));
-    for (unsigned lang = 0; lang < 4; ++lang) {
-      SCOPED_TRACE(lang);
-      std::vector<walk::Clipped> clipped;
-      WalkConnected(
-          lang, [&](TWinControl* root, TForm*, const std::wstring& where) { walk::CheckFit(root, where, clipped); },
-          first);
-      reached.insert(reached_.begin(), reached_.end());
-      EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
-    }
+    FitEachLanguage([&](unsigned lang, const Visitor& fit) { WalkConnected(lang, fit, first); },
+                    [&] { reached.insert(reached_.begin(), reached_.end()); });
     first = false;
   }
-  for (unsigned lang = 0; lang < 4; ++lang) {
-    SCOPED_TRACE(lang);
-    std::vector<walk::Clipped> clipped;
-    reached_.clear();
-    WalkEepromWindows(
-        lang, [&](TWinControl* root, TForm*, const std::wstring& where) { walk::CheckFit(root, where, clipped); });
-    reached.insert(reached_.begin(), reached_.end());
-    EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
-  }
+  FitEachLanguage(
+      [&](unsigned lang, const Visitor& fit) {
+        reached_.clear();
+        WalkEepromWindows(lang, fit);
+      },
+      [&] { reached.insert(reached_.begin(), reached_.end()); });
   std::set<std::wstring> expected = CalibrationWindows();
   expected.insert({L"eeprom:VC2Form_e2p_chks", L"eeprom:VC2Form_e2p_offset_er", L"oscilloscope", L"tuning",
                    L"positioning-test", L"parameters", L"about", L"password", L"i2t-monitor", L"alarms",
@@ -69,14 +78,8 @@ TEST_F(FitWalkTest, EveryWindowThatNeedsTheDriveFitsInEveryLanguage) {
 // language.
 TEST_F(FitWalkTest, TheSplashFitsInEveryLanguage) {
   UiTest::MessageBoxRecorder boxes;
-  for (unsigned lang = 0; lang < 4; ++lang) {
-    SCOPED_TRACE(lang);
-    std::vector<walk::Clipped> clipped;
-    WalkSplash(lang,
-               [&](TWinControl* root, TForm*, const std::wstring& where) { walk::CheckFit(root, where, clipped); });
-    EXPECT_EQ(reached_.count(L"splash"), 1u);
-    EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
-  }
+  FitEachLanguage([&](unsigned lang, const Visitor& fit) { WalkSplash(lang, fit); },
+                  [&] { EXPECT_EQ(reached_.count(L"splash"), 1u); });
 }
 
 // The VC1 and AFE lines' main windows, reached through the line switch,
@@ -87,15 +90,11 @@ TEST_F(FitWalkTest, TheOtherLinesFitInEveryLanguage) {
   for (uint8_t line : {0, 3}) {
     SCOPED_TRACE(line);
     ASSERT_TRUE(SwitchLine(line));
-    for (unsigned lang = 0; lang < 4; ++lang) {
-      SCOPED_TRACE(lang);
-      std::vector<walk::Clipped> clipped;
-      WalkLine(lang,
-               [&](TWinControl* root, TForm*, const std::wstring& where) { walk::CheckFit(root, where, clipped); });
-      EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"about", L"password", L"firmware"}));
-      EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
-      EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
-    }
+    FitEachLanguage([&](unsigned lang, const Visitor& fit) { WalkLine(lang, fit); },
+                    [&] {
+                      EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"about", L"password", L"firmware"}));
+                      EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
+                    });
   }
 }
 
@@ -105,15 +104,12 @@ TEST_F(FitWalkTest, TheOtherLinesFitInEveryLanguage) {
 TEST_F(FitWalkTest, TheConnectedAfeLineFitsInEveryLanguage) {
   UiTest::MessageBoxRecorder boxes;
   ASSERT_TRUE(ConnectAfe());
-  for (unsigned lang = 0; lang < 4; ++lang) {
-    SCOPED_TRACE(lang);
-    std::vector<walk::Clipped> clipped;
-    WalkAfeConnected(
-        lang, [&](TWinControl* root, TForm*, const std::wstring& where) { walk::CheckFit(root, where, clipped); });
-    EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"alarms", L"firmware", L"send", L"terminal", L"transfer"}));
-    EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
-    EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
-  }
+  FitEachLanguage([&](unsigned lang, const Visitor& fit) { WalkAfeConnected(lang, fit); },
+                  [&] {
+                    EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"alarms", L"firmware", L"send",
+                                                                L"terminal", L"transfer"}));
+                    EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
+                  });
 }
 
 // The VC1 line connected to the simulated VC1 drive over its serial line,
@@ -127,25 +123,17 @@ TEST_F(FitWalkTest, TheConnectedVc1LineFitsInEveryLanguage) {
   for (uint16_t controlType : {0, 1}) {
     SCOPED_TRACE(controlType);
     ASSERT_TRUE(ConnectVc1(controlType));
-    for (unsigned lang = 0; lang < 4; ++lang) {
-      SCOPED_TRACE(lang);
-      std::vector<walk::Clipped> clipped;
-      WalkVc1Connected(
-          lang, [&](TWinControl* root, TForm*, const std::wstring& where) { walk::CheckFit(root, where, clipped); });
-      EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"main-remote", L"alarms", L"oscilloscope", L"tuning",
-                                                  L"positioning-test", L"firmware", L"about", L"password", L"send"}));
-      EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
-      EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
-    }
+    FitEachLanguage([&](unsigned lang, const Visitor& fit) { WalkVc1Connected(lang, fit); },
+                    [&] {
+                      EXPECT_EQ(reached_,
+                                (std::set<std::wstring>{L"main", L"main-remote", L"alarms", L"oscilloscope", L"tuning",
+                                                        L"positioning-test", L"firmware", L"about", L"password",
+                                                        L"send"}));
+                      EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
+                    });
   }
-  for (unsigned lang = 0; lang < 4; ++lang) {
-    SCOPED_TRACE(lang);
-    std::vector<walk::Clipped> clipped;
-    WalkVc1ComOff(lang,
-                  [&](TWinControl* root, TForm*, const std::wstring& where) { walk::CheckFit(root, where, clipped); });
-    EXPECT_EQ(reached_.count(L"incompatible-firmware"), 1u);
-    EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
-  }
+  FitEachLanguage([&](unsigned lang, const Visitor& fit) { WalkVc1ComOff(lang, fit); },
+                  [&] { EXPECT_EQ(reached_.count(L"incompatible-firmware"), 1u); });
 }
 
 TEST_F(FitWalkTest, TheMainWindowHoldsTheLargestPage) {
@@ -181,21 +169,12 @@ TEST(FitWalkRule, AnOverlongLabelIsFound) {
   UiTest::EnsureApplication();
   TForm form(nullptr);
   form.SetBounds(0, 0, 400, 300);
-  auto* tight = new TPanel(&form);
-  tight->Parent = &form;
-  tight->Name = L"tight";
-  tight->SetBounds(0, 0, 60, 20);
+  auto* tight = walk::Place<TPanel>(form, &form, L"tight", 0, 0, 60, 20);
   tight->Caption = L"Entrée analogique 1";
-  auto* hinted = new TPanel(&form);
-  hinted->Parent = &form;
-  hinted->Name = L"hinted";
-  hinted->SetBounds(0, 30, 60, 20);
+  auto* hinted = walk::Place<TPanel>(form, &form, L"hinted", 0, 30, 60, 20);
   hinted->Caption = L"Entrée analogique 1";
   hinted->Hint = L"Entrée analogique 1";
-  auto* roomy = new TButton(&form);
-  roomy->Parent = &form;
-  roomy->Name = L"roomy";
-  roomy->SetBounds(0, 60, 300, 24);
+  auto* roomy = walk::Place<TButton>(form, &form, L"roomy", 0, 60, 300, 24);
   roomy->Caption = L"Entrée analogique 1";
   form.Show();
   std::vector<walk::Clipped> clipped;
@@ -205,10 +184,7 @@ TEST(FitWalkRule, AnOverlongLabelIsFound) {
   EXPECT_GT(clipped[0].needed, 60);
   // A combo the window's edge cuts, inside a panel that itself fits its
   // parent only in part.
-  auto* bar = new TPanel(&form);
-  bar->Parent = &form;
-  bar->Name = L"bar";
-  bar->SetBounds(300, 100, 200, 26);
+  auto* bar = walk::Place<TPanel>(form, &form, L"bar", 300, 100, 200, 26);
   auto* combo = new TComboBox(&form);
   combo->Parent = bar;
   combo->Name = L"combo";
@@ -238,10 +214,7 @@ TEST(FitWalkRule, AnOverlongDrawnStatusCellIsFound) {
   UiTest::EnsureApplication();
   TForm form(nullptr);
   form.SetBounds(0, 0, 500, 300);
-  auto* host = new TPanel(&form);
-  host->Parent = &form;
-  host->Name = L"stb";
-  host->SetBounds(0, 200, 500, 20);
+  auto* host = walk::Place<TPanel>(form, &form, L"stb", 0, 200, 500, 20);
   static StbarCell narrow{0, 0, 0, 60, &PaintLong}, wide{0, 0, 0, 200, &PaintShort};
   static StbarCell* cells[] = {&narrow, &wide, nullptr};
   Stbarx bar(host, cells, false);
@@ -273,10 +246,7 @@ TEST(FitWalkRule, AnOverlongGridCellIsFound) {
   UiTest::EnsureApplication();
   TForm form(nullptr);
   form.SetBounds(0, 0, 400, 300);
-  auto* grid = new TStringGrid(&form);
-  grid->Parent = &form;
-  grid->Name = L"grid";
-  grid->SetBounds(0, 0, 300, 120);
+  auto* grid = walk::Place<TStringGrid>(form, &form, L"grid", 0, 0, 300, 120);
   grid->ColCount = 2;
   grid->RowCount = 2;
   grid->ColWidths[0] = 20;
@@ -303,11 +273,7 @@ TEST(FitWalkRule, AnOverlongGridCellIsFound) {
 // drive's wave generator stopped and running, every language, the bands
 // measured as shown.
 namespace {
-using RemoteBandsFit = ProgramWalkTest;
-struct BandCase {
-  uint16_t Source, ModbusMode;
-  bool WaveGen;
-};
+using RemoteBandsFit = FitWalkTest;
 const BandCase kBandCases[] = {{0, 0, false}, {1, 0, false}, {1, 2, false}, {1, 3, false}, {1, 4, false}, {1, 5, false},
                                {1, 7, false}, {1, 8, false}, {2, 0, false}, {4, 0, false}, {5, 0, false}, {6, 0, false},
                                {0, 0, true},  {1, 0, true},  {1, 2, true},  {2, 0, true},  {6, 0, true}};
@@ -316,18 +282,14 @@ const BandCase kBandCases[] = {{0, 0, false}, {1, 0, false}, {1, 2, false}, {1, 
 TEST_F(RemoteBandsFit, EveryBandCaptionFitsInEveryLanguage) {
   UiTest::MessageBoxRecorder boxes;
   for (const BandCase& c : kBandCases) {
-    SCOPED_TRACE(std::to_string(c.Source) + "/" + std::to_string(c.ModbusMode) + (c.WaveGen ? " generator" : ""));
-    ASSERT_TRUE(ConnectUnder(c.Source, c.ModbusMode, c.WaveGen));
-    TMenuItem* const languages[4] = {form_->Menu_Italiano, form_->Menu_Inglese, form_->Menu_Francese,
-                                     form_->Menu_Cinese};
-    for (unsigned lang = 0; lang < 4; ++lang) {
-      SCOPED_TRACE(lang);
-      UiTest::ClickMenu(languages[lang]);
-      UiTest::ProcessMessages();
-      std::vector<walk::Clipped> clipped;
-      walk::CheckFit(Frame()->Panel_toolbars, L"toolbars", clipped);
-      EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
-    }
+    SCOPED_TRACE(BandName(c));
+    ASSERT_TRUE(ConnectUnder(c));
+    FitEachLanguage(
+        [&](unsigned lang, const Visitor& fit) {
+          ChooseLanguage(lang);
+          fit(Frame()->Panel_toolbars, nullptr, L"toolbars");
+        },
+        [] {});
   }
 }
 
@@ -352,7 +314,7 @@ TEST_F(RemoteBandsFit, EveryPageFitsUnderEveryControlSource) {
       });
       WalkPages(visit, true);
       windows.insert(reached_.begin(), reached_.end());
-      EXPECT_TRUE(clipped.empty()) << clipped.size() << " clipped:\n" << walk::Describe(clipped);
+      EXPECT_TRUE(NoneClipped(clipped));
     }
   }
   EXPECT_EQ(windows, (std::set<std::wstring>{L"main", L"map-editor", L"cam-editor"}));
@@ -368,32 +330,26 @@ TEST(FitWalkRule, MisplacedControlsAreFound) {
   form.SetBounds(0, 0, 600, 400);
   form.ClientWidth = 600;
   form.ClientHeight = 400;
-  auto add = [&](auto* c, TWinControl* parent, const wchar_t* name, int l, int t, int w, int h) {
-    c->Parent = parent;
-    c->Name = name;
-    c->SetBounds(l, t, w, h);
-    return c;
-  };
-  auto* host = add(new TPanel(&form), &form, L"host", 0, 0, 300, 200);
+  auto* host = walk::Place<TPanel>(form, &form, L"host", 0, 0, 300, 200);
   host->Caption = L"";
-  auto* wide = add(new TPanel(&form), host, L"wide", 10, 10, 320, 20);  // past the host's right edge
+  auto* wide = walk::Place<TPanel>(form, host, L"wide", 10, 10, 320, 20);  // past the host's right edge
   wide->Caption = L"";
-  auto* low = add(new TPanel(&form), host, L"low", 10, 190, 100, 20);  // past its bottom
+  auto* low = walk::Place<TPanel>(form, host, L"low", 10, 190, 100, 20);  // past its bottom
   low->Caption = L"";
-  auto* frameA = add(new TGroupBox(&form), &form, L"frameA", 310, 0, 140, 100);
-  auto* frameB = add(new TGroupBox(&form), &form, L"frameB", 420, 50, 140, 100);  // overlaps frameA
+  auto* frameA = walk::Place<TGroupBox>(form, &form, L"frameA", 310, 0, 140, 100);
+  auto* frameB = walk::Place<TGroupBox>(form, &form, L"frameB", 420, 50, 140, 100);  // overlaps frameA
   (void)frameA;
   (void)frameB;
-  auto* label = add(new TLabel(&form), &form, L"label", 0, 220, 200, 16);
+  auto* label = walk::Place<TLabel>(form, &form, L"label", 0, 220, 200, 16);
   label->AutoSize = false;
   label->SetBounds(0, 220, 200, 16);
   label->Caption = L"Disable operation option code";
-  auto* combo = add(new TComboBox(&form), &form, L"combo", 100, 216, 120, 22);  // over the label's text
+  auto* combo = walk::Place<TComboBox>(form, &form, L"combo", 100, 216, 120, 22);  // over the label's text
   (void)combo;
-  auto* row = add(new TPanel(&form), &form, L"row", 0, 250, 300, 26);
+  auto* row = walk::Place<TPanel>(form, &form, L"row", 0, 250, 300, 26);
   row->Alignment = taLeftJustify;
   row->Caption = L"[605Ch,0] Disable operation option code";
-  auto* inner = add(new TComboBox(&form), row, L"inner", 140, 2, 150, 22);  // inside the row, over its caption
+  auto* inner = walk::Place<TComboBox>(form, row, L"inner", 140, 2, 150, 22);  // inside the row, over its caption
   (void)inner;
   form.Show();
   UiTest::ProcessMessages();
@@ -426,10 +382,7 @@ TEST(FitWalkRule, CellsAndColumnsPastTheirBarsEdgeAreFound) {
   sb->Parent = &form;
   sb->Name = L"sb";
   for (int w : {150, 150, 150, 50}) sb->Panels->Add()->Width = w;  // the third and fourth lie past the bar
-  auto* grid = new TStringGrid(&form);
-  grid->Parent = &form;
-  grid->Name = L"grid";
-  grid->SetBounds(0, 0, 200, 100);
+  auto* grid = walk::Place<TStringGrid>(form, &form, L"grid", 0, 0, 200, 100);
   grid->ScrollBars = ssNone;
   grid->ColCount = 3;
   grid->RowCount = 2;

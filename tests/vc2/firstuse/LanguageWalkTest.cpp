@@ -54,15 +54,41 @@ class LanguageWalkTest : public ProgramWalkTest {
  protected:
   walk::Screenful Texts(unsigned lang) {
     walk::Screenful s;
-    Walk(lang, [&](TWinControl* root, TForm* form, const std::wstring& where) {
+    Walk(lang, Read(s));
+    return s;
+  }
+  // The visitor that reads what each window or page it is shown holds into
+  // `screen`, each text's place prefixed with `prefix`.
+  static Visitor Read(walk::Screenful& screen, const std::wstring& prefix = L"") {
+    return [&screen, prefix](TWinControl* root, TForm* form, const std::wstring& name) {
+      const std::wstring where = prefix + name;
       if (form) {
         const walk::Screenful w = walk::Screen(form, where);
-        s.insert(s.end(), w.begin(), w.end());
+        screen.insert(screen.end(), w.begin(), w.end());
       } else {
-        walk::Collect(root, where, s);
+        walk::Collect(root, where, screen);
       }
-    });
-    return s;
+    };
+  }
+  // No text of the Italian table (the texts Italian shows and English does
+  // not) shows on the other languages' screens; `leaks` finds them.
+  using LeakFinder = std::vector<walk::ShownText> (*)(const walk::Screenful&, const std::set<std::wstring>&);
+  static void ExpectNoItalianLeaks(const walk::Screenful (&screens)[4], LeakFinder leaks = KeptLeaks) {
+    const std::set<std::wstring> italian = walk::ItalianTable(screens[0], screens[1]);
+    for (unsigned lang = 1; lang < 4; ++lang) {
+      SCOPED_TRACE(lang);
+      const auto found = leaks(screens[lang], italian);
+      EXPECT_TRUE(found.empty()) << found.size() << " Italian texts:\n" << walk::Describe(found);
+    }
+  }
+  static std::vector<walk::ShownText> KeptLeaks(const walk::Screenful& screen, const std::set<std::wstring>& italian) {
+    return walk::ItalianLeaks(screen, italian, kKept);
+  }
+  static ::testing::AssertionResult NoEnglishInFrench(const walk::Screenful& french) {
+    const auto english = EnglishInFrench(french);
+    if (english.empty()) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << english.size() << " English texts in French:\n"
+                                         << walk::Describe(english);
   }
 };
 
@@ -87,14 +113,8 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsOnAnotherLanguagesScreen) {
   // Drawn texts count: the parameter window's grid heading.
   EXPECT_TRUE(has(1, L"Parameter name"));
   EXPECT_TRUE(has(0, L"Nome parametro"));
-  const std::set<std::wstring> italian = walk::ItalianTable(screens[0], screens[1]);
-  for (unsigned lang = 1; lang < 4; ++lang) {
-    SCOPED_TRACE(lang);
-    const auto leaks = walk::ItalianLeaks(screens[lang], italian, kKept);
-    EXPECT_TRUE(leaks.empty()) << leaks.size() << " Italian texts:\n" << walk::Describe(leaks);
-  }
-  const auto english = EnglishInFrench(screens[2]);
-  EXPECT_TRUE(english.empty()) << english.size() << " English texts:\n" << walk::Describe(english);
+  ExpectNoItalianLeaks(screens);
+  EXPECT_TRUE(NoEnglishInFrench(screens[2]));
 }
 
 // The windows that need the drive: oscilloscope, the frame's print dialogs,
@@ -109,43 +129,23 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsInTheWindowsThatNeedTheDrive) {
     SCOPED_TRACE(c.Name);
     ASSERT_TRUE(ConnectUsb(SetUpFor(c)));
     for (unsigned lang = 0; lang < 4; ++lang) {
-      WalkConnected(
-          lang,
-          [&](TWinControl* root, TForm* form, const std::wstring& name) {
-            // One place shows other texts under another set-up.
-            const std::wstring where = std::wstring(c.Name, c.Name + std::strlen(c.Name)) + L"|" + name;
-            if (form) {
-              const walk::Screenful w = walk::Screen(form, where);
-              screens[lang].insert(screens[lang].end(), w.begin(), w.end());
-            } else {
-              walk::Collect(root, where, screens[lang]);
-            }
-          },
-          first);
+      // One place shows other texts under another set-up.
+      WalkConnected(lang, Read(screens[lang], std::wstring(c.Name, c.Name + std::strlen(c.Name)) + L"|"), first);
       reached.insert(reached_.begin(), reached_.end());
     }
     first = false;
   }
   for (unsigned lang = 0; lang < 4; ++lang) {
     reached_.clear();
-    WalkEepromWindows(lang, [&](TWinControl*, TForm* form, const std::wstring& where) {
-      const walk::Screenful w = walk::Screen(form, where);
-      screens[lang].insert(screens[lang].end(), w.begin(), w.end());
-    });
+    WalkEepromWindows(lang, Read(screens[lang]));
     reached.insert(reached_.begin(), reached_.end());
   }
   std::set<std::wstring> expected = CalibrationWindows();
   expected.insert(
       {L"eeprom:VC2Form_e2p_chks", L"eeprom:VC2Form_e2p_offset_er", L"oscilloscope", L"parameters", L"transfer"});
   EXPECT_EQ(Missing(expected, reached), "");
-  const std::set<std::wstring> italian = walk::ItalianTable(screens[0], screens[1]);
-  for (unsigned lang = 1; lang < 4; ++lang) {
-    SCOPED_TRACE(lang);
-    const auto leaks = walk::ItalianLeaks(screens[lang], italian, kKept);
-    EXPECT_TRUE(leaks.empty()) << leaks.size() << " Italian texts:\n" << walk::Describe(leaks);
-  }
-  const auto english = EnglishInFrench(screens[2]);
-  EXPECT_TRUE(english.empty()) << english.size() << " English texts:\n" << walk::Describe(english);
+  ExpectNoItalianLeaks(screens);
+  EXPECT_TRUE(NoEnglishInFrench(screens[2]));
 }
 
 // The splash at the program's start and the remote-control bands under
@@ -155,38 +155,23 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsInTheSplashOrTheBands) {
   UiTest::MessageBoxRecorder boxes;
   walk::Screenful screens[4];
   for (unsigned lang = 0; lang < 4; ++lang) {
-    const Visitor read = [&](TWinControl*, TForm* form, const std::wstring& where) {
-      const walk::Screenful w = walk::Screen(form, where);
-      screens[lang].insert(screens[lang].end(), w.begin(), w.end());
-    };
-    WalkSplash(lang, read);
+    WalkSplash(lang, Read(screens[lang]));
     EXPECT_EQ(reached_.count(L"splash"), 1u);
   }
-  struct Band {
-    uint16_t Source, ModbusMode;
-    bool WaveGen;
-  };
-  for (const Band& b : {Band{0, 0, false}, Band{1, 0, false}, Band{1, 2, false}, Band{2, 0, false}, Band{4, 0, false},
-                        Band{5, 0, false}, Band{6, 0, false}, Band{0, 0, true}, Band{1, 0, true}, Band{2, 0, true}}) {
-    SCOPED_TRACE(std::to_string(b.Source) + "/" + std::to_string(b.ModbusMode) + (b.WaveGen ? " generator" : ""));
-    ASSERT_TRUE(ConnectUnder(b.Source, b.ModbusMode, b.WaveGen));
-    TMenuItem* const languages[4] = {form_->Menu_Italiano, form_->Menu_Inglese, form_->Menu_Francese,
-                                     form_->Menu_Cinese};
+  for (const BandCase& b : {BandCase{0, 0, false}, BandCase{1, 0, false}, BandCase{1, 2, false}, BandCase{2, 0, false},
+                            BandCase{4, 0, false}, BandCase{5, 0, false}, BandCase{6, 0, false}, BandCase{0, 0, true},
+                            BandCase{1, 0, true}, BandCase{2, 0, true}}) {
+    SCOPED_TRACE(BandName(b));
+    ASSERT_TRUE(ConnectUnder(b));
     const std::wstring where =
         L"bands" + std::to_wstring(b.Source) + L"/" + std::to_wstring(b.ModbusMode) + (b.WaveGen ? L"g" : L"");
     for (unsigned lang = 0; lang < 4; ++lang) {
-      UiTest::ClickMenu(languages[lang]);
-      UiTest::ProcessMessages();
+      ChooseLanguage(lang);
       walk::Collect(Frame()->Panel_toolbars, where, screens[lang]);
     }
   }
   ASSERT_GT(screens[1].size(), 100u) << "the bands were reached";
-  const std::set<std::wstring> italian = walk::ItalianTable(screens[0], screens[1]);
-  for (unsigned lang = 1; lang < 4; ++lang) {
-    SCOPED_TRACE(lang);
-    const auto leaks = walk::ItalianLeaks(screens[lang], italian, kKept);
-    EXPECT_TRUE(leaks.empty()) << leaks.size() << " Italian texts:\n" << walk::Describe(leaks);
-  }
+  ExpectNoItalianLeaks(screens);
 }
 
 // The VC1 and AFE lines' main windows, reached through the line switch,
@@ -199,23 +184,11 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsOnTheOtherLinesScreens) {
     ASSERT_TRUE(SwitchLine(line));
     walk::Screenful screens[4];
     for (unsigned lang = 0; lang < 4; ++lang) {
-      WalkLine(lang, [&](TWinControl* root, TForm* form, const std::wstring& where) {
-        if (form) {
-          const walk::Screenful w = walk::Screen(form, where);
-          screens[lang].insert(screens[lang].end(), w.begin(), w.end());
-        } else {
-          walk::Collect(root, where, screens[lang]);
-        }
-      });
+      WalkLine(lang, Read(screens[lang]));
       EXPECT_EQ(reached_.count(L"firmware"), 1u) << "the firmware window was reached";
       EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
     }
-    const std::set<std::wstring> italian = walk::ItalianTable(screens[0], screens[1]);
-    for (unsigned lang = 1; lang < 4; ++lang) {
-      SCOPED_TRACE(lang);
-      const auto leaks = walk::ItalianLeaks(screens[lang], italian, kKept);
-      EXPECT_TRUE(leaks.empty()) << leaks.size() << " Italian texts:\n" << walk::Describe(leaks);
-    }
+    ExpectNoItalianLeaks(screens);
   }
 }
 
@@ -227,23 +200,11 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsOnTheConnectedAfeLinesScreens) {
   ASSERT_TRUE(ConnectAfe());
   walk::Screenful screens[4];
   for (unsigned lang = 0; lang < 4; ++lang) {
-    WalkAfeConnected(lang, [&](TWinControl* root, TForm* form, const std::wstring& where) {
-      if (form) {
-        const walk::Screenful w = walk::Screen(form, where);
-        screens[lang].insert(screens[lang].end(), w.begin(), w.end());
-      } else {
-        walk::Collect(root, where, screens[lang]);
-      }
-    });
+    WalkAfeConnected(lang, Read(screens[lang]));
     EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"alarms", L"firmware", L"send", L"terminal", L"transfer"}));
   }
   EXPECT_GT(screens[1].size(), 100u) << "the pages and windows were read";
-  const std::set<std::wstring> italian = walk::ItalianTable(screens[0], screens[1]);
-  for (unsigned lang = 1; lang < 4; ++lang) {
-    SCOPED_TRACE(lang);
-    const auto leaks = walk::ItalianLeaks(screens[lang], italian, kKept);
-    EXPECT_TRUE(leaks.empty()) << leaks.size() << " Italian texts:\n" << walk::Describe(leaks);
-  }
+  ExpectNoItalianLeaks(screens);
 }
 
 // The VC1 line connected to the simulated VC1 drive over its serial line,
@@ -260,35 +221,18 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsOnTheConnectedVc1LinesScreens) {
     SCOPED_TRACE(controlType);
     ASSERT_TRUE(ConnectVc1(controlType));
     for (unsigned lang = 0; lang < 4; ++lang) {
-      WalkVc1Connected(lang, [&](TWinControl* root, TForm* form, const std::wstring& name) {
-        const std::wstring where = std::to_wstring(controlType) + L"|" + name;
-        if (form) {
-          const walk::Screenful w = walk::Screen(form, where);
-          screens[lang].insert(screens[lang].end(), w.begin(), w.end());
-        } else {
-          walk::Collect(root, where, screens[lang]);
-        }
-      });
+      WalkVc1Connected(lang, Read(screens[lang], std::to_wstring(controlType) + L"|"));
       EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"main-remote", L"alarms", L"oscilloscope", L"tuning",
                                                   L"positioning-test", L"firmware", L"about", L"password", L"send"}));
       EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
     }
   }
   for (unsigned lang = 0; lang < 4; ++lang) {
-    WalkVc1ComOff(lang, [&](TWinControl*, TForm* form, const std::wstring& where) {
-      const walk::Screenful w = walk::Screen(form, where);
-      screens[lang].insert(screens[lang].end(), w.begin(), w.end());
-    });
+    WalkVc1ComOff(lang, Read(screens[lang]));
     EXPECT_EQ(reached_.count(L"incompatible-firmware"), 1u);
   }
-  const std::set<std::wstring> italian = walk::ItalianTable(screens[0], screens[1]);
-  for (unsigned lang = 1; lang < 4; ++lang) {
-    SCOPED_TRACE(lang);
-    const auto leaks = Leaks(screens[lang], italian);
-    EXPECT_TRUE(leaks.empty()) << leaks.size() << " Italian texts:\n" << walk::Describe(leaks);
-  }
-  const auto english = EnglishInFrench(screens[2]);
-  EXPECT_TRUE(english.empty()) << english.size() << " English texts in French:\n" << walk::Describe(english);
+  ExpectNoItalianLeaks(screens, Leaks);
+  EXPECT_TRUE(NoEnglishInFrench(screens[2]));
 }
 
 // The rule itself: an Italian-only text on the English screen is found,
@@ -316,10 +260,7 @@ TEST(LanguageWalkRule, DrawnGridTextsAreReadByTheirCell) {
   static const wchar_t* heading = L"Nome parametro";
   TForm form(nullptr);
   form.SetBounds(0, 0, 400, 300);
-  auto* grid = new TStringGrid(&form);
-  grid->Parent = &form;
-  grid->Name = L"grid";
-  grid->SetBounds(0, 0, 300, 120);
+  auto* grid = walk::Place<TStringGrid>(form, &form, L"grid", 0, 0, 300, 120);
   grid->ColCount = 2;
   grid->RowCount = 2;
   grid->ColWidths[1] = 200;

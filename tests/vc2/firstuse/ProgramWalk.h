@@ -57,6 +57,16 @@
 #include "vc2/main/Vc2Commissioning.h"
 #include "vc2/main/Vc2formdattxrx.h"
 
+// A remote-control band: the drive's control source, Modbus mode and wave
+// generator, connected as ProgramWalkTest::ConnectUnder connects it.
+struct BandCase {
+  uint16_t Source, ModbusMode;
+  bool WaveGen;
+};
+inline std::string BandName(const BandCase& c) {
+  return std::to_string(c.Source) + "/" + std::to_string(c.ModbusMode) + (c.WaveGen ? " generator" : "");
+}
+
 class ProgramWalkTest : public Vc2FrameTest {
  protected:
   // root: the window or page host; where: its name in the walk.
@@ -96,13 +106,19 @@ class ProgramWalkTest : public Vc2FrameTest {
       if (form) reached_.insert(where);
       visitor(root, form, where);
     };
+    ChooseLanguage(lang);
+    DefaultSize();
+    visit(form_, form_, L"main");
+    return visit;
+  }
+
+  // The language chosen from its menu item (0 Italian, 1 English, 2 French,
+  // 3 Chinese).
+  void ChooseLanguage(unsigned lang) {
     TMenuItem* const languages[4] = {form_->Menu_Italiano, form_->Menu_Inglese, form_->Menu_Francese,
                                      form_->Menu_Cinese};
     UiTest::ClickMenu(languages[lang]);
     UiTest::ProcessMessages();
-    DefaultSize();
-    visit(form_, form_, L"main");
-    return visit;
   }
 
   // The main window at the size it opens with (a page larger than its host
@@ -187,15 +203,7 @@ class ProgramWalkTest : public Vc2FrameTest {
   // monitor from its menu item and the alarm window from the frame's state
   // button.
   void WalkMenuWindows(const Visitor& visit) {
-    for (std::pair<TMenuItem*, const wchar_t*> item :
-         {std::make_pair(form_->Menu_Ver_Drive, L"about"), std::make_pair(form_->Menu_Password, L"password")}) {
-      UiTest::ModalAnswerer modal([&](TForm& f) {
-        visit(&f, &f, item.second);
-        f.ModalResult = mrCancel;
-      });
-      UiTest::ClickMenu(item.first);
-      UiTest::ProcessMessages();
-    }
+    SeeMenuWindows(visit, {{form_->Menu_Ver_Drive, L"about"}, {form_->Menu_Password, L"password"}});
     UiTest::ClickMenu(form_->Menu_MonitorI2t);
     UiTest::ProcessMessages();
     if (VC2Form_monitor_I2t && VC2Form_monitor_I2t->Visible()) {
@@ -213,13 +221,31 @@ class ProgramWalkTest : public Vc2FrameTest {
 
   // The parameter dictionary window ("Parameters from file") from its menu
   // item: every parameter by its Modbus register.
-  void WalkParameterWindow(const Visitor& visit) {
-    UiTest::ModalAnswerer parameters([&](TForm& f) {
-      if (dynamic_cast<TForm_DrvDizObj*>(&f)) visit(&f, &f, L"parameters");
+  // The modal window `open` opens, shown to `visit` as `where` when
+  // `wanted` takes it (any window without it), then cancelled.
+  using Opener = std::function<void()>;
+  void SeeModal(const Visitor& visit, const wchar_t* where, const Opener& open, bool (*wanted)(TForm&) = nullptr) {
+    UiTest::ModalAnswerer modal([&](TForm& f) {
+      if (!wanted || wanted(f)) visit(&f, &f, where);
       f.ModalResult = mrCancel;
     });
-    UiTest::ClickMenu(form_->Menu_Parametridafile);
+    open();
     UiTest::ProcessMessages();
+  }
+  static Opener OpenMenu(TMenuItem* item) {
+    return [item] { UiTest::ClickMenu(item); };
+  }
+  static Opener Press(TBitBtn* button) {
+    return [button] { UiTest::Click(button); };
+  }
+  // The windows of the main form's menu items, each seen and cancelled.
+  void SeeMenuWindows(const Visitor& visit, std::initializer_list<std::pair<TMenuItem*, const wchar_t*>> items) {
+    for (const auto& [item, where] : items) SeeModal(visit, where, OpenMenu(item));
+  }
+
+  void WalkParameterWindow(const Visitor& visit) {
+    SeeModal(visit, L"parameters", OpenMenu(form_->Menu_Parametridafile),
+             [](TForm& f) { return dynamic_cast<TForm_DrvDizObj*>(&f) != nullptr; });
   }
 
   // The windows the frame's tool bar opens without a drive; the print
@@ -294,6 +320,8 @@ class ProgramWalkTest : public Vc2FrameTest {
                L"") &&
            PumpUntil([] { return (_VxCm.BusControlState & 0x10) != 0; });
   }
+
+  bool ConnectUnder(const BandCase& c) { return ConnectUnder(c.Source, c.ModbusMode, c.WaveGen); }
 
   // The splash as the program's start shows it, with the settings in
   // `lang`; the program is left started.
@@ -391,14 +419,19 @@ class ProgramWalkTest : public Vc2FrameTest {
     UiTest::ProcessMessages();
   }
 
-  void WalkFrameWindows(const Visitor& visit) {
-    WalkParameterWindow(visit);
-    WalkMenuWindows(visit);
-    UiTest::Click(Frame()->BitBtn_oscx);
+  // The oscilloscope from the frame's `button` with its tool windows:
+  // regulator tuning and the positioning test (`posTest` gives the line's
+  // window). With `waitTuning` the tuning button is waited for until it can
+  // act; `closePosTest` closes the positioning test where the line does so
+  // apart from the oscilloscope.
+  template <class PosTest>
+  void WalkOscilloscope(const Visitor& visit, TBitBtn* button, PosTest posTest, bool waitTuning = false,
+                        void (*closePosTest)() = nullptr) {
+    UiTest::Click(button);
     UiTest::ProcessMessages();
     if (Form_Oscx && Form_Oscx->Visible()) {
       visit(Form_Oscx, Form_Oscx, L"oscilloscope");
-      // Its tool windows: regulator tuning and the positioning test.
+      if (waitTuning) PumpUntil([] { return Form_Oscx->BitBtn_PID->Enabled(); }, 5000);
       UiTest::Click(Form_Oscx->BitBtn_PID);
       UiTest::ProcessMessages();
       if (Form_Oscx_PID && Form_Oscx_PID->Visible()) visit(Form_Oscx_PID, Form_Oscx_PID, L"tuning");
@@ -406,11 +439,20 @@ class ProgramWalkTest : public Vc2FrameTest {
       UiTest::ProcessMessages();
       UiTest::Click(Form_Oscx->BitBtn_pos_test);
       UiTest::ProcessMessages();
-      if (VC2Form_pos_quote_test && VC2Form_pos_quote_test->Visible())
-        visit(VC2Form_pos_quote_test, VC2Form_pos_quote_test, L"positioning-test");
+      if (posTest() && posTest()->Visible()) visit(posTest(), posTest(), L"positioning-test");
+      if (closePosTest) {
+        closePosTest();
+        UiTest::ProcessMessages();
+      }
     }
     OscxCloseWindow();
     UiTest::ProcessMessages();
+  }
+
+  void WalkFrameWindows(const Visitor& visit) {
+    WalkParameterWindow(visit);
+    WalkMenuWindows(visit);
+    WalkOscilloscope(visit, Frame()->BitBtn_oscx, [] { return VC2Form_pos_quote_test; });
     for (bool preview : {true, false}) {
       UiTest::ModalAnswerer print([&](TForm& f) { PrintDialogs(f, preview, visit); });
       UiTest::Click(preview ? Frame()->BitBtn_preview : Frame()->BitBtn_print);
@@ -532,10 +574,7 @@ class ProgramWalkTest : public Vc2FrameTest {
         ADD_FAILURE() << "no connection for the EEPROM windows";
         return;
       }
-      TMenuItem* const languages[4] = {form_->Menu_Italiano, form_->Menu_Inglese, form_->Menu_Francese,
-                                       form_->Menu_Cinese};
-      UiTest::ClickMenu(languages[lang]);
-      UiTest::ProcessMessages();
+      ChooseLanguage(lang);
       bool seen = false;
       UiTest::ModalAnswerer eeprom([&](TForm& f) {
         const std::wstring where = std::wstring(L"eeprom:") + f.Name().c_str();
@@ -565,37 +604,12 @@ class ProgramWalkTest : public Vc2FrameTest {
     return PumpUntil([&] { return form_->Frame(deviceType == 0 ? LINE_VC1 : LINE_AFE) != nullptr; }, 5000);
   }
   void WalkLine(unsigned lang, const Visitor& visitor) {
-    reached_.clear();
-    TMenuItem* const languages[4] = {form_->Menu_Italiano, form_->Menu_Inglese, form_->Menu_Francese,
-                                     form_->Menu_Cinese};
-    UiTest::ClickMenu(languages[lang]);
-    UiTest::ProcessMessages();
-    DefaultSize();
-    reached_.insert(L"main");
-    visitor(form_, form_, L"main");
-    WalkLinePages(visitor);
-    for (std::pair<TMenuItem*, const wchar_t*> item :
-         {std::make_pair(form_->Menu_Ver_Drive, L"about"), std::make_pair(form_->Menu_Password, L"password")}) {
-      UiTest::ModalAnswerer modal([&](TForm& f) {
-        reached_.insert(item.second);
-        visitor(&f, &f, item.second);
-        f.ModalResult = mrCancel;
-      });
-      UiTest::ClickMenu(item.first);
-      UiTest::ProcessMessages();
-    }
+    const Visitor visit = StartWalk(lang, visitor);
+    WalkLinePages(visit);
+    SeeMenuWindows(visit, {{form_->Menu_Ver_Drive, L"about"}, {form_->Menu_Password, L"password"}});
     // The line's firmware window from its menu item.
-    {
-      UiTest::ModalAnswerer firmware([&](TForm& f) {
-        if (dynamic_cast<TVC1Form_FlashSH*>(&f) || dynamic_cast<TDevForm_FlashRX*>(&f)) {
-          reached_.insert(L"firmware");
-          visitor(&f, &f, L"firmware");
-        }
-        f.ModalResult = mrCancel;
-      });
-      UiTest::ClickMenu(form_->Menu_FlashWrite);
-      UiTest::ProcessMessages();
-    }
+    SeeModal(visit, L"firmware", OpenMenu(form_->Menu_FlashWrite),
+             [](TForm& f) { return dynamic_cast<TVC1Form_FlashSH*>(&f) || dynamic_cast<TDevForm_FlashRX*>(&f); });
   }
 
   // Every page of the line's tree, from its entry.
@@ -642,17 +656,7 @@ class ProgramWalkTest : public Vc2FrameTest {
   // firmware window from its menu item and the transfer window of a
   // control source the drive reports.
   void WalkAfeConnected(unsigned lang, const Visitor& visitor) {
-    reached_.clear();
-    const Visitor visit = [this, visitor](TWinControl* root, TForm* form, const std::wstring& where) {
-      if (form) reached_.insert(where);
-      visitor(root, form, where);
-    };
-    TMenuItem* const languages[4] = {form_->Menu_Italiano, form_->Menu_Inglese, form_->Menu_Francese,
-                                     form_->Menu_Cinese};
-    UiTest::ClickMenu(languages[lang]);
-    UiTest::ProcessMessages();
-    DefaultSize();
-    visit(form_, form_, L"main");
+    const Visitor visit = StartWalk(lang, visitor);
     WalkLinePages(visit);
     UiTest::Click(AfeFrameMain->BitBtn_stato);
     UiTest::ProcessMessages();
@@ -662,23 +666,10 @@ class ProgramWalkTest : public Vc2FrameTest {
     }
     UiTest::ProcessMessages();
     // The firmware window from its menu item, with the drive's data.
-    {
-      UiTest::ModalAnswerer firmware([&](TForm& f) {
-        if (dynamic_cast<TDevForm_FlashRX*>(&f)) visit(&f, &f, L"firmware");
-        f.ModalResult = mrCancel;
-      });
-      UiTest::ClickMenu(form_->Menu_FlashWrite);
-      UiTest::ProcessMessages();
-    }
+    SeeModal(visit, L"firmware", OpenMenu(form_->Menu_FlashWrite),
+             [](TForm& f) { return dynamic_cast<TDevForm_FlashRX*>(&f) != nullptr; });
     // The send window from the send button, answered before it sends.
-    {
-      UiTest::ModalAnswerer send([&](TForm& f) {
-        visit(&f, &f, L"send");
-        f.ModalResult = mrCancel;
-      });
-      UiTest::Click(AfeFrameMain->BitBtn_invia);
-      UiTest::ProcessMessages();
-    }
+    SeeModal(visit, L"send", Press(AfeFrameMain->BitBtn_invia));
     // The terminal from the developer panel.
     UiTest::Click(AfeFrameMain->BitBtn_Terminal);
     UiTest::ProcessMessages();
@@ -743,17 +734,7 @@ class ProgramWalkTest : public Vc2FrameTest {
   // tuning window, the firmware window with the drive's data, the about
   // box and the password dialog from their menu items.
   void WalkVc1Connected(unsigned lang, const Visitor& visitor) {
-    reached_.clear();
-    const Visitor visit = [this, visitor](TWinControl* root, TForm* form, const std::wstring& where) {
-      if (form) reached_.insert(where);
-      visitor(root, form, where);
-    };
-    TMenuItem* const languages[4] = {form_->Menu_Italiano, form_->Menu_Inglese, form_->Menu_Francese,
-                                     form_->Menu_Cinese};
-    UiTest::ClickMenu(languages[lang]);
-    UiTest::ProcessMessages();
-    DefaultSize();
-    visit(form_, form_, L"main");
+    const Visitor visit = StartWalk(lang, visitor);
     WalkLinePages(visit);
     // The remote-control bars with the drive under the program's control,
     // then the control given back.
@@ -772,46 +753,14 @@ class ProgramWalkTest : public Vc2FrameTest {
       VC1Form_allarmi->Close();
     }
     UiTest::ProcessMessages();
-    UiTest::Click(VC1FrameMain->BitBtn_oscx);
-    UiTest::ProcessMessages();
-    if (Form_Oscx && Form_Oscx->Visible()) {
-      visit(Form_Oscx, Form_Oscx, L"oscilloscope");
-      PumpUntil([] { return Form_Oscx->BitBtn_PID->Enabled(); }, 5000);
-      UiTest::Click(Form_Oscx->BitBtn_PID);
-      UiTest::ProcessMessages();
-      if (Form_Oscx_PID && Form_Oscx_PID->Visible()) visit(Form_Oscx_PID, Form_Oscx_PID, L"tuning");
-      OscPidCloseWindow();
-      UiTest::ProcessMessages();
-      // The positioning test from the oscilloscope's test button.
-      UiTest::Click(Form_Oscx->BitBtn_pos_test);
-      UiTest::ProcessMessages();
-      if (VC1Form_pos_quote_test && VC1Form_pos_quote_test->Visible())
-        visit(VC1Form_pos_quote_test, VC1Form_pos_quote_test, L"positioning-test");
-      Vc1ClosePosQuoteTest();
-      UiTest::ProcessMessages();
-    }
-    OscxCloseWindow();
-    UiTest::ProcessMessages();
-    for (std::pair<TMenuItem*, const wchar_t*> item :
-         {std::make_pair(form_->Menu_Ver_Drive, L"about"), std::make_pair(form_->Menu_Password, L"password"),
-          std::make_pair(form_->Menu_FlashWrite, L"firmware")}) {
-      UiTest::ModalAnswerer modal([&](TForm& f) {
-        visit(&f, &f, item.second);
-        f.ModalResult = mrCancel;
-      });
-      UiTest::ClickMenu(item.first);
-      UiTest::ProcessMessages();
-    }
+    WalkOscilloscope(visit, VC1FrameMain->BitBtn_oscx, [] { return VC1Form_pos_quote_test; }, true,
+                     &Vc1ClosePosQuoteTest);
+    SeeMenuWindows(visit, {{form_->Menu_Ver_Drive, L"about"},
+                           {form_->Menu_Password, L"password"},
+                           {form_->Menu_FlashWrite, L"firmware"}});
     // The drive-data send window from the send button, answered before it
     // sends.
-    {
-      UiTest::ModalAnswerer send([&](TForm& f) {
-        visit(&f, &f, L"send");
-        f.ModalResult = mrCancel;
-      });
-      UiTest::Click(VC1FrameMain->BitBtn_invia);
-      UiTest::ProcessMessages();
-    }
+    SeeModal(visit, L"send", Press(VC1FrameMain->BitBtn_invia));
   }
 
   // The incompatible-firmware dialog the VC1 frame opens for a drive whose

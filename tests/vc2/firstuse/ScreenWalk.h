@@ -138,4 +138,15 @@ inline std::vector<ShownText> Screen(TForm* form, const std::wstring& where) {
   return out;
 }
 
+// A control of a rule's test form: made on `form`, placed in `parent`
+// under `name` at the bounds given.
+template <class Control>
+Control* Place(TForm& form, TWinControl* parent, const wchar_t* name, int left, int top, int width, int height) {
+  auto* c = new Control(&form);
+  c->Parent = parent;
+  c->Name = name;
+  c->SetBounds(left, top, width, height);
+  return c;
+}
+
 }  // namespace walk

@@ -4,22 +4,13 @@
 #include "tests/sim/vc2/SimAfeGridPhase.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/sim/vc2/selftest/ToolSide.h"
+#include "tests/sim/vc2/selftest/UsbToolFixture.h"
 
 using namespace simvc2;
 
 namespace {
 
-class SimAfeUsb : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(sim_.StartUsb());
-    tool_ = std::make_unique<UsbTool>(sim_.UsbPath());
-    ASSERT_TRUE(tool_->ok());
-  }
-  Bytes X(const Bytes& req, uint32_t ms = kWait) { return tool_->Exchange(req, ms); }
-  TSimVc2Drive sim_{SimLine::Afe};
-  std::unique_ptr<UsbTool> tool_;
-};
+using SimAfeUsb = SimUsbToolTest<SimLine::Afe>;
 
 TEST_F(SimAfeUsb, IdentityAndStatusAreThoseOfTheAfe) {
   const Bytes r = X({0x03, 0x28, 0x08});

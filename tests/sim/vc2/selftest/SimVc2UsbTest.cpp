@@ -8,25 +8,18 @@
 
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/sim/vc2/selftest/ToolSide.h"
+#include "tests/sim/vc2/selftest/UsbToolFixture.h"
 
 using namespace simvc2;
 
 namespace {
 
-class SimVc2Usb : public ::testing::Test {
+class SimVc2Usb : public SimUsbToolTest<SimLine::Vc2> {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(sim_.StartUsb());
-    tool_ = std::make_unique<UsbTool>(sim_.UsbPath());
-    ASSERT_TRUE(tool_->ok());
-  }
-  Bytes X(const Bytes& req, uint32_t ms = kWait) { return tool_->Exchange(req, ms); }
   static Bytes ReadBlock(uint16_t offset, uint16_t count) {
     return {0x06, 0x0C, static_cast<uint8_t>(offset), static_cast<uint8_t>(offset >> 8), static_cast<uint8_t>(count),
             static_cast<uint8_t>(count >> 8)};
   }
-  TSimVc2Drive sim_;
-  std::unique_ptr<UsbTool> tool_;
 };
 
 TEST_F(SimVc2Usb, DeviceInfoRequestGivesIdentityAndName) {

@@ -33,6 +33,7 @@
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2verxsoftw.h"
 #include "vc2/tree/Vc2PageTree.h"
+#include "tests/support/PumpUntil.h"
 
 inline NetAdapter FrameLoopAdapter(uint32_t address) {
   NetAdapter a;
@@ -45,16 +46,6 @@ inline NetAdapter FrameLoopAdapter(uint32_t address) {
   std::memcpy(a.mac, mac, 6);
   a.up = a.running = true;
   return a;
-}
-
-// Pumps the window system until cond holds; false after ms.
-inline bool PumpUntil(const std::function<bool()>& cond, uint32_t ms = 15000) {
-  const uint64_t start = MonotonicMs();
-  while (!cond()) {
-    if (MonotonicMs() - start > ms) return cond();
-    UiTest::ProcessMessagesFor(5);
-  }
-  return true;
 }
 
 class Vc2FrameTest : public ::testing::Test {

@@ -11,29 +11,11 @@
 #include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/main/logic/Vc2BusControl.h"
 #include "vc2/main/logic/Vc2BusStates.h"
+#include "tests/support/QueuedSends.h"
 
 namespace {
 
-struct Sent {
-  uint8_t Command;
-  uint16_t A, B;
-  bool operator==(const Sent& o) const { return Command == o.Command && A == o.A && B == o.B; }
-};
-std::ostream& operator<<(std::ostream& os, const Sent& s) {
-  return os << "{" << int(s.Command) << ", " << s.A << ", " << s.B << "}";
-}
-Sent Write(uint16_t v) { return {CMD_WRITE_VAR, v, 0}; }
-Sent Proc(uint8_t code, uint16_t v) { return {CMD_SET_PROC, code, v}; }
-
-std::vector<Sent> Queued() {
-  std::vector<Sent> v;
-  for (LinkMessage* m = LinkQueue().Head; m; m = m->next) {
-    const uint8_t c = DrvMsgType(m->data);
-    if (c == CMD_WRITE_VAR) v.push_back(Write(static_cast<uint16_t>(m->data[6] | m->data[7] << 8)));
-    if (c == CMD_SET_PROC) v.push_back(Proc(m->data[2], static_cast<uint16_t>(m->data[3] | m->data[4] << 8)));
-  }
-  return v;
-}
+using namespace queuedsends;
 
 void Normal() {
   LinkRecords& l = DrvLink();
@@ -67,15 +49,6 @@ class PowerTest : public Vc2FrameTest {
     Vc2FrameTest::TearDown();
   }
 };
-
-// What the link thread would send: the queue is emptied after each tick.
-std::vector<Sent> Drain(std::vector<Sent>& sent) {
-  const std::vector<Sent> now = Queued();
-  sent.insert(sent.end(), now.begin(), now.end());
-  DrvClearQueue();
-  return now;
-}
-std::size_t Count(const std::vector<Sent>& v, const Sent& s) { return std::count(v.begin(), v.end(), s); }
 
 TEST_F(PowerTest, ARemoteRequestIsSentThenWaitedForAndGivenUpAfterFiveTries) {
   Start(1, 2);

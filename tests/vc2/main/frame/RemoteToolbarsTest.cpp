@@ -10,29 +10,11 @@
 #include "vc2/main/logic/Vc2BusControl.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2RemoteRules.h"
+#include "tests/support/QueuedSends.h"
 
 namespace {
 
-struct Sent {
-  uint8_t Command;
-  uint16_t A, B;
-  bool operator==(const Sent& o) const { return Command == o.Command && A == o.A && B == o.B; }
-};
-std::ostream& operator<<(std::ostream& os, const Sent& s) {
-  return os << "{" << int(s.Command) << ", " << s.A << ", " << s.B << "}";
-}
-Sent Write(uint16_t v) { return {CMD_WRITE_VAR, v, 0}; }
-Sent Proc(uint8_t code, uint16_t v) { return {CMD_SET_PROC, code, v}; }
-
-std::vector<Sent> Queued() {
-  std::vector<Sent> v;
-  for (LinkMessage* m = LinkQueue().Head; m; m = m->next) {
-    const uint8_t c = DrvMsgType(m->data);
-    if (c == CMD_WRITE_VAR) v.push_back(Write(static_cast<uint16_t>(m->data[6] | m->data[7] << 8)));
-    if (c == CMD_SET_PROC) v.push_back(Proc(m->data[2], static_cast<uint16_t>(m->data[3] | m->data[4] << 8)));
-  }
-  return v;
-}
+using namespace queuedsends;
 
 class RemoteToolbarsTest : public Vc2FrameTest {
  protected:

@@ -7,53 +7,28 @@
 #include "platform/sys/Tick.h"
 #include "vc2/main/logic/Vc2BusControl.h"
 #include "vc2/main/logic/Vc2BusStates.h"
+#include "tests/support/QueuedSends.h"
 
 namespace {
 
-// One queued request: CMD_WRITE_VAR with its value, or CMD_SET_PROC with
-// its code and value.
-struct Sent {
-  uint8_t Command;
-  uint16_t A;  // written value / procedure code
-  uint16_t B;  // - / procedure value
-  bool operator==(const Sent& o) const { return Command == o.Command && A == o.A && B == o.B; }
-};
-std::ostream& operator<<(std::ostream& os, const Sent& s) {
-  return os << "{" << int(s.Command) << ", " << s.A << ", " << s.B << "}";
-}
-Sent Write(uint16_t v) { return {CMD_WRITE_VAR, v, 0}; }
-Sent Proc(uint8_t code, uint16_t v) { return {CMD_SET_PROC, code, v}; }
+using namespace queuedsends;
 
 class BusControlTest : public Vc2LogicTest {
  protected:
   void SetUp() override {
     Vc2LogicTest::SetUp();
-    LinkQueueOpen();
-    LinkRecords& l = DrvLink();
-    l.LinkState.store(2);
-    l.LinkFlags[0].store(LF0_LINK_UP);
-    l.LinkMode.store(1);
-    l.StatusFlags.store(0);
+    OpenRunningLink();
+    DrvLink().StatusFlags.store(0);
     BusResetTick = 0;
     MdbPowerInputs = MdbPowerInputsRecord{};
   }
   void TearDown() override {
-    DrvClearQueue();
-    LinkQueueClose();
+    CloseLink();
     // The table the program binds at start.
     Vc2InitPowerSequences();
     Vc2LogicTest::TearDown();
   }
   static void Source(uint16_t cs) { _VxCm._DrvAfeCm.ControlSource[0] = cs; }
-  static std::vector<Sent> Queued() {
-    std::vector<Sent> v;
-    for (LinkMessage* m = LinkQueue().Head; m; m = m->next) {
-      const uint8_t c = DrvMsgType(m->data);
-      if (c == CMD_WRITE_VAR) v.push_back(Write(static_cast<uint16_t>(m->data[6] | m->data[7] << 8)));
-      if (c == CMD_SET_PROC) v.push_back(Proc(m->data[2], static_cast<uint16_t>(m->data[3] | m->data[4] << 8)));
-    }
-    return v;
-  }
 };
 
 TEST_F(BusControlTest, TheWordOfTheActiveSourceIsStoredAndWritten) {

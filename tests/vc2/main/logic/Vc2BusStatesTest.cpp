@@ -34,11 +34,7 @@ class BusStatesTest : public Vc2LogicTest {
  protected:
   void SetUp() override {
     Vc2LogicTest::SetUp();
-    LinkQueueOpen();
-    LinkRecords& l = DrvLink();
-    l.LinkState.store(2);
-    l.LinkFlags[0].store(LF0_LINK_UP);
-    l.LinkMode.store(1);
+    OpenRunningLink();
     BusResetTick = 0;
     Vc2ForgetPowerSteps();
     MdbPowerInputs = MdbPowerInputsRecord{};
@@ -46,8 +42,7 @@ class BusStatesTest : public Vc2LogicTest {
     _VxCm.VirtualInputWord = 0;
   }
   void TearDown() override {
-    DrvClearQueue();
-    LinkQueueClose();
+    CloseLink();
     Vc2LogicTest::TearDown();
   }
   static void Source(uint16_t cs) { _VxCm._DrvAfeCm.ControlSource[0] = cs; }

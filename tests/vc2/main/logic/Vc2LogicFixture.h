@@ -10,6 +10,8 @@
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
+#include "links/Drvcomxtx.h"
+#include "links/LinkMessage.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
@@ -60,4 +62,19 @@ class Vc2LogicTest : public ::testing::Test {
   static void Put16(int view, uint32_t off, uint16_t v) { ImgPutU16(Img(view), off, v); }
   static uint16_t Get16(int view, uint32_t off) { return ImgU16(Img(view), off); }
   static std::vector<RecordedWrite> Writes() { return RecordedWrites(); }
+
+  // The send queue open behind a link in normal running (state 2, mode 1,
+  // link up), for the tests of what the logic queues; CloseLink empties
+  // and closes it.
+  static void OpenRunningLink() {
+    LinkQueueOpen();
+    LinkRecords& l = DrvLink();
+    l.LinkState.store(2);
+    l.LinkFlags[0].store(LF0_LINK_UP);
+    l.LinkMode.store(1);
+  }
+  static void CloseLink() {
+    DrvClearQueue();
+    LinkQueueClose();
+  }
 };

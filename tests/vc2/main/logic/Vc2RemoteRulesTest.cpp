@@ -164,17 +164,12 @@ class RemoteCommandTest : public RemoteRulesTest {
  protected:
   void SetUp() override {
     RemoteRulesTest::SetUp();
-    LinkQueueOpen();
-    LinkRecords& l = DrvLink();
-    l.LinkState.store(2);
-    l.LinkFlags[0].store(LF0_LINK_UP);
-    l.LinkMode.store(1);
-    l.StatusFlags.store(0);
+    OpenRunningLink();
+    DrvLink().StatusFlags.store(0);
     SetModel(2);
   }
   void TearDown() override {
-    DrvClearQueue();
-    LinkQueueClose();
+    CloseLink();
     RemoteRulesTest::TearDown();
   }
   static int Count(uint8_t command) {
