@@ -1,6 +1,7 @@
 #include "vc1/pages/VC1Frm_modo_allarmi.h"
 
 #include "core/forms/ParamDisplay.h"
+#include "pages/FlagBit.h"
 #include "pages/PageBlocks.h"
 #include "vc1/pages/Vc1PageParts.h"
 
@@ -156,11 +157,8 @@ void TVC1Frame_modo_allarmi::ComboBox_modo_al_secure_disableChange(TObject*) {
 }
 
 void TVC1Frame_modo_allarmi::CheckBox_enable_alarm_i2tClick(TObject*) {
-  if (!Ready() || !CheckBox_enable_alarm_i2t->GetEnabled()) return;
-  const bool on = ReadOnOffState(CheckBox_enable_alarm_i2t, Panel_enable_alarm_i2t_on_off);
-  SetImageU16(kFlags, Vc2WithBit(ImageU16(kFlags), kI2tEnableBit, on));
-  ShowFlags();
-  SendIfLive(kFlags);
+  FlagCheckClicked(*this, kFlags, CheckBox_enable_alarm_i2t, Panel_enable_alarm_i2t_on_off, kI2tEnableBit,
+                   [this] { ShowFlags(); });
 }
 
 void TVC1Frame_modo_allarmi::PageRefresh(const Vc2RefreshGate& gate) {
