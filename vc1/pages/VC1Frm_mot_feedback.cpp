@@ -15,6 +15,7 @@
 #include "platform/ui/Grids.h"
 #include "vc1/main/Vc1Commissioning.h"
 #include "vc1/pages/Vc1PageWidgets.h"
+#include "vc1/pages/Vc1PageParts.h"
 
 namespace {
 
@@ -33,14 +34,6 @@ const LangText4 kTypes[5] = {
     {{L"3 - Encoder SSI", L"3 - Encoder SSI", L"3 - Codeur SSI", L"3 - SSI 编码器"}},
     {{L"4 - Sensorless", L"4 - Sensorless", L"4 - Sans capteur", L"4 - 无传感器"}},
 };
-const LangText4 kMotorTypes[3] = {
-    {{L"0 - Sincrono MP, rotativo", L"0 - PM rotary motor", L"0 - Moteur synchrone AP, rotatif",
-      L"0 - 永磁同步旋转电机"}},
-    {{L"1 - Sincrono MP, lineare", L"1 - PM linear motor", L"1 - Moteur synchrone AP, linéaire",
-      L"1 - 永磁同步直线电机"}},
-    {{L"2 - Corrente C. - DC, rotativo", L"2 - Rotary, Brushed DC motor", L"2 - Moteur CC à balais, rotatif",
-      L"2 - 有刷直流旋转电机"}},
-};
 const LangText4 kPhasing[3] = {
     {{L"Al primo start", L"At the first start", L"Au premier démarrage", L"首次启动时"}},
     {{L"Ad ogni start", L"At every start", L"À chaque démarrage", L"每次启动时"}},
@@ -56,8 +49,6 @@ const LangText4 kZeroHint = {{L"Azzera encoder", L"Reset encoder", L"Remise à z
 const LangText4 kAcquireHint = {
     {L"Acquisizione cogging motore", L"Acquisition motor cogging", L"Acquisition du cogging moteur", L"采集电机齿槽"}};
 const LangText4 kElectricalAngle = {{L"Angolo elettrico", L"Electrical angle", L"Angle électrique", L"电角度"}};
-const LangText4 kResetHint = {{L"Reset encoder autofasatura", L"Reset encoder autophasing",
-                               L"Réinitialiser l'autophasage du codeur", L"复位编码器自动定相"}};
 const LangText4 kResolution[2] = {
     {{L"Risoluzione/giro", L"Resolution/revolution", L"Résolution/tour", L"分辨率/转"}},
     {{L"Risoluzione/passo polare", L"Resolution/magnet pitch", L"Résolution/pas polaire", L"分辨率/极距"}},
@@ -609,7 +600,7 @@ void TVC1Frame_mot_feedback::StringGrid_HallDrawCell(TObject* sender, int col, i
 
 void TVC1Frame_mot_feedback::LoadPage() {
   const uint16_t motor = ImageU16(F_::kMotorType.offset);
-  Panel_motor_type_dat->Caption = motor < 3 ? Tx(kMotorTypes[motor]) : UnicodeString(kVc2NoValue);
+  Panel_motor_type_dat->Caption = motor < 3 ? Tx(kVc1MotorTypeNames[motor]) : UnicodeString(kVc2NoValue);
   const uint16_t t = Type();
   ComboBox_feedback_type->ItemIndex = t < 5 ? t : -1;
   ShowOnOffState(CheckBox_feedback_reverse, Panel_feedback_reverse_on_off, (Flags() & kBitReverse) != 0);
@@ -653,7 +644,7 @@ void TVC1Frame_mot_feedback::TextsPage() {
   GroupBox_feedback_selection->Caption = Tx(kSelection);
   ShowParamLabel(Field<uint16_t>(F_::kMotorType), Panel_motor_type, ViewIndex);
   const uint16_t motor = ImageU16(F_::kMotorType.offset);
-  Panel_motor_type_dat->Caption = motor < 3 ? Tx(kMotorTypes[motor]) : UnicodeString(kVc2NoValue);
+  Panel_motor_type_dat->Caption = motor < 3 ? Tx(kVc1MotorTypeNames[motor]) : UnicodeString(kVc2NoValue);
   ShowParamLabel(Field<uint16_t>(F_::kFeedbackType), Panel_feedback_type, ViewIndex);
   ComboBox_feedback_type->Items->Clear();
   for (const LangText4& t : kTypes) ComboBox_feedback_type->Items->Add(Tx(t));
@@ -688,7 +679,7 @@ void TVC1Frame_mot_feedback::TextsPage() {
   GroupBox_indice_hall->Caption = Tx(kMotFbHallIndex);
   Panel_angolo_elettrico->Caption = Tx(kElectricalAngle);
   ShowParamLabel(&_VC1.Bus.EncoderAutoPhasing, Panel_encoder_autofasa, ViewIndex);
-  BitBtn_reset_encoder_autofasa->Hint = Tx(kResetHint);
+  BitBtn_reset_encoder_autofasa->Hint = Tx(kVc1ResetAutophasingHint);
   GroupBox_offset_applicazione->Caption = Tx(kAppOffset);
   ShowParamLabel(&_VC1.Bus.EncoderPosition, Panel_pos_encoder_mis_str, ViewIndex);
   if (Panel_pos_encoder_mis_str->Caption().empty()) Panel_pos_encoder_mis_str->Caption = Tx(kPosition);
@@ -908,10 +899,7 @@ void TVC1Frame_mot_feedback::ComboBox_zero_crossChange(TObject*) {
 
 void TVC1Frame_mot_feedback::BitBtn_reset_encoder_autofasaClick(TObject*) {
   if (!Ready() || ViewIndex != 0 || _VxCm.CurrentViewIndex != 0) return;
-  // A value the drive cannot be sent under this control type keeps the drive's.
-  if (!Reaches(&_VC1.Bus.EncoderAutoPhasing)) return;
-  _VC1.Bus.EncoderAutoPhasing = 0;
-  Send(&_VC1.Bus.EncoderAutoPhasing);
+  Vc1ResetAutophasing(*this);
 }
 
 void TVC1Frame_mot_feedback::BitBtn_azzera_encoder_and_hallClick(TObject*) {
