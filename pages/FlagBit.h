@@ -14,7 +14,10 @@
 // byte whose every non-zero value means on) is shown on when not 0 and
 // written 1 or 0.
 //
-// Every line's pages use it (the VC1 positioning flags too).
+// Every line's pages use it (the VC1 positioning flags too). The pages that
+// handle a check box on one bit of a 2-byte word themselves use its free
+// functions (FlagCheckClicked, FlagCheckTakeBit) for the click and the
+// read-back.
 //
 // Runs on the user-interface thread, as the page that owns it.
 #pragma once
