@@ -149,3 +149,22 @@ void Vc2FlagBit::ApplyRights(uint16_t rights) {
 void Vc2FlagBit::Watched(std::vector<Vc2WatchField>& fields) const {
   fields.push_back(Vc2Img(config_.offset, config_.size));
 }
+
+void FlagCheckClicked(TVC2PageFrame& f, uint32_t offset, TCheckBox* box, TControl* onOff, unsigned bit,
+                      const std::function<void()>& show) {
+  if (!f.Ready() || !box->GetEnabled()) return;
+  const bool on = ReadOnOffState(box, onOff);
+  f.SetImageU16(offset, Vc2WithBit(f.ImageU16(offset), bit, on));
+  if (show) show();
+  f.SendIfLive(offset);
+}
+
+bool FlagCheckTakeBit(TVC2PageFrame& f, uint32_t offset, TCheckBox* box, TControl* onOff, unsigned bit) {
+  uint16_t fresh;
+  if (!f.ReadBackU16(offset, fresh)) return false;
+  const uint16_t flags = f.ImageU16(offset);
+  if (Vc2Bit(fresh, bit) == Vc2Bit(flags, bit)) return false;
+  f.SetImageU16(offset, Vc2WithBit(flags, bit, Vc2Bit(fresh, bit)));
+  ShowOnOffState(box, onOff, Vc2Bit(fresh, bit));
+  return true;
+}

@@ -14,7 +14,10 @@
 // byte whose every non-zero value means on) is shown on when not 0 and
 // written 1 or 0.
 //
-// Every line's pages use it (the VC1 positioning flags too).
+// Every line's pages use it (the VC1 positioning flags too). The pages that
+// handle a check box on one bit of a 2-byte word themselves use its free
+// functions (FlagCheckClicked, FlagCheckTakeBit) for the click and the
+// read-back.
 //
 // Runs on the user-interface thread, as the page that owns it.
 #pragma once
@@ -81,3 +84,15 @@ class Vc2FlagBit : public Vc2BoundControl {
   TPanel* const flag_;
   TControl* const caption_;
 };
+
+// A check box with its on/off panel on one bit of a 2-byte flag word that
+// the page handles itself (not bound as a Vc2FlagBit). Its click: nothing
+// while the page loads or the box is disabled; else the bit follows the
+// box, `show` (when given) redraws what shows the word, and the word goes
+// to the drive on the live view.
+void FlagCheckClicked(TVC2PageFrame& f, uint32_t offset, TCheckBox* box, TControl* onOff, unsigned bit,
+                      const std::function<void()>& show = {});
+// The refresh's take of that bit alone: when the drive's bit differs from
+// the image's, the image takes it (the other bits stay) and the box shows
+// it; true then.
+bool FlagCheckTakeBit(TVC2PageFrame& f, uint32_t offset, TCheckBox* box, TControl* onOff, unsigned bit);

@@ -3,11 +3,14 @@
 // title group box), in both views, with a "not available yet" note, and
 // follows the language. The line keeps the table of its stub units (names,
 // instance slots, its CurrentPageNode entries) and defines each unit's six
-// callbacks with PAGE_STUB_CALLBACKS; the work is done here once.
+// callbacks with PAGE_STUB_CALLBACKS; the work is done here once. A line
+// whose units stand in an X-macro list (BUILT, STUB) makes the whole table
+// and the callbacks of its STUB units with one line:
 //
-//   TPageStubFrame* g_slots[kStubCount][2] = {};
-//   const PageStubSet kSet{kStubNames, kStubCount, _VC1.CurrentPageNode, g_slots};
-//   PAGE_STUB_CALLBACKS(VC1Frm_limiti, kSet, kStub_VC1Frm_limiti)
+//   PAGE_STUB_TABLE(VC1_PAGE_UNITS, _VC1.CurrentPageNode)
+//
+// which defines, in an unnamed namespace, kStubCount and the set
+// kPageStubSet for the line's own look-ups.
 //
 // User-interface thread only.
 #pragma once
@@ -46,3 +49,18 @@ const wchar_t* PageStubCaption(const PageStubSet& set, const char* unit, uint8_t
   void PageState(uint16_t) {}                                                                  \
   void PageSize(uint8_t view, PageSizeInfo* info) { PageStubSize(set, index, view, info); }    \
   }
+
+// The stub table of a line's X-macro unit list `UNITS` (its STUB entries,
+// in list order) and the callbacks of each stub unit.
+#define PAGE_STUB_SKIP(unit)
+#define PAGE_STUB_ENUM(unit) kStub_##unit,
+#define PAGE_STUB_NAME(unit) #unit,
+#define PAGE_STUB_DEFINE(unit) PAGE_STUB_CALLBACKS(unit, kPageStubSet, kStub_##unit)
+#define PAGE_STUB_TABLE(UNITS, currentPageNode)                                                \
+  namespace {                                                                                  \
+  enum StubIndex : unsigned { UNITS(PAGE_STUB_SKIP, PAGE_STUB_ENUM) kStubCount };              \
+  const char* const kStubNames[kStubCount] = {UNITS(PAGE_STUB_SKIP, PAGE_STUB_NAME)};          \
+  TPageStubFrame* g_stubSlots[kStubCount][2] = {};                                             \
+  const PageStubSet kPageStubSet{kStubNames, kStubCount, (currentPageNode), g_stubSlots};      \
+  }                                                                                            \
+  UNITS(PAGE_STUB_SKIP, PAGE_STUB_DEFINE)

@@ -4,24 +4,8 @@
 #include "core/Globvar.h"
 #include "pages/PageStubs.h"
 
-namespace {
+PAGE_STUB_TABLE(AFE_PAGE_UNITS, _AFE.CurrentPageNode)
 
-#define AFE_STUB_SKIP(unit)
-#define AFE_STUB_ENUM(unit) kStub_##unit,
-enum StubIndex : unsigned { AFE_PAGE_UNITS(AFE_STUB_SKIP, AFE_STUB_ENUM) kStubCount };
+TWinControl* AfeStubPageInstance(const char* unit, uint8_t view) { return PageStubInstance(kPageStubSet, unit, view); }
 
-#define AFE_STUB_NAME(unit) #unit,
-const char* const kStubNames[kStubCount] = {AFE_PAGE_UNITS(AFE_STUB_SKIP, AFE_STUB_NAME)};
-
-TPageStubFrame* g_slots[kStubCount][2] = {};
-
-const PageStubSet kSet{kStubNames, kStubCount, _AFE.CurrentPageNode, g_slots};
-
-}  // namespace
-
-#define AFE_STUB_DEFINE(unit) PAGE_STUB_CALLBACKS(unit, kSet, kStub_##unit)
-AFE_PAGE_UNITS(AFE_STUB_SKIP, AFE_STUB_DEFINE)
-
-TWinControl* AfeStubPageInstance(const char* unit, uint8_t view) { return PageStubInstance(kSet, unit, view); }
-
-const wchar_t* AfeStubPageCaption(const char* unit, uint8_t view) { return PageStubCaption(kSet, unit, view); }
+const wchar_t* AfeStubPageCaption(const char* unit, uint8_t view) { return PageStubCaption(kPageStubSet, unit, view); }

@@ -2,6 +2,7 @@
 
 #include "core/forms/ParamDisplay.h"
 #include "links/Drvcomxtx.h"
+#include "pages/AlarmModeTexts.h"
 
 namespace {
 
@@ -15,34 +16,18 @@ constexpr int kFlagWidth = 52;
 constexpr int kComboWidth = 144;
 
 const LangText4 kStored = {{L"[0] memorizzato", L"[0] stored", L"[0] mémorisée", L"[0] 保持"}};
-const LangText4 kAutoReset = {{L"[1] auto reset", L"[1] auto reset", L"[1] autoreset", L"[1] 自动复位"}};
-const LangText4 kI2tLimit = {
-    {L"[0]Limite - Corr. Nom.", L"[0]Limit - Nom. Curr.", L"[0]Limite - Cour. Nom.", L"[0]限制 - 额定电流"}};
-const LangText4 kI2tCyclic = {
-    {L"[1]Auto Reset Cicli", L"[1]Auto Reset Cyclic", L"[1]Auto Reset Cyclique", L"[1]循环自动复位"}};
 const LangText4 kNoAction = {{L"Nessuna azione", L"No action", L"Aucune action", L"无动作"}};
 const LangText4 kPowerOff = {{L"Power Off", L"Power Off", L"Power Off", L"Power Off"}};
 
-const LangText4 kGrpMain = {{L"Modo Allarmi", L"Alarm Mode", L"Mode des alarmes", L"报警模式"}};
 const LangText4 kGrpDcBus = {
     {L"Allarme tensione DC-BUS", L"DC-BUS voltage alarm", L"Alarme tension bus CC", L"直流母线电压报警"}};
-const LangText4 kGrpFault = {{L"Mancanza tensione / Mancanza fase", L"Voltage fault / Phase fault",
-                              L"Manque de tension / Manque de phase", L"电压故障 / 缺相"}};
-const LangText4 kGrpI2t = {{L"Allarme I2t", L"Alarm I2t", L"Alarme I2t", L"I2t 报警"}};
 
 const LangText4 kUndervolt = {
     {L"Sotto-Tensione DC-BUS", L"DC-BUS Undervoltage", L"Sous-tension bus CC", L"直流母线欠电压"}};
 const LangText4 kOvervolt = {
     {L"Sovra-Tensione DC-BUS", L"DC-BUS Overvoltage", L"Surtension bus CC", L"直流母线过电压"}};
-const LangText4 kVoltageFault = {{L"Mancanza tensione", L"Voltage fault", L"Manque de tension", L"电压故障"}};
-const LangText4 kFaultMode = {
-    {L"Modo mancanza tensione", L"Voltage fault mode", L"Mode manque de tension", L"电压故障模式"}};
-const LangText4 kDisabled = {{L" Disabilitato", L"Disabled", L"Désactivé", L"已禁用"}};
-const LangText4 kPhaseFault = {{L"Mancanza fase", L"Phase fault", L"Manque de phase", L"缺相"}};
 const LangText4 kI2tMode = {{L"Modo allarme I2t", L"I2t mode alarm", L"Mode alarme I2t", L"I2t 报警模式"}};
 const LangText4 kEnableI2t = {{L"Abilita allarme I2t", L"Enable alarm I2t", L"Activer alarme I2t", L"启用 I2t 报警"}};
-const LangText4 kEnable24V = {
-    {L"Abilita verifica 24V", L"Enable check 24V", L"Activer contrôle 24V", L"启用 24V 检查"}};
 const LangText4 kTimeOut = {{L"Impostazione timeout", L"Timeout setting", L"Réglage du timeout", L"超时设置"}};
 
 AfeWatchList g_watch{AfeImg(AfeFields::kAlarmFlags), AfeImg(AfeFields::kTimeAlarmI2t)};
@@ -80,16 +65,16 @@ TAfeFrame_modo_allarmi::TAfeFrame_modo_allarmi(TComponent* owner, uint8_t view)
   int top = 24;
   GroupBox_alarm_tensioni_DCBUS = SubGroup(this, GroupBox_modo_alarm, top, 2);
   combo(GroupBox_alarm_tensioni_DCBUS, 0, Panel_DCBUS_Al_Undervolt, ComboBox_DCBUS_Al_Undervolt,
-        Panel_par_cm_var_alflg_DCBUS_Al_Undervolt, 1, kStored, kAutoReset, kComboWidth);
+        Panel_par_cm_var_alflg_DCBUS_Al_Undervolt, 1, kStored, kAlarmModeAutoReset, kComboWidth);
   combo(GroupBox_alarm_tensioni_DCBUS, 1, Panel_DCBUS_Al_Overvolt, ComboBox_DCBUS_Al_Overvolt,
-        Panel_par_cm_var_alflg_DCBUS_Al_Overvolt, 0, kStored, kAutoReset, kComboWidth);
+        Panel_par_cm_var_alflg_DCBUS_Al_Overvolt, 0, kStored, kAlarmModeAutoReset, kComboWidth);
   top += GroupBox_alarm_tensioni_DCBUS->GetHeight() + 2;
 
   GroupBox_mancanza_tens_fase_fault = SubGroup(this, GroupBox_modo_alarm, top, 4);
   box(GroupBox_mancanza_tens_fase_fault, 0, Panel_enable_al_mancanza_tensione, CheckBox_enable_al_mancanza_tensione,
       Panel_enable_al_mancanza_tensione_on_off, Panel_par_cm_var_alflg_enable_mancanza_tensione, 8);
   combo(GroupBox_mancanza_tens_fase_fault, 1, Panel_modo_mancanza_tensione, ComboBox_modo_al_mancanza_tensione,
-        Panel_par_cm_var_alflg_modo_mancanza_tensione, 6, kStored, kAutoReset, kComboWidth);
+        Panel_par_cm_var_alflg_modo_mancanza_tensione, 6, kStored, kAlarmModeAutoReset, kComboWidth);
   // Always shown beside the mode: nothing on the page ties it to bit 8.
   Panel_modo_mancanza_tensione_disable = new TPanel(this);
   Panel_modo_mancanza_tensione_disable->Parent = Panel_modo_mancanza_tensione;
@@ -105,7 +90,7 @@ TAfeFrame_modo_allarmi::TAfeFrame_modo_allarmi(TComponent* owner, uint8_t view)
 
   GroupBox_alarm_I2t = SubGroup(this, GroupBox_modo_alarm, top, 3);
   combo(GroupBox_alarm_I2t, 0, Panel_modo_al_i2t, ComboBox_modo_al_i2t, Panel_par_cm_var_alflg_modo_al_i2t, 2,
-        kI2tLimit, kI2tCyclic, 172);
+        kAlarmModeI2tLimit, kAlarmModeI2tCyclic, 172);
   box(GroupBox_alarm_I2t, 1, Panel27, CheckBox_enable_alarm_i2t, Panel_enable_alarm_i2t_on_off,
       Panel_par_cm_var_alflg_enable_alarm_i2t, 4);
   FlowPanel_time_al_i2t = NewFieldPanel(GroupBox_alarm_I2t, kRowHeight);
@@ -136,24 +121,24 @@ void TAfeFrame_modo_allarmi::CreateEditors() {
 }
 
 void TAfeFrame_modo_allarmi::TextsPage() {
-  GroupBox_modo_alarm->Caption = Tx(kGrpMain);
+  GroupBox_modo_alarm->Caption = Tx(kAlarmModeTitle);
   GroupBox_alarm_tensioni_DCBUS->Caption = Tx(kGrpDcBus);
-  GroupBox_mancanza_tens_fase_fault->Caption = Tx(kGrpFault);
-  GroupBox_alarm_I2t->Caption = Tx(kGrpI2t);
+  GroupBox_mancanza_tens_fase_fault->Caption = Tx(kAlarmModeFaultGroup);
+  GroupBox_alarm_I2t->Caption = Tx(kAlarmModeI2tGroup);
   const void* field = Field<uint16_t>(AfeFields::kAlarmFlags);
   const std::pair<TControl*, const LangText4*> captions[] = {
       {Panel_DCBUS_Al_Undervolt, &kUndervolt},
       {Panel_DCBUS_Al_Overvolt, &kOvervolt},
-      {CheckBox_enable_al_mancanza_tensione, &kVoltageFault},
-      {Panel_modo_mancanza_tensione, &kFaultMode},
-      {CheckBox_enable_al_mancanza_fase, &kPhaseFault},
+      {CheckBox_enable_al_mancanza_tensione, &kAlarmModeVoltageFault},
+      {Panel_modo_mancanza_tensione, &kAlarmModeFaultMode},
+      {CheckBox_enable_al_mancanza_fase, &kAlarmModePhaseFault},
       {Panel_modo_al_i2t, &kI2tMode},
       {CheckBox_enable_alarm_i2t, &kEnableI2t},
-      {CheckBox_enable_al_mancanza_24V, &kEnable24V},
+      {CheckBox_enable_al_mancanza_24V, &kAlarmModeEnable24V},
       {Panel_TimeOutSetting, &kTimeOut},
   };
   for (const auto& [control, text] : captions) ShowParamCaption(field, control, Tx(*text), nullptr, ViewIndex);
-  Panel_modo_mancanza_tensione_disable->Caption = Tx(kDisabled);
+  Panel_modo_mancanza_tensione_disable->Caption = Tx(kAlarmModeDisabled);
 }
 
 AFE_PAGE_CALLBACKS(Afefrm_modo_allarmi, g_unit)

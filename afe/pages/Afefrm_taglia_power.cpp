@@ -7,6 +7,8 @@
 #include "afe/model/AfeSizeTable.h"
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/DriveSizeRows.h"
+#include "pages/FlagBit.h"
 #include "pages/PageBlocks.h"
 #include "vc2/main/VC2FrmMain.h"
 
@@ -16,23 +18,11 @@ constexpr int kFrameWidth = 535;
 constexpr int kLine = 30;
 constexpr int kListMax = 400;
 
-const LangText4 kDriveSize = {{L"Taglia Drive", L"Drive Size", L"Taille variateur", L"驱动器规格"}};
-const LangText4 kSizesList = {
-    {L"Lista Taglie Correnti", L"Currents Sizes List", L"Liste des tailles de courant", L"电流规格列表"}};
 const LangText4 kSetSize = {{L"Imposta taglia", L"Set currents Sizes", L"Régler la taille", L"设定规格"}};
-const LangText4 kVoltageDrive = {{L"Tensione drive", L"Voltage drive", L"Tension variateur", L"驱动器电压"}};
-const LangText4 kFaultAlarm = {
-    {L"Allarme mancanza tensione", L"Voltage fault alarm", L"Alarme manque de tension", L"电压故障报警"}};
-const LangText4 kUnknownSize = {
-    {L"Taglia drive sconosciuta. Aggiornare il software!", L"Drive size unknown. Update the software!",
-     L"Taille variateur inconnue. Mettez à jour le logiciel!", L"驱动器规格未知。请更新软件!"}};
-const LangText4 kAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
 
 AfePageUnit g_unit{"Afefrm_taglia_power", AfeMakeFrame<TAfeFrame_taglia_power>};
 
 const DriveSizeTableDescriptor& Table() { return AfeSizeTableDescriptor(); }
-
-UnicodeString RowNumber(int row) { return L" [ " + std::to_wstring(row) + L"°" + L" ] "; }
 
 }  // namespace
 
@@ -78,17 +68,12 @@ TAfeFrame_taglia_power::TAfeFrame_taglia_power(TComponent* owner, uint8_t view)
   for (TControl* c : std::initializer_list<TControl*>{FlowPanel_freq_pwm, FlowPanel_time_i2t_drive,
                                                       FlowPanel_lim_freq_I2t, FlowPanel_overtemp_alarm})
     c->Align = alNone;
-  Panel_fault_mancanza_tensione = NewTextPanel(this, Panel_frm, 8, 0, kFrameWidth - 30, false);
-  Panel_fault_mancanza_tensione->Height = kLine;
-  CheckBox_fault_mancanza_tensione = new TCheckBox(this);
-  CheckBox_fault_mancanza_tensione->Parent = Panel_fault_mancanza_tensione;
-  CheckBox_fault_mancanza_tensione->SetBounds(4, 6, 300, 18);
-  CheckBox_fault_mancanza_tensione->Font->Name = L"Arial";
-  CheckBox_fault_mancanza_tensione->Font->Height = -13;
+  const VoltageFaultRow fault = NewVoltageFaultRow(*this, kFrameWidth - 30, kLine);
+  Panel_fault_mancanza_tensione = fault.Row;
+  CheckBox_fault_mancanza_tensione = fault.Check;
+  Panel_fault_mancanza_tensione_on_off = fault.OnOff;
   CheckBox_fault_mancanza_tensione->OnClick =
       Bind(this, &TAfeFrame_taglia_power::CheckBox_fault_mancanza_tensioneClick);
-  Panel_fault_mancanza_tensione_on_off = NewTextPanel(this, Panel_fault_mancanza_tensione, 320, 3, 40, false);
-  Panel_fault_mancanza_tensione_on_off->Font->Style = TFontStyles() << fsBold;
 
   Timer_ctrl = new TTimer(this, 30, false, Bind(this, &TAfeFrame_taglia_power::Timer_ctrlTimer));
 }
@@ -116,7 +101,7 @@ void TAfeFrame_taglia_power::ShowSelection() {
   const DriveSizeTableDescriptor& t = Table();
   const bool inTable = r >= 1 && static_cast<uint32_t>(r) <= t.Rows;
   Panel_taglia_corrente_select->Caption = inTable ? DriveSizeRowName(t.Sorted[r - 1].Row) + L" " : UnicodeString();
-  Panel_num_taglia_corrente_select->Caption = RowNumber(r);
+  Panel_num_taglia_corrente_select->Caption = DriveSizePositionText(r);
 }
 
 void TAfeFrame_taglia_power::LoadPage() {
@@ -124,16 +109,9 @@ void TAfeFrame_taglia_power::LoadPage() {
   const int n = static_cast<int>(t.Rows);
   StringGrid_taglia_corrente->RowCount = n + 1;
   const int32_t p = SizePosition();
-  if (p >= 0) {
-    Panel_nome_taglia_corrente->Caption = DriveSizeRowName(t.Sorted[p].Row) + L" ";
-    Panel_num_taglia_corrente->Caption = RowNumber(p + 1);
-    StringGrid_taglia_corrente->Row = p + 1;
-  } else {
-    Panel_nome_taglia_corrente->Caption = kVc2NoValue;
-    Panel_num_taglia_corrente->Caption = L"--";
-    StringGrid_taglia_corrente->Row = 1;
-    Timer_ctrl->Enabled = true;
-  }
+  const UnicodeString name = p >= 0 ? DriveSizeRowName(t.Sorted[p].Row) : UnicodeString();
+  ShowDriveSizeMark({Panel_nome_taglia_corrente, Panel_num_taglia_corrente, StringGrid_taglia_corrente, Timer_ctrl},
+                    p >= 0 ? &name : nullptr, p + 1);
   ShowSelection();
   const unsigned v = VoltageClass();
   Panel_tensione_drive->Caption = v == 0 ? L"230 V " : v == 1 ? L"460 V " : kVc2NoValue;
@@ -158,11 +136,11 @@ void TAfeFrame_taglia_power::LoadPage() {
 }
 
 void TAfeFrame_taglia_power::TextsPage() {
-  Panel_taglia_drive->Caption = Tx(kDriveSize);
-  GroupBox_lista_taglia_correnti->Caption = Tx(kSizesList);
+  Panel_taglia_drive->Caption = Tx(kDriveSizeCaption);
+  GroupBox_lista_taglia_correnti->Caption = Tx(kDriveSizeListCaption);
   BitBtn_carica_drive->Caption = Tx(kSetSize);
-  Panel_tens_rete->Caption = Tx(kVoltageDrive);
-  CheckBox_fault_mancanza_tensione->Caption = Tx(kFaultAlarm);
+  Panel_tens_rete->Caption = Tx(kDriveSizeVoltage);
+  CheckBox_fault_mancanza_tensione->Caption = Tx(kDriveSizeFaultAlarm);
   StringGrid_taglia_corrente->Invalidate();
 }
 
@@ -185,7 +163,7 @@ void TAfeFrame_taglia_power::ApplySelectedSize() {
   const DriveSizeRecord& rec = t.Sorted[r - 1];
   Image()[AfeFields::kCurrentSize.offset] = rec.RowIndex;
   Panel_nome_taglia_corrente->Caption = DriveSizeRowName(rec.Row) + L" ";
-  Panel_num_taglia_corrente->Caption = RowNumber(r);
+  Panel_num_taglia_corrente->Caption = DriveSizePositionText(r);
   SetImageU16(AfeFields::kOverTemperatureAlarm.offset,
               AfeSizeRowOverTemperature(rec.Row, static_cast<uint8_t>(VoltageClass())));
   MemoOverTemperature->ShowValue();
@@ -209,15 +187,10 @@ void TAfeFrame_taglia_power::StringGrid_taglia_correnteKeyPress(TObject*, wchar_
 void TAfeFrame_taglia_power::BitBtn_carica_driveClick(TObject*) { ApplySelectedSize(); }
 
 void TAfeFrame_taglia_power::CheckBox_fault_mancanza_tensioneClick(TObject*) {
-  if (!Ready() || !CheckBox_fault_mancanza_tensione->GetEnabled()) return;
-  const bool on = ReadOnOffState(CheckBox_fault_mancanza_tensione, Panel_fault_mancanza_tensione_on_off);
-  SetImageU16(AfeFields::kVoltageSize.offset, Vc2WithBit(ImageU16(AfeFields::kVoltageSize.offset), 0, on));
-  SendIfLive(AfeFields::kVoltageSize.offset);
+  FlagCheckClicked(*this, AfeFields::kVoltageSize.offset, CheckBox_fault_mancanza_tensione,
+                   Panel_fault_mancanza_tensione_on_off, 0);
 }
 
-void TAfeFrame_taglia_power::Timer_ctrlTimer(TObject*) {
-  Timer_ctrl->Enabled = false;
-  if (Application) Application->MessageBox(Tx(kUnknownSize), Tx(kAttention), MB_OK | MB_ICONEXCLAMATION);
-}
+void TAfeFrame_taglia_power::Timer_ctrlTimer(TObject*) { WarnUnknownDriveSize(Timer_ctrl); }
 
 AFE_PAGE_CALLBACKS(Afefrm_taglia_power, g_unit)

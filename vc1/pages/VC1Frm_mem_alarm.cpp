@@ -8,6 +8,7 @@
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 #include "links/sercom.h"
+#include "pages/FlagBit.h"
 #include "platform/sys/Tick.h"
 #include "vc1/pages/Vc1PageParts.h"
 
@@ -104,11 +105,8 @@ void TVC1Frame_mem_alarm::BitBtn_canc_mem_alarmClick(TObject*) {
 }
 
 void TVC1Frame_mem_alarm::CheckBox_enable_alarm_saveClick(TObject*) {
-  if (!Ready() || !CheckBox_enable_alarm_save->GetEnabled()) return;
-  const uint32_t off = kAlarmModeFlags.offset;
-  const bool on = ReadOnOffState(CheckBox_enable_alarm_save, Panel_enable_alarm_save_on_off);
-  SetImageU16(off, Vc2WithBit(ImageU16(off), kVc1AlarmStoreBit, on));
-  SendIfLive(off);
+  FlagCheckClicked(*this, kAlarmModeFlags.offset, CheckBox_enable_alarm_save, Panel_enable_alarm_save_on_off,
+                   kVc1AlarmStoreBit);
 }
 
 void TVC1Frame_mem_alarm::LoadPage() {

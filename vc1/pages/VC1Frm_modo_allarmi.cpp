@@ -1,6 +1,8 @@
 #include "vc1/pages/VC1Frm_modo_allarmi.h"
 
 #include "core/forms/ParamDisplay.h"
+#include "pages/AlarmModeTexts.h"
+#include "pages/FlagBit.h"
 #include "pages/PageBlocks.h"
 #include "vc1/pages/Vc1PageParts.h"
 
@@ -10,7 +12,6 @@ using namespace Vc1Fields;
 
 const LangText4 kTitle = {{L"Modo Allarmi", L"Alarm Mode", L"Mode Alarmes", L"报警模式"}};
 const LangText4 kVoltage = {{L"Allarme tensione", L"Voltage Alarm", L"Alarme tension", L"电压报警"}};
-const LangText4 kI2t = {{L"Allarme I2t", L"Alarm I2t", L"Alarme I2t", L"I2t 报警"}};
 const LangText4 kSecure = {
     {L"Allarme Secure Disable", L"Secure Disable Alarm", L"Alarme Secure Disable", L"安全禁用报警"}};
 const LangText4 kOver = {{L"Sovra-tensione", L"Over voltage", L"Surtension", L"过电压"}};
@@ -20,10 +21,6 @@ const LangText4 kEnableI2t = {{L"Abilita allarme I2t", L"Enable alarm I2t", L"Ac
 const LangText4 kSecureDisable = {{L"Secure Disable", L"Secure Disable", L"Secure Disable", L"安全禁用"}};
 const LangText4 kStored = {{L"[0] memorizzato", L"[0] stored", L"[0] mémorisé", L"[0] 已存储"}};
 const LangText4 kAutoReset = {{L"[1] auto reset", L"[1] auto reset", L"[1] auto reset", L"[1] 自动复位"}};
-const LangText4 kLimit = {
-    {L"[0]Limite - Corr. Nom.", L"[0]Limit - Nom. Curr.", L"[0]Limite - Cour. Nom.", L"[0]限制 - 额定电流"}};
-const LangText4 kCyclic = {
-    {L"[1]Auto Reset Cicli", L"[1]Auto Reset Cyclic", L"[1]Auto Reset Cyclique", L"[1]循环自动复位"}};
 
 constexpr unsigned kOverBit = 0, kUnderBit = 1, kI2tDriveBit = 2, kSecureBit = 3, kI2tEnableBit = 5;
 const uint32_t kFlags = kAlarmModeFlags.offset;
@@ -111,7 +108,7 @@ void TVC1Frame_modo_allarmi::LoadPage() {
 void TVC1Frame_modo_allarmi::TextsPage() {
   GroupBox_modo_alarm->Caption = Tx(kTitle);
   GroupBox_alarm_tensioni->Caption = Tx(kVoltage);
-  GroupBox_alarm_I2t->Caption = Tx(kI2t);
+  GroupBox_alarm_I2t->Caption = Tx(kAlarmModeI2tGroup);
   GroupBox_alarm_secure_disable->Caption = Tx(kSecure);
   const void* flags = Field<uint16_t>(kFlags);
   ShowParamCaption(flags, Panel_modo_al_overvolt, Tx(kOver), nullptr, ViewIndex);
@@ -123,7 +120,7 @@ void TVC1Frame_modo_allarmi::TextsPage() {
   FillCombo2(ComboBox_modo_al_overvolt, kStored, kAutoReset, Vc2Bit(w, kOverBit));
   FillCombo2(ComboBox_modo_al_undervolt, kStored, kAutoReset, Vc2Bit(w, kUnderBit));
   FillCombo2(ComboBox_modo_al_secure_disable, kStored, kAutoReset, Vc2Bit(w, kSecureBit));
-  FillCombo2(ComboBox_modo_al_i2t_drive, kLimit, kCyclic, Vc2Bit(w, kI2tDriveBit));
+  FillCombo2(ComboBox_modo_al_i2t_drive, kAlarmModeI2tLimit, kAlarmModeI2tCyclic, Vc2Bit(w, kI2tDriveBit));
 }
 
 void TVC1Frame_modo_allarmi::StatePage(uint16_t rights) {
@@ -156,11 +153,8 @@ void TVC1Frame_modo_allarmi::ComboBox_modo_al_secure_disableChange(TObject*) {
 }
 
 void TVC1Frame_modo_allarmi::CheckBox_enable_alarm_i2tClick(TObject*) {
-  if (!Ready() || !CheckBox_enable_alarm_i2t->GetEnabled()) return;
-  const bool on = ReadOnOffState(CheckBox_enable_alarm_i2t, Panel_enable_alarm_i2t_on_off);
-  SetImageU16(kFlags, Vc2WithBit(ImageU16(kFlags), kI2tEnableBit, on));
-  ShowFlags();
-  SendIfLive(kFlags);
+  FlagCheckClicked(*this, kFlags, CheckBox_enable_alarm_i2t, Panel_enable_alarm_i2t_on_off, kI2tEnableBit,
+                   [this] { ShowFlags(); });
 }
 
 void TVC1Frame_modo_allarmi::PageRefresh(const Vc2RefreshGate& gate) {

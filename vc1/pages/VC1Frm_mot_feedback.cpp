@@ -8,12 +8,14 @@
 #include "core/Globvar.h"
 #include "core/forms/HallDial.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/MotFeedbackTexts.h"
 #include "pages/PageBlocks.h"
 #include "platform/ui/Buttons.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Grids.h"
 #include "vc1/main/Vc1Commissioning.h"
 #include "vc1/pages/Vc1PageWidgets.h"
+#include "vc1/pages/Vc1PageParts.h"
 
 namespace {
 
@@ -32,14 +34,6 @@ const LangText4 kTypes[5] = {
     {{L"3 - Encoder SSI", L"3 - Encoder SSI", L"3 - Codeur SSI", L"3 - SSI 编码器"}},
     {{L"4 - Sensorless", L"4 - Sensorless", L"4 - Sans capteur", L"4 - 无传感器"}},
 };
-const LangText4 kMotorTypes[3] = {
-    {{L"0 - Sincrono MP, rotativo", L"0 - PM rotary motor", L"0 - Moteur synchrone AP, rotatif",
-      L"0 - 永磁同步旋转电机"}},
-    {{L"1 - Sincrono MP, lineare", L"1 - PM linear motor", L"1 - Moteur synchrone AP, linéaire",
-      L"1 - 永磁同步直线电机"}},
-    {{L"2 - Corrente C. - DC, rotativo", L"2 - Rotary, Brushed DC motor", L"2 - Moteur CC à balais, rotatif",
-      L"2 - 有刷直流旋转电机"}},
-};
 const LangText4 kPhasing[3] = {
     {{L"Al primo start", L"At the first start", L"Au premier démarrage", L"首次启动时"}},
     {{L"Ad ogni start", L"At every start", L"À chaque démarrage", L"每次启动时"}},
@@ -51,18 +45,10 @@ const LangText4 kInput1 = {{L"1 - Open collector/Push Pull", L"1 - Open collecto
                             L"1 - Open collector/Push Pull", L"1 - Open collector/Push Pull"}};
 const LangText4 kPhasingMode = {
     {L"Modo encoder fasatura", L"Mode encoder phasing", L"Mode de phasage du codeur", L"编码器定相模式"}};
-const LangText4 kEncoderInput = {{L"Ingresso encoder", L"Encoder input", L"Entrée codeur", L"编码器输入"}};
-const LangText4 kReverse = {{L"Inverti feedback", L"Reverse feedback", L"Inverser le retour", L"反转反馈"}};
-const LangText4 kCogging = {
-    {L"Compensazione cogging", L"Cogging compensation", L"Compensation du cogging", L"齿槽补偿"}};
 const LangText4 kZeroHint = {{L"Azzera encoder", L"Reset encoder", L"Remise à zéro du codeur", L"编码器清零"}};
 const LangText4 kAcquireHint = {
     {L"Acquisizione cogging motore", L"Acquisition motor cogging", L"Acquisition du cogging moteur", L"采集电机齿槽"}};
-const LangText4 kCogDataHint = {{L"Dati cogging", L"Cogging data", L"Données de cogging", L"齿槽数据"}};
-const LangText4 kHallIndex = {{L"Indice hall", L"Hall index", L"Indice Hall", L"霍尔索引"}};
 const LangText4 kElectricalAngle = {{L"Angolo elettrico", L"Electrical angle", L"Angle électrique", L"电角度"}};
-const LangText4 kResetHint = {{L"Reset encoder autofasatura", L"Reset encoder autophasing",
-                               L"Réinitialiser l'autophasage du codeur", L"复位编码器自动定相"}};
 const LangText4 kResolution[2] = {
     {{L"Risoluzione/giro", L"Resolution/revolution", L"Résolution/tour", L"分辨率/转"}},
     {{L"Risoluzione/passo polare", L"Resolution/magnet pitch", L"Résolution/pas polaire", L"分辨率/极距"}},
@@ -84,17 +70,9 @@ const LangText4 kAnd = {{L"  e  ", L"  and  ", L"  et  ", L"  与  "}};
 const LangText4 kMax31 = {{L"\n non deve superare il valore 31!", L"\n must not exceed the value 31!",
                            L"\n ne doit pas dépasser la valeur 31 !", L"\n 不得超过 31！"}};
 const LangText4 kAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
-const LangText4 kAlarm = {{L"Sistema in Allarme", L"Alarm System", L"Système en alarme", L"系统报警"}};
 const LangText4 kAppOffset = {{L"Offset applicazione", L"Application Offset", L"Décalage d'application", L"应用偏移"}};
-const LangText4 kHome = {{L"Home", L"Home", L"Home", L"Home"}};
-const LangText4 kTabStart = {{L"Parametri start", L"Parameters start", L"Paramètres de démarrage", L"启动参数"}};
-const LangText4 kTabCovar = {{L"Covarianza-rumore", L"Covariance-noise", L"Covariance-bruit", L"协方差-噪声"}};
-const LangText4 kSettings = {{L"Impostazioni", L"Setting", L"Réglages", L"设置"}};
-const LangText4 kCurrent = {{L"Corrente", L"Current", L"Courant", L"电流"}};
-const LangText4 kVelocity = {{L"Velocità", L"Velocity", L"Vitesse", L"速度"}};
 const LangText4 kZeroCross0 = {{L"[0] Stop/Start", L"[0] Stop/Start", L"[0] Stop/Start", L"[0] 停止/启动"}};
 const LangText4 kZeroCross1 = {{L"[1] Continuo", L"[1] Continuous", L"[1] Continu", L"[1] 连续"}};
-const LangText4 kZeroCross = {{L"Passaggio per zero", L"Zero crossing", L"Passage par zéro", L"过零"}};
 const LangText4 kPosition = {{L"Posizione encoder", L"Encoder position", L"Position codeur", L"编码器位置"}};
 
 // ---- flag bits of the feedback word (130)
@@ -575,7 +553,7 @@ bool TVC1Frame_mot_feedback::MayOpenProcedure() const {
   if (!(f0 & VC1_LF0_LINKED) || !(f0 & VC1_LF0_COMPATIBLE)) return false;
   if (StatusCopy().AlarmWord != 0) {
     if (Application)
-      Application->MessageBox(Tx(kAlarm) + UnicodeString(L"  !"), Tx(kAttention), MB_OK | MB_ICONWARNING);
+      Application->MessageBox(Tx(kMotFbAlarmSystem) + UnicodeString(L"  !"), Tx(kAttention), MB_OK | MB_ICONWARNING);
     return false;
   }
   return true;
@@ -622,7 +600,7 @@ void TVC1Frame_mot_feedback::StringGrid_HallDrawCell(TObject* sender, int col, i
 
 void TVC1Frame_mot_feedback::LoadPage() {
   const uint16_t motor = ImageU16(F_::kMotorType.offset);
-  Panel_motor_type_dat->Caption = motor < 3 ? Tx(kMotorTypes[motor]) : UnicodeString(kVc2NoValue);
+  Panel_motor_type_dat->Caption = motor < 3 ? Tx(kVc1MotorTypeNames[motor]) : UnicodeString(kVc2NoValue);
   const uint16_t t = Type();
   ComboBox_feedback_type->ItemIndex = t < 5 ? t : -1;
   ShowOnOffState(CheckBox_feedback_reverse, Panel_feedback_reverse_on_off, (Flags() & kBitReverse) != 0);
@@ -666,7 +644,7 @@ void TVC1Frame_mot_feedback::TextsPage() {
   GroupBox_feedback_selection->Caption = Tx(kSelection);
   ShowParamLabel(Field<uint16_t>(F_::kMotorType), Panel_motor_type, ViewIndex);
   const uint16_t motor = ImageU16(F_::kMotorType.offset);
-  Panel_motor_type_dat->Caption = motor < 3 ? Tx(kMotorTypes[motor]) : UnicodeString(kVc2NoValue);
+  Panel_motor_type_dat->Caption = motor < 3 ? Tx(kVc1MotorTypeNames[motor]) : UnicodeString(kVc2NoValue);
   ShowParamLabel(Field<uint16_t>(F_::kFeedbackType), Panel_feedback_type, ViewIndex);
   ComboBox_feedback_type->Items->Clear();
   for (const LangText4& t : kTypes) ComboBox_feedback_type->Items->Add(Tx(t));
@@ -685,36 +663,36 @@ void TVC1Frame_mot_feedback::TextsPage() {
   ShowParamCaption(flags, Panel_modo_fasa_mot_enc, Tx(kPhasingMode), nullptr, ViewIndex);
   FillCombo2(ComboBox_enc_type_input_hall, kInput0, kInput1, (w & kBitInput) ? 1 : 0);
   FillCombo2(ComboBox_enc_type_input_no_hall, kInput0, kInput1, (w & kBitInput) ? 1 : 0);
-  ShowParamCaption(flags, Panel_enc_type_input_hall, Tx(kEncoderInput), nullptr, ViewIndex);
-  ShowParamCaption(flags, Panel_enc_type_input_no_hall, Tx(kEncoderInput), nullptr, ViewIndex);
-  ShowParamCaption(flags, CheckBox_feedback_reverse, Tx(kReverse), nullptr, ViewIndex);
+  ShowParamCaption(flags, Panel_enc_type_input_hall, Tx(kMotFbEncoderInput), nullptr, ViewIndex);
+  ShowParamCaption(flags, Panel_enc_type_input_no_hall, Tx(kMotFbEncoderInput), nullptr, ViewIndex);
+  ShowParamCaption(flags, CheckBox_feedback_reverse, Tx(kMotFbReverse), nullptr, ViewIndex);
   for (TCheckBox* c : {CheckBox_cogging_compensa_encoder_only, CheckBox_cogging_compensa_encoder_and_hall,
                        CheckBox_cogging_compensa_SSI})
-    ShowParamCaption(flags, c, Tx(kCogging), nullptr, ViewIndex);
+    ShowParamCaption(flags, c, Tx(kMotFbCogging), nullptr, ViewIndex);
   for (TBitBtn* b : {BitBtn_azzera_encoder_and_hall, BitBtn_azzera_encoder_only_hall, BitBtn_azzera_encoder_SSI})
     b->Hint = Tx(kZeroHint);
   for (TBitBtn* b : {BitBtn_cmp_cog_encoder_only, BitBtn_cmp_cog_encoder_and_hall, BitBtn_cmp_cog_SSI})
     b->Hint = Tx(kAcquireHint);
   for (TBitBtn* b : {BitBtn_cog_dat_encoder_only, BitBtn_cog_dat_encoder_and_hall, BitBtn_cog_dat_SSI})
-    b->Hint = Tx(kCogDataHint);
-  Panel_encoder_and_hall_indice_hall->Caption = Tx(kHallIndex);
-  GroupBox_indice_hall->Caption = Tx(kHallIndex);
+    b->Hint = Tx(kMotFbCoggingData);
+  Panel_encoder_and_hall_indice_hall->Caption = Tx(kMotFbHallIndex);
+  GroupBox_indice_hall->Caption = Tx(kMotFbHallIndex);
   Panel_angolo_elettrico->Caption = Tx(kElectricalAngle);
   ShowParamLabel(&_VC1.Bus.EncoderAutoPhasing, Panel_encoder_autofasa, ViewIndex);
-  BitBtn_reset_encoder_autofasa->Hint = Tx(kResetHint);
+  BitBtn_reset_encoder_autofasa->Hint = Tx(kVc1ResetAutophasingHint);
   GroupBox_offset_applicazione->Caption = Tx(kAppOffset);
   ShowParamLabel(&_VC1.Bus.EncoderPosition, Panel_pos_encoder_mis_str, ViewIndex);
   if (Panel_pos_encoder_mis_str->Caption().empty()) Panel_pos_encoder_mis_str->Caption = Tx(kPosition);
-  if (BitBtn_home) BitBtn_home->Caption = Tx(kHome);
-  TabSheet_parametri_start->Caption = Tx(kTabStart);
-  TabSheet_covar_noise->Caption = Tx(kTabCovar);
-  TabSheet_impostazioni->Caption = Tx(kSettings);
-  GroupBox_impostazioni->Caption = Tx(kSettings);
-  GroupBox_cor_start->Caption = Tx(kCurrent);
-  GroupBox_vel_start->Caption = Tx(kVelocity);
+  if (BitBtn_home) BitBtn_home->Caption = Tx(kMotFbHome);
+  TabSheet_parametri_start->Caption = Tx(kMotFbStartParameters);
+  TabSheet_covar_noise->Caption = Tx(kMotFbCovarianceNoise);
+  TabSheet_impostazioni->Caption = Tx(kMotFbSettings);
+  GroupBox_impostazioni->Caption = Tx(kMotFbSettings);
+  GroupBox_cor_start->Caption = Tx(kMotFbCurrent);
+  GroupBox_vel_start->Caption = Tx(kMotFbVelocity);
   FillCombo2(ComboBox_zero_cross, kZeroCross0, kZeroCross1,
              (ImageU16(F_::kObserverOptions.offset) & kZeroCrossBit) ? 1 : 0);
-  ShowParamCaption(Field<uint16_t>(F_::kObserverOptions), Panel_zero_cross, Tx(kZeroCross), nullptr, ViewIndex);
+  ShowParamCaption(Field<uint16_t>(F_::kObserverOptions), Panel_zero_cross, Tx(kMotFbZeroCrossing), nullptr, ViewIndex);
 }
 
 // Captions that follow the motor type: the sensor's resolution and pulses
@@ -921,10 +899,7 @@ void TVC1Frame_mot_feedback::ComboBox_zero_crossChange(TObject*) {
 
 void TVC1Frame_mot_feedback::BitBtn_reset_encoder_autofasaClick(TObject*) {
   if (!Ready() || ViewIndex != 0 || _VxCm.CurrentViewIndex != 0) return;
-  // A value the drive cannot be sent under this control type keeps the drive's.
-  if (!Reaches(&_VC1.Bus.EncoderAutoPhasing)) return;
-  _VC1.Bus.EncoderAutoPhasing = 0;
-  Send(&_VC1.Bus.EncoderAutoPhasing);
+  Vc1ResetAutophasing(*this);
 }
 
 void TVC1Frame_mot_feedback::BitBtn_azzera_encoder_and_hallClick(TObject*) {

@@ -7,22 +7,13 @@
 #include "platform/ui/Buttons.h"
 #include "vc1/pages/Vc1PageFrameHooks.h"
 #include "vc1/pages/Vc1PageWidgets.h"
+#include "vc1/pages/Vc1PageParts.h"
 
 namespace {
 
 namespace F_ = Vc1Fields;
 
 const LangText4 kTitle = {{L"Dati Motore", L"Motor Data", L"Données moteur", L"电机数据"}};
-const LangText4 kMotorTypes[3] = {
-    {{L"0 - Sincrono MP, rotativo", L"0 - PM rotary motor", L"0 - Moteur synchrone AP, rotatif",
-      L"0 - 永磁同步旋转电机"}},
-    {{L"1 - Sincrono MP, lineare", L"1 - PM linear motor", L"1 - Moteur synchrone AP, linéaire",
-      L"1 - 永磁同步直线电机"}},
-    {{L"2 - Corrente C. - DC, rotativo", L"2 - Rotary, Brushed DC motor", L"2 - Moteur CC à balais, rotatif",
-      L"2 - 有刷直流旋转电机"}},
-};
-const LangText4 kResetHint = {{L"Reset encoder autofasatura", L"Reset encoder autophasing",
-                               L"Réinitialiser l'autophasage du codeur", L"复位编码器自动定相"}};
 constexpr int kPolePairsMax = 25;
 
 // The same fields under every control type; the pattern polls the pole
@@ -132,11 +123,11 @@ void TVC1Frame_motore::TextsPage() {
   const int pairs = ImageU16(F_::kMotorPolePairs.offset);
   ComboBox_poli_motore_rotativo->ItemIndex = pairs >= 1 && pairs <= kPolePairsMax ? pairs - 1 : -1;
   ComboBox_motor_type->Items->Clear();
-  for (const LangText4& t : kMotorTypes) ComboBox_motor_type->Items->Add(Tx(t));
+  for (const LangText4& t : kVc1MotorTypeNames) ComboBox_motor_type->Items->Add(Tx(t));
   const uint16_t type = ImageU16(F_::kMotorType.offset);
   ComboBox_motor_type->ItemIndex = type < 3 ? type : -1;
   ShowParamLabel(Field<uint16_t>(F_::kMotorPolePairs), Panel_poli_motore, ViewIndex);
-  BitBtn_reset_encoder_autofasa->Hint = Tx(kResetHint);
+  BitBtn_reset_encoder_autofasa->Hint = Tx(kVc1ResetAutophasingHint);
 }
 
 void TVC1Frame_motore::StatePage(uint16_t rights) {
@@ -184,10 +175,7 @@ void TVC1Frame_motore::ComboBox_poli_motore_rotativoChange(TObject*) {
 
 void TVC1Frame_motore::BitBtn_reset_encoder_autofasaClick(TObject*) {
   if (!Ready() || ViewIndex != 0) return;
-  // A value the drive cannot be sent under this control type keeps the drive's.
-  if (!Reaches(&_VC1.Bus.EncoderAutoPhasing)) return;
-  _VC1.Bus.EncoderAutoPhasing = 0;
-  Send(&_VC1.Bus.EncoderAutoPhasing);
+  Vc1ResetAutophasing(*this);
 }
 
 void Vc1MotorePageShowValues(uint8_t view) {

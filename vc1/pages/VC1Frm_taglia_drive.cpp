@@ -6,6 +6,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/DriveSizeRows.h"
 #include "pages/PageBlocks.h"
 #include "vc1/model/Vc1DriveSize.h"
 #include "vc1/model/Vc1Image.h"
@@ -18,14 +19,7 @@ constexpr int kColWidths[TVC1Frame_taglia_drive::kColumns] = {30, 80, 66, 66, 66
 constexpr int kRowHeight = 18;
 constexpr int kLine = 30;
 
-const LangText4 kDriveSize = {{L"Taglia Drive", L"Drive Size", L"Taille variateur", L"驱动器规格"}};
-const LangText4 kSizesList = {
-    {L"Lista Taglie Correnti", L"Currents Sizes List", L"Liste des tailles de courant", L"电流规格列表"}};
 const LangText4 kSetSize = {{L"Imposta taglia", L"Set currents Sizes", L"Définir la taille", L"设定规格"}};
-const LangText4 kVoltageDrive = {{L"Tensione drive", L"Voltage drive", L"Tension variateur", L"驱动器电压"}};
-const LangText4 kUnknownSize = {
-    {L"Taglia drive sconosciuta. Aggiornare il software!", L"Drive size unknown. Update the software!",
-     L"Taille variateur inconnue. Mettez à jour le logiciel!", L"驱动器规格未知。请更新软件!"}};
 const LangText4 kNoClassTable = {
     {L"La classe di tensione del drive non ha una temperatura massima nella tabella delle taglie: soglia di "
      L"sovratemperatura non scritta.",
@@ -46,8 +40,6 @@ const LangText4 kHeaders[TVC1Frame_taglia_drive::kColumns] = {{{L"N°", L"N°", 
 Vc1PageUnit g_unit{"VC1Frm_taglia_drive", Vc1MakeFrame<TVC1Frame_taglia_drive>};
 
 UnicodeString Fmt(const wchar_t* format, double v) { return memo::FormatFloat(format, v, memo::DecimalSeparator()); }
-
-UnicodeString Position(int r) { return L" [ " + std::to_wstring(r) + L"°" + L" ] "; }
 
 uint8_t* ViewImage() { return _VxCm.CurrentViewIndex < 2 ? _VC1.DriveImage[_VxCm.CurrentViewIndex] : nullptr; }
 
@@ -114,7 +106,7 @@ void TVC1Frame_taglia_drive::ShowSelectedRow() {
   const int r = StringGrid_taglia_corrente->Row;
   if (r < 1 || r > t.Count || !t.Sorted) return;
   Panel_taglia_corrente_select->Caption = Vc1SizeRowName(t.Sorted[r - 1].Row) + L" ";
-  Panel_num_taglia_corrente_select->Caption = Position(r);
+  Panel_num_taglia_corrente_select->Caption = DriveSizePositionText(r);
 }
 
 void TVC1Frame_taglia_drive::ShowVoltage() {
@@ -137,26 +129,19 @@ void TVC1Frame_taglia_drive::LoadPage() {
   StringGrid_taglia_corrente->RowCount = n + 1;
   const uint8_t code = Image()[vc1off::DriveSize];
   const uint16_t p = code < n ? Vc1FindDriveSizeRow(t, code) : 0xFFFF;
-  if (p < n) {
-    Panel_nome_taglia_corrente->Caption = Vc1SizeRowName(t.Sorted[p].Row) + L" ";
-    Panel_num_taglia_corrente->Caption = Position(p + 1);
-    StringGrid_taglia_corrente->Row = p + 1;
-  } else {
-    if (n > 0) StringGrid_taglia_corrente->Row = 1;
-    Panel_nome_taglia_corrente->Caption = kVc2NoValue;
-    Panel_num_taglia_corrente->Caption = L"--";
-    Timer_ctrl->Enabled = true;
-  }
+  const UnicodeString name = p < n ? Vc1SizeRowName(t.Sorted[p].Row) : UnicodeString();
+  ShowDriveSizeMark({Panel_nome_taglia_corrente, Panel_num_taglia_corrente, StringGrid_taglia_corrente, Timer_ctrl},
+                    p < n ? &name : nullptr, p + 1);
   ShowSelectedRow();
   ShowVoltage();
   StringGrid_taglia_corrente->Invalidate();
 }
 
 void TVC1Frame_taglia_drive::TextsPage() {
-  Panel_taglia_drive->Caption = Tx(kDriveSize);
-  GroupBox_lista_taglia_correnti->Caption = Tx(kSizesList);
+  Panel_taglia_drive->Caption = Tx(kDriveSizeCaption);
+  GroupBox_lista_taglia_correnti->Caption = Tx(kDriveSizeListCaption);
   BitBtn_carica_drive->Caption = Tx(kSetSize);
-  Panel_tens_rete->Caption = Tx(kVoltageDrive);
+  Panel_tens_rete->Caption = Tx(kDriveSizeVoltage);
   StringGrid_taglia_corrente->Invalidate();
 }
 
@@ -183,7 +168,7 @@ void TVC1Frame_taglia_drive::BitBtn_carica_driveClick(TObject*) {
   if (!row) return;
   image[vc1off::DriveSize] = code;
   f->Panel_nome_taglia_corrente->Caption = Vc1SizeRowName(*row) + L" ";
-  f->Panel_num_taglia_corrente->Caption = Position(r);
+  f->Panel_num_taglia_corrente->Caption = DriveSizePositionText(r);
   // The rows hold a maximum temperature for classes 0 and 1 only: for any
   // other class the threshold stays as it is, and the user is told.
   const unsigned cls = Vc1VoltageClassOf(image);
@@ -266,9 +251,6 @@ void TVC1Frame_taglia_drive::StringGrid_taglia_correnteDrawCell(TObject*, int co
   cv->TextRect(r, x, r.Top + (r.Bottom - r.Top - h) / 2, c.Text);
 }
 
-void TVC1Frame_taglia_drive::Timer_ctrlTimer(TObject*) {
-  Timer_ctrl->Enabled = false;
-  if (Application) Application->MessageBox(Tx(kUnknownSize), Tx(kAttention), MB_OK | MB_ICONEXCLAMATION);
-}
+void TVC1Frame_taglia_drive::Timer_ctrlTimer(TObject*) { WarnUnknownDriveSize(Timer_ctrl); }
 
 VC1_PAGE_CALLBACKS(VC1Frm_taglia_drive, g_unit)

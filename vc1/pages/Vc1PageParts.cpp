@@ -7,6 +7,7 @@
 #include "core/Messaggi.h"
 #include "core/Settings.h"
 #include "vc1/diagram/Vc1BlockEngine.h"
+#include "pages/PagePattern.h"
 #include "vc1/model/Vc1Image.h"
 
 // The control pages register their diagram with the engine, which redraws
@@ -57,4 +58,22 @@ UnicodeString Vc1FirmwareVersionText() {
 
 void Vc1DrawPageDiagram() {
   if (g_Vc1PageDiagramHook) g_Vc1PageDiagramHook();
+}
+
+const LangText4 kVc1MotorTypeNames[3] = {
+    {{L"0 - Sincrono MP, rotativo", L"0 - PM rotary motor", L"0 - Moteur synchrone AP, rotatif",
+      L"0 - 永磁同步旋转电机"}},
+    {{L"1 - Sincrono MP, lineare", L"1 - PM linear motor", L"1 - Moteur synchrone AP, linéaire",
+      L"1 - 永磁同步直线电机"}},
+    {{L"2 - Corrente C. - DC, rotativo", L"2 - Rotary, Brushed DC motor", L"2 - Moteur CC à balais, rotatif",
+      L"2 - 有刷直流旋转电机"}},
+};
+const LangText4 kVc1ResetAutophasingHint = {{L"Reset encoder autofasatura", L"Reset encoder autophasing",
+                                             L"Réinitialiser l'autophasage du codeur", L"复位编码器自动定相"}};
+
+void Vc1ResetAutophasing(const TVC2PageFrame& page) {
+  // A value the drive cannot be sent under this control type keeps the drive's.
+  if (!page.Reaches(&_VC1.Bus.EncoderAutoPhasing)) return;
+  _VC1.Bus.EncoderAutoPhasing = 0;
+  page.Send(&_VC1.Bus.EncoderAutoPhasing);
 }

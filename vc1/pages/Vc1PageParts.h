@@ -1,9 +1,12 @@
 // Small parts several VC1 pages share: the drive model bits, the voltage
 // class of an image and its name, a size row's name, the redraw of the
-// control block diagram of the current view. User-interface thread only.
+// control block diagram of the current view, the motor type names and the
+// encoder autophasing reset of the motor and feedback pages.
+// User-interface thread only.
 #pragma once
 #include <cstdint>
 
+#include "core/Messaggi.h"
 #include "core/Vc1Records.h"
 #include "platform/ui/Vcl.h"
 
@@ -39,3 +42,13 @@ UnicodeString Vc1FirmwareVersionText();
 // tests may put a counter in its place).
 void Vc1DrawPageDiagram();
 extern void (*g_Vc1PageDiagramHook)();
+
+class TVC2PageFrame;
+
+// The three motor types ("0 - Sincrono MP, rotativo" ...) and the hint of
+// the autophasing reset button.
+extern const LangText4 kVc1MotorTypeNames[3];
+extern const LangText4 kVc1ResetAutophasingHint;
+// Clears the drive's encoder autophasing (sent when the control type
+// reaches it; else the drive's value stays). The page checks its own view.
+void Vc1ResetAutophasing(const TVC2PageFrame& page);

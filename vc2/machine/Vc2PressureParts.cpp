@@ -121,15 +121,6 @@ TPanel* Vc2FlagCheckRow(TVC2PageFrame& f, TWinControl* group, int width, int box
   return row;
 }
 
-void Vc2FlagBitClicked(TVC2PageFrame& f, uint32_t offset, TCheckBox* box, TPanel* onOff, unsigned bit,
-                       const std::function<void()>& show) {
-  if (!f.Ready() || !box->Enabled) return;
-  const bool on = ReadOnOffState(box, onOff);
-  f.SetImageU16(offset, Vc2WithBit(f.ImageU16(offset), bit, on));
-  show();
-  f.SendIfLive(offset);
-}
-
 bool Vc2TakeFreshWord(TVC2PageFrame& f, uint32_t offset) {
   uint16_t fresh;
   if (!f.ReadBackU16(offset, fresh) || fresh == f.ImageU16(offset)) return false;

@@ -79,13 +79,6 @@ TGroupBox* Vc2FieldGroup(TVC2PageFrame& frame, TWinControl* parent, int left, in
 TPanel* Vc2FlagCheckRow(TVC2PageFrame& f, TWinControl* group, int width, int boxWidth, TCheckBox*& box,
                         TPanel*& onOff, TPanel*& flag);
 
-// The click of a check box that sets one bit of the flag word at `offset`:
-// nothing while the page loads or the box is disabled; else the bit
-// follows the box, `show` redraws what shows the word, and the word goes
-// to the drive on the live view.
-void Vc2FlagBitClicked(TVC2PageFrame& f, uint32_t offset, TCheckBox* box, TPanel* onOff, unsigned bit,
-                       const std::function<void()>& show);
-
 // The read-back word at `offset` taken into the image when it differs from
 // it (true then).
 bool Vc2TakeFreshWord(TVC2PageFrame& f, uint32_t offset);

@@ -6,6 +6,7 @@
 #include "core/DevCaption.h"
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FlagBit.h"
 #include "pages/PageBlocks.h"
 #include "vc2/machine/Vc2PressureParts.h"
 #include "vc2/machine/Vc2WinderParts.h"
@@ -146,10 +147,7 @@ void TVC2Frame_Zettatura::StatePage(uint16_t rights) {
 }
 
 void TVC2Frame_Zettatura::CheckBox_ZetTestDistanzaMisClick(TObject*) {
-  if (!Ready() || !CheckBox_ZetTestDistanzaMis->Enabled) return;
-  const bool on = ReadOnOffState(CheckBox_ZetTestDistanzaMis, Panel_ZetTestDistanzaMis_on_off);
-  SetImageU16(kOptions, Vc2WithBit(ImageU16(kOptions), kTestBit, on));
-  SendIfLive(kOptions);
+  FlagCheckClicked(*this, kOptions, CheckBox_ZetTestDistanzaMis, Panel_ZetTestDistanzaMis_on_off, kTestBit);
 }
 
 void TVC2Frame_Zettatura::BitBtn_resetClick(TObject*) {

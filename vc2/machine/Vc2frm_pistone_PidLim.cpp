@@ -1,6 +1,7 @@
 #include "vc2/machine/Vc2frm_pistone_PidLim.h"
 
 #include "core/forms/ParamDisplay.h"
+#include "pages/FlagBit.h"
 
 namespace {
 
@@ -83,8 +84,8 @@ void TVC2Frame_pistone_PidLim::StatePage(uint16_t rights) {
 }
 
 void TVC2Frame_pistone_PidLim::CheckBox_enable_pid_pressioneClick(TObject*) {
-  Vc2FlagBitClicked(*this, kFlags, CheckBox_enable_pid_pressione, Panel_enable_pid_pressione_on_off, kCylRegulatorBit,
-                    [this] { Panel_flg_enable_pid_pressione->Caption = Vc2HexWord(ImageU16(kFlags)); });
+  FlagCheckClicked(*this, kFlags, CheckBox_enable_pid_pressione, Panel_enable_pid_pressione_on_off, kCylRegulatorBit,
+                   [this] { Panel_flg_enable_pid_pressione->Caption = Vc2HexWord(ImageU16(kFlags)); });
 }
 
 Vc2WatchList* TVC2Frame_pistone_PidLim::PolledList() { return IsCan(Vc2PageControlSource(0)) ? &g_can : &g_std; }

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/forms/ParamDisplay.h"
+#include "pages/FlagBit.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
 namespace {
@@ -112,7 +113,7 @@ void TVC2Frame_pressure_alarm::StatePage(uint16_t rights) {
 }
 
 void TVC2Frame_pressure_alarm::Clicked(TCheckBox* box, TPanel* onOff, unsigned bit) {
-  Vc2FlagBitClicked(*this, Member.flags, box, onOff, bit, [this] { ShowFlags(); });
+  FlagCheckClicked(*this, Member.flags, box, onOff, bit, [this] { ShowFlags(); });
 }
 
 void TVC2Frame_pressure_alarm::CheckBox_alarm_enable_over_pressClick(TObject*) {

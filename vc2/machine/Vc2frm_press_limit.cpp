@@ -1,6 +1,7 @@
 #include "vc2/machine/Vc2frm_press_limit.h"
 
 #include "core/forms/ParamDisplay.h"
+#include "pages/FlagBit.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
 namespace {
@@ -171,7 +172,7 @@ void TVC2Frame_press_ramp::StatePage(uint16_t rights) {
 }
 
 void TVC2Frame_press_ramp::Clicked(TCheckBox* box, TPanel* onOff, unsigned bit) {
-  Vc2FlagBitClicked(*this, kPressureFlags.offset, box, onOff, bit, [this] { ShowFlags(); });
+  FlagCheckClicked(*this, kPressureFlags.offset, box, onOff, bit, [this] { ShowFlags(); });
 }
 
 void TVC2Frame_press_ramp::CheckBox_enable_rampe_pressClick(TObject*) {

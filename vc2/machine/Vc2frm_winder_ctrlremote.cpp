@@ -6,6 +6,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FlagBit.h"
 #include "vc2/machine/Vc2PressureParts.h"
 #include "vc2/machine/Vc2WinderParts.h"
 #include "vc2/main/logic/Vc2Logic.h"
@@ -388,7 +389,7 @@ void TVC2Frame_Winder_CtrlRemote::StatePage(uint16_t rights) {
 
 void TVC2Frame_Winder_CtrlRemote::SwitchClicked(TCheckBox* box, TPanel* onOff, unsigned bit) {
   if (Role() != 0) return;
-  Vc2FlagBitClicked(*this, kFlagsAt, box, onOff, bit, [this] {
+  FlagCheckClicked(*this, kFlagsAt, box, onOff, bit, [this] {
     ShowFlags();
     WinderRemoteLayout();
   });

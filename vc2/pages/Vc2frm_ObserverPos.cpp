@@ -1,6 +1,7 @@
 #include "vc2/pages/Vc2frm_ObserverPos.h"
 
 #include "core/forms/ParamDisplay.h"
+#include "pages/FlagBit.h"
 
 namespace {
 
@@ -68,24 +69,16 @@ void TVC2Frame_ObserverPos::StatePage(uint16_t rights) {
 }
 
 void TVC2Frame_ObserverPos::CheckBox_enable_ObserverPosClick(TObject*) {
-  if (!Ready() || !CheckBox_enable_ObserverPos->Enabled) return;
-  const bool on = ReadOnOffState(CheckBox_enable_ObserverPos, Panel_ObserverPos_off);
-  SetImageU16(kFlags, Vc2WithBit(ImageU16(kFlags), kBit, on));
-  Panel_par_cm_var_flg_dat->Caption = Vc2HexWord(ImageU16(kFlags));
-  SendIfLive(kFlags);
+  FlagCheckClicked(*this, kFlags, CheckBox_enable_ObserverPos, Panel_ObserverPos_off, kBit,
+                   [this] { Panel_par_cm_var_flg_dat->Caption = Vc2HexWord(ImageU16(kFlags)); });
 }
 
 void TVC2Frame_ObserverPos::PageRefresh(const Vc2RefreshGate& gate) {
   TVC2PageFrame::PageRefresh(gate);
   if (!gate.params) return;
   // Only the enable bit is taken; the check box runs no handler here.
-  uint16_t fresh;
-  if (!ReadBackU16(kFlags, fresh)) return;
-  const uint16_t flags = ImageU16(kFlags);
-  if (Vc2Bit(fresh, kBit) == Vc2Bit(flags, kBit)) return;
-  SetImageU16(kFlags, Vc2WithBit(flags, kBit, Vc2Bit(fresh, kBit)));
-  ShowOnOffState(CheckBox_enable_ObserverPos, Panel_ObserverPos_off, Vc2Bit(fresh, kBit));
-  Panel_par_cm_var_flg_dat->Caption = Vc2HexWord(ImageU16(kFlags));
+  if (FlagCheckTakeBit(*this, kFlags, CheckBox_enable_ObserverPos, Panel_ObserverPos_off, kBit))
+    Panel_par_cm_var_flg_dat->Caption = Vc2HexWord(ImageU16(kFlags));
 }
 
 VC2_PAGE_CALLBACKS(Vc2frm_ObserverPos, g_unit)

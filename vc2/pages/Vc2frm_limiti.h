@@ -89,9 +89,3 @@ Vc2WatchList& ListPrf();
 inline TVC2Frame_limiti* VC2Frame_limiti(uint8_t view) {
   return Vc2PageInstance<TVC2Frame_limiti>(Vc2frm_limiti::Unit(), view);
 }
-inline void Vc2LimitiPageCreate(uint8_t view, TWinControl* host) { Vc2frm_limiti::PageCreate(view, host); }
-inline uint8_t Vc2LimitiPageDestroy(uint8_t view) { return Vc2frm_limiti::PageDestroy(view); }
-inline void Vc2LimitiPageLoad(uint8_t view) { Vc2frm_limiti::PageLoad(view); }
-inline void Vc2LimitiPageTexts(uint8_t view) { Vc2frm_limiti::PageTexts(view); }
-inline void Vc2LimitiPageState(uint16_t rights) { Vc2frm_limiti::PageState(rights); }
-inline void Vc2LimitiPageSize(uint8_t view, PageSizeInfo* info) { Vc2frm_limiti::PageSize(view, info); }

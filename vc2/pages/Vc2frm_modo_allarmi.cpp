@@ -1,6 +1,7 @@
 #include "vc2/pages/Vc2frm_modo_allarmi.h"
 
 #include "core/forms/ParamDisplay.h"
+#include "pages/AlarmModeTexts.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
 namespace {
@@ -17,11 +18,6 @@ constexpr int kComboWidth = 175;
 
 // Combo items: index = bit value.
 const LangText4 kStored = {{L"[0] memorizzato", L"[0] stored", L"[0] stockée", L"[0] 保持"}};
-const LangText4 kAutoReset = {{L"[1] auto reset", L"[1] auto reset", L"[1] autoreset", L"[1] 自动复位"}};
-const LangText4 kI2tLimit = {
-    {L"[0]Limite - Corr. Nom.", L"[0]Limit - Nom. Curr.", L"[0]Limite - Cour. Nom.", L"[0]限制 - 额定电流"}};
-const LangText4 kI2tCyclic = {
-    {L"[1]Auto Reset Cicli", L"[1]Auto Reset Cyclic", L"[1]Auto Reset Cyclique", L"[1]循环自动复位"}};
 const LangText4 kWarningSpeed = {{L"Warning", L"Warning", L"Warning", L"警告"}};
 const LangText4 kAlarm = {{L"Allarme", L"Alarm", L"Alarme", L"报警"}};
 const LangText4 kWarningSecure = {{L"Warning", L"Warning", L"Avertissement", L"警告"}};
@@ -34,30 +30,19 @@ const LangText4 kCapSecureMode = {
     {L"Modo secure disable", L"Secure disable mode", L"Mode secure disable", L"安全禁用模式"}};
 const LangText4 kCapEnableI2t = {
     {L"Abilita allarme I2t", L"Enable alarm I2t", L"Activer alarme I2t", L"启用 I2t 报警"}};
-const LangText4 kCapEnable24V = {
-    {L"Abilita verifica 24V", L"Enable check 24V", L"Activer contrôle 24V", L"启用 24V 检查"}};
-const LangText4 kCapFaultMode = {
-    {L"Modo mancanza tensione", L"Voltage fault mode", L"Mode manque de tension", L"电压故障模式"}};
-const LangText4 kCapPhaseFault = {{L"Mancanza fase", L"Phase fault", L"Manque de phase", L"缺相"}};
-const LangText4 kCapVoltageFault = {{L"Mancanza tensione", L"Voltage fault", L"Manque de tension", L"电压故障"}};
 const LangText4 kCapSpeedMode = {
     {L"Modo limite velocità", L"Speed limit mode", L"Mode limite de vitesse", L"速度限制模式"}};
 const LangText4 kCapSpeedType = {
     {L"Tipo limite velocità", L"Speed limit type", L"Type limite de vitesse", L"速度限制类型"}};
 const LangText4 kCapSecureType = {
     {L"Tipo secure disable", L"Secure disable type", L"Type secure disable", L"安全禁用类型"}};
-const LangText4 kDisabled = {{L" Disabilitato", L"Disabled", L"Désactivé", L"已禁用"}};
 
 // Groups.
-const LangText4 kGrpMain = {{L"Modo Allarmi", L"Alarm Mode", L"Mode des alarmes", L"报警模式"}};
 const LangText4 kGrpVoltage = {{L"Allarme tensione", L"Voltage Alarm", L"Alarme tension", L"电压报警"}};
-const LangText4 kGrpI2t = {{L"Allarme I2t", L"Alarm I2t", L"Alarme I2t", L"I2t 报警"}};
 const LangText4 kGrpSecure = {
     {L"Allarme Secure Disable", L"Secure Disable Alarm", L"Alarme Secure Disable", L"安全禁用报警"}};
 const LangText4 kGrpSpeed = {
     {L"Allarme limite velocità", L"Speed limit alarm", L"Alarme limite de vitesse", L"速度限制报警"}};
-const LangText4 kGrpFault = {{L"Mancanza tensione / Mancanza fase", L"Voltage fault / Phase fault",
-                              L"Manque de tension / Manque de phase", L"电压故障 / 缺相"}};
 const LangText4 kGrp24V = {{L"Allarme 24 Volt", L"Alarm 24 Volt", L"Alarme 24 Volt", L"24 伏报警"}};
 
 Vc2WatchList g_watch{Vc2Img(Vc2Fields::kAlarmModeWord), Vc2Img(Vc2Fields::kTimeAlarmI2t)};
@@ -256,12 +241,12 @@ void TVC2Frame_modo_allarmi::LoadPage() {
 }
 
 void TVC2Frame_modo_allarmi::TextsPage() {
-  GroupBox_modo_alarm->Caption = Tx(kGrpMain);
+  GroupBox_modo_alarm->Caption = Tx(kAlarmModeTitle);
   GroupBox_alarm_tensioni->Caption = Tx(kGrpVoltage);
-  GroupBox_alarm_I2t->Caption = Tx(kGrpI2t);
+  GroupBox_alarm_I2t->Caption = Tx(kAlarmModeI2tGroup);
   GroupBox_alarm_secure_disable->Caption = Tx(kGrpSecure);
   GroupBox_alarm_limite_vel->Caption = Tx(kGrpSpeed);
-  GroupBox_mancanza_tens_fase_fault->Caption = Tx(kGrpFault);
+  GroupBox_mancanza_tens_fase_fault->Caption = Tx(kAlarmModeFaultGroup);
   GroupBox_allarme_24V->Caption = Tx(kGrp24V);
 
   const uint16_t w = AlarmModeWord();
@@ -271,19 +256,20 @@ void TVC2Frame_modo_allarmi::TextsPage() {
     FillCombo2(c, i0, i1, Vc2Bit(w, bit) ? 1 : 0);
     ShowParamCaption(field, host, Tx(caption), nullptr, ViewIndex);
   };
-  combo(ComboBox_modo_al_overvolt, Panel_modo_al_overvolt, kCapOvervolt, kStored, kAutoReset, 0);
-  combo(ComboBox_modo_al_undervolt, Panel_modo_al_undervolt, kCapUndervolt, kStored, kAutoReset, 1);
-  combo(ComboBox_modo_al_i2t_drive, Panel_modo_al_i2t_drive, kCapI2tDrive, kI2tLimit, kI2tCyclic, 2);
-  combo(ComboBox_modo_al_secure_disable, Panel_modo_al_secure_disable, kCapSecureMode, kStored, kAutoReset, 3);
-  combo(ComboBox_modo_al_mancanza_tensione, Panel_modo_mancanza_tensione, kCapFaultMode, kStored, kAutoReset, 7);
-  combo(ComboBox_modo_al_limit_vel, Panel_modo_al_limit_vel, kCapSpeedMode, kStored, kAutoReset, 10);
+  combo(ComboBox_modo_al_overvolt, Panel_modo_al_overvolt, kCapOvervolt, kStored, kAlarmModeAutoReset, 0);
+  combo(ComboBox_modo_al_undervolt, Panel_modo_al_undervolt, kCapUndervolt, kStored, kAlarmModeAutoReset, 1);
+  combo(ComboBox_modo_al_i2t_drive, Panel_modo_al_i2t_drive, kCapI2tDrive, kAlarmModeI2tLimit, kAlarmModeI2tCyclic, 2);
+  combo(ComboBox_modo_al_secure_disable, Panel_modo_al_secure_disable, kCapSecureMode, kStored, kAlarmModeAutoReset, 3);
+  combo(ComboBox_modo_al_mancanza_tensione, Panel_modo_mancanza_tensione, kAlarmModeFaultMode, kStored,
+        kAlarmModeAutoReset, 7);
+  combo(ComboBox_modo_al_limit_vel, Panel_modo_al_limit_vel, kCapSpeedMode, kStored, kAlarmModeAutoReset, 10);
   combo(ComboBox_type_al_limit_vel, Panel_type_al_limit_vel, kCapSpeedType, kWarningSpeed, kAlarm, 11);
   combo(ComboBox_type_al_secure_disable, Panel_type_al_secure_disable, kCapSecureType, kAlarm, kWarningSecure, 12);
   ShowParamCaption(field, CheckBox_enable_alarm_i2t, Tx(kCapEnableI2t), nullptr, ViewIndex);
-  ShowParamCaption(field, CheckBox_enable_al_mancanza_24V, Tx(kCapEnable24V), nullptr, ViewIndex);
-  ShowParamCaption(field, CheckBox_enable_al_mancanza_fase, Tx(kCapPhaseFault), nullptr, ViewIndex);
-  ShowParamCaption(field, CheckBox_enable_al_mancanza_tensione, Tx(kCapVoltageFault), nullptr, ViewIndex);
-  Panel_modo_mancanza_tensione_disable->Caption = Tx(kDisabled);
+  ShowParamCaption(field, CheckBox_enable_al_mancanza_24V, Tx(kAlarmModeEnable24V), nullptr, ViewIndex);
+  ShowParamCaption(field, CheckBox_enable_al_mancanza_fase, Tx(kAlarmModePhaseFault), nullptr, ViewIndex);
+  ShowParamCaption(field, CheckBox_enable_al_mancanza_tensione, Tx(kAlarmModeVoltageFault), nullptr, ViewIndex);
+  Panel_modo_mancanza_tensione_disable->Caption = Tx(kAlarmModeDisabled);
 }
 
 void TVC2Frame_modo_allarmi::StatePage(uint16_t rights) {

@@ -112,9 +112,3 @@ Vc2PageUnit& Unit();
 inline TVC2Frame_modo_allarmi* VC2Frame_modo_allarmi(uint8_t view) {
   return Vc2PageInstance<TVC2Frame_modo_allarmi>(Vc2frm_modo_allarmi::Unit(), view);
 }
-inline void Vc2ModoAllarmiPageCreate(uint8_t view, TWinControl* host) { Vc2frm_modo_allarmi::PageCreate(view, host); }
-inline uint8_t Vc2ModoAllarmiPageDestroy(uint8_t view) { return Vc2frm_modo_allarmi::PageDestroy(view); }
-inline void Vc2ModoAllarmiPageLoad(uint8_t view) { Vc2frm_modo_allarmi::PageLoad(view); }
-inline void Vc2ModoAllarmiPageTexts(uint8_t view) { Vc2frm_modo_allarmi::PageTexts(view); }
-inline void Vc2ModoAllarmiPageState(uint16_t rights) { Vc2frm_modo_allarmi::PageState(rights); }
-inline void Vc2ModoAllarmiPageSize(uint8_t view, PageSizeInfo* info) { Vc2frm_modo_allarmi::PageSize(view, info); }

@@ -15,6 +15,8 @@
 #include "core/forms/Utxgraph.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "pages/MotFeedbackTexts.h"
+#include "pages/PageBlocks.h"
 #include "vc2/main/Vc2Commissioning.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/main/logic/Vc2MotFeedbackRules.h"
@@ -31,21 +33,16 @@ const LangText4 kTitle = {{L"Feedback", L"Feedback", L"Feedback", L"反馈"}};
 const LangText4 kSelection = {{L"Selezione feedback", L"Selection feedback", L"Sélection feedback", L"反馈选择"}};
 const LangText4 kMotorPulses = {
     {L"Inpulsi feedback  motore", L"Motor feedback pulses", L"Impulsions retour moteur", L"电机反馈脉冲"}};
-const LangText4 kEncInput = {{L"Ingresso encoder", L"Encoder input", L"Entrée codeur", L"编码器输入"}};
 const LangText4 kPhaseSearch = {{L"Modo ricerca fase", L"Mode phase search", L"Mode recherche de phase", L"相位搜索模式"}};
 const LangText4 kPhasingMode = {
     {L"Modo encoder fasatura", L"Mode encoder phasing", L"Mode phasage codeur", L"编码器定相模式"}};
 const LangText4 kEndPhasing = {
     {L"Posizione fine fasatura", L"End phasing position", L"Position fin de phasage", L"定相结束位置"}};
-const LangText4 kReverse = {{L"Inverti feedback", L"Reverse feedback", L"Inverser le retour", L"反转反馈"}};
 const LangText4 kCheckAngle = {
     {L"Verifica angolo elettrico", L"Check electrical angle", L"Vérifier l'angle électrique", L"检查电角度"}};
-const LangText4 kCogging = {
-    {L"Compensazione cogging", L"Cogging compensation", L"Compensation du cogging", L"齿槽补偿"}};
 const LangText4 kResetEncoder = {{L"Azzera encoder", L"Reset encoder", L"Remise à zéro codeur", L"编码器复位"}};
 const LangText4 kCogAcq = {
     {L"Acquisizione cogging motore", L"Acquisition motor cogging", L"Acquisition du cogging moteur", L"电机齿槽采集"}};
-const LangText4 kCogData = {{L"Dati cogging", L"Cogging data", L"Données de cogging", L"齿槽数据"}};
 const LangText4 kSinCosCal = {
     {L"Taratura Encoder Sin-Cos", L"Calibration Encoder Sin-Cos", L"Étalonnage codeur Sin-Cos", L"Sin-Cos 编码器校准"}};
 const LangText4 kSinCosData = {{L"Dati compensazione canali Sin-Cos", L"Sin-Cos channel compensation data",
@@ -56,7 +53,6 @@ const LangText4 kCosOff = {
     {L"Offset canale Cos (ADC)", L"Cos channel offset (ADC)", L"Offset canal Cos (ADC)", L"Cos 通道偏移 (ADC)"}};
 const LangText4 kSinGain = {{L"Guadagno canale Sin", L"Sin channel gain", L"Gain canal Sin", L"Sin 通道增益"}};
 const LangText4 kCosGain = {{L"Guadagno canale Cos", L"Cos channel gain", L"Gain canal Cos", L"Cos 通道增益"}};
-const LangText4 kHallIndex = {{L"Indice hall", L"Hall index", L"Indice Hall", L"霍尔索引"}};
 const LangText4 kResetAutophasing = {{L"Reset encoder autofasatura", L"Reset encoder autophasing",
                                       L"Réinitialiser l'autophasage codeur", L"复位编码器自动定相"}};
 const LangText4 kResRev = {{L"Risoluzione/giro", L"Resolution/revolution", L"Résolution/tour", L"分辨率/转"}};
@@ -73,12 +69,6 @@ const LangText4 kBitMultiPitch = {
     {L"Bit multi passo polare", L"Bit multi magnet pitch", L"Bits multi pas polaire", L"多磁极距位数"}};
 const LangText4 kThermistor = {
     {L"Sonda termica motore", L"Thermistance moteur", L"Thermistance moteur", L"电机热敏电阻"}};
-const LangText4 kParamStart = {{L"Parametri start", L"Parameters start", L"Paramètres de démarrage", L"启动参数"}};
-const LangText4 kCovNoise = {{L"Covarianza-rumore", L"Covariance-noise", L"Covariance-bruit", L"协方差-噪声"}};
-const LangText4 kSetting = {{L"Impostazioni", L"Setting", L"Réglages", L"设置"}};
-const LangText4 kCurrent = {{L"Corrente", L"Current", L"Courant", L"电流"}};
-const LangText4 kVelocity = {{L"Velocità", L"Velocity", L"Vitesse", L"速度"}};
-const LangText4 kZeroCross = {{L"Passaggio per zero", L"Zero crossing", L"Passage par zéro", L"过零"}};
 const LangText4 kAppOffset = {{L"Offset applicazione", L"Application Offset", L"Offset application", L"应用偏移量"}};
 const LangText4 kResolverPoles = {{L"Poli resolver", L"Resolver poles", L"Pôles résolveur", L"旋变极数"}};
 const LangText4 kResolverPrecision = {
@@ -100,7 +90,6 @@ const LangText4 kIntFloat = {
 const LangText4 kBissProto = {{L"Protocollo BiSS", L"BiSS protocol", L"Protocole BiSS", L"BiSS 协议"}};
 const LangText4 kData = {{L"Dati", L"Data", L"Données", L"数据"}};
 const LangText4 kAlign = {{L"Allinea", L"Align", L"Aligner", L"对齐"}};
-const LangText4 kHome = {{L"Home", L"Home", L"Home", L"Home"}};
 const LangText4 kReset = {{L"Reset", L"Reset", L"Reset", L"Reset"}};
 const LangText4 kKHz = {{L" [KHz]", L" [KHz]", L" [KHz]", L" [KHz]"}};
 
@@ -142,7 +131,6 @@ const LangText4 kReservedSetting = {
 const LangText4 kNoConverter = {
     {L"Sensore feedback: convertitore resolver assente.", L"Feedback sensor: resolver converter absent.",
      L"Capteur de retour : convertisseur de résolveur absent.", L"反馈传感器：无旋变转换器。"}};
-const LangText4 kAlarmSystem = {{L"Sistema in Allarme", L"Alarm System", L"Système en alarme", L"系统报警"}};
 const LangText4 kEndat = {{L"Encoder Endat", L"Encoder Endat", L"Codeur Endat", L"Endat 编码器"}};
 const LangText4 kHiperface = {{L"Encoder Hiperface", L"Encoder Hiperface", L"Codeur Hiperface", L"Hiperface 编码器"}};
 
@@ -287,21 +275,11 @@ struct Quiet {
 
 // ---- building blocks -----------------------------------------------------------------
 
+// The fieldbus pages' value panel with even margins and a plain font.
 TPanel* ValuePanel(TComponent* owner, TWinControl* parent, int width) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->Align = alRight;
-  p->AlignWithMargins = true;
+  TPanel* p = NewValuePanel(owner, parent, width, -12);
   p->Margins->SetBounds(2, 2, 2, 2);
-  p->Width = width;
-  p->BevelOuter = bvLowered;
-  p->ParentColor = false;
-  p->Color = clWhite;
-  p->Alignment = taRightJustify;
-  p->Font->Name = L"Arial";
-  p->Font->Height = -12;
-  p->Font->Color = clBlack;
-  p->Caption = L"";
+  p->Font->Style = TFontStyles();
   return p;
 }
 
@@ -932,16 +910,16 @@ void TVC2Frame_mot_feedback::TextsPage() {
   ShowParamLabel(img + F_::kFeedbackType.offset, Panel_feedback_type, v);
   Panel_motor_type_dat->Caption = Vc2MotFbMotorTypeText(T(), UiLang());
   Panel_pos_mis_norm_str->Caption = Tx(kMotorPulses);
-  cap(Panel_enc_type_input_hall, kEncInput, w);
-  cap(Panel_enc_type_input_no_hall, kEncInput, w);
+  cap(Panel_enc_type_input_hall, kMotFbEncoderInput, w);
+  cap(Panel_enc_type_input_no_hall, kMotFbEncoderInput, w);
   cap(Panel_modo_fase_search, kPhaseSearch, w);
   cap(Panel_modo_fasa_mot_enc, kPhasingMode, w);
   cap(Panel_modo_end_phasing_pos, kEndPhasing, w);
-  cap(CheckBox_feedback_reverse, kReverse, w);
+  cap(CheckBox_feedback_reverse, kMotFbReverse, w);
   cap(CheckBox_chk_enc_hall_theta, kCheckAngle, w);
   for (TCheckBox* c : {CheckBox_cogging_compensa_encoder_only, CheckBox_cogging_compensa_encoder_and_hall,
                        CheckBox_cogging_compensa_SSI, CheckBox_cogging_compensa_resolv, CheckBox_cogging_compensa_biss})
-    cap(c, kCogging, w);
+    cap(c, kMotFbCogging, w);
   // Short faces in place of the tool glyphs; the hints say what they do.
   auto tools = [](std::initializer_list<TBitBtn*> buttons, const LangText4& hint, const wchar_t* face) {
     for (TBitBtn* b : buttons) {
@@ -957,7 +935,7 @@ void TVC2Frame_mot_feedback::TextsPage() {
         kCogAcq, L"Cog");
   tools({BitBtn_cog_dat_encoder_and_hall, BitBtn_cog_dat_encoder_only, BitBtn_cog_dat_SSI, BitBtn_cog_dat_encoder_biss,
          BitBtn_cog_dat_resolv},
-        kCogData, L"Dat");
+        kMotFbCoggingData, L"Dat");
   tools({BitBtn_encoder_only_tar_sin_cos, BitBtn_encoder_ssi_tar_sin_cos, BitBtn_encoder_biss_tar_sin_cos}, kSinCosCal,
         L"S/C");
   BitBtn_reset_encoder_autofasa->Caption = L"0";
@@ -972,25 +950,25 @@ void TVC2Frame_mot_feedback::TextsPage() {
     p->Caption = Tx(kSinGain);
   for (TPanel* p : {Panel_CosKgain_enc_only_str, Panel_CosKgain_enc_ssi_str, Panel_CosKgain_enc_biss_str})
     p->Caption = Tx(kCosGain);
-  Panel_encoder_and_hall_indice_hall->Caption = Tx(kHallIndex);
-  GroupBox_indice_hall->Caption = Tx(kHallIndex);
+  Panel_encoder_and_hall_indice_hall->Caption = Tx(kMotFbHallIndex);
+  GroupBox_indice_hall->Caption = Tx(kMotFbHallIndex);
   ShowParamLabel(Live(F_::kElectricalAngle), Panel_angolo_elettrico, v);
   ShowParamLabel(Live(F_::kEncoderAutophasing), Panel_encoder_autofasa, v);
   BitBtn_reset_encoder_autofasa->Hint = Tx(kResetAutophasing);
   cap(Panel_sensorless_sonda_term_mot, kThermistor, w);
-  TabSheet_parametri_start->Caption = Tx(kParamStart);
-  TabSheet_covar_noise->Caption = Tx(kCovNoise);
-  TabSheet_impostazioni->Caption = Tx(kSetting);
-  GroupBox_impostazioni->Caption = Tx(kSetting);
-  Panel_SensorChkAutMan->Caption = Tx(kSetting);
-  GroupBox_cor_start->Caption = Tx(kCurrent);
-  GroupBox_vel_start->Caption = Tx(kVelocity);
-  cap(Panel_zero_cross, kZeroCross, img + F_::kZeroCrossing.offset);
+  TabSheet_parametri_start->Caption = Tx(kMotFbStartParameters);
+  TabSheet_covar_noise->Caption = Tx(kMotFbCovarianceNoise);
+  TabSheet_impostazioni->Caption = Tx(kMotFbSettings);
+  GroupBox_impostazioni->Caption = Tx(kMotFbSettings);
+  Panel_SensorChkAutMan->Caption = Tx(kMotFbSettings);
+  GroupBox_cor_start->Caption = Tx(kMotFbCurrent);
+  GroupBox_vel_start->Caption = Tx(kMotFbVelocity);
+  cap(Panel_zero_cross, kMotFbZeroCrossing, img + F_::kZeroCrossing.offset);
   GroupBox_offset_applicazione_SSI->Caption = Tx(kAppOffset);
   GroupBox_offset_applicazione->Caption = Tx(kAppOffset);
   ShowParamLabel(img + F_::kApplicationOffset_840.offset, Panel_OffsetMultiGiro64_str, v);
   ShowParamLabel(Live(F_::kSensorPosition_Live2308), Panel_pos_encoder_mis_str, v);
-  for (TBitBtn* b : {BitBtn_offset_home_SSI_Renishaw, BitBtn_offset_home}) b->Caption = Tx(kHome);
+  for (TBitBtn* b : {BitBtn_offset_home_SSI_Renishaw, BitBtn_offset_home}) b->Caption = Tx(kMotFbHome);
   for (TBitBtn* b : {BitBtn_reset_offset_SSI_Renishaw, BitBtn_reset_offset}) b->Caption = Tx(kReset);
   cap(Panel_resolver_cp, kResolverPoles, img + F_::kResolverPoles.offset);
   cap(Panel_resolv_pos_resolution, kResolverPrecision, w);
@@ -1801,7 +1779,7 @@ void TVC2Frame_mot_feedback::SpeedButton_OffsetIntOrFloat_SSIClick(TObject*) {
 void TVC2Frame_mot_feedback::CommissioningClick(TObject* sender) {
   if (!LinkFlagTest(0, LF0_FW_COMPATIBLE)) return;
   if (StatusCopy().AlarmWord != 0) {
-    Application->MessageBox(UnicodeString(Tx(kAlarmSystem)) + L"  !", LangText(TXT_ATTENZIONE),
+    Application->MessageBox(UnicodeString(Tx(kMotFbAlarmSystem)) + L"  !", LangText(TXT_ATTENZIONE),
                             MB_OK | MB_ICONWARNING);
     return;
   }

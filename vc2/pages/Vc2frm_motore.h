@@ -248,12 +248,6 @@ Vc2WatchList& ListFoc();
 inline TVC2Frame_motore* VC2Frame_motore(uint8_t view) {
   return Vc2PageInstance<TVC2Frame_motore>(Vc2frm_motore::Unit(), view);
 }
-inline void Vc2MotorePageCreate(uint8_t view, TWinControl* host) { Vc2frm_motore::PageCreate(view, host); }
-inline uint8_t Vc2MotorePageDestroy(uint8_t view) { return Vc2frm_motore::PageDestroy(view); }
-inline void Vc2MotorePageLoad(uint8_t view) { Vc2frm_motore::PageLoad(view); }
-inline void Vc2MotorePageTexts(uint8_t view) { Vc2frm_motore::PageTexts(view); }
-inline void Vc2MotorePageState(uint16_t rights) { Vc2frm_motore::PageState(rights); }
-inline void Vc2MotorePageSize(uint8_t view, PageSizeInfo* info) { Vc2frm_motore::PageSize(view, info); }
 
 // The name of a feedback type for the settings group's caption, by drive
 // model, in the UI language; "-----" for a type the model's list lacks.

@@ -215,12 +215,4 @@ void TVC2Frame_out_analog::RadioGroup_out_analogClick(int output) {
   SendIfLive(Vc2Fields::kDriveFlag1.offset);
 }
 
-namespace Vc2frm_out_analog {
-Vc2PageUnit& Unit() { return g_unit; }
-void PageCreate(uint8_t view, TWinControl* host) { g_unit.PageCreate(view, host); }
-uint8_t PageDestroy(uint8_t view) { return g_unit.PageDestroy(view); }
-void PageLoad(uint8_t view) { g_unit.PageLoad(view); }
-void PageTexts(uint8_t view) { g_unit.PageTexts(view); }
-void PageState(uint16_t rights) { g_unit.PageState(rights); }
-void PageSize(uint8_t view, PageSizeInfo* info) { g_unit.PageSize(view, info); }
-}  // namespace Vc2frm_out_analog
+VC2_PAGE_CALLBACKS(Vc2frm_out_analog, g_unit)

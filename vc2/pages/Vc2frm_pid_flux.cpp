@@ -1,6 +1,7 @@
 #include "vc2/pages/Vc2frm_pid_flux.h"
 
 #include "core/forms/ParamDisplay.h"
+#include "pages/FlagBit.h"
 #include "pages/PageBlocks.h"
 
 namespace {
@@ -137,11 +138,8 @@ void TVC2Frame_pid_flux::StatePage(uint16_t rights) {
 }
 
 void TVC2Frame_pid_flux::CheckBox_MotBruslessDefluxClick(TObject*) {
-  if (!Ready() || !CheckBox_MotBruslessDeflux->Enabled) return;
-  const bool on = ReadOnOffState(CheckBox_MotBruslessDeflux, Panel_MotBruslessDeflux_on_off);
-  SetImageU16(kFlags, Vc2WithBit(ImageU16(kFlags), kBitDeflux, on));
-  ShowFlags();
-  SendIfLive(kFlags);
+  FlagCheckClicked(*this, kFlags, CheckBox_MotBruslessDeflux, Panel_MotBruslessDeflux_on_off, kBitDeflux,
+                   [this] { ShowFlags(); });
 }
 
 void TVC2Frame_pid_flux::ComboBox_RegFluxModeChange(TObject*) {

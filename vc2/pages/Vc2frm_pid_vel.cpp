@@ -2,6 +2,7 @@
 
 #include "core/Settings.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FlagBit.h"
 #include "pages/PageBlocks.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
@@ -78,23 +79,15 @@ void TVC2Frame_pid_vel::StatePage(uint16_t rights) {
 }
 
 void TVC2Frame_pid_vel::CheckBox_compatibility_pidClick(TObject*) {
-  if (!Ready() || !CheckBox_compatibility_pid->Enabled) return;
-  const bool on = ReadOnOffState(CheckBox_compatibility_pid, Panel_compatibility_pid_on_off);
-  SetImageU16(kFlags, Vc2WithBit(ImageU16(kFlags), kBit, on));
-  Panel_flg_compatibility_pid->Caption = Vc2HexWord(ImageU16(kFlags));
-  SendIfLive(kFlags);
+  FlagCheckClicked(*this, kFlags, CheckBox_compatibility_pid, Panel_compatibility_pid_on_off, kBit,
+                   [this] { Panel_flg_compatibility_pid->Caption = Vc2HexWord(ImageU16(kFlags)); });
 }
 
 void TVC2Frame_pid_vel::PageRefresh(const Vc2RefreshGate& gate) {
   TVC2PageFrame::PageRefresh(gate);
   if (!gate.params) return;
   // Only the option bit is taken; the check box runs no handler here.
-  uint16_t fresh;
-  if (!ReadBackU16(kFlags, fresh)) return;
-  const uint16_t flags = ImageU16(kFlags);
-  if (Vc2Bit(fresh, kBit) == Vc2Bit(flags, kBit)) return;
-  SetImageU16(kFlags, Vc2WithBit(flags, kBit, Vc2Bit(fresh, kBit)));
-  ShowOnOffState(CheckBox_compatibility_pid, Panel_compatibility_pid_on_off, Vc2Bit(fresh, kBit));
+  FlagCheckTakeBit(*this, kFlags, CheckBox_compatibility_pid, Panel_compatibility_pid_on_off, kBit);
 }
 
 VC2_PAGE_CALLBACKS(Vc2frm_pid_vel, g_unit)

@@ -1,6 +1,7 @@
 #include "vc2/pages/Vc2frm_pos_modulo.h"
 
 #include "core/forms/ParamDisplay.h"
+#include "pages/FlagBit.h"
 
 namespace {
 
@@ -95,11 +96,8 @@ void TVC2Frame_pos_modulo::StatePage(uint16_t rights) {
 }
 
 void TVC2Frame_pos_modulo::CheckBox_enable_moduloClick(TObject*) {
-  if (!Ready() || !CheckBox_enable_modulo->Enabled) return;
-  const bool on = ReadOnOffState(CheckBox_enable_modulo, Panel_enable_modulo_on_off);
-  SetImageU16(kFlags, Vc2WithBit(ImageU16(kFlags), kBit, on));
-  Panel_flg_enable_modulo->Caption = Vc2HexWord(ImageU16(kFlags));
-  SendIfLive(kFlags);
+  FlagCheckClicked(*this, kFlags, CheckBox_enable_modulo, Panel_enable_modulo_on_off, kBit,
+                   [this] { Panel_flg_enable_modulo->Caption = Vc2HexWord(ImageU16(kFlags)); });
 }
 
 void TVC2Frame_pos_modulo::ComboBox_ModuloTypeChange(TObject*) {
@@ -112,12 +110,9 @@ void TVC2Frame_pos_modulo::PageRefresh(const Vc2RefreshGate& gate) {
   TVC2PageFrame::PageRefresh(gate);
   if (!gate.params) return;
   // The controls run no handler here: nothing goes back to the drive.
-  uint16_t fresh;
-  if (ReadBackU16(kFlags, fresh) && Vc2Bit(fresh, kBit) != Vc2Bit(ImageU16(kFlags), kBit)) {
-    SetImageU16(kFlags, Vc2WithBit(ImageU16(kFlags), kBit, Vc2Bit(fresh, kBit)));
-    ShowOnOffState(CheckBox_enable_modulo, Panel_enable_modulo_on_off, Vc2Bit(fresh, kBit));
+  if (FlagCheckTakeBit(*this, kFlags, CheckBox_enable_modulo, Panel_enable_modulo_on_off, kBit))
     Panel_flg_enable_modulo->Caption = Vc2HexWord(ImageU16(kFlags));
-  }
+  uint16_t fresh;
   if (ReadBackU16(kType, fresh) && fresh != ImageU16(kType)) {
     SetImageU16(kType, fresh);
     ComboBox_ModuloType->ItemIndex = TypeIndex(fresh);

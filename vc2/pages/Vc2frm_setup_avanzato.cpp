@@ -9,6 +9,7 @@
 #include "core/forms/ParamDisplay.h"
 #include "core/forms/Utxgraph.h"
 #include "links/LinkMessage.h"
+#include "pages/FlagBit.h"
 #include "pages/PageBlocks.h"
 #include "vc2/main/Vc2Commissioning.h"
 #include "vc2/main/logic/Vc2Logic.h"
@@ -262,19 +263,13 @@ void TVC2Frame_setup_avanzato::ComboBox_select_encoder_outChange(TObject*) {
 }
 
 void TVC2Frame_setup_avanzato::CheckBox_reverse_enc_simulatoClick(TObject*) {
-  if (!Ready() || !CheckBox_reverse_enc_simulato->GetEnabled()) return;
-  const bool on = ReadOnOffState(CheckBox_reverse_enc_simulato, Panel_reverse_enc_simulato_on_off);
-  SetImageU16(Vc2Fields::kMotorFlag1.offset,
-              Vc2WithBit(ImageU16(Vc2Fields::kMotorFlag1.offset), kBitReverseEncoder, on));
-  ShowMotorFlags();
-  SendIfLive(Vc2Fields::kMotorFlag1.offset);
+  FlagCheckClicked(*this, Vc2Fields::kMotorFlag1.offset, CheckBox_reverse_enc_simulato,
+                   Panel_reverse_enc_simulato_on_off, kBitReverseEncoder, [this] { ShowMotorFlags(); });
 }
 
 void TVC2Frame_setup_avanzato::CheckBox_DeadTimeCompensaClick(TObject*) {
-  if (!Ready() || !CheckBox_DeadTimeCompensa->GetEnabled()) return;
-  const bool on = ReadOnOffState(CheckBox_DeadTimeCompensa, Panel_DeadTimeCompensa_on_off);
-  SetImageU16(Vc2Fields::kSizeOptions.offset, Vc2WithBit(ImageU16(Vc2Fields::kSizeOptions.offset), kBitDeadTime, on));
-  SendIfLive(Vc2Fields::kSizeOptions.offset);
+  FlagCheckClicked(*this, Vc2Fields::kSizeOptions.offset, CheckBox_DeadTimeCompensa, Panel_DeadTimeCompensa_on_off,
+                   kBitDeadTime);
 }
 
 void TVC2Frame_setup_avanzato::BitBtn_deadtimeClick(TObject*) { Vc2OpenCommissioning(g_Vc2Commissioning.DeadTime); }

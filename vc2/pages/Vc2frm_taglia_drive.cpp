@@ -6,6 +6,8 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/DriveSizeRows.h"
+#include "pages/FlagBit.h"
 #include "pages/PageBlocks.h"
 #include "vc2/main/VC2FrmMain.h"
 
@@ -15,16 +17,6 @@ constexpr int kFrameWidth = 520;
 constexpr int kGroupMax = 400;
 constexpr int kLineHeight = 30;
 
-const LangText4 kDriveSize = {{L"Taglia Drive", L"Drive Size", L"Taille variateur", L"驱动器规格"}};
-const LangText4 kSizesList = {
-    {L"Lista Taglie Correnti", L"Currents Sizes List", L"Liste des tailles de courant", L"电流规格列表"}};
-const LangText4 kVoltageDrive = {{L"Tensione drive", L"Voltage drive", L"Tension variateur", L"驱动器电压"}};
-const LangText4 kFaultAlarm = {
-    {L"Allarme mancanza tensione", L"Voltage fault alarm", L"Alarme manque de tension", L"电压故障报警"}};
-const LangText4 kUnknownSize = {{L"Taglia drive sconosciuta. Aggiornare il software!",
-                                 L"Drive size unknown. Update the software!",
-                                 L"Taille variateur inconnue. Mettez à jour le logiciel!", L"驱动器规格未知。请更新软件!"}};
-const LangText4 kAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
 Vc2PageUnit g_unit{"Vc2frm_taglia_drive", Vc2MakeFrame<TVC2Frame_taglia_drive>};
 
 unsigned VoltageSize(uint16_t sizeOptions) { return (sizeOptions >> 1) & 3u; }
@@ -63,16 +55,11 @@ TVC2Frame_taglia_drive::TVC2Frame_taglia_drive(TComponent* owner, uint8_t view)
   FlowPanel_time_i2t_drive = NewFieldPanel(Panel_frm, kLineHeight);
   FlowPanel_lim_freq_I2t = NewFieldPanel(Panel_frm, kLineHeight);
   FlowPanel_overtemp_alarm = NewFieldPanel(Panel_frm, kLineHeight);
-  Panel_fault_mancanza_tensione = NewTextPanel(this, Panel_frm, 8, 0, kFrameWidth - 24, false);
-  Panel_fault_mancanza_tensione->Height = kLineHeight;
-  CheckBox_fault_mancanza_tensione = new TCheckBox(this);
-  CheckBox_fault_mancanza_tensione->Parent = Panel_fault_mancanza_tensione;
-  CheckBox_fault_mancanza_tensione->SetBounds(4, 6, 300, 18);
-  CheckBox_fault_mancanza_tensione->Font->Name = L"Arial";
-  CheckBox_fault_mancanza_tensione->Font->Height = -13;
+  const VoltageFaultRow fault = NewVoltageFaultRow(*this, kFrameWidth - 24, kLineHeight);
+  Panel_fault_mancanza_tensione = fault.Row;
+  CheckBox_fault_mancanza_tensione = fault.Check;
+  Panel_fault_mancanza_tensione_on_off = fault.OnOff;
   CheckBox_fault_mancanza_tensione->OnClick = Bind(this, &TVC2Frame_taglia_drive::CheckBox_fault_mancanza_tensioneClick);
-  Panel_fault_mancanza_tensione_on_off = NewTextPanel(this, Panel_fault_mancanza_tensione, 320, 3, 40, false);
-  Panel_fault_mancanza_tensione_on_off->Font->Style = TFontStyles() << fsBold;
 
   Timer_ctrl = new TTimer(this, 30, false, Bind(this, &TVC2Frame_taglia_drive::Timer_ctrlTimer));
 }
@@ -107,16 +94,9 @@ void TVC2Frame_taglia_drive::LoadPage() {
   const int n = static_cast<int>(t.Rows);
   StringGrid_taglia_corrente->RowCount = n + 1;
   const uint16_t p = SizePosition();
-  if (p < t.Rows) {
-    Panel_nome_taglia_corrente->Caption = DriveSizeRowName(t.Sorted[p].Row) + L" ";
-    Panel_num_taglia_corrente->Caption = L" [ " + std::to_wstring(p + 1) + L"°" + L" ] ";
-    StringGrid_taglia_corrente->Row = p + 1;
-  } else {
-    Panel_nome_taglia_corrente->Caption = kVc2NoValue;
-    Panel_num_taglia_corrente->Caption = L"--";
-    StringGrid_taglia_corrente->Row = 1;
-    Timer_ctrl->Enabled = true;
-  }
+  const UnicodeString name = p < t.Rows ? DriveSizeRowName(t.Sorted[p].Row) : UnicodeString();
+  ShowDriveSizeMark({Panel_nome_taglia_corrente, Panel_num_taglia_corrente, StringGrid_taglia_corrente, Timer_ctrl},
+                    p < t.Rows ? &name : nullptr, p + 1);
   const unsigned model = Vc2DriveModel();
   const bool fault = model == 2 || model == 3;
   Panel_fault_mancanza_tensione->Visible = fault;
@@ -144,10 +124,10 @@ void TVC2Frame_taglia_drive::LoadPage() {
 }
 
 void TVC2Frame_taglia_drive::TextsPage() {
-  Panel_taglia_drive->Caption = Tx(kDriveSize);
-  GroupBox_lista_taglia_correnti->Caption = Tx(kSizesList);
-  Panel_tens_rete->Caption = Tx(kVoltageDrive);
-  CheckBox_fault_mancanza_tensione->Caption = Tx(kFaultAlarm);
+  Panel_taglia_drive->Caption = Tx(kDriveSizeCaption);
+  GroupBox_lista_taglia_correnti->Caption = Tx(kDriveSizeListCaption);
+  Panel_tens_rete->Caption = Tx(kDriveSizeVoltage);
+  CheckBox_fault_mancanza_tensione->Caption = Tx(kDriveSizeFaultAlarm);
   StringGrid_taglia_corrente->Invalidate();
 }
 
@@ -170,24 +150,11 @@ void TVC2Frame_taglia_drive::StringGrid_taglia_correnteDrawCell(TObject*, int co
   DrawDriveSizeGridCell(StringGrid_taglia_corrente, row, rect, GridCell(col, row));
 }
 
-void TVC2Frame_taglia_drive::Timer_ctrlTimer(TObject*) {
-  Timer_ctrl->Enabled = false;
-  if (Application) Application->MessageBox(Tx(kUnknownSize), Tx(kAttention), MB_OK | MB_ICONEXCLAMATION);
-}
+void TVC2Frame_taglia_drive::Timer_ctrlTimer(TObject*) { WarnUnknownDriveSize(Timer_ctrl); }
 
 void TVC2Frame_taglia_drive::CheckBox_fault_mancanza_tensioneClick(TObject*) {
-  if (!Ready() || !CheckBox_fault_mancanza_tensione->GetEnabled()) return;
-  const bool on = ReadOnOffState(CheckBox_fault_mancanza_tensione, Panel_fault_mancanza_tensione_on_off);
-  SetImageU16(Vc2Fields::kSizeOptions.offset, Vc2WithBit(ImageU16(Vc2Fields::kSizeOptions.offset), 0, on));
-  SendIfLive(Vc2Fields::kSizeOptions.offset);
+  FlagCheckClicked(*this, Vc2Fields::kSizeOptions.offset, CheckBox_fault_mancanza_tensione,
+                   Panel_fault_mancanza_tensione_on_off, 0);
 }
 
-namespace Vc2frm_taglia_drive {
-Vc2PageUnit& Unit() { return g_unit; }
-void PageCreate(uint8_t view, TWinControl* host) { g_unit.PageCreate(view, host); }
-uint8_t PageDestroy(uint8_t view) { return g_unit.PageDestroy(view); }
-void PageLoad(uint8_t view) { g_unit.PageLoad(view); }
-void PageTexts(uint8_t view) { g_unit.PageTexts(view); }
-void PageState(uint16_t rights) { g_unit.PageState(rights); }
-void PageSize(uint8_t view, PageSizeInfo* info) { g_unit.PageSize(view, info); }
-}  // namespace Vc2frm_taglia_drive
+VC2_PAGE_CALLBACKS(Vc2frm_taglia_drive, g_unit)

@@ -1,0 +1,17 @@
+// The texts the alarm mode pages ("Modo Allarmi") of the VC2 and AFE
+// lines, and for the I2t alarm of the VC1 line too, word letter for letter;
+// each page keeps the texts it words its own way. Constants only.
+#pragma once
+#include "core/Messaggi.h"
+
+extern const LangText4 kAlarmModeAutoReset;  // "[1] auto reset"
+extern const LangText4 kAlarmModeI2tLimit;  // "[0]Limite - Corr. Nom."
+extern const LangText4 kAlarmModeI2tCyclic;  // "[1]Auto Reset Cicli"
+extern const LangText4 kAlarmModeTitle;  // "Modo Allarmi"
+extern const LangText4 kAlarmModeFaultGroup;  // "Mancanza tensione / Mancanza fase"
+extern const LangText4 kAlarmModeI2tGroup;  // "Allarme I2t"
+extern const LangText4 kAlarmModeVoltageFault;  // "Mancanza tensione"
+extern const LangText4 kAlarmModeFaultMode;  // "Modo mancanza tensione"
+extern const LangText4 kAlarmModeDisabled;  // " Disabilitato"
+extern const LangText4 kAlarmModePhaseFault;  // "Mancanza fase"
+extern const LangText4 kAlarmModeEnable24V;  // "Abilita verifica 24V"

@@ -1,0 +1,43 @@
+// The parts the drive-size pages of every line ("Taglia Drive") build
+// alike: the captions they word alike, the voltage-fault alarm row (a check
+// box and its on/off state, bit 0 of the size-options word), the mark of
+// the stored size above the list (its name and its position " [ n° ] ",
+// dashes and a one-shot warning when the table has no such size) and that
+// warning itself. The list, its columns, the editors and what a chosen row
+// writes stay the line's page. User-interface thread only.
+#pragma once
+#include <cstdint>
+
+#include "core/Messaggi.h"
+#include "pages/PagePattern.h"
+
+extern const LangText4 kDriveSizeCaption;     // "Taglia Drive"
+extern const LangText4 kDriveSizeListCaption; // "Lista Taglie Correnti"
+extern const LangText4 kDriveSizeVoltage;     // "Tensione drive"
+extern const LangText4 kDriveSizeFaultAlarm;  // "Allarme mancanza tensione"
+
+// The voltage-fault alarm row at (8, 0) of the page's Panel_frm, `width`
+// wide and `height` high: the check box at its left, its bold on/off panel
+// beside it (its click: FlagCheckClicked on bit 0, pages/FlagBit.h).
+struct VoltageFaultRow {
+  TPanel* Row;
+  TCheckBox* Check;
+  TPanel* OnOff;
+};
+VoltageFaultRow NewVoltageFaultRow(TVC2PageFrame& page, int width, int height);
+
+// The position of a row in the sorted list as the page shows it (" [ 3° ] ").
+UnicodeString DriveSizePositionText(int position);
+
+// The stored size above the list: its row's name and position (1-based),
+// with the list's cursor on it; without one (`name` null) dashes, the
+// cursor on the first row and the warning timer started.
+struct DriveSizeMark {
+  TPanel* Name;
+  TPanel* Number;
+  TStringGrid* Grid;
+  TTimer* Warning;
+};
+void ShowDriveSizeMark(const DriveSizeMark& mark, const UnicodeString* name, int position);
+// The warning timer's tick: stops it and says the size is unknown.
+void WarnUnknownDriveSize(TTimer* timer);

@@ -1,0 +1,19 @@
+// The texts the motor feedback pages of the VC1 and VC2 lines word letter
+// for letter (captions, hints, the sensorless tabs); each page keeps the
+// texts it words its own way. Constants only.
+#pragma once
+#include "core/Messaggi.h"
+
+extern const LangText4 kMotFbEncoderInput;  // "Ingresso encoder"
+extern const LangText4 kMotFbReverse;  // "Inverti feedback"
+extern const LangText4 kMotFbCogging;  // "Compensazione cogging"
+extern const LangText4 kMotFbCoggingData;  // "Dati cogging"
+extern const LangText4 kMotFbHallIndex;  // "Indice hall"
+extern const LangText4 kMotFbAlarmSystem;  // "Sistema in Allarme"
+extern const LangText4 kMotFbHome;  // "Home"
+extern const LangText4 kMotFbStartParameters;  // "Parametri start"
+extern const LangText4 kMotFbCovarianceNoise;  // "Covarianza-rumore"
+extern const LangText4 kMotFbSettings;  // "Impostazioni"
+extern const LangText4 kMotFbCurrent;  // "Corrente"
+extern const LangText4 kMotFbVelocity;  // "Velocità"
+extern const LangText4 kMotFbZeroCrossing;  // "Passaggio per zero"
