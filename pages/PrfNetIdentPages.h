@@ -73,3 +73,12 @@ class TPrfNetIdentPageOf : public Frame {
  public:
   TPrfNetIdentPageOf(TComponent* owner, uint8_t view) : Frame(owner, view, Line) {}
 };
+
+// Declares a page's unit and the accessor of its frame of a view.
+#define PRFNET_IDENT_UNIT(unit, accessor, Frame)            \
+  namespace unit {                                          \
+  Vc2PageUnit& Unit();                                      \
+  }                                                         \
+  inline Frame* accessor(uint8_t view) {                    \
+    return Vc2PageInstance<Frame>(unit::Unit(), view);      \
+  }

@@ -16,21 +16,6 @@ using TAfeFrame_PrfNet_DU_Ident = TPrfNetIdentPageOf<TPrfNetDuIdentFrame, kAfePr
 using TAfeFrame_PrfNet_DO_Ident = TPrfNetIdentPageOf<TPrfNetDoIdentFrame, kAfePrfNetIdent>;
 using TAfeFrame_PrfNet_AccServ = TPrfNetIdentPageOf<TPrfNetAccServFrame, kAfePrfNetIdent>;
 
-namespace Afefrm_PrfNet_DU_Ident {
-Vc2PageUnit& Unit();
-}
-namespace Afefrm_PrfNet_DO_Ident {
-Vc2PageUnit& Unit();
-}
-namespace Afefrm_PrfNet_AccServ {
-Vc2PageUnit& Unit();
-}
-inline TAfeFrame_PrfNet_DU_Ident* AfeFrame_PrfNet_DU_Ident(uint8_t view) {
-  return Vc2PageInstance<TAfeFrame_PrfNet_DU_Ident>(Afefrm_PrfNet_DU_Ident::Unit(), view);
-}
-inline TAfeFrame_PrfNet_DO_Ident* AfeFrame_PrfNet_DO_Ident(uint8_t view) {
-  return Vc2PageInstance<TAfeFrame_PrfNet_DO_Ident>(Afefrm_PrfNet_DO_Ident::Unit(), view);
-}
-inline TAfeFrame_PrfNet_AccServ* AfeFrame_PrfNet_AccServ(uint8_t view) {
-  return Vc2PageInstance<TAfeFrame_PrfNet_AccServ>(Afefrm_PrfNet_AccServ::Unit(), view);
-}
+PRFNET_IDENT_UNIT(Afefrm_PrfNet_DU_Ident, AfeFrame_PrfNet_DU_Ident, TAfeFrame_PrfNet_DU_Ident)
+PRFNET_IDENT_UNIT(Afefrm_PrfNet_DO_Ident, AfeFrame_PrfNet_DO_Ident, TAfeFrame_PrfNet_DO_Ident)
+PRFNET_IDENT_UNIT(Afefrm_PrfNet_AccServ, AfeFrame_PrfNet_AccServ, TAfeFrame_PrfNet_AccServ)

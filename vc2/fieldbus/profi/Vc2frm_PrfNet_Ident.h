@@ -16,21 +16,6 @@ using TVC2Frame_PrfNet_DU_Ident = TPrfNetIdentPageOf<TPrfNetDuIdentFrame, kVc2Pr
 using TVC2Frame_PrfNet_DO_Ident = TPrfNetIdentPageOf<TPrfNetDoIdentFrame, kVc2PrfNetIdent>;
 using TVC2Frame_PrfNet_AccServ = TPrfNetIdentPageOf<TPrfNetAccServFrame, kVc2PrfNetIdent>;
 
-namespace Vc2frm_PrfNet_DU_Ident {
-Vc2PageUnit& Unit();
-}
-namespace Vc2frm_PrfNet_DO_Ident {
-Vc2PageUnit& Unit();
-}
-namespace Vc2frm_PrfNet_AccServ {
-Vc2PageUnit& Unit();
-}
-inline TVC2Frame_PrfNet_DU_Ident* VC2Frame_PrfNet_DU_Ident(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_PrfNet_DU_Ident>(Vc2frm_PrfNet_DU_Ident::Unit(), view);
-}
-inline TVC2Frame_PrfNet_DO_Ident* VC2Frame_PrfNet_DO_Ident(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_PrfNet_DO_Ident>(Vc2frm_PrfNet_DO_Ident::Unit(), view);
-}
-inline TVC2Frame_PrfNet_AccServ* VC2Frame_PrfNet_AccServ(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_PrfNet_AccServ>(Vc2frm_PrfNet_AccServ::Unit(), view);
-}
+PRFNET_IDENT_UNIT(Vc2frm_PrfNet_DU_Ident, VC2Frame_PrfNet_DU_Ident, TVC2Frame_PrfNet_DU_Ident)
+PRFNET_IDENT_UNIT(Vc2frm_PrfNet_DO_Ident, VC2Frame_PrfNet_DO_Ident, TVC2Frame_PrfNet_DO_Ident)
+PRFNET_IDENT_UNIT(Vc2frm_PrfNet_AccServ, VC2Frame_PrfNet_AccServ, TVC2Frame_PrfNet_AccServ)
