@@ -72,3 +72,22 @@ class TCiA301PdoMapFrame : public TVC2PageFrame {
   const CiA301PdoLine& pdoLine_;
   Vc2WatchList* lists_;
 };
+
+// A line's receive (TransmitSide false) or transmit PDO page: the frame its
+// unit makes.
+template <bool TransmitSide, const CiA301PdoLine& PdoLine>
+class TCiA301PdoMapPageOf : public TCiA301PdoMapFrame {
+ public:
+  TCiA301PdoMapPageOf(TComponent* owner, uint8_t view) : TCiA301PdoMapFrame(owner, view, TransmitSide, PdoLine) {}
+};
+
+// Declares a PDO page's unit with its four lists, and the accessor of the
+// page of a view.
+#define CIA301_PDO_MAP_UNIT(unit, accessor) \
+  namespace unit { \
+  Vc2PageUnit& Unit(); \
+  Vc2WatchList& List(unsigned k); \
+  } \
+  inline TCiA301PdoMapFrame* accessor(uint8_t view) { \
+    return Vc2PageInstance<TCiA301PdoMapFrame>(unit::Unit(), view); \
+  }

@@ -23,11 +23,33 @@ constexpr uint32_t kCanBitRate = AfeFields::kBitRate_106.offset;
 constexpr uint32_t kIpAddr = AfeFields::kIPAddress_116.offset;
 constexpr uint32_t kName = AfeFields::kName_212.offset;
 constexpr uint32_t kPrfName = AfeFields::kDeviceName_3292.offset;
-constexpr unsigned kNameSize = 12;
-constexpr unsigned kPrfNameSize = 32;
-constexpr uint32_t kReadGap = 25;
+constexpr unsigned kNameSize = kFieldbusNameSize;
+constexpr unsigned kPrfNameSize = kFieldbusPrfNameSize;
 constexpr int kInner = 470;
-constexpr FieldbusLine kLine{kFlags, kMdbParity, kMdbBitRate, kCanBitRate, kIpAddr};
+// Saved texts stay red for a few 25 ms read intervals; only the red ones
+// turn black.
+constexpr FieldbusPageLine kFbLine{{kFlags, kMdbParity, kMdbBitRate, kCanBitRate, kIpAddr},
+                                   kName,
+                                   kPrfName,
+                                   25,
+                                   false,
+                                   AfeWriteImageRange,
+                                   AfeSendVarWrap,
+                                   10,
+                                   60,
+                                   260,
+                                   22,
+                                   280,
+                                   50};
+constexpr const FieldbusLine& kLine = kFbLine.words;
+// The name rows: the edit in its caption panel under Profinet, the save
+// button below it.
+constexpr FieldbusTextRowLayout kNameRow{{8, 22, 190, 28}, false, {200, 24, 170, 24}, {380, 20, 96, 32},
+                                         {2, 2, 92, 28},   {}};
+constexpr FieldbusTextRowLayout kPrfNameRow{{8, 22, 428, 28}, true, {120, 2, 300, 24}, {8, 54, 104, 32},
+                                            {2, 2, 92, 28},   {128, 88, 300, 26}};
+constexpr FieldbusTextRowLayout kIpRow{{8, 22, 428, 28}, true, {120, 2, 170, 24}, {8, 54, 104, 32},
+                                       {2, 2, 92, 28},   {128, 88, 300, 26}};
 
 const LangText4 kName12 = {{L"Nome", L"Name", L"Nom", L"名称"}};
 
@@ -46,19 +68,12 @@ TFlowPanel* FieldRow(TVC2PageFrame* f, TWinControl* parent) { return f->NewField
 
 }  // namespace
 
-TAfeFrame_field_bus::TAfeFrame_field_bus(TComponent* owner, uint8_t view) : TAfePageFrame(owner, view, 498, 455) {
+TAfeFrame_field_bus::TAfeFrame_field_bus(TComponent* owner, uint8_t view)
+    : TFieldbusPageFrame(owner, view, 498, 455, kAfePageLine, kFbLine) {
   GroupBox_device_name = FieldbusGroup(this, Panel_frm, 6, 4, 484, 60);
   GroupBox_device_name->Font->Style = TFontStyles() << fsBold;
-  Panel_nome = FieldbusPlain(this, GroupBox_device_name, 8, 22, 190, 28);
-  Edit_name = new TEdit(this);
-  Edit_name->Parent = GroupBox_device_name;
-  Edit_name->SetBounds(200, 24, 170, 24);
-  Edit_name->MaxLength = kNameSize;
+  NewNameRow(GroupBox_device_name, kNameRow);
   Edit_name->ShowHint = true;
-  Edit_name->OnChange = Bind(this, &TAfeFrame_field_bus::Edit_nameChange);
-  Panel_salva_nome = FieldbusPlain(this, GroupBox_device_name, 380, 20, 96, 32);
-  BitBtn_Salva = FieldbusSaveButton(this, Panel_salva_nome);
-  BitBtn_Salva->SetBounds(2, 2, 92, 28);
   BitBtn_Salva->OnClick = Bind(this, &TAfeFrame_field_bus::BitBtn_SalvaClick);
 
   GroupBox_bus_campo = FieldbusGroup(this, Panel_frm, 6, 68, 484, 376);
@@ -66,47 +81,25 @@ TAfeFrame_field_bus::TAfeFrame_field_bus(TComponent* owner, uint8_t view) : TAfe
   Panel_bus_control_type = FieldbusPlain(this, GroupBox_bus_campo, 8, 22, kInner, 28);
   ComboBox_bus_control_type = FieldbusCombo(this, Panel_bus_control_type, 110, 300);
   ComboBox_bus_control_type->OnChange = Bind(this, &TAfeFrame_field_bus::ComboBox_bus_control_typeChange);
-  PageControl_filed_bus = new TPageControl(this);
-  PageControl_filed_bus->Parent = GroupBox_bus_campo;
-  PageControl_filed_bus->SetBounds(6, 56, kInner + 2, 312);
-  TabSheet_ModBus = NewTabSheet(PageControl_filed_bus);
-  TabSheet_CanOpen = NewTabSheet(PageControl_filed_bus);
-  TabSheet_EtherCat = NewTabSheet(PageControl_filed_bus);
-  TabSheet_Profinet = NewTabSheet(PageControl_filed_bus);
-  TabSheet_ProfiBus = NewTabSheet(PageControl_filed_bus);
-  for (TTabSheet* t : {TabSheet_ModBus, TabSheet_CanOpen, TabSheet_EtherCat, TabSheet_Profinet, TabSheet_ProfiBus})
-    t->TabVisible = false;
+  NewBusTabs(GroupBox_bus_campo, 6, 56, kInner + 2, 312);
 
   // Modbus
   GroupBox_Modbus = FieldbusGroup(this, TabSheet_ModBus, 4, 4, 456, 250);
   FlowPanel_mdb_addr_mem = FieldRow(this, GroupBox_Modbus);
   Panel_modbus_bit_rate = NewRowPanel(GroupBox_Modbus, 30);
-  ComboBox_modbus_bit_rate = FieldbusCombo(this, Panel_modbus_bit_rate, 330, 110);
-  ComboBox_modbus_bit_rate->OnChange = Bind(this, &TAfeFrame_field_bus::ComboBox_modbus_bit_rateChange);
+  NewWordCombo(ComboBox_modbus_bit_rate, Panel_modbus_bit_rate, 330, 110,
+               &TFieldbusPageFrame::ComboBox_modbus_bit_rateChange);
   Panel_modbus_parity = NewRowPanel(GroupBox_Modbus, 30);
-  ComboBox_modbus_parity = FieldbusCombo(this, Panel_modbus_parity, 330, 110);
-  ComboBox_modbus_parity->OnChange = Bind(this, &TAfeFrame_field_bus::ComboBox_modbus_parityChange);
-  GroupBox_mdb_alarm_timeout = FieldbusGroup(this, GroupBox_Modbus, 6, 130, 444, 100);
-  FlowPanel_mdb_timeout = FieldRow(this, GroupBox_mdb_alarm_timeout);
-  CheckBox_mdb_timeout_enable = new TCheckBox(this);
-  CheckBox_mdb_timeout_enable->Parent = GroupBox_mdb_alarm_timeout;
-  CheckBox_mdb_timeout_enable->SetBounds(10, 60, 260, 22);
-  CheckBox_mdb_timeout_enable->OnClick = Bind(this, &TAfeFrame_field_bus::CheckBox_mdb_timeout_enableClick);
-  Panel_mdb_timeout_enable_on_off = FieldbusPlain(this, GroupBox_mdb_alarm_timeout, 280, 60, 50, 22);
+  NewWordCombo(ComboBox_modbus_parity, Panel_modbus_parity, 330, 110, &TFieldbusPageFrame::ComboBox_modbus_parityChange);
+  NewModbusTimeoutGroup(GroupBox_Modbus, 6, 130, 444, 100);
 
   // CANopen
   GroupBox_CanOpen = FieldbusGroup(this, TabSheet_CanOpen, 4, 4, 456, 220);
   FlowPanel_canbus_node_id = FieldRow(this, GroupBox_CanOpen);
   Panel_canopen_bit_rate = NewRowPanel(GroupBox_CanOpen, 30);
-  ComboBox_canopen_bit_rate = FieldbusCombo(this, Panel_canopen_bit_rate, 330, 110);
-  ComboBox_canopen_bit_rate->OnChange = Bind(this, &TAfeFrame_field_bus::ComboBox_canopen_bit_rateChange);
-  GroupBox_can_alarm_timeout = FieldbusGroup(this, GroupBox_CanOpen, 6, 100, 444, 100);
-  FlowPanel_can_timeout = FieldRow(this, GroupBox_can_alarm_timeout);
-  CheckBox_can_timeout_enable = new TCheckBox(this);
-  CheckBox_can_timeout_enable->Parent = GroupBox_can_alarm_timeout;
-  CheckBox_can_timeout_enable->SetBounds(10, 60, 260, 22);
-  CheckBox_can_timeout_enable->OnClick = Bind(this, &TAfeFrame_field_bus::CheckBox_can_timeout_enableClick);
-  Panel_can_timeout_enable_on_off = FieldbusPlain(this, GroupBox_can_alarm_timeout, 280, 60, 50, 22);
+  NewWordCombo(ComboBox_canopen_bit_rate, Panel_canopen_bit_rate, 330, 110,
+               &TFieldbusPageFrame::ComboBox_canopen_bit_rateChange);
+  NewCanTimeoutGroup(GroupBox_CanOpen, 6, 100, 444, 100);
 
   // EtherCAT, Profibus
   GroupBox_EtherCat = FieldbusGroup(this, TabSheet_EtherCat, 4, 4, 456, 70);
@@ -117,35 +110,15 @@ TAfeFrame_field_bus::TAfeFrame_field_bus(TComponent* owner, uint8_t view) : TAfe
   // Profinet / EtherNet/IP
   GroupBox_Profinet = FieldbusGroup(this, TabSheet_Profinet, 4, 4, 456, 276);
   GroupBox_prf_namedev = FieldbusGroup(this, GroupBox_Profinet, 6, 20, 444, 120);
-  Panel_prf_namedev = FieldbusPlain(this, GroupBox_prf_namedev, 8, 22, 428, 28);
-  Edit_prf_namedev = new TEdit(this);
-  Edit_prf_namedev->Parent = Panel_prf_namedev;
-  Edit_prf_namedev->SetBounds(120, 2, 300, 24);
-  Edit_prf_namedev->MaxLength = kPrfNameSize;
+  NewProfinetNameRow(GroupBox_prf_namedev, kPrfNameRow);
   Edit_prf_namedev->ShowHint = true;
-  Edit_prf_namedev->OnChange = Bind(this, &TAfeFrame_field_bus::Edit_prf_namedevChange);
-  Panel_salva_prf_namedev = FieldbusPlain(this, GroupBox_prf_namedev, 8, 54, 104, 32);
-  BitBtn_Salva_prf_namedev = FieldbusSaveButton(this, Panel_salva_prf_namedev);
-  BitBtn_Salva_prf_namedev->SetBounds(2, 2, 92, 28);
-  BitBtn_Salva_prf_namedev->OnClick = Bind(this, &TAfeFrame_field_bus::BitBtn_Salva_prf_namedevClick);
   Panel_prf_name_flash_men = FieldbusPlain(this, GroupBox_prf_namedev, 8, 88, 104, 26);
-  Panel_StationName_dat = FieldbusPlain(this, GroupBox_prf_namedev, 128, 88, 300, 26);
   Panel_StationName_dat->Font->Style = TFontStyles() << fsBold;
   GroupBox_ip_address = FieldbusGroup(this, GroupBox_Profinet, 6, 146, 444, 120);
-  Panel_prf_IpAddr = FieldbusPlain(this, GroupBox_ip_address, 8, 22, 428, 28);
-  MaskEdit_IpAddr = new TMaskEdit(this);
-  MaskEdit_IpAddr->Parent = Panel_prf_IpAddr;
-  MaskEdit_IpAddr->SetBounds(120, 2, 170, 24);
-  MaskEdit_IpAddr->OnChange = Bind(this, &TAfeFrame_field_bus::MaskEdit_IpAddrChange);
-  MaskEdit_IpAddr->OnExit = Bind(this, &TAfeFrame_field_bus::MaskEdit_IpAddrExit);
-  MaskEdit_IpAddr->OnKeyPress = Bind(this, &TAfeFrame_field_bus::MaskEdit_IpAddrKeyPress);
-  Panel_salva_prf_ip_address = FieldbusPlain(this, GroupBox_ip_address, 8, 54, 104, 32);
-  BitBtn_prf_ip_address = FieldbusSaveButton(this, Panel_salva_prf_ip_address);
-  BitBtn_prf_ip_address->SetBounds(2, 2, 92, 28);
-  BitBtn_prf_ip_address->OnClick = Bind(this, &TAfeFrame_field_bus::BitBtn_prf_ip_addressClick);
+  NewIpRow(GroupBox_ip_address, kIpRow);
   Panel_prf_ip_flash_men = FieldbusPlain(this, GroupBox_ip_address, 8, 88, 104, 26);
-  Panel_IpAddr = FieldbusPlain(this, GroupBox_ip_address, 128, 88, 300, 26);
   Panel_IpAddr->Font->Style = TFontStyles() << fsBold;
+  BindSharedHandlers();
 }
 
 void TAfeFrame_field_bus::CreateEditors() {
@@ -155,10 +128,6 @@ void TAfeFrame_field_bus::CreateEditors() {
   AddEditor<uint16_t>(FlowPanel_can_timeout, AfeFields::kTimeout_108, 60);
   AddEditor<uint16_t>(FlowPanel_cfg_station_alias, AfeFields::kConfigStationAlias, 70);
   AddEditor<uint16_t>(FlowPanel_profibus_addr, AfeFields::kAddress_114, 50);
-}
-
-int TAfeFrame_field_bus::ItemSource(int item) const {
-  return item >= 0 && static_cast<size_t>(item) < itemSources_.size() ? itemSources_[static_cast<size_t>(item)] : -1;
 }
 
 void TAfeFrame_field_bus::FillBusControlCombo() {
@@ -174,10 +143,7 @@ void TAfeFrame_field_bus::FillBusControlCombo() {
     selected = items.selected;
     if (!items.boardKnown) DrvLink().FieldbusBoardCode.store(0);
   }
-  ComboBox_bus_control_type->Items->Clear();
-  for (int s : itemSources_) ComboBox_bus_control_type->Items->Add(Tx(kFieldbusSources[s]));
-  if (selected < 0 || static_cast<size_t>(selected) >= itemSources_.size()) selected = 0;
-  ComboBox_bus_control_type->ItemIndex = selected;
+  ShowBusItems(selected);
 }
 
 void TAfeFrame_field_bus::ShowBusTab(uint16_t s) {
@@ -277,11 +243,8 @@ void TAfeFrame_field_bus::StatePage(uint16_t rights) {
   for (const auto& e : Editors())
     static_cast<Vc2PageEditorT<uint16_t>*>(e.get())->Memo()->SetColorEnabled(colA, enA != 0);
   ApplyEditRightsPair(img + kName, Edit_name, Panel_nome, rights);
-  ApplyEditRightsPair(img + kPrfName, Edit_prf_namedev, Panel_prf_namedev, rights);
-  ApplyEditRightsPair(img + kIpAddr, MaskEdit_IpAddr, Panel_prf_IpAddr, rights);
   ApplyEditRightsEdit(img + kName, BitBtn_Salva, rights);
-  ApplyEditRightsEdit(img + kPrfName, BitBtn_Salva_prf_namedev, rights);
-  ApplyEditRightsEdit(img + kIpAddr, BitBtn_prf_ip_address, rights);
+  ApplyProfinetRights(rights);
 }
 
 void TAfeFrame_field_bus::ComboBox_bus_control_typeChange(TObject*) {
@@ -303,61 +266,12 @@ void TAfeFrame_field_bus::ComboBox_bus_control_typeChange(TObject*) {
   ShowParamElemLabel(Image() + kName, kNameSize, Panel_nome, ViewIndex);
 }
 
-void TAfeFrame_field_bus::ComboBox_modbus_bit_rateChange(TObject*) {
-  FieldbusComboWord(*this, ComboBox_modbus_bit_rate, kMdbBitRate);
-}
-void TAfeFrame_field_bus::ComboBox_modbus_parityChange(TObject*) {
-  FieldbusComboWord(*this, ComboBox_modbus_parity, kMdbParity);
-}
-void TAfeFrame_field_bus::ComboBox_canopen_bit_rateChange(TObject*) {
-  FieldbusComboWord(*this, ComboBox_canopen_bit_rate, kCanBitRate);
-}
-
-void TAfeFrame_field_bus::CheckBox_mdb_timeout_enableClick(TObject*) {
-  FieldbusFlagCheckClick(*this, kFlags, 1, CheckBox_mdb_timeout_enable, Panel_mdb_timeout_enable_on_off);
-}
-
-void TAfeFrame_field_bus::CheckBox_can_timeout_enableClick(TObject*) {
-  FieldbusFlagCheckClick(*this, kFlags, 2, CheckBox_can_timeout_enable, Panel_can_timeout_enable_on_off);
-}
-
-void TAfeFrame_field_bus::Edit_nameChange(TObject*) {
-  if (!Ready()) return;
-  FieldbusStoreText(Image() + kName, kNameSize, Edit_name->Text);
-}
-
-void TAfeFrame_field_bus::Edit_prf_namedevChange(TObject*) {
-  if (!Ready()) return;
-  FieldbusStoreText(Image() + kPrfName, kPrfNameSize, Edit_prf_namedev->Text);
-}
-
 void TAfeFrame_field_bus::BitBtn_SalvaClick(TObject*) {
   if (ViewIndex != 0 || !LinkFlagTest(0, LF0_LINK_UP)) return;
   AfeWriteImageRange(OwnLine().image(0) + kName, kNameSize);
   PassNameToDeviceList();
   Edit_name->Font->Color = kFieldbusRed;
   RedCountdown = kFieldbusRedCycles;
-}
-
-void TAfeFrame_field_bus::BitBtn_Salva_prf_namedevClick(TObject*) {
-  if (ViewIndex != 0 || !LinkFlagTest(0, LF0_LINK_UP)) return;
-  uint8_t* field = OwnLine().image(0) + kPrfName;
-  AfeWriteImageRange(field, kPrfNameSize);
-  AfeSendVarWrap(field);
-  Edit_prf_namedev->Font->Color = kFieldbusRed;
-  RedCountdown = kFieldbusRedCycles;
-}
-
-void TAfeFrame_field_bus::MaskEdit_IpAddrChange(TObject*) { FieldbusIpChange(*this, MaskEdit_IpAddr, kIpAddr); }
-
-void TAfeFrame_field_bus::MaskEdit_IpAddrExit(TObject*) { FieldbusIpExit(*this, MaskEdit_IpAddr); }
-
-void TAfeFrame_field_bus::MaskEdit_IpAddrKeyPress(TObject*, wchar_t& key) {
-  FieldbusIpKeyPress(*this, MaskEdit_IpAddr, key);
-}
-
-void TAfeFrame_field_bus::BitBtn_prf_ip_addressClick(TObject*) {
-  FieldbusIpSaveClick(*this, MaskEdit_IpAddr, kIpAddr, RedCountdown);
 }
 
 void TAfeFrame_field_bus::PageRefresh(const Vc2RefreshGate& gate) {
@@ -372,12 +286,6 @@ void TAfeFrame_field_bus::PageRefresh(const Vc2RefreshGate& gate) {
     g_stationRead.CopyToImage();
     ShowStationData();
   }
-}
-
-void TAfeFrame_field_bus::TimerPage() {
-  // Saved texts stay red for a few read intervals.
-  TEdit* edits[3] = {Edit_name, Edit_prf_namedev, MaskEdit_IpAddr};
-  FieldbusFadeRed(lastRedTick_, kReadGap, edits, RedCountdown, false);
 }
 
 void TAfeFrame_field_bus::BuildCycle(Vc2RequestCycle& cycle) {

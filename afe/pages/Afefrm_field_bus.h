@@ -12,15 +12,15 @@
 // interface reports (links/PnIdentity.h) are read as objects in turn,
 // one more than 25 ms after the other.
 //
-// What behaves as on the VC2 page is shared through pages/FieldBusParts.h.
+// What behaves as on the VC2 page is shared through pages/FieldBusPage.h.
 #pragma once
 #include <cstdint>
 #include <vector>
 
 #include "afe/pages/AfePagePattern.h"
-#include "pages/FieldBusParts.h"
+#include "pages/FieldBusPage.h"
 
-class TAfeFrame_field_bus : public TAfePageFrame, public FieldbusControls {
+class TAfeFrame_field_bus : public TFieldbusPageFrame {
  public:
   TAfeFrame_field_bus(TComponent* owner, uint8_t view);
 
@@ -33,29 +33,12 @@ class TAfeFrame_field_bus : public TAfePageFrame, public FieldbusControls {
   TPanel* Panel_prf_ip_flash_men;
 
   void ComboBox_bus_control_typeChange(TObject* sender);
-  void ComboBox_modbus_bit_rateChange(TObject* sender);
-  void ComboBox_modbus_parityChange(TObject* sender);
-  void ComboBox_canopen_bit_rateChange(TObject* sender);
-  void CheckBox_mdb_timeout_enableClick(TObject* sender);
-  void CheckBox_can_timeout_enableClick(TObject* sender);
-  void Edit_nameChange(TObject* sender);
   void BitBtn_SalvaClick(TObject* sender);
-  void Edit_prf_namedevChange(TObject* sender);
-  void BitBtn_Salva_prf_namedevClick(TObject* sender);
-  void MaskEdit_IpAddrChange(TObject* sender);
-  void MaskEdit_IpAddrExit(TObject* sender);
-  void MaskEdit_IpAddrKeyPress(TObject* sender, wchar_t& key);
-  void BitBtn_prf_ip_addressClick(TObject* sender);
-
-  // The control source an item of the bus combo stands for (-1: none).
-  int ItemSource(int item) const;
-  const std::vector<int>& ItemSources() const { return itemSources_; }
 
   void CreateEditors() override;
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void TimerPage() override;
   void PageRefresh(const Vc2RefreshGate& gate) override;
   Vc2WatchList* PolledList() override { return nullptr; }
   uint32_t ReadInterval() const override { return 25; }
@@ -66,8 +49,6 @@ class TAfeFrame_field_bus : public TAfePageFrame, public FieldbusControls {
   void ShowBusTab(uint16_t source);
   void ShowStationData();
   void PassNameToDeviceList();
-  uint32_t lastRedTick_ = 0;
-  std::vector<int> itemSources_;
 };
 
 namespace Afefrm_field_bus {

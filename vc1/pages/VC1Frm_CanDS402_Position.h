@@ -8,10 +8,11 @@
 #include <cstdint>
 
 #include "pages/FlagBit.h"
+#include "pages/PositionControls.h"
 #include "vc1/pages/Vc1PagePattern.h"
 #include "vc1/pages/Vc1PositionParts.h"
 
-class TVC1Frame_CanDS402_Position : public TVC1PageFrame {
+class TVC1Frame_CanDS402_Position : public TVC1PageFrame, public PositionRoundingControls, public PositionProfileRows {
  public:
   TVC1Frame_CanDS402_Position(TComponent* owner, uint8_t view);
 
@@ -20,17 +21,6 @@ class TVC1Frame_CanDS402_Position : public TVC1PageFrame {
   TTabSheet* TabSheet_pos_dat;
   TTabSheet* TabSheet_pos_view;
   TPanel* Panel_pos_motion_profile_type;
-  TComboBox* ComboBox_pos_type_profilo;
-  TFlowPanel* FlowPanel_pos_rif;
-  TFlowPanel* FlowPanel_pos_speed;
-  TFlowPanel* FlowPanel_pos_accel;
-  TFlowPanel* FlowPanel_pos_decel;
-  TGroupBox* GroupBox_rounding;
-  TPanel* Panel_rounding_mode;
-  TComboBox* ComboBox_pos_jerk_time;
-  TPanel* Panel_flgx_pos_jerk_time;
-  TFlowPanel* FlowPanel_pos_jerk;
-  TFlowPanel* FlowPanel_pos_time_smooth;
   TPanel* Panel_pos_deman_value_str;
   TPanel* Panel_pos_deman_value_dat;
   TPanel* Panel_pos_deman_value_inc_str;

@@ -5,6 +5,7 @@
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 #include "links/sercom.h"
+#include "pages/FieldBusParts.h"
 #include "pages/PageBlocks.h"
 #include "platform/sys/Tick.h"
 #include "vc1/model/Vc1Image.h"
@@ -77,6 +78,22 @@ TGroupBox* Group(TComponent* owner, TWinControl* parent, int left, int top, int 
   return g;
 }
 
+TPanel* TextPanel(TComponent* owner, TWinControl* parent, int left, int top, int width) {
+  return NewPlainPanel(owner, parent, left, top, width, 22);
+}
+
+// The selector group of a bus tab: its address and bit-rate rows, each a
+// caption and the value the switches give.
+TGroupBox* SelectorGroup(TComponent* owner, TWinControl* tab, int top, TPanel*& address, TPanel*& addressValue,
+                         TPanel*& bitRate, TPanel*& bitRateValue) {
+  TGroupBox* g = Group(owner, tab, 4, top, 400, 62);
+  address = TextPanel(owner, g, 8, 16, 200);
+  addressValue = TextPanel(owner, g, 300, 16, 80);
+  bitRate = TextPanel(owner, g, 8, 38, 200);
+  bitRateValue = TextPanel(owner, g, 300, 38, 80);
+  return g;
+}
+
 void StyleGroup(TGroupBox* g, bool active) {
   g->Font->Color = active ? kGreen : kGrey;
   g->Font->Style = active ? (TFontStyles() << fsBold) : TFontStyles();
@@ -106,31 +123,20 @@ TVC1Frame_field_bus::TVC1Frame_field_bus(TComponent* owner, uint8_t view) : TVC1
   TabSheet_CanOpen = NewTabSheet(PageControl_filed_bus);
   TabSheet_CanOpen->Caption = L"CanOpen";
 
-  auto text = [this](TWinControl* parent, int left, int top, int width) {
-    return NewPlainPanel(this, parent, left, top, width, 22);
-  };
   // Modbus tab.
   Panel_modbus_parity = NewComboRow(TabSheet_ModBus, 4, 400, 28, 150, 1, ComboBox_modbus_parity, none);
   none->Visible = false;
   Panel_modbus_parity->Top = 4;
-  GroupBox_mdb_selettore = Group(this, TabSheet_ModBus, 4, 36, 400, 62);
-  Panel_mdb_addr_selector = text(GroupBox_mdb_selettore, 8, 16, 200);
-  Panel_mdb_addr_selector_dat = text(GroupBox_mdb_selettore, 300, 16, 80);
-  Panel_mdb_bit_rate_selector = text(GroupBox_mdb_selettore, 8, 38, 200);
-  Panel_mdb_bit_rate_selector_dat = text(GroupBox_mdb_selettore, 300, 38, 80);
+  GroupBox_mdb_selettore = SelectorGroup(this, TabSheet_ModBus, 36, Panel_mdb_addr_selector, Panel_mdb_addr_selector_dat,
+                                         Panel_mdb_bit_rate_selector, Panel_mdb_bit_rate_selector_dat);
   GroupBox_mdb_memoria = Group(this, TabSheet_ModBus, 4, 100, 400, 72);
   FlowPanel_mdb_addr_mem = NewFieldPanel(GroupBox_mdb_memoria, 30);
   FlowPanel_mdb_addr_mem->SetBounds(6, 16, 388, 30);
   Panel_modbus_bit_rate = NewComboRow(GroupBox_mdb_memoria, 6, 388, 24, 100, 1, ComboBox_modbus_bit_rate, none);
   none->Visible = false;
   Panel_modbus_bit_rate->Top = 46;
-  GroupBox_mdb_alarm_timeout = Group(this, TabSheet_ModBus, 4, 174, 400, 84);
-  FlowPanel_mdb_timeout = NewFieldPanel(GroupBox_mdb_alarm_timeout, 30);
-  FlowPanel_mdb_timeout->SetBounds(6, 16, 388, 30);
-  CheckBox_mdb_timeout_enable = new TCheckBox(this);
-  CheckBox_mdb_timeout_enable->Parent = GroupBox_mdb_alarm_timeout;
-  CheckBox_mdb_timeout_enable->SetBounds(8, 52, 240, 18);
-  Panel_mdb_timeout_enable_on_off = text(GroupBox_mdb_alarm_timeout, 300, 50, 40);
+  NewTimeoutGroup(TabSheet_ModBus, 174, GroupBox_mdb_alarm_timeout, FlowPanel_mdb_timeout, CheckBox_mdb_timeout_enable,
+                  Panel_mdb_timeout_enable_on_off);
 
   // CANopen tab.
   GroupBox_can_memoria = Group(this, TabSheet_CanOpen, 4, 4, 400, 72);
@@ -139,18 +145,10 @@ TVC1Frame_field_bus::TVC1Frame_field_bus(TComponent* owner, uint8_t view) : TVC1
   Panel_canopen_bit_rate = NewComboRow(GroupBox_can_memoria, 6, 388, 24, 100, 1, ComboBox_canopen_bit_rate, none);
   none->Visible = false;
   Panel_canopen_bit_rate->Top = 46;
-  GroupBox_can_selettore = Group(this, TabSheet_CanOpen, 4, 80, 400, 62);
-  Panel_can_addr_selector = text(GroupBox_can_selettore, 8, 16, 200);
-  Panel_can_addr_selector_dat = text(GroupBox_can_selettore, 300, 16, 80);
-  Panel_can_bit_rate_selector = text(GroupBox_can_selettore, 8, 38, 200);
-  Panel_can_bit_rate_selector_dat = text(GroupBox_can_selettore, 300, 38, 80);
-  GroupBox_can_alarm_timeout = Group(this, TabSheet_CanOpen, 4, 146, 400, 84);
-  FlowPanel_can_timeout = NewFieldPanel(GroupBox_can_alarm_timeout, 30);
-  FlowPanel_can_timeout->SetBounds(6, 16, 388, 30);
-  CheckBox_can_timeout_enable = new TCheckBox(this);
-  CheckBox_can_timeout_enable->Parent = GroupBox_can_alarm_timeout;
-  CheckBox_can_timeout_enable->SetBounds(8, 52, 240, 18);
-  Panel_can_timeout_enable_on_off = text(GroupBox_can_alarm_timeout, 300, 50, 40);
+  GroupBox_can_selettore = SelectorGroup(this, TabSheet_CanOpen, 80, Panel_can_addr_selector, Panel_can_addr_selector_dat,
+                                         Panel_can_bit_rate_selector, Panel_can_bit_rate_selector_dat);
+  NewTimeoutGroup(TabSheet_CanOpen, 146, GroupBox_can_alarm_timeout, FlowPanel_can_timeout, CheckBox_can_timeout_enable,
+                  Panel_can_timeout_enable_on_off);
 
   ComboBox_bus_control_type->OnChange = Bind(this, &TVC1Frame_field_bus::ComboBox_bus_control_typeChange);
   ComboBox_mode_addr_bit_rate->OnChange = Bind(this, &TVC1Frame_field_bus::ComboBox_mode_addr_bit_rateChange);
@@ -159,6 +157,17 @@ TVC1Frame_field_bus::TVC1Frame_field_bus(TComponent* owner, uint8_t view) : TVC1
   ComboBox_canopen_bit_rate->OnChange = Bind(this, &TVC1Frame_field_bus::ComboBox_canopen_bit_rateChange);
   CheckBox_mdb_timeout_enable->OnClick = Bind(this, &TVC1Frame_field_bus::CheckBox_mdb_timeout_enableClick);
   CheckBox_can_timeout_enable->OnClick = Bind(this, &TVC1Frame_field_bus::CheckBox_can_timeout_enableClick);
+}
+
+void TVC1Frame_field_bus::NewTimeoutGroup(TWinControl* tab, int top, TGroupBox*& group, TFlowPanel*& row,
+                                          TCheckBox*& box, TPanel*& onOff) {
+  group = Group(this, tab, 4, top, 400, 84);
+  row = NewFieldPanel(group, 30);
+  row->SetBounds(6, 16, 388, 30);
+  box = new TCheckBox(this);
+  box->Parent = group;
+  box->SetBounds(8, 52, 240, 18);
+  onOff = TextPanel(this, group, 300, 50, 40);
 }
 
 void TVC1Frame_field_bus::CreateEditors() {
@@ -290,34 +299,24 @@ void TVC1Frame_field_bus::StatePage(uint16_t rights) {
   }
 }
 
-void TVC1Frame_field_bus::ComboToField(TComboBox* combo, uint32_t offset) {
-  if (!Ready() || combo->ItemIndex < 0) return;
-  if (combo->ItemIndex == ImageU16(offset)) return;
-  SetImageU16(offset, static_cast<uint16_t>(combo->ItemIndex));
-  SendIfLive(offset);
-}
-
+// The bus words and the time-out bits behave as on the VC2 and AFE pages.
 void TVC1Frame_field_bus::ComboBox_modbus_parityChange(TObject*) {
-  ComboToField(ComboBox_modbus_parity, kModbusParity.offset);
+  FieldbusComboWord(*this, ComboBox_modbus_parity, kModbusParity.offset);
 }
 void TVC1Frame_field_bus::ComboBox_modbus_bit_rateChange(TObject*) {
-  ComboToField(ComboBox_modbus_bit_rate, kModbusBitRate.offset);
+  FieldbusComboWord(*this, ComboBox_modbus_bit_rate, kModbusBitRate.offset);
 }
 void TVC1Frame_field_bus::ComboBox_canopen_bit_rateChange(TObject*) {
-  ComboToField(ComboBox_canopen_bit_rate, kCanBitRate.offset);
+  FieldbusComboWord(*this, ComboBox_canopen_bit_rate, kCanBitRate.offset);
 }
 
-void TVC1Frame_field_bus::FlagBit(TCheckBox* box, TPanel* onOff, unsigned bit) {
-  if (!Ready()) return;
-  const uint32_t off = kCommFlags.offset;
-  SetImageU16(off, Vc2WithBit(ImageU16(off), bit, ReadOnOffState(box, onOff)));
-  SendIfLive(off);
-}
 void TVC1Frame_field_bus::CheckBox_mdb_timeout_enableClick(TObject*) {
-  FlagBit(CheckBox_mdb_timeout_enable, Panel_mdb_timeout_enable_on_off, kMdbTimeoutBit);
+  FieldbusFlagCheckClick(*this, kCommFlags.offset, kMdbTimeoutBit, CheckBox_mdb_timeout_enable,
+                         Panel_mdb_timeout_enable_on_off);
 }
 void TVC1Frame_field_bus::CheckBox_can_timeout_enableClick(TObject*) {
-  FlagBit(CheckBox_can_timeout_enable, Panel_can_timeout_enable_on_off, kCanTimeoutBit);
+  FieldbusFlagCheckClick(*this, kCommFlags.offset, kCanTimeoutBit, CheckBox_can_timeout_enable,
+                         Panel_can_timeout_enable_on_off);
 }
 
 void TVC1Frame_field_bus::ComboBox_mode_addr_bit_rateChange(TObject*) {

@@ -76,8 +76,9 @@ class TVC1Frame_field_bus : public TVC1PageFrame {
  private:
   void ShowBusVisibility();
   void ShowSelector(uint8_t selector);
-  void ComboToField(TComboBox* combo, uint32_t offset);
-  void FlagBit(TCheckBox* box, TPanel* onOff, unsigned bit);
+  // A bus tab's time-out group: its time row, the enable box and its state.
+  void NewTimeoutGroup(TWinControl* tab, int top, TGroupBox*& group, TFlowPanel*& row, TCheckBox*& box,
+                       TPanel*& onOff);
 };
 
 namespace VC1Frm_field_bus {

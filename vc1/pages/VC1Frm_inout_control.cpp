@@ -2,6 +2,7 @@
 
 #include "core/Globvar.h"
 #include "vc1/diagram/Vc1BlockEngine.h"
+#include "vc1/pages/Vc1ControlTypeUnit.h"
 #include "vc1/pages/Vc1PageParts.h"
 
 namespace {
@@ -39,32 +40,4 @@ void TVC1Frame_inout_control::StatePage(uint16_t rights) {
   Vc1BlockDiagramRedrawActive(Image_block_control->Canvas, s.editable);
 }
 
-namespace VC1Frm_inout_control {
-
-Vc2PageUnit& Unit() { return g_unit; }
-
-void PageCreate(uint8_t view, TWinControl* host) {
-  if (TVC1Frame_inout_control* f = VC1Frame_inout_control(view)) f->DiagramReady = false;
-  g_unit.PageCreate(view, host);
-  if (TVC1Frame_inout_control* f = VC1Frame_inout_control(view)) f->DiagramReady = true;
-}
-
-uint8_t PageDestroy(uint8_t view) {
-  const uint8_t r = g_unit.PageDestroy(view);
-  // The diagram sets the hand cursor over a block.
-  if (Screen) Screen->Cursor = crDefault;
-  return r;
-}
-
-void PageLoad(uint8_t view) { g_unit.PageLoad(view); }
-void PageTexts(uint8_t view) { g_unit.PageTexts(view); }
-void PageState(uint16_t rights) { g_unit.PageState(rights); }
-void PageSize(uint8_t view, PageSizeInfo* info) {
-  if (!info) return;
-  // The frame's own height and width; the mode stays as the caller set it.
-  const int32_t mode = info->Mode;
-  g_unit.PageSize(view, info);
-  info->Mode = mode;
-}
-
-}  // namespace VC1Frm_inout_control
+VC1_CONTROL_TYPE_CALLBACKS(VC1Frm_inout_control, g_unit)

@@ -6,26 +6,16 @@
 #include <cstdint>
 
 #include "pages/FlagBit.h"
+#include "pages/PositionControls.h"
 #include "vc1/pages/Vc1PagePattern.h"
 #include "vc1/pages/Vc1PositionParts.h"
 
-class TVC1Frame_mdb_pos : public TVC1PageFrame {
+class TVC1Frame_mdb_pos : public TVC1PageFrame, public PositionRoundingControls, public PositionProfileRows {
  public:
   TVC1Frame_mdb_pos(TComponent* owner, uint8_t view);
 
   TGroupBox* GroupBox_posizionatore;
   TPanel* Panel_pos_type_profilo;
-  TComboBox* ComboBox_pos_type_profilo;
-  TFlowPanel* FlowPanel_pos_rif;
-  TFlowPanel* FlowPanel_pos_speed;
-  TFlowPanel* FlowPanel_pos_accel;
-  TFlowPanel* FlowPanel_pos_decel;
-  TGroupBox* GroupBox_rounding;
-  TPanel* Panel_rounding_mode;
-  TComboBox* ComboBox_pos_jerk_time;
-  TPanel* Panel_flgx_pos_jerk_time;
-  TFlowPanel* FlowPanel_pos_jerk;
-  TFlowPanel* FlowPanel_pos_time_smooth;
   TPanel* Panel_mdb_pos_mis_str;
   TPanel* Panel_mdb_pos_mis_dat;
   Vc2FlagBit* Rounding = nullptr;

@@ -74,6 +74,19 @@ const wchar_t* Vc2ProbeInputFunctionText(unsigned code, bool probeList) {
   return Tx(kReserved[code]);
 }
 
+Vc2ProbeInputLists::Vc2ProbeInputLists(const Vc2ProbeInputFields& f)
+    : shortList(Vc2ProbeInputList(*f.word, f.functions, f.levels, f.settings, false)),
+      longList(Vc2ProbeInputList(*f.word, f.functions, f.levels, f.settings, true)),
+      config{{f.functions[0], f.functions[1], f.functions[2], f.functions[3], f.functions[4]},
+             f.levels,
+             f.settings,
+             f.codes,
+             f.level,
+             f.sourceRow,
+             f.wideInputWord,
+             &shortList,
+             &longList} {}
+
 Vc2WatchList Vc2ProbeInputList(const DictLiveField& word, const DictImageField (&functions)[5],
                                const DictImageField& levels, const DictImageField& settings, bool largeModel) {
   if (largeModel)

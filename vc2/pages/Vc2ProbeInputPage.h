@@ -49,6 +49,30 @@ struct Vc2ProbeInputConfig {
 Vc2WatchList Vc2ProbeInputList(const DictLiveField& word, const DictImageField (&functions)[5],
                                const DictImageField& levels, const DictImageField& settings, bool largeModel);
 
+// Where a probe inputs page's fields lie and what its page offers (the
+// items of Vc2ProbeInputConfig but its lists).
+struct Vc2ProbeInputFields {
+  const DictLiveField* word;
+  DictImageField functions[5];
+  DictImageField levels;
+  DictImageField settings;
+  unsigned codes;
+  uint8_t (*level)(int view, unsigned n);
+  bool sourceRow;
+  bool wideInputWord;
+};
+// A page's two lists (drive models 0 and 1, models 2 and 3) and the
+// configuration that names them, built from its fields.
+class Vc2ProbeInputLists {
+ public:
+  explicit Vc2ProbeInputLists(const Vc2ProbeInputFields& f);
+  Vc2ProbeInputLists(const Vc2ProbeInputLists&) = delete;
+  Vc2ProbeInputLists& operator=(const Vc2ProbeInputLists&) = delete;
+  Vc2WatchList shortList;
+  Vc2WatchList longList;
+  const Vc2ProbeInputConfig config;
+};
+
 class TVC2ProbeInputFrame : public TVC2PageFrame,
                             public Vc2LimitSwitchRows,
                             public Vc2Out2Row,

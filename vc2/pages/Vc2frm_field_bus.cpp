@@ -43,12 +43,33 @@ enum : uint32_t {
   kName = 1280,
   kPrfName = 7740,
 };
-constexpr unsigned kNameSize = 12;
-constexpr unsigned kPrfNameSize = 32;
+constexpr unsigned kNameSize = kFieldbusNameSize;
+constexpr unsigned kPrfNameSize = kFieldbusPrfNameSize;
 constexpr uint32_t kRequestGap = 25;
 constexpr uint8_t kRedCycles = kFieldbusRedCycles;
 constexpr TColor kRed = kFieldbusRed;
-constexpr FieldbusLine kLine{kFlags, kMdbParity, kMdbBitRate, kCanBitRate, kIpAddr};
+// The saved texts stay red for a few request intervals, then all turn black.
+constexpr FieldbusPageLine kFbLine{{kFlags, kMdbParity, kMdbBitRate, kCanBitRate, kIpAddr},
+                                   kName,
+                                   kPrfName,
+                                   kRequestGap,
+                                   true,
+                                   DrvWriteImageRange,
+                                   DrvSendVarNoSave,
+                                   8,
+                                   56,
+                                   200,
+                                   20,
+                                   220,
+                                   40};
+constexpr const FieldbusLine& kLine = kFbLine.words;
+// The text rows: the edit beside its caption, the save button at its end;
+// the buttons keep their own size.
+constexpr FieldbusTextRowLayout kNameRow{{6, 20, 220, 28}, false, {230, 22, 160, 24}, {400, 20, 90, 30}, {}, {}};
+constexpr FieldbusTextRowLayout kPrfNameRow{{6, 20, 120, 28}, false, {130, 22, 240, 24}, {376, 20, 86, 30},
+                                            {},               {130, 56, 240, 24}};
+constexpr FieldbusTextRowLayout kIpRow{{6, 20, 120, 28}, false, {130, 22, 160, 24}, {376, 20, 86, 30},
+                                       {},               {130, 56, 240, 24}};
 
 const LangText4 kModeAddr = {
     {L"Modo indirizzo/bit-rate", L"Mode address/bit-rate", L"Mode adresse/débit", L"地址/波特率模式"}};
@@ -84,7 +105,8 @@ uint16_t SelectorWord() {
 
 }  // namespace
 
-TVC2Frame_field_bus::TVC2Frame_field_bus(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 520, 560) {
+TVC2Frame_field_bus::TVC2Frame_field_bus(TComponent* owner, uint8_t view)
+    : TFieldbusPageFrame(owner, view, 520, 560, kVc2PageLine, kFbLine) {
   GroupBox_bus_campo = NewTitleGroup(Panel_frm, 16);
   Panel_bus_control_type = FieldbusPlain(this, GroupBox_bus_campo, 8, 22, 500, 28);
   ComboBox_bus_control_type = FieldbusCombo(this, Panel_bus_control_type, 120, 260);
@@ -97,40 +119,19 @@ TVC2Frame_field_bus::TVC2Frame_field_bus(TComponent* owner, uint8_t view) : TVC2
   ComboBox_mode_addr_bit_rate->OnChange = Bind(this, &TVC2Frame_field_bus::ComboBox_mode_addr_bit_rateChange);
 
   GroupBox_device_name = FieldbusGroup(this, GroupBox_bus_campo, 8, 82, 500, 56);
-  Panel_nome = FieldbusPlain(this, GroupBox_device_name, 6, 20, 220, 28);
-  Edit_name = new TEdit(this);
-  Edit_name->Parent = GroupBox_device_name;
-  Edit_name->SetBounds(230, 22, 160, 24);
-  Edit_name->MaxLength = kNameSize;
-  Edit_name->OnChange = Bind(this, &TVC2Frame_field_bus::Edit_nameChange);
-  Panel_salva_nome = FieldbusPlain(this, GroupBox_device_name, 400, 20, 90, 30);
-  BitBtn_Salva = FieldbusSaveButton(this, Panel_salva_nome);
+  NewNameRow(GroupBox_device_name, kNameRow);
   BitBtn_Salva->OnClick = Bind(this, &TVC2Frame_field_bus::BitBtn_SalvaClick);
 
-  PageControl_filed_bus = new TPageControl(this);
-  PageControl_filed_bus->Parent = GroupBox_bus_campo;
-  PageControl_filed_bus->SetBounds(8, 142, 500, 400);
-  auto sheet = [this]() {
-    auto* t = new TTabSheet(this);
-    t->PageControl = PageControl_filed_bus;
-    t->TabVisible = false;
-    return t;
-  };
-  TabSheet_ModBus = sheet();
-  TabSheet_CanOpen = sheet();
-  TabSheet_EtherCat = sheet();
-  TabSheet_Profinet = sheet();
-  TabSheet_ProfiBus = sheet();
+  NewBusTabs(GroupBox_bus_campo, 8, 142, 500, 400);
 
   // Modbus
   GroupBox_mdb_memoria = FieldbusGroup(this, TabSheet_ModBus, 4, 4, 240, 150);
   FlowPanel_mdb_addr_mem = NewFieldPanel(GroupBox_mdb_memoria, 30);
   Panel_modbus_bit_rate = NewRowPanel(GroupBox_mdb_memoria, 28);
-  ComboBox_modbus_bit_rate = FieldbusCombo(this, Panel_modbus_bit_rate, 130, 100);
-  ComboBox_modbus_bit_rate->OnChange = Bind(this, &TVC2Frame_field_bus::ComboBox_modbus_bit_rateChange);
+  NewWordCombo(ComboBox_modbus_bit_rate, Panel_modbus_bit_rate, 130, 100,
+               &TFieldbusPageFrame::ComboBox_modbus_bit_rateChange);
   Panel_modbus_parity = NewRowPanel(GroupBox_mdb_memoria, 28);
-  ComboBox_modbus_parity = FieldbusCombo(this, Panel_modbus_parity, 130, 100);
-  ComboBox_modbus_parity->OnChange = Bind(this, &TVC2Frame_field_bus::ComboBox_modbus_parityChange);
+  NewWordCombo(ComboBox_modbus_parity, Panel_modbus_parity, 130, 100, &TFieldbusPageFrame::ComboBox_modbus_parityChange);
   Panel_ModBusDat32Mode = NewRowPanel(GroupBox_mdb_memoria, 28);
   ComboBox_ModBusDat32Mode = FieldbusCombo(this, Panel_ModBusDat32Mode, 100, 130);
   ComboBox_ModBusDat32Mode->OnChange = Bind(this, &TVC2Frame_field_bus::ComboBox_ModBusDat32ModeChange);
@@ -140,32 +141,20 @@ TVC2Frame_field_bus::TVC2Frame_field_bus(TComponent* owner, uint8_t view) : TVC2
   Panel_mdb_addr_selector_dat = FieldbusValue(this, Panel_mdb_addr_selector, 146, 3);
   Panel_mdb_bit_rate_selector = FieldbusPlain(this, GroupBox_mdb_selettore, 6, 52, 220, 28);
   Panel_mdb_bit_rate_selector_dat = FieldbusValue(this, Panel_mdb_bit_rate_selector, 146, 3);
-  GroupBox_mdb_alarm_timeout = FieldbusGroup(this, TabSheet_ModBus, 4, 160, 482, 90);
-  FlowPanel_mdb_timeout = NewFieldPanel(GroupBox_mdb_alarm_timeout, 30);
-  CheckBox_mdb_timeout_enable = new TCheckBox(this);
-  CheckBox_mdb_timeout_enable->Parent = GroupBox_mdb_alarm_timeout;
-  CheckBox_mdb_timeout_enable->SetBounds(8, 56, 200, 20);
-  CheckBox_mdb_timeout_enable->OnClick = Bind(this, &TVC2Frame_field_bus::CheckBox_mdb_timeout_enableClick);
-  Panel_mdb_timeout_enable_on_off = FieldbusPlain(this, GroupBox_mdb_alarm_timeout, 220, 56, 40, 20);
+  NewModbusTimeoutGroup(TabSheet_ModBus, 4, 160, 482, 90);
 
   // CANopen
   GroupBox_can_memoria = FieldbusGroup(this, TabSheet_CanOpen, 4, 4, 240, 100);
   FlowPanel_canbus_node_id = NewFieldPanel(GroupBox_can_memoria, 30);
   Panel_canopen_bit_rate = NewRowPanel(GroupBox_can_memoria, 28);
-  ComboBox_canopen_bit_rate = FieldbusCombo(this, Panel_canopen_bit_rate, 130, 100);
-  ComboBox_canopen_bit_rate->OnChange = Bind(this, &TVC2Frame_field_bus::ComboBox_canopen_bit_rateChange);
+  NewWordCombo(ComboBox_canopen_bit_rate, Panel_canopen_bit_rate, 130, 100,
+               &TFieldbusPageFrame::ComboBox_canopen_bit_rateChange);
   GroupBox_can_selettore = FieldbusGroup(this, TabSheet_CanOpen, 250, 4, 236, 90);
   Panel_can_addr_selector = FieldbusPlain(this, GroupBox_can_selettore, 6, 20, 220, 28);
   Panel_can_addr_selector_dat = FieldbusValue(this, Panel_can_addr_selector, 146, 3);
   Panel_can_bit_rate_selector = FieldbusPlain(this, GroupBox_can_selettore, 6, 52, 220, 28);
   Panel_can_bit_rate_selector_dat = FieldbusValue(this, Panel_can_bit_rate_selector, 146, 3);
-  GroupBox_can_alarm_timeout = FieldbusGroup(this, TabSheet_CanOpen, 4, 110, 482, 90);
-  FlowPanel_can_timeout = NewFieldPanel(GroupBox_can_alarm_timeout, 30);
-  CheckBox_can_timeout_enable = new TCheckBox(this);
-  CheckBox_can_timeout_enable->Parent = GroupBox_can_alarm_timeout;
-  CheckBox_can_timeout_enable->SetBounds(8, 56, 200, 20);
-  CheckBox_can_timeout_enable->OnClick = Bind(this, &TVC2Frame_field_bus::CheckBox_can_timeout_enableClick);
-  Panel_can_timeout_enable_on_off = FieldbusPlain(this, GroupBox_can_alarm_timeout, 220, 56, 40, 20);
+  NewCanTimeoutGroup(TabSheet_CanOpen, 4, 110, 482, 90);
 
   // EtherCAT, Profibus
   GroupBox_ecat_memoria = FieldbusGroup(this, TabSheet_EtherCat, 4, 4, 240, 60);
@@ -182,31 +171,13 @@ TVC2Frame_field_bus::TVC2Frame_field_bus(TComponent* owner, uint8_t view) : TVC2
   // Profinet / EtherNet/IP
   GroupBox_Profinet = FieldbusGroup(this, TabSheet_Profinet, 4, 4, 482, 300);
   GroupBox_prf_namedev = FieldbusGroup(this, GroupBox_Profinet, 6, 20, 468, 90);
-  Panel_prf_namedev = FieldbusPlain(this, GroupBox_prf_namedev, 6, 20, 120, 28);
-  Edit_prf_namedev = new TEdit(this);
-  Edit_prf_namedev->Parent = GroupBox_prf_namedev;
-  Edit_prf_namedev->SetBounds(130, 22, 240, 24);
-  Edit_prf_namedev->MaxLength = kPrfNameSize;
-  Edit_prf_namedev->OnChange = Bind(this, &TVC2Frame_field_bus::Edit_prf_namedevChange);
-  Panel_salva_prf_namedev = FieldbusPlain(this, GroupBox_prf_namedev, 376, 20, 86, 30);
-  BitBtn_Salva_prf_namedev = FieldbusSaveButton(this, Panel_salva_prf_namedev);
-  BitBtn_Salva_prf_namedev->OnClick = Bind(this, &TVC2Frame_field_bus::BitBtn_Salva_prf_namedevClick);
-  Panel_StationName_dat = FieldbusPlain(this, GroupBox_prf_namedev, 130, 56, 240, 24);
+  NewProfinetNameRow(GroupBox_prf_namedev, kPrfNameRow);
   GroupBox_ip_address = FieldbusGroup(this, GroupBox_Profinet, 6, 116, 468, 90);
-  Panel_prf_IpAddr = FieldbusPlain(this, GroupBox_ip_address, 6, 20, 120, 28);
-  MaskEdit_IpAddr = new TMaskEdit(this);
-  MaskEdit_IpAddr->Parent = GroupBox_ip_address;
-  MaskEdit_IpAddr->SetBounds(130, 22, 160, 24);
-  MaskEdit_IpAddr->OnChange = Bind(this, &TVC2Frame_field_bus::MaskEdit_IpAddrChange);
-  MaskEdit_IpAddr->OnExit = Bind(this, &TVC2Frame_field_bus::MaskEdit_IpAddrExit);
-  MaskEdit_IpAddr->OnKeyPress = Bind(this, &TVC2Frame_field_bus::MaskEdit_IpAddrKeyPress);
-  Panel_salva_prf_ip_address = FieldbusPlain(this, GroupBox_ip_address, 376, 20, 86, 30);
-  BitBtn_prf_ip_address = FieldbusSaveButton(this, Panel_salva_prf_ip_address);
-  BitBtn_prf_ip_address->OnClick = Bind(this, &TVC2Frame_field_bus::BitBtn_prf_ip_addressClick);
-  Panel_IpAddr = FieldbusPlain(this, GroupBox_ip_address, 130, 56, 240, 24);
+  NewIpRow(GroupBox_ip_address, kIpRow);
   Panel_Conform = FieldbusPlain(this, GroupBox_Profinet, 6, 212, 468, 28);
   Panel_Conform_dat = FieldbusPlain(this, Panel_Conform, 130, 2, 300, 24);
   Panel_Conform_dat->Font->Color = clRed;
+  BindSharedHandlers();
 }
 
 void TVC2Frame_field_bus::CreateEditors() {
@@ -217,10 +188,6 @@ void TVC2Frame_field_bus::CreateEditors() {
   // Five digits at most: the narrower editor leaves its caption room in every language.
   Memo_station_alias = AddEditor<uint16_t>(FlowPanel_cfg_station_alias, kStationAlias, 46);
   Memo_profibus_addr = AddEditor<uint16_t>(FlowPanel_profibus_addr, kProfibusAddr, 50);
-}
-
-int TVC2Frame_field_bus::ItemSource(int item) const {
-  return item >= 0 && static_cast<size_t>(item) < itemSources_.size() ? itemSources_[static_cast<size_t>(item)] : -1;
 }
 
 void TVC2Frame_field_bus::FillBusControlCombo() {
@@ -247,10 +214,7 @@ void TVC2Frame_field_bus::FillBusControlCombo() {
       selected = static_cast<int>(itemSources_.size()) - 1;
     }
   }
-  ComboBox_bus_control_type->Items->Clear();
-  for (int s : itemSources_) ComboBox_bus_control_type->Items->Add(Tx(kFieldbusSources[s]));
-  if (selected < 0 || static_cast<size_t>(selected) >= itemSources_.size()) selected = 0;
-  ComboBox_bus_control_type->ItemIndex = selected;
+  ShowBusItems(selected);
 }
 
 void TVC2Frame_field_bus::ShowBusTab(uint16_t s) {
@@ -439,10 +403,7 @@ void TVC2Frame_field_bus::StatePage(uint16_t rights) {
     Panel_nome->Font->Color = colA;
     BitBtn_Salva->Enabled = enA != 0;
   }
-  ApplyEditRightsPair(img + kPrfName, Edit_prf_namedev, Panel_prf_namedev, rights);
-  ApplyEditRightsPair(img + kIpAddr, MaskEdit_IpAddr, Panel_prf_IpAddr, rights);
-  ApplyEditRightsEdit(img + kPrfName, BitBtn_Salva_prf_namedev, rights);
-  ApplyEditRightsEdit(img + kIpAddr, BitBtn_prf_ip_address, rights);
+  ApplyProfinetRights(rights);
   Panel_modbus_parity->Font->Color = colA;
   ComboBox_modbus_parity->Enabled = enA != 0;
   CheckBox_mdb_timeout_enable->Enabled = enA != 0;
@@ -488,16 +449,6 @@ void TVC2Frame_field_bus::ComboBox_bus_control_typeChange(TObject*) {
   ShowNameLabel();
 }
 
-void TVC2Frame_field_bus::ComboBox_modbus_bit_rateChange(TObject*) {
-  FieldbusComboWord(*this, ComboBox_modbus_bit_rate, kMdbBitRate);
-}
-void TVC2Frame_field_bus::ComboBox_modbus_parityChange(TObject*) {
-  FieldbusComboWord(*this, ComboBox_modbus_parity, kMdbParity);
-}
-void TVC2Frame_field_bus::ComboBox_canopen_bit_rateChange(TObject*) {
-  FieldbusComboWord(*this, ComboBox_canopen_bit_rate, kCanBitRate);
-}
-
 void TVC2Frame_field_bus::ComboBox_mode_addr_bit_rateChange(TObject*) {
   if (!Ready() || ComboBox_mode_addr_bit_rate->ItemIndex < 0) return;
   SetFlagBit(0, ComboBox_mode_addr_bit_rate->ItemIndex == 1);
@@ -510,28 +461,6 @@ void TVC2Frame_field_bus::ComboBox_ModBusDat32ModeChange(TObject*) {
   if (!Ready() || ComboBox_ModBusDat32Mode->ItemIndex < 0) return;
   SetFlagBit(8, ComboBox_ModBusDat32Mode->ItemIndex == 1);
   SendIfLive(kFlags);
-}
-
-void TVC2Frame_field_bus::CheckBox_mdb_timeout_enableClick(TObject*) {
-  FieldbusFlagCheckClick(*this, kFlags, 1, CheckBox_mdb_timeout_enable, Panel_mdb_timeout_enable_on_off);
-}
-
-void TVC2Frame_field_bus::CheckBox_can_timeout_enableClick(TObject*) {
-  FieldbusFlagCheckClick(*this, kFlags, 2, CheckBox_can_timeout_enable, Panel_can_timeout_enable_on_off);
-}
-
-void TVC2Frame_field_bus::StoreText(uint32_t offset, unsigned size, const UnicodeString& text) {
-  FieldbusStoreText(Image() + offset, size, text);
-}
-
-void TVC2Frame_field_bus::Edit_nameChange(TObject*) {
-  if (!Ready()) return;
-  StoreText(kName, kNameSize, Edit_name->Text);
-}
-
-void TVC2Frame_field_bus::Edit_prf_namedevChange(TObject*) {
-  if (!Ready()) return;
-  StoreText(kPrfName, kPrfNameSize, Edit_prf_namedev->Text);
 }
 
 void TVC2Frame_field_bus::BitBtn_SalvaClick(TObject*) {
@@ -552,26 +481,6 @@ void TVC2Frame_field_bus::CopyNameToDiscoveredDrive(const char* name12) {
   const NetUiHooks& h = NetHooks();
   const int index = h.driveComboIndex ? h.driveComboIndex() : -1;
   if (NetRenameDiscoveredDrive(index, name12)) NetFillDriveCombo();
-}
-
-void TVC2Frame_field_bus::BitBtn_Salva_prf_namedevClick(TObject*) {
-  if (ViewIndex != 0 || !LinkFlagTest(0, LF0_LINK_UP)) return;
-  DrvWriteImageRange(_VC2.DriveImage[0] + kPrfName, kPrfNameSize);
-  DrvSendVarNoSave(_VC2.DriveImage[0] + kPrfName);
-  Edit_prf_namedev->Font->Color = kRed;
-  RedCountdown = kRedCycles;
-}
-
-void TVC2Frame_field_bus::MaskEdit_IpAddrChange(TObject*) { FieldbusIpChange(*this, MaskEdit_IpAddr, kIpAddr); }
-
-void TVC2Frame_field_bus::MaskEdit_IpAddrExit(TObject*) { FieldbusIpExit(*this, MaskEdit_IpAddr); }
-
-void TVC2Frame_field_bus::MaskEdit_IpAddrKeyPress(TObject*, wchar_t& key) {
-  FieldbusIpKeyPress(*this, MaskEdit_IpAddr, key);
-}
-
-void TVC2Frame_field_bus::BitBtn_prf_ip_addressClick(TObject*) {
-  FieldbusIpSaveClick(*this, MaskEdit_IpAddr, kIpAddr, RedCountdown);
 }
 
 void TVC2Frame_field_bus::PageRefresh(const Vc2RefreshGate&) {
@@ -614,12 +523,6 @@ void TVC2Frame_field_bus::PageRefresh(const Vc2RefreshGate&) {
     LiveSourceShown = live;
     Panel_bus_control_type_str->Caption = Vc2BusShortName(live);
   }
-}
-
-void TVC2Frame_field_bus::TimerPage() {
-  // The saved texts stay red for a few request intervals.
-  TEdit* edits[3] = {Edit_name, Edit_prf_namedev, MaskEdit_IpAddr};
-  FieldbusFadeRed(LastRequestTick, kRequestGap, edits, RedCountdown, true);
 }
 
 uint32_t TVC2Frame_field_bus::ReadInterval() const { return kRequestGap; }

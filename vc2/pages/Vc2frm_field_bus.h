@@ -12,11 +12,11 @@
 #pragma once
 #include <array>
 
-#include "pages/FieldBusParts.h"
+#include "pages/FieldBusPage.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_field_bus : public TVC2PageFrame, public FieldbusControls {
+class TVC2Frame_field_bus : public TFieldbusPageFrame {
  public:
   TVC2Frame_field_bus(TComponent* owner, uint8_t view);
   TPanel* Panel_bus_control_type_str;
@@ -58,34 +58,18 @@ class TVC2Frame_field_bus : public TVC2PageFrame, public FieldbusControls {
   MemoUpDwx<uint16_t>* Memo_profibus_addr = nullptr;
 
   uint16_t LiveSourceShown = 0xFFFF;
-  uint32_t LastRequestTick = 0;  // the red texts' own count
 
   void ComboBox_bus_control_typeChange(TObject* sender);
   void ComboBox_mode_addr_bit_rateChange(TObject* sender);
-  void ComboBox_modbus_bit_rateChange(TObject* sender);
-  void ComboBox_modbus_parityChange(TObject* sender);
-  void ComboBox_canopen_bit_rateChange(TObject* sender);
   void ComboBox_ModBusDat32ModeChange(TObject* sender);
-  void CheckBox_mdb_timeout_enableClick(TObject* sender);
-  void CheckBox_can_timeout_enableClick(TObject* sender);
-  void Edit_nameChange(TObject* sender);
-  void Edit_prf_namedevChange(TObject* sender);
   void BitBtn_SalvaClick(TObject* sender);
-  void BitBtn_Salva_prf_namedevClick(TObject* sender);
-  void BitBtn_prf_ip_addressClick(TObject* sender);
-  void MaskEdit_IpAddrChange(TObject* sender);
-  void MaskEdit_IpAddrExit(TObject* sender);
-  void MaskEdit_IpAddrKeyPress(TObject* sender, wchar_t& key);
 
-  // The control source the combo's items stand for (item index -> source).
-  int ItemSource(int item) const;
   uint16_t FlagsWord() const { return ImageU16(88); }
 
   void CreateEditors() override;
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void TimerPage() override;
   void PageRefresh(const Vc2RefreshGate& gate) override;
   Vc2WatchList* PolledList() override { return nullptr; }
   uint32_t ReadInterval() const override;
@@ -101,9 +85,7 @@ class TVC2Frame_field_bus : public TVC2PageFrame, public FieldbusControls {
   void ShowProfinetLiveIdentity();
   void CopyNameToDiscoveredDrive(const char* name12);
   void ShowNameLabel();
-  void StoreText(uint32_t offset, unsigned size, const UnicodeString& text);
   void SetFlagBit(unsigned bit, bool on);
-  std::vector<int> itemSources_;
 };
 
 namespace Vc2frm_field_bus {

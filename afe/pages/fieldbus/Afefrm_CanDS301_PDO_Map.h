@@ -10,28 +10,8 @@
 CiA301PdoPlaces AfePdoPlacesOf(bool transmit, unsigned k);
 extern const CiA301PdoLine kAfeCiA301PdoLine;
 
-class TAfeFrame_CanDS301_RPDO_Map : public TCiA301PdoMapFrame {
- public:
-  TAfeFrame_CanDS301_RPDO_Map(TComponent* owner, uint8_t view)
-      : TCiA301PdoMapFrame(owner, view, false, kAfeCiA301PdoLine) {}
-};
-class TAfeFrame_CanDS301_TPDO_Map : public TCiA301PdoMapFrame {
- public:
-  TAfeFrame_CanDS301_TPDO_Map(TComponent* owner, uint8_t view)
-      : TCiA301PdoMapFrame(owner, view, true, kAfeCiA301PdoLine) {}
-};
+using TAfeFrame_CanDS301_RPDO_Map = TCiA301PdoMapPageOf<false, kAfeCiA301PdoLine>;
+using TAfeFrame_CanDS301_TPDO_Map = TCiA301PdoMapPageOf<true, kAfeCiA301PdoLine>;
 
-namespace Afefrm_CanDS301_RPDO_Map {
-Vc2PageUnit& Unit();
-Vc2WatchList& List(unsigned k);
-}  // namespace Afefrm_CanDS301_RPDO_Map
-namespace Afefrm_CanDS301_TPDO_Map {
-Vc2PageUnit& Unit();
-Vc2WatchList& List(unsigned k);
-}  // namespace Afefrm_CanDS301_TPDO_Map
-inline TCiA301PdoMapFrame* AfeFrame_CanDS301_RPDO_Map(uint8_t view) {
-  return Vc2PageInstance<TCiA301PdoMapFrame>(Afefrm_CanDS301_RPDO_Map::Unit(), view);
-}
-inline TCiA301PdoMapFrame* AfeFrame_CanDS301_TPDO_Map(uint8_t view) {
-  return Vc2PageInstance<TCiA301PdoMapFrame>(Afefrm_CanDS301_TPDO_Map::Unit(), view);
-}
+CIA301_PDO_MAP_UNIT(Afefrm_CanDS301_RPDO_Map, AfeFrame_CanDS301_RPDO_Map)
+CIA301_PDO_MAP_UNIT(Afefrm_CanDS301_TPDO_Map, AfeFrame_CanDS301_TPDO_Map)

@@ -9,11 +9,4 @@ class TAfeFrame_Ecat_DC_Sync : public TVC2Frame_Ecat_DC_Sync {
   TAfeFrame_Ecat_DC_Sync(TComponent* owner, uint8_t view);
 };
 
-namespace Afefrm_Ecat_DC_Sync {
-Vc2PageUnit& Unit();
-Vc2WatchList& Registers();
-Vc2WatchList& SyncType();
-}  // namespace Afefrm_Ecat_DC_Sync
-inline TAfeFrame_Ecat_DC_Sync* AfeFrame_Ecat_DC_Sync(uint8_t view) {
-  return Vc2PageInstance<TAfeFrame_Ecat_DC_Sync>(Afefrm_Ecat_DC_Sync::Unit(), view);
-}
+ECAT_SYNC_TYPE_PAGE_UNIT(Afefrm_Ecat_DC_Sync, AfeFrame_Ecat_DC_Sync, TAfeFrame_Ecat_DC_Sync)

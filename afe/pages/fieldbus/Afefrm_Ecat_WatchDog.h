@@ -9,11 +9,4 @@ class TAfeFrame_Ecat_WatchDog : public TVC2Frame_Ecat_WatchDog {
   TAfeFrame_Ecat_WatchDog(TComponent* owner, uint8_t view);
 };
 
-namespace Afefrm_Ecat_WatchDog {
-Vc2PageUnit& Unit();
-Vc2WatchList& Registers();
-Vc2WatchList& SyncType();
-}  // namespace Afefrm_Ecat_WatchDog
-inline TAfeFrame_Ecat_WatchDog* AfeFrame_Ecat_WatchDog(uint8_t view) {
-  return Vc2PageInstance<TAfeFrame_Ecat_WatchDog>(Afefrm_Ecat_WatchDog::Unit(), view);
-}
+ECAT_SYNC_TYPE_PAGE_UNIT(Afefrm_Ecat_WatchDog, AfeFrame_Ecat_WatchDog, TAfeFrame_Ecat_WatchDog)

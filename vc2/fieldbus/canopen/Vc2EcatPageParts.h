@@ -66,5 +66,17 @@ class TVc2EcatSyncTypeFrame : public TVc2EcatRegisterFrame {
   bool SyncTypeOnBus() const;
 };
 
+// Declares a synchronisation-type page's unit with its two lists (the
+// registers, the synchronisation type) and the accessor of its frame.
+#define ECAT_SYNC_TYPE_PAGE_UNIT(unit, accessor, Frame)  \
+  namespace unit {                                       \
+  Vc2PageUnit& Unit();                                   \
+  Vc2WatchList& Registers();                             \
+  Vc2WatchList& SyncType();                              \
+  }                                                      \
+  inline Frame* accessor(uint8_t view) {                 \
+    return Vc2PageInstance<Frame>(unit::Unit(), view);   \
+  }
+
 // Sets a panel's caption only when it changes.
 void Vc2SetCaption(TPanel* panel, const UnicodeString& text);

@@ -13,28 +13,8 @@ extern const CiA301PdoLine kVc2CiA301PdoLine;
 
 using TVC2Frame_CanDS301_PDO_Map = TCiA301PdoMapFrame;
 
-class TVC2Frame_CanDS301_RPDO_Map : public TCiA301PdoMapFrame {
- public:
-  TVC2Frame_CanDS301_RPDO_Map(TComponent* owner, uint8_t view)
-      : TCiA301PdoMapFrame(owner, view, false, kVc2CiA301PdoLine) {}
-};
-class TVC2Frame_CanDS301_TPDO_Map : public TCiA301PdoMapFrame {
- public:
-  TVC2Frame_CanDS301_TPDO_Map(TComponent* owner, uint8_t view)
-      : TCiA301PdoMapFrame(owner, view, true, kVc2CiA301PdoLine) {}
-};
+using TVC2Frame_CanDS301_RPDO_Map = TCiA301PdoMapPageOf<false, kVc2CiA301PdoLine>;
+using TVC2Frame_CanDS301_TPDO_Map = TCiA301PdoMapPageOf<true, kVc2CiA301PdoLine>;
 
-namespace Vc2frm_CanDS301_RPDO_Map {
-Vc2PageUnit& Unit();
-Vc2WatchList& List(unsigned k);
-}  // namespace Vc2frm_CanDS301_RPDO_Map
-namespace Vc2frm_CanDS301_TPDO_Map {
-Vc2PageUnit& Unit();
-Vc2WatchList& List(unsigned k);
-}  // namespace Vc2frm_CanDS301_TPDO_Map
-inline TVC2Frame_CanDS301_PDO_Map* VC2Frame_CanDS301_RPDO_Map(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_CanDS301_PDO_Map>(Vc2frm_CanDS301_RPDO_Map::Unit(), view);
-}
-inline TVC2Frame_CanDS301_PDO_Map* VC2Frame_CanDS301_TPDO_Map(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_CanDS301_PDO_Map>(Vc2frm_CanDS301_TPDO_Map::Unit(), view);
-}
+CIA301_PDO_MAP_UNIT(Vc2frm_CanDS301_RPDO_Map, VC2Frame_CanDS301_RPDO_Map)
+CIA301_PDO_MAP_UNIT(Vc2frm_CanDS301_TPDO_Map, VC2Frame_CanDS301_TPDO_Map)

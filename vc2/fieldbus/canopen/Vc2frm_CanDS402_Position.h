@@ -8,13 +8,14 @@
 // stand below the tabs. Each tab polls its own list, the first read one
 // interval after the page opens.
 #pragma once
+#include "pages/PositionControls.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
 class Vc2BitsCombo;
 class Vc2CanFlags2Bit;
 
-class TVC2Frame_CanDS402_Position : public TVC2PageFrame {
+class TVC2Frame_CanDS402_Position : public TVC2PageFrame, public PositionRoundingControls, public PositionProfileRows {
  public:
   TVC2Frame_CanDS402_Position(TComponent* owner, uint8_t view);
 
@@ -23,19 +24,8 @@ class TVC2Frame_CanDS402_Position : public TVC2PageFrame {
   TTabSheet* TabSheet_pos_dat;
   TTabSheet* TabSheet_pos_view;
   TPanel* Panel_pos_motion_profile_type;
-  TComboBox* ComboBox_pos_type_profilo;
   TPanel* Panel_RelativeOption;
   TComboBox* ComboBox_RelativeOption;
-  TFlowPanel* FlowPanel_pos_rif;
-  TFlowPanel* FlowPanel_pos_speed;
-  TFlowPanel* FlowPanel_pos_accel;
-  TFlowPanel* FlowPanel_pos_decel;
-  TGroupBox* GroupBox_rounding;
-  TPanel* Panel_rounding_mode;
-  TComboBox* ComboBox_pos_jerk_time;
-  TPanel* Panel_flgx_pos_jerk_time;
-  TFlowPanel* FlowPanel_pos_jerk;
-  TFlowPanel* FlowPanel_pos_time_smooth;
   TPanel* Panel_pos_deman_value_str;
   TPanel* Panel_pos_deman_value_dat;
   TPanel* Panel_pos_deman_value_inc_str;

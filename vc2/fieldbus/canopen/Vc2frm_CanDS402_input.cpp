@@ -9,32 +9,26 @@ using namespace Vc2Fields;
 // Codes 0..8: no zero-mark input here.
 constexpr unsigned kCodes = 9;
 
-constexpr DictImageField kFunctions[5] = {kSettingI0_7204, kSettingI1_7205, kSettingI5_7206, kSettingI6_7207,
-                                          kSettingI7_7208};
-constexpr const DictLiveField& kWord = kDigitalInput_Live1088;
-Vc2WatchList g_short = Vc2ProbeInputList(kWord, kFunctions, kSettingFlags1, kInputSettings_7186, false);
-Vc2WatchList g_long = Vc2ProbeInputList(kWord, kFunctions, kSettingFlags1, kInputSettings_7186, true);
-const Vc2ProbeInputConfig kConfig{{kFunctions[0], kFunctions[1], kFunctions[2], kFunctions[3], kFunctions[4]},
-                              kSettingFlags1,
-                              kInputSettings_7186,
-                              kCodes,
-                              Vc2GetCanOpenInputLevel,
-                              /*sourceRow=*/true,
-                              /*wideInputWord=*/true,
-                              &g_short,
-                              &g_long};
+Vc2ProbeInputLists g_page{{&kDigitalInput_Live1088,
+                           {kSettingI0_7204, kSettingI1_7205, kSettingI5_7206, kSettingI6_7207, kSettingI7_7208},
+                           kSettingFlags1,
+                           kInputSettings_7186,
+                           kCodes,
+                           Vc2GetCanOpenInputLevel,
+                           /*sourceRow=*/true,
+                           /*wideInputWord=*/true}};
 
-Vc2PageUnit g_unit{
-    "Vc2frm_CanDS402_input", Vc2MakeFrame<TVC2Frame_CanDS402_input>, {&g_short, &g_long}, {/*textsBeforeLoad=*/true}};
+Vc2PageUnit g_unit{"Vc2frm_CanDS402_input", Vc2MakeFrame<TVC2Frame_CanDS402_input>, {&g_page.shortList, &g_page.longList},
+                   {/*textsBeforeLoad=*/true}};
 
 }  // namespace
 
 TVC2Frame_CanDS402_input::TVC2Frame_CanDS402_input(TComponent* owner, uint8_t view)
-    : TVC2ProbeInputFrame(owner, view, kConfig) {}
+    : TVC2ProbeInputFrame(owner, view, g_page.config) {}
 
 namespace Vc2frm_CanDS402_input {
-Vc2WatchList& ShortList() { return g_short; }
-Vc2WatchList& LongList() { return g_long; }
+Vc2WatchList& ShortList() { return g_page.shortList; }
+Vc2WatchList& LongList() { return g_page.longList; }
 }  // namespace Vc2frm_CanDS402_input
 
 VC2_PAGE_CALLBACKS(Vc2frm_CanDS402_input, g_unit)

@@ -56,11 +56,4 @@ class TVC2Frame_Ecat_DC_Sync : public TVc2EcatSyncTypeFrame {
   const EcatDcLine& dc_;
 };
 
-namespace Vc2frm_Ecat_DC_Sync {
-Vc2PageUnit& Unit();
-Vc2WatchList& Registers();
-Vc2WatchList& SyncType();
-}  // namespace Vc2frm_Ecat_DC_Sync
-inline TVC2Frame_Ecat_DC_Sync* VC2Frame_Ecat_DC_Sync(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_Ecat_DC_Sync>(Vc2frm_Ecat_DC_Sync::Unit(), view);
-}
+ECAT_SYNC_TYPE_PAGE_UNIT(Vc2frm_Ecat_DC_Sync, VC2Frame_Ecat_DC_Sync, TVC2Frame_Ecat_DC_Sync)

@@ -55,11 +55,4 @@ class TVC2Frame_Ecat_WatchDog : public TVc2EcatSyncTypeFrame {
   const EcatWatchdogLine& wd_;
 };
 
-namespace Vc2frm_Ecat_WatchDog {
-Vc2PageUnit& Unit();
-Vc2WatchList& Registers();
-Vc2WatchList& SyncType();
-}  // namespace Vc2frm_Ecat_WatchDog
-inline TVC2Frame_Ecat_WatchDog* VC2Frame_Ecat_WatchDog(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_Ecat_WatchDog>(Vc2frm_Ecat_WatchDog::Unit(), view);
-}
+ECAT_SYNC_TYPE_PAGE_UNIT(Vc2frm_Ecat_WatchDog, VC2Frame_Ecat_WatchDog, TVC2Frame_Ecat_WatchDog)

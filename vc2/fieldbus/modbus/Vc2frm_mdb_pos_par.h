@@ -9,13 +9,14 @@
 // and the target-reached window and time. The three flag panels show the
 // whole word 1780; a read-back of 1780 is taken whole. Reads every 50 ms.
 #pragma once
+#include "pages/PositionControls.h"
 #include "vc2/pages/Vc2FlagBit.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
 class Vc2BitsCombo;
 
-class TVC2Frame_mdb_pos_par : public TVC2PageFrame {
+class TVC2Frame_mdb_pos_par : public TVC2PageFrame, public PositionRoundingControls {
  public:
   TVC2Frame_mdb_pos_par(TComponent* owner, uint8_t view);
 
@@ -25,12 +26,6 @@ class TVC2Frame_mdb_pos_par : public TVC2PageFrame {
   TTabSheet* TabSheet_par_quote;
   TPanel* Panel_pos_profile_type;
   TComboBox* ComboBox_pos_profile_type;
-  TGroupBox* GroupBox_rounding;
-  TPanel* Panel_rounding_mode;
-  TComboBox* ComboBox_pos_jerk_time;
-  TPanel* Panel_flgx_pos_jerk_time;
-  TFlowPanel* FlowPanel_pos_jerk;
-  TFlowPanel* FlowPanel_pos_time_smooth;
   TFlowPanel* FlowPanel_pos_home_offset;
   TGroupBox* GroupBox_limiti_pos;
   TFlowPanel* FlowPanel_pos_limit_max;

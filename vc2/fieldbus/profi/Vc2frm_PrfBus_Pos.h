@@ -7,27 +7,17 @@
 // the following error. The speed is edited whole over its 32 bits with the
 // row's limits. Reads every 50 ms.
 #pragma once
+#include "pages/PositionControls.h"
 #include "vc2/pages/Vc2FlagBit.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_PrfBus_Pos : public TVC2PageFrame {
+class TVC2Frame_PrfBus_Pos : public TVC2PageFrame, public PositionRoundingControls, public PositionProfileRows {
  public:
   TVC2Frame_PrfBus_Pos(TComponent* owner, uint8_t view);
 
   TGroupBox* GroupBox_posizionatore;
   TPanel* Panel_pos_profile_type;
-  TComboBox* ComboBox_pos_type_profilo;
-  TFlowPanel* FlowPanel_pos_rif;
-  TFlowPanel* FlowPanel_pos_speed;
-  TFlowPanel* FlowPanel_pos_accel;
-  TFlowPanel* FlowPanel_pos_decel;
-  TGroupBox* GroupBox_rounding;
-  TPanel* Panel_rounding_mode;
-  TComboBox* ComboBox_pos_jerk_time;
-  TPanel* Panel_flgx_pos_jerk_time;
-  TFlowPanel* FlowPanel_pos_jerk;
-  TFlowPanel* FlowPanel_pos_time_smooth;
   TPanel* Panel_pos_mis_str;
   TPanel* Panel_pos_mis_dat;
   TPanel* Panel_pos_error_str;

@@ -1,18 +1,31 @@
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_Ident.h"
 
-
-namespace {
-
 using namespace Vc2Fields;
 using namespace vc2ident;
 
-Vc2WatchList g_du{Du(kManufacturer_Live1908),   Du(kUnitType_Live1910),         Du(kFirmwareVersion_Live1912),
-                  Du(kFirmwareYear_Live1914),   Du(kFirmwareDayMonth_Live1916), Du(kDONumber)};
-Vc2WatchList g_do{Do(kManufacturer_Live1932),      Do(kUnitType_Live1934),         Do(kFirmwareVersion_Live1936),
-                  Do(kFirmwareYear_Live1938),      Do(kFirmwareDayMonth_Live1940), Do(kDOTypeClass),
-                  Do(kDOSubClass),                 Do(kDOIdentification)};
-Vc2WatchList g_acc{AccServ(kMaxBlockLength), AccServ(kMaxNumberParameters), AccServ(kMaxRequestLatency),
-                   Profile(kProfileIdentNum_Live1976), Profile(kProfileIdentNum_Live1977)};
+// A record of its own for each parameter; the year rows show four digits
+// from the start.
+const PrfNetIdentLine kVc2PrfNetIdent{&kVc2PageLine,
+                                      {Du(kManufacturer_Live1908), Du(kUnitType_Live1910),
+                                       Du(kFirmwareVersion_Live1912), Du(kFirmwareYear_Live1914),
+                                       Du(kFirmwareDayMonth_Live1916)},
+                                      Du(kDONumber),
+                                      {Do(kManufacturer_Live1932), Do(kUnitType_Live1934),
+                                       Do(kFirmwareVersion_Live1936), Do(kFirmwareYear_Live1938),
+                                       Do(kFirmwareDayMonth_Live1940)},
+                                      Do(kDOTypeClass),
+                                      Do(kDOSubClass),
+                                      Do(kDOIdentification),
+                                      {AccServ(kMaxBlockLength), AccServ(kMaxNumberParameters),
+                                       AccServ(kMaxRequestLatency)},
+                                      {Profile(kProfileIdentNum_Live1976), Profile(kProfileIdentNum_Live1977)},
+                                      false};
+
+namespace {
+
+Vc2WatchList g_du = PrfNetDuIdentList(kVc2PrfNetIdent);
+Vc2WatchList g_do = PrfNetDoIdentList(kVc2PrfNetIdent);
+Vc2WatchList g_acc = PrfNetAccServList(kVc2PrfNetIdent);
 
 constexpr Vc2PageUnit::Options kOptions{true, false, 3};  // texts before load
 Vc2PageUnit g_duUnit{"Vc2frm_PrfNet_DU_Ident", Vc2MakeFrame<TVC2Frame_PrfNet_DU_Ident>, {&g_du}, kOptions};
@@ -20,49 +33,6 @@ Vc2PageUnit g_doUnit{"Vc2frm_PrfNet_DO_Ident", Vc2MakeFrame<TVC2Frame_PrfNet_DO_
 Vc2PageUnit g_accUnit{"Vc2frm_PrfNet_AccServ", Vc2MakeFrame<TVC2Frame_PrfNet_AccServ>, {&g_acc}, kOptions};
 
 }  // namespace
-
-TVC2Frame_PrfNet_DU_Ident::TVC2Frame_PrfNet_DU_Ident(TComponent* owner, uint8_t view)
-    : TIdentValuesFrame(owner, view, 395, 253) {
-  GroupBox_Du_Ident = NewTitleGroup(Panel_frm, 16, alTop, 210);
-  AddPrfIdentCommonRows(*this, GroupBox_Du_Ident, *this,
-                        {Du(kManufacturer_Live1908), Du(kUnitType_Live1910), Du(kFirmwareVersion_Live1912),
-                         Du(kFirmwareYear_Live1914), Du(kFirmwareDayMonth_Live1916)},
-                        false);
-  AddIdentRow(GroupBox_Du_Ident, Panel_Do_num, Panel_Do_num_dat, Du(kDONumber));
-}
-
-void TVC2Frame_PrfNet_DU_Ident::IdentTexts() { GroupBox_Du_Ident->Caption = Tx(kIdentTxtDuIdent); }
-
-TVC2Frame_PrfNet_DO_Ident::TVC2Frame_PrfNet_DO_Ident(TComponent* owner, uint8_t view)
-    : TIdentValuesFrame(owner, view, 395, 305) {
-  GroupBox_DO_Ident = NewTitleGroup(Panel_frm, 16, alTop, 270);
-  AddPrfIdentCommonRows(*this, GroupBox_DO_Ident, *this,
-                        {Do(kManufacturer_Live1932), Do(kUnitType_Live1934), Do(kFirmwareVersion_Live1936),
-                         Do(kFirmwareYear_Live1938), Do(kFirmwareDayMonth_Live1940)},
-                        false);
-  AddIdentRow(GroupBox_DO_Ident, Panel_DO_type_class, Panel_DO_type_class_dat, Do(kDOTypeClass));
-  AddIdentRow(GroupBox_DO_Ident, Panel_DO_sub_class, Panel_DO_sub_class_dat, Do(kDOSubClass));
-  AddIdentRow(GroupBox_DO_Ident, Panel_DO_ID, Panel_DO_ID_dat, Do(kDOIdentification));
-}
-
-void TVC2Frame_PrfNet_DO_Ident::IdentTexts() { GroupBox_DO_Ident->Caption = Tx(kIdentTxtDoIdent); }
-
-TVC2Frame_PrfNet_AccServ::TVC2Frame_PrfNet_AccServ(TComponent* owner, uint8_t view)
-    : TIdentValuesFrame(owner, view, 395, 305) {
-  GroupBox_AccServ = NewTitleGroup(Panel_frm, 16, alTop, 120);
-  AddIdentRow(GroupBox_AccServ, Panel_max_block_length, Panel_max_block_length_dat, AccServ(kMaxBlockLength),
-              Vc2Show::Unsigned);
-  AddIdentRow(GroupBox_AccServ, Panel_max_parameter_number, Panel_max_parameter_number_dat,
-              AccServ(kMaxNumberParameters), Vc2Show::Unsigned);
-  AddIdentRow(GroupBox_AccServ, Panel_max_request_latency, Panel_max_request_latency_dat,
-              AccServ(kMaxRequestLatency), Vc2Show::Unsigned);
-  AddPrfProfileIdentGroup(*this, *this);
-}
-
-void TVC2Frame_PrfNet_AccServ::IdentTexts() {
-  GroupBox_AccServ->Caption = Tx(kIdentTxtAccServ);
-  GroupBox_ProfileIdentNumber->Caption = Tx(kIdentTxtProfileIdent);
-}
 
 VC2_PAGE_CALLBACKS(Vc2frm_PrfNet_DU_Ident, g_duUnit)
 VC2_PAGE_CALLBACKS(Vc2frm_PrfNet_DO_Ident, g_doUnit)
