@@ -228,6 +228,10 @@ void OscxSelectDriveModel(uint8_t deviceType, uint8_t modelBits);
 // The drive's data were read after a (re)connection: the speed and
 // position scales follow the motor, also in the open window.
 void OscxDriveDataRead();
+// The oscilloscope settings block was taken back from a drive's dictionary:
+// as the window's own "defaults" command, the open window shows the live
+// settings and a running capture restarts with them.
+void OscxShowTakenSettings();
 // Repaints the capture-state image of the open window.
 void OscxDrawCaptureState(bool force);
 // The drive's run state changed: cell 4 of the window's bar and the
