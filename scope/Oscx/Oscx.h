@@ -160,6 +160,8 @@ class TForm_Oscx : public TForm {
   void ShowConfig();
   void SetChannelSignal(int channel, uint16_t index, bool force);
   void ShowChannel(int channel);
+  // Print or preview of the chart, with the connected drive's model code.
+  void PrintCommand(bool preview);
   void BindScaleEditors();
   void LoadTriggerPage();
   void TriggerControlsEnable();

@@ -42,3 +42,15 @@ void CopyName(wchar_t* dst, size_t n, const UnicodeString& s) {
 }
 
 }  // namespace oscxparts
+
+void OscChannelOntoView(Dgrmx& v, int ch, const OscChannelRecord& r, const UnicodeString& name,
+                        const UnicodeString& unit) {
+  using namespace oscxparts;
+  DgrmxChannel& c = v.Channels[ch];
+  CopyName(c.Name, 25, name);
+  CopyName(c.Unit, 10, unit);
+  c.Fixed = (r.Flags & 2) ? 1 : 0;
+  c.FixedMax = r.ScaleMax / Pow10(r.Decimals);
+  c.FixedMin = r.ScaleMin / Pow10(r.Decimals);
+  v.Colors[ch] = r.Colour;
+}
