@@ -1113,13 +1113,6 @@ void TForm_Oscx::CheckBox_cursorClick(TObject*) {
   ShowCursorReadouts();
 }
 
-namespace {
-void Readout(TPanel* p, bool on) {
-  p->Font->Color = on ? clBlack : kGrey;
-  if (!on) p->Caption = L"-----";
-}
-}  // namespace
-
 void TForm_Oscx::ShowCursorReadouts() {
   const bool y = CheckBox_cursor_asseY->Checked, t = CheckBox_cursor_asseT->Checked;
   const bool rms = t && CheckBox_rms->Checked;

@@ -49,6 +49,8 @@ using chartwindow::NewItem;
 using chartwindow::NewPanel;
 using chartwindow::NewShape;
 
+// A cursor readout panel on (black) or off (grey, showing dashes).
+void Readout(TPanel* p, bool on);
 // 10 to the power d.
 double Pow10(uint8_t d);
 // A text into a fixed wide field of n characters, cut and zero-ended.

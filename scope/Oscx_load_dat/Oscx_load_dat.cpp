@@ -46,11 +46,6 @@ OscFftConfig& Fft() { return _OscxVar.ViewerFft; }
 
 // ---- control helpers
 using chartwindow::NewToggle;
-void Readout(TPanel* p, bool on) {
-  p->Font->Color = on ? clBlack : kGrey;
-  if (!on) p->Caption = kDash;
-}
-
 // ---- status bar cells
 void CellText(TCanvas* cv, int& x, int y, const UnicodeString& t, TColor colour) {
   cv->Font->Color = colour;

@@ -1,7 +1,7 @@
 #include "vc1/scope/Vc1ScopeServices.h"
 
 #include "core/Globvar.h"
-#include "core/Messaggi.h"
+#include "core/forms/MainFrameParts.h"
 #include "core/forms/MainFrameShell.h"
 #include "core/forms/Stbar.h"
 #include "scope/Oscx/Oscx.h"
@@ -40,6 +40,10 @@ bool WriteCompatibility(bool) { return false; }
 // the off request.
 void WaitGeneratorOff() {}
 
+// What the tuning window takes from the VC1 line.
+const OscTuningLine kTuningLine = {&LiveImage,       kGainPlaces,         g_cellTable,       &NormalCommunication,
+                                   kRegulatorPages, &ReadCompatibility, &WriteCompatibility, &WaitGeneratorOff};
+
 }  // namespace
 
 void Vc1InstallScopeServices() {
@@ -57,26 +61,8 @@ void Vc1InstallScopeServices() {
   g_Vc1FrameServices.OscDriveDataRead = &OscxDriveDataRead;
   // The window's positioning-test and terminal buttons open the VC1
   // frame's windows on its line, once they are there.
-  g_OscOpenVc1PositioningTest = [] {
-    if (g_Vc1FrameServices.ShowPositioningTest)
-      g_Vc1FrameServices.ShowPositioningTest();
-    else
-      ShowFunctionNotAvailable();
-  };
-  g_OscShowVc1Terminal = [] {
-    if (g_Vc1FrameServices.ShowTerminal)
-      g_Vc1FrameServices.ShowTerminal();
-    else
-      ShowFunctionNotAvailable();
-  };
+  g_OscOpenVc1PositioningTest = [] { frameparts::CallService(g_Vc1FrameServices.ShowPositioningTest); };
+  g_OscShowVc1Terminal = [] { frameparts::CallService(g_Vc1FrameServices.ShowTerminal); };
 
-  OscTuningLine& t = g_OscTuningVc1;
-  t.LiveImage = &LiveImage;
-  t.GainPlaces = kGainPlaces;
-  t.StatusCells = g_cellTable;
-  t.NormalCommunication = &NormalCommunication;
-  t.RegulatorPages = kRegulatorPages;
-  t.ReadCompatibility = &ReadCompatibility;
-  t.WriteCompatibility = &WriteCompatibility;
-  t.WaitGeneratorOff = &WaitGeneratorOff;
+  g_OscTuningVc1 = kTuningLine;
 }

@@ -58,6 +58,10 @@ bool WriteCompatibility(bool on) {
 // the link fails or stalls).
 void WaitGeneratorOff() { Vc2WaitRequest(CMD_WAVEGEN); }
 
+// What the tuning window takes from the VC2 line.
+const OscTuningLine kTuningLine = {&LiveImage,       kGainPlaces,         g_cellTable,       &NormalCommunication,
+                                   kRegulatorPages, &ReadCompatibility, &WriteCompatibility, &WaitGeneratorOff};
+
 }  // namespace
 
 void Vc2InstallScopeServices() {
@@ -69,13 +73,5 @@ void Vc2InstallScopeServices() {
   g_Vc2FrameServices.OscDriveDataRead = &OscxDriveDataRead;
   g_Vc2FrameServices.OscSettingsTaken = &OscxShowTakenSettings;
 
-  OscTuningLine& t = g_OscTuningVc2;
-  t.LiveImage = &LiveImage;
-  t.GainPlaces = kGainPlaces;
-  t.StatusCells = g_cellTable;
-  t.NormalCommunication = &NormalCommunication;
-  t.RegulatorPages = kRegulatorPages;
-  t.ReadCompatibility = &ReadCompatibility;
-  t.WriteCompatibility = &WriteCompatibility;
-  t.WaitGeneratorOff = &WaitGeneratorOff;
+  g_OscTuningVc2 = kTuningLine;
 }
