@@ -75,7 +75,7 @@ int LineSlot() {
 }
 
 // The record of the line the settings name; null on AFE.
-const OscTuningLine* Line() {
+const OscTuningLine* LineRecord() {
   switch (Settings.DeviceType) {
     case 0: return &g_OscTuningVc1;
     case 1:
@@ -84,10 +84,17 @@ const OscTuningLine* Line() {
   }
 }
 
-// Every entry of a line's record, which the window takes as given once open.
+// Every entry of a line's record, which the window takes as given.
 bool LineFilled(const OscTuningLine& l) {
   return l.LiveImage && l.GainPlaces && l.StatusCells && l.NormalCommunication && l.RegulatorPages &&
          l.ReadCompatibility && l.WriteCompatibility && l.WaitGeneratorOff;
+}
+
+// The line's record when every entry is there; null otherwise (AFE, or a
+// line whose start-up has not filled it).
+const OscTuningLine* Line() {
+  const OscTuningLine* l = LineRecord();
+  return l && LineFilled(*l) ? l : nullptr;
 }
 
 void OscPidGainSent(const void* field) {
@@ -544,7 +551,7 @@ void TForm_Oscx_PID::FormClose(TObject*, TCloseAction& Action) {
 // ---------------------------------------------------------------- services
 
 void OscPidOpenWindow() {
-  const OscTuningLine* line = Line();
+  const OscTuningLine* line = LineRecord();
   if (!line) return;
   // A line whose start-up has not filled its record: the window could not
   // edit its gains, so it says so rather than open half working.
