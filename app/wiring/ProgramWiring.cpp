@@ -17,7 +17,6 @@
 #include "platform/ui/Vcl.h"
 #include "scope/Oscx/Oscx.h"
 #include "scope/OscxPid/Oscx_pid_set.h"
-#include "scope/OscxVc2/OscxVc2Frame.h"
 #include "scope/core/OscHooks.h"
 #include "scope/core/OscSignals.h"
 #include "vc1/diagram/Vc1BlockForm.h"
@@ -28,6 +27,7 @@
 #include "vc1/main/Vc1Alarm.h"
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
+#include "vc1/scope/Vc1ScopeServices.h"
 #include "vc1/tools/Vc1CogForms.h"
 #include "vc1/tools/Vc1E2pForms.h"
 #include "vc1/tools/Vc1ToolWindows.h"
@@ -39,6 +39,7 @@
 #include "vc2/files/Vc2E2pForms.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_cam.h"
 #include "vc2/main/VC2FrmMain.h"
+#include "vc2/scope/Vc2ScopeServices.h"
 
 namespace {
 
@@ -87,12 +88,14 @@ void InstallProgramServices() {
   // The VC1 dictionaries: write descriptors and routes of the serial link,
   // address texts and edit style of the pages, the control-word sender.
   Vc1InstallDictionaries();
-  // The oscilloscope window; captures open in the VC2 frame's viewer.
-  OscxInstallVc2FrameServices();
+  // The oscilloscope window; captures open in the VC2 frame's viewer; the
+  // tuning window's VC2 record.
+  Vc2InstallScopeServices();
   // Its regulator-tuning window.
   OscPidInstall();
-  // The VC1 frame's oscilloscope, capture viewer and signal catalogue.
-  OscxInstallVc1FrameServices();
+  // The VC1 frame's oscilloscope, capture viewer and signal catalogue; the
+  // tuning window's VC1 record.
+  Vc1InstallScopeServices();
   Vc1InstallFileServices();
   // The VC1 offline drive editor, motor editor and their dialogs.
   Vc1InstallOfflineEditors();

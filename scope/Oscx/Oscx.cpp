@@ -10,6 +10,7 @@
 #include "core/Messaggi.h"
 #include "core/Settings.h"
 #include "core/Utx.h"
+#include "core/forms/MainFrameParts.h"
 #include "core/forms/Oscx_set_print.h"
 #include "core/forms/Stbar.h"
 #include "links/Debugx.h"
@@ -201,13 +202,7 @@ void ScaleEdited(int slot) {
     w->Chart->TimeView->Unzoom();
   }
 }
-template <int Slot>
-void ScaleSend(const void*) {
-  ScaleEdited(Slot);
-}
-const MemoSendFn kScaleSend[12] = {&ScaleSend<0>, &ScaleSend<1>, &ScaleSend<2>,  &ScaleSend<3>,
-                                   &ScaleSend<4>, &ScaleSend<5>, &ScaleSend<6>,  &ScaleSend<7>,
-                                   &ScaleSend<8>, &ScaleSend<9>, &ScaleSend<10>, &ScaleSend<11>};
+const auto& kScaleSend = OscScaleSends<&ScaleEdited>::Table;
 
 void TriggerRangeSend(const void*) {
   TForm_Oscx* w = Form_Oscx;
@@ -759,17 +754,10 @@ void TForm_Oscx::ShowChannel(int ch) {
   const UnicodeString name = SignalName(r.SignalIndex), unit = SignalUnit(r.SignalIndex);
   if (Chart && !Chart->Inert()) {
     Dgrmx& v = *Chart->TimeView;
-    CopyName(v.Channels[ch].Name, 25, name);
-    CopyName(v.Channels[ch].Unit, 10, unit);
-    v.Channels[ch].Fixed = (r.Flags & 2) ? 1 : 0;
-    v.Channels[ch].FixedMax = r.ScaleMax / Pow10(r.Decimals);
-    v.Channels[ch].FixedMin = r.ScaleMin / Pow10(r.Decimals);
-    v.Colors[ch] = r.Colour;
+    OscChannelOntoView(v, ch, r, name, unit);
     v.ShowChannel(r.Flags & 1, static_cast<uint8_t>(ch));
   }
-  SpeedButton_CH[ch]->Down = (r.Flags & 1) != 0;
-  SpeedButton_CH[ch]->Font->Color = (r.Flags & 1) ? clBlack : kGrey;
-  Shape_color_CH[ch]->Brush->Color = r.Colour;
+  OscShowChannelButtons(*this, ch, (r.Flags & 1) != 0, r.Colour);
   Panel_cursor_nome[ch]->Caption = unit == L"---" ? name : name + L" [" + unit + L"]";
   Shape_cursor[ch]->Brush->Color = r.Colour;
   Panel_scala_nome[ch]->Caption = name + L" [" + unit + L"]";
@@ -833,15 +821,10 @@ void OscxApplyConfig(const OscChannelConfig& config) {
 // ============================================================ texts
 
 void TForm_Oscx::SetLanguageTexts() {
-  Caption = Tx(kTxtCaption);
+  OscShowSharedTexts(*this);
   auto menu = [](TMenuItem* m, const LangText4& t) { m->Caption = UnicodeString(L"&") + Tx(t); };
   Menu_File->Caption = L"&File";
-  menu(Menu_open, kTxtOpen);
-  menu(Menu_Save, kTxtSave);
-  menu(Menu_Chiudi, kTxtClose);
   menu(Menu_Comandi, kTxtCommands);
-  menu(Menu_Stampa, kTxtPrint);
-  menu(Menu_AnteprimadiStampa, kTxtPreview);
   menu(Menu_Regolatori, kTxtPidMenu);
   menu(Menu_unzoom, kTxtUnzoom);
   menu(Menu_clear, kTxtClear);
@@ -858,32 +841,15 @@ void TForm_Oscx::SetLanguageTexts() {
   BitBtn_cmp_start->Caption = L"Start";
   BitBtn_cmp_stop->Caption = L"Stop";
   BitBtn_pos_test->Caption = L"Test";
-  BitBtn_open->Hint = Tx(kTxtOpen);
-  BitBtn_save->Hint = Tx(kTxtSave);
   BitBtn_cmp_start->Hint = Tx(kTxtStartHint);
   BitBtn_cmp_stop->Hint = Tx(kTxtStopHint);
-  BitBtn_preview->Hint = Tx(kTxtPreview);
-  BitBtn_print->Hint = Tx(kTxtPrint);
   BitBtn_retrigger->Hint = Tx(kTxtRetrigger);
   BitBtn_forza_trigger->Hint = Tx(kTxtForce);
   BitBtn_PID->Hint = Tx(kTxtSetChannels);
-  BitBtn_unzoom->Hint = Tx(kTxtUnzoom);
   BitBtn_clear->Hint = Tx(kTxtClear);
   ComboBox_time_cmp->Hint = Tx(kTxtTimeHint);
-  for (int c = 0; c < 4; ++c) {
-    SpeedButton_CH[c]->Hint = Tx(kTxtShowChannel);
-    SpeedButton_color_CH[c]->Hint = Tx(kTxtChangeColour);
-  }
   TabSheet_trigger->Caption = Tx(kTxtTrigger);
-  TabSheet_cursori->Caption = Tx(kTxtCursors);
-  TabSheet_scala->Caption = Tx(kTxtScale);
   TabSheet1->Caption = L"FFT";
-  CheckBox_cursor_asseY->Caption = Tx(kTxtCursorY);
-  CheckBox_cursor_asseT->Caption = Tx(kTxtCursorT);
-  CheckBox_fft_cursor_asseY->Caption = Tx(kTxtCursorY);
-  CheckBox_fft_cursor_asseF->Caption = Tx(kTxtCursorF);
-  Panel_left_axis->Caption = Tx(kTxtLeft);
-  Panel_right_axis->Caption = Tx(kTxtRight);
   Panel_trigger_type->Caption = Tx(kTxtType);
   Panel_trigger_pendenza->Caption = Tx(kTxtSlope);
   CheckBox_trigger_dynamic->Caption = Tx(kTxtDynamic);
@@ -894,10 +860,6 @@ void TForm_Oscx::SetLanguageTexts() {
   Panel_fft1_ch_real->Caption = Tx(kTxtReal);
   Panel_fft0_ch_imgx->Caption = Tx(kTxtImag);
   Panel_fft1_ch_imgx->Caption = Tx(kTxtImag);
-  Panel_cursor_time_nome->Caption = UnicodeString(Tx(kTxtTime)) + L" [s]";
-  Panel_cursor_freq_nome->Caption = UnicodeString(Tx(kTxtFrequency)) + L" [f]";
-  CheckBox_rms->Caption = Tx(kTxtRms);
-  CheckBox_fft_rms->Caption = Tx(kTxtRms);
   for (int s = 0; s < 6; ++s) {
     ComboBox_scala_aut_fix[s]->Items->Clear();
     ComboBox_scala_aut_fix[s]->Items->Add(Tx(kTxtAuto));
@@ -969,42 +931,29 @@ void TForm_Oscx::BitBtn_unzoomClick(TObject*) {
 void TForm_Oscx::BitBtn_PIDClick(TObject*) {
   // The AFE line has no regulators to tune from here.
   if (Settings.DeviceType == 3) return;
-  if (g_OscOpenTuningWindow)
-    g_OscOpenTuningWindow();
-  else
-    ShowFunctionNotAvailable();
+  frameparts::CallService(g_OscOpenTuningWindow);
 }
 
 void TForm_Oscx::BitBtn_pos_testClick(TObject*) {
   if (Settings.DeviceType == 3) return;
   // The window of the line in use: the VC2 window knows only the VC2 link.
-  void (*open)() = Settings.DeviceType == 0 ? g_OscOpenVc1PositioningTest : g_OscOpenPositioningTest;
-  if (open)
-    open();
-  else
-    ShowFunctionNotAvailable();
+  frameparts::CallService(Settings.DeviceType == 0 ? g_OscOpenVc1PositioningTest : g_OscOpenPositioningTest);
 }
 
 void TForm_Oscx::BitBtn_TerminalClick(TObject*) {
   if (Settings.DeviceType == 3) return;
-  void (*show)() = Settings.DeviceType == 0 ? g_OscShowVc1Terminal : g_OscShowTerminal;
-  if (show)
-    show();
-  else
-    ShowFunctionNotAvailable();
+  frameparts::CallService(Settings.DeviceType == 0 ? g_OscShowVc1Terminal : g_OscShowTerminal);
 }
 
-void TForm_Oscx::BitBtn_printClick(TObject*) {
+void TForm_Oscx::PrintCommand(bool preview) {
   const IdentityRecord* id = Settings.DeviceType == 0 ? _VC1.CurrentIdentity : _VC2.CurrentIdentity;
   _OscxVar.OscPrintModelCode = id ? id->FamilyCode : 0;
-  if (Chart) OscPrintCommand(Chart->PrintChart(), false);
+  if (Chart) OscPrintCommand(Chart->PrintChart(), preview);
 }
 
-void TForm_Oscx::BitBtn_previewClick(TObject*) {
-  const IdentityRecord* id = Settings.DeviceType == 0 ? _VC1.CurrentIdentity : _VC2.CurrentIdentity;
-  _OscxVar.OscPrintModelCode = id ? id->FamilyCode : 0;
-  if (Chart) OscPrintCommand(Chart->PrintChart(), true);
-}
+void TForm_Oscx::BitBtn_printClick(TObject*) { PrintCommand(false); }
+
+void TForm_Oscx::BitBtn_previewClick(TObject*) { PrintCommand(true); }
 
 void TForm_Oscx::BitBtn_openClick(TObject*) {
   if (!g_OscOpenCaptureViewer) {
@@ -1086,19 +1035,7 @@ void TForm_Oscx::SpeedButton_CHClick(int ch) {
   }
 }
 
-void TForm_Oscx::SpeedButton_scala_colorClick(int ch) {
-  OscChannelRecord& r = Live().Channel[ch];
-  ColorDialog_signal->Color = r.Colour;
-  if (!ColorDialog_signal->Execute()) return;
-  r.Colour = ColorDialog_signal->Color & 0x00FFFFFF;
-  Shape_color_CH[ch]->Brush->Color = r.Colour;
-  Shape_cursor[ch]->Brush->Color = r.Colour;
-  Shape_scala[ch]->Brush->Color = r.Colour;
-  if (Chart && !Chart->Inert()) {
-    Chart->TimeView->Colors[ch] = r.Colour;
-    Chart->TimeView->Redraw();
-  }
-}
+void TForm_Oscx::SpeedButton_scala_colorClick(int ch) { OscPickChannelColour(*this, ch, Live().Channel[ch].Colour); }
 
 void TForm_Oscx::SpeedButton_color_FFTClick(int t) {
   OscFftRecord& r = LiveFft().Trace[t];
@@ -1175,13 +1112,6 @@ void TForm_Oscx::CheckBox_cursorClick(TObject*) {
   }
   ShowCursorReadouts();
 }
-
-namespace {
-void Readout(TPanel* p, bool on) {
-  p->Font->Color = on ? clBlack : kGrey;
-  if (!on) p->Caption = L"-----";
-}
-}  // namespace
 
 void TForm_Oscx::ShowCursorReadouts() {
   const bool y = CheckBox_cursor_asseY->Checked, t = CheckBox_cursor_asseT->Checked;

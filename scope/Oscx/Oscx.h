@@ -160,6 +160,8 @@ class TForm_Oscx : public TForm {
   void ShowConfig();
   void SetChannelSignal(int channel, uint16_t index, bool force);
   void ShowChannel(int channel);
+  // Print or preview of the chart, with the connected drive's model code.
+  void PrintCommand(bool preview);
   void BindScaleEditors();
   void LoadTriggerPage();
   void TriggerControlsEnable();
@@ -228,6 +230,10 @@ void OscxSelectDriveModel(uint8_t deviceType, uint8_t modelBits);
 // The drive's data were read after a (re)connection: the speed and
 // position scales follow the motor, also in the open window.
 void OscxDriveDataRead();
+// The oscilloscope settings block was taken back from a drive's dictionary:
+// as the window's own "defaults" command, the open window shows the live
+// settings and a running capture restarts with them.
+void OscxShowTakenSettings();
 // Repaints the capture-state image of the open window.
 void OscxDrawCaptureState(bool force);
 // The drive's run state changed: cell 4 of the window's bar and the

@@ -1,6 +1,10 @@
 // The oscilloscope following the connected drive: the signal catalogue of
-// its model and the scales of its motor, also while the window is open.
+// its model, the scales of its motor and the settings taken back from it,
+// also while the window is open.
+#include <algorithm>
+
 #include "core/Globvar.h"
+#include "links/Debugx.h"
 #include "scope/Diagramx/Diagramx.h"
 #include "scope/Oscx/Oscx.h"
 #include "scope/core/OscSignals.h"
@@ -31,4 +35,15 @@ void OscxDriveDataRead() {
   // Decimals and fixed ranges of the channels follow the new scales.
   w->ShowConfig();
   if (!w->Chart->Inert()) w->Chart->TimeView->Redraw();
+}
+
+void OscxShowTakenSettings() {
+  TForm_Oscx* w = Form_Oscx;
+  if (!w || !w->Chart) return;
+  const OscChannelConfig& c = _OscxVar.LiveConfig;
+  // The window keeps the trigger's per mille values beside the live record.
+  w->TimePosPermille = static_cast<uint16_t>(std::clamp(c.TriggerPosition, 0.0f, 1.0f) * 1000);
+  w->LevelPermille = static_cast<uint16_t>(std::clamp(c.TriggerLevel, 0.0f, 1.0f) * 1000);
+  OscxApplyConfig(c);
+  if (_OscxVar.CaptureRunning.load() && DevLinkReady()) w->StartCapture();
 }

@@ -33,6 +33,11 @@ const LangText4 kTxtAuto = {{L"Aut.", L"Aut.", L"Aut.", L"自动"}};
 const LangText4 kTxtFixed = {{L"Fissa", L"Fixed", L"Fixe", L"固定"}};
 const LangText4 kTxtNone = {{L"Nullo", L"Null", L"Nul", L"无效的"}};
 
+void Readout(TPanel* p, bool on) {
+  p->Font->Color = on ? clBlack : static_cast<TColor>(0x808080);
+  if (!on) p->Caption = L"-----";
+}
+
 double Pow10(uint8_t d) { return std::pow(10.0, d); }
 
 void CopyName(wchar_t* dst, size_t n, const UnicodeString& s) {
@@ -42,3 +47,15 @@ void CopyName(wchar_t* dst, size_t n, const UnicodeString& s) {
 }
 
 }  // namespace oscxparts
+
+void OscChannelOntoView(Dgrmx& v, int ch, const OscChannelRecord& r, const UnicodeString& name,
+                        const UnicodeString& unit) {
+  using namespace oscxparts;
+  DgrmxChannel& c = v.Channels[ch];
+  CopyName(c.Name, 25, name);
+  CopyName(c.Unit, 10, unit);
+  c.Fixed = (r.Flags & 2) ? 1 : 0;
+  c.FixedMax = r.ScaleMax / Pow10(r.Decimals);
+  c.FixedMin = r.ScaleMin / Pow10(r.Decimals);
+  v.Colors[ch] = r.Colour;
+}

@@ -7,7 +7,9 @@
 #include <cstdint>
 
 #include "core/Messaggi.h"
+#include "core/OscRecords.h"
 #include "core/forms/ChartWindowParts.h"
+#include "core/forms/MemoUpDwx.h"
 #include "platform/ui/Vcl.h"
 #include "scope/Diagramx/Diagramx.h"
 
@@ -47,12 +49,94 @@ using chartwindow::NewItem;
 using chartwindow::NewPanel;
 using chartwindow::NewShape;
 
+// A cursor readout panel on (black) or off (grey, showing dashes).
+void Readout(TPanel* p, bool on);
 // 10 to the power d.
 double Pow10(uint8_t d);
 // A text into a fixed wide field of n characters, cut and zero-ended.
 void CopyName(wchar_t* dst, size_t n, const UnicodeString& s);
 
 }  // namespace oscxparts
+
+// The twelve scale editors' send callbacks (channels 0..3 max and min, then
+// the two FFT traces): slot n calls Edited(n). Each window passes its own
+// handler of an edited scale.
+template <void (*Edited)(int)>
+struct OscScaleSends {
+  template <int Slot>
+  static void Send(const void*) {
+    Edited(Slot);
+  }
+  static constexpr MemoSendFn Table[12] = {&Send<0>, &Send<1>, &Send<2>, &Send<3>, &Send<4>,  &Send<5>,
+                                           &Send<6>, &Send<7>, &Send<8>, &Send<9>, &Send<10>, &Send<11>};
+};
+
+// The texts of the controls both windows have, in the user's language: the
+// caption, the file menu's entries, the tool buttons' and channel buttons'
+// hints, the cursor and scale tabs, the cursor check boxes, the axis
+// captions and the readout names. Each window then words its own controls.
+template <class Window>
+void OscShowSharedTexts(Window& w) {
+  using namespace oscxparts;
+  w.Caption = Tx(kTxtCaption);
+  const auto menu = [](TMenuItem* m, const LangText4& t) { m->Caption = UnicodeString(L"&") + Tx(t); };
+  menu(w.Menu_open, kTxtOpen);
+  menu(w.Menu_Save, kTxtSave);
+  menu(w.Menu_Chiudi, kTxtClose);
+  menu(w.Menu_Stampa, kTxtPrint);
+  menu(w.Menu_AnteprimadiStampa, kTxtPreview);
+  w.BitBtn_open->Hint = Tx(kTxtOpen);
+  w.BitBtn_save->Hint = Tx(kTxtSave);
+  w.BitBtn_print->Hint = Tx(kTxtPrint);
+  w.BitBtn_preview->Hint = Tx(kTxtPreview);
+  w.BitBtn_unzoom->Hint = Tx(kTxtUnzoom);
+  for (int ch = 0; ch < 4; ++ch) {
+    w.SpeedButton_CH[ch]->Hint = Tx(kTxtShowChannel);
+    w.SpeedButton_color_CH[ch]->Hint = Tx(kTxtChangeColour);
+  }
+  w.TabSheet_cursori->Caption = Tx(kTxtCursors);
+  w.TabSheet_scala->Caption = Tx(kTxtScale);
+  w.CheckBox_cursor_asseY->Caption = Tx(kTxtCursorY);
+  w.CheckBox_cursor_asseT->Caption = Tx(kTxtCursorT);
+  w.CheckBox_fft_cursor_asseY->Caption = Tx(kTxtCursorY);
+  w.CheckBox_fft_cursor_asseF->Caption = Tx(kTxtCursorF);
+  w.Panel_left_axis->Caption = Tx(kTxtLeft);
+  w.Panel_right_axis->Caption = Tx(kTxtRight);
+  w.Panel_cursor_time_nome->Caption = UnicodeString(Tx(kTxtTime)) + L" [s]";
+  w.Panel_cursor_freq_nome->Caption = UnicodeString(Tx(kTxtFrequency)) + L" [f]";
+  w.CheckBox_rms->Caption = Tx(kTxtRms);
+  w.CheckBox_fft_rms->Caption = Tx(kTxtRms);
+}
+
+// A channel's record onto the time view: name and unit, whether its scale
+// is fixed, its fixed range in the record's decimals, its colour. Whether it
+// is shown is the caller's (the window redraws it, the viewer draws later).
+void OscChannelOntoView(Dgrmx& v, int ch, const OscChannelRecord& r, const UnicodeString& name,
+                        const UnicodeString& unit);
+
+// A channel's buttons: the show button down and black while it is shown,
+// grey while hidden; the colour swatch.
+template <class Window>
+void OscShowChannelButtons(Window& w, int ch, bool shown, TColor colour) {
+  w.SpeedButton_CH[ch]->Down = shown;
+  w.SpeedButton_CH[ch]->Font->Color = shown ? clBlack : static_cast<TColor>(0x808080);
+  w.Shape_color_CH[ch]->Brush->Color = colour;
+}
+
+// A channel's colour button: the colour dialog from the channel's colour; a
+// colour taken goes, as a plain RGB value (0x00BBGGRR), into the record,
+// the channel's swatches and the time view.
+template <class Window>
+void OscPickChannelColour(Window& w, int ch, uint32_t& colour) {
+  w.ColorDialog_signal->Color = colour;
+  if (!w.ColorDialog_signal->Execute()) return;
+  colour = w.ColorDialog_signal->Color & 0x00FFFFFF;
+  for (TShape* s : {w.Shape_color_CH[ch], w.Shape_cursor[ch], w.Shape_scala[ch]}) s->Brush->Color = colour;
+  if (w.Chart && !w.Chart->Inert()) {
+    w.Chart->TimeView->Colors[ch] = colour;
+    w.Chart->TimeView->Redraw();
+  }
+}
 
 // Hands a window's cursor readout panels to the chart: y1, y2, dy, rms and
 // md of four channels and t1, t2, dt to the time view, the same of two

@@ -1,47 +1,42 @@
 #include "scope/OscxPid/Oscx_pid_set.h"
 
-#include <mutex>
+#include <cstring>
 
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
+#include "core/PageNode.h"
 #include "core/Settings.h"
-#include "core/forms/MainFrameShell.h"
 #include "core/forms/ParamDisplay.h"
 #include "links/Debugx.h"
-#include "links/Drvcomxtx.h"
-#include "links/LinkMessage.h"
 #include "scope/Diagramx/Diagramx.h"
 #include "scope/Oscx/Oscx.h"
+#include "scope/OscxPid/OscTuningLine.h"
 #include "scope/core/OscCapture.h"
-#include "vc1/pages/Vc1PageUnits.h"
-#include "vc2/main/Vc2formdattxrx.h"
-#include "vc2/main/Vc2stbarcmx.h"
-#include "vc2/main/logic/Vc2Logic.h"
-#include "vc2/pages/Vc2PageUnits.h"
 
 TForm_Oscx_PID* Form_Oscx_PID = nullptr;
+OscTuningLine g_OscTuningVc1;
+OscTuningLine g_OscTuningVc2;
 
 namespace {
 
 constexpr TColor kGrey = static_cast<TColor>(0x808080);
-constexpr uint16_t kVc2CompatibilityByte = 1466;
 
 // Set by the gain editors' send callback, taken by the monitor.
 bool g_gainWritten = false;
 
+// The gains in the order of the lines' GainPlaces.
 struct GainRow {
   LangText4 caption;
-  uint16_t vc1Offset, vc2Offset;
   int tab;  // 0 current, 1 speed, 2 position
 };
 const GainRow kGains[7] = {
-    {{{L"Kp Corrente", L"Current Kp", L"Kp courant", L"电流 Kp"}}, 156, 236, 0},
-    {{{L"Ki Corrente", L"Current Ki", L"Ki courant", L"电流 Ki"}}, 158, 238, 0},
-    {{{L"Kd Corrente", L"Current Kd", L"Kd courant", L"电流 Kd"}}, 160, 240, 0},
-    {{{L"Kp Velocità", L"Speed Kp", L"Kp vitesse", L"速度 Kp"}}, 186, 1364, 1},
-    {{{L"Ki Velocità", L"Speed Ki", L"Ki vitesse", L"速度 Ki"}}, 188, 1366, 1},
-    {{{L"Kd Velocità", L"Speed Kd", L"Kd vitesse", L"速度 Kd"}}, 190, 1368, 1},
-    {{{L"Kp Posizione", L"Position Kp", L"Kp position", L"位置 Kp"}}, 192, 1370, 2},
+    {{{L"Kp Corrente", L"Current Kp", L"Kp courant", L"电流 Kp"}}, 0},
+    {{{L"Ki Corrente", L"Current Ki", L"Ki courant", L"电流 Ki"}}, 0},
+    {{{L"Kd Corrente", L"Current Kd", L"Kd courant", L"电流 Kd"}}, 0},
+    {{{L"Kp Velocità", L"Speed Kp", L"Kp vitesse", L"速度 Kp"}}, 1},
+    {{{L"Ki Velocità", L"Speed Ki", L"Ki vitesse", L"速度 Ki"}}, 1},
+    {{{L"Kd Velocità", L"Speed Kd", L"Kd vitesse", L"速度 Kd"}}, 1},
+    {{{L"Kp Posizione", L"Position Kp", L"Kp position", L"位置 Kp"}}, 2},
 };
 
 const LangText4 kTxtTitle = {{L"Regolatori PID", L"PID Regulators", L"Régulateurs PID", L"PID调节器"}};
@@ -78,17 +73,28 @@ int LineSlot() {
     default: return -1;
   }
 }
-bool Vc2Line() { return Settings.DeviceType == 1 || Settings.DeviceType == 2; }
 
-uint8_t* LiveImage() {
-  if (Settings.DeviceType == 0) return _VC1.DriveImage[0];
-  if (Vc2Line()) return _VC2.DriveImage[0];
-  return nullptr;
+// The record of the line the settings name; null on AFE.
+const OscTuningLine* LineRecord() {
+  switch (Settings.DeviceType) {
+    case 0: return &g_OscTuningVc1;
+    case 1:
+    case 2: return &g_OscTuningVc2;
+    default: return nullptr;
+  }
 }
 
-bool NormalCommunication() {
-  if (Settings.DeviceType == 0) return (_VC1.Link.LinkFlags[1].load() & 0x04) != 0;
-  return LinkFlagTest(1, 0x08);
+// Every entry of a line's record, which the window takes as given.
+bool LineFilled(const OscTuningLine& l) {
+  return l.LiveImage && l.GainPlaces && l.StatusCells && l.NormalCommunication && l.RegulatorPages &&
+         l.ReadCompatibility && l.WriteCompatibility && l.WaitGeneratorOff;
+}
+
+// The line's record when every entry is there; null otherwise (AFE, or a
+// line whose start-up has not filled it).
+const OscTuningLine* Line() {
+  const OscTuningLine* l = LineRecord();
+  return l && LineFilled(*l) ? l : nullptr;
 }
 
 void OscPidGainSent(const void* field) {
@@ -126,15 +132,6 @@ void SetLimits(uint16_t i, uint16_t maximum, uint16_t minimum) {
   _OscxVar.GenLimits[i][0] = maximum;
   _OscxVar.GenLimits[i][1] = minimum;
 }
-
-// The VC1 line's status cells until its own painters exist: the shell's.
-StbarCell g_vc1Cells[3] = {{0, 0, 0, 95, &TMainFrameShell::PaintLinkState},
-                           {0, 0, 0, 90, &TMainFrameShell::PaintEmpty},
-                           {0, 0, 0, 85, &TMainFrameShell::PaintEmpty}};
-StbarCell* g_vc1Table[] = {&g_vc1Cells[0], &g_vc1Cells[1], &g_vc1Cells[2], nullptr};
-StbarCell g_vc2Cells[3] = {
-    {0, 0, 0, 95, &PaintComCell}, {0, 0, 0, 90, &PaintAlarmCell}, {0, 0, 0, 85, &PaintRunStateCell}};
-StbarCell* g_vc2Table[] = {&g_vc2Cells[0], &g_vc2Cells[1], &g_vc2Cells[2], nullptr};
 
 }  // namespace
 
@@ -262,12 +259,12 @@ TForm_Oscx_PID::~TForm_Oscx_PID() {
 void TForm_Oscx_PID::FormCreate(TObject*) {
   DevWaveGenDefaults();
   PageControl_pid->ActivePageIndex = 0;
-  if (uint8_t* image = LiveImage()) {
-    const bool vc1 = Settings.DeviceType == 0;
-    Stbar = new Stbarx(PanelOscxPIDStb, vc1 ? g_vc1Table : g_vc2Table, false);
+  const OscTuningLine* line = Line();
+  if (uint8_t* image = line ? line->LiveImage() : nullptr) {
+    Stbar = new Stbarx(PanelOscxPIDStb, line->StatusCells, false);
     _OscxVar.TuningStbar = Stbar;
     for (int i = 0; i < 7; ++i) {
-      auto* field = reinterpret_cast<uint16_t*>(image + (vc1 ? kGains[i].vc1Offset : kGains[i].vc2Offset));
+      auto* field = reinterpret_cast<uint16_t*>(image + line->GainPlaces[i]);
       GainEditors[i] = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_PID[i], field, 0, _OscxVar.GenLimits[i][0],
                                                              _OscxVar.GenLimits[i][1], 0, 70, 0, &OscPidGainSent);
     }
@@ -454,40 +451,28 @@ void TForm_Oscx_PID::BitBtn_wvg_reset_alarmClick(TObject*) { DevResetAlarm(); }
 // ---------------------------------------------------------------- compatibility
 
 void TForm_Oscx_PID::OscPidShowCompatibility() {
-  if (!Vc2Line()) {
+  const OscTuningLine* line = Line();
+  bool on = false;
+  const int kind = line ? line->ReadCompatibility(&on) : -1;
+  if (kind < 0 || kind > 1) {
     Panel_compatibility_pid->Visible = false;
     compatibilityShowing_ = false;
     return;
   }
-  const unsigned model = Vc2DriveModel();
-  if (model > 1) {
-    Panel_compatibility_pid->Visible = false;
-    compatibilityShowing_ = false;
-    return;
-  }
-  const UnicodeString caption = Tx(kTxtCompatibility[model]);
+  const UnicodeString caption = Tx(kTxtCompatibility[kind]);
   if (CheckBox_compatibility_pid->Caption() != caption) CheckBox_compatibility_pid->Caption = caption;
-  uint8_t byte;
-  {
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    byte = _VC2.DriveImage[0][kVc2CompatibilityByte];
-  }
   // Showing the state runs the click handler: it must not write back.
   compatibilityShowing_ = true;
-  ShowOnOffState(CheckBox_compatibility_pid, Panel_compatibility_pid_on_off, (byte & 0x08) != 0);
+  ShowOnOffState(CheckBox_compatibility_pid, Panel_compatibility_pid_on_off, on);
   compatibilityShowing_ = false;
   Panel_compatibility_pid->Visible = true;
 }
 
 void TForm_Oscx_PID::CheckBox_compatibility_pidClick(TObject*) {
-  if (compatibilityShowing_ || !CheckBox_compatibility_pid->Enabled() || !Vc2Line()) return;
+  const OscTuningLine* line = Line();
+  if (compatibilityShowing_ || !CheckBox_compatibility_pid->Enabled() || !line) return;
   const bool on = ReadOnOffState(CheckBox_compatibility_pid, Panel_compatibility_pid_on_off);
-  uint8_t* byte = _VC2.DriveImage[0] + kVc2CompatibilityByte;
-  {
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    *byte = static_cast<uint8_t>(on ? (*byte | 0x08) : (*byte & ~0x08));
-  }
-  DrvSendVar(byte);
+  if (!line->WriteCompatibility(on)) ShowFunctionNotAvailable();
 }
 
 // ---------------------------------------------------------------- monitor
@@ -500,8 +485,9 @@ void TForm_Oscx_PID::Timer_monitorTimer(TObject*) {
 void TForm_Oscx_PID::OscPidUpdateControls() {
   const uint8_t ready = DevLinkReady() ? 1 : 0;
   const uint8_t test = DevTestModeActive() ? 1 : 0;
+  const OscTuningLine* line = Line();
   bool mark = false;
-  if (ready && NormalCommunication()) {
+  if (ready && line && line->NormalCommunication()) {
     if (ready != LinkReadyState || test != TestModeState) {
       LinkReadyState = ready;
       TestModeState = test;
@@ -533,20 +519,15 @@ void OscPidReloadRegulatorPage() {
   g_gainWritten = false;
   // The page shown is reloaded only when it is one of the line's three
   // regulator pages, known by their own PageLoad.
-  if (Settings.DeviceType == 0) {
-    const PageNode* p = _VC1.CurrentPageNode[0];
-    if (p && p->PageLoad &&
-        (p->PageLoad == &VC1Frm_pid_cor::PageLoad || p->PageLoad == &VC1Frm_pid_vel::PageLoad ||
-         p->PageLoad == &VC1Frm_pid_pos::PageLoad))
-      p->PageLoad(0);
-    return;
-  }
-  if (!Vc2Line()) return;
-  const PageNode* p = _VC2.CurrentPageNode[0];
-  if (!p || !p->PageLoad) return;
-  if (p->PageLoad == &Vc2frm_pid_cor::PageLoad || p->PageLoad == &Vc2frm_pid_vel::PageLoad ||
-      p->PageLoad == &Vc2frm_pid_pos::PageLoad)
-    p->PageLoad(0);
+  const OscTuningLine* line = Line();
+  const PageNode** shown = CurrentPageNodeEntry(Settings.DeviceType, 0);
+  if (!line || !shown || !*shown || !(*shown)->PageLoad) return;
+  const PageLoadFn load = (*shown)->PageLoad;
+  for (int i = 0; i < 3; ++i)
+    if (line->RegulatorPages[i] == load) {
+      load(0);
+      return;
+    }
 }
 
 // ---------------------------------------------------------------- close
@@ -562,7 +543,7 @@ void TForm_Oscx_PID::FormClose(TObject*, TCloseAction& Action) {
     OscPidRestoreScopeConfig();
     // The off request must reach the drive before the window goes; the
     // wait ends when it has left the queue, the link fails, or it stalls.
-    if (Vc2Line()) Vc2WaitRequest(CMD_WAVEGEN);
+    if (const OscTuningLine* line = Line()) line->WaitGeneratorOff();
   }
   _OscxVar.TuningWindowOpen = 0;
 }
@@ -570,7 +551,14 @@ void TForm_Oscx_PID::FormClose(TObject*, TCloseAction& Action) {
 // ---------------------------------------------------------------- services
 
 void OscPidOpenWindow() {
-  if (Settings.DeviceType > 2) return;
+  const OscTuningLine* line = LineRecord();
+  if (!line) return;
+  // A line whose start-up has not filled its record: the window could not
+  // edit its gains, so it says so rather than open half working.
+  if (!LineFilled(*line)) {
+    ShowFunctionNotAvailable();
+    return;
+  }
   if (!Form_Oscx_PID) Form_Oscx_PID = new TForm_Oscx_PID(Application);
   Form_Oscx_PID->Show();
 }

@@ -6,7 +6,10 @@
 // kept in the settings. While the generator is on, the oscilloscope shows
 // the preset of the chosen loop; switching it off restores the user's
 // configuration saved when it was switched on. On the VC2 lines the speed
-// tab also carries the drive's PID compatibility bit.
+// tab also carries the drive's PID compatibility bit. What the window takes
+// from the line it tunes (image, gain places, status cells, regulator
+// pages, the compatibility bit, the wait on close) comes through that
+// line's record, OscTuningLine.h, which the line's start-up fills.
 //
 // Created once by the oscilloscope's PID button (OscPidOpenWindow, owner
 // the application, kept in Form_Oscx_PID), shown modeless, hidden by

@@ -46,11 +46,6 @@ OscFftConfig& Fft() { return _OscxVar.ViewerFft; }
 
 // ---- control helpers
 using chartwindow::NewToggle;
-void Readout(TPanel* p, bool on) {
-  p->Font->Color = on ? clBlack : kGrey;
-  if (!on) p->Caption = kDash;
-}
-
 // ---- status bar cells
 void CellText(TCanvas* cv, int& x, int y, const UnicodeString& t, TColor colour) {
   cv->Font->Color = colour;
@@ -101,13 +96,7 @@ void ScaleEdited(int slot) {
   (isMax ? v.Channels[ch].FixedMax : v.Channels[ch].FixedMin) = (isMax ? max : min) / Pow10(decimals);
   v.Unzoom();
 }
-template <int Slot>
-void ScaleSend(const void*) {
-  ScaleEdited(Slot);
-}
-const MemoSendFn kScaleSend[12] = {&ScaleSend<0>, &ScaleSend<1>, &ScaleSend<2>,  &ScaleSend<3>,
-                                   &ScaleSend<4>, &ScaleSend<5>, &ScaleSend<6>,  &ScaleSend<7>,
-                                   &ScaleSend<8>, &ScaleSend<9>, &ScaleSend<10>, &ScaleSend<11>};
+const auto& kScaleSend = OscScaleSends<&ScaleEdited>::Table;
 
 }  // namespace
 
@@ -195,16 +184,21 @@ TForm_Oscx_load_dat::TForm_Oscx_load_dat(TComponent* AOwner) : TForm(AOwner) {
 
   // Cursor tab: four channels, the time readouts, then the FFT group.
   auto readout = [this](TWinControl* parent, int l, int t) { return NewPanel(this, parent, l, t, 70, 20, kDash); };
-  for (int ch = 0; ch < 4; ++ch) {
-    const int t = 4 + ch * 74;
-    Shape_cursor[ch] = NewShape(this, TabSheet_cursori, 4, t + 3, 14, 14);
-    Panel_cursor_nome[ch] = NewPanel(this, TabSheet_cursori, 20, t, 190, 20);
-    Panel_cursor_md[ch] = readout(TabSheet_cursori, 4, t + 22);
-    Panel_cursor_rms[ch] = readout(TabSheet_cursori, 76, t + 22);
-    Panel_cursor_y1[ch] = readout(TabSheet_cursori, 4, t + 44);
-    Panel_cursor_y2[ch] = readout(TabSheet_cursori, 76, t + 44);
-    Panel_cursor_dy[ch] = readout(TabSheet_cursori, 148, t + 44);
-  }
+  // One channel's or trace's block: colour mark and name, then mean and rms,
+  // then y1, y2 and dy.
+  auto block = [&](TWinControl* parent, int t, int nameWidth, TShape*& shape, TPanel*& name, TPanel*& md, TPanel*& rms,
+                   TPanel*& y1, TPanel*& y2, TPanel*& dy) {
+    shape = NewShape(this, parent, 4, t + 3, 14, 14);
+    name = NewPanel(this, parent, 20, t, nameWidth, 20);
+    md = readout(parent, 4, t + 22);
+    rms = readout(parent, 76, t + 22);
+    y1 = readout(parent, 4, t + 44);
+    y2 = readout(parent, 76, t + 44);
+    dy = readout(parent, 148, t + 44);
+  };
+  for (int ch = 0; ch < 4; ++ch)
+    block(TabSheet_cursori, 4 + ch * 74, 190, Shape_cursor[ch], Panel_cursor_nome[ch], Panel_cursor_md[ch],
+          Panel_cursor_rms[ch], Panel_cursor_y1[ch], Panel_cursor_y2[ch], Panel_cursor_dy[ch]);
   CheckBox_cursor_asseY = NewCheck(this, TabSheet_cursori, 4, 300, 200);
   CheckBox_cursor_asseT = NewCheck(this, TabSheet_cursori, 4, 320, 200);
   CheckBox_rms = NewCheck(this, TabSheet_cursori, 4, 340, 200);
@@ -217,16 +211,9 @@ TForm_Oscx_load_dat::TForm_Oscx_load_dat(TComponent* AOwner) : TForm(AOwner) {
   GroupBox_fft_cursor->Parent = TabSheet_cursori;
   GroupBox_fft_cursor->SetBounds(0, 410, 214, 250);
   GroupBox_fft_cursor->Caption = L"FFT";
-  for (int f = 0; f < 2; ++f) {
-    const int t = 16 + f * 74;
-    Shape_fft_cursor[f] = NewShape(this, GroupBox_fft_cursor, 4, t + 3, 14, 14);
-    Panel_fft_cursor_nome[f] = NewPanel(this, GroupBox_fft_cursor, 20, t, 186, 20);
-    Panel_fft_cursor_md[f] = readout(GroupBox_fft_cursor, 4, t + 22);
-    Panel_fft_cursor_rms[f] = readout(GroupBox_fft_cursor, 76, t + 22);
-    Panel_fft_cursor_y1[f] = readout(GroupBox_fft_cursor, 4, t + 44);
-    Panel_fft_cursor_y2[f] = readout(GroupBox_fft_cursor, 76, t + 44);
-    Panel_fft_cursor_dy[f] = readout(GroupBox_fft_cursor, 148, t + 44);
-  }
+  for (int f = 0; f < 2; ++f)
+    block(GroupBox_fft_cursor, 16 + f * 74, 186, Shape_fft_cursor[f], Panel_fft_cursor_nome[f], Panel_fft_cursor_md[f],
+          Panel_fft_cursor_rms[f], Panel_fft_cursor_y1[f], Panel_fft_cursor_y2[f], Panel_fft_cursor_dy[f]);
   CheckBox_fft_cursor_asseY = NewCheck(this, GroupBox_fft_cursor, 4, 164, 200);
   CheckBox_fft_cursor_asseF = NewCheck(this, GroupBox_fft_cursor, 4, 184, 200);
   CheckBox_fft_rms = NewCheck(this, GroupBox_fft_cursor, 4, 204, 200);
@@ -369,39 +356,12 @@ void TForm_Oscx_load_dat::OscViewerDefaults() {
 }
 
 void TForm_Oscx_load_dat::OscViewerTexts() {
-  Caption = Tx(kTxtCaption);
-  auto menu = [](TMenuItem* m, const LangText4& t) { m->Caption = UnicodeString(L"&") + Tx(t); };
-  menu(Menu_open, kTxtOpen);
-  menu(Menu_Save, kTxtSave);
-  menu(Menu_Chiudi, kTxtClose);
-  menu(Menu_Printx, kTxtPrint);
-  menu(Menu_Stampa, kTxtPrint);
-  menu(Menu_AnteprimadiStampa, kTxtPreview);
-  BitBtn_open->Hint = Tx(kTxtOpen);
-  BitBtn_save->Hint = Tx(kTxtSave);
-  BitBtn_print->Hint = Tx(kTxtPrint);
-  BitBtn_preview->Hint = Tx(kTxtPreview);
-  BitBtn_unzoom->Hint = Tx(kTxtUnzoom);
-  for (int ch = 0; ch < 4; ++ch) {
-    SpeedButton_CH[ch]->Hint = Tx(kTxtShowChannel);
-    SpeedButton_color_CH[ch]->Hint = Tx(kTxtChangeColour);
-  }
-  TabSheet_cursori->Caption = Tx(kTxtCursors);
-  TabSheet_scala->Caption = Tx(kTxtScale);
-  CheckBox_cursor_asseY->Caption = Tx(kTxtCursorY);
-  CheckBox_cursor_asseT->Caption = Tx(kTxtCursorT);
-  CheckBox_fft_cursor_asseY->Caption = Tx(kTxtCursorY);
-  CheckBox_fft_cursor_asseF->Caption = Tx(kTxtCursorF);
-  Panel_left_axis->Caption = Tx(kTxtLeft);
-  Panel_right_axis->Caption = Tx(kTxtRight);
+  OscShowSharedTexts(*this);
+  Menu_Printx->Caption = UnicodeString(L"&") + Tx(kTxtPrint);
   for (int f = 0; f < 2; ++f) {
     Panel_fft_ch_real[f]->Caption = Tx(kTxtReal);
     Panel_fft_ch_imgx[f]->Caption = Tx(kTxtImag);
   }
-  Panel_cursor_time_nome->Caption = UnicodeString(Tx(kTxtTime)) + L" [s]";
-  Panel_cursor_freq_nome->Caption = UnicodeString(Tx(kTxtFrequency)) + L" [f]";
-  CheckBox_rms->Caption = Tx(kTxtRms);
-  CheckBox_fft_rms->Caption = Tx(kTxtRms);
 }
 
 void TForm_Oscx_load_dat::OscViewerSetCaption(uint8_t modelCode) {
@@ -485,17 +445,10 @@ void TForm_Oscx_load_dat::OscViewerApplyConfig() {
     const bool shown = (r.Flags & 1) != 0;
     if (chart) {
       Dgrmx& v = *Chart->TimeView;
-      CopyName(v.Channels[ch].Name, 25, name);
-      CopyName(v.Channels[ch].Unit, 10, unit);
-      v.Channels[ch].Fixed = (r.Flags & 2) ? 1 : 0;
-      v.Channels[ch].FixedMax = r.ScaleMax / Pow10(r.Decimals);
-      v.Channels[ch].FixedMin = r.ScaleMin / Pow10(r.Decimals);
-      v.Colors[ch] = r.Colour;
+      OscChannelOntoView(v, ch, r, name, unit);
       v.Visible[ch] = shown ? 1 : 0;
     }
-    SpeedButton_CH[ch]->Down = shown;
-    SpeedButton_CH[ch]->Font->Color = shown ? clBlack : kGrey;
-    Shape_color_CH[ch]->Brush->Color = r.Colour;
+    OscShowChannelButtons(*this, ch, shown, r.Colour);
     Panel_nome_CH[ch]->Caption = name;
     Panel_cursor_nome[ch]->Caption = name + L" [" + unit + L"]";
     Shape_cursor[ch]->Brush->Color = r.Colour;
@@ -703,15 +656,7 @@ void TForm_Oscx_load_dat::SpeedButton_FFTxClick(TObject*) {
 }
 
 void TForm_Oscx_load_dat::SpeedButton_color_CHClick(int ch) {
-  OscChannelRecord& r = Cfg().Channel[ch];
-  ColorDialog_signal->Color = r.Colour;
-  if (!ColorDialog_signal->Execute()) return;
-  r.Colour = ColorDialog_signal->Color;
-  for (TShape* s : {Shape_color_CH[ch], Shape_cursor[ch], Shape_scala[ch]}) s->Brush->Color = r.Colour;
-  if (Chart && !Chart->Inert()) {
-    Chart->TimeView->Colors[ch] = r.Colour;
-    Chart->TimeView->Redraw();
-  }
+  OscPickChannelColour(*this, ch, Cfg().Channel[ch].Colour);
 }
 
 void TForm_Oscx_load_dat::ComboBox_index_asse_y_leftChange(TObject*) {

@@ -199,41 +199,45 @@ double OscScaleSample(const OscChannelConfig& config, double raw, int channel) {
   return v;
 }
 
+namespace {
+
+// What the plain defaults and the two tuning presets set on the channels'
+// common base: channel flags, trigger channel (also the signal the trigger
+// range comes from) and type, the axes' channels, the sample time, and the
+// displayed buffer (0: left to the tuning window, which computes it).
+struct ChannelDefaults {
+  uint8_t flags[4];
+  uint8_t triggerChannel, triggerType, leftAxis, rightAxis;
+  uint16_t sampleTime;
+  int32_t displayedBuffer;
+};
+
+void ApplyChannelDefaults(OscChannelConfig* c, const ChannelDefaults& d) {
+  if (!c) return;
+  BaseChannels(c, d.flags);
+  SetTriggerFrom(*c, d.triggerChannel);
+  c->DisplayedBuffer = d.displayedBuffer;
+  c->TriggerChannel = d.triggerChannel;
+  c->TriggerType = d.triggerType;
+  c->LeftAxisChannel = d.leftAxis;
+  c->RightAxisChannel = d.rightAxis;
+  c->SampleTimeIndex = d.sampleTime;
+}
+
+}  // namespace
+
 void OscDefaultChannelConfig(OscChannelConfig* c) {
-  if (!c) return;
-  const uint8_t flags[4] = {0x01, 0x01, 0x01, 0x01};
-  BaseChannels(c, flags);
-  SetTriggerFrom(*c, 0);
-  c->DisplayedBuffer = 40000;
-  c->TriggerChannel = 0;
-  c->TriggerType = 0;
-  c->LeftAxisChannel = 0;
-  c->RightAxisChannel = 1;
-  c->SampleTimeIndex = 1;
+  ApplyChannelDefaults(c, {{0x01, 0x01, 0x01, 0x01}, 0, 0, 0, 1, 1, 40000});
 }
 
+// Speed loop: channels 0 and 1 shown, every scale fixed, automatic trigger on 0.
 void OscDefaultChannelPresetA(OscChannelConfig* c) {
-  if (!c) return;
-  const uint8_t flags[4] = {0x03, 0x03, 0x02, 0x02};
-  BaseChannels(c, flags);
-  SetTriggerFrom(*c, 0);
-  c->TriggerChannel = 0;
-  c->TriggerType = 1;
-  c->LeftAxisChannel = 0;
-  c->RightAxisChannel = 1;
-  c->SampleTimeIndex = 0;
+  ApplyChannelDefaults(c, {{0x03, 0x03, 0x02, 0x02}, 0, 1, 0, 1, 0, 0});
 }
 
+// Current loop: channels 2 and 3 shown, every scale fixed, automatic trigger on 2.
 void OscDefaultChannelPresetB(OscChannelConfig* c) {
-  if (!c) return;
-  const uint8_t flags[4] = {0x02, 0x02, 0x03, 0x03};
-  BaseChannels(c, flags);
-  SetTriggerFrom(*c, 2);
-  c->TriggerChannel = 2;
-  c->TriggerType = 1;
-  c->LeftAxisChannel = 2;
-  c->RightAxisChannel = 3;
-  c->SampleTimeIndex = 0;
+  ApplyChannelDefaults(c, {{0x02, 0x02, 0x03, 0x03}, 2, 1, 2, 3, 0, 0});
 }
 
 void OscDefaultFftConfig(OscFftConfig* f) {

@@ -132,7 +132,7 @@ TEST_F(ProgramWiring, EveryEntryOfEveryServiceRecordIsFilled) {
   // An exemption the wiring makes needless goes, so the list hides nothing.
   for (const Exempt& e : kExempt)
     EXPECT_TRUE(emptyExempt.count({e.record, e.offset})) << e.record << "." << e.entry << " is filled: not exempt";
-  EXPECT_EQ(records, 20u);
+  EXPECT_EQ(records, 22u);
   testwiring::ForEachServicePointer([](const char* name, const auto& pointer) {
     EXPECT_NE(pointer, nullptr) << name << " is empty";
   });

@@ -18,6 +18,7 @@
 #include "links/sercom.h"
 #include "links/usbcom.h"
 #include "scope/Oscx/Oscx.h"
+#include "scope/OscxPid/OscTuningLine.h"
 #include "vc1/main/VC1FrmMain.h"
 #include "vc1/main/Vc1Commissioning.h"
 #include "vc1/model/Vc1Image.h"
@@ -41,6 +42,8 @@ void ForEachPointerRecord(Visit&& visit) {
   visit("g_MainFormServices", g_MainFormServices);
   visit("g_OscDefaultsHooks", g_OscDefaultsHooks);
   visit("g_OscToolWindows", g_OscToolWindows);
+  visit("g_OscTuningVc1", g_OscTuningVc1);
+  visit("g_OscTuningVc2", g_OscTuningVc2);
   visit("g_Vc2OfflineEditors", g_Vc2OfflineEditors);
   visit("g_Vc2PowerSequences", g_Vc2PowerSequences);
   visit("g_AfePowerSequences", g_AfePowerSequences);

@@ -8,6 +8,7 @@
 #include "core/Messaggi.h"
 #include "links/Debugx.h"
 #include "scope/Oscx/Oscx.h"
+#include "scope/OscxPid/OscTuningLine.h"
 #include "scope/OscxPid/Oscx_pid_set.h"
 #include "tests/support_wiring/ProgramServices.h"
 #include "scope/core/OscCapture.h"
@@ -246,6 +247,29 @@ TEST_F(TuningTest, TheAfeLineOpensNoTuningWindow) {
   Settings.DeviceType = 3;
   OscPidOpenWindow();
   EXPECT_EQ(Form_Oscx_PID, nullptr);
+}
+
+// A line whose start-up left an entry of its record empty: the window says
+// the function is not available and does not open half working.
+TEST_F(TuningTest, ALineRecordWithAnEmptyEntryIsSaidAndOpensNothing) {
+  constexpr std::size_t kSlots = sizeof(OscTuningLine) / sizeof(void*);
+  for (const uint8_t dt : {uint8_t{0}, uint8_t{1}}) {
+    OscTuningLine& line = dt == 0 ? g_OscTuningVc1 : g_OscTuningVc2;
+    const OscTuningLine filled = line;
+    for (std::size_t slot = 0; slot < kSlots; ++slot) {
+      SCOPED_TRACE(testing::Message() << "line " << int(dt) << " entry " << slot);
+      Settings.DeviceType = dt;
+      line = filled;
+      void* empty = nullptr;
+      std::memcpy(reinterpret_cast<unsigned char*>(&line) + slot * sizeof(void*), &empty, sizeof empty);
+      boxes->Calls.clear();
+      OscPidOpenWindow();
+      EXPECT_EQ(Form_Oscx_PID, nullptr);
+      ASSERT_EQ(boxes->Calls.size(), 1u);
+      EXPECT_EQ(boxes->Calls[0].Text, L"Funzione non ancora disponibile");
+    }
+    line = filled;
+  }
 }
 
 TEST_F(TuningTest, ClosingWithoutAnActiveGeneratorOnlyHides) {

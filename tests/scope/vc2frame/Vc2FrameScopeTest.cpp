@@ -4,7 +4,6 @@
 // reconnection to a linear motor changes the speed scale of the open
 // window, and the drive refuses a signal its model does not have.
 #include "scope/Oscx/Oscx.h"
-#include "scope/OscxVc2/OscxVc2Frame.h"
 #include "scope/core/OscCapture.h"
 #include "scope/core/OscHooks.h"
 #include "scope/core/OscSignals.h"

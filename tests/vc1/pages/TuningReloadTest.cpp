@@ -6,6 +6,7 @@
 #include "scope/Oscx/Oscx.h"
 #include "scope/OscxPid/Oscx_pid_set.h"
 #include "scope/core/OscSignals.h"
+#include "tests/support_wiring/ProgramServices.h"
 
 using namespace vc1pagetest;
 
@@ -16,7 +17,8 @@ class TuningReload : public Vc1PageTest {
   void SetUp() override {
     Vc1PageTest::SetUp();
     OscSettingsDefaults();
-    OscPidInstall();
+    // The window and the VC1 line's record as the program's start fills them.
+    wiring_ = std::make_unique<testwiring::ProgramServices>();
     OscDefaultChannelConfig(&_OscxVar.LiveConfig);
     // The fake plays the link threads: the sender runs.
     _VC1.Link.LinkState.store(2);
@@ -27,8 +29,10 @@ class TuningReload : public Vc1PageTest {
     g_OscOpenTuningWindow = nullptr;
     g_OscToolWindows = OscToolWindowHooks{};
     DevHooks() = DevLineHooks{};
+    wiring_.reset();
     Vc1PageTest::TearDown();
   }
+  std::unique_ptr<testwiring::ProgramServices> wiring_;
 };
 
 TEST_F(TuningReload, AGainWrittenByTheWindowShowsOnTheRegulatorPageShownOnly) {

@@ -7,7 +7,6 @@
 
 #include "scope/Oscx/Oscx.h"
 #include "scope/core/OscHooks.h"
-#include "scope/OscxVc2/OscxVc2Frame.h"
 #include "tests/vc1/main/FrameFixture.h"
 #include "vc1/tools/Vc1ToolWindows.h"
 #include "vc1/tools/Vc1pos_quote_test.h"

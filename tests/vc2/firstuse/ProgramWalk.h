@@ -25,7 +25,6 @@
 #include "platform/io/SerialPort.h"
 #include "scope/Oscx/Oscx.h"
 #include "scope/OscxPid/Oscx_pid_set.h"
-#include "scope/OscxVc2/OscxVc2Frame.h"
 #include "scope/Oscx_load_dat/Oscx_load_dat.h"
 #include "scope/core/OscHooks.h"
 #include "tests/sim/vc1/SimVc1.h"

@@ -1,0 +1,68 @@
+#include "vc1/scope/Vc1ScopeServices.h"
+
+#include "core/Globvar.h"
+#include "core/forms/MainFrameParts.h"
+#include "core/forms/MainFrameShell.h"
+#include "core/forms/Stbar.h"
+#include "scope/Oscx/Oscx.h"
+#include "scope/OscxPid/OscTuningLine.h"
+#include "scope/Oscx_load_dat/Oscx_load_dat.h"
+#include "vc1/main/VC1FrmMain.h"
+#include "vc1/pages/Vc1PageUnits.h"
+
+namespace {
+
+// The regulator gains in the VC1 image: current Kp, Ki, Kd, speed Kp, Ki,
+// Kd, position Kp.
+const uint16_t kGainPlaces[7] = {156, 158, 160, 186, 188, 190, 192};
+
+// The tuning window's status cells until the line's own painters exist:
+// the shell's.
+StbarCell g_cells[3] = {{0, 0, 0, 95, &TMainFrameShell::PaintLinkState},
+                        {0, 0, 0, 90, &TMainFrameShell::PaintEmpty},
+                        {0, 0, 0, 85, &TMainFrameShell::PaintEmpty}};
+StbarCell* g_cellTable[] = {&g_cells[0], &g_cells[1], &g_cells[2], nullptr};
+
+const PageLoadFn kRegulatorPages[3] = {&VC1Frm_pid_cor::PageLoad, &VC1Frm_pid_vel::PageLoad,
+                                       &VC1Frm_pid_pos::PageLoad};
+
+uint8_t* LiveImage() { return _VC1.DriveImage[0]; }
+
+// The serial link lets the frame read its lists: the drive answers.
+bool NormalCommunication() { return (_VC1.Link.LinkFlags[1].load() & VC1_LF1_READ_LISTS) != 0; }
+
+// A VC1 drive has no PID compatibility bit: the panel stays hidden, and a
+// write (never offered) is refused.
+int ReadCompatibility(bool*) { return -1; }
+bool WriteCompatibility(bool) { return false; }
+
+// The VC1 window closes at its first check: no transfer window waits for
+// the off request.
+void WaitGeneratorOff() {}
+
+// What the tuning window takes from the VC1 line.
+const OscTuningLine kTuningLine = {&LiveImage,       kGainPlaces,         g_cellTable,       &NormalCommunication,
+                                   kRegulatorPages, &ReadCompatibility, &WriteCompatibility, &WaitGeneratorOff};
+
+}  // namespace
+
+void Vc1InstallScopeServices() {
+  g_Vc1FrameServices.ShowOscilloscope = &OscxShowWindow;
+  g_Vc1FrameServices.CloseOscilloscope = &OscxCloseWindow;
+  // The frame's "open oscilloscope file" button: the capture viewer, empty
+  // (the user opens a capture in it).
+  g_Vc1FrameServices.ShowScopeFile = [] {
+    _OscxVar.OscViewerFileName = L"";
+    OscxOpenCaptureViewer(L"");
+  };
+  // The catalogue of the drive model and the scales after an image, as on
+  // the VC2 line.
+  g_Vc1FrameServices.OscDriveModel = &OscxSelectDriveModel;
+  g_Vc1FrameServices.OscDriveDataRead = &OscxDriveDataRead;
+  // The window's positioning-test and terminal buttons open the VC1
+  // frame's windows on its line, once they are there.
+  g_OscOpenVc1PositioningTest = [] { frameparts::CallService(g_Vc1FrameServices.ShowPositioningTest); };
+  g_OscShowVc1Terminal = [] { frameparts::CallService(g_Vc1FrameServices.ShowTerminal); };
+
+  g_OscTuningVc1 = kTuningLine;
+}
