@@ -538,24 +538,26 @@ void SerialFreeRequest(SerialRequest* r) {
 }
 
 namespace {
-bool EnqueueChecked(SerialRequest* request, bool merge, uint16_t position) {
+enum class Queued : uint8_t { Refused, Merged, Appended };
+
+Queued AppendChecked(SerialRequest* request, bool merge, uint16_t position) {
   Vc1LinkState& l = L();
-  if (!request) return false;
+  if (!request) return Queued::Refused;
   QLock lk;
   if (!lk.owns) {
     SerialFreeRequest(request);
-    return false;
+    return Queued::Refused;
   }
   if (l.QueueCount.load() >= kVc1QueueMax) {
     SerialFreeRequest(request);
-    return false;
+    return Queued::Refused;
   }
   if (merge && request->frame[1] == CMD_WRITE_VAR && l.QueueCount.load() >= 2 && l.QueueHead) {
     // The head is never changed: it may be in transfer.
     for (SerialRequest* q = l.QueueHead->next; q; q = q->next) {
       if (SerialMergeWriteVar(q, request)) {
         SerialFreeRequest(request);
-        return true;
+        return Queued::Merged;
       }
     }
   }
@@ -573,8 +575,15 @@ bool EnqueueChecked(SerialRequest* request, bool merge, uint16_t position) {
     at->next = request;
     if (!request->next) l.QueueTail = request;
   }
-  LinkRestWake(LinkRestQueue::Vc1);  // a resting link sends it now
-  return true;
+  return Queued::Appended;
+}
+
+bool EnqueueChecked(SerialRequest* request, bool merge, uint16_t position) {
+  const Queued q = AppendChecked(request, merge, position);
+  // A resting link sends it now. Woken once the lock is let go: woken
+  // under it, the link would sleep again on the lock straight away.
+  if (q == Queued::Appended) LinkRestWake(LinkRestQueue::Vc1);
+  return q != Queued::Refused;
 }
 }  // namespace
 
