@@ -391,6 +391,9 @@ int SerialOpen(uint32_t baud) {
   }
   p->SetDtr(true);
   p->SetRts(false);
+  // Bytes the line held before this opening (a reply to the last poll of
+  // an earlier one) answer nothing of this one.
+  p->Purge();
   l.Port = p;
   l.RxCount = 0;
   l.LastRxTick = GetTickCount();
