@@ -957,8 +957,10 @@ void SerialTxCycle() {
 
   l.Tries.store(2);
   // Only the poll would go: wait for the next frame tick or a request.
-  // Armed only when it may rest: a busy link is not woken by every message.
-  const bool mayRest = g_restAllowed;
+  // Armed only when it may rest: a busy link is not woken by every message
+  // (nor while a capture or a read list keeps it busy: each message queued
+  // then cost the queuing thread a wake and the link a reset).
+  const bool mayRest = g_restAllowed && Vc1LinkIdle();
   if (mayRest) LinkRestArm(LinkRestQueue::Vc1);
   if (mayRest && Vc1LinkIdle()) LinkRest(LinkRestQueue::Vc1, nullptr, g_txStart);
   // The poll written before the rest is answered by now.
