@@ -276,8 +276,10 @@ void UsbLineExchange(const UsbLineOps& o) {
   }
 
   // Only the keep-alive would go: wait for the next frame tick or a message.
-  // Armed only when it may rest: a busy link is not woken by every message.
-  const bool mayRest = g_restAllowed;
+  // Armed only when it may rest: a busy link is not woken by every message
+  // (nor while a capture or a read list keeps it busy: each message queued
+  // then cost the queuing thread a wake and the link a reset).
+  const bool mayRest = g_restAllowed && DrvLinkIdle(o.afe, true);
   if (mayRest) LinkRestArm(LinkRestQueue::Drv);
   if (mayRest && DrvLinkIdle(o.afe, true)) LinkRest(LinkRestQueue::Drv, u.StopEvent, g_exchangeStart);
   // The keep-alive written before the rest is answered by now.

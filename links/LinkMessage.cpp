@@ -261,19 +261,23 @@ void EnqueueAll(LinkMessage* const* ms, std::size_t n, int merge, uint16_t posit
     for (std::size_t i = 0; i < n; ++i) LinkMessageFree(ms[i]);
     return;
   }
-  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
-  if (!lock) {
-    for (std::size_t i = 0; i < n; ++i)
-      if (ms[i]) {
-        q.Refused.fetch_add(1);
-        LinkMessageFree(ms[i]);
-      }
-    return;
-  }
   bool taken = false;
-  for (std::size_t i = 0; i < n; ++i)
-    if (ms[i]) taken |= Append(q, ms[i], merge, position);
-  if (taken) LinkRestWake(LinkRestQueue::Drv);  // a resting link sends it now
+  {
+    TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
+    if (!lock) {
+      for (std::size_t i = 0; i < n; ++i)
+        if (ms[i]) {
+          q.Refused.fetch_add(1);
+          LinkMessageFree(ms[i]);
+        }
+      return;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+      if (ms[i]) taken |= Append(q, ms[i], merge, position);
+  }
+  // A resting link sends it now. Woken once the lock is let go: woken
+  // under it, the link would sleep again on the lock straight away.
+  if (taken) LinkRestWake(LinkRestQueue::Drv);
 }
 
 void Enqueue(LinkMessage* m, int merge, uint16_t position) {

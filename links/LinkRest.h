@@ -16,7 +16,9 @@
 // first wake after an arm sets the event, later ones until the next arm do
 // nothing (a busy link is not signalled once per message). The order arm,
 // check, rest closes the race with an enqueue in between: one that comes
-// after the arm either is seen by the check or ends the rest.
+// after the arm either is seen by the check or ends the rest. The queues
+// wake the link after they have let their lock go, so that the woken link
+// does not sleep again on it at once.
 #pragma once
 #include <cstdint>
 

@@ -583,8 +583,10 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
     DrvFwStep();
 
   // Only the keep-alive would go: wait for the next frame tick or a message.
-  // Armed only when it may rest: a busy link is not woken by every message.
-  const bool mayRest = g_restAllowed;
+  // Armed only when it may rest: a busy link is not woken by every message
+  // (nor while a capture or a read list keeps it busy: each message queued
+  // then cost the queuing thread a wake and the link a reset).
+  const bool mayRest = g_restAllowed && DrvLinkIdle(false, false);
   if (mayRest) LinkRestArm(LinkRestQueue::Drv);
   if (mayRest && DrvLinkIdle(false, false) && LinkRest(LinkRestQueue::Drv, event, g_exchangeStart)) {
     if (DisconnectRequested()) {

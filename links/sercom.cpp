@@ -391,6 +391,9 @@ int SerialOpen(uint32_t baud) {
   }
   p->SetDtr(true);
   p->SetRts(false);
+  // Bytes the line held before this opening (a reply to the last poll of
+  // an earlier one) answer nothing of this one.
+  p->Purge();
   l.Port = p;
   l.RxCount = 0;
   l.LastRxTick = GetTickCount();
@@ -538,24 +541,26 @@ void SerialFreeRequest(SerialRequest* r) {
 }
 
 namespace {
-bool EnqueueChecked(SerialRequest* request, bool merge, uint16_t position) {
+enum class Queued : uint8_t { Refused, Merged, Appended };
+
+Queued AppendChecked(SerialRequest* request, bool merge, uint16_t position) {
   Vc1LinkState& l = L();
-  if (!request) return false;
+  if (!request) return Queued::Refused;
   QLock lk;
   if (!lk.owns) {
     SerialFreeRequest(request);
-    return false;
+    return Queued::Refused;
   }
   if (l.QueueCount.load() >= kVc1QueueMax) {
     SerialFreeRequest(request);
-    return false;
+    return Queued::Refused;
   }
   if (merge && request->frame[1] == CMD_WRITE_VAR && l.QueueCount.load() >= 2 && l.QueueHead) {
     // The head is never changed: it may be in transfer.
     for (SerialRequest* q = l.QueueHead->next; q; q = q->next) {
       if (SerialMergeWriteVar(q, request)) {
         SerialFreeRequest(request);
-        return true;
+        return Queued::Merged;
       }
     }
   }
@@ -573,8 +578,15 @@ bool EnqueueChecked(SerialRequest* request, bool merge, uint16_t position) {
     at->next = request;
     if (!request->next) l.QueueTail = request;
   }
-  LinkRestWake(LinkRestQueue::Vc1);  // a resting link sends it now
-  return true;
+  return Queued::Appended;
+}
+
+bool EnqueueChecked(SerialRequest* request, bool merge, uint16_t position) {
+  const Queued q = AppendChecked(request, merge, position);
+  // A resting link sends it now. Woken once the lock is let go: woken
+  // under it, the link would sleep again on the lock straight away.
+  if (q == Queued::Appended) LinkRestWake(LinkRestQueue::Vc1);
+  return q != Queued::Refused;
 }
 }  // namespace
 
@@ -945,8 +957,10 @@ void SerialTxCycle() {
 
   l.Tries.store(2);
   // Only the poll would go: wait for the next frame tick or a request.
-  // Armed only when it may rest: a busy link is not woken by every message.
-  const bool mayRest = g_restAllowed;
+  // Armed only when it may rest: a busy link is not woken by every message
+  // (nor while a capture or a read list keeps it busy: each message queued
+  // then cost the queuing thread a wake and the link a reset).
+  const bool mayRest = g_restAllowed && Vc1LinkIdle();
   if (mayRest) LinkRestArm(LinkRestQueue::Vc1);
   if (mayRest && Vc1LinkIdle()) LinkRest(LinkRestQueue::Vc1, nullptr, g_txStart);
   // The poll written before the rest is answered by now.

@@ -141,10 +141,12 @@ struct UsbSimEntry {
   std::mutex qMutex;  // guards the fields below
   bool alive = true;
   std::vector<std::pair<uint8_t, std::vector<uint8_t>>> inQueue;  // (endpoint, packet) in order
-  std::vector<TEvent*> waiters;
+  // Shared with the waiting thread, so that an event taken out under the
+  // lock can still be set after it, when its thread may have gone.
+  std::vector<std::shared_ptr<TEvent>> waiters;
 
   void WakeAll() {
-    for (TEvent* e : waiters) e->Set();
+    for (const auto& e : waiters) e->Set();
   }
 };
 
@@ -170,21 +172,21 @@ class SimWaiter {
  public:
   explicit SimWaiter(io_detail::UsbSimEntry& e) : e_(e), ev_(ThreadEvent()) {
     std::lock_guard<std::mutex> lk(e_.qMutex);
-    e_.waiters.push_back(&ev_);
+    e_.waiters.push_back(ev_);
   }
   ~SimWaiter() {
     std::lock_guard<std::mutex> lk(e_.qMutex);
-    e_.waiters.erase(std::remove(e_.waiters.begin(), e_.waiters.end(), &ev_), e_.waiters.end());
+    e_.waiters.erase(std::remove(e_.waiters.begin(), e_.waiters.end(), ev_), e_.waiters.end());
   }
-  TEvent& Event() { return ev_; }
+  TEvent& Event() { return *ev_; }
 
  private:
-  static TEvent& ThreadEvent() {
-    thread_local TEvent ev{true, false};
+  static const std::shared_ptr<TEvent>& ThreadEvent() {
+    thread_local const std::shared_ptr<TEvent> ev = std::make_shared<TEvent>(true, false);
     return ev;
   }
   io_detail::UsbSimEntry& e_;
-  TEvent& ev_;
+  const std::shared_ptr<TEvent>& ev_;
 };
 
 }  // namespace
@@ -279,10 +281,19 @@ bool TUsbSimDevice::QueueIn(uint8_t endpoint, std::vector<uint8_t> packet) {
     e = entry_;
   }
   if (!e) return false;
-  std::lock_guard<std::mutex> lk(e->qMutex);
-  if (!e->alive) return false;
-  e->inQueue.emplace_back(endpoint, std::move(packet));
-  e->WakeAll();
+  // The readers are woken after the lock is let go: a reader woken while
+  // it is still held would sleep again on the lock at once, a second wake
+  // of the link thread for every packet. Kept per thread so that queuing a
+  // packet allocates nothing once warm.
+  thread_local std::vector<std::shared_ptr<TEvent>> wake;
+  {
+    std::lock_guard<std::mutex> lk(e->qMutex);
+    if (!e->alive) return false;
+    e->inQueue.emplace_back(endpoint, std::move(packet));
+    wake.assign(e->waiters.begin(), e->waiters.end());
+  }
+  for (const auto& w : wake) w->Set();
+  wake.clear();
   return true;
 }
 

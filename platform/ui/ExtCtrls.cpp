@@ -540,6 +540,14 @@ namespace {
 // Timers whose handler is running (a handler may delete its timer).
 std::vector<TTimer*> g_firing;
 
+// Passes of the timer wheel running on this thread (a modal loop in a
+// handler runs passes inside a pass). The images drawn in a pass are
+// checked when it ends, in the wake-up that drew them, instead of by a
+// posted call that writes to the loop's wake-up once more (defined with
+// the images below).
+thread_local int g_timerPasses = 0;
+void RunPendingChecks();
+
 uint64_t SteadyUs() {
   return static_cast<uint64_t>(
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -550,8 +558,16 @@ uint64_t SteadyUs() {
 // wake-up of its own a fraction of a millisecond later.
 constexpr uint64_t kEarlyUs = 300;
 
-// The largest of 10, 5, 2, 1 ms that divides the interval.
+// The grid a timer ticks on, counted from the clock's origin. Up to
+// 100 ms the interval itself: timers of one interval then tick in one pass
+// wherever they were started (the oscilloscope's 20 ms chart tick with the
+// frame's 20 ms tick, not 10 ms after it), and a slower one whose interval
+// is a multiple of a faster one's ticks with it (10 with 20 and 30 ms, 20
+// with 40 ms). The first tick then comes within two intervals. Beyond
+// 100 ms the largest of 10, 5, 2, 1 ms that divides the interval, so that
+// a long timer's first tick is not held back by up to a whole interval.
 uint64_t GridStepUs(unsigned intervalMs) {
+  if (intervalMs <= 100) return intervalMs * 1000ull;
   for (unsigned step : {10u, 5u, 2u}) {
     if (intervalMs % step == 0) return step * 1000ull;
   }
@@ -695,10 +711,14 @@ class TimerWheel {
       Entry* e = Find(d.timer, d.serial);
       if (!e || e->due != d.due || e->running) continue;
       e->running = true;
+      ++g_timerPasses;
       TimerBridge::Fire(d.timer);
+      --g_timerPasses;
       // The handler may have added or removed timers: look it up again.
       if (Entry* after = Find(d.timer, d.serial)) after->running = false;
     }
+    // What the handlers drew is shown from this pass.
+    RunPendingChecks();
     Arm();
   }
 
@@ -889,6 +909,7 @@ thread_local std::vector<PendingCheck> g_pendingChecks;
 thread_local std::vector<PendingCheck>* g_runningChecks = nullptr;
 
 void RunPendingChecks() {
+  if (g_pendingChecks.empty()) return;
   std::vector<PendingCheck> checks;
   checks.swap(g_pendingChecks);
   g_runningChecks = &checks;
@@ -913,7 +934,9 @@ void ForgetPendingChecks(const TImage* image) {
 void TImage::RepaintIfDrawn() const {
   if (!widget_ || checkPending_) return;
   checkPending_ = true;
-  if (g_pendingChecks.empty()) QTimer::singleShot(0, QCoreApplication::instance(), &RunPendingChecks);
+  // Drawn in a timer's handler: checked when the timer pass ends.
+  if (g_pendingChecks.empty() && g_timerPasses == 0)
+    QTimer::singleShot(0, QCoreApplication::instance(), &RunPendingChecks);
   g_pendingChecks.push_back({this, [this] {
     checkPending_ = false;
     if (!widget_) return;

@@ -22,8 +22,10 @@ struct PaintCounter::Impl : QObject {
   std::map<QObject*, Seen> perWidget;
   int paints = 0;
   int layouts = 0;
+  int posted = 0;
 
   bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::MetaCall) ++posted;
     if (e->type() == QEvent::Paint) {
       ++paints;
       Seen& s = perWidget[o];
@@ -49,6 +51,7 @@ PaintCounter::~PaintCounter() {
 
 int PaintCounter::Paints() const { return impl_->paints; }
 int PaintCounter::Layouts() const { return impl_->layouts; }
+int PaintCounter::PostedCalls() const { return impl_->posted; }
 
 int PaintCounter::PaintsOf(const TControl* c) const {
   QWidget* top = c ? c->Widget() : nullptr;
@@ -85,6 +88,7 @@ void PaintCounter::Clear() {
   impl_->perWidget.clear();
   impl_->paints = 0;
   impl_->layouts = 0;
+  impl_->posted = 0;
 }
 
 }  // namespace UiTest

@@ -20,6 +20,8 @@ class PaintCounter {
   PaintCounter& operator=(const PaintCounter&) = delete;
   int Paints() const;
   int Layouts() const;
+  // Calls posted to the loop (each writes to its wake-up once more).
+  int PostedCalls() const;
   // Paints of c's window and of every window inside it.
   int PaintsOf(const TControl* c) const;
   // The part of c's own window its paints drew (the bounding rectangle of

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pthread.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -580,6 +581,17 @@ unsigned TSimDrive::RequestCount() const {
 unsigned TSimDrive::RepliesSent() const {
   std::lock_guard<std::mutex> lk(countMutex_);
   return repliesSent_;
+}
+
+bool TSimDrive::AllAnswered() {
+  bool all = false;
+  Run([&] {
+    int unread = 0;
+    if (ptyMaster_ >= 0 && ioctl(ptyMaster_, FIONREAD, &unread) != 0) unread = 0;
+    std::lock_guard<std::mutex> lk(usbMutex_);
+    all = pending_.empty() && unread == 0 && usbRequests_.empty();
+  });
+  return all;
 }
 
 bool TSimDrive::WaitForRequests(unsigned n, uint32_t ms) const {

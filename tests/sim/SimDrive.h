@@ -169,6 +169,11 @@ class TSimDrive {
   unsigned RepliesSent() const;
   // Waits until at least n requests have been handled; false after ms.
   bool WaitForRequests(unsigned n, uint32_t ms) const;
+  // Every request that reached the drive has been read and every reply
+  // owed to it has left (the serial line holds no unread byte, no USB
+  // request waits, none is delayed): what a tool that stopped talking will
+  // still receive is on its way.
+  bool AllAnswered();
 
  private:
   struct UdpEndpoint;

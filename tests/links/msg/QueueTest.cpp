@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "MsgFixture.h"
+#include "links/LinkRest.h"
 #include "platform/sys/Sync.h"
 #include "platform/sys/Tick.h"
 
@@ -239,6 +240,39 @@ TEST_F(QueueTest, ALockReleasedDuringTheWaitsIsTaken) {
   DrvEnqueue(Msg(CMD_TERMINAL, {'x'}), 0);
   holder.join();
   EXPECT_EQ(DrvQueueCount(), 1);
+}
+
+// A message queued while the link rests ends the rest, and the woken link
+// finds the queue's lock already let go: woken while the queue still held
+// it, the link would go to sleep again on the lock, a second wake for one
+// message. The message is there when it looks. Only rests the message ended
+// count (a rest that ran its 20 ms on a loaded machine says nothing).
+TEST_F(QueueTest, AMessageQueuedDuringARestWakesTheLinkWithTheQueueFree) {
+  int woken = 0;
+  for (int i = 0; i < 30; ++i) {
+    std::atomic<bool> armed{false};
+    int lockCount = -1;
+    uint8_t sent = 0;
+    double restMs = 0;
+    std::thread link([&] {
+      LinkRestArm(LinkRestQueue::Drv);
+      armed.store(true);
+      const auto t0 = std::chrono::steady_clock::now();
+      LinkRest(LinkRestQueue::Drv, nullptr, MonotonicMs());
+      lockCount = LinkQueue().Lock->Count();
+      restMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      if (LinkMessage* m = DrvNextRequest()) sent = MsgType(m->data, Settings.DeviceType);
+    });
+    while (!armed.load()) std::this_thread::yield();
+    DrvEnqueue(Msg(CMD_TERMINAL, {'x'}), 0);
+    link.join();
+    EXPECT_EQ(sent, CMD_TERMINAL) << i;  // nothing lost, whenever the rest ended
+    DrvDropHead();
+    if (restMs >= kLinkRestMs * 0.75) continue;
+    ++woken;
+    EXPECT_EQ(lockCount, 1) << i;
+  }
+  RecordProperty("woken", woken);
 }
 
 TEST_F(QueueTest, MessageInTransferOutlivesAClearByAnotherThread) {

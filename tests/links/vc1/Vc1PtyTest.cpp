@@ -380,6 +380,10 @@ class Vc1ReplyMode : public Vc1Pty, public ::testing::WithParamInterface<bool> {
     ASSERT_TRUE(WaitUntil([] { return _VC1.Link.Transfer.Done.load() != 0; }));
     EXPECT_EQ(sim->Drive().ReadImage(300, 600), Bytes(data + 300, data + 900));
     SerialDisconnect();
+    // What the link had out when it stopped is answered before the port
+    // opens again, as a drive answers in the time a user takes to connect
+    // again; the opening drops it.
+    ASSERT_TRUE(WaitUntil([&] { return sim->Drive().AllAnswered(); }));
     std::memset(_VC1.DriveImage[0], 0, 2412);
     ConnectAndReadImage();
     std::lock_guard<std::mutex> g(_VC1.ImageLock);
@@ -411,10 +415,15 @@ TEST_P(Vc1ReplyMode, ConnectReadsTheImageAndABlockWriteIsReadBackAfterAReconnect
   EXPECT_EQ(_VC1.Replies.Unexpected.load(), 0u);
 }
 
+// The link has given up on the request out (its reply time-out or the
+// connect wait ran out) and drops whatever arrives until the line is quiet.
+// A late reply sent from then on is late for certain, however slow a loaded
+// machine makes either side.
+bool LinkGaveUp() { return _VC1.Link.RxDiscard.load() != 0; }
+
 TEST_P(Vc1ReplyMode, EverySeventhReplyLateStillReadsTheImageAndTakesABlockWrite) {
-  // 350 ms: past the reply time-out (200 ms at 57600 baud) and the connect
-  // wait (100 ms).
-  sim->DelayEveryReply(7, 350);
+  // Each late one leaves once the link has given up on it.
+  sim->DelayEveryReply(7, &LinkGaveUp);
   ConnectAndReadImage();
   EXPECT_TRUE(ImageIs(0, driveImage));
   BlockWriteSurvivesAReconnect();
@@ -426,8 +435,9 @@ TEST_P(Vc1ReplyMode, EverySeventhReplyLateStillReadsTheImageAndTakesABlockWrite)
 TEST_P(Vc1ReplyMode, ALateProcedureReplyIsNotTakenForTheNextRequest) {
   // The first procedure's reply (a status frame, or its own code) leaves
   // after the time-out; the procedure goes again. The next request is a
-  // procedure too, which a status frame would answer.
-  sim->DelayNextReplyTo(simvc1::SET_PROC, 300);
+  // procedure too, which a status frame would answer. The late reply leaves
+  // once the link has given up on the first procedure.
+  sim->DelayNextReplyTo(simvc1::SET_PROC, &LinkGaveUp);
   ConnectAndReadImage();
   EXPECT_TRUE(ImageIs(0, driveImage));
   std::vector<Bytes> log;

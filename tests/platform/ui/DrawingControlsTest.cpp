@@ -183,6 +183,52 @@ TEST_F(Drawing, OpaqueImageNewPictureDrawsNothingBeneathIt) {
   }
 }
 
+// A chart and its indicator drawn by a timer's tick are shown from the
+// timer's own pass: each picture is shown, in the wake-up that drew it,
+// without a call posted to the loop for it (a running oscilloscope draws
+// fifty frames a second). A picture drawn outside a tick is shown too.
+TEST_F(Drawing, PicturesDrawnInATimersTickAreShownWithoutAPostedCall) {
+  TImage* images[2];
+  for (int k = 0; k < 2; ++k) {
+    images[k] = new TImage(form_);
+    images[k]->Parent = form_;
+    images[k]->SetBounds(0, 30 * k, 40, 20);
+    images[k]->Canvas->Brush->Color = clWhite;
+    images[k]->Canvas->FillRect(TRect(0, 0, 40, 20));
+  }
+  form_->Show();
+  UiTest::ProcessMessagesFor(100);
+  int ticks = 0;
+  TColor drawn = clWhite;
+  auto* tick = new TTimer(form_, 20, true, [&](TObject*) {
+    ++ticks;
+    drawn = ticks % 2 ? clRed : clBlue;
+    for (TImage* img : images) {
+      img->Canvas->Brush->Color = drawn;
+      img->Canvas->FillRect(TRect(0, 0, 40, 20));
+    }
+  });
+  UiTest::PaintCounter counter;
+  UiTest::ProcessMessagesFor(200);
+  tick->Enabled = false;
+  const int ticked = ticks;
+  UiTest::ProcessMessagesFor(50);
+  ASSERT_GE(ticked, 3);
+  EXPECT_EQ(counter.PostedCalls(), 0);
+  for (TImage* img : images) {
+    EXPECT_GE(counter.PaintsOf(img), 2);
+    EXPECT_EQ(PixelOf(img, 20, 10), drawn);
+  }
+  // Outside a tick the picture is shown as well.
+  counter.Clear();
+  images[0]->Canvas->Brush->Color = clGreen;
+  images[0]->Canvas->FillRect(TRect(0, 0, 40, 20));
+  UiTest::ProcessMessagesFor(50);
+  EXPECT_GE(counter.PaintsOf(images[0]), 1);
+  EXPECT_EQ(PixelOf(images[0], 20, 10), clGreen);
+  delete tick;
+}
+
 TEST_F(Drawing, ShapesDrawWithPenAndBrush) {
   auto* s = new TShape(form_);
   s->Parent = form_;

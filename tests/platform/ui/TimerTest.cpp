@@ -56,6 +56,33 @@ TEST_F(Timers, TimersStartedApartFireInTheSameWakeUp) {
   EXPECT_LT(Median(offsets(t30)), 1.0);
 }
 
+TEST_F(Timers, TimersOfOneIntervalStartedApartTickTogetherWithoutAFasterOne) {
+  // A window's 20 ms tick opened 10 ms after the frame's 20 ms tick (the
+  // oscilloscope's chart beside the frame) and a 40 ms one 30 ms later:
+  // with no 10 ms timer beside them, each would wake the program on its
+  // own, 10 or 20 ms off the other.
+  std::vector<double> first, second, slow;
+  Recording(form_, 20, first);
+  UiTest::ProcessMessagesFor(10);
+  Recording(form_, 20, second);
+  UiTest::ProcessMessagesFor(30);
+  Recording(form_, 40, slow);
+  UiTest::ProcessMessagesFor(400);
+  ASSERT_GE(second.size(), 5u);
+  ASSERT_GE(slow.size(), 3u);
+  auto offsets = [&](const std::vector<double>& of) {
+    std::vector<double> d;
+    for (double t : of) {
+      double best = 1e9;
+      for (double f : first) best = std::min(best, std::abs(t - f));
+      d.push_back(best);
+    }
+    return d;
+  };
+  EXPECT_LT(Median(offsets(second)), 1.0);
+  EXPECT_LT(Median(offsets(slow)), 1.0);
+}
+
 TEST_F(Timers, NoTickComesBeforeItsInterval) {
   for (unsigned interval : {7u, 10u, 25u, 30u}) {
     std::vector<double> at;

@@ -65,6 +65,7 @@ TSimVc1::TSimVc1() : drive_(kImageSize, this) {
 }
 
 TSimVc1::~TSimVc1() {
+  quitting_.store(true);
   drive_.SetPeer(nullptr);
   std::vector<std::thread> late;
   {
@@ -365,6 +366,14 @@ void TSimVc1::DelayNextReplyTo(uint8_t command, uint32_t ms) {
   std::lock_guard<std::mutex> lk(m_);
   delayCmd_ = command;
   delayMs_ = ms;
+  delayRelease_ = nullptr;
+}
+
+void TSimVc1::DelayNextReplyTo(uint8_t command, std::function<bool()> release) {
+  std::lock_guard<std::mutex> lk(m_);
+  delayCmd_ = command;
+  delayMs_ = 0;
+  delayRelease_ = std::move(release);
 }
 
 void TSimVc1::SetWireDelay(uint32_t ms) { drive_.DelayReplies(ms); }
@@ -384,6 +393,15 @@ void TSimVc1::DelayEveryReply(unsigned n, uint32_t ms) {
   std::lock_guard<std::mutex> lk(m_);
   delayEvery_ = n;
   delayEveryMs_ = ms;
+  delayEveryRelease_ = nullptr;
+  repliesSinceDelay_ = 0;
+}
+
+void TSimVc1::DelayEveryReply(unsigned n, std::function<bool()> release) {
+  std::lock_guard<std::mutex> lk(m_);
+  delayEvery_ = n;
+  delayEveryMs_ = 0;
+  delayEveryRelease_ = std::move(release);
   repliesSinceDelay_ = 0;
 }
 
@@ -487,8 +505,16 @@ void TSimVc1::OnRequest(TSimDrive&, const SimRequest& request, SimReplies& repli
     if (delayCmd_ == f[1] || everyNth) {
       if (delayCmd_ == f[1]) delayCmd_ = -1;
       const uint32_t ms = everyNth ? delayEveryMs_ : delayMs_;
-      late_.emplace_back([this, ms, r = std::move(reply)] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+      std::function<bool()> release = everyNth ? delayEveryRelease_ : delayRelease_;
+      late_.emplace_back([this, ms, release = std::move(release), r = std::move(reply)] {
+        if (release) {
+          while (!release()) {
+            if (quitting_.load()) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          }
+        } else {
+          std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+        }
         drive_.SendSerial(r);
       });
       continue;

@@ -15,6 +15,7 @@
 // harness's own (Drive().DropReplies, CorruptNextReply, ...) act on every
 // reply; the filters below pick replies by their request.
 #pragma once
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -261,6 +262,11 @@ class TSimVc1 : public ISimPeer {
   // The next reply to a request of `command` leaves ms later, while the
   // replies to later requests go out at once (a reply overtaken by a retry).
   void DelayNextReplyTo(uint8_t command, uint32_t ms);
+  // The same, but the late reply leaves only once `release` holds (looked
+  // at every millisecond): ordered by an event, e.g. the link having given
+  // up on the request, instead of by a time that a loaded machine may not
+  // keep.
+  void DelayNextReplyTo(uint8_t command, std::function<bool()> release);
   // Every reply leaves ms later (a slow line); 0 ends it.
   void SetWireDelay(uint32_t ms);
   // Each reply leaves after the line time of its request and of itself at
@@ -271,6 +277,8 @@ class TSimVc1 : public ISimPeer {
   // Every n-th reply from now on leaves ms later while the others go out at
   // once (n 0 ends it).
   void DelayEveryReply(unsigned n, uint32_t ms);
+  // Every n-th reply leaves once `release` holds (as above).
+  void DelayEveryReply(unsigned n, std::function<bool()> release);
 
   // --- log
   std::vector<std::vector<uint8_t>> Requests() const;
@@ -316,8 +324,11 @@ class TSimVc1 : public ISimPeer {
   int corruptCmd_ = -1;
   int delayCmd_ = -1;
   uint32_t delayMs_ = 0;
+  std::function<bool()> delayRelease_;
   unsigned delayEvery_ = 0;
   uint32_t delayEveryMs_ = 0;
+  std::function<bool()> delayEveryRelease_;
+  std::atomic<bool> quitting_{false};  // held late replies are not sent
   unsigned repliesSinceDelay_ = 0;
   bool ownCodeReplies_ = false;
   bool transferOpen_ = false;
