@@ -81,7 +81,7 @@ void NewAlarmLogBar(TComponent* owner, TWinControl* parent, TControlBar*& bar, T
 void NewAlarmStoreSwitch(TComponent* owner, TWinControl* host, int left, int onOffLeft, int onOffWidth,
                          TCheckBox*& box, TPanel*& onOff);
 
-class TAlarmMemoryFrame : public TVC2PageFrame {
+class TAlarmMemoryFrame : public TPageFrame {
  public:
   TControlBar* ControlBar_mem_alarm;
   TToolBar* ToolBar_mem_alarm;

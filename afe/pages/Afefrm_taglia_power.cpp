@@ -129,14 +129,14 @@ void TAfeFrame_taglia_power::LoadPage() {
     Panel_num_taglia_corrente->Caption = RowNumber(p + 1);
     StringGrid_taglia_corrente->Row = p + 1;
   } else {
-    Panel_nome_taglia_corrente->Caption = kVc2NoValue;
+    Panel_nome_taglia_corrente->Caption = kPageNoValue;
     Panel_num_taglia_corrente->Caption = L"--";
     StringGrid_taglia_corrente->Row = 1;
     Timer_ctrl->Enabled = true;
   }
   ShowSelection();
   const unsigned v = VoltageClass();
-  Panel_tensione_drive->Caption = v == 0 ? L"230 V " : v == 1 ? L"460 V " : kVc2NoValue;
+  Panel_tensione_drive->Caption = v == 0 ? L"230 V " : v == 1 ? L"460 V " : kPageNoValue;
 
   const int list = std::min((StringGrid_taglia_corrente->DefaultRowHeight() + 2) * (n + 1) + 15 +
                                 ControlBar_taglia_drive->GetHeight() + Panel_taglia_drive->GetHeight() + 15,
@@ -153,7 +153,7 @@ void TAfeFrame_taglia_power::LoadPage() {
   Panel_frm->Height = Panel_fault_mancanza_tensione->GetTop() + Panel_fault_mancanza_tensione->GetHeight() + 8;
   Height = Panel_frm->GetHeight() + 1;
   ShowOnOffState(CheckBox_fault_mancanza_tensione, Panel_fault_mancanza_tensione_on_off,
-                 Vc2Bit(ImageU16(AfeFields::kVoltageSize.offset), 0));
+                 PageBit(ImageU16(AfeFields::kVoltageSize.offset), 0));
   StringGrid_taglia_corrente->Invalidate();
 }
 
@@ -211,7 +211,7 @@ void TAfeFrame_taglia_power::BitBtn_carica_driveClick(TObject*) { ApplySelectedS
 void TAfeFrame_taglia_power::CheckBox_fault_mancanza_tensioneClick(TObject*) {
   if (!Ready() || !CheckBox_fault_mancanza_tensione->GetEnabled()) return;
   const bool on = ReadOnOffState(CheckBox_fault_mancanza_tensione, Panel_fault_mancanza_tensione_on_off);
-  SetImageU16(AfeFields::kVoltageSize.offset, Vc2WithBit(ImageU16(AfeFields::kVoltageSize.offset), 0, on));
+  SetImageU16(AfeFields::kVoltageSize.offset, PageWithBit(ImageU16(AfeFields::kVoltageSize.offset), 0, on));
   SendIfLive(AfeFields::kVoltageSize.offset);
 }
 

@@ -193,14 +193,14 @@ void TEthIpFrame::ReadObjectsTick(uint32_t now) {
     else
       PaintIpEditsBlack();
   }
-  const Vc2Request* step = cycle_.Current([this](Vc2RequestCycle& c) { BuildCycle(c); });
+  const PageRequest* step = cycle_.Current([this](PageRequestCycle& c) { BuildCycle(c); });
   if (!step) return;
-  const bool accepted = Vc2SendObjectStep(*step);
+  const bool accepted = PageSendObjectStep(*step);
   cycle_.Advance();
   if (accepted) lastObjectTick_ = now;
 }
 
-void TEthIpFrame::BuildCycle(Vc2RequestCycle& cycle) { cycle.Object(nameObject_).Object(actualIpObject_); }
+void TEthIpFrame::BuildCycle(PageRequestCycle& cycle) { cycle.Object(nameObject_).Object(actualIpObject_); }
 
 // ---------------------------------------------------------------- edits
 bool TEthIpFrame::CheckedStore(TMaskEdit* edit, uint32_t offset, const wchar_t* fieldName, bool send) {

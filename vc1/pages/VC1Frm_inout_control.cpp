@@ -41,7 +41,7 @@ void TVC1Frame_inout_control::StatePage(uint16_t rights) {
 
 namespace VC1Frm_inout_control {
 
-Vc2PageUnit& Unit() { return g_unit; }
+PageUnit& Unit() { return g_unit; }
 
 void PageCreate(uint8_t view, TWinControl* host) {
   if (TVC1Frame_inout_control* f = VC1Frame_inout_control(view)) f->DiagramReady = false;

@@ -47,7 +47,7 @@ void TVC1Frame_mdb_control::StatePage(uint16_t rights) {
   Vc1BlockDiagramRedrawActive(Image_block_control->Canvas, IsParamEditable(field, rights));
 }
 
-void TVC1Frame_mdb_control::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC1Frame_mdb_control::PageRefresh(const PageRefreshGate& gate) {
   TVC1PageFrame::PageRefresh(gate);
   // A choice of the user not yet read back is not undone by the drive's
   // old value.
@@ -72,7 +72,7 @@ void TVC1Frame_mdb_control::PageRefresh(const Vc2RefreshGate& gate) {
 
 namespace VC1Frm_mdb_control {
 
-Vc2PageUnit& Unit() { return g_unit; }
+PageUnit& Unit() { return g_unit; }
 
 void PageCreate(uint8_t view, TWinControl* host) {
   if (TVC1Frame_mdb_control* f = VC1Frame_mdb_control(view)) f->DiagramReady = false;

@@ -16,7 +16,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_field_bus : public TVC2PageFrame, public FieldbusControls {
+class TVC2Frame_field_bus : public TPageFrame, public FieldbusControls {
  public:
   TVC2Frame_field_bus(TComponent* owner, uint8_t view);
   TPanel* Panel_bus_control_type_str;
@@ -86,10 +86,10 @@ class TVC2Frame_field_bus : public TVC2PageFrame, public FieldbusControls {
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
   void TimerPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  Vc2WatchList* PolledList() override { return nullptr; }
+  void PageRefresh(const PageRefreshGate& gate) override;
+  PageWatchList* PolledList() override { return nullptr; }
   uint32_t ReadInterval() const override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
   // A refused read waits for the next round; the next request goes out.
   bool SkipsRefusedRequest() const override { return true; }
 
@@ -107,10 +107,10 @@ class TVC2Frame_field_bus : public TVC2PageFrame, public FieldbusControls {
 };
 
 namespace Vc2frm_field_bus {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 const WatchItem& NameItem();
 const WatchItem& IdentityItem();
 }  // namespace Vc2frm_field_bus
 inline TVC2Frame_field_bus* VC2Frame_field_bus(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_field_bus>(Vc2frm_field_bus::Unit(), view);
+  return PageInstance<TVC2Frame_field_bus>(Vc2frm_field_bus::Unit(), view);
 }

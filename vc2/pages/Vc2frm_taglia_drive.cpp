@@ -25,7 +25,7 @@ const LangText4 kUnknownSize = {{L"Taglia drive sconosciuta. Aggiornare il softw
                                  L"Drive size unknown. Update the software!",
                                  L"Taille variateur inconnue. Mettez à jour le logiciel!", L"驱动器规格未知。请更新软件!"}};
 const LangText4 kAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
-Vc2PageUnit g_unit{"Vc2frm_taglia_drive", Vc2MakeFrame<TVC2Frame_taglia_drive>};
+PageUnit g_unit{"Vc2frm_taglia_drive", MakePageFrame<TVC2Frame_taglia_drive>};
 
 unsigned VoltageSize(uint16_t sizeOptions) { return (sizeOptions >> 1) & 3u; }
 
@@ -42,7 +42,7 @@ uint16_t Vc2PwmLimitForFeedback(uint16_t feedbackType) {
 }
 
 TVC2Frame_taglia_drive::TVC2Frame_taglia_drive(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, kFrameWidth, 520) {
+    : TPageFrame(owner, view, kFrameWidth, 520, kVc2PageLine) {
   GroupBox_lista_taglia_correnti = NewTitleGroup(Panel_frm, 16, alTop, 242);
   StringGrid_taglia_corrente = new TStringGrid(this);
   StringGrid_taglia_corrente->Parent = GroupBox_lista_taglia_correnti;
@@ -95,7 +95,7 @@ uint16_t TVC2Frame_taglia_drive::SizePosition() const {
 
 UnicodeString TVC2Frame_taglia_drive::VoltageText() const {
   const unsigned v = VoltageSize(ImageU16(Vc2Fields::kSizeOptions.offset));
-  if (v >= 2) return kVc2NoValue;
+  if (v >= 2) return kPageNoValue;
   if (Vc2DriveModel() == 0) return L"60 V ";
   return v == 0 ? L"230 V " : L"460 V ";
 }
@@ -112,7 +112,7 @@ void TVC2Frame_taglia_drive::LoadPage() {
     Panel_num_taglia_corrente->Caption = L" [ " + std::to_wstring(p + 1) + L"°" + L" ] ";
     StringGrid_taglia_corrente->Row = p + 1;
   } else {
-    Panel_nome_taglia_corrente->Caption = kVc2NoValue;
+    Panel_nome_taglia_corrente->Caption = kPageNoValue;
     Panel_num_taglia_corrente->Caption = L"--";
     StringGrid_taglia_corrente->Row = 1;
     Timer_ctrl->Enabled = true;
@@ -139,7 +139,7 @@ void TVC2Frame_taglia_drive::LoadPage() {
   Height = Panel_frm->GetHeight() + 1;
   Panel_tensione_drive->Caption = VoltageText();
   ShowOnOffState(CheckBox_fault_mancanza_tensione, Panel_fault_mancanza_tensione_on_off,
-                 Vc2Bit(ImageU16(Vc2Fields::kSizeOptions.offset), 0));
+                 PageBit(ImageU16(Vc2Fields::kSizeOptions.offset), 0));
   StringGrid_taglia_corrente->Invalidate();
 }
 
@@ -178,12 +178,12 @@ void TVC2Frame_taglia_drive::Timer_ctrlTimer(TObject*) {
 void TVC2Frame_taglia_drive::CheckBox_fault_mancanza_tensioneClick(TObject*) {
   if (!Ready() || !CheckBox_fault_mancanza_tensione->GetEnabled()) return;
   const bool on = ReadOnOffState(CheckBox_fault_mancanza_tensione, Panel_fault_mancanza_tensione_on_off);
-  SetImageU16(Vc2Fields::kSizeOptions.offset, Vc2WithBit(ImageU16(Vc2Fields::kSizeOptions.offset), 0, on));
+  SetImageU16(Vc2Fields::kSizeOptions.offset, PageWithBit(ImageU16(Vc2Fields::kSizeOptions.offset), 0, on));
   SendIfLive(Vc2Fields::kSizeOptions.offset);
 }
 
 namespace Vc2frm_taglia_drive {
-Vc2PageUnit& Unit() { return g_unit; }
+PageUnit& Unit() { return g_unit; }
 void PageCreate(uint8_t view, TWinControl* host) { g_unit.PageCreate(view, host); }
 uint8_t PageDestroy(uint8_t view) { return g_unit.PageDestroy(view); }
 void PageLoad(uint8_t view) { g_unit.PageLoad(view); }

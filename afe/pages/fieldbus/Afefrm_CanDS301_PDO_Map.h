@@ -22,16 +22,16 @@ class TAfeFrame_CanDS301_TPDO_Map : public TCiA301PdoMapFrame {
 };
 
 namespace Afefrm_CanDS301_RPDO_Map {
-Vc2PageUnit& Unit();
-Vc2WatchList& List(unsigned k);
+PageUnit& Unit();
+PageWatchList& List(unsigned k);
 }  // namespace Afefrm_CanDS301_RPDO_Map
 namespace Afefrm_CanDS301_TPDO_Map {
-Vc2PageUnit& Unit();
-Vc2WatchList& List(unsigned k);
+PageUnit& Unit();
+PageWatchList& List(unsigned k);
 }  // namespace Afefrm_CanDS301_TPDO_Map
 inline TCiA301PdoMapFrame* AfeFrame_CanDS301_RPDO_Map(uint8_t view) {
-  return Vc2PageInstance<TCiA301PdoMapFrame>(Afefrm_CanDS301_RPDO_Map::Unit(), view);
+  return PageInstance<TCiA301PdoMapFrame>(Afefrm_CanDS301_RPDO_Map::Unit(), view);
 }
 inline TCiA301PdoMapFrame* AfeFrame_CanDS301_TPDO_Map(uint8_t view) {
-  return Vc2PageInstance<TCiA301PdoMapFrame>(Afefrm_CanDS301_TPDO_Map::Unit(), view);
+  return PageInstance<TCiA301PdoMapFrame>(Afefrm_CanDS301_TPDO_Map::Unit(), view);
 }

@@ -10,10 +10,10 @@ class TAfeFrame_Ecat_DC_Sync : public TVC2Frame_Ecat_DC_Sync {
 };
 
 namespace Afefrm_Ecat_DC_Sync {
-Vc2PageUnit& Unit();
-Vc2WatchList& Registers();
-Vc2WatchList& SyncType();
+PageUnit& Unit();
+PageWatchList& Registers();
+PageWatchList& SyncType();
 }  // namespace Afefrm_Ecat_DC_Sync
 inline TAfeFrame_Ecat_DC_Sync* AfeFrame_Ecat_DC_Sync(uint8_t view) {
-  return Vc2PageInstance<TAfeFrame_Ecat_DC_Sync>(Afefrm_Ecat_DC_Sync::Unit(), view);
+  return PageInstance<TAfeFrame_Ecat_DC_Sync>(Afefrm_Ecat_DC_Sync::Unit(), view);
 }

@@ -10,10 +10,10 @@ class TAfeFrame_Ecat_WatchDog : public TVC2Frame_Ecat_WatchDog {
 };
 
 namespace Afefrm_Ecat_WatchDog {
-Vc2PageUnit& Unit();
-Vc2WatchList& Registers();
-Vc2WatchList& SyncType();
+PageUnit& Unit();
+PageWatchList& Registers();
+PageWatchList& SyncType();
 }  // namespace Afefrm_Ecat_WatchDog
 inline TAfeFrame_Ecat_WatchDog* AfeFrame_Ecat_WatchDog(uint8_t view) {
-  return Vc2PageInstance<TAfeFrame_Ecat_WatchDog>(Afefrm_Ecat_WatchDog::Unit(), view);
+  return PageInstance<TAfeFrame_Ecat_WatchDog>(Afefrm_Ecat_WatchDog::Unit(), view);
 }

@@ -15,7 +15,7 @@ AfeWatchList g_do{Ident(kManufacturer_Live1052),   Ident(kUnitType_Live1054),   
 AfeWatchList g_acc{Ident(kMaxBlockLength), Ident(kMaxNumberParameters), Ident(kMaxRequestLatency),
                    Ident(kProfileIdentNum_Live1086), Ident(kProfileIdentNum_Live1087)};
 
-constexpr Vc2PageUnit::Options kOptions{true, false, 3};  // texts before load
+constexpr PageUnit::Options kOptions{true, false, 3};  // texts before load
 AfePageUnit g_duUnit{"Afefrm_PrfNet_DU_Ident", AfeMakeFrame<TAfeFrame_PrfNet_DU_Ident>, {&g_du}, kOptions};
 AfePageUnit g_doUnit{"Afefrm_PrfNet_DO_Ident", AfeMakeFrame<TAfeFrame_PrfNet_DO_Ident>, {&g_do}, kOptions};
 AfePageUnit g_accUnit{"Afefrm_PrfNet_AccServ", AfeMakeFrame<TAfeFrame_PrfNet_AccServ>, {&g_acc}, kOptions};
@@ -57,11 +57,11 @@ TAfeFrame_PrfNet_AccServ::TAfeFrame_PrfNet_AccServ(TComponent* owner, uint8_t vi
     : TIdentValuesFrame(owner, view, 395, 305, kAfePageLine) {
   GroupBox_AccServ = NewTitleGroup(Panel_frm, 16, alTop, 120);
   AddIdentRow(GroupBox_AccServ, Panel_max_block_length, Panel_max_block_length_dat, Ident(kMaxBlockLength),
-              Vc2Show::Unsigned);
+              PageShow::Unsigned);
   AddIdentRow(GroupBox_AccServ, Panel_max_parameter_number, Panel_max_parameter_number_dat,
-              Ident(kMaxNumberParameters), Vc2Show::Unsigned);
+              Ident(kMaxNumberParameters), PageShow::Unsigned);
   AddIdentRow(GroupBox_AccServ, Panel_max_request_latency, Panel_max_request_latency_dat, Ident(kMaxRequestLatency),
-              Vc2Show::Unsigned);
+              PageShow::Unsigned);
   AddPrfProfileIdentGroup(*this, *this, Ident(kProfileIdentNum_Live1086), Ident(kProfileIdentNum_Live1087));
 }
 

@@ -52,20 +52,20 @@ class TAfeFrame_PrfNet_AccServ : public TIdentValuesFrame, public PrfProfileIden
 };
 
 namespace Afefrm_PrfNet_DU_Ident {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 namespace Afefrm_PrfNet_DO_Ident {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 namespace Afefrm_PrfNet_AccServ {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TAfeFrame_PrfNet_DU_Ident* AfeFrame_PrfNet_DU_Ident(uint8_t view) {
-  return Vc2PageInstance<TAfeFrame_PrfNet_DU_Ident>(Afefrm_PrfNet_DU_Ident::Unit(), view);
+  return PageInstance<TAfeFrame_PrfNet_DU_Ident>(Afefrm_PrfNet_DU_Ident::Unit(), view);
 }
 inline TAfeFrame_PrfNet_DO_Ident* AfeFrame_PrfNet_DO_Ident(uint8_t view) {
-  return Vc2PageInstance<TAfeFrame_PrfNet_DO_Ident>(Afefrm_PrfNet_DO_Ident::Unit(), view);
+  return PageInstance<TAfeFrame_PrfNet_DO_Ident>(Afefrm_PrfNet_DO_Ident::Unit(), view);
 }
 inline TAfeFrame_PrfNet_AccServ* AfeFrame_PrfNet_AccServ(uint8_t view) {
-  return Vc2PageInstance<TAfeFrame_PrfNet_AccServ>(Afefrm_PrfNet_AccServ::Unit(), view);
+  return PageInstance<TAfeFrame_PrfNet_AccServ>(Afefrm_PrfNet_AccServ::Unit(), view);
 }

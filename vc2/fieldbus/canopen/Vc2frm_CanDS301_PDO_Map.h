@@ -25,16 +25,16 @@ class TVC2Frame_CanDS301_TPDO_Map : public TCiA301PdoMapFrame {
 };
 
 namespace Vc2frm_CanDS301_RPDO_Map {
-Vc2PageUnit& Unit();
-Vc2WatchList& List(unsigned k);
+PageUnit& Unit();
+PageWatchList& List(unsigned k);
 }  // namespace Vc2frm_CanDS301_RPDO_Map
 namespace Vc2frm_CanDS301_TPDO_Map {
-Vc2PageUnit& Unit();
-Vc2WatchList& List(unsigned k);
+PageUnit& Unit();
+PageWatchList& List(unsigned k);
 }  // namespace Vc2frm_CanDS301_TPDO_Map
 inline TVC2Frame_CanDS301_PDO_Map* VC2Frame_CanDS301_RPDO_Map(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_CanDS301_PDO_Map>(Vc2frm_CanDS301_RPDO_Map::Unit(), view);
+  return PageInstance<TVC2Frame_CanDS301_PDO_Map>(Vc2frm_CanDS301_RPDO_Map::Unit(), view);
 }
 inline TVC2Frame_CanDS301_PDO_Map* VC2Frame_CanDS301_TPDO_Map(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_CanDS301_PDO_Map>(Vc2frm_CanDS301_TPDO_Map::Unit(), view);
+  return PageInstance<TVC2Frame_CanDS301_PDO_Map>(Vc2frm_CanDS301_TPDO_Map::Unit(), view);
 }

@@ -24,8 +24,8 @@ const Vc2ProbeInputConfig kConfig{{kFunctions[0], kFunctions[1], kFunctions[2], 
                               &g_short,
                               &g_long};
 
-Vc2PageUnit g_unit{
-    "Vc2frm_CanDS402_input", Vc2MakeFrame<TVC2Frame_CanDS402_input>, {&g_short, &g_long}, {/*textsBeforeLoad=*/true}};
+PageUnit g_unit{
+    "Vc2frm_CanDS402_input", MakePageFrame<TVC2Frame_CanDS402_input>, {&g_short, &g_long}, {/*textsBeforeLoad=*/true}};
 
 }  // namespace
 
@@ -33,8 +33,8 @@ TVC2Frame_CanDS402_input::TVC2Frame_CanDS402_input(TComponent* owner, uint8_t vi
     : TVC2ProbeInputFrame(owner, view, kConfig) {}
 
 namespace Vc2frm_CanDS402_input {
-Vc2WatchList& ShortList() { return g_short; }
-Vc2WatchList& LongList() { return g_long; }
+PageWatchList& ShortList() { return g_short; }
+PageWatchList& LongList() { return g_long; }
 }  // namespace Vc2frm_CanDS402_input
 
-VC2_PAGE_CALLBACKS(Vc2frm_CanDS402_input, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_CanDS402_input, g_unit)

@@ -57,10 +57,10 @@ class TVC2Frame_Ecat_DC_Sync : public TVc2EcatSyncTypeFrame {
 };
 
 namespace Vc2frm_Ecat_DC_Sync {
-Vc2PageUnit& Unit();
-Vc2WatchList& Registers();
-Vc2WatchList& SyncType();
+PageUnit& Unit();
+PageWatchList& Registers();
+PageWatchList& SyncType();
 }  // namespace Vc2frm_Ecat_DC_Sync
 inline TVC2Frame_Ecat_DC_Sync* VC2Frame_Ecat_DC_Sync(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_Ecat_DC_Sync>(Vc2frm_Ecat_DC_Sync::Unit(), view);
+  return PageInstance<TVC2Frame_Ecat_DC_Sync>(Vc2frm_Ecat_DC_Sync::Unit(), view);
 }

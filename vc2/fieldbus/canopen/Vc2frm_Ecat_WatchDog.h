@@ -56,10 +56,10 @@ class TVC2Frame_Ecat_WatchDog : public TVc2EcatSyncTypeFrame {
 };
 
 namespace Vc2frm_Ecat_WatchDog {
-Vc2PageUnit& Unit();
-Vc2WatchList& Registers();
-Vc2WatchList& SyncType();
+PageUnit& Unit();
+PageWatchList& Registers();
+PageWatchList& SyncType();
 }  // namespace Vc2frm_Ecat_WatchDog
 inline TVC2Frame_Ecat_WatchDog* VC2Frame_Ecat_WatchDog(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_Ecat_WatchDog>(Vc2frm_Ecat_WatchDog::Unit(), view);
+  return PageInstance<TVC2Frame_Ecat_WatchDog>(Vc2frm_Ecat_WatchDog::Unit(), view);
 }

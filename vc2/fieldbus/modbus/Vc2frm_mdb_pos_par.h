@@ -9,13 +9,13 @@
 // and the target-reached window and time. The three flag panels show the
 // whole word 1780; a read-back of 1780 is taken whole. Reads every 50 ms.
 #pragma once
-#include "vc2/pages/Vc2FlagBit.h"
+#include "pages/FlagBit.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
 class Vc2BitsCombo;
 
-class TVC2Frame_mdb_pos_par : public TVC2PageFrame {
+class TVC2Frame_mdb_pos_par : public TPageFrame {
  public:
   TVC2Frame_mdb_pos_par(TComponent* owner, uint8_t view);
 
@@ -51,9 +51,9 @@ class TVC2Frame_mdb_pos_par : public TVC2PageFrame {
   TFlowPanel* FlowPanel_time_pos_reached;
   MemoUpDwx<uint32_t>* Jerk = nullptr;
   MemoUpDwx<uint16_t>* RoundingTime = nullptr;
-  Vc2FlagBit* RoundingMode = nullptr;
-  Vc2FlagBit* PosLimit = nullptr;
-  Vc2FlagBit* TorqueLimit = nullptr;
+  PageFlagBit* RoundingMode = nullptr;
+  PageFlagBit* PosLimit = nullptr;
+  PageFlagBit* TorqueLimit = nullptr;
 
   // Bit 3 of 1780 set (rounding time): the jerk editor greyed and the
   // rounding-time editor editable as the rights allow; clear: the reverse.
@@ -70,8 +70,8 @@ class TVC2Frame_mdb_pos_par : public TVC2PageFrame {
 };
 
 namespace Vc2frm_mdb_pos_par {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_mdb_pos_par* VC2Frame_mdb_pos_par(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_mdb_pos_par>(Vc2frm_mdb_pos_par::Unit(), view);
+  return PageInstance<TVC2Frame_mdb_pos_par>(Vc2frm_mdb_pos_par::Unit(), view);
 }

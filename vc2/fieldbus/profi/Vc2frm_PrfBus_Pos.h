@@ -7,11 +7,11 @@
 // the following error. The speed is edited whole over its 32 bits with the
 // row's limits. Reads every 50 ms.
 #pragma once
-#include "vc2/pages/Vc2FlagBit.h"
+#include "pages/FlagBit.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_PrfBus_Pos : public TVC2PageFrame {
+class TVC2Frame_PrfBus_Pos : public TPageFrame {
  public:
   TVC2Frame_PrfBus_Pos(TComponent* owner, uint8_t view);
 
@@ -32,7 +32,7 @@ class TVC2Frame_PrfBus_Pos : public TVC2PageFrame {
   TPanel* Panel_pos_mis_dat;
   TPanel* Panel_pos_error_str;
   TPanel* Panel_pos_error_dat;
-  Vc2FlagBit* RoundingMode = nullptr;
+  PageFlagBit* RoundingMode = nullptr;
 
   void CreateEditors() override;
   void TextsPage() override;
@@ -40,8 +40,8 @@ class TVC2Frame_PrfBus_Pos : public TVC2PageFrame {
 };
 
 namespace Vc2frm_PrfBus_Pos {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_PrfBus_Pos* VC2Frame_PrfBus_Pos(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_PrfBus_Pos>(Vc2frm_PrfBus_Pos::Unit(), view);
+  return PageInstance<TVC2Frame_PrfBus_Pos>(Vc2frm_PrfBus_Pos::Unit(), view);
 }

@@ -14,15 +14,15 @@ Vc2WatchList g_do{Do(kManufacturer_Live1932),      Do(kUnitType_Live1934),      
 Vc2WatchList g_acc{AccServ(kMaxBlockLength), AccServ(kMaxNumberParameters), AccServ(kMaxRequestLatency),
                    Profile(kProfileIdentNum_Live1976), Profile(kProfileIdentNum_Live1977)};
 
-constexpr Vc2PageUnit::Options kOptions{true, false, 3};  // texts before load
-Vc2PageUnit g_duUnit{"Vc2frm_PrfNet_DU_Ident", Vc2MakeFrame<TVC2Frame_PrfNet_DU_Ident>, {&g_du}, kOptions};
-Vc2PageUnit g_doUnit{"Vc2frm_PrfNet_DO_Ident", Vc2MakeFrame<TVC2Frame_PrfNet_DO_Ident>, {&g_do}, kOptions};
-Vc2PageUnit g_accUnit{"Vc2frm_PrfNet_AccServ", Vc2MakeFrame<TVC2Frame_PrfNet_AccServ>, {&g_acc}, kOptions};
+constexpr PageUnit::Options kOptions{true, false, 3};  // texts before load
+PageUnit g_duUnit{"Vc2frm_PrfNet_DU_Ident", MakePageFrame<TVC2Frame_PrfNet_DU_Ident>, {&g_du}, kOptions};
+PageUnit g_doUnit{"Vc2frm_PrfNet_DO_Ident", MakePageFrame<TVC2Frame_PrfNet_DO_Ident>, {&g_do}, kOptions};
+PageUnit g_accUnit{"Vc2frm_PrfNet_AccServ", MakePageFrame<TVC2Frame_PrfNet_AccServ>, {&g_acc}, kOptions};
 
 }  // namespace
 
 TVC2Frame_PrfNet_DU_Ident::TVC2Frame_PrfNet_DU_Ident(TComponent* owner, uint8_t view)
-    : TIdentValuesFrame(owner, view, 395, 253) {
+    : TIdentValuesFrame(owner, view, 395, 253, kVc2PageLine) {
   GroupBox_Du_Ident = NewTitleGroup(Panel_frm, 16, alTop, 210);
   AddPrfIdentCommonRows(*this, GroupBox_Du_Ident, *this,
                         {Du(kManufacturer_Live1908), Du(kUnitType_Live1910), Du(kFirmwareVersion_Live1912),
@@ -34,7 +34,7 @@ TVC2Frame_PrfNet_DU_Ident::TVC2Frame_PrfNet_DU_Ident(TComponent* owner, uint8_t 
 void TVC2Frame_PrfNet_DU_Ident::IdentTexts() { GroupBox_Du_Ident->Caption = Tx(kIdentTxtDuIdent); }
 
 TVC2Frame_PrfNet_DO_Ident::TVC2Frame_PrfNet_DO_Ident(TComponent* owner, uint8_t view)
-    : TIdentValuesFrame(owner, view, 395, 305) {
+    : TIdentValuesFrame(owner, view, 395, 305, kVc2PageLine) {
   GroupBox_DO_Ident = NewTitleGroup(Panel_frm, 16, alTop, 270);
   AddPrfIdentCommonRows(*this, GroupBox_DO_Ident, *this,
                         {Do(kManufacturer_Live1932), Do(kUnitType_Live1934), Do(kFirmwareVersion_Live1936),
@@ -48,14 +48,14 @@ TVC2Frame_PrfNet_DO_Ident::TVC2Frame_PrfNet_DO_Ident(TComponent* owner, uint8_t 
 void TVC2Frame_PrfNet_DO_Ident::IdentTexts() { GroupBox_DO_Ident->Caption = Tx(kIdentTxtDoIdent); }
 
 TVC2Frame_PrfNet_AccServ::TVC2Frame_PrfNet_AccServ(TComponent* owner, uint8_t view)
-    : TIdentValuesFrame(owner, view, 395, 305) {
+    : TIdentValuesFrame(owner, view, 395, 305, kVc2PageLine) {
   GroupBox_AccServ = NewTitleGroup(Panel_frm, 16, alTop, 120);
   AddIdentRow(GroupBox_AccServ, Panel_max_block_length, Panel_max_block_length_dat, AccServ(kMaxBlockLength),
-              Vc2Show::Unsigned);
+              PageShow::Unsigned);
   AddIdentRow(GroupBox_AccServ, Panel_max_parameter_number, Panel_max_parameter_number_dat,
-              AccServ(kMaxNumberParameters), Vc2Show::Unsigned);
+              AccServ(kMaxNumberParameters), PageShow::Unsigned);
   AddIdentRow(GroupBox_AccServ, Panel_max_request_latency, Panel_max_request_latency_dat,
-              AccServ(kMaxRequestLatency), Vc2Show::Unsigned);
+              AccServ(kMaxRequestLatency), PageShow::Unsigned);
   AddPrfProfileIdentGroup(*this, *this);
 }
 
@@ -64,6 +64,6 @@ void TVC2Frame_PrfNet_AccServ::IdentTexts() {
   GroupBox_ProfileIdentNumber->Caption = Tx(kIdentTxtProfileIdent);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_PrfNet_DU_Ident, g_duUnit)
-VC2_PAGE_CALLBACKS(Vc2frm_PrfNet_DO_Ident, g_doUnit)
-VC2_PAGE_CALLBACKS(Vc2frm_PrfNet_AccServ, g_accUnit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfNet_DU_Ident, g_duUnit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfNet_DO_Ident, g_doUnit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfNet_AccServ, g_accUnit)

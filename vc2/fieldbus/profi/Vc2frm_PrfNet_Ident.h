@@ -52,20 +52,20 @@ class TVC2Frame_PrfNet_AccServ : public TIdentValuesFrame, public PrfProfileIden
 };
 
 namespace Vc2frm_PrfNet_DU_Ident {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 namespace Vc2frm_PrfNet_DO_Ident {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 namespace Vc2frm_PrfNet_AccServ {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_PrfNet_DU_Ident* VC2Frame_PrfNet_DU_Ident(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_PrfNet_DU_Ident>(Vc2frm_PrfNet_DU_Ident::Unit(), view);
+  return PageInstance<TVC2Frame_PrfNet_DU_Ident>(Vc2frm_PrfNet_DU_Ident::Unit(), view);
 }
 inline TVC2Frame_PrfNet_DO_Ident* VC2Frame_PrfNet_DO_Ident(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_PrfNet_DO_Ident>(Vc2frm_PrfNet_DO_Ident::Unit(), view);
+  return PageInstance<TVC2Frame_PrfNet_DO_Ident>(Vc2frm_PrfNet_DO_Ident::Unit(), view);
 }
 inline TVC2Frame_PrfNet_AccServ* VC2Frame_PrfNet_AccServ(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_PrfNet_AccServ>(Vc2frm_PrfNet_AccServ::Unit(), view);
+  return PageInstance<TVC2Frame_PrfNet_AccServ>(Vc2frm_PrfNet_AccServ::Unit(), view);
 }
