@@ -3,7 +3,7 @@
 // a read-back place of the global record and taken from there under
 // the line's ImageLock) and the request cycle that names them with watch lists
 // and block requests (PageRequestCycle). The parameter pages run their cycle
-// through the page pattern (vc2/pages/Vc2PagePattern.h, BuildCycle); the
+// through the page pattern (pages/PagePattern.h, BuildCycle); the
 // Ethernet pages of links/forms run theirs themselves. User-interface
 // thread only; the link thread sees only the WatchItem of an object.
 #pragma once
@@ -16,7 +16,7 @@
 #include "core/DictFields.h"
 #include "links/PageLine.h"
 
-class PageWatchList;  // vc2/pages/Vc2PagePattern.h
+class PageWatchList;  // pages/PagePattern.h
 
 // ---- object reads ---------------------------------------------------------------
 
@@ -27,17 +27,16 @@ class PageWatchList;  // vc2/pages/Vc2PagePattern.h
 // each tick the unit takes the bytes under the line's ImageLock into the
 // object's own copy (Bytes()), never while the link thread writes them.
 // Static objects of a page unit, like its watch lists. A range that does
-// not fit in the image is cut to what fits.
+// not fit in the image is cut to what fits. Every object names its line
+// (a line's own header may give its pages one that names it for them).
 class PageObjectRead {
  public:
-  PageObjectRead(uint32_t offset, uint16_t length) : PageObjectRead(kVc2PageLine, offset, length) {}
-  PageObjectRead(const DictImageField& f, uint16_t length) : PageObjectRead(kVc2PageLine, f.offset, length) {}
   PageObjectRead(const PageLine& line, uint32_t offset, uint16_t length);
   PageObjectRead(const PageLine& line, const DictImageField& f, uint16_t length)
       : PageObjectRead(line, f.offset, length) {}
   // A block the drive keeps outside its image: its shown copy and its
   // received copy in the line's record, `length` bytes each.
-  PageObjectRead(uint8_t* shown, uint8_t* received, uint16_t length, const PageLine& line = kVc2PageLine);
+  PageObjectRead(uint8_t* shown, uint8_t* received, uint16_t length, const PageLine& line);
   PageObjectRead(const PageObjectRead&) = delete;
   PageObjectRead& operator=(const PageObjectRead&) = delete;
   const PageLine& Line() const { return *line_; }
@@ -122,7 +121,7 @@ class PageRequestCycle {
   std::size_t pos_ = 0;
 };
 
-// The request of an object step sent: DrvReadObject with the step's mode
+// The request of an object step sent: the line's object read (PageLine::readObject) with the step's mode
 // (or the bus kind of the object's key), the object resolved first for the
 // control source in force. True when accepted (or nothing to send).
 bool PageSendObjectStep(const PageRequest& r);

@@ -29,7 +29,7 @@ constexpr unsigned kRingSize = 16;
 constexpr unsigned kQueueLimit = 10;  // no new read while this many messages wait
 
 // The guard of the request builders plus normal communication; the link
-// keeps the AFE status byte 0 in the same record, so both lines read alike.
+// keeps every drive line's status byte 0 in the same record, so the lines read alike.
 bool Online() {
   return LinkFlagTest(0, LF0_FW_COMPATIBLE) && !(DrvLink().StatusFlags.load() & 0x01) &&
          DrvLink().LinkMode.load() == 1 && LinkFlagTest(1, LF1_NORMAL_COM);

@@ -1,5 +1,5 @@
-// The controls of the CiA 301 communication data page that the VC2 and
-// AFE pages share, and the four COB-IDs they show: SYNC (a value beside
+// The controls of the CiA 301 communication data page that the lines'
+// pages share, and the four COB-IDs they show: SYNC (a value beside
 // the image with its received copy), EMCY and the SDO client and server
 // (image fields). The rows are stacked in the group box in the line's
 // order; the store group holds the one-row grid and, below it, the save

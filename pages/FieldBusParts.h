@@ -1,6 +1,6 @@
-// What the fieldbus settings pages of the VC2 and the AFE lines share: the
-// same controls and rules on images whose offsets differ (VC2 flags 88 and
-// control source 90, AFE 92 and 94). The texts of the bus choice and the
+// What the fieldbus settings pages of the drive lines share: the same
+// controls and rules on images whose offsets differ (each line gives the
+// offsets of its flags and control source: FieldbusLine). The texts of the bus choice and the
 // settings groups, the layout blocks, the IP mask text and its four groups
 // (stored last group first), the 8-bit name fields, the flag rules of a
 // chosen bus, the buses a fieldbus board offers, and the station data the

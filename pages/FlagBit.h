@@ -14,7 +14,7 @@
 // byte whose every non-zero value means on) is shown on when not 0 and
 // written 1 or 0.
 //
-// Every line's pages use it (the VC1 positioning flags too).
+// Every line's pages use it (the positioning flags too).
 //
 // Runs on the user-interface thread, as the page that owns it.
 #pragma once

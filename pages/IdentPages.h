@@ -1,6 +1,5 @@
 // What the read-only identification pages of the PROFIdrive and Profinet
-// interfaces share on every line (the VC2 pages of vc2/fieldbus/profi, the
-// AFE twins): rows of a caption panel and a value panel, each value a
+// interfaces share on every line that has them: rows of a caption panel and a value panel, each value a
 // watched live value drawn by a live display of the pattern (hexadecimal,
 // decimal or a text of links/PrfIdent.h), "-----" in the offline view and
 // while the link is not in normal communication; the caption the
@@ -22,7 +21,7 @@ inline PageWatchField LiveInRecord(const DictLiveField& f, uint32_t recordBytes)
 
 class TIdentValuesFrame : public TPageFrame {
  public:
-  TIdentValuesFrame(TComponent* owner, uint8_t view, int width, int height, const PageLine& line = kVc2PageLine);
+  TIdentValuesFrame(TComponent* owner, uint8_t view, int width, int height, const PageLine& line);
 
   void TextsPage() override;
 

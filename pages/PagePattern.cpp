@@ -9,7 +9,6 @@
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/VarDescriptor.h"
-#include "links/Afecomxtx.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
@@ -86,12 +85,6 @@ int NextTop(TWinControl* parent) {
 
 // ---- small shared helpers ------------------------------------------------------
 
-uint16_t PageControlSource(uint8_t view) {
-  return view < 2 ? _VxCm._DrvAfeCm.ControlSource[view] : static_cast<uint16_t>(0xFFFF);
-}
-
-uint8_t* Vc2PageImage(uint8_t view) { return view < 2 ? _VC2.DriveImage[view] : nullptr; }
-
 UnicodeString PageHexWord(uint16_t value) {
   wchar_t buf[8];
   std::swprintf(buf, 8, L"%04Xh", static_cast<unsigned>(value));
@@ -106,16 +99,13 @@ UnicodeString PageHexDword(uint32_t value) {
 
 uint8_t PageFirstItemBusKind(PageWatchList& list) { return list.Count() ? list.Items()[0].kind : 0; }
 
-PageRefreshGate Vc2CurrentRefreshGate() { return kVc2PageLine.gate(); }
-
 // ---- watch lists ----------------------------------------------------------------
-
-PageWatchList::PageWatchList(std::initializer_list<PageWatchField> fields) : fields_(fields) {}
 
 PageWatchList::PageWatchList(const PageLine& line, std::initializer_list<PageWatchField> fields)
     : line_(&line), fields_(fields) {}
 
-PageWatchList::PageWatchList(std::vector<PageWatchField> fields) : fields_(std::move(fields)) {}
+PageWatchList::PageWatchList(const PageLine& line, std::vector<PageWatchField> fields)
+    : line_(&line), fields_(std::move(fields)) {}
 
 void* PageWatchList::Shown(uint16_t i) const { return i < fields_.size() ? ShownPlace(*line_, fields_[i]) : nullptr; }
 
@@ -132,7 +122,7 @@ std::vector<WatchItem> PageWatchList::Layout() const {
     WatchItem first;
     first.field = shown;
     first.readBack = rb;
-    // A live value (a VC1 drive object) held as two registers is split the
+    // A live value (a drive object) held as two registers is split the
     // same way, its own read-back cell taking the crossed halves.
     if (line_->registerPair && fields_[i].size == 4 && shown && rb && line_->registerPair(shown)) {
       // Both registers, their read-back places crossed: the first (high
@@ -247,9 +237,6 @@ void PageLiveDisplay::NoKey() { PageShowNoKey(Panel); }
 
 // ---- the frame ----------------------------------------------------------------------
 
-TPageFrame::TPageFrame(TComponent* owner, uint8_t view, int width, int height)
-    : TPageFrame(owner, view, width, height, kVc2PageLine) {}
-
 TPageFrame::TPageFrame(TComponent* owner, uint8_t view, int width, int height, const PageLine& line)
     : TFrame(owner), ViewIndex(view), line_(&line) {
   SetBounds(0, 0, width, height);
@@ -296,8 +283,6 @@ bool TPageFrame::Reaches(const void* field) const {
 void TPageFrame::Timer_comTimer(TObject*) {
   if (unit_) unit_->Timer_comTimer();
 }
-
-void Vc2SendField(const void* field) { kVc2PageLine.send(field); }
 
 void TPageFrame::PageRefresh(const PageRefreshGate& gate) {
   for (const auto& c : controls_) c->Refresh(gate);

@@ -1,4 +1,4 @@
-// The pattern every parameter page of the VC2, AFE and VC1 lines follows
+// The pattern every parameter page of every line follows
 // (drive pages and fieldbus pages alike): one frame class per page unit, two instances of it indexed
 // by the view (0 the connected drive through DriveImage 0, 1 the offline
 // copy DriveImage 1), the six page callbacks, the page's own Timer_com that
@@ -7,29 +7,33 @@
 //
 // Writing a page:
 //
-//   class TVC2Frame_fan_ctrl : public TPageFrame {
+//   class TFrame_fan_ctrl : public TPageFrame {
 //    public:
-//     TVC2Frame_fan_ctrl(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 427, 321) {  // width, height
+//     TFrame_fan_ctrl(TComponent* owner, uint8_t view)
+//         : TPageFrame(owner, view, 427, 321, kLine) {                // width, height, the line's record
 //       GroupBox_fan_ctrl = NewTitleGroup(Panel_frm, 16);          // controls in the constructor
 //       FlowPanel_fan_temp_max = NewFieldPanel(GroupBox_fan_ctrl, 30);
 //     }
 //     void CreateEditors() override {                               // first PageCreate of the view
-//       AddEditor<uint16_t>(FlowPanel_fan_temp_max, Vc2Fields::kTemperatureEnablesFan, 60);  // field, width
+//       AddEditor<uint16_t>(FlowPanel_fan_temp_max, Fields::kTemperatureEnablesFan, 60);  // field, width
 //     }
 //     void TextsPage() override { GroupBox_fan_ctrl->Caption = Tx(kTitle); }
 //     ...
 //   };
-//   PageUnit g_fan{"Vc2frm_fan_ctrl", MakePageFrame<TVC2Frame_fan_ctrl>};
-//   PAGE_UNIT_CALLBACKS(Vc2frm_fan_ctrl, g_fan)                      // the six callbacks
+//   PageUnit g_fan{"frm_fan_ctrl", MakePageFrame<TFrame_fan_ctrl>};
+//   PAGE_UNIT_CALLBACKS(frm_fan_ctrl, g_fan)                      // the six callbacks
 //
-// and STUB(Vc2frm_fan_ctrl) becomes BUILT(...) in Vc2PageUnits.h.
+// and STUB(frm_fan_ctrl) becomes BUILT(...) in the line's page-unit table.
+// Each line has a header of its own that names its record for the frames,
+// lists and object reads of its pages (HACKING.md lists them), so that its
+// pages write no line at all.
 //
-// Fields are named by the dictionary (Vc2Fields::k..., core/DictFields.h):
+// Fields are named by the line's dictionary (Fields::k..., core/DictFields.h):
 // a page defines no image offsets of its own, and a caption that is a
-// field's name comes from the dictionary (Tx(DictNames(Vc2Fields::k...))).
+// field's name comes from the dictionary (Tx(DictNames(Fields::k...))).
 //
 // A polling page gives its unit one or more watch lists (static objects of
-// the unit, PageWatchList{PageImg(Vc2Fields::kAlarmModeWord), ...}); the unit resolves the
+// the unit, PageWatchList{kLine, {PageImg(Fields::kAlarmModeWord), ...}}); the unit resolves the
 // polled list when the view-0 instance loads, enables the instance's
 // Timer_com at 10 ms, and on each tick:
 //   1. runs TimerPage() (controls kept in line with the edit rights),
@@ -39,7 +43,7 @@
 //      whose field is watched, when the refresh gate allows parameters
 //      (not while a write of the page waits to be read back),
 //   3. when more than ReadInterval() ms passed since PageReadTick, asks
-//      the line's read list (DrvReadList) for PolledList() in PollMode(); PageReadTick advances only
+//      the line's read list (PageLine::readList) for PolledList() in PollMode(); PageReadTick advances only
 //      when the read was accepted, so a refused read is retried next tick
 //      (a page whose SkipsRefusedRequest() is true goes on with the next
 //      request of its cycle instead).
@@ -59,7 +63,7 @@
 //     The cycle is built again each time it starts over, so a list chosen
 //     by a tab, a mode, the model or a field follows at once. The default
 //     cycle is the one list PolledList() names;
-//   - bound controls (AddControl, vc2/pages/Vc2PageWidgets.h): combo and
+//   - bound controls (AddControl, pages/FlagBit.h and the lines' widgets): combo and
 //     check boxes on bits of a word, bit tables, the save-progress gauge;
 //     loaded, refreshed and given their rights by the unit;
 //   - Options of the unit: first read one interval after PageCreate,
@@ -71,13 +75,11 @@
 //
 // The line: a frame, its watch lists, object reads and live displays work
 // on the records of one line (PageLine: images, lock, live block, read and
-// write builders). A page names no line on the VC2 line; the AFE pages
-// (afe/pages/AfePagePattern.h) build their frames, lists and objects with
-// kAfePageLine: AFE images under _AFE.ImageLock, AfeReadList,
-// AfeReadObject, AfeSendVar; the VC1 pages (vc1/pages/Vc1PagePattern.h)
-// with kVc1PageLine: VC1 images, Vc1ReadList, Vc1SendVar, the VC1
-// dictionaries, a poll interval of 100 ms and a refresh gate and edit
-// rights of their own. The line also brings its dictionary's resolution,
+// write builders, links/PageLine.h), which each of them names when it is
+// made: nothing here falls back on a line of its own. Each line's record
+// brings its images under its image lock, its read-list, object-read and
+// write builders, its dictionaries, and may bring a poll interval, a
+// refresh gate and edit rights of its own. The line also brings its dictionary's resolution,
 // the bus it resolves under, the gate and the rights. The rest of the
 // pattern (intervals, one read list and one object read outstanding,
 // request cycles, PageReady, the hold after a write) is the same code on
@@ -99,23 +101,17 @@
 #include "core/Messaggi.h"
 #include "core/PageNode.h"
 #include "core/forms/MemoUpDwx.h"
-#include "dict/Vc2Fields.h"
 #include "links/PageLine.h"
 #include "links/PageRequests.h"
 #include "platform/ui/Vcl.h"
 
 class PageUnit;
 
-// The line a page works on: PageLine, kVc2PageLine and kAfePageLine
-// (links/PageLine.h).
+// The line a page works on: PageLine (links/PageLine.h).
 
 // ---- small shared helpers ------------------------------------------------------
 
-// ViewControlSource of a view: [0] the live drive's control source, [1] the
-// offline view's; 0xFFFF for any other view.
-uint16_t PageControlSource(uint8_t view);
-// The DriveImage of view 0 or 1 (null otherwise).
-uint8_t* Vc2PageImage(uint8_t view);
+// ViewControlSource of a view: PageControlSource (links/PageLine.h).
 // "1A2Bh": four upper-case hex digits and "h".
 UnicodeString PageHexWord(uint16_t value);
 // "00000104h": eight upper-case hex digits and "h".
@@ -153,22 +149,21 @@ inline PageWatchField PageImg(uint32_t offset, uint8_t size) { return {offset, s
 inline PageWatchField PageLive(uint32_t offset, uint8_t size, uint32_t received) {
   return {offset, size, true, received};
 }
-// The same by the dictionary's named fields (Vc2Fields::k...). A single live
+// The same by the dictionary's named fields (core/DictFields.h). A single live
 // value has its received slot right behind it; a value of a record names
 // its slot with the form above.
 inline PageWatchField PageImg(const DictImageField& f) { return PageImg(f.offset, f.size); }
 inline PageWatchField PageLive(const DictLiveField& f) { return PageLive(f.offset, f.size, f.offset + f.size); }
 
 // A page's WatchList: WatchItem records whose field and read-back pointers
-// name the fields in the global VC2 record; bus key, sub-index, column kind
+// name the fields in the records of the list's line; bus key, sub-index, column kind
 // and attribute come from the dictionary (Resolve).
 class PageWatchList {
  public:
-  PageWatchList(std::initializer_list<PageWatchField> fields);
   PageWatchList(const PageLine& line, std::initializer_list<PageWatchField> fields);
   // A list a page assembles from parts (lists of one page that differ only
   // in how many of a row of fields they hold).
-  explicit PageWatchList(std::vector<PageWatchField> fields);
+  PageWatchList(const PageLine& line, std::vector<PageWatchField> fields);
   const PageLine& Line() const { return *line_; }
   uint16_t Count() const { return static_cast<uint16_t>(fields_.size()); }
   const PageWatchField& Field(uint16_t i) const { return fields_[i]; }
@@ -189,8 +184,8 @@ class PageWatchList {
   // them while a read of this list is outstanding (a read in flight is
   // forgotten first when the items are laid out anew).
   void Resolve();
-  // How many items from the first may be read (the VC2 and AFE dictionary
-  // stops at the first field it does not hold); only these are read, so
+  // How many items from the first may be read (a dictionary may stop at
+  // the first field it does not hold: PageLine::resolve); only these are read, so
   // that no request goes out for a key of 0 and no reply is taken for a
   // field it is not.
   uint16_t ResolvedCount() const { return resolvedCount_; }
@@ -212,7 +207,7 @@ class PageWatchList {
   void Bind();
   // The items of the fields as the line's dictionary holds them now.
   std::vector<WatchItem> Layout() const;
-  const PageLine* line_ = &kVc2PageLine;
+  const PageLine* line_;
   std::vector<PageWatchField> fields_;
   std::vector<WatchItem> items_;
   bool bound_ = false;
@@ -226,13 +221,8 @@ class PageWatchList {
 // in rather than with the live control source's.
 uint8_t PageFirstItemBusKind(PageWatchList& list);
 
-// What the refresh of a tick may do (links/PageLine.h); each line says
-// when (PageLine::gate).
-// The gate of the VC2 line as the globals give it now: normal
-// communication; parameters only besides while the tool is not commanding
-// the drive (BusControlState bit 4 clear) and the live control source is a
-// fieldbus.
-PageRefreshGate Vc2CurrentRefreshGate();
+// What the refresh of a tick may do: PageRefreshGate (links/PageLine.h);
+// each line says when (PageLine::gate).
 
 // ---- live displays --------------------------------------------------------------
 
@@ -252,7 +242,7 @@ enum class PageShow : uint8_t {
 class PageLiveDisplay {
  public:
   PageLiveDisplay(TPanel* panel, const PageWatchField& field, PageShow show, double divisor, int decimals, bool preset,
-                 const PageLine& line = kVc2PageLine);
+                  const PageLine& line);
   TPanel* const Panel;
   const PageWatchField Field;
   const PageShow Show;
@@ -285,7 +275,7 @@ class PageLiveDisplay {
 
 // A control bound to a field of the frame's view that the unit loads,
 // refreshes, names and gives the edit rights, like an editor
-// (vc2/pages/Vc2PageWidgets.h has the shared ones).
+// (pages/FlagBit.h and each line's widgets have the shared ones).
 class PageBoundControl {
  public:
   virtual ~PageBoundControl() = default;
@@ -349,9 +339,8 @@ class PageEditorT : public PageEditor {
 class TPageFrame : public TFrame {
  public:
   // The frame and its Panel_frm (lowered bevel, border 3) of the given
-  // width and height; Timer_com disabled with interval 100. A frame of
-  // another line than VC2 names it.
-  TPageFrame(TComponent* owner, uint8_t view, int width, int height);
+  // width and height, on the records of the given line; Timer_com disabled
+  // with interval 100.
   TPageFrame(TComponent* owner, uint8_t view, int width, int height, const PageLine& line);
   ~TPageFrame() override;
 
@@ -507,11 +496,6 @@ class TPageFrame : public TFrame {
   // Handler of Timer_com (the unit's tick).
   void Timer_comTimer(TObject* sender);
 
-  // The send callback of the VC2 editors (DrvSendVar). Every page write
-  // goes through here or the line's own (PageLine::send), so that the
-  // refresh can wait for it to be read back.
-  static void Send(const void* field);
-
  private:
   friend class PageUnit;
   const PageLine* line_;
@@ -605,9 +589,10 @@ F* PageInstance(PageUnit& unit, uint8_t view) {
   return static_cast<F*>(unit.Instance(view));
 }
 
-// The six free callbacks of a unit (namespace named after the unit, as
-// vc2/pages/Vc2PageUnits.h declares them) forwarding to its PageUnit.
-#define PAGE_UNIT_CALLBACKS(ns, unitObject)                                                  \
+// The six free callbacks of a unit (namespace named after the unit, as a
+// line's page-unit table declares them with PAGE_UNIT_DECLARE) forwarding
+// to its PageUnit.
+#define PAGE_UNIT_CALLBACKS(ns, unitObject)                                                 \
   namespace ns {                                                                            \
   void PageCreate(uint8_t view, TWinControl* host) { (unitObject).PageCreate(view, host); } \
   uint8_t PageDestroy(uint8_t view) { return (unitObject).PageDestroy(view); }              \
@@ -615,5 +600,5 @@ F* PageInstance(PageUnit& unit, uint8_t view) {
   void PageTexts(uint8_t view) { (unitObject).PageTexts(view); }                            \
   void PageState(uint16_t rights) { (unitObject).PageState(rights); }                       \
   void PageSize(uint8_t view, PageSizeInfo* info) { (unitObject).PageSize(view, info); }    \
-  PageUnit& Unit() { return (unitObject); }                                              \
+  PageUnit& Unit() { return (unitObject); }                                                 \
   }

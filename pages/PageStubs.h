@@ -6,8 +6,8 @@
 // callbacks with PAGE_STUB_CALLBACKS; the work is done here once.
 //
 //   TPageStubFrame* g_slots[kStubCount][2] = {};
-//   const PageStubSet kSet{kStubNames, kStubCount, _VC1.CurrentPageNode, g_slots};
-//   PAGE_STUB_CALLBACKS(VC1Frm_limiti, kSet, kStub_VC1Frm_limiti)
+//   const PageStubSet kSet{kStubNames, kStubCount, g_currentPageNode, g_slots};
+//   PAGE_STUB_CALLBACKS(frm_limiti, kSet, kStub_frm_limiti)
 //
 // User-interface thread only.
 #pragma once

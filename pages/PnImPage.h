@@ -1,4 +1,4 @@
-// The Profinet I&M page of every line (VC2 and AFE: "I&M" in the Profinet
+// The Profinet I&M page of every line that has one ("I&M" in the Profinet
 // tree): identification and maintenance records 1 to 4 (function,
 // location, date, descriptor, signature) out of the 356-byte I&M object of
 // the line's image, read as one object every interval (links/PrfIdent.h

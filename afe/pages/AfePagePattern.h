@@ -1,11 +1,11 @@
-// The AFE pages follow the page pattern both lines share (pages/PagePattern.h)
+// The AFE pages follow the page pattern every line shares (pages/PagePattern.h)
 // on the AFE line's records: their frames, watch lists and object reads name
 // kAfePageLine, so that the editors write with AfeSendVar, the lists read
 // with AfeReadList and the objects with AfeReadObject into the AFE read-back
 // copy, and the refresh takes the AFE image lock. Fields are named by the
 // AFE dictionary (AfeFields::k...).
 //
-//   class TAfeFrame_resistenza_fren : public TAfePageFrame { ... };  // as a VC2 page
+//   class TAfeFrame_resistenza_fren : public TAfePageFrame { ... };  // as any page
 //   AfeWatchList g_watch{AfeImg(AfeFields::kBrakingResistor), ...};
 //   AfePageUnit g_unit{"Afefrm_resistenza_fren", AfeMakeFrame<TAfeFrame_resistenza_fren>, {&g_watch}};
 //   AFE_PAGE_CALLBACKS(Afefrm_resistenza_fren, g_unit)
@@ -39,7 +39,7 @@ class AfeObjectRead : public PageObjectRead {
   AfeObjectRead(const DictImageField& f, uint16_t length) : PageObjectRead(kAfePageLine, f, length) {}
 };
 
-// The unit is the same on both lines: it works on its frames' line.
+// The unit is the same on every line: it works on its frames' line.
 using AfePageUnit = PageUnit;
 
 template <class F>

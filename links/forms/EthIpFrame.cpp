@@ -25,10 +25,11 @@ TEthIpFrame::TEthIpFrame(TComponent* AOwner, uint8_t view, bool actualIpNeedsLin
     : TFrame(AOwner),
       view_(view),
       actualIpNeedsLink_(actualIpNeedsLink),
-      nameObject_(Vc2Fields::kDriveName, 12),
+      nameObject_(kVc2PageLine, Vc2Fields::kDriveName, 12),
       // The actual IP record, read as one object from its first field.
       actualIpObject_(_VC2.Live.Bytes + Vc2Fields::kActualIPAddress.offset,
-                      reinterpret_cast<uint8_t*>(&EthState().ActualIpReadBack), sizeof(EthActualIpRecord)) {}
+                      reinterpret_cast<uint8_t*>(&EthState().ActualIpReadBack), sizeof(EthActualIpRecord),
+                      kVc2PageLine) {}
 
 TPanel* TEthIpFrame::CaptionPanel(TWinControl* parent, int left, int top, int width, int height) {
   auto* p = new TPanel(this);

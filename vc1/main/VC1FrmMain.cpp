@@ -1,7 +1,5 @@
 #include "vc1/main/VC1FrmMain.h"
 
-#include "core/forms/FrameGlyphs.h"
-
 #include <cstring>
 #include <mutex>
 
@@ -9,6 +7,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/Settings.h"
+#include "core/forms/FrameGlyphs.h"
 #include "core/forms/FormxMain.h"
 #include "core/forms/MainFrameParts.h"
 #include "core/forms/PageSwitch.h"
