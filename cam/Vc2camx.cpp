@@ -29,6 +29,7 @@
 #include "vc2/files/Vc2SendData.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2stbarcmx.h"
+#include "vc2/pages/Vc2PageRequests.h"
 
 TVC2Form_Camx* VC2Form_Camx = nullptr;
 

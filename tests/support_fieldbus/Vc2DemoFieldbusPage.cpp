@@ -6,6 +6,7 @@
 #include "core/Globvar.h"
 #include "links/Drvcomxtx.h"
 #include "platform/sys/Tick.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "pages/FlagBit.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 class Vc2CanFlags2Bit : public PageFlagBit {
  public:
