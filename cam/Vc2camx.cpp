@@ -29,6 +29,7 @@
 #include "vc2/files/Vc2SendData.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2stbarcmx.h"
+#include "vc2/pages/Vc2PageRequests.h"
 
 TVC2Form_Camx* VC2Form_Camx = nullptr;
 
@@ -1154,7 +1155,7 @@ void TVC2Form_Camx::FollowDriveCamData() {
   const uint32_t now = GetTickCount();
   if (now - LastReadTick <= 25) return;
   if (ReadStep == 0 && CamTakeDriveData(Cam()) == CamDriveChange::Taken) SelectCam(Cam().CurrentCam);
-  Vc2ObjectRead& r = *CamReads[ReadStep < 3 ? ReadStep : 0];
+  PageObjectRead& r = *CamReads[ReadStep < 3 ? ReadStep : 0];
   if (!r.ResolvedFor(_VxCm._DrvAfeCm.ControlSource[0])) r.Resolve();
   const bool accepted = DrvReadObject(r.Item(), r.Item()->kind) != 0;
   ReadStep = static_cast<uint8_t>(ReadStep < 2 ? ReadStep + 1 : 0);

@@ -166,7 +166,7 @@ class TVC2Form_Camx : public TForm {
   uint16_t CountAtRebuild = 0;
   bool GridEditing = false;  // the grid's cell editor was open at the last tick
   // The three reads that follow the drive's cams (3260/1000, 4260/1000, 5260/64).
-  std::array<std::unique_ptr<Vc2ObjectRead>, 3> CamReads;
+  std::array<std::unique_ptr<PageObjectRead>, 3> CamReads;
 };
 
 extern TVC2Form_Camx* VC2Form_Camx;

@@ -103,6 +103,10 @@ constinit const PageLine kAfePageLine{"AFE",
                                       &DevPageRights,
                                       &DevPageReaches};
 
+uint16_t PageControlSource(uint8_t view) {
+  return view < 2 ? _VxCm._DrvAfeCm.ControlSource[view] : static_cast<uint16_t>(0xFFFF);
+}
+
 void PageSayNotSent() { ComxShowNoAddressNotice(); }
 
 void PageStartNotices() { ComxResetNoAddressNotice(); }

@@ -68,6 +68,11 @@ extern const PageLine kVc2PageLine;
 // AFE images under _AFE.ImageLock, AfeReadList, AfeReadObject, AfeSendVar.
 extern const PageLine kAfePageLine;
 
+// ViewControlSource of a view of the drive lines (VC2 and AFE share the
+// record): [0] the live drive's control source, [1] the offline view's;
+// 0xFFFF for any other view. The pages' frames take theirs from here.
+uint16_t PageControlSource(uint8_t view);
+
 // Writes the pages have queued through a line's send, every line counted;
 // a line's send calls CountPageSend before it queues.
 uint32_t PageSendCount();

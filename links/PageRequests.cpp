@@ -16,7 +16,7 @@ uint16_t ActiveBus() { return DevHost().activeControlSource ? DevHost().activeCo
 
 // ---- object reads ---------------------------------------------------------------
 
-Vc2ObjectRead::Vc2ObjectRead(const PageLine& line, uint32_t offset, uint16_t length)
+PageObjectRead::PageObjectRead(const PageLine& line, uint32_t offset, uint16_t length)
     : line_(&line),
       offset_(offset),
       length_(offset >= kVc2ImageSize ? 0 : static_cast<uint16_t>(std::min<uint32_t>(length, kVc2ImageSize - offset))),
@@ -28,7 +28,7 @@ Vc2ObjectRead::Vc2ObjectRead(const PageLine& line, uint32_t offset, uint16_t len
   item_.objectLength = length_;
 }
 
-Vc2ObjectRead::Vc2ObjectRead(uint8_t* shown, uint8_t* received, uint16_t length, const PageLine& line)
+PageObjectRead::PageObjectRead(uint8_t* shown, uint8_t* received, uint16_t length, const PageLine& line)
     : line_(&line),
       offset_(0),
       length_(shown && received ? length : 0),
@@ -40,7 +40,7 @@ Vc2ObjectRead::Vc2ObjectRead(uint8_t* shown, uint8_t* received, uint16_t length,
   item_.objectLength = length_;
 }
 
-void Vc2ObjectRead::Resolve() {
+void PageObjectRead::Resolve() {
   WatchItem copy = item_;
   // The dictionary may show its warning: never under the lock.
   DevResolveWatchItemOrLeaveOut(copy);
@@ -53,17 +53,17 @@ void Vc2ObjectRead::Resolve() {
   resolvedFor_ = ActiveBus();
 }
 
-void Vc2ObjectRead::Take() {
+void PageObjectRead::Take() {
   if (length_) line_->takeObject(&item_, copy_.data(), length_);
 }
 
-bool Vc2ObjectRead::DiffersFromImage() const { return length_ && std::memcmp(copy_.data(), shown_, length_) != 0; }
+bool PageObjectRead::DiffersFromImage() const { return length_ && std::memcmp(copy_.data(), shown_, length_) != 0; }
 
-void Vc2ObjectRead::CopyToImage() {
+void PageObjectRead::CopyToImage() {
   if (length_) std::memcpy(shown_, copy_.data(), length_);
 }
 
-void Vc2ObjectRead::Seed() {
+void PageObjectRead::Seed() {
   if (!length_) return;
   std::lock_guard<std::mutex> lk(line_->lock());
   std::memcpy(received_, shown_, length_);
@@ -72,38 +72,38 @@ void Vc2ObjectRead::Seed() {
 
 // ---- request cycles -------------------------------------------------------------
 
-Vc2RequestCycle& Vc2RequestCycle::List(Vc2WatchList& list) {
-  Vc2Request r;
-  r.kind = Vc2Request::kList;
+PageRequestCycle& PageRequestCycle::List(PageWatchList& list) {
+  PageRequest r;
+  r.kind = PageRequest::kList;
   r.list = &list;
   steps_.push_back(r);
   return *this;
 }
 
-Vc2RequestCycle& Vc2RequestCycle::Object(Vc2ObjectRead& object, int mode) {
-  Vc2Request r;
-  r.kind = Vc2Request::kObject;
+PageRequestCycle& PageRequestCycle::Object(PageObjectRead& object, int mode) {
+  PageRequest r;
+  r.kind = PageRequest::kObject;
   r.object = &object;
   r.mode = static_cast<int8_t>(mode < 0 || mode > 7 ? -1 : mode);
   steps_.push_back(r);
   return *this;
 }
 
-Vc2RequestCycle& Vc2RequestCycle::Block(uint8_t code) {
-  Vc2Request r;
-  r.kind = Vc2Request::kBlock;
+PageRequestCycle& PageRequestCycle::Block(uint8_t code) {
+  PageRequest r;
+  r.kind = PageRequest::kBlock;
   r.block = code;
   steps_.push_back(r);
   return *this;
 }
 
-std::size_t Vc2RequestCycle::Reads() const {
+std::size_t PageRequestCycle::Reads() const {
   std::size_t n = 0;
-  for (const Vc2Request& r : steps_) n += r.kind != Vc2Request::kBlock;
+  for (const PageRequest& r : steps_) n += r.kind != PageRequest::kBlock;
   return n;
 }
 
-const Vc2Request* Vc2RequestCycle::Current(const std::function<void(Vc2RequestCycle&)>& build) {
+const PageRequest* PageRequestCycle::Current(const std::function<void(PageRequestCycle&)>& build) {
   if (pos_ == 0 || pos_ >= steps_.size()) {
     steps_.clear();
     pos_ = 0;
@@ -112,9 +112,9 @@ const Vc2Request* Vc2RequestCycle::Current(const std::function<void(Vc2RequestCy
   return steps_.empty() ? nullptr : &steps_[pos_];
 }
 
-bool Vc2SendObjectStep(const Vc2Request& r) {
-  Vc2ObjectRead* o = r.object;
-  if (r.kind != Vc2Request::kObject || !o || o->Length() == 0) return true;
+bool PageSendObjectStep(const PageRequest& r) {
+  PageObjectRead* o = r.object;
+  if (r.kind != PageRequest::kObject || !o || o->Length() == 0) return true;
   if (!o->ResolvedFor(ActiveBus())) o->Resolve();
   return o->Line().readObject(o->Item(), r.mode < 0 ? o->Item()->kind : static_cast<uint8_t>(r.mode)) != 0;
 }

@@ -1,9 +1,9 @@
 // What a page asks the drive for in turn: object reads
-// (Vc2ObjectRead, a record, table or text read as one CMD_READ_OBJECT into
+// (PageObjectRead, a record, table or text read as one CMD_READ_OBJECT into
 // a read-back place of the global record and taken from there under
 // the line's ImageLock) and the request cycle that names them with watch lists
-// and block requests (Vc2RequestCycle). The parameter pages run their cycle
-// through the page pattern (vc2/pages/Vc2PagePattern.h, BuildCycle); the
+// and block requests (PageRequestCycle). The parameter pages run their cycle
+// through the page pattern (pages/PagePattern.h, BuildCycle); the
 // Ethernet pages of links/forms run theirs themselves. User-interface
 // thread only; the link thread sees only the WatchItem of an object.
 #pragma once
@@ -16,7 +16,7 @@
 #include "core/DictFields.h"
 #include "links/PageLine.h"
 
-class Vc2WatchList;  // vc2/pages/Vc2PagePattern.h
+class PageWatchList;  // pages/PagePattern.h
 
 // ---- object reads ---------------------------------------------------------------
 
@@ -27,19 +27,18 @@ class Vc2WatchList;  // vc2/pages/Vc2PagePattern.h
 // each tick the unit takes the bytes under the line's ImageLock into the
 // object's own copy (Bytes()), never while the link thread writes them.
 // Static objects of a page unit, like its watch lists. A range that does
-// not fit in the image is cut to what fits.
-class Vc2ObjectRead {
+// not fit in the image is cut to what fits. Every object names its line
+// (a line's own header may give its pages one that names it for them).
+class PageObjectRead {
  public:
-  Vc2ObjectRead(uint32_t offset, uint16_t length) : Vc2ObjectRead(kVc2PageLine, offset, length) {}
-  Vc2ObjectRead(const DictImageField& f, uint16_t length) : Vc2ObjectRead(kVc2PageLine, f.offset, length) {}
-  Vc2ObjectRead(const PageLine& line, uint32_t offset, uint16_t length);
-  Vc2ObjectRead(const PageLine& line, const DictImageField& f, uint16_t length)
-      : Vc2ObjectRead(line, f.offset, length) {}
+  PageObjectRead(const PageLine& line, uint32_t offset, uint16_t length);
+  PageObjectRead(const PageLine& line, const DictImageField& f, uint16_t length)
+      : PageObjectRead(line, f.offset, length) {}
   // A block the drive keeps outside its image: its shown copy and its
   // received copy in the line's record, `length` bytes each.
-  Vc2ObjectRead(uint8_t* shown, uint8_t* received, uint16_t length, const PageLine& line = kVc2PageLine);
-  Vc2ObjectRead(const Vc2ObjectRead&) = delete;
-  Vc2ObjectRead& operator=(const Vc2ObjectRead&) = delete;
+  PageObjectRead(uint8_t* shown, uint8_t* received, uint16_t length, const PageLine& line);
+  PageObjectRead(const PageObjectRead&) = delete;
+  PageObjectRead& operator=(const PageObjectRead&) = delete;
   const PageLine& Line() const { return *line_; }
   uint32_t Offset() const { return offset_; }
   uint16_t Length() const { return length_; }
@@ -78,11 +77,11 @@ class Vc2ObjectRead {
 
 // ---- request cycles -------------------------------------------------------------
 
-struct Vc2Request {
+struct PageRequest {
   enum Kind : uint8_t { kList, kObject, kBlock };
   Kind kind = kList;
-  Vc2WatchList* list = nullptr;
-  Vc2ObjectRead* object = nullptr;
+  PageWatchList* list = nullptr;
+  PageObjectRead* object = nullptr;
   uint8_t block = 0;  // CMD_REQ_BLOCK code
   int8_t mode = -1;   // object reads: the read's mode, -1 the bus kind the dictionary gave
 };
@@ -91,23 +90,23 @@ struct Vc2Request {
 // (another list or object read in flight, a block request still queued)
 // is tried again on the next tick, or skipped where the page says so; an
 // accepted one advances the cycle.
-class Vc2RequestCycle {
+class PageRequestCycle {
  public:
   void Clear() { steps_.clear(); }
-  Vc2RequestCycle& List(Vc2WatchList& list);
+  PageRequestCycle& List(PageWatchList& list);
   // An object read with the bus kind of its key as mode, or a mode of the
   // page's own (0..7).
-  Vc2RequestCycle& Object(Vc2ObjectRead& object, int mode = -1);
-  Vc2RequestCycle& Block(uint8_t code);
+  PageRequestCycle& Object(PageObjectRead& object, int mode = -1);
+  PageRequestCycle& Block(uint8_t code);
   std::size_t Count() const { return steps_.size(); }
-  const Vc2Request& Step(std::size_t i) const { return steps_[i]; }
+  const PageRequest& Step(std::size_t i) const { return steps_[i]; }
   // The step sent next (0 = the cycle starts over and is built again).
   std::size_t Position() const { return pos_; }
   // Read steps (lists and objects): what the hold after a write waits for.
   std::size_t Reads() const;
   // The step to send now; at the start of a turn the cycle is cleared and
   // built again by `build` first. Null when the page names no request.
-  const Vc2Request* Current(const std::function<void(Vc2RequestCycle&)>& build);
+  const PageRequest* Current(const std::function<void(PageRequestCycle&)>& build);
   // On to the next step (after the current one was accepted, or whatever
   // its outcome where the caller says so).
   void Advance() { pos_ = steps_.empty() ? 0 : (pos_ + 1) % steps_.size(); }
@@ -118,11 +117,11 @@ class Vc2RequestCycle {
   }
 
  private:
-  std::vector<Vc2Request> steps_;
+  std::vector<PageRequest> steps_;
   std::size_t pos_ = 0;
 };
 
-// The request of an object step sent: DrvReadObject with the step's mode
+// The request of an object step sent: the line's object read (PageLine::readObject) with the step's mode
 // (or the bus kind of the object's key), the object resolved first for the
 // control source in force. True when accepted (or nothing to send).
-bool Vc2SendObjectStep(const Vc2Request& r);
+bool PageSendObjectStep(const PageRequest& r);

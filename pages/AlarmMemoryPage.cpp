@@ -29,7 +29,7 @@ constexpr unsigned kRingSize = 16;
 constexpr unsigned kQueueLimit = 10;  // no new read while this many messages wait
 
 // The guard of the request builders plus normal communication; the link
-// keeps the AFE status byte 0 in the same record, so both lines read alike.
+// keeps every drive line's status byte 0 in the same record, so the lines read alike.
 bool Online() {
   return LinkFlagTest(0, LF0_FW_COMPATIBLE) && !(DrvLink().StatusFlags.load() & 0x01) &&
          DrvLink().LinkMode.load() == 1 && LinkFlagTest(1, LF1_NORMAL_COM);
@@ -60,7 +60,7 @@ AlarmLogCell AlarmLogCellOf(const AlarmMemoryLine& line, int col, int row, const
       c.Text = std::to_wstring(row);
       c.Align = taCenter;
     } else {
-      c.Text = kVc2NoValue;
+      c.Text = kPageNoValue;
     }
     return c;
   }
@@ -79,13 +79,13 @@ AlarmLogCell AlarmLogCellOf(const AlarmMemoryLine& line, int col, int row, const
       c.Colour = clNavy;
       // Codes past the named alarms fit the entry's six bits: the line's
       // names show the neutral text for them, like an empty entry.
-      c.Text = code == 0 ? UnicodeString(kVc2NoValue) : line.alarmName(code);
+      c.Text = code == 0 ? UnicodeString(kPageNoValue) : line.alarmName(code);
       break;
     case 2: {
       c.Colour = clRed;
       c.Align = taRightJustify;
       if (code == 0) {
-        c.Text = kVc2NoValue;
+        c.Text = kPageNoValue;
       } else {
         wchar_t buf[16];
         std::swprintf(buf, 16, L"%ls [%02u]", alarm ? L"FA -" : L"F  -", code);
@@ -97,7 +97,7 @@ AlarmLogCell AlarmLogCellOf(const AlarmMemoryLine& line, int col, int row, const
       c.Colour = clNavy;
       c.Box = true;
       if (code == 0) {
-        c.Text = kVc2NoValue;
+        c.Text = kPageNoValue;
         c.BoxFill = clWhite;
       } else {
         c.Text = alarm ? Tx(kAlarm) : Tx(kWarning);
@@ -157,7 +157,7 @@ void NewAlarmStoreSwitch(TComponent* owner, TWinControl* host, int left, int onO
 
 TAlarmMemoryFrame::TAlarmMemoryFrame(TComponent* owner, uint8_t view, int width, int height,
                                      const AlarmMemoryLine& line)
-    : TVC2PageFrame(owner, view, width, height, *line.page), alarmLine_(line) {
+    : TPageFrame(owner, view, width, height, *line.page), alarmLine_(line) {
   NewAlarmLogBar(this, Panel_frm, ControlBar_mem_alarm, ToolBar_mem_alarm, BitBtn_canc_mem_alarm);
   BitBtn_canc_mem_alarm->OnClick = Bind(this, &TAlarmMemoryFrame::BitBtn_canc_mem_alarmClick);
   Panel_enable_alarm_save = new TPanel(this);
@@ -236,7 +236,7 @@ void TAlarmMemoryFrame::CheckBox_enable_alarm_saveClick(TObject*) {
   // elsewhere.
   const uint32_t off = alarmLine_.storeWord;
   const bool on = ReadOnOffState(CheckBox_enable_alarm_save, Panel_enable_alarm_save_on_off);
-  SetImageU16(off, Vc2WithBit(ImageU16(off), alarmLine_.storeBit, on));
+  SetImageU16(off, PageWithBit(ImageU16(off), alarmLine_.storeBit, on));
   SendIfLive(off);
 }
 
@@ -269,7 +269,7 @@ void TAlarmMemoryFrame::LoadPage() {
     Panel_enable_alarm_save->SetBounds(0, 0, toolbarWidth - 4, 33);
   }
   ShowOnOffState(CheckBox_enable_alarm_save, Panel_enable_alarm_save_on_off,
-                 Vc2Bit(ImageU16(alarmLine_.storeWord), alarmLine_.storeBit));
+                 PageBit(ImageU16(alarmLine_.storeWord), alarmLine_.storeBit));
   LinkFlagClear(1, LF1_ALARM_LOG);
   alarmLine_.readLog();
   CopyImage0Block(alarmLine_.state->shown);

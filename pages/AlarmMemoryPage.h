@@ -1,4 +1,4 @@
-// The alarm memory page of the VC2 and AFE lines: the drive's record of its
+// The alarm memory page of the lines that keep one: the drive's record of its
 // last sixteen alarms and warnings (image bytes 4..20: the index of the
 // entry written last, then a ring of sixteen entry bytes: bits 0..5 the
 // code, bit 7 set for an alarm), newest first, the switch of the drive's
@@ -81,7 +81,7 @@ void NewAlarmLogBar(TComponent* owner, TWinControl* parent, TControlBar*& bar, T
 void NewAlarmStoreSwitch(TComponent* owner, TWinControl* host, int left, int onOffLeft, int onOffWidth,
                          TCheckBox*& box, TPanel*& onOff);
 
-class TAlarmMemoryFrame : public TVC2PageFrame {
+class TAlarmMemoryFrame : public TPageFrame {
  public:
   TControlBar* ControlBar_mem_alarm;
   TToolBar* ToolBar_mem_alarm;

@@ -1,5 +1,5 @@
-// The texts the alarm mode pages ("Modo Allarmi") of the VC2 and AFE
-// lines, and for the I2t alarm of the VC1 line too, word letter for letter;
+// The texts the alarm mode pages ("Modo Allarmi") of the lines word
+// letter for letter (the I2t items also where a line words only those so);
 // each page keeps the texts it words its own way. Constants only.
 #pragma once
 #include "core/Messaggi.h"

@@ -31,7 +31,7 @@ const LangText4 kGuardOn = {{L"Node Guard attivo", L"Node Guard active", L"Node 
 CiA301Cell Grey(int col, int row) {
   if (col == 0) return CiA301RowNumberCell(row, clGray);
   CiA301Cell c;
-  c.Text = kVc2NoValue;
+  c.Text = kPageNoValue;
   c.Colour = clGray;
   return c;
 }
@@ -62,7 +62,7 @@ UnicodeString CiA301NmtStateText(uint8_t state) {
                           : state == 5   ? &kOperational
                           : state == 127 ? &kPreOperational
                                          : nullptr;
-  if (!name) return kVc2NoValue;
+  if (!name) return kPageNoValue;
   return L"[" + std::to_wstring(state) + L"] " + Tx(*name);
 }
 
@@ -71,7 +71,7 @@ const wchar_t* CiA301NodeGuardText(uint8_t state) { return Tx(state == 0 ? kGuar
 UnicodeString CiA301PdoEntryName(uint32_t entry) {
   if (entry == 0) return UnicodeString();
   const DictContext& ctx = DictActive();
-  if (!ctx.table || !ctx.index) return kVc2NoValue;
+  if (!ctx.table || !ctx.index) return kPageNoValue;
   const uint16_t index = static_cast<uint16_t>(entry >> 16);
   const uint8_t sub = static_cast<uint8_t>(entry >> 8);
   const auto& keys = ctx.index->keys[kColCanOpen];
@@ -81,10 +81,10 @@ UnicodeString CiA301PdoEntryName(uint32_t entry) {
     const VarDescriptor* d = DevRow(ctx.table, it->row);
     // Only an address the drive knows names its object.
     if (!d || d->sub[kColCanOpen] != sub || !VarKeyIsBusAddress(*d, kColCanOpen)) continue;
-    if (!d->names || !d->names[UiLang()]) return kVc2NoValue;
+    if (!d->names || !d->names[UiLang()]) return kPageNoValue;
     return d->names[UiLang()];
   }
-  return kVc2NoValue;
+  return kPageNoValue;
 }
 
 CiA301StoreRecord CiA301StoreRecordOf(const uint8_t* b) {
@@ -118,7 +118,7 @@ CiA301Cell CiA301RowNumberCell(int row, TColor colour) {
   return c;
 }
 
-UnicodeString CiA301EntryText(uint32_t v) { return v == 0 ? UnicodeString(L"0h") : Vc2HexDword(v); }
+UnicodeString CiA301EntryText(uint32_t v) { return v == 0 ? UnicodeString(L"0h") : PageHexDword(v); }
 
 void DrawCiA301Cell(TCanvas* cv, const TRect& rect, const CiA301Cell& c) {
   if (!cv) return;
@@ -151,7 +151,7 @@ CiA301Cell CiA301EmergencyCell(const CiA301Line& line, int col, int row, const u
     c.Text = name;
     c.Colour = clRed;
   } else {
-    c.Text = line.noAlarmText ? line.noAlarmText : kVc2NoValue;
+    c.Text = line.noAlarmText ? line.noAlarmText : kPageNoValue;
   }
   return c;
 }
@@ -163,7 +163,7 @@ CiA301Cell CiA301StoreCell(int col, int row, const CiA301StoreRecord& r, const U
   CiA301Cell c;
   switch (col) {
     case 0: return CiA301RowNumberCell(row, clNavy);
-    case 1: c.Text = Vc2HexDword(r.Value); break;
+    case 1: c.Text = PageHexDword(r.Value); break;
     case 2:
       c.Text = rowText;
       c.Align = taCenter;
@@ -190,7 +190,7 @@ CiA301Cell CiA301PdoMapCell(const CiA301Line& line, int col, int row, const uint
   if (col == 0) return CiA301RowNumberCell(row, clNavy);
   CiA301Cell c;
   if (!entries || row > 8) {
-    c.Text = kVc2NoValue;
+    c.Text = kPageNoValue;
     c.Colour = clGray;
     return c;
   }

@@ -39,7 +39,7 @@ constexpr uint32_t kCiA301SaveSignature = 0x65766173u;
 
 // ---- the line ---------------------------------------------------------------------
 
-// What a line (VC1, VC2, AFE) adds to the shared cells.
+// What a line adds to the shared cells.
 struct CiA301Line {
   // The alarm name, in the UI language, of an emergency code (the whole
   // 32-bit entry); empty when the code names no alarm of the line.

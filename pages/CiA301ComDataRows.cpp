@@ -9,11 +9,11 @@
 
 namespace {
 
-uint8_t* Live(const TVC2PageFrame& page, uint32_t offset) { return page.OwnLine().liveBytes() + offset; }
+uint8_t* Live(const TPageFrame& page, uint32_t offset) { return page.OwnLine().liveBytes() + offset; }
 
 }  // namespace
 
-void AddCiA301ComDataRows(TVC2PageFrame& page, CiA301ComDataRows& r, bool guardFirst, int valueWidth,
+void AddCiA301ComDataRows(TPageFrame& page, CiA301ComDataRows& r, bool guardFirst, int valueWidth,
                           int stateWidth, std::initializer_list<int> gridWidths) {
   TGroupBox* g = r.GroupBox_DS301_dat_com = page.NewTitleGroup(page.Panel_frm, 16);
   const auto row = [&](TPanel*& label, TPanel*& value, int width) {
@@ -51,15 +51,15 @@ void AddCiA301ComDataRows(TVC2PageFrame& page, CiA301ComDataRows& r, bool guardF
   r.StringGrid_par_write = NewCiA301Grid(&page, r.GroupBox_store_parameters, 2, gridWidths);
 }
 
-void ShowCiA301CobIds(const TVC2PageFrame& page, const CiA301ComDataRows& r, const CiA301CobIdPlaces& at) {
+void ShowCiA301CobIds(const TPageFrame& page, const CiA301ComDataRows& r, const CiA301CobIdPlaces& at) {
   const uint8_t* img = page.Image();
-  r.Panel_can_cob_id_sync_dat->Caption = Vc2HexDword(byteorder::Le32(Live(page, at.syncLive)));
-  r.Panel_can_COB_ID_emergency_dat->Caption = Vc2HexDword(byteorder::Le32(img + at.emcy));
-  r.Panel_sdo_cob_id_client_dat->Caption = Vc2HexDword(byteorder::Le32(img + at.client));
-  r.Panel_sdo_cob_id_Server_dat->Caption = Vc2HexDword(byteorder::Le32(img + at.server));
+  r.Panel_can_cob_id_sync_dat->Caption = PageHexDword(byteorder::Le32(Live(page, at.syncLive)));
+  r.Panel_can_COB_ID_emergency_dat->Caption = PageHexDword(byteorder::Le32(img + at.emcy));
+  r.Panel_sdo_cob_id_client_dat->Caption = PageHexDword(byteorder::Le32(img + at.client));
+  r.Panel_sdo_cob_id_Server_dat->Caption = PageHexDword(byteorder::Le32(img + at.server));
 }
 
-void SyncCiA301CobIds(const TVC2PageFrame& page, const CiA301ComDataRows& r, const CiA301CobIdPlaces& at) {
+void SyncCiA301CobIds(const TPageFrame& page, const CiA301ComDataRows& r, const CiA301CobIdPlaces& at) {
   uint8_t* img = page.Image();
   uint8_t* sync = Live(page, at.syncLive);
   SyncShowHex(sync, page.ReadBack(sync), r.Panel_can_cob_id_sync_dat, 4);
@@ -68,7 +68,7 @@ void SyncCiA301CobIds(const TVC2PageFrame& page, const CiA301ComDataRows& r, con
   SyncShowHex(img + at.server, page.ReadBack(img + at.server), r.Panel_sdo_cob_id_Server_dat, 4);
 }
 
-void LabelCiA301CobIds(const TVC2PageFrame& page, const CiA301ComDataRows& r, const CiA301CobIdPlaces& at) {
+void LabelCiA301CobIds(const TPageFrame& page, const CiA301ComDataRows& r, const CiA301CobIdPlaces& at) {
   uint8_t* img = page.Image();
   ShowParamLabel(Live(page, at.syncLive), r.Panel_can_cob_id_sync_srt, page.ViewIndex);
   ShowParamLabel(img + at.emcy, r.Panel_can_COB_ID_emergency_srt, page.ViewIndex);
@@ -76,20 +76,20 @@ void LabelCiA301CobIds(const TVC2PageFrame& page, const CiA301ComDataRows& r, co
   ShowParamLabel(img + at.server, r.Panel_sdo_cob_id_Server_srt, page.ViewIndex);
 }
 
-void ShowCiA301States(const TVC2PageFrame& page, const CiA301ComDataRows& r, const CiA301StatePlaces& at) {
+void ShowCiA301States(const TPageFrame& page, const CiA301ComDataRows& r, const CiA301StatePlaces& at) {
   const uint8_t nmt = *Live(page, at.nmtLive);
   const uint8_t guard = *Live(page, at.guardLive);
   // A state the bus in force has no key of the drive's for is never read:
   // "-----" with the hint that says why.
-  Vc2ShowValueOrNoKey(r.Panel_NMT_state_dat, at.states->LeftOut(0), CiA301NmtStateText(nmt));
+  PageShowValueOrNoKey(r.Panel_NMT_state_dat, at.states->LeftOut(0), CiA301NmtStateText(nmt));
   // A guarding state other than 0 and 1 has no text of its own: it reads as active.
   const bool on = guard != 0;
   r.Panel_AlStatus_dat->Font->Color = on ? clBlue : clBlack;
   r.Panel_AlStatus_dat->Font->Style = on ? (TFontStyles() << fsBold) : TFontStyles();
-  Vc2ShowValueOrNoKey(r.Panel_AlStatus_dat, at.states->LeftOut(1), CiA301NodeGuardText(guard));
+  PageShowValueOrNoKey(r.Panel_AlStatus_dat, at.states->LeftOut(1), CiA301NodeGuardText(guard));
 }
 
-void SyncCiA301States(const TVC2PageFrame& page, const CiA301ComDataRows& r, const CiA301StatePlaces& at) {
+void SyncCiA301States(const TPageFrame& page, const CiA301ComDataRows& r, const CiA301StatePlaces& at) {
   bool changed = false;
   for (uint32_t offset : {at.nmtLive, at.guardLive}) {
     uint8_t* shown = Live(page, offset);
@@ -101,7 +101,7 @@ void SyncCiA301States(const TVC2PageFrame& page, const CiA301ComDataRows& r, con
   if (changed) ShowCiA301States(page, r, at);
 }
 
-void LoadCiA301ComData(TVC2PageFrame& page, CiA301ComDataRows& r, const CiA301ComDataLine& line) {
+void LoadCiA301ComData(TPageFrame& page, CiA301ComDataRows& r, const CiA301ComDataLine& line) {
   const bool canOpen = page.ViewControlSource() == 2;
   for (TControl* c :
        {static_cast<TControl*>(r.FlowPanel_com_guard_time), static_cast<TControl*>(r.FlowPanel_com_life_time_factor),
@@ -110,10 +110,10 @@ void LoadCiA301ComData(TVC2PageFrame& page, CiA301ComDataRows& r, const CiA301Co
   ShowCiA301CobIds(page, r, line.cobIds);
   if (page.ViewIndex != 0) {
     r.BitBtn_save0->Enabled = false;
-    r.Panel_NMT_state_dat->Caption = kVc2NoValue;
+    r.Panel_NMT_state_dat->Caption = kPageNoValue;
     r.Panel_AlStatus_dat->Font->Color = clBlack;
     r.Panel_AlStatus_dat->Font->Style = TFontStyles();
-    r.Panel_AlStatus_dat->Caption = kVc2NoValue;
+    r.Panel_AlStatus_dat->Caption = kPageNoValue;
     return;
   }
   if (canOpen) {
@@ -126,7 +126,7 @@ void LoadCiA301ComData(TVC2PageFrame& page, CiA301ComDataRows& r, const CiA301Co
   r.Panel_save_msg->Caption = L"";
 }
 
-void TextCiA301ComData(TVC2PageFrame& page, CiA301ComDataRows& r, const CiA301ComDataLine& line) {
+void TextCiA301ComData(TPageFrame& page, CiA301ComDataRows& r, const CiA301ComDataLine& line) {
   static const LangText4 kSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
   r.GroupBox_DS301_dat_com->Caption = Tx(*line.title);
   r.GroupBox_store_parameters->Caption = UnicodeString(L"[1010h,1] ") + Tx(*line.store);
@@ -135,21 +135,21 @@ void TextCiA301ComData(TVC2PageFrame& page, CiA301ComDataRows& r, const CiA301Co
   if (CiA301ComDataBus(page.ViewControlSource())) LabelCiA301CobIds(page, r, line.cobIds);
 }
 
-void RefreshCiA301ComData(const TVC2PageFrame& page, const CiA301ComDataRows& r, const CiA301ComDataLine& line,
-                          const Vc2RefreshGate& gate) {
+void RefreshCiA301ComData(const TPageFrame& page, const CiA301ComDataRows& r, const CiA301ComDataLine& line,
+                          const PageRefreshGate& gate) {
   if (!gate.linkNormal) return;
   SyncCiA301CobIds(page, r, line.cobIds);
   if (page.ViewControlSource() != 2) return;
   SyncCiA301States(page, r, line.states);
 }
 
-void ResolveCiA301ComData(const TVC2PageFrame& page, const CiA301ComDataLine& line) {
+void ResolveCiA301ComData(const TPageFrame& page, const CiA301ComDataLine& line) {
   if (!CiA301ComDataBus(page.ViewControlSource())) return;
   line.listA->Resolve();
   line.listB->Resolve();
 }
 
-void CycleCiA301ComData(const TVC2PageFrame& page, const CiA301ComDataLine& line, Vc2RequestCycle& cycle) {
+void CycleCiA301ComData(const TPageFrame& page, const CiA301ComDataLine& line, PageRequestCycle& cycle) {
   const uint16_t cs = page.ViewControlSource();
   if (!CiA301ComDataBus(cs)) return;
   cycle.List(*line.listA);

@@ -1,5 +1,5 @@
-// The controls of the CiA 301 communication data page that the VC2 and
-// AFE pages share, and the four COB-IDs they show: SYNC (a value beside
+// The controls of the CiA 301 communication data page that the lines'
+// pages share, and the four COB-IDs they show: SYNC (a value beside
 // the image with its received copy), EMCY and the SDO client and server
 // (image fields). The rows are stacked in the group box in the line's
 // order; the store group holds the one-row grid and, below it, the save
@@ -46,25 +46,25 @@ struct CiA301CobIdPlaces {
 // either the guarding rows before the emergency COB-ID (`guardFirst`) or
 // after it; value panels `valueWidth` wide, the two state panels
 // `stateWidth`; the store grid's columns `gridWidths`.
-void AddCiA301ComDataRows(TVC2PageFrame& page, CiA301ComDataRows& rows, bool guardFirst, int valueWidth,
+void AddCiA301ComDataRows(TPageFrame& page, CiA301ComDataRows& rows, bool guardFirst, int valueWidth,
                           int stateWidth, std::initializer_list<int> gridWidths);
 // Shows the four COB-IDs of the view (SYNC from the live block).
-void ShowCiA301CobIds(const TVC2PageFrame& page, const CiA301ComDataRows& rows, const CiA301CobIdPlaces& at);
+void ShowCiA301CobIds(const TPageFrame& page, const CiA301ComDataRows& rows, const CiA301CobIdPlaces& at);
 // Takes each changed COB-ID of view 0 from the read-back copy and shows it.
-void SyncCiA301CobIds(const TVC2PageFrame& page, const CiA301ComDataRows& rows, const CiA301CobIdPlaces& at);
+void SyncCiA301CobIds(const TPageFrame& page, const CiA301ComDataRows& rows, const CiA301CobIdPlaces& at);
 // The NMT and node-guarding states, each a byte of the line's live block
 // (`nmtLive`, `guardLive`) polled by `states` (items 0 and 1).
 struct CiA301StatePlaces {
   uint32_t nmtLive, guardLive;
-  const Vc2WatchList* states;
+  const PageWatchList* states;
 };
 // Shows both states: "[127] Pre-Operational" and so on, the guarding one in
 // bold blue while active; "-----" for a state the list never reads.
-void ShowCiA301States(const TVC2PageFrame& page, const CiA301ComDataRows& rows, const CiA301StatePlaces& at);
+void ShowCiA301States(const TPageFrame& page, const CiA301ComDataRows& rows, const CiA301StatePlaces& at);
 // Takes a changed state from the read-back copy and shows both.
-void SyncCiA301States(const TVC2PageFrame& page, const CiA301ComDataRows& rows, const CiA301StatePlaces& at);
+void SyncCiA301States(const TPageFrame& page, const CiA301ComDataRows& rows, const CiA301StatePlaces& at);
 // Labels of the four COB-ID rows under the view's bus.
-void LabelCiA301CobIds(const TVC2PageFrame& page, const CiA301ComDataRows& rows, const CiA301CobIdPlaces& at);
+void LabelCiA301CobIds(const TPageFrame& page, const CiA301ComDataRows& rows, const CiA301CobIdPlaces& at);
 
 // The line's side of the page: texts that differ in wording, the places of
 // its values and its two lists (COB-IDs with guarding; the two states).
@@ -73,22 +73,22 @@ struct CiA301ComDataLine {
   const LangText4* store;
   CiA301CobIdPlaces cobIds;
   CiA301StatePlaces states;
-  Vc2WatchList* listA;
-  Vc2WatchList* listB;
+  PageWatchList* listA;
+  PageWatchList* listB;
 };
 // The page's objects exist under CANopen (2) and EtherCAT (3) control.
 inline bool CiA301ComDataBus(uint16_t controlSource) { return controlSource == 2 || controlSource == 3; }
 // Load: guarding and the states shown on CANopen only; the COB-IDs; view 1
 // shows "-----" for the states and no save; view 0 starts both states
 // unknown (only the drive's answer changes them) and clears the message.
-void LoadCiA301ComData(TVC2PageFrame& page, CiA301ComDataRows& rows, const CiA301ComDataLine& line);
+void LoadCiA301ComData(TPageFrame& page, CiA301ComDataRows& rows, const CiA301ComDataLine& line);
 // The group and store captions, the save button's caption and hint, the
 // COB-ID labels under a bus that has them.
-void TextCiA301ComData(TVC2PageFrame& page, CiA301ComDataRows& rows, const CiA301ComDataLine& line);
+void TextCiA301ComData(TPageFrame& page, CiA301ComDataRows& rows, const CiA301ComDataLine& line);
 // After the pattern's refresh: COB-IDs, and on CANopen the states, follow
 // the drive while the link reads normally.
-void RefreshCiA301ComData(const TVC2PageFrame& page, const CiA301ComDataRows& rows, const CiA301ComDataLine& line,
-                          const Vc2RefreshGate& gate);
-void ResolveCiA301ComData(const TVC2PageFrame& page, const CiA301ComDataLine& line);
+void RefreshCiA301ComData(const TPageFrame& page, const CiA301ComDataRows& rows, const CiA301ComDataLine& line,
+                          const PageRefreshGate& gate);
+void ResolveCiA301ComData(const TPageFrame& page, const CiA301ComDataLine& line);
 // The two lists in turn; the states exist on CANopen only.
-void CycleCiA301ComData(const TVC2PageFrame& page, const CiA301ComDataLine& line, Vc2RequestCycle& cycle);
+void CycleCiA301ComData(const TPageFrame& page, const CiA301ComDataLine& line, PageRequestCycle& cycle);

@@ -8,7 +8,7 @@ const LangText4 kSerial = {{L"Numero di serie", L"Serial number", L"Numéro de s
 
 }  // namespace
 
-void AddCiA301IdentityRows(TVC2PageFrame& page, CiA301IdentityRows& r, int valueWidth) {
+void AddCiA301IdentityRows(TPageFrame& page, CiA301IdentityRows& r, int valueWidth) {
   r.GroupBox_DS301 = page.NewTitleGroup(page.Panel_frm, 16);
   r.GroupBox_DS301->Caption = L"DS 301";
   TPanel** rows[][2] = {{&r.Panel_can_device_type_srt, &r.Panel_can_device_type_dat},

@@ -27,7 +27,7 @@ struct CiA301IdentityRows {
 
 // Builds the group and its rows into the page's Panel_frm, the value
 // panels `valueWidth` wide.
-void AddCiA301IdentityRows(TVC2PageFrame& page, CiA301IdentityRows& rows, int valueWidth);
+void AddCiA301IdentityRows(TPageFrame& page, CiA301IdentityRows& rows, int valueWidth);
 // The value panel of item i of the identity list (device type, vendor id,
 // product code, revision); null past them.
 TPanel* CiA301IdentityPanel(const CiA301IdentityRows& rows, unsigned i);

@@ -17,26 +17,26 @@ constexpr uint8_t kMaxEntries = 8;
 
 }  // namespace
 
-Vc2WatchList CiA301PdoList(const PageLine& line, const CiA301PdoPlaces& p, bool transmit) {
+PageWatchList CiA301PdoList(const PageLine& line, const CiA301PdoPlaces& p, bool transmit) {
   const uint32_t e = p.Entries;
   if (transmit)
-    return Vc2WatchList{line,
-                        {Vc2Img(p.CobId, 4), Vc2Img(p.Type, 1), Vc2Img(p.Inhibit, 2), Vc2Img(p.Event, 2),
-                         Vc2Img(p.Number, 1), Vc2Img(e, 4), Vc2Img(e + 4, 4), Vc2Img(e + 8, 4), Vc2Img(e + 12, 4),
-                         Vc2Img(e + 16, 4), Vc2Img(e + 20, 4), Vc2Img(e + 24, 4), Vc2Img(e + 28, 4)}};
-  return Vc2WatchList{line,
-                      {Vc2Img(p.CobId, 4), Vc2Img(p.Type, 1), Vc2Img(p.Number, 1), Vc2Img(e, 4), Vc2Img(e + 4, 4),
-                       Vc2Img(e + 8, 4), Vc2Img(e + 12, 4), Vc2Img(e + 16, 4), Vc2Img(e + 20, 4),
-                       Vc2Img(e + 24, 4), Vc2Img(e + 28, 4)}};
+    return PageWatchList{line,
+                        {PageImg(p.CobId, 4), PageImg(p.Type, 1), PageImg(p.Inhibit, 2), PageImg(p.Event, 2),
+                         PageImg(p.Number, 1), PageImg(e, 4), PageImg(e + 4, 4), PageImg(e + 8, 4), PageImg(e + 12, 4),
+                         PageImg(e + 16, 4), PageImg(e + 20, 4), PageImg(e + 24, 4), PageImg(e + 28, 4)}};
+  return PageWatchList{line,
+                      {PageImg(p.CobId, 4), PageImg(p.Type, 1), PageImg(p.Number, 1), PageImg(e, 4), PageImg(e + 4, 4),
+                       PageImg(e + 8, 4), PageImg(e + 12, 4), PageImg(e + 16, 4), PageImg(e + 20, 4),
+                       PageImg(e + 24, 4), PageImg(e + 28, 4)}};
 }
 
 UnicodeString CiA301PdoCountText(uint8_t count) {
   // A mapping has eight entries: a larger number is no count of them.
-  return count > kMaxEntries ? UnicodeString(kVc2NoValue) : UnicodeString(std::to_wstring(count));
+  return count > kMaxEntries ? UnicodeString(kPageNoValue) : UnicodeString(std::to_wstring(count));
 }
 
 TCiA301PdoMapFrame::TCiA301PdoMapFrame(TComponent* owner, uint8_t view, bool transmit, const CiA301PdoLine& line)
-    : TVC2PageFrame(owner, view, 427, transmit ? 470 : 410, *line.page),
+    : TPageFrame(owner, view, 427, transmit ? 470 : 410, *line.page),
       Transmit(transmit),
       pdoLine_(line),
       lists_(line.lists(transmit)) {
@@ -96,7 +96,7 @@ void TCiA301PdoMapFrame::ShowPdo(unsigned k) {
   uint32_t cob = 0;
   std::memcpy(&cob, Image() + p.CobId, 4);
   const uint8_t type = Image()[p.Type];
-  Panel_cob_id_dat[k]->Caption = Vc2HexDword(cob);
+  Panel_cob_id_dat[k]->Caption = PageHexDword(cob);
   Panel_transmission_type_dat[k]->Caption = std::to_wstring(type) + L" - " + TransmissionTypeText(type);
   Panel_number_dat[k]->Caption = CiA301PdoCountText(Image()[p.Number]);
   RepaintGrid(k);
@@ -127,10 +127,10 @@ void TCiA301PdoMapFrame::TextsPage() {
   }
 }
 
-void TCiA301PdoMapFrame::PageRefresh(const Vc2RefreshGate& gate) {
+void TCiA301PdoMapFrame::PageRefresh(const PageRefreshGate& gate) {
   // The editors (inhibit time, event timer) follow the drive while the tool
   // does not command it.
-  TVC2PageFrame::PageRefresh(gate);
+  TPageFrame::PageRefresh(gate);
   if (!gate.linkNormal) return;
   uint8_t* img = Image();
   for (unsigned k = 0; k < kPdos; ++k) {
@@ -162,7 +162,7 @@ void TCiA301PdoMapFrame::ResolveLists() {
   for (unsigned k = 0; k < kPdos; ++k) lists_[k].Resolve();
 }
 
-void TCiA301PdoMapFrame::BuildCycle(Vc2RequestCycle& cycle) {
+void TCiA301PdoMapFrame::BuildCycle(PageRequestCycle& cycle) {
   // Only the PDO whose tab is shown; a change of tab takes effect at the
   // next read.
   if (!pdoLine_.bus(ViewControlSource())) return;

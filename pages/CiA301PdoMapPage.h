@@ -24,18 +24,18 @@ struct CiA301PdoLine {
   const CiA301Line* cells;
   CiA301PdoPlaces (*placesOf)(bool transmit, unsigned k);
   // The four lists of a side (one per PDO, in the order the page reads).
-  Vc2WatchList* (*lists)(bool transmit);
+  PageWatchList* (*lists)(bool transmit);
   // The control sources under which the objects have bus addresses.
   bool (*bus)(uint16_t controlSource);
 };
 
 // The list of PDO k of a side: COB-ID, type, (transmit: inhibit time,
 // event timer,) number, eight entries, on the line's images.
-Vc2WatchList CiA301PdoList(const PageLine& line, const CiA301PdoPlaces& places, bool transmit);
+PageWatchList CiA301PdoList(const PageLine& line, const CiA301PdoPlaces& places, bool transmit);
 // The number of mapped objects as shown: "-----" above 8.
 UnicodeString CiA301PdoCountText(uint8_t count);
 
-class TCiA301PdoMapFrame : public TVC2PageFrame {
+class TCiA301PdoMapFrame : public TPageFrame {
  public:
   static constexpr unsigned kPdos = 4;
   TCiA301PdoMapFrame(TComponent* owner, uint8_t view, bool transmit, const CiA301PdoLine& line);
@@ -62,15 +62,15 @@ class TCiA301PdoMapFrame : public TVC2PageFrame {
   void CreateEditors() override;
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
  private:
   void ShowPdo(unsigned k);
   void RepaintGrid(unsigned k);
   const CiA301PdoLine& pdoLine_;
-  Vc2WatchList* lists_;
+  PageWatchList* lists_;
 };
 
 // A line's receive (TransmitSide false) or transmit PDO page: the frame its
@@ -85,9 +85,9 @@ class TCiA301PdoMapPageOf : public TCiA301PdoMapFrame {
 // page of a view.
 #define CIA301_PDO_MAP_UNIT(unit, accessor) \
   namespace unit { \
-  Vc2PageUnit& Unit(); \
-  Vc2WatchList& List(unsigned k); \
+  PageUnit& Unit(); \
+  PageWatchList& List(unsigned k); \
   } \
   inline TCiA301PdoMapFrame* accessor(uint8_t view) { \
-    return Vc2PageInstance<TCiA301PdoMapFrame>(unit::Unit(), view); \
+    return PageInstance<TCiA301PdoMapFrame>(unit::Unit(), view); \
   }

@@ -20,7 +20,7 @@ const LangText4 kAttention = {{L"Attenzione", L"Attention", L"Attention", L"æ³¨æ
 
 }  // namespace
 
-VoltageFaultRow NewVoltageFaultRow(TVC2PageFrame& page, int width, int height) {
+VoltageFaultRow NewVoltageFaultRow(TPageFrame& page, int width, int height) {
   VoltageFaultRow r;
   r.Row = NewTextPanel(&page, page.Panel_frm, 8, 0, width, false);
   r.Row->Height = height;
@@ -47,7 +47,7 @@ void ShowDriveSizeMark(const DriveSizeMark& mark, const UnicodeString* name, int
   }
   // An empty list has no first row to stand on.
   if (mark.Grid->RowCount() > 1) mark.Grid->Row = 1;
-  mark.Name->Caption = kVc2NoValue;
+  mark.Name->Caption = kPageNoValue;
   mark.Number->Caption = L"--";
   mark.Warning->Enabled = true;
 }

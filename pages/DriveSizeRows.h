@@ -24,7 +24,7 @@ struct VoltageFaultRow {
   TCheckBox* Check;
   TPanel* OnOff;
 };
-VoltageFaultRow NewVoltageFaultRow(TVC2PageFrame& page, int width, int height);
+VoltageFaultRow NewVoltageFaultRow(TPageFrame& page, int width, int height);
 
 // The position of a row in the sorted list as the page shows it (" [ 3° ] ").
 UnicodeString DriveSizePositionText(int position);

@@ -6,7 +6,7 @@
 
 TFieldbusPageFrame::TFieldbusPageFrame(TComponent* owner, uint8_t view, int width, int height, const PageLine& page,
                                        const FieldbusPageLine& line)
-    : TVC2PageFrame(owner, view, width, height, page), fb_(line) {}
+    : TPageFrame(owner, view, width, height, page), fb_(line) {}
 
 void TFieldbusPageFrame::NewBusTabs(TWinControl* parent, int left, int top, int width, int height) {
   PageControl_filed_bus = new TPageControl(this);

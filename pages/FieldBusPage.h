@@ -1,4 +1,4 @@
-// The fieldbus settings page the VC2 and AFE lines share: the controls both
+// The fieldbus settings page the lines share: the controls both
 // build alike (pages/FieldBusParts.h names them), their handlers, the bus
 // tabs, the time-out groups, the red fade of saved texts and the rights of
 // the Profinet name and IP rows. A line's page derives from it, gives its
@@ -49,7 +49,7 @@ struct FieldbusTextRowLayout {
 constexpr unsigned kFieldbusNameSize = 12;
 constexpr unsigned kFieldbusPrfNameSize = 32;
 
-class TFieldbusPageFrame : public TVC2PageFrame, public FieldbusControls {
+class TFieldbusPageFrame : public TPageFrame, public FieldbusControls {
  public:
   TFieldbusPageFrame(TComponent* owner, uint8_t view, int width, int height, const PageLine& page,
                      const FieldbusPageLine& line);

@@ -73,7 +73,7 @@ TBitBtn* FieldbusSaveButton(TComponent* owner, TWinControl* parent) {
   return b;
 }
 
-std::array<unsigned, 4> Vc2ParseIpMaskText(const UnicodeString& text) {
+std::array<unsigned, 4> ParseIpMaskText(const UnicodeString& text) {
   std::array<unsigned, 4> out{};
   for (size_t g = 0; g < 4; ++g) {
     unsigned v = 0;
@@ -86,7 +86,7 @@ std::array<unsigned, 4> Vc2ParseIpMaskText(const UnicodeString& text) {
   return out;
 }
 
-UnicodeString Vc2IpMaskText(const std::array<unsigned, 4>& n) {
+UnicodeString IpMaskText(const std::array<unsigned, 4>& n) {
   char buf[20];
   FormatIpMaskText(static_cast<uint16_t>(n[0]), static_cast<uint16_t>(n[1]), static_cast<uint16_t>(n[2]),
                    static_cast<uint16_t>(n[3]), buf, sizeof buf);
@@ -106,7 +106,7 @@ void FieldbusStoreIp(uint8_t* field, const std::array<unsigned, 4>& groups) {
 }
 
 UnicodeString FieldbusImageIpText(const uint8_t* field) {
-  return Vc2IpMaskText({field[3], field[2], field[1], field[0]});
+  return IpMaskText({field[3], field[2], field[1], field[0]});
 }
 
 UnicodeString FieldbusStationIpText(const PnIdentity& id) { return UnicodeString(PnAddressText(id.Ip).c_str()); }
@@ -186,7 +186,7 @@ FieldbusBusItems FieldbusBusItemsOf(uint8_t board, uint16_t flags, bool ioSelect
   return r;
 }
 
-void FieldbusComboWord(TVC2PageFrame& page, TComboBox* combo, uint32_t offset) {
+void FieldbusComboWord(TPageFrame& page, TComboBox* combo, uint32_t offset) {
   if (!page.Ready() || combo->ItemIndex < 0) return;
   const uint16_t v = static_cast<uint16_t>(combo->ItemIndex);
   if (v == page.ImageU16(offset)) return;
@@ -194,40 +194,40 @@ void FieldbusComboWord(TVC2PageFrame& page, TComboBox* combo, uint32_t offset) {
   page.SendIfLive(offset);
 }
 
-void FieldbusFlagCheckClick(TVC2PageFrame& page, uint32_t flags, unsigned bit, TCheckBox* box, TPanel* onOff) {
+void FieldbusFlagCheckClick(TPageFrame& page, uint32_t flags, unsigned bit, TCheckBox* box, TPanel* onOff) {
   if (!page.Ready()) return;
-  page.SetImageU16(flags, Vc2WithBit(page.ImageU16(flags), bit, ReadOnOffState(box, onOff)));
+  page.SetImageU16(flags, PageWithBit(page.ImageU16(flags), bit, ReadOnOffState(box, onOff)));
   page.SendIfLive(flags);
 }
 
-bool FieldbusCheckIp(TVC2PageFrame& page, TMaskEdit* edit, uint32_t ipAddr, bool store) {
-  const auto n = Vc2ParseIpMaskText(edit->EditText);
+bool FieldbusCheckIp(TPageFrame& page, TMaskEdit* edit, uint32_t ipAddr, bool store) {
+  const auto n = ParseIpMaskText(edit->EditText);
   if (!FieldbusIpValid(n)) return false;
   if (store) FieldbusStoreIp(page.Image() + ipAddr, n);
   return true;
 }
 
-void FieldbusReformatIp(TMaskEdit* edit) { edit->Text = Vc2IpMaskText(Vc2ParseIpMaskText(edit->EditText)); }
+void FieldbusReformatIp(TMaskEdit* edit) { edit->Text = IpMaskText(ParseIpMaskText(edit->EditText)); }
 
-void FieldbusIpChange(TVC2PageFrame& page, TMaskEdit* edit, uint32_t ipAddr) {
+void FieldbusIpChange(TPageFrame& page, TMaskEdit* edit, uint32_t ipAddr) {
   if (!page.Ready()) return;
   edit->Font->Color = FieldbusCheckIp(page, edit, ipAddr, true) ? clBlack : kFieldbusRed;
 }
 
-void FieldbusIpExit(TVC2PageFrame& page, TMaskEdit* edit) {
+void FieldbusIpExit(TPageFrame& page, TMaskEdit* edit) {
   if (!page.Ready()) return;
   FieldbusReformatIp(edit);
 }
 
-void FieldbusIpKeyPress(TVC2PageFrame& page, TMaskEdit* edit, wchar_t& key) {
+void FieldbusIpKeyPress(TPageFrame& page, TMaskEdit* edit, wchar_t& key) {
   if (key != L'\r') return;
   key = 0;
   if (page.Ready()) FieldbusReformatIp(edit);
 }
 
-void FieldbusIpSaveClick(TVC2PageFrame& page, TMaskEdit* edit, uint32_t ipAddr, uint8_t& redCountdown) {
+void FieldbusIpSaveClick(TPageFrame& page, TMaskEdit* edit, uint32_t ipAddr, uint8_t& redCountdown) {
   if (!FieldbusCheckIp(page, edit, ipAddr, false)) {
-    const UnicodeString text = Vc2IpMaskText(Vc2ParseIpMaskText(edit->EditText));
+    const UnicodeString text = IpMaskText(ParseIpMaskText(edit->EditText));
     Application->MessageBox(UnicodeString(L"IP address Error: ") + text, Tx(kFbTxtAttention), MB_OK);
     edit->Text = text;
     return;
@@ -256,7 +256,7 @@ void FieldbusFadeRed(uint32_t& lastTick, uint32_t gap, TEdit* const (&edits)[3],
   }
 }
 
-void FieldbusFillWordCombos(TVC2PageFrame& page, const FieldbusLine& at, TComboBox* mdbRate, TComboBox* canRate,
+void FieldbusFillWordCombos(TPageFrame& page, const FieldbusLine& at, TComboBox* mdbRate, TComboBox* canRate,
                             TComboBox* parity) {
   mdbRate->Items->Clear();
   for (unsigned r : kFieldbusModbusRates) mdbRate->Items->Add(std::to_wstring(r));

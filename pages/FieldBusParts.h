@@ -1,6 +1,6 @@
-// What the fieldbus settings pages of the VC2 and the AFE lines share: the
-// same controls and rules on images whose offsets differ (VC2 flags 88 and
-// control source 90, AFE 92 and 94). The texts of the bus choice and the
+// What the fieldbus settings pages of the drive lines share: the same
+// controls and rules on images whose offsets differ (each line gives the
+// offsets of its flags and control source: FieldbusLine). The texts of the bus choice and the
 // settings groups, the layout blocks, the IP mask text and its four groups
 // (stored last group first), the 8-bit name fields, the flag rules of a
 // chosen bus, the buses a fieldbus board offers, and the station data the
@@ -48,9 +48,9 @@ TBitBtn* FieldbusSaveButton(TComponent* owner, TWinControl* parent);
 // ---- IP address
 // The four numbers of an IP mask text: four groups of three characters
 // separated by single characters; blanks inside a group are skipped.
-std::array<unsigned, 4> Vc2ParseIpMaskText(const UnicodeString& text);
+std::array<unsigned, 4> ParseIpMaskText(const UnicodeString& text);
 // "  10.  0.  0.  1" for {10, 0, 0, 1}.
-UnicodeString Vc2IpMaskText(const std::array<unsigned, 4>& n);
+UnicodeString IpMaskText(const std::array<unsigned, 4>& n);
 // No group above 255.
 bool FieldbusIpValid(const std::array<unsigned, 4>& groups);
 // The four bytes of an image's IP field: the last group first.
@@ -150,26 +150,26 @@ struct FieldbusLine {
 };
 // A combo whose item index is the word at `offset`: stored and sent when
 // it changed.
-void FieldbusComboWord(TVC2PageFrame& page, TComboBox* combo, uint32_t offset);
+void FieldbusComboWord(TPageFrame& page, TComboBox* combo, uint32_t offset);
 // A time-out check box: its bit of the flags word, sent.
-void FieldbusFlagCheckClick(TVC2PageFrame& page, uint32_t flags, unsigned bit, TCheckBox* box, TPanel* onOff);
+void FieldbusFlagCheckClick(TPageFrame& page, uint32_t flags, unsigned bit, TCheckBox* box, TPanel* onOff);
 // The IP mask edit: red while a group is above 255, else stored; its text
 // laid out again on leaving and on Enter.
-bool FieldbusCheckIp(TVC2PageFrame& page, TMaskEdit* edit, uint32_t ipAddr, bool store);
+bool FieldbusCheckIp(TPageFrame& page, TMaskEdit* edit, uint32_t ipAddr, bool store);
 void FieldbusReformatIp(TMaskEdit* edit);
-void FieldbusIpChange(TVC2PageFrame& page, TMaskEdit* edit, uint32_t ipAddr);
-void FieldbusIpExit(TVC2PageFrame& page, TMaskEdit* edit);
-void FieldbusIpKeyPress(TVC2PageFrame& page, TMaskEdit* edit, wchar_t& key);
+void FieldbusIpChange(TPageFrame& page, TMaskEdit* edit, uint32_t ipAddr);
+void FieldbusIpExit(TPageFrame& page, TMaskEdit* edit);
+void FieldbusIpKeyPress(TPageFrame& page, TMaskEdit* edit, wchar_t& key);
 // The IP save button: a wrong address is shown and not stored; on the live
 // link the address is sent and the text stays red for a while.
-void FieldbusIpSaveClick(TVC2PageFrame& page, TMaskEdit* edit, uint32_t ipAddr, uint8_t& redCountdown);
+void FieldbusIpSaveClick(TPageFrame& page, TMaskEdit* edit, uint32_t ipAddr, uint8_t& redCountdown);
 // Once more than `gap` ms after the last time: while a saved text is red,
 // count down and then make the red texts black (all three when
 // `blackenAll`).
 void FieldbusFadeRed(uint32_t& lastTick, uint32_t gap, TEdit* const (&edits)[3], uint8_t& redCountdown,
                      bool blackenAll);
 // The bit-rate and parity lists, each on the image's word.
-void FieldbusFillWordCombos(TVC2PageFrame& page, const FieldbusLine& at, TComboBox* mdbRate, TComboBox* canRate,
+void FieldbusFillWordCombos(TPageFrame& page, const FieldbusLine& at, TComboBox* mdbRate, TComboBox* canRate,
                             TComboBox* parity);
 
 // Texts the two pages set alike; both name these controls the same.
@@ -202,9 +202,9 @@ void FieldbusLoadWords(Page& p, const FieldbusLine& at) {
   const uint16_t flags = p.ImageU16(at.flags);
   p.ComboBox_modbus_parity->ItemIndex = p.ImageU16(at.mdbParity);
   p.ComboBox_modbus_bit_rate->ItemIndex = p.ImageU16(at.mdbBitRate);
-  ShowOnOffState(p.CheckBox_mdb_timeout_enable, p.Panel_mdb_timeout_enable_on_off, Vc2Bit(flags, 1));
+  ShowOnOffState(p.CheckBox_mdb_timeout_enable, p.Panel_mdb_timeout_enable_on_off, PageBit(flags, 1));
   p.ComboBox_canopen_bit_rate->ItemIndex = p.ImageU16(at.canBitRate);
-  ShowOnOffState(p.CheckBox_can_timeout_enable, p.Panel_can_timeout_enable_on_off, Vc2Bit(flags, 2));
+  ShowOnOffState(p.CheckBox_can_timeout_enable, p.Panel_can_timeout_enable_on_off, PageBit(flags, 2));
   p.MaskEdit_IpAddr->EditMask = L"!999.999.999.999;1; ";
   p.MaskEdit_IpAddr->Text = FieldbusImageIpText(p.Image() + at.ipAddr);
 }

@@ -5,7 +5,7 @@
 
 #include "core/forms/ParamDisplay.h"
 
-Vc2FlagBit::Vc2FlagBit(TVC2PageFrame* frame, const Config& config, TComboBox* combo, TCheckBox* check, TControl* onOff,
+PageFlagBit::PageFlagBit(TPageFrame* frame, const Config& config, TComboBox* combo, TCheckBox* check, TControl* onOff,
                        TPanel* flag, TControl* caption)
     : Combo(combo), Check(check), frame_(frame), config_(config), onOff_(onOff), flag_(flag), caption_(caption) {
   if (Combo) {
@@ -26,13 +26,13 @@ Vc2FlagBit::Vc2FlagBit(TVC2PageFrame* frame, const Config& config, TComboBox* co
   }
 }
 
-UnicodeString Vc2FlagBit::HexText(uint16_t value, int digits) {
+UnicodeString PageFlagBit::HexText(uint16_t value, int digits) {
   wchar_t buf[8];
   std::swprintf(buf, 8, digits >= 4 ? L"%04Xh" : L"%02Xh", static_cast<unsigned>(value));
   return buf;
 }
 
-Vc2FlagBit::Config Vc2FlagBit::BitOf(const DictImageField& field, unsigned bit, int hexDigits) {
+PageFlagBit::Config PageFlagBit::BitOf(const DictImageField& field, unsigned bit, int hexDigits) {
   Config s;
   s.offset = field.offset;
   s.size = static_cast<uint8_t>(field.size);
@@ -41,7 +41,7 @@ Vc2FlagBit::Config Vc2FlagBit::BitOf(const DictImageField& field, unsigned bit, 
   return s;
 }
 
-uint16_t Vc2FlagBit::Value() const {
+uint16_t PageFlagBit::Value() const {
   const uint8_t* img = frame_->Image();
   if (!img) return 0;
   if (config_.size == 1) return img[config_.offset];
@@ -50,12 +50,12 @@ uint16_t Vc2FlagBit::Value() const {
   return v;
 }
 
-bool Vc2FlagBit::On() const {
+bool PageFlagBit::On() const {
   if (config_.wholeValue) return Value() != 0;
   return ((Value() >> config_.bit) & 1u) != 0;
 }
 
-void Vc2FlagBit::Store(uint16_t value) {
+void PageFlagBit::Store(uint16_t value) {
   uint8_t* img = frame_->Image();
   if (!img) return;
   if (config_.size == 1)
@@ -64,7 +64,7 @@ void Vc2FlagBit::Store(uint16_t value) {
     std::memcpy(img + config_.offset, &value, 2);
 }
 
-void Vc2FlagBit::Load() {
+void PageFlagBit::Load() {
   if (flag_) flag_->Caption = HexText(Value(), config_.hexDigits);
   if (Combo) Combo->ItemIndex = On() ? 1 : 0;
   if (Check) {
@@ -75,18 +75,18 @@ void Vc2FlagBit::Load() {
   }
 }
 
-void Vc2FlagBit::ReloadAll() { ReloadField(frame_, config_.offset); }
+void PageFlagBit::ReloadAll() { ReloadField(frame_, config_.offset); }
 
-void Vc2FlagBit::ReloadField(TVC2PageFrame* frame, uint32_t offset) {
-  Vc2PageUnit* unit = frame->Unit();
+void PageFlagBit::ReloadField(TPageFrame* frame, uint32_t offset) {
+  PageUnit* unit = frame->Unit();
   const uint8_t ready = unit ? unit->PageReady : 1;
   if (unit) unit->PageReady = 0;
   for (const auto& c : frame->Controls())
-    if (auto* b = dynamic_cast<Vc2FlagBit*>(c.get()); b && b->config_.offset == offset) b->Load();
+    if (auto* b = dynamic_cast<PageFlagBit*>(c.get()); b && b->config_.offset == offset) b->Load();
   if (unit) unit->PageReady = ready;
 }
 
-uint16_t Vc2FlagBit::StoreBit(TVC2PageFrame* frame, uint32_t offset, uint8_t size, unsigned bit, bool on) {
+uint16_t PageFlagBit::StoreBit(TPageFrame* frame, uint32_t offset, uint8_t size, unsigned bit, bool on) {
   uint8_t* img = frame->Image();
   if (!img) return 0;
   // The field as the image holds it now: the other bits go out as they are.
@@ -102,14 +102,14 @@ uint16_t Vc2FlagBit::StoreBit(TVC2PageFrame* frame, uint32_t offset, uint8_t siz
   return next;
 }
 
-uint16_t Vc2FlagBit::SetBit(TVC2PageFrame* frame, uint32_t offset, uint8_t size, unsigned bit, bool on) {
+uint16_t PageFlagBit::SetBit(TPageFrame* frame, uint32_t offset, uint8_t size, unsigned bit, bool on) {
   if (!frame->Image()) return 0;
   const uint16_t next = StoreBit(frame, offset, size, bit, on);
   frame->SendIfLive(offset);
   return next;
 }
 
-void Vc2FlagBit::UserSet(bool on) {
+void PageFlagBit::UserSet(bool on) {
   if (!frame_->Image()) return;
   if (config_.wholeValue) {
     Store(on ? 1 : 0);
@@ -121,7 +121,7 @@ void Vc2FlagBit::UserSet(bool on) {
   frame_->SendIfLive(config_.offset);
 }
 
-void Vc2FlagBit::Refresh(const Vc2RefreshGate& gate) {
+void PageFlagBit::Refresh(const PageRefreshGate& gate) {
   if (!gate.params || frame_->ViewIndex != 0) return;
   const void* rb = frame_->ReadBack(frame_->Image() + config_.offset);
   if (!rb) return;
@@ -139,32 +139,32 @@ void Vc2FlagBit::Refresh(const Vc2RefreshGate& gate) {
   if (OnDriveChange) OnDriveChange();
 }
 
-void Vc2FlagBit::ApplyRights(uint16_t rights) {
+void PageFlagBit::ApplyRights(uint16_t rights) {
   if (frame_->ViewIndex != 0) return;
   const uint8_t* field = frame_->OwnLine().image(0) + config_.offset;
   if (Combo) ApplyEditRightsPair(field, Combo, caption_, rights);
   if (Check) ApplyEditRightsEdit(field, Check, rights);
 }
 
-void Vc2FlagBit::Watched(std::vector<Vc2WatchField>& fields) const {
-  fields.push_back(Vc2Img(config_.offset, config_.size));
+void PageFlagBit::Watched(std::vector<PageWatchField>& fields) const {
+  fields.push_back(PageImg(config_.offset, config_.size));
 }
 
-void FlagCheckClicked(TVC2PageFrame& f, uint32_t offset, TCheckBox* box, TControl* onOff, unsigned bit,
+void FlagCheckClicked(TPageFrame& f, uint32_t offset, TCheckBox* box, TControl* onOff, unsigned bit,
                       const std::function<void()>& show) {
   if (!f.Ready() || !box->GetEnabled()) return;
   const bool on = ReadOnOffState(box, onOff);
-  f.SetImageU16(offset, Vc2WithBit(f.ImageU16(offset), bit, on));
+  f.SetImageU16(offset, PageWithBit(f.ImageU16(offset), bit, on));
   if (show) show();
   f.SendIfLive(offset);
 }
 
-bool FlagCheckTakeBit(TVC2PageFrame& f, uint32_t offset, TCheckBox* box, TControl* onOff, unsigned bit) {
+bool FlagCheckTakeBit(TPageFrame& f, uint32_t offset, TCheckBox* box, TControl* onOff, unsigned bit) {
   uint16_t fresh;
   if (!f.ReadBackU16(offset, fresh)) return false;
   const uint16_t flags = f.ImageU16(offset);
-  if (Vc2Bit(fresh, bit) == Vc2Bit(flags, bit)) return false;
-  f.SetImageU16(offset, Vc2WithBit(flags, bit, Vc2Bit(fresh, bit)));
-  ShowOnOffState(box, onOff, Vc2Bit(fresh, bit));
+  if (PageBit(fresh, bit) == PageBit(flags, bit)) return false;
+  f.SetImageU16(offset, PageWithBit(flags, bit, PageBit(fresh, bit)));
+  ShowOnOffState(box, onOff, PageBit(fresh, bit));
   return true;
 }

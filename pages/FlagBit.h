@@ -14,7 +14,7 @@
 // byte whose every non-zero value means on) is shown on when not 0 and
 // written 1 or 0.
 //
-// Every line's pages use it (the VC1 positioning flags too). The pages that
+// Every line's pages use it (the positioning flags too). The pages that
 // handle a check box on one bit of a 2-byte word themselves use its free
 // functions (FlagCheckClicked, FlagCheckTakeBit) for the click and the
 // read-back.
@@ -26,7 +26,7 @@
 
 #include "pages/PagePattern.h"
 
-class Vc2FlagBit : public Vc2BoundControl {
+class PageFlagBit : public PageBoundControl {
  public:
   enum class Follow : uint8_t { WholeField, OwnBit };
   struct Config {
@@ -39,7 +39,7 @@ class Vc2FlagBit : public Vc2BoundControl {
   };
   // combo: item index = bit; or check with its on/off panel. caption: the
   // combo's caption panel (rights).
-  Vc2FlagBit(TVC2PageFrame* frame, const Config& config, TComboBox* combo, TCheckBox* check, TControl* onOff,
+  PageFlagBit(TPageFrame* frame, const Config& config, TComboBox* combo, TCheckBox* check, TControl* onOff,
              TPanel* flag, TControl* caption = nullptr);
   TComboBox* const Combo;
   TCheckBox* const Check;
@@ -53,9 +53,9 @@ class Vc2FlagBit : public Vc2BoundControl {
   std::function<void()> OnDriveChange;
 
   void Load() override;
-  void Refresh(const Vc2RefreshGate& gate) override;
+  void Refresh(const PageRefreshGate& gate) override;
   void ApplyRights(uint16_t rights) override;
-  void Watched(std::vector<Vc2WatchField>& fields) const override;
+  void Watched(std::vector<PageWatchField>& fields) const override;
 
   // "08h" or "0008h".
   static UnicodeString HexText(uint16_t value, int digits);
@@ -66,7 +66,7 @@ class Vc2FlagBit : public Vc2BoundControl {
   // other bits kept; every flag control of the frame on the field shows it
   // again; the whole field is sent when the view is the live one. Returns
   // the field's new value (0 without an image).
-  static uint16_t SetBit(TVC2PageFrame* frame, uint32_t offset, uint8_t size, unsigned bit, bool on);
+  static uint16_t SetBit(TPageFrame* frame, uint32_t offset, uint8_t size, unsigned bit, bool on);
 
  private:
   void UserSet(bool on);
@@ -74,11 +74,11 @@ class Vc2FlagBit : public Vc2BoundControl {
   // Every flag control of the frame on the same field shows it again (the
   // page's own change runs no handler).
   void ReloadAll();
-  static void ReloadField(TVC2PageFrame* frame, uint32_t offset);
+  static void ReloadField(TPageFrame* frame, uint32_t offset);
   // SetBit without the send (the user's change runs its page follow-ups
   // before the field goes out).
-  static uint16_t StoreBit(TVC2PageFrame* frame, uint32_t offset, uint8_t size, unsigned bit, bool on);
-  TVC2PageFrame* const frame_;
+  static uint16_t StoreBit(TPageFrame* frame, uint32_t offset, uint8_t size, unsigned bit, bool on);
+  TPageFrame* const frame_;
   const Config config_;
   TControl* const onOff_;
   TPanel* const flag_;
@@ -86,13 +86,13 @@ class Vc2FlagBit : public Vc2BoundControl {
 };
 
 // A check box with its on/off panel on one bit of a 2-byte flag word that
-// the page handles itself (not bound as a Vc2FlagBit). Its click: nothing
+// the page handles itself (not bound as a PageFlagBit). Its click: nothing
 // while the page loads or the box is disabled; else the bit follows the
 // box, `show` (when given) redraws what shows the word, and the word goes
 // to the drive on the live view.
-void FlagCheckClicked(TVC2PageFrame& f, uint32_t offset, TCheckBox* box, TControl* onOff, unsigned bit,
+void FlagCheckClicked(TPageFrame& f, uint32_t offset, TCheckBox* box, TControl* onOff, unsigned bit,
                       const std::function<void()>& show = {});
 // The refresh's take of that bit alone: when the drive's bit differs from
 // the image's, the image takes it (the other bits stay) and the box shows
 // it; true then.
-bool FlagCheckTakeBit(TVC2PageFrame& f, uint32_t offset, TCheckBox* box, TControl* onOff, unsigned bit);
+bool FlagCheckTakeBit(TPageFrame& f, uint32_t offset, TCheckBox* box, TControl* onOff, unsigned bit);

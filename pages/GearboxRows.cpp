@@ -10,7 +10,7 @@ const LangText4 kGearboxEngagePosition = {{L"Dati aggancio posizione", L"Positio
                                            L"Données d'engagement en position", L"位置啮合数据"}};
 const LangText4 kGearboxPositionType = {{L"Tipo Posizione", L"Position type", L"Type de position", L"位置类型"}};
 
-void AddGearboxMainRows(TVC2PageFrame& page, GearboxMainRows& r, const GearboxLayout& l, GearboxBus bus) {
+void AddGearboxMainRows(TPageFrame& page, GearboxMainRows& r, const GearboxLayout& l, GearboxBus bus) {
   const int row = l.rowHeight;
   r.GroupBox_gearbox = page.NewTitleGroup(page.Panel_frm, 16);
   r.FlowPanel_grbx_ratio_num = page.NewFieldPanel(r.GroupBox_gearbox, row);
@@ -30,7 +30,7 @@ void AddGearboxMainRows(TVC2PageFrame& page, GearboxMainRows& r, const GearboxLa
   }
 }
 
-void AddGearboxEngageRows(TVC2PageFrame& page, GearboxEngageRows& r, const GearboxLayout& l) {
+void AddGearboxEngageRows(TPageFrame& page, GearboxEngageRows& r, const GearboxLayout& l) {
   const int row = l.rowHeight;
   r.GroupBox_aggc = page.NewTitleGroup(page.Panel_frm, 16);
   r.Panel_grbx_mode_aggc = NewStackedComboRow(&page, r.GroupBox_aggc, 170, 0, r.ComboBox_grbx_mode_aggc);
@@ -41,7 +41,7 @@ void AddGearboxEngageRows(TVC2PageFrame& page, GearboxEngageRows& r, const Gearb
   r.FlowPanel_grbx_pos_aggc_quota = page.NewFieldPanel(r.GroupBox_data_aggancio_pos, row);
 }
 
-void AddGearboxDisengageRows(TVC2PageFrame& page, GearboxDisengageRows& r, const GearboxLayout& l, GearboxBus bus) {
+void AddGearboxDisengageRows(TPageFrame& page, GearboxDisengageRows& r, const GearboxLayout& l, GearboxBus bus) {
   const int row = l.rowHeight;
   const bool modbus = bus == GearboxBus::Modbus;
   r.GroupBox_sgnc = page.NewTitleGroup(page.Panel_frm, 16);
@@ -58,14 +58,14 @@ void AddGearboxDisengageRows(TVC2PageFrame& page, GearboxDisengageRows& r, const
   r.FlowPanel_grbx_pos_sgnc_acc = page.NewFieldPanel(r.GroupBox_data_sgancio_pos, row);
 }
 
-void TextGearboxEngage(const TVC2PageFrame& page, GearboxEngageRows& r, const GearboxTexts& t, const void* typeField) {
+void TextGearboxEngage(const TPageFrame& page, GearboxEngageRows& r, const GearboxTexts& t, const void* typeField) {
   r.GroupBox_aggc->Caption = Tx(*t.engaging);
   r.GroupBox_data_aggancio_vel->Caption = Tx(kGearboxEngageVelocity);
   r.GroupBox_data_aggancio_pos->Caption = Tx(kGearboxEngagePosition);
   ShowParamLabel(typeField, r.Panel_grbx_mode_aggc, page.ViewIndex);
 }
 
-void TextGearboxDisengage(const TVC2PageFrame& page, GearboxDisengageRows& r, const GearboxTexts& t, GearboxBus bus,
+void TextGearboxDisengage(const TPageFrame& page, GearboxDisengageRows& r, const GearboxTexts& t, GearboxBus bus,
                           const void* typeField, const void* positionField) {
   r.GroupBox_sgnc->Caption = Tx(*t.disengaging);
   r.GroupBox_data_sgancio_vel->Caption = Tx(*t.disengageVelocity);

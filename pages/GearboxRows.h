@@ -95,16 +95,16 @@ extern const LangText4 kGearboxPositionType;
 
 // Builds each page's rows into the page's Panel_frm (top down, the order
 // the page shows them).
-void AddGearboxMainRows(TVC2PageFrame& page, GearboxMainRows& rows, const GearboxLayout& layout, GearboxBus bus);
-void AddGearboxEngageRows(TVC2PageFrame& page, GearboxEngageRows& rows, const GearboxLayout& layout);
-void AddGearboxDisengageRows(TVC2PageFrame& page, GearboxDisengageRows& rows, const GearboxLayout& layout,
+void AddGearboxMainRows(TPageFrame& page, GearboxMainRows& rows, const GearboxLayout& layout, GearboxBus bus);
+void AddGearboxEngageRows(TPageFrame& page, GearboxEngageRows& rows, const GearboxLayout& layout);
+void AddGearboxDisengageRows(TPageFrame& page, GearboxDisengageRows& rows, const GearboxLayout& layout,
                              GearboxBus bus);
 
 // The engaging page's captions and its type's label (`typeField` the
 // engagement type of the view's image).
-void TextGearboxEngage(const TVC2PageFrame& page, GearboxEngageRows& rows, const GearboxTexts& texts,
+void TextGearboxEngage(const TPageFrame& page, GearboxEngageRows& rows, const GearboxTexts& texts,
                        const void* typeField);
 // The disengaging page's captions, its type's label and the position
 // type's: on Modbus a caption of its own beside the option word.
-void TextGearboxDisengage(const TVC2PageFrame& page, GearboxDisengageRows& rows, const GearboxTexts& texts,
+void TextGearboxDisengage(const TPageFrame& page, GearboxDisengageRows& rows, const GearboxTexts& texts,
                           GearboxBus bus, const void* typeField, const void* positionField);

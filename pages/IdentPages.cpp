@@ -27,14 +27,14 @@ std::wstring IdentHex3Cell(uint32_t value) {
 }
 
 TIdentValuesFrame::TIdentValuesFrame(TComponent* owner, uint8_t view, int width, int height, const PageLine& line)
-    : TVC2PageFrame(owner, view, width, height, line) {}
+    : TPageFrame(owner, view, width, height, line) {}
 
-void TIdentValuesFrame::AddIdentRow(TWinControl* group, TPanel*& label, TPanel*& value, const Vc2WatchField& field,
-                                    Vc2Show show, std::wstring (*text)(uint32_t), const wchar_t* suffix) {
+void TIdentValuesFrame::AddIdentRow(TWinControl* group, TPanel*& label, TPanel*& value, const PageWatchField& field,
+                                    PageShow show, std::wstring (*text)(uint32_t), const wchar_t* suffix) {
   label = NewRowPanel(group, 30);
   value = NewValuePanel(this, label, 120);
   // Drawn at load from the shown value (zero before the first reply).
-  Vc2LiveDisplay* d = AddLiveDisplay(value, field, show, 1, 0, true);
+  PageLiveDisplay* d = AddLiveDisplay(value, field, show, 1, 0, true);
   d->Text = text;
   rows_.push_back({label, d, suffix});
 }
@@ -75,8 +75,8 @@ UnicodeString PnComDatLabel(const uint8_t* place, int field, uint8_t view, uint1
 }
 
 void AddPrfIdentCommonRows(TIdentValuesFrame& page, TWinControl* group, PrfIdentCommonRows& r,
-                           const Vc2WatchField (&f)[5], bool texts) {
-  const Vc2Show number = texts ? Vc2Show::Unsigned : Vc2Show::Hex;
+                           const PageWatchField (&f)[5], bool texts) {
+  const PageShow number = texts ? PageShow::Unsigned : PageShow::Hex;
   page.AddIdentRow(group, r.Panel_Manufacturer, r.Panel_Manufacturer_dat, f[0]);
   page.AddIdentRow(group, r.Panel_Drive_unit_type, r.Panel_Drive_unit_type_dat, f[1]);
   page.AddIdentRow(group, r.Panel_Firmware_version, r.Panel_Firmware_version_dat, f[2], number,
@@ -86,11 +86,11 @@ void AddPrfIdentCommonRows(TIdentValuesFrame& page, TWinControl* group, PrfIdent
                    texts ? IdentDayMonthCell : nullptr);
 }
 
-void AddPrfProfileIdentGroup(TIdentValuesFrame& page, PrfProfileIdentRows& r, const Vc2WatchField& byte0,
-                             const Vc2WatchField& byte1) {
+void AddPrfProfileIdentGroup(TIdentValuesFrame& page, PrfProfileIdentRows& r, const PageWatchField& byte0,
+                             const PageWatchField& byte1) {
   r.GroupBox_ProfileIdentNumber = page.NewTitleGroup(page.Panel_frm, 16, alTop, 90);
   page.AddIdentRow(r.GroupBox_ProfileIdentNumber, r.Panel_ProfileIdentNumber_0, r.Panel_ProfileIdentNumber_0_dat,
-                   byte0, Vc2Show::Hex, nullptr, L"[0]");
+                   byte0, PageShow::Hex, nullptr, L"[0]");
   page.AddIdentRow(r.GroupBox_ProfileIdentNumber, r.Panel_ProfileIdentNumber_1, r.Panel_ProfileIdentNumber_1_dat,
-                   byte1, Vc2Show::Hex, nullptr, L"[1]");
+                   byte1, PageShow::Hex, nullptr, L"[1]");
 }

@@ -1,6 +1,5 @@
 // What the read-only identification pages of the PROFIdrive and Profinet
-// interfaces share on every line (the VC2 pages of vc2/fieldbus/profi, the
-// AFE twins): rows of a caption panel and a value panel, each value a
+// interfaces share on every line that has them: rows of a caption panel and a value panel, each value a
 // watched live value drawn by a live display of the pattern (hexadecimal,
 // decimal or a text of links/PrfIdent.h), "-----" in the offline view and
 // while the link is not in normal communication; the caption the
@@ -16,20 +15,20 @@
 
 // A value of a record of live values whose read-back copy follows the
 // whole record (`recordBytes` behind the value), not the value itself.
-inline Vc2WatchField LiveInRecord(const DictLiveField& f, uint32_t recordBytes) {
-  return Vc2Live(f.offset, f.size, f.offset + recordBytes);
+inline PageWatchField LiveInRecord(const DictLiveField& f, uint32_t recordBytes) {
+  return PageLive(f.offset, f.size, f.offset + recordBytes);
 }
 
-class TIdentValuesFrame : public TVC2PageFrame {
+class TIdentValuesFrame : public TPageFrame {
  public:
-  TIdentValuesFrame(TComponent* owner, uint8_t view, int width, int height, const PageLine& line = kVc2PageLine);
+  TIdentValuesFrame(TComponent* owner, uint8_t view, int width, int height, const PageLine& line);
 
   void TextsPage() override;
 
   // A row below the group's last one: its caption panel and, at its right,
   // the value panel showing `field` (drawn at load and on every change).
-  void AddIdentRow(TWinControl* group, TPanel*& label, TPanel*& value, const Vc2WatchField& field,
-                   Vc2Show show = Vc2Show::Hex, std::wstring (*text)(uint32_t) = nullptr,
+  void AddIdentRow(TWinControl* group, TPanel*& label, TPanel*& value, const PageWatchField& field,
+                   PageShow show = PageShow::Hex, std::wstring (*text)(uint32_t) = nullptr,
                    const wchar_t* suffix = nullptr);
 
  protected:
@@ -39,7 +38,7 @@ class TIdentValuesFrame : public TVC2PageFrame {
  private:
   struct Row {
     TPanel* label;
-    Vc2LiveDisplay* display;
+    PageLiveDisplay* display;
     const wchar_t* suffix;
   };
   std::vector<Row> rows_;
@@ -64,7 +63,7 @@ struct PrfIdentCommonRows {
 // Adds the five rows to `group`: every value in hex, or (`texts`) the
 // version as "1.05", the year in decimal and day and month as "25-07".
 void AddPrfIdentCommonRows(TIdentValuesFrame& page, TWinControl* group, PrfIdentCommonRows& rows,
-                           const Vc2WatchField (&fields)[5], bool texts);
+                           const PageWatchField (&fields)[5], bool texts);
 
 // The group of the profile identification number 965.0 and 965.1, two hex
 // digits each, their labels indexed "[0]" and "[1]".
@@ -76,8 +75,8 @@ struct PrfProfileIdentRows {
   TPanel* Panel_ProfileIdentNumber_1_dat;
 };
 // Adds the group below the page's last one, showing the line's two bytes.
-void AddPrfProfileIdentGroup(TIdentValuesFrame& page, PrfProfileIdentRows& rows, const Vc2WatchField& byte0,
-                             const Vc2WatchField& byte1);
+void AddPrfProfileIdentGroup(TIdentValuesFrame& page, PrfProfileIdentRows& rows, const PageWatchField& byte0,
+                             const PageWatchField& byte1);
 
 // The texts of the identification pages' group boxes.
 extern const LangText4 kIdentTxtDuIdent;       // "DU Ident"

@@ -13,7 +13,7 @@ constexpr unsigned kBit = 1;
 }  // namespace
 
 TIqFilterFrame::TIqFilterFrame(TComponent* owner, uint8_t view, const PageLine& line, const IqFilterLine& iq)
-    : TVC2PageFrame(owner, view, 418, iq.height, line), iq_(iq) {
+    : TPageFrame(owner, view, 418, iq.height, line), iq_(iq) {
   GroupBox_FPB_iq = NewTitleGroup(Panel_frm, 16);
   Panelx1 = NewBlankPanel(this, GroupBox_FPB_iq, alTop, 400, 34);
   CheckBox_enable_FPB_iq = new TCheckBox(this);
@@ -34,8 +34,8 @@ TIqFilterFrame::TIqFilterFrame(TComponent* owner, uint8_t view, const PageLine& 
 
 void TIqFilterFrame::LoadPage() {
   const uint16_t flags = ImageU16(iq_.flags);
-  ShowOnOffState(CheckBox_enable_FPB_iq, Panel_FPB_iq_off, Vc2Bit(flags, kBit));
-  Panel_par_cm_var_flg_dat->Caption = Vc2HexWord(flags);
+  ShowOnOffState(CheckBox_enable_FPB_iq, Panel_FPB_iq_off, PageBit(flags, kBit));
+  Panel_par_cm_var_flg_dat->Caption = PageHexWord(flags);
 }
 
 void TIqFilterFrame::TextsPage() {
@@ -50,22 +50,22 @@ void TIqFilterFrame::StatePage(uint16_t rights) {
 void TIqFilterFrame::CheckBox_enable_FPB_iqClick(TObject*) {
   if (!Ready() || !CheckBox_enable_FPB_iq->Enabled) return;
   const bool on = ReadOnOffState(CheckBox_enable_FPB_iq, Panel_FPB_iq_off);
-  SetImageU16(iq_.flags, Vc2WithBit(ImageU16(iq_.flags), kBit, on));
-  Panel_par_cm_var_flg_dat->Caption = Vc2HexWord(ImageU16(iq_.flags));
+  SetImageU16(iq_.flags, PageWithBit(ImageU16(iq_.flags), kBit, on));
+  Panel_par_cm_var_flg_dat->Caption = PageHexWord(ImageU16(iq_.flags));
   iq_.redrawDiagram();
   SendIfLive(iq_.flags);
 }
 
-void TIqFilterFrame::PageRefresh(const Vc2RefreshGate& gate) {
-  TVC2PageFrame::PageRefresh(gate);
+void TIqFilterFrame::PageRefresh(const PageRefreshGate& gate) {
+  TPageFrame::PageRefresh(gate);
   if (!gate.params) return;
   // Shown and kept, not sent back: the check box runs no handler here.
   uint16_t fresh;
   if (!ReadBackU16(iq_.flags, fresh)) return;
   const uint16_t flags = ImageU16(iq_.flags);
-  if (Vc2Bit(fresh, kBit) == Vc2Bit(flags, kBit)) return;
-  SetImageU16(iq_.flags, Vc2WithBit(flags, kBit, Vc2Bit(fresh, kBit)));
-  ShowOnOffState(CheckBox_enable_FPB_iq, Panel_FPB_iq_off, Vc2Bit(fresh, kBit));
-  Panel_par_cm_var_flg_dat->Caption = Vc2HexWord(ImageU16(iq_.flags));
+  if (PageBit(fresh, kBit) == PageBit(flags, kBit)) return;
+  SetImageU16(iq_.flags, PageWithBit(flags, kBit, PageBit(fresh, kBit)));
+  ShowOnOffState(CheckBox_enable_FPB_iq, Panel_FPB_iq_off, PageBit(fresh, kBit));
+  Panel_par_cm_var_flg_dat->Caption = PageHexWord(ImageU16(iq_.flags));
   if (iq_.redrawFromDrive) iq_.redrawDiagram();
 }

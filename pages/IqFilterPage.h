@@ -21,7 +21,7 @@ struct IqFilterLine {
   bool redrawFromDrive;     // also when the drive changed it
 };
 
-class TIqFilterFrame : public TVC2PageFrame {
+class TIqFilterFrame : public TPageFrame {
  public:
   TIqFilterFrame(TComponent* owner, uint8_t view, const PageLine& line, const IqFilterLine& iq);
   TGroupBox* GroupBox_FPB_iq;
@@ -37,7 +37,7 @@ class TIqFilterFrame : public TVC2PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
  private:
   const IqFilterLine& iq_;

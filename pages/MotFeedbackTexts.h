@@ -1,5 +1,5 @@
-// The texts the motor feedback pages of the VC1 and VC2 lines word letter
-// for letter (captions, hints, the sensorless tabs); each page keeps the
+// The texts the motor feedback pages of the lines word letter for
+// letter (captions, hints, the sensorless tabs); each page keeps the
 // texts it words its own way. Constants only.
 #pragma once
 #include "core/Messaggi.h"

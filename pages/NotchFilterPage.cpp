@@ -14,7 +14,7 @@ constexpr unsigned kBit = 0;
 
 TNotchFilterFrame::TNotchFilterFrame(TComponent* owner, uint8_t view, const PageLine& line,
                                      const NotchFilterLine& notch)
-    : TVC2PageFrame(owner, view, 389, 289, line), notch_(notch), scrollEnabled_(notch.barEnabledAtStart) {
+    : TPageFrame(owner, view, 389, 289, line), notch_(notch), scrollEnabled_(notch.barEnabledAtStart) {
   GroupBox_filtro_notch = NewTitleGroup(Panel_frm, 16);
   if (notch.enableFirst) AddEnableRow();
   FlowPanel_freq_notch = NewFieldPanel(GroupBox_filtro_notch, 34);
@@ -60,7 +60,7 @@ void TNotchFilterFrame::AddEnableRow() {
   Panel_par_cm_var_flg_dat->SetBounds(292, 5, 53, 20);
 }
 
-void TNotchFilterFrame::ShowR(uint16_t value) { Panel_r_notch->Caption = Vc2FixedText(value, 4); }
+void TNotchFilterFrame::ShowR(uint16_t value) { Panel_r_notch->Caption = PageFixedText(value, 4); }
 
 void TNotchFilterFrame::LoadPage() {
   // The bar clamps a value outside its range; the image keeps it until the
@@ -70,8 +70,8 @@ void TNotchFilterFrame::LoadPage() {
   ScrollBar_r_notch->Position = ImageU16(notch_.r);
   ShowR(static_cast<uint16_t>(ScrollBar_r_notch->Position));
   const uint16_t flags = ImageU16(notch_.flags);
-  ShowOnOffState(CheckBox_enable_filtro_notch, Panel_dato_filtro_notch, Vc2Bit(flags, kBit));
-  Panel_par_cm_var_flg_dat->Caption = Vc2HexWord(flags);
+  ShowOnOffState(CheckBox_enable_filtro_notch, Panel_dato_filtro_notch, PageBit(flags, kBit));
+  Panel_par_cm_var_flg_dat->Caption = PageHexWord(flags);
 }
 
 void TNotchFilterFrame::TextsPage() {
@@ -92,8 +92,8 @@ void TNotchFilterFrame::TimerPage() {
 void TNotchFilterFrame::CheckBox_enable_filtro_notchClick(TObject*) {
   if (!Ready() || !CheckBox_enable_filtro_notch->Enabled) return;
   const bool on = ReadOnOffState(CheckBox_enable_filtro_notch, Panel_dato_filtro_notch);
-  SetImageU16(notch_.flags, Vc2WithBit(ImageU16(notch_.flags), kBit, on));
-  Panel_par_cm_var_flg_dat->Caption = Vc2HexWord(ImageU16(notch_.flags));
+  SetImageU16(notch_.flags, PageWithBit(ImageU16(notch_.flags), kBit, on));
+  Panel_par_cm_var_flg_dat->Caption = PageHexWord(ImageU16(notch_.flags));
   notch_.redrawDiagram();
   SendIfLive(notch_.flags);
 }
@@ -105,18 +105,18 @@ void TNotchFilterFrame::ScrollBar_r_notchChange(TObject*) {
   SendIfLive(notch_.r);
 }
 
-void TNotchFilterFrame::PageRefresh(const Vc2RefreshGate& gate) {
-  TVC2PageFrame::PageRefresh(gate);
+void TNotchFilterFrame::PageRefresh(const PageRefreshGate& gate) {
+  TPageFrame::PageRefresh(gate);
   if (!gate.params) return;
   // Controls set here run no handler (the page is not ready meanwhile), so
   // a value from the drive is shown and kept, not sent back.
   uint16_t fresh;
   if (ReadBackU16(notch_.flags, fresh)) {
     const uint16_t flags = ImageU16(notch_.flags);
-    if (Vc2Bit(fresh, kBit) != Vc2Bit(flags, kBit)) {
-      SetImageU16(notch_.flags, Vc2WithBit(flags, kBit, Vc2Bit(fresh, kBit)));
-      ShowOnOffState(CheckBox_enable_filtro_notch, Panel_dato_filtro_notch, Vc2Bit(fresh, kBit));
-      Panel_par_cm_var_flg_dat->Caption = Vc2HexWord(ImageU16(notch_.flags));
+    if (PageBit(fresh, kBit) != PageBit(flags, kBit)) {
+      SetImageU16(notch_.flags, PageWithBit(flags, kBit, PageBit(fresh, kBit)));
+      ShowOnOffState(CheckBox_enable_filtro_notch, Panel_dato_filtro_notch, PageBit(fresh, kBit));
+      Panel_par_cm_var_flg_dat->Caption = PageHexWord(ImageU16(notch_.flags));
       if (notch_.redrawFromDrive) notch_.redrawDiagram();
     }
   }

@@ -23,7 +23,7 @@ struct NotchFilterLine {
   bool redrawFromDrive;     // also when the drive changed it
 };
 
-class TNotchFilterFrame : public TVC2PageFrame {
+class TNotchFilterFrame : public TPageFrame {
  public:
   static constexpr int kRMin = 8000, kRMax = 9900;
   TNotchFilterFrame(TComponent* owner, uint8_t view, const PageLine& line, const NotchFilterLine& notch);
@@ -48,7 +48,7 @@ class TNotchFilterFrame : public TVC2PageFrame {
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
   void TimerPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
  private:
   void AddEnableRow();

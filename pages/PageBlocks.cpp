@@ -69,7 +69,7 @@ TPanel* NewFieldTextPanel(TComponent* owner, TWinControl* parent, int left, int 
   return TextLine(owner, parent, left, top, width, 22, value, false);
 }
 
-UnicodeString Vc2FixedText(int value, int decimals) {
+UnicodeString PageFixedText(int value, int decimals) {
   double scale = 1;
   for (int i = 0; i < decimals; ++i) scale *= 10;
   wchar_t buf[32];
@@ -102,7 +102,7 @@ UnicodeString OutputStatesText(uint16_t value) {
   return buf;
 }
 
-TPanel* NewStackedComboRow(TVC2PageFrame* f, TWinControl* parent, int comboWidth, int flagWidth, TComboBox*& combo,
+TPanel* NewStackedComboRow(TPageFrame* f, TWinControl* parent, int comboWidth, int flagWidth, TComboBox*& combo,
                            TPanel** flag) {
   TPanel* row = f->NewRowPanel(parent, 34);
   const int w = row->GetWidth();
@@ -120,7 +120,7 @@ TPanel* NewStackedComboRow(TVC2PageFrame* f, TWinControl* parent, int comboWidth
   return row;
 }
 
-TPanel* NewStackedValueRow(TVC2PageFrame* f, TWinControl* parent, int valueWidth, TPanel*& value) {
+TPanel* NewStackedValueRow(TPageFrame* f, TWinControl* parent, int valueWidth, TPanel*& value) {
   TPanel* row = f->NewRowPanel(parent, 34);
   value = NewValuePanel(f, row, valueWidth);
   value->Caption = L"";

@@ -6,7 +6,7 @@
 
 #include "platform/ui/Vcl.h"
 
-class TVC2PageFrame;
+class TPageFrame;
 
 // A panel without bevel or caption, of the given size and alignment (rows
 // and value cells a page fills itself).
@@ -27,15 +27,15 @@ TPanel* NewFieldTextPanel(TComponent* owner, TWinControl* parent, int left, int 
 TPanel* NewValuePanel(TComponent* owner, TWinControl* row, int width, int fontHeight = -13);
 // A raw value divided by 10^decimals with that many decimals and a point
 // ("0.8500" for 8500 with 4).
-UnicodeString Vc2FixedText(int value, int decimals);
+UnicodeString PageFixedText(int value, int decimals);
 // The output states word of the digital outputs pages: at least two
 // upper-case hexadecimal digits and "h" ("05h").
 UnicodeString OutputStatesText(uint16_t value);
 // A row stacked below the page's last one (its caption at the left) with a
 // drop-down combo at its right and, when flagWidth > 0, a flag panel at its
 // right end (the motion pages of every line).
-TPanel* NewStackedComboRow(TVC2PageFrame* f, TWinControl* parent, int comboWidth, int flagWidth, TComboBox*& combo,
+TPanel* NewStackedComboRow(TPageFrame* f, TWinControl* parent, int comboWidth, int flagWidth, TComboBox*& combo,
                            TPanel** flag = nullptr);
 // A stacked row (its caption at the left) with a read-only value panel at
 // its right end.
-TPanel* NewStackedValueRow(TVC2PageFrame* f, TWinControl* parent, int valueWidth, TPanel*& value);
+TPanel* NewStackedValueRow(TPageFrame* f, TWinControl* parent, int valueWidth, TPanel*& value);

@@ -9,50 +9,49 @@
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/VarDescriptor.h"
-#include "links/Afecomxtx.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/TimerWait.h"
 
-const wchar_t* const kVc2NoValue = L"-----";
+const wchar_t* const kPageNoValue = L"-----";
 
-void Vc2ShowNoKey(TControl* c) {
+void PageShowNoKey(TControl* c) {
   if (!c) return;
-  c->Caption = kVc2NoValue;
+  c->Caption = kPageNoValue;
   const UnicodeString hint = Tx(PageNoKeyHint());
   if (c->Hint() != hint) c->Hint = hint;
   if (!c->ShowHint()) c->ShowHint = true;
   if (c->ParentShowHint()) c->ParentShowHint = false;
 }
 
-bool Vc2ShowsNoKey(const TControl* c) {
+bool PageShowsNoKey(const TControl* c) {
   if (!c || c->GetHint().empty()) return false;
   for (const wchar_t* t : PageNoKeyHint().Text)
     if (c->GetHint() == t) return true;
   return false;
 }
 
-void Vc2ClearNoKey(TControl* c) {
-  if (!Vc2ShowsNoKey(c)) return;
+void PageClearNoKey(TControl* c) {
+  if (!PageShowsNoKey(c)) return;
   c->ShowHint = false;
   c->ParentShowHint = true;
   c->Hint = L"";
 }
 
-void Vc2ShowValueOrNoKey(TControl* c, bool noKey, const UnicodeString& text) {
+void PageShowValueOrNoKey(TControl* c, bool noKey, const UnicodeString& text) {
   if (!c) return;
   if (noKey) {
-    Vc2ShowNoKey(c);
+    PageShowNoKey(c);
     return;
   }
-  Vc2ClearNoKey(c);
+  PageClearNoKey(c);
   c->Caption = text;
 }
 
 namespace {
 
-bool FieldFits(const PageLine& line, const Vc2WatchField& f, bool receivedSlot) {
+bool FieldFits(const PageLine& line, const PageWatchField& f, bool receivedSlot) {
   if (f.size != 1 && f.size != 2 && f.size != 4) return false;
   if (!f.live) return f.offset + f.size <= line.imageSize;
   const uint32_t off = receivedSlot ? f.receivedOffset : f.offset;
@@ -61,11 +60,11 @@ bool FieldFits(const PageLine& line, const Vc2WatchField& f, bool receivedSlot) 
 
 // The shown place of a field (image 0 or the live block) and its read-back
 // place (image 4 or the received slot); null when out of range.
-void* ShownPlace(const PageLine& line, const Vc2WatchField& f) {
+void* ShownPlace(const PageLine& line, const PageWatchField& f) {
   if (!FieldFits(line, f, false)) return nullptr;
   return f.live ? static_cast<void*>(line.liveBytes() + f.offset) : static_cast<void*>(line.image(0) + f.offset);
 }
-void* ReadBackPlace(const PageLine& line, const Vc2WatchField& f) {
+void* ReadBackPlace(const PageLine& line, const PageWatchField& f) {
   if (!FieldFits(line, f, true)) return nullptr;
   return f.live ? static_cast<void*>(line.liveBytes() + f.receivedOffset)
                 : static_cast<void*>(line.image(4) + f.offset);
@@ -86,44 +85,35 @@ int NextTop(TWinControl* parent) {
 
 // ---- small shared helpers ------------------------------------------------------
 
-uint16_t Vc2PageControlSource(uint8_t view) {
-  return view < 2 ? _VxCm._DrvAfeCm.ControlSource[view] : static_cast<uint16_t>(0xFFFF);
-}
-
-uint8_t* Vc2PageImage(uint8_t view) { return view < 2 ? _VC2.DriveImage[view] : nullptr; }
-
-UnicodeString Vc2HexWord(uint16_t value) {
+UnicodeString PageHexWord(uint16_t value) {
   wchar_t buf[8];
   std::swprintf(buf, 8, L"%04Xh", static_cast<unsigned>(value));
   return buf;
 }
 
-UnicodeString Vc2HexDword(uint32_t value) {
+UnicodeString PageHexDword(uint32_t value) {
   wchar_t buf[12];
   std::swprintf(buf, 12, L"%08Xh", static_cast<unsigned>(value));
   return buf;
 }
 
-uint8_t Vc2FirstItemBusKind(Vc2WatchList& list) { return list.Count() ? list.Items()[0].kind : 0; }
-
-Vc2RefreshGate Vc2CurrentRefreshGate() { return kVc2PageLine.gate(); }
+uint8_t PageFirstItemBusKind(PageWatchList& list) { return list.Count() ? list.Items()[0].kind : 0; }
 
 // ---- watch lists ----------------------------------------------------------------
 
-Vc2WatchList::Vc2WatchList(std::initializer_list<Vc2WatchField> fields) : fields_(fields) {}
-
-Vc2WatchList::Vc2WatchList(const PageLine& line, std::initializer_list<Vc2WatchField> fields)
+PageWatchList::PageWatchList(const PageLine& line, std::initializer_list<PageWatchField> fields)
     : line_(&line), fields_(fields) {}
 
-Vc2WatchList::Vc2WatchList(std::vector<Vc2WatchField> fields) : fields_(std::move(fields)) {}
+PageWatchList::PageWatchList(const PageLine& line, std::vector<PageWatchField> fields)
+    : line_(&line), fields_(std::move(fields)) {}
 
-void* Vc2WatchList::Shown(uint16_t i) const { return i < fields_.size() ? ShownPlace(*line_, fields_[i]) : nullptr; }
+void* PageWatchList::Shown(uint16_t i) const { return i < fields_.size() ? ShownPlace(*line_, fields_[i]) : nullptr; }
 
-void* Vc2WatchList::ReadBackSlot(uint16_t i) const {
+void* PageWatchList::ReadBackSlot(uint16_t i) const {
   return i < fields_.size() ? ReadBackPlace(*line_, fields_[i]) : nullptr;
 }
 
-std::vector<WatchItem> Vc2WatchList::Layout() const {
+std::vector<WatchItem> PageWatchList::Layout() const {
   std::vector<WatchItem> items;
   items.reserve(fields_.size());
   for (uint16_t i = 0; i < Count(); ++i) {
@@ -132,7 +122,7 @@ std::vector<WatchItem> Vc2WatchList::Layout() const {
     WatchItem first;
     first.field = shown;
     first.readBack = rb;
-    // A live value (a VC1 drive object) held as two registers is split the
+    // A live value (a drive object) held as two registers is split the
     // same way, its own read-back cell taking the crossed halves.
     if (line_->registerPair && fields_[i].size == 4 && shown && rb && line_->registerPair(shown)) {
       // Both registers, their read-back places crossed: the first (high
@@ -151,7 +141,7 @@ std::vector<WatchItem> Vc2WatchList::Layout() const {
   return items;
 }
 
-void Vc2WatchList::Bind() {
+void PageWatchList::Bind() {
   if (bound_) return;
   std::vector<WatchItem> items = Layout();
   std::lock_guard<std::mutex> lk(line_->lock());
@@ -159,12 +149,12 @@ void Vc2WatchList::Bind() {
   bound_ = true;
 }
 
-WatchItem* Vc2WatchList::Items() {
+WatchItem* PageWatchList::Items() {
   Bind();
   return items_.data();
 }
 
-void Vc2WatchList::Resolve() {
+void PageWatchList::Resolve() {
   Bind();
   std::vector<WatchItem> copy = Layout();
   // The dictionary may show its warning: never under the lock.
@@ -185,7 +175,7 @@ void Vc2WatchList::Resolve() {
   resolvedFor_ = line_->bus();
 }
 
-void Vc2WatchList::SeedReadBack() {
+void PageWatchList::SeedReadBack() {
   std::lock_guard<std::mutex> lk(line_->lock());
   for (uint16_t i = 0; i < Count(); ++i) {
     void* shown = Shown(i);
@@ -196,7 +186,7 @@ void Vc2WatchList::SeedReadBack() {
 
 // ---- live displays --------------------------------------------------------------
 
-Vc2LiveDisplay::Vc2LiveDisplay(TPanel* panel, const Vc2WatchField& field, Vc2Show show, double divisor, int decimals,
+PageLiveDisplay::PageLiveDisplay(TPanel* panel, const PageWatchField& field, PageShow show, double divisor, int decimals,
                                bool preset, const PageLine& line)
     : Panel(panel),
       Field(field),
@@ -206,9 +196,9 @@ Vc2LiveDisplay::Vc2LiveDisplay(TPanel* panel, const Vc2WatchField& field, Vc2Sho
       Preset(preset),
       line_(&line) {}
 
-void* Vc2LiveDisplay::Shown() const { return ShownPlace(*line_, Field); }
+void* PageLiveDisplay::Shown() const { return ShownPlace(*line_, Field); }
 
-UnicodeString Vc2LiveDisplay::Format(const void* value) const {
+UnicodeString PageLiveDisplay::Format(const void* value) const {
   uint32_t u = 0;
   std::memcpy(&u, value, Field.size);  // little-endian host
   if (Text) return UnicodeString(Text(u).c_str());
@@ -218,39 +208,36 @@ UnicodeString Vc2LiveDisplay::Format(const void* value) const {
   if (Field.size == 4) sv = static_cast<int32_t>(u);
   wchar_t buf[48];
   switch (Show) {
-    case Vc2Show::Unsigned: std::swprintf(buf, 48, L"%u", static_cast<unsigned>(u)); break;
-    case Vc2Show::Signed: std::swprintf(buf, 48, L"%lld", static_cast<long long>(sv)); break;
-    case Vc2Show::Hex:
+    case PageShow::Unsigned: std::swprintf(buf, 48, L"%u", static_cast<unsigned>(u)); break;
+    case PageShow::Signed: std::swprintf(buf, 48, L"%lld", static_cast<long long>(sv)); break;
+    case PageShow::Hex:
       std::swprintf(buf, 48, L"%0*Xh", static_cast<int>(Field.size * 2), static_cast<unsigned>(u));
       break;
-    case Vc2Show::Scaled: std::swprintf(buf, 48, L"%.*f", Decimals, static_cast<double>(sv) / Divisor); break;
-    case Vc2Show::ScaledUnsigned: std::swprintf(buf, 48, L"%.*f", Decimals, static_cast<double>(u) / Divisor); break;
+    case PageShow::Scaled: std::swprintf(buf, 48, L"%.*f", Decimals, static_cast<double>(sv) / Divisor); break;
+    case PageShow::ScaledUnsigned: std::swprintf(buf, 48, L"%.*f", Decimals, static_cast<double>(u) / Divisor); break;
   }
   return buf;
 }
 
-void Vc2LiveDisplay::Draw() {
+void PageLiveDisplay::Draw() {
   const void* shown = Shown();
   if (!Panel || !shown) return;
-  Vc2ClearNoKey(Panel);
+  PageClearNoKey(Panel);
   Panel->Caption = Format(shown);
   ++Draws;
 }
 
-void Vc2LiveDisplay::Hyphens() {
+void PageLiveDisplay::Hyphens() {
   if (!Panel) return;
-  Vc2ClearNoKey(Panel);
-  Panel->Caption = kVc2NoValue;
+  PageClearNoKey(Panel);
+  Panel->Caption = kPageNoValue;
 }
 
-void Vc2LiveDisplay::NoKey() { Vc2ShowNoKey(Panel); }
+void PageLiveDisplay::NoKey() { PageShowNoKey(Panel); }
 
 // ---- the frame ----------------------------------------------------------------------
 
-TVC2PageFrame::TVC2PageFrame(TComponent* owner, uint8_t view, int width, int height)
-    : TVC2PageFrame(owner, view, width, height, kVc2PageLine) {}
-
-TVC2PageFrame::TVC2PageFrame(TComponent* owner, uint8_t view, int width, int height, const PageLine& line)
+TPageFrame::TPageFrame(TComponent* owner, uint8_t view, int width, int height, const PageLine& line)
     : TFrame(owner), ViewIndex(view), line_(&line) {
   SetBounds(0, 0, width, height);
   Panel_frm = new TPanel(this);
@@ -262,7 +249,7 @@ TVC2PageFrame::TVC2PageFrame(TComponent* owner, uint8_t view, int width, int hei
   Timer_com = new TTimer(this, 100, false);
 }
 
-TVC2PageFrame::~TVC2PageFrame() {
+TPageFrame::~TPageFrame() {
   // Whoever deletes the frame (its unit or a host going away), the unit
   // forgets it now: a pointer kept past this point could meet another
   // control built in the same memory later.
@@ -271,35 +258,33 @@ TVC2PageFrame::~TVC2PageFrame() {
   editors_.clear();
 }
 
-bool TVC2PageFrame::Ready() const { return unit_ && unit_->PageReady != 0; }
+bool TPageFrame::Ready() const { return unit_ && unit_->PageReady != 0; }
 
-uint16_t TVC2PageFrame::ImageU16(uint32_t offset) const {
+uint16_t TPageFrame::ImageU16(uint32_t offset) const {
   uint16_t v = 0;
   if (Image() && offset + 2 <= line_->imageSize) std::memcpy(&v, Image() + offset, 2);
   return v;
 }
 
-void TVC2PageFrame::SetImageU16(uint32_t offset, uint16_t value) {
+void TPageFrame::SetImageU16(uint32_t offset, uint16_t value) {
   if (Image() && offset + 2 <= line_->imageSize) std::memcpy(Image() + offset, &value, 2);
 }
 
-void TVC2PageFrame::SendIfLive(uint32_t offset) const {
+void TPageFrame::SendIfLive(uint32_t offset) const {
   if (ViewIndex == 0 && offset < line_->imageSize) line_->send(line_->image(0) + offset);
 }
 
-bool TVC2PageFrame::Reaches(const void* field) const {
+bool TPageFrame::Reaches(const void* field) const {
   if (!line_->reaches || line_->reaches(field)) return true;
   PageSayNotSent();
   return false;
 }
 
-void TVC2PageFrame::Timer_comTimer(TObject*) {
+void TPageFrame::Timer_comTimer(TObject*) {
   if (unit_) unit_->Timer_comTimer();
 }
 
-void TVC2PageFrame::SendField(const void* field) { kVc2PageLine.send(field); }
-
-void TVC2PageFrame::PageRefresh(const Vc2RefreshGate& gate) {
+void TPageFrame::PageRefresh(const PageRefreshGate& gate) {
   for (const auto& c : controls_) c->Refresh(gate);
   if (!gate.params) return;
   for (const auto& e : editors_) {
@@ -307,40 +292,40 @@ void TVC2PageFrame::PageRefresh(const Vc2RefreshGate& gate) {
   }
 }
 
-void TVC2PageFrame::BuildCycle(Vc2RequestCycle& cycle) {
-  if (Vc2WatchList* l = PolledList()) cycle.List(*l);
+void TPageFrame::BuildCycle(PageRequestCycle& cycle) {
+  if (PageWatchList* l = PolledList()) cycle.List(*l);
 }
 
-void TVC2PageFrame::PageExtent(int& height, int& width) const {
+void TPageFrame::PageExtent(int& height, int& width) const {
   height = Panel_frm->GetHeight();
   width = Panel_frm->GetWidth();
 }
 
-Vc2LiveDisplay* TVC2PageFrame::AddLiveDisplay(TPanel* panel, const Vc2WatchField& field, Vc2Show show, double divisor,
+PageLiveDisplay* TPageFrame::AddLiveDisplay(TPanel* panel, const PageWatchField& field, PageShow show, double divisor,
                                               int decimals, bool preset) {
-  displays_.push_back(std::make_unique<Vc2LiveDisplay>(panel, field, show, divisor, decimals, preset, *line_));
+  displays_.push_back(std::make_unique<PageLiveDisplay>(panel, field, show, divisor, decimals, preset, *line_));
   return displays_.back().get();
 }
 
-void TVC2PageFrame::RedrawLive() {
+void TPageFrame::RedrawLive() {
   if (unit_) unit_->PageRedraw = 1;
 }
 
-Vc2WatchList* TVC2PageFrame::PolledList() {
+PageWatchList* TPageFrame::PolledList() {
   return unit_ && !unit_->Lists().empty() ? unit_->Lists().front() : nullptr;
 }
 
-uint8_t TVC2PageFrame::PollMode(Vc2WatchList&) { return DevBusKind(Vc2PageControlSource(0)); }
+uint8_t TPageFrame::PollMode(PageWatchList&) { return DevBusKind(PageControlSource(0)); }
 
-void TVC2PageFrame::ResolveLists() {
-  if (Vc2WatchList* l = PolledList()) l->Resolve();
+void TPageFrame::ResolveLists() {
+  if (PageWatchList* l = PolledList()) l->Resolve();
 }
 
-const void* TVC2PageFrame::ReadBack(const void* field) const {
+const void* TPageFrame::ReadBack(const void* field) const {
   return ViewIndex == 0 && unit_ ? unit_->ReadBack(field) : nullptr;
 }
 
-bool TVC2PageFrame::ReadBackU16(uint32_t offset, uint16_t& value) const {
+bool TPageFrame::ReadBackU16(uint32_t offset, uint16_t& value) const {
   if (offset + 2 > line_->imageSize) return false;
   const void* rb = ReadBack(line_->image(0) + offset);
   if (!rb) return false;
@@ -348,7 +333,7 @@ bool TVC2PageFrame::ReadBackU16(uint32_t offset, uint16_t& value) const {
   return true;
 }
 
-TGroupBox* TVC2PageFrame::NewTitleGroup(TWinControl* parent, int fontHeight, TAlign align, int height) {
+TGroupBox* TPageFrame::NewTitleGroup(TWinControl* parent, int fontHeight, TAlign align, int height) {
   auto* g = new TGroupBox(this);
   g->Parent = parent;
   if (height > 0) g->SetBounds(2, align == alTop ? NextTop(parent) : 0, parent->GetClientWidth() - 4, height);
@@ -363,7 +348,7 @@ TGroupBox* TVC2PageFrame::NewTitleGroup(TWinControl* parent, int fontHeight, TAl
 namespace {
 // A plain, borderless row stacked below the parent's last one.
 template <class Panel>
-Panel* StackedRow(TVC2PageFrame* owner, TWinControl* parent, int top, int height, int fontHeight) {
+Panel* StackedRow(TPageFrame* owner, TWinControl* parent, int top, int height, int fontHeight) {
   auto* p = new Panel(owner);
   p->Parent = parent;
   p->SetBounds(2, top, parent->GetClientWidth() - 4, height);
@@ -379,18 +364,18 @@ Panel* StackedRow(TVC2PageFrame* owner, TWinControl* parent, int top, int height
 }
 }  // namespace
 
-TFlowPanel* TVC2PageFrame::NewFieldPanel(TWinControl* parent, int height, int fontHeight) {
+TFlowPanel* TPageFrame::NewFieldPanel(TWinControl* parent, int height, int fontHeight) {
   auto* p = StackedRow<TFlowPanel>(this, parent, NextTop(parent), height, fontHeight);
   p->FlowStyle = fsRightLeftTopBottom;
   p->AutoWrap = false;
   return p;
 }
 
-TPanel* TVC2PageFrame::NewRowPanel(TWinControl* parent, int height, int fontHeight) {
+TPanel* TPageFrame::NewRowPanel(TWinControl* parent, int height, int fontHeight) {
   return StackedRow<TPanel>(this, parent, NextTop(parent), height, fontHeight);
 }
 
-TPanel* TVC2PageFrame::NewComboRow(TWinControl* parent, int left, int width, int height, int comboWidth,
+TPanel* TPageFrame::NewComboRow(TWinControl* parent, int left, int width, int height, int comboWidth,
                                    int flagWidth, TComboBox*& combo, TPanel*& flag) {
   auto* row = new TPanel(this);
   row->Parent = parent;
@@ -415,7 +400,7 @@ TPanel* TVC2PageFrame::NewComboRow(TWinControl* parent, int left, int width, int
   return row;
 }
 
-TPanel* TVC2PageFrame::NewCheckRow(TWinControl* parent, int left, int width, int height, int flagWidth, TCheckBox*& box,
+TPanel* TPageFrame::NewCheckRow(TWinControl* parent, int left, int width, int height, int flagWidth, TCheckBox*& box,
                                    TPanel*& onOff, TPanel*& flag) {
   auto* row = new TPanel(this);
   row->Parent = parent;
@@ -442,7 +427,7 @@ TPanel* TVC2PageFrame::NewCheckRow(TWinControl* parent, int left, int width, int
   return row;
 }
 
-TPanel* TVC2PageFrame::NewFlagPanel(TWinControl* parent, int width) {
+TPanel* TPageFrame::NewFlagPanel(TWinControl* parent, int width) {
   auto* p = new TPanel(this);
   p->Parent = parent;
   // At the right end of its row, where a page that does not place it
@@ -461,13 +446,13 @@ TPanel* TVC2PageFrame::NewFlagPanel(TWinControl* parent, int width) {
   return p;
 }
 
-TTabSheet* TVC2PageFrame::NewTabSheet(TPageControl* pageControl) {
+TTabSheet* TPageFrame::NewTabSheet(TPageControl* pageControl) {
   auto* s = new TTabSheet(this);
   s->PageControl = pageControl;
   return s;
 }
 
-void TVC2PageFrame::FillCombo2(TComboBox* combo, const LangText4& item0, const LangText4& item1, int index) {
+void TPageFrame::FillCombo2(TComboBox* combo, const LangText4& item0, const LangText4& item1, int index) {
   combo->Items->Clear();
   combo->Items->Add(Tx(item0));
   combo->Items->Add(Tx(item1));
@@ -476,36 +461,36 @@ void TVC2PageFrame::FillCombo2(TComboBox* combo, const LangText4& item0, const L
 
 // ---- the unit -------------------------------------------------------------------------
 
-Vc2PageUnit::Vc2PageUnit(const char* name, Factory make, std::initializer_list<Vc2WatchList*> lists)
-    : Vc2PageUnit(name, make, lists, Options{}) {}
+PageUnit::PageUnit(const char* name, Factory make, std::initializer_list<PageWatchList*> lists)
+    : PageUnit(name, make, lists, Options{}) {}
 
-Vc2PageUnit::Vc2PageUnit(const char* name, Factory make, std::initializer_list<Vc2WatchList*> lists,
+PageUnit::PageUnit(const char* name, Factory make, std::initializer_list<PageWatchList*> lists,
                          Options options)
     : Name(name), make_(make), lists_(lists), options_(options) {}
 
-TVC2PageFrame* Vc2PageUnit::Instance(uint8_t view) {
+TPageFrame* PageUnit::Instance(uint8_t view) {
   if (view > 1) return nullptr;
-  TVC2PageFrame*& f = instances_[view];
+  TPageFrame*& f = instances_[view];
   // A host that goes away takes its pages along: marked first, then each
   // frame forgets itself as it is destroyed.
   if (f && f->Destroying()) f = nullptr;
   return f;
 }
 
-void Vc2PageUnit::Forget(const TVC2PageFrame* frame) {
-  for (TVC2PageFrame*& f : instances_)
+void PageUnit::Forget(const TPageFrame* frame) {
+  for (TPageFrame*& f : instances_)
     if (f == frame) f = nullptr;
 }
 
-void Vc2PageUnit::PageCreate(uint8_t view, TWinControl* host) {
+void PageUnit::PageCreate(uint8_t view, TWinControl* host) {
   if (view > 1) return;
   PageReady = 0;
-  TVC2PageFrame* f = Instance(view);
+  TPageFrame* f = Instance(view);
   if (!f) {
     f = make_(host, view);
     f->unit_ = this;
     instances_[view] = f;
-    f->Timer_com->OnTimer = Bind(f, &TVC2PageFrame::Timer_comTimer);
+    f->Timer_com->OnTimer = Bind(f, &TPageFrame::Timer_comTimer);
     f->CreateEditors();
     if (view == 0) {
       // A write of this page that cannot reach the drive says so once.
@@ -529,9 +514,9 @@ void Vc2PageUnit::PageCreate(uint8_t view, TWinControl* host) {
   if (view == 0 && options_.firstReadAfterInterval) PageReadTick = GetTickCount();
 }
 
-uint8_t Vc2PageUnit::PageDestroy(uint8_t view) {
+uint8_t PageUnit::PageDestroy(uint8_t view) {
   if (view > 1) return view;
-  if (TVC2PageFrame* f = Instance(view)) {
+  if (TPageFrame* f = Instance(view)) {
     if (view == 0) ForgetReads(f);
     delete f;
   }
@@ -539,21 +524,21 @@ uint8_t Vc2PageUnit::PageDestroy(uint8_t view) {
   return view;
 }
 
-void Vc2PageUnit::ForgetReads(TVC2PageFrame* f) {
+void PageUnit::ForgetReads(TPageFrame* f) {
   // No reply is taken for a page that is gone: its lists and objects in
   // flight are forgotten (another page's reads stay).
-  for (Vc2WatchList* l : lists_)
+  for (PageWatchList* l : lists_)
     if (l->Count()) l->Line().forgetReadsOf(l->Items(), l->ItemCount());
   for (std::size_t i = 0; i < f->cycle_.Count(); ++i) {
-    const Vc2Request& r = f->cycle_.Step(i);
-    if (r.kind == Vc2Request::kList && r.list && r.list->Count())
+    const PageRequest& r = f->cycle_.Step(i);
+    if (r.kind == PageRequest::kList && r.list && r.list->Count())
       r.list->Line().forgetReadsOf(r.list->Items(), r.list->ItemCount());
-    if (r.kind == Vc2Request::kObject && r.object) r.object->Line().forgetReadsOf(r.object->Item(), 1);
+    if (r.kind == PageRequest::kObject && r.object) r.object->Line().forgetReadsOf(r.object->Item(), 1);
   }
 }
 
-void Vc2PageUnit::PageLoad(uint8_t view) {
-  TVC2PageFrame* f = Instance(view);
+void PageUnit::PageLoad(uint8_t view) {
+  TPageFrame* f = Instance(view);
   if (!f) return;
   PageReady = 0;
   for (const auto& e : f->editors_) e->ShowValue();
@@ -567,7 +552,7 @@ void Vc2PageUnit::PageLoad(uint8_t view) {
     ShowLiveOnLoad(f);
     bool polls = !lists_.empty() || !f->displays_.empty() || !f->controls_.empty();
     if (!polls) {
-      Vc2RequestCycle probe;
+      PageRequestCycle probe;
       f->BuildCycle(probe);
       polls = probe.Count() != 0;
     }
@@ -582,14 +567,14 @@ void Vc2PageUnit::PageLoad(uint8_t view) {
   PageReady = 1;
 }
 
-bool Vc2PageUnit::LeftOut(const void* shown) const {
-  for (const Vc2WatchList* l : lists_)
+bool PageUnit::LeftOut(const void* shown) const {
+  for (const PageWatchList* l : lists_)
     for (uint16_t i = 0; i < l->Count(); ++i)
       if (l->LeftOut(i) && l->Shown(i) == shown) return true;
   return false;
 }
 
-void Vc2PageUnit::ShowLiveOnLoad(TVC2PageFrame* f) {
+void PageUnit::ShowLiveOnLoad(TPageFrame* f) {
   for (const auto& d : f->displays_) {
     if (LeftOut(d->Shown())) {
       d->NoKey();
@@ -607,7 +592,7 @@ void Vc2PageUnit::ShowLiveOnLoad(TVC2PageFrame* f) {
   PageRedraw = 0;
 }
 
-void Vc2PageUnit::RefreshLive(TVC2PageFrame* f, const Vc2RefreshGate& gate) {
+void PageUnit::RefreshLive(TPageFrame* f, const PageRefreshGate& gate) {
   if (gate.linkNormal) {
     const bool all = PageRedraw || !PageOnline;
     // Several panels may show one value: each draws when the value changed
@@ -618,7 +603,7 @@ void Vc2PageUnit::RefreshLive(TVC2PageFrame* f, const Vc2RefreshGate& gate) {
       if (!shown) continue;
       if (LeftOut(shown)) {
         // Drawn again when the language changed the hint's text.
-        if (d->Panel->Caption() != kVc2NoValue || d->Panel->Hint() != Tx(PageNoKeyHint())) d->NoKey();
+        if (d->Panel->Caption() != kPageNoValue || d->Panel->Hint() != Tx(PageNoKeyHint())) d->NoKey();
         continue;
       }
       const void* rb = f->ReadBack(shown);
@@ -642,8 +627,8 @@ void Vc2PageUnit::RefreshLive(TVC2PageFrame* f, const Vc2RefreshGate& gate) {
   }
 }
 
-void Vc2PageUnit::PageTexts(uint8_t view) {
-  TVC2PageFrame* f = Instance(view);
+void PageUnit::PageTexts(uint8_t view) {
+  TPageFrame* f = Instance(view);
   if (!f) return;
   // Refilling combos and captions is the page's own doing, never a user's.
   const uint8_t ready = PageReady;
@@ -655,8 +640,8 @@ void Vc2PageUnit::PageTexts(uint8_t view) {
   PageReady = ready;
 }
 
-void Vc2PageUnit::PageState(uint16_t) {
-  TVC2PageFrame* f = Instance(0);
+void PageUnit::PageState(uint16_t) {
+  TPageFrame* f = Instance(0);
   if (!f) return;
   const uint16_t rights = f->OwnLine().rights();
   const bool honourReadOnly = f->OwnLine().honourReadOnly;
@@ -670,8 +655,8 @@ void Vc2PageUnit::PageState(uint16_t) {
   f->StatePage(rights);
 }
 
-void Vc2PageUnit::PageSize(uint8_t view, PageSizeInfo* info) {
-  TVC2PageFrame* f = Instance(view);
+void PageUnit::PageSize(uint8_t view, PageSizeInfo* info) {
+  TPageFrame* f = Instance(view);
   if (!f || !info) return;
   int h = 0, w = 0;
   f->PageExtent(h, w);
@@ -681,26 +666,26 @@ void Vc2PageUnit::PageSize(uint8_t view, PageSizeInfo* info) {
   info->Mode = mode >= 0 ? static_cast<uint8_t>(mode) : options_.sizeMode;
 }
 
-void Vc2PageUnit::TakeSnapshot(TVC2PageFrame* f) {
+void PageUnit::TakeSnapshot(TPageFrame* f) {
   // The vectors keep their room from tick to tick: a page tick (every
   // 10 ms) allocates nothing once the page has run a while. The walk's own
   // room is shared by the pages of the thread: a tick runs to its end
   // before another page's tick (a snapshot calls no page back).
-  thread_local std::vector<Vc2WatchList*> lists;
-  thread_local std::vector<Vc2WatchField> extra;
+  thread_local std::vector<PageWatchList*> lists;
+  thread_local std::vector<PageWatchField> extra;
   snapshot_.clear();
   lists.assign(lists_.begin(), lists_.end());
   for (std::size_t i = 0; i < f->cycle_.Count(); ++i) {
-    const Vc2Request& r = f->cycle_.Step(i);
-    if (r.kind == Vc2Request::kList && r.list && std::find(lists.begin(), lists.end(), r.list) == lists.end())
+    const PageRequest& r = f->cycle_.Step(i);
+    if (r.kind == PageRequest::kList && r.list && std::find(lists.begin(), lists.end(), r.list) == lists.end())
       lists.push_back(r.list);
-    if (r.kind == Vc2Request::kObject && r.object) r.object->Take();
+    if (r.kind == PageRequest::kObject && r.object) r.object->Take();
   }
   extra.clear();
   for (const auto& c : f->controls_) c->Watched(extra);
   const PageLine& line = f->OwnLine();
   std::lock_guard<std::mutex> lk(line.lock());
-  for (Vc2WatchList* l : lists) {
+  for (PageWatchList* l : lists) {
     for (uint16_t i = 0; i < l->Count(); ++i) {
       const void* shown = l->Shown(i);
       const void* rb = l->ReadBackSlot(i);
@@ -710,7 +695,7 @@ void Vc2PageUnit::TakeSnapshot(TVC2PageFrame* f) {
       snapshot_.push_back(s);
     }
   }
-  for (const Vc2WatchField& w : extra) {
+  for (const PageWatchField& w : extra) {
     const void* shown = ShownPlace(line, w);
     const void* rb = ReadBackPlace(line, w);
     if (!shown || !rb) continue;
@@ -720,14 +705,14 @@ void Vc2PageUnit::TakeSnapshot(TVC2PageFrame* f) {
   }
 }
 
-const void* Vc2PageUnit::ReadBack(const void* field) const {
+const void* PageUnit::ReadBack(const void* field) const {
   for (const Snap& s : snapshot_)
     if (s.field == field) return s.bytes;
   return nullptr;
 }
 
-void Vc2PageUnit::Timer_comTimer() {
-  TVC2PageFrame* f = Instance(0);
+void PageUnit::Timer_comTimer() {
+  TPageFrame* f = Instance(0);
   if (!f || inTick_) return;
   struct Guard {
     bool& b;
@@ -743,10 +728,10 @@ void Vc2PageUnit::Timer_comTimer() {
   // page then costs few wake-ups of its own.
   bool refused = false;
   struct MayWait {
-    Vc2PageUnit& unit;
+    PageUnit& unit;
     const bool& refused;
     ~MayWait() {
-      TVC2PageFrame* g = unit.Instance(0);
+      TPageFrame* g = unit.Instance(0);
       if (!g) return;
       const uint32_t now = GetTickCount();
       const uint32_t tick = g->Timer_com->Interval;
@@ -764,7 +749,7 @@ void Vc2PageUnit::Timer_comTimer() {
     // the reads it will hold.
     std::size_t reads = f->cycle_.Reads();
     if (f->cycle_.Count() == 0) {
-      Vc2RequestCycle probe;
+      PageRequestCycle probe;
       f->BuildCycle(probe);
       reads = probe.Reads();
     }
@@ -774,7 +759,7 @@ void Vc2PageUnit::Timer_comTimer() {
     holdRefresh_ = false;
   }
   TakeSnapshot(f);
-  Vc2RefreshGate gate = f->OwnLine().gate();
+  PageRefreshGate gate = f->OwnLine().gate();
   if (holdRefresh_) gate.params = false;
   const uint8_t ready = PageReady;
   PageReady = 0;
@@ -787,26 +772,26 @@ void Vc2PageUnit::Timer_comTimer() {
 
   const uint32_t now = GetTickCount();
   if (static_cast<uint32_t>(now - PageReadTick) <= f->ReadInterval()) return;
-  Vc2RequestCycle& cycle = f->cycle_;
+  PageRequestCycle& cycle = f->cycle_;
   // Starting over, the page chooses its requests again (tab, mode, model
   // or a field may have changed).
-  const Vc2Request* step = cycle.Current([f](Vc2RequestCycle& c) { f->BuildCycle(c); });
+  const PageRequest* step = cycle.Current([f](PageRequestCycle& c) { f->BuildCycle(c); });
   if (!step) return;
-  const Vc2Request r = *step;
+  const PageRequest r = *step;
   if (!SendStep(f, r)) {  // refused: the same request next tick, or the next one
     refused = true;
     if (f->SkipsRefused(r)) cycle.Advance();
     return;
   }
   PageReadTick = now;
-  if (holdRefresh_ && r.kind != Vc2Request::kBlock && readsAfterSend_) --readsAfterSend_;
+  if (holdRefresh_ && r.kind != PageRequest::kBlock && readsAfterSend_) --readsAfterSend_;
   cycle.Advance();
 }
 
-bool Vc2PageUnit::SendStep(TVC2PageFrame* f, const Vc2Request& r) {
+bool PageUnit::SendStep(TPageFrame* f, const PageRequest& r) {
   switch (r.kind) {
-    case Vc2Request::kList: {
-      Vc2WatchList* list = r.list;
+    case PageRequest::kList: {
+      PageWatchList* list = r.list;
       if (!list || list->Count() == 0) return true;
       // A list never resolved for the control source in force would go out
       // with keys of another bus.
@@ -815,8 +800,8 @@ bool Vc2PageUnit::SendStep(TVC2PageFrame* f, const Vc2Request& r) {
       if (list->ResolvedCount() == 0) return true;
       return list->Line().readList(list->Items(), list->ResolvedCount(), f->PollMode(*list)) != 0;
     }
-    case Vc2Request::kObject: return Vc2SendObjectStep(r);
-    case Vc2Request::kBlock:
+    case PageRequest::kObject: return PageSendObjectStep(r);
+    case PageRequest::kBlock:
       // Only in normal communication, and one block request at a time, so
       // that a slow link does not fill the queue.
       if (!DrvLinkReady() || !LinkFlagTest(1, LF1_NORMAL_COM)) return true;

@@ -1,4 +1,4 @@
-// The pattern every parameter page of the VC2, AFE and VC1 lines follows
+// The pattern every parameter page of every line follows
 // (drive pages and fieldbus pages alike): one frame class per page unit, two instances of it indexed
 // by the view (0 the connected drive through DriveImage 0, 1 the offline
 // copy DriveImage 1), the six page callbacks, the page's own Timer_com that
@@ -7,29 +7,33 @@
 //
 // Writing a page:
 //
-//   class TVC2Frame_fan_ctrl : public TVC2PageFrame {
+//   class TFrame_fan_ctrl : public TPageFrame {
 //    public:
-//     TVC2Frame_fan_ctrl(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 427, 321) {  // width, height
+//     TFrame_fan_ctrl(TComponent* owner, uint8_t view)
+//         : TPageFrame(owner, view, 427, 321, kLine) {                // width, height, the line's record
 //       GroupBox_fan_ctrl = NewTitleGroup(Panel_frm, 16);          // controls in the constructor
 //       FlowPanel_fan_temp_max = NewFieldPanel(GroupBox_fan_ctrl, 30);
 //     }
 //     void CreateEditors() override {                               // first PageCreate of the view
-//       AddEditor<uint16_t>(FlowPanel_fan_temp_max, Vc2Fields::kTemperatureEnablesFan, 60);  // field, width
+//       AddEditor<uint16_t>(FlowPanel_fan_temp_max, Fields::kTemperatureEnablesFan, 60);  // field, width
 //     }
 //     void TextsPage() override { GroupBox_fan_ctrl->Caption = Tx(kTitle); }
 //     ...
 //   };
-//   Vc2PageUnit g_fan{"Vc2frm_fan_ctrl", Vc2MakeFrame<TVC2Frame_fan_ctrl>};
-//   VC2_PAGE_CALLBACKS(Vc2frm_fan_ctrl, g_fan)                      // the six callbacks
+//   PageUnit g_fan{"frm_fan_ctrl", MakePageFrame<TFrame_fan_ctrl>};
+//   PAGE_UNIT_CALLBACKS(frm_fan_ctrl, g_fan)                      // the six callbacks
 //
-// and STUB(Vc2frm_fan_ctrl) becomes BUILT(...) in Vc2PageUnits.h.
+// and STUB(frm_fan_ctrl) becomes BUILT(...) in the line's page-unit table.
+// Each line has a header of its own that names its record for the frames,
+// lists and object reads of its pages (HACKING.md lists them), so that its
+// pages write no line at all.
 //
-// Fields are named by the dictionary (Vc2Fields::k..., core/DictFields.h):
+// Fields are named by the line's dictionary (Fields::k..., core/DictFields.h):
 // a page defines no image offsets of its own, and a caption that is a
-// field's name comes from the dictionary (Tx(DictNames(Vc2Fields::k...))).
+// field's name comes from the dictionary (Tx(DictNames(Fields::k...))).
 //
 // A polling page gives its unit one or more watch lists (static objects of
-// the unit, Vc2WatchList{Vc2Img(Vc2Fields::kAlarmModeWord), ...}); the unit resolves the
+// the unit, PageWatchList{kLine, {PageImg(Fields::kAlarmModeWord), ...}}); the unit resolves the
 // polled list when the view-0 instance loads, enables the instance's
 // Timer_com at 10 ms, and on each tick:
 //   1. runs TimerPage() (controls kept in line with the edit rights),
@@ -39,7 +43,7 @@
 //      whose field is watched, when the refresh gate allows parameters
 //      (not while a write of the page waits to be read back),
 //   3. when more than ReadInterval() ms passed since PageReadTick, asks
-//      the line's read list (DrvReadList) for PolledList() in PollMode(); PageReadTick advances only
+//      the line's read list (PageLine::readList) for PolledList() in PollMode(); PageReadTick advances only
 //      when the read was accepted, so a refused read is retried next tick
 //      (a page whose SkipsRefusedRequest() is true goes on with the next
 //      request of its cycle instead).
@@ -54,12 +58,12 @@
 //     communication and in view 1, redrawn when it comes back;
 //   - a request cycle (BuildCycle): the page names the requests it sends in
 //     turn, one per ReadInterval(): watch lists, object reads
-//     (Vc2ObjectRead, N bytes read into the read-back copy and taken under
+//     (PageObjectRead, N bytes read into the read-back copy and taken under
 //     the lock into the object's own copy each tick) and block requests.
 //     The cycle is built again each time it starts over, so a list chosen
 //     by a tab, a mode, the model or a field follows at once. The default
 //     cycle is the one list PolledList() names;
-//   - bound controls (AddControl, vc2/pages/Vc2PageWidgets.h): combo and
+//   - bound controls (AddControl, pages/FlagBit.h and the lines' widgets): combo and
 //     check boxes on bits of a word, bit tables, the save-progress gauge;
 //     loaded, refreshed and given their rights by the unit;
 //   - Options of the unit: first read one interval after PageCreate,
@@ -71,13 +75,11 @@
 //
 // The line: a frame, its watch lists, object reads and live displays work
 // on the records of one line (PageLine: images, lock, live block, read and
-// write builders). A page names no line on the VC2 line; the AFE pages
-// (afe/pages/AfePagePattern.h) build their frames, lists and objects with
-// kAfePageLine: AFE images under _AFE.ImageLock, AfeReadList,
-// AfeReadObject, AfeSendVar; the VC1 pages (vc1/pages/Vc1PagePattern.h)
-// with kVc1PageLine: VC1 images, Vc1ReadList, Vc1SendVar, the VC1
-// dictionaries, a poll interval of 100 ms and a refresh gate and edit
-// rights of their own. The line also brings its dictionary's resolution,
+// write builders, links/PageLine.h), which each of them names when it is
+// made: nothing here falls back on a line of its own. Each line's record
+// brings its images under its image lock, its read-list, object-read and
+// write builders, its dictionaries, and may bring a poll interval, a
+// refresh gate and edit rights of its own. The line also brings its dictionary's resolution,
 // the bus it resolves under, the gate and the rights. The rest of the
 // pattern (intervals, one read list and one object read outstanding,
 // request cycles, PageReady, the hold after a write) is the same code on
@@ -99,43 +101,37 @@
 #include "core/Messaggi.h"
 #include "core/PageNode.h"
 #include "core/forms/MemoUpDwx.h"
-#include "dict/Vc2Fields.h"
 #include "links/PageLine.h"
 #include "links/PageRequests.h"
 #include "platform/ui/Vcl.h"
 
-class Vc2PageUnit;
+class PageUnit;
 
-// The line a page works on: PageLine, kVc2PageLine and kAfePageLine
-// (links/PageLine.h).
+// The line a page works on: PageLine (links/PageLine.h).
 
 // ---- small shared helpers ------------------------------------------------------
 
-// ViewControlSource of a view: [0] the live drive's control source, [1] the
-// offline view's; 0xFFFF for any other view.
-uint16_t Vc2PageControlSource(uint8_t view);
-// The DriveImage of view 0 or 1 (null otherwise).
-uint8_t* Vc2PageImage(uint8_t view);
+// ViewControlSource of a view: PageControlSource (links/PageLine.h).
 // "1A2Bh": four upper-case hex digits and "h".
-UnicodeString Vc2HexWord(uint16_t value);
+UnicodeString PageHexWord(uint16_t value);
 // "00000104h": eight upper-case hex digits and "h".
-UnicodeString Vc2HexDword(uint32_t value);
+UnicodeString PageHexDword(uint32_t value);
 // The neutral text of a value that does not exist in a view.
-extern const wchar_t* const kVc2NoValue;  // "-----"
+extern const wchar_t* const kPageNoValue;  // "-----"
 // A value that is never read because the bus in force has no key of the
-// drive's for it: kVc2NoValue on its control, with the hint that says why
+// drive's for it: kPageNoValue on its control, with the hint that says why
 // (links/PageLine.h, PageNoKeyHint). Every page shows such a value so, the
 // live displays of the pattern and the pages that draw their own values
-// alike; Vc2ClearNoKey takes the hint away again when a value is shown.
-void Vc2ShowNoKey(TControl* c);
-void Vc2ClearNoKey(TControl* c);
-bool Vc2ShowsNoKey(const TControl* c);
+// alike; PageClearNoKey takes the hint away again when a value is shown.
+void PageShowNoKey(TControl* c);
+void PageClearNoKey(TControl* c);
+bool PageShowsNoKey(const TControl* c);
 // The text of a value on c, or the display above when the value has no key.
-void Vc2ShowValueOrNoKey(TControl* c, bool noKey, const UnicodeString& text);
+void PageShowValueOrNoKey(TControl* c, bool noKey, const UnicodeString& text);
 
 // Bit helpers for flag words of an image.
-inline bool Vc2Bit(uint16_t word, unsigned bit) { return ((word >> bit) & 1u) != 0; }
-inline uint16_t Vc2WithBit(uint16_t word, unsigned bit, bool on) {
+inline bool PageBit(uint16_t word, unsigned bit) { return ((word >> bit) & 1u) != 0; }
+inline uint16_t PageWithBit(uint16_t word, unsigned bit, bool on) {
   return static_cast<uint16_t>(on ? (word | (1u << bit)) : (word & ~(1u << bit)));
 }
 
@@ -143,35 +139,34 @@ inline uint16_t Vc2WithBit(uint16_t word, unsigned bit, bool on) {
 
 // One polled field: an image field (read back into image 4 at the same
 // offset) or a value of the live block (read back into its received slot).
-struct Vc2WatchField {
+struct PageWatchField {
   uint32_t offset = 0;
   uint8_t size = 2;            // 1, 2 or 4
   bool live = false;
   uint32_t receivedOffset = 0;  // live values only
 };
-inline Vc2WatchField Vc2Img(uint32_t offset, uint8_t size) { return {offset, size, false, 0}; }
-inline Vc2WatchField Vc2Live(uint32_t offset, uint8_t size, uint32_t received) {
+inline PageWatchField PageImg(uint32_t offset, uint8_t size) { return {offset, size, false, 0}; }
+inline PageWatchField PageLive(uint32_t offset, uint8_t size, uint32_t received) {
   return {offset, size, true, received};
 }
-// The same by the dictionary's named fields (Vc2Fields::k...). A single live
+// The same by the dictionary's named fields (core/DictFields.h). A single live
 // value has its received slot right behind it; a value of a record names
 // its slot with the form above.
-inline Vc2WatchField Vc2Img(const DictImageField& f) { return Vc2Img(f.offset, f.size); }
-inline Vc2WatchField Vc2Live(const DictLiveField& f) { return Vc2Live(f.offset, f.size, f.offset + f.size); }
+inline PageWatchField PageImg(const DictImageField& f) { return PageImg(f.offset, f.size); }
+inline PageWatchField PageLive(const DictLiveField& f) { return PageLive(f.offset, f.size, f.offset + f.size); }
 
 // A page's WatchList: WatchItem records whose field and read-back pointers
-// name the fields in the global VC2 record; bus key, sub-index, column kind
+// name the fields in the records of the list's line; bus key, sub-index, column kind
 // and attribute come from the dictionary (Resolve).
-class Vc2WatchList {
+class PageWatchList {
  public:
-  Vc2WatchList(std::initializer_list<Vc2WatchField> fields);
-  Vc2WatchList(const PageLine& line, std::initializer_list<Vc2WatchField> fields);
+  PageWatchList(const PageLine& line, std::initializer_list<PageWatchField> fields);
   // A list a page assembles from parts (lists of one page that differ only
   // in how many of a row of fields they hold).
-  explicit Vc2WatchList(std::vector<Vc2WatchField> fields);
+  PageWatchList(const PageLine& line, std::vector<PageWatchField> fields);
   const PageLine& Line() const { return *line_; }
   uint16_t Count() const { return static_cast<uint16_t>(fields_.size()); }
-  const Vc2WatchField& Field(uint16_t i) const { return fields_[i]; }
+  const PageWatchField& Field(uint16_t i) const { return fields_[i]; }
   // The items for the line's read list (pointers bound on first use). A
   // field the line's dictionary holds as a register pair is two items
   // (PageLine::registerPair), so items and fields need not match one to one.
@@ -189,8 +184,8 @@ class Vc2WatchList {
   // them while a read of this list is outstanding (a read in flight is
   // forgotten first when the items are laid out anew).
   void Resolve();
-  // How many items from the first may be read (the VC2 and AFE dictionary
-  // stops at the first field it does not hold); only these are read, so
+  // How many items from the first may be read (a dictionary may stop at
+  // the first field it does not hold: PageLine::resolve); only these are read, so
   // that no request goes out for a key of 0 and no reply is taken for a
   // field it is not.
   uint16_t ResolvedCount() const { return resolvedCount_; }
@@ -199,7 +194,7 @@ class Vc2WatchList {
   void SeedReadBack();
   // True when the dictionary resolved item i to a value that is not read
   // at all (outside the image, and its key unknown to the drive): its page
-  // shows kVc2NoValue for it.
+  // shows kPageNoValue for it.
   bool LeftOut(uint16_t i) const {
     return resolved_ && items_.size() == fields_.size() && i < items_.size() && i < resolvedCount_ &&
            items_[i].route == kWatchLeftOut;
@@ -212,8 +207,8 @@ class Vc2WatchList {
   void Bind();
   // The items of the fields as the line's dictionary holds them now.
   std::vector<WatchItem> Layout() const;
-  const PageLine* line_ = &kVc2PageLine;
-  std::vector<Vc2WatchField> fields_;
+  const PageLine* line_;
+  std::vector<PageWatchField> fields_;
   std::vector<WatchItem> items_;
   bool bound_ = false;
   bool resolved_ = false;
@@ -224,20 +219,14 @@ class Vc2WatchList {
 // The bus kind the dictionary stored in the list's first item: the poll
 // mode of the pages that read with the column their variables were found
 // in rather than with the live control source's.
-uint8_t Vc2FirstItemBusKind(Vc2WatchList& list);
+uint8_t PageFirstItemBusKind(PageWatchList& list);
 
-// What the refresh of a tick may do (links/PageLine.h); each line says
-// when (PageLine::gate).
-using Vc2RefreshGate = PageRefreshGate;
-// The gate of the VC2 line as the globals give it now: normal
-// communication; parameters only besides while the tool is not commanding
-// the drive (BusControlState bit 4 clear) and the live control source is a
-// fieldbus.
-Vc2RefreshGate Vc2CurrentRefreshGate();
+// What the refresh of a tick may do: PageRefreshGate (links/PageLine.h);
+// each line says when (PageLine::gate).
 
 // ---- live displays --------------------------------------------------------------
 
-enum class Vc2Show : uint8_t {
+enum class PageShow : uint8_t {
   Unsigned,  // decimal
   Signed,    // decimal, two's complement of the field's size
   Hex,       // two upper-case digits per byte and "h"
@@ -250,13 +239,13 @@ enum class Vc2Show : uint8_t {
 // a tick draws the panel only when the read-back value differs from it
 // (and copies it there), when the page set PageRedraw, once after PageLoad
 // when the display is preset, and once when the link comes back.
-class Vc2LiveDisplay {
+class PageLiveDisplay {
  public:
-  Vc2LiveDisplay(TPanel* panel, const Vc2WatchField& field, Vc2Show show, double divisor, int decimals, bool preset,
-                 const PageLine& line = kVc2PageLine);
+  PageLiveDisplay(TPanel* panel, const PageWatchField& field, PageShow show, double divisor, int decimals, bool preset,
+                  const PageLine& line);
   TPanel* const Panel;
-  const Vc2WatchField Field;
-  const Vc2Show Show;
+  const PageWatchField Field;
+  const PageShow Show;
   const double Divisor;
   const int Decimals;
   const bool Preset;
@@ -265,8 +254,8 @@ class Vc2LiveDisplay {
   // The text of a value of the field's size in this display's format.
   UnicodeString Format(const void* value) const;
   void Draw();     // from the shown field
-  void Hyphens();  // kVc2NoValue
-  void NoKey();    // kVc2NoValue with the hint of a value the drive has no known key for (Vc2ShowNoKey)
+  void Hyphens();  // kPageNoValue
+  void NoKey();    // kPageNoValue with the hint of a value the drive has no known key for (PageShowNoKey)
   uint32_t Draws = 0;  // how often the panel was drawn (tests, benchmarks)
   bool Force = false;  // draw at the next refresh whatever the value
   // A text of the page's own for the value (a version, a date), in place
@@ -286,30 +275,30 @@ class Vc2LiveDisplay {
 
 // A control bound to a field of the frame's view that the unit loads,
 // refreshes, names and gives the edit rights, like an editor
-// (vc2/pages/Vc2PageWidgets.h has the shared ones).
-class Vc2BoundControl {
+// (pages/FlagBit.h and each line's widgets have the shared ones).
+class PageBoundControl {
  public:
-  virtual ~Vc2BoundControl() = default;
+  virtual ~PageBoundControl() = default;
   // PageLoad: from the image of the frame's view (PageReady 0 meanwhile).
   virtual void Load() = 0;
   // Each tick of view 0 (PageReady 0): from the read-back values, when the
   // gate allows parameters.
-  virtual void Refresh(const Vc2RefreshGate& gate) = 0;
+  virtual void Refresh(const PageRefreshGate& gate) = 0;
   // PageTexts: items and captions in the UI language.
   virtual void Texts() {}
   // PageState of view 0.
   virtual void ApplyRights(uint16_t) {}
   // Fields of image 0 whose read-back values the control needs in the
   // snapshot besides the unit's lists (none by default).
-  virtual void Watched(std::vector<Vc2WatchField>&) const {}
+  virtual void Watched(std::vector<PageWatchField>&) const {}
 };
 
 // ---- editors ----------------------------------------------------------------------
 
 // A page's numeric editor of any value type.
-class Vc2PageEditor {
+class PageEditor {
  public:
-  virtual ~Vc2PageEditor() = default;
+  virtual ~PageEditor() = default;
   virtual void ShowValue() = 0;
   virtual void ShowCaption(uint8_t view) = 0;
   virtual void ApplyEditRights(uint16_t rights) = 0;
@@ -324,9 +313,9 @@ class Vc2PageEditor {
 };
 
 template <class T>
-class Vc2PageEditorT : public Vc2PageEditor {
+class PageEditorT : public PageEditor {
  public:
-  explicit Vc2PageEditorT(MemoUpDwx<T>* memo) : memo_(memo) {}
+  explicit PageEditorT(MemoUpDwx<T>* memo) : memo_(memo) {}
   MemoUpDwx<T>* Memo() const { return memo_.get(); }
   void ShowValue() override { memo_->ShowValue(); }
   void ShowCaption(uint8_t view) override { memo_->ShowCaption(view); }
@@ -347,20 +336,19 @@ class Vc2PageEditorT : public Vc2PageEditor {
 
 // ---- the frame ----------------------------------------------------------------------
 
-class TVC2PageFrame : public TFrame {
+class TPageFrame : public TFrame {
  public:
   // The frame and its Panel_frm (lowered bevel, border 3) of the given
-  // width and height; Timer_com disabled with interval 100. A frame of
-  // another line than VC2 names it.
-  TVC2PageFrame(TComponent* owner, uint8_t view, int width, int height);
-  TVC2PageFrame(TComponent* owner, uint8_t view, int width, int height, const PageLine& line);
-  ~TVC2PageFrame() override;
+  // width and height, on the records of the given line; Timer_com disabled
+  // with interval 100.
+  TPageFrame(TComponent* owner, uint8_t view, int width, int height, const PageLine& line);
+  ~TPageFrame() override;
 
   const uint8_t ViewIndex;
   TPanel* Panel_frm;
   TTimer* Timer_com;
 
-  Vc2PageUnit* Unit() const { return unit_; }
+  PageUnit* Unit() const { return unit_; }
   // The records the frame works on (images, lock, reads and writes).
   const PageLine& OwnLine() const { return *line_; }
   // False while the page itself fills its controls: change handlers return.
@@ -378,7 +366,7 @@ class TVC2PageFrame : public TFrame {
   uint16_t ImageU16(uint32_t offset) const;
   void SetImageU16(uint32_t offset, uint16_t value);
   // The control source of this frame's view (ViewControlSource).
-  uint16_t ViewControlSource() const { return Vc2PageControlSource(ViewIndex); }
+  uint16_t ViewControlSource() const { return PageControlSource(ViewIndex); }
   // The line's write of a field of image 0, only for the view-0 instance.
   void SendIfLive(uint32_t offset) const;
   // The line's write of a field (image 0 or the live block), counted as a
@@ -410,10 +398,10 @@ class TVC2PageFrame : public TFrame {
   // here never run their change handlers). Default: every editor whose
   // field is watched follows its read-back value when parameters may be
   // refreshed.
-  virtual void PageRefresh(const Vc2RefreshGate& gate);
+  virtual void PageRefresh(const PageRefreshGate& gate);
   // The list polled now (default the unit's first) and how.
-  virtual Vc2WatchList* PolledList();
-  virtual uint8_t PollMode(Vc2WatchList& list);
+  virtual PageWatchList* PolledList();
+  virtual uint8_t PollMode(PageWatchList& list);
   virtual uint32_t ReadInterval() const { return line_->readInterval; }
   // True for a page whose cycle moves on past a refused request: the next
   // tick sends the cycle's next request instead of the refused one again
@@ -421,7 +409,7 @@ class TVC2PageFrame : public TFrame {
   virtual bool SkipsRefusedRequest() const { return false; }
   // The same for one refused request, for a page whose cycle skips some
   // kinds of request and retries others (default: SkipsRefusedRequest()).
-  virtual bool SkipsRefused(const Vc2Request& refused) const {
+  virtual bool SkipsRefused(const PageRequest& refused) const {
     (void)refused;
     return SkipsRefusedRequest();
   }
@@ -431,7 +419,7 @@ class TVC2PageFrame : public TFrame {
   virtual void ResolveLists();
   // The requests sent in turn, built again each time the cycle starts
   // over (default: the list PolledList() names, when there is one).
-  virtual void BuildCycle(Vc2RequestCycle& cycle);
+  virtual void BuildCycle(PageRequestCycle& cycle);
   // PageSize's height and width (default: Panel_frm's); a page that
   // remembers another size gives it here.
   virtual void PageExtent(int& height, int& width) const;
@@ -440,28 +428,28 @@ class TVC2PageFrame : public TFrame {
   virtual int PageSizeMode() const { return -1; }
 
   // ---- live displays and bound controls of this instance
-  Vc2LiveDisplay* AddLiveDisplay(TPanel* panel, const Vc2WatchField& field, Vc2Show show = Vc2Show::Unsigned,
+  PageLiveDisplay* AddLiveDisplay(TPanel* panel, const PageWatchField& field, PageShow show = PageShow::Unsigned,
                                  double divisor = 1, int decimals = 0, bool preset = false);
-  const std::vector<std::unique_ptr<Vc2LiveDisplay>>& LiveDisplays() const { return displays_; }
+  const std::vector<std::unique_ptr<PageLiveDisplay>>& LiveDisplays() const { return displays_; }
   template <class C>
   C* AddControl(std::unique_ptr<C> control) {
     C* c = control.get();
     controls_.push_back(std::move(control));
     return c;
   }
-  const std::vector<std::unique_ptr<Vc2BoundControl>>& Controls() const { return controls_; }
+  const std::vector<std::unique_ptr<PageBoundControl>>& Controls() const { return controls_; }
   // The cycle as last built (tests, and pages that show which step runs).
-  const Vc2RequestCycle& Cycle() const { return cycle_; }
+  const PageRequestCycle& Cycle() const { return cycle_; }
   // Sets PageRedraw: the next refresh draws every live display.
   void RedrawLive();
 
   // ---- editors of this instance
-  const std::vector<std::unique_ptr<Vc2PageEditor>>& Editors() const { return editors_; }
+  const std::vector<std::unique_ptr<PageEditor>>& Editors() const { return editors_; }
   // Dictionary-bound editor of the field at `offset` in this view's image.
   template <class T>
   MemoUpDwx<T>* AddEditor(TWinControl* host, uint32_t offset, int width) {
     auto* m = new MemoUpDwx<T>(host, Field<T>(offset), ViewIndex, width, 0, line_->send);
-    editors_.push_back(std::make_unique<Vc2PageEditorT<T>>(m));
+    editors_.push_back(std::make_unique<PageEditorT<T>>(m));
     return m;
   }
   // The same by a named field of the dictionary (T of the field's size).
@@ -473,7 +461,7 @@ class TVC2PageFrame : public TFrame {
   template <class T>
   MemoUpDwx<T>* AddEditor(TWinControl* host, T* field, double maximum, double minimum, uint16_t decimals, int width) {
     auto* m = new MemoUpDwx<T>(host, field, ViewIndex, maximum, minimum, decimals, width, 0, line_->send);
-    editors_.push_back(std::make_unique<Vc2PageEditorT<T>>(m));
+    editors_.push_back(std::make_unique<PageEditorT<T>>(m));
     return m;
   }
   // The read-back value of a watched field as this tick's snapshot holds it;
@@ -508,35 +496,30 @@ class TVC2PageFrame : public TFrame {
   // Handler of Timer_com (the unit's tick).
   void Timer_comTimer(TObject* sender);
 
-  // The send callback of the VC2 editors (DrvSendVar). Every page write
-  // goes through here or the line's own (PageLine::send), so that the
-  // refresh can wait for it to be read back.
-  static void SendField(const void* field);
-
  private:
-  friend class Vc2PageUnit;
+  friend class PageUnit;
   const PageLine* line_;
-  Vc2PageUnit* unit_ = nullptr;
-  std::vector<std::unique_ptr<Vc2PageEditor>> editors_;
-  std::vector<std::unique_ptr<Vc2LiveDisplay>> displays_;
-  std::vector<std::unique_ptr<Vc2BoundControl>> controls_;
-  Vc2RequestCycle cycle_;
+  PageUnit* unit_ = nullptr;
+  std::vector<std::unique_ptr<PageEditor>> editors_;
+  std::vector<std::unique_ptr<PageLiveDisplay>> displays_;
+  std::vector<std::unique_ptr<PageBoundControl>> controls_;
+  PageRequestCycle cycle_;
 };
 
 // ---- the unit -------------------------------------------------------------------------
 
-class Vc2PageUnit {
+class PageUnit {
  public:
-  using Factory = TVC2PageFrame* (*)(TComponent* owner, uint8_t view);
+  using Factory = TPageFrame* (*)(TComponent* owner, uint8_t view);
   struct Options {
     bool textsBeforeLoad = false;         // PageCreate runs PageTexts before PageLoad
     bool firstReadAfterInterval = false;  // PageCreate ends with PageReadTick := now
     uint8_t sizeMode = 3;                 // PageSize mode: 3 keeps its size, 2 fills its host (table layout)
   };
-  Vc2PageUnit(const char* name, Factory make, std::initializer_list<Vc2WatchList*> lists = {});
-  Vc2PageUnit(const char* name, Factory make, std::initializer_list<Vc2WatchList*> lists, Options options);
-  Vc2PageUnit(const Vc2PageUnit&) = delete;
-  Vc2PageUnit& operator=(const Vc2PageUnit&) = delete;
+  PageUnit(const char* name, Factory make, std::initializer_list<PageWatchList*> lists = {});
+  PageUnit(const char* name, Factory make, std::initializer_list<PageWatchList*> lists, Options options);
+  PageUnit(const PageUnit&) = delete;
+  PageUnit& operator=(const PageUnit&) = delete;
 
   // The six callbacks.
   void PageCreate(uint8_t view, TWinControl* host);
@@ -549,31 +532,31 @@ class Vc2PageUnit {
   void Timer_comTimer();
 
   // The frame of a view; null when none (or when its host deleted it).
-  TVC2PageFrame* Instance(uint8_t view);
+  TPageFrame* Instance(uint8_t view);
   // Called by a frame of this unit as it is destroyed.
-  void Forget(const TVC2PageFrame* frame);
+  void Forget(const TPageFrame* frame);
 
   const char* const Name;
   uint8_t PageReady = 1;
   uint32_t PageReadTick = 0;  // last accepted request of the page
   uint8_t PageOnline = 1;     // live displays show values (0: they show hyphens)
   uint8_t PageRedraw = 1;     // the next refresh draws every live display
-  const std::vector<Vc2WatchList*>& Lists() const { return lists_; }
+  const std::vector<PageWatchList*>& Lists() const { return lists_; }
   const void* ReadBack(const void* field) const;
   // True while a write of the page waits to be read back (the refresh
   // leaves the written fields alone meanwhile).
   bool RefreshHeld() const { return holdRefresh_; }
 
  private:
-  void TakeSnapshot(TVC2PageFrame* f);
-  void RefreshLive(TVC2PageFrame* f, const Vc2RefreshGate& gate);
-  void ShowLiveOnLoad(TVC2PageFrame* f);
+  void TakeSnapshot(TPageFrame* f);
+  void RefreshLive(TPageFrame* f, const PageRefreshGate& gate);
+  void ShowLiveOnLoad(TPageFrame* f);
   // True when a list of the unit leaves the displayed value out (it is
-  // never read): the display shows kVc2NoValue instead of a stale value.
+  // never read): the display shows kPageNoValue instead of a stale value.
   bool LeftOut(const void* shown) const;
   // Sends the cycle's next request; false when it was refused.
-  bool SendStep(TVC2PageFrame* f, const Vc2Request& r);
-  void ForgetReads(TVC2PageFrame* f);
+  bool SendStep(TPageFrame* f, const PageRequest& r);
+  void ForgetReads(TPageFrame* f);
   // After a write of the page the read-back copy still holds the drive's
   // old value (and a read already under way brings it once more): the
   // parameter refresh waits until a read accepted after the write was
@@ -584,9 +567,9 @@ class Vc2PageUnit {
   bool holdRefresh_ = false;
   std::size_t readsAfterSend_ = 0;  // reads still to be accepted before the hold may end
   Factory make_;
-  std::vector<Vc2WatchList*> lists_;
+  std::vector<PageWatchList*> lists_;
   Options options_;
-  TVC2PageFrame* instances_[2] = {nullptr, nullptr};
+  TPageFrame* instances_[2] = {nullptr, nullptr};
   struct Snap {
     const void* field;
     uint8_t size;
@@ -596,19 +579,20 @@ class Vc2PageUnit {
 };
 
 template <class F>
-TVC2PageFrame* Vc2MakeFrame(TComponent* owner, uint8_t view) {
+TPageFrame* MakePageFrame(TComponent* owner, uint8_t view) {
   return new F(owner, view);
 }
 
 // The frame of a view of a unit as its own class (null when none).
 template <class F>
-F* Vc2PageInstance(Vc2PageUnit& unit, uint8_t view) {
+F* PageInstance(PageUnit& unit, uint8_t view) {
   return static_cast<F*>(unit.Instance(view));
 }
 
-// The six free callbacks of a unit (namespace named after the unit, as
-// vc2/pages/Vc2PageUnits.h declares them) forwarding to its Vc2PageUnit.
-#define VC2_PAGE_CALLBACKS(ns, unitObject)                                                  \
+// The six free callbacks of a unit (namespace named after the unit, as a
+// line's page-unit table declares them with PAGE_UNIT_DECLARE) forwarding
+// to its PageUnit.
+#define PAGE_UNIT_CALLBACKS(ns, unitObject)                                                 \
   namespace ns {                                                                            \
   void PageCreate(uint8_t view, TWinControl* host) { (unitObject).PageCreate(view, host); } \
   uint8_t PageDestroy(uint8_t view) { return (unitObject).PageDestroy(view); }              \
@@ -616,5 +600,5 @@ F* Vc2PageInstance(Vc2PageUnit& unit, uint8_t view) {
   void PageTexts(uint8_t view) { (unitObject).PageTexts(view); }                            \
   void PageState(uint16_t rights) { (unitObject).PageState(rights); }                       \
   void PageSize(uint8_t view, PageSizeInfo* info) { (unitObject).PageSize(view, info); }    \
-  Vc2PageUnit& Unit() { return (unitObject); }                                              \
+  PageUnit& Unit() { return (unitObject); }                                                 \
   }

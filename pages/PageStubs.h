@@ -7,7 +7,7 @@
 // whose units stand in an X-macro list (BUILT, STUB) makes the whole table
 // and the callbacks of its STUB units with one line:
 //
-//   PAGE_STUB_TABLE(VC1_PAGE_UNITS, _VC1.CurrentPageNode)
+//   PAGE_STUB_TABLE(LINE_PAGE_UNITS, g_line.CurrentPageNode)
 //
 // which defines, in an unnamed namespace, kStubCount and the set
 // kPageStubSet for the line's own look-ups.

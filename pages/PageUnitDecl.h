@@ -1,7 +1,7 @@
 // The six page callbacks of a page unit, as every line's page-unit table
 // declares them and hands them to its page tree.
 //
-// A line's table (Vc2PageUnits.h, Vc1PageUnits.h, AfePageUnits.h) names its
+// A line's table (its PageUnits.h) names its
 // units in an X-macro list and declares each with PAGE_UNIT_DECLARE; its
 // tree takes a unit's callbacks in PageNode slot order with PAGE_UNIT_FNS.
 // Declarations only: no state, no thread rules.

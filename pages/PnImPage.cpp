@@ -49,7 +49,7 @@ UnicodeString TextOf(const char* s) { return UnicodeString(IdentText(s).c_str())
 }  // namespace
 
 TPnImFrame::TPnImFrame(TComponent* owner, uint8_t view, const PnImPageLine& line)
-    : TVC2PageFrame(owner, view, 470, 470, *line.page), imLine_(line) {  // the I&M4 record inside the sheet
+    : TPageFrame(owner, view, 470, 470, *line.page), imLine_(line) {  // the I&M4 record inside the sheet
   GroupBox_Profinet = NewTitleGroup(Panel_frm, 16);
   GroupBox_Profinet->Caption = line.title;
   PageControl_rif_coppia = new TPageControl(this);
@@ -98,19 +98,19 @@ void TPnImFrame::LoadPage() {
     ShowFields(nullptr);
     return;
   }
-  Vc2ObjectRead& o = imLine_.object();
+  PageObjectRead& o = imLine_.object();
   o.Resolve();
   // From now on only a reply differs from what is shown.
   o.Seed();
   ShowFields(o.ShownBytes());
 }
 
-void TPnImFrame::PageRefresh(const Vc2RefreshGate& gate) {
+void TPnImFrame::PageRefresh(const PageRefreshGate& gate) {
   // Taken into image 0 only while the parameters may follow the drive.
-  Vc2ObjectRead& o = imLine_.object();
+  PageObjectRead& o = imLine_.object();
   if (!gate.params || !o.DiffersFromImage()) return;
   o.CopyToImage();
   ShowFields(o.ShownBytes());
 }
 
-void TPnImFrame::BuildCycle(Vc2RequestCycle& cycle) { cycle.Object(imLine_.object()); }
+void TPnImFrame::BuildCycle(PageRequestCycle& cycle) { cycle.Object(imLine_.object()); }

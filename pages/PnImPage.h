@@ -1,4 +1,4 @@
-// The Profinet I&M page of every line (VC2 and AFE: "I&M" in the Profinet
+// The Profinet I&M page of every line that has one ("I&M" in the Profinet
 // tree): identification and maintenance records 1 to 4 (function,
 // location, date, descriptor, signature) out of the 356-byte I&M object of
 // the line's image, read as one object every interval (links/PrfIdent.h
@@ -12,12 +12,12 @@
 // What a line gives its I&M page.
 struct PnImPageLine {
   const PageLine* page;
-  Vc2ObjectRead& (*object)();  // the unit's object read of the I&M block
+  PageObjectRead& (*object)();  // the unit's object read of the I&M block
   const wchar_t* title;        // the group box caption
   const wchar_t* tab;          // the caption of the one tab
 };
 
-class TPnImFrame : public TVC2PageFrame {
+class TPnImFrame : public TPageFrame {
  public:
   TPnImFrame(TComponent* owner, uint8_t view, const PnImPageLine& line);
   TGroupBox* GroupBox_Profinet;
@@ -40,9 +40,9 @@ class TPnImFrame : public TVC2PageFrame {
 
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
-  Vc2WatchList* PolledList() override { return nullptr; }
+  void PageRefresh(const PageRefreshGate& gate) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
+  PageWatchList* PolledList() override { return nullptr; }
 
  private:
   // The five texts of the object in image 0 (empty ones for null).

@@ -1,7 +1,6 @@
 // The controls of the profile positioner that the positioner pages of the
-// lines build and name alike (the CiA 402 positioner of VC2 and VC1, the
-// PROFIdrive positioner, the Modbus positioner of VC1 and VC2's Modbus
-// position settings). Each page builds them in its own layout; these are
+// lines build and name alike (the CiA 402 positioner, the PROFIdrive
+// positioner, the Modbus positioner and the Modbus position settings). Each page builds them in its own layout; these are
 // their names only. User-interface thread.
 #pragma once
 #include "platform/ui/Vcl.h"

@@ -1,16 +1,16 @@
 #include "pages/PrfNetIdentPages.h"
 
-Vc2WatchList PrfNetDuIdentList(const PrfNetIdentLine& l) {
-  return Vc2WatchList(*l.page, {l.du[0], l.du[1], l.du[2], l.du[3], l.du[4], l.duObjects});
+PageWatchList PrfNetDuIdentList(const PrfNetIdentLine& l) {
+  return PageWatchList(*l.page, {l.du[0], l.du[1], l.du[2], l.du[3], l.du[4], l.duObjects});
 }
 
-Vc2WatchList PrfNetDoIdentList(const PrfNetIdentLine& l) {
-  return Vc2WatchList(*l.page, {l.drive[0], l.drive[1], l.drive[2], l.drive[3], l.drive[4], l.typeClass, l.subClass,
+PageWatchList PrfNetDoIdentList(const PrfNetIdentLine& l) {
+  return PageWatchList(*l.page, {l.drive[0], l.drive[1], l.drive[2], l.drive[3], l.drive[4], l.typeClass, l.subClass,
                                 l.identification});
 }
 
-Vc2WatchList PrfNetAccServList(const PrfNetIdentLine& l) {
-  return Vc2WatchList(*l.page, {l.access[0], l.access[1], l.access[2], l.profile[0], l.profile[1]});
+PageWatchList PrfNetAccServList(const PrfNetIdentLine& l) {
+  return PageWatchList(*l.page, {l.access[0], l.access[1], l.access[2], l.profile[0], l.profile[1]});
 }
 
 namespace {
@@ -48,11 +48,11 @@ TPrfNetAccServFrame::TPrfNetAccServFrame(TComponent* owner, uint8_t view, const 
     : TIdentValuesFrame(owner, view, 395, 305, *line.page) {
   GroupBox_AccServ = NewTitleGroup(Panel_frm, 16, alTop, 120);
   AddIdentRow(GroupBox_AccServ, Panel_max_block_length, Panel_max_block_length_dat, line.access[0],
-              Vc2Show::Unsigned);
+              PageShow::Unsigned);
   AddIdentRow(GroupBox_AccServ, Panel_max_parameter_number, Panel_max_parameter_number_dat, line.access[1],
-              Vc2Show::Unsigned);
+              PageShow::Unsigned);
   AddIdentRow(GroupBox_AccServ, Panel_max_request_latency, Panel_max_request_latency_dat, line.access[2],
-              Vc2Show::Unsigned);
+              PageShow::Unsigned);
   AddPrfProfileIdentGroup(*this, *this, line.profile[0], line.profile[1]);
 }
 

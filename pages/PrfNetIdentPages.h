@@ -1,5 +1,5 @@
-// The three read-only Profinet identification pages the VC2 and AFE lines
-// share: "DU Ident" (PROFIdrive parameter 964 subindices 0 to 5), "DO
+// The three read-only Profinet identification pages the lines with a
+// Profinet card share: "DU Ident" (PROFIdrive parameter 964 subindices 0 to 5), "DO
 // Ident" (975 subindices 0 to 7), every value as four hex digits and "h",
 // and "Access Service" (974 subindices 0 to 2 in decimal, the profile
 // identification number 965.0 and 965.1 as two hex digits). A line gives
@@ -10,21 +10,21 @@
 
 struct PrfNetIdentLine {
   const PageLine* page;
-  Vc2WatchField du[5];  // 964.0 to 964.4
-  Vc2WatchField duObjects;  // 964.5, the number of drive objects
-  Vc2WatchField drive[5];  // 975.0 to 975.4
-  Vc2WatchField typeClass, subClass, identification;  // 975.5 to 975.7
-  Vc2WatchField access[3];  // 974.0 to 974.2
-  Vc2WatchField profile[2];  // 965.0 and 965.1
+  PageWatchField du[5];  // 964.0 to 964.4
+  PageWatchField duObjects;  // 964.5, the number of drive objects
+  PageWatchField drive[5];  // 975.0 to 975.4
+  PageWatchField typeClass, subClass, identification;  // 975.5 to 975.7
+  PageWatchField access[3];  // 974.0 to 974.2
+  PageWatchField profile[2];  // 965.0 and 965.1
   // The year rows show at least three digits until the drive sends a
   // changed value.
   bool shortYearOnLoad;
 };
 
 // The pages' lists, in the order their rows show them.
-Vc2WatchList PrfNetDuIdentList(const PrfNetIdentLine& line);
-Vc2WatchList PrfNetDoIdentList(const PrfNetIdentLine& line);
-Vc2WatchList PrfNetAccServList(const PrfNetIdentLine& line);
+PageWatchList PrfNetDuIdentList(const PrfNetIdentLine& line);
+PageWatchList PrfNetDoIdentList(const PrfNetIdentLine& line);
+PageWatchList PrfNetAccServList(const PrfNetIdentLine& line);
 
 class TPrfNetDuIdentFrame : public TIdentValuesFrame, public PrfIdentCommonRows {
  public:
@@ -77,8 +77,8 @@ class TPrfNetIdentPageOf : public Frame {
 // Declares a page's unit and the accessor of its frame of a view.
 #define PRFNET_IDENT_UNIT(unit, accessor, Frame)            \
   namespace unit {                                          \
-  Vc2PageUnit& Unit();                                      \
+  PageUnit& Unit();                                      \
   }                                                         \
   inline Frame* accessor(uint8_t view) {                    \
-    return Vc2PageInstance<Frame>(unit::Unit(), view);      \
+    return PageInstance<Frame>(unit::Unit(), view);      \
   }

@@ -21,7 +21,7 @@ int TypeItem(uint16_t type) { return type < 3 ? type : -1; }
 }  // namespace
 
 TSpeedAuxFrame::TSpeedAuxFrame(TComponent* owner, uint8_t view, const PageLine& line, const SpeedAuxLine& aux)
-    : TVC2PageFrame(owner, view, 443, aux.height, line), aux_(aux) {
+    : TPageFrame(owner, view, 443, aux.height, line), aux_(aux) {
   GroupBox_rif_speed = NewTitleGroup(Panel_frm, 16);
   auto typeRow = [this] {
     TPanel* unusedFlag = nullptr;
@@ -81,8 +81,8 @@ TSpeedAuxFrame::TSpeedAuxFrame(TComponent* owner, uint8_t view, const PageLine& 
 }
 
 void TSpeedAuxFrame::ShowEnable(uint16_t flags) {
-  ShowOnOffState(CheckBox_enable_aux_speed, Panel_dato_enable_aux_on_off, Vc2Bit(flags, kEnableBit));
-  Panel_par_cm_vel_flg_dat_enable_aux_speed->Caption = Vc2HexWord(ImageU16(aux_.flags));
+  ShowOnOffState(CheckBox_enable_aux_speed, Panel_dato_enable_aux_on_off, PageBit(flags, kEnableBit));
+  Panel_par_cm_vel_flg_dat_enable_aux_speed->Caption = PageHexWord(ImageU16(aux_.flags));
 }
 
 void TSpeedAuxFrame::LoadTypeAndEnable() {
@@ -124,8 +124,8 @@ void TSpeedAuxFrame::ComboBox_rif_aux_velChange(TObject*) {
 void TSpeedAuxFrame::CheckBox_enable_aux_speedClick(TObject*) {
   if (!Ready() || !CheckBox_enable_aux_speed->Enabled) return;
   const bool on = ReadOnOffState(CheckBox_enable_aux_speed, Panel_dato_enable_aux_on_off);
-  SetImageU16(aux_.flags, Vc2WithBit(ImageU16(aux_.flags), kEnableBit, on));
-  Panel_par_cm_vel_flg_dat_enable_aux_speed->Caption = Vc2HexWord(ImageU16(aux_.flags));
+  SetImageU16(aux_.flags, PageWithBit(ImageU16(aux_.flags), kEnableBit, on));
+  Panel_par_cm_vel_flg_dat_enable_aux_speed->Caption = PageHexWord(ImageU16(aux_.flags));
   if (aux_.flagsShown) aux_.flagsShown();
   aux_.redrawDiagram();
   SendIfLive(aux_.flags);
@@ -147,18 +147,18 @@ void TSpeedAuxFrame::RefreshTypeAndEnable() {
     SetImageU16(aux_.type, fresh);
     ComboBox_rif_aux_vel->ItemIndex = TypeItem(fresh);
   }
-  if (ReadBackU16(aux_.flags, fresh) && Vc2Bit(fresh, kEnableBit) != Vc2Bit(ImageU16(aux_.flags), kEnableBit)) {
-    SetImageU16(aux_.flags, Vc2WithBit(ImageU16(aux_.flags), kEnableBit, Vc2Bit(fresh, kEnableBit)));
+  if (ReadBackU16(aux_.flags, fresh) && PageBit(fresh, kEnableBit) != PageBit(ImageU16(aux_.flags), kEnableBit)) {
+    SetImageU16(aux_.flags, PageWithBit(ImageU16(aux_.flags), kEnableBit, PageBit(fresh, kEnableBit)));
     ShowEnable(fresh);
     if (aux_.flagsShown) aux_.flagsShown();
   }
 }
 
 void TSpeedAuxFrame::ResolveLists() {
-  for (Vc2WatchList* l : aux_.lists) l->Resolve();
+  for (PageWatchList* l : aux_.lists) l->Resolve();
 }
 
-Vc2WatchList* TSpeedAuxFrame::PolledList() {
+PageWatchList* TSpeedAuxFrame::PolledList() {
   const int tab = PageControl_rif_aux_vel->GetTabIndex();
   return tab >= 0 && tab < 3 ? aux_.lists[tab] : nullptr;
 }

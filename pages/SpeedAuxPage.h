@@ -24,12 +24,12 @@ struct SpeedAuxLine {
   int typeTop, enableTop, pagesTop;  // the type row, the enable row, the tabs
   uint32_t type;                     // image offset of the type (0..2)
   uint32_t flags;                    // image offset of the word whose bit 2 enables
-  Vc2WatchList* lists[3];            // polled by tab: analog, internal, torque limit
+  PageWatchList* lists[3];            // polled by tab: analog, internal, torque limit
   void (*redrawDiagram)();           // after a type or enable chosen here
   void (*flagsShown)();              // after the enable was shown anew (may be null)
 };
 
-class TSpeedAuxFrame : public TVC2PageFrame {
+class TSpeedAuxFrame : public TPageFrame {
  public:
   TSpeedAuxFrame(TComponent* owner, uint8_t view, const PageLine& line, const SpeedAuxLine& aux);
 
@@ -59,7 +59,7 @@ class TSpeedAuxFrame : public TVC2PageFrame {
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
   void ResolveLists() override;
-  Vc2WatchList* PolledList() override;
+  PageWatchList* PolledList() override;
 
  protected:
   // The type on the combo and its tab in front (a type without an item

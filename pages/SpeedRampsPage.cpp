@@ -35,7 +35,7 @@ TCheckBox* Check(TComponent* owner, TWinControl* parent, int top) {
 
 TSpeedRampsFrame::TSpeedRampsFrame(TComponent* owner, uint8_t view, const PageLine& line,
                                    const SpeedRampsFields& fields)
-    : TVC2PageFrame(owner, view, 395, 391, line), fields_(fields) {
+    : TPageFrame(owner, view, 395, 391, line), fields_(fields) {
   GroupBox_rampe = NewTitleGroup(Panel_frm, 16);
   PageControl_rampe = new TPageControl(this);
   PageControl_rampe->Parent = GroupBox_rampe;
@@ -82,7 +82,7 @@ TSpeedRampsFrame::TSpeedRampsFrame(TComponent* owner, uint8_t view, const PageLi
 uint32_t TSpeedRampsFrame::U32(uint32_t offset) const { return byteorder::Le32(Image() + offset); }
 
 void TSpeedRampsFrame::ShowFlags() {
-  const UnicodeString w = Vc2HexWord(ImageU16(fields_.flags));
+  const UnicodeString w = PageHexWord(ImageU16(fields_.flags));
   Panel_par_cm_vel_flg_dat_enable_rampe->Caption = w;
   Panel_par_cm_vel_flg_dat_enable_rampe_S->Caption = w;
 }
@@ -90,7 +90,7 @@ void TSpeedRampsFrame::ShowFlags() {
 RampGeometry TSpeedRampsFrame::Geometry() const {
   // The S flag of the frame's own image: a change from the drive shows in
   // the check box and takes shape at the next drawing.
-  if (Vc2Bit(ImageU16(fields_.flags), kSBit)) return RampSGeometry(DrawnAccel, DrawnDecel, U32(fields_.jerk));
+  if (PageBit(ImageU16(fields_.flags), kSBit)) return RampSGeometry(DrawnAccel, DrawnDecel, U32(fields_.jerk));
   return RampLinearGeometry(DrawnAccel, DrawnDecel);
 }
 
@@ -107,8 +107,8 @@ void TSpeedRampsFrame::DrawRamp(RampMark mark, TCanvas* canvas, int w, int h) {
 
 void TSpeedRampsFrame::LoadPage() {
   const uint16_t flags = ImageU16(fields_.flags);
-  ShowOnOffState(CheckBox_enable_rampe, Panel_enable_rampe_on_off, Vc2Bit(flags, kRampsBit));
-  ShowOnOffState(CheckBox_enable_rampe_S, Panel_enable_rampe_S_on_off, Vc2Bit(flags, kSBit));
+  ShowOnOffState(CheckBox_enable_rampe, Panel_enable_rampe_on_off, PageBit(flags, kRampsBit));
+  ShowOnOffState(CheckBox_enable_rampe_S, Panel_enable_rampe_S_on_off, PageBit(flags, kSBit));
   ShowFlags();
   ShownCwAccel = U32(fields_.accelCw);
   ShownCwDecel = U32(fields_.decelCw);
@@ -136,8 +136,8 @@ void TSpeedRampsFrame::StatePage(uint16_t rights) {
 void TSpeedRampsFrame::CheckBox_enable_rampeClick(TObject*) {
   if (!Ready() || !CheckBox_enable_rampe->Enabled) return;
   const bool on = ReadOnOffState(CheckBox_enable_rampe, Panel_enable_rampe_on_off);
-  SetImageU16(fields_.flags, Vc2WithBit(ImageU16(fields_.flags), kRampsBit, on));
-  Panel_par_cm_vel_flg_dat_enable_rampe->Caption = Vc2HexWord(ImageU16(fields_.flags));
+  SetImageU16(fields_.flags, PageWithBit(ImageU16(fields_.flags), kRampsBit, on));
+  Panel_par_cm_vel_flg_dat_enable_rampe->Caption = PageHexWord(ImageU16(fields_.flags));
   if (fields_.redrawDiagram) fields_.redrawDiagram();
   SendIfLive(fields_.flags);
 }
@@ -145,7 +145,7 @@ void TSpeedRampsFrame::CheckBox_enable_rampeClick(TObject*) {
 void TSpeedRampsFrame::CheckBox_enable_rampe_SClick(TObject*) {
   if (!Ready() || !CheckBox_enable_rampe_S->Enabled) return;
   const bool on = ReadOnOffState(CheckBox_enable_rampe_S, Panel_enable_rampe_S_on_off);
-  SetImageU16(fields_.flags, Vc2WithBit(ImageU16(fields_.flags), kSBit, on));
+  SetImageU16(fields_.flags, PageWithBit(ImageU16(fields_.flags), kSBit, on));
   ShowFlags();
   DrawRamp(RampMark::None);
   SendIfLive(fields_.flags);
@@ -201,18 +201,18 @@ void TSpeedRampsFrame::TrackChanges() {
   }
 }
 
-void TSpeedRampsFrame::PageRefresh(const Vc2RefreshGate& gate) {
+void TSpeedRampsFrame::PageRefresh(const PageRefreshGate& gate) {
   if (ViewIndex != 0 || !gate.linkNormal) return;
-  TVC2PageFrame::PageRefresh(gate);
+  TPageFrame::PageRefresh(gate);
   if (gate.params) {
     uint16_t fresh;
     if (ReadBackU16(fields_.flags, fresh)) {
       const uint16_t mine = ImageU16(fields_.flags);
       for (auto [bit, box, panel] : {std::tuple{kRampsBit, CheckBox_enable_rampe, Panel_enable_rampe_on_off},
                                      std::tuple{kSBit, CheckBox_enable_rampe_S, Panel_enable_rampe_S_on_off}}) {
-        if (Vc2Bit(fresh, bit) == Vc2Bit(mine, bit)) continue;
-        SetImageU16(fields_.flags, Vc2WithBit(ImageU16(fields_.flags), bit, Vc2Bit(fresh, bit)));
-        ShowOnOffState(box, panel, Vc2Bit(fresh, bit));
+        if (PageBit(fresh, bit) == PageBit(mine, bit)) continue;
+        SetImageU16(fields_.flags, PageWithBit(ImageU16(fields_.flags), bit, PageBit(fresh, bit)));
+        ShowOnOffState(box, panel, PageBit(fresh, bit));
         ShowFlags();
       }
     }

@@ -23,7 +23,7 @@ struct SpeedRampsFields {
   void (*redrawDiagram)();                        // the line's control block diagram
 };
 
-class TSpeedRampsFrame : public TVC2PageFrame {
+class TSpeedRampsFrame : public TPageFrame {
  public:
   TSpeedRampsFrame(TComponent* owner, uint8_t view, const PageLine& line, const SpeedRampsFields& fields);
 
@@ -71,7 +71,7 @@ class TSpeedRampsFrame : public TVC2PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
  protected:
   const SpeedRampsFields& RampFields() const { return fields_; }

@@ -13,7 +13,7 @@ const LangText4 kHex = {{L"Hex", L"Hex", L"Hex", L"十六进制"}};
 }  // namespace
 
 TStatePageFrame::TStatePageFrame(TComponent* owner, uint8_t view, int width, int height, const StatePageLine& line)
-    : TVC2PageFrame(owner, view, width, height, *line.page), stateLine_(line) {
+    : TPageFrame(owner, view, width, height, *line.page), stateLine_(line) {
   GroupBox_state_machine = NewTitleGroup(Panel_frm, 19);
   Panel_prf_nome_status_word = NewRowPanel(GroupBox_state_machine, 28);
   Panel_prf_nome_status_word->Align = alBottom;
@@ -30,15 +30,15 @@ TStatePageFrame::TStatePageFrame(TComponent* owner, uint8_t view, int width, int
 }
 
 void TStatePageFrame::DrawWords(uint16_t status, uint16_t control) {
-  Panel_status_word->Caption = Vc2HexWord(status);
-  Panel_control_word->Caption = Vc2HexWord(control);
+  Panel_status_word->Caption = PageHexWord(status);
+  Panel_control_word->Caption = PageHexWord(control);
 }
 
 void TStatePageFrame::Blank() {
   Draw(0, 0, false);
   ++DiagramDraws;
   ShownState = -1;
-  for (TPanel* p : {Panel_status_word, Panel_control_word, Panel_state_machine_dat}) p->Caption = kVc2NoValue;
+  for (TPanel* p : {Panel_status_word, Panel_control_word, Panel_state_machine_dat}) p->Caption = kPageNoValue;
   BlankExtra();
 }
 
@@ -73,7 +73,7 @@ void TStatePageFrame::TextsPage() {
   if (ShownState >= 0) Panel_state_machine_dat->Caption = StateName(ShownState);
 }
 
-void TStatePageFrame::PageRefresh(const Vc2RefreshGate&) {
+void TStatePageFrame::PageRefresh(const PageRefreshGate&) {
   if (ViewIndex != 0) return;
   if (!stateLine_.online()) {
     if (StateShown) {
@@ -93,13 +93,13 @@ void TStatePageFrame::PageRefresh(const Vc2RefreshGate&) {
     ShownState = state;
     Draw(state, status, true);
     ++DiagramDraws;
-    Panel_status_word->Caption = Vc2HexWord(status);
+    Panel_status_word->Caption = PageHexWord(status);
     Panel_state_machine_dat->Caption = StateName(state);
     taken = true;
   }
   if (control != ShownControl) {
     ShownControl = control;
-    Panel_control_word->Caption = Vc2HexWord(control);
+    Panel_control_word->Caption = PageHexWord(control);
     taken = true;
   }
   if (taken) WordsTaken(status, control);

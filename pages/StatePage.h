@@ -24,7 +24,7 @@ struct StatePageLine {
   bool (*online)();          // the link runs and a reply came in
 };
 
-class TStatePageFrame : public TVC2PageFrame {
+class TStatePageFrame : public TPageFrame {
  public:
   TGroupBox* GroupBox_state_machine;
   TImage* Image_block_control;
@@ -46,7 +46,7 @@ class TStatePageFrame : public TVC2PageFrame {
 
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
  protected:
   TStatePageFrame(TComponent* owner, uint8_t view, int width, int height, const StatePageLine& line);

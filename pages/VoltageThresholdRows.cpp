@@ -14,7 +14,7 @@ const LangText4 kVoltageDrive = {{L"Tensione drive", L"Voltage drive", L"Tension
 
 }  // namespace
 
-void AddVoltageThresholdRows(TVC2PageFrame& page, VoltageThresholdRows& r, int driveLeft, int driveWidth) {
+void AddVoltageThresholdRows(TPageFrame& page, VoltageThresholdRows& r, int driveLeft, int driveWidth) {
   constexpr int kLine = kVoltageThresholdLine;
   r.GroupBox_soglie_tensioni_DCBUS = page.NewTitleGroup(page.Panel_frm, 16, alTop, kVoltageDcBusHeight);
   r.Panel_tens_rete = NewTextPanel(&page, r.GroupBox_soglie_tensioni_DCBUS, 8, 2, 300, false);
@@ -31,7 +31,7 @@ void AddVoltageThresholdRows(TVC2PageFrame& page, VoltageThresholdRows& r, int d
   r.FlowPanel_ist_tens_max = page.NewFieldPanel(r.GroupBox_soglie_tensioni_res_fren, kLine);
 }
 
-void AddVoltageHalfDeltaRows(TVC2PageFrame& page, VoltageHalfDeltaRows& r, int valueLeft, int valueWidth) {
+void AddVoltageHalfDeltaRows(TPageFrame& page, VoltageHalfDeltaRows& r, int valueLeft, int valueWidth) {
   constexpr int kLine = kVoltageThresholdLine;
   r.GroupBox_Delta_DC_mezzi = page.NewTitleGroup(page.Panel_frm, 14, alTop, kVoltageBrakingHeight);
   r.FlowPanel_max_delta_DC_mezzi = page.NewFieldPanel(r.GroupBox_Delta_DC_mezzi, kLine);

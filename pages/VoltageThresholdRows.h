@@ -37,10 +37,10 @@ constexpr int kVoltageBrakingHeight = 24 + 2 * kVoltageThresholdLine + 8;
 
 // The DC-bus and braking groups in the page's Panel_frm; the drive's
 // voltage at `driveLeft` of its row, `driveWidth` wide.
-void AddVoltageThresholdRows(TVC2PageFrame& page, VoltageThresholdRows& rows, int driveLeft, int driveWidth);
+void AddVoltageThresholdRows(TPageFrame& page, VoltageThresholdRows& rows, int driveLeft, int driveWidth);
 // The half-delta group below them; the live value at `valueLeft` of its
 // row, `valueWidth` wide.
-void AddVoltageHalfDeltaRows(TVC2PageFrame& page, VoltageHalfDeltaRows& rows, int valueLeft, int valueWidth);
+void AddVoltageHalfDeltaRows(TPageFrame& page, VoltageHalfDeltaRows& rows, int valueLeft, int valueWidth);
 // The captions of both groups and of the drive's voltage.
 void TextVoltageThresholds(VoltageThresholdRows& rows);
 // The half-delta group's caption and its live row's "<caption> [V]".

@@ -40,7 +40,7 @@
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Vcl.h"
 #include "scope/core/OscSignals.h"
-#include "vc2/main/Vc2frmglyph.h"
+#include "core/forms/FrameGlyphs.h"
 #include "vc2/main/logic/Vc2BusControl.h"
 
 TAfeFrameMain* AfeFrameMain = nullptr;
@@ -123,8 +123,8 @@ const FrameText kFrameTexts[] = {
     {true, {{L"Reset Allarmi", L"Alarms Reset", L"Réinitialiser alarmes", L"报警复位"}}},  // BitBtn_bus_reset_alarm
 };
 
-TBitBtn* NewButton(TAfeFrameMain* owner, TWinControl* parent, Vc2Glyph glyph, const wchar_t* name) {
-  return Vc2NewGlyphButton(owner, parent, glyph, name);
+TBitBtn* NewButton(TAfeFrameMain* owner, TWinControl* parent, FrameGlyph glyph, const wchar_t* name) {
+  return NewGlyphButton(owner, parent, glyph, name);
 }
 
 TBitBtn* NewTextButton(TAfeFrameMain* owner, TWinControl* parent, const wchar_t* name, const wchar_t* caption) {
@@ -316,13 +316,13 @@ void TAfeFrameMain::BuildToolRow() {
   ToolBar_uno = row.ToolBar;
   Panel_DevType = row.Panel;
   ComboBox_DevType = row.Combo;
-  ToolButton2 = Vc2NewToolSeparator(this, ToolBar_uno, L"ToolButton2");
-  BitBtn_connect = NewButton(this, ToolBar_uno, Vc2Glyph::Connect, L"BitBtn_connect");
+  ToolButton2 = NewToolSeparator(this, ToolBar_uno, L"ToolButton2");
+  BitBtn_connect = NewButton(this, ToolBar_uno, FrameGlyph::Connect, L"BitBtn_connect");
   BitBtn_connect->OnClick = Bind(this, &TAfeFrameMain::BitBtn_connectClick);
-  BitBtn_disconnect = NewButton(this, ToolBar_uno, Vc2Glyph::Disconnect, L"BitBtn_disconnect");
+  BitBtn_disconnect = NewButton(this, ToolBar_uno, FrameGlyph::Disconnect, L"BitBtn_disconnect");
   BitBtn_disconnect->Enabled = false;
   BitBtn_disconnect->OnClick = Bind(this, &TAfeFrameMain::BitBtn_disconnectClick);
-  BitBtn_SetNet = NewButton(this, ToolBar_uno, Vc2Glyph::Generic, L"BitBtn_SetNet");
+  BitBtn_SetNet = NewButton(this, ToolBar_uno, FrameGlyph::Generic, L"BitBtn_SetNet");
   BitBtn_SetNet->Visible = false;
   BitBtn_SetNet->OnClick = Bind(this, &TAfeFrameMain::BitBtn_SetNetClick);
   PanelDevList = NewPanel(this, ToolBar_uno, L"PanelDevList", 0, 0, 200, 26);
@@ -332,25 +332,25 @@ void TAfeFrameMain::BuildToolRow() {
   ComboBox_com->Style = csDropDownList;
   ComboBox_com->ShowHint = true;
   ComboBox_com->OnChange = Bind(this, &TAfeFrameMain::ComboBox_comChange);
-  ToolButton3 = Vc2NewToolSeparator(this, ToolBar_uno, L"ToolButton3");
-  BitBtn_print = NewButton(this, ToolBar_uno, Vc2Glyph::Print, L"BitBtn_print");
+  ToolButton3 = NewToolSeparator(this, ToolBar_uno, L"ToolButton3");
+  BitBtn_print = NewButton(this, ToolBar_uno, FrameGlyph::Print, L"BitBtn_print");
   BitBtn_print->Enabled = false;
   BitBtn_print->OnClick = Bind(this, &TAfeFrameMain::BitBtn_printClick);
-  BitBtn_preview = NewButton(this, ToolBar_uno, Vc2Glyph::Preview, L"BitBtn_preview");
+  BitBtn_preview = NewButton(this, ToolBar_uno, FrameGlyph::Preview, L"BitBtn_preview");
   BitBtn_preview->Enabled = false;
   BitBtn_preview->OnClick = Bind(this, &TAfeFrameMain::BitBtn_previewClick);
-  ToolButton5 = Vc2NewToolSeparator(this, ToolBar_uno, L"ToolButton5");
-  BitBtn_carica_default = NewButton(this, ToolBar_uno, Vc2Glyph::SendDefault, L"BitBtn_carica_default");
+  ToolButton5 = NewToolSeparator(this, ToolBar_uno, L"ToolButton5");
+  BitBtn_carica_default = NewButton(this, ToolBar_uno, FrameGlyph::SendDefault, L"BitBtn_carica_default");
   BitBtn_carica_default->OnClick = Bind(this, &TAfeFrameMain::BitBtn_carica_defaultClick);
-  BitBtn_invia = NewButton(this, ToolBar_uno, Vc2Glyph::SendAll, L"BitBtn_invia");
+  BitBtn_invia = NewButton(this, ToolBar_uno, FrameGlyph::SendAll, L"BitBtn_invia");
   BitBtn_invia->OnClick = Bind(this, &TAfeFrameMain::BitBtn_inviaClick);
-  BitBtn_tar_fasi = NewButton(this, ToolBar_uno, Vc2Glyph::SensorTuning, L"BitBtn_tar_fasi");
+  BitBtn_tar_fasi = NewButton(this, ToolBar_uno, FrameGlyph::SensorTuning, L"BitBtn_tar_fasi");
   BitBtn_tar_fasi->OnClick = Bind(this, &TAfeFrameMain::BitBtn_tar_fasiClick);
-  BitBtn_open_dati_afe_def = NewButton(this, ToolBar_uno, Vc2Glyph::DriveDefault, L"BitBtn_open_dati_afe_def");
+  BitBtn_open_dati_afe_def = NewButton(this, ToolBar_uno, FrameGlyph::DriveDefault, L"BitBtn_open_dati_afe_def");
   BitBtn_open_dati_afe_def->OnClick = Bind(this, &TAfeFrameMain::BitBtn_open_dati_afe_defClick);
-  BitBtn_load_dati_afe = NewButton(this, ToolBar_uno, Vc2Glyph::DriveLoad, L"BitBtn_load_dati_afe");
+  BitBtn_load_dati_afe = NewButton(this, ToolBar_uno, FrameGlyph::DriveLoad, L"BitBtn_load_dati_afe");
   BitBtn_load_dati_afe->OnClick = Bind(this, &TAfeFrameMain::BitBtn_load_dati_afeClick);
-  BitBtn_salva_dati_afe = NewButton(this, ToolBar_uno, Vc2Glyph::DriveSave, L"BitBtn_salva_dati_afe");
+  BitBtn_salva_dati_afe = NewButton(this, ToolBar_uno, FrameGlyph::DriveSave, L"BitBtn_salva_dati_afe");
   BitBtn_salva_dati_afe->Enabled = false;
   BitBtn_salva_dati_afe->OnClick = Bind(this, &TAfeFrameMain::BitBtn_salva_dati_afeClick);
 
@@ -362,14 +362,14 @@ void TAfeFrameMain::BuildToolRow() {
   ToolBar_remoto_ctrl->Wrapable = false;
   ToolBar_remoto_ctrl->ButtonHeight = 28;
   ToolBar_remoto_ctrl->SetBounds(0, 30, 200, 30);
-  BitBtn_stato = NewButton(this, ToolBar_remoto_ctrl, Vc2Glyph::State, L"BitBtn_stato");
+  BitBtn_stato = NewButton(this, ToolBar_remoto_ctrl, FrameGlyph::State, L"BitBtn_stato");
   BitBtn_stato->OnClick = Bind(this, &TAfeFrameMain::BitBtn_statoClick);
-  BitBtn_oscx = NewButton(this, ToolBar_remoto_ctrl, Vc2Glyph::Scope, L"BitBtn_oscx");
+  BitBtn_oscx = NewButton(this, ToolBar_remoto_ctrl, FrameGlyph::Scope, L"BitBtn_oscx");
   BitBtn_oscx->Enabled = false;
   BitBtn_oscx->OnClick = Bind(this, &TAfeFrameMain::BitBtn_oscxClick);
-  BitBtn_oscx_open = NewButton(this, ToolBar_remoto_ctrl, Vc2Glyph::ScopeOpen, L"BitBtn_oscx_open");
+  BitBtn_oscx_open = NewButton(this, ToolBar_remoto_ctrl, FrameGlyph::ScopeOpen, L"BitBtn_oscx_open");
   BitBtn_oscx_open->OnClick = Bind(this, &TAfeFrameMain::BitBtn_oscx_openClick);
-  ToolButton8 = Vc2NewToolSeparator(this, ToolBar_remoto_ctrl, L"ToolButton8");
+  ToolButton8 = NewToolSeparator(this, ToolBar_remoto_ctrl, L"ToolButton8");
   SpeedButton_bus_remote = NewNamed<TSpeedButton>(this, ToolBar_remoto_ctrl, L"SpeedButton_bus_remote");
   SpeedButton_bus_remote->SetBounds(0, 0, 28, 26);
   SpeedButton_bus_remote->ShowHint = true;
@@ -377,7 +377,7 @@ void TAfeFrameMain::BuildToolRow() {
   SpeedButton_bus_remote->GroupIndex = 20;
   SpeedButton_bus_remote->AllowAllUp = true;
   SpeedButton_bus_remote->OnClick = Bind(this, &TAfeFrameMain::SpeedButton_bus_remoteClick);
-  Vc2DrawGlyph(SpeedButton_bus_remote->Glyph, Vc2Glyph::Remote);
+  DrawFrameGlyph(SpeedButton_bus_remote->Glyph, FrameGlyph::Remote);
 
   ToolBar_bus_power_operational = NewNamed<TToolBar>(this, ControlBar1, L"ToolBar_bus_power_operational");
   ToolBar_bus_power_operational->Align = alNone;
@@ -390,7 +390,7 @@ void TAfeFrameMain::BuildToolRow() {
   SpeedButton_bus_power->AllowAllUp = true;
   SpeedButton_bus_power->Enabled = false;
   SpeedButton_bus_power->OnClick = Bind(this, &TAfeFrameMain::SpeedButton_bus_powerClick);
-  BitBtn_bus_reset_alarm = NewButton(this, ToolBar_bus_power_operational, Vc2Glyph::Generic, L"BitBtn_bus_reset_alarm");
+  BitBtn_bus_reset_alarm = NewButton(this, ToolBar_bus_power_operational, FrameGlyph::Generic, L"BitBtn_bus_reset_alarm");
   BitBtn_bus_reset_alarm->Left = 28;
   BitBtn_bus_reset_alarm->Enabled = false;
   BitBtn_bus_reset_alarm->OnClick = Bind(this, &TAfeFrameMain::BitBtn_bus_reset_alarmClick);

@@ -67,14 +67,14 @@ void TAfeInputPageFrame::ShowAnalogUseWord() {
 
 void TAfeInputPageFrame::LoadCombos() {
   const uint16_t flags = ImageU16(kFlagsQrv);
-  for (unsigned k = 0; k < 3; ++k) ComboBox_set_input_an[k]->ItemIndex = Vc2Bit(flags, k + 1) ? 1 : 0;
+  for (unsigned k = 0; k < 3; ++k) ComboBox_set_input_an[k]->ItemIndex = PageBit(flags, k + 1) ? 1 : 0;
   ShowAnalogUseWord();
   const uint16_t levels = ImageU16(Kind.polarity);
   for (unsigned n = 0; n < Kind.inputs; ++n) {
     // A code the list does not offer selects nothing; it is left as it is.
     const uint16_t code = ImageU16(CodeOffset(n));
     FunctionCombos[n]->ItemIndex = code < Kind.offered ? code : -1;
-    ComboBox_input_polarity[n]->ItemIndex = Vc2Bit(levels, n) ? 1 : 0;
+    ComboBox_input_polarity[n]->ItemIndex = PageBit(levels, n) ? 1 : 0;
   }
 }
 
@@ -116,11 +116,11 @@ void TAfeInputPageFrame::LoadPage() {
   ShowInputFunctionNames();
   for (bool& s : monitorShown_) s = false;
   if (ViewIndex != 0) {
-    for (TPanel* p : Panel_adc_dat) p->Caption = kVc2NoValue;
-    Panel_digital_inputs_dat->Caption = kVc2NoValue;
+    for (TPanel* p : Panel_adc_dat) p->Caption = kPageNoValue;
+    Panel_digital_inputs_dat->Caption = kPageNoValue;
     return;
   }
-  Vc2RefreshGate all{};
+  PageRefreshGate all{};
   all.linkNormal = true;
   SyncInputMonitor(all);
 }
@@ -138,7 +138,7 @@ void TAfeInputPageFrame::ShowMonitor(unsigned j, int32_t value) {
   }
 }
 
-void TAfeInputPageFrame::SyncInputMonitor(const Vc2RefreshGate& gate) {
+void TAfeInputPageFrame::SyncInputMonitor(const PageRefreshGate& gate) {
   if (ViewIndex != 0 || !gate.linkNormal) return;
   uint8_t* live = OwnLine().liveBytes();
   const uint32_t offsets[4] = {kAdc[0]->offset, kAdc[1]->offset, kAdc[2]->offset, AfeFields::kDigitalInput.offset};
@@ -147,7 +147,7 @@ void TAfeInputPageFrame::SyncInputMonitor(const Vc2RefreshGate& gate) {
   for (unsigned j = 0; j < 4; ++j) {
     uint8_t* shown = live + offsets[j];
     bool keyed = false;
-    for (Vc2WatchList* l : Unit()->Lists())
+    for (PageWatchList* l : Unit()->Lists())
       for (uint16_t i = 0; i < l->Count(); ++i)
         if (l->Shown(i) == shown && !l->LeftOut(i)) keyed = true;
     uint8_t bytes[2] = {};
@@ -240,7 +240,7 @@ void TAfeInputPageFrame::ComboBox_input_polarityChange(unsigned n) {
   if (!Ready() || n >= Kind.inputs) return;
   const int index = ComboBox_input_polarity[n]->ItemIndex;
   if (index < 0) return;
-  SetImageU16(Kind.polarity, Vc2WithBit(ImageU16(Kind.polarity), n, (index & 1) != 0));
+  SetImageU16(Kind.polarity, PageWithBit(ImageU16(Kind.polarity), n, (index & 1) != 0));
   SendIfLive(Kind.polarity);
 }
 
@@ -248,7 +248,7 @@ void TAfeInputPageFrame::ComboBox_set_input_anChange(unsigned k) {
   if (!Ready() || k >= 3) return;
   const int index = ComboBox_set_input_an[k]->ItemIndex;
   if (index < 0) return;
-  SetImageU16(kFlagsQrv, Vc2WithBit(ImageU16(kFlagsQrv), k + 1, (index & 1) != 0));
+  SetImageU16(kFlagsQrv, PageWithBit(ImageU16(kFlagsQrv), k + 1, (index & 1) != 0));
   ShowAnalogUseWord();
   ShowInputFunctionNames();
   SendIfLive(kFlagsQrv);
@@ -275,7 +275,7 @@ bool TAfeInputPageFrame::FollowDriveCodes() {
   if (ReadBackU16(Kind.polarity, fresh) && fresh != ImageU16(Kind.polarity)) {
     SetImageU16(Kind.polarity, fresh);
     for (unsigned n = 0; n < Kind.inputs; ++n) {
-      const int level = Vc2Bit(fresh, n) ? 1 : 0;
+      const int level = PageBit(fresh, n) ? 1 : 0;
       if (ComboBox_input_polarity[n]->ItemIndex != level) ComboBox_input_polarity[n]->ItemIndex = level;
     }
   }

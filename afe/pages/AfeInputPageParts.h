@@ -84,7 +84,7 @@ class TAfeInputPageFrame : public TAfePageFrame {
   // drive knows, else from the drive's status record (input word and the
   // three converters), so that the monitor stays live under every source.
   // A panel is drawn only when its value changed.
-  void SyncInputMonitor(const Vc2RefreshGate& gate);
+  void SyncInputMonitor(const PageRefreshGate& gate);
 
  protected:
   // The name panels from the image while the function combos may be

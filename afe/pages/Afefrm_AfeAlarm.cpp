@@ -121,13 +121,13 @@ TAfeFrame_AfeAlarm::TAfeFrame_AfeAlarm(TComponent* owner, uint8_t view) : TAfePa
       NewTextPanel(this, GroupBox_AFE_Freq_al, kRowLeft + 4, 22 + 4 * kRowHeight, liveLabelWidth, false);
   Panel_FreqGridFlt_dat = value(GroupBox_AFE_Freq_al, 4);
 
-  AddLiveDisplay(Panel_VdGridFlt_dat, AfeLive(AfeFields::kVdGridVoltage), Vc2Show::Scaled, 10, 1, true);
-  AddLiveDisplay(Panel_FreqGridFlt_dat, AfeLive(AfeFields::kGridFrequency_Live568), Vc2Show::Scaled, 10, 1, true);
-  AddLiveDisplay(Panel_dV_vu_wv_dat, AfeLive(AfeFields::kVoltagesDifferenceVvuVwv), Vc2Show::ScaledUnsigned, 10, 1,
+  AddLiveDisplay(Panel_VdGridFlt_dat, AfeLive(AfeFields::kVdGridVoltage), PageShow::Scaled, 10, 1, true);
+  AddLiveDisplay(Panel_FreqGridFlt_dat, AfeLive(AfeFields::kGridFrequency_Live568), PageShow::Scaled, 10, 1, true);
+  AddLiveDisplay(Panel_dV_vu_wv_dat, AfeLive(AfeFields::kVoltagesDifferenceVvuVwv), PageShow::ScaledUnsigned, 10, 1,
                  true);
-  AddLiveDisplay(Panel_dV_wv_uw_dat, AfeLive(AfeFields::kVoltagesDifferenceVwvVuw), Vc2Show::ScaledUnsigned, 10, 1,
+  AddLiveDisplay(Panel_dV_wv_uw_dat, AfeLive(AfeFields::kVoltagesDifferenceVwvVuw), PageShow::ScaledUnsigned, 10, 1,
                  true);
-  AddLiveDisplay(Panel_dV_uw_vu_dat, AfeLive(AfeFields::kVoltagesDifferenceVuwVvu), Vc2Show::ScaledUnsigned, 10, 1,
+  AddLiveDisplay(Panel_dV_uw_vu_dat, AfeLive(AfeFields::kVoltagesDifferenceVuwVvu), PageShow::ScaledUnsigned, 10, 1,
                  true);
 
   Timer_chk = new TTimer(this, 100, true, Bind(this, &TAfeFrame_AfeAlarm::Timer_chkTimer));

@@ -67,8 +67,8 @@ class TAfeFrame_AfeAlarm : public TAfePageFrame {
 };
 
 namespace Afefrm_AfeAlarm {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TAfeFrame_AfeAlarm* AfeFrame_AfeAlarm(uint8_t view = 0) {
-  return Vc2PageInstance<TAfeFrame_AfeAlarm>(Afefrm_AfeAlarm::Unit(), view);
+  return PageInstance<TAfeFrame_AfeAlarm>(Afefrm_AfeAlarm::Unit(), view);
 }

@@ -115,11 +115,11 @@ TAfeFrame_CrtlAfe::TAfeFrame_CrtlAfe(TComponent* owner, uint8_t view) : TAfePage
   ValueRow(this, GroupBox_power_mis_tot, 22 + kRowHeight, inner, Panel_PwrInWh_str, Panel_PwrInWh_dat);
   ValueRow(this, GroupBox_power_mis_tot, 22 + 2 * kRowHeight, inner, Panel_PwrOutWh_str, Panel_PwrOutWh_dat);
 
-  AddLiveDisplay(Panel_PwrP_dat, AfeLive(AfeFields::kMeasuredActivePower), Vc2Show::Scaled, 10, 1, true);
-  AddLiveDisplay(Panel_PwrQ_dat, AfeLive(AfeFields::kMeasuredReactivePower), Vc2Show::Scaled, 10, 1, true);
-  AddLiveDisplay(Panel_VdcMaxNet_dat, AfeLive(AfeFields::kMaxGridVoltage), Vc2Show::Unsigned, 1, 0, true);
-  AddLiveDisplay(Panel_VdcRifEnaOff_dat, AfeLive(AfeFields::kVoltRefOff), Vc2Show::Unsigned, 1, 0, true);
-  AddLiveDisplay(Panel_VdcRifEnaOn_dat, AfeLive(AfeFields::kVoltRefOn), Vc2Show::Unsigned, 1, 0, true);
+  AddLiveDisplay(Panel_PwrP_dat, AfeLive(AfeFields::kMeasuredActivePower), PageShow::Scaled, 10, 1, true);
+  AddLiveDisplay(Panel_PwrQ_dat, AfeLive(AfeFields::kMeasuredReactivePower), PageShow::Scaled, 10, 1, true);
+  AddLiveDisplay(Panel_VdcMaxNet_dat, AfeLive(AfeFields::kMaxGridVoltage), PageShow::Unsigned, 1, 0, true);
+  AddLiveDisplay(Panel_VdcRifEnaOff_dat, AfeLive(AfeFields::kVoltRefOff), PageShow::Unsigned, 1, 0, true);
+  AddLiveDisplay(Panel_VdcRifEnaOn_dat, AfeLive(AfeFields::kVoltRefOn), PageShow::Unsigned, 1, 0, true);
 }
 
 void TAfeFrame_CrtlAfe::CreateEditors() {
@@ -179,7 +179,7 @@ void TAfeFrame_CrtlAfe::StatePage(uint16_t rights) {
   ApplyEditRightsEdit(field, BitBtn_save, rights);
 }
 
-void TAfeFrame_CrtlAfe::PageRefresh(const Vc2RefreshGate& gate) {
+void TAfeFrame_CrtlAfe::PageRefresh(const PageRefreshGate& gate) {
   TAfePageFrame::PageRefresh(gate);
   if (!gate.linkNormal) return;
   // A counter takes both halves when either changed.

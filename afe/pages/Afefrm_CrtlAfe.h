@@ -55,7 +55,7 @@ class TAfeFrame_CrtlAfe : public TAfePageFrame {
   void TextsPage() override;
   void AfterTexts() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
   // How often each energy panel was drawn (tests).
   uint32_t EnergyDraws = 0;
@@ -68,8 +68,8 @@ class TAfeFrame_CrtlAfe : public TAfePageFrame {
 };
 
 namespace Afefrm_CrtlAfe {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TAfeFrame_CrtlAfe* AfeFrame_CrtlAfe(uint8_t view = 0) {
-  return Vc2PageInstance<TAfeFrame_CrtlAfe>(Afefrm_CrtlAfe::Unit(), view);
+  return PageInstance<TAfeFrame_CrtlAfe>(Afefrm_CrtlAfe::Unit(), view);
 }

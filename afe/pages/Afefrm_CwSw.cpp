@@ -41,11 +41,11 @@ uint16_t AfeStateWord(uint32_t at) {
 }
 
 void AfeAddStateWords(Vc2WordTables& words, TImage* control, TPanel* controlHex, TImage* status, TPanel* statusHex) {
-  words.AddWord(control, controlHex, kControlSets, 1, [](const TVC2PageFrame&, uint16_t& v) {
+  words.AddWord(control, controlHex, kControlSets, 1, [](const TPageFrame&, uint16_t& v) {
     v = AfeStateWord(10);
     return true;
   });
-  words.AddWord(status, statusHex, kStatusSets, 1, [](const TVC2PageFrame&, uint16_t& v) {
+  words.AddWord(status, statusHex, kStatusSets, 1, [](const TPageFrame&, uint16_t& v) {
     v = AfeStateWord(8);
     std::memcpy(_AFE.Live.Bytes + AfeFields::kStatusWord.offset, &v, 2);
     return true;
@@ -82,8 +82,8 @@ TAfeFrame_CwSw::TAfeFrame_CwSw(TComponent* owner, uint8_t view) : TAfePageFrame(
 
 void TAfeFrame_CwSw::LoadPage() {
   if (ViewIndex == 0) return;
-  Panel_control_word_dat->Caption = kVc2NoValue;
-  Panel_status_word_dat->Caption = kVc2NoValue;
+  Panel_control_word_dat->Caption = kPageNoValue;
+  Panel_status_word_dat->Caption = kPageNoValue;
 }
 
 void TAfeFrame_CwSw::TextsPage() {

@@ -44,8 +44,8 @@ class TAfeFrame_CwSw : public TAfePageFrame {
 };
 
 namespace Afefrm_CwSw {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TAfeFrame_CwSw* AfeFrame_CwSw(uint8_t view = 0) {
-  return Vc2PageInstance<TAfeFrame_CwSw>(Afefrm_CwSw::Unit(), view);
+  return PageInstance<TAfeFrame_CwSw>(Afefrm_CwSw::Unit(), view);
 }

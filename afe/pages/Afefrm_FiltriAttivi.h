@@ -29,8 +29,8 @@ class TAfeFrame_FiltriAttivi : public TAfePageFrame {
 };
 
 namespace Afefrm_FiltriAttivi {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TAfeFrame_FiltriAttivi* AfeFrame_FiltriAttivi(uint8_t view = 0) {
-  return Vc2PageInstance<TAfeFrame_FiltriAttivi>(Afefrm_FiltriAttivi::Unit(), view);
+  return PageInstance<TAfeFrame_FiltriAttivi>(Afefrm_FiltriAttivi::Unit(), view);
 }

@@ -124,11 +124,11 @@ TAfeFrame_PidRegTheta::TAfeFrame_PidRegTheta(TComponent* owner, uint8_t view)
   AddControl(std::make_unique<Vc2BitCheck>(this, CheckBox_PhaseReverse, kFlags, 6, Panel_flg_PhaseReverse, nullptr,
                                            Panel_PhaseReverse_on_off));
 
-  AddLiveDisplay(Panel_VqCtrlFlt_dat, AfeLive(AfeFields::kVqControlVoltage), Vc2Show::Scaled, 10, 1, true);
-  AddLiveDisplay(Panel_VdGridFlt_dat, AfeLive(AfeFields::kVdGridVoltage), Vc2Show::Scaled, 10, 1, true);
-  AddLiveDisplay(Panel_VqGridFlt_dat, AfeLive(AfeFields::kVqGridVoltage), Vc2Show::Scaled, 10, 1, true);
-  AddLiveDisplay(Panel_FreqGridFlt_dat, AfeLive(AfeFields::kGridFrequency_Live568), Vc2Show::Scaled, 10, 1, true);
-  AddLiveDisplay(Panel_PhaseCtrlCompDeg_dat, AfeLive(AfeFields::kControlVoltageCompPhase), Vc2Show::Scaled, 100, 2,
+  AddLiveDisplay(Panel_VqCtrlFlt_dat, AfeLive(AfeFields::kVqControlVoltage), PageShow::Scaled, 10, 1, true);
+  AddLiveDisplay(Panel_VdGridFlt_dat, AfeLive(AfeFields::kVdGridVoltage), PageShow::Scaled, 10, 1, true);
+  AddLiveDisplay(Panel_VqGridFlt_dat, AfeLive(AfeFields::kVqGridVoltage), PageShow::Scaled, 10, 1, true);
+  AddLiveDisplay(Panel_FreqGridFlt_dat, AfeLive(AfeFields::kGridFrequency_Live568), PageShow::Scaled, 10, 1, true);
+  AddLiveDisplay(Panel_PhaseCtrlCompDeg_dat, AfeLive(AfeFields::kControlVoltageCompPhase), PageShow::Scaled, 100, 2,
                  true);
 
   if (view == 0) g_AfePageRefresh.GridPhasePageLoad = &HookPageLoad;
@@ -180,7 +180,7 @@ void TAfeFrame_PidRegTheta::AfterTexts() {
   ShowParamLabel(live + AfeFields::kControlVoltageCompPhase.offset, Panel_PhaseCtrlCompDeg_str, ViewIndex);
 }
 
-void TAfeFrame_PidRegTheta::PageRefresh(const Vc2RefreshGate& gate) {
+void TAfeFrame_PidRegTheta::PageRefresh(const PageRefreshGate& gate) {
   TAfePageFrame::PageRefresh(gate);
   // A mode bit the refresh took from the drive lays the rows out again.
   if (layoutMode_ != static_cast<int>(ImageU16(kFlags) & 0x0001)) ApplyCompensationLayout();

@@ -60,7 +60,7 @@ class TAfeFrame_PidRegTheta : public TAfePageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void AfterTexts() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
   // Regulator (bit 0 set): the control-phase gains below the mode row, the
   // offset hidden; manual: the offset below the mode row. The group fits
@@ -72,8 +72,8 @@ class TAfeFrame_PidRegTheta : public TAfePageFrame {
 };
 
 namespace Afefrm_PidRegTheta {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TAfeFrame_PidRegTheta* AfeFrame_PidRegTheta(uint8_t view = 0) {
-  return Vc2PageInstance<TAfeFrame_PidRegTheta>(Afefrm_PidRegTheta::Unit(), view);
+  return PageInstance<TAfeFrame_PidRegTheta>(Afefrm_PidRegTheta::Unit(), view);
 }

@@ -54,7 +54,7 @@ void TAfeFrame_bus_input::StatePage(uint16_t rights) {
   ShowNamesByRights();
 }
 
-void TAfeFrame_bus_input::PageRefresh(const Vc2RefreshGate& gate) {
+void TAfeFrame_bus_input::PageRefresh(const PageRefreshGate& gate) {
   SyncInputMonitor(gate);
   if (!gate.linkNormal || !gate.params) return;
   if (!FollowDriveCodes()) return;

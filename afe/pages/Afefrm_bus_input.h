@@ -17,12 +17,12 @@ class TAfeFrame_bus_input : public TAfeInputPageFrame {
   TAfeFrame_bus_input(TComponent* owner, uint8_t view);
   void LoadPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 };
 
 namespace Afefrm_bus_input {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TAfeFrame_bus_input* AfeFrame_bus_input(uint8_t view = 0) {
-  return Vc2PageInstance<TAfeFrame_bus_input>(Afefrm_bus_input::Unit(), view);
+  return PageInstance<TAfeFrame_bus_input>(Afefrm_bus_input::Unit(), view);
 }

@@ -57,14 +57,14 @@ AfePageUnit g_unit{"Afefrm_field_bus", AfeMakeFrame<TAfeFrame_field_bus>};
 // Read in turn, one more than 25 ms after the other: the name always, the
 // station record under Profinet and EtherNet/IP.
 AfeObjectRead g_nameRead{AfeFields::kName_212, static_cast<uint16_t>(kNameSize)};
-Vc2ObjectRead g_stationRead{PnIdentityShown(kAfePageLine), PnIdentityReceived(kAfePageLine),
+PageObjectRead g_stationRead{PnIdentityShown(kAfePageLine), PnIdentityReceived(kAfePageLine),
                             static_cast<uint16_t>(kPnIdentityBytes), kAfePageLine};
 
 uint8_t Board() { return DrvLink().FieldbusBoardCode.load(); }
 uint16_t LiveSource() { return _VxCm._DrvAfeCm.ControlSource[0]; }
 bool StationSource(uint16_t cs) { return cs == 4 || cs == 6; }
 
-TFlowPanel* FieldRow(TVC2PageFrame* f, TWinControl* parent) { return f->NewFieldPanel(parent, 30); }
+TFlowPanel* FieldRow(TPageFrame* f, TWinControl* parent) { return f->NewFieldPanel(parent, 30); }
 
 }  // namespace
 
@@ -171,8 +171,8 @@ void TAfeFrame_field_bus::ShowBusTab(uint16_t s) {
 void TAfeFrame_field_bus::ShowStationData() {
   // A record the dictionary leaves out is never read: nothing to show.
   if (g_stationRead.Item()->route == kWatchLeftOut) {
-    Vc2ShowNoKey(Panel_StationName_dat);
-    Vc2ShowNoKey(Panel_IpAddr);
+    PageShowNoKey(Panel_StationName_dat);
+    PageShowNoKey(Panel_IpAddr);
     return;
   }
   PnIdentity id;
@@ -199,7 +199,7 @@ void TAfeFrame_field_bus::LoadPage() {
     Timer_com->Enabled = false;
     for (TPanel* p : {Panel_salva_nome, Panel_salva_prf_namedev, Panel_salva_prf_ip_address}) p->Visible = false;
     Panel_StationName_dat->Caption = L"---";
-    Panel_IpAddr->Caption = kVc2NoValue;
+    Panel_IpAddr->Caption = kPageNoValue;
     return;
   }
   g_nameRead.Resolve();
@@ -241,7 +241,7 @@ void TAfeFrame_field_bus::StatePage(uint16_t rights) {
     c->Enabled = enA != 0;
   }
   for (const auto& e : Editors())
-    static_cast<Vc2PageEditorT<uint16_t>*>(e.get())->Memo()->SetColorEnabled(colA, enA != 0);
+    static_cast<PageEditorT<uint16_t>*>(e.get())->Memo()->SetColorEnabled(colA, enA != 0);
   ApplyEditRightsPair(img + kName, Edit_name, Panel_nome, rights);
   ApplyEditRightsEdit(img + kName, BitBtn_Salva, rights);
   ApplyProfinetRights(rights);
@@ -274,7 +274,7 @@ void TAfeFrame_field_bus::BitBtn_SalvaClick(TObject*) {
   RedCountdown = kFieldbusRedCycles;
 }
 
-void TAfeFrame_field_bus::PageRefresh(const Vc2RefreshGate& gate) {
+void TAfeFrame_field_bus::PageRefresh(const PageRefreshGate& gate) {
   if (!gate.linkNormal) return;
   // The drive's name, while the AFE takes the bus's commands.
   if (gate.params && g_nameRead.DiffersFromImage()) {
@@ -288,14 +288,14 @@ void TAfeFrame_field_bus::PageRefresh(const Vc2RefreshGate& gate) {
   }
 }
 
-void TAfeFrame_field_bus::BuildCycle(Vc2RequestCycle& cycle) {
+void TAfeFrame_field_bus::BuildCycle(PageRequestCycle& cycle) {
   cycle.Object(g_nameRead);
   if (StationSource(LiveSource())) cycle.Object(g_stationRead);
 }
 
 namespace Afefrm_field_bus {
-Vc2ObjectRead& NameRead() { return g_nameRead; }
-Vc2ObjectRead& StationRead() { return g_stationRead; }
+PageObjectRead& NameRead() { return g_nameRead; }
+PageObjectRead& StationRead() { return g_stationRead; }
 }  // namespace Afefrm_field_bus
 
 AFE_PAGE_CALLBACKS(Afefrm_field_bus, g_unit)

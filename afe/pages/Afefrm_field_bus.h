@@ -39,10 +39,10 @@ class TAfeFrame_field_bus : public TFieldbusPageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  Vc2WatchList* PolledList() override { return nullptr; }
+  void PageRefresh(const PageRefreshGate& gate) override;
+  PageWatchList* PolledList() override { return nullptr; }
   uint32_t ReadInterval() const override { return 25; }
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
  private:
   void FillBusControlCombo();
@@ -52,12 +52,12 @@ class TAfeFrame_field_bus : public TFieldbusPageFrame {
 };
 
 namespace Afefrm_field_bus {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 // The two object reads of the page: the AFE name (12 bytes at 212) and the
 // station record (128 bytes of the live block).
-Vc2ObjectRead& NameRead();
-Vc2ObjectRead& StationRead();
+PageObjectRead& NameRead();
+PageObjectRead& StationRead();
 }  // namespace Afefrm_field_bus
 inline TAfeFrame_field_bus* AfeFrame_field_bus(uint8_t view = 0) {
-  return Vc2PageInstance<TAfeFrame_field_bus>(Afefrm_field_bus::Unit(), view);
+  return PageInstance<TAfeFrame_field_bus>(Afefrm_field_bus::Unit(), view);
 }

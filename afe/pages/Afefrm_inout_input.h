@@ -10,12 +10,12 @@ class TAfeFrame_inout_input : public TAfeInputPageFrame {
  public:
   TAfeFrame_inout_input(TComponent* owner, uint8_t view);
   // Codes, levels and uses stay as loaded: only the monitor follows.
-  void PageRefresh(const Vc2RefreshGate& gate) override { SyncInputMonitor(gate); }
+  void PageRefresh(const PageRefreshGate& gate) override { SyncInputMonitor(gate); }
 };
 
 namespace Afefrm_inout_input {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TAfeFrame_inout_input* AfeFrame_inout_input(uint8_t view = 0) {
-  return Vc2PageInstance<TAfeFrame_inout_input>(Afefrm_inout_input::Unit(), view);
+  return PageInstance<TAfeFrame_inout_input>(Afefrm_inout_input::Unit(), view);
 }

@@ -51,7 +51,7 @@ void TAfeFrame_input_flt::TextsPage() {
   LayoutRows();
 }
 
-Vc2WatchList* TAfeFrame_input_flt::PolledList() { return HighInputs ? &g_list11 : &g_list8; }
+PageWatchList* TAfeFrame_input_flt::PolledList() { return HighInputs ? &g_list11 : &g_list8; }
 
 void TAfeFrame_input_flt::ResolveLists() { PolledList()->Resolve(); }
 

@@ -22,14 +22,14 @@ class TAfeFrame_input_flt : public TAfePageFrame {
   void CreateEditors() override;
   void LoadPage() override;
   void TextsPage() override;
-  Vc2WatchList* PolledList() override;
+  PageWatchList* PolledList() override;
   void ResolveLists() override;
   void LayoutRows();
 };
 
 namespace Afefrm_input_flt {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TAfeFrame_input_flt* AfeFrame_input_flt(uint8_t view = 0) {
-  return Vc2PageInstance<TAfeFrame_input_flt>(Afefrm_input_flt::Unit(), view);
+  return PageInstance<TAfeFrame_input_flt>(Afefrm_input_flt::Unit(), view);
 }

@@ -45,8 +45,8 @@ AfeWatchList g_watch{AfeLive(kStatusWordAux), AfeLive(kSaveData)};
 
 // True when the page's read brings the value (the bus in force gives it a
 // key the drive knows).
-bool Polled(const TVC2PageFrame& f, const void* shown) {
-  for (Vc2WatchList* l : f.Unit()->Lists())
+bool Polled(const TPageFrame& f, const void* shown) {
+  for (PageWatchList* l : f.Unit()->Lists())
     for (uint16_t i = 0; i < l->Count(); ++i)
       if (l->Shown(i) == shown && !l->LeftOut(i)) return true;
   return false;
@@ -101,7 +101,7 @@ TAfeFrame_mdb_CwSw::TAfeFrame_mdb_CwSw(TComponent* owner, uint8_t view) : TAfePa
   Words = AddControl(std::make_unique<Vc2WordTables>(this, nullptr, L"----"));
   AfeAddStateWords(*Words, Image_control_word, Panel_control_word_dat, Image_status_word, Panel_status_word_dat);
   Words->AddWord(Image_status_word_aux, Panel_status_word_aux_dat, kAuxSets, 1,
-                 [](const TVC2PageFrame& f, uint16_t& v) {
+                 [](const TPageFrame& f, uint16_t& v) {
                    const void* rb = f.ReadBack(Live(kStatusWordAux));
                    if (!rb || !Polled(f, Live(kStatusWordAux))) return false;
                    std::memcpy(&v, rb, 2);
@@ -152,7 +152,7 @@ void TAfeFrame_mdb_CwSw::StatePage(uint16_t rights) {
   if (!SaveOnBus()) BitBtn_FieldBusSave->Enabled = false;
 }
 
-void TAfeFrame_mdb_CwSw::PageRefresh(const Vc2RefreshGate& gate) {
+void TAfeFrame_mdb_CwSw::PageRefresh(const PageRefreshGate& gate) {
   if (ViewIndex != 0) return;
   uint16_t save = save_;
   if (gate.linkNormal) {
@@ -170,11 +170,11 @@ void TAfeFrame_mdb_CwSw::PageRefresh(const Vc2RefreshGate& gate) {
   if (!gate.linkNormal) return;
   // What the bus does not read is not shown as a value.
   if (!Polled(*this, Live(kStatusWordAux)) &&
-      (Panel_status_word_aux_dat->Caption() != kVc2NoValue || !Vc2ShowsNoKey(Panel_status_word_aux_dat)))
-    Vc2ShowNoKey(Panel_status_word_aux_dat);
+      (Panel_status_word_aux_dat->Caption() != kPageNoValue || !PageShowsNoKey(Panel_status_word_aux_dat)))
+    PageShowNoKey(Panel_status_word_aux_dat);
   if (!Polled(*this, Live(kSaveData))) {
-    if (Panel_FieldBusSave_dat->Caption() != kVc2NoValue || !Vc2ShowsNoKey(Panel_FieldBusSave_dat))
-      Vc2ShowNoKey(Panel_FieldBusSave_dat);
+    if (Panel_FieldBusSave_dat->Caption() != kPageNoValue || !PageShowsNoKey(Panel_FieldBusSave_dat))
+      PageShowNoKey(Panel_FieldBusSave_dat);
     return;
   }
   if (!saveShown_ || save != save_) {

@@ -45,7 +45,7 @@ class TAfeFrame_mdb_CwSw : public TAfePageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   uint32_t TickInterval() const override { return 40; }
   void BitBtn_FieldBusSaveClick(TObject* sender);
   // True when the bus in force carries the save command to the drive.
@@ -58,8 +58,8 @@ class TAfeFrame_mdb_CwSw : public TAfePageFrame {
 };
 
 namespace Afefrm_mdb_CwSw {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TAfeFrame_mdb_CwSw* AfeFrame_mdb_CwSw(uint8_t view = 0) {
-  return Vc2PageInstance<TAfeFrame_mdb_CwSw>(Afefrm_mdb_CwSw::Unit(), view);
+  return PageInstance<TAfeFrame_mdb_CwSw>(Afefrm_mdb_CwSw::Unit(), view);
 }

@@ -41,7 +41,7 @@ void TAfeFrame_mdb_input::StatePage(uint16_t rights) {
   ShowNamesByRights();
 }
 
-void TAfeFrame_mdb_input::PageRefresh(const Vc2RefreshGate& gate) {
+void TAfeFrame_mdb_input::PageRefresh(const PageRefreshGate& gate) {
   SyncInputMonitor(gate);
   if (!gate.linkNormal || !gate.params) return;
   bool changed = false;
@@ -49,7 +49,7 @@ void TAfeFrame_mdb_input::PageRefresh(const Vc2RefreshGate& gate) {
   if (ReadBackU16(kFlagsQRV.offset, fresh) && fresh != ImageU16(kFlagsQRV.offset)) {
     SetImageU16(kFlagsQRV.offset, fresh);
     ShowAnalogUseWord();
-    for (unsigned k = 0; k < 3; ++k) ComboBox_set_input_an[k]->ItemIndex = Vc2Bit(fresh, k + 1) ? 1 : 0;
+    for (unsigned k = 0; k < 3; ++k) ComboBox_set_input_an[k]->ItemIndex = PageBit(fresh, k + 1) ? 1 : 0;
     changed = true;
   }
   if (FollowDriveCodes()) changed = true;

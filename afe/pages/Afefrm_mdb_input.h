@@ -14,12 +14,12 @@ class TAfeFrame_mdb_input : public TAfeInputPageFrame {
   TAfeFrame_mdb_input(TComponent* owner, uint8_t view);
   void LoadPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 };
 
 namespace Afefrm_mdb_input {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TAfeFrame_mdb_input* AfeFrame_mdb_input(uint8_t view = 0) {
-  return Vc2PageInstance<TAfeFrame_mdb_input>(Afefrm_mdb_input::Unit(), view);
+  return PageInstance<TAfeFrame_mdb_input>(Afefrm_mdb_input::Unit(), view);
 }

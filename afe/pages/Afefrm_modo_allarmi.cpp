@@ -33,7 +33,7 @@ const LangText4 kTimeOut = {{L"Impostazione timeout", L"Timeout setting", L"Rég
 AfeWatchList g_watch{AfeImg(AfeFields::kAlarmFlags), AfeImg(AfeFields::kTimeAlarmI2t)};
 AfePageUnit g_unit{"Afefrm_modo_allarmi", AfeMakeFrame<TAfeFrame_modo_allarmi>, {&g_watch}};
 
-TGroupBox* SubGroup(TVC2PageFrame* f, TWinControl* parent, int top, int rows) {
+TGroupBox* SubGroup(TPageFrame* f, TWinControl* parent, int top, int rows) {
   TGroupBox* g = f->NewTitleGroup(parent, 13, alNone);
   g->SetBounds(kGroupLeft, top, kGroupWidth, 20 + rows * kRowHeight + 6);
   return g;

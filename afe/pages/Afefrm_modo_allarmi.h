@@ -61,8 +61,8 @@ class TAfeFrame_modo_allarmi : public TAfePageFrame {
 };
 
 namespace Afefrm_modo_allarmi {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TAfeFrame_modo_allarmi* AfeFrame_modo_allarmi(uint8_t view = 0) {
-  return Vc2PageInstance<TAfeFrame_modo_allarmi>(Afefrm_modo_allarmi::Unit(), view);
+  return PageInstance<TAfeFrame_modo_allarmi>(Afefrm_modo_allarmi::Unit(), view);
 }

@@ -60,7 +60,7 @@ void TAfeFrame_out_analog::StatePage(uint16_t rights) {
   for (int k = 0; k < 2; ++k) ApplyEditRightsEdit(flags, Radio(k), rights);
 }
 
-void TAfeFrame_out_analog::PageRefresh(const Vc2RefreshGate& gate) {
+void TAfeFrame_out_analog::PageRefresh(const PageRefreshGate& gate) {
   if (!gate.params) return;
   uint16_t fresh;
   if (!ReadBackU16(FlagsOffset(), fresh)) return;

@@ -30,7 +30,7 @@ class TAfeFrame_out_analog : public TAfePageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
  private:
   TRadioGroup* Radio(int output) const { return output == 0 ? RadioGroup_out_analog_0 : RadioGroup_out_analog_1; }
@@ -39,8 +39,8 @@ class TAfeFrame_out_analog : public TAfePageFrame {
 };
 
 namespace Afefrm_out_analog {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TAfeFrame_out_analog* AfeFrame_out_analog(uint8_t view = 0) {
-  return Vc2PageInstance<TAfeFrame_out_analog>(Afefrm_out_analog::Unit(), view);
+  return PageInstance<TAfeFrame_out_analog>(Afefrm_out_analog::Unit(), view);
 }

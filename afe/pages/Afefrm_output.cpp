@@ -87,7 +87,7 @@ void TAfeFrame_output::LoadPage() {
   Panel_out0set_str->Caption = Tx(kAfePrechargeName);
   ShowConfigWord();
   const uint16_t flags = ImageU16(FlagsOffset());
-  for (int n = 0; n < kOutputs; ++n) ComboBox_config_out[n]->ItemIndex = Vc2Bit(flags, n) ? 1 : 0;
+  for (int n = 0; n < kOutputs; ++n) ComboBox_config_out[n]->ItemIndex = PageBit(flags, n) ? 1 : 0;
   const unsigned lang = UiLang();
   for (int n = 1; n < kOutputs; ++n) {
     TComboBox* c = ComboBox_outset[n];
@@ -98,7 +98,7 @@ void TAfeFrame_output::LoadPage() {
     c->ItemIndex = code < kAfeOutputFunctionRows ? code : -1;
   }
   if (ViewIndex != 0) {
-    Panel_digital_output_dat->Caption = kVc2NoValue;
+    Panel_digital_output_dat->Caption = kPageNoValue;
     return;
   }
   uint16_t states;
@@ -115,7 +115,7 @@ void TAfeFrame_output::TextsPage() {
   const void* flags = Field<uint16_t>(AfeFields::kOutputFlags);
   const uint16_t w = ImageU16(FlagsOffset());
   for (int n = 0; n < kOutputs; ++n)
-    ShowOutputRowTexts(n, v, flags, Vc2Bit(w, n), Panel_config_out[n], ComboBox_config_out[n],
+    ShowOutputRowTexts(n, v, flags, PageBit(w, n), Panel_config_out[n], ComboBox_config_out[n],
                        Field<uint16_t>(kCode[n]), Panel_outset[n]);
   ShowParamCaption(OwnLine().liveBytes() + AfeFields::kOutputs.offset, Panel_digital_output_str, Tx(kTxtOutputTitle),
                    nullptr, v);
@@ -129,16 +129,16 @@ void TAfeFrame_output::StatePage(uint16_t rights) {
   }
 }
 
-void TAfeFrame_output::PageRefresh(const Vc2RefreshGate& gate) {
+void TAfeFrame_output::PageRefresh(const PageRefreshGate& gate) {
   if (!gate.linkNormal) return;
   if (gate.params) {
     uint16_t fresh;
     if (ReadBackU16(FlagsOffset(), fresh)) {
       for (int n = 0; n < kOutputs; ++n) {
         const uint16_t w = ImageU16(FlagsOffset());
-        if (Vc2Bit(w, n) == Vc2Bit(fresh, n)) continue;
-        SetImageU16(FlagsOffset(), Vc2WithBit(w, n, Vc2Bit(fresh, n)));
-        ComboBox_config_out[n]->ItemIndex = Vc2Bit(fresh, n) ? 1 : 0;
+        if (PageBit(w, n) == PageBit(fresh, n)) continue;
+        SetImageU16(FlagsOffset(), PageWithBit(w, n, PageBit(fresh, n)));
+        ComboBox_config_out[n]->ItemIndex = PageBit(fresh, n) ? 1 : 0;
         MarkIoImages();
         ShowConfigWord();
       }
@@ -153,8 +153,8 @@ void TAfeFrame_output::PageRefresh(const Vc2RefreshGate& gate) {
   uint8_t* shown = OwnLine().liveBytes() + AfeFields::kOutputs.offset;
   if (g_watch.LeftOut(0)) {
     // The bus in force has no key for the states: they are never read.
-    if (Panel_digital_output_dat->Caption() != kVc2NoValue || !Vc2ShowsNoKey(Panel_digital_output_dat))
-      Vc2ShowNoKey(Panel_digital_output_dat);
+    if (Panel_digital_output_dat->Caption() != kPageNoValue || !PageShowsNoKey(Panel_digital_output_dat))
+      PageShowNoKey(Panel_digital_output_dat);
     return;
   }
   if (const void* rb = ReadBack(shown)) {
@@ -182,7 +182,7 @@ void TAfeFrame_output::ComboBox_config_outChange(int output) {
   const int item = ComboBox_config_out[output]->ItemIndex;
   if (item < 0) return;
   // Only bit n changes: the analog outputs' bits of the word stay.
-  SetImageU16(FlagsOffset(), Vc2WithBit(ImageU16(FlagsOffset()), static_cast<unsigned>(output), item == 1));
+  SetImageU16(FlagsOffset(), PageWithBit(ImageU16(FlagsOffset()), static_cast<unsigned>(output), item == 1));
   ShowConfigWord();
   MarkIoImages();
   SendIfLive(FlagsOffset());

@@ -25,7 +25,7 @@ class TAfeFrame_output : public TAfePageFrame, public OutputPageRows {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
  private:
   void ShowConfigWord();
@@ -34,8 +34,8 @@ class TAfeFrame_output : public TAfePageFrame, public OutputPageRows {
 };
 
 namespace Afefrm_output {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TAfeFrame_output* AfeFrame_output(uint8_t view = 0) {
-  return Vc2PageInstance<TAfeFrame_output>(Afefrm_output::Unit(), view);
+  return PageInstance<TAfeFrame_output>(Afefrm_output::Unit(), view);
 }

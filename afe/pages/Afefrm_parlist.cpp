@@ -34,7 +34,7 @@ AfePageUnit g_unit{"Afefrm_ParList", AfeMakeFrame<TAfeFrame_ParList>, {}};
 
 // The whole data list in one object read: user data value 1 names it, the
 // reply fills the 20 received copies.
-Vc2ObjectRead g_data{_AFE.Live.Bytes + kAfeLiveUserData, _AFE.Live.Bytes + kAfeLiveUserDataReceived,
+PageObjectRead g_data{_AFE.Live.Bytes + kAfeLiveUserData, _AFE.Live.Bytes + kAfeLiveUserDataReceived,
                      static_cast<uint16_t>(kDataBytes), kAfePageLine};
 
 uint32_t ParamOffset(int k) { return AfeFields::kUserParameter1.offset + 4u * static_cast<uint32_t>(k - 1); }
@@ -179,9 +179,9 @@ void TAfeFrame_ParList::StatePage(uint16_t) {
   StringGridDat->Invalidate();
 }
 
-void TAfeFrame_ParList::BuildCycle(Vc2RequestCycle& cycle) { cycle.Object(g_data); }
+void TAfeFrame_ParList::BuildCycle(PageRequestCycle& cycle) { cycle.Object(g_data); }
 
-void TAfeFrame_ParList::PageRefresh(const Vc2RefreshGate& gate) {
+void TAfeFrame_ParList::PageRefresh(const PageRefreshGate& gate) {
   if (!gate.linkNormal) return;
   const uint8_t* fresh = g_data.Bytes();
   uint8_t* shown = g_data.ShownBytes();

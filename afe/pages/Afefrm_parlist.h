@@ -62,8 +62,8 @@ class TAfeFrame_ParList : public TAfePageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
  private:
   void SetParameter(int k, float value);
@@ -73,10 +73,10 @@ class TAfeFrame_ParList : public TAfePageFrame {
 };
 
 namespace Afefrm_ParList {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 // The object read of the data list.
 const WatchItem& Item();
 }  // namespace Afefrm_ParList
 inline TAfeFrame_ParList* AfeFrame_ParList(uint8_t view = 0) {
-  return Vc2PageInstance<TAfeFrame_ParList>(Afefrm_ParList::Unit(), view);
+  return PageInstance<TAfeFrame_ParList>(Afefrm_ParList::Unit(), view);
 }

@@ -21,8 +21,8 @@ class TAfeFrame_pid_reg : public TAfePageFrame {
 };
 
 namespace Afefrm_pidreg {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TAfeFrame_pid_reg* AfeFrame_pid_reg(uint8_t view = 0) {
-  return Vc2PageInstance<TAfeFrame_pid_reg>(Afefrm_pidreg::Unit(), view);
+  return PageInstance<TAfeFrame_pid_reg>(Afefrm_pidreg::Unit(), view);
 }

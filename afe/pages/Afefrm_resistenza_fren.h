@@ -17,9 +17,9 @@ class TAfeFrame_resistenza_fren : public TAfePageFrame {
 };
 
 namespace Afefrm_resistenza_fren {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 // PageInstances[view] of the unit (entry 0 is AfeFrame_resistenza_fren).
 inline TAfeFrame_resistenza_fren* AfeFrame_resistenza_fren(uint8_t view = 0) {
-  return Vc2PageInstance<TAfeFrame_resistenza_fren>(Afefrm_resistenza_fren::Unit(), view);
+  return PageInstance<TAfeFrame_resistenza_fren>(Afefrm_resistenza_fren::Unit(), view);
 }

@@ -57,9 +57,9 @@ TAfeFrame_setup_avanzato::TAfeFrame_setup_avanzato(TComponent* owner, uint8_t vi
 
 void TAfeFrame_setup_avanzato::ShowSize() {
   const AfeSizeRow* r = AfeFindSizeRow(Image()[AfeFields::kCurrentSize.offset]);
-  Panel_nome_taglia_corrente->Caption = r ? DriveSizeRowName(*r) + L" " : UnicodeString(kVc2NoValue);
+  Panel_nome_taglia_corrente->Caption = r ? DriveSizeRowName(*r) + L" " : UnicodeString(kPageNoValue);
   const unsigned v = (ImageU16(AfeFields::kVoltageSize.offset) >> 1) & 3u;
-  Panel_nome_taglia_tensione->Caption = v == 0 ? L"230 V " : v == 1 ? L"460 V " : kVc2NoValue;
+  Panel_nome_taglia_tensione->Caption = v == 0 ? L"230 V " : v == 1 ? L"460 V " : kPageNoValue;
 }
 
 void TAfeFrame_setup_avanzato::ShowIdentity() {
@@ -70,7 +70,7 @@ void TAfeFrame_setup_avanzato::ShowIdentity() {
 
 void TAfeFrame_setup_avanzato::ShowNone() {
   for (TPanel* p : {Panel_nome_taglia_corrente, Panel_nome_taglia_tensione, Panel_VerSF, Panel_dat_device})
-    p->Caption = kVc2NoValue;
+    p->Caption = kPageNoValue;
 }
 
 void TAfeFrame_setup_avanzato::LoadPage() {

@@ -38,8 +38,8 @@ class TAfeFrame_setup_avanzato : public TAfePageFrame {
 };
 
 namespace Afefrm_setup_avanzato {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TAfeFrame_setup_avanzato* AfeFrame_setup_avanzato(uint8_t view = 0) {
-  return Vc2PageInstance<TAfeFrame_setup_avanzato>(Afefrm_setup_avanzato::Unit(), view);
+  return PageInstance<TAfeFrame_setup_avanzato>(Afefrm_setup_avanzato::Unit(), view);
 }

@@ -63,11 +63,11 @@ void TAfeFrame_soglie_tensione::ShowHalfDelta() {
   // A value the link leaves out of the poll (no key the AFE knows on the
   // bus in use) is never read: its panel says so rather than show 0.
   if (!PollsHalfDelta()) {
-    Panel_Delta_DC_mezzi_dat->Caption = kVc2NoValue;
+    Panel_Delta_DC_mezzi_dat->Caption = kPageNoValue;
     return;
   }
   if (g_watch.LeftOut(0)) {
-    Vc2ShowNoKey(Panel_Delta_DC_mezzi_dat);
+    PageShowNoKey(Panel_Delta_DC_mezzi_dat);
     return;
   }
   std::memcpy(&shownDelta_, ShownDelta(), 2);
@@ -98,11 +98,11 @@ void TAfeFrame_soglie_tensione::AfterTexts() {
                    Tx(kBrakingHysteresis), L"V", ViewIndex);
 }
 
-void TAfeFrame_soglie_tensione::PageRefresh(const Vc2RefreshGate& gate) {
+void TAfeFrame_soglie_tensione::PageRefresh(const PageRefreshGate& gate) {
   // Only the live value: the thresholds are read with the whole image.
   if (!gate.linkNormal || !PollsHalfDelta()) return;
   if (g_watch.LeftOut(0)) {
-    if (!Vc2ShowsNoKey(Panel_Delta_DC_mezzi_dat)) Vc2ShowNoKey(Panel_Delta_DC_mezzi_dat);
+    if (!PageShowsNoKey(Panel_Delta_DC_mezzi_dat)) PageShowNoKey(Panel_Delta_DC_mezzi_dat);
     return;
   }
   const void* rb = ReadBack(ShownDelta());
@@ -115,7 +115,7 @@ void TAfeFrame_soglie_tensione::PageRefresh(const Vc2RefreshGate& gate) {
   Panel_Delta_DC_mezzi_dat->Caption = std::to_wstring(v);
 }
 
-Vc2WatchList* TAfeFrame_soglie_tensione::PolledList() { return PollsHalfDelta() ? &g_watch : nullptr; }
+PageWatchList* TAfeFrame_soglie_tensione::PolledList() { return PollsHalfDelta() ? &g_watch : nullptr; }
 
 void TAfeFrame_soglie_tensione::ResolveLists() {
   TAfePageFrame::ResolveLists();
@@ -124,7 +124,7 @@ void TAfeFrame_soglie_tensione::ResolveLists() {
 }
 
 namespace Afefrm_soglie_tensione {
-Vc2PageUnit& Unit() { return g_unit; }
+PageUnit& Unit() { return g_unit; }
 void PageCreate(uint8_t view, TWinControl* host) {
   g_unit.PageCreate(view, host);
   KeepTimer(view);

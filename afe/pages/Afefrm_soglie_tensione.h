@@ -27,8 +27,8 @@ class TAfeFrame_soglie_tensione : public TAfePageFrame, public VoltageThresholdR
   void LoadPage() override;
   void TextsPage() override;
   void AfterTexts() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  Vc2WatchList* PolledList() override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  PageWatchList* PolledList() override;
   void ResolveLists() override;
 
  private:
@@ -37,8 +37,8 @@ class TAfeFrame_soglie_tensione : public TAfePageFrame, public VoltageThresholdR
 };
 
 namespace Afefrm_soglie_tensione {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TAfeFrame_soglie_tensione* AfeFrame_soglie_tensione(uint8_t view = 0) {
-  return Vc2PageInstance<TAfeFrame_soglie_tensione>(Afefrm_soglie_tensione::Unit(), view);
+  return PageInstance<TAfeFrame_soglie_tensione>(Afefrm_soglie_tensione::Unit(), view);
 }

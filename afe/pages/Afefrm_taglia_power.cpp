@@ -114,7 +114,7 @@ void TAfeFrame_taglia_power::LoadPage() {
                     p >= 0 ? &name : nullptr, p + 1);
   ShowSelection();
   const unsigned v = VoltageClass();
-  Panel_tensione_drive->Caption = v == 0 ? L"230 V " : v == 1 ? L"460 V " : kVc2NoValue;
+  Panel_tensione_drive->Caption = v == 0 ? L"230 V " : v == 1 ? L"460 V " : kPageNoValue;
 
   const int list = std::min((StringGrid_taglia_corrente->DefaultRowHeight() + 2) * (n + 1) + 15 +
                                 ControlBar_taglia_drive->GetHeight() + Panel_taglia_drive->GetHeight() + 15,
@@ -131,7 +131,7 @@ void TAfeFrame_taglia_power::LoadPage() {
   Panel_frm->Height = Panel_fault_mancanza_tensione->GetTop() + Panel_fault_mancanza_tensione->GetHeight() + 8;
   Height = Panel_frm->GetHeight() + 1;
   ShowOnOffState(CheckBox_fault_mancanza_tensione, Panel_fault_mancanza_tensione_on_off,
-                 Vc2Bit(ImageU16(AfeFields::kVoltageSize.offset), 0));
+                 PageBit(ImageU16(AfeFields::kVoltageSize.offset), 0));
   StringGrid_taglia_corrente->Invalidate();
 }
 

@@ -63,8 +63,8 @@ class TAfeFrame_taglia_power : public TAfePageFrame {
 };
 
 namespace Afefrm_taglia_power {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TAfeFrame_taglia_power* AfeFrame_taglia_power(uint8_t view = 0) {
-  return Vc2PageInstance<TAfeFrame_taglia_power>(Afefrm_taglia_power::Unit(), view);
+  return PageInstance<TAfeFrame_taglia_power>(Afefrm_taglia_power::Unit(), view);
 }

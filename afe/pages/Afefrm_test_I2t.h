@@ -16,8 +16,8 @@ class TAfeFrame_test_I2t : public TVC2Frame_test_I2t {
 };
 
 namespace Afefrm_test_I2t {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TAfeFrame_test_I2t* AfeFrame_test_I2t(uint8_t view = 0) {
-  return Vc2PageInstance<TAfeFrame_test_I2t>(Afefrm_test_I2t::Unit(), view);
+  return PageInstance<TAfeFrame_test_I2t>(Afefrm_test_I2t::Unit(), view);
 }

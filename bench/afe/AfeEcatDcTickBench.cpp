@@ -32,7 +32,7 @@ void AfeDcPageTick(benchmark::State& state) {
   DrvLink().LinkFlags[1].store(LF1_NORMAL_COM);
   FakeTickClock clock(100000);
   auto* host = new TForm(nullptr);
-  Vc2PageUnit& unit = Afefrm_Ecat_DC_Sync::Unit();
+  PageUnit& unit = Afefrm_Ecat_DC_Sync::Unit();
   unit.PageCreate(0, host);
   uint8_t* live = _AFE.Live.Bytes;
   const uint32_t timeDiff = AfeFields::kSystemTimeDifference.offset + 4;  // its received copy

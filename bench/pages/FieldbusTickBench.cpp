@@ -20,51 +20,51 @@
 
 namespace {
 
-Vc2WatchList g_list{Vc2Img(1400, 2),
-                    Vc2Img(1402, 2),
-                    Vc2Img(1404, 2),
-                    Vc2Img(1406, 2),
-                    Vc2Img(1408, 2),
-                    Vc2Img(1410, 2),
-                    Vc2Img(1412, 2),
-                    Vc2Img(1414, 2),
-                    Vc2Img(1416, 2),
-                    Vc2Img(1418, 2),
-                    Vc2Img(1420, 2),
-                    Vc2Img(1422, 2),
-                    Vc2Img(1424, 2),
-                    Vc2Img(1426, 2),
-                    Vc2Img(1428, 2),
-                    Vc2Img(1430, 2),
-                    Vc2Img(1432, 2),
-                    Vc2Img(1434, 2),
-                    Vc2Img(1436, 2),
-                    Vc2Img(1438, 2),
-                    Vc2Live(Vc2Fields::kStatusWordAux),
-                    Vc2Live(Vc2Fields::kMeasuredActivePower),
-                    Vc2Live(Vc2Fields::kMeasuredReactivePower),
-                    Vc2Live(Vc2Fields::kMeasuredSpeed),
-                    Vc2Live(Vc2Fields::kSaveDriveData),
-                    Vc2Live(Vc2Fields::kPosActualValue),
-                    Vc2Live(Vc2Fields::kControlWord_Live660),
-                    Vc2Live(Vc2Fields::kStatusWord_Live664),
-                    Vc2Live(Vc2Fields::kOutput),
-                    Vc2Live(Vc2Fields::kAlarmsBits)};
+Vc2WatchList g_list{PageImg(1400, 2),
+                    PageImg(1402, 2),
+                    PageImg(1404, 2),
+                    PageImg(1406, 2),
+                    PageImg(1408, 2),
+                    PageImg(1410, 2),
+                    PageImg(1412, 2),
+                    PageImg(1414, 2),
+                    PageImg(1416, 2),
+                    PageImg(1418, 2),
+                    PageImg(1420, 2),
+                    PageImg(1422, 2),
+                    PageImg(1424, 2),
+                    PageImg(1426, 2),
+                    PageImg(1428, 2),
+                    PageImg(1430, 2),
+                    PageImg(1432, 2),
+                    PageImg(1434, 2),
+                    PageImg(1436, 2),
+                    PageImg(1438, 2),
+                    PageLive(Vc2Fields::kStatusWordAux),
+                    PageLive(Vc2Fields::kMeasuredActivePower),
+                    PageLive(Vc2Fields::kMeasuredReactivePower),
+                    PageLive(Vc2Fields::kMeasuredSpeed),
+                    PageLive(Vc2Fields::kSaveDriveData),
+                    PageLive(Vc2Fields::kPosActualValue),
+                    PageLive(Vc2Fields::kControlWord_Live660),
+                    PageLive(Vc2Fields::kStatusWord_Live664),
+                    PageLive(Vc2Fields::kOutput),
+                    PageLive(Vc2Fields::kAlarmsBits)};
 Vc2ObjectRead g_object{1800, 1280};
 
-class TBenchPage : public TVC2PageFrame {
+class TBenchPage : public TPageFrame {
  public:
-  TBenchPage(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 427, 600) {
+  TBenchPage(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 427, 600, kVc2PageLine) {
     for (uint16_t i = 20; i < g_list.Count(); ++i) {
       TPanel* p = NewFlagPanel(Panel_frm, 100);
-      AddLiveDisplay(p, g_list.Field(i), Vc2Show::Signed);
+      AddLiveDisplay(p, g_list.Field(i), PageShow::Signed);
     }
   }
-  void BuildCycle(Vc2RequestCycle& cycle) override { cycle.List(g_list).Object(g_object); }
+  void BuildCycle(PageRequestCycle& cycle) override { cycle.List(g_list).Object(g_object); }
   uint32_t ReadInterval() const override { return 0xFFFFFFF0u; }  // idle: never due
 };
 
-Vc2PageUnit g_unit{"bench_fieldbus", Vc2MakeFrame<TBenchPage>, {&g_list}};
+PageUnit g_unit{"bench_fieldbus", MakePageFrame<TBenchPage>, {&g_list}};
 
 void IdlePageTick(benchmark::State& state) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);

@@ -1,6 +1,6 @@
 // What the main frames of the lines build alike (the VC2 and AFE frames,
 // and the VC1 frame where it does the same): named controls and panels
-// (tool-bar separators and glyph buttons: vc2/main/Vc2frmglyph.h), the
+// (tool-bar separators and glyph buttons: core/forms/FrameGlyphs.h), the
 // tool row with the device-type selector at its head, the page tree and
 // page host, the frame's own size, font and status-bar host, the texts the
 // frames show alike and the table of captions and hints a frame applies in

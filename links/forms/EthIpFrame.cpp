@@ -25,10 +25,11 @@ TEthIpFrame::TEthIpFrame(TComponent* AOwner, uint8_t view, bool actualIpNeedsLin
     : TFrame(AOwner),
       view_(view),
       actualIpNeedsLink_(actualIpNeedsLink),
-      nameObject_(Vc2Fields::kDriveName, 12),
+      nameObject_(kVc2PageLine, Vc2Fields::kDriveName, 12),
       // The actual IP record, read as one object from its first field.
       actualIpObject_(_VC2.Live.Bytes + Vc2Fields::kActualIPAddress.offset,
-                      reinterpret_cast<uint8_t*>(&EthState().ActualIpReadBack), sizeof(EthActualIpRecord)) {}
+                      reinterpret_cast<uint8_t*>(&EthState().ActualIpReadBack), sizeof(EthActualIpRecord),
+                      kVc2PageLine) {}
 
 TPanel* TEthIpFrame::CaptionPanel(TWinControl* parent, int left, int top, int width, int height) {
   auto* p = new TPanel(this);
@@ -193,14 +194,14 @@ void TEthIpFrame::ReadObjectsTick(uint32_t now) {
     else
       PaintIpEditsBlack();
   }
-  const Vc2Request* step = cycle_.Current([this](Vc2RequestCycle& c) { BuildCycle(c); });
+  const PageRequest* step = cycle_.Current([this](PageRequestCycle& c) { BuildCycle(c); });
   if (!step) return;
-  const bool accepted = Vc2SendObjectStep(*step);
+  const bool accepted = PageSendObjectStep(*step);
   cycle_.Advance();
   if (accepted) lastObjectTick_ = now;
 }
 
-void TEthIpFrame::BuildCycle(Vc2RequestCycle& cycle) { cycle.Object(nameObject_).Object(actualIpObject_); }
+void TEthIpFrame::BuildCycle(PageRequestCycle& cycle) { cycle.Object(nameObject_).Object(actualIpObject_); }
 
 // ---------------------------------------------------------------- edits
 bool TEthIpFrame::CheckedStore(TMaskEdit* edit, uint32_t offset, const wchar_t* fieldName, bool send) {

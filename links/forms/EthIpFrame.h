@@ -53,7 +53,7 @@ class TEthIpFrame : public TFrame {
 
   uint8_t View() const { return view_; }
   // The object reads as last built (tests).
-  const Vc2RequestCycle& Cycle() const { return cycle_; }
+  const PageRequestCycle& Cycle() const { return cycle_; }
   // Holds the change handlers off while the callbacks fill the controls.
   int Hold = 0;
 
@@ -88,7 +88,7 @@ class TEthIpFrame : public TFrame {
   void TakeActualIp();
   void ReadObjectsTick(uint32_t now);
   // The requests of the cycle: the drive name, then the actual IP record.
-  virtual void BuildCycle(Vc2RequestCycle& cycle);
+  virtual void BuildCycle(PageRequestCycle& cycle);
 
   // Checks and stores one edited field into the view's image; a refused
   // text is reported. With the drive answering (view 0) the edit turns red
@@ -107,7 +107,7 @@ class TEthIpFrame : public TFrame {
   bool actualIpNeedsLink_;
   uint32_t lastObjectTick_ = 0;
   // The drive name and the actual IP record, read in turn by view 0.
-  Vc2ObjectRead nameObject_;
-  Vc2ObjectRead actualIpObject_;
-  Vc2RequestCycle cycle_;
+  PageObjectRead nameObject_;
+  PageObjectRead actualIpObject_;
+  PageRequestCycle cycle_;
 };

@@ -6,6 +6,7 @@
 #include "core/Globvar.h"
 #include "links/Drvcomxtx.h"
 #include "platform/sys/Tick.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 namespace {
 
@@ -16,9 +17,9 @@ const LangText4 kMode3 = {{L"Modo 3", L"Mode 3", L"Mode 3", L"模式 3"}};
 const LangText4 kEnable = {{L"Abilita", L"Enable", L"Activer", L"启用"}};
 
 Vc2DemoConfig g_config;
-Vc2WatchList g_list{Vc2Img(Vc2Fields::kSettingFlags2), Vc2Live(Vc2Fields::kStatusWordAux),
-                    Vc2Live(Vc2Fields::kMeasuredActivePower), Vc2Live(Vc2Fields::kMeasuredSpeed),
-                    Vc2Live(Vc2Fields::kSaveDriveData)};
+Vc2WatchList g_list{PageImg(Vc2Fields::kSettingFlags2), PageLive(Vc2Fields::kStatusWordAux),
+                    PageLive(Vc2Fields::kMeasuredActivePower), PageLive(Vc2Fields::kMeasuredSpeed),
+                    PageLive(Vc2Fields::kSaveDriveData)};
 Vc2ObjectRead g_object{Vc2Fields::kMasterModule_3180, 64};
 Vc2ObjectRead g_table0{Vc2Fields::kPosition_1800, 640};
 Vc2ObjectRead g_table1{Vc2Fields::kPosition_2440, 640};
@@ -45,13 +46,13 @@ BitSets g_bits;
 }  // namespace
 
 Vc2DemoConfig& Vc2DemoSettings() { return g_config; }
-Vc2WatchList& Vc2DemoList() { return g_list; }
-Vc2ObjectRead& Vc2DemoObject() { return g_object; }
-Vc2ObjectRead& Vc2DemoTable(unsigned i) { return i == 0 ? g_table0 : g_table1; }
+PageWatchList& Vc2DemoList() { return g_list; }
+PageObjectRead& Vc2DemoObject() { return g_object; }
+PageObjectRead& Vc2DemoTable(unsigned i) { return i == 0 ? g_table0 : g_table1; }
 const BitNameRecord* Vc2DemoBitNames(unsigned set) { return set < 2 ? g_bits.ptrs[set] : nullptr; }
 
 TVC2Frame_demo_fieldbus::TVC2Frame_demo_fieldbus(TComponent* owner, uint8_t view, int width, int height)
-    : TVC2PageFrame(owner, view, width, height), Bits(nullptr, g_bits.ptrs, 2), Gauge(nullptr, nullptr) {
+    : TPageFrame(owner, view, width, height, kVc2PageLine), Bits(nullptr, g_bits.ptrs, 2), Gauge(nullptr, nullptr) {
   GroupBox_demo = NewTitleGroup(Panel_frm, 16);
   TPanel* row = NewComboRow(GroupBox_demo, 8, 400, 28, 160, 60, ComboBox_mode, Panel_mode_flags);
   row->SetTop(24);
@@ -90,10 +91,10 @@ void TVC2Frame_demo_fieldbus::CreateEditors() {
   Mode = AddControl(std::make_unique<Vc2BitsCombo>(
       this, ComboBox_mode, flags, 0x0006, Vc2ComboItems{&kMode0, &kMode1, &kMode3}, &g_modeMap, Panel_mode_flags));
   Enable = AddControl(std::make_unique<Vc2BitCheck>(this, CheckBox_enable, flags, 0, Panel_enable_flags, &kEnable));
-  StatusAux = AddLiveDisplay(Panel_status_aux, Vc2Live(Vc2Fields::kStatusWordAux), Vc2Show::Hex);
-  Power = AddLiveDisplay(Panel_power, Vc2Live(Vc2Fields::kMeasuredActivePower), Vc2Show::Scaled, 10, 1, true);
-  Speed = AddLiveDisplay(Panel_speed, Vc2Live(Vc2Fields::kMeasuredSpeed), Vc2Show::Signed);
-  SaveFlag = AddLiveDisplay(Panel_save_dat, Vc2Live(Vc2Fields::kSaveDriveData));
+  StatusAux = AddLiveDisplay(Panel_status_aux, PageLive(Vc2Fields::kStatusWordAux), PageShow::Hex);
+  Power = AddLiveDisplay(Panel_power, PageLive(Vc2Fields::kMeasuredActivePower), PageShow::Scaled, 10, 1, true);
+  Speed = AddLiveDisplay(Panel_speed, PageLive(Vc2Fields::kMeasuredSpeed), PageShow::Signed);
+  SaveFlag = AddLiveDisplay(Panel_save_dat, PageLive(Vc2Fields::kSaveDriveData));
 }
 
 UnicodeString TVC2Frame_demo_fieldbus::ObjectText(const uint8_t* bytes) {
@@ -132,8 +133,8 @@ void TVC2Frame_demo_fieldbus::TextsPage() {
   BitBtn_save->Caption = Tx(kEnable);
 }
 
-void TVC2Frame_demo_fieldbus::PageRefresh(const Vc2RefreshGate& gate) {
-  TVC2PageFrame::PageRefresh(gate);
+void TVC2Frame_demo_fieldbus::PageRefresh(const PageRefreshGate& gate) {
+  TPageFrame::PageRefresh(gate);
   if (!gate.linkNormal) return;
   // The object follows the drive like a parameter.
   if (gate.params && g_object.DiffersFromImage()) {
@@ -149,7 +150,7 @@ void TVC2Frame_demo_fieldbus::PageRefresh(const Vc2RefreshGate& gate) {
   Gauge.Refresh(GetTickCount(), flag == 1);
 }
 
-void TVC2Frame_demo_fieldbus::BuildCycle(Vc2RequestCycle& cycle) {
+void TVC2Frame_demo_fieldbus::BuildCycle(PageRequestCycle& cycle) {
   switch (g_config.cycle) {
     case Vc2DemoConfig::kListAndObject: cycle.List(g_list).Object(g_object); break;
     case Vc2DemoConfig::kListAndTwoTables: cycle.List(g_list).Object(g_table0).Object(g_table1); break;
@@ -167,16 +168,16 @@ void TVC2Frame_demo_fieldbus::BitBtn_saveClick(TObject*) {
   uint8_t* flag = _VC2.Live.Bytes + Vc2Fields::kSaveDriveData.offset;
   const uint16_t one = 1;
   std::memcpy(flag, &one, 2);
-  SendField(flag);
+  Send(flag);
   Gauge.Requested(GetTickCount());
 }
 
 namespace {
-TVC2PageFrame* MakeDemo(TComponent* owner, uint8_t view) { return new TVC2Frame_demo_fieldbus(owner, view, 427, 460); }
-TVC2PageFrame* MakeTable(TComponent* owner, uint8_t view) { return new TVC2Frame_demo_fieldbus(owner, view, 985, 750); }
-Vc2PageUnit g_demo{"Vc2frm_demo_fieldbus", MakeDemo, {&g_list}};
-Vc2PageUnit g_table{"Vc2frm_demo_fieldbus_table", MakeTable, {&g_list}, Vc2PageUnit::Options{false, true, 2}};
+TPageFrame* MakeDemo(TComponent* owner, uint8_t view) { return new TVC2Frame_demo_fieldbus(owner, view, 427, 460); }
+TPageFrame* MakeTable(TComponent* owner, uint8_t view) { return new TVC2Frame_demo_fieldbus(owner, view, 985, 750); }
+PageUnit g_demo{"Vc2frm_demo_fieldbus", MakeDemo, {&g_list}};
+PageUnit g_table{"Vc2frm_demo_fieldbus_table", MakeTable, {&g_list}, PageUnit::Options{false, true, 2}};
 }  // namespace
 
-VC2_PAGE_CALLBACKS(Vc2frm_demo_fieldbus, g_demo)
-VC2_PAGE_CALLBACKS(Vc2frm_demo_fieldbus_table, g_table)
+PAGE_UNIT_CALLBACKS(Vc2frm_demo_fieldbus, g_demo)
+PAGE_UNIT_CALLBACKS(Vc2frm_demo_fieldbus_table, g_table)

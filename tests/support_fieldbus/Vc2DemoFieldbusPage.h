@@ -36,13 +36,13 @@ struct Vc2DemoConfig {
 };
 Vc2DemoConfig& Vc2DemoSettings();
 
-Vc2WatchList& Vc2DemoList();
-Vc2ObjectRead& Vc2DemoObject();              // image 3180, 64 bytes
-Vc2ObjectRead& Vc2DemoTable(unsigned i);     // image 1800 / 2440, 640 bytes each
+PageWatchList& Vc2DemoList();
+PageObjectRead& Vc2DemoObject();              // image 3180, 64 bytes
+PageObjectRead& Vc2DemoTable(unsigned i);     // image 1800 / 2440, 640 bytes each
 // The names of bit set 0 and 1 of the bit table (bit 3 reserved in both).
 const BitNameRecord* Vc2DemoBitNames(unsigned set);
 
-class TVC2Frame_demo_fieldbus : public TVC2PageFrame {
+class TVC2Frame_demo_fieldbus : public TPageFrame {
  public:
   TVC2Frame_demo_fieldbus(TComponent* owner, uint8_t view, int width, int height);
   TGroupBox* GroupBox_demo;
@@ -64,10 +64,10 @@ class TVC2Frame_demo_fieldbus : public TVC2PageFrame {
   MemoUpDwx<uint16_t>* MemoSpeedLimit = nullptr;
   Vc2BitsCombo* Mode = nullptr;
   Vc2BitCheck* Enable = nullptr;
-  Vc2LiveDisplay* StatusAux = nullptr;
-  Vc2LiveDisplay* Power = nullptr;
-  Vc2LiveDisplay* Speed = nullptr;
-  Vc2LiveDisplay* SaveFlag = nullptr;
+  PageLiveDisplay* StatusAux = nullptr;
+  PageLiveDisplay* Power = nullptr;
+  PageLiveDisplay* Speed = nullptr;
+  PageLiveDisplay* SaveFlag = nullptr;
   Vc2BitTable Bits;
   Vc2SaveGauge Gauge;
   uint32_t BitTableDraws = 0;
@@ -76,8 +76,8 @@ class TVC2Frame_demo_fieldbus : public TVC2PageFrame {
   void CreateEditors() override;
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
   uint32_t ReadInterval() const override;
   bool SkipsRefusedRequest() const override;
   void BitBtn_saveClick(TObject* sender);
@@ -97,7 +97,7 @@ void PageLoad(uint8_t view);
 void PageTexts(uint8_t view);
 void PageState(uint16_t rights);
 void PageSize(uint8_t view, PageSizeInfo* info);
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_demo_fieldbus
 namespace Vc2frm_demo_fieldbus_table {
 void PageCreate(uint8_t view, TWinControl* host);
@@ -106,5 +106,5 @@ void PageLoad(uint8_t view);
 void PageTexts(uint8_t view);
 void PageState(uint16_t rights);
 void PageSize(uint8_t view, PageSizeInfo* info);
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_demo_fieldbus_table

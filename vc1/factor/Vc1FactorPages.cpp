@@ -57,7 +57,7 @@ namespace {
 
 // Bit 0 of the position flag word belongs to this page; its other bits to
 // the positioning pages: one writer for all of them.
-uint16_t WritePositionReversed(TVC2PageFrame* frame, bool on) {
+uint16_t WritePositionReversed(TPageFrame* frame, bool on) {
   return Vc1SetPositionFlag(frame, Vc1PositionFlag::MdbReversed, on);
 }
 
@@ -107,16 +107,16 @@ const Vc2FactorPageConfig kVc1ModbusFactorPage{Vc2FactorToolKind::Modbus,
 namespace {
 // The CiA 402 page's first read goes out one interval after it opens; the
 // Modbus page sets its texts before its values and may poll at once.
-const Vc2PageUnit::Options kCanOptions{false, true, 3};
-const Vc2PageUnit::Options kMdbOptions{true, false, 3};
-Vc2PageUnit g_canUnit{"VC1Frm_CanDS402_Factor", Vc2MakeFactorFrame<kVc1Cia402FactorPage>, {&g_canList}, kCanOptions};
-Vc2PageUnit g_mdbUnit{"VC1Frm_mdb_factor", Vc2MakeFactorFrame<kVc1ModbusFactorPage>, {&g_mdbList}, kMdbOptions};
+const PageUnit::Options kCanOptions{false, true, 3};
+const PageUnit::Options kMdbOptions{true, false, 3};
+PageUnit g_canUnit{"VC1Frm_CanDS402_Factor", Vc2MakeFactorFrame<kVc1Cia402FactorPage>, {&g_canList}, kCanOptions};
+PageUnit g_mdbUnit{"VC1Frm_mdb_factor", Vc2MakeFactorFrame<kVc1ModbusFactorPage>, {&g_mdbList}, kMdbOptions};
 }  // namespace
 
 VC1_PAGE_CALLBACKS(VC1Frm_CanDS402_Factor, g_canUnit)
 VC1_PAGE_CALLBACKS(VC1Frm_mdb_factor, g_mdbUnit)
 
 void Vc1ReloadFactorPage(uint8_t view) {
-  for (Vc2PageUnit* u : {&g_canUnit, &g_mdbUnit})
+  for (PageUnit* u : {&g_canUnit, &g_mdbUnit})
     if (u->Instance(view)) u->PageLoad(view);
 }

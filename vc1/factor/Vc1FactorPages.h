@@ -31,14 +31,14 @@ void Vc1ShowFactorTool(uint8_t view, Vc2FactorToolKind kind);
 void Vc1ReloadFactorPage(uint8_t view);
 
 namespace VC1Frm_CanDS402_Factor {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 namespace VC1Frm_mdb_factor {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_factor* VC1Frame_CanDS402_Factor(uint8_t view = 0) {
-  return Vc2PageInstance<TVC2Frame_factor>(VC1Frm_CanDS402_Factor::Unit(), view);
+  return PageInstance<TVC2Frame_factor>(VC1Frm_CanDS402_Factor::Unit(), view);
 }
 inline TVC2Frame_factor* VC1Frame_mdb_factor(uint8_t view = 0) {
-  return Vc2PageInstance<TVC2Frame_factor>(VC1Frm_mdb_factor::Unit(), view);
+  return PageInstance<TVC2Frame_factor>(VC1Frm_mdb_factor::Unit(), view);
 }

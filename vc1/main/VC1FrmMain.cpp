@@ -1,7 +1,5 @@
 #include "vc1/main/VC1FrmMain.h"
 
-#include "vc2/main/Vc2frmglyph.h"
-
 #include <cstring>
 #include <mutex>
 
@@ -9,6 +7,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/Settings.h"
+#include "core/forms/FrameGlyphs.h"
 #include "core/forms/FormxMain.h"
 #include "core/forms/MainFrameParts.h"
 #include "core/forms/PageSwitch.h"
@@ -26,7 +25,6 @@
 #include "vc1/model/Vc1Image.h"
 #include "vc1/pages/Vc1PageFrameHooks.h"
 #include "vc1/tree/Vc1PageTree.h"
-#include "vc2/main/Vc2frmglyph.h"
 
 TVC1FrameMain* VC1FrameMain = nullptr;
 Vc1FrameServices g_Vc1FrameServices;
@@ -222,27 +220,27 @@ TVC1FrameMain::TVC1FrameMain(TComponent* AOwner)
   BitBtn_disconnect->Enabled = false;
   // The file and print buttons: the glyph buttons every line's frame has,
   // in groups (print; drive data; motor data).
-  auto tool = [&](Vc2Glyph glyph, const wchar_t* name, TNotifyEvent onClick) {
-    TBitBtn* b = Vc2NewGlyphButton(this, Panel_top, glyph, name);
+  auto tool = [&](FrameGlyph glyph, const wchar_t* name, TNotifyEvent onClick) {
+    TBitBtn* b = NewGlyphButton(this, Panel_top, glyph, name);
     b->SetBounds(next(28), 3, 28, 26);
     b->OnClick = std::move(onClick);
     return b;
   };
   x += 6;
-  BitBtn_preview = tool(Vc2Glyph::Preview, L"BitBtn_preview", [this](TObject* s) { MenuPrintPreview(s); });
-  BitBtn_print = tool(Vc2Glyph::Print, L"BitBtn_print", [this](TObject* s) { MenuPrint(s); });
+  BitBtn_preview = tool(FrameGlyph::Preview, L"BitBtn_preview", [this](TObject* s) { MenuPrintPreview(s); });
+  BitBtn_print = tool(FrameGlyph::Print, L"BitBtn_print", [this](TObject* s) { MenuPrint(s); });
   BitBtn_preview->Enabled = false;
   BitBtn_print->Enabled = false;
   x += 6;
-  BitBtn_open_dati_drive_def = tool(Vc2Glyph::DriveDefault, L"BitBtn_open_dati_drive_def",
+  BitBtn_open_dati_drive_def = tool(FrameGlyph::DriveDefault, L"BitBtn_open_dati_drive_def",
                                     Bind(this, &TVC1FrameMain::BitBtn_open_dati_drive_defClick));
-  BitBtn_load_dati_drive = tool(Vc2Glyph::DriveLoad, L"BitBtn_load_dati_drive", [this](TObject* s) { MenuLoadDrive(s); });
-  BitBtn_salva_dati_drive = tool(Vc2Glyph::DriveSave, L"BitBtn_salva_dati_drive", [this](TObject* s) { MenuSaveDrive(s); });
+  BitBtn_load_dati_drive = tool(FrameGlyph::DriveLoad, L"BitBtn_load_dati_drive", [this](TObject* s) { MenuLoadDrive(s); });
+  BitBtn_salva_dati_drive = tool(FrameGlyph::DriveSave, L"BitBtn_salva_dati_drive", [this](TObject* s) { MenuSaveDrive(s); });
   x += 6;
-  BitBtn_open_dati_motor_def = tool(Vc2Glyph::MotorDefault, L"BitBtn_open_dati_motor_def",
+  BitBtn_open_dati_motor_def = tool(FrameGlyph::MotorDefault, L"BitBtn_open_dati_motor_def",
                                     Bind(this, &TVC1FrameMain::BitBtn_open_dati_motor_defClick));
-  BitBtn_load_dati_motor = tool(Vc2Glyph::MotorLoad, L"BitBtn_load_dati_motor", [this](TObject* s) { MenuLoadMotor(s); });
-  BitBtn_salva_dati_motor = tool(Vc2Glyph::MotorSave, L"BitBtn_salva_dati_motor", [this](TObject* s) { MenuSaveMotor(s); });
+  BitBtn_load_dati_motor = tool(FrameGlyph::MotorLoad, L"BitBtn_load_dati_motor", [this](TObject* s) { MenuLoadMotor(s); });
+  BitBtn_salva_dati_motor = tool(FrameGlyph::MotorSave, L"BitBtn_salva_dati_motor", [this](TObject* s) { MenuSaveMotor(s); });
   BitBtn_salva_dati_drive->Enabled = false;
   BitBtn_salva_dati_motor->Enabled = false;
 
@@ -256,21 +254,21 @@ TVC1FrameMain::TVC1FrameMain(TComponent* AOwner)
   ToolBar_tools->Align = alNone;
   ToolBar_tools->Wrapable = false;
   ToolBar_tools->ButtonHeight = 28;
-  auto drive = [&](Vc2Glyph glyph, const wchar_t* name, void (TVC1FrameMain::*click)(TObject*)) {
-    TBitBtn* b = Vc2NewGlyphButton(this, ToolBar_tools, glyph, name);
+  auto drive = [&](FrameGlyph glyph, const wchar_t* name, void (TVC1FrameMain::*click)(TObject*)) {
+    TBitBtn* b = NewGlyphButton(this, ToolBar_tools, glyph, name);
     b->OnClick = Bind(this, click);
     return b;
   };
-  BitBtn_stato = drive(Vc2Glyph::State, L"BitBtn_stato", &TVC1FrameMain::BitBtn_statoClick);
-  BitBtn_oscx = drive(Vc2Glyph::Scope, L"BitBtn_oscx", &TVC1FrameMain::BitBtn_oscxClick);
+  BitBtn_stato = drive(FrameGlyph::State, L"BitBtn_stato", &TVC1FrameMain::BitBtn_statoClick);
+  BitBtn_oscx = drive(FrameGlyph::Scope, L"BitBtn_oscx", &TVC1FrameMain::BitBtn_oscxClick);
   BitBtn_oscx->Enabled = false;
-  BitBtn_oscx_open = drive(Vc2Glyph::ScopeOpen, L"BitBtn_oscx_open", &TVC1FrameMain::BitBtn_oscx_openClick);
-  Vc2NewToolSeparator(this, ToolBar_tools);
-  BitBtn_carica_default = drive(Vc2Glyph::SendDefault, L"BitBtn_carica_default", &TVC1FrameMain::BitBtn_carica_defaultClick);
-  BitBtn_invia = drive(Vc2Glyph::SendAll, L"BitBtn_invia", &TVC1FrameMain::BitBtn_inviaClick);
-  BitBtn_tar_sensor_pos = drive(Vc2Glyph::SensorTuning, L"BitBtn_tar_sensor_pos", &TVC1FrameMain::BitBtn_tar_sensor_posClick);
+  BitBtn_oscx_open = drive(FrameGlyph::ScopeOpen, L"BitBtn_oscx_open", &TVC1FrameMain::BitBtn_oscx_openClick);
+  NewToolSeparator(this, ToolBar_tools);
+  BitBtn_carica_default = drive(FrameGlyph::SendDefault, L"BitBtn_carica_default", &TVC1FrameMain::BitBtn_carica_defaultClick);
+  BitBtn_invia = drive(FrameGlyph::SendAll, L"BitBtn_invia", &TVC1FrameMain::BitBtn_inviaClick);
+  BitBtn_tar_sensor_pos = drive(FrameGlyph::SensorTuning, L"BitBtn_tar_sensor_pos", &TVC1FrameMain::BitBtn_tar_sensor_posClick);
   for (TBitBtn* b : {BitBtn_carica_default, BitBtn_invia, BitBtn_tar_sensor_pos}) b->Enabled = false;
-  Vc2NewToolSeparator(this, ToolBar_tools);
+  NewToolSeparator(this, ToolBar_tools);
   ToolBar_tools->SetBounds(0, 2, 6 * 28 + 2 * 8 + 2, 28);
   ToolBar_remoto_ctrl->Left = ToolBar_tools->Left() + ToolBar_tools->Width();
   LayoutRemoteToolbars();

@@ -14,8 +14,8 @@
 namespace {
 
 // A drive object of the identity and its read-back cell.
-Vc2WatchField Identity(std::size_t shown, std::size_t received) {
-  return Vc2Live(static_cast<uint32_t>(shown), 4, static_cast<uint32_t>(received));
+PageWatchField Identity(std::size_t shown, std::size_t received) {
+  return PageLive(static_cast<uint32_t>(shown), 4, static_cast<uint32_t>(received));
 }
 
 Vc1WatchList g_list{
@@ -52,16 +52,16 @@ void TVC1Frame_CanDS301::TakeTexts(bool all) {
 
 void TVC1Frame_CanDS301::LoadPage() {
   // The drive objects do not depend on the view.
-  Panel_can_device_type_dat->Caption = Vc2HexDword(Shown().DeviceType);
-  Panel_can_vendor_ID_dat->Caption = Vc2HexDword(Shown().VendorId);
+  Panel_can_device_type_dat->Caption = PageHexDword(Shown().DeviceType);
+  Panel_can_vendor_ID_dat->Caption = PageHexDword(Shown().VendorId);
   if (ViewIndex != 0) {
     for (TPanel* p : {Panel_can_product_code_dat, Panel_can_revision_number_dat, Panel_can_device_name_dat,
                       Panel_can_software_version_dat})
-      p->Caption = kVc2NoValue;
+      p->Caption = kPageNoValue;
     return;
   }
-  Panel_can_product_code_dat->Caption = Vc2HexDword(Shown().ProductCode);
-  Panel_can_revision_number_dat->Caption = Vc2HexDword(Shown().RevisionNumber);
+  Panel_can_product_code_dat->Caption = PageHexDword(Shown().ProductCode);
+  Panel_can_revision_number_dat->Caption = PageHexDword(Shown().RevisionNumber);
   ++TextDraws;
   Panel_can_device_name_dat->Caption = CiA301Text(reinterpret_cast<const uint8_t*>(Shown().DeviceName));
   ++TextDraws;
@@ -78,7 +78,7 @@ void TVC1Frame_CanDS301::TextsPage() {
   ShowParamLabel(Shown().SoftwareVersion, Panel_can_software_version, ViewIndex);
 }
 
-void TVC1Frame_CanDS301::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC1Frame_CanDS301::PageRefresh(const PageRefreshGate& gate) {
   // Nothing here goes to hyphens when the link drops: the last values stay.
   if (!gate.linkNormal) return;
   for (uint16_t i = 0; i < g_list.Count(); ++i) {
@@ -101,12 +101,12 @@ void TVC1Frame_CanDS301::ResolveLists() {
   if (CanOpenControl()) g_list.Resolve();
 }
 
-void TVC1Frame_CanDS301::BuildCycle(Vc2RequestCycle& cycle) {
+void TVC1Frame_CanDS301::BuildCycle(PageRequestCycle& cycle) {
   if (CanOpenControl()) cycle.List(g_list);
 }
 
 namespace VC1Frm_CanDS301 {
-Vc2WatchList& List() { return g_list; }
+PageWatchList& List() { return g_list; }
 }  // namespace VC1Frm_CanDS301
 
 VC1_PAGE_CALLBACKS(VC1Frm_CanDS301, g_unit)

@@ -16,12 +16,12 @@ class TVC1Frame_CanDS301 : public TVC1PageFrame, public CiA301IdentityRows {
 
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   void TimerPage() override;
   uint32_t ReadInterval() const override { return kRoundMs; }
   static constexpr uint32_t kRoundMs = 200;
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
  private:
   // Takes the texts of blocks 4 and 5 when they changed; all: show both.
@@ -30,9 +30,9 @@ class TVC1Frame_CanDS301 : public TVC1PageFrame, public CiA301IdentityRows {
 };
 
 namespace VC1Frm_CanDS301 {
-Vc2PageUnit& Unit();
-Vc2WatchList& List();
+PageUnit& Unit();
+PageWatchList& List();
 }  // namespace VC1Frm_CanDS301
 inline TVC1Frame_CanDS301* VC1Frame_CanDS301(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_CanDS301>(VC1Frm_CanDS301::Unit(), view);
+  return PageInstance<TVC1Frame_CanDS301>(VC1Frm_CanDS301::Unit(), view);
 }

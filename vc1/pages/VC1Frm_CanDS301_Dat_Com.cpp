@@ -27,7 +27,7 @@ const LangText4 kStoreStopped = {{L"La memorizzazione del drive non è terminata
 
 constexpr uint16_t kBusyFlag = 0x08;  // status flag bit 3: the drive is busy storing
 
-Vc1WatchList g_list{Vc2Live(static_cast<uint32_t>(offsetof(Vc1BusObjects, Identity.CobIdSync)), 4,
+Vc1WatchList g_list{PageLive(static_cast<uint32_t>(offsetof(Vc1BusObjects, Identity.CobIdSync)), 4,
                             static_cast<uint32_t>(offsetof(Vc1BusObjects, IdentityReadBack.CobIdSync))),
                     Vc1Img(Vc1Fields::kGuardTime),
                     Vc1Img(Vc1Fields::kLifeTimeFactor),
@@ -121,10 +121,10 @@ void TVC1Frame_CanDS301_Dat_Com::RepaintGrid() {
 }
 
 void TVC1Frame_CanDS301_Dat_Com::LoadPage() {
-  Panel_can_cob_id_sync_dat->Caption = Vc2HexDword(_VC1.Bus.Identity.CobIdSync);
-  Panel_can_COB_ID_emergency_dat->Caption = Vc2HexDword(*Field<uint32_t>(Vc1Fields::kCobIdEmergency));
-  Panel_sdo_cob_id_client_dat->Caption = Vc2HexDword(*Field<uint32_t>(Vc1Fields::kSdoClientToServer));
-  Panel_sdo_cob_id_Server_dat->Caption = Vc2HexDword(*Field<uint32_t>(Vc1Fields::kSdoServerToClient));
+  Panel_can_cob_id_sync_dat->Caption = PageHexDword(_VC1.Bus.Identity.CobIdSync);
+  Panel_can_COB_ID_emergency_dat->Caption = PageHexDword(*Field<uint32_t>(Vc1Fields::kCobIdEmergency));
+  Panel_sdo_cob_id_client_dat->Caption = PageHexDword(*Field<uint32_t>(Vc1Fields::kSdoClientToServer));
+  Panel_sdo_cob_id_Server_dat->Caption = PageHexDword(*Field<uint32_t>(Vc1Fields::kSdoServerToClient));
   if (ViewIndex != 0) {
     for (int i = 0; i < 3; ++i) Button(i)->Enabled = false;
   } else {
@@ -211,7 +211,7 @@ void TVC1Frame_CanDS301_Dat_Com::TimerPage() {
   StoreStep(now);
 }
 
-void TVC1Frame_CanDS301_Dat_Com::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC1Frame_CanDS301_Dat_Com::PageRefresh(const PageRefreshGate& gate) {
   // Guard time and life time factor follow the drive under the pattern's
   // gate; the COB-IDs whenever the link reads.
   TVC1PageFrame::PageRefresh(gate);
@@ -230,12 +230,12 @@ void TVC1Frame_CanDS301_Dat_Com::ResolveLists() {
   if (CanOpenControl()) g_list.Resolve();
 }
 
-void TVC1Frame_CanDS301_Dat_Com::BuildCycle(Vc2RequestCycle& cycle) {
+void TVC1Frame_CanDS301_Dat_Com::BuildCycle(PageRequestCycle& cycle) {
   if (CanOpenControl()) cycle.List(g_list);
 }
 
 namespace VC1Frm_CanDS301_Dat_Com {
-Vc2WatchList& List() { return g_list; }
+PageWatchList& List() { return g_list; }
 }  // namespace VC1Frm_CanDS301_Dat_Com
 
 VC1_PAGE_CALLBACKS(VC1Frm_CanDS301_Dat_Com, g_unit)

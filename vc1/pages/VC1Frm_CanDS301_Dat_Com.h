@@ -56,9 +56,9 @@ class TVC1Frame_CanDS301_Dat_Com : public TVC1PageFrame {
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
   void TimerPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
  private:
   void Save(int record);
@@ -73,9 +73,9 @@ class TVC1Frame_CanDS301_Dat_Com : public TVC1PageFrame {
 };
 
 namespace VC1Frm_CanDS301_Dat_Com {
-Vc2PageUnit& Unit();
-Vc2WatchList& List();
+PageUnit& Unit();
+PageWatchList& List();
 }  // namespace VC1Frm_CanDS301_Dat_Com
 inline TVC1Frame_CanDS301_Dat_Com* VC1Frame_CanDS301_Dat_Com(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_CanDS301_Dat_Com>(VC1Frm_CanDS301_Dat_Com::Unit(), view);
+  return PageInstance<TVC1Frame_CanDS301_Dat_Com>(VC1Frm_CanDS301_Dat_Com::Unit(), view);
 }

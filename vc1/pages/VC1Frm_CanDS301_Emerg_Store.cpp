@@ -23,10 +23,10 @@ UnicodeString Vc1AlarmOfCode(uint32_t code) {
   return alarm < 0 ? UnicodeString() : UnicodeString(Vc1AlarmName(static_cast<unsigned>(alarm), UiLang()));
 }
 
-Vc1WatchList g_list{Vc1Img(Vc1Fields::kErrorRegister), Vc1Img(Vc1Fields::kErrorCount), Vc2Img(kEntries, 4),
-                    Vc2Img(kEntries + 4, 4),           Vc2Img(kEntries + 8, 4),        Vc2Img(kEntries + 12, 4),
-                    Vc2Img(kEntries + 16, 4),          Vc2Img(kEntries + 20, 4),       Vc2Img(kEntries + 24, 4),
-                    Vc2Img(kEntries + 28, 4)};
+Vc1WatchList g_list{Vc1Img(Vc1Fields::kErrorRegister), Vc1Img(Vc1Fields::kErrorCount), PageImg(kEntries, 4),
+                    PageImg(kEntries + 4, 4),           PageImg(kEntries + 8, 4),        PageImg(kEntries + 12, 4),
+                    PageImg(kEntries + 16, 4),          PageImg(kEntries + 20, 4),       PageImg(kEntries + 24, 4),
+                    PageImg(kEntries + 28, 4)};
 
 Vc1PageUnit g_unit{"VC1Frm_CanDS301_Emerg_Store", Vc1MakeFrame<TVC1Frame_CanDS301_Emerg_Store>, {&g_list}};
 
@@ -77,8 +77,8 @@ void TVC1Frame_CanDS301_Emerg_Store::RepaintGrid() {
 void TVC1Frame_CanDS301_Emerg_Store::LoadPage() {
   RepaintGrid();
   if (ViewIndex != 0) {
-    Panel_can_error_register_dat->Caption = kVc2NoValue;
-    Panel_can_number_errors_dat->Caption = kVc2NoValue;
+    Panel_can_error_register_dat->Caption = kPageNoValue;
+    Panel_can_number_errors_dat->Caption = kPageNoValue;
     BitBtn_canc_mem_alarm->Enabled = false;
     return;
   }
@@ -115,7 +115,7 @@ void TVC1Frame_CanDS301_Emerg_Store::BitBtn_canc_mem_alarmClick(TObject*) {
   Send(count);
 }
 
-void TVC1Frame_CanDS301_Emerg_Store::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC1Frame_CanDS301_Emerg_Store::PageRefresh(const PageRefreshGate& gate) {
   if (!gate.linkNormal) return;
   uint8_t* entries = Image() + kEntries;
   bool changed = false;
@@ -139,12 +139,12 @@ void TVC1Frame_CanDS301_Emerg_Store::ResolveLists() {
   if (CanOpenControl()) g_list.Resolve();
 }
 
-void TVC1Frame_CanDS301_Emerg_Store::BuildCycle(Vc2RequestCycle& cycle) {
+void TVC1Frame_CanDS301_Emerg_Store::BuildCycle(PageRequestCycle& cycle) {
   if (CanOpenControl()) cycle.List(g_list);
 }
 
 namespace VC1Frm_CanDS301_Emerg_Store {
-Vc2WatchList& List() { return g_list; }
+PageWatchList& List() { return g_list; }
 }  // namespace VC1Frm_CanDS301_Emerg_Store
 
 VC1_PAGE_CALLBACKS(VC1Frm_CanDS301_Emerg_Store, g_unit)

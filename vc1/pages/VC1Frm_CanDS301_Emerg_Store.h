@@ -32,18 +32,18 @@ class TVC1Frame_CanDS301_Emerg_Store : public TVC1PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
  private:
   void RepaintGrid();
 };
 
 namespace VC1Frm_CanDS301_Emerg_Store {
-Vc2PageUnit& Unit();
-Vc2WatchList& List();
+PageUnit& Unit();
+PageWatchList& List();
 }  // namespace VC1Frm_CanDS301_Emerg_Store
 inline TVC1Frame_CanDS301_Emerg_Store* VC1Frame_CanDS301_Emerg_Store(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_CanDS301_Emerg_Store>(VC1Frm_CanDS301_Emerg_Store::Unit(), view);
+  return PageInstance<TVC1Frame_CanDS301_Emerg_Store>(VC1Frm_CanDS301_Emerg_Store::Unit(), view);
 }

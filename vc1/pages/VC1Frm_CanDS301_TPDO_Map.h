@@ -9,10 +9,10 @@ class TVC1Frame_CanDS301_TPDO_Map : public TVC1PdoMapFrame {
 };
 
 namespace VC1Frm_CanDS301_TPDO_Map {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 // The list of PDO k (0..3).
-Vc2WatchList& List(int k);
+PageWatchList& List(int k);
 }  // namespace VC1Frm_CanDS301_TPDO_Map
 inline TVC1Frame_CanDS301_TPDO_Map* VC1Frame_CanDS301_TPDO_Map(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_CanDS301_TPDO_Map>(VC1Frm_CanDS301_TPDO_Map::Unit(), view);
+  return PageInstance<TVC1Frame_CanDS301_TPDO_Map>(VC1Frm_CanDS301_TPDO_Map::Unit(), view);
 }

@@ -20,7 +20,7 @@ constexpr const wchar_t* kHyphens = L"----";
 // 6061h is read back into its own drive object; the page keeps the value
 // it last showed.
 constexpr uint32_t kDisplay = static_cast<uint32_t>(offsetof(Vc1BusObjects, ModesOfOperationDisplay));
-Vc1WatchList g_watch{Vc2Live(kDisplay, 1, kDisplay)};
+Vc1WatchList g_watch{PageLive(kDisplay, 1, kDisplay)};
 Vc1PageUnit g_unit{"VC1Frm_CanDS402_Ctrl", Vc1MakeFrame<TVC1Frame_CanDS402_Ctrl>, {&g_watch}};
 
 bool CanOpenControl() { return kVc1PageLine.bus() == 2; }
@@ -35,7 +35,7 @@ Words StatusWords() {
   return {_VC1.Status.ValueA, _VC1.Status.ValueB, static_cast<int8_t>(_VC1.Status.Word2 >> 8)};
 }
 
-TGroupBox* NewWordGroup(TVC2PageFrame* f, TWinControl* parent, TImage*& image) {
+TGroupBox* NewWordGroup(TPageFrame* f, TWinControl* parent, TImage*& image) {
   TGroupBox* g = f->NewTitleGroup(parent, 13, alLeft, 0);
   g->Width = 250;
   image = new TImage(f);
@@ -136,7 +136,7 @@ void TVC1Frame_CanDS402_Ctrl::ComboBox_modes_of_operationChange(TObject*) {
   redraw_ = true;
 }
 
-void TVC1Frame_CanDS402_Ctrl::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC1Frame_CanDS402_Ctrl::PageRefresh(const PageRefreshGate& gate) {
   if (ViewIndex != 0) return;
   if (!gate.linkNormal) {
     if (!wasOnline_) return;
@@ -164,8 +164,8 @@ void TVC1Frame_CanDS402_Ctrl::PageRefresh(const Vc2RefreshGate& gate) {
     shownStatus_ = w.status;
     shownControl_ = w.control;
     DrawTables(w.control, w.status, LinkFlag());
-    Panel_status_word_dat->Caption = Vc2HexWord(w.status);
-    Panel_control_word_dat->Caption = Vc2HexWord(w.control);
+    Panel_status_word_dat->Caption = PageHexWord(w.status);
+    Panel_control_word_dat->Caption = PageHexWord(w.control);
   }
   redraw_ = false;
 }
@@ -174,7 +174,7 @@ void TVC1Frame_CanDS402_Ctrl::ResolveLists() {
   if (CanOpenControl()) g_watch.Resolve();
 }
 
-void TVC1Frame_CanDS402_Ctrl::BuildCycle(Vc2RequestCycle& cycle) {
+void TVC1Frame_CanDS402_Ctrl::BuildCycle(PageRequestCycle& cycle) {
   if (CanOpenControl()) cycle.List(g_watch);
 }
 

@@ -33,9 +33,9 @@ class TVC1Frame_CanDS402_Ctrl : public TVC1PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
  private:
   int8_t* Mode() const { return Field<int8_t>(Vc1Fields::kModesOfOperation); }
@@ -51,8 +51,8 @@ class TVC1Frame_CanDS402_Ctrl : public TVC1PageFrame {
 };
 
 namespace VC1Frm_CanDS402_Ctrl {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace VC1Frm_CanDS402_Ctrl
 inline TVC1Frame_CanDS402_Ctrl* VC1Frame_CanDS402_Ctrl(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_CanDS402_Ctrl>(VC1Frm_CanDS402_Ctrl::Unit(), view);
+  return PageInstance<TVC1Frame_CanDS402_Ctrl>(VC1Frm_CanDS402_Ctrl::Unit(), view);
 }

@@ -101,7 +101,7 @@ void TVC1Frame_CanDS402_Ctrl_Var::ResolveLists() {
   if (CanOpenControl()) g_list.Resolve();
 }
 
-void TVC1Frame_CanDS402_Ctrl_Var::BuildCycle(Vc2RequestCycle& cycle) {
+void TVC1Frame_CanDS402_Ctrl_Var::BuildCycle(PageRequestCycle& cycle) {
   if (CanOpenControl()) cycle.List(g_list);
 }
 

@@ -32,12 +32,12 @@ class TVC1Frame_CanDS402_Ctrl_Var : public TVC1PageFrame {
   void CreateEditors() override;
   void TextsPage() override;
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 };
 
 namespace VC1Frm_CanDS402_Ctrl_Var {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace VC1Frm_CanDS402_Ctrl_Var
 inline TVC1Frame_CanDS402_Ctrl_Var* VC1Frame_CanDS402_Ctrl_Var(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_CanDS402_Ctrl_Var>(VC1Frm_CanDS402_Ctrl_Var::Unit(), view);
+  return PageInstance<TVC1Frame_CanDS402_Ctrl_Var>(VC1Frm_CanDS402_Ctrl_Var::Unit(), view);
 }

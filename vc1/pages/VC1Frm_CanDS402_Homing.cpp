@@ -71,7 +71,7 @@ void TVC1Frame_CanDS402_Homing::ComboBox_hp_homing_methodChange(TObject*) {
   SendIfLive(kHomingMethod_2184.offset);
 }
 
-void TVC1Frame_CanDS402_Homing::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC1Frame_CanDS402_Homing::PageRefresh(const PageRefreshGate& gate) {
   if (ViewIndex == 0 && gate.params) {
     int8_t* method = Field<int8_t>(kHomingMethod_2184);
     if (const void* rb = ReadBack(method); rb && *static_cast<const int8_t*>(rb) != *method) {
@@ -79,12 +79,12 @@ void TVC1Frame_CanDS402_Homing::PageRefresh(const Vc2RefreshGate& gate) {
       Vc1SelectHomingItem(ComboBox_hp_homing_method, *method);
     }
   }
-  TVC2PageFrame::PageRefresh(gate);
+  TPageFrame::PageRefresh(gate);
   if (ViewIndex == 0) values_.Sync(*this);
 }
 
 namespace VC1Frm_CanDS402_Homing {
-Vc2WatchList& List() { return g_watch; }
+PageWatchList& List() { return g_watch; }
 }  // namespace VC1Frm_CanDS402_Homing
 
 VC1_PAGE_CALLBACKS(VC1Frm_CanDS402_Homing, g_unit)

@@ -26,16 +26,16 @@ class TVC1Frame_CanDS402_Homing : public TVC1PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
  private:
   Vc1ValueRows values_;
 };
 
 namespace VC1Frm_CanDS402_Homing {
-Vc2PageUnit& Unit();
-Vc2WatchList& List();
+PageUnit& Unit();
+PageWatchList& List();
 }  // namespace VC1Frm_CanDS402_Homing
 inline TVC1Frame_CanDS402_Homing* VC1Frame_CanDS402_Homing(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_CanDS402_Homing>(VC1Frm_CanDS402_Homing::Unit(), view);
+  return PageInstance<TVC1Frame_CanDS402_Homing>(VC1Frm_CanDS402_Homing::Unit(), view);
 }

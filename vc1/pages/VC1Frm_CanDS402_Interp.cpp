@@ -42,13 +42,13 @@ void TVC1Frame_CanDS402_Interp::TextsPage() {
   values_.Texts(ViewIndex);
 }
 
-void TVC1Frame_CanDS402_Interp::PageRefresh(const Vc2RefreshGate& gate) {
-  TVC2PageFrame::PageRefresh(gate);
+void TVC1Frame_CanDS402_Interp::PageRefresh(const PageRefreshGate& gate) {
+  TPageFrame::PageRefresh(gate);
   if (ViewIndex == 0) values_.Sync(*this);
 }
 
 namespace VC1Frm_CanDS402_Interp {
-Vc2WatchList& List() { return g_watch; }
+PageWatchList& List() { return g_watch; }
 }  // namespace VC1Frm_CanDS402_Interp
 
 VC1_PAGE_CALLBACKS(VC1Frm_CanDS402_Interp, g_unit)

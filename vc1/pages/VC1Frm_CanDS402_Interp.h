@@ -27,16 +27,16 @@ class TVC1Frame_CanDS402_Interp : public TVC1PageFrame {
 
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
  private:
   Vc1ValueRows values_;
 };
 
 namespace VC1Frm_CanDS402_Interp {
-Vc2PageUnit& Unit();
-Vc2WatchList& List();
+PageUnit& Unit();
+PageWatchList& List();
 }  // namespace VC1Frm_CanDS402_Interp
 inline TVC1Frame_CanDS402_Interp* VC1Frame_CanDS402_Interp(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_CanDS402_Interp>(VC1Frm_CanDS402_Interp::Unit(), view);
+  return PageInstance<TVC1Frame_CanDS402_Interp>(VC1Frm_CanDS402_Interp::Unit(), view);
 }

@@ -68,13 +68,13 @@ void TVC1Frame_CanDS402_Pos_Crtl::TextsPage() {
   values_.Texts(ViewIndex);
 }
 
-void TVC1Frame_CanDS402_Pos_Crtl::PageRefresh(const Vc2RefreshGate& gate) {
-  TVC2PageFrame::PageRefresh(gate);
+void TVC1Frame_CanDS402_Pos_Crtl::PageRefresh(const PageRefreshGate& gate) {
+  TPageFrame::PageRefresh(gate);
   if (ViewIndex == 0) values_.Sync(*this);
 }
 
 namespace VC1Frm_CanDS402_Pos_Crtl {
-Vc2WatchList& List() { return g_watch; }
+PageWatchList& List() { return g_watch; }
 }  // namespace VC1Frm_CanDS402_Pos_Crtl
 
 VC1_PAGE_CALLBACKS(VC1Frm_CanDS402_Pos_Crtl, g_unit)

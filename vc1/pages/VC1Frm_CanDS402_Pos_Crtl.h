@@ -29,22 +29,22 @@ class TVC1Frame_CanDS402_Pos_Crtl : public TVC1PageFrame {
   TCheckBox* CheckBox_pos_torque_limit;
   TPanel* Panel_pos_torque_limit;
   TPanel* Panel_posflg_torque_lim;
-  Vc2FlagBit* PosLimit = nullptr;
-  Vc2FlagBit* TorqueLimit = nullptr;
+  PageFlagBit* PosLimit = nullptr;
+  PageFlagBit* TorqueLimit = nullptr;
 
   void CreateEditors() override;
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
  private:
   Vc1ValueRows values_;
 };
 
 namespace VC1Frm_CanDS402_Pos_Crtl {
-Vc2PageUnit& Unit();
-Vc2WatchList& List();
+PageUnit& Unit();
+PageWatchList& List();
 }  // namespace VC1Frm_CanDS402_Pos_Crtl
 inline TVC1Frame_CanDS402_Pos_Crtl* VC1Frame_CanDS402_Pos_Crtl(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_CanDS402_Pos_Crtl>(VC1Frm_CanDS402_Pos_Crtl::Unit(), view);
+  return PageInstance<TVC1Frame_CanDS402_Pos_Crtl>(VC1Frm_CanDS402_Pos_Crtl::Unit(), view);
 }

@@ -17,7 +17,7 @@ TVC1Frame_CanDS402_Pos_In1_Tac::TVC1Frame_CanDS402_Pos_In1_Tac(TComponent* owner
     : TVC1PosInputFrame(owner, view, kConfig) {}
 
 namespace VC1Frm_CanDS402_Pos_In1_Tac {
-Vc2WatchList& List() { return g_watch; }
+PageWatchList& List() { return g_watch; }
 }  // namespace VC1Frm_CanDS402_Pos_In1_Tac
 
 VC1_PAGE_CALLBACKS(VC1Frm_CanDS402_Pos_In1_Tac, g_unit)

@@ -8,9 +8,9 @@ class TVC1Frame_CanDS402_Pos_In1_Tac : public TVC1PosInputFrame {
 };
 
 namespace VC1Frm_CanDS402_Pos_In1_Tac {
-Vc2PageUnit& Unit();
-Vc2WatchList& List();
+PageUnit& Unit();
+PageWatchList& List();
 }  // namespace VC1Frm_CanDS402_Pos_In1_Tac
 inline TVC1Frame_CanDS402_Pos_In1_Tac* VC1Frame_CanDS402_Pos_In1_Tac(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_CanDS402_Pos_In1_Tac>(VC1Frm_CanDS402_Pos_In1_Tac::Unit(), view);
+  return PageInstance<TVC1Frame_CanDS402_Pos_In1_Tac>(VC1Frm_CanDS402_Pos_In1_Tac::Unit(), view);
 }

@@ -92,7 +92,7 @@ void TVC1Frame_CanDS402_Position::CreateEditors() {
   AddEditor<uint32_t>(FlowPanel_pos_jerk, kJerk_2256, 0, 1, 2147483647.0, 0);
   AddEditor<uint16_t>(FlowPanel_pos_time_smooth, kTime, 0, 1, 65535, 0);
   // Its own bit of the shared byte; the refresh takes the whole byte.
-  Rounding = AddControl(std::make_unique<Vc2FlagBit>(this, Vc1PositionFlagConfig(Vc1PositionFlag::Cia402Rounding),
+  Rounding = AddControl(std::make_unique<PageFlagBit>(this, Vc1PositionFlagConfig(Vc1PositionFlag::Cia402Rounding),
                                                      ComboBox_pos_jerk_time, nullptr, nullptr,
                                                      Panel_flgx_pos_jerk_time, Panel_rounding_mode));
 }
@@ -136,14 +136,14 @@ void TVC1Frame_CanDS402_Position::ComboBox_pos_type_profiloChange(TObject*) {
 
 void TVC1Frame_CanDS402_Position::TabSheet_pos_datShow(TObject*) {
   if (!Ready()) return;
-  Vc2PageUnit* unit = Unit();
+  PageUnit* unit = Unit();
   const uint8_t ready = unit ? unit->PageReady : 1;
   if (unit) unit->PageReady = 0;
   for (const auto& e : Editors()) e->ShowValue();
   if (unit) unit->PageReady = ready;
 }
 
-void TVC1Frame_CanDS402_Position::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC1Frame_CanDS402_Position::PageRefresh(const PageRefreshGate& gate) {
   if (ViewIndex == 0 && gate.params) {
     if (const void* rb = ReadBack(Field<int16_t>(kMotionProfileType))) {
       int16_t fresh;
@@ -154,7 +154,7 @@ void TVC1Frame_CanDS402_Position::PageRefresh(const Vc2RefreshGate& gate) {
       }
     }
   }
-  TVC2PageFrame::PageRefresh(gate);
+  TPageFrame::PageRefresh(gate);
   if (ViewIndex == 0) values_.Sync(*this);
 }
 
@@ -163,7 +163,7 @@ void TVC1Frame_CanDS402_Position::ResolveLists() {
   g_data.Resolve();
 }
 
-Vc2WatchList* TVC1Frame_CanDS402_Position::PolledList() {
+PageWatchList* TVC1Frame_CanDS402_Position::PolledList() {
   switch (PageControl_pos_control->GetTabIndex()) {
     case 0: return &g_position;
     case 1: return &g_data;
@@ -172,7 +172,7 @@ Vc2WatchList* TVC1Frame_CanDS402_Position::PolledList() {
 }
 
 namespace VC1Frm_CanDS402_Position {
-Vc2WatchList& List(unsigned tab) { return tab == 1 ? g_data : g_position; }
+PageWatchList& List(unsigned tab) { return tab == 1 ? g_data : g_position; }
 }  // namespace VC1Frm_CanDS402_Position
 
 VC1_PAGE_CALLBACKS(VC1Frm_CanDS402_Position, g_unit)

@@ -31,7 +31,7 @@ class TVC1Frame_CanDS402_Position : public TVC1PageFrame, public PositionRoundin
   TPanel* Panel_pos_mis_dat;
   TPanel* Panel_pos_error_str;
   TPanel* Panel_pos_error_dat;
-  Vc2FlagBit* Rounding = nullptr;
+  PageFlagBit* Rounding = nullptr;
 
   void ComboBox_pos_type_profiloChange(TObject*);
   void TabSheet_pos_datShow(TObject*);
@@ -40,9 +40,9 @@ class TVC1Frame_CanDS402_Position : public TVC1PageFrame, public PositionRoundin
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   void ResolveLists() override;
-  Vc2WatchList* PolledList() override;
+  PageWatchList* PolledList() override;
 
  private:
   void ShowProfile();
@@ -50,10 +50,10 @@ class TVC1Frame_CanDS402_Position : public TVC1PageFrame, public PositionRoundin
 };
 
 namespace VC1Frm_CanDS402_Position {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 // 0 the position tab's list, 1 the data tab's.
-Vc2WatchList& List(unsigned tab);
+PageWatchList& List(unsigned tab);
 }  // namespace VC1Frm_CanDS402_Position
 inline TVC1Frame_CanDS402_Position* VC1Frame_CanDS402_Position(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_CanDS402_Position>(VC1Frm_CanDS402_Position::Unit(), view);
+  return PageInstance<TVC1Frame_CanDS402_Position>(VC1Frm_CanDS402_Position::Unit(), view);
 }

@@ -77,12 +77,12 @@ void TVC1Frame_CanDS402_Profile_Vel::CreateEditors() {
   MemoVelocityError = AddEditor<uint32_t>(FlowPanel_vel_fault_win, F::kVelocityError, 0, 0, 2147483647.0, 0);
   MemoVelocityErrorTime = AddEditor<uint16_t>(FlowPanel_vel_fault_time, F::kVelocityErrorTime, 0, 1, 60000, 0);
   // Bit 0 enables the supervision; the drive's word is followed whole.
-  Vc2FlagBit::Config c;
+  PageFlagBit::Config c;
   c.offset = F::kManufacturerObject.offset;
   c.size = 2;
   c.bit = 0;
   c.hexDigits = 4;
-  VelocityErrorEnable = AddControl(std::make_unique<Vc2FlagBit>(this, c, nullptr, CheckBox_enable_error_vel,
+  VelocityErrorEnable = AddControl(std::make_unique<PageFlagBit>(this, c, nullptr, CheckBox_enable_error_vel,
                                                                 Panel_enable_error_vel_on_off, Panel_varflg));
 }
 

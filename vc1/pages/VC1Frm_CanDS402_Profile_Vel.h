@@ -7,7 +7,7 @@
 // every tab.
 #pragma once
 #include "vc1/pages/Vc1VelocityFrame.h"
-#include "vc2/pages/Vc2FlagBit.h"
+#include "pages/FlagBit.h"
 
 class TVC1Frame_CanDS402_Profile_Vel : public TVC1VelocityFrame {
  public:
@@ -42,15 +42,15 @@ class TVC1Frame_CanDS402_Profile_Vel : public TVC1VelocityFrame {
   MemoUpDwx<uint32_t>* MemoAcceleration = nullptr;
   MemoUpDwx<uint32_t>* MemoVelocityError = nullptr;
   MemoUpDwx<uint16_t>* MemoVelocityErrorTime = nullptr;
-  Vc2FlagBit* VelocityErrorEnable = nullptr;
+  PageFlagBit* VelocityErrorEnable = nullptr;
 
   void CreateEditors() override;
   void TextsPage() override;
 };
 
 namespace VC1Frm_CanDS402_Profile_Vel {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace VC1Frm_CanDS402_Profile_Vel
 inline TVC1Frame_CanDS402_Profile_Vel* VC1Frame_CanDS402_Profile_Vel(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_CanDS402_Profile_Vel>(VC1Frm_CanDS402_Profile_Vel::Unit(), view);
+  return PageInstance<TVC1Frame_CanDS402_Profile_Vel>(VC1Frm_CanDS402_Profile_Vel::Unit(), view);
 }

@@ -55,8 +55,8 @@ void TVC1Frame_CanDS402_Torque::TextsPage() {
   ShowParamLabel(Field<int16_t>(kTorqueActualValue), Panel_torque_actual_value_str, ViewIndex);
 }
 
-void TVC1Frame_CanDS402_Torque::PageRefresh(const Vc2RefreshGate& gate) {
-  TVC2PageFrame::PageRefresh(gate);
+void TVC1Frame_CanDS402_Torque::PageRefresh(const PageRefreshGate& gate) {
+  TPageFrame::PageRefresh(gate);
   if (!gate.linkNormal) return;
   void* actual = kVc1PageLine.image(0) + kTorqueActualValue.offset;
   if (const void* rb = ReadBack(actual)) SyncShowSigned(actual, rb, Panel_prf_torque_actual_value_dat, 2);
@@ -66,7 +66,7 @@ void TVC1Frame_CanDS402_Torque::ResolveLists() {
   if (CanOpenControl()) g_list.Resolve();
 }
 
-void TVC1Frame_CanDS402_Torque::BuildCycle(Vc2RequestCycle& cycle) {
+void TVC1Frame_CanDS402_Torque::BuildCycle(PageRequestCycle& cycle) {
   if (CanOpenControl()) cycle.List(g_list);
 }
 

@@ -24,14 +24,14 @@ class TVC1Frame_CanDS402_Torque : public TVC1PageFrame {
   void CreateEditors() override;
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 };
 
 namespace VC1Frm_CanDS402_Torque {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC1Frame_CanDS402_Torque* VC1Frame_CanDS402_Torque(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_CanDS402_Torque>(VC1Frm_CanDS402_Torque::Unit(), view);
+  return PageInstance<TVC1Frame_CanDS402_Torque>(VC1Frm_CanDS402_Torque::Unit(), view);
 }

@@ -34,8 +34,8 @@ class TVC1Frame_CanDS402_Velocity_Mode : public TVC1VelocityFrame {
 };
 
 namespace VC1Frm_CanDS402_Velocity_Mode {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace VC1Frm_CanDS402_Velocity_Mode
 inline TVC1Frame_CanDS402_Velocity_Mode* VC1Frame_CanDS402_Velocity_Mode(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_CanDS402_Velocity_Mode>(VC1Frm_CanDS402_Velocity_Mode::Unit(), view);
+  return PageInstance<TVC1Frame_CanDS402_Velocity_Mode>(VC1Frm_CanDS402_Velocity_Mode::Unit(), view);
 }

@@ -13,7 +13,7 @@ constexpr Vc1InputPageConfig kConfig{F::kInputSettings, 2, 0, 1, 2, 3, 4, 5, 6, 
 const LangText4 kDigitalInputs = {{L"Input digitali", L"Input digitali", L"Input digitali", L"Input digitali"}};
 
 // Each drive object is read back into its own cell.
-Vc2WatchField Object(const Vc1BusField& f) { return Vc2Live(f.offset, f.size, f.offset); }
+PageWatchField Object(const Vc1BusField& f) { return PageLive(f.offset, f.size, f.offset); }
 
 Vc1WatchList g_list{Vc1Img(F::kDigitalInputs), Vc1Img(F::kInputSettings), Object(F::kCanLatchedInitialPosition),
                     Object(F::kCanLatchedFinalPosition), Object(F::kCanLatchedDeltaPosition)};
@@ -38,7 +38,7 @@ TVC1Frame_CanDS402_input::TVC1Frame_CanDS402_input(TComponent* owner, uint8_t vi
   Panel_input_5->Visible = false;
   Panel_can_digital_inputs_str = NewRowPanel(GroupBox_input_digitali, 28);
   Panel_can_digital_inputs_dat = NewValuePanel(this, Panel_can_digital_inputs_str, 110);
-  AddLiveDisplay(Panel_can_digital_inputs_dat, Vc1Img(F::kDigitalInputs), Vc2Show::Hex);
+  AddLiveDisplay(Panel_can_digital_inputs_dat, Vc1Img(F::kDigitalInputs), PageShow::Hex);
 }
 
 void TVC1Frame_CanDS402_input::AddLatchedPanels() {
@@ -71,12 +71,12 @@ void TVC1Frame_CanDS402_input::ResolveLists() {
   if (CanOpenControl()) g_list.Resolve();
 }
 
-void TVC1Frame_CanDS402_input::BuildCycle(Vc2RequestCycle& cycle) {
+void TVC1Frame_CanDS402_input::BuildCycle(PageRequestCycle& cycle) {
   if (CanOpenControl()) cycle.List(g_list);
 }
 
 namespace VC1Frm_CanDS402_input {
-Vc2WatchList& List() { return g_list; }
+PageWatchList& List() { return g_list; }
 }  // namespace VC1Frm_CanDS402_input
 
 VC1_PAGE_CALLBACKS(VC1Frm_CanDS402_input, g_unit)

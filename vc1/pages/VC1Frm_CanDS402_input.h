@@ -14,7 +14,7 @@ class TVC1Frame_CanDS402_input : public TVC1InputFrame {
 
   void TextsPage() override;
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
  protected:
   void AddLatchedPanels() override;
@@ -22,9 +22,9 @@ class TVC1Frame_CanDS402_input : public TVC1InputFrame {
 };
 
 namespace VC1Frm_CanDS402_input {
-Vc2PageUnit& Unit();
-Vc2WatchList& List();
+PageUnit& Unit();
+PageWatchList& List();
 }  // namespace VC1Frm_CanDS402_input
 inline TVC1Frame_CanDS402_input* VC1Frame_CanDS402_input(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_CanDS402_input>(VC1Frm_CanDS402_input::Unit(), view);
+  return PageInstance<TVC1Frame_CanDS402_input>(VC1Frm_CanDS402_input::Unit(), view);
 }

@@ -45,7 +45,7 @@ void TVC1Frame_CanDS402_stm::TextsPage() {
 }
 
 void TVC1Frame_CanDS402_stm::LoadExtra() {
-  Panel_can_error_code_dat->Caption = Vc2HexWord(*Field<uint16_t>(Vc1Fields::kErrorCode.offset));
+  Panel_can_error_code_dat->Caption = PageHexWord(*Field<uint16_t>(Vc1Fields::kErrorCode.offset));
 }
 
 void TVC1Frame_CanDS402_stm::RefreshExtra() {
@@ -53,13 +53,13 @@ void TVC1Frame_CanDS402_stm::RefreshExtra() {
   SyncShowHex(code, ReadBack(code), Panel_can_error_code_dat, 2);
 }
 
-void TVC1Frame_CanDS402_stm::BlankExtra() { Panel_can_error_code_dat->Caption = kVc2NoValue; }
+void TVC1Frame_CanDS402_stm::BlankExtra() { Panel_can_error_code_dat->Caption = kPageNoValue; }
 
 void TVC1Frame_CanDS402_stm::ResolveLists() {
   if (CanOpenControl()) g_watch.Resolve();
 }
 
-void TVC1Frame_CanDS402_stm::BuildCycle(Vc2RequestCycle& cycle) {
+void TVC1Frame_CanDS402_stm::BuildCycle(PageRequestCycle& cycle) {
   if (CanOpenControl()) cycle.List(g_watch);
 }
 

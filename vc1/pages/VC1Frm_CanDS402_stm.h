@@ -12,7 +12,7 @@ class TVC1Frame_CanDS402_stm : public TVc1StatePageFrame {
 
   void TextsPage() override;
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
  protected:
   int16_t Decode(uint16_t status, uint16_t control) const override;
@@ -27,8 +27,8 @@ class TVC1Frame_CanDS402_stm : public TVc1StatePageFrame {
 const wchar_t* Vc1Cia402StateName(int16_t state);
 
 namespace VC1Frm_CanDS402_stm {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace VC1Frm_CanDS402_stm
 inline TVC1Frame_CanDS402_stm* VC1Frame_CanDS402_stm(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_CanDS402_stm>(VC1Frm_CanDS402_stm::Unit(), view);
+  return PageInstance<TVC1Frame_CanDS402_stm>(VC1Frm_CanDS402_stm::Unit(), view);
 }

@@ -12,8 +12,8 @@ class TVC1Frame_FPB_iq : public TIqFilterFrame {
 };
 
 namespace VC1Frm_FPB_iq {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC1Frame_FPB_iq* VC1Frame_FPB_iq(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_FPB_iq>(VC1Frm_FPB_iq::Unit(), view);
+  return PageInstance<TVC1Frame_FPB_iq>(VC1Frm_FPB_iq::Unit(), view);
 }

@@ -18,8 +18,8 @@ class TVC1Frame_fan_ctrl : public TVC1PageFrame {
 };
 
 namespace VC1Frm_fan_ctrl {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC1Frame_fan_ctrl* VC1Frame_fan_ctrl(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_fan_ctrl>(VC1Frm_fan_ctrl::Unit(), view);
+  return PageInstance<TVC1Frame_fan_ctrl>(VC1Frm_fan_ctrl::Unit(), view);
 }

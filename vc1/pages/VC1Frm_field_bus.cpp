@@ -197,12 +197,12 @@ void TVC1Frame_field_bus::ShowSelector(uint8_t selector) {
 void TVC1Frame_field_bus::LoadPage() {
   const uint16_t flags = ImageU16(kCommFlags.offset);
   ComboBox_bus_control_type->ItemIndex = ImageU16(kControlType.offset) < 3 ? ImageU16(kControlType.offset) : -1;
-  ComboBox_mode_addr_bit_rate->ItemIndex = Vc2Bit(flags, kFromMemoryBit);
+  ComboBox_mode_addr_bit_rate->ItemIndex = PageBit(flags, kFromMemoryBit);
   ComboBox_modbus_parity->ItemIndex = ImageU16(kModbusParity.offset) < 3 ? ImageU16(kModbusParity.offset) : -1;
   ComboBox_modbus_bit_rate->ItemIndex = ImageU16(kModbusBitRate.offset) < 6 ? ImageU16(kModbusBitRate.offset) : -1;
   ComboBox_canopen_bit_rate->ItemIndex = ImageU16(kCanBitRate.offset) < 9 ? ImageU16(kCanBitRate.offset) : -1;
-  ShowOnOffState(CheckBox_mdb_timeout_enable, Panel_mdb_timeout_enable_on_off, Vc2Bit(flags, kMdbTimeoutBit));
-  ShowOnOffState(CheckBox_can_timeout_enable, Panel_can_timeout_enable_on_off, Vc2Bit(flags, kCanTimeoutBit));
+  ShowOnOffState(CheckBox_mdb_timeout_enable, Panel_mdb_timeout_enable_on_off, PageBit(flags, kMdbTimeoutBit));
+  ShowOnOffState(CheckBox_can_timeout_enable, Panel_can_timeout_enable_on_off, PageBit(flags, kCanTimeoutBit));
   ShowBusVisibility();
   if (ViewIndex == 0) {
     g_shownSelector = SelectorByte();
@@ -245,7 +245,7 @@ void TVC1Frame_field_bus::TextsPage() {
   Panel_can_addr_selector->Caption = L"Node-ID";
   const uint16_t flags = ImageU16(kCommFlags.offset);
   const LangText4 modes[2] = {kFromSelector, kFromMemory};
-  FillItems(ComboBox_mode_addr_bit_rate, modes, 2, Vc2Bit(flags, kFromMemoryBit));
+  FillItems(ComboBox_mode_addr_bit_rate, modes, 2, PageBit(flags, kFromMemoryBit));
   FillItems(ComboBox_modbus_bit_rate, kModbusRates, 6, ImageU16(kModbusBitRate.offset));
   FillItems(ComboBox_canopen_bit_rate, kCanRates, 9, ImageU16(kCanBitRate.offset));
   FillItems(ComboBox_modbus_parity, kParities, 3, ImageU16(kModbusParity.offset));
@@ -266,9 +266,9 @@ void TVC1Frame_field_bus::StatePage(uint16_t rights) {
     live = Vc1ImageU16(_VC1.DriveImage[0], kCommFlags.offset);
   }
   // The live image's mode decides, in either view.
-  const bool fromMemory = Vc2Bit(live, kFromMemoryBit);
+  const bool fromMemory = PageBit(live, kFromMemoryBit);
   const bool linkBit = (rights & 0x01) != 0;
-  auto memo = [&](std::size_t i) { return dynamic_cast<Vc2PageEditorT<uint16_t>*>(ed[i].get())->Memo(); };
+  auto memo = [&](std::size_t i) { return dynamic_cast<PageEditorT<uint16_t>*>(ed[i].get())->Memo(); };
   const TColor selectorColour = fromMemory ? clInactiveCaption : st.readableColour;
   for (TPanel* p : {Panel_mdb_addr_selector, Panel_mdb_addr_selector_dat, Panel_mdb_bit_rate_selector,
                     Panel_mdb_bit_rate_selector_dat, Panel_can_addr_selector, Panel_can_addr_selector_dat,
@@ -322,7 +322,7 @@ void TVC1Frame_field_bus::CheckBox_can_timeout_enableClick(TObject*) {
 void TVC1Frame_field_bus::ComboBox_mode_addr_bit_rateChange(TObject*) {
   if (!Ready() || ComboBox_mode_addr_bit_rate->ItemIndex < 0) return;
   const uint32_t off = kCommFlags.offset;
-  SetImageU16(off, Vc2WithBit(ImageU16(off), kFromMemoryBit, ComboBox_mode_addr_bit_rate->ItemIndex == 1));
+  SetImageU16(off, PageWithBit(ImageU16(off), kFromMemoryBit, ComboBox_mode_addr_bit_rate->ItemIndex == 1));
   if (ViewIndex == 0) SendIfLive(off);
   StatePage(_VC1.EditRightsWord);
 }

@@ -82,8 +82,8 @@ class TVC1Frame_field_bus : public TVC1PageFrame {
 };
 
 namespace VC1Frm_field_bus {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace VC1Frm_field_bus
 inline TVC1Frame_field_bus* VC1Frame_field_bus(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_field_bus>(VC1Frm_field_bus::Unit(), view);
+  return PageInstance<TVC1Frame_field_bus>(VC1Frm_field_bus::Unit(), view);
 }

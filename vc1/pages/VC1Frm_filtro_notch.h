@@ -13,8 +13,8 @@ class TVC1Frame_filtro_notch : public TNotchFilterFrame {
 };
 
 namespace VC1Frm_filtro_notch {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC1Frame_filtro_notch* VC1Frame_filtro_notch(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_filtro_notch>(VC1Frm_filtro_notch::Unit(), view);
+  return PageInstance<TVC1Frame_filtro_notch>(VC1Frm_filtro_notch::Unit(), view);
 }

@@ -15,8 +15,8 @@ class TVC1Frame_inout_control : public TVC1ControlTypeFrame {
 };
 
 namespace VC1Frm_inout_control {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC1Frame_inout_control* VC1Frame_inout_control(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_inout_control>(VC1Frm_inout_control::Unit(), view);
+  return PageInstance<TVC1Frame_inout_control>(VC1Frm_inout_control::Unit(), view);
 }

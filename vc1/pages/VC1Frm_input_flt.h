@@ -19,8 +19,8 @@ class TVC1Frame_input_flt : public TVC1PageFrame {
 };
 
 namespace VC1Frm_input_flt {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC1Frame_input_flt* VC1Frame_input_flt(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_input_flt>(VC1Frm_input_flt::Unit(), view);
+  return PageInstance<TVC1Frame_input_flt>(VC1Frm_input_flt::Unit(), view);
 }

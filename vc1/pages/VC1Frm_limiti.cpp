@@ -27,7 +27,7 @@ void TVC1Frame_limiti::LoadPage() { MemoSpeedLimit->ShowCaption(ViewIndex); }
 void TVC1Frame_limiti::TextsPage() { GroupBox_limiti->Caption = Tx(kTitle); }
 
 namespace VC1Frm_limiti {
-Vc2WatchList& List() { return g_watch; }
+PageWatchList& List() { return g_watch; }
 }  // namespace VC1Frm_limiti
 
 VC1_PAGE_CALLBACKS(VC1Frm_limiti, g_unit)

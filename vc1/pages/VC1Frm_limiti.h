@@ -19,9 +19,9 @@ class TVC1Frame_limiti : public TVC1PageFrame {
 };
 
 namespace VC1Frm_limiti {
-Vc2PageUnit& Unit();
-Vc2WatchList& List();
+PageUnit& Unit();
+PageWatchList& List();
 }  // namespace VC1Frm_limiti
 inline TVC1Frame_limiti* VC1Frame_limiti(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_limiti>(VC1Frm_limiti::Unit(), view);
+  return PageInstance<TVC1Frame_limiti>(VC1Frm_limiti::Unit(), view);
 }

@@ -48,7 +48,7 @@ void TVC1Frame_mdb_control::StatePage(uint16_t rights) {
   Vc1BlockDiagramRedrawActive(Image_block_control->Canvas, IsParamEditable(field, rights));
 }
 
-void TVC1Frame_mdb_control::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC1Frame_mdb_control::PageRefresh(const PageRefreshGate& gate) {
   TVC1PageFrame::PageRefresh(gate);
   // A choice of the user not yet read back is not undone by the drive's
   // old value.

@@ -12,15 +12,15 @@ class TVC1Frame_mdb_control : public TVC1ControlTypeFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
   // The selectors as the page last took them from the drive.
   uint16_t LastSeen[5] = {};
 };
 
 namespace VC1Frm_mdb_control {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC1Frame_mdb_control* VC1Frame_mdb_control(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_mdb_control>(VC1Frm_mdb_control::Unit(), view);
+  return PageInstance<TVC1Frame_mdb_control>(VC1Frm_mdb_control::Unit(), view);
 }

@@ -17,7 +17,7 @@ constexpr const wchar_t* kHyphens = L"----";
 // 0302h is read back into its own drive object; the page keeps the value
 // it last drew.
 constexpr uint32_t kAux = static_cast<uint32_t>(offsetof(Vc1BusObjects, ModbusAuxStatusWord));
-Vc1WatchList g_watch{Vc2Live(kAux, 2, kAux)};
+Vc1WatchList g_watch{PageLive(kAux, 2, kAux)};
 Vc1PageUnit g_unit{"VC1Frm_mdb_ctrl", Vc1MakeFrame<TVC1Frame_mdb_ctrl>, {&g_watch}};
 
 // The link's sender runs (the port is open) and the drive is linked.
@@ -123,7 +123,7 @@ void TVC1Frame_mdb_ctrl::TimerPage() {
   if (Timer_com->Interval() != kTimerMs) Timer_com->Interval = kTimerMs;
 }
 
-void TVC1Frame_mdb_ctrl::PageRefresh(const Vc2RefreshGate&) {
+void TVC1Frame_mdb_ctrl::PageRefresh(const PageRefreshGate&) {
   if (ViewIndex != 0) return;
   if (!Online()) {
     if (!wasOnline_) return;
@@ -146,9 +146,9 @@ void TVC1Frame_mdb_ctrl::PageRefresh(const Vc2RefreshGate&) {
     shownStatus_ = w.status;
     shownAux_ = aux;
     DrawAll(selector_, w.control, w.status, aux, true);
-    Panel_control_word_dat->Caption = Vc2HexWord(w.control);
-    Panel_status_word_dat->Caption = Vc2HexWord(w.status);
-    Panel_status_word_aux_dat->Caption = Vc2HexWord(aux);
+    Panel_control_word_dat->Caption = PageHexWord(w.control);
+    Panel_status_word_dat->Caption = PageHexWord(w.status);
+    Panel_status_word_aux_dat->Caption = PageHexWord(aux);
   }
   redraw_ = false;
 }

@@ -34,7 +34,7 @@ class TVC1Frame_mdb_ctrl : public TVC1PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void TimerPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
  private:
   void DrawAll(std::size_t selector, uint16_t control, uint16_t status, uint16_t aux, bool live);
@@ -50,8 +50,8 @@ class TVC1Frame_mdb_ctrl : public TVC1PageFrame {
 std::size_t Vc1MdbWordSelector(int value);
 
 namespace VC1Frm_mdb_ctrl {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace VC1Frm_mdb_ctrl
 inline TVC1Frame_mdb_ctrl* VC1Frame_mdb_ctrl(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_mdb_ctrl>(VC1Frm_mdb_ctrl::Unit(), view);
+  return PageInstance<TVC1Frame_mdb_ctrl>(VC1Frm_mdb_ctrl::Unit(), view);
 }

@@ -35,8 +35,8 @@ class TVC1Frame_mdb_ctrl_var : public TVC1PageFrame {
 };
 
 namespace VC1Frm_mdb_ctrl_var {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace VC1Frm_mdb_ctrl_var
 inline TVC1Frame_mdb_ctrl_var* VC1Frame_mdb_ctrl_var(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_mdb_ctrl_var>(VC1Frm_mdb_ctrl_var::Unit(), view);
+  return PageInstance<TVC1Frame_mdb_ctrl_var>(VC1Frm_mdb_ctrl_var::Unit(), view);
 }

@@ -17,8 +17,8 @@ constexpr Vc1InputPageConfig kConfig{F::kSettingInputs, 4, 0, 1, 2, 3, 4, 7, 8, 
 constexpr uint32_t kLatchedReadBack = offsetof(Vc1BusObjects, LatchedPositionReadBack);
 const Vc1BusField* const kLatched[3] = {&F::kLatchedInitialPosition, &F::kLatchedFinalPosition,
                                         &F::kLatchedDeltaPosition};
-Vc2WatchField HighRegister(int i) { return Vc2Live(kLatched[i]->offset, 2, kLatchedReadBack + 4 * i + 2); }
-Vc2WatchField LowRegister(int i) { return Vc2Live(kLatched[i]->offset + 2, 2, kLatchedReadBack + 4 * i); }
+PageWatchField HighRegister(int i) { return PageLive(kLatched[i]->offset, 2, kLatchedReadBack + 4 * i + 2); }
+PageWatchField LowRegister(int i) { return PageLive(kLatched[i]->offset + 2, 2, kLatchedReadBack + 4 * i); }
 
 Vc1WatchList g_list{Vc1Img(F::kModbusControlMode), Vc1Img(F::kSettingInputs), HighRegister(0), LowRegister(0),
                     HighRegister(1), LowRegister(1), HighRegister(2), LowRegister(2)};
@@ -94,7 +94,7 @@ void TVC1Frame_mdb_input::AfterTexts() {
   Vc1MdbInputLayout();
 }
 
-void TVC1Frame_mdb_input::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC1Frame_mdb_input::PageRefresh(const PageRefreshGate& gate) {
   // The drive's Modbus control type first: the rows the settings follow depend on it.
   uint16_t type = 0;
   if (gate.params && ViewIndex == 0 && ReadBackU16(F::kModbusControlMode.offset, type) &&
@@ -109,7 +109,7 @@ void TVC1Frame_mdb_input::PageRefresh(const Vc2RefreshGate& gate) {
 }
 
 namespace VC1Frm_mdb_input {
-Vc2WatchList& List() { return g_list; }
+PageWatchList& List() { return g_list; }
 }  // namespace VC1Frm_mdb_input
 
 VC1_PAGE_CALLBACKS(VC1Frm_mdb_input, g_unit)

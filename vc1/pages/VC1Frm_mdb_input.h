@@ -18,7 +18,7 @@ class TVC1Frame_mdb_input : public TVC1InputFrame {
 
   void LoadPage() override;
   void AfterTexts() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
  protected:
   void AddLatchedPanels() override;
@@ -26,9 +26,9 @@ class TVC1Frame_mdb_input : public TVC1InputFrame {
 };
 
 namespace VC1Frm_mdb_input {
-Vc2PageUnit& Unit();
-Vc2WatchList& List();
+PageUnit& Unit();
+PageWatchList& List();
 }  // namespace VC1Frm_mdb_input
 inline TVC1Frame_mdb_input* VC1Frame_mdb_input(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_mdb_input>(VC1Frm_mdb_input::Unit(), view);
+  return PageInstance<TVC1Frame_mdb_input>(VC1Frm_mdb_input::Unit(), view);
 }

@@ -67,8 +67,8 @@ void TVC1Frame_mdb_pos::CreateEditors() {
   AddEditor<uint16_t>(FlowPanel_pos_time_smooth, kMdbPositionTime, 0, 1, 65535, 0);
   // Only its own bit follows the drive: the other bits of the word belong
   // to other pages and are left as image 0 holds them.
-  Rounding = AddControl(std::make_unique<Vc2FlagBit>(
-      this, Vc1PositionFlagConfig(Vc1PositionFlag::MdbRounding, Vc2FlagBit::Follow::OwnBit), ComboBox_pos_jerk_time,
+  Rounding = AddControl(std::make_unique<PageFlagBit>(
+      this, Vc1PositionFlagConfig(Vc1PositionFlag::MdbRounding, PageFlagBit::Follow::OwnBit), ComboBox_pos_jerk_time,
       nullptr, nullptr, Panel_flgx_pos_jerk_time, Panel_rounding_mode));
 }
 
@@ -87,7 +87,7 @@ void TVC1Frame_mdb_pos::LoadPage() {
     }
     values_.Show();
   } else {
-    Panel_mdb_pos_mis_dat->Caption = kVc2NoValue;
+    Panel_mdb_pos_mis_dat->Caption = kPageNoValue;
   }
 }
 
@@ -116,7 +116,7 @@ void TVC1Frame_mdb_pos::ComboBox_pos_type_profiloChange(TObject*) {
   SendIfLive(kType_668.offset);
 }
 
-void TVC1Frame_mdb_pos::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC1Frame_mdb_pos::PageRefresh(const PageRefreshGate& gate) {
   if (ViewIndex == 0 && gate.params) {
     if (const void* rb = ReadBack(Field<int16_t>(kType_668))) {
       int16_t fresh;
@@ -127,12 +127,12 @@ void TVC1Frame_mdb_pos::PageRefresh(const Vc2RefreshGate& gate) {
       }
     }
   }
-  TVC2PageFrame::PageRefresh(gate);
+  TPageFrame::PageRefresh(gate);
   if (ViewIndex == 0) values_.Sync(*this);
 }
 
 namespace VC1Frm_mdb_pos {
-Vc2WatchList& List() { return g_watch; }
+PageWatchList& List() { return g_watch; }
 }  // namespace VC1Frm_mdb_pos
 
 VC1_PAGE_CALLBACKS(VC1Frm_mdb_pos, g_unit)

@@ -18,7 +18,7 @@ class TVC1Frame_mdb_pos : public TVC1PageFrame, public PositionRoundingControls,
   TPanel* Panel_pos_type_profilo;
   TPanel* Panel_mdb_pos_mis_str;
   TPanel* Panel_mdb_pos_mis_dat;
-  Vc2FlagBit* Rounding = nullptr;
+  PageFlagBit* Rounding = nullptr;
 
   void ComboBox_pos_type_profiloChange(TObject*);
 
@@ -26,7 +26,7 @@ class TVC1Frame_mdb_pos : public TVC1PageFrame, public PositionRoundingControls,
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
  private:
   void ShowProfile();
@@ -34,9 +34,9 @@ class TVC1Frame_mdb_pos : public TVC1PageFrame, public PositionRoundingControls,
 };
 
 namespace VC1Frm_mdb_pos {
-Vc2PageUnit& Unit();
-Vc2WatchList& List();
+PageUnit& Unit();
+PageWatchList& List();
 }  // namespace VC1Frm_mdb_pos
 inline TVC1Frame_mdb_pos* VC1Frame_mdb_pos(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_mdb_pos>(VC1Frm_mdb_pos::Unit(), view);
+  return PageInstance<TVC1Frame_mdb_pos>(VC1Frm_mdb_pos::Unit(), view);
 }

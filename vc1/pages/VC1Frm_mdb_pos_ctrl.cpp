@@ -25,7 +25,7 @@ void TVC1Frame_mdb_pos_ctrl::CreateEditors() {
 void TVC1Frame_mdb_pos_ctrl::TextsPage() { GroupBox_pos_set->Caption = Tx(kTitle); }
 
 namespace VC1Frm_mdb_pos_ctrl {
-Vc2WatchList& List() { return g_watch; }
+PageWatchList& List() { return g_watch; }
 }  // namespace VC1Frm_mdb_pos_ctrl
 
 VC1_PAGE_CALLBACKS(VC1Frm_mdb_pos_ctrl, g_unit)

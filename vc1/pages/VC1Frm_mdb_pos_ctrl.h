@@ -18,9 +18,9 @@ class TVC1Frame_mdb_pos_ctrl : public TVC1PageFrame {
 };
 
 namespace VC1Frm_mdb_pos_ctrl {
-Vc2PageUnit& Unit();
-Vc2WatchList& List();
+PageUnit& Unit();
+PageWatchList& List();
 }  // namespace VC1Frm_mdb_pos_ctrl
 inline TVC1Frame_mdb_pos_ctrl* VC1Frame_mdb_pos_ctrl(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_mdb_pos_ctrl>(VC1Frm_mdb_pos_ctrl::Unit(), view);
+  return PageInstance<TVC1Frame_mdb_pos_ctrl>(VC1Frm_mdb_pos_ctrl::Unit(), view);
 }

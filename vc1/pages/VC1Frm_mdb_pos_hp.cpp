@@ -61,7 +61,7 @@ void TVC1Frame_mdb_pos_hp::ComboBox_hp_modoChange(TObject*) {
   SendIfLive(kHomingMethod_712.offset);
 }
 
-void TVC1Frame_mdb_pos_hp::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC1Frame_mdb_pos_hp::PageRefresh(const PageRefreshGate& gate) {
   if (ViewIndex == 0 && gate.params) {
     int16_t* method = Field<int16_t>(kHomingMethod_712);
     if (const void* rb = ReadBack(method)) {
@@ -73,11 +73,11 @@ void TVC1Frame_mdb_pos_hp::PageRefresh(const Vc2RefreshGate& gate) {
       }
     }
   }
-  TVC2PageFrame::PageRefresh(gate);
+  TPageFrame::PageRefresh(gate);
 }
 
 namespace VC1Frm_mdb_pos_hp {
-Vc2WatchList& List() { return g_watch; }
+PageWatchList& List() { return g_watch; }
 }  // namespace VC1Frm_mdb_pos_hp
 
 VC1_PAGE_CALLBACKS(VC1Frm_mdb_pos_hp, g_unit)

@@ -23,13 +23,13 @@ class TVC1Frame_mdb_pos_hp : public TVC1PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 };
 
 namespace VC1Frm_mdb_pos_hp {
-Vc2PageUnit& Unit();
-Vc2WatchList& List();
+PageUnit& Unit();
+PageWatchList& List();
 }  // namespace VC1Frm_mdb_pos_hp
 inline TVC1Frame_mdb_pos_hp* VC1Frame_mdb_pos_hp(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_mdb_pos_hp>(VC1Frm_mdb_pos_hp::Unit(), view);
+  return PageInstance<TVC1Frame_mdb_pos_hp>(VC1Frm_mdb_pos_hp::Unit(), view);
 }

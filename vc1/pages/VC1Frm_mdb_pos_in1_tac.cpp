@@ -16,7 +16,7 @@ TVC1Frame_mdb_pos_in1_tac::TVC1Frame_mdb_pos_in1_tac(TComponent* owner, uint8_t 
     : TVC1PosInputFrame(owner, view, kConfig) {}
 
 namespace VC1Frm_mdb_pos_in1_tac {
-Vc2WatchList& List() { return g_watch; }
+PageWatchList& List() { return g_watch; }
 }  // namespace VC1Frm_mdb_pos_in1_tac
 
 VC1_PAGE_CALLBACKS(VC1Frm_mdb_pos_in1_tac, g_unit)

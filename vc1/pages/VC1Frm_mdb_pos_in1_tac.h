@@ -8,9 +8,9 @@ class TVC1Frame_mdb_pos_in1_tac : public TVC1PosInputFrame {
 };
 
 namespace VC1Frm_mdb_pos_in1_tac {
-Vc2PageUnit& Unit();
-Vc2WatchList& List();
+PageUnit& Unit();
+PageWatchList& List();
 }  // namespace VC1Frm_mdb_pos_in1_tac
 inline TVC1Frame_mdb_pos_in1_tac* VC1Frame_mdb_pos_in1_tac(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_mdb_pos_in1_tac>(VC1Frm_mdb_pos_in1_tac::Unit(), view);
+  return PageInstance<TVC1Frame_mdb_pos_in1_tac>(VC1Frm_mdb_pos_in1_tac::Unit(), view);
 }

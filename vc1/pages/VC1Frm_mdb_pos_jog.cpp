@@ -27,7 +27,7 @@ void TVC1Frame_mdb_pos_jog::CreateEditors() {
 void TVC1Frame_mdb_pos_jog::TextsPage() { GroupBox_pos_jog->Caption = Tx(kTitle); }
 
 namespace VC1Frm_mdb_pos_jog {
-Vc2WatchList& List() { return g_watch; }
+PageWatchList& List() { return g_watch; }
 }  // namespace VC1Frm_mdb_pos_jog
 
 VC1_PAGE_CALLBACKS(VC1Frm_mdb_pos_jog, g_unit)

@@ -19,9 +19,9 @@ class TVC1Frame_mdb_pos_jog : public TVC1PageFrame {
 };
 
 namespace VC1Frm_mdb_pos_jog {
-Vc2PageUnit& Unit();
-Vc2WatchList& List();
+PageUnit& Unit();
+PageWatchList& List();
 }  // namespace VC1Frm_mdb_pos_jog
 inline TVC1Frame_mdb_pos_jog* VC1Frame_mdb_pos_jog(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_mdb_pos_jog>(VC1Frm_mdb_pos_jog::Unit(), view);
+  return PageInstance<TVC1Frame_mdb_pos_jog>(VC1Frm_mdb_pos_jog::Unit(), view);
 }

@@ -49,7 +49,7 @@ void TVC1Frame_mdb_pos_par::TextsPage() {
 }
 
 namespace VC1Frm_mdb_pos_par {
-Vc2WatchList& List() { return g_watch; }
+PageWatchList& List() { return g_watch; }
 }  // namespace VC1Frm_mdb_pos_par
 
 VC1_PAGE_CALLBACKS(VC1Frm_mdb_pos_par, g_unit)

@@ -22,17 +22,17 @@ class TVC1Frame_mdb_pos_par : public TVC1PageFrame {
   TCheckBox* CheckBox_pos_torque_limit;
   TPanel* Panel_pos_torque_limit;
   TPanel* Panel_par_pos_flg_dat_enable_torque_limit;
-  Vc2FlagBit* PosLimit = nullptr;
-  Vc2FlagBit* TorqueLimit = nullptr;
+  PageFlagBit* PosLimit = nullptr;
+  PageFlagBit* TorqueLimit = nullptr;
 
   void CreateEditors() override;
   void TextsPage() override;
 };
 
 namespace VC1Frm_mdb_pos_par {
-Vc2PageUnit& Unit();
-Vc2WatchList& List();
+PageUnit& Unit();
+PageWatchList& List();
 }  // namespace VC1Frm_mdb_pos_par
 inline TVC1Frame_mdb_pos_par* VC1Frame_mdb_pos_par(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_mdb_pos_par>(VC1Frm_mdb_pos_par::Unit(), view);
+  return PageInstance<TVC1Frame_mdb_pos_par>(VC1Frm_mdb_pos_par::Unit(), view);
 }

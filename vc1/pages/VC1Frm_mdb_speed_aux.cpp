@@ -48,13 +48,13 @@ void TVC1Frame_mdb_speed_aux::LoadPage() {
   for (const auto& e : Editors()) e->ShowValue();
 }
 
-void TVC1Frame_mdb_speed_aux::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC1Frame_mdb_speed_aux::PageRefresh(const PageRefreshGate& gate) {
   if (ViewIndex == 0 && gate.params) RefreshTypeAndEnable();
-  TVC2PageFrame::PageRefresh(gate);
+  TPageFrame::PageRefresh(gate);
 }
 
 namespace VC1Frm_mdb_speed_aux {
-Vc2WatchList& List(unsigned tab) { return tab == 1 ? g_internal : tab == 2 ? g_torque : g_analog; }
+PageWatchList& List(unsigned tab) { return tab == 1 ? g_internal : tab == 2 ? g_torque : g_analog; }
 }  // namespace VC1Frm_mdb_speed_aux
 
 VC1_PAGE_CALLBACKS(VC1Frm_mdb_speed_aux, g_unit)

@@ -14,14 +14,14 @@ class TVC1Frame_mdb_speed_aux : public TSpeedAuxFrame {
 
   void CreateEditors() override;
   void LoadPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 };
 
 namespace VC1Frm_mdb_speed_aux {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 // 0 analog, 1 internal, 2 torque limit.
-Vc2WatchList& List(unsigned tab);
+PageWatchList& List(unsigned tab);
 }  // namespace VC1Frm_mdb_speed_aux
 inline TVC1Frame_mdb_speed_aux* VC1Frame_mdb_speed_aux(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_mdb_speed_aux>(VC1Frm_mdb_speed_aux::Unit(), view);
+  return PageInstance<TVC1Frame_mdb_speed_aux>(VC1Frm_mdb_speed_aux::Unit(), view);
 }

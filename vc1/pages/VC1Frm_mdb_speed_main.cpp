@@ -16,7 +16,7 @@ const LangText4 kSources[3] = {{{L"Analogica", L"Analog", L"Analogique", L"模�
                                {{L"Frequenza", L"Frequency", L"Fréquence", L"频率"}}};
 const LangText4 kFreqMode = {{L"Freq. Modo", L"Freq. Mode", L"Mode fréq.", L"频率模式"}};
 
-Vc2WatchField Measured() {
+PageWatchField Measured() {
   return Vc1BusWatch(kMeasuredSpeed, static_cast<uint32_t>(offsetof(Vc1BusObjects, MeasuredSpeedReadBack)));
 }
 
@@ -73,17 +73,17 @@ TVC1Frame_mdb_speed_main::TVC1Frame_mdb_speed_main(TComponent* owner, uint8_t vi
 
 void TVC1Frame_mdb_speed_main::CreateEditors() {
   AddEditor<uint32_t>(FlowPanel_vel_main_analog_FS, kMaximumAnalogSpeed_548, 0, 1, 2147483647, 100);
-  MemoOffset = TVC2PageFrame::AddEditor<int32_t>(FlowPanel_vel_main_analog_Offset,
+  MemoOffset = TPageFrame::AddEditor<int32_t>(FlowPanel_vel_main_analog_Offset,
                                                  Field<int32_t>(kSpeedOffset_552.offset), 2147483647, -2147483648.0,
                                                  1, 100);
   MemoFilter = AddEditor<uint16_t>(FlowPanel_filtro_PB, kLPFilter, 3, 0, 1000, 70);
-  TVC2PageFrame::AddEditor<int32_t>(FlowPanel_vel_main_interna, Field<int32_t>(kInsideSpeed_556.offset), 2147483647,
+  TPageFrame::AddEditor<int32_t>(FlowPanel_vel_main_interna, Field<int32_t>(kInsideSpeed_556.offset), 2147483647,
                                     -2147483648.0, 0, 100);
   MemoPulses = AddEditor<uint16_t>(FlowPanel_freq_main_imp_giro, kPulsesRevolution, 0, 128, 16384, 0);
 }
 
 void TVC1Frame_mdb_speed_main::ShowTab(int tab) {
-  Vc2PageUnit* unit = Unit();
+  PageUnit* unit = Unit();
   const uint8_t ready = unit ? unit->PageReady : 1;
   if (unit) unit->PageReady = 0;
   const auto& ed = Editors();
@@ -127,9 +127,9 @@ void TVC1Frame_mdb_speed_main::TextsPage() {
   ShowParamLabel(&_VC1.Bus.MeasuredSpeed, Panel_vel_speed_mis_str, ViewIndex);
 }
 
-void TVC1Frame_mdb_speed_main::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC1Frame_mdb_speed_main::PageRefresh(const PageRefreshGate& gate) {
   // The source combo follows the drive; the tab shown stays.
-  TVC2PageFrame::PageRefresh(gate);
+  TPageFrame::PageRefresh(gate);
   if (!gate.linkNormal) return;
   if (const void* rb = ReadBack(&_VC1.Bus.MeasuredSpeed))
     SyncShowSigned(&_VC1.Bus.MeasuredSpeed, rb, Panel_vel_speed_mis_dat, 4);
@@ -141,7 +141,7 @@ void TVC1Frame_mdb_speed_main::ResolveLists() {
   g_frequency.Resolve();
 }
 
-Vc2WatchList* TVC1Frame_mdb_speed_main::PolledList() {
+PageWatchList* TVC1Frame_mdb_speed_main::PolledList() {
   switch (PageControl_rif_main_vel->GetTabIndex()) {
     case 0: return &g_analog;
     case 1: return &g_internal;
@@ -151,7 +151,7 @@ Vc2WatchList* TVC1Frame_mdb_speed_main::PolledList() {
 }
 
 namespace VC1Frm_mdb_speed_main {
-Vc2WatchList& List(unsigned tab) { return tab == 1 ? g_internal : tab == 2 ? g_frequency : g_analog; }
+PageWatchList& List(unsigned tab) { return tab == 1 ? g_internal : tab == 2 ? g_frequency : g_analog; }
 }  // namespace VC1Frm_mdb_speed_main
 
 VC1_PAGE_CALLBACKS(VC1Frm_mdb_speed_main, g_unit)

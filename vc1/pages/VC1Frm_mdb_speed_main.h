@@ -45,9 +45,9 @@ class TVC1Frame_mdb_speed_main : public TVC1PageFrame {
   void CreateEditors() override;
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   void ResolveLists() override;
-  Vc2WatchList* PolledList() override;
+  PageWatchList* PolledList() override;
 
  private:
   // The display of a tab for this view (PageReady 0 meanwhile).
@@ -55,10 +55,10 @@ class TVC1Frame_mdb_speed_main : public TVC1PageFrame {
 };
 
 namespace VC1Frm_mdb_speed_main {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 // 0 analog, 1 internal, 2 frequency.
-Vc2WatchList& List(unsigned tab);
+PageWatchList& List(unsigned tab);
 }  // namespace VC1Frm_mdb_speed_main
 inline TVC1Frame_mdb_speed_main* VC1Frame_mdb_speed_main(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_mdb_speed_main>(VC1Frm_mdb_speed_main::Unit(), view);
+  return PageInstance<TVC1Frame_mdb_speed_main>(VC1Frm_mdb_speed_main::Unit(), view);
 }

@@ -24,7 +24,7 @@ TVC1Frame_mdb_speed_rampe::TVC1Frame_mdb_speed_rampe(TComponent* owner, uint8_t 
 
 void TVC1Frame_mdb_speed_rampe::CreateEditors() {
   auto edit = [this](TFlowPanel* host, const Vc1ImageField& f, double minimum) {
-    TVC2PageFrame::AddEditor<uint32_t>(host, TVC2PageFrame::Field<uint32_t>(f.offset), kMax32, minimum, 0, 100);
+    TPageFrame::AddEditor<uint32_t>(host, TPageFrame::Field<uint32_t>(f.offset), kMax32, minimum, 0, 100);
   };
   edit(FlowPanel_accel_cw, kAccelCW, 1);
   edit(FlowPanel_decel_cw, kDecelCW, 1);

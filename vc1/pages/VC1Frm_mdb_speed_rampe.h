@@ -14,8 +14,8 @@ class TVC1Frame_mdb_speed_rampe : public TSpeedRampsFrame {
 };
 
 namespace VC1Frm_mdb_speed_rampe {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace VC1Frm_mdb_speed_rampe
 inline TVC1Frame_mdb_speed_rampe* VC1Frame_mdb_speed_rampe(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_mdb_speed_rampe>(VC1Frm_mdb_speed_rampe::Unit(), view);
+  return PageInstance<TVC1Frame_mdb_speed_rampe>(VC1Frm_mdb_speed_rampe::Unit(), view);
 }

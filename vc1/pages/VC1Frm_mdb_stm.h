@@ -17,8 +17,8 @@ class TVC1Frame_mdb_stm : public TVc1StatePageFrame {
 };
 
 namespace VC1Frm_mdb_stm {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace VC1Frm_mdb_stm
 inline TVC1Frame_mdb_stm* VC1Frame_mdb_stm(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_mdb_stm>(VC1Frm_mdb_stm::Unit(), view);
+  return PageInstance<TVC1Frame_mdb_stm>(VC1Frm_mdb_stm::Unit(), view);
 }

@@ -80,7 +80,7 @@ void TVC1Frame_mdb_torque::ResolveLists() {
   if (ModbusFamily()) g_list.Resolve();
 }
 
-void TVC1Frame_mdb_torque::BuildCycle(Vc2RequestCycle& cycle) {
+void TVC1Frame_mdb_torque::BuildCycle(PageRequestCycle& cycle) {
   if (ModbusFamily()) cycle.List(g_list);
 }
 

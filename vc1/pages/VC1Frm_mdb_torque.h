@@ -33,15 +33,15 @@ class TVC1Frame_mdb_torque : public TVC1PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
  private:
   void ShowTab(int tab);
 };
 
 namespace VC1Frm_mdb_torque {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC1Frame_mdb_torque* VC1Frame_mdb_torque(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_mdb_torque>(VC1Frm_mdb_torque::Unit(), view);
+  return PageInstance<TVC1Frame_mdb_torque>(VC1Frm_mdb_torque::Unit(), view);
 }

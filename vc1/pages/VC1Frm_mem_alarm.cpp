@@ -62,7 +62,7 @@ const AlarmMemoryLine kLine{&kVc1PageLine, kAlarmModeFlags.offset, kVc1AlarmStor
 }  // namespace
 
 UnicodeString Vc1AlarmLogName(unsigned code) {
-  if (code == 0 || code > kVc1AlarmLogNamedCodes) return kVc2NoValue;
+  if (code == 0 || code > kVc1AlarmLogNamedCodes) return kPageNoValue;
   if (code <= kDriveAlarmSharedNames) return kDriveAlarmNamesShared[code - 1][Settings.UiLanguage & 3];
   return Tx(kOwnNames[code - 1 - kDriveAlarmSharedNames]);
 }
@@ -112,7 +112,7 @@ void TVC1Frame_mem_alarm::CheckBox_enable_alarm_saveClick(TObject*) {
 void TVC1Frame_mem_alarm::LoadPage() {
   ControlBar_mem_alarm->Visible = ViewIndex == 0 && ServiceRights();
   ShowOnOffState(CheckBox_enable_alarm_save, Panel_enable_alarm_save_on_off,
-                 Vc2Bit(ImageU16(kAlarmModeFlags.offset), kVc1AlarmStoreBit));
+                 PageBit(ImageU16(kAlarmModeFlags.offset), kVc1AlarmStoreBit));
   if (ViewIndex == 0) {
     _VC1.Link.LinkFlags[1].fetch_and(static_cast<uint8_t>(~VC1_LF1_ALARM_LOG));
     Vc1ReadAlarmLog();
@@ -162,15 +162,15 @@ void TVC1Frame_mem_alarm::TimerPage() {
   }
 }
 
-void TVC1Frame_mem_alarm::PageRefresh(const Vc2RefreshGate& gate) {
-  TVC2PageFrame::PageRefresh(gate);
+void TVC1Frame_mem_alarm::PageRefresh(const PageRefreshGate& gate) {
+  TPageFrame::PageRefresh(gate);
   if (ViewIndex != 0 || !gate.params) return;
   const uint32_t off = kAlarmModeFlags.offset;
   uint16_t fresh;
   if (!ReadBackU16(off, fresh)) return;
-  const bool bit = Vc2Bit(fresh, kVc1AlarmStoreBit);
-  if (bit == Vc2Bit(ImageU16(off), kVc1AlarmStoreBit)) return;
-  SetImageU16(off, Vc2WithBit(ImageU16(off), kVc1AlarmStoreBit, bit));
+  const bool bit = PageBit(fresh, kVc1AlarmStoreBit);
+  if (bit == PageBit(ImageU16(off), kVc1AlarmStoreBit)) return;
+  SetImageU16(off, PageWithBit(ImageU16(off), kVc1AlarmStoreBit, bit));
   ShowOnOffState(CheckBox_enable_alarm_save, Panel_enable_alarm_save_on_off, bit);
 }
 

@@ -55,14 +55,14 @@ class TVC1Frame_mem_alarm : public TVC1PageFrame {
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
   void TimerPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 };
 
 namespace VC1Frm_mem_alarm {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 // Grid repaints asked for (tests).
 uint32_t Repaints();
 }  // namespace VC1Frm_mem_alarm
 inline TVC1Frame_mem_alarm* VC1Frame_mem_alarm(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_mem_alarm>(VC1Frm_mem_alarm::Unit(), view);
+  return PageInstance<TVC1Frame_mem_alarm>(VC1Frm_mem_alarm::Unit(), view);
 }

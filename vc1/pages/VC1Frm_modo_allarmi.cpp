@@ -87,7 +87,7 @@ void TVC1Frame_modo_allarmi::CreateEditors() {
 }
 
 void TVC1Frame_modo_allarmi::ShowFlags() {
-  const UnicodeString w = Vc2HexWord(ImageU16(kFlags));
+  const UnicodeString w = PageHexWord(ImageU16(kFlags));
   for (TPanel* p : {Panel_par_cm_var_alflg_modo_al_overvolt, Panel_par_cm_var_alflg_modo_al_undervolt,
                     Panel_par_cm_var_alflg_modo_al_i2t_drive, Panel_par_cm_var_alflg_modo_al_secure_disable,
                     Panel_par_cm_var_alflg_enable_alarm_i2t})
@@ -97,11 +97,11 @@ void TVC1Frame_modo_allarmi::ShowFlags() {
 void TVC1Frame_modo_allarmi::LoadPage() {
   GroupBox_alarm_secure_disable->Visible = Vc1PageModelBits() != 0;
   const uint16_t flags = ImageU16(kFlags);
-  ComboBox_modo_al_overvolt->ItemIndex = Vc2Bit(flags, kOverBit);
-  ComboBox_modo_al_undervolt->ItemIndex = Vc2Bit(flags, kUnderBit);
-  ComboBox_modo_al_i2t_drive->ItemIndex = Vc2Bit(flags, kI2tDriveBit);
-  ComboBox_modo_al_secure_disable->ItemIndex = Vc2Bit(flags, kSecureBit);
-  ShowOnOffState(CheckBox_enable_alarm_i2t, Panel_enable_alarm_i2t_on_off, Vc2Bit(flags, kI2tEnableBit));
+  ComboBox_modo_al_overvolt->ItemIndex = PageBit(flags, kOverBit);
+  ComboBox_modo_al_undervolt->ItemIndex = PageBit(flags, kUnderBit);
+  ComboBox_modo_al_i2t_drive->ItemIndex = PageBit(flags, kI2tDriveBit);
+  ComboBox_modo_al_secure_disable->ItemIndex = PageBit(flags, kSecureBit);
+  ShowOnOffState(CheckBox_enable_alarm_i2t, Panel_enable_alarm_i2t_on_off, PageBit(flags, kI2tEnableBit));
   ShowFlags();
 }
 
@@ -117,10 +117,10 @@ void TVC1Frame_modo_allarmi::TextsPage() {
   ShowParamCaption(flags, CheckBox_enable_alarm_i2t, Tx(kEnableI2t), nullptr, ViewIndex);
   ShowParamCaption(flags, Panel_modo_al_secure_disable, Tx(kSecureDisable), nullptr, ViewIndex);
   const uint16_t w = ImageU16(kFlags);
-  FillCombo2(ComboBox_modo_al_overvolt, kStored, kAutoReset, Vc2Bit(w, kOverBit));
-  FillCombo2(ComboBox_modo_al_undervolt, kStored, kAutoReset, Vc2Bit(w, kUnderBit));
-  FillCombo2(ComboBox_modo_al_secure_disable, kStored, kAutoReset, Vc2Bit(w, kSecureBit));
-  FillCombo2(ComboBox_modo_al_i2t_drive, kAlarmModeI2tLimit, kAlarmModeI2tCyclic, Vc2Bit(w, kI2tDriveBit));
+  FillCombo2(ComboBox_modo_al_overvolt, kStored, kAutoReset, PageBit(w, kOverBit));
+  FillCombo2(ComboBox_modo_al_undervolt, kStored, kAutoReset, PageBit(w, kUnderBit));
+  FillCombo2(ComboBox_modo_al_secure_disable, kStored, kAutoReset, PageBit(w, kSecureBit));
+  FillCombo2(ComboBox_modo_al_i2t_drive, kAlarmModeI2tLimit, kAlarmModeI2tCyclic, PageBit(w, kI2tDriveBit));
 }
 
 void TVC1Frame_modo_allarmi::StatePage(uint16_t rights) {
@@ -134,7 +134,7 @@ void TVC1Frame_modo_allarmi::StatePage(uint16_t rights) {
 
 void TVC1Frame_modo_allarmi::ComboChanged(TComboBox* combo, unsigned bit) {
   if (!Ready()) return;
-  SetImageU16(kFlags, Vc2WithBit(ImageU16(kFlags), bit, combo->ItemIndex == 1));
+  SetImageU16(kFlags, PageWithBit(ImageU16(kFlags), bit, combo->ItemIndex == 1));
   ShowFlags();
   SendIfLive(kFlags);
 }
@@ -157,17 +157,17 @@ void TVC1Frame_modo_allarmi::CheckBox_enable_alarm_i2tClick(TObject*) {
                    [this] { ShowFlags(); });
 }
 
-void TVC1Frame_modo_allarmi::PageRefresh(const Vc2RefreshGate& gate) {
-  TVC2PageFrame::PageRefresh(gate);
+void TVC1Frame_modo_allarmi::PageRefresh(const PageRefreshGate& gate) {
+  TPageFrame::PageRefresh(gate);
   if (ViewIndex != 0 || !gate.params) return;
   uint16_t fresh;
   if (!ReadBackU16(kFlags, fresh)) return;
   const uint16_t mine = ImageU16(kFlags);
   bool changed = false;
   for (unsigned bit : {kOverBit, kUnderBit, kI2tDriveBit, kI2tEnableBit, kSecureBit}) {
-    const bool on = Vc2Bit(fresh, bit);
-    if (on == Vc2Bit(mine, bit)) continue;
-    SetImageU16(kFlags, Vc2WithBit(ImageU16(kFlags), bit, on));
+    const bool on = PageBit(fresh, bit);
+    if (on == PageBit(mine, bit)) continue;
+    SetImageU16(kFlags, PageWithBit(ImageU16(kFlags), bit, on));
     changed = true;
     switch (bit) {
       case kOverBit: ComboBox_modo_al_overvolt->ItemIndex = on; break;

@@ -41,7 +41,7 @@ class TVC1Frame_modo_allarmi : public TVC1PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
  private:
   void ShowFlags();
@@ -49,8 +49,8 @@ class TVC1Frame_modo_allarmi : public TVC1PageFrame {
 };
 
 namespace VC1Frm_modo_allarmi {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace VC1Frm_modo_allarmi
 inline TVC1Frame_modo_allarmi* VC1Frame_modo_allarmi(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_modo_allarmi>(VC1Frm_modo_allarmi::Unit(), view);
+  return PageInstance<TVC1Frame_modo_allarmi>(VC1Frm_modo_allarmi::Unit(), view);
 }

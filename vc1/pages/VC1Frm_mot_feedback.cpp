@@ -84,12 +84,12 @@ constexpr uint16_t kZeroCrossBit = 0x0001;
 constexpr int kSettle = 40;
 
 // ---- the fourteen lists
-Vc2WatchField Angle() {
-  return Vc2Live(static_cast<uint32_t>(offsetof(Vc1BusObjects, ElectricalAngle)), 2,
+PageWatchField Angle() {
+  return PageLive(static_cast<uint32_t>(offsetof(Vc1BusObjects, ElectricalAngle)), 2,
                  static_cast<uint32_t>(offsetof(Vc1BusObjects, ElectricalAngleReadBack)));
 }
-Vc2WatchField Position() {
-  return Vc2Live(static_cast<uint32_t>(offsetof(Vc1BusObjects, EncoderPosition)), 4,
+PageWatchField Position() {
+  return PageLive(static_cast<uint32_t>(offsetof(Vc1BusObjects, EncoderPosition)), 4,
                  static_cast<uint32_t>(offsetof(Vc1BusObjects, EncoderPositionReadBack)));
 }
 #define VC1_FB_HEAD Vc1Img(F_::kFeedbackFlags), Vc1Img(F_::kFeedbackType)
@@ -165,15 +165,15 @@ uint16_t U16(const uint8_t* image, uint32_t offset) {
 unsigned Linear(const uint8_t* image) { return U16(image, F_::kMotorType.offset) == 1 ? 1 : 0; }
 
 // ---- building blocks
-TPanel* Row(TVC2PageFrame* f, TWinControl* parent, int height = 28) { return f->NewRowPanel(parent, height); }
+TPanel* Row(TPageFrame* f, TWinControl* parent, int height = 28) { return f->NewRowPanel(parent, height); }
 
-TPanel* Flag(TVC2PageFrame* f, TWinControl* row) {
+TPanel* Flag(TPageFrame* f, TWinControl* row) {
   TPanel* p = f->NewFlagPanel(row, 56);
   p->Align = alRight;
   return p;
 }
 
-TPanel* Value(TVC2PageFrame* f, TWinControl* row, int width) {
+TPanel* Value(TPageFrame* f, TWinControl* row, int width) {
   TPanel* p = NewFieldTextPanel(f, row, 0, 0, width, true);
   p->Align = alRight;
   return p;
@@ -455,13 +455,13 @@ void TVC1Frame_mot_feedback::WriteFlags(uint16_t flags) {
 }
 
 void TVC1Frame_mot_feedback::ShowFlagDisplays() {
-  const UnicodeString w = Vc2HexWord(Flags());
+  const UnicodeString w = PageHexWord(Flags());
   for (TPanel* p : {Panel_par_mot_flg_dat_feedback_reverse, Panel_par_mot_flg_dat_cogging_compensa_encoder_and_hall,
                     Panel_par_mot_flg_dat_cogging_compensa_encoder_only, Panel_par_mot_flg_dat_cogging_compensa_SSI,
                     Panel_par_mot_flg_enc_type_input_hall, Panel_par_mot_flg_enc_type_input_no_hall,
                     Panel_par_mot_flg_modo_fasa_mot_enc})
     p->Caption = w;
-  Panel_par_cm_klm_zero_cross->Caption = Vc2HexWord(ImageU16(F_::kObserverOptions.offset));
+  Panel_par_cm_klm_zero_cross->Caption = PageHexWord(ImageU16(F_::kObserverOptions.offset));
 }
 
 void TVC1Frame_mot_feedback::ShowResolution(uint32_t pulses) {
@@ -475,7 +475,7 @@ void TVC1Frame_mot_feedback::ShowTypeDisplay() {
   const uint8_t ready = Unit()->PageReady;
   Unit()->PageReady = 0;
   struct Restore {
-    Vc2PageUnit* unit;
+    PageUnit* unit;
     uint8_t ready;
     ~Restore() { unit->PageReady = ready; }
   } restore{Unit(), ready};
@@ -581,9 +581,9 @@ void TVC1Frame_mot_feedback::UpdateLiveView() {
         memo::FormatFloat(L"0.00", angle * 360.0 / 65536.0, memo::DecimalSeparator()) + L" °";
   } else {
     DrawDials(0, 0, 0, 0, false);
-    Panel_encoder_and_hall_indice_hall_dat->Caption = kVc2NoValue;
-    Panel_hall_only_dat->Caption = kVc2NoValue;
-    Panel_angolo_elettrico_dat->Caption = kVc2NoValue;
+    Panel_encoder_and_hall_indice_hall_dat->Caption = kPageNoValue;
+    Panel_hall_only_dat->Caption = kPageNoValue;
+    Panel_angolo_elettrico_dat->Caption = kPageNoValue;
     if (changed) RepaintGrids();
   }
   g_lastHall = static_cast<uint8_t>(hall);
@@ -600,7 +600,7 @@ void TVC1Frame_mot_feedback::StringGrid_HallDrawCell(TObject* sender, int col, i
 
 void TVC1Frame_mot_feedback::LoadPage() {
   const uint16_t motor = ImageU16(F_::kMotorType.offset);
-  Panel_motor_type_dat->Caption = motor < 3 ? Tx(kVc1MotorTypeNames[motor]) : UnicodeString(kVc2NoValue);
+  Panel_motor_type_dat->Caption = motor < 3 ? Tx(kVc1MotorTypeNames[motor]) : UnicodeString(kPageNoValue);
   const uint16_t t = Type();
   ComboBox_feedback_type->ItemIndex = t < 5 ? t : -1;
   ShowOnOffState(CheckBox_feedback_reverse, Panel_feedback_reverse_on_off, (Flags() & kBitReverse) != 0);
@@ -621,7 +621,7 @@ void TVC1Frame_mot_feedback::LoadPage() {
     DrawDials(0, 0, 0, 0, false);
     for (TPanel* p : {Panel_encoder_and_hall_indice_hall_dat, Panel_hall_only_dat, Panel_encoder_autofasa_dat,
                       Panel_pos_encoder_mis_dat, Panel_angolo_elettrico_dat})
-      p->Caption = kVc2NoValue;
+      p->Caption = kPageNoValue;
   } else {
     UpdateLiveView();
     g_lastHall = 255;
@@ -644,7 +644,7 @@ void TVC1Frame_mot_feedback::TextsPage() {
   GroupBox_feedback_selection->Caption = Tx(kSelection);
   ShowParamLabel(Field<uint16_t>(F_::kMotorType), Panel_motor_type, ViewIndex);
   const uint16_t motor = ImageU16(F_::kMotorType.offset);
-  Panel_motor_type_dat->Caption = motor < 3 ? Tx(kVc1MotorTypeNames[motor]) : UnicodeString(kVc2NoValue);
+  Panel_motor_type_dat->Caption = motor < 3 ? Tx(kVc1MotorTypeNames[motor]) : UnicodeString(kPageNoValue);
   ShowParamLabel(Field<uint16_t>(F_::kFeedbackType), Panel_feedback_type, ViewIndex);
   ComboBox_feedback_type->Items->Clear();
   for (const LangText4& t : kTypes) ComboBox_feedback_type->Items->Add(Tx(t));
@@ -734,7 +734,7 @@ void TVC1Frame_mot_feedback::StatePage(uint16_t rights) {
     ApplyEditRightsEdit(pulses, b, procedureRights);
 }
 
-void TVC1Frame_mot_feedback::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC1Frame_mot_feedback::PageRefresh(const PageRefreshGate& gate) {
   if (ViewIndex != 0 || !gate.linkNormal) return;
   const bool fieldbusRefresh = (_VC1.EditRightsWord & 0x08) == 0 && kVc1PageLine.bus() != 0;
   if (Unit()->RefreshHeld()) {
@@ -831,7 +831,7 @@ void TVC1Frame_mot_feedback::PageRefresh(const Vc2RefreshGate& gate) {
   UpdateLiveView();
 }
 
-Vc2WatchList* TVC1Frame_mot_feedback::PolledList() {
+PageWatchList* TVC1Frame_mot_feedback::PolledList() {
   const uint16_t t = ImageU16(F_::kFeedbackType.offset);
   if (t > 4) return nullptr;
   const int group = kVc1PageLine.bus() == 2 ? 1 : 0;
@@ -861,7 +861,7 @@ void TVC1Frame_mot_feedback::ComboBox_feedback_typeChange(TObject*) {
 void TVC1Frame_mot_feedback::CheckBox_feedback_reverseClick(TObject*) {
   if (!Ready() || !CheckBox_feedback_reverse->Enabled()) return;
   const bool on = ReadOnOffState(CheckBox_feedback_reverse, Panel_feedback_reverse_on_off);
-  WriteFlags(Vc2WithBit(Flags(), 1, on));
+  WriteFlags(PageWithBit(Flags(), 1, on));
 }
 
 void TVC1Frame_mot_feedback::CheckBox_coggingClick(TObject* sender) {
@@ -871,14 +871,14 @@ void TVC1Frame_mot_feedback::CheckBox_coggingClick(TObject* sender) {
   TPanel* onOff = box == CheckBox_cogging_compensa_encoder_only       ? Panel_cogging_compensa_encoder_only_on_off
                   : box == CheckBox_cogging_compensa_encoder_and_hall ? Panel_cogging_compensa_encoder_and_hall_on_off
                                                                       : Panel_cogging_compensa_SSI_on_off;
-  WriteFlags(Vc2WithBit(Flags(), 2, ReadOnOffState(box, onOff)));
+  WriteFlags(PageWithBit(Flags(), 2, ReadOnOffState(box, onOff)));
 }
 
 void TVC1Frame_mot_feedback::ComboBox_enc_type_inputChange(TObject* sender) {
   if (!Ready()) return;
   auto* combo = dynamic_cast<TComboBox*>(sender);
   if (!combo || combo->ItemIndex < 0) return;
-  WriteFlags(Vc2WithBit(Flags(), 3, combo->ItemIndex == 1));
+  WriteFlags(PageWithBit(Flags(), 3, combo->ItemIndex == 1));
 }
 
 void TVC1Frame_mot_feedback::ComboBox_modo_fasa_mot_encChange(TObject*) {
@@ -892,7 +892,7 @@ void TVC1Frame_mot_feedback::ComboBox_zero_crossChange(TObject*) {
   if (!Ready()) return;
   const int i = ComboBox_zero_cross->ItemIndex;
   if (i < 0) return;
-  SetImageU16(F_::kObserverOptions.offset, Vc2WithBit(ImageU16(F_::kObserverOptions.offset), 0, i == 1));
+  SetImageU16(F_::kObserverOptions.offset, PageWithBit(ImageU16(F_::kObserverOptions.offset), 0, i == 1));
   ShowFlagDisplays();
   SendIfLive(F_::kObserverOptions.offset);
 }
@@ -962,7 +962,7 @@ void Vc1MotFeedbackPageLoad(uint8_t view) {
 }
 
 namespace VC1Frm_mot_feedback {
-Vc2WatchList& List(bool canOpen, uint16_t type, int sensorlessTab) {
+PageWatchList& List(bool canOpen, uint16_t type, int sensorlessTab) {
   const int group = canOpen ? 1 : 0;
   return *kLists[group][type < 4 ? type : 4 + (sensorlessTab >= 0 && sensorlessTab < 3 ? sensorlessTab : 0)];
 }

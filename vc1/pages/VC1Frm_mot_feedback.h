@@ -150,8 +150,8 @@ class TVC1Frame_mot_feedback : public TVC1PageFrame {
   void TextsPage() override;
   void AfterTexts() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  Vc2WatchList* PolledList() override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  PageWatchList* PolledList() override;
   uint32_t ReadInterval() const override;
   void ResolveLists() override;
 
@@ -191,14 +191,14 @@ class TVC1Frame_mot_feedback : public TVC1PageFrame {
 };
 
 namespace VC1Frm_mot_feedback {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 // List of a feedback type 0..3, or for type 4 of the sensorless tab
 // (0 covariances, 1 start parameters, 2 settings), in the CANopen group or
 // the other one.
-Vc2WatchList& List(bool canOpen, uint16_t type, int sensorlessTab);
+PageWatchList& List(bool canOpen, uint16_t type, int sensorlessTab);
 }  // namespace VC1Frm_mot_feedback
 inline TVC1Frame_mot_feedback* VC1Frame_mot_feedback(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_mot_feedback>(VC1Frm_mot_feedback::Unit(), view);
+  return PageInstance<TVC1Frame_mot_feedback>(VC1Frm_mot_feedback::Unit(), view);
 }
 
 // PageLoad of the page for a view when it exists (the cogging and sensor

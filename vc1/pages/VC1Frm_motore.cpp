@@ -135,7 +135,7 @@ void TVC1Frame_motore::StatePage(uint16_t rights) {
   ApplyEditRightsPair(Field<uint16_t>(F_::kMotorPolePairs), ComboBox_poli_motore_rotativo, Panel_poli_motore, rights);
 }
 
-void TVC1Frame_motore::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC1Frame_motore::PageRefresh(const PageRefreshGate& gate) {
   if (!gate.params || Unit()->RefreshHeld()) return;
   uint16_t v = 0;
   if (ReadBackU16(F_::kMotorType.offset, v) && v != ImageU16(F_::kMotorType.offset)) {
@@ -151,7 +151,7 @@ void TVC1Frame_motore::PageRefresh(const Vc2RefreshGate& gate) {
     if (const void* rb = ReadBack(e->FieldAddress())) e->SyncValue(rb);
 }
 
-Vc2WatchList* TVC1Frame_motore::PolledList() { return ControlType() == 2 ? &g_canOpen : &g_other; }
+PageWatchList* TVC1Frame_motore::PolledList() { return ControlType() == 2 ? &g_canOpen : &g_other; }
 
 void TVC1Frame_motore::ResolveLists() { PolledList()->Resolve(); }
 
@@ -187,8 +187,8 @@ void Vc1MotorePageLoad(uint8_t view) {
 }
 
 namespace VC1Frm_motore {
-Vc2WatchList& CanOpenList() { return g_canOpen; }
-Vc2WatchList& OtherList() { return g_other; }
+PageWatchList& CanOpenList() { return g_canOpen; }
+PageWatchList& OtherList() { return g_other; }
 }  // namespace VC1Frm_motore
 
 VC1_PAGE_CALLBACKS(VC1Frm_motore, g_unit)

@@ -39,8 +39,8 @@ class TVC1Frame_motore : public TVC1PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  Vc2WatchList* PolledList() override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  PageWatchList* PolledList() override;
   void ResolveLists() override;
 
   void ComboBox_motor_typeChange(TObject*);
@@ -55,13 +55,13 @@ class TVC1Frame_motore : public TVC1PageFrame {
 };
 
 namespace VC1Frm_motore {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 // The list polled under CANopen control and the one of the other types.
-Vc2WatchList& CanOpenList();
-Vc2WatchList& OtherList();
+PageWatchList& CanOpenList();
+PageWatchList& OtherList();
 }  // namespace VC1Frm_motore
 inline TVC1Frame_motore* VC1Frame_motore(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_motore>(VC1Frm_motore::Unit(), view);
+  return PageInstance<TVC1Frame_motore>(VC1Frm_motore::Unit(), view);
 }
 
 // Called by the VC1 windows that change motor data (zeroing, cogging and

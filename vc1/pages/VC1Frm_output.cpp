@@ -46,7 +46,7 @@ Vc1PageUnit g_unit{"VC1Frm_output", Vc1MakeFrame<TVC1Frame_output>, {&g_speed0, 
 
 unsigned ModelBits() { return Settings.Vc1Options & OPT_MODEL_MASK; }
 
-TFlowPanel* FieldRow(TVC2PageFrame* f, TWinControl* parent, int top) {
+TFlowPanel* FieldRow(TPageFrame* f, TWinControl* parent, int top) {
   TFlowPanel* p = f->NewFieldPanel(parent, 30);
   p->Align = alNone;
   p->SetBounds(8, top, 400, 30);
@@ -175,7 +175,7 @@ void TVC1Frame_output::StatePage(uint16_t rights) {
                       rights);
 }
 
-void TVC1Frame_output::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC1Frame_output::PageRefresh(const PageRefreshGate& gate) {
   if (!gate.params || Unit()->RefreshHeld()) return;
   uint16_t v = 0;
   for (int n = 0; n < kOutputs; ++n)
@@ -192,7 +192,7 @@ void TVC1Frame_output::PageRefresh(const Vc2RefreshGate& gate) {
   }
 }
 
-Vc2WatchList* TVC1Frame_output::PolledList() {
+PageWatchList* TVC1Frame_output::PolledList() {
   const int tab = PageControl_output->ActivePageIndex;
   return tab >= 0 && tab < 4 ? kTabLists[tab] : nullptr;
 }
@@ -234,7 +234,7 @@ void TVC1Frame_output::TabSheetShow(TObject* sheet) {
 }
 
 namespace VC1Frm_output {
-Vc2WatchList& TabList(int tab) { return *kTabLists[tab]; }
+PageWatchList& TabList(int tab) { return *kTabLists[tab]; }
 }  // namespace VC1Frm_output
 
 VC1_PAGE_CALLBACKS(VC1Frm_output, g_unit)

@@ -47,8 +47,8 @@ class TVC1Frame_output : public TVC1PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  Vc2WatchList* PolledList() override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  PageWatchList* PolledList() override;
   void ResolveLists() override;
 
   void ComboBox_outsetChange(int output);
@@ -65,10 +65,10 @@ class TVC1Frame_output : public TVC1PageFrame {
 };
 
 namespace VC1Frm_output {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 // The list of a tab 0..3.
-Vc2WatchList& TabList(int tab);
+PageWatchList& TabList(int tab);
 }  // namespace VC1Frm_output
 inline TVC1Frame_output* VC1Frame_output(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_output>(VC1Frm_output::Unit(), view);
+  return PageInstance<TVC1Frame_output>(VC1Frm_output::Unit(), view);
 }

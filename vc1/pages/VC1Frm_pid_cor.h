@@ -20,8 +20,8 @@ class TVC1Frame_pid_cor : public TVC1PageFrame {
 };
 
 namespace VC1Frm_pid_cor {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC1Frame_pid_cor* VC1Frame_pid_cor(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_pid_cor>(VC1Frm_pid_cor::Unit(), view);
+  return PageInstance<TVC1Frame_pid_cor>(VC1Frm_pid_cor::Unit(), view);
 }

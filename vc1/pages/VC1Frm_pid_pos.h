@@ -16,8 +16,8 @@ class TVC1Frame_pid_pos : public TVC1PageFrame {
 };
 
 namespace VC1Frm_pid_pos {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC1Frame_pid_pos* VC1Frame_pid_pos(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_pid_pos>(VC1Frm_pid_pos::Unit(), view);
+  return PageInstance<TVC1Frame_pid_pos>(VC1Frm_pid_pos::Unit(), view);
 }

@@ -20,8 +20,8 @@ class TVC1Frame_pid_vel : public TVC1PageFrame {
 };
 
 namespace VC1Frm_pid_vel {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC1Frame_pid_vel* VC1Frame_pid_vel(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_pid_vel>(VC1Frm_pid_vel::Unit(), view);
+  return PageInstance<TVC1Frame_pid_vel>(VC1Frm_pid_vel::Unit(), view);
 }

@@ -19,8 +19,8 @@ class TVC1Frame_resistenza_fren : public TVC1PageFrame {
 };
 
 namespace VC1Frm_resistenza_fren {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC1Frame_resistenza_fren* VC1Frame_resistenza_fren(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_resistenza_fren>(VC1Frm_resistenza_fren::Unit(), view);
+  return PageInstance<TVC1Frame_resistenza_fren>(VC1Frm_resistenza_fren::Unit(), view);
 }

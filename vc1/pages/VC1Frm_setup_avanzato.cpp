@@ -22,7 +22,7 @@ uint8_t g_linkSeen = 0;
 
 UnicodeString Vc1DriveSizeNameText(uint16_t code) {
   const vc1::DriveSizeRow* row = Vc1DriveSizeRowOf(_VC1.SizeTable, code);
-  return row ? Vc1SizeRowName(*row) + L" " : UnicodeString(kVc2NoValue);
+  return row ? Vc1SizeRowName(*row) + L" " : UnicodeString(kPageNoValue);
 }
 
 TVC1Frame_setup_avanzato::TVC1Frame_setup_avanzato(TComponent* owner, uint8_t view)
@@ -63,14 +63,14 @@ void TVC1Frame_setup_avanzato::Timer_monitor_serialeTimer(TObject*) {
     g_linkSeen = 1;
   } else if (g_linkSeen) {
     g_linkSeen = 0;
-    live->Panel_nome_taglia_corrente->Caption = kVc2NoValue;
-    live->Panel_nome_taglia_tensione->Caption = kVc2NoValue;
-    live->Panel_VerSF->Caption = kVc2NoValue;
+    live->Panel_nome_taglia_corrente->Caption = kPageNoValue;
+    live->Panel_nome_taglia_tensione->Caption = kPageNoValue;
+    live->Panel_VerSF->Caption = kPageNoValue;
   }
 }
 
 namespace VC1Frm_setup_avanzato {
-Vc2PageUnit& Unit() { return g_unit; }
+PageUnit& Unit() { return g_unit; }
 uint8_t LinkSeen() { return g_linkSeen; }
 void PageCreate(uint8_t view, TWinControl* host) {
   // Set before the load: a page made while the link is down keeps what it

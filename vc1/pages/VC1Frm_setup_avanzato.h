@@ -31,10 +31,10 @@ class TVC1Frame_setup_avanzato : public TVC1PageFrame {
 UnicodeString Vc1DriveSizeNameText(uint16_t code);
 
 namespace VC1Frm_setup_avanzato {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 // 1 while the summary was last filled with the link up.
 uint8_t LinkSeen();
 }  // namespace VC1Frm_setup_avanzato
 inline TVC1Frame_setup_avanzato* VC1Frame_setup_avanzato(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_setup_avanzato>(VC1Frm_setup_avanzato::Unit(), view);
+  return PageInstance<TVC1Frame_setup_avanzato>(VC1Frm_setup_avanzato::Unit(), view);
 }

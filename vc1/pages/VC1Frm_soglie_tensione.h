@@ -32,8 +32,8 @@ class TVC1Frame_soglie_tensione : public TVC1PageFrame, public VoltageThresholdR
 };
 
 namespace VC1Frm_soglie_tensione {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC1Frame_soglie_tensione* VC1Frame_soglie_tensione(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_soglie_tensione>(VC1Frm_soglie_tensione::Unit(), view);
+  return PageInstance<TVC1Frame_soglie_tensione>(VC1Frm_soglie_tensione::Unit(), view);
 }

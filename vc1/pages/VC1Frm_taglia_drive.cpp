@@ -120,7 +120,7 @@ void TVC1Frame_taglia_drive::ShowVoltage() {
   const bool open = !SizeLocked();
   ControlBar_set_taglia_cor->Visible = open;
   Panel_taglia_corrente->Enabled = open;
-  Panel_tensione_drive->Caption = Vc1VoltageClassText(cls, kVc2NoValue);
+  Panel_tensione_drive->Caption = Vc1VoltageClassText(cls, kPageNoValue);
 }
 
 void TVC1Frame_taglia_drive::LoadPage() {
@@ -222,7 +222,7 @@ TVC1Frame_taglia_drive::Cell TVC1Frame_taglia_drive::GridCell(int col, int row, 
     case 5: {
       // A row holds the temperature of classes 0 and 1 only.
       const unsigned cls = Vc1VoltageClassOf(ViewImage());
-      c.Text = cls < 2 ? Fmt(L"#0.0", s.Row.MaxTemperature[cls] / 10.0) + L"°" : UnicodeString(kVc2NoValue);
+      c.Text = cls < 2 ? Fmt(L"#0.0", s.Row.MaxTemperature[cls] / 10.0) + L"°" : UnicodeString(kPageNoValue);
       break;
     }
     case 6: c.Text = std::to_wstring(s.Code); break;

@@ -59,8 +59,8 @@ class TVC1Frame_taglia_drive : public TVC1PageFrame {
 };
 
 namespace VC1Frm_taglia_drive {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC1Frame_taglia_drive* VC1Frame_taglia_drive(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_taglia_drive>(VC1Frm_taglia_drive::Unit(), view);
+  return PageInstance<TVC1Frame_taglia_drive>(VC1Frm_taglia_drive::Unit(), view);
 }

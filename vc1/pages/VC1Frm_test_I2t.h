@@ -41,8 +41,8 @@ class TVC1Frame_test_I2t : public TVC1PageFrame {
 };
 
 namespace VC1Frm_test_I2t {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC1Frame_test_I2t* VC1Frame_test_I2t(uint8_t view = 0) {
-  return Vc2PageInstance<TVC1Frame_test_I2t>(VC1Frm_test_I2t::Unit(), view);
+  return PageInstance<TVC1Frame_test_I2t>(VC1Frm_test_I2t::Unit(), view);
 }

@@ -8,15 +8,15 @@
 
 #include "vc1/pages/Vc1ControlTypeFrame.h"
 
-void Vc1ControlTypePageCreate(Vc2PageUnit& unit, uint8_t view, TWinControl* host);
-uint8_t Vc1ControlTypePageDestroy(Vc2PageUnit& unit, uint8_t view);
-void Vc1ControlTypePageSize(Vc2PageUnit& unit, uint8_t view, PageSizeInfo* info);
+void Vc1ControlTypePageCreate(PageUnit& unit, uint8_t view, TWinControl* host);
+uint8_t Vc1ControlTypePageDestroy(PageUnit& unit, uint8_t view);
+void Vc1ControlTypePageSize(PageUnit& unit, uint8_t view, PageSizeInfo* info);
 
 // The unit's accessor and its six callbacks (namespace named after the
 // unit, as vc1/pages/Vc1PageUnits.h declares them).
 #define VC1_CONTROL_TYPE_CALLBACKS(ns, unitObject)                                                       \
   namespace ns {                                                                                         \
-  Vc2PageUnit& Unit() { return unitObject; }                                                             \
+  PageUnit& Unit() { return unitObject; }                                                             \
   void PageCreate(uint8_t view, TWinControl* host) { Vc1ControlTypePageCreate(unitObject, view, host); } \
   uint8_t PageDestroy(uint8_t view) { return Vc1ControlTypePageDestroy(unitObject, view); }              \
   void PageLoad(uint8_t view) { (unitObject).PageLoad(view); }                                           \

@@ -14,7 +14,7 @@
 class Vc1FieldCombo : public Vc2BitsCombo {
  public:
   // caption: the panel whose rights follow the combo's (may be null).
-  Vc1FieldCombo(TVC2PageFrame* frame, TComboBox* combo, const Vc1ImageField& field, uint16_t mask,
+  Vc1FieldCombo(TPageFrame* frame, TComboBox* combo, const Vc1ImageField& field, uint16_t mask,
                 std::vector<const LangText4*> items, TControl* caption = nullptr, TPanel* flag = nullptr)
       : Vc2BitsCombo(frame, combo, field.offset, mask, std::move(items), nullptr, flag, caption,
                      static_cast<uint8_t>(field.size == 1 ? 1 : 2)) {}
@@ -28,8 +28,8 @@ extern const LangText4 kVc1EncoderInputItems[3];
 
 // A live value of the VC1 drive objects (Vc1BusObjects) polled into the
 // read-back cell at `readBack` (an offset in the same record).
-inline Vc2WatchField Vc1BusWatch(const Vc1BusField& f, uint32_t readBack) {
-  return Vc2Live(f.offset, static_cast<uint8_t>(f.size), readBack);
+inline PageWatchField Vc1BusWatch(const Vc1BusField& f, uint32_t readBack) {
+  return PageLive(f.offset, static_cast<uint8_t>(f.size), readBack);
 }
 // A signed 32-bit value as decimal text on a panel (read-only rows).
 void Vc1ShowSigned32(const void* value, TControl* panel);

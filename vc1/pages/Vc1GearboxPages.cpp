@@ -38,8 +38,8 @@ std::vector<const LangText4*> Items(const LangText4* items, std::size_t n) {
 // The master-encoder count of each control: the CiA 402 object 220Eh has
 // no read-back cell of its own in the drive objects, so its reply lands in
 // the shown cell and the page compares it with what it drew last.
-Vc2WatchField CanMaster() { return Vc1BusWatch(F::kCanMasterEncoderCount, F::kCanMasterEncoderCount.offset); }
-Vc2WatchField MdbMaster() {
+PageWatchField CanMaster() { return Vc1BusWatch(F::kCanMasterEncoderCount, F::kCanMasterEncoderCount.offset); }
+PageWatchField MdbMaster() {
   return Vc1BusWatch(F::kMasterEncoderCount, static_cast<uint32_t>(offsetof(Vc1BusObjects, MasterEncoderPositionReadBack)));
 }
 
@@ -78,7 +78,7 @@ bool Polled(Bus bus) { return (kVc1PageLine.bus() == 2) == (bus == Bus::Cia402);
 void Resolve(Bus bus, unsigned page) {
   if (Polled(bus)) Vc1GearboxList(bus, page).Resolve();
 }
-void Build(Bus bus, unsigned page, Vc2RequestCycle& cycle) {
+void Build(Bus bus, unsigned page, PageRequestCycle& cycle) {
   if (Polled(bus)) cycle.List(Vc1GearboxList(bus, page));
 }
 
@@ -102,8 +102,8 @@ const GearboxLayout kVc1GearboxLayout = {
 };
 const GearboxTexts kVc1GearboxTexts = {&kGearboxTitle, &kEngaging, &kDisengaging, &kDisengageVel, &kDisengagePos};
 
-Vc2WatchList& Vc1GearboxList(Vc1GearboxBus bus, unsigned page) {
-  static Vc2WatchList* const lists[2][3] = {{&g_mdbMain, &g_mdbEngage, &g_mdbDisengage},
+PageWatchList& Vc1GearboxList(Vc1GearboxBus bus, unsigned page) {
+  static PageWatchList* const lists[2][3] = {{&g_mdbMain, &g_mdbEngage, &g_mdbDisengage},
                                             {&g_canMain, &g_canEngage, &g_canDisengage}};
   return *lists[bus == Bus::Cia402 ? 1 : 0][page < 3 ? page : 0];
 }
@@ -176,8 +176,8 @@ void TVC1GearboxFrame::TextsPage() {
   }
 }
 
-void TVC1GearboxFrame::PageRefresh(const Vc2RefreshGate& gate) {
-  TVC2PageFrame::PageRefresh(gate);
+void TVC1GearboxFrame::PageRefresh(const PageRefreshGate& gate) {
+  TPageFrame::PageRefresh(gate);
   // The read-only rows follow whenever the image was read.
   if (!gate.linkNormal) return;
   if (Bus == Bus::Modbus) {
@@ -193,7 +193,7 @@ void TVC1GearboxFrame::PageRefresh(const Vc2RefreshGate& gate) {
 }
 
 void TVC1GearboxFrame::ResolveLists() { Resolve(Bus, 0); }
-void TVC1GearboxFrame::BuildCycle(Vc2RequestCycle& cycle) { Build(Bus, 0, cycle); }
+void TVC1GearboxFrame::BuildCycle(PageRequestCycle& cycle) { Build(Bus, 0, cycle); }
 
 // ---- engaging page ----------------------------------------------------------------
 
@@ -221,7 +221,7 @@ void TVC1GearboxEngageFrame::CreateEditors() {
 void TVC1GearboxEngageFrame::TextsPage() { TextGearboxEngage(*this, *this, kVc1GearboxTexts, EngageType->Field()); }
 
 void TVC1GearboxEngageFrame::ResolveLists() { Resolve(Bus, 1); }
-void TVC1GearboxEngageFrame::BuildCycle(Vc2RequestCycle& cycle) { Build(Bus, 1, cycle); }
+void TVC1GearboxEngageFrame::BuildCycle(PageRequestCycle& cycle) { Build(Bus, 1, cycle); }
 
 // ---- disengaging page -------------------------------------------------------------
 
@@ -257,7 +257,7 @@ void TVC1GearboxDisengageFrame::TextsPage() {
 }
 
 void TVC1GearboxDisengageFrame::ResolveLists() { Resolve(Bus, 2); }
-void TVC1GearboxDisengageFrame::BuildCycle(Vc2RequestCycle& cycle) { Build(Bus, 2, cycle); }
+void TVC1GearboxDisengageFrame::BuildCycle(PageRequestCycle& cycle) { Build(Bus, 2, cycle); }
 
 // ---- the six units ----------------------------------------------------------------
 

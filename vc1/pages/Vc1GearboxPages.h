@@ -44,9 +44,9 @@ class TVC1GearboxFrame : public TVC1PageFrame, public GearboxMainRows {
   void CreateEditors() override;
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
  private:
   int32_t canMasterShown_ = 0;  // the CiA 402 master count as last drawn
@@ -61,7 +61,7 @@ class TVC1GearboxEngageFrame : public TVC1PageFrame, public GearboxEngageRows {
   void CreateEditors() override;
   void TextsPage() override;
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 };
 
 class TVC1GearboxDisengageFrame : public TVC1PageFrame, public GearboxDisengageRows {
@@ -74,7 +74,7 @@ class TVC1GearboxDisengageFrame : public TVC1PageFrame, public GearboxDisengageR
   void CreateEditors() override;
   void TextsPage() override;
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 };
 
 // A member of the family for one control (the frame class of a unit).
@@ -85,7 +85,7 @@ class TVC1GearboxFrameOf : public Page {
 };
 
 // The watch list of a page of the family: 0 main, 1 engaging, 2 disengaging.
-Vc2WatchList& Vc1GearboxList(Vc1GearboxBus bus, unsigned page);
+PageWatchList& Vc1GearboxList(Vc1GearboxBus bus, unsigned page);
 
 // The six units: "Asse Elettrico" with its children "Aggancio" and
 // "Sgancio", in the "CanOpen CiA402" folder (CANopen control) and in the
@@ -99,10 +99,10 @@ using TVC1Frame_mdb_gearbox_sgnc = TVC1GearboxFrameOf<TVC1GearboxDisengageFrame,
 
 #define VC1_GEARBOX_UNIT(page, Frame)                          \
   namespace VC1Frm_##page {                                    \
-  Vc2PageUnit& Unit();                                         \
+  PageUnit& Unit();                                         \
   }                                                            \
   inline Frame* VC1Frame_##page(uint8_t view = 0) {            \
-    return Vc2PageInstance<Frame>(VC1Frm_##page::Unit(), view); \
+    return PageInstance<Frame>(VC1Frm_##page::Unit(), view); \
   }
 VC1_GEARBOX_UNIT(CanDS402_GearBox, TVC1GearboxFrame)
 VC1_GEARBOX_UNIT(CanDS402_GearBox_aggc, TVC1GearboxEngageFrame)

@@ -145,16 +145,16 @@ TPanel* TVC1InputFrame::NewLatchedRow(TPanel*& value) {
   return row;
 }
 
-Vc2FlagBit* TVC1InputFrame::Bit(unsigned bit, TComboBox* combo, TCheckBox* check, TControl* onOff, TPanel* flag,
+PageFlagBit* TVC1InputFrame::Bit(unsigned bit, TComboBox* combo, TCheckBox* check, TControl* onOff, TPanel* flag,
                                 TControl* caption) {
-  Vc2FlagBit::Config c;
+  PageFlagBit::Config c;
   c.offset = config_.settings.offset;
   c.size = config_.settings.size;
   c.bit = bit;
   c.hexDigits = config_.hexDigits;
   // Each setting follows its own bit of the drive's field.
-  c.follow = Vc2FlagBit::Follow::OwnBit;
-  return AddControl(std::make_unique<Vc2FlagBit>(this, c, combo, check, onOff, flag, caption));
+  c.follow = PageFlagBit::Follow::OwnBit;
+  return AddControl(std::make_unique<PageFlagBit>(this, c, combo, check, onOff, flag, caption));
 }
 
 void TVC1InputFrame::CreateEditors() {
@@ -194,7 +194,7 @@ void TVC1InputFrame::TextsPage() {
   SettingCaption(CheckBox_fine_corsa_CCW_enable, Tx(Named(3).Name));
   SettingCaption(CheckBox_in5_pos_mis_enable, Tx(Named(5).Name));
   SettingCaption(Panel_in5_pos_mis_mode, Tx(kMeasureMode));
-  for (Vc2FlagBit* contact : {LimitCwContact, LimitCcwContact, HomeContact, MeasureContact})
+  for (PageFlagBit* contact : {LimitCwContact, LimitCcwContact, HomeContact, MeasureContact})
     FillCombo2(contact->Combo, kContact0, kContact24, contact->On() ? 1 : 0);
   FillCombo2(ComboBox_in5_pos_mis_mode, kModeContinuous, kModeOneShot, MeasureMode->On() ? 1 : 0);
   if (PowerMode) FillCombo2(ComboBox_modo_input_power, kRisingEdge, kLevel, PowerMode->On() ? 1 : 0);

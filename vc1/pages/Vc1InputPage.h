@@ -13,7 +13,7 @@
 #include "vc1/main/logic/Vc1InputRules.h"
 #include "vc1/pages/Vc1PagePattern.h"
 #include "vc1/pages/Vc1ValuePanel.h"
-#include "vc2/pages/Vc2FlagBit.h"
+#include "pages/FlagBit.h"
 
 // Where a page keeps its settings and its latched positions.
 struct Vc1InputPageConfig {
@@ -66,16 +66,16 @@ class TVC1InputFrame : public TVC1PageFrame {
   TCheckBox* CheckBox_enable_input_reverse = nullptr;
   TPanel* Panel_enable_input_reverse_on_off = nullptr;
 
-  Vc2FlagBit* LimitCw = nullptr;
-  Vc2FlagBit* LimitCwContact = nullptr;
-  Vc2FlagBit* LimitCcw = nullptr;
-  Vc2FlagBit* LimitCcwContact = nullptr;
-  Vc2FlagBit* HomeContact = nullptr;
-  Vc2FlagBit* Measure = nullptr;
-  Vc2FlagBit* MeasureContact = nullptr;
-  Vc2FlagBit* MeasureMode = nullptr;
-  Vc2FlagBit* PowerMode = nullptr;  // Modbus-family page
-  Vc2FlagBit* Reverse = nullptr;    // Modbus-family page
+  PageFlagBit* LimitCw = nullptr;
+  PageFlagBit* LimitCwContact = nullptr;
+  PageFlagBit* LimitCcw = nullptr;
+  PageFlagBit* LimitCcwContact = nullptr;
+  PageFlagBit* HomeContact = nullptr;
+  PageFlagBit* Measure = nullptr;
+  PageFlagBit* MeasureContact = nullptr;
+  PageFlagBit* MeasureMode = nullptr;
+  PageFlagBit* PowerMode = nullptr;  // Modbus-family page
+  PageFlagBit* Reverse = nullptr;    // Modbus-family page
   Vc1ValuePanel* Latched[3] = {nullptr, nullptr, nullptr};
 
   void CreateEditors() override;
@@ -105,6 +105,6 @@ class TVC1InputFrame : public TVC1PageFrame {
   TPanel* NewOnOff(TPanel* row);
   TComboBox* NewCombo(TPanel* row, int left);
   TPanel* NewLatchedRow(TPanel*& value);
-  Vc2FlagBit* Bit(unsigned bit, TComboBox* combo, TCheckBox* check, TControl* onOff, TPanel* flag,
+  PageFlagBit* Bit(unsigned bit, TComboBox* combo, TCheckBox* check, TControl* onOff, TPanel* flag,
                   TControl* caption = nullptr);
 };

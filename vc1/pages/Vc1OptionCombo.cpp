@@ -5,7 +5,7 @@
 
 #include "core/forms/ParamDisplay.h"
 
-Vc1OptionCombo::Vc1OptionCombo(TVC2PageFrame* frame, TWinControl* host, const Vc1ImageField& field, bool isSigned,
+Vc1OptionCombo::Vc1OptionCombo(TPageFrame* frame, TWinControl* host, const Vc1ImageField& field, bool isSigned,
                                std::vector<LangText4> items, ToIndex toIndex, ToValue toValue)
     : Combo(new TComboBox(frame)),
       Host(host),
@@ -35,7 +35,7 @@ void Vc1OptionCombo::Load() {
   filling_ = false;
 }
 
-void Vc1OptionCombo::Refresh(const Vc2RefreshGate& gate) {
+void Vc1OptionCombo::Refresh(const PageRefreshGate& gate) {
   if (!gate.params || frame_->ViewIndex != 0) return;
   const void* rb = frame_->ReadBack(field_);
   if (!rb || std::memcmp(rb, field_, 2) == 0) return;
@@ -53,8 +53,8 @@ void Vc1OptionCombo::Texts() {
 
 void Vc1OptionCombo::ApplyRights(uint16_t rights) { ApplyEditRightsPair(field_, Combo, Host, rights); }
 
-void Vc1OptionCombo::Watched(std::vector<Vc2WatchField>& fields) const {
-  fields.push_back(Vc2Img(static_cast<uint32_t>(reinterpret_cast<uint8_t*>(field_) - frame_->Image()), 2));
+void Vc1OptionCombo::Watched(std::vector<PageWatchField>& fields) const {
+  fields.push_back(PageImg(static_cast<uint32_t>(reinterpret_cast<uint8_t*>(field_) - frame_->Image()), 2));
 }
 
 void Vc1OptionCombo::Changed(TObject*) {

@@ -10,12 +10,12 @@
 
 #include "vc1/pages/Vc1PagePattern.h"
 
-class Vc1OptionCombo : public Vc2BoundControl {
+class Vc1OptionCombo : public PageBoundControl {
  public:
   using ToIndex = int (*)(int value);
   using ToValue = int (*)(int index);
   // items: the combo's texts in order; the value's sign follows the field.
-  Vc1OptionCombo(TVC2PageFrame* frame, TWinControl* host, const Vc1ImageField& field, bool isSigned,
+  Vc1OptionCombo(TPageFrame* frame, TWinControl* host, const Vc1ImageField& field, bool isSigned,
                  std::vector<LangText4> items, ToIndex toIndex = nullptr, ToValue toValue = nullptr);
   TComboBox* const Combo;
   TWinControl* const Host;
@@ -26,14 +26,14 @@ class Vc1OptionCombo : public Vc2BoundControl {
   int IndexOf(int value) const;
 
   void Load() override;
-  void Refresh(const Vc2RefreshGate& gate) override;
+  void Refresh(const PageRefreshGate& gate) override;
   void Texts() override;
   void ApplyRights(uint16_t rights) override;
-  void Watched(std::vector<Vc2WatchField>& fields) const override;
+  void Watched(std::vector<PageWatchField>& fields) const override;
 
  private:
   void Changed(TObject*);
-  TVC2PageFrame* frame_;
+  TPageFrame* frame_;
   uint16_t* field_;
   bool signed_;
   std::vector<LangText4> items_;

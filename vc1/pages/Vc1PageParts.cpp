@@ -71,7 +71,7 @@ const LangText4 kVc1MotorTypeNames[3] = {
 const LangText4 kVc1ResetAutophasingHint = {{L"Reset encoder autofasatura", L"Reset encoder autophasing",
                                              L"Réinitialiser l'autophasage du codeur", L"复位编码器自动定相"}};
 
-void Vc1ResetAutophasing(const TVC2PageFrame& page) {
+void Vc1ResetAutophasing(const TPageFrame& page) {
   // A value the drive cannot be sent under this control type keeps the drive's.
   if (!page.Reaches(&_VC1.Bus.EncoderAutoPhasing)) return;
   _VC1.Bus.EncoderAutoPhasing = 0;

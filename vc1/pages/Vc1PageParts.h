@@ -43,7 +43,7 @@ UnicodeString Vc1FirmwareVersionText();
 void Vc1DrawPageDiagram();
 extern void (*g_Vc1PageDiagramHook)();
 
-class TVC2PageFrame;
+class TPageFrame;
 
 // The three motor types ("0 - Sincrono MP, rotativo" ...) and the hint of
 // the autophasing reset button.
@@ -51,4 +51,4 @@ extern const LangText4 kVc1MotorTypeNames[3];
 extern const LangText4 kVc1ResetAutophasingHint;
 // Clears the drive's encoder autophasing (sent when the control type
 // reaches it; else the drive's value stays). The page checks its own view.
-void Vc1ResetAutophasing(const TVC2PageFrame& page);
+void Vc1ResetAutophasing(const TPageFrame& page);

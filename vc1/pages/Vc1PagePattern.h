@@ -57,42 +57,42 @@ extern const PageLine kVc1PageLine;
 PageRefreshGate Vc1CurrentRefreshGate();
 
 // A page frame on the VC1 records.
-class TVC1PageFrame : public TVC2PageFrame {
+class TVC1PageFrame : public TPageFrame {
  public:
   TVC1PageFrame(TComponent* owner, uint8_t view, int width, int height)
-      : TVC2PageFrame(owner, view, width, height, kVc1PageLine) {}
+      : TPageFrame(owner, view, width, height, kVc1PageLine) {}
 
-  using TVC2PageFrame::AddEditor;
-  using TVC2PageFrame::Field;
+  using TPageFrame::AddEditor;
+  using TPageFrame::Field;
   // A named field of this view's image (T of the field's size).
   template <class T>
   T* Field(const Vc1ImageField& f) const {
-    return TVC2PageFrame::Field<T>(f.offset);
+    return TPageFrame::Field<T>(f.offset);
   }
   // The editor of a named field with the page's decimals and raw limits
   // (a typed value times 10^decimals must lie in [minimum, maximum]).
   template <class T>
   MemoUpDwx<T>* AddEditor(TWinControl* host, const Vc1ImageField& f, uint16_t decimals, double minimum, double maximum,
                           int width) {
-    return TVC2PageFrame::AddEditor<T>(host, Field<T>(f), maximum, minimum, decimals, width);
+    return TPageFrame::AddEditor<T>(host, Field<T>(f), maximum, minimum, decimals, width);
   }
 };
 
 // A watch list of VC1 fields.
-class Vc1WatchList : public Vc2WatchList {
+class Vc1WatchList : public PageWatchList {
  public:
-  Vc1WatchList(std::initializer_list<Vc2WatchField> fields) : Vc2WatchList(kVc1PageLine, fields) {}
+  Vc1WatchList(std::initializer_list<PageWatchField> fields) : PageWatchList(kVc1PageLine, fields) {}
 };
-inline Vc2WatchField Vc1Img(const Vc1ImageField& f) { return Vc2Img(f.offset, f.size); }
+inline PageWatchField Vc1Img(const Vc1ImageField& f) { return PageImg(f.offset, f.size); }
 
 // The unit is the same on every line: it works on its frames' line.
-using Vc1PageUnit = Vc2PageUnit;
+using Vc1PageUnit = PageUnit;
 
 template <class F>
-TVC2PageFrame* Vc1MakeFrame(TComponent* owner, uint8_t view) {
+TPageFrame* Vc1MakeFrame(TComponent* owner, uint8_t view) {
   return new F(owner, view);
 }
 
 // The six callbacks of a unit (namespace named after the unit, as
 // vc1/pages/Vc1PageUnits.h declares them) and its Unit().
-#define VC1_PAGE_CALLBACKS(ns, unitObject) VC2_PAGE_CALLBACKS(ns, unitObject)
+#define VC1_PAGE_CALLBACKS(ns, unitObject) PAGE_UNIT_CALLBACKS(ns, unitObject)

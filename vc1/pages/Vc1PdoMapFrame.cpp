@@ -31,7 +31,7 @@ UnicodeString Vc1InhibitTimeText(uint16_t value) {
 }
 
 TVC1PdoMapFrame::TVC1PdoMapFrame(TComponent* owner, uint8_t view, const Vc1PdoLayout& layout,
-                                 Vc2WatchList* const* lists)
+                                 PageWatchList* const* lists)
     : TVC1PageFrame(owner, view, 427, 420), layout_(layout), lists_(lists) {
   GroupBox_map = NewTitleGroup(Panel_frm, 16);
   PageControl_map = new TPageControl(this);
@@ -81,7 +81,7 @@ void TVC1PdoMapFrame::LoadPage() {
   for (int k = 0; k < 4; ++k) {
     Pdo& p = Pdos[k];
     RepaintGrid(k);
-    p.CobIdDat->Caption = Vc2HexDword(byteorder::Le32(CobId(k)));
+    p.CobIdDat->Caption = PageHexDword(byteorder::Le32(CobId(k)));
     p.TypeDat->Caption = TypeText(*Type(k));
     p.NumberDat->Caption = std::to_wstring(*Number(k));
     if (p.InhibitDat) p.InhibitDat->Caption = Vc1InhibitTimeText(byteorder::Le16(Inhibit(k)));
@@ -103,7 +103,7 @@ void TVC1PdoMapFrame::TextsPage() {
   }
 }
 
-void TVC1PdoMapFrame::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC1PdoMapFrame::PageRefresh(const PageRefreshGate& gate) {
   if (!gate.linkNormal) return;
   for (int k = 0; k < 4; ++k) {
     Pdo& p = Pdos[k];
@@ -128,7 +128,7 @@ void TVC1PdoMapFrame::PageRefresh(const Vc2RefreshGate& gate) {
   }
 }
 
-Vc2WatchList* TVC1PdoMapFrame::PolledList() {
+PageWatchList* TVC1PdoMapFrame::PolledList() {
   const int tab = PageControl_map->ActivePageIndex();
   return tab >= 0 && tab < 4 ? lists_[tab] : nullptr;
 }
@@ -138,9 +138,9 @@ void TVC1PdoMapFrame::ResolveLists() {
   for (int k = 0; k < 4; ++k) lists_[k]->Resolve();
 }
 
-void TVC1PdoMapFrame::BuildCycle(Vc2RequestCycle& cycle) {
+void TVC1PdoMapFrame::BuildCycle(PageRequestCycle& cycle) {
   // The shown tab's PDO only; the cycle is built again each round, so a
   // tab chosen is read at the next poll.
   if (!CanOpenControl()) return;
-  if (Vc2WatchList* l = PolledList()) cycle.List(*l);
+  if (PageWatchList* l = PolledList()) cycle.List(*l);
 }

@@ -25,7 +25,7 @@ UnicodeString Vc1InhibitTimeText(uint16_t value);
 
 class TVC1PdoMapFrame : public TVC1PageFrame {
  public:
-  TVC1PdoMapFrame(TComponent* owner, uint8_t view, const Vc1PdoLayout& layout, Vc2WatchList* const* lists);
+  TVC1PdoMapFrame(TComponent* owner, uint8_t view, const Vc1PdoLayout& layout, PageWatchList* const* lists);
   TGroupBox* GroupBox_map;
   TPageControl* PageControl_map;
   struct Pdo {
@@ -48,10 +48,10 @@ class TVC1PdoMapFrame : public TVC1PageFrame {
 
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  Vc2WatchList* PolledList() override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  PageWatchList* PolledList() override;
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
  private:
   uint8_t* CobId(int k) const { return Image() + layout_.cobId + layout_.cobStride * k; }
@@ -62,5 +62,5 @@ class TVC1PdoMapFrame : public TVC1PageFrame {
   void DrawCell(int k, int col, int row, const TRect& rect);
   void RepaintGrid(int k);
   const Vc1PdoLayout& layout_;
-  Vc2WatchList* const* lists_;
+  PageWatchList* const* lists_;
 };

@@ -59,7 +59,7 @@ void TVC1PosInputFrame::TextsPage() {
   values_.Texts(ViewIndex);
 }
 
-void TVC1PosInputFrame::PageRefresh(const Vc2RefreshGate& gate) {
-  TVC2PageFrame::PageRefresh(gate);
+void TVC1PosInputFrame::PageRefresh(const PageRefreshGate& gate) {
+  TPageFrame::PageRefresh(gate);
   if (ViewIndex == 0) values_.Sync(*this);
 }

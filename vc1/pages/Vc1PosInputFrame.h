@@ -29,12 +29,12 @@ class TVC1PosInputFrame : public TVC1PageFrame {
   TCheckBox* CheckBox_enable_in1_tac;
   TPanel* Panel_enable_in1_tac_on_off;
   TPanel* Panel_flgx_pos;
-  Vc2FlagBit* Enable = nullptr;
+  PageFlagBit* Enable = nullptr;
 
   void CreateEditors() override;
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
  private:
   Vc1ValueRows values_;

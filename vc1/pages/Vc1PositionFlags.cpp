@@ -15,9 +15,9 @@ Vc1PositionFlagBit Vc1PositionFlagOf(Vc1PositionFlag flag) {
   return {&Vc1Fields::kMdbPositionFlags, 0, 4};
 }
 
-Vc2FlagBit::Config Vc1PositionFlagConfig(Vc1PositionFlag flag, Vc2FlagBit::Follow follow) {
+PageFlagBit::Config Vc1PositionFlagConfig(Vc1PositionFlag flag, PageFlagBit::Follow follow) {
   const Vc1PositionFlagBit b = Vc1PositionFlagOf(flag);
-  Vc2FlagBit::Config c;
+  PageFlagBit::Config c;
   c.offset = b.field->offset;
   c.size = static_cast<uint8_t>(b.field->size);
   c.bit = b.bit;
@@ -26,7 +26,7 @@ Vc2FlagBit::Config Vc1PositionFlagConfig(Vc1PositionFlag flag, Vc2FlagBit::Follo
   return c;
 }
 
-uint16_t Vc1SetPositionFlag(TVC2PageFrame* frame, Vc1PositionFlag flag, bool on) {
+uint16_t Vc1SetPositionFlag(TPageFrame* frame, Vc1PositionFlag flag, bool on) {
   const Vc1PositionFlagBit b = Vc1PositionFlagOf(flag);
-  return Vc2FlagBit::SetBit(frame, b.field->offset, static_cast<uint8_t>(b.field->size), b.bit, on);
+  return PageFlagBit::SetBit(frame, b.field->offset, static_cast<uint8_t>(b.field->size), b.bit, on);
 }

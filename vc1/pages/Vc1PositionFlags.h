@@ -43,11 +43,11 @@ Vc1PositionFlagBit Vc1PositionFlagOf(Vc1PositionFlag flag);
 
 // The configuration of a flag control (combo or check box) on a flag,
 // followed from the drive whole or for its own bit only.
-Vc2FlagBit::Config Vc1PositionFlagConfig(Vc1PositionFlag flag,
-                                         Vc2FlagBit::Follow follow = Vc2FlagBit::Follow::WholeField);
+PageFlagBit::Config Vc1PositionFlagConfig(Vc1PositionFlag flag,
+                                         PageFlagBit::Follow follow = PageFlagBit::Follow::WholeField);
 
 // The writer: sets the flag's bit in the field of the frame's view to `on`,
 // keeps the other bits, shows the field again on every flag control of the
 // frame and sends the field when the view is the live one (view 0).
 // Returns the field's new value.
-uint16_t Vc1SetPositionFlag(TVC2PageFrame* frame, Vc1PositionFlag flag, bool on);
+uint16_t Vc1SetPositionFlag(TPageFrame* frame, Vc1PositionFlag flag, bool on);

@@ -57,7 +57,7 @@ UnicodeString Vc1ValueText(const void* field, uint8_t size, bool isSigned) {
   return std::to_wstring(ValueOf(field, size, isSigned));
 }
 
-void Vc1ValueRows::Add(TVC2PageFrame* frame, TWinControl* parent, void* field, uint8_t size, TPanel*& label,
+void Vc1ValueRows::Add(TPageFrame* frame, TWinControl* parent, void* field, uint8_t size, TPanel*& label,
                        TPanel*& value, Form form) {
   label = frame->NewRowPanel(parent, 26);
   value = NewValuePanel(frame, label, 110);
@@ -72,7 +72,7 @@ void Vc1ValueRows::Show() const {
   for (const Row& r : rows_) r.value->Caption = Vc1ValueText(r.field, r.size, r.form == Form::Signed);
 }
 
-void Vc1ValueRows::Sync(const TVC2PageFrame& frame) const {
+void Vc1ValueRows::Sync(const TPageFrame& frame) const {
   for (const Row& r : rows_) {
     const void* rb = frame.ReadBack(r.field);
     if (!rb) continue;
@@ -83,8 +83,8 @@ void Vc1ValueRows::Sync(const TVC2PageFrame& frame) const {
   }
 }
 
-Vc2WatchField Vc1MeasuredPositionLive() {
-  return Vc2Live(static_cast<uint32_t>(offsetof(Vc1BusObjects, MeasuredPosition)), 4,
+PageWatchField Vc1MeasuredPositionLive() {
+  return PageLive(static_cast<uint32_t>(offsetof(Vc1BusObjects, MeasuredPosition)), 4,
                  static_cast<uint32_t>(offsetof(Vc1BusObjects, MeasuredPositionReadBack)));
 }
 
@@ -105,11 +105,11 @@ void Vc1FillHomingCombo(TComboBox* combo, int16_t method) {
   Vc1SelectHomingItem(combo, method);
 }
 
-Vc2FlagBit* Vc1AddFlagCheck(TVC2PageFrame* frame, TWinControl* parent, int top, Vc1PositionFlag flag,
+PageFlagBit* Vc1AddFlagCheck(TPageFrame* frame, TWinControl* parent, int top, Vc1PositionFlag flag,
                             TPanel*& row, TCheckBox*& box, TPanel*& onOff, TPanel*& flagPanel) {
-  const Vc2FlagBit::Config config = Vc1PositionFlagConfig(flag);
+  const PageFlagBit::Config config = Vc1PositionFlagConfig(flag);
   row = frame->NewCheckRow(parent, 6, parent->GetWidth() - 12, 26, config.hexDigits >= 4 ? 60 : 40, box, onOff,
                            flagPanel);
   row->Top = top;
-  return frame->AddControl(std::make_unique<Vc2FlagBit>(frame, config, nullptr, box, onOff, flagPanel));
+  return frame->AddControl(std::make_unique<PageFlagBit>(frame, config, nullptr, box, onOff, flagPanel));
 }

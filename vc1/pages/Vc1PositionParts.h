@@ -18,13 +18,13 @@ class Vc1ValueRows {
   enum class Form : uint8_t { Signed, Unsigned };
   // A row at the top of `parent` (rows stack in creation order) for the
   // live field `field` of `size` bytes.
-  void Add(TVC2PageFrame* frame, TWinControl* parent, void* field, uint8_t size, TPanel*& label, TPanel*& value,
+  void Add(TPageFrame* frame, TWinControl* parent, void* field, uint8_t size, TPanel*& label, TPanel*& value,
            Form form = Form::Signed);
   void Texts(uint8_t view) const;
   // Every value panel shows its live field.
   void Show() const;
   // View 0: a value whose read-back copy differs is taken and shown.
-  void Sync(const TVC2PageFrame& frame) const;
+  void Sync(const TPageFrame& frame) const;
 
  private:
   struct Row {
@@ -42,7 +42,7 @@ UnicodeString Vc1ValueText(const void* field, uint8_t size, bool isSigned);
 
 // The measured position of the Modbus drive objects, polled as its two
 // registers into its read-back cell.
-Vc2WatchField Vc1MeasuredPositionLive();
+PageWatchField Vc1MeasuredPositionLive();
 
 // The homing-method combo: the 32 CiA 402 methods without the reserved
 // ones, in the UI language, the item of `method` selected (none for a
@@ -62,5 +62,5 @@ void Vc1FillRoundingCombo(TComboBox* combo);
 // A check-box row on one positioning flag at `top` of `parent`: the box,
 // its on/off panel and the flag panel of the whole field. The drive's
 // field is followed whole.
-Vc2FlagBit* Vc1AddFlagCheck(TVC2PageFrame* frame, TWinControl* parent, int top, Vc1PositionFlag flag,
+PageFlagBit* Vc1AddFlagCheck(TPageFrame* frame, TWinControl* parent, int top, Vc1PositionFlag flag,
                             TPanel*& row, TCheckBox*& box, TPanel*& onOff, TPanel*& flagPanel);

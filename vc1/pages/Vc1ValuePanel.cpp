@@ -3,10 +3,10 @@
 #include <cstring>
 #include <mutex>
 
-Vc1ValuePanel::Vc1ValuePanel(TVC2PageFrame* frame, TPanel* panel, void* shown, uint8_t size, Offline offline)
+Vc1ValuePanel::Vc1ValuePanel(TPageFrame* frame, TPanel* panel, void* shown, uint8_t size, Offline offline)
     : Panel(panel), frame_(frame), shown_(shown), size_(size), high_(nullptr), low_(nullptr), offline_(offline) {}
 
-Vc1ValuePanel::Vc1ValuePanel(TVC2PageFrame* frame, TPanel* panel, void* shown, const void* high, const void* low,
+Vc1ValuePanel::Vc1ValuePanel(TPageFrame* frame, TPanel* panel, void* shown, const void* high, const void* low,
                              Offline offline)
     : Panel(panel), frame_(frame), shown_(shown), size_(4), high_(high), low_(low), offline_(offline) {}
 
@@ -31,14 +31,14 @@ void Vc1ValuePanel::Draw(int32_t value) {
 
 void Vc1ValuePanel::Load() {
   if (frame_->ViewIndex != 0 && offline_ == Offline::Hyphens) {
-    Panel->Caption = kVc2NoValue;
+    Panel->Caption = kPageNoValue;
     drawn_ = false;
     return;
   }
   Draw(ShownValue());
 }
 
-void Vc1ValuePanel::Refresh(const Vc2RefreshGate& gate) {
+void Vc1ValuePanel::Refresh(const PageRefreshGate& gate) {
   if (frame_->ViewIndex != 0 || !gate.linkNormal) return;
   int32_t value;
   if (high_) {

@@ -12,26 +12,26 @@
 
 #include "vc1/pages/Vc1PagePattern.h"
 
-class Vc1ValuePanel : public Vc2BoundControl {
+class Vc1ValuePanel : public PageBoundControl {
  public:
   enum class Offline : uint8_t { Hyphens, LiveValue };
   // One polled place: `shown` (image 0 or the bus record) of `size` bytes
   // (2 or 4), its polled value found under the same place in the snapshot.
-  Vc1ValuePanel(TVC2PageFrame* frame, TPanel* panel, void* shown, uint8_t size, Offline offline);
+  Vc1ValuePanel(TPageFrame* frame, TPanel* panel, void* shown, uint8_t size, Offline offline);
   // Two registers: the high half polled under `high`, the low one under
   // `low` (each 2 bytes); the joined value is kept in `shown` (4 bytes).
-  Vc1ValuePanel(TVC2PageFrame* frame, TPanel* panel, void* shown, const void* high, const void* low,
+  Vc1ValuePanel(TPageFrame* frame, TPanel* panel, void* shown, const void* high, const void* low,
                 Offline offline);
   TPanel* const Panel;
   uint32_t Draws = 0;  // how often a value was drawn (tests)
 
   void Load() override;
-  void Refresh(const Vc2RefreshGate& gate) override;
+  void Refresh(const PageRefreshGate& gate) override;
 
  private:
   int32_t ShownValue() const;
   void Draw(int32_t value);
-  TVC2PageFrame* const frame_;
+  TPageFrame* const frame_;
   void* const shown_;
   const uint8_t size_;
   const void* const high_;

@@ -16,7 +16,7 @@ bool Within(TControl* c, TWinControl* parent) {
 }  // namespace
 
 TVC1VelocityFrame::TVC1VelocityFrame(TComponent* owner, uint8_t view, int width, int height,
-                                     std::initializer_list<Vc2WatchList*> tabLists)
+                                     std::initializer_list<PageWatchList*> tabLists)
     : TVC1PageFrame(owner, view, width, height), tabLists_(tabLists) {
   GroupBox_DS402_Profile_Vel = NewTitleGroup(Panel_frm, 16);
   PageControl_prf_vel_control = new TPageControl(this);
@@ -42,7 +42,7 @@ TPanel* TVC1VelocityFrame::NewValueRow(TWinControl* parent, const Vc1ImageField&
 }
 
 void TVC1VelocityFrame::ShowTab(TTabSheet* sheet) {
-  Vc2PageUnit* unit = Unit();
+  PageUnit* unit = Unit();
   const uint8_t ready = unit ? unit->PageReady : 1;
   if (unit) unit->PageReady = 0;
   for (const auto& e : Editors())
@@ -52,7 +52,7 @@ void TVC1VelocityFrame::ShowTab(TTabSheet* sheet) {
   if (unit) unit->PageReady = ready;
 }
 
-Vc2WatchList* TVC1VelocityFrame::PolledList() {
+PageWatchList* TVC1VelocityFrame::PolledList() {
   const int tab = PageControl_prf_vel_control->ActivePageIndex;
   if (tab < 0 || static_cast<std::size_t>(tab) >= tabLists_.size()) return nullptr;
   return tabLists_[static_cast<std::size_t>(tab)];
@@ -60,10 +60,10 @@ Vc2WatchList* TVC1VelocityFrame::PolledList() {
 
 void TVC1VelocityFrame::ResolveLists() {
   if (!CanOpenControl()) return;
-  for (Vc2WatchList* l : tabLists_) l->Resolve();
+  for (PageWatchList* l : tabLists_) l->Resolve();
 }
 
-void TVC1VelocityFrame::BuildCycle(Vc2RequestCycle& cycle) {
+void TVC1VelocityFrame::BuildCycle(PageRequestCycle& cycle) {
   if (!CanOpenControl()) return;
-  if (Vc2WatchList* l = PolledList()) cycle.List(*l);
+  if (PageWatchList* l = PolledList()) cycle.List(*l);
 }

@@ -16,7 +16,7 @@ class TVC1VelocityFrame : public TVC1PageFrame {
  public:
   // One list per tab, in tab order.
   TVC1VelocityFrame(TComponent* owner, uint8_t view, int width, int height,
-                    std::initializer_list<Vc2WatchList*> tabLists);
+                    std::initializer_list<PageWatchList*> tabLists);
 
   TGroupBox* GroupBox_DS402_Profile_Vel;
   TPageControl* PageControl_prf_vel_control;
@@ -24,9 +24,9 @@ class TVC1VelocityFrame : public TVC1PageFrame {
   std::vector<Vc1ValuePanel*> Values;
 
   // The list of the shown tab.
-  Vc2WatchList* PolledList() override;
+  PageWatchList* PolledList() override;
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
  protected:
   // A read-only row below the tabs (or on a tab): its label panel and the
@@ -36,5 +36,5 @@ class TVC1VelocityFrame : public TVC1PageFrame {
   void ShowTab(TTabSheet* sheet);
 
  private:
-  std::vector<Vc2WatchList*> tabLists_;
+  std::vector<PageWatchList*> tabLists_;
 };

@@ -24,7 +24,7 @@ constexpr uint32_t kRatio = 60, kBalancing = 62, kFrequency = 64;
 constexpr uint32_t kReadSpacingMs = 50;
 
 // Position, then the converter's fault word.
-Vc2WatchList g_resolverList{Vc2Live(Vc2Fields::kResolverPosition), Vc2Live(Vc2Fields::kConverterFaultWord)};
+Vc2WatchList g_resolverList{PageLive(Vc2Fields::kResolverPosition), PageLive(Vc2Fields::kConverterFaultWord)};
 
 const LangText4 kTxtSettings = {
     {L"Impostazioni resolver", L"Resolver settings", L"Réglages résolveur", L"旋变设置"}};

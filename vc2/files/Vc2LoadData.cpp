@@ -18,7 +18,7 @@
 #include "vc2/files/Vc2SendData.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2Commissioning.h"
-#include "vc2/main/Vc2frmglyph.h"
+#include "core/forms/FrameGlyphs.h"
 #include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/main/Vc2verxsoftw.h"
 
@@ -98,11 +98,11 @@ TMenuItem* Item(TForm* owner, TMenuItem* parent, TNotifyEvent onClick = nullptr)
 
 // A tool button with the glyph the main window shows for the same command
 // (its hint, set with the texts, names the command).
-TBitBtn* Button(TForm* owner, TWinControl* parent, int x, int w, Vc2Glyph glyph, TNotifyEvent onClick) {
+TBitBtn* Button(TForm* owner, TWinControl* parent, int x, int w, FrameGlyph glyph, TNotifyEvent onClick) {
   auto* b = new TBitBtn(owner);
   b->Parent = parent;
   b->SetBounds(x, 2, w, 26);
-  Vc2DrawGlyph(b->Glyph, glyph);
+  DrawFrameGlyph(b->Glyph, glyph);
   b->ShowHint = true;
   b->OnClick = std::move(onClick);
   return b;
@@ -226,20 +226,20 @@ TVC2OfflineDataForm::TVC2OfflineDataForm(TComponent* AOwner, Kind kind, const Of
   ToolBar4->Align = alTop;
   ToolBar4->Height = 30;
   int x = 2;
-  BitBtn_default = Button(this, ToolBar4, x, 30, drive ? Vc2Glyph::DriveDefault : Vc2Glyph::MotorDefault,
+  BitBtn_default = Button(this, ToolBar4, x, 30, drive ? FrameGlyph::DriveDefault : FrameGlyph::MotorDefault,
                           Bind(this, &TVC2OfflineDataForm::DefaultClick));
-  BitBtn_open = Button(this, ToolBar4, x += 32, 30, drive ? Vc2Glyph::DriveLoad : Vc2Glyph::MotorLoad,
+  BitBtn_open = Button(this, ToolBar4, x += 32, 30, drive ? FrameGlyph::DriveLoad : FrameGlyph::MotorLoad,
                        Bind(this, &TVC2OfflineDataForm::OpenClick));
-  BitBtn_save = Button(this, ToolBar4, x += 32, 30, drive ? Vc2Glyph::DriveSave : Vc2Glyph::MotorSave,
+  BitBtn_save = Button(this, ToolBar4, x += 32, 30, drive ? FrameGlyph::DriveSave : FrameGlyph::MotorSave,
                        Bind(this, &TVC2OfflineDataForm::SaveClick));
   BitBtn_save->Enabled = false;
   if (drive) {
-    BitBtn_print = Button(this, ToolBar4, x += 40, 30, Vc2Glyph::Print, Bind(this, &TVC2OfflineDataForm::PrintClick));
+    BitBtn_print = Button(this, ToolBar4, x += 40, 30, FrameGlyph::Print, Bind(this, &TVC2OfflineDataForm::PrintClick));
     BitBtn_preview =
-        Button(this, ToolBar4, x += 32, 30, Vc2Glyph::Preview, Bind(this, &TVC2OfflineDataForm::PreviewClick));
+        Button(this, ToolBar4, x += 32, 30, FrameGlyph::Preview, Bind(this, &TVC2OfflineDataForm::PreviewClick));
   }
   BitBtn_invia =
-      Button(this, ToolBar4, x += 40, 80, Vc2Glyph::SendAll, Bind(this, &TVC2OfflineDataForm::BitBtn_inviaClick));
+      Button(this, ToolBar4, x += 40, 80, FrameGlyph::SendAll, Bind(this, &TVC2OfflineDataForm::BitBtn_inviaClick));
   BitBtn_invia->Caption = L" Invia";
   BitBtn_invia->Enabled = false;
 

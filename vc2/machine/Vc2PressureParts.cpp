@@ -18,39 +18,39 @@ int16_t* Vc2MeasuredPressureShown() {
   return reinterpret_cast<int16_t*>(_VC2.Live.Bytes + Vc2Fields::kMeasuredPressure.offset);
 }
 
-Vc2WatchField Vc2MeasuredPressureWatch() { return Vc2Live(Vc2Fields::kMeasuredPressure); }
+PageWatchField Vc2MeasuredPressureWatch() { return PageLive(Vc2Fields::kMeasuredPressure); }
 
 int16_t* Vc2LivePressureShown(const DictLiveField& f) { return reinterpret_cast<int16_t*>(_VC2.Live.Bytes + f.offset); }
 
-void Vc2SeedLivePressure(const TVC2PageFrame& frame, const DictLiveField& f) {
+void Vc2SeedLivePressure(const TPageFrame& frame, const DictLiveField& f) {
   if (frame.ViewIndex != 0) return;
   std::lock_guard<std::mutex> lock(frame.OwnLine().lock());
   std::memcpy(Vc2LivePressureShown(f), _VC2.Live.Bytes + f.offset + f.size, 2);
 }
 
-bool Vc2SyncMeasuredPressure(const TVC2PageFrame& frame, TPanel* panel, bool tenths) {
+bool Vc2SyncMeasuredPressure(const TPageFrame& frame, TPanel* panel, bool tenths) {
   return Vc2SyncLivePressure(frame, Vc2Fields::kMeasuredPressure, panel, tenths);
 }
 
-bool Vc2LiveLeftOut(const TVC2PageFrame& frame, const DictLiveField& f) {
+bool Vc2LiveLeftOut(const TPageFrame& frame, const DictLiveField& f) {
   if (!frame.Unit()) return false;
-  for (Vc2WatchList* l : frame.Unit()->Lists())
+  for (PageWatchList* l : frame.Unit()->Lists())
     for (uint16_t i = 0; i < l->Count(); ++i) {
-      const Vc2WatchField& w = l->Field(i);
+      const PageWatchField& w = l->Field(i);
       if (w.live && w.offset == f.offset) return l->LeftOut(i);
     }
   return false;
 }
 
-UnicodeString Vc2LivePressureText(const TVC2PageFrame& frame, const DictLiveField& f, bool tenths) {
-  if (frame.ViewIndex != 0 || Vc2LiveLeftOut(frame, f)) return kVc2NoValue;
+UnicodeString Vc2LivePressureText(const TPageFrame& frame, const DictLiveField& f, bool tenths) {
+  if (frame.ViewIndex != 0 || Vc2LiveLeftOut(frame, f)) return kPageNoValue;
   return Vc2PressureText(*Vc2LivePressureShown(f), tenths);
 }
 
-bool Vc2SyncLivePressure(const TVC2PageFrame& frame, const DictLiveField& f, TPanel* panel, bool tenths) {
+bool Vc2SyncLivePressure(const TPageFrame& frame, const DictLiveField& f, TPanel* panel, bool tenths) {
   if (frame.ViewIndex != 0) return false;
   if (Vc2LiveLeftOut(frame, f)) {
-    if (panel->Caption() != kVc2NoValue || !Vc2ShowsNoKey(panel)) Vc2ShowNoKey(panel);
+    if (panel->Caption() != kPageNoValue || !PageShowsNoKey(panel)) PageShowNoKey(panel);
     return false;
   }
   int16_t* shown = Vc2LivePressureShown(f);
@@ -64,14 +64,14 @@ bool Vc2SyncLivePressure(const TVC2PageFrame& frame, const DictLiveField& f, TPa
   return true;
 }
 
-void Vc2FollowCurrentLimit(TVC2PageFrame& frame, MemoUpDwx<uint16_t>* editor, const std::function<void()>& rebind) {
+void Vc2FollowCurrentLimit(TPageFrame& frame, MemoUpDwx<uint16_t>* editor, const std::function<void()>& rebind) {
   const uint32_t flags = Vc2Fields::kSettingFlags2.offset;
   uint16_t fresh;
   if (frame.ReadBackU16(flags, fresh)) {
     for (unsigned bit : {kSettingFlags2CanCurrentBit, kSettingFlags2PrecisionBit}) {
       const uint16_t mine = frame.ImageU16(flags);
-      if (Vc2Bit(fresh, bit) == Vc2Bit(mine, bit)) continue;
-      frame.SetImageU16(flags, Vc2WithBit(mine, bit, Vc2Bit(fresh, bit)));
+      if (PageBit(fresh, bit) == PageBit(mine, bit)) continue;
+      frame.SetImageU16(flags, PageWithBit(mine, bit, PageBit(fresh, bit)));
       rebind();
     }
   }
@@ -85,13 +85,13 @@ void Vc2FollowCurrentLimit(TVC2PageFrame& frame, MemoUpDwx<uint16_t>* editor, co
   if (any) editor->ShowValue();
 }
 
-void Vc2FitFrame(TVC2PageFrame* f, TControl* last) {
+void Vc2FitFrame(TPageFrame* f, TControl* last) {
   const int height = last->GetTop() + last->GetHeight() + 12;
   f->Panel_frm->Height = height;
   f->Height = height;
 }
 
-TGroupBox* Vc2FieldGroup(TVC2PageFrame& frame, TWinControl* parent, int left, int top, int width, int rows,
+TGroupBox* Vc2FieldGroup(TPageFrame& frame, TWinControl* parent, int left, int top, int width, int rows,
                          std::vector<TFlowPanel*>& hosts) {
   constexpr int kCaption = 20, kRow = 30;
   TGroupBox* g = frame.NewTitleGroup(parent, 14, alNone);
@@ -106,7 +106,7 @@ TGroupBox* Vc2FieldGroup(TVC2PageFrame& frame, TWinControl* parent, int left, in
   return g;
 }
 
-TPanel* Vc2FlagCheckRow(TVC2PageFrame& f, TWinControl* group, int width, int boxWidth, TCheckBox*& box,
+TPanel* Vc2FlagCheckRow(TPageFrame& f, TWinControl* group, int width, int boxWidth, TCheckBox*& box,
                         TPanel*& onOff, TPanel*& flag) {
   TPanel* row = NewCentredPanel(&f, group, 8, 20, width, 24);
   box = new TCheckBox(&f);
@@ -121,14 +121,14 @@ TPanel* Vc2FlagCheckRow(TVC2PageFrame& f, TWinControl* group, int width, int box
   return row;
 }
 
-bool Vc2TakeFreshWord(TVC2PageFrame& f, uint32_t offset) {
+bool Vc2TakeFreshWord(TPageFrame& f, uint32_t offset) {
   uint16_t fresh;
   if (!f.ReadBackU16(offset, fresh) || fresh == f.ImageU16(offset)) return false;
   f.SetImageU16(offset, fresh);
   return true;
 }
 
-TGroupBox* Vc2CylinderCheckGroup(TVC2PageFrame& f, TWinControl* parent, int top, TPanel*& row, TCheckBox*& box,
+TGroupBox* Vc2CylinderCheckGroup(TPageFrame& f, TWinControl* parent, int top, TPanel*& row, TCheckBox*& box,
                                  TPanel*& onOff, TPanel*& flag, TFlowPanel*& first, TFlowPanel*& second) {
   using namespace vc2cyl;
   TGroupBox* group = f.NewTitleGroup(parent, 14, alNone);

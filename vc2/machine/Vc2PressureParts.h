@@ -35,53 +35,53 @@ UnicodeString Vc2PressureText(int16_t value, bool tenths);
 // The measured pressure: its shown slot in the live block and the watch
 // field that polls it.
 int16_t* Vc2MeasuredPressureShown();
-Vc2WatchField Vc2MeasuredPressureWatch();
+PageWatchField Vc2MeasuredPressureWatch();
 
 // Any live pressure of the press pages (kPressureRefInputRamps,
 // kPressureRefSet, kMeasuredPressure): its shown slot.
 int16_t* Vc2LivePressureShown(const DictLiveField& f);
 // Copies a live pressure's read-back value (under the line's lock) into
 // its shown slot: PageLoad starts from the last value read.
-void Vc2SeedLivePressure(const TVC2PageFrame& frame, const DictLiveField& f);
+void Vc2SeedLivePressure(const TPageFrame& frame, const DictLiveField& f);
 // True when the frame's unit polls the live value in a list the dictionary
 // resolved to leave it out (no bus key the drive knows, outside the
-// image): the page shows kVc2NoValue for it.
-bool Vc2LiveLeftOut(const TVC2PageFrame& frame, const DictLiveField& f);
-// The text of a live pressure on a page: kVc2NoValue in view 1 and when
+// image): the page shows kPageNoValue for it.
+bool Vc2LiveLeftOut(const TPageFrame& frame, const DictLiveField& f);
+// The text of a live pressure on a page: kPageNoValue in view 1 and when
 // left out, else by the display rule.
-UnicodeString Vc2LivePressureText(const TVC2PageFrame& frame, const DictLiveField& f, bool tenths);
+UnicodeString Vc2LivePressureText(const TPageFrame& frame, const DictLiveField& f, bool tenths);
 // Brings a shown live pressure in step with the tick's snapshot (as below).
-bool Vc2SyncLivePressure(const TVC2PageFrame& frame, const DictLiveField& f, TPanel* panel, bool tenths);
+bool Vc2SyncLivePressure(const TPageFrame& frame, const DictLiveField& f, TPanel* panel, bool tenths);
 
 // Brings a shown measured pressure in step with the tick's snapshot: when
 // the read-back value differs from the shown one it is copied and the
 // panel redrawn (true). View 0 only.
-bool Vc2SyncMeasuredPressure(const TVC2PageFrame& frame, TPanel* panel, bool tenths);
+bool Vc2SyncMeasuredPressure(const TPageFrame& frame, TPanel* panel, bool tenths);
 
 // The current-limit refresh both machine pages with a current-limit editor
 // run under the follow rule: bit 9 then bit 7 of "Setting flags 2" taken
 // alone from the drive (each change rebinds the editor), then the three
 // fields the binding may name; the editor shows its value again when one
 // of them changed.
-void Vc2FollowCurrentLimit(TVC2PageFrame& frame, MemoUpDwx<uint16_t>* editor, const std::function<void()>& rebind);
+void Vc2FollowCurrentLimit(TPageFrame& frame, MemoUpDwx<uint16_t>* editor, const std::function<void()>& rebind);
 
 // Fits the frame and its Panel_frm to the bottom of `last` (a margin of 12).
-void Vc2FitFrame(TVC2PageFrame* f, TControl* last);
+void Vc2FitFrame(TPageFrame* f, TControl* last);
 
 // A group box of `rows` editor host panels one under the other (below its
 // caption) inside `parent` at (left, top); the group's height fits them.
-TGroupBox* Vc2FieldGroup(TVC2PageFrame& frame, TWinControl* parent, int left, int top, int width, int rows,
+TGroupBox* Vc2FieldGroup(TPageFrame& frame, TWinControl* parent, int left, int top, int width, int rows,
                          std::vector<TFlowPanel*>& hosts);
 
 // A flag check row at (8, 20) of `group`, `width` wide: the check box
 // (`boxWidth` wide), its on/off text right of it and the flag word at the
 // right end. Returns the row.
-TPanel* Vc2FlagCheckRow(TVC2PageFrame& f, TWinControl* group, int width, int boxWidth, TCheckBox*& box,
+TPanel* Vc2FlagCheckRow(TPageFrame& f, TWinControl* group, int width, int boxWidth, TCheckBox*& box,
                         TPanel*& onOff, TPanel*& flag);
 
 // The read-back word at `offset` taken into the image when it differs from
 // it (true then).
-bool Vc2TakeFreshWord(TVC2PageFrame& f, uint32_t offset);
+bool Vc2TakeFreshWord(TPageFrame& f, uint32_t offset);
 
 // The layout the servo-cylinder pages share.
 namespace vc2cyl {
@@ -94,5 +94,5 @@ inline constexpr int kFieldHeight = 30;
 
 // A servo-cylinder page's switched group inside `parent` at `top`: its
 // flag check row (Vc2FlagCheckRow, box 260 wide) over two editor rows.
-TGroupBox* Vc2CylinderCheckGroup(TVC2PageFrame& f, TWinControl* parent, int top, TPanel*& row, TCheckBox*& box,
+TGroupBox* Vc2CylinderCheckGroup(TPageFrame& f, TWinControl* parent, int top, TPanel*& row, TCheckBox*& box,
                                  TPanel*& onOff, TPanel*& flag, TFlowPanel*& first, TFlowPanel*& second);

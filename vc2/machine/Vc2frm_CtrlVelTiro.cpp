@@ -18,15 +18,15 @@ constexpr unsigned kTensionBit = 1;
 
 // The radius filter (1596) is polled too, so that a filter changed in the
 // drive is shown like the other settings.
-Vc2WatchList g_watch{Vc2Img(kDriveFlag2),           Vc2Img(kTractionReference), Vc2Img(kMaximumPressure_5390),
-                     Vc2Img(kPressureOffset),        Vc2Live(kTractionRayMeasured), Vc2Img(kLPFilter)};
-Vc2PageUnit g_unit{"Vc2frm_CtrlVelTiro", Vc2MakeFrame<TVC2Frame_CtrlVelTiro>, {&g_watch}};
+Vc2WatchList g_watch{PageImg(kDriveFlag2),           PageImg(kTractionReference), PageImg(kMaximumPressure_5390),
+                     PageImg(kPressureOffset),        PageLive(kTractionRayMeasured), PageImg(kLPFilter)};
+PageUnit g_unit{"Vc2frm_CtrlVelTiro", MakePageFrame<TVC2Frame_CtrlVelTiro>, {&g_watch}};
 
 constexpr int kRow = 30;
 
 }  // namespace
 
-TVC2Frame_CtrlVelTiro::TVC2Frame_CtrlVelTiro(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 480, 300) {
+TVC2Frame_CtrlVelTiro::TVC2Frame_CtrlVelTiro(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 480, 300, kVc2PageLine) {
   GroupBox_CtrlVelTiro = NewTitleGroup(Panel_frm, 16);
   FlowPanel_rif_tiro = NewFieldPanel(GroupBox_CtrlVelTiro, kRow);
   Panel_enable_ctrl_tiro = NewCheckRow(GroupBox_CtrlVelTiro, 2, 460, kRow, 60, CheckBox_enable_ctrl_tiro,
@@ -40,7 +40,7 @@ TVC2Frame_CtrlVelTiro::TVC2Frame_CtrlVelTiro(TComponent* owner, uint8_t view) : 
   FlowPanel_filtro_PB_raggio = NewFieldPanel(GroupBox_raggio, kRow);
   // PageTexts moves the measured radius into the full-scale row.
   Panel_raggio_mis = Vc2NewValuePanel(this, GroupBox_raggio, 70);
-  AddLiveDisplay(Panel_raggio_mis, Vc2Live(kTractionRayMeasured), Vc2Show::Unsigned);
+  AddLiveDisplay(Panel_raggio_mis, PageLive(kTractionRayMeasured), PageShow::Unsigned);
 }
 
 void TVC2Frame_CtrlVelTiro::CreateEditors() {
@@ -72,4 +72,4 @@ void TVC2Frame_CtrlVelTiro::AfterTexts() {
   ShowParamCaption(Field<uint16_t>(kLPFilter), FlowPanel_filtro_PB_raggio, Tx(kTxtRadiusFilter), L"s", v);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_CtrlVelTiro, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_CtrlVelTiro, g_unit)

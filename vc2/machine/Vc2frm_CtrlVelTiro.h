@@ -9,7 +9,7 @@
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
-class TVC2Frame_CtrlVelTiro : public TVC2PageFrame {
+class TVC2Frame_CtrlVelTiro : public TPageFrame {
  public:
   TVC2Frame_CtrlVelTiro(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_CtrlVelTiro;
@@ -31,8 +31,8 @@ class TVC2Frame_CtrlVelTiro : public TVC2PageFrame {
 };
 
 namespace Vc2frm_CtrlVelTiro {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_CtrlVelTiro
 inline TVC2Frame_CtrlVelTiro* VC2Frame_CtrlVelTiro(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_CtrlVelTiro>(Vc2frm_CtrlVelTiro::Unit(), view);
+  return PageInstance<TVC2Frame_CtrlVelTiro>(Vc2frm_CtrlVelTiro::Unit(), view);
 }

@@ -12,8 +12,8 @@ class TVC2Frame_Zet_HomePos : public TVC2HomingFrame {
 };
 
 namespace Vc2frm_Zet_HomePos {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_Zet_HomePos* VC2Frame_Zet_HomePos(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_Zet_HomePos>(Vc2frm_Zet_HomePos::Unit(), view);
+  return PageInstance<TVC2Frame_Zet_HomePos>(Vc2frm_Zet_HomePos::Unit(), view);
 }

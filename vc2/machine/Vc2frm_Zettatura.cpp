@@ -35,21 +35,21 @@ constexpr uint16_t kTestRights = 0x0001 | 0x0008;
 constexpr int kWidth = 440;
 constexpr int kRow = 30;
 
-Vc2WatchList g_watch{Vc2Img(kWireGuideSpeed),  Vc2Img(kReferenceDistance), Vc2Img(kMaxPosition_6002),
-                     Vc2Img(kMinPosition_6004), Vc2Img(kSizeReduction),     Vc2Img(kMmRevConversion),
-                     Vc2Img(kTaperingFactor),  Vc2Img(kBeatsN1),           Vc2Img(kBeatsN2),
-                     Vc2Img(kRandomVariation), Vc2Img(kRounding_5812),     Vc2Live(kDistanceMeasured)};
-Vc2PageUnit g_unit{"Vc2frm_Zettatura",
-                   Vc2MakeFrame<TVC2Frame_Zettatura>,
+Vc2WatchList g_watch{PageImg(kWireGuideSpeed),  PageImg(kReferenceDistance), PageImg(kMaxPosition_6002),
+                     PageImg(kMinPosition_6004), PageImg(kSizeReduction),     PageImg(kMmRevConversion),
+                     PageImg(kTaperingFactor),  PageImg(kBeatsN1),           PageImg(kBeatsN2),
+                     PageImg(kRandomVariation), PageImg(kRounding_5812),     PageLive(kDistanceMeasured)};
+PageUnit g_unit{"Vc2frm_Zettatura",
+                   MakePageFrame<TVC2Frame_Zettatura>,
                    {&g_watch},
                    {/*textsBeforeLoad=*/true, /*firstReadAfterInterval=*/false, /*sizeMode=*/3}};
 
-Vc2WatchList g_setWatch{Vc2Img(kTimeT1), Vc2Img(kTimeT2), Vc2Img(kDeltaT1Rand), Vc2Img(kAmplitude)};
-Vc2PageUnit g_setUnit{"Vc2frm_Zet_Setting", Vc2MakeFrame<TVC2Frame_Zet_Setting>, {&g_setWatch}};
+Vc2WatchList g_setWatch{PageImg(kTimeT1), PageImg(kTimeT2), PageImg(kDeltaT1Rand), PageImg(kAmplitude)};
+PageUnit g_setUnit{"Vc2frm_Zet_Setting", MakePageFrame<TVC2Frame_Zet_Setting>, {&g_setWatch}};
 
 uint8_t* MeasuredDistance() { return _VC2.Live.Bytes + kDistanceMeasured.offset; }
 
-TFlowPanel* Row(TVC2PageFrame& f, TWinControl* parent, int top) {
+TFlowPanel* Row(TPageFrame& f, TWinControl* parent, int top) {
   TFlowPanel* p = f.NewFieldPanel(parent, kRow);
   p->Align = alNone;
   p->SetBounds(8, top, kWidth - 32, kRow);
@@ -60,7 +60,7 @@ TFlowPanel* Row(TVC2PageFrame& f, TWinControl* parent, int top) {
 
 // ---- traverse -------------------------------------------------------------------------
 
-TVC2Frame_Zettatura::TVC2Frame_Zettatura(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, kWidth, 600) {
+TVC2Frame_Zettatura::TVC2Frame_Zettatura(TComponent* owner, uint8_t view) : TPageFrame(owner, view, kWidth, 600, kVc2PageLine) {
   GroupBox_zettatura = NewTitleGroup(Panel_frm, 16, alNone);
   GroupBox_zettatura->SetBounds(8, 8, kWidth - 16, 580);
   FlowPanel_ZetoVelRif = Row(*this, GroupBox_zettatura, 24);
@@ -101,7 +101,7 @@ TVC2Frame_Zettatura::TVC2Frame_Zettatura(TComponent* owner, uint8_t view) : TVC2
   Vc2FitFrame(this, GroupBox_zettatura);
 
   // The offline page has no measured distance: the display shows hyphens.
-  AddLiveDisplay(Panel_DistGiriMisMM_dat, Vc2Live(kDistanceMeasured), Vc2Show::Unsigned, 1, 0, true);
+  AddLiveDisplay(Panel_DistGiriMisMM_dat, PageLive(kDistanceMeasured), PageShow::Unsigned, 1, 0, true);
 }
 
 void TVC2Frame_Zettatura::CreateEditors() {
@@ -119,7 +119,7 @@ void TVC2Frame_Zettatura::CreateEditors() {
 }
 
 void TVC2Frame_Zettatura::LoadPage() {
-  ShowOnOffState(CheckBox_ZetTestDistanzaMis, Panel_ZetTestDistanzaMis_on_off, Vc2Bit(ImageU16(kOptions), kTestBit));
+  ShowOnOffState(CheckBox_ZetTestDistanzaMis, Panel_ZetTestDistanzaMis_on_off, PageBit(ImageU16(kOptions), kTestBit));
 }
 
 void TVC2Frame_Zettatura::TextsPage() {
@@ -166,7 +166,7 @@ void TVC2Frame_Zettatura::BitBtn_resetClick(TObject*) {
 // ---- random-modulation settings -------------------------------------------------------
 
 TVC2Frame_Zet_Setting::TVC2Frame_Zet_Setting(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, kWidth, 200) {
+    : TPageFrame(owner, view, kWidth, 200, kVc2PageLine) {
   GroupBox_impostazioni = NewTitleGroup(Panel_frm, 16, alNone);
   GroupBox_impostazioni->SetBounds(8, 8, kWidth - 16, 180);
   GroupBox_modulazione_random = Vc2FieldGroup(*this, GroupBox_impostazioni, 8, 24, kWidth - 32, 4, Rows);
@@ -184,5 +184,5 @@ void TVC2Frame_Zet_Setting::TextsPage() {
   GroupBox_modulazione_random->Caption = Tx(kRandomModulation);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_Zettatura, g_unit)
-VC2_PAGE_CALLBACKS(Vc2frm_Zet_Setting, g_setUnit)
+PAGE_UNIT_CALLBACKS(Vc2frm_Zettatura, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_Zet_Setting, g_setUnit)

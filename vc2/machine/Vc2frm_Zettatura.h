@@ -17,7 +17,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_Zettatura : public TVC2PageFrame {
+class TVC2Frame_Zettatura : public TPageFrame {
  public:
   TVC2Frame_Zettatura(TComponent* owner, uint8_t view);
 
@@ -45,10 +45,10 @@ class TVC2Frame_Zettatura : public TVC2PageFrame {
   void TextsPage() override;
   void AfterTexts() override;
   void StatePage(uint16_t rights) override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
-class TVC2Frame_Zet_Setting : public TVC2PageFrame {
+class TVC2Frame_Zet_Setting : public TPageFrame {
  public:
   TVC2Frame_Zet_Setting(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_impostazioni;
@@ -57,18 +57,18 @@ class TVC2Frame_Zet_Setting : public TVC2PageFrame {
 
   void CreateEditors() override;
   void TextsPage() override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
 namespace Vc2frm_Zettatura {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 namespace Vc2frm_Zet_Setting {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_Zettatura* VC2Frame_Zettatura(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_Zettatura>(Vc2frm_Zettatura::Unit(), view);
+  return PageInstance<TVC2Frame_Zettatura>(Vc2frm_Zettatura::Unit(), view);
 }
 inline TVC2Frame_Zet_Setting* VC2Frame_Zet_Setting(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_Zet_Setting>(Vc2frm_Zet_Setting::Unit(), view);
+  return PageInstance<TVC2Frame_Zet_Setting>(Vc2frm_Zet_Setting::Unit(), view);
 }

@@ -43,14 +43,14 @@ const LangText4 kCapSensor = {
     {L"Tipo sensore pressione", L"Pressure sensor type", L"Type de capteur de pression", L"压力传感器类型"}};
 
 Vc2WatchList g_watch{
-    Vc2Img(kServoCylinderFlags), Vc2Img(kMaxPressureReference),         Vc2Img(kResistor),
-    Vc2Img(kSwitchingTime),      Vc2Img(kMaximumMeasuredPressure_5738), Vc2Img(kOffsetMeasuredPressure_5740),
+    PageImg(kServoCylinderFlags), PageImg(kMaxPressureReference),         PageImg(kResistor),
+    PageImg(kSwitchingTime),      PageImg(kMaximumMeasuredPressure_5738), PageImg(kOffsetMeasuredPressure_5740),
     Vc2MeasuredPressureWatch()};
-Vc2PageUnit g_unit{"Vc2frm_pistone", Vc2MakeFrame<TVC2Frame_pistone>, {&g_watch}};
+PageUnit g_unit{"Vc2frm_pistone", MakePageFrame<TVC2Frame_pistone>, {&g_watch}};
 
 const uint32_t kFlags = kServoCylinderFlags.offset;
 
-TFlowPanel* Row(TVC2PageFrame* f, TWinControl* parent) {
+TFlowPanel* Row(TPageFrame* f, TWinControl* parent) {
   TFlowPanel* p = f->NewFieldPanel(parent, kFieldHeight);
   p->Align = alNone;
   p->SetBounds(kRowLeft, 0, kRowWidth, kFieldHeight);
@@ -72,7 +72,7 @@ int Stack(TGroupBox* group, std::initializer_list<TControl*> rows) {
 
 }  // namespace
 
-TVC2Frame_pistone::TVC2Frame_pistone(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, kFrameWidth, 420) {
+TVC2Frame_pistone::TVC2Frame_pistone(TComponent* owner, uint8_t view) : TPageFrame(owner, view, kFrameWidth, 420, kVc2PageLine) {
   auto group = [this](int top) {
     TGroupBox* g = NewTitleGroup(Panel_frm, 14, alNone);
     g->SetBounds(kGroupLeft, top, kGroupWidth, 80);
@@ -151,7 +151,7 @@ void TVC2Frame_pistone::ShowFlags() {
   const bool tenths = Tenths();
   MemoMaxPressure->Bind(Field<int16_t>(kMaxPressureReference), tenths ? 1 : 0, tenths ? 10000 : 1000, 0);
   MemoMaxPressure->ShowValue();
-  const UnicodeString hex = Vc2HexWord(Flags());
+  const UnicodeString hex = PageHexWord(Flags());
   for (TPanel* p : {Panel_flg_press_precision, Panel_flg_tipo_pompa, Panel_flg_stato_switch_power_on,
                     Panel_flg_tipo_sonda_pressione})
     p->Caption = hex;
@@ -159,13 +159,13 @@ void TVC2Frame_pistone::ShowFlags() {
 }
 
 void TVC2Frame_pistone::SensorLayout() {
-  FlowPanel_ResistenzaSondaPress->Visible = Vc2Bit(Flags(), kCylSensorBit);
+  FlowPanel_ResistenzaSondaPress->Visible = PageBit(Flags(), kCylSensorBit);
   Stack(GroupBox_press_mis, {Panel_pressure_sensor_type, FlowPanel_press_mis_FS, FlowPanel_press_mis_Offset,
                              FlowPanel_ResistenzaSondaPress, Panel_press_mis});
 }
 
 void TVC2Frame_pistone::PumpLayout() {
-  const bool twoSwitches = !Vc2Bit(Flags(), kCylPumpBit);
+  const bool twoSwitches = !PageBit(Flags(), kCylPumpBit);
   Panel_stato_switch_power_on->Visible = twoSwitches;
   FlowPanel_TempoCommutazione->Visible = twoSwitches;
   Stack(GroupBox_Pompa, {Panel_tipo_pompa, Panel_stato_switch_power_on, FlowPanel_TempoCommutazione});
@@ -195,11 +195,11 @@ void TVC2Frame_pistone::TextsPage() {
   ShowParamLabel(Vc2MeasuredPressureShown(), Panel_press_mis_str, ViewIndex);
 }
 
-void TVC2Frame_pistone::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_pistone::PageRefresh(const PageRefreshGate& gate) {
   if (ViewIndex != 0 || !gate.linkNormal) return;
   // The bit controls and the editors follow the drive under the follow
   // rule; the layouts and the binding follow whatever bits changed.
-  TVC2PageFrame::PageRefresh(gate);
+  TPageFrame::PageRefresh(gate);
   if (Flags() != laidOut_) {
     ShowFlags();
     SensorLayout();
@@ -208,4 +208,4 @@ void TVC2Frame_pistone::PageRefresh(const Vc2RefreshGate& gate) {
   Vc2SyncMeasuredPressure(*this, Panel_press_mis_dat, Tenths());
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_pistone, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_pistone, g_unit)

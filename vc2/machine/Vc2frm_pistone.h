@@ -10,7 +10,7 @@
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
-class TVC2Frame_pistone : public TVC2PageFrame {
+class TVC2Frame_pistone : public TPageFrame {
  public:
   TVC2Frame_pistone(TComponent* owner, uint8_t view);
 
@@ -41,7 +41,7 @@ class TVC2Frame_pistone : public TVC2PageFrame {
   MemoUpDwx<int16_t>* MemoMaxPressure = nullptr;
 
   uint16_t Flags() const { return ImageU16(Vc2Fields::kServoCylinderFlags.offset); }
-  bool Tenths() const { return Vc2Bit(Flags(), kCylPrecisionBit); }
+  bool Tenths() const { return PageBit(Flags(), kCylPrecisionBit); }
 
   // Rebinds the maximum-pressure editor by the precision bit (the stored
   // value is kept) and shows the word in the four flag panels.
@@ -52,8 +52,8 @@ class TVC2Frame_pistone : public TVC2PageFrame {
   void CreateEditors() override;
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  void PageRefresh(const PageRefreshGate& gate) override;
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 
  private:
   void ShowPressure();
@@ -61,8 +61,8 @@ class TVC2Frame_pistone : public TVC2PageFrame {
 };
 
 namespace Vc2frm_pistone {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_pistone* VC2Frame_pistone(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_pistone>(Vc2frm_pistone::Unit(), view);
+  return PageInstance<TVC2Frame_pistone>(Vc2frm_pistone::Unit(), view);
 }

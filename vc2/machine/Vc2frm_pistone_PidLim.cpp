@@ -17,19 +17,19 @@ const LangText4 kEnable = {{L"Abilita regolatore pressione", L"Enable pressure r
 
 const uint32_t kFlags = kServoCylinderFlags.offset;
 
-Vc2WatchList g_can{Vc2Img(kSettingFlags2), Vc2Img(kServoCylinderFlags),
-                   Vc2Img(kCurrentLimit),  Vc2Img(kMaxCurrent),
-                   Vc2Img(kPressKp),       Vc2Img(kPressKi)};
-Vc2WatchList g_std{Vc2Img(kSettingFlags2), Vc2Img(kServoCylinderFlags), Vc2Img(kCurrentLimit), Vc2Img(kPressKp),
-                   Vc2Img(kPressKi)};
-Vc2PageUnit g_unit{"Vc2frm_pistone_PidLim", Vc2MakeFrame<TVC2Frame_pistone_PidLim>, {&g_std, &g_can}};
+Vc2WatchList g_can{PageImg(kSettingFlags2), PageImg(kServoCylinderFlags),
+                   PageImg(kCurrentLimit),  PageImg(kMaxCurrent),
+                   PageImg(kPressKp),       PageImg(kPressKi)};
+Vc2WatchList g_std{PageImg(kSettingFlags2), PageImg(kServoCylinderFlags), PageImg(kCurrentLimit), PageImg(kPressKp),
+                   PageImg(kPressKi)};
+PageUnit g_unit{"Vc2frm_pistone_PidLim", MakePageFrame<TVC2Frame_pistone_PidLim>, {&g_std, &g_can}};
 
 bool IsCan(uint16_t cs) { return cs == 2 || cs == 3; }
 
 }  // namespace
 
 TVC2Frame_pistone_PidLim::TVC2Frame_pistone_PidLim(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, kFrameWidth, 220) {
+    : TPageFrame(owner, view, kFrameWidth, 220, kVc2PageLine) {
   GroupBox_PidLim = NewTitleGroup(Panel_frm, 16);
   FlowPanel_limite_corrente = NewFieldPanel(GroupBox_PidLim, kFieldHeight);
   FlowPanel_limite_corrente->Align = alNone;
@@ -43,7 +43,7 @@ TVC2Frame_pistone_PidLim::TVC2Frame_pistone_PidLim(TComponent* owner, uint8_t vi
 }
 
 CurrentLimitField TVC2Frame_pistone_PidLim::Binding() const {
-  const uint16_t source = ViewIndex == 0 ? Vc2PageControlSource(0) : 0;
+  const uint16_t source = ViewIndex == 0 ? PageControlSource(0) : 0;
   return CurrentLimitBinding(source, ImageU16(kSettingFlags2.offset));
 }
 
@@ -64,8 +64,8 @@ void TVC2Frame_pistone_PidLim::BindCurrentLimit() {
 
 void TVC2Frame_pistone_PidLim::ShowRegulator() {
   ShowOnOffState(CheckBox_enable_pid_pressione, Panel_enable_pid_pressione_on_off,
-                 Vc2Bit(ImageU16(kFlags), kCylRegulatorBit));
-  Panel_flg_enable_pid_pressione->Caption = Vc2HexWord(ImageU16(kFlags));
+                 PageBit(ImageU16(kFlags), kCylRegulatorBit));
+  Panel_flg_enable_pid_pressione->Caption = PageHexWord(ImageU16(kFlags));
 }
 
 void TVC2Frame_pistone_PidLim::LoadPage() {
@@ -85,16 +85,16 @@ void TVC2Frame_pistone_PidLim::StatePage(uint16_t rights) {
 
 void TVC2Frame_pistone_PidLim::CheckBox_enable_pid_pressioneClick(TObject*) {
   FlagCheckClicked(*this, kFlags, CheckBox_enable_pid_pressione, Panel_enable_pid_pressione_on_off, kCylRegulatorBit,
-                   [this] { Panel_flg_enable_pid_pressione->Caption = Vc2HexWord(ImageU16(kFlags)); });
+                   [this] { Panel_flg_enable_pid_pressione->Caption = PageHexWord(ImageU16(kFlags)); });
 }
 
-Vc2WatchList* TVC2Frame_pistone_PidLim::PolledList() { return IsCan(Vc2PageControlSource(0)) ? &g_can : &g_std; }
+PageWatchList* TVC2Frame_pistone_PidLim::PolledList() { return IsCan(PageControlSource(0)) ? &g_can : &g_std; }
 
-void TVC2Frame_pistone_PidLim::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_pistone_PidLim::PageRefresh(const PageRefreshGate& gate) {
   if (ViewIndex != 0 || !gate.params) return;
   uint16_t fresh;
-  if (ReadBackU16(kFlags, fresh) && Vc2Bit(fresh, kCylRegulatorBit) != Vc2Bit(ImageU16(kFlags), kCylRegulatorBit)) {
-    SetImageU16(kFlags, Vc2WithBit(ImageU16(kFlags), kCylRegulatorBit, Vc2Bit(fresh, kCylRegulatorBit)));
+  if (ReadBackU16(kFlags, fresh) && PageBit(fresh, kCylRegulatorBit) != PageBit(ImageU16(kFlags), kCylRegulatorBit)) {
+    SetImageU16(kFlags, PageWithBit(ImageU16(kFlags), kCylRegulatorBit, PageBit(fresh, kCylRegulatorBit)));
     ShowRegulator();
   }
   for (MemoUpDwx<uint16_t>* m : {MemoKp, MemoKi})
@@ -103,8 +103,8 @@ void TVC2Frame_pistone_PidLim::PageRefresh(const Vc2RefreshGate& gate) {
 }
 
 namespace Vc2frm_pistone_PidLim {
-Vc2WatchList& ListCan() { return g_can; }
-Vc2WatchList& ListStd() { return g_std; }
+PageWatchList& ListCan() { return g_can; }
+PageWatchList& ListStd() { return g_std; }
 }  // namespace Vc2frm_pistone_PidLim
 
-VC2_PAGE_CALLBACKS(Vc2frm_pistone_PidLim, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_pistone_PidLim, g_unit)

@@ -8,7 +8,7 @@
 #include "vc2/main/logic/CurrentLimitBinding.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_pistone_PidLim : public TVC2PageFrame {
+class TVC2Frame_pistone_PidLim : public TPageFrame {
  public:
   TVC2Frame_pistone_PidLim(TComponent* owner, uint8_t view);
 
@@ -37,18 +37,18 @@ class TVC2Frame_pistone_PidLim : public TVC2PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  Vc2WatchList* PolledList() override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  PageWatchList* PolledList() override;
 
  private:
   void ShowRegulator();
 };
 
 namespace Vc2frm_pistone_PidLim {
-Vc2PageUnit& Unit();
-Vc2WatchList& ListCan();
-Vc2WatchList& ListStd();
+PageUnit& Unit();
+PageWatchList& ListCan();
+PageWatchList& ListStd();
 }  // namespace Vc2frm_pistone_PidLim
 inline TVC2Frame_pistone_PidLim* VC2Frame_pistone_PidLim(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_pistone_PidLim>(Vc2frm_pistone_PidLim::Unit(), view);
+  return PageInstance<TVC2Frame_pistone_PidLim>(Vc2frm_pistone_PidLim::Unit(), view);
 }

@@ -23,12 +23,12 @@ const LangText4 kEnableOver = {{L"Abilita alarme sovrapressione", L"Enable overp
 const LangText4 kEnableUnder = {{L"Abilita alarme sottopressione", L"Enable underpressure alarm",
                                  L"Activer l'alarme de sous-pression", L"启用欠压报警"}};
 
-Vc2WatchList g_cylWatch{Vc2Img(kServoCylinderFlags), Vc2Img(kMaximumPressure_5406), Vc2Img(kTimePressureMax),
-                        Vc2Img(kMinimumPressure),    Vc2Img(kTimePressureMin),      Vc2MeasuredPressureWatch()};
-Vc2WatchList g_pressWatch{Vc2Img(kPressureFlags),   Vc2Img(kMaximumPressure_5406), Vc2Img(kTimePressureMax),
-                          Vc2Img(kMinimumPressure), Vc2Img(kTimePressureMin),      Vc2MeasuredPressureWatch()};
-Vc2PageUnit g_cylUnit{"Vc2frm_pistone_alarm", Vc2MakeFrame<TVC2Frame_pistone_alarm>, {&g_cylWatch}};
-Vc2PageUnit g_pressUnit{"Vc2frm_press_alarm", Vc2MakeFrame<TVC2Frame_press_alarm>, {&g_pressWatch}};
+Vc2WatchList g_cylWatch{PageImg(kServoCylinderFlags), PageImg(kMaximumPressure_5406), PageImg(kTimePressureMax),
+                        PageImg(kMinimumPressure),    PageImg(kTimePressureMin),      Vc2MeasuredPressureWatch()};
+Vc2WatchList g_pressWatch{PageImg(kPressureFlags),   PageImg(kMaximumPressure_5406), PageImg(kTimePressureMax),
+                          PageImg(kMinimumPressure), PageImg(kTimePressureMin),      Vc2MeasuredPressureWatch()};
+PageUnit g_cylUnit{"Vc2frm_pistone_alarm", MakePageFrame<TVC2Frame_pistone_alarm>, {&g_cylWatch}};
+PageUnit g_pressUnit{"Vc2frm_press_alarm", MakePageFrame<TVC2Frame_press_alarm>, {&g_pressWatch}};
 
 }  // namespace
 
@@ -39,7 +39,7 @@ const Vc2PressureAlarmMember kPressAlarmMember{kPressureFlags.offset, kPressOver
 
 TVC2Frame_pressure_alarm::TVC2Frame_pressure_alarm(TComponent* owner, uint8_t view,
                                                    const Vc2PressureAlarmMember& member)
-    : TVC2PageFrame(owner, view, kFrameWidth, 300), Member(member) {
+    : TPageFrame(owner, view, kFrameWidth, 300, kVc2PageLine), Member(member) {
   GroupBox_alarm_mode = NewTitleGroup(Panel_frm, 16);
   GroupBox_press_aver_al = Vc2CylinderCheckGroup(*this, GroupBox_alarm_mode, 24, Panel_over,
                                                  CheckBox_alarm_enable_over_press, Panel_alarm_enable_over_press_on_off,
@@ -73,21 +73,21 @@ void TVC2Frame_pressure_alarm::CreateEditors() {
 }
 
 void TVC2Frame_pressure_alarm::ShowFlags() {
-  const UnicodeString hex = Vc2HexWord(Flags());
+  const UnicodeString hex = PageHexWord(Flags());
   Panel_flg_enable_al_over_press->Caption = hex;
   Panel_flg_enable_al_under_press->Caption = hex;
 }
 
 void TVC2Frame_pressure_alarm::ShowChecks() {
   ShowOnOffState(CheckBox_alarm_enable_over_press, Panel_alarm_enable_over_press_on_off,
-                 Vc2Bit(Flags(), Member.overBit));
+                 PageBit(Flags(), Member.overBit));
   ShowOnOffState(CheckBox_alarm_enable_under_press, Panel_alarm_enable_under_press_on_off,
-                 Vc2Bit(Flags(), Member.underBit));
+                 PageBit(Flags(), Member.underBit));
   ShowFlags();
 }
 
 void TVC2Frame_pressure_alarm::ShowPressure() {
-  Panel_press_mis_dat->Caption = Vc2LivePressureText(*this, kMeasuredPressure, Vc2Bit(Flags(), Member.precisionBit));
+  Panel_press_mis_dat->Caption = Vc2LivePressureText(*this, kMeasuredPressure, PageBit(Flags(), Member.precisionBit));
 }
 
 void TVC2Frame_pressure_alarm::LoadPage() {
@@ -124,12 +124,12 @@ void TVC2Frame_pressure_alarm::CheckBox_alarm_enable_under_pressClick(TObject*) 
   Clicked(CheckBox_alarm_enable_under_press, Panel_alarm_enable_under_press_on_off, Member.underBit);
 }
 
-void TVC2Frame_pressure_alarm::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_pressure_alarm::PageRefresh(const PageRefreshGate& gate) {
   if (ViewIndex != 0 || !gate.linkNormal) return;
-  TVC2PageFrame::PageRefresh(gate);  // the thresholds, under the follow rule
+  TPageFrame::PageRefresh(gate);  // the thresholds, under the follow rule
   if (gate.params && Vc2TakeFreshWord(*this, Member.flags)) ShowChecks();
-  Vc2SyncMeasuredPressure(*this, Panel_press_mis_dat, Vc2Bit(Flags(), Member.precisionBit));
+  Vc2SyncMeasuredPressure(*this, Panel_press_mis_dat, PageBit(Flags(), Member.precisionBit));
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_pistone_alarm, g_cylUnit)
-VC2_PAGE_CALLBACKS(Vc2frm_press_alarm, g_pressUnit)
+PAGE_UNIT_CALLBACKS(Vc2frm_pistone_alarm, g_cylUnit)
+PAGE_UNIT_CALLBACKS(Vc2frm_press_alarm, g_pressUnit)

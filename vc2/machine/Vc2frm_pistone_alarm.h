@@ -18,7 +18,7 @@ struct Vc2PressureAlarmMember {
 extern const Vc2PressureAlarmMember kCylinderAlarmMember;
 extern const Vc2PressureAlarmMember kPressAlarmMember;
 
-class TVC2Frame_pressure_alarm : public TVC2PageFrame {
+class TVC2Frame_pressure_alarm : public TPageFrame {
  public:
   TVC2Frame_pressure_alarm(TComponent* owner, uint8_t view, const Vc2PressureAlarmMember& member);
 
@@ -51,8 +51,8 @@ class TVC2Frame_pressure_alarm : public TVC2PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  void PageRefresh(const PageRefreshGate& gate) override;
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 
  private:
   void ShowChecks();
@@ -70,14 +70,14 @@ class TVC2Frame_press_alarm : public TVC2Frame_pressure_alarm {
 };
 
 namespace Vc2frm_pistone_alarm {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 namespace Vc2frm_press_alarm {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_pistone_alarm* VC2Frame_pistone_alarm(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_pistone_alarm>(Vc2frm_pistone_alarm::Unit(), view);
+  return PageInstance<TVC2Frame_pistone_alarm>(Vc2frm_pistone_alarm::Unit(), view);
 }
 inline TVC2Frame_press_alarm* VC2Frame_press_alarm(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_press_alarm>(Vc2frm_press_alarm::Unit(), view);
+  return PageInstance<TVC2Frame_press_alarm>(Vc2frm_press_alarm::Unit(), view);
 }

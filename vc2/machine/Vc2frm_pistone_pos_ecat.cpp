@@ -14,18 +14,18 @@ const LangText4 kSelection = {{L"Indice selezione", L"Selection index", L"Index 
 const LangText4 kUniquePosition = {{L"Quota singola", L"Unique position", L"Position unique", L"单一位置"}};
 const LangText4 kPositionTable = {{L"Tabella Quote", L"Position table", L"Table des positions", L"位置表"}};
 
-Vc2WatchList g_single{Vc2Img(kPositionFlag1),        Vc2Img(kPositionFlag2),
-                      Vc2Img(kCanOpenSettingFlags2), Vc2Img(kPosManagement_5746),
-                      Vc2Img(kSelectionIndex_5747),  Vc2Img(kProfileType_7138),
-                      Vc2Img(kTargetPosition),       Vc2Img(kVelocity_1732),
-                      Vc2Img(kAcceleration_1736),    Vc2Img(kDeceleration_1740),
-                      Vc2Img(kJerk_1744),            Vc2Img(kRoundingTime_1786),
-                      Vc2Live(kPosActualValue),      Vc2Live(kPositionError),
-                      Vc2Live(kVelocityActualValue_Live1056)};
-Vc2WatchList g_table{Vc2Img(kPositionFlag1),       Vc2Img(kCanOpenSettingFlags2), Vc2Img(kPosManagement_5746),
-                     Vc2Img(kSelectionIndex_5747), Vc2Img(kProfileType_7138),     Vc2Img(kJerk_1744),
-                     Vc2Img(kRoundingTime_1786),   Vc2Img(kModeEndPosition),      Vc2Live(kPosNumber),
-                     Vc2Live(kPosActualValue),     Vc2Live(kPositionError),       Vc2Live(kVelocityActualValue_Live1056)};
+Vc2WatchList g_single{PageImg(kPositionFlag1),        PageImg(kPositionFlag2),
+                      PageImg(kCanOpenSettingFlags2), PageImg(kPosManagement_5746),
+                      PageImg(kSelectionIndex_5747),  PageImg(kProfileType_7138),
+                      PageImg(kTargetPosition),       PageImg(kVelocity_1732),
+                      PageImg(kAcceleration_1736),    PageImg(kDeceleration_1740),
+                      PageImg(kJerk_1744),            PageImg(kRoundingTime_1786),
+                      PageLive(kPosActualValue),      PageLive(kPositionError),
+                      PageLive(kVelocityActualValue_Live1056)};
+Vc2WatchList g_table{PageImg(kPositionFlag1),       PageImg(kCanOpenSettingFlags2), PageImg(kPosManagement_5746),
+                     PageImg(kSelectionIndex_5747), PageImg(kProfileType_7138),     PageImg(kJerk_1744),
+                     PageImg(kRoundingTime_1786),   PageImg(kModeEndPosition),      PageLive(kPosNumber),
+                     PageLive(kPosActualValue),     PageLive(kPositionError),       PageLive(kVelocityActualValue_Live1056)};
 Vc2ObjectRead g_half1{kPosition_1800, kPosTableHalfBytes};
 Vc2ObjectRead g_half2{kPosition_2440, kPosTableHalfBytes};
 
@@ -46,8 +46,8 @@ const BusPosConfig g_config{BusPosKind::CanOpen,
                             &g_half1,
                             &g_half2};
 
-Vc2PageUnit g_unit{"Vc2frm_pistone_pos_ecat",
-                   Vc2MakeFrame<TVC2Frame_pistone_pos_ecat>,
+PageUnit g_unit{"Vc2frm_pistone_pos_ecat",
+                   MakePageFrame<TVC2Frame_pistone_pos_ecat>,
                    {&g_single, &g_table},
                    {/*textsBeforeLoad=*/false, /*firstReadAfterInterval=*/false, /*sizeMode=*/3}};
 
@@ -60,4 +60,4 @@ namespace Vc2frm_pistone_pos_ecat {
 const BusPosConfig& Config() { return g_config; }
 }  // namespace Vc2frm_pistone_pos_ecat
 
-VC2_PAGE_CALLBACKS(Vc2frm_pistone_pos_ecat, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_pistone_pos_ecat, g_unit)

@@ -32,13 +32,13 @@ constexpr int kRow = TVC2IoPosFrame::kRow;
 // The servo-cylinder control type of the I/O and Modbus control-type words.
 constexpr uint16_t kCylinderControlType = 6;
 
-Vc2WatchList g_single{Vc2Img(kServoCylinderFlags), Vc2Img(kPosManagement_5732), Vc2Img(kPositionFlag1),
-                      Vc2Img(kPositionFlag2),      Vc2Img(kDriveFlag1),         Vc2Img(kTargetPosition),
-                      Vc2Img(kVelocity_1732),      Vc2Img(kAcceleration_1736),  Vc2Img(kDeceleration_1740),
-                      Vc2Live(kPosActualValue),    Vc2MeasuredPressureWatch()};
-Vc2WatchList g_table{Vc2Img(kServoCylinderFlags),   Vc2Img(kPosManagement_5732), Vc2Img(kPositionFlag1),
-                     Vc2Img(kPositionFlag2),        Vc2Img(kDriveFlag1),         Vc2Live(kPosActualValue),
-                     Vc2Live(kSelectionIndex_Live688), Vc2Live(kPosNumber),      Vc2MeasuredPressureWatch()};
+Vc2WatchList g_single{PageImg(kServoCylinderFlags), PageImg(kPosManagement_5732), PageImg(kPositionFlag1),
+                      PageImg(kPositionFlag2),      PageImg(kDriveFlag1),         PageImg(kTargetPosition),
+                      PageImg(kVelocity_1732),      PageImg(kAcceleration_1736),  PageImg(kDeceleration_1740),
+                      PageLive(kPosActualValue),    Vc2MeasuredPressureWatch()};
+Vc2WatchList g_table{PageImg(kServoCylinderFlags),   PageImg(kPosManagement_5732), PageImg(kPositionFlag1),
+                     PageImg(kPositionFlag2),        PageImg(kDriveFlag1),         PageLive(kPosActualValue),
+                     PageLive(kSelectionIndex_Live688), PageLive(kPosNumber),      Vc2MeasuredPressureWatch()};
 Vc2ObjectRead g_half1{kPosition_1800, kPosTableHalfBytes};
 Vc2ObjectRead g_half2{kPosition_2440, kPosTableHalfBytes};
 
@@ -48,8 +48,8 @@ const IoPosLine kLine{.ModeOffset = kOffMode, .Modes = kModes, .ModeCount = 3, .
                       .StartTypeOnlyUnderModbus = true, .GridColumns = 9,
                       .SingleList = &g_single, .TableList = &g_table, .Half1 = &g_half1, .Half2 = &g_half2};
 
-Vc2PageUnit g_unit{"Vc2frm_pistone_pos_iomdb",
-                   Vc2MakeFrame<TVC2Frame_pistone_pos_iomdb>,
+PageUnit g_unit{"Vc2frm_pistone_pos_iomdb",
+                   MakePageFrame<TVC2Frame_pistone_pos_iomdb>,
                    {&g_single, &g_table},
                    {/*textsBeforeLoad=*/true, /*firstReadAfterInterval=*/false, /*sizeMode=*/3}};
 
@@ -114,10 +114,10 @@ TVC2Frame_pistone_pos_iomdb::TVC2Frame_pistone_pos_iomdb(TComponent* owner, uint
                                            kLine.GridColumns, 28, true);
   Grid->Context = [this] { return GridContext(); };
   for (TPanel* p : {Panel_pistone_pos_one_mis_dat, Panel_pistone_pos_tab_mis_dat})
-    AddLiveDisplay(p, Vc2Live(kPosActualValue), Vc2Show::Signed, 1, 0, true);
+    AddLiveDisplay(p, PageLive(kPosActualValue), PageShow::Signed, 1, 0, true);
 }
 
-bool TVC2Frame_pistone_pos_iomdb::Tenths() const { return Vc2Bit(ImageU16(kOffCylFlags), 8); }
+bool TVC2Frame_pistone_pos_iomdb::Tenths() const { return PageBit(ImageU16(kOffCylFlags), 8); }
 
 PosGridContext TVC2Frame_pistone_pos_iomdb::GridContext() const {
   PosGridContext c;
@@ -176,8 +176,8 @@ void TVC2Frame_pistone_pos_iomdb::AfterTexts() {
 }
 
 void TVC2Frame_pistone_pos_iomdb::ShowNoLiveValues() {
-  Panel_pistone_pos_one_mis_dat->Caption = kVc2NoValue;
-  Panel_pistone_pos_tab_mis_dat->Caption = kVc2NoValue;
+  Panel_pistone_pos_one_mis_dat->Caption = kPageNoValue;
+  Panel_pistone_pos_tab_mis_dat->Caption = kPageNoValue;
   Panel_press_mis_one_dat->Caption = kThreeDashes;
   Panel_press_mis_tab_dat->Caption = kThreeDashes;
 }
@@ -190,15 +190,15 @@ void TVC2Frame_pistone_pos_iomdb::SeedLiveValues() {
 void TVC2Frame_pistone_pos_iomdb::RefreshLive() {
   // The pressure's precision follows the drive under every control source.
   uint16_t flags = 0;
-  const bool precision = ReadBackU16(kOffCylFlags, flags) && Vc2Bit(flags, 8) != Tenths();
-  if (precision) SetImageU16(kOffCylFlags, Vc2WithBit(ImageU16(kOffCylFlags), 8, Vc2Bit(flags, 8)));
+  const bool precision = ReadBackU16(kOffCylFlags, flags) && PageBit(flags, 8) != Tenths();
+  if (precision) SetImageU16(kOffCylFlags, PageWithBit(ImageU16(kOffCylFlags), 8, PageBit(flags, 8)));
   if (Vc2SyncMeasuredPressure(*this, Panel_press_mis_one_dat, Tenths()) || precision) ShowPressure();
 }
 
 namespace Vc2frm_pistone_pos_iomdb {
-Vc2WatchList& SingleList() { return g_single; }
-Vc2WatchList& TableList() { return g_table; }
-Vc2ObjectRead& TableHalf(unsigned half) { return half ? g_half2 : g_half1; }
+PageWatchList& SingleList() { return g_single; }
+PageWatchList& TableList() { return g_table; }
+PageObjectRead& TableHalf(unsigned half) { return half ? g_half2 : g_half1; }
 }  // namespace Vc2frm_pistone_pos_iomdb
 
-VC2_PAGE_CALLBACKS(Vc2frm_pistone_pos_iomdb, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_pistone_pos_iomdb, g_unit)

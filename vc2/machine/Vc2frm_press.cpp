@@ -51,37 +51,37 @@ const LangText4 kCapSensor = {
 const uint32_t kFlags = kPressureFlags.offset;
 const uint32_t kModeWord = kServoPressManagement.offset;
 
-Vc2WatchList g_watch{Vc2Img(kPressureReference),
-                     Vc2Img(kPressureFlags),
-                     Vc2Img(kMaximumAnalogSpeed_5386),
-                     Vc2Img(kSpeedOffset_5388),
-                     Vc2Img(kMaximumPressure_5390),
-                     Vc2Img(kPressureOffset),
-                     Vc2Img(kMaximumMeasuredPressure_5394),
-                     Vc2Img(kOffsetMeasuredPressure_5396),
-                     Vc2Img(kSpeedReference_5446),
-                     Vc2Img(kServoPressManagement),
-                     Vc2Img(kUpperPressure),
-                     Vc2Img(kLowerPressure),
-                     Vc2Img(kPressureRange),
-                     Vc2Img(kShutdownTime),
-                     Vc2Img(kResistor),
-                     Vc2Live(kPressureRefInputRamps),
-                     Vc2Live(kPressureRefSet),
-                     Vc2Live(kMeasuredPressure)};
-Vc2PageUnit g_unit{"Vc2frm_press", Vc2MakeFrame<TVC2Frame_press>, {&g_watch}, {.textsBeforeLoad = true}};
+Vc2WatchList g_watch{PageImg(kPressureReference),
+                     PageImg(kPressureFlags),
+                     PageImg(kMaximumAnalogSpeed_5386),
+                     PageImg(kSpeedOffset_5388),
+                     PageImg(kMaximumPressure_5390),
+                     PageImg(kPressureOffset),
+                     PageImg(kMaximumMeasuredPressure_5394),
+                     PageImg(kOffsetMeasuredPressure_5396),
+                     PageImg(kSpeedReference_5446),
+                     PageImg(kServoPressManagement),
+                     PageImg(kUpperPressure),
+                     PageImg(kLowerPressure),
+                     PageImg(kPressureRange),
+                     PageImg(kShutdownTime),
+                     PageImg(kResistor),
+                     PageLive(kPressureRefInputRamps),
+                     PageLive(kPressureRefSet),
+                     PageLive(kMeasuredPressure)};
+PageUnit g_unit{"Vc2frm_press", MakePageFrame<TVC2Frame_press>, {&g_watch}, {.textsBeforeLoad = true}};
 
 // The speed-mode bit follows the drive on the models whose layout shows
 // the speed mode (2 and 3); on models 0 and 1 the page leaves it alone.
 class SpeedModeCombo : public Vc2BitsCombo {
  public:
   using Vc2BitsCombo::Vc2BitsCombo;
-  void Refresh(const Vc2RefreshGate& gate) override {
+  void Refresh(const PageRefreshGate& gate) override {
     if (Vc2DriveModel() >= 2) Vc2BitsCombo::Refresh(gate);
   }
 };
 
-TFlowPanel* FieldRow(TVC2PageFrame* f, TWinControl* parent) {
+TFlowPanel* FieldRow(TPageFrame* f, TWinControl* parent) {
   TFlowPanel* p = f->NewFieldPanel(parent, kFieldHeight);
   p->Align = alNone;
   // Inside the parent's frame on both sides (the reference groups are a
@@ -104,7 +104,7 @@ int StackIn(TWinControl* parent, int top, const std::vector<TControl*>& rows, co
   return top;
 }
 
-TPanel* LiveRow(TVC2PageFrame* f, TWinControl* parent, TPanel*& value) {
+TPanel* LiveRow(TPageFrame* f, TWinControl* parent, TPanel*& value) {
   TPanel* row = f->NewRowPanel(parent, kRowHeight);
   row->Align = alNone;
   row->SetBounds(kGroupLeft + 8, 0, kBlockWidth, kRowHeight);
@@ -138,7 +138,7 @@ PressRows PressRowsFor(uint16_t mode, bool fieldbus, unsigned model, bool digita
   return r;
 }
 
-TVC2Frame_press::TVC2Frame_press(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, kFrameWidth, 600) {
+TVC2Frame_press::TVC2Frame_press(TComponent* owner, uint8_t view) : TPageFrame(owner, view, kFrameWidth, 600, kVc2PageLine) {
   auto combo = [this](TWinControl* parent, int left, int width, TComboBox*& c, TPanel*& flag) {
     return NewComboRow(parent, left, width, kRowHeight, kComboWidth, kFlagWidth, c, flag);
   };
@@ -222,7 +222,7 @@ void TVC2Frame_press::CreateEditors() {
     Layout();
     // The main frame redoes its control-source display (machine alarm
     // names) on its next cycle.
-    if (ViewIndex == 0) Vc2FrameState.MachineAlarmSource = static_cast<uint16_t>(~Vc2PageControlSource(0));
+    if (ViewIndex == 0) Vc2FrameState.MachineAlarmSource = static_cast<uint16_t>(~PageControlSource(0));
   };
   AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_press_precision, kFlags, 1u << kPressPrecisionBit,
                                             Vc2ComboItems{&kBar, &kBar10}, nullptr, Panel_flg_press_precision,
@@ -252,7 +252,7 @@ PressRows TVC2Frame_press::Rows() const {
   // The layout follows the control source stored in the view's own image
   // (the offline view lays out as the loaded file says).
   const bool fieldbus = ImageU16(kControlSource.offset) != 0;
-  return PressRowsFor(Mode(), fieldbus, Vc2DriveModel(), Vc2Bit(Flags(), kPressSpeedDigitalBit));
+  return PressRowsFor(Mode(), fieldbus, Vc2DriveModel(), PageBit(Flags(), kPressSpeedDigitalBit));
 }
 
 void TVC2Frame_press::ShowLive() {
@@ -274,7 +274,7 @@ void TVC2Frame_press::ShowFlags() {
   MemoRange->Bind(Field<uint16_t>(kPressureRange), p, 10000, 5);
   for (auto* m : {MemoUpper, MemoLower, MemoRange}) m->ShowValue();
   MemoPressRef->ShowValue();
-  const UnicodeString hex = Vc2HexWord(Flags());
+  const UnicodeString hex = PageHexWord(Flags());
   for (TPanel* f :
        {Panel_flg_press_precision, Panel_flgx_vel_mode, Panel_flg_tipo_pompa, Panel_flg_tipo_sonda_pressione})
     f->Caption = hex;
@@ -282,7 +282,7 @@ void TVC2Frame_press::ShowFlags() {
 }
 
 void TVC2Frame_press::SensorLayout() {
-  const bool current = Vc2Bit(Flags(), kPressSensorBit);
+  const bool current = PageBit(Flags(), kPressSensorBit);
   FlowPanel_ResistenzaSondaPress->Visible = current;
   FlowPanel_ResistenzaSondaPress->Top = FlowPanel_press_mis_Offset->GetTop() + FlowPanel_press_mis_Offset->GetHeight();
   const TControl* last = current ? static_cast<TControl*>(FlowPanel_ResistenzaSondaPress) : FlowPanel_press_mis_Offset;
@@ -403,9 +403,9 @@ void TVC2Frame_press::TextsPage() {
   ShowParamLabel(Vc2LivePressureShown(kMeasuredPressure), Panel_press_mis_str, ViewIndex);
 }
 
-void TVC2Frame_press::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_press::PageRefresh(const PageRefreshGate& gate) {
   if (ViewIndex != 0 || !gate.linkNormal) return;
-  TVC2PageFrame::PageRefresh(gate);
+  TPageFrame::PageRefresh(gate);
   if (Flags() != laidOutFlags_ || Mode() != laidOutMode_) {
     ShowFlags();
     SensorLayout();
@@ -416,4 +416,4 @@ void TVC2Frame_press::PageRefresh(const Vc2RefreshGate& gate) {
   Vc2SyncLivePressure(*this, kMeasuredPressure, Panel_press_mis_dat, tenths);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_press, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_press, g_unit)

@@ -35,7 +35,7 @@ struct PressRows {
 // fieldbus: the command source is not I/O; model 0..3; digitalSpeed: bit 5.
 PressRows PressRowsFor(uint16_t mode, bool fieldbus, unsigned model, bool digitalSpeed);
 
-class TVC2Frame_press : public TVC2PageFrame {
+class TVC2Frame_press : public TPageFrame {
  public:
   TVC2Frame_press(TComponent* owner, uint8_t view);
 
@@ -90,7 +90,7 @@ class TVC2Frame_press : public TVC2PageFrame {
 
   uint16_t Flags() const { return ImageU16(Vc2Fields::kPressureFlags.offset); }
   uint16_t Mode() const { return ImageU16(Vc2Fields::kServoPressManagement.offset); }
-  bool Tenths() const { return Vc2Bit(Flags(), kPressPrecisionBit); }
+  bool Tenths() const { return PageBit(Flags(), kPressPrecisionBit); }
   // The rows shown now (tests).
   PressRows Rows() const;
 
@@ -101,8 +101,8 @@ class TVC2Frame_press : public TVC2PageFrame {
   void CreateEditors() override;
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  void PageRefresh(const PageRefreshGate& gate) override;
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 
  private:
   void ShowLive();
@@ -110,8 +110,8 @@ class TVC2Frame_press : public TVC2PageFrame {
 };
 
 namespace Vc2frm_press {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_press* VC2Frame_press(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_press>(Vc2frm_press::Unit(), view);
+  return PageInstance<TVC2Frame_press>(Vc2frm_press::Unit(), view);
 }

@@ -29,19 +29,19 @@ constexpr unsigned kPressRampsBit = 1;
 
 // "Setting flags 2" is polled under every source: the binding and the
 // precision it holds may change from elsewhere whatever the bus.
-Vc2WatchList g_prf{Vc2Img(kSettingFlags2), Vc2Img(kPrfCurrentLimit), Vc2Img(kMinimumSpeed_5432)};
-Vc2WatchList g_can{Vc2Img(kSettingFlags2), Vc2Img(kMinimumSpeed_5432), Vc2Img(kCurrentLimit), Vc2Img(kMaxCurrent)};
-Vc2WatchList g_std{Vc2Img(kSettingFlags2), Vc2Img(kCurrentLimit), Vc2Img(kMinimumSpeed_5432)};
-Vc2PageUnit g_limitUnit{"Vc2frm_press_limit", Vc2MakeFrame<TVC2Frame_press_limit>, {&g_std, &g_can, &g_prf}};
+Vc2WatchList g_prf{PageImg(kSettingFlags2), PageImg(kPrfCurrentLimit), PageImg(kMinimumSpeed_5432)};
+Vc2WatchList g_can{PageImg(kSettingFlags2), PageImg(kMinimumSpeed_5432), PageImg(kCurrentLimit), PageImg(kMaxCurrent)};
+Vc2WatchList g_std{PageImg(kSettingFlags2), PageImg(kCurrentLimit), PageImg(kMinimumSpeed_5432)};
+PageUnit g_limitUnit{"Vc2frm_press_limit", MakePageFrame<TVC2Frame_press_limit>, {&g_std, &g_can, &g_prf}};
 
-Vc2WatchList g_ramp{Vc2Img(kPressureFlags),     Vc2Img(kAcceleration_5442), Vc2Img(kDeceleration_5444),
-                    Vc2Img(kAcceleration_5414), Vc2Img(kDeceleration_5416), Vc2Img(kAccelCW),
-                    Vc2Img(kDecelCW),           Vc2Img(kRoundingTime_5430)};
-Vc2PageUnit g_rampUnit{"Vc2frm_press_ramp", Vc2MakeFrame<TVC2Frame_press_ramp>, {&g_ramp}};
+Vc2WatchList g_ramp{PageImg(kPressureFlags),     PageImg(kAcceleration_5442), PageImg(kDeceleration_5444),
+                    PageImg(kAcceleration_5414), PageImg(kDeceleration_5416), PageImg(kAccelCW),
+                    PageImg(kDecelCW),           PageImg(kRoundingTime_5430)};
+PageUnit g_rampUnit{"Vc2frm_press_ramp", MakePageFrame<TVC2Frame_press_ramp>, {&g_ramp}};
 
 // A check row (check box, on/off text, flag word) at the top of a group,
 // its editor rows moved below it.
-void CheckRow(TVC2PageFrame* f, TGroupBox* group, const std::vector<TFlowPanel*>& rows, TCheckBox*& box, TPanel*& onOff,
+void CheckRow(TPageFrame* f, TGroupBox* group, const std::vector<TFlowPanel*>& rows, TCheckBox*& box, TPanel*& onOff,
               TPanel*& flag) {
   Vc2FlagCheckRow(*f, group, group->GetWidth() - 16, 240, box, onOff, flag);
   for (TFlowPanel* r : rows) r->Top = r->GetTop() + 24;
@@ -53,7 +53,7 @@ void CheckRow(TVC2PageFrame* f, TGroupBox* group, const std::vector<TFlowPanel*>
 // ---- limits ---------------------------------------------------------------------------------
 
 TVC2Frame_press_limit::TVC2Frame_press_limit(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, kFrameWidth, 120) {
+    : TPageFrame(owner, view, kFrameWidth, 120, kVc2PageLine) {
   std::vector<TFlowPanel*> rows;
   GroupBox_Limiti = Vc2FieldGroup(*this, Panel_frm, 8, 8, kGroupWidth, 2, rows);
   FlowPanel_limite_corrente = rows[0];
@@ -83,14 +83,14 @@ void TVC2Frame_press_limit::LoadPage() { BindCurrentLimit(); }
 
 void TVC2Frame_press_limit::TextsPage() { GroupBox_Limiti->Caption = Tx(kLimits); }
 
-Vc2WatchList* TVC2Frame_press_limit::PolledList() {
-  const uint16_t cs = Vc2PageControlSource(0);
+PageWatchList* TVC2Frame_press_limit::PolledList() {
+  const uint16_t cs = PageControlSource(0);
   if (cs == 5) return &g_prf;
   if (cs == 2 || cs == 3) return &g_can;
   return &g_std;
 }
 
-void TVC2Frame_press_limit::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_press_limit::PageRefresh(const PageRefreshGate& gate) {
   if (ViewIndex != 0 || !gate.params) return;
   Vc2FollowCurrentLimit(*this, MemoCurrentLimit, [this] { BindCurrentLimit(); });
   const auto& speed = Editors()[1];
@@ -100,7 +100,7 @@ void TVC2Frame_press_limit::PageRefresh(const Vc2RefreshGate& gate) {
 // ---- ramps ------------------------------------------------------------------------------------
 
 TVC2Frame_press_ramp::TVC2Frame_press_ramp(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, kFrameWidth, 400) {
+    : TPageFrame(owner, view, kFrameWidth, 400, kVc2PageLine) {
   std::vector<TFlowPanel*> rows;
   GroupBox_rampe_press = Vc2FieldGroup(*this, Panel_frm, 8, 8, kGroupWidth, 3, rows);
   FlowPanel_press_accel = rows[0];
@@ -137,14 +137,14 @@ void TVC2Frame_press_ramp::CreateEditors() {
 }
 
 void TVC2Frame_press_ramp::ShowFlags() {
-  const UnicodeString hex = Vc2HexWord(Flags());
+  const UnicodeString hex = PageHexWord(Flags());
   Panel_flg_enable_rampe_press->Caption = hex;
   Panel_flg_enable_rampe_speed->Caption = hex;
 }
 
 void TVC2Frame_press_ramp::ShowChecks() {
-  ShowOnOffState(CheckBox_enable_rampe_press, Panel_enable_rampe_press_on_off, Vc2Bit(Flags(), kPressRampsBit));
-  ShowOnOffState(CheckBox_enable_rampe_speed, Panel_enable_rampe_speed_on_off, Vc2Bit(Flags(), kSpeedRampsBit));
+  ShowOnOffState(CheckBox_enable_rampe_press, Panel_enable_rampe_press_on_off, PageBit(Flags(), kPressRampsBit));
+  ShowOnOffState(CheckBox_enable_rampe_speed, Panel_enable_rampe_speed_on_off, PageBit(Flags(), kSpeedRampsBit));
   ShowFlags();
 }
 
@@ -183,18 +183,18 @@ void TVC2Frame_press_ramp::CheckBox_enable_rampe_speedClick(TObject*) {
   Clicked(CheckBox_enable_rampe_speed, Panel_enable_rampe_speed_on_off, kSpeedRampsBit);
 }
 
-uint8_t TVC2Frame_press_ramp::PollMode(Vc2WatchList& list) {
+uint8_t TVC2Frame_press_ramp::PollMode(PageWatchList& list) {
   // Under I/O and Modbus the list goes with the Modbus column; under every
   // fieldbus, EtherNet/IP included (the page is in its tree and shows these
   // fields), with the column its fields were found in.
-  return Vc2PageControlSource(0) <= 1 ? 1 : Vc2FirstItemBusKind(list);
+  return PageControlSource(0) <= 1 ? 1 : PageFirstItemBusKind(list);
 }
 
-void TVC2Frame_press_ramp::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_press_ramp::PageRefresh(const PageRefreshGate& gate) {
   if (ViewIndex != 0 || !gate.params) return;
-  TVC2PageFrame::PageRefresh(gate);
+  TPageFrame::PageRefresh(gate);
   if (Vc2TakeFreshWord(*this, kPressureFlags.offset)) ShowChecks();
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_press_limit, g_limitUnit)
-VC2_PAGE_CALLBACKS(Vc2frm_press_ramp, g_rampUnit)
+PAGE_UNIT_CALLBACKS(Vc2frm_press_limit, g_limitUnit)
+PAGE_UNIT_CALLBACKS(Vc2frm_press_ramp, g_rampUnit)

@@ -7,7 +7,7 @@
 #include "vc2/main/logic/CurrentLimitBinding.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_press_limit : public TVC2PageFrame {
+class TVC2Frame_press_limit : public TPageFrame {
  public:
   TVC2Frame_press_limit(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_Limiti;
@@ -21,11 +21,11 @@ class TVC2Frame_press_limit : public TVC2PageFrame {
   void CreateEditors() override;
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  Vc2WatchList* PolledList() override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  PageWatchList* PolledList() override;
 };
 
-class TVC2Frame_press_ramp : public TVC2PageFrame {
+class TVC2Frame_press_ramp : public TPageFrame {
  public:
   TVC2Frame_press_ramp(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_rampe_press;
@@ -54,8 +54,8 @@ class TVC2Frame_press_ramp : public TVC2PageFrame {
   void TextsPage() override;
   void AfterTexts() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  uint8_t PollMode(Vc2WatchList& list) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  uint8_t PollMode(PageWatchList& list) override;
 
  private:
   void ShowChecks();
@@ -64,14 +64,14 @@ class TVC2Frame_press_ramp : public TVC2PageFrame {
 };
 
 namespace Vc2frm_press_limit {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 namespace Vc2frm_press_ramp {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_press_limit* VC2Frame_press_limit(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_press_limit>(Vc2frm_press_limit::Unit(), view);
+  return PageInstance<TVC2Frame_press_limit>(Vc2frm_press_limit::Unit(), view);
 }
 inline TVC2Frame_press_ramp* VC2Frame_press_ramp(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_press_ramp>(Vc2frm_press_ramp::Unit(), view);
+  return PageInstance<TVC2Frame_press_ramp>(Vc2frm_press_ramp::Unit(), view);
 }

@@ -18,21 +18,21 @@ const LangText4 kOut2 = {{L"Uscita Analogica 2", L"Analog Out 2", L"Sortie analo
 const LangText4 kReached = {{L"Parametri pressione raggiunta", L"Parameters pressure reached",
                              L"Paramètres pression atteinte", L"压力到达参数"}};
 
-Vc2WatchList g_set{Vc2Img(kPressureThreshold), Vc2Img(kPressureHysteresis), Vc2Img(kSpeedThreshold_5438),
-                   Vc2Img(kAccelDecel_5440)};
-Vc2WatchList g_pid{Vc2Img(kGainKp),       Vc2Img(kGainKi),       Vc2Img(kGainKd),
-                   Vc2Img(kExponentOfKp), Vc2Img(kExponentOfKi), Vc2Img(kExponentOfKd)};
-Vc2WatchList g_out{Vc2Img(kFSPressureOut), Vc2Img(kFSSpeedOut), Vc2Img(kMaxPressureError), Vc2Img(kMaxTimeError)};
-Vc2PageUnit g_setUnit{"Vc2frm_press_set", Vc2MakeFrame<TVC2Frame_press_set>, {&g_set}};
-Vc2PageUnit g_pidUnit{"Vc2frm_press_pid", Vc2MakeFrame<TVC2Frame_press_pid>, {&g_pid}};
-Vc2PageUnit g_outUnit{"Vc2frm_press_out", Vc2MakeFrame<TVC2Frame_press_out>, {&g_out}};
+Vc2WatchList g_set{PageImg(kPressureThreshold), PageImg(kPressureHysteresis), PageImg(kSpeedThreshold_5438),
+                   PageImg(kAccelDecel_5440)};
+Vc2WatchList g_pid{PageImg(kGainKp),       PageImg(kGainKi),       PageImg(kGainKd),
+                   PageImg(kExponentOfKp), PageImg(kExponentOfKi), PageImg(kExponentOfKd)};
+Vc2WatchList g_out{PageImg(kFSPressureOut), PageImg(kFSSpeedOut), PageImg(kMaxPressureError), PageImg(kMaxTimeError)};
+PageUnit g_setUnit{"Vc2frm_press_set", MakePageFrame<TVC2Frame_press_set>, {&g_set}};
+PageUnit g_pidUnit{"Vc2frm_press_pid", MakePageFrame<TVC2Frame_press_pid>, {&g_pid}};
+PageUnit g_outUnit{"Vc2frm_press_out", MakePageFrame<TVC2Frame_press_out>, {&g_out}};
 
 }  // namespace
 
 // ---- settings -------------------------------------------------------------------------
 
 TVC2Frame_press_set::TVC2Frame_press_set(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, kFrameWidth, 180) {
+    : TPageFrame(owner, view, kFrameWidth, 180, kVc2PageLine) {
   GroupBox_Impostazioni = Vc2FieldGroup(*this, Panel_frm, 8, 8, kGroupWidth, 4, Rows);
   Vc2FitFrame(this, GroupBox_Impostazioni);
 }
@@ -48,7 +48,7 @@ void TVC2Frame_press_set::TextsPage() { GroupBox_Impostazioni->Caption = Tx(kSet
 // ---- pressure regulator -----------------------------------------------------------------
 
 TVC2Frame_press_pid::TVC2Frame_press_pid(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, kFrameWidth, 240) {
+    : TPageFrame(owner, view, kFrameWidth, 240, kVc2PageLine) {
   GroupBox_Reg_PID_pressione = Vc2FieldGroup(*this, Panel_frm, 8, 8, kGroupWidth, 6, Rows);
   Vc2FitFrame(this, GroupBox_Reg_PID_pressione);
 }
@@ -67,7 +67,7 @@ void TVC2Frame_press_pid::TextsPage() { GroupBox_Reg_PID_pressione->Caption = Tx
 // ---- outputs ------------------------------------------------------------------------------
 
 TVC2Frame_press_out::TVC2Frame_press_out(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, kFrameWidth, 300) {
+    : TPageFrame(owner, view, kFrameWidth, 300, kVc2PageLine) {
   GroupBox_press_setting = NewTitleGroup(Panel_frm, 16, alNone);
   GroupBox_press_setting->SetBounds(8, 8, kGroupWidth, 280);
   std::vector<TFlowPanel*> rows;
@@ -113,6 +113,6 @@ void TVC2Frame_press_out::TextsPage() {
   GroupBox_par_pressure_reached->Caption = Tx(kReached);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_press_set, g_setUnit)
-VC2_PAGE_CALLBACKS(Vc2frm_press_pid, g_pidUnit)
-VC2_PAGE_CALLBACKS(Vc2frm_press_out, g_outUnit)
+PAGE_UNIT_CALLBACKS(Vc2frm_press_set, g_setUnit)
+PAGE_UNIT_CALLBACKS(Vc2frm_press_pid, g_pidUnit)
+PAGE_UNIT_CALLBACKS(Vc2frm_press_out, g_outUnit)

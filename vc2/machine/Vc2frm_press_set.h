@@ -10,27 +10,27 @@
 #include "vc2/machine/Vc2PressureParts.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_press_set : public TVC2PageFrame {
+class TVC2Frame_press_set : public TPageFrame {
  public:
   TVC2Frame_press_set(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_Impostazioni;
   std::vector<TFlowPanel*> Rows;  // threshold, hysteresis, speed threshold, accel./decel.
   void CreateEditors() override;
   void TextsPage() override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
-class TVC2Frame_press_pid : public TVC2PageFrame {
+class TVC2Frame_press_pid : public TPageFrame {
  public:
   TVC2Frame_press_pid(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_Reg_PID_pressione;
   std::vector<TFlowPanel*> Rows;  // Kp, Ki, Kd, their exponents
   void CreateEditors() override;
   void TextsPage() override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
-class TVC2Frame_press_out : public TVC2PageFrame {
+class TVC2Frame_press_out : public TPageFrame {
  public:
   TVC2Frame_press_out(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_press_setting;
@@ -45,24 +45,24 @@ class TVC2Frame_press_out : public TVC2PageFrame {
   void CreateEditors() override;
   void LoadPage() override;
   void TextsPage() override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
 namespace Vc2frm_press_set {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 namespace Vc2frm_press_pid {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 namespace Vc2frm_press_out {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_press_set* VC2Frame_press_set(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_press_set>(Vc2frm_press_set::Unit(), view);
+  return PageInstance<TVC2Frame_press_set>(Vc2frm_press_set::Unit(), view);
 }
 inline TVC2Frame_press_pid* VC2Frame_press_pid(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_press_pid>(Vc2frm_press_pid::Unit(), view);
+  return PageInstance<TVC2Frame_press_pid>(Vc2frm_press_pid::Unit(), view);
 }
 inline TVC2Frame_press_out* VC2Frame_press_out(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_press_out>(Vc2frm_press_out::Unit(), view);
+  return PageInstance<TVC2Frame_press_out>(Vc2frm_press_out::Unit(), view);
 }

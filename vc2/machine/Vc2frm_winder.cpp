@@ -52,42 +52,42 @@ const uint32_t kFlagsAt = kWinderFlags.offset;
 constexpr uint16_t kLayoutBits =
     (1u << kWinderAnalogRefBit) | (1u << kWinderStepModeBit) | (1u << kWinderPositionRefBit);
 
-Vc2WatchList g_winder{Vc2Img(kWinderFlags),          Vc2Img(kMode),
-                      Vc2Img(kApplicationType),      Vc2Img(kMaximumSpeed_5776),
-                      Vc2Img(kSpeedOffset_5778),     Vc2Img(kVelocity_5780),
-                      Vc2Img(kAcceleration_5782),    Vc2Img(kDeceleration_5784),
-                      Vc2Img(kRoundingTime_5430),    Vc2Img(kCurrentLimit),
-                      Vc2Img(kPosition_5832),        Vc2Img(kCurrentLimit_5844),
-                      Vc2Live(kWinderRadius),        Vc2Live(kUnwinderRadius),
-                      Vc2Live(kWinderMotorVelocity), Vc2Live(kWinderLineSpeed)};
-Vc2WatchList g_unwinder{Vc2Img(kWinderFlags),         Vc2Img(kMode),
-                        Vc2Img(kApplicationType),     Vc2Img(kReferenceDancer),
-                        Vc2Img(kNumeratorRatio_5794), Vc2Img(kDenominatorRatio_5796),
-                        Vc2Live(kWinderRadius),       Vc2Live(kUnwinderRadius),
-                        Vc2Live(kWinderMotorVelocity), Vc2Live(kWinderLineSpeed),
-                        Vc2Live(kVoltDancer)};
-Vc2WatchList g_wireGuide{Vc2Img(kWinderFlags),       Vc2Img(kMode),
-                         Vc2Img(kApplicationType),   Vc2Img(kWinderPosVariation_5800),
-                         Vc2Img(kMaxPosition_5804),  Vc2Img(kMinPosition_5848),
-                         Vc2Img(kPositionVariation_5808), Vc2Img(kVelocity_1732),
-                         Vc2Img(kAcceleration_1736), Vc2Img(kDeceleration_1740),
-                         Vc2Img(kJerk_1744),         Vc2Img(kSpeedReference_5852),
-                         Vc2Img(kRamp_5846)};
-Vc2WatchList g_limitCan{Vc2Img(kSettingFlags2), Vc2Img(kCurrentLimit), Vc2Img(kMaxCurrent)};
-Vc2WatchList g_limitPrf{Vc2Img(kSettingFlags2), Vc2Img(kPrfCurrentLimit)};
-Vc2WatchList g_limitStd{Vc2Img(kCurrentLimit)};
+Vc2WatchList g_winder{PageImg(kWinderFlags),          PageImg(kMode),
+                      PageImg(kApplicationType),      PageImg(kMaximumSpeed_5776),
+                      PageImg(kSpeedOffset_5778),     PageImg(kVelocity_5780),
+                      PageImg(kAcceleration_5782),    PageImg(kDeceleration_5784),
+                      PageImg(kRoundingTime_5430),    PageImg(kCurrentLimit),
+                      PageImg(kPosition_5832),        PageImg(kCurrentLimit_5844),
+                      PageLive(kWinderRadius),        PageLive(kUnwinderRadius),
+                      PageLive(kWinderMotorVelocity), PageLive(kWinderLineSpeed)};
+Vc2WatchList g_unwinder{PageImg(kWinderFlags),         PageImg(kMode),
+                        PageImg(kApplicationType),     PageImg(kReferenceDancer),
+                        PageImg(kNumeratorRatio_5794), PageImg(kDenominatorRatio_5796),
+                        PageLive(kWinderRadius),       PageLive(kUnwinderRadius),
+                        PageLive(kWinderMotorVelocity), PageLive(kWinderLineSpeed),
+                        PageLive(kVoltDancer)};
+Vc2WatchList g_wireGuide{PageImg(kWinderFlags),       PageImg(kMode),
+                         PageImg(kApplicationType),   PageImg(kWinderPosVariation_5800),
+                         PageImg(kMaxPosition_5804),  PageImg(kMinPosition_5848),
+                         PageImg(kPositionVariation_5808), PageImg(kVelocity_1732),
+                         PageImg(kAcceleration_1736), PageImg(kDeceleration_1740),
+                         PageImg(kJerk_1744),         PageImg(kSpeedReference_5852),
+                         PageImg(kRamp_5846)};
+Vc2WatchList g_limitCan{PageImg(kSettingFlags2), PageImg(kCurrentLimit), PageImg(kMaxCurrent)};
+Vc2WatchList g_limitPrf{PageImg(kSettingFlags2), PageImg(kPrfCurrentLimit)};
+Vc2WatchList g_limitStd{PageImg(kCurrentLimit)};
 // The step of a role the page does not know: nothing goes out, and the
 // step counts as a read so that the current-limit list keeps its turn.
 Vc2WatchList g_none{};
 
-Vc2PageUnit g_unit{"Vc2frm_Winder",
-                   Vc2MakeFrame<TVC2Frame_Winder>,
+PageUnit g_unit{"Vc2frm_Winder",
+                   MakePageFrame<TVC2Frame_Winder>,
                    {&g_winder, &g_unwinder, &g_wireGuide, &g_limitStd, &g_limitCan, &g_limitPrf, &g_none},
                    {/*textsBeforeLoad=*/true, /*firstReadAfterInterval=*/false, /*sizeMode=*/3}};
 
-bool IsRoleList(const Vc2WatchList& l) { return &l == &g_winder || &l == &g_unwinder || &l == &g_wireGuide; }
+bool IsRoleList(const PageWatchList& l) { return &l == &g_winder || &l == &g_unwinder || &l == &g_wireGuide; }
 
-TFlowPanel* FieldRow(TVC2PageFrame* f, TWinControl* parent, int left, int top, int width) {
+TFlowPanel* FieldRow(TPageFrame* f, TWinControl* parent, int left, int top, int width) {
   TFlowPanel* p = f->NewFieldPanel(parent, kRow);
   p->Align = alNone;
   p->SetBounds(left, top, width, kRow);
@@ -95,7 +95,7 @@ TFlowPanel* FieldRow(TVC2PageFrame* f, TWinControl* parent, int left, int top, i
 }
 
 // A row on a sheet nested in a role sheet is narrower, like the field rows there.
-TPanel* Combo(TVC2PageFrame* f, TWinControl* parent, int top, TComboBox*& combo, TPanel*& flag, int width = kInner,
+TPanel* Combo(TPageFrame* f, TWinControl* parent, int top, TComboBox*& combo, TPanel*& flag, int width = kInner,
               int comboWidth = kComboWidth) {
   TPanel* row = f->NewComboRow(parent, 4, width, kComboRow, comboWidth, kFlagWidth, combo, flag);
   row->Top = top;
@@ -109,7 +109,7 @@ TPageControl* Pages(TComponent* owner, TWinControl* parent, int left, int top, i
   return p;
 }
 
-TTabSheet* Sheet(TVC2PageFrame* f, TPageControl* pages, bool tabVisible) {
+TTabSheet* Sheet(TPageFrame* f, TPageControl* pages, bool tabVisible) {
   TTabSheet* s = f->NewTabSheet(pages);
   s->TabVisible = tabVisible;
   return s;
@@ -131,7 +131,7 @@ WinderSpeedScale WinderSpeedScaleOf(uint16_t applicationType) {
   return s;
 }
 
-TVC2Frame_Winder::TVC2Frame_Winder(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, kFrameWidth, 640) {
+TVC2Frame_Winder::TVC2Frame_Winder(TComponent* owner, uint8_t view) : TPageFrame(owner, view, kFrameWidth, 640, kVc2PageLine) {
   TPanel* unusedFlag = nullptr;
   GroupBox_avvolgitore_svolgitore = NewTitleGroup(Panel_frm, 16, alNone);
   GroupBox_avvolgitore_svolgitore->SetBounds(8, 8, kGroupWidth, 620);
@@ -227,10 +227,10 @@ TVC2Frame_Winder::TVC2Frame_Winder(TComponent* owner, uint8_t view) : TVC2PageFr
   Vc2FitFrame(this, GroupBox_avvolgitore_svolgitore);
 
   // The monitor values: "-----" offline and where the bus has no key for them.
-  AddLiveDisplay(Panel_AvvolgitoreRaggio_dat, Vc2Live(kWinderRadius), Vc2Show::ScaledUnsigned, 10, 1, true);
-  AddLiveDisplay(Panel_SvolgitoreRaggio_dat, Vc2Live(kUnwinderRadius), Vc2Show::ScaledUnsigned, 10, 1, true);
-  AddLiveDisplay(Panel_vel_enc_linea_mms_dat, Vc2Live(kWinderLineSpeed), Vc2Show::Scaled, 1000, 3, true);
-  AddLiveDisplay(Panel_DancerVoltMis_dat, Vc2Live(kVoltDancer), Vc2Show::Scaled, 100, 2, true);
+  AddLiveDisplay(Panel_AvvolgitoreRaggio_dat, PageLive(kWinderRadius), PageShow::ScaledUnsigned, 10, 1, true);
+  AddLiveDisplay(Panel_SvolgitoreRaggio_dat, PageLive(kUnwinderRadius), PageShow::ScaledUnsigned, 10, 1, true);
+  AddLiveDisplay(Panel_vel_enc_linea_mms_dat, PageLive(kWinderLineSpeed), PageShow::Scaled, 1000, 3, true);
+  AddLiveDisplay(Panel_DancerVoltMis_dat, PageLive(kVoltDancer), PageShow::Scaled, 100, 2, true);
 }
 
 CurrentLimitField TVC2Frame_Winder::Binding() const {
@@ -324,7 +324,7 @@ void TVC2Frame_Winder::WinderApplyApplicationType() {
 }
 
 void TVC2Frame_Winder::WinderPlaceSpeedReference() {
-  if (Vc2Bit(Flags(), kWinderPositionRefBit)) {
+  if (PageBit(Flags(), kWinderPositionRefBit)) {
     // Position and speed reference are edited together.
     FlowPanel_VelRifInterna->Parent = TabSheet_AvvRifPos;
     FlowPanel_VelRifInterna->Top = FlowPanel_AvvolPos->GetTop() + FlowPanel_AvvolPos->GetHeight();
@@ -339,9 +339,9 @@ void TVC2Frame_Winder::WinderLayout() {
   const uint16_t flags = Flags();
   const int sheet = WinderSheetOf(Role());
   PageControl_winder->ActivePageIndex = sheet;
-  PageControl_Winder_VelRiType->ActivePageIndex = Vc2Bit(flags, kWinderAnalogRefBit) ? 1 : 0;
-  PageControl_ModoGuidafilo->ActivePageIndex = Vc2Bit(flags, kWinderStepModeBit) ? 1 : 0;
-  PageControl_AvvRifVelPos->ActivePageIndex = Vc2Bit(flags, kWinderPositionRefBit) ? 1 : 0;
+  PageControl_Winder_VelRiType->ActivePageIndex = PageBit(flags, kWinderAnalogRefBit) ? 1 : 0;
+  PageControl_ModoGuidafilo->ActivePageIndex = PageBit(flags, kWinderStepModeBit) ? 1 : 0;
+  PageControl_AvvRifVelPos->ActivePageIndex = PageBit(flags, kWinderPositionRefBit) ? 1 : 0;
   if (sheet == 1) {
     Panel_avvol_svolg_dat->Parent = TabSheet_Svolgitore;
     Panel_avvol_svolg_dat->Top = Panel_DancerVoltMis_str->GetTop() + Panel_DancerVoltMis_str->GetHeight() + 4;
@@ -387,14 +387,14 @@ void TVC2Frame_Winder::AfterTexts() {
   ShowParamCaption(flags, Panel_Winder_VelRiType, Tx(kCapSpeedRefType), nullptr, ViewIndex);
   ShowParamCaption(flags, Panel_ModoGuidafilo, Tx(kCapWireGuideType), nullptr, ViewIndex);
   WinderApplyApplicationType();
-  PageControl_AvvRifVelPos->ActivePageIndex = Vc2Bit(Flags(), kWinderPositionRefBit) ? 1 : 0;
+  PageControl_AvvRifVelPos->ActivePageIndex = PageBit(Flags(), kWinderPositionRefBit) ? 1 : 0;
 }
 
-void TVC2Frame_Winder::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_Winder::PageRefresh(const PageRefreshGate& gate) {
   if (ViewIndex != 0 || !gate.linkNormal) return;
   // Role, application type and the flag bits follow the drive under the
   // follow rule (bound controls), with the editors.
-  TVC2PageFrame::PageRefresh(gate);
+  TPageFrame::PageRefresh(gate);
   if (gate.params) Vc2FollowCurrentLimit(*this, MemoCurrentLimit, [this] { WinderBindCurrentLimit(); });
   // A change from the drive lays the page out as the user's change does,
   // bit 8 included (the speed reference moves with it).
@@ -403,23 +403,23 @@ void TVC2Frame_Winder::PageRefresh(const Vc2RefreshGate& gate) {
 }
 
 void TVC2Frame_Winder::ResolveLists() {
-  for (Vc2WatchList* l : {&g_winder, &g_unwinder, &g_wireGuide}) l->Resolve();
-  Vc2frm_Winder::CurrentLimitList(Vc2PageControlSource(0)).Resolve();
+  for (PageWatchList* l : {&g_winder, &g_unwinder, &g_wireGuide}) l->Resolve();
+  Vc2frm_Winder::CurrentLimitList(PageControlSource(0)).Resolve();
 }
 
-void TVC2Frame_Winder::BuildCycle(Vc2RequestCycle& cycle) {
+void TVC2Frame_Winder::BuildCycle(PageRequestCycle& cycle) {
   cycle.List(Vc2frm_Winder::RoleList(ImageU16(kMode.offset)));
-  cycle.List(Vc2frm_Winder::CurrentLimitList(Vc2PageControlSource(0)));
+  cycle.List(Vc2frm_Winder::CurrentLimitList(PageControlSource(0)));
 }
 
-uint8_t TVC2Frame_Winder::PollMode(Vc2WatchList& list) {
+uint8_t TVC2Frame_Winder::PollMode(PageWatchList& list) {
   // The role lists go with the bus their fields were found under, the
   // current-limit list with the control source's.
-  return IsRoleList(list) ? Vc2FirstItemBusKind(list) : TVC2PageFrame::PollMode(list);
+  return IsRoleList(list) ? PageFirstItemBusKind(list) : TPageFrame::PollMode(list);
 }
 
 namespace Vc2frm_Winder {
-Vc2WatchList& RoleList(uint16_t role) {
+PageWatchList& RoleList(uint16_t role) {
   switch (role) {
     case 0: return g_winder;
     case 1: return g_unwinder;
@@ -427,11 +427,11 @@ Vc2WatchList& RoleList(uint16_t role) {
     default: return g_none;
   }
 }
-Vc2WatchList& CurrentLimitList(uint16_t controlSource) {
+PageWatchList& CurrentLimitList(uint16_t controlSource) {
   if (controlSource == 5) return g_limitPrf;
   if (controlSource == 2 || controlSource == 3) return g_limitCan;
   return g_limitStd;
 }
 }  // namespace Vc2frm_Winder
 
-VC2_PAGE_CALLBACKS(Vc2frm_Winder, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_Winder, g_unit)

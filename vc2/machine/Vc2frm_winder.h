@@ -46,7 +46,7 @@ struct WinderSpeedScale {
 };
 WinderSpeedScale WinderSpeedScaleOf(uint16_t applicationType);
 
-class TVC2Frame_Winder : public TVC2PageFrame {
+class TVC2Frame_Winder : public TPageFrame {
  public:
   TVC2Frame_Winder(TComponent* owner, uint8_t view);
 
@@ -143,12 +143,12 @@ class TVC2Frame_Winder : public TVC2PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void AfterTexts() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
   // A refused list passes the turn to the other one.
   bool SkipsRefusedRequest() const override { return true; }
-  uint8_t PollMode(Vc2WatchList& list) override;
+  uint8_t PollMode(PageWatchList& list) override;
 
  private:
   struct Laid {
@@ -157,12 +157,12 @@ class TVC2Frame_Winder : public TVC2PageFrame {
 };
 
 namespace Vc2frm_Winder {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 // The role lists (0 winder, 1 unwinder, 2 wire guide) and the current-limit
 // list polled under a control source.
-Vc2WatchList& RoleList(uint16_t role);
-Vc2WatchList& CurrentLimitList(uint16_t controlSource);
+PageWatchList& RoleList(uint16_t role);
+PageWatchList& CurrentLimitList(uint16_t controlSource);
 }  // namespace Vc2frm_Winder
 inline TVC2Frame_Winder* VC2Frame_Winder(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_Winder>(Vc2frm_Winder::Unit(), view);
+  return PageInstance<TVC2Frame_Winder>(Vc2frm_Winder::Unit(), view);
 }

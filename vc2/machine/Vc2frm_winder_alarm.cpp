@@ -42,14 +42,14 @@ const LangText4 kWireGuideAlarms = {
 
 const uint32_t kFlagsAt = kWinderFlags.offset;
 
-Vc2WatchList g_modeWatch{Vc2Img(kWinderFlags), Vc2Img(kVelocityError_5820), Vc2Img(kTimeVelError_5822),
-                         Vc2Img(kDeceleration_5824), Vc2Img(kRoundingTime_5826)};
-Vc2PageUnit g_modeUnit{"Vc2frm_Winder_AlarmMode", Vc2MakeFrame<TVC2Frame_Winder_AlarmMode>, {&g_modeWatch}};
+Vc2WatchList g_modeWatch{PageImg(kWinderFlags), PageImg(kVelocityError_5820), PageImg(kTimeVelError_5822),
+                         PageImg(kDeceleration_5824), PageImg(kRoundingTime_5826)};
+PageUnit g_modeUnit{"Vc2frm_Winder_AlarmMode", MakePageFrame<TVC2Frame_Winder_AlarmMode>, {&g_modeWatch}};
 
-Vc2WatchList g_remoteWatch{Vc2Img(kWinderFlags), Vc2Img(kMode), Vc2Img(kApplicationType),
-                           Vc2Live(kUnwinderAlarmsBits), Vc2Live(kWireGuideAlarmsBits)};
-Vc2PageUnit g_remoteUnit{"Vc2frm_Winder_AlarmRemote",
-                         Vc2MakeFrame<TVC2Frame_Winder_AlarmRemote>,
+Vc2WatchList g_remoteWatch{PageImg(kWinderFlags), PageImg(kMode), PageImg(kApplicationType),
+                           PageLive(kUnwinderAlarmsBits), PageLive(kWireGuideAlarmsBits)};
+PageUnit g_remoteUnit{"Vc2frm_Winder_AlarmRemote",
+                         MakePageFrame<TVC2Frame_Winder_AlarmRemote>,
                          {&g_remoteWatch},
                          {/*textsBeforeLoad=*/true}};
 
@@ -61,7 +61,7 @@ uint32_t* Word(int grid) {
                                      (grid == 0 ? kUnwinderAlarmsBits.offset : kWireGuideAlarmsBits.offset));
 }
 
-TPanel* ComboIn(TVC2PageFrame* f, TWinControl* parent, int top, TComboBox*& combo, TPanel*& flag,
+TPanel* ComboIn(TPageFrame* f, TWinControl* parent, int top, TComboBox*& combo, TPanel*& flag,
                 int width = kInner) {
   TPanel* row = f->NewComboRow(parent, 8, width, kComboRow, 170, 56, combo, flag);
   row->Top = top;
@@ -80,7 +80,7 @@ void DrawRemoteAlarmCell(const TVC2Frame_Winder_AlarmRemote& f, TStringGrid* g, 
 // ---- alarm mode -------------------------------------------------------------------------
 
 TVC2Frame_Winder_AlarmMode::TVC2Frame_Winder_AlarmMode(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, kWidth, 360) {
+    : TPageFrame(owner, view, kWidth, 360, kVc2PageLine) {
   GroupBox_alarm_mode = NewTitleGroup(Panel_frm, 16, alNone);
   GroupBox_alarm_mode->SetBounds(8, 8, kWidth - 16, 340);
   Panel_ModeAlarmCom = ComboIn(this, GroupBox_alarm_mode, 24, ComboBox_ModeAlarmCom, Panel_flg_ModeAlarmCom);
@@ -150,7 +150,7 @@ WinderRemoteGrids WinderRemoteGridsOf(uint16_t role, uint16_t applicationType) {
 }
 
 TVC2Frame_Winder_AlarmRemote::TVC2Frame_Winder_AlarmRemote(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 360, 600) {
+    : TPageFrame(owner, view, 360, 600, kVc2PageLine) {
   GroupBox_allarmi_remoti = NewTitleGroup(Panel_frm, 16);
   PageControl_AlarmRemote = new TPageControl(this);
   PageControl_AlarmRemote->Parent = GroupBox_allarmi_remoti;
@@ -207,11 +207,11 @@ void TVC2Frame_Winder_AlarmRemote::ShowWord(int grid) {
   // A word the bus gives no key of the drive's for says why it shows none.
   const bool noKey = ViewIndex == 0 && g_remoteWatch.LeftOut(grid == 0 ? kUnwinderItem : kWireGuideItem);
   if (noKey) {
-    Vc2ShowNoKey(dat);
+    PageShowNoKey(dat);
     return;
   }
-  Vc2ClearNoKey(dat);
-  dat->Caption = shownLive_[grid] ? Vc2HexDword(*Word(grid)) : UnicodeString(kVc2NoValue);
+  PageClearNoKey(dat);
+  dat->Caption = shownLive_[grid] ? PageHexDword(*Word(grid)) : UnicodeString(kPageNoValue);
 }
 
 void TVC2Frame_Winder_AlarmRemote::WinderAlarmLayout() {
@@ -232,8 +232,8 @@ void TVC2Frame_Winder_AlarmRemote::LoadPage() {
   WinderAlarmLayout();
   if (ViewIndex != 0) {
     // The alarm words are not part of a data file.
-    Panel_SvolgitoreAlarm_dat->Caption = kVc2NoValue;
-    Panel_GuidafiloAlarm_dat->Caption = kVc2NoValue;
+    Panel_SvolgitoreAlarm_dat->Caption = kPageNoValue;
+    Panel_GuidafiloAlarm_dat->Caption = kPageNoValue;
   }
   Repaint(0);
   Repaint(1);
@@ -255,7 +255,7 @@ void TVC2Frame_Winder_AlarmRemote::TextsPage() {
   Repaint(1);
 }
 
-void TVC2Frame_Winder_AlarmRemote::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_Winder_AlarmRemote::PageRefresh(const PageRefreshGate& gate) {
   if (ViewIndex != 0 || !gate.linkNormal) return;
   // Role and application type decide which grids are live: they follow the
   // drive under the follow rule.
@@ -278,7 +278,7 @@ void TVC2Frame_Winder_AlarmRemote::PageRefresh(const Vc2RefreshGate& gate) {
     // words' resolution under the bus, the firmware check).
     TPanel* dat = grid == 0 ? Panel_SvolgitoreAlarm_dat : Panel_GuidafiloAlarm_dat;
     const bool noKey = g_remoteWatch.LeftOut(grid == 0 ? kUnwinderItem : kWireGuideItem);
-    if (ShowsStates(grid) != shownLive_[grid] || noKey != Vc2ShowsNoKey(dat)) {
+    if (ShowsStates(grid) != shownLive_[grid] || noKey != PageShowsNoKey(dat)) {
       ShowWord(grid);
       Repaint(grid);
     }
@@ -292,5 +292,5 @@ void TVC2Frame_Winder_AlarmRemote::PageRefresh(const Vc2RefreshGate& gate) {
   }
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_Winder_AlarmMode, g_modeUnit)
-VC2_PAGE_CALLBACKS(Vc2frm_Winder_AlarmRemote, g_remoteUnit)
+PAGE_UNIT_CALLBACKS(Vc2frm_Winder_AlarmMode, g_modeUnit)
+PAGE_UNIT_CALLBACKS(Vc2frm_Winder_AlarmRemote, g_remoteUnit)

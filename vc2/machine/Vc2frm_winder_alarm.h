@@ -13,7 +13,7 @@
 #include "vc2/machine/Vc2frm_winder.h"
 #include "vc2/pages/Vc2frm_alarmbits.h"
 
-class TVC2Frame_Winder_AlarmMode : public TVC2PageFrame {
+class TVC2Frame_Winder_AlarmMode : public TPageFrame {
  public:
   TVC2Frame_Winder_AlarmMode(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_alarm_mode;
@@ -37,7 +37,7 @@ class TVC2Frame_Winder_AlarmMode : public TVC2PageFrame {
   void CreateEditors() override;
   void TextsPage() override;
   void AfterTexts() override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
 // Which grids of the remote-alarm page show states: the unwinder's for a
@@ -49,7 +49,7 @@ struct WinderRemoteGrids {
 };
 WinderRemoteGrids WinderRemoteGridsOf(uint16_t role, uint16_t applicationType);
 
-class TVC2Frame_Winder_AlarmRemote : public TVC2PageFrame {
+class TVC2Frame_Winder_AlarmRemote : public TPageFrame {
  public:
   TVC2Frame_Winder_AlarmRemote(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_allarmi_remoti;
@@ -81,8 +81,8 @@ class TVC2Frame_Winder_AlarmRemote : public TVC2PageFrame {
 
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  void PageRefresh(const PageRefreshGate& gate) override;
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 
  private:
   void Repaint(int grid);
@@ -91,14 +91,14 @@ class TVC2Frame_Winder_AlarmRemote : public TVC2PageFrame {
 };
 
 namespace Vc2frm_Winder_AlarmMode {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 namespace Vc2frm_Winder_AlarmRemote {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_Winder_AlarmMode* VC2Frame_Winder_AlarmMode(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_Winder_AlarmMode>(Vc2frm_Winder_AlarmMode::Unit(), view);
+  return PageInstance<TVC2Frame_Winder_AlarmMode>(Vc2frm_Winder_AlarmMode::Unit(), view);
 }
 inline TVC2Frame_Winder_AlarmRemote* VC2Frame_Winder_AlarmRemote(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_Winder_AlarmRemote>(Vc2frm_Winder_AlarmRemote::Unit(), view);
+  return PageInstance<TVC2Frame_Winder_AlarmRemote>(Vc2frm_Winder_AlarmRemote::Unit(), view);
 }

@@ -35,26 +35,26 @@ const LangText4 kType = {{L"Tipo", L"Type", L"Type", L"类型"}};
 
 const uint32_t kFlagsAt = kWinderFlags.offset;
 
-Vc2WatchList g_local{Vc2Img(kWinderFlags),         Vc2Img(kMode),
-                     Vc2Img(kApplicationType),     Vc2Img(kReferenceDancer),
-                     Vc2Img(kGainKp),              Vc2Img(kGainKi),
-                     Vc2Img(kWinderPosVariation_5800), Vc2Img(kMaxPosition_5804),
-                     Vc2Img(kMinPosition_5848),    Vc2Img(kPositionVariation_5808),
-                     Vc2Img(kVelocity_1732),       Vc2Img(kRounding_5812),
-                     Vc2Img(kVelocity_5816),       Vc2Img(kSpeedReference_5852),
-                     Vc2Img(kHomingMethod_1640),   Vc2Live(kVoltDancer),
-                     Vc2Live(kWinderStatus),       Vc2Live(kMeasuredPosWireGuide),
-                     Vc2Live(kMeasuredWireGuideCurrent), Vc2Live(kMeasuredUnwinderVelocity),
-                     Vc2Live(kMeasuredWireGuideVelocity)};
-Vc2WatchList g_remote{Vc2Live(kDancerControlReference), Vc2Live(kKp),
-                      Vc2Live(kKi),                     Vc2Live(kWinderPosVariation_Live372),
-                      Vc2Live(kMaxPosition_Live380),    Vc2Live(kMinPosition_Live420),
-                      Vc2Live(kPositionVariation_Live388), Vc2Live(kSpeedStep),
-                      Vc2Live(kHomingMethod_Live404),   Vc2Live(kWireGuideMode),
-                      Vc2Live(kRounding_Live428),       Vc2Live(kSpeedPhaseShift),
-                      Vc2Live(kJogSpeed_Live436)};
-Vc2PageUnit g_unit{"Vc2frm_Winder_CtrlRemote",
-                   Vc2MakeFrame<TVC2Frame_Winder_CtrlRemote>,
+Vc2WatchList g_local{PageImg(kWinderFlags),         PageImg(kMode),
+                     PageImg(kApplicationType),     PageImg(kReferenceDancer),
+                     PageImg(kGainKp),              PageImg(kGainKi),
+                     PageImg(kWinderPosVariation_5800), PageImg(kMaxPosition_5804),
+                     PageImg(kMinPosition_5848),    PageImg(kPositionVariation_5808),
+                     PageImg(kVelocity_1732),       PageImg(kRounding_5812),
+                     PageImg(kVelocity_5816),       PageImg(kSpeedReference_5852),
+                     PageImg(kHomingMethod_1640),   PageLive(kVoltDancer),
+                     PageLive(kWinderStatus),       PageLive(kMeasuredPosWireGuide),
+                     PageLive(kMeasuredWireGuideCurrent), PageLive(kMeasuredUnwinderVelocity),
+                     PageLive(kMeasuredWireGuideVelocity)};
+Vc2WatchList g_remote{PageLive(kDancerControlReference), PageLive(kKp),
+                      PageLive(kKi),                     PageLive(kWinderPosVariation_Live372),
+                      PageLive(kMaxPosition_Live380),    PageLive(kMinPosition_Live420),
+                      PageLive(kPositionVariation_Live388), PageLive(kSpeedStep),
+                      PageLive(kHomingMethod_Live404),   PageLive(kWireGuideMode),
+                      PageLive(kRounding_Live428),       PageLive(kSpeedPhaseShift),
+                      PageLive(kJogSpeed_Live436)};
+PageUnit g_unit{"Vc2frm_Winder_CtrlRemote",
+                   MakePageFrame<TVC2Frame_Winder_CtrlRemote>,
                    {&g_local, &g_remote},
                    {/*textsBeforeLoad=*/true}};
 
@@ -141,7 +141,7 @@ WinderRemoteGroups WinderRemoteGroupsOf(uint16_t role, uint16_t applicationType)
 }
 
 TVC2Frame_Winder_CtrlRemote::TVC2Frame_Winder_CtrlRemote(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, kWidth, 760) {
+    : TPageFrame(owner, view, kWidth, 760, kVc2PageLine) {
   GroupBox_Controllo_remoto_avvolgitore = NewTitleGroup(Panel_frm, 16, alNone);
   GroupBox_Controllo_remoto_avvolgitore->SetBounds(8, 8, kWidth - 16, 740);
   TWinControl* top = GroupBox_Controllo_remoto_avvolgitore;
@@ -213,11 +213,11 @@ TVC2Frame_Winder_CtrlRemote::TVC2Frame_Winder_CtrlRemote(TComponent* owner, uint
   CheckBox_CtrlRemGuidaf->OnClick = Bind(this, &TVC2Frame_Winder_CtrlRemote::CheckBox_CtrlRemGuidafClick);
   ComboBox_hp_modo->OnChange = Bind(this, &TVC2Frame_Winder_CtrlRemote::ComboBox_hp_modoChange);
 
-  AddLiveDisplay(Panel_DancerVoltMis_dat, Vc2Live(kVoltDancer), Vc2Show::Scaled, 100, 2, true);
-  AddLiveDisplay(Panel_SvolgitoreVelMis_dat, Vc2Live(kMeasuredUnwinderVelocity), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_GuidafiloPosMis_dat, Vc2Live(kMeasuredPosWireGuide), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_GuidafiloCorMis_dat, Vc2Live(kMeasuredWireGuideCurrent), Vc2Show::Scaled, 100, 2, true);
-  AddLiveDisplay(Panel_GuidafiloVelMis_dat, Vc2Live(kMeasuredWireGuideVelocity), Vc2Show::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_DancerVoltMis_dat, PageLive(kVoltDancer), PageShow::Scaled, 100, 2, true);
+  AddLiveDisplay(Panel_SvolgitoreVelMis_dat, PageLive(kMeasuredUnwinderVelocity), PageShow::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_GuidafiloPosMis_dat, PageLive(kMeasuredPosWireGuide), PageShow::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_GuidafiloCorMis_dat, PageLive(kMeasuredWireGuideCurrent), PageShow::Scaled, 100, 2, true);
+  AddLiveDisplay(Panel_GuidafiloVelMis_dat, PageLive(kMeasuredWireGuideVelocity), PageShow::Signed, 1, 0, true);
 }
 
 TMemo* TVC2Frame_Winder_CtrlRemote::MemoOf(int editor) const { return memos_[editor]; }
@@ -247,7 +247,7 @@ void TVC2Frame_Winder_CtrlRemote::CreateEditors() {
 }
 
 void TVC2Frame_Winder_CtrlRemote::ShowFlags() {
-  const UnicodeString hex = Vc2HexWord(Flags());
+  const UnicodeString hex = PageHexWord(Flags());
   Panel_flg_CtrlRemSvolg->Caption = hex;
   Panel_flg_CtrlRemGuidaf->Caption = hex;
 }
@@ -275,8 +275,8 @@ void TVC2Frame_Winder_CtrlRemote::ShowRemote(bool all) {
 void TVC2Frame_Winder_CtrlRemote::ShowStatus() {
   uint16_t status;
   std::memcpy(&status, Shown(kWinderStatus), 2);
-  if (Role() == 1) ShowOnOffState(CheckBox_CtrlRemSvolg, Panel_CtrlRemSvolg_on_off, Vc2Bit(status, 0));
-  if (Role() == 2) ShowOnOffState(CheckBox_CtrlRemGuidaf, Panel_CtrlRemGuidaf_on_off, Vc2Bit(status, 1));
+  if (Role() == 1) ShowOnOffState(CheckBox_CtrlRemSvolg, Panel_CtrlRemSvolg_on_off, PageBit(status, 0));
+  if (Role() == 2) ShowOnOffState(CheckBox_CtrlRemGuidaf, Panel_CtrlRemGuidaf_on_off, PageBit(status, 1));
 }
 
 void TVC2Frame_Winder_CtrlRemote::WinderRemoteLayout() {
@@ -302,8 +302,8 @@ void TVC2Frame_Winder_CtrlRemote::WinderRemoteLayout() {
   Panel_CtrlRemSvolg->Caption = winder ? UnicodeString(L"") : CheckBox_CtrlRemSvolg->Caption();
   Panel_CtrlRemGuidaf->Caption = winder ? UnicodeString(L"") : CheckBox_CtrlRemGuidaf->Caption();
   if (winder) {
-    ShowOnOffState(CheckBox_CtrlRemSvolg, Panel_CtrlRemSvolg_on_off, Vc2Bit(Flags(), kWinderRemoteUnwinderBit));
-    ShowOnOffState(CheckBox_CtrlRemGuidaf, Panel_CtrlRemGuidaf_on_off, Vc2Bit(Flags(), kWinderRemoteWireGuideBit));
+    ShowOnOffState(CheckBox_CtrlRemSvolg, Panel_CtrlRemSvolg_on_off, PageBit(Flags(), kWinderRemoteUnwinderBit));
+    ShowOnOffState(CheckBox_CtrlRemGuidaf, Panel_CtrlRemGuidaf_on_off, PageBit(Flags(), kWinderRemoteWireGuideBit));
     ComboBox_hp_modo->Visible = true;
     Panel_hp_modo_dat->Visible = false;
     // Under a fieldbus the mode is the master's: shown, not chosen.
@@ -343,8 +343,8 @@ void TVC2Frame_Winder_CtrlRemote::LoadPage() {
     std::memcpy(&mode, Shown(kWireGuideMode), 2);
     Panel_ModoGuidafilo_dat->Caption = ModeText(mode);
   } else {
-    Panel_hp_modo_dat->Caption = kVc2NoValue;
-    Panel_ModoGuidafilo_dat->Caption = kVc2NoValue;
+    Panel_hp_modo_dat->Caption = kPageNoValue;
+    Panel_ModoGuidafilo_dat->Caption = kPageNoValue;
   }
 }
 
@@ -410,7 +410,7 @@ void TVC2Frame_Winder_CtrlRemote::ComboBox_hp_modoChange(TObject*) {
   SendIfLive(kHomingMethod_1640.offset);
 }
 
-void TVC2Frame_Winder_CtrlRemote::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_Winder_CtrlRemote::PageRefresh(const PageRefreshGate& gate) {
   if (ViewIndex != 0) return;
   uint8_t* status = Shown(kWinderStatus);
   const void* statusRb = ReadBack(status);
@@ -435,8 +435,8 @@ void TVC2Frame_Winder_CtrlRemote::PageRefresh(const Vc2RefreshGate& gate) {
     uint16_t fresh;
     if (ReadBackU16(kFlagsAt, fresh)) {
       for (unsigned bit : {kWinderRemoteUnwinderBit, kWinderRemoteWireGuideBit}) {
-        if (Vc2Bit(fresh, bit) == Vc2Bit(Flags(), bit)) continue;
-        SetImageU16(kFlagsAt, Vc2WithBit(Flags(), bit, Vc2Bit(fresh, bit)));
+        if (PageBit(fresh, bit) == PageBit(Flags(), bit)) continue;
+        SetImageU16(kFlagsAt, PageWithBit(Flags(), bit, PageBit(fresh, bit)));
         ShowFlags();
         relayout = true;
       }
@@ -470,6 +470,6 @@ void TVC2Frame_Winder_CtrlRemote::ResolveLists() {
   g_remote.Resolve();
 }
 
-void TVC2Frame_Winder_CtrlRemote::BuildCycle(Vc2RequestCycle& cycle) { cycle.List(g_local).List(g_remote); }
+void TVC2Frame_Winder_CtrlRemote::BuildCycle(PageRequestCycle& cycle) { cycle.List(g_local).List(g_remote); }
 
-VC2_PAGE_CALLBACKS(Vc2frm_Winder_CtrlRemote, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_Winder_CtrlRemote, g_unit)

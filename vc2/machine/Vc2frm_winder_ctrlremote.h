@@ -21,7 +21,7 @@ struct WinderRemoteGroups {
 };
 WinderRemoteGroups WinderRemoteGroupsOf(uint16_t role, uint16_t applicationType);
 
-class TVC2Frame_Winder_CtrlRemote : public TVC2PageFrame {
+class TVC2Frame_Winder_CtrlRemote : public TPageFrame {
  public:
   TVC2Frame_Winder_CtrlRemote(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_Controllo_remoto_avvolgitore;
@@ -67,8 +67,8 @@ class TVC2Frame_Winder_CtrlRemote : public TVC2PageFrame {
 
   // The three unwinder editors and the eight wire-guide editors, in the
   // order of their groups.
-  Vc2PageEditor* UnwinderEditor(int i) const { return Editors()[i].get(); }
-  Vc2PageEditor* WireGuideEditor(int i) const { return Editors()[3 + i].get(); }
+  PageEditor* UnwinderEditor(int i) const { return Editors()[i].get(); }
+  PageEditor* WireGuideEditor(int i) const { return Editors()[3 + i].get(); }
   TMemo* MemoOf(int editor) const;
 
   uint16_t Flags() const { return ImageU16(Vc2Fields::kWinderFlags.offset); }
@@ -84,12 +84,12 @@ class TVC2Frame_Winder_CtrlRemote : public TVC2PageFrame {
   void TextsPage() override;
   void AfterTexts() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
   // A refused list passes the turn to the other one.
   bool SkipsRefusedRequest() const override { return true; }
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 
  private:
   void ShowFlags();
@@ -103,8 +103,8 @@ class TVC2Frame_Winder_CtrlRemote : public TVC2PageFrame {
 };
 
 namespace Vc2frm_Winder_CtrlRemote {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_Winder_CtrlRemote* VC2Frame_Winder_CtrlRemote(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_Winder_CtrlRemote>(Vc2frm_Winder_CtrlRemote::Unit(), view);
+  return PageInstance<TVC2Frame_Winder_CtrlRemote>(Vc2frm_Winder_CtrlRemote::Unit(), view);
 }

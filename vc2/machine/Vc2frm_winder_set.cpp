@@ -34,31 +34,31 @@ const LangText4 kRadiusSettings = {
 
 const uint32_t kFlagsAt = kWinderFlags.offset;
 
-Vc2WatchList g_setWatch{Vc2Img(kWinderFlags),        Vc2Img(kNumeratorRatio_5794), Vc2Img(kDenominatorRatio_5796),
-                        Vc2Img(kSpeedReference_5828), Vc2Img(kRamp_5830),           Vc2Img(kThresholdDancer),
-                        Vc2Img(kDancerThresholdTime), Vc2Img(kStoppingDistance),    Vc2Img(kDeceleration_5842)};
-Vc2PageUnit g_setUnit{"Vc2frm_Winder_AvvolgSet", Vc2MakeFrame<TVC2Frame_Winder_AvvolgSet>, {&g_setWatch}};
+Vc2WatchList g_setWatch{PageImg(kWinderFlags),        PageImg(kNumeratorRatio_5794), PageImg(kDenominatorRatio_5796),
+                        PageImg(kSpeedReference_5828), PageImg(kRamp_5830),           PageImg(kThresholdDancer),
+                        PageImg(kDancerThresholdTime), PageImg(kStoppingDistance),    PageImg(kDeceleration_5842)};
+PageUnit g_setUnit{"Vc2frm_Winder_AvvolgSet", MakePageFrame<TVC2Frame_Winder_AvvolgSet>, {&g_setWatch}};
 
-Vc2WatchList g_encWatch{Vc2Img(kWinderFlags),          Vc2Img(kEncoderType),          Vc2Img(kLineEncoderRadius),
-                        Vc2Img(kPulsesRevolution_1588), Vc2Live(kWinderRadius),        Vc2Live(kUnwinderRadius),
-                        Vc2Live(kWinderMotorVelocity),  Vc2Live(kWinderLineSpeed)};
-Vc2PageUnit g_encUnit{"Vc2frm_Winder_EncoderLinea", Vc2MakeFrame<TVC2Frame_Winder_EncoderLinea>, {&g_encWatch}};
+Vc2WatchList g_encWatch{PageImg(kWinderFlags),          PageImg(kEncoderType),          PageImg(kLineEncoderRadius),
+                        PageImg(kPulsesRevolution_1588), PageLive(kWinderRadius),        PageLive(kUnwinderRadius),
+                        PageLive(kWinderMotorVelocity),  PageLive(kWinderLineSpeed)};
+PageUnit g_encUnit{"Vc2frm_Winder_EncoderLinea", MakePageFrame<TVC2Frame_Winder_EncoderLinea>, {&g_encWatch}};
 
-Vc2WatchList g_pidWatch{Vc2Img(kPressKp),           Vc2Img(kPressKi),          Vc2Img(kGainKp),
-                        Vc2Img(kGainKi),            Vc2Img(kRadiusEstimateFilter), Vc2Img(kMaximumRadius),
-                        Vc2Img(kMinimumRadius),     Vc2Live(kWinderRadius),    Vc2Live(kUnwinderRadius),
-                        Vc2Live(kWinderMotorVelocity), Vc2Live(kWinderLineSpeed)};
-Vc2PageUnit g_pidUnit{"Vc2frm_Winder_PID", Vc2MakeFrame<TVC2Frame_Winder_PID>, {&g_pidWatch}};
+Vc2WatchList g_pidWatch{PageImg(kPressKp),           PageImg(kPressKi),          PageImg(kGainKp),
+                        PageImg(kGainKi),            PageImg(kRadiusEstimateFilter), PageImg(kMaximumRadius),
+                        PageImg(kMinimumRadius),     PageLive(kWinderRadius),    PageLive(kUnwinderRadius),
+                        PageLive(kWinderMotorVelocity), PageLive(kWinderLineSpeed)};
+PageUnit g_pidUnit{"Vc2frm_Winder_PID", MakePageFrame<TVC2Frame_Winder_PID>, {&g_pidWatch}};
 
 // A label/value line of a live value.
-void Monitor(TVC2PageFrame* f, TWinControl* parent, int left, int top, int width, TPanel*& str, TPanel*& dat) {
+void Monitor(TPageFrame* f, TWinControl* parent, int left, int top, int width, TPanel*& str, TPanel*& dat) {
   str = f->NewRowPanel(parent, kLine);
   str->Align = alNone;
   str->SetBounds(left, top, width, kLine);
   dat = Vc2NewValuePanel(f, str, 90);
 }
 
-TPanel* Check(TVC2PageFrame* f, TWinControl* parent, int top, TCheckBox*& box, TPanel*& onOff, TPanel*& flag) {
+TPanel* Check(TPageFrame* f, TWinControl* parent, int top, TCheckBox*& box, TPanel*& onOff, TPanel*& flag) {
   TPanel* row = f->NewCheckRow(parent, 8, kInner, kLine, 56, box, onOff, flag);
   row->Top = top;
   return row;
@@ -71,7 +71,7 @@ int Bottom(TControl* c) { return c->GetTop() + c->GetHeight(); }
 // ---- winder settings --------------------------------------------------------------------
 
 TVC2Frame_Winder_AvvolgSet::TVC2Frame_Winder_AvvolgSet(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, kWidth, 560) {
+    : TPageFrame(owner, view, kWidth, 560, kVc2PageLine) {
   GroupBox_setting = NewTitleGroup(Panel_frm, 16, alNone);
   GroupBox_setting->SetBounds(8, 8, kWidth - 16, 540);
   std::vector<TFlowPanel*> ratio;
@@ -133,7 +133,7 @@ void TVC2Frame_Winder_AvvolgSet::AfterTexts() {
 // ---- line encoder -----------------------------------------------------------------------
 
 TVC2Frame_Winder_EncoderLinea::TVC2Frame_Winder_EncoderLinea(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, kWidth, 320) {
+    : TPageFrame(owner, view, kWidth, 320, kVc2PageLine) {
   GroupBox_encoder_linea = NewTitleGroup(Panel_frm, 16, alNone);
   GroupBox_encoder_linea->SetBounds(8, 8, kWidth - 16, 300);
   TPanel* unusedFlag = nullptr;
@@ -157,10 +157,10 @@ TVC2Frame_Winder_EncoderLinea::TVC2Frame_Winder_EncoderLinea(TComponent* owner, 
   GroupBox_encoder_linea->Height = Bottom(Panel_vel_enc_linea_mms_str) + 8;
   Vc2FitFrame(this, GroupBox_encoder_linea);
 
-  AddLiveDisplay(Panel_AvvolgitoreRaggio_dat, Vc2Live(kWinderRadius), Vc2Show::ScaledUnsigned, 10, 1, true);
-  AddLiveDisplay(Panel_SvolgitoreRaggio_dat, Vc2Live(kUnwinderRadius), Vc2Show::ScaledUnsigned, 10, 1, true);
-  AddLiveDisplay(Panel_vel_enc_linea_rpm_dat, Vc2Live(kWinderMotorVelocity), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_vel_enc_linea_mms_dat, Vc2Live(kWinderLineSpeed), Vc2Show::Scaled, 1000, 3, true);
+  AddLiveDisplay(Panel_AvvolgitoreRaggio_dat, PageLive(kWinderRadius), PageShow::ScaledUnsigned, 10, 1, true);
+  AddLiveDisplay(Panel_SvolgitoreRaggio_dat, PageLive(kUnwinderRadius), PageShow::ScaledUnsigned, 10, 1, true);
+  AddLiveDisplay(Panel_vel_enc_linea_rpm_dat, PageLive(kWinderMotorVelocity), PageShow::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_vel_enc_linea_mms_dat, PageLive(kWinderLineSpeed), PageShow::Scaled, 1000, 3, true);
 }
 
 void TVC2Frame_Winder_EncoderLinea::CreateEditors() {
@@ -188,7 +188,7 @@ WinderPidFields WinderPidFieldsOf(uint16_t role) {
   return {kGainKp.offset, kGainKi.offset, 1};
 }
 
-TVC2Frame_Winder_PID::TVC2Frame_Winder_PID(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, kWidth, 400) {
+TVC2Frame_Winder_PID::TVC2Frame_Winder_PID(TComponent* owner, uint8_t view) : TPageFrame(owner, view, kWidth, 400, kVc2PageLine) {
   std::vector<TFlowPanel*> gains;
   GroupBox_reg_avvolgitore_svolgitore = Vc2FieldGroup(*this, Panel_frm, 8, 8, kWidth - 16, 2, gains);
   FlowPanel_kp = gains[0];
@@ -210,9 +210,9 @@ TVC2Frame_Winder_PID::TVC2Frame_Winder_PID(TComponent* owner, uint8_t view) : TV
           Panel_vel_enc_linea_mms_dat);
   Vc2FitFrame(this, Panel_avvol_svolg_dat);
 
-  AddLiveDisplay(Panel_AvvolgitoreRaggio_dat, Vc2Live(kWinderRadius), Vc2Show::ScaledUnsigned, 10, 1, true);
-  AddLiveDisplay(Panel_SvolgitoreRaggio_dat, Vc2Live(kUnwinderRadius), Vc2Show::ScaledUnsigned, 10, 1, true);
-  AddLiveDisplay(Panel_vel_enc_linea_mms_dat, Vc2Live(kWinderLineSpeed), Vc2Show::Scaled, 1000, 3, true);
+  AddLiveDisplay(Panel_AvvolgitoreRaggio_dat, PageLive(kWinderRadius), PageShow::ScaledUnsigned, 10, 1, true);
+  AddLiveDisplay(Panel_SvolgitoreRaggio_dat, PageLive(kUnwinderRadius), PageShow::ScaledUnsigned, 10, 1, true);
+  AddLiveDisplay(Panel_vel_enc_linea_mms_dat, PageLive(kWinderLineSpeed), PageShow::Scaled, 1000, 3, true);
 }
 
 void TVC2Frame_Winder_PID::CreateEditors() {
@@ -252,6 +252,6 @@ void TVC2Frame_Winder_PID::AfterTexts() {
   ShowParamCaption(MemoKi->Field, FlowPanel_ki, L"Ki", nullptr, ViewIndex);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_Winder_AvvolgSet, g_setUnit)
-VC2_PAGE_CALLBACKS(Vc2frm_Winder_EncoderLinea, g_encUnit)
-VC2_PAGE_CALLBACKS(Vc2frm_Winder_PID, g_pidUnit)
+PAGE_UNIT_CALLBACKS(Vc2frm_Winder_AvvolgSet, g_setUnit)
+PAGE_UNIT_CALLBACKS(Vc2frm_Winder_EncoderLinea, g_encUnit)
+PAGE_UNIT_CALLBACKS(Vc2frm_Winder_PID, g_pidUnit)

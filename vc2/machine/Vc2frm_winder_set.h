@@ -11,7 +11,7 @@
 
 #include "vc2/machine/Vc2frm_winder.h"
 
-class TVC2Frame_Winder_AvvolgSet : public TVC2PageFrame {
+class TVC2Frame_Winder_AvvolgSet : public TPageFrame {
  public:
   TVC2Frame_Winder_AvvolgSet(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_setting;
@@ -38,10 +38,10 @@ class TVC2Frame_Winder_AvvolgSet : public TVC2PageFrame {
   void CreateEditors() override;
   void TextsPage() override;
   void AfterTexts() override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
-class TVC2Frame_Winder_EncoderLinea : public TVC2PageFrame {
+class TVC2Frame_Winder_EncoderLinea : public TPageFrame {
  public:
   TVC2Frame_Winder_EncoderLinea(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_encoder_linea;
@@ -60,7 +60,7 @@ class TVC2Frame_Winder_EncoderLinea : public TVC2PageFrame {
 
   void CreateEditors() override;
   void TextsPage() override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
 // The fields of the regulator gains a role edits: the winder's own (role
@@ -72,7 +72,7 @@ struct WinderPidFields {
 };
 WinderPidFields WinderPidFieldsOf(uint16_t role);
 
-class TVC2Frame_Winder_PID : public TVC2PageFrame {
+class TVC2Frame_Winder_PID : public TPageFrame {
  public:
   TVC2Frame_Winder_PID(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_reg_avvolgitore_svolgitore;
@@ -98,27 +98,27 @@ class TVC2Frame_Winder_PID : public TVC2PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void AfterTexts() override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 
  private:
   void BindGains();
 };
 
 namespace Vc2frm_Winder_AvvolgSet {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 namespace Vc2frm_Winder_EncoderLinea {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 namespace Vc2frm_Winder_PID {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_Winder_AvvolgSet* VC2Frame_Winder_AvvolgSet(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_Winder_AvvolgSet>(Vc2frm_Winder_AvvolgSet::Unit(), view);
+  return PageInstance<TVC2Frame_Winder_AvvolgSet>(Vc2frm_Winder_AvvolgSet::Unit(), view);
 }
 inline TVC2Frame_Winder_EncoderLinea* VC2Frame_Winder_EncoderLinea(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_Winder_EncoderLinea>(Vc2frm_Winder_EncoderLinea::Unit(), view);
+  return PageInstance<TVC2Frame_Winder_EncoderLinea>(Vc2frm_Winder_EncoderLinea::Unit(), view);
 }
 inline TVC2Frame_Winder_PID* VC2Frame_Winder_PID(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_Winder_PID>(Vc2frm_Winder_PID::Unit(), view);
+  return PageInstance<TVC2Frame_Winder_PID>(Vc2frm_Winder_PID::Unit(), view);
 }

@@ -35,7 +35,7 @@
 #include "platform/sys/Tick.h"
 #include "platform/ui/Vcl.h"
 #include "vc2/main/IoImagePaint.h"
-#include "vc2/main/Vc2frmglyph.h"
+#include "core/forms/FrameGlyphs.h"
 #include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/main/Vc2verxsoftw.h"
 #include "vc2/main/logic/ControlDiagrams.h"
@@ -143,8 +143,8 @@ bool DriveComboEnabled() { return !VC2FrameMain || VC2FrameMain->ComboBox_com->E
 
 void RepaintHook() { Vc2RepaintAllStatusBars(); }
 
-TBitBtn* NewButton(TVC2FrameMain* owner, TWinControl* parent, Vc2Glyph glyph, const wchar_t* name) {
-  return Vc2NewGlyphButton(owner, parent, glyph, name);
+TBitBtn* NewButton(TVC2FrameMain* owner, TWinControl* parent, FrameGlyph glyph, const wchar_t* name) {
+  return NewGlyphButton(owner, parent, glyph, name);
 }
 
 }  // namespace
@@ -206,7 +206,7 @@ void TVC2FrameMain::BuildComponents() {
   GroupBox_menu = NewNamed<TGroupBox>(this, Panel_left, L"GroupBox_menu");
   GroupBox_menu->Align = alClient;
   ImageList_tree = new TImageList(this);
-  Vc2FillTreeImages(ImageList_tree);
+  FillPageTreeImages(ImageList_tree);
   TreeView_menu = frameparts::NewPageTree(this, GroupBox_menu);
   TreeView_menu->Images = ImageList_tree;
   TreeView_menu->OnChange = Bind(this, &TVC2FrameMain::TreeView_menuChange);
@@ -247,30 +247,30 @@ void TVC2FrameMain::BuildToolbars() {
   ComboBox_com->Style = csDropDownList;
   ComboBox_com->ShowHint = true;
   ComboBox_com->OnChange = Bind(this, &TVC2FrameMain::ComboBox_comChange);
-  Vc2NewToolSeparator(this, ToolBar_uno);
-  BitBtn_connect = NewButton(this, ToolBar_uno, Vc2Glyph::Connect, L"BitBtn_connect");
+  NewToolSeparator(this, ToolBar_uno);
+  BitBtn_connect = NewButton(this, ToolBar_uno, FrameGlyph::Connect, L"BitBtn_connect");
   BitBtn_connect->OnClick = Bind(this, &TVC2FrameMain::BitBtn_connectClick);
-  BitBtn_disconnect = NewButton(this, ToolBar_uno, Vc2Glyph::Disconnect, L"BitBtn_disconnect");
+  BitBtn_disconnect = NewButton(this, ToolBar_uno, FrameGlyph::Disconnect, L"BitBtn_disconnect");
   BitBtn_disconnect->OnClick = Bind(this, &TVC2FrameMain::BitBtn_disconnectClick);
   BitBtn_disconnect->Enabled = false;
-  Vc2NewToolSeparator(this, ToolBar_uno);
-  BitBtn_preview = NewButton(this, ToolBar_uno, Vc2Glyph::Preview, L"BitBtn_preview");
+  NewToolSeparator(this, ToolBar_uno);
+  BitBtn_preview = NewButton(this, ToolBar_uno, FrameGlyph::Preview, L"BitBtn_preview");
   BitBtn_preview->OnClick = Bind(this, &TVC2FrameMain::BitBtn_previewClick);
-  BitBtn_print = NewButton(this, ToolBar_uno, Vc2Glyph::Print, L"BitBtn_print");
+  BitBtn_print = NewButton(this, ToolBar_uno, FrameGlyph::Print, L"BitBtn_print");
   BitBtn_print->OnClick = Bind(this, &TVC2FrameMain::BitBtn_printClick);
-  Vc2NewToolSeparator(this, ToolBar_uno);
-  BitBtn_open_dati_drive_def = NewButton(this, ToolBar_uno, Vc2Glyph::DriveDefault, L"BitBtn_open_dati_drive_def");
+  NewToolSeparator(this, ToolBar_uno);
+  BitBtn_open_dati_drive_def = NewButton(this, ToolBar_uno, FrameGlyph::DriveDefault, L"BitBtn_open_dati_drive_def");
   BitBtn_open_dati_drive_def->OnClick = Bind(this, &TVC2FrameMain::BitBtn_open_dati_drive_defClick);
-  BitBtn_load_dati_drive = NewButton(this, ToolBar_uno, Vc2Glyph::DriveLoad, L"BitBtn_load_dati_drive");
+  BitBtn_load_dati_drive = NewButton(this, ToolBar_uno, FrameGlyph::DriveLoad, L"BitBtn_load_dati_drive");
   BitBtn_load_dati_drive->OnClick = Bind(this, &TVC2FrameMain::BitBtn_load_dati_driveClick);
-  BitBtn_salva_dati_drive = NewButton(this, ToolBar_uno, Vc2Glyph::DriveSave, L"BitBtn_salva_dati_drive");
+  BitBtn_salva_dati_drive = NewButton(this, ToolBar_uno, FrameGlyph::DriveSave, L"BitBtn_salva_dati_drive");
   BitBtn_salva_dati_drive->OnClick = Bind(this, &TVC2FrameMain::BitBtn_salva_dati_driveClick);
-  Vc2NewToolSeparator(this, ToolBar_uno);
-  BitBtn_open_dati_motor_def = NewButton(this, ToolBar_uno, Vc2Glyph::MotorDefault, L"BitBtn_open_dati_motor_def");
+  NewToolSeparator(this, ToolBar_uno);
+  BitBtn_open_dati_motor_def = NewButton(this, ToolBar_uno, FrameGlyph::MotorDefault, L"BitBtn_open_dati_motor_def");
   BitBtn_open_dati_motor_def->OnClick = Bind(this, &TVC2FrameMain::BitBtn_open_dati_motor_defClick);
-  BitBtn_load_dati_motor = NewButton(this, ToolBar_uno, Vc2Glyph::MotorLoad, L"BitBtn_load_dati_motor");
+  BitBtn_load_dati_motor = NewButton(this, ToolBar_uno, FrameGlyph::MotorLoad, L"BitBtn_load_dati_motor");
   BitBtn_load_dati_motor->OnClick = Bind(this, &TVC2FrameMain::BitBtn_load_dati_motorClick);
-  BitBtn_salva_dati_motor = NewButton(this, ToolBar_uno, Vc2Glyph::MotorSave, L"BitBtn_salva_dati_motor");
+  BitBtn_salva_dati_motor = NewButton(this, ToolBar_uno, FrameGlyph::MotorSave, L"BitBtn_salva_dati_motor");
   BitBtn_salva_dati_motor->OnClick = Bind(this, &TVC2FrameMain::BitBtn_salva_dati_motorClick);
   // Save, print and the oscilloscope wait for the image of a drive.
   for (TBitBtn* b : {BitBtn_preview, BitBtn_print, BitBtn_salva_dati_drive, BitBtn_salva_dati_motor})
@@ -280,27 +280,27 @@ void TVC2FrameMain::BuildToolbars() {
   ToolBar_remoto_ctrl->Wrapable = false;
   ToolBar_remoto_ctrl->ButtonHeight = 28;
   ToolBar_remoto_ctrl->SetBounds(200, 30, 300, 30);
-  BitBtn_stato = NewButton(this, ToolBar_remoto_ctrl, Vc2Glyph::State, L"BitBtn_stato");
+  BitBtn_stato = NewButton(this, ToolBar_remoto_ctrl, FrameGlyph::State, L"BitBtn_stato");
   BitBtn_stato->OnClick = Bind(this, &TVC2FrameMain::BitBtn_statoClick);
-  BitBtn_oscx = NewButton(this, ToolBar_remoto_ctrl, Vc2Glyph::Scope, L"BitBtn_oscx");
+  BitBtn_oscx = NewButton(this, ToolBar_remoto_ctrl, FrameGlyph::Scope, L"BitBtn_oscx");
   BitBtn_oscx->OnClick = Bind(this, &TVC2FrameMain::BitBtn_oscxClick);
   BitBtn_oscx->Enabled = false;
-  BitBtn_oscx_open = NewButton(this, ToolBar_remoto_ctrl, Vc2Glyph::ScopeOpen, L"BitBtn_oscx_open");
+  BitBtn_oscx_open = NewButton(this, ToolBar_remoto_ctrl, FrameGlyph::ScopeOpen, L"BitBtn_oscx_open");
   BitBtn_oscx_open->OnClick = Bind(this, &TVC2FrameMain::BitBtn_oscx_openClick);
-  Vc2NewToolSeparator(this, ToolBar_remoto_ctrl);
-  BitBtn_carica_default = NewButton(this, ToolBar_remoto_ctrl, Vc2Glyph::SendDefault, L"BitBtn_carica_default");
+  NewToolSeparator(this, ToolBar_remoto_ctrl);
+  BitBtn_carica_default = NewButton(this, ToolBar_remoto_ctrl, FrameGlyph::SendDefault, L"BitBtn_carica_default");
   BitBtn_carica_default->OnClick = Bind(this, &TVC2FrameMain::BitBtn_carica_defaultClick);
-  BitBtn_invia = NewButton(this, ToolBar_remoto_ctrl, Vc2Glyph::SendAll, L"BitBtn_invia");
+  BitBtn_invia = NewButton(this, ToolBar_remoto_ctrl, FrameGlyph::SendAll, L"BitBtn_invia");
   BitBtn_invia->OnClick = Bind(this, &TVC2FrameMain::BitBtn_inviaClick);
-  BitBtn_tar_sensor_pos = NewButton(this, ToolBar_remoto_ctrl, Vc2Glyph::SensorTuning, L"BitBtn_tar_sensor_pos");
+  BitBtn_tar_sensor_pos = NewButton(this, ToolBar_remoto_ctrl, FrameGlyph::SensorTuning, L"BitBtn_tar_sensor_pos");
   BitBtn_tar_sensor_pos->OnClick = Bind(this, &TVC2FrameMain::BitBtn_tar_sensor_posClick);
-  Vc2NewToolSeparator(this, ToolBar_remoto_ctrl);
+  NewToolSeparator(this, ToolBar_remoto_ctrl);
   SpeedButton_bus_remote = NewNamed<TSpeedButton>(this, ToolBar_remoto_ctrl, L"SpeedButton_bus_remote");
   SpeedButton_bus_remote->SetBounds(0, 0, 28, 26);
   SpeedButton_bus_remote->GroupIndex = 20;
   SpeedButton_bus_remote->AllowAllUp = true;
   SpeedButton_bus_remote->ShowHint = true;
-  Vc2DrawGlyph(SpeedButton_bus_remote->Glyph, Vc2Glyph::Remote);
+  DrawFrameGlyph(SpeedButton_bus_remote->Glyph, FrameGlyph::Remote);
   BuildRemoteBands();
 
   // Developer panels: hidden unless a developer switch was given.
@@ -310,11 +310,11 @@ void TVC2FrameMain::BuildToolbars() {
   ToolBar_deb1->Parent = Panel_debug1;
   ToolBar_deb1->SetBounds(0, 0, 120, 30);
   ToolBar_deb1->Wrapable = false;
-  BitBtn_F2 = NewButton(this, ToolBar_deb1, Vc2Glyph::Generic, L"BitBtn_F2");
-  BitBtn_F3 = NewButton(this, ToolBar_deb1, Vc2Glyph::Generic, L"BitBtn_F3");
+  BitBtn_F2 = NewButton(this, ToolBar_deb1, FrameGlyph::Generic, L"BitBtn_F2");
+  BitBtn_F3 = NewButton(this, ToolBar_deb1, FrameGlyph::Generic, L"BitBtn_F3");
   BitBtn_F3->OnClick = Bind(this, &TVC2FrameMain::BitBtn_F3Click);
-  BitBtn_F4 = NewButton(this, ToolBar_deb1, Vc2Glyph::Generic, L"BitBtn_F4");
-  BitBtn_R = NewButton(this, ToolBar_deb1, Vc2Glyph::Generic, L"BitBtn_R");
+  BitBtn_F4 = NewButton(this, ToolBar_deb1, FrameGlyph::Generic, L"BitBtn_F4");
+  BitBtn_R = NewButton(this, ToolBar_deb1, FrameGlyph::Generic, L"BitBtn_R");
   BitBtn_F2->Caption = L"F2";
   BitBtn_F3->Caption = L"F3";
   BitBtn_F4->Caption = L"F4";
@@ -326,13 +326,13 @@ void TVC2FrameMain::BuildToolbars() {
   ToolBar_deb3->Parent = Panel_debug2;
   ToolBar_deb3->SetBounds(0, 0, 120, 30);
   ToolBar_deb3->Wrapable = false;
-  BitBtn_F1 = NewButton(this, ToolBar_deb3, Vc2Glyph::Generic, L"BitBtn_F1");
+  BitBtn_F1 = NewButton(this, ToolBar_deb3, FrameGlyph::Generic, L"BitBtn_F1");
   BitBtn_F1->OnClick = Bind(this, &TVC2FrameMain::BitBtn_F1Click);
-  BitBtn_F5 = NewButton(this, ToolBar_deb3, Vc2Glyph::Generic, L"BitBtn_F5");
+  BitBtn_F5 = NewButton(this, ToolBar_deb3, FrameGlyph::Generic, L"BitBtn_F5");
   BitBtn_F5->OnClick = Bind(this, &TVC2FrameMain::BitBtn_F5Click);
-  BitBtn_F6 = NewButton(this, ToolBar_deb3, Vc2Glyph::Generic, L"BitBtn_F6");
+  BitBtn_F6 = NewButton(this, ToolBar_deb3, FrameGlyph::Generic, L"BitBtn_F6");
   BitBtn_F6->OnClick = Bind(this, &TVC2FrameMain::BitBtn_F6Click);
-  BitBtn_F7 = NewButton(this, ToolBar_deb3, Vc2Glyph::Generic, L"BitBtn_F7");
+  BitBtn_F7 = NewButton(this, ToolBar_deb3, FrameGlyph::Generic, L"BitBtn_F7");
   BitBtn_F7->OnClick = Bind(this, &TVC2FrameMain::BitBtn_F7Click);
   BitBtn_F1->Caption = L"F1";
   BitBtn_F5->Caption = L"F5";
@@ -347,11 +347,11 @@ void TVC2FrameMain::BuildToolbars() {
   ToolBar_deb2->Parent = Panel_filedat_flashx;
   ToolBar_deb2->SetBounds(0, 0, 130, 30);
   ToolBar_deb2->Wrapable = false;
-  BitBtn_FlashDat = NewButton(this, ToolBar_deb2, Vc2Glyph::Generic, L"BitBtn_FlashDat");
+  BitBtn_FlashDat = NewButton(this, ToolBar_deb2, FrameGlyph::Generic, L"BitBtn_FlashDat");
   BitBtn_FlashDat->Hint = L"Open Flash Page";
-  BitBtn_prog = NewButton(this, ToolBar_deb2, Vc2Glyph::SendAll, L"BitBtn_prog");
-  BitBtn_load = NewButton(this, ToolBar_deb2, Vc2Glyph::DriveLoad, L"BitBtn_load");
-  BitBtn_Terminal = NewButton(this, ToolBar_deb2, Vc2Glyph::Generic, L"BitBtn_Terminal");
+  BitBtn_prog = NewButton(this, ToolBar_deb2, FrameGlyph::SendAll, L"BitBtn_prog");
+  BitBtn_load = NewButton(this, ToolBar_deb2, FrameGlyph::DriveLoad, L"BitBtn_load");
+  BitBtn_Terminal = NewButton(this, ToolBar_deb2, FrameGlyph::Generic, L"BitBtn_Terminal");
   BitBtn_Terminal->Hint = L"Terminal Debug";
   BitBtn_Terminal->OnClick = Bind(this, &TVC2FrameMain::BitBtn_TerminalClick);
   for (TPanel* p : {Panel_debug1, Panel_debug2, Panel_filedat_flashx}) p->Visible = false;

@@ -109,7 +109,7 @@ void SelectionSent(const void* field) {
 }  // namespace
 
 TVC2BusPosFrame::TVC2BusPosFrame(TComponent* owner, uint8_t view, const BusPosConfig& config)
-    : TVC2PageFrame(owner, view, kSingleWidth, kSingleHeight), Config(config) {
+    : TPageFrame(owner, view, kSingleWidth, kSingleHeight, kVc2PageLine), Config(config) {
   Frames().push_back(this);
   const bool profinet = config.Kind == BusPosKind::Profinet;
   const int w = kSingleWidth - 10;
@@ -249,19 +249,19 @@ TVC2BusPosFrame::TVC2BusPosFrame(TComponent* owner, uint8_t view, const BusPosCo
 
   const DictLiveField& velocity = *config.Velocity;
   for (TPanel* p : {Panel_pos_one_mis_dat, Panel_pos_tab_mis_dat})
-    AddLiveDisplay(p, Vc2Live(*Config.Position), Vc2Show::Signed, 1, 0, true);
+    AddLiveDisplay(p, PageLive(*Config.Position), PageShow::Signed, 1, 0, true);
   for (TPanel* p : {Panel_pos_one_error_dat, Panel_pos_tab_error_dat})
-    AddLiveDisplay(p, Vc2Live(kPositionError), Vc2Show::Signed, 1, 0, true);
+    AddLiveDisplay(p, PageLive(kPositionError), PageShow::Signed, 1, 0, true);
   for (TPanel* p : {Panel_velocity_actual_value_one_dat, Panel_velocity_actual_value_tab_dat})
-    AddLiveDisplay(p, Vc2Live(velocity), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_pos_num_dat, Vc2Live(kPosNumber), Vc2Show::Signed, 1, 0, true);
+    AddLiveDisplay(p, PageLive(velocity), PageShow::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_pos_num_dat, PageLive(kPosNumber), PageShow::Signed, 1, 0, true);
   if (config.Kind == BusPosKind::CanOpen) {
     // The entry is a parameter of its own: no copy of the drive's choice.
     Panel_pos_mode_fb->Visible = false;
     FlowPanel_pos_num->Visible = false;
     return;
   }
-  Vc2LiveDisplay* mode = AddLiveDisplay(Panel_pos_mode_fb_dat, Vc2Live(kSelectionIndexChk), Vc2Show::Unsigned, 1, 0,
+  PageLiveDisplay* mode = AddLiveDisplay(Panel_pos_mode_fb_dat, PageLive(kSelectionIndexChk), PageShow::Unsigned, 1, 0,
                                         true);
   mode->Text = profinet ? +[](uint32_t v) -> std::wstring { return (v & 0x8000u) ? L"[1]Pos-MDI" : L"[0]Pos-Prog"; }
                         : +[](uint32_t v) -> std::wstring {
@@ -270,7 +270,7 @@ TVC2BusPosFrame::TVC2BusPosFrame(TComponent* owner, uint8_t view, const BusPosCo
                                 {{L"Quota singola", L"Single pos.", L"Position unique", L"单一位置"}}};
                             return Tx(items[(v & 0x8000u) ? 1 : 0]);
                           };
-  Vc2LiveDisplay* number = AddLiveDisplay(Panel_pos_prog_num, Vc2Live(kSelectionIndexChk), Vc2Show::Unsigned, 1, 0,
+  PageLiveDisplay* number = AddLiveDisplay(Panel_pos_prog_num, PageLive(kSelectionIndexChk), PageShow::Unsigned, 1, 0,
                                           true);
   number->Text = +[](uint32_t v) -> std::wstring { return std::to_wstring(v & 0x3FFu); };
 }
@@ -285,7 +285,7 @@ TVC2BusPosFrame::~TVC2BusPosFrame() {
 
 bool TVC2BusPosFrame::SingleMode() const {
   if (CanOpen()) return Image() && Image()[kCiaMode] == 0;
-  return Vc2Bit(ImageU16(kSelectionIndex_7330.offset), 15);
+  return PageBit(ImageU16(kSelectionIndex_7330.offset), 15);
 }
 
 uint16_t TVC2BusPosFrame::Selection() const {
@@ -313,17 +313,17 @@ int TVC2BusPosFrame::ProfileItem() const {
 uint32_t TVC2BusPosFrame::RoundingOffset() const { return CanOpen() ? kCiaRounding : kPositionFlag1.offset; }
 
 bool TVC2BusPosFrame::RoundingByTime() const {
-  if (CanOpen()) return Image() && Vc2Bit(Image()[kCiaRounding], kCiaRoundingBit);
-  return Vc2Bit(ImageU16(kPositionFlag1.offset), 3);
+  if (CanOpen()) return Image() && PageBit(Image()[kCiaRounding], kCiaRoundingBit);
+  return PageBit(ImageU16(kPositionFlag1.offset), 3);
 }
 
 void TVC2BusPosFrame::SetRoundingByTime(bool time) {
   if (CanOpen()) {
     if (uint8_t* img = Image())
-      img[kCiaRounding] = static_cast<uint8_t>(Vc2WithBit(img[kCiaRounding], kCiaRoundingBit, time));
+      img[kCiaRounding] = static_cast<uint8_t>(PageWithBit(img[kCiaRounding], kCiaRoundingBit, time));
     return;
   }
-  SetImageU16(kPositionFlag1.offset, Vc2WithBit(ImageU16(kPositionFlag1.offset), 3, time));
+  SetImageU16(kPositionFlag1.offset, PageWithBit(ImageU16(kPositionFlag1.offset), 3, time));
 }
 
 PosGridContext TVC2BusPosFrame::GridContext() const {
@@ -437,11 +437,11 @@ void TVC2BusPosFrame::ShowRounding() {
 
 void TVC2BusPosFrame::ShowFlagWords() {
   const UnicodeString f1 =
-      Vc2HexWord(CanOpen() && Image() ? Image()[kCiaRounding] : ImageU16(kPositionFlag1.offset));
+      PageHexWord(CanOpen() && Image() ? Image()[kCiaRounding] : ImageU16(kPositionFlag1.offset));
   Panel_flgx_pos_jerk_time_one->Caption = f1;
   Panel_flgx_pos_jerk_time_tab->Caption = f1;
   if (Panel_flgx_tipo_single_inedge_or_cont)
-    Panel_flgx_tipo_single_inedge_or_cont->Caption = Vc2HexWord(ImageU16(kPositionFlag2.offset));
+    Panel_flgx_tipo_single_inedge_or_cont->Caption = PageHexWord(ImageU16(kPositionFlag2.offset));
 }
 
 void TVC2BusPosFrame::ShowMdiMod() {
@@ -455,7 +455,7 @@ void TVC2BusPosFrame::ShowMdiMod() {
   const uint16_t m = LiveU16(kMdiMod);
   SpeedButton_prf_pos_ass_relativ->Down = (m & 1u) != 0;
   SpeedButton_prf_pos_ass_relativ->Caption = Tx((m & 1u) ? kAbsolute : kRelative);
-  Panel_mdi_mod_dat->Caption = Vc2HexWord(m);
+  Panel_mdi_mod_dat->Caption = PageHexWord(m);
 }
 
 void TVC2BusPosFrame::TextsPage() {
@@ -489,7 +489,7 @@ void TVC2BusPosFrame::TextsPage() {
   FillCombo2(ComboBox_pos_jerk_time_tab, kJerk, kTime, rounding);
   if (ComboBox_tipo_single_inedge_or_cont) {
     FillCombo2(ComboBox_tipo_single_inedge_or_cont, kStartSignal, kContinuous,
-               Vc2Bit(ImageU16(kPositionFlag2.offset), 3));
+               PageBit(ImageU16(kPositionFlag2.offset), 3));
     ShowParamCaption(img + kPositionFlag2.offset, Panel_tipo_single_inedge_or_cont, Tx(kStartType), nullptr,
                      ViewIndex);
   }
@@ -535,7 +535,7 @@ void TVC2BusPosFrame::LoadPage() {
   ComboBox_pos_jerk_time_one->ItemIndex = rounding;
   ComboBox_pos_jerk_time_tab->ItemIndex = rounding;
   if (ComboBox_tipo_single_inedge_or_cont)
-    ComboBox_tipo_single_inedge_or_cont->ItemIndex = Vc2Bit(ImageU16(kPositionFlag2.offset), 3);
+    ComboBox_tipo_single_inedge_or_cont->ItemIndex = PageBit(ImageU16(kPositionFlag2.offset), 3);
   ShowFlagWords();
   Grid->BuildGroups();
   ApplyMode();
@@ -574,7 +574,7 @@ void TVC2BusPosFrame::StatePage(uint16_t rights) {
   // The selection editor has no row of its own: it looks like the speed
   // editor.
   if (SelectEditor && Editors().size() > 1) {
-    auto* speed = static_cast<Vc2PageEditorT<uint32_t>*>(Editors()[1].get())->Memo();
+    auto* speed = static_cast<PageEditorT<uint32_t>*>(Editors()[1].get())->Memo();
     SelectEditor->Memo->Font->Color = speed->Memo->Font->Color;
     SelectEditor->Panel->Font->Color = speed->Panel->Font->Color;
     SelectEditor->Memo->Enabled = speed->Memo->Enabled();
@@ -593,7 +593,7 @@ void TVC2BusPosFrame::ComboBox_pos_modeChange(TObject*) {
     return;
   }
   SetImageU16(kSelectionIndex_7330.offset,
-              Vc2WithBit(ImageU16(kSelectionIndex_7330.offset), 15, ComboBox_pos_mode->ItemIndex == 1));
+              PageWithBit(ImageU16(kSelectionIndex_7330.offset), 15, ComboBox_pos_mode->ItemIndex == 1));
   ApplyMode();
   RelayoutToolbars();
   SendIfLive(kSelectionIndex_7330.offset);
@@ -601,7 +601,7 @@ void TVC2BusPosFrame::ComboBox_pos_modeChange(TObject*) {
 
 void TVC2BusPosFrame::ComboBox_tipo_single_inedge_or_contChange(TObject*) {
   if (!Ready() || !ComboBox_tipo_single_inedge_or_cont || ComboBox_tipo_single_inedge_or_cont->ItemIndex < 0) return;
-  SetImageU16(kPositionFlag2.offset, Vc2WithBit(ImageU16(kPositionFlag2.offset), 3,
+  SetImageU16(kPositionFlag2.offset, PageWithBit(ImageU16(kPositionFlag2.offset), 3,
                                                 ComboBox_tipo_single_inedge_or_cont->ItemIndex == 1));
   ShowFlagWords();
   RelayoutToolbars();
@@ -638,7 +638,7 @@ void TVC2BusPosFrame::ComboBox_mode_end_quotaChange(TObject*) {
 void TVC2BusPosFrame::SpeedButton_prf_pos_ass_relativClick(TObject*) {
   if (ViewIndex != 0 || !SpeedButton_prf_pos_ass_relativ) return;
   uint8_t* field = LiveBytes(kMdiMod);
-  const uint16_t m = Vc2WithBit(byteorder::Le16(field), 0, SpeedButton_prf_pos_ass_relativ->Down());
+  const uint16_t m = PageWithBit(byteorder::Le16(field), 0, SpeedButton_prf_pos_ass_relativ->Down());
   byteorder::PutLe16(field, m);
   ShowMdiMod();
   // The MDI type is a run-time choice: not kept in the drive's memory.
@@ -646,7 +646,7 @@ void TVC2BusPosFrame::SpeedButton_prf_pos_ass_relativClick(TObject*) {
   DrvWriteVarFlag(field, false);
 }
 
-void TVC2BusPosFrame::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2BusPosFrame::PageRefresh(const PageRefreshGate& gate) {
   if (ViewIndex != 0 || !gate.linkNormal) return;
   if (gate.params) {
     uint16_t v = 0;
@@ -658,18 +658,18 @@ void TVC2BusPosFrame::PageRefresh(const Vc2RefreshGate& gate) {
       BlockNumberSet = Selection();
       SelectEditor->ShowValue();
     }
-    if (!CanOpen() && ReadBackU16(sel, v) && Vc2Bit(v, 15) != SingleMode()) {
-      SetImageU16(sel, Vc2WithBit(ImageU16(sel), 15, Vc2Bit(v, 15)));
+    if (!CanOpen() && ReadBackU16(sel, v) && PageBit(v, 15) != SingleMode()) {
+      SetImageU16(sel, PageWithBit(ImageU16(sel), 15, PageBit(v, 15)));
       ComboBox_pos_mode->ItemIndex = SingleMode() ? 1 : 0;
       ApplyMode();
       if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
     }
     if (ComboBox_tipo_single_inedge_or_cont && ReadBackU16(kPositionFlag2.offset, v) &&
         v != ImageU16(kPositionFlag2.offset)) {
-      const bool startChanged = Vc2Bit(v, 3) != Vc2Bit(ImageU16(kPositionFlag2.offset), 3);
+      const bool startChanged = PageBit(v, 3) != PageBit(ImageU16(kPositionFlag2.offset), 3);
       SetImageU16(kPositionFlag2.offset, v);
       if (startChanged) RelayoutToolbars();
-      ComboBox_tipo_single_inedge_or_cont->ItemIndex = Vc2Bit(v, 3);
+      ComboBox_tipo_single_inedge_or_cont->ItemIndex = PageBit(v, 3);
       ShowFlagWords();
     }
     // Jerk and rounding time have an editor in each layout: the one that
@@ -690,7 +690,7 @@ void TVC2BusPosFrame::PageRefresh(const Vc2RefreshGate& gate) {
       ComboBox_pos_profile_type_tab->ItemIndex = ProfileItem();
     }
     if (const auto* rb = static_cast<const uint8_t*>(ReadBack(Image() + RoundingOffset()))) {
-      const bool time = CanOpen() ? Vc2Bit(rb[0], kCiaRoundingBit) : Vc2Bit(byteorder::Le16(rb), 3);
+      const bool time = CanOpen() ? PageBit(rb[0], kCiaRoundingBit) : PageBit(byteorder::Le16(rb), 3);
       if (time != RoundingByTime()) {
         // Only the rounding bit is taken: the other bits are other pages'.
         SetRoundingByTime(time);
@@ -755,11 +755,11 @@ void TVC2BusPosFrame::ResolveLists() {
   Config.Half2->Resolve();
 }
 
-Vc2WatchList* TVC2BusPosFrame::PolledList() { return SingleMode() ? Config.SingleList : Config.TableList; }
+PageWatchList* TVC2BusPosFrame::PolledList() { return SingleMode() ? Config.SingleList : Config.TableList; }
 
-uint8_t TVC2BusPosFrame::PollMode(Vc2WatchList& list) { return Vc2FirstItemBusKind(list); }
+uint8_t TVC2BusPosFrame::PollMode(PageWatchList& list) { return PageFirstItemBusKind(list); }
 
-void TVC2BusPosFrame::BuildCycle(Vc2RequestCycle& cycle) {
+void TVC2BusPosFrame::BuildCycle(PageRequestCycle& cycle) {
   // A CANopen mode byte the page does not know polls nothing.
   if (CanOpen() && Image() && Image()[kCiaMode] > 1) return;
   if (SingleMode())
@@ -774,7 +774,7 @@ void TVC2BusPosFrame::PageExtent(int& height, int& width) const {
     width = 985;
     return;
   }
-  TVC2PageFrame::PageExtent(height, width);
+  TPageFrame::PageExtent(height, width);
 }
 
 int TVC2BusPosFrame::PageSizeMode() const {

@@ -44,13 +44,13 @@ struct BusPosConfig {
   const LangText4* TableTitle;
   const DictLiveField* Position;     // the measured position the bus shows
   const DictLiveField* Velocity;     // the measured velocity the bus shows
-  Vc2WatchList* SingleList;
-  Vc2WatchList* TableList;
-  Vc2ObjectRead* Half1;  // records 0..31
-  Vc2ObjectRead* Half2;  // records 32..63
+  PageWatchList* SingleList;
+  PageWatchList* TableList;
+  PageObjectRead* Half1;  // records 0..31
+  PageObjectRead* Half2;  // records 32..63
 };
 
-class TVC2BusPosFrame : public TVC2PageFrame {
+class TVC2BusPosFrame : public TPageFrame {
  public:
   TVC2BusPosFrame(TComponent* owner, uint8_t view, const BusPosConfig& config);
   ~TVC2BusPosFrame() override;
@@ -166,12 +166,12 @@ class TVC2BusPosFrame : public TVC2PageFrame {
   void TextsPage() override;
   void AfterTexts() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   void ResolveLists() override;
-  Vc2WatchList* PolledList() override;
-  uint8_t PollMode(Vc2WatchList& list) override;
+  PageWatchList* PolledList() override;
+  uint8_t PollMode(PageWatchList& list) override;
   uint32_t ReadInterval() const override { return 25; }
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
   // In table mode a refused request waits for the next round (the single
   // list, alone in its cycle, is simply asked again).
   bool SkipsRefusedRequest() const override { return true; }

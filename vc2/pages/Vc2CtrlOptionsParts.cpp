@@ -9,7 +9,7 @@ const LangText4 kVc2RampTrapezoid = {
 const LangText4 kVc2RampS = {{L"[1] Profilo \"S\"", L"[1] Profile \"S\"", L"[1] Profil \"S\"", L"[1] \"S\" 曲线"}};
 const LangText4 kVc2TypeRamps = {{L"Tipo rampe", L"Type ramps", L"Type de rampes", L"斜坡类型"}};
 
-TComboBox* Vc2NewOptionRow(TVC2PageFrame* frame, TWinControl* parent, int comboWidth, TPanel*& row, TPanel** flag) {
+TComboBox* Vc2NewOptionRow(TPageFrame* frame, TWinControl* parent, int comboWidth, TPanel*& row, TPanel** flag) {
   row = frame->NewRowPanel(parent, 28);
   if (flag) {
     *flag = frame->NewFlagPanel(row, 60);
@@ -25,7 +25,7 @@ TComboBox* Vc2NewOptionRow(TVC2PageFrame* frame, TWinControl* parent, int comboW
   return combo;
 }
 
-Vc2BitsCombo* Vc2AddRampTypeCombo(TVC2PageFrame* frame, TComboBox* combo, TPanel* flag, TControl* caption) {
+Vc2BitsCombo* Vc2AddRampTypeCombo(TPageFrame* frame, TComboBox* combo, TPanel* flag, TControl* caption) {
   return frame->AddControl(
       std::make_unique<Vc2BitsCombo>(frame, combo, Vc2Fields::kSettingFlags2.offset, kVc2EmergencyRampMask,
                                      Vc2ComboItems{&kVc2RampTrapezoid, &kVc2RampS}, nullptr, flag, caption));

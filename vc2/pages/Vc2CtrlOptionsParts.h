@@ -10,7 +10,7 @@
 
 // A row panel (caption at its left) of the frame holding a drop-down combo
 // at its right end, and, when `flag` is given, a flag panel right of it.
-TComboBox* Vc2NewOptionRow(TVC2PageFrame* frame, TWinControl* parent, int comboWidth, TPanel*& row,
+TComboBox* Vc2NewOptionRow(TPageFrame* frame, TWinControl* parent, int comboWidth, TPanel*& row,
                            TPanel** flag = nullptr);
 
 // The bit of "Setting flags 2" that chooses the emergency ramp profile.
@@ -22,4 +22,4 @@ extern const LangText4 kVc2RampS;
 extern const LangText4 kVc2TypeRamps;
 // The ramp-type combo on the frame's "Setting flags 2", its word shown in
 // `flag`.
-Vc2BitsCombo* Vc2AddRampTypeCombo(TVC2PageFrame* frame, TComboBox* combo, TPanel* flag, TControl* caption);
+Vc2BitsCombo* Vc2AddRampTypeCombo(TPageFrame* frame, TComboBox* combo, TPanel* flag, TControl* caption);

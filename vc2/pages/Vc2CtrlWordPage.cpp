@@ -107,12 +107,12 @@ void Vc2StateWords(uint16_t& status, uint16_t& control) {
 
 // ---- the bit tables -------------------------------------------------------------------------
 
-Vc2WordTables::Vc2WordTables(TVC2PageFrame* frame, std::function<std::size_t()> set, const wchar_t* hyphens)
+Vc2WordTables::Vc2WordTables(TPageFrame* frame, std::function<std::size_t()> set, const wchar_t* hyphens)
     : frame_(frame), set_(std::move(set)), hyphens_(hyphens) {}
 
 void Vc2WordTables::AddStateWord(TImage* image, TPanel* hex, Vc2WordTable table, bool control) {
   Word w{Vc2BitTable(image, Vc2WordBitSets(table), Vc2WordSetCount(table) + 1), Vc2WordSetCount(table), hex,
-         [control](const TVC2PageFrame&, uint16_t& v) {
+         [control](const TPageFrame&, uint16_t& v) {
            uint16_t status = 0, cw = 0;
            Vc2StateWords(status, cw);
            v = control ? cw : status;
@@ -122,9 +122,9 @@ void Vc2WordTables::AddStateWord(TImage* image, TPanel* hex, Vc2WordTable table,
 }
 
 void Vc2WordTables::AddLiveWord(TImage* image, TPanel* hex, Vc2WordTable table, const DictLiveField& field) {
-  const Vc2WatchField f = Vc2Live(field);
+  const PageWatchField f = PageLive(field);
   Word w{Vc2BitTable(image, Vc2WordBitSets(table), Vc2WordSetCount(table) + 1), Vc2WordSetCount(table), hex,
-         [f](const TVC2PageFrame& frame, uint16_t& v) {
+         [f](const TPageFrame& frame, uint16_t& v) {
            const void* rb = frame.ReadBack(_VC2.Live.Bytes + f.offset);
            if (!rb) return false;
            std::memcpy(&v, rb, 2);
@@ -135,7 +135,7 @@ void Vc2WordTables::AddLiveWord(TImage* image, TPanel* hex, Vc2WordTable table, 
 }
 
 void Vc2WordTables::AddWord(TImage* image, TPanel* hex, const BitNameRecord* const* sets, std::size_t count,
-                            std::function<bool(const TVC2PageFrame&, uint16_t&)> read) {
+                            std::function<bool(const TPageFrame&, uint16_t&)> read) {
   // No "-----" set behind: a set outside draws every row grey.
   words_.push_back(Word{Vc2BitTable(image, sets, count), count, hex, std::move(read)});
 }
@@ -168,7 +168,7 @@ void Vc2WordTables::Load() {
   DrawIdle();
 }
 
-void Vc2WordTables::Refresh(const Vc2RefreshGate& gate) {
+void Vc2WordTables::Refresh(const PageRefreshGate& gate) {
   if (frame_->ViewIndex != 0) return;
   if (!gate.linkNormal) {
     if (online_) DrawIdle();
@@ -185,13 +185,13 @@ void Vc2WordTables::Refresh(const Vc2RefreshGate& gate) {
     w.shown = v;
     if (w.watched.size) std::memcpy(_VC2.Live.Bytes + w.watched.offset, &v, 2);
     DrawWord(w, v, true);
-    if (w.hex) w.hex->Caption = Vc2HexWord(v);
+    if (w.hex) w.hex->Caption = PageHexWord(v);
   }
   redraw_ = false;
   online_ = true;
 }
 
-void Vc2WordTables::Watched(std::vector<Vc2WatchField>& fields) const {
+void Vc2WordTables::Watched(std::vector<PageWatchField>& fields) const {
   for (const Word& w : words_)
     if (w.watched.size) fields.push_back(w.watched);
 }
@@ -199,7 +199,7 @@ void Vc2WordTables::Watched(std::vector<Vc2WatchField>& fields) const {
 // ---- the frame ------------------------------------------------------------------------------
 
 TVC2CtrlWordFrame::TVC2CtrlWordFrame(TComponent* owner, uint8_t view, const Layout& layout)
-    : TVC2PageFrame(owner, view, layout.width, 100), layout_(layout) {
+    : TPageFrame(owner, view, layout.width, 100, kVc2PageLine), layout_(layout) {
   const int w = layout.width;
   GroupBox_control = NewTitleGroup(Panel_frm, 16);
   int top = 22;
@@ -313,33 +313,33 @@ Vc2WordTables* TVC2CtrlWordFrame::AddWords(std::function<std::size_t()> set) {
   return Words;
 }
 
-Vc2CtrlValue* TVC2CtrlWordFrame::AddValue(TPanel* panel, const Vc2WatchField& field, Vc2Show show,
+Vc2CtrlValue* TVC2CtrlWordFrame::AddValue(TPanel* panel, const PageWatchField& field, PageShow show,
                                           const wchar_t* dropText, double divisor, int decimals) {
   values_.push_back(std::unique_ptr<Vc2CtrlValue>(
-      new Vc2CtrlValue{Vc2LiveDisplay(panel, field, show, divisor, decimals, false), dropText}));
+      new Vc2CtrlValue{PageLiveDisplay(panel, field, show, divisor, decimals, false, kVc2PageLine), dropText}));
   return values_.back().get();
 }
 
-bool TVC2CtrlWordFrame::OnBus(Vc2WatchList& list) const {
+bool TVC2CtrlWordFrame::OnBus(PageWatchList& list) const {
   const uint16_t bus = ActiveBus();
   for (uint16_t i = 0; i < list.Count(); ++i)
     if (DevLookup(bus, list.Shown(i)).row < 0) return false;
   return list.Count() != 0;
 }
 
-const std::vector<Vc2WatchList*>& TVC2CtrlWordFrame::PolledLists() const {
+const std::vector<PageWatchList*>& TVC2CtrlWordFrame::PolledLists() const {
   const uint16_t bus = ActiveBus();
   if (polledBus_ == bus) return polled_;
-  std::vector<Vc2WatchList*>& polled = polled_;
+  std::vector<PageWatchList*>& polled = polled_;
   polled.clear();
   polledBus_ = bus;
   auto held = [&polled](const void* field) {
-    for (Vc2WatchList* p : polled)
+    for (PageWatchList* p : polled)
       for (uint16_t i = 0; i < p->Count(); ++i)
         if (p->Shown(i) == field) return true;
     return false;
   };
-  for (Vc2WatchList* l : lists_) {
+  for (PageWatchList* l : lists_) {
     if (!OnBus(*l)) continue;
     bool fresh = false;
     for (uint16_t i = 0; i < l->Count() && !fresh; ++i) fresh = !held(l->Shown(i));
@@ -350,7 +350,7 @@ const std::vector<Vc2WatchList*>& TVC2CtrlWordFrame::PolledLists() const {
 
 bool TVC2CtrlWordFrame::ValuePolled(const Vc2CtrlValue& value) const {
   const void* shown = value.display.Shown();
-  for (Vc2WatchList* l : PolledLists())
+  for (PageWatchList* l : PolledLists())
     for (uint16_t i = 0; i < l->Count(); ++i)
       if (l->Shown(i) == shown) return !l->LeftOut(i);
   return false;
@@ -358,19 +358,19 @@ bool TVC2CtrlWordFrame::ValuePolled(const Vc2CtrlValue& value) const {
 
 bool TVC2CtrlWordFrame::ValueLeftOut(const Vc2CtrlValue& value) const {
   const void* shown = value.display.Shown();
-  for (Vc2WatchList* l : PolledLists())
+  for (PageWatchList* l : PolledLists())
     for (uint16_t i = 0; i < l->Count(); ++i)
       if (l->Shown(i) == shown) return l->LeftOut(i);
   return false;
 }
 
-void TVC2CtrlWordFrame::BuildCycle(Vc2RequestCycle& cycle) {
-  for (Vc2WatchList* l : PolledLists()) cycle.List(*l);
+void TVC2CtrlWordFrame::BuildCycle(PageRequestCycle& cycle) {
+  for (PageWatchList* l : PolledLists()) cycle.List(*l);
 }
 
-uint8_t TVC2CtrlWordFrame::PollMode(Vc2WatchList& list) {
+uint8_t TVC2CtrlWordFrame::PollMode(PageWatchList& list) {
   // Values of the extra table are read with its own column.
-  return Vc2FirstItemBusKind(list);
+  return PageFirstItemBusKind(list);
 }
 
 void TVC2CtrlWordFrame::LoadPage() {
@@ -380,12 +380,12 @@ void TVC2CtrlWordFrame::LoadPage() {
   if (Image_cgauge) Image_cgauge->Visible = ViewIndex == 0;
   if (ViewIndex != 0) {
     // The offline copy has no drive to show.
-    for (const auto& v : values_) v->display.Panel->Caption = v->dropText ? v->dropText : kVc2NoValue;
+    for (const auto& v : values_) v->display.Panel->Caption = v->dropText ? v->dropText : kPageNoValue;
     if (Panel_FieldBusSave_dat) Panel_FieldBusSave_dat->Caption = L"---";
     if (Panel_Image_cgauge) Panel_Image_cgauge->Caption = L"---";
     return;
   }
-  for (Vc2WatchList* l : PolledLists()) l->Resolve();
+  for (PageWatchList* l : PolledLists()) l->Resolve();
   for (const auto& v : values_) {
     if (ValuePolled(*v)) {
       v->display.Draw();
@@ -426,7 +426,7 @@ void TVC2CtrlWordFrame::StatePage(uint16_t rights) {
     Vc2CtrlRightsEdit(_VC2.Live.Bytes + Vc2Fields::kSaveDriveData.offset, BitBtn_FieldBusSave, rights);
 }
 
-void TVC2CtrlWordFrame::RefreshValues(const Vc2RefreshGate& gate) {
+void TVC2CtrlWordFrame::RefreshValues(const PageRefreshGate& gate) {
   if (!gate.linkNormal) {
     if (valuesOnline_) {
       for (const auto& v : values_)
@@ -436,11 +436,11 @@ void TVC2CtrlWordFrame::RefreshValues(const Vc2RefreshGate& gate) {
     return;
   }
   for (const auto& v : values_) {
-    Vc2LiveDisplay& d = v->display;
+    PageLiveDisplay& d = v->display;
     if (!ValuePolled(*v)) {
       if (ValueLeftOut(*v)) {
-        if (d.Panel->Caption() != kVc2NoValue || !Vc2ShowsNoKey(d.Panel)) d.NoKey();
-      } else if (d.Panel->Caption() != kVc2NoValue) {
+        if (d.Panel->Caption() != kPageNoValue || !PageShowsNoKey(d.Panel)) d.NoKey();
+      } else if (d.Panel->Caption() != kPageNoValue) {
         d.Hyphens();
       }
       continue;
@@ -450,14 +450,14 @@ void TVC2CtrlWordFrame::RefreshValues(const Vc2RefreshGate& gate) {
     const void* rb = ReadBack(shown);
     const bool changed = rb && std::memcmp(rb, shown, d.Field.size) != 0;
     if (changed) std::memcpy(shown, rb, d.Field.size);
-    if (changed || !valuesOnline_ || d.Panel->Caption() == kVc2NoValue) d.Draw();
+    if (changed || !valuesOnline_ || d.Panel->Caption() == kPageNoValue) d.Draw();
   }
   valuesOnline_ = true;
 }
 
-void TVC2CtrlWordFrame::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2CtrlWordFrame::PageRefresh(const PageRefreshGate& gate) {
   if (gate.linkNormal) RefreshPage(gate);
-  TVC2PageFrame::PageRefresh(gate);
+  TPageFrame::PageRefresh(gate);
   RefreshValues(gate);
   if (Gauge && gate.linkNormal) {
     uint16_t flag = 0;
@@ -471,6 +471,6 @@ void TVC2CtrlWordFrame::BitBtn_FieldBusSaveClick(TObject*) {
   uint8_t* flag = _VC2.Live.Bytes + Vc2Fields::kSaveDriveData.offset;
   const uint16_t one = 1;
   std::memcpy(flag, &one, 2);
-  SendField(flag);
+  Send(flag);
   Gauge->Requested(GetTickCount());
 }

@@ -51,16 +51,16 @@ void Vc2CtrlRightsEdit(const void* field, TControl* control, uint16_t rights);
 // at +10), taken under the image lock.
 void Vc2StateWords(uint16_t& status, uint16_t& control);
 
-class Vc2WordTables : public Vc2BoundControl {
+class Vc2WordTables : public PageBoundControl {
  public:
   // set: the name set now (mode index or class; any value, bounded here).
-  Vc2WordTables(TVC2PageFrame* frame, std::function<std::size_t()> set, const wchar_t* hyphens = L"----");
+  Vc2WordTables(TPageFrame* frame, std::function<std::size_t()> set, const wchar_t* hyphens = L"----");
   struct Word {
     Vc2BitTable bits;
     std::size_t dash;  // the "-----" set: the table's own set count
     TPanel* hex;
-    std::function<bool(const TVC2PageFrame&, uint16_t&)> read;  // false: no value this tick
-    Vc2WatchField watched{};                                      // a polled live word (size 0: none)
+    std::function<bool(const TPageFrame&, uint16_t&)> read;  // false: no value this tick
+    PageWatchField watched{};                                      // a polled live word (size 0: none)
     uint16_t shown = 0;
   };
   // A word from the poll reply's state words.
@@ -70,11 +70,11 @@ class Vc2WordTables : public Vc2BoundControl {
   // A word of another line: its name sets (count of them, a "-----" set
   // behind them) and how its value is read.
   void AddWord(TImage* image, TPanel* hex, const BitNameRecord* const* sets, std::size_t count,
-               std::function<bool(const TVC2PageFrame&, uint16_t&)> read);
+               std::function<bool(const TPageFrame&, uint16_t&)> read);
 
   void Load() override;
-  void Refresh(const Vc2RefreshGate& gate) override;
-  void Watched(std::vector<Vc2WatchField>& fields) const override;
+  void Refresh(const PageRefreshGate& gate) override;
+  void Watched(std::vector<PageWatchField>& fields) const override;
   // The next refresh draws every table (names of a new set).
   void Redraw() { redraw_ = true; }
   // Every table drawn inactive with 0 (view 1, or before the first reply).
@@ -90,7 +90,7 @@ class Vc2WordTables : public Vc2BoundControl {
 
  private:
   void DrawWord(Word& w, uint16_t value, bool live);
-  TVC2PageFrame* frame_;
+  TPageFrame* frame_;
   std::function<std::size_t()> set_;
   const wchar_t* hyphens_;
   std::vector<Word> words_;
@@ -103,11 +103,11 @@ class Vc2WordTables : public Vc2BoundControl {
 // that a value the bus does not poll shows "-----" and a link drop leaves
 // the value or shows the row's drop text.
 struct Vc2CtrlValue {
-  Vc2LiveDisplay display;
+  PageLiveDisplay display;
   const wchar_t* dropText;  // null: the value stays on a link drop
 };
 
-class TVC2CtrlWordFrame : public TVC2PageFrame {
+class TVC2CtrlWordFrame : public TPageFrame {
  public:
   struct Layout {
     int width = 520;  // room for a long caption beside its combo or the save row's tools
@@ -156,20 +156,20 @@ class TVC2CtrlWordFrame : public TVC2PageFrame {
 
   // The words' tables (CreateEditors of the page).
   Vc2WordTables* AddWords(std::function<std::size_t()> set);
-  Vc2CtrlValue* AddValue(TPanel* panel, const Vc2WatchField& field, Vc2Show show, const wchar_t* dropText,
+  Vc2CtrlValue* AddValue(TPanel* panel, const PageWatchField& field, PageShow show, const wchar_t* dropText,
                          double divisor = 1, int decimals = 0);
   // The candidate lists in order: one is polled when the bus in use holds
   // every field of it and an earlier polled list does not already hold them
   // all (a page may name its whole list first and parts of it after).
-  void SetLists(std::initializer_list<Vc2WatchList*> lists) {
+  void SetLists(std::initializer_list<PageWatchList*> lists) {
     lists_ = lists;
     polledBus_ = -1;
   }
   // True when the bus in use holds every field of the list.
-  bool OnBus(Vc2WatchList& list) const;
+  bool OnBus(PageWatchList& list) const;
   // The lists polled under the bus in use (worked out again when the bus
   // changed, not on every tick).
-  const std::vector<Vc2WatchList*>& PolledLists() const;
+  const std::vector<PageWatchList*>& PolledLists() const;
   // True when a polled list reads the value (its key is the drive's).
   bool ValuePolled(const Vc2CtrlValue& value) const;
   // Polled but never read: the bus in force has no key of the drive's for it.
@@ -178,22 +178,22 @@ class TVC2CtrlWordFrame : public TVC2PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
-  uint8_t PollMode(Vc2WatchList& list) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
+  uint8_t PollMode(PageWatchList& list) override;
   void BitBtn_FieldBusSaveClick(TObject* sender);
 
  protected:
   // The page's own follow-ups of a refresh, before the words are drawn
   // (a mode or class that changed calls Words->Redraw()).
-  virtual void RefreshPage(const Vc2RefreshGate&) {}
+  virtual void RefreshPage(const PageRefreshGate&) {}
   const Layout layout_;
 
  private:
-  void RefreshValues(const Vc2RefreshGate& gate);
+  void RefreshValues(const PageRefreshGate& gate);
   std::vector<std::unique_ptr<Vc2CtrlValue>> values_;
-  std::vector<Vc2WatchList*> lists_;
-  mutable std::vector<Vc2WatchList*> polled_;
+  std::vector<PageWatchList*> lists_;
+  mutable std::vector<PageWatchList*> polled_;
   mutable int polledBus_ = -1;  // the bus polled_ was worked out for (-1: none yet)
   bool valuesOnline_ = true;
 };

@@ -4,7 +4,7 @@
 
 #include "core/Messaggi.h"
 #include "core/forms/MemoUpDwx.h"
-#include "pages/PagePattern.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ DriveSizeGridCell DriveSizeGridCellOf(const DriveSizeTableDescriptor& table, int
     case 4: c.Text = Fmt(L"0.00", rec.Row.K / 100.0) + L" A"; break;
     case 5:
       c.Text = temperatureWord >= 2 && temperatureWord <= 3 ? Fmt(L"0.0", rec.Row.W[temperatureWord] / 10.0) + L"°"
-                                                            : UnicodeString(kVc2NoValue);
+                                                            : UnicodeString(kPageNoValue);
       break;
     case 6: c.Text = Fmt(L"0.0", rec.Row.W[0] / 10.0) + L" kHz"; break;
     case 7: c.Text = Fmt(L"0.0", rec.Row.W[1] / 10.0) + L" s"; break;

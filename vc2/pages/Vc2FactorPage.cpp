@@ -197,21 +197,21 @@ std::vector<uint8_t> MechanicsPicture(int sheet) {
   return p.Bmp();
 }
 
-Vc2WatchList g_mdbList{Vc2Img(Vc2Fields::kPosFactorNum),    Vc2Img(Vc2Fields::kPosFactorFeed),
-                       Vc2Img(Vc2Fields::kVelEncFactorNum), Vc2Img(Vc2Fields::kVelEncFactorDiv),
-                       Vc2Img(Vc2Fields::kAccelFactorNum),  Vc2Img(Vc2Fields::kAccelFactorDiv),
-                       Vc2Img(Vc2Fields::kPositionFlag1),   Vc2Img(Vc2Fields::kReverseSpeed_6406)};
-Vc2WatchList g_canList{Vc2Img(Vc2Fields::kPosFactorNum),    Vc2Img(Vc2Fields::kPosFactorFeed),
-                       Vc2Img(Vc2Fields::kVelEncFactorNum), Vc2Img(Vc2Fields::kVelEncFactorDiv),
-                       Vc2Img(Vc2Fields::kAccelFactorNum),  Vc2Img(Vc2Fields::kAccelFactorDiv),
-                       Vc2Img(Vc2Fields::kPolarity)};
-Vc2WatchList g_prfListA{Vc2Img(Vc2Fields::kPosFactorNum),      Vc2Img(Vc2Fields::kPosFactorFeed),
-                        Vc2Img(Vc2Fields::kVelEncFactorNum),   Vc2Img(Vc2Fields::kVelEncFactorDiv),
-                        Vc2Img(Vc2Fields::kAccelFactorNum),    Vc2Img(Vc2Fields::kAccelFactorDiv),
-                        Vc2Img(Vc2Fields::kReverseSpeed_7376), Vc2Img(Vc2Fields::kPositionFlag1)};
-Vc2WatchList g_prfListB{Vc2Img(Vc2Fields::kPosFactorNum),    Vc2Img(Vc2Fields::kPosFactorFeed),
-                        Vc2Img(Vc2Fields::kVelEncFactorNum), Vc2Img(Vc2Fields::kVelEncFactorDiv),
-                        Vc2Img(Vc2Fields::kAccelFactorNum),  Vc2Img(Vc2Fields::kAccelFactorDiv)};
+Vc2WatchList g_mdbList{PageImg(Vc2Fields::kPosFactorNum),    PageImg(Vc2Fields::kPosFactorFeed),
+                       PageImg(Vc2Fields::kVelEncFactorNum), PageImg(Vc2Fields::kVelEncFactorDiv),
+                       PageImg(Vc2Fields::kAccelFactorNum),  PageImg(Vc2Fields::kAccelFactorDiv),
+                       PageImg(Vc2Fields::kPositionFlag1),   PageImg(Vc2Fields::kReverseSpeed_6406)};
+Vc2WatchList g_canList{PageImg(Vc2Fields::kPosFactorNum),    PageImg(Vc2Fields::kPosFactorFeed),
+                       PageImg(Vc2Fields::kVelEncFactorNum), PageImg(Vc2Fields::kVelEncFactorDiv),
+                       PageImg(Vc2Fields::kAccelFactorNum),  PageImg(Vc2Fields::kAccelFactorDiv),
+                       PageImg(Vc2Fields::kPolarity)};
+Vc2WatchList g_prfListA{PageImg(Vc2Fields::kPosFactorNum),      PageImg(Vc2Fields::kPosFactorFeed),
+                        PageImg(Vc2Fields::kVelEncFactorNum),   PageImg(Vc2Fields::kVelEncFactorDiv),
+                        PageImg(Vc2Fields::kAccelFactorNum),    PageImg(Vc2Fields::kAccelFactorDiv),
+                        PageImg(Vc2Fields::kReverseSpeed_7376), PageImg(Vc2Fields::kPositionFlag1)};
+Vc2WatchList g_prfListB{PageImg(Vc2Fields::kPosFactorNum),    PageImg(Vc2Fields::kPosFactorFeed),
+                        PageImg(Vc2Fields::kVelEncFactorNum), PageImg(Vc2Fields::kVelEncFactorDiv),
+                        PageImg(Vc2Fields::kAccelFactorNum),  PageImg(Vc2Fields::kAccelFactorDiv)};
 
 constexpr uint16_t kProfinet = 4;
 
@@ -240,17 +240,17 @@ const Vc2FactorPageConfig kVc2ProfidriveFactorPage{Vc2FactorToolKind::Profidrive
                                                    {&g_prfListA, &g_prfListB}};
 
 namespace {
-const Vc2PageUnit::Options kOptsTextsFirst{true, false, 3};
-const Vc2PageUnit::Options kOptsCia{false, true, 3};
-Vc2PageUnit g_mdbUnit{"Vc2frm_mdb_factor", Vc2MakeFactorFrame<kVc2ModbusFactorPage>, {&g_mdbList}, kOptsTextsFirst};
-Vc2PageUnit g_canUnit{"Vc2frm_CanDS402_Factor", Vc2MakeFactorFrame<kVc2Cia402FactorPage>, {&g_canList}, kOptsCia};
-Vc2PageUnit g_prfUnit{
+const PageUnit::Options kOptsTextsFirst{true, false, 3};
+const PageUnit::Options kOptsCia{false, true, 3};
+PageUnit g_mdbUnit{"Vc2frm_mdb_factor", Vc2MakeFactorFrame<kVc2ModbusFactorPage>, {&g_mdbList}, kOptsTextsFirst};
+PageUnit g_canUnit{"Vc2frm_CanDS402_Factor", Vc2MakeFactorFrame<kVc2Cia402FactorPage>, {&g_canList}, kOptsCia};
+PageUnit g_prfUnit{
     "Vc2frm_PrfDrv_factor", Vc2MakeFactorFrame<kVc2ProfidriveFactorPage>, {&g_prfListA, &g_prfListB}, kOptsTextsFirst};
 }  // namespace
 
-VC2_PAGE_CALLBACKS(Vc2frm_mdb_factor, g_mdbUnit)
-VC2_PAGE_CALLBACKS(Vc2frm_CanDS402_Factor, g_canUnit)
-VC2_PAGE_CALLBACKS(Vc2frm_PrfDrv_factor, g_prfUnit)
+PAGE_UNIT_CALLBACKS(Vc2frm_mdb_factor, g_mdbUnit)
+PAGE_UNIT_CALLBACKS(Vc2frm_CanDS402_Factor, g_canUnit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfDrv_factor, g_prfUnit)
 
 // ---- the frame ----------------------------------------------------------------------
 
@@ -270,7 +270,7 @@ TComboBox* NewCombo(TComponent* owner, TWinControl* parent, int left, int top, i
   return c;
 }
 
-TFlowPanel* NewHost(TVC2PageFrame* f, TWinControl* parent, int left, int top, int width) {
+TFlowPanel* NewHost(TPageFrame* f, TWinControl* parent, int left, int top, int width) {
   TFlowPanel* p = f->NewFieldPanel(parent, 28);
   p->Align = alNone;
   p->SetBounds(left, top, width, 28);
@@ -280,7 +280,7 @@ TFlowPanel* NewHost(TVC2PageFrame* f, TWinControl* parent, int left, int top, in
 }  // namespace
 
 TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2FactorPageConfig& config)
-    : TVC2PageFrame(owner, view, 854, 600, *config.fields->line), Config(config) {
+    : TPageFrame(owner, view, 854, 600, *config.fields->line), Config(config) {
   const bool cia = config.kind == Vc2FactorToolKind::Cia402;
   // Left column: the drive's factors and polarity, the label, the buttons.
   // The left column is wide enough for the longest factor caption beside
@@ -439,26 +439,26 @@ bool TVC2Frame_factor::LinearMotor() const { return ImageU16(Config.fields->moto
 uint16_t TVC2Frame_factor::LayoutControlSource() const {
   // The offline view shows a file's data: its own control source, not the
   // live drive's.
-  return ViewIndex == 0 ? Vc2PageControlSource(0) : ImageU16(Vc2Fields::kControlSource.offset);
+  return ViewIndex == 0 ? PageControlSource(0) : ImageU16(Vc2Fields::kControlSource.offset);
 }
 
 bool TVC2Frame_factor::PolarityShown() const {
   return Config.kind != Vc2FactorToolKind::Profidrive || LayoutControlSource() == kProfinet;
 }
 
-Vc2WatchList* TVC2Frame_factor::PolledList() {
+PageWatchList* TVC2Frame_factor::PolledList() {
   if (Config.kind == Vc2FactorToolKind::Profidrive && !PolarityShown()) return Config.lists[1];
   return Config.lists[0];
 }
 
-uint8_t TVC2Frame_factor::PollMode(Vc2WatchList& list) {
+uint8_t TVC2Frame_factor::PollMode(PageWatchList& list) {
   // Another line's page reads as its line's pattern does.
-  if (Config.fields != &kVc2FactorPageFields) return TVC2PageFrame::PollMode(list);
+  if (Config.fields != &kVc2FactorPageFields) return TPageFrame::PollMode(list);
   // The column the dictionary found the fields in: under Profinet and
   // Profibus the PROFIdrive kinds 3 and 4, under Modbus, CANopen and
   // EtherCAT their own; under I/O the Modbus page's fields are read as the
   // dictionary holds them rather than under a bus kind of none.
-  return Vc2FirstItemBusKind(list);
+  return PageFirstItemBusKind(list);
 }
 
 void TVC2Frame_factor::CreateEditors() {
@@ -500,7 +500,7 @@ void TVC2Frame_factor::CreateEditors() {
 }
 
 void TVC2Frame_factor::ShowRecordEditors() {
-  Vc2PageUnit* u = Unit();
+  PageUnit* u = Unit();
   const uint8_t ready = u ? u->PageReady : 1;
   if (u) u->PageReady = 0;
   for (auto& e : record32_) e->ShowValue();
@@ -518,15 +518,15 @@ void TVC2Frame_factor::ShowPolarity() {
   ShowOnOffState(CheckBox_pos_polarity, Panel_pos_polarity_on_off, ((pos >> Config.position.bit) & 1u) != 0);
   ShowOnOffState(CheckBox_vel_polarity, Panel_vel_polarity_on_off, ((vel >> Config.velocity.bit) & 1u) != 0);
   if (Config.position.size == 1) {
-    Panel_par_pos_flg_dat_pos_polarity->Caption = Vc2HexDword(pos).substr(6);
+    Panel_par_pos_flg_dat_pos_polarity->Caption = PageHexDword(pos).substr(6);
   } else {
-    Panel_par_pos_flg_dat_pos_polarity->Caption = Vc2HexWord(static_cast<uint16_t>(pos));
-    Panel_par_set_flg_dat_vel_polarity->Caption = Vc2HexWord(static_cast<uint16_t>(vel));
+    Panel_par_pos_flg_dat_pos_polarity->Caption = PageHexWord(static_cast<uint16_t>(pos));
+    Panel_par_set_flg_dat_vel_polarity->Caption = PageHexWord(static_cast<uint16_t>(vel));
   }
 }
 
 void TVC2Frame_factor::ShowDriveFields() {
-  Vc2PageUnit* u = Unit();
+  PageUnit* u = Unit();
   const uint8_t ready = u ? u->PageReady : 1;
   if (u) u->PageReady = 0;
   for (const auto& e : Editors()) e->ShowValue();
@@ -679,8 +679,8 @@ void TVC2Frame_factor::StatePage(uint16_t rights) {
   }
 }
 
-void TVC2Frame_factor::PageRefresh(const Vc2RefreshGate& gate) {
-  TVC2PageFrame::PageRefresh(gate);
+void TVC2Frame_factor::PageRefresh(const PageRefreshGate& gate) {
+  TPageFrame::PageRefresh(gate);
   if (!gate.params || ViewIndex != 0 || !PolarityShown()) return;
   bool changed = false;
   if (Config.kind == Vc2FactorToolKind::Cia402) {
@@ -696,7 +696,7 @@ void TVC2Frame_factor::PageRefresh(const Vc2RefreshGate& gate) {
       uint16_t rb = 0;
       if (!ReadBackU16(p->offset, rb)) continue;
       const uint16_t word = ImageU16(p->offset);
-      const uint16_t next = Vc2WithBit(word, p->bit, Vc2Bit(rb, p->bit));
+      const uint16_t next = PageWithBit(word, p->bit, PageBit(rb, p->bit));
       if (next != word) {
         SetImageU16(p->offset, next);
         changed = true;
@@ -712,7 +712,7 @@ void TVC2Frame_factor::ComboBox_appl_mot_rotativoChange(TObject*) {
   if (!Ready()) return;
   const int item = ComboBox_appl_mot_rotativo->ItemIndex;
   if (item < 0 || item > 7) return;
-  Vc2PageUnit* u = Unit();
+  PageUnit* u = Unit();
   if (u) u->PageReady = 0;
   Record().AppType = static_cast<uint8_t>(item);
   PageControl_factor_tool->ActivePage = TabSheets[item];
@@ -777,7 +777,7 @@ void TVC2Frame_factor::PolarityClick(bool position) {
   if (p.write) {
     // The field's shared writer sets the bit, keeps the others and sends.
     p.write(this, on);
-    Vc2PageUnit* u = Unit();
+    PageUnit* u = Unit();
     if (u) u->PageReady = 0;
     ShowPolarity();
     if (u) u->PageReady = 1;
@@ -787,9 +787,9 @@ void TVC2Frame_factor::PolarityClick(bool position) {
     uint8_t* b = Field<uint8_t>(p.offset);
     *b = static_cast<uint8_t>(on ? (*b | (1u << p.bit)) : (*b & ~(1u << p.bit)));
   } else {
-    SetImageU16(p.offset, Vc2WithBit(ImageU16(p.offset), p.bit, on));
+    SetImageU16(p.offset, PageWithBit(ImageU16(p.offset), p.bit, on));
   }
-  Vc2PageUnit* u = Unit();
+  PageUnit* u = Unit();
   if (u) u->PageReady = 0;
   ShowPolarity();
   if (u) u->PageReady = 1;
@@ -825,7 +825,7 @@ void TVC2Frame_factor::BitBtn_openClick(TObject*) {
   const UnicodeString path = OpenDialog_open->FileName;
   if (!FileExists(path)) return;
   if (!LoadFactorFile(path, Record())) return;
-  if (Vc2PageUnit* u = Unit()) u->PageLoad(ViewIndex);
+  if (PageUnit* u = Unit()) u->PageLoad(ViewIndex);
 }
 
 void TVC2Frame_factor::BitBtn_saveClick(TObject*) {
@@ -857,8 +857,8 @@ TMemo* TVC2Frame_factor::RecordMemo(const TWinControl* host) const {
 // ---- the open page ------------------------------------------------------------------
 
 TVC2Frame_factor* Vc2FactorPageOf(uint8_t view) {
-  for (Vc2PageUnit* u : {&g_mdbUnit, &g_canUnit, &g_prfUnit})
-    if (TVC2PageFrame* f = u->Instance(view)) return static_cast<TVC2Frame_factor*>(f);
+  for (PageUnit* u : {&g_mdbUnit, &g_canUnit, &g_prfUnit})
+    if (TPageFrame* f = u->Instance(view)) return static_cast<TVC2Frame_factor*>(f);
   return nullptr;
 }
 

@@ -34,7 +34,7 @@
 class TOpenDialog;
 class TSaveDialog;
 
-class TVC2PageFrame;
+class TPageFrame;
 
 // The line a factor page works on and its fields there.
 struct Vc2FactorPageFields {
@@ -62,19 +62,19 @@ struct Vc2FactorPageConfig {
     uint32_t offset;
     uint8_t size;
     unsigned bit;
-    uint16_t (*write)(TVC2PageFrame* frame, bool on) = nullptr;
+    uint16_t (*write)(TPageFrame* frame, bool on) = nullptr;
   };
   Polarity position;
   Polarity velocity;
   // The page's lists: [0] read under a control source that shows the
   // polarity, [1] (PROFIdrive only) the six factors alone.
-  Vc2WatchList* lists[2];
+  PageWatchList* lists[2];
   const Vc2FactorPageFields* fields = &kVc2FactorPageFields;
 };
 
 // The unit lists and unit texts: core/FactorUnits.h.
 
-class TVC2Frame_factor : public TVC2PageFrame {
+class TVC2Frame_factor : public TPageFrame {
  public:
   TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2FactorPageConfig& config);
   ~TVC2Frame_factor() override;
@@ -172,9 +172,9 @@ class TVC2Frame_factor : public TVC2PageFrame {
   void TextsPage() override;
   void AfterTexts() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  Vc2WatchList* PolledList() override;
-  uint8_t PollMode(Vc2WatchList& list) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  PageWatchList* PolledList() override;
+  uint8_t PollMode(PageWatchList& list) override;
 
   void ComboBox_appl_mot_rotativoChange(TObject*);
   void UnitComboChange(unsigned quantity);
@@ -209,7 +209,7 @@ extern const Vc2FactorPageConfig kVc2ModbusFactorPage;
 extern const Vc2FactorPageConfig kVc2Cia402FactorPage;
 extern const Vc2FactorPageConfig kVc2ProfidriveFactorPage;
 template <const Vc2FactorPageConfig& C>
-TVC2PageFrame* Vc2MakeFactorFrame(TComponent* owner, uint8_t view) {
+TPageFrame* Vc2MakeFactorFrame(TComponent* owner, uint8_t view) {
   return new TVC2Frame_factor(owner, view, C);
 }
 
@@ -219,11 +219,11 @@ TVC2Frame_factor* Vc2FactorPageOf(uint8_t view);
 void Vc2ReloadFactorPage(uint8_t view);
 
 namespace Vc2frm_mdb_factor {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 namespace Vc2frm_CanDS402_Factor {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 namespace Vc2frm_PrfDrv_factor {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }

@@ -9,16 +9,16 @@ using namespace Vc2Fields;
 
 // ---- helpers ----------------------------------------------------------------------
 
-TPanel* Vc2MotionComboRow(TVC2PageFrame* f, TWinControl* parent, int comboWidth, int flagWidth, TComboBox*& combo,
+TPanel* Vc2MotionComboRow(TPageFrame* f, TWinControl* parent, int comboWidth, int flagWidth, TComboBox*& combo,
                           TPanel** flag) {
   return NewStackedComboRow(f, parent, comboWidth, flagWidth, combo, flag);
 }
 
-TPanel* Vc2MotionValueRow(TVC2PageFrame* f, TWinControl* parent, int valueWidth, TPanel*& value) {
+TPanel* Vc2MotionValueRow(TPageFrame* f, TWinControl* parent, int valueWidth, TPanel*& value) {
   return NewStackedValueRow(f, parent, valueWidth, value);
 }
 
-TPageControl* Vc2MotionPageControl(TVC2PageFrame* f, TWinControl* parent, int height) {
+TPageControl* Vc2MotionPageControl(TPageFrame* f, TWinControl* parent, int height) {
   // A row first gives the control its place among the stacked rows.
   TPanel* row = f->NewRowPanel(parent, height);
   auto* pc = new TPageControl(f);
@@ -27,19 +27,19 @@ TPageControl* Vc2MotionPageControl(TVC2PageFrame* f, TWinControl* parent, int he
   return pc;
 }
 
-TTabSheet* Vc2MotionSheet(TVC2PageFrame* f, TPageControl* pageControl, bool tabVisible) {
+TTabSheet* Vc2MotionSheet(TPageFrame* f, TPageControl* pageControl, bool tabVisible) {
   TTabSheet* s = f->NewTabSheet(pageControl);
   s->TabVisible = tabVisible;
   return s;
 }
 
-void* Vc2LiveShown(const TVC2PageFrame* f, const DictLiveField& field) {
+void* Vc2LiveShown(const TPageFrame* f, const DictLiveField& field) {
   const PageLine& line = f->OwnLine();
   if (field.offset + field.size > line.liveSize) return nullptr;
   return line.liveBytes() + field.offset;
 }
 
-void Vc2SeedLive(const TVC2PageFrame* f, const DictLiveField& field) {
+void Vc2SeedLive(const TPageFrame* f, const DictLiveField& field) {
   auto* shown = static_cast<uint8_t*>(Vc2LiveShown(f, field));
   const PageLine& line = f->OwnLine();
   if (!shown || field.offset + 2u * field.size > line.liveSize) return;
@@ -47,10 +47,10 @@ void Vc2SeedLive(const TVC2PageFrame* f, const DictLiveField& field) {
   std::memmove(shown + field.size, shown, field.size);
 }
 
-void Vc2ShowLiveSigned(const TVC2PageFrame* f, const DictLiveField& field, TControl* panel) {
+void Vc2ShowLiveSigned(const TPageFrame* f, const DictLiveField& field, TControl* panel) {
   const void* shown = Vc2LiveShown(f, field);
   if (f->ViewIndex != 0 || !shown) {
-    panel->Caption = kVc2NoValue;
+    panel->Caption = kPageNoValue;
     return;
   }
   int32_t v = 0;
@@ -58,7 +58,7 @@ void Vc2ShowLiveSigned(const TVC2PageFrame* f, const DictLiveField& field, TCont
   panel->Caption = std::to_wstring(v);
 }
 
-void Vc2SyncLiveSigned(const TVC2PageFrame* f, const DictLiveField& field, TControl* panel) {
+void Vc2SyncLiveSigned(const TPageFrame* f, const DictLiveField& field, TControl* panel) {
   void* shown = Vc2LiveShown(f, field);
   if (shown) SyncShowSigned(shown, f->ReadBack(shown), panel, 4);
 }
@@ -111,7 +111,7 @@ const LangText4 kVc2RelativeItem = {{L"Relativo", L"Relative", L"Relatif", L"相
 // ---- gearbox page -----------------------------------------------------------------
 
 TVC2GearboxFrame::TVC2GearboxFrame(TComponent* owner, uint8_t view, GearboxBus bus)
-    : TVC2PageFrame(owner, view, kVc2GearboxLayout.width, kVc2GearboxLayout.mainHeight[GearboxBusIndex(bus)]),
+    : TPageFrame(owner, view, kVc2GearboxLayout.width, kVc2GearboxLayout.mainHeight[GearboxBusIndex(bus)], kVc2PageLine),
       Bus(bus) {
   AddGearboxMainRows(*this, *this, kVc2GearboxLayout, bus);
   EncoderType = AddControl(std::make_unique<Vc2BitsCombo>(
@@ -155,9 +155,9 @@ void TVC2GearboxFrame::TextsPage() {
   }
 }
 
-void TVC2GearboxFrame::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2GearboxFrame::PageRefresh(const PageRefreshGate& gate) {
   // Editors and the combo follow only when parameters may be taken.
-  TVC2PageFrame::PageRefresh(gate);
+  TPageFrame::PageRefresh(gate);
   // A dropped link leaves the live panels as they were.
   if (!gate.linkNormal) return;
   Vc2SyncLiveSigned(this, kMeasImpEncoder, Panel_grbx_enc_master_dat);
@@ -170,7 +170,7 @@ void TVC2GearboxFrame::PageRefresh(const Vc2RefreshGate& gate) {
 // ---- engage page ------------------------------------------------------------------
 
 TVC2GearboxEngageFrame::TVC2GearboxEngageFrame(TComponent* owner, uint8_t view, GearboxBus bus)
-    : TVC2PageFrame(owner, view, kVc2GearboxLayout.width, kVc2GearboxLayout.engageHeight[GearboxBusIndex(bus)]),
+    : TPageFrame(owner, view, kVc2GearboxLayout.width, kVc2GearboxLayout.engageHeight[GearboxBusIndex(bus)], kVc2PageLine),
       Bus(bus) {
   AddGearboxEngageRows(*this, *this, kVc2GearboxLayout);
   EngageType = AddControl(std::make_unique<Vc2BitsCombo>(
@@ -192,7 +192,7 @@ void TVC2GearboxEngageFrame::TextsPage() {
 // ---- disengage page ---------------------------------------------------------------
 
 TVC2GearboxDisengageFrame::TVC2GearboxDisengageFrame(TComponent* owner, uint8_t view, GearboxBus bus)
-    : TVC2PageFrame(owner, view, kVc2GearboxLayout.width, kVc2GearboxLayout.disengageHeight[GearboxBusIndex(bus)]),
+    : TPageFrame(owner, view, kVc2GearboxLayout.width, kVc2GearboxLayout.disengageHeight[GearboxBusIndex(bus)], kVc2PageLine),
       Bus(bus) {
   AddGearboxDisengageRows(*this, *this, kVc2GearboxLayout, bus);
   DisengageType = AddControl(std::make_unique<Vc2BitsCombo>(

@@ -29,25 +29,25 @@
 
 // A stacked row (caption at its left) with a drop-down combo at its right
 // and, when flagWidth > 0, a flag panel at its right end.
-TPanel* Vc2MotionComboRow(TVC2PageFrame* f, TWinControl* parent, int comboWidth, int flagWidth, TComboBox*& combo,
+TPanel* Vc2MotionComboRow(TPageFrame* f, TWinControl* parent, int comboWidth, int flagWidth, TComboBox*& combo,
                           TPanel** flag = nullptr);
 // A stacked row (caption at its left) with a read-only value panel at its
 // right end.
-TPanel* Vc2MotionValueRow(TVC2PageFrame* f, TWinControl* parent, int valueWidth, TPanel*& value);
+TPanel* Vc2MotionValueRow(TPageFrame* f, TWinControl* parent, int valueWidth, TPanel*& value);
 // A page control stacked below the parent's rows, and a sheet of it whose
 // tab is shown or hidden (sheets chosen by a field's value).
-TPageControl* Vc2MotionPageControl(TVC2PageFrame* f, TWinControl* parent, int height);
-TTabSheet* Vc2MotionSheet(TVC2PageFrame* f, TPageControl* pageControl, bool tabVisible);
+TPageControl* Vc2MotionPageControl(TPageFrame* f, TWinControl* parent, int height);
+TTabSheet* Vc2MotionSheet(TPageFrame* f, TPageControl* pageControl, bool tabVisible);
 // The shown copy of a live value in the frame's line.
-void* Vc2LiveShown(const TVC2PageFrame* f, const DictLiveField& field);
+void* Vc2LiveShown(const TPageFrame* f, const DictLiveField& field);
 // The received copy := the shown one, so that only a later reply counts as
 // a change (view-0 load).
-void Vc2SeedLive(const TVC2PageFrame* f, const DictLiveField& field);
+void Vc2SeedLive(const TPageFrame* f, const DictLiveField& field);
 // A signed live value on view 0: the shown copy in decimal; view 1 "-----".
-void Vc2ShowLiveSigned(const TVC2PageFrame* f, const DictLiveField& field, TControl* panel);
+void Vc2ShowLiveSigned(const TPageFrame* f, const DictLiveField& field, TControl* panel);
 // The read-back value of a live value taken into its shown copy and drawn
 // when it changed (4-byte signed).
-void Vc2SyncLiveSigned(const TVC2PageFrame* f, const DictLiveField& field, TControl* panel);
+void Vc2SyncLiveSigned(const TPageFrame* f, const DictLiveField& field, TControl* panel);
 
 // ---- the family -------------------------------------------------------------------
 
@@ -62,7 +62,7 @@ extern const LangText4 kVc2PhaseShiftPosVel;
 extern const LangText4 kVc2AbsoluteItem;
 extern const LangText4 kVc2RelativeItem;
 
-class TVC2GearboxFrame : public TVC2PageFrame, public GearboxMainRows {
+class TVC2GearboxFrame : public TPageFrame, public GearboxMainRows {
  public:
   TVC2GearboxFrame(TComponent* owner, uint8_t view, GearboxBus bus);
   const GearboxBus Bus;
@@ -71,11 +71,11 @@ class TVC2GearboxFrame : public TVC2PageFrame, public GearboxMainRows {
   void CreateEditors() override;
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  void PageRefresh(const PageRefreshGate& gate) override;
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
-class TVC2GearboxEngageFrame : public TVC2PageFrame, public GearboxEngageRows {
+class TVC2GearboxEngageFrame : public TPageFrame, public GearboxEngageRows {
  public:
   TVC2GearboxEngageFrame(TComponent* owner, uint8_t view, GearboxBus bus);
   const GearboxBus Bus;
@@ -83,10 +83,10 @@ class TVC2GearboxEngageFrame : public TVC2PageFrame, public GearboxEngageRows {
 
   void CreateEditors() override;
   void TextsPage() override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
-class TVC2GearboxDisengageFrame : public TVC2PageFrame, public GearboxDisengageRows {
+class TVC2GearboxDisengageFrame : public TPageFrame, public GearboxDisengageRows {
  public:
   TVC2GearboxDisengageFrame(TComponent* owner, uint8_t view, GearboxBus bus);
   const GearboxBus Bus;
@@ -95,7 +95,7 @@ class TVC2GearboxDisengageFrame : public TVC2PageFrame, public GearboxDisengageR
 
   void CreateEditors() override;
   void TextsPage() override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
 // A member of the family for one configuration (the frame class of a unit).

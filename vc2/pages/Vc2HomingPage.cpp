@@ -55,7 +55,7 @@ TPanel* ValueRow(TComponent* owner, TWinControl* parent, TPanel*& value) {
 }  // namespace
 
 TVC2HomingFrame::TVC2HomingFrame(TComponent* owner, uint8_t view, const Vc2HomingConfig& config)
-    : TVC2PageFrame(owner, view, 482, 412), Config(config) {
+    : TPageFrame(owner, view, 482, 412, kVc2PageLine), Config(config) {
   GroupBox_pos_hp = NewTitleGroup(Panel_frm, 16);
   TPanel* flagUnused = nullptr;
   Panel_hp_modo = NewComboRow(GroupBox_pos_hp, 4, kWidth - 12, kRow, 230, 1, ComboBox_hp_modo, flagUnused);
@@ -88,9 +88,9 @@ TVC2HomingFrame::TVC2HomingFrame(TComponent* owner, uint8_t view, const Vc2Homin
   // Live values only in view 0; the offline page shows the last ones (the
   // position) or hyphens (the distance).
   if (view == 0) {
-    if (Config.measuredPosition) AddLiveDisplay(Panel_pos_mis_dat, Vc2Live(kMeasPosition), Vc2Show::Signed, 1, 0, true);
+    if (Config.measuredPosition) AddLiveDisplay(Panel_pos_mis_dat, PageLive(kMeasPosition), PageShow::Signed, 1, 0, true);
     if (Config.limitSwitchDistance)
-      AddLiveDisplay(Panel_home_sensorfb_dat, Vc2Live(kDistanceFromLimitSwitch), Vc2Show::Unsigned, 1, 0, true);
+      AddLiveDisplay(Panel_home_sensorfb_dat, PageLive(kDistanceFromLimitSwitch), PageShow::Unsigned, 1, 0, true);
   }
   ApplyLayout();
 }
@@ -116,7 +116,7 @@ void TVC2HomingFrame::ShowMethod() { ComboBox_hp_modo->ItemIndex = Vc2HomingMeth
 
 void TVC2HomingFrame::ShowIoMode() {
   const uint16_t flags = ImageU16(FlagsOffset());
-  ComboBox_hp_in_out_mode->ItemIndex = Vc2Bit(flags, kIoBit) ? 1 : 0;
+  ComboBox_hp_in_out_mode->ItemIndex = PageBit(flags, kIoBit) ? 1 : 0;
   Panel_flg_hp_in_out_mode->Caption = HexAtLeast2(flags);
 }
 
@@ -178,7 +178,7 @@ void TVC2HomingFrame::TextsPage() {
   ComboBox_hp_modo->Items->Clear();
   for (unsigned i = 0; i < kVc2HomingMethodCount; ++i) ComboBox_hp_modo->Items->Add(Vc2HomingMethodName(i));
   ShowMethod();
-  FillCombo2(ComboBox_hp_in_out_mode, kIoModes[0], kIoModes[1], Vc2Bit(ImageU16(FlagsOffset()), kIoBit) ? 1 : 0);
+  FillCombo2(ComboBox_hp_in_out_mode, kIoModes[0], kIoModes[1], PageBit(ImageU16(FlagsOffset()), kIoBit) ? 1 : 0);
   ShowParamCaption(Image() + FlagsOffset(), Panel_hp_in_out_mode, Tx(kIoMode), nullptr, ViewIndex);
   ShowParamLabel(LiveBytes(kMeasPosition), Panel_pos_mis_str, ViewIndex);
   ShowParamLabel(LiveBytes(kDistanceFromLimitSwitch), Panel_home_sensorfb_str, ViewIndex);
@@ -198,13 +198,13 @@ void TVC2HomingFrame::ComboBox_hp_modoChange(TObject*) {
 
 void TVC2HomingFrame::ComboBox_hp_in_out_modeChange(TObject*) {
   if (!Ready() || ComboBox_hp_in_out_mode->ItemIndex < 0) return;
-  SetImageU16(FlagsOffset(), Vc2WithBit(ImageU16(FlagsOffset()), kIoBit, ComboBox_hp_in_out_mode->ItemIndex == 1));
+  SetImageU16(FlagsOffset(), PageWithBit(ImageU16(FlagsOffset()), kIoBit, ComboBox_hp_in_out_mode->ItemIndex == 1));
   Panel_flg_hp_in_out_mode->Caption = HexAtLeast2(ImageU16(FlagsOffset()));
   SendIfLive(FlagsOffset());
 }
 
-void TVC2HomingFrame::PageRefresh(const Vc2RefreshGate& gate) {
-  TVC2PageFrame::PageRefresh(gate);
+void TVC2HomingFrame::PageRefresh(const PageRefreshGate& gate) {
+  TPageFrame::PageRefresh(gate);
   if (!gate.params) return;
   // What the drive reports is shown and kept in image 0; the controls run
   // no handler here, so nothing goes back.
@@ -224,12 +224,12 @@ void TVC2HomingFrame::PageRefresh(const Vc2RefreshGate& gate) {
   }
   uint16_t flags;
   if (Config.ioModeRow && ReadBackU16(FlagsOffset(), flags) &&
-      Vc2Bit(flags, kIoBit) != Vc2Bit(ImageU16(FlagsOffset()), kIoBit)) {
-    SetImageU16(FlagsOffset(), Vc2WithBit(ImageU16(FlagsOffset()), kIoBit, Vc2Bit(flags, kIoBit)));
+      PageBit(flags, kIoBit) != PageBit(ImageU16(FlagsOffset()), kIoBit)) {
+    SetImageU16(FlagsOffset(), PageWithBit(ImageU16(FlagsOffset()), kIoBit, PageBit(flags, kIoBit)));
     ShowIoMode();
   }
 }
 
-uint8_t TVC2HomingFrame::PollMode(Vc2WatchList& list) {
-  return Config.firstItemPollKind ? Vc2FirstItemBusKind(list) : TVC2PageFrame::PollMode(list);
+uint8_t TVC2HomingFrame::PollMode(PageWatchList& list) {
+  return Config.firstItemPollKind ? PageFirstItemBusKind(list) : TPageFrame::PollMode(list);
 }

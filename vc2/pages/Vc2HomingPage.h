@@ -42,7 +42,7 @@ extern const Vc2HomingConfig kVc2HomingModbus;
 // The traverse axis.
 extern const Vc2HomingConfig kVc2HomingTraverse;
 
-class TVC2HomingFrame : public TVC2PageFrame {
+class TVC2HomingFrame : public TPageFrame {
  public:
   TVC2HomingFrame(TComponent* owner, uint8_t view, const Vc2HomingConfig& config);
   const Vc2HomingConfig& Config;
@@ -78,8 +78,8 @@ class TVC2HomingFrame : public TVC2PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  uint8_t PollMode(Vc2WatchList& list) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  uint8_t PollMode(PageWatchList& list) override;
   uint32_t ReadInterval() const override { return 50; }
 
  private:

@@ -57,14 +57,14 @@ UnicodeString Vc2ControlTypeName(uint16_t type) {
 }
 
 UnicodeString Vc2ControlModeText(const uint8_t* image, uint16_t type) {
-  if (!image) return kVc2NoValue;
+  if (!image) return kPageNoValue;
   if (type == 3) {
     const uint16_t m = ImgU16(image, kVc2OffPosManagement);
     if (m < 5) return Tx(kPosModes[m]);
   } else if (type == 0 && ImgU16(image, kVc2OffSpeedRefType) == 3) {
     return Tx(kTabSpeed);
   }
-  return kVc2NoValue;
+  return kPageNoValue;
 }
 
 TPanel* Vc2InputRowPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
@@ -118,16 +118,16 @@ int Vc2StackRows(std::initializer_list<TControl*> rows, int top) {
   return top;
 }
 
-void Vc2AddInputLiveDisplays(TVC2PageFrame& frame, TPanel* initial, TPanel* final, TPanel* delta,
+void Vc2AddInputLiveDisplays(TPageFrame& frame, TPanel* initial, TPanel* final, TPanel* delta,
                              TPanel* const adc[3], TPanel* speed) {
   using namespace Vc2Fields;
-  frame.AddLiveDisplay(initial, Vc2Live(kInitialPosition), Vc2Show::Signed, 1, 0, true);
-  frame.AddLiveDisplay(final, Vc2Live(kFinalPosition), Vc2Show::Signed, 1, 0, true);
-  frame.AddLiveDisplay(delta, Vc2Live(kDeltaPosition), Vc2Show::Signed, 1, 0, true);
-  frame.AddLiveDisplay(adc[0], Vc2Live(kADC116bits), Vc2Show::Signed, 1, 0, true);
-  frame.AddLiveDisplay(adc[1], Vc2Live(kADC212bits), Vc2Show::Signed, 1, 0, true);
-  frame.AddLiveDisplay(adc[2], Vc2Live(kADC312bits), Vc2Show::Signed, 1, 0, true);
-  frame.AddLiveDisplay(speed, Vc2Live(kInputSpeedMeasured), Vc2Show::Scaled, 100, 2, true);
+  frame.AddLiveDisplay(initial, PageLive(kInitialPosition), PageShow::Signed, 1, 0, true);
+  frame.AddLiveDisplay(final, PageLive(kFinalPosition), PageShow::Signed, 1, 0, true);
+  frame.AddLiveDisplay(delta, PageLive(kDeltaPosition), PageShow::Signed, 1, 0, true);
+  frame.AddLiveDisplay(adc[0], PageLive(kADC116bits), PageShow::Signed, 1, 0, true);
+  frame.AddLiveDisplay(adc[1], PageLive(kADC212bits), PageShow::Signed, 1, 0, true);
+  frame.AddLiveDisplay(adc[2], PageLive(kADC312bits), PageShow::Signed, 1, 0, true);
+  frame.AddLiveDisplay(speed, PageLive(kInputSpeedMeasured), PageShow::Scaled, 100, 2, true);
 }
 
 void Vc2LayoutAdcRow(TPanel* const adc[3], bool withAdc3, int width, int height) {
@@ -145,14 +145,14 @@ void Vc2LayoutAdcRow(TPanel* const adc[3], bool withAdc3, int width, int height)
 }
 
 void Vc2FillLevelCombo(TComboBox* combo, bool high) {
-  TVC2PageFrame::FillCombo2(combo, kVc2TxtActiveLow, kVc2TxtActiveHigh, high ? 1 : 0);
+  TPageFrame::FillCombo2(combo, kVc2TxtActiveLow, kVc2TxtActiveHigh, high ? 1 : 0);
 }
 
 void Vc2FillOut2Combo(TComboBox* combo, uint16_t settingFlags2) {
   combo->Items->Clear();
   combo->Items->Add(kVc2Out2Items[0]);
   combo->Items->Add(kVc2Out2Items[1]);
-  combo->ItemIndex = Vc2Bit(settingFlags2, 6) ? 1 : 0;
+  combo->ItemIndex = PageBit(settingFlags2, 6) ? 1 : 0;
 }
 
 TPanel* Vc2NewInputValueRow(TComponent* owner, TWinControl* parent, int left, int top, int width, int valueWidth,
@@ -173,34 +173,34 @@ TGroupBox* Vc2NewDigitalInputsGroup(TComponent* owner, TWinControl* parent, int 
   return g;
 }
 
-void Vc2Out2Row::MakeOut2Row(TVC2PageFrame& frame, TWinControl* parent, int top, int width, int comboLeft,
+void Vc2Out2Row::MakeOut2Row(TPageFrame& frame, TWinControl* parent, int top, int width, int comboLeft,
                              int comboWidth) {
   Panel_set_bsk_out2_analog2 = Vc2InputRowPanel(&frame, parent, 8, top, width, kVc2InputRowHeight);
   ComboBox_set_bsk_out2_analog2 = Vc2InputCombo(&frame, Panel_set_bsk_out2_analog2, comboLeft, comboWidth);
   Panel_var_flg_set_bsk_out2_analog2 = frame.NewFlagPanel(Panel_set_bsk_out2_analog2, 60);
 }
 
-void Vc2Out2Row::Out2Chosen(TVC2PageFrame& frame, const std::function<void()>& shown) {
+void Vc2Out2Row::Out2Chosen(TPageFrame& frame, const std::function<void()>& shown) {
   if (!frame.Ready() || ComboBox_set_bsk_out2_analog2->ItemIndex < 0) return;
   const uint32_t flags = Vc2Fields::kSettingFlags2.offset;
-  frame.SetImageU16(flags, Vc2WithBit(frame.ImageU16(flags), kVc2Out2Bit,
+  frame.SetImageU16(flags, PageWithBit(frame.ImageU16(flags), kVc2Out2Bit,
                                       (ComboBox_set_bsk_out2_analog2->ItemIndex & 1) != 0));
-  Panel_var_flg_set_bsk_out2_analog2->Caption = Vc2HexWord(frame.ImageU16(flags));
+  Panel_var_flg_set_bsk_out2_analog2->Caption = PageHexWord(frame.ImageU16(flags));
   if (shown) shown();
   if (frame.ViewIndex != 0) return;
   frame.SendIfLive(flags);
   if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
 }
 
-bool Vc2Out2Row::ReadBackOut2(TVC2PageFrame& frame) {
+bool Vc2Out2Row::ReadBackOut2(TPageFrame& frame) {
   const uint32_t flags = Vc2Fields::kSettingFlags2.offset;
   uint16_t v = 0;
   if (!frame.ReadBackU16(flags, v)) return false;
   const uint16_t mine = frame.ImageU16(flags);
-  if (Vc2Bit(v, kVc2Out2Bit) == Vc2Bit(mine, kVc2Out2Bit)) return false;
-  frame.SetImageU16(flags, Vc2WithBit(mine, kVc2Out2Bit, Vc2Bit(v, kVc2Out2Bit)));
-  ComboBox_set_bsk_out2_analog2->ItemIndex = Vc2Bit(v, kVc2Out2Bit) ? 1 : 0;
-  Panel_var_flg_set_bsk_out2_analog2->Caption = Vc2HexWord(frame.ImageU16(flags));
+  if (PageBit(v, kVc2Out2Bit) == PageBit(mine, kVc2Out2Bit)) return false;
+  frame.SetImageU16(flags, PageWithBit(mine, kVc2Out2Bit, PageBit(v, kVc2Out2Bit)));
+  ComboBox_set_bsk_out2_analog2->ItemIndex = PageBit(v, kVc2Out2Bit) ? 1 : 0;
+  Panel_var_flg_set_bsk_out2_analog2->Caption = PageHexWord(frame.ImageU16(flags));
   return true;
 }
 
@@ -216,7 +216,7 @@ void Vc2InputLiveRows::MakeLiveRows(TComponent* owner, TWinControl* parent, int 
   Panel_digital_inputs_str = Vc2NewInputValueRow(owner, parent, 8, 0, width, 100, Panel_digital_inputs_dat);
 }
 
-void Vc2MeasureRows::MakeMeasureRows(TVC2PageFrame& frame, TWinControl* parent, int width, int checkWidth,
+void Vc2MeasureRows::MakeMeasureRows(TPageFrame& frame, TWinControl* parent, int width, int checkWidth,
                                      bool onOff) {
   const int h = kVc2InputRowHeight;
   GroupBox_dati_misura_pos = new TGroupBox(&frame);
@@ -246,7 +246,7 @@ void Vc2MeasureRows::MakeMeasureRows(TVC2PageFrame& frame, TWinControl* parent, 
                                       *rows[r][1]);
 }
 
-void Vc2LimitSwitchRows::MakeLimitRows(TVC2PageFrame& frame, TPanel* const* rows, unsigned cw, unsigned ccw,
+void Vc2LimitSwitchRows::MakeLimitRows(TPageFrame& frame, TPanel* const* rows, unsigned cw, unsigned ccw,
                                        unsigned home, int checkWidth, int levelLeft, int levelWidth) {
   const int h = kVc2InputRowHeight;
   auto level = [&](TPanel* row, TPanel*& host, TComboBox*& combo, TPanel*& flag) {
@@ -275,13 +275,13 @@ std::wstring Vc2LevelHint(const uint8_t* field, const wchar_t* input, uint8_t vi
   return hint;
 }
 
-void Vc2ReadBackBusLevels(TVC2PageFrame& frame, TComboBox* const* levelCombos, unsigned count) {
+void Vc2ReadBackBusLevels(TPageFrame& frame, TComboBox* const* levelCombos, unsigned count) {
   const uint32_t levels = Vc2Fields::kBusInputPolarity.offset;
   uint16_t v = 0;
   if (!frame.ReadBackU16(levels, v) || v == frame.ImageU16(levels)) return;
   frame.SetImageU16(levels, v);
   for (unsigned k = 0; k < count; ++k) {
-    const int bit = Vc2Bit(v, k) ? 1 : 0;
+    const int bit = PageBit(v, k) ? 1 : 0;
     if (levelCombos[k]->ItemIndex != bit) levelCombos[k]->ItemIndex = bit;
   }
 }
@@ -293,7 +293,7 @@ uint16_t Vc2StatusInputWord() {
 
 namespace {
 
-bool LiveInputWord(const TVC2PageFrame& frame, bool fromReadBack, uint16_t& word) {
+bool LiveInputWord(const TPageFrame& frame, bool fromReadBack, uint16_t& word) {
   uint8_t* shown = _VC2.Live.Bytes + Vc2Fields::kDigitalInput_Live760.offset;
   const void* src = fromReadBack ? frame.ReadBack(shown) : shown;
   if (!src) return false;
@@ -308,13 +308,13 @@ void Vc2InputWordPanel::Show(uint16_t word) {
   if (shown_ && word == word_) return;
   word_ = word;
   shown_ = true;
-  Panel->Caption = Vc2HexWord(word);
+  Panel->Caption = PageHexWord(word);
 }
 
-void Vc2InputWordPanel::Load(const TVC2PageFrame& frame, bool readByList) {
+void Vc2InputWordPanel::Load(const TPageFrame& frame, bool readByList) {
   shown_ = false;
   if (frame.ViewIndex != 0) {
-    Panel->Caption = kVc2NoValue;
+    Panel->Caption = kPageNoValue;
     return;
   }
   uint16_t word = 0;
@@ -326,10 +326,10 @@ void Vc2InputWordPanel::Load(const TVC2PageFrame& frame, bool readByList) {
   Show(word);
 }
 
-void Vc2InputWordPanel::Refresh(const TVC2PageFrame& frame, const Vc2RefreshGate& gate, bool readByList) {
+void Vc2InputWordPanel::Refresh(const TPageFrame& frame, const PageRefreshGate& gate, bool readByList) {
   if (frame.ViewIndex != 0) return;
   if (!gate.linkNormal) {
-    if (shown_) Panel->Caption = kVc2NoValue;
+    if (shown_) Panel->Caption = kPageNoValue;
     shown_ = false;
     return;
   }

@@ -59,7 +59,7 @@ int Vc2StackRows(std::initializer_list<TControl*> rows, int top);
 
 // The live values every inputs page shows: the three measured positions
 // and the converters (signed) and the measured input speed ("0.00").
-void Vc2AddInputLiveDisplays(TVC2PageFrame& frame, TPanel* initial, TPanel* final, TPanel* delta,
+void Vc2AddInputLiveDisplays(TPageFrame& frame, TPanel* initial, TPanel* final, TPanel* delta,
                              TPanel* const adc[3], TPanel* speed);
 
 // A level combo's two items and its item from a bit.
@@ -116,15 +116,15 @@ struct Vc2Out2Row {
   TPanel* Panel_var_flg_set_bsk_out2_analog2 = nullptr;
 
   // The row `width` wide at (8, top) of `parent`, its combo at comboLeft.
-  void MakeOut2Row(TVC2PageFrame& frame, TWinControl* parent, int top, int width, int comboLeft, int comboWidth);
+  void MakeOut2Row(TPageFrame& frame, TWinControl* parent, int top, int width, int comboLeft, int comboWidth);
   // The user's choice: the bit into the image and the flag panel, then
   // `shown` (what the page redraws), then in view 0 the write and the
   // remote toolbars.
-  void Out2Chosen(TVC2PageFrame& frame, const std::function<void()>& shown = {});
+  void Out2Chosen(TPageFrame& frame, const std::function<void()>& shown = {});
   // A read-back that differs in the option bit: that bit alone (the other
   // bits belong to other pages) into the image, the combo and the flag
   // panel. True when it did.
-  bool ReadBackOut2(TVC2PageFrame& frame);
+  bool ReadBackOut2(TPageFrame& frame);
 };
 
 // The ADC row of an inputs page: three caption panels with their values.
@@ -164,7 +164,7 @@ struct Vc2MeasureRows {
   TPanel* Panel_pos_cmp_mis2_dat = nullptr;
   TPanel* Panel_pos_delta_mis_str = nullptr;
   TPanel* Panel_pos_delta_mis_dat = nullptr;
-  void MakeMeasureRows(TVC2PageFrame& frame, TWinControl* parent, int width, int checkWidth, bool onOff);
+  void MakeMeasureRows(TPageFrame& frame, TWinControl* parent, int width, int checkWidth, bool onOff);
 };
 
 // The rows of the fixed-role inputs: the clockwise and counter-clockwise
@@ -187,7 +187,7 @@ struct Vc2LimitSwitchRows {
   // check box `checkWidth` wide at 40, its on/off panel after it), the home
   // level on input home; each level combo in a panel at levelLeft,
   // levelWidth wide, and a flag panel at the row's end.
-  void MakeLimitRows(TVC2PageFrame& frame, TPanel* const* rows, unsigned cw, unsigned ccw, unsigned home,
+  void MakeLimitRows(TPageFrame& frame, TPanel* const* rows, unsigned cw, unsigned ccw, unsigned home,
                      int checkWidth, int levelLeft, int levelWidth);
 };
 
@@ -197,7 +197,7 @@ std::wstring Vc2LevelHint(const uint8_t* field, const wchar_t* input, uint8_t vi
 
 // The level word of the bus inputs (6430) read back: the image and each
 // level combo follow it.
-void Vc2ReadBackBusLevels(TVC2PageFrame& frame, TComboBox* const* levelCombos, unsigned count);
+void Vc2ReadBackBusLevels(TPageFrame& frame, TComboBox* const* levelCombos, unsigned count);
 
 // The drive's digital input word as its last poll reply reports it (status
 // record bytes 26..27, the word the main frame's input image shows), taken
@@ -215,9 +215,9 @@ class Vc2InputWordPanel {
   explicit Vc2InputWordPanel(TPanel* panel = nullptr) : Panel(panel) {}
   TPanel* Panel;  // set once, when the frame made it
   // PageLoad: view 1 hyphens, view 0 the word now.
-  void Load(const TVC2PageFrame& frame, bool readByList);
+  void Load(const TPageFrame& frame, bool readByList);
   // Each tick of view 0; readByList: the polled list reads the live word.
-  void Refresh(const TVC2PageFrame& frame, const Vc2RefreshGate& gate, bool readByList);
+  void Refresh(const TPageFrame& frame, const PageRefreshGate& gate, bool readByList);
 
  private:
   void Show(uint16_t word);

@@ -42,7 +42,7 @@ bool ModeBit(uint16_t mask, uint16_t mode) { return mode < 16 && ((mask >> mode)
 
 TVC2IoPosFrame::TVC2IoPosFrame(TComponent* owner, uint8_t view, const IoPosLine& line, int width, int height,
                                int barWidth)
-    : TVC2PageFrame(owner, view, width, height), Line(line) {
+    : TPageFrame(owner, view, width, height, kVc2PageLine), Line(line) {
   ControlBar_pos = NewPlainPanel(this, Panel_frm, 0, 0, barWidth, 34);
   ControlBar_pos->Align = alTop;
   Panel_pos_mode = NewPlainPanel(this, ControlBar_pos, 4, 2, 420, 30);
@@ -76,7 +76,7 @@ void TVC2IoPosFrame::FillItems(TComboBox* c, std::initializer_list<const LangTex
 uint16_t TVC2IoPosFrame::Mode() const { return ImageU16(Line.ModeOffset); }
 
 void TVC2IoPosFrame::SetBit(uint32_t offset, unsigned bit, int item) {
-  SetImageU16(offset, Vc2WithBit(ImageU16(offset), bit, (item & 1) != 0));
+  SetImageU16(offset, PageWithBit(ImageU16(offset), bit, (item & 1) != 0));
 }
 
 void TVC2IoPosFrame::CreateGridEditors() {
@@ -103,7 +103,7 @@ void Vc2FillAnalogRoleCombo(TComboBox* combo, unsigned input, uint16_t driveFlag
   combo->Items->Clear();
   combo->Items->Add(Tx(input == 0 ? kAnalog1 : kAnalog2));
   combo->Items->Add(UnicodeString(kDigitalInput[UiLang() & 3u]) + kDigital[large][input & 1]);
-  combo->ItemIndex = Vc2Bit(driveFlag1, 2 + input);
+  combo->ItemIndex = PageBit(driveFlag1, 2 + input);
 }
 
 void TVC2IoPosFrame::FillInputChoices() {
@@ -119,31 +119,31 @@ void TVC2IoPosFrame::ShowCommonTexts() {
   for (uint16_t i = 0; i < Line.ModeCount; ++i) ComboBox_pos_mode->Items->Add(Tx(Line.Modes[i]));
   ComboBox_pos_mode->ItemIndex = Mode() < Line.ModeCount ? Mode() : -1;
   ShowParamCaption(Image() + Line.ModeOffset, Panel_pos_mode, Tx(kPosManagement), nullptr, ViewIndex);
-  FillItems(ComboBox_tipo_single_inedge_or_cont, {&kStartSignal, &kContinuous}, Vc2Bit(ImageU16(kOffFlag2), 3));
+  FillItems(ComboBox_tipo_single_inedge_or_cont, {&kStartSignal, &kContinuous}, PageBit(ImageU16(kOffFlag2), 3));
   ShowParamCaption(Image() + kOffFlag2, Panel_tipo_single_inedge_or_cont, Tx(kStartType), nullptr, ViewIndex);
   FillInputChoices();
   ShowParamCaption(Image() + kOffFlag1, Panel_pos_single_assol_relativ,
                    (UnicodeString(Tx(kPosTypeCaption)) + L" (Input)").c_str(), nullptr, ViewIndex);
-  FillItems(ComboBox_pos_single_assol_relativ, {&kAbsolute, &kRelative}, Vc2Bit(ImageU16(kOffFlag1), 5));
+  FillItems(ComboBox_pos_single_assol_relativ, {&kAbsolute, &kRelative}, PageBit(ImageU16(kOffFlag1), 5));
 }
 
 void TVC2IoPosFrame::ShowFlagWords() {
-  const UnicodeString w = Vc2HexWord(ImageU16(kOffFlag2));
+  const UnicodeString w = PageHexWord(ImageU16(kOffFlag2));
   Panel_flgx_tipo_single_inedge_or_cont->Caption = w;
   for (TPanel* p : Flag2Panels) p->Caption = w;
   // Under Modbus the master sets the single position's type itself.
   switch (DevBusTypeOfSlot(ViewIndex)) {
-    case 0: Panel_pos_single_assol_relativ->Visible = !Vc2Bit(ImageU16(kOffFlag2), 3); break;
+    case 0: Panel_pos_single_assol_relativ->Visible = !PageBit(ImageU16(kOffFlag2), 3); break;
     case 1: Panel_pos_single_assol_relativ->Visible = false; break;
     default: break;
   }
 }
 
 void TVC2IoPosFrame::ShowDriveFlags() {
-  const UnicodeString w = Vc2HexWord(ImageU16(kOffDriveFlag1));
+  const UnicodeString w = PageHexWord(ImageU16(kOffDriveFlag1));
   Panel_flgx_set_input_an0->Caption = w;
   Panel_flgx_set_input_an1->Caption = w;
-  Panel_flgx_pos_single_assol_relativ->Caption = Vc2HexWord(ImageU16(kOffFlag1));
+  Panel_flgx_pos_single_assol_relativ->Caption = PageHexWord(ImageU16(kOffFlag1));
 }
 
 void TVC2IoPosFrame::ShowSelectionIndex() {
@@ -218,8 +218,8 @@ void TVC2IoPosFrame::LoadPage() {
   FillInputChoices();
   ShowFlagWords();
   ApplyMode();
-  ComboBox_tipo_single_inedge_or_cont->ItemIndex = Vc2Bit(ImageU16(kOffFlag2), 3);
-  ComboBox_pos_single_assol_relativ->ItemIndex = Vc2Bit(ImageU16(kOffFlag1), 5);
+  ComboBox_tipo_single_inedge_or_cont->ItemIndex = PageBit(ImageU16(kOffFlag2), 3);
+  ComboBox_pos_single_assol_relativ->ItemIndex = PageBit(ImageU16(kOffFlag1), 5);
   ShowDriveFlags();
   Grid->BuildGroups();
   LoadLine();
@@ -301,7 +301,7 @@ void TVC2IoPosFrame::ComboBox_pos_single_assol_relativChange(TObject*) {
   SendIfLive(kOffFlag1);
 }
 
-void TVC2IoPosFrame::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2IoPosFrame::PageRefresh(const PageRefreshGate& gate) {
   if (ViewIndex != 0 || !gate.linkNormal) return;
   if (gate.params) {
     uint16_t v = 0;
@@ -316,27 +316,27 @@ void TVC2IoPosFrame::PageRefresh(const Vc2RefreshGate& gate) {
     }
     if (ReadBackU16(kOffFlag2, v) && v != ImageU16(kOffFlag2)) {
       const uint16_t mine = ImageU16(kOffFlag2);
-      if (_VxCm._DrvAfeCm.ControlSource[0] == 1 && Vc2Bit(v, 3) != Vc2Bit(mine, 3)) {
-        SetImageU16(kOffFlag2, Vc2WithBit(mine, 3, Vc2Bit(v, 3)));
+      if (_VxCm._DrvAfeCm.ControlSource[0] == 1 && PageBit(v, 3) != PageBit(mine, 3)) {
+        SetImageU16(kOffFlag2, PageWithBit(mine, 3, PageBit(v, 3)));
         if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
       }
       SetImageU16(kOffFlag2, v);
       RefreshFlag2(v, mine);
-      ComboBox_tipo_single_inedge_or_cont->ItemIndex = Vc2Bit(v, 3);
+      ComboBox_tipo_single_inedge_or_cont->ItemIndex = PageBit(v, 3);
       // Manual and automatic cycles have different column sets.
-      if (Vc2Bit(v, 0) != Vc2Bit(mine, 0) && !SingleLayout())
+      if (PageBit(v, 0) != PageBit(mine, 0) && !SingleLayout())
         Panel_frm->Width = Grid->SetColumns() + Grid->ExtraWidth;
       ShowFlagWords();
     }
-    if (ReadBackU16(kOffFlag1, v) && Vc2Bit(v, 5) != Vc2Bit(ImageU16(kOffFlag1), 5)) {
+    if (ReadBackU16(kOffFlag1, v) && PageBit(v, 5) != PageBit(ImageU16(kOffFlag1), 5)) {
       SetImageU16(kOffFlag1, v);
-      ComboBox_pos_single_assol_relativ->ItemIndex = Vc2Bit(v, 5);
+      ComboBox_pos_single_assol_relativ->ItemIndex = PageBit(v, 5);
       ShowDriveFlags();
     }
     if (ReadBackU16(kOffDriveFlag1, v) && v != ImageU16(kOffDriveFlag1)) {
       SetImageU16(kOffDriveFlag1, v);
-      ComboBox_set_input_an0->ItemIndex = Vc2Bit(v, 2);
-      ComboBox_set_input_an1->ItemIndex = Vc2Bit(v, 3);
+      ComboBox_set_input_an0->ItemIndex = PageBit(v, 2);
+      ComboBox_set_input_an1->ItemIndex = PageBit(v, 3);
       ShowDriveFlags();
       if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
     }
@@ -365,11 +365,11 @@ void TVC2IoPosFrame::ResolveLists() {
   Line.Half2->Resolve();
 }
 
-Vc2WatchList* TVC2IoPosFrame::PolledList() { return SingleLayout() ? Line.SingleList : Line.TableList; }
+PageWatchList* TVC2IoPosFrame::PolledList() { return SingleLayout() ? Line.SingleList : Line.TableList; }
 
-uint8_t TVC2IoPosFrame::PollMode(Vc2WatchList& list) { return Vc2FirstItemBusKind(list); }
+uint8_t TVC2IoPosFrame::PollMode(PageWatchList& list) { return PageFirstItemBusKind(list); }
 
-void TVC2IoPosFrame::BuildCycle(Vc2RequestCycle& cycle) {
+void TVC2IoPosFrame::BuildCycle(PageRequestCycle& cycle) {
   if (SingleLayout())
     cycle.List(*Line.SingleList);
   else if (TableMode())

@@ -43,13 +43,13 @@ struct IoPosLine {
   bool KeepsSentMode;       // a mode change is copied into the as-sent image (4)
   bool StartTypeOnlyUnderModbus;  // the start type relays the tool bars only under Modbus
   int GridColumns;
-  Vc2WatchList* SingleList;
-  Vc2WatchList* TableList;
-  Vc2ObjectRead* Half1;  // records 0..31
-  Vc2ObjectRead* Half2;  // records 32..63
+  PageWatchList* SingleList;
+  PageWatchList* TableList;
+  PageObjectRead* Half1;  // records 0..31
+  PageObjectRead* Half2;  // records 32..63
 };
 
-class TVC2IoPosFrame : public TVC2PageFrame {
+class TVC2IoPosFrame : public TPageFrame {
  public:
   static constexpr int kTableWidth = 985;
   static constexpr int kTableHeight = 750;
@@ -128,12 +128,12 @@ class TVC2IoPosFrame : public TVC2PageFrame {
   // The selection index's and position number's labels.
   void AfterTexts() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   void ResolveLists() override;
-  Vc2WatchList* PolledList() override;
-  uint8_t PollMode(Vc2WatchList& list) override;
+  PageWatchList* PolledList() override;
+  uint8_t PollMode(PageWatchList& list) override;
   uint32_t ReadInterval() const override { return 25; }
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
   // In the table modes a refused request waits for the next round (the
   // single list, alone in its cycle, is simply asked again).
   bool SkipsRefusedRequest() const override { return true; }

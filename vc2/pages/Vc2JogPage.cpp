@@ -22,7 +22,7 @@ constexpr int kRow = 32;
 }  // namespace
 
 TVC2JogFrame::TVC2JogFrame(TComponent* owner, uint8_t view, const Vc2JogConfig& config)
-    : TVC2PageFrame(owner, view, 395, 305), Config(config) {
+    : TPageFrame(owner, view, 395, 305, kVc2PageLine), Config(config) {
   GroupBox_pos_jog = NewTitleGroup(Panel_frm, 16);
   FlowPanel_pos_jog_rif1 = NewFieldPanel(GroupBox_pos_jog, kRow);
   FlowPanel_pos_jog_rif2 = NewFieldPanel(GroupBox_pos_jog, kRow);
@@ -55,6 +55,6 @@ void TVC2JogFrame::AfterTexts() {
   caption(FlowPanel_pos_jog_dec, kJogDecel, kDecel);
 }
 
-uint8_t TVC2JogFrame::PollMode(Vc2WatchList& list) {
-  return Config.firstItemPollKind ? Vc2FirstItemBusKind(list) : TVC2PageFrame::PollMode(list);
+uint8_t TVC2JogFrame::PollMode(PageWatchList& list) {
+  return Config.firstItemPollKind ? PageFirstItemBusKind(list) : TPageFrame::PollMode(list);
 }

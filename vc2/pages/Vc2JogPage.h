@@ -26,7 +26,7 @@ extern const Vc2JogConfig kVc2JogCanOpen;
 extern const Vc2JogConfig kVc2JogProfidrive;
 extern const Vc2JogConfig kVc2JogDigital;
 
-class TVC2JogFrame : public TVC2PageFrame {
+class TVC2JogFrame : public TPageFrame {
  public:
   TVC2JogFrame(TComponent* owner, uint8_t view, const Vc2JogConfig& config);
   const Vc2JogConfig& Config;
@@ -40,7 +40,7 @@ class TVC2JogFrame : public TVC2PageFrame {
   void CreateEditors() override;
   void TextsPage() override;
   void AfterTexts() override;
-  uint8_t PollMode(Vc2WatchList& list) override;
+  uint8_t PollMode(PageWatchList& list) override;
   uint32_t ReadInterval() const override { return 50; }
 };
 

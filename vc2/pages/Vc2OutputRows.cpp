@@ -24,11 +24,11 @@ void ShowOutputRowTexts(int n, uint8_t view, const void* flagsField, bool busBit
 using namespace OutputRowsLayout;
 
 void OutputPageRows::ShowConfigFlags(uint16_t word) {
-  const UnicodeString hex = Vc2HexWord(word);
+  const UnicodeString hex = PageHexWord(word);
   for (TPanel* p : Panel_var_flg_config_out) p->Caption = hex;
 }
 
-void NewOutputConfigRows(TVC2PageFrame& page, OutputPageRows& rows, int comboWidth, int flagWidth,
+void NewOutputConfigRows(TPageFrame& page, OutputPageRows& rows, int comboWidth, int flagWidth,
                          const std::function<void(int)>& onChange) {
   rows.GroupBox_Output = page.NewTitleGroup(page.Panel_frm, 16);
   rows.GroupBox_configurazione_output = page.NewTitleGroup(rows.GroupBox_Output, 13, alNone);
@@ -41,7 +41,7 @@ void NewOutputConfigRows(TVC2PageFrame& page, OutputPageRows& rows, int comboWid
   }
 }
 
-void NewOutputSettingRows(TVC2PageFrame& page, OutputPageRows& rows, int comboWidth, int statesWidth,
+void NewOutputSettingRows(TPageFrame& page, OutputPageRows& rows, int comboWidth, int statesWidth,
                           const std::function<void(int)>& onChange) {
   rows.GroupBox_output_setting = page.NewTitleGroup(rows.GroupBox_Output, 13, alNone);
   rows.GroupBox_output_setting->SetBounds(kGroupLeft, 0, kGroupWidth, 60);

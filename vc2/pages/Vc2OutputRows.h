@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "pages/PagePattern.h"
+#include "vc2/pages/Vc2PagePattern.h"
 #include "platform/ui/Vcl.h"
 
 // The layout both pages share.
@@ -42,11 +42,11 @@ struct OutputPageRows {
 // The outputs group on the page's frame panel and in it the configuration
 // group, one row an output (combo `comboWidth` wide, flags panel `flagWidth`
 // wide); `onChange` gets the output whose combo changed.
-void NewOutputConfigRows(TVC2PageFrame& page, OutputPageRows& rows, int comboWidth, int flagWidth,
+void NewOutputConfigRows(TPageFrame& page, OutputPageRows& rows, int comboWidth, int flagWidth,
                          const std::function<void(int)>& onChange);
 // The setting group, one row an output (combo `comboWidth` wide), and the
 // output states row (value `statesWidth` wide) below it.
-void NewOutputSettingRows(TVC2PageFrame& page, OutputPageRows& rows, int comboWidth, int statesWidth,
+void NewOutputSettingRows(TPageFrame& page, OutputPageRows& rows, int comboWidth, int statesWidth,
                           const std::function<void(int)>& onChange);
 
 void ShowOutputRowTexts(int n, uint8_t view, const void* flagsField, bool busBit, TControl* configRow,

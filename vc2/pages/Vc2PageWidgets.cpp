@@ -13,7 +13,7 @@
 // ---- bounded texts ------------------------------------------------------------------
 
 const wchar_t* Vc2TableText(const LangText4* table, std::size_t count, std::size_t index) {
-  if (!table || index >= count) return kVc2NoValue;
+  if (!table || index >= count) return kPageNoValue;
   return Tx(table[index]);
 }
 
@@ -33,7 +33,7 @@ bool Vc2ValueMap::ValueOf(int item, uint16_t& value) const {
 
 // ---- bits of a word -----------------------------------------------------------------
 
-Vc2BitsControl::Vc2BitsControl(TVC2PageFrame* frame, uint32_t offset, uint16_t mask, TPanel* flag, uint8_t size)
+Vc2BitsControl::Vc2BitsControl(TPageFrame* frame, uint32_t offset, uint16_t mask, TPanel* flag, uint8_t size)
     : frame_(frame),
       offset_(offset),
       size_(size == 1 ? 1 : 2),
@@ -59,11 +59,11 @@ void Vc2BitsControl::SetWord(uint16_t word) {
 uint16_t Vc2BitsControl::Bits() const { return static_cast<uint16_t>((Word() & mask_) >> shift_); }
 
 void Vc2BitsControl::ShowFlag() {
-  if (flag_) flag_->Caption = Vc2HexWord(Word());
+  if (flag_) flag_->Caption = PageHexWord(Word());
 }
 
 void Vc2BitsControl::Reload() {
-  Vc2PageUnit* unit = frame_->Unit();
+  PageUnit* unit = frame_->Unit();
   const uint8_t ready = unit ? unit->PageReady : 1;
   if (unit) unit->PageReady = 0;
   Load();
@@ -88,7 +88,7 @@ void Vc2BitsControl::UserChanged(uint16_t bits) {
   frame_->RedrawLive();
 }
 
-void Vc2BitsControl::Refresh(const Vc2RefreshGate& gate) {
+void Vc2BitsControl::Refresh(const PageRefreshGate& gate) {
   if (!gate.params || frame_->ViewIndex != 0) return;
   uint16_t rb = 0;
   if (size_ == 2) {
@@ -115,9 +115,9 @@ void Vc2BitsControl::ShowWordFlags() {
   ShowFlag();
 }
 
-void Vc2BitsControl::Watched(std::vector<Vc2WatchField>& fields) const { fields.push_back(Vc2Img(offset_, size_)); }
+void Vc2BitsControl::Watched(std::vector<PageWatchField>& fields) const { fields.push_back(PageImg(offset_, size_)); }
 
-Vc2BitsCombo::Vc2BitsCombo(TVC2PageFrame* frame, TComboBox* combo, uint32_t offset, uint16_t mask, Vc2ComboItems items,
+Vc2BitsCombo::Vc2BitsCombo(TPageFrame* frame, TComboBox* combo, uint32_t offset, uint16_t mask, Vc2ComboItems items,
                            const Vc2ValueMap* map, TPanel* flag, TControl* caption, uint8_t size)
     : Vc2BitsControl(frame, offset, mask, flag, size),
       Combo(combo),
@@ -150,7 +150,7 @@ void Vc2BitsCombo::Load() {
 void Vc2BitsCombo::Texts() {
   if (items_.empty()) return;
   Combo->Items->Clear();
-  for (const LangText4* t : items_) Combo->Items->Add(t ? Tx(*t) : kVc2NoValue);
+  for (const LangText4* t : items_) Combo->Items->Add(t ? Tx(*t) : kPageNoValue);
   Load();
 }
 
@@ -161,7 +161,7 @@ void Vc2BitsCombo::ApplyRights(uint16_t rights) {
 
 const LangText4 kVc2NotSent = {{L"Non inviato", L"Not sent", L"Non envoyé", L"未发送"}};
 
-Vc2BitCheck::Vc2BitCheck(TVC2PageFrame* frame, TCheckBox* check, uint32_t offset, unsigned bit, TPanel* flag,
+Vc2BitCheck::Vc2BitCheck(TPageFrame* frame, TCheckBox* check, uint32_t offset, unsigned bit, TPanel* flag,
                          const LangText4* caption, TControl* onOff)
     : Vc2BitsControl(frame, offset, static_cast<uint16_t>(1u << (bit & 15)), flag),
       Check(check),

@@ -78,17 +78,17 @@ using Vc2ComboItems = std::vector<const LangText4*>;
 
 // The shared part of the two bit controls. The field is a 16-bit word, or
 // one byte (size 1: the mask's high byte is dropped).
-class Vc2BitsControl : public Vc2BoundControl {
+class Vc2BitsControl : public PageBoundControl {
  public:
-  Vc2BitsControl(TVC2PageFrame* frame, uint32_t offset, uint16_t mask, TPanel* flag, uint8_t size = 2);
+  Vc2BitsControl(TPageFrame* frame, uint32_t offset, uint16_t mask, TPanel* flag, uint8_t size = 2);
   // The whole field of the frame's view, and the control's bits of it,
   // shifted down.
   uint16_t Word() const;
   uint16_t Bits() const;
   uint32_t Offset() const { return offset_; }
   uint16_t Mask() const { return mask_; }
-  void Refresh(const Vc2RefreshGate& gate) override;
-  void Watched(std::vector<Vc2WatchField>& fields) const override;
+  void Refresh(const PageRefreshGate& gate) override;
+  void Watched(std::vector<PageWatchField>& fields) const override;
   // Page follow-ups after a user's change (active tab, visibility).
   std::function<void()> OnUserChange;
   // Null: a user's change in view 0 is kept whether the link takes it or
@@ -108,7 +108,7 @@ class Vc2BitsControl : public Vc2BoundControl {
   // Load() without running the change handlers.
   void Reload();
   void SetWord(uint16_t word);
-  TVC2PageFrame* const frame_;
+  TPageFrame* const frame_;
   const uint32_t offset_;
   const uint8_t size_;
   const uint16_t mask_;
@@ -121,7 +121,7 @@ class Vc2BitsCombo : public Vc2BitsControl {
   // items: the combo's texts (refilled by PageTexts); map: item <-> bits
   // value (null: the item index is the value; a value past the items shows
   // none and stays in the field); flag: panel showing the word.
-  Vc2BitsCombo(TVC2PageFrame* frame, TComboBox* combo, uint32_t offset, uint16_t mask, Vc2ComboItems items,
+  Vc2BitsCombo(TPageFrame* frame, TComboBox* combo, uint32_t offset, uint16_t mask, Vc2ComboItems items,
                const Vc2ValueMap* map = nullptr, TPanel* flag = nullptr, TControl* caption = nullptr,
                uint8_t size = 2);
   TComboBox* const Combo;
@@ -140,7 +140,7 @@ class Vc2BitsCombo : public Vc2BitsControl {
 // link could not take).
 class Vc2BitCheck : public Vc2BitsControl {
  public:
-  Vc2BitCheck(TVC2PageFrame* frame, TCheckBox* check, uint32_t offset, unsigned bit, TPanel* flag = nullptr,
+  Vc2BitCheck(TPageFrame* frame, TCheckBox* check, uint32_t offset, unsigned bit, TPanel* flag = nullptr,
               const LangText4* caption = nullptr, TControl* onOff = nullptr);
   TCheckBox* const Check;
   TControl* const OnOff;

@@ -28,7 +28,7 @@ uint8_t* LiveBytes(const DictLiveField& f) { return _VC2.Live.Bytes + f.offset; 
 
 Vc2PosInputConfig Modbus() {
   Vc2PosInputConfig c;
-  c.enable = Vc2FlagBit::BitOf(kPositionFlag1, kEnableBit, 4);
+  c.enable = PageFlagBit::BitOf(kPositionFlag1, kEnableBit, 4);
   c.position = kPosActualValue;
   return c;
 }
@@ -78,7 +78,7 @@ const Vc2PosInputConfig kVc2PosInputProfinet = Profinet();
 const Vc2PosInputConfig kVc2PosInputCia402 = Cia402();
 
 TVC2PosInputFrame::TVC2PosInputFrame(TComponent* owner, uint8_t view, const Vc2PosInputConfig& config)
-    : TVC2PageFrame(owner, view, 469, 353), Config(config) {
+    : TPageFrame(owner, view, 469, 353, kVc2PageLine), Config(config) {
   GroupBox_Inx_posizionamento = NewTitleGroup(Panel_frm, 16);
   Panelsetx = NewRowPanel(GroupBox_Inx_posizionamento, 2 * kRow + 4);
   Panel_pos_inx_tac_set = NewComboRow(Panelsetx, 0, 450, kRow, 150, 56, ComboBox_pos_inx_tac_set,
@@ -97,11 +97,11 @@ TVC2PosInputFrame::TVC2PosInputFrame(TComponent* owner, uint8_t view, const Vc2P
   FlowPanel_delta_pos_tac_hide = NewFieldPanel(GroupBox_Inx_posizionamento, kRow);
   Panel_pos_mis_str = NewRowPanel(GroupBox_Inx_posizionamento, kRow);
   Panel_pos_mis_dat = NewValuePanel(this, Panel_pos_mis_str, 110);
-  AddLiveDisplay(Panel_pos_mis_dat, Vc2Live(config.position), Vc2Show::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_pos_mis_dat, PageLive(config.position), PageShow::Signed, 1, 0, true);
   if (config.followingError) {
     Panel_pos_error_str = NewRowPanel(GroupBox_Inx_posizionamento, kRow);
     Panel_pos_error_dat = NewValuePanel(this, Panel_pos_error_str, 110);
-    AddLiveDisplay(Panel_pos_error_dat, Vc2Live(kPositionError), Vc2Show::Signed, 1, 0, true);
+    AddLiveDisplay(Panel_pos_error_dat, PageLive(kPositionError), PageShow::Signed, 1, 0, true);
   }
 }
 
@@ -109,13 +109,13 @@ void TVC2PosInputFrame::CreateEditors() {
   AddEditor<int32_t>(FlowPanel_pos_tac, kPositionInputX, 0);
   AddEditor<uint32_t>(FlowPanel_InputXRampDec, kDecelerationInputX, 0);
   AddEditor<uint32_t>(FlowPanel_delta_pos_tac_hide, kInhibitSpaceInput, 0);
-  Mode = AddControl(std::make_unique<Vc2FlagBit>(this, Vc2FlagBit::BitOf(kPositionFlag1, kModeBit, 4),
+  Mode = AddControl(std::make_unique<PageFlagBit>(this, PageFlagBit::BitOf(kPositionFlag1, kModeBit, 4),
                                                  ComboBox_pos_inx_tac_set, nullptr,
                                                  nullptr, Panel_flgx_pos_inx_tac_set, Panel_pos_inx_tac_set));
   Mode->OnUserChange = [this] { ApplyModeLayout(); };
   Mode->OnDriveChange = [this] { ApplyModeLayout(); };
   // An enable outside 1780 may still show 1780 in its flag panel (ApplyModeLayout).
-  Enable = AddControl(std::make_unique<Vc2FlagBit>(this, Config.enable, nullptr, CheckBox_enable_inx_tac,
+  Enable = AddControl(std::make_unique<PageFlagBit>(this, Config.enable, nullptr, CheckBox_enable_inx_tac,
                                                    Panel_enable_inx_tac_on_off,
                                                    Config.enableFlagShowsOwnField ? Panel_flgx_enable_inx_tac
                                                                                   : nullptr));
@@ -125,17 +125,17 @@ void TVC2PosInputFrame::CreateEditors() {
 
 void TVC2PosInputFrame::ApplyModeLayout() {
   const uint16_t flags = ImageU16(kPositionFlag1.offset);
-  const bool decel = Vc2Bit(flags, kModeBit);
+  const bool decel = PageBit(flags, kModeBit);
   FlowPanel_pos_tac->Visible = !decel;
   FlowPanel_InputXRampDec->Visible = decel;
   TControl* shown = decel ? static_cast<TControl*>(FlowPanel_InputXRampDec) : FlowPanel_pos_tac;
   Panelsetx->Height = shown->Top() + shown->Height() + 2;
-  Panel_flgx_pos_inx_tac_set->Caption = Vc2HexWord(flags);
-  if (!Config.enableFlagShowsOwnField) Panel_flgx_enable_inx_tac->Caption = Vc2HexWord(flags);
+  Panel_flgx_pos_inx_tac_set->Caption = PageHexWord(flags);
+  if (!Config.enableFlagShowsOwnField) Panel_flgx_enable_inx_tac->Caption = PageHexWord(flags);
 }
 
-uint8_t TVC2PosInputFrame::PollMode(Vc2WatchList& list) {
-  return Config.firstItemPollKind ? Vc2FirstItemBusKind(list) : TVC2PageFrame::PollMode(list);
+uint8_t TVC2PosInputFrame::PollMode(PageWatchList& list) {
+  return Config.firstItemPollKind ? PageFirstItemBusKind(list) : TPageFrame::PollMode(list);
 }
 
 void TVC2PosInputFrame::LoadPage() { ApplyModeLayout(); }

@@ -22,11 +22,11 @@
 #pragma once
 #include <cstdint>
 
-#include "vc2/pages/Vc2FlagBit.h"
+#include "pages/FlagBit.h"
 #include "vc2/pages/Vc2PagePattern.h"
 
 struct Vc2PosInputConfig {
-  Vc2FlagBit::Config enable;           // the enable's field and bit
+  PageFlagBit::Config enable;           // the enable's field and bit
   bool enableFlagShowsOwnField = true;  // else the enable's flag panel shows 1780
   DictLiveField position{};          // the measured position shown live
   bool followingError = false;       // the following error shown live too
@@ -40,7 +40,7 @@ extern const Vc2PosInputConfig kVc2PosInputProfibus;
 extern const Vc2PosInputConfig kVc2PosInputProfinet;
 extern const Vc2PosInputConfig kVc2PosInputCia402;
 
-class TVC2PosInputFrame : public TVC2PageFrame {
+class TVC2PosInputFrame : public TPageFrame {
  public:
   TVC2PosInputFrame(TComponent* owner, uint8_t view, const Vc2PosInputConfig& config);
   const Vc2PosInputConfig& Config;
@@ -61,8 +61,8 @@ class TVC2PosInputFrame : public TVC2PageFrame {
   TPanel* Panel_pos_mis_dat;
   TPanel* Panel_pos_error_str = nullptr;
   TPanel* Panel_pos_error_dat = nullptr;
-  Vc2FlagBit* Mode = nullptr;
-  Vc2FlagBit* Enable = nullptr;
+  PageFlagBit* Mode = nullptr;
+  PageFlagBit* Enable = nullptr;
 
   // Shows the editor of the mode in force and fits Panelsetx to it; the
   // flag panels show 1780.
@@ -72,5 +72,5 @@ class TVC2PosInputFrame : public TVC2PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   uint32_t ReadInterval() const override { return Config.readInterval; }
-  uint8_t PollMode(Vc2WatchList& list) override;
+  uint8_t PollMode(PageWatchList& list) override;
 };

@@ -34,7 +34,7 @@ Vc2PosSettingsConfig Modbus() {
 Vc2PosSettingsConfig Profibus() {
   Vc2PosSettingsConfig c;
   c.limits = true;
-  c.limitFlag = Vc2FlagBit::BitOf(kPositioningFlags, 0, 2);
+  c.limitFlag = PageFlagBit::BitOf(kPositioningFlags, 0, 2);
   c.torqueBit = 1;
   c.positionLive = true;
   return c;
@@ -42,7 +42,7 @@ Vc2PosSettingsConfig Profibus() {
 Vc2PosSettingsConfig Profinet() {
   Vc2PosSettingsConfig c;
   c.limits = true;
-  c.limitFlag = Vc2FlagBit::BitOf(kPositionFlag1, 1, 4);
+  c.limitFlag = PageFlagBit::BitOf(kPositionFlag1, 1, 4);
   c.torqueBit = 2;
   c.targetReached = true;
   c.encoder2 = true;
@@ -52,7 +52,7 @@ Vc2PosSettingsConfig Profinet() {
   return c;
 }
 
-TPanel* LiveRow(TVC2PageFrame* owner, TWinControl* parent, TPanel*& value) {
+TPanel* LiveRow(TPageFrame* owner, TWinControl* parent, TPanel*& value) {
   TPanel* row = owner->NewRowPanel(parent, kRow);
   value = NewValuePanel(owner, row, 110);
   return row;
@@ -64,7 +64,7 @@ const Vc2PosSettingsConfig kVc2PosSettingsModbus = Modbus();
 const Vc2PosSettingsConfig kVc2PosSettingsProfibus = Profibus();
 const Vc2PosSettingsConfig kVc2PosSettingsProfinet = Profinet();
 
-void Vc2ResetEncoder2(TVC2PageFrame* frame, TPanel* panel) {
+void Vc2ResetEncoder2(TPageFrame* frame, TPanel* panel) {
   if (frame->ViewIndex != 0) return;
   // Under a bus without a key of the drive's for the count nothing is sent,
   // and the panel keeps the drive's value rather than a 0 never sent.
@@ -78,7 +78,7 @@ void Vc2ResetEncoder2(TVC2PageFrame* frame, TPanel* panel) {
   frame->Send(LiveBytes(kEncoder2));
 }
 
-TPanel* Vc2NewEncoder2Row(TVC2PageFrame* frame, TWinControl* parent, int height, TPanel*& value, TBitBtn*& reset,
+TPanel* Vc2NewEncoder2Row(TPageFrame* frame, TWinControl* parent, int height, TPanel*& value, TBitBtn*& reset,
                           TNotifyEvent onReset) {
   TPanel* row = LiveRow(frame, parent, value);
   row->Height = height;
@@ -91,12 +91,12 @@ TPanel* Vc2NewEncoder2Row(TVC2PageFrame* frame, TWinControl* parent, int height,
   reset->Font->Name = L"Arial";
   reset->Font->Height = -13;
   reset->OnClick = std::move(onReset);
-  frame->AddLiveDisplay(value, Vc2Live(kEncoder2), Vc2Show::Unsigned, 1, 0, true);
+  frame->AddLiveDisplay(value, PageLive(kEncoder2), PageShow::Unsigned, 1, 0, true);
   return row;
 }
 
 TVC2PosSettingsFrame::TVC2PosSettingsFrame(TComponent* owner, uint8_t view, const Vc2PosSettingsConfig& config)
-    : TVC2PageFrame(owner, view, config.limits ? 477 : 395, config.targetReached ? 560 : (config.limits ? 420 : 309)),
+    : TPageFrame(owner, view, config.limits ? 477 : 395, config.targetReached ? 560 : (config.limits ? 420 : 309), kVc2PageLine),
       Config(config) {
   GroupBox_Pos_Crtl = NewTitleGroup(Panel_frm, 16);
   TWinControl* errorParent = GroupBox_Pos_Crtl;
@@ -130,8 +130,8 @@ TVC2PosSettingsFrame::TVC2PosSettingsFrame(TComponent* owner, uint8_t view, cons
   if (config.positionLive) {
     Panel_pos_mis_str = LiveRow(this, GroupBox_Pos_Crtl, Panel_pos_mis_dat);
     Panel_pos_error_str = LiveRow(this, GroupBox_Pos_Crtl, Panel_pos_error_dat);
-    AddLiveDisplay(Panel_pos_mis_dat, Vc2Live(kPrfMeasuredPosition), Vc2Show::Signed, 1, 0, true);
-    AddLiveDisplay(Panel_pos_error_dat, Vc2Live(kPositionError), Vc2Show::Signed, 1, 0, true);
+    AddLiveDisplay(Panel_pos_mis_dat, PageLive(kPrfMeasuredPosition), PageShow::Signed, 1, 0, true);
+    AddLiveDisplay(Panel_pos_error_dat, PageLive(kPositionError), PageShow::Signed, 1, 0, true);
   }
   if (config.encoder2)
     Panel_Encoder2_str = Vc2NewEncoder2Row(this, GroupBox_Pos_Crtl, kRow, Panel_Encoder2_dat, BitBtn_reset_encoder2,
@@ -145,11 +145,11 @@ void TVC2PosSettingsFrame::CreateEditors() {
     AddEditor<int32_t>(FlowPanel_pos_LimitPosMax, kMaxLimitPos, 0);
     AddEditor<int32_t>(FlowPanel_pos_LimitPosMin, kMinLimitPos, 0);
     AddEditor<int32_t>(FlowPanel_pos_home_offset, kHomeOffset, 0);
-    PosLimit = AddControl(std::make_unique<Vc2FlagBit>(this, Config.limitFlag, nullptr, CheckBox_enable_limit_pos,
+    PosLimit = AddControl(std::make_unique<PageFlagBit>(this, Config.limitFlag, nullptr, CheckBox_enable_limit_pos,
                                                        Panel_enable_limit_pos, Panel_posflg_lim_pos));
-    Vc2FlagBit::Config torque = Config.limitFlag;
+    PageFlagBit::Config torque = Config.limitFlag;
     torque.bit = Config.torqueBit;
-    TorqueLimit = AddControl(std::make_unique<Vc2FlagBit>(this, torque, nullptr, CheckBox_pos_torque_limit,
+    TorqueLimit = AddControl(std::make_unique<PageFlagBit>(this, torque, nullptr, CheckBox_pos_torque_limit,
                                                           Panel_pos_torque_limit, Panel_posflg_torque_lim));
   }
   if (Config.targetReached) {

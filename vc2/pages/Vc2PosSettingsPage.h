@@ -17,12 +17,12 @@
 #pragma once
 #include <cstdint>
 
-#include "vc2/pages/Vc2FlagBit.h"
+#include "pages/FlagBit.h"
 #include "vc2/pages/Vc2PagePattern.h"
 
 struct Vc2PosSettingsConfig {
   bool limits = false;  // limits, home offset and the two enables
-  Vc2FlagBit::Config limitFlag;   // the enables' field and bits
+  PageFlagBit::Config limitFlag;   // the enables' field and bits
   unsigned torqueBit = 0;
   bool targetReached = false;   // target-reached window and time
   bool encoder2 = false;        // the second encoder's count and "Reset"
@@ -36,7 +36,7 @@ extern const Vc2PosSettingsConfig kVc2PosSettingsModbus;
 extern const Vc2PosSettingsConfig kVc2PosSettingsProfibus;
 extern const Vc2PosSettingsConfig kVc2PosSettingsProfinet;
 
-class TVC2PosSettingsFrame : public TVC2PageFrame {
+class TVC2PosSettingsFrame : public TPageFrame {
  public:
   TVC2PosSettingsFrame(TComponent* owner, uint8_t view, const Vc2PosSettingsConfig& config);
   const Vc2PosSettingsConfig& Config;
@@ -64,8 +64,8 @@ class TVC2PosSettingsFrame : public TVC2PageFrame {
   TPanel* Panel_Encoder2_str = nullptr;
   TPanel* Panel_Encoder2_dat = nullptr;
   TBitBtn* BitBtn_reset_encoder2 = nullptr;
-  Vc2FlagBit* PosLimit = nullptr;
-  Vc2FlagBit* TorqueLimit = nullptr;
+  PageFlagBit* PosLimit = nullptr;
+  PageFlagBit* TorqueLimit = nullptr;
 
   void BitBtn_reset_encoder2Click(TObject*);
 
@@ -77,10 +77,10 @@ class TVC2PosSettingsFrame : public TVC2PageFrame {
 // The second encoder's row in `parent`: its label (the returned row), the
 // count shown live in `value`, and "Reset" at its right end running
 // `onReset`.
-TPanel* Vc2NewEncoder2Row(TVC2PageFrame* frame, TWinControl* parent, int height, TPanel*& value, TBitBtn*& reset,
+TPanel* Vc2NewEncoder2Row(TPageFrame* frame, TWinControl* parent, int height, TPanel*& value, TBitBtn*& reset,
                           TNotifyEvent onReset);
 
 // "Reset" of the second encoder's count on a page of view 0: the count and
 // its received copy 0, the panel "0", the count written to the drive.
 // Nothing on another view.
-void Vc2ResetEncoder2(TVC2PageFrame* frame, TPanel* panel);
+void Vc2ResetEncoder2(TPageFrame* frame, TPanel* panel);

@@ -20,7 +20,7 @@ constexpr TColor kYellowBg = static_cast<TColor>(kPosGridYellow);
 
 }  // namespace
 
-Vc2PosTableGrid::Vc2PosTableGrid(TVC2PageFrame* frame, TWinControl* parent, const int* designWidths, unsigned count,
+Vc2PosTableGrid::Vc2PosTableGrid(TPageFrame* frame, TWinControl* parent, const int* designWidths, unsigned count,
                                  int rowHeight, bool measureTexts)
     : frame_(frame) {
   StringGrid_pos_dati = Vc2NewCellGrid(frame, parent, static_cast<int>(std::min(count, 10u)),

@@ -23,7 +23,7 @@
 #include "platform/ui/Vcl.h"
 #include "vc2/main/logic/PosTable.h"
 
-class TVC2PageFrame;
+class TPageFrame;
 
 // What the page reports at each drawing and check.
 struct PosGridContext {
@@ -38,7 +38,7 @@ class Vc2PosTableGrid {
   // designWidths: the ten design column widths of the page (the first
   // `count` are used); measureTexts: columns 0..4 take their widths from
   // "WWWWWW" and "-2147483648 WWWWWW" measured with the grid's font.
-  Vc2PosTableGrid(TVC2PageFrame* frame, TWinControl* parent, const int* designWidths, unsigned count, int rowHeight,
+  Vc2PosTableGrid(TPageFrame* frame, TWinControl* parent, const int* designWidths, unsigned count, int rowHeight,
                   bool measureTexts);
   ~Vc2PosTableGrid();
   Vc2PosTableGrid(const Vc2PosTableGrid&) = delete;
@@ -114,7 +114,7 @@ class Vc2PosTableGrid {
   void PlaceHost(TWinControl* host, int col, int row);
   void SetHint(TWinControl* host, TMemo* memo, const void* field, const UnicodeString& rangeHint);
   void DrawIndexCell(TCanvas* cv, const PosGridContext& c, int row, const TRect& rect);
-  TVC2PageFrame* frame_;
+  TPageFrame* frame_;
   PosGridColumn comboColumn_ = PosGridColumn::Index;
   bool filling_ = false;
 };

@@ -90,17 +90,17 @@ Vc2ProbeInputLists::Vc2ProbeInputLists(const Vc2ProbeInputFields& f)
 Vc2WatchList Vc2ProbeInputList(const DictLiveField& word, const DictImageField (&functions)[5],
                                const DictImageField& levels, const DictImageField& settings, bool largeModel) {
   if (largeModel)
-    return Vc2WatchList{Vc2Live(word),           Vc2Img(kSettingFlags2),    Vc2Img(settings),
-                        Vc2Img(levels),          Vc2Img(functions[0]),      Vc2Img(functions[1]),
-                        Vc2Img(functions[2]),    Vc2Img(functions[3]),      Vc2Img(functions[4]),
-                        Vc2Live(kInitialPosition), Vc2Live(kFinalPosition), Vc2Live(kDeltaPosition),
-                        Vc2Live(kADC116bits),    Vc2Live(kADC212bits),      Vc2Live(kADC312bits),
-                        Vc2Live(kInputSpeedMeasured)};
-  return Vc2WatchList{Vc2Live(word),           Vc2Img(kSettingFlags2),    Vc2Img(settings),
-                      Vc2Img(levels),          Vc2Img(functions[0]),      Vc2Img(functions[1]),
-                      Vc2Img(functions[2]),    Vc2Live(kInitialPosition), Vc2Live(kFinalPosition),
-                      Vc2Live(kDeltaPosition), Vc2Live(kADC116bits),      Vc2Live(kADC212bits),
-                      Vc2Live(kInputSpeedMeasured)};
+    return Vc2WatchList{PageLive(word),           PageImg(kSettingFlags2),    PageImg(settings),
+                        PageImg(levels),          PageImg(functions[0]),      PageImg(functions[1]),
+                        PageImg(functions[2]),    PageImg(functions[3]),      PageImg(functions[4]),
+                        PageLive(kInitialPosition), PageLive(kFinalPosition), PageLive(kDeltaPosition),
+                        PageLive(kADC116bits),    PageLive(kADC212bits),      PageLive(kADC312bits),
+                        PageLive(kInputSpeedMeasured)};
+  return Vc2WatchList{PageLive(word),           PageImg(kSettingFlags2),    PageImg(settings),
+                      PageImg(levels),          PageImg(functions[0]),      PageImg(functions[1]),
+                      PageImg(functions[2]),    PageLive(kInitialPosition), PageLive(kFinalPosition),
+                      PageLive(kDeltaPosition), PageLive(kADC116bits),      PageLive(kADC212bits),
+                      PageLive(kInputSpeedMeasured)};
 }
 
 bool Vc2ProbeListInput(unsigned model, unsigned k) {
@@ -109,7 +109,7 @@ bool Vc2ProbeListInput(unsigned model, unsigned k) {
 }
 
 TVC2ProbeInputFrame::TVC2ProbeInputFrame(TComponent* owner, uint8_t view, const Vc2ProbeInputConfig& config)
-    : TVC2PageFrame(owner, view, kWidth + 24, 730), Config(config) {
+    : TPageFrame(owner, view, kWidth + 24, 730, kVc2PageLine), Config(config) {
   GroupBox_input_digitali = NewTitleGroup(Panel_frm, 16);
   Panel_mode_input_can = Vc2InputRowPanel(this, GroupBox_input_digitali, 8, 24, kWidth, kRowHeight);
   ComboBox_mode_input_can = Vc2InputCombo(this, Panel_mode_input_can, 300, 150);
@@ -180,7 +180,7 @@ TVC2ProbeInputFrame::TVC2ProbeInputFrame(TComponent* owner, uint8_t view, const 
 void TVC2ProbeInputFrame::CreateEditors() {
   Vc2AddInputLiveDisplays(*this, Panel_pos_cmp_mis1_dat, Panel_pos_cmp_mis2_dat, Panel_pos_delta_mis_dat, Panel_adc_dat,
                           Panel_input_vel_mis_rpm_dat);
-  if (Config.wideInputWord) AddLiveDisplay(Panel_digital_inputs_dat, Vc2Live(kDigitalInput_Live1088), Vc2Show::Hex, 1, 0, true);
+  if (Config.wideInputWord) AddLiveDisplay(Panel_digital_inputs_dat, PageLive(kDigitalInput_Live1088), PageShow::Hex, 1, 0, true);
 }
 
 void TVC2ProbeInputFrame::Layout() {
@@ -217,7 +217,7 @@ void TVC2ProbeInputFrame::Layout() {
 }
 
 void TVC2ProbeInputFrame::ShowLevelFlags() {
-  const UnicodeString w = Vc2HexWord(ImageU16(Levels()));
+  const UnicodeString w = PageHexWord(ImageU16(Levels()));
   Panel_flg_mode_input_can->Caption = w;
   for (unsigned e = 0; e < kEntries; ++e)
     if (kLevelBit[e] >= 0) Panel_input_polarity_dat[e]->Caption = w;
@@ -239,28 +239,28 @@ void TVC2ProbeInputFrame::TextsPage() {
     Vc2CtrlCaption(img0 + Levels(), DictNames(Config.levels), kTxtCanInputMode, Panel_mode_input_can, v);
     ComboBox_mode_input_can->Items->Clear();
     for (const wchar_t* item : kCanInputSources) ComboBox_mode_input_can->Items->Add(item);
-    ComboBox_mode_input_can->ItemIndex = Vc2Bit(ImageU16(Levels()), kSourceBit) ? 1 : 0;
+    ComboBox_mode_input_can->ItemIndex = PageBit(ImageU16(Levels()), kSourceBit) ? 1 : 0;
   }
   const uint16_t levels = ImageU16(Levels());
   const wchar_t* const inputs[kEntries] = {L" I.0", L" I.1", L" I.5", L" I.6", L" I.7"};
   for (unsigned e = 0; e < kEntries; ++e) {
     if (kLevelBit[e] < 0) continue;
-    Vc2FillLevelCombo(ComboBox_input_polarity[e], Vc2Bit(levels, static_cast<unsigned>(kLevelBit[e])));
+    Vc2FillLevelCombo(ComboBox_input_polarity[e], PageBit(levels, static_cast<unsigned>(kLevelBit[e])));
     Panel_input_polarity_str[e]->Hint = Vc2LevelHint(img0 + Levels(), inputs[e], v);
   }
   const uint8_t s = Image()[Settings()];
   const LangText4& name = DictNames(Config.settings);
   Vc2CtrlCaption(img0 + Settings(), name, Tx(kVc2TxtLimitCW), CheckBox_fine_corsa_CW_enable, v);
-  Vc2FillLevelCombo(ComboBox_fine_corsa_CW_volt, Vc2Bit(s, kCwLevel));
+  Vc2FillLevelCombo(ComboBox_fine_corsa_CW_volt, PageBit(s, kCwLevel));
   Panel_fine_corsa_CW_volt->Hint = Vc2LevelHint(img0 + Settings(), L" I.2", v);
   Vc2CtrlCaption(img0 + Settings(), name, Tx(kVc2TxtLimitCCW), CheckBox_fine_corsa_CCW_enable, v);
-  Vc2FillLevelCombo(ComboBox_fine_corsa_CCW_volt, Vc2Bit(s, kCcwLevel));
+  Vc2FillLevelCombo(ComboBox_fine_corsa_CCW_volt, PageBit(s, kCcwLevel));
   Panel_fine_corsa_CCW_volt->Hint = Vc2LevelHint(img0 + Settings(), L" I.3", v);
   Vc2CtrlCaption(img0 + Settings(), name, Tx(kTxtHomeSwitch), Panel_input_4, v);
-  Vc2FillLevelCombo(ComboBox_fine_corsa_home_volt, Vc2Bit(s, kHomeLevel));
+  Vc2FillLevelCombo(ComboBox_fine_corsa_home_volt, PageBit(s, kHomeLevel));
   Panel_fine_corsa_home_volt->Hint = Vc2LevelHint(img0 + Settings(), L" I.4", v);
   Vc2CtrlCaption(img0 + Settings(), name, Tx(kTxtMeasureEnable), CheckBox_in5_pos_mis_enable, v);
-  Vc2FillLevelCombo(ComboBox_in5_pos_mis_volt, Vc2Bit(s, kI5Level));
+  Vc2FillLevelCombo(ComboBox_in5_pos_mis_volt, PageBit(s, kI5Level));
   Panel_input_polarity_str[2]->Hint = Vc2LevelHint(img0 + Settings(), L" I.5", v);
   GroupBox_settings_misura_pos->Caption = Tx(kTxtMeasureSettings);
   GroupBox_dati_misura_pos->Caption = Tx(kTxtMeasureData);
@@ -268,7 +268,7 @@ void TVC2ProbeInputFrame::TextsPage() {
   Vc2CtrlLabel(LiveBytes(kFinalPosition), DictNames(kFinalPosition), Panel_pos_cmp_mis2_str, v);
   Vc2CtrlLabel(LiveBytes(kDeltaPosition), DictNames(kDeltaPosition), Panel_pos_delta_mis_str, v);
   Vc2CtrlCaption(img0 + Settings(), name, Tx(kVc2TxtMeasuringMode), Panel_inx_pos_mis_mode, v);
-  FillCombo2(ComboBox_in5_pos_mis_mode, kVc2TxtContinuous, kVc2TxtOneShot, Vc2Bit(s, kMeasureMode) ? 1 : 0);
+  FillCombo2(ComboBox_in5_pos_mis_mode, kVc2TxtContinuous, kVc2TxtOneShot, PageBit(s, kMeasureMode) ? 1 : 0);
   const DictLiveField adcs[3] = {kADC116bits, kADC212bits, kADC312bits};
   for (int j = 0; j < 3; ++j)
     Vc2CtrlCaption(LiveBytes(adcs[j]), DictNames(adcs[j]), kVc2AdcNames[j], Panel_adc_str[j], v);
@@ -279,25 +279,25 @@ void TVC2ProbeInputFrame::TextsPage() {
 
 void TVC2ProbeInputFrame::LoadSettings() {
   const uint16_t levels = ImageU16(Levels());
-  if (ComboBox_mode_input_can->Items->GetCount() > 0) ComboBox_mode_input_can->ItemIndex = Vc2Bit(levels, kSourceBit) ? 1 : 0;
+  if (ComboBox_mode_input_can->Items->GetCount() > 0) ComboBox_mode_input_can->ItemIndex = PageBit(levels, kSourceBit) ? 1 : 0;
   for (unsigned e = 0; e < kEntries; ++e) {
     if (InputSetCombos[e]->Items->GetCount() > 0)
       InputSetCombos[e]->ItemIndex = *InputFieldPtrs[e] < Config.codes ? *InputFieldPtrs[e] : -1;
     if (kLevelBit[e] >= 0)
-      ComboBox_input_polarity[e]->ItemIndex = Vc2Bit(levels, static_cast<unsigned>(kLevelBit[e])) ? 1 : 0;
+      ComboBox_input_polarity[e]->ItemIndex = PageBit(levels, static_cast<unsigned>(kLevelBit[e])) ? 1 : 0;
   }
   ShowLevelFlags();
-  ComboBox_set_bsk_out2_analog2->ItemIndex = Vc2Bit(ImageU16(kSettingFlags2.offset), kVc2Out2Bit) ? 1 : 0;
-  Panel_var_flg_set_bsk_out2_analog2->Caption = Vc2HexWord(ImageU16(kSettingFlags2.offset));
+  ComboBox_set_bsk_out2_analog2->ItemIndex = PageBit(ImageU16(kSettingFlags2.offset), kVc2Out2Bit) ? 1 : 0;
+  Panel_var_flg_set_bsk_out2_analog2->Caption = PageHexWord(ImageU16(kSettingFlags2.offset));
   const uint8_t s = Image()[Settings()];
-  ShowOnOffState(CheckBox_fine_corsa_CW_enable, Panel_fine_corsa_CW_enable_on_off, Vc2Bit(s, kCwEnable));
-  ShowOnOffState(CheckBox_fine_corsa_CCW_enable, Panel_fine_corsa_CCW_enable_on_off, Vc2Bit(s, kCcwEnable));
-  ShowOnOffState(CheckBox_in5_pos_mis_enable, Panel_in5_pos_mis_enable_on_off, Vc2Bit(s, kMeasureEnable));
-  ComboBox_fine_corsa_CW_volt->ItemIndex = Vc2Bit(s, kCwLevel) ? 1 : 0;
-  ComboBox_fine_corsa_CCW_volt->ItemIndex = Vc2Bit(s, kCcwLevel) ? 1 : 0;
-  ComboBox_fine_corsa_home_volt->ItemIndex = Vc2Bit(s, kHomeLevel) ? 1 : 0;
-  ComboBox_in5_pos_mis_volt->ItemIndex = Vc2Bit(s, kI5Level) ? 1 : 0;
-  ComboBox_in5_pos_mis_mode->ItemIndex = Vc2Bit(s, kMeasureMode) ? 1 : 0;
+  ShowOnOffState(CheckBox_fine_corsa_CW_enable, Panel_fine_corsa_CW_enable_on_off, PageBit(s, kCwEnable));
+  ShowOnOffState(CheckBox_fine_corsa_CCW_enable, Panel_fine_corsa_CCW_enable_on_off, PageBit(s, kCcwEnable));
+  ShowOnOffState(CheckBox_in5_pos_mis_enable, Panel_in5_pos_mis_enable_on_off, PageBit(s, kMeasureEnable));
+  ComboBox_fine_corsa_CW_volt->ItemIndex = PageBit(s, kCwLevel) ? 1 : 0;
+  ComboBox_fine_corsa_CCW_volt->ItemIndex = PageBit(s, kCcwLevel) ? 1 : 0;
+  ComboBox_fine_corsa_home_volt->ItemIndex = PageBit(s, kHomeLevel) ? 1 : 0;
+  ComboBox_in5_pos_mis_volt->ItemIndex = PageBit(s, kI5Level) ? 1 : 0;
+  ComboBox_in5_pos_mis_mode->ItemIndex = PageBit(s, kMeasureMode) ? 1 : 0;
   ShowInputFlags();
 }
 
@@ -331,7 +331,7 @@ void TVC2ProbeInputFrame::StatePage(uint16_t rights) {
 
 void TVC2ProbeInputFrame::ComboBox_mode_input_canChange(TObject*) {
   if (!Ready() || ComboBox_mode_input_can->ItemIndex < 0) return;
-  SetImageU16(Levels(), Vc2WithBit(ImageU16(Levels()), kSourceBit, (ComboBox_mode_input_can->ItemIndex & 1) != 0));
+  SetImageU16(Levels(), PageWithBit(ImageU16(Levels()), kSourceBit, (ComboBox_mode_input_can->ItemIndex & 1) != 0));
   ShowLevelFlags();
   SendIfLive(Levels());
 }
@@ -363,7 +363,7 @@ void TVC2ProbeInputFrame::ComboBox_input_polarityChange(unsigned e) {
   const int index = ComboBox_input_polarity[e]->ItemIndex;
   if (index < 0) return;
   const bool level = (index & 1) != 0;
-  SetImageU16(Levels(), Vc2WithBit(ImageU16(Levels()), static_cast<unsigned>(kLevelBit[e]), level));
+  SetImageU16(Levels(), PageWithBit(ImageU16(Levels()), static_cast<unsigned>(kLevelBit[e]), level));
   if (*InputFieldPtrs[e] == kFieldbusIo) Vc2SetFieldbusIoSelectLevel(ViewIndex, kInputOf[e], level);
   ShowLevelFlags();
   SendIfLive(Levels());
@@ -423,7 +423,7 @@ void TVC2ProbeInputFrame::ComboBox_in5_pos_mis_modeChange(TObject*) {
 
 void TVC2ProbeInputFrame::ComboBox_set_bsk_out2_analog2Change(TObject*) { Out2Chosen(*this); }
 
-void TVC2ProbeInputFrame::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2ProbeInputFrame::PageRefresh(const PageRefreshGate& gate) {
   // The input word is the first item of both lists.
   if (!Config.wideInputWord) InputWord.Refresh(*this, gate, InputWordByList());
   if (!gate.params || ViewIndex != 0) return;
@@ -441,17 +441,17 @@ void TVC2ProbeInputFrame::PageRefresh(const Vc2RefreshGate& gate) {
   const bool haveLevels = ReadBackU16(Levels(), levelsRb);
   auto levelBit = [&](unsigned bit, TComboBox* combo) {
     const uint16_t mine = ImageU16(Levels());
-    if (!haveLevels || Vc2Bit(levelsRb, bit) == Vc2Bit(mine, bit)) return;
-    SetImageU16(Levels(), Vc2WithBit(mine, bit, Vc2Bit(levelsRb, bit)));
-    combo->ItemIndex = Vc2Bit(levelsRb, bit) ? 1 : 0;
+    if (!haveLevels || PageBit(levelsRb, bit) == PageBit(mine, bit)) return;
+    SetImageU16(Levels(), PageWithBit(mine, bit, PageBit(levelsRb, bit)));
+    combo->ItemIndex = PageBit(levelsRb, bit) ? 1 : 0;
     ShowLevelFlags();
   };
   auto level = [&](unsigned e) { levelBit(static_cast<unsigned>(kLevelBit[e]), ComboBox_input_polarity[e]); };
   const auto* settingsRb = static_cast<const uint8_t*>(ReadBack(img + Settings()));
   auto setting = [&](unsigned bit, auto show) {
-    if (!settingsRb || Vc2Bit(*settingsRb, bit) == Vc2Bit(img[Settings()], bit)) return;
-    SetSettingBit(bit, Vc2Bit(*settingsRb, bit));
-    show(Vc2Bit(*settingsRb, bit));
+    if (!settingsRb || PageBit(*settingsRb, bit) == PageBit(img[Settings()], bit)) return;
+    SetSettingBit(bit, PageBit(*settingsRb, bit));
+    show(PageBit(*settingsRb, bit));
     ShowInputFlags();
   };
   auto combo = [](TComboBox* c) { return [c](bool on) { c->ItemIndex = on ? 1 : 0; }; };
@@ -483,5 +483,5 @@ void TVC2ProbeInputFrame::ResolveLists() {
   Config.longList->Resolve();
 }
 
-Vc2WatchList* TVC2ProbeInputFrame::PolledList() { return LargeModel() ? Config.longList : Config.shortList; }
+PageWatchList* TVC2ProbeInputFrame::PolledList() { return LargeModel() ? Config.longList : Config.shortList; }
 

@@ -38,8 +38,8 @@ struct Vc2ProbeInputConfig {
   // The input word is the 32-bit 60FDh (eight digits) rather than the
   // status record's word.
   bool wideInputWord;
-  Vc2WatchList* shortList;  // drive models 0 and 1
-  Vc2WatchList* longList;   // drive models 2 and 3
+  PageWatchList* shortList;  // drive models 0 and 1
+  PageWatchList* longList;   // drive models 2 and 3
 };
 
 // The list a probe inputs page polls: the input word, the output-2 flags,
@@ -73,7 +73,7 @@ class Vc2ProbeInputLists {
   const Vc2ProbeInputConfig config;
 };
 
-class TVC2ProbeInputFrame : public TVC2PageFrame,
+class TVC2ProbeInputFrame : public TPageFrame,
                             public Vc2LimitSwitchRows,
                             public Vc2Out2Row,
                             public Vc2InputLiveRows {
@@ -137,9 +137,9 @@ class TVC2ProbeInputFrame : public TVC2PageFrame,
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   void ResolveLists() override;
-  Vc2WatchList* PolledList() override;
+  PageWatchList* PolledList() override;
 
  private:
   uint32_t Levels() const { return Config.levels.offset; }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "core/DictFields.h"
-#include "pages/PagePattern.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void Sent(const void* field) {
 
 }  // namespace
 
-Vc2SelectionWordEditor::Vc2SelectionWordEditor(TVC2PageFrame* frame, TWinControl* host, int width) : frame_(frame) {
+Vc2SelectionWordEditor::Vc2SelectionWordEditor(TPageFrame* frame, TWinControl* host, int width) : frame_(frame) {
   value_ = frame_->ImageU16(kWord) & 0x3FFu;
   // No dictionary row holds the copy: the page's own editor.
   editor_ = std::make_unique<MemoUpDwx<uint16_t>>(host, &value_, frame_->ViewIndex, 64.0, 0.0, 0, width, 0, &Sent,

@@ -11,11 +11,11 @@
 
 #include "core/forms/MemoUpDwx.h"
 
-class TVC2PageFrame;
+class TPageFrame;
 
 class Vc2SelectionWordEditor {
  public:
-  Vc2SelectionWordEditor(TVC2PageFrame* frame, TWinControl* host, int width);
+  Vc2SelectionWordEditor(TPageFrame* frame, TWinControl* host, int width);
   ~Vc2SelectionWordEditor();
   Vc2SelectionWordEditor(const Vc2SelectionWordEditor&) = delete;
   Vc2SelectionWordEditor& operator=(const Vc2SelectionWordEditor&) = delete;
@@ -41,7 +41,7 @@ class Vc2SelectionWordEditor {
   }
 
  private:
-  TVC2PageFrame* frame_;
+  TPageFrame* frame_;
   uint16_t value_ = 0;
   std::unique_ptr<MemoUpDwx<uint16_t>> editor_;
 };

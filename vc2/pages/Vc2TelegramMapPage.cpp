@@ -67,7 +67,7 @@ void FitMapIdColumn(TStringGrid* g) {
 }
 
 TVc2TelegramMapFrame::TVc2TelegramMapFrame(TComponent* owner, uint8_t view, int height, const PageLine& line)
-    : TVC2PageFrame(owner, view, 720, height, line) {
+    : TPageFrame(owner, view, 720, height, line) {
   GroupBox_Map = NewTitleGroup(Panel_frm, 16);
   Panel_tools = NewBlankPanel(this, GroupBox_Map, alTop, 0, 36);
   GroupBox_MapSet = new TGroupBox(this);

@@ -24,7 +24,7 @@ void FitMapIdColumn(TStringGrid* g);
 UnicodeString MapListTitle(const PageLine& line, const MapDictionary& dict, const DictLiveField& f,
                            const LangText4& name);
 
-class TVc2TelegramMapFrame : public TVC2PageFrame {
+class TVc2TelegramMapFrame : public TPageFrame {
  public:
   TVc2TelegramMapFrame(TComponent* owner, uint8_t view, int height, const PageLine& line = kVc2PageLine);
   TGroupBox* GroupBox_Map;  // the page's title group

@@ -80,7 +80,7 @@ const BitNameRecord kVc2TouchProbeStatusBits[16] = {
 };
 
 TVC2TouchProbeFrame::TVC2TouchProbeFrame(TComponent* owner, uint8_t view, const DictImageField& word)
-    : TVC2PageFrame(owner, view, kWidth + 24, 760), Word(word) {
+    : TPageFrame(owner, view, kWidth + 24, 760, kVc2PageLine), Word(word) {
   GroupBox_touch_probe = NewTitleGroup(Panel_frm, 16);
   Panel_touch_probe_function_str = Vc2InputRowPanel(this, GroupBox_touch_probe, 8, 24, kWidth, kRowHeight);
   Panel_touch_probe_function_dat = NewFlagPanel(Panel_touch_probe_function_str, 60);
@@ -162,7 +162,7 @@ void TVC2TouchProbeFrame::DrawStatus(uint16_t value, bool live) {
 }
 
 void TVC2TouchProbeFrame::ShowWord() {
-  Panel_touch_probe_function_dat->Caption = Vc2HexWord(ImageU16(Word.offset));
+  Panel_touch_probe_function_dat->Caption = PageHexWord(ImageU16(Word.offset));
   ShowTriggerModes();
 }
 
@@ -170,7 +170,7 @@ void TVC2TouchProbeFrame::ShowTriggerModes() {
   const uint16_t w = ImageU16(Word.offset);
   for (unsigned p = 0; p < 2; ++p)
     Probes[p].TriggerModeDat->Caption =
-        Tx(Vc2Bit(w, 8 * p + kTouchProbeTriggerModeBit) ? kTxtContinuous : kTxtFirstEvent);
+        Tx(PageBit(w, 8 * p + kTouchProbeTriggerModeBit) ? kTxtContinuous : kTxtFirstEvent);
 }
 
 void TVC2TouchProbeFrame::ReloadControls() {
@@ -198,25 +198,25 @@ void TVC2TouchProbeFrame::TextsPage() {
 
 bool TVC2TouchProbeFrame::LeftOut(uint16_t item) const {
   // Under a bus that gives the probe values no address they are never read.
-  const Vc2PageUnit* unit = Unit();
+  const PageUnit* unit = Unit();
   return unit && !unit->Lists().empty() && unit->Lists()[0]->LeftOut(item);
 }
 
 void TVC2TouchProbeFrame::ShowLeftOut() {
   if (LeftOut(kStatusItem)) {
     if (StatusTableLive || StatusTableValue != 0) DrawStatus(0, false);
-    Vc2ShowNoKey(Panel_touch_probe_status_dat);
+    PageShowNoKey(Panel_touch_probe_status_dat);
   }
   for (int k = 0; k < 4; ++k)
-    if (LeftOut(static_cast<uint16_t>(kStatusItem + 1 + k))) Vc2ShowNoKey(Panel_touch_probe_pos_dat[k]);
+    if (LeftOut(static_cast<uint16_t>(kStatusItem + 1 + k))) PageShowNoKey(Panel_touch_probe_pos_dat[k]);
 }
 
 void TVC2TouchProbeFrame::LoadPage() {
   ShowWord();
   if (ViewIndex != 0) {
     DrawStatus(0, false);
-    Panel_touch_probe_status_dat->Caption = kVc2NoValue;
-    for (TPanel* p : Panel_touch_probe_pos_dat) p->Caption = kVc2NoValue;
+    Panel_touch_probe_status_dat->Caption = kPageNoValue;
+    for (TPanel* p : Panel_touch_probe_pos_dat) p->Caption = kPageNoValue;
     return;
   }
   for (int k = 0; k < 4; ++k) {
@@ -227,12 +227,12 @@ void TVC2TouchProbeFrame::LoadPage() {
   // Before the drive's first reply the shown status is not the drive's.
   const bool replied = LinkFlagTest(0, LF0_LINK_UP);
   DrawStatus(replied ? ShownStatus() : 0, replied);
-  Panel_touch_probe_status_dat->Caption = Vc2HexWord(ShownStatus());
+  Panel_touch_probe_status_dat->Caption = PageHexWord(ShownStatus());
   StatusLive = 1;
   ShowLeftOut();
 }
 
-void TVC2TouchProbeFrame::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2TouchProbeFrame::PageRefresh(const PageRefreshGate& gate) {
   if (ViewIndex != 0) return;
   if (!gate.linkNormal) {
     if (StatusLive == 0) return;
@@ -241,9 +241,9 @@ void TVC2TouchProbeFrame::PageRefresh(const Vc2RefreshGate& gate) {
     std::memset(LiveBytes(kTouchProbeStatus), 0, sizeof(uint16_t));
     DrawStatus(0, false);
     if (LeftOut(kStatusItem))
-      Vc2ShowNoKey(Panel_touch_probe_status_dat);
+      PageShowNoKey(Panel_touch_probe_status_dat);
     else
-      Panel_touch_probe_status_dat->Caption = Vc2HexWord(0);
+      Panel_touch_probe_status_dat->Caption = PageHexWord(0);
     return;
   }
   StatusLive = 1;
@@ -263,12 +263,12 @@ void TVC2TouchProbeFrame::PageRefresh(const Vc2RefreshGate& gate) {
     if (s != ShownStatus() || !StatusTableLive) {
       std::memcpy(LiveBytes(kTouchProbeStatus), &s, sizeof s);
       DrawStatus(s, true);
-      Panel_touch_probe_status_dat->Caption = Vc2HexWord(s);
+      Panel_touch_probe_status_dat->Caption = PageHexWord(s);
     }
   }
   for (int k = 0; k < 4; ++k)
     if (LeftOut(static_cast<uint16_t>(kStatusItem + 1 + k))) {
-      Vc2ShowNoKey(Panel_touch_probe_pos_dat[k]);
+      PageShowNoKey(Panel_touch_probe_pos_dat[k]);
     } else if (const void* pos = ReadBack(LiveBytes(kPositions[k])))
       SyncShowSigned(LiveBytes(kPositions[k]), pos, Panel_touch_probe_pos_dat[k], 4);
 }

@@ -28,7 +28,7 @@ enum : unsigned {
   kTouchProbeNegEdgeBit = 5,
 };
 
-class TVC2TouchProbeFrame : public TVC2PageFrame {
+class TVC2TouchProbeFrame : public TPageFrame {
  public:
   TVC2TouchProbeFrame(TComponent* owner, uint8_t view, const DictImageField& word);
   const DictImageField Word;  // the control word
@@ -69,7 +69,7 @@ class TVC2TouchProbeFrame : public TVC2PageFrame {
   void CreateEditors() override;
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
  private:
   // True when the bus in force gives list item `item` no address.
@@ -85,7 +85,7 @@ class TVC2TouchProbeFrame : public TVC2PageFrame {
 // the four positions.
 #define VC2_TOUCH_PROBE_WATCH_LIST(word)                                                                     \
   Vc2WatchList {                                                                                             \
-    Vc2Img(word), Vc2Live(Vc2Fields::kTouchProbeStatus), Vc2Live(Vc2Fields::kTouchProbePos1Pos),             \
-        Vc2Live(Vc2Fields::kTouchProbePos1Neg), Vc2Live(Vc2Fields::kTouchProbePos2Pos),                      \
-        Vc2Live(Vc2Fields::kTouchProbePos2Neg)                                                               \
+    PageImg(word), PageLive(Vc2Fields::kTouchProbeStatus), PageLive(Vc2Fields::kTouchProbePos1Pos),             \
+        PageLive(Vc2Fields::kTouchProbePos1Neg), PageLive(Vc2Fields::kTouchProbePos2Pos),                      \
+        PageLive(Vc2Fields::kTouchProbePos2Neg)                                                               \
   }

@@ -4,8 +4,8 @@
 
 namespace {
 
-Vc2WatchList g_watch{Vc2Img(Vc2Fields::kTimeFilterIq), Vc2Img(Vc2Fields::kDriveFlag1)};
-Vc2PageUnit g_unit{"Vc2frm_FPB_iq", Vc2MakeFrame<TVC2Frame_FPB_iq>, {&g_watch}};
+Vc2WatchList g_watch{PageImg(Vc2Fields::kTimeFilterIq), PageImg(Vc2Fields::kDriveFlag1)};
+PageUnit g_unit{"Vc2frm_FPB_iq", MakePageFrame<TVC2Frame_FPB_iq>, {&g_watch}};
 
 const IqFilterLine kIq = {
     .height = 321,
@@ -22,4 +22,4 @@ void TVC2Frame_FPB_iq::CreateEditors() {
   MemoTime = AddEditor<uint16_t>(FlowPanel_time_FPB_iq, Vc2Fields::kTimeFilterIq, 0);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_FPB_iq, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_FPB_iq, g_unit)

@@ -14,8 +14,8 @@ class TVC2Frame_FPB_iq : public TIqFilterFrame {
 };
 
 namespace Vc2frm_FPB_iq {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_FPB_iq* VC2Frame_FPB_iq(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_FPB_iq>(Vc2frm_FPB_iq::Unit(), view);
+  return PageInstance<TVC2Frame_FPB_iq>(Vc2frm_FPB_iq::Unit(), view);
 }

@@ -34,11 +34,11 @@ const LangText4 kTypes[4] = {
 // Live values offline.
 const wchar_t* const kNoLive = L"---";
 
-Vc2WatchList g_watch{Vc2Img(kType[0]),   Vc2Img(kType[1]),     Vc2Img(Vc2Fields::kTemperatureAlarmThreshold),
-                     Vc2Img(Vc2Fields::kTemperatureAlarmResistance),
-                     Vc2Live(kTemp[0]),  Vc2Live(kResist[0]),  Vc2Live(kTemp[1]),
-                     Vc2Live(kResist[1])};
-Vc2PageUnit g_unit{"Vc2frm_MotTemp", Vc2MakeFrame<TVC2Frame_MotTemp>, {&g_watch}};
+Vc2WatchList g_watch{PageImg(kType[0]),   PageImg(kType[1]),     PageImg(Vc2Fields::kTemperatureAlarmThreshold),
+                     PageImg(Vc2Fields::kTemperatureAlarmResistance),
+                     PageLive(kTemp[0]),  PageLive(kResist[0]),  PageLive(kTemp[1]),
+                     PageLive(kResist[1])};
+PageUnit g_unit{"Vc2frm_MotTemp", MakePageFrame<TVC2Frame_MotTemp>, {&g_watch}};
 
 UnicodeString Tenths(int16_t v) { return memo::FormatFloat(L"0.0", v / 10.0, memo::DecimalSeparator()); }
 
@@ -55,7 +55,7 @@ TPanel* Row(TComponent* owner, TWinControl* parent, bool value) {
 }  // namespace
 
 TVC2Frame_MotTemp::TVC2Frame_MotTemp(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, kFrameWidth, kFrameHeight) {
+    : TPageFrame(owner, view, kFrameWidth, kFrameHeight, kVc2PageLine) {
   for (int fb = 0; fb < 2; ++fb) {
     TGroupBox* g = NewTitleGroup(Panel_frm, 15, fb == 0 ? alTop : alClient, kFrameHeight / 2);
     GroupBox_MotTemp[fb] = g;
@@ -89,13 +89,13 @@ void TVC2Frame_MotTemp::CreateEditors() {
 
 bool TVC2Frame_MotTemp::MotorSensorOnFb2ForCaption() const {
   const uint16_t type = ImageU16(Vc2Fields::kFeedbackType.offset);
-  const bool flag = Vc2Bit(ImageU16(Vc2Fields::kMotorFlag1.offset), kBitSensorOnFb2);
+  const bool flag = PageBit(ImageU16(Vc2Fields::kMotorFlag1.offset), kBitSensorOnFb2);
   return type == 5 || (type >= 8 && type <= 11) || (type == 4 && flag);
 }
 
 bool TVC2Frame_MotTemp::MotorSensorOnFb2() const {
   const uint16_t type = ImageU16(Vc2Fields::kFeedbackType.offset);
-  const bool flag = Vc2Bit(ImageU16(Vc2Fields::kMotorFlag1.offset), kBitSensorOnFb2);
+  const bool flag = PageBit(ImageU16(Vc2Fields::kMotorFlag1.offset), kBitSensorOnFb2);
   return type == 5 || (type == 4 && flag);
 }
 
@@ -189,7 +189,7 @@ void TVC2Frame_MotTemp::StatePage(uint16_t rights) {
     ApplyEditRightsPair(Field<uint16_t>(kType[fb]), ComboBox_type_sensor_temp[fb], Panel_type_sensor_temp[fb], rights);
 }
 
-void TVC2Frame_MotTemp::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_MotTemp::PageRefresh(const PageRefreshGate& gate) {
   if (gate.params) {
     for (int fb = 0; fb < 2; ++fb) {
       uint16_t fresh;
@@ -247,4 +247,4 @@ void TVC2Frame_MotTemp::ComboBox_type_sensor_tempChange(int fb) {
   SendIfLive(kType[fb].offset);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_MotTemp, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_MotTemp, g_unit)

@@ -7,7 +7,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_MotTemp : public TVC2PageFrame {
+class TVC2Frame_MotTemp : public TPageFrame {
  public:
   TVC2Frame_MotTemp(TComponent* owner, uint8_t view);
 
@@ -36,7 +36,7 @@ class TVC2Frame_MotTemp : public TVC2PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
  private:
   int16_t shownTemp_[2] = {0, 0};
@@ -45,8 +45,8 @@ class TVC2Frame_MotTemp : public TVC2PageFrame {
 };
 
 namespace Vc2frm_MotTemp {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_MotTemp* VC2Frame_MotTemp(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_MotTemp>(Vc2frm_MotTemp::Unit(), view);
+  return PageInstance<TVC2Frame_MotTemp>(Vc2frm_MotTemp::Unit(), view);
 }

@@ -8,8 +8,8 @@ namespace {
 const LangText4 kTitle = {{L"Observer posizione", L"Position observer", L"Observateur de position", L"位置观测器"}};
 const LangText4 kEnable = {{L"Abilita", L"Enable", L"Activer", L"始能"}};
 
-Vc2WatchList g_watch{Vc2Img(Vc2Fields::kGain), Vc2Img(Vc2Fields::kBandwidth), Vc2Img(Vc2Fields::kDriveFlag2)};
-Vc2PageUnit g_unit{"Vc2frm_ObserverPos", Vc2MakeFrame<TVC2Frame_ObserverPos>, {&g_watch}};
+Vc2WatchList g_watch{PageImg(Vc2Fields::kGain), PageImg(Vc2Fields::kBandwidth), PageImg(Vc2Fields::kDriveFlag2)};
+PageUnit g_unit{"Vc2frm_ObserverPos", MakePageFrame<TVC2Frame_ObserverPos>, {&g_watch}};
 
 constexpr unsigned kBit = 0;
 const uint32_t kFlags = Vc2Fields::kDriveFlag2.offset;
@@ -17,7 +17,7 @@ const uint32_t kFlags = Vc2Fields::kDriveFlag2.offset;
 }  // namespace
 
 TVC2Frame_ObserverPos::TVC2Frame_ObserverPos(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 400, 321) {
+    : TPageFrame(owner, view, 400, 321, kVc2PageLine) {
   GroupBox_ObserverPos = NewTitleGroup(Panel_frm, 16);
   Panelx1 = new TPanel(this);
   Panelx1->Parent = GroupBox_ObserverPos;
@@ -55,8 +55,8 @@ void TVC2Frame_ObserverPos::CreateEditors() {
 
 void TVC2Frame_ObserverPos::LoadPage() {
   const uint16_t flags = ImageU16(kFlags);
-  ShowOnOffState(CheckBox_enable_ObserverPos, Panel_ObserverPos_off, Vc2Bit(flags, kBit));
-  Panel_par_cm_var_flg_dat->Caption = Vc2HexWord(flags);
+  ShowOnOffState(CheckBox_enable_ObserverPos, Panel_ObserverPos_off, PageBit(flags, kBit));
+  Panel_par_cm_var_flg_dat->Caption = PageHexWord(flags);
 }
 
 void TVC2Frame_ObserverPos::TextsPage() {
@@ -70,15 +70,15 @@ void TVC2Frame_ObserverPos::StatePage(uint16_t rights) {
 
 void TVC2Frame_ObserverPos::CheckBox_enable_ObserverPosClick(TObject*) {
   FlagCheckClicked(*this, kFlags, CheckBox_enable_ObserverPos, Panel_ObserverPos_off, kBit,
-                   [this] { Panel_par_cm_var_flg_dat->Caption = Vc2HexWord(ImageU16(kFlags)); });
+                   [this] { Panel_par_cm_var_flg_dat->Caption = PageHexWord(ImageU16(kFlags)); });
 }
 
-void TVC2Frame_ObserverPos::PageRefresh(const Vc2RefreshGate& gate) {
-  TVC2PageFrame::PageRefresh(gate);
+void TVC2Frame_ObserverPos::PageRefresh(const PageRefreshGate& gate) {
+  TPageFrame::PageRefresh(gate);
   if (!gate.params) return;
   // Only the enable bit is taken; the check box runs no handler here.
   if (FlagCheckTakeBit(*this, kFlags, CheckBox_enable_ObserverPos, Panel_ObserverPos_off, kBit))
-    Panel_par_cm_var_flg_dat->Caption = Vc2HexWord(ImageU16(kFlags));
+    Panel_par_cm_var_flg_dat->Caption = PageHexWord(ImageU16(kFlags));
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_ObserverPos, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_ObserverPos, g_unit)

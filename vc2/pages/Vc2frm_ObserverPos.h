@@ -8,7 +8,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_ObserverPos : public TVC2PageFrame {
+class TVC2Frame_ObserverPos : public TPageFrame {
  public:
   TVC2Frame_ObserverPos(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_ObserverPos;
@@ -25,12 +25,12 @@ class TVC2Frame_ObserverPos : public TVC2PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 };
 
 namespace Vc2frm_ObserverPos {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_ObserverPos* VC2Frame_ObserverPos(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_ObserverPos>(Vc2frm_ObserverPos::Unit(), view);
+  return PageInstance<TVC2Frame_ObserverPos>(Vc2frm_ObserverPos::Unit(), view);
 }

@@ -19,8 +19,8 @@ const LangText4 kSetting = {{L"Impostazioni", L"Setting", L"Réglages", L"设置
 const LangText4 kAnalogReverse = {{L"Inversione ingresso analogico 1", L"Analog input 1 inversion",
                                    L"Inversion entrée analogique 1", L"模拟输入 1 反向"}};
 
-Vc2WatchList g_watch{Vc2Live(Vc2Fields::kTPS1Firmware)};
-Vc2PageUnit g_unit{"Vc2frm_Setting_psw", Vc2MakeFrame<TVC2Frame_Setting_psw>, {&g_watch}};
+Vc2WatchList g_watch{PageLive(Vc2Fields::kTPS1Firmware)};
+PageUnit g_unit{"Vc2frm_Setting_psw", MakePageFrame<TVC2Frame_Setting_psw>, {&g_watch}};
 
 // A caption line; a value line differs only by its bold blue text (no cell).
 TPanel* Line(TComponent* owner, TWinControl* parent, int top, bool value) {
@@ -41,7 +41,7 @@ UnicodeString Vc2Tps1VersionText(uint32_t version) {
 }
 
 TVC2Frame_Setting_psw::TVC2Frame_Setting_psw(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, kFrameWidth, 200) {
+    : TPageFrame(owner, view, kFrameWidth, 200, kVc2PageLine) {
   GroupBox_Setting = NewTitleGroup(Panel_frm, 16, alTop, 60);
   Panel_Analog1Reverse = Line(this, GroupBox_Setting, 24, false);
   CheckBox_Analog1Reverse = new TCheckBox(this);
@@ -66,20 +66,20 @@ TVC2Frame_Setting_psw::TVC2Frame_Setting_psw(TComponent* owner, uint8_t view)
 
 void TVC2Frame_Setting_psw::LoadPage() {
   const uint16_t options = ImageU16(Vc2Fields::kSizeOptions.offset);
-  ShowOnOffState(CheckBox_Analog1Reverse, Panel_Analog1Reverse_on_off, Vc2Bit(options, kBitAnalog1Reverse));
+  ShowOnOffState(CheckBox_Analog1Reverse, Panel_Analog1Reverse_on_off, PageBit(options, kBitAnalog1Reverse));
   const unsigned model = Vc2DriveModel();
   Panel_Analog1Reverse->Visible = model == 0 || model == 1;
   if (Vc2FirmwareFeatureAvailable(ViewIndex)) {
     Panel_Conform->Visible = true;
     Panel_Conform->Top = 24;
     Panel_software_drive->Top = Panel_Conform->GetTop() + Panel_Conform->GetHeight();
-    ComboBox_prfnet_conform->ItemIndex = Vc2Bit(ImageU16(Vc2Fields::kFieldbusFlags.offset), kBitConform) ? 1 : 0;
+    ComboBox_prfnet_conform->ItemIndex = PageBit(ImageU16(Vc2Fields::kFieldbusFlags.offset), kBitConform) ? 1 : 0;
   } else {
     Panel_Conform->Visible = false;
     Panel_software_drive->Top = 24;
   }
   if (ViewIndex != 0) {
-    Panel_TPS1FwStack_dat->Caption = kVc2NoValue;
+    Panel_TPS1FwStack_dat->Caption = kPageNoValue;
   } else {
     std::memcpy(&shownVersion_, _VC2.Live.Bytes + Vc2Fields::kTPS1Firmware.offset, 4);
     Panel_TPS1FwStack_dat->Caption = Vc2Tps1VersionText(shownVersion_);
@@ -92,7 +92,7 @@ void TVC2Frame_Setting_psw::TextsPage() {
   Panel_Conform->Caption = Tx(kTxtPnCompliance);
   Panel_software_drive->Caption = L"TPS1-Firmware";
   FillCombo2(ComboBox_prfnet_conform, kTxtPnNotConform, kTxtPnConform,
-             Vc2Bit(ImageU16(Vc2Fields::kFieldbusFlags.offset), kBitConform) ? 1 : 0);
+             PageBit(ImageU16(Vc2Fields::kFieldbusFlags.offset), kBitConform) ? 1 : 0);
   CheckBox_Analog1Reverse->Caption = Tx(kAnalogReverse);
 }
 
@@ -101,7 +101,7 @@ void TVC2Frame_Setting_psw::StatePage(uint16_t rights) {
   ApplyEditRightsEdit(Field<uint16_t>(Vc2Fields::kSizeOptions), CheckBox_Analog1Reverse, rights);
 }
 
-void TVC2Frame_Setting_psw::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_Setting_psw::PageRefresh(const PageRefreshGate& gate) {
   if (!gate.linkNormal) return;
   uint8_t* shown = _VC2.Live.Bytes + Vc2Fields::kTPS1Firmware.offset;
   const void* rb = ReadBack(shown);
@@ -114,13 +114,13 @@ void TVC2Frame_Setting_psw::PageRefresh(const Vc2RefreshGate& gate) {
   Panel_TPS1FwStack_dat->Caption = Vc2Tps1VersionText(v);
 }
 
-uint8_t TVC2Frame_Setting_psw::PollMode(Vc2WatchList& list) { return Vc2FirstItemBusKind(list); }
+uint8_t TVC2Frame_Setting_psw::PollMode(PageWatchList& list) { return PageFirstItemBusKind(list); }
 
 void TVC2Frame_Setting_psw::CheckBox_Analog1ReverseClick(TObject*) {
   if (!Ready() || !CheckBox_Analog1Reverse->GetEnabled()) return;
   const bool on = ReadOnOffState(CheckBox_Analog1Reverse, Panel_Analog1Reverse_on_off);
   SetImageU16(Vc2Fields::kSizeOptions.offset,
-              Vc2WithBit(ImageU16(Vc2Fields::kSizeOptions.offset), kBitAnalog1Reverse, on));
+              PageWithBit(ImageU16(Vc2Fields::kSizeOptions.offset), kBitAnalog1Reverse, on));
   SendIfLive(Vc2Fields::kSizeOptions.offset);
 }
 
@@ -129,8 +129,8 @@ void TVC2Frame_Setting_psw::ComboBox_prfnet_conformChange(TObject*) {
   const int item = ComboBox_prfnet_conform->ItemIndex;
   if (item < 0) return;
   SetImageU16(Vc2Fields::kFieldbusFlags.offset,
-              Vc2WithBit(ImageU16(Vc2Fields::kFieldbusFlags.offset), kBitConform, item == 1));
+              PageWithBit(ImageU16(Vc2Fields::kFieldbusFlags.offset), kBitConform, item == 1));
   SendIfLive(Vc2Fields::kFieldbusFlags.offset);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_Setting_psw, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_Setting_psw, g_unit)

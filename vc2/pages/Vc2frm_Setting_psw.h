@@ -6,7 +6,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_Setting_psw : public TVC2PageFrame {
+class TVC2Frame_Setting_psw : public TPageFrame {
  public:
   TVC2Frame_Setting_psw(TComponent* owner, uint8_t view);
 
@@ -26,8 +26,8 @@ class TVC2Frame_Setting_psw : public TVC2PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  uint8_t PollMode(Vc2WatchList& list) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  uint8_t PollMode(PageWatchList& list) override;
 
  private:
   uint32_t shownVersion_ = 0;
@@ -37,8 +37,8 @@ class TVC2Frame_Setting_psw : public TVC2PageFrame {
 UnicodeString Vc2Tps1VersionText(uint32_t version);
 
 namespace Vc2frm_Setting_psw {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_Setting_psw* VC2Frame_Setting_psw(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_Setting_psw>(Vc2frm_Setting_psw::Unit(), view);
+  return PageInstance<TVC2Frame_Setting_psw>(Vc2frm_Setting_psw::Unit(), view);
 }

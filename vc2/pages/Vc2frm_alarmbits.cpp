@@ -16,9 +16,9 @@ const LangText4 kHeadState = {{L"Stato", L"State", L"État", L"状态"}};
 const LangText4 kError = {{L"Errore", L"Error", L"Error", L"错误"}};
 const LangText4 kOk = {{L"Ok", L"Ok", L"Ok", L"好"}};
 
-Vc2WatchList g_watch{Vc2Live(Vc2Fields::kAlarmsBits)};
+Vc2WatchList g_watch{PageLive(Vc2Fields::kAlarmsBits)};
 
-Vc2PageUnit g_unit{"Vc2frm_AlarmBits", Vc2MakeFrame<TVC2Frame_AlarmBits>, {&g_watch}, {/*textsBeforeLoad=*/true}};
+PageUnit g_unit{"Vc2frm_AlarmBits", MakePageFrame<TVC2Frame_AlarmBits>, {&g_watch}, {/*textsBeforeLoad=*/true}};
 
 uint8_t LinkBit() { return LinkFlagTest(0, LF0_LINK_UP) ? 1 : 0; }
 
@@ -48,7 +48,7 @@ Vc2AlarmCell Vc2AlarmBitsCell(int col, int row, uint32_t word, bool live, const 
     if (bit >= 0 && bit < 32) c.Text = (names ? *names : DriveAlarmNames)[bit][UiLang()];
     return c;
   }
-  c.Text = kVc2NoValue;
+  c.Text = kPageNoValue;
   if (live && bit >= 0 && bit < 32) {
     const bool on = ((word >> bit) & 1u) != 0;
     c.Text = on ? Tx(kError) : Tx(kOk);
@@ -57,7 +57,7 @@ Vc2AlarmCell Vc2AlarmBitsCell(int col, int row, uint32_t word, bool live, const 
   return c;
 }
 
-TVC2Frame_AlarmBits::TVC2Frame_AlarmBits(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 407, 463) {
+TVC2Frame_AlarmBits::TVC2Frame_AlarmBits(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 407, 463, kVc2PageLine) {
   GroupBox_Alarm = NewTitleGroup(Panel_frm, 19);
   Panel_alarm_str = NewRowPanel(GroupBox_Alarm, 28);
   Panel_alarm_dat = new TPanel(this);
@@ -101,10 +101,10 @@ void TVC2Frame_AlarmBits::LoadPage() {
   LinkBitShown = LinkBit();
   if (ViewIndex == 0) {
     g_watch.SeedReadBack();
-    Panel_alarm_dat->Caption = Vc2HexDword(AlarmWord());
+    Panel_alarm_dat->Caption = PageHexDword(AlarmWord());
   } else {
     // The alarm word is not part of a data file.
-    Panel_alarm_dat->Caption = kVc2NoValue;
+    Panel_alarm_dat->Caption = kPageNoValue;
   }
   StringGrid_Alarm->Invalidate();
 }
@@ -115,12 +115,12 @@ void TVC2Frame_AlarmBits::TextsPage() {
   StringGrid_Alarm->Invalidate();
 }
 
-void TVC2Frame_AlarmBits::PageRefresh(const Vc2RefreshGate&) {
+void TVC2Frame_AlarmBits::PageRefresh(const PageRefreshGate&) {
   // Not bound to the parameter gate: the table follows the link as well.
   if (g_watch.LeftOut(0)) {
     // The bus in use has no address of the drive's for the word.
-    if (Panel_alarm_dat->Caption() != kVc2NoValue || !Vc2ShowsNoKey(Panel_alarm_dat)) {
-      Vc2ShowNoKey(Panel_alarm_dat);
+    if (Panel_alarm_dat->Caption() != kPageNoValue || !PageShowsNoKey(Panel_alarm_dat)) {
+      PageShowNoKey(Panel_alarm_dat);
       StringGrid_Alarm->Invalidate();
     }
     return;
@@ -132,17 +132,17 @@ void TVC2Frame_AlarmBits::PageRefresh(const Vc2RefreshGate&) {
   if (fresh == AlarmWord() && link == LinkBitShown) return;
   LinkBitShown = link;
   std::memcpy(_VC2.Live.Bytes + Vc2Fields::kAlarmsBits.offset, &fresh, 4);
-  Panel_alarm_dat->Caption = Vc2HexDword(fresh);
+  Panel_alarm_dat->Caption = PageHexDword(fresh);
   StringGrid_Alarm->Invalidate();
 }
 
-uint8_t TVC2Frame_AlarmBits::PollMode(Vc2WatchList& list) {
+uint8_t TVC2Frame_AlarmBits::PollMode(PageWatchList& list) {
   // The bus kind the dictionary found the alarm word under.
-  return Vc2FirstItemBusKind(list);
+  return PageFirstItemBusKind(list);
 }
 
 namespace Vc2frm_AlarmBits {
-Vc2WatchList& List() { return g_watch; }
+PageWatchList& List() { return g_watch; }
 }  // namespace Vc2frm_AlarmBits
 
-VC2_PAGE_CALLBACKS(Vc2frm_AlarmBits, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_AlarmBits, g_unit)

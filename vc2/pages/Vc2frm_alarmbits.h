@@ -21,7 +21,7 @@ using Vc2AlarmNameTable = wchar_t[32][4][kDriveAlarmNameWidth];
 // `names` (a page with names of its own) or DriveAlarmNames.
 Vc2AlarmCell Vc2AlarmBitsCell(int col, int row, uint32_t word, bool live, const Vc2AlarmNameTable* names = nullptr);
 
-class TVC2Frame_AlarmBits : public TVC2PageFrame {
+class TVC2Frame_AlarmBits : public TPageFrame {
  public:
   TVC2Frame_AlarmBits(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_Alarm;
@@ -37,14 +37,14 @@ class TVC2Frame_AlarmBits : public TVC2PageFrame {
 
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  uint8_t PollMode(Vc2WatchList& list) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  uint8_t PollMode(PageWatchList& list) override;
 };
 
 namespace Vc2frm_AlarmBits {
-Vc2PageUnit& Unit();
-Vc2WatchList& List();
+PageUnit& Unit();
+PageWatchList& List();
 }  // namespace Vc2frm_AlarmBits
 inline TVC2Frame_AlarmBits* VC2Frame_AlarmBits(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_AlarmBits>(Vc2frm_AlarmBits::Unit(), view);
+  return PageInstance<TVC2Frame_AlarmBits>(Vc2frm_AlarmBits::Unit(), view);
 }

@@ -28,7 +28,7 @@ const LangText4 kAddress = {{L"Indirizzo", L"Address", L"Adresse", L"地址"}};
 constexpr int kQueueWait = 4;
 constexpr uint16_t kServiceRights = 9;
 
-Vc2PageUnit g_unit{"Vc2frm_data_var", Vc2MakeFrame<TVC2Frame_data_var>, {}, {/*textsBeforeLoad=*/true}};
+PageUnit g_unit{"Vc2frm_data_var", MakePageFrame<TVC2Frame_data_var>, {}, {/*textsBeforeLoad=*/true}};
 
 // The whole block, read as one object with mode 0 (not the bus kind).
 Vc2ObjectRead g_block{Vc2Fields::kGenericData_1424, kVc2RawBytes};
@@ -89,7 +89,7 @@ uint32_t Vc2RawCellValue(const UnicodeString& text) {
   return v;
 }
 
-TVC2Frame_data_var::TVC2Frame_data_var(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 661, 263) {
+TVC2Frame_data_var::TVC2Frame_data_var(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 661, 263, kVc2PageLine) {
   GroupBox_dati_generici = NewTitleGroup(Panel_frm, 19);
   ControlBar_mem_alarm = new TControlBar(this);
   ControlBar_mem_alarm->Parent = GroupBox_dati_generici;
@@ -386,9 +386,9 @@ void TVC2Frame_data_var::BitBtn_SalvaClick(TObject*) {
   Vc2WaitSendQueue(kQueueWait);
 }
 
-void TVC2Frame_data_var::BuildCycle(Vc2RequestCycle& cycle) { cycle.Object(g_block, 0); }
+void TVC2Frame_data_var::BuildCycle(PageRequestCycle& cycle) { cycle.Object(g_block, 0); }
 
-void TVC2Frame_data_var::PageRefresh(const Vc2RefreshGate&) {
+void TVC2Frame_data_var::PageRefresh(const PageRefreshGate&) {
   // The page's own writes go out with "Salva" only, so the hold the pattern
   // keeps after editor writes does not apply here.
   if (!Vc2CurrentRefreshGate().params) return;
@@ -406,4 +406,4 @@ namespace Vc2frm_data_var {
 const WatchItem& Item() { return *g_block.Item(); }
 }  // namespace Vc2frm_data_var
 
-VC2_PAGE_CALLBACKS(Vc2frm_data_var, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_data_var, g_unit)

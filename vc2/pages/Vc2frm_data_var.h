@@ -21,7 +21,7 @@ std::vector<UnicodeString> Vc2RawByteGroups(const uint8_t* block, int row, uint8
 // convert.
 uint32_t Vc2RawCellValue(const UnicodeString& text);
 
-class TVC2Frame_data_var : public TVC2PageFrame {
+class TVC2Frame_data_var : public TPageFrame {
  public:
   TVC2Frame_data_var(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_dati_generici;
@@ -57,8 +57,8 @@ class TVC2Frame_data_var : public TVC2PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
  private:
   void Layout();
@@ -67,10 +67,10 @@ class TVC2Frame_data_var : public TVC2PageFrame {
 };
 
 namespace Vc2frm_data_var {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 // The object read of the block.
 const WatchItem& Item();
 }  // namespace Vc2frm_data_var
 inline TVC2Frame_data_var* VC2Frame_data_var(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_data_var>(Vc2frm_data_var::Unit(), view);
+  return PageInstance<TVC2Frame_data_var>(Vc2frm_data_var::Unit(), view);
 }

@@ -4,11 +4,11 @@ namespace {
 
 const LangText4 kTitle = {{L"Ventola radiatore", L"Radiator fan", L"Ventilateur du radiateur", L"散热风扇"}};
 
-Vc2PageUnit g_unit{"Vc2frm_fan_ctrl", Vc2MakeFrame<TVC2Frame_fan_ctrl>};
+PageUnit g_unit{"Vc2frm_fan_ctrl", MakePageFrame<TVC2Frame_fan_ctrl>};
 
 }  // namespace
 
-TVC2Frame_fan_ctrl::TVC2Frame_fan_ctrl(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 427, 321) {
+TVC2Frame_fan_ctrl::TVC2Frame_fan_ctrl(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 427, 321, kVc2PageLine) {
   GroupBox_fan_ctrl = NewTitleGroup(Panel_frm, 16);
   // Top-aligned in creation order: the maximum above the hysteresis.
   FlowPanel_fan_temp_max = NewFieldPanel(GroupBox_fan_ctrl, 30);
@@ -22,4 +22,4 @@ void TVC2Frame_fan_ctrl::CreateEditors() {
 
 void TVC2Frame_fan_ctrl::TextsPage() { GroupBox_fan_ctrl->Caption = Tx(kTitle); }
 
-VC2_PAGE_CALLBACKS(Vc2frm_fan_ctrl, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_fan_ctrl, g_unit)

@@ -4,7 +4,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_fan_ctrl : public TVC2PageFrame {
+class TVC2Frame_fan_ctrl : public TPageFrame {
  public:
   TVC2Frame_fan_ctrl(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_fan_ctrl;
@@ -18,8 +18,8 @@ class TVC2Frame_fan_ctrl : public TVC2PageFrame {
 };
 
 namespace Vc2frm_fan_ctrl {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_fan_ctrl* VC2Frame_fan_ctrl(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_fan_ctrl>(Vc2frm_fan_ctrl::Unit(), view);
+  return PageInstance<TVC2Frame_fan_ctrl>(Vc2frm_fan_ctrl::Unit(), view);
 }

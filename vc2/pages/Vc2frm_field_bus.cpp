@@ -88,7 +88,7 @@ const LangText4 kDrive = {{L"Azionamento", L"Drive", L"Variateur", L"驱动器"}
 const unsigned kModbusSelectorRates[4] = {9600, 19200, 38400, 57600};
 const unsigned kCanSelectorRates[4] = {250, 500, 800, 1000};
 
-Vc2PageUnit g_unit{"Vc2frm_field_bus", Vc2MakeFrame<TVC2Frame_field_bus>};
+PageUnit g_unit{"Vc2frm_field_bus", MakePageFrame<TVC2Frame_field_bus>};
 // Read as objects in turn with the selector word (block 7, small drives).
 Vc2ObjectRead g_nameObject{kName, kNameSize};
 Vc2ObjectRead g_identityObject{PnIdentityShown(), PnIdentityReceived(), static_cast<uint16_t>(kPnIdentityBytes)};
@@ -208,7 +208,7 @@ void TVC2Frame_field_bus::FillBusControlCombo() {
     // A drive may run a bus this list would not offer (its board not
     // reported): the page names the bus the drive reports, as the monitor
     // does, rather than contradict it.
-    const uint16_t live = Vc2PageControlSource(0);
+    const uint16_t live = PageControlSource(0);
     if (live > 0 && live < 7 && std::find(itemSources_.begin(), itemSources_.end(), live) == itemSources_.end()) {
       itemSources_.push_back(live);
       selected = static_cast<int>(itemSources_.size()) - 1;
@@ -243,7 +243,7 @@ void TVC2Frame_field_bus::ShowBusTab(uint16_t s) {
 }
 
 void TVC2Frame_field_bus::ShowConformancePanel() {
-  const bool conform = Vc2FirmwareFeatureAvailable(ViewIndex) && Vc2Bit(ImageU16(kFlags), 5);
+  const bool conform = Vc2FirmwareFeatureAvailable(ViewIndex) && PageBit(ImageU16(kFlags), 5);
   Panel_Conform->Visible = ImageU16(kSource) == 4 && !conform;
   Panel_Conform->Caption = Tx(kTxtPnCompliance);
   Panel_Conform_dat->Caption = Tx(kTxtPnNotConform);
@@ -267,8 +267,8 @@ void TVC2Frame_field_bus::ShowProfinetLiveIdentity() {
   // Under a bus whose dictionary has no key of the drive for the block it
   // is never read: nothing to show.
   if (g_identityObject.Item()->route == kWatchLeftOut) {
-    Vc2ShowNoKey(Panel_StationName_dat);
-    Vc2ShowNoKey(Panel_IpAddr);
+    PageShowNoKey(Panel_StationName_dat);
+    PageShowNoKey(Panel_IpAddr);
     return;
   }
   PnIdentity id;
@@ -287,8 +287,8 @@ void TVC2Frame_field_bus::LoadPage() {
   Edit_prf_namedev->Text = ImageText(Image() + kPrfName, kPrfNameSize);
   FillBusControlCombo();
   const uint16_t flags = ImageU16(kFlags);
-  FillCombo2(ComboBox_mode_addr_bit_rate, kFromSelector, kFromMemory, Vc2Bit(flags, 0) ? 1 : 0);
-  ComboBox_ModBusDat32Mode->ItemIndex = Vc2Bit(flags, 8) ? 1 : 0;
+  FillCombo2(ComboBox_mode_addr_bit_rate, kFromSelector, kFromMemory, PageBit(flags, 0) ? 1 : 0);
+  ComboBox_ModBusDat32Mode->ItemIndex = PageBit(flags, 8) ? 1 : 0;
   FieldbusLoadWords(*this, kLine);
   ShowBusTab(ImageU16(kSource));
   ShowConformancePanel();
@@ -300,7 +300,7 @@ void TVC2Frame_field_bus::LoadPage() {
     for (TPanel* p : {Panel_mdb_addr_selector_dat, Panel_can_addr_selector_dat, Panel_ecat_addr_selector_dat,
                       Panel_prfb_addr_selector_dat, Panel_mdb_bit_rate_selector_dat, Panel_StationName_dat})
       p->Caption = L"---";
-    Panel_IpAddr->Caption = kVc2NoValue;
+    Panel_IpAddr->Caption = kPageNoValue;
     return;
   }
   // Under a bus without an address for the name it is not read at all.
@@ -311,7 +311,7 @@ void TVC2Frame_field_bus::LoadPage() {
   // From now on only a new reply differs from what is shown.
   g_identityObject.Seed();
   ShowProfinetLiveIdentity();
-  const uint16_t live = Vc2PageControlSource(0);
+  const uint16_t live = PageControlSource(0);
   const bool fixed = Vc2HasFieldbusIoSelectInput() && live != 1 && live != 2;
   ComboBox_bus_control_type->Visible = !fixed;
   Panel_bus_control_type_str->Visible = fixed;
@@ -324,7 +324,7 @@ void TVC2Frame_field_bus::LoadPage() {
 
 void TVC2Frame_field_bus::TextsPage() {
   Panel_mode_addr_bit_rate->Caption = Tx(kModeAddr);
-  FillCombo2(ComboBox_mode_addr_bit_rate, kFromSelector, kFromMemory, Vc2Bit(ImageU16(kFlags), 0) ? 1 : 0);
+  FillCombo2(ComboBox_mode_addr_bit_rate, kFromSelector, kFromMemory, PageBit(ImageU16(kFlags), 0) ? 1 : 0);
   const bool small = Vc2DriveModel() < 2;
   for (TGroupBox* g : {GroupBox_mdb_memoria, GroupBox_can_memoria, GroupBox_ecat_memoria, GroupBox_prfb_memoria})
     g->Caption = small ? Tx(kMemory) : L"";
@@ -335,7 +335,7 @@ void TVC2Frame_field_bus::TextsPage() {
   Panel_can_bit_rate_selector->Caption = L"Bit-rate[Kbits/s]";
   Panel_can_addr_selector->Caption = L"Node ID";
   Panel_ModBusDat32Mode->Caption = Tx(kDat32);
-  FillCombo2(ComboBox_ModBusDat32Mode, kDat32Items[0], kDat32Items[1], Vc2Bit(ImageU16(kFlags), 8) ? 1 : 0);
+  FillCombo2(ComboBox_ModBusDat32Mode, kDat32Items[0], kDat32Items[1], PageBit(ImageU16(kFlags), 8) ? 1 : 0);
   Panel_ecat_addr_selector->Caption = L"Config Station alias";
   Edit_name->MaxLength = kNameSize;
   Edit_prf_namedev->MaxLength = kPrfNameSize;
@@ -355,7 +355,7 @@ void TVC2Frame_field_bus::StatePage(uint16_t rights) {
   ComboBox_bus_control_type->Enabled = enA != 0;
   ApplyEditRightsPair(img + kFlags, ComboBox_mode_addr_bit_rate, Panel_mode_addr_bit_rate, rights);
   const unsigned model = Vc2DriveModel();
-  const bool memory = model == 2 || Vc2Bit(ImageU16(kFlags), 0);
+  const bool memory = model == 2 || PageBit(ImageU16(kFlags), 0);
   const TColor grey = static_cast<TColor>(0x808080);
   for (TComboBox* c : {ComboBox_modbus_bit_rate, ComboBox_canopen_bit_rate, ComboBox_ModBusDat32Mode})
     c->Enabled = memory && enA != 0;
@@ -390,8 +390,8 @@ void TVC2Frame_field_bus::StatePage(uint16_t rights) {
     g->Font->Style = !memory && on ? TFontStyles() << fsBold : TFontStyles();
   }
   if (memory && !on) {
-    Panel_StationName_dat->Caption = kVc2NoValue;
-    Panel_IpAddr->Caption = kVc2NoValue;
+    Panel_StationName_dat->Caption = kPageNoValue;
+    Panel_IpAddr->Caption = kPageNoValue;
   }
   // The name has no address under every bus: there it follows the ordinary
   // state rather than the dictionary's edit style.
@@ -419,7 +419,7 @@ void TVC2Frame_field_bus::ShowNameLabel() {
     Panel_nome->Caption = Tx(kFbTxtDeviceName);
 }
 
-void TVC2Frame_field_bus::SetFlagBit(unsigned bit, bool on) { SetImageU16(kFlags, Vc2WithBit(ImageU16(kFlags), bit, on)); }
+void TVC2Frame_field_bus::SetFlagBit(unsigned bit, bool on) { SetImageU16(kFlags, PageWithBit(ImageU16(kFlags), bit, on)); }
 
 void TVC2Frame_field_bus::ComboBox_bus_control_typeChange(TObject*) {
   if (!Ready()) return;
@@ -441,7 +441,7 @@ void TVC2Frame_field_bus::ComboBox_bus_control_typeChange(TObject*) {
     SetImageU16(kFlags, FieldbusFlagsForSource(ImageU16(kFlags), s));
     // With an input set to FieldBus/IO selection the I/O item is left out
     // and bit 3 stays as it is.
-    if (ioSelect && (Board() == 1 || Board() == 4)) SetFlagBit(3, Vc2Bit(entry, 3));
+    if (ioSelect && (Board() == 1 || Board() == 4)) SetFlagBit(3, PageBit(entry, 3));
   }
   ShowBusTab(s);
   if (TTreeView* tree = Vc2PageTreeOfView(ViewIndex)) Vc2RebuildControlSubtree(tree, ViewIndex);
@@ -483,7 +483,7 @@ void TVC2Frame_field_bus::CopyNameToDiscoveredDrive(const char* name12) {
   if (NetRenameDiscoveredDrive(index, name12)) NetFillDriveCombo();
 }
 
-void TVC2Frame_field_bus::PageRefresh(const Vc2RefreshGate&) {
+void TVC2Frame_field_bus::PageRefresh(const PageRefreshGate&) {
   if (!ServiceNormalCom()) {
     if (Panel_bus_control_type_str->Caption() != L"---") Panel_bus_control_type_str->Caption = L"---";
     return;
@@ -493,7 +493,7 @@ void TVC2Frame_field_bus::PageRefresh(const Vc2RefreshGate&) {
     g_selectorShown = sel;
     ShowSelectorWord(sel);
   }
-  const uint16_t live = Vc2PageControlSource(0);
+  const uint16_t live = PageControlSource(0);
   if ((_VxCm.BusControlState & 0x10) == 0 && live != 0) {
     uint8_t name[kNameSize];
     {
@@ -527,12 +527,12 @@ void TVC2Frame_field_bus::PageRefresh(const Vc2RefreshGate&) {
 
 uint32_t TVC2Frame_field_bus::ReadInterval() const { return kRequestGap; }
 
-void TVC2Frame_field_bus::BuildCycle(Vc2RequestCycle& cycle) {
+void TVC2Frame_field_bus::BuildCycle(PageRequestCycle& cycle) {
   // The selector word (small drives only), the drive name and, under
   // Profinet and EtherNet/IP, the interface's identity.
   if (Vc2DriveModel() < 2) cycle.Block(7);
   cycle.Object(g_nameObject);
-  const uint16_t live = Vc2PageControlSource(0);
+  const uint16_t live = PageControlSource(0);
   if (live == 4 || live == 6) cycle.Object(g_identityObject);
 }
 
@@ -541,4 +541,4 @@ const WatchItem& NameItem() { return *g_nameObject.Item(); }
 const WatchItem& IdentityItem() { return *g_identityObject.Item(); }
 }  // namespace Vc2frm_field_bus
 
-VC2_PAGE_CALLBACKS(Vc2frm_field_bus, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_field_bus, g_unit)

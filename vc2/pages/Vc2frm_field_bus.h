@@ -70,10 +70,10 @@ class TVC2Frame_field_bus : public TFieldbusPageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  Vc2WatchList* PolledList() override { return nullptr; }
+  void PageRefresh(const PageRefreshGate& gate) override;
+  PageWatchList* PolledList() override { return nullptr; }
   uint32_t ReadInterval() const override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
   // A refused read waits for the next round; the next request goes out.
   bool SkipsRefusedRequest() const override { return true; }
 
@@ -89,10 +89,10 @@ class TVC2Frame_field_bus : public TFieldbusPageFrame {
 };
 
 namespace Vc2frm_field_bus {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 const WatchItem& NameItem();
 const WatchItem& IdentityItem();
 }  // namespace Vc2frm_field_bus
 inline TVC2Frame_field_bus* VC2Frame_field_bus(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_field_bus>(Vc2frm_field_bus::Unit(), view);
+  return PageInstance<TVC2Frame_field_bus>(Vc2frm_field_bus::Unit(), view);
 }

@@ -4,8 +4,8 @@
 
 namespace {
 
-Vc2WatchList g_watch{Vc2Img(Vc2Fields::kNotchFrequency), Vc2Img(Vc2Fields::kRNotch), Vc2Img(Vc2Fields::kDriveFlag1)};
-Vc2PageUnit g_unit{"Vc2frm_filtro_notch", Vc2MakeFrame<TVC2Frame_filtro_notch>, {&g_watch}};
+Vc2WatchList g_watch{PageImg(Vc2Fields::kNotchFrequency), PageImg(Vc2Fields::kRNotch), PageImg(Vc2Fields::kDriveFlag1)};
+PageUnit g_unit{"Vc2frm_filtro_notch", MakePageFrame<TVC2Frame_filtro_notch>, {&g_watch}};
 
 const NotchFilterLine kNotch = {
     .flags = Vc2Fields::kDriveFlag1.offset,
@@ -25,4 +25,4 @@ void TVC2Frame_filtro_notch::CreateEditors() {
   MemoFrequency = AddEditor<uint16_t>(FlowPanel_freq_notch, Vc2Fields::kNotchFrequency, 0);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_filtro_notch, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_filtro_notch, g_unit)

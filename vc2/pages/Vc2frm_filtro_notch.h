@@ -14,8 +14,8 @@ class TVC2Frame_filtro_notch : public TNotchFilterFrame {
 };
 
 namespace Vc2frm_filtro_notch {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_filtro_notch* VC2Frame_filtro_notch(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_filtro_notch>(Vc2frm_filtro_notch::Unit(), view);
+  return PageInstance<TVC2Frame_filtro_notch>(Vc2frm_filtro_notch::Unit(), view);
 }

@@ -47,8 +47,8 @@ constexpr unsigned kOut2Bit = 6;
 constexpr unsigned kAnalogBits[3] = {2, 3, 11};
 constexpr int kRowHeight = 26;
 
-Vc2WatchList g_speed{Vc2Live(Vc2Fields::kInputSpeedMeasured)};
-Vc2PageUnit g_unit{"Vc2frm_inout_input", Vc2MakeFrame<TVC2Frame_inout_input>, {&g_speed},
+Vc2WatchList g_speed{PageLive(Vc2Fields::kInputSpeedMeasured)};
+PageUnit g_unit{"Vc2frm_inout_input", MakePageFrame<TVC2Frame_inout_input>, {&g_speed},
                    {/*textsBeforeLoad=*/true}};
 
 bool BusInput(unsigned n) { return n == 0 || n == 1 || n == 5 || n == 6 || n == 7; }
@@ -71,7 +71,7 @@ UnicodeString Vc2ControlModeText(const uint8_t* image) {
   return Vc2ControlModeText(image, image ? ImgU16(image, kControlType) : 0);
 }
 
-TVC2Frame_inout_input::TVC2Frame_inout_input(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 560, 620) {
+TVC2Frame_inout_input::TVC2Frame_inout_input(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 560, 620, kVc2PageLine) {
   GroupBox_input = NewTitleGroup(Panel_frm, 16);
   Panel_ctrl_str = Vc2InputRowPanel(this, GroupBox_input, 8, 24, 536, kRowHeight);
   Panel_ctrl_str->Font->Style = TFontStyles() << fsBold;
@@ -168,13 +168,13 @@ void TVC2Frame_inout_input::FillAnalogCombos() {
     combos[i]->Items->Clear();
     combos[i]->Items->Add(Tx(kVc2TxtAnalog[i]));
     combos[i]->Items->Add(UnicodeString(kVc2DigitalInputPrefix[lang]) + std::to_wstring(digitalNumber[i]));
-    combos[i]->ItemIndex = Vc2Bit(flags, kAnalogBits[i]) ? 1 : 0;
+    combos[i]->ItemIndex = PageBit(flags, kAnalogBits[i]) ? 1 : 0;
   }
   ComboBox_set_bsk_out2_analog2->Items->Clear();
   ComboBox_set_bsk_out2_analog2->Items->Add(L"Analog2-In. Digit7");
   ComboBox_set_bsk_out2_analog2->Items->Add(L"Output2");
-  ComboBox_set_bsk_out2_analog2->ItemIndex = Vc2Bit(ImageU16(kVc2OffSettingFlags2), kOut2Bit) ? 1 : 0;
-  FillCombo2(ComboBox_modo_input_power, kRising, kLevel, Vc2Bit(ImageU16(kPowerModeWord), kPowerModeBit) ? 1 : 0);
+  ComboBox_set_bsk_out2_analog2->ItemIndex = PageBit(ImageU16(kVc2OffSettingFlags2), kOut2Bit) ? 1 : 0;
+  FillCombo2(ComboBox_modo_input_power, kRising, kLevel, PageBit(ImageU16(kPowerModeWord), kPowerModeBit) ? 1 : 0);
 }
 
 void TVC2Frame_inout_input::TextsPage() {
@@ -195,7 +195,7 @@ void TVC2Frame_inout_input::TextsPage() {
     ComboBox_input[n]->Items->Clear();
     for (uint32_t c = 0; c < InputFunctionCount; ++c) ComboBox_input[n]->Items->Add(L"");
     ComboBox_input[n]->ItemIndex = ImageU16(Vc2InputFields[n].Digital);
-    FillCombo2(ComboBox_input_polarity[n], kActiveLow, kActiveHigh, Vc2Bit(levels, n) ? 1 : 0);
+    FillCombo2(ComboBox_input_polarity[n], kActiveLow, kActiveHigh, PageBit(levels, n) ? 1 : 0);
   }
 }
 
@@ -206,14 +206,14 @@ void TVC2Frame_inout_input::LoadPage() {
   for (unsigned n = 0; n < kVc2MaxInputs; ++n) {
     const uint16_t code = ImageU16(Vc2InputFields[n].Digital);
     ComboBox_input[n]->ItemIndex = code < InputFunctionCount ? code : -1;
-    ComboBox_input_polarity[n]->ItemIndex = Vc2Bit(levels, n) ? 1 : 0;
+    ComboBox_input_polarity[n]->ItemIndex = PageBit(levels, n) ? 1 : 0;
   }
   ShowInputFunctionLabels();
   ShowControlModeTexts();
   Panel_frm->Height = Panel_limit_corx->GetTop() + Panel_limit_corx->GetHeight() + 20 + kRowHeight +
                       GroupBox_input->GetTop() + 8;
   if (ViewIndex != 0) {
-    Panel_input_vel_mis_rpm_dat->Caption = kVc2NoValue;
+    Panel_input_vel_mis_rpm_dat->Caption = kPageNoValue;
     return;
   }
   g_speed.SeedReadBack();
@@ -332,7 +332,7 @@ void TVC2Frame_inout_input::ClearBusFieldbusIoSelect(uint16_t t) {
 
 void TVC2Frame_inout_input::SetBusFieldbusIoSelect(unsigned n, uint16_t t) {
   ClearBusFieldbusIoSelect(t);
-  const bool level = Vc2Bit(ImageU16(kVc2OffInputLevelMask), n);
+  const bool level = PageBit(ImageU16(kVc2OffInputLevelMask), n);
   if (t == 1 || t == 2) {
     Vc2SetModbusFieldbusIoSelect(ViewIndex, n, level);
     Vc2SetCanOpenFieldbusIoSelect(ViewIndex, n, level, 2);
@@ -410,20 +410,20 @@ void TVC2Frame_inout_input::ComboBox_input_polarityChange(unsigned n) {
   if (index < 0) return;
   if (BusInput(n) && ImageU16(Vc2InputFields[n].Digital) == FUNC_FIELDBUS_IO_SELECT)
     Vc2SetBusInputLevel(ViewIndex, n, index == 1, ViewIndex == 0 ? BusType() : ViewControlSource());
-  SetImageU16(kVc2OffInputLevelMask, Vc2WithBit(ImageU16(kVc2OffInputLevelMask), n, index == 1));
+  SetImageU16(kVc2OffInputLevelMask, PageWithBit(ImageU16(kVc2OffInputLevelMask), n, index == 1));
   SendIfLive(kVc2OffInputLevelMask);
 }
 
 void TVC2Frame_inout_input::ComboBox_modo_input_powerChange(TObject*) {
   if (!Ready() || ComboBox_modo_input_power->ItemIndex < 0) return;
-  SetImageU16(kPowerModeWord, Vc2WithBit(ImageU16(kPowerModeWord), kPowerModeBit,
+  SetImageU16(kPowerModeWord, PageWithBit(ImageU16(kPowerModeWord), kPowerModeBit,
                                          ComboBox_modo_input_power->ItemIndex == 1));
   SendIfLive(kPowerModeWord);
 }
 
 void TVC2Frame_inout_input::AnalogRoleChanged(TComboBox* combo, uint32_t offset, unsigned bit) {
   if (!Ready() || combo->ItemIndex < 0) return;
-  SetImageU16(offset, Vc2WithBit(ImageU16(offset), bit, combo->ItemIndex == 1));
+  SetImageU16(offset, PageWithBit(ImageU16(offset), bit, combo->ItemIndex == 1));
   ShowInputFunctionLabels();
   if (ViewIndex != 0) return;
   SendIfLive(offset);
@@ -449,11 +449,11 @@ void TVC2Frame_inout_input::ComboBox_set_bsk_out2_analog2Change(TObject*) {
   Vc2FrameState.StatusShadow.Byte3 = static_cast<uint8_t>(~_VC2.Status.Byte3);
 }
 
-void TVC2Frame_inout_input::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_inout_input::PageRefresh(const PageRefreshGate& gate) {
   // Codes, levels and flags stay as loaded; only the measured speed follows.
   if (!gate.linkNormal) return;
   if (g_speed.LeftOut(0)) {
-    if (!Vc2ShowsNoKey(Panel_input_vel_mis_rpm_dat)) Vc2ShowNoKey(Panel_input_vel_mis_rpm_dat);
+    if (!PageShowsNoKey(Panel_input_vel_mis_rpm_dat)) PageShowNoKey(Panel_input_vel_mis_rpm_dat);
     return;
   }
   const void* rb = ReadBack(_VC2.Live.Bytes + Vc2Fields::kInputSpeedMeasured.offset);
@@ -466,6 +466,6 @@ void TVC2Frame_inout_input::PageRefresh(const Vc2RefreshGate& gate) {
   Panel_input_vel_mis_rpm_dat->Caption = SpeedText(v);
 }
 
-uint8_t TVC2Frame_inout_input::PollMode(Vc2WatchList& list) { return Vc2FirstItemBusKind(list); }
+uint8_t TVC2Frame_inout_input::PollMode(PageWatchList& list) { return PageFirstItemBusKind(list); }
 
-VC2_PAGE_CALLBACKS(Vc2frm_inout_input, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_inout_input, g_unit)

@@ -13,7 +13,7 @@
 // The mode text of an image for its I/O control type (word 140).
 UnicodeString Vc2ControlModeText(const uint8_t* image);
 
-class TVC2Frame_inout_input : public TVC2PageFrame {
+class TVC2Frame_inout_input : public TPageFrame {
  public:
   TVC2Frame_inout_input(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_input;
@@ -62,8 +62,8 @@ class TVC2Frame_inout_input : public TVC2PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  uint8_t PollMode(Vc2WatchList& list) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  uint8_t PollMode(PageWatchList& list) override;
 
  private:
   void ApplyInputFunctionChange(unsigned n);
@@ -81,8 +81,8 @@ class TVC2Frame_inout_input : public TVC2PageFrame {
 };
 
 namespace Vc2frm_inout_input {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_inout_input* VC2Frame_inout_input(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_inout_input>(Vc2frm_inout_input::Unit(), view);
+  return PageInstance<TVC2Frame_inout_input>(Vc2frm_inout_input::Unit(), view);
 }

@@ -6,15 +6,15 @@ namespace {
 
 const LangText4 kTitle = {{L"Input analogici", L"Analog inputs", L"Entrées analogiques", L"模拟输入"}};
 
-Vc2WatchList g_watch{Vc2Img(Vc2Fields::kAnalog1DeadZone),  Vc2Img(Vc2Fields::kAnalog2DeadZone),
-                     Vc2Img(Vc2Fields::kAnalog3DeadZone),  Vc2Img(Vc2Fields::kCutFrequencyADC1),
-                     Vc2Img(Vc2Fields::kCutFrequencyADC2), Vc2Img(Vc2Fields::kCutFrequencyADC3)};
+Vc2WatchList g_watch{PageImg(Vc2Fields::kAnalog1DeadZone),  PageImg(Vc2Fields::kAnalog2DeadZone),
+                     PageImg(Vc2Fields::kAnalog3DeadZone),  PageImg(Vc2Fields::kCutFrequencyADC1),
+                     PageImg(Vc2Fields::kCutFrequencyADC2), PageImg(Vc2Fields::kCutFrequencyADC3)};
 
-Vc2PageUnit g_unit{"Vc2frm_Input_Analog", Vc2MakeFrame<TVC2Frame_Input_Analog>, {&g_watch}};
+PageUnit g_unit{"Vc2frm_Input_Analog", MakePageFrame<TVC2Frame_Input_Analog>, {&g_watch}};
 
 }  // namespace
 
-TVC2Frame_Input_Analog::TVC2Frame_Input_Analog(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 462, 371) {
+TVC2Frame_Input_Analog::TVC2Frame_Input_Analog(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 462, 371, kVc2PageLine) {
   GroupBox_Input_Analog = NewTitleGroup(Panel_frm, 16);
   TGroupBox** groups[3] = {&GroupBox_ADC1, &GroupBox_ADC2, &GroupBox_ADC3};
   TFlowPanel** dead[3] = {&FlowPanel_An1DeadZone, &FlowPanel_An2DeadZone, &FlowPanel_An3DeadZone};
@@ -52,4 +52,4 @@ void TVC2Frame_Input_Analog::TextsPage() {
   GroupBox_ADC3->Caption = L"ADC3";
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_Input_Analog, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_Input_Analog, g_unit)

@@ -4,7 +4,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_Input_Analog : public TVC2PageFrame {
+class TVC2Frame_Input_Analog : public TPageFrame {
  public:
   TVC2Frame_Input_Analog(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_Input_Analog;
@@ -24,8 +24,8 @@ class TVC2Frame_Input_Analog : public TVC2PageFrame {
 };
 
 namespace Vc2frm_Input_Analog {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_Input_Analog* VC2Frame_Input_Analog(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_Input_Analog>(Vc2frm_Input_Analog::Unit(), view);
+  return PageInstance<TVC2Frame_Input_Analog>(Vc2frm_Input_Analog::Unit(), view);
 }

@@ -15,11 +15,11 @@ constexpr int kRowHeight = 30;
 constexpr int kFirstRowTop = 24;
 
 
-Vc2WatchList g_listA{Vc2Img(kFilter[0]), Vc2Img(kFilter[1]), Vc2Img(kFilter[2]), Vc2Img(kFilter[3]),
-                     Vc2Img(kFilter[4]), Vc2Img(kFilter[5]), Vc2Img(kFilter[6]), Vc2Img(kFilter[7])};
-Vc2WatchList g_listB{Vc2Img(kFilter[0]), Vc2Img(kFilter[1]), Vc2Img(kFilter[2]), Vc2Img(kFilter[3]),
-                     Vc2Img(kFilter[4]), Vc2Img(kFilter[5]), Vc2Img(kFilter[6]), Vc2Img(kFilter[7]),
-                     Vc2Img(kFilter[8]), Vc2Img(kFilter[9]), Vc2Img(kFilter[10])};
+Vc2WatchList g_listA{PageImg(kFilter[0]), PageImg(kFilter[1]), PageImg(kFilter[2]), PageImg(kFilter[3]),
+                     PageImg(kFilter[4]), PageImg(kFilter[5]), PageImg(kFilter[6]), PageImg(kFilter[7])};
+Vc2WatchList g_listB{PageImg(kFilter[0]), PageImg(kFilter[1]), PageImg(kFilter[2]), PageImg(kFilter[3]),
+                     PageImg(kFilter[4]), PageImg(kFilter[5]), PageImg(kFilter[6]), PageImg(kFilter[7]),
+                     PageImg(kFilter[8]), PageImg(kFilter[9]), PageImg(kFilter[10])};
 
 }  // namespace
 
@@ -28,7 +28,7 @@ const LangText4 kInputFilterTitle = {
 
 namespace {
 
-Vc2PageUnit g_unit{"Vc2frm_input_flt", Vc2MakeFrame<TVC2Frame_input_flt>, {&g_listA, &g_listB}};
+PageUnit g_unit{"Vc2frm_input_flt", MakePageFrame<TVC2Frame_input_flt>, {&g_listA, &g_listB}};
 
 bool LargeModel() {
   const unsigned model = Vc2DriveModel();
@@ -37,7 +37,7 @@ bool LargeModel() {
 
 }  // namespace
 
-void MakeInputFilterRows(TVC2PageFrame& frame, TGroupBox*& group, TPanel* rows[kInputFilterRows],
+void MakeInputFilterRows(TPageFrame& frame, TGroupBox*& group, TPanel* rows[kInputFilterRows],
                          TPanel* labels[kInputFilterRows], TFlowPanel* hosts[kInputFilterRows]) {
   group = frame.NewTitleGroup(frame.Panel_frm, 19);
   for (int i = 0; i < kInputFilterRows; ++i) {
@@ -64,7 +64,7 @@ void MakeInputFilterRows(TVC2PageFrame& frame, TGroupBox*& group, TPanel* rows[k
   }
 }
 
-int LayoutInputFilterRows(TVC2PageFrame& frame, TPanel* const rows[kInputFilterRows],
+int LayoutInputFilterRows(TPageFrame& frame, TPanel* const rows[kInputFilterRows],
                           const bool shown[kInputFilterRows]) {
   int top = kFirstRowTop;
   int last = 0;
@@ -81,7 +81,7 @@ int LayoutInputFilterRows(TVC2PageFrame& frame, TPanel* const rows[kInputFilterR
   return last;
 }
 
-TVC2Frame_input_flt::TVC2Frame_input_flt(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 459, 383) {
+TVC2Frame_input_flt::TVC2Frame_input_flt(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 459, 383, kVc2PageLine) {
   MakeInputFilterRows(*this, GroupBox_input_digitali, Panel_In, Panel_InLabel, FlowPanel_input_flt_timer);
 }
 
@@ -110,7 +110,7 @@ void TVC2Frame_input_flt::TextsPage() {
   LayoutRows();
 }
 
-Vc2WatchList* TVC2Frame_input_flt::PolledList() { return LargeModel() ? &g_listB : &g_listA; }
+PageWatchList* TVC2Frame_input_flt::PolledList() { return LargeModel() ? &g_listB : &g_listA; }
 
 void TVC2Frame_input_flt::ResolveLists() {
   g_listA.Resolve();
@@ -118,8 +118,8 @@ void TVC2Frame_input_flt::ResolveLists() {
 }
 
 namespace Vc2frm_input_flt {
-Vc2WatchList& ListA() { return g_listA; }
-Vc2WatchList& ListB() { return g_listB; }
+PageWatchList& ListA() { return g_listA; }
+PageWatchList& ListB() { return g_listB; }
 }  // namespace Vc2frm_input_flt
 
-VC2_PAGE_CALLBACKS(Vc2frm_input_flt, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_input_flt, g_unit)

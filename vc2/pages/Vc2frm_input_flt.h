@@ -10,14 +10,14 @@
 // host of the input's filter-time editor.
 extern const LangText4 kInputFilterTitle;
 constexpr int kInputFilterRows = 11;
-void MakeInputFilterRows(TVC2PageFrame& frame, TGroupBox*& group, TPanel* rows[kInputFilterRows],
+void MakeInputFilterRows(TPageFrame& frame, TGroupBox*& group, TPanel* rows[kInputFilterRows],
                          TPanel* labels[kInputFilterRows], TFlowPanel* hosts[kInputFilterRows]);
 // Shows the rows marked, one under the other, and makes the page end 15
 // pixels below the last; returns the index of the last row shown.
-int LayoutInputFilterRows(TVC2PageFrame& frame, TPanel* const rows[kInputFilterRows],
+int LayoutInputFilterRows(TPageFrame& frame, TPanel* const rows[kInputFilterRows],
                           const bool shown[kInputFilterRows]);
 
-class TVC2Frame_input_flt : public TVC2PageFrame {
+class TVC2Frame_input_flt : public TPageFrame {
  public:
   static constexpr int kInputs = kInputFilterRows;
   TVC2Frame_input_flt(TComponent* owner, uint8_t view);
@@ -29,7 +29,7 @@ class TVC2Frame_input_flt : public TVC2PageFrame {
   void CreateEditors() override;
   void LoadPage() override;
   void TextsPage() override;
-  Vc2WatchList* PolledList() override;
+  PageWatchList* PolledList() override;
   void ResolveLists() override;
   // Shows the rows of the drive model and the view's control source, one
   // under the other, and sizes the page to the last one.
@@ -42,11 +42,11 @@ class TVC2Frame_input_flt : public TVC2PageFrame {
 };
 
 namespace Vc2frm_input_flt {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 // The two lists: inputs 0..7, and 0..10.
-Vc2WatchList& ListA();
-Vc2WatchList& ListB();
+PageWatchList& ListA();
+PageWatchList& ListB();
 }  // namespace Vc2frm_input_flt
 inline TVC2Frame_input_flt* VC2Frame_input_flt(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_input_flt>(Vc2frm_input_flt::Unit(), view);
+  return PageInstance<TVC2Frame_input_flt>(Vc2frm_input_flt::Unit(), view);
 }

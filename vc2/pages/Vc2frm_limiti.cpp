@@ -42,19 +42,19 @@ const LangText4 kCapCanSpeed = {
 const LangText4 kSet = {{L"Set", L"Set", L"Set", L"设置"}};
 const LangText4 kMax = {{L"Max", L"Max", L"Max", L"最大值"}};
 
-Vc2WatchList g_std{Vc2Img(Vc2Fields::kSettingFlags2), Vc2Img(Vc2Fields::kSpeedLimit), Vc2Img(Vc2Fields::kCurrentLimit)};
-Vc2WatchList g_can{Vc2Img(Vc2Fields::kSettingFlags2), Vc2Img(Vc2Fields::kSpeedLimit), Vc2Img(Vc2Fields::kCurrentLimit),
-                   Vc2Img(Vc2Fields::kMaxCurrent), Vc2Img(Vc2Fields::kMaxSpeed)};
-Vc2WatchList g_prf{Vc2Img(Vc2Fields::kSpeedLimit), Vc2Img(Vc2Fields::kPrfCurrentLimit)};
+Vc2WatchList g_std{PageImg(Vc2Fields::kSettingFlags2), PageImg(Vc2Fields::kSpeedLimit), PageImg(Vc2Fields::kCurrentLimit)};
+Vc2WatchList g_can{PageImg(Vc2Fields::kSettingFlags2), PageImg(Vc2Fields::kSpeedLimit), PageImg(Vc2Fields::kCurrentLimit),
+                   PageImg(Vc2Fields::kMaxCurrent), PageImg(Vc2Fields::kMaxSpeed)};
+Vc2WatchList g_prf{PageImg(Vc2Fields::kSpeedLimit), PageImg(Vc2Fields::kPrfCurrentLimit)};
 
-Vc2PageUnit g_unit{"Vc2frm_limiti", Vc2MakeFrame<TVC2Frame_limiti>, {&g_std, &g_can, &g_prf}};
+PageUnit g_unit{"Vc2frm_limiti", MakePageFrame<TVC2Frame_limiti>, {&g_std, &g_can, &g_prf}};
 
 bool IsCan(uint16_t cs) { return cs == 2 || cs == 3; }
 
 uint16_t U16(const uint8_t* img, uint32_t off) { return img ? ImgU16(img, off) : 0; }
 
 CurrentLimitField CurrentBindingOf(uint8_t view) {
-  return CurrentLimitBinding(Vc2PageControlSource(view), U16(Vc2PageImage(view), Vc2Fields::kSettingFlags2.offset));
+  return CurrentLimitBinding(PageControlSource(view), U16(Vc2PageImage(view), Vc2Fields::kSettingFlags2.offset));
 }
 
 UnicodeString Amps(double a) { return memo::FormatFloat(L"0.00", a, memo::DecimalSeparator()) + L"A"; }
@@ -82,14 +82,14 @@ void StackRows(TGroupBox* group, std::initializer_list<TControl*> all, const std
 float Vc2CurrentLimitAmps(uint8_t view) {
   const uint8_t* img = Vc2PageImage(view);
   if (!img) return 0.0f;
-  const uint16_t cs = Vc2PageControlSource(view);
+  const uint16_t cs = PageControlSource(view);
   const uint16_t flags = U16(img, Vc2Fields::kSettingFlags2.offset);
   const float in = static_cast<float>(U16(img, Vc2Fields::kNominalCurrent.offset));
   if (cs == 5) return static_cast<float>(U16(img, Vc2Fields::kPrfCurrentLimit.offset)) * in / 10000.0f;
-  if (IsCan(cs) && Vc2Bit(flags, F::kBitCanCurrent))
+  if (IsCan(cs) && PageBit(flags, F::kBitCanCurrent))
     return static_cast<float>(U16(img, Vc2Fields::kMaxCurrent.offset)) * in / 100000.0f;
   const float limit = static_cast<float>(U16(img, Vc2Fields::kCurrentLimit.offset));
-  return Vc2Bit(flags, F::kBitPrecision) ? limit * in / 10000.0f : limit * in / 100000.0f;
+  return PageBit(flags, F::kBitPrecision) ? limit * in / 10000.0f : limit * in / 100000.0f;
 }
 
 bool Vc2MaxCurrentAmps(uint8_t view, double& amps) {
@@ -110,17 +110,17 @@ void Vc2RescaleCurrentLimit(uint8_t view, bool newBit, bool oldBit) {
   // Counted in 32 bits: a limit above its range (from a file or another
   // tool) is clamped, not wrapped round 16 bits into a smaller one.
   uint32_t v = old;
-  const uint32_t max = Vc2Bit(ImgU16(img, Vc2Fields::kSettingFlags2.offset), F::kBitPrecision) ? 1000 : 10000;
+  const uint32_t max = PageBit(ImgU16(img, Vc2Fields::kSettingFlags2.offset), F::kBitPrecision) ? 1000 : 10000;
   if (!newBit && oldBit) v *= 10;
   if (newBit && !oldBit) v /= 10;
   if (v > max) v = max;
   ImgPutU16(img, Vc2Fields::kCurrentLimit.offset, static_cast<uint16_t>(v));
-  if (view == 0 && v != old) TVC2PageFrame::SendField(img + Vc2Fields::kCurrentLimit.offset);
+  if (view == 0 && v != old) Vc2SendField(img + Vc2Fields::kCurrentLimit.offset);
 }
 
 // ---- the frame ------------------------------------------------------------------------
 
-TVC2Frame_limiti::TVC2Frame_limiti(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, kFrameWidth, 300) {
+TVC2Frame_limiti::TVC2Frame_limiti(TComponent* owner, uint8_t view) : TPageFrame(owner, view, kFrameWidth, 300, kVc2PageLine) {
   GroupBox_limiti = NewTitleGroup(Panel_frm, 16);
 
   GroupBox_lim_cor = NewTitleGroup(GroupBox_limiti, 14, alNone);
@@ -207,14 +207,14 @@ void TVC2Frame_limiti::ShowLimitLayout() {
     cur = {FlowPanel_limite_corrente};
   } else if (IsCan(cs)) {
     cur.push_back(Panel_CanLimitCorSet);
-    if (!Vc2Bit(flags, kBitCanCurrent)) cur.push_back(Panel_limit_cor_precision);
+    if (!PageBit(flags, kBitCanCurrent)) cur.push_back(Panel_limit_cor_precision);
     cur.push_back(FlowPanel_limite_corrente);
   } else {
     cur = {Panel_limit_cor_precision, FlowPanel_limite_corrente};
   }
   StackRows(GroupBox_lim_cor, {Panel_CanLimitCorSet, Panel_limit_cor_precision, FlowPanel_limite_corrente}, cur);
 
-  const bool maxSpeed = IsCan(cs) && Vc2Bit(flags, kBitCanSpeed);
+  const bool maxSpeed = IsCan(cs) && PageBit(flags, kBitCanSpeed);
   // Without its editor the max-speed row has nothing to show: the speed
   // group stays as it is.
   if (!maxSpeed || MemoMaxSpeed) {
@@ -239,7 +239,7 @@ void TVC2Frame_limiti::ShowLimitLayout() {
 
 void TVC2Frame_limiti::ShowLimitFlags() {
   ShowLimitLayout();
-  const UnicodeString hex = Vc2HexWord(SettingFlags2());
+  const UnicodeString hex = PageHexWord(SettingFlags2());
   Panel_flg_limit_cor_precision->Caption = hex;
   Panel_flg_CanLimitCorSet->Caption = hex;
   Panel_flg_CanLimitVelSet->Caption = hex;
@@ -247,7 +247,7 @@ void TVC2Frame_limiti::ShowLimitFlags() {
 
 void TVC2Frame_limiti::ShowMaxCurrent() {
   double amps = 0;
-  const UnicodeString text = Vc2MaxCurrentAmps(ViewIndex, amps) ? Amps(amps) : UnicodeString(kVc2NoValue);
+  const UnicodeString text = Vc2MaxCurrentAmps(ViewIndex, amps) ? Amps(amps) : UnicodeString(kPageNoValue);
   Label_cor_max->Caption = text;
   Panel_MaxCurrentLimit->Caption = text;
 }
@@ -262,9 +262,9 @@ void TVC2Frame_limiti::LoadPage() {
   ShowMaxCurrent();
   ShowCurrentLimitAmps();
   const uint16_t flags = SettingFlags2();
-  ComboBox_limit_cor_precision->ItemIndex = Vc2Bit(flags, kBitPrecision) ? 1 : 0;
-  ComboBox_CanLimitCorSet->ItemIndex = Vc2Bit(flags, kBitCanCurrent) ? 1 : 0;
-  ComboBox_CanLimitVelSet->ItemIndex = Vc2Bit(flags, kBitCanSpeed) ? 1 : 0;
+  ComboBox_limit_cor_precision->ItemIndex = PageBit(flags, kBitPrecision) ? 1 : 0;
+  ComboBox_CanLimitCorSet->ItemIndex = PageBit(flags, kBitCanCurrent) ? 1 : 0;
+  ComboBox_CanLimitVelSet->ItemIndex = PageBit(flags, kBitCanSpeed) ? 1 : 0;
   ShowLimitFlags();
   MemoSpeedLimit->ShowValue();
   if (MemoMaxSpeed) MemoMaxSpeed->ShowValue();
@@ -277,9 +277,9 @@ void TVC2Frame_limiti::TextsPage() {
   GroupBox_lim_cor->Caption = Tx(DictNames(Vc2Fields::kCurrentLimit));
   GroupBox_lim_vel->Caption = Tx(DictNames(Vc2Fields::kSpeedLimit));
   const uint16_t flags = SettingFlags2();
-  FillCombo2(ComboBox_limit_cor_precision, kOneDecimal, kNoDecimal, Vc2Bit(flags, kBitPrecision) ? 1 : 0);
-  FillCombo2(ComboBox_CanLimitCorSet, kCur2006, kCur6073, Vc2Bit(flags, kBitCanCurrent) ? 1 : 0);
-  FillCombo2(ComboBox_CanLimitVelSet, kVel2005, kVel607F, Vc2Bit(flags, kBitCanSpeed) ? 1 : 0);
+  FillCombo2(ComboBox_limit_cor_precision, kOneDecimal, kNoDecimal, PageBit(flags, kBitPrecision) ? 1 : 0);
+  FillCombo2(ComboBox_CanLimitCorSet, kCur2006, kCur6073, PageBit(flags, kBitCanCurrent) ? 1 : 0);
+  FillCombo2(ComboBox_CanLimitVelSet, kVel2005, kVel607F, PageBit(flags, kBitCanSpeed) ? 1 : 0);
   const void* field = Field<uint16_t>(Vc2Fields::kSettingFlags2);
   ShowParamCaption(field, Panel_limit_cor_precision, Tx(kCapPrecision), nullptr, ViewIndex);
   ShowParamCaption(field, Panel_CanLimitCorSet, Tx(kCapCanCurrent), nullptr, ViewIndex);
@@ -300,9 +300,9 @@ void TVC2Frame_limiti::ComboBox_limit_cor_precisionChange(TObject*) {
   if (!Ready() || ViewControlSource() == 5) return;
   const int index = ComboBox_limit_cor_precision->ItemIndex;
   if (index < 0) return;
-  const bool oldBit = Vc2Bit(SettingFlags2(), kBitPrecision);
+  const bool oldBit = PageBit(SettingFlags2(), kBitPrecision);
   const bool newBit = index == 1;
-  SetImageU16(Vc2Fields::kSettingFlags2.offset, Vc2WithBit(SettingFlags2(), kBitPrecision, newBit));
+  SetImageU16(Vc2Fields::kSettingFlags2.offset, PageWithBit(SettingFlags2(), kBitPrecision, newBit));
   SendIfLive(Vc2Fields::kSettingFlags2.offset);
   Vc2RescaleCurrentLimit(ViewIndex, newBit, oldBit);
   ShowLimitFlags();
@@ -312,7 +312,7 @@ void TVC2Frame_limiti::ComboBox_CanLimitCorSetChange(TObject*) {
   if (!Ready() || !IsCan(ViewControlSource())) return;
   const int index = ComboBox_CanLimitCorSet->ItemIndex;
   if (index < 0) return;
-  SetImageU16(Vc2Fields::kSettingFlags2.offset, Vc2WithBit(SettingFlags2(), kBitCanCurrent, index == 1));
+  SetImageU16(Vc2Fields::kSettingFlags2.offset, PageWithBit(SettingFlags2(), kBitCanCurrent, index == 1));
   ShowLimitFlags();
   SendIfLive(Vc2Fields::kSettingFlags2.offset);
 }
@@ -321,7 +321,7 @@ void TVC2Frame_limiti::ComboBox_CanLimitVelSetChange(TObject*) {
   if (!Ready() || !IsCan(ViewControlSource())) return;
   const int index = ComboBox_CanLimitVelSet->ItemIndex;
   if (index < 0) return;
-  SetImageU16(Vc2Fields::kSettingFlags2.offset, Vc2WithBit(SettingFlags2(), kBitCanSpeed, index == 1));
+  SetImageU16(Vc2Fields::kSettingFlags2.offset, PageWithBit(SettingFlags2(), kBitCanSpeed, index == 1));
   ShowLimitFlags();
   SendIfLive(Vc2Fields::kSettingFlags2.offset);
 }
@@ -333,14 +333,14 @@ void TVC2Frame_limiti::Timer_chkTimer(TObject*) {
   Label_cor_set->Caption = Amps(CurrentLimitAmps);
 }
 
-Vc2WatchList* TVC2Frame_limiti::PolledList() {
-  const uint16_t cs = Vc2PageControlSource(0);
+PageWatchList* TVC2Frame_limiti::PolledList() {
+  const uint16_t cs = PageControlSource(0);
   if (IsCan(cs)) return &g_can;
   if (cs == 5) return &g_prf;
   return &g_std;
 }
 
-void TVC2Frame_limiti::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_limiti::PageRefresh(const PageRefreshGate& gate) {
   if (!gate.params) return;
   if (const void* rb = ReadBack(MemoSpeedLimit->Field)) MemoSpeedLimit->SyncValue(MemoSpeedLimit->Field, rb, 2);
   if (MemoMaxSpeed) {
@@ -349,16 +349,16 @@ void TVC2Frame_limiti::PageRefresh(const Vc2RefreshGate& gate) {
   uint16_t fresh;
   if (ReadBackU16(Vc2Fields::kSettingFlags2.offset, fresh)) {
     for (unsigned bit : {kBitCanCurrent, kBitCanSpeed}) {
-      if (Vc2Bit(SettingFlags2(), bit) == Vc2Bit(fresh, bit)) continue;
-      SetImageU16(Vc2Fields::kSettingFlags2.offset, Vc2WithBit(SettingFlags2(), bit, Vc2Bit(fresh, bit)));
+      if (PageBit(SettingFlags2(), bit) == PageBit(fresh, bit)) continue;
+      SetImageU16(Vc2Fields::kSettingFlags2.offset, PageWithBit(SettingFlags2(), bit, PageBit(fresh, bit)));
       TComboBox* combo = bit == kBitCanCurrent ? ComboBox_CanLimitCorSet : ComboBox_CanLimitVelSet;
-      combo->ItemIndex = Vc2Bit(fresh, bit) ? 1 : 0;
+      combo->ItemIndex = PageBit(fresh, bit) ? 1 : 0;
       ShowLimitFlags();
     }
-    const bool oldBit = Vc2Bit(SettingFlags2(), kBitPrecision);
-    const bool newBit = Vc2Bit(fresh, kBitPrecision);
+    const bool oldBit = PageBit(SettingFlags2(), kBitPrecision);
+    const bool newBit = PageBit(fresh, kBitPrecision);
     if (oldBit != newBit) {
-      SetImageU16(Vc2Fields::kSettingFlags2.offset, Vc2WithBit(SettingFlags2(), kBitPrecision, newBit));
+      SetImageU16(Vc2Fields::kSettingFlags2.offset, PageWithBit(SettingFlags2(), kBitPrecision, newBit));
       ComboBox_limit_cor_precision->ItemIndex = newBit ? 1 : 0;
       Vc2RescaleCurrentLimit(0, newBit, oldBit);
       ShowLimitFlags();
@@ -376,9 +376,9 @@ void TVC2Frame_limiti::PageRefresh(const Vc2RefreshGate& gate) {
 }
 
 namespace Vc2frm_limiti {
-Vc2WatchList& ListStd() { return g_std; }
-Vc2WatchList& ListCan() { return g_can; }
-Vc2WatchList& ListPrf() { return g_prf; }
+PageWatchList& ListStd() { return g_std; }
+PageWatchList& ListCan() { return g_can; }
+PageWatchList& ListPrf() { return g_prf; }
 }  // namespace Vc2frm_limiti
 
-VC2_PAGE_CALLBACKS(Vc2frm_limiti, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_limiti, g_unit)

@@ -6,7 +6,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_limiti : public TVC2PageFrame {
+class TVC2Frame_limiti : public TPageFrame {
  public:
   // Bits of Vc2Fields::kSettingFlags2.
   enum : unsigned {
@@ -61,8 +61,8 @@ class TVC2Frame_limiti : public TVC2PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  Vc2WatchList* PolledList() override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  PageWatchList* PolledList() override;
 
   uint16_t SettingFlags2() const { return ImageU16(Vc2Fields::kSettingFlags2.offset); }
 
@@ -81,11 +81,11 @@ bool Vc2MaxCurrentAmps(uint8_t view, double& amps);
 void Vc2RescaleCurrentLimit(uint8_t view, bool newBit, bool oldBit);
 
 namespace Vc2frm_limiti {
-Vc2PageUnit& Unit();
-Vc2WatchList& ListStd();
-Vc2WatchList& ListCan();
-Vc2WatchList& ListPrf();
+PageUnit& Unit();
+PageWatchList& ListStd();
+PageWatchList& ListCan();
+PageWatchList& ListPrf();
 }  // namespace Vc2frm_limiti
 inline TVC2Frame_limiti* VC2Frame_limiti(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_limiti>(Vc2frm_limiti::Unit(), view);
+  return PageInstance<TVC2Frame_limiti>(Vc2frm_limiti::Unit(), view);
 }

@@ -5,7 +5,7 @@
 
 namespace {
 
-Vc2PageUnit g_unit{"Vc2frm_mem_alarm", Vc2MakeFrame<TVC2Frame_mem_alarm>};
+PageUnit g_unit{"Vc2frm_mem_alarm", MakePageFrame<TVC2Frame_mem_alarm>};
 
 AlarmMemoryState g_state;
 
@@ -17,4 +17,4 @@ void ClearLog() { DrvSetProc(1, 1); }
 const AlarmMemoryLine kVc2AlarmMemoryLine{&kVc2PageLine, Vc2Fields::kAlarmModeWord.offset, kVc2AlarmStoreBit, &Name,
                                           &DrvReadAlarmLog, &ClearLog, false, &g_state};
 
-VC2_PAGE_CALLBACKS(Vc2frm_mem_alarm, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_mem_alarm, g_unit)

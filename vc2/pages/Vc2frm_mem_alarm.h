@@ -23,10 +23,10 @@ class TVC2Frame_mem_alarm : public TAlarmMemoryFrameOf<kVc2AlarmMemoryLine, 364>
 };
 
 namespace Vc2frm_mem_alarm {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 inline const uint8_t* ShownBlock() { return TVC2Frame_mem_alarm::ShownBlock(); }
 inline uint8_t OnlineShown() { return TVC2Frame_mem_alarm::OnlineShown(); }
 }  // namespace Vc2frm_mem_alarm
 inline TVC2Frame_mem_alarm* VC2Frame_mem_alarm(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_mem_alarm>(Vc2frm_mem_alarm::Unit(), view);
+  return PageInstance<TVC2Frame_mem_alarm>(Vc2frm_mem_alarm::Unit(), view);
 }

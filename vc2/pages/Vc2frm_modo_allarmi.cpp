@@ -45,14 +45,14 @@ const LangText4 kGrpSpeed = {
     {L"Allarme limite velocità", L"Speed limit alarm", L"Alarme limite de vitesse", L"速度限制报警"}};
 const LangText4 kGrp24V = {{L"Allarme 24 Volt", L"Alarm 24 Volt", L"Alarme 24 Volt", L"24 伏报警"}};
 
-Vc2WatchList g_watch{Vc2Img(Vc2Fields::kAlarmModeWord), Vc2Img(Vc2Fields::kTimeAlarmI2t)};
+Vc2WatchList g_watch{PageImg(Vc2Fields::kAlarmModeWord), PageImg(Vc2Fields::kTimeAlarmI2t)};
 
-Vc2PageUnit g_unit{"Vc2frm_modo_allarmi", Vc2MakeFrame<TVC2Frame_modo_allarmi>, {&g_watch}};
+PageUnit g_unit{"Vc2frm_modo_allarmi", MakePageFrame<TVC2Frame_modo_allarmi>, {&g_watch}};
 
 // The refresh looks at the shown bits in this order.
 constexpr unsigned kRefreshOrder[] = {0, 1, 2, 5, 3, 12, 6, 7, 9, 8, 10, 11};
 
-TGroupBox* SubGroup(TVC2PageFrame* f, TWinControl* parent) {
+TGroupBox* SubGroup(TPageFrame* f, TWinControl* parent) {
   TGroupBox* g = f->NewTitleGroup(parent, 13, alNone);
   g->SetBounds(kGroupLeft, 0, kGroupWidth, 60);
   return g;
@@ -74,7 +74,7 @@ int StackRows(TGroupBox* group, std::initializer_list<TControl*> rows) {
 }  // namespace
 
 TVC2Frame_modo_allarmi::TVC2Frame_modo_allarmi(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, kFrameWidth, 600) {
+    : TPageFrame(owner, view, kFrameWidth, 600, kVc2PageLine) {
   GroupBox_modo_alarm = NewTitleGroup(Panel_frm, 16);
 
   auto comboRow = [this](TGroupBox* g, TPanel*& row, TComboBox*& combo, TPanel*& flag) {
@@ -177,13 +177,13 @@ const TVC2Frame_modo_allarmi::BitControl* TVC2Frame_modo_allarmi::Control(unsign
 }
 
 void TVC2Frame_modo_allarmi::ShowBit(const BitControl& c, uint16_t word) {
-  const bool on = Vc2Bit(word, c.bit);
+  const bool on = PageBit(word, c.bit);
   if (c.combo) c.combo->ItemIndex = on ? 1 : 0;
   if (c.box) ShowOnOffState(c.box, c.onOff, on);
 }
 
 void TVC2Frame_modo_allarmi::ShowAlarmModeFlags() {
-  const UnicodeString hex = Vc2HexWord(AlarmModeWord());
+  const UnicodeString hex = PageHexWord(AlarmModeWord());
   for (TPanel* p : {Panel_par_cm_var_alflg_modo_al_overvolt, Panel_par_cm_var_alflg_modo_al_undervolt,
                     Panel_par_cm_var_alflg_modo_al_i2t_drive, Panel_par_cm_var_alflg_modo_al_secure_disable,
                     Panel_par_cm_var_alflg_type_al_secure_disable, Panel_par_cm_var_alflg_enable_alarm_i2t,
@@ -193,7 +193,7 @@ void TVC2Frame_modo_allarmi::ShowAlarmModeFlags() {
     p->Caption = hex;
   // A secure-disable event reported as a warning has no stored/reset mode.
   const bool wasShown = Panel_modo_al_secure_disable->GetVisible();
-  const bool show = !Vc2Bit(AlarmModeWord(), 12);
+  const bool show = !PageBit(AlarmModeWord(), 12);
   if (wasShown != show) {
     Panel_modo_al_secure_disable->Visible = show;
     LayoutAlarmGroups();
@@ -207,10 +207,10 @@ void TVC2Frame_modo_allarmi::LayoutAlarmGroups() {
   GroupBox_alarm_secure_disable->Visible = model != 0;
   Panel_modo_al_mancanza_24V->Visible = large;
   // Drives without the voltage-fault alarm show "Disabled" for its mode.
-  const bool faultAlarm = Vc2Bit(ImageU16(Vc2Fields::kSizeOptions.offset), 0);
+  const bool faultAlarm = PageBit(ImageU16(Vc2Fields::kSizeOptions.offset), 0);
   Panel_modo_mancanza_tensione->Visible = faultAlarm;
   Panel_modo_mancanza_tensione_disable->Visible = !faultAlarm;
-  Panel_modo_al_secure_disable->Visible = !Vc2Bit(AlarmModeWord(), 12);
+  Panel_modo_al_secure_disable->Visible = !PageBit(AlarmModeWord(), 12);
 
   StackRows(GroupBox_alarm_tensioni, {Panel_modo_al_overvolt, Panel_modo_al_undervolt});
   StackRows(GroupBox_mancanza_tens_fase_fault, {Panel_modo_mancanza_tensione, Panel_modo_mancanza_tensione_disable,
@@ -253,7 +253,7 @@ void TVC2Frame_modo_allarmi::TextsPage() {
   const void* field = Field<uint16_t>(Vc2Fields::kAlarmModeWord);
   auto combo = [&](TComboBox* c, TPanel* host, const LangText4& caption, const LangText4& i0, const LangText4& i1,
                    unsigned bit) {
-    FillCombo2(c, i0, i1, Vc2Bit(w, bit) ? 1 : 0);
+    FillCombo2(c, i0, i1, PageBit(w, bit) ? 1 : 0);
     ShowParamCaption(field, host, Tx(caption), nullptr, ViewIndex);
   };
   combo(ComboBox_modo_al_overvolt, Panel_modo_al_overvolt, kCapOvervolt, kStored, kAlarmModeAutoReset, 0);
@@ -281,7 +281,7 @@ void TVC2Frame_modo_allarmi::StatePage(uint16_t rights) {
 }
 
 void TVC2Frame_modo_allarmi::StoreBit(unsigned bit, bool on) {
-  SetImageU16(Vc2Fields::kAlarmModeWord.offset, Vc2WithBit(AlarmModeWord(), bit, on));
+  SetImageU16(Vc2Fields::kAlarmModeWord.offset, PageWithBit(AlarmModeWord(), bit, on));
   ShowAlarmModeFlags();
   // The word goes to the drive whole.
   SendIfLive(Vc2Fields::kAlarmModeWord.offset);
@@ -314,7 +314,7 @@ void TVC2Frame_modo_allarmi::CheckBox_enable_al_mancanza_24VClick(TObject*) { Bo
 void TVC2Frame_modo_allarmi::CheckBox_enable_al_mancanza_faseClick(TObject*) { BoxClicked(8); }
 void TVC2Frame_modo_allarmi::CheckBox_enable_al_mancanza_tensioneClick(TObject*) { BoxClicked(9); }
 
-void TVC2Frame_modo_allarmi::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_modo_allarmi::PageRefresh(const PageRefreshGate& gate) {
   if (!gate.params) return;
   uint16_t fresh;
   if (ReadBackU16(Vc2Fields::kAlarmModeWord.offset, fresh)) {
@@ -322,8 +322,8 @@ void TVC2Frame_modo_allarmi::PageRefresh(const Vc2RefreshGate& gate) {
     // when the whole image is read.
     for (unsigned bit : kRefreshOrder) {
       const uint16_t w = AlarmModeWord();
-      if (Vc2Bit(w, bit) == Vc2Bit(fresh, bit)) continue;
-      SetImageU16(Vc2Fields::kAlarmModeWord.offset, Vc2WithBit(w, bit, Vc2Bit(fresh, bit)));
+      if (PageBit(w, bit) == PageBit(fresh, bit)) continue;
+      SetImageU16(Vc2Fields::kAlarmModeWord.offset, PageWithBit(w, bit, PageBit(fresh, bit)));
       if (const BitControl* c = Control(bit)) ShowBit(*c, AlarmModeWord());
       ShowAlarmModeFlags();
     }
@@ -332,4 +332,4 @@ void TVC2Frame_modo_allarmi::PageRefresh(const Vc2RefreshGate& gate) {
     MemoI2tTime->SyncValue(MemoI2tTime->Field, rb, 2);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_modo_allarmi, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_modo_allarmi, g_unit)

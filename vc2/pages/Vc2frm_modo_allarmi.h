@@ -5,7 +5,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_modo_allarmi : public TVC2PageFrame {
+class TVC2Frame_modo_allarmi : public TPageFrame {
  public:
   TVC2Frame_modo_allarmi(TComponent* owner, uint8_t view);
 
@@ -86,7 +86,7 @@ class TVC2Frame_modo_allarmi : public TVC2PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
   uint16_t AlarmModeWord() const { return ImageU16(Vc2Fields::kAlarmModeWord.offset); }
 
@@ -107,8 +107,8 @@ class TVC2Frame_modo_allarmi : public TVC2PageFrame {
 };
 
 namespace Vc2frm_modo_allarmi {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_modo_allarmi* VC2Frame_modo_allarmi(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_modo_allarmi>(Vc2frm_modo_allarmi::Unit(), view);
+  return PageInstance<TVC2Frame_modo_allarmi>(Vc2frm_modo_allarmi::Unit(), view);
 }

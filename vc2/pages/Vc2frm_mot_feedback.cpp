@@ -141,63 +141,63 @@ constexpr uint8_t kIdentityResolverConverter = 0x04;
 
 // A sensor's list: the motor's kind and feedback fields, the sensor's own
 // fields, then the measured position.
-std::vector<Vc2WatchField> SensorWatch(std::initializer_list<Vc2WatchField> own) {
-  std::vector<Vc2WatchField> f{Vc2Img(F_::kMotorFlag1), Vc2Img(F_::kMeasuredSpeedFilterTime), Vc2Img(F_::kTypeMotor),
-                               Vc2Img(F_::kFeedbackType)};
+std::vector<PageWatchField> SensorWatch(std::initializer_list<PageWatchField> own) {
+  std::vector<PageWatchField> f{PageImg(F_::kMotorFlag1), PageImg(F_::kMeasuredSpeedFilterTime), PageImg(F_::kTypeMotor),
+                               PageImg(F_::kFeedbackType)};
   f.insert(f.end(), own);
-  f.push_back(Vc2Live(F_::kPosMeasuredMotor));
-  f.push_back(Vc2Live(F_::kPosMeasuredDecimalsMotor));
+  f.push_back(PageLive(F_::kPosMeasuredMotor));
+  f.push_back(PageLive(F_::kPosMeasuredDecimalsMotor));
   return f;
 }
 
-Vc2WatchList g_incremental(SensorWatch({Vc2Img(F_::kEncoderImpulses_204)}));
-Vc2WatchList g_encoderHalls(SensorWatch({Vc2Img(F_::kEncoderImpulses_204), Vc2Img(F_::kOffset_214),
-                                          Vc2Live(F_::kElectricalAngle), Vc2Live(F_::kResolverState)}));
+Vc2WatchList g_incremental(SensorWatch({PageImg(F_::kEncoderImpulses_204)}));
+Vc2WatchList g_encoderHalls(SensorWatch({PageImg(F_::kEncoderImpulses_204), PageImg(F_::kOffset_214),
+                                          PageLive(F_::kElectricalAngle), PageLive(F_::kResolverState)}));
 Vc2WatchList g_hallsOnly(SensorWatch({}));
-Vc2WatchList g_serial{Vc2Img(F_::kMotorFlag1),
-                      Vc2Img(F_::kMeasuredSpeedFilterTime),
-                      Vc2Img(F_::kTypeMotor),
-                      Vc2Img(F_::kFeedbackType),
-                      Vc2Img(F_::kOffset_214),
-                      Vc2Img(F_::kEncoderImpulses_204),
-                      Vc2Img(F_::kApplicationOffset_196),
-                      Vc2Img(F_::kEncoderImpulsesSinCos_630),
-                      Vc2Img(F_::kBitSingleTurn_208),
-                      Vc2Img(F_::kBitMultiTurn_210),
-                      Vc2Live(F_::kEncoderPosition),
-                      Vc2Live(F_::kSerialFrequencyEncoder),
-                      Vc2Live(F_::kResolverState),
-                      Vc2Live(F_::kPosMeasuredMotor),
-                      Vc2Live(F_::kPosMeasuredDecimalsMotor),
-                      Vc2Img(F_::kApplicationOffset_844),
-                      Vc2Img(F_::kApplicationOffset_840),
-                      Vc2Live(F_::kSensorPosition_Live2316),
-                      Vc2Live(F_::kSensorPosition_Live2308),
-                      Vc2Live(F_::kHiperfaceAlarmsBits),
-                      Vc2Img(F_::kAlign_856),
-                      Vc2Live(F_::kConstructorEncoderBissMot)};
-Vc2WatchList g_observer{Vc2Img(F_::kMotorFlag1),           Vc2Img(F_::kMotorFlag2),
-                        Vc2Img(F_::kMeasuredSpeedFilterTime), Vc2Img(F_::kTypeMotor),
-                        Vc2Img(F_::kFeedbackType),         Vc2Img(F_::kCurrentCovariance_520),
-                        Vc2Img(F_::kSpeedCovariance_522),  Vc2Img(F_::kPhaseCovariance),
-                        Vc2Img(F_::kCurrentNoise_526),     Vc2Img(F_::kSpeedKp_600),
-                        Vc2Img(F_::kSpeedKi_602),          Vc2Img(F_::kGMix_604),
-                        Vc2Img(F_::kCurrentCovariance_644), Vc2Img(F_::kFluxCovariance),
-                        Vc2Img(F_::kSpeedCovariance_648),  Vc2Img(F_::kCurrentNoise_650),
-                        Vc2Live(F_::kPosMeasuredMotor),    Vc2Live(F_::kPosMeasuredDecimalsMotor)};
-Vc2WatchList g_start(SensorWatch({Vc2Img(F_::kStartingCurrent), Vc2Img(F_::kCurrentRamp), Vc2Img(F_::kInitialSpeedMax),
-                                  Vc2Img(F_::kSpeedHysteresis), Vc2Img(F_::kSpeedRamp), Vc2Img(F_::kInitialDelay)}));
+Vc2WatchList g_serial{PageImg(F_::kMotorFlag1),
+                      PageImg(F_::kMeasuredSpeedFilterTime),
+                      PageImg(F_::kTypeMotor),
+                      PageImg(F_::kFeedbackType),
+                      PageImg(F_::kOffset_214),
+                      PageImg(F_::kEncoderImpulses_204),
+                      PageImg(F_::kApplicationOffset_196),
+                      PageImg(F_::kEncoderImpulsesSinCos_630),
+                      PageImg(F_::kBitSingleTurn_208),
+                      PageImg(F_::kBitMultiTurn_210),
+                      PageLive(F_::kEncoderPosition),
+                      PageLive(F_::kSerialFrequencyEncoder),
+                      PageLive(F_::kResolverState),
+                      PageLive(F_::kPosMeasuredMotor),
+                      PageLive(F_::kPosMeasuredDecimalsMotor),
+                      PageImg(F_::kApplicationOffset_844),
+                      PageImg(F_::kApplicationOffset_840),
+                      PageLive(F_::kSensorPosition_Live2316),
+                      PageLive(F_::kSensorPosition_Live2308),
+                      PageLive(F_::kHiperfaceAlarmsBits),
+                      PageImg(F_::kAlign_856),
+                      PageLive(F_::kConstructorEncoderBissMot)};
+Vc2WatchList g_observer{PageImg(F_::kMotorFlag1),           PageImg(F_::kMotorFlag2),
+                        PageImg(F_::kMeasuredSpeedFilterTime), PageImg(F_::kTypeMotor),
+                        PageImg(F_::kFeedbackType),         PageImg(F_::kCurrentCovariance_520),
+                        PageImg(F_::kSpeedCovariance_522),  PageImg(F_::kPhaseCovariance),
+                        PageImg(F_::kCurrentNoise_526),     PageImg(F_::kSpeedKp_600),
+                        PageImg(F_::kSpeedKi_602),          PageImg(F_::kGMix_604),
+                        PageImg(F_::kCurrentCovariance_644), PageImg(F_::kFluxCovariance),
+                        PageImg(F_::kSpeedCovariance_648),  PageImg(F_::kCurrentNoise_650),
+                        PageLive(F_::kPosMeasuredMotor),    PageLive(F_::kPosMeasuredDecimalsMotor)};
+Vc2WatchList g_start(SensorWatch({PageImg(F_::kStartingCurrent), PageImg(F_::kCurrentRamp), PageImg(F_::kInitialSpeedMax),
+                                  PageImg(F_::kSpeedHysteresis), PageImg(F_::kSpeedRamp), PageImg(F_::kInitialDelay)}));
 Vc2WatchList g_settings(
-    SensorWatch({Vc2Img(F_::kZeroCrossing), Vc2Img(F_::kFaultMeasuredSpeed), Vc2Img(F_::kStationingCurrent)}));
-Vc2WatchList g_resolver(SensorWatch({Vc2Img(F_::kOffset_214), Vc2Img(F_::kResolverPoles), Vc2Live(F_::kResolverPhase),
-                                     Vc2Live(F_::kResolverState)}));
+    SensorWatch({PageImg(F_::kZeroCrossing), PageImg(F_::kFaultMeasuredSpeed), PageImg(F_::kStationingCurrent)}));
+Vc2WatchList g_resolver(SensorWatch({PageImg(F_::kOffset_214), PageImg(F_::kResolverPoles), PageLive(F_::kResolverPhase),
+                                     PageLive(F_::kResolverState)}));
 
 // In the order of Vc2MotFbList.
-Vc2WatchList* const kLists[kMotFbListCount] = {&g_incremental, &g_encoderHalls, &g_hallsOnly, &g_serial,
+PageWatchList* const kLists[kMotFbListCount] = {&g_incremental, &g_encoderHalls, &g_hallsOnly, &g_serial,
                                                &g_observer,    &g_start,        &g_settings,  &g_resolver};
 
-Vc2PageUnit g_unit{"Vc2frm_mot_feedback",
-                   Vc2MakeFrame<TVC2Frame_mot_feedback>,
+PageUnit g_unit{"Vc2frm_mot_feedback",
+                   MakePageFrame<TVC2Frame_mot_feedback>,
                    {&g_incremental, &g_encoderHalls, &g_hallsOnly, &g_serial, &g_observer, &g_start, &g_settings,
                     &g_resolver},
                    {/*textsBeforeLoad=*/true}};
@@ -372,7 +372,7 @@ void FitGrid(TStringGrid* g) {
 // ---- construction ------------------------------------------------------------------------
 
 TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, kPageWidth, kPageHeight) {
+    : TPageFrame(owner, view, kPageWidth, kPageHeight, kVc2PageLine) {
   GroupBox_feedback = NewTitleGroup(Panel_frm, 16);
   GroupBox_feedback_selection = NewTitleGroup(GroupBox_feedback, 13, alTop, 150);
 
@@ -831,17 +831,17 @@ void TVC2Frame_mot_feedback::CreateEditors() {
   AddEditor<uint16_t>(FlowPanel_BissAlign, F_::kAlign_856, 40);                                  // 37
 }
 
-Vc2PageEditor* TVC2Frame_mot_feedback::Slot(int slot) const {
+PageEditor* TVC2Frame_mot_feedback::Slot(int slot) const {
   return slot >= 0 && static_cast<size_t>(slot) < Editors().size() ? Editors()[slot].get() : nullptr;
 }
 
 void TVC2Frame_mot_feedback::ShowSlot(int slot) const {
-  if (Vc2PageEditor* e = Slot(slot)) e->ShowValue();
+  if (PageEditor* e = Slot(slot)) e->ShowValue();
 }
 
 template <class T>
-static MemoUpDwx<T>* MemoOf(Vc2PageEditor* e) {
-  auto* t = dynamic_cast<Vc2PageEditorT<T>*>(e);
+static MemoUpDwx<T>* MemoOf(PageEditor* e) {
+  auto* t = dynamic_cast<PageEditorT<T>*>(e);
   return t ? t->Memo() : nullptr;
 }
 
@@ -1001,19 +1001,19 @@ void TVC2Frame_mot_feedback::TextsPage() {
   }
   const uint16_t bv = B();
   SetFeedbackCombo();
-  FillCombo(ComboBox_enc_type_input_hall, kEncInputItems, 2, Vc2Bit(wv, 3));
-  FillCombo(ComboBox_enc_type_input_no_hall, kEncInputItems, 2, Vc2Bit(wv, 3));
+  FillCombo(ComboBox_enc_type_input_hall, kEncInputItems, 2, PageBit(wv, 3));
+  FillCombo(ComboBox_enc_type_input_no_hall, kEncInputItems, 2, PageBit(wv, 3));
   FillCombo(ComboBox_modo_fasa_mot_enc, kPhasingModeItems, 3, (wv >> 4) & 3);
   FillFixed(ComboBox_resolv_pos_resolution, {L"10 Bit", L"12 Bit", L"14 Bit", L"16 Bit"}, (wv >> 6) & 3);
   FillFixed(ComboBox_resolv_enc_resolution, {L"256", L"1024", L"4096", L"16384"}, (wv >> 8) & 3);
-  FillCombo(ComboBox_modo_fase_search, kPhaseSearchItems, 2, Vc2Bit(wv, 12));
-  FillCombo(ComboBox_sensorless_sonda_term_mot, kThermItems, 2, Vc2Bit(wv, 13));
-  FillCombo(ComboBox_modo_end_phasing_pos, kEndPhasingItems, 2, Vc2Bit(wv, 14));
-  FillCombo(ComboBox_ssi_fixed_offset_multiturn, kSsiOffsetItems, 2, Vc2Bit(wv, 15));
+  FillCombo(ComboBox_modo_fase_search, kPhaseSearchItems, 2, PageBit(wv, 12));
+  FillCombo(ComboBox_sensorless_sonda_term_mot, kThermItems, 2, PageBit(wv, 13));
+  FillCombo(ComboBox_modo_end_phasing_pos, kEndPhasingItems, 2, PageBit(wv, 14));
+  FillCombo(ComboBox_ssi_fixed_offset_multiturn, kSsiOffsetItems, 2, PageBit(wv, 15));
   FillCombo(ComboBox_ImMotSensorlessType, kObserverItems, 3, (bv >> 6) & 3);
-  FillCombo(ComboBox_SensorChkAutMan, kAutManItems, 2, Vc2Bit(bv, 10));
-  FillFixed(ComboBox_SensorBissType, {L"BiSS-C", L"BiSS-B"}, Vc2Bit(bv, 11));
-  FillCombo(ComboBox_zero_cross, kZeroCrossItems, 2, Vc2Bit(ImageU16(F_::kZeroCrossing.offset), 0));
+  FillCombo(ComboBox_SensorChkAutMan, kAutManItems, 2, PageBit(bv, 10));
+  FillFixed(ComboBox_SensorBissType, {L"BiSS-C", L"BiSS-B"}, PageBit(bv, 11));
+  FillCombo(ComboBox_zero_cross, kZeroCrossItems, 2, PageBit(ImageU16(F_::kZeroCrossing.offset), 0));
   FillCombo(ComboBox_resolv_amplitude, kRatioItems, 2, ImageU16(F_::kTransformationRatio.offset) & 1);
   ComboBox_resolver_cp->Items->Clear();
   for (int i = 1; i <= 8; ++i) ComboBox_resolver_cp->Items->Add(std::to_wstring(2 * i));
@@ -1044,15 +1044,15 @@ void TVC2Frame_mot_feedback::LoadPage() {
   LayoutByMotorType();
   Panel_motor_type_dat->Caption = Vc2MotFbMotorTypeText(T(), UiLang());
   SetFeedbackCombo();
-  ShowOnOffState(CheckBox_feedback_reverse, Panel_feedback_reverse_on_off, Vc2Bit(W(), 1));
-  Panel_par_mot_flg_dat_feedback_reverse->Caption = Vc2HexWord(W());
+  ShowOnOffState(CheckBox_feedback_reverse, Panel_feedback_reverse_on_off, PageBit(W(), 1));
+  Panel_par_mot_flg_dat_feedback_reverse->Caption = PageHexWord(W());
   LayoutSsiOffset();
   ApplyEditorCaptions();
   const UnicodeString resolution = std::to_wstring(4ull * *Field<uint32_t>(F_::kEncoderImpulses_204));
   Panel_encoder_risoluzione_giro_dat_increment_only->Caption = resolution;
   Panel_encoder_risoluzione_giro_dat_increment_and_halls->Caption = resolution;
   PageControl_Sensorless_BR->ActivePage = TabSheet_covar_noise;
-  ComboBox_sensorless_sonda_term_mot->ItemIndex = Vc2Bit(W(), 13);
+  ComboBox_sensorless_sonda_term_mot->ItemIndex = PageBit(W(), 13);
   const int observer = (B() >> 6) & 3;
   ComboBox_ImMotSensorlessType->ItemIndex = observer < 3 ? observer : -1;
   if (observer < PageControl_Sensorless_IM->PageCount) PageControl_Sensorless_IM->ActivePageIndex = observer;
@@ -1060,8 +1060,8 @@ void TVC2Frame_mot_feedback::LoadPage() {
   UpdateAutophasingReset();
   FormatCount64(Offset840(), Panel_OffsetMultiGiro64_dat);
   FormatCount64(Offset840(), Panel_OffsetMultiGiro64SSI_dat);
-  ComboBox_SensorChkAutMan->ItemIndex = Vc2Bit(B(), 10);
-  ComboBox_SensorBissType->ItemIndex = Vc2Bit(B(), 11);
+  ComboBox_SensorChkAutMan->ItemIndex = PageBit(B(), 10);
+  ComboBox_SensorBissType->ItemIndex = PageBit(B(), 11);
   const bool service = (_VxCm.ServiceModeFlags & 1) != 0;
   std::initializer_list<TControl*> offsetButtons = {BitBtn_offset_home_SSI_Renishaw, BitBtn_reset_offset_SSI_Renishaw,
                                                    BitBtn_offset_home, BitBtn_reset_offset};
@@ -1082,7 +1082,7 @@ void TVC2Frame_mot_feedback::LoadPage() {
                       Panel_pos_encoder_mis_SSI_dat, Panel_angolo_elettrico_dat, Panel_res_posx_dat,
                       Panel_res_posx_dat_deg, Panel_ssi_encod_serial_freq_dat, Panel_biss_encod_serial_freq_dat,
                       Panel_BissSensorName_str, Panel_pos_mis_norm_dat, Panel_pos_encoder_mis_dat})
-      p->Caption = kVc2NoValue;
+      p->Caption = kPageNoValue;
     Timer_com->Enabled = false;
     for (TControl* c : resetButtons) c->Visible = false;
     for (TControl* c : toolButtons) c->Enabled = false;
@@ -1175,8 +1175,8 @@ void TVC2Frame_mot_feedback::ShowFeedbackType() {
       PageControl_feedback_type->ActivePage = TabSheet_mot_feedback_encoder_serial_ssi;
       LayoutSsiOffset();
       for (int slot : {7, 8, 9, 5}) ShowSlot(slot);
-      ShowOnOffState(CheckBox_cogging_compensa_SSI, Panel_cogging_compensa_SSI_on_off, Vc2Bit(w, 2));
-      ComboBox_ssi_fixed_offset_multiturn->ItemIndex = Vc2Bit(w, 15);
+      ShowOnOffState(CheckBox_cogging_compensa_SSI, Panel_cogging_compensa_SSI_on_off, PageBit(w, 2));
+      ComboBox_ssi_fixed_offset_multiturn->ItemIndex = PageBit(w, 15);
       ShowSlot(13);
       FormatCount64(Offset840(), Panel_OffsetMultiGiro64SSI_dat);
       SpeedButton_OffsetIntOrFloat_SSI->Down = IntegerSetting();
@@ -1204,12 +1204,12 @@ void TVC2Frame_mot_feedback::ShowFeedbackType() {
     case Vc2MotFbSheet::IncrementOnly: {
       PageControl_feedback_type->ActivePage = TabSheet_mot_feedback_encoder_increment_only;
       ShowSlot(1);
-      ComboBox_enc_type_input_no_hall->ItemIndex = Vc2Bit(w, 3);
+      ComboBox_enc_type_input_no_hall->ItemIndex = PageBit(w, 3);
       ShowOnOffState(CheckBox_cogging_compensa_encoder_only, Panel_cogging_compensa_encoder_only_on_off,
-                     Vc2Bit(w, 2));
-      ComboBox_modo_fase_search->ItemIndex = Vc2Bit(w, 12);
+                     PageBit(w, 2));
+      ComboBox_modo_fase_search->ItemIndex = PageBit(w, 12);
       ComboBox_modo_fasa_mot_enc->ItemIndex = ((w >> 4) & 3) < 3 ? (w >> 4) & 3 : -1;
-      ComboBox_modo_end_phasing_pos->ItemIndex = Vc2Bit(w, 14);
+      ComboBox_modo_end_phasing_pos->ItemIndex = PageBit(w, 14);
       const bool sinCos = f == 10;
       BitBtn_encoder_only_tar_sin_cos->Visible = sinCos;
       GroupBox_enc_only_sin_cos_compensation_data->Visible = sinCos;
@@ -1225,10 +1225,10 @@ void TVC2Frame_mot_feedback::ShowFeedbackType() {
       PageControl_feedback_type->ActivePage = TabSheet_mot_feedback_encoder_increment_and_halls;
       ShowSlot(2);
       ShowSlot(3);
-      ComboBox_enc_type_input_hall->ItemIndex = Vc2Bit(w, 3);
+      ComboBox_enc_type_input_hall->ItemIndex = PageBit(w, 3);
       ShowOnOffState(CheckBox_cogging_compensa_encoder_and_hall, Panel_cogging_compensa_encoder_and_hall_on_off,
-                     Vc2Bit(w, 2));
-      ShowOnOffState(CheckBox_chk_enc_hall_theta, Panel_chk_enc_hall_theta_on_off, Vc2Bit(w, 11));
+                     PageBit(w, 2));
+      ShowOnOffState(CheckBox_chk_enc_hall_theta, Panel_chk_enc_hall_theta_on_off, PageBit(w, 11));
       LayoutBar(ControlBar_encod_inc_and_hall,
                 {BitBtn_azzera_encoder_and_hall, BitBtn_cmp_cog_encoder_and_hall, BitBtn_cog_dat_encoder_and_hall},
                 Panel_encod_inc_and_hall_cog);
@@ -1258,7 +1258,7 @@ void TVC2Frame_mot_feedback::ShowFeedbackType() {
       ShowSlot(14);
       const uint16_t poles = ImageU16(F_::kResolverPoles.offset);
       ComboBox_resolver_cp->ItemIndex = poles >= 1 && poles <= 8 ? poles - 1 : -1;
-      ShowOnOffState(CheckBox_cogging_compensa_resolv, Panel_cogging_compensa_resolv_on_off, Vc2Bit(w, 2));
+      ShowOnOffState(CheckBox_cogging_compensa_resolv, Panel_cogging_compensa_resolv_on_off, PageBit(w, 2));
       ComboBox_resolv_pos_resolution->ItemIndex = (w >> 6) & 3;
       ComboBox_resolv_enc_resolution->ItemIndex = (w >> 8) & 3;
       ComboBox_resolv_amplitude->ItemIndex = ImageU16(F_::kTransformationRatio.offset) & 1;
@@ -1271,7 +1271,7 @@ void TVC2Frame_mot_feedback::ShowFeedbackType() {
       PageControl_feedback_type->ActivePage = TabSheet_mot_feedback_biss;
       const bool biss = f == 6 || f == 8;
       Panel_SensorChkAutMan->Visible = biss;
-      const bool manual = biss && Vc2Bit(b, 10);
+      const bool manual = biss && PageBit(b, 10);
       for (int slot : {10, 11, 12, 37}) {
         auto* m = MemoOf<uint16_t>(Slot(slot));
         if (!m || (!biss && slot == 37)) continue;
@@ -1281,7 +1281,7 @@ void TVC2Frame_mot_feedback::ShowFeedbackType() {
       Panel_BissSensorName->Visible = !manual;
       FlowPanel_BissAlign->Visible = biss;
       for (int slot : {10, 11, 12, 6}) ShowSlot(slot);
-      ShowOnOffState(CheckBox_cogging_compensa_biss, Panel_cogging_compensa_biss_on_off, Vc2Bit(w, 2));
+      ShowOnOffState(CheckBox_cogging_compensa_biss, Panel_cogging_compensa_biss_on_off, PageBit(w, 2));
       FormatCount64(Offset840(), Panel_OffsetMultiGiro64_dat);
       Panel_biss_stato->Parent = TabSheet_mot_feedback_biss;
       const bool sinCos = Vc2MotFbSerialSinCos(f);
@@ -1427,7 +1427,7 @@ void TVC2Frame_mot_feedback::UpdateAutophasingReset() {
 }
 
 void TVC2Frame_mot_feedback::ShowFlagWords() {
-  const UnicodeString w = Vc2HexWord(W());
+  const UnicodeString w = PageHexWord(W());
   for (TPanel* p : {Panel_par_mot_flg_dat_feedback_reverse, Panel_par_mot_flg_dat_cogging_compensa_encoder_only,
                     Panel_par_mot_flg_dat_cogging_compensa_encoder_and_hall, Panel_par_mot_flg_dat_cogging_compensa_SSI,
                     Panel_par_mot_flg_dat_cogging_compensa_resolv, Panel_par_mot_flg_dat_cogging_compensa_biss,
@@ -1437,11 +1437,11 @@ void TVC2Frame_mot_feedback::ShowFlagWords() {
                     Panel_par_mot_flg_resolv_enc_resolution, Panel_par_mot_flg_chk_enc_hall_theta,
                     Panel_flg_sensorless_sonda_term_mot, Panel_flg_ssi_fixed_offset_multiturn})
     p->Caption = w;
-  Panel_flgImMotSensorlessType->Caption = Vc2HexWord(B());
+  Panel_flgImMotSensorlessType->Caption = PageHexWord(B());
 }
 
 void TVC2Frame_mot_feedback::ShowZeroCrossFlags() {
-  Panel_par_cm_klm_zero_cross->Caption = Vc2HexWord(ImageU16(F_::kZeroCrossing.offset));
+  Panel_par_cm_klm_zero_cross->Caption = PageHexWord(ImageU16(F_::kZeroCrossing.offset));
 }
 
 void TVC2Frame_mot_feedback::ShowObserverTab() {
@@ -1467,7 +1467,7 @@ void TVC2Frame_mot_feedback::ShowStartTab() {
 }
 void TVC2Frame_mot_feedback::ShowSettingsTab() {
   Quiet quiet;
-  ComboBox_zero_cross->ItemIndex = Vc2Bit(ImageU16(F_::kZeroCrossing.offset), 0);
+  ComboBox_zero_cross->ItemIndex = PageBit(ImageU16(F_::kZeroCrossing.offset), 0);
   ShowSlot(24);
   ShowSlot(28);
 }
@@ -1595,12 +1595,12 @@ void TVC2Frame_mot_feedback::ComboBox_resolv_enc_resolutionChange(TObject*) {
 
 void TVC2Frame_mot_feedback::CheckBox_feedback_reverseClick(TObject*) {
   if (!Ready() || !CheckBox_feedback_reverse->Enabled) return;
-  WriteW(Vc2WithBit(W(), 1, ReadOnOffState(CheckBox_feedback_reverse, Panel_feedback_reverse_on_off)));
+  WriteW(PageWithBit(W(), 1, ReadOnOffState(CheckBox_feedback_reverse, Panel_feedback_reverse_on_off)));
 }
 
 void TVC2Frame_mot_feedback::ComboBox_modo_fase_searchChange(TObject*) {
   if (!Ready()) return;
-  WriteW(Vc2WithBit(W(), 12, (ComboBox_modo_fase_search->ItemIndex & 1) != 0));
+  WriteW(PageWithBit(W(), 12, (ComboBox_modo_fase_search->ItemIndex & 1) != 0));
 }
 
 void TVC2Frame_mot_feedback::ComboBox_modo_fasa_mot_encChange(TObject*) {
@@ -1611,12 +1611,12 @@ void TVC2Frame_mot_feedback::ComboBox_modo_fasa_mot_encChange(TObject*) {
 
 void TVC2Frame_mot_feedback::ComboBox_modo_end_phasing_posChange(TObject*) {
   if (!Ready()) return;
-  WriteW(Vc2WithBit(W(), 14, (ComboBox_modo_end_phasing_pos->ItemIndex & 1) != 0));
+  WriteW(PageWithBit(W(), 14, (ComboBox_modo_end_phasing_pos->ItemIndex & 1) != 0));
 }
 
 void TVC2Frame_mot_feedback::CheckBox_chk_enc_hall_thetaClick(TObject*) {
   if (!Ready() || !CheckBox_chk_enc_hall_theta->Enabled) return;
-  WriteW(Vc2WithBit(W(), 11, ReadOnOffState(CheckBox_chk_enc_hall_theta, Panel_chk_enc_hall_theta_on_off)));
+  WriteW(PageWithBit(W(), 11, ReadOnOffState(CheckBox_chk_enc_hall_theta, Panel_chk_enc_hall_theta_on_off)));
   if (ViewIndex == 0) StringGrid_enc_hall_stato->Invalidate();
 }
 
@@ -1637,7 +1637,7 @@ void TVC2Frame_mot_feedback::BitBtn_reset_encoder_autofasaClick(TObject*) {
   // A value the drive cannot be sent keeps the drive's.
   if (!Reaches(Live(F_::kEncoderAutophasing))) return;
   std::memset(Live(F_::kEncoderAutophasing), 0, 2);
-  SendField(Live(F_::kEncoderAutophasing));
+  Send(Live(F_::kEncoderAutophasing));
 }
 
 void TVC2Frame_mot_feedback::SetOffset840(int64_t value) {
@@ -1708,28 +1708,28 @@ void TVC2Frame_mot_feedback::CheckBox_cogging_compensaClick(TObject* sender) {
   if (box == CheckBox_cogging_compensa_resolv) panel = Panel_cogging_compensa_resolv_on_off;
   if (box == CheckBox_cogging_compensa_biss) panel = Panel_cogging_compensa_biss_on_off;
   if (!panel) return;
-  WriteW(Vc2WithBit(W(), 2, ReadOnOffState(box, panel)));
+  WriteW(PageWithBit(W(), 2, ReadOnOffState(box, panel)));
 }
 
 void TVC2Frame_mot_feedback::ComboBox_enc_type_inputChange(TObject* sender) {
   auto* combo = dynamic_cast<TComboBox*>(sender);
   if (!Ready() || !combo || combo->ItemIndex < 0) return;
-  WriteW(Vc2WithBit(W(), 3, (combo->ItemIndex & 1) != 0));
+  WriteW(PageWithBit(W(), 3, (combo->ItemIndex & 1) != 0));
 }
 
 void TVC2Frame_mot_feedback::ComboBox_sensorless_sonda_term_motChange(TObject*) {
   if (!Ready() || ComboBox_sensorless_sonda_term_mot->ItemIndex < 0) return;
-  WriteW(Vc2WithBit(W(), 13, (ComboBox_sensorless_sonda_term_mot->ItemIndex & 1) != 0));
+  WriteW(PageWithBit(W(), 13, (ComboBox_sensorless_sonda_term_mot->ItemIndex & 1) != 0));
 }
 
 void TVC2Frame_mot_feedback::ComboBox_ssi_fixed_offset_multiturnChange(TObject*) {
   if (!Ready() || ComboBox_ssi_fixed_offset_multiturn->ItemIndex < 0) return;
-  WriteW(Vc2WithBit(W(), 15, ComboBox_ssi_fixed_offset_multiturn->ItemIndex != 0));
+  WriteW(PageWithBit(W(), 15, ComboBox_ssi_fixed_offset_multiturn->ItemIndex != 0));
 }
 
 void TVC2Frame_mot_feedback::ComboBox_zero_crossChange(TObject*) {
   if (!Ready() || ComboBox_zero_cross->ItemIndex < 0) return;
-  SetImageU16(F_::kZeroCrossing.offset, Vc2WithBit(ImageU16(F_::kZeroCrossing.offset), 0,
+  SetImageU16(F_::kZeroCrossing.offset, PageWithBit(ImageU16(F_::kZeroCrossing.offset), 0,
                                                    (ComboBox_zero_cross->ItemIndex & 1) != 0));
   ShowZeroCrossFlags();
   SendIfLive(F_::kZeroCrossing.offset);
@@ -1750,14 +1750,14 @@ void TVC2Frame_mot_feedback::ComboBox_ImMotSensorlessTypeChange(TObject*) {
 
 void TVC2Frame_mot_feedback::ComboBox_SensorChkAutManChange(TObject*) {
   if (!Ready() || ComboBox_SensorChkAutMan->ItemIndex < 0) return;
-  SetB(Vc2WithBit(B(), 10, (ComboBox_SensorChkAutMan->ItemIndex & 1) != 0));
+  SetB(PageWithBit(B(), 10, (ComboBox_SensorChkAutMan->ItemIndex & 1) != 0));
   ShowFeedbackType();
   SendIfLive(F_::kMotorFlag2.offset);
 }
 
 void TVC2Frame_mot_feedback::ComboBox_SensorBissTypeChange(TObject*) {
   if (!Ready() || ComboBox_SensorBissType->ItemIndex < 0) return;
-  WriteB(Vc2WithBit(B(), 11, (ComboBox_SensorBissType->ItemIndex & 1) != 0));
+  WriteB(PageWithBit(B(), 11, (ComboBox_SensorBissType->ItemIndex & 1) != 0));
 }
 
 void TVC2Frame_mot_feedback::SetIntegerSetting(bool integer, TPanel* control) {
@@ -1814,7 +1814,7 @@ void TVC2Frame_mot_feedback::CoggingDataClick(TObject*) {
 
 // ---- polling --------------------------------------------------------------------------------
 
-Vc2WatchList* TVC2Frame_mot_feedback::PolledList() {
+PageWatchList* TVC2Frame_mot_feedback::PolledList() {
   const uint16_t f = ImageU16(F_::kFeedbackType.offset);
   const int page = PageControl_Sensorless_BR->ActivePageIndex;
   const Vc2MotFbList l = Vc2MotFbPolledList(f, T(), page);
@@ -1824,13 +1824,13 @@ Vc2WatchList* TVC2Frame_mot_feedback::PolledList() {
 uint32_t TVC2Frame_mot_feedback::ReadInterval() const { return Vc2MotFbPollInterval(F()); }
 
 void TVC2Frame_mot_feedback::ResolveLists() {
-  for (Vc2WatchList* l : kLists) l->Resolve();
+  for (PageWatchList* l : kLists) l->Resolve();
 }
 
 bool TVC2Frame_mot_feedback::LiveLeftOut(const DictLiveField& f) const {
-  for (Vc2WatchList* l : kLists) {
+  for (PageWatchList* l : kLists) {
     for (uint16_t i = 0; i < l->Count(); ++i) {
-      const Vc2WatchField& w = l->Field(i);
+      const PageWatchField& w = l->Field(i);
       if (w.live && w.offset == f.offset) return l->LeftOut(i);
     }
   }
@@ -1866,10 +1866,10 @@ bool TVC2Frame_mot_feedback::TakeLive(std::initializer_list<DictLiveField> field
 
 // ---- refresh ------------------------------------------------------------------------------
 
-void TVC2Frame_mot_feedback::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_mot_feedback::PageRefresh(const PageRefreshGate& gate) {
   if (ViewIndex != 0) return;
   if (gate.linkNormal) {
-    const Vc2RefreshGate now = Vc2CurrentRefreshGate();
+    const PageRefreshGate now = Vc2CurrentRefreshGate();
     // While a write of the page waits to be read back, no parameter is
     // taken from the drive.
     const bool held = now.params && !gate.params;
@@ -1885,7 +1885,7 @@ void TVC2Frame_mot_feedback::PageRefresh(const Vc2RefreshGate& gate) {
 }
 
 void TVC2Frame_mot_feedback::SyncSlot(int slot) {
-  Vc2PageEditor* e = Slot(slot);
+  PageEditor* e = Slot(slot);
   if (!e) return;
   if (const void* rb = ReadBack(e->FieldAddress())) e->SyncValue(rb);
 }
@@ -1936,7 +1936,7 @@ void TVC2Frame_mot_feedback::SyncParameters() {
   if (ReadBackU16(F_::kZeroCrossing.offset, zc)) {
     const uint16_t cur = ImageU16(F_::kZeroCrossing.offset);
     if (((zc ^ cur) & 1u) != 0) {
-      SetImageU16(F_::kZeroCrossing.offset, Vc2WithBit(cur, 0, (zc & 1u) != 0));
+      SetImageU16(F_::kZeroCrossing.offset, PageWithBit(cur, 0, (zc & 1u) != 0));
       ComboBox_zero_cross->ItemIndex = zc & 1;
       ShowZeroCrossFlags();
     }
@@ -1953,28 +1953,28 @@ void TVC2Frame_mot_feedback::SyncFlagWords() {
     w = static_cast<uint16_t>((w & ~mask) | (rb & mask));
     return true;
   };
-  if (take(1u << 1)) ShowOnOffState(CheckBox_feedback_reverse, Panel_feedback_reverse_on_off, Vc2Bit(w, 1));
-  if (take(1u << 2)) ShowCoggingBoxes(Vc2Bit(w, 2));
-  if (take(1u << 11)) ShowOnOffState(CheckBox_chk_enc_hall_theta, Panel_chk_enc_hall_theta_on_off, Vc2Bit(w, 11));
+  if (take(1u << 1)) ShowOnOffState(CheckBox_feedback_reverse, Panel_feedback_reverse_on_off, PageBit(w, 1));
+  if (take(1u << 2)) ShowCoggingBoxes(PageBit(w, 2));
+  if (take(1u << 11)) ShowOnOffState(CheckBox_chk_enc_hall_theta, Panel_chk_enc_hall_theta_on_off, PageBit(w, 11));
   if (take(1u << 3)) {
-    ComboBox_enc_type_input_hall->ItemIndex = Vc2Bit(w, 3);
-    ComboBox_enc_type_input_no_hall->ItemIndex = Vc2Bit(w, 3);
+    ComboBox_enc_type_input_hall->ItemIndex = PageBit(w, 3);
+    ComboBox_enc_type_input_no_hall->ItemIndex = PageBit(w, 3);
   }
-  if (take(1u << 12)) ComboBox_modo_fase_search->ItemIndex = Vc2Bit(w, 12);
+  if (take(1u << 12)) ComboBox_modo_fase_search->ItemIndex = PageBit(w, 12);
   if (take(3u << 4)) ComboBox_modo_fasa_mot_enc->ItemIndex = ((w >> 4) & 3) < 3 ? (w >> 4) & 3 : -1;
-  if (take(1u << 14)) ComboBox_modo_end_phasing_pos->ItemIndex = Vc2Bit(w, 14);
+  if (take(1u << 14)) ComboBox_modo_end_phasing_pos->ItemIndex = PageBit(w, 14);
   if (take(3u << 6)) ComboBox_resolv_pos_resolution->ItemIndex = (w >> 6) & 3;
   uint16_t ratio;
   if (ReadBackU16(F_::kTransformationRatio.offset, ratio)) {
     const uint16_t cur = ImageU16(F_::kTransformationRatio.offset);
     if (((cur ^ ratio) & 1u) != 0) {
-      SetImageU16(F_::kTransformationRatio.offset, Vc2WithBit(cur, 0, (ratio & 1u) != 0));
+      SetImageU16(F_::kTransformationRatio.offset, PageWithBit(cur, 0, (ratio & 1u) != 0));
       ComboBox_resolv_amplitude->ItemIndex = ratio & 1;
     }
   }
   if (take(3u << 8)) ComboBox_resolv_enc_resolution->ItemIndex = (w >> 8) & 3;
-  if (take(1u << 13)) ComboBox_sensorless_sonda_term_mot->ItemIndex = Vc2Bit(w, 13);
-  if (take(1u << 15)) ComboBox_ssi_fixed_offset_multiturn->ItemIndex = Vc2Bit(w, 15);
+  if (take(1u << 13)) ComboBox_sensorless_sonda_term_mot->ItemIndex = PageBit(w, 13);
+  if (take(1u << 15)) ComboBox_ssi_fixed_offset_multiturn->ItemIndex = PageBit(w, 15);
   SetW(w);
   uint16_t rbB;
   if (ReadBackU16(F_::kMotorFlag2.offset, rbB)) {
@@ -1991,10 +1991,10 @@ void TVC2Frame_mot_feedback::SyncFlagWords() {
       if (i < PageControl_Sensorless_IM->PageCount) PageControl_Sensorless_IM->ActivePageIndex = i;
     }
     if (takeB(1u << 10)) {
-      ComboBox_SensorChkAutMan->ItemIndex = Vc2Bit(b, 10);
+      ComboBox_SensorChkAutMan->ItemIndex = PageBit(b, 10);
       ShowFeedbackType();
     }
-    if (takeB(1u << 11)) ComboBox_SensorBissType->ItemIndex = Vc2Bit(b, 11);
+    if (takeB(1u << 11)) ComboBox_SensorBissType->ItemIndex = PageBit(b, 11);
   }
   ShowFlagWords();
 }
@@ -2009,21 +2009,21 @@ void TVC2Frame_mot_feedback::ShowCoggingBoxes(bool on) {
 
 void TVC2Frame_mot_feedback::SyncSerialParameters(bool params) {
   const uint16_t f = F();
-  const bool bissAuto = (f == 6 || f == 8) && !Vc2Bit(B(), 10);
+  const bool bissAuto = (f == 6 || f == 8) && !PageBit(B(), 10);
   if (!(params || bissAuto || f == 7 || f == 9 || f == 13)) return;
   const int pairs[3][2] = {{7, 10}, {8, 11}, {9, 12}};
   for (const auto& p : pairs) {
-    Vc2PageEditor* ssi = Slot(p[0]);
+    PageEditor* ssi = Slot(p[0]);
     const void* rb = ssi ? ReadBack(ssi->FieldAddress()) : nullptr;
     if (!rb || std::memcmp(rb, ssi->FieldAddress(), 2) == 0) continue;
     ssi->SyncValue(rb);
     // The BiSS twin edits the same field: it shows the value too.
-    if (Vc2PageEditor* twin = Slot(p[1])) twin->ShowValue();
+    if (PageEditor* twin = Slot(p[1])) twin->ShowValue();
   }
   uint16_t rbB;
   if (ReadBackU16(F_::kMotorFlag2.offset, rbB) && ((rbB ^ B()) & (1u << 11)) != 0) {
-    SetB(Vc2WithBit(B(), 11, Vc2Bit(rbB, 11)));
-    ComboBox_SensorBissType->ItemIndex = Vc2Bit(rbB, 11);
+    SetB(PageWithBit(B(), 11, PageBit(rbB, 11)));
+    ComboBox_SensorBissType->ItemIndex = PageBit(rbB, 11);
   }
 }
 
@@ -2067,8 +2067,8 @@ void TVC2Frame_mot_feedback::ShowSerialFrequency() {
   const bool noKey = LiveLeftOut(F_::kSerialFrequencyEncoder);
   const UnicodeString t =
       noKey ? UnicodeString() : UnicodeString(Vc2MotFbSerialFrequencyText(LiveU32(F_::kSerialFrequencyEncoder), Sep()));
-  Vc2ShowValueOrNoKey(Panel_ssi_encod_serial_freq_dat, noKey, t);
-  Vc2ShowValueOrNoKey(Panel_biss_encod_serial_freq_dat, noKey, t);
+  PageShowValueOrNoKey(Panel_ssi_encod_serial_freq_dat, noKey, t);
+  PageShowValueOrNoKey(Panel_biss_encod_serial_freq_dat, noKey, t);
 }
 
 void TVC2Frame_mot_feedback::ShowMotorPosition() {
@@ -2077,25 +2077,25 @@ void TVC2Frame_mot_feedback::ShowMotorPosition() {
   MotorPosition = static_cast<int64_t>((static_cast<uint64_t>(static_cast<uint32_t>(whole)) << 32) |
                                        (static_cast<uint64_t>(dec) << 16));
   const bool noKey = LiveLeftOut(F_::kPosMeasuredMotor);
-  Vc2ShowValueOrNoKey(Panel_pos_mis_norm_dat, noKey,
+  PageShowValueOrNoKey(Panel_pos_mis_norm_dat, noKey,
                       noKey ? UnicodeString() : UnicodeString(Vc2MotFbPositionText(whole, dec, Sep())));
 }
 
 void TVC2Frame_mot_feedback::ShowResolverPhase(bool wholeDegrees) {
   if (LiveLeftOut(F_::kResolverPhase)) {
-    Vc2ShowNoKey(Panel_res_posx_dat);
-    Vc2ShowNoKey(Panel_res_posx_dat_deg);
+    PageShowNoKey(Panel_res_posx_dat);
+    PageShowNoKey(Panel_res_posx_dat_deg);
     return;
   }
   const uint16_t phase = LiveU16(F_::kResolverPhase);
-  Vc2ShowValueOrNoKey(Panel_res_posx_dat, false, std::to_wstring(phase));
-  Vc2ShowValueOrNoKey(Panel_res_posx_dat_deg, false,
+  PageShowValueOrNoKey(Panel_res_posx_dat, false, std::to_wstring(phase));
+  PageShowValueOrNoKey(Panel_res_posx_dat_deg, false,
                       wholeDegrees ? Vc2MotFbDegreesWholeText(phase, L" °") : Vc2MotFbDegreesText(phase, Sep(), L"°"));
 }
 
 void TVC2Frame_mot_feedback::ShowSensorName() {
   const uint16_t f = F();
-  UnicodeString t = kVc2NoValue;
+  UnicodeString t = kPageNoValue;
   if (f == 6 || f == 8) {
     if (!LiveLeftOut(F_::kConstructorEncoderBissMot)) t = Vc2MotFbBissMakerText(LiveU16(F_::kConstructorEncoderBissMot));
   } else if (f == 7 || f == 9) {
@@ -2113,7 +2113,7 @@ void TVC2Frame_mot_feedback::ShowSsiPosition() {
     ReadBackLive(F_::kEncoderPosition, &rb);
     if (LiveLeftOut(F_::kEncoderPosition)) {
       std::memcpy(Live(F_::kEncoderPosition), &rb, 4);
-      Vc2ShowNoKey(Panel_pos_encoder_mis_SSI_dat);
+      PageShowNoKey(Panel_pos_encoder_mis_SSI_dat);
       return;
     }
     SyncShowSigned(Live(F_::kEncoderPosition), &rb, Panel_pos_encoder_mis_SSI_dat, 4);
@@ -2137,7 +2137,7 @@ void TVC2Frame_mot_feedback::ShowCount64IfChanged(uint32_t low, uint32_t high, T
   std::memcpy(Live(F_::kSensorPosition_Live2316), &high, 4);
   lastSingleTurn_ = S();
   if (LiveLeftOut(F_::kSensorPosition_Live2308)) {
-    Vc2ShowNoKey(control);
+    PageShowNoKey(control);
     return;
   }
   FormatCount64(SensorPosition(), control);
@@ -2164,14 +2164,14 @@ void TVC2Frame_mot_feedback::ShowHallState() {
     Panel_encoder_and_hall_indice_hall_dat->Caption = std::to_wstring(h);
     Panel_hall_only_dat->Caption = std::to_wstring(h);
     const bool noKey = LiveLeftOut(F_::kElectricalAngle);
-    Vc2ShowValueOrNoKey(Panel_angolo_elettrico_dat, noKey,
+    PageShowValueOrNoKey(Panel_angolo_elettrico_dat, noKey,
                         noKey ? UnicodeString() : UnicodeString(Vc2MotFbDegreesText(angle, Sep(), L" °")));
   } else {
     PaintRotorImage(Image_encoder_and_hall, 0, 0, 0, 0, false);
     PaintRotorImage(Image_hall_only, 0, 0, 0, 0, false);
-    Panel_encoder_and_hall_indice_hall_dat->Caption = kVc2NoValue;
-    Panel_hall_only_dat->Caption = kVc2NoValue;
-    Panel_angolo_elettrico_dat->Caption = kVc2NoValue;
+    Panel_encoder_and_hall_indice_hall_dat->Caption = kPageNoValue;
+    Panel_hall_only_dat->Caption = kPageNoValue;
+    Panel_angolo_elettrico_dat->Caption = kPageNoValue;
     if (changed) {
       StringGrid_encoder_and_hall_indice_hall->Invalidate();
       StringGrid_encoder_hall_only->Invalidate();
@@ -2291,5 +2291,5 @@ void PageTexts(uint8_t view) {
 }
 void PageState(uint16_t rights) { g_unit.PageState(rights); }
 void PageSize(uint8_t view, PageSizeInfo* info) { g_unit.PageSize(view, info); }
-Vc2PageUnit& Unit() { return g_unit; }
+PageUnit& Unit() { return g_unit; }
 }  // namespace Vc2frm_mot_feedback

@@ -20,7 +20,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_mot_feedback : public TVC2PageFrame {
+class TVC2Frame_mot_feedback : public TPageFrame {
  public:
   TVC2Frame_mot_feedback(TComponent* owner, uint8_t view);
   ~TVC2Frame_mot_feedback() override;
@@ -293,13 +293,13 @@ class TVC2Frame_mot_feedback : public TVC2PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  Vc2WatchList* PolledList() override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  PageWatchList* PolledList() override;
   uint32_t ReadInterval() const override;
   void ResolveLists() override;
 
   // ---- operations of the page
-  Vc2PageEditor* Slot(int slot) const;
+  PageEditor* Slot(int slot) const;
   void ShowSlot(int slot) const;
   void ShowFeedbackType();
   void LayoutByDriveModel();
@@ -426,8 +426,8 @@ void Vc2DrawMotFbStateCell(TStringGrid* grid, int col, int row, const TRect& rec
                            const Vc2MotFbCell& cell);
 
 namespace Vc2frm_mot_feedback {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_mot_feedback* VC2Frame_mot_feedback(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_mot_feedback>(Vc2frm_mot_feedback::Unit(), view);
+  return PageInstance<TVC2Frame_mot_feedback>(Vc2frm_mot_feedback::Unit(), view);
 }

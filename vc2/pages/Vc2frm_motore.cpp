@@ -109,39 +109,39 @@ const LangText4 kFbNames[14] = {
 };
 const LangText4 kFbReserved = {{L"Riservato", L"Reserved", L"Réservé", L"保留"}};
 
-Vc2WatchList g_sync{Vc2Img(Fld::kMotorFlag1),        Vc2Img(Fld::kTypeMotor),
-                    Vc2Img(Fld::kNominalSpeed),      Vc2Img(Fld::kNominalCurrent),
-                    Vc2Img(Fld::kPeakCurrent),       Vc2Img(Fld::kStallCurrent),
-                    Vc2Img(Fld::kNominalVoltage),    Vc2Img(Fld::kMotorPoles),
-                    Vc2Img(Fld::kPhaseResistor_230), Vc2Img(Fld::kSynchronyInductance),
-                    Vc2Img(Fld::kMagnetFlow_244),    Vc2Img(Fld::kI2tTime),
-                    Vc2Img(Fld::kPolePitch),         Vc2Img(Fld::kPhaseResistor_804),
-                    Vc2Img(Fld::kInductanceLd),      Vc2Img(Fld::kInductanceLq),
-                    Vc2Img(Fld::kMagnetFlow_816),    Vc2Img(Fld::kConstantTorqueKt),
-                    Vc2Live(Fld::kMaxDefluxingSpeed), Vc2Live(Fld::kFilteredMotorVoltage)};
-Vc2WatchList g_vhz{Vc2Img(Fld::kMotorFlag1),     Vc2Img(Fld::kTypeMotor),      Vc2Img(Fld::kNominalSpeed),
-                   Vc2Img(Fld::kNominalCurrent), Vc2Img(Fld::kNominalVoltage), Vc2Img(Fld::kMotorPoles),
-                   Vc2Img(Fld::kI2tTime),        Vc2Img(Fld::kFreq1_554),      Vc2Img(Fld::kFreq2_556),
-                   Vc2Img(Fld::kFreq3_558),      Vc2Img(Fld::kFreq4_560),      Vc2Img(Fld::kDFreq1),
-                   Vc2Img(Fld::kDFreq2),         Vc2Img(Fld::kDFreq3),         Vc2Img(Fld::kDFreq4),
-                   Vc2Img(Fld::kFreq1_570),      Vc2Img(Fld::kFreq2_572),      Vc2Img(Fld::kFreq3_574),
-                   Vc2Img(Fld::kFreq4_576),      Vc2Img(Fld::kFreq5),          Vc2Img(Fld::kVolt1),
-                   Vc2Img(Fld::kVolt2),          Vc2Img(Fld::kVolt3),          Vc2Img(Fld::kVolt4),
-                   Vc2Img(Fld::kVolt5),          Vc2Img(Fld::kCurLimitKp),     Vc2Img(Fld::kCurLimitKi)};
-Vc2WatchList g_foc{Vc2Img(Fld::kMotorFlag1),          Vc2Img(Fld::kMotorFlag2),
-                   Vc2Img(Fld::kTypeMotor),           Vc2Img(Fld::kNominalSpeed),
-                   Vc2Img(Fld::kNominalCurrent),      Vc2Img(Fld::kNominalVoltage),
-                   Vc2Img(Fld::kMotorPoles),          Vc2Img(Fld::kI2tTime),
-                   Vc2Img(Fld::kNominalFrequency),    Vc2Img(Fld::kNominalPowerFactor),
-                   Vc2Img(Fld::kPhaseResistor_652),   Vc2Img(Fld::kLeakageInductance),
-                   Vc2Img(Fld::kMagnetizingInductance), Vc2Img(Fld::kRotorTimeConstant),
-                   Vc2Img(Fld::kMagnetizingCurrent),  Vc2Img(Fld::kGMix_598),
-                   Vc2Img(Fld::kGMix_604),            Vc2Img(Fld::kSpeedKp_600),
-                   Vc2Img(Fld::kSpeedKi_602),         Vc2Img(Fld::kCurrentCovariance_644),
-                   Vc2Img(Fld::kFluxCovariance),      Vc2Img(Fld::kSpeedCovariance_648),
-                   Vc2Img(Fld::kCurrentNoise_650)};
+Vc2WatchList g_sync{PageImg(Fld::kMotorFlag1),        PageImg(Fld::kTypeMotor),
+                    PageImg(Fld::kNominalSpeed),      PageImg(Fld::kNominalCurrent),
+                    PageImg(Fld::kPeakCurrent),       PageImg(Fld::kStallCurrent),
+                    PageImg(Fld::kNominalVoltage),    PageImg(Fld::kMotorPoles),
+                    PageImg(Fld::kPhaseResistor_230), PageImg(Fld::kSynchronyInductance),
+                    PageImg(Fld::kMagnetFlow_244),    PageImg(Fld::kI2tTime),
+                    PageImg(Fld::kPolePitch),         PageImg(Fld::kPhaseResistor_804),
+                    PageImg(Fld::kInductanceLd),      PageImg(Fld::kInductanceLq),
+                    PageImg(Fld::kMagnetFlow_816),    PageImg(Fld::kConstantTorqueKt),
+                    PageLive(Fld::kMaxDefluxingSpeed), PageLive(Fld::kFilteredMotorVoltage)};
+Vc2WatchList g_vhz{PageImg(Fld::kMotorFlag1),     PageImg(Fld::kTypeMotor),      PageImg(Fld::kNominalSpeed),
+                   PageImg(Fld::kNominalCurrent), PageImg(Fld::kNominalVoltage), PageImg(Fld::kMotorPoles),
+                   PageImg(Fld::kI2tTime),        PageImg(Fld::kFreq1_554),      PageImg(Fld::kFreq2_556),
+                   PageImg(Fld::kFreq3_558),      PageImg(Fld::kFreq4_560),      PageImg(Fld::kDFreq1),
+                   PageImg(Fld::kDFreq2),         PageImg(Fld::kDFreq3),         PageImg(Fld::kDFreq4),
+                   PageImg(Fld::kFreq1_570),      PageImg(Fld::kFreq2_572),      PageImg(Fld::kFreq3_574),
+                   PageImg(Fld::kFreq4_576),      PageImg(Fld::kFreq5),          PageImg(Fld::kVolt1),
+                   PageImg(Fld::kVolt2),          PageImg(Fld::kVolt3),          PageImg(Fld::kVolt4),
+                   PageImg(Fld::kVolt5),          PageImg(Fld::kCurLimitKp),     PageImg(Fld::kCurLimitKi)};
+Vc2WatchList g_foc{PageImg(Fld::kMotorFlag1),          PageImg(Fld::kMotorFlag2),
+                   PageImg(Fld::kTypeMotor),           PageImg(Fld::kNominalSpeed),
+                   PageImg(Fld::kNominalCurrent),      PageImg(Fld::kNominalVoltage),
+                   PageImg(Fld::kMotorPoles),          PageImg(Fld::kI2tTime),
+                   PageImg(Fld::kNominalFrequency),    PageImg(Fld::kNominalPowerFactor),
+                   PageImg(Fld::kPhaseResistor_652),   PageImg(Fld::kLeakageInductance),
+                   PageImg(Fld::kMagnetizingInductance), PageImg(Fld::kRotorTimeConstant),
+                   PageImg(Fld::kMagnetizingCurrent),  PageImg(Fld::kGMix_598),
+                   PageImg(Fld::kGMix_604),            PageImg(Fld::kSpeedKp_600),
+                   PageImg(Fld::kSpeedKi_602),         PageImg(Fld::kCurrentCovariance_644),
+                   PageImg(Fld::kFluxCovariance),      PageImg(Fld::kSpeedCovariance_648),
+                   PageImg(Fld::kCurrentNoise_650)};
 
-Vc2PageUnit g_unit{"Vc2frm_motore", Vc2MakeFrame<TVC2Frame_motore>, {&g_sync, &g_vhz, &g_foc}, {true}};
+PageUnit g_unit{"Vc2frm_motore", MakePageFrame<TVC2Frame_motore>, {&g_sync, &g_vhz, &g_foc}, {true}};
 
 // The offsets of the V/Hz points: F1..F5 then V1..V5.
 uint32_t VhzOffset(int i) {
@@ -152,7 +152,7 @@ bool ModelKnowsInduction(unsigned model) { return model == 1 || model == 2; }
 
 void HookPageLoad(uint8_t view) { g_unit.PageLoad(view); }
 void HookIdentEditors(uint8_t view) {
-  if (auto* f = Vc2PageInstance<TVC2Frame_motore>(g_unit, view)) f->RefreshIdentEditors();
+  if (auto* f = PageInstance<TVC2Frame_motore>(g_unit, view)) f->RefreshIdentEditors();
 }
 
 TPanel* NewPlainPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height,
@@ -196,7 +196,7 @@ UnicodeString Fmt(const wchar_t* format, double v) { return memo::FormatFloat(fo
 
 UnicodeString Vc2MotoreFeedbackName(unsigned model, uint16_t type) {
   const unsigned count = model >= 2 ? 14 : 13;
-  if (type >= count) return kVc2NoValue;
+  if (type >= count) return kPageNoValue;
   bool reserved = false;
   const wchar_t* connector = nullptr;
   const bool sinCosPort = type == 5 || (type >= 8 && type <= 11) || type == 13;
@@ -219,7 +219,7 @@ UnicodeString Vc2MotoreFeedbackName(unsigned model, uint16_t type) {
 // ---- the frame -------------------------------------------------------------------------
 
 TVC2Frame_motore::TVC2Frame_motore(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, kFrameWidth, kFrameHeight) {
+    : TPageFrame(owner, view, kFrameWidth, kFrameHeight, kVc2PageLine) {
   GroupBox_dati_motore = NewTitleGroup(Panel_frm, 16);
   Panel_motor_type = NewPlainPanel(this, GroupBox_dati_motore, 10, 24, 560, 30);
   ComboBox_motor_type = new TComboBox(this);
@@ -529,7 +529,7 @@ void TVC2Frame_motore::CreateEditors() {
   uint16_t* f1 = Field<uint16_t>(Fld::kFreq1_570);
   const int f2max = static_cast<int>(ImageU16(Fld::kFreq2_572.offset)) - 1;
   GridEditor = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_dat_grid_u16, f1, ViewIndex, f2max, 0, 1, 0,
-                                                     kGridRowHeight - 3, &TVC2PageFrame::SendField);
+                                                     kGridRowHeight - 3, &Vc2SendField);
   GridEditor->SetGrid(StringGrid_VHz_dati);
   GridEditor->Memo->PopupMenu = PopupMenuVHz;
   GridReady = true;
@@ -545,14 +545,14 @@ void TVC2Frame_motore::CreateEditors() {
 MemoUpDwx<uint16_t>* TVC2Frame_motore::E16(TFlowPanel* host) const {
   for (const auto& e : Editors())
     if (e->Host() == host)
-      if (auto* t = dynamic_cast<Vc2PageEditorT<uint16_t>*>(e.get())) return t->Memo();
+      if (auto* t = dynamic_cast<PageEditorT<uint16_t>*>(e.get())) return t->Memo();
   return nullptr;
 }
 
 MemoUpDwx<uint32_t>* TVC2Frame_motore::E32(TFlowPanel* host) const {
   for (const auto& e : Editors())
     if (e->Host() == host)
-      if (auto* t = dynamic_cast<Vc2PageEditorT<uint32_t>*>(e.get())) return t->Memo();
+      if (auto* t = dynamic_cast<PageEditorT<uint32_t>*>(e.get())) return t->Memo();
   return nullptr;
 }
 
@@ -623,7 +623,7 @@ void TVC2Frame_motore::LayoutSyncTab() {
   Panel_mot_br_spm_rs_lx_flx->Height =
       Stack({FlowPanel_resist_fase_mot_sincr, FlowPanel_indutt_sincrona, FlowPanel_flux_magnete}, spm, 0) + 2;
 
-  const bool ipm = type == 0 && Vc2Bit(MotorFlag2(), kBitIpm);
+  const bool ipm = type == 0 && PageBit(MotorFlag2(), kBitIpm);
   std::vector<TControl*> rows;
   if (type == 0) {
     rows = {Panel_MotBruslessType_Tar, Panel_mot_brushless_comuni,
@@ -666,7 +666,7 @@ void TVC2Frame_motore::ShowObserverTab() {
 }
 
 void TVC2Frame_motore::ShowParameterSource() {
-  const bool tuning = Vc2Bit(MotorFlag2(), kBitParamSource);
+  const bool tuning = PageBit(MotorFlag2(), kBitParamSource);
   TPanel* used = tuning ? Panel_man_tar_srt : Panel_plate_str;
   TPanel* other = tuning ? Panel_plate_str : Panel_man_tar_srt;
   used->Font->Color = clBlue;
@@ -676,7 +676,7 @@ void TVC2Frame_motore::ShowParameterSource() {
 }
 
 void TVC2Frame_motore::ShowMotorFlagWord() {
-  const UnicodeString hex = Vc2HexWord(MotorFlag2());
+  const UnicodeString hex = PageHexWord(MotorFlag2());
   for (TPanel* p : {Panel_flg_ImMotSetParStima, Panel_flg_ImMotSetFluxStima, Panel_flg_ImMotEnableCurvaLm,
                     Panel_flgImMotSensorlessType, Panel_flgMotBruslessType, Panel_flgSlipCompVH})
     p->Caption = hex;
@@ -684,12 +684,12 @@ void TVC2Frame_motore::ShowMotorFlagWord() {
 
 void TVC2Frame_motore::ShowFlagControls() {
   const uint16_t w = MotorFlag2();
-  ComboBox_ImMotSetParStima->ItemIndex = Vc2Bit(w, kBitParamSource) ? 1 : 0;
+  ComboBox_ImMotSetParStima->ItemIndex = PageBit(w, kBitParamSource) ? 1 : 0;
   const unsigned flux = (w >> kShiftFluxObserver) & 3u;
   ComboBox_ImMotSetFluxStima->ItemIndex = flux < 3 ? static_cast<int>(flux) : -1;
   const unsigned sless = (w >> kShiftSensorless) & 3u;
   ComboBox_ImMotSensorlessType->ItemIndex = sless < 3 ? static_cast<int>(sless) : -1;
-  ComboBox_MotBruslessType->ItemIndex = Vc2Bit(w, kBitIpm) ? 1 : 0;
+  ComboBox_MotBruslessType->ItemIndex = PageBit(w, kBitIpm) ? 1 : 0;
   TTabSheet* sheets[3] = {TabSheet_IM_Luenberger, TabSheet_IM_Kalman, TabSheet_IM_MixVoltCor};
   PageControl_Sensorless_IM->Visible = sless < 3;
   if (sless < 3) PageControl_Sensorless_IM->ActivePage = sheets[sless];
@@ -713,7 +713,7 @@ void TVC2Frame_motore::ShowNameplateEstimate(bool force) {
   Panel_ImLlt_dat->Caption = Fmt(L"0.000", c.lsigMilli);
   Panel_TauR_dat->Caption = Fmt(L"0.00", c.trMilli);
   // A nominal speed of 0 gives no pole count.
-  Panel_poli_mot_dat->Caption = c.poles ? UnicodeString(std::to_wstring(c.poles)) : UnicodeString(kVc2NoValue);
+  Panel_poli_mot_dat->Caption = c.poles ? UnicodeString(std::to_wstring(c.poles)) : UnicodeString(kPageNoValue);
 }
 
 void TVC2Frame_motore::DrawVhzCurve() {
@@ -821,11 +821,11 @@ void TVC2Frame_motore::LoadPage() {
   if (GridEditor) GridEditor->ShowValue();
   ShowMotorFlagWord();
   ShowNameplateEstimate(true);
-  ShowOnOffState(CheckBox_ImMotEnableCurvaLm, Panel_ImMotEnableCurvaLm_on_off, Vc2Bit(MotorFlag2(), kBitLmCurve));
-  ShowOnOffState(CheckBox_SlipCompVH, Panel_SlipCompVH_on_off, Vc2Bit(MotorFlag2(), kBitSlipComp));
+  ShowOnOffState(CheckBox_ImMotEnableCurvaLm, Panel_ImMotEnableCurvaLm_on_off, PageBit(MotorFlag2(), kBitLmCurve));
+  ShowOnOffState(CheckBox_SlipCompVH, Panel_SlipCompVH_on_off, PageBit(MotorFlag2(), kBitSlipComp));
   if (ViewIndex != 0) {
-    Panel_VelMaxdeflux_dat->Caption = kVc2NoValue;
-    Panel_MotDcVoltflt_dat->Caption = kVc2NoValue;
+    Panel_VelMaxdeflux_dat->Caption = kPageNoValue;
+    Panel_MotDcVoltflt_dat->Caption = kPageNoValue;
     BitBtn_mot_brushless_tar->Visible = false;
   } else {
     uint8_t* speed = _VC2.Live.Bytes + Fld::kMaxDefluxingSpeed.offset;
@@ -841,8 +841,8 @@ void TVC2Frame_motore::LoadPage() {
       std::memcpy(speed + 2, speed, 2);
       std::memcpy(volt + 2, volt, 2);
     }
-    Vc2ShowValueOrNoKey(Panel_VelMaxdeflux_dat, g_sync.LeftOut(18), std::to_wstring(s));
-    Vc2ShowValueOrNoKey(Panel_MotDcVoltflt_dat, g_sync.LeftOut(19), Fmt(L"0.0", u / 10.0));
+    PageShowValueOrNoKey(Panel_VelMaxdeflux_dat, g_sync.LeftOut(18), std::to_wstring(s));
+    PageShowValueOrNoKey(Panel_MotDcVoltflt_dat, g_sync.LeftOut(19), Fmt(L"0.0", u / 10.0));
     BitBtn_mot_brushless_tar->Visible = true;
   }
   Timer_chk->Enabled = true;
@@ -920,7 +920,7 @@ void TVC2Frame_motore::StatePage(uint16_t rights) {
   ApplyEditRightsEdit(flag2, BitBtn_mot_brushless_tar, rights);
 }
 
-Vc2WatchList* TVC2Frame_motore::PolledList() {
+PageWatchList* TVC2Frame_motore::PolledList() {
   const uint16_t t = ShownMotorType();
   if (t <= 2) return &g_sync;
   if (t == 3) return &g_vhz;
@@ -934,11 +934,11 @@ void TVC2Frame_motore::ResolveLists() {
   g_vhz.Resolve();
 }
 
-void TVC2Frame_motore::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_motore::PageRefresh(const PageRefreshGate& gate) {
   if (gate.params) {
     // Only the polled list brings fresh values: a field outside it keeps
     // what the page or the user put there.
-    Vc2WatchList* list = PolledList();
+    PageWatchList* list = PolledList();
     auto polled = [list](const void* field) {
       if (!list) return false;
       for (uint16_t i = 0; i < list->ResolvedCount(); ++i)
@@ -962,9 +962,9 @@ void TVC2Frame_motore::PageRefresh(const Vc2RefreshGate& gate) {
         if (p.shift == kBitIpm) ShowMotorType();
         if (p.shift == kBitParamSource) ShowParameterSource();
         if (p.shift == kBitLmCurve)
-          ShowOnOffState(CheckBox_ImMotEnableCurvaLm, Panel_ImMotEnableCurvaLm_on_off, Vc2Bit(v, kBitLmCurve));
+          ShowOnOffState(CheckBox_ImMotEnableCurvaLm, Panel_ImMotEnableCurvaLm_on_off, PageBit(v, kBitLmCurve));
         if (p.shift == kBitSlipComp)
-          ShowOnOffState(CheckBox_SlipCompVH, Panel_SlipCompVH_on_off, Vc2Bit(v, kBitSlipComp));
+          ShowOnOffState(CheckBox_SlipCompVH, Panel_SlipCompVH_on_off, PageBit(v, kBitSlipComp));
         if (p.shift == kShiftFluxObserver) ShowGMixRow();
       }
     }
@@ -1006,17 +1006,17 @@ void TVC2Frame_motore::PageRefresh(const Vc2RefreshGate& gate) {
   ShowLiveValues(gate);
 }
 
-void TVC2Frame_motore::ShowLiveValues(const Vc2RefreshGate& gate) {
+void TVC2Frame_motore::ShowLiveValues(const PageRefreshGate& gate) {
   if (!gate.linkNormal) {
-    if (Panel_VelMaxdeflux_dat->Caption() != kVc2NoValue) Panel_VelMaxdeflux_dat->Caption = kVc2NoValue;
+    if (Panel_VelMaxdeflux_dat->Caption() != kPageNoValue) Panel_VelMaxdeflux_dat->Caption = kPageNoValue;
     return;
   }
   uint8_t* speed = _VC2.Live.Bytes + Fld::kMaxDefluxingSpeed.offset;
   if (g_sync.LeftOut(18)) {
     // A value the drive is not asked for has nothing to show.
-    if (!Vc2ShowsNoKey(Panel_VelMaxdeflux_dat)) Vc2ShowNoKey(Panel_VelMaxdeflux_dat);
+    if (!PageShowsNoKey(Panel_VelMaxdeflux_dat)) PageShowNoKey(Panel_VelMaxdeflux_dat);
   } else if (const void* rb = ReadBack(speed)) {
-    if (std::memcmp(speed, rb, 2) != 0 || Panel_VelMaxdeflux_dat->Caption() == kVc2NoValue) {
+    if (std::memcmp(speed, rb, 2) != 0 || Panel_VelMaxdeflux_dat->Caption() == kPageNoValue) {
       std::memcpy(speed, rb, 2);
       uint16_t s;
       std::memcpy(&s, speed, 2);
@@ -1025,7 +1025,7 @@ void TVC2Frame_motore::ShowLiveValues(const Vc2RefreshGate& gate) {
   }
   uint8_t* volt = _VC2.Live.Bytes + Fld::kFilteredMotorVoltage.offset;
   if (g_sync.LeftOut(19)) {
-    if (!Vc2ShowsNoKey(Panel_MotDcVoltflt_dat)) Vc2ShowNoKey(Panel_MotDcVoltflt_dat);
+    if (!PageShowsNoKey(Panel_MotDcVoltflt_dat)) PageShowNoKey(Panel_MotDcVoltflt_dat);
   } else if (const void* rb = ReadBack(volt)) {
     if (std::memcmp(volt, rb, 2) != 0) {
       std::memcpy(volt, rb, 2);
@@ -1217,9 +1217,9 @@ void TVC2Frame_motore::Timer_chk_datTimer(TObject*) {
 }
 
 namespace Vc2frm_motore {
-Vc2WatchList& ListSync() { return g_sync; }
-Vc2WatchList& ListVhz() { return g_vhz; }
-Vc2WatchList& ListFoc() { return g_foc; }
+PageWatchList& ListSync() { return g_sync; }
+PageWatchList& ListVhz() { return g_vhz; }
+PageWatchList& ListFoc() { return g_foc; }
 }  // namespace Vc2frm_motore
 
-VC2_PAGE_CALLBACKS(Vc2frm_motore, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_motore, g_unit)

@@ -23,7 +23,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_motore : public TVC2PageFrame {
+class TVC2Frame_motore : public TPageFrame {
  public:
   // Bits of MotorFlag2 used here.
   enum : unsigned {
@@ -220,8 +220,8 @@ class TVC2Frame_motore : public TVC2PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  Vc2WatchList* PolledList() override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  PageWatchList* PolledList() override;
   uint32_t ReadInterval() const override { return 100; }
   void ResolveLists() override;
 
@@ -236,17 +236,17 @@ class TVC2Frame_motore : public TVC2PageFrame {
   void LayoutSyncTab();
   void AskAndOpenIdentification(bool induction);
   bool LiveLinkAnswers() const;
-  void ShowLiveValues(const Vc2RefreshGate& gate);
+  void ShowLiveValues(const PageRefreshGate& gate);
 };
 
 namespace Vc2frm_motore {
-Vc2PageUnit& Unit();
-Vc2WatchList& ListSync();
-Vc2WatchList& ListVhz();
-Vc2WatchList& ListFoc();
+PageUnit& Unit();
+PageWatchList& ListSync();
+PageWatchList& ListVhz();
+PageWatchList& ListFoc();
 }  // namespace Vc2frm_motore
 inline TVC2Frame_motore* VC2Frame_motore(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_motore>(Vc2frm_motore::Unit(), view);
+  return PageInstance<TVC2Frame_motore>(Vc2frm_motore::Unit(), view);
 }
 
 // The name of a feedback type for the settings group's caption, by drive

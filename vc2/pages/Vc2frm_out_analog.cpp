@@ -30,11 +30,11 @@ const LangText4 kDriveSetting = {{L"Impostazione drive", L"Drive setting", L"Ré
 const LangText4 kConfiguration = {
     {L"Configurazione analogica", L"Configuration analog", L"Configuration analogique", L"模拟量配置"}};
 
-Vc2WatchList g_watch{Vc2Img(Vc2Fields::kDriveFlag1),    Vc2Img(Vc2Fields::kDriveFlag2),
-                     Vc2Img(Vc2Fields::kBusAnalogOut1), Vc2Img(Vc2Fields::kBusAnalogOut2),
-                     Vc2Live(Vc2Fields::kAnalogOut1),   Vc2Live(Vc2Fields::kAnalogOut2)};
+Vc2WatchList g_watch{PageImg(Vc2Fields::kDriveFlag1),    PageImg(Vc2Fields::kDriveFlag2),
+                     PageImg(Vc2Fields::kBusAnalogOut1), PageImg(Vc2Fields::kBusAnalogOut2),
+                     PageLive(Vc2Fields::kAnalogOut1),   PageLive(Vc2Fields::kAnalogOut2)};
 
-Vc2PageUnit g_unit{"Vc2frm_out_analog", Vc2MakeFrame<TVC2Frame_out_analog>, {&g_watch}};
+PageUnit g_unit{"Vc2frm_out_analog", MakePageFrame<TVC2Frame_out_analog>, {&g_watch}};
 
 int16_t LiveI16(const DictLiveField& f) {
   int16_t v;
@@ -54,7 +54,7 @@ TPanel* PlainPanel(TComponent* owner, TWinControl* parent, int left, int top, in
 }  // namespace
 
 TVC2Frame_out_analog::TVC2Frame_out_analog(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, kFrameWidth, 400) {
+    : TPageFrame(owner, view, kFrameWidth, 400, kVc2PageLine) {
   for (int k = 0; k < 2; ++k) {
     TGroupBox* g = NewTitleGroup(Panel_frm, 15, alNone);
     g->SetBounds(kGroupLeft, 8, kGroupWidth, 200);
@@ -80,7 +80,7 @@ void TVC2Frame_out_analog::CreateEditors() {
 }
 
 void TVC2Frame_out_analog::ShowSourceWord() {
-  const UnicodeString hex = Vc2HexWord(ImageU16(Vc2Fields::kDriveFlag2.offset));
+  const UnicodeString hex = PageHexWord(ImageU16(Vc2Fields::kDriveFlag2.offset));
   for (TPanel* p : Panel_flg_set_cfg_analog) p->Caption = hex;
 }
 
@@ -108,7 +108,7 @@ void TVC2Frame_out_analog::ShowCodes() {
   const uint16_t w2 = ImageU16(Vc2Fields::kDriveFlag2.offset);
   for (int k = 0; k < 2; ++k) {
     RadioGroup_out_analog[k]->ItemIndex = static_cast<int>(Signal(w1, k));
-    ComboBox_set_cfg_analog[k]->ItemIndex = Vc2Bit(w2, kSourceBit[k]) ? 1 : 0;
+    ComboBox_set_cfg_analog[k]->ItemIndex = PageBit(w2, kSourceBit[k]) ? 1 : 0;
   }
 }
 
@@ -117,7 +117,7 @@ void TVC2Frame_out_analog::LoadPage() {
   ShowSourceWord();
   LayoutAnalogOuts();
   if (ViewIndex != 0) {
-    for (TPanel* p : Panel_AnalogOut_dat) p->Caption = kVc2NoValue;
+    for (TPanel* p : Panel_AnalogOut_dat) p->Caption = kPageNoValue;
     return;
   }
   for (int k = 0; k < 2; ++k) {
@@ -154,16 +154,16 @@ void TVC2Frame_out_analog::StatePage(uint16_t rights) {
   }
 }
 
-void TVC2Frame_out_analog::PageRefresh(const Vc2RefreshGate& gate) {
-  TVC2PageFrame::PageRefresh(gate);
+void TVC2Frame_out_analog::PageRefresh(const PageRefreshGate& gate) {
+  TPageFrame::PageRefresh(gate);
   if (gate.params) {
     uint16_t fresh;
     if (ReadBackU16(Vc2Fields::kDriveFlag2.offset, fresh)) {
       for (int k = 0; k < 2; ++k) {
         const uint16_t w = ImageU16(Vc2Fields::kDriveFlag2.offset);
-        if (Vc2Bit(w, kSourceBit[k]) == Vc2Bit(fresh, kSourceBit[k])) continue;
-        SetImageU16(Vc2Fields::kDriveFlag2.offset, Vc2WithBit(w, kSourceBit[k], Vc2Bit(fresh, kSourceBit[k])));
-        ComboBox_set_cfg_analog[k]->ItemIndex = Vc2Bit(fresh, kSourceBit[k]) ? 1 : 0;
+        if (PageBit(w, kSourceBit[k]) == PageBit(fresh, kSourceBit[k])) continue;
+        SetImageU16(Vc2Fields::kDriveFlag2.offset, PageWithBit(w, kSourceBit[k], PageBit(fresh, kSourceBit[k])));
+        ComboBox_set_cfg_analog[k]->ItemIndex = PageBit(fresh, kSourceBit[k]) ? 1 : 0;
         ShowSourceWord();
       }
     }
@@ -198,7 +198,7 @@ void TVC2Frame_out_analog::ComboBox_set_cfg_analogChange(int output) {
   const int item = ComboBox_set_cfg_analog[output]->ItemIndex;
   if (item < 0) return;
   SetImageU16(Vc2Fields::kDriveFlag2.offset,
-              Vc2WithBit(ImageU16(Vc2Fields::kDriveFlag2.offset), kSourceBit[output], item == 1));
+              PageWithBit(ImageU16(Vc2Fields::kDriveFlag2.offset), kSourceBit[output], item == 1));
   ShowSourceWord();
   SendIfLive(Vc2Fields::kDriveFlag2.offset);
 }
@@ -215,4 +215,4 @@ void TVC2Frame_out_analog::RadioGroup_out_analogClick(int output) {
   SendIfLive(Vc2Fields::kDriveFlag1.offset);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_out_analog, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_out_analog, g_unit)

@@ -7,7 +7,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_out_analog : public TVC2PageFrame {
+class TVC2Frame_out_analog : public TPageFrame {
  public:
   TVC2Frame_out_analog(TComponent* owner, uint8_t view);
 
@@ -34,7 +34,7 @@ class TVC2Frame_out_analog : public TVC2PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
  private:
   void ShowCodes();
@@ -43,8 +43,8 @@ class TVC2Frame_out_analog : public TVC2PageFrame {
 };
 
 namespace Vc2frm_out_analog {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_out_analog* VC2Frame_out_analog(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_out_analog>(Vc2frm_out_analog::Unit(), view);
+  return PageInstance<TVC2Frame_out_analog>(Vc2frm_out_analog::Unit(), view);
 }

@@ -60,25 +60,25 @@ const LangText4 kAttention = {{L"Attenzione", L"Attention", L"Attention", L"ц│иц
 
 // The page's polled fields with the setting codes of the first `outputs`
 // outputs (list A four, list B all seven).
-std::vector<Vc2WatchField> OutputWatch(int outputs) {
-  std::vector<Vc2WatchField> f{Vc2Live(Vc2Fields::kOutput), Vc2Img(Vc2Fields::kDriveFlag1),
-                               Vc2Img(Vc2Fields::kSettingFlags2)};
-  for (int n = 0; n < outputs; ++n) f.push_back(Vc2Img(kCode[n]));
+std::vector<PageWatchField> OutputWatch(int outputs) {
+  std::vector<PageWatchField> f{PageLive(Vc2Fields::kOutput), PageImg(Vc2Fields::kDriveFlag1),
+                               PageImg(Vc2Fields::kSettingFlags2)};
+  for (int n = 0; n < outputs; ++n) f.push_back(PageImg(kCode[n]));
   for (const Fld& g : {Vc2Fields::kSpeedThreshold_1356, Vc2Fields::kTime_1358, Vc2Fields::kTimeBrakeEnable,
                        Vc2Fields::kTimeBrakeDisable, Vc2Fields::kDeceleration_1388, Vc2Fields::kSpeedBrakeEnable,
                        Vc2Fields::kCurrentOffset, Vc2Fields::kDivisorCountEncoder})
-    f.push_back(Vc2Img(g));
-  for (const Fld& t : kTime) f.push_back(Vc2Img(t));
+    f.push_back(PageImg(g));
+  for (const Fld& t : kTime) f.push_back(PageImg(t));
   for (const Fld& g : {Vc2Fields::kRelativePosition, Vc2Fields::kWarningThreshold, Vc2Fields::kCurrentLimit_1518})
-    f.push_back(Vc2Img(g));
-  f.push_back(Vc2Live(Vc2Fields::kChangeOfPosition));
+    f.push_back(PageImg(g));
+  f.push_back(PageLive(Vc2Fields::kChangeOfPosition));
   return f;
 }
 
 Vc2WatchList g_listA(OutputWatch(4));
 Vc2WatchList g_listB(OutputWatch(TVC2Frame_output::kOutputs));
 
-Vc2PageUnit g_unit{"Vc2frm_output", Vc2MakeFrame<TVC2Frame_output>, {&g_listA, &g_listB}, {true}};
+PageUnit g_unit{"Vc2frm_output", MakePageFrame<TVC2Frame_output>, {&g_listA, &g_listB}, {true}};
 
 bool LargeModel() {
   const unsigned model = Vc2DriveModel();
@@ -94,7 +94,7 @@ uint16_t LiveU16(const DictLiveField& f) {
 // A live 16-bit value's read-back taken into its slot and `shown` when it
 // differs from the value shown (true then).
 template <class Word>
-bool TakeLiveWord(const TVC2PageFrame& f, const DictLiveField& field, Word& shown) {
+bool TakeLiveWord(const TPageFrame& f, const DictLiveField& field, Word& shown) {
   uint8_t* slot = _VC2.Live.Bytes + field.offset;
   const void* rb = f.ReadBack(slot);
   if (!rb) return false;
@@ -106,7 +106,7 @@ bool TakeLiveWord(const TVC2PageFrame& f, const DictLiveField& field, Word& show
   return true;
 }
 
-TFlowPanel* FieldRow(TVC2PageFrame* f, TWinControl* parent, int top) {
+TFlowPanel* FieldRow(TPageFrame* f, TWinControl* parent, int top) {
   TFlowPanel* p = f->NewFieldPanel(parent, 30);
   p->Align = alNone;
   p->SetBounds(kRowLeft, top, kRowWidth - 20, 30);
@@ -117,7 +117,7 @@ TFlowPanel* FieldRow(TVC2PageFrame* f, TWinControl* parent, int top) {
 
 // ---- construction ----------------------------------------------------------------------
 
-TVC2Frame_output::TVC2Frame_output(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, kFrameWidth, 700) {
+TVC2Frame_output::TVC2Frame_output(TComponent* owner, uint8_t view) : TPageFrame(owner, view, kFrameWidth, 700, kVc2PageLine) {
   NewOutputConfigRows(*this, *this, kComboWidth, kFlagWidth, [this](int n) { ComboBox_config_outChange(n); });
   Panel_set_bsk_out2_analog2 = NewComboRow(GroupBox_Output, kGroupLeft + kRowLeft, kRowWidth, kRowHeight, kComboWidth,
                                            kFlagWidth, ComboBox_set_bsk_out2_analog2,
@@ -351,9 +351,9 @@ void TVC2Frame_output::LoadPage() {
   ShowConfigWord();
   const uint16_t flag1 = ImageU16(Vc2Fields::kDriveFlag1.offset);
   const uint16_t flags2 = ImageU16(Vc2Fields::kSettingFlags2.offset);
-  for (int n = 0; n < kOutputs; ++n) ComboBox_config_out[n]->ItemIndex = Vc2Bit(flag1, kConfigBit0 + n) ? 1 : 0;
-  ComboBox_set_bsk_out2_analog2->ItemIndex = Vc2Bit(flags2, kBitOut2Terminal) ? 1 : 0;
-  Panel_var_flg_set_bsk_out2_analog2->Caption = Vc2HexWord(flags2);
+  for (int n = 0; n < kOutputs; ++n) ComboBox_config_out[n]->ItemIndex = PageBit(flag1, kConfigBit0 + n) ? 1 : 0;
+  ComboBox_set_bsk_out2_analog2->ItemIndex = PageBit(flags2, kBitOut2Terminal) ? 1 : 0;
+  Panel_var_flg_set_bsk_out2_analog2->Caption = PageHexWord(flags2);
   FillFunctionLists();
   if (ViewIndex == 0) RangeTestAtLoad();
   for (int n = 0; n < kOutputs; ++n) {
@@ -369,12 +369,12 @@ void TVC2Frame_output::LoadPage() {
   }
   const uint16_t div = ImageU16(Vc2Fields::kDivisorCountEncoder.offset);
   ComboBox_freq_pos_div_out->ItemIndex = div < ComboBox_freq_pos_div_out->Items->Count() ? div : -1;
-  Panel_flg_mot_brake_pos_chk->Caption = Vc2HexWord(ImageU16(Vc2Fields::kSettingFlags2.offset));
+  Panel_flg_mot_brake_pos_chk->Caption = PageHexWord(ImageU16(Vc2Fields::kSettingFlags2.offset));
   ShowOnOffState(CheckBox_mot_brake_pos_chk, Panel_mot_brake_pos_chk_on_off,
-                 Vc2Bit(ImageU16(Vc2Fields::kSettingFlags2.offset), kBitBrakeCheck));
+                 PageBit(ImageU16(Vc2Fields::kSettingFlags2.offset), kBitBrakeCheck));
   if (ViewIndex != 0) {
-    Panel_digital_output_dat->Caption = kVc2NoValue;
-    Panel_mot_brake_delta_pos_mis_dat->Caption = kVc2NoValue;
+    Panel_digital_output_dat->Caption = kPageNoValue;
+    Panel_mot_brake_delta_pos_mis_dat->Caption = kPageNoValue;
   } else {
     shownOutputs_ = LiveU16(Vc2Fields::kOutput);
     shownDelta_ = static_cast<int16_t>(LiveU16(Vc2Fields::kChangeOfPosition));
@@ -393,13 +393,13 @@ void TVC2Frame_output::TextsPage() {
   const uint16_t w1 = ImageU16(Vc2Fields::kDriveFlag1.offset);
   const uint16_t w2 = ImageU16(Vc2Fields::kSettingFlags2.offset);
   for (int n = 0; n < kOutputs; ++n) {
-    ShowOutputRowTexts(n, v, flag1, Vc2Bit(w1, kConfigBit0 + n), Panel_config_out[n], ComboBox_config_out[n],
+    ShowOutputRowTexts(n, v, flag1, PageBit(w1, kConfigBit0 + n), Panel_config_out[n], ComboBox_config_out[n],
                        Field<uint16_t>(kCode[n]), Panel_outset[n]);
     ShowParamCaption(Field<uint16_t>(kTime[n]), FlowPanel_out_time[n],
                      (std::wstring(Tx(kTimeOut)) + std::to_wstring(n)).c_str(), L"s", v);
   }
   ShowParamCaption(flags2, Panel_set_bsk_out2_analog2, Tx(kOut2Terminal), nullptr, v);
-  FillCombo2(ComboBox_set_bsk_out2_analog2, kAnalog2, kOutput2, Vc2Bit(w2, kBitOut2Terminal) ? 1 : 0);
+  FillCombo2(ComboBox_set_bsk_out2_analog2, kAnalog2, kOutput2, PageBit(w2, kBitOut2Terminal) ? 1 : 0);
   TabSheet_speed0->Caption = Tx(kTabSpeed0);
   TabSheet_motbrake->Caption = Tx(kTabBrake);
   TabSheet_pos_freq->Caption = Tx(kTabPosFreq);
@@ -437,36 +437,36 @@ void TVC2Frame_output::StatePage(uint16_t rights) {
   ApplyEditRightsEdit(flags2, CheckBox_mot_brake_pos_chk, rights);
 }
 
-void TVC2Frame_output::PageRefresh(const Vc2RefreshGate& gate) {
-  TVC2PageFrame::PageRefresh(gate);
+void TVC2Frame_output::PageRefresh(const PageRefreshGate& gate) {
+  TPageFrame::PageRefresh(gate);
   if (gate.params) {
     uint16_t fresh;
     if (ReadBackU16(Vc2Fields::kDriveFlag1.offset, fresh)) {
       for (int n = 0; n < kOutputs; ++n) {
         const unsigned bit = kConfigBit0 + n;
         const uint16_t w = ImageU16(Vc2Fields::kDriveFlag1.offset);
-        if (Vc2Bit(w, bit) == Vc2Bit(fresh, bit)) continue;
-        SetImageU16(Vc2Fields::kDriveFlag1.offset, Vc2WithBit(w, bit, Vc2Bit(fresh, bit)));
-        ComboBox_config_out[n]->ItemIndex = Vc2Bit(fresh, bit) ? 1 : 0;
+        if (PageBit(w, bit) == PageBit(fresh, bit)) continue;
+        SetImageU16(Vc2Fields::kDriveFlag1.offset, PageWithBit(w, bit, PageBit(fresh, bit)));
+        ComboBox_config_out[n]->ItemIndex = PageBit(fresh, bit) ? 1 : 0;
         MarkIoPicture();
         ShowConfigWord();
       }
     }
     if (ReadBackU16(Vc2Fields::kSettingFlags2.offset, fresh)) {
       uint16_t w = ImageU16(Vc2Fields::kSettingFlags2.offset);
-      if (Vc2Bit(w, kBitOut2Terminal) != Vc2Bit(fresh, kBitOut2Terminal)) {
-        w = Vc2WithBit(w, kBitOut2Terminal, Vc2Bit(fresh, kBitOut2Terminal));
+      if (PageBit(w, kBitOut2Terminal) != PageBit(fresh, kBitOut2Terminal)) {
+        w = PageWithBit(w, kBitOut2Terminal, PageBit(fresh, kBitOut2Terminal));
         SetImageU16(Vc2Fields::kSettingFlags2.offset, w);
-        ComboBox_set_bsk_out2_analog2->ItemIndex = Vc2Bit(w, kBitOut2Terminal) ? 1 : 0;
-        Panel_var_flg_set_bsk_out2_analog2->Caption = Vc2HexWord(w);
+        ComboBox_set_bsk_out2_analog2->ItemIndex = PageBit(w, kBitOut2Terminal) ? 1 : 0;
+        Panel_var_flg_set_bsk_out2_analog2->Caption = PageHexWord(w);
         MarkIoPicture();
         if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
       }
-      if (Vc2Bit(w, kBitBrakeCheck) != Vc2Bit(fresh, kBitBrakeCheck)) {
-        w = Vc2WithBit(w, kBitBrakeCheck, Vc2Bit(fresh, kBitBrakeCheck));
+      if (PageBit(w, kBitBrakeCheck) != PageBit(fresh, kBitBrakeCheck)) {
+        w = PageWithBit(w, kBitBrakeCheck, PageBit(fresh, kBitBrakeCheck));
         SetImageU16(Vc2Fields::kSettingFlags2.offset, w);
-        Panel_flg_mot_brake_pos_chk->Caption = Vc2HexWord(w);
-        ShowOnOffState(CheckBox_mot_brake_pos_chk, Panel_mot_brake_pos_chk_on_off, Vc2Bit(w, kBitBrakeCheck));
+        Panel_flg_mot_brake_pos_chk->Caption = PageHexWord(w);
+        ShowOnOffState(CheckBox_mot_brake_pos_chk, Panel_mot_brake_pos_chk_on_off, PageBit(w, kBitBrakeCheck));
       }
     }
     for (int n = 0; n < kOutputs; ++n) {
@@ -488,7 +488,7 @@ void TVC2Frame_output::PageRefresh(const Vc2RefreshGate& gate) {
     Panel_mot_brake_delta_pos_mis_dat->Caption = std::to_wstring(shownDelta_);
 }
 
-Vc2WatchList* TVC2Frame_output::PolledList() { return LargeModel() ? &g_listB : &g_listA; }
+PageWatchList* TVC2Frame_output::PolledList() { return LargeModel() ? &g_listB : &g_listA; }
 
 void TVC2Frame_output::ResolveLists() {
   g_listA.Resolve();
@@ -513,7 +513,7 @@ void TVC2Frame_output::ComboBox_config_outChange(int output) {
   if (!Ready()) return;
   const int item = ComboBox_config_out[output]->ItemIndex;
   if (item < 0) return;
-  const uint16_t w = Vc2WithBit(ImageU16(Vc2Fields::kDriveFlag1.offset), kConfigBit0 + output, item == 1);
+  const uint16_t w = PageWithBit(ImageU16(Vc2Fields::kDriveFlag1.offset), kConfigBit0 + output, item == 1);
   SetImageU16(Vc2Fields::kDriveFlag1.offset, w);
   ShowConfigWord();
   MarkIoPicture();
@@ -525,9 +525,9 @@ void TVC2Frame_output::ComboBox_set_bsk_out2_analog2Change(TObject*) {
   if (!Ready()) return;
   const int item = ComboBox_set_bsk_out2_analog2->ItemIndex;
   if (item < 0) return;
-  const uint16_t w = Vc2WithBit(ImageU16(Vc2Fields::kSettingFlags2.offset), kBitOut2Terminal, item == 1);
+  const uint16_t w = PageWithBit(ImageU16(Vc2Fields::kSettingFlags2.offset), kBitOut2Terminal, item == 1);
   SetImageU16(Vc2Fields::kSettingFlags2.offset, w);
-  Panel_var_flg_set_bsk_out2_analog2->Caption = Vc2HexWord(w);
+  Panel_var_flg_set_bsk_out2_analog2->Caption = PageHexWord(w);
   if (ViewIndex != 0) return;
   SendIfLive(Vc2Fields::kSettingFlags2.offset);
   if (VC2FrameMain) {
@@ -539,9 +539,9 @@ void TVC2Frame_output::ComboBox_set_bsk_out2_analog2Change(TObject*) {
 void TVC2Frame_output::CheckBox_mot_brake_pos_chkClick(TObject*) {
   if (!Ready() || !CheckBox_mot_brake_pos_chk->GetEnabled()) return;
   const bool on = ReadOnOffState(CheckBox_mot_brake_pos_chk, Panel_mot_brake_pos_chk_on_off);
-  const uint16_t w = Vc2WithBit(ImageU16(Vc2Fields::kSettingFlags2.offset), kBitBrakeCheck, on);
+  const uint16_t w = PageWithBit(ImageU16(Vc2Fields::kSettingFlags2.offset), kBitBrakeCheck, on);
   SetImageU16(Vc2Fields::kSettingFlags2.offset, w);
-  Panel_flg_mot_brake_pos_chk->Caption = Vc2HexWord(w);
+  Panel_flg_mot_brake_pos_chk->Caption = PageHexWord(w);
   SendIfLive(Vc2Fields::kSettingFlags2.offset);
 }
 
@@ -583,9 +583,9 @@ void TVC2Frame_output::TabSheet_out_timeShow(TObject*) {
 // ---- the unit --------------------------------------------------------------------------
 
 namespace Vc2frm_output {
-Vc2PageUnit& Unit() { return g_unit; }
-Vc2WatchList& ListA() { return g_listA; }
-Vc2WatchList& ListB() { return g_listB; }
+PageUnit& Unit() { return g_unit; }
+PageWatchList& ListA() { return g_listA; }
+PageWatchList& ListB() { return g_listB; }
 
 void PageCreate(uint8_t view, TWinControl* host) {
   g_unit.PageCreate(view, host);

@@ -11,7 +11,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_output : public TVC2PageFrame, public OutputPageRows {
+class TVC2Frame_output : public TPageFrame, public OutputPageRows {
  public:
   TVC2Frame_output(TComponent* owner, uint8_t view);
 
@@ -79,8 +79,8 @@ class TVC2Frame_output : public TVC2PageFrame, public OutputPageRows {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  Vc2WatchList* PolledList() override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  PageWatchList* PolledList() override;
   void ResolveLists() override;
 
  private:
@@ -92,10 +92,10 @@ class TVC2Frame_output : public TVC2PageFrame, public OutputPageRows {
 };
 
 namespace Vc2frm_output {
-Vc2PageUnit& Unit();
-Vc2WatchList& ListA();
-Vc2WatchList& ListB();
+PageUnit& Unit();
+PageWatchList& ListA();
+PageWatchList& ListB();
 }  // namespace Vc2frm_output
 inline TVC2Frame_output* VC2Frame_output(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_output>(Vc2frm_output::Unit(), view);
+  return PageInstance<TVC2Frame_output>(Vc2frm_output::Unit(), view);
 }

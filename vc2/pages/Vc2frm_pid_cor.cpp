@@ -4,12 +4,12 @@ namespace {
 
 const LangText4 kTitle = {{L"Regolatore Corrente", L"Current Regulator", L"Régulateur de courant", L"电流调节器"}};
 
-Vc2WatchList g_watch{Vc2Img(Vc2Fields::kCurrentKp), Vc2Img(Vc2Fields::kCurrentKi), Vc2Img(Vc2Fields::kCurrentKd)};
-Vc2PageUnit g_unit{"Vc2frm_pid_cor", Vc2MakeFrame<TVC2Frame_pid_cor>, {&g_watch}};
+Vc2WatchList g_watch{PageImg(Vc2Fields::kCurrentKp), PageImg(Vc2Fields::kCurrentKi), PageImg(Vc2Fields::kCurrentKd)};
+PageUnit g_unit{"Vc2frm_pid_cor", MakePageFrame<TVC2Frame_pid_cor>, {&g_watch}};
 
 }  // namespace
 
-TVC2Frame_pid_cor::TVC2Frame_pid_cor(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 380, 321) {
+TVC2Frame_pid_cor::TVC2Frame_pid_cor(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 380, 321, kVc2PageLine) {
   GroupBox_BR_PID_corrente = NewTitleGroup(Panel_frm, 16);
   FlowPanel_PID_corr_kp = NewFieldPanel(GroupBox_BR_PID_corrente, 34);
   FlowPanel_PID_corr_ki = NewFieldPanel(GroupBox_BR_PID_corrente, 34);
@@ -24,4 +24,4 @@ void TVC2Frame_pid_cor::CreateEditors() {
 
 void TVC2Frame_pid_cor::TextsPage() { GroupBox_BR_PID_corrente->Caption = Tx(kTitle); }
 
-VC2_PAGE_CALLBACKS(Vc2frm_pid_cor, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_pid_cor, g_unit)

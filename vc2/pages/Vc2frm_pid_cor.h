@@ -5,7 +5,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_pid_cor : public TVC2PageFrame {
+class TVC2Frame_pid_cor : public TPageFrame {
  public:
   TVC2Frame_pid_cor(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_BR_PID_corrente;
@@ -18,8 +18,8 @@ class TVC2Frame_pid_cor : public TVC2PageFrame {
 };
 
 namespace Vc2frm_pid_cor {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_pid_cor* VC2Frame_pid_cor(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_pid_cor>(Vc2frm_pid_cor::Unit(), view);
+  return PageInstance<TVC2Frame_pid_cor>(Vc2frm_pid_cor::Unit(), view);
 }

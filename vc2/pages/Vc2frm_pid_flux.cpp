@@ -18,12 +18,12 @@ const LangText4 kModeBoth = {{L"PID defluss./flusso", L"PID field weak./flux", L
                               L"弱磁/磁通 PID"}};
 const LangText4 kModeDeflux = {{L"PID deflussaggio", L"PID field weakening", L"PID défluxage", L"弱磁 PID"}};
 
-Vc2WatchList g_watch{Vc2Img(Vc2Fields::kMotorFlag2),         Vc2Img(Vc2Fields::kKVoltageReference),
-                     Vc2Img(Vc2Fields::kKReferenceVd),       Vc2Img(Vc2Fields::kFluxKp),
-                     Vc2Img(Vc2Fields::kFluxKi),             Vc2Img(Vc2Fields::kFieldWeakeningKp),
-                     Vc2Img(Vc2Fields::kFieldWeakeningKi),   Vc2Img(Vc2Fields::kKpDesaturationVd),
-                     Vc2Img(Vc2Fields::kKiDesaturationVd)};
-Vc2PageUnit g_unit{"Vc2frm_pid_flux", Vc2MakeFrame<TVC2Frame_pid_flux>, {&g_watch}};
+Vc2WatchList g_watch{PageImg(Vc2Fields::kMotorFlag2),         PageImg(Vc2Fields::kKVoltageReference),
+                     PageImg(Vc2Fields::kKReferenceVd),       PageImg(Vc2Fields::kFluxKp),
+                     PageImg(Vc2Fields::kFluxKi),             PageImg(Vc2Fields::kFieldWeakeningKp),
+                     PageImg(Vc2Fields::kFieldWeakeningKi),   PageImg(Vc2Fields::kKpDesaturationVd),
+                     PageImg(Vc2Fields::kKiDesaturationVd)};
+PageUnit g_unit{"Vc2frm_pid_flux", MakePageFrame<TVC2Frame_pid_flux>, {&g_watch}};
 
 const uint32_t kFlags = Vc2Fields::kMotorFlag2.offset;
 constexpr unsigned kBitMode = 0;    // 1: field-weakening regulator only
@@ -32,7 +32,7 @@ constexpr int kRowHeight = 34;
 
 }  // namespace
 
-TVC2Frame_pid_flux::TVC2Frame_pid_flux(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 485, 433) {
+TVC2Frame_pid_flux::TVC2Frame_pid_flux(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 485, 433, kVc2PageLine) {
   GroupBox_reg_flux = NewTitleGroup(Panel_frm, 16);
   const int inner = GroupBox_reg_flux->GetClientWidth() - 4;
   Panel_reg_flux = NewBlankPanel(this, GroupBox_reg_flux, alNone, inner, 200);
@@ -92,7 +92,7 @@ void TVC2Frame_pid_flux::CreateEditors() {
 }
 
 void TVC2Frame_pid_flux::ShowFlags() {
-  const UnicodeString hex = Vc2HexWord(ImageU16(kFlags));
+  const UnicodeString hex = PageHexWord(ImageU16(kFlags));
   Panel_flg_RegFluxMode->Caption = hex;
   Panel_flg_MotBruslessDeflux->Caption = hex;
 }
@@ -100,7 +100,7 @@ void TVC2Frame_pid_flux::ShowFlags() {
 void TVC2Frame_pid_flux::Layout() {
   const uint16_t type = ImageU16(Vc2Fields::kTypeMotor.offset);
   const bool synchronous = type <= 2;
-  const bool fluxShown = !synchronous && !Vc2Bit(ImageU16(kFlags), kBitMode);
+  const bool fluxShown = !synchronous && !PageBit(ImageU16(kFlags), kBitMode);
   Panel_MotBruslessDeflux->Visible = synchronous;
   Panel_RegFluxMode->Visible = !synchronous;
   Panel_RegFluxMode->SetTop(0);
@@ -116,8 +116,8 @@ void TVC2Frame_pid_flux::Layout() {
 
 void TVC2Frame_pid_flux::LoadPage() {
   const uint16_t flags = ImageU16(kFlags);
-  ShowOnOffState(CheckBox_MotBruslessDeflux, Panel_MotBruslessDeflux_on_off, Vc2Bit(flags, kBitDeflux));
-  ComboBox_RegFluxMode->ItemIndex = Vc2Bit(flags, kBitMode) ? 1 : 0;
+  ShowOnOffState(CheckBox_MotBruslessDeflux, Panel_MotBruslessDeflux_on_off, PageBit(flags, kBitDeflux));
+  ComboBox_RegFluxMode->ItemIndex = PageBit(flags, kBitMode) ? 1 : 0;
   ShowFlags();
   Layout();
 }
@@ -128,7 +128,7 @@ void TVC2Frame_pid_flux::TextsPage() {
   GroupBox_pid_deflux->Caption = Tx(kPidDeflux);
   GroupBox_PID_desatVd->Caption = Tx(kPidDesat);
   ShowParamCaption(Field<uint16_t>(kFlags), CheckBox_MotBruslessDeflux, Tx(kEnableDeflux), nullptr, ViewIndex);
-  FillCombo2(ComboBox_RegFluxMode, kModeBoth, kModeDeflux, Vc2Bit(ImageU16(kFlags), kBitMode) ? 1 : 0);
+  FillCombo2(ComboBox_RegFluxMode, kModeBoth, kModeDeflux, PageBit(ImageU16(kFlags), kBitMode) ? 1 : 0);
   ShowParamCaption(Field<uint16_t>(kFlags), Panel_RegFluxMode, Tx(kFluxControl), nullptr, ViewIndex);
 }
 
@@ -144,29 +144,29 @@ void TVC2Frame_pid_flux::CheckBox_MotBruslessDefluxClick(TObject*) {
 
 void TVC2Frame_pid_flux::ComboBox_RegFluxModeChange(TObject*) {
   if (!Ready()) return;
-  SetImageU16(kFlags, Vc2WithBit(ImageU16(kFlags), kBitMode, (ComboBox_RegFluxMode->ItemIndex & 1) != 0));
+  SetImageU16(kFlags, PageWithBit(ImageU16(kFlags), kBitMode, (ComboBox_RegFluxMode->ItemIndex & 1) != 0));
   ShowFlags();
   Layout();
   SendIfLive(kFlags);
 }
 
-void TVC2Frame_pid_flux::PageRefresh(const Vc2RefreshGate& gate) {
-  TVC2PageFrame::PageRefresh(gate);
+void TVC2Frame_pid_flux::PageRefresh(const PageRefreshGate& gate) {
+  TPageFrame::PageRefresh(gate);
   if (!gate.params) return;
   // Only the page's two bits are taken; the controls run no handler here.
   uint16_t fresh;
   if (!ReadBackU16(kFlags, fresh)) return;
-  if (Vc2Bit(fresh, kBitMode) != Vc2Bit(ImageU16(kFlags), kBitMode)) {
-    SetImageU16(kFlags, Vc2WithBit(ImageU16(kFlags), kBitMode, Vc2Bit(fresh, kBitMode)));
-    ComboBox_RegFluxMode->ItemIndex = Vc2Bit(fresh, kBitMode) ? 1 : 0;
+  if (PageBit(fresh, kBitMode) != PageBit(ImageU16(kFlags), kBitMode)) {
+    SetImageU16(kFlags, PageWithBit(ImageU16(kFlags), kBitMode, PageBit(fresh, kBitMode)));
+    ComboBox_RegFluxMode->ItemIndex = PageBit(fresh, kBitMode) ? 1 : 0;
     ShowFlags();
     Layout();
   }
-  if (Vc2Bit(fresh, kBitDeflux) != Vc2Bit(ImageU16(kFlags), kBitDeflux)) {
-    SetImageU16(kFlags, Vc2WithBit(ImageU16(kFlags), kBitDeflux, Vc2Bit(fresh, kBitDeflux)));
-    ShowOnOffState(CheckBox_MotBruslessDeflux, Panel_MotBruslessDeflux_on_off, Vc2Bit(fresh, kBitDeflux));
+  if (PageBit(fresh, kBitDeflux) != PageBit(ImageU16(kFlags), kBitDeflux)) {
+    SetImageU16(kFlags, PageWithBit(ImageU16(kFlags), kBitDeflux, PageBit(fresh, kBitDeflux)));
+    ShowOnOffState(CheckBox_MotBruslessDeflux, Panel_MotBruslessDeflux_on_off, PageBit(fresh, kBitDeflux));
     ShowFlags();
   }
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_pid_flux, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_pid_flux, g_unit)

@@ -11,7 +11,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_pid_flux : public TVC2PageFrame {
+class TVC2Frame_pid_flux : public TPageFrame {
  public:
   TVC2Frame_pid_flux(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_reg_flux;
@@ -42,7 +42,7 @@ class TVC2Frame_pid_flux : public TVC2PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
   // The groups shown for the motor type and mode of the view's image.
   void Layout();
@@ -52,8 +52,8 @@ class TVC2Frame_pid_flux : public TVC2PageFrame {
 };
 
 namespace Vc2frm_pid_flux {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_pid_flux* VC2Frame_pid_flux(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_pid_flux>(Vc2frm_pid_flux::Unit(), view);
+  return PageInstance<TVC2Frame_pid_flux>(Vc2frm_pid_flux::Unit(), view);
 }

@@ -105,48 +105,48 @@ bool EndatFamily(uint16_t t) { return t == 6 || t == 10 || t == 13; }
 
 // ---- lists -----------------------------------------------------------------------------
 
-Vc2WatchField Offset(const DictImageField& f) { return Vc2Img(f); }
+PageWatchField Offset(const DictImageField& f) { return PageImg(f); }
 
-Vc2WatchList g_listA{Vc2Img(F_::kPositionKp),          Vc2Img(F_::kMotorFlag1),
-                     Vc2Img(F_::kFeedbackType),        Vc2Img(F_::kSettingFlags2),
-                     Vc2Img(F_::kMotorFlag2),          Vc2Img(F_::kExternalPosSensor),
-                     Vc2Img(F_::kPulsesRevolution_1512), Vc2Img(F_::kGearRatioNum1),
-                     Vc2Img(F_::kGearRatioDen1),       Vc2Img(F_::kGearRatioNum2),
-                     Vc2Img(F_::kGearRatioDen2),       Vc2Live(F_::kPosMeasuredMotor),
-                     Vc2Live(F_::kPosMeasuredExternal), Offset(F_::kApplicationOffset_852),
-                     Offset(F_::kApplicationOffset_848), Vc2Live(F_::kSensorPosition_Live2316),
-                     Vc2Live(F_::kSensorPosition_Live2308)};
-Vc2WatchList g_listB{Vc2Img(F_::kPositionKp),          Vc2Img(F_::kPositionFlag2),
-                     Vc2Img(F_::kMotorFlag1),          Vc2Img(F_::kFeedbackType),
-                     Vc2Img(F_::kSettingFlags2),       Vc2Img(F_::kExternalPosSensor),
-                     Vc2Img(F_::kPulsesRevolution_1512), Vc2Img(F_::kGearRatioNum1),
-                     Vc2Img(F_::kGearRatioDen1),       Vc2Img(F_::kGearRatioNum2),
-                     Vc2Img(F_::kGearRatioDen2),       Vc2Img(F_::kInitialExternalSensorValue),
-                     Vc2Img(F_::kFinalExternalSensorValue), Vc2Img(F_::kRange),
-                     Vc2Live(F_::kPosMeasuredMotor),   Vc2Live(F_::kPosMeasuredExternal),
+Vc2WatchList g_listA{PageImg(F_::kPositionKp),          PageImg(F_::kMotorFlag1),
+                     PageImg(F_::kFeedbackType),        PageImg(F_::kSettingFlags2),
+                     PageImg(F_::kMotorFlag2),          PageImg(F_::kExternalPosSensor),
+                     PageImg(F_::kPulsesRevolution_1512), PageImg(F_::kGearRatioNum1),
+                     PageImg(F_::kGearRatioDen1),       PageImg(F_::kGearRatioNum2),
+                     PageImg(F_::kGearRatioDen2),       PageLive(F_::kPosMeasuredMotor),
+                     PageLive(F_::kPosMeasuredExternal), Offset(F_::kApplicationOffset_852),
+                     Offset(F_::kApplicationOffset_848), PageLive(F_::kSensorPosition_Live2316),
+                     PageLive(F_::kSensorPosition_Live2308)};
+Vc2WatchList g_listB{PageImg(F_::kPositionKp),          PageImg(F_::kPositionFlag2),
+                     PageImg(F_::kMotorFlag1),          PageImg(F_::kFeedbackType),
+                     PageImg(F_::kSettingFlags2),       PageImg(F_::kExternalPosSensor),
+                     PageImg(F_::kPulsesRevolution_1512), PageImg(F_::kGearRatioNum1),
+                     PageImg(F_::kGearRatioDen1),       PageImg(F_::kGearRatioNum2),
+                     PageImg(F_::kGearRatioDen2),       PageImg(F_::kInitialExternalSensorValue),
+                     PageImg(F_::kFinalExternalSensorValue), PageImg(F_::kRange),
+                     PageLive(F_::kPosMeasuredMotor),   PageLive(F_::kPosMeasuredExternal),
                      Offset(F_::kApplicationOffset_852), Offset(F_::kApplicationOffset_848),
-                     Vc2Live(F_::kSensorPosition_Live2316), Vc2Live(F_::kSensorPosition_Live2308)};
-Vc2WatchList g_listC{Vc2Img(F_::kPositionKp),          Vc2Img(F_::kMotorFlag1),
-                     Vc2Img(F_::kFeedbackType),        Vc2Img(F_::kSettingFlags2),
-                     Vc2Img(F_::kExternalPosSensor),   Vc2Img(F_::kPulsesRevolution_1512),
-                     Vc2Img(F_::kGearRatioNum1),       Vc2Img(F_::kGearRatioDen1),
-                     Vc2Img(F_::kEncoderImpulsesSinCos_3100), Vc2Img(F_::kBitSingleTurn_3096),
-                     Vc2Img(F_::kBitMultiTurn_3098),   Vc2Live(F_::kSerialFrequencyEncoder),
-                     Vc2Live(F_::kExternalSensorStatus), Vc2Live(F_::kHiperfaceAlarmsBits),
-                     Vc2Live(F_::kPosMeasuredMotor),   Vc2Live(F_::kPosMeasuredExternal),
+                     PageLive(F_::kSensorPosition_Live2316), PageLive(F_::kSensorPosition_Live2308)};
+Vc2WatchList g_listC{PageImg(F_::kPositionKp),          PageImg(F_::kMotorFlag1),
+                     PageImg(F_::kFeedbackType),        PageImg(F_::kSettingFlags2),
+                     PageImg(F_::kExternalPosSensor),   PageImg(F_::kPulsesRevolution_1512),
+                     PageImg(F_::kGearRatioNum1),       PageImg(F_::kGearRatioDen1),
+                     PageImg(F_::kEncoderImpulsesSinCos_3100), PageImg(F_::kBitSingleTurn_3096),
+                     PageImg(F_::kBitMultiTurn_3098),   PageLive(F_::kSerialFrequencyEncoder),
+                     PageLive(F_::kExternalSensorStatus), PageLive(F_::kHiperfaceAlarmsBits),
+                     PageLive(F_::kPosMeasuredMotor),   PageLive(F_::kPosMeasuredExternal),
                      Offset(F_::kApplicationOffset_852), Offset(F_::kApplicationOffset_848),
-                     Vc2Live(F_::kSensorPosition_Live2316), Vc2Live(F_::kSensorPosition_Live2308),
-                     Vc2Img(F_::kIncrementLength),     Vc2Img(F_::kAlign_1608),
-                     Vc2Live(F_::kConstructorEncoderBissEstern)};
-Vc2WatchList g_listD{Vc2Img(F_::kPositionKp),          Vc2Img(F_::kMotorFlag1),
-                     Vc2Img(F_::kFeedbackType),        Vc2Img(F_::kSettingFlags2),
-                     Vc2Img(F_::kExternalPosSensor),   Vc2Img(F_::kPulsesRevolution_1512),
-                     Vc2Img(F_::kGearRatioNum1),       Vc2Img(F_::kGearRatioDen1),
-                     Vc2Img(F_::kGearRatioNum2),       Vc2Img(F_::kGearRatioDen2),
-                     Vc2Live(F_::kPosMeasuredMotor),   Vc2Live(F_::kPosMeasuredExternal)};
-Vc2WatchList g_listE{Vc2Img(F_::kActiveTelegramNum)};
+                     PageLive(F_::kSensorPosition_Live2316), PageLive(F_::kSensorPosition_Live2308),
+                     PageImg(F_::kIncrementLength),     PageImg(F_::kAlign_1608),
+                     PageLive(F_::kConstructorEncoderBissEstern)};
+Vc2WatchList g_listD{PageImg(F_::kPositionKp),          PageImg(F_::kMotorFlag1),
+                     PageImg(F_::kFeedbackType),        PageImg(F_::kSettingFlags2),
+                     PageImg(F_::kExternalPosSensor),   PageImg(F_::kPulsesRevolution_1512),
+                     PageImg(F_::kGearRatioNum1),       PageImg(F_::kGearRatioDen1),
+                     PageImg(F_::kGearRatioNum2),       PageImg(F_::kGearRatioDen2),
+                     PageLive(F_::kPosMeasuredMotor),   PageLive(F_::kPosMeasuredExternal)};
+Vc2WatchList g_listE{PageImg(F_::kActiveTelegramNum)};
 
-Vc2PageUnit g_unit{"Vc2frm_pid_pos", Vc2MakeFrame<TVC2Frame_pid_pos>,
+PageUnit g_unit{"Vc2frm_pid_pos", MakePageFrame<TVC2Frame_pid_pos>,
                    {&g_listA, &g_listB, &g_listC, &g_listD, &g_listE}};
 
 constexpr uint16_t kProfinet = 4;
@@ -332,7 +332,7 @@ bool TVC2Frame_pid_pos::DiagramKey::operator==(const DiagramKey& o) const {
          std::memcmp(ratios, o.ratios, sizeof ratios) == 0 && telegram == o.telegram;
 }
 
-TVC2Frame_pid_pos::TVC2Frame_pid_pos(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 560, 760) {
+TVC2Frame_pid_pos::TVC2Frame_pid_pos(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 560, 760, kVc2PageLine) {
   const int W = 540;
   GroupBox_PID_position = NewTitleGroup(Panel_frm, 16, alNone);
   GroupBox_PID_position->SetBounds(6, 4, W, 60);
@@ -576,7 +576,7 @@ void TVC2Frame_pid_pos::ShowEditor(Ed e) {
 
 void TVC2Frame_pid_pos::SyncEditor(Ed e) {
   if (static_cast<size_t>(e) >= Editors().size()) return;
-  Vc2PageEditor& ed = *Editors()[e];
+  PageEditor& ed = *Editors()[e];
   if (const void* rb = ReadBack(ed.FieldAddress())) ed.SyncValue(rb);
 }
 
@@ -622,13 +622,13 @@ std::wstring TVC2Frame_pid_pos::SelectedItemText() const {
 }
 
 void TVC2Frame_pid_pos::ShowFlags() {
-  const UnicodeString f1466 = Vc2HexWord(ImageU16(F_::kSettingFlags2.offset));
+  const UnicodeString f1466 = PageHexWord(ImageU16(F_::kSettingFlags2.offset));
   Panel_flgx_mode_end_quota->Caption = f1466;
   Panel_par_cm_vel_flg_dat_freq_modo->Caption = f1466;
-  Panel_par_mot_flg_enc_type_input->Caption = Vc2HexWord(ImageU16(F_::kMotorFlag1.offset));
-  Panel_par_mot_flg_resolv_pos_resolution->Caption = Vc2HexWord(ImageU16(F_::kMotorFlag1.offset));
-  Panel_par_mot_flg_dat_EncEsterReverse->Caption = Vc2HexWord(ImageU16(F_::kMotorFlag2.offset));
-  Panel_flg_PosExternAnalogType->Caption = Vc2HexWord(ImageU16(F_::kPositionFlag2.offset));
+  Panel_par_mot_flg_enc_type_input->Caption = PageHexWord(ImageU16(F_::kMotorFlag1.offset));
+  Panel_par_mot_flg_resolv_pos_resolution->Caption = PageHexWord(ImageU16(F_::kMotorFlag1.offset));
+  Panel_par_mot_flg_dat_EncEsterReverse->Caption = PageHexWord(ImageU16(F_::kMotorFlag2.offset));
+  Panel_flg_PosExternAnalogType->Caption = PageHexWord(ImageU16(F_::kPositionFlag2.offset));
 }
 
 int64_t TVC2Frame_pid_pos::ApplicationOffset() const {
@@ -700,7 +700,7 @@ void TVC2Frame_pid_pos::ShowSensorStatus() {
 
 void TVC2Frame_pid_pos::ShowSensorName() {
   if (ViewIndex != 0) {
-    Panel_BissSensorName_str->Caption = kVc2NoValue;
+    Panel_BissSensorName_str->Caption = kPageNoValue;
     return;
   }
   const uint16_t t = SensorType();
@@ -718,7 +718,7 @@ void TVC2Frame_pid_pos::ShowSensorName() {
 bool TVC2Frame_pid_pos::FeedbackLayout(uint8_t modeKind) {
   const uint16_t t = SensorType();
   const uint8_t m = ModeByte();
-  const bool linear = Vc2Bit(m, 5);
+  const bool linear = PageBit(m, 5);
   bool allowed = false;
   TGroupBox* fb = GroupBox_feedback_position_loop;
   if (t == 0) {
@@ -748,7 +748,7 @@ bool TVC2Frame_pid_pos::FeedbackLayout(uint8_t modeKind) {
         Panel_stato_faultB1_str->Caption = UnicodeString(kFault.Text[l]) + L"B1";
       }
     };
-    const bool manual = Vc2Bit(m, 3);
+    const bool manual = PageBit(m, 3);
     if (t == 1 || t == 2) {
       PageControl_pos_ext_sensor->ActivePage = TabSheet_pos_ext_encoder;
     } else if (t == 3) {
@@ -859,7 +859,7 @@ bool TVC2Frame_pid_pos::FeedbackLayout(uint8_t modeKind) {
 
 void TVC2Frame_pid_pos::ShowSingleTurnCaption() {
   // A linear sensor has no turns: the single-turn bits are its resolution.
-  if (Vc2Bit(ModeByte(), 5))
+  if (PageBit(ModeByte(), 5))
     ShowParamCaption(Field<uint16_t>(F_::kBitSingleTurn_3096), FlowPanel_encoder_bit_single_turn,
                      Tx(kResolutionBit), nullptr, ViewIndex);
   else if (static_cast<size_t>(kSingle) < Editors().size())
@@ -905,14 +905,14 @@ void TVC2Frame_pid_pos::SetComboIndexes() {
   const uint16_t f216 = ImageU16(F_::kMotorFlag1.offset);
   const int freq = f1466 & 3;
   ComboBox_encder_freq_mode->ItemIndex = freq < 3 ? freq : -1;
-  ComboBox_mode_end_quota->ItemIndex = Vc2Bit(f1466, 2);
+  ComboBox_mode_end_quota->ItemIndex = PageBit(f1466, 2);
   const uint16_t poles = ImageU16(F_::kResolverPoles.offset);
   ComboBox_resolver_cp->ItemIndex = poles >= 1 && poles <= 8 ? poles - 1 : -1;
   ComboBox_resolv_pos_resolution->ItemIndex = (f216 >> 6) & 3;
-  ComboBox_enc_type_input->ItemIndex = Vc2Bit(f216, 3);
-  ComboBox_SensorChkAutMan->ItemIndex = Vc2Bit(f1466, 11);
-  ComboBox_SensorBissType->ItemIndex = Vc2Bit(f1466, 12);
-  ComboBox_SensorRotLin->ItemIndex = Vc2Bit(f1466, 13);
+  ComboBox_enc_type_input->ItemIndex = PageBit(f216, 3);
+  ComboBox_SensorChkAutMan->ItemIndex = PageBit(f1466, 11);
+  ComboBox_SensorBissType->ItemIndex = PageBit(f1466, 12);
+  ComboBox_SensorRotLin->ItemIndex = PageBit(f1466, 13);
   const int analog = (ImageU16(F_::kPositionFlag2.offset) >> 6) & 3;
   ComboBox_PosExternAnalogType->ItemIndex = analog < 3 ? analog : -1;
 }
@@ -964,7 +964,7 @@ void TVC2Frame_pid_pos::TextsPage() {
 
 void TVC2Frame_pid_pos::LoadPage() {
   ShowOnOffState(CheckBox_EncEsterReverse, Panel_EncEsterReverse_on_off,
-                 Vc2Bit(ImageU16(F_::kMotorFlag2.offset), 12));
+                 PageBit(ImageU16(F_::kMotorFlag2.offset), 12));
   if (ComboBox_type_feedback_pos->Items->Count == 0) FillCombos();
   SetComboIndexes();
   ShowFlags();
@@ -980,7 +980,7 @@ void TVC2Frame_pid_pos::LoadPage() {
     for (TPanel* p : {Panel_pos_mis_mot_dat, Panel_pos_mis_ext_dat, Panel_SensorMtx64Ester_Analog_dat,
                       Panel_SensorMtx64Ester_Ser_dat, Panel_resolv_stato_dat, Panel_ssi_encod_serial_freq_dat,
                       Panel_BissSensorName_str})
-      p->Caption = kVc2NoValue;
+      p->Caption = kPageNoValue;
     Panel_resolv_stato_dat->Font->Color = clBlack;
   } else {
     {
@@ -1009,17 +1009,17 @@ void TVC2Frame_pid_pos::LoadPage() {
     ShowSensorName();
     drawnValid_ = false;  // the next check tick draws the diagram afresh
     BitBtn_tar_pos_est_analog->Visible = true;
-    BitBtn_tar_pos_est_linear->Visible = Vc2Bit(ModeByte(), 5);
+    BitBtn_tar_pos_est_linear->Visible = PageBit(ModeByte(), 5);
   }
   Timer_chk->Enabled = true;
 }
 
 void TVC2Frame_pid_pos::ResolveLists() {
-  for (Vc2WatchList* l : {&g_listA, &g_listB, &g_listC, &g_listD}) l->Resolve();
+  for (PageWatchList* l : {&g_listA, &g_listB, &g_listC, &g_listD}) l->Resolve();
   if (ViewControlSource() == kProfinet) g_listE.Resolve();
 }
 
-Vc2WatchList* TVC2Frame_pid_pos::PolledList() {
+PageWatchList* TVC2Frame_pid_pos::PolledList() {
   if (ViewControlSource() == kProfinet && pollTelegram_) {
     // Every second poll under Profinet; a refused one is not retried.
     pollTelegram_ = false;
@@ -1081,7 +1081,7 @@ void TVC2Frame_pid_pos::ComboBox_type_feedback_posChange(TObject*) {
 
 namespace {
 // Writes `bits` of the word at `offset` of the frame's image.
-void SetBits(TVC2PageFrame* f, uint32_t offset, uint16_t mask, uint16_t value) {
+void SetBits(TPageFrame* f, uint32_t offset, uint16_t mask, uint16_t value) {
   f->SetImageU16(offset, static_cast<uint16_t>((f->ImageU16(offset) & ~mask) | (value & mask)));
 }
 }  // namespace
@@ -1125,7 +1125,7 @@ void TVC2Frame_pid_pos::ComboBox_resolver_cpChange(TObject*) {
 void TVC2Frame_pid_pos::CheckBox_EncEsterReverseClick(TObject*) {
   if (!Ready()) return;
   const bool on = ReadOnOffState(CheckBox_EncEsterReverse, Panel_EncEsterReverse_on_off);
-  SetImageU16(F_::kMotorFlag2.offset, Vc2WithBit(ImageU16(F_::kMotorFlag2.offset), 12, on));
+  SetImageU16(F_::kMotorFlag2.offset, PageWithBit(ImageU16(F_::kMotorFlag2.offset), 12, on));
   ShowFlags();
   SendIfLive(F_::kMotorFlag2.offset);
 }
@@ -1234,7 +1234,7 @@ void TVC2Frame_pid_pos::Timer_chkTimer(TObject*) {
   }
 }
 
-void TVC2Frame_pid_pos::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_pid_pos::PageRefresh(const PageRefreshGate& gate) {
   if (!gate.linkNormal) return;
   const uint32_t o1466 = F_::kSettingFlags2.offset, o216 = F_::kMotorFlag1.offset, o620 = F_::kMotorFlag2.offset;
   uint16_t fresh;
@@ -1259,19 +1259,19 @@ void TVC2Frame_pid_pos::PageRefresh(const Vc2RefreshGate& gate) {
       RedrawPositionMonitor();
     }
     if (takeBits(o1466, 0x0004, fresh)) {
-      ComboBox_mode_end_quota->ItemIndex = Vc2Bit(fresh, 2);
+      ComboBox_mode_end_quota->ItemIndex = PageBit(fresh, 2);
       ShowFlags();
       RedrawPositionMonitor();
     }
     if (takeBits(o1466, 0x0800, fresh)) {
-      ComboBox_SensorChkAutMan->ItemIndex = Vc2Bit(fresh, 11);
+      ComboBox_SensorChkAutMan->ItemIndex = PageBit(fresh, 11);
       layout = true;
     }
-    if (takeBits(o1466, 0x1000, fresh)) ComboBox_SensorBissType->ItemIndex = Vc2Bit(fresh, 12);
+    if (takeBits(o1466, 0x1000, fresh)) ComboBox_SensorBissType->ItemIndex = PageBit(fresh, 12);
     if (takeBits(F_::kResolverPoles.offset, 0xFFFF, fresh))
       ComboBox_resolver_cp->ItemIndex = fresh >= 1 && fresh <= 8 ? fresh - 1 : -1;
     if (takeBits(o216, 0x0008, fresh)) {
-      ComboBox_enc_type_input->ItemIndex = Vc2Bit(fresh, 3);
+      ComboBox_enc_type_input->ItemIndex = PageBit(fresh, 3);
       ShowFlags();
     }
     if (takeBits(o216, 0x00C0, fresh)) {
@@ -1279,17 +1279,17 @@ void TVC2Frame_pid_pos::PageRefresh(const Vc2RefreshGate& gate) {
       ShowFlags();
     }
     if (takeBits(o620, 0x1000, fresh)) {
-      ShowOnOffState(CheckBox_EncEsterReverse, Panel_EncEsterReverse_on_off, Vc2Bit(fresh, 12));
+      ShowOnOffState(CheckBox_EncEsterReverse, Panel_EncEsterReverse_on_off, PageBit(fresh, 12));
       ShowFlags();
     }
     takeBits(F_::kFeedbackType.offset, 0xFFFF, fresh);
   }
   // BiSS settings left to the sensor (automatic): its values are shown
   // whoever controls the drive.
-  if (gate.params || !Vc2Bit(ModeByte(), 3)) {
+  if (gate.params || !PageBit(ModeByte(), 3)) {
     for (Ed e : {kIncr, kSinCos, kSingle, kMulti}) SyncEditor(e);
     if (takeBits(o1466, 0x2000, fresh)) {
-      ComboBox_SensorRotLin->ItemIndex = Vc2Bit(fresh, 13);
+      ComboBox_SensorRotLin->ItemIndex = PageBit(fresh, 13);
       ShowFlags();
       layout = true;
       if (VC2FrameMain) VC2FrameMain->UpdateMonitorUnits(1);
@@ -1299,7 +1299,7 @@ void TVC2Frame_pid_pos::PageRefresh(const Vc2RefreshGate& gate) {
       ComboBox_PosExternAnalogType->ItemIndex = a < 3 ? a : -1;
       ShowFlags();
     }
-    if (takeBits(o1466, 0x1000, fresh)) ComboBox_SensorBissType->ItemIndex = Vc2Bit(fresh, 12);
+    if (takeBits(o1466, 0x1000, fresh)) ComboBox_SensorBissType->ItemIndex = PageBit(fresh, 12);
   }
   if (layout) {
     modeKind_ = Vc2ActiveModeKind(0);
@@ -1363,7 +1363,7 @@ void TVC2Frame_pid_pos::PageRefresh(const Vc2RefreshGate& gate) {
 }
 
 namespace Vc2frm_pid_pos {
-Vc2WatchList& List(char name) {
+PageWatchList& List(char name) {
   switch (name) {
     case 'A': return g_listA;
     case 'B': return g_listB;
@@ -1374,4 +1374,4 @@ Vc2WatchList& List(char name) {
 }
 }  // namespace Vc2frm_pid_pos
 
-VC2_PAGE_CALLBACKS(Vc2frm_pid_pos, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_pid_pos, g_unit)

@@ -39,7 +39,7 @@ std::wstring Vc2PidPosBissMakerText(uint32_t index);
 unsigned Vc2PidPosSensorItemCount(unsigned model);
 std::wstring Vc2PidPosSensorItem(unsigned model, unsigned index, unsigned lang);
 
-class TVC2Frame_pid_pos : public TVC2PageFrame {
+class TVC2Frame_pid_pos : public TPageFrame {
  public:
   TVC2Frame_pid_pos(TComponent* owner, uint8_t view);
   ~TVC2Frame_pid_pos() override;
@@ -175,8 +175,8 @@ class TVC2Frame_pid_pos : public TVC2PageFrame {
   void TextsPage() override;
   void AfterTexts() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  Vc2WatchList* PolledList() override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  PageWatchList* PolledList() override;
   void ResolveLists() override;
 
   // Shows, hides and stacks the sensor panels for the view's sensor type;
@@ -244,11 +244,11 @@ class TVC2Frame_pid_pos : public TVC2PageFrame {
 };
 
 namespace Vc2frm_pid_pos {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 // The lists the page polls: A (motor feedback or encoder), B (analog), C
 // (serial and sin/cos), D (reduction ratios), E (telegram number).
-Vc2WatchList& List(char name);
+PageWatchList& List(char name);
 }  // namespace Vc2frm_pid_pos
 inline TVC2Frame_pid_pos* VC2Frame_pid_pos(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_pid_pos>(Vc2frm_pid_pos::Unit(), view);
+  return PageInstance<TVC2Frame_pid_pos>(Vc2frm_pid_pos::Unit(), view);
 }

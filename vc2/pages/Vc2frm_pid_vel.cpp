@@ -14,16 +14,16 @@ const LangText4 kCompatKelvo = {{L"Compatibilità PID Kelvo", L"Compability PID 
 const LangText4 kCompatBrasky = {{L"Compatibilità PID Brasky", L"Compability PID Brasky",
                                   L"Compatibilité PID Brasky", L"PID Brasky 兼容"}};
 
-Vc2WatchList g_watch{Vc2Img(Vc2Fields::kSpeedKp_1364), Vc2Img(Vc2Fields::kSpeedKi_1366), Vc2Img(Vc2Fields::kSpeedKd),
-                     Vc2Img(Vc2Fields::kSettingFlags2)};
-Vc2PageUnit g_unit{"Vc2frm_pid_vel", Vc2MakeFrame<TVC2Frame_pid_vel>, {&g_watch}};
+Vc2WatchList g_watch{PageImg(Vc2Fields::kSpeedKp_1364), PageImg(Vc2Fields::kSpeedKi_1366), PageImg(Vc2Fields::kSpeedKd),
+                     PageImg(Vc2Fields::kSettingFlags2)};
+PageUnit g_unit{"Vc2frm_pid_vel", MakePageFrame<TVC2Frame_pid_vel>, {&g_watch}};
 
 constexpr unsigned kBit = 3;
 const uint32_t kFlags = Vc2Fields::kSettingFlags2.offset;
 
 }  // namespace
 
-TVC2Frame_pid_vel::TVC2Frame_pid_vel(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 418, 321) {
+TVC2Frame_pid_vel::TVC2Frame_pid_vel(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 418, 321, kVc2PageLine) {
   GroupBox_PID_vel = NewTitleGroup(Panel_frm, 16);
   FlowPanel_PID_speed_kp = NewFieldPanel(GroupBox_PID_vel, 34);
   FlowPanel_PID_speed_ki = NewFieldPanel(GroupBox_PID_vel, 34);
@@ -60,13 +60,13 @@ void TVC2Frame_pid_vel::ShowCompatibility() {
   }
   ShowParamCaption(Field<uint16_t>(kFlags), CheckBox_compatibility_pid, Tx(model == 0 ? kCompatKelvo : kCompatBrasky),
                    nullptr, ViewIndex);
-  ShowOnOffState(CheckBox_compatibility_pid, Panel_compatibility_pid_on_off, Vc2Bit(ImageU16(kFlags), kBit));
+  ShowOnOffState(CheckBox_compatibility_pid, Panel_compatibility_pid_on_off, PageBit(ImageU16(kFlags), kBit));
   Panel_compatibility_pid->Visible = true;
 }
 
 void TVC2Frame_pid_vel::LoadPage() {
   ShowCompatibility();
-  Panel_flg_compatibility_pid->Caption = Vc2HexWord(ImageU16(kFlags));
+  Panel_flg_compatibility_pid->Caption = PageHexWord(ImageU16(kFlags));
 }
 
 void TVC2Frame_pid_vel::TextsPage() {
@@ -80,14 +80,14 @@ void TVC2Frame_pid_vel::StatePage(uint16_t rights) {
 
 void TVC2Frame_pid_vel::CheckBox_compatibility_pidClick(TObject*) {
   FlagCheckClicked(*this, kFlags, CheckBox_compatibility_pid, Panel_compatibility_pid_on_off, kBit,
-                   [this] { Panel_flg_compatibility_pid->Caption = Vc2HexWord(ImageU16(kFlags)); });
+                   [this] { Panel_flg_compatibility_pid->Caption = PageHexWord(ImageU16(kFlags)); });
 }
 
-void TVC2Frame_pid_vel::PageRefresh(const Vc2RefreshGate& gate) {
-  TVC2PageFrame::PageRefresh(gate);
+void TVC2Frame_pid_vel::PageRefresh(const PageRefreshGate& gate) {
+  TPageFrame::PageRefresh(gate);
   if (!gate.params) return;
   // Only the option bit is taken; the check box runs no handler here.
   FlagCheckTakeBit(*this, kFlags, CheckBox_compatibility_pid, Panel_compatibility_pid_on_off, kBit);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_pid_vel, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_pid_vel, g_unit)

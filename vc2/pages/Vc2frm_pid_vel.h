@@ -9,7 +9,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_pid_vel : public TVC2PageFrame {
+class TVC2Frame_pid_vel : public TPageFrame {
  public:
   TVC2Frame_pid_vel(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_PID_vel;
@@ -27,15 +27,15 @@ class TVC2Frame_pid_vel : public TVC2PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
  private:
   void ShowCompatibility();
 };
 
 namespace Vc2frm_pid_vel {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_pid_vel* VC2Frame_pid_vel(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_pid_vel>(Vc2frm_pid_vel::Unit(), view);
+  return PageInstance<TVC2Frame_pid_vel>(Vc2frm_pid_vel::Unit(), view);
 }

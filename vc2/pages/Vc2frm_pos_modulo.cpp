@@ -14,9 +14,9 @@ const LangText4 kTypes[4] = {
     {{L"[3] Distanza min.", L"[3] Shortest distance", L"[3] Distance min.", L"[3] 最短距离"}},
 };
 
-Vc2WatchList g_watch{Vc2Img(Vc2Fields::kModuloMin), Vc2Img(Vc2Fields::kModuloMax), Vc2Img(Vc2Fields::kModuloType),
-                     Vc2Img(Vc2Fields::kPositionFlag2)};
-Vc2PageUnit g_unit{"Vc2frm_pos_modulo", Vc2MakeFrame<TVC2Frame_pos_modulo>, {&g_watch}};
+Vc2WatchList g_watch{PageImg(Vc2Fields::kModuloMin), PageImg(Vc2Fields::kModuloMax), PageImg(Vc2Fields::kModuloType),
+                     PageImg(Vc2Fields::kPositionFlag2)};
+PageUnit g_unit{"Vc2frm_pos_modulo", MakePageFrame<TVC2Frame_pos_modulo>, {&g_watch}};
 
 constexpr unsigned kBit = 4;
 const uint32_t kFlags = Vc2Fields::kPositionFlag2.offset;
@@ -27,7 +27,7 @@ int TypeIndex(uint16_t type) { return type < 4 ? type : -1; }
 
 }  // namespace
 
-TVC2Frame_pos_modulo::TVC2Frame_pos_modulo(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 420, 321) {
+TVC2Frame_pos_modulo::TVC2Frame_pos_modulo(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 420, 321, kVc2PageLine) {
   GroupBox_modulo = NewTitleGroup(Panel_frm, 16);
   FlowPanel_ModuloMin = NewFieldPanel(GroupBox_modulo, 34);
   FlowPanel_ModuloMin->Caption = L"ModuloMin";
@@ -77,8 +77,8 @@ void TVC2Frame_pos_modulo::FillTypes() {
 
 void TVC2Frame_pos_modulo::LoadPage() {
   const uint16_t flags = ImageU16(kFlags);
-  ShowOnOffState(CheckBox_enable_modulo, Panel_enable_modulo_on_off, Vc2Bit(flags, kBit));
-  Panel_flg_enable_modulo->Caption = Vc2HexWord(flags);
+  ShowOnOffState(CheckBox_enable_modulo, Panel_enable_modulo_on_off, PageBit(flags, kBit));
+  Panel_flg_enable_modulo->Caption = PageHexWord(flags);
   if (ComboBox_ModuloType->Items->Count == 0) FillTypes();
   ComboBox_ModuloType->ItemIndex = TypeIndex(ImageU16(kType));
 }
@@ -97,7 +97,7 @@ void TVC2Frame_pos_modulo::StatePage(uint16_t rights) {
 
 void TVC2Frame_pos_modulo::CheckBox_enable_moduloClick(TObject*) {
   FlagCheckClicked(*this, kFlags, CheckBox_enable_modulo, Panel_enable_modulo_on_off, kBit,
-                   [this] { Panel_flg_enable_modulo->Caption = Vc2HexWord(ImageU16(kFlags)); });
+                   [this] { Panel_flg_enable_modulo->Caption = PageHexWord(ImageU16(kFlags)); });
 }
 
 void TVC2Frame_pos_modulo::ComboBox_ModuloTypeChange(TObject*) {
@@ -106,12 +106,12 @@ void TVC2Frame_pos_modulo::ComboBox_ModuloTypeChange(TObject*) {
   SendIfLive(kType);
 }
 
-void TVC2Frame_pos_modulo::PageRefresh(const Vc2RefreshGate& gate) {
-  TVC2PageFrame::PageRefresh(gate);
+void TVC2Frame_pos_modulo::PageRefresh(const PageRefreshGate& gate) {
+  TPageFrame::PageRefresh(gate);
   if (!gate.params) return;
   // The controls run no handler here: nothing goes back to the drive.
   if (FlagCheckTakeBit(*this, kFlags, CheckBox_enable_modulo, Panel_enable_modulo_on_off, kBit))
-    Panel_flg_enable_modulo->Caption = Vc2HexWord(ImageU16(kFlags));
+    Panel_flg_enable_modulo->Caption = PageHexWord(ImageU16(kFlags));
   uint16_t fresh;
   if (ReadBackU16(kType, fresh) && fresh != ImageU16(kType)) {
     SetImageU16(kType, fresh);
@@ -119,9 +119,9 @@ void TVC2Frame_pos_modulo::PageRefresh(const Vc2RefreshGate& gate) {
   }
 }
 
-uint8_t TVC2Frame_pos_modulo::PollMode(Vc2WatchList& list) {
+uint8_t TVC2Frame_pos_modulo::PollMode(PageWatchList& list) {
   // The bus kind the list was resolved for at the last load.
-  return Vc2FirstItemBusKind(list);
+  return PageFirstItemBusKind(list);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_pos_modulo, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_pos_modulo, g_unit)

@@ -10,7 +10,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_pos_modulo : public TVC2PageFrame {
+class TVC2Frame_pos_modulo : public TPageFrame {
  public:
   TVC2Frame_pos_modulo(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_modulo;
@@ -30,16 +30,16 @@ class TVC2Frame_pos_modulo : public TVC2PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  uint8_t PollMode(Vc2WatchList& list) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  uint8_t PollMode(PageWatchList& list) override;
 
  private:
   void FillTypes();
 };
 
 namespace Vc2frm_pos_modulo {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_pos_modulo* VC2Frame_pos_modulo(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_pos_modulo>(Vc2frm_pos_modulo::Unit(), view);
+  return PageInstance<TVC2Frame_pos_modulo>(Vc2frm_pos_modulo::Unit(), view);
 }

@@ -4,14 +4,14 @@ namespace {
 
 const LangText4 kTitle = {{L"Resistenza frenatura", L"Braking resistor", L"Résistance de freinage", L"制动电阻"}};
 
-Vc2WatchList g_watch{Vc2Img(Vc2Fields::kBrakingResistor), Vc2Img(Vc2Fields::kNominalPower),
-                     Vc2Img(Vc2Fields::kOverloadTime)};
-Vc2PageUnit g_unit{"Vc2frm_resistenza_fren", Vc2MakeFrame<TVC2Frame_resistenza_fren>, {&g_watch}};
+Vc2WatchList g_watch{PageImg(Vc2Fields::kBrakingResistor), PageImg(Vc2Fields::kNominalPower),
+                     PageImg(Vc2Fields::kOverloadTime)};
+PageUnit g_unit{"Vc2frm_resistenza_fren", MakePageFrame<TVC2Frame_resistenza_fren>, {&g_watch}};
 
 }  // namespace
 
 TVC2Frame_resistenza_fren::TVC2Frame_resistenza_fren(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 400, 321) {
+    : TPageFrame(owner, view, 400, 321, kVc2PageLine) {
   GroupBox_resistenza_fren = NewTitleGroup(Panel_frm, 16);
   FlowPanel_time_overload = NewFieldPanel(GroupBox_resistenza_fren, 34);
   FlowPanel_power_nom = NewFieldPanel(GroupBox_resistenza_fren, 34);
@@ -28,8 +28,8 @@ void TVC2Frame_resistenza_fren::TextsPage() { GroupBox_resistenza_fren->Caption 
 
 void TVC2Frame_resistenza_fren::ResolveLists() {
   if (resolved_) return;
-  TVC2PageFrame::ResolveLists();
+  TPageFrame::ResolveLists();
   resolved_ = true;
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_resistenza_fren, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_resistenza_fren, g_unit)

@@ -5,7 +5,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_resistenza_fren : public TVC2PageFrame {
+class TVC2Frame_resistenza_fren : public TPageFrame {
  public:
   TVC2Frame_resistenza_fren(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_resistenza_fren;
@@ -22,8 +22,8 @@ class TVC2Frame_resistenza_fren : public TVC2PageFrame {
 };
 
 namespace Vc2frm_resistenza_fren {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_resistenza_fren* VC2Frame_resistenza_fren(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_resistenza_fren>(Vc2frm_resistenza_fren::Unit(), view);
+  return PageInstance<TVC2Frame_resistenza_fren>(Vc2frm_resistenza_fren::Unit(), view);
 }

@@ -42,8 +42,8 @@ const LangText4 kSources[3] = {
     {{L"J6-Enc Feedback2", L"J6-Enc Feedback2", L"J6-Enc Feedback2", L"J6-Enc Feedback2"}},
     {{L"J5-Enc Feedback1", L"J5-Enc Feedback1", L"J5-Enc Feedback1", L"J5-Enc Feedback1"}}};
 
-Vc2WatchList g_watch{Vc2Img(Vc2Fields::kSettingFlags2), Vc2Img(Vc2Fields::kMotorFlag1)};
-Vc2PageUnit g_unit{"Vc2frm_setup_avanzato", Vc2MakeFrame<TVC2Frame_setup_avanzato>, {&g_watch}};
+Vc2WatchList g_watch{PageImg(Vc2Fields::kSettingFlags2), PageImg(Vc2Fields::kMotorFlag1)};
+PageUnit g_unit{"Vc2frm_setup_avanzato", MakePageFrame<TVC2Frame_setup_avanzato>, {&g_watch}};
 
 unsigned EncoderSource(uint16_t w) { return (w >> kShiftEncoderOut) & 3u; }
 
@@ -67,7 +67,7 @@ UnicodeString Vc2DeviceText(uint32_t productId, uint16_t hardwareVersion) {
 }
 
 TVC2Frame_setup_avanzato::TVC2Frame_setup_avanzato(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, kFrameWidth, 330) {
+    : TPageFrame(owner, view, kFrameWidth, 330, kVc2PageLine) {
   Panel_toolbar = Line(this, Panel_frm, 4, 4, kFrameWidth - 24, false);
   Panel_toolbar->Height = 34;
   BitBtn_deadtime = new TBitBtn(this);
@@ -116,7 +116,7 @@ void TVC2Frame_setup_avanzato::ShowVoltageSize() {
   GroupBox_encoder_out->Visible = model == 2 || model == 3;
   const unsigned v = (ImageU16(Vc2Fields::kSizeOptions.offset) >> 1) & 3u;
   if (v >= 2)
-    Panel_nome_taglia_tensione->Caption = kVc2NoValue;
+    Panel_nome_taglia_tensione->Caption = kPageNoValue;
   else
     Panel_nome_taglia_tensione->Caption = model == 0 ? L"60 V " : v == 0 ? L"230 V " : L"460 V ";
   // The dead-time line follows the encoder group when that is shown.
@@ -129,7 +129,7 @@ void TVC2Frame_setup_avanzato::ShowVoltageSize() {
 }
 
 void TVC2Frame_setup_avanzato::ShowMotorFlags() {
-  Panel_par_mot_flg_reverse_enc_simulato->Caption = Vc2HexWord(ImageU16(Vc2Fields::kMotorFlag1.offset));
+  Panel_par_mot_flg_reverse_enc_simulato->Caption = PageHexWord(ImageU16(Vc2Fields::kMotorFlag1.offset));
 }
 
 void TVC2Frame_setup_avanzato::ShowIdentity() {
@@ -139,7 +139,7 @@ void TVC2Frame_setup_avanzato::ShowIdentity() {
   if (code < t.Rows) {
     Panel_nome_taglia_corrente->Caption = DriveSizeRowName(t.Table[code]) + L" ";
   } else {
-    Panel_nome_taglia_corrente->Caption = kVc2NoValue;
+    Panel_nome_taglia_corrente->Caption = kPageNoValue;
   }
   ShowVoltageSize();
   const DriveIdentity& id = Identity();
@@ -149,18 +149,18 @@ void TVC2Frame_setup_avanzato::ShowIdentity() {
 
 void TVC2Frame_setup_avanzato::ShowNoIdentity() {
   for (TPanel* p : {Panel_nome_taglia_corrente, Panel_nome_taglia_tensione, Panel_VerSF, Panel_dat_device})
-    p->Caption = kVc2NoValue;
+    p->Caption = kPageNoValue;
 }
 
 void TVC2Frame_setup_avanzato::LoadPage() {
   const uint16_t flags2 = ImageU16(Vc2Fields::kSettingFlags2.offset);
   const unsigned src = EncoderSource(flags2);
   ComboBox_select_encoder_out->ItemIndex = src < 3 ? static_cast<int>(src) : -1;
-  Panel_flgx_select_encoder_out->Caption = Vc2HexWord(flags2);
+  Panel_flgx_select_encoder_out->Caption = PageHexWord(flags2);
   ShowOnOffState(CheckBox_reverse_enc_simulato, Panel_reverse_enc_simulato_on_off,
-                 Vc2Bit(ImageU16(Vc2Fields::kMotorFlag1.offset), kBitReverseEncoder));
+                 PageBit(ImageU16(Vc2Fields::kMotorFlag1.offset), kBitReverseEncoder));
   ShowOnOffState(CheckBox_DeadTimeCompensa, Panel_DeadTimeCompensa_on_off,
-                 Vc2Bit(ImageU16(Vc2Fields::kSizeOptions.offset), kBitDeadTime));
+                 PageBit(ImageU16(Vc2Fields::kSizeOptions.offset), kBitDeadTime));
   ShowMotorFlags();
   ShowVoltageSize();
   if (ViewIndex != 0) {
@@ -212,7 +212,7 @@ void TVC2Frame_setup_avanzato::StatePage(uint16_t rights) {
                       Panel_select_encoder_out, rights);
 }
 
-void TVC2Frame_setup_avanzato::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_setup_avanzato::PageRefresh(const PageRefreshGate& gate) {
   if (!gate.linkNormal) {
     if (OnlineTextsShown) {
       OnlineTextsShown = 0;
@@ -234,21 +234,21 @@ void TVC2Frame_setup_avanzato::PageRefresh(const Vc2RefreshGate& gate) {
       SetImageU16(Vc2Fields::kSettingFlags2.offset, n);
       const unsigned src = EncoderSource(n);
       ComboBox_select_encoder_out->ItemIndex = src < 3 ? static_cast<int>(src) : -1;
-      Panel_flgx_select_encoder_out->Caption = Vc2HexWord(n);
+      Panel_flgx_select_encoder_out->Caption = PageHexWord(n);
     }
   }
   if (ReadBackU16(Vc2Fields::kMotorFlag1.offset, fresh)) {
     const uint16_t w = ImageU16(Vc2Fields::kMotorFlag1.offset);
-    if (Vc2Bit(w, kBitReverseEncoder) != Vc2Bit(fresh, kBitReverseEncoder)) {
-      const uint16_t n = Vc2WithBit(w, kBitReverseEncoder, Vc2Bit(fresh, kBitReverseEncoder));
+    if (PageBit(w, kBitReverseEncoder) != PageBit(fresh, kBitReverseEncoder)) {
+      const uint16_t n = PageWithBit(w, kBitReverseEncoder, PageBit(fresh, kBitReverseEncoder));
       SetImageU16(Vc2Fields::kMotorFlag1.offset, n);
-      ShowOnOffState(CheckBox_reverse_enc_simulato, Panel_reverse_enc_simulato_on_off, Vc2Bit(n, kBitReverseEncoder));
+      ShowOnOffState(CheckBox_reverse_enc_simulato, Panel_reverse_enc_simulato_on_off, PageBit(n, kBitReverseEncoder));
       ShowMotorFlags();
     }
   }
 }
 
-uint8_t TVC2Frame_setup_avanzato::PollMode(Vc2WatchList& list) { return Vc2FirstItemBusKind(list); }
+uint8_t TVC2Frame_setup_avanzato::PollMode(PageWatchList& list) { return PageFirstItemBusKind(list); }
 
 void TVC2Frame_setup_avanzato::ComboBox_select_encoder_outChange(TObject*) {
   if (!Ready()) return;
@@ -258,7 +258,7 @@ void TVC2Frame_setup_avanzato::ComboBox_select_encoder_outChange(TObject*) {
   const uint16_t w = static_cast<uint16_t>((ImageU16(Vc2Fields::kSettingFlags2.offset) & ~mask) |
                                            (static_cast<unsigned>(item) << kShiftEncoderOut));
   SetImageU16(Vc2Fields::kSettingFlags2.offset, w);
-  Panel_flgx_select_encoder_out->Caption = Vc2HexWord(w);
+  Panel_flgx_select_encoder_out->Caption = PageHexWord(w);
   SendIfLive(Vc2Fields::kSettingFlags2.offset);
 }
 
@@ -274,4 +274,4 @@ void TVC2Frame_setup_avanzato::CheckBox_DeadTimeCompensaClick(TObject*) {
 
 void TVC2Frame_setup_avanzato::BitBtn_deadtimeClick(TObject*) { Vc2OpenCommissioning(g_Vc2Commissioning.DeadTime); }
 
-VC2_PAGE_CALLBACKS(Vc2frm_setup_avanzato, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_setup_avanzato, g_unit)

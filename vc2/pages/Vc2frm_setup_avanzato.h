@@ -7,7 +7,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_setup_avanzato : public TVC2PageFrame {
+class TVC2Frame_setup_avanzato : public TPageFrame {
  public:
   TVC2Frame_setup_avanzato(TComponent* owner, uint8_t view);
 
@@ -50,8 +50,8 @@ class TVC2Frame_setup_avanzato : public TVC2PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  uint8_t PollMode(Vc2WatchList& list) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  uint8_t PollMode(PageWatchList& list) override;
 };
 
 // "Version 4.05.12" in the UI language.
@@ -60,8 +60,8 @@ UnicodeString Vc2VersionText(uint8_t major, uint8_t minor, uint8_t build);
 UnicodeString Vc2DeviceText(uint32_t productId, uint16_t hardwareVersion);
 
 namespace Vc2frm_setup_avanzato {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_setup_avanzato* VC2Frame_setup_avanzato(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_setup_avanzato>(Vc2frm_setup_avanzato::Unit(), view);
+  return PageInstance<TVC2Frame_setup_avanzato>(Vc2frm_setup_avanzato::Unit(), view);
 }

@@ -17,8 +17,8 @@ const LangText4 kHalfDelta = {{L"Delta DC mezzi", L"DC half delta", L"Delta demi
 const LangText4 kLimitMotor = {
     {L"Limita tensione motore", L"Limit motor voltage", L"Limiter tension moteur", L"限制电机电压"}};
 
-Vc2WatchList g_watch{Vc2Live(Vc2Fields::kDCHalfDelta)};
-Vc2PageUnit g_unit{"Vc2frm_soglie_tensione", Vc2MakeFrame<TVC2Frame_soglie_tensione>, {&g_watch}};
+Vc2WatchList g_watch{PageLive(Vc2Fields::kDCHalfDelta)};
+PageUnit g_unit{"Vc2frm_soglie_tensione", MakePageFrame<TVC2Frame_soglie_tensione>, {&g_watch}};
 
 unsigned VoltageSize(uint16_t sizeOptions) { return (sizeOptions >> 1) & 3u; }
 
@@ -30,7 +30,7 @@ void KeepTimer(uint8_t view) {
 }  // namespace
 
 TVC2Frame_soglie_tensione::TVC2Frame_soglie_tensione(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, kFrameWidth, 420) {
+    : TPageFrame(owner, view, kFrameWidth, 420, kVc2PageLine) {
   AddVoltageThresholdRows(*this, *this, 200, 90);
   AddVoltageHalfDeltaRows(*this, *this, kFrameWidth - 130, 80);
 
@@ -114,7 +114,7 @@ void TVC2Frame_soglie_tensione::LoadPage() {
     std::memcpy(&shownDelta_, shown, 2);
     Panel_Delta_DC_mezzi_dat->Caption = std::to_wstring(shownDelta_);
   } else {
-    Panel_Delta_DC_mezzi_dat->Caption = kVc2NoValue;
+    Panel_Delta_DC_mezzi_dat->Caption = kPageNoValue;
   }
 }
 
@@ -128,7 +128,7 @@ void TVC2Frame_soglie_tensione::StatePage(uint16_t rights) {
   ApplyEditRightsEdit(Field<uint16_t>(Vc2Fields::kSizeOptions), CheckBox_LimitMotVolt, rights);
 }
 
-void TVC2Frame_soglie_tensione::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_soglie_tensione::PageRefresh(const PageRefreshGate& gate) {
   // Only the live value: the thresholds are read with the whole image.
   if (!gate.linkNormal || !PollsHalfDelta()) return;
   uint8_t* shown = _VC2.Live.Bytes + Vc2Fields::kDCHalfDelta.offset;
@@ -142,12 +142,12 @@ void TVC2Frame_soglie_tensione::PageRefresh(const Vc2RefreshGate& gate) {
   Panel_Delta_DC_mezzi_dat->Caption = std::to_wstring(v);
 }
 
-Vc2WatchList* TVC2Frame_soglie_tensione::PolledList() { return PollsHalfDelta() ? &g_watch : nullptr; }
+PageWatchList* TVC2Frame_soglie_tensione::PolledList() { return PollsHalfDelta() ? &g_watch : nullptr; }
 
-uint8_t TVC2Frame_soglie_tensione::PollMode(Vc2WatchList& list) { return Vc2FirstItemBusKind(list); }
+uint8_t TVC2Frame_soglie_tensione::PollMode(PageWatchList& list) { return PageFirstItemBusKind(list); }
 
 namespace Vc2frm_soglie_tensione {
-Vc2PageUnit& Unit() { return g_unit; }
+PageUnit& Unit() { return g_unit; }
 void PageCreate(uint8_t view, TWinControl* host) {
   g_unit.PageCreate(view, host);
   KeepTimer(view);

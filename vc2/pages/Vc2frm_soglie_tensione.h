@@ -9,7 +9,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_soglie_tensione : public TVC2PageFrame, public VoltageThresholdRows, public VoltageHalfDeltaRows {
+class TVC2Frame_soglie_tensione : public TPageFrame, public VoltageThresholdRows, public VoltageHalfDeltaRows {
  public:
   TVC2Frame_soglie_tensione(TComponent* owner, uint8_t view);
 
@@ -35,17 +35,17 @@ class TVC2Frame_soglie_tensione : public TVC2PageFrame, public VoltageThresholdR
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  Vc2WatchList* PolledList() override;
-  uint8_t PollMode(Vc2WatchList& list) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  PageWatchList* PolledList() override;
+  uint8_t PollMode(PageWatchList& list) override;
 
  private:
   int16_t shownDelta_ = 0;
 };
 
 namespace Vc2frm_soglie_tensione {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_soglie_tensione* VC2Frame_soglie_tensione(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_soglie_tensione>(Vc2frm_soglie_tensione::Unit(), view);
+  return PageInstance<TVC2Frame_soglie_tensione>(Vc2frm_soglie_tensione::Unit(), view);
 }

@@ -17,7 +17,7 @@ constexpr int kFrameWidth = 520;
 constexpr int kGroupMax = 400;
 constexpr int kLineHeight = 30;
 
-Vc2PageUnit g_unit{"Vc2frm_taglia_drive", Vc2MakeFrame<TVC2Frame_taglia_drive>};
+PageUnit g_unit{"Vc2frm_taglia_drive", MakePageFrame<TVC2Frame_taglia_drive>};
 
 unsigned VoltageSize(uint16_t sizeOptions) { return (sizeOptions >> 1) & 3u; }
 
@@ -34,7 +34,7 @@ uint16_t Vc2PwmLimitForFeedback(uint16_t feedbackType) {
 }
 
 TVC2Frame_taglia_drive::TVC2Frame_taglia_drive(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, kFrameWidth, 520) {
+    : TPageFrame(owner, view, kFrameWidth, 520, kVc2PageLine) {
   GroupBox_lista_taglia_correnti = NewTitleGroup(Panel_frm, 16, alTop, 242);
   StringGrid_taglia_corrente = new TStringGrid(this);
   StringGrid_taglia_corrente->Parent = GroupBox_lista_taglia_correnti;
@@ -82,7 +82,7 @@ uint16_t TVC2Frame_taglia_drive::SizePosition() const {
 
 UnicodeString TVC2Frame_taglia_drive::VoltageText() const {
   const unsigned v = VoltageSize(ImageU16(Vc2Fields::kSizeOptions.offset));
-  if (v >= 2) return kVc2NoValue;
+  if (v >= 2) return kPageNoValue;
   if (Vc2DriveModel() == 0) return L"60 V ";
   return v == 0 ? L"230 V " : L"460 V ";
 }
@@ -119,7 +119,7 @@ void TVC2Frame_taglia_drive::LoadPage() {
   Height = Panel_frm->GetHeight() + 1;
   Panel_tensione_drive->Caption = VoltageText();
   ShowOnOffState(CheckBox_fault_mancanza_tensione, Panel_fault_mancanza_tensione_on_off,
-                 Vc2Bit(ImageU16(Vc2Fields::kSizeOptions.offset), 0));
+                 PageBit(ImageU16(Vc2Fields::kSizeOptions.offset), 0));
   StringGrid_taglia_corrente->Invalidate();
 }
 
@@ -157,4 +157,4 @@ void TVC2Frame_taglia_drive::CheckBox_fault_mancanza_tensioneClick(TObject*) {
                    Panel_fault_mancanza_tensione_on_off, 0);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_taglia_drive, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_taglia_drive, g_unit)

@@ -11,7 +11,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_taglia_drive : public TVC2PageFrame {
+class TVC2Frame_taglia_drive : public TPageFrame {
  public:
   static constexpr int kColumns = kDriveSizeGridColumns;
   TVC2Frame_taglia_drive(TComponent* owner, uint8_t view);
@@ -54,10 +54,10 @@ class TVC2Frame_taglia_drive : public TVC2PageFrame {
 };
 
 namespace Vc2frm_taglia_drive {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_taglia_drive* VC2Frame_taglia_drive(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_taglia_drive>(Vc2frm_taglia_drive::Unit(), view);
+  return PageInstance<TVC2Frame_taglia_drive>(Vc2frm_taglia_drive::Unit(), view);
 }
 // Upper limit (raw, 0.1 kHz) of the PWM frequency for a feedback type: the
 // serial encoders need time between PWM periods.

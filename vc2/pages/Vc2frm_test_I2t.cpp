@@ -15,7 +15,7 @@ const LangText4 kEnable = {{L"Abilita Test I2t", L"Enable I2t Test", L"Activer l
 
 const LangText4 kNotSent = {{L"Non inviato", L"Not sent", L"Non envoyé", L"未发送"}};
 
-Vc2PageUnit g_unit{"Vc2frm_test_I2t", Vc2MakeFrame<TVC2Frame_test_I2t>};
+PageUnit g_unit{"Vc2frm_test_I2t", MakePageFrame<TVC2Frame_test_I2t>};
 
 }  // namespace
 
@@ -26,7 +26,7 @@ TVC2Frame_test_I2t::TVC2Frame_test_I2t(TComponent* owner, uint8_t view)
     : TVC2Frame_test_I2t(owner, view, kVc2PageLine, kVc2I2tTestSwitch) {}
 
 TVC2Frame_test_I2t::TVC2Frame_test_I2t(TComponent* owner, uint8_t view, const PageLine& line, const I2tTestSwitch& sw)
-    : TVC2PageFrame(owner, view, 420, 321, line), switch_(sw) {
+    : TPageFrame(owner, view, 420, 321, line), switch_(sw) {
   GroupBox_test_I2t = NewTitleGroup(Panel_frm, 16);
   GroupBox_corrente_alta = NewTitleGroup(GroupBox_test_I2t, 14, alTop, 2 * 34 + 24);
   FlowPanel_I2t_corr_high = NewFieldPanel(GroupBox_corrente_alta, 34);
@@ -102,4 +102,4 @@ void TVC2Frame_test_I2t::CheckBox_test_I2tClick(TObject*) {
   switch_.send(on ? 1 : 0);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_test_I2t, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_test_I2t, g_unit)

@@ -22,7 +22,7 @@ struct I2tTestSwitch {
 };
 extern const I2tTestSwitch kVc2I2tTestSwitch;
 
-class TVC2Frame_test_I2t : public TVC2PageFrame {
+class TVC2Frame_test_I2t : public TPageFrame {
  public:
   TVC2Frame_test_I2t(TComponent* owner, uint8_t view);
   TVC2Frame_test_I2t(TComponent* owner, uint8_t view, const PageLine& line, const I2tTestSwitch& sw);
@@ -49,8 +49,8 @@ class TVC2Frame_test_I2t : public TVC2PageFrame {
 };
 
 namespace Vc2frm_test_I2t {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_test_I2t* VC2Frame_test_I2t(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_test_I2t>(Vc2frm_test_I2t::Unit(), view);
+  return PageInstance<TVC2Frame_test_I2t>(Vc2frm_test_I2t::Unit(), view);
 }

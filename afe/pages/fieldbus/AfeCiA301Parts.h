@@ -24,8 +24,8 @@ inline bool AfeCiA301Bus(uint16_t controlSource) { return controlSource == 2 || 
 // AfeCiA301Objects: each received value lies this far behind its shown one.
 constexpr uint32_t kAfeCiA301Received = kAfeLiveCiA301DeviceTypeReceived - kAfeLiveCiA301DeviceType;
 // A value of AfeCiA301Objects with its received copy.
-inline Vc2WatchField AfeCiA301Field(const DictLiveField& f) {
-  return Vc2Live(f.offset, f.size, f.offset + kAfeCiA301Received);
+inline PageWatchField AfeCiA301Field(const DictLiveField& f) {
+  return PageLive(f.offset, f.size, f.offset + kAfeCiA301Received);
 }
 // The AFE block of live values at `offset`.
 uint8_t* AfeLiveAt(uint32_t offset);

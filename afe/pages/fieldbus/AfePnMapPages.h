@@ -13,7 +13,7 @@ class TAfePnMapFrame : public TVc2TelegramMapFrame {
   TPanel* Panel_telegram_dat;
   // A refused map object waits for the next round (the telegram number
   // goes on); a refused list is asked again.
-  bool SkipsRefused(const Vc2Request& refused) const override { return refused.kind == Vc2Request::kObject; }
+  bool SkipsRefused(const PageRequest& refused) const override { return refused.kind == PageRequest::kObject; }
 
  protected:
   const MapDictionary& Dictionary() const override { return kAfeProfinetMapDictionary; }

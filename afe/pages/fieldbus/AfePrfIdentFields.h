@@ -9,6 +9,6 @@
 
 namespace afeident {
 constexpr uint32_t kRecordBytes = kAfeLivePrfIdentReceived - kAfeLivePrfIdent;
-inline Vc2WatchField Ident(const DictLiveField& f) { return LiveInRecord(f, kRecordBytes); }
+inline PageWatchField Ident(const DictLiveField& f) { return LiveInRecord(f, kRecordBytes); }
 static_assert(kRecordBytes == 36, "the received copy follows the whole record");
 }  // namespace afeident

@@ -20,7 +20,7 @@ AfePageUnit g_unit{"Afefrm_CanDS301", AfeMakeFrame<TAfeFrame_CanDS301>, {&g_list
 
 uint8_t* ShownName() { return AfeLiveAt(kAfeLiveCiA301DeviceName); }
 uint8_t* ShownVersion() { return AfeLiveAt(kAfeLiveCiA301SoftwareVersion); }
-UnicodeString LiveHex(uint32_t offset) { return Vc2HexDword(byteorder::Le32(AfeLiveAt(offset))); }
+UnicodeString LiveHex(uint32_t offset) { return PageHexDword(byteorder::Le32(AfeLiveAt(offset))); }
 
 }  // namespace
 
@@ -66,7 +66,7 @@ void TAfeFrame_CanDS301::LoadPage() {
   if (ViewIndex != 0) {
     for (TPanel* p : {Panel_can_product_code_dat, Panel_can_revision_number_dat, Panel_can_device_name_dat,
                       Panel_can_software_version_dat})
-      p->Caption = kVc2NoValue;
+      p->Caption = kPageNoValue;
     return;
   }
   Panel_can_product_code_dat->Caption = LiveHex(kAfeLiveCiA301ProductCode);
@@ -84,7 +84,7 @@ void TAfeFrame_CanDS301::TextsPage() {
   ShowParamLabel(ShownVersion(), Panel_can_software_version, ViewIndex);
 }
 
-void TAfeFrame_CanDS301::PageRefresh(const Vc2RefreshGate& gate) {
+void TAfeFrame_CanDS301::PageRefresh(const PageRefreshGate& gate) {
   // Nothing goes to hyphens when the link drops: the last values stay.
   if (!gate.linkNormal) return;
   TPanel* const panels[] = {Panel_can_device_type_dat, Panel_can_vendor_ID_dat, Panel_can_product_code_dat,
@@ -100,12 +100,12 @@ void TAfeFrame_CanDS301::ResolveLists() {
   if (AfeCiA301Bus(ViewControlSource())) g_list.Resolve();
 }
 
-void TAfeFrame_CanDS301::BuildCycle(Vc2RequestCycle& cycle) {
+void TAfeFrame_CanDS301::BuildCycle(PageRequestCycle& cycle) {
   if (AfeCiA301Bus(ViewControlSource())) cycle.List(g_list).Block(3).Block(4);
 }
 
 namespace Afefrm_CanDS301 {
-Vc2WatchList& List() { return g_list; }
+PageWatchList& List() { return g_list; }
 }  // namespace Afefrm_CanDS301
 
 AFE_PAGE_CALLBACKS(Afefrm_CanDS301, g_unit)

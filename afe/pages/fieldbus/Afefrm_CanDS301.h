@@ -30,12 +30,12 @@ class TAfeFrame_CanDS301 : public TAfePageFrame {
 
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   // Three requests a round (the list, blocks 3 and 4): the list again
   // after more than 200 ms.
   uint32_t ReadInterval() const override { return 70; }
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
  private:
   // Takes the texts of blocks 3 and 4 when they changed; all: show both.
@@ -43,9 +43,9 @@ class TAfeFrame_CanDS301 : public TAfePageFrame {
 };
 
 namespace Afefrm_CanDS301 {
-Vc2PageUnit& Unit();
-Vc2WatchList& List();
+PageUnit& Unit();
+PageWatchList& List();
 }  // namespace Afefrm_CanDS301
 inline TAfeFrame_CanDS301* AfeFrame_CanDS301(uint8_t view) {
-  return Vc2PageInstance<TAfeFrame_CanDS301>(Afefrm_CanDS301::Unit(), view);
+  return PageInstance<TAfeFrame_CanDS301>(Afefrm_CanDS301::Unit(), view);
 }

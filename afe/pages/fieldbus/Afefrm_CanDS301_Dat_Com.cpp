@@ -147,7 +147,7 @@ void TAfeFrame_CanDS301_Dat_Com::StoreStep(uint32_t now) {
   if (sendDue_) {
     sendDue_ = false;
     byteorder::PutLe32(AfeLiveAt(kRecord), kCiA301SaveSignature);
-    SendField(AfeLiveAt(kRecord));
+    Send(AfeLiveAt(kRecord));
     running_ = true;
     runStart_ = now;
   }
@@ -179,23 +179,23 @@ void TAfeFrame_CanDS301_Dat_Com::TimerPage() {
   StoreStep(now);
 }
 
-void TAfeFrame_CanDS301_Dat_Com::PageRefresh(const Vc2RefreshGate& gate) {
+void TAfeFrame_CanDS301_Dat_Com::PageRefresh(const PageRefreshGate& gate) {
   // Guard time and life time factor follow the drive under the refresh
   // gate of the pattern.
-  TVC2PageFrame::PageRefresh(gate);
+  TPageFrame::PageRefresh(gate);
   RefreshCiA301ComData(*this, *this, kLine, gate);
 }
 
 void TAfeFrame_CanDS301_Dat_Com::ResolveLists() { ResolveCiA301ComData(*this, kLine); }
 
-void TAfeFrame_CanDS301_Dat_Com::BuildCycle(Vc2RequestCycle& cycle) {
+void TAfeFrame_CanDS301_Dat_Com::BuildCycle(PageRequestCycle& cycle) {
   // The store step asks for the store record at its own pace.
   CycleCiA301ComData(*this, kLine, cycle);
 }
 
 namespace Afefrm_CanDS301_Dat_Com {
-Vc2WatchList& ListA() { return g_listA; }
-Vc2WatchList& ListB() { return g_listB; }
+PageWatchList& ListA() { return g_listA; }
+PageWatchList& ListB() { return g_listB; }
 }  // namespace Afefrm_CanDS301_Dat_Com
 
 AFE_PAGE_CALLBACKS(Afefrm_CanDS301_Dat_Com, g_unit)

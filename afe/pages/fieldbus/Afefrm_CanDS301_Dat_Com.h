@@ -41,10 +41,10 @@ class TAfeFrame_CanDS301_Dat_Com : public TAfePageFrame, public CiA301ComDataRow
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
   void TimerPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   uint32_t ReadInterval() const override { return 25; }
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
  private:
   void StoreStep(uint32_t now);
@@ -59,10 +59,10 @@ class TAfeFrame_CanDS301_Dat_Com : public TAfePageFrame, public CiA301ComDataRow
 };
 
 namespace Afefrm_CanDS301_Dat_Com {
-Vc2PageUnit& Unit();
-Vc2WatchList& ListA();
-Vc2WatchList& ListB();
+PageUnit& Unit();
+PageWatchList& ListA();
+PageWatchList& ListB();
 }  // namespace Afefrm_CanDS301_Dat_Com
 inline TAfeFrame_CanDS301_Dat_Com* AfeFrame_CanDS301_Dat_Com(uint8_t view) {
-  return Vc2PageInstance<TAfeFrame_CanDS301_Dat_Com>(Afefrm_CanDS301_Dat_Com::Unit(), view);
+  return PageInstance<TAfeFrame_CanDS301_Dat_Com>(Afefrm_CanDS301_Dat_Com::Unit(), view);
 }

@@ -15,7 +15,7 @@ const EcatSmSyncroLine kAfeEcatSmSyncro{
     317,
     true};
 
-Vc2WatchList g_lists[2] = {EcatSmSyncroList(kAfeEcatSmSyncro, 0), EcatSmSyncroList(kAfeEcatSmSyncro, 1)};
+PageWatchList g_lists[2] = {EcatSmSyncroList(kAfeEcatSmSyncro, 0), EcatSmSyncroList(kAfeEcatSmSyncro, 1)};
 
 AfePageUnit g_unit{"Afefrm_CanDS301_ECat_SMSyncro",
                    AfeMakeFrame<TAfeFrame_CanDS301_ECat_SMSyncro>,
@@ -27,7 +27,7 @@ TAfeFrame_CanDS301_ECat_SMSyncro::TAfeFrame_CanDS301_ECat_SMSyncro(TComponent* o
     : TVC2Frame_CanDS301_ECat_SMSyncro(owner, view, kAfeEcatSmSyncro) {}
 
 namespace Afefrm_CanDS301_ECat_SMSyncro {
-Vc2WatchList& List(unsigned tab) { return g_lists[tab & 1u]; }
+PageWatchList& List(unsigned tab) { return g_lists[tab & 1u]; }
 }  // namespace Afefrm_CanDS301_ECat_SMSyncro
 
 AFE_PAGE_CALLBACKS(Afefrm_CanDS301_ECat_SMSyncro, g_unit)

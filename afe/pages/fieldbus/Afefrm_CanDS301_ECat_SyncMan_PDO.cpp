@@ -13,7 +13,7 @@ const EcatSmPdoLine kAfeEcatSmPdo{&kAfePageLine,
                                   417,
                                   447};
 
-Vc2WatchList g_list = EcatSmPdoList(kAfeEcatSmPdo);
+PageWatchList g_list = EcatSmPdoList(kAfeEcatSmPdo);
 
 AfePageUnit g_unit{"Afefrm_CanDS301_ECat_SyncMan_PDO", AfeMakeFrame<TAfeFrame_CanDS301_ECat_SyncMan_PDO>, {&g_list}};
 
@@ -23,7 +23,7 @@ TAfeFrame_CanDS301_ECat_SyncMan_PDO::TAfeFrame_CanDS301_ECat_SyncMan_PDO(TCompon
     : TVC2Frame_CanDS301_ECat_SyncMan_PDO(owner, view, kAfeEcatSmPdo) {}
 
 namespace Afefrm_CanDS301_ECat_SyncMan_PDO {
-Vc2WatchList& List() { return g_list; }
+PageWatchList& List() { return g_list; }
 }  // namespace Afefrm_CanDS301_ECat_SyncMan_PDO
 
 AFE_PAGE_CALLBACKS(Afefrm_CanDS301_ECat_SyncMan_PDO, g_unit)

@@ -10,9 +10,9 @@ class TAfeFrame_CanDS301_ECat_SyncMan_PDO : public TVC2Frame_CanDS301_ECat_SyncM
 };
 
 namespace Afefrm_CanDS301_ECat_SyncMan_PDO {
-Vc2PageUnit& Unit();
-Vc2WatchList& List();
+PageUnit& Unit();
+PageWatchList& List();
 }  // namespace Afefrm_CanDS301_ECat_SyncMan_PDO
 inline TAfeFrame_CanDS301_ECat_SyncMan_PDO* AfeFrame_CanDS301_ECat_SyncMan_PDO(uint8_t view) {
-  return Vc2PageInstance<TAfeFrame_CanDS301_ECat_SyncMan_PDO>(Afefrm_CanDS301_ECat_SyncMan_PDO::Unit(), view);
+  return PageInstance<TAfeFrame_CanDS301_ECat_SyncMan_PDO>(Afefrm_CanDS301_ECat_SyncMan_PDO::Unit(), view);
 }

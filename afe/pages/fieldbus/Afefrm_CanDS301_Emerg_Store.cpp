@@ -49,8 +49,8 @@ TAfeFrame_CanDS301_Emerg_Store::TAfeFrame_CanDS301_Emerg_Store(TComponent* owner
 }
 
 void TAfeFrame_CanDS301_Emerg_Store::CreateEditors() {
-  AddLiveDisplay(Panel_can_error_register_dat, AfeImg(kErrorRegister), Vc2Show::Hex);
-  AddLiveDisplay(Panel_can_number_errors_dat, AfeImg(kPreDefinedErrorField), Vc2Show::Unsigned);
+  AddLiveDisplay(Panel_can_error_register_dat, AfeImg(kErrorRegister), PageShow::Hex);
+  AddLiveDisplay(Panel_can_number_errors_dat, AfeImg(kPreDefinedErrorField), PageShow::Unsigned);
 }
 
 bool TAfeFrame_CanDS301_Emerg_Store::ShowsLive() const { return ViewIndex == 0 && LinkFlagTest(0, LF0_LINK_UP); }
@@ -76,7 +76,7 @@ void TAfeFrame_CanDS301_Emerg_Store::BitBtn_canc_mem_alarmClick(TObject*) {
   // 1003h.0 := 0 clears the drive's history.
   uint8_t* count = Image() + kPreDefinedErrorField.offset;
   *count = 0;
-  SendField(count);
+  Send(count);
 }
 
 void TAfeFrame_CanDS301_Emerg_Store::LoadPage() {
@@ -110,8 +110,8 @@ void TAfeFrame_CanDS301_Emerg_Store::TimerPage() {
   RepaintGrid();
 }
 
-void TAfeFrame_CanDS301_Emerg_Store::PageRefresh(const Vc2RefreshGate& gate) {
-  TVC2PageFrame::PageRefresh(gate);
+void TAfeFrame_CanDS301_Emerg_Store::PageRefresh(const PageRefreshGate& gate) {
+  TPageFrame::PageRefresh(gate);
   if (!gate.linkNormal) return;
   uint8_t* image = Image();
   uint8_t drive[kHistoryBytes];
@@ -128,12 +128,12 @@ void TAfeFrame_CanDS301_Emerg_Store::ResolveLists() {
   if (AfeCiA301Bus(ViewControlSource())) g_list.Resolve();
 }
 
-void TAfeFrame_CanDS301_Emerg_Store::BuildCycle(Vc2RequestCycle& cycle) {
+void TAfeFrame_CanDS301_Emerg_Store::BuildCycle(PageRequestCycle& cycle) {
   if (AfeCiA301Bus(ViewControlSource())) cycle.List(g_list);
 }
 
 namespace Afefrm_CanDS301_Emerg_Store {
-Vc2WatchList& List() { return g_list; }
+PageWatchList& List() { return g_list; }
 }  // namespace Afefrm_CanDS301_Emerg_Store
 
 AFE_PAGE_CALLBACKS(Afefrm_CanDS301_Emerg_Store, g_unit)

@@ -30,9 +30,9 @@ class TAfeFrame_CanDS301_Emerg_Store : public TAfePageFrame {
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
   void TimerPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
  private:
   bool ShowsLive() const;
@@ -41,9 +41,9 @@ class TAfeFrame_CanDS301_Emerg_Store : public TAfePageFrame {
 };
 
 namespace Afefrm_CanDS301_Emerg_Store {
-Vc2PageUnit& Unit();
-Vc2WatchList& List();
+PageUnit& Unit();
+PageWatchList& List();
 }  // namespace Afefrm_CanDS301_Emerg_Store
 inline TAfeFrame_CanDS301_Emerg_Store* AfeFrame_CanDS301_Emerg_Store(uint8_t view) {
-  return Vc2PageInstance<TAfeFrame_CanDS301_Emerg_Store>(Afefrm_CanDS301_Emerg_Store::Unit(), view);
+  return PageInstance<TAfeFrame_CanDS301_Emerg_Store>(Afefrm_CanDS301_Emerg_Store::Unit(), view);
 }

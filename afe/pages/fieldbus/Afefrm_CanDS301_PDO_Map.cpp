@@ -4,12 +4,12 @@ namespace {
 
 using namespace AfeFields;
 
-Vc2WatchList MakeList(bool transmit, unsigned k) {
+PageWatchList MakeList(bool transmit, unsigned k) {
   return CiA301PdoList(kAfePageLine, AfePdoPlacesOf(transmit, k), transmit);
 }
 
-Vc2WatchList g_rpdo[4] = {MakeList(false, 0), MakeList(false, 1), MakeList(false, 2), MakeList(false, 3)};
-Vc2WatchList g_tpdo[4] = {MakeList(true, 0), MakeList(true, 1), MakeList(true, 2), MakeList(true, 3)};
+PageWatchList g_rpdo[4] = {MakeList(false, 0), MakeList(false, 1), MakeList(false, 2), MakeList(false, 3)};
+PageWatchList g_tpdo[4] = {MakeList(true, 0), MakeList(true, 1), MakeList(true, 2), MakeList(true, 3)};
 
 AfePageUnit g_rpdoUnit{"Afefrm_CanDS301_RPDO_Map",
                        AfeMakeFrame<TAfeFrame_CanDS301_RPDO_Map>,
@@ -18,7 +18,7 @@ AfePageUnit g_tpdoUnit{"Afefrm_CanDS301_TPDO_Map",
                        AfeMakeFrame<TAfeFrame_CanDS301_TPDO_Map>,
                        {&g_tpdo[0], &g_tpdo[1], &g_tpdo[2], &g_tpdo[3]}};
 
-Vc2WatchList* Lists(bool transmit) { return transmit ? g_tpdo : g_rpdo; }
+PageWatchList* Lists(bool transmit) { return transmit ? g_tpdo : g_rpdo; }
 
 }  // namespace
 
@@ -44,10 +44,10 @@ CiA301PdoPlaces AfePdoPlacesOf(bool transmit, unsigned k) {
 const CiA301PdoLine kAfeCiA301PdoLine{&kAfePageLine, &kAfeCiA301Line, &AfePdoPlacesOf, &Lists, &AfeCiA301Bus};
 
 namespace Afefrm_CanDS301_RPDO_Map {
-Vc2WatchList& List(unsigned k) { return g_rpdo[k & 3]; }
+PageWatchList& List(unsigned k) { return g_rpdo[k & 3]; }
 }  // namespace Afefrm_CanDS301_RPDO_Map
 namespace Afefrm_CanDS301_TPDO_Map {
-Vc2WatchList& List(unsigned k) { return g_tpdo[k & 3]; }
+PageWatchList& List(unsigned k) { return g_tpdo[k & 3]; }
 }  // namespace Afefrm_CanDS301_TPDO_Map
 
 AFE_PAGE_CALLBACKS(Afefrm_CanDS301_RPDO_Map, g_rpdoUnit)

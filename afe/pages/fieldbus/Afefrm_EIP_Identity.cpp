@@ -15,7 +15,7 @@ constexpr uint16_t kNameBytes = 32;
 AfeWatchList g_identity{LiveInRecord(kVendorID_Live964, kRecord), LiveInRecord(kDeviceType_Live966, kRecord),
                         LiveInRecord(kProductCode_Live968, kRecord), LiveInRecord(kRevisionNumber_Live970, kRecord)};
 AfeWatchList g_busTimes{AfeLive(kCycleTime_Live384), AfeLive(kTimeOutput)};
-Vc2ObjectRead g_name{_AFE.Live.Bytes + kDeviceName_Live974.offset, _AFE.Live.Bytes + kDeviceName_Live974.offset + kRecord,
+PageObjectRead g_name{_AFE.Live.Bytes + kDeviceName_Live974.offset, _AFE.Live.Bytes + kDeviceName_Live974.offset + kRecord,
                      kNameBytes, kAfePageLine};
 
 const EipIdentityLine kAfeIdentity{&kAfePageLine, &g_identity, &g_busTimes, &g_name};

@@ -11,8 +11,8 @@ class TAfeFrame_EIP_Identity : public TVC2Frame_EIP_Identity {
 };
 
 namespace Afefrm_EIP_Identity {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Afefrm_EIP_Identity
 inline TAfeFrame_EIP_Identity* AfeFrame_EIP_Identity(uint8_t view) {
-  return Vc2PageInstance<TAfeFrame_EIP_Identity>(Afefrm_EIP_Identity::Unit(), view);
+  return PageInstance<TAfeFrame_EIP_Identity>(Afefrm_EIP_Identity::Unit(), view);
 }

@@ -50,7 +50,7 @@ void TAfeFrame_EIP_MapCustom::StatePage(uint16_t rights) {
   ApplyEditRightsEdit(Field<uint16_t>(AfeFields::kReferencesNumber_3632), BitBtn_map_set, rights);
 }
 
-void TAfeFrame_EIP_MapCustom::PageRefresh(const Vc2RefreshGate& gate) {
+void TAfeFrame_EIP_MapCustom::PageRefresh(const PageRefreshGate& gate) {
   if (!gate.linkNormal) return;
   // The map is the drive's whoever commands it; after the editor's send
   // the drive's old map may still come back once: it is taken only from a
@@ -62,7 +62,7 @@ void TAfeFrame_EIP_MapCustom::PageRefresh(const Vc2RefreshGate& gate) {
   SyncInstances();
 }
 
-void TAfeFrame_EIP_MapCustom::BuildCycle(Vc2RequestCycle& cycle) { cycle.List(g_instances).Object(g_map); }
+void TAfeFrame_EIP_MapCustom::BuildCycle(PageRequestCycle& cycle) { cycle.List(g_instances).Object(g_map); }
 
 void TAfeFrame_EIP_MapCustom::BitBtn_map_setClick(TObject*) {
   const uint8_t view = _VxCm.CurrentViewIndex == 1 ? 1 : 0;

@@ -16,8 +16,8 @@ class TAfeFrame_EIP_MapCustom : public TVc2EipMapFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
  protected:
   const uint8_t* Record() const override;
@@ -27,8 +27,8 @@ class TAfeFrame_EIP_MapCustom : public TVc2EipMapFrame {
 };
 
 namespace Afefrm_EIP_MapCustom {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Afefrm_EIP_MapCustom
 inline TAfeFrame_EIP_MapCustom* AfeFrame_EIP_MapCustom(uint8_t view) {
-  return Vc2PageInstance<TAfeFrame_EIP_MapCustom>(Afefrm_EIP_MapCustom::Unit(), view);
+  return PageInstance<TAfeFrame_EIP_MapCustom>(Afefrm_EIP_MapCustom::Unit(), view);
 }

@@ -15,8 +15,8 @@ const EcatDcLine kAfeEcatDc{&kAfePageLine,
                             462,
                             440};
 
-Vc2WatchList g_registers = EcatDcRegisterList(kAfeEcatDc);
-Vc2WatchList g_syncType = EcatDcSyncTypeList(kAfeEcatDc);
+PageWatchList g_registers = EcatDcRegisterList(kAfeEcatDc);
+PageWatchList g_syncType = EcatDcSyncTypeList(kAfeEcatDc);
 
 AfePageUnit g_unit{"Afefrm_Ecat_DC_Sync", AfeMakeFrame<TAfeFrame_Ecat_DC_Sync>, {&g_registers, &g_syncType}};
 
@@ -26,8 +26,8 @@ TAfeFrame_Ecat_DC_Sync::TAfeFrame_Ecat_DC_Sync(TComponent* owner, uint8_t view)
     : TVC2Frame_Ecat_DC_Sync(owner, view, kAfeEcatDc) {}
 
 namespace Afefrm_Ecat_DC_Sync {
-Vc2WatchList& Registers() { return g_registers; }
-Vc2WatchList& SyncType() { return g_syncType; }
+PageWatchList& Registers() { return g_registers; }
+PageWatchList& SyncType() { return g_syncType; }
 }  // namespace Afefrm_Ecat_DC_Sync
 
 AFE_PAGE_CALLBACKS(Afefrm_Ecat_DC_Sync, g_unit)

@@ -18,7 +18,7 @@ const EcatSyncManagerLine kAfeEcatSyncManager{
     460,
     513};
 
-Vc2WatchList g_lists[4] = {EcatSyncManagerList(kAfeEcatSyncManager, 0), EcatSyncManagerList(kAfeEcatSyncManager, 1),
+PageWatchList g_lists[4] = {EcatSyncManagerList(kAfeEcatSyncManager, 0), EcatSyncManagerList(kAfeEcatSyncManager, 1),
                            EcatSyncManagerList(kAfeEcatSyncManager, 2), EcatSyncManagerList(kAfeEcatSyncManager, 3)};
 
 AfePageUnit g_unit{"Afefrm_Ecat_SyncManager",
@@ -31,7 +31,7 @@ TAfeFrame_Ecat_SyncManager::TAfeFrame_Ecat_SyncManager(TComponent* owner, uint8_
     : TVC2Frame_Ecat_SyncManager(owner, view, kAfeEcatSyncManager) {}
 
 namespace Afefrm_Ecat_SyncManager {
-Vc2WatchList& List(unsigned syncManager) { return g_lists[syncManager & 3u]; }
+PageWatchList& List(unsigned syncManager) { return g_lists[syncManager & 3u]; }
 }  // namespace Afefrm_Ecat_SyncManager
 
 AFE_PAGE_CALLBACKS(Afefrm_Ecat_SyncManager, g_unit)

@@ -10,9 +10,9 @@ class TAfeFrame_Ecat_SyncManager : public TVC2Frame_Ecat_SyncManager {
 };
 
 namespace Afefrm_Ecat_SyncManager {
-Vc2PageUnit& Unit();
-Vc2WatchList& List(unsigned syncManager);
+PageUnit& Unit();
+PageWatchList& List(unsigned syncManager);
 }  // namespace Afefrm_Ecat_SyncManager
 inline TAfeFrame_Ecat_SyncManager* AfeFrame_Ecat_SyncManager(uint8_t view) {
-  return Vc2PageInstance<TAfeFrame_Ecat_SyncManager>(Afefrm_Ecat_SyncManager::Unit(), view);
+  return PageInstance<TAfeFrame_Ecat_SyncManager>(Afefrm_Ecat_SyncManager::Unit(), view);
 }

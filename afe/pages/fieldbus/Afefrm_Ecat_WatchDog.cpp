@@ -16,8 +16,8 @@ const EcatWatchdogLine kAfeEcatWatchdog{&kAfePageLine,
                                         462,
                                         440};
 
-Vc2WatchList g_registers = EcatWatchdogRegisterList(kAfeEcatWatchdog);
-Vc2WatchList g_syncType = EcatWatchdogSyncTypeList(kAfeEcatWatchdog);
+PageWatchList g_registers = EcatWatchdogRegisterList(kAfeEcatWatchdog);
+PageWatchList g_syncType = EcatWatchdogSyncTypeList(kAfeEcatWatchdog);
 
 AfePageUnit g_unit{"Afefrm_Ecat_WatchDog", AfeMakeFrame<TAfeFrame_Ecat_WatchDog>, {&g_registers, &g_syncType}};
 
@@ -27,8 +27,8 @@ TAfeFrame_Ecat_WatchDog::TAfeFrame_Ecat_WatchDog(TComponent* owner, uint8_t view
     : TVC2Frame_Ecat_WatchDog(owner, view, kAfeEcatWatchdog) {}
 
 namespace Afefrm_Ecat_WatchDog {
-Vc2WatchList& Registers() { return g_registers; }
-Vc2WatchList& SyncType() { return g_syncType; }
+PageWatchList& Registers() { return g_registers; }
+PageWatchList& SyncType() { return g_syncType; }
 }  // namespace Afefrm_Ecat_WatchDog
 
 AFE_PAGE_CALLBACKS(Afefrm_Ecat_WatchDog, g_unit)

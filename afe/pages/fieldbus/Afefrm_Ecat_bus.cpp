@@ -15,7 +15,7 @@ const EcatBusLine kAfeEcatBus{&kAfePageLine,
                               278,
                               false};
 
-Vc2WatchList g_list = EcatBusList(kAfeEcatBus);
+PageWatchList g_list = EcatBusList(kAfeEcatBus);
 
 AfePageUnit g_unit{"Afefrm_Ecat_bus", AfeMakeFrame<TAfeFrame_Ecat_bus>, {&g_list}};
 
@@ -25,7 +25,7 @@ TAfeFrame_Ecat_bus::TAfeFrame_Ecat_bus(TComponent* owner, uint8_t view)
     : TVC2Frame_Ecat_bus(owner, view, kAfeEcatBus) {}
 
 namespace Afefrm_Ecat_bus {
-Vc2WatchList& List() { return g_list; }
+PageWatchList& List() { return g_list; }
 }  // namespace Afefrm_Ecat_bus
 
 AFE_PAGE_CALLBACKS(Afefrm_Ecat_bus, g_unit)

@@ -11,9 +11,9 @@ class TAfeFrame_Ecat_bus : public TVC2Frame_Ecat_bus {
 };
 
 namespace Afefrm_Ecat_bus {
-Vc2PageUnit& Unit();
-Vc2WatchList& List();
+PageUnit& Unit();
+PageWatchList& List();
 }  // namespace Afefrm_Ecat_bus
 inline TAfeFrame_Ecat_bus* AfeFrame_Ecat_bus(uint8_t view) {
-  return Vc2PageInstance<TAfeFrame_Ecat_bus>(Afefrm_Ecat_bus::Unit(), view);
+  return PageInstance<TAfeFrame_Ecat_bus>(Afefrm_Ecat_bus::Unit(), view);
 }

@@ -11,7 +11,7 @@ AfeWatchList g_instances{EipInstanceWatch(kMapSetList, kAfeEipMapPageLine),
                          EipInstanceWatch(kMapActList, kAfeEipMapPageLine)};
 AfePageUnit g_unit{"Afefrm_Eip_MapActive", AfeMakeFrame<TAfeFrame_Eip_MapActive>, {&g_instances}};
 // The AFE's active map, in the line record with its received copy behind.
-Vc2ObjectRead g_map{_AFE.Live.Bytes + kAfeLiveActiveMap, _AFE.Live.Bytes + kAfeLiveActiveMapReceived, kMapRecordBytes,
+PageObjectRead g_map{_AFE.Live.Bytes + kAfeLiveActiveMap, _AFE.Live.Bytes + kAfeLiveActiveMapReceived, kMapRecordBytes,
                     kAfePageLine};
 
 }  // namespace
@@ -36,7 +36,7 @@ void TAfeFrame_Eip_MapActive::TextsPage() {
   ListTexts();
 }
 
-void TAfeFrame_Eip_MapActive::PageRefresh(const Vc2RefreshGate& gate) {
+void TAfeFrame_Eip_MapActive::PageRefresh(const PageRefreshGate& gate) {
   // The drive reports what it uses whoever commands it: only the link
   // matters.
   if (!gate.linkNormal) return;
@@ -49,6 +49,6 @@ void TAfeFrame_Eip_MapActive::PageRefresh(const Vc2RefreshGate& gate) {
   SyncInstances();
 }
 
-void TAfeFrame_Eip_MapActive::BuildCycle(Vc2RequestCycle& cycle) { cycle.List(g_instances).Object(g_map); }
+void TAfeFrame_Eip_MapActive::BuildCycle(PageRequestCycle& cycle) { cycle.List(g_instances).Object(g_map); }
 
 AFE_PAGE_CALLBACKS(Afefrm_Eip_MapActive, g_unit)

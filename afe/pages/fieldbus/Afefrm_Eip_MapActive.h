@@ -13,8 +13,8 @@ class TAfeFrame_Eip_MapActive : public TVc2EipMapFrame {
 
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
  protected:
   const uint8_t* Record() const override;
@@ -26,8 +26,8 @@ class TAfeFrame_Eip_MapActive : public TVc2EipMapFrame {
 };
 
 namespace Afefrm_Eip_MapActive {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Afefrm_Eip_MapActive
 inline TAfeFrame_Eip_MapActive* AfeFrame_Eip_MapActive(uint8_t view) {
-  return Vc2PageInstance<TAfeFrame_Eip_MapActive>(Afefrm_Eip_MapActive::Unit(), view);
+  return PageInstance<TAfeFrame_Eip_MapActive>(Afefrm_Eip_MapActive::Unit(), view);
 }

@@ -18,8 +18,8 @@ class TAfeFrame_PrfBus_DU_Ident : public TIdentValuesFrame, public PrfIdentCommo
 };
 
 namespace Afefrm_PrfBus_DU_Ident {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Afefrm_PrfBus_DU_Ident
 inline TAfeFrame_PrfBus_DU_Ident* AfeFrame_PrfBus_DU_Ident(uint8_t view) {
-  return Vc2PageInstance<TAfeFrame_PrfBus_DU_Ident>(Afefrm_PrfBus_DU_Ident::Unit(), view);
+  return PageInstance<TAfeFrame_PrfBus_DU_Ident>(Afefrm_PrfBus_DU_Ident::Unit(), view);
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-Vc2ObjectRead g_station{PnIdentityShown(kAfePageLine), PnIdentityReceived(kAfePageLine),
+PageObjectRead g_station{PnIdentityShown(kAfePageLine), PnIdentityReceived(kAfePageLine),
                         static_cast<uint16_t>(kPnIdentityBytes), kAfePageLine};
 
 // The AFE page shows the first 16 characters of the order id.
@@ -18,7 +18,7 @@ TAfeFrame_PrfNet_ComDat::TAfeFrame_PrfNet_ComDat(TComponent* owner, uint8_t view
     : TVC2Frame_PrfNet_ComDat(owner, view, kAfeStation) {}
 
 namespace Afefrm_PrfNet_ComDat {
-Vc2ObjectRead& Object() { return g_station; }
+PageObjectRead& Object() { return g_station; }
 }  // namespace Afefrm_PrfNet_ComDat
 
 AFE_PAGE_CALLBACKS(Afefrm_PrfNet_ComDat, g_unit)

@@ -13,9 +13,9 @@ class TAfeFrame_PrfNet_ComDat : public TVC2Frame_PrfNet_ComDat {
 };
 
 namespace Afefrm_PrfNet_ComDat {
-Vc2PageUnit& Unit();
-Vc2ObjectRead& Object();
+PageUnit& Unit();
+PageObjectRead& Object();
 }  // namespace Afefrm_PrfNet_ComDat
 inline TAfeFrame_PrfNet_ComDat* AfeFrame_PrfNet_ComDat(uint8_t view) {
-  return Vc2PageInstance<TAfeFrame_PrfNet_ComDat>(Afefrm_PrfNet_ComDat::Unit(), view);
+  return PageInstance<TAfeFrame_PrfNet_ComDat>(Afefrm_PrfNet_ComDat::Unit(), view);
 }

@@ -7,7 +7,7 @@ namespace {
 AfeObjectRead g_object{AfeFields::kIMData, static_cast<uint16_t>(kPnImObjectBytes)};
 AfePageUnit g_unit{"Afefrm_PrfNet_IM", AfeMakeFrame<TAfeFrame_PrfNet_IM>, {}, {true, false, 3}};
 
-Vc2ObjectRead& Object() { return g_object; }
+PageObjectRead& Object() { return g_object; }
 const PnImPageLine kLine{&kAfePageLine, &Object, L"Profinet I&M", L"ProfiNet"};
 
 }  // namespace
@@ -15,7 +15,7 @@ const PnImPageLine kLine{&kAfePageLine, &Object, L"Profinet I&M", L"ProfiNet"};
 TAfeFrame_PrfNet_IM::TAfeFrame_PrfNet_IM(TComponent* owner, uint8_t view) : TPnImFrame(owner, view, kLine) {}
 
 namespace Afefrm_PrfNet_IM {
-Vc2ObjectRead& Object() { return g_object; }
+PageObjectRead& Object() { return g_object; }
 }  // namespace Afefrm_PrfNet_IM
 
 AFE_PAGE_CALLBACKS(Afefrm_PrfNet_IM, g_unit)

@@ -13,9 +13,9 @@ class TAfeFrame_PrfNet_IM : public TPnImFrame {
 };
 
 namespace Afefrm_PrfNet_IM {
-Vc2PageUnit& Unit();
-Vc2ObjectRead& Object();
+PageUnit& Unit();
+PageObjectRead& Object();
 }  // namespace Afefrm_PrfNet_IM
 inline TAfeFrame_PrfNet_IM* AfeFrame_PrfNet_IM(uint8_t view) {
-  return Vc2PageInstance<TAfeFrame_PrfNet_IM>(Afefrm_PrfNet_IM::Unit(), view);
+  return PageInstance<TAfeFrame_PrfNet_IM>(Afefrm_PrfNet_IM::Unit(), view);
 }

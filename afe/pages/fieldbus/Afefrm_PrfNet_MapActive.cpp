@@ -10,7 +10,7 @@ namespace {
 AfeWatchList g_watch{AfeImg(AfeFields::kActiveTelegramNum)};
 AfePageUnit g_unit{"Afefrm_PrfNet_MapActive", AfeMakeFrame<TAfeFrame_PrfNet_MapActive>, {&g_watch}};
 // The AFE's active map, in the line record with its received copy behind.
-Vc2ObjectRead g_map{_AFE.Live.Bytes + kAfeLiveActiveMap, _AFE.Live.Bytes + kAfeLiveActiveMapReceived, kMapRecordBytes,
+PageObjectRead g_map{_AFE.Live.Bytes + kAfeLiveActiveMap, _AFE.Live.Bytes + kAfeLiveActiveMapReceived, kMapRecordBytes,
                     kAfePageLine};
 
 UnicodeString ListTitle(const DictLiveField& f) {
@@ -44,7 +44,7 @@ void TAfeFrame_PrfNet_MapActive::TextsPage() {
   ShowLists();
 }
 
-void TAfeFrame_PrfNet_MapActive::PageRefresh(const Vc2RefreshGate& gate) {
+void TAfeFrame_PrfNet_MapActive::PageRefresh(const PageRefreshGate& gate) {
   // The drive reports what it uses whoever commands it: only the link
   // matters.
   if (!gate.linkNormal || !g_map.DiffersFromImage()) return;
@@ -53,6 +53,6 @@ void TAfeFrame_PrfNet_MapActive::PageRefresh(const Vc2RefreshGate& gate) {
   ShowCounts(true);
 }
 
-void TAfeFrame_PrfNet_MapActive::BuildCycle(Vc2RequestCycle& cycle) { cycle.Object(g_map).List(g_watch); }
+void TAfeFrame_PrfNet_MapActive::BuildCycle(PageRequestCycle& cycle) { cycle.Object(g_map).List(g_watch); }
 
 AFE_PAGE_CALLBACKS(Afefrm_PrfNet_MapActive, g_unit)

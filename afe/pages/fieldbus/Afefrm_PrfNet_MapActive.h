@@ -12,8 +12,8 @@ class TAfeFrame_PrfNet_MapActive : public TAfePnMapFrame {
 
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
  protected:
   const uint8_t* Record() const override;
@@ -21,8 +21,8 @@ class TAfeFrame_PrfNet_MapActive : public TAfePnMapFrame {
 };
 
 namespace Afefrm_PrfNet_MapActive {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Afefrm_PrfNet_MapActive
 inline TAfeFrame_PrfNet_MapActive* AfeFrame_PrfNet_MapActive(uint8_t view) {
-  return Vc2PageInstance<TAfeFrame_PrfNet_MapActive>(Afefrm_PrfNet_MapActive::Unit(), view);
+  return PageInstance<TAfeFrame_PrfNet_MapActive>(Afefrm_PrfNet_MapActive::Unit(), view);
 }

@@ -54,7 +54,7 @@ void TAfeFrame_PrfNet_MapCustom::StatePage(uint16_t rights) {
   ApplyEditRightsEdit(Field<uint16_t>(AfeFields::kReferencesNumber_3420), BitBtn_map_set, rights);
 }
 
-void TAfeFrame_PrfNet_MapCustom::PageRefresh(const Vc2RefreshGate& gate) {
+void TAfeFrame_PrfNet_MapCustom::PageRefresh(const PageRefreshGate& gate) {
   // The map is the drive's whoever commands it; after the editor's send
   // the drive's old map may still come back once: it is taken only from a
   // read accepted after the send.
@@ -64,7 +64,7 @@ void TAfeFrame_PrfNet_MapCustom::PageRefresh(const Vc2RefreshGate& gate) {
   ShowCounts(true);
 }
 
-void TAfeFrame_PrfNet_MapCustom::BuildCycle(Vc2RequestCycle& cycle) { cycle.Object(g_map).List(g_watch); }
+void TAfeFrame_PrfNet_MapCustom::BuildCycle(PageRequestCycle& cycle) { cycle.Object(g_map).List(g_watch); }
 
 void TAfeFrame_PrfNet_MapCustom::BitBtn_map_setClick(TObject*) {
   const uint8_t view = _VxCm.CurrentViewIndex == 1 ? 1 : 0;

@@ -15,16 +15,16 @@ class TAfeFrame_PrfNet_MapCustom : public TAfePnMapFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
  protected:
   const uint8_t* Record() const override;
 };
 
 namespace Afefrm_PrfNet_MapCustom {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Afefrm_PrfNet_MapCustom
 inline TAfeFrame_PrfNet_MapCustom* AfeFrame_PrfNet_MapCustom(uint8_t view) {
-  return Vc2PageInstance<TAfeFrame_PrfNet_MapCustom>(Afefrm_PrfNet_MapCustom::Unit(), view);
+  return PageInstance<TAfeFrame_PrfNet_MapCustom>(Afefrm_PrfNet_MapCustom::Unit(), view);
 }

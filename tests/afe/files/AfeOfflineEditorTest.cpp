@@ -140,8 +140,8 @@ class AfeOfflineEditorTest : public AfeFilesFrameTest {
   UnicodeString sendCaption;
 };
 
-MemoUpDwx<uint16_t>* Editor(TVC2PageFrame* f, std::size_t i) {
-  return static_cast<Vc2PageEditorT<uint16_t>*>(f->Editors().at(i).get())->Memo();
+MemoUpDwx<uint16_t>* Editor(TPageFrame* f, std::size_t i) {
+  return static_cast<PageEditorT<uint16_t>*>(f->Editors().at(i).get())->Memo();
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ class AfeAlarmBitPagesTest : public AfePageTest {
       if (r.place == place) out.push_back(r);
     return out;
   }
-  void Poll(Vc2PageUnit& unit, int ticks = 12) {
+  void Poll(PageUnit& unit, int ticks = 12) {
     for (int i = 0; i < ticks; ++i) {
       Tick(unit, 20);
       link->Pump();
@@ -245,7 +245,7 @@ TEST_F(AfeAlarmBitPagesTest, GridAlarmShowsThresholdsModeBitsAndLiveValues) {
   EXPECT_EQ(p->Panel_VdGridFlt_dat->Caption(), L"401.2");
   // The differences have no key on any bus: never read, never a stale 0.
   EXPECT_EQ(p->Panel_dV_vu_wv_dat->Caption(), L"-----");
-  EXPECT_TRUE(Vc2ShowsNoKey(p->Panel_dV_vu_wv_dat));
+  EXPECT_TRUE(PageShowsNoKey(p->Panel_dV_vu_wv_dat));
   ASSERT_TRUE(WaitUntil([&] { return p->FlowPanel_AFE_Volt_max_set->Caption() == L"220.0V"; }, 2000,
                         [] { UiTest::ProcessMessages(); }));
   EXPECT_EQ(p->FlowPanel_AFE_Volt_min_set->Caption(), L"180.0V");

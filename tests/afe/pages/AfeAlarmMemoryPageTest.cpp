@@ -14,7 +14,7 @@ constexpr uint32_t kAlarmFlags = 226;
 
 class AfeAlarmMemoryTest : public AfePageTest {
  protected:
-  Vc2PageUnit& unit = Afefrm_mem_alarm::Unit();
+  PageUnit& unit = Afefrm_mem_alarm::Unit();
   uint8_t block[kAlarmLogSize] = {};
 
   void TearDown() override {

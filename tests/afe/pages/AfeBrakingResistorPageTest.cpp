@@ -13,7 +13,7 @@ using Bytes = std::vector<uint8_t>;
 
 class AfeBrakingPageTest : public AfePageTest {
  protected:
-  Vc2PageUnit& unit = Afefrm_resistenza_fren::Unit();
+  PageUnit& unit = Afefrm_resistenza_fren::Unit();
 
   void OpenBraking() { OpenPage(AfeBrakingResistorNode(), unit); }
 

@@ -161,7 +161,7 @@ TEST_F(AfeCiA301PagesTest, StoreWritesSaveAfterThePauseAndFollowsBlock5) {
   OpenPage(AfeCiA301ComDataNode(), Afefrm_CanDS301_Dat_Com::Unit());
   auto* p = AfeFrame_CanDS301_Dat_Com(0);
   ASSERT_NE(p, nullptr);
-  Vc2PageUnit& u = Afefrm_CanDS301_Dat_Com::Unit();
+  PageUnit& u = Afefrm_CanDS301_Dat_Com::Unit();
   Poll(u, 2);
   ASSERT_TRUE(p->BitBtn_save0->Enabled());
   UiTest::Click(p->BitBtn_save0);
@@ -204,7 +204,7 @@ TEST_F(AfeCiA301PagesTest, Block5IsAskedForEveryStoreStepWhileTheQueueIsShort) {
   Bus(2);
   OpenPage(AfeCiA301ComDataNode(), Afefrm_CanDS301_Dat_Com::Unit());
   ASSERT_NE(AfeFrame_CanDS301_Dat_Com(0), nullptr);
-  Vc2PageUnit& u = Afefrm_CanDS301_Dat_Com::Unit();
+  PageUnit& u = Afefrm_CanDS301_Dat_Com::Unit();
   std::vector<uint32_t> blocks, lists;
   for (int t = 0; t < 60; ++t) {
     Tick(u);
@@ -235,7 +235,7 @@ TEST_F(AfeCiA301PagesTest, TheStoreProgressIsABlackBarWithNinePointText) {
   OpenPage(AfeCiA301ComDataNode(), Afefrm_CanDS301_Dat_Com::Unit());
   auto* p = AfeFrame_CanDS301_Dat_Com(0);
   ASSERT_NE(p, nullptr);
-  Vc2PageUnit& u = Afefrm_CanDS301_Dat_Com::Unit();
+  PageUnit& u = Afefrm_CanDS301_Dat_Com::Unit();
   const struct {
     uint16_t done, total;
     uint32_t maximum, value;  // of the bar
@@ -255,7 +255,7 @@ TEST_F(AfeCiA301PagesTest, AStoreThatBlock5NeverCompletesEndsWithAMessage) {
   OpenPage(AfeCiA301ComDataNode(), Afefrm_CanDS301_Dat_Com::Unit());
   auto* p = AfeFrame_CanDS301_Dat_Com(0);
   ASSERT_NE(p, nullptr);
-  Vc2PageUnit& u = Afefrm_CanDS301_Dat_Com::Unit();
+  PageUnit& u = Afefrm_CanDS301_Dat_Com::Unit();
   UiTest::Click(p->BitBtn_save0);
   Poll(u, 1);
   ASSERT_TRUE(WaitUntil(
@@ -283,8 +283,8 @@ TEST_F(AfeCiA301PagesTest, NmtAndGuardRowsOnCanOpenOnlyAndNeverPolled) {
   Poll(Afefrm_CanDS301_Dat_Com::Unit(), 8);
   EXPECT_EQ(p->Panel_NMT_state_dat->Caption(), L"-----");
   EXPECT_EQ(p->Panel_AlStatus_dat->Caption(), L"-----");
-  EXPECT_TRUE(Vc2ShowsNoKey(p->Panel_NMT_state_dat));
-  EXPECT_TRUE(Vc2ShowsNoKey(p->Panel_AlStatus_dat));
+  EXPECT_TRUE(PageShowsNoKey(p->Panel_NMT_state_dat));
+  EXPECT_TRUE(PageShowsNoKey(p->Panel_AlStatus_dat));
   EXPECT_TRUE(p->Panel_NMT_state_srt->Visible());
   EXPECT_TRUE(p->FlowPanel_com_guard_time->Visible());
   ASSERT_FALSE(link->ReadLists().empty());

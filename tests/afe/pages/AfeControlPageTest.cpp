@@ -27,7 +27,7 @@ TEST(AfeEnergyText, SignedSixtyFourBitKiloWattHours) {
 
 class AfeControlPageTest : public AfePageTest {
  protected:
-  Vc2PageUnit& unit = Afefrm_CrtlAfe::Unit();
+  PageUnit& unit = Afefrm_CrtlAfe::Unit();
   void SetUp() override {
     AfePageTest::SetUp();
     boxes = std::make_unique<UiTest::MessageBoxRecorder>();
@@ -164,7 +164,7 @@ TEST_F(AfeControlPageTest, OfflineViewHasNoCommandsAndNoLiveValues) {
   EXPECT_FALSE(p->BitBtn_save->Enabled());
   EXPECT_EQ(p->Panel_PwrP_dat->Caption(), L"-----");
   EXPECT_EQ(p->Panel_PwrInWh_dat->Caption(), L"4294967.296");
-  EXPECT_EQ(static_cast<const void*>(static_cast<Vc2PageEditorT<int16_t>*>(p->Editors()[2].get())->Memo()->Field),
+  EXPECT_EQ(static_cast<const void*>(static_cast<PageEditorT<int16_t>*>(p->Editors()[2].get())->Memo()->Field),
             _AFE.DriveImage[1] + 266);
   AfeControlNode().PageDestroy(1);
 }

@@ -37,7 +37,7 @@ class AfeEcatPagesTest : public AfePageTest {
   }
   void SetRegister(const DictLiveField& f, uint32_t value) { link->SetDrive(DictPlace(f), &value, f.size); }
   // Ticks of 10 ms for `ms`, each read answered as the link thread would.
-  void Run(Vc2PageUnit& unit, uint32_t ms) {
+  void Run(PageUnit& unit, uint32_t ms) {
     for (uint32_t t = 0; t < ms; t += 10) {
       Tick(unit, 10);
       link->Pump();
@@ -57,7 +57,7 @@ class AfeEcatPagesTest : public AfePageTest {
 
   // The two lists of a page in turn, one every more than 25 ms: the
   // synchronisation type (one item, 2057h) and the registers.
-  void ExpectAlternatingLists(Vc2PageUnit& unit, const PageNode& node, const std::vector<uint16_t>& registers) {
+  void ExpectAlternatingLists(PageUnit& unit, const PageNode& node, const std::vector<uint16_t>& registers) {
     const std::vector<uint16_t> syncType{0x2057};
     OpenPage(node, unit);
     Run(unit, 10);
@@ -236,7 +236,7 @@ TEST_F(AfeEcatPagesTest, WatchdogPageShowsTimesInMillisecondsAndThePdiStatusBit)
 }
 
 TEST_F(AfeEcatPagesTest, WatchdogAndDcOfflineViewsShowHyphensAndNeverPoll) {
-  for (Vc2PageUnit* unit : {&Afefrm_Ecat_WatchDog::Unit(), &Afefrm_Ecat_DC_Sync::Unit()}) {
+  for (PageUnit* unit : {&Afefrm_Ecat_WatchDog::Unit(), &Afefrm_Ecat_DC_Sync::Unit()}) {
     unit->PageCreate(1, AfeFrameMain->ScrollBox_Menu);
     unit->PageLoad(1);
     ASSERT_NE(unit->Instance(1), nullptr);
@@ -414,7 +414,7 @@ TEST_F(AfeEcatPagesTest, ImagePagesOfflineShowTheFilesValuesAndNeverPoll) {
   std::memcpy(_AFE.DriveImage[1] + AfeFields::kDelayTime_2684.offset, "\x40\x42\x0F\x00", 4);
   auto& pdo = Afefrm_CanDS301_ECat_SyncMan_PDO::Unit();
   auto& sync = Afefrm_CanDS301_ECat_SMSyncro::Unit();
-  for (Vc2PageUnit* u : {&pdo, &sync}) {
+  for (PageUnit* u : {&pdo, &sync}) {
     u->PageCreate(1, AfeFrameMain->ScrollBox_Menu);
     u->PageLoad(1);
     u->PageTexts(1);

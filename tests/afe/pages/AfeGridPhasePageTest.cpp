@@ -13,7 +13,7 @@ namespace {
 
 class AfeGridPhasePageTest : public AfePageTest {
  protected:
-  Vc2PageUnit& unit = Afefrm_PidRegTheta::Unit();
+  PageUnit& unit = Afefrm_PidRegTheta::Unit();
 
   // The drive, image 0 and the read-back copy all hold `v` at `offset`.
   void Agree(uint32_t offset, uint16_t v) {
@@ -66,7 +66,7 @@ TEST_F(AfeGridPhasePageTest, OpensFromItsNodeUnderTheControlPageWithItsEditorsAn
   const uint32_t offsets[] = {242, 244, 248, 238, 240};
   ASSERT_EQ(p->Editors().size(), 5u);
   for (int i = 0; i < 5; ++i) EXPECT_EQ(p->Editors()[i]->FieldAddress(), _AFE.DriveImage[0] + offsets[i]) << offsets[i];
-  auto* offset = static_cast<Vc2PageEditorT<int16_t>*>(p->Editors()[2].get())->Memo();
+  auto* offset = static_cast<PageEditorT<int16_t>*>(p->Editors()[2].get())->Memo();
   EXPECT_EQ(offset->Memo->Text(), L"-180.00");
   EXPECT_TRUE(warnings.empty());
 }
@@ -100,7 +100,7 @@ TEST_F(AfeGridPhasePageTest, AUsersBitChangeSendsTheWholeWordWithOnlyItsBitsRepl
       EXPECT_EQ(r.value & 0xFFFF, c.expected);
     }
     EXPECT_EQ(writes, 1);
-    EXPECT_EQ(p->Panel_flg_GridPhase->Caption, Vc2HexWord(c.expected));
+    EXPECT_EQ(p->Panel_flg_GridPhase->Caption, PageHexWord(c.expected));
   }
 }
 

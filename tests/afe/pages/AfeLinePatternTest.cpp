@@ -25,10 +25,10 @@ class TAfeFrame_lineDemo : public TAfePageFrame {
     Panel_status->Parent = Panel_frm;
   }
   TPanel* Panel_status;
-  void CreateEditors() override { AddLiveDisplay(Panel_status, AfeLive(AfeFields::kStatusWord), Vc2Show::Hex); }
-  void BuildCycle(Vc2RequestCycle& cycle) override { cycle.List(g_status).Object(g_name); }
-  void PageRefresh(const Vc2RefreshGate& gate) override {
-    TVC2PageFrame::PageRefresh(gate);
+  void CreateEditors() override { AddLiveDisplay(Panel_status, AfeLive(AfeFields::kStatusWord), PageShow::Hex); }
+  void BuildCycle(PageRequestCycle& cycle) override { cycle.List(g_status).Object(g_name); }
+  void PageRefresh(const PageRefreshGate& gate) override {
+    TPageFrame::PageRefresh(gate);
     if (gate.params && g_name.DiffersFromImage()) g_name.CopyToImage();
   }
 };

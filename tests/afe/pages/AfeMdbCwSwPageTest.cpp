@@ -99,8 +99,8 @@ TEST_F(AfeMdbCwSwPageTest, TheWordsAreDrawnAtA40MsTickAndTheAuxNamesAreGrey) {
   EXPECT_EQ(p->Panel_status_word_aux_dat->Caption(), L"-----");
   EXPECT_EQ(p->Panel_FieldBusSave_dat->Caption(), L"-----");
   // Their hint says why and where a key comes from, as on the VC2 pages.
-  EXPECT_TRUE(Vc2ShowsNoKey(p->Panel_status_word_aux_dat));
-  EXPECT_TRUE(Vc2ShowsNoKey(p->Panel_FieldBusSave_dat));
+  EXPECT_TRUE(PageShowsNoKey(p->Panel_status_word_aux_dat));
+  EXPECT_TRUE(PageShowsNoKey(p->Panel_FieldBusSave_dat));
   EXPECT_FALSE(p->BitBtn_FieldBusSave->Enabled());
   UiTest::Click(p->BitBtn_FieldBusSave);
   EXPECT_TRUE(link->Writes().empty());
@@ -126,7 +126,7 @@ TEST_F(AfeMdbCwSwPageTest, TheSaveGaugeFollowsBlock1AndStopsAfterTheFlagFell) {
   Ticks(3);
   EXPECT_EQ(p->Panel_status_word_aux_dat->Caption(), L"1234h");
   EXPECT_EQ(p->Panel_FieldBusSave_dat->Caption(), L"0");
-  EXPECT_FALSE(Vc2ShowsNoKey(p->Panel_status_word_aux_dat));
+  EXPECT_FALSE(PageShowsNoKey(p->Panel_status_word_aux_dat));
   ASSERT_TRUE(p->BitBtn_FieldBusSave->Enabled());
   link->Clear();
   UiTest::Click(p->BitBtn_FieldBusSave);

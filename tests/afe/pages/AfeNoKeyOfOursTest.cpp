@@ -53,7 +53,7 @@
 namespace {
 
 // The built AFE page units: every new unit joins this list.
-Vc2PageUnit* const kAfeUnits[] = {&Afefrm_resistenza_fren::Unit(), &Afefrm_pidreg::Unit(),
+PageUnit* const kAfeUnits[] = {&Afefrm_resistenza_fren::Unit(), &Afefrm_pidreg::Unit(),
                                   &Afefrm_taglia_power::Unit(),    &Afefrm_soglie_tensione::Unit(),
                                   &Afefrm_test_I2t::Unit(),        &Afefrm_setup_avanzato::Unit(),
                                   &Afefrm_modo_allarmi::Unit(),    &Afefrm_FiltriAttivi::Unit(),
@@ -96,12 +96,12 @@ class AfeNoKeyOfOurs : public AfePageTest {
 TEST_F(AfeNoKeyOfOurs, NoAfePageWritesOrPollsAKeyOfOurOwnNumbering) {
   for (uint16_t cs = 0; cs <= 6; ++cs) {
     SetSource(cs);
-    for (Vc2PageUnit* u : kAfeUnits) {
+    for (PageUnit* u : kAfeUnits) {
       u->PageCreate(0, AfeFrameMain->ScrollBox_Menu);
-      TVC2PageFrame* f = u->Instance(0);
+      TPageFrame* f = u->Instance(0);
       ASSERT_NE(f, nullptr) << u->Name;
       for (const auto& e : f->Editors()) f->OwnLine().send(e->FieldAddress());
-      for (Vc2WatchList* l : u->Lists()) {
+      for (PageWatchList* l : u->Lists()) {
         l->ForgetResolution();
         l->Resolve();
         AfeForgetReadList();

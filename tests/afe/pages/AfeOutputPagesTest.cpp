@@ -28,7 +28,7 @@ class AfeOutputPagesTest : public AfePageTest {
     link->SetReadBackU16(offset, v);
     link->SetDriveU16(offset, v);
   }
-  void Poll(Vc2PageUnit& unit, int ticks = 12) {
+  void Poll(PageUnit& unit, int ticks = 12) {
     for (int i = 0; i < ticks; ++i) {
       Tick(unit, 20);
       link->Pump();
@@ -175,7 +175,7 @@ TEST_F(AfeOutputPagesTest, AnalogOutput2MeasuredCurrentTurns0005Into0605AndIsSen
 TEST_F(AfeOutputPagesTest, ADriveSideChangeOfOneAnalogOutputMovesOnlyItsGroup) {
   SetSource(2);
   Agree(kFlags, 0x0085);  // output 1 signal 1, digital bits 0 and 2
-  Vc2PageUnit& unit = Afefrm_out_analog::Unit();
+  PageUnit& unit = Afefrm_out_analog::Unit();
   unit.PageReadTick = 0;
   Afefrm_out_analog::PageCreate(0, AfeFrameMain->ScrollBox_Menu);
   TAfeFrame_out_analog* p = AfeFrame_out_analog(0);

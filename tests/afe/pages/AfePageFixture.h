@@ -69,9 +69,9 @@ class AfePageTest : public AfeFrameTest {
   static void SetImg(int view, uint32_t off, uint16_t v) { std::memcpy(_AFE.DriveImage[view] + off, &v, 2); }
 
   // Opens a page from its tree node (view 0) with its read tick at 0.
-  void OpenPage(const PageNode& node, Vc2PageUnit& unit) {
+  void OpenPage(const PageNode& node, PageUnit& unit) {
     unit.PageReadTick = 0;
-    for (Vc2WatchList* l : unit.Lists()) l->ForgetResolution();
+    for (PageWatchList* l : unit.Lists()) l->ForgetResolution();
     Open(node);
     link->Pump();
     link->Clear();
@@ -82,7 +82,7 @@ class AfePageTest : public AfeFrameTest {
   }
 
   // One tick of the page timer after `ms` milliseconds.
-  void Tick(Vc2PageUnit& unit, uint32_t ms = 10) {
+  void Tick(PageUnit& unit, uint32_t ms = 10) {
     clock->Advance(ms);
     unit.Timer_comTimer();
   }
@@ -97,8 +97,8 @@ class AfePageTest : public AfeFrameTest {
   // n ticks of the page, each answering what it queued; a tick is
   // pollStepMs unless the test says.
   uint32_t pollStepMs = 30;
-  void Poll(Vc2PageUnit& unit, int n) { Poll(unit, n, pollStepMs); }
-  void Poll(Vc2PageUnit& unit, int n, uint32_t ms) {
+  void Poll(PageUnit& unit, int n) { Poll(unit, n, pollStepMs); }
+  void Poll(PageUnit& unit, int n, uint32_t ms) {
     for (int i = 0; i < n; ++i) {
       Tick(unit, ms);
       link->Pump();
@@ -109,7 +109,7 @@ class AfePageTest : public AfeFrameTest {
   struct NodeCase {
     uint16_t cs;
     const PageNode& node;
-    Vc2PageUnit& unit;
+    PageUnit& unit;
   };
   void ExpectEachOpensFromItsNode(std::initializer_list<NodeCase> cases) {
     for (const NodeCase& c : cases) {
@@ -121,8 +121,8 @@ class AfePageTest : public AfeFrameTest {
     }
   }
 
-  static MemoUpDwx<uint16_t>* Editor(TVC2PageFrame* f, std::size_t i) {
-    return static_cast<Vc2PageEditorT<uint16_t>*>(f->Editors().at(i).get())->Memo();
+  static MemoUpDwx<uint16_t>* Editor(TPageFrame* f, std::size_t i) {
+    return static_cast<PageEditorT<uint16_t>*>(f->Editors().at(i).get())->Memo();
   }
 
  private:

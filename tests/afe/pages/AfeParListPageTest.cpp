@@ -22,7 +22,7 @@ constexpr uint32_t kPar1 = 1392;
 
 class AfeParListTest : public AfePageTest {
  protected:
-  Vc2PageUnit& unit = Afefrm_ParList::Unit();
+  PageUnit& unit = Afefrm_ParList::Unit();
 
   void SetUp() override {
     AfePageTest::SetUp();

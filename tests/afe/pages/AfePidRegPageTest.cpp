@@ -11,7 +11,7 @@ namespace {
 
 class AfePidRegPageTest : public AfePageTest {
  protected:
-  Vc2PageUnit& unit = Afefrm_pidreg::Unit();
+  PageUnit& unit = Afefrm_pidreg::Unit();
 };
 
 TEST_F(AfePidRegPageTest, ShowsTheFourGainsAndFollowsTheDrive) {

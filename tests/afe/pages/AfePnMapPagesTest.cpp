@@ -149,21 +149,21 @@ TEST_F(AfePnMapPagesTest, TheActivePageTitlesAndTheReportedMap) {
 TEST_F(AfePnMapPagesTest, ARefusedObjectIsSkippedAndARefusedListRetried) {
   struct Case {
     const PageNode& node;
-    Vc2PageUnit& unit;
+    PageUnit& unit;
   } cases[] = {{AfePnActiveMapNode(), Afefrm_PrfNet_MapActive::Unit()},
                {AfePnCustomMapNode(), Afefrm_PrfNet_MapCustom::Unit()}};
   link->AnswerObjects = true;
   for (Case& c : cases) {
     SCOPED_TRACE(c.unit.Name);
     OpenPage(c.node, c.unit);
-    TVC2PageFrame* page = c.unit.Instance(0);
+    TPageFrame* page = c.unit.Instance(0);
     ASSERT_NE(page, nullptr);
     link->HoldForeignObjectRead();
     for (int i = 0; i < 30 && page->Cycle().Position() == 0; ++i) {
       Tick(c.unit, 10);
       EXPECT_TRUE(link->Pump().empty());
     }
-    ASSERT_EQ(page->Cycle().Step(0).kind, Vc2Request::kObject);
+    ASSERT_EQ(page->Cycle().Step(0).kind, PageRequest::kObject);
     ASSERT_EQ(page->Cycle().Position(), 1u) << "the refused object was not skipped";
     link->ReleaseForeignObjectRead();
     Tick(c.unit, 10);

@@ -40,7 +40,7 @@ std::vector<uint8_t> StationRecord() {
 
 class AfePrfNetComDatPageTest : public AfePageTest {
  protected:
-  Vc2PageUnit& unit = Afefrm_PrfNet_ComDat::Unit();
+  PageUnit& unit = Afefrm_PrfNet_ComDat::Unit();
   void SetUp() override {
     AfePageTest::SetUp();
     link->AnswerObjects = true;

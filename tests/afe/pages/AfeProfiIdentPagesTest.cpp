@@ -119,7 +119,7 @@ TEST_F(AfeProfiIdentPagesTest, AccessServiceValuesInDecimalAndProfileBytesInHex)
 
 TEST_F(AfeProfiIdentPagesTest, OfflineViewShowsDashesAndSendsNothing) {
   Bus(4);
-  Vc2PageUnit& u = Afefrm_PrfNet_DU_Ident::Unit();
+  PageUnit& u = Afefrm_PrfNet_DU_Ident::Unit();
   u.PageCreate(1, AfeFrameMain->ScrollBox_Menu);
   TAfeFrame_PrfNet_DU_Ident* p = AfeFrame_PrfNet_DU_Ident(1);
   ASSERT_NE(p, nullptr);

@@ -45,13 +45,13 @@ class AfeServicePagesTest : public AfePageTest {
   }
 
   // Clicks the node with this Italian caption, as the user does.
-  void OpenNode(const wchar_t* caption, Vc2PageUnit& unit) {
+  void OpenNode(const wchar_t* caption, PageUnit& unit) {
     TTreeNode* n = nullptr;
     for (TTreeNode* t = Tree()->Items->GetFirstNode(); t && !n; t = t->GetNext())
       if (t->GetText() == caption) n = t;
     ASSERT_NE(n, nullptr) << WideToUtf8(caption);
     unit.PageReadTick = 0;
-    for (Vc2WatchList* l : unit.Lists()) l->ForgetResolution();
+    for (PageWatchList* l : unit.Lists()) l->ForgetResolution();
     UiTest::SelectTreeNode(Tree(), n);
     UiTest::ProcessMessages();
     link->Pump();
@@ -121,7 +121,7 @@ TEST_F(AfeServicePasswordTest, TheSetupPasswordAddsTheReservedFolderWhosePagesOp
 
   const struct {
     const wchar_t* caption;
-    Vc2PageUnit& unit;
+    PageUnit& unit;
   } pages[] = {{L"Setup Riservato", Afefrm_taglia_power::Unit()},
                {L"Test I2t", Afefrm_test_I2t::Unit()},
                {L"Soglie Tensioni", Afefrm_soglie_tensione::Unit()}};
@@ -148,7 +148,7 @@ TEST_F(AfeServicePasswordTest, TheSetupPasswordAddsTheReservedFolderWhosePagesOp
 
 class AfeDriveSizePageTest : public AfeServicePagesTest {
  protected:
-  Vc2PageUnit& unit = Afefrm_taglia_power::Unit();
+  PageUnit& unit = Afefrm_taglia_power::Unit();
   void OpenSize() { OpenNode(L"Setup Riservato", unit); }
   TAfeFrame_taglia_power* Page(uint8_t view = 0) { return AfeFrame_taglia_power(view); }
   int MarkedRows() {
@@ -194,9 +194,9 @@ TEST_F(AfeDriveSizePageTest, ASizeOutsideTheTableMarksNoRowAndWarnsOnce) {
     OpenSize();
     TAfeFrame_taglia_power* p = Page();
     EXPECT_EQ(MarkedRows(), 0);
-    EXPECT_EQ(p->Panel_nome_taglia_corrente->Caption(), kVc2NoValue);
+    EXPECT_EQ(p->Panel_nome_taglia_corrente->Caption(), kPageNoValue);
     EXPECT_EQ(p->Panel_num_taglia_corrente->Caption(), L"--");
-    EXPECT_EQ(p->Panel_tensione_drive->Caption(), kVc2NoValue);
+    EXPECT_EQ(p->Panel_tensione_drive->Caption(), kPageNoValue);
     EXPECT_EQ(p->StringGrid_taglia_corrente->Row(), 1);
     EXPECT_TRUE(WaitUntil([&] {
       UiTest::ProcessMessagesFor(10);
@@ -354,7 +354,7 @@ TEST_F(AfeDriveSizePageTest, TheOfflineViewChangesImageOneOnly) {
 
 class AfeVoltageThresholdsPageTest : public AfeServicePagesTest {
  protected:
-  Vc2PageUnit& unit = Afefrm_soglie_tensione::Unit();
+  PageUnit& unit = Afefrm_soglie_tensione::Unit();
   void OpenThresholds() { OpenNode(L"Soglie Tensioni", unit); }
   static std::pair<double, double> Range(MemoUpDwx<uint16_t>* m) { return {m->Minimum, m->Maximum}; }
 };
@@ -384,7 +384,7 @@ TEST_F(AfeVoltageThresholdsPageTest, LimitsTextAndPollByVoltageClass) {
     EXPECT_EQ(unit.Lists()[0]->ResolvedFor(1), c.polls);
     // The DC half delta's key is one of our own numbering: the link never
     // asks the AFE for it, and the panel says so.
-    EXPECT_EQ(p->Panel_Delta_DC_mezzi_dat->Caption(), kVc2NoValue);
+    EXPECT_EQ(p->Panel_Delta_DC_mezzi_dat->Caption(), kPageNoValue);
     for (int i = 0; i < 10; ++i) Tick(unit);
     link->Pump();
     EXPECT_TRUE(link->ReadLists().empty());
@@ -428,7 +428,7 @@ TEST_F(AfeVoltageThresholdsPageTest, TheOfflineViewOfA460VFileNeverPolls) {
   EXPECT_EQ(Range(p->MemoOverVoltage), std::make_pair(15.0, 960.0));
   EXPECT_EQ(Range(p->MemoUnderVoltage), std::make_pair(5.0, 560.0));
   EXPECT_FALSE(p->Timer_com->Enabled());
-  EXPECT_EQ(p->Panel_Delta_DC_mezzi_dat->Caption(), kVc2NoValue);
+  EXPECT_EQ(p->Panel_Delta_DC_mezzi_dat->Caption(), kPageNoValue);
   Afefrm_soglie_tensione::PageDestroy(1);
 }
 
@@ -436,7 +436,7 @@ TEST_F(AfeVoltageThresholdsPageTest, TheOfflineViewOfA460VFileNeverPolls) {
 
 class AfeI2tTestPageTest : public AfeServicePagesTest {
  protected:
-  Vc2PageUnit& unit = Afefrm_test_I2t::Unit();
+  PageUnit& unit = Afefrm_test_I2t::Unit();
   void OpenI2t() { OpenNode(L"Test I2t", unit); }
   void SetUp() override {
     AfeServicePagesTest::SetUp();
@@ -518,7 +518,7 @@ TEST_F(AfeI2tTestPageTest, RightsAndTheOfflineView) {
 
 class AfeAdvancedSetupPageTest : public AfeServicePagesTest {
  protected:
-  Vc2PageUnit& unit = Afefrm_setup_avanzato::Unit();
+  PageUnit& unit = Afefrm_setup_avanzato::Unit();
   void OpenAdvanced() { OpenNode(L"Setup Avanzato", unit); }
   void SetUp() override {
     AfeServicePagesTest::SetUp();
@@ -554,7 +554,7 @@ TEST_F(AfeAdvancedSetupPageTest, ShowsTheDriveAndFollowsTheLink) {
 
   // Within 300 ms of the link leaving normal communication, hyphens; back
   // again when it returns.
-  const std::vector<std::wstring> none(4, kVc2NoValue);
+  const std::vector<std::wstring> none(4, kPageNoValue);
   link->SetNormalCom(false);
   EXPECT_TRUE(WaitUntil([&] {
     UiTest::ProcessMessagesFor(20);
@@ -572,13 +572,13 @@ TEST_F(AfeAdvancedSetupPageTest, UnknownSizeIncompatibleFirmwareAndTheOfflineVie
   SetByte(0, kOffSize, 40);
   SetImg(0, kOffVoltage, 0x0000);
   OpenAdvanced();
-  EXPECT_EQ(Values()[0], kVc2NoValue);
+  EXPECT_EQ(Values()[0], kPageNoValue);
   EXPECT_EQ(Values()[1], L"230 V ");
   Leave();
   link->SetFwCompatible(false);
   link->SetNormalCom(false);
   OpenAdvanced();
-  EXPECT_EQ(Values(), std::vector<std::wstring>(4, kVc2NoValue));
+  EXPECT_EQ(Values(), std::vector<std::wstring>(4, kPageNoValue));
   Leave();
 
   // The offline view: the file's size and class, the connected drive's

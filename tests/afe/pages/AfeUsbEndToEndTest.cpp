@@ -39,7 +39,7 @@ TEST_F(AfeUsbEndToEnd, TheBrakingPageShowsTheDrivesValueAndSendsATypedOne) {
   Open(AfeBrakingResistorNode());
   TAfeFrame_resistenza_fren* p = AfeFrame_resistenza_fren(0);
   ASSERT_NE(p, nullptr);
-  auto* editor = static_cast<Vc2PageEditorT<uint16_t>*>(p->Editors().at(0).get())->Memo();
+  auto* editor = static_cast<PageEditorT<uint16_t>*>(p->Editors().at(0).get())->Memo();
   EXPECT_EQ(std::wstring(editor->Memo->Text()), L"4321");
   // The page polls its list over the link while shown.
   EXPECT_TRUE(WaitUntil([&] {

@@ -63,7 +63,7 @@ class EthIpCycleTest : public ::testing::Test {
 TEST_F(EthIpCycleTest, TheTwoReadsTakeTurnsAndARefusedOneDoesNotHoldTheTurnUp) {
   Vc2frm_IP_Drv_Set::PageCreate(0, form_);
   ASSERT_NE(Frame_IP_Drv_Set[0], nullptr);
-  const Vc2RequestCycle& cycle = Frame_IP_Drv_Set[0]->Cycle();
+  const PageRequestCycle& cycle = Frame_IP_Drv_Set[0]->Cycle();
   using Keys = std::vector<uint32_t>;
   EXPECT_EQ(Tick(30), Keys{0x2059}) << "the drive name first";
   ASSERT_EQ(cycle.Count(), 2u);

@@ -112,7 +112,7 @@ TEST_F(TuningTest, GainLimitsFollowTheLine) {
 }
 
 TEST_F(TuningTest, AGainWriteGoesToTheDriveAndReloadsTheCurrentPageShown) {
-  Vc2PageUnit& cor = Vc2frm_pid_cor::Unit();
+  PageUnit& cor = Vc2frm_pid_cor::Unit();
   SetLive(236, 100);
   cor.PageCreate(0, host);
   static PageNode node{};
@@ -126,7 +126,7 @@ TEST_F(TuningTest, AGainWriteGoesToTheDriveAndReloadsTheCurrentPageShown) {
   auto writes = link->Writes();
   ASSERT_EQ(writes.size(), 1u);
   EXPECT_EQ(writes[0].place, 236u);
-  auto* memo = static_cast<Vc2PageEditorT<uint16_t>*>(VC2Frame_pid_cor(0)->Editors().at(0).get())->Memo();
+  auto* memo = static_cast<PageEditorT<uint16_t>*>(VC2Frame_pid_cor(0)->Editors().at(0).get())->Memo();
   EXPECT_EQ(memo->Memo->Text(), L"100") << "the page does not know yet";
   Tick(w);
   EXPECT_EQ(memo->Memo->Text(), L"321");

@@ -71,7 +71,7 @@ TEST_F(AuxSpeedPage, ThePolledListFollowsTheTabAndTakesA32BitValueInHostOrder) {
   int32_t v = 0;
   std::memcpy(&v, _VC1.DriveImage[0] + kOffInternal, 4);
   EXPECT_EQ(v, 0x12345);
-  EXPECT_EQ(dynamic_cast<Vc2PageEditorT<int32_t>*>(p->Editors()[2].get())->Memo()->Memo->Text(), L"74565");
+  EXPECT_EQ(dynamic_cast<PageEditorT<int32_t>*>(p->Editors()[2].get())->Memo()->Memo->Text(), L"74565");
   // The drive's type moves the combo only; the tab stays.
   link->SetDriveU16(kOffType, 2);
   Run(unit, 300);
@@ -84,14 +84,14 @@ TEST_F(AuxSpeedPage, TheLimitsOfTheEditors) {
   Create();
   const auto& ed = Page()->Editors();
   ASSERT_EQ(ed.size(), 5u);
-  auto* fs = dynamic_cast<Vc2PageEditorT<uint32_t>*>(ed[0].get());
+  auto* fs = dynamic_cast<PageEditorT<uint32_t>*>(ed[0].get());
   ASSERT_NE(fs, nullptr);
   EXPECT_DOUBLE_EQ(fs->Memo()->Minimum, 1) << "the full-scale speed refuses 0";
-  auto* torque = dynamic_cast<Vc2PageEditorT<uint16_t>*>(ed[3].get());
+  auto* torque = dynamic_cast<PageEditorT<uint16_t>*>(ed[3].get());
   ASSERT_NE(torque, nullptr);
   EXPECT_EQ(torque->Memo()->Memo->Text(), L"150.0");
   EXPECT_DOUBLE_EQ(torque->Memo()->Maximum, 2500);
-  auto* offset = dynamic_cast<Vc2PageEditorT<int16_t>*>(ed[4].get());
+  auto* offset = dynamic_cast<PageEditorT<int16_t>*>(ed[4].get());
   ASSERT_NE(offset, nullptr);
   EXPECT_DOUBLE_EQ(offset->Memo()->Minimum, -1000);
 }

@@ -97,7 +97,7 @@ TEST_P(CiA301Frame, EveryCanOpenPageOpensFromItsTreeEntryAndShowsTheDrive) {
   struct Page {
     const wchar_t* parent;
     const wchar_t* caption;
-    Vc2PageUnit& unit;
+    PageUnit& unit;
   } pages[] = {{L"CanOpen CiA301", L"Allarmi", VC1Frm_CanDS301_Emerg_Store::Unit()},
                {L"CanOpen CiA301", L"RPDO Map", VC1Frm_CanDS301_RPDO_Map::Unit()},
                {L"CanOpen CiA301", L"TPDO Map", VC1Frm_CanDS301_TPDO_Map::Unit()},
@@ -142,7 +142,7 @@ TEST_P(CiA301Frame, EveryModbusPageOpensFromItsTreeEntry) {
   struct Page {
     const wchar_t* parent;
     const wchar_t* caption;
-    Vc2PageUnit& unit;
+    PageUnit& unit;
   } pages[] = {{nullptr, L"ModBus", VC1Frm_mdb_stm::Unit()},
                {L"ModBus", L"Controllo", VC1Frm_mdb_ctrl::Unit()},
                {L"ModBus", L"Impost. Controllo", VC1Frm_mdb_ctrl_var::Unit()}};

@@ -81,7 +81,7 @@ class FactorPagesTest : public Vc1PageTest {
   }
   // Opens a page's view and presses "Calcola fattori"; the window answers
   // with `inWindow` (null: "Aggiorna").
-  TVC2Frame_factor* Open(Vc2PageUnit& unit, uint8_t view) {
+  TVC2Frame_factor* Open(PageUnit& unit, uint8_t view) {
     _VxCm.CurrentViewIndex = view;
     unit.PageCreate(view, host);
     return static_cast<TVC2Frame_factor*>(unit.Instance(view));

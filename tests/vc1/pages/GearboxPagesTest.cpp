@@ -181,7 +181,7 @@ TEST_F(GearboxPages, RightsThatForbidEditingGreySelectorsAndEditors) {
   ASSERT_NE(p, nullptr);
   EXPECT_FALSE(p->ComboBox_grbx_mode_sgnc->Enabled());
   EXPECT_FALSE(p->ComboBox_grbx_pos_sgnc_as_rel->Enabled());
-  auto* quota = dynamic_cast<Vc2PageEditorT<int32_t>*>(p->Editors()[2].get());
+  auto* quota = dynamic_cast<PageEditorT<int32_t>*>(p->Editors()[2].get());
   ASSERT_NE(quota, nullptr);
   EXPECT_FALSE(quota->Memo()->Memo->Enabled());
   Editable(unit);

@@ -73,7 +73,7 @@ TEST_F(CiaHoming, TheDrivesMethodMovesTheComboAndTheSpeedsRefuseZero) {
   EXPECT_EQ(p->ComboBox_hp_homing_method->ItemIndex, 30);
   ASSERT_EQ(p->Editors().size(), 3u);
   for (const auto& e : p->Editors()) {
-    auto* m = dynamic_cast<Vc2PageEditorT<uint32_t>*>(e.get());
+    auto* m = dynamic_cast<PageEditorT<uint32_t>*>(e.get());
     ASSERT_NE(m, nullptr);
     EXPECT_DOUBLE_EQ(m->Memo()->Minimum, 1);
   }

@@ -127,7 +127,7 @@ TEST_F(FeedbackPage, ThePolledListFollowsTypeBusGroupAndSensorlessTab) {
     SetU32(kOffAppOffset, 5);
     SetU32(kOffPulses, 5);
     SetLive(kOffType, c.type);
-    for (Vc2WatchList* l : unit.Lists()) l->ForgetResolution();
+    for (PageWatchList* l : unit.Lists()) l->ForgetResolution();
     unit.PageReadTick = 0;
     Create();
     if (c.type == 4) UiTest::SelectTab(Page()->PageControl_klm, c.tab);
@@ -260,7 +260,7 @@ TEST_F(FeedbackPage, FlagControlsWriteTheirBitsAndLeaveTheOthers) {
     link->Clear();
     c.act();
     EXPECT_EQ(Img(0, kOffFlags), c.flags);
-    EXPECT_EQ(Page()->Panel_par_mot_flg_dat_feedback_reverse->Caption(), Vc2HexWord(c.flags));
+    EXPECT_EQ(Page()->Panel_par_mot_flg_dat_feedback_reverse->Caption(), PageHexWord(c.flags));
     const auto w = Writes();
     ASSERT_EQ(w.size(), 1u);
     EXPECT_EQ(link->DriveU16(kOffFlags), c.flags);

@@ -51,7 +51,7 @@ TEST_P(MotionPagesFrame, EachTreeEntryOpensItsPageWithTheDrivesValues) {
     TVC1GearboxFrame* gearbox = VC1Frame_CanDS402_GearBox(0);
     ASSERT_NE(gearbox, nullptr);
     EXPECT_EQ(gearbox->GroupBox_gearbox->Caption(), L"Asse Elettrico");
-    auto* num = dynamic_cast<Vc2PageEditorT<int16_t>*>(gearbox->Editors()[0].get());
+    auto* num = dynamic_cast<PageEditorT<int16_t>*>(gearbox->Editors()[0].get());
     ASSERT_NE(num, nullptr);
     EXPECT_EQ(num->Memo()->Memo->Text(), L"9");
     ASSERT_TRUE(OpenEntry(f, L"Asse Elettrico", L"Aggancio"));
@@ -74,7 +74,7 @@ TEST_P(MotionPagesFrame, EachTreeEntryOpensItsPageWithTheDrivesValues) {
   ASSERT_TRUE(OpenEntry(f, folder, L"Asse Elettrico"));
   TVC1GearboxFrame* gearbox = VC1Frame_mdb_gearbox(0);
   ASSERT_NE(gearbox, nullptr);
-  auto* num = dynamic_cast<Vc2PageEditorT<int16_t>*>(gearbox->Editors()[0].get());
+  auto* num = dynamic_cast<PageEditorT<int16_t>*>(gearbox->Editors()[0].get());
   ASSERT_NE(num, nullptr);
   EXPECT_EQ(num->Memo()->Memo->Text(), L"7");
   ASSERT_TRUE(OpenEntry(f, L"Asse Elettrico", L"Aggancio"));

@@ -50,7 +50,7 @@ TEST_F(MotorPage, OverModbusThePolePitchOfTheDriveShowsWithThreeDecimals) {
   // Under CANopen the same value is one object.
   unit.PageDestroy(0);
   SetControlType(2);
-  for (Vc2WatchList* l : unit.Lists()) l->ForgetResolution();
+  for (PageWatchList* l : unit.Lists()) l->ForgetResolution();
   SetPolePitch(0, 1000);
   link->SetReadBackU32(kOffPolePitch, 1000);
   Create();

@@ -51,7 +51,7 @@ TEST_F(PlainPagesFrame, EveryPageOpensFromItsTreeEntry) {
   const struct {
     const wchar_t* parent;
     const wchar_t* caption;
-    Vc2PageUnit& (*unit)();
+    PageUnit& (*unit)();
   } entries[] = {
       {nullptr, L"Setup Avanzato", &VC1Frm_setup_avanzato::Unit},
       {L"Setup Avanzato", L"Reg. Velocità", &VC1Frm_pid_vel::Unit},
@@ -68,7 +68,7 @@ TEST_F(PlainPagesFrame, EveryPageOpensFromItsTreeEntry) {
   for (const auto& e : entries) {
     SCOPED_TRACE(WideToUtf8(e.caption));
     ASSERT_TRUE(OpenEntry(f, e.parent, e.caption));
-    TVC2PageFrame* page = e.unit().Instance(0);
+    TPageFrame* page = e.unit().Instance(0);
     ASSERT_NE(page, nullptr) << "the page replaces the stub";
     EXPECT_EQ(page->GetParent(), f->ScrollBox_Menu);
     EXPECT_EQ(Vc1StubPageInstance(e.unit().Name, 0), nullptr);

@@ -99,7 +99,7 @@ TEST_F(PositionFlagsTest, AFlagControlOnTheFieldShowsTheNewValue) {
   auto* flag = new TPanel(frame);
   flag->Parent = frame;
   SetImg(0, 670, 0x0008);
-  auto* ctl = frame->AddControl(std::make_unique<Vc2FlagBit>(
+  auto* ctl = frame->AddControl(std::make_unique<PageFlagBit>(
       frame, Vc1PositionFlagConfig(Vc1PositionFlag::MdbLimits), nullptr, check, onOff, flag));
   ctl->Load();
   EXPECT_EQ(flag->Caption, UnicodeString(L"0008h"));

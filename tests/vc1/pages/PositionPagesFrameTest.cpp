@@ -31,7 +31,7 @@ void PutBe16(std::vector<uint8_t>& img, uint32_t at, uint16_t v) {
 struct PageEntry {
   const wchar_t* parent;
   const wchar_t* caption;
-  Vc2PageUnit& (*unit)();
+  PageUnit& (*unit)();
 };
 
 class PositionPagesFrame : public Vc1FrameTest {
@@ -51,7 +51,7 @@ class PositionPagesFrame : public Vc1FrameTest {
     for (const PageEntry& e : entries) {
       SCOPED_TRACE(WideToUtf8(e.caption));
       ASSERT_TRUE(OpenEntry(f, e.parent, e.caption));
-      TVC2PageFrame* page = e.unit().Instance(0);
+      TPageFrame* page = e.unit().Instance(0);
       ASSERT_NE(page, nullptr) << "the page replaces the stub";
       EXPECT_EQ(page->GetParent(), f->ScrollBox_Menu);
       EXPECT_EQ(Vc1StubPageInstance(e.unit().Name, 0), nullptr);
@@ -115,7 +115,7 @@ TEST_P(PositionerEndToEnd, ATargetPositionGoesOutAsTwoRegistersAndTheMeasuredPos
   // The user takes the drive over: the editors open.
   ASSERT_TRUE(PumpUntil([f] { return f->SpeedButton_bus_remote->Enabled(); }, 5000));
   UiTest::Click(f->SpeedButton_bus_remote);
-  auto* target = dynamic_cast<Vc2PageEditorT<int32_t>*>(page->Editors().at(0).get());
+  auto* target = dynamic_cast<PageEditorT<int32_t>*>(page->Editors().at(0).get());
   ASSERT_NE(target, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return target->Memo()->Memo->Enabled(); }, 5000));
   sim->ClearImageWrites();

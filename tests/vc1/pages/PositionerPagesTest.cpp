@@ -22,8 +22,8 @@ enum : uint32_t {
 };
 
 template <class T>
-MemoUpDwx<T>* Memo(TVC2PageFrame* p, std::size_t i) {
-  auto* e = dynamic_cast<Vc2PageEditorT<T>*>(p->Editors().at(i).get());
+MemoUpDwx<T>* Memo(TPageFrame* p, std::size_t i) {
+  auto* e = dynamic_cast<PageEditorT<T>*>(p->Editors().at(i).get());
   return e ? e->Memo() : nullptr;
 }
 

@@ -159,7 +159,7 @@ TEST_F(RampsPage, TheRampsRefuseZeroAndTheJerkOne) {
     double min;
   };
   for (const Case c : {Case{0, 1}, Case{1, 1}, Case{2, 1}, Case{3, 1}, Case{4, 2}}) {
-    auto* e = dynamic_cast<Vc2PageEditorT<uint32_t>*>(ed[c.editor].get());
+    auto* e = dynamic_cast<PageEditorT<uint32_t>*>(ed[c.editor].get());
     ASSERT_NE(e, nullptr);
     EXPECT_DOUBLE_EQ(e->Memo()->Minimum, c.min) << c.editor;
     EXPECT_DOUBLE_EQ(e->Memo()->Maximum, 2147483647.0) << c.editor;

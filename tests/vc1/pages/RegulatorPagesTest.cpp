@@ -16,8 +16,8 @@ struct EditorCase {
 };
 
 MemoUpDwx<uint16_t>* EditorOf(Vc1PageUnit& u, int i) {
-  TVC2PageFrame* f = u.Instance(0);
-  return static_cast<Vc2PageEditorT<uint16_t>*>(f->Editors().at(i).get())->Memo();
+  TPageFrame* f = u.Instance(0);
+  return static_cast<PageEditorT<uint16_t>*>(f->Editors().at(i).get())->Memo();
 }
 
 const EditorCase kEditors[] = {
@@ -71,7 +71,7 @@ TEST_F(RegulatorPages, EachPagePollsExactlyItsEditorsFields) {
     Vc1PageUnit& u = c.unit();
     SCOPED_TRACE(u.Name);
     ASSERT_EQ(u.Lists().size(), 1u);
-    Vc2WatchList* l = u.Lists()[0];
+    PageWatchList* l = u.Lists()[0];
     ASSERT_EQ(l->Count(), c.offsets.size());
     for (uint16_t i = 0; i < l->Count(); ++i) EXPECT_EQ(l->Field(i).offset, c.offsets[i]);
     // A value changed in the drive is shown within a poll.

@@ -52,7 +52,7 @@ TEST_F(StatePages, Cia402StatusWordsLightTheirStateAndName) {
     Tick(unit);
     EXPECT_EQ(page->Panel_state_machine_dat->Caption(), c.name) << c.status;
     EXPECT_EQ(Lit(Vc1Cia402Boxes, kVc1Cia402BoxCount), c.state) << c.status;
-    EXPECT_EQ(page->Panel_status_word->Caption(), Vc2HexWord(c.status));
+    EXPECT_EQ(page->Panel_status_word->Caption(), PageHexWord(c.status));
   }
   EXPECT_EQ(page->Panel_control_word->Caption(), L"000Fh");
 

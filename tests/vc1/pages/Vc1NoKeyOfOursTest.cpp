@@ -89,13 +89,13 @@ TEST_F(Vc1NoKeyOfOurs, NoPageWritesOrPollsAnIndexOfOurOwnNumbering) {
       if (!n->PageCreate) continue;
       n->PageCreate(0, host);
       for (Vc1PageUnit* u : kUnits) {
-        TVC2PageFrame* f = u->Instance(0);
+        TPageFrame* f = u->Instance(0);
         if (!f) continue;
         SCOPED_TRACE(u->Name);
         walked.insert(u);
         for (const auto& e : f->Editors()) f->OwnLine().send(e->FieldAddress());
         link->Pump();
-        for (Vc2WatchList* l : u->Lists()) {
+        for (PageWatchList* l : u->Lists()) {
           l->ForgetResolution();
           l->Resolve();
           Vc1ForgetReadList();

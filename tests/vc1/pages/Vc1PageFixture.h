@@ -165,7 +165,7 @@ class Vc1PageTest : public ::testing::Test {
     SetControlType(1);
     for (Vc1PageUnit* u : kUnits) {
       u->PageReadTick = 0;
-      for (Vc2WatchList* l : u->Lists()) l->ForgetResolution();
+      for (PageWatchList* l : u->Lists()) l->ForgetResolution();
     }
     form = new TForm(nullptr);
     form->SetBounds(0, 0, 520 + form->FrameWidth(), 480 + form->FrameHeight());
@@ -242,7 +242,7 @@ template <class Frame, Vc1PageUnit& (*UnitOf)()>
 class Vc1OnePageTest : public Vc1PageTest {
  protected:
   Vc1PageUnit& unit = UnitOf();
-  Frame* Page(uint8_t view = 0) { return Vc2PageInstance<Frame>(unit, view); }
+  Frame* Page(uint8_t view = 0) { return PageInstance<Frame>(unit, view); }
   void Create(uint8_t view = 0) {
     unit.PageCreate(view, host);
     ASSERT_NE(Page(view), nullptr);

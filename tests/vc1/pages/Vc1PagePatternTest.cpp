@@ -46,7 +46,7 @@ class Vc1Pattern : public Vc1PageTest {
     g_probe.PageDestroy(1);
     Vc1PageTest::TearDown();
   }
-  TVC1Frame_pattern_probe* Page(uint8_t view = 0) { return Vc2PageInstance<TVC1Frame_pattern_probe>(g_probe, view); }
+  TVC1Frame_pattern_probe* Page(uint8_t view = 0) { return PageInstance<TVC1Frame_pattern_probe>(g_probe, view); }
   void Create(uint8_t view = 0) {
     link->LoadDriveFromImage0();
     g_probe.PageCreate(view, host);

@@ -62,8 +62,8 @@ TEST_F(AlarmModesTest, EachControlEditsItsBitAndSendsTheWholeWord) {
     EXPECT_EQ(w[0].place, uint32_t{kOffAlarmModeWord});
     EXPECT_EQ(w[0].value, expected);
     EXPECT_TRUE(w[0].store);
-    EXPECT_EQ(Page()->Panel_par_cm_var_alflg_modo_al_overvolt->Caption(), Vc2HexWord(expected));
-    EXPECT_EQ(Page()->Panel_alfg_type_al_limit_vel->Caption(), Vc2HexWord(expected));
+    EXPECT_EQ(Page()->Panel_par_cm_var_alflg_modo_al_overvolt->Caption(), PageHexWord(expected));
+    EXPECT_EQ(Page()->Panel_alfg_type_al_limit_vel->Caption(), PageHexWord(expected));
     link->Clear();
     Set(c, false);
     EXPECT_EQ(Word(), 0x8010) << "bit " << c.bit;
@@ -91,11 +91,11 @@ TEST_F(AlarmModesTest, TheTwoTypeCombosListTheirItemsInOppositeOrders) {
   EXPECT_EQ(secure->Items->Strings[0], L"Allarme");
   EXPECT_EQ(secure->Items->Strings[1], L"Warning");
   UiTest::SelectComboItem(speed, 1);  // "Allarme"
-  EXPECT_TRUE(Vc2Bit(Word(), 11));
+  EXPECT_TRUE(PageBit(Word(), 11));
   UiTest::SelectComboItem(secure, 0);  // "Allarme"
-  EXPECT_FALSE(Vc2Bit(Word(), 12));
+  EXPECT_FALSE(PageBit(Word(), 12));
   UiTest::SelectComboItem(secure, 1);  // "Warning"
-  EXPECT_TRUE(Vc2Bit(Word(), 12));
+  EXPECT_TRUE(PageBit(Word(), 12));
   EXPECT_EQ(Page()->ComboBox_modo_al_overvolt->Items->Strings[0], L"[0] memorizzato");
   EXPECT_EQ(Page()->ComboBox_modo_al_i2t_drive->Items->Strings[1], L"[1]Auto Reset Cicli");
   Settings.UiLanguage = 2;

@@ -67,7 +67,7 @@ TEST_F(AnalogOutPageTest, BusPanelsOnlyUnderAFieldbus) {
 TEST_F(AnalogOutPageTest, TheBusValueEditorsHaveTheirLimits) {
   Create();
   A* p = Page();
-  auto* memo = static_cast<Vc2PageEditorT<int16_t>*>(p->Editors()[0].get())->Memo();
+  auto* memo = static_cast<PageEditorT<int16_t>*>(p->Editors()[0].get())->Memo();
   EXPECT_EQ(memo->Maximum, 511);
   EXPECT_EQ(memo->Minimum, -512);
   EXPECT_EQ(reinterpret_cast<uint8_t*>(memo->Field), _VC2.DriveImage[0] + kOffBus1);
@@ -100,8 +100,8 @@ TEST_F(AnalogOutPageTest, TheRefreshTakesCodesSourcesAndLiveValues) {
 TEST_F(AnalogOutPageTest, TheOfflineViewShowsNoLiveValuesAndSendsNothing) {
   Create(1);
   A* p = Page(1);
-  EXPECT_EQ(p->Panel_AnalogOut_dat[0]->Caption(), kVc2NoValue);
-  EXPECT_EQ(p->Panel_AnalogOut_dat[1]->Caption(), kVc2NoValue);
+  EXPECT_EQ(p->Panel_AnalogOut_dat[0]->Caption(), kPageNoValue);
+  EXPECT_EQ(p->Panel_AnalogOut_dat[1]->Caption(), kPageNoValue);
   UiTest::SelectRadioItem(p->RadioGroup_out_analog[0], 2);
   UiTest::SelectComboItem(p->ComboBox_set_cfg_analog[1], 1);
   EXPECT_EQ(Img(1, kOffFlag1), 0x2000);

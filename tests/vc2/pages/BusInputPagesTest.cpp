@@ -141,7 +141,7 @@ TEST_F(MdbInputPageTest, ModelsShowTheirRowsAndPollTheirList) {
     Run(unit, 200);
     const auto lists = link->ReadLists();
     ASSERT_FALSE(lists.empty()) << c.model;
-    Vc2WatchList& want = c.model >= 2 ? Vc2frm_mdb_input::LongList() : Vc2frm_mdb_input::ShortList();
+    PageWatchList& want = c.model >= 2 ? Vc2frm_mdb_input::LongList() : Vc2frm_mdb_input::ShortList();
     EXPECT_EQ(want.Count(), c.listCount);
     EXPECT_EQ(page->PolledList(), &want) << c.model;
     unit.PageDestroy(0);
@@ -281,7 +281,7 @@ TEST_F(PrfBusInputPageTest, EachRoleWritesItsOwnBitOfTheSettingWord) {
     // Every flag panel of the word shows it whole.
     for (TPanel* p : {page->Panel_par_inset_fine_corsa_CW, page->Panel_par_inset_fine_corsa_CCW,
                       page->Panel_par_inset_fine_corsa_home})
-      EXPECT_EQ(p->Caption(), Vc2HexWord(st.word));
+      EXPECT_EQ(p->Caption(), PageHexWord(st.word));
   }
   EXPECT_EQ(page->Panel_fine_corsa_CW_enable_on_off->Caption(), L"On");
 }
@@ -398,7 +398,7 @@ TEST_F(PrfNetInputPageTest, EachModelListsTheProbeCodesOnItsOwnInputsAndPollsIts
       EXPECT_EQ(combo->Items->Strings[6], L"6)FielBus/IO selection");
     }
     auto& unit = Vc2frm_PrfNet_input::Unit();
-    Vc2WatchList& want = c.model >= 2 ? Vc2frm_PrfNet_input::LongList() : Vc2frm_PrfNet_input::ShortList();
+    PageWatchList& want = c.model >= 2 ? Vc2frm_PrfNet_input::LongList() : Vc2frm_PrfNet_input::ShortList();
     EXPECT_EQ(want.Count(), c.listCount);
     EXPECT_EQ(page->PolledList(), &want);
     unit.PageDestroy(0);
@@ -487,7 +487,7 @@ TEST_F(PrfNetInputPageTest, SettingBitsWriteTheByteAndOnlyI5CarriesTheFieldbusIo
     EXPECT_EQ(Places(w), st.writes) << std::hex << int(st.byte);
     ASSERT_FALSE(w.empty());
     EXPECT_EQ(w.back().value & 0xFF, st.byte);
-    EXPECT_EQ(page->Panel_inx_pos_mis_mode_dat->Caption(), Vc2HexWord(st.byte).substr(2));
+    EXPECT_EQ(page->Panel_inx_pos_mis_mode_dat->Caption(), PageHexWord(st.byte).substr(2));
   }
   EXPECT_EQ(_VC2.DriveImage[0][kPnFunction[0]], 5);
   EXPECT_EQ(Img(0, 158) & 0x0020, 0x0020);

@@ -26,7 +26,7 @@ constexpr uint32_t kProfile = 1784;
 struct Bus {
   const char* name;
   uint16_t controlSource;
-  Vc2PageUnit& (*unit)();
+  PageUnit& (*unit)();
 };
 const Bus kProfinet{"Profinet", 4, &Vc2frm_PrfNet_Pos::Unit};
 const Bus kEip{"EtherNetIp", 6, &Vc2frm_EIP_Position::Unit};
@@ -144,7 +144,7 @@ TEST_P(BothBuses, ViewOneEditsChangeImageOneOnly) {
   link->Pump();
   EXPECT_TRUE(link->ReadLists().empty());
   EXPECT_TRUE(link->ObjectReads().empty());
-  EXPECT_EQ(p->Panel_pos_tab_mis_dat->Caption(), kVc2NoValue);
+  EXPECT_EQ(p->Panel_pos_tab_mis_dat->Caption(), kPageNoValue);
 }
 
 TEST_P(BothBuses, BlendedRowsShareAGroupAndTheLastRowRefusesToBlend) {
@@ -292,7 +292,7 @@ TEST_F(BusPositionerTest, ProfinetMdiPollsNoPositionNumberAndProgramNoMdiMod) {
   const auto& c = Vc2frm_PrfNet_Pos::Config();
   EXPECT_EQ(c.SingleList->Count(), 15);
   EXPECT_EQ(c.TableList->Count(), 11);
-  auto holds = [](Vc2WatchList* l, const DictLiveField& f) {
+  auto holds = [](PageWatchList* l, const DictLiveField& f) {
     for (uint16_t i = 0; i < l->Count(); ++i)
       if (l->Field(i).live && l->Field(i).offset == f.offset) return true;
     return false;

@@ -24,7 +24,7 @@ class CiA301PagesTest : public PageTest {
     SetControlSource(2);
   }
   void TearDown() override {
-    for (Vc2PageUnit* u : kUnits) {
+    for (PageUnit* u : kUnits) {
       u->PageDestroy(0);
       u->PageDestroy(1);
     }
@@ -291,9 +291,9 @@ TEST_F(CiA301PagesTest, UnderEtherCatNodeGuardingAndTheStatesAreHiddenAndTheirLi
   // The drive has no key of its own for the states: never read, "-----"
   // with the hint that says why.
   EXPECT_EQ(page->Panel_NMT_state_dat->Caption(), L"-----");
-  EXPECT_TRUE(Vc2ShowsNoKey(page->Panel_NMT_state_dat));
+  EXPECT_TRUE(PageShowsNoKey(page->Panel_NMT_state_dat));
   EXPECT_EQ(page->Panel_AlStatus_dat->Caption(), L"-----");
-  EXPECT_TRUE(Vc2ShowsNoKey(page->Panel_AlStatus_dat));
+  EXPECT_TRUE(PageShowsNoKey(page->Panel_AlStatus_dat));
 }
 
 // The store record is asked for at the store step's pace, more than 20 ms
@@ -335,7 +335,7 @@ TEST_F(CiA301PagesTest, IdentityOfAnEtherCatFileShowsTheVendorIdAndHyphens) {
   unit.PageCreate(1, host);
   auto* page = VC2Frame_CanDS301(1);
   ASSERT_NE(page, nullptr);
-  EXPECT_EQ(page->Panel_can_vendor_ID_dat->Caption(), Vc2HexDword(kBrandEtherCatVendorId));
+  EXPECT_EQ(page->Panel_can_vendor_ID_dat->Caption(), PageHexDword(kBrandEtherCatVendorId));
   for (TPanel* p : {page->Panel_can_product_code_dat, page->Panel_can_revision_number_dat,
                     page->Panel_can_device_name_dat, page->Panel_can_software_version_dat})
     EXPECT_EQ(p->Caption(), L"-----");
@@ -346,7 +346,7 @@ TEST_F(CiA301PagesTest, InView1NothingIsPolledAndNothingWritten) {
   for (uint16_t cs : {2, 3}) {
     SetControlSource(cs);
     link->Clear();
-    for (Vc2PageUnit* u :
+    for (PageUnit* u :
          {&Vc2frm_CanDS301::Unit(), &Vc2frm_CanDS301_Dat_Com::Unit(), &Vc2frm_CanDS301_Emerg_Store::Unit(),
           &Vc2frm_CanDS301_RPDO_Map::Unit(), &Vc2frm_CanDS301_TPDO_Map::Unit()}) {
       u->PageCreate(1, host);
@@ -360,7 +360,7 @@ TEST_F(CiA301PagesTest, InView1NothingIsPolledAndNothingWritten) {
     Run(Vc2frm_CanDS301_Dat_Com::Unit(), 800);
     link->Pump();
     EXPECT_TRUE(link->Requests().empty()) << cs;
-    for (Vc2PageUnit* u : kUnits) u->PageDestroy(1);
+    for (PageUnit* u : kUnits) u->PageDestroy(1);
   }
 }
 

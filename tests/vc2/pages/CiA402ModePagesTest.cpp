@@ -46,7 +46,7 @@ class CiA402ModePagesTest : public PageTest {
 // ---- interpolation -------------------------------------------------------------------------
 
 TEST_F(CiA402ModePagesTest, InterpolationShowsTheTimePeriodAfterLoadAndRefreshAndNeverWrites) {
-  Vc2PageUnit& unit = Vc2frm_CanDS402_Interp::Unit();
+  PageUnit& unit = Vc2frm_CanDS402_Interp::Unit();
   SetLive(kInterpTimeUnits, static_cast<uint16_t>(200 | (0xFD << 8)));  // 200 units, index -3
   SetLive(kInterpMode, 0xFFFF);
   auto* p = Open<TVC2Frame_CanDS402_Interp>(unit);
@@ -120,7 +120,7 @@ TEST_F(CiA402ModePagesTest, ModuloFollowsTheDriveUnderAFieldbusButNotUnderIo) {
     SetImg32(0, kModuloMin, 0);
     link->SetDriveU32(kModuloMin, 0);
     link->SetReadBackU32(kModuloMin, 0);
-    Vc2PageUnit& unit = Vc2frm_CanDS402_modulo::Unit();
+    PageUnit& unit = Vc2frm_CanDS402_modulo::Unit();
     auto* p = Open<TVC2Frame_CanDS402_modulo>(unit);
     Run(unit, 100);
     link->SetDriveU16(kPositionFlag2, 0x0010);
@@ -157,7 +157,7 @@ TEST_F(CiA402ModePagesTest, EnablePositionLimitsSetsBitOneAndBothFlagPanelsShowT
 
 TEST_F(CiA402ModePagesTest, ADriveChangeOfAnyBitOf7192RedrawsBothBoxesWithoutAWrite) {
   SetLive(kFlags7192, 0x0000);
-  Vc2PageUnit& unit = Vc2frm_CanDS402_Profile_Vel::Unit();
+  PageUnit& unit = Vc2frm_CanDS402_Profile_Vel::Unit();
   auto* p = Open<TVC2Frame_CanDS402_Profile_Vel>(unit);
   Run(unit, 100);
   link->SetDriveU16(kFlags7192, 0x0103);
@@ -171,7 +171,7 @@ TEST_F(CiA402ModePagesTest, ADriveChangeOfAnyBitOf7192RedrawsBothBoxesWithoutAWr
 }
 
 TEST_F(CiA402ModePagesTest, SwitchingToTheDataTabPollsTheFourLiveValuesAtTheNextRead) {
-  Vc2PageUnit& unit = Vc2frm_CanDS402_Profile_Vel::Unit();
+  PageUnit& unit = Vc2frm_CanDS402_Profile_Vel::Unit();
   auto* p = Open<TVC2Frame_CanDS402_Profile_Vel>(unit);
   Run(unit, 100);
   ASSERT_FALSE(link->ReadLists().empty());
@@ -227,7 +227,7 @@ TEST_F(CiA402ModePagesTest, TheAccelerationDeltaSpeedTakesTheWholeUnsignedRange)
 }
 
 TEST_F(CiA402ModePagesTest, NeitherVelocityModeListPollsTheSoftwareLimitsOrTheirFlagWord) {
-  Vc2PageUnit& unit = Vc2frm_CanDS402_Velocity_Mode::Unit();
+  PageUnit& unit = Vc2frm_CanDS402_Velocity_Mode::Unit();
   auto* p = Open<TVC2Frame_CanDS402_Velocity_Mode>(unit);
   for (int tab : {0, 1}) {
     p->PageControl_prf_vel_control->ActivePageIndex = tab;
@@ -251,7 +251,7 @@ TEST_F(CiA402ModePagesTest, NeitherVelocityModeListPollsTheSoftwareLimitsOrTheir
 
 TEST_F(CiA402ModePagesTest, AProfileTypeWithoutItemShowsImmediateAndIsWrittenOnlyWhenChosen) {
   SetLive(kProfileType, 5);
-  Vc2PageUnit& unit = Vc2frm_CanDS402_Torque::Unit();
+  PageUnit& unit = Vc2frm_CanDS402_Torque::Unit();
   auto* p = Open<TVC2Frame_CanDS402_Torque>(unit);
   EXPECT_EQ(p->ComboBox_torque_profile_type->ItemIndex(), 0);
   EXPECT_EQ(p->ComboBox_torque_profile_type->Items->Strings[0], L"[-1] Immediate");
@@ -294,8 +294,8 @@ TEST_F(CiA402ModePagesTest, TheTargetTorqueIsPerMilleWithoutDecimalsWithinTwoTho
 TEST_F(CiA402ModePagesTest, TheTorquePagePollsWithTheCanOpenKindAndShowsTheActualTorque) {
   for (uint16_t source : {2, 3}) {
     SetControlSource(source);
-    Vc2PageUnit& unit = Vc2frm_CanDS402_Torque::Unit();
-    for (Vc2WatchList* l : unit.Lists()) l->ForgetResolution();
+    PageUnit& unit = Vc2frm_CanDS402_Torque::Unit();
+    for (PageWatchList* l : unit.Lists()) l->ForgetResolution();
     auto* p = Open<TVC2Frame_CanDS402_Torque>(unit);
     link->Clear();
     link->SetDrive(kPlaceLive + kTorqueActual, "\x85\xFF", 2);  // -123

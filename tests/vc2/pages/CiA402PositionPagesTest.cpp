@@ -29,9 +29,9 @@ enum : uint32_t {
 
 class CiA402PositionPagesTest : public PageTest {
  protected:
-  Vc2PageUnit& position = Vc2frm_CanDS402_Position::Unit();
-  Vc2PageUnit& settings = Vc2frm_CanDS402_Pos_Crtl::Unit();
-  Vc2PageUnit& onInput = Vc2frm_CanDS402_Pos_Inx_Tac::Unit();
+  PageUnit& position = Vc2frm_CanDS402_Position::Unit();
+  PageUnit& settings = Vc2frm_CanDS402_Pos_Crtl::Unit();
+  PageUnit& onInput = Vc2frm_CanDS402_Pos_Inx_Tac::Unit();
 
   void SetUp() override {
     PageTest::SetUp();
@@ -195,7 +195,7 @@ TEST_F(CiA402PositionPagesTest, ResetShowsZeroAndQueuesOneWriteOfEncoder2ButNoth
   link->Clear();
   UiTest::Click(VC2Frame_CanDS402_Pos_Crtl(1)->BitBtn_reset_encoder2);
   EXPECT_TRUE(Writes().empty());
-  EXPECT_EQ(VC2Frame_CanDS402_Pos_Crtl(1)->Panel_Encoder2_dat->Caption, kVc2NoValue);
+  EXPECT_EQ(VC2Frame_CanDS402_Pos_Crtl(1)->Panel_Encoder2_dat->Caption, kPageNoValue);
 }
 
 TEST_F(CiA402PositionPagesTest, TimeoutAndMovingAverageOutsideTheirLimitsAreRefused) {
@@ -264,13 +264,13 @@ TEST_F(CiA402PositionPagesTest, TheOfflinePagesShowHyphensAndSendNothing) {
   _VC2.DriveImage[1][kFlags2] = 0x01;
   onInput.PageCreate(1, host);
   auto* p = VC2Frame_CanDS402_Pos_Inx_Tac(1);
-  EXPECT_EQ(p->Panel_pos_mis_dat->Caption, kVc2NoValue);
+  EXPECT_EQ(p->Panel_pos_mis_dat->Caption, kPageNoValue);
   UiTest::Click(p->CheckBox_enable_inx_tac);
   EXPECT_EQ(Flags2(1), 0x09);
   EXPECT_EQ(Flags2(0), 0x00);
   SetImg(1, kProfileType, 3);
   position.PageCreate(1, host);
-  EXPECT_EQ(VC2Frame_CanDS402_Position(1)->Panel_pos_error_dat->Caption, kVc2NoValue);
+  EXPECT_EQ(VC2Frame_CanDS402_Position(1)->Panel_pos_error_dat->Caption, kPageNoValue);
   UiTest::SelectComboItem(VC2Frame_CanDS402_Position(1)->ComboBox_pos_type_profilo, 1);
   EXPECT_EQ(Img(1, kProfileType), 0);
   EXPECT_TRUE(Writes().empty());

@@ -114,12 +114,12 @@ TEST_F(Cia402InputPageTest, SmallModelsHideI6I7AndConverter3AndNeverPollThem) {
     EXPECT_EQ(page->Panel_adc_str[2]->Visible(), c.large) << c.model;
     EXPECT_EQ(page->Panel_set_bsk_out2_analog2->Visible(), c.model == 1) << c.model;
     EXPECT_TRUE(page->Panel_mode_input_can->Visible());
-    Vc2WatchList* list = page->PolledList();
+    PageWatchList* list = page->PolledList();
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->Count(), c.large ? 16 : 13);
     bool polls7207 = false, polls7208 = false, pollsAdc3 = false;
     for (uint16_t i = 0; i < list->Count(); ++i) {
-      const Vc2WatchField& f = list->Field(i);
+      const PageWatchField& f = list->Field(i);
       polls7207 |= !f.live && f.offset == kCode[3];
       polls7208 |= !f.live && f.offset == kCode[4];
       pollsAdc3 |= f.live && f.offset == Vc2Fields::kADC312bits.offset;

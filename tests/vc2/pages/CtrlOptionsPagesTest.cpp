@@ -22,7 +22,7 @@ class CtrlOptionsPagesTest : public PageTest {
   }
   // Ticks of `ms` in 10 ms steps until the first list read goes out; its
   // time after the start, or 0 when none did.
-  uint32_t MsToFirstRead(Vc2PageUnit& unit, uint32_t limit) {
+  uint32_t MsToFirstRead(PageUnit& unit, uint32_t limit) {
     for (uint32_t t = 10; t <= limit; t += 10) {
       Tick(unit);
       link->Pump();
@@ -91,7 +91,7 @@ TEST_F(CtrlOptionsPagesTest, OptionCombosWriteTheirItemAsTheCode) {
 TEST_F(CtrlOptionsPagesTest, TheSecondRampTypeSetsBit10OnlyAndWritesTheFlagsOnce) {
   SetControlSource(2);
   SetLive(kSettingFlags2.offset, 0x0005);
-  for (Vc2PageUnit* unit : {&Vc2frm_CanDS402_Ctrl_Var::Unit()}) {
+  for (PageUnit* unit : {&Vc2frm_CanDS402_Ctrl_Var::Unit()}) {
     unit->PageCreate(0, host);
     auto* page = VC2Frame_CanDS402_Ctrl_Var(0);
     EXPECT_EQ(page->ComboBox_EmergenzaTipoRampe->ItemIndex, 0);

@@ -204,7 +204,7 @@ TEST_F(CtrlWordPagesTest, SaveWritesOnceAsksForProgressAfter100MsAndStops200MsAf
 }
 
 TEST_F(CtrlWordPagesTest, TheReactivePowerRowNeedsServiceAccess) {
-  for (Vc2PageUnit* u : {&Vc2frm_mdb_ctrl::Unit(), &Vc2frm_EIP_Ctrl::Unit(), &Vc2frm_CanDS402_Ctrl::Unit()}) {
+  for (PageUnit* u : {&Vc2frm_mdb_ctrl::Unit(), &Vc2frm_EIP_Ctrl::Unit(), &Vc2frm_CanDS402_Ctrl::Unit()}) {
     for (uint8_t flags : {0, 1}) {
       _VxCm.ServiceModeFlags = flags;
       auto* p = Open<TVC2CtrlWordFrame>(*u);

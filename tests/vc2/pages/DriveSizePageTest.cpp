@@ -65,12 +65,12 @@ TEST_F(DriveSizePageTest, AnUnknownSizeShowsDashesAndOneMessage) {
   SetImg(0, kOffSizeOptions, 0x0006);  // voltage size 3: no name, no temperature
   Create();
   D* p = Page();
-  EXPECT_EQ(p->Panel_nome_taglia_corrente->Caption(), kVc2NoValue);
+  EXPECT_EQ(p->Panel_nome_taglia_corrente->Caption(), kPageNoValue);
   EXPECT_EQ(p->Panel_num_taglia_corrente->Caption(), L"--");
-  EXPECT_EQ(p->Panel_tensione_drive->Caption(), kVc2NoValue);
+  EXPECT_EQ(p->Panel_tensione_drive->Caption(), kPageNoValue);
   EXPECT_EQ(p->StringGrid_taglia_corrente->Row(), 1);
   for (int row = 1; row <= 6; ++row) EXPECT_EQ(p->GridCell(2, row).Fill, clWhite) << row;
-  EXPECT_EQ(p->GridCell(5, 1).Text, kVc2NoValue);
+  EXPECT_EQ(p->GridCell(5, 1).Text, kPageNoValue);
   ASSERT_TRUE(p->Timer_ctrl->Enabled());
   EXPECT_EQ(boxes->Count(), 0);
   p->Timer_ctrlTimer(nullptr);

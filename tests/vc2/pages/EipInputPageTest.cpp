@@ -134,7 +134,7 @@ TEST_F(EipInputPageTest, InputSpeedIsNeverStaleWhereTheBusCannotReadIt) {
   std::memcpy(_VC2.Live.Bytes + Vc2Fields::kInputSpeedMeasured.offset, &old, 4);
   Run(Vc2frm_EIP_input::Unit(), 300);
   EXPECT_EQ(page->Panel_input_vel_mis_rpm_dat->Caption(), L"-----");
-  EXPECT_TRUE(Vc2ShowsNoKey(page->Panel_input_vel_mis_rpm_dat));
+  EXPECT_TRUE(PageShowsNoKey(page->Panel_input_vel_mis_rpm_dat));
 }
 
 TEST_F(EipInputPageTest, MeasurementBitsWriteTheWholeWord) {

@@ -51,7 +51,7 @@ class EipSpeedPageTest : public PageTest {
     Vc2frm_EIP_Speed_main::PageDestroy(0);
     Vc2frm_EIP_Speed_main::PageDestroy(1);
   }
-  Vc2PageUnit& Unit() { return Vc2frm_EIP_Speed_main::Unit(); }
+  PageUnit& Unit() { return Vc2frm_EIP_Speed_main::Unit(); }
   PageSizeInfo Size(uint8_t view = 0) {
     PageSizeInfo info{};
     Vc2frm_EIP_Speed_main::PageSize(view, &info);
@@ -131,7 +131,7 @@ TEST_F(EipSpeedPageTest, EachTypePollsItsOwnListAndATypeAboveFourNothing) {
     ASSERT_NE(Create(), nullptr);
     link->Clear();
     Run(Unit(), 200);
-    const Vc2RequestCycle& cycle = VC2Frame_EIP_Speed_main(0)->Cycle();
+    const PageRequestCycle& cycle = VC2Frame_EIP_Speed_main(0)->Cycle();
     ASSERT_GE(cycle.Count(), 1u);
     EXPECT_EQ(cycle.Step(0).list, &Vc2frm_EIP_Speed_main::SourceList(type)) << type;
     EXPECT_EQ(cycle.Step(0).list->Count(), sizes[type]) << type;

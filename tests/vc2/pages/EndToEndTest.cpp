@@ -108,7 +108,7 @@ TEST_F(EndToEndTest, FieldbusPageShowsTheProfinetIdentityAndRenamesTheDiscovered
   NetHooks().driveComboIndex = [] { return 0; };
   NetHooks().fillDriveCombo = [](const std::vector<UnicodeString>& items, int) { combo = items; };
 
-  Vc2PageUnit& unit = Vc2frm_field_bus::Unit();
+  PageUnit& unit = Vc2frm_field_bus::Unit();
   unit.PageCreate(0, host);
   TVC2Frame_field_bus* page = VC2Frame_field_bus(0);
   ASSERT_NE(page, nullptr);

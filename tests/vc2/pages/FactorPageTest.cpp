@@ -53,7 +53,7 @@ class FactorPageTest : public PageTest {
     g_Vc2FrameServices = savedServices_;
     PageTest::TearDown();
   }
-  TVC2Frame_factor* Open(Vc2PageUnit& unit, uint8_t view = 0) {
+  TVC2Frame_factor* Open(PageUnit& unit, uint8_t view = 0) {
     unit.PageCreate(view, host);
     return static_cast<TVC2Frame_factor*>(unit.Instance(view));
   }
@@ -303,7 +303,7 @@ TEST_F(FactorPageTest, CalculateOpensTheToolOnlyForADescriptionThatComputes) {
   // The tool's reload shows what it wrote.
   SetImg32(0, Vc2Fields::kPosFactorNum.offset, 16384);
   toolReload(0);
-  auto* num = static_cast<Vc2PageEditorT<uint32_t>*>(p->Editors()[0].get())->Memo();
+  auto* num = static_cast<PageEditorT<uint32_t>*>(p->Editors()[0].get())->Memo();
   EXPECT_EQ(num->Memo->Text(), L"16384");
 
   // Without the services the button says the function is not there yet.

@@ -28,7 +28,7 @@ TEST_F(FakeLayerTest, ARegisterPairWriteIsDecodedWithItsField) {
 
 TEST_F(FakeLayerTest, ReadListsAreAnsweredFromTheDriveValues) {
   SetControlSource(1);
-  Vc2WatchList list{Vc2Img(kHomeOffset, 4), Vc2Img(1466, 2)};
+  Vc2WatchList list{PageImg(kHomeOffset, 4), PageImg(1466, 2)};
   list.Resolve();
   ASSERT_EQ(list.ResolvedCount(), 2);
   link->SetDriveU32(kHomeOffset, 0x01020304);
@@ -63,7 +63,7 @@ TEST_F(FakeLayerTest, TheBuildersGuardsFollowTheLinkState) {
 }
 
 TEST_F(FakeLayerTest, AForeignReadListHoldsThePagesOff) {
-  Vc2WatchList list{Vc2Img(1374, 2)};
+  Vc2WatchList list{PageImg(1374, 2)};
   list.Resolve();
   link->HoldForeignReadList();
   EXPECT_EQ(DrvReadList(list.Items(), 1, DevBusKind(1)), 0);

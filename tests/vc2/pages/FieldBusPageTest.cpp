@@ -24,7 +24,7 @@ using F = TVC2Frame_field_bus;
 
 class FieldBusPageTest : public PageTest {
  protected:
-  Vc2PageUnit& unit = Vc2frm_field_bus::Unit();
+  PageUnit& unit = Vc2frm_field_bus::Unit();
 
   void SetUp() override {
     PageTest::SetUp();
@@ -152,7 +152,7 @@ TEST_F(FieldBusPageTest, TheIpAddressIsStoredFirstOctetHighestAndRefusedAbove255
   EXPECT_EQ(boxes->Calls[0].Text, L"IP address Error: 192.168.  0.300");
   EXPECT_EQ(_VC2.DriveImage[0][115], 10);
   EXPECT_TRUE(Writes().empty());
-  EXPECT_EQ(Vc2ParseIpMaskText(L"  1. 22.333.  4"), (std::array<unsigned, 4>{1, 22, 333, 4}));
+  EXPECT_EQ(ParseIpMaskText(L"  1. 22.333.  4"), (std::array<unsigned, 4>{1, 22, 333, 4}));
 }
 
 TEST_F(FieldBusPageTest, TheNameKeepsTwelveLowBytes) {

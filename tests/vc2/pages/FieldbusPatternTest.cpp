@@ -23,8 +23,8 @@ constexpr uint32_t kSave = Vc2Fields::kSaveDriveData.offset;
 
 class FieldbusPatternTest : public PageTest {
  protected:
-  Vc2PageUnit& unit = Vc2frm_demo_fieldbus::Unit();
-  F* Page(uint8_t view = 0) { return Vc2PageInstance<F>(unit, view); }
+  PageUnit& unit = Vc2frm_demo_fieldbus::Unit();
+  F* Page(uint8_t view = 0) { return PageInstance<F>(unit, view); }
 
   // A live value as the drive has it, its received copy (right behind it)
   // and its shown copy.
@@ -305,7 +305,7 @@ TEST_F(FieldbusPatternTest, TheObjectFollowsTheDriveIntoImage0AndThePage) {
 
 TEST_F(FieldbusPatternTest, FirstReadAfterOneIntervalAndPageSizeInATableLayout) {
   struct Case {
-    Vc2PageUnit* unit;
+    PageUnit* unit;
     bool readsAtFirstTick;
     int32_t height, width;
     uint8_t mode;

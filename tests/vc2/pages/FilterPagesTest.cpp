@@ -19,14 +19,14 @@ enum : uint32_t { kOffFlags = 1360, kOffFrequency = 1378, kOffR = 1380, kOffIqTi
 
 class FilterPagesTest : public PageTest {
  protected:
-  Vc2PageUnit& notch = Vc2frm_filtro_notch::Unit();
-  Vc2PageUnit& iq = Vc2frm_FPB_iq::Unit();
+  PageUnit& notch = Vc2frm_filtro_notch::Unit();
+  PageUnit& iq = Vc2frm_FPB_iq::Unit();
 
   void SetUp() override {
     PageTest::SetUp();
-    for (Vc2PageUnit* u : {&notch, &iq}) {
+    for (PageUnit* u : {&notch, &iq}) {
       u->PageReadTick = 0;
-      for (Vc2WatchList* l : u->Lists()) l->ForgetResolution();
+      for (PageWatchList* l : u->Lists()) l->ForgetResolution();
     }
     SetLive(kOffFlags, 0);
     SetLive(kOffFrequency, 100);
@@ -34,7 +34,7 @@ class FilterPagesTest : public PageTest {
     SetLive(kOffIqTime, 50);
   }
   void TearDown() override {
-    for (Vc2PageUnit* u : {&notch, &iq}) {
+    for (PageUnit* u : {&notch, &iq}) {
       u->PageDestroy(0);
       u->PageDestroy(1);
     }

@@ -63,7 +63,7 @@ class GearboxCamTest : public PageTest {
     SetLive(1462, 1);
   }
   void TearDown() override {
-    for (Vc2PageUnit* u : {&Vc2frm_CanDS402_GearBox::Unit(), &Vc2frm_CanDS402_GearBox_aggc::Unit(),
+    for (PageUnit* u : {&Vc2frm_CanDS402_GearBox::Unit(), &Vc2frm_CanDS402_GearBox_aggc::Unit(),
                            &Vc2frm_CanDS402_GearBox_sgnc::Unit()}) {
       u->PageDestroy(0);
       u->PageDestroy(1);
@@ -125,7 +125,7 @@ TEST_F(GearboxCamTest, EditorsFollowTheDriveOnlyUnderFieldbusControlWhileTheMast
     _VxCm.BusControlState = c.busControlState;
     SetLive(kNumerator, 10);
     SetLive(1674, 0);
-    Vc2PageUnit& u = Vc2frm_mdb_gearbox::Unit();
+    PageUnit& u = Vc2frm_mdb_gearbox::Unit();
     u.PageCreate(0, host);
     auto* p = VC2Frame_mdb_gearbox(0);
     Run(u, 200);
@@ -144,7 +144,7 @@ TEST_F(GearboxCamTest, EditorsFollowTheDriveOnlyUnderFieldbusControlWhileTheMast
 }
 
 TEST_F(GearboxCamTest, TheMasterCountKeepsItsValueWhenTheLinkDropsAndIsHyphenatedOffline) {
-  Vc2PageUnit& u = Vc2frm_mdb_gearbox::Unit();
+  PageUnit& u = Vc2frm_mdb_gearbox::Unit();
   u.PageCreate(0, host);
   SetDriveLive32(kLiveMasterCount, 1234);
   Run(u, 200);
@@ -164,7 +164,7 @@ TEST_F(GearboxCamTest, TheMasterCountKeepsItsValueWhenTheLinkDropsAndIsHyphenate
 
 TEST_F(GearboxCamTest, TheCiA402GearboxShowsPositionAndFollowingErrorAndNoPositionWindow) {
   SetControlSource(2);
-  Vc2PageUnit& u = Vc2frm_CanDS402_GearBox::Unit();
+  PageUnit& u = Vc2frm_CanDS402_GearBox::Unit();
   u.PageCreate(0, host);
   auto* p = VC2Frame_CanDS402_GearBox(0);
   EXPECT_EQ(p->Editors().size(), 6u);
@@ -267,7 +267,7 @@ TEST_F(GearboxCamTest, CyclicOnCamEightSetsBitSevenAndWritesTheModeWordOnce) {
 }
 
 TEST_F(GearboxCamTest, TheDrivesSelectionIndexHighlightsItsRowAndNamesTheCam) {
-  Vc2PageUnit& u = Vc2frm_mdb_cam::Unit();
+  PageUnit& u = Vc2frm_mdb_cam::Unit();
   u.PageCreate(0, host);
   auto* p = VC2Frame_mdb_cam(0);
   SetDriveLive16(kLiveSelection, 2);
@@ -319,7 +319,7 @@ TEST_F(GearboxCamTest, DoubleClickingCamPointsOpensTheEditorOnThatCamAndCamTable
 
 TEST_F(GearboxCamTest, CountsAndModulesReadAsObjectsShowInTheGridWhateverTheySumTo) {
   link->AnswerObjects = true;
-  Vc2PageUnit& u = Vc2frm_mdb_cam::Unit();
+  PageUnit& u = Vc2frm_mdb_cam::Unit();
   u.PageCreate(0, host);
   auto* p = VC2Frame_mdb_cam(0);
   // Eight counts of 900 claim far more than the pool's 1024 points.
@@ -383,7 +383,7 @@ TEST_F(GearboxCamTest, NoInCellEditorBeforeTheDriveAnswersAndTheFocusStaysInTheV
 // ---------------------------------------------------------------- cam engage
 
 TEST_F(GearboxCamTest, OnRampWritesTwoAndShowsTheRampSheet) {
-  Vc2PageUnit& u = Vc2frm_mdb_cam_agg::Unit();
+  PageUnit& u = Vc2frm_mdb_cam_agg::Unit();
   u.PageCreate(0, host);
   auto* p = VC2Frame_mdb_cam_agg(0);
   EXPECT_EQ(p->PageControl_modo_agg->ActivePage(), p->TabSheet_agg_immediato);
@@ -423,7 +423,7 @@ TEST_F(GearboxCamTest, ASpaceBelowOneThousandIsRefused) {
 
 TEST_F(GearboxCamTest, SynchronismOffWritesBitThreeAsZeroAndThePhaseComesBackOnlyFromANewRead) {
   SetLive(kCamFlags, 0x0039);
-  Vc2PageUnit& u = Vc2frm_mdb_cam_set::Unit();
+  PageUnit& u = Vc2frm_mdb_cam_set::Unit();
   u.PageCreate(0, host);
   auto* p = VC2Frame_mdb_cam_set(0);
   SetDriveLive32(kLivePhase, 777);

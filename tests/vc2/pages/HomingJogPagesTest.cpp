@@ -36,12 +36,12 @@ enum : uint16_t { kCanControl = 2, kModbusControl = 1 };
 
 class HomingJogPagesTest : public PageTest {
  protected:
-  Vc2PageUnit& ciaHoming = Vc2frm_CanDS402_Homing::Unit();
-  Vc2PageUnit& mdbHoming = Vc2frm_mdb_pos_hp::Unit();
-  Vc2PageUnit& dgan = Vc2frm_mdb_jog_DgAn::Unit();
-  Vc2PageUnit& dg = Vc2frm_mdb_jog_Dg::Unit();
-  Vc2PageUnit& canJog = Vc2frm_Can_jog::Unit();
-  Vc2PageUnit& prfJog = Vc2frm_PrfDrv_jog::Unit();
+  PageUnit& ciaHoming = Vc2frm_CanDS402_Homing::Unit();
+  PageUnit& mdbHoming = Vc2frm_mdb_pos_hp::Unit();
+  PageUnit& dgan = Vc2frm_mdb_jog_DgAn::Unit();
+  PageUnit& dg = Vc2frm_mdb_jog_Dg::Unit();
+  PageUnit& canJog = Vc2frm_Can_jog::Unit();
+  PageUnit& prfJog = Vc2frm_PrfDrv_jog::Unit();
 
   void SetUp() override {
     PageTest::SetUp();
@@ -288,7 +288,7 @@ TEST_F(HomingJogPagesTest, TheOfflineJogChoiceChangesViewOneOnly) {
 TEST_F(HomingJogPagesTest, ANegativeJogSpeedGoesOutAsSigned32BitsAndAZeroRampIsRefused) {
   SetControlSource(kModbusControl);
   struct Case {
-    Vc2PageUnit* unit;
+    PageUnit* unit;
     std::size_t accelEditor;
   };
   // Digital/analog: speed, full scale, offset, acceleration, deceleration;
@@ -298,7 +298,7 @@ TEST_F(HomingJogPagesTest, ANegativeJogSpeedGoesOutAsSigned32BitsAndAZeroRampIsR
     SetLive32(kJogAccel, 100);
     SetLive32(kJogSpeed, 0);  // each page changes the speed, so each writes it
     c.unit->PageCreate(0, host);
-    TVC2PageFrame* p = c.unit->Instance(0);
+    TPageFrame* p = c.unit->Instance(0);
     UiTest::TypeText(Editor<int32_t>(p, 0)->Memo, L"1500-");  // the minus goes to the front
     EXPECT_EQ(static_cast<int32_t>(Img32(0, kJogSpeed)), -1500) << c.unit->Name;
     const int before = boxes->Count();

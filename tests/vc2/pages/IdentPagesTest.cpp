@@ -131,14 +131,14 @@ TEST_F(IdentPagesTest, ProfibusDuIdentPollsEveryFiftyMilliseconds) {
 TEST_F(IdentPagesTest, EveryValuePageOfflineShowsHyphensKeepsItsLabelsAndAsksNothing) {
   SetControlSource(4);
   struct Case {
-    Vc2PageUnit* unit;
+    PageUnit* unit;
     int values;
   } cases[] = {{&Vc2frm_PrfBus_DU_Ident::Unit(), 7}, {&Vc2frm_PrfNet_DU_Ident::Unit(), 6},
                {&Vc2frm_PrfNet_DO_Ident::Unit(), 8}, {&Vc2frm_PrfNet_AccServ::Unit(), 5},
                {&Vc2frm_EIP_Identity::Unit(), 6}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unit->Name);
-    TVC2PageFrame* f = Open<TVC2PageFrame>(*c.unit, 1);
+    TPageFrame* f = Open<TPageFrame>(*c.unit, 1);
     ASSERT_NE(f, nullptr);
     ASSERT_EQ(static_cast<int>(f->LiveDisplays().size()), c.values);
     for (const auto& d : f->LiveDisplays()) EXPECT_EQ(d->Panel->Caption(), L"-----");
@@ -472,13 +472,13 @@ namespace {
 // Each identification page opened, ticked and closed under every control
 // source: the dictionary never warns of a field it lacks.
 TEST_F(IdentPagesTest, EveryIdentificationPageUnderEveryControlSourceWithoutAWarning) {
-  Vc2PageUnit* const units[] = {&Vc2frm_PrfBus_DU_Ident::Unit(), &Vc2frm_PrfNet_ComDat::Unit(),
+  PageUnit* const units[] = {&Vc2frm_PrfBus_DU_Ident::Unit(), &Vc2frm_PrfNet_ComDat::Unit(),
                                 &Vc2frm_PrfNet_IM::Unit(),       &Vc2frm_PrfNet_DU_Ident::Unit(),
                                 &Vc2frm_PrfNet_DO_Ident::Unit(), &Vc2frm_PrfNet_AccServ::Unit(),
                                 &Vc2frm_EIP_Identity::Unit()};
   for (uint16_t cs = 0; cs <= 6; ++cs) {
     SetControlSource(cs);
-    for (Vc2PageUnit* u : units) {
+    for (PageUnit* u : units) {
       u->PageCreate(0, host);
       ASSERT_NE(u->Instance(0), nullptr) << u->Name;
       Run(*u, 400);

@@ -14,7 +14,7 @@ class InputPagesTest : public PageTest {};
 // ---------------------------------------------------------------- analog inputs
 
 TEST_F(InputPagesTest, TheThirdAnalogInputIsHiddenOnSmallDrivesButStillPolled) {
-  Vc2PageUnit& unit = Vc2frm_Input_Analog::Unit();
+  PageUnit& unit = Vc2frm_Input_Analog::Unit();
   SetModel(1);
   SetLive(1622, 10);
   unit.PageCreate(0, host);
@@ -54,7 +54,7 @@ TEST_P(InputFilterTest, RowsFollowModelAndControlSourceAndTheListFollowsTheModel
   const FilterCase c = GetParam();
   SetModel(c.model);
   SetControlSource(c.cs);
-  Vc2PageUnit& unit = Vc2frm_input_flt::Unit();
+  PageUnit& unit = Vc2frm_input_flt::Unit();
   unit.PageCreate(0, host);
   TVC2Frame_input_flt* p = VC2Frame_input_flt(0);
   for (int i = 0; i < TVC2Frame_input_flt::kInputs; ++i)
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, InputFilterTest,
 TEST_F(InputPagesTest, BackToIoTheHiddenInputsReturnAtTheNextLoad) {
   SetModel(0);
   SetControlSource(2);
-  Vc2PageUnit& unit = Vc2frm_input_flt::Unit();
+  PageUnit& unit = Vc2frm_input_flt::Unit();
   unit.PageCreate(0, host);
   TVC2Frame_input_flt* p = VC2Frame_input_flt(0);
   EXPECT_FALSE(p->Panel_In[6]->Visible());
@@ -110,11 +110,11 @@ TEST_F(InputPagesTest, BackToIoTheHiddenInputsReturnAtTheNextLoad) {
 }
 
 TEST_F(InputPagesTest, FilterTimesAreTenthsOfAMillisecond) {
-  Vc2PageUnit& unit = Vc2frm_input_flt::Unit();
+  PageUnit& unit = Vc2frm_input_flt::Unit();
   unit.PageCreate(0, host);
   TVC2Frame_input_flt* p = VC2Frame_input_flt(0);
   ASSERT_EQ(p->Editors().size(), 11u);
-  auto* e = static_cast<Vc2PageEditorT<uint16_t>*>(p->Editors()[9].get())->Memo();
+  auto* e = static_cast<PageEditorT<uint16_t>*>(p->Editors()[9].get())->Memo();
   EXPECT_EQ(static_cast<void*>(e->Field), static_cast<void*>(_VC2.DriveImage[0] + 1484));
   EXPECT_EQ(e->Decimals, 1);
   EXPECT_EQ(e->Maximum, 60000);
@@ -130,7 +130,7 @@ TEST_F(InputPagesTest, FilterTimesAreTenthsOfAMillisecond) {
 // ---------------------------------------------------------------- fan
 
 TEST_F(InputPagesTest, TheFanPageEditsTheTwoTemperatures) {
-  Vc2PageUnit& unit = Vc2frm_fan_ctrl::Unit();
+  PageUnit& unit = Vc2frm_fan_ctrl::Unit();
   SetImg(0, 50, 600);
   SetImg(0, 52, 50);
   unit.PageCreate(0, host);

@@ -9,7 +9,7 @@
 
 namespace pagetest {
 
-template <class Frame, Vc2PageUnit& (*UnitOf)(), uint16_t Source>
+template <class Frame, PageUnit& (*UnitOf)(), uint16_t Source>
 class InputsPageTest : public PageTest {
  protected:
   void SetUp() override {
@@ -17,10 +17,10 @@ class InputsPageTest : public PageTest {
     SetControlSource(Source);
   }
   Frame* Open(uint8_t view = 0) {
-    Vc2PageUnit& unit = UnitOf();
+    PageUnit& unit = UnitOf();
     unit.PageCreate(view, host);
     unit.PageState(0x09);
-    return Vc2PageInstance<Frame>(unit, view);
+    return PageInstance<Frame>(unit, view);
   }
   // A byte in image 0, its read-back copy and the drive.
   void SetLiveByte(uint32_t off, uint8_t v) {

@@ -13,10 +13,10 @@ namespace {
 
 struct IoPosLineCase {
   const char* page;
-  Vc2PageUnit& (*unit)();
+  PageUnit& (*unit)();
   TVC2IoPosFrame* (*frame)(uint8_t view);
-  Vc2WatchList& (*singleList)();
-  Vc2WatchList& (*tableList)();
+  PageWatchList& (*singleList)();
+  PageWatchList& (*tableList)();
   uint32_t modeOffset;
   uint16_t mode;
   bool table;       // the table layout and its list (else the single one)
@@ -60,7 +60,7 @@ class IoPosPageLinesTest : public PageTest {
     link->AnswerObjects = true;
   }
   void TearDown() override {
-    for (Vc2PageUnit* u : {&Vc2frm_mdb_pos::Unit(), &Vc2frm_pistone_pos_iomdb::Unit()}) {
+    for (PageUnit* u : {&Vc2frm_mdb_pos::Unit(), &Vc2frm_pistone_pos_iomdb::Unit()}) {
       u->PageDestroy(0);
       u->PageDestroy(1);
     }

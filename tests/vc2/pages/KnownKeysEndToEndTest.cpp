@@ -83,17 +83,17 @@ class KnownKeysEndToEnd : public pagetest::SimPageTest, public ::testing::WithPa
   }
 
   // The editor of a page bound to a field of image 0.
-  static MemoUpDwx<uint16_t>* EditorOf(TVC2PageFrame* f, uint32_t offset) {
+  static MemoUpDwx<uint16_t>* EditorOf(TPageFrame* f, uint32_t offset) {
     for (const auto& e : f->Editors()) {
       if (e->FieldAddress() == _VC2.DriveImage[0] + offset)
-        if (auto* t = dynamic_cast<Vc2PageEditorT<uint16_t>*>(e.get())) return t->Memo();
+        if (auto* t = dynamic_cast<PageEditorT<uint16_t>*>(e.get())) return t->Memo();
     }
     return nullptr;
   }
 
   // Types into the editor of `offset`, waits for the drive to hold the
   // value, then lets the drive change it and waits for the page to show it.
-  void EditAndReadBack(TVC2PageFrame* f, uint32_t offset, const wchar_t* typed, uint16_t stored, uint16_t drives,
+  void EditAndReadBack(TPageFrame* f, uint32_t offset, const wchar_t* typed, uint16_t stored, uint16_t drives,
                        const wchar_t* shown, bool polled = true) {
     SCOPED_TRACE(offset);
     MemoUpDwx<uint16_t>* m = EditorOf(f, offset);

@@ -56,7 +56,7 @@ class MdbControlTypeTest : public PageTest {
     Unit().PageCreate(view, host);
     return VC2Frame_mdb_control(view);
   }
-  static Vc2PageUnit& Unit() { return Vc2frm_mdb_control::Unit(); }
+  static PageUnit& Unit() { return Vc2frm_mdb_control::Unit(); }
 };
 
 TEST_F(MdbControlTypeTest, CreatingThePageDrawsTheDiagramOnceAndLaterTextsAndResizesDrawAgain) {

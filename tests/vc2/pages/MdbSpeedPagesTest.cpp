@@ -62,7 +62,7 @@ class MainSpeedPageTest : public PageTest {
     _VxCm.CurrentViewIndex = 0;
   }
   TVC2Frame_mdb_speed_main* Page(uint8_t view = 0) { return VC2Frame_mdb_speed_main(view); }
-  Vc2PageUnit& Unit() { return Vc2frm_mdb_speed_main::Unit(); }
+  PageUnit& Unit() { return Vc2frm_mdb_speed_main::Unit(); }
   PageSizeInfo Size(uint8_t view = 0) {
     PageSizeInfo info{};
     Vc2frm_mdb_speed_main::PageSize(view, &info);
@@ -121,7 +121,7 @@ TEST_F(MainSpeedPageTest, EachSourcePollsItsOwnListAndAnUnknownOneNothing) {
     Create();
     link->Clear();
     Run(Unit(), 200);
-    const Vc2RequestCycle& cycle = Page()->Cycle();
+    const PageRequestCycle& cycle = Page()->Cycle();
     ASSERT_GE(cycle.Count(), 1u);
     EXPECT_EQ(cycle.Step(0).list, &Vc2frm_mdb_speed_main::SourceList(source)) << source;
     EXPECT_EQ(cycle.Count(), source == 3 ? 3u : 1u) << "the table halves in table mode only";
@@ -204,7 +204,7 @@ TEST_F(MainSpeedPageTest, TheGridNumbersSixtyFourEntriesAndMarksOnlyAnEntryInThe
     EXPECT_EQ(texts.back(), std::to_wstring(row - 1));
     for (const CanvasOp& o : ops) EXPECT_NE(o.fontColor, clRed) << "row " << row << " with index 70";
   }
-  EXPECT_EQ(p->Panel_vel_speed_tab_rif_dat->Caption(), kVc2NoValue);
+  EXPECT_EQ(p->Panel_vel_speed_tab_rif_dat->Caption(), kPageNoValue);
 
   // Index 5: row 6 on a button face with a yellow circle, its number red;
   // without the drive's answers the number stays red, the circle does not.
@@ -257,7 +257,7 @@ TEST_F(MainSpeedPageTest, EachComboChangesOnlyItsOwnBits) {
     ASSERT_EQ(w.size(), 1u) << c.which;
     EXPECT_EQ(w[0].place, c.field);
     EXPECT_EQ(w[0].value, c.after);
-    const UnicodeString hex = Vc2HexWord(c.after);
+    const UnicodeString hex = PageHexWord(c.after);
     EXPECT_EQ(c.field == kFlags1 ? p->Panel_flgx_set_input_an0->Caption() : p->Panel_flg_TiroTypeVel->Caption(), hex);
     Vc2frm_mdb_speed_main::PageDestroy(0);
   }
@@ -298,8 +298,8 @@ TEST_F(MainSpeedPageTest, TheMeasuredTractionTurnsToHyphensWhileTheLinkIsDown) {
   EXPECT_EQ(p->Panel_tiro_mis->Caption(), L"12.500");
   link->SetNormalCom(false);
   Tick(Unit());
-  EXPECT_EQ(p->Panel_tiro_mis->Caption(), kVc2NoValue);
-  EXPECT_EQ(p->Panel_vel_speed_ang_mis_dat->Caption(), kVc2NoValue);
+  EXPECT_EQ(p->Panel_tiro_mis->Caption(), kPageNoValue);
+  EXPECT_EQ(p->Panel_vel_speed_ang_mis_dat->Caption(), kPageNoValue);
   link->SetNormalCom(true);
   Tick(Unit());
   EXPECT_EQ(p->Panel_tiro_mis->Caption(), L"12.500");
@@ -313,7 +313,7 @@ TEST_F(MainSpeedPageTest, TheOfflineViewShowsNoLiveValues) {
   EXPECT_EQ(p->Panel_index_select_dat->Caption(), L"---");
   for (TPanel* panel : {p->Panel_vel_speed_ang_mis_dat, p->Panel_vel_speed_tab_mis_dat, p->Panel_vel_speed_tab_rif_dat,
                         p->Panel_tiro_mis, p->Panel_raggio_mis})
-    EXPECT_EQ(panel->Caption(), kVc2NoValue);
+    EXPECT_EQ(panel->Caption(), kPageNoValue);
   // The offline table still edits and is drawn black.
   EXPECT_TRUE(p->GridContext().State.Online);
 }
@@ -334,7 +334,7 @@ class AuxSpeedPageTest : public PageTest {
     ASSERT_NE(Page(view), nullptr);
   }
   TVC2Frame_mdb_speed_aux* Page(uint8_t view = 0) { return VC2Frame_mdb_speed_aux(view); }
-  Vc2PageUnit& Unit() { return Vc2frm_mdb_speed_aux::Unit(); }
+  PageUnit& Unit() { return Vc2frm_mdb_speed_aux::Unit(); }
 };
 
 TEST_F(AuxSpeedPageTest, ChoosingTheStoredTypeWritesNothingAndAnotherWritesIt) {
@@ -435,7 +435,7 @@ class RampsPageTest : public PageTest {
     ASSERT_NE(Page(view), nullptr);
   }
   TVC2Frame_mdb_speed_rampe* Page(uint8_t view = 0) { return VC2Frame_mdb_speed_rampe(view); }
-  Vc2PageUnit& Unit() { return Vc2frm_mdb_speed_rampe::Unit(); }
+  PageUnit& Unit() { return Vc2frm_mdb_speed_rampe::Unit(); }
 };
 
 TEST_F(RampsPageTest, AChangeInTheDriveShowsItsTabAndMarksItsSegment) {

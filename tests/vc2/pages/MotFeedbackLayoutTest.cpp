@@ -172,7 +172,7 @@ int Extent(TWinControl* w, int y0) {
 
 class MotFeedbackLayoutTest : public PageTest, public ::testing::WithParamInterface<Variant> {
  protected:
-  Vc2PageUnit& unit = Vc2frm_mot_feedback::Unit();
+  PageUnit& unit = Vc2frm_mot_feedback::Unit();
   void TearDown() override {
     unit.PageDestroy(0);
     unit.PageDestroy(1);
@@ -244,7 +244,7 @@ namespace {
 // feedback type to the next.
 class MotFeedbackLayoutChangeTest : public PageTest {
  protected:
-  Vc2PageUnit& unit = Vc2frm_mot_feedback::Unit();
+  PageUnit& unit = Vc2frm_mot_feedback::Unit();
   void TearDown() override {
     unit.PageDestroy(0);
     _VxCm.ServiceModeFlags = 0;

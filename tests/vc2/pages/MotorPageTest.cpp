@@ -145,7 +145,7 @@ TEST_F(MotorTest, TheMotorTypeChoosesTabAndPolledList) {
     unsigned model;
     uint16_t type;
     int tab;  // 0 PM/DC, 1 V/Hz, 2 FOC
-    Vc2WatchList* list;
+    PageWatchList* list;
     int item;
   };
   const Case cases[] = {

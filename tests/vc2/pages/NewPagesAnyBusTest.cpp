@@ -13,14 +13,14 @@ namespace {
 class NewPagesAnyBusTest : public PageTest, public ::testing::WithParamInterface<uint16_t> {
  protected:
   void TearDown() override {
-    for (Vc2PageUnit* u : Units()) {
+    for (PageUnit* u : Units()) {
       u->PageDestroy(0);
       u->PageDestroy(1);
     }
     PageTest::TearDown();
   }
-  std::vector<Vc2PageUnit*> Units() const {
-    std::vector<Vc2PageUnit*> units{&Vc2frm_field_bus::Unit(), &Vc2frm_mem_alarm::Unit()};
+  std::vector<PageUnit*> Units() const {
+    std::vector<PageUnit*> units{&Vc2frm_field_bus::Unit(), &Vc2frm_mem_alarm::Unit()};
     units.insert(units.end(), std::begin(kAnyBusUnits), std::end(kAnyBusUnits));
     if (GetParam() != 6) units.push_back(&Vc2frm_data_var::Unit());
     return units;
@@ -30,7 +30,7 @@ class NewPagesAnyBusTest : public PageTest, public ::testing::WithParamInterface
 TEST_P(NewPagesAnyBusTest, OpensAndTicksQuietly) {
   SetControlSource(GetParam());
   _VxCm.ServiceModeFlags = 1;
-  for (Vc2PageUnit* u : Units()) {
+  for (PageUnit* u : Units()) {
     for (uint8_t view : {0, 1}) {
       u->PageCreate(view, host);
       u->PageTexts(view);

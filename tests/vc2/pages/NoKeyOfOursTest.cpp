@@ -24,12 +24,12 @@ class NoKeyOfOurs : public PageTest {
 TEST_F(NoKeyOfOurs, NoPageWritesOrPollsAKeyOfOurOwnNumbering) {
   for (uint16_t cs = 0; cs <= 6; ++cs) {
     SetControlSource(cs);
-    for (Vc2PageUnit* u : kUnits) {
+    for (PageUnit* u : kUnits) {
       u->PageCreate(0, host);
-      TVC2PageFrame* f = u->Instance(0);
+      TPageFrame* f = u->Instance(0);
       ASSERT_NE(f, nullptr) << u->Name;
-      for (const auto& e : f->Editors()) TVC2PageFrame::SendField(e->FieldAddress());
-      for (Vc2WatchList* l : u->Lists()) {
+      for (const auto& e : f->Editors()) Vc2SendField(e->FieldAddress());
+      for (PageWatchList* l : u->Lists()) {
         l->ForgetResolution();
         l->Resolve();
         for (uint16_t i = 0; i < l->ResolvedCount(); ++i) DrvSendVar(l->Shown(i));
@@ -41,8 +41,8 @@ TEST_F(NoKeyOfOurs, NoPageWritesOrPollsAKeyOfOurOwnNumbering) {
       }
       // The objects of its request cycle, as its timer sends them.
       for (std::size_t i = 0; i < f->Cycle().Count(); ++i) {
-        const Vc2Request& r = f->Cycle().Step(i);
-        if (r.kind != Vc2Request::kObject) continue;
+        const PageRequest& r = f->Cycle().Step(i);
+        if (r.kind != PageRequest::kObject) continue;
         r.object->ForgetResolution();
         r.object->Resolve();
         DrvForgetObjectRead();

@@ -258,8 +258,8 @@ TEST_F(OutputPageTest, TheRefreshTakesTheDrivesValuesWithoutSending) {
 TEST_F(OutputPageTest, TheOfflineViewShowsNoLiveValuesAndSendsNothing) {
   Create(1);
   O* p = Page(1);
-  EXPECT_EQ(p->Panel_digital_output_dat->Caption(), kVc2NoValue);
-  EXPECT_EQ(p->Panel_mot_brake_delta_pos_mis_dat->Caption(), kVc2NoValue);
+  EXPECT_EQ(p->Panel_digital_output_dat->Caption(), kPageNoValue);
+  EXPECT_EQ(p->Panel_mot_brake_delta_pos_mis_dat->Caption(), kPageNoValue);
   EXPECT_FALSE(p->Timer_com->Enabled());
   UiTest::SelectComboItem(p->ComboBox_outset[0], 2);
   UiTest::SelectComboItem(p->ComboBox_config_out[0], 1);

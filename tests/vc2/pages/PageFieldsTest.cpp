@@ -38,11 +38,11 @@ TEST_P(PageFieldsTest, EveryEditedAndPolledFieldIsARowOfItsSize) {
   SetControlSource(s.controlSource);
   SetImg(0, 1466, s.settingFlags2);
   SetImg(1, 1466, s.settingFlags2);
-  for (Vc2PageUnit* u : kUnits) {
+  for (PageUnit* u : kUnits) {
     SCOPED_TRACE(u->Name);
     for (uint8_t view : {0, 1}) {
       u->PageCreate(view, host);
-      TVC2PageFrame* f = u->Instance(view);
+      TPageFrame* f = u->Instance(view);
       ASSERT_NE(f, nullptr);
       for (const auto& e : f->Editors()) {
         const uint32_t place = DevPlaceOf(DictActive(), e->FieldAddress());
@@ -51,9 +51,9 @@ TEST_P(PageFieldsTest, EveryEditedAndPolledFieldIsARowOfItsSize) {
         EXPECT_EQ(VarSize(row->attr), e->FieldSize()) << "editor at place " << place;
       }
     }
-    for (Vc2WatchList* list : u->Lists()) {
+    for (PageWatchList* list : u->Lists()) {
       for (uint16_t i = 0; i < list->Count(); ++i) {
-        const Vc2WatchField& w = list->Field(i);
+        const PageWatchField& w = list->Field(i);
         const uint32_t place = w.live ? kPlaceLive + w.offset : w.offset;
         const VarDescriptor* row = RowAt(place);
         ASSERT_NE(row, nullptr) << "polled field at place " << place;

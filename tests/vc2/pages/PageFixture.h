@@ -138,7 +138,7 @@ namespace pagetest {
 
 // The pages that open under every control source without a warning or a
 // message box (NewPagesAnyBusTest).
-inline Vc2PageUnit* const kAnyBusUnits[] = {&Vc2frm_CanDS301::Unit(),
+inline PageUnit* const kAnyBusUnits[] = {&Vc2frm_CanDS301::Unit(),
                                             &Vc2frm_CanDS301_Dat_Com::Unit(),
                                             &Vc2frm_CanDS301_Emerg_Store::Unit(),
                                             &Vc2frm_CanDS301_RPDO_Map::Unit(),
@@ -183,7 +183,7 @@ inline Vc2PageUnit* const kAnyBusUnits[] = {&Vc2frm_CanDS301::Unit(),
                                             &Vc2frm_EIP_Position::Unit()};
 
 // Every page unit the fixture resets: those above and these.
-inline Vc2PageUnit* const kOtherUnits[] = {&Vc2frm_fan_ctrl::Unit(),
+inline PageUnit* const kOtherUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                            &Vc2frm_Input_Analog::Unit(),
                                            &Vc2frm_input_flt::Unit(),
                                            &Vc2frm_limiti::Unit(),
@@ -268,8 +268,8 @@ inline Vc2PageUnit* const kOtherUnits[] = {&Vc2frm_fan_ctrl::Unit(),
                                            &Vc2frm_pistone_pos_iomdb::Unit(),
                                            &Vc2frm_pistone_pos_ecat::Unit()};
 
-inline const std::vector<Vc2PageUnit*> kUnits = [] {
-  std::vector<Vc2PageUnit*> all(std::begin(kAnyBusUnits), std::end(kAnyBusUnits));
+inline const std::vector<PageUnit*> kUnits = [] {
+  std::vector<PageUnit*> all(std::begin(kAnyBusUnits), std::end(kAnyBusUnits));
   all.insert(all.end(), std::begin(kOtherUnits), std::end(kOtherUnits));
   return all;
 }();
@@ -305,9 +305,9 @@ class PageTest : public ::testing::Test {
     _VxCm.EditRightsWord = 0x09;
     _VxCm.BusControlState = 0x20;
     SetControlSource(1);
-    for (Vc2PageUnit* u : kUnits) {
+    for (PageUnit* u : kUnits) {
       u->PageReadTick = 0;
-      for (Vc2WatchList* l : u->Lists()) l->ForgetResolution();
+      for (PageWatchList* l : u->Lists()) l->ForgetResolution();
     }
     Vc2DemoSettings() = Vc2DemoConfig{};
     Vc2DemoObject().ForgetResolution();
@@ -326,7 +326,7 @@ class PageTest : public ::testing::Test {
       DevResetUserTables();
       DevSelectVc2Dictionary();
     }
-    for (Vc2PageUnit* u : kUnits) {
+    for (PageUnit* u : kUnits) {
       u->PageDestroy(0);
       u->PageDestroy(1);
     }
@@ -377,17 +377,17 @@ class PageTest : public ::testing::Test {
   }
   // The edit control of a page's editor `i` (the page's order of rows).
   template <class T>
-  static MemoUpDwx<T>* Editor(TVC2PageFrame* page, size_t i) {
-    return static_cast<Vc2PageEditorT<T>*>(page->Editors().at(i).get())->Memo();
+  static MemoUpDwx<T>* Editor(TPageFrame* page, size_t i) {
+    return static_cast<PageEditorT<T>*>(page->Editors().at(i).get())->Memo();
   }
 
   // One tick of the page timer after `ms` milliseconds.
-  void Tick(Vc2PageUnit& unit, uint32_t ms = 10) {
+  void Tick(PageUnit& unit, uint32_t ms = 10) {
     clock->Advance(ms);
     unit.Timer_comTimer();
   }
   // Ticks for `ms` milliseconds, answering what the page queues.
-  void Run(Vc2PageUnit& unit, uint32_t ms) {
+  void Run(PageUnit& unit, uint32_t ms) {
     for (uint32_t t = 0; t < ms; t += 10) {
       Tick(unit);
       link->Pump();
@@ -402,7 +402,7 @@ class PageTest : public ::testing::Test {
     uint32_t at;
   };
   // `ticks` ticks of `unit`, the link taking the queue after each.
-  std::vector<Sent> TickAndRecord(Vc2PageUnit& unit, int ticks) {
+  std::vector<Sent> TickAndRecord(PageUnit& unit, int ticks) {
     std::vector<Sent> sent;
     for (int t = 0; t < ticks; ++t) {
       Tick(unit);
@@ -433,7 +433,7 @@ class PageTest : public ::testing::Test {
 
   // Opens `view` of `unit` as the frame does, with the drive and its
   // read-back copy holding image 0.
-  void Create(Vc2PageUnit& unit, uint8_t view = 0) {
+  void Create(PageUnit& unit, uint8_t view = 0) {
     link->CopyImage0ToReadBack();
     link->LoadDriveFromImage0();
     unit.PageCreate(view, host);
@@ -441,9 +441,9 @@ class PageTest : public ::testing::Test {
   }
   // Opens `view` of `unit` as the images stand; its page.
   template <class F>
-  F* Open(Vc2PageUnit& unit, uint8_t view = 0) {
+  F* Open(PageUnit& unit, uint8_t view = 0) {
     unit.PageCreate(view, host);
-    return Vc2PageInstance<F>(unit, view);
+    return PageInstance<F>(unit, view);
   }
   // What the drive reports with every poll reply: mode of operation or
   // control type (byte 3), status word (+8) and control word (+10).
@@ -478,16 +478,16 @@ class PageTest : public ::testing::Test {
 // The tests of one page unit (`UnitOf` gives it, `Frame` is its page): the
 // unit's read tick and watch lists start afresh, both views go at tear-down,
 // and Create(view) opens a view as PageTest::Create does.
-template <class Frame, Vc2PageUnit& (*UnitOf)()>
+template <class Frame, PageUnit& (*UnitOf)()>
 class OnePageTest : public PageTest {
  protected:
-  Vc2PageUnit& unit = UnitOf();
-  Frame* Page(uint8_t view = 0) { return Vc2PageInstance<Frame>(unit, view); }
+  PageUnit& unit = UnitOf();
+  Frame* Page(uint8_t view = 0) { return PageInstance<Frame>(unit, view); }
 
   void SetUp() override {
     PageTest::SetUp();
     unit.PageReadTick = 0;
-    for (Vc2WatchList* l : unit.Lists()) l->ForgetResolution();
+    for (PageWatchList* l : unit.Lists()) l->ForgetResolution();
   }
   void TearDown() override {
     unit.PageDestroy(0);

@@ -11,10 +11,10 @@ namespace {
 
 class PatternTest : public PageTest {
  protected:
-  Vc2PageUnit& unit = Vc2frm_Input_Analog::Unit();
+  PageUnit& unit = Vc2frm_Input_Analog::Unit();
   TVC2Frame_Input_Analog* Page(uint8_t view) { return VC2Frame_Input_Analog(view); }
   MemoUpDwx<uint16_t>* Editor(uint8_t view, size_t i) {
-    auto* e = static_cast<Vc2PageEditorT<uint16_t>*>(Page(view)->Editors().at(i).get());
+    auto* e = static_cast<PageEditorT<uint16_t>*>(Page(view)->Editors().at(i).get());
     return e->Memo();
   }
   // Dead zone 1 and the cut frequency of ADC1.
@@ -48,7 +48,7 @@ TEST_F(PatternTest, ASecondCreateMovesTheSameFrameAndEditorsToTheNewHost) {
   TPanel* other = new TPanel(form);
   other->Parent = form;
   unit.PageCreate(0, host);
-  TVC2PageFrame* first = Page(0);
+  TPageFrame* first = Page(0);
   const void* firstEditor = Page(0)->Editors()[0].get();
   unit.PageCreate(0, other);
   EXPECT_EQ(Page(0), first);
@@ -90,20 +90,20 @@ namespace {
 // A page frame built in memory the test owns, so that the next frame can
 // be built exactly where a gone one was (as the allocator often does).
 alignas(std::max_align_t) unsigned char g_frameMemory[2][4096];
-struct PlacedFrame : TVC2PageFrame {
-  PlacedFrame(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 100, 50) {}
+struct PlacedFrame : TPageFrame {
+  PlacedFrame(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 100, 50, kVc2PageLine) {}
   static void operator delete(void*) noexcept {}  // the memory stays the test's
 };
 static_assert(sizeof(PlacedFrame) <= sizeof g_frameMemory[0]);
 uint8_t g_placeAt = 0;
-TVC2PageFrame* MakePlaced(TComponent* owner, uint8_t view) {
+TPageFrame* MakePlaced(TComponent* owner, uint8_t view) {
   return ::new (g_frameMemory[g_placeAt]) PlacedFrame(owner, view);
 }
 
 }  // namespace
 
 TEST_F(PatternTest, AFrameBuiltWhereAGoneOneWasIsNotTakenForIt) {
-  static Vc2PageUnit placed("placed", &MakePlaced);  // outlives the frames the fixture may delete
+  static PageUnit placed("placed", &MakePlaced);  // outlives the frames the fixture may delete
   TPanel* other = new TPanel(form);
   other->Parent = form;
   g_placeAt = 0;
@@ -313,7 +313,7 @@ TEST_F(PatternTest, PollingGoesOnWhenTheTickCounterWraps) {
 }
 
 TEST_F(PatternTest, TheFanPageNeverPolls) {
-  Vc2PageUnit& fan = Vc2frm_fan_ctrl::Unit();
+  PageUnit& fan = Vc2frm_fan_ctrl::Unit();
   fan.PageCreate(0, host);
   EXPECT_FALSE(VC2Frame_fan_ctrl(0)->Timer_com->Enabled());
   fan.Timer_comTimer();

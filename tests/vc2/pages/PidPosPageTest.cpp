@@ -132,7 +132,7 @@ TEST_P(PidPosLayoutTest, TheSensorTypeChoosesTheSheetAndItsPanels) {
   EXPECT_EQ(p->PageControl_pos_ext_sensor->ActivePage(), sheets[c.sheet]);
   if (c.sheet == 2) {
     EXPECT_EQ(p->Panel_stato_sensor->Visible, c.statusShown);
-    auto* single = static_cast<Vc2PageEditorT<uint16_t>*>(p->Editors().at(3).get())->Memo();
+    auto* single = static_cast<PageEditorT<uint16_t>*>(p->Editors().at(3).get())->Memo();
     EXPECT_EQ(!single->Panel->Enabled, c.singleLocked);
   }
 }
@@ -251,9 +251,9 @@ TEST_F(PidPosTest, TheTwoPagesEachKeepTheDrivesOwnOffset) {
   link->SetDriveU32(kOffOffset840 + 4, 0x2);
   link->SetDriveU32(kOffOffset848, 0x33333333);
   link->SetDriveU32(kOffOffset848 + 4, 0x4);
-  Vc2PageUnit& fb = Vc2frm_mot_feedback::Unit();
+  PageUnit& fb = Vc2frm_mot_feedback::Unit();
   fb.PageReadTick = 0;
-  for (Vc2WatchList* l : fb.Lists()) l->ForgetResolution();
+  for (PageWatchList* l : fb.Lists()) l->ForgetResolution();
   for (int round = 0; round < 2; ++round) {
     fb.PageCreate(0, host);
     Run(fb, 300);
@@ -275,12 +275,12 @@ TEST_F(PidPosTest, UnderProfinetTheSheetsListAlternatesWithTheTelegramNumber) {
   SetControlSource(4);
   SetImg(0, kOffSensorType, 3);
   Create();
-  Vc2WatchList* b = &Vc2frm_pid_pos::List('B');
-  Vc2WatchList* e = &Vc2frm_pid_pos::List('E');
+  PageWatchList* b = &Vc2frm_pid_pos::List('B');
+  PageWatchList* e = &Vc2frm_pid_pos::List('E');
   EXPECT_EQ(b->Count(), 20);
   EXPECT_EQ(e->Count(), 1);
-  const Vc2WatchList* expected[4] = {b, e, b, e};
-  for (const Vc2WatchList* l : expected) EXPECT_EQ(Page()->PolledList(), l);
+  const PageWatchList* expected[4] = {b, e, b, e};
+  for (const PageWatchList* l : expected) EXPECT_EQ(Page()->PolledList(), l);
   // Without Profinet the sheet's list every time.
   SetControlSource(1);
   EXPECT_EQ(Page()->PolledList(), b);

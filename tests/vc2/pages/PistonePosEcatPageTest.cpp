@@ -131,7 +131,7 @@ TEST_F(PistonePosEcatTest, TheEndModeAndTheEntryAreWrittenToTheirOwnFields) {
   // The entry editor is the dictionary's byte, 0..63.
   MemoUpDwx<uint8_t>* entry = nullptr;
   for (const auto& e : p->Editors())
-    if (e->FieldAddress() == _VC2.DriveImage[0] + kEntry) entry = static_cast<Vc2PageEditorT<uint8_t>*>(e.get())->Memo();
+    if (e->FieldAddress() == _VC2.DriveImage[0] + kEntry) entry = static_cast<PageEditorT<uint8_t>*>(e.get())->Memo();
   ASSERT_NE(entry, nullptr);
   EXPECT_EQ(entry->Maximum, 63);
   EXPECT_EQ(entry->Minimum, 0);

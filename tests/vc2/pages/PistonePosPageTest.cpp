@@ -209,7 +209,7 @@ TEST_F(PistonePosPageTest, TheInputSettingsFlagRepaintsTheGridOnce) {
 TEST_F(PistonePosPageTest, TheOfflineViewShowsHyphensAndPollsNothing) {
   SetImg(1, kMode, 1);
   Create(1);
-  EXPECT_EQ(Page(1)->Panel_pistone_pos_tab_mis_dat->Caption(), kVc2NoValue);
+  EXPECT_EQ(Page(1)->Panel_pistone_pos_tab_mis_dat->Caption(), kPageNoValue);
   EXPECT_EQ(Page(1)->Panel_index_select_dat->Caption(), L"---");
   EXPECT_EQ(Page(1)->Panel_press_mis_tab_dat->Caption(), L"---");
   for (int t = 0; t < 10; ++t) Tick(Vc2frm_pistone_pos_iomdb::Unit(), 30);

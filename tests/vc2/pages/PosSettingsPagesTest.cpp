@@ -36,14 +36,14 @@ enum : uint32_t {
 
 class PosPagesTest : public PageTest {
  protected:
-  Vc2PageUnit& loop = Vc2frm_mdb_pos_ctrl::Unit();
-  Vc2PageUnit& par = Vc2frm_mdb_pos_par::Unit();
-  Vc2PageUnit& mdbInput = Vc2frm_mdb_pos_tac::Unit();
-  Vc2PageUnit& pbPos = Vc2frm_PrfBus_Pos::Unit();
-  Vc2PageUnit& pbSettings = Vc2frm_PrfBus_Pos_Crtl::Unit();
-  Vc2PageUnit& pbInput = Vc2frm_PrfBus_Pos_Inx_Tac::Unit();
-  Vc2PageUnit& pnSettings = Vc2frm_PrfNet_Pos_Crtl::Unit();
-  Vc2PageUnit& pnInput = Vc2frm_PrfNet_Pos_Inx_Tac::Unit();
+  PageUnit& loop = Vc2frm_mdb_pos_ctrl::Unit();
+  PageUnit& par = Vc2frm_mdb_pos_par::Unit();
+  PageUnit& mdbInput = Vc2frm_mdb_pos_tac::Unit();
+  PageUnit& pbPos = Vc2frm_PrfBus_Pos::Unit();
+  PageUnit& pbSettings = Vc2frm_PrfBus_Pos_Crtl::Unit();
+  PageUnit& pbInput = Vc2frm_PrfBus_Pos_Inx_Tac::Unit();
+  PageUnit& pnSettings = Vc2frm_PrfNet_Pos_Crtl::Unit();
+  PageUnit& pnInput = Vc2frm_PrfNet_Pos_Inx_Tac::Unit();
 
   void SetUp() override {
     PageTest::SetUp();
@@ -67,7 +67,7 @@ class PosPagesTest : public PageTest {
   // How many reads the page had accepted within `ms` (a list goes out as a
   // read list or, for rows without a drive key, as range reads: one poll
   // either way).
-  std::size_t PollsIn(Vc2PageUnit& unit, uint32_t ms) {
+  std::size_t PollsIn(PageUnit& unit, uint32_t ms) {
     std::size_t n = 0;
     for (uint32_t t = 0; t < ms; t += 10) {
       const uint32_t before = unit.PageReadTick;
@@ -88,7 +88,7 @@ TEST_F(PosPagesTest, ResetZeroesTheCountAndItsCopyShowsZeroAndSendsItOnViewZeroO
   // nothing and shows no 0 that never reached the drive.
   maptest::RouteBoxes routed;
   for (uint16_t cs : {2, 1}) {
-    for (Vc2PageUnit* unit : {&loop, &pnSettings}) {
+    for (PageUnit* unit : {&loop, &pnSettings}) {
       SCOPED_TRACE(std::string(unit->Name) + " source " + std::to_string(cs));
       SetControlSource(cs);
       unit->PageCreate(0, host);
@@ -96,14 +96,14 @@ TEST_F(PosPagesTest, ResetZeroesTheCountAndItsCopyShowsZeroAndSendsItOnViewZeroO
       const uint16_t count = 1234;
       link->SetDrive(kPlaceLive + kLiveEncoder2, &count, 2);
       Run(*unit, 300);
-      EXPECT_EQ(p->Panel_Encoder2_dat->Caption, cs == 2 ? L"1234" : kVc2NoValue);
+      EXPECT_EQ(p->Panel_Encoder2_dat->Caption, cs == 2 ? L"1234" : kPageNoValue);
       link->Clear();
       link->ApplyWrites = false;
       const int boxesBefore = boxes->Count();
       uint32_t before;
       std::memcpy(&before, _VC2.Live.Bytes + kLiveEncoder2, 4);
       UiTest::Click(p->BitBtn_reset_encoder2);
-      EXPECT_EQ(p->Panel_Encoder2_dat->Caption, cs == 2 ? L"0" : kVc2NoValue);
+      EXPECT_EQ(p->Panel_Encoder2_dat->Caption, cs == 2 ? L"0" : kPageNoValue);
       uint16_t shown, copy;
       std::memcpy(&shown, _VC2.Live.Bytes + kLiveEncoder2, 2);
       std::memcpy(&copy, _VC2.Live.Bytes + kLiveEncoder2 + 2, 2);
@@ -126,7 +126,7 @@ TEST_F(PosPagesTest, ResetZeroesTheCountAndItsCopyShowsZeroAndSendsItOnViewZeroO
       link->Clear();
       UiTest::Click(off->BitBtn_reset_encoder2);
       EXPECT_TRUE(Writes().empty());
-      EXPECT_EQ(off->Panel_Encoder2_dat->Caption, kVc2NoValue);
+      EXPECT_EQ(off->Panel_Encoder2_dat->Caption, kPageNoValue);
       unit->PageDestroy(0);
       unit->PageDestroy(1);
     }
@@ -374,7 +374,7 @@ TEST_F(PosPagesTest, TheModbusEnableIsBitFourAndADriveModeChangeSwapsTheRows) {
 
 TEST_F(PosPagesTest, ReadIntervalsAndTheFirstReadAfterOpening) {
   struct Case {
-    Vc2PageUnit* unit;
+    PageUnit* unit;
     std::size_t minPolls, maxPolls;  // in one second
     bool waitsFirst;                 // the first read one interval after opening
   };
@@ -395,14 +395,14 @@ TEST_F(PosPagesTest, ReadIntervalsAndTheFirstReadAfterOpening) {
 }
 
 TEST_F(PosPagesTest, EveryOfflinePageShowsHyphensForItsLiveValuesAndPollsNothing) {
-  for (Vc2PageUnit* unit : {&loop, &pbPos, &pbSettings, &pnSettings, &mdbInput, &pbInput, &pnInput}) {
+  for (PageUnit* unit : {&loop, &pbPos, &pbSettings, &pnSettings, &mdbInput, &pbInput, &pnInput}) {
     SCOPED_TRACE(unit->Name);
     unit->PageCreate(1, host);
-    TVC2PageFrame* p = unit->Instance(1);
+    TPageFrame* p = unit->Instance(1);
     ASSERT_NE(p, nullptr);
     EXPECT_FALSE(p->Timer_com->Enabled());
     ASSERT_FALSE(p->LiveDisplays().empty());
-    for (const auto& d : p->LiveDisplays()) EXPECT_EQ(d->Panel->Caption(), kVc2NoValue);
+    for (const auto& d : p->LiveDisplays()) EXPECT_EQ(d->Panel->Caption(), kPageNoValue);
     link->Clear();
     clock->Advance(500);
     link->Pump();
@@ -415,9 +415,9 @@ TEST_F(PosPagesTest, EveryOfflinePageShowsHyphensForItsLiveValuesAndPollsNothing
 TEST_F(PosPagesTest, EveryPageOpensAndPollsUnderEverySourceWithoutADictionaryWarning) {
   for (uint16_t cs = 0; cs <= 6; ++cs) {
     SetControlSource(cs);
-    for (Vc2PageUnit* unit : {&loop, &par, &mdbInput, &pbPos, &pbSettings, &pbInput, &pnSettings, &pnInput}) {
+    for (PageUnit* unit : {&loop, &par, &mdbInput, &pbPos, &pbSettings, &pbInput, &pnSettings, &pnInput}) {
       SCOPED_TRACE(std::string(unit->Name) + " source " + std::to_string(cs));
-      for (Vc2WatchList* l : unit->Lists()) l->ForgetResolution();
+      for (PageWatchList* l : unit->Lists()) l->ForgetResolution();
       unit->PageCreate(0, host);
       Run(*unit, 300);
       EXPECT_FALSE(link->ReadLists().empty() && link->RangeReads().empty());
@@ -446,10 +446,10 @@ TEST_F(PosPagesTest, ANegativeMeasuredPositionShowsItsSignAndAValueWithoutAKeySh
   link->SetDrive(kPlaceLive + kLiveError, &err, 4);
   link->SetDrive(kPlaceLive + kLivePrfPosition, &prfPos, 4);
   Run(pbSettings, 200);
-  EXPECT_EQ(VC2Frame_PrfBus_Pos_Crtl(0)->Panel_pos_error_dat->Caption, kVc2NoValue);
-  EXPECT_TRUE(Vc2ShowsNoKey(VC2Frame_PrfBus_Pos_Crtl(0)->Panel_pos_error_dat));
+  EXPECT_EQ(VC2Frame_PrfBus_Pos_Crtl(0)->Panel_pos_error_dat->Caption, kPageNoValue);
+  EXPECT_TRUE(PageShowsNoKey(VC2Frame_PrfBus_Pos_Crtl(0)->Panel_pos_error_dat));
   EXPECT_EQ(VC2Frame_PrfBus_Pos_Crtl(0)->Panel_pos_mis_dat->Caption, L"-1234");
-  EXPECT_FALSE(Vc2ShowsNoKey(VC2Frame_PrfBus_Pos_Crtl(0)->Panel_pos_mis_dat));
+  EXPECT_FALSE(PageShowsNoKey(VC2Frame_PrfBus_Pos_Crtl(0)->Panel_pos_mis_dat));
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ class PosTablePageTest : public PageTest {
   }
   // Opens `view` of `unit` with the drive and its read-back copy holding
   // image 0, the view current while the page is made.
-  void OpenView(Vc2PageUnit& unit, uint8_t view) {
+  void OpenView(PageUnit& unit, uint8_t view) {
     link->LoadDriveFromImage0();
     link->CopyImage0ToReadBack();
     _VxCm.CurrentViewIndex = view;

@@ -29,16 +29,16 @@ enum : uint32_t {
 
 class SetupPagesTest : public PageTest {
  protected:
-  Vc2PageUnit& obs = Vc2frm_ObserverPos::Unit();
-  Vc2PageUnit& modulo = Vc2frm_pos_modulo::Unit();
-  Vc2PageUnit& res = Vc2frm_resistenza_fren::Unit();
-  Vc2PageUnit& i2t = Vc2frm_test_I2t::Unit();
+  PageUnit& obs = Vc2frm_ObserverPos::Unit();
+  PageUnit& modulo = Vc2frm_pos_modulo::Unit();
+  PageUnit& res = Vc2frm_resistenza_fren::Unit();
+  PageUnit& i2t = Vc2frm_test_I2t::Unit();
 
   void SetUp() override {
     PageTest::SetUp();
-    for (Vc2PageUnit* u : {&obs, &modulo, &res, &i2t}) {
+    for (PageUnit* u : {&obs, &modulo, &res, &i2t}) {
       u->PageReadTick = 0;
-      for (Vc2WatchList* l : u->Lists()) l->ForgetResolution();
+      for (PageWatchList* l : u->Lists()) l->ForgetResolution();
     }
     SetLive(kDriveFlag2, 0);
     SetLive(kObsGain, 10);
@@ -50,7 +50,7 @@ class SetupPagesTest : public PageTest {
     _VC2.I2tTestEnable = 0;
   }
   void TearDown() override {
-    for (Vc2PageUnit* u : {&obs, &modulo, &res, &i2t}) {
+    for (PageUnit* u : {&obs, &modulo, &res, &i2t}) {
       u->PageDestroy(0);
       u->PageDestroy(1);
     }
@@ -158,7 +158,7 @@ TEST_F(SetupPagesTest, TheModuloTypeInTheOfflineViewChangesImageOneOnly) {
 
 TEST_F(SetupPagesTest, TheResistorListIsResolvedOncePerCreation) {
   res.PageCreate(0, host);
-  Vc2WatchList& list = *res.Lists()[0];
+  PageWatchList& list = *res.Lists()[0];
   EXPECT_TRUE(list.ResolvedFor(1));
   SetControlSource(2);
   res.PageLoad(0);  // a full read reloads the page: the list stays

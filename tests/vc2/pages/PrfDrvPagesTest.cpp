@@ -48,7 +48,7 @@ class PrfDrvPagesTest : public PageTest {
   }
   // Runs the page's timer for `ms`, pumping the link after each tick; the
   // hand clock's time of each request the page queued, by command.
-  std::vector<uint32_t> RunTimed(Vc2PageUnit& unit, uint32_t ms, uint8_t command) {
+  std::vector<uint32_t> RunTimed(PageUnit& unit, uint32_t ms, uint8_t command) {
     std::vector<uint32_t> at;
     for (uint32_t t = 0; t < ms; t += 10) {
       Tick(unit);
@@ -289,12 +289,12 @@ TEST_F(PrfDrvPagesTest, SensorValuesWithoutADriveKeyShowHyphensAndTheOfflineView
 }
 
 TEST_F(PrfDrvPagesTest, UnderEveryControlSourceThePagesOpenPollAndWarnOfNothing) {
-  Vc2PageUnit* const units[] = {&Vc2frm_PrfDrv_FaultBuf::Unit(), &Vc2frm_PrfDrv_PosFdBInter_stm::Unit(),
+  PageUnit* const units[] = {&Vc2frm_PrfDrv_FaultBuf::Unit(), &Vc2frm_PrfDrv_PosFdBInter_stm::Unit(),
                                 &Vc2frm_PrfDrv_Sensor_Ctrl::Unit(), &Vc2frm_PrfDrv_SensorFormat::Unit()};
   link->AnswerObjects = true;
   for (uint16_t cs = 0; cs <= 6; ++cs) {
     SetControlSource(cs);
-    for (Vc2PageUnit* u : units) {
+    for (PageUnit* u : units) {
       u->PageCreate(0, host);
       u->PageCreate(1, host);
       ASSERT_NE(u->Instance(0), nullptr) << u->Name;

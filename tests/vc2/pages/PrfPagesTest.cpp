@@ -25,8 +25,8 @@ constexpr uint32_t kSave = Vc2Fields::kSaveDriveData.offset;
 class PrfPagesTest : public PageTest {
  protected:
   template <class T>
-  static MemoUpDwx<T>* Memo(const TVC2PageFrame& p, std::size_t i) {
-    return static_cast<Vc2PageEditorT<T>*>(p.Editors()[i].get())->Memo();
+  static MemoUpDwx<T>* Memo(const TPageFrame& p, std::size_t i) {
+    return static_cast<PageEditorT<T>*>(p.Editors()[i].get())->Memo();
   }
 };
 
@@ -297,7 +297,7 @@ TEST_F(PrfPagesTest, TorqueLimitReactionWritesTwoAndTheModbusOptionsPageShowsIt)
 TEST_F(PrfPagesTest, TheAccelerationOfTheAnalogPageIsTheCounterClockwiseRampOfTheDigitalPageTheClockwise) {
   SetControlSource(5);
   struct Case {
-    Vc2PageUnit* unit;
+    PageUnit* unit;
     uint32_t accel, other;
   };
   const Case cases[] = {{&Vc2frm_PrfBus_Vel_Analog::Unit(), Vc2Fields::kAccelCCW.offset, Vc2Fields::kAccelCW.offset},
@@ -323,7 +323,7 @@ TEST_F(PrfPagesTest, TheAccelerationOfTheAnalogPageIsTheCounterClockwiseRampOfTh
 
 TEST_F(PrfPagesTest, SpeedPagesOfflineShowHyphensAndNeverPoll) {
   SetControlSource(5);
-  for (Vc2PageUnit* u : {&Vc2frm_PrfBus_Vel_Analog::Unit(), &Vc2frm_PrfBus_Vel_Digit::Unit()}) {
+  for (PageUnit* u : {&Vc2frm_PrfBus_Vel_Analog::Unit(), &Vc2frm_PrfBus_Vel_Digit::Unit()}) {
     auto* p = Open<TVC2PrfBusVelFrame>(*u, 1);
     EXPECT_EQ(p->Panel_speed_dat->Caption(), L"-----") << u->Name;
     EXPECT_FALSE(p->Timer_com->Enabled());
@@ -342,8 +342,8 @@ TEST_F(PrfPagesTest, BothVelocityTabsShowOneEditOfTheAcceleration) {
   ASSERT_NE(p, nullptr);
   ASSERT_EQ(p->AcEditors.size(), 7u);
   ASSERT_EQ(p->CustomEditors.size(), 7u);
-  auto* ac = static_cast<Vc2PageEditorT<uint32_t>*>(p->AcEditors[1])->Memo();
-  auto* custom = static_cast<Vc2PageEditorT<uint32_t>*>(p->CustomEditors[1])->Memo();
+  auto* ac = static_cast<PageEditorT<uint32_t>*>(p->AcEditors[1])->Memo();
+  auto* custom = static_cast<PageEditorT<uint32_t>*>(p->CustomEditors[1])->Memo();
   ASSERT_EQ(ac->Field, custom->Field);
   link->Clear();
   UiTest::TypeText(ac->Memo, L"2500");
@@ -380,7 +380,7 @@ TEST_F(PrfPagesTest, MotorTypeOneLabelsTheAc1Ac4ValuesInMetresPerMinute) {
 TEST_F(PrfPagesTest, TheVelocityModePollsTheListOfTheTabShown) {
   SetControlSource(4);
   auto* p = Open<TVC2Frame_PrfNet_Vel_Mode>(Vc2frm_PrfNet_Vel_Mode::Unit());
-  Vc2RequestCycle ac, custom;
+  PageRequestCycle ac, custom;
   p->BuildCycle(ac);
   p->PageControl_velocity->ActivePageIndex = 1;
   p->BuildCycle(custom);

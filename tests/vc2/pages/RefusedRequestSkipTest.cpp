@@ -24,7 +24,7 @@ class RefusedRequestSkipTest : public PageTest {
 
 struct Case {
   const char* name;
-  Vc2PageUnit& (*unit)();
+  PageUnit& (*unit)();
   std::function<void()> setup;
   std::size_t steps;    // the page's cycle in that setup
   const char* after;    // the reads after the refused first one: the rest of the cycle, then it
@@ -66,15 +66,15 @@ TEST_F(RefusedRequestSkipTest, ARefusedFirstRequestIsSkippedAndTheNextGoesOutOnT
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Vc2PageUnit& unit = c.unit();
+    PageUnit& unit = c.unit();
     unit.PageReadTick = 0;
-    for (Vc2WatchList* l : unit.Lists()) l->ForgetResolution();
+    for (PageWatchList* l : unit.Lists()) l->ForgetResolution();
     c.setup();
     link->LoadDriveFromImage0();
     link->CopyImage0ToReadBack();
     link->AnswerObjects = true;
     unit.PageCreate(0, host);
-    TVC2PageFrame* page = unit.Instance(0);
+    TPageFrame* page = unit.Instance(0);
     ASSERT_NE(page, nullptr);
     // Whatever the first request is, the link refuses it.
     link->HoldForeignReadList();
@@ -118,12 +118,12 @@ TEST_F(RefusedRequestSkipTest, ProfinetMapPagesSkipARefusedObjectAndRetryARefuse
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Vc2PageUnit& unit = c.unit();
+    PageUnit& unit = c.unit();
     unit.PageReadTick = 0;
     c.setup();
     link->AnswerObjects = true;
     unit.PageCreate(0, host);
-    TVC2PageFrame* page = unit.Instance(0);
+    TPageFrame* page = unit.Instance(0);
     ASSERT_NE(page, nullptr);
     link->HoldForeignObjectRead();
     uint32_t refusedAt = 0;
@@ -133,7 +133,7 @@ TEST_F(RefusedRequestSkipTest, ProfinetMapPagesSkipARefusedObjectAndRetryARefuse
       refusedAt = clock->Now();
     }
     ASSERT_EQ(page->Cycle().Count(), c.steps);
-    ASSERT_EQ(page->Cycle().Step(0).kind, Vc2Request::kObject);
+    ASSERT_EQ(page->Cycle().Step(0).kind, PageRequest::kObject);
     ASSERT_EQ(page->Cycle().Position(), 1u) << "the refused object was not skipped";
     link->ReleaseForeignObjectRead();
     Tick(unit, 10);

@@ -26,15 +26,15 @@ enum : uint32_t {
 
 class RegulatorPagesTest : public PageTest {
  protected:
-  Vc2PageUnit& cor = Vc2frm_pid_cor::Unit();
-  Vc2PageUnit& vel = Vc2frm_pid_vel::Unit();
-  Vc2PageUnit& flux = Vc2frm_pid_flux::Unit();
+  PageUnit& cor = Vc2frm_pid_cor::Unit();
+  PageUnit& vel = Vc2frm_pid_vel::Unit();
+  PageUnit& flux = Vc2frm_pid_flux::Unit();
 
   void SetUp() override {
     PageTest::SetUp();
-    for (Vc2PageUnit* u : {&cor, &vel, &flux}) {
+    for (PageUnit* u : {&cor, &vel, &flux}) {
       u->PageReadTick = 0;
-      for (Vc2WatchList* l : u->Lists()) l->ForgetResolution();
+      for (PageWatchList* l : u->Lists()) l->ForgetResolution();
     }
     SetLive(kCurKp, 100);
     SetLive(kCurKi, 20);
@@ -45,14 +45,14 @@ class RegulatorPagesTest : public PageTest {
     SetLive(kKrifTensione, 900);
   }
   void TearDown() override {
-    for (Vc2PageUnit* u : {&cor, &vel, &flux}) {
+    for (PageUnit* u : {&cor, &vel, &flux}) {
       u->PageDestroy(0);
       u->PageDestroy(1);
     }
     PageTest::TearDown();
   }
-  static MemoUpDwx<uint16_t>* Editor(TVC2PageFrame* page, size_t i) {
-    return static_cast<Vc2PageEditorT<uint16_t>*>(page->Editors().at(i).get())->Memo();
+  static MemoUpDwx<uint16_t>* Editor(TPageFrame* page, size_t i) {
+    return static_cast<PageEditorT<uint16_t>*>(page->Editors().at(i).get())->Memo();
   }
   TVC2Frame_pid_vel* Vel(uint8_t view = 0) { return VC2Frame_pid_vel(view); }
   TVC2Frame_pid_flux* Flux(uint8_t view = 0) { return VC2Frame_pid_flux(view); }

@@ -58,7 +58,7 @@ class ServoCylinderTest : public PageTest {
       return false;
     }
   };
-  Polled Poll(Vc2PageUnit& unit) {
+  Polled Poll(PageUnit& unit) {
     link->Pump();
     unit.PageReadTick = 0;
     Polled p;
@@ -172,7 +172,7 @@ TEST_F(ServoCylinderTest, TheDrivesBitsChangeTheLayoutsAndBindingUnderAFieldbusO
   SetImg(0, kOffMaxPressure, 500);
   SetControlSource(0);  // I/O: the settings are the page's own
   Create(Vc2frm_pistone::Unit());
-  Vc2PageUnit& unit = Vc2frm_pistone::Unit();
+  PageUnit& unit = Vc2frm_pistone::Unit();
   TVC2Frame_pistone* p = VC2Frame_pistone(0);
   link->SetReadBackU16(kOffCylFlags, 0x0109);
   link->SetReadBackU16(kOffResistor, 250);
@@ -196,7 +196,7 @@ TEST_F(ServoCylinderTest, TheDrivesBitsChangeTheLayoutsAndBindingUnderAFieldbusO
 
 TEST_F(ServoCylinderTest, EachPageReadsItsFieldsAfterMoreThan50Ms) {
   struct Case {
-    Vc2PageUnit* unit;
+    PageUnit* unit;
     uint16_t cs;
     std::vector<uint32_t> fields;
     std::vector<uint32_t> notRead;
@@ -263,7 +263,7 @@ TEST_F(ServoCylinderTest, AMeasuredPressureNoBusReadsShowsHyphens) {
 
 TEST_F(ServoCylinderTest, TheOverPressureEnableSetsTheBitOfEachMembersWord) {
   struct Case {
-    Vc2PageUnit* unit;
+    PageUnit* unit;
     uint32_t word;
     uint16_t over, under;
   };
@@ -281,7 +281,7 @@ TEST_F(ServoCylinderTest, TheOverPressureEnableSetsTheBitOfEachMembersWord) {
     EXPECT_EQ(Img(0, c.word), 0x1000 | c.over) << c.unit->Name;
     UiTest::Click(p->CheckBox_alarm_enable_under_press);
     EXPECT_EQ(Img(0, c.word), 0x1000 | c.over | c.under) << c.unit->Name;
-    EXPECT_EQ(p->Panel_flg_enable_al_over_press->Caption(), Vc2HexWord(0x1000 | c.over | c.under));
+    EXPECT_EQ(p->Panel_flg_enable_al_over_press->Caption(), PageHexWord(0x1000 | c.over | c.under));
     const auto w = Writes();
     ASSERT_EQ(w.size(), 2u) << c.unit->Name;
     EXPECT_EQ(w[1].place, c.word);
@@ -305,7 +305,7 @@ TEST_F(ServoCylinderTest, TheAlarmPagesTakeTheWordBackUnderTheFollowRuleOnly) {
   SetImg(0, kOffPressFlags, 0x0010);  // tenths
   SetControlSource(0);
   Create(Vc2frm_press_alarm::Unit());
-  Vc2PageUnit& unit = Vc2frm_press_alarm::Unit();
+  PageUnit& unit = Vc2frm_press_alarm::Unit();
   TVC2Frame_press_alarm* p = VC2Frame_press_alarm(0);
   link->SetReadBackU16(kOffPressFlags, 0x0004);
   Tick(unit);

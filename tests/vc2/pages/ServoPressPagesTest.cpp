@@ -56,7 +56,7 @@ TEST(PressRowsTest, EachModeSourceAndModelShowsItsRows) {
 class ServoPressTest : public PageTest {
  protected:
   // The places a page reads in a cycle, by key and by range.
-  bool Reads(Vc2PageUnit& unit, uint32_t place) {
+  bool Reads(PageUnit& unit, uint32_t place) {
     link->Pump();
     unit.PageReadTick = 0;
     bool found = false;
@@ -185,7 +185,7 @@ TEST_F(ServoPressTest, TheOutputsShowThePressureReachedGroupAloneOnModelsZeroAnd
       EXPECT_EQ(p->GroupBox_par_pressure_reached->Top(),
                 p->GroupBox_out_analog1->Top() + p->GroupBox_out_analog1->Height());
     }
-    auto* t = static_cast<Vc2PageEditorT<uint16_t>*>(p->Editors()[3].get())->Memo();
+    auto* t = static_cast<PageEditorT<uint16_t>*>(p->Editors()[3].get())->Memo();
     EXPECT_EQ(t->Memo->Text(), L"1.500");
     Vc2frm_press_out::Unit().PageDestroy(0);
   }

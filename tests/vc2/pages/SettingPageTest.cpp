@@ -56,7 +56,7 @@ TEST_F(SettingPageTest, TheConformityRowOnlyWhereTheFirmwareOffersIt) {
   EXPECT_EQ(p->ComboBox_prfnet_conform->Items->Strings[1], L"PN-Spec conform");
   UiTest::SelectComboItem(p->ComboBox_prfnet_conform, 1);
   EXPECT_EQ(Img(1, kOffFieldbusFlags), 0x0021);
-  EXPECT_EQ(p->Panel_TPS1FwStack_dat->Caption(), kVc2NoValue);
+  EXPECT_EQ(p->Panel_TPS1FwStack_dat->Caption(), kPageNoValue);
   EXPECT_TRUE(Writes().empty());
 }
 

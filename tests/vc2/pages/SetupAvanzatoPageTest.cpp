@@ -56,7 +56,7 @@ TEST_F(SetupAvanzatoTest, IdentityFollowsTheLink) {
   DrvLink().LinkFlags[1].store(0);
   Tick(unit);
   for (TPanel* t : {p->Panel_nome_taglia_corrente, p->Panel_nome_taglia_tensione, p->Panel_VerSF, p->Panel_dat_device})
-    EXPECT_EQ(t->Caption(), kVc2NoValue);
+    EXPECT_EQ(t->Caption(), kPageNoValue);
   DrvLink().LinkFlags[1].store(LF1_NORMAL_COM);
   Tick(unit);
   EXPECT_EQ(p->Panel_VerSF->Caption(), L"Version 4.05.12");
@@ -67,7 +67,7 @@ TEST_F(SetupAvanzatoTest, AnUnknownSizeCodeHasNoName) {
   SetModel(0);
   _VC2.DriveImage[0][kOffSize] = 40;
   Create();
-  EXPECT_EQ(Page()->Panel_nome_taglia_corrente->Caption(), kVc2NoValue);
+  EXPECT_EQ(Page()->Panel_nome_taglia_corrente->Caption(), kPageNoValue);
 }
 
 TEST_F(SetupAvanzatoTest, TheEncoderOutputSourceAndDirection) {

@@ -12,7 +12,7 @@ namespace {
 
 struct StatePageCase {
   const char* name;
-  Vc2PageUnit& (*unit)();
+  PageUnit& (*unit)();
   uint16_t source;
   uint16_t status;     // a status word of the profile
   uint16_t control;    // the control word reported with it
@@ -36,20 +36,20 @@ class StatePagesTest : public PageTest {
     s.Byte11 = static_cast<uint8_t>(control >> 8);
     link->SetStatus(s);
   }
-  static TVc2StatePageFrame* Page(Vc2PageUnit& u, uint8_t view) {
+  static TVc2StatePageFrame* Page(PageUnit& u, uint8_t view) {
     return static_cast<TVc2StatePageFrame*>(u.Instance(view));
   }
 };
 
 TEST_F(StatePagesTest, TheOfflineViewShowsDashesAndAGreyDiagram) {
   for (const StatePageCase& c : kCases) {
-    Vc2PageUnit& u = c.unit();
+    PageUnit& u = c.unit();
     u.PageCreate(1, host);
     TVc2StatePageFrame* p = Page(u, 1);
     ASSERT_NE(p, nullptr) << c.name;
-    EXPECT_EQ(p->Panel_status_word->Caption(), kVc2NoValue) << c.name;
-    EXPECT_EQ(p->Panel_control_word->Caption(), kVc2NoValue) << c.name;
-    EXPECT_EQ(p->Panel_state_machine_dat->Caption(), kVc2NoValue) << c.name;
+    EXPECT_EQ(p->Panel_status_word->Caption(), kPageNoValue) << c.name;
+    EXPECT_EQ(p->Panel_control_word->Caption(), kPageNoValue) << c.name;
+    EXPECT_EQ(p->Panel_state_machine_dat->Caption(), kPageNoValue) << c.name;
     EXPECT_GE(p->DiagramDraws, 1u) << c.name;
     EXPECT_FALSE(p->Timer_com->Enabled()) << c.name;
     u.PageDestroy(1);
@@ -60,15 +60,15 @@ TEST_F(StatePagesTest, TheReportedWordsAreDrawnOnceAndALinkDropBlanksOnce) {
   for (const StatePageCase& c : kCases) {
     SetControlSource(c.source);
     Report(c.status, c.control);
-    Vc2PageUnit& u = c.unit();
+    PageUnit& u = c.unit();
     u.PageCreate(0, host);
     TVc2StatePageFrame* p = Page(u, 0);
     ASSERT_NE(p, nullptr) << c.name;
     EXPECT_TRUE(p->Timer_com->Enabled()) << c.name;
     Tick(u);
     EXPECT_EQ(p->Panel_state_machine_dat->Caption(), c.text) << c.name;
-    EXPECT_EQ(p->Panel_status_word->Caption(), Vc2HexWord(c.status)) << c.name;
-    EXPECT_EQ(p->Panel_control_word->Caption(), Vc2HexWord(c.control)) << c.name;
+    EXPECT_EQ(p->Panel_status_word->Caption(), PageHexWord(c.status)) << c.name;
+    EXPECT_EQ(p->Panel_control_word->Caption(), PageHexWord(c.control)) << c.name;
     const uint32_t draws = p->DiagramDraws;
     Tick(u);
     Tick(u);
@@ -77,12 +77,12 @@ TEST_F(StatePagesTest, TheReportedWordsAreDrawnOnceAndALinkDropBlanksOnce) {
     Tick(u);
     Tick(u);
     EXPECT_EQ(p->DiagramDraws, draws + 1) << c.name << ": grey once";
-    EXPECT_EQ(p->Panel_state_machine_dat->Caption(), kVc2NoValue) << c.name;
+    EXPECT_EQ(p->Panel_state_machine_dat->Caption(), kPageNoValue) << c.name;
     link->SetLinkUp(true);
     Report(0x0000, c.control);
     Tick(u);
     EXPECT_EQ(p->DiagramDraws, draws + 2) << c.name;
-    EXPECT_NE(p->Panel_state_machine_dat->Caption(), kVc2NoValue) << c.name;
+    EXPECT_NE(p->Panel_state_machine_dat->Caption(), kPageNoValue) << c.name;
     u.PageDestroy(0);
   }
 }
@@ -90,7 +90,7 @@ TEST_F(StatePagesTest, TheReportedWordsAreDrawnOnceAndALinkDropBlanksOnce) {
 TEST_F(StatePagesTest, TheProfibusPageKeepsTheWordsItShowsForThePowerSequence) {
   SetControlSource(5);
   Report(0x0031, 0x0407);
-  Vc2PageUnit& u = Vc2frm_PrfBus_stm::Unit();
+  PageUnit& u = Vc2frm_PrfBus_stm::Unit();
   u.PageCreate(0, host);
   Tick(u);
   EXPECT_EQ(Vc2BusControlWord(5), 0x0407);
@@ -100,7 +100,7 @@ TEST_F(StatePagesTest, TheProfibusPageKeepsTheWordsItShowsForThePowerSequence) {
 TEST_F(StatePagesTest, TheCiA402PagePollsTheErrorCode) {
   SetControlSource(2);
   Report(0x0008, 0x0000);
-  Vc2PageUnit& u = Vc2frm_CanDS402_stm::Unit();
+  PageUnit& u = Vc2frm_CanDS402_stm::Unit();
   u.PageCreate(0, host);
   auto* p = static_cast<TVC2Frame_CanDS402_stm*>(u.Instance(0));
   link->SetDriveU16(Vc2Fields::kErrorCode.offset, 0x8611);

@@ -129,7 +129,7 @@ TEST_F(TelegramMapPagesTest, ThePagesForgetTheirObjectReadsWhenTheyGo) {
   struct {
     void (*create)(uint8_t, TWinControl*);
     uint8_t (*destroy)(uint8_t);
-    Vc2PageUnit& unit;
+    PageUnit& unit;
     uint16_t source;
   } pages[] = {
       {&Vc2frm_PrfNet_MapActive::PageCreate, &Vc2frm_PrfNet_MapActive::PageDestroy, Vc2frm_PrfNet_MapActive::Unit(), 4},

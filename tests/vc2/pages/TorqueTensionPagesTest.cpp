@@ -48,7 +48,7 @@ TEST_F(TorqueTensionPagesTest, InsideTorqueSetsBitZeroKeepsTheOthersAndShowsTheI
 TEST_F(TorqueTensionPagesTest, TheSourceChosenInTheDriveMovesTheTabWithoutAWrite) {
   SetControlSource(1);
   SetLive(kTorqueType, 0x0000);
-  Vc2PageUnit& unit = Vc2frm_mdb_torque::Unit();
+  PageUnit& unit = Vc2frm_mdb_torque::Unit();
   auto* p = Open<TVC2Frame_mdb_torque>(unit);
   Run(unit, 100);
   link->SetDriveU16(kTorqueType, 0x0001);
@@ -78,7 +78,7 @@ TEST_F(TorqueTensionPagesTest, TheAnalogInputOneRowFollowsModelAndBus) {
     SetControlSource(c.source);
     SetModel(c.model);
     SetLive(kDriveFlag1, 0x0004);
-    Vc2PageUnit& unit = Vc2frm_mdb_torque::Unit();
+    PageUnit& unit = Vc2frm_mdb_torque::Unit();
     auto* p = Open<TVC2Frame_mdb_torque>(unit);
     EXPECT_EQ(p->Panel_set_type_input_6->Visible(), c.visible) << c.source;
     ASSERT_EQ(p->ComboBox_set_type_input_6->Items->GetCount(), 2);
@@ -108,7 +108,7 @@ TEST_F(TorqueTensionPagesTest, TheProfibusAnalogFullScaleTakesTheSignedRowsLimit
   SetLive(kMaxAnalogTorque, 100);
   auto* p = Open<TVC2Frame_PrfBus_Torque>(Vc2frm_PrfBus_Torque::Unit());
   ASSERT_EQ(p->Editors().size(), 2u);
-  auto* memo = static_cast<Vc2PageEditorT<int16_t>*>(p->Editors()[1].get())->Memo();
+  auto* memo = static_cast<PageEditorT<int16_t>*>(p->Editors()[1].get())->Memo();
   link->Clear();
   UiTest::TypeText(memo->Memo, L"251");
   EXPECT_EQ(Img(0, kMaxAnalogTorque), 100);
@@ -152,7 +152,7 @@ TEST_F(TorqueTensionPagesTest, TheRadiusFilterFollowsTheDriveWithinOnePollOnlyWh
   for (const Case& c : {Case{0x20, true}, Case{0x30, false}}) {
     _VxCm.BusControlState = c.busControlState;
     SetLive(kLpFilter, 100);
-    Vc2PageUnit& unit = Vc2frm_CtrlVelTiro::Unit();
+    PageUnit& unit = Vc2frm_CtrlVelTiro::Unit();
     Open<TVC2Frame_CtrlVelTiro>(unit);
     Run(unit, 100);
     link->SetDriveU16(kLpFilter, 250);
@@ -178,7 +178,7 @@ TEST_F(TorqueTensionPagesTest, TheRadiusRowsNameTheirRoleAndUnit) {
 
 TEST_F(TorqueTensionPagesTest, EveryOfflinePageShowsHyphensInItsLivePanelsAndPollsNothing) {
   struct Case {
-    Vc2PageUnit* unit;
+    PageUnit* unit;
     uint16_t source;
   };
   const Case cases[] = {{&Vc2frm_CanDS402_Interp::Unit(), 2},     {&Vc2frm_CanDS402_modulo::Unit(), 2},
@@ -188,7 +188,7 @@ TEST_F(TorqueTensionPagesTest, EveryOfflinePageShowsHyphensInItsLivePanelsAndPol
   for (const Case& c : cases) {
     SetControlSource(c.source);
     c.unit->PageCreate(1, host);
-    TVC2PageFrame* f = c.unit->Instance(1);
+    TPageFrame* f = c.unit->Instance(1);
     ASSERT_NE(f, nullptr) << c.unit->Name;
     for (const auto& d : f->LiveDisplays()) EXPECT_EQ(d->Panel->Caption(), L"-----") << c.unit->Name;
     EXPECT_FALSE(f->Timer_com->Enabled()) << c.unit->Name;

@@ -18,7 +18,7 @@ struct ProbePage {
   const char* name;
   uint16_t controlSource;
   uint32_t word;
-  Vc2PageUnit& (*unit)();
+  PageUnit& (*unit)();
 };
 const ProbePage kPages[] = {{"CiA402", 2, 7154, &Vc2frm_CanDS402_TouchProbe::Unit},
                             {"PROFIdrive", 4, 7872, &Vc2frm_PrfDrv_TouchProbe::Unit}};
@@ -29,7 +29,7 @@ class TouchProbePagesTest : public PageTest, public ::testing::WithParamInterfac
     PageTest::SetUp();
     SetControlSource(GetParam().controlSource);
   }
-  Vc2PageUnit& Unit() { return GetParam().unit(); }
+  PageUnit& Unit() { return GetParam().unit(); }
   uint32_t Word() const { return GetParam().word; }
   TVC2TouchProbeFrame* Open(uint8_t view = 0) {
     Unit().PageCreate(view, host);
@@ -68,7 +68,7 @@ TEST_P(TouchProbePagesTest, AProbeControlSetsItsBitKeepsTheOthersAndSendsTheWhol
     ASSERT_EQ(w.size(), 1u) << c.what;
     EXPECT_EQ(w[0].place, Word()) << c.what;
     EXPECT_EQ(w[0].value & 0xFFFF, want) << c.what;
-    EXPECT_EQ(page->Panel_touch_probe_function_dat->Caption(), Vc2HexWord(want)) << c.what;
+    EXPECT_EQ(page->Panel_touch_probe_function_dat->Caption(), PageHexWord(want)) << c.what;
     Unit().PageDestroy(0);
   }
 }

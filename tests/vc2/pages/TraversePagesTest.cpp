@@ -33,9 +33,9 @@ enum : uint32_t {
 
 class TraversePagesTest : public PageTest {
  protected:
-  Vc2PageUnit& main = Vc2frm_Zettatura::Unit();
-  Vc2PageUnit& setting = Vc2frm_Zet_Setting::Unit();
-  Vc2PageUnit& homing = Vc2frm_Zet_HomePos::Unit();
+  PageUnit& main = Vc2frm_Zettatura::Unit();
+  PageUnit& setting = Vc2frm_Zet_Setting::Unit();
+  PageUnit& homing = Vc2frm_Zet_HomePos::Unit();
 
   void SetUp() override {
     PageTest::SetUp();

@@ -92,7 +92,7 @@ TEST_F(VoltageThresholdsTest, TheOfflineViewShowsTheGroupWithoutAValue) {
   SetImg(1, kOffSizeOptions, 0x0002);
   Create(1);
   EXPECT_TRUE(Page(1)->GroupBox_Delta_DC_mezzi->Visible());
-  EXPECT_EQ(Page(1)->Panel_Delta_DC_mezzi_dat->Caption(), kVc2NoValue);
+  EXPECT_EQ(Page(1)->Panel_Delta_DC_mezzi_dat->Caption(), kPageNoValue);
   EXPECT_FALSE(Page(1)->Timer_com->Enabled());
 }
 

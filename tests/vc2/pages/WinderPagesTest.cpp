@@ -31,7 +31,7 @@ enum : uint32_t {
 
 class WinderPagesTest : public WinderTest {
  protected:
-  Vc2PageUnit& main = Vc2frm_Winder::Unit();
+  PageUnit& main = Vc2frm_Winder::Unit();
 
   void SetUp() override {
     WinderTest::SetUp();

@@ -86,7 +86,7 @@ class WinderRemoteAlarmTest : public WinderSubPagesTest {
     DevResetUserTables();
   }
   void DriveWord(uint32_t live, uint32_t v) { link->SetDrive(kPlaceLive + live, &v, 4); }
-  Vc2PageUnit& unit = Vc2frm_Winder_AlarmRemote::Unit();
+  PageUnit& unit = Vc2frm_Winder_AlarmRemote::Unit();
 };
 
 TEST_F(WinderRemoteAlarmTest, ASetBitIsAnErrorInRedAndAClearOneOkInGreenOnlyInTheGridOfTheApplicationType) {

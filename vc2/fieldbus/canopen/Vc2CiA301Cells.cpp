@@ -66,11 +66,11 @@ Vc2CiA301Cell Vc2SmAssignCell(int col, int row, const uint16_t* entries, bool tr
   Vc2CiA301Cell c;
   c.Align = taRightJustify;
   if (!entries || row > 4) {
-    c.Text = kVc2NoValue;
+    c.Text = kPageNoValue;
     return c;
   }
   const uint16_t entry = entries[row - 1];
-  c.Text = entry == 0 ? UnicodeString(L"0h") : Vc2HexWord(entry);
+  c.Text = entry == 0 ? UnicodeString(L"0h") : PageHexWord(entry);
   return c;
 }
 

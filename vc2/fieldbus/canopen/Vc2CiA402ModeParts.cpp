@@ -9,13 +9,13 @@ const LangText4 kVc2TxtSoftLimits = {{L"Fine corsa software", L"Software limit s
 const LangText4 kVc2TxtEnablePosLim = {{L"Abilita limiti posizione", L"Enable position limits",
                                         L"Activer limites de position", L"使能位置限制"}};
 
-TPanel* Vc2NewValueRow(TVC2PageFrame* frame, TWinControl* parent, int height, TPanel*& value, int width) {
+TPanel* Vc2NewValueRow(TPageFrame* frame, TWinControl* parent, int height, TPanel*& value, int width) {
   TPanel* row = frame->NewRowPanel(parent, height);
   value = Vc2NewValuePanel(frame, row, width);
   return row;
 }
 
-TPanel* Vc2NewStackedCheckRow(TVC2PageFrame* frame, TWinControl* parent, int height, TCheckBox*& box,
+TPanel* Vc2NewStackedCheckRow(TPageFrame* frame, TWinControl* parent, int height, TCheckBox*& box,
                               TPanel*& onOff, TPanel*& flag) {
   // A stacked row holds the check row, which fills it.
   TPanel* holder = frame->NewRowPanel(parent, height);
@@ -24,7 +24,7 @@ TPanel* Vc2NewStackedCheckRow(TVC2PageFrame* frame, TWinControl* parent, int hei
   return row;
 }
 
-void Vc2SoftLimitGroup::Build(TVC2PageFrame* frame, TWinControl* parent, int row) {
+void Vc2SoftLimitGroup::Build(TPageFrame* frame, TWinControl* parent, int row) {
   GroupBox_limit_pos_software = frame->NewTitleGroup(parent, 13, alTop, 4 * row + 24);
   Vc2NewStackedCheckRow(frame, GroupBox_limit_pos_software, row, CheckBox_speed_pos_limit, Panel_enable_pos_limit,
                         Panel_varflg_lim_pos);
@@ -33,7 +33,7 @@ void Vc2SoftLimitGroup::Build(TVC2PageFrame* frame, TWinControl* parent, int row
   FlowPanel_pos_home_offset = frame->NewFieldPanel(GroupBox_limit_pos_software, row);
 }
 
-std::size_t Vc2SoftLimitGroup::AddEditors(TVC2PageFrame* frame) {
+std::size_t Vc2SoftLimitGroup::AddEditors(TPageFrame* frame) {
   Enable = frame->AddControl(std::make_unique<Vc2BitCheck>(frame, CheckBox_speed_pos_limit,
                                                            Vc2Fields::kCanOpenSettingFlags1.offset, kVc2PosLimitBit,
                                                            Panel_varflg_lim_pos, nullptr, Panel_enable_pos_limit));
@@ -44,13 +44,13 @@ std::size_t Vc2SoftLimitGroup::AddEditors(TVC2PageFrame* frame) {
   return first;
 }
 
-void Vc2SoftLimitGroup::Texts(TVC2PageFrame* frame) {
+void Vc2SoftLimitGroup::Texts(TPageFrame* frame) {
   GroupBox_limit_pos_software->Caption = Tx(kVc2TxtSoftLimits);
   ShowParamCaption(frame->Field<uint16_t>(Vc2Fields::kCanOpenSettingFlags1), CheckBox_speed_pos_limit,
                    Tx(kVc2TxtEnablePosLim), nullptr, frame->ViewIndex);
 }
 
-void Vc2FollowWholeWord(TVC2PageFrame* frame, uint32_t offset, const Vc2RefreshGate& gate) {
+void Vc2FollowWholeWord(TPageFrame* frame, uint32_t offset, const PageRefreshGate& gate) {
   if (!gate.params || frame->ViewIndex != 0) return;
   uint16_t fresh = 0;
   if (!frame->ReadBackU16(offset, fresh) || fresh == frame->ImageU16(offset)) return;
@@ -60,14 +60,14 @@ void Vc2FollowWholeWord(TVC2PageFrame* frame, uint32_t offset, const Vc2RefreshG
     if (auto* b = dynamic_cast<Vc2BitsControl*>(c.get()); b && b->Offset() == offset) b->Load();
 }
 
-Vc2WatchList* Vc2ListOfTab(TPageControl* tabs, std::initializer_list<Vc2WatchList*> lists) {
+PageWatchList* Vc2ListOfTab(TPageControl* tabs, std::initializer_list<PageWatchList*> lists) {
   const int tab = tabs->ActivePageIndex();
   if (tab < 0 || static_cast<std::size_t>(tab) >= lists.size()) return nullptr;
   return *(lists.begin() + tab);
 }
 
-void Vc2LoadTab(TVC2PageFrame* frame, std::size_t first, std::size_t count, bool controls) {
-  Vc2PageUnit* unit = frame->Unit();
+void Vc2LoadTab(TPageFrame* frame, std::size_t first, std::size_t count, bool controls) {
+  PageUnit* unit = frame->Unit();
   if (!unit || !frame->Ready()) return;
   unit->PageReady = 0;
   const auto& editors = frame->Editors();

@@ -14,11 +14,11 @@
 
 // A caption row with a read-only value panel at its right end, stacked
 // below the parent's last row.
-TPanel* Vc2NewValueRow(TVC2PageFrame* frame, TWinControl* parent, int height, TPanel*& value, int width = 110);
+TPanel* Vc2NewValueRow(TPageFrame* frame, TWinControl* parent, int height, TPanel*& value, int width = 110);
 
 // A row holding a check box with its on/off panel and, at its right end, a
 // flag panel showing the whole word, stacked below the parent's last row.
-TPanel* Vc2NewStackedCheckRow(TVC2PageFrame* frame, TWinControl* parent, int height, TCheckBox*& box,
+TPanel* Vc2NewStackedCheckRow(TPageFrame* frame, TWinControl* parent, int height, TCheckBox*& box,
                               TPanel*& onOff, TPanel*& flag);
 
 // The software-limit group of the CiA 402 velocity pages.
@@ -33,12 +33,12 @@ struct Vc2SoftLimitGroup {
   Vc2BitCheck* Enable = nullptr;
 
   // The controls, stacked at the bottom of the parent.
-  void Build(TVC2PageFrame* frame, TWinControl* parent, int row);
+  void Build(TPageFrame* frame, TWinControl* parent, int row);
   // The check box on bit 1 of 7192 and the three editors (in the order
   // minimum, maximum, home offset); returns the first editor's index.
-  std::size_t AddEditors(TVC2PageFrame* frame);
+  std::size_t AddEditors(TPageFrame* frame);
   // Captions in the UI language (the editors name themselves).
-  void Texts(TVC2PageFrame* frame);
+  void Texts(TPageFrame* frame);
 };
 
 // Bit 1 of "CanOpen setting flags 1": software position limits enabled;
@@ -50,15 +50,15 @@ constexpr unsigned kVc2VelErrorBit = 0;
 // drive whole: when the read-back word differs from the view's (and the
 // gate allows parameters) it is copied and every bit control on it is
 // drawn again. Nothing is written back.
-void Vc2FollowWholeWord(TVC2PageFrame* frame, uint32_t offset, const Vc2RefreshGate& gate);
+void Vc2FollowWholeWord(TPageFrame* frame, uint32_t offset, const PageRefreshGate& gate);
 
 // The list of the tab shown: lists[tab], none for a tab outside.
-Vc2WatchList* Vc2ListOfTab(TPageControl* tabs, std::initializer_list<Vc2WatchList*> lists);
+PageWatchList* Vc2ListOfTab(TPageControl* tabs, std::initializer_list<PageWatchList*> lists);
 
 // A tab's load: `count` editors from `first` show their values again and,
 // when asked, every bound control too; the page's handlers stay quiet
 // meanwhile (nothing is sent).
-void Vc2LoadTab(TVC2PageFrame* frame, std::size_t first, std::size_t count, bool controls);
+void Vc2LoadTab(TPageFrame* frame, std::size_t first, std::size_t count, bool controls);
 
 // Texts the CiA 402 velocity pages share.
 extern const LangText4 kVc2TxtVelocityTab;   // "Velocity"

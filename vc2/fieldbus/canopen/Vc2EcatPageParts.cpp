@@ -14,8 +14,8 @@ void TVc2EcatRegisterFrame::LoadPage() {
     ShowOffline();
 }
 
-void TVc2EcatRegisterFrame::PageRefresh(const Vc2RefreshGate& gate) {
-  TVC2PageFrame::PageRefresh(gate);
+void TVc2EcatRegisterFrame::PageRefresh(const PageRefreshGate& gate) {
+  TPageFrame::PageRefresh(gate);
   if (ViewIndex != 0 || !gate.linkNormal) return;
   bool changed = false;
   for (const DictLiveField& f : Shown()) {
@@ -37,12 +37,12 @@ void TVc2EcatSyncTypeFrame::ResolveLists() {
   if (SyncTypeOnBus()) SyncType().Resolve();
 }
 
-void TVc2EcatSyncTypeFrame::BuildCycle(Vc2RequestCycle& cycle) {
+void TVc2EcatSyncTypeFrame::BuildCycle(PageRequestCycle& cycle) {
   // The synchronisation type first, then the registers, in turn.
   if (SyncTypeOnBus()) cycle.List(SyncType());
   cycle.List(Registers());
 }
 
-uint8_t TVc2EcatSyncTypeFrame::PollMode(Vc2WatchList& list) {
-  return &list == &Registers() ? 0 : Vc2FirstItemBusKind(list);
+uint8_t TVc2EcatSyncTypeFrame::PollMode(PageWatchList& list) {
+  return &list == &Registers() ? 0 : PageFirstItemBusKind(list);
 }

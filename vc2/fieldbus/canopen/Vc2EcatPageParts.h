@@ -24,13 +24,13 @@ inline uint32_t EcatLiveUnsigned(const PageLine& line, const DictLiveField& f) {
 // every panel again from the shown values (so that a panel computed from
 // several registers follows each of them). View 1 shows the page's offline
 // texts and reads nothing.
-class TVc2EcatRegisterFrame : public TVC2PageFrame {
+class TVc2EcatRegisterFrame : public TPageFrame {
  public:
-  using TVC2PageFrame::TVC2PageFrame;
+  using TPageFrame::TPageFrame;
   uint32_t ValueDraws = 0;  // how often the panels were drawn (tests)
 
   void LoadPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
  protected:
   uint8_t* LiveBytes(const DictLiveField& f) const { return EcatLiveBytes(OwnLine(), f); }
@@ -52,15 +52,15 @@ class TVc2EcatSyncTypeFrame : public TVc2EcatRegisterFrame {
  public:
   using TVc2EcatRegisterFrame::TVc2EcatRegisterFrame;
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
   // A refused list is asked again (the default): passing the turn on a
   // refusal starved the register list while the other read was still out.
-  uint8_t PollMode(Vc2WatchList& list) override;
+  uint8_t PollMode(PageWatchList& list) override;
   uint32_t ReadInterval() const override { return 25; }
 
  protected:
-  Vc2WatchList& Registers() const { return *Unit()->Lists()[0]; }
-  Vc2WatchList& SyncType() const { return *Unit()->Lists()[1]; }
+  PageWatchList& Registers() const { return *Unit()->Lists()[0]; }
+  PageWatchList& SyncType() const { return *Unit()->Lists()[1]; }
   // True when the synchronisation type has a bus address under the
   // view's control source.
   bool SyncTypeOnBus() const;
@@ -70,12 +70,12 @@ class TVc2EcatSyncTypeFrame : public TVc2EcatRegisterFrame {
 // registers, the synchronisation type) and the accessor of its frame.
 #define ECAT_SYNC_TYPE_PAGE_UNIT(unit, accessor, Frame)  \
   namespace unit {                                       \
-  Vc2PageUnit& Unit();                                   \
-  Vc2WatchList& Registers();                             \
-  Vc2WatchList& SyncType();                              \
+  PageUnit& Unit();                                   \
+  PageWatchList& Registers();                             \
+  PageWatchList& SyncType();                              \
   }                                                      \
   inline Frame* accessor(uint8_t view) {                 \
-    return Vc2PageInstance<Frame>(unit::Unit(), view);   \
+    return PageInstance<Frame>(unit::Unit(), view);   \
   }
 
 // Sets a panel's caption only when it changes.

@@ -20,19 +20,19 @@ constexpr uint32_t kProduct = Vc2Fields::kProductCode_Live1000.offset;
 constexpr uint32_t kRevision = Vc2Fields::kRevisionNumber_Live1004.offset;
 constexpr uint32_t kIdentityCopy = 16;
 
-Vc2WatchList g_list{Vc2Live(Vc2Fields::kDeviceType_Live836), Vc2Live(kVendor, 4, kVendor + kIdentityCopy),
-                    Vc2Live(kProduct, 4, kProduct + kIdentityCopy), Vc2Live(kRevision, 4, kRevision + kIdentityCopy)};
+Vc2WatchList g_list{PageLive(Vc2Fields::kDeviceType_Live836), PageLive(kVendor, 4, kVendor + kIdentityCopy),
+                    PageLive(kProduct, 4, kProduct + kIdentityCopy), PageLive(kRevision, 4, kRevision + kIdentityCopy)};
 
-Vc2PageUnit g_unit{"Vc2frm_CanDS301", Vc2MakeFrame<TVC2Frame_CanDS301>, {&g_list}, {/*textsBeforeLoad=*/true}};
+PageUnit g_unit{"Vc2frm_CanDS301", MakePageFrame<TVC2Frame_CanDS301>, {&g_list}, {/*textsBeforeLoad=*/true}};
 
 uint8_t* ShownName() { return _VC2.Live.Bytes + Vc2Fields::kDeviceName_Live852.offset; }
 uint8_t* ShownVersion() { return _VC2.Live.Bytes + Vc2Fields::kSoftwareVersion.offset; }
 
-UnicodeString LiveHex(uint32_t offset) { return Vc2HexDword(byteorder::Le32(_VC2.Live.Bytes + offset)); }
+UnicodeString LiveHex(uint32_t offset) { return PageHexDword(byteorder::Le32(_VC2.Live.Bytes + offset)); }
 
 }  // namespace
 
-TVC2Frame_CanDS301::TVC2Frame_CanDS301(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 427, 250) {
+TVC2Frame_CanDS301::TVC2Frame_CanDS301(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 427, 250, kVc2PageLine) {
   AddCiA301IdentityRows(*this, *this, 200);
 }
 
@@ -67,7 +67,7 @@ void TVC2Frame_CanDS301::LoadPage() {
   } else {
     for (TPanel* p : {Panel_can_product_code_dat, Panel_can_revision_number_dat, Panel_can_device_name_dat,
                       Panel_can_software_version_dat})
-      p->Caption = kVc2NoValue;
+      p->Caption = kPageNoValue;
   }
 }
 
@@ -82,7 +82,7 @@ void TVC2Frame_CanDS301::TextsPage() {
   ShowParamLabel(ShownVersion(), Panel_can_software_version, ViewIndex);
 }
 
-void TVC2Frame_CanDS301::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_CanDS301::PageRefresh(const PageRefreshGate& gate) {
   // Nothing here goes to hyphens when the link drops: the last values stay.
   if (!gate.linkNormal) return;
   for (uint16_t i = 0; i < g_list.Count(); ++i) {
@@ -96,14 +96,14 @@ void TVC2Frame_CanDS301::ResolveLists() {
   if (Vc2CiA301Bus(ViewControlSource())) g_list.Resolve();
 }
 
-void TVC2Frame_CanDS301::BuildCycle(Vc2RequestCycle& cycle) {
+void TVC2Frame_CanDS301::BuildCycle(PageRequestCycle& cycle) {
   // The four objects, then the two texts the drive answers to blocks 4 and
   // 5: the whole round within 200 ms.
   if (Vc2CiA301Bus(ViewControlSource())) cycle.List(g_list).Block(4).Block(5);
 }
 
 namespace Vc2frm_CanDS301 {
-Vc2WatchList& List() { return g_list; }
+PageWatchList& List() { return g_list; }
 }  // namespace Vc2frm_CanDS301
 
-VC2_PAGE_CALLBACKS(Vc2frm_CanDS301, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_CanDS301, g_unit)

@@ -11,15 +11,15 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_CanDS301 : public TVC2PageFrame, public CiA301IdentityRows {
+class TVC2Frame_CanDS301 : public TPageFrame, public CiA301IdentityRows {
  public:
   TVC2Frame_CanDS301(TComponent* owner, uint8_t view);
 
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
  private:
   // Takes the texts of blocks 4 and 5 when they changed; all: show both.
@@ -27,9 +27,9 @@ class TVC2Frame_CanDS301 : public TVC2PageFrame, public CiA301IdentityRows {
 };
 
 namespace Vc2frm_CanDS301 {
-Vc2PageUnit& Unit();
-Vc2WatchList& List();
+PageUnit& Unit();
+PageWatchList& List();
 }  // namespace Vc2frm_CanDS301
 inline TVC2Frame_CanDS301* VC2Frame_CanDS301(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_CanDS301>(Vc2frm_CanDS301::Unit(), view);
+  return PageInstance<TVC2Frame_CanDS301>(Vc2frm_CanDS301::Unit(), view);
 }

@@ -25,10 +25,10 @@ constexpr uint8_t kWriteHoldBit = 0x08;  // status byte 0: the drive is storing
 // Live values: the shown value and its received copy right behind.
 constexpr uint32_t kRecord = Vc2Fields::kStoreParameters.offset;
 
-Vc2WatchList g_listA{Vc2Live(Vc2Fields::kCobIDSync),     Vc2Img(Vc2Fields::kGuardTime),
-                     Vc2Img(Vc2Fields::kLifeTimeFactor), Vc2Img(Vc2Fields::kCOBIDEmergency),
-                     Vc2Img(Vc2Fields::kCobIDSDOClient), Vc2Img(Vc2Fields::kCobIDSDOServer)};
-Vc2WatchList g_listB{Vc2Live(Vc2Fields::kNMTStateMachine), Vc2Live(Vc2Fields::kNodeGuardStatus)};
+Vc2WatchList g_listA{PageLive(Vc2Fields::kCobIDSync),     PageImg(Vc2Fields::kGuardTime),
+                     PageImg(Vc2Fields::kLifeTimeFactor), PageImg(Vc2Fields::kCOBIDEmergency),
+                     PageImg(Vc2Fields::kCobIDSDOClient), PageImg(Vc2Fields::kCobIDSDOServer)};
+Vc2WatchList g_listB{PageLive(Vc2Fields::kNMTStateMachine), PageLive(Vc2Fields::kNodeGuardStatus)};
 
 constexpr CiA301CobIdPlaces kCobIds{Vc2Fields::kCobIDSync.offset, Vc2Fields::kCOBIDEmergency.offset,
                                     Vc2Fields::kCobIDSDOClient.offset, Vc2Fields::kCobIDSDOServer.offset};
@@ -36,7 +36,7 @@ constexpr CiA301CobIdPlaces kCobIds{Vc2Fields::kCobIDSync.offset, Vc2Fields::kCO
 constexpr CiA301StatePlaces kStates{Vc2Fields::kNMTStateMachine.offset, Vc2Fields::kNodeGuardStatus.offset, &g_listB};
 const CiA301ComDataLine kLine{&kTitle, &kStore, kCobIds, kStates, &g_listA, &g_listB};
 
-Vc2PageUnit g_unit{"Vc2frm_CanDS301_Dat_Com", Vc2MakeFrame<TVC2Frame_CanDS301_Dat_Com>, {&g_listA, &g_listB}};
+PageUnit g_unit{"Vc2frm_CanDS301_Dat_Com", MakePageFrame<TVC2Frame_CanDS301_Dat_Com>, {&g_listA, &g_listB}};
 
 uint8_t* Live(uint32_t offset) { return _VC2.Live.Bytes + offset; }
 
@@ -51,7 +51,7 @@ bool LinkAnswers() { return LinkFlagTest(0, LF0_LINK_UP); }
 }  // namespace
 
 TVC2Frame_CanDS301_Dat_Com::TVC2Frame_CanDS301_Dat_Com(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 427, 400) {
+    : TPageFrame(owner, view, 427, 400, kVc2PageLine) {
   AddCiA301ComDataRows(*this, *this, false, 110, 170, {30, 100, 110, 140});
   BitBtn_save0->OnClick = Bind(this, &TVC2Frame_CanDS301_Dat_Com::BitBtn_save0Click);
   StringGrid_par_write->OnDrawCell = Bind(this, &TVC2Frame_CanDS301_Dat_Com::StringGrid_par_writeDrawCell);
@@ -130,7 +130,7 @@ void TVC2Frame_CanDS301_Dat_Com::StoreStep(uint32_t now) {
   if (waiting_ && static_cast<uint32_t>(now - waitStart_) >= kSaveDelayMs) {
     waiting_ = false;
     byteorder::PutLe32(Live(kRecord), kCiA301SaveSignature);
-    SendField(Live(kRecord));
+    Send(Live(kRecord));
     progress_ = Vc2SaveProgress{};
     progress_.Requested(now);
     running_ = true;
@@ -168,23 +168,23 @@ void TVC2Frame_CanDS301_Dat_Com::TimerPage() {
   StoreStep(now);
 }
 
-void TVC2Frame_CanDS301_Dat_Com::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_CanDS301_Dat_Com::PageRefresh(const PageRefreshGate& gate) {
   // Guard time and life time factor follow the drive under the refresh
   // gate of the pattern.
-  TVC2PageFrame::PageRefresh(gate);
+  TPageFrame::PageRefresh(gate);
   RefreshCiA301ComData(*this, *this, kLine, gate);
 }
 
 void TVC2Frame_CanDS301_Dat_Com::ResolveLists() { ResolveCiA301ComData(*this, kLine); }
 
-void TVC2Frame_CanDS301_Dat_Com::BuildCycle(Vc2RequestCycle& cycle) {
+void TVC2Frame_CanDS301_Dat_Com::BuildCycle(PageRequestCycle& cycle) {
   // The store step asks for the store record at its own pace.
   CycleCiA301ComData(*this, kLine, cycle);
 }
 
 namespace Vc2frm_CanDS301_Dat_Com {
-Vc2WatchList& ListA() { return g_listA; }
-Vc2WatchList& ListB() { return g_listB; }
+PageWatchList& ListA() { return g_listA; }
+PageWatchList& ListB() { return g_listB; }
 }  // namespace Vc2frm_CanDS301_Dat_Com
 
-VC2_PAGE_CALLBACKS(Vc2frm_CanDS301_Dat_Com, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_CanDS301_Dat_Com, g_unit)

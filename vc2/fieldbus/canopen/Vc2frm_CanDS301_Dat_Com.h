@@ -17,7 +17,7 @@
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
-class TVC2Frame_CanDS301_Dat_Com : public TVC2PageFrame, public CiA301ComDataRows {
+class TVC2Frame_CanDS301_Dat_Com : public TPageFrame, public CiA301ComDataRows {
  public:
   static constexpr uint32_t kSaveDelayMs = 500;
   static constexpr uint32_t kStoreStepMs = 20;
@@ -38,10 +38,10 @@ class TVC2Frame_CanDS301_Dat_Com : public TVC2PageFrame, public CiA301ComDataRow
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
   void TimerPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   uint32_t ReadInterval() const override { return 25; }
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
  private:
   void StoreStep(uint32_t now);
@@ -57,10 +57,10 @@ class TVC2Frame_CanDS301_Dat_Com : public TVC2PageFrame, public CiA301ComDataRow
 };
 
 namespace Vc2frm_CanDS301_Dat_Com {
-Vc2PageUnit& Unit();
-Vc2WatchList& ListA();
-Vc2WatchList& ListB();
+PageUnit& Unit();
+PageWatchList& ListA();
+PageWatchList& ListB();
 }  // namespace Vc2frm_CanDS301_Dat_Com
 inline TVC2Frame_CanDS301_Dat_Com* VC2Frame_CanDS301_Dat_Com(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_CanDS301_Dat_Com>(Vc2frm_CanDS301_Dat_Com::Unit(), view);
+  return PageInstance<TVC2Frame_CanDS301_Dat_Com>(Vc2frm_CanDS301_Dat_Com::Unit(), view);
 }

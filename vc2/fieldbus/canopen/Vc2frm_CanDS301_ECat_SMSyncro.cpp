@@ -29,20 +29,20 @@ const EcatSmSyncroLine kVc2EcatSmSyncro{
 
 Vc2WatchList EcatSmSyncroList(const EcatSmSyncroLine& line, unsigned tab) {
   const DictImageField* f = line.fields[tab & 1u];
-  return Vc2WatchList(*line.page, {Vc2Img(f[0]), Vc2Img(f[1]), Vc2Img(f[2]), Vc2Img(f[3]), Vc2Img(f[4]), Vc2Img(f[5])});
+  return Vc2WatchList(*line.page, {PageImg(f[0]), PageImg(f[1]), PageImg(f[2]), PageImg(f[3]), PageImg(f[4]), PageImg(f[5])});
 }
 
 namespace {
 
 Vc2WatchList g_lists[2] = {EcatSmSyncroList(kVc2EcatSmSyncro, 0), EcatSmSyncroList(kVc2EcatSmSyncro, 1)};
 
-Vc2PageUnit g_unit{"Vc2frm_CanDS301_ECat_SMSyncro", Vc2MakeFrame<Frame>, {&g_lists[0], &g_lists[1]}};
+PageUnit g_unit{"Vc2frm_CanDS301_ECat_SMSyncro", MakePageFrame<Frame>, {&g_lists[0], &g_lists[1]}};
 
 }  // namespace
 
 TVC2Frame_CanDS301_ECat_SMSyncro::TVC2Frame_CanDS301_ECat_SMSyncro(TComponent* owner, uint8_t view,
                                                                    const EcatSmSyncroLine& line)
-    : TVC2PageFrame(owner, view, line.width, line.height, *line.page), sync_(line) {
+    : TPageFrame(owner, view, line.width, line.height, *line.page), sync_(line) {
   GroupBox_DS301_synchronization = NewTitleGroup(Panel_frm, 16);
   PageControl_smsyncro = new TPageControl(this);
   PageControl_smsyncro->Parent = GroupBox_DS301_synchronization;
@@ -68,16 +68,16 @@ TVC2Frame_CanDS301_ECat_SMSyncro::TVC2Frame_CanDS301_ECat_SMSyncro(TComponent* o
 }
 
 UnicodeString TVC2Frame_CanDS301_ECat_SMSyncro::ValueText(unsigned tab, unsigned row, const uint8_t* field) const {
-  if (!field || tab > kInput || row >= kRows) return kVc2NoValue;
+  if (!field || tab > kInput || row >= kRows) return kPageNoValue;
   switch (row) {
     case kSyncMode: {
       const uint16_t type = byteorder::Le16(field);
       // The output type by its text ("-----" outside the table), the
       // input type as its number in hexadecimal, on load and refresh alike.
       if (tab == kOutput) return EcatSyncTypeText(type, static_cast<uint8_t>(UiLang()));
-      return Vc2HexWord(type);
+      return PageHexWord(type);
     }
-    case kSyncModeSupported: return Vc2HexWord(byteorder::Le16(field));
+    case kSyncModeSupported: return PageHexWord(byteorder::Le16(field));
     default: {
       // Times in ns, signed or unsigned as the dictionary types them.
       const uint32_t time = byteorder::Le32(field);
@@ -103,8 +103,8 @@ void TVC2Frame_CanDS301_ECat_SMSyncro::TextsPage() {
   Panel_dat[kOutput][kSyncMode]->Caption = ValueText(kOutput, kSyncMode, Field<uint8_t>(sync_.fields[kOutput][kSyncMode]));
 }
 
-void TVC2Frame_CanDS301_ECat_SMSyncro::PageRefresh(const Vc2RefreshGate& gate) {
-  TVC2PageFrame::PageRefresh(gate);
+void TVC2Frame_CanDS301_ECat_SMSyncro::PageRefresh(const PageRefreshGate& gate) {
+  TPageFrame::PageRefresh(gate);
   if (ViewIndex != 0 || !gate.linkNormal) return;
   for (unsigned tab : {kOutput, kInput})
     for (unsigned r = 0; r < kRows; ++r) {
@@ -120,17 +120,17 @@ void TVC2Frame_CanDS301_ECat_SMSyncro::PageRefresh(const Vc2RefreshGate& gate) {
 void TVC2Frame_CanDS301_ECat_SMSyncro::ResolveLists() {
   // The objects have a bus address under CANopen and EtherCAT only.
   if (!Vc2CiA301Bus(ViewControlSource())) return;
-  for (Vc2WatchList* l : Unit()->Lists()) l->Resolve();
+  for (PageWatchList* l : Unit()->Lists()) l->Resolve();
 }
 
-void TVC2Frame_CanDS301_ECat_SMSyncro::BuildCycle(Vc2RequestCycle& cycle) {
+void TVC2Frame_CanDS301_ECat_SMSyncro::BuildCycle(PageRequestCycle& cycle) {
   // Only the list of the shown tab; the other tab keeps its last values.
   if (!Vc2CiA301Bus(ViewControlSource())) return;
   cycle.List(*Unit()->Lists()[PageControl_smsyncro->ActivePageIndex == 1 ? kInput : kOutput]);
 }
 
 namespace Vc2frm_CanDS301_ECat_SMSyncro {
-Vc2WatchList& List(unsigned tab) { return g_lists[tab & 1u]; }
+PageWatchList& List(unsigned tab) { return g_lists[tab & 1u]; }
 }  // namespace Vc2frm_CanDS301_ECat_SMSyncro
 
-VC2_PAGE_CALLBACKS(Vc2frm_CanDS301_ECat_SMSyncro, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_CanDS301_ECat_SMSyncro, g_unit)

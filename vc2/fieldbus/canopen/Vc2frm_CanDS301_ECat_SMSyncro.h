@@ -23,7 +23,7 @@ extern const EcatSmSyncroLine kVc2EcatSmSyncro;
 // The list of a tab (0 output, 1 input) on a line.
 Vc2WatchList EcatSmSyncroList(const EcatSmSyncroLine& line, unsigned tab);
 
-class TVC2Frame_CanDS301_ECat_SMSyncro : public TVC2PageFrame {
+class TVC2Frame_CanDS301_ECat_SMSyncro : public TPageFrame {
  public:
   // Rows of each tab, in order.
   enum Row : unsigned { kSyncMode, kCycleTime, kSyncModeSupported, kMinCycleTime, kCalcCopyTime, kDelayTime, kRows };
@@ -47,19 +47,19 @@ class TVC2Frame_CanDS301_ECat_SMSyncro : public TVC2PageFrame {
 
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  void BuildCycle(PageRequestCycle& cycle) override;
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 
  private:
   const EcatSmSyncroLine& sync_;
 };
 
 namespace Vc2frm_CanDS301_ECat_SMSyncro {
-Vc2PageUnit& Unit();
-Vc2WatchList& List(unsigned tab);
+PageUnit& Unit();
+PageWatchList& List(unsigned tab);
 }  // namespace Vc2frm_CanDS301_ECat_SMSyncro
 inline TVC2Frame_CanDS301_ECat_SMSyncro* VC2Frame_CanDS301_ECat_SMSyncro(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_CanDS301_ECat_SMSyncro>(Vc2frm_CanDS301_ECat_SMSyncro::Unit(), view);
+  return PageInstance<TVC2Frame_CanDS301_ECat_SMSyncro>(Vc2frm_CanDS301_ECat_SMSyncro::Unit(), view);
 }

@@ -31,16 +31,16 @@ const EcatSmPdoLine kVc2EcatSmPdo{&kVc2PageLine,
                                   430};
 
 Vc2WatchList EcatSmPdoList(const EcatSmPdoLine& l) {
-  return Vc2WatchList(*l.page, {Vc2Img(l.rpdoCount), Vc2Img(l.tpdoCount), Vc2Img(l.rpdo[0]), Vc2Img(l.rpdo[1]),
-                                Vc2Img(l.rpdo[2]), Vc2Img(l.rpdo[3]), Vc2Img(l.tpdo[0]), Vc2Img(l.tpdo[1]),
-                                Vc2Img(l.tpdo[2]), Vc2Img(l.tpdo[3])});
+  return Vc2WatchList(*l.page, {PageImg(l.rpdoCount), PageImg(l.tpdoCount), PageImg(l.rpdo[0]), PageImg(l.rpdo[1]),
+                                PageImg(l.rpdo[2]), PageImg(l.rpdo[3]), PageImg(l.tpdo[0]), PageImg(l.tpdo[1]),
+                                PageImg(l.tpdo[2]), PageImg(l.tpdo[3])});
 }
 
 namespace {
 
 Vc2WatchList g_list = EcatSmPdoList(kVc2EcatSmPdo);
 
-Vc2PageUnit g_unit{"Vc2frm_CanDS301_ECat_SyncMan_PDO", Vc2MakeFrame<Frame>, {&g_list}};
+PageUnit g_unit{"Vc2frm_CanDS301_ECat_SyncMan_PDO", MakePageFrame<Frame>, {&g_list}};
 
 TStringGrid* NewGrid(Frame* f, TWinControl* parent) {
   TStringGrid* g = Vc2NewCiA301Grid(f, parent, 5, {30, 300});
@@ -51,7 +51,7 @@ TStringGrid* NewGrid(Frame* f, TWinControl* parent) {
 
 TVC2Frame_CanDS301_ECat_SyncMan_PDO::TVC2Frame_CanDS301_ECat_SyncMan_PDO(TComponent* owner, uint8_t view,
                                                                          const EcatSmPdoLine& line)
-    : TVC2PageFrame(owner, view, line.width, line.height, *line.page), pdo_(line) {
+    : TPageFrame(owner, view, line.width, line.height, *line.page), pdo_(line) {
   GroupBox_DS301_Sync_Manager_PDO = NewTitleGroup(Panel_frm, 16);
   Panel_smcomtype_number_str = NewRowPanel(GroupBox_DS301_Sync_Manager_PDO, 26);
   Panel_smcomtype_number_dat = Vc2NewValuePanel(this, Panel_smcomtype_number_str, 60);
@@ -127,8 +127,8 @@ void TVC2Frame_CanDS301_ECat_SyncMan_PDO::TextsPage() {
   RepaintAssign(true);
 }
 
-void TVC2Frame_CanDS301_ECat_SyncMan_PDO::PageRefresh(const Vc2RefreshGate& gate) {
-  TVC2PageFrame::PageRefresh(gate);
+void TVC2Frame_CanDS301_ECat_SyncMan_PDO::PageRefresh(const PageRefreshGate& gate) {
+  TPageFrame::PageRefresh(gate);
   if (ViewIndex != 0 || !gate.linkNormal) return;
   uint8_t* img = Image();
   for (bool transmit : {false, true}) {
@@ -154,12 +154,12 @@ void TVC2Frame_CanDS301_ECat_SyncMan_PDO::ResolveLists() {
   if (Vc2CiA301Bus(ViewControlSource())) Unit()->Lists()[0]->Resolve();
 }
 
-void TVC2Frame_CanDS301_ECat_SyncMan_PDO::BuildCycle(Vc2RequestCycle& cycle) {
+void TVC2Frame_CanDS301_ECat_SyncMan_PDO::BuildCycle(PageRequestCycle& cycle) {
   if (Vc2CiA301Bus(ViewControlSource())) cycle.List(*Unit()->Lists()[0]);
 }
 
 namespace Vc2frm_CanDS301_ECat_SyncMan_PDO {
-Vc2WatchList& List() { return g_list; }
+PageWatchList& List() { return g_list; }
 }  // namespace Vc2frm_CanDS301_ECat_SyncMan_PDO
 
-VC2_PAGE_CALLBACKS(Vc2frm_CanDS301_ECat_SyncMan_PDO, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_CanDS301_ECat_SyncMan_PDO, g_unit)

@@ -21,7 +21,7 @@ extern const EcatSmPdoLine kVc2EcatSmPdo;
 // The page's list on a line: both counts, then the RPDO and TPDO entries.
 Vc2WatchList EcatSmPdoList(const EcatSmPdoLine& line);
 
-class TVC2Frame_CanDS301_ECat_SyncMan_PDO : public TVC2PageFrame {
+class TVC2Frame_CanDS301_ECat_SyncMan_PDO : public TPageFrame {
  public:
   TVC2Frame_CanDS301_ECat_SyncMan_PDO(TComponent* owner, uint8_t view, const EcatSmPdoLine& line = kVc2EcatSmPdo);
   TGroupBox* GroupBox_DS301_Sync_Manager_PDO;
@@ -50,10 +50,10 @@ class TVC2Frame_CanDS301_ECat_SyncMan_PDO : public TVC2PageFrame {
 
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  void BuildCycle(PageRequestCycle& cycle) override;
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 
  private:
   void ShowCounts();
@@ -62,9 +62,9 @@ class TVC2Frame_CanDS301_ECat_SyncMan_PDO : public TVC2PageFrame {
 };
 
 namespace Vc2frm_CanDS301_ECat_SyncMan_PDO {
-Vc2PageUnit& Unit();
-Vc2WatchList& List();
+PageUnit& Unit();
+PageWatchList& List();
 }  // namespace Vc2frm_CanDS301_ECat_SyncMan_PDO
 inline TVC2Frame_CanDS301_ECat_SyncMan_PDO* VC2Frame_CanDS301_ECat_SyncMan_PDO(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_CanDS301_ECat_SyncMan_PDO>(Vc2frm_CanDS301_ECat_SyncMan_PDO::Unit(), view);
+  return PageInstance<TVC2Frame_CanDS301_ECat_SyncMan_PDO>(Vc2frm_CanDS301_ECat_SyncMan_PDO::Unit(), view);
 }

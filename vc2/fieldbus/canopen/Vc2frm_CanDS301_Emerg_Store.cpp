@@ -15,24 +15,24 @@ const LangText4 kClear = {{L"Canc. Allarmi", L"Clear Alarms", L"Effacer Alarmes"
 constexpr uint32_t kHistory = Vc2Fields::kPreDefinedErrorField_6476.offset;  // 8 x u32, 1003h.1..8
 constexpr uint32_t kHistoryBytes = 32;
 
-Vc2WatchList g_list{Vc2Img(Vc2Fields::kErrorRegister),
-                    Vc2Img(Vc2Fields::kErrorCode),
-                    Vc2Img(Vc2Fields::kNumberOfErrors),
-                    Vc2Img(kHistory, 4),
-                    Vc2Img(kHistory + 4, 4),
-                    Vc2Img(kHistory + 8, 4),
-                    Vc2Img(kHistory + 12, 4),
-                    Vc2Img(kHistory + 16, 4),
-                    Vc2Img(kHistory + 20, 4),
-                    Vc2Img(kHistory + 24, 4),
-                    Vc2Img(kHistory + 28, 4)};
+Vc2WatchList g_list{PageImg(Vc2Fields::kErrorRegister),
+                    PageImg(Vc2Fields::kErrorCode),
+                    PageImg(Vc2Fields::kNumberOfErrors),
+                    PageImg(kHistory, 4),
+                    PageImg(kHistory + 4, 4),
+                    PageImg(kHistory + 8, 4),
+                    PageImg(kHistory + 12, 4),
+                    PageImg(kHistory + 16, 4),
+                    PageImg(kHistory + 20, 4),
+                    PageImg(kHistory + 24, 4),
+                    PageImg(kHistory + 28, 4)};
 
-Vc2PageUnit g_unit{"Vc2frm_CanDS301_Emerg_Store", Vc2MakeFrame<TVC2Frame_CanDS301_Emerg_Store>, {&g_list}};
+PageUnit g_unit{"Vc2frm_CanDS301_Emerg_Store", MakePageFrame<TVC2Frame_CanDS301_Emerg_Store>, {&g_list}};
 
 }  // namespace
 
 TVC2Frame_CanDS301_Emerg_Store::TVC2Frame_CanDS301_Emerg_Store(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 427, 330) {
+    : TPageFrame(owner, view, 427, 330, kVc2PageLine) {
   GroupBox_DS301_alarm = NewTitleGroup(Panel_frm, 16, alTop, 110);
   Panel_can_error_register_srt = NewRowPanel(GroupBox_DS301_alarm, 26);
   Panel_can_error_register_dat = Vc2NewValuePanel(this, Panel_can_error_register_srt, 100);
@@ -54,9 +54,9 @@ TVC2Frame_CanDS301_Emerg_Store::TVC2Frame_CanDS301_Emerg_Store(TComponent* owner
 }
 
 void TVC2Frame_CanDS301_Emerg_Store::CreateEditors() {
-  AddLiveDisplay(Panel_can_error_register_dat, Vc2Img(Vc2Fields::kErrorRegister), Vc2Show::Hex);
-  AddLiveDisplay(Panel_can_error_code_dat, Vc2Img(Vc2Fields::kErrorCode), Vc2Show::Hex);
-  AddLiveDisplay(Panel_can_number_errors_dat, Vc2Img(Vc2Fields::kNumberOfErrors), Vc2Show::Unsigned);
+  AddLiveDisplay(Panel_can_error_register_dat, PageImg(Vc2Fields::kErrorRegister), PageShow::Hex);
+  AddLiveDisplay(Panel_can_error_code_dat, PageImg(Vc2Fields::kErrorCode), PageShow::Hex);
+  AddLiveDisplay(Panel_can_number_errors_dat, PageImg(Vc2Fields::kNumberOfErrors), PageShow::Unsigned);
 }
 
 bool TVC2Frame_CanDS301_Emerg_Store::ShowsLive() const { return ViewIndex == 0 && LinkFlagTest(0, LF0_LINK_UP); }
@@ -82,7 +82,7 @@ void TVC2Frame_CanDS301_Emerg_Store::BitBtn_canc_mem_alarmClick(TObject*) {
   // Writing 0 to the number of errors clears the drive's history.
   uint8_t* count = _VC2.DriveImage[0] + Vc2Fields::kNumberOfErrors.offset;
   *count = 0;
-  SendField(count);
+  Send(count);
 }
 
 void TVC2Frame_CanDS301_Emerg_Store::LoadPage() {
@@ -120,8 +120,8 @@ void TVC2Frame_CanDS301_Emerg_Store::TimerPage() {
   }
 }
 
-void TVC2Frame_CanDS301_Emerg_Store::PageRefresh(const Vc2RefreshGate& gate) {
-  TVC2PageFrame::PageRefresh(gate);
+void TVC2Frame_CanDS301_Emerg_Store::PageRefresh(const PageRefreshGate& gate) {
+  TPageFrame::PageRefresh(gate);
   if (!gate.linkNormal) return;
   uint8_t drive[kHistoryBytes];
   for (uint32_t i = 0; i < 8; ++i) {
@@ -137,12 +137,12 @@ void TVC2Frame_CanDS301_Emerg_Store::ResolveLists() {
   if (Vc2CiA301Bus(ViewControlSource())) g_list.Resolve();
 }
 
-void TVC2Frame_CanDS301_Emerg_Store::BuildCycle(Vc2RequestCycle& cycle) {
+void TVC2Frame_CanDS301_Emerg_Store::BuildCycle(PageRequestCycle& cycle) {
   if (Vc2CiA301Bus(ViewControlSource())) cycle.List(g_list);
 }
 
 namespace Vc2frm_CanDS301_Emerg_Store {
-Vc2WatchList& List() { return g_list; }
+PageWatchList& List() { return g_list; }
 }  // namespace Vc2frm_CanDS301_Emerg_Store
 
-VC2_PAGE_CALLBACKS(Vc2frm_CanDS301_Emerg_Store, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_CanDS301_Emerg_Store, g_unit)

@@ -8,7 +8,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_CanDS301_Emerg_Store : public TVC2PageFrame {
+class TVC2Frame_CanDS301_Emerg_Store : public TPageFrame {
  public:
   TVC2Frame_CanDS301_Emerg_Store(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_DS301_alarm;
@@ -35,9 +35,9 @@ class TVC2Frame_CanDS301_Emerg_Store : public TVC2PageFrame {
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
   void TimerPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
  private:
   void RepaintGrid();
@@ -45,9 +45,9 @@ class TVC2Frame_CanDS301_Emerg_Store : public TVC2PageFrame {
 };
 
 namespace Vc2frm_CanDS301_Emerg_Store {
-Vc2PageUnit& Unit();
-Vc2WatchList& List();
+PageUnit& Unit();
+PageWatchList& List();
 }  // namespace Vc2frm_CanDS301_Emerg_Store
 inline TVC2Frame_CanDS301_Emerg_Store* VC2Frame_CanDS301_Emerg_Store(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_CanDS301_Emerg_Store>(Vc2frm_CanDS301_Emerg_Store::Unit(), view);
+  return PageInstance<TVC2Frame_CanDS301_Emerg_Store>(Vc2frm_CanDS301_Emerg_Store::Unit(), view);
 }

@@ -9,14 +9,14 @@ Vc2WatchList MakeList(bool transmit, unsigned k) {
 Vc2WatchList g_rpdo[4] = {MakeList(false, 0), MakeList(false, 1), MakeList(false, 2), MakeList(false, 3)};
 Vc2WatchList g_tpdo[4] = {MakeList(true, 0), MakeList(true, 1), MakeList(true, 2), MakeList(true, 3)};
 
-Vc2PageUnit g_rpdoUnit{"Vc2frm_CanDS301_RPDO_Map",
-                       Vc2MakeFrame<TVC2Frame_CanDS301_RPDO_Map>,
+PageUnit g_rpdoUnit{"Vc2frm_CanDS301_RPDO_Map",
+                       MakePageFrame<TVC2Frame_CanDS301_RPDO_Map>,
                        {&g_rpdo[0], &g_rpdo[1], &g_rpdo[2], &g_rpdo[3]}};
-Vc2PageUnit g_tpdoUnit{"Vc2frm_CanDS301_TPDO_Map",
-                       Vc2MakeFrame<TVC2Frame_CanDS301_TPDO_Map>,
+PageUnit g_tpdoUnit{"Vc2frm_CanDS301_TPDO_Map",
+                       MakePageFrame<TVC2Frame_CanDS301_TPDO_Map>,
                        {&g_tpdo[0], &g_tpdo[1], &g_tpdo[2], &g_tpdo[3]}};
 
-Vc2WatchList* Lists(bool transmit) { return transmit ? g_tpdo : g_rpdo; }
+PageWatchList* Lists(bool transmit) { return transmit ? g_tpdo : g_rpdo; }
 
 }  // namespace
 
@@ -42,11 +42,11 @@ Vc2PdoPlaces Vc2PdoPlacesOf(bool transmit, unsigned k) {
 const CiA301PdoLine kVc2CiA301PdoLine{&kVc2PageLine, &kVc2CiA301Line, &Vc2PdoPlacesOf, &Lists, &Vc2CiA301Bus};
 
 namespace Vc2frm_CanDS301_RPDO_Map {
-Vc2WatchList& List(unsigned k) { return g_rpdo[k & 3]; }
+PageWatchList& List(unsigned k) { return g_rpdo[k & 3]; }
 }  // namespace Vc2frm_CanDS301_RPDO_Map
 namespace Vc2frm_CanDS301_TPDO_Map {
-Vc2WatchList& List(unsigned k) { return g_tpdo[k & 3]; }
+PageWatchList& List(unsigned k) { return g_tpdo[k & 3]; }
 }  // namespace Vc2frm_CanDS301_TPDO_Map
 
-VC2_PAGE_CALLBACKS(Vc2frm_CanDS301_RPDO_Map, g_rpdoUnit)
-VC2_PAGE_CALLBACKS(Vc2frm_CanDS301_TPDO_Map, g_tpdoUnit)
+PAGE_UNIT_CALLBACKS(Vc2frm_CanDS301_RPDO_Map, g_rpdoUnit)
+PAGE_UNIT_CALLBACKS(Vc2frm_CanDS301_TPDO_Map, g_tpdoUnit)

@@ -21,9 +21,9 @@ const LangText4 kTxtDcBus = {{L"Tensione DC-BUS", L"DC-BUS voltage", L"Tension b
 
 // 201Ah, 6061h and the DC bus have CANopen objects; the powers are read
 // where the bus in use gives them an address.
-Vc2WatchList g_canList{Vc2Img(Vc2Fields::kCanOpenSettingFlags2), Vc2Live(Vc2Fields::kModesOfOperationDisplay),
-                       Vc2Live(Vc2Fields::kDCBusVoltage)};
-Vc2WatchList g_powerList{Vc2Live(Vc2Fields::kMeasuredActivePower), Vc2Live(Vc2Fields::kMeasuredReactivePower)};
+Vc2WatchList g_canList{PageImg(Vc2Fields::kCanOpenSettingFlags2), PageLive(Vc2Fields::kModesOfOperationDisplay),
+                       PageLive(Vc2Fields::kDCBusVoltage)};
+Vc2WatchList g_powerList{PageLive(Vc2Fields::kMeasuredActivePower), PageLive(Vc2Fields::kMeasuredReactivePower)};
 
 constexpr uint32_t kFlags = Vc2Fields::kCanOpenSettingFlags2.offset;
 
@@ -87,10 +87,10 @@ void TVC2Frame_CanDS402_Ctrl::CreateEditors() {
                                                              nullptr, Panel_mode_voltage_enabled));
   PowerOn->OnUserChange = [this] { ShowFlags(); };
   VoltageEnabled->OnUserChange = [this] { ShowFlags(); };
-  AddValue(Panel_modes_of_operation_display, Vc2Live(Vc2Fields::kModesOfOperationDisplay), Vc2Show::Signed, nullptr);
-  AddValue(Panel_DC_Bus_dat, Vc2Live(Vc2Fields::kDCBusVoltage), Vc2Show::Scaled, kVc2NoValue, 1000, 3);
-  AddValue(Panel_PwrP_dat, Vc2Live(Vc2Fields::kMeasuredActivePower), Vc2Show::Scaled, nullptr, 10, 1);
-  AddValue(Panel_PwrQ_dat, Vc2Live(Vc2Fields::kMeasuredReactivePower), Vc2Show::Scaled, nullptr, 10, 1);
+  AddValue(Panel_modes_of_operation_display, PageLive(Vc2Fields::kModesOfOperationDisplay), PageShow::Signed, nullptr);
+  AddValue(Panel_DC_Bus_dat, PageLive(Vc2Fields::kDCBusVoltage), PageShow::Scaled, kPageNoValue, 1000, 3);
+  AddValue(Panel_PwrP_dat, PageLive(Vc2Fields::kMeasuredActivePower), PageShow::Scaled, nullptr, 10, 1);
+  AddValue(Panel_PwrQ_dat, PageLive(Vc2Fields::kMeasuredReactivePower), PageShow::Scaled, nullptr, 10, 1);
 }
 
 void TVC2Frame_CanDS402_Ctrl::ShowFlags() {
@@ -140,7 +140,7 @@ void TVC2Frame_CanDS402_Ctrl::StatePage(uint16_t rights) {
                     Panel_modes_of_operation, rights);
 }
 
-void TVC2Frame_CanDS402_Ctrl::RefreshPage(const Vc2RefreshGate& gate) {
+void TVC2Frame_CanDS402_Ctrl::RefreshPage(const PageRefreshGate& gate) {
   // The drive reports the mode it runs in with every poll reply; it is
   // taken while the drive follows its bus (not while the tool commands it).
   if (!gate.params) return;
@@ -156,7 +156,7 @@ void TVC2Frame_CanDS402_Ctrl::RefreshPage(const Vc2RefreshGate& gate) {
   Words->Redraw();
 }
 
-void TVC2Frame_CanDS402_Ctrl::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_CanDS402_Ctrl::PageRefresh(const PageRefreshGate& gate) {
   TVC2CtrlWordFrame::PageRefresh(gate);
   wchar_t b[8];
   std::swprintf(b, 8, L"%02Xh", static_cast<unsigned>(*Field<uint8_t>(kFlags)));
@@ -178,7 +178,7 @@ void TVC2Frame_CanDS402_Ctrl::ComboBox_modes_of_operationChange(TObject*) {
 }
 
 namespace {
-Vc2PageUnit g_unit{"Vc2frm_CanDS402_Ctrl", Vc2MakeFrame<TVC2Frame_CanDS402_Ctrl>};
+PageUnit g_unit{"Vc2frm_CanDS402_Ctrl", MakePageFrame<TVC2Frame_CanDS402_Ctrl>};
 }  // namespace
 
-VC2_PAGE_CALLBACKS(Vc2frm_CanDS402_Ctrl, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_CanDS402_Ctrl, g_unit)

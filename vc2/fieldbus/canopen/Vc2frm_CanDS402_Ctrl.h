@@ -29,11 +29,11 @@ class TVC2Frame_CanDS402_Ctrl : public TVC2CtrlWordFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   void ComboBox_modes_of_operationChange(TObject* sender);
 
  protected:
-  void RefreshPage(const Vc2RefreshGate& gate) override;
+  void RefreshPage(const PageRefreshGate& gate) override;
 
  private:
   void ShowModeCombo();
@@ -41,5 +41,5 @@ class TVC2Frame_CanDS402_Ctrl : public TVC2CtrlWordFrame {
 };
 
 namespace Vc2frm_CanDS402_Ctrl {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_CanDS402_Ctrl

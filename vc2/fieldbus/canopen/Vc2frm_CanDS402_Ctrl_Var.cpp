@@ -45,27 +45,27 @@ const Vc2ValueMap g_quickStopMap = QuickStopMap();
 const Vc2ValueMap g_threeItems{{0, 1, 2}, 0};
 const Vc2ValueMap g_fourItems{{0, 1, 2, 3}, 0};
 
-Vc2WatchList g_list{Vc2Img(kAbortConOptionCode),
-                    Vc2Img(kQuickStopOptionCode),
-                    Vc2Img(kDisableOperationOptionCode),
-                    Vc2Img(kHaltOptionCode_7126),
-                    Vc2Img(kFaultReactionOptions_7188),
-                    Vc2Img(kVelocityReference),
-                    Vc2Img(kSlowDownTime),
-                    Vc2Img(kQuickDownTime),
-                    Vc2Img(kFaultTorqueLimit_7190),
-                    Vc2Img(kVelocityThreshold_7134),
-                    Vc2Img(kVelThresholdTime_7136),
-                    Vc2Img(kSettingFlags2),
-                    Vc2Img(kJerk_1604)};
+Vc2WatchList g_list{PageImg(kAbortConOptionCode),
+                    PageImg(kQuickStopOptionCode),
+                    PageImg(kDisableOperationOptionCode),
+                    PageImg(kHaltOptionCode_7126),
+                    PageImg(kFaultReactionOptions_7188),
+                    PageImg(kVelocityReference),
+                    PageImg(kSlowDownTime),
+                    PageImg(kQuickDownTime),
+                    PageImg(kFaultTorqueLimit_7190),
+                    PageImg(kVelocityThreshold_7134),
+                    PageImg(kVelThresholdTime_7136),
+                    PageImg(kSettingFlags2),
+                    PageImg(kJerk_1604)};
 
 // The first read one interval (50 ms) after the page opens.
-Vc2PageUnit g_unit{"Vc2frm_CanDS402_Ctrl_Var", Vc2MakeFrame<Frame>, {&g_list}, {false, true, 3}};
+PageUnit g_unit{"Vc2frm_CanDS402_Ctrl_Var", MakePageFrame<Frame>, {&g_list}, {false, true, 3}};
 
 }  // namespace
 
 TVC2Frame_CanDS402_Ctrl_Var::TVC2Frame_CanDS402_Ctrl_Var(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 500, 520) {  // room for the longest option caption beside its combo
+    : TPageFrame(owner, view, 500, 520, kVc2PageLine) {  // room for the longest option caption beside its combo
   GroupBox_DS402_ctrl_var = NewTitleGroup(Panel_frm, 16);
   ComboBox_abort_connection_option_code =
       Vc2NewOptionRow(this, GroupBox_DS402_ctrl_var, 220, Panel_abort_connection_option_code);
@@ -137,8 +137,8 @@ void TVC2Frame_CanDS402_Ctrl_Var::ResolveLists() {
   if (Vc2CiA301Bus(ViewControlSource())) g_list.Resolve();
 }
 
-void TVC2Frame_CanDS402_Ctrl_Var::BuildCycle(Vc2RequestCycle& cycle) {
+void TVC2Frame_CanDS402_Ctrl_Var::BuildCycle(PageRequestCycle& cycle) {
   if (Vc2CiA301Bus(ViewControlSource())) cycle.List(g_list);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_CanDS402_Ctrl_Var, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_CanDS402_Ctrl_Var, g_unit)

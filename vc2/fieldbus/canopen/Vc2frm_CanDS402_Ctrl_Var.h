@@ -7,7 +7,7 @@
 #include "vc2/pages/Vc2CtrlOptionsParts.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_CanDS402_Ctrl_Var : public TVC2PageFrame {
+class TVC2Frame_CanDS402_Ctrl_Var : public TPageFrame {
  public:
   TVC2Frame_CanDS402_Ctrl_Var(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_DS402_ctrl_var;
@@ -40,13 +40,13 @@ class TVC2Frame_CanDS402_Ctrl_Var : public TVC2PageFrame {
   void CreateEditors() override;
   void TextsPage() override;
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  void BuildCycle(PageRequestCycle& cycle) override;
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
 namespace Vc2frm_CanDS402_Ctrl_Var {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_CanDS402_Ctrl_Var
 inline TVC2Frame_CanDS402_Ctrl_Var* VC2Frame_CanDS402_Ctrl_Var(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_CanDS402_Ctrl_Var>(Vc2frm_CanDS402_Ctrl_Var::Unit(), view);
+  return PageInstance<TVC2Frame_CanDS402_Ctrl_Var>(Vc2frm_CanDS402_Ctrl_Var::Unit(), view);
 }

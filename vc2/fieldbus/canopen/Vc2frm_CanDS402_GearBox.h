@@ -13,20 +13,20 @@ using TVC2Frame_CanDS402_GearBox_aggc = TVC2GearboxFrameOf<TVC2GearboxEngageFram
 using TVC2Frame_CanDS402_GearBox_sgnc = TVC2GearboxFrameOf<TVC2GearboxDisengageFrame, GearboxBus::Cia402>;
 
 namespace Vc2frm_CanDS402_GearBox {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 namespace Vc2frm_CanDS402_GearBox_aggc {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 namespace Vc2frm_CanDS402_GearBox_sgnc {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_CanDS402_GearBox* VC2Frame_CanDS402_GearBox(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_CanDS402_GearBox>(Vc2frm_CanDS402_GearBox::Unit(), view);
+  return PageInstance<TVC2Frame_CanDS402_GearBox>(Vc2frm_CanDS402_GearBox::Unit(), view);
 }
 inline TVC2Frame_CanDS402_GearBox_aggc* VC2Frame_CanDS402_GearBox_aggc(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_CanDS402_GearBox_aggc>(Vc2frm_CanDS402_GearBox_aggc::Unit(), view);
+  return PageInstance<TVC2Frame_CanDS402_GearBox_aggc>(Vc2frm_CanDS402_GearBox_aggc::Unit(), view);
 }
 inline TVC2Frame_CanDS402_GearBox_sgnc* VC2Frame_CanDS402_GearBox_sgnc(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_CanDS402_GearBox_sgnc>(Vc2frm_CanDS402_GearBox_sgnc::Unit(), view);
+  return PageInstance<TVC2Frame_CanDS402_GearBox_sgnc>(Vc2frm_CanDS402_GearBox_sgnc::Unit(), view);
 }

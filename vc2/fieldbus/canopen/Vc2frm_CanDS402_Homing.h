@@ -12,8 +12,8 @@ class TVC2Frame_CanDS402_Homing : public TVC2HomingFrame {
 };
 
 namespace Vc2frm_CanDS402_Homing {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_CanDS402_Homing* VC2Frame_CanDS402_Homing(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_CanDS402_Homing>(Vc2frm_CanDS402_Homing::Unit(), view);
+  return PageInstance<TVC2Frame_CanDS402_Homing>(Vc2frm_CanDS402_Homing::Unit(), view);
 }

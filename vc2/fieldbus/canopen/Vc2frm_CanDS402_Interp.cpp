@@ -12,9 +12,9 @@ using namespace Vc2Fields;
 
 const LangText4 kTxtTitle = {{L"Interpolatore", L"Interpolation", L"Interpolation", L"插补"}};
 
-Vc2WatchList g_watch{Vc2Img(kInterpolModeSelect),      Vc2Img(kInterpolPosition), Vc2Img(kInterpolTimeUnits),
-                     Vc2Img(kInterpolationTimeIndex), Vc2Live(kMeasPosition),    Vc2Live(kPositionError)};
-Vc2PageUnit g_unit{"Vc2frm_CanDS402_Interp", Vc2MakeFrame<TVC2Frame_CanDS402_Interp>, {&g_watch}};
+Vc2WatchList g_watch{PageImg(kInterpolModeSelect),      PageImg(kInterpolPosition), PageImg(kInterpolTimeUnits),
+                     PageImg(kInterpolationTimeIndex), PageLive(kMeasPosition),    PageLive(kPositionError)};
+PageUnit g_unit{"Vc2frm_CanDS402_Interp", MakePageFrame<TVC2Frame_CanDS402_Interp>, {&g_watch}};
 
 constexpr int kRow = 30;
 
@@ -22,13 +22,13 @@ constexpr int kRow = 30;
 // 1 shows the offline copy; view 0 follows the drive whenever the link is
 // in normal communication (these values are never edited here) and keeps
 // its last text otherwise.
-class ImageValue : public Vc2BoundControl {
+class ImageValue : public PageBoundControl {
  public:
-  ImageValue(TVC2PageFrame* frame, TPanel* panel, const DictImageField& f)
+  ImageValue(TPageFrame* frame, TPanel* panel, const DictImageField& f)
       // Types I8, I16 and I32 are signed.
       : frame_(frame), panel_(panel), offset_(f.offset), size_(f.size), signed_(f.type >= 2 && f.type <= 4) {}
   void Load() override { Draw(); }
-  void Refresh(const Vc2RefreshGate& gate) override {
+  void Refresh(const PageRefreshGate& gate) override {
     if (!gate.linkNormal || frame_->ViewIndex != 0) return;
     uint8_t* shown = frame_->Image() + offset_;
     const void* rb = frame_->ReadBack(shown);
@@ -54,7 +54,7 @@ class ImageValue : public Vc2BoundControl {
     }
     panel_->Caption = std::to_wstring(v);
   }
-  TVC2PageFrame* frame_;
+  TPageFrame* frame_;
   TPanel* panel_;
   uint32_t offset_;
   uint8_t size_;
@@ -64,7 +64,7 @@ class ImageValue : public Vc2BoundControl {
 }  // namespace
 
 TVC2Frame_CanDS402_Interp::TVC2Frame_CanDS402_Interp(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 460, 260) {
+    : TPageFrame(owner, view, 460, 260, kVc2PageLine) {
   GroupBox_DS402_Interpol = NewTitleGroup(Panel_frm, 16);
   TWinControl* g = GroupBox_DS402_Interpol;
   Panel_ip_interpol_mode_select_srt = Vc2NewValueRow(this, g, kRow, Panel_ip_interpol_mode_select_dat);
@@ -73,8 +73,8 @@ TVC2Frame_CanDS402_Interp::TVC2Frame_CanDS402_Interp(TComponent* owner, uint8_t 
   Panel_ip_interp_position_srt = Vc2NewValueRow(this, g, kRow, Panel_ip_interp_position_dat);
   Panel_pos_mis_str = Vc2NewValueRow(this, g, kRow, Panel_pos_mis_dat);
   Panel_pos_error_str = Vc2NewValueRow(this, g, kRow, Panel_pos_error_dat);
-  AddLiveDisplay(Panel_pos_mis_dat, Vc2Live(kMeasPosition), Vc2Show::Signed);
-  AddLiveDisplay(Panel_pos_error_dat, Vc2Live(kPositionError), Vc2Show::Signed);
+  AddLiveDisplay(Panel_pos_mis_dat, PageLive(kMeasPosition), PageShow::Signed);
+  AddLiveDisplay(Panel_pos_error_dat, PageLive(kPositionError), PageShow::Signed);
 }
 
 void TVC2Frame_CanDS402_Interp::CreateEditors() {
@@ -95,4 +95,4 @@ void TVC2Frame_CanDS402_Interp::TextsPage() {
   ShowParamLabel(_VC2.Live.Bytes + kPositionError.offset, Panel_pos_error_str, v);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_CanDS402_Interp, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_CanDS402_Interp, g_unit)

@@ -8,7 +8,7 @@
 #include "vc2/fieldbus/canopen/Vc2CiA402ModeParts.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_CanDS402_Interp : public TVC2PageFrame {
+class TVC2Frame_CanDS402_Interp : public TPageFrame {
  public:
   TVC2Frame_CanDS402_Interp(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_DS402_Interpol;
@@ -30,8 +30,8 @@ class TVC2Frame_CanDS402_Interp : public TVC2PageFrame {
 };
 
 namespace Vc2frm_CanDS402_Interp {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_CanDS402_Interp
 inline TVC2Frame_CanDS402_Interp* VC2Frame_CanDS402_Interp(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_CanDS402_Interp>(Vc2frm_CanDS402_Interp::Unit(), view);
+  return PageInstance<TVC2Frame_CanDS402_Interp>(Vc2frm_CanDS402_Interp::Unit(), view);
 }

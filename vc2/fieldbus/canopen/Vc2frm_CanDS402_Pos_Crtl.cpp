@@ -20,26 +20,26 @@ const LangText4 kReset = {{L"Reset", L"Reset", L"Reset", L"复位"}};
 
 constexpr int kRow = 30;
 
-Vc2WatchList g_watch{Vc2Img(kPosErrorWin),
-                     Vc2Img(kTimeoutError),
-                     Vc2Img(kMaxLimitPos),
-                     Vc2Img(kMinLimitPos),
-                     Vc2Img(kHomeOffset),
-                     Vc2Img(kCanOpenSettingFlags2),
-                     Vc2Img(kMovingAverageReferencePos),
-                     Vc2Img(kThresholdPositionReached),
-                     Vc2Img(kTimeTargetReached),
-                     Vc2Live(kMeasPosition),
-                     Vc2Live(kPositionError),
-                     Vc2Live(kEncoder2)};
-Vc2PageUnit g_unit{"Vc2frm_CanDS402_Pos_Crtl",
-                   Vc2MakeFrame<TVC2Frame_CanDS402_Pos_Crtl>,
+Vc2WatchList g_watch{PageImg(kPosErrorWin),
+                     PageImg(kTimeoutError),
+                     PageImg(kMaxLimitPos),
+                     PageImg(kMinLimitPos),
+                     PageImg(kHomeOffset),
+                     PageImg(kCanOpenSettingFlags2),
+                     PageImg(kMovingAverageReferencePos),
+                     PageImg(kThresholdPositionReached),
+                     PageImg(kTimeTargetReached),
+                     PageLive(kMeasPosition),
+                     PageLive(kPositionError),
+                     PageLive(kEncoder2)};
+PageUnit g_unit{"Vc2frm_CanDS402_Pos_Crtl",
+                   MakePageFrame<TVC2Frame_CanDS402_Pos_Crtl>,
                    {&g_watch},
                    {/*textsBeforeLoad=*/false, /*firstReadAfterInterval=*/true, /*sizeMode=*/3}};
 
 uint8_t* LiveBytes(const DictLiveField& f) { return _VC2.Live.Bytes + f.offset; }
 
-TPanel* LiveRow(TVC2PageFrame* owner, TWinControl* parent, TPanel*& value) {
+TPanel* LiveRow(TPageFrame* owner, TWinControl* parent, TPanel*& value) {
   TPanel* row = owner->NewRowPanel(parent, kRow);
   value = NewValuePanel(owner, row, 110);
   return row;
@@ -48,7 +48,7 @@ TPanel* LiveRow(TVC2PageFrame* owner, TWinControl* parent, TPanel*& value) {
 }  // namespace
 
 TVC2Frame_CanDS402_Pos_Crtl::TVC2Frame_CanDS402_Pos_Crtl(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 470, 560) {
+    : TPageFrame(owner, view, 470, 560, kVc2PageLine) {
   GroupBox_DS402_Pos_crtl = NewTitleGroup(Panel_frm, 16);
   FlowPanel_pos_error_time_out = NewFieldPanel(GroupBox_DS402_Pos_crtl, kRow);
   FlowPanel_pos_error_win = NewFieldPanel(GroupBox_DS402_Pos_crtl, kRow);
@@ -71,8 +71,8 @@ TVC2Frame_CanDS402_Pos_Crtl::TVC2Frame_CanDS402_Pos_Crtl(TComponent* owner, uint
   Panel_pos_error_str = LiveRow(this, GroupBox_DS402_Pos_crtl, Panel_pos_error_dat);
   Panel_Encoder2_str = Vc2NewEncoder2Row(this, GroupBox_DS402_Pos_crtl, kRow, Panel_Encoder2_dat, BitBtn_reset_encoder2,
                                          Bind(this, &TVC2Frame_CanDS402_Pos_Crtl::BitBtn_reset_encoder2Click));
-  AddLiveDisplay(Panel_pos_mis_dat, Vc2Live(kMeasPosition), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_pos_error_dat, Vc2Live(kPositionError), Vc2Show::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_pos_mis_dat, PageLive(kMeasPosition), PageShow::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_pos_error_dat, PageLive(kPositionError), PageShow::Signed, 1, 0, true);
 }
 
 void TVC2Frame_CanDS402_Pos_Crtl::CreateEditors() {
@@ -106,4 +106,4 @@ void TVC2Frame_CanDS402_Pos_Crtl::BitBtn_reset_encoder2Click(TObject*) {
   Vc2ResetEncoder2(this, Panel_Encoder2_dat);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_CanDS402_Pos_Crtl, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_CanDS402_Pos_Crtl, g_unit)

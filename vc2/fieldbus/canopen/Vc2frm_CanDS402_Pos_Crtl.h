@@ -11,7 +11,7 @@
 
 class Vc2CanFlags2Bit;
 
-class TVC2Frame_CanDS402_Pos_Crtl : public TVC2PageFrame {
+class TVC2Frame_CanDS402_Pos_Crtl : public TPageFrame {
  public:
   TVC2Frame_CanDS402_Pos_Crtl(TComponent* owner, uint8_t view);
 
@@ -47,13 +47,13 @@ class TVC2Frame_CanDS402_Pos_Crtl : public TVC2PageFrame {
 
   void CreateEditors() override;
   void TextsPage() override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
   uint32_t ReadInterval() const override { return 50; }
 };
 
 namespace Vc2frm_CanDS402_Pos_Crtl {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_CanDS402_Pos_Crtl* VC2Frame_CanDS402_Pos_Crtl(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_CanDS402_Pos_Crtl>(Vc2frm_CanDS402_Pos_Crtl::Unit(), view);
+  return PageInstance<TVC2Frame_CanDS402_Pos_Crtl>(Vc2frm_CanDS402_Pos_Crtl::Unit(), view);
 }

@@ -4,14 +4,14 @@ namespace {
 
 using namespace Vc2Fields;
 
-Vc2WatchList g_watch{Vc2Img(kPositionFlag1),        Vc2Img(kPositionInputX),      Vc2Img(kCanOpenSettingFlags2),
-                     Vc2Img(kInhibitSpaceInput),    Vc2Img(kDecelerationInputX), Vc2Live(kMeasPosition),
-                     Vc2Live(kPositionError)};
-Vc2PageUnit g_unit{"Vc2frm_CanDS402_Pos_Inx_Tac",
-                   Vc2MakeFrame<TVC2Frame_CanDS402_Pos_Inx_Tac>,
+Vc2WatchList g_watch{PageImg(kPositionFlag1),        PageImg(kPositionInputX),      PageImg(kCanOpenSettingFlags2),
+                     PageImg(kInhibitSpaceInput),    PageImg(kDecelerationInputX), PageLive(kMeasPosition),
+                     PageLive(kPositionError)};
+PageUnit g_unit{"Vc2frm_CanDS402_Pos_Inx_Tac",
+                   MakePageFrame<TVC2Frame_CanDS402_Pos_Inx_Tac>,
                    {&g_watch},
                    {/*textsBeforeLoad=*/false, /*firstReadAfterInterval=*/true, /*sizeMode=*/3}};
 
 }  // namespace
 
-VC2_PAGE_CALLBACKS(Vc2frm_CanDS402_Pos_Inx_Tac, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_CanDS402_Pos_Inx_Tac, g_unit)

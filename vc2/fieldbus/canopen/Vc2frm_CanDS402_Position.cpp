@@ -34,16 +34,16 @@ constexpr unsigned kRoundingBit = 2;
 const uint32_t kProfile = kProfileType_7138.offset;
 
 // Tab "Position": the parameters and the three values below the tabs.
-Vc2WatchList g_position{Vc2Img(kProfileType_7138),      Vc2Img(kTargetPosition),    Vc2Img(kVelocity_1732),
-                        Vc2Img(kAcceleration_1736),     Vc2Img(kDeceleration_1740), Vc2Img(kCanOpenSettingFlags2),
-                        Vc2Img(kJerk_1744),             Vc2Img(kRoundingTime_1786), Vc2Img(kPositioningOptionCode),
-                        Vc2Live(kMeasPosition),         Vc2Live(kPositionError),    Vc2Live(kVelocityOffset)};
+Vc2WatchList g_position{PageImg(kProfileType_7138),      PageImg(kTargetPosition),    PageImg(kVelocity_1732),
+                        PageImg(kAcceleration_1736),     PageImg(kDeceleration_1740), PageImg(kCanOpenSettingFlags2),
+                        PageImg(kJerk_1744),             PageImg(kRoundingTime_1786), PageImg(kPositioningOptionCode),
+                        PageLive(kMeasPosition),         PageLive(kPositionError),    PageLive(kVelocityOffset)};
 // Tab "Data": the six live values only.
-Vc2WatchList g_data{Vc2Live(kPosDemandValue_Live1096), Vc2Live(kPosDemandValue_Live1104),
-                    Vc2Live(kPosDemandValue_Live1112), Vc2Live(kMeasPosition),
-                    Vc2Live(kPositionError),           Vc2Live(kVelocityOffset)};
-Vc2PageUnit g_unit{"Vc2frm_CanDS402_Position",
-                   Vc2MakeFrame<TVC2Frame_CanDS402_Position>,
+Vc2WatchList g_data{PageLive(kPosDemandValue_Live1096), PageLive(kPosDemandValue_Live1104),
+                    PageLive(kPosDemandValue_Live1112), PageLive(kMeasPosition),
+                    PageLive(kPositionError),           PageLive(kVelocityOffset)};
+PageUnit g_unit{"Vc2frm_CanDS402_Position",
+                   MakePageFrame<TVC2Frame_CanDS402_Position>,
                    {&g_position, &g_data},
                    {/*textsBeforeLoad=*/false, /*firstReadAfterInterval=*/true, /*sizeMode=*/3}};
 
@@ -59,7 +59,7 @@ TPanel* LiveRow(TComponent* owner, TWinControl* parent, int top, TPanel*& value)
 }  // namespace
 
 TVC2Frame_CanDS402_Position::TVC2Frame_CanDS402_Position(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 480, 560) {
+    : TPageFrame(owner, view, 480, 560, kVc2PageLine) {
   GroupBox_DS402_Position = NewTitleGroup(Panel_frm, 16);
   PageControl_pos_control = new TPageControl(this);
   PageControl_pos_control->Parent = GroupBox_DS402_Position;
@@ -104,12 +104,12 @@ TVC2Frame_CanDS402_Position::TVC2Frame_CanDS402_Position(TComponent* owner, uint
   Panel_pos_mis_str = LiveRow(this, GroupBox_DS402_Position, below + kRow, Panel_pos_mis_dat);
   Panel_pos_error_str = LiveRow(this, GroupBox_DS402_Position, below + 2 * kRow, Panel_pos_error_dat);
 
-  AddLiveDisplay(Panel_pos_deman_value_dat, Vc2Live(kPosDemandValue_Live1096), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_pos_deman_value_inc_dat, Vc2Live(kPosDemandValue_Live1104), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_pos_mis_inc_dat, Vc2Live(kPosDemandValue_Live1112), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_velocity_offset_dat, Vc2Live(kVelocityOffset), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_pos_mis_dat, Vc2Live(kMeasPosition), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_pos_error_dat, Vc2Live(kPositionError), Vc2Show::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_pos_deman_value_dat, PageLive(kPosDemandValue_Live1096), PageShow::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_pos_deman_value_inc_dat, PageLive(kPosDemandValue_Live1104), PageShow::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_pos_mis_inc_dat, PageLive(kPosDemandValue_Live1112), PageShow::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_velocity_offset_dat, PageLive(kVelocityOffset), PageShow::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_pos_mis_dat, PageLive(kMeasPosition), PageShow::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_pos_error_dat, PageLive(kPositionError), PageShow::Signed, 1, 0, true);
 }
 
 void TVC2Frame_CanDS402_Position::CreateEditors() {
@@ -172,8 +172,8 @@ void TVC2Frame_CanDS402_Position::TabSheet_pos_datShow(TObject*) {
   for (const auto& e : Editors()) e->ShowValue();
 }
 
-void TVC2Frame_CanDS402_Position::PageRefresh(const Vc2RefreshGate& gate) {
-  TVC2PageFrame::PageRefresh(gate);
+void TVC2Frame_CanDS402_Position::PageRefresh(const PageRefreshGate& gate) {
+  TPageFrame::PageRefresh(gate);
   if (!gate.params) return;
   uint16_t fresh;
   if (ReadBackU16(kProfile, fresh) && fresh != ImageU16(kProfile)) {
@@ -182,7 +182,7 @@ void TVC2Frame_CanDS402_Position::PageRefresh(const Vc2RefreshGate& gate) {
   }
 }
 
-Vc2WatchList* TVC2Frame_CanDS402_Position::PolledList() {
+PageWatchList* TVC2Frame_CanDS402_Position::PolledList() {
   return PageControl_pos_control->ActivePageIndex() == 1 ? &g_data : &g_position;
 }
 
@@ -191,4 +191,4 @@ void TVC2Frame_CanDS402_Position::ResolveLists() {
   g_data.Resolve();
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_CanDS402_Position, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_CanDS402_Position, g_unit)

@@ -15,7 +15,7 @@
 class Vc2BitsCombo;
 class Vc2CanFlags2Bit;
 
-class TVC2Frame_CanDS402_Position : public TVC2PageFrame, public PositionRoundingControls, public PositionProfileRows {
+class TVC2Frame_CanDS402_Position : public TPageFrame, public PositionRoundingControls, public PositionProfileRows {
  public:
   TVC2Frame_CanDS402_Position(TComponent* owner, uint8_t view);
 
@@ -48,10 +48,10 @@ class TVC2Frame_CanDS402_Position : public TVC2PageFrame, public PositionRoundin
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  Vc2WatchList* PolledList() override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  PageWatchList* PolledList() override;
   void ResolveLists() override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
   uint32_t ReadInterval() const override { return 50; }
 
  private:
@@ -60,8 +60,8 @@ class TVC2Frame_CanDS402_Position : public TVC2PageFrame, public PositionRoundin
 };
 
 namespace Vc2frm_CanDS402_Position {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_CanDS402_Position* VC2Frame_CanDS402_Position(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_CanDS402_Position>(Vc2frm_CanDS402_Position::Unit(), view);
+  return PageInstance<TVC2Frame_CanDS402_Position>(Vc2frm_CanDS402_Position::Unit(), view);
 }

@@ -19,19 +19,19 @@ const LangText4 kTxtEnableError = {{L"Abilita errore velocità", L"Enable error 
                                     L"使能速度误差"}};
 
 // One list per tab: "Velocity", "Setting", "Data".
-Vc2WatchList g_velocity{Vc2Img(kCanOpenSettingFlags1), Vc2Img(kTargetVelocityPv), Vc2Img(kAcceleration_1736),
-                        Vc2Img(kDeceleration_1740),    Vc2Img(kMaxLimitPos),      Vc2Img(kMinLimitPos),
-                        Vc2Img(kHomeOffset),           Vc2Live(kVelocityActualValue_Live1056),
-                        Vc2Live(kMeasPosition)};
-Vc2WatchList g_setting{Vc2Img(kVelocityWindow_7130),  Vc2Img(kVelWindowTime_7132),   Vc2Img(kVelocityThreshold_7134),
-                       Vc2Img(kVelThresholdTime_7136), Vc2Img(kCanOpenSettingFlags1), Vc2Img(kVelocityError_7196),
-                       Vc2Img(kTimeVelError_7200),     Vc2Live(kVelocityActualValue_Live1056),
-                       Vc2Live(kMeasPosition)};
-Vc2WatchList g_data{Vc2Live(kVelSensorActualValue), Vc2Live(kVelocityDemandValue),
-                    Vc2Live(kVelocityActualValue_Live1056), Vc2Live(kMeasPosition)};
+Vc2WatchList g_velocity{PageImg(kCanOpenSettingFlags1), PageImg(kTargetVelocityPv), PageImg(kAcceleration_1736),
+                        PageImg(kDeceleration_1740),    PageImg(kMaxLimitPos),      PageImg(kMinLimitPos),
+                        PageImg(kHomeOffset),           PageLive(kVelocityActualValue_Live1056),
+                        PageLive(kMeasPosition)};
+Vc2WatchList g_setting{PageImg(kVelocityWindow_7130),  PageImg(kVelWindowTime_7132),   PageImg(kVelocityThreshold_7134),
+                       PageImg(kVelThresholdTime_7136), PageImg(kCanOpenSettingFlags1), PageImg(kVelocityError_7196),
+                       PageImg(kTimeVelError_7200),     PageLive(kVelocityActualValue_Live1056),
+                       PageLive(kMeasPosition)};
+Vc2WatchList g_data{PageLive(kVelSensorActualValue), PageLive(kVelocityDemandValue),
+                    PageLive(kVelocityActualValue_Live1056), PageLive(kMeasPosition)};
 
-Vc2PageUnit g_unit{"Vc2frm_CanDS402_Profile_Vel",
-                   Vc2MakeFrame<TVC2Frame_CanDS402_Profile_Vel>,
+PageUnit g_unit{"Vc2frm_CanDS402_Profile_Vel",
+                   MakePageFrame<TVC2Frame_CanDS402_Profile_Vel>,
                    {&g_velocity, &g_setting, &g_data}};
 
 constexpr int kRow = 30;
@@ -40,7 +40,7 @@ constexpr std::size_t kTabEditors = 6;
 }  // namespace
 
 TVC2Frame_CanDS402_Profile_Vel::TVC2Frame_CanDS402_Profile_Vel(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 560, 560) {
+    : TPageFrame(owner, view, 560, 560, kVc2PageLine) {
   GroupBox_DS402_Profile_Vel = NewTitleGroup(Panel_frm, 16);
   Panel_prf_vel_velocity_actual_value_str =
       Vc2NewValueRow(this, GroupBox_DS402_Profile_Vel, kRow, Panel_prf_vel_velocity_actual_value_dat);
@@ -82,10 +82,10 @@ TVC2Frame_CanDS402_Profile_Vel::TVC2Frame_CanDS402_Profile_Vel(TComponent* owner
   TabSheet_prf_vel_dat->OnShow = Bind(this, &TVC2Frame_CanDS402_Profile_Vel::TabSheet_prf_vel_datShow);
   TabSheet_prf_vel_set->OnShow = Bind(this, &TVC2Frame_CanDS402_Profile_Vel::TabSheet_prf_vel_setShow);
 
-  AddLiveDisplay(Panel_prf_vel_velocity_sensor_actual_value_dat, Vc2Live(kVelSensorActualValue), Vc2Show::Signed);
-  AddLiveDisplay(Panel_prf_vel_velocity_demand_value_dat, Vc2Live(kVelocityDemandValue), Vc2Show::Signed);
-  AddLiveDisplay(Panel_prf_vel_velocity_actual_value_dat, Vc2Live(kVelocityActualValue_Live1056), Vc2Show::Signed);
-  AddLiveDisplay(Panel_pos_mis_dat, Vc2Live(kMeasPosition), Vc2Show::Signed);
+  AddLiveDisplay(Panel_prf_vel_velocity_sensor_actual_value_dat, PageLive(kVelSensorActualValue), PageShow::Signed);
+  AddLiveDisplay(Panel_prf_vel_velocity_demand_value_dat, PageLive(kVelocityDemandValue), PageShow::Signed);
+  AddLiveDisplay(Panel_prf_vel_velocity_actual_value_dat, PageLive(kVelocityActualValue_Live1056), PageShow::Signed);
+  AddLiveDisplay(Panel_pos_mis_dat, PageLive(kMeasPosition), PageShow::Signed);
 }
 
 void TVC2Frame_CanDS402_Profile_Vel::CreateEditors() {
@@ -125,10 +125,10 @@ void TVC2Frame_CanDS402_Profile_Vel::TextsPage() {
   ShowParamLabel(_VC2.Live.Bytes + kMeasPosition.offset, Panel_pos_mis_str, v);
 }
 
-void TVC2Frame_CanDS402_Profile_Vel::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_CanDS402_Profile_Vel::PageRefresh(const PageRefreshGate& gate) {
   // A change of any bit of 7192 in the drive redraws both check boxes.
   Vc2FollowWholeWord(this, kCanOpenSettingFlags1.offset, gate);
-  TVC2PageFrame::PageRefresh(gate);
+  TPageFrame::PageRefresh(gate);
 }
 
 void TVC2Frame_CanDS402_Profile_Vel::ResolveLists() {
@@ -137,8 +137,8 @@ void TVC2Frame_CanDS402_Profile_Vel::ResolveLists() {
   g_data.Resolve();
 }
 
-void TVC2Frame_CanDS402_Profile_Vel::BuildCycle(Vc2RequestCycle& cycle) {
-  if (Vc2WatchList* l = Vc2ListOfTab(PageControl_prf_vel_control, {&g_velocity, &g_setting, &g_data})) cycle.List(*l);
+void TVC2Frame_CanDS402_Profile_Vel::BuildCycle(PageRequestCycle& cycle) {
+  if (PageWatchList* l = Vc2ListOfTab(PageControl_prf_vel_control, {&g_velocity, &g_setting, &g_data})) cycle.List(*l);
 }
 
 void TVC2Frame_CanDS402_Profile_Vel::TabSheet_prf_vel_datShow(TObject*) { Vc2LoadTab(this, 0, kTabEditors, false); }
@@ -147,4 +147,4 @@ void TVC2Frame_CanDS402_Profile_Vel::TabSheet_prf_vel_setShow(TObject*) {
   Vc2LoadTab(this, settingEditors_, kTabEditors, true);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_CanDS402_Profile_Vel, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_CanDS402_Profile_Vel, g_unit)

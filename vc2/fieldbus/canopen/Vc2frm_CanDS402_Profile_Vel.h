@@ -10,7 +10,7 @@
 #include "vc2/fieldbus/canopen/Vc2CiA402ModeParts.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_CanDS402_Profile_Vel : public TVC2PageFrame {
+class TVC2Frame_CanDS402_Profile_Vel : public TPageFrame {
  public:
   TVC2Frame_CanDS402_Profile_Vel(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_DS402_Profile_Vel;
@@ -50,9 +50,9 @@ class TVC2Frame_CanDS402_Profile_Vel : public TVC2PageFrame {
 
   void CreateEditors() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
   void TabSheet_prf_vel_datShow(TObject* sender);
   void TabSheet_prf_vel_setShow(TObject* sender);
 
@@ -61,8 +61,8 @@ class TVC2Frame_CanDS402_Profile_Vel : public TVC2PageFrame {
 };
 
 namespace Vc2frm_CanDS402_Profile_Vel {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_CanDS402_Profile_Vel
 inline TVC2Frame_CanDS402_Profile_Vel* VC2Frame_CanDS402_Profile_Vel(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_CanDS402_Profile_Vel>(Vc2frm_CanDS402_Profile_Vel::Unit(), view);
+  return PageInstance<TVC2Frame_CanDS402_Profile_Vel>(Vc2frm_CanDS402_Profile_Vel::Unit(), view);
 }

@@ -20,16 +20,16 @@ const Vc2ValueMap kProfileMap{{0xFFFF, 0x0000}, 0};
 constexpr double kTorqueLimit = 2500;
 constexpr uint8_t kCanOpenKind = 2;
 
-Vc2WatchList g_watch{Vc2Img(kInsideTorque), Vc2Live(kTorqueActualValue), Vc2Img(kTorqueSlope),
-                     Vc2Img(kTorqueProfileType)};
-Vc2PageUnit g_unit{"Vc2frm_CanDS402_Torque", Vc2MakeFrame<TVC2Frame_CanDS402_Torque>, {&g_watch}};
+Vc2WatchList g_watch{PageImg(kInsideTorque), PageLive(kTorqueActualValue), PageImg(kTorqueSlope),
+                     PageImg(kTorqueProfileType)};
+PageUnit g_unit{"Vc2frm_CanDS402_Torque", MakePageFrame<TVC2Frame_CanDS402_Torque>, {&g_watch}};
 
 constexpr int kRow = 30;
 
 }  // namespace
 
 TVC2Frame_CanDS402_Torque::TVC2Frame_CanDS402_Torque(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 460, 260) {
+    : TPageFrame(owner, view, 460, 260, kVc2PageLine) {
   GroupBox_DS402_Torque = NewTitleGroup(Panel_frm, 16);
   TPanel* noFlag = nullptr;
   Panel_torque_profile_type =
@@ -41,7 +41,7 @@ TVC2Frame_CanDS402_Torque::TVC2Frame_CanDS402_Torque(TComponent* owner, uint8_t 
   FlowPanel_torque_slope = NewFieldPanel(GroupBox_DS402_Torque, kRow);
   Panel_torque_actual_value_str =
       Vc2NewValueRow(this, GroupBox_DS402_Torque, kRow, Panel_prf_torque_actual_value_dat, 80);
-  AddLiveDisplay(Panel_prf_torque_actual_value_dat, Vc2Live(kTorqueActualValue), Vc2Show::Signed);
+  AddLiveDisplay(Panel_prf_torque_actual_value_dat, PageLive(kTorqueActualValue), PageShow::Signed);
 }
 
 void TVC2Frame_CanDS402_Torque::CreateEditors() {
@@ -66,12 +66,12 @@ void TVC2Frame_CanDS402_Torque::AfterTexts() {
   ShowParamCaption(Field<int16_t>(kInsideTorque), FlowPanel_target_torque, Tx(kTxtTargetTorque), nullptr, ViewIndex);
 }
 
-uint8_t TVC2Frame_CanDS402_Torque::PollMode(Vc2WatchList& list) {
+uint8_t TVC2Frame_CanDS402_Torque::PollMode(PageWatchList& list) {
   // The CANopen kind under the sources that show the page; a list resolved
   // under another bus is read with the kind its keys were found in, so that
   // no key goes out in a column it does not belong to.
   if (list.ResolvedFor(2) || list.ResolvedFor(3)) return kCanOpenKind;
-  return Vc2FirstItemBusKind(list);
+  return PageFirstItemBusKind(list);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_CanDS402_Torque, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_CanDS402_Torque, g_unit)

@@ -8,7 +8,7 @@
 #include "vc2/fieldbus/canopen/Vc2CiA402ModeParts.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_CanDS402_Torque : public TVC2PageFrame {
+class TVC2Frame_CanDS402_Torque : public TPageFrame {
  public:
   TVC2Frame_CanDS402_Torque(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_DS402_Torque;
@@ -24,12 +24,12 @@ class TVC2Frame_CanDS402_Torque : public TVC2PageFrame {
   void CreateEditors() override;
   void TextsPage() override;
   void AfterTexts() override;
-  uint8_t PollMode(Vc2WatchList& list) override;
+  uint8_t PollMode(PageWatchList& list) override;
 };
 
 namespace Vc2frm_CanDS402_Torque {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_CanDS402_Torque
 inline TVC2Frame_CanDS402_Torque* VC2Frame_CanDS402_Torque(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_CanDS402_Torque>(Vc2frm_CanDS402_Torque::Unit(), view);
+  return PageInstance<TVC2Frame_CanDS402_Torque>(Vc2frm_CanDS402_Torque::Unit(), view);
 }

@@ -11,15 +11,15 @@ using namespace Vc2Fields;
 
 const LangText4 kTxtTitle = {{L"Modo Velocità", L"Velocity Mode", L"Mode vitesse", L"速度模式"}};
 
-Vc2WatchList g_velocity{Vc2Img(kTargetVelocityVl),       Vc2Img(kAccDeltaSpeed),         Vc2Img(kAccDeltaTime),
-                        Vc2Img(kDecDeltaSpeed),          Vc2Img(kDecDeltaTime),          Vc2Live(kVelocityDemandValueVl),
-                        Vc2Live(kControlEffort),         Vc2Live(kMeasPosition)};
-Vc2WatchList g_setting{Vc2Img(kVelocityMinAmount), Vc2Img(kVelocityMaxAmount),      Vc2Img(kDimFactorNum),
-                       Vc2Img(kDimFactorDen),      Vc2Live(kVelocityDemandValueVl), Vc2Live(kControlEffort),
-                       Vc2Live(kMeasPosition)};
+Vc2WatchList g_velocity{PageImg(kTargetVelocityVl),       PageImg(kAccDeltaSpeed),         PageImg(kAccDeltaTime),
+                        PageImg(kDecDeltaSpeed),          PageImg(kDecDeltaTime),          PageLive(kVelocityDemandValueVl),
+                        PageLive(kControlEffort),         PageLive(kMeasPosition)};
+Vc2WatchList g_setting{PageImg(kVelocityMinAmount), PageImg(kVelocityMaxAmount),      PageImg(kDimFactorNum),
+                       PageImg(kDimFactorDen),      PageLive(kVelocityDemandValueVl), PageLive(kControlEffort),
+                       PageLive(kMeasPosition)};
 
-Vc2PageUnit g_unit{"Vc2frm_CanDS402_Velocity_Mode",
-                   Vc2MakeFrame<TVC2Frame_CanDS402_Velocity_Mode>,
+PageUnit g_unit{"Vc2frm_CanDS402_Velocity_Mode",
+                   MakePageFrame<TVC2Frame_CanDS402_Velocity_Mode>,
                    {&g_velocity, &g_setting}};
 
 constexpr int kRow = 30;
@@ -32,7 +32,7 @@ constexpr double kFactorMin = -kFactorMax;
 }  // namespace
 
 TVC2Frame_CanDS402_Velocity_Mode::TVC2Frame_CanDS402_Velocity_Mode(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 560, 560) {
+    : TPageFrame(owner, view, 560, 560, kVc2PageLine) {
   GroupBox_DS402_Profile_Vel = NewTitleGroup(Panel_frm, 16);
   Panel_vel_mode_control_effort_str =
       Vc2NewValueRow(this, GroupBox_DS402_Profile_Vel, kRow, Panel_vel_mode_control_effort_dat);
@@ -66,9 +66,9 @@ TVC2Frame_CanDS402_Velocity_Mode::TVC2Frame_CanDS402_Velocity_Mode(TComponent* o
   TabSheet_vel_mode_dat->OnShow = Bind(this, &TVC2Frame_CanDS402_Velocity_Mode::TabSheet_vel_mode_datShow);
   TabSheet_vel_mode_set->OnShow = Bind(this, &TVC2Frame_CanDS402_Velocity_Mode::TabSheet_vel_mode_setShow);
 
-  AddLiveDisplay(Panel_pos_mis_dat, Vc2Live(kMeasPosition), Vc2Show::Signed);
-  AddLiveDisplay(Panel_vel_mode_velocity_demand_dat, Vc2Live(kVelocityDemandValueVl), Vc2Show::Signed);
-  AddLiveDisplay(Panel_vel_mode_control_effort_dat, Vc2Live(kControlEffort), Vc2Show::Signed);
+  AddLiveDisplay(Panel_pos_mis_dat, PageLive(kMeasPosition), PageShow::Signed);
+  AddLiveDisplay(Panel_vel_mode_velocity_demand_dat, PageLive(kVelocityDemandValueVl), PageShow::Signed);
+  AddLiveDisplay(Panel_vel_mode_control_effort_dat, PageLive(kControlEffort), PageShow::Signed);
 }
 
 void TVC2Frame_CanDS402_Velocity_Mode::CreateEditors() {
@@ -101,9 +101,9 @@ void TVC2Frame_CanDS402_Velocity_Mode::TextsPage() {
   ShowParamLabel(_VC2.Live.Bytes + kMeasPosition.offset, Panel_pos_mis_str, v);
 }
 
-void TVC2Frame_CanDS402_Velocity_Mode::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_CanDS402_Velocity_Mode::PageRefresh(const PageRefreshGate& gate) {
   Vc2FollowWholeWord(this, kCanOpenSettingFlags1.offset, gate);
-  TVC2PageFrame::PageRefresh(gate);
+  TPageFrame::PageRefresh(gate);
 }
 
 void TVC2Frame_CanDS402_Velocity_Mode::ResolveLists() {
@@ -111,8 +111,8 @@ void TVC2Frame_CanDS402_Velocity_Mode::ResolveLists() {
   g_setting.Resolve();
 }
 
-void TVC2Frame_CanDS402_Velocity_Mode::BuildCycle(Vc2RequestCycle& cycle) {
-  if (Vc2WatchList* l = Vc2ListOfTab(PageControl_prf_vel_control, {&g_velocity, &g_setting})) cycle.List(*l);
+void TVC2Frame_CanDS402_Velocity_Mode::BuildCycle(PageRequestCycle& cycle) {
+  if (PageWatchList* l = Vc2ListOfTab(PageControl_prf_vel_control, {&g_velocity, &g_setting})) cycle.List(*l);
 }
 
 void TVC2Frame_CanDS402_Velocity_Mode::TabSheet_vel_mode_datShow(TObject*) {
@@ -123,4 +123,4 @@ void TVC2Frame_CanDS402_Velocity_Mode::TabSheet_vel_mode_setShow(TObject*) {
   Vc2LoadTab(this, settingEditors_, kSettingEditors, false);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_CanDS402_Velocity_Mode, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_CanDS402_Velocity_Mode, g_unit)

@@ -10,7 +10,7 @@
 #include "vc2/fieldbus/canopen/Vc2CiA402ModeParts.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_CanDS402_Velocity_Mode : public TVC2PageFrame {
+class TVC2Frame_CanDS402_Velocity_Mode : public TPageFrame {
  public:
   TVC2Frame_CanDS402_Velocity_Mode(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_DS402_Profile_Vel;
@@ -42,9 +42,9 @@ class TVC2Frame_CanDS402_Velocity_Mode : public TVC2PageFrame {
 
   void CreateEditors() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
   void TabSheet_vel_mode_datShow(TObject* sender);
   void TabSheet_vel_mode_setShow(TObject* sender);
 
@@ -53,8 +53,8 @@ class TVC2Frame_CanDS402_Velocity_Mode : public TVC2PageFrame {
 };
 
 namespace Vc2frm_CanDS402_Velocity_Mode {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_CanDS402_Velocity_Mode
 inline TVC2Frame_CanDS402_Velocity_Mode* VC2Frame_CanDS402_Velocity_Mode(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_CanDS402_Velocity_Mode>(Vc2frm_CanDS402_Velocity_Mode::Unit(), view);
+  return PageInstance<TVC2Frame_CanDS402_Velocity_Mode>(Vc2frm_CanDS402_Velocity_Mode::Unit(), view);
 }

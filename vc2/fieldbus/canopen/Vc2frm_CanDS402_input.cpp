@@ -18,7 +18,7 @@ Vc2ProbeInputLists g_page{{&kDigitalInput_Live1088,
                            /*sourceRow=*/true,
                            /*wideInputWord=*/true}};
 
-Vc2PageUnit g_unit{"Vc2frm_CanDS402_input", Vc2MakeFrame<TVC2Frame_CanDS402_input>, {&g_page.shortList, &g_page.longList},
+PageUnit g_unit{"Vc2frm_CanDS402_input", MakePageFrame<TVC2Frame_CanDS402_input>, {&g_page.shortList, &g_page.longList},
                    {/*textsBeforeLoad=*/true}};
 
 }  // namespace
@@ -27,8 +27,8 @@ TVC2Frame_CanDS402_input::TVC2Frame_CanDS402_input(TComponent* owner, uint8_t vi
     : TVC2ProbeInputFrame(owner, view, g_page.config) {}
 
 namespace Vc2frm_CanDS402_input {
-Vc2WatchList& ShortList() { return g_page.shortList; }
-Vc2WatchList& LongList() { return g_page.longList; }
+PageWatchList& ShortList() { return g_page.shortList; }
+PageWatchList& LongList() { return g_page.longList; }
 }  // namespace Vc2frm_CanDS402_input
 
-VC2_PAGE_CALLBACKS(Vc2frm_CanDS402_input, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_CanDS402_input, g_unit)

@@ -14,10 +14,10 @@ class TVC2Frame_CanDS402_input : public TVC2ProbeInputFrame {
 };
 
 namespace Vc2frm_CanDS402_input {
-Vc2PageUnit& Unit();
-Vc2WatchList& ShortList();  // drive models 0 and 1
-Vc2WatchList& LongList();   // drive models 2 and 3
+PageUnit& Unit();
+PageWatchList& ShortList();  // drive models 0 and 1
+PageWatchList& LongList();   // drive models 2 and 3
 }  // namespace Vc2frm_CanDS402_input
 inline TVC2Frame_CanDS402_input* VC2Frame_CanDS402_input(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_CanDS402_input>(Vc2frm_CanDS402_input::Unit(), view);
+  return PageInstance<TVC2Frame_CanDS402_input>(Vc2frm_CanDS402_input::Unit(), view);
 }

@@ -21,16 +21,16 @@ const LangText4 kModuloTypes[4] = {
 constexpr unsigned kModuloBit = 4;
 constexpr uint16_t kDirectionBits = 0x00C0;
 
-Vc2WatchList g_watch{Vc2Img(kModuloMin), Vc2Img(kModuloMax), Vc2Img(kPositioningOptionCode),
-                     Vc2Img(kPositionFlag2)};
-Vc2PageUnit g_unit{"Vc2frm_CanDS402_modulo", Vc2MakeFrame<TVC2Frame_CanDS402_modulo>, {&g_watch}};
+Vc2WatchList g_watch{PageImg(kModuloMin), PageImg(kModuloMax), PageImg(kPositioningOptionCode),
+                     PageImg(kPositionFlag2)};
+PageUnit g_unit{"Vc2frm_CanDS402_modulo", MakePageFrame<TVC2Frame_CanDS402_modulo>, {&g_watch}};
 
 constexpr int kRow = 34;
 
 }  // namespace
 
 TVC2Frame_CanDS402_modulo::TVC2Frame_CanDS402_modulo(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 460, 321) {
+    : TPageFrame(owner, view, 460, 321, kVc2PageLine) {
   GroupBox_modulo = NewTitleGroup(Panel_frm, 16);
   FlowPanel_ModuloMin = NewFieldPanel(GroupBox_modulo, kRow);
   FlowPanel_ModuloMax = NewFieldPanel(GroupBox_modulo, kRow);
@@ -61,4 +61,4 @@ void TVC2Frame_CanDS402_modulo::TextsPage() {
   ShowParamCaption(Field<uint16_t>(kPositioningOptionCode), Panel_ModuloType, Tx(kTxtOption), nullptr, ViewIndex);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_CanDS402_modulo, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_CanDS402_modulo, g_unit)

@@ -8,7 +8,7 @@
 #include "vc2/fieldbus/canopen/Vc2CiA402ModeParts.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_CanDS402_modulo : public TVC2PageFrame {
+class TVC2Frame_CanDS402_modulo : public TPageFrame {
  public:
   TVC2Frame_CanDS402_modulo(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_modulo;
@@ -24,12 +24,12 @@ class TVC2Frame_CanDS402_modulo : public TVC2PageFrame {
 
   void CreateEditors() override;
   void TextsPage() override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
 namespace Vc2frm_CanDS402_modulo {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_CanDS402_modulo
 inline TVC2Frame_CanDS402_modulo* VC2Frame_CanDS402_modulo(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_CanDS402_modulo>(Vc2frm_CanDS402_modulo::Unit(), view);
+  return PageInstance<TVC2Frame_CanDS402_modulo>(Vc2frm_CanDS402_modulo::Unit(), view);
 }

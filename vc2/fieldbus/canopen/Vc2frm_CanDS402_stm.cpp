@@ -11,10 +11,10 @@ namespace {
 
 const LangText4 kErrorCode = {{L"Codice errore", L"Error code", L"code d'erreur", L"错误代码"}};
 
-Vc2WatchList g_watch{Vc2Img(Vc2Fields::kErrorCode)};
-Vc2PageUnit g_unit{"Vc2frm_CanDS402_stm", Vc2MakeFrame<TVC2Frame_CanDS402_stm>, {&g_watch}};
+Vc2WatchList g_watch{PageImg(Vc2Fields::kErrorCode)};
+PageUnit g_unit{"Vc2frm_CanDS402_stm", MakePageFrame<TVC2Frame_CanDS402_stm>, {&g_watch}};
 
-uint16_t ImageWord(const TVC2PageFrame* f) { return f->ImageU16(Vc2Fields::kErrorCode.offset); }
+uint16_t ImageWord(const TPageFrame* f) { return f->ImageU16(Vc2Fields::kErrorCode.offset); }
 
 }  // namespace
 
@@ -50,7 +50,7 @@ void TVC2Frame_CanDS402_stm::TextsPage() {
 
 void TVC2Frame_CanDS402_stm::LoadExtra() {
   g_watch.SeedReadBack();
-  Panel_can_error_code_dat->Caption = Vc2HexWord(ImageWord(this));
+  Panel_can_error_code_dat->Caption = PageHexWord(ImageWord(this));
 }
 
 void TVC2Frame_CanDS402_stm::RefreshExtra() {
@@ -58,11 +58,11 @@ void TVC2Frame_CanDS402_stm::RefreshExtra() {
   if (!rb) return;
   uint16_t v;
   std::memcpy(&v, rb, 2);
-  if (v == ImageWord(this) && Panel_can_error_code_dat->Caption() != kVc2NoValue) return;
+  if (v == ImageWord(this) && Panel_can_error_code_dat->Caption() != kPageNoValue) return;
   SetImageU16(Vc2Fields::kErrorCode.offset, v);
-  Panel_can_error_code_dat->Caption = Vc2HexWord(v);
+  Panel_can_error_code_dat->Caption = PageHexWord(v);
 }
 
-void TVC2Frame_CanDS402_stm::BlankExtra() { Panel_can_error_code_dat->Caption = kVc2NoValue; }
+void TVC2Frame_CanDS402_stm::BlankExtra() { Panel_can_error_code_dat->Caption = kPageNoValue; }
 
-VC2_PAGE_CALLBACKS(Vc2frm_CanDS402_stm, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_CanDS402_stm, g_unit)

@@ -23,8 +23,8 @@ class TVC2Frame_CanDS402_stm : public TVc2StatePageFrame {
 };
 
 namespace Vc2frm_CanDS402_stm {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_CanDS402_stm
 inline TVC2Frame_CanDS402_stm* VC2Frame_CanDS402_stm(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_CanDS402_stm>(Vc2frm_CanDS402_stm::Unit(), view);
+  return PageInstance<TVC2Frame_CanDS402_stm>(Vc2frm_CanDS402_stm::Unit(), view);
 }

@@ -4,12 +4,12 @@ namespace {
 
 using namespace Vc2Fields;
 
-Vc2WatchList g_watch{Vc2Img(kJogSpeed_1328), Vc2Img(kJog2), Vc2Img(kJogAccel), Vc2Img(kJogDecel)};
-Vc2PageUnit g_unit{"Vc2frm_Can_jog",
-                   Vc2MakeFrame<TVC2Frame_Can_jog>,
+Vc2WatchList g_watch{PageImg(kJogSpeed_1328), PageImg(kJog2), PageImg(kJogAccel), PageImg(kJogDecel)};
+PageUnit g_unit{"Vc2frm_Can_jog",
+                   MakePageFrame<TVC2Frame_Can_jog>,
                    {&g_watch},
                    {/*textsBeforeLoad=*/false, /*firstReadAfterInterval=*/false, /*sizeMode=*/3}};
 
 }  // namespace
 
-VC2_PAGE_CALLBACKS(Vc2frm_Can_jog, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_Can_jog, g_unit)

@@ -10,8 +10,8 @@ class TVC2Frame_Can_jog : public TVC2JogFrame {
 };
 
 namespace Vc2frm_Can_jog {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_Can_jog* VC2Frame_Can_jog(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_Can_jog>(Vc2frm_Can_jog::Unit(), view);
+  return PageInstance<TVC2Frame_Can_jog>(Vc2frm_Can_jog::Unit(), view);
 }

@@ -39,17 +39,17 @@ const EcatDcLine kVc2EcatDc{&kVc2PageLine,
                             360};
 
 Vc2WatchList EcatDcRegisterList(const EcatDcLine& l) {
-  return Vc2WatchList(*l.page, {Vc2Live(l.activation), Vc2Live(l.cycleTime), Vc2Live(l.timeDiff),
-                                Vc2Live(l.speedStart), Vc2Live(l.timeDiffDepth), Vc2Live(l.speedDepth)});
+  return Vc2WatchList(*l.page, {PageLive(l.activation), PageLive(l.cycleTime), PageLive(l.timeDiff),
+                                PageLive(l.speedStart), PageLive(l.timeDiffDepth), PageLive(l.speedDepth)});
 }
-Vc2WatchList EcatDcSyncTypeList(const EcatDcLine& l) { return Vc2WatchList(*l.page, {Vc2Live(l.syncType)}); }
+Vc2WatchList EcatDcSyncTypeList(const EcatDcLine& l) { return Vc2WatchList(*l.page, {PageLive(l.syncType)}); }
 
 namespace {
 
 Vc2WatchList g_registers = EcatDcRegisterList(kVc2EcatDc);
 Vc2WatchList g_syncType = EcatDcSyncTypeList(kVc2EcatDc);
 
-Vc2PageUnit g_unit{"Vc2frm_Ecat_DC_Sync", Vc2MakeFrame<TVC2Frame_Ecat_DC_Sync>, {&g_registers, &g_syncType}};
+PageUnit g_unit{"Vc2frm_Ecat_DC_Sync", MakePageFrame<TVC2Frame_Ecat_DC_Sync>, {&g_registers, &g_syncType}};
 
 UnicodeString Dec(int64_t v) { return UnicodeString(std::to_wstring(v).c_str()); }
 UnicodeString Hex2(uint32_t v) {
@@ -107,7 +107,7 @@ void TVC2Frame_Ecat_DC_Sync::ShowValues() {
 void TVC2Frame_Ecat_DC_Sync::ShowOffline() {
   for (TPanel* p :
        {Panel_sync_mode_set_dat, Panel_Reg_DC_Activation_dat, Panel_SystemTimeDiff_dat, Panel_Speed_Counter_Start_dat})
-    Vc2SetCaption(p, kVc2NoValue);
+    Vc2SetCaption(p, kPageNoValue);
   for (TPanel* p : {Panel_Bit0_Sync_Out_Unit_activation_dat, Panel_Bit1_SYNC0_generation_dat,
                     Panel_SysTimeDiffFilterDepth_dat, Panel_SpeedCounterFilterDepth_dat})
     Vc2SetCaption(p, L"--");
@@ -131,8 +131,8 @@ void TVC2Frame_Ecat_DC_Sync::TextsPage() {
 }
 
 namespace Vc2frm_Ecat_DC_Sync {
-Vc2WatchList& Registers() { return g_registers; }
-Vc2WatchList& SyncType() { return g_syncType; }
+PageWatchList& Registers() { return g_registers; }
+PageWatchList& SyncType() { return g_syncType; }
 }  // namespace Vc2frm_Ecat_DC_Sync
 
-VC2_PAGE_CALLBACKS(Vc2frm_Ecat_DC_Sync, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_Ecat_DC_Sync, g_unit)

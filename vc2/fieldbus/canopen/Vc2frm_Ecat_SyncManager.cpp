@@ -28,7 +28,7 @@ const EcatSyncManagerLine kVc2EcatSyncManager{
 Vc2WatchList EcatSyncManagerList(const EcatSyncManagerLine& line, unsigned n) {
   const DictLiveField* r = line.regs[n & 3u];
   return Vc2WatchList(*line.page,
-                      {Vc2Live(r[0]), Vc2Live(r[1]), Vc2Live(r[2]), Vc2Live(r[3]), Vc2Live(r[4]), Vc2Live(r[5])});
+                      {PageLive(r[0]), PageLive(r[1]), PageLive(r[2]), PageLive(r[3]), PageLive(r[4]), PageLive(r[5])});
 }
 
 namespace {
@@ -36,8 +36,8 @@ namespace {
 Vc2WatchList g_lists[4] = {EcatSyncManagerList(kVc2EcatSyncManager, 0), EcatSyncManagerList(kVc2EcatSyncManager, 1),
                            EcatSyncManagerList(kVc2EcatSyncManager, 2), EcatSyncManagerList(kVc2EcatSyncManager, 3)};
 
-Vc2PageUnit g_unit{
-    "Vc2frm_Ecat_SyncManager", Vc2MakeFrame<Frame>, {&g_lists[0], &g_lists[1], &g_lists[2], &g_lists[3]}};
+PageUnit g_unit{
+    "Vc2frm_Ecat_SyncManager", MakePageFrame<Frame>, {&g_lists[0], &g_lists[1], &g_lists[2], &g_lists[3]}};
 
 const LangText4 kGroup = {{L"Sync manager", L"Sync manager", L"Sync manager", L"同步管理器"}};
 const LangText4 kTabs[4] = {{{L"Mbox write", L"Mbox write", L"Mbox write", L"邮箱写"}},
@@ -155,7 +155,7 @@ void TVC2Frame_Ecat_SyncManager::ShowValues() {
 
 void TVC2Frame_Ecat_SyncManager::ShowOffline() {
   for (auto& row : Panel_dat)
-    for (TPanel* p : row) Vc2SetCaption(p, kVc2NoValue);
+    for (TPanel* p : row) Vc2SetCaption(p, kPageNoValue);
 }
 
 void TVC2Frame_Ecat_SyncManager::TextsPage() {
@@ -173,17 +173,17 @@ void TVC2Frame_Ecat_SyncManager::TextsPage() {
 }
 
 void TVC2Frame_Ecat_SyncManager::ResolveLists() {
-  for (Vc2WatchList* l : Unit()->Lists()) l->Resolve();
+  for (PageWatchList* l : Unit()->Lists()) l->Resolve();
 }
 
-void TVC2Frame_Ecat_SyncManager::BuildCycle(Vc2RequestCycle& cycle) {
+void TVC2Frame_Ecat_SyncManager::BuildCycle(PageRequestCycle& cycle) {
   // Only the sync manager of the shown tab; the others keep their values.
   const int tab = PageControl_SM->ActivePageIndex;
   cycle.List(*Unit()->Lists()[tab >= 0 && tab < 4 ? tab : 0]);
 }
 
 namespace Vc2frm_Ecat_SyncManager {
-Vc2WatchList& List(unsigned syncManager) { return g_lists[syncManager & 3u]; }
+PageWatchList& List(unsigned syncManager) { return g_lists[syncManager & 3u]; }
 }  // namespace Vc2frm_Ecat_SyncManager
 
-VC2_PAGE_CALLBACKS(Vc2frm_Ecat_SyncManager, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_Ecat_SyncManager, g_unit)

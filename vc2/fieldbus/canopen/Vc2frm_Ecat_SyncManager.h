@@ -51,8 +51,8 @@ class TVC2Frame_Ecat_SyncManager : public TVc2EcatRegisterFrame {
 
   void TextsPage() override;
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
-  uint8_t PollMode(Vc2WatchList&) override { return 0; }
+  void BuildCycle(PageRequestCycle& cycle) override;
+  uint8_t PollMode(PageWatchList&) override { return 0; }
 
  protected:
   std::vector<DictLiveField> Shown() const override;
@@ -64,9 +64,9 @@ class TVC2Frame_Ecat_SyncManager : public TVc2EcatRegisterFrame {
 };
 
 namespace Vc2frm_Ecat_SyncManager {
-Vc2PageUnit& Unit();
-Vc2WatchList& List(unsigned syncManager);
+PageUnit& Unit();
+PageWatchList& List(unsigned syncManager);
 }  // namespace Vc2frm_Ecat_SyncManager
 inline TVC2Frame_Ecat_SyncManager* VC2Frame_Ecat_SyncManager(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_Ecat_SyncManager>(Vc2frm_Ecat_SyncManager::Unit(), view);
+  return PageInstance<TVC2Frame_Ecat_SyncManager>(Vc2frm_Ecat_SyncManager::Unit(), view);
 }

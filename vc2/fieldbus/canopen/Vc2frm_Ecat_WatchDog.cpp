@@ -38,12 +38,12 @@ const EcatWatchdogLine kVc2EcatWatchdog{&kVc2PageLine,
                                         360};
 
 Vc2WatchList EcatWatchdogRegisterList(const EcatWatchdogLine& l) {
-  return Vc2WatchList(*l.page, {Vc2Live(l.divider), Vc2Live(l.timeProcessData), Vc2Live(l.statusProcessData),
-                                Vc2Live(l.counterProcessData), Vc2Live(l.timePdi), Vc2Live(l.counterPdi),
-                                Vc2Live(l.dlStatus)});
+  return Vc2WatchList(*l.page, {PageLive(l.divider), PageLive(l.timeProcessData), PageLive(l.statusProcessData),
+                                PageLive(l.counterProcessData), PageLive(l.timePdi), PageLive(l.counterPdi),
+                                PageLive(l.dlStatus)});
 }
 Vc2WatchList EcatWatchdogSyncTypeList(const EcatWatchdogLine& l) {
-  return Vc2WatchList(*l.page, {Vc2Live(l.syncType)});
+  return Vc2WatchList(*l.page, {PageLive(l.syncType)});
 }
 
 namespace {
@@ -51,7 +51,7 @@ namespace {
 Vc2WatchList g_registers = EcatWatchdogRegisterList(kVc2EcatWatchdog);
 Vc2WatchList g_syncType = EcatWatchdogSyncTypeList(kVc2EcatWatchdog);
 
-Vc2PageUnit g_unit{"Vc2frm_Ecat_WatchDog", Vc2MakeFrame<TVC2Frame_Ecat_WatchDog>, {&g_registers, &g_syncType}};
+PageUnit g_unit{"Vc2frm_Ecat_WatchDog", MakePageFrame<TVC2Frame_Ecat_WatchDog>, {&g_registers, &g_syncType}};
 
 UnicodeString Dec(uint32_t v) { return UnicodeString(std::to_wstring(v).c_str()); }
 
@@ -108,7 +108,7 @@ void TVC2Frame_Ecat_WatchDog::ShowOffline() {
   for (TPanel* p :
        {Panel_sync_mode_set_dat, Panel_WD_Divider_dat, Panel_WD_Time_Proc_Data_dat, Panel_WD_Time_Proc_Data_dat_ms,
         Panel_WD_Status_Proc_Data_dat, Panel_WD_Time_PDI_dat, Panel_WD_Time_PDI_dat_ms})
-    Vc2SetCaption(p, kVc2NoValue);
+    Vc2SetCaption(p, kPageNoValue);
   for (TPanel* p : {Panel_WD_Cnt_Proc_Data_dat, Panel_WD_Cnt_PDI_dat, Panel_WD_ESC_DL_Status_dat})
     Vc2SetCaption(p, L"--");
 }
@@ -130,8 +130,8 @@ void TVC2Frame_Ecat_WatchDog::TextsPage() {
 }
 
 namespace Vc2frm_Ecat_WatchDog {
-Vc2WatchList& Registers() { return g_registers; }
-Vc2WatchList& SyncType() { return g_syncType; }
+PageWatchList& Registers() { return g_registers; }
+PageWatchList& SyncType() { return g_syncType; }
 }  // namespace Vc2frm_Ecat_WatchDog
 
-VC2_PAGE_CALLBACKS(Vc2frm_Ecat_WatchDog, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_Ecat_WatchDog, g_unit)

@@ -29,14 +29,14 @@ const EcatBusLine kVc2EcatBus{&kVc2PageLine,
                               true};
 
 Vc2WatchList EcatBusList(const EcatBusLine& l) {
-  return Vc2WatchList(*l.page, {Vc2Live(l.alControl), Vc2Live(l.alStatus), Vc2Live(l.alStatusCode)});
+  return Vc2WatchList(*l.page, {PageLive(l.alControl), PageLive(l.alStatus), PageLive(l.alStatusCode)});
 }
 
 namespace {
 
 Vc2WatchList g_list = EcatBusList(kVc2EcatBus);
 
-Vc2PageUnit g_unit{"Vc2frm_Ecat_bus", Vc2MakeFrame<TVC2Frame_Ecat_bus>, {&g_list}};
+PageUnit g_unit{"Vc2frm_Ecat_bus", MakePageFrame<TVC2Frame_Ecat_bus>, {&g_list}};
 
 }  // namespace
 
@@ -48,7 +48,7 @@ uint16_t TVC2Frame_Ecat_bus::LiveU16(const DictLiveField& f) const {
 }
 
 TVC2Frame_Ecat_bus::TVC2Frame_Ecat_bus(TComponent* owner, uint8_t view, const EcatBusLine& line)
-    : TVC2PageFrame(owner, view, line.width, line.height, *line.page), bus_(line) {
+    : TPageFrame(owner, view, line.width, line.height, *line.page), bus_(line) {
   GroupBox_state_machine = NewTitleGroup(Panel_frm, 16, alTop, line.diagramHeight);
   Panel_state_machine_dat = Vc2NewValuePanel(this, GroupBox_state_machine, 160);
   Panel_state_machine_dat->Align = alBottom;
@@ -70,9 +70,9 @@ TVC2Frame_Ecat_bus::TVC2Frame_Ecat_bus(TComponent* owner, uint8_t view, const Ec
 }
 
 void TVC2Frame_Ecat_bus::CreateEditors() {
-  AddLiveDisplay(Panel_AlControl_dat, Vc2Live(bus_.alControl), Vc2Show::Hex);
-  AddLiveDisplay(Panel_AlStatus_dat, Vc2Live(bus_.alStatus), Vc2Show::Hex);
-  AddLiveDisplay(Panel_AlStatusCode1_dat, Vc2Live(bus_.alStatusCode), Vc2Show::Hex);
+  AddLiveDisplay(Panel_AlControl_dat, PageLive(bus_.alControl), PageShow::Hex);
+  AddLiveDisplay(Panel_AlStatus_dat, PageLive(bus_.alStatus), PageShow::Hex);
+  AddLiveDisplay(Panel_AlStatusCode1_dat, PageLive(bus_.alStatusCode), PageShow::Hex);
 }
 
 void TVC2Frame_Ecat_bus::ShowDecoded(bool online, uint8_t alStatus, uint16_t code) {
@@ -87,8 +87,8 @@ void TVC2Frame_Ecat_bus::ShowDecoded(bool online, uint8_t alStatus, uint16_t cod
     Panel_state_machine_dat->Caption = EcatAlStateText(alStatus, now.language);
     Panel_AlStatusCode2_dat->Caption = AlStatusCodeText(code, now.language);
   } else {
-    Panel_state_machine_dat->Caption = kVc2NoValue;
-    Panel_AlStatusCode2_dat->Caption = kVc2NoValue;
+    Panel_state_machine_dat->Caption = kPageNoValue;
+    Panel_AlStatusCode2_dat->Caption = kPageNoValue;
   }
   DiagramState = online ? EcatAlStateIndex(alStatus) : 0;
   DiagramActive = online;
@@ -115,8 +115,8 @@ void TVC2Frame_Ecat_bus::TextsPage() {
   if (drawn_ && shown_.online) ShowDecoded(true, shown_.alStatus, shown_.code);
 }
 
-void TVC2Frame_Ecat_bus::PageRefresh(const Vc2RefreshGate& gate) {
-  TVC2PageFrame::PageRefresh(gate);
+void TVC2Frame_Ecat_bus::PageRefresh(const PageRefreshGate& gate) {
+  TPageFrame::PageRefresh(gate);
   if (ViewIndex != 0) return;
   if (!gate.linkNormal) {
     ShowDecoded(false, 0, 0);
@@ -133,10 +133,10 @@ void TVC2Frame_Ecat_bus::PageRefresh(const Vc2RefreshGate& gate) {
   ShowDecoded(true, status, code);
 }
 
-uint8_t TVC2Frame_Ecat_bus::PollMode(Vc2WatchList&) { return 0; }
+uint8_t TVC2Frame_Ecat_bus::PollMode(PageWatchList&) { return 0; }
 
 namespace Vc2frm_Ecat_bus {
-Vc2WatchList& List() { return g_list; }
+PageWatchList& List() { return g_list; }
 }  // namespace Vc2frm_Ecat_bus
 
-VC2_PAGE_CALLBACKS(Vc2frm_Ecat_bus, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_Ecat_bus, g_unit)

@@ -22,7 +22,7 @@ extern const EcatBusLine kVc2EcatBus;
 // The page's list on a line: AL Control, AL Status, AL Status Code.
 Vc2WatchList EcatBusList(const EcatBusLine& line);
 
-class TVC2Frame_Ecat_bus : public TVC2PageFrame {
+class TVC2Frame_Ecat_bus : public TPageFrame {
  public:
   TVC2Frame_Ecat_bus(TComponent* owner, uint8_t view, const EcatBusLine& line = kVc2EcatBus);
   TGroupBox* GroupBox_state_machine;
@@ -46,8 +46,8 @@ class TVC2Frame_Ecat_bus : public TVC2PageFrame {
   void CreateEditors() override;
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  uint8_t PollMode(Vc2WatchList& list) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  uint8_t PollMode(PageWatchList& list) override;
 
  private:
   // Name, code text and diagram of the values the displays show now (or
@@ -67,9 +67,9 @@ class TVC2Frame_Ecat_bus : public TVC2PageFrame {
 };
 
 namespace Vc2frm_Ecat_bus {
-Vc2PageUnit& Unit();
-Vc2WatchList& List();
+PageUnit& Unit();
+PageWatchList& List();
 }  // namespace Vc2frm_Ecat_bus
 inline TVC2Frame_Ecat_bus* VC2Frame_Ecat_bus(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_Ecat_bus>(Vc2frm_Ecat_bus::Unit(), view);
+  return PageInstance<TVC2Frame_Ecat_bus>(Vc2frm_Ecat_bus::Unit(), view);
 }

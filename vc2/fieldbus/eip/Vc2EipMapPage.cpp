@@ -34,9 +34,9 @@ constinit const EipMapPageLine kVc2EipMapPageLine{&kVc2PageLine, &kVc2EipMapDict
                                           Vc2SumMappedVariableSizes(map, set, meas);
                                         }};
 
-Vc2WatchField EipInstanceWatch(int list, const EipMapPageLine& line) {
+PageWatchField EipInstanceWatch(int list, const EipMapPageLine& line) {
   const DictLiveField& f = InstanceField(line, list);
-  return Vc2Live(f.offset, 1, f.offset + 2);
+  return PageLive(f.offset, 1, f.offset + 2);
 }
 
 uint8_t* TVc2EipMapFrame::InstanceByte(int list) const {

@@ -23,7 +23,7 @@ extern const EipMapPageLine kVc2EipMapPageLine;
 
 // The assembly instance of a list (output, input): the live byte with its
 // received byte two places behind.
-Vc2WatchField EipInstanceWatch(int list, const EipMapPageLine& line = kVc2EipMapPageLine);
+PageWatchField EipInstanceWatch(int list, const EipMapPageLine& line = kVc2EipMapPageLine);
 
 class TVc2EipMapFrame : public TVc2TelegramMapFrame {
  public:
@@ -44,7 +44,7 @@ class TVc2EipMapFrame : public TVc2TelegramMapFrame {
   void ShowInstances(bool values);
   // A list is read with the kind its first item resolved to (the
   // instances are rows of the auxiliary table).
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 
  protected:
   const MapDictionary& Dictionary() const override { return *eipLine_->dict; }

@@ -18,16 +18,16 @@ constexpr uint32_t kType = Vc2Fields::kModBusControl.offset;
 
 // The control type and the values shown, and the selection index the
 // operating class of a positioner depends on.
-Vc2WatchList g_main{Vc2Img(Vc2Fields::kModBusControl),         Vc2Live(Vc2Fields::kStatusWordAux),
-                    Vc2Live(Vc2Fields::kSaveDriveData),        Vc2Live(Vc2Fields::kDCBusVoltage),
-                    Vc2Img(Vc2Fields::kSelectionIndex_7330),   Vc2Live(Vc2Fields::kMeasuredActivePower),
-                    Vc2Live(Vc2Fields::kMeasuredReactivePower)};
+Vc2WatchList g_main{PageImg(Vc2Fields::kModBusControl),         PageLive(Vc2Fields::kStatusWordAux),
+                    PageLive(Vc2Fields::kSaveDriveData),        PageLive(Vc2Fields::kDCBusVoltage),
+                    PageImg(Vc2Fields::kSelectionIndex_7330),   PageLive(Vc2Fields::kMeasuredActivePower),
+                    PageLive(Vc2Fields::kMeasuredReactivePower)};
 // The speed-reference type has a register only: read where the bus gives it.
-Vc2WatchList g_speedType{Vc2Img(Vc2Fields::kType_1592)};
+Vc2WatchList g_speedType{PageImg(Vc2Fields::kType_1592)};
 // Output then input instance, their received bytes behind both.
 Vc2WatchList g_instances{
-    Vc2Live(Vc2Fields::kOutputAssemblyInstance.offset, 1, Vc2Fields::kOutputAssemblyInstance.offset + 2),
-    Vc2Live(Vc2Fields::kInputAssemblyInstance.offset, 1, Vc2Fields::kInputAssemblyInstance.offset + 2)};
+    PageLive(Vc2Fields::kOutputAssemblyInstance.offset, 1, Vc2Fields::kOutputAssemblyInstance.offset + 2),
+    PageLive(Vc2Fields::kInputAssemblyInstance.offset, 1, Vc2Fields::kInputAssemblyInstance.offset + 2)};
 
 TVC2CtrlWordFrame::Layout PageLayout() {
   TVC2CtrlWordFrame::Layout l;
@@ -71,12 +71,12 @@ void TVC2Frame_EIP_Ctrl::CreateEditors() {
   Words->AddStateWord(Image_status_word, Panel_status_word_dat, Vc2WordTable::ClassStatus, false);
   Words->AddLiveWord(Image_status_word_aux, Panel_status_word_aux_dat, Vc2WordTable::ClassAux,
                      Vc2Fields::kStatusWordAux);
-  AddValue(Panel_IstanceRif_dat, g_instances.Field(0), Vc2Show::Unsigned, kDrop);
-  AddValue(Panel_IstanceMis_dat, g_instances.Field(1), Vc2Show::Unsigned, kDrop);
-  AddValue(Panel_FieldBusSave_dat, Vc2Live(Vc2Fields::kSaveDriveData), Vc2Show::Unsigned, nullptr);
-  AddValue(Panel_DC_Bus_dat, Vc2Live(Vc2Fields::kDCBusVoltage), Vc2Show::Scaled, nullptr, 1000, 3);
-  AddValue(Panel_PwrP_dat, Vc2Live(Vc2Fields::kMeasuredActivePower), Vc2Show::Scaled, nullptr, 10, 1);
-  AddValue(Panel_PwrQ_dat, Vc2Live(Vc2Fields::kMeasuredReactivePower), Vc2Show::Scaled, nullptr, 10, 1);
+  AddValue(Panel_IstanceRif_dat, g_instances.Field(0), PageShow::Unsigned, kDrop);
+  AddValue(Panel_IstanceMis_dat, g_instances.Field(1), PageShow::Unsigned, kDrop);
+  AddValue(Panel_FieldBusSave_dat, PageLive(Vc2Fields::kSaveDriveData), PageShow::Unsigned, nullptr);
+  AddValue(Panel_DC_Bus_dat, PageLive(Vc2Fields::kDCBusVoltage), PageShow::Scaled, nullptr, 1000, 3);
+  AddValue(Panel_PwrP_dat, PageLive(Vc2Fields::kMeasuredActivePower), PageShow::Scaled, nullptr, 10, 1);
+  AddValue(Panel_PwrQ_dat, PageLive(Vc2Fields::kMeasuredReactivePower), PageShow::Scaled, nullptr, 10, 1);
 }
 
 void TVC2Frame_EIP_Ctrl::ShowControlType() {
@@ -110,7 +110,7 @@ void TVC2Frame_EIP_Ctrl::StatePage(uint16_t rights) {
   Vc2CtrlRightsPair(_VC2.DriveImage[0] + kType, ComboBox_type_control, Panel_type_control, rights);
 }
 
-void TVC2Frame_EIP_Ctrl::RefreshPage(const Vc2RefreshGate& gate) {
+void TVC2Frame_EIP_Ctrl::RefreshPage(const PageRefreshGate& gate) {
   // The fields the class depends on follow the drive while it follows its
   // bus; a new class renames the bits at the same refresh.
   if (!gate.params) return;
@@ -139,7 +139,7 @@ void TVC2Frame_EIP_Ctrl::ComboBox_type_controlChange(TObject*) {
 }
 
 namespace {
-Vc2PageUnit g_unit{"Vc2frm_EIP_Ctrl", Vc2MakeFrame<TVC2Frame_EIP_Ctrl>};
+PageUnit g_unit{"Vc2frm_EIP_Ctrl", MakePageFrame<TVC2Frame_EIP_Ctrl>};
 }  // namespace
 
-VC2_PAGE_CALLBACKS(Vc2frm_EIP_Ctrl, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_EIP_Ctrl, g_unit)

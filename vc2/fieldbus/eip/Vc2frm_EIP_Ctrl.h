@@ -24,12 +24,12 @@ class TVC2Frame_EIP_Ctrl : public TVC2CtrlWordFrame {
   void ComboBox_type_controlChange(TObject* sender);
 
  protected:
-  void RefreshPage(const Vc2RefreshGate& gate) override;
+  void RefreshPage(const PageRefreshGate& gate) override;
 
  private:
   void ShowControlType();
 };
 
 namespace Vc2frm_EIP_Ctrl {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_EIP_Ctrl

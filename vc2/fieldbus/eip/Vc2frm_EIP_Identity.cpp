@@ -24,13 +24,13 @@ const LangText4 kTimeOut = {{L"Timeout", L"Timeout", L"Timeout", L"超时"}};
 Vc2WatchList g_identity{LiveInRecord(kVendorID_Live1980, kRecord), LiveInRecord(kDeviceType_Live1982, kRecord),
                         LiveInRecord(kProductCode_Live1984, kRecord),
                         LiveInRecord(kRevisionNumber_Live1986, kRecord)};
-Vc2WatchList g_busTimes{Vc2Live(kCycleTime_Live148), Vc2Live(kTimeout)};
+Vc2WatchList g_busTimes{PageLive(kCycleTime_Live148), PageLive(kTimeout)};
 Vc2ObjectRead g_name{_VC2.Live.Bytes + kDeviceName_Live1996.offset, _VC2.Live.Bytes + kDeviceName_Live1996.offset + kRecord,
                      kNameBytes};
 
 const EipIdentityLine kVc2Identity{&kVc2PageLine, &g_identity, &g_busTimes, &g_name};
 
-Vc2PageUnit g_unit{"Vc2frm_EIP_Identity", Vc2MakeFrame<TVC2Frame_EIP_Identity>, {&g_identity, &g_busTimes},
+PageUnit g_unit{"Vc2frm_EIP_Identity", MakePageFrame<TVC2Frame_EIP_Identity>, {&g_identity, &g_busTimes},
                    {true, false, 3}};
 
 // The name's bytes up to the first zero, never past its 32.
@@ -40,7 +40,7 @@ std::string NameOf(const uint8_t* bytes) {
   return s;
 }
 
-TPanel* AddRow(TVC2PageFrame* f, TWinControl* group, TPanel*& value, int width) {
+TPanel* AddRow(TPageFrame* f, TWinControl* group, TPanel*& value, int width) {
   TPanel* row = f->NewRowPanel(group, 30);
   value = NewValuePanel(f, row, width);
   return row;
@@ -52,9 +52,9 @@ TVC2Frame_EIP_Identity::TVC2Frame_EIP_Identity(TComponent* owner, uint8_t view)
     : TVC2Frame_EIP_Identity(owner, view, kVc2Identity) {}
 
 TVC2Frame_EIP_Identity::TVC2Frame_EIP_Identity(TComponent* owner, uint8_t view, const EipIdentityLine& line)
-    : TVC2PageFrame(owner, view, 435, 340, *line.line), ident_(&line) {
-  Vc2WatchList& identity = *line.identity;
-  Vc2WatchList& busTimes = *line.busTimes;
+    : TPageFrame(owner, view, 435, 340, *line.line), ident_(&line) {
+  PageWatchList& identity = *line.identity;
+  PageWatchList& busTimes = *line.busTimes;
   GroupBox_Identity = NewTitleGroup(Panel_frm, 16, alTop, 220);
   Panel_vendor_ID_srt = AddRow(this, GroupBox_Identity, Panel_vendor_ID_dat, 120);
   Panel_device_type_srt = AddRow(this, GroupBox_Identity, Panel_device_type_dat, 120);
@@ -67,13 +67,13 @@ TVC2Frame_EIP_Identity::TVC2Frame_EIP_Identity(TComponent* owner, uint8_t view, 
   Panel_TimeCyclic_str = AddRow(this, GroupBox_dati_bus, Panel_TimeCyclic_dat, 120);
   Panel_TimeOutSet_str = AddRow(this, GroupBox_dati_bus, Panel_TimeOutSet_dat, 120);
 
-  AddLiveDisplay(Panel_vendor_ID_dat, identity.Field(0), Vc2Show::Unsigned, 1, 0, true);
-  AddLiveDisplay(Panel_device_type_dat, identity.Field(1), Vc2Show::Hex, 1, 0, true);
-  AddLiveDisplay(Panel_product_code_dat, identity.Field(2), Vc2Show::Hex, 1, 0, true);
-  AddLiveDisplay(Panel_revision_number_dat, identity.Field(3), Vc2Show::Unsigned, 1, 0, true)->Text =
+  AddLiveDisplay(Panel_vendor_ID_dat, identity.Field(0), PageShow::Unsigned, 1, 0, true);
+  AddLiveDisplay(Panel_device_type_dat, identity.Field(1), PageShow::Hex, 1, 0, true);
+  AddLiveDisplay(Panel_product_code_dat, identity.Field(2), PageShow::Hex, 1, 0, true);
+  AddLiveDisplay(Panel_revision_number_dat, identity.Field(3), PageShow::Unsigned, 1, 0, true)->Text =
       IdentRevisionCell;
-  AddLiveDisplay(Panel_TimeCyclic_dat, busTimes.Field(0), Vc2Show::Unsigned, 1, 0, true);
-  AddLiveDisplay(Panel_TimeOutSet_dat, busTimes.Field(1), Vc2Show::Unsigned, 1, 0, true);
+  AddLiveDisplay(Panel_TimeCyclic_dat, busTimes.Field(0), PageShow::Unsigned, 1, 0, true);
+  AddLiveDisplay(Panel_TimeOutSet_dat, busTimes.Field(1), PageShow::Unsigned, 1, 0, true);
 }
 
 void TVC2Frame_EIP_Identity::TextsPage() {
@@ -96,7 +96,7 @@ void TVC2Frame_EIP_Identity::ShowName() {
 
 void TVC2Frame_EIP_Identity::LoadPage() {
   if (ViewIndex != 0) {
-    Panel_device_name_dat->Caption = kVc2NoValue;
+    Panel_device_name_dat->Caption = kPageNoValue;
     return;
   }
   ident_->name->Resolve();
@@ -106,7 +106,7 @@ void TVC2Frame_EIP_Identity::LoadPage() {
   ShowName();
 }
 
-void TVC2Frame_EIP_Identity::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_EIP_Identity::PageRefresh(const PageRefreshGate& gate) {
   if (!gate.linkNormal) return;
   if (NameOf(ident_->name->Bytes()) == NameOf(ident_->name->ShownBytes())) return;
   ident_->name->CopyToImage();
@@ -118,19 +118,19 @@ void TVC2Frame_EIP_Identity::ResolveLists() {
   ident_->busTimes->Resolve();
 }
 
-void TVC2Frame_EIP_Identity::BuildCycle(Vc2RequestCycle& cycle) {
+void TVC2Frame_EIP_Identity::BuildCycle(PageRequestCycle& cycle) {
   cycle.List(*ident_->identity).List(*ident_->busTimes).Object(*ident_->name);
 }
 
-uint8_t TVC2Frame_EIP_Identity::PollMode(Vc2WatchList& list) {
+uint8_t TVC2Frame_EIP_Identity::PollMode(PageWatchList& list) {
   // The bus times are values of the auxiliary table.
-  return &list == ident_->busTimes ? 0 : Vc2FirstItemBusKind(list);
+  return &list == ident_->busTimes ? 0 : PageFirstItemBusKind(list);
 }
 
 namespace Vc2frm_EIP_Identity {
-Vc2WatchList& IdentityList() { return g_identity; }
-Vc2WatchList& BusTimes() { return g_busTimes; }
-Vc2ObjectRead& Name() { return g_name; }
+PageWatchList& IdentityList() { return g_identity; }
+PageWatchList& BusTimes() { return g_busTimes; }
+PageObjectRead& Name() { return g_name; }
 }  // namespace Vc2frm_EIP_Identity
 
-VC2_PAGE_CALLBACKS(Vc2frm_EIP_Identity, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_EIP_Identity, g_unit)

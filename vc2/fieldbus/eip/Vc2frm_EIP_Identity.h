@@ -13,12 +13,12 @@
 // the 32-byte name object.
 struct EipIdentityLine {
   const PageLine* line;
-  Vc2WatchList* identity;
-  Vc2WatchList* busTimes;
-  Vc2ObjectRead* name;
+  PageWatchList* identity;
+  PageWatchList* busTimes;
+  PageObjectRead* name;
 };
 
-class TVC2Frame_EIP_Identity : public TVC2PageFrame {
+class TVC2Frame_EIP_Identity : public TPageFrame {
  public:
   TVC2Frame_EIP_Identity(TComponent* owner, uint8_t view);
   TVC2Frame_EIP_Identity(TComponent* owner, uint8_t view, const EipIdentityLine& line);
@@ -43,10 +43,10 @@ class TVC2Frame_EIP_Identity : public TVC2PageFrame {
 
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
-  uint8_t PollMode(Vc2WatchList& list) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
+  uint8_t PollMode(PageWatchList& list) override;
   uint32_t ReadInterval() const override { return 100; }
   // A refused read waits for its next turn: the rotation keeps its order.
   bool SkipsRefusedRequest() const override { return true; }
@@ -57,11 +57,11 @@ class TVC2Frame_EIP_Identity : public TVC2PageFrame {
 };
 
 namespace Vc2frm_EIP_Identity {
-Vc2PageUnit& Unit();
-Vc2WatchList& IdentityList();
-Vc2WatchList& BusTimes();
-Vc2ObjectRead& Name();
+PageUnit& Unit();
+PageWatchList& IdentityList();
+PageWatchList& BusTimes();
+PageObjectRead& Name();
 }  // namespace Vc2frm_EIP_Identity
 inline TVC2Frame_EIP_Identity* VC2Frame_EIP_Identity(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_EIP_Identity>(Vc2frm_EIP_Identity::Unit(), view);
+  return PageInstance<TVC2Frame_EIP_Identity>(Vc2frm_EIP_Identity::Unit(), view);
 }

@@ -12,9 +12,9 @@ const LangText4 kTxtTitle = {{L"Mappatura custom", L"Custom map", L"Mappage pers
 const LangText4 kTxtMapChange = {{L"Modifica Map", L"Map Change", L"Modifier Map", L"修改映射"}};
 constexpr uint32_t kType = Vc2Fields::kCustomControl.offset;
 
-Vc2WatchList g_type{Vc2Img(Vc2Fields::kCustomControl)};
+Vc2WatchList g_type{PageImg(Vc2Fields::kCustomControl)};
 Vc2WatchList g_instances{EipInstanceWatch(kMapSetList), EipInstanceWatch(kMapActList)};
-Vc2PageUnit g_unit{"Vc2frm_EIP_MapCustom", Vc2MakeFrame<TVC2Frame_EIP_MapCustom>, {&g_type, &g_instances}};
+PageUnit g_unit{"Vc2frm_EIP_MapCustom", MakePageFrame<TVC2Frame_EIP_MapCustom>, {&g_type, &g_instances}};
 // The view-0 assembly map, read back into image 4.
 Vc2ObjectRead g_map{Vc2Fields::kReferences_5880, kMapRecordBytes};
 
@@ -71,7 +71,7 @@ void TVC2Frame_EIP_MapCustom::StatePage(uint16_t rights) {
   ApplyEditRightsEdit(Field<uint16_t>(Vc2Fields::kReferencesNumber_5976), BitBtn_map_set, rights);
 }
 
-void TVC2Frame_EIP_MapCustom::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_EIP_MapCustom::PageRefresh(const PageRefreshGate& gate) {
   if (!gate.linkNormal) return;
   // The control type follows the drive only while the drive follows its
   // bus (and not while a write of the page waits to be read back).
@@ -90,7 +90,7 @@ void TVC2Frame_EIP_MapCustom::PageRefresh(const Vc2RefreshGate& gate) {
   SyncInstances();
 }
 
-void TVC2Frame_EIP_MapCustom::BuildCycle(Vc2RequestCycle& cycle) {
+void TVC2Frame_EIP_MapCustom::BuildCycle(PageRequestCycle& cycle) {
   cycle.List(g_type).List(g_instances).Object(g_map);
 }
 
@@ -108,4 +108,4 @@ void TVC2Frame_EIP_MapCustom::BitBtn_map_setClick(TObject*) {
   ShowMap();
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_EIP_MapCustom, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_EIP_MapCustom, g_unit)

@@ -19,8 +19,8 @@ class TVC2Frame_EIP_MapCustom : public TVc2EipMapFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
  protected:
   const uint8_t* Record() const override;
@@ -31,8 +31,8 @@ class TVC2Frame_EIP_MapCustom : public TVc2EipMapFrame {
 };
 
 namespace Vc2frm_EIP_MapCustom {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_EIP_MapCustom
 inline TVC2Frame_EIP_MapCustom* VC2Frame_EIP_MapCustom(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_EIP_MapCustom>(Vc2frm_EIP_MapCustom::Unit(), view);
+  return PageInstance<TVC2Frame_EIP_MapCustom>(Vc2frm_EIP_MapCustom::Unit(), view);
 }

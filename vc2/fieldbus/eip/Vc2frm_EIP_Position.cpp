@@ -14,15 +14,15 @@ const LangText4 kSelection = {{L"Indice selezione", L"Selection index", L"Index 
 const LangText4 kSelectionChk = {
     {L"Indice selezione-chk", L"Selection index-chk", L"Index de sélection-chk", L"选择索引-chk"}};
 
-Vc2WatchList g_single{Vc2Img(kPositionFlag1),      Vc2Img(kPositionFlag2),     Vc2Img(kSelectionIndex_7330),
-                      Vc2Live(kSelectionIndexChk), Vc2Img(kProfileType_1784),  Vc2Img(kTargetPosition),
-                      Vc2Img(kVelocity_1732),      Vc2Img(kAcceleration_1736), Vc2Img(kDeceleration_1740),
-                      Vc2Img(kJerk_1744),          Vc2Img(kRoundingTime_1786), Vc2Live(kPosActualValue),
-                      Vc2Live(kPositionError),     Vc2Live(kMeasuredSpeed)};
-Vc2WatchList g_table{Vc2Img(kPositionFlag1),      Vc2Img(kSelectionIndex_7330), Vc2Live(kSelectionIndexChk),
-                     Vc2Img(kProfileType_1784),   Vc2Img(kJerk_1744),           Vc2Img(kRoundingTime_1786),
-                     Vc2Live(kPosActualValue),    Vc2Live(kPositionError),      Vc2Live(kMeasuredSpeed),
-                     Vc2Live(kPosNumber)};
+Vc2WatchList g_single{PageImg(kPositionFlag1),      PageImg(kPositionFlag2),     PageImg(kSelectionIndex_7330),
+                      PageLive(kSelectionIndexChk), PageImg(kProfileType_1784),  PageImg(kTargetPosition),
+                      PageImg(kVelocity_1732),      PageImg(kAcceleration_1736), PageImg(kDeceleration_1740),
+                      PageImg(kJerk_1744),          PageImg(kRoundingTime_1786), PageLive(kPosActualValue),
+                      PageLive(kPositionError),     PageLive(kMeasuredSpeed)};
+Vc2WatchList g_table{PageImg(kPositionFlag1),      PageImg(kSelectionIndex_7330), PageLive(kSelectionIndexChk),
+                     PageImg(kProfileType_1784),   PageImg(kJerk_1744),           PageImg(kRoundingTime_1786),
+                     PageLive(kPosActualValue),    PageLive(kPositionError),      PageLive(kMeasuredSpeed),
+                     PageLive(kPosNumber)};
 Vc2ObjectRead g_half1{kPosition_1800, kPosTableHalfBytes};
 Vc2ObjectRead g_half2{kPosition_2440, kPosTableHalfBytes};
 
@@ -43,8 +43,8 @@ const BusPosConfig g_config{BusPosKind::EtherNetIp,
                             &g_half1,
                             &g_half2};
 
-Vc2PageUnit g_unit{"Vc2frm_EIP_Position",
-                   Vc2MakeFrame<TVC2Frame_EIP_Position>,
+PageUnit g_unit{"Vc2frm_EIP_Position",
+                   MakePageFrame<TVC2Frame_EIP_Position>,
                    {&g_single, &g_table},
                    {/*textsBeforeLoad=*/false, /*firstReadAfterInterval=*/false, /*sizeMode=*/3}};
 
@@ -57,4 +57,4 @@ namespace Vc2frm_EIP_Position {
 const BusPosConfig& Config() { return g_config; }
 }  // namespace Vc2frm_EIP_Position
 
-VC2_PAGE_CALLBACKS(Vc2frm_EIP_Position, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_EIP_Position, g_unit)

@@ -14,9 +14,9 @@ class TVC2Frame_EIP_Position : public TVC2BusPosFrame {
 };
 
 namespace Vc2frm_EIP_Position {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 const BusPosConfig& Config();
 }  // namespace Vc2frm_EIP_Position
 inline TVC2Frame_EIP_Position* VC2Frame_EIP_Position(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_EIP_Position>(Vc2frm_EIP_Position::Unit(), view);
+  return PageInstance<TVC2Frame_EIP_Position>(Vc2frm_EIP_Position::Unit(), view);
 }

@@ -13,11 +13,11 @@ class TVC2Frame_EIP_Speed_main : public TVC2Frame_mdb_speed_main {
 };
 
 namespace Vc2frm_EIP_Speed_main {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 // 0 analog, 1 internal, 2 frequency, 3 table, 4 tension control.
-Vc2WatchList& SourceList(unsigned source);
+PageWatchList& SourceList(unsigned source);
 const Vc2SpeedMainBus& Bus();
 }  // namespace Vc2frm_EIP_Speed_main
 inline TVC2Frame_EIP_Speed_main* VC2Frame_EIP_Speed_main(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_EIP_Speed_main>(Vc2frm_EIP_Speed_main::Unit(), view);
+  return PageInstance<TVC2Frame_EIP_Speed_main>(Vc2frm_EIP_Speed_main::Unit(), view);
 }

@@ -36,16 +36,16 @@ const DictImageField kFunctionFields[kEipInputs] = {kInputSettings_5864, kInputS
                                                     kInputSettings_5870, kInputSettings_5872, kInputSettings_5874,
                                                     kInputSettings_5876, kInputSettings_5878};
 
-Vc2WatchList g_list{Vc2Img(kModBusControl),       Vc2Img(kDriveFlag1),         Vc2Img(kSettingFlags2),
-                    Vc2Img(kInputSettings_5864),  Vc2Img(kInputSettings_5866), Vc2Img(kInputSettings_5868),
-                    Vc2Img(kInputSettings_5870),  Vc2Img(kInputSettings_5872), Vc2Img(kInputSettings_5874),
-                    Vc2Img(kInputSettings_5876),  Vc2Img(kInputSettings_5878), Vc2Img(kBusInputPolarity),
-                    Vc2Img(kMeasuringPosition),   Vc2Live(kInitialPosition),   Vc2Live(kFinalPosition),
-                    Vc2Live(kDeltaPosition),      Vc2Live(kADC116bits),        Vc2Live(kADC212bits),
-                    Vc2Live(kADC312bits),         Vc2Live(kDigitalInput_Live760), Vc2Live(kInputSpeedMeasured)};
+Vc2WatchList g_list{PageImg(kModBusControl),       PageImg(kDriveFlag1),         PageImg(kSettingFlags2),
+                    PageImg(kInputSettings_5864),  PageImg(kInputSettings_5866), PageImg(kInputSettings_5868),
+                    PageImg(kInputSettings_5870),  PageImg(kInputSettings_5872), PageImg(kInputSettings_5874),
+                    PageImg(kInputSettings_5876),  PageImg(kInputSettings_5878), PageImg(kBusInputPolarity),
+                    PageImg(kMeasuringPosition),   PageLive(kInitialPosition),   PageLive(kFinalPosition),
+                    PageLive(kDeltaPosition),      PageLive(kADC116bits),        PageLive(kADC212bits),
+                    PageLive(kADC312bits),         PageLive(kDigitalInput_Live760), PageLive(kInputSpeedMeasured)};
 constexpr uint16_t kInputWordItem = 19;
 
-Vc2PageUnit g_unit{"Vc2frm_EIP_input", Vc2MakeFrame<TVC2Frame_EIP_input>, {&g_list}, {/*textsBeforeLoad=*/true}};
+PageUnit g_unit{"Vc2frm_EIP_input", MakePageFrame<TVC2Frame_EIP_input>, {&g_list}, {/*textsBeforeLoad=*/true}};
 
 uint8_t* LiveBytes(const DictLiveField& f) { return _VC2.Live.Bytes + f.offset; }
 bool LargeModel() { return Vc2DriveModel() >= 2; }
@@ -60,7 +60,7 @@ std::wstring AddressHint(const uint8_t* field, uint8_t view) {
 }  // namespace
 
 const wchar_t* Vc2EipInputFunctionName(unsigned code) {
-  return code < kEipInputFunctions ? Tx(kFunctionNames[code]) : kVc2NoValue;
+  return code < kEipInputFunctions ? Tx(kFunctionNames[code]) : kPageNoValue;
 }
 
 UnicodeString Vc2EipInputItemText(unsigned code) {
@@ -68,7 +68,7 @@ UnicodeString Vc2EipInputItemText(unsigned code) {
 }
 
 TVC2Frame_EIP_input::TVC2Frame_EIP_input(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, kWidth + 24, 700) {
+    : TPageFrame(owner, view, kWidth + 24, 700, kVc2PageLine) {
   GroupBox_input = NewTitleGroup(Panel_frm, 16);
   MakeOut2Row(*this, GroupBox_input, 24, kWidth, 300, 170);
   ComboBox_set_bsk_out2_analog2->OnChange = Bind(this, &TVC2Frame_EIP_input::ComboBox_set_bsk_out2_analog2Change);
@@ -124,7 +124,7 @@ void TVC2Frame_EIP_input::Layout() {
 }
 
 void TVC2Frame_EIP_input::ShowMeasureFlags() {
-  const UnicodeString w = Vc2HexWord(ImageU16(kMeasuringPosition.offset));
+  const UnicodeString w = PageHexWord(ImageU16(kMeasuringPosition.offset));
   Panel_inx_pos_mis_enable->Caption = w;
   Panel_inx_pos_mis_mode_dat->Caption = w;
 }
@@ -135,10 +135,10 @@ void TVC2Frame_EIP_input::LoadCombos() {
     const uint16_t code = Function(n);
     // A code past the list selects nothing: its name panel shows "-----".
     FunctionCombos[n]->ItemIndex = code < kEipInputFunctions ? code : -1;
-    ComboBox_input_polarity[n]->ItemIndex = Vc2Bit(levels, n) ? 1 : 0;
+    ComboBox_input_polarity[n]->ItemIndex = PageBit(levels, n) ? 1 : 0;
   }
   Vc2FillOut2Combo(ComboBox_set_bsk_out2_analog2, ImageU16(kSettingFlags2.offset));
-  Panel_var_flg_set_bsk_out2_analog2->Caption = Vc2HexWord(ImageU16(kSettingFlags2.offset));
+  Panel_var_flg_set_bsk_out2_analog2->Caption = PageHexWord(ImageU16(kSettingFlags2.offset));
 }
 
 void TVC2Frame_EIP_input::TextsPage() {
@@ -228,7 +228,7 @@ void TVC2Frame_EIP_input::ComboBox_inputChange(unsigned n) {
     for (unsigned i = 0; i < InputCount(); ++i)
       if (i != n && Function(i) == code) SetFunction(i, 0);
   if (code == kEipFieldbusIoSelect) {
-    Vc2AssignFieldbusIoSelectInput(ViewIndex, n, Vc2Bit(ImageU16(kBusInputPolarity.offset), n));
+    Vc2AssignFieldbusIoSelectInput(ViewIndex, n, PageBit(ImageU16(kBusInputPolarity.offset), n));
   } else if (old == kEipFieldbusIoSelect) {
     Vc2ClearFieldbusIoSelectInputs(ViewIndex);
   }
@@ -245,7 +245,7 @@ void TVC2Frame_EIP_input::ComboBox_input_polarityChange(unsigned n) {
   const int index = ComboBox_input_polarity[n]->ItemIndex;
   if (index < 0) return;
   const bool level = (index & 1) != 0;
-  SetImageU16(kBusInputPolarity.offset, Vc2WithBit(ImageU16(kBusInputPolarity.offset), n, level));
+  SetImageU16(kBusInputPolarity.offset, PageWithBit(ImageU16(kBusInputPolarity.offset), n, level));
   if (Function(n) == kEipFieldbusIoSelect) Vc2SetFieldbusIoSelectLevel(ViewIndex, n, level);
   SendIfLive(kBusInputPolarity.offset);
 }
@@ -254,9 +254,9 @@ void TVC2Frame_EIP_input::ComboBox_set_bsk_out2_analog2Change(TObject*) {
   Out2Chosen(*this, [this] { ShowInputFunctionNames(); });
 }
 
-void TVC2Frame_EIP_input::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_EIP_input::PageRefresh(const PageRefreshGate& gate) {
   InputWord.Refresh(*this, gate, !g_list.LeftOut(kInputWordItem));
-  TVC2PageFrame::PageRefresh(gate);  // the measurement bits
+  TPageFrame::PageRefresh(gate);  // the measurement bits
   if (!gate.params) return;
   bool changed = false;
   uint16_t v = 0;
@@ -282,7 +282,7 @@ void TVC2Frame_EIP_input::PageRefresh(const Vc2RefreshGate& gate) {
 }
 
 namespace Vc2frm_EIP_input {
-Vc2WatchList& List() { return g_list; }
+PageWatchList& List() { return g_list; }
 }  // namespace Vc2frm_EIP_input
 
-VC2_PAGE_CALLBACKS(Vc2frm_EIP_input, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_EIP_input, g_unit)

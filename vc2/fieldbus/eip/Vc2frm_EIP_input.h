@@ -21,7 +21,7 @@ const wchar_t* Vc2EipInputFunctionName(unsigned code);
 // The whole text of an item as drawn: "[04] - Selezione FielBus/IO".
 UnicodeString Vc2EipInputItemText(unsigned code);
 
-class TVC2Frame_EIP_input : public TVC2PageFrame,
+class TVC2Frame_EIP_input : public TPageFrame,
                             public Vc2Out2Row,
                             public Vc2MeasureRows,
                             public Vc2InputLiveRows {
@@ -51,7 +51,7 @@ class TVC2Frame_EIP_input : public TVC2PageFrame,
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
  private:
   uint16_t Function(unsigned n) const;
@@ -63,9 +63,9 @@ class TVC2Frame_EIP_input : public TVC2PageFrame,
 };
 
 namespace Vc2frm_EIP_input {
-Vc2PageUnit& Unit();
-Vc2WatchList& List();
+PageUnit& Unit();
+PageWatchList& List();
 }  // namespace Vc2frm_EIP_input
 inline TVC2Frame_EIP_input* VC2Frame_EIP_input(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_EIP_input>(Vc2frm_EIP_input::Unit(), view);
+  return PageInstance<TVC2Frame_EIP_input>(Vc2frm_EIP_input::Unit(), view);
 }

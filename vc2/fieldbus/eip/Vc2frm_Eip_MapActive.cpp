@@ -19,9 +19,9 @@ constexpr uint16_t kSelectionId = 0x6984;
 constexpr uint16_t kSelectionChkId = 0x6985;
 constexpr uint32_t kType = Vc2Fields::kModBusControl.offset;
 
-Vc2WatchList g_type{Vc2Img(Vc2Fields::kModBusControl)};
+Vc2WatchList g_type{PageImg(Vc2Fields::kModBusControl)};
 Vc2WatchList g_instances{EipInstanceWatch(kMapSetList), EipInstanceWatch(kMapActList)};
-Vc2PageUnit g_unit{"Vc2frm_Eip_MapActive", Vc2MakeFrame<TVC2Frame_Eip_MapActive>, {&g_type, &g_instances}};
+PageUnit g_unit{"Vc2frm_Eip_MapActive", MakePageFrame<TVC2Frame_Eip_MapActive>, {&g_type, &g_instances}};
 // The drive's active map, in the line record with its received copy behind.
 Vc2ObjectRead g_map{_VC2.Live.Bytes + Vc2Fields::kReferences_Live2076.offset,
                     _VC2.Live.Bytes + Vc2Fields::kReferences_Live2076.offset + kMapRecordBytes, kMapRecordBytes};
@@ -70,7 +70,7 @@ void TVC2Frame_Eip_MapActive::TextsPage() {
   ListTexts();
 }
 
-void TVC2Frame_Eip_MapActive::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_Eip_MapActive::PageRefresh(const PageRefreshGate& gate) {
   // The drive reports what it uses whoever commands it: only the link
   // matters.
   if (!gate.linkNormal) return;
@@ -88,6 +88,6 @@ void TVC2Frame_Eip_MapActive::PageRefresh(const Vc2RefreshGate& gate) {
   SyncInstances();
 }
 
-void TVC2Frame_Eip_MapActive::BuildCycle(Vc2RequestCycle& cycle) { cycle.List(g_type).List(g_instances).Object(g_map); }
+void TVC2Frame_Eip_MapActive::BuildCycle(PageRequestCycle& cycle) { cycle.List(g_type).List(g_instances).Object(g_map); }
 
-VC2_PAGE_CALLBACKS(Vc2frm_Eip_MapActive, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_Eip_MapActive, g_unit)

@@ -15,8 +15,8 @@ class TVC2Frame_Eip_MapActive : public TVc2EipMapFrame {
 
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
  protected:
   const uint8_t* Record() const override;
@@ -29,8 +29,8 @@ class TVC2Frame_Eip_MapActive : public TVc2EipMapFrame {
 };
 
 namespace Vc2frm_Eip_MapActive {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_Eip_MapActive
 inline TVC2Frame_Eip_MapActive* VC2Frame_Eip_MapActive(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_Eip_MapActive>(Vc2frm_Eip_MapActive::Unit(), view);
+  return PageInstance<TVC2Frame_Eip_MapActive>(Vc2frm_Eip_MapActive::Unit(), view);
 }

@@ -41,23 +41,23 @@ const LangText4 kHeaders[kGridCols] = {
     {{L"Modo cam", L"Mode cam", L"Mode came", L"凸轮模式"}},
 };
 
-Vc2WatchList g_watch{Vc2Img(kCamFlags),
-                     Vc2Img(kModeCam),
-                     Vc2Img(kNumerator),
-                     Vc2Img(kDenominator),
-                     Vc2Img(kNumberCams_3244.offset + 0, 2),
-                     Vc2Img(kNumberCams_3244.offset + 2, 2),
-                     Vc2Img(kNumberCams_3244.offset + 4, 2),
-                     Vc2Img(kNumberCams_3244.offset + 6, 2),
-                     Vc2Img(kNumberCams_3244.offset + 8, 2),
-                     Vc2Img(kNumberCams_3244.offset + 10, 2),
-                     Vc2Img(kNumberCams_3244.offset + 12, 2),
-                     Vc2Img(kNumberCams_3244.offset + 14, 2),
-                     Vc2Live(kPosActualValue),
-                     Vc2Live(kSelectionIndexNCam)};
+Vc2WatchList g_watch{PageImg(kCamFlags),
+                     PageImg(kModeCam),
+                     PageImg(kNumerator),
+                     PageImg(kDenominator),
+                     PageImg(kNumberCams_3244.offset + 0, 2),
+                     PageImg(kNumberCams_3244.offset + 2, 2),
+                     PageImg(kNumberCams_3244.offset + 4, 2),
+                     PageImg(kNumberCams_3244.offset + 6, 2),
+                     PageImg(kNumberCams_3244.offset + 8, 2),
+                     PageImg(kNumberCams_3244.offset + 10, 2),
+                     PageImg(kNumberCams_3244.offset + 12, 2),
+                     PageImg(kNumberCams_3244.offset + 14, 2),
+                     PageLive(kPosActualValue),
+                     PageLive(kSelectionIndexNCam)};
 Vc2ObjectRead g_counts{kCamPoints_3260, 2 * kCams};
 Vc2ObjectRead g_modules{kMasterModule_3180, 8 * kCams};
-Vc2PageUnit g_unit{"Vc2frm_mdb_cam", Vc2MakeFrame<TVC2Frame_mdb_cam>, {&g_watch}};
+PageUnit g_unit{"Vc2frm_mdb_cam", MakePageFrame<TVC2Frame_mdb_cam>, {&g_watch}};
 
 // Image offsets of cam k's (0..7) fields.
 uint32_t MasterOf(int k) { return kMasterModule_3180.offset + 8u * static_cast<uint32_t>(k); }
@@ -67,7 +67,7 @@ uint32_t CountOf(int k) { return kCamPoints_3260.offset + 2u * static_cast<uint3
 
 }  // namespace
 
-TVC2Frame_mdb_cam::TVC2Frame_mdb_cam(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 660, 560) {
+TVC2Frame_mdb_cam::TVC2Frame_mdb_cam(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 660, 560, kVc2PageLine) {
   GroupBox_cam = NewTitleGroup(Panel_frm, 16);
   GroupBox_encoder_master = NewTitleGroup(GroupBox_cam, 14, alTop, 130);
   Panel_freq_modo_master = Vc2MotionComboRow(this, GroupBox_encoder_master, 170, 53, ComboBox_freq_modo_master,
@@ -222,7 +222,7 @@ void TVC2Frame_mdb_cam::PlaceCellEditor() {
     field = RepeatEditor->Field;
   } else {
     filling_ = true;
-    FillCombo2(ComboBox_grid, kAcyclic, kCyclic, Vc2Bit(ImageU16(kModeCam.offset), static_cast<unsigned>(k)) ? 1 : 0);
+    FillCombo2(ComboBox_grid, kAcyclic, kCyclic, PageBit(ImageU16(kModeCam.offset), static_cast<unsigned>(k)) ? 1 : 0);
     filling_ = false;
     shown = Panel_CombBox_grid;
     field = Field<uint16_t>(kModeCam);
@@ -276,7 +276,7 @@ void TVC2Frame_mdb_cam::ComboBox_gridChange(TObject*) {
   const int row = StringGrid_cam_dati->Row();
   if (row < 1 || row > kCams) return;
   SetImageU16(kModeCam.offset,
-              Vc2WithBit(ImageU16(kModeCam.offset), static_cast<unsigned>(row - 1), ComboBox_grid->ItemIndex != 0));
+              PageWithBit(ImageU16(kModeCam.offset), static_cast<unsigned>(row - 1), ComboBox_grid->ItemIndex != 0));
   RepaintGrid();
   SendIfLive(kModeCam.offset);
 }
@@ -303,7 +303,7 @@ UnicodeString TVC2Frame_mdb_cam::CellText(int col, int row) const {
     case 2: return std::to_wstring(*Field<uint32_t>(MasterOf(k)));
     case 3: return std::to_wstring(*Field<uint32_t>(SlaveOf(k)));
     case 4: return std::to_wstring(ImageU16(RepeatOf(k)));
-    default: return Tx(Vc2Bit(ImageU16(kModeCam.offset), static_cast<unsigned>(k)) ? kCyclic : kAcyclic);
+    default: return Tx(PageBit(ImageU16(kModeCam.offset), static_cast<unsigned>(k)) ? kCyclic : kAcyclic);
   }
 }
 
@@ -361,13 +361,13 @@ void TVC2Frame_mdb_cam::DrawCellOn(TCanvas* cv, int col, int row, const TRect& r
   cv->Font->Color = clBlack;
 }
 
-void TVC2Frame_mdb_cam::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_mdb_cam::PageRefresh(const PageRefreshGate& gate) {
   // The master-mode bit and the numerator and denominator.
-  TVC2PageFrame::PageRefresh(gate);
+  TPageFrame::PageRefresh(gate);
   if (!gate.linkNormal) return;
   if (gate.params) {
     bool changed = false;
-    for (Vc2ObjectRead* o : {&g_modules, &g_counts}) {
+    for (PageObjectRead* o : {&g_modules, &g_counts}) {
       if (o->DiffersFromImage()) {
         o->CopyToImage();
         changed = true;
@@ -396,13 +396,13 @@ void TVC2Frame_mdb_cam::PageRefresh(const Vc2RefreshGate& gate) {
   Vc2SyncLiveSigned(this, kPosActualValue, Panel_mdb_pos_mis_dat);
 }
 
-void TVC2Frame_mdb_cam::BuildCycle(Vc2RequestCycle& cycle) { cycle.List(g_watch).Object(g_counts).Object(g_modules); }
+void TVC2Frame_mdb_cam::BuildCycle(PageRequestCycle& cycle) { cycle.List(g_watch).Object(g_counts).Object(g_modules); }
 
-VC2_PAGE_CALLBACKS(Vc2frm_mdb_cam, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_mdb_cam, g_unit)
 
 namespace Vc2frm_mdb_cam {
-Vc2ObjectRead& CountsObject() { return g_counts; }
-Vc2ObjectRead& ModulesObject() { return g_modules; }
+PageObjectRead& CountsObject() { return g_counts; }
+PageObjectRead& ModulesObject() { return g_modules; }
 }  // namespace Vc2frm_mdb_cam
 
 void Vc2InstallCamPageServices() {

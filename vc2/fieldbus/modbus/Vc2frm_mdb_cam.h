@@ -23,7 +23,7 @@
 #include "vc2/pages/Vc2GearboxPages.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_mdb_cam : public TVC2PageFrame {
+class TVC2Frame_mdb_cam : public TPageFrame {
  public:
   TVC2Frame_mdb_cam(TComponent* owner, uint8_t view);
   ~TVC2Frame_mdb_cam() override;
@@ -87,10 +87,10 @@ class TVC2Frame_mdb_cam : public TVC2PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  void PageRefresh(const PageRefreshGate& gate) override;
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
   uint32_t ReadInterval() const override { return 25; }
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
   // The list and the two objects keep their turn: a refused one waits for
   // the next round.
   bool SkipsRefusedRequest() const override { return true; }
@@ -102,13 +102,13 @@ class TVC2Frame_mdb_cam : public TVC2PageFrame {
 };
 
 namespace Vc2frm_mdb_cam {
-Vc2PageUnit& Unit();
-Vc2ObjectRead& CountsObject();   // 16 bytes at 3260
-Vc2ObjectRead& ModulesObject();  // 64 bytes at 3180
+PageUnit& Unit();
+PageObjectRead& CountsObject();   // 16 bytes at 3260
+PageObjectRead& ModulesObject();  // 64 bytes at 3180
 }  // namespace Vc2frm_mdb_cam
 // Fills the frame's RepaintCamPage with the grid repaint of the page of
 // view 0 (called at start-up).
 void Vc2InstallCamPageServices();
 inline TVC2Frame_mdb_cam* VC2Frame_mdb_cam(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_mdb_cam>(Vc2frm_mdb_cam::Unit(), view);
+  return PageInstance<TVC2Frame_mdb_cam>(Vc2frm_mdb_cam::Unit(), view);
 }

@@ -16,13 +16,13 @@ const LangText4 kItems[3] = {
     {{L"In rampa", L"On ramp", L"En rampe", L"斜坡"}},
 };
 
-Vc2WatchList g_watch{Vc2Img(kEngagementType_3168), Vc2Img(kStartEngagePhase), Vc2Img(kStartRampPhase),
-                     Vc2Img(kMasterSpace), Vc2Img(kSlaveSpace)};
-Vc2PageUnit g_unit{"Vc2frm_mdb_cam_agg", Vc2MakeFrame<TVC2Frame_mdb_cam_agg>, {&g_watch}};
+Vc2WatchList g_watch{PageImg(kEngagementType_3168), PageImg(kStartEngagePhase), PageImg(kStartRampPhase),
+                     PageImg(kMasterSpace), PageImg(kSlaveSpace)};
+PageUnit g_unit{"Vc2frm_mdb_cam_agg", MakePageFrame<TVC2Frame_mdb_cam_agg>, {&g_watch}};
 
 }  // namespace
 
-TVC2Frame_mdb_cam_agg::TVC2Frame_mdb_cam_agg(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 470, 280) {
+TVC2Frame_mdb_cam_agg::TVC2Frame_mdb_cam_agg(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 470, 280, kVc2PageLine) {
   GroupBox_cam_agg = NewTitleGroup(Panel_frm, 16);
   Panel_modo_aggancio = Vc2MotionComboRow(this, GroupBox_cam_agg, 170, 0, ComboBox_modo_aggancio);
   PageControl_modo_agg = Vc2MotionPageControl(this, GroupBox_cam_agg, 170);
@@ -64,10 +64,10 @@ void TVC2Frame_mdb_cam_agg::TextsPage() {
                    ViewIndex);
 }
 
-void TVC2Frame_mdb_cam_agg::PageRefresh(const Vc2RefreshGate& gate) {
-  TVC2PageFrame::PageRefresh(gate);
+void TVC2Frame_mdb_cam_agg::PageRefresh(const PageRefreshGate& gate) {
+  TPageFrame::PageRefresh(gate);
   // A type the drive changed on its own switches the sheet.
   if (gate.params) ShowSheet();
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_mdb_cam_agg, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_mdb_cam_agg, g_unit)

@@ -10,7 +10,7 @@
 #include "vc2/pages/Vc2GearboxPages.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_mdb_cam_agg : public TVC2PageFrame {
+class TVC2Frame_mdb_cam_agg : public TPageFrame {
  public:
   TVC2Frame_mdb_cam_agg(TComponent* owner, uint8_t view);
 
@@ -34,13 +34,13 @@ class TVC2Frame_mdb_cam_agg : public TVC2PageFrame {
   void CreateEditors() override;
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  void PageRefresh(const PageRefreshGate& gate) override;
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
 namespace Vc2frm_mdb_cam_agg {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_mdb_cam_agg* VC2Frame_mdb_cam_agg(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_mdb_cam_agg>(Vc2frm_mdb_cam_agg::Unit(), view);
+  return PageInstance<TVC2Frame_mdb_cam_agg>(Vc2frm_mdb_cam_agg::Unit(), view);
 }

@@ -23,15 +23,15 @@ const LangText4 kPosError = {
     {L"Verifica errore posizione", L"Verify position error", L"Vérifier erreur de position", L"检查位置误差"}};
 const LangText4 kSendShift = {{L"Invia sfasamento", L"Send phase shift", L"Envoyer le déphasage", L"发送相移"}};
 
-Vc2WatchList g_watch{Vc2Img(kCamFlags),   Vc2Img(kPhaseSync),      Vc2Img(kCorrecSync),
-                     Vc2Img(kPhaseShift), Vc2Img(kVelocity_1460),  Vc2Img(kRamp_1462),
-                     Vc2Live(kPhaseSyncMeas), Vc2Live(kPosActualValue), Vc2Live(kSlaveModuleMeas),
-                     Vc2Img(kMinimumSpeed_5324)};
-Vc2PageUnit g_unit{"Vc2frm_mdb_cam_set", Vc2MakeFrame<TVC2Frame_mdb_cam_set>, {&g_watch}};
+Vc2WatchList g_watch{PageImg(kCamFlags),   PageImg(kPhaseSync),      PageImg(kCorrecSync),
+                     PageImg(kPhaseShift), PageImg(kVelocity_1460),  PageImg(kRamp_1462),
+                     PageLive(kPhaseSyncMeas), PageLive(kPosActualValue), PageLive(kSlaveModuleMeas),
+                     PageImg(kMinimumSpeed_5324)};
+PageUnit g_unit{"Vc2frm_mdb_cam_set", MakePageFrame<TVC2Frame_mdb_cam_set>, {&g_watch}};
 
 }  // namespace
 
-TVC2Frame_mdb_cam_set::TVC2Frame_mdb_cam_set(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 500, 640) {
+TVC2Frame_mdb_cam_set::TVC2Frame_mdb_cam_set(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 500, 640, kVc2PageLine) {
   GroupBox_cam_set = NewTitleGroup(Panel_frm, 16);
   GroupBox_sfasamento = NewTitleGroup(GroupBox_cam_set, 14, alTop, 170);
   FlowPanel_imp_sfasa = NewFieldPanel(GroupBox_sfasamento, 34);
@@ -87,8 +87,8 @@ void TVC2Frame_mdb_cam_set::CreateEditors() {
 
 void TVC2Frame_mdb_cam_set::ShowPhase(bool refresh) {
   TPanel* panel = Panel_cam_dat_fase_sync_mis;
-  if (ViewIndex != 0 || !Vc2Bit(ImageU16(kCamFlags.offset), kSyncBit)) {
-    if (panel->Caption() != kVc2NoValue) panel->Caption = kVc2NoValue;
+  if (ViewIndex != 0 || !PageBit(ImageU16(kCamFlags.offset), kSyncBit)) {
+    if (panel->Caption() != kPageNoValue) panel->Caption = kPageNoValue;
     // Switched on again, the phase waits for a read made after the switch.
     phaseWaits_ = true;
     phaseReadTick_ = Unit() ? Unit()->PageReadTick : 0;
@@ -117,7 +117,7 @@ void TVC2Frame_mdb_cam_set::LoadPage() {
     Vc2SeedLive(this, kPosActualValue);
     Vc2SeedLive(this, kSlaveModuleMeas);
   }
-  if (ViewIndex == 0 && Vc2Bit(ImageU16(kCamFlags.offset), kSyncBit)) {
+  if (ViewIndex == 0 && PageBit(ImageU16(kCamFlags.offset), kSyncBit)) {
     Vc2ShowLiveSigned(this, kPhaseSyncMeas, Panel_cam_dat_fase_sync_mis);
     phaseWaits_ = false;
   } else {
@@ -153,13 +153,13 @@ void TVC2Frame_mdb_cam_set::BitBtn_invia_sfasamentoClick(TObject*) {
   SendIfLive(kPhaseShift.offset);
 }
 
-void TVC2Frame_mdb_cam_set::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_mdb_cam_set::PageRefresh(const PageRefreshGate& gate) {
   // The three bits and the six editors, when parameters may be taken.
-  TVC2PageFrame::PageRefresh(gate);
+  TPageFrame::PageRefresh(gate);
   if (!gate.linkNormal) return;
   ShowPhase(true);
   Vc2SyncLiveSigned(this, kSlaveModuleMeas, Panel_mod_slave_mis_dat);
   Vc2SyncLiveSigned(this, kPosActualValue, Panel_mdb_pos_mis_dat);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_mdb_cam_set, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_mdb_cam_set, g_unit)

@@ -15,7 +15,7 @@
 #include "vc2/pages/Vc2GearboxPages.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_mdb_cam_set : public TVC2PageFrame {
+class TVC2Frame_mdb_cam_set : public TPageFrame {
  public:
   TVC2Frame_mdb_cam_set(TComponent* owner, uint8_t view);
 
@@ -53,8 +53,8 @@ class TVC2Frame_mdb_cam_set : public TVC2PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  void PageRefresh(const PageRefreshGate& gate) override;
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 
  private:
   // The measured phase as bit 3 of image 0 says: "-----" while off; on, the
@@ -65,8 +65,8 @@ class TVC2Frame_mdb_cam_set : public TVC2PageFrame {
 };
 
 namespace Vc2frm_mdb_cam_set {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_mdb_cam_set* VC2Frame_mdb_cam_set(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_mdb_cam_set>(Vc2frm_mdb_cam_set::Unit(), view);
+  return PageInstance<TVC2Frame_mdb_cam_set>(Vc2frm_mdb_cam_set::Unit(), view);
 }

@@ -22,15 +22,15 @@ const LangText4 kItems[4] = {
     {{L"Immediato - posizione", L"Immediate - position", L"Immédiat - position", L"立即 - 位置"}},
 };
 
-Vc2WatchList g_watch{Vc2Img(kCamFlags),        Vc2Img(kDisengType_3170), Vc2Img(kDisengType_3172),
-                     Vc2Img(kPosition_3132),   Vc2Img(kVelocity_3136),   Vc2Img(kAccelDecel_3140),
-                     Vc2Img(kDeceleration_3156), Vc2Img(kPosition_3144), Vc2Img(kVelocity_3148),
-                     Vc2Img(kAccelDecel_3152), Vc2Img(kDeceleration_3160)};
-Vc2PageUnit g_unit{"Vc2frm_mdb_cam_sga", Vc2MakeFrame<TVC2Frame_mdb_cam_sga>, {&g_watch}};
+Vc2WatchList g_watch{PageImg(kCamFlags),        PageImg(kDisengType_3170), PageImg(kDisengType_3172),
+                     PageImg(kPosition_3132),   PageImg(kVelocity_3136),   PageImg(kAccelDecel_3140),
+                     PageImg(kDeceleration_3156), PageImg(kPosition_3144), PageImg(kVelocity_3148),
+                     PageImg(kAccelDecel_3152), PageImg(kDeceleration_3160)};
+PageUnit g_unit{"Vc2frm_mdb_cam_sga", MakePageFrame<TVC2Frame_mdb_cam_sga>, {&g_watch}};
 
 }  // namespace
 
-TVC2Frame_mdb_cam_sga::TVC2Frame_mdb_cam_sga(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 500, 360) {
+TVC2Frame_mdb_cam_sga::TVC2Frame_mdb_cam_sga(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 500, 360, kVc2PageLine) {
   GroupBox_cam_sga = NewTitleGroup(Panel_frm, 16);
   PageControl_cam_sga = new TPageControl(this);
   PageControl_cam_sga->Parent = GroupBox_cam_sga;
@@ -105,9 +105,9 @@ void TVC2Frame_mdb_cam_sga::TextsPage() {
                    ViewIndex);
 }
 
-void TVC2Frame_mdb_cam_sga::PageRefresh(const Vc2RefreshGate& gate) {
-  TVC2PageFrame::PageRefresh(gate);
+void TVC2Frame_mdb_cam_sga::PageRefresh(const PageRefreshGate& gate) {
+  TPageFrame::PageRefresh(gate);
   if (gate.params) ShowInnerSheets();
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_mdb_cam_sga, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_mdb_cam_sga, g_unit)

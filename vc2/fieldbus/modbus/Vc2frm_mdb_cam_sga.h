@@ -12,7 +12,7 @@
 #include "vc2/pages/Vc2GearboxPages.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_mdb_cam_sga : public TVC2PageFrame {
+class TVC2Frame_mdb_cam_sga : public TPageFrame {
  public:
   TVC2Frame_mdb_cam_sga(TComponent* owner, uint8_t view);
 
@@ -45,16 +45,16 @@ class TVC2Frame_mdb_cam_sga : public TVC2PageFrame {
   void CreateEditors() override;
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  void PageRefresh(const PageRefreshGate& gate) override;
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 
  private:
   void BuildSide(Side& s, bool cyclic);
 };
 
 namespace Vc2frm_mdb_cam_sga {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_mdb_cam_sga* VC2Frame_mdb_cam_sga(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_mdb_cam_sga>(Vc2frm_mdb_cam_sga::Unit(), view);
+  return PageInstance<TVC2Frame_mdb_cam_sga>(Vc2frm_mdb_cam_sga::Unit(), view);
 }

@@ -14,12 +14,12 @@ using Frame = TVC2Frame_mdb_control;
 // The fields the diagrams' blocks depend on, in the order of DiagramLastSeen.
 constexpr const DictImageField* kDiagramFields[5] = {&kType_1592, &kType_1594, &kDriveFlag3, &kType_5364, &kDriveFlag1};
 
-Vc2WatchList g_list{Vc2Img(kModBusControl), Vc2Img(kDriveFlag3), Vc2Img(kType_5364),
-                    Vc2Img(kType_1592),     Vc2Img(kType_1594),  Vc2Img(kDriveFlag1)};
+Vc2WatchList g_list{PageImg(kModBusControl), PageImg(kDriveFlag3), PageImg(kType_5364),
+                    PageImg(kType_1592),     PageImg(kType_1594),  PageImg(kDriveFlag1)};
 
 // PageTexts before PageLoad: the items are there when the load selects one,
 // and only the load draws while the page is created. The page fills its host.
-Vc2PageUnit g_unit{"Vc2frm_mdb_control", Vc2MakeFrame<Frame>, {&g_list}, {true, false, 2}};
+PageUnit g_unit{"Vc2frm_mdb_control", MakePageFrame<Frame>, {&g_list}, {true, false, 2}};
 
 bool HostOf(uint8_t view, TImage** image, TScrollBox** box) {
   Frame* f = VC2Frame_mdb_control(view);
@@ -32,7 +32,7 @@ bool HostOf(uint8_t view, TImage** image, TScrollBox** box) {
 }  // namespace
 
 TVC2Frame_mdb_control::TVC2Frame_mdb_control(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 640, 480), Vc2ControlTypeParts(kControlHostModbus, view) {
+    : TPageFrame(owner, view, 640, 480, kVc2PageLine), Vc2ControlTypeParts(kControlHostModbus, view) {
   Align = alClient;
   Panel_frm->Align = alClient;
   Panel_frm->BevelOuter = bvNone;
@@ -40,7 +40,7 @@ TVC2Frame_mdb_control::TVC2Frame_mdb_control(TComponent* owner, uint8_t view)
   BuildTypeParts(this, Panel_frm);
   SetControlDiagramHost(kControlHostModbus, HostOf);
   TypeReady = [this] { return Ready(); };
-  SendType = &TVC2PageFrame::SendField;
+  SendType = &Vc2SendField;
   TypeChosen = [] {
     // The valid input functions and the remote band depend on the type.
     MdbShowInputFunctionNames(nullptr, 0);
@@ -80,7 +80,7 @@ void TVC2Frame_mdb_control::StatePage(uint16_t rights) {
   UpdateSelectedBlockState(Image_block_control->Canvas, IsParamEditable(field, rights));
 }
 
-void TVC2Frame_mdb_control::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_mdb_control::PageRefresh(const PageRefreshGate& gate) {
   // Only while the drive follows its bus: then a type or a diagram field
   // the drive changed is taken and drawn, and nothing is written.
   if (!gate.params) return;
@@ -107,4 +107,4 @@ void TVC2Frame_mdb_control::PageExtent(int& height, int& width) const {
   width = Width();
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_mdb_control, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_mdb_control, g_unit)

@@ -10,7 +10,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_mdb_control : public TVC2PageFrame, public Vc2ControlTypeParts {
+class TVC2Frame_mdb_control : public TPageFrame, public Vc2ControlTypeParts {
  public:
   TVC2Frame_mdb_control(TComponent* owner, uint8_t view);
   // Leaving the page over a block restores the cursor the diagram changed.
@@ -25,8 +25,8 @@ class TVC2Frame_mdb_control : public TVC2PageFrame, public Vc2ControlTypeParts {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  void PageRefresh(const PageRefreshGate& gate) override;
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
   void PageExtent(int& height, int& width) const override;
 
   // The diagram fields as last taken from the drive (1592, 1594, 1590,
@@ -35,8 +35,8 @@ class TVC2Frame_mdb_control : public TVC2PageFrame, public Vc2ControlTypeParts {
 };
 
 namespace Vc2frm_mdb_control {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_mdb_control
 inline TVC2Frame_mdb_control* VC2Frame_mdb_control(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_mdb_control>(Vc2frm_mdb_control::Unit(), view);
+  return PageInstance<TVC2Frame_mdb_control>(Vc2frm_mdb_control::Unit(), view);
 }

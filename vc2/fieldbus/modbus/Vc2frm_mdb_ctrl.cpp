@@ -10,12 +10,12 @@ namespace {
 // (Modbus); else its parts that the bus holds: the words' values (also
 // under EtherNet/IP) and the two mode fields the operating class depends
 // on (Modbus registers only).
-Vc2WatchList g_all{Vc2Live(Vc2Fields::kStatusWordAux),       Vc2Img(Vc2Fields::kType_1592),
-                   Vc2Img(Vc2Fields::kPosManagement_1788),   Vc2Live(Vc2Fields::kSaveDriveData),
-                   Vc2Live(Vc2Fields::kMeasuredActivePower), Vc2Live(Vc2Fields::kMeasuredReactivePower)};
-Vc2WatchList g_words{Vc2Live(Vc2Fields::kStatusWordAux), Vc2Live(Vc2Fields::kSaveDriveData),
-                     Vc2Live(Vc2Fields::kMeasuredActivePower), Vc2Live(Vc2Fields::kMeasuredReactivePower)};
-Vc2WatchList g_modes{Vc2Img(Vc2Fields::kType_1592), Vc2Img(Vc2Fields::kPosManagement_1788)};
+Vc2WatchList g_all{PageLive(Vc2Fields::kStatusWordAux),       PageImg(Vc2Fields::kType_1592),
+                   PageImg(Vc2Fields::kPosManagement_1788),   PageLive(Vc2Fields::kSaveDriveData),
+                   PageLive(Vc2Fields::kMeasuredActivePower), PageLive(Vc2Fields::kMeasuredReactivePower)};
+Vc2WatchList g_words{PageLive(Vc2Fields::kStatusWordAux), PageLive(Vc2Fields::kSaveDriveData),
+                     PageLive(Vc2Fields::kMeasuredActivePower), PageLive(Vc2Fields::kMeasuredReactivePower)};
+Vc2WatchList g_modes{PageImg(Vc2Fields::kType_1592), PageImg(Vc2Fields::kPosManagement_1788)};
 
 TVC2CtrlWordFrame::Layout PageLayout() {
   TVC2CtrlWordFrame::Layout l;
@@ -36,9 +36,9 @@ void TVC2Frame_mdb_ctrl::CreateEditors() {
   Words->AddStateWord(Image_status_word, Panel_status_word_dat, Vc2WordTable::ClassStatus, false);
   Words->AddLiveWord(Image_status_word_aux, Panel_status_word_aux_dat, Vc2WordTable::ClassAux,
                      Vc2Fields::kStatusWordAux);
-  AddValue(Panel_FieldBusSave_dat, Vc2Live(Vc2Fields::kSaveDriveData), Vc2Show::Unsigned, nullptr);
-  AddValue(Panel_PwrP_dat, Vc2Live(Vc2Fields::kMeasuredActivePower), Vc2Show::Scaled, nullptr, 10, 1);
-  AddValue(Panel_PwrQ_dat, Vc2Live(Vc2Fields::kMeasuredReactivePower), Vc2Show::Scaled, nullptr, 10, 1);
+  AddValue(Panel_FieldBusSave_dat, PageLive(Vc2Fields::kSaveDriveData), PageShow::Unsigned, nullptr);
+  AddValue(Panel_PwrP_dat, PageLive(Vc2Fields::kMeasuredActivePower), PageShow::Scaled, nullptr, 10, 1);
+  AddValue(Panel_PwrQ_dat, PageLive(Vc2Fields::kMeasuredReactivePower), PageShow::Scaled, nullptr, 10, 1);
 }
 
 void TVC2Frame_mdb_ctrl::TextsPage() {
@@ -49,7 +49,7 @@ void TVC2Frame_mdb_ctrl::TextsPage() {
                Panel_status_word_str, ViewIndex);
 }
 
-void TVC2Frame_mdb_ctrl::RefreshPage(const Vc2RefreshGate& gate) {
+void TVC2Frame_mdb_ctrl::RefreshPage(const PageRefreshGate& gate) {
   // The mode fields follow the drive like every other field (not while
   // the tool commands it, nor before a write of the page was read back);
   // the class that follows them renames the bits at once.
@@ -61,7 +61,7 @@ void TVC2Frame_mdb_ctrl::RefreshPage(const Vc2RefreshGate& gate) {
 }
 
 namespace {
-Vc2PageUnit g_unit{"Vc2frm_mdb_ctrl", Vc2MakeFrame<TVC2Frame_mdb_ctrl>};
+PageUnit g_unit{"Vc2frm_mdb_ctrl", MakePageFrame<TVC2Frame_mdb_ctrl>};
 }  // namespace
 
-VC2_PAGE_CALLBACKS(Vc2frm_mdb_ctrl, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_mdb_ctrl, g_unit)

@@ -14,9 +14,9 @@ class TVC2Frame_mdb_ctrl : public TVC2CtrlWordFrame {
   void TextsPage() override;
 
  protected:
-  void RefreshPage(const Vc2RefreshGate& gate) override;
+  void RefreshPage(const PageRefreshGate& gate) override;
 };
 
 namespace Vc2frm_mdb_ctrl {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_mdb_ctrl

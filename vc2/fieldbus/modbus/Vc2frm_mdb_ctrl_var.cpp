@@ -37,27 +37,27 @@ const LangText4 kFaultItems[3] = {
 // A value outside 0..2 shows item 0 and stays until the user chooses.
 const Vc2ValueMap g_items{{0, 1, 2}, 0};
 
-Vc2WatchList g_list{Vc2Img(kDecelOperat_6384),
-                    Vc2Img(kDecelHalt),
-                    Vc2Img(kComModeTimeout_6410),
-                    Vc2Img(kDeceleration_6392),
-                    Vc2Img(kFaultReactionOptions_6402),
-                    Vc2Img(kFaultTorqueLimit_6400),
-                    Vc2Img(kDeceleration_6396),
-                    Vc2Img(kHaltOptionCode_6412),
-                    Vc2Img(kVelocityWindow_1348),
-                    Vc2Img(kVelWindowTime_1354),
-                    Vc2Img(kSettingFlags2),
-                    Vc2Img(kJerk_1604)};
+Vc2WatchList g_list{PageImg(kDecelOperat_6384),
+                    PageImg(kDecelHalt),
+                    PageImg(kComModeTimeout_6410),
+                    PageImg(kDeceleration_6392),
+                    PageImg(kFaultReactionOptions_6402),
+                    PageImg(kFaultTorqueLimit_6400),
+                    PageImg(kDeceleration_6396),
+                    PageImg(kHaltOptionCode_6412),
+                    PageImg(kVelocityWindow_1348),
+                    PageImg(kVelWindowTime_1354),
+                    PageImg(kSettingFlags2),
+                    PageImg(kJerk_1604)};
 
 // The first read one interval (100 ms) after the page opens.
-Vc2PageUnit g_unit{"Vc2frm_mdb_ctrl_var", Vc2MakeFrame<Frame>, {&g_list}, {false, true, 3}};
+PageUnit g_unit{"Vc2frm_mdb_ctrl_var", MakePageFrame<Frame>, {&g_list}, {false, true, 3}};
 
 Vc2ComboItems Items(const LangText4 (&t)[3]) { return {&t[0], &t[1], &t[2]}; }
 
 }  // namespace
 
-TVC2Frame_mdb_ctrl_var::TVC2Frame_mdb_ctrl_var(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 460, 560) {
+TVC2Frame_mdb_ctrl_var::TVC2Frame_mdb_ctrl_var(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 460, 560, kVc2PageLine) {
   GroupBox_mdb_ctrl_var = NewTitleGroup(Panel_frm, 16);
   TGroupBox* g = GroupBox_mdb_ctrl_var;
   FlowPanel_decel_op = NewFieldPanel(g, 28);
@@ -144,4 +144,4 @@ void TVC2Frame_mdb_ctrl_var::TextsPage() {
   ShowParamCaption(Field<uint8_t>(kSettingFlags2), Panel_EmergenzaTipoRampe, Tx(kVc2TypeRamps), nullptr, ViewIndex);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_mdb_ctrl_var, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_mdb_ctrl_var, g_unit)

@@ -8,7 +8,7 @@
 #include "vc2/pages/Vc2CtrlOptionsParts.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_mdb_ctrl_var : public TVC2PageFrame {
+class TVC2Frame_mdb_ctrl_var : public TPageFrame {
  public:
   TVC2Frame_mdb_ctrl_var(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_mdb_ctrl_var;
@@ -47,15 +47,15 @@ class TVC2Frame_mdb_ctrl_var : public TVC2PageFrame {
   void LoadPage() override;
   void TextsPage() override;
   uint32_t ReadInterval() const override { return 100; }
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 
  private:
   void Layout();
 };
 
 namespace Vc2frm_mdb_ctrl_var {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_mdb_ctrl_var
 inline TVC2Frame_mdb_ctrl_var* VC2Frame_mdb_ctrl_var(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_mdb_ctrl_var>(Vc2frm_mdb_ctrl_var::Unit(), view);
+  return PageInstance<TVC2Frame_mdb_ctrl_var>(Vc2frm_mdb_ctrl_var::Unit(), view);
 }

@@ -4,25 +4,25 @@ namespace {
 
 using namespace Vc2Fields;
 
-const Vc2PageUnit::Options kOptions{false, true, 3};  // the first read one interval after the page opens
+const PageUnit::Options kOptions{false, true, 3};  // the first read one interval after the page opens
 
-Vc2WatchList g_gearbox{Vc2Img(kNumeratorRatio_1666), Vc2Img(kDenominatorRatio_1668), Vc2Img(kEncoderType),
-                       Vc2Img(kEncoderImpulses_1676), Vc2Img(kPhaseShift),            Vc2Img(kVelocity_1460),
-                       Vc2Img(kRamp_1462),           Vc2Live(kMeasImpEncoder),        Vc2Img(kPulsePositionReached)};
+Vc2WatchList g_gearbox{PageImg(kNumeratorRatio_1666), PageImg(kDenominatorRatio_1668), PageImg(kEncoderType),
+                       PageImg(kEncoderImpulses_1676), PageImg(kPhaseShift),            PageImg(kVelocity_1460),
+                       PageImg(kRamp_1462),           PageLive(kMeasImpEncoder),        PageImg(kPulsePositionReached)};
 // The measured count is polled though this page does not show it.
-Vc2WatchList g_engage{Vc2Img(kEngagementType_1670), Vc2Img(kAcceleration_1680), Vc2Img(kJerk_1684),
-                      Vc2Img(kPosition_1688), Vc2Live(kMeasImpEncoder)};
-Vc2WatchList g_disengage{Vc2Img(kPositionType), Vc2Img(kDisengagementType), Vc2Img(kDeceleration_1692),
-                         Vc2Img(kJerk_1696),    Vc2Img(kVelocity_1700),     Vc2Img(kAccelDecel_1702),
-                         Vc2Img(kPosition_1704), Vc2Live(kMeasImpEncoder)};
+Vc2WatchList g_engage{PageImg(kEngagementType_1670), PageImg(kAcceleration_1680), PageImg(kJerk_1684),
+                      PageImg(kPosition_1688), PageLive(kMeasImpEncoder)};
+Vc2WatchList g_disengage{PageImg(kPositionType), PageImg(kDisengagementType), PageImg(kDeceleration_1692),
+                         PageImg(kJerk_1696),    PageImg(kVelocity_1700),     PageImg(kAccelDecel_1702),
+                         PageImg(kPosition_1704), PageLive(kMeasImpEncoder)};
 
-Vc2PageUnit g_unit{"Vc2frm_mdb_gearbox", Vc2MakeFrame<TVC2Frame_mdb_gearbox>, {&g_gearbox}, kOptions};
-Vc2PageUnit g_unitAggc{"Vc2frm_mdb_gearbox_aggc", Vc2MakeFrame<TVC2Frame_mdb_gearbox_aggc>, {&g_engage}, kOptions};
-Vc2PageUnit g_unitSgnc{"Vc2frm_mdb_gearbox_sgnc", Vc2MakeFrame<TVC2Frame_mdb_gearbox_sgnc>, {&g_disengage},
+PageUnit g_unit{"Vc2frm_mdb_gearbox", MakePageFrame<TVC2Frame_mdb_gearbox>, {&g_gearbox}, kOptions};
+PageUnit g_unitAggc{"Vc2frm_mdb_gearbox_aggc", MakePageFrame<TVC2Frame_mdb_gearbox_aggc>, {&g_engage}, kOptions};
+PageUnit g_unitSgnc{"Vc2frm_mdb_gearbox_sgnc", MakePageFrame<TVC2Frame_mdb_gearbox_sgnc>, {&g_disengage},
                        kOptions};
 
 }  // namespace
 
-VC2_PAGE_CALLBACKS(Vc2frm_mdb_gearbox, g_unit)
-VC2_PAGE_CALLBACKS(Vc2frm_mdb_gearbox_aggc, g_unitAggc)
-VC2_PAGE_CALLBACKS(Vc2frm_mdb_gearbox_sgnc, g_unitSgnc)
+PAGE_UNIT_CALLBACKS(Vc2frm_mdb_gearbox, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_mdb_gearbox_aggc, g_unitAggc)
+PAGE_UNIT_CALLBACKS(Vc2frm_mdb_gearbox_sgnc, g_unitSgnc)

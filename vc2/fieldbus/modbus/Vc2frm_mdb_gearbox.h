@@ -12,20 +12,20 @@ using TVC2Frame_mdb_gearbox_aggc = TVC2GearboxFrameOf<TVC2GearboxEngageFrame, Ge
 using TVC2Frame_mdb_gearbox_sgnc = TVC2GearboxFrameOf<TVC2GearboxDisengageFrame, GearboxBus::Modbus>;
 
 namespace Vc2frm_mdb_gearbox {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 namespace Vc2frm_mdb_gearbox_aggc {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 namespace Vc2frm_mdb_gearbox_sgnc {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_mdb_gearbox* VC2Frame_mdb_gearbox(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_mdb_gearbox>(Vc2frm_mdb_gearbox::Unit(), view);
+  return PageInstance<TVC2Frame_mdb_gearbox>(Vc2frm_mdb_gearbox::Unit(), view);
 }
 inline TVC2Frame_mdb_gearbox_aggc* VC2Frame_mdb_gearbox_aggc(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_mdb_gearbox_aggc>(Vc2frm_mdb_gearbox_aggc::Unit(), view);
+  return PageInstance<TVC2Frame_mdb_gearbox_aggc>(Vc2frm_mdb_gearbox_aggc::Unit(), view);
 }
 inline TVC2Frame_mdb_gearbox_sgnc* VC2Frame_mdb_gearbox_sgnc(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_mdb_gearbox_sgnc>(Vc2frm_mdb_gearbox_sgnc::Unit(), view);
+  return PageInstance<TVC2Frame_mdb_gearbox_sgnc>(Vc2frm_mdb_gearbox_sgnc::Unit(), view);
 }

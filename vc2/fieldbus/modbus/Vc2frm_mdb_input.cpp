@@ -31,35 +31,35 @@ const DictImageField kFunctionFields[kVc2MaxInputs] = {kInputSettings_6414, kInp
                                                        kInputSettings_6426, kInputSettings_6428, kInputSettings_6432,
                                                        kInputSettings_6434, kInputSettings_6436};
 
-Vc2WatchList g_short{Vc2Img(kModBusControl),         Vc2Img(kDriveFlag1),         Vc2Img(kSettingFlags2),
-                     Vc2Img(kInputSettings_6414),    Vc2Img(kInputSettings_6416), Vc2Img(kInputSettings_6418),
-                     Vc2Img(kInputSettings_6420),    Vc2Img(kInputSettings_6422), Vc2Img(kInputSettings_6424),
-                     Vc2Img(kInputSettings_6426),    Vc2Img(kInputSettings_6428), Vc2Img(kBusInputPolarity),
-                     Vc2Img(kMeasuringPosition),     Vc2Live(kInitialPosition),   Vc2Live(kFinalPosition),
-                     Vc2Live(kDeltaPosition),        Vc2Live(kADC116bits),        Vc2Live(kADC212bits),
-                     Vc2Live(kDigitalInput_Live760), Vc2Live(kInputSpeedMeasured)};
-Vc2WatchList g_long{Vc2Img(kModBusControl),         Vc2Img(kDriveFlag1),
-                    Vc2Img(kSettingFlags2),         Vc2Img(kInputSettings_6414),
-                    Vc2Img(kInputSettings_6416),    Vc2Img(kInputSettings_6418),
-                    Vc2Img(kInputSettings_6420),    Vc2Img(kInputSettings_6422),
-                    Vc2Img(kInputSettings_6424),    Vc2Img(kInputSettings_6426),
-                    Vc2Img(kInputSettings_6428),    Vc2Img(kInputSettings_6432),
-                    Vc2Img(kInputSettings_6434),    Vc2Img(kInputSettings_6436),
-                    Vc2Img(kBusInputPolarity),      Vc2Img(kMeasuringPosition),
-                    Vc2Live(kInitialPosition),      Vc2Live(kFinalPosition),
-                    Vc2Live(kDeltaPosition),        Vc2Live(kADC116bits),
-                    Vc2Live(kADC212bits),           Vc2Live(kADC312bits),
-                    Vc2Live(kDigitalInput_Live760), Vc2Live(kInputSpeedMeasured)};
+Vc2WatchList g_short{PageImg(kModBusControl),         PageImg(kDriveFlag1),         PageImg(kSettingFlags2),
+                     PageImg(kInputSettings_6414),    PageImg(kInputSettings_6416), PageImg(kInputSettings_6418),
+                     PageImg(kInputSettings_6420),    PageImg(kInputSettings_6422), PageImg(kInputSettings_6424),
+                     PageImg(kInputSettings_6426),    PageImg(kInputSettings_6428), PageImg(kBusInputPolarity),
+                     PageImg(kMeasuringPosition),     PageLive(kInitialPosition),   PageLive(kFinalPosition),
+                     PageLive(kDeltaPosition),        PageLive(kADC116bits),        PageLive(kADC212bits),
+                     PageLive(kDigitalInput_Live760), PageLive(kInputSpeedMeasured)};
+Vc2WatchList g_long{PageImg(kModBusControl),         PageImg(kDriveFlag1),
+                    PageImg(kSettingFlags2),         PageImg(kInputSettings_6414),
+                    PageImg(kInputSettings_6416),    PageImg(kInputSettings_6418),
+                    PageImg(kInputSettings_6420),    PageImg(kInputSettings_6422),
+                    PageImg(kInputSettings_6424),    PageImg(kInputSettings_6426),
+                    PageImg(kInputSettings_6428),    PageImg(kInputSettings_6432),
+                    PageImg(kInputSettings_6434),    PageImg(kInputSettings_6436),
+                    PageImg(kBusInputPolarity),      PageImg(kMeasuringPosition),
+                    PageLive(kInitialPosition),      PageLive(kFinalPosition),
+                    PageLive(kDeltaPosition),        PageLive(kADC116bits),
+                    PageLive(kADC212bits),           PageLive(kADC312bits),
+                    PageLive(kDigitalInput_Live760), PageLive(kInputSpeedMeasured)};
 
-Vc2PageUnit g_unit{
-    "Vc2frm_mdb_input", Vc2MakeFrame<TVC2Frame_mdb_input>, {&g_short, &g_long}, {/*textsBeforeLoad=*/true}};
+PageUnit g_unit{
+    "Vc2frm_mdb_input", MakePageFrame<TVC2Frame_mdb_input>, {&g_short, &g_long}, {/*textsBeforeLoad=*/true}};
 
 uint8_t* Vc2LiveBytes(const DictLiveField& f) { return _VC2.Live.Bytes + f.offset; }
 
 // The page hangs under the Modbus source only; its fields have addresses
 // in the Modbus column alone, so under any other source nothing is looked
 // up in the dictionary (no warnings, no reads).
-bool ModbusView(uint8_t view) { return Vc2PageControlSource(view) == 1; }
+bool ModbusView(uint8_t view) { return PageControlSource(view) == 1; }
 
 // The bit controls give their rights only where the field has an address.
 class SourceBitCheck : public Vc2BitCheck {
@@ -81,7 +81,7 @@ bool LargeModel() { return Vc2DriveModel() >= 2; }
 
 }  // namespace
 
-TVC2Frame_mdb_input::TVC2Frame_mdb_input(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 560, 760) {
+TVC2Frame_mdb_input::TVC2Frame_mdb_input(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 560, 760, kVc2PageLine) {
   GroupBox_input = NewTitleGroup(Panel_frm, 16);
   Panel_ctrl_str = Vc2InputRowPanel(this, GroupBox_input, 8, 24, 536, kRowHeight);
   Panel_ctrl_str->Font->Style = TFontStyles() << fsBold;
@@ -112,7 +112,7 @@ void TVC2Frame_mdb_input::CreateEditors() {
       this, ComboBox_inx_pos_mis_mode, kMeasuringPosition.offset, static_cast<uint16_t>(1u << kVc2MeasureModeBit),
       Vc2ComboItems{&kVc2TxtContinuous, &kVc2TxtOneShot}, nullptr, Panel_inx_pos_mis_mode_dat));
   // Both controls show the whole word.
-  mode->OnUserChange = [this] { Panel_inx_pos_mis_enable->Caption = Vc2HexWord(ImageU16(kMeasuringPosition.offset)); };
+  mode->OnUserChange = [this] { Panel_inx_pos_mis_enable->Caption = PageHexWord(ImageU16(kMeasuringPosition.offset)); };
   Vc2AddInputLiveDisplays(*this, Panel_pos_cmp_mis1_dat, Panel_pos_cmp_mis2_dat, Panel_pos_delta_mis_dat, Panel_adc_dat,
                           Panel_input_vel_mis_rpm_dat);
 }
@@ -143,20 +143,20 @@ void TVC2Frame_mdb_input::ShowControlMode() {
 }
 
 void TVC2Frame_mdb_input::ShowAnalogFlags() {
-  const UnicodeString w = Vc2HexWord(ImageU16(kDriveFlag1.offset));
+  const UnicodeString w = PageHexWord(ImageU16(kDriveFlag1.offset));
   for (TPanel* p : Panel_flgx_set_input_an) p->Caption = w;
 }
 
 void TVC2Frame_mdb_input::LoadCombos() {
   const uint16_t flags = ImageU16(kDriveFlag1.offset);
-  for (unsigned j = 0; j < 3; ++j) ComboBox_set_input_an[j]->ItemIndex = Vc2Bit(flags, kAnalogBits[j]) ? 1 : 0;
-  ComboBox_set_bsk_out2_analog2->ItemIndex = Vc2Bit(ImageU16(kSettingFlags2.offset), kVc2Out2Bit) ? 1 : 0;
-  Panel_var_flg_set_bsk_out2_analog2->Caption = Vc2HexWord(ImageU16(kSettingFlags2.offset));
+  for (unsigned j = 0; j < 3; ++j) ComboBox_set_input_an[j]->ItemIndex = PageBit(flags, kAnalogBits[j]) ? 1 : 0;
+  ComboBox_set_bsk_out2_analog2->ItemIndex = PageBit(ImageU16(kSettingFlags2.offset), kVc2Out2Bit) ? 1 : 0;
+  Panel_var_flg_set_bsk_out2_analog2->Caption = PageHexWord(ImageU16(kSettingFlags2.offset));
   const uint16_t levels = ImageU16(kBusInputPolarity.offset);
   for (unsigned k = 0; k < kVc2MaxInputs; ++k) {
     const uint16_t code = ImageU16(kFunctionFields[k].offset);
     FunctionCombos[k]->ItemIndex = code < BusInputFunctionCount ? code : -1;
-    ComboBox_input_polarity[k]->ItemIndex = Vc2Bit(levels, k) ? 1 : 0;
+    ComboBox_input_polarity[k]->ItemIndex = PageBit(levels, k) ? 1 : 0;
   }
 }
 
@@ -221,7 +221,7 @@ void TVC2Frame_mdb_input::TextsPage() {
 
 bool TVC2Frame_mdb_input::InputWordReadByList() {
   // The input word is the last but one item of either list.
-  Vc2WatchList* list = PolledList();
+  PageWatchList* list = PolledList();
   return list && !list->LeftOut(static_cast<uint16_t>(list->Count() - 2));
 }
 
@@ -230,7 +230,7 @@ void TVC2Frame_mdb_input::LoadPage() {
   InputWord.Load(*this, InputWordReadByList());
   LoadCombos();
   ShowAnalogFlags();
-  Panel_inx_pos_mis_mode_dat->Caption = Vc2HexWord(ImageU16(kMeasuringPosition.offset));
+  Panel_inx_pos_mis_mode_dat->Caption = PageHexWord(ImageU16(kMeasuringPosition.offset));
   ShowControlMode();
   ShowInputFunctionNames();
 }
@@ -328,7 +328,7 @@ void TVC2Frame_mdb_input::ComboBox_inputChange(unsigned k) {
   } else if (code == BUS_FUNC_SELECT_START) {
     LimitFunction(code, kSelectStartLimit);
   } else if (code == BUS_FUNC_FIELDBUS_IO_SELECT) {
-    Vc2AssignFieldbusIoSelectInput(ViewIndex, k, Vc2Bit(ImageU16(kBusInputPolarity.offset), k));
+    Vc2AssignFieldbusIoSelectInput(ViewIndex, k, PageBit(ImageU16(kBusInputPolarity.offset), k));
   } else {
     ClearFunction(k, code);
   }
@@ -345,7 +345,7 @@ void TVC2Frame_mdb_input::ComboBox_input_polarityChange(unsigned k) {
   const int index = ComboBox_input_polarity[k]->ItemIndex;
   if (index < 0) return;
   const bool level = (index & 1) != 0;
-  SetImageU16(kBusInputPolarity.offset, Vc2WithBit(ImageU16(kBusInputPolarity.offset), k, level));
+  SetImageU16(kBusInputPolarity.offset, PageWithBit(ImageU16(kBusInputPolarity.offset), k, level));
   const bool busInput = k == 0 || k == 1 || k == 5 || k == 6 || k == 7;
   if (busInput && ImageU16(kFunctionFields[k].offset) == BUS_FUNC_FIELDBUS_IO_SELECT)
     Vc2SetFieldbusIoSelectLevel(ViewIndex, k, level);
@@ -355,7 +355,7 @@ void TVC2Frame_mdb_input::ComboBox_input_polarityChange(unsigned k) {
 void TVC2Frame_mdb_input::ComboBox_set_input_anChange(unsigned j) {
   if (!Ready() || j >= 3 || ComboBox_set_input_an[j]->ItemIndex < 0) return;
   SetImageU16(kDriveFlag1.offset,
-              Vc2WithBit(ImageU16(kDriveFlag1.offset), kAnalogBits[j], (ComboBox_set_input_an[j]->ItemIndex & 1) != 0));
+              PageWithBit(ImageU16(kDriveFlag1.offset), kAnalogBits[j], (ComboBox_set_input_an[j]->ItemIndex & 1) != 0));
   ShowAnalogFlags();
   ShowInputFunctionNames();
   if (ViewIndex != 0) return;
@@ -367,7 +367,7 @@ void TVC2Frame_mdb_input::ComboBox_set_bsk_out2_analog2Change(TObject*) {
   Out2Chosen(*this, [this] { ShowInputFunctionNames(); });
 }
 
-void TVC2Frame_mdb_input::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_mdb_input::PageRefresh(const PageRefreshGate& gate) {
   InputWord.Refresh(*this, gate, InputWordReadByList());
   if (!gate.params) return;
   bool changed = false;
@@ -380,7 +380,7 @@ void TVC2Frame_mdb_input::PageRefresh(const Vc2RefreshGate& gate) {
   if (ReadBackU16(kDriveFlag1.offset, v) && v != ImageU16(kDriveFlag1.offset)) {
     SetImageU16(kDriveFlag1.offset, v);
     ShowAnalogFlags();
-    for (unsigned j = 0; j < 3; ++j) ComboBox_set_input_an[j]->ItemIndex = Vc2Bit(v, kAnalogBits[j]) ? 1 : 0;
+    for (unsigned j = 0; j < 3; ++j) ComboBox_set_input_an[j]->ItemIndex = PageBit(v, kAnalogBits[j]) ? 1 : 0;
     changed = true;
   }
   for (unsigned k = 0; k < kVc2MaxInputs; ++k) {
@@ -406,14 +406,14 @@ void TVC2Frame_mdb_input::ResolveLists() {
   g_long.Resolve();
 }
 
-Vc2WatchList* TVC2Frame_mdb_input::PolledList() {
+PageWatchList* TVC2Frame_mdb_input::PolledList() {
   if (!ModbusView(ViewIndex)) return nullptr;
   return LargeModel() ? &g_long : &g_short;
 }
 
 namespace Vc2frm_mdb_input {
-Vc2WatchList& ShortList() { return g_short; }
-Vc2WatchList& LongList() { return g_long; }
+PageWatchList& ShortList() { return g_short; }
+PageWatchList& LongList() { return g_long; }
 }  // namespace Vc2frm_mdb_input
 
-VC2_PAGE_CALLBACKS(Vc2frm_mdb_input, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_mdb_input, g_unit)

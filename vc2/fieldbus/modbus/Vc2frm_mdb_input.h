@@ -13,7 +13,7 @@
 class Vc2BitCheck;
 class Vc2BitsCombo;
 
-class TVC2Frame_mdb_input : public TVC2PageFrame,
+class TVC2Frame_mdb_input : public TPageFrame,
                             public Vc2Out2Row,
                             public Vc2MeasureRows,
                             public Vc2InputLiveRows {
@@ -50,9 +50,9 @@ class TVC2Frame_mdb_input : public TVC2PageFrame,
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   void ResolveLists() override;
-  Vc2WatchList* PolledList() override;
+  PageWatchList* PolledList() override;
   // The input word from the list, or from the status record where the
   // list leaves it out.
   Vc2InputWordPanel InputWord{nullptr};
@@ -76,10 +76,10 @@ class TVC2Frame_mdb_input : public TVC2PageFrame,
 void MdbShowInputFunctionNames(void* page, uint8_t view);
 
 namespace Vc2frm_mdb_input {
-Vc2PageUnit& Unit();
-Vc2WatchList& ShortList();  // drive models 0 and 1
-Vc2WatchList& LongList();   // drive models 2 and 3
+PageUnit& Unit();
+PageWatchList& ShortList();  // drive models 0 and 1
+PageWatchList& LongList();   // drive models 2 and 3
 }  // namespace Vc2frm_mdb_input
 inline TVC2Frame_mdb_input* VC2Frame_mdb_input(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_mdb_input>(Vc2frm_mdb_input::Unit(), view);
+  return PageInstance<TVC2Frame_mdb_input>(Vc2frm_mdb_input::Unit(), view);
 }

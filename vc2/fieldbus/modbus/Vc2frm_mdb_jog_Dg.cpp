@@ -4,12 +4,12 @@ namespace {
 
 using namespace Vc2Fields;
 
-Vc2WatchList g_watch{Vc2Img(kJogSpeed_1328), Vc2Img(kJogAccel), Vc2Img(kJogDecel)};
-Vc2PageUnit g_unit{"Vc2frm_mdb_jog_Dg",
-                   Vc2MakeFrame<TVC2Frame_mdb_jog_Dg>,
+Vc2WatchList g_watch{PageImg(kJogSpeed_1328), PageImg(kJogAccel), PageImg(kJogDecel)};
+PageUnit g_unit{"Vc2frm_mdb_jog_Dg",
+                   MakePageFrame<TVC2Frame_mdb_jog_Dg>,
                    {&g_watch},
                    {/*textsBeforeLoad=*/true, /*firstReadAfterInterval=*/false, /*sizeMode=*/3}};
 
 }  // namespace
 
-VC2_PAGE_CALLBACKS(Vc2frm_mdb_jog_Dg, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_mdb_jog_Dg, g_unit)

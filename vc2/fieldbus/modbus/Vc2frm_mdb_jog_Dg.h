@@ -11,8 +11,8 @@ class TVC2Frame_mdb_jog_Dg : public TVC2JogFrame {
 };
 
 namespace Vc2frm_mdb_jog_Dg {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_mdb_jog_Dg* VC2Frame_mdb_jog_Dg(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_mdb_jog_Dg>(Vc2frm_mdb_jog_Dg::Unit(), view);
+  return PageInstance<TVC2Frame_mdb_jog_Dg>(Vc2frm_mdb_jog_Dg::Unit(), view);
 }

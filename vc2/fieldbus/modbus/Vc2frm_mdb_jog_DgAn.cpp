@@ -15,17 +15,17 @@ const LangText4 kTxtMode = {{L"Modo", L"Mode", L"Mode", L"模式"}};
 constexpr uint16_t kAnalogBit = 0x0020;
 constexpr int kRow = 32;
 
-Vc2WatchList g_watch{Vc2Img(kDriveFlag3),       Vc2Img(kJogSpeed_1328), Vc2Img(kMaximumSpeed_1544),
-                     Vc2Img(kSpeedOffset_1548), Vc2Img(kJogAccel),      Vc2Img(kJogDecel)};
-Vc2PageUnit g_unit{"Vc2frm_mdb_jog_DgAn",
-                   Vc2MakeFrame<TVC2Frame_mdb_jog_DgAn>,
+Vc2WatchList g_watch{PageImg(kDriveFlag3),       PageImg(kJogSpeed_1328), PageImg(kMaximumSpeed_1544),
+                     PageImg(kSpeedOffset_1548), PageImg(kJogAccel),      PageImg(kJogDecel)};
+PageUnit g_unit{"Vc2frm_mdb_jog_DgAn",
+                   MakePageFrame<TVC2Frame_mdb_jog_DgAn>,
                    {&g_watch},
                    {/*textsBeforeLoad=*/true, /*firstReadAfterInterval=*/false, /*sizeMode=*/3}};
 
 }  // namespace
 
 TVC2Frame_mdb_jog_DgAn::TVC2Frame_mdb_jog_DgAn(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 411, 303) {
+    : TPageFrame(owner, view, 411, 303, kVc2PageLine) {
   GroupBox_pos_jog = NewTitleGroup(Panel_frm, 16);
   Panel_JogTypeDigitAnalog =
       NewComboRow(GroupBox_pos_jog, 4, 395, kRow, 130, 56, ComboBox_JogTypeDigitAnalog, Panel_flgx_JogTypeDigitAnalog);
@@ -87,4 +87,4 @@ void TVC2Frame_mdb_jog_DgAn::TabSheet_analogicoShow(TObject*) {
     if (i < Editors().size()) Editors()[i]->ShowValue();
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_mdb_jog_DgAn, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_mdb_jog_DgAn, g_unit)

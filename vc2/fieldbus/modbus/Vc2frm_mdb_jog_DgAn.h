@@ -14,7 +14,7 @@
 
 class Vc2BitsCombo;
 
-class TVC2Frame_mdb_jog_DgAn : public TVC2PageFrame {
+class TVC2Frame_mdb_jog_DgAn : public TPageFrame {
  public:
   TVC2Frame_mdb_jog_DgAn(TComponent* owner, uint8_t view);
 
@@ -46,8 +46,8 @@ class TVC2Frame_mdb_jog_DgAn : public TVC2PageFrame {
 };
 
 namespace Vc2frm_mdb_jog_DgAn {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_mdb_jog_DgAn* VC2Frame_mdb_jog_DgAn(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_mdb_jog_DgAn>(Vc2frm_mdb_jog_DgAn::Unit(), view);
+  return PageInstance<TVC2Frame_mdb_jog_DgAn>(Vc2frm_mdb_jog_DgAn::Unit(), view);
 }

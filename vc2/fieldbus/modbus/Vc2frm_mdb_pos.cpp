@@ -47,14 +47,14 @@ constexpr uint32_t kOffMode = 1788;
 constexpr uint32_t kOffFlag2 = 1782;
 constexpr int kRow = TVC2IoPosFrame::kRow;
 
-Vc2WatchList g_single{Vc2Img(kPosManagement_1788), Vc2Img(kPositionFlag1),     Vc2Img(kPositionFlag2),
-                      Vc2Img(kDriveFlag1),         Vc2Img(kTargetPosition),    Vc2Img(kPosAnalogMax),
-                      Vc2Img(kPosAnalogMin),       Vc2Img(kVelocity_1732),     Vc2Img(kMaximumSpeed_1772),
-                      Vc2Img(kAcceleration_1736),  Vc2Img(kDeceleration_1740), Vc2Live(kPosActualValue)};
-Vc2WatchList g_table{Vc2Img(kPosManagement_1788), Vc2Img(kPositionFlag1),   Vc2Img(kPositionFlag2),
-                     Vc2Img(kDriveFlag1),         Vc2Img(kIndex),           Vc2Img(kMaxCycles),
-                     Vc2Img(kMaximumSpeed_1772),  Vc2Live(kPosActualValue), Vc2Live(kSelectionIndex_Live688),
-                     Vc2Live(kPosNumber)};
+Vc2WatchList g_single{PageImg(kPosManagement_1788), PageImg(kPositionFlag1),     PageImg(kPositionFlag2),
+                      PageImg(kDriveFlag1),         PageImg(kTargetPosition),    PageImg(kPosAnalogMax),
+                      PageImg(kPosAnalogMin),       PageImg(kVelocity_1732),     PageImg(kMaximumSpeed_1772),
+                      PageImg(kAcceleration_1736),  PageImg(kDeceleration_1740), PageLive(kPosActualValue)};
+Vc2WatchList g_table{PageImg(kPosManagement_1788), PageImg(kPositionFlag1),   PageImg(kPositionFlag2),
+                     PageImg(kDriveFlag1),         PageImg(kIndex),           PageImg(kMaxCycles),
+                     PageImg(kMaximumSpeed_1772),  PageLive(kPosActualValue), PageLive(kSelectionIndex_Live688),
+                     PageLive(kPosNumber)};
 Vc2ObjectRead g_half1{kPosition_1800, kPosTableHalfBytes};
 Vc2ObjectRead g_half2{kPosition_2440, kPosTableHalfBytes};
 
@@ -64,8 +64,8 @@ const IoPosLine kLine{.ModeOffset = kOffMode, .Modes = kModes, .ModeCount = 5, .
                       .StartTypeOnlyUnderModbus = false, .GridColumns = 10,
                       .SingleList = &g_single, .TableList = &g_table, .Half1 = &g_half1, .Half2 = &g_half2};
 
-Vc2PageUnit g_unit{"Vc2frm_mdb_pos",
-                   Vc2MakeFrame<TVC2Frame_mdb_pos>,
+PageUnit g_unit{"Vc2frm_mdb_pos",
+                   MakePageFrame<TVC2Frame_mdb_pos>,
                    {&g_single, &g_table},
                    {/*textsBeforeLoad=*/true, /*firstReadAfterInterval=*/false, /*sizeMode=*/3}};
 
@@ -156,8 +156,8 @@ TVC2Frame_mdb_pos::TVC2Frame_mdb_pos(TComponent* owner, uint8_t view)
   Grid = std::make_unique<Vc2PosTableGrid>(this, GroupBox_tabella_quote, kPosGridModbusDesignWidths,
                                            kLine.GridColumns, 28, true);
   Grid->Context = [this] { return GridContext(); };
-  AddLiveDisplay(Panel_mdb_pos_one_mis_dat, Vc2Live(kPosActualValue), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_mdb_pos_tab_mis_dat, Vc2Live(kPosActualValue), Vc2Show::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_mdb_pos_one_mis_dat, PageLive(kPosActualValue), PageShow::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_mdb_pos_tab_mis_dat, PageLive(kPosActualValue), PageShow::Signed, 1, 0, true);
   Flag2Panels = {Panel_flgx_w_dati_or_analog, Panel_flgx_tipo_cicli_man_aut, Panel_flgx_tipo_ciclico_aciclico,
                  Panel_flg_input_pos_analog};
 }
@@ -198,8 +198,8 @@ void TVC2Frame_mdb_pos::CreateEditors() {
 void TVC2Frame_mdb_pos::FillSpeedModeItems() {
   if (!LargeModel()) return;
   const uint16_t f2 = ImageU16(kOffFlag2);
-  const bool fromAnalog2 = Mode() == 1 && !Vc2Bit(f2, 5);
-  FillItems(ComboBox_w_dati_or_analog, {&kTabData, fromAnalog2 ? &kFromAnalog2 : &kFromAnalog1}, Vc2Bit(f2, 2));
+  const bool fromAnalog2 = Mode() == 1 && !PageBit(f2, 5);
+  FillItems(ComboBox_w_dati_or_analog, {&kTabData, fromAnalog2 ? &kFromAnalog2 : &kFromAnalog1}, PageBit(f2, 2));
 }
 
 void TVC2Frame_mdb_pos::LayTable(uint16_t mode) {
@@ -236,16 +236,16 @@ void TVC2Frame_mdb_pos::TextsPage() {
   ShowCommonTexts();
   const uint16_t f2 = ImageU16(kOffFlag2);
   if (LargeModel()) {
-    FillItems(ComboBox_input_pos_analog, {&kAnalogue1, &kAnalogue2}, Vc2Bit(f2, 5));
+    FillItems(ComboBox_input_pos_analog, {&kAnalogue1, &kAnalogue2}, PageBit(f2, 5));
     ShowParamCaption(Image() + kOffFlag2, Panel_input_pos_analog, Tx(kAnalogInput), nullptr, ViewIndex);
     FillSpeedModeItems();
   } else {
-    FillItems(ComboBox_w_dati_or_analog, {&kTabData, &kFromAnalog1}, Vc2Bit(f2, 2));
+    FillItems(ComboBox_w_dati_or_analog, {&kTabData, &kFromAnalog1}, PageBit(f2, 2));
   }
   ShowParamCaption(Image() + kOffFlag2, Panel_w_dati_or_analog, Tx(kSpeedMode), nullptr, ViewIndex);
-  FillItems(ComboBox_tipo_cicli_man_or_aut, {&kManual, &kAutomatic}, Vc2Bit(f2, 0));
+  FillItems(ComboBox_tipo_cicli_man_or_aut, {&kManual, &kAutomatic}, PageBit(f2, 0));
   ShowParamCaption(Image() + kOffFlag2, Panel_tipo_cicli_man_aut, Tx(kTxtMode), nullptr, ViewIndex);
-  FillItems(ComboBox_tipo_ciclico_or_aciclico, {&kCyclicItem, &kAcyclic}, Vc2Bit(f2, 1));
+  FillItems(ComboBox_tipo_ciclico_or_aciclico, {&kCyclicItem, &kAcyclic}, PageBit(f2, 1));
   ShowParamCaption(Image() + kOffFlag2, Panel_tipo_ciclico_aciclico, Tx(kCycleTxt), nullptr, ViewIndex);
   Grid->Redraw();
 }
@@ -259,17 +259,17 @@ void TVC2Frame_mdb_pos::AfterTexts() {
 void TVC2Frame_mdb_pos::LoadLine() {
   Panel_input_pos_analog->Visible = LargeModel();
   const uint16_t f2 = ImageU16(kOffFlag2);
-  ComboBox_input_pos_analog->ItemIndex = Vc2Bit(f2, 5);
-  ComboBox_w_dati_or_analog->ItemIndex = Vc2Bit(f2, 2);
-  ComboBox_tipo_cicli_man_or_aut->ItemIndex = Vc2Bit(f2, 0);
-  ComboBox_tipo_ciclico_or_aciclico->ItemIndex = Vc2Bit(f2, 1);
+  ComboBox_input_pos_analog->ItemIndex = PageBit(f2, 5);
+  ComboBox_w_dati_or_analog->ItemIndex = PageBit(f2, 2);
+  ComboBox_tipo_cicli_man_or_aut->ItemIndex = PageBit(f2, 0);
+  ComboBox_tipo_ciclico_or_aciclico->ItemIndex = PageBit(f2, 1);
   LayoutCyclePanel();
   Grid->ShownIndex = static_cast<uint16_t>(~ImageU16(kIndex.offset));
 }
 
 void TVC2Frame_mdb_pos::ShowNoLiveValues() {
-  Panel_mdb_pos_one_mis_dat->Caption = kVc2NoValue;
-  Panel_mdb_pos_tab_mis_dat->Caption = kVc2NoValue;
+  Panel_mdb_pos_one_mis_dat->Caption = kPageNoValue;
+  Panel_mdb_pos_tab_mis_dat->Caption = kPageNoValue;
 }
 
 void TVC2Frame_mdb_pos::StatePage(uint16_t rights) {
@@ -314,19 +314,19 @@ void TVC2Frame_mdb_pos::ComboBox_tipo_ciclico_or_aciclicoChange(TObject*) {
 }
 
 void TVC2Frame_mdb_pos::RefreshFlag2(uint16_t v, uint16_t mine) {
-  if (Vc2Bit(v, 5) != Vc2Bit(mine, 5)) {
-    ComboBox_input_pos_analog->ItemIndex = Vc2Bit(v, 5);
+  if (PageBit(v, 5) != PageBit(mine, 5)) {
+    ComboBox_input_pos_analog->ItemIndex = PageBit(v, 5);
     FillSpeedModeItems();
   }
-  ComboBox_tipo_cicli_man_or_aut->ItemIndex = Vc2Bit(v, 0);
-  ComboBox_tipo_ciclico_or_aciclico->ItemIndex = Vc2Bit(v, 1);
-  ComboBox_w_dati_or_analog->ItemIndex = Vc2Bit(v, 2);
+  ComboBox_tipo_cicli_man_or_aut->ItemIndex = PageBit(v, 0);
+  ComboBox_tipo_ciclico_or_aciclico->ItemIndex = PageBit(v, 1);
+  ComboBox_w_dati_or_analog->ItemIndex = PageBit(v, 2);
 }
 
 namespace Vc2frm_mdb_pos {
-Vc2WatchList& SingleList() { return g_single; }
-Vc2WatchList& TableList() { return g_table; }
-Vc2ObjectRead& TableHalf(unsigned half) { return half ? g_half2 : g_half1; }
+PageWatchList& SingleList() { return g_single; }
+PageWatchList& TableList() { return g_table; }
+PageObjectRead& TableHalf(unsigned half) { return half ? g_half2 : g_half1; }
 }  // namespace Vc2frm_mdb_pos
 
-VC2_PAGE_CALLBACKS(Vc2frm_mdb_pos, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_mdb_pos, g_unit)

@@ -78,11 +78,11 @@ class TVC2Frame_mdb_pos : public TVC2IoPosFrame {
 };
 
 namespace Vc2frm_mdb_pos {
-Vc2PageUnit& Unit();
-Vc2WatchList& SingleList();
-Vc2WatchList& TableList();
-Vc2ObjectRead& TableHalf(unsigned half);  // 0: records 0..31, 1: 32..63
+PageUnit& Unit();
+PageWatchList& SingleList();
+PageWatchList& TableList();
+PageObjectRead& TableHalf(unsigned half);  // 0: records 0..31, 1: 32..63
 }  // namespace Vc2frm_mdb_pos
 inline TVC2Frame_mdb_pos* VC2Frame_mdb_pos(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_mdb_pos>(Vc2frm_mdb_pos::Unit(), view);
+  return PageInstance<TVC2Frame_mdb_pos>(Vc2frm_mdb_pos::Unit(), view);
 }

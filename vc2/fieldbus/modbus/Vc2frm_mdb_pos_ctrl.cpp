@@ -4,12 +4,12 @@ namespace {
 
 using namespace Vc2Fields;
 
-Vc2WatchList g_watch{Vc2Img(kPosErrorWin), Vc2Img(kTimeoutError), Vc2Live(kEncoder2)};
-Vc2PageUnit g_unit{"Vc2frm_mdb_pos_ctrl",
-                   Vc2MakeFrame<TVC2Frame_mdb_pos_ctrl>,
+Vc2WatchList g_watch{PageImg(kPosErrorWin), PageImg(kTimeoutError), PageLive(kEncoder2)};
+PageUnit g_unit{"Vc2frm_mdb_pos_ctrl",
+                   MakePageFrame<TVC2Frame_mdb_pos_ctrl>,
                    {&g_watch},
                    {/*textsBeforeLoad=*/true, /*firstReadAfterInterval=*/false, /*sizeMode=*/3}};
 
 }  // namespace
 
-VC2_PAGE_CALLBACKS(Vc2frm_mdb_pos_ctrl, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_mdb_pos_ctrl, g_unit)

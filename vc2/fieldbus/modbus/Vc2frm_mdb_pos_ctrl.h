@@ -13,8 +13,8 @@ class TVC2Frame_mdb_pos_ctrl : public TVC2PosSettingsFrame {
 };
 
 namespace Vc2frm_mdb_pos_ctrl {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_mdb_pos_ctrl* VC2Frame_mdb_pos_ctrl(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_mdb_pos_ctrl>(Vc2frm_mdb_pos_ctrl::Unit(), view);
+  return PageInstance<TVC2Frame_mdb_pos_ctrl>(Vc2frm_mdb_pos_ctrl::Unit(), view);
 }

@@ -13,8 +13,8 @@ class TVC2Frame_mdb_pos_hp : public TVC2HomingFrame {
 };
 
 namespace Vc2frm_mdb_pos_hp {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_mdb_pos_hp* VC2Frame_mdb_pos_hp(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_mdb_pos_hp>(Vc2frm_mdb_pos_hp::Unit(), view);
+  return PageInstance<TVC2Frame_mdb_pos_hp>(Vc2frm_mdb_pos_hp::Unit(), view);
 }

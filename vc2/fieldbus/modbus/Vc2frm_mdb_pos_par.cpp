@@ -43,22 +43,22 @@ constexpr unsigned kTorqueBit = 2;
 constexpr unsigned kRoundingBit = 3;
 constexpr uint16_t kBusEtherNetIp = 6;
 
-Vc2FlagBit::Config Flag1(unsigned bit, int digits) { return Vc2FlagBit::BitOf(kPositionFlag1, bit, digits); }
+PageFlagBit::Config Flag1(unsigned bit, int digits) { return PageFlagBit::BitOf(kPositionFlag1, bit, digits); }
 
-Vc2WatchList g_watch{Vc2Img(kProfileType_1784),  Vc2Img(kPositionFlag1),   Vc2Img(kPositionFlag2),
-                     Vc2Img(kJerk_1744),         Vc2Img(kRoundingTime_1786), Vc2Img(kHomeOffset),
-                     Vc2Img(kMaxLimitPos),       Vc2Img(kMinLimitPos),     Vc2Img(kRecoveryPosit),
-                     Vc2Img(kModeEndPosition),   Vc2Img(kThresholdPositionReached),
-                     Vc2Img(kTimeTargetReached)};
-Vc2PageUnit g_unit{"Vc2frm_mdb_pos_par",
-                   Vc2MakeFrame<TVC2Frame_mdb_pos_par>,
+Vc2WatchList g_watch{PageImg(kProfileType_1784),  PageImg(kPositionFlag1),   PageImg(kPositionFlag2),
+                     PageImg(kJerk_1744),         PageImg(kRoundingTime_1786), PageImg(kHomeOffset),
+                     PageImg(kMaxLimitPos),       PageImg(kMinLimitPos),     PageImg(kRecoveryPosit),
+                     PageImg(kModeEndPosition),   PageImg(kThresholdPositionReached),
+                     PageImg(kTimeTargetReached)};
+PageUnit g_unit{"Vc2frm_mdb_pos_par",
+                   MakePageFrame<TVC2Frame_mdb_pos_par>,
                    {&g_watch},
                    {/*textsBeforeLoad=*/true, /*firstReadAfterInterval=*/false, /*sizeMode=*/3}};
 
 
 }  // namespace
 
-TVC2Frame_mdb_pos_par::TVC2Frame_mdb_pos_par(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 501, 437) {
+TVC2Frame_mdb_pos_par::TVC2Frame_mdb_pos_par(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 501, 437, kVc2PageLine) {
   GroupBox_pos_par = NewTitleGroup(Panel_frm, 16);
   PageControl_modo_position = new TPageControl(this);
   PageControl_modo_position->Parent = GroupBox_pos_par;
@@ -128,15 +128,15 @@ void TVC2Frame_mdb_pos_par::CreateEditors() {
   AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_pos_profile_type, kProfileType_1784.offset, 0xFFFF,
                                             Vc2ComboItems{&kProfiles[0], &kProfiles[1]}, nullptr, nullptr,
                                             Panel_pos_profile_type));
-  RoundingMode = AddControl(std::make_unique<Vc2FlagBit>(this, Flag1(kRoundingBit, 4), ComboBox_pos_jerk_time,
+  RoundingMode = AddControl(std::make_unique<PageFlagBit>(this, Flag1(kRoundingBit, 4), ComboBox_pos_jerk_time,
                                                          nullptr, nullptr, Panel_flgx_pos_jerk_time,
                                                          Panel_rounding_mode));
   RoundingMode->OnUserChange = [this] { ApplyRounding(); };
   RoundingMode->OnDriveChange = [this] { ApplyRounding(); };
-  PosLimit = AddControl(std::make_unique<Vc2FlagBit>(this, Flag1(kLimitBit, 4), nullptr, CheckBox_limit_pos,
+  PosLimit = AddControl(std::make_unique<PageFlagBit>(this, Flag1(kLimitBit, 4), nullptr, CheckBox_limit_pos,
                                                      Panel_enable_limit_pos_on_off,
                                                      Panel_par_pos_flg_dat_enable_limit_pos));
-  TorqueLimit = AddControl(std::make_unique<Vc2FlagBit>(this, Flag1(kTorqueBit, 4), nullptr, CheckBox_pos_torque_limit,
+  TorqueLimit = AddControl(std::make_unique<PageFlagBit>(this, Flag1(kTorqueBit, 4), nullptr, CheckBox_pos_torque_limit,
                                                         Panel_pos_torque_limit,
                                                         Panel_par_pos_flg_dat_enable_torque_limit));
   AddControl(std::make_unique<Vc2BitsCombo>(
@@ -150,7 +150,7 @@ void TVC2Frame_mdb_pos_par::CreateEditors() {
 
 void TVC2Frame_mdb_pos_par::ApplyRounding() {
   if (!Jerk || !RoundingTime) return;
-  const bool time = Vc2Bit(ImageU16(kPositionFlag1.offset), kRoundingBit);
+  const bool time = PageBit(ImageU16(kPositionFlag1.offset), kRoundingBit);
   const uint16_t rights = OwnLine().rights();
   auto enable = [this, rights](auto* m) {
     if (ViewIndex == 0)
@@ -201,4 +201,4 @@ void TVC2Frame_mdb_pos_par::TextsPage() {
   ShowParamLabel(Image() + kModeEndPosition.offset, Panel_mode_end_quota, ViewIndex);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_mdb_pos_par, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_mdb_pos_par, g_unit)

@@ -10,13 +10,13 @@
 // whole word 1780; a read-back of 1780 is taken whole. Reads every 50 ms.
 #pragma once
 #include "pages/PositionControls.h"
-#include "vc2/pages/Vc2FlagBit.h"
+#include "pages/FlagBit.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
 class Vc2BitsCombo;
 
-class TVC2Frame_mdb_pos_par : public TVC2PageFrame, public PositionRoundingControls {
+class TVC2Frame_mdb_pos_par : public TPageFrame, public PositionRoundingControls {
  public:
   TVC2Frame_mdb_pos_par(TComponent* owner, uint8_t view);
 
@@ -46,9 +46,9 @@ class TVC2Frame_mdb_pos_par : public TVC2PageFrame, public PositionRoundingContr
   TFlowPanel* FlowPanel_time_pos_reached;
   MemoUpDwx<uint32_t>* Jerk = nullptr;
   MemoUpDwx<uint16_t>* RoundingTime = nullptr;
-  Vc2FlagBit* RoundingMode = nullptr;
-  Vc2FlagBit* PosLimit = nullptr;
-  Vc2FlagBit* TorqueLimit = nullptr;
+  PageFlagBit* RoundingMode = nullptr;
+  PageFlagBit* PosLimit = nullptr;
+  PageFlagBit* TorqueLimit = nullptr;
 
   // Bit 3 of 1780 set (rounding time): the jerk editor greyed and the
   // rounding-time editor editable as the rights allow; clear: the reverse.
@@ -65,8 +65,8 @@ class TVC2Frame_mdb_pos_par : public TVC2PageFrame, public PositionRoundingContr
 };
 
 namespace Vc2frm_mdb_pos_par {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_mdb_pos_par* VC2Frame_mdb_pos_par(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_mdb_pos_par>(Vc2frm_mdb_pos_par::Unit(), view);
+  return PageInstance<TVC2Frame_mdb_pos_par>(Vc2frm_mdb_pos_par::Unit(), view);
 }

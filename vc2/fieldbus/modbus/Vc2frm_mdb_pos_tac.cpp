@@ -4,13 +4,13 @@ namespace {
 
 using namespace Vc2Fields;
 
-Vc2WatchList g_watch{Vc2Img(kPositionFlag1),     Vc2Img(kPositionInputX),      Vc2Img(kInhibitSpaceInput),
-                     Vc2Img(kDecelerationInputX), Vc2Live(kPosActualValue)};
-Vc2PageUnit g_unit{"Vc2frm_mdb_pos_tac",
-                   Vc2MakeFrame<TVC2Frame_mdb_pos_tac>,
+Vc2WatchList g_watch{PageImg(kPositionFlag1),     PageImg(kPositionInputX),      PageImg(kInhibitSpaceInput),
+                     PageImg(kDecelerationInputX), PageLive(kPosActualValue)};
+PageUnit g_unit{"Vc2frm_mdb_pos_tac",
+                   MakePageFrame<TVC2Frame_mdb_pos_tac>,
                    {&g_watch},
                    {/*textsBeforeLoad=*/true, /*firstReadAfterInterval=*/false, /*sizeMode=*/3}};
 
 }  // namespace
 
-VC2_PAGE_CALLBACKS(Vc2frm_mdb_pos_tac, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_mdb_pos_tac, g_unit)

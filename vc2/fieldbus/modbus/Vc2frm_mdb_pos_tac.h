@@ -12,8 +12,8 @@ class TVC2Frame_mdb_pos_tac : public TVC2PosInputFrame {
 };
 
 namespace Vc2frm_mdb_pos_tac {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_mdb_pos_tac* VC2Frame_mdb_pos_tac(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_mdb_pos_tac>(Vc2frm_mdb_pos_tac::Unit(), view);
+  return PageInstance<TVC2Frame_mdb_pos_tac>(Vc2frm_mdb_pos_tac::Unit(), view);
 }

@@ -21,13 +21,13 @@ const wchar_t* const kDigitalInput[4] = {L"In. Digitale ", L"Digital Input ", L"
 constexpr unsigned kAn2Bit = 3;
 const uint32_t kFlags1 = kDriveFlag1.offset;
 
-Vc2WatchList g_analog{Vc2Img(kType_1594), Vc2Img(kDriveFlag1), Vc2Img(kMaximumSpeed_1556), Vc2Img(kSpeedOffset_1560),
-                      Vc2Img(kDriveFlag3)};
+Vc2WatchList g_analog{PageImg(kType_1594), PageImg(kDriveFlag1), PageImg(kMaximumSpeed_1556), PageImg(kSpeedOffset_1560),
+                      PageImg(kDriveFlag3)};
 // The type is read once; a second entry of it would only lengthen the request.
-Vc2WatchList g_internal{Vc2Img(kType_1594), Vc2Img(kDriveFlag1), Vc2Img(kInsideSpeed), Vc2Img(kDriveFlag3)};
-Vc2WatchList g_torque{Vc2Img(kType_1594), Vc2Img(kDriveFlag1), Vc2Img(kMaxTorqueLimit), Vc2Img(kTorqueLimitOffset),
-                      Vc2Img(kDriveFlag3)};
-Vc2PageUnit g_unit{"Vc2frm_mdb_speed_aux", Vc2MakeFrame<TVC2Frame_mdb_speed_aux>, {&g_analog, &g_internal, &g_torque}};
+Vc2WatchList g_internal{PageImg(kType_1594), PageImg(kDriveFlag1), PageImg(kInsideSpeed), PageImg(kDriveFlag3)};
+Vc2WatchList g_torque{PageImg(kType_1594), PageImg(kDriveFlag1), PageImg(kMaxTorqueLimit), PageImg(kTorqueLimitOffset),
+                      PageImg(kDriveFlag3)};
+PageUnit g_unit{"Vc2frm_mdb_speed_aux", MakePageFrame<TVC2Frame_mdb_speed_aux>, {&g_analog, &g_internal, &g_torque}};
 
 // The main frame compares the outputs byte with the one it drew last: the
 // complement makes it redraw its input and output images on its next run.
@@ -75,15 +75,15 @@ void TVC2Frame_mdb_speed_aux::FillInputItems() {
   ComboBox_set_type_input_7->Items->Add(Tx(kAnalog2));
   ComboBox_set_type_input_7->Items->Add(UnicodeString(kDigitalInput[UiLang() & 3u]) +
                                         (Vc2DriveModel() >= 2 ? L"9" : L"7"));
-  ComboBox_set_type_input_7->ItemIndex = Vc2Bit(ImageU16(kFlags1), kAn2Bit);
+  ComboBox_set_type_input_7->ItemIndex = PageBit(ImageU16(kFlags1), kAn2Bit);
 }
 
 void TVC2Frame_mdb_speed_aux::LoadPage() {
   Panel_set_type_input_7->Visible = DevBusTypeOfSlot(ViewIndex) != 6;
   LoadTypeAndEnable();
   if (ComboBox_set_type_input_7->Items->Count == 0) FillInputItems();
-  ComboBox_set_type_input_7->ItemIndex = Vc2Bit(ImageU16(kFlags1), kAn2Bit);
-  Panel_flgx_set_type_input_7->Caption = Vc2HexWord(ImageU16(kFlags1));
+  ComboBox_set_type_input_7->ItemIndex = PageBit(ImageU16(kFlags1), kAn2Bit);
+  Panel_flgx_set_type_input_7->Caption = PageHexWord(ImageU16(kFlags1));
   MarkInOutImagesForRedraw();
 }
 
@@ -100,27 +100,27 @@ void TVC2Frame_mdb_speed_aux::StatePage(uint16_t rights) {
 
 void TVC2Frame_mdb_speed_aux::ComboBox_set_type_input_7Change(TObject*) {
   if (!Ready() || ComboBox_set_type_input_7->ItemIndex < 0) return;
-  SetImageU16(kFlags1, Vc2WithBit(ImageU16(kFlags1), kAn2Bit, ComboBox_set_type_input_7->ItemIndex == 1));
-  Panel_flgx_set_type_input_7->Caption = Vc2HexWord(ImageU16(kFlags1));
+  SetImageU16(kFlags1, PageWithBit(ImageU16(kFlags1), kAn2Bit, ComboBox_set_type_input_7->ItemIndex == 1));
+  Panel_flgx_set_type_input_7->Caption = PageHexWord(ImageU16(kFlags1));
   if (ViewIndex == 0 && VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
   SendIfLive(kFlags1);
 }
 
-void TVC2Frame_mdb_speed_aux::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_mdb_speed_aux::PageRefresh(const PageRefreshGate& gate) {
   if (ViewIndex != 0 || !gate.params) return;
   RefreshTypeAndEnable();
   uint16_t fresh;
-  if (ReadBackU16(kFlags1, fresh) && Vc2Bit(fresh, kAn2Bit) != Vc2Bit(ImageU16(kFlags1), kAn2Bit)) {
-    SetImageU16(kFlags1, Vc2WithBit(ImageU16(kFlags1), kAn2Bit, Vc2Bit(fresh, kAn2Bit)));
-    ComboBox_set_type_input_7->ItemIndex = Vc2Bit(fresh, kAn2Bit);
-    Panel_flgx_set_type_input_7->Caption = Vc2HexWord(ImageU16(kFlags1));
+  if (ReadBackU16(kFlags1, fresh) && PageBit(fresh, kAn2Bit) != PageBit(ImageU16(kFlags1), kAn2Bit)) {
+    SetImageU16(kFlags1, PageWithBit(ImageU16(kFlags1), kAn2Bit, PageBit(fresh, kAn2Bit)));
+    ComboBox_set_type_input_7->ItemIndex = PageBit(fresh, kAn2Bit);
+    Panel_flgx_set_type_input_7->Caption = PageHexWord(ImageU16(kFlags1));
     if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
   }
-  TVC2PageFrame::PageRefresh(gate);
+  TPageFrame::PageRefresh(gate);
 }
 
 namespace Vc2frm_mdb_speed_aux {
-Vc2WatchList& List(unsigned tab) { return tab == 1 ? g_internal : tab == 2 ? g_torque : g_analog; }
+PageWatchList& List(unsigned tab) { return tab == 1 ? g_internal : tab == 2 ? g_torque : g_analog; }
 }  // namespace Vc2frm_mdb_speed_aux
 
-VC2_PAGE_CALLBACKS(Vc2frm_mdb_speed_aux, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_mdb_speed_aux, g_unit)

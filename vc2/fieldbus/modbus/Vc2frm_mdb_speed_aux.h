@@ -27,18 +27,18 @@ class TVC2Frame_mdb_speed_aux : public TSpeedAuxFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  void PageRefresh(const PageRefreshGate& gate) override;
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 
  private:
   void FillInputItems();
 };
 
 namespace Vc2frm_mdb_speed_aux {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 // 0 analog, 1 internal, 2 torque limit.
-Vc2WatchList& List(unsigned tab);
+PageWatchList& List(unsigned tab);
 }  // namespace Vc2frm_mdb_speed_aux
 inline TVC2Frame_mdb_speed_aux* VC2Frame_mdb_speed_aux(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_mdb_speed_aux>(Vc2frm_mdb_speed_aux::Unit(), view);
+  return PageInstance<TVC2Frame_mdb_speed_aux>(Vc2frm_mdb_speed_aux::Unit(), view);
 }

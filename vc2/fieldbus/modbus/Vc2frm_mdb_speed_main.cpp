@@ -58,31 +58,31 @@ const uint32_t kFlags3 = kDriveFlag3.offset;
 const uint32_t kFlags1 = kDriveFlag1.offset;
 const int kGridWidths[5] = {42, 120, 135, 149, 141};
 
-Vc2WatchList g_analog{Vc2Img(kType_1592), Vc2Img(kDriveFlag1), Vc2Img(kMaximumSpeed_1544), Vc2Img(kSpeedOffset_1548),
-                      Vc2Img(kLPFilter),  Vc2Img(kDriveFlag3), Vc2Live(kMeasuredSpeed)};
-Vc2WatchList g_internal{Vc2Img(kType_1592), Vc2Img(kTargetVelocityPv), Vc2Live(kMeasuredSpeed), Vc2Img(kDriveFlag3)};
-Vc2WatchList g_frequency{Vc2Img(kType_1592), Vc2Img(kPulsesRevolution_1588), Vc2Img(kDriveFlag3),
-                         Vc2Live(kMeasuredSpeed)};
-Vc2WatchList g_table{Vc2Img(kType_1592), Vc2Img(kMaximumSpeed_1544), Vc2Live(kMeasuredSpeed),
-                     Vc2Live(kSelectionIndex_Live688), Vc2Img(kDriveFlag3)};
-Vc2WatchList g_tension{Vc2Img(kType_1592),
-                       Vc2Img(kDriveFlag1),
-                       Vc2Img(kMaximumSpeed_1544),
-                       Vc2Img(kSpeedOffset_1548),
-                       Vc2Img(kMaxAdcTractionReference),
-                       Vc2Img(kSpeedOffset_5388),
-                       Vc2Img(kTractionReference),
-                       Vc2Img(kMaximumPressure_5390),
-                       Vc2Img(kPressureOffset),
-                       Vc2Img(kDriveFlag3),
-                       Vc2Live(kMeasuredSpeed),
-                       Vc2Live(kTractionMeasured),
-                       Vc2Live(kTractionRayMeasured)};
+Vc2WatchList g_analog{PageImg(kType_1592), PageImg(kDriveFlag1), PageImg(kMaximumSpeed_1544), PageImg(kSpeedOffset_1548),
+                      PageImg(kLPFilter),  PageImg(kDriveFlag3), PageLive(kMeasuredSpeed)};
+Vc2WatchList g_internal{PageImg(kType_1592), PageImg(kTargetVelocityPv), PageLive(kMeasuredSpeed), PageImg(kDriveFlag3)};
+Vc2WatchList g_frequency{PageImg(kType_1592), PageImg(kPulsesRevolution_1588), PageImg(kDriveFlag3),
+                         PageLive(kMeasuredSpeed)};
+Vc2WatchList g_table{PageImg(kType_1592), PageImg(kMaximumSpeed_1544), PageLive(kMeasuredSpeed),
+                     PageLive(kSelectionIndex_Live688), PageImg(kDriveFlag3)};
+Vc2WatchList g_tension{PageImg(kType_1592),
+                       PageImg(kDriveFlag1),
+                       PageImg(kMaximumSpeed_1544),
+                       PageImg(kSpeedOffset_1548),
+                       PageImg(kMaxAdcTractionReference),
+                       PageImg(kSpeedOffset_5388),
+                       PageImg(kTractionReference),
+                       PageImg(kMaximumPressure_5390),
+                       PageImg(kPressureOffset),
+                       PageImg(kDriveFlag3),
+                       PageLive(kMeasuredSpeed),
+                       PageLive(kTractionMeasured),
+                       PageLive(kTractionRayMeasured)};
 Vc2ObjectRead g_half1{kPosition_1800, kPosTableHalfBytes};
 Vc2ObjectRead g_half2{kPosition_2440, kPosTableHalfBytes};
 
-Vc2PageUnit g_unit{"Vc2frm_mdb_speed_main",
-                   Vc2MakeFrame<TVC2Frame_mdb_speed_main>,
+PageUnit g_unit{"Vc2frm_mdb_speed_main",
+                   MakePageFrame<TVC2Frame_mdb_speed_main>,
                    {&g_analog, &g_internal, &g_frequency, &g_table, &g_tension},
                    {/*textsBeforeLoad=*/true, /*firstReadAfterInterval=*/false, /*sizeMode=*/3}};
 
@@ -127,7 +127,7 @@ TVC2Frame_mdb_speed_main::TVC2Frame_mdb_speed_main(TComponent* owner, uint8_t vi
     : TVC2Frame_mdb_speed_main(owner, view, Vc2frm_mdb_speed_main::Bus()) {}
 
 TVC2Frame_mdb_speed_main::TVC2Frame_mdb_speed_main(TComponent* owner, uint8_t view, const Vc2SpeedMainBus& bus)
-    : TVC2PageFrame(owner, view, 731, 552), Bus(bus) {
+    : TPageFrame(owner, view, 731, 552, kVc2PageLine), Bus(bus) {
   ControlBar_vel = Plain(this, Panel_frm, 0, 0, 700, 36);
   ControlBar_vel->Align = alTop;
   TPanel* unusedFlag = nullptr;
@@ -232,9 +232,9 @@ TVC2Frame_mdb_speed_main::TVC2Frame_mdb_speed_main(TComponent* owner, uint8_t vi
   Grid = std::make_unique<Vc2PosTableGrid>(this, GroupBox_tab_vel, kGridWidths, 5, 26, false);
   Grid->Context = [this] { return GridContext(); };
 
-  AddLiveDisplay(Panel_vel_speed_ang_mis_dat, Vc2Live(kMeasuredSpeed), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_vel_speed_tab_mis_dat, Vc2Live(kMeasuredSpeed), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_raggio_mis, Vc2Live(kTractionRayMeasured), Vc2Show::Unsigned, 1, 0, true);
+  AddLiveDisplay(Panel_vel_speed_ang_mis_dat, PageLive(kMeasuredSpeed), PageShow::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_vel_speed_tab_mis_dat, PageLive(kMeasuredSpeed), PageShow::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_raggio_mis, PageLive(kTractionRayMeasured), PageShow::Unsigned, 1, 0, true);
 
   // The tabbed size, taken once.
   TabbedWidth = 560;
@@ -345,7 +345,7 @@ void TVC2Frame_mdb_speed_main::ApplyLayout() {
 }
 
 void TVC2Frame_mdb_speed_main::SpeedGroupRule() {
-  const bool internal = Vc2Bit(ImageU16(kFlags3), 7);
+  const bool internal = PageBit(ImageU16(kFlags3), 7);
   const int below = Panel_TiroTypeVel->Top() + Panel_TiroTypeVel->Height();
   TWinControl* last = nullptr;
   if (internal) {
@@ -368,7 +368,7 @@ void TVC2Frame_mdb_speed_main::SpeedGroupRule() {
 }
 
 void TVC2Frame_mdb_speed_main::TractionGroupRule() {
-  const bool parameter = Vc2Bit(ImageU16(kFlags3), 6);
+  const bool parameter = PageBit(ImageU16(kFlags3), 6);
   const auto& ed = Editors();
   if (LargeModel()) {
     Panel_TiroTypeForza->Visible = true;
@@ -399,8 +399,8 @@ void TVC2Frame_mdb_speed_main::TractionGroupRule() {
 }
 
 void TVC2Frame_mdb_speed_main::ShowFlagPanels() {
-  const UnicodeString f1 = Vc2HexWord(ImageU16(kFlags1));
-  const UnicodeString f3 = Vc2HexWord(ImageU16(kFlags3));
+  const UnicodeString f1 = PageHexWord(ImageU16(kFlags1));
+  const UnicodeString f3 = PageHexWord(ImageU16(kFlags3));
   Panel_flgx_set_input_an0->Caption = f1;
   Panel_flg_TiroTypeVel->Caption = f3;
   Panel_flg_TiroTypeForza->Caption = f3;
@@ -431,8 +431,8 @@ void TVC2Frame_mdb_speed_main::TextsPage() {
   ShowParamCaption(img + kFlags3, Panel_rif_freq_modo, Tx(kFreqMode), nullptr, ViewIndex);
   FillCombos();
   const uint16_t f3 = ImageU16(kFlags3);
-  FillItems(ComboBox_TiroTypeVel, kVelTypes, 2, Vc2Bit(f3, 7));
-  FillItems(ComboBox_TiroTypeForza, kForceTypes, 2, Vc2Bit(f3, 6));
+  FillItems(ComboBox_TiroTypeVel, kVelTypes, 2, PageBit(f3, 7));
+  FillItems(ComboBox_TiroTypeForza, kForceTypes, 2, PageBit(f3, 6));
   FillItems(ComboBox_rif_freq_modo, kFreqModes, 3, (f3 & 3u) < 3 ? (f3 & 3u) : -1);
   Grid->Redraw();
 }
@@ -460,7 +460,7 @@ void TVC2Frame_mdb_speed_main::AfterTexts() {
 
 void TVC2Frame_mdb_speed_main::ShowTraction() {
   if (ViewIndex != 0) {
-    Panel_tiro_mis->Caption = kVc2NoValue;
+    Panel_tiro_mis->Caption = kPageNoValue;
     return;
   }
   float v;
@@ -474,7 +474,7 @@ void TVC2Frame_mdb_speed_main::ShowTableReference() {
   if (Bus.SelectionWord) return;  // no reference row
   // The drive may name an entry past the table: no record, no reference.
   if (ViewIndex != 0 || !PosTableRead(Image() + kPosTableOffset, index, rec)) {
-    if (Panel_vel_speed_tab_rif_dat->Caption() != kVc2NoValue) Panel_vel_speed_tab_rif_dat->Caption = kVc2NoValue;
+    if (Panel_vel_speed_tab_rif_dat->Caption() != kPageNoValue) Panel_vel_speed_tab_rif_dat->Caption = kPageNoValue;
     ShownTableRef = INT64_MIN;
     return;
   }
@@ -496,8 +496,8 @@ void TVC2Frame_mdb_speed_main::LoadPage() {
   ShownSource = Source();
   ApplyLayout();
   const uint16_t f3 = ImageU16(kFlags3);
-  ComboBox_TiroTypeVel->ItemIndex = Vc2Bit(f3, 7);
-  ComboBox_TiroTypeForza->ItemIndex = Vc2Bit(f3, 6);
+  ComboBox_TiroTypeVel->ItemIndex = PageBit(f3, 7);
+  ComboBox_TiroTypeForza->ItemIndex = PageBit(f3, 6);
   ComboBox_rif_freq_modo->ItemIndex = (f3 & 3u) < 3 ? (f3 & 3u) : -1;
   ShowFlagPanels();
   SpeedGroupRule();
@@ -506,8 +506,8 @@ void TVC2Frame_mdb_speed_main::LoadPage() {
   if (Selection) Selection->Load();
   if (ViewIndex != 0) {
     Panel_index_select_dat->Caption = kThreeDashes;
-    Panel_vel_speed_tab_rif_dat->Caption = kVc2NoValue;
-    Panel_tiro_mis->Caption = kVc2NoValue;
+    Panel_vel_speed_tab_rif_dat->Caption = kPageNoValue;
+    Panel_tiro_mis->Caption = kPageNoValue;
     return;
   }
   // The table as the page shows it is the drive's until a half is read.
@@ -529,7 +529,7 @@ void TVC2Frame_mdb_speed_main::StatePage(uint16_t rights) {
   // The selection editor has no row of its own: it looks like the
   // internal-speed editor.
   if (Selection && Editors().size() > 3)
-    Selection->LookLike(*static_cast<Vc2PageEditorT<int32_t>*>(Editors()[3].get())->Memo());
+    Selection->LookLike(*static_cast<PageEditorT<int32_t>*>(Editors()[3].get())->Memo());
 }
 
 void TVC2Frame_mdb_speed_main::SetBits(uint32_t offset, uint16_t mask, unsigned shift, int item) {
@@ -598,16 +598,16 @@ void TVC2Frame_mdb_speed_main::TabSheet_frequenzaShow(TObject*) {
   ShowTabEditors(2);
   const uint16_t f3 = ImageU16(kFlags3);
   ComboBox_rif_freq_modo->ItemIndex = (f3 & 3u) < 3 ? (f3 & 3u) : -1;
-  Panel_par_cm_vel_flg_dat_freq_modo->Caption = Vc2HexWord(f3);
+  Panel_par_cm_vel_flg_dat_freq_modo->Caption = PageHexWord(f3);
 }
 void TVC2Frame_mdb_speed_main::TabSheet_ctrl_tiroShow(TObject*) { ShowTabEditors(3); }
 
-void TVC2Frame_mdb_speed_main::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_mdb_speed_main::PageRefresh(const PageRefreshGate& gate) {
   if (ViewIndex != 0) return;
   if (!gate.linkNormal) {
     // As the live displays: hyphens once while the link is down, the value
     // again when it is back.
-    if (!TractionHyphens) Panel_tiro_mis->Caption = kVc2NoValue;
+    if (!TractionHyphens) Panel_tiro_mis->Caption = kPageNoValue;
     TractionHyphens = true;
     return;
   }
@@ -625,9 +625,9 @@ void TVC2Frame_mdb_speed_main::PageRefresh(const Vc2RefreshGate& gate) {
       ApplyLayout();
     }
     if (Selection && ReadBackU16(kSelectionIndex_7330.offset, v)) Selection->Follow(v);
-    if (ReadBackU16(kFlags1, v) && Vc2Bit(v, 2) != Vc2Bit(ImageU16(kFlags1), 2)) {
-      SetImageU16(kFlags1, Vc2WithBit(ImageU16(kFlags1), 2, Vc2Bit(v, 2)));
-      ComboBox_set_input_an0->ItemIndex = Vc2Bit(v, 2);
+    if (ReadBackU16(kFlags1, v) && PageBit(v, 2) != PageBit(ImageU16(kFlags1), 2)) {
+      SetImageU16(kFlags1, PageWithBit(ImageU16(kFlags1), 2, PageBit(v, 2)));
+      ComboBox_set_input_an0->ItemIndex = PageBit(v, 2);
       ShowFlagPanels();
       if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
     }
@@ -638,15 +638,15 @@ void TVC2Frame_mdb_speed_main::PageRefresh(const Vc2RefreshGate& gate) {
         ComboBox_rif_freq_modo->ItemIndex = (v & 3u) < 3 ? (v & 3u) : -1;
         ShowFlagPanels();
       }
-      if (Vc2Bit(v, 7) != Vc2Bit(mine, 7)) {
-        SetImageU16(kFlags3, Vc2WithBit(ImageU16(kFlags3), 7, Vc2Bit(v, 7)));
-        ComboBox_TiroTypeVel->ItemIndex = Vc2Bit(v, 7);
+      if (PageBit(v, 7) != PageBit(mine, 7)) {
+        SetImageU16(kFlags3, PageWithBit(ImageU16(kFlags3), 7, PageBit(v, 7)));
+        ComboBox_TiroTypeVel->ItemIndex = PageBit(v, 7);
         SpeedGroupRule();
         ShowFlagPanels();
       }
-      if (Vc2Bit(v, 6) != Vc2Bit(mine, 6)) {
-        SetImageU16(kFlags3, Vc2WithBit(ImageU16(kFlags3), 6, Vc2Bit(v, 6)));
-        ComboBox_TiroTypeForza->ItemIndex = Vc2Bit(v, 6);
+      if (PageBit(v, 6) != PageBit(mine, 6)) {
+        SetImageU16(kFlags3, PageWithBit(ImageU16(kFlags3), 6, PageBit(v, 6)));
+        ComboBox_TiroTypeForza->ItemIndex = PageBit(v, 6);
         TractionGroupRule();
         ShowFlagPanels();
       }
@@ -660,8 +660,8 @@ void TVC2Frame_mdb_speed_main::PageRefresh(const Vc2RefreshGate& gate) {
       e->SyncValue(rb);
     }
     for (const void* f : changed) ShowEditorsOf(f);
-    Vc2ObjectRead& half1 = Bus.Half(0);
-    Vc2ObjectRead& half2 = Bus.Half(1);
+    PageObjectRead& half1 = Bus.Half(0);
+    PageObjectRead& half2 = Bus.Half(1);
     if (Source() == kSourceTable && (half1.DiffersFromImage() || half2.DiffersFromImage())) {
       half1.CopyToImage();
       half2.CopyToImage();
@@ -692,14 +692,14 @@ void TVC2Frame_mdb_speed_main::ResolveLists() {
   Bus.Half(1).Resolve();
 }
 
-Vc2WatchList* TVC2Frame_mdb_speed_main::PolledList() {
+PageWatchList* TVC2Frame_mdb_speed_main::PolledList() {
   const auto source = Source();
   return source <= 4 ? &Bus.List(source) : nullptr;
 }
 
-void TVC2Frame_mdb_speed_main::BuildCycle(Vc2RequestCycle& cycle) {
+void TVC2Frame_mdb_speed_main::BuildCycle(PageRequestCycle& cycle) {
   // A source the page does not know polls nothing.
-  Vc2WatchList* list = PolledList();
+  PageWatchList* list = PolledList();
   if (!list) return;
   cycle.List(*list);
   if (Source() == kSourceTable) cycle.Object(Bus.Half(0)).Object(Bus.Half(1));
@@ -712,7 +712,7 @@ void TVC2Frame_mdb_speed_main::PageExtent(int& height, int& width) const {
 
 namespace Vc2frm_mdb_speed_main {
 // Sources 0..4; the page polls nothing for another.
-Vc2WatchList& SourceList(unsigned source) {
+PageWatchList& SourceList(unsigned source) {
   switch (source) {
     case 1: return g_internal;
     case 2: return g_frequency;
@@ -721,11 +721,11 @@ Vc2WatchList& SourceList(unsigned source) {
     default: return g_analog;
   }
 }
-Vc2ObjectRead& TableHalf(unsigned half) { return half ? g_half2 : g_half1; }
+PageObjectRead& TableHalf(unsigned half) { return half ? g_half2 : g_half1; }
 const Vc2SpeedMainBus& Bus() {
   static const Vc2SpeedMainBus bus{false, &SourceList, &TableHalf};
   return bus;
 }
 }  // namespace Vc2frm_mdb_speed_main
 
-VC2_PAGE_CALLBACKS(Vc2frm_mdb_speed_main, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_mdb_speed_main, g_unit)

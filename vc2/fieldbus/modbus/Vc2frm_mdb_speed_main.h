@@ -26,11 +26,11 @@ struct Vc2SpeedMainBus {
   // the drive's check value; otherwise it shows the entry the drive uses
   // and its reference.
   bool SelectionWord = false;
-  Vc2WatchList& (*List)(unsigned source);  // sources 0..4
-  Vc2ObjectRead& (*Half)(unsigned half);
+  PageWatchList& (*List)(unsigned source);  // sources 0..4
+  PageObjectRead& (*Half)(unsigned half);
 };
 
-class TVC2Frame_mdb_speed_main : public TVC2PageFrame {
+class TVC2Frame_mdb_speed_main : public TPageFrame {
  public:
   TVC2Frame_mdb_speed_main(TComponent* owner, uint8_t view);
   TVC2Frame_mdb_speed_main(TComponent* owner, uint8_t view, const Vc2SpeedMainBus& bus);
@@ -135,12 +135,12 @@ class TVC2Frame_mdb_speed_main : public TVC2PageFrame {
   void TextsPage() override;
   void AfterTexts() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   void ResolveLists() override;
-  Vc2WatchList* PolledList() override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  PageWatchList* PolledList() override;
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
   uint32_t ReadInterval() const override { return 25; }
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
   // In the table cycle a refused request waits for the next round.
   bool SkipsRefusedRequest() const override { return true; }
   void PageExtent(int& height, int& width) const override;
@@ -159,12 +159,12 @@ class TVC2Frame_mdb_speed_main : public TVC2PageFrame {
 };
 
 namespace Vc2frm_mdb_speed_main {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 // 0 analog, 1 internal, 2 frequency, 3 table, 4 tension control.
-Vc2WatchList& SourceList(unsigned source);
-Vc2ObjectRead& TableHalf(unsigned half);
+PageWatchList& SourceList(unsigned source);
+PageObjectRead& TableHalf(unsigned half);
 const Vc2SpeedMainBus& Bus();
 }  // namespace Vc2frm_mdb_speed_main
 inline TVC2Frame_mdb_speed_main* VC2Frame_mdb_speed_main(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_mdb_speed_main>(Vc2frm_mdb_speed_main::Unit(), view);
+  return PageInstance<TVC2Frame_mdb_speed_main>(Vc2frm_mdb_speed_main::Unit(), view);
 }

@@ -9,9 +9,9 @@ using namespace Vc2Fields;
 const SpeedRampsFields kFields{kAccelCW.offset,   kDecelCW.offset,    kAccelCCW.offset,          kDecelCCW.offset,
                                kJerk_1584.offset, kDriveFlag3.offset, &RedrawControlBlockDiagram};
 
-Vc2WatchList g_watch{Vc2Img(kAccelCW),  Vc2Img(kDecelCW),   Vc2Img(kAccelCCW),
-                     Vc2Img(kDecelCCW), Vc2Img(kJerk_1584), Vc2Img(kDriveFlag3)};
-Vc2PageUnit g_unit{"Vc2frm_mdb_speed_rampe", Vc2MakeFrame<TVC2Frame_mdb_speed_rampe>, {&g_watch}};
+Vc2WatchList g_watch{PageImg(kAccelCW),  PageImg(kDecelCW),   PageImg(kAccelCCW),
+                     PageImg(kDecelCCW), PageImg(kJerk_1584), PageImg(kDriveFlag3)};
+PageUnit g_unit{"Vc2frm_mdb_speed_rampe", MakePageFrame<TVC2Frame_mdb_speed_rampe>, {&g_watch}};
 
 }  // namespace
 
@@ -26,4 +26,4 @@ void TVC2Frame_mdb_speed_rampe::CreateEditors() {
   AddEditor<uint32_t>(FlowPanel_jerk, kJerk_1584, 100);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_mdb_speed_rampe, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_mdb_speed_rampe, g_unit)

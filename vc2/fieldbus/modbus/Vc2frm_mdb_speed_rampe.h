@@ -16,12 +16,12 @@ class TVC2Frame_mdb_speed_rampe : public TSpeedRampsFrame {
   TVC2Frame_mdb_speed_rampe(TComponent* owner, uint8_t view);
 
   void CreateEditors() override;
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
 namespace Vc2frm_mdb_speed_rampe {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_mdb_speed_rampe* VC2Frame_mdb_speed_rampe(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_mdb_speed_rampe>(Vc2frm_mdb_speed_rampe::Unit(), view);
+  return PageInstance<TVC2Frame_mdb_speed_rampe>(Vc2frm_mdb_speed_rampe::Unit(), view);
 }

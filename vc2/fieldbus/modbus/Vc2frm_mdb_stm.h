@@ -14,8 +14,8 @@ class TVC2Frame_mdb_stm : public TVc2StatePageFrame {
 };
 
 namespace Vc2frm_mdb_stm {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_mdb_stm
 inline TVC2Frame_mdb_stm* VC2Frame_mdb_stm(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_mdb_stm>(Vc2frm_mdb_stm::Unit(), view);
+  return PageInstance<TVC2Frame_mdb_stm>(Vc2frm_mdb_stm::Unit(), view);
 }

@@ -30,9 +30,9 @@ constexpr unsigned kSourceBit = 0;
 constexpr unsigned kAn1Bit = 2;
 constexpr uint16_t kEtherNetIp = 6;
 
-Vc2WatchList g_watch{Vc2Img(kType_5364),    Vc2Img(kDriveFlag1),    Vc2Img(kMaximumTorqueValue),
-                     Vc2Img(kTorqueOffset), Vc2Img(kInsideTorque), Vc2Live(kTorqueActualValue)};
-Vc2PageUnit g_unit{"Vc2frm_mdb_torque", Vc2MakeFrame<TVC2Frame_mdb_torque>, {&g_watch}};
+Vc2WatchList g_watch{PageImg(kType_5364),    PageImg(kDriveFlag1),    PageImg(kMaximumTorqueValue),
+                     PageImg(kTorqueOffset), PageImg(kInsideTorque), PageLive(kTorqueActualValue)};
+PageUnit g_unit{"Vc2frm_mdb_torque", MakePageFrame<TVC2Frame_mdb_torque>, {&g_watch}};
 
 constexpr int kRow = 30;
 
@@ -42,7 +42,7 @@ void LayoutRemote() {
 
 }  // namespace
 
-TVC2Frame_mdb_torque::TVC2Frame_mdb_torque(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 520, 330) {
+TVC2Frame_mdb_torque::TVC2Frame_mdb_torque(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 520, 330, kVc2PageLine) {
   GroupBox_rif_torque = NewTitleGroup(Panel_frm, 16);
   Panel_tipo_coppia = NewComboRow(GroupBox_rif_torque, 2, 500, kRow, 190, 60, ComboBox_rif_coppia,
                                   Panel_par_cm_trq_flg_dat_rif_torque);
@@ -65,7 +65,7 @@ TVC2Frame_mdb_torque::TVC2Frame_mdb_torque(TComponent* owner, uint8_t view) : TV
   FlowPanel_coppia_interna = NewFieldPanel(TabSheet_Interna, kRow);
   TabSheet_Analog->OnShow = Bind(this, &TVC2Frame_mdb_torque::TabSheet_AnalogShow);
   TabSheet_Interna->OnShow = Bind(this, &TVC2Frame_mdb_torque::TabSheet_InternaShow);
-  AddLiveDisplay(Panel_prf_torque_actual_value_dat, Vc2Live(kTorqueActualValue), Vc2Show::Scaled, 10, 1);
+  AddLiveDisplay(Panel_prf_torque_actual_value_dat, PageLive(kTorqueActualValue), PageShow::Scaled, 10, 1);
 }
 
 void TVC2Frame_mdb_torque::CreateEditors() {
@@ -90,11 +90,11 @@ void TVC2Frame_mdb_torque::FillInput6() {
   ComboBox_set_type_input_6->Items->Clear();
   ComboBox_set_type_input_6->Items->Add(Tx(kAn1Roles[0]));
   ComboBox_set_type_input_6->Items->Add(Tx(kAn1Roles[model == 2 || model == 3 ? 2 : 1]));
-  ComboBox_set_type_input_6->ItemIndex = Vc2Bit(ImageU16(kDriveFlag1.offset), kAn1Bit) ? 1 : 0;
+  ComboBox_set_type_input_6->ItemIndex = PageBit(ImageU16(kDriveFlag1.offset), kAn1Bit) ? 1 : 0;
 }
 
 void TVC2Frame_mdb_torque::ShowSourceTab() {
-  const int tab = Vc2Bit(ImageU16(kType_5364.offset), kSourceBit) ? 1 : 0;
+  const int tab = PageBit(ImageU16(kType_5364.offset), kSourceBit) ? 1 : 0;
   if (PageControl_rif_coppia->ActivePageIndex() != tab) PageControl_rif_coppia->ActivePageIndex = tab;
 }
 
@@ -116,10 +116,10 @@ void TVC2Frame_mdb_torque::TextsPage() {
                    v);
 }
 
-void TVC2Frame_mdb_torque::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_mdb_torque::PageRefresh(const PageRefreshGate& gate) {
   const uint16_t source = Source ? Source->Bits() : 0;
   const uint16_t an1 = An1Role ? An1Role->Bits() : 0;
-  TVC2PageFrame::PageRefresh(gate);
+  TPageFrame::PageRefresh(gate);
   // The drive's choices move the tab and the remote bands as the user's do;
   // otherwise the tab the user looks at stays.
   if (Source && Source->Bits() != source) ShowSourceTab();
@@ -137,4 +137,4 @@ void TVC2Frame_mdb_torque::TabSheet_InternaShow(TObject*) {
   Editors()[2]->ShowValue();
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_mdb_torque, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_mdb_torque, g_unit)

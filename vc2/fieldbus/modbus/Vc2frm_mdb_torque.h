@@ -8,7 +8,7 @@
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
-class TVC2Frame_mdb_torque : public TVC2PageFrame {
+class TVC2Frame_mdb_torque : public TPageFrame {
  public:
   TVC2Frame_mdb_torque(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_rif_torque;
@@ -32,7 +32,7 @@ class TVC2Frame_mdb_torque : public TVC2PageFrame {
   void CreateEditors() override;
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   void TabSheet_AnalogShow(TObject* sender);
   void TabSheet_InternaShow(TObject* sender);
 
@@ -44,8 +44,8 @@ class TVC2Frame_mdb_torque : public TVC2PageFrame {
 };
 
 namespace Vc2frm_mdb_torque {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_mdb_torque
 inline TVC2Frame_mdb_torque* VC2Frame_mdb_torque(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_mdb_torque>(Vc2frm_mdb_torque::Unit(), view);
+  return PageInstance<TVC2Frame_mdb_torque>(Vc2frm_mdb_torque::Unit(), view);
 }

@@ -8,10 +8,10 @@
 
 namespace vc2ident {
 // Six values of 964, eight of 975, three of 974, two bytes of 965.
-inline Vc2WatchField Du(const DictLiveField& f) { return LiveInRecord(f, 12); }
-inline Vc2WatchField Do(const DictLiveField& f) { return LiveInRecord(f, 16); }
-inline Vc2WatchField AccServ(const DictLiveField& f) { return LiveInRecord(f, 6); }
-inline Vc2WatchField Profile(const DictLiveField& f) { return LiveInRecord(f, 2); }
+inline PageWatchField Du(const DictLiveField& f) { return LiveInRecord(f, 12); }
+inline PageWatchField Do(const DictLiveField& f) { return LiveInRecord(f, 16); }
+inline PageWatchField AccServ(const DictLiveField& f) { return LiveInRecord(f, 6); }
+inline PageWatchField Profile(const DictLiveField& f) { return LiveInRecord(f, 2); }
 static_assert(kVc2LivePrfDuIdent + 24 == kVc2LivePrfDoIdent && kVc2LivePrfDoIdent + 32 == kVc2LivePrfAccServ &&
                   kVc2LivePrfAccServ + 12 == kVc2LivePrfProfileIdent,
               "each record is followed by its read-back copy");

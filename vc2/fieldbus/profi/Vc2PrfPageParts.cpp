@@ -2,7 +2,7 @@
 
 #include "core/forms/ParamDisplay.h"
 
-Vc2OnOffCheck::Vc2OnOffCheck(TVC2PageFrame* frame, TCheckBox* check, TPanel* state, uint32_t offset, unsigned bit,
+Vc2OnOffCheck::Vc2OnOffCheck(TPageFrame* frame, TCheckBox* check, TPanel* state, uint32_t offset, unsigned bit,
                              TPanel* flag)
     : Vc2BitCheck(frame, check, offset, bit, flag), State(state) {
   Check->OnClick = [this](TObject*) {

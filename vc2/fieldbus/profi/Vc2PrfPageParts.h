@@ -10,7 +10,7 @@
 // rights) ignores clicks.
 class Vc2OnOffCheck : public Vc2BitCheck {
  public:
-  Vc2OnOffCheck(TVC2PageFrame* frame, TCheckBox* check, TPanel* state, uint32_t offset, unsigned bit,
+  Vc2OnOffCheck(TPageFrame* frame, TCheckBox* check, TPanel* state, uint32_t offset, unsigned bit,
                 TPanel* flag = nullptr);
   TPanel* const State;
   void Load() override;

@@ -59,7 +59,7 @@ UnicodeString Vc2PrfSensorTabCaption(int sensor) {
   return UnicodeString(Tx(kTxtPositionSensor)) + (sensor == 0 ? L" 1" : L" 2");
 }
 
-Vc2PrfSensorRows::Vc2PrfSensorRows(TVC2PageFrame* frame, TWinControl* sensor1, TWinControl* sensor2) : frame_(frame) {
+Vc2PrfSensorRows::Vc2PrfSensorRows(TPageFrame* frame, TWinControl* sensor1, TWinControl* sensor2) : frame_(frame) {
   for (int i = 0; i < kPrfSensorValues; ++i) {
     TPanel* row = frame->NewRowPanel(i < 4 ? sensor1 : sensor2, 28);
     Caption[i] = row;
@@ -77,13 +77,13 @@ void Vc2PrfSensorRows::Texts() {
   for (int i = 0; i < kPrfSensorValues; ++i) Caption[i]->Caption = Tx(DictNames(kFields[i]));
 }
 
-uint16_t Vc2PrfSensorRows::Word(Vc2WatchList& list, int i) {
+uint16_t Vc2PrfSensorRows::Word(PageWatchList& list, int i) {
   uint16_t w = 0;
   if (PrfSensorValueIsWord(i) && list.Shown(i)) std::memcpy(&w, list.Shown(i), 2);
   return w;
 }
 
-void Vc2PrfSensorRows::Show(Vc2WatchList& list, int i) {
+void Vc2PrfSensorRows::Show(PageWatchList& list, int i) {
   const void* shown = list.Shown(i);
   if (!shown || list.LeftOut(i)) {
     ShowNoValue(i);
@@ -92,30 +92,30 @@ void Vc2PrfSensorRows::Show(Vc2WatchList& list, int i) {
   if (PrfSensorValueIsWord(i)) {
     uint16_t w;
     std::memcpy(&w, shown, 2);
-    Hex[i]->Caption = Vc2HexWord(w);
+    Hex[i]->Caption = PageHexWord(w);
     Dec[i]->Caption = std::to_wstring(w);
   } else {
     int32_t v;
     std::memcpy(&v, shown, 4);
-    Hex[i]->Caption = Vc2HexDword(static_cast<uint32_t>(v));
+    Hex[i]->Caption = PageHexDword(static_cast<uint32_t>(v));
     Dec[i]->Caption = std::to_wstring(v);
   }
 }
 
-void Vc2PrfSensorRows::ShowAll(Vc2WatchList& list) {
+void Vc2PrfSensorRows::ShowAll(PageWatchList& list) {
   for (int i = 0; i < kPrfSensorValues; ++i) Show(list, i);
 }
 
 void Vc2PrfSensorRows::ShowNoValue(int i) {
-  Hex[i]->Caption = kVc2NoValue;
-  Dec[i]->Caption = kVc2NoValue;
+  Hex[i]->Caption = kPageNoValue;
+  Dec[i]->Caption = kPageNoValue;
 }
 
 void Vc2PrfSensorRows::Hyphens() {
   for (int i = 0; i < kPrfSensorValues; ++i) ShowNoValue(i);
 }
 
-unsigned Vc2PrfSensorRows::Refresh(Vc2WatchList& list) {
+unsigned Vc2PrfSensorRows::Refresh(PageWatchList& list) {
   unsigned changed = 0;
   for (int i = 0; i < kPrfSensorValues && i < list.Count(); ++i) {
     void* shown = list.Shown(i);

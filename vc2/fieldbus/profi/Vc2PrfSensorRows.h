@@ -16,10 +16,10 @@
 constexpr int kPrfSensorValues = 8;
 inline bool PrfSensorValueIsWord(int i) { return (i & 3) < 2; }
 #define VC2_PRF_SENSOR_VALUE_FIELDS                                                                           \
-  Vc2Live(Vc2Fields::kG1STWSensor1ControlWord), Vc2Live(Vc2Fields::kG1ZSWSensor1StatusWord),                  \
-      Vc2Live(Vc2Fields::kG1XIST1Sensor1PosActualValue1), Vc2Live(Vc2Fields::kG1XIST2Sensor1PosActualValue2), \
-      Vc2Live(Vc2Fields::kG2STWSensor2ControlWord), Vc2Live(Vc2Fields::kG2ZSWSensor2StatusWord),              \
-      Vc2Live(Vc2Fields::kG2XIST1Sensor2PosActualValue1), Vc2Live(Vc2Fields::kG2XIST2Sensor2PosActualValue2)
+  PageLive(Vc2Fields::kG1STWSensor1ControlWord), PageLive(Vc2Fields::kG1ZSWSensor1StatusWord),                  \
+      PageLive(Vc2Fields::kG1XIST1Sensor1PosActualValue1), PageLive(Vc2Fields::kG1XIST2Sensor1PosActualValue2), \
+      PageLive(Vc2Fields::kG2STWSensor2ControlWord), PageLive(Vc2Fields::kG2ZSWSensor2StatusWord),              \
+      PageLive(Vc2Fields::kG2XIST1Sensor2PosActualValue1), PageLive(Vc2Fields::kG2XIST2Sensor2PosActualValue2)
 
 // Bit names of the sensor control word (Gx_STW) and status word (Gx_ZSW);
 // bits 8..10 of the control word and bit 10 of the status word are not in
@@ -35,7 +35,7 @@ UnicodeString Vc2PrfSensorTabCaption(int sensor);
 // second.
 class Vc2PrfSensorRows {
  public:
-  Vc2PrfSensorRows(TVC2PageFrame* frame, TWinControl* sensor1, TWinControl* sensor2);
+  Vc2PrfSensorRows(TPageFrame* frame, TWinControl* sensor1, TWinControl* sensor2);
   TPanel* Caption[kPrfSensorValues];
   TPanel* Hex[kPrfSensorValues];
   TPanel* Dec[kPrfSensorValues];
@@ -43,17 +43,17 @@ class Vc2PrfSensorRows {
   void Texts();
   // Value i of the list from its shown copy; "-----" for a value the list
   // leaves out (never read).
-  void Show(Vc2WatchList& list, int i);
-  void ShowAll(Vc2WatchList& list);
+  void Show(PageWatchList& list, int i);
+  void ShowAll(PageWatchList& list);
   void Hyphens();
   // Each value whose read-back value (the frame's snapshot) differs from
   // its shown copy is copied and shown, in list order; bit i of the result
   // says value i changed.
-  unsigned Refresh(Vc2WatchList& list);
+  unsigned Refresh(PageWatchList& list);
   // The shown word of value i (0 for a position).
-  static uint16_t Word(Vc2WatchList& list, int i);
+  static uint16_t Word(PageWatchList& list, int i);
 
  private:
   void ShowNoValue(int i);
-  TVC2PageFrame* frame_;
+  TPageFrame* frame_;
 };

@@ -7,7 +7,7 @@
 
 namespace {
 
-Vc2WatchList g_words{Vc2Live(Vc2Fields::kStatusWord2)};
+Vc2WatchList g_words{PageLive(Vc2Fields::kStatusWord2)};
 
 TVC2CtrlWordFrame::Layout PageLayout() {
   TVC2CtrlWordFrame::Layout l;
@@ -27,7 +27,7 @@ void TVC2Frame_PrfBus_Ctrl::CreateEditors() {
   TVC2PrfCtrlFrame::CreateEditors();
 }
 
-void TVC2Frame_PrfBus_Ctrl::RefreshPage(const Vc2RefreshGate& gate) {
+void TVC2Frame_PrfBus_Ctrl::RefreshPage(const PageRefreshGate& gate) {
   // The drive reports the mode it runs in with every poll reply (a signed
   // byte); taken while the drive follows its bus.
   if (!gate.params) return;
@@ -40,7 +40,7 @@ void TVC2Frame_PrfBus_Ctrl::RefreshPage(const Vc2RefreshGate& gate) {
 }
 
 namespace {
-Vc2PageUnit g_unit{"Vc2frm_PrfBus_Ctrl", Vc2MakeFrame<TVC2Frame_PrfBus_Ctrl>};
+PageUnit g_unit{"Vc2frm_PrfBus_Ctrl", MakePageFrame<TVC2Frame_PrfBus_Ctrl>};
 }  // namespace
 
-VC2_PAGE_CALLBACKS(Vc2frm_PrfBus_Ctrl, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfBus_Ctrl, g_unit)

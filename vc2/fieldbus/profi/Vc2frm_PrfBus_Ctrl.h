@@ -11,9 +11,9 @@ class TVC2Frame_PrfBus_Ctrl : public TVC2PrfCtrlFrame {
   void CreateEditors() override;
 
  protected:
-  void RefreshPage(const Vc2RefreshGate& gate) override;
+  void RefreshPage(const PageRefreshGate& gate) override;
 };
 
 namespace Vc2frm_PrfBus_Ctrl {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_PrfBus_Ctrl

@@ -10,12 +10,12 @@ Vc2WatchList g_list{Du(kManufacturer_Live1908),    Du(kUnitType_Live1910),      
                     Du(kFirmwareYear_Live1914),    Du(kFirmwareDayMonth_Live1916), Profile(kProfileIdentNum_Live1976),
                     Profile(kProfileIdentNum_Live1977)};
 
-Vc2PageUnit g_unit{"Vc2frm_PrfBus_DU_Ident", Vc2MakeFrame<TVC2Frame_PrfBus_DU_Ident>, {&g_list}, {true, false, 3}};
+PageUnit g_unit{"Vc2frm_PrfBus_DU_Ident", MakePageFrame<TVC2Frame_PrfBus_DU_Ident>, {&g_list}, {true, false, 3}};
 
 }  // namespace
 
 TVC2Frame_PrfBus_DU_Ident::TVC2Frame_PrfBus_DU_Ident(TComponent* owner, uint8_t view)
-    : TIdentValuesFrame(owner, view, 395, 339) {
+    : TIdentValuesFrame(owner, view, 395, 339, kVc2PageLine) {
   GroupBox_Du_Ident = NewTitleGroup(Panel_frm, 16, alTop, 180);
   AddPrfIdentCommonRows(*this, GroupBox_Du_Ident, *this,
                         {Du(kManufacturer_Live1908), Du(kUnitType_Live1910), Du(kFirmwareVersion_Live1912),
@@ -29,4 +29,4 @@ void TVC2Frame_PrfBus_DU_Ident::IdentTexts() {
   GroupBox_ProfileIdentNumber->Caption = Tx(kIdentTxtProfileIdent);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_PrfBus_DU_Ident, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfBus_DU_Ident, g_unit)

@@ -21,8 +21,8 @@ class TVC2Frame_PrfBus_DU_Ident : public TIdentValuesFrame,
 };
 
 namespace Vc2frm_PrfBus_DU_Ident {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_PrfBus_DU_Ident
 inline TVC2Frame_PrfBus_DU_Ident* VC2Frame_PrfBus_DU_Ident(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_PrfBus_DU_Ident>(Vc2frm_PrfBus_DU_Ident::Unit(), view);
+  return PageInstance<TVC2Frame_PrfBus_DU_Ident>(Vc2frm_PrfBus_DU_Ident::Unit(), view);
 }

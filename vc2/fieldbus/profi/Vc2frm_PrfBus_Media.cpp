@@ -24,35 +24,35 @@ const LangText4 kTxtWindows[8] = {
 
 struct ValueRow {
   const DictLiveField* field;
-  Vc2Show show;
+  PageShow show;
 };
-const ValueRow kRows[TVC2Frame_PrfBus_Media::kValues] = {{&kVelocityActualValue_Live182, Vc2Show::Signed},
-                                                         {&kPrfMeasuredPosition, Vc2Show::Signed},
-                                                         {&kMeasuredTorque, Vc2Show::Signed},
-                                                         {&kADC116bits, Vc2Show::Signed},
-                                                         {&kMeasuredSpeedFiltered, Vc2Show::Signed},
-                                                         {&kMeasuredCurrentFiltered, Vc2Show::Signed},
-                                                         {&kMeasuredVoltageFiltered, Vc2Show::Signed},
-                                                         {&kMeasuredRoundsFiltered, Vc2Show::Signed},
-                                                         {&kMeasuredRoundOffsetFiltered, Vc2Show::Unsigned}};
+const ValueRow kRows[TVC2Frame_PrfBus_Media::kValues] = {{&kVelocityActualValue_Live182, PageShow::Signed},
+                                                         {&kPrfMeasuredPosition, PageShow::Signed},
+                                                         {&kMeasuredTorque, PageShow::Signed},
+                                                         {&kADC116bits, PageShow::Signed},
+                                                         {&kMeasuredSpeedFiltered, PageShow::Signed},
+                                                         {&kMeasuredCurrentFiltered, PageShow::Signed},
+                                                         {&kMeasuredVoltageFiltered, PageShow::Signed},
+                                                         {&kMeasuredRoundsFiltered, PageShow::Signed},
+                                                         {&kMeasuredRoundOffsetFiltered, PageShow::Unsigned}};
 
-Vc2WatchList g_list{Vc2Img(kMovingAverage),
-                    Vc2Live(kVelocityActualValue_Live182),
-                    Vc2Live(kPrfMeasuredPosition),
-                    Vc2Live(kMeasuredTorque),
-                    Vc2Live(kADC116bits),
-                    Vc2Live(kMeasuredSpeedFiltered),
-                    Vc2Live(kMeasuredCurrentFiltered),
-                    Vc2Live(kMeasuredVoltageFiltered),
-                    Vc2Live(kMeasuredRoundsFiltered),
-                    Vc2Live(kMeasuredRoundOffsetFiltered)};
+Vc2WatchList g_list{PageImg(kMovingAverage),
+                    PageLive(kVelocityActualValue_Live182),
+                    PageLive(kPrfMeasuredPosition),
+                    PageLive(kMeasuredTorque),
+                    PageLive(kADC116bits),
+                    PageLive(kMeasuredSpeedFiltered),
+                    PageLive(kMeasuredCurrentFiltered),
+                    PageLive(kMeasuredVoltageFiltered),
+                    PageLive(kMeasuredRoundsFiltered),
+                    PageLive(kMeasuredRoundOffsetFiltered)};
 
 // The first poll one interval after the page opens.
-Vc2PageUnit g_unit{"Vc2frm_PrfBus_Media", Vc2MakeFrame<TVC2Frame_PrfBus_Media>, {&g_list}, {false, true, 3}};
+PageUnit g_unit{"Vc2frm_PrfBus_Media", MakePageFrame<TVC2Frame_PrfBus_Media>, {&g_list}, {false, true, 3}};
 
 }  // namespace
 
-TVC2Frame_PrfBus_Media::TVC2Frame_PrfBus_Media(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 440, 400) {
+TVC2Frame_PrfBus_Media::TVC2Frame_PrfBus_Media(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 440, 400, kVc2PageLine) {
   GroupBox_Moving_Average = NewTitleGroup(Panel_frm, 16);
   TPanel* unused = nullptr;
   Panel_media_dat = NewComboRow(GroupBox_Moving_Average, 6, 420, 28, 200, 0, ComboBox_media_dat, unused);
@@ -70,7 +70,7 @@ TVC2Frame_PrfBus_Media::TVC2Frame_PrfBus_Media(TComponent* owner, uint8_t view) 
     p->SetBounds(6, 18 + row * 26, 406, 26);
     Panel_str[i] = p;
     Panel_dat[i] = Vc2NewValuePanel(this, p, 90);
-    AddLiveDisplay(Panel_dat[i], Vc2Live(*kRows[i].field), kRows[i].show, 1, 0, true);
+    AddLiveDisplay(Panel_dat[i], PageLive(*kRows[i].field), kRows[i].show, 1, 0, true);
   }
 }
 
@@ -98,4 +98,4 @@ void TVC2Frame_PrfBus_Media::TextsPage() {
   }
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_PrfBus_Media, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfBus_Media, g_unit)

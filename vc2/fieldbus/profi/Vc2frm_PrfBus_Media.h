@@ -8,7 +8,7 @@
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
-class TVC2Frame_PrfBus_Media : public TVC2PageFrame {
+class TVC2Frame_PrfBus_Media : public TPageFrame {
  public:
   TVC2Frame_PrfBus_Media(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_Moving_Average;
@@ -28,5 +28,5 @@ class TVC2Frame_PrfBus_Media : public TVC2PageFrame {
 };
 
 namespace Vc2frm_PrfBus_Media {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_PrfBus_Media

@@ -24,18 +24,18 @@ const LangText4 kProfiles[3] = {
 constexpr int kRow = 30;
 constexpr unsigned kRoundingBit = 2;
 
-Vc2WatchList g_watch{Vc2Img(kTargetPosition),     Vc2Img(kVelocity_1732),    Vc2Img(kAcceleration_1736),
-                     Vc2Img(kDeceleration_1740),  Vc2Img(kJerk_1744),        Vc2Img(kRoundingTime_1786),
-                     Vc2Img(kProfileType_7888),   Vc2Img(kPositioningFlags), Vc2Live(kPrfMeasuredPosition),
-                     Vc2Live(kPositionError)};
-Vc2PageUnit g_unit{"Vc2frm_PrfBus_Pos",
-                   Vc2MakeFrame<TVC2Frame_PrfBus_Pos>,
+Vc2WatchList g_watch{PageImg(kTargetPosition),     PageImg(kVelocity_1732),    PageImg(kAcceleration_1736),
+                     PageImg(kDeceleration_1740),  PageImg(kJerk_1744),        PageImg(kRoundingTime_1786),
+                     PageImg(kProfileType_7888),   PageImg(kPositioningFlags), PageLive(kPrfMeasuredPosition),
+                     PageLive(kPositionError)};
+PageUnit g_unit{"Vc2frm_PrfBus_Pos",
+                   MakePageFrame<TVC2Frame_PrfBus_Pos>,
                    {&g_watch},
                    {/*textsBeforeLoad=*/false, /*firstReadAfterInterval=*/false, /*sizeMode=*/3}};
 
 uint8_t* LiveBytes(const DictLiveField& f) { return _VC2.Live.Bytes + f.offset; }
 
-TPanel* LiveRow(TVC2PageFrame* owner, TWinControl* parent, int top, TPanel*& value) {
+TPanel* LiveRow(TPageFrame* owner, TWinControl* parent, int top, TPanel*& value) {
   TPanel* row = owner->NewRowPanel(parent, kRow);
   row->Align = alNone;
   row->SetBounds(4, top, 440, kRow);
@@ -45,7 +45,7 @@ TPanel* LiveRow(TVC2PageFrame* owner, TWinControl* parent, int top, TPanel*& val
 
 }  // namespace
 
-TVC2Frame_PrfBus_Pos::TVC2Frame_PrfBus_Pos(TComponent* owner, uint8_t view) : TVC2PageFrame(owner, view, 456, 420) {
+TVC2Frame_PrfBus_Pos::TVC2Frame_PrfBus_Pos(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 456, 420, kVc2PageLine) {
   GroupBox_posizionatore = NewTitleGroup(Panel_frm, 16);
   auto field = [this](TWinControl* parent, int top, int width = 440) {
     TFlowPanel* p = NewFieldPanel(parent, kRow);
@@ -73,8 +73,8 @@ TVC2Frame_PrfBus_Pos::TVC2Frame_PrfBus_Pos(TComponent* owner, uint8_t view) : TV
   const int below = GroupBox_rounding->Top() + GroupBox_rounding->Height() + 4;
   Panel_pos_mis_str = LiveRow(this, GroupBox_posizionatore, below, Panel_pos_mis_dat);
   Panel_pos_error_str = LiveRow(this, GroupBox_posizionatore, below + kRow, Panel_pos_error_dat);
-  AddLiveDisplay(Panel_pos_mis_dat, Vc2Live(kPrfMeasuredPosition), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_pos_error_dat, Vc2Live(kPositionError), Vc2Show::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_pos_mis_dat, PageLive(kPrfMeasuredPosition), PageShow::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_pos_error_dat, PageLive(kPositionError), PageShow::Signed, 1, 0, true);
 }
 
 void TVC2Frame_PrfBus_Pos::CreateEditors() {
@@ -89,9 +89,9 @@ void TVC2Frame_PrfBus_Pos::CreateEditors() {
   AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_pos_type_profilo, kProfileType_7888.offset, 0xFFFF,
                                             Vc2ComboItems{&kProfiles[0], &kProfiles[1], &kProfiles[2]}, nullptr,
                                             nullptr, Panel_pos_profile_type));
-  Vc2FlagBit::Config rounding = Vc2FlagBit::BitOf(kPositioningFlags, kRoundingBit, 2);
-  rounding.follow = Vc2FlagBit::Follow::OwnBit;
-  RoundingMode = AddControl(std::make_unique<Vc2FlagBit>(this, rounding, ComboBox_pos_jerk_time, nullptr, nullptr,
+  PageFlagBit::Config rounding = PageFlagBit::BitOf(kPositioningFlags, kRoundingBit, 2);
+  rounding.follow = PageFlagBit::Follow::OwnBit;
+  RoundingMode = AddControl(std::make_unique<PageFlagBit>(this, rounding, ComboBox_pos_jerk_time, nullptr, nullptr,
                                                          Panel_flgx_pos_jerk_time, Panel_rounding_mode));
 }
 
@@ -105,4 +105,4 @@ void TVC2Frame_PrfBus_Pos::TextsPage() {
   ShowParamLabel(LiveBytes(kPositionError), Panel_pos_error_str, ViewIndex);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_PrfBus_Pos, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfBus_Pos, g_unit)

@@ -8,11 +8,11 @@
 // row's limits. Reads every 50 ms.
 #pragma once
 #include "pages/PositionControls.h"
-#include "vc2/pages/Vc2FlagBit.h"
+#include "pages/FlagBit.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_PrfBus_Pos : public TVC2PageFrame, public PositionRoundingControls, public PositionProfileRows {
+class TVC2Frame_PrfBus_Pos : public TPageFrame, public PositionRoundingControls, public PositionProfileRows {
  public:
   TVC2Frame_PrfBus_Pos(TComponent* owner, uint8_t view);
 
@@ -22,7 +22,7 @@ class TVC2Frame_PrfBus_Pos : public TVC2PageFrame, public PositionRoundingContro
   TPanel* Panel_pos_mis_dat;
   TPanel* Panel_pos_error_str;
   TPanel* Panel_pos_error_dat;
-  Vc2FlagBit* RoundingMode = nullptr;
+  PageFlagBit* RoundingMode = nullptr;
 
   void CreateEditors() override;
   void TextsPage() override;
@@ -30,8 +30,8 @@ class TVC2Frame_PrfBus_Pos : public TVC2PageFrame, public PositionRoundingContro
 };
 
 namespace Vc2frm_PrfBus_Pos {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_PrfBus_Pos* VC2Frame_PrfBus_Pos(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_PrfBus_Pos>(Vc2frm_PrfBus_Pos::Unit(), view);
+  return PageInstance<TVC2Frame_PrfBus_Pos>(Vc2frm_PrfBus_Pos::Unit(), view);
 }

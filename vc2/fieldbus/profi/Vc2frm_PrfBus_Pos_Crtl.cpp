@@ -4,14 +4,14 @@ namespace {
 
 using namespace Vc2Fields;
 
-Vc2WatchList g_watch{Vc2Img(kPosErrorWin),  Vc2Img(kTimeoutError),     Vc2Img(kMaxLimitPos),
-                     Vc2Img(kMinLimitPos),  Vc2Img(kHomeOffset),       Vc2Img(kPositioningFlags),
-                     Vc2Live(kPrfMeasuredPosition), Vc2Live(kPositionError)};
-Vc2PageUnit g_unit{"Vc2frm_PrfBus_Pos_Crtl",
-                   Vc2MakeFrame<TVC2Frame_PrfBus_Pos_Crtl>,
+Vc2WatchList g_watch{PageImg(kPosErrorWin),  PageImg(kTimeoutError),     PageImg(kMaxLimitPos),
+                     PageImg(kMinLimitPos),  PageImg(kHomeOffset),       PageImg(kPositioningFlags),
+                     PageLive(kPrfMeasuredPosition), PageLive(kPositionError)};
+PageUnit g_unit{"Vc2frm_PrfBus_Pos_Crtl",
+                   MakePageFrame<TVC2Frame_PrfBus_Pos_Crtl>,
                    {&g_watch},
                    {/*textsBeforeLoad=*/false, /*firstReadAfterInterval=*/true, /*sizeMode=*/3}};
 
 }  // namespace
 
-VC2_PAGE_CALLBACKS(Vc2frm_PrfBus_Pos_Crtl, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfBus_Pos_Crtl, g_unit)

@@ -4,15 +4,15 @@ namespace {
 
 using namespace Vc2Fields;
 
-Vc2WatchList g_watch{Vc2Img(kPositionInputX),    Vc2Img(kPositionFlag1),
-                     Vc2Img(kEnablePositioningInputX), Vc2Img(kInhibitSpaceInput),
-                     Vc2Img(kDecelerationInputX), Vc2Live(kPrfMeasuredPosition),
-                     Vc2Live(kPositionError)};
-Vc2PageUnit g_unit{"Vc2frm_PrfBus_Pos_Inx_Tac",
-                   Vc2MakeFrame<TVC2Frame_PrfBus_Pos_Inx_Tac>,
+Vc2WatchList g_watch{PageImg(kPositionInputX),    PageImg(kPositionFlag1),
+                     PageImg(kEnablePositioningInputX), PageImg(kInhibitSpaceInput),
+                     PageImg(kDecelerationInputX), PageLive(kPrfMeasuredPosition),
+                     PageLive(kPositionError)};
+PageUnit g_unit{"Vc2frm_PrfBus_Pos_Inx_Tac",
+                   MakePageFrame<TVC2Frame_PrfBus_Pos_Inx_Tac>,
                    {&g_watch},
                    {/*textsBeforeLoad=*/false, /*firstReadAfterInterval=*/true, /*sizeMode=*/3}};
 
 }  // namespace
 
-VC2_PAGE_CALLBACKS(Vc2frm_PrfBus_Pos_Inx_Tac, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfBus_Pos_Inx_Tac, g_unit)

@@ -9,21 +9,21 @@ using namespace Vc2Fields;
 
 const LangText4 kTxtTitle = {{L"Riferimento Coppia", L"Torque Reference", L"Référence de couple", L"转矩参考"}};
 
-Vc2WatchList g_watch{Vc2Img(kDigitalTorque), Vc2Img(kMaxAnalogTorqueValue), Vc2Live(kMeasuredTorque)};
-Vc2PageUnit g_unit{"Vc2frm_PrfBus_Torque", Vc2MakeFrame<TVC2Frame_PrfBus_Torque>, {&g_watch}};
+Vc2WatchList g_watch{PageImg(kDigitalTorque), PageImg(kMaxAnalogTorqueValue), PageLive(kMeasuredTorque)};
+PageUnit g_unit{"Vc2frm_PrfBus_Torque", MakePageFrame<TVC2Frame_PrfBus_Torque>, {&g_watch}};
 
 constexpr int kRow = 30;
 
 }  // namespace
 
 TVC2Frame_PrfBus_Torque::TVC2Frame_PrfBus_Torque(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 460, 180) {
+    : TPageFrame(owner, view, 460, 180, kVc2PageLine) {
   GroupBox_rif_torque = NewTitleGroup(Panel_frm, 16);
   FlowPanel_torque_rif = NewFieldPanel(GroupBox_rif_torque, kRow);
   FlowPanel_FS_torque_an = NewFieldPanel(GroupBox_rif_torque, kRow);
   Panel_iq_mis_pc_str = NewRowPanel(GroupBox_rif_torque, kRow);
   Panel_iq_mis_pc_dat = Vc2NewValuePanel(this, Panel_iq_mis_pc_str, 80);
-  AddLiveDisplay(Panel_iq_mis_pc_dat, Vc2Live(kMeasuredTorque), Vc2Show::Signed);
+  AddLiveDisplay(Panel_iq_mis_pc_dat, PageLive(kMeasuredTorque), PageShow::Signed);
 }
 
 void TVC2Frame_PrfBus_Torque::CreateEditors() {
@@ -37,4 +37,4 @@ void TVC2Frame_PrfBus_Torque::TextsPage() {
   ShowParamLabel(_VC2.Live.Bytes + kMeasuredTorque.offset, Panel_iq_mis_pc_str, ViewIndex);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_PrfBus_Torque, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfBus_Torque, g_unit)

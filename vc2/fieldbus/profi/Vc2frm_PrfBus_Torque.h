@@ -6,7 +6,7 @@
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
-class TVC2Frame_PrfBus_Torque : public TVC2PageFrame {
+class TVC2Frame_PrfBus_Torque : public TPageFrame {
  public:
   TVC2Frame_PrfBus_Torque(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_rif_torque;
@@ -20,8 +20,8 @@ class TVC2Frame_PrfBus_Torque : public TVC2PageFrame {
 };
 
 namespace Vc2frm_PrfBus_Torque {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_PrfBus_Torque
 inline TVC2Frame_PrfBus_Torque* VC2Frame_PrfBus_Torque(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_PrfBus_Torque>(Vc2frm_PrfBus_Torque::Unit(), view);
+  return PageInstance<TVC2Frame_PrfBus_Torque>(Vc2frm_PrfBus_Torque::Unit(), view);
 }

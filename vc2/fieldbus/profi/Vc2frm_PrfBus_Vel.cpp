@@ -15,30 +15,30 @@ const LangText4 kTxtTolerance = {{L"Impostazione tollenza riferimento velocità"
 const LangText4 kTxtZeroSpeed = {
     {L"Impostazione velocità zero", L"Zero speed setting", L"Réglage vitesse nulle", L"零速设置"}};
 
-Vc2WatchList g_analog{Vc2Img(kMaximumAnalogSpeed_7368),
-                      Vc2Img(kAccelCCW),
-                      Vc2Img(kDecelCCW),
-                      Vc2Img(kVelocityWindow_7884),
-                      Vc2Img(kVelWindowTime_7886),
-                      Vc2Img(kSpeedThreshold_7880),
-                      Vc2Img(kTime_7882),
-                      Vc2Live(kVelocityActualValue_Live182)};
-Vc2WatchList g_digital{Vc2Img(kSpeedReference_7370),
-                       Vc2Img(kAccelCW),
-                       Vc2Img(kDecelCW),
-                       Vc2Img(kVelocityWindow_7884),
-                       Vc2Img(kVelWindowTime_7886),
-                       Vc2Img(kSpeedThreshold_7880),
-                       Vc2Img(kTime_7882),
-                       Vc2Live(kVelocityActualValue_Live182)};
+Vc2WatchList g_analog{PageImg(kMaximumAnalogSpeed_7368),
+                      PageImg(kAccelCCW),
+                      PageImg(kDecelCCW),
+                      PageImg(kVelocityWindow_7884),
+                      PageImg(kVelWindowTime_7886),
+                      PageImg(kSpeedThreshold_7880),
+                      PageImg(kTime_7882),
+                      PageLive(kVelocityActualValue_Live182)};
+Vc2WatchList g_digital{PageImg(kSpeedReference_7370),
+                       PageImg(kAccelCW),
+                       PageImg(kDecelCW),
+                       PageImg(kVelocityWindow_7884),
+                       PageImg(kVelWindowTime_7886),
+                       PageImg(kSpeedThreshold_7880),
+                       PageImg(kTime_7882),
+                       PageLive(kVelocityActualValue_Live182)};
 
-Vc2PageUnit g_analogUnit{"Vc2frm_PrfBus_Vel_Analog", Vc2MakeFrame<TVC2Frame_PrfBus_Vel_Analog>, {&g_analog}};
-Vc2PageUnit g_digitalUnit{"Vc2frm_PrfBus_Vel_Digit", Vc2MakeFrame<TVC2Frame_PrfBus_Vel_Digit>, {&g_digital}};
+PageUnit g_analogUnit{"Vc2frm_PrfBus_Vel_Analog", MakePageFrame<TVC2Frame_PrfBus_Vel_Analog>, {&g_analog}};
+PageUnit g_digitalUnit{"Vc2frm_PrfBus_Vel_Digit", MakePageFrame<TVC2Frame_PrfBus_Vel_Digit>, {&g_digital}};
 
 }  // namespace
 
 TVC2PrfBusVelFrame::TVC2PrfBusVelFrame(TComponent* owner, uint8_t view, bool digital)
-    : TVC2PageFrame(owner, view, 439, 375), Digital(digital) {
+    : TPageFrame(owner, view, 439, 375, kVc2PageLine), Digital(digital) {
   GroupBox_vel_digit = NewTitleGroup(Panel_frm, 16);
   GroupBox_rif = NewTitleGroup(GroupBox_vel_digit, 13, alTop, 104);
   FlowPanel_reference = NewFieldPanel(GroupBox_rif, 28);
@@ -52,7 +52,7 @@ TVC2PrfBusVelFrame::TVC2PrfBusVelFrame(TComponent* owner, uint8_t view, bool dig
   FlowPanel_vel_zero_dt = NewFieldPanel(GroupBox_set_zero_speed, 28);
   Panel_speed_str = NewRowPanel(GroupBox_vel_digit, 30);
   Panel_speed_dat = Vc2NewValuePanel(this, Panel_speed_str, 90);
-  AddLiveDisplay(Panel_speed_dat, Vc2Live(kVelocityActualValue_Live182), Vc2Show::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_speed_dat, PageLive(kVelocityActualValue_Live182), PageShow::Signed, 1, 0, true);
 }
 
 void TVC2PrfBusVelFrame::CreateEditors() {
@@ -78,5 +78,5 @@ void TVC2PrfBusVelFrame::TextsPage() {
                Panel_speed_str, ViewIndex);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_PrfBus_Vel_Analog, g_analogUnit)
-VC2_PAGE_CALLBACKS(Vc2frm_PrfBus_Vel_Digit, g_digitalUnit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfBus_Vel_Analog, g_analogUnit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfBus_Vel_Digit, g_digitalUnit)

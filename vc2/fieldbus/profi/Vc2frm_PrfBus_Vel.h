@@ -11,7 +11,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2PrfBusVelFrame : public TVC2PageFrame {
+class TVC2PrfBusVelFrame : public TPageFrame {
  public:
   TVC2PrfBusVelFrame(TComponent* owner, uint8_t view, bool digital);
   const bool Digital;
@@ -45,8 +45,8 @@ class TVC2Frame_PrfBus_Vel_Digit : public TVC2PrfBusVelFrame {
 };
 
 namespace Vc2frm_PrfBus_Vel_Analog {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_PrfBus_Vel_Analog
 namespace Vc2frm_PrfBus_Vel_Digit {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_PrfBus_Vel_Digit

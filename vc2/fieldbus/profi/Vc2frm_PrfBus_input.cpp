@@ -22,16 +22,16 @@ constexpr uint32_t kInputs = kSettingInputs_7892.offset;
 constexpr int kRowHeight = kVc2InputRowHeight;
 constexpr int kWidth = 520;
 
-Vc2WatchList g_list{Vc2Live(kDigitalInput_Live760), Vc2Img(kSettingInputs_7892), Vc2Img(kSettingFlags2),
-                    Vc2Live(kADC116bits),           Vc2Live(kADC212bits),        Vc2Live(kADC312bits)};
-Vc2PageUnit g_unit{"Vc2frm_PrfBus_input", Vc2MakeFrame<TVC2Frame_PrfBus_input>, {&g_list}, {/*textsBeforeLoad=*/true}};
+Vc2WatchList g_list{PageLive(kDigitalInput_Live760), PageImg(kSettingInputs_7892), PageImg(kSettingFlags2),
+                    PageLive(kADC116bits),           PageLive(kADC212bits),        PageLive(kADC312bits)};
+PageUnit g_unit{"Vc2frm_PrfBus_input", MakePageFrame<TVC2Frame_PrfBus_input>, {&g_list}, {/*textsBeforeLoad=*/true}};
 
 uint8_t* LiveBytes(const DictLiveField& f) { return _VC2.Live.Bytes + f.offset; }
 
 }  // namespace
 
 TVC2Frame_PrfBus_input::TVC2Frame_PrfBus_input(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, kWidth + 24, 420) {
+    : TPageFrame(owner, view, kWidth + 24, 420, kVc2PageLine) {
   GroupBox_input_digitali = NewTitleGroup(Panel_frm, 16);
   Panel_Inx = Vc2InputRowPanel(this, GroupBox_input_digitali, 8, 24, kWidth, 8 * kRowHeight + 5);
   for (int k = 0; k < 8; ++k) {
@@ -73,12 +73,12 @@ void TVC2Frame_PrfBus_input::CreateEditors() {
                                      Vc2ComboItems{&kTxtOut2Items[0], &kTxtOut2Items[1]}, nullptr,
                                      Panel_var_flg_set_bsk_out2_analog2, Panel_set_bsk_out2_analog2));
   out2->OnUserChange = [this] {
-    out2_ = Vc2Bit(ImageU16(kSettingFlags2.offset), kVc2Out2Bit);
+    out2_ = PageBit(ImageU16(kSettingFlags2.offset), kVc2Out2Bit);
     if (ViewIndex == 0 && VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
   };
-  AddLiveDisplay(Panel_adc_dat[0], Vc2Live(kADC116bits), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_adc_dat[1], Vc2Live(kADC212bits), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_adc_dat[2], Vc2Live(kADC312bits), Vc2Show::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_adc_dat[0], PageLive(kADC116bits), PageShow::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_adc_dat[1], PageLive(kADC212bits), PageShow::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_adc_dat[2], PageLive(kADC312bits), PageShow::Signed, 1, 0, true);
 }
 
 void TVC2Frame_PrfBus_input::Layout() {
@@ -122,7 +122,7 @@ void TVC2Frame_PrfBus_input::TextsPage() {
 void TVC2Frame_PrfBus_input::LoadPage() {
   Layout();
   InputWord.Load(*this, !g_list.LeftOut(0));
-  out2_ = Vc2Bit(ImageU16(kSettingFlags2.offset), kVc2Out2Bit);
+  out2_ = PageBit(ImageU16(kSettingFlags2.offset), kVc2Out2Bit);
 }
 
 void TVC2Frame_PrfBus_input::StatePage(uint16_t rights) {
@@ -131,17 +131,17 @@ void TVC2Frame_PrfBus_input::StatePage(uint16_t rights) {
   ApplyEditRightsCtl(Image() + kInputs, Panel_input_4, rights);
 }
 
-void TVC2Frame_PrfBus_input::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_PrfBus_input::PageRefresh(const PageRefreshGate& gate) {
   InputWord.Refresh(*this, gate, !g_list.LeftOut(0));
-  TVC2PageFrame::PageRefresh(gate);
-  const bool out2 = Vc2Bit(ImageU16(kSettingFlags2.offset), kVc2Out2Bit);
+  TPageFrame::PageRefresh(gate);
+  const bool out2 = PageBit(ImageU16(kSettingFlags2.offset), kVc2Out2Bit);
   if (out2 == out2_) return;
   out2_ = out2;
   if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
 }
 
 namespace Vc2frm_PrfBus_input {
-Vc2WatchList& List() { return g_list; }
+PageWatchList& List() { return g_list; }
 }  // namespace Vc2frm_PrfBus_input
 
-VC2_PAGE_CALLBACKS(Vc2frm_PrfBus_input, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfBus_input, g_unit)

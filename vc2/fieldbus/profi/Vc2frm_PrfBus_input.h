@@ -11,7 +11,7 @@
 #include "vc2/pages/Vc2InputPageParts.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_PrfBus_input : public TVC2PageFrame,
+class TVC2Frame_PrfBus_input : public TPageFrame,
                                public Vc2LimitSwitchRows,
                                public Vc2Out2Row,
                                public Vc2AdcRow {
@@ -36,7 +36,7 @@ class TVC2Frame_PrfBus_input : public TVC2PageFrame,
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
  private:
   void Layout();
@@ -44,9 +44,9 @@ class TVC2Frame_PrfBus_input : public TVC2PageFrame,
 };
 
 namespace Vc2frm_PrfBus_input {
-Vc2PageUnit& Unit();
-Vc2WatchList& List();
+PageUnit& Unit();
+PageWatchList& List();
 }  // namespace Vc2frm_PrfBus_input
 inline TVC2Frame_PrfBus_input* VC2Frame_PrfBus_input(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_PrfBus_input>(Vc2frm_PrfBus_input::Unit(), view);
+  return PageInstance<TVC2Frame_PrfBus_input>(Vc2frm_PrfBus_input::Unit(), view);
 }

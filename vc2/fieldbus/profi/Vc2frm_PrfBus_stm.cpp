@@ -9,7 +9,7 @@
 #include "vc2/main/logic/Vc2BusStates.h"
 
 namespace {
-Vc2PageUnit g_unit{"Vc2frm_PrfBus_stm", Vc2MakeFrame<TVC2Frame_PrfBus_stm>};
+PageUnit g_unit{"Vc2frm_PrfBus_stm", MakePageFrame<TVC2Frame_PrfBus_stm>};
 }  // namespace
 
 TVC2Frame_PrfBus_stm::TVC2Frame_PrfBus_stm(TComponent* owner, uint8_t view)
@@ -33,4 +33,4 @@ void TVC2Frame_PrfBus_stm::WordsTaken(uint16_t status, uint16_t control) {
   byteorder::PutLe16(_VC2.Live.Bytes + kVc2LivePrfStatusWord1, status);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_PrfBus_stm, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfBus_stm, g_unit)

@@ -17,8 +17,8 @@ class TVC2Frame_PrfBus_stm : public TVc2StatePageFrame {
 };
 
 namespace Vc2frm_PrfBus_stm {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_PrfBus_stm
 inline TVC2Frame_PrfBus_stm* VC2Frame_PrfBus_stm(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_PrfBus_stm>(Vc2frm_PrfBus_stm::Unit(), view);
+  return PageInstance<TVC2Frame_PrfBus_stm>(Vc2frm_PrfBus_stm::Unit(), view);
 }

@@ -28,7 +28,7 @@ uint8_t* Shown() { return _VC2.Live.Bytes + kVc2LivePrfFaultBuffer; }
 uint8_t* Received() { return _VC2.Live.Bytes + kVc2LivePrfFaultBuffer + kPrfFaultBufferBytes; }
 
 Vc2ObjectRead g_object{Shown(), Received(), static_cast<uint16_t>(kPrfFaultBufferBytes)};
-Vc2PageUnit g_unit{"Vc2frm_PrfDrv_FaultBuf", Vc2MakeFrame<TVC2Frame_PrfDrv_FaultBuf>, {}, {.textsBeforeLoad = true}};
+PageUnit g_unit{"Vc2frm_PrfDrv_FaultBuf", MakePageFrame<TVC2Frame_PrfDrv_FaultBuf>, {}, {.textsBeforeLoad = true}};
 
 // "[947]": the PROFIdrive parameter number of a variable of the buffer.
 UnicodeString ParamNumber(const void* field) {
@@ -41,7 +41,7 @@ UnicodeString ParamNumber(const void* field) {
 }  // namespace
 
 TVC2Frame_PrfDrv_FaultBuf::TVC2Frame_PrfDrv_FaultBuf(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 470, 460) {
+    : TPageFrame(owner, view, 470, 460, kVc2PageLine) {
   GroupBox_AlarmAse = NewTitleGroup(Panel_frm, 16);
   Panel_fault_counter = NewRowPanel(GroupBox_AlarmAse, 28);
   Panel_fault_counter->Align = alTop;
@@ -66,7 +66,7 @@ void TVC2Frame_PrfDrv_FaultBuf::ShowCounter() {
 void TVC2Frame_PrfDrv_FaultBuf::LoadPage() {
   StringGrid_AlarmAse->RowCount = 1 + kPrfFaultEntries;
   if (ViewIndex != 0) {
-    Panel_fault_counter_dat->Caption = kVc2NoValue;
+    Panel_fault_counter_dat->Caption = kPageNoValue;
   } else {
     ShowCounter();
     // Only a reply that differs from what is shown counts as new.
@@ -81,7 +81,7 @@ void TVC2Frame_PrfDrv_FaultBuf::TextsPage() {
   StringGrid_AlarmAse->Invalidate();
 }
 
-void TVC2Frame_PrfDrv_FaultBuf::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_PrfDrv_FaultBuf::PageRefresh(const PageRefreshGate& gate) {
   if (ViewIndex != 0 || !gate.linkNormal || !g_object.DiffersFromImage()) return;
   g_object.CopyToImage();
   ShowCounter();
@@ -89,7 +89,7 @@ void TVC2Frame_PrfDrv_FaultBuf::PageRefresh(const Vc2RefreshGate& gate) {
   StringGrid_AlarmAse->Invalidate();
 }
 
-void TVC2Frame_PrfDrv_FaultBuf::BuildCycle(Vc2RequestCycle& cycle) { cycle.Object(g_object); }
+void TVC2Frame_PrfDrv_FaultBuf::BuildCycle(PageRequestCycle& cycle) { cycle.Object(g_object); }
 
 void TVC2Frame_PrfDrv_FaultBuf::DrawFaultCell(TCanvas* canvas, int column, int row, const TRect& rect) {
   if (!Ready() || !canvas) return;
@@ -137,7 +137,7 @@ void TVC2Frame_PrfDrv_FaultBuf::StringGrid_AlarmAseDrawCell(TObject*, int column
 }
 
 namespace Vc2frm_PrfDrv_FaultBuf {
-Vc2ObjectRead& Object() { return g_object; }
+PageObjectRead& Object() { return g_object; }
 }  // namespace Vc2frm_PrfDrv_FaultBuf
 
-VC2_PAGE_CALLBACKS(Vc2frm_PrfDrv_FaultBuf, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfDrv_FaultBuf, g_unit)

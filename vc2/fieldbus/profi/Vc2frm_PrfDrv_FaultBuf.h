@@ -12,7 +12,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_PrfDrv_FaultBuf : public TVC2PageFrame {
+class TVC2Frame_PrfDrv_FaultBuf : public TPageFrame {
  public:
   TVC2Frame_PrfDrv_FaultBuf(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_AlarmAse;
@@ -25,9 +25,9 @@ class TVC2Frame_PrfDrv_FaultBuf : public TVC2PageFrame {
 
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   uint32_t ReadInterval() const override { return 50; }
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
   // Draws one cell of the grid on a canvas (the grid's own when it paints).
   void DrawFaultCell(TCanvas* canvas, int column, int row, const TRect& rect);
@@ -38,10 +38,10 @@ class TVC2Frame_PrfDrv_FaultBuf : public TVC2PageFrame {
 };
 
 namespace Vc2frm_PrfDrv_FaultBuf {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 // The buffer's object read: shown and received copy, 260 bytes.
-Vc2ObjectRead& Object();
+PageObjectRead& Object();
 }  // namespace Vc2frm_PrfDrv_FaultBuf
 inline TVC2Frame_PrfDrv_FaultBuf* VC2Frame_PrfDrv_FaultBuf(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_PrfDrv_FaultBuf>(Vc2frm_PrfDrv_FaultBuf::Unit(), view);
+  return PageInstance<TVC2Frame_PrfDrv_FaultBuf>(Vc2frm_PrfDrv_FaultBuf::Unit(), view);
 }

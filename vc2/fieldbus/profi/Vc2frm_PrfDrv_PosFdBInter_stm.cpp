@@ -16,17 +16,17 @@ const LangText4 kTxtSensorStateMachine = {
     {L"Macchina stati sensore", L"Sensor state machine", L"Machine d'états capteur", L"传感器状态机"}};
 const LangText4 kTxtStateMachine = {{L"Macchina stati", L"State machine", L"Machine d'états", L"状态机"}};
 
-Vc2WatchList g_states{Vc2Live(kSensor1SDState), Vc2Live(kSensor2SDState)};
+Vc2WatchList g_states{PageLive(kSensor1SDState), PageLive(kSensor2SDState)};
 Vc2WatchList g_values{VC2_PRF_SENSOR_VALUE_FIELDS};
-Vc2PageUnit g_unit{
-    "Vc2frm_PrfDrv_PosFdBInter_stm", Vc2MakeFrame<TVC2Frame_PrfDrv_PosFdBInter_stm>, {&g_states, &g_values}};
+PageUnit g_unit{
+    "Vc2frm_PrfDrv_PosFdBInter_stm", MakePageFrame<TVC2Frame_PrfDrv_PosFdBInter_stm>, {&g_states, &g_values}};
 
 uint8_t ShownSdState(int sensor) { return *static_cast<const uint8_t*>(g_states.Shown(static_cast<uint16_t>(sensor))); }
 
 }  // namespace
 
 TVC2Frame_PrfDrv_PosFdBInter_stm::TVC2Frame_PrfDrv_PosFdBInter_stm(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 600, 620) {
+    : TPageFrame(owner, view, 600, 620, kVc2PageLine) {
   GroupBox_sensor_state_machine = NewTitleGroup(Panel_frm, 16);
   PageControl_sensor = new TPageControl(this);
   PageControl_sensor->Parent = GroupBox_sensor_state_machine;
@@ -68,7 +68,7 @@ void TVC2Frame_PrfDrv_PosFdBInter_stm::ShowStates() {
   if (ViewIndex != 0) {
     for (int s = 0; s < 2; ++s) {
       DrawDiagram(s, false);
-      names[s]->Caption = kVc2NoValue;
+      names[s]->Caption = kPageNoValue;
     }
   } else {
     // The drive's states once it answered, grey state 0 before.
@@ -76,7 +76,7 @@ void TVC2Frame_PrfDrv_PosFdBInter_stm::ShowStates() {
     for (int s = 0; s < 2; ++s) {
       DrawDiagram(s, answered);
       names[s]->Caption =
-          g_states.LeftOut(static_cast<uint16_t>(s)) ? kVc2NoValue : SensorInterfaceStateName(ShownSdState(s));
+          g_states.LeftOut(static_cast<uint16_t>(s)) ? kPageNoValue : SensorInterfaceStateName(ShownSdState(s));
     }
     g_states.SeedReadBack();
   }
@@ -113,7 +113,7 @@ void TVC2Frame_PrfDrv_PosFdBInter_stm::TextsPage() {
   PageControl_sensor->ActivePage = TabSheet_Sensor1;
 }
 
-void TVC2Frame_PrfDrv_PosFdBInter_stm::PageRefresh(const Vc2RefreshGate&) {
+void TVC2Frame_PrfDrv_PosFdBInter_stm::PageRefresh(const PageRefreshGate&) {
   if (ViewIndex != 0) return;
   TPanel* names[2] = {Panel_G1_state_machine_dat, Panel_G2_state_machine_dat};
   if (Vc2StatePageOnline()) {
@@ -129,7 +129,7 @@ void TVC2Frame_PrfDrv_PosFdBInter_stm::PageRefresh(const Vc2RefreshGate&) {
       if (differs || (ShownState[s] < 0 && !g_states.LeftOut(static_cast<uint16_t>(s)))) {
         DrawDiagram(s, true);
         names[s]->Caption =
-            g_states.LeftOut(static_cast<uint16_t>(s)) ? kVc2NoValue : SensorInterfaceStateName(ShownSdState(s));
+            g_states.LeftOut(static_cast<uint16_t>(s)) ? kPageNoValue : SensorInterfaceStateName(ShownSdState(s));
       }
     }
     return;
@@ -138,15 +138,15 @@ void TVC2Frame_PrfDrv_PosFdBInter_stm::PageRefresh(const Vc2RefreshGate&) {
   DiagramsActive = 0;
   for (int s = 0; s < 2; ++s) {
     DrawDiagram(s, false);
-    names[s]->Caption = kVc2NoValue;
+    names[s]->Caption = kPageNoValue;
   }
 }
 
-void TVC2Frame_PrfDrv_PosFdBInter_stm::BuildCycle(Vc2RequestCycle& cycle) { cycle.List(g_states).List(g_values); }
+void TVC2Frame_PrfDrv_PosFdBInter_stm::BuildCycle(PageRequestCycle& cycle) { cycle.List(g_states).List(g_values); }
 
 namespace Vc2frm_PrfDrv_PosFdBInter_stm {
-Vc2WatchList& StateList() { return g_states; }
-Vc2WatchList& ValueList() { return g_values; }
+PageWatchList& StateList() { return g_states; }
+PageWatchList& ValueList() { return g_values; }
 }  // namespace Vc2frm_PrfDrv_PosFdBInter_stm
 
-VC2_PAGE_CALLBACKS(Vc2frm_PrfDrv_PosFdBInter_stm, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfDrv_PosFdBInter_stm, g_unit)

@@ -20,7 +20,7 @@
 #include "vc2/fieldbus/profi/Vc2PrfSensorRows.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_PrfDrv_PosFdBInter_stm : public TVC2PageFrame {
+class TVC2Frame_PrfDrv_PosFdBInter_stm : public TPageFrame {
  public:
   TVC2Frame_PrfDrv_PosFdBInter_stm(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_sensor_state_machine;
@@ -46,12 +46,12 @@ class TVC2Frame_PrfDrv_PosFdBInter_stm : public TVC2PageFrame {
 
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   // Read with the column kind the dictionary found the list's first value in.
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
   uint32_t ReadInterval() const override { return 25; }
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
   // A refused list passes the turn to the other one.
   bool SkipsRefusedRequest() const override { return true; }
 
@@ -61,10 +61,10 @@ class TVC2Frame_PrfDrv_PosFdBInter_stm : public TVC2PageFrame {
 };
 
 namespace Vc2frm_PrfDrv_PosFdBInter_stm {
-Vc2PageUnit& Unit();
-Vc2WatchList& StateList();
-Vc2WatchList& ValueList();
+PageUnit& Unit();
+PageWatchList& StateList();
+PageWatchList& ValueList();
 }  // namespace Vc2frm_PrfDrv_PosFdBInter_stm
 inline TVC2Frame_PrfDrv_PosFdBInter_stm* VC2Frame_PrfDrv_PosFdBInter_stm(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_PrfDrv_PosFdBInter_stm>(Vc2frm_PrfDrv_PosFdBInter_stm::Unit(), view);
+  return PageInstance<TVC2Frame_PrfDrv_PosFdBInter_stm>(Vc2frm_PrfDrv_PosFdBInter_stm::Unit(), view);
 }

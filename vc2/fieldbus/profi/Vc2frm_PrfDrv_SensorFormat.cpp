@@ -51,18 +51,18 @@ const LangText4 kTxtBit0[2] = {{{L"0-Rotativo", L"0 Rotary", L"0 Rotatif", L"0 �
 const LangText4 kTxtBit1[2] = {{{L"0-Relativa", L"0 Relative", L"0 Relative", L"0 相对"}},
                                {{L"1 Assoluta", L"1 Absolute", L"1 Absolue", L"1 绝对"}}};
 
-Vc2WatchList g_list{Vc2Img(kSensorFormatHeader),
-                    Vc2Img(kSensorType_7912),
-                    Vc2Img(kSensorResolution_7916),
-                    Vc2Img(kShiftFactorGxXIST1_7920),
-                    Vc2Img(kShiftFactorGxXIST3_7924),
-                    Vc2Img(kDeterminableAbsoluteRevolutions_7928),
-                    Vc2Img(kSensorType_7952),
-                    Vc2Img(kSensorResolution_7956),
-                    Vc2Img(kShiftFactorGxXIST1_7960),
-                    Vc2Img(kShiftFactorGxXIST3_7964),
-                    Vc2Img(kDeterminableAbsoluteRevolutions_7968)};
-Vc2PageUnit g_unit{"Vc2frm_PrfDrv_SensorFormat", Vc2MakeFrame<TVC2Frame_PrfDrv_SensorFormat>, {&g_list}};
+Vc2WatchList g_list{PageImg(kSensorFormatHeader),
+                    PageImg(kSensorType_7912),
+                    PageImg(kSensorResolution_7916),
+                    PageImg(kShiftFactorGxXIST1_7920),
+                    PageImg(kShiftFactorGxXIST3_7924),
+                    PageImg(kDeterminableAbsoluteRevolutions_7928),
+                    PageImg(kSensorType_7952),
+                    PageImg(kSensorResolution_7956),
+                    PageImg(kShiftFactorGxXIST1_7960),
+                    PageImg(kShiftFactorGxXIST3_7964),
+                    PageImg(kDeterminableAbsoluteRevolutions_7968)};
+PageUnit g_unit{"Vc2frm_PrfDrv_SensorFormat", MakePageFrame<TVC2Frame_PrfDrv_SensorFormat>, {&g_list}};
 
 // The element fields of a sensor: type, resolution, shift factors, revolutions.
 const DictImageField kSensorFields[2][5] = {{kSensorType_7912, kSensorResolution_7916, kShiftFactorGxXIST1_7920,
@@ -79,7 +79,7 @@ UnicodeString BitText(unsigned bit, bool on) {
 }  // namespace
 
 TVC2Frame_PrfDrv_SensorFormat::TVC2Frame_PrfDrv_SensorFormat(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 640, 640) {
+    : TPageFrame(owner, view, 640, 640, kVc2PageLine) {
   GroupBox_sensor_format = NewTitleGroup(Panel_frm, 16);
   GroupBox_header = new TGroupBox(this);
   GroupBox_header->Parent = GroupBox_sensor_format;
@@ -121,7 +121,7 @@ void TVC2Frame_PrfDrv_SensorFormat::ShowFields() {
   if (!Image() ||
       !DecodePrfSensorFormat(std::span<const uint8_t>(Image() + kSensorFormatHeader.offset, kPrfSensorFormatBytes), f))
     return;
-  Panel_header_dat->Caption = Vc2HexDword(f.Header);
+  Panel_header_dat->Caption = PageHexDword(f.Header);
   Panel_version_struct_least_number_dat->Caption = std::to_wstring(f.VersionLeast);
   Panel_version_struct_most_number_dat->Caption = std::to_wstring(f.VersionMost);
   Panel_number_of_described_sensors_dat->Caption = std::to_wstring(f.Sensors);
@@ -129,7 +129,7 @@ void TVC2Frame_PrfDrv_SensorFormat::ShowFields() {
   for (int s = 0; s < 2; ++s) {
     SensorPanels& p = Sensor[s];
     const PrfSensorDescription& d = f.Sensor[s];
-    p.Panel_sensor_type_dat->Caption = Vc2HexDword(d.Type);
+    p.Panel_sensor_type_dat->Caption = PageHexDword(d.Type);
     for (int b = 0; b < 6; ++b) {
       const unsigned bit = kPrfSensorTypeBits[b];
       p.Panel_bit_dat[b]->Caption = BitText(bit, PrfSensorTypeBit(d.Type, bit));
@@ -175,7 +175,7 @@ void TVC2Frame_PrfDrv_SensorFormat::TextsPage() {
   PageControl_sensor->ActivePage = TabSheet_Sensor1;
 }
 
-void TVC2Frame_PrfDrv_SensorFormat::PageRefresh(const Vc2RefreshGate&) {
+void TVC2Frame_PrfDrv_SensorFormat::PageRefresh(const PageRefreshGate&) {
   if (ViewIndex != 0 || !Vc2StatePageOnline()) return;
   bool differs = false;
   for (uint16_t i = 0; i < g_list.Count() && !differs; ++i) {
@@ -190,4 +190,4 @@ void TVC2Frame_PrfDrv_SensorFormat::PageRefresh(const Vc2RefreshGate&) {
   ++Redraws;
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_PrfDrv_SensorFormat, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfDrv_SensorFormat, g_unit)

@@ -16,7 +16,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_PrfDrv_SensorFormat : public TVC2PageFrame {
+class TVC2Frame_PrfDrv_SensorFormat : public TPageFrame {
  public:
   TVC2Frame_PrfDrv_SensorFormat(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_sensor_format;
@@ -56,9 +56,9 @@ class TVC2Frame_PrfDrv_SensorFormat : public TVC2PageFrame {
 
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   // Read with the column kind the dictionary found the list's first value in.
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
   uint32_t ReadInterval() const override { return 50; }
 
  private:
@@ -66,8 +66,8 @@ class TVC2Frame_PrfDrv_SensorFormat : public TVC2PageFrame {
 };
 
 namespace Vc2frm_PrfDrv_SensorFormat {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_PrfDrv_SensorFormat
 inline TVC2Frame_PrfDrv_SensorFormat* VC2Frame_PrfDrv_SensorFormat(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_PrfDrv_SensorFormat>(Vc2frm_PrfDrv_SensorFormat::Unit(), view);
+  return PageInstance<TVC2Frame_PrfDrv_SensorFormat>(Vc2frm_PrfDrv_SensorFormat::Unit(), view);
 }

@@ -9,7 +9,7 @@ namespace {
 const LangText4 kTxtSensorControl = {{L"Controllo sensore", L"Sensor control", L"Contrôle capteur", L"传感器控制"}};
 
 Vc2WatchList g_values{VC2_PRF_SENSOR_VALUE_FIELDS};
-Vc2PageUnit g_unit{"Vc2frm_PrfDrv_Sensor_Ctrl", Vc2MakeFrame<TVC2Frame_PrfDrv_Sensor_Ctrl>, {&g_values}};
+PageUnit g_unit{"Vc2frm_PrfDrv_Sensor_Ctrl", MakePageFrame<TVC2Frame_PrfDrv_Sensor_Ctrl>, {&g_values}};
 
 // Table t shows value kValueOf[t] of the list.
 constexpr int kValueOf[TVC2Frame_PrfDrv_Sensor_Ctrl::kTables] = {0, 1, 4, 5};
@@ -18,7 +18,7 @@ const BitNameRecord* NamesOf(int t) { return (t & 1) ? kPrfSensorStatusBits : kP
 }  // namespace
 
 TVC2Frame_PrfDrv_Sensor_Ctrl::TVC2Frame_PrfDrv_Sensor_Ctrl(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 640, 600) {
+    : TPageFrame(owner, view, 640, 600, kVc2PageLine) {
   GroupBox_control = NewTitleGroup(Panel_frm, 16);
   PageControl_sensor_ctrl = new TPageControl(this);
   PageControl_sensor_ctrl->Parent = GroupBox_control;
@@ -83,7 +83,7 @@ void TVC2Frame_PrfDrv_Sensor_Ctrl::TextsPage() {
   PageControl_sensor_ctrl->ActivePage = TabSheet_Sensor1;
 }
 
-void TVC2Frame_PrfDrv_Sensor_Ctrl::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_PrfDrv_Sensor_Ctrl::PageRefresh(const PageRefreshGate& gate) {
   if (ViewIndex != 0) return;
   if (gate.linkNormal) {
     const unsigned changed = Rows->Refresh(g_values);
@@ -98,7 +98,7 @@ void TVC2Frame_PrfDrv_Sensor_Ctrl::PageRefresh(const Vc2RefreshGate& gate) {
 }
 
 namespace Vc2frm_PrfDrv_Sensor_Ctrl {
-Vc2WatchList& ValueList() { return g_values; }
+PageWatchList& ValueList() { return g_values; }
 }  // namespace Vc2frm_PrfDrv_Sensor_Ctrl
 
-VC2_PAGE_CALLBACKS(Vc2frm_PrfDrv_Sensor_Ctrl, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfDrv_Sensor_Ctrl, g_unit)

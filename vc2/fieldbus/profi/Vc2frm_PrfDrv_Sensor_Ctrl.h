@@ -17,7 +17,7 @@
 #include "vc2/fieldbus/profi/Vc2PrfSensorRows.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_PrfDrv_Sensor_Ctrl : public TVC2PageFrame {
+class TVC2Frame_PrfDrv_Sensor_Ctrl : public TPageFrame {
  public:
   TVC2Frame_PrfDrv_Sensor_Ctrl(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_control;
@@ -45,9 +45,9 @@ class TVC2Frame_PrfDrv_Sensor_Ctrl : public TVC2PageFrame {
 
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   // Read with the column kind the dictionary found the list's first value in.
-  uint8_t PollMode(Vc2WatchList& list) override { return Vc2FirstItemBusKind(list); }
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
   uint32_t ReadInterval() const override { return 50; }
 
   // Table t as last drawn, on any canvas of the given size (the table's
@@ -59,9 +59,9 @@ class TVC2Frame_PrfDrv_Sensor_Ctrl : public TVC2PageFrame {
 };
 
 namespace Vc2frm_PrfDrv_Sensor_Ctrl {
-Vc2PageUnit& Unit();
-Vc2WatchList& ValueList();
+PageUnit& Unit();
+PageWatchList& ValueList();
 }  // namespace Vc2frm_PrfDrv_Sensor_Ctrl
 inline TVC2Frame_PrfDrv_Sensor_Ctrl* VC2Frame_PrfDrv_Sensor_Ctrl(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_PrfDrv_Sensor_Ctrl>(Vc2frm_PrfDrv_Sensor_Ctrl::Unit(), view);
+  return PageInstance<TVC2Frame_PrfDrv_Sensor_Ctrl>(Vc2frm_PrfDrv_Sensor_Ctrl::Unit(), view);
 }

@@ -10,9 +10,9 @@ class TVC2Frame_PrfDrv_TouchProbe : public TVC2TouchProbeFrame {
 };
 
 namespace Vc2frm_PrfDrv_TouchProbe {
-Vc2PageUnit& Unit();
-Vc2WatchList& List();
+PageUnit& Unit();
+PageWatchList& List();
 }  // namespace Vc2frm_PrfDrv_TouchProbe
 inline TVC2Frame_PrfDrv_TouchProbe* VC2Frame_PrfDrv_TouchProbe(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_PrfDrv_TouchProbe>(Vc2frm_PrfDrv_TouchProbe::Unit(), view);
+  return PageInstance<TVC2Frame_PrfDrv_TouchProbe>(Vc2frm_PrfDrv_TouchProbe::Unit(), view);
 }

@@ -15,7 +15,7 @@ const uint8_t kZeros[6] = {};
 
 Vc2ObjectRead g_object{PnIdentityShown(), PnIdentityReceived(), static_cast<uint16_t>(kPnIdentityBytes)};
 const PnComDatLine kVc2Station{&g_object, kPnOrderIdBytes};
-Vc2PageUnit g_unit{"Vc2frm_PrfNet_ComDat", Vc2MakeFrame<TVC2Frame_PrfNet_ComDat>, {}, {true, false, 3}};
+PageUnit g_unit{"Vc2frm_PrfNet_ComDat", MakePageFrame<TVC2Frame_PrfNet_ComDat>, {}, {true, false, 3}};
 
 UnicodeString W(const std::wstring& s) { return UnicodeString(s.c_str()); }
 
@@ -37,7 +37,7 @@ TVC2Frame_PrfNet_ComDat::TVC2Frame_PrfNet_ComDat(TComponent* owner, uint8_t view
     : TVC2Frame_PrfNet_ComDat(owner, view, kVc2Station) {}
 
 TVC2Frame_PrfNet_ComDat::TVC2Frame_PrfNet_ComDat(TComponent* owner, uint8_t view, const PnComDatLine& line)
-    : TVC2PageFrame(owner, view, 470, 451, line.station->Line()),
+    : TPageFrame(owner, view, 470, 451, line.station->Line()),
       station_(line.station),
       orderIdChars_(line.orderIdChars) {
   GroupBox_Profinet = NewTitleGroup(Panel_frm, 16, alTop, 204);
@@ -87,7 +87,7 @@ void TVC2Frame_PrfNet_ComDat::TextsPage() {
 void TVC2Frame_PrfNet_ComDat::ShowPlaceholders() {
   for (TPanel* p : {Panel_VendorID_dat, Panel_DeviceID_dat, Panel_StationName_dat, Panel_DeviceVendorType_dat,
                     Panel_Serialnumber_dat, Panel_OrderId_dat})
-    p->Caption = kVc2NoValue;
+    p->Caption = kPageNoValue;
   for (TPanel* p : {Panel_InterfaceMac_dat, Panel_Port1Mac_dat, Panel_Port2Mac_dat}) p->Caption = W(PnMacText(kZeros));
   for (TMaskEdit* e : {MaskEditIp_Address, MaskEditSubnetMask, MaskEditGateway}) e->Text = W(PnAddressText(kZeros));
 }
@@ -99,8 +99,8 @@ void TVC2Frame_PrfNet_ComDat::ShowBlock() {
   }
   PnIdentity id;
   ReadPnIdentity(OwnLine(), id);
-  Panel_VendorID_dat->Caption = Vc2HexWord(id.VendorId);
-  Panel_DeviceID_dat->Caption = Vc2HexWord(id.DeviceId);
+  Panel_VendorID_dat->Caption = PageHexWord(id.VendorId);
+  Panel_DeviceID_dat->Caption = PageHexWord(id.DeviceId);
   Panel_StationName_dat->Caption = W(IdentText(id.StationName));
   Panel_DeviceVendorType_dat->Caption = W(IdentText(id.DeviceType));
   Panel_Serialnumber_dat->Caption = W(IdentText(id.SerialNumber));
@@ -122,17 +122,17 @@ void TVC2Frame_PrfNet_ComDat::LoadPage() {
   ShowBlock();
 }
 
-void TVC2Frame_PrfNet_ComDat::PageRefresh(const Vc2RefreshGate&) {
+void TVC2Frame_PrfNet_ComDat::PageRefresh(const PageRefreshGate&) {
   // Whatever the link does: only a reply to the page's read changes the copy.
   if (!station_->DiffersFromImage()) return;
   station_->CopyToImage();
   ShowBlock();
 }
 
-void TVC2Frame_PrfNet_ComDat::BuildCycle(Vc2RequestCycle& cycle) { cycle.Object(*station_); }
+void TVC2Frame_PrfNet_ComDat::BuildCycle(PageRequestCycle& cycle) { cycle.Object(*station_); }
 
 namespace Vc2frm_PrfNet_ComDat {
-Vc2ObjectRead& Object() { return g_object; }
+PageObjectRead& Object() { return g_object; }
 }  // namespace Vc2frm_PrfNet_ComDat
 
-VC2_PAGE_CALLBACKS(Vc2frm_PrfNet_ComDat, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfNet_ComDat, g_unit)

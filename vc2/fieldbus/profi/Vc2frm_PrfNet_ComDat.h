@@ -15,11 +15,11 @@
 // block (the line comes with it) and how many characters of the order id
 // it shows (VC2 all 20, AFE the first 16).
 struct PnComDatLine {
-  Vc2ObjectRead* station;
+  PageObjectRead* station;
   uint32_t orderIdChars;
 };
 
-class TVC2Frame_PrfNet_ComDat : public TVC2PageFrame {
+class TVC2Frame_PrfNet_ComDat : public TPageFrame {
  public:
   TVC2Frame_PrfNet_ComDat(TComponent* owner, uint8_t view);
   TVC2Frame_PrfNet_ComDat(TComponent* owner, uint8_t view, const PnComDatLine& line);
@@ -53,9 +53,9 @@ class TVC2Frame_PrfNet_ComDat : public TVC2PageFrame {
 
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
-  Vc2WatchList* PolledList() override { return nullptr; }
+  void PageRefresh(const PageRefreshGate& gate) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
+  PageWatchList* PolledList() override { return nullptr; }
 
  private:
   // Every value control from the shown block; placeholders when the block
@@ -64,14 +64,14 @@ class TVC2Frame_PrfNet_ComDat : public TVC2PageFrame {
   void ShowPlaceholders();
   TPanel* Row(TWinControl* group, int top);
   TMaskEdit* AddressEdit(TPanel* row);
-  Vc2ObjectRead* station_;
+  PageObjectRead* station_;
   uint32_t orderIdChars_;
 };
 
 namespace Vc2frm_PrfNet_ComDat {
-Vc2PageUnit& Unit();
-Vc2ObjectRead& Object();
+PageUnit& Unit();
+PageObjectRead& Object();
 }  // namespace Vc2frm_PrfNet_ComDat
 inline TVC2Frame_PrfNet_ComDat* VC2Frame_PrfNet_ComDat(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_PrfNet_ComDat>(Vc2frm_PrfNet_ComDat::Unit(), view);
+  return PageInstance<TVC2Frame_PrfNet_ComDat>(Vc2frm_PrfNet_ComDat::Unit(), view);
 }

@@ -14,9 +14,9 @@ const LangText4 kTxtOperational = {{L"In Operational", L"In Operational", L"En O
 // What the bus gives an address: the mode, the telegram, the flag word,
 // status word 2, the life-sign failures and the save flag; the DC bus and
 // the powers only where the bus in use holds them.
-Vc2WatchList g_net{Vc2Img(kOperatingMode), Vc2Img(kActiveTelegramNum),        Vc2Img(kFlag),
-                   Vc2Live(kStatusWord2),  Vc2Img(kNumberOfLifeSignFailures), Vc2Live(kSaveDriveData)};
-Vc2WatchList g_power{Vc2Live(kDCBusVoltage), Vc2Live(kMeasuredActivePower), Vc2Live(kMeasuredReactivePower)};
+Vc2WatchList g_net{PageImg(kOperatingMode), PageImg(kActiveTelegramNum),        PageImg(kFlag),
+                   PageLive(kStatusWord2),  PageImg(kNumberOfLifeSignFailures), PageLive(kSaveDriveData)};
+Vc2WatchList g_power{PageLive(kDCBusVoltage), PageLive(kMeasuredActivePower), PageLive(kMeasuredReactivePower)};
 
 TVC2CtrlWordFrame::Layout PageLayout() {
   TVC2CtrlWordFrame::Layout l;
@@ -46,12 +46,12 @@ void TVC2Frame_PrfNet_Ctrl::CreateEditors() {
   PowerOn = AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_mode_state_power_on, kFlag.offset, 0x0001,
                                                       Vc2ComboItems{&kTxtSwitchedOn, &kTxtOperational}, nullptr,
                                                       Panel_flg_mode_state_power_on, Panel_mode_state_power_on));
-  AddValue(Panel_telegram_dat, Vc2Img(kActiveTelegramNum), Vc2Show::Unsigned, nullptr);
-  AddValue(Panel_NumSgnOfLife_dat, Vc2Img(kNumberOfLifeSignFailures), Vc2Show::Unsigned, nullptr);
-  AddValue(Panel_DC_Bus_dat, Vc2Live(kDCBusVoltage), Vc2Show::Scaled, nullptr, 1000, 3);
-  AddValue(Panel_FieldBusSave_dat, Vc2Live(kSaveDriveData), Vc2Show::Unsigned, nullptr);
-  AddValue(Panel_PwrP_dat, Vc2Live(kMeasuredActivePower), Vc2Show::Scaled, nullptr, 10, 1);
-  AddValue(Panel_PwrQ_dat, Vc2Live(kMeasuredReactivePower), Vc2Show::Scaled, nullptr, 10, 1);
+  AddValue(Panel_telegram_dat, PageImg(kActiveTelegramNum), PageShow::Unsigned, nullptr);
+  AddValue(Panel_NumSgnOfLife_dat, PageImg(kNumberOfLifeSignFailures), PageShow::Unsigned, nullptr);
+  AddValue(Panel_DC_Bus_dat, PageLive(kDCBusVoltage), PageShow::Scaled, nullptr, 1000, 3);
+  AddValue(Panel_FieldBusSave_dat, PageLive(kSaveDriveData), PageShow::Unsigned, nullptr);
+  AddValue(Panel_PwrP_dat, PageLive(kMeasuredActivePower), PageShow::Scaled, nullptr, 10, 1);
+  AddValue(Panel_PwrQ_dat, PageLive(kMeasuredReactivePower), PageShow::Scaled, nullptr, 10, 1);
 }
 
 void TVC2Frame_PrfNet_Ctrl::LoadPage() {
@@ -65,7 +65,7 @@ void TVC2Frame_PrfNet_Ctrl::LoadPage() {
 
 void TVC2Frame_PrfNet_Ctrl::OfflineWordTexts() {
   // The offline copy shows "-----", a link loss "---".
-  for (TPanel* p : {Panel_control_word_dat, Panel_status_word_dat, Panel_status_word_aux_dat}) p->Caption = kVc2NoValue;
+  for (TPanel* p : {Panel_control_word_dat, Panel_status_word_dat, Panel_status_word_aux_dat}) p->Caption = kPageNoValue;
 }
 
 void TVC2Frame_PrfNet_Ctrl::TextsPage() {
@@ -79,7 +79,7 @@ void TVC2Frame_PrfNet_Ctrl::TextsPage() {
   Vc2CtrlCaption(_VC2.DriveImage[0] + kFlag.offset, DictNames(kFlag), Tx(kTxtPowerOn), Panel_mode_state_power_on, v);
 }
 
-void TVC2Frame_PrfNet_Ctrl::RefreshPage(const Vc2RefreshGate& gate) {
+void TVC2Frame_PrfNet_Ctrl::RefreshPage(const PageRefreshGate& gate) {
   // The power-on bit follows the drive also while the tool commands it
   // (the combo does so while the drive follows its bus), never while a
   // write of the page waits to be read back.
@@ -100,7 +100,7 @@ void TVC2Frame_PrfNet_Ctrl::RefreshPage(const Vc2RefreshGate& gate) {
 }
 
 namespace {
-Vc2PageUnit g_unit{"Vc2frm_PrfNet_Ctrl", Vc2MakeFrame<TVC2Frame_PrfNet_Ctrl>};
+PageUnit g_unit{"Vc2frm_PrfNet_Ctrl", MakePageFrame<TVC2Frame_PrfNet_Ctrl>};
 }  // namespace
 
-VC2_PAGE_CALLBACKS(Vc2frm_PrfNet_Ctrl, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfNet_Ctrl, g_unit)

@@ -25,10 +25,10 @@ class TVC2Frame_PrfNet_Ctrl : public TVC2PrfCtrlFrame {
   void TextsPage() override;
 
  protected:
-  void RefreshPage(const Vc2RefreshGate& gate) override;
+  void RefreshPage(const PageRefreshGate& gate) override;
   void OfflineWordTexts() override;
 };
 
 namespace Vc2frm_PrfNet_Ctrl {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_PrfNet_Ctrl

@@ -5,9 +5,9 @@
 namespace {
 
 Vc2ObjectRead g_object{Vc2Fields::kIMObject, static_cast<uint16_t>(kPnImObjectBytes)};
-Vc2PageUnit g_unit{"Vc2frm_PrfNet_IM", Vc2MakeFrame<TVC2Frame_PrfNet_IM>, {}, {true, false, 3}};
+PageUnit g_unit{"Vc2frm_PrfNet_IM", MakePageFrame<TVC2Frame_PrfNet_IM>, {}, {true, false, 3}};
 
-Vc2ObjectRead& Object() { return g_object; }
+PageObjectRead& Object() { return g_object; }
 const PnImPageLine kLine{&kVc2PageLine, &Object, L"Profinet", L"I&M"};
 
 }  // namespace
@@ -15,7 +15,7 @@ const PnImPageLine kLine{&kVc2PageLine, &Object, L"Profinet", L"I&M"};
 TVC2Frame_PrfNet_IM::TVC2Frame_PrfNet_IM(TComponent* owner, uint8_t view) : TPnImFrame(owner, view, kLine) {}
 
 namespace Vc2frm_PrfNet_IM {
-Vc2ObjectRead& Object() { return g_object; }
+PageObjectRead& Object() { return g_object; }
 }  // namespace Vc2frm_PrfNet_IM
 
-VC2_PAGE_CALLBACKS(Vc2frm_PrfNet_IM, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfNet_IM, g_unit)

@@ -11,9 +11,9 @@ class TVC2Frame_PrfNet_IM : public TPnImFrame {
 };
 
 namespace Vc2frm_PrfNet_IM {
-Vc2PageUnit& Unit();
-Vc2ObjectRead& Object();
+PageUnit& Unit();
+PageObjectRead& Object();
 }  // namespace Vc2frm_PrfNet_IM
 inline TVC2Frame_PrfNet_IM* VC2Frame_PrfNet_IM(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_PrfNet_IM>(Vc2frm_PrfNet_IM::Unit(), view);
+  return PageInstance<TVC2Frame_PrfNet_IM>(Vc2frm_PrfNet_IM::Unit(), view);
 }

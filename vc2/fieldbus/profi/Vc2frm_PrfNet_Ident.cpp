@@ -27,13 +27,13 @@ Vc2WatchList g_du = PrfNetDuIdentList(kVc2PrfNetIdent);
 Vc2WatchList g_do = PrfNetDoIdentList(kVc2PrfNetIdent);
 Vc2WatchList g_acc = PrfNetAccServList(kVc2PrfNetIdent);
 
-constexpr Vc2PageUnit::Options kOptions{true, false, 3};  // texts before load
-Vc2PageUnit g_duUnit{"Vc2frm_PrfNet_DU_Ident", Vc2MakeFrame<TVC2Frame_PrfNet_DU_Ident>, {&g_du}, kOptions};
-Vc2PageUnit g_doUnit{"Vc2frm_PrfNet_DO_Ident", Vc2MakeFrame<TVC2Frame_PrfNet_DO_Ident>, {&g_do}, kOptions};
-Vc2PageUnit g_accUnit{"Vc2frm_PrfNet_AccServ", Vc2MakeFrame<TVC2Frame_PrfNet_AccServ>, {&g_acc}, kOptions};
+constexpr PageUnit::Options kOptions{true, false, 3};  // texts before load
+PageUnit g_duUnit{"Vc2frm_PrfNet_DU_Ident", MakePageFrame<TVC2Frame_PrfNet_DU_Ident>, {&g_du}, kOptions};
+PageUnit g_doUnit{"Vc2frm_PrfNet_DO_Ident", MakePageFrame<TVC2Frame_PrfNet_DO_Ident>, {&g_do}, kOptions};
+PageUnit g_accUnit{"Vc2frm_PrfNet_AccServ", MakePageFrame<TVC2Frame_PrfNet_AccServ>, {&g_acc}, kOptions};
 
 }  // namespace
 
-VC2_PAGE_CALLBACKS(Vc2frm_PrfNet_DU_Ident, g_duUnit)
-VC2_PAGE_CALLBACKS(Vc2frm_PrfNet_DO_Ident, g_doUnit)
-VC2_PAGE_CALLBACKS(Vc2frm_PrfNet_AccServ, g_accUnit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfNet_DU_Ident, g_duUnit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfNet_DO_Ident, g_doUnit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfNet_AccServ, g_accUnit)

@@ -13,8 +13,8 @@ namespace {
 
 constexpr uint16_t kMapBytes = kMapRecordBytes;
 
-Vc2WatchList g_watch{Vc2Img(Vc2Fields::kActiveTelegramNum)};
-Vc2PageUnit g_unit{"Vc2frm_PrfNet_MapActive", Vc2MakeFrame<TVC2Frame_PrfNet_MapActive>, {&g_watch}};
+Vc2WatchList g_watch{PageImg(Vc2Fields::kActiveTelegramNum)};
+PageUnit g_unit{"Vc2frm_PrfNet_MapActive", MakePageFrame<TVC2Frame_PrfNet_MapActive>, {&g_watch}};
 // The drive's active map, in the line record with its received copy behind.
 Vc2ObjectRead g_map{_VC2.Live.Bytes + Vc2Fields::kReferences_Live1708.offset,
                     _VC2.Live.Bytes + Vc2Fields::kReferences_Live1708.offset + kMapBytes, kMapBytes};
@@ -32,7 +32,7 @@ TVC2Frame_PrfNet_MapActive::TVC2Frame_PrfNet_MapActive(TComponent* owner, uint8_
   Panel_telegram_str = NewPlainPanel(this, bottom, 4, 3, 400, 24);
   Panel_telegram_dat = NewTextPanel(this, Panel_telegram_str, 300, 0, 80, true);
   Panel_tools->Visible = false;
-  AddLiveDisplay(Panel_telegram_dat, Vc2Img(Vc2Fields::kActiveTelegramNum));
+  AddLiveDisplay(Panel_telegram_dat, PageImg(Vc2Fields::kActiveTelegramNum));
 }
 
 const uint8_t* TVC2Frame_PrfNet_MapActive::Record() const { return g_map.ShownBytes(); }
@@ -54,7 +54,7 @@ void TVC2Frame_PrfNet_MapActive::TextsPage() {
   ShowLists();
 }
 
-void TVC2Frame_PrfNet_MapActive::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_PrfNet_MapActive::PageRefresh(const PageRefreshGate& gate) {
   // Only the link matters: the map is read whoever commands the drive.
   if (!gate.linkNormal) return;
   const uint16_t telegram = ImageU16(Vc2Fields::kActiveTelegramNum.offset);
@@ -65,6 +65,6 @@ void TVC2Frame_PrfNet_MapActive::PageRefresh(const Vc2RefreshGate& gate) {
   ShowCounts(true);
 }
 
-void TVC2Frame_PrfNet_MapActive::BuildCycle(Vc2RequestCycle& cycle) { cycle.Object(g_map).List(g_watch); }
+void TVC2Frame_PrfNet_MapActive::BuildCycle(PageRequestCycle& cycle) { cycle.Object(g_map).List(g_watch); }
 
-VC2_PAGE_CALLBACKS(Vc2frm_PrfNet_MapActive, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfNet_MapActive, g_unit)

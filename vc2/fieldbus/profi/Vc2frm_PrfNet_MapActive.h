@@ -16,11 +16,11 @@ class TVC2Frame_PrfNet_MapActive : public TVc2TelegramMapFrame {
 
   void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
   // A refused map object waits for the next round (the telegram number
   // goes on); a refused list is asked again.
-  bool SkipsRefused(const Vc2Request& refused) const override { return refused.kind == Vc2Request::kObject; }
+  bool SkipsRefused(const PageRequest& refused) const override { return refused.kind == PageRequest::kObject; }
 
  protected:
   const uint8_t* Record() const override;
@@ -28,8 +28,8 @@ class TVC2Frame_PrfNet_MapActive : public TVc2TelegramMapFrame {
 };
 
 namespace Vc2frm_PrfNet_MapActive {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_PrfNet_MapActive
 inline TVC2Frame_PrfNet_MapActive* VC2Frame_PrfNet_MapActive(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_PrfNet_MapActive>(Vc2frm_PrfNet_MapActive::Unit(), view);
+  return PageInstance<TVC2Frame_PrfNet_MapActive>(Vc2frm_PrfNet_MapActive::Unit(), view);
 }

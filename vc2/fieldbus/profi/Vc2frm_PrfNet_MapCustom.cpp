@@ -12,8 +12,8 @@ const LangText4 kTxtSet = {{L"Riferimenti", L"References", L"Références", L"�
 const LangText4 kTxtAct = {{L"Valori misurati", L"Actual value", L"Valeurs mesurées", L"实际值"}};
 const LangText4 kTxtMapChange = {{L"Modifica Map", L"Map Change", L"Modifier Map", L"修改映射"}};
 
-Vc2WatchList g_watch{Vc2Img(Vc2Fields::kActiveTelegramNum)};
-Vc2PageUnit g_unit{"Vc2frm_PrfNet_MapCustom", Vc2MakeFrame<TVC2Frame_PrfNet_MapCustom>, {&g_watch}};
+Vc2WatchList g_watch{PageImg(Vc2Fields::kActiveTelegramNum)};
+PageUnit g_unit{"Vc2frm_PrfNet_MapCustom", MakePageFrame<TVC2Frame_PrfNet_MapCustom>, {&g_watch}};
 // The view-0 custom telegram, read back into image 4.
 Vc2ObjectRead g_map{Vc2Fields::kReferences_7772, kMapRecordBytes};
 
@@ -27,7 +27,7 @@ TVC2Frame_PrfNet_MapCustom::TVC2Frame_PrfNet_MapCustom(TComponent* owner, uint8_
   BitBtn_map_set->OnClick = Bind(this, &TVC2Frame_PrfNet_MapCustom::BitBtn_map_setClick);
   Panel_telegram_str = NewPlainPanel(this, Panel_tools, 140, 6, 400, 24);
   Panel_telegram_dat = NewTextPanel(this, Panel_telegram_str, 300, 0, 80, true);
-  AddLiveDisplay(Panel_telegram_dat, Vc2Img(Vc2Fields::kActiveTelegramNum));
+  AddLiveDisplay(Panel_telegram_dat, PageImg(Vc2Fields::kActiveTelegramNum));
 }
 
 const uint8_t* TVC2Frame_PrfNet_MapCustom::Record() const { return Field<uint8_t>(Vc2Fields::kReferences_7772); }
@@ -54,7 +54,7 @@ void TVC2Frame_PrfNet_MapCustom::StatePage(uint16_t rights) {
   ApplyEditRightsEdit(Field<uint8_t>(Vc2Fields::kReferencesNumber_7868), BitBtn_map_set, rights);
 }
 
-void TVC2Frame_PrfNet_MapCustom::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_PrfNet_MapCustom::PageRefresh(const PageRefreshGate& gate) {
   // Only the link matters: the map is read whoever commands the drive. After
   // the editor's send, the drive's old map may still come back once: it is
   // taken only from a read accepted after the send.
@@ -64,7 +64,7 @@ void TVC2Frame_PrfNet_MapCustom::PageRefresh(const Vc2RefreshGate& gate) {
   ShowCounts(true);
 }
 
-void TVC2Frame_PrfNet_MapCustom::BuildCycle(Vc2RequestCycle& cycle) { cycle.Object(g_map).List(g_watch); }
+void TVC2Frame_PrfNet_MapCustom::BuildCycle(PageRequestCycle& cycle) { cycle.Object(g_map).List(g_watch); }
 
 void TVC2Frame_PrfNet_MapCustom::BitBtn_map_setClick(TObject*) {
   const uint8_t view = _VxCm.CurrentViewIndex == 1 ? 1 : 0;
@@ -73,4 +73,4 @@ void TVC2Frame_PrfNet_MapCustom::BitBtn_map_setClick(TObject*) {
   ShowCounts(ViewIndex == 0);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_PrfNet_MapCustom, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfNet_MapCustom, g_unit)

@@ -17,19 +17,19 @@ class TVC2Frame_PrfNet_MapCustom : public TVc2TelegramMapFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
   // A refused map object waits for the next round (the telegram number
   // goes on); a refused list is asked again.
-  bool SkipsRefused(const Vc2Request& refused) const override { return refused.kind == Vc2Request::kObject; }
+  bool SkipsRefused(const PageRequest& refused) const override { return refused.kind == PageRequest::kObject; }
 
  protected:
   const uint8_t* Record() const override;
 };
 
 namespace Vc2frm_PrfNet_MapCustom {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_PrfNet_MapCustom
 inline TVC2Frame_PrfNet_MapCustom* VC2Frame_PrfNet_MapCustom(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_PrfNet_MapCustom>(Vc2frm_PrfNet_MapCustom::Unit(), view);
+  return PageInstance<TVC2Frame_PrfNet_MapCustom>(Vc2frm_PrfNet_MapCustom::Unit(), view);
 }

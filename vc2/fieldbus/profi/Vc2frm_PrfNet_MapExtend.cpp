@@ -23,8 +23,8 @@ const wchar_t* const kTypeTexts[4] = {L"Tel 970 - PZD-2/2", L"Tel 971 - PZD-2/4"
 constexpr uint32_t kSetCount = 96;
 constexpr uint32_t kActCount = 98;
 
-Vc2WatchList g_watch{Vc2Live(Vc2Fields::kAdditionalTelegram)};
-Vc2PageUnit g_unit{"Vc2frm_PrfNet_MapExtend", Vc2MakeFrame<TVC2Frame_PrfNet_MapExtend>, {&g_watch}};
+Vc2WatchList g_watch{PageLive(Vc2Fields::kAdditionalTelegram)};
+PageUnit g_unit{"Vc2frm_PrfNet_MapExtend", MakePageFrame<TVC2Frame_PrfNet_MapExtend>, {&g_watch}};
 
 uint8_t* ActiveType() { return _VC2.Live.Bytes + Vc2Fields::kAdditionalTelegram.offset; }
 
@@ -78,7 +78,7 @@ void TVC2Frame_PrfNet_MapExtend::LoadPage() {
     g_watch.SeedReadBack();
     // A type the list never reads (no key the drive knows under this bus)
     // is no type the drive reported.
-    Panel_type_control_dat->Caption = g_watch.LeftOut(0) ? UnicodeString(kVc2NoValue) : TypeText(*ActiveType());
+    Panel_type_control_dat->Caption = g_watch.LeftOut(0) ? UnicodeString(kPageNoValue) : TypeText(*ActiveType());
   } else {
     Panel_type_control_dat->Caption = L"---";
   }
@@ -120,7 +120,7 @@ void TVC2Frame_PrfNet_MapExtend::ComboBox_type_tel_supp_setChange(TObject*) {
   ShowCounts(true);
 }
 
-void TVC2Frame_PrfNet_MapExtend::PageRefresh(const Vc2RefreshGate& gate) {
+void TVC2Frame_PrfNet_MapExtend::PageRefresh(const PageRefreshGate& gate) {
   if (!gate.linkNormal) return;
   const auto* rb = static_cast<const uint8_t*>(ReadBack(ActiveType()));
   if (!rb || *rb == *ActiveType()) return;
@@ -141,4 +141,4 @@ void TVC2Frame_PrfNet_MapExtend::BitBtn_map_setClick(TObject*) {
   ShowCounts(ViewIndex == 0);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_PrfNet_MapExtend, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfNet_MapExtend, g_unit)

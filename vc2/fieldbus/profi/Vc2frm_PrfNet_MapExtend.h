@@ -23,7 +23,7 @@ class TVC2Frame_PrfNet_MapExtend : public TVc2TelegramMapFrame {
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
-  void PageRefresh(const Vc2RefreshGate& gate) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   // Entries at or beyond the list's stored count: the type cannot carry them.
   bool Greyed(int list, int entry) const override;
 
@@ -37,8 +37,8 @@ class TVC2Frame_PrfNet_MapExtend : public TVc2TelegramMapFrame {
 };
 
 namespace Vc2frm_PrfNet_MapExtend {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_PrfNet_MapExtend
 inline TVC2Frame_PrfNet_MapExtend* VC2Frame_PrfNet_MapExtend(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_PrfNet_MapExtend>(Vc2frm_PrfNet_MapExtend::Unit(), view);
+  return PageInstance<TVC2Frame_PrfNet_MapExtend>(Vc2frm_PrfNet_MapExtend::Unit(), view);
 }

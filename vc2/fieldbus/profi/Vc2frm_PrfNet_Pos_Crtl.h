@@ -15,8 +15,8 @@ class TVC2Frame_PrfNet_Pos_Crtl : public TVC2PosSettingsFrame {
 };
 
 namespace Vc2frm_PrfNet_Pos_Crtl {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_PrfNet_Pos_Crtl* VC2Frame_PrfNet_Pos_Crtl(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_PrfNet_Pos_Crtl>(Vc2frm_PrfNet_Pos_Crtl::Unit(), view);
+  return PageInstance<TVC2Frame_PrfNet_Pos_Crtl>(Vc2frm_PrfNet_Pos_Crtl::Unit(), view);
 }

@@ -4,14 +4,14 @@ namespace {
 
 using namespace Vc2Fields;
 
-Vc2WatchList g_watch{Vc2Img(kPositionInputX),    Vc2Img(kPositionFlag1),
-                     Vc2Img(kInhibitSpaceInput), Vc2Img(kDecelerationInputX),
-                     Vc2Live(kPrfMeasuredPosition),   Vc2Live(kPositionError)};
-Vc2PageUnit g_unit{"Vc2frm_PrfNet_Pos_Inx_Tac",
-                   Vc2MakeFrame<TVC2Frame_PrfNet_Pos_Inx_Tac>,
+Vc2WatchList g_watch{PageImg(kPositionInputX),    PageImg(kPositionFlag1),
+                     PageImg(kInhibitSpaceInput), PageImg(kDecelerationInputX),
+                     PageLive(kPrfMeasuredPosition),   PageLive(kPositionError)};
+PageUnit g_unit{"Vc2frm_PrfNet_Pos_Inx_Tac",
+                   MakePageFrame<TVC2Frame_PrfNet_Pos_Inx_Tac>,
                    {&g_watch},
                    {/*textsBeforeLoad=*/false, /*firstReadAfterInterval=*/true, /*sizeMode=*/3}};
 
 }  // namespace
 
-VC2_PAGE_CALLBACKS(Vc2frm_PrfNet_Pos_Inx_Tac, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfNet_Pos_Inx_Tac, g_unit)

@@ -12,8 +12,8 @@ class TVC2Frame_PrfNet_Pos_Inx_Tac : public TVC2PosInputFrame {
 };
 
 namespace Vc2frm_PrfNet_Pos_Inx_Tac {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }
 inline TVC2Frame_PrfNet_Pos_Inx_Tac* VC2Frame_PrfNet_Pos_Inx_Tac(uint8_t view) {
-  return Vc2PageInstance<TVC2Frame_PrfNet_Pos_Inx_Tac>(Vc2frm_PrfNet_Pos_Inx_Tac::Unit(), view);
+  return PageInstance<TVC2Frame_PrfNet_Pos_Inx_Tac>(Vc2frm_PrfNet_Pos_Inx_Tac::Unit(), view);
 }

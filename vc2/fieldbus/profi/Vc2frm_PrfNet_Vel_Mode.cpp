@@ -29,35 +29,35 @@ const LangText4 kTxtDeceleration = {{L"Decelerazione", L"Deceleration", L"Décé
 const LangText4 kTxtWindow = {{L"Finestra velocità", L"Velocity window", L"Fenêtre de vitesse", L"速度窗口"}};
 const LangText4 kTxtThreshold = {{L"Soglia Velocità", L"Velocity threshold", L"Seuil de vitesse", L"速度阈值"}};
 
-Vc2WatchList g_ac{Vc2Img(kOperatingMode),
-                  Vc2Img(kActiveTelegramNum),
-                  Vc2Img(kVelocityReferenceValue),
-                  Vc2Live(kNSOLLASpeedSetpointA),
-                  Vc2Live(kNSOLLBSpeedSetpointB),
-                  Vc2Img(kTargetVelocityPv),
-                  Vc2Img(kAccelCW),
-                  Vc2Img(kDecelCW),
-                  Vc2Img(kFlag),
-                  Vc2Img(kVelocityWindow_1348),
-                  Vc2Img(kVelWindowTime_1354),
-                  Vc2Img(kVelocityThreshold_7874),
-                  Vc2Img(kVelThresholdTime_7876),
-                  Vc2Live(kNISTASpeedActualValueA),
-                  Vc2Live(kNISTBSpeedActualValueB),
-                  Vc2Live(kMOMREDTorqueLimitation),
-                  Vc2Live(kMELDWStatusWordInterconnection)};
-Vc2WatchList g_custom{Vc2Img(kOperatingMode),
-                      Vc2Img(kActiveTelegramNum),
-                      Vc2Img(kTargetVelocityPv),
-                      Vc2Img(kAccelCW),
-                      Vc2Img(kDecelCW),
-                      Vc2Img(kVelocityWindow_1348),
-                      Vc2Img(kVelWindowTime_1354),
-                      Vc2Img(kVelocityThreshold_7874),
-                      Vc2Img(kVelThresholdTime_7876),
-                      Vc2Live(kVelocityActualValue_Live1056)};
+Vc2WatchList g_ac{PageImg(kOperatingMode),
+                  PageImg(kActiveTelegramNum),
+                  PageImg(kVelocityReferenceValue),
+                  PageLive(kNSOLLASpeedSetpointA),
+                  PageLive(kNSOLLBSpeedSetpointB),
+                  PageImg(kTargetVelocityPv),
+                  PageImg(kAccelCW),
+                  PageImg(kDecelCW),
+                  PageImg(kFlag),
+                  PageImg(kVelocityWindow_1348),
+                  PageImg(kVelWindowTime_1354),
+                  PageImg(kVelocityThreshold_7874),
+                  PageImg(kVelThresholdTime_7876),
+                  PageLive(kNISTASpeedActualValueA),
+                  PageLive(kNISTBSpeedActualValueB),
+                  PageLive(kMOMREDTorqueLimitation),
+                  PageLive(kMELDWStatusWordInterconnection)};
+Vc2WatchList g_custom{PageImg(kOperatingMode),
+                      PageImg(kActiveTelegramNum),
+                      PageImg(kTargetVelocityPv),
+                      PageImg(kAccelCW),
+                      PageImg(kDecelCW),
+                      PageImg(kVelocityWindow_1348),
+                      PageImg(kVelWindowTime_1354),
+                      PageImg(kVelocityThreshold_7874),
+                      PageImg(kVelThresholdTime_7876),
+                      PageLive(kVelocityActualValue_Live1056)};
 
-Vc2PageUnit g_unit{"Vc2frm_PrfNet_Vel_Mode", Vc2MakeFrame<TVC2Frame_PrfNet_Vel_Mode>, {&g_ac, &g_custom}};
+PageUnit g_unit{"Vc2frm_PrfNet_Vel_Mode", MakePageFrame<TVC2Frame_PrfNet_Vel_Mode>, {&g_ac, &g_custom}};
 
 constexpr int kRow = 28;
 
@@ -67,7 +67,7 @@ const wchar_t* Vc2PrfNetSpeedUnit(uint16_t motorType) { return motorType == 1 ? 
 const wchar_t* Vc2PrfNetAccelUnit(uint16_t motorType) { return motorType == 1 ? L"(m/min)/s" : L"rpm/s"; }
 
 TVC2Frame_PrfNet_Vel_Mode::TVC2Frame_PrfNet_Vel_Mode(TComponent* owner, uint8_t view)
-    : TVC2PageFrame(owner, view, 587, 602) {
+    : TPageFrame(owner, view, 587, 602, kVc2PageLine) {
   GroupBox_Vel_mode = NewTitleGroup(Panel_frm, 16);
   auto valueRow = [this](TWinControl* parent, TPanel*& value) {
     TPanel* row = NewRowPanel(parent, kRow);
@@ -133,19 +133,19 @@ TVC2Frame_PrfNet_Vel_Mode::TVC2Frame_PrfNet_Vel_Mode(TComponent* owner, uint8_t 
   TabSheet_velocity_AC1_AC4->OnShow = Bind(this, &TVC2Frame_PrfNet_Vel_Mode::TabSheet_velocity_AC1_AC4Show);
   TabSheet_velocity_custom->OnShow = Bind(this, &TVC2Frame_PrfNet_Vel_Mode::TabSheet_velocity_customShow);
 
-  AddLiveDisplay(Panel_telegram_dat, Vc2Img(kActiveTelegramNum), Vc2Show::Unsigned, 1, 0, true);
-  AddLiveDisplay(Panel_modes_of_operation_dat, Vc2Img(kOperatingMode), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_NSOLL_A_dat, Vc2Live(kNSOLLASpeedSetpointA), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_NSOLL_B_dat, Vc2Live(kNSOLLBSpeedSetpointB), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_MOMRED_dat, Vc2Live(kMOMREDTorqueLimitation), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_NIST_A_dat, Vc2Live(kNISTASpeedActualValueA), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_NIST_B_dat, Vc2Live(kNISTBSpeedActualValueB), Vc2Show::Signed, 1, 0, true);
-  AddLiveDisplay(Panel_MELDW_dat, Vc2Live(kMELDWStatusWordInterconnection), Vc2Show::Hex, 1, 0, true);
-  AddLiveDisplay(Panel_velocity_actual_value_dat, Vc2Live(kVelocityActualValue_Live1056), Vc2Show::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_telegram_dat, PageImg(kActiveTelegramNum), PageShow::Unsigned, 1, 0, true);
+  AddLiveDisplay(Panel_modes_of_operation_dat, PageImg(kOperatingMode), PageShow::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_NSOLL_A_dat, PageLive(kNSOLLASpeedSetpointA), PageShow::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_NSOLL_B_dat, PageLive(kNSOLLBSpeedSetpointB), PageShow::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_MOMRED_dat, PageLive(kMOMREDTorqueLimitation), PageShow::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_NIST_A_dat, PageLive(kNISTASpeedActualValueA), PageShow::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_NIST_B_dat, PageLive(kNISTBSpeedActualValueB), PageShow::Signed, 1, 0, true);
+  AddLiveDisplay(Panel_MELDW_dat, PageLive(kMELDWStatusWordInterconnection), PageShow::Hex, 1, 0, true);
+  AddLiveDisplay(Panel_velocity_actual_value_dat, PageLive(kVelocityActualValue_Live1056), PageShow::Signed, 1, 0, true);
 }
 
 void TVC2Frame_PrfNet_Vel_Mode::CreateEditors() {
-  auto keep = [](std::vector<Vc2PageEditor*>& into, std::size_t from, const auto& editors) {
+  auto keep = [](std::vector<PageEditor*>& into, std::size_t from, const auto& editors) {
     for (std::size_t i = from; i < editors.size(); ++i) into.push_back(editors[i].get());
   };
   AddEditor<float>(FlowPanel_VelRefValue, kVelocityReferenceValue, 100);
@@ -223,7 +223,7 @@ void TVC2Frame_PrfNet_Vel_Mode::ResolveLists() {
   g_custom.Resolve();
 }
 
-void TVC2Frame_PrfNet_Vel_Mode::BuildCycle(Vc2RequestCycle& cycle) {
+void TVC2Frame_PrfNet_Vel_Mode::BuildCycle(PageRequestCycle& cycle) {
   // The list of the tab shown.
   const int tab = PageControl_velocity->ActivePageIndex();
   if (tab == 0) cycle.List(g_ac);
@@ -231,12 +231,12 @@ void TVC2Frame_PrfNet_Vel_Mode::BuildCycle(Vc2RequestCycle& cycle) {
 }
 
 void TVC2Frame_PrfNet_Vel_Mode::TabSheet_velocity_AC1_AC4Show(TObject*) {
-  for (Vc2PageEditor* e : AcEditors) e->ShowValue();
+  for (PageEditor* e : AcEditors) e->ShowValue();
   if (EnableRamps) EnableRamps->Load();
 }
 
 void TVC2Frame_PrfNet_Vel_Mode::TabSheet_velocity_customShow(TObject*) {
-  for (Vc2PageEditor* e : CustomEditors) e->ShowValue();
+  for (PageEditor* e : CustomEditors) e->ShowValue();
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_PrfNet_Vel_Mode, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfNet_Vel_Mode, g_unit)

@@ -19,7 +19,7 @@
 const wchar_t* Vc2PrfNetSpeedUnit(uint16_t motorType);
 const wchar_t* Vc2PrfNetAccelUnit(uint16_t motorType);
 
-class TVC2Frame_PrfNet_Vel_Mode : public TVC2PageFrame {
+class TVC2Frame_PrfNet_Vel_Mode : public TPageFrame {
  public:
   TVC2Frame_PrfNet_Vel_Mode(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_Vel_mode;
@@ -74,18 +74,18 @@ class TVC2Frame_PrfNet_Vel_Mode : public TVC2PageFrame {
   TPanel* Panel_velocity_actual_value_dat;
   Vc2OnOffCheck* EnableRamps = nullptr;
   // The editors of each tab (the AC1-AC4 tab's first).
-  std::vector<Vc2PageEditor*> AcEditors;
-  std::vector<Vc2PageEditor*> CustomEditors;
+  std::vector<PageEditor*> AcEditors;
+  std::vector<PageEditor*> CustomEditors;
 
   void CreateEditors() override;
   void TextsPage() override;
   void AfterTexts() override;
   void ResolveLists() override;
-  void BuildCycle(Vc2RequestCycle& cycle) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
   void TabSheet_velocity_AC1_AC4Show(TObject* sender);
   void TabSheet_velocity_customShow(TObject* sender);
 };
 
 namespace Vc2frm_PrfNet_Vel_Mode {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_PrfNet_Vel_Mode

@@ -18,7 +18,7 @@ Vc2ProbeInputLists g_page{{&kDigitalInput_Live760,
                            /*sourceRow=*/false,
                            /*wideInputWord=*/false}};
 
-Vc2PageUnit g_unit{"Vc2frm_PrfNet_input", Vc2MakeFrame<TVC2Frame_PrfNet_input>, {&g_page.shortList, &g_page.longList},
+PageUnit g_unit{"Vc2frm_PrfNet_input", MakePageFrame<TVC2Frame_PrfNet_input>, {&g_page.shortList, &g_page.longList},
                    {/*textsBeforeLoad=*/true}};
 
 }  // namespace
@@ -27,8 +27,8 @@ TVC2Frame_PrfNet_input::TVC2Frame_PrfNet_input(TComponent* owner, uint8_t view)
     : TVC2ProbeInputFrame(owner, view, g_page.config) {}
 
 namespace Vc2frm_PrfNet_input {
-Vc2WatchList& ShortList() { return g_page.shortList; }
-Vc2WatchList& LongList() { return g_page.longList; }
+PageWatchList& ShortList() { return g_page.shortList; }
+PageWatchList& LongList() { return g_page.longList; }
 }  // namespace Vc2frm_PrfNet_input
 
-VC2_PAGE_CALLBACKS(Vc2frm_PrfNet_input, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfNet_input, g_unit)

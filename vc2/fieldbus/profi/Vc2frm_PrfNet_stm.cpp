@@ -4,7 +4,7 @@
 #include "vc2/main/logic/Vc2BusStates.h"
 
 namespace {
-Vc2PageUnit g_unit{"Vc2frm_PrfNet_stm", Vc2MakeFrame<TVC2Frame_PrfNet_stm>};
+PageUnit g_unit{"Vc2frm_PrfNet_stm", MakePageFrame<TVC2Frame_PrfNet_stm>};
 }  // namespace
 
 TVC2Frame_PrfNet_stm::TVC2Frame_PrfNet_stm(TComponent* owner, uint8_t view)
@@ -21,4 +21,4 @@ void TVC2Frame_PrfNet_stm::Draw(int16_t state, uint16_t status, bool active) {
   DrawProfinetStateDiagram(Image_block_control, static_cast<uint16_t>(state < 0 ? 0 : state), status, active);
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_PrfNet_stm, g_unit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfNet_stm, g_unit)

@@ -24,32 +24,32 @@ const LangText4 kTxtFaultItems[3] = {
     {{L"[1] Rampa decelerazione", L"[1] Deceleration ramp", L"[1] Rampe de décélération", L"[1] 减速斜坡"}},
     {{L"[2] Limite coppia", L"[2] Torque limit", L"[2] Limite de couple", L"[2] 转矩限制"}}};
 
-Vc2WatchList g_bus{Vc2Img(kComModeTimeout_7336), Vc2Img(kModeCtrlPLC),      Vc2Img(kComTimeoutDecel),
-                   Vc2Img(kPLCRampDecel),        Vc2Img(kOffRampDecel),     Vc2Img(kQuickStopDecel),
-                   Vc2Img(kDecelOperat_7356),    Vc2Img(kPositioningDecel), Vc2Img(kSettingInputs_7892),
-                   Vc2Img(kSettingFlags2),       Vc2Img(kJerk_1604)};
-Vc2WatchList g_net{Vc2Img(kComModeTimeout_7336),
-                   Vc2Img(kModeCtrlPLC),
-                   Vc2Img(kComTimeoutDecel),
-                   Vc2Img(kPLCRampDecel),
-                   Vc2Img(kOffRampDecel),
-                   Vc2Img(kQuickStopDecel),
-                   Vc2Img(kDecelOperat_7356),
-                   Vc2Img(kPositioningDecel),
-                   Vc2Img(kFaultReactionOptions_6402),
-                   Vc2Img(kDeceleration_6396),
-                   Vc2Img(kFaultTorqueLimit_6400),
-                   Vc2Img(kSettingFlags2),
-                   Vc2Img(kJerk_1604)};
+Vc2WatchList g_bus{PageImg(kComModeTimeout_7336), PageImg(kModeCtrlPLC),      PageImg(kComTimeoutDecel),
+                   PageImg(kPLCRampDecel),        PageImg(kOffRampDecel),     PageImg(kQuickStopDecel),
+                   PageImg(kDecelOperat_7356),    PageImg(kPositioningDecel), PageImg(kSettingInputs_7892),
+                   PageImg(kSettingFlags2),       PageImg(kJerk_1604)};
+Vc2WatchList g_net{PageImg(kComModeTimeout_7336),
+                   PageImg(kModeCtrlPLC),
+                   PageImg(kComTimeoutDecel),
+                   PageImg(kPLCRampDecel),
+                   PageImg(kOffRampDecel),
+                   PageImg(kQuickStopDecel),
+                   PageImg(kDecelOperat_7356),
+                   PageImg(kPositioningDecel),
+                   PageImg(kFaultReactionOptions_6402),
+                   PageImg(kDeceleration_6396),
+                   PageImg(kFaultTorqueLimit_6400),
+                   PageImg(kSettingFlags2),
+                   PageImg(kJerk_1604)};
 
 // Both read first one interval after they open.
-Vc2PageUnit g_busUnit{"Vc2frm_PrfBus_Ctrl_Var", Vc2MakeFrame<TVC2Frame_PrfBus_Ctrl_Var>, {&g_bus}, {false, true, 3}};
-Vc2PageUnit g_netUnit{"Vc2frm_PrfNet_Ctrl_Var", Vc2MakeFrame<TVC2Frame_PrfNet_Ctrl_Var>, {&g_net}, {false, true, 3}};
+PageUnit g_busUnit{"Vc2frm_PrfBus_Ctrl_Var", MakePageFrame<TVC2Frame_PrfBus_Ctrl_Var>, {&g_bus}, {false, true, 3}};
+PageUnit g_netUnit{"Vc2frm_PrfNet_Ctrl_Var", MakePageFrame<TVC2Frame_PrfNet_Ctrl_Var>, {&g_net}, {false, true, 3}};
 
 }  // namespace
 
 TVC2PrfCtrlVarFrame::TVC2PrfCtrlVarFrame(TComponent* owner, uint8_t view, bool profinet)
-    : TVC2PageFrame(owner, view, 460, profinet ? 560 : 470), Profinet(profinet) {
+    : TPageFrame(owner, view, 460, profinet ? 560 : 470, kVc2PageLine), Profinet(profinet) {
   GroupBox_Prf_ctrl_var = NewTitleGroup(Panel_frm, 16);
   TGroupBox* g = GroupBox_Prf_ctrl_var;
   // Top to bottom in creation order (alTop rows).
@@ -142,5 +142,5 @@ void TVC2PrfCtrlVarFrame::TextsPage() {
   }
 }
 
-VC2_PAGE_CALLBACKS(Vc2frm_PrfBus_Ctrl_Var, g_busUnit)
-VC2_PAGE_CALLBACKS(Vc2frm_PrfNet_Ctrl_Var, g_netUnit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfBus_Ctrl_Var, g_busUnit)
+PAGE_UNIT_CALLBACKS(Vc2frm_PrfNet_Ctrl_Var, g_netUnit)

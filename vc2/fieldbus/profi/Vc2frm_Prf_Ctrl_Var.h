@@ -12,7 +12,7 @@
 #include "vc2/pages/Vc2CtrlOptionsParts.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2PrfCtrlVarFrame : public TVC2PageFrame {
+class TVC2PrfCtrlVarFrame : public TPageFrame {
  public:
   TVC2PrfCtrlVarFrame(TComponent* owner, uint8_t view, bool profinet);
   const bool Profinet;
@@ -64,8 +64,8 @@ class TVC2Frame_PrfNet_Ctrl_Var : public TVC2PrfCtrlVarFrame {
 };
 
 namespace Vc2frm_PrfBus_Ctrl_Var {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_PrfBus_Ctrl_Var
 namespace Vc2frm_PrfNet_Ctrl_Var {
-Vc2PageUnit& Unit();
+PageUnit& Unit();
 }  // namespace Vc2frm_PrfNet_Ctrl_Var

@@ -39,7 +39,7 @@ TEST_F(CtrlWordFrameTest, ModbusPageShowsTheDrivesStatusWordAndSaveReachesTheDri
   ASSERT_TRUE(StartFieldbus(1));
   const int boxesBefore = boxes.Count();
   ASSERT_TRUE(OpenPage({L"ModBus", L"Controllo"}));
-  auto* page = Vc2PageInstance<TVC2Frame_mdb_ctrl>(Vc2frm_mdb_ctrl::Unit(), 0);
+  auto* page = PageInstance<TVC2Frame_mdb_ctrl>(Vc2frm_mdb_ctrl::Unit(), 0);
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(PumpUntil([&] { return page->Panel_status_word_dat->Caption() == L"0023h"; }, 5000))
       << page->Panel_status_word_dat->Caption();
@@ -62,7 +62,7 @@ TEST_F(CtrlWordFrameTest, EipControlTypeChangesTheDrivesFieldAndTheRemoteBandOnc
   ASSERT_TRUE(StartFieldbus(6));
   const int boxesBefore = boxes.Count();
   ASSERT_TRUE(OpenPage({L"Ethernet-IP", L"Controllo"}));
-  auto* page = Vc2PageInstance<TVC2Frame_EIP_Ctrl>(Vc2frm_EIP_Ctrl::Unit(), 0);
+  auto* page = PageInstance<TVC2Frame_EIP_Ctrl>(Vc2frm_EIP_Ctrl::Unit(), 0);
   ASSERT_NE(page, nullptr);
   ASSERT_EQ(page->ComboBox_type_control->ItemIndex(), 0);
   UiTest::ProcessMessagesFor(100);
@@ -86,7 +86,7 @@ TEST_F(CtrlWordFrameTest, CiA402PageFollowsAModeTheDriveChangesItself) {
   ASSERT_TRUE(StartFieldbus(2));
   const int boxesBefore = boxes.Count();
   ASSERT_TRUE(OpenPage({L"CanOpen CiA402", L"Controllo"}));
-  auto* page = Vc2PageInstance<TVC2Frame_CanDS402_Ctrl>(Vc2frm_CanDS402_Ctrl::Unit(), 0);
+  auto* page = PageInstance<TVC2Frame_CanDS402_Ctrl>(Vc2frm_CanDS402_Ctrl::Unit(), 0);
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(PumpUntil([&] { return page->ComboBox_modes_of_operation->Text() == L"[1]Position Mode"; }, 5000));
   sim_.SetStatusBytes(3, {7});
@@ -103,7 +103,7 @@ TEST_F(CtrlWordFrameTest, CiA402PageFollowsAModeTheDriveChangesItself) {
 struct IdleCase {
   uint16_t source;
   const wchar_t* root;
-  Vc2PageUnit& (*unit)();
+  PageUnit& (*unit)();
 };
 
 class CtrlWordIdleTest : public Vc2FieldbusFrameTest, public ::testing::WithParamInterface<IdleCase> {};
@@ -117,7 +117,7 @@ TEST_P(CtrlWordIdleTest, IdleThePageDrawsNothingAndABitTheDriveChangesDrawsOnlyI
   sim_.SetStatusBytes(8, {0x00, 0x02, 0x03, 0x00});  // status 0200h (bit 9: the drive follows its bus), control 0003h
   ASSERT_TRUE(StartFieldbus(c.source)) << c.source;
   ASSERT_TRUE(OpenPage({c.root, L"Controllo"})) << c.root;
-  auto* page = Vc2PageInstance<TVC2CtrlWordFrame>(c.unit(), 0);
+  auto* page = PageInstance<TVC2CtrlWordFrame>(c.unit(), 0);
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(PumpUntil([&] { return page->Panel_status_word_dat->Caption() == L"0200h"; }, 5000))
       << page->Panel_status_word_dat->Caption();
@@ -175,7 +175,7 @@ TEST_P(PrfModeNamesTest, TheTablesNameEveryBitByTheModeTheDriveReports) {
   if (c.source == 5) sim_.SetStatusBytes(3, {static_cast<uint8_t>(c.mode)});
   ASSERT_TRUE(StartFieldbus(c.source));
   ASSERT_TRUE(OpenPage({L"Profidrive", L"Controllo"}));
-  auto* page = Vc2PageInstance<TVC2PrfCtrlFrame>(c.source == 4 ? Vc2frm_PrfNet_Ctrl::Unit() : Vc2frm_PrfBus_Ctrl::Unit(), 0);
+  auto* page = PageInstance<TVC2PrfCtrlFrame>(c.source == 4 ? Vc2frm_PrfNet_Ctrl::Unit() : Vc2frm_PrfBus_Ctrl::Unit(), 0);
   ASSERT_NE(page, nullptr);
   auto name = [&](std::size_t word, unsigned bit) {
     const BitNameRecord* n = page->Words->NamesShown(word);

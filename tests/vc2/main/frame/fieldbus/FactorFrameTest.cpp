@@ -203,7 +203,7 @@ TEST_F(FactorFrameTest, UpdatesWritesTheSixFactorsIntoTheDriveInFieldOrder) {
   // The page shows the written factors (under a fieldbus through its
   // refresh from the drive, a read already under way may show the old ones
   // once).
-  auto* num = static_cast<Vc2PageEditorT<uint32_t>*>(page->Editors()[1].get())->Memo();
+  auto* num = static_cast<PageEditorT<uint32_t>*>(page->Editors()[1].get())->Memo();
   EXPECT_TRUE(PumpUntil([&] { return num->Memo->Text() == L"25"; }, 5000)) << num->Memo->Text();
 }
 

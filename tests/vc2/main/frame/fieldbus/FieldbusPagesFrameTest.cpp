@@ -106,7 +106,7 @@ TEST_F(Vc2FieldbusFrameTest, TheOptionsPageUnderEtherNetIpReadsAndWritesItsField
   EXPECT_TRUE(PumpUntil([&] { return page->ComboBox_modo_halt->ItemIndex == 2; }, 5000));
   EXPECT_EQ(page->ComboBox_EmergenzaTipoRampe->ItemIndex, 1);
   EXPECT_EQ(page->Panel_flg2_EmergenzaTipoRampe->Caption(), L"0401h");
-  auto* decel = static_cast<Vc2PageEditorT<uint32_t>*>(page->Editors().at(0).get())->Memo();
+  auto* decel = static_cast<PageEditorT<uint32_t>*>(page->Editors().at(0).get())->Memo();
   EXPECT_EQ(decel->Memo->Text(), L"12345");
 
   // The drive's value changes: the page's poll (by image offset) brings it.

@@ -86,7 +86,7 @@ TEST_F(HomingJogFrameTest, ProfibusJogOpensAndItsJog2ReachesTheDrive) {
   ASSERT_TRUE(OpenPage({L"Profidrive", L"Posizionatore", L"Jog"}));
   TVC2Frame_PrfDrv_jog* page = VC2Frame_PrfDrv_jog(0);
   ASSERT_NE(page, nullptr);
-  auto* jog2 = static_cast<Vc2PageEditorT<int32_t>*>(page->Editors().at(1).get())->Memo();
+  auto* jog2 = static_cast<PageEditorT<int32_t>*>(page->Editors().at(1).get())->Memo();
   ASSERT_TRUE(PumpUntil([&] { return jog2->Memo->Enabled(); }, 5000));
   UiTest::TypeText(jog2->Memo, L"321-");
   EXPECT_TRUE(PumpUntil([&] { return static_cast<int32_t>(sim_.ImageU32(1332)) == -321; }, 5000));

@@ -74,7 +74,7 @@ TEST_F(MdbSpeedFrameTest, AnAccelerationTypedOnRampeReachesTheDrive) {
   TVC2Frame_mdb_speed_rampe* page = VC2Frame_mdb_speed_rampe(0);
   ASSERT_NE(page, nullptr);
   ASSERT_GE(page->Editors().size(), 1u);
-  auto* accel = static_cast<Vc2PageEditorT<uint32_t>*>(page->Editors()[0].get())->Memo();
+  auto* accel = static_cast<PageEditorT<uint32_t>*>(page->Editors()[0].get())->Memo();
   ASSERT_TRUE(PumpUntil([&] { return accel->Memo->Enabled(); }, 5000)) << _VxCm.EditRightsWord;
   ASSERT_TRUE(PumpUntil([] { return Image0U32(1568) == 100; }));
   UiTest::TypeText(accel->Memo, L"1234\r", false);

@@ -70,14 +70,14 @@ const LiveCase kLiveCases[] = {
      "\teip=0x66A0:0",
      5, 0x66A0},
     {"ProfibusMeasuredTorque", 5, {L"Profidrive", L"Media mobile"},
-     [] { return Vc2PageInstance<TVC2Frame_PrfBus_Media>(Vc2frm_PrfBus_Media::Unit(), 0)->Panel_dat[2]; }, 186, 2, -123, L"-123",
+     [] { return PageInstance<TVC2Frame_PrfBus_Media>(Vc2frm_PrfBus_Media::Unit(), 0)->Panel_dat[2]; }, 186, 2, -123, L"-123",
      "at=live+186\tsize=2\ttype=I16\tmin=-32768\tmax=32767\trw=0\tmb=0x342", 0, 0x342},
     // The filtered speed is signed, the turn offset unsigned.
     {"ProfibusFilteredSpeed", 5, {L"Profidrive", L"Media mobile"},
-     [] { return Vc2PageInstance<TVC2Frame_PrfBus_Media>(Vc2frm_PrfBus_Media::Unit(), 0)->Panel_dat[4]; }, 2524, 2,
+     [] { return PageInstance<TVC2Frame_PrfBus_Media>(Vc2frm_PrfBus_Media::Unit(), 0)->Panel_dat[4]; }, 2524, 2,
      0xFFFF, L"-1", "at=live+2524\tsize=2\ttype=I16\tmin=-32768\tmax=32767\trw=0\tpn=230:0\tpb=230:0", 4, 230},
     {"ProfibusTurnOffset", 5, {L"Profidrive", L"Media mobile"},
-     [] { return Vc2PageInstance<TVC2Frame_PrfBus_Media>(Vc2frm_PrfBus_Media::Unit(), 0)->Panel_dat[8]; }, 2540, 2,
+     [] { return PageInstance<TVC2Frame_PrfBus_Media>(Vc2frm_PrfBus_Media::Unit(), 0)->Panel_dat[8]; }, 2540, 2,
      0xFFFF, L"65535", "at=live+2540\tsize=2\ttype=UI16\tmin=0\tmax=65535\trw=0\tpb=1540:0", 4, 1540},
     // The CiA 301 communication page draws its NMT state itself.
     {"CanOpenNmtState", 2, {L"CanOpen CiA301", L"Dati Comunicazione"},

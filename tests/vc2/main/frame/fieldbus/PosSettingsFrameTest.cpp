@@ -22,10 +22,10 @@ class PosSettingsFrameTest : public Vc2FieldbusFrameTest {
  protected:
   uint8_t SimByte(uint32_t off) const { return sim_.ImageU8(off); }
   // The node opens its built page (not the stub) in the page host.
-  void ExpectPage(std::initializer_list<std::wstring> path, Vc2PageUnit& unit) {
+  void ExpectPage(std::initializer_list<std::wstring> path, PageUnit& unit) {
     SCOPED_TRACE(unit.Name);
     ASSERT_TRUE(OpenPage(path));
-    TVC2PageFrame* page = unit.Instance(0);
+    TPageFrame* page = unit.Instance(0);
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(page->GetParent(), Frame()->ScrollBox_Menu);
     EXPECT_EQ(Vc2StubPageInstance(unit.Name, 0), nullptr);

@@ -21,7 +21,7 @@ TEST_F(PrfPagesFrameTest, ProfibusPositionerReachesTheDriveRefreshesTheBandOnceA
   ASSERT_TRUE(StartFieldbus(5));
   const int boxesBefore = boxes.Count();
   ASSERT_TRUE(OpenPage({L"Profidrive", L"Controllo"}));
-  auto* page = Vc2PageInstance<TVC2Frame_PrfBus_Ctrl>(Vc2frm_PrfBus_Ctrl::Unit(), 0);
+  auto* page = PageInstance<TVC2Frame_PrfBus_Ctrl>(Vc2frm_PrfBus_Ctrl::Unit(), 0);
   ASSERT_NE(page, nullptr);
   UiTest::ProcessMessagesFor(100);
   ASSERT_EQ(page->ComboBox_modes_of_operation->ItemIndex(), 0);
@@ -47,7 +47,7 @@ TEST_F(PrfPagesFrameTest, ProfinetModeChosenOnTheControlPageReachesTheDrive) {
   ASSERT_TRUE(StartFieldbus(4));
   const int boxesBefore = boxes.Count();
   ASSERT_TRUE(OpenPage({L"Profidrive", L"Controllo"}));
-  auto* page = Vc2PageInstance<TVC2Frame_PrfNet_Ctrl>(Vc2frm_PrfNet_Ctrl::Unit(), 0);
+  auto* page = PageInstance<TVC2Frame_PrfNet_Ctrl>(Vc2frm_PrfNet_Ctrl::Unit(), 0);
   ASSERT_NE(page, nullptr);
   UiTest::ProcessMessagesFor(100);
   const uint32_t bandBefore = Frame()->RemoteButtonRefreshes;
@@ -63,7 +63,7 @@ TEST_F(PrfPagesFrameTest, VelocityModeShowsTheDrivesTelegramWithinOnePoll) {
   ASSERT_TRUE(StartFieldbus(4));
   const int boxesBefore = boxes.Count();
   ASSERT_TRUE(OpenPage({L"Profidrive", L"Modo Velocità"}));
-  auto* page = Vc2PageInstance<TVC2Frame_PrfNet_Vel_Mode>(Vc2frm_PrfNet_Vel_Mode::Unit(), 0);
+  auto* page = PageInstance<TVC2Frame_PrfNet_Vel_Mode>(Vc2frm_PrfNet_Vel_Mode::Unit(), 0);
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(PumpUntil([&] { return page->Panel_telegram_dat->Caption() == L"120"; }, 3000))
       << page->Panel_telegram_dat->Caption();

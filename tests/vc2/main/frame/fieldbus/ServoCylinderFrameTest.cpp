@@ -44,7 +44,7 @@ TEST_P(ServoCylinderTreeTest, TheCylinderNodeAndItsChildrenOpenTheBuiltPages) {
   EXPECT_EQ(Vc2StubPageInstance("Vc2frm_press", 0), nullptr);
   struct Child {
     const wchar_t* caption;
-    Vc2PageUnit& unit;
+    PageUnit& unit;
   };
   for (const Child& child :
        {Child{L"Impostazioni", Vc2frm_press_set::Unit()}, Child{L"Limiti", Vc2frm_press_limit::Unit()},

@@ -56,7 +56,7 @@ TEST_F(TraverseFrameTest, TheThreeNodesOpenBuiltPagesAndAReferenceDistanceReache
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(VC2Frame_Zet_HomePos(0), nullptr) << "the page shown before goes away";
 
-  auto* distance = static_cast<Vc2PageEditorT<uint32_t>*>(page->Editors().at(1).get())->Memo();
+  auto* distance = static_cast<PageEditorT<uint32_t>*>(page->Editors().at(1).get())->Memo();
   ASSERT_TRUE(PumpUntil([&] { return distance->Memo->Enabled(); }, 5000));
   EXPECT_EQ(distance->Memo->Text(), L"1000");
   UiTest::TypeText(distance->Memo, L"123456");

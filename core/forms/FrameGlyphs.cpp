@@ -1,4 +1,4 @@
-#include "vc2/main/Vc2frmglyph.h"
+#include "core/forms/FrameGlyphs.h"
 
 #include <cmath>
 #include <memory>
@@ -212,74 +212,74 @@ void DrawTree(TCanvas* cv, int index) {
 
 }  // namespace
 
-void Vc2DrawGlyph(TBitmap* bmp, Vc2Glyph glyph) {
+void DrawFrameGlyph(TBitmap* bmp, FrameGlyph glyph) {
   if (!bmp) return;
   TCanvas* cv;
   Prepare(bmp, cv);
   switch (glyph) {
-    case Vc2Glyph::Connect:
+    case FrameGlyph::Connect:
       Box(cv, 1, 5, 7, 11, kGreen, kDarkGreen);
       Box(cv, 9, 5, 15, 11, kGreen, kDarkGreen);
       Line(cv, 7, 8, 9, 8, kDarkGreen, 2);
       Line(cv, 0, 8, 1, 8, kDark);
       Line(cv, 15, 8, 16, 8, kDark);
       break;
-    case Vc2Glyph::Disconnect:
+    case FrameGlyph::Disconnect:
       Box(cv, 0, 5, 5, 11, kRed, 0x000080);
       Box(cv, 11, 5, 16, 11, kRed, 0x000080);
       Line(cv, 6, 4, 10, 12, kDark);
       Line(cv, 10, 4, 6, 12, kDark);
       break;
-    case Vc2Glyph::Preview:
+    case FrameGlyph::Preview:
       Page(cv, kGrey);
       Disc(cv, 5, 5, 12, 12, 0xFFF0D0, kNavy);
       Line(cv, 11, 11, 15, 15, kNavy, 2);
       break;
-    case Vc2Glyph::Print:
+    case FrameGlyph::Print:
       Box(cv, 4, 1, 12, 6, clWhite, kDark);
       Box(cv, 1, 6, 15, 12, kGrey, kDark);
       Box(cv, 4, 10, 12, 15, clWhite, kDark);
       Box(cv, 12, 7, 14, 9, kGreen, kGreen);
       break;
-    case Vc2Glyph::DriveDefault: DriveBox(cv); Star(cv, 8, 8); break;
-    case Vc2Glyph::DriveLoad: DriveBox(cv); Folder(cv, 7, 6); break;
-    case Vc2Glyph::DriveSave: DriveBox(cv); Disk(cv, 7, 7); break;
-    case Vc2Glyph::MotorDefault: Motor(cv); Star(cv, 8, 8); break;
-    case Vc2Glyph::MotorLoad: Motor(cv); Folder(cv, 7, 6); break;
-    case Vc2Glyph::MotorSave: Motor(cv); Disk(cv, 7, 7); break;
-    case Vc2Glyph::State: Triangle(cv, kYellow); break;
-    case Vc2Glyph::Scope:
+    case FrameGlyph::DriveDefault: DriveBox(cv); Star(cv, 8, 8); break;
+    case FrameGlyph::DriveLoad: DriveBox(cv); Folder(cv, 7, 6); break;
+    case FrameGlyph::DriveSave: DriveBox(cv); Disk(cv, 7, 7); break;
+    case FrameGlyph::MotorDefault: Motor(cv); Star(cv, 8, 8); break;
+    case FrameGlyph::MotorLoad: Motor(cv); Folder(cv, 7, 6); break;
+    case FrameGlyph::MotorSave: Motor(cv); Disk(cv, 7, 7); break;
+    case FrameGlyph::State: Triangle(cv, kYellow); break;
+    case FrameGlyph::Scope:
       Box(cv, 1, 2, 15, 14, 0x203020, kDark);
       Sine(cv, 2, 4, 14, 12, clLime);
       break;
-    case Vc2Glyph::ScopeOpen:
+    case FrameGlyph::ScopeOpen:
       Box(cv, 1, 1, 12, 10, 0x203020, kDark);
       Sine(cv, 2, 2, 11, 9, clLime);
       Folder(cv, 6, 7);
       break;
-    case Vc2Glyph::SendDefault:
+    case FrameGlyph::SendDefault:
       DriveBox(cv);
       Poly(cv, {TPoint(10, 2), TPoint(14, 2), TPoint(14, 8), TPoint(15, 8), TPoint(12, 12), TPoint(9, 8), TPoint(10, 8)},
            kYellow, kOrange);
       break;
-    case Vc2Glyph::SendAll:
+    case FrameGlyph::SendAll:
       DriveBox(cv);
       Poly(cv, {TPoint(10, 2), TPoint(14, 2), TPoint(14, 8), TPoint(15, 8), TPoint(12, 12), TPoint(9, 8), TPoint(10, 8)},
            kGreen, kDarkGreen);
       break;
-    case Vc2Glyph::SensorTuning: Target(cv, kBlue); break;
-    case Vc2Glyph::Remote:
+    case FrameGlyph::SensorTuning: Target(cv, kBlue); break;
+    case FrameGlyph::Remote:
       Box(cv, 2, 9, 14, 15, kGrey, kDark);
       Line(cv, 8, 9, 8, 3, kDark, 2);
       Disc(cv, 5, 0, 11, 6, kRed, kDark);
       break;
-    case Vc2Glyph::Generic: Page(cv, kGrey); break;
+    case FrameGlyph::Generic: Page(cv, kGrey); break;
   }
   // Keep the transparent key in the lower-left pixel.
   cv->SetPixel(0, 15, kKey);
 }
 
-void Vc2FillTreeImages(TImageList* list) {
+void FillPageTreeImages(TImageList* list) {
   if (!list) return;
   list->Clear();
   list->Width = 16;
@@ -293,18 +293,18 @@ void Vc2FillTreeImages(TImageList* list) {
   }
 }
 
-TBitBtn* Vc2NewGlyphButton(TComponent* owner, TWinControl* parent, Vc2Glyph glyph, const wchar_t* name) {
+TBitBtn* NewGlyphButton(TComponent* owner, TWinControl* parent, FrameGlyph glyph, const wchar_t* name) {
   auto* b = new TBitBtn(owner);
   b->Name = name;
   b->Parent = parent;
   b->SetBounds(0, 0, 28, 26);
   b->Caption = L"";
   b->ShowHint = true;
-  Vc2DrawGlyph(b->Glyph, glyph);
+  DrawFrameGlyph(b->Glyph, glyph);
   return b;
 }
 
-TToolButton* Vc2NewToolSeparator(TComponent* owner, TToolBar* bar, const wchar_t* name) {
+TToolButton* NewToolSeparator(TComponent* owner, TToolBar* bar, const wchar_t* name) {
   auto* s = new TToolButton(owner);
   if (name) s->Name = name;
   s->Style = tbsSeparator;

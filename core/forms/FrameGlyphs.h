@@ -11,20 +11,20 @@ class TToolBar;
 class TToolButton;
 class TWinControl;
 
-enum class Vc2Glyph {
+enum class FrameGlyph {
   Connect, Disconnect, Preview, Print, DriveDefault, DriveLoad, DriveSave, MotorDefault, MotorLoad, MotorSave,
   State, Scope, ScopeOpen, SendDefault, SendAll, SensorTuning, Remote, Generic,
 };
 
 // Draws the glyph into bmp (sized 16 x 16; the lower-left pixel is the
 // transparent colour).
-void Vc2DrawGlyph(TBitmap* bmp, Vc2Glyph glyph);
+void DrawFrameGlyph(TBitmap* bmp, FrameGlyph glyph);
 // Fills the list with the tree images 0..64.
-void Vc2FillTreeImages(TImageList* list);
+void FillPageTreeImages(TImageList* list);
 
 // A frame's tool button: 28 x 26, the glyph without a caption, named
 // `name`, its hint shown on hover (the frame sets the hint's text with its
 // language).
-TBitBtn* Vc2NewGlyphButton(TComponent* owner, TWinControl* parent, Vc2Glyph glyph, const wchar_t* name);
+TBitBtn* NewGlyphButton(TComponent* owner, TWinControl* parent, FrameGlyph glyph, const wchar_t* name);
 // A gap of 8 pixels between groups of a tool bar.
-TToolButton* Vc2NewToolSeparator(TComponent* owner, TToolBar* bar, const wchar_t* name = nullptr);
+TToolButton* NewToolSeparator(TComponent* owner, TToolBar* bar, const wchar_t* name = nullptr);
