@@ -7,7 +7,7 @@
 //
 //   class TAfeFrame_resistenza_fren : public TAfePageFrame { ... };  // as any page
 //   AfeWatchList g_watch{AfeImg(AfeFields::kBrakingResistor), ...};
-//   AfePageUnit g_unit{"Afefrm_resistenza_fren", AfeMakeFrame<TAfeFrame_resistenza_fren>, {&g_watch}};
+//   AfePageUnit g_unit{"Afefrm_resistenza_fren", MakePageFrame<TAfeFrame_resistenza_fren>, {&g_watch}};
 //   AFE_PAGE_CALLBACKS(Afefrm_resistenza_fren, g_unit)
 //
 // and STUB(Afefrm_resistenza_fren) becomes BUILT(...) in AfePageUnits.h.
@@ -42,9 +42,5 @@ class AfeObjectRead : public PageObjectRead {
 // The unit is the same on every line: it works on its frames' line.
 using AfePageUnit = PageUnit;
 
-template <class F>
-TPageFrame* AfeMakeFrame(TComponent* owner, uint8_t view) {
-  return new F(owner, view);
-}
 
 #define AFE_PAGE_CALLBACKS(ns, unitObject) PAGE_UNIT_CALLBACKS(ns, unitObject)

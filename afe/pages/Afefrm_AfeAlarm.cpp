@@ -45,7 +45,7 @@ AfeWatchList g_watch{AfeImg(AfeFields::kAlarmFlags),
                      AfeLive(AfeFields::kVoltagesDifferenceVvuVwv),
                      AfeLive(AfeFields::kVoltagesDifferenceVwvVuw),
                      AfeLive(AfeFields::kVoltagesDifferenceVuwVvu)};
-AfePageUnit g_unit{"Afefrm_AfeAlarm", AfeMakeFrame<TAfeFrame_AfeAlarm>, {&g_watch}};
+AfePageUnit g_unit{"Afefrm_AfeAlarm", MakePageFrame<TAfeFrame_AfeAlarm>, {&g_watch}};
 
 }  // namespace
 

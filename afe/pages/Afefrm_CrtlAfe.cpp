@@ -49,7 +49,7 @@ AfeWatchList g_watch{AfeImg(AfeFields::kDCReferenceVoltage),
                      AfeLive(AfeFields::kVoltRefOn),
                      AfeLive(AfeFields::kMeasuredActivePower),
                      AfeLive(AfeFields::kMeasuredReactivePower)};
-AfePageUnit g_unit{"Afefrm_CrtlAfe", AfeMakeFrame<TAfeFrame_CrtlAfe>, {&g_watch}};
+AfePageUnit g_unit{"Afefrm_CrtlAfe", MakePageFrame<TAfeFrame_CrtlAfe>, {&g_watch}};
 
 // A caption at the left of a row and a value cell at its right.
 void ValueRow(TComponent* owner, TWinControl* parent, int top, int width, TPanel*& caption, TPanel*& value) {

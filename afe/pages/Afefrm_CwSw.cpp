@@ -31,7 +31,7 @@ const BitNameRecord* const kControlSets[] = {kAfeControlWordBits};
 const BitNameRecord* const kStatusSets[] = {kAfeStatusWordBits};
 
 
-AfePageUnit g_unit{"Afefrm_CwSw", AfeMakeFrame<TAfeFrame_CwSw>, {}};
+AfePageUnit g_unit{"Afefrm_CwSw", MakePageFrame<TAfeFrame_CwSw>, {}};
 
 }  // namespace
 

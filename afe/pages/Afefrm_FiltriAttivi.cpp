@@ -30,7 +30,7 @@ AfeWatchList g_watch{AfeImg(AfeFields::kSettingActiveFilters),
                      AfeImg(AfeFields::kGain3),
                      AfeImg(AfeFields::kFrequency4),
                      AfeImg(AfeFields::kGain4)};
-AfePageUnit g_unit{"Afefrm_FiltriAttivi", AfeMakeFrame<TAfeFrame_FiltriAttivi>, {&g_watch}};
+AfePageUnit g_unit{"Afefrm_FiltriAttivi", MakePageFrame<TAfeFrame_FiltriAttivi>, {&g_watch}};
 
 }  // namespace
 

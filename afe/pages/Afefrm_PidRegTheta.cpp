@@ -44,7 +44,7 @@ AfeWatchList g_watch{AfeImg(AfeFields::kFlagsQRV),
                      AfeLive(AfeFields::kVqControlVoltage),
                      AfeLive(AfeFields::kControlVoltageCompPhase),
                      AfeLive(AfeFields::kGridFrequency_Live568)};
-AfePageUnit g_unit{"Afefrm_PidRegTheta", AfeMakeFrame<TAfeFrame_PidRegTheta>, {&g_watch}};
+AfePageUnit g_unit{"Afefrm_PidRegTheta", MakePageFrame<TAfeFrame_PidRegTheta>, {&g_watch}};
 
 void HookPageLoad(uint8_t view) { g_unit.PageLoad(view); }
 

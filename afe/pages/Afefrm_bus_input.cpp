@@ -37,7 +37,7 @@ AfeWatchList g_watch{AfeImg(kFlagsQRV),
                      AfeLive(kADC312bits),
                      AfeLive(kDigitalInput)};
 
-AfePageUnit g_unit{"Afefrm_bus_input", AfeMakeFrame<TAfeFrame_bus_input>, {&g_watch}, {/*textsBeforeLoad=*/true}};
+AfePageUnit g_unit{"Afefrm_bus_input", MakePageFrame<TAfeFrame_bus_input>, {&g_watch}, {/*textsBeforeLoad=*/true}};
 
 }  // namespace
 

@@ -53,7 +53,7 @@ constexpr FieldbusTextRowLayout kIpRow{{8, 22, 428, 28}, true, {120, 2, 170, 24}
 
 const LangText4 kName12 = {{L"Nome", L"Name", L"Nom", L"名称"}};
 
-AfePageUnit g_unit{"Afefrm_field_bus", AfeMakeFrame<TAfeFrame_field_bus>};
+AfePageUnit g_unit{"Afefrm_field_bus", MakePageFrame<TAfeFrame_field_bus>};
 // Read in turn, one more than 25 ms after the other: the name always, the
 // station record under Profinet and EtherNet/IP.
 AfeObjectRead g_nameRead{AfeFields::kName_212, static_cast<uint16_t>(kNameSize)};

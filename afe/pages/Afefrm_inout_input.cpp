@@ -17,7 +17,7 @@ const AfeInputPageKind kKind{AfeIoInputFunctions,
 AfeWatchList g_watch{AfeLive(AfeFields::kADC116bits), AfeLive(AfeFields::kADC212bits),
                      AfeLive(AfeFields::kADC312bits), AfeLive(AfeFields::kDigitalInput)};
 
-AfePageUnit g_unit{"Afefrm_inout_input", AfeMakeFrame<TAfeFrame_inout_input>, {&g_watch},
+AfePageUnit g_unit{"Afefrm_inout_input", MakePageFrame<TAfeFrame_inout_input>, {&g_watch},
                    {/*textsBeforeLoad=*/true}};
 
 }  // namespace

@@ -17,7 +17,7 @@ AfeWatchList g_list11{AfeImg(kFilter[0]), AfeImg(kFilter[1]), AfeImg(kFilter[2])
                       AfeImg(kFilter[4]), AfeImg(kFilter[5]), AfeImg(kFilter[6]), AfeImg(kFilter[7]),
                       AfeImg(kFilter[8]), AfeImg(kFilter[9]), AfeImg(kFilter[10])};
 
-AfePageUnit g_unit{"Afefrm_input_flt", AfeMakeFrame<TAfeFrame_input_flt>, {&g_list8, &g_list11}};
+AfePageUnit g_unit{"Afefrm_input_flt", MakePageFrame<TAfeFrame_input_flt>, {&g_list8, &g_list11}};
 
 // I.8..I.10 are terminal inputs: only I/O and Modbus command them.
 bool HighInputsUnder(uint8_t view) {

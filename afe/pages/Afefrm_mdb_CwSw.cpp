@@ -52,7 +52,7 @@ bool Polled(const TPageFrame& f, const void* shown) {
   return false;
 }
 
-AfePageUnit g_unit{"Afefrm_mdb_CwSw", AfeMakeFrame<TAfeFrame_mdb_CwSw>, {&g_watch}};
+AfePageUnit g_unit{"Afefrm_mdb_CwSw", MakePageFrame<TAfeFrame_mdb_CwSw>, {&g_watch}};
 
 }  // namespace
 

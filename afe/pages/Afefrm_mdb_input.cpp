@@ -24,7 +24,7 @@ AfeWatchList g_watch{AfeImg(kFlagsQRV),         AfeImg(kModbusInputIN0), AfeImg(
                      AfeImg(kInputPolarity),    AfeLive(kADC116bits),    AfeLive(kADC212bits),
                      AfeLive(kADC312bits),      AfeLive(kDigitalInput)};
 
-AfePageUnit g_unit{"Afefrm_mdb_input", AfeMakeFrame<TAfeFrame_mdb_input>, {&g_watch}, {/*textsBeforeLoad=*/true}};
+AfePageUnit g_unit{"Afefrm_mdb_input", MakePageFrame<TAfeFrame_mdb_input>, {&g_watch}, {/*textsBeforeLoad=*/true}};
 
 }  // namespace
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-AfePageUnit g_unit{"Afefrm_mem_alarm", AfeMakeFrame<TAfeFrame_mem_alarm>};
+AfePageUnit g_unit{"Afefrm_mem_alarm", MakePageFrame<TAfeFrame_mem_alarm>};
 
 AlarmMemoryState g_state;
 

@@ -31,7 +31,7 @@ const LangText4 kEnableI2t = {{L"Abilita allarme I2t", L"Enable alarm I2t", L"Ac
 const LangText4 kTimeOut = {{L"Impostazione timeout", L"Timeout setting", L"Réglage du timeout", L"超时设置"}};
 
 AfeWatchList g_watch{AfeImg(AfeFields::kAlarmFlags), AfeImg(AfeFields::kTimeAlarmI2t)};
-AfePageUnit g_unit{"Afefrm_modo_allarmi", AfeMakeFrame<TAfeFrame_modo_allarmi>, {&g_watch}};
+AfePageUnit g_unit{"Afefrm_modo_allarmi", MakePageFrame<TAfeFrame_modo_allarmi>, {&g_watch}};
 
 TGroupBox* SubGroup(TPageFrame* f, TWinControl* parent, int top, int rows) {
   TGroupBox* g = f->NewTitleGroup(parent, 13, alNone);

@@ -8,7 +8,7 @@ namespace {
 constexpr unsigned kSignalShift[2] = {7, 9};
 
 AfeWatchList g_watch{AfeImg(AfeFields::kOutputFlags)};
-AfePageUnit g_unit{"Afefrm_out_analog", AfeMakeFrame<TAfeFrame_out_analog>, {&g_watch}};
+AfePageUnit g_unit{"Afefrm_out_analog", MakePageFrame<TAfeFrame_out_analog>, {&g_watch}};
 
 uint32_t FlagsOffset() { return AfeFields::kOutputFlags.offset; }
 

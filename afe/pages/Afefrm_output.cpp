@@ -28,7 +28,7 @@ AfeWatchList g_watch{AfeLive(AfeFields::kOutputs), AfeImg(AfeFields::kFlagsQRV),
                      AfeImg(kCode[3]),             AfeImg(kCode[4]),            AfeImg(kCode[5]),
                      AfeImg(kCode[6])};
 
-AfePageUnit g_unit{"Afefrm_output", AfeMakeFrame<TAfeFrame_output>, {&g_watch}, {/*textsBeforeLoad=*/true}};
+AfePageUnit g_unit{"Afefrm_output", MakePageFrame<TAfeFrame_output>, {&g_watch}, {/*textsBeforeLoad=*/true}};
 
 void MarkIoImages() {
   if (AfePageHost().markIoImages) AfePageHost().markIoImages();

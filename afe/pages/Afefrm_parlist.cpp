@@ -30,7 +30,7 @@ constexpr uint32_t kDataBytes = 4 * kAfeUserRows;
 constexpr TColor kNameFill = static_cast<TColor>(0xC0DCC0);  // RGB C0h, DCh, C0h
 constexpr TColor kGreyText = static_cast<TColor>(0x808080);
 
-AfePageUnit g_unit{"Afefrm_ParList", AfeMakeFrame<TAfeFrame_ParList>, {}};
+AfePageUnit g_unit{"Afefrm_ParList", MakePageFrame<TAfeFrame_ParList>, {}};
 
 // The whole data list in one object read: user data value 1 names it, the
 // reply fills the 20 received copies.

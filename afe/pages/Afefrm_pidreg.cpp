@@ -8,7 +8,7 @@ const LangText4 kCurrent = {{L"PID Corrente", L"Current PID", L"PID de courant",
 
 AfeWatchList g_watch{AfeImg(AfeFields::kDCBusKp), AfeImg(AfeFields::kDCBusKi), AfeImg(AfeFields::kCurrentKp),
                      AfeImg(AfeFields::kCurrentKi)};
-AfePageUnit g_unit{"Afefrm_pidreg", AfeMakeFrame<TAfeFrame_pid_reg>, {&g_watch}};
+AfePageUnit g_unit{"Afefrm_pidreg", MakePageFrame<TAfeFrame_pid_reg>, {&g_watch}};
 
 }  // namespace
 

@@ -10,7 +10,7 @@ const LangText4 kOverloadTime = {{L"Tempo sovraccarico", L"Overload time", L"Tem
 
 AfeWatchList g_watch{AfeImg(AfeFields::kBrakingResistor), AfeImg(AfeFields::kRatedPowerOfBrakingResistor),
                      AfeImg(AfeFields::kBrakingResistorOverloadTime)};
-AfePageUnit g_unit{"Afefrm_resistenza_fren", AfeMakeFrame<TAfeFrame_resistenza_fren>, {&g_watch}};
+AfePageUnit g_unit{"Afefrm_resistenza_fren", MakePageFrame<TAfeFrame_resistenza_fren>, {&g_watch}};
 
 }  // namespace
 

@@ -18,7 +18,7 @@ const LangText4 kDriveSize = {{L"Taglia Drive", L"Drive Size", L"Taille variateu
 const LangText4 kVoltageSize = {{L"Taglia tensione", L"Voltage size", L"Taille tension", L"电压规格"}};
 const LangText4 kDevice = {{L"Dispositivo", L"Device", L"Dispositif", L"设备"}};
 
-AfePageUnit g_unit{"Afefrm_setup_avanzato", AfeMakeFrame<TAfeFrame_setup_avanzato>};
+AfePageUnit g_unit{"Afefrm_setup_avanzato", MakePageFrame<TAfeFrame_setup_avanzato>};
 
 // The value cells sit on the highlight-text colour rather than plain white.
 TPanel* Line(TComponent* owner, TWinControl* parent, int left, int top, int width, bool value) {

@@ -20,7 +20,7 @@ const LangText4 kBrakingHysteresis = {{L"Isteresi tensione frenatura", L"Braking
 const wchar_t* const kClassText[4] = {L"230 V ", L"460 V ", L"230 V ", L"460 V "};
 
 AfeWatchList g_watch{AfeLive(AfeFields::kDCHalfDelta)};
-AfePageUnit g_unit{"Afefrm_soglie_tensione", AfeMakeFrame<TAfeFrame_soglie_tensione>, {&g_watch}};
+AfePageUnit g_unit{"Afefrm_soglie_tensione", MakePageFrame<TAfeFrame_soglie_tensione>, {&g_watch}};
 
 // The timer runs only where the page polls.
 void KeepTimer(uint8_t view) {

@@ -20,7 +20,7 @@ constexpr int kListMax = 400;
 
 const LangText4 kSetSize = {{L"Imposta taglia", L"Set currents Sizes", L"Régler la taille", L"设定规格"}};
 
-AfePageUnit g_unit{"Afefrm_taglia_power", AfeMakeFrame<TAfeFrame_taglia_power>};
+AfePageUnit g_unit{"Afefrm_taglia_power", MakePageFrame<TAfeFrame_taglia_power>};
 
 const DriveSizeTableDescriptor& Table() { return AfeSizeTableDescriptor(); }
 

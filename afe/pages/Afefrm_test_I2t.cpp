@@ -13,7 +13,7 @@ namespace {
 
 constexpr uint8_t kProcI2tTest = 1;
 
-AfePageUnit g_unit{"Afefrm_test_I2t", AfeMakeFrame<TAfeFrame_test_I2t>};
+AfePageUnit g_unit{"Afefrm_test_I2t", MakePageFrame<TAfeFrame_test_I2t>};
 
 }  // namespace
 

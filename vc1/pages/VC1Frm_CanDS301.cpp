@@ -25,7 +25,7 @@ Vc1WatchList g_list{
     Identity(offsetof(Vc1BusObjects, Identity.RevisionNumber),
              offsetof(Vc1BusObjects, IdentityReadBack.RevisionNumber))};
 
-Vc1PageUnit g_unit{"VC1Frm_CanDS301", Vc1MakeFrame<TVC1Frame_CanDS301>, {&g_list}, {/*textsBeforeLoad=*/true}};
+Vc1PageUnit g_unit{"VC1Frm_CanDS301", MakePageFrame<TVC1Frame_CanDS301>, {&g_list}, {/*textsBeforeLoad=*/true}};
 
 // The objects exist on the CANopen control type only.
 bool CanOpenControl() { return kVc1PageLine.bus() == 2; }

@@ -35,7 +35,7 @@ Vc1WatchList g_list{PageLive(static_cast<uint32_t>(offsetof(Vc1BusObjects, Ident
                     Vc1Img(Vc1Fields::kSdoClientToServer),
                     Vc1Img(Vc1Fields::kSdoServerToClient)};
 
-Vc1PageUnit g_unit{"VC1Frm_CanDS301_Dat_Com", Vc1MakeFrame<TVC1Frame_CanDS301_Dat_Com>, {&g_list}};
+Vc1PageUnit g_unit{"VC1Frm_CanDS301_Dat_Com", MakePageFrame<TVC1Frame_CanDS301_Dat_Com>, {&g_list}};
 
 bool CanOpenControl() { return kVc1PageLine.bus() == 2; }
 bool LinkFlag() { return (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) != 0; }

@@ -28,7 +28,7 @@ Vc1WatchList g_list{Vc1Img(Vc1Fields::kErrorRegister), Vc1Img(Vc1Fields::kErrorC
                     PageImg(kEntries + 16, 4),          PageImg(kEntries + 20, 4),       PageImg(kEntries + 24, 4),
                     PageImg(kEntries + 28, 4)};
 
-Vc1PageUnit g_unit{"VC1Frm_CanDS301_Emerg_Store", Vc1MakeFrame<TVC1Frame_CanDS301_Emerg_Store>, {&g_list}};
+Vc1PageUnit g_unit{"VC1Frm_CanDS301_Emerg_Store", MakePageFrame<TVC1Frame_CanDS301_Emerg_Store>, {&g_list}};
 
 bool CanOpenControl() { return kVc1PageLine.bus() == 2; }
 bool LinkFlag() { return (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) != 0; }

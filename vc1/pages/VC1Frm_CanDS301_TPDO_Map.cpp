@@ -22,7 +22,7 @@ Vc1WatchList g_list3 = VC1_TPDO_LIST(3);
 PageWatchList* const g_lists[4] = {&g_list0, &g_list1, &g_list2, &g_list3};
 
 Vc1PageUnit g_unit{
-    "VC1Frm_CanDS301_TPDO_Map", Vc1MakeFrame<TVC1Frame_CanDS301_TPDO_Map>, {&g_list0, &g_list1, &g_list2, &g_list3}};
+    "VC1Frm_CanDS301_TPDO_Map", MakePageFrame<TVC1Frame_CanDS301_TPDO_Map>, {&g_list0, &g_list1, &g_list2, &g_list3}};
 
 }  // namespace
 

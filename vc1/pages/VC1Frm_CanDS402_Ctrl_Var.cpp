@@ -46,7 +46,7 @@ Vc1WatchList g_list{Vc1Img(F::kAbortConnectionOptionCode),
                     Vc1Img(F::kVelocityThreshold),
                     Vc1Img(F::kVelocityThresholdTime)};
 Vc1PageUnit g_unit{"VC1Frm_CanDS402_Ctrl_Var",
-                   Vc1MakeFrame<TVC1Frame_CanDS402_Ctrl_Var>,
+                   MakePageFrame<TVC1Frame_CanDS402_Ctrl_Var>,
                    {&g_list},
                    {/*textsBeforeLoad=*/false, /*firstReadAfterInterval=*/true}};
 

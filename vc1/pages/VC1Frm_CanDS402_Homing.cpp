@@ -12,7 +12,7 @@ const LangText4 kTitle = {{L"Ricerca Origine", L"Home Position", L"Position Init
 
 Vc1WatchList g_watch{Vc1Img(kHomingMethod_2184), Vc1Img(kSpeedDuringSearchForSwitch),
                      Vc1Img(kSpeedDuringSearchForZero), Vc1Img(kHomingAcceleration), Vc1Img(kPositionActualValue)};
-Vc1PageUnit g_unit{"VC1Frm_CanDS402_Homing", Vc1MakeFrame<TVC1Frame_CanDS402_Homing>, {&g_watch}};
+Vc1PageUnit g_unit{"VC1Frm_CanDS402_Homing", MakePageFrame<TVC1Frame_CanDS402_Homing>, {&g_watch}};
 
 }  // namespace
 

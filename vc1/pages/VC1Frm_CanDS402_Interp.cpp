@@ -11,7 +11,7 @@ const LangText4 kTitle = {{L"Interpolatore", L"Interpolation", L"Interpolation",
 Vc1WatchList g_watch{Vc1Img(kInterpolationSubModeSelect), Vc1Img(kInterpolationDataRecordPosition),
                      Vc1Img(kInterpolationTimeUnits),     Vc1Img(kInterpolationTimeIndex),
                      Vc1Img(kPositionActualValue),        Vc1Img(kFollowingErrorActualValue)};
-Vc1PageUnit g_unit{"VC1Frm_CanDS402_Interp", Vc1MakeFrame<TVC1Frame_CanDS402_Interp>, {&g_watch}};
+Vc1PageUnit g_unit{"VC1Frm_CanDS402_Interp", MakePageFrame<TVC1Frame_CanDS402_Interp>, {&g_watch}};
 
 void* Live(const Vc1ImageField& f) { return _VC1.DriveImage[0] + f.offset; }
 

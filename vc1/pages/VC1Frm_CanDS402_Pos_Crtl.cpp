@@ -16,7 +16,7 @@ const LangText4 kEnableTorque = {
 Vc1WatchList g_watch{Vc1Img(kFollowingErrorWindow),    Vc1Img(kFollowingErrorTimeOut), Vc1Img(kSoftwarePositionLimitMax),
                      Vc1Img(kSoftwarePositionLimitMin), Vc1Img(kHomeOffset_2180),      Vc1Img(kCia402PositionFlags),
                      Vc1Img(kPositionActualValue),      Vc1Img(kFollowingErrorActualValue)};
-Vc1PageUnit g_unit{"VC1Frm_CanDS402_Pos_Crtl", Vc1MakeFrame<TVC1Frame_CanDS402_Pos_Crtl>, {&g_watch},
+Vc1PageUnit g_unit{"VC1Frm_CanDS402_Pos_Crtl", MakePageFrame<TVC1Frame_CanDS402_Pos_Crtl>, {&g_watch},
                    {/*textsBeforeLoad=*/false, /*firstReadAfterInterval=*/true}};
 
 void* Live(const Vc1ImageField& f) { return _VC1.DriveImage[0] + f.offset; }

@@ -8,7 +8,7 @@ const Vc1PosInputConfig kConfig{kPositionOnInput1, Vc1PositionFlag::Cia402Input1
 
 Vc1WatchList g_watch{Vc1Img(kPositionOnInput1), Vc1Img(kCia402PositionFlags), Vc1Img(kPositionActualValue),
                      Vc1Img(kFollowingErrorActualValue)};
-Vc1PageUnit g_unit{"VC1Frm_CanDS402_Pos_In1_Tac", Vc1MakeFrame<TVC1Frame_CanDS402_Pos_In1_Tac>, {&g_watch},
+Vc1PageUnit g_unit{"VC1Frm_CanDS402_Pos_In1_Tac", MakePageFrame<TVC1Frame_CanDS402_Pos_In1_Tac>, {&g_watch},
                    {/*textsBeforeLoad=*/false, /*firstReadAfterInterval=*/true}};
 
 }  // namespace

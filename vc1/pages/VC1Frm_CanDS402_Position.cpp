@@ -26,7 +26,7 @@ Vc1WatchList g_position{Vc1Img(kMotionProfileType), Vc1Img(kTargetPosition),    
 Vc1WatchList g_data{Vc1Img(kPositionDemandValue), Vc1Img(kPositionDemandValueInternal),
                     Vc1Img(kPositionActualValueInternal), Vc1Img(kPositionActualValue),
                     Vc1Img(kFollowingErrorActualValue)};
-Vc1PageUnit g_unit{"VC1Frm_CanDS402_Position", Vc1MakeFrame<TVC1Frame_CanDS402_Position>, {&g_position, &g_data},
+Vc1PageUnit g_unit{"VC1Frm_CanDS402_Position", MakePageFrame<TVC1Frame_CanDS402_Position>, {&g_position, &g_data},
                    {/*textsBeforeLoad=*/false, /*firstReadAfterInterval=*/true}};
 
 void* Live(const Vc1ImageField& f) { return _VC1.DriveImage[0] + f.offset; }

@@ -31,7 +31,7 @@ Vc1WatchList g_tab1{Vc1Img(F::kVelocityWindow_2088), Vc1Img(F::kVelocityWindowTi
                     Vc1Img(F::kVelocityErrorTime),       Vc1Img(F::kVelocityActualValue)};
 Vc1WatchList g_tab2{Vc1Img(F::kVelocitySensorActualValue), Vc1Img(F::kVelocityDemandValue),
                     Vc1Img(F::kVelocityActualValue)};
-Vc1PageUnit g_unit{"VC1Frm_CanDS402_Profile_Vel", Vc1MakeFrame<TVC1Frame_CanDS402_Profile_Vel>,
+Vc1PageUnit g_unit{"VC1Frm_CanDS402_Profile_Vel", MakePageFrame<TVC1Frame_CanDS402_Profile_Vel>,
                    {&g_tab0, &g_tab1, &g_tab2}};
 
 }  // namespace

@@ -18,7 +18,7 @@ const std::vector<LangText4> kProfileItems = {
 
 Vc1WatchList g_list{Vc1Img(kTargetTorque), Vc1Img(kTorqueActualValue), Vc1Img(kTorqueSlope),
                     Vc1Img(kTorqueProfileType)};
-Vc1PageUnit g_unit{"VC1Frm_CanDS402_Torque", Vc1MakeFrame<TVC1Frame_CanDS402_Torque>, {&g_list}};
+Vc1PageUnit g_unit{"VC1Frm_CanDS402_Torque", MakePageFrame<TVC1Frame_CanDS402_Torque>, {&g_list}};
 
 bool CanOpenControl() { return kVc1PageLine.bus() == 2; }
 

@@ -18,7 +18,7 @@ Vc1WatchList g_tab0{Vc1Img(F::kVlTargetVelocity),         Vc1Img(F::kVlAccelerat
 Vc1WatchList g_tab1{Vc1Img(F::kVlVelocityMinAmount),       Vc1Img(F::kVlVelocityMaxAmount),
                     Vc1Img(F::kDimensionFactorNumerator),  Vc1Img(F::kDimensionFactorDenominator),
                     Vc1Img(F::kVlVelocityDemand),          Vc1Img(F::kVlControlEffort)};
-Vc1PageUnit g_unit{"VC1Frm_CanDS402_Velocity_Mode", Vc1MakeFrame<TVC1Frame_CanDS402_Velocity_Mode>,
+Vc1PageUnit g_unit{"VC1Frm_CanDS402_Velocity_Mode", MakePageFrame<TVC1Frame_CanDS402_Velocity_Mode>,
                    {&g_tab0, &g_tab1}};
 
 }  // namespace

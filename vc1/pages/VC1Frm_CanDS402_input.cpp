@@ -17,7 +17,7 @@ PageWatchField Object(const Vc1BusField& f) { return PageLive(f.offset, f.size, 
 
 Vc1WatchList g_list{Vc1Img(F::kDigitalInputs), Vc1Img(F::kInputSettings), Object(F::kCanLatchedInitialPosition),
                     Object(F::kCanLatchedFinalPosition), Object(F::kCanLatchedDeltaPosition)};
-Vc1PageUnit g_unit{"VC1Frm_CanDS402_input", Vc1MakeFrame<TVC1Frame_CanDS402_input>, {&g_list}};
+Vc1PageUnit g_unit{"VC1Frm_CanDS402_input", MakePageFrame<TVC1Frame_CanDS402_input>, {&g_list}};
 
 bool CanOpenControl() { return kVc1PageLine.bus() == 2; }
 

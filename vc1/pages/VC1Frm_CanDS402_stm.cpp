@@ -16,7 +16,7 @@ const wchar_t* const kStates[9] = {
     L"Fault"};
 
 Vc1WatchList g_watch{Vc1Img(Vc1Fields::kErrorCode)};
-Vc1PageUnit g_unit{"VC1Frm_CanDS402_stm", Vc1MakeFrame<TVC1Frame_CanDS402_stm>, {&g_watch}};
+Vc1PageUnit g_unit{"VC1Frm_CanDS402_stm", MakePageFrame<TVC1Frame_CanDS402_stm>, {&g_watch}};
 
 bool CanOpenControl() { return kVc1PageLine.bus() == 2; }
 

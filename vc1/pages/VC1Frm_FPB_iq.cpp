@@ -5,7 +5,7 @@
 namespace {
 
 Vc1WatchList g_watch{Vc1Img(Vc1Fields::kTimeFilterIq), Vc1Img(Vc1Fields::kRegulatorFlags)};
-Vc1PageUnit g_unit{"VC1Frm_FPB_iq", Vc1MakeFrame<TVC1Frame_FPB_iq>, {&g_watch}};
+Vc1PageUnit g_unit{"VC1Frm_FPB_iq", MakePageFrame<TVC1Frame_FPB_iq>, {&g_watch}};
 
 const IqFilterLine kIq = {
     .height = 200,

@@ -4,7 +4,7 @@ namespace {
 
 const LangText4 kTitle = {{L"Ventola radiatore", L"Radiator fan", L"Ventilateur du radiateur", L"散热器风扇"}};
 
-Vc1PageUnit g_unit{"VC1Frm_fan_ctrl", Vc1MakeFrame<TVC1Frame_fan_ctrl>};
+Vc1PageUnit g_unit{"VC1Frm_fan_ctrl", MakePageFrame<TVC1Frame_fan_ctrl>};
 
 }  // namespace
 

@@ -48,7 +48,7 @@ constexpr uint32_t kSelectorInterval = 100;
 const TColor kGreen = static_cast<TColor>(0x008000);
 const TColor kGrey = static_cast<TColor>(0x808080);
 
-Vc1PageUnit g_unit{"VC1Frm_field_bus", Vc1MakeFrame<TVC1Frame_field_bus>};
+Vc1PageUnit g_unit{"VC1Frm_field_bus", MakePageFrame<TVC1Frame_field_bus>};
 
 uint8_t g_shownSelector = 0;
 uint32_t g_lastRequest = 0;

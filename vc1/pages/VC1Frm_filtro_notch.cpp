@@ -6,7 +6,7 @@ namespace {
 
 Vc1WatchList g_watch{Vc1Img(Vc1Fields::kNotchFrequency), Vc1Img(Vc1Fields::kRNotch),
                      Vc1Img(Vc1Fields::kRegulatorFlags)};
-Vc1PageUnit g_unit{"VC1Frm_filtro_notch", Vc1MakeFrame<TVC1Frame_filtro_notch>, {&g_watch}};
+Vc1PageUnit g_unit{"VC1Frm_filtro_notch", MakePageFrame<TVC1Frame_filtro_notch>, {&g_watch}};
 
 // Nothing but PageState enables the bar.
 const NotchFilterLine kNotch = {

@@ -12,7 +12,7 @@ const LangText4 kSpeed = {{L"[0]Velocità", L"[0]Speed", L"[0]Vitesse", L"[0]速
 const LangText4 kTorque = {{L"[1]Coppia", L"[1]Torque", L"[1]Couple", L"[1]转矩"}};
 const LangText4 kAxis = {{L"[2]Asse Elettrico", L"[2]Electric Axis", L"[2]Axe Électrique", L"[2]电子齿轮"}};
 
-Vc1PageUnit g_unit{"VC1Frm_inout_control", Vc1MakeFrame<TVC1Frame_inout_control>};
+Vc1PageUnit g_unit{"VC1Frm_inout_control", MakePageFrame<TVC1Frame_inout_control>};
 
 }  // namespace
 

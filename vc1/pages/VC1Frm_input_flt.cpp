@@ -18,7 +18,7 @@ const LangText4 kTitle = {
 
 Vc1WatchList g_watch{Vc1Img(kFilter[0]), Vc1Img(kFilter[1]), Vc1Img(kFilter[2]),
                      Vc1Img(kFilter[3]), Vc1Img(kFilter[4]), Vc1Img(kFilter[5])};
-Vc1PageUnit g_unit{"VC1Frm_input_flt", Vc1MakeFrame<TVC1Frame_input_flt>, {&g_watch}};
+Vc1PageUnit g_unit{"VC1Frm_input_flt", MakePageFrame<TVC1Frame_input_flt>, {&g_watch}};
 
 }  // namespace
 

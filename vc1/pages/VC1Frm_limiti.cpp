@@ -5,7 +5,7 @@ namespace {
 const LangText4 kTitle = {{L"Limiti", L"Limit", L"Limites", L"限制值"}};
 
 Vc1WatchList g_watch{Vc1Img(Vc1Fields::kSpeedLimit), Vc1Img(Vc1Fields::kCurrentLimit)};
-Vc1PageUnit g_unit{"VC1Frm_limiti", Vc1MakeFrame<TVC1Frame_limiti>, {&g_watch}};
+Vc1PageUnit g_unit{"VC1Frm_limiti", MakePageFrame<TVC1Frame_limiti>, {&g_watch}};
 
 }  // namespace
 

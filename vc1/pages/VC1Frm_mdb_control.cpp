@@ -19,7 +19,7 @@ const Vc1ImageField kSelectors[5] = {Vc1Fields::kRegulatorFlags, Vc1Fields::kMod
 Vc1WatchList g_watch{Vc1Img(Vc1Fields::kModbusControlMode), Vc1Img(Vc1Fields::kModbusOutputFlags),
                      Vc1Img(Vc1Fields::kField_792),         Vc1Img(Vc1Fields::kType_596),
                      Vc1Img(Vc1Fields::kType_598),          Vc1Img(Vc1Fields::kRegulatorFlags)};
-Vc1PageUnit g_unit{"VC1Frm_mdb_control", Vc1MakeFrame<TVC1Frame_mdb_control>, {&g_watch}};
+Vc1PageUnit g_unit{"VC1Frm_mdb_control", MakePageFrame<TVC1Frame_mdb_control>, {&g_watch}};
 
 }  // namespace
 

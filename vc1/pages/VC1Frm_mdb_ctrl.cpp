@@ -18,7 +18,7 @@ constexpr const wchar_t* kHyphens = L"----";
 // it last drew.
 constexpr uint32_t kAux = static_cast<uint32_t>(offsetof(Vc1BusObjects, ModbusAuxStatusWord));
 Vc1WatchList g_watch{PageLive(kAux, 2, kAux)};
-Vc1PageUnit g_unit{"VC1Frm_mdb_ctrl", Vc1MakeFrame<TVC1Frame_mdb_ctrl>, {&g_watch}};
+Vc1PageUnit g_unit{"VC1Frm_mdb_ctrl", MakePageFrame<TVC1Frame_mdb_ctrl>, {&g_watch}};
 
 // The link's sender runs (the port is open) and the drive is linked.
 bool Online() { return _VC1.Link.LinkState.load() == 2 && (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) != 0; }

@@ -39,7 +39,7 @@ Vc1WatchList g_list{Vc1Img(F::kDecelOperat),          Vc1Img(F::kDecelHalt),
                     Vc1Img(F::kFaultReactionOptions), Vc1Img(F::kFaultTorqueLimit_512),
                     Vc1Img(F::kDeceleration_508),     Vc1Img(F::kHaltOptionCode_514),
                     Vc1Img(F::kVelocityWindow_516),   Vc1Img(F::kVelWindowTime)};
-Vc1PageUnit g_unit{"VC1Frm_mdb_ctrl_var", Vc1MakeFrame<TVC1Frame_mdb_ctrl_var>, {&g_list}};
+Vc1PageUnit g_unit{"VC1Frm_mdb_ctrl_var", MakePageFrame<TVC1Frame_mdb_ctrl_var>, {&g_list}};
 
 }  // namespace
 

@@ -22,7 +22,7 @@ PageWatchField LowRegister(int i) { return PageLive(kLatched[i]->offset + 2, 2, 
 
 Vc1WatchList g_list{Vc1Img(F::kModbusControlMode), Vc1Img(F::kSettingInputs), HighRegister(0), LowRegister(0),
                     HighRegister(1), LowRegister(1), HighRegister(2), LowRegister(2)};
-Vc1PageUnit g_unit{"VC1Frm_mdb_input", Vc1MakeFrame<TVC1Frame_mdb_input>, {&g_list}};
+Vc1PageUnit g_unit{"VC1Frm_mdb_input", MakePageFrame<TVC1Frame_mdb_input>, {&g_list}};
 
 uint8_t* Bus(uint32_t offset) { return reinterpret_cast<uint8_t*>(&_VC1.Bus) + offset; }
 

@@ -21,7 +21,7 @@ const LangText4 kProfiles[2] = {{{L"[0] Profilo \"S\"", L"[0] Profile \"S\"", L"
 Vc1WatchList g_watch{Vc1Img(kType_668),  Vc1Img(kVelocity_660), Vc1Img(kPosition_616),
                      Vc1Img(kAccel_620), Vc1Img(kDecel_624),     Vc1Img(kJerk_628),
                      Vc1MeasuredPositionLive(), Vc1Img(kMdbPositionTime), Vc1Img(kMdbPositionFlags)};
-Vc1PageUnit g_unit{"VC1Frm_mdb_pos", Vc1MakeFrame<TVC1Frame_mdb_pos>, {&g_watch}, {/*textsBeforeLoad=*/true}};
+Vc1PageUnit g_unit{"VC1Frm_mdb_pos", MakePageFrame<TVC1Frame_mdb_pos>, {&g_watch}, {/*textsBeforeLoad=*/true}};
 
 }  // namespace
 

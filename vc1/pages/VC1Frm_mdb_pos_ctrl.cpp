@@ -7,7 +7,7 @@ using namespace Vc1Fields;
 const LangText4 kTitle = {{L"Pos. Impostazioni", L"Position Setting", L"Réglage position", L"位置设定"}};
 
 Vc1WatchList g_watch{Vc1Img(kMaxPosError), Vc1Img(kTimeError)};
-Vc1PageUnit g_unit{"VC1Frm_mdb_pos_ctrl", Vc1MakeFrame<TVC1Frame_mdb_pos_ctrl>, {&g_watch}, {/*textsBeforeLoad=*/true}};
+Vc1PageUnit g_unit{"VC1Frm_mdb_pos_ctrl", MakePageFrame<TVC1Frame_mdb_pos_ctrl>, {&g_watch}, {/*textsBeforeLoad=*/true}};
 
 }  // namespace
 

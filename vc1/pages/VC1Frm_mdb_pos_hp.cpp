@@ -14,7 +14,7 @@ const LangText4 kTitle = {{L"Ricerca Origine", L"Home Position", L"Position Init
 
 Vc1WatchList g_watch{Vc1Img(kHomingMethod_712), Vc1Img(kSearchSpeedS), Vc1Img(kExitSpeedS),
                      Vc1Img(kAccelDecel_708)};
-Vc1PageUnit g_unit{"VC1Frm_mdb_pos_hp", Vc1MakeFrame<TVC1Frame_mdb_pos_hp>, {&g_watch}, {/*textsBeforeLoad=*/true}};
+Vc1PageUnit g_unit{"VC1Frm_mdb_pos_hp", MakePageFrame<TVC1Frame_mdb_pos_hp>, {&g_watch}, {/*textsBeforeLoad=*/true}};
 
 }  // namespace
 

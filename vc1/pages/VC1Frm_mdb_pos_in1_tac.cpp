@@ -7,7 +7,7 @@ using namespace Vc1Fields;
 const Vc1PosInputConfig kConfig{kPositionInput1, Vc1PositionFlag::MdbInput1, true};
 
 Vc1WatchList g_watch{Vc1Img(kMdbPositionFlags), Vc1Img(kPositionInput1), Vc1MeasuredPositionLive()};
-Vc1PageUnit g_unit{"VC1Frm_mdb_pos_in1_tac", Vc1MakeFrame<TVC1Frame_mdb_pos_in1_tac>, {&g_watch},
+Vc1PageUnit g_unit{"VC1Frm_mdb_pos_in1_tac", MakePageFrame<TVC1Frame_mdb_pos_in1_tac>, {&g_watch},
                    {/*textsBeforeLoad=*/false, /*firstReadAfterInterval=*/true}};
 
 }  // namespace

@@ -7,7 +7,7 @@ using namespace Vc1Fields;
 const LangText4 kTitle = {{L"Posizione Jog", L"Position Jog", L"Position Jog", L"Jog位置"}};
 
 Vc1WatchList g_watch{Vc1Img(kVelocity_664), Vc1Img(kAccel_652), Vc1Img(kDecel_656)};
-Vc1PageUnit g_unit{"VC1Frm_mdb_pos_jog", Vc1MakeFrame<TVC1Frame_mdb_pos_jog>, {&g_watch}, {/*textsBeforeLoad=*/true}};
+Vc1PageUnit g_unit{"VC1Frm_mdb_pos_jog", MakePageFrame<TVC1Frame_mdb_pos_jog>, {&g_watch}, {/*textsBeforeLoad=*/true}};
 
 }  // namespace
 

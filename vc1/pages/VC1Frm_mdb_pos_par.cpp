@@ -14,7 +14,7 @@ const LangText4 kEnableTorque = {
 
 Vc1WatchList g_watch{Vc1Img(kHomeOffset_640), Vc1Img(kMaxLimitPos), Vc1Img(kMinLimitPos),
                      Vc1Img(kMdbPositionFlags)};
-Vc1PageUnit g_unit{"VC1Frm_mdb_pos_par", Vc1MakeFrame<TVC1Frame_mdb_pos_par>, {&g_watch}, {/*textsBeforeLoad=*/true}};
+Vc1PageUnit g_unit{"VC1Frm_mdb_pos_par", MakePageFrame<TVC1Frame_mdb_pos_par>, {&g_watch}, {/*textsBeforeLoad=*/true}};
 
 }  // namespace
 

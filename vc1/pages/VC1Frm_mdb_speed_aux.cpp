@@ -13,7 +13,7 @@ Vc1WatchList g_analog{Vc1Img(kType_598), Vc1Img(kMaximumAnalogSpeed_560), Vc1Img
 Vc1WatchList g_internal{Vc1Img(kType_598), Vc1Img(kInsideSpeed_568), Vc1Img(kModbusOutputFlags)};
 Vc1WatchList g_torque{Vc1Img(kType_598), Vc1Img(kMaxTorqueLimit), Vc1Img(kTorqueLimitOffset),
                       Vc1Img(kModbusOutputFlags)};
-Vc1PageUnit g_unit{"VC1Frm_mdb_speed_aux", Vc1MakeFrame<TVC1Frame_mdb_speed_aux>, {&g_analog, &g_internal, &g_torque}};
+Vc1PageUnit g_unit{"VC1Frm_mdb_speed_aux", MakePageFrame<TVC1Frame_mdb_speed_aux>, {&g_analog, &g_internal, &g_torque}};
 
 const SpeedAuxLine kAux = {
     .height = 260,

@@ -26,7 +26,7 @@ Vc1WatchList g_analog{Vc1Img(kType_596),  Vc1Img(kMaximumAnalogSpeed_548), Vc1Im
                       Vc1Img(kLPFilter),  Vc1Img(kModbusOutputFlags),      Measured()};
 Vc1WatchList g_internal{Vc1Img(kType_596), Vc1Img(kInsideSpeed_556), Measured()};
 Vc1WatchList g_frequency{Vc1Img(kType_596), Vc1Img(kPulsesRevolution), Vc1Img(kModbusOutputFlags), Measured()};
-Vc1PageUnit g_unit{"VC1Frm_mdb_speed_main", Vc1MakeFrame<TVC1Frame_mdb_speed_main>,
+Vc1PageUnit g_unit{"VC1Frm_mdb_speed_main", MakePageFrame<TVC1Frame_mdb_speed_main>,
                    {&g_analog, &g_internal, &g_frequency}};
 
 }  // namespace

@@ -13,7 +13,7 @@ const SpeedRampsFields kFields{kAccelCW.offset,  kDecelCW.offset,           kAcc
 // their read-back places so that the copy holds it in host order.
 Vc1WatchList g_watch{Vc1Img(kAccelCW),  Vc1Img(kDecelCW),  Vc1Img(kAccelCCW),
                      Vc1Img(kDecelCCW), Vc1Img(kJerk_588), Vc1Img(kModbusOutputFlags)};
-Vc1PageUnit g_unit{"VC1Frm_mdb_speed_rampe", Vc1MakeFrame<TVC1Frame_mdb_speed_rampe>, {&g_watch}};
+Vc1PageUnit g_unit{"VC1Frm_mdb_speed_rampe", MakePageFrame<TVC1Frame_mdb_speed_rampe>, {&g_watch}};
 
 constexpr double kMax32 = 2147483647;
 

@@ -15,7 +15,7 @@ const LangText4 kStates[8] = {{{L"Start", L"Start", L"Start", L"启动"}},
                               {{L"Fault reaction", L"Fault reaction", L"Fault reaction", L"故障反应"}},
                               {{L"Fault", L"Fault", L"Fault", L"故障"}}};
 
-Vc1PageUnit g_unit{"VC1Frm_mdb_stm", Vc1MakeFrame<TVC1Frame_mdb_stm>};
+Vc1PageUnit g_unit{"VC1Frm_mdb_stm", MakePageFrame<TVC1Frame_mdb_stm>};
 
 }  // namespace
 

@@ -16,7 +16,7 @@ const LangText4 kSources[2] = {
 const LangText4 kType = {{L"Tipo", L"Type", L"Type", L"类型"}};
 
 Vc1WatchList g_list{Vc1Img(kField_792), Vc1Img(kMaximumTorqueValue), Vc1Img(kTorqueOffset), Vc1Img(kInsideTorque)};
-Vc1PageUnit g_unit{"VC1Frm_mdb_torque", Vc1MakeFrame<TVC1Frame_mdb_torque>, {&g_list}};
+Vc1PageUnit g_unit{"VC1Frm_mdb_torque", MakePageFrame<TVC1Frame_mdb_torque>, {&g_list}};
 
 // The Modbus registers are read only under I/O or Modbus control.
 bool ModbusFamily() { return kVc1PageLine.bus() != 2; }

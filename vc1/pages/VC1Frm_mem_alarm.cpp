@@ -29,7 +29,7 @@ constexpr unsigned kQueueLimit = 10;  // no log request while this many wait
 constexpr uint32_t kLogInterval = 100;
 
 Vc1WatchList g_watch{Vc1Img(kAlarmModeFlags)};
-Vc1PageUnit g_unit{"VC1Frm_mem_alarm", Vc1MakeFrame<TVC1Frame_mem_alarm>, {&g_watch}};
+Vc1PageUnit g_unit{"VC1Frm_mem_alarm", MakePageFrame<TVC1Frame_mem_alarm>, {&g_watch}};
 
 // The page keeps its own beat but the state of every line's page: the
 // entries last shown (after the newest position) and whether the grid was

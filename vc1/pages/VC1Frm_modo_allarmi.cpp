@@ -26,7 +26,7 @@ constexpr unsigned kOverBit = 0, kUnderBit = 1, kI2tDriveBit = 2, kSecureBit = 3
 const uint32_t kFlags = kAlarmModeFlags.offset;
 
 Vc1WatchList g_watch{Vc1Img(kAlarmModeFlags), Vc1Img(kI2tAlarmTime)};
-Vc1PageUnit g_unit{"VC1Frm_modo_allarmi", Vc1MakeFrame<TVC1Frame_modo_allarmi>, {&g_watch}};
+Vc1PageUnit g_unit{"VC1Frm_modo_allarmi", MakePageFrame<TVC1Frame_modo_allarmi>, {&g_watch}};
 
 TGroupBox* SubGroup(TComponent* owner, TWinControl* parent, int top, int height) {
   auto* g = new TGroupBox(owner);

@@ -138,7 +138,7 @@ Vc1WatchList* const kLists[2][7] = {
     {&g_co0, &g_co1, &g_co2, &g_co3, &g_coCovar, &g_coStart, &g_coSettings},
 };
 Vc1PageUnit g_unit{"VC1Frm_mot_feedback",
-                   Vc1MakeFrame<TVC1Frame_mot_feedback>,
+                   MakePageFrame<TVC1Frame_mot_feedback>,
                    {&g_mb0, &g_mb1, &g_mb2, &g_mb3, &g_mbCovar, &g_mbStart, &g_mbSettings, &g_co0, &g_co1, &g_co2,
                     &g_co3, &g_coCovar, &g_coStart, &g_coSettings}};
 

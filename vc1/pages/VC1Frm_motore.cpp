@@ -25,7 +25,7 @@ constexpr int kPolePairsMax = 25;
 Vc1WatchList g_canOpen{VC1_MOTOR_FIELDS};
 Vc1WatchList g_other{VC1_MOTOR_FIELDS};
 #undef VC1_MOTOR_FIELDS
-Vc1PageUnit g_unit{"VC1Frm_motore", Vc1MakeFrame<TVC1Frame_motore>, {&g_other, &g_canOpen}};
+Vc1PageUnit g_unit{"VC1Frm_motore", MakePageFrame<TVC1Frame_motore>, {&g_other, &g_canOpen}};
 
 uint16_t ControlType() { return kVc1PageLine.bus(); }
 

@@ -42,7 +42,7 @@ Vc1WatchList g_posFreq{VC1_OUT_CODES, Vc1Img(F_::kEncoderOutputDivider)};
 #undef VC1_OUT_CODES
 Vc1WatchList* const kTabLists[4] = {&g_speed0, &g_brake, &g_freq, &g_posFreq};
 // Texts before the load: the range message names the output's panel.
-Vc1PageUnit g_unit{"VC1Frm_output", Vc1MakeFrame<TVC1Frame_output>, {&g_speed0, &g_brake, &g_freq, &g_posFreq}, {true}};
+Vc1PageUnit g_unit{"VC1Frm_output", MakePageFrame<TVC1Frame_output>, {&g_speed0, &g_brake, &g_freq, &g_posFreq}, {true}};
 
 unsigned ModelBits() { return Settings.Vc1Options & OPT_MODEL_MASK; }
 

@@ -5,7 +5,7 @@ namespace {
 const LangText4 kTitle = {{L"Regolatore Corrente", L"Current Regulator", L"Régulateur de courant", L"电流调节器"}};
 
 Vc1WatchList g_watch{Vc1Img(Vc1Fields::kCurrentKp), Vc1Img(Vc1Fields::kCurrentKi), Vc1Img(Vc1Fields::kCurrentKd)};
-Vc1PageUnit g_unit{"VC1Frm_pid_cor", Vc1MakeFrame<TVC1Frame_pid_cor>, {&g_watch}};
+Vc1PageUnit g_unit{"VC1Frm_pid_cor", MakePageFrame<TVC1Frame_pid_cor>, {&g_watch}};
 
 }  // namespace
 

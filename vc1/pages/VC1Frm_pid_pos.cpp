@@ -5,7 +5,7 @@ namespace {
 const LangText4 kTitle = {{L"Regolatore Posizione", L"Position Regulator", L"Régulateur de position", L"位置调节器"}};
 
 Vc1WatchList g_watch{Vc1Img(Vc1Fields::kPositionKp)};
-Vc1PageUnit g_unit{"VC1Frm_pid_pos", Vc1MakeFrame<TVC1Frame_pid_pos>, {&g_watch}};
+Vc1PageUnit g_unit{"VC1Frm_pid_pos", MakePageFrame<TVC1Frame_pid_pos>, {&g_watch}};
 
 }  // namespace
 

@@ -5,7 +5,7 @@ namespace {
 const LangText4 kTitle = {{L"Regolatore Velocità", L"Speed Regulator", L"Régulateur de vitesse", L"速度调节器"}};
 
 Vc1WatchList g_watch{Vc1Img(Vc1Fields::kSpeedKp), Vc1Img(Vc1Fields::kSpeedKi), Vc1Img(Vc1Fields::kSpeedKd)};
-Vc1PageUnit g_unit{"VC1Frm_pid_vel", Vc1MakeFrame<TVC1Frame_pid_vel>, {&g_watch}};
+Vc1PageUnit g_unit{"VC1Frm_pid_vel", MakePageFrame<TVC1Frame_pid_vel>, {&g_watch}};
 
 }  // namespace
 

@@ -6,7 +6,7 @@ const LangText4 kTitle = {{L"Resistenza frenatura", L"Braking resistor", L"Rési
 
 Vc1WatchList g_watch{Vc1Img(Vc1Fields::kBrakingResistor), Vc1Img(Vc1Fields::kBrakingNominalPower),
                      Vc1Img(Vc1Fields::kBrakingOverloadTime)};
-Vc1PageUnit g_unit{"VC1Frm_resistenza_fren", Vc1MakeFrame<TVC1Frame_resistenza_fren>, {&g_watch}};
+Vc1PageUnit g_unit{"VC1Frm_resistenza_fren", MakePageFrame<TVC1Frame_resistenza_fren>, {&g_watch}};
 
 }  // namespace
 

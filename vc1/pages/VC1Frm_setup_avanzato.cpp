@@ -15,7 +15,7 @@ const LangText4 kDriveSize = {{L"Taglia Drive", L"Drive Size", L"Taille variateu
 const LangText4 kVoltageSize = {{L"Taglia tensione", L"Voltage size", L"Taille de tension", L"电压规格"}};
 const LangText4 kSoftware = {{L"Software Drive", L"Software Drive", L"Logiciel variateur", L"驱动器软件"}};
 
-Vc1PageUnit g_unit{"VC1Frm_setup_avanzato", Vc1MakeFrame<TVC1Frame_setup_avanzato>};
+Vc1PageUnit g_unit{"VC1Frm_setup_avanzato", MakePageFrame<TVC1Frame_setup_avanzato>};
 uint8_t g_linkSeen = 0;
 
 }  // namespace

@@ -14,7 +14,7 @@ const LangText4 kMaxBraking = {
 const LangText4 kBrakingHyst = {{L"Isteresi tensione frenatura", L"Braking voltage hysteresis",
                                  L"Hystérésis de tension de freinage", L"制动电压滞后"}};
 
-Vc1PageUnit g_unit{"VC1Frm_soglie_tensione", Vc1MakeFrame<TVC1Frame_soglie_tensione>};
+Vc1PageUnit g_unit{"VC1Frm_soglie_tensione", MakePageFrame<TVC1Frame_soglie_tensione>};
 
 }  // namespace
 

@@ -37,7 +37,7 @@ const LangText4 kHeaders[TVC1Frame_taglia_drive::kColumns] = {{{L"N°", L"N°", 
                                                               {{L"T. Max", L"T. Max", L"T. Max", L"T. Max"}},
                                                               {{L"ID", L"ID", L"ID", L"ID"}}};
 
-Vc1PageUnit g_unit{"VC1Frm_taglia_drive", Vc1MakeFrame<TVC1Frame_taglia_drive>};
+Vc1PageUnit g_unit{"VC1Frm_taglia_drive", MakePageFrame<TVC1Frame_taglia_drive>};
 
 UnicodeString Fmt(const wchar_t* format, double v) { return memo::FormatFloat(format, v, memo::DecimalSeparator()); }
 

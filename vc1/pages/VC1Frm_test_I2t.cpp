@@ -13,7 +13,7 @@ const LangText4 kHigh = {{L"Corrente alta", L"High current", L"Courant haut", L"
 const LangText4 kLow = {{L"Corrente bassa", L"Low current", L"Courant bas", L"低电流"}};
 const LangText4 kEnable = {{L"Abilita Test I2t", L"Enable I2t Test", L"Activer le test I2t", L"始能 I2t 测试"}};
 
-Vc1PageUnit g_unit{"VC1Frm_test_I2t", Vc1MakeFrame<TVC1Frame_test_I2t>};
+Vc1PageUnit g_unit{"VC1Frm_test_I2t", MakePageFrame<TVC1Frame_test_I2t>};
 
 }  // namespace
 

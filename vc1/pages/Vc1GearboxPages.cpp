@@ -262,14 +262,14 @@ void TVC1GearboxDisengageFrame::BuildCycle(PageRequestCycle& cycle) { Build(Bus,
 // ---- the six units ----------------------------------------------------------------
 
 namespace {
-Vc1PageUnit g_canMainUnit{"VC1Frm_CanDS402_GearBox", Vc1MakeFrame<TVC1Frame_CanDS402_GearBox>, {&g_canMain}};
-Vc1PageUnit g_canEngageUnit{"VC1Frm_CanDS402_GearBox_aggc", Vc1MakeFrame<TVC1Frame_CanDS402_GearBox_aggc>,
+Vc1PageUnit g_canMainUnit{"VC1Frm_CanDS402_GearBox", MakePageFrame<TVC1Frame_CanDS402_GearBox>, {&g_canMain}};
+Vc1PageUnit g_canEngageUnit{"VC1Frm_CanDS402_GearBox_aggc", MakePageFrame<TVC1Frame_CanDS402_GearBox_aggc>,
                             {&g_canEngage}};
-Vc1PageUnit g_canDisengageUnit{"VC1Frm_CanDS402_GearBox_sgnc", Vc1MakeFrame<TVC1Frame_CanDS402_GearBox_sgnc>,
+Vc1PageUnit g_canDisengageUnit{"VC1Frm_CanDS402_GearBox_sgnc", MakePageFrame<TVC1Frame_CanDS402_GearBox_sgnc>,
                                {&g_canDisengage}};
-Vc1PageUnit g_mdbMainUnit{"VC1Frm_mdb_gearbox", Vc1MakeFrame<TVC1Frame_mdb_gearbox>, {&g_mdbMain}};
-Vc1PageUnit g_mdbEngageUnit{"VC1Frm_mdb_gearbox_aggc", Vc1MakeFrame<TVC1Frame_mdb_gearbox_aggc>, {&g_mdbEngage}};
-Vc1PageUnit g_mdbDisengageUnit{"VC1Frm_mdb_gearbox_sgnc", Vc1MakeFrame<TVC1Frame_mdb_gearbox_sgnc>,
+Vc1PageUnit g_mdbMainUnit{"VC1Frm_mdb_gearbox", MakePageFrame<TVC1Frame_mdb_gearbox>, {&g_mdbMain}};
+Vc1PageUnit g_mdbEngageUnit{"VC1Frm_mdb_gearbox_aggc", MakePageFrame<TVC1Frame_mdb_gearbox_aggc>, {&g_mdbEngage}};
+Vc1PageUnit g_mdbDisengageUnit{"VC1Frm_mdb_gearbox_sgnc", MakePageFrame<TVC1Frame_mdb_gearbox_sgnc>,
                                {&g_mdbDisengage}};
 }  // namespace
 

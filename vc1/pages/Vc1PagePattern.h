@@ -34,7 +34,7 @@
 //     void TextsPage() override { GroupBox_limiti->Caption = Tx(kTitle); }
 //   };
 //   Vc1WatchList g_watch{Vc1Img(Vc1Fields::kSpeedLimit), Vc1Img(Vc1Fields::kCurrentLimit)};
-//   Vc1PageUnit g_unit{"VC1Frm_limiti", Vc1MakeFrame<TVC1Frame_limiti>, {&g_watch}};
+//   Vc1PageUnit g_unit{"VC1Frm_limiti", MakePageFrame<TVC1Frame_limiti>, {&g_watch}};
 //   VC1_PAGE_CALLBACKS(VC1Frm_limiti, g_unit)
 //
 // then STUB(VC1Frm_limiti) becomes BUILT(VC1Frm_limiti) in
@@ -88,10 +88,6 @@ inline PageWatchField Vc1Img(const Vc1ImageField& f) { return PageImg(f.offset, 
 // The unit is the same on every line: it works on its frames' line.
 using Vc1PageUnit = PageUnit;
 
-template <class F>
-TPageFrame* Vc1MakeFrame(TComponent* owner, uint8_t view) {
-  return new F(owner, view);
-}
 
 // The six callbacks of a unit (namespace named after the unit, as
 // vc1/pages/Vc1PageUnits.h declares them) and its Unit().

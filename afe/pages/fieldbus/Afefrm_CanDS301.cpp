@@ -16,7 +16,7 @@ using namespace AfeFields;
 AfeWatchList g_list{AfeCiA301Field(kDeviceType_Live768), AfeCiA301Field(kVendorID_Live776),
                     AfeCiA301Field(kProductCode_Live780), AfeCiA301Field(kRevisionNumber_Live784)};
 
-AfePageUnit g_unit{"Afefrm_CanDS301", AfeMakeFrame<TAfeFrame_CanDS301>, {&g_list}, {/*textsBeforeLoad=*/true}};
+AfePageUnit g_unit{"Afefrm_CanDS301", MakePageFrame<TAfeFrame_CanDS301>, {&g_list}, {/*textsBeforeLoad=*/true}};
 
 uint8_t* ShownName() { return AfeLiveAt(kAfeLiveCiA301DeviceName); }
 uint8_t* ShownVersion() { return AfeLiveAt(kAfeLiveCiA301SoftwareVersion); }

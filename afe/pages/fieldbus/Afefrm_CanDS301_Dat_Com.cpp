@@ -41,7 +41,7 @@ constexpr CiA301CobIdPlaces kCobIds{kAfeLiveCiA301CobIdSync, kCOBIDEmergency.off
 constexpr CiA301StatePlaces kStates{kNMTStateMachine.offset, kNodeGuardStatus.offset, &g_listB};
 const CiA301ComDataLine kLine{&kTitle, &kStore, kCobIds, kStates, &g_listA, &g_listB};
 
-AfePageUnit g_unit{"Afefrm_CanDS301_Dat_Com", AfeMakeFrame<TAfeFrame_CanDS301_Dat_Com>, {&g_listA, &g_listB}};
+AfePageUnit g_unit{"Afefrm_CanDS301_Dat_Com", MakePageFrame<TAfeFrame_CanDS301_Dat_Com>, {&g_listA, &g_listB}};
 
 bool LinkAnswers() { return LinkFlagTest(0, LF0_LINK_UP); }
 

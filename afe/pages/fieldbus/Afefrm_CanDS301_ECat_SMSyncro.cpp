@@ -18,7 +18,7 @@ const EcatSmSyncroLine kAfeEcatSmSyncro{
 PageWatchList g_lists[2] = {EcatSmSyncroList(kAfeEcatSmSyncro, 0), EcatSmSyncroList(kAfeEcatSmSyncro, 1)};
 
 AfePageUnit g_unit{"Afefrm_CanDS301_ECat_SMSyncro",
-                   AfeMakeFrame<TAfeFrame_CanDS301_ECat_SMSyncro>,
+                   MakePageFrame<TAfeFrame_CanDS301_ECat_SMSyncro>,
                    {&g_lists[0], &g_lists[1]}};
 
 }  // namespace

@@ -15,7 +15,7 @@ const EcatSmPdoLine kAfeEcatSmPdo{&kAfePageLine,
 
 PageWatchList g_list = EcatSmPdoList(kAfeEcatSmPdo);
 
-AfePageUnit g_unit{"Afefrm_CanDS301_ECat_SyncMan_PDO", AfeMakeFrame<TAfeFrame_CanDS301_ECat_SyncMan_PDO>, {&g_list}};
+AfePageUnit g_unit{"Afefrm_CanDS301_ECat_SyncMan_PDO", MakePageFrame<TAfeFrame_CanDS301_ECat_SyncMan_PDO>, {&g_list}};
 
 }  // namespace
 

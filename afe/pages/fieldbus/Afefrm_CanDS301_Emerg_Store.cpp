@@ -24,7 +24,7 @@ AfeWatchList g_list{AfeImg(kErrorRegister), AfeImg(kPreDefinedErrorField), AfeIm
                     AfeImg(kStoredError5),  AfeImg(kStoredError6),         AfeImg(kStoredError7),
                     AfeImg(kStoredError8)};
 
-AfePageUnit g_unit{"Afefrm_CanDS301_Emerg_Store", AfeMakeFrame<TAfeFrame_CanDS301_Emerg_Store>, {&g_list}};
+AfePageUnit g_unit{"Afefrm_CanDS301_Emerg_Store", MakePageFrame<TAfeFrame_CanDS301_Emerg_Store>, {&g_list}};
 
 }  // namespace
 

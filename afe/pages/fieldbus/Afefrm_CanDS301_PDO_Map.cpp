@@ -12,10 +12,10 @@ PageWatchList g_rpdo[4] = {MakeList(false, 0), MakeList(false, 1), MakeList(fals
 PageWatchList g_tpdo[4] = {MakeList(true, 0), MakeList(true, 1), MakeList(true, 2), MakeList(true, 3)};
 
 AfePageUnit g_rpdoUnit{"Afefrm_CanDS301_RPDO_Map",
-                       AfeMakeFrame<TAfeFrame_CanDS301_RPDO_Map>,
+                       MakePageFrame<TAfeFrame_CanDS301_RPDO_Map>,
                        {&g_rpdo[0], &g_rpdo[1], &g_rpdo[2], &g_rpdo[3]}};
 AfePageUnit g_tpdoUnit{"Afefrm_CanDS301_TPDO_Map",
-                       AfeMakeFrame<TAfeFrame_CanDS301_TPDO_Map>,
+                       MakePageFrame<TAfeFrame_CanDS301_TPDO_Map>,
                        {&g_tpdo[0], &g_tpdo[1], &g_tpdo[2], &g_tpdo[3]}};
 
 PageWatchList* Lists(bool transmit) { return transmit ? g_tpdo : g_rpdo; }

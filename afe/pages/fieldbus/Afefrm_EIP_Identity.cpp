@@ -20,7 +20,7 @@ PageObjectRead g_name{_AFE.Live.Bytes + kDeviceName_Live974.offset, _AFE.Live.By
 
 const EipIdentityLine kAfeIdentity{&kAfePageLine, &g_identity, &g_busTimes, &g_name};
 
-AfePageUnit g_unit{"Afefrm_EIP_Identity", AfeMakeFrame<TAfeFrame_EIP_Identity>, {&g_identity, &g_busTimes},
+AfePageUnit g_unit{"Afefrm_EIP_Identity", MakePageFrame<TAfeFrame_EIP_Identity>, {&g_identity, &g_busTimes},
                    {true, false, 3}};
 
 }  // namespace

@@ -11,7 +11,7 @@ const LangText4 kTxtMapChange = {{L"Modifica Map", L"Map Change", L"Modifier Map
 
 AfeWatchList g_instances{EipInstanceWatch(kMapSetList, kAfeEipMapPageLine),
                          EipInstanceWatch(kMapActList, kAfeEipMapPageLine)};
-AfePageUnit g_unit{"Afefrm_EIP_MapCustom", AfeMakeFrame<TAfeFrame_EIP_MapCustom>, {&g_instances}};
+AfePageUnit g_unit{"Afefrm_EIP_MapCustom", MakePageFrame<TAfeFrame_EIP_MapCustom>, {&g_instances}};
 // The view-0 assembly map, read back into the read-back copy.
 AfeObjectRead g_map{AfeFields::kReferences_3536, kMapRecordBytes};
 

@@ -18,7 +18,7 @@ const EcatDcLine kAfeEcatDc{&kAfePageLine,
 PageWatchList g_registers = EcatDcRegisterList(kAfeEcatDc);
 PageWatchList g_syncType = EcatDcSyncTypeList(kAfeEcatDc);
 
-AfePageUnit g_unit{"Afefrm_Ecat_DC_Sync", AfeMakeFrame<TAfeFrame_Ecat_DC_Sync>, {&g_registers, &g_syncType}};
+AfePageUnit g_unit{"Afefrm_Ecat_DC_Sync", MakePageFrame<TAfeFrame_Ecat_DC_Sync>, {&g_registers, &g_syncType}};
 
 }  // namespace
 

@@ -22,7 +22,7 @@ PageWatchList g_lists[4] = {EcatSyncManagerList(kAfeEcatSyncManager, 0), EcatSyn
                            EcatSyncManagerList(kAfeEcatSyncManager, 2), EcatSyncManagerList(kAfeEcatSyncManager, 3)};
 
 AfePageUnit g_unit{"Afefrm_Ecat_SyncManager",
-                   AfeMakeFrame<TAfeFrame_Ecat_SyncManager>,
+                   MakePageFrame<TAfeFrame_Ecat_SyncManager>,
                    {&g_lists[0], &g_lists[1], &g_lists[2], &g_lists[3]}};
 
 }  // namespace

@@ -19,7 +19,7 @@ const EcatWatchdogLine kAfeEcatWatchdog{&kAfePageLine,
 PageWatchList g_registers = EcatWatchdogRegisterList(kAfeEcatWatchdog);
 PageWatchList g_syncType = EcatWatchdogSyncTypeList(kAfeEcatWatchdog);
 
-AfePageUnit g_unit{"Afefrm_Ecat_WatchDog", AfeMakeFrame<TAfeFrame_Ecat_WatchDog>, {&g_registers, &g_syncType}};
+AfePageUnit g_unit{"Afefrm_Ecat_WatchDog", MakePageFrame<TAfeFrame_Ecat_WatchDog>, {&g_registers, &g_syncType}};
 
 }  // namespace
 

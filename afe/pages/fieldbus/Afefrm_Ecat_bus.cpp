@@ -17,7 +17,7 @@ const EcatBusLine kAfeEcatBus{&kAfePageLine,
 
 PageWatchList g_list = EcatBusList(kAfeEcatBus);
 
-AfePageUnit g_unit{"Afefrm_Ecat_bus", AfeMakeFrame<TAfeFrame_Ecat_bus>, {&g_list}};
+AfePageUnit g_unit{"Afefrm_Ecat_bus", MakePageFrame<TAfeFrame_Ecat_bus>, {&g_list}};
 
 }  // namespace
 

@@ -9,7 +9,7 @@ const LangText4 kTxtTitle = {{L"Mappatura attiva", L"Active map", L"Mappage acti
 
 AfeWatchList g_instances{EipInstanceWatch(kMapSetList, kAfeEipMapPageLine),
                          EipInstanceWatch(kMapActList, kAfeEipMapPageLine)};
-AfePageUnit g_unit{"Afefrm_Eip_MapActive", AfeMakeFrame<TAfeFrame_Eip_MapActive>, {&g_instances}};
+AfePageUnit g_unit{"Afefrm_Eip_MapActive", MakePageFrame<TAfeFrame_Eip_MapActive>, {&g_instances}};
 // The AFE's active map, in the line record with its received copy behind.
 PageObjectRead g_map{_AFE.Live.Bytes + kAfeLiveActiveMap, _AFE.Live.Bytes + kAfeLiveActiveMapReceived, kMapRecordBytes,
                     kAfePageLine};

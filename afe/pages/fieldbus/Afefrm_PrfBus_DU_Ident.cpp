@@ -12,7 +12,7 @@ AfeWatchList g_list{Ident(kManufacturer_Live1068),       Ident(kUnitType_Live107
                     Ident(kFirmwareDayMonth_Live1076),   Ident(kProfileIdentNum_Live1086),
                     Ident(kProfileIdentNum_Live1087)};
 
-AfePageUnit g_unit{"Afefrm_PrfBus_DU_Ident", AfeMakeFrame<TAfeFrame_PrfBus_DU_Ident>, {&g_list}, {true, false, 3}};
+AfePageUnit g_unit{"Afefrm_PrfBus_DU_Ident", MakePageFrame<TAfeFrame_PrfBus_DU_Ident>, {&g_list}, {true, false, 3}};
 
 }  // namespace
 

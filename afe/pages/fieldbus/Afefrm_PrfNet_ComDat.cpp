@@ -10,7 +10,7 @@ PageObjectRead g_station{PnIdentityShown(kAfePageLine), PnIdentityReceived(kAfeP
 // The AFE page shows the first 16 characters of the order id.
 const PnComDatLine kAfeStation{&g_station, 16};
 
-AfePageUnit g_unit{"Afefrm_PrfNet_ComDat", AfeMakeFrame<TAfeFrame_PrfNet_ComDat>, {}, {true, false, 3}};
+AfePageUnit g_unit{"Afefrm_PrfNet_ComDat", MakePageFrame<TAfeFrame_PrfNet_ComDat>, {}, {true, false, 3}};
 
 }  // namespace
 

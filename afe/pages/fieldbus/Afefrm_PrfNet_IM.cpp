@@ -5,7 +5,7 @@
 namespace {
 
 AfeObjectRead g_object{AfeFields::kIMData, static_cast<uint16_t>(kPnImObjectBytes)};
-AfePageUnit g_unit{"Afefrm_PrfNet_IM", AfeMakeFrame<TAfeFrame_PrfNet_IM>, {}, {true, false, 3}};
+AfePageUnit g_unit{"Afefrm_PrfNet_IM", MakePageFrame<TAfeFrame_PrfNet_IM>, {}, {true, false, 3}};
 
 PageObjectRead& Object() { return g_object; }
 const PnImPageLine kLine{&kAfePageLine, &Object, L"Profinet I&M", L"ProfiNet"};

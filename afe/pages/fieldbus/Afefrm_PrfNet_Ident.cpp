@@ -28,9 +28,9 @@ PageWatchList g_do = PrfNetDoIdentList(kAfePrfNetIdent);
 PageWatchList g_acc = PrfNetAccServList(kAfePrfNetIdent);
 
 constexpr PageUnit::Options kOptions{true, false, 3};  // texts before load
-AfePageUnit g_duUnit{"Afefrm_PrfNet_DU_Ident", AfeMakeFrame<TAfeFrame_PrfNet_DU_Ident>, {&g_du}, kOptions};
-AfePageUnit g_doUnit{"Afefrm_PrfNet_DO_Ident", AfeMakeFrame<TAfeFrame_PrfNet_DO_Ident>, {&g_do}, kOptions};
-AfePageUnit g_accUnit{"Afefrm_PrfNet_AccServ", AfeMakeFrame<TAfeFrame_PrfNet_AccServ>, {&g_acc}, kOptions};
+AfePageUnit g_duUnit{"Afefrm_PrfNet_DU_Ident", MakePageFrame<TAfeFrame_PrfNet_DU_Ident>, {&g_du}, kOptions};
+AfePageUnit g_doUnit{"Afefrm_PrfNet_DO_Ident", MakePageFrame<TAfeFrame_PrfNet_DO_Ident>, {&g_do}, kOptions};
+AfePageUnit g_accUnit{"Afefrm_PrfNet_AccServ", MakePageFrame<TAfeFrame_PrfNet_AccServ>, {&g_acc}, kOptions};
 
 }  // namespace
 

@@ -8,7 +8,7 @@
 namespace {
 
 AfeWatchList g_watch{AfeImg(AfeFields::kActiveTelegramNum)};
-AfePageUnit g_unit{"Afefrm_PrfNet_MapActive", AfeMakeFrame<TAfeFrame_PrfNet_MapActive>, {&g_watch}};
+AfePageUnit g_unit{"Afefrm_PrfNet_MapActive", MakePageFrame<TAfeFrame_PrfNet_MapActive>, {&g_watch}};
 // The AFE's active map, in the line record with its received copy behind.
 PageObjectRead g_map{_AFE.Live.Bytes + kAfeLiveActiveMap, _AFE.Live.Bytes + kAfeLiveActiveMapReceived, kMapRecordBytes,
                     kAfePageLine};

@@ -16,7 +16,7 @@ const LangText4 kTxtActNumber = {
 const LangText4 kTxtMapChange = {{L"Modifica Map", L"Map Change", L"Modifier Map", L"修改映射"}};
 
 AfeWatchList g_watch{AfeImg(AfeFields::kActiveTelegramNum)};
-AfePageUnit g_unit{"Afefrm_PrfNet_MapCustom", AfeMakeFrame<TAfeFrame_PrfNet_MapCustom>, {&g_watch}};
+AfePageUnit g_unit{"Afefrm_PrfNet_MapCustom", MakePageFrame<TAfeFrame_PrfNet_MapCustom>, {&g_watch}};
 // The view-0 custom telegram, read back into the read-back copy.
 AfeObjectRead g_map{AfeFields::kReferences_3324, kMapRecordBytes};
 

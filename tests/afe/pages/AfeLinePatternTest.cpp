@@ -33,7 +33,7 @@ class TAfeFrame_lineDemo : public TAfePageFrame {
   }
 };
 
-AfePageUnit g_unit{"AfeLineDemo", AfeMakeFrame<TAfeFrame_lineDemo>, {&g_status}};
+AfePageUnit g_unit{"AfeLineDemo", MakePageFrame<TAfeFrame_lineDemo>, {&g_status}};
 
 const char kName[16] = "AFE-LINE-TEST";
 

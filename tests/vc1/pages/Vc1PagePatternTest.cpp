@@ -29,7 +29,7 @@ class TVC1Frame_pattern_probe : public TVC1PageFrame {
 };
 
 Vc1WatchList g_probeList{Vc1Img(Vc1Fields::kNominalSpeed), Vc1Img(Vc1Fields::kDecelOperat)};
-Vc1PageUnit g_probe{"VC1Frm_pattern_probe", Vc1MakeFrame<TVC1Frame_pattern_probe>, {&g_probeList}};
+Vc1PageUnit g_probe{"VC1Frm_pattern_probe", MakePageFrame<TVC1Frame_pattern_probe>, {&g_probeList}};
 
 constexpr uint32_t kSpeed = Vc1Fields::kNominalSpeed.offset;
 constexpr uint32_t kDecel = Vc1Fields::kDecelOperat.offset;
