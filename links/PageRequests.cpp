@@ -19,9 +19,9 @@ uint16_t ActiveBus() { return DevHost().activeControlSource ? DevHost().activeCo
 PageObjectRead::PageObjectRead(const PageLine& line, uint32_t offset, uint16_t length)
     : line_(&line),
       offset_(offset),
-      length_(offset >= kVc2ImageSize ? 0 : static_cast<uint16_t>(std::min<uint32_t>(length, kVc2ImageSize - offset))),
-      shown_(line.image(0) + std::min<uint32_t>(offset, kVc2ImageSize - 1)),
-      received_(line.image(4) + std::min<uint32_t>(offset, kVc2ImageSize - 1)),
+      length_(offset >= line.imageSize ? 0 : static_cast<uint16_t>(std::min<uint32_t>(length, line.imageSize - offset))),
+      shown_(line.image(0) + std::min<uint32_t>(offset, line.imageSize - 1)),
+      received_(line.image(4) + std::min<uint32_t>(offset, line.imageSize - 1)),
       copy_(length_, 0) {
   item_.field = shown_;
   item_.readBack = received_;
