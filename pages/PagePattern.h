@@ -589,6 +589,16 @@ F* PageInstance(PageUnit& unit, uint8_t view) {
   return static_cast<F*>(unit.Instance(view));
 }
 
+// A page header's two accessors: its unit (defined by PAGE_UNIT_CALLBACKS in
+// the page's source) and the frame of one of its views as the page's class.
+#define PAGE_UNIT_ACCESS(ns, Frame, accessor)                       \
+  namespace ns {                                                    \
+  PageUnit& Unit();                                                 \
+  }                                                                 \
+  inline Frame* accessor(uint8_t view = 0) {                        \
+    return PageInstance<Frame>(ns::Unit(), view);                   \
+  }
+
 // The six free callbacks of a unit (namespace named after the unit, as a
 // line's page-unit table declares them with PAGE_UNIT_DECLARE) forwarding
 // to its PageUnit.

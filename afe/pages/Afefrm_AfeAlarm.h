@@ -66,9 +66,4 @@ class TAfeFrame_AfeAlarm : public TAfePageFrame {
   bool shown_ = false;
 };
 
-namespace Afefrm_AfeAlarm {
-PageUnit& Unit();
-}
-inline TAfeFrame_AfeAlarm* AfeFrame_AfeAlarm(uint8_t view = 0) {
-  return PageInstance<TAfeFrame_AfeAlarm>(Afefrm_AfeAlarm::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_AfeAlarm, TAfeFrame_AfeAlarm, AfeFrame_AfeAlarm)

@@ -67,9 +67,4 @@ class TAfeFrame_CrtlAfe : public TAfePageFrame {
   bool SendEnergy(uint16_t value);
 };
 
-namespace Afefrm_CrtlAfe {
-PageUnit& Unit();
-}
-inline TAfeFrame_CrtlAfe* AfeFrame_CrtlAfe(uint8_t view = 0) {
-  return PageInstance<TAfeFrame_CrtlAfe>(Afefrm_CrtlAfe::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_CrtlAfe, TAfeFrame_CrtlAfe, AfeFrame_CrtlAfe)

@@ -43,9 +43,4 @@ class TAfeFrame_CwSw : public TAfePageFrame {
   void TextsPage() override;
 };
 
-namespace Afefrm_CwSw {
-PageUnit& Unit();
-}
-inline TAfeFrame_CwSw* AfeFrame_CwSw(uint8_t view = 0) {
-  return PageInstance<TAfeFrame_CwSw>(Afefrm_CwSw::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_CwSw, TAfeFrame_CwSw, AfeFrame_CwSw)

@@ -28,9 +28,4 @@ class TAfeFrame_FiltriAttivi : public TAfePageFrame {
   void TextsPage() override;
 };
 
-namespace Afefrm_FiltriAttivi {
-PageUnit& Unit();
-}
-inline TAfeFrame_FiltriAttivi* AfeFrame_FiltriAttivi(uint8_t view = 0) {
-  return PageInstance<TAfeFrame_FiltriAttivi>(Afefrm_FiltriAttivi::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_FiltriAttivi, TAfeFrame_FiltriAttivi, AfeFrame_FiltriAttivi)

@@ -71,9 +71,4 @@ class TAfeFrame_PidRegTheta : public TAfePageFrame {
   int layoutMode_ = -1;  // bit 0 the layout was made for
 };
 
-namespace Afefrm_PidRegTheta {
-PageUnit& Unit();
-}
-inline TAfeFrame_PidRegTheta* AfeFrame_PidRegTheta(uint8_t view = 0) {
-  return PageInstance<TAfeFrame_PidRegTheta>(Afefrm_PidRegTheta::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_PidRegTheta, TAfeFrame_PidRegTheta, AfeFrame_PidRegTheta)

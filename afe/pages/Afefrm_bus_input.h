@@ -20,9 +20,4 @@ class TAfeFrame_bus_input : public TAfeInputPageFrame {
   void PageRefresh(const PageRefreshGate& gate) override;
 };
 
-namespace Afefrm_bus_input {
-PageUnit& Unit();
-}
-inline TAfeFrame_bus_input* AfeFrame_bus_input(uint8_t view = 0) {
-  return PageInstance<TAfeFrame_bus_input>(Afefrm_bus_input::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_bus_input, TAfeFrame_bus_input, AfeFrame_bus_input)

@@ -52,12 +52,9 @@ class TAfeFrame_field_bus : public TFieldbusPageFrame {
 };
 
 namespace Afefrm_field_bus {
-PageUnit& Unit();
 // The two object reads of the page: the AFE name (12 bytes at 212) and the
 // station record (128 bytes of the live block).
 PageObjectRead& NameRead();
 PageObjectRead& StationRead();
 }  // namespace Afefrm_field_bus
-inline TAfeFrame_field_bus* AfeFrame_field_bus(uint8_t view = 0) {
-  return PageInstance<TAfeFrame_field_bus>(Afefrm_field_bus::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_field_bus, TAfeFrame_field_bus, AfeFrame_field_bus)

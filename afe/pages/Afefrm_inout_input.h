@@ -13,9 +13,4 @@ class TAfeFrame_inout_input : public TAfeInputPageFrame {
   void PageRefresh(const PageRefreshGate& gate) override { SyncInputMonitor(gate); }
 };
 
-namespace Afefrm_inout_input {
-PageUnit& Unit();
-}
-inline TAfeFrame_inout_input* AfeFrame_inout_input(uint8_t view = 0) {
-  return PageInstance<TAfeFrame_inout_input>(Afefrm_inout_input::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_inout_input, TAfeFrame_inout_input, AfeFrame_inout_input)

@@ -27,9 +27,4 @@ class TAfeFrame_input_flt : public TAfePageFrame {
   void LayoutRows();
 };
 
-namespace Afefrm_input_flt {
-PageUnit& Unit();
-}
-inline TAfeFrame_input_flt* AfeFrame_input_flt(uint8_t view = 0) {
-  return PageInstance<TAfeFrame_input_flt>(Afefrm_input_flt::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_input_flt, TAfeFrame_input_flt, AfeFrame_input_flt)

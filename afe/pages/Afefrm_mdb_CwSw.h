@@ -57,9 +57,4 @@ class TAfeFrame_mdb_CwSw : public TAfePageFrame {
   uint16_t save_ = 0;
 };
 
-namespace Afefrm_mdb_CwSw {
-PageUnit& Unit();
-}
-inline TAfeFrame_mdb_CwSw* AfeFrame_mdb_CwSw(uint8_t view = 0) {
-  return PageInstance<TAfeFrame_mdb_CwSw>(Afefrm_mdb_CwSw::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_mdb_CwSw, TAfeFrame_mdb_CwSw, AfeFrame_mdb_CwSw)

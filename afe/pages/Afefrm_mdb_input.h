@@ -17,9 +17,4 @@ class TAfeFrame_mdb_input : public TAfeInputPageFrame {
   void PageRefresh(const PageRefreshGate& gate) override;
 };
 
-namespace Afefrm_mdb_input {
-PageUnit& Unit();
-}
-inline TAfeFrame_mdb_input* AfeFrame_mdb_input(uint8_t view = 0) {
-  return PageInstance<TAfeFrame_mdb_input>(Afefrm_mdb_input::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_mdb_input, TAfeFrame_mdb_input, AfeFrame_mdb_input)

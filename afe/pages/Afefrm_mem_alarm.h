@@ -22,10 +22,7 @@ class TAfeFrame_mem_alarm : public TAlarmMemoryFrameOf<kAfeAlarmMemoryLine, 365>
 };
 
 namespace Afefrm_mem_alarm {
-PageUnit& Unit();
 inline const uint8_t* ShownBlock() { return TAfeFrame_mem_alarm::ShownBlock(); }
 inline uint8_t OnlineShown() { return TAfeFrame_mem_alarm::OnlineShown(); }
 }  // namespace Afefrm_mem_alarm
-inline TAfeFrame_mem_alarm* AfeFrame_mem_alarm(uint8_t view = 0) {
-  return PageInstance<TAfeFrame_mem_alarm>(Afefrm_mem_alarm::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_mem_alarm, TAfeFrame_mem_alarm, AfeFrame_mem_alarm)

@@ -60,9 +60,4 @@ class TAfeFrame_modo_allarmi : public TAfePageFrame {
   void TextsPage() override;
 };
 
-namespace Afefrm_modo_allarmi {
-PageUnit& Unit();
-}
-inline TAfeFrame_modo_allarmi* AfeFrame_modo_allarmi(uint8_t view = 0) {
-  return PageInstance<TAfeFrame_modo_allarmi>(Afefrm_modo_allarmi::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_modo_allarmi, TAfeFrame_modo_allarmi, AfeFrame_modo_allarmi)

@@ -38,9 +38,4 @@ class TAfeFrame_out_analog : public TAfePageFrame {
   void ShowSignals();
 };
 
-namespace Afefrm_out_analog {
-PageUnit& Unit();
-}
-inline TAfeFrame_out_analog* AfeFrame_out_analog(uint8_t view = 0) {
-  return PageInstance<TAfeFrame_out_analog>(Afefrm_out_analog::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_out_analog, TAfeFrame_out_analog, AfeFrame_out_analog)

@@ -33,9 +33,4 @@ class TAfeFrame_output : public TAfePageFrame, public OutputPageRows {
   uint16_t shownStates_ = 0;
 };
 
-namespace Afefrm_output {
-PageUnit& Unit();
-}
-inline TAfeFrame_output* AfeFrame_output(uint8_t view = 0) {
-  return PageInstance<TAfeFrame_output>(Afefrm_output::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_output, TAfeFrame_output, AfeFrame_output)

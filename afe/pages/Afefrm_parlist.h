@@ -73,10 +73,7 @@ class TAfeFrame_ParList : public TAfePageFrame {
 };
 
 namespace Afefrm_ParList {
-PageUnit& Unit();
 // The object read of the data list.
 const WatchItem& Item();
 }  // namespace Afefrm_ParList
-inline TAfeFrame_ParList* AfeFrame_ParList(uint8_t view = 0) {
-  return PageInstance<TAfeFrame_ParList>(Afefrm_ParList::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_ParList, TAfeFrame_ParList, AfeFrame_ParList)

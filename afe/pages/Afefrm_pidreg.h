@@ -20,9 +20,4 @@ class TAfeFrame_pid_reg : public TAfePageFrame {
   void TextsPage() override;
 };
 
-namespace Afefrm_pidreg {
-PageUnit& Unit();
-}
-inline TAfeFrame_pid_reg* AfeFrame_pid_reg(uint8_t view = 0) {
-  return PageInstance<TAfeFrame_pid_reg>(Afefrm_pidreg::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_pidreg, TAfeFrame_pid_reg, AfeFrame_pid_reg)

@@ -16,10 +16,5 @@ class TAfeFrame_resistenza_fren : public TAfePageFrame {
   void AfterTexts() override;
 };
 
-namespace Afefrm_resistenza_fren {
-PageUnit& Unit();
-}
 // PageInstances[view] of the unit (entry 0 is AfeFrame_resistenza_fren).
-inline TAfeFrame_resistenza_fren* AfeFrame_resistenza_fren(uint8_t view = 0) {
-  return PageInstance<TAfeFrame_resistenza_fren>(Afefrm_resistenza_fren::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_resistenza_fren, TAfeFrame_resistenza_fren, AfeFrame_resistenza_fren)

@@ -37,9 +37,4 @@ class TAfeFrame_setup_avanzato : public TAfePageFrame {
   void ShowNone();
 };
 
-namespace Afefrm_setup_avanzato {
-PageUnit& Unit();
-}
-inline TAfeFrame_setup_avanzato* AfeFrame_setup_avanzato(uint8_t view = 0) {
-  return PageInstance<TAfeFrame_setup_avanzato>(Afefrm_setup_avanzato::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_setup_avanzato, TAfeFrame_setup_avanzato, AfeFrame_setup_avanzato)

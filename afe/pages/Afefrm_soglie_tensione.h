@@ -36,9 +36,4 @@ class TAfeFrame_soglie_tensione : public TAfePageFrame, public VoltageThresholdR
   int16_t shownDelta_ = 0;
 };
 
-namespace Afefrm_soglie_tensione {
-PageUnit& Unit();
-}
-inline TAfeFrame_soglie_tensione* AfeFrame_soglie_tensione(uint8_t view = 0) {
-  return PageInstance<TAfeFrame_soglie_tensione>(Afefrm_soglie_tensione::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_soglie_tensione, TAfeFrame_soglie_tensione, AfeFrame_soglie_tensione)

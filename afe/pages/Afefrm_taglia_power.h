@@ -62,9 +62,4 @@ class TAfeFrame_taglia_power : public TAfePageFrame {
   void ShowSelection();
 };
 
-namespace Afefrm_taglia_power {
-PageUnit& Unit();
-}
-inline TAfeFrame_taglia_power* AfeFrame_taglia_power(uint8_t view = 0) {
-  return PageInstance<TAfeFrame_taglia_power>(Afefrm_taglia_power::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_taglia_power, TAfeFrame_taglia_power, AfeFrame_taglia_power)

@@ -15,9 +15,4 @@ class TAfeFrame_test_I2t : public TVC2Frame_test_I2t {
       : TVC2Frame_test_I2t(owner, view, kAfePageLine, kAfeI2tTestSwitch) {}
 };
 
-namespace Afefrm_test_I2t {
-PageUnit& Unit();
-}
-inline TAfeFrame_test_I2t* AfeFrame_test_I2t(uint8_t view = 0) {
-  return PageInstance<TAfeFrame_test_I2t>(Afefrm_test_I2t::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_test_I2t, TAfeFrame_test_I2t, AfeFrame_test_I2t)

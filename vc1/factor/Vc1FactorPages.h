@@ -30,15 +30,5 @@ void Vc1ShowFactorTool(uint8_t view, Vc2FactorToolKind kind);
 // (whichever of the two is open; nothing when none).
 void Vc1ReloadFactorPage(uint8_t view);
 
-namespace VC1Frm_CanDS402_Factor {
-PageUnit& Unit();
-}
-namespace VC1Frm_mdb_factor {
-PageUnit& Unit();
-}
-inline TVC2Frame_factor* VC1Frame_CanDS402_Factor(uint8_t view = 0) {
-  return PageInstance<TVC2Frame_factor>(VC1Frm_CanDS402_Factor::Unit(), view);
-}
-inline TVC2Frame_factor* VC1Frame_mdb_factor(uint8_t view = 0) {
-  return PageInstance<TVC2Frame_factor>(VC1Frm_mdb_factor::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_CanDS402_Factor, TVC2Frame_factor, VC1Frame_CanDS402_Factor)
+PAGE_UNIT_ACCESS(VC1Frm_mdb_factor, TVC2Frame_factor, VC1Frame_mdb_factor)

@@ -30,9 +30,6 @@ class TVC1Frame_CanDS301 : public TVC1PageFrame, public CiA301IdentityRows {
 };
 
 namespace VC1Frm_CanDS301 {
-PageUnit& Unit();
 PageWatchList& List();
 }  // namespace VC1Frm_CanDS301
-inline TVC1Frame_CanDS301* VC1Frame_CanDS301(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_CanDS301>(VC1Frm_CanDS301::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_CanDS301, TVC1Frame_CanDS301, VC1Frame_CanDS301)

@@ -73,9 +73,6 @@ class TVC1Frame_CanDS301_Dat_Com : public TVC1PageFrame {
 };
 
 namespace VC1Frm_CanDS301_Dat_Com {
-PageUnit& Unit();
 PageWatchList& List();
 }  // namespace VC1Frm_CanDS301_Dat_Com
-inline TVC1Frame_CanDS301_Dat_Com* VC1Frame_CanDS301_Dat_Com(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_CanDS301_Dat_Com>(VC1Frm_CanDS301_Dat_Com::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_CanDS301_Dat_Com, TVC1Frame_CanDS301_Dat_Com, VC1Frame_CanDS301_Dat_Com)

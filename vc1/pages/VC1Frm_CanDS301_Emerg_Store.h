@@ -41,9 +41,6 @@ class TVC1Frame_CanDS301_Emerg_Store : public TVC1PageFrame {
 };
 
 namespace VC1Frm_CanDS301_Emerg_Store {
-PageUnit& Unit();
 PageWatchList& List();
 }  // namespace VC1Frm_CanDS301_Emerg_Store
-inline TVC1Frame_CanDS301_Emerg_Store* VC1Frame_CanDS301_Emerg_Store(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_CanDS301_Emerg_Store>(VC1Frm_CanDS301_Emerg_Store::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_CanDS301_Emerg_Store, TVC1Frame_CanDS301_Emerg_Store, VC1Frame_CanDS301_Emerg_Store)

@@ -9,10 +9,7 @@ class TVC1Frame_CanDS301_TPDO_Map : public TVC1PdoMapFrame {
 };
 
 namespace VC1Frm_CanDS301_TPDO_Map {
-PageUnit& Unit();
 // The list of PDO k (0..3).
 PageWatchList& List(int k);
 }  // namespace VC1Frm_CanDS301_TPDO_Map
-inline TVC1Frame_CanDS301_TPDO_Map* VC1Frame_CanDS301_TPDO_Map(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_CanDS301_TPDO_Map>(VC1Frm_CanDS301_TPDO_Map::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_CanDS301_TPDO_Map, TVC1Frame_CanDS301_TPDO_Map, VC1Frame_CanDS301_TPDO_Map)

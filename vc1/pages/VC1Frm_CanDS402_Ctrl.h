@@ -50,9 +50,4 @@ class TVC1Frame_CanDS402_Ctrl : public TVC1PageFrame {
   int8_t shownDisplay_ = 0;  // 6061h as last shown
 };
 
-namespace VC1Frm_CanDS402_Ctrl {
-PageUnit& Unit();
-}  // namespace VC1Frm_CanDS402_Ctrl
-inline TVC1Frame_CanDS402_Ctrl* VC1Frame_CanDS402_Ctrl(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_CanDS402_Ctrl>(VC1Frm_CanDS402_Ctrl::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_CanDS402_Ctrl, TVC1Frame_CanDS402_Ctrl, VC1Frame_CanDS402_Ctrl)

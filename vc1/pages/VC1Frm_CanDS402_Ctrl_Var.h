@@ -35,9 +35,4 @@ class TVC1Frame_CanDS402_Ctrl_Var : public TVC1PageFrame {
   void BuildCycle(PageRequestCycle& cycle) override;
 };
 
-namespace VC1Frm_CanDS402_Ctrl_Var {
-PageUnit& Unit();
-}  // namespace VC1Frm_CanDS402_Ctrl_Var
-inline TVC1Frame_CanDS402_Ctrl_Var* VC1Frame_CanDS402_Ctrl_Var(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_CanDS402_Ctrl_Var>(VC1Frm_CanDS402_Ctrl_Var::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_CanDS402_Ctrl_Var, TVC1Frame_CanDS402_Ctrl_Var, VC1Frame_CanDS402_Ctrl_Var)

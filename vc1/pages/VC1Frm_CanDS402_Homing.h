@@ -33,9 +33,6 @@ class TVC1Frame_CanDS402_Homing : public TVC1PageFrame {
 };
 
 namespace VC1Frm_CanDS402_Homing {
-PageUnit& Unit();
 PageWatchList& List();
 }  // namespace VC1Frm_CanDS402_Homing
-inline TVC1Frame_CanDS402_Homing* VC1Frame_CanDS402_Homing(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_CanDS402_Homing>(VC1Frm_CanDS402_Homing::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_CanDS402_Homing, TVC1Frame_CanDS402_Homing, VC1Frame_CanDS402_Homing)

@@ -34,9 +34,6 @@ class TVC1Frame_CanDS402_Interp : public TVC1PageFrame {
 };
 
 namespace VC1Frm_CanDS402_Interp {
-PageUnit& Unit();
 PageWatchList& List();
 }  // namespace VC1Frm_CanDS402_Interp
-inline TVC1Frame_CanDS402_Interp* VC1Frame_CanDS402_Interp(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_CanDS402_Interp>(VC1Frm_CanDS402_Interp::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_CanDS402_Interp, TVC1Frame_CanDS402_Interp, VC1Frame_CanDS402_Interp)

@@ -42,9 +42,6 @@ class TVC1Frame_CanDS402_Pos_Crtl : public TVC1PageFrame {
 };
 
 namespace VC1Frm_CanDS402_Pos_Crtl {
-PageUnit& Unit();
 PageWatchList& List();
 }  // namespace VC1Frm_CanDS402_Pos_Crtl
-inline TVC1Frame_CanDS402_Pos_Crtl* VC1Frame_CanDS402_Pos_Crtl(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_CanDS402_Pos_Crtl>(VC1Frm_CanDS402_Pos_Crtl::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_CanDS402_Pos_Crtl, TVC1Frame_CanDS402_Pos_Crtl, VC1Frame_CanDS402_Pos_Crtl)

@@ -8,9 +8,6 @@ class TVC1Frame_CanDS402_Pos_In1_Tac : public TVC1PosInputFrame {
 };
 
 namespace VC1Frm_CanDS402_Pos_In1_Tac {
-PageUnit& Unit();
 PageWatchList& List();
 }  // namespace VC1Frm_CanDS402_Pos_In1_Tac
-inline TVC1Frame_CanDS402_Pos_In1_Tac* VC1Frame_CanDS402_Pos_In1_Tac(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_CanDS402_Pos_In1_Tac>(VC1Frm_CanDS402_Pos_In1_Tac::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_CanDS402_Pos_In1_Tac, TVC1Frame_CanDS402_Pos_In1_Tac, VC1Frame_CanDS402_Pos_In1_Tac)

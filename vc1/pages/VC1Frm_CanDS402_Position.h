@@ -50,10 +50,7 @@ class TVC1Frame_CanDS402_Position : public TVC1PageFrame, public PositionRoundin
 };
 
 namespace VC1Frm_CanDS402_Position {
-PageUnit& Unit();
 // 0 the position tab's list, 1 the data tab's.
 PageWatchList& List(unsigned tab);
 }  // namespace VC1Frm_CanDS402_Position
-inline TVC1Frame_CanDS402_Position* VC1Frame_CanDS402_Position(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_CanDS402_Position>(VC1Frm_CanDS402_Position::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_CanDS402_Position, TVC1Frame_CanDS402_Position, VC1Frame_CanDS402_Position)

@@ -48,9 +48,4 @@ class TVC1Frame_CanDS402_Profile_Vel : public TVC1VelocityFrame {
   void TextsPage() override;
 };
 
-namespace VC1Frm_CanDS402_Profile_Vel {
-PageUnit& Unit();
-}  // namespace VC1Frm_CanDS402_Profile_Vel
-inline TVC1Frame_CanDS402_Profile_Vel* VC1Frame_CanDS402_Profile_Vel(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_CanDS402_Profile_Vel>(VC1Frm_CanDS402_Profile_Vel::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_CanDS402_Profile_Vel, TVC1Frame_CanDS402_Profile_Vel, VC1Frame_CanDS402_Profile_Vel)

@@ -29,9 +29,4 @@ class TVC1Frame_CanDS402_Torque : public TVC1PageFrame {
   void BuildCycle(PageRequestCycle& cycle) override;
 };
 
-namespace VC1Frm_CanDS402_Torque {
-PageUnit& Unit();
-}
-inline TVC1Frame_CanDS402_Torque* VC1Frame_CanDS402_Torque(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_CanDS402_Torque>(VC1Frm_CanDS402_Torque::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_CanDS402_Torque, TVC1Frame_CanDS402_Torque, VC1Frame_CanDS402_Torque)

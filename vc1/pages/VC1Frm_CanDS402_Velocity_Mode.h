@@ -33,9 +33,4 @@ class TVC1Frame_CanDS402_Velocity_Mode : public TVC1VelocityFrame {
   void TextsPage() override;
 };
 
-namespace VC1Frm_CanDS402_Velocity_Mode {
-PageUnit& Unit();
-}  // namespace VC1Frm_CanDS402_Velocity_Mode
-inline TVC1Frame_CanDS402_Velocity_Mode* VC1Frame_CanDS402_Velocity_Mode(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_CanDS402_Velocity_Mode>(VC1Frm_CanDS402_Velocity_Mode::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_CanDS402_Velocity_Mode, TVC1Frame_CanDS402_Velocity_Mode, VC1Frame_CanDS402_Velocity_Mode)

@@ -22,9 +22,6 @@ class TVC1Frame_CanDS402_input : public TVC1InputFrame {
 };
 
 namespace VC1Frm_CanDS402_input {
-PageUnit& Unit();
 PageWatchList& List();
 }  // namespace VC1Frm_CanDS402_input
-inline TVC1Frame_CanDS402_input* VC1Frame_CanDS402_input(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_CanDS402_input>(VC1Frm_CanDS402_input::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_CanDS402_input, TVC1Frame_CanDS402_input, VC1Frame_CanDS402_input)

@@ -26,9 +26,4 @@ class TVC1Frame_CanDS402_stm : public TVc1StatePageFrame {
 // "Operation enabled" for state 5; "Start" for 0 and any state outside 0..8.
 const wchar_t* Vc1Cia402StateName(int16_t state);
 
-namespace VC1Frm_CanDS402_stm {
-PageUnit& Unit();
-}  // namespace VC1Frm_CanDS402_stm
-inline TVC1Frame_CanDS402_stm* VC1Frame_CanDS402_stm(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_CanDS402_stm>(VC1Frm_CanDS402_stm::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_CanDS402_stm, TVC1Frame_CanDS402_stm, VC1Frame_CanDS402_stm)

@@ -11,9 +11,4 @@ class TVC1Frame_FPB_iq : public TIqFilterFrame {
   void CreateEditors() override;
 };
 
-namespace VC1Frm_FPB_iq {
-PageUnit& Unit();
-}
-inline TVC1Frame_FPB_iq* VC1Frame_FPB_iq(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_FPB_iq>(VC1Frm_FPB_iq::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_FPB_iq, TVC1Frame_FPB_iq, VC1Frame_FPB_iq)

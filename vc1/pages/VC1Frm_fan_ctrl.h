@@ -17,9 +17,4 @@ class TVC1Frame_fan_ctrl : public TVC1PageFrame {
   void TextsPage() override;
 };
 
-namespace VC1Frm_fan_ctrl {
-PageUnit& Unit();
-}
-inline TVC1Frame_fan_ctrl* VC1Frame_fan_ctrl(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_fan_ctrl>(VC1Frm_fan_ctrl::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_fan_ctrl, TVC1Frame_fan_ctrl, VC1Frame_fan_ctrl)

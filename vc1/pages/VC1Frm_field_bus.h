@@ -81,9 +81,4 @@ class TVC1Frame_field_bus : public TVC1PageFrame {
                        TPanel*& onOff);
 };
 
-namespace VC1Frm_field_bus {
-PageUnit& Unit();
-}  // namespace VC1Frm_field_bus
-inline TVC1Frame_field_bus* VC1Frame_field_bus(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_field_bus>(VC1Frm_field_bus::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_field_bus, TVC1Frame_field_bus, VC1Frame_field_bus)

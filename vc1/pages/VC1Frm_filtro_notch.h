@@ -12,9 +12,4 @@ class TVC1Frame_filtro_notch : public TNotchFilterFrame {
   void CreateEditors() override;
 };
 
-namespace VC1Frm_filtro_notch {
-PageUnit& Unit();
-}
-inline TVC1Frame_filtro_notch* VC1Frame_filtro_notch(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_filtro_notch>(VC1Frm_filtro_notch::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_filtro_notch, TVC1Frame_filtro_notch, VC1Frame_filtro_notch)

@@ -14,9 +14,4 @@ class TVC1Frame_inout_control : public TVC1ControlTypeFrame {
   void StatePage(uint16_t rights) override;
 };
 
-namespace VC1Frm_inout_control {
-PageUnit& Unit();
-}
-inline TVC1Frame_inout_control* VC1Frame_inout_control(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_inout_control>(VC1Frm_inout_control::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_inout_control, TVC1Frame_inout_control, VC1Frame_inout_control)

@@ -18,9 +18,4 @@ class TVC1Frame_input_flt : public TVC1PageFrame {
   void TextsPage() override;
 };
 
-namespace VC1Frm_input_flt {
-PageUnit& Unit();
-}
-inline TVC1Frame_input_flt* VC1Frame_input_flt(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_input_flt>(VC1Frm_input_flt::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_input_flt, TVC1Frame_input_flt, VC1Frame_input_flt)

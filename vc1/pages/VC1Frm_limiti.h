@@ -19,9 +19,6 @@ class TVC1Frame_limiti : public TVC1PageFrame {
 };
 
 namespace VC1Frm_limiti {
-PageUnit& Unit();
 PageWatchList& List();
 }  // namespace VC1Frm_limiti
-inline TVC1Frame_limiti* VC1Frame_limiti(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_limiti>(VC1Frm_limiti::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_limiti, TVC1Frame_limiti, VC1Frame_limiti)

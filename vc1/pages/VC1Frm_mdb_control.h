@@ -18,9 +18,4 @@ class TVC1Frame_mdb_control : public TVC1ControlTypeFrame {
   uint16_t LastSeen[5] = {};
 };
 
-namespace VC1Frm_mdb_control {
-PageUnit& Unit();
-}
-inline TVC1Frame_mdb_control* VC1Frame_mdb_control(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_mdb_control>(VC1Frm_mdb_control::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_mdb_control, TVC1Frame_mdb_control, VC1Frame_mdb_control)

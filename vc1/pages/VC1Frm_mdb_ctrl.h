@@ -49,9 +49,4 @@ class TVC1Frame_mdb_ctrl : public TVC1PageFrame {
 // The name set of a ModBus control type (a type outside 0..3 names as 0).
 std::size_t Vc1MdbWordSelector(int value);
 
-namespace VC1Frm_mdb_ctrl {
-PageUnit& Unit();
-}  // namespace VC1Frm_mdb_ctrl
-inline TVC1Frame_mdb_ctrl* VC1Frame_mdb_ctrl(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_mdb_ctrl>(VC1Frm_mdb_ctrl::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_mdb_ctrl, TVC1Frame_mdb_ctrl, VC1Frame_mdb_ctrl)

@@ -34,9 +34,4 @@ class TVC1Frame_mdb_ctrl_var : public TVC1PageFrame {
   void TextsPage() override;
 };
 
-namespace VC1Frm_mdb_ctrl_var {
-PageUnit& Unit();
-}  // namespace VC1Frm_mdb_ctrl_var
-inline TVC1Frame_mdb_ctrl_var* VC1Frame_mdb_ctrl_var(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_mdb_ctrl_var>(VC1Frm_mdb_ctrl_var::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_mdb_ctrl_var, TVC1Frame_mdb_ctrl_var, VC1Frame_mdb_ctrl_var)

@@ -26,9 +26,6 @@ class TVC1Frame_mdb_input : public TVC1InputFrame {
 };
 
 namespace VC1Frm_mdb_input {
-PageUnit& Unit();
 PageWatchList& List();
 }  // namespace VC1Frm_mdb_input
-inline TVC1Frame_mdb_input* VC1Frame_mdb_input(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_mdb_input>(VC1Frm_mdb_input::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_mdb_input, TVC1Frame_mdb_input, VC1Frame_mdb_input)

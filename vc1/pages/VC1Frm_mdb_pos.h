@@ -34,9 +34,6 @@ class TVC1Frame_mdb_pos : public TVC1PageFrame, public PositionRoundingControls,
 };
 
 namespace VC1Frm_mdb_pos {
-PageUnit& Unit();
 PageWatchList& List();
 }  // namespace VC1Frm_mdb_pos
-inline TVC1Frame_mdb_pos* VC1Frame_mdb_pos(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_mdb_pos>(VC1Frm_mdb_pos::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_mdb_pos, TVC1Frame_mdb_pos, VC1Frame_mdb_pos)

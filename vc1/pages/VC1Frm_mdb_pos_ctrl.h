@@ -18,9 +18,6 @@ class TVC1Frame_mdb_pos_ctrl : public TVC1PageFrame {
 };
 
 namespace VC1Frm_mdb_pos_ctrl {
-PageUnit& Unit();
 PageWatchList& List();
 }  // namespace VC1Frm_mdb_pos_ctrl
-inline TVC1Frame_mdb_pos_ctrl* VC1Frame_mdb_pos_ctrl(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_mdb_pos_ctrl>(VC1Frm_mdb_pos_ctrl::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_mdb_pos_ctrl, TVC1Frame_mdb_pos_ctrl, VC1Frame_mdb_pos_ctrl)

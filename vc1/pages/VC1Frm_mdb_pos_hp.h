@@ -27,9 +27,6 @@ class TVC1Frame_mdb_pos_hp : public TVC1PageFrame {
 };
 
 namespace VC1Frm_mdb_pos_hp {
-PageUnit& Unit();
 PageWatchList& List();
 }  // namespace VC1Frm_mdb_pos_hp
-inline TVC1Frame_mdb_pos_hp* VC1Frame_mdb_pos_hp(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_mdb_pos_hp>(VC1Frm_mdb_pos_hp::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_mdb_pos_hp, TVC1Frame_mdb_pos_hp, VC1Frame_mdb_pos_hp)

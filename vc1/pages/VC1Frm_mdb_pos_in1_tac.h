@@ -8,9 +8,6 @@ class TVC1Frame_mdb_pos_in1_tac : public TVC1PosInputFrame {
 };
 
 namespace VC1Frm_mdb_pos_in1_tac {
-PageUnit& Unit();
 PageWatchList& List();
 }  // namespace VC1Frm_mdb_pos_in1_tac
-inline TVC1Frame_mdb_pos_in1_tac* VC1Frame_mdb_pos_in1_tac(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_mdb_pos_in1_tac>(VC1Frm_mdb_pos_in1_tac::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_mdb_pos_in1_tac, TVC1Frame_mdb_pos_in1_tac, VC1Frame_mdb_pos_in1_tac)

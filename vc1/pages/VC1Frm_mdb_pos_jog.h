@@ -19,9 +19,6 @@ class TVC1Frame_mdb_pos_jog : public TVC1PageFrame {
 };
 
 namespace VC1Frm_mdb_pos_jog {
-PageUnit& Unit();
 PageWatchList& List();
 }  // namespace VC1Frm_mdb_pos_jog
-inline TVC1Frame_mdb_pos_jog* VC1Frame_mdb_pos_jog(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_mdb_pos_jog>(VC1Frm_mdb_pos_jog::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_mdb_pos_jog, TVC1Frame_mdb_pos_jog, VC1Frame_mdb_pos_jog)

@@ -30,9 +30,6 @@ class TVC1Frame_mdb_pos_par : public TVC1PageFrame {
 };
 
 namespace VC1Frm_mdb_pos_par {
-PageUnit& Unit();
 PageWatchList& List();
 }  // namespace VC1Frm_mdb_pos_par
-inline TVC1Frame_mdb_pos_par* VC1Frame_mdb_pos_par(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_mdb_pos_par>(VC1Frm_mdb_pos_par::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_mdb_pos_par, TVC1Frame_mdb_pos_par, VC1Frame_mdb_pos_par)

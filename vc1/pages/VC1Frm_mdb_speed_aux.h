@@ -18,10 +18,7 @@ class TVC1Frame_mdb_speed_aux : public TSpeedAuxFrame {
 };
 
 namespace VC1Frm_mdb_speed_aux {
-PageUnit& Unit();
 // 0 analog, 1 internal, 2 torque limit.
 PageWatchList& List(unsigned tab);
 }  // namespace VC1Frm_mdb_speed_aux
-inline TVC1Frame_mdb_speed_aux* VC1Frame_mdb_speed_aux(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_mdb_speed_aux>(VC1Frm_mdb_speed_aux::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_mdb_speed_aux, TVC1Frame_mdb_speed_aux, VC1Frame_mdb_speed_aux)

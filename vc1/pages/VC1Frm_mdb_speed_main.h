@@ -55,10 +55,7 @@ class TVC1Frame_mdb_speed_main : public TVC1PageFrame {
 };
 
 namespace VC1Frm_mdb_speed_main {
-PageUnit& Unit();
 // 0 analog, 1 internal, 2 frequency.
 PageWatchList& List(unsigned tab);
 }  // namespace VC1Frm_mdb_speed_main
-inline TVC1Frame_mdb_speed_main* VC1Frame_mdb_speed_main(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_mdb_speed_main>(VC1Frm_mdb_speed_main::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_mdb_speed_main, TVC1Frame_mdb_speed_main, VC1Frame_mdb_speed_main)

@@ -13,9 +13,4 @@ class TVC1Frame_mdb_speed_rampe : public TSpeedRampsFrame {
   void CreateEditors() override;
 };
 
-namespace VC1Frm_mdb_speed_rampe {
-PageUnit& Unit();
-}  // namespace VC1Frm_mdb_speed_rampe
-inline TVC1Frame_mdb_speed_rampe* VC1Frame_mdb_speed_rampe(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_mdb_speed_rampe>(VC1Frm_mdb_speed_rampe::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_mdb_speed_rampe, TVC1Frame_mdb_speed_rampe, VC1Frame_mdb_speed_rampe)

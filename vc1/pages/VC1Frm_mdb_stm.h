@@ -16,9 +16,4 @@ class TVC1Frame_mdb_stm : public TVc1StatePageFrame {
   void Draw(int16_t state, uint16_t status, bool active) override;
 };
 
-namespace VC1Frm_mdb_stm {
-PageUnit& Unit();
-}  // namespace VC1Frm_mdb_stm
-inline TVC1Frame_mdb_stm* VC1Frame_mdb_stm(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_mdb_stm>(VC1Frm_mdb_stm::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_mdb_stm, TVC1Frame_mdb_stm, VC1Frame_mdb_stm)

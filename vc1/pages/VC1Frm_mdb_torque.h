@@ -39,9 +39,4 @@ class TVC1Frame_mdb_torque : public TVC1PageFrame {
   void ShowTab(int tab);
 };
 
-namespace VC1Frm_mdb_torque {
-PageUnit& Unit();
-}
-inline TVC1Frame_mdb_torque* VC1Frame_mdb_torque(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_mdb_torque>(VC1Frm_mdb_torque::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_mdb_torque, TVC1Frame_mdb_torque, VC1Frame_mdb_torque)

@@ -59,10 +59,7 @@ class TVC1Frame_mem_alarm : public TVC1PageFrame {
 };
 
 namespace VC1Frm_mem_alarm {
-PageUnit& Unit();
 // Grid repaints asked for (tests).
 uint32_t Repaints();
 }  // namespace VC1Frm_mem_alarm
-inline TVC1Frame_mem_alarm* VC1Frame_mem_alarm(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_mem_alarm>(VC1Frm_mem_alarm::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_mem_alarm, TVC1Frame_mem_alarm, VC1Frame_mem_alarm)

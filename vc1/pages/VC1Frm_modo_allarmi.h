@@ -48,9 +48,4 @@ class TVC1Frame_modo_allarmi : public TVC1PageFrame {
   void ComboChanged(TComboBox* combo, unsigned bit);
 };
 
-namespace VC1Frm_modo_allarmi {
-PageUnit& Unit();
-}  // namespace VC1Frm_modo_allarmi
-inline TVC1Frame_modo_allarmi* VC1Frame_modo_allarmi(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_modo_allarmi>(VC1Frm_modo_allarmi::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_modo_allarmi, TVC1Frame_modo_allarmi, VC1Frame_modo_allarmi)

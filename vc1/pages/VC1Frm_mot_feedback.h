@@ -191,15 +191,12 @@ class TVC1Frame_mot_feedback : public TVC1PageFrame {
 };
 
 namespace VC1Frm_mot_feedback {
-PageUnit& Unit();
 // List of a feedback type 0..3, or for type 4 of the sensorless tab
 // (0 covariances, 1 start parameters, 2 settings), in the CANopen group or
 // the other one.
 PageWatchList& List(bool canOpen, uint16_t type, int sensorlessTab);
 }  // namespace VC1Frm_mot_feedback
-inline TVC1Frame_mot_feedback* VC1Frame_mot_feedback(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_mot_feedback>(VC1Frm_mot_feedback::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_mot_feedback, TVC1Frame_mot_feedback, VC1Frame_mot_feedback)
 
 // PageLoad of the page for a view when it exists (the cogging and sensor
 // calibration windows call it with view 0 after a completed procedure).

@@ -55,14 +55,11 @@ class TVC1Frame_motore : public TVC1PageFrame {
 };
 
 namespace VC1Frm_motore {
-PageUnit& Unit();
 // The list polled under CANopen control and the one of the other types.
 PageWatchList& CanOpenList();
 PageWatchList& OtherList();
 }  // namespace VC1Frm_motore
-inline TVC1Frame_motore* VC1Frame_motore(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_motore>(VC1Frm_motore::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_motore, TVC1Frame_motore, VC1Frame_motore)
 
 // Called by the VC1 windows that change motor data (zeroing, cogging and
 // sensor calibration) with view 0: the editors show the image again, or

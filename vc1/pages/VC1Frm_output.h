@@ -65,10 +65,7 @@ class TVC1Frame_output : public TVC1PageFrame {
 };
 
 namespace VC1Frm_output {
-PageUnit& Unit();
 // The list of a tab 0..3.
 PageWatchList& TabList(int tab);
 }  // namespace VC1Frm_output
-inline TVC1Frame_output* VC1Frame_output(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_output>(VC1Frm_output::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_output, TVC1Frame_output, VC1Frame_output)

@@ -19,9 +19,4 @@ class TVC1Frame_pid_cor : public TVC1PageFrame {
   void TextsPage() override;
 };
 
-namespace VC1Frm_pid_cor {
-PageUnit& Unit();
-}
-inline TVC1Frame_pid_cor* VC1Frame_pid_cor(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_pid_cor>(VC1Frm_pid_cor::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_pid_cor, TVC1Frame_pid_cor, VC1Frame_pid_cor)

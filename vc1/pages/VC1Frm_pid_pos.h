@@ -15,9 +15,4 @@ class TVC1Frame_pid_pos : public TVC1PageFrame {
   void TextsPage() override;
 };
 
-namespace VC1Frm_pid_pos {
-PageUnit& Unit();
-}
-inline TVC1Frame_pid_pos* VC1Frame_pid_pos(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_pid_pos>(VC1Frm_pid_pos::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_pid_pos, TVC1Frame_pid_pos, VC1Frame_pid_pos)

@@ -19,9 +19,4 @@ class TVC1Frame_pid_vel : public TVC1PageFrame {
   void TextsPage() override;
 };
 
-namespace VC1Frm_pid_vel {
-PageUnit& Unit();
-}
-inline TVC1Frame_pid_vel* VC1Frame_pid_vel(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_pid_vel>(VC1Frm_pid_vel::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_pid_vel, TVC1Frame_pid_vel, VC1Frame_pid_vel)

@@ -18,9 +18,4 @@ class TVC1Frame_resistenza_fren : public TVC1PageFrame {
   void TextsPage() override;
 };
 
-namespace VC1Frm_resistenza_fren {
-PageUnit& Unit();
-}
-inline TVC1Frame_resistenza_fren* VC1Frame_resistenza_fren(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_resistenza_fren>(VC1Frm_resistenza_fren::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_resistenza_fren, TVC1Frame_resistenza_fren, VC1Frame_resistenza_fren)

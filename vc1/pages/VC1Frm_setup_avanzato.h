@@ -31,10 +31,7 @@ class TVC1Frame_setup_avanzato : public TVC1PageFrame {
 UnicodeString Vc1DriveSizeNameText(uint16_t code);
 
 namespace VC1Frm_setup_avanzato {
-PageUnit& Unit();
 // 1 while the summary was last filled with the link up.
 uint8_t LinkSeen();
 }  // namespace VC1Frm_setup_avanzato
-inline TVC1Frame_setup_avanzato* VC1Frame_setup_avanzato(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_setup_avanzato>(VC1Frm_setup_avanzato::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_setup_avanzato, TVC1Frame_setup_avanzato, VC1Frame_setup_avanzato)

@@ -31,9 +31,4 @@ class TVC1Frame_soglie_tensione : public TVC1PageFrame, public VoltageThresholdR
   void AfterTexts() override;
 };
 
-namespace VC1Frm_soglie_tensione {
-PageUnit& Unit();
-}
-inline TVC1Frame_soglie_tensione* VC1Frame_soglie_tensione(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_soglie_tensione>(VC1Frm_soglie_tensione::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_soglie_tensione, TVC1Frame_soglie_tensione, VC1Frame_soglie_tensione)

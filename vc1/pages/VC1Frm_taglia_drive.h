@@ -58,9 +58,4 @@ class TVC1Frame_taglia_drive : public TVC1PageFrame {
   void ShowVoltage();
 };
 
-namespace VC1Frm_taglia_drive {
-PageUnit& Unit();
-}
-inline TVC1Frame_taglia_drive* VC1Frame_taglia_drive(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_taglia_drive>(VC1Frm_taglia_drive::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_taglia_drive, TVC1Frame_taglia_drive, VC1Frame_taglia_drive)

@@ -40,9 +40,4 @@ class TVC1Frame_test_I2t : public TVC1PageFrame {
   void StatePage(uint16_t rights) override;
 };
 
-namespace VC1Frm_test_I2t {
-PageUnit& Unit();
-}
-inline TVC1Frame_test_I2t* VC1Frame_test_I2t(uint8_t view = 0) {
-  return PageInstance<TVC1Frame_test_I2t>(VC1Frm_test_I2t::Unit(), view);
-}
+PAGE_UNIT_ACCESS(VC1Frm_test_I2t, TVC1Frame_test_I2t, VC1Frame_test_I2t)

@@ -30,9 +30,4 @@ class TVC2Frame_CtrlVelTiro : public TPageFrame {
   void AfterTexts() override;
 };
 
-namespace Vc2frm_CtrlVelTiro {
-PageUnit& Unit();
-}  // namespace Vc2frm_CtrlVelTiro
-inline TVC2Frame_CtrlVelTiro* VC2Frame_CtrlVelTiro(uint8_t view) {
-  return PageInstance<TVC2Frame_CtrlVelTiro>(Vc2frm_CtrlVelTiro::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_CtrlVelTiro, TVC2Frame_CtrlVelTiro, VC2Frame_CtrlVelTiro)

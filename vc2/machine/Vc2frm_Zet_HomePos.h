@@ -11,9 +11,4 @@ class TVC2Frame_Zet_HomePos : public TVC2HomingFrame {
   TVC2Frame_Zet_HomePos(TComponent* owner, uint8_t view) : TVC2HomingFrame(owner, view, kVc2HomingTraverse) {}
 };
 
-namespace Vc2frm_Zet_HomePos {
-PageUnit& Unit();
-}
-inline TVC2Frame_Zet_HomePos* VC2Frame_Zet_HomePos(uint8_t view) {
-  return PageInstance<TVC2Frame_Zet_HomePos>(Vc2frm_Zet_HomePos::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_Zet_HomePos, TVC2Frame_Zet_HomePos, VC2Frame_Zet_HomePos)

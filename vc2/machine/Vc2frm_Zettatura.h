@@ -60,15 +60,5 @@ class TVC2Frame_Zet_Setting : public TPageFrame {
   uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
-namespace Vc2frm_Zettatura {
-PageUnit& Unit();
-}
-namespace Vc2frm_Zet_Setting {
-PageUnit& Unit();
-}
-inline TVC2Frame_Zettatura* VC2Frame_Zettatura(uint8_t view) {
-  return PageInstance<TVC2Frame_Zettatura>(Vc2frm_Zettatura::Unit(), view);
-}
-inline TVC2Frame_Zet_Setting* VC2Frame_Zet_Setting(uint8_t view) {
-  return PageInstance<TVC2Frame_Zet_Setting>(Vc2frm_Zet_Setting::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_Zettatura, TVC2Frame_Zettatura, VC2Frame_Zettatura)
+PAGE_UNIT_ACCESS(Vc2frm_Zet_Setting, TVC2Frame_Zet_Setting, VC2Frame_Zet_Setting)

@@ -60,9 +60,4 @@ class TVC2Frame_pistone : public TPageFrame {
   uint16_t laidOut_ = 0;  // the flag word the layouts and the binding last followed
 };
 
-namespace Vc2frm_pistone {
-PageUnit& Unit();
-}
-inline TVC2Frame_pistone* VC2Frame_pistone(uint8_t view) {
-  return PageInstance<TVC2Frame_pistone>(Vc2frm_pistone::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_pistone, TVC2Frame_pistone, VC2Frame_pistone)

@@ -45,10 +45,7 @@ class TVC2Frame_pistone_PidLim : public TPageFrame {
 };
 
 namespace Vc2frm_pistone_PidLim {
-PageUnit& Unit();
 PageWatchList& ListCan();
 PageWatchList& ListStd();
 }  // namespace Vc2frm_pistone_PidLim
-inline TVC2Frame_pistone_PidLim* VC2Frame_pistone_PidLim(uint8_t view) {
-  return PageInstance<TVC2Frame_pistone_PidLim>(Vc2frm_pistone_PidLim::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_pistone_PidLim, TVC2Frame_pistone_PidLim, VC2Frame_pistone_PidLim)

@@ -69,15 +69,5 @@ class TVC2Frame_press_alarm : public TVC2Frame_pressure_alarm {
   TVC2Frame_press_alarm(TComponent* owner, uint8_t view);
 };
 
-namespace Vc2frm_pistone_alarm {
-PageUnit& Unit();
-}
-namespace Vc2frm_press_alarm {
-PageUnit& Unit();
-}
-inline TVC2Frame_pistone_alarm* VC2Frame_pistone_alarm(uint8_t view) {
-  return PageInstance<TVC2Frame_pistone_alarm>(Vc2frm_pistone_alarm::Unit(), view);
-}
-inline TVC2Frame_press_alarm* VC2Frame_press_alarm(uint8_t view) {
-  return PageInstance<TVC2Frame_press_alarm>(Vc2frm_press_alarm::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_pistone_alarm, TVC2Frame_pistone_alarm, VC2Frame_pistone_alarm)
+PAGE_UNIT_ACCESS(Vc2frm_press_alarm, TVC2Frame_press_alarm, VC2Frame_press_alarm)

@@ -16,9 +16,6 @@ class TVC2Frame_pistone_pos_ecat : public TVC2BusPosFrame {
 };
 
 namespace Vc2frm_pistone_pos_ecat {
-PageUnit& Unit();
 const BusPosConfig& Config();
 }  // namespace Vc2frm_pistone_pos_ecat
-inline TVC2Frame_pistone_pos_ecat* VC2Frame_pistone_pos_ecat(uint8_t view) {
-  return PageInstance<TVC2Frame_pistone_pos_ecat>(Vc2frm_pistone_pos_ecat::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_pistone_pos_ecat, TVC2Frame_pistone_pos_ecat, VC2Frame_pistone_pos_ecat)

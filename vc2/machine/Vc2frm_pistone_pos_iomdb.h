@@ -53,11 +53,8 @@ class TVC2Frame_pistone_pos_iomdb : public TVC2IoPosFrame {
 };
 
 namespace Vc2frm_pistone_pos_iomdb {
-PageUnit& Unit();
 PageWatchList& SingleList();
 PageWatchList& TableList();
 PageObjectRead& TableHalf(unsigned half);  // 0: records 0..31, 1: 32..63
 }  // namespace Vc2frm_pistone_pos_iomdb
-inline TVC2Frame_pistone_pos_iomdb* VC2Frame_pistone_pos_iomdb(uint8_t view) {
-  return PageInstance<TVC2Frame_pistone_pos_iomdb>(Vc2frm_pistone_pos_iomdb::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_pistone_pos_iomdb, TVC2Frame_pistone_pos_iomdb, VC2Frame_pistone_pos_iomdb)

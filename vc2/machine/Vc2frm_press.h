@@ -109,9 +109,4 @@ class TVC2Frame_press : public TPageFrame {
   uint16_t laidOutFlags_ = 0, laidOutMode_ = 0;
 };
 
-namespace Vc2frm_press {
-PageUnit& Unit();
-}
-inline TVC2Frame_press* VC2Frame_press(uint8_t view) {
-  return PageInstance<TVC2Frame_press>(Vc2frm_press::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_press, TVC2Frame_press, VC2Frame_press)

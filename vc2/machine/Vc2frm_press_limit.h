@@ -63,15 +63,5 @@ class TVC2Frame_press_ramp : public TPageFrame {
   void Clicked(TCheckBox* box, TPanel* onOff, unsigned bit);
 };
 
-namespace Vc2frm_press_limit {
-PageUnit& Unit();
-}
-namespace Vc2frm_press_ramp {
-PageUnit& Unit();
-}
-inline TVC2Frame_press_limit* VC2Frame_press_limit(uint8_t view) {
-  return PageInstance<TVC2Frame_press_limit>(Vc2frm_press_limit::Unit(), view);
-}
-inline TVC2Frame_press_ramp* VC2Frame_press_ramp(uint8_t view) {
-  return PageInstance<TVC2Frame_press_ramp>(Vc2frm_press_ramp::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_press_limit, TVC2Frame_press_limit, VC2Frame_press_limit)
+PAGE_UNIT_ACCESS(Vc2frm_press_ramp, TVC2Frame_press_ramp, VC2Frame_press_ramp)

@@ -48,21 +48,6 @@ class TVC2Frame_press_out : public TPageFrame {
   uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
-namespace Vc2frm_press_set {
-PageUnit& Unit();
-}
-namespace Vc2frm_press_pid {
-PageUnit& Unit();
-}
-namespace Vc2frm_press_out {
-PageUnit& Unit();
-}
-inline TVC2Frame_press_set* VC2Frame_press_set(uint8_t view) {
-  return PageInstance<TVC2Frame_press_set>(Vc2frm_press_set::Unit(), view);
-}
-inline TVC2Frame_press_pid* VC2Frame_press_pid(uint8_t view) {
-  return PageInstance<TVC2Frame_press_pid>(Vc2frm_press_pid::Unit(), view);
-}
-inline TVC2Frame_press_out* VC2Frame_press_out(uint8_t view) {
-  return PageInstance<TVC2Frame_press_out>(Vc2frm_press_out::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_press_set, TVC2Frame_press_set, VC2Frame_press_set)
+PAGE_UNIT_ACCESS(Vc2frm_press_pid, TVC2Frame_press_pid, VC2Frame_press_pid)
+PAGE_UNIT_ACCESS(Vc2frm_press_out, TVC2Frame_press_out, VC2Frame_press_out)

@@ -157,12 +157,9 @@ class TVC2Frame_Winder : public TPageFrame {
 };
 
 namespace Vc2frm_Winder {
-PageUnit& Unit();
 // The role lists (0 winder, 1 unwinder, 2 wire guide) and the current-limit
 // list polled under a control source.
 PageWatchList& RoleList(uint16_t role);
 PageWatchList& CurrentLimitList(uint16_t controlSource);
 }  // namespace Vc2frm_Winder
-inline TVC2Frame_Winder* VC2Frame_Winder(uint8_t view) {
-  return PageInstance<TVC2Frame_Winder>(Vc2frm_Winder::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_Winder, TVC2Frame_Winder, VC2Frame_Winder)

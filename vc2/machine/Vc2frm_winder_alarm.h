@@ -90,15 +90,5 @@ class TVC2Frame_Winder_AlarmRemote : public TPageFrame {
   bool shownLive_[2] = {false, false};  // the value panels show the words (not "-----")
 };
 
-namespace Vc2frm_Winder_AlarmMode {
-PageUnit& Unit();
-}
-namespace Vc2frm_Winder_AlarmRemote {
-PageUnit& Unit();
-}
-inline TVC2Frame_Winder_AlarmMode* VC2Frame_Winder_AlarmMode(uint8_t view) {
-  return PageInstance<TVC2Frame_Winder_AlarmMode>(Vc2frm_Winder_AlarmMode::Unit(), view);
-}
-inline TVC2Frame_Winder_AlarmRemote* VC2Frame_Winder_AlarmRemote(uint8_t view) {
-  return PageInstance<TVC2Frame_Winder_AlarmRemote>(Vc2frm_Winder_AlarmRemote::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_Winder_AlarmMode, TVC2Frame_Winder_AlarmMode, VC2Frame_Winder_AlarmMode)
+PAGE_UNIT_ACCESS(Vc2frm_Winder_AlarmRemote, TVC2Frame_Winder_AlarmRemote, VC2Frame_Winder_AlarmRemote)

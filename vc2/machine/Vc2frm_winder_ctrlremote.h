@@ -102,9 +102,4 @@ class TVC2Frame_Winder_CtrlRemote : public TPageFrame {
   std::vector<TUpDown*> upDowns_;
 };
 
-namespace Vc2frm_Winder_CtrlRemote {
-PageUnit& Unit();
-}
-inline TVC2Frame_Winder_CtrlRemote* VC2Frame_Winder_CtrlRemote(uint8_t view) {
-  return PageInstance<TVC2Frame_Winder_CtrlRemote>(Vc2frm_Winder_CtrlRemote::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_Winder_CtrlRemote, TVC2Frame_Winder_CtrlRemote, VC2Frame_Winder_CtrlRemote)

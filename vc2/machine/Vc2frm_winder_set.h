@@ -104,21 +104,6 @@ class TVC2Frame_Winder_PID : public TPageFrame {
   void BindGains();
 };
 
-namespace Vc2frm_Winder_AvvolgSet {
-PageUnit& Unit();
-}
-namespace Vc2frm_Winder_EncoderLinea {
-PageUnit& Unit();
-}
-namespace Vc2frm_Winder_PID {
-PageUnit& Unit();
-}
-inline TVC2Frame_Winder_AvvolgSet* VC2Frame_Winder_AvvolgSet(uint8_t view) {
-  return PageInstance<TVC2Frame_Winder_AvvolgSet>(Vc2frm_Winder_AvvolgSet::Unit(), view);
-}
-inline TVC2Frame_Winder_EncoderLinea* VC2Frame_Winder_EncoderLinea(uint8_t view) {
-  return PageInstance<TVC2Frame_Winder_EncoderLinea>(Vc2frm_Winder_EncoderLinea::Unit(), view);
-}
-inline TVC2Frame_Winder_PID* VC2Frame_Winder_PID(uint8_t view) {
-  return PageInstance<TVC2Frame_Winder_PID>(Vc2frm_Winder_PID::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_Winder_AvvolgSet, TVC2Frame_Winder_AvvolgSet, VC2Frame_Winder_AvvolgSet)
+PAGE_UNIT_ACCESS(Vc2frm_Winder_EncoderLinea, TVC2Frame_Winder_EncoderLinea, VC2Frame_Winder_EncoderLinea)
+PAGE_UNIT_ACCESS(Vc2frm_Winder_PID, TVC2Frame_Winder_PID, VC2Frame_Winder_PID)

@@ -13,9 +13,4 @@ class TVC2Frame_FPB_iq : public TIqFilterFrame {
   void CreateEditors() override;
 };
 
-namespace Vc2frm_FPB_iq {
-PageUnit& Unit();
-}
-inline TVC2Frame_FPB_iq* VC2Frame_FPB_iq(uint8_t view) {
-  return PageInstance<TVC2Frame_FPB_iq>(Vc2frm_FPB_iq::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_FPB_iq, TVC2Frame_FPB_iq, VC2Frame_FPB_iq)

@@ -44,9 +44,4 @@ class TVC2Frame_MotTemp : public TPageFrame {
   void ShowLive(int fb);
 };
 
-namespace Vc2frm_MotTemp {
-PageUnit& Unit();
-}
-inline TVC2Frame_MotTemp* VC2Frame_MotTemp(uint8_t view) {
-  return PageInstance<TVC2Frame_MotTemp>(Vc2frm_MotTemp::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_MotTemp, TVC2Frame_MotTemp, VC2Frame_MotTemp)

@@ -28,9 +28,4 @@ class TVC2Frame_ObserverPos : public TPageFrame {
   void PageRefresh(const PageRefreshGate& gate) override;
 };
 
-namespace Vc2frm_ObserverPos {
-PageUnit& Unit();
-}
-inline TVC2Frame_ObserverPos* VC2Frame_ObserverPos(uint8_t view) {
-  return PageInstance<TVC2Frame_ObserverPos>(Vc2frm_ObserverPos::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_ObserverPos, TVC2Frame_ObserverPos, VC2Frame_ObserverPos)

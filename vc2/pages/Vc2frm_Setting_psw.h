@@ -36,9 +36,4 @@ class TVC2Frame_Setting_psw : public TPageFrame {
 // "2.3.4.1 ": byte 1 / 10, byte 1 % 10, byte 2, byte 3 of the version.
 UnicodeString Vc2Tps1VersionText(uint32_t version);
 
-namespace Vc2frm_Setting_psw {
-PageUnit& Unit();
-}
-inline TVC2Frame_Setting_psw* VC2Frame_Setting_psw(uint8_t view) {
-  return PageInstance<TVC2Frame_Setting_psw>(Vc2frm_Setting_psw::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_Setting_psw, TVC2Frame_Setting_psw, VC2Frame_Setting_psw)

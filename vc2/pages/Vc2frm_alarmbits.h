@@ -42,9 +42,6 @@ class TVC2Frame_AlarmBits : public TPageFrame {
 };
 
 namespace Vc2frm_AlarmBits {
-PageUnit& Unit();
 PageWatchList& List();
 }  // namespace Vc2frm_AlarmBits
-inline TVC2Frame_AlarmBits* VC2Frame_AlarmBits(uint8_t view) {
-  return PageInstance<TVC2Frame_AlarmBits>(Vc2frm_AlarmBits::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_AlarmBits, TVC2Frame_AlarmBits, VC2Frame_AlarmBits)

@@ -67,10 +67,7 @@ class TVC2Frame_data_var : public TPageFrame {
 };
 
 namespace Vc2frm_data_var {
-PageUnit& Unit();
 // The object read of the block.
 const WatchItem& Item();
 }  // namespace Vc2frm_data_var
-inline TVC2Frame_data_var* VC2Frame_data_var(uint8_t view) {
-  return PageInstance<TVC2Frame_data_var>(Vc2frm_data_var::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_data_var, TVC2Frame_data_var, VC2Frame_data_var)

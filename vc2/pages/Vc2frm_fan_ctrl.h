@@ -17,9 +17,4 @@ class TVC2Frame_fan_ctrl : public TPageFrame {
   void TextsPage() override;
 };
 
-namespace Vc2frm_fan_ctrl {
-PageUnit& Unit();
-}
-inline TVC2Frame_fan_ctrl* VC2Frame_fan_ctrl(uint8_t view) {
-  return PageInstance<TVC2Frame_fan_ctrl>(Vc2frm_fan_ctrl::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_fan_ctrl, TVC2Frame_fan_ctrl, VC2Frame_fan_ctrl)

@@ -89,10 +89,7 @@ class TVC2Frame_field_bus : public TFieldbusPageFrame {
 };
 
 namespace Vc2frm_field_bus {
-PageUnit& Unit();
 const WatchItem& NameItem();
 const WatchItem& IdentityItem();
 }  // namespace Vc2frm_field_bus
-inline TVC2Frame_field_bus* VC2Frame_field_bus(uint8_t view) {
-  return PageInstance<TVC2Frame_field_bus>(Vc2frm_field_bus::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_field_bus, TVC2Frame_field_bus, VC2Frame_field_bus)

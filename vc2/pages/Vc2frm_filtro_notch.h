@@ -13,9 +13,4 @@ class TVC2Frame_filtro_notch : public TNotchFilterFrame {
   void CreateEditors() override;
 };
 
-namespace Vc2frm_filtro_notch {
-PageUnit& Unit();
-}
-inline TVC2Frame_filtro_notch* VC2Frame_filtro_notch(uint8_t view) {
-  return PageInstance<TVC2Frame_filtro_notch>(Vc2frm_filtro_notch::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_filtro_notch, TVC2Frame_filtro_notch, VC2Frame_filtro_notch)

@@ -80,9 +80,4 @@ class TVC2Frame_inout_input : public TPageFrame {
   uint16_t BusType() const;
 };
 
-namespace Vc2frm_inout_input {
-PageUnit& Unit();
-}
-inline TVC2Frame_inout_input* VC2Frame_inout_input(uint8_t view) {
-  return PageInstance<TVC2Frame_inout_input>(Vc2frm_inout_input::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_inout_input, TVC2Frame_inout_input, VC2Frame_inout_input)

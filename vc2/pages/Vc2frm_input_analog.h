@@ -23,9 +23,4 @@ class TVC2Frame_Input_Analog : public TPageFrame {
   void TextsPage() override;
 };
 
-namespace Vc2frm_Input_Analog {
-PageUnit& Unit();
-}
-inline TVC2Frame_Input_Analog* VC2Frame_Input_Analog(uint8_t view) {
-  return PageInstance<TVC2Frame_Input_Analog>(Vc2frm_Input_Analog::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_Input_Analog, TVC2Frame_Input_Analog, VC2Frame_Input_Analog)

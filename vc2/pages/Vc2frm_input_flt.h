@@ -42,11 +42,8 @@ class TVC2Frame_input_flt : public TPageFrame {
 };
 
 namespace Vc2frm_input_flt {
-PageUnit& Unit();
 // The two lists: inputs 0..7, and 0..10.
 PageWatchList& ListA();
 PageWatchList& ListB();
 }  // namespace Vc2frm_input_flt
-inline TVC2Frame_input_flt* VC2Frame_input_flt(uint8_t view) {
-  return PageInstance<TVC2Frame_input_flt>(Vc2frm_input_flt::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_input_flt, TVC2Frame_input_flt, VC2Frame_input_flt)

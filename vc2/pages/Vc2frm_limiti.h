@@ -81,11 +81,8 @@ bool Vc2MaxCurrentAmps(uint8_t view, double& amps);
 void Vc2RescaleCurrentLimit(uint8_t view, bool newBit, bool oldBit);
 
 namespace Vc2frm_limiti {
-PageUnit& Unit();
 PageWatchList& ListStd();
 PageWatchList& ListCan();
 PageWatchList& ListPrf();
 }  // namespace Vc2frm_limiti
-inline TVC2Frame_limiti* VC2Frame_limiti(uint8_t view) {
-  return PageInstance<TVC2Frame_limiti>(Vc2frm_limiti::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_limiti, TVC2Frame_limiti, VC2Frame_limiti)

@@ -23,10 +23,7 @@ class TVC2Frame_mem_alarm : public TAlarmMemoryFrameOf<kVc2AlarmMemoryLine, 364>
 };
 
 namespace Vc2frm_mem_alarm {
-PageUnit& Unit();
 inline const uint8_t* ShownBlock() { return TVC2Frame_mem_alarm::ShownBlock(); }
 inline uint8_t OnlineShown() { return TVC2Frame_mem_alarm::OnlineShown(); }
 }  // namespace Vc2frm_mem_alarm
-inline TVC2Frame_mem_alarm* VC2Frame_mem_alarm(uint8_t view) {
-  return PageInstance<TVC2Frame_mem_alarm>(Vc2frm_mem_alarm::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_mem_alarm, TVC2Frame_mem_alarm, VC2Frame_mem_alarm)

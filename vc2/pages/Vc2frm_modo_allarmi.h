@@ -106,9 +106,4 @@ class TVC2Frame_modo_allarmi : public TPageFrame {
   void StoreBit(unsigned bit, bool on);
 };
 
-namespace Vc2frm_modo_allarmi {
-PageUnit& Unit();
-}
-inline TVC2Frame_modo_allarmi* VC2Frame_modo_allarmi(uint8_t view) {
-  return PageInstance<TVC2Frame_modo_allarmi>(Vc2frm_modo_allarmi::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_modo_allarmi, TVC2Frame_modo_allarmi, VC2Frame_modo_allarmi)

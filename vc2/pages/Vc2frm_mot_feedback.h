@@ -425,9 +425,4 @@ class TVC2Frame_mot_feedback : public TPageFrame {
 void Vc2DrawMotFbStateCell(TStringGrid* grid, int col, int row, const TRect& rect, TGridDrawState state,
                            const Vc2MotFbCell& cell);
 
-namespace Vc2frm_mot_feedback {
-PageUnit& Unit();
-}
-inline TVC2Frame_mot_feedback* VC2Frame_mot_feedback(uint8_t view) {
-  return PageInstance<TVC2Frame_mot_feedback>(Vc2frm_mot_feedback::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_mot_feedback, TVC2Frame_mot_feedback, VC2Frame_mot_feedback)

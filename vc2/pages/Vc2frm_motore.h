@@ -240,14 +240,11 @@ class TVC2Frame_motore : public TPageFrame {
 };
 
 namespace Vc2frm_motore {
-PageUnit& Unit();
 PageWatchList& ListSync();
 PageWatchList& ListVhz();
 PageWatchList& ListFoc();
 }  // namespace Vc2frm_motore
-inline TVC2Frame_motore* VC2Frame_motore(uint8_t view) {
-  return PageInstance<TVC2Frame_motore>(Vc2frm_motore::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_motore, TVC2Frame_motore, VC2Frame_motore)
 
 // The name of a feedback type for the settings group's caption, by drive
 // model, in the UI language; "-----" for a type the model's list lacks.

@@ -42,9 +42,4 @@ class TVC2Frame_out_analog : public TPageFrame {
   int16_t shown_[2] = {0, 0};
 };
 
-namespace Vc2frm_out_analog {
-PageUnit& Unit();
-}
-inline TVC2Frame_out_analog* VC2Frame_out_analog(uint8_t view) {
-  return PageInstance<TVC2Frame_out_analog>(Vc2frm_out_analog::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_out_analog, TVC2Frame_out_analog, VC2Frame_out_analog)

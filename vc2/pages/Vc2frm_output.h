@@ -92,10 +92,7 @@ class TVC2Frame_output : public TPageFrame, public OutputPageRows {
 };
 
 namespace Vc2frm_output {
-PageUnit& Unit();
 PageWatchList& ListA();
 PageWatchList& ListB();
 }  // namespace Vc2frm_output
-inline TVC2Frame_output* VC2Frame_output(uint8_t view) {
-  return PageInstance<TVC2Frame_output>(Vc2frm_output::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_output, TVC2Frame_output, VC2Frame_output)

@@ -17,9 +17,4 @@ class TVC2Frame_pid_cor : public TPageFrame {
   void TextsPage() override;
 };
 
-namespace Vc2frm_pid_cor {
-PageUnit& Unit();
-}
-inline TVC2Frame_pid_cor* VC2Frame_pid_cor(uint8_t view) {
-  return PageInstance<TVC2Frame_pid_cor>(Vc2frm_pid_cor::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_pid_cor, TVC2Frame_pid_cor, VC2Frame_pid_cor)

@@ -51,9 +51,4 @@ class TVC2Frame_pid_flux : public TPageFrame {
   void ShowFlags();
 };
 
-namespace Vc2frm_pid_flux {
-PageUnit& Unit();
-}
-inline TVC2Frame_pid_flux* VC2Frame_pid_flux(uint8_t view) {
-  return PageInstance<TVC2Frame_pid_flux>(Vc2frm_pid_flux::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_pid_flux, TVC2Frame_pid_flux, VC2Frame_pid_flux)

@@ -244,11 +244,8 @@ class TVC2Frame_pid_pos : public TPageFrame {
 };
 
 namespace Vc2frm_pid_pos {
-PageUnit& Unit();
 // The lists the page polls: A (motor feedback or encoder), B (analog), C
 // (serial and sin/cos), D (reduction ratios), E (telegram number).
 PageWatchList& List(char name);
 }  // namespace Vc2frm_pid_pos
-inline TVC2Frame_pid_pos* VC2Frame_pid_pos(uint8_t view) {
-  return PageInstance<TVC2Frame_pid_pos>(Vc2frm_pid_pos::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_pid_pos, TVC2Frame_pid_pos, VC2Frame_pid_pos)

@@ -33,9 +33,4 @@ class TVC2Frame_pid_vel : public TPageFrame {
   void ShowCompatibility();
 };
 
-namespace Vc2frm_pid_vel {
-PageUnit& Unit();
-}
-inline TVC2Frame_pid_vel* VC2Frame_pid_vel(uint8_t view) {
-  return PageInstance<TVC2Frame_pid_vel>(Vc2frm_pid_vel::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_pid_vel, TVC2Frame_pid_vel, VC2Frame_pid_vel)

@@ -37,9 +37,4 @@ class TVC2Frame_pos_modulo : public TPageFrame {
   void FillTypes();
 };
 
-namespace Vc2frm_pos_modulo {
-PageUnit& Unit();
-}
-inline TVC2Frame_pos_modulo* VC2Frame_pos_modulo(uint8_t view) {
-  return PageInstance<TVC2Frame_pos_modulo>(Vc2frm_pos_modulo::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_pos_modulo, TVC2Frame_pos_modulo, VC2Frame_pos_modulo)

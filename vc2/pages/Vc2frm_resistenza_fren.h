@@ -21,9 +21,4 @@ class TVC2Frame_resistenza_fren : public TPageFrame {
   bool resolved_ = false;
 };
 
-namespace Vc2frm_resistenza_fren {
-PageUnit& Unit();
-}
-inline TVC2Frame_resistenza_fren* VC2Frame_resistenza_fren(uint8_t view) {
-  return PageInstance<TVC2Frame_resistenza_fren>(Vc2frm_resistenza_fren::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_resistenza_fren, TVC2Frame_resistenza_fren, VC2Frame_resistenza_fren)

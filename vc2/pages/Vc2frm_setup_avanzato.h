@@ -59,9 +59,4 @@ UnicodeString Vc2VersionText(uint8_t major, uint8_t minor, uint8_t build);
 // "<model> (HW-Ver: <n>)".
 UnicodeString Vc2DeviceText(uint32_t productId, uint16_t hardwareVersion);
 
-namespace Vc2frm_setup_avanzato {
-PageUnit& Unit();
-}
-inline TVC2Frame_setup_avanzato* VC2Frame_setup_avanzato(uint8_t view) {
-  return PageInstance<TVC2Frame_setup_avanzato>(Vc2frm_setup_avanzato::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_setup_avanzato, TVC2Frame_setup_avanzato, VC2Frame_setup_avanzato)

@@ -43,9 +43,4 @@ class TVC2Frame_soglie_tensione : public TPageFrame, public VoltageThresholdRows
   int16_t shownDelta_ = 0;
 };
 
-namespace Vc2frm_soglie_tensione {
-PageUnit& Unit();
-}
-inline TVC2Frame_soglie_tensione* VC2Frame_soglie_tensione(uint8_t view) {
-  return PageInstance<TVC2Frame_soglie_tensione>(Vc2frm_soglie_tensione::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_soglie_tensione, TVC2Frame_soglie_tensione, VC2Frame_soglie_tensione)

@@ -53,12 +53,7 @@ class TVC2Frame_taglia_drive : public TPageFrame {
   void StatePage(uint16_t rights) override;
 };
 
-namespace Vc2frm_taglia_drive {
-PageUnit& Unit();
-}
-inline TVC2Frame_taglia_drive* VC2Frame_taglia_drive(uint8_t view) {
-  return PageInstance<TVC2Frame_taglia_drive>(Vc2frm_taglia_drive::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_taglia_drive, TVC2Frame_taglia_drive, VC2Frame_taglia_drive)
 // Upper limit (raw, 0.1 kHz) of the PWM frequency for a feedback type: the
 // serial encoders need time between PWM periods.
 uint16_t Vc2PwmLimitForFeedback(uint16_t feedbackType);

@@ -48,9 +48,4 @@ class TVC2Frame_test_I2t : public TPageFrame {
   const I2tTestSwitch& switch_;
 };
 
-namespace Vc2frm_test_I2t {
-PageUnit& Unit();
-}
-inline TVC2Frame_test_I2t* VC2Frame_test_I2t(uint8_t view) {
-  return PageInstance<TVC2Frame_test_I2t>(Vc2frm_test_I2t::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_test_I2t, TVC2Frame_test_I2t, VC2Frame_test_I2t)

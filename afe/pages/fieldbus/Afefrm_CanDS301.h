@@ -43,9 +43,6 @@ class TAfeFrame_CanDS301 : public TAfePageFrame {
 };
 
 namespace Afefrm_CanDS301 {
-PageUnit& Unit();
 PageWatchList& List();
 }  // namespace Afefrm_CanDS301
-inline TAfeFrame_CanDS301* AfeFrame_CanDS301(uint8_t view) {
-  return PageInstance<TAfeFrame_CanDS301>(Afefrm_CanDS301::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_CanDS301, TAfeFrame_CanDS301, AfeFrame_CanDS301)

@@ -59,10 +59,7 @@ class TAfeFrame_CanDS301_Dat_Com : public TAfePageFrame, public CiA301ComDataRow
 };
 
 namespace Afefrm_CanDS301_Dat_Com {
-PageUnit& Unit();
 PageWatchList& ListA();
 PageWatchList& ListB();
 }  // namespace Afefrm_CanDS301_Dat_Com
-inline TAfeFrame_CanDS301_Dat_Com* AfeFrame_CanDS301_Dat_Com(uint8_t view) {
-  return PageInstance<TAfeFrame_CanDS301_Dat_Com>(Afefrm_CanDS301_Dat_Com::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_CanDS301_Dat_Com, TAfeFrame_CanDS301_Dat_Com, AfeFrame_CanDS301_Dat_Com)

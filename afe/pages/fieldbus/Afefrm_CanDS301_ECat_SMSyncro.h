@@ -11,9 +11,6 @@ class TAfeFrame_CanDS301_ECat_SMSyncro : public TVC2Frame_CanDS301_ECat_SMSyncro
 };
 
 namespace Afefrm_CanDS301_ECat_SMSyncro {
-PageUnit& Unit();
 PageWatchList& List(unsigned tab);
 }  // namespace Afefrm_CanDS301_ECat_SMSyncro
-inline TAfeFrame_CanDS301_ECat_SMSyncro* AfeFrame_CanDS301_ECat_SMSyncro(uint8_t view) {
-  return PageInstance<TAfeFrame_CanDS301_ECat_SMSyncro>(Afefrm_CanDS301_ECat_SMSyncro::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_CanDS301_ECat_SMSyncro, TAfeFrame_CanDS301_ECat_SMSyncro, AfeFrame_CanDS301_ECat_SMSyncro)

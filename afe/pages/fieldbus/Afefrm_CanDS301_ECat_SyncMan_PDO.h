@@ -10,9 +10,6 @@ class TAfeFrame_CanDS301_ECat_SyncMan_PDO : public TVC2Frame_CanDS301_ECat_SyncM
 };
 
 namespace Afefrm_CanDS301_ECat_SyncMan_PDO {
-PageUnit& Unit();
 PageWatchList& List();
 }  // namespace Afefrm_CanDS301_ECat_SyncMan_PDO
-inline TAfeFrame_CanDS301_ECat_SyncMan_PDO* AfeFrame_CanDS301_ECat_SyncMan_PDO(uint8_t view) {
-  return PageInstance<TAfeFrame_CanDS301_ECat_SyncMan_PDO>(Afefrm_CanDS301_ECat_SyncMan_PDO::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_CanDS301_ECat_SyncMan_PDO, TAfeFrame_CanDS301_ECat_SyncMan_PDO, AfeFrame_CanDS301_ECat_SyncMan_PDO)

@@ -41,9 +41,6 @@ class TAfeFrame_CanDS301_Emerg_Store : public TAfePageFrame {
 };
 
 namespace Afefrm_CanDS301_Emerg_Store {
-PageUnit& Unit();
 PageWatchList& List();
 }  // namespace Afefrm_CanDS301_Emerg_Store
-inline TAfeFrame_CanDS301_Emerg_Store* AfeFrame_CanDS301_Emerg_Store(uint8_t view) {
-  return PageInstance<TAfeFrame_CanDS301_Emerg_Store>(Afefrm_CanDS301_Emerg_Store::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_CanDS301_Emerg_Store, TAfeFrame_CanDS301_Emerg_Store, AfeFrame_CanDS301_Emerg_Store)

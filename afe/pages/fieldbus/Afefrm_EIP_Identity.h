@@ -10,9 +10,4 @@ class TAfeFrame_EIP_Identity : public TVC2Frame_EIP_Identity {
   TAfeFrame_EIP_Identity(TComponent* owner, uint8_t view);
 };
 
-namespace Afefrm_EIP_Identity {
-PageUnit& Unit();
-}  // namespace Afefrm_EIP_Identity
-inline TAfeFrame_EIP_Identity* AfeFrame_EIP_Identity(uint8_t view) {
-  return PageInstance<TAfeFrame_EIP_Identity>(Afefrm_EIP_Identity::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_EIP_Identity, TAfeFrame_EIP_Identity, AfeFrame_EIP_Identity)

@@ -26,9 +26,4 @@ class TAfeFrame_EIP_MapCustom : public TVc2EipMapFrame {
   void ShowMap();
 };
 
-namespace Afefrm_EIP_MapCustom {
-PageUnit& Unit();
-}  // namespace Afefrm_EIP_MapCustom
-inline TAfeFrame_EIP_MapCustom* AfeFrame_EIP_MapCustom(uint8_t view) {
-  return PageInstance<TAfeFrame_EIP_MapCustom>(Afefrm_EIP_MapCustom::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_EIP_MapCustom, TAfeFrame_EIP_MapCustom, AfeFrame_EIP_MapCustom)

@@ -10,9 +10,6 @@ class TAfeFrame_Ecat_SyncManager : public TVC2Frame_Ecat_SyncManager {
 };
 
 namespace Afefrm_Ecat_SyncManager {
-PageUnit& Unit();
 PageWatchList& List(unsigned syncManager);
 }  // namespace Afefrm_Ecat_SyncManager
-inline TAfeFrame_Ecat_SyncManager* AfeFrame_Ecat_SyncManager(uint8_t view) {
-  return PageInstance<TAfeFrame_Ecat_SyncManager>(Afefrm_Ecat_SyncManager::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_Ecat_SyncManager, TAfeFrame_Ecat_SyncManager, AfeFrame_Ecat_SyncManager)

@@ -11,9 +11,6 @@ class TAfeFrame_Ecat_bus : public TVC2Frame_Ecat_bus {
 };
 
 namespace Afefrm_Ecat_bus {
-PageUnit& Unit();
 PageWatchList& List();
 }  // namespace Afefrm_Ecat_bus
-inline TAfeFrame_Ecat_bus* AfeFrame_Ecat_bus(uint8_t view) {
-  return PageInstance<TAfeFrame_Ecat_bus>(Afefrm_Ecat_bus::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_Ecat_bus, TAfeFrame_Ecat_bus, AfeFrame_Ecat_bus)

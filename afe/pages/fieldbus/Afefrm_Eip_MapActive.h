@@ -25,9 +25,4 @@ class TAfeFrame_Eip_MapActive : public TVc2EipMapFrame {
   }
 };
 
-namespace Afefrm_Eip_MapActive {
-PageUnit& Unit();
-}  // namespace Afefrm_Eip_MapActive
-inline TAfeFrame_Eip_MapActive* AfeFrame_Eip_MapActive(uint8_t view) {
-  return PageInstance<TAfeFrame_Eip_MapActive>(Afefrm_Eip_MapActive::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_Eip_MapActive, TAfeFrame_Eip_MapActive, AfeFrame_Eip_MapActive)

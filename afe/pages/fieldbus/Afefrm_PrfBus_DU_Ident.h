@@ -17,9 +17,4 @@ class TAfeFrame_PrfBus_DU_Ident : public TIdentValuesFrame, public PrfIdentCommo
   void IdentTexts() override;
 };
 
-namespace Afefrm_PrfBus_DU_Ident {
-PageUnit& Unit();
-}  // namespace Afefrm_PrfBus_DU_Ident
-inline TAfeFrame_PrfBus_DU_Ident* AfeFrame_PrfBus_DU_Ident(uint8_t view) {
-  return PageInstance<TAfeFrame_PrfBus_DU_Ident>(Afefrm_PrfBus_DU_Ident::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_PrfBus_DU_Ident, TAfeFrame_PrfBus_DU_Ident, AfeFrame_PrfBus_DU_Ident)

@@ -13,9 +13,6 @@ class TAfeFrame_PrfNet_ComDat : public TVC2Frame_PrfNet_ComDat {
 };
 
 namespace Afefrm_PrfNet_ComDat {
-PageUnit& Unit();
 PageObjectRead& Object();
 }  // namespace Afefrm_PrfNet_ComDat
-inline TAfeFrame_PrfNet_ComDat* AfeFrame_PrfNet_ComDat(uint8_t view) {
-  return PageInstance<TAfeFrame_PrfNet_ComDat>(Afefrm_PrfNet_ComDat::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_PrfNet_ComDat, TAfeFrame_PrfNet_ComDat, AfeFrame_PrfNet_ComDat)

@@ -13,9 +13,6 @@ class TAfeFrame_PrfNet_IM : public TPnImFrame {
 };
 
 namespace Afefrm_PrfNet_IM {
-PageUnit& Unit();
 PageObjectRead& Object();
 }  // namespace Afefrm_PrfNet_IM
-inline TAfeFrame_PrfNet_IM* AfeFrame_PrfNet_IM(uint8_t view) {
-  return PageInstance<TAfeFrame_PrfNet_IM>(Afefrm_PrfNet_IM::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_PrfNet_IM, TAfeFrame_PrfNet_IM, AfeFrame_PrfNet_IM)

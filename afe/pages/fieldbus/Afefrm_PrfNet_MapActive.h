@@ -20,9 +20,4 @@ class TAfeFrame_PrfNet_MapActive : public TAfePnMapFrame {
   bool ShowsEntries() const override { return ViewIndex == 0; }
 };
 
-namespace Afefrm_PrfNet_MapActive {
-PageUnit& Unit();
-}  // namespace Afefrm_PrfNet_MapActive
-inline TAfeFrame_PrfNet_MapActive* AfeFrame_PrfNet_MapActive(uint8_t view) {
-  return PageInstance<TAfeFrame_PrfNet_MapActive>(Afefrm_PrfNet_MapActive::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_PrfNet_MapActive, TAfeFrame_PrfNet_MapActive, AfeFrame_PrfNet_MapActive)

@@ -22,9 +22,4 @@ class TAfeFrame_PrfNet_MapCustom : public TAfePnMapFrame {
   const uint8_t* Record() const override;
 };
 
-namespace Afefrm_PrfNet_MapCustom {
-PageUnit& Unit();
-}  // namespace Afefrm_PrfNet_MapCustom
-inline TAfeFrame_PrfNet_MapCustom* AfeFrame_PrfNet_MapCustom(uint8_t view) {
-  return PageInstance<TAfeFrame_PrfNet_MapCustom>(Afefrm_PrfNet_MapCustom::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Afefrm_PrfNet_MapCustom, TAfeFrame_PrfNet_MapCustom, AfeFrame_PrfNet_MapCustom)

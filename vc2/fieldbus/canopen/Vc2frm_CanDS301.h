@@ -27,9 +27,6 @@ class TVC2Frame_CanDS301 : public TPageFrame, public CiA301IdentityRows {
 };
 
 namespace Vc2frm_CanDS301 {
-PageUnit& Unit();
 PageWatchList& List();
 }  // namespace Vc2frm_CanDS301
-inline TVC2Frame_CanDS301* VC2Frame_CanDS301(uint8_t view) {
-  return PageInstance<TVC2Frame_CanDS301>(Vc2frm_CanDS301::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_CanDS301, TVC2Frame_CanDS301, VC2Frame_CanDS301)

@@ -57,10 +57,7 @@ class TVC2Frame_CanDS301_Dat_Com : public TPageFrame, public CiA301ComDataRows {
 };
 
 namespace Vc2frm_CanDS301_Dat_Com {
-PageUnit& Unit();
 PageWatchList& ListA();
 PageWatchList& ListB();
 }  // namespace Vc2frm_CanDS301_Dat_Com
-inline TVC2Frame_CanDS301_Dat_Com* VC2Frame_CanDS301_Dat_Com(uint8_t view) {
-  return PageInstance<TVC2Frame_CanDS301_Dat_Com>(Vc2frm_CanDS301_Dat_Com::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_CanDS301_Dat_Com, TVC2Frame_CanDS301_Dat_Com, VC2Frame_CanDS301_Dat_Com)

@@ -57,9 +57,6 @@ class TVC2Frame_CanDS301_ECat_SMSyncro : public TPageFrame {
 };
 
 namespace Vc2frm_CanDS301_ECat_SMSyncro {
-PageUnit& Unit();
 PageWatchList& List(unsigned tab);
 }  // namespace Vc2frm_CanDS301_ECat_SMSyncro
-inline TVC2Frame_CanDS301_ECat_SMSyncro* VC2Frame_CanDS301_ECat_SMSyncro(uint8_t view) {
-  return PageInstance<TVC2Frame_CanDS301_ECat_SMSyncro>(Vc2frm_CanDS301_ECat_SMSyncro::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_CanDS301_ECat_SMSyncro, TVC2Frame_CanDS301_ECat_SMSyncro, VC2Frame_CanDS301_ECat_SMSyncro)

@@ -62,9 +62,6 @@ class TVC2Frame_CanDS301_ECat_SyncMan_PDO : public TPageFrame {
 };
 
 namespace Vc2frm_CanDS301_ECat_SyncMan_PDO {
-PageUnit& Unit();
 PageWatchList& List();
 }  // namespace Vc2frm_CanDS301_ECat_SyncMan_PDO
-inline TVC2Frame_CanDS301_ECat_SyncMan_PDO* VC2Frame_CanDS301_ECat_SyncMan_PDO(uint8_t view) {
-  return PageInstance<TVC2Frame_CanDS301_ECat_SyncMan_PDO>(Vc2frm_CanDS301_ECat_SyncMan_PDO::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_CanDS301_ECat_SyncMan_PDO, TVC2Frame_CanDS301_ECat_SyncMan_PDO, VC2Frame_CanDS301_ECat_SyncMan_PDO)

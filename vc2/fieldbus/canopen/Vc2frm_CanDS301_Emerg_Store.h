@@ -45,9 +45,6 @@ class TVC2Frame_CanDS301_Emerg_Store : public TPageFrame {
 };
 
 namespace Vc2frm_CanDS301_Emerg_Store {
-PageUnit& Unit();
 PageWatchList& List();
 }  // namespace Vc2frm_CanDS301_Emerg_Store
-inline TVC2Frame_CanDS301_Emerg_Store* VC2Frame_CanDS301_Emerg_Store(uint8_t view) {
-  return PageInstance<TVC2Frame_CanDS301_Emerg_Store>(Vc2frm_CanDS301_Emerg_Store::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_CanDS301_Emerg_Store, TVC2Frame_CanDS301_Emerg_Store, VC2Frame_CanDS301_Emerg_Store)

@@ -44,9 +44,4 @@ class TVC2Frame_CanDS402_Ctrl_Var : public TPageFrame {
   uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
-namespace Vc2frm_CanDS402_Ctrl_Var {
-PageUnit& Unit();
-}  // namespace Vc2frm_CanDS402_Ctrl_Var
-inline TVC2Frame_CanDS402_Ctrl_Var* VC2Frame_CanDS402_Ctrl_Var(uint8_t view) {
-  return PageInstance<TVC2Frame_CanDS402_Ctrl_Var>(Vc2frm_CanDS402_Ctrl_Var::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_CanDS402_Ctrl_Var, TVC2Frame_CanDS402_Ctrl_Var, VC2Frame_CanDS402_Ctrl_Var)

@@ -12,21 +12,6 @@ using TVC2Frame_CanDS402_GearBox = TVC2GearboxFrameOf<TVC2GearboxFrame, GearboxB
 using TVC2Frame_CanDS402_GearBox_aggc = TVC2GearboxFrameOf<TVC2GearboxEngageFrame, GearboxBus::Cia402>;
 using TVC2Frame_CanDS402_GearBox_sgnc = TVC2GearboxFrameOf<TVC2GearboxDisengageFrame, GearboxBus::Cia402>;
 
-namespace Vc2frm_CanDS402_GearBox {
-PageUnit& Unit();
-}
-namespace Vc2frm_CanDS402_GearBox_aggc {
-PageUnit& Unit();
-}
-namespace Vc2frm_CanDS402_GearBox_sgnc {
-PageUnit& Unit();
-}
-inline TVC2Frame_CanDS402_GearBox* VC2Frame_CanDS402_GearBox(uint8_t view) {
-  return PageInstance<TVC2Frame_CanDS402_GearBox>(Vc2frm_CanDS402_GearBox::Unit(), view);
-}
-inline TVC2Frame_CanDS402_GearBox_aggc* VC2Frame_CanDS402_GearBox_aggc(uint8_t view) {
-  return PageInstance<TVC2Frame_CanDS402_GearBox_aggc>(Vc2frm_CanDS402_GearBox_aggc::Unit(), view);
-}
-inline TVC2Frame_CanDS402_GearBox_sgnc* VC2Frame_CanDS402_GearBox_sgnc(uint8_t view) {
-  return PageInstance<TVC2Frame_CanDS402_GearBox_sgnc>(Vc2frm_CanDS402_GearBox_sgnc::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_CanDS402_GearBox, TVC2Frame_CanDS402_GearBox, VC2Frame_CanDS402_GearBox)
+PAGE_UNIT_ACCESS(Vc2frm_CanDS402_GearBox_aggc, TVC2Frame_CanDS402_GearBox_aggc, VC2Frame_CanDS402_GearBox_aggc)
+PAGE_UNIT_ACCESS(Vc2frm_CanDS402_GearBox_sgnc, TVC2Frame_CanDS402_GearBox_sgnc, VC2Frame_CanDS402_GearBox_sgnc)

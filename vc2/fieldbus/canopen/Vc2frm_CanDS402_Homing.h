@@ -11,9 +11,4 @@ class TVC2Frame_CanDS402_Homing : public TVC2HomingFrame {
   TVC2Frame_CanDS402_Homing(TComponent* owner, uint8_t view) : TVC2HomingFrame(owner, view, kVc2HomingCia402) {}
 };
 
-namespace Vc2frm_CanDS402_Homing {
-PageUnit& Unit();
-}
-inline TVC2Frame_CanDS402_Homing* VC2Frame_CanDS402_Homing(uint8_t view) {
-  return PageInstance<TVC2Frame_CanDS402_Homing>(Vc2frm_CanDS402_Homing::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_CanDS402_Homing, TVC2Frame_CanDS402_Homing, VC2Frame_CanDS402_Homing)

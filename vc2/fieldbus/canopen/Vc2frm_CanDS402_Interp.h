@@ -29,9 +29,4 @@ class TVC2Frame_CanDS402_Interp : public TPageFrame {
   void TextsPage() override;
 };
 
-namespace Vc2frm_CanDS402_Interp {
-PageUnit& Unit();
-}  // namespace Vc2frm_CanDS402_Interp
-inline TVC2Frame_CanDS402_Interp* VC2Frame_CanDS402_Interp(uint8_t view) {
-  return PageInstance<TVC2Frame_CanDS402_Interp>(Vc2frm_CanDS402_Interp::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_CanDS402_Interp, TVC2Frame_CanDS402_Interp, VC2Frame_CanDS402_Interp)

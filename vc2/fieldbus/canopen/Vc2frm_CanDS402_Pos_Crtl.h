@@ -51,9 +51,4 @@ class TVC2Frame_CanDS402_Pos_Crtl : public TPageFrame {
   uint32_t ReadInterval() const override { return 50; }
 };
 
-namespace Vc2frm_CanDS402_Pos_Crtl {
-PageUnit& Unit();
-}
-inline TVC2Frame_CanDS402_Pos_Crtl* VC2Frame_CanDS402_Pos_Crtl(uint8_t view) {
-  return PageInstance<TVC2Frame_CanDS402_Pos_Crtl>(Vc2frm_CanDS402_Pos_Crtl::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_CanDS402_Pos_Crtl, TVC2Frame_CanDS402_Pos_Crtl, VC2Frame_CanDS402_Pos_Crtl)

@@ -14,9 +14,4 @@ class TVC2Frame_CanDS402_Pos_Inx_Tac : public TVC2PosInputFrame {
       : TVC2PosInputFrame(owner, view, kVc2PosInputCia402) {}
 };
 
-namespace Vc2frm_CanDS402_Pos_Inx_Tac {
-PageUnit& Unit();
-}
-inline TVC2Frame_CanDS402_Pos_Inx_Tac* VC2Frame_CanDS402_Pos_Inx_Tac(uint8_t view) {
-  return PageInstance<TVC2Frame_CanDS402_Pos_Inx_Tac>(Vc2frm_CanDS402_Pos_Inx_Tac::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_CanDS402_Pos_Inx_Tac, TVC2Frame_CanDS402_Pos_Inx_Tac, VC2Frame_CanDS402_Pos_Inx_Tac)

@@ -59,9 +59,4 @@ class TVC2Frame_CanDS402_Position : public TPageFrame, public PositionRoundingCo
   void ShowProfileType();
 };
 
-namespace Vc2frm_CanDS402_Position {
-PageUnit& Unit();
-}
-inline TVC2Frame_CanDS402_Position* VC2Frame_CanDS402_Position(uint8_t view) {
-  return PageInstance<TVC2Frame_CanDS402_Position>(Vc2frm_CanDS402_Position::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_CanDS402_Position, TVC2Frame_CanDS402_Position, VC2Frame_CanDS402_Position)

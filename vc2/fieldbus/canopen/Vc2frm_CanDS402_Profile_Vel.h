@@ -60,9 +60,4 @@ class TVC2Frame_CanDS402_Profile_Vel : public TPageFrame {
   std::size_t settingEditors_ = 0;  // index of the first editor of tab "Setting"
 };
 
-namespace Vc2frm_CanDS402_Profile_Vel {
-PageUnit& Unit();
-}  // namespace Vc2frm_CanDS402_Profile_Vel
-inline TVC2Frame_CanDS402_Profile_Vel* VC2Frame_CanDS402_Profile_Vel(uint8_t view) {
-  return PageInstance<TVC2Frame_CanDS402_Profile_Vel>(Vc2frm_CanDS402_Profile_Vel::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_CanDS402_Profile_Vel, TVC2Frame_CanDS402_Profile_Vel, VC2Frame_CanDS402_Profile_Vel)

@@ -27,9 +27,4 @@ class TVC2Frame_CanDS402_Torque : public TPageFrame {
   uint8_t PollMode(PageWatchList& list) override;
 };
 
-namespace Vc2frm_CanDS402_Torque {
-PageUnit& Unit();
-}  // namespace Vc2frm_CanDS402_Torque
-inline TVC2Frame_CanDS402_Torque* VC2Frame_CanDS402_Torque(uint8_t view) {
-  return PageInstance<TVC2Frame_CanDS402_Torque>(Vc2frm_CanDS402_Torque::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_CanDS402_Torque, TVC2Frame_CanDS402_Torque, VC2Frame_CanDS402_Torque)

@@ -10,9 +10,6 @@ class TVC2Frame_CanDS402_TouchProbe : public TVC2TouchProbeFrame {
 };
 
 namespace Vc2frm_CanDS402_TouchProbe {
-PageUnit& Unit();
 PageWatchList& List();
 }  // namespace Vc2frm_CanDS402_TouchProbe
-inline TVC2Frame_CanDS402_TouchProbe* VC2Frame_CanDS402_TouchProbe(uint8_t view) {
-  return PageInstance<TVC2Frame_CanDS402_TouchProbe>(Vc2frm_CanDS402_TouchProbe::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_CanDS402_TouchProbe, TVC2Frame_CanDS402_TouchProbe, VC2Frame_CanDS402_TouchProbe)

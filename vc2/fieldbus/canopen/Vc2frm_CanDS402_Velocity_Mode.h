@@ -52,9 +52,4 @@ class TVC2Frame_CanDS402_Velocity_Mode : public TPageFrame {
   std::size_t settingEditors_ = 0;
 };
 
-namespace Vc2frm_CanDS402_Velocity_Mode {
-PageUnit& Unit();
-}  // namespace Vc2frm_CanDS402_Velocity_Mode
-inline TVC2Frame_CanDS402_Velocity_Mode* VC2Frame_CanDS402_Velocity_Mode(uint8_t view) {
-  return PageInstance<TVC2Frame_CanDS402_Velocity_Mode>(Vc2frm_CanDS402_Velocity_Mode::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_CanDS402_Velocity_Mode, TVC2Frame_CanDS402_Velocity_Mode, VC2Frame_CanDS402_Velocity_Mode)

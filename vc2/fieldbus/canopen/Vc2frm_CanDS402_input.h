@@ -14,10 +14,7 @@ class TVC2Frame_CanDS402_input : public TVC2ProbeInputFrame {
 };
 
 namespace Vc2frm_CanDS402_input {
-PageUnit& Unit();
 PageWatchList& ShortList();  // drive models 0 and 1
 PageWatchList& LongList();   // drive models 2 and 3
 }  // namespace Vc2frm_CanDS402_input
-inline TVC2Frame_CanDS402_input* VC2Frame_CanDS402_input(uint8_t view) {
-  return PageInstance<TVC2Frame_CanDS402_input>(Vc2frm_CanDS402_input::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_CanDS402_input, TVC2Frame_CanDS402_input, VC2Frame_CanDS402_input)

@@ -27,9 +27,4 @@ class TVC2Frame_CanDS402_modulo : public TPageFrame {
   uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
-namespace Vc2frm_CanDS402_modulo {
-PageUnit& Unit();
-}  // namespace Vc2frm_CanDS402_modulo
-inline TVC2Frame_CanDS402_modulo* VC2Frame_CanDS402_modulo(uint8_t view) {
-  return PageInstance<TVC2Frame_CanDS402_modulo>(Vc2frm_CanDS402_modulo::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_CanDS402_modulo, TVC2Frame_CanDS402_modulo, VC2Frame_CanDS402_modulo)

@@ -22,9 +22,4 @@ class TVC2Frame_CanDS402_stm : public TVc2StatePageFrame {
   void BlankExtra() override;
 };
 
-namespace Vc2frm_CanDS402_stm {
-PageUnit& Unit();
-}  // namespace Vc2frm_CanDS402_stm
-inline TVC2Frame_CanDS402_stm* VC2Frame_CanDS402_stm(uint8_t view) {
-  return PageInstance<TVC2Frame_CanDS402_stm>(Vc2frm_CanDS402_stm::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_CanDS402_stm, TVC2Frame_CanDS402_stm, VC2Frame_CanDS402_stm)

@@ -9,9 +9,4 @@ class TVC2Frame_Can_jog : public TVC2JogFrame {
   TVC2Frame_Can_jog(TComponent* owner, uint8_t view) : TVC2JogFrame(owner, view, kVc2JogCanOpen) {}
 };
 
-namespace Vc2frm_Can_jog {
-PageUnit& Unit();
-}
-inline TVC2Frame_Can_jog* VC2Frame_Can_jog(uint8_t view) {
-  return PageInstance<TVC2Frame_Can_jog>(Vc2frm_Can_jog::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_Can_jog, TVC2Frame_Can_jog, VC2Frame_Can_jog)

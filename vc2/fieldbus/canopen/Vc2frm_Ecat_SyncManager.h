@@ -64,9 +64,6 @@ class TVC2Frame_Ecat_SyncManager : public TVc2EcatRegisterFrame {
 };
 
 namespace Vc2frm_Ecat_SyncManager {
-PageUnit& Unit();
 PageWatchList& List(unsigned syncManager);
 }  // namespace Vc2frm_Ecat_SyncManager
-inline TVC2Frame_Ecat_SyncManager* VC2Frame_Ecat_SyncManager(uint8_t view) {
-  return PageInstance<TVC2Frame_Ecat_SyncManager>(Vc2frm_Ecat_SyncManager::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_Ecat_SyncManager, TVC2Frame_Ecat_SyncManager, VC2Frame_Ecat_SyncManager)

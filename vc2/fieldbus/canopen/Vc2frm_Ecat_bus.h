@@ -67,9 +67,6 @@ class TVC2Frame_Ecat_bus : public TPageFrame {
 };
 
 namespace Vc2frm_Ecat_bus {
-PageUnit& Unit();
 PageWatchList& List();
 }  // namespace Vc2frm_Ecat_bus
-inline TVC2Frame_Ecat_bus* VC2Frame_Ecat_bus(uint8_t view) {
-  return PageInstance<TVC2Frame_Ecat_bus>(Vc2frm_Ecat_bus::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_Ecat_bus, TVC2Frame_Ecat_bus, VC2Frame_Ecat_bus)

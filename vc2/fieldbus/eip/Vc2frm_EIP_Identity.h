@@ -57,11 +57,8 @@ class TVC2Frame_EIP_Identity : public TPageFrame {
 };
 
 namespace Vc2frm_EIP_Identity {
-PageUnit& Unit();
 PageWatchList& IdentityList();
 PageWatchList& BusTimes();
 PageObjectRead& Name();
 }  // namespace Vc2frm_EIP_Identity
-inline TVC2Frame_EIP_Identity* VC2Frame_EIP_Identity(uint8_t view) {
-  return PageInstance<TVC2Frame_EIP_Identity>(Vc2frm_EIP_Identity::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_EIP_Identity, TVC2Frame_EIP_Identity, VC2Frame_EIP_Identity)

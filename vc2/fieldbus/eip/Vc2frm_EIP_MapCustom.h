@@ -30,9 +30,4 @@ class TVC2Frame_EIP_MapCustom : public TVc2EipMapFrame {
   void ShowMap();
 };
 
-namespace Vc2frm_EIP_MapCustom {
-PageUnit& Unit();
-}  // namespace Vc2frm_EIP_MapCustom
-inline TVC2Frame_EIP_MapCustom* VC2Frame_EIP_MapCustom(uint8_t view) {
-  return PageInstance<TVC2Frame_EIP_MapCustom>(Vc2frm_EIP_MapCustom::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_EIP_MapCustom, TVC2Frame_EIP_MapCustom, VC2Frame_EIP_MapCustom)

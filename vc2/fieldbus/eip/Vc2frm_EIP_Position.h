@@ -14,9 +14,6 @@ class TVC2Frame_EIP_Position : public TVC2BusPosFrame {
 };
 
 namespace Vc2frm_EIP_Position {
-PageUnit& Unit();
 const BusPosConfig& Config();
 }  // namespace Vc2frm_EIP_Position
-inline TVC2Frame_EIP_Position* VC2Frame_EIP_Position(uint8_t view) {
-  return PageInstance<TVC2Frame_EIP_Position>(Vc2frm_EIP_Position::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_EIP_Position, TVC2Frame_EIP_Position, VC2Frame_EIP_Position)

@@ -13,11 +13,8 @@ class TVC2Frame_EIP_Speed_main : public TVC2Frame_mdb_speed_main {
 };
 
 namespace Vc2frm_EIP_Speed_main {
-PageUnit& Unit();
 // 0 analog, 1 internal, 2 frequency, 3 table, 4 tension control.
 PageWatchList& SourceList(unsigned source);
 const Vc2SpeedMainBus& Bus();
 }  // namespace Vc2frm_EIP_Speed_main
-inline TVC2Frame_EIP_Speed_main* VC2Frame_EIP_Speed_main(uint8_t view) {
-  return PageInstance<TVC2Frame_EIP_Speed_main>(Vc2frm_EIP_Speed_main::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_EIP_Speed_main, TVC2Frame_EIP_Speed_main, VC2Frame_EIP_Speed_main)

@@ -63,9 +63,6 @@ class TVC2Frame_EIP_input : public TPageFrame,
 };
 
 namespace Vc2frm_EIP_input {
-PageUnit& Unit();
 PageWatchList& List();
 }  // namespace Vc2frm_EIP_input
-inline TVC2Frame_EIP_input* VC2Frame_EIP_input(uint8_t view) {
-  return PageInstance<TVC2Frame_EIP_input>(Vc2frm_EIP_input::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_EIP_input, TVC2Frame_EIP_input, VC2Frame_EIP_input)

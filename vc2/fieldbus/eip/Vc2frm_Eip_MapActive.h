@@ -28,9 +28,4 @@ class TVC2Frame_Eip_MapActive : public TVc2EipMapFrame {
   void ShowControlType();
 };
 
-namespace Vc2frm_Eip_MapActive {
-PageUnit& Unit();
-}  // namespace Vc2frm_Eip_MapActive
-inline TVC2Frame_Eip_MapActive* VC2Frame_Eip_MapActive(uint8_t view) {
-  return PageInstance<TVC2Frame_Eip_MapActive>(Vc2frm_Eip_MapActive::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_Eip_MapActive, TVC2Frame_Eip_MapActive, VC2Frame_Eip_MapActive)

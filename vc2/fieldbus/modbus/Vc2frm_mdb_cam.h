@@ -102,13 +102,10 @@ class TVC2Frame_mdb_cam : public TPageFrame {
 };
 
 namespace Vc2frm_mdb_cam {
-PageUnit& Unit();
 PageObjectRead& CountsObject();   // 16 bytes at 3260
 PageObjectRead& ModulesObject();  // 64 bytes at 3180
 }  // namespace Vc2frm_mdb_cam
 // Fills the frame's RepaintCamPage with the grid repaint of the page of
 // view 0 (called at start-up).
 void Vc2InstallCamPageServices();
-inline TVC2Frame_mdb_cam* VC2Frame_mdb_cam(uint8_t view) {
-  return PageInstance<TVC2Frame_mdb_cam>(Vc2frm_mdb_cam::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_mdb_cam, TVC2Frame_mdb_cam, VC2Frame_mdb_cam)

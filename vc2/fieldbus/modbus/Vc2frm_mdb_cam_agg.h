@@ -38,9 +38,4 @@ class TVC2Frame_mdb_cam_agg : public TPageFrame {
   uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
-namespace Vc2frm_mdb_cam_agg {
-PageUnit& Unit();
-}
-inline TVC2Frame_mdb_cam_agg* VC2Frame_mdb_cam_agg(uint8_t view) {
-  return PageInstance<TVC2Frame_mdb_cam_agg>(Vc2frm_mdb_cam_agg::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_mdb_cam_agg, TVC2Frame_mdb_cam_agg, VC2Frame_mdb_cam_agg)

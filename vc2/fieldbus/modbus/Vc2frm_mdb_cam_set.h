@@ -64,9 +64,4 @@ class TVC2Frame_mdb_cam_set : public TPageFrame {
   uint32_t phaseReadTick_ = 0;
 };
 
-namespace Vc2frm_mdb_cam_set {
-PageUnit& Unit();
-}
-inline TVC2Frame_mdb_cam_set* VC2Frame_mdb_cam_set(uint8_t view) {
-  return PageInstance<TVC2Frame_mdb_cam_set>(Vc2frm_mdb_cam_set::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_mdb_cam_set, TVC2Frame_mdb_cam_set, VC2Frame_mdb_cam_set)

@@ -52,9 +52,4 @@ class TVC2Frame_mdb_cam_sga : public TPageFrame {
   void BuildSide(Side& s, bool cyclic);
 };
 
-namespace Vc2frm_mdb_cam_sga {
-PageUnit& Unit();
-}
-inline TVC2Frame_mdb_cam_sga* VC2Frame_mdb_cam_sga(uint8_t view) {
-  return PageInstance<TVC2Frame_mdb_cam_sga>(Vc2frm_mdb_cam_sga::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_mdb_cam_sga, TVC2Frame_mdb_cam_sga, VC2Frame_mdb_cam_sga)

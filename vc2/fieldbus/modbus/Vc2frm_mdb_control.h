@@ -34,9 +34,4 @@ class TVC2Frame_mdb_control : public TPageFrame, public Vc2ControlTypeParts {
   uint16_t DiagramLastSeen[5] = {0, 0, 0, 0, 0};
 };
 
-namespace Vc2frm_mdb_control {
-PageUnit& Unit();
-}  // namespace Vc2frm_mdb_control
-inline TVC2Frame_mdb_control* VC2Frame_mdb_control(uint8_t view) {
-  return PageInstance<TVC2Frame_mdb_control>(Vc2frm_mdb_control::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_mdb_control, TVC2Frame_mdb_control, VC2Frame_mdb_control)

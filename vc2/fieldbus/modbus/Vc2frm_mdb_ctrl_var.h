@@ -53,9 +53,4 @@ class TVC2Frame_mdb_ctrl_var : public TPageFrame {
   void Layout();
 };
 
-namespace Vc2frm_mdb_ctrl_var {
-PageUnit& Unit();
-}  // namespace Vc2frm_mdb_ctrl_var
-inline TVC2Frame_mdb_ctrl_var* VC2Frame_mdb_ctrl_var(uint8_t view) {
-  return PageInstance<TVC2Frame_mdb_ctrl_var>(Vc2frm_mdb_ctrl_var::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_mdb_ctrl_var, TVC2Frame_mdb_ctrl_var, VC2Frame_mdb_ctrl_var)

@@ -76,10 +76,7 @@ class TVC2Frame_mdb_input : public TPageFrame,
 void MdbShowInputFunctionNames(void* page, uint8_t view);
 
 namespace Vc2frm_mdb_input {
-PageUnit& Unit();
 PageWatchList& ShortList();  // drive models 0 and 1
 PageWatchList& LongList();   // drive models 2 and 3
 }  // namespace Vc2frm_mdb_input
-inline TVC2Frame_mdb_input* VC2Frame_mdb_input(uint8_t view) {
-  return PageInstance<TVC2Frame_mdb_input>(Vc2frm_mdb_input::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_mdb_input, TVC2Frame_mdb_input, VC2Frame_mdb_input)

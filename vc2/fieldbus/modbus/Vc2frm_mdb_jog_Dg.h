@@ -10,9 +10,4 @@ class TVC2Frame_mdb_jog_Dg : public TVC2JogFrame {
   TVC2Frame_mdb_jog_Dg(TComponent* owner, uint8_t view) : TVC2JogFrame(owner, view, kVc2JogDigital) {}
 };
 
-namespace Vc2frm_mdb_jog_Dg {
-PageUnit& Unit();
-}
-inline TVC2Frame_mdb_jog_Dg* VC2Frame_mdb_jog_Dg(uint8_t view) {
-  return PageInstance<TVC2Frame_mdb_jog_Dg>(Vc2frm_mdb_jog_Dg::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_mdb_jog_Dg, TVC2Frame_mdb_jog_Dg, VC2Frame_mdb_jog_Dg)

@@ -45,9 +45,4 @@ class TVC2Frame_mdb_jog_DgAn : public TPageFrame {
   void ShowTab();
 };
 
-namespace Vc2frm_mdb_jog_DgAn {
-PageUnit& Unit();
-}
-inline TVC2Frame_mdb_jog_DgAn* VC2Frame_mdb_jog_DgAn(uint8_t view) {
-  return PageInstance<TVC2Frame_mdb_jog_DgAn>(Vc2frm_mdb_jog_DgAn::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_mdb_jog_DgAn, TVC2Frame_mdb_jog_DgAn, VC2Frame_mdb_jog_DgAn)

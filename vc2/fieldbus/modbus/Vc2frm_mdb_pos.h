@@ -78,11 +78,8 @@ class TVC2Frame_mdb_pos : public TVC2IoPosFrame {
 };
 
 namespace Vc2frm_mdb_pos {
-PageUnit& Unit();
 PageWatchList& SingleList();
 PageWatchList& TableList();
 PageObjectRead& TableHalf(unsigned half);  // 0: records 0..31, 1: 32..63
 }  // namespace Vc2frm_mdb_pos
-inline TVC2Frame_mdb_pos* VC2Frame_mdb_pos(uint8_t view) {
-  return PageInstance<TVC2Frame_mdb_pos>(Vc2frm_mdb_pos::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_mdb_pos, TVC2Frame_mdb_pos, VC2Frame_mdb_pos)

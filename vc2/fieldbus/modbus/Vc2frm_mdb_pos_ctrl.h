@@ -12,9 +12,4 @@ class TVC2Frame_mdb_pos_ctrl : public TVC2PosSettingsFrame {
   TVC2Frame_mdb_pos_ctrl(TComponent* owner, uint8_t view) : TVC2PosSettingsFrame(owner, view, kVc2PosSettingsModbus) {}
 };
 
-namespace Vc2frm_mdb_pos_ctrl {
-PageUnit& Unit();
-}
-inline TVC2Frame_mdb_pos_ctrl* VC2Frame_mdb_pos_ctrl(uint8_t view) {
-  return PageInstance<TVC2Frame_mdb_pos_ctrl>(Vc2frm_mdb_pos_ctrl::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_mdb_pos_ctrl, TVC2Frame_mdb_pos_ctrl, VC2Frame_mdb_pos_ctrl)

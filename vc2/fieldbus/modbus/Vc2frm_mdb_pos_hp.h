@@ -12,9 +12,4 @@ class TVC2Frame_mdb_pos_hp : public TVC2HomingFrame {
   TVC2Frame_mdb_pos_hp(TComponent* owner, uint8_t view) : TVC2HomingFrame(owner, view, kVc2HomingModbus) {}
 };
 
-namespace Vc2frm_mdb_pos_hp {
-PageUnit& Unit();
-}
-inline TVC2Frame_mdb_pos_hp* VC2Frame_mdb_pos_hp(uint8_t view) {
-  return PageInstance<TVC2Frame_mdb_pos_hp>(Vc2frm_mdb_pos_hp::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_mdb_pos_hp, TVC2Frame_mdb_pos_hp, VC2Frame_mdb_pos_hp)

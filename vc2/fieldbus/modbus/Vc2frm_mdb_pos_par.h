@@ -64,9 +64,4 @@ class TVC2Frame_mdb_pos_par : public TPageFrame, public PositionRoundingControls
   uint32_t ReadInterval() const override { return 50; }
 };
 
-namespace Vc2frm_mdb_pos_par {
-PageUnit& Unit();
-}
-inline TVC2Frame_mdb_pos_par* VC2Frame_mdb_pos_par(uint8_t view) {
-  return PageInstance<TVC2Frame_mdb_pos_par>(Vc2frm_mdb_pos_par::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_mdb_pos_par, TVC2Frame_mdb_pos_par, VC2Frame_mdb_pos_par)

@@ -11,9 +11,4 @@ class TVC2Frame_mdb_pos_tac : public TVC2PosInputFrame {
   TVC2Frame_mdb_pos_tac(TComponent* owner, uint8_t view) : TVC2PosInputFrame(owner, view, kVc2PosInputModbus) {}
 };
 
-namespace Vc2frm_mdb_pos_tac {
-PageUnit& Unit();
-}
-inline TVC2Frame_mdb_pos_tac* VC2Frame_mdb_pos_tac(uint8_t view) {
-  return PageInstance<TVC2Frame_mdb_pos_tac>(Vc2frm_mdb_pos_tac::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_mdb_pos_tac, TVC2Frame_mdb_pos_tac, VC2Frame_mdb_pos_tac)

@@ -35,10 +35,7 @@ class TVC2Frame_mdb_speed_aux : public TSpeedAuxFrame {
 };
 
 namespace Vc2frm_mdb_speed_aux {
-PageUnit& Unit();
 // 0 analog, 1 internal, 2 torque limit.
 PageWatchList& List(unsigned tab);
 }  // namespace Vc2frm_mdb_speed_aux
-inline TVC2Frame_mdb_speed_aux* VC2Frame_mdb_speed_aux(uint8_t view) {
-  return PageInstance<TVC2Frame_mdb_speed_aux>(Vc2frm_mdb_speed_aux::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_mdb_speed_aux, TVC2Frame_mdb_speed_aux, VC2Frame_mdb_speed_aux)

@@ -159,12 +159,9 @@ class TVC2Frame_mdb_speed_main : public TPageFrame {
 };
 
 namespace Vc2frm_mdb_speed_main {
-PageUnit& Unit();
 // 0 analog, 1 internal, 2 frequency, 3 table, 4 tension control.
 PageWatchList& SourceList(unsigned source);
 PageObjectRead& TableHalf(unsigned half);
 const Vc2SpeedMainBus& Bus();
 }  // namespace Vc2frm_mdb_speed_main
-inline TVC2Frame_mdb_speed_main* VC2Frame_mdb_speed_main(uint8_t view) {
-  return PageInstance<TVC2Frame_mdb_speed_main>(Vc2frm_mdb_speed_main::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_mdb_speed_main, TVC2Frame_mdb_speed_main, VC2Frame_mdb_speed_main)

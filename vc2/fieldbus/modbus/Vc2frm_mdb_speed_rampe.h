@@ -19,9 +19,4 @@ class TVC2Frame_mdb_speed_rampe : public TSpeedRampsFrame {
   uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
-namespace Vc2frm_mdb_speed_rampe {
-PageUnit& Unit();
-}
-inline TVC2Frame_mdb_speed_rampe* VC2Frame_mdb_speed_rampe(uint8_t view) {
-  return PageInstance<TVC2Frame_mdb_speed_rampe>(Vc2frm_mdb_speed_rampe::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_mdb_speed_rampe, TVC2Frame_mdb_speed_rampe, VC2Frame_mdb_speed_rampe)

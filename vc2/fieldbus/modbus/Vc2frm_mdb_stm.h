@@ -13,9 +13,4 @@ class TVC2Frame_mdb_stm : public TVc2StatePageFrame {
   void Draw(int16_t state, uint16_t status, bool active) override;
 };
 
-namespace Vc2frm_mdb_stm {
-PageUnit& Unit();
-}  // namespace Vc2frm_mdb_stm
-inline TVC2Frame_mdb_stm* VC2Frame_mdb_stm(uint8_t view) {
-  return PageInstance<TVC2Frame_mdb_stm>(Vc2frm_mdb_stm::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_mdb_stm, TVC2Frame_mdb_stm, VC2Frame_mdb_stm)

@@ -43,9 +43,4 @@ class TVC2Frame_mdb_torque : public TPageFrame {
   void ShowSourceTab();
 };
 
-namespace Vc2frm_mdb_torque {
-PageUnit& Unit();
-}  // namespace Vc2frm_mdb_torque
-inline TVC2Frame_mdb_torque* VC2Frame_mdb_torque(uint8_t view) {
-  return PageInstance<TVC2Frame_mdb_torque>(Vc2frm_mdb_torque::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_mdb_torque, TVC2Frame_mdb_torque, VC2Frame_mdb_torque)

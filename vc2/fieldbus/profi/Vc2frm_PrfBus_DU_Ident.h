@@ -20,9 +20,4 @@ class TVC2Frame_PrfBus_DU_Ident : public TIdentValuesFrame,
   void IdentTexts() override;
 };
 
-namespace Vc2frm_PrfBus_DU_Ident {
-PageUnit& Unit();
-}  // namespace Vc2frm_PrfBus_DU_Ident
-inline TVC2Frame_PrfBus_DU_Ident* VC2Frame_PrfBus_DU_Ident(uint8_t view) {
-  return PageInstance<TVC2Frame_PrfBus_DU_Ident>(Vc2frm_PrfBus_DU_Ident::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_PrfBus_DU_Ident, TVC2Frame_PrfBus_DU_Ident, VC2Frame_PrfBus_DU_Ident)

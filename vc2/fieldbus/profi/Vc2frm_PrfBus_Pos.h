@@ -29,9 +29,4 @@ class TVC2Frame_PrfBus_Pos : public TPageFrame, public PositionRoundingControls,
   uint32_t ReadInterval() const override { return 50; }
 };
 
-namespace Vc2frm_PrfBus_Pos {
-PageUnit& Unit();
-}
-inline TVC2Frame_PrfBus_Pos* VC2Frame_PrfBus_Pos(uint8_t view) {
-  return PageInstance<TVC2Frame_PrfBus_Pos>(Vc2frm_PrfBus_Pos::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_PrfBus_Pos, TVC2Frame_PrfBus_Pos, VC2Frame_PrfBus_Pos)

@@ -13,9 +13,4 @@ class TVC2Frame_PrfBus_Pos_Crtl : public TVC2PosSettingsFrame {
       : TVC2PosSettingsFrame(owner, view, kVc2PosSettingsProfibus) {}
 };
 
-namespace Vc2frm_PrfBus_Pos_Crtl {
-PageUnit& Unit();
-}
-inline TVC2Frame_PrfBus_Pos_Crtl* VC2Frame_PrfBus_Pos_Crtl(uint8_t view) {
-  return PageInstance<TVC2Frame_PrfBus_Pos_Crtl>(Vc2frm_PrfBus_Pos_Crtl::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_PrfBus_Pos_Crtl, TVC2Frame_PrfBus_Pos_Crtl, VC2Frame_PrfBus_Pos_Crtl)

@@ -19,9 +19,4 @@ class TVC2Frame_PrfBus_Torque : public TPageFrame {
   void TextsPage() override;
 };
 
-namespace Vc2frm_PrfBus_Torque {
-PageUnit& Unit();
-}  // namespace Vc2frm_PrfBus_Torque
-inline TVC2Frame_PrfBus_Torque* VC2Frame_PrfBus_Torque(uint8_t view) {
-  return PageInstance<TVC2Frame_PrfBus_Torque>(Vc2frm_PrfBus_Torque::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_PrfBus_Torque, TVC2Frame_PrfBus_Torque, VC2Frame_PrfBus_Torque)

@@ -44,9 +44,6 @@ class TVC2Frame_PrfBus_input : public TPageFrame,
 };
 
 namespace Vc2frm_PrfBus_input {
-PageUnit& Unit();
 PageWatchList& List();
 }  // namespace Vc2frm_PrfBus_input
-inline TVC2Frame_PrfBus_input* VC2Frame_PrfBus_input(uint8_t view) {
-  return PageInstance<TVC2Frame_PrfBus_input>(Vc2frm_PrfBus_input::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_PrfBus_input, TVC2Frame_PrfBus_input, VC2Frame_PrfBus_input)

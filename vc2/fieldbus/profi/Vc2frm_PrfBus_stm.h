@@ -16,9 +16,4 @@ class TVC2Frame_PrfBus_stm : public TVc2StatePageFrame {
   void WordsTaken(uint16_t status, uint16_t control) override;
 };
 
-namespace Vc2frm_PrfBus_stm {
-PageUnit& Unit();
-}  // namespace Vc2frm_PrfBus_stm
-inline TVC2Frame_PrfBus_stm* VC2Frame_PrfBus_stm(uint8_t view) {
-  return PageInstance<TVC2Frame_PrfBus_stm>(Vc2frm_PrfBus_stm::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_PrfBus_stm, TVC2Frame_PrfBus_stm, VC2Frame_PrfBus_stm)

@@ -38,10 +38,7 @@ class TVC2Frame_PrfDrv_FaultBuf : public TPageFrame {
 };
 
 namespace Vc2frm_PrfDrv_FaultBuf {
-PageUnit& Unit();
 // The buffer's object read: shown and received copy, 260 bytes.
 PageObjectRead& Object();
 }  // namespace Vc2frm_PrfDrv_FaultBuf
-inline TVC2Frame_PrfDrv_FaultBuf* VC2Frame_PrfDrv_FaultBuf(uint8_t view) {
-  return PageInstance<TVC2Frame_PrfDrv_FaultBuf>(Vc2frm_PrfDrv_FaultBuf::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_PrfDrv_FaultBuf, TVC2Frame_PrfDrv_FaultBuf, VC2Frame_PrfDrv_FaultBuf)

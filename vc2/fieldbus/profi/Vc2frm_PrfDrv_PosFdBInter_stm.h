@@ -61,10 +61,7 @@ class TVC2Frame_PrfDrv_PosFdBInter_stm : public TPageFrame {
 };
 
 namespace Vc2frm_PrfDrv_PosFdBInter_stm {
-PageUnit& Unit();
 PageWatchList& StateList();
 PageWatchList& ValueList();
 }  // namespace Vc2frm_PrfDrv_PosFdBInter_stm
-inline TVC2Frame_PrfDrv_PosFdBInter_stm* VC2Frame_PrfDrv_PosFdBInter_stm(uint8_t view) {
-  return PageInstance<TVC2Frame_PrfDrv_PosFdBInter_stm>(Vc2frm_PrfDrv_PosFdBInter_stm::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_PrfDrv_PosFdBInter_stm, TVC2Frame_PrfDrv_PosFdBInter_stm, VC2Frame_PrfDrv_PosFdBInter_stm)

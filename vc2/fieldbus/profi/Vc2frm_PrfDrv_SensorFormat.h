@@ -65,9 +65,4 @@ class TVC2Frame_PrfDrv_SensorFormat : public TPageFrame {
   void ShowFields();
 };
 
-namespace Vc2frm_PrfDrv_SensorFormat {
-PageUnit& Unit();
-}  // namespace Vc2frm_PrfDrv_SensorFormat
-inline TVC2Frame_PrfDrv_SensorFormat* VC2Frame_PrfDrv_SensorFormat(uint8_t view) {
-  return PageInstance<TVC2Frame_PrfDrv_SensorFormat>(Vc2frm_PrfDrv_SensorFormat::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_PrfDrv_SensorFormat, TVC2Frame_PrfDrv_SensorFormat, VC2Frame_PrfDrv_SensorFormat)

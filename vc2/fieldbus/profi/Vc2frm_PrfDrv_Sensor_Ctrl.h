@@ -59,9 +59,6 @@ class TVC2Frame_PrfDrv_Sensor_Ctrl : public TPageFrame {
 };
 
 namespace Vc2frm_PrfDrv_Sensor_Ctrl {
-PageUnit& Unit();
 PageWatchList& ValueList();
 }  // namespace Vc2frm_PrfDrv_Sensor_Ctrl
-inline TVC2Frame_PrfDrv_Sensor_Ctrl* VC2Frame_PrfDrv_Sensor_Ctrl(uint8_t view) {
-  return PageInstance<TVC2Frame_PrfDrv_Sensor_Ctrl>(Vc2frm_PrfDrv_Sensor_Ctrl::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_PrfDrv_Sensor_Ctrl, TVC2Frame_PrfDrv_Sensor_Ctrl, VC2Frame_PrfDrv_Sensor_Ctrl)

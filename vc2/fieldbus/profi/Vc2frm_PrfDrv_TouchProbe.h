@@ -10,9 +10,6 @@ class TVC2Frame_PrfDrv_TouchProbe : public TVC2TouchProbeFrame {
 };
 
 namespace Vc2frm_PrfDrv_TouchProbe {
-PageUnit& Unit();
 PageWatchList& List();
 }  // namespace Vc2frm_PrfDrv_TouchProbe
-inline TVC2Frame_PrfDrv_TouchProbe* VC2Frame_PrfDrv_TouchProbe(uint8_t view) {
-  return PageInstance<TVC2Frame_PrfDrv_TouchProbe>(Vc2frm_PrfDrv_TouchProbe::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_PrfDrv_TouchProbe, TVC2Frame_PrfDrv_TouchProbe, VC2Frame_PrfDrv_TouchProbe)

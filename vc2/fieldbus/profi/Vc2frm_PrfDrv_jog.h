@@ -9,9 +9,4 @@ class TVC2Frame_PrfDrv_jog : public TVC2JogFrame {
   TVC2Frame_PrfDrv_jog(TComponent* owner, uint8_t view) : TVC2JogFrame(owner, view, kVc2JogProfidrive) {}
 };
 
-namespace Vc2frm_PrfDrv_jog {
-PageUnit& Unit();
-}
-inline TVC2Frame_PrfDrv_jog* VC2Frame_PrfDrv_jog(uint8_t view) {
-  return PageInstance<TVC2Frame_PrfDrv_jog>(Vc2frm_PrfDrv_jog::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_PrfDrv_jog, TVC2Frame_PrfDrv_jog, VC2Frame_PrfDrv_jog)

@@ -69,9 +69,6 @@ class TVC2Frame_PrfNet_ComDat : public TPageFrame {
 };
 
 namespace Vc2frm_PrfNet_ComDat {
-PageUnit& Unit();
 PageObjectRead& Object();
 }  // namespace Vc2frm_PrfNet_ComDat
-inline TVC2Frame_PrfNet_ComDat* VC2Frame_PrfNet_ComDat(uint8_t view) {
-  return PageInstance<TVC2Frame_PrfNet_ComDat>(Vc2frm_PrfNet_ComDat::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_PrfNet_ComDat, TVC2Frame_PrfNet_ComDat, VC2Frame_PrfNet_ComDat)

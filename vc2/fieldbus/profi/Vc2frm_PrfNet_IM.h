@@ -11,9 +11,6 @@ class TVC2Frame_PrfNet_IM : public TPnImFrame {
 };
 
 namespace Vc2frm_PrfNet_IM {
-PageUnit& Unit();
 PageObjectRead& Object();
 }  // namespace Vc2frm_PrfNet_IM
-inline TVC2Frame_PrfNet_IM* VC2Frame_PrfNet_IM(uint8_t view) {
-  return PageInstance<TVC2Frame_PrfNet_IM>(Vc2frm_PrfNet_IM::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_PrfNet_IM, TVC2Frame_PrfNet_IM, VC2Frame_PrfNet_IM)

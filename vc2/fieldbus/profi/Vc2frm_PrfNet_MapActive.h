@@ -27,9 +27,4 @@ class TVC2Frame_PrfNet_MapActive : public TVc2TelegramMapFrame {
   bool ShowsEntries() const override { return ViewIndex == 0; }
 };
 
-namespace Vc2frm_PrfNet_MapActive {
-PageUnit& Unit();
-}  // namespace Vc2frm_PrfNet_MapActive
-inline TVC2Frame_PrfNet_MapActive* VC2Frame_PrfNet_MapActive(uint8_t view) {
-  return PageInstance<TVC2Frame_PrfNet_MapActive>(Vc2frm_PrfNet_MapActive::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_PrfNet_MapActive, TVC2Frame_PrfNet_MapActive, VC2Frame_PrfNet_MapActive)

@@ -27,9 +27,4 @@ class TVC2Frame_PrfNet_MapCustom : public TVc2TelegramMapFrame {
   const uint8_t* Record() const override;
 };
 
-namespace Vc2frm_PrfNet_MapCustom {
-PageUnit& Unit();
-}  // namespace Vc2frm_PrfNet_MapCustom
-inline TVC2Frame_PrfNet_MapCustom* VC2Frame_PrfNet_MapCustom(uint8_t view) {
-  return PageInstance<TVC2Frame_PrfNet_MapCustom>(Vc2frm_PrfNet_MapCustom::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_PrfNet_MapCustom, TVC2Frame_PrfNet_MapCustom, VC2Frame_PrfNet_MapCustom)

@@ -36,9 +36,4 @@ class TVC2Frame_PrfNet_MapExtend : public TVc2TelegramMapFrame {
   void ShowType(uint8_t type);
 };
 
-namespace Vc2frm_PrfNet_MapExtend {
-PageUnit& Unit();
-}  // namespace Vc2frm_PrfNet_MapExtend
-inline TVC2Frame_PrfNet_MapExtend* VC2Frame_PrfNet_MapExtend(uint8_t view) {
-  return PageInstance<TVC2Frame_PrfNet_MapExtend>(Vc2frm_PrfNet_MapExtend::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_PrfNet_MapExtend, TVC2Frame_PrfNet_MapExtend, VC2Frame_PrfNet_MapExtend)

@@ -15,9 +15,6 @@ class TVC2Frame_PrfNet_Pos : public TVC2BusPosFrame {
 };
 
 namespace Vc2frm_PrfNet_Pos {
-PageUnit& Unit();
 const BusPosConfig& Config();
 }  // namespace Vc2frm_PrfNet_Pos
-inline TVC2Frame_PrfNet_Pos* VC2Frame_PrfNet_Pos(uint8_t view) {
-  return PageInstance<TVC2Frame_PrfNet_Pos>(Vc2frm_PrfNet_Pos::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_PrfNet_Pos, TVC2Frame_PrfNet_Pos, VC2Frame_PrfNet_Pos)

@@ -14,9 +14,4 @@ class TVC2Frame_PrfNet_Pos_Crtl : public TVC2PosSettingsFrame {
       : TVC2PosSettingsFrame(owner, view, kVc2PosSettingsProfinet) {}
 };
 
-namespace Vc2frm_PrfNet_Pos_Crtl {
-PageUnit& Unit();
-}
-inline TVC2Frame_PrfNet_Pos_Crtl* VC2Frame_PrfNet_Pos_Crtl(uint8_t view) {
-  return PageInstance<TVC2Frame_PrfNet_Pos_Crtl>(Vc2frm_PrfNet_Pos_Crtl::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_PrfNet_Pos_Crtl, TVC2Frame_PrfNet_Pos_Crtl, VC2Frame_PrfNet_Pos_Crtl)

@@ -13,10 +13,7 @@ class TVC2Frame_PrfNet_input : public TVC2ProbeInputFrame {
 };
 
 namespace Vc2frm_PrfNet_input {
-PageUnit& Unit();
 PageWatchList& ShortList();  // drive models 0 and 1
 PageWatchList& LongList();   // drive models 2 and 3
 }  // namespace Vc2frm_PrfNet_input
-inline TVC2Frame_PrfNet_input* VC2Frame_PrfNet_input(uint8_t view) {
-  return PageInstance<TVC2Frame_PrfNet_input>(Vc2frm_PrfNet_input::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_PrfNet_input, TVC2Frame_PrfNet_input, VC2Frame_PrfNet_input)

@@ -13,9 +13,4 @@ class TVC2Frame_PrfNet_stm : public TVc2StatePageFrame {
   void Draw(int16_t state, uint16_t status, bool active) override;
 };
 
-namespace Vc2frm_PrfNet_stm {
-PageUnit& Unit();
-}  // namespace Vc2frm_PrfNet_stm
-inline TVC2Frame_PrfNet_stm* VC2Frame_PrfNet_stm(uint8_t view) {
-  return PageInstance<TVC2Frame_PrfNet_stm>(Vc2frm_PrfNet_stm::Unit(), view);
-}
+PAGE_UNIT_ACCESS(Vc2frm_PrfNet_stm, TVC2Frame_PrfNet_stm, VC2Frame_PrfNet_stm)
