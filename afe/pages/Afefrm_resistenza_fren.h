@@ -1,18 +1,13 @@
 // AFE braking resistor page: resistance, rated power and overload time of
-// the braking resistor (AFE image 364, 366, 368), polled every 50 ms.
+// the braking resistor (AFE image 364, 366, 368), polled every 50 ms: the
+// shared braking resistor page (pages/FieldRowsPage.h) on the AFE records.
 #pragma once
 #include "afe/pages/AfePagePattern.h"
+#include "pages/FieldRowsPage.h"
 
-class TAfeFrame_resistenza_fren : public TAfePageFrame {
+class TAfeFrame_resistenza_fren : public TBrakingResistorFrame {
  public:
   TAfeFrame_resistenza_fren(TComponent* owner, uint8_t view);
-  TGroupBox* GroupBox_resistenza_fren;
-  TFlowPanel* FlowPanel_time_overload;
-  TFlowPanel* FlowPanel_power_nom;
-  TFlowPanel* FlowPanel_resistenza;
-
-  void CreateEditors() override;
-  void TextsPage() override;
   void AfterTexts() override;
 };
 

@@ -2,23 +2,18 @@
 
 namespace {
 
-const LangText4 kTitle = {{L"Regolatore Posizione", L"Position Regulator", L"Régulateur de position", L"位置调节器"}};
+const FieldRowEditor kEditors[] = {PageLimitsRow(0, Vc1Fields::kPositionKp.offset, 0, 0, 4000, 0)};
+const FieldRowsLine kPage = {
+    380, 120, 34, 15,
+    {{L"Regolatore Posizione", L"Position Regulator", L"Régulateur de position", L"位置调节器"}},
+    1, kEditors};
 
 Vc1WatchList g_watch{Vc1Img(Vc1Fields::kPositionKp)};
 Vc1PageUnit g_unit{"VC1Frm_pid_pos", MakePageFrame<TVC1Frame_pid_pos>, {&g_watch}};
 
 }  // namespace
 
-TVC1Frame_pid_pos::TVC1Frame_pid_pos(TComponent* owner, uint8_t view) : TVC1PageFrame(owner, view, 380, 120) {
-  GroupBox_PID_position = NewTitleGroup(Panel_frm, 16);
-  // Top-aligned in creation order.
-  FlowPanel_PID_kp_pos = NewFieldPanel(GroupBox_PID_position, 34, 15);
-}
-
-void TVC1Frame_pid_pos::CreateEditors() {
-  MemoKp = AddEditor<uint16_t>(FlowPanel_PID_kp_pos, Vc1Fields::kPositionKp, 0, 0, 4000, 0);
-}
-
-void TVC1Frame_pid_pos::TextsPage() { GroupBox_PID_position->Caption = Tx(kTitle); }
+TVC1Frame_pid_pos::TVC1Frame_pid_pos(TComponent* owner, uint8_t view)
+    : TFieldRowsFrame(owner, view, kVc1PageLine, kPage) {}
 
 VC1_PAGE_CALLBACKS(VC1Frm_pid_pos, g_unit)

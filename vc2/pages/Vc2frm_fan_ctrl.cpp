@@ -2,24 +2,19 @@
 
 namespace {
 
-const LangText4 kTitle = {{L"Ventola radiatore", L"Radiator fan", L"Ventilateur du radiateur", L"散热风扇"}};
+const FieldRowEditor kEditors[] = {
+    DictFieldRow(0, Vc2Fields::kTemperatureEnablesFan, 60),
+    DictFieldRow(1, Vc2Fields::kTemperatureFanHysteresis, 60),
+};
+const FieldRowsLine kPage = {427, 321, 30, 13,
+                             {{L"Ventola radiatore", L"Radiator fan", L"Ventilateur du radiateur", L"散热风扇"}},
+                             2, kEditors};
 
 PageUnit g_unit{"Vc2frm_fan_ctrl", MakePageFrame<TVC2Frame_fan_ctrl>};
 
 }  // namespace
 
-TVC2Frame_fan_ctrl::TVC2Frame_fan_ctrl(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 427, 321, kVc2PageLine) {
-  GroupBox_fan_ctrl = NewTitleGroup(Panel_frm, 16);
-  // Top-aligned in creation order: the maximum above the hysteresis.
-  FlowPanel_fan_temp_max = NewFieldPanel(GroupBox_fan_ctrl, 30);
-  FlowPanel_fan_temp_ist = NewFieldPanel(GroupBox_fan_ctrl, 30);
-}
-
-void TVC2Frame_fan_ctrl::CreateEditors() {
-  MemoTempMax = AddEditor<uint16_t>(FlowPanel_fan_temp_max, Vc2Fields::kTemperatureEnablesFan, 60);
-  MemoTempIst = AddEditor<uint16_t>(FlowPanel_fan_temp_ist, Vc2Fields::kTemperatureFanHysteresis, 60);
-}
-
-void TVC2Frame_fan_ctrl::TextsPage() { GroupBox_fan_ctrl->Caption = Tx(kTitle); }
+TVC2Frame_fan_ctrl::TVC2Frame_fan_ctrl(TComponent* owner, uint8_t view)
+    : TFanCtrlFrame(owner, view, kVc2PageLine, kPage) {}
 
 PAGE_UNIT_CALLBACKS(Vc2frm_fan_ctrl, g_unit)
