@@ -2,6 +2,7 @@
 
 #include "links/Afecomxtx.h"
 #include "links/Drvcomxtx.h"
+#include "vc2/pages/Vc2frm_test_I2t.h"
 
 // The twin binds its editors to image 28..34 by the VC2 names.
 static_assert(AfeFields::kHighCurrent.offset == Vc2Fields::kHighCurrent.offset &&
@@ -22,5 +23,7 @@ AfePageUnit g_unit{"Afefrm_test_I2t", MakePageFrame<TAfeFrame_test_I2t>};
 const I2tTestSwitch kAfeI2tTestSwitch = {[] { return AfeLayer().I2tTestEnable.load(); },
                                          [](uint8_t on) { AfeLayer().I2tTestEnable.store(on); },
                                          [](uint16_t value) { AfeSetProc(kProcI2tTest, value); }, &DrvLinkReady};
+
+const I2tTestLine kAfeI2tTestLine = Vc2I2tTestLine(kAfeI2tTestSwitch);
 
 AFE_PAGE_CALLBACKS(Afefrm_test_I2t, g_unit)

@@ -1,18 +1,18 @@
-// AFE I2t test page: the VC2 twin's page (vc2/pages/Vc2frm_test_I2t) on the
-// AFE records. The switch is the AFE layer's flag (AfeLayer().I2tTestEnable,
-// cleared at each connect) sent with AfeSetProc(1, 0/1); a click while the
-// link cannot take it is refused: the switch keeps the drive's state and
-// reads "not sent".
+// AFE I2t test page: the shared I2t test page (pages/I2tTestPage.h) with
+// the VC2 page's line (Vc2I2tTestLine) on the AFE records. The switch
+// is the AFE layer's flag (AfeLayer().I2tTestEnable, cleared at each
+// connect) sent with AfeSetProc(1, 0/1); a click while the link cannot take
+// it is refused: the switch keeps the drive's state and reads "not sent".
 #pragma once
 #include "afe/pages/AfePagePattern.h"
-#include "vc2/pages/Vc2frm_test_I2t.h"
+#include "pages/I2tTestPage.h"
 
 extern const I2tTestSwitch kAfeI2tTestSwitch;
+extern const I2tTestLine kAfeI2tTestLine;
 
-class TAfeFrame_test_I2t : public TVC2Frame_test_I2t {
+class TAfeFrame_test_I2t : public TI2tTestFrame {
  public:
-  TAfeFrame_test_I2t(TComponent* owner, uint8_t view)
-      : TVC2Frame_test_I2t(owner, view, kAfePageLine, kAfeI2tTestSwitch) {}
+  TAfeFrame_test_I2t(TComponent* owner, uint8_t view) : TI2tTestFrame(owner, view, kAfePageLine, kAfeI2tTestLine) {}
 };
 
 PAGE_UNIT_ACCESS(Afefrm_test_I2t, TAfeFrame_test_I2t, AfeFrame_test_I2t)

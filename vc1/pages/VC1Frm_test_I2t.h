@@ -1,9 +1,9 @@
-// "Test I2t" (service): the high and low test currents with their times
-// and, on the live drive, the test switch. The switch is the tool's own
-// flag (Vc1I2tTestEnabled, cleared by a new connection) sent to the drive
-// as procedure 2 when the user clicks it; the page neither polls nor shows
-// a state the drive reports.
+// "Test I2t" (service): the shared I2t test page (pages/I2tTestPage.h) on
+// the VC1 records. The switch is the tool's own flag (Vc1I2tTestEnabled,
+// cleared by a new connection) sent to the drive as procedure 2 when the
+// user clicks it.
 #pragma once
+#include "pages/I2tTestPage.h"
 #include "vc1/pages/Vc1PagePattern.h"
 
 // The procedure that switches the drive's I2t test (value 1 on, 0 off).
@@ -14,30 +14,9 @@ constexpr uint8_t kVc1ProcI2tTest = 2;
 // only.
 extern uint8_t Vc1I2tTestEnabled;
 
-class TVC1Frame_test_I2t : public TVC1PageFrame {
+class TVC1Frame_test_I2t : public TI2tTestFrame {
  public:
   TVC1Frame_test_I2t(TComponent* owner, uint8_t view);
-  TGroupBox* GroupBox_test_I2t;
-  TGroupBox* GroupBox_corrente_alta;
-  TFlowPanel* FlowPanel_I2t_corr_high;
-  TFlowPanel* FlowPanel_I2t_time_corr_high;
-  TGroupBox* GroupBox_corrente_bassa;
-  TFlowPanel* FlowPanel_I2t_corr_low;
-  TFlowPanel* FlowPanel_I2t_time_corr_low;
-  TPanel* Panel_test_I2t;
-  TCheckBox* CheckBox_test_I2t;
-  TPanel* Panel_test_I2t_on_off;
-  MemoUpDwx<uint16_t>* MemoHighCurrent = nullptr;
-  MemoUpDwx<uint16_t>* MemoHighTime = nullptr;
-  MemoUpDwx<uint16_t>* MemoLowCurrent = nullptr;
-  MemoUpDwx<uint16_t>* MemoLowTime = nullptr;
-
-  void CheckBox_test_I2tClick(TObject* sender);
-
-  void CreateEditors() override;
-  void LoadPage() override;
-  void TextsPage() override;
-  void StatePage(uint16_t rights) override;
 };
 
 PAGE_UNIT_ACCESS(VC1Frm_test_I2t, TVC1Frame_test_I2t, VC1Frame_test_I2t)
