@@ -1,5 +1,6 @@
 #include "pages/VoltageThresholdRows.h"
 
+#include <cstring>
 #include <string>
 
 #include "pages/PageBlocks.h"
@@ -50,4 +51,29 @@ void TextVoltageThresholds(VoltageThresholdRows& r) {
 void TextVoltageHalfDelta(VoltageHalfDeltaRows& r, const LangText4& caption) {
   r.GroupBox_Delta_DC_mezzi->Caption = Tx(caption);
   r.Panel_Delta_DC_mezzi_str->Caption = std::wstring(Tx(caption)) + L" [V]";
+}
+
+void SetDcBusVoltageLimits(VoltageThresholdRows& r, bool lowVoltageDrive, bool higherClass) {
+  if (lowVoltageDrive) {
+    r.MemoOverVoltage->SetLimits(100, 30);
+    r.MemoOverHysteresis->SetLimits(10, 1);
+    r.MemoUnderVoltage->SetLimits(80, 5);
+    r.MemoUnderHysteresis->SetLimits(10, 1);
+    return;
+  }
+  r.MemoOverVoltage->SetLimits(higherClass ? 960 : 440, 15);
+  r.MemoOverHysteresis->SetLimits(125, 1);
+  r.MemoUnderVoltage->SetLimits(higherClass ? 560 : 280, 5);
+  r.MemoUnderHysteresis->SetLimits(125, 1);
+}
+
+void RefreshVoltageHalfDelta(const TPageFrame& page, VoltageHalfDeltaRows& r, uint8_t* live, int16_t& shown) {
+  const void* rb = page.ReadBack(live);
+  if (!rb) return;
+  int16_t v;
+  std::memcpy(&v, rb, 2);
+  if (v == shown) return;
+  shown = v;
+  std::memcpy(live, &v, 2);
+  r.Panel_Delta_DC_mezzi_dat->Caption = std::to_wstring(v);
 }

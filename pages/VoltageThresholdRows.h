@@ -20,6 +20,11 @@ struct VoltageThresholdRows {
   TGroupBox* GroupBox_soglie_tensioni_res_fren;
   TFlowPanel* FlowPanel_tens_max;
   TFlowPanel* FlowPanel_ist_tens_max;
+  // The DC-bus editors, whose limits follow the drive (SetDcBusVoltageLimits).
+  MemoUpDwx<uint16_t>* MemoOverVoltage = nullptr;
+  MemoUpDwx<uint16_t>* MemoOverHysteresis = nullptr;
+  MemoUpDwx<uint16_t>* MemoUnderVoltage = nullptr;
+  MemoUpDwx<uint16_t>* MemoUnderHysteresis = nullptr;
 };
 
 struct VoltageHalfDeltaRows {
@@ -41,7 +46,36 @@ void AddVoltageThresholdRows(TPageFrame& page, VoltageThresholdRows& rows, int d
 // The half-delta group below them; the live value at `valueLeft` of its
 // row, `valueWidth` wide.
 void AddVoltageHalfDeltaRows(TPageFrame& page, VoltageHalfDeltaRows& rows, int valueLeft, int valueWidth);
+// The DC-bus editors' raw volt limits: those of a low-voltage drive (60 V),
+// or by the voltage class (230 V, or 460 V for the higher class).
+void SetDcBusVoltageLimits(VoltageThresholdRows& rows, bool lowVoltageDrive, bool higherClass);
 // The captions of both groups and of the drive's voltage.
 void TextVoltageThresholds(VoltageThresholdRows& rows);
 // The half-delta group's caption and its live row's "<caption> [V]".
 void TextVoltageHalfDelta(VoltageHalfDeltaRows& rows, const LangText4& caption);
+// The live half delta at `live` (the line's block) as the page's refresh
+// read it back: shown when it changed since `shown`, which it keeps.
+void RefreshVoltageHalfDelta(const TPageFrame& page, VoltageHalfDeltaRows& rows, uint8_t* live, int16_t& shown);
+
+// The page callbacks of a voltage thresholds page that polls its half delta
+// only where the drive has one: the timer runs only where the page polls
+// (`frameOf(view)->PollsHalfDelta()`), set after each creation and load.
+#define VOLTAGE_THRESHOLD_CALLBACKS(ns, unitObject, frameOf)                                        \
+  namespace ns {                                                                                   \
+  static void KeepTimer(uint8_t view) {                                                            \
+    if (auto* f = frameOf(view)) f->Timer_com->Enabled = f->PollsHalfDelta();                      \
+  }                                                                                                \
+  void PageCreate(uint8_t view, TWinControl* host) {                                               \
+    (unitObject).PageCreate(view, host);                                                           \
+    KeepTimer(view);                                                                               \
+  }                                                                                                \
+  uint8_t PageDestroy(uint8_t view) { return (unitObject).PageDestroy(view); }                     \
+  void PageLoad(uint8_t view) {                                                                    \
+    (unitObject).PageLoad(view);                                                                   \
+    KeepTimer(view);                                                                               \
+  }                                                                                                \
+  void PageTexts(uint8_t view) { (unitObject).PageTexts(view); }                                   \
+  void PageState(uint16_t rights) { (unitObject).PageState(rights); }                              \
+  void PageSize(uint8_t view, PageSizeInfo* info) { (unitObject).PageSize(view, info); }           \
+  PageUnit& Unit() { return (unitObject); }                                                        \
+  }

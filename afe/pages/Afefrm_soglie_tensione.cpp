@@ -22,11 +22,6 @@ const wchar_t* const kClassText[4] = {L"230 V ", L"460 V ", L"230 V ", L"460 V "
 AfeWatchList g_watch{AfeLive(AfeFields::kDCHalfDelta)};
 AfePageUnit g_unit{"Afefrm_soglie_tensione", MakePageFrame<TAfeFrame_soglie_tensione>, {&g_watch}};
 
-// The timer runs only where the page polls.
-void KeepTimer(uint8_t view) {
-  if (TAfeFrame_soglie_tensione* f = AfeFrame_soglie_tensione(view)) f->Timer_com->Enabled = f->PollsHalfDelta();
-}
-
 uint8_t* ShownDelta() { return _AFE.Live.Bytes + AfeFields::kDCHalfDelta.offset; }
 
 }  // namespace
@@ -76,11 +71,7 @@ void TAfeFrame_soglie_tensione::ShowHalfDelta() {
 
 void TAfeFrame_soglie_tensione::LoadPage() {
   const unsigned v = VoltageClass();
-  const bool high = v != 0;
-  MemoOverVoltage->SetLimits(high ? 960 : 440, 15);
-  MemoOverHysteresis->SetLimits(125, 1);
-  MemoUnderVoltage->SetLimits(high ? 560 : 280, 5);
-  MemoUnderHysteresis->SetLimits(125, 1);
+  SetDcBusVoltageLimits(*this, false, v != 0);
   for (const auto& e : Editors()) e->ShowValue();
   Panel_tensione_drive->Caption = kClassText[v];
   ShowHalfDelta();
@@ -105,14 +96,7 @@ void TAfeFrame_soglie_tensione::PageRefresh(const PageRefreshGate& gate) {
     if (!PageShowsNoKey(Panel_Delta_DC_mezzi_dat)) PageShowNoKey(Panel_Delta_DC_mezzi_dat);
     return;
   }
-  const void* rb = ReadBack(ShownDelta());
-  if (!rb) return;
-  int16_t v;
-  std::memcpy(&v, rb, 2);
-  if (v == shownDelta_) return;
-  shownDelta_ = v;
-  std::memcpy(ShownDelta(), &v, 2);
-  Panel_Delta_DC_mezzi_dat->Caption = std::to_wstring(v);
+  RefreshVoltageHalfDelta(*this, *this, ShownDelta(), shownDelta_);
 }
 
 PageWatchList* TAfeFrame_soglie_tensione::PolledList() { return PollsHalfDelta() ? &g_watch : nullptr; }
@@ -123,18 +107,4 @@ void TAfeFrame_soglie_tensione::ResolveLists() {
   ShowHalfDelta();
 }
 
-namespace Afefrm_soglie_tensione {
-PageUnit& Unit() { return g_unit; }
-void PageCreate(uint8_t view, TWinControl* host) {
-  g_unit.PageCreate(view, host);
-  KeepTimer(view);
-}
-uint8_t PageDestroy(uint8_t view) { return g_unit.PageDestroy(view); }
-void PageLoad(uint8_t view) {
-  g_unit.PageLoad(view);
-  KeepTimer(view);
-}
-void PageTexts(uint8_t view) { g_unit.PageTexts(view); }
-void PageState(uint16_t rights) { g_unit.PageState(rights); }
-void PageSize(uint8_t view, PageSizeInfo* info) { g_unit.PageSize(view, info); }
-}  // namespace Afefrm_soglie_tensione
+VOLTAGE_THRESHOLD_CALLBACKS(Afefrm_soglie_tensione, g_unit, AfeFrame_soglie_tensione)

@@ -14,11 +14,6 @@ class TAfeFrame_soglie_tensione : public TAfePageFrame, public VoltageThresholdR
   TAfeFrame_soglie_tensione(TComponent* owner, uint8_t view);
 
 
-  MemoUpDwx<uint16_t>* MemoOverVoltage = nullptr;
-  MemoUpDwx<uint16_t>* MemoOverHysteresis = nullptr;
-  MemoUpDwx<uint16_t>* MemoUnderVoltage = nullptr;
-  MemoUpDwx<uint16_t>* MemoUnderHysteresis = nullptr;
-
   unsigned VoltageClass() const;
   // View 0 of a class-1 AFE.
   bool PollsHalfDelta() const;

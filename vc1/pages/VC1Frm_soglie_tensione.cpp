@@ -18,12 +18,6 @@ Vc1PageUnit g_unit{"VC1Frm_soglie_tensione", MakePageFrame<TVC1Frame_soglie_tens
 
 }  // namespace
 
-Vc1VoltageLimits Vc1VoltageThresholdLimits(uint8_t modelBits, unsigned voltageClass) {
-  if (modelBits == 0) return {30, 100, 1, 10, 5, 80, 1, 10};
-  if (voltageClass == 0) return {15, 440, 1, 125, 5, 280, 1, 125};
-  return {15, 960, 1, 125, 5, 560, 1, 125};
-}
-
 TVC1Frame_soglie_tensione::TVC1Frame_soglie_tensione(TComponent* owner, uint8_t view)
     : TVC1PageFrame(owner, view, kFrameWidth, kVoltageDcBusHeight + kVoltageBrakingHeight + 8) {
   AddVoltageThresholdRows(*this, *this, 200, 90);
@@ -47,11 +41,7 @@ void TVC1Frame_soglie_tensione::LoadPage() {
   GroupBox_soglie_tensioni_res_fren->Visible = model != 0;
   Panel_tensione_drive->Caption = Vc1VoltageClassText(cls, L"?????");
   // A class above 1 counts as the higher class.
-  const Vc1VoltageLimits l = Vc1VoltageThresholdLimits(model, cls);
-  MemoOverVoltage->SetLimits(l.overMax, l.overMin);
-  MemoOverHysteresis->SetLimits(l.overHystMax, l.overHystMin);
-  MemoUnderVoltage->SetLimits(l.underMax, l.underMin);
-  MemoUnderHysteresis->SetLimits(l.underHystMax, l.underHystMin);
+  SetDcBusVoltageLimits(*this, model == 0, cls != 0);
   for (const auto& e : Editors()) e->ShowValue();
 }
 

@@ -7,21 +7,9 @@
 #include "pages/VoltageThresholdRows.h"
 #include "vc1/pages/Vc1PagePattern.h"
 
-// Raw volt limits of the four DC-bus editors for the model bits and the
-// voltage class: over-voltage, its hysteresis, under-voltage, its
-// hysteresis (minimum, maximum each).
-struct Vc1VoltageLimits {
-  uint16_t overMin, overMax, overHystMin, overHystMax, underMin, underMax, underHystMin, underHystMax;
-};
-Vc1VoltageLimits Vc1VoltageThresholdLimits(uint8_t modelBits, unsigned voltageClass);
-
 class TVC1Frame_soglie_tensione : public TVC1PageFrame, public VoltageThresholdRows {
  public:
   TVC1Frame_soglie_tensione(TComponent* owner, uint8_t view);
-  MemoUpDwx<uint16_t>* MemoOverVoltage = nullptr;
-  MemoUpDwx<uint16_t>* MemoOverHysteresis = nullptr;
-  MemoUpDwx<uint16_t>* MemoUnderVoltage = nullptr;
-  MemoUpDwx<uint16_t>* MemoUnderHysteresis = nullptr;
   MemoUpDwx<uint16_t>* MemoBrakingVoltage = nullptr;
   MemoUpDwx<uint16_t>* MemoBrakingHysteresis = nullptr;
 

@@ -22,11 +22,6 @@ PageUnit g_unit{"Vc2frm_soglie_tensione", MakePageFrame<TVC2Frame_soglie_tension
 
 unsigned VoltageSize(uint16_t sizeOptions) { return (sizeOptions >> 1) & 3u; }
 
-// The timer runs only where the page polls.
-void KeepTimer(uint8_t view) {
-  if (TVC2Frame_soglie_tensione* f = VC2Frame_soglie_tensione(view)) f->Timer_com->Enabled = f->PollsHalfDelta();
-}
-
 }  // namespace
 
 TVC2Frame_soglie_tensione::TVC2Frame_soglie_tensione(TComponent* owner, uint8_t view)
@@ -66,18 +61,8 @@ bool TVC2Frame_soglie_tensione::PollsHalfDelta() const {
 void TVC2Frame_soglie_tensione::ApplyLimits() {
   const unsigned model = Vc2DriveModel();
   const bool high = VoltageSize(ImageU16(Vc2Fields::kSizeOptions.offset)) != 0;
-  if (model == 0) {
-    MemoOverVoltage->SetLimits(100, 30);
-    MemoOverHysteresis->SetLimits(10, 1);
-    MemoUnderVoltage->SetLimits(80, 5);
-    MemoUnderHysteresis->SetLimits(10, 1);
-  } else {
-    MemoOverVoltage->SetLimits(high ? 960 : 440, 15);
-    MemoOverHysteresis->SetLimits(125, 1);
-    MemoUnderVoltage->SetLimits(high ? 560 : 280, 5);
-    MemoUnderHysteresis->SetLimits(125, 1);
-    MemoBrakingVoltage->SetLimits(high ? 960 : 440, 15);
-  }
+  SetDcBusVoltageLimits(*this, model == 0, high);
+  if (model != 0) MemoBrakingVoltage->SetLimits(high ? 960 : 440, 15);
   for (const auto& e : Editors()) e->ShowValue();
 }
 
@@ -131,33 +116,11 @@ void TVC2Frame_soglie_tensione::StatePage(uint16_t rights) {
 void TVC2Frame_soglie_tensione::PageRefresh(const PageRefreshGate& gate) {
   // Only the live value: the thresholds are read with the whole image.
   if (!gate.linkNormal || !PollsHalfDelta()) return;
-  uint8_t* shown = _VC2.Live.Bytes + Vc2Fields::kDCHalfDelta.offset;
-  const void* rb = ReadBack(shown);
-  if (!rb) return;
-  int16_t v;
-  std::memcpy(&v, rb, 2);
-  if (v == shownDelta_) return;
-  shownDelta_ = v;
-  std::memcpy(shown, &v, 2);
-  Panel_Delta_DC_mezzi_dat->Caption = std::to_wstring(v);
+  RefreshVoltageHalfDelta(*this, *this, _VC2.Live.Bytes + Vc2Fields::kDCHalfDelta.offset, shownDelta_);
 }
 
 PageWatchList* TVC2Frame_soglie_tensione::PolledList() { return PollsHalfDelta() ? &g_watch : nullptr; }
 
 uint8_t TVC2Frame_soglie_tensione::PollMode(PageWatchList& list) { return PageFirstItemBusKind(list); }
 
-namespace Vc2frm_soglie_tensione {
-PageUnit& Unit() { return g_unit; }
-void PageCreate(uint8_t view, TWinControl* host) {
-  g_unit.PageCreate(view, host);
-  KeepTimer(view);
-}
-uint8_t PageDestroy(uint8_t view) { return g_unit.PageDestroy(view); }
-void PageLoad(uint8_t view) {
-  g_unit.PageLoad(view);
-  KeepTimer(view);
-}
-void PageTexts(uint8_t view) { g_unit.PageTexts(view); }
-void PageState(uint16_t rights) { g_unit.PageState(rights); }
-void PageSize(uint8_t view, PageSizeInfo* info) { g_unit.PageSize(view, info); }
-}  // namespace Vc2frm_soglie_tensione
+VOLTAGE_THRESHOLD_CALLBACKS(Vc2frm_soglie_tensione, g_unit, VC2Frame_soglie_tensione)

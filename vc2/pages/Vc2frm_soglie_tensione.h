@@ -18,10 +18,6 @@ class TVC2Frame_soglie_tensione : public TPageFrame, public VoltageThresholdRows
   TPanel* Panel_LimitMotVolt_on_off;
   TFlowPanel* FlowPanel_MotVoltMax;
 
-  MemoUpDwx<uint16_t>* MemoOverVoltage = nullptr;
-  MemoUpDwx<uint16_t>* MemoOverHysteresis = nullptr;
-  MemoUpDwx<uint16_t>* MemoUnderVoltage = nullptr;
-  MemoUpDwx<uint16_t>* MemoUnderHysteresis = nullptr;
   MemoUpDwx<uint16_t>* MemoBrakingVoltage = nullptr;
 
   // Limits by the drive model and the voltage size of the view; then every
