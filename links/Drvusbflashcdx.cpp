@@ -266,7 +266,10 @@ void Cycle(const LoaderLine& line) {
   if (IsEndMessage(m)) {
     // The end message is never answered: the drive restarts.
     if (f.ContainerTransferPhase.load() == 3) {
-      UsbAbortPipe(u.BulkOutPipe);
+      // Closing the device drops whatever its pipes held: the drain of a
+      // pipe abort would only wait out its time-out on a drive that has
+      // nothing more to say.
+      if (line.afe) UsbAbortPipe(u.BulkOutPipe);
       LinkFlagClear(0, LF0_LINK_UP);
       ClearQueueAndCounters();
       if (!line.afe) UsbCloseDevice();  // reopened by a later cycle

@@ -477,9 +477,14 @@ namespace {
 // The queued messages it carried wait for their answers: the exchange is
 // complete only when each has one; unanswered ones stay queued and go
 // again, answered ones are dropped even when the exchange times out.
-// `sleepFirst`: the shortest cycle is spent before the first look at the
-// socket, not after the answer (a drive next door has answered by then).
-void AwaitAnswer(TUdpSocket* s, TEvent* event, const Sent& sent, bool sleepFirst) {
+// `sleepFirst`: the link runs back to back (a capture, a transfer, a run of
+// queued messages): the shortest cycle is spent before the first look at
+// the socket, not after the answer (a drive next door has answered by
+// then), so that the wait and the answer share one wake. Otherwise the
+// answer is waited for on the socket and taken as soon as it comes.
+// `lookFirst`: the answer is likely there already (after the sleep, or a
+// keep-alive answered during a rest): read before any wait.
+void AwaitAnswer(TUdpSocket* s, TEvent* event, const Sent& sent, bool sleepFirst, bool lookFirst) {
   LinkRecords& l = Link();
   EthLinkState& e = EthState();
   uint8_t pending[16];
@@ -490,7 +495,7 @@ void AwaitAnswer(TUdpSocket* s, TEvent* event, const Sent& sent, bool sleepFirst
   replies.clear();
 
   if (sleepFirst) Sleep(static_cast<uint32_t>(kMinCycleMs));
-  bool look = true;  // the first pass reads what is there without a wait
+  bool look = sleepFirst || lookFirst;  // the first pass reads what is there without a wait
   for (;;) {
     const uint64_t elapsed = MonotonicMs() - sent.atMs;
     if (elapsed >= sent.timeout) {
@@ -588,7 +593,12 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
   // then cost the queuing thread a wake and the link a reset).
   const bool mayRest = g_restAllowed && DrvLinkIdle(false, false);
   if (mayRest) LinkRestArm(LinkRestQueue::Drv);
+  // A datagram that follows a rest answers what woke the link: its answer is
+  // taken when it comes. One that follows the last answer at once keeps the
+  // shortest cycle.
+  bool rested = false;
   if (mayRest && DrvLinkIdle(false, false) && LinkRest(LinkRestQueue::Drv, event, g_exchangeStart)) {
+    rested = true;
     if (DisconnectRequested()) {
       g_answerOwed = false;
       return DisconnectStep(s, buf, size);
@@ -598,7 +608,7 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
   // The keep-alive datagram sent before the rest is answered by now.
   if (g_answerOwed) {
     g_answerOwed = false;
-    AwaitAnswer(s, event, g_owed, false);
+    AwaitAnswer(s, event, g_owed, false, true);
     if (DisconnectRequested()) return DisconnectStep(s, buf, size);
     // Its time-outs may have taken the link down: the next cycle claims.
     if (l.LinkState.load() != 2 || (!e.FixedIpLink.load() && (e.EthFlags.load() & ETH_CLAIM))) return 2;
@@ -645,7 +655,7 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
     g_restAllowed = true;
     return 2;
   }
-  AwaitAnswer(s, event, sent, true);
+  AwaitAnswer(s, event, sent, !rested, false);
   if (DisconnectRequested()) return DisconnectStep(s, buf, size);
   return 2;
 }

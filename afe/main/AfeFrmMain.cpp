@@ -38,6 +38,7 @@
 #include "platform/sys/Files.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/ComCtrls.h"
+#include "platform/ui/TimerWait.h"
 #include "platform/ui/Vcl.h"
 #include "scope/core/OscSignals.h"
 #include "core/forms/FrameGlyphs.h"
@@ -968,6 +969,11 @@ void TAfeFrameMain::UpdateTemperatureHint() {
 
 void TAfeFrameMain::Timer_ctrlTimer(TObject*) {
   if (shutDown_ || MainFrameSwitchPending(LINE_AFE)) return;
+  // The checks ride on the heartbeat's pass (Timer_com, 20 ms, which runs
+  // beside them): a tick due between two heartbeats waits for the next
+  // one instead of waking the thread on its own (a running oscilloscope's
+  // 20 ms frames then share every wake-up). Cleared by each restart.
+  TimerMayWait(Timer_ctrl, true);
   if (DeveloperMode == 1) ShowFirmwareMismatch();
   if (shutDown_ || !Timer_ctrl->Enabled()) return;
   ShowEepromAlarmDialogs();

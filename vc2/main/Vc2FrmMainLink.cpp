@@ -28,6 +28,7 @@
 #include "links/netifx.h"
 #include "links/usbcom.h"
 #include "platform/sys/Tick.h"
+#include "platform/ui/TimerWait.h"
 #include "platform/ui/Vcl.h"
 #include "vc2/main/IoImagePaint.h"
 #include "vc2/main/VC2FrmMain.h"
@@ -299,6 +300,11 @@ void TVC2FrameMain::ComTick() {
 
 void TVC2FrameMain::Timer_ctrlTimer(TObject*) {
   if (shutDown_ || MainFrameSwitchPending(LINE_VC2)) return;
+  // The checks ride on the heartbeat's pass (Timer_com, 20 ms, which runs
+  // beside them): a tick due between two heartbeats waits for the next
+  // one instead of waking the thread on its own (a running oscilloscope's
+  // 20 ms frames then share every wake-up). Cleared by each restart.
+  TimerMayWait(Timer_ctrl, true);
   // A firmware file that does not fit the drive (developer mode only).
   FirmwareMismatchReport fit;
   if (Vc2FrameState.DebugUsb && !FlashRxShowing() && g_MainFormServices.TakeFirmwareMismatch &&
