@@ -77,7 +77,7 @@ UnicodeString AfeAlarmName(unsigned bit, unsigned language) {
 
 UnicodeString AfeAlarmName(unsigned bit) { return AfeAlarmName(bit, UiLang()); }
 
-const wchar_t* AfeRunStateName(unsigned state) { return state < 6 ? kRunStates[state] : L""; }
+const wchar_t* AfeRunStateName(unsigned state) { return StbarRunStateName(state); }
 
 void AfeStbarLinkCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;
@@ -102,19 +102,8 @@ void AfeStbarLinkCell(TImage* image, StbarCell** cells, uint16_t index) {
 void AfeStbarStateCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;
   if (!StbarBeginCell(image, cells, index, c)) return;
-  const TRect t(c.r.Left + 2, c.r.Top, c.r.Right, c.r.Bottom);
-  if (!NormalMode()) {
-    StbarCellBold(c, true);
-    DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, kRunStates[5]);
-    StbarCellLamp(c, clYellow);
-    return;
-  }
-  // The frame produces 0 and 2..4; anything else shows as no normal link.
-  const unsigned state = AfeRunState <= 4 ? AfeRunState : 0;
-  static const TColor kLamps[5] = {clBtnFace, clRed, clLime, kStbarOrange, clYellow};
-  StbarCellBold(c, state != 0);
-  DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, kRunStates[state]);
-  StbarCellLamp(c, kLamps[state]);
+  // The frame produces 0 and 2..4.
+  StbarRunStateCell(c, TRect(c.r.Left + 2, c.r.Top, c.r.Right, c.r.Bottom), NormalMode(), AfeRunState);
 }
 
 void AfeStbarAlarmCell(TImage* image, StbarCell** cells, uint16_t index) {

@@ -1,5 +1,6 @@
 #include "core/forms/StbarCells.h"
 
+#include "core/forms/Utxgraph.h"
 #include "platform/ui/ExtCtrls.h"
 
 TCanvas* StbarCanvasOf(TImage* image) {
@@ -29,4 +30,18 @@ void StbarCellLamp(StbarCellCanvas& c, TColor colour, TColor pen) {
   c.cv->Brush->Color = colour;
   c.cv->Rectangle(c.r.Right - 12, c.r.Top + 1, c.r.Right - 1, c.r.Bottom - 1);
   c.cv->Brush->Color = clBtnFace;
+}
+
+void StbarRunStateCell(StbarCellCanvas& c, const TRect& t, bool normalMode, unsigned state) {
+  if (!normalMode) {
+    StbarCellBold(c, true);
+    DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, stbartext::kRunStates[5]);
+    StbarCellLamp(c, clYellow);
+    return;
+  }
+  if (state > 4) state = 0;
+  static const TColor kLamps[5] = {clBtnFace, clRed, clLime, kStbarOrange, clYellow};
+  StbarCellBold(c, state != 0);
+  DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, stbartext::kRunStates[state]);
+  StbarCellLamp(c, kLamps[state]);
 }

@@ -52,3 +52,9 @@ void StbarCellBold(StbarCellCanvas& c, bool on);
 // The lamp: an 11-pixel square at the right end of the inner rectangle,
 // one pixel inside its top and bottom, outlined in pen.
 void StbarCellLamp(StbarCellCanvas& c, TColor colour, TColor pen = clBlack);
+// The name of run state 0..5 ("" past them).
+inline const wchar_t* StbarRunStateName(unsigned state) { return state < 6 ? stbartext::kRunStates[state] : L""; }
+// The run-state cell of the VC2 and AFE bars, its text in `t`: "Prog" with
+// a yellow lamp outside the link's normal mode, else the name of `state`
+// (bold but for state 0) with its lamp; a state past 4 shows as 0.
+void StbarRunStateCell(StbarCellCanvas& c, const TRect& t, bool normalMode, unsigned state);

@@ -138,7 +138,7 @@ const wchar_t* Vc2WinderAlarmName(unsigned which, unsigned lang) {
   return which < 2 && lang < 4 ? kWinderNames[which][lang] : L"";
 }
 
-const wchar_t* RunStateName(unsigned state) { return state < 6 ? kRunStates[state] : L""; }
+const wchar_t* RunStateName(unsigned state) { return StbarRunStateName(state); }
 
 void PaintLinkCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;
@@ -224,18 +224,8 @@ void PaintDriveStateCell(TImage* image, StbarCell** cells, uint16_t index) {
 void PaintRunStateCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;
   if (!StbarBeginCell(image, cells, index, c)) return;
-  TRect t(c.r.Left + 2, c.r.Top, c.r.Right - 14, c.r.Bottom);
-  if (DrvLink().LinkMode.load() != 1) {
-    StbarCellBold(c, true);
-    DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, kRunStates[5]);
-    StbarCellLamp(c, clYellow);
-    return;
-  }
-  const unsigned state = Vc2FrameState.RunState < 5 ? Vc2FrameState.RunState : 0;
-  static const TColor kLamps[5] = {clBtnFace, clRed, clLime, kStbarOrange, clYellow};
-  StbarCellBold(c, state != 0);
-  DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, kRunStates[state]);
-  StbarCellLamp(c, kLamps[state]);
+  StbarRunStateCell(c, TRect(c.r.Left + 2, c.r.Top, c.r.Right - 14, c.r.Bottom), DrvLink().LinkMode.load() == 1,
+                    Vc2FrameState.RunState);
 }
 
 void PaintDcBusCell(TImage* image, StbarCell** cells, uint16_t index) {
