@@ -46,11 +46,6 @@ int16_t MeasuredDcBus() {
   return v;
 }
 
-std::wstring TwoDigits(unsigned v) {
-  wchar_t b[8];
-  std::swprintf(b, 8, L"%02u", v % 100u);
-  return b;
-}
 bool NormalMode() { return DrvLink().LinkMode.load() == 1; }
 
 }  // namespace
@@ -218,24 +213,13 @@ namespace {
 void DrawVersion(TImage* image, StbarCell** cells, uint16_t index, bool firmware) {
   Cell c;
   if (!StbarBeginCell(image, cells, index, c)) return;
-  const UnicodeString label = UnicodeString(firmware ? Tx(kFirmware) : Tx(kHardware)) + L": ";
-  DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, label);
-  const TRect v(c.r.Left + c.cv->TextWidth(label) + 2, c.r.Top, c.r.Right, c.r.Bottom);
-  if (Online()) {
-    DriveIdentity id;
-    {
-      std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-      id = DrvLink().Identity;
-    }
-    StbarCellBold(c, true);
-    c.cv->Font->Color = clNavy;
-    DrawTextInRect(c.cv, v, TEXT_ALIGN_CENTER,
-                   firmware ? std::to_wstring(id.FwMajor) + L"." + TwoDigits(id.FwMinor) + L"." + TwoDigits(id.FwBuild)
-                            : std::to_wstring(id.HardwareVersion));
-  } else {
-    c.cv->Font->Color = clGray;
-    DrawTextInRect(c.cv, v, TEXT_ALIGN_CENTER, firmware ? L"--.--" : L"--");
+  const bool online = Online();
+  DriveIdentity id;
+  if (online) {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    id = DrvLink().Identity;
   }
+  StbarVersionCell(c, 0, firmware, online ? &id : nullptr, firmware ? L"--.--" : L"--");
 }
 
 }  // namespace

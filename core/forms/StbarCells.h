@@ -8,6 +8,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/LinkRecords.h"
 #include "core/Messaggi.h"
 #include "core/forms/Stbar.h"
 #include "platform/ui/Graphics.h"
@@ -52,6 +53,13 @@ void StbarCellBold(StbarCellCanvas& c, bool on);
 // The lamp: an 11-pixel square at the right end of the inner rectangle,
 // one pixel inside its top and bottom, outlined in pen.
 void StbarCellLamp(StbarCellCanvas& c, TColor colour, TColor pen = clBlack);
+// A firmware ("Fir.: 1.02.03") or hardware ("HW.: 4") cell of the VC2 and
+// AFE bars: the label `indent` pixels in, then the drive's numbers centred
+// in bold navy, or without `id` (no drive online) `absent` in grey.
+void StbarVersionCell(StbarCellCanvas& c, int indent, bool firmware, const DriveIdentity* id, const wchar_t* absent);
+// Two decimal digits of v (mod 100).
+UnicodeString StbarTwoDigits(unsigned v);
+
 // The name of run state 0..5 ("" past them).
 inline const wchar_t* StbarRunStateName(unsigned state) { return state < 6 ? stbartext::kRunStates[state] : L""; }
 // The run-state cell of the VC2 and AFE bars, its text in `t`: "Prog" with

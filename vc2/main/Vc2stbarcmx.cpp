@@ -111,12 +111,6 @@ void DrawLinkIcon(TCanvas* cv, int x, int cy, bool ethernet) {
 
 UnicodeString Number(long v) { return std::to_wstring(v); }
 
-UnicodeString TwoDigits(unsigned v) {
-  wchar_t b[8];
-  std::swprintf(b, 8, L"%02u", v % 100u);
-  return b;
-}
-
 }  // namespace
 
 wchar_t DriveAlarmNames[32][4][kDriveAlarmNameWidth];
@@ -253,20 +247,8 @@ void PaintVersion(TImage* image, StbarCell** cells, uint16_t index, bool firmwar
   Cell c;
   if (!StbarBeginCell(image, cells, index, c)) return;
   const Snapshot s = Take();
-  const UnicodeString label = UnicodeString(firmware ? Tx(kFirmware) : Tx(kHardware)) + L": ";
-  DrawTextInRect(c.cv, TRect(c.r.Left + 2, c.r.Top, c.r.Right, c.r.Bottom), TEXT_ALIGN_LEFT, label);
-  const TRect v(c.r.Left + 2 + TextWidth(c.cv, label) + 2, c.r.Top, c.r.Right, c.r.Bottom);
-  if (s.running && s.answered && s.normalMode) {
-    StbarCellBold(c, true);
-    c.cv->Font->Color = clNavy;
-    const UnicodeString text = firmware ? Number(s.id.FwMajor) + L"." + TwoDigits(s.id.FwMinor) + L"." +
-                                              TwoDigits(s.id.FwBuild)
-                                        : Number(s.id.HardwareVersion);
-    DrawTextInRect(c.cv, v, TEXT_ALIGN_CENTER, text);
-  } else {
-    c.cv->Font->Color = clGray;
-    DrawTextInRect(c.cv, v, TEXT_ALIGN_CENTER, firmware ? L"--.--.--" : L"--");
-  }
+  StbarVersionCell(c, 2, firmware, s.running && s.answered && s.normalMode ? &s.id : nullptr,
+                   firmware ? L"--.--.--" : L"--");
 }
 
 }  // namespace
