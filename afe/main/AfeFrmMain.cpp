@@ -982,16 +982,7 @@ void TAfeFrameMain::Timer_ctrlTimer(TObject*) {
 }
 
 void TAfeFrameMain::ShowFirmwareMismatch() {
-  FirmwareMismatchReport fit;
-  if (FlashRxShowing() || !g_MainFormServices.TakeFirmwareMismatch || !g_MainFormServices.TakeFirmwareMismatch(fit))
-    return;
-  Timer_ctrl->Enabled = false;
-  const UnicodeString text = UnicodeString(Tx(kTxtFirmwareMismatch)) + L":\n" + Tx(kTxtDevice) + L": " +
-                             DeviceCodeToModelName(fit.DriveCode) + L" (HW-Ver: " + std::to_wstring(fit.DriveHw) +
-                             L")\nFirmware: " + DeviceCodeToModelName(fit.FileCode) + L" (HW-Ver: " +
-                             std::to_wstring(fit.FileHw) + L")";
-  Application->MessageBox(text, LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
-  if (!shutDown_) Timer_ctrl->Enabled = true;
+  frameparts::WarnFirmwareMismatch(kTxtFirmwareMismatch, kTxtDevice, Timer_ctrl, shutDown_);
 }
 
 void TAfeFrameMain::ShowEepromAlarmDialogs() {

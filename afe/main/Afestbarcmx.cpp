@@ -18,42 +18,20 @@ uint8_t AfeRunState = 0;
 
 namespace {
 
+using namespace stbartext;
+
 // LinkFlags bits the AFE main frame keeps for the painters: the blink
 // phases of the communication error and of the alarm text.
 constexpr uint8_t kComErPhase = 0x10;  // byte 0 bit 4
 constexpr uint8_t kAlarmPhase = 0x01;  // byte 1 bit 0
 
-constexpr TColor kLime = static_cast<TColor>(0x00FF00);
-constexpr TColor kRed = static_cast<TColor>(0x0000FF);
-constexpr TColor kYellow = static_cast<TColor>(0x00FFFF);
-constexpr TColor kOrange = static_cast<TColor>(0x4080FF);
-
-const LangText4 kComOk = {{L"COM-Ok", L"COM-Ok", L"COM-Ok", L"COM-好"}};
-const LangText4 kComEr = {{L"COM-Er", L"COM-Er", L"COM-Er", L"COM-错误"}};
-const LangText4 kComOff = {{L"COM-Off", L"COM-Off", L"COM-Off", L"COM-离"}};
 const LangText4 kAlarm = {{L"ALLARME", L"ALARM", L"ALARME", L"报警"}};
-const LangText4 kDriveOk = {{L"Drive OK", L"Drive OK", L"Variateur OK", L"驱动 OK"}};
-
-const wchar_t* const kRunStates[6] = {L"----", L"Emerg.", L"Stop", L"Power On", L"Operat.", L"Prog"};
-
 
 // The cells' canvas, inner rectangle, bold text and lamp are the lines'
 // shared painting steps (core/forms/StbarCells.h).
 using Cell = StbarCellCanvas;
 
-constexpr TColor kBlue = static_cast<TColor>(0xFF0000);
-constexpr TColor kNavy = static_cast<TColor>(0x800000);
-constexpr TColor kGrey = static_cast<TColor>(0x808080);
-
-const LangText4 kUsbOn = {{L"USB-On", L"USB-On", L"USB-On", L"USB-上"}};
-const LangText4 kUsbOff = {{L"USB-Off", L"USB-Off", L"USB-Off", L"USB-离"}};
-const LangText4 kUsbEr = {{L"USB-Er", L"USB-Er", L"USB-Er", L"USB-错误"}};
 const LangText4 kQrvOk = {{L"QRV OK", L"QRV OK", L"QRV OK", L"QRV OK"}};
-const LangText4 kBootLoader = {
-    {L"BootLoader Control", L"BootLoader Control", L"BootLoader Control", L"脚本加载器控制"}};
-const LangText4 kDcBus = {{L"DC-Bus", L"DC-Bus", L"DC-Bus", L"直流母线"}};
-const LangText4 kFirmware = {{L"Fir.", L"Fir.", L"Fir.", L"固件"}};
-const LangText4 kHardware = {{L"HW.", L"HW.", L"HW.", L"硬件"}};
 
 bool Running() { return DrvLink().LinkState.load() == 2; }
 bool Answered() { return LinkFlagTest(0, LF0_LINK_UP); }
@@ -68,11 +46,6 @@ int16_t MeasuredDcBus() {
   return v;
 }
 
-std::wstring TwoDigits(unsigned v) {
-  wchar_t b[8];
-  std::swprintf(b, 8, L"%02u", v % 100u);
-  return b;
-}
 bool NormalMode() { return DrvLink().LinkMode.load() == 1; }
 
 }  // namespace
@@ -99,7 +72,7 @@ UnicodeString AfeAlarmName(unsigned bit, unsigned language) {
 
 UnicodeString AfeAlarmName(unsigned bit) { return AfeAlarmName(bit, UiLang()); }
 
-const wchar_t* AfeRunStateName(unsigned state) { return state < 6 ? kRunStates[state] : L""; }
+const wchar_t* AfeRunStateName(unsigned state) { return StbarRunStateName(state); }
 
 void AfeStbarLinkCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;
@@ -108,12 +81,12 @@ void AfeStbarLinkCell(TImage* image, StbarCell** cells, uint16_t index) {
     StbarCellBold(c, true);
     if (LinkFlagTest(0, LF0_FW_COMPATIBLE)) {
       DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, Tx(kComOk));
-      StbarCellLamp(c, kLime);
+      StbarCellLamp(c, clLime);
     } else {
       const bool error = LinkFlagTest(0, kComErPhase);
-      c.cv->Font->Color = kRed;
+      c.cv->Font->Color = clRed;
       DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, error ? UnicodeString(Tx(kComEr)) : UnicodeString());
-      StbarCellLamp(c, error ? kRed : clBtnFace);
+      StbarCellLamp(c, error ? clRed : clBtnFace);
     }
     return;
   }
@@ -124,19 +97,8 @@ void AfeStbarLinkCell(TImage* image, StbarCell** cells, uint16_t index) {
 void AfeStbarStateCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;
   if (!StbarBeginCell(image, cells, index, c)) return;
-  const TRect t(c.r.Left + 2, c.r.Top, c.r.Right, c.r.Bottom);
-  if (!NormalMode()) {
-    StbarCellBold(c, true);
-    DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, kRunStates[5]);
-    StbarCellLamp(c, kYellow);
-    return;
-  }
-  // The frame produces 0 and 2..4; anything else shows as no normal link.
-  const unsigned state = AfeRunState <= 4 ? AfeRunState : 0;
-  static const TColor kLamps[5] = {clBtnFace, kRed, kLime, kOrange, kYellow};
-  StbarCellBold(c, state != 0);
-  DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, kRunStates[state]);
-  StbarCellLamp(c, kLamps[state]);
+  // The frame produces 0 and 2..4.
+  StbarRunStateCell(c, TRect(c.r.Left + 2, c.r.Top, c.r.Right, c.r.Bottom), NormalMode(), AfeRunState);
 }
 
 void AfeStbarAlarmCell(TImage* image, StbarCell** cells, uint16_t index) {
@@ -146,7 +108,7 @@ void AfeStbarAlarmCell(TImage* image, StbarCell** cells, uint16_t index) {
     StbarCellBold(c, true);
     if (AfeAlarmWord() != 0) {
       if (LinkFlagTest(1, kAlarmPhase)) {
-        const TColor colour = (AfeActiveAlarmCode() & 0x80) ? kRed : kYellow;
+        const TColor colour = (AfeActiveAlarmCode() & 0x80) ? clRed : clYellow;
         c.cv->Font->Color = colour;
         DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, Tx(kAlarm));
         StbarCellLamp(c, colour);
@@ -155,7 +117,7 @@ void AfeStbarAlarmCell(TImage* image, StbarCell** cells, uint16_t index) {
       }
     } else {
       DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, Tx(kDriveOk));
-      StbarCellLamp(c, kLime);
+      StbarCellLamp(c, clLime);
     }
     return;
   }
@@ -169,13 +131,13 @@ void AfeDrawLinkCell(TImage* image, StbarCell** cells, uint16_t index) {
   if (Running() && Answered()) {
     StbarCellBold(c, true);
     DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, Tx(kUsbOn));
-    StbarCellLamp(c, kLime);
+    StbarCellLamp(c, clLime);
   } else if (Running()) {
     const bool phase = LinkFlagTest(0, kComErPhase);
     StbarCellBold(c, true);
-    c.cv->Font->Color = kRed;
+    c.cv->Font->Color = clRed;
     DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, phase ? UnicodeString(Tx(kUsbEr)) : UnicodeString());
-    StbarCellLamp(c, phase ? kRed : clBtnFace);
+    StbarCellLamp(c, phase ? clRed : clBtnFace);
   } else {
     DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, Tx(kUsbOff));
     StbarCellLamp(c, clBtnFace);
@@ -193,25 +155,25 @@ void AfeDrawStateCell(TImage* image, StbarCell** cells, uint16_t index) {
           const uint8_t code = AfeActiveAlarmCode();
           const bool fault = (code & 0x80) != 0;
           const unsigned n = code & 63;
-          c.cv->Font->Color = kRed;
+          c.cv->Font->Color = clRed;
           DrawTextInRect(
               c.cv, c.r, TEXT_ALIGN_LEFT,
               UnicodeString(fault ? L" AL - " : L" WR - ") + AfeAlarmName(n) + L" [" + std::to_wstring(n + 1) + L"]");
-          StbarCellLamp(c, fault ? kRed : kYellow);
+          StbarCellLamp(c, fault ? clRed : clYellow);
         } else {
           StbarCellLamp(c, clBtnFace);
         }
       } else {
         const bool boot = BootLoaderFlag();
-        c.cv->Font->Color = boot ? kBlue : clBlack;
+        c.cv->Font->Color = boot ? clBlue : clBlack;
         DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, boot ? Tx(kBootLoader) : Tx(kQrvOk));
-        StbarCellLamp(c, kLime);
+        StbarCellLamp(c, clLime);
       }
     } else if (Answered() && BootLoaderFlag()) {
       StbarCellBold(c, true);
-      c.cv->Font->Color = kBlue;
+      c.cv->Font->Color = clBlue;
       DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, Tx(kBootLoader));
-      StbarCellLamp(c, kLime);
+      StbarCellLamp(c, clLime);
     } else {
       StbarCellLamp(c, clBtnFace);
     }
@@ -236,7 +198,7 @@ void AfeDrawDcBusCell(TImage* image, StbarCell** cells, uint16_t index) {
   const TRect value(start, c.r.Top, c.r.Right - unit, c.r.Bottom);
   if (Online() && LinkFlagTest(0, LF0_FW_COMPATIBLE)) {
     StbarCellBold(c, true);
-    c.cv->Font->Color = kBlue;
+    c.cv->Font->Color = clBlue;
     DrawTextInRect(c.cv, value, TEXT_ALIGN_RIGHT, std::to_wstring(MeasuredDcBus()));
     StbarCellBold(c, false);
     c.cv->Font->Color = clBlack;
@@ -251,24 +213,13 @@ namespace {
 void DrawVersion(TImage* image, StbarCell** cells, uint16_t index, bool firmware) {
   Cell c;
   if (!StbarBeginCell(image, cells, index, c)) return;
-  const UnicodeString label = UnicodeString(firmware ? Tx(kFirmware) : Tx(kHardware)) + L": ";
-  DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, label);
-  const TRect v(c.r.Left + c.cv->TextWidth(label) + 2, c.r.Top, c.r.Right, c.r.Bottom);
-  if (Online()) {
-    DriveIdentity id;
-    {
-      std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-      id = DrvLink().Identity;
-    }
-    StbarCellBold(c, true);
-    c.cv->Font->Color = kNavy;
-    DrawTextInRect(c.cv, v, TEXT_ALIGN_CENTER,
-                   firmware ? std::to_wstring(id.FwMajor) + L"." + TwoDigits(id.FwMinor) + L"." + TwoDigits(id.FwBuild)
-                            : std::to_wstring(id.HardwareVersion));
-  } else {
-    c.cv->Font->Color = kGrey;
-    DrawTextInRect(c.cv, v, TEXT_ALIGN_CENTER, firmware ? L"--.--" : L"--");
+  const bool online = Online();
+  DriveIdentity id;
+  if (online) {
+    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    id = DrvLink().Identity;
   }
+  StbarVersionCell(c, 0, firmware, online ? &id : nullptr, firmware ? L"--.--" : L"--");
 }
 
 }  // namespace

@@ -162,18 +162,8 @@ void DataTitle(const Vc2PrintContext& pc, unsigned source) {
 }  // namespace
 
 Vc2PrintContext AfeMakePrintContext(const uint8_t* image, uint16_t view) {
-  Vc2PrintContext pc;
-  pc.Line = PrintDriveLine::Afe;
-  pc.Image = image;
+  Vc2PrintContext pc = PrintContextOfDriveLink(PrintDriveLine::Afe, image, view);
   pc.ImageSize = kVc2ImageSize;
-  pc.View = view;
-  pc.Lang = UiLang();
-  const LinkRecords& link = DrvLink();
-  pc.FieldbusBoard = link.FieldbusBoardCode.load();
-  pc.DriveAnswered = (link.LinkFlags[0].load() & LF0_LINK_UP) != 0;
-  pc.FwMajor = link.Identity.FwMajor;
-  pc.FwMinor = link.Identity.FwMinor;
-  pc.FwBuild = link.Identity.FwBuild;
   return pc;
 }
 

@@ -1,7 +1,9 @@
 #include "core/forms/MainFrameParts.h"
 
 #include <string>
+#include <utility>
 
+#include "core/Utx.h"
 #include "core/forms/FormxMain.h"
 #include "platform/ui/ComCtrls.h"
 
@@ -19,6 +21,15 @@ TPanel* NewPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, in
   p->SetBounds(l, t, w, h);
   p->Caption = L"";
   return p;
+}
+
+TBitBtn* NewResetAlarmButton(TComponent* owner, TWinControl* bar, TNotifyEvent onClick) {
+  auto* b = NewNamed<TBitBtn>(owner, bar, L"BitBtn_bus_reset_alarm");
+  b->SetBounds(0, 0, 60, 26);
+  b->Caption = L"Reset";
+  b->ShowHint = true;
+  b->OnClick = std::move(onClick);
+  return b;
 }
 
 TPanel* SetupFrameAndStatusPanel(TMainFrame* frame) {
@@ -88,6 +99,21 @@ UnicodeString FirmwareVariantSuffix(uint8_t code) {
   const unsigned count = sizeof kSpecialFirmware / sizeof kSpecialFirmware[0];
   return L" [ " + std::to_wstring(code) + L" - " +
          (code <= count ? UnicodeString(kSpecialFirmware[code - 1]) : UnicodeString(Tx(kTxtSpecificFw))) + L"]";
+}
+
+bool WarnFirmwareMismatch(const LangText4& headline, const LangText4& device, TTimer* controlTimer,
+                          const bool& shutDown) {
+  FirmwareMismatchReport fit;
+  if (FlashRxShowing() || !g_MainFormServices.TakeFirmwareMismatch || !g_MainFormServices.TakeFirmwareMismatch(fit))
+    return false;
+  controlTimer->Enabled = false;
+  const UnicodeString text = UnicodeString(Tx(headline)) + L":\n" + Tx(device) + L": " +
+                             DeviceCodeToModelName(fit.DriveCode) + L" (HW-Ver: " + std::to_wstring(fit.DriveHw) +
+                             L")\nFirmware: " + DeviceCodeToModelName(fit.FileCode) + L" (HW-Ver: " +
+                             std::to_wstring(fit.FileHw) + L")";
+  Application->MessageBox(text, LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
+  if (!shutDown) controlTimer->Enabled = true;
+  return true;
 }
 
 }  // namespace frameparts

@@ -19,6 +19,7 @@
 #include "platform/ui/Vcl.h"
 
 class TMainFrame;
+struct FirmwareMismatchReport;
 
 namespace frameparts {
 
@@ -45,6 +46,10 @@ T* NewNamed(TComponent* owner, TWinControl* parent, const wchar_t* name) {
 
 // A named panel without a caption at the given bounds.
 TPanel* NewPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int l, int t, int w, int h);
+
+// The remote-control bar's alarm reset: a named bit button "Reset" (60 x 26
+// pixels, its hint shown) on `bar`.
+TBitBtn* NewResetAlarmButton(TComponent* owner, TWinControl* bar, TNotifyEvent onClick);
 
 // The frame's own size and font and its status-bar host at the bottom
 // (PanelMainStb, 20 pixels high).
@@ -117,5 +122,14 @@ void ApplyFrameTexts(TControl* const* controls, const FrameText* texts, std::siz
 // " [ code - name]" with the name of a known variant, else "Specific
 // firmware" in the UI language.
 UnicodeString FirmwareVariantSuffix(uint8_t code);
+
+// The firmware file the firmware layer found not to fit the drive, if it
+// found one and its window is not showing: "<headline>:\n<device>: <drive
+// model> (HW-Ver: n)\nFirmware: <file's model> (HW-Ver: n)" in a warning
+// (the line's own wording of headline and device), with the frame's control
+// timer held while it shows and left held once the frame shuts down; true
+// when it was said.
+bool WarnFirmwareMismatch(const LangText4& headline, const LangText4& device, TTimer* controlTimer,
+                          const bool& shutDown);
 
 }  // namespace frameparts

@@ -1,5 +1,9 @@
 #include "core/forms/StbarCells.h"
 
+#include <cwchar>
+#include <string>
+
+#include "core/forms/Utxgraph.h"
 #include "platform/ui/ExtCtrls.h"
 
 TCanvas* StbarCanvasOf(TImage* image) {
@@ -29,4 +33,41 @@ void StbarCellLamp(StbarCellCanvas& c, TColor colour, TColor pen) {
   c.cv->Brush->Color = colour;
   c.cv->Rectangle(c.r.Right - 12, c.r.Top + 1, c.r.Right - 1, c.r.Bottom - 1);
   c.cv->Brush->Color = clBtnFace;
+}
+
+void StbarRunStateCell(StbarCellCanvas& c, const TRect& t, bool normalMode, unsigned state) {
+  if (!normalMode) {
+    StbarCellBold(c, true);
+    DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, stbartext::kRunStates[5]);
+    StbarCellLamp(c, clYellow);
+    return;
+  }
+  if (state > 4) state = 0;
+  static const TColor kLamps[5] = {clBtnFace, clRed, clLime, kStbarOrange, clYellow};
+  StbarCellBold(c, state != 0);
+  DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, stbartext::kRunStates[state]);
+  StbarCellLamp(c, kLamps[state]);
+}
+
+UnicodeString StbarTwoDigits(unsigned v) {
+  wchar_t b[8];
+  std::swprintf(b, 8, L"%02u", v % 100u);
+  return b;
+}
+
+void StbarVersionCell(StbarCellCanvas& c, int indent, bool firmware, const DriveIdentity* id, const wchar_t* absent) {
+  const UnicodeString label = UnicodeString(Tx(firmware ? stbartext::kFirmware : stbartext::kHardware)) + L": ";
+  DrawTextInRect(c.cv, TRect(c.r.Left + indent, c.r.Top, c.r.Right, c.r.Bottom), TEXT_ALIGN_LEFT, label);
+  const TRect v(c.r.Left + indent + c.cv->TextWidth(label) + 2, c.r.Top, c.r.Right, c.r.Bottom);
+  if (id) {
+    StbarCellBold(c, true);
+    c.cv->Font->Color = clNavy;
+    DrawTextInRect(c.cv, v, TEXT_ALIGN_CENTER,
+                   firmware ? std::to_wstring(id->FwMajor) + L"." + StbarTwoDigits(id->FwMinor) + L"." +
+                                  StbarTwoDigits(id->FwBuild)
+                            : std::to_wstring(id->HardwareVersion));
+  } else {
+    c.cv->Font->Color = clGray;
+    DrawTextInRect(c.cv, v, TEXT_ALIGN_CENTER, absent);
+  }
 }

@@ -8,8 +8,33 @@
 #pragma once
 #include <cstdint>
 
+#include "core/LinkRecords.h"
+#include "core/Messaggi.h"
 #include "core/forms/Stbar.h"
 #include "platform/ui/Graphics.h"
+
+// The bars' orange (RGB 255, 128, 64), which the platform's named colours
+// lack.
+inline constexpr TColor kStbarOrange = 0x4080FF;
+
+// Texts the lines' bars show alike: link and USB states, the DC-bus,
+// firmware and hardware labels, the drive-OK and boot-loader states, and
+// the run states 0..5 of the VC2 and AFE drives.
+namespace stbartext {
+inline constexpr LangText4 kUsbOn = {{L"USB-On", L"USB-On", L"USB-On", L"USB-上"}};
+inline constexpr LangText4 kUsbOff = {{L"USB-Off", L"USB-Off", L"USB-Off", L"USB-离"}};
+inline constexpr LangText4 kUsbEr = {{L"USB-Er", L"USB-Er", L"USB-Er", L"USB-错误"}};
+inline constexpr LangText4 kComOk = {{L"COM-Ok", L"COM-Ok", L"COM-Ok", L"COM-好"}};
+inline constexpr LangText4 kComEr = {{L"COM-Er", L"COM-Er", L"COM-Er", L"COM-错误"}};
+inline constexpr LangText4 kComOff = {{L"COM-Off", L"COM-Off", L"COM-Off", L"COM-离"}};
+inline constexpr LangText4 kDcBus = {{L"DC-Bus", L"DC-Bus", L"DC-Bus", L"直流母线"}};
+inline constexpr LangText4 kFirmware = {{L"Fir.", L"Fir.", L"Fir.", L"固件"}};
+inline constexpr LangText4 kHardware = {{L"HW.", L"HW.", L"HW.", L"硬件"}};
+inline constexpr LangText4 kDriveOk = {{L"Drive OK", L"Drive OK", L"Variateur OK", L"驱动 OK"}};
+inline constexpr LangText4 kBootLoader = {
+    {L"BootLoader Control", L"BootLoader Control", L"BootLoader Control", L"脚本加载器控制"}};
+inline constexpr const wchar_t* kRunStates[6] = {L"----", L"Emerg.", L"Stop", L"Power On", L"Operat.", L"Prog"};
+}  // namespace stbartext
 
 // A cell being drawn: its canvas and its inner rectangle.
 struct StbarCellCanvas {
@@ -28,3 +53,16 @@ void StbarCellBold(StbarCellCanvas& c, bool on);
 // The lamp: an 11-pixel square at the right end of the inner rectangle,
 // one pixel inside its top and bottom, outlined in pen.
 void StbarCellLamp(StbarCellCanvas& c, TColor colour, TColor pen = clBlack);
+// A firmware ("Fir.: 1.02.03") or hardware ("HW.: 4") cell of the VC2 and
+// AFE bars: the label `indent` pixels in, then the drive's numbers centred
+// in bold navy, or without `id` (no drive online) `absent` in grey.
+void StbarVersionCell(StbarCellCanvas& c, int indent, bool firmware, const DriveIdentity* id, const wchar_t* absent);
+// Two decimal digits of v (mod 100).
+UnicodeString StbarTwoDigits(unsigned v);
+
+// The name of run state 0..5 ("" past them).
+inline const wchar_t* StbarRunStateName(unsigned state) { return state < 6 ? stbartext::kRunStates[state] : L""; }
+// The run-state cell of the VC2 and AFE bars, its text in `t`: "Prog" with
+// a yellow lamp outside the link's normal mode, else the name of `state`
+// (bold but for state 0) with its lamp; a state past 4 shows as 0.
+void StbarRunStateCell(StbarCellCanvas& c, const TRect& t, bool normalMode, unsigned state);

@@ -100,13 +100,8 @@ DevFlashFrameHost& DevFlashFrame() {
 
 // ---------------------------------------------------------------- building
 TDevForm_FlashRX::TDevForm_FlashRX(TComponent* AOwner) : TForm(AOwner) {
-  Name = L"DevForm_FlashRX";
-  BorderStyle = bsDialog;
-  Position = poScreenCenter;
-  ClientWidth = 570;
+  BuildFlashWindow(this, L"DevForm_FlashRX");
   BuildComponents();
-  OnShow = Bind(this, &TDevForm_FlashRX::FormShow);
-  OnCloseQuery = Bind(this, &TDevForm_FlashRX::FormCloseQuery);
   OnResize = Bind(this, &TDevForm_FlashRX::FormResize);
   OnDropFiles = Bind(this, &TDevForm_FlashRX::FormDropFiles);
   // Creation: the status bar, the window shrunk by the stamping group.
@@ -155,13 +150,7 @@ void TDevForm_FlashRX::BuildComponents() {
   Image_buf_bar = FlashMake<TImage>(this, this, L"Image_buf_bar", 4, 400, 290, 24);
   Image_flash = FlashMake<TImage>(this, this, L"Image_flash", 300, 190, 266, 234);
 
-  PanelFlashStb = FlashMake<TPanel>(this, this, L"PanelFlashStb", 0, 430, 570, 22);
-  PanelFlashStb->BevelOuter = bvNone;
-  ClientHeight = 452;
-
-  OpenDialog_open_flash = new TOpenDialog(this);
-  Timer_aggiorna = new TTimer(this, 10, false, Bind(this, &TDevForm_FlashRX::Timer_aggiornaTimer));
-  Timer_message = new TTimer(this, 50, false, Bind(this, &TDevForm_FlashRX::Timer_messageTimer));
+  BuildFlashFoot(this, 430);
 }
 
 void TDevForm_FlashRX::SetTexts() {

@@ -168,6 +168,31 @@ TGroupBox* BuildFlashDataGroup(W* w, const FlashDataLayout& l) {
   return g;
 }
 
+// The window itself: named, a centred dialog 570 wide, shown and closed
+// through its handlers (the window builds its controls after).
+template <class W>
+void BuildFlashWindow(W* w, const wchar_t* name) {
+  w->Name = name;
+  w->BorderStyle = bsDialog;
+  w->Position = poScreenCenter;
+  w->ClientWidth = 570;
+  w->OnShow = Bind(w, &W::FormShow);
+  w->OnCloseQuery = Bind(w, &W::FormCloseQuery);
+}
+
+// The foot of the window: the status-bar strip at `top` (22 high, the
+// window ending with it), the file dialog, and the refresh (10 ms) and
+// message (50 ms) timers, both stopped.
+template <class W>
+void BuildFlashFoot(W* w, int top) {
+  w->PanelFlashStb = FlashMake<TPanel>(w, w, L"PanelFlashStb", 0, top, 570, 22);
+  w->PanelFlashStb->BevelOuter = bvNone;
+  w->ClientHeight = top + 22;
+  w->OpenDialog_open_flash = new TOpenDialog(w);
+  w->Timer_aggiorna = new TTimer(w, 10, false, Bind(w, &W::Timer_aggiornaTimer));
+  w->Timer_message = new TTimer(w, 50, false, Bind(w, &W::Timer_messageTimer));
+}
+
 // ------------------------------------------------------------ showing
 // The texts both windows show: caption, tool bar, groups and their labels.
 template <class W>

@@ -210,13 +210,8 @@ void Vc1StoreFirmwarePath(const UnicodeString& path) { StoreSettingsPathText(Set
 
 // ================================================================== building
 TVC1Form_FlashSH::TVC1Form_FlashSH(TComponent* AOwner) : TForm(AOwner) {
-  Name = L"VC1Form_FlashSH";
-  BorderStyle = bsDialog;
-  Position = poScreenCenter;
-  ClientWidth = 570;
+  BuildFlashWindow(this, L"VC1Form_FlashSH");
   BuildComponents();
-  OnShow = Bind(this, &TVC1Form_FlashSH::FormShow);
-  OnCloseQuery = Bind(this, &TVC1Form_FlashSH::FormCloseQuery);
   ShowOnOffState(CheckBox_flash_verify, Panel_flash_verify, (Settings.Vc1Options & OPT_VC1_VERIFY) != 0);
   Stbar = new Stbarx(PanelFlashStb, g_cellTable, false);
   fullHeight_ = ClientHeight;
@@ -278,13 +273,7 @@ void TVC1Form_FlashSH::BuildComponents() {
   Label_file_flash = FlashMake<TLabel>(Panel_file_flash, this, L"Label_file_flash", 4, 5, 60, 14);
   Image_file_flash = FlashMake<TImage>(Panel_file_flash, this, L"Image_file_flash", 66, 1, 500, 22);
 
-  PanelFlashStb = FlashMake<TPanel>(this, this, L"PanelFlashStb", 0, 420, 570, 22);
-  PanelFlashStb->BevelOuter = bvNone;
-  ClientHeight = 442;
-
-  OpenDialog_open_flash = new TOpenDialog(this);
-  Timer_aggiorna = new TTimer(this, 10, false, Bind(this, &TVC1Form_FlashSH::Timer_aggiornaTimer));
-  Timer_message = new TTimer(this, 50, false, Bind(this, &TVC1Form_FlashSH::Timer_messageTimer));
+  BuildFlashFoot(this, 420);
 }
 
 void TVC1Form_FlashSH::SetTexts() {

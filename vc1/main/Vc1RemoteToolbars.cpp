@@ -12,6 +12,7 @@
 #include "core/Messaggi.h"
 #include "core/Settings.h"
 #include "core/forms/FormxMain.h"
+#include "core/forms/MainFrameParts.h"
 #include "core/forms/Utxgraph.h"
 #include "flash/ShBoot.h"
 #include "flash/forms/VC1FlashSH7047.h"
@@ -165,14 +166,9 @@ void TVC1FrameMain::BuildRemoteToolbars() {
     FitSpeedButtonWidth(b);
     if (d.Button == &TVC1FrameMain::SpeedButton_bus_operative) {
       // Reset and Halt follow Oper. on the power toolbar.
-      BitBtn_bus_reset_alarm = new TBitBtn(this);
-      BitBtn_bus_reset_alarm->Name = L"BitBtn_bus_reset_alarm";
-      BitBtn_bus_reset_alarm->Parent = ToolBar_bus_power_operational;
-      BitBtn_bus_reset_alarm->SetBounds(0, 0, 60, 26);
-      BitBtn_bus_reset_alarm->Caption = L"Reset";
-      BitBtn_bus_reset_alarm->ShowHint = true;
+      BitBtn_bus_reset_alarm = frameparts::NewResetAlarmButton(
+          this, ToolBar_bus_power_operational, Bind(this, &TVC1FrameMain::BitBtn_bus_reset_alarmClick));
       BitBtn_bus_reset_alarm->Enabled = false;
-      BitBtn_bus_reset_alarm->OnClick = Bind(this, &TVC1FrameMain::BitBtn_bus_reset_alarmClick);
       SpeedButton_bus_halt = new TSpeedButton(this);
       SpeedButton_bus_halt->Name = L"SpeedButton_bus_halt";
       SpeedButton_bus_halt->Parent = ToolBar_bus_power_operational;

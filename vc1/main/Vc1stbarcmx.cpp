@@ -16,17 +16,8 @@
 
 namespace {
 
-constexpr TColor kNavy = static_cast<TColor>(0x800000);
-constexpr TColor kMaroon = static_cast<TColor>(0x000080);
-constexpr TColor kBlue = static_cast<TColor>(0xFF0000);
-constexpr TColor kGrey = static_cast<TColor>(0x808080);
-constexpr TColor kOrange = static_cast<TColor>(0x004080FF);
+using namespace stbartext;
 
-const LangText4 kComOk = {{L"COM-Ok", L"COM-Ok", L"COM-Ok", L"COM-好"}};
-const LangText4 kComEr = {{L"COM-Er", L"COM-Er", L"COM-Er", L"COM-错误"}};
-const LangText4 kComOff = {{L"COM-Off", L"COM-Off", L"COM-Off", L"COM-离"}};
-const LangText4 kDcBus = {{L"DC-Bus", L"DC-Bus", L"DC-Bus", L"直流母线"}};
-const LangText4 kFirmware = {{L"Fir.", L"Fir.", L"Fir.", L"固件"}};
 const LangText4 kAlarm = {{L"ALLARME", L"ALARM", L"ALARME", L"警告"}};
 
 // Drive states 0..5: texts in the four languages, lamp, bold.
@@ -39,7 +30,7 @@ const StateName kStates[6] = {
     {{{L"----", L"----", L"----", L"----"}}, clBtnFace, false},
     {{{L"Emerg.", L"Emerg.", L"Urgence", L"紧急"}}, clRed, true},
     {{{L"Stop", L"Stop", L"Arrêt", L"停止"}}, clLime, true},
-    {{{L"Power On", L"Power On", L"Puissance", L"上电"}}, kOrange, true},
+    {{{L"Power On", L"Power On", L"Puissance", L"上电"}}, kStbarOrange, true},
     {{{L"Operat.", L"Operat.", L"Opérat.", L"运行"}}, clYellow, true},
     {{{L"Prog", L"Prog", L"Prog", L"编程"}}, clYellow, true},
 };
@@ -119,12 +110,12 @@ void DrawVc1LinkCell(TImage* image, StbarCell** cells, uint16_t index) {
     const UnicodeString ok = Tx(kComOk);
     Text(c, Left(c), TEXT_ALIGN_LEFT, clBlack, ok);
     const int after = c.cv->TextWidth(ok) + 5;
-    Text(c, Left(c, after), TEXT_ALIGN_LEFT, kNavy, L"[" + std::to_wstring(_VC1.Link.BaudRate.load()) + L"]");
+    Text(c, Left(c, after), TEXT_ALIGN_LEFT, clNavy, L"[" + std::to_wstring(_VC1.Link.BaudRate.load()) + L"]");
     MainLamp(c, clLime);
   } else if (s.running) {
     if (s.errorPhase) Text(c, Left(c), TEXT_ALIGN_LEFT, clRed, Tx(kComEr));
     const int after = c.cv->TextWidth(Tx(kComEr)) + 5;
-    Text(c, Left(c, after), TEXT_ALIGN_LEFT, kNavy, L"[" + std::to_wstring(Settings.SerialBaudRate) + L"]");
+    Text(c, Left(c, after), TEXT_ALIGN_LEFT, clNavy, L"[" + std::to_wstring(Settings.SerialBaudRate) + L"]");
     MainLamp(c, s.errorPhase ? clRed : clBtnFace);
   } else {
     Text(c, Left(c), TEXT_ALIGN_LEFT, clBlack, Tx(kComOff));
@@ -165,7 +156,7 @@ void DrawVc1MessageCell(TImage* image, StbarCell** cells, uint16_t index) {
     const uint8_t code = Vc1FirstAlarmCodeOf(s.status.AlarmWord);
     if (code == kVc1AlarmUnnamed) {
       // Only bits without a name: the alarm is there, its name is not known.
-      Text(c, Left(c), TEXT_ALIGN_LEFT, kGrey, text);
+      Text(c, Left(c), TEXT_ALIGN_LEFT, clGray, text);
       MainLamp(c, clYellow);
       return;
     }
@@ -187,10 +178,10 @@ void DrawVc1DcBusCell(TImage* image, StbarCell** cells, uint16_t index) {
   if (s.running && s.linked && s.compatible && s.normal) {
     const int v = c.cv->TextWidth(L"V");
     Text(c, text, TEXT_ALIGN_RIGHT, clBlack, L"V");
-    Text(c, TRect(text.Left, text.Top, text.Right - v - 2, text.Bottom), TEXT_ALIGN_RIGHT, kBlue,
+    Text(c, TRect(text.Left, text.Top, text.Right - v - 2, text.Bottom), TEXT_ALIGN_RIGHT, clBlue,
          std::to_wstring(static_cast<int16_t>(s.status.ValueDH[1])));
   } else {
-    Text(c, text, TEXT_ALIGN_RIGHT, kGrey, L"-----");
+    Text(c, text, TEXT_ALIGN_RIGHT, clGray, L"-----");
   }
 }
 
@@ -202,7 +193,7 @@ void DrawVc1FirmwareCell(TImage* image, StbarCell** cells, uint16_t index) {
   const UnicodeString label = UnicodeString(Tx(kFirmware)) + L": ";
   Text(c, text, TEXT_ALIGN_LEFT, clBlack, label);
   if (!(s.running && s.linked && s.normal)) {
-    Text(c, TRect(text.Left + c.cv->TextWidth(label), text.Top, text.Right, text.Bottom), TEXT_ALIGN_CENTER, kGrey,
+    Text(c, TRect(text.Left + c.cv->TextWidth(label), text.Top, text.Right, text.Bottom), TEXT_ALIGN_CENTER, clGray,
          L"--.--");
     return;
   }
@@ -215,11 +206,11 @@ void DrawVc1FirmwareCell(TImage* image, StbarCell** cells, uint16_t index) {
     }
     const bool mot = _VC1.Link.DeviceCode.load() == kVc1ProductFirst && !(identityFlags & 0x02);
     const UnicodeString tag = mot ? L"[mot]" : L"[cdx]";
-    Text(c, text, TEXT_ALIGN_RIGHT, kMaroon, tag);
+    Text(c, text, TEXT_ALIGN_RIGHT, clMaroon, tag);
     right -= c.cv->TextWidth(tag) + 2;
   }
   const uint16_t fw = _VC1.Link.FirmwareVersion.load();
-  Text(c, TRect(text.Left, text.Top, right, text.Bottom), TEXT_ALIGN_RIGHT, kNavy, TwoDigits(fw >> 8, fw & 0xFF));
+  Text(c, TRect(text.Left, text.Top, right, text.Bottom), TEXT_ALIGN_RIGHT, clNavy, TwoDigits(fw >> 8, fw & 0xFF));
 }
 
 void DrawVc1SaveModeCell(TImage* image, StbarCell** cells, uint16_t index) {
@@ -227,17 +218,17 @@ void DrawVc1SaveModeCell(TImage* image, StbarCell** cells, uint16_t index) {
   if (!BeginMain(image, cells, index, c)) return;
   const State s = Take();
   if (!(s.running && s.linked && s.normal)) {
-    Text(c, c.r, TEXT_ALIGN_CENTER, kGrey, L"-");
+    Text(c, c.r, TEXT_ALIGN_CENTER, clGray, L"-");
     return;
   }
   if (Settings.Vc1Options & OPT_AUTOSAVE) {
-    c.cv->Font->Color = kNavy;
+    c.cv->Font->Color = clNavy;
     DrawButtonFace(c.cv, c.r, clBtnFace, 1, true, false, TEXT_ALIGN_CENTER, L"A");
   } else if (_VC1.Vc1RemoteFlags & kVc1ImageChanged) {
     c.cv->Font->Color = clRed;
     DrawButtonFace(c.cv, c.r, clBtnFace, 1, true, false, TEXT_ALIGN_CENTER, L"S");
   } else {
-    Text(c, c.r, TEXT_ALIGN_CENTER, kGrey, L"S");
+    Text(c, c.r, TEXT_ALIGN_CENTER, clGray, L"S");
   }
 }
 

@@ -84,11 +84,17 @@ uint32_t Vc2PrintContext::U32(uint32_t off) const {
 }
 
 Vc2PrintContext Vc2MakePrintContext(const uint8_t* image, uint16_t view) {
+  Vc2PrintContext pc = PrintContextOfDriveLink(PrintDriveLine::Vc2, image, view);
+  pc.Model = Vc2DriveModel();
+  return pc;
+}
+
+Vc2PrintContext PrintContextOfDriveLink(PrintDriveLine line, const uint8_t* image, uint16_t view) {
   Vc2PrintContext pc;
+  pc.Line = line;
   pc.Image = image;
   pc.View = view;
   pc.Lang = UiLang();
-  pc.Model = Vc2DriveModel();
   const LinkRecords& link = DrvLink();
   pc.FieldbusBoard = link.FieldbusBoardCode.load();
   pc.DriveAnswered = (link.LinkFlags[0].load() & LF0_LINK_UP) != 0;

@@ -98,6 +98,10 @@ struct Vc2PrintContext {
 // drive model, fieldbus board, link flags and firmware of the VC2 line).
 // Call it under _VC2.ImageLock: it reads the drive's identity.
 Vc2PrintContext Vc2MakePrintContext(const uint8_t* image, uint16_t view);
+// What the VC2 and AFE contexts take alike from the link they share (line,
+// image and view, UI language, fieldbus board, link flags and firmware);
+// under the line's image lock as above.
+Vc2PrintContext PrintContextOfDriveLink(PrintDriveLine line, const uint8_t* image, uint16_t view);
 
 // ---- formatters --------------------------------------------------------------
 

@@ -15,6 +15,7 @@
 #include "core/Settings.h"
 #include "core/Utx.h"
 #include "core/forms/FormxMain.h"
+#include "core/forms/MainFrameParts.h"
 #include "core/forms/PageSwitch.h"
 #include "core/forms/Utxgraph.h"
 #include "links/Debugx.h"
@@ -306,18 +307,9 @@ void TVC2FrameMain::Timer_ctrlTimer(TObject*) {
   // 20 ms frames then share every wake-up). Cleared by each restart.
   TimerMayWait(Timer_ctrl, true);
   // A firmware file that does not fit the drive (developer mode only).
-  FirmwareMismatchReport fit;
-  if (Vc2FrameState.DebugUsb && !FlashRxShowing() && g_MainFormServices.TakeFirmwareMismatch &&
-      g_MainFormServices.TakeFirmwareMismatch(fit)) {
-    Timer_ctrl->Enabled = false;
-    const UnicodeString text = UnicodeString(Tx(kTxtFirmwareMismatch)) + L":\n" + Tx(kTxtDevice) + L": " +
-                               DeviceCodeToModelName(fit.DriveCode) + L" (HW-Ver: " + std::to_wstring(fit.DriveHw) +
-                               L")\nFirmware: " + DeviceCodeToModelName(fit.FileCode) + L" (HW-Ver: " +
-                               std::to_wstring(fit.FileHw) + L")";
-    Application->MessageBox(text, LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
-    if (!shutDown_) Timer_ctrl->Enabled = true;
+  if (Vc2FrameState.DebugUsb &&
+      frameparts::WarnFirmwareMismatch(kTxtFirmwareMismatch, kTxtDevice, Timer_ctrl, shutDown_))
     return;
-  }
   // The drive is held by another PC (its claim said so).
   if (NetDriveHeldByOther()) {
     Timer_ctrl->Enabled = false;

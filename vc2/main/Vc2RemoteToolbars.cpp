@@ -14,6 +14,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/Vc2LiveValues.h"
+#include "core/forms/MainFrameParts.h"
 #include "core/forms/Utxgraph.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
@@ -423,13 +424,8 @@ void TVC2FrameMain::BuildRemoteBands() {
   for (const BandButton& d : kButtons) {
     // The reset of the power band is a bit button between Oper. and Halt.
     if (d.Button == &TVC2FrameMain::SpeedButton_bus_halt) {
-      BitBtn_bus_reset_alarm = new TBitBtn(this);
-      BitBtn_bus_reset_alarm->Name = L"BitBtn_bus_reset_alarm";
-      BitBtn_bus_reset_alarm->Parent = ToolBar_bus_power_operational;
-      BitBtn_bus_reset_alarm->SetBounds(0, 0, 60, 26);
-      BitBtn_bus_reset_alarm->Caption = L"Reset";
-      BitBtn_bus_reset_alarm->ShowHint = true;
-      BitBtn_bus_reset_alarm->OnClick = Bind(this, &TVC2FrameMain::BitBtn_bus_reset_alarmClick);
+      BitBtn_bus_reset_alarm = frameparts::NewResetAlarmButton(
+          this, ToolBar_bus_power_operational, Bind(this, &TVC2FrameMain::BitBtn_bus_reset_alarmClick));
     }
     if (d.Button == &TVC2FrameMain::SpeedButton_prfbus_pos_jog1) {
       auto* s = new TToolButton(this);

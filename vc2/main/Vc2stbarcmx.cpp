@@ -20,24 +20,9 @@
 
 namespace {
 
-constexpr TColor kGrey = 0x808080;
-constexpr TColor kOrange = 0x4080FF;  // RGB (255, 128, 64)
+using namespace stbartext;
 
-const LangText4 kUsbOn = {{L"USB-On", L"USB-On", L"USB-On", L"USB-上"}};
-const LangText4 kUsbOff = {{L"USB-Off", L"USB-Off", L"USB-Off", L"USB-离"}};
-const LangText4 kUsbEr = {{L"USB-Er", L"USB-Er", L"USB-Er", L"USB-错误"}};
-const LangText4 kComOk = {{L"COM-Ok", L"COM-Ok", L"COM-Ok", L"COM-好"}};
-const LangText4 kComEr = {{L"COM-Er", L"COM-Er", L"COM-Er", L"COM-错误"}};
-const LangText4 kComOff = {{L"COM-Off", L"COM-Off", L"COM-Off", L"COM-离"}};
-const LangText4 kDcBus = {{L"DC-Bus", L"DC-Bus", L"DC-Bus", L"直流母线"}};
-const LangText4 kFirmware = {{L"Fir.", L"Fir.", L"Fir.", L"固件"}};
-const LangText4 kHardware = {{L"HW.", L"HW.", L"HW.", L"硬件"}};
 const LangText4 kAlarm = {{L"ALLARME", L"ALARM", L"ALARME", L"警告"}};
-const LangText4 kDriveOk = {{L"Drive OK", L"Drive OK", L"Variateur OK", L"驱动 OK"}};
-const LangText4 kBootLoader = {
-    {L"BootLoader Control", L"BootLoader Control", L"BootLoader Control", L"脚本加载器控制"}};
-
-const wchar_t* const kRunStates[6] = {L"----", L"Emerg.", L"Stop", L"Power On", L"Operat.", L"Prog"};
 
 // Rows 28..31 of the error-bit names, which are the VC2 drive's own (29
 // and 30: servo press); rows 0..27 are the shared ones.
@@ -126,12 +111,6 @@ void DrawLinkIcon(TCanvas* cv, int x, int cy, bool ethernet) {
 
 UnicodeString Number(long v) { return std::to_wstring(v); }
 
-UnicodeString TwoDigits(unsigned v) {
-  wchar_t b[8];
-  std::swprintf(b, 8, L"%02u", v % 100u);
-  return b;
-}
-
 }  // namespace
 
 wchar_t DriveAlarmNames[32][4][kDriveAlarmNameWidth];
@@ -153,7 +132,7 @@ const wchar_t* Vc2WinderAlarmName(unsigned which, unsigned lang) {
   return which < 2 && lang < 4 ? kWinderNames[which][lang] : L"";
 }
 
-const wchar_t* RunStateName(unsigned state) { return state < 6 ? kRunStates[state] : L""; }
+const wchar_t* RunStateName(unsigned state) { return StbarRunStateName(state); }
 
 void PaintLinkCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;
@@ -239,18 +218,8 @@ void PaintDriveStateCell(TImage* image, StbarCell** cells, uint16_t index) {
 void PaintRunStateCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;
   if (!StbarBeginCell(image, cells, index, c)) return;
-  TRect t(c.r.Left + 2, c.r.Top, c.r.Right - 14, c.r.Bottom);
-  if (DrvLink().LinkMode.load() != 1) {
-    StbarCellBold(c, true);
-    DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, kRunStates[5]);
-    StbarCellLamp(c, clYellow);
-    return;
-  }
-  const unsigned state = Vc2FrameState.RunState < 5 ? Vc2FrameState.RunState : 0;
-  static const TColor kLamps[5] = {clBtnFace, clRed, clLime, kOrange, clYellow};
-  StbarCellBold(c, state != 0);
-  DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, kRunStates[state]);
-  StbarCellLamp(c, kLamps[state]);
+  StbarRunStateCell(c, TRect(c.r.Left + 2, c.r.Top, c.r.Right - 14, c.r.Bottom), DrvLink().LinkMode.load() == 1,
+                    Vc2FrameState.RunState);
 }
 
 void PaintDcBusCell(TImage* image, StbarCell** cells, uint16_t index) {
@@ -278,20 +247,8 @@ void PaintVersion(TImage* image, StbarCell** cells, uint16_t index, bool firmwar
   Cell c;
   if (!StbarBeginCell(image, cells, index, c)) return;
   const Snapshot s = Take();
-  const UnicodeString label = UnicodeString(firmware ? Tx(kFirmware) : Tx(kHardware)) + L": ";
-  DrawTextInRect(c.cv, TRect(c.r.Left + 2, c.r.Top, c.r.Right, c.r.Bottom), TEXT_ALIGN_LEFT, label);
-  const TRect v(c.r.Left + 2 + TextWidth(c.cv, label) + 2, c.r.Top, c.r.Right, c.r.Bottom);
-  if (s.running && s.answered && s.normalMode) {
-    StbarCellBold(c, true);
-    c.cv->Font->Color = clNavy;
-    const UnicodeString text = firmware ? Number(s.id.FwMajor) + L"." + TwoDigits(s.id.FwMinor) + L"." +
-                                              TwoDigits(s.id.FwBuild)
-                                        : Number(s.id.HardwareVersion);
-    DrawTextInRect(c.cv, v, TEXT_ALIGN_CENTER, text);
-  } else {
-    c.cv->Font->Color = kGrey;
-    DrawTextInRect(c.cv, v, TEXT_ALIGN_CENTER, firmware ? L"--.--.--" : L"--");
-  }
+  StbarVersionCell(c, 2, firmware, s.running && s.answered && s.normalMode ? &s.id : nullptr,
+                   firmware ? L"--.--.--" : L"--");
 }
 
 }  // namespace
@@ -305,7 +262,7 @@ void PaintAutoSaveCell(TImage* image, StbarCell** cells, uint16_t index) {
   if (!StbarBeginCell(image, cells, index, c)) return;
   const Snapshot s = Take();
   if (!(s.running && s.answered && s.normalMode)) {
-    c.cv->Font->Color = kGrey;
+    c.cv->Font->Color = clGray;
     DrawTextInRect(c.cv, c.r, TEXT_ALIGN_CENTER, L"-");
     return;
   }
@@ -318,7 +275,7 @@ void PaintAutoSaveCell(TImage* image, StbarCell** cells, uint16_t index) {
     DrawButtonFace(c.cv, c.r, clBtnFace, 1, true, false, TEXT_ALIGN_CENTER, L"S");
   } else {
     StbarCellBold(c, false);
-    c.cv->Font->Color = kGrey;
+    c.cv->Font->Color = clGray;
     DrawTextInRect(c.cv, c.r, TEXT_ALIGN_CENTER, L"S");
   }
 }

@@ -4,6 +4,7 @@
 // of frame reads, the ControlSource change behind the transfer window, the
 // link checks, and the in-place switch between the two transports.
 #include <algorithm>
+#include <cwchar>
 #include <mutex>
 
 #include "FrameFixture.h"
@@ -11,6 +12,7 @@
 #include "links/Usbdevlist.h"
 #include "links/usbcom.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
+#include "tests/support/StbarCellText.h"
 #include "vc2/main/Vc2stbarcmx.h"
 
 namespace {
@@ -87,6 +89,30 @@ TEST_F(Vc2FrameLinkTest, UsbConnectIdentifiesReadsTheImageAndTakesTheDrivesModel
   EXPECT_EQ(_VxCm.EditRightsWord & 1, 1);
   EXPECT_TRUE(form_->Caption().find(L"[GAV]") != std::wstring::npos) << form_->Caption();
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
+}
+
+// The main bar's run-state, firmware and hardware cells (painted by the
+// status-bar unit the VC2 and AFE bars share) once the drive is connected:
+// the frame's run state and the numbers the drive identified itself with.
+TEST_F(Vc2FrameLinkTest, TheMainBarShowsTheRunStateAndTheDrivesVersions) {
+  sim_.SetHardwareVersion(7);
+  ASSERT_TRUE(StartUsbAndConnect(0));
+  Settings.UiLanguage = 1;
+  ASSERT_TRUE(PumpUntil([&] { return Vc2FrameState.RunState == 2; }, 2000));
+  bool bold = false;
+  EXPECT_EQ(StbarCellText(_VC2.Stbar, 2, &bold), L"Stop");
+  EXPECT_TRUE(bold);
+  DriveIdentity id;
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    id = DrvLink().Identity;
+  }
+  wchar_t firmware[40];
+  std::swprintf(firmware, 40, L"Fir.: %u.%02u.%02u", unsigned{id.FwMajor}, id.FwMinor % 100u, id.FwBuild % 100u);
+  EXPECT_EQ(StbarCellText(_VC2.Stbar, 4, &bold), firmware);
+  EXPECT_TRUE(bold);
+  EXPECT_NE(id.FwMajor, 0);
+  EXPECT_EQ(StbarCellText(_VC2.Stbar, 5), L"HW.: 7");
 }
 
 // The remote button against the simulated drive, the link thread sending
