@@ -70,6 +70,17 @@ TRichEdit* CalibMessageEdit(TComponent* owner, TWinControl* parent) {
   return e;
 }
 
+TRichEdit* CalibDialogEdit(TComponent* owner, TWinControl* parent) {
+  TRichEdit* e = new TRichEdit(owner);
+  e->Parent = parent;
+  e->Name = L"RichEdit_dialog";
+  e->Align = alClient;
+  e->ReadOnly = true;
+  e->Color = clInfoBk;
+  e->Alignment = taCenter;
+  return e;
+}
+
 TProgressBar* CalibProgressBar(TComponent* owner, TWinControl* parent) {
   TProgressBar* b = new TProgressBar(owner);
   b->Parent = parent;

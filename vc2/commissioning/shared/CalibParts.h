@@ -50,6 +50,9 @@ TBitBtn* ProcToolButton(TComponent* owner, TWinControl* bar, const wchar_t* name
 // The message box of a calibration window ("RichEdit_taratura"): at the
 // parent's bottom, 60 pixels high, read-only, centred.
 TRichEdit* CalibMessageEdit(TComponent* owner, TWinControl* parent);
+// The warning of a check dialog ("RichEdit_dialog"): filling `parent`,
+// read-only, on the info colour, centred.
+TRichEdit* CalibDialogEdit(TComponent* owner, TWinControl* parent);
 // Its progress bar ("ProgressBar_tar_sensor"): 0 to 100 in steps of 5.
 TProgressBar* CalibProgressBar(TComponent* owner, TWinControl* parent);
 // The developer's value panels "Panel_deb1".."Panel_deb3" ("d1".."d3"),
