@@ -203,6 +203,33 @@ TEST_F(PosTestUsb, JogPlusWhileJogMinusIsDownReleasesFirst) {
   EXPECT_EQ(Procs(), expected) << "I.3 released, then I.2 pressed";
 }
 
+// The texts the two lines' windows word alike come from one place; these
+// are the VC2 window's, in English on a rotary motor.
+TEST_F(PosTestUsb, TheControlsAreWordedInTheUiLanguage) {
+  TVC2Form_pos_quote_test* w = Open();
+  const struct {
+    TControl* control;
+    const wchar_t* caption;
+  } captions[] = {
+      {w->BitBtn_set_home, L"Set H."},
+      {w->BitBtn_ins, L"Insert"},
+      {w->Panel_type_profilo, L"Type"},
+      {w->FlowPanel_error_time, L"Error Time [ms]"},
+      {w->FlowPanel_dpos_fly, L"Margin [Counts]"},
+      {w->FlowPanel_error_max, L"Pos. Error [Counts]"},
+      {w->FlowPanel_pos_jog_rif, L"Vel. [rpm]"},
+      {w->FlowPanel_pos_jog_acc, L"Accel. [rpm/s]"},
+      {w->Panel_vel_mis, L"Speed"},
+      {w->Panel_Impulsi_giro_Normalizzati, L"Counts/rev [Normalized]  65536"},
+  };
+  for (const auto& c : captions) EXPECT_EQ(c.control->Caption(), c.caption);
+  EXPECT_EQ(w->SpeedButton_jog_piu->Hint(), L"Jog speed +");
+  EXPECT_EQ(w->BitBtn_pos_test_reset->Hint(), L"Alarms Reset");
+  ASSERT_EQ(w->ComboBox_type_profilo->Items->Count(), 2);
+  EXPECT_EQ(w->ComboBox_type_profilo->Items->Get(1), L"[1] Trap. Profile");
+  EXPECT_TRUE(w->Panel_Impulsi_giro_Normalizzati->Visible());
+}
+
 TEST_F(PosTestUsb, TestModeLocksJogAndHomeAndSetHomePulsesTheHomingInput) {
   TVC2Form_pos_quote_test* w = Open();
   ASSERT_TRUE(QueueEmpty());
