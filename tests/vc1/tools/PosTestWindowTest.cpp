@@ -9,6 +9,7 @@
 #include "scope/Oscx/Oscx.h"
 #include "scope/core/OscHooks.h"
 #include "tests/vc1/main/FrameFixture.h"
+#include "tests/vc2/commissioning/PosTestWording.h"
 #include "vc1/tools/Vc1ToolWindows.h"
 #include "vc1/tools/Vc1pos_quote_test.h"
 #include "vc1/tools/Vc1terminal.h"
@@ -201,27 +202,8 @@ TEST_F(Vc1PosTest, TheControlsAreWordedInTheUiLanguage) {
   UiTest::ClickMenu(form_->Menu_Inglese);
   TVC1Form_pos_quote_test* w = OpenFromFrame(frame);
   ASSERT_NE(w, nullptr);
-  const struct {
-    TControl* control;
-    const wchar_t* caption;
-  } captions[] = {
-      {w->BitBtn_set_home, L"Set H."},
-      {w->BitBtn_ins, L"Insert"},
-      {w->Panel_type_profilo, L"Type"},
-      {w->FlowPanel_error_time, L"Time Error [ms]"},
-      {w->FlowPanel_dpos_fly, L"Threshold [mm]"},
-      {w->FlowPanel_error_max, L"Pos. Error [mm]"},
-      {w->FlowPanel_pos_jog_rif, L"Speed [mm/s]"},
-      {w->FlowPanel_pos_jog_acc, L"Accel. [mm/s\u00b2]"},
-      {w->Panel_vel_mis, L"Velocity"},
-      {w->Panel_pos_unit_mis, L"mm"},
-  };
-  for (const auto& c : captions) EXPECT_EQ(c.control->Caption(), c.caption);
-  EXPECT_EQ(w->SpeedButton_jog_piu->Hint(), L"Speed jog +");
-  EXPECT_EQ(w->BitBtn_pos_test_reset->Hint(), L"Alarms Reset");
-  ASSERT_EQ(w->ComboBox_type_profilo->Items->Count(), 2);
-  EXPECT_EQ(w->ComboBox_type_profilo->Items->Get(1), L"[1] Profile Trap.");
-  EXPECT_FALSE(w->Panel_Impulsi_giro_Normalizzati->Visible());
+  ExpectPosTestWording(*w, {L"Time Error [ms]", L"Threshold [mm]", L"Pos. Error [mm]", L"Speed [mm/s]",
+                            L"Accel. [mm/s\u00b2]", L"Velocity", L"mm", L"Speed jog +", L"[1] Profile Trap.", false});
 }
 
 // The unit of encoder positions is the line's counts unit in the UI

@@ -10,6 +10,7 @@
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
 #include "tests/links/usb/UsbFixture.h"
+#include "tests/vc2/commissioning/PosTestWording.h"
 #include "vc2/commissioning/Vc2pos_quote_test.h"
 
 namespace {
@@ -207,27 +208,9 @@ TEST_F(PosTestUsb, JogPlusWhileJogMinusIsDownReleasesFirst) {
 // are the VC2 window's, in English on a rotary motor.
 TEST_F(PosTestUsb, TheControlsAreWordedInTheUiLanguage) {
   TVC2Form_pos_quote_test* w = Open();
-  const struct {
-    TControl* control;
-    const wchar_t* caption;
-  } captions[] = {
-      {w->BitBtn_set_home, L"Set H."},
-      {w->BitBtn_ins, L"Insert"},
-      {w->Panel_type_profilo, L"Type"},
-      {w->FlowPanel_error_time, L"Error Time [ms]"},
-      {w->FlowPanel_dpos_fly, L"Margin [Counts]"},
-      {w->FlowPanel_error_max, L"Pos. Error [Counts]"},
-      {w->FlowPanel_pos_jog_rif, L"Vel. [rpm]"},
-      {w->FlowPanel_pos_jog_acc, L"Accel. [rpm/s]"},
-      {w->Panel_vel_mis, L"Speed"},
-      {w->Panel_Impulsi_giro_Normalizzati, L"Counts/rev [Normalized]  65536"},
-  };
-  for (const auto& c : captions) EXPECT_EQ(c.control->Caption(), c.caption);
-  EXPECT_EQ(w->SpeedButton_jog_piu->Hint(), L"Jog speed +");
-  EXPECT_EQ(w->BitBtn_pos_test_reset->Hint(), L"Alarms Reset");
-  ASSERT_EQ(w->ComboBox_type_profilo->Items->Count(), 2);
-  EXPECT_EQ(w->ComboBox_type_profilo->Items->Get(1), L"[1] Trap. Profile");
-  EXPECT_TRUE(w->Panel_Impulsi_giro_Normalizzati->Visible());
+  ExpectPosTestWording(*w, {L"Error Time [ms]", L"Margin [Counts]", L"Pos. Error [Counts]", L"Vel. [rpm]",
+                            L"Accel. [rpm/s]", L"Speed", L"Counts", L"Jog speed +", L"[1] Trap. Profile", true});
+  EXPECT_EQ(w->Panel_Impulsi_giro_Normalizzati->Caption(), L"Counts/rev [Normalized]  65536");
 }
 
 TEST_F(PosTestUsb, TestModeLocksJogAndHomeAndSetHomePulsesTheHomingInput) {
