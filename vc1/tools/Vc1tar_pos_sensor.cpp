@@ -313,8 +313,7 @@ void TVC1Form_tar_pos_sensor::FormClose(TObject*, TCloseAction&) {
 }
 
 void Vc1OpenPositionSensorTuning() {
-  if (CalibShowModal(VC1Form_tar_pos_sensor_ck) != mrOk || AlarmWord() != 0) return;
-  CalibShowModal(VC1Form_tar_pos_sensor);
+  CalibShowAfterCheck(VC1Form_tar_pos_sensor_ck, VC1Form_tar_pos_sensor, &AlarmWord);
 }
 
 void Vc1InstallPositionSensorTuning() {

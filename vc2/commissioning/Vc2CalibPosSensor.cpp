@@ -320,6 +320,5 @@ void TVC2Form_tar_pos_sensor::FormClose(TObject*, TCloseAction&) {
 
 // ---------------------------------------------------------------- opener
 void Vc2OpenPositionSensorTuning() {
-  if (CalibShowModal(VC2Form_tar_pos_sensor_ck) != mrOk || ProcAlarmWord() != 0) return;
-  CalibShowModal(VC2Form_tar_pos_sensor);
+  CalibShowAfterCheck(VC2Form_tar_pos_sensor_ck, VC2Form_tar_pos_sensor, &ProcAlarmWord);
 }

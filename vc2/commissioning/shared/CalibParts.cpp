@@ -70,6 +70,15 @@ TRichEdit* CalibMessageEdit(TComponent* owner, TWinControl* parent) {
   return e;
 }
 
+void CalibShowOscilloscope(void (*show)(), void (*reload)()) {
+  if (!show) {
+    ShowFunctionNotAvailable();
+    return;
+  }
+  show();
+  reload();
+}
+
 TRichEdit* CalibDialogEdit(TComponent* owner, TWinControl* parent) {
   TRichEdit* e = new TRichEdit(owner);
   e->Parent = parent;

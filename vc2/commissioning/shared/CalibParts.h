@@ -83,6 +83,17 @@ struct CalibRunFrame {
   TRichEdit* RichEdit_taratura = nullptr;
   void BuildCalibRunFrame(TForm* form, TProgressBar*& progress, const wchar_t* progressName);
 };
+// The two angle rows of both lines' phasing windows, each a caption panel
+// holding its count and degree cells: the sensor's offset and the
+// electrical angle.
+struct PhasingAngleRows {
+  TPanel* Panel_offset_sensor = nullptr;
+  TPanel* Panel_offset_pos_sensor_count = nullptr;
+  TPanel* Panel_offset_pos_sensor_grad = nullptr;
+  TPanel* Panel_angolo_elettrico = nullptr;
+  TPanel* Panel_angolo_elettrico_count = nullptr;
+  TPanel* Panel_angolo_elettrico_grad = nullptr;
+};
 // An editor host 330 x 28 at (8, top).
 TFlowPanel* CalibFlow(TComponent* owner, TWinControl* parent, const wchar_t* name, int top);
 
@@ -158,3 +169,17 @@ int CalibShowModal(F*& instance, A... args) {
   instance = nullptr;
   return result;
 }
+
+// An opener behind a check dialog: the dialog modally, then the window
+// once the dialog ended with OK and the drive (`alarmWord`) reports no
+// alarm.
+template <class C, class W>
+void CalibShowAfterCheck(C*& check, W*& window, uint32_t (*alarmWord)()) {
+  if (CalibShowModal(check) != mrOk || alarmWord() != 0) return;
+  CalibShowModal(window);
+}
+
+// A window's oscilloscope button: the frame's `show` service, then
+// `reload` (the page in view reads its values again); without the service,
+// the function is said not to be available.
+void CalibShowOscilloscope(void (*show)(), void (*reload)());
