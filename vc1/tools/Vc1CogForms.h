@@ -88,12 +88,8 @@ class TVC1Form_tar_cog : public TForm, public CalibRunFrame, public CogRunContro
   // The run's largest table magnitude and the chart's scale limit.
   double LargestMagnitude = 0;
   double ScaleLimit = 0;
-  // The dial as last drawn.
-  double DialAngle = 0;
-  unsigned DialFlags = 0;
 
  private:
-  void DrawDial(double angle, unsigned flags);
   StbarCell cell0_{0, 0, 0, 115, nullptr};
   StbarCell cell1_{0, 0, 0, 115, nullptr};
   StbarCell* cells_[3] = {&cell0_, &cell1_, nullptr};

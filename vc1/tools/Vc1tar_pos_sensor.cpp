@@ -116,12 +116,6 @@ void TVC1Form_tar_pos_sensor::FormShow(TObject*) {
   DrawDial(0, DIAL_NEEDLE);
 }
 
-void TVC1Form_tar_pos_sensor::DrawDial(double angle, unsigned flags) {
-  DialAngle = angle;
-  DialFlags = flags;
-  DrawAngleDial(Image_rotor, angle, flags);
-}
-
 void TVC1Form_tar_pos_sensor::BitBtn_startClick(TObject*) {
   if (AlarmWord() != 0) return;
   {

@@ -74,16 +74,12 @@ class TVC1Form_tar_pos_sensor : public TForm, public CalibRunFrame, public PosSe
   uint8_t LastPolePairs = 0;
   uint8_t LastState = 0;
   DialBlink Blink;
-  // The dial as last drawn.
-  double DialAngle = 0;
-  unsigned DialFlags = 0;
 
   // How long a run waits for a block-2 reply: the link's two tries, the
   // link-loss hold and a margin for the requests queued ahead of it.
   static uint32_t BlockHoldMs();
 
  private:
-  void DrawDial(double angle, unsigned flags);
   void Abort();
   void SendStop();
   void OweStop();

@@ -109,12 +109,6 @@ void TVC2Form_tar_cog::FormShow(TObject*) {
   DrawDial(0, DIAL_NEEDLE);
 }
 
-void TVC2Form_tar_cog::DrawDial(double angle, unsigned flags) {
-  DialAngle = angle;
-  DialFlags = flags;
-  DrawAngleDial(Image_rotor, angle, flags);
-}
-
 void TVC2Form_tar_cog::StringGrid_cogDrawCell(TObject*, int ACol, int ARow, const TRect& Rect, TGridDrawState) {
   DrawCogGridCell(StringGrid_cog->Canvas(), Rect, ACol, ARow, 0);
 }

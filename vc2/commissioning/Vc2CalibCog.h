@@ -62,12 +62,8 @@ class TVC2Form_tar_cog : public TVC2CalibForm, public CogRunControls {
   double LargestMagnitude = 0;  // of this run's tables
   double ChartScale = 0;
   DialBlink Blink;
-  // The dial as last drawn.
-  double DialAngle = 0;
-  unsigned DialFlags = 0;
 
  private:
-  void DrawDial(double angle, unsigned flags);
   void ShowTable();
 };
 extern TVC2Form_tar_cog* VC2Form_tar_cog;

@@ -54,11 +54,6 @@ class TVC2Form_tar_pos_sensor : public TVC2CalibForm, public PosSensorRunControl
 
   uint8_t LastPolePairs = 0;
   DialBlink Blink;
-  double DialAngle = 0;
-  unsigned DialFlags = 0;
-
- private:
-  void DrawDial(double angle, unsigned flags);
 };
 extern TVC2Form_tar_pos_sensor* VC2Form_tar_pos_sensor;
 

@@ -70,6 +70,12 @@ TRichEdit* CalibMessageEdit(TComponent* owner, TWinControl* parent) {
   return e;
 }
 
+void RotorDial::DrawDial(double angle, unsigned flags) {
+  DialAngle = angle;
+  DialFlags = flags;
+  DrawAngleDial(Image_rotor, angle, flags);
+}
+
 void CalibShowOscilloscope(void (*show)(), void (*reload)()) {
   if (!show) {
     ShowFunctionNotAvailable();

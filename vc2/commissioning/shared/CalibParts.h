@@ -83,6 +83,16 @@ struct CalibRunFrame {
   TRichEdit* RichEdit_taratura = nullptr;
   void BuildCalibRunFrame(TForm* form, TProgressBar*& progress, const wchar_t* progressName);
 };
+// The rotor dial of the cogging and position-sensor windows, and the angle
+// and marker flags it was last drawn with.
+struct RotorDial {
+  TImage* Image_rotor = nullptr;
+  double DialAngle = 0;
+  unsigned DialFlags = 0;
+  // Draws the dial (DrawAngleDial) and keeps what it drew.
+  void DrawDial(double angle, unsigned flags);
+};
+
 // The two angle rows of both lines' phasing windows, each a caption panel
 // holding its count and degree cells: the sensor's offset and the
 // electrical angle.
