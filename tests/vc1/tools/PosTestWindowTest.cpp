@@ -202,8 +202,10 @@ TEST_F(Vc1PosTest, TheControlsAreWordedInTheUiLanguage) {
   UiTest::ClickMenu(form_->Menu_Inglese);
   TVC1Form_pos_quote_test* w = OpenFromFrame(frame);
   ASSERT_NE(w, nullptr);
-  ExpectPosTestWording(*w, {L"Time Error [ms]", L"Threshold [mm]", L"Pos. Error [mm]", L"Speed [mm/s]",
-                            L"Accel. [mm/s\u00b2]", L"Velocity", L"mm", L"Speed jog +", L"[1] Profile Trap.", false});
+  ExpectPosTestWording(*w,
+                       {L"Time Error [ms]", L"Threshold [mm]", L"Pos. Error [mm]", L"Speed [mm/s]",
+                        L"Accel. [mm/s\u00b2]", L"Velocity", L"mm"},
+                       L"Speed jog +", L"[1] Profile Trap.", false);
 }
 
 // The unit of encoder positions is the line's counts unit in the UI

@@ -208,8 +208,10 @@ TEST_F(PosTestUsb, JogPlusWhileJogMinusIsDownReleasesFirst) {
 // are the VC2 window's, in English on a rotary motor.
 TEST_F(PosTestUsb, TheControlsAreWordedInTheUiLanguage) {
   TVC2Form_pos_quote_test* w = Open();
-  ExpectPosTestWording(*w, {L"Error Time [ms]", L"Margin [Counts]", L"Pos. Error [Counts]", L"Vel. [rpm]",
-                            L"Accel. [rpm/s]", L"Speed", L"Counts", L"Jog speed +", L"[1] Trap. Profile", true});
+  ExpectPosTestWording(*w,
+                       {L"Error Time [ms]", L"Margin [Counts]", L"Pos. Error [Counts]", L"Vel. [rpm]",
+                        L"Accel. [rpm/s]", L"Speed", L"Counts"},
+                       L"Jog speed +", L"[1] Trap. Profile", true);
   EXPECT_EQ(w->Panel_Impulsi_giro_Normalizzati->Caption(), L"Counts/rev [Normalized]  65536");
 }
 
