@@ -217,12 +217,6 @@ void TVC1Form_tar_cog::FormShow(TObject*) {
   DrawDial(0, DIAL_NEEDLE);
 }
 
-void TVC1Form_tar_cog::DrawDial(double angle, unsigned flags) {
-  DialAngle = angle;
-  DialFlags = flags;
-  DrawAngleDial(Image_rotor, angle, flags);
-}
-
 void TVC1Form_tar_cog::StringGrid_cogDrawCell(TObject*, int ACol, int ARow, const TRect& Rect, TGridDrawState) {
   Vc1DrawCogGridCell(StringGrid_cog->Canvas(), Rect, ACol, ARow, 0, 4);
 }
@@ -391,12 +385,7 @@ void TVC1Form_tar_cog::FormClose(TObject*, TCloseAction&) {
 void TVC1Form_tar_cog::BitBtn_TerminalClick(TObject*) { Vc1OpenCommissioning(g_Vc1FrameServices.ShowTerminal); }
 
 void TVC1Form_tar_cog::BitBtn_oscxClick(TObject*) {
-  if (!g_Vc1FrameServices.ShowOscilloscope) {
-    ShowFunctionNotAvailable();
-    return;
-  }
-  g_Vc1FrameServices.ShowOscilloscope();
-  Vc1ReloadCurrentPage();
+  CalibShowOscilloscope(g_Vc1FrameServices.ShowOscilloscope, &Vc1ReloadCurrentPage);
 }
 
 // ---------------------------------------------------------------- data window
@@ -407,8 +396,7 @@ TVC1Form_cog_dat::TVC1Form_cog_dat(TComponent* AOwner, uint8_t view)
 
 // ---------------------------------------------------------------- openers
 void Vc1OpenCoggingCalibration() {
-  if (CalibShowModal(VC1Form_tar_cog_ck) != 1 || AlarmWord() != 0) return;
-  CalibShowModal(VC1Form_tar_cog);
+  CalibShowAfterCheck(VC1Form_tar_cog_ck, VC1Form_tar_cog, &AlarmWord);
 }
 
 void Vc1OpenCoggingTable(uint8_t view) { CalibShowModal(VC1Form_cog_dat, view); }

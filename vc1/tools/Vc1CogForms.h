@@ -35,6 +35,7 @@
 #include "vc2/commissioning/DriveProcedure.h"
 #include "vc2/commissioning/shared/CalibParts.h"
 #include "vc2/commissioning/shared/CogWindows.h"
+#include "vc2/commissioning/shared/WindowHandlers.h"
 
 // The acquisition runs the drives' shared procedure PROC_COGGING; its result block:
 constexpr uint8_t kVc1CoggingBlock = 9;
@@ -74,14 +75,9 @@ class TVC1Form_tar_cog : public TForm, public CalibRunFrame, public CogRunContro
   TTimer* Timer_ctrl;
   Stbarx* Stbar = nullptr;
 
-  void FormCreate(TObject* Sender);
-  void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
+  CALIB_RUN_HANDLERS(Timer_monitor_seriale);
   void SetLanguageTexts();
   void LoadChart();
-  void BitBtn_startClick(TObject* Sender);
-  void BitBtn_stopClick(TObject* Sender);
-  void Timer_monitor_serialeTimer(TObject* Sender);
   void Timer_ctrlTimer(TObject* Sender);
   void StringGrid_cogDrawCell(TObject* Sender, int ACol, int ARow, const TRect& Rect, TGridDrawState State);
   void BitBtn_TerminalClick(TObject* Sender);
@@ -92,12 +88,8 @@ class TVC1Form_tar_cog : public TForm, public CalibRunFrame, public CogRunContro
   // The run's largest table magnitude and the chart's scale limit.
   double LargestMagnitude = 0;
   double ScaleLimit = 0;
-  // The dial as last drawn.
-  double DialAngle = 0;
-  unsigned DialFlags = 0;
 
  private:
-  void DrawDial(double angle, unsigned flags);
   StbarCell cell0_{0, 0, 0, 115, nullptr};
   StbarCell cell1_{0, 0, 0, 115, nullptr};
   StbarCell* cells_[3] = {&cell0_, &cell1_, nullptr};

@@ -32,6 +32,8 @@
 #include "core/forms/Stbar.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/Vcl.h"
+#include "vc2/commissioning/shared/CalibParts.h"
+#include "vc2/commissioning/shared/WindowHandlers.h"
 
 enum class Vc1PhasingKind : uint8_t { Encoder, Absolute };
 
@@ -66,7 +68,7 @@ struct Vc1PhasingBlock {
   uint16_t Angle = 0;
 };
 
-class TVC1PhasingForm : public TForm {
+class TVC1PhasingForm : public TForm, public PhasingAngleRows {
  public:
   TVC1PhasingForm(TComponent* AOwner, Vc1PhasingKind kind);
   ~TVC1PhasingForm() override;
@@ -93,12 +95,6 @@ class TVC1PhasingForm : public TForm {
   TPanel* Panel_encoder_and_hall_indice_hall_dat = nullptr;
   TStringGrid* StringGrid_encoder_and_hall_indice_hall = nullptr;
   TFlowPanel* FlowPanel_encoder_offset_only_halls = nullptr;
-  TPanel* Panel_offset_sensor;
-  TPanel* Panel_offset_pos_sensor_count;
-  TPanel* Panel_offset_pos_sensor_grad;
-  TPanel* Panel_angolo_elettrico;
-  TPanel* Panel_angolo_elettrico_count;
-  TPanel* Panel_angolo_elettrico_grad;
   TProgressBar* ProgressBar_tar_sensor;
   TRichEdit* RichEdit_taratura;
   TPanel* PanelTar_Pos_SensorStb;
@@ -106,14 +102,9 @@ class TVC1PhasingForm : public TForm {
   Stbarx* Stbar = nullptr;
   std::unique_ptr<MemoUpDwx<uint16_t>> OffsetEditor;  // encoder window, field 128
 
-  void FormCreate(TObject* Sender);
-  void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
+  CALIB_RUN_HANDLERS(Timer_monitor_seriale);
   void SetLanguageTexts();
-  void BitBtn_startClick(TObject* Sender);
-  void BitBtn_stopClick(TObject* Sender);
   void BitBtn_TerminalClick(TObject* Sender);
-  void Timer_monitor_serialeTimer(TObject* Sender);
   void StringGrid_encoder_and_hall_indice_hallDrawCell(TObject* Sender, int ACol, int ARow, const TRect& Rect,
                                                       TGridDrawState State);
   // The supervision of one tick.

@@ -60,6 +60,8 @@ const LangText4 kTxtProfileTrap = {{L"[1] Profilo Trap.", L"[1] Profile Trap.", 
 const LangText4 kTxtErrorTime = {{L"Tempo Errore", L"Time Error", L"Temps erreur", L"误差时间"}};
 const LangText4 kTxtThreshold = {{L"Margine", L"Threshold", L"Seuil", L"阈值"}};
 const LangText4 kTxtSpeed = {{L"Vel.", L"Speed", L"Vit.", L"速度"}};
+const PosTestLineTexts kVc1PosTestTexts = {&kTxtJogPlusHint, &kTxtJogMinusHint, &kTxtProfileTrap,
+                                           &kTxtErrorTime,   &kTxtThreshold,    &kTxtSpeed};
 const LangText4 kTxtRetakeControl = {
     {L"Il collegamento con il drive è tornato. Riprendere il controllo remoto e riconfigurare il drive per il "
      L"test di posizionamento?",
@@ -692,48 +694,13 @@ void TVC1Form_pos_quote_test::ControlBar_mainResize(TObject*) {
 
 void TVC1Form_pos_quote_test::PosTestSetLanguageTexts() {
   Caption = Tx(kPosTxtCaption);
-  SpeedButton_power_on_off->Caption = SpeedButton_power_on_off->Down() ? L"Power On" : L"Power Off";
-  SpeedButton_power_on_off->Hint = Tx(kPosTxtPowerHint);
-  SpeedButton_test_on_off->Caption = SpeedButton_test_on_off->Down() ? L"Test On" : L"Test Off";
-  SpeedButton_test_on_off->Hint = Tx(kPosTxtTestHint);
-  BitBtn_pos_test_reset->Caption = L"Reset";
-  BitBtn_pos_test_reset->Hint = Tx(kPosTxtResetHint);
-  BitBtn_set_home->Caption = Tx(kPosTxtSetHome);
-  BitBtn_set_home->Hint = Tx(kPosTxtSetHomeHint);
-  SpeedButton_jog_piu->Hint = Tx(kTxtJogPlusHint);
-  SpeedButton_jog_meno->Hint = Tx(kTxtJogMinusHint);
-  const std::pair<TBitBtn*, const LangText4*> buttons[] = {
-      {BitBtn_Close, &kPosTxtClose}, {BitBtn_ins, &kPosTxtInsert}, {BitBtn_canc, &kPosTxtDelete}};
-  for (const auto& [b, t] : buttons) {
-    b->Caption = Tx(*t);
-    b->Hint = Tx(*t);
-  }
-  TabSheet_pos->Caption = Tx(kPosTxtPosition);
+  PosTestSetTexts(*this, kVc1PosTestTexts, linear_, Vc2CountsUnit());
   Panel_pos_mis->Caption = Tx(kPosTxtPosition);
   Panel_vel_mis->Caption = Tx(kTxtVelocity);
   Panel_current_mis->Caption = Tx(kPosTxtCurrent);
-  Panel_type_profilo->Caption = Tx(kPosTxtType);
-  ComboBox_type_profilo->Items->Clear();
-  ComboBox_type_profilo->Items->Add(Tx(kPosTxtProfileS));
-  ComboBox_type_profilo->Items->Add(Tx(kTxtProfileTrap));
-  Panel_jerk_time->Caption = Tx(kPosTxtJerkTime);
-  ComboBox_jerk_time->Items->Clear();
-  ComboBox_jerk_time->Items->Add(Tx(kPosTxtJerk));
-  ComboBox_jerk_time->Items->Add(Tx(kPosTxtTime));
-  CheckBox_enable_pos_fly->Caption = Tx(kPosTxtOnTheFly);
-  FlowPanel_error_time->Caption = UnicodeString(Tx(kTxtErrorTime)) + L" [ms]";
-  GroupBox_pos_set->Caption = Tx(kPosTxtPosSetting);
   Panel_Impulsi_giro_Normalizzati->Caption = Tx(kPosTxtCountsPerRev);
-  Panel_Impulsi_giro_Normalizzati->Visible = !linear_;
-  const UnicodeString posUnit = linear_ ? UnicodeString(L" [mm]") : UnicodeString(L" [") + Vc2CountsUnit() + L"]";
-  FlowPanel_dpos_fly->Caption = UnicodeString(Tx(kTxtThreshold)) + posUnit;
-  FlowPanel_error_max->Caption = UnicodeString(Tx(kPosTxtPosError)) + posUnit;
-  FlowPanel_pos_jog_rif->Caption = UnicodeString(Tx(kTxtSpeed)) + (linear_ ? L" [mm/s]" : L" [rpm]");
-  FlowPanel_pos_jog_acc->Caption = UnicodeString(Tx(kPosTxtAccel)) + (linear_ ? L" [mm/s²]" : L" [rpm/s]");
-  FlowPanel_pos_jog_dec->Caption = UnicodeString(Tx(kPosTxtDecel)) + (linear_ ? L" [mm/s²]" : L" [rpm/s]");
   Panel_pos_unit_mis->Caption = linear_ ? UnicodeString(L"mm") : UnicodeString(Vc2CountsUnit());
   Panel_vel_unit_mis->Caption = linear_ ? L"mm/s" : L"rpm";
-  GroupBoxmonitor_dati->Caption = Tx(kPosTxtMonitor);
 }
 
 // ---------------------------------------------------------------- services

@@ -116,12 +116,6 @@ void TVC1Form_tar_pos_sensor::FormShow(TObject*) {
   DrawDial(0, DIAL_NEEDLE);
 }
 
-void TVC1Form_tar_pos_sensor::DrawDial(double angle, unsigned flags) {
-  DialAngle = angle;
-  DialFlags = flags;
-  DrawAngleDial(Image_rotor, angle, flags);
-}
-
 void TVC1Form_tar_pos_sensor::BitBtn_startClick(TObject*) {
   if (AlarmWord() != 0) return;
   {
@@ -313,8 +307,7 @@ void TVC1Form_tar_pos_sensor::FormClose(TObject*, TCloseAction&) {
 }
 
 void Vc1OpenPositionSensorTuning() {
-  if (CalibShowModal(VC1Form_tar_pos_sensor_ck) != mrOk || AlarmWord() != 0) return;
-  CalibShowModal(VC1Form_tar_pos_sensor);
+  CalibShowAfterCheck(VC1Form_tar_pos_sensor_ck, VC1Form_tar_pos_sensor, &AlarmWord);
 }
 
 void Vc1InstallPositionSensorTuning() {

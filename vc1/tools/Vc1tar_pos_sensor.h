@@ -28,6 +28,7 @@
 #include "platform/ui/Vcl.h"
 #include "vc2/commissioning/shared/CalibParts.h"
 #include "vc2/commissioning/shared/PosSensorWindows.h"
+#include "vc2/commissioning/shared/WindowHandlers.h"
 
 constexpr uint8_t kVc1PosSensorBlock = 2;
 // Drive procedures of the calibration: poles and offset (also the stop,
@@ -54,13 +55,8 @@ class TVC1Form_tar_pos_sensor : public TForm, public CalibRunFrame, public PosSe
   TTimer* Timer_monitor_seriale;
   Stbarx* Stbar = nullptr;
 
-  void FormCreate(TObject* Sender);
-  void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
+  CALIB_RUN_HANDLERS(Timer_monitor_seriale);
   void SetLanguageTexts();
-  void BitBtn_startClick(TObject* Sender);
-  void BitBtn_stopClick(TObject* Sender);
-  void Timer_monitor_serialeTimer(TObject* Sender);
   // The supervision of one tick.
   void PosSensorMonitor();
 
@@ -78,16 +74,12 @@ class TVC1Form_tar_pos_sensor : public TForm, public CalibRunFrame, public PosSe
   uint8_t LastPolePairs = 0;
   uint8_t LastState = 0;
   DialBlink Blink;
-  // The dial as last drawn.
-  double DialAngle = 0;
-  unsigned DialFlags = 0;
 
   // How long a run waits for a block-2 reply: the link's two tries, the
   // link-loss hold and a margin for the requests queued ahead of it.
   static uint32_t BlockHoldMs();
 
  private:
-  void DrawDial(double angle, unsigned flags);
   void Abort();
   void SendStop();
   void OweStop();

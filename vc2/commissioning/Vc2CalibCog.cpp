@@ -109,12 +109,6 @@ void TVC2Form_tar_cog::FormShow(TObject*) {
   DrawDial(0, DIAL_NEEDLE);
 }
 
-void TVC2Form_tar_cog::DrawDial(double angle, unsigned flags) {
-  DialAngle = angle;
-  DialFlags = flags;
-  DrawAngleDial(Image_rotor, angle, flags);
-}
-
 void TVC2Form_tar_cog::StringGrid_cogDrawCell(TObject*, int ACol, int ARow, const TRect& Rect, TGridDrawState) {
   DrawCogGridCell(StringGrid_cog->Canvas(), Rect, ACol, ARow, 0);
 }
@@ -230,12 +224,7 @@ void TVC2Form_tar_cog::BitBtn_F1Click(TObject*) {
 }
 
 void TVC2Form_tar_cog::BitBtn_oscxClick(TObject*) {
-  if (!g_Vc2FrameServices.ShowOscilloscope) {
-    ShowFunctionNotAvailable();
-    return;
-  }
-  g_Vc2FrameServices.ShowOscilloscope();
-  Vc2ReloadCurrentPage();
+  CalibShowOscilloscope(g_Vc2FrameServices.ShowOscilloscope, &Vc2ReloadCurrentPage);
 }
 
 // ---------------------------------------------------------------- table view
@@ -245,8 +234,7 @@ TVC2Form_cog_dat::TVC2Form_cog_dat(TComponent* AOwner, uint8_t view)
 
 // ---------------------------------------------------------------- openers
 void Vc2OpenCoggingCalibration() {
-  if (CalibShowModal(VC2Form_tar_cog_ck) != mrOk || ProcAlarmWord() != 0) return;
-  CalibShowModal(VC2Form_tar_cog);
+  CalibShowAfterCheck(VC2Form_tar_cog_ck, VC2Form_tar_cog, &ProcAlarmWord);
 }
 
 void Vc2OpenCoggingTable(uint8_t view) { CalibShowModal(VC2Form_cog_dat, view); }

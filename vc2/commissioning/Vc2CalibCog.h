@@ -23,6 +23,7 @@
 #include "vc2/commissioning/Vc2CalibCommon.h"
 #include "vc2/commissioning/Vc2ProcForm.h"
 #include "vc2/commissioning/shared/CogWindows.h"
+#include "vc2/commissioning/shared/WindowHandlers.h"
 
 constexpr uint32_t kCogTableOffset = 264;
 
@@ -51,12 +52,7 @@ class TVC2Form_tar_cog : public TVC2CalibForm, public CogRunControls {
   TPanel* PanelTar_Pos_SensorStb;
   TTimer* Timer_ctrl;
 
-  void FormCreate(TObject* Sender);
-  void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
-  void BitBtn_startClick(TObject* Sender);
-  void BitBtn_stopClick(TObject* Sender);
-  void Timer_monitor_serialeTimer(TObject* Sender);
+  CALIB_RUN_HANDLERS(Timer_monitor_seriale);
   void Timer_ctrlTimer(TObject* Sender);
   void StringGrid_cogDrawCell(TObject* Sender, int ACol, int ARow, const TRect& Rect, TGridDrawState State);
   void BitBtn_TerminalClick(TObject* Sender);
@@ -66,12 +62,8 @@ class TVC2Form_tar_cog : public TVC2CalibForm, public CogRunControls {
   double LargestMagnitude = 0;  // of this run's tables
   double ChartScale = 0;
   DialBlink Blink;
-  // The dial as last drawn.
-  double DialAngle = 0;
-  unsigned DialFlags = 0;
 
  private:
-  void DrawDial(double angle, unsigned flags);
   void ShowTable();
 };
 extern TVC2Form_tar_cog* VC2Form_tar_cog;

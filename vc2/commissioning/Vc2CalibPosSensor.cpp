@@ -222,12 +222,6 @@ void TVC2Form_tar_pos_sensor::FormShow(TObject*) {
   DrawDial(0, DIAL_NEEDLE);
 }
 
-void TVC2Form_tar_pos_sensor::DrawDial(double angle, unsigned flags) {
-  DialAngle = angle;
-  DialFlags = flags;
-  DrawAngleDial(Image_rotor, angle, flags);
-}
-
 void TVC2Form_tar_pos_sensor::BitBtn_startClick(TObject*) {
   if (ProcAlarmWord() != 0) return;
   ResetPosSensorBlock();
@@ -320,6 +314,5 @@ void TVC2Form_tar_pos_sensor::FormClose(TObject*, TCloseAction&) {
 
 // ---------------------------------------------------------------- opener
 void Vc2OpenPositionSensorTuning() {
-  if (CalibShowModal(VC2Form_tar_pos_sensor_ck) != mrOk || ProcAlarmWord() != 0) return;
-  CalibShowModal(VC2Form_tar_pos_sensor);
+  CalibShowAfterCheck(VC2Form_tar_pos_sensor_ck, VC2Form_tar_pos_sensor, &ProcAlarmWord);
 }

@@ -55,19 +55,13 @@ uint8_t ProcHallCode();
 // Message-flag bits of the phasing head.
 enum : uint8_t { PHASING_MSG_BLINK = 0x01, PHASING_MSG_DONE = 0x02 };
 
-class TVC2PhasingForm : public TVC2ProcForm {
+class TVC2PhasingForm : public TVC2ProcForm, public PhasingAngleRows {
  public:
   TVC2PhasingForm(TComponent* AOwner, const ProcWindowRow& row, uint8_t doneState, const wchar_t* name);
 
   TGroupBox* GroupBox_azzera;      // the window's own name is set by the window
   TPanel* Panel14;                 // the picture
   TImage* Image_wheel;
-  TPanel* Panel_offset_sensor;
-  TPanel* Panel_offset_pos_sensor_count;
-  TPanel* Panel_offset_pos_sensor_grad;
-  TPanel* Panel_angolo_elettrico;
-  TPanel* Panel_angolo_elettrico_count;
-  TPanel* Panel_angolo_elettrico_grad;
   TPanel* PanelTar_Pos_SensorStb;
 
   // Values last shown (offset, angle, and the state byte or Hall code).

@@ -241,14 +241,18 @@ void ProcRun::EndTick() {
   S.LinkSeen = 1;
 }
 
-bool ProcRun::StopPressed(int size, bool evenInAlarm) {
-  if (!evenInAlarm && LineAlarmWord() != 0) return false;
+void ProcRun::EndRunStopped() {
   Row.Line->SetProc(Row.StopMode, 0);
   S.Running = 0;
   Stop->Enabled = false;
   Close->Enabled = true;
   Start->Enabled = true;
   if (Progress) Progress->Position = 0;
+}
+
+bool ProcRun::StopPressed(int size, bool evenInAlarm) {
+  if (!evenInAlarm && LineAlarmWord() != 0) return false;
+  EndRunStopped();
   ProcMessageStop(Messages, size);
   return true;
 }
@@ -259,12 +263,7 @@ bool ProcRun::SilenceWatch(uint32_t limitMs, const UnicodeString& why) {
   // The link sends one request at a time and repeats one the drive leaves
   // unanswered: the block requests go, so the stop is the next to go out.
   DrvDropCommand(CMD_REQ_BLOCK);
-  Row.Line->SetProc(Row.StopMode, 0);
-  S.Running = 0;
-  Stop->Enabled = false;
-  Close->Enabled = true;
-  Start->Enabled = true;
-  if (Progress) Progress->Position = 0;
+  EndRunStopped();
   ProcMessageAbort(Messages);
   if (Messages) Messages->Lines->Add(why);
   return false;

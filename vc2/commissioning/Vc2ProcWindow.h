@@ -187,4 +187,7 @@ class ProcRun {
 
  private:
   uint32_t LineAlarmWord() const;
+  // (mode, 0) sent, the running flag cleared, Start and Close on, Stop
+  // off, the progress at 0: how a Stop and a silent drive end a run.
+  void EndRunStopped();
 };

@@ -16,6 +16,7 @@
 #include "links/Usbdevlist.h"
 #include "links/Usbset.h"
 #include "links/usbcom.h"
+#include "tests/afe/forms/GridPhaseWindow.h"
 #include "tests/afe/pages/AfeUsbFrameFixture.h"
 #include "tests/sim/vc2/SimAfeGridPhase.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
@@ -29,21 +30,8 @@ class AfeGridPhaseUsb : public AfeUsbFrameTestWaiting<20000> {
   // Clicks the frame's button; `body` runs in the open window, whose own
   // timer keeps ticking while the test pumps the modal loop's events.
   void WithWindow(const std::function<void(TAfeFormTarFasi&)>& body) {
-    bool ran = false;
-    UiTest::ModalAnswerer modal([&](TForm& f) {
-      auto* w = dynamic_cast<TAfeFormTarFasi*>(&f);
-      if (!w || ran) {
-        f.ModalResult = mrCancel;
-        return;
-      }
-      ran = true;
-      body(*w);
-      f.ModalResult = mrCancel;
-    });
     ASSERT_TRUE(Pump([] { return AfeFrameMain->BitBtn_tar_fasi->Enabled(); }));
-    UiTest::Click(AfeFrameMain->BitBtn_tar_fasi);
-    EXPECT_TRUE(ran);
-    EXPECT_EQ(AfeFormTarFasi, nullptr);
+    WithGridPhaseWindow([](TAfeFormTarFasi&) {}, body);
   }
 
   // The values of the grid phase procedure calls the drive received (the

@@ -12,6 +12,7 @@
 #include "afe/main/AfeFrmMain.h"
 #include "links/Afecomxrx.h"
 #include "links/LinkMessage.h"
+#include "tests/afe/forms/GridPhaseWindow.h"
 #include "tests/afe/pages/AfePageFixture.h"
 #include "tests/support/Bytes.h"
 
@@ -32,22 +33,12 @@ class AfeGridPhaseTest : public AfePageTest {
   // Clicks the frame's button; `body` runs in the open window with its
   // timer stopped (the test ticks it), then the close box closes it.
   void WithWindow(const std::function<void(TAfeFormTarFasi&)>& body) {
-    bool ran = false;
-    UiTest::ModalAnswerer modal([&](TForm& f) {
-      auto* w = dynamic_cast<TAfeFormTarFasi*>(&f);
-      if (!w || ran) {
-        f.ModalResult = mrCancel;
-        return;
-      }
-      ran = true;
-      w->Timer_monitor_com->Enabled = false;
-      EXPECT_EQ(AfeFormTarFasi, w);
-      body(*w);
-      f.ModalResult = mrCancel;
-    });
-    UiTest::Click(AfeFrameMain->BitBtn_tar_fasi);
-    EXPECT_TRUE(ran);
-    EXPECT_EQ(AfeFormTarFasi, nullptr) << "freed after";
+    WithGridPhaseWindow(
+        [](TAfeFormTarFasi& w) {
+          w.Timer_monitor_com->Enabled = false;
+          EXPECT_EQ(AfeFormTarFasi, &w);
+        },
+        body);
   }
 
   void Tick(TAfeFormTarFasi& w, uint32_t ms = 100) {

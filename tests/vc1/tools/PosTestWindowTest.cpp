@@ -9,6 +9,7 @@
 #include "scope/Oscx/Oscx.h"
 #include "scope/core/OscHooks.h"
 #include "tests/vc1/main/FrameFixture.h"
+#include "tests/vc2/commissioning/PosTestWording.h"
 #include "vc1/tools/Vc1ToolWindows.h"
 #include "vc1/tools/Vc1pos_quote_test.h"
 #include "vc1/tools/Vc1terminal.h"
@@ -190,6 +191,21 @@ TEST_F(Vc1PosTest, ALinearMotorGetsFactorsOfItsPolePitch) {
   EXPECT_EQ(Last(writes, 480), 32000u);
   EXPECT_EQ(Last(writes, 484), 6553600u);
   EXPECT_EQ(Last(writes, 488), 32000u);
+}
+
+// The texts the two lines' windows word alike come from one place; these
+// are the VC1 window's, in English on a linear motor.
+TEST_F(Vc1PosTest, TheControlsAreWordedInTheUiLanguage) {
+  Drive(1, 32000, 2);
+  frame = Online();
+  ASSERT_NE(frame, nullptr);
+  UiTest::ClickMenu(form_->Menu_Inglese);
+  TVC1Form_pos_quote_test* w = OpenFromFrame(frame);
+  ASSERT_NE(w, nullptr);
+  ExpectPosTestWording(*w,
+                       {L"Time Error [ms]", L"Threshold [mm]", L"Pos. Error [mm]", L"Speed [mm/s]",
+                        L"Accel. [mm/s\u00b2]", L"Velocity", L"mm"},
+                       L"Speed jog +", L"[1] Profile Trap.", false);
 }
 
 // The unit of encoder positions is the line's counts unit in the UI

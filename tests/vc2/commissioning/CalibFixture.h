@@ -18,4 +18,30 @@ W* OpenWindow(W*& instance, TTimer* (*timer)(W*)) {
   return instance;
 }
 
+// A test of the procedure window W that its ticks find in `Instance`:
+// Open builds and shows it with its monitor timer stopped (the test ticks
+// by hand), Destroy closes it as the frame does, and so does the
+// tear-down.
+template <class W, W*& Instance>
+class ProcWindowTest : public ProcTest {
+ protected:
+  W* w = nullptr;
+
+  void TearDown() override {
+    Destroy();
+    ProcTest::TearDown();
+  }
+  void Open() {
+    w = new W(nullptr);
+    Instance = w;
+    w->Timer_monitor_seriale->Enabled = false;  // ticks by hand
+    w->FormShow(nullptr);
+  }
+  void Destroy() { CloseWindow(w, Instance); }
+  void Tick(uint32_t ms = 10) {
+    clock->Advance(ms);
+    w->Timer_monitor_serialeTimer(nullptr);
+  }
+};
+
 }  // namespace proctest

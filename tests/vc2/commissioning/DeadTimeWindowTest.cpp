@@ -5,37 +5,19 @@
 #include <cmath>
 #include <thread>
 
-#include "ProcFixture.h"
+#include "CalibFixture.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
 #include "vc2/commissioning/Vc2formxdeadtimecmp.h"
 #include "vc2/main/VC2FrmMain.h"
-#include "tests/vc2/commissioning/FreeWindow.h"
 
 namespace proctest {
 namespace {
 
-class DeadTimeTest : public ProcTest {
+class DeadTimeTest : public ProcWindowTest<TVC2FormDeadTimeCmp, VC2FormDeadTimeCmp> {
  protected:
-  TVC2FormDeadTimeCmp* w = nullptr;
-
   void SetUp() override {
     ProcTest::SetUp();
     SetImg16(0, 222, 1000);  // rated current 10.00 A
-  }
-  void TearDown() override {
-    Destroy();
-    ProcTest::TearDown();
-  }
-  void Open() {
-    w = new TVC2FormDeadTimeCmp(nullptr);
-    VC2FormDeadTimeCmp = w;
-    w->Timer_monitor_seriale->Enabled = false;  // ticks by hand
-    w->FormShow(nullptr);
-  }
-  void Destroy() { CloseWindow(w, VC2FormDeadTimeCmp); }
-  void Tick(uint32_t ms = 10) {
-    clock->Advance(ms);
-    w->Timer_monitor_serialeTimer(nullptr);
   }
   void StartRun() {
     UiTest::Click(w->BitBtn_start);

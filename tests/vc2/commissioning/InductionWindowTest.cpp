@@ -2,11 +2,10 @@
 // relies on.
 #include <cmath>
 
-#include "ProcFixture.h"
+#include "CalibFixture.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
 #include "vc2/commissioning/Vc2formxmotimtar.h"
 #include "vc2/main/Vc2Commissioning.h"
-#include "tests/vc2/commissioning/FreeWindow.h"
 
 namespace proctest {
 namespace {
@@ -55,10 +54,8 @@ TEST(LmCurve, ValidationZeroesWhatFailsItsCheck) {
   EXPECT_FALSE(ValidateMagnetisingCurve(c).A);
 }
 
-class InductionTest : public ProcTest {
+class InductionTest : public ProcWindowTest<TVC2FormMotImTar, VC2FormMotImTar> {
  protected:
-  TVC2FormMotImTar* w = nullptr;
-
   void SetUp() override {
     ProcTest::SetUp();
     DevSelectVc2Dictionary();
@@ -70,17 +67,6 @@ class InductionTest : public ProcTest {
     ProcTest::TearDown();
   }
   static void StoreCurve(int view, const MagnetisingCurve& c) { CurveToBytes(c, _VC2.DriveImage[view] + 672); }
-  void Open() {
-    w = new TVC2FormMotImTar(nullptr);
-    VC2FormMotImTar = w;
-    w->Timer_monitor_seriale->Enabled = false;
-    w->FormShow(nullptr);
-  }
-  void Destroy() { CloseWindow(w, VC2FormMotImTar); }
-  void Tick(uint32_t ms = 10) {
-    clock->Advance(ms);
-    w->Timer_monitor_serialeTimer(nullptr);
-  }
   void StartRun() {
     UiTest::Click(w->BitBtn_start);
     ASSERT_EQ(ProcCalls(), (std::vector<std::pair<uint8_t, uint16_t>>{{16, 1}}));

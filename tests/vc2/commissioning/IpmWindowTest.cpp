@@ -1,34 +1,17 @@
 // The IPM identification window: the two result forms and the guard on
 // 16-bit results.
-#include "ProcFixture.h"
+#include "CalibFixture.h"
 #include "vc2/commissioning/Vc2formxmotipmtar.h"
-#include "tests/vc2/commissioning/FreeWindow.h"
 
 namespace proctest {
 namespace {
 
-class IpmTest : public ProcTest {
+class IpmTest : public ProcWindowTest<TVC2FormMotIpmTar, VC2FormMotIpmTar> {
  protected:
-  TVC2FormMotIpmTar* w = nullptr;
-
   void SetUp() override {
     ProcTest::SetUp();
     DevSelectVc2Dictionary();
     SetImg16(0, 222, 1000);
-  }
-  void TearDown() override {
-    CloseWindow(w, VC2FormMotIpmTar);
-    ProcTest::TearDown();
-  }
-  void Open() {
-    w = new TVC2FormMotIpmTar(nullptr);
-    VC2FormMotIpmTar = w;
-    w->Timer_monitor_seriale->Enabled = false;
-    w->FormShow(nullptr);
-  }
-  void Tick() {
-    clock->Advance(10);
-    w->Timer_monitor_serialeTimer(nullptr);
   }
   static Bytes F32(float f) {
     Bytes b;

@@ -9,6 +9,7 @@
 #include "vc2/commissioning/Vc2formx_azzera_enc.h"
 #include "vc2/commissioning/Vc2formx_azzera_resolv.h"
 #include "tests/vc2/commissioning/FreeWindow.h"
+#include "tests/vc2/commissioning/ResolverKeys.h"
 
 namespace {
 
@@ -108,14 +109,7 @@ TEST_F(PhasingUsb, ResolverStopMidRunStopsTheDrive) {
 // The external resolver window reads the drive's live values over USB
 // once a drive maker's table names their keys.
 TEST_F(PhasingUsb, ResolverSettingsShowTheDrivesPositionAndFaults) {
-  const std::string names = "\tit=x\ten=x\tfr=x\tzh=x";
-  std::string error;
-  uint32_t rows = 0;
-  ASSERT_TRUE(DevApplyUserTables(
-      {{"dict/res.dict", "at=live+2404\tsize=2\ttype=UI16\tmin=0\tmax=65535\tmb=0x6964" + names +
-                             "\nat=live+2408\tsize=2\ttype=UI16\tmin=0\tmax=65535\tmb=0x6968" + names + "\n"}},
-      error, rows))
-      << error;
+  ASSERT_TRUE(ApplyResolverKeyTable());
   DevSelectVc2Dictionary();
   LinkFlagSet(1, LF1_NORMAL_COM);  // as the main frame does once the image is read
   ASSERT_TRUE(sim_.WriteLive(2404, {0x00, 0x40}));  // 16384

@@ -10,6 +10,7 @@
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
 #include "tests/links/usb/UsbFixture.h"
+#include "tests/vc2/commissioning/PosTestWording.h"
 #include "vc2/commissioning/Vc2pos_quote_test.h"
 
 namespace {
@@ -201,6 +202,17 @@ TEST_F(PosTestUsb, JogPlusWhileJogMinusIsDownReleasesFirst) {
   ASSERT_TRUE(QueueEmpty());
   const std::vector<std::pair<uint8_t, uint16_t>> expected = {{4, 0x0000}, {4, 0x0004}};
   EXPECT_EQ(Procs(), expected) << "I.3 released, then I.2 pressed";
+}
+
+// The texts the two lines' windows word alike come from one place; these
+// are the VC2 window's, in English on a rotary motor.
+TEST_F(PosTestUsb, TheControlsAreWordedInTheUiLanguage) {
+  TVC2Form_pos_quote_test* w = Open();
+  ExpectPosTestWording(*w,
+                       {L"Error Time [ms]", L"Margin [Counts]", L"Pos. Error [Counts]", L"Vel. [rpm]",
+                        L"Accel. [rpm/s]", L"Speed", L"Counts"},
+                       L"Jog speed +", L"[1] Trap. Profile", true);
+  EXPECT_EQ(w->Panel_Impulsi_giro_Normalizzati->Caption(), L"Counts/rev [Normalized]  65536");
 }
 
 TEST_F(PosTestUsb, TestModeLocksJogAndHomeAndSetHomePulsesTheHomingInput) {

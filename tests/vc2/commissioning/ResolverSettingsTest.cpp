@@ -10,6 +10,7 @@
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2Commissioning.h"
 #include "tests/vc2/commissioning/FreeWindow.h"
+#include "tests/vc2/commissioning/ResolverKeys.h"
 
 namespace proctest {
 namespace {
@@ -25,14 +26,7 @@ class ResolverSettingsTest : public ProcTest {
     ProcTest::SetUp();
     // Our own keys of the two live values never go on the wire: a drive
     // maker's table that names them makes them readable.
-    const std::string names = "\tit=x\ten=x\tfr=x\tzh=x";
-    std::string error;
-    uint32_t rows = 0;
-    ASSERT_TRUE(DevApplyUserTables(
-        {{"dict/res.dict", "at=live+2404\tsize=2\ttype=UI16\tmin=0\tmax=65535\tmb=0x6964" + names +
-                               "\nat=live+2408\tsize=2\ttype=UI16\tmin=0\tmax=65535\tmb=0x6968" + names + "\n"}},
-        error, rows))
-        << error;
+    ASSERT_TRUE(ApplyResolverKeyTable());
     DevSelectVc2Dictionary();
     link->SetNormalCom(true);
     SetImg16(0, 60, 40);

@@ -1,20 +1,17 @@
 // The phasing check dialog: the bit-sum rule and its delayed message, the
 // pole combo, the resolution, the confirm gate, and the openers that put
 // it in front of the phasing windows.
-#include "ProcFixture.h"
+#include "CalibFixture.h"
 #include "vc2/commissioning/Vc2InstallCommissioning.h"
 #include "vc2/commissioning/Vc2formx_azzera_sensor_ck.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2Commissioning.h"
-#include "tests/vc2/commissioning/FreeWindow.h"
 
 namespace proctest {
 namespace {
 
-class SensorCheckTest : public ProcTest {
+class SensorCheckTest : public ProcWindowTest<TVC2Form_Azzera_Sensor_Ck, VC2Form_Azzera_Sensor_Ck> {
  protected:
-  TVC2Form_Azzera_Sensor_Ck* d = nullptr;
-
   void SetUp() override {
     ProcTest::SetUp();
     DevSelectVc2Dictionary();
@@ -25,69 +22,58 @@ class SensorCheckTest : public ProcTest {
     SetImg16(0, 210, 10);
     SetImg16(0, 242, 3);
   }
-  void TearDown() override {
-    Close();
-    ProcTest::TearDown();
-  }
-  void Open() {
-    d = new TVC2Form_Azzera_Sensor_Ck(nullptr);
-    VC2Form_Azzera_Sensor_Ck = d;
-    d->Timer_monitor_seriale->Enabled = false;
-    d->FormShow(nullptr);
-  }
-  void Close() { CloseWindow(d, VC2Form_Azzera_Sensor_Ck); }
 };
 
 TEST_F(SensorCheckTest, BitSumUpTo31IsAcceptedAboveItRefusedWithOneLateMessage) {
   Settings.UiLanguage = 0;
   Open();
-  UiTest::TypeText(d->MultiTurnEditor->Memo, L"11");  // 20 + 11 = 31
+  UiTest::TypeText(w->MultiTurnEditor->Memo, L"11");  // 20 + 11 = 31
   EXPECT_EQ(Img16(0, 210), 11);
   EXPECT_EQ(WritePlaces(), (std::vector<uint32_t>{210}));
-  EXPECT_FALSE(d->Timer_chk->Enabled());
+  EXPECT_FALSE(w->Timer_chk->Enabled());
 
-  UiTest::TypeText(d->SingleTurnEditor->Memo, L"21");  // 21 + 11 = 32
+  UiTest::TypeText(w->SingleTurnEditor->Memo, L"21");  // 21 + 11 = 32
   EXPECT_EQ(Img16(0, 208), 20) << "the field keeps its value";
   EXPECT_EQ(boxes->Count(), 0) << "no message of the editor's own, and none at once";
-  EXPECT_TRUE(d->Timer_chk->Enabled());
+  EXPECT_TRUE(w->Timer_chk->Enabled());
   UiTest::ProcessMessagesFor(200);
   ASSERT_EQ(boxes->Count(), 1) << "shown once, by the 50 ms timer";
   EXPECT_EQ(boxes->Last().Text,
             L"La somma di 'Bit singolo giro'  e  'Bit multi giro'\n non deve superare il valore 31!");
   EXPECT_EQ(boxes->Last().Caption, L"Attenzione");
-  EXPECT_FALSE(d->Timer_chk->Enabled());
+  EXPECT_FALSE(w->Timer_chk->Enabled());
   UiTest::ProcessMessagesFor(150);
   EXPECT_EQ(boxes->Count(), 1);
 
   // The linear wording names the pole pitch.
   SetImg16(0, 218, 1);
-  d->Timer_chkTimer(nullptr);
+  w->Timer_chkTimer(nullptr);
   EXPECT_EQ(boxes->Last().Text, L"La somma di 'Bit singolo passo polare'  e  'Bit multi passo polare'\n non deve "
                                 L"superare il valore 31!");
 }
 
 TEST_F(SensorCheckTest, PoleComboShowsPolesWritesPairsAndNothingWhileFilling) {
   Open();
-  EXPECT_EQ(d->ComboBox_poli_motore_rotativo->Items->Count(), 40);
-  EXPECT_EQ(d->ComboBox_poli_motore_rotativo->Text(), L"8");
+  EXPECT_EQ(w->ComboBox_poli_motore_rotativo->Items->Count(), 40);
+  EXPECT_EQ(w->ComboBox_poli_motore_rotativo->Text(), L"8");
   EXPECT_TRUE(WritePlaces().empty()) << "opening the dialog writes nothing";
-  UiTest::SelectComboItem(d->ComboBox_poli_motore_rotativo, 4);  // "10"
+  UiTest::SelectComboItem(w->ComboBox_poli_motore_rotativo, 4);  // "10"
   EXPECT_EQ(Img16(0, 212), 5);
   EXPECT_EQ(WritePlaces(), (std::vector<uint32_t>{212}));
   // A pole-pair count outside 1..40 selects nothing.
-  Close();
+  Destroy();
   SetImg16(0, 212, 0);
   Open();
-  EXPECT_EQ(d->ComboBox_poli_motore_rotativo->ItemIndex(), -1);
+  EXPECT_EQ(w->ComboBox_poli_motore_rotativo->ItemIndex(), -1);
 }
 
 TEST_F(SensorCheckTest, ResolutionIsFourCountsPerPulse) {
   SetImg16(0, 242, 1);
   Open();
-  EXPECT_EQ(d->Panel_encoder_risoluzione_giro_dat_increment->Caption(), L"4096");
-  EXPECT_EQ(d->PageControl_feedback_type->ActivePage(), d->TabSheet_mot_feedback_encoder_increment);
-  UiTest::TypeText(d->PulsesEditor->Memo, L"2500");
-  EXPECT_EQ(d->Panel_encoder_risoluzione_giro_dat_increment->Caption(), L"10000");
+  EXPECT_EQ(w->Panel_encoder_risoluzione_giro_dat_increment->Caption(), L"4096");
+  EXPECT_EQ(w->PageControl_feedback_type->ActivePage(), w->TabSheet_mot_feedback_encoder_increment);
+  UiTest::TypeText(w->PulsesEditor->Memo, L"2500");
+  EXPECT_EQ(w->Panel_encoder_risoluzione_giro_dat_increment->Caption(), L"10000");
   EXPECT_EQ(Img32(0, 204), 2500u);
   EXPECT_EQ(WritePlaces(), (std::vector<uint32_t>{204}));
 }
@@ -108,29 +94,29 @@ TEST_F(SensorCheckTest, ConfirmButtonByFeedbackTypeGatesContinue) {
   for (const auto& k : cases) {
     SetImg16(0, 242, k.type);
     Open();
-    EXPECT_EQ(d->BitBtn_conferma_corrente->Caption(), k.caption);
-    EXPECT_EQ(d->BitBtn_conferma_corrente->Width(), k.width);
-    EXPECT_EQ(d->PageControl_feedback_type->ActivePage(), d->*k.sheet);
-    EXPECT_FALSE(d->BitBtn_continua->Enabled());
+    EXPECT_EQ(w->BitBtn_conferma_corrente->Caption(), k.caption);
+    EXPECT_EQ(w->BitBtn_conferma_corrente->Width(), k.width);
+    EXPECT_EQ(w->PageControl_feedback_type->ActivePage(), w->*k.sheet);
+    EXPECT_FALSE(w->BitBtn_continua->Enabled());
     // The disabled button says which button comes first.
-    EXPECT_EQ(d->BitBtn_continua->Hint(), UnicodeString(L"Premere prima \"") + k.caption + L"\"");
-    EXPECT_TRUE(UiTest::HintShown(d->BitBtn_continua));
+    EXPECT_EQ(w->BitBtn_continua->Hint(), UnicodeString(L"Premere prima \"") + k.caption + L"\"");
+    EXPECT_TRUE(UiTest::HintShown(w->BitBtn_continua));
     boxes->Clear();
-    UiTest::Click(d->BitBtn_conferma_corrente);
+    UiTest::Click(w->BitBtn_conferma_corrente);
     ASSERT_EQ(boxes->Count(), 1);
     EXPECT_EQ(boxes->Last().Text.find(L"poli motore") != UnicodeString::npos, k.poles) << k.type;
-    EXPECT_TRUE(d->BitBtn_continua->Enabled());
-    EXPECT_EQ(d->BitBtn_continua->Hint(), L"");
-    Close();
+    EXPECT_TRUE(w->BitBtn_continua->Enabled());
+    EXPECT_EQ(w->BitBtn_continua->Hint(), L"");
+    Destroy();
   }
   SetImg16(0, 242, 7);
   Open();
-  EXPECT_EQ(d->Panel_encoder_biss_bit_single_turn->Caption(), L"20");
-  EXPECT_EQ(d->Panel_encoder_biss_bit_multi_turn->Caption(), L"10");
-  Close();
+  EXPECT_EQ(w->Panel_encoder_biss_bit_single_turn->Caption(), L"20");
+  EXPECT_EQ(w->Panel_encoder_biss_bit_multi_turn->Caption(), L"10");
+  Destroy();
   SetImg16(0, 242, 5);
   Open();
-  EXPECT_FALSE(d->PageControl_feedback_type->Visible()) << "a resolver has no sensor panel";
+  EXPECT_FALSE(w->PageControl_feedback_type->Visible()) << "a resolver has no sensor panel";
 }
 
 // The motor page behind the dialog follows a changed current or pulse count.
@@ -140,15 +126,15 @@ TEST_F(SensorCheckTest, ChangedMotorDataRefreshTheMotorPage) {
   const auto saved = g_Vc2PageRefresh.MotorePageLoad;
   g_Vc2PageRefresh.MotorePageLoad = [](uint8_t view) { reloads += view == 0 ? 1 : 100; };
   Open();
-  d->Timer_monitor_serialeTimer(nullptr);
+  w->Timer_monitor_serialeTimer(nullptr);
   EXPECT_EQ(reloads, 0);
-  UiTest::TypeText(d->CurrentEditor->Memo, L"12.50");
+  UiTest::TypeText(w->CurrentEditor->Memo, L"12.50");
   EXPECT_EQ(Img16(0, 222), 1250);
-  d->Timer_monitor_serialeTimer(nullptr);
-  d->Timer_monitor_serialeTimer(nullptr);
+  w->Timer_monitor_serialeTimer(nullptr);
+  w->Timer_monitor_serialeTimer(nullptr);
   EXPECT_EQ(reloads, 1);
   SetImg32(0, 204, 4096);
-  d->Timer_monitor_serialeTimer(nullptr);
+  w->Timer_monitor_serialeTimer(nullptr);
   EXPECT_EQ(reloads, 2);
   g_Vc2PageRefresh.MotorePageLoad = saved;
 }

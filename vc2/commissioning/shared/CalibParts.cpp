@@ -70,6 +70,32 @@ TRichEdit* CalibMessageEdit(TComponent* owner, TWinControl* parent) {
   return e;
 }
 
+void RotorDial::DrawDial(double angle, unsigned flags) {
+  DialAngle = angle;
+  DialFlags = flags;
+  DrawAngleDial(Image_rotor, angle, flags);
+}
+
+void CalibShowOscilloscope(void (*show)(), void (*reload)()) {
+  if (!show) {
+    ShowFunctionNotAvailable();
+    return;
+  }
+  show();
+  reload();
+}
+
+TRichEdit* CalibDialogEdit(TComponent* owner, TWinControl* parent) {
+  TRichEdit* e = new TRichEdit(owner);
+  e->Parent = parent;
+  e->Name = L"RichEdit_dialog";
+  e->Align = alClient;
+  e->ReadOnly = true;
+  e->Color = clInfoBk;
+  e->Alignment = taCenter;
+  return e;
+}
+
 TProgressBar* CalibProgressBar(TComponent* owner, TWinControl* parent) {
   TProgressBar* b = new TProgressBar(owner);
   b->Parent = parent;

@@ -50,6 +50,9 @@ TBitBtn* ProcToolButton(TComponent* owner, TWinControl* bar, const wchar_t* name
 // The message box of a calibration window ("RichEdit_taratura"): at the
 // parent's bottom, 60 pixels high, read-only, centred.
 TRichEdit* CalibMessageEdit(TComponent* owner, TWinControl* parent);
+// The warning of a check dialog ("RichEdit_dialog"): filling `parent`,
+// read-only, on the info colour, centred.
+TRichEdit* CalibDialogEdit(TComponent* owner, TWinControl* parent);
 // Its progress bar ("ProgressBar_tar_sensor"): 0 to 100 in steps of 5.
 TProgressBar* CalibProgressBar(TComponent* owner, TWinControl* parent);
 // The developer's value panels "Panel_deb1".."Panel_deb3" ("d1".."d3"),
@@ -79,6 +82,27 @@ struct CalibRunFrame {
   TPanel* PanelTar_Pos_SensorStb = nullptr;
   TRichEdit* RichEdit_taratura = nullptr;
   void BuildCalibRunFrame(TForm* form, TProgressBar*& progress, const wchar_t* progressName);
+};
+// The rotor dial of the cogging and position-sensor windows, and the angle
+// and marker flags it was last drawn with.
+struct RotorDial {
+  TImage* Image_rotor = nullptr;
+  double DialAngle = 0;
+  unsigned DialFlags = 0;
+  // Draws the dial (DrawAngleDial) and keeps what it drew.
+  void DrawDial(double angle, unsigned flags);
+};
+
+// The two angle rows of both lines' phasing windows, each a caption panel
+// holding its count and degree cells: the sensor's offset and the
+// electrical angle.
+struct PhasingAngleRows {
+  TPanel* Panel_offset_sensor = nullptr;
+  TPanel* Panel_offset_pos_sensor_count = nullptr;
+  TPanel* Panel_offset_pos_sensor_grad = nullptr;
+  TPanel* Panel_angolo_elettrico = nullptr;
+  TPanel* Panel_angolo_elettrico_count = nullptr;
+  TPanel* Panel_angolo_elettrico_grad = nullptr;
 };
 // An editor host 330 x 28 at (8, top).
 TFlowPanel* CalibFlow(TComponent* owner, TWinControl* parent, const wchar_t* name, int top);
@@ -155,3 +179,17 @@ int CalibShowModal(F*& instance, A... args) {
   instance = nullptr;
   return result;
 }
+
+// An opener behind a check dialog: the dialog modally, then the window
+// once the dialog ended with OK and the drive (`alarmWord`) reports no
+// alarm.
+template <class C, class W>
+void CalibShowAfterCheck(C*& check, W*& window, uint32_t (*alarmWord)()) {
+  if (CalibShowModal(check) != mrOk || alarmWord() != 0) return;
+  CalibShowModal(window);
+}
+
+// A window's oscilloscope button: the frame's `show` service, then
+// `reload` (the page in view reads its values again); without the service,
+// the function is said not to be available.
+void CalibShowOscilloscope(void (*show)(), void (*reload)());

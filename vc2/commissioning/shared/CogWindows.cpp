@@ -44,13 +44,7 @@ TCogWarnForm::TCogWarnForm(TComponent* AOwner, const wchar_t* name, bool redGrou
   GroupBox_attenzione->Name = L"GroupBox_attenzione";
   GroupBox_attenzione->Align = alClient;
   if (redGroup) GroupBox_attenzione->Font->Color = clRed;
-  RichEdit_dialog = new TRichEdit(this);
-  RichEdit_dialog->Parent = GroupBox_attenzione;
-  RichEdit_dialog->Name = L"RichEdit_dialog";
-  RichEdit_dialog->Align = alClient;
-  RichEdit_dialog->ReadOnly = true;
-  RichEdit_dialog->Color = clInfoBk;
-  RichEdit_dialog->Alignment = taCenter;
+  RichEdit_dialog = CalibDialogEdit(this, GroupBox_attenzione);
   BitBtn_close = new TBitBtn(this);
   BitBtn_close->Parent = buttons;
   BitBtn_close->Name = L"BitBtn_close";

@@ -11,14 +11,14 @@
 
 #include "core/forms/Stbar.h"
 #include "platform/ui/Vcl.h"
+#include "vc2/commissioning/shared/CalibParts.h"
 
 // The acquisition window's body, which a line's window inherits beside
 // its form: the group box with the rotor panel on top (dial, "Posizione"
 // panel and its value, the table grid on the right) and the chart panel
 // filling the rest.
-struct CogRunControls {
+struct CogRunControls : RotorDial {
   TGroupBox* GroupBox_taratura_pos_sensor = nullptr;
-  TImage* Image_rotor = nullptr;
   TPanel* Panel_str_position = nullptr;
   TPanel* Panel_posizione = nullptr;
   TGroupBox* GroupBox_cam_table = nullptr;

@@ -80,13 +80,7 @@ void PosSensorCkControls::BuildPosSensorCkBody(TForm* form) {
   Panel_conferma = CalibPanel(form, GroupBox_impostazioni, L"Panel_conferma", 8, 160, 336, 36);
   BitBtn_conferma_corrente = CalibButton(form, Panel_conferma, L"BitBtn_conferma_corrente", 90, 4, 155, 28);
   GroupBox_attenzione = CalibGroup(form, form, L"GroupBox_attenzione", 4, 238, 352, 110);
-  RichEdit_dialog = new TRichEdit(form);
-  RichEdit_dialog->Parent = GroupBox_attenzione;
-  RichEdit_dialog->Name = L"RichEdit_dialog";
-  RichEdit_dialog->Align = alClient;
-  RichEdit_dialog->ReadOnly = true;
-  RichEdit_dialog->Color = clInfoBk;
-  RichEdit_dialog->Alignment = taCenter;
+  RichEdit_dialog = CalibDialogEdit(form, GroupBox_attenzione);
   Panel_button2 = CalibPanel(form, form, L"Panel_button2", 4, 352, 352, 44);
   BitBtn_close = CalibButton(form, Panel_button2, L"BitBtn_close", 60, 0, 100, 28);
   BitBtn_continua = CalibButton(form, Panel_button2, L"BitBtn_continua", 190, 0, 100, 28);

@@ -109,9 +109,8 @@ void HookPosSensorCk(F* form) {
   CalibHookForm(form);
 }
 
-struct PosSensorRunControls {
+struct PosSensorRunControls : RotorDial {
   TGroupBox* GroupBox_taratura_pos_sensor = nullptr;
-  TImage* Image_rotor = nullptr;
   TPanel* Panel_str_position = nullptr;
   TPanel* Panel_posizione = nullptr;
   TPanel* Panel_str_coppie = nullptr;

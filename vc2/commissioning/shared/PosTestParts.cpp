@@ -258,3 +258,42 @@ void PosTestFitColumns(TForm* window, TStringGrid* g, const std::function<Unicod
   for (int c = 1; c <= cols; ++c) g->ColWidths[c] = need[static_cast<size_t>(c - 1)] + share;
   g->Invalidate();
 }
+
+void PosTestSetTexts(PosTestControls& c, const PosTestLineTexts& t, bool linear, const wchar_t* countsUnit) {
+  c.SpeedButton_power_on_off->Caption = c.SpeedButton_power_on_off->Down() ? L"Power On" : L"Power Off";
+  c.SpeedButton_power_on_off->Hint = Tx(kPosTxtPowerHint);
+  c.SpeedButton_test_on_off->Caption = c.SpeedButton_test_on_off->Down() ? L"Test On" : L"Test Off";
+  c.SpeedButton_test_on_off->Hint = Tx(kPosTxtTestHint);
+  c.BitBtn_pos_test_reset->Caption = L"Reset";
+  c.BitBtn_pos_test_reset->Hint = Tx(kPosTxtResetHint);
+  c.BitBtn_set_home->Caption = Tx(kPosTxtSetHome);
+  c.BitBtn_set_home->Hint = Tx(kPosTxtSetHomeHint);
+  c.SpeedButton_jog_piu->Hint = Tx(*t.JogPlusHint);
+  c.SpeedButton_jog_meno->Hint = Tx(*t.JogMinusHint);
+  const std::pair<TBitBtn*, const LangText4*> buttons[] = {
+      {c.BitBtn_Close, &kPosTxtClose}, {c.BitBtn_ins, &kPosTxtInsert}, {c.BitBtn_canc, &kPosTxtDelete}};
+  for (const auto& [b, text] : buttons) {
+    b->Caption = Tx(*text);
+    b->Hint = Tx(*text);
+  }
+  c.TabSheet_pos->Caption = Tx(kPosTxtPosition);
+  c.Panel_type_profilo->Caption = Tx(kPosTxtType);
+  c.ComboBox_type_profilo->Items->Clear();
+  c.ComboBox_type_profilo->Items->Add(Tx(kPosTxtProfileS));
+  c.ComboBox_type_profilo->Items->Add(Tx(*t.ProfileTrap));
+  c.Panel_jerk_time->Caption = Tx(kPosTxtJerkTime);
+  c.ComboBox_jerk_time->Items->Clear();
+  c.ComboBox_jerk_time->Items->Add(Tx(kPosTxtJerk));
+  c.ComboBox_jerk_time->Items->Add(Tx(kPosTxtTime));
+  c.CheckBox_enable_pos_fly->Caption = Tx(kPosTxtOnTheFly);
+  c.FlowPanel_error_time->Caption = UnicodeString(Tx(*t.ErrorTime)) + L" [ms]";
+  c.GroupBox_pos_set->Caption = Tx(kPosTxtPosSetting);
+  c.GroupBoxmonitor_dati->Caption = Tx(kPosTxtMonitor);
+  c.Panel_Impulsi_giro_Normalizzati->Visible = !linear;
+  const UnicodeString posUnit = linear ? UnicodeString(L" [mm]") : UnicodeString(L" [") + countsUnit + L"]";
+  c.FlowPanel_dpos_fly->Caption = UnicodeString(Tx(*t.FlyMargin)) + posUnit;
+  c.FlowPanel_error_max->Caption = UnicodeString(Tx(kPosTxtPosError)) + posUnit;
+  c.FlowPanel_pos_jog_rif->Caption = UnicodeString(Tx(*t.JogSpeed)) + (linear ? L" [mm/s]" : L" [rpm]");
+  c.FlowPanel_pos_jog_acc->Caption = UnicodeString(Tx(kPosTxtAccel)) + (linear ? L" [mm/s²]" : L" [rpm/s]");
+  c.FlowPanel_pos_jog_dec->Caption = UnicodeString(Tx(kPosTxtDecel)) + (linear ? L" [mm/s²]" : L" [rpm/s]");
+}

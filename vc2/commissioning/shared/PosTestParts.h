@@ -128,6 +128,21 @@ void PosTestBuildLowerRight(TComponent* owner, PosTestControls& c, TPanel* right
 void PosTestBuildGrid(TComponent* owner, TWinControl* form, PosTestControls& c, int cols);
 
 // The handlers of the shared controls, named alike in both windows.
+// What a line words its own way among the texts of the controls above.
+struct PosTestLineTexts {
+  const LangText4* JogPlusHint;
+  const LangText4* JogMinusHint;
+  const LangText4* ProfileTrap;  // the second profile type
+  const LangText4* ErrorTime;
+  const LangText4* FlyMargin;    // the on-the-fly change's margin
+  const LangText4* JogSpeed;
+};
+// Sets the texts of the controls both lines' windows word alike, in the UI
+// language: captions, hints, the two lists' items (emptied first) and the
+// units of the position (mm on a linear motor, else `countsUnit`) and
+// speed editors; the normalised counts row shows on a rotary motor only.
+void PosTestSetTexts(PosTestControls& c, const PosTestLineTexts& t, bool linear, const wchar_t* countsUnit);
+
 template <class Form>
 void PosTestBindHandlers(Form* f) {
   f->ControlBar_main->OnResize = Bind(f, &Form::ControlBar_mainResize);
