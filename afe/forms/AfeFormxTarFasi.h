@@ -21,7 +21,6 @@
 #include "core/forms/Stbar.h"
 #include "platform/ui/Vcl.h"
 #include "vc2/commissioning/Vc2ProcWindow.h"
-#include "vc2/commissioning/shared/WindowHandlers.h"
 
 // CMD_SET_PROC code of the procedure and its result block.
 constexpr uint8_t kAfeProcGridPhase = 6;
@@ -99,7 +98,12 @@ class TAfeFormTarFasi : public TForm {
   uint32_t BlinkTick = 0;
   uint8_t BlinkPhase = 0;
 
-  CALIB_RUN_HANDLERS(Timer_monitor_com);
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void BitBtn_startClick(TObject* Sender);
+  void BitBtn_stopClick(TObject* Sender);
+  void Timer_monitor_comTimer(TObject* Sender);
 
   // The texts in the UI language.
   void SetTexts();

@@ -35,7 +35,6 @@
 #include "vc2/commissioning/DriveProcedure.h"
 #include "vc2/commissioning/shared/CalibParts.h"
 #include "vc2/commissioning/shared/CogWindows.h"
-#include "vc2/commissioning/shared/WindowHandlers.h"
 
 // The acquisition runs the drives' shared procedure PROC_COGGING; its result block:
 constexpr uint8_t kVc1CoggingBlock = 9;
@@ -75,9 +74,14 @@ class TVC1Form_tar_cog : public TForm, public CalibRunFrame, public CogRunContro
   TTimer* Timer_ctrl;
   Stbarx* Stbar = nullptr;
 
-  CALIB_RUN_HANDLERS(Timer_monitor_seriale);
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
   void SetLanguageTexts();
   void LoadChart();
+  void BitBtn_startClick(TObject* Sender);
+  void BitBtn_stopClick(TObject* Sender);
+  void Timer_monitor_serialeTimer(TObject* Sender);
   void Timer_ctrlTimer(TObject* Sender);
   void StringGrid_cogDrawCell(TObject* Sender, int ACol, int ARow, const TRect& Rect, TGridDrawState State);
   void BitBtn_TerminalClick(TObject* Sender);

@@ -33,7 +33,6 @@
 #include "platform/ui/Grids.h"
 #include "platform/ui/Vcl.h"
 #include "vc2/commissioning/shared/CalibParts.h"
-#include "vc2/commissioning/shared/WindowHandlers.h"
 
 enum class Vc1PhasingKind : uint8_t { Encoder, Absolute };
 
@@ -102,9 +101,14 @@ class TVC1PhasingForm : public TForm, public PhasingAngleRows {
   Stbarx* Stbar = nullptr;
   std::unique_ptr<MemoUpDwx<uint16_t>> OffsetEditor;  // encoder window, field 128
 
-  CALIB_RUN_HANDLERS(Timer_monitor_seriale);
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
   void SetLanguageTexts();
+  void BitBtn_startClick(TObject* Sender);
+  void BitBtn_stopClick(TObject* Sender);
   void BitBtn_TerminalClick(TObject* Sender);
+  void Timer_monitor_serialeTimer(TObject* Sender);
   void StringGrid_encoder_and_hall_indice_hallDrawCell(TObject* Sender, int ACol, int ARow, const TRect& Rect,
                                                       TGridDrawState State);
   // The supervision of one tick.

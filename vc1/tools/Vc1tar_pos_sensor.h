@@ -28,7 +28,6 @@
 #include "platform/ui/Vcl.h"
 #include "vc2/commissioning/shared/CalibParts.h"
 #include "vc2/commissioning/shared/PosSensorWindows.h"
-#include "vc2/commissioning/shared/WindowHandlers.h"
 
 constexpr uint8_t kVc1PosSensorBlock = 2;
 // Drive procedures of the calibration: poles and offset (also the stop,
@@ -55,8 +54,13 @@ class TVC1Form_tar_pos_sensor : public TForm, public CalibRunFrame, public PosSe
   TTimer* Timer_monitor_seriale;
   Stbarx* Stbar = nullptr;
 
-  CALIB_RUN_HANDLERS(Timer_monitor_seriale);
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
   void SetLanguageTexts();
+  void BitBtn_startClick(TObject* Sender);
+  void BitBtn_stopClick(TObject* Sender);
+  void Timer_monitor_serialeTimer(TObject* Sender);
   // The supervision of one tick.
   void PosSensorMonitor();
 

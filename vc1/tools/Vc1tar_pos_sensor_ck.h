@@ -13,7 +13,6 @@
 #include "core/forms/MemoUpDwx.h"
 #include "platform/ui/Vcl.h"
 #include "vc2/commissioning/shared/PosSensorWindows.h"
-#include "vc2/commissioning/shared/WindowHandlers.h"
 
 // The calibration mode of the next run.
 bool Vc1PosSensorPolesOnly();
@@ -24,9 +23,16 @@ class TVC1Form_tar_pos_sensor_ck : public TForm, public PosSensorCkControls {
   explicit TVC1Form_tar_pos_sensor_ck(TComponent* AOwner);
   ~TVC1Form_tar_pos_sensor_ck() override;
 
-  SENSOR_CHECK_HANDLERS;
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
   void ComboBox_modo_tarChange(TObject* Sender);
+  void BitBtn_conferma_correnteClick(TObject* Sender);
   void BitBtn_continuaClick(TObject* Sender);
+  void BitBtn_closeClick(TObject* Sender);
+  void Timer_monitor_serialeTimer(TObject* Sender);
+  void Timer_chkTimer(TObject* Sender);
+  void SetLanguageTexts();
 
   // Captions of the bit editors in their rotary or linear wording.
   UnicodeString SingleTurnCaption() const;

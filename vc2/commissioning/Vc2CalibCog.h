@@ -23,7 +23,6 @@
 #include "vc2/commissioning/Vc2CalibCommon.h"
 #include "vc2/commissioning/Vc2ProcForm.h"
 #include "vc2/commissioning/shared/CogWindows.h"
-#include "vc2/commissioning/shared/WindowHandlers.h"
 
 constexpr uint32_t kCogTableOffset = 264;
 
@@ -52,7 +51,12 @@ class TVC2Form_tar_cog : public TVC2CalibForm, public CogRunControls {
   TPanel* PanelTar_Pos_SensorStb;
   TTimer* Timer_ctrl;
 
-  CALIB_RUN_HANDLERS(Timer_monitor_seriale);
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void BitBtn_startClick(TObject* Sender);
+  void BitBtn_stopClick(TObject* Sender);
+  void Timer_monitor_serialeTimer(TObject* Sender);
   void Timer_ctrlTimer(TObject* Sender);
   void StringGrid_cogDrawCell(TObject* Sender, int ACol, int ARow, const TRect& Rect, TGridDrawState State);
   void BitBtn_TerminalClick(TObject* Sender);

@@ -19,7 +19,6 @@
 #include "core/forms/MemoUpDwx.h"
 #include "vc2/commissioning/Vc2CalibCommon.h"
 #include "vc2/commissioning/Vc2ProcForm.h"
-#include "vc2/commissioning/shared/WindowHandlers.h"
 
 // LinearCalCommand bits.
 enum : uint8_t {
@@ -99,7 +98,11 @@ class TVC2Form_tar_pos_est_linear : public TVC2CalibForm {
   std::unique_ptr<MemoUpDwx<uint32_t>> EditFactorNum;
   std::unique_ptr<MemoUpDwx<uint32_t>> EditFactorDen;
 
-  CALIB_RUN_HANDLERS(Timer_monitor_com);
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void BitBtn_startClick(TObject* Sender);
+  void BitBtn_stopClick(TObject* Sender);
   void BitBtn_saveClick(TObject* Sender);
   void ComboBox_SensorLinearTarModeChange(TObject* Sender);
   void CheckBox_PosFattmmClick(TObject* Sender);
@@ -107,6 +110,7 @@ class TVC2Form_tar_pos_est_linear : public TVC2CalibForm {
   void SpeedButton_jog_negClick(TObject* Sender);
   void SpeedButton_tar_posClick(TObject* Sender);
   void SpeedButton_tar_negClick(TObject* Sender);
+  void Timer_monitor_comTimer(TObject* Sender);
 
   void SetLanguageTexts();
   void ApplyModeLayout();

@@ -18,7 +18,6 @@
 #include "vc2/commissioning/Vc2CalibCommon.h"
 #include "vc2/commissioning/Vc2ProcForm.h"
 #include "vc2/commissioning/shared/PosSensorWindows.h"
-#include "vc2/commissioning/shared/WindowHandlers.h"
 
 bool PosSensorCalPolesOnly();
 void SetPosSensorCalPolesOnly(bool on);
@@ -32,9 +31,16 @@ class TVC2Form_tar_pos_sensor_ck : public TForm, public PosSensorCkControls {
   explicit TVC2Form_tar_pos_sensor_ck(TComponent* AOwner);
   ~TVC2Form_tar_pos_sensor_ck() override;
 
-  SENSOR_CHECK_HANDLERS;
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void BitBtn_conferma_correnteClick(TObject* Sender);
   void ComboBox_modo_tarChange(TObject* Sender);
+  void BitBtn_closeClick(TObject* Sender);
   void BitBtn_continuaClick(TObject* Sender);
+  void Timer_monitor_serialeTimer(TObject* Sender);
+  void Timer_chkTimer(TObject* Sender);
+  void SetLanguageTexts();
 
   // Captions of the sensor editors in their rotary or linear wording.
   UnicodeString SingleTurnCaption() const;
@@ -49,7 +55,12 @@ class TVC2Form_tar_pos_sensor : public TVC2CalibForm, public PosSensorRunControl
   TProgressBar* ProgressBar_tar_resolv;
   TPanel* PanelTar_Pos_SensorStb;
 
-  CALIB_RUN_HANDLERS(Timer_monitor_seriale);
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void BitBtn_startClick(TObject* Sender);
+  void BitBtn_stopClick(TObject* Sender);
+  void Timer_monitor_serialeTimer(TObject* Sender);
   void SetLanguageTexts();
 
   uint8_t LastPolePairs = 0;

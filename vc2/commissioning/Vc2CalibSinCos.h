@@ -9,7 +9,6 @@
 #pragma once
 #include "vc2/commissioning/Vc2CalibCommon.h"
 #include "vc2/commissioning/Vc2ProcForm.h"
-#include "vc2/commissioning/shared/WindowHandlers.h"
 
 constexpr uint32_t kSinCosImageOffset = 632;
 
@@ -33,7 +32,12 @@ class TVC2Form_tar_sin_cos : public TVC2CalibForm {
   TPanel* PanelTar_Pos_SensorStb;
   TTimer* Timer_monitor_com;
 
-  CALIB_RUN_HANDLERS(Timer_monitor_com);
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void BitBtn_startClick(TObject* Sender);
+  void BitBtn_stopClick(TObject* Sender);
+  void Timer_monitor_comTimer(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
 };
 extern TVC2Form_tar_sin_cos* VC2Form_tar_sin_cos;
 

@@ -23,7 +23,6 @@
 
 #include "core/forms/MemoUpDwx.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/commissioning/shared/WindowHandlers.h"
 
 struct LangText4;
 
@@ -109,8 +108,15 @@ class TVC2Form_Azzera_Sensor_Ck : public TForm {
   uint16_t LastCurrent = 0;
   uint32_t LastPulses = 0;
 
-  SENSOR_CHECK_HANDLERS;
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void BitBtn_conferma_correnteClick(TObject* Sender);
+  void BitBtn_closeClick(TObject* Sender);
   void ComboBox_poli_motore_rotativoChange(TObject* Sender);
+  void Timer_monitor_serialeTimer(TObject* Sender);
+  void Timer_chkTimer(TObject* Sender);
+  void SetLanguageTexts();
 
   // The sensor captions in their rotary or linear wording (motor type 1).
   UnicodeString SingleTurnCaption() const;

@@ -15,7 +15,6 @@
 
 #include "core/Messaggi.h"
 #include "vc2/commissioning/Vc2ProcForm.h"
-#include "vc2/commissioning/shared/WindowHandlers.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
 class DiagramxLt;
@@ -80,7 +79,12 @@ class TVC2FormDeadTimeCmp : public TVC2ProcForm {
   TPanel* Panel_Rs3_dat;
   TPanel* PanelTar_DeadTimeStb;
 
-  CALIB_RUN_HANDLERS(Timer_monitor_seriale);
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void BitBtn_startClick(TObject* Sender);
+  void BitBtn_stopClick(TObject* Sender);
+  void Timer_monitor_serialeTimer(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
 
   DiagramxLt* Chart() const { return chart_.get(); }
   double CurveMaximum = 0;  // largest magnitude of the last plotted curve

@@ -19,7 +19,6 @@
 #include "core/forms/MemoUpDwx.h"
 #include "vc2/commissioning/Vc2MotIdent.h"
 #include "vc2/commissioning/Vc2ProcForm.h"
-#include "vc2/commissioning/shared/WindowHandlers.h"
 
 class DiagramxLt;
 
@@ -60,7 +59,12 @@ class TVC2FormMotImTar : public TVC2ProcForm {
   std::array<TPanel*, 4> Panel_nome_CH{};
   TPanel* PanelMotImTarStb;
 
-  CALIB_RUN_HANDLERS(Timer_monitor_seriale);
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void BitBtn_startClick(TObject* Sender);
+  void BitBtn_stopClick(TObject* Sender);
+  void Timer_monitor_serialeTimer(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
   void ComboBox_ImMotModeCorMagnetizChange(TObject* Sender);
   void SpeedButton_CHClick(TObject* Sender);
 

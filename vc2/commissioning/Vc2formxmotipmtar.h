@@ -13,7 +13,6 @@
 
 #include "vc2/commissioning/Vc2MotIdent.h"
 #include "vc2/commissioning/Vc2ProcForm.h"
-#include "vc2/commissioning/shared/WindowHandlers.h"
 
 class DiagramxLt;
 
@@ -36,7 +35,12 @@ class TVC2FormMotIpmTar : public TVC2ProcForm {
   TPanel* Panel_datx2;
   TPanel* PanelMotImTarStb;
 
-  CALIB_RUN_HANDLERS(Timer_monitor_seriale);
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void BitBtn_startClick(TObject* Sender);
+  void BitBtn_stopClick(TObject* Sender);
+  void Timer_monitor_serialeTimer(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
 
   DiagramxLt* Chart() const { return chart_.get(); }
 

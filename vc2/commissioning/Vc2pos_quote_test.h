@@ -32,7 +32,6 @@
 #include "core/forms/Stbar.h"
 #include "vc2/commissioning/shared/PosTestParts.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/commissioning/shared/WindowHandlers.h"
 
 // What the test changes, as it was before (host copies).
 struct PosTestSavedState {
@@ -80,7 +79,27 @@ class TVC2Form_pos_quote_test : public TForm, public PosTestControls {
   PosTestSavedState Saved;
 
   // ---- handlers
-  POS_TEST_HANDLERS;
+  void FormCreate(TObject* Sender);
+  void FormShow(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void FormDestroy(TObject* Sender);
+  void BitBtn_CloseClick(TObject* Sender);
+  void StringGrid_pos_datiDrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
+  void StringGrid_pos_datiClick(TObject* Sender);
+  void BitBtn_insClick(TObject* Sender);
+  void BitBtn_cancClick(TObject* Sender);
+  void ComboBox_type_profiloChange(TObject* Sender);
+  void ComboBox_jerk_timeChange(TObject* Sender);
+  void CheckBox_enable_pos_flyClick(TObject* Sender);
+  void SpeedButton_power_on_offClick(TObject* Sender);
+  void SpeedButton_test_on_offClick(TObject* Sender);
+  void SpeedButton_jog_piuClick(TObject* Sender);
+  void SpeedButton_jog_menoClick(TObject* Sender);
+  void BitBtn_pos_test_resetClick(TObject* Sender);
+  void BitBtn_set_homeClick(TObject* Sender);
+  void TabSheet_posShow(TObject* Sender);
+  void TabSheet_jogShow(TObject* Sender);
+  void ControlBar_mainResize(TObject* Sender);
   void Timer_ctrlTimer(TObject* Sender);
 
   // ---- own operations
