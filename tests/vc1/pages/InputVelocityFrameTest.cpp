@@ -22,9 +22,7 @@ class NewPagesFrame : public Vc1FrameTest, public ::testing::WithParamInterface<
   void SetUp() override {
     Vc1FrameTest::SetUp();
     sim->SetKnownKeysOnly(GetParam());
-    simvc1::Vc1Status st{};
-    st.statusWord = 0x0200;  // the drive follows its bus until the user takes it over
-    sim->SetStatus(st);
+    DriveFollowsItsBus();
   }
   void ModbusDrive() {
     sim->Drive().WithImage([](std::vector<uint8_t>& img) {
