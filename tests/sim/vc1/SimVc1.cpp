@@ -254,9 +254,10 @@ std::size_t TSimVc1::TextsQueued() const {
   return textQueue_.size();
 }
 
-std::vector<uint8_t> TSimVc1::NextText() {
-  std::vector<uint8_t> text = std::move(textQueue_.front());
-  textQueue_.erase(textQueue_.begin());
+// The oldest queued text, taken off the queue (not empty).
+static std::vector<uint8_t> TakeOldest(std::vector<std::vector<uint8_t>>& queue) {
+  std::vector<uint8_t> text = std::move(queue.front());
+  queue.erase(queue.begin());
   return text;
 }
 
@@ -476,13 +477,13 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
   switch (cmd) {
     case POLL: {
       std::unique_lock<std::mutex> lk(m_);
-      if (!textQueue_.empty()) return MakeFrame(TERMINAL, NextText());
+      if (!textQueue_.empty()) return MakeFrame(TERMINAL, TakeOldest(textQueue_));
       lk.unlock();
       return MakeFrame(POLL, StatusBlock());
     }
     case TERMINAL: {
       std::lock_guard<std::mutex> lk(m_);
-      if (!textQueue_.empty()) return MakeFrame(TERMINAL, NextText());
+      if (!textQueue_.empty()) return MakeFrame(TERMINAL, TakeOldest(textQueue_));
       if (terminalReply_.empty()) return MakeFrame(TERMINAL, {0});
       return MakeFrame(TERMINAL, terminalReply_);
     }

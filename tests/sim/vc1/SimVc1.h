@@ -339,7 +339,6 @@ class TSimVc1 : public ISimPeer {
   uint64_t busyUntil_ = 0;
   unsigned transfersEnded_ = 0;
   void CountProgress(uint32_t add, bool end);  // under m_
-  std::vector<uint8_t> NextText();  // under m_, the queue not empty: the oldest text, taken off
   bool pcControlRefused_ = false;
   TSimVc1Phasing phasing_;
   TSimVc1PosSensorCalib posSensor_;
