@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "afe/AfeFrmMain.h"
@@ -193,5 +194,22 @@ class Vc1FrameTest : public ::testing::Test {
   TFormMain* form_ = nullptr;
   std::unique_ptr<testwiring::ProgramServices> wiring_;
 };
+
+// A frame test run once against a drive that knows every index and once
+// against one that knows only the given ones (the test's parameter).
+template <class Base>
+class KnownKeysSweep : public Base, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    Base::SetUp();
+    this->sim->SetKnownKeysOnly(this->GetParam());
+  }
+};
+using Vc1FrameKeysTest = KnownKeysSweep<Vc1FrameTest>;
+
+// The parameter's part of the test names.
+inline std::string SimModeName(const ::testing::TestParamInfo<bool>& i) {
+  return i.param ? "KnownKeysOnly" : "AllKeys";
+}
 
 }  // namespace vc1frame

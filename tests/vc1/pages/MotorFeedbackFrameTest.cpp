@@ -14,11 +14,10 @@ using namespace vc1frame;
 
 namespace {
 
-class MotorFeedbackFrame : public Vc1FrameTest, public ::testing::WithParamInterface<bool> {
+class MotorFeedbackFrame : public Vc1FrameKeysTest {
  protected:
   void SetUp() override {
-    Vc1FrameTest::SetUp();
-    sim->SetKnownKeysOnly(GetParam());
+    Vc1FrameKeysTest::SetUp();
     sim->Drive().WithImage([](std::vector<uint8_t>& img) {
       PutBe16(img, vc1off::ControlType, 1);  // Modbus control, drive order
       PutBe16(img, 128, 0);                  // encoder offset
@@ -97,7 +96,6 @@ TEST_P(MotorFeedbackFrame, TheTreeEntriesShowThePagesAndTheFeedbackPageFollowsTh
   UiTest::Click(f->BitBtn_disconnect);
 }
 
-INSTANTIATE_TEST_SUITE_P(SimModes, MotorFeedbackFrame, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "KnownKeysOnly" : "AllKeys"; });
+INSTANTIATE_TEST_SUITE_P(SimModes, MotorFeedbackFrame, ::testing::Bool(), SimModeName);
 
 }  // namespace

@@ -116,11 +116,10 @@ TEST_F(PlainPagesFrame, ANewConnectionSwitchesTheI2tTestOff) {
       5000));
 }
 
-class PlainPagesEndToEnd : public PlainPagesFrame, public ::testing::WithParamInterface<bool> {
+class PlainPagesEndToEnd : public KnownKeysSweep<PlainPagesFrame> {
  protected:
   void SetUp() override {
-    PlainPagesFrame::SetUp();
-    sim->SetKnownKeysOnly(GetParam());
+    KnownKeysSweep::SetUp();
     SetUpDrive(kVc1ProductFirst);
   }
 };
@@ -157,7 +156,6 @@ TEST_P(PlainPagesEndToEnd, TheDriveSizePageShowsTheDrivesSizeCode) {
   EXPECT_EQ(page->Panel_tensione_drive->Caption(), L"60 V ");
 }
 
-INSTANTIATE_TEST_SUITE_P(SimModes, PlainPagesEndToEnd, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "KnownKeysOnly" : "AllKeys"; });
+INSTANTIATE_TEST_SUITE_P(SimModes, PlainPagesEndToEnd, ::testing::Bool(), SimModeName);
 
 }  // namespace

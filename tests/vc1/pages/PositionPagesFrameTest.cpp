@@ -63,11 +63,10 @@ TEST_F(PositionPagesFrame, CiA402PositionPagesOpenFromTheirTreeEntries) {
   EXPECT_EQ(sim->UnknownKeyRequests(), 0u);
 }
 
-class PositionerEndToEnd : public PositionPagesFrame, public ::testing::WithParamInterface<bool> {
+class PositionerEndToEnd : public KnownKeysSweep<PositionPagesFrame> {
  protected:
   void SetUp() override {
-    PositionPagesFrame::SetUp();
-    sim->SetKnownKeysOnly(GetParam());
+    KnownKeysSweep::SetUp();
     SetUpDrive(1);
   }
   // The measured position the drive reports: registers 0305h (high word)
@@ -120,7 +119,6 @@ TEST_P(PositionerEndToEnd, ATargetPositionGoesOutAsTwoRegistersAndTheMeasuredPos
   EXPECT_EQ(sim->UnknownKeyRequests(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(SimModes, PositionerEndToEnd, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "KnownKeysOnly" : "AllKeys"; });
+INSTANTIATE_TEST_SUITE_P(SimModes, PositionerEndToEnd, ::testing::Bool(), SimModeName);
 
 }  // namespace
