@@ -15,6 +15,7 @@
 
 #include "platform/io/SerialPort.h"
 #include "platform/sys/Tick.h"
+#include "tests/sim/SimLocked.h"
 
 namespace {
 constexpr uint8_t kBulkIn = 0x81;
@@ -82,10 +83,7 @@ TSimDrive::~TSimDrive() {
   usb_.reset();
 }
 
-void TSimDrive::SetPeer(ISimPeer* peer) {
-  std::lock_guard<std::mutex> lk(peerMutex_);
-  peer_ = peer;
-}
+void TSimDrive::SetPeer(ISimPeer* peer) { SimLockedSet(peerMutex_, peer_, peer); }
 
 // ---------------------------------------------------------------------------
 // Image
@@ -442,15 +440,9 @@ std::string TSimDrive::UsbPath() const {
 // ---------------------------------------------------------------------------
 // Faults
 
-void TSimDrive::DropReplies(unsigned count) {
-  std::lock_guard<std::mutex> lk(faultMutex_);
-  drop_ = count;
-}
+void TSimDrive::DropReplies(unsigned count) { SimLockedSet(faultMutex_, drop_, count); }
 
-void TSimDrive::DelayReplies(uint32_t ms) {
-  std::lock_guard<std::mutex> lk(faultMutex_);
-  delay_ = ms;
-}
+void TSimDrive::DelayReplies(uint32_t ms) { SimLockedSet(faultMutex_, delay_, ms); }
 
 void TSimDrive::CorruptNextReply(std::size_t byteIndex) {
   std::lock_guard<std::mutex> lk(faultMutex_);
@@ -493,10 +485,7 @@ void TSimDrive::ClearFaults() {
   delayNext_ = false;
 }
 
-bool TSimDrive::Connected() const {
-  std::lock_guard<std::mutex> lk(faultMutex_);
-  return connected_;
-}
+bool TSimDrive::Connected() const { return SimLocked(faultMutex_, connected_); }
 
 void TSimDrive::Disconnect() {
   Run([this] {
@@ -573,15 +562,9 @@ void TSimDrive::SendUsb(const std::vector<uint8_t>& bytes) {
 
 // ---------------------------------------------------------------------------
 
-unsigned TSimDrive::RequestCount() const {
-  std::lock_guard<std::mutex> lk(countMutex_);
-  return requests_;
-}
+unsigned TSimDrive::RequestCount() const { return SimLocked(countMutex_, requests_); }
 
-unsigned TSimDrive::RepliesSent() const {
-  std::lock_guard<std::mutex> lk(countMutex_);
-  return repliesSent_;
-}
+unsigned TSimDrive::RepliesSent() const { return SimLocked(countMutex_, repliesSent_); }
 
 bool TSimDrive::AllAnswered() {
   bool all = false;

@@ -1,6 +1,7 @@
 #include "sim/SimSerialLine.h"
 
 #include "platform/sys/Tick.h"
+#include "tests/sim/SimLocked.h"
 
 TSimSerialLine::TSimSerialLine(const std::string& shortName) : name_(shortName) {
   SerialSetTestLineObserver(name_, [this](SerialLineEvent e, uint32_t v) { Record(e, v); });
@@ -21,25 +22,13 @@ void TSimSerialLine::Record(SerialLineEvent e, uint32_t v) {
   if (fn) fn(e, v);
 }
 
-uint32_t TSimSerialLine::Baud() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return baud_;
-}
+uint32_t TSimSerialLine::Baud() const { return SimLocked(m_, baud_); }
 
-bool TSimSerialLine::Rts() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return rts_;
-}
+bool TSimSerialLine::Rts() const { return SimLocked(m_, rts_); }
 
-bool TSimSerialLine::Dtr() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return dtr_;
-}
+bool TSimSerialLine::Dtr() const { return SimLocked(m_, dtr_); }
 
-std::vector<SimLineEvent> TSimSerialLine::Events() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return events_;
-}
+std::vector<SimLineEvent> TSimSerialLine::Events() const { return SimLocked(m_, events_); }
 
 std::vector<uint32_t> TSimSerialLine::Values(SerialLineEvent kind) const {
   std::lock_guard<std::mutex> lk(m_);

@@ -21,6 +21,7 @@
 #pragma once
 #include <cstdint>
 
+#include "pages/PageUnitDecl.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
 struct Vc2DemoConfig {
@@ -90,21 +91,7 @@ class TVC2Frame_demo_fieldbus : public TPageFrame {
   uint16_t bitsShown_ = 0;
 };
 
-namespace Vc2frm_demo_fieldbus {
-void PageCreate(uint8_t view, TWinControl* host);
-uint8_t PageDestroy(uint8_t view);
-void PageLoad(uint8_t view);
-void PageTexts(uint8_t view);
-void PageState(uint16_t rights);
-void PageSize(uint8_t view, PageSizeInfo* info);
-PageUnit& Unit();
-}  // namespace Vc2frm_demo_fieldbus
-namespace Vc2frm_demo_fieldbus_table {
-void PageCreate(uint8_t view, TWinControl* host);
-uint8_t PageDestroy(uint8_t view);
-void PageLoad(uint8_t view);
-void PageTexts(uint8_t view);
-void PageState(uint16_t rights);
-void PageSize(uint8_t view, PageSizeInfo* info);
-PageUnit& Unit();
-}  // namespace Vc2frm_demo_fieldbus_table
+PAGE_UNIT_DECLARE(Vc2frm_demo_fieldbus)
+PAGE_UNIT_ACCESS(Vc2frm_demo_fieldbus, TVC2Frame_demo_fieldbus, VC2Frame_demo_fieldbus)
+PAGE_UNIT_DECLARE(Vc2frm_demo_fieldbus_table)
+PAGE_UNIT_ACCESS(Vc2frm_demo_fieldbus_table, TVC2Frame_demo_fieldbus, VC2Frame_demo_fieldbus_table)

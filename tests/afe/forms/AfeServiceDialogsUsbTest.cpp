@@ -64,12 +64,7 @@ class AfeServiceDialogsUsb : public AfeFilesFrameTest {
     _VxCm.CommandLine = L"";
   }
   void TearDown() override {
-    if (AfeFrameMain) AfeFrameMain->Shutdown();
-    UiTest::ProcessMessages();
-    if (started_) {
-      DevUsbDisconnect();
-      DevLinkStop();
-    }
+    StopFrame(started_);
     AfeFilesFrameTest::TearDown();
   }
 

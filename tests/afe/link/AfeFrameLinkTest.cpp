@@ -71,8 +71,7 @@ class AfeFrameLinkTest : public AfeFrameTest {
     UsbClearDeviceLost();
   }
   void TearDown() override {
-    if (AfeFrameMain) AfeFrameMain->Shutdown();
-    UiTest::ProcessMessages();
+    StopFrame();
     AfeFrameTest::TearDown();
   }
 
@@ -104,6 +103,15 @@ class AfeFrameLinkTest : public AfeFrameTest {
     f->ComboBox_com->ItemIndex = 0;
     UiTest::Click(f->BitBtn_connect);
     return PumpUntil(NormalCom);
+  }
+
+  // The drive's ControlSource set to `source` (image 94): the first time
+  // connected, later, the source changing on the drive, its one re-read
+  // awaited before the polls of that source; false when either fails.
+  bool OnSource(uint16_t source, bool& connected) {
+    sim_.SetImageU16(94, source);
+    if (!connected) return connected = StartConnected();
+    return PumpUntil([&] { return _VxCm._DrvAfeCm.ControlSource[0] == source && NormalCom(); });
   }
 
   // What the frame's status bar draws in one cell, as text.
@@ -165,17 +173,10 @@ TEST_F(AfeFrameLinkTest, MonitorPollsAlternateTheOneVariableAndTheNineItemLists)
     uint16_t source;
     bool nineItems;
   } cases[] = {{0, true}, {2, true}, {4, true}, {5, false}, {6, false}};
-  bool first = true;
+  bool connected = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
-    sim_.SetImageU16(94, c.source);
-    if (first) {
-      ASSERT_TRUE(StartConnected());
-      first = false;
-    } else {
-      // Another source on the drive: one re-read, then the polls of that source.
-      ASSERT_TRUE(PumpUntil([&] { return _VxCm._DrvAfeCm.ControlSource[0] == c.source && NormalCom(); }));
-    }
+    ASSERT_TRUE(OnSource(c.source, connected));
     sim_.ClearLog();
     const uint64_t t0 = MonotonicMs();
     UiTest::ProcessMessagesFor(400);
@@ -327,16 +328,10 @@ TEST_F(AfeFrameLinkTest, TheTemperatureHintNamesTheAddressOnlyWhereTheDriveGives
     uint16_t source;
     const wchar_t* address;  // null: hint off
   } cases[] = {{0, nullptr}, {1, nullptr}, {4, L"Indirizzo: [110,0]"}, {6, L"Indirizzo: [100,1,110]"}};
-  bool first = true;
+  bool connected = false;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.source);
-    sim_.SetImageU16(94, c.source);
-    if (first) {
-      ASSERT_TRUE(StartConnected());
-      first = false;
-    } else {
-      ASSERT_TRUE(PumpUntil([&] { return _VxCm._DrvAfeCm.ControlSource[0] == c.source && NormalCom(); }));
-    }
+    ASSERT_TRUE(OnSource(c.source, connected));
     UiTest::ProcessMessagesFor(100);
     const std::wstring hint = AfeFrameMain->Panel_radtemp->Hint().c_str();
     if (!c.address) {

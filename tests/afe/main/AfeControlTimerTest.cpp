@@ -58,12 +58,7 @@ class AfeControlTimerTest : public AfeFrameTest {
     _VxCm.CommandLine = L"";
   }
   void TearDown() override {
-    if (AfeFrameMain) AfeFrameMain->Shutdown();
-    UiTest::ProcessMessages();
-    if (started_) {
-      DevUsbDisconnect();
-      DevLinkStop();
-    }
+    StopFrame(started_);
     AfeFrameTest::TearDown();
   }
 

@@ -28,8 +28,7 @@ class AfeFrameStartTest : public AfeFrameTest {
     InstallCoreMessageLog();
   }
   void TearDown() override {
-    if (AfeFrameMain) AfeFrameMain->Shutdown();
-    UiTest::ProcessMessages();
+    StopFrame();
     DrvLink().LinkState.store(0);
     DrvLink().LinkFlags[0].store(0);
     DrvLink().LinkFlags[1].store(0);

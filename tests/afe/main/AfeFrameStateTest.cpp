@@ -20,7 +20,7 @@
 #include "links/Usbdevlist.h"
 #include "links/usbcom.h"
 #include "platform/sys/Tick.h"
-#include "tests/afe/pages/AfeFrameFixture.h"
+#include "tests/afe/pages/AfeUsbFrameFixture.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/support/PumpUntil.h"
 
@@ -28,33 +28,10 @@ namespace {
 
 std::wstring AlarmPanel() { return AfeForm_allarmi ? std::wstring(AfeForm_allarmi->Panel_alarm->Caption()) : L""; }
 
-class AfeFrameStateTest : public AfeFrameTest {
+class AfeFrameStateTest : public AfeUsbFrameTest {
  protected:
-  void SetUp() override {
-    AfeFrameTest::SetUp();
-    UsbClearDeviceLost();
-  }
-  void TearDown() override {
-    if (AfeFrameMain) AfeFrameMain->Shutdown();
-    UiTest::ProcessMessages();
-    AfeFrameTest::TearDown();
-  }
   // Connected with the frame's button, in normal communication.
-  TAfeFrameMain* StartConnected() {
-    if (!sim_.StartUsb()) return nullptr;
-    TAfeFrameMain* f = StartAfe();
-    if (!f) return nullptr;
-    if (!PumpUntil(
-            [f] { return f->ComboBox_com->Items->GetCount() >= 1 && f->ComboBox_com->Items->Get(0) != L"- - - - -"; },
-            5000))
-      return nullptr;
-    f->ComboBox_com->ItemIndex = 0;
-    UiTest::Click(f->BitBtn_connect);
-    if (!PumpUntil([] { return LinkFlagTest(1, LF1_NORMAL_COM); })) return nullptr;
-    return f;
-  }
-
-  TSimVc2Drive sim_{SimLine::Afe};
+  TAfeFrameMain* StartConnected() { return AfeUsbFrameTest::StartConnected() ? AfeFrameMain : nullptr; }
 };
 
 TEST_F(AfeFrameStateTest, TheStateLedFollowsPowerAndOperation) {

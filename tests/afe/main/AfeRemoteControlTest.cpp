@@ -28,6 +28,7 @@
 #include "tests/afe/pages/AfeFrameFixture.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/support/CoreMessageLog.h"
+#include "tests/support/LinkStates.h"
 #include "afe/main/logic/AfeRemoteRules.h"
 #include "tests/support/QueuedSends.h"
 #include "tests/support/PumpUntil.h"
@@ -47,12 +48,7 @@ class AfeRemoteControlTest : public AfeFrameTest {
   }
   void TearDown() override {
     DrvClearQueue();
-    if (AfeFrameMain) AfeFrameMain->Shutdown();
-    UiTest::ProcessMessages();
-    if (connected_) {
-      DevUsbDisconnect();
-      DevLinkStop();
-    }
+    StopFrame(connected_);
     _VxCm.VirtualInputWord = 0;
     _VxCm.CommandLine = L"";
     AfeFrameTest::TearDown();
@@ -68,12 +64,7 @@ class AfeRemoteControlTest : public AfeFrameTest {
     f->Timer_com->Enabled = false;
     f->Timer_ctrl->Enabled = false;
     DrvClearQueue();
-    LinkRecords& l = DrvLink();
-    l.LinkState.store(2);
-    l.LinkMode.store(1);
-    l.StatusFlags.store(0);
-    LinkFlagSet(0, LF0_LINK_UP | LF0_FW_COMPATIBLE);
-    LinkFlagSet(1, LF1_NORMAL_COM);
+    LinkInNormalCom();
     return f;
   }
   static void SetStatus(uint32_t at, uint16_t v) {

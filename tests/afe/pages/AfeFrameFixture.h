@@ -9,6 +9,7 @@
 
 #include "afe/main/AfeFrmMain.h"
 #include "afe/tree/AfePageTree.h"
+#include "links/Debugx.h"
 #include "platform/ui/ComCtrls.h"
 #include "tests/core/forms/main/MainFormFixture.h"
 
@@ -27,6 +28,17 @@ class AfeFrameTest : public MainFormTest {
     f->Timer_check->Enabled = true;
     UiTest::ProcessMessagesFor(50);
     return AfeFrameMain;
+  }
+
+  // The frame's own work stopped and what it posted run; with `usb`, the
+  // USB device and the link thread a test connected closed as well.
+  static void StopFrame(bool usb = false) {
+    if (AfeFrameMain) AfeFrameMain->Shutdown();
+    UiTest::ProcessMessages();
+    if (usb) {
+      DevUsbDisconnect();
+      DevLinkStop();
+    }
   }
 
   TTreeView* Tree() const { return AfeFrameMain ? AfeFrameMain->TreeView_menu : nullptr; }

@@ -43,8 +43,7 @@ class AfePageTest : public AfeFrameTest {
     SetSource(0);
   }
   void TearDown() override {
-    if (AfeFrameMain) AfeFrameMain->Shutdown();
-    UiTest::ProcessMessages();
+    StopFrame();
     clock.reset();
     link.reset();
     DevHost() = savedHost_;

@@ -25,8 +25,7 @@ class AfeUsbFrameTestWaiting : public AfeFrameTest {
     UsbClearDeviceLost();
   }
   void TearDown() override {
-    if (AfeFrameMain) AfeFrameMain->Shutdown();
-    UiTest::ProcessMessages();
+    StopFrame();
     TakeBackHooks();
     AfeFrameTest::TearDown();
   }

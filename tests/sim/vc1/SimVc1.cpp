@@ -11,6 +11,7 @@
 #include "platform/sys/Tick.h"
 #include "sim/vc1/SimVc1Packed.h"
 #include "tests/support/Bytes.h"
+#include "tests/sim/SimLocked.h"
 
 namespace simvc1 {
 
@@ -82,15 +83,9 @@ bool TSimVc1::Start(const std::string& portName) {
   return drive_.AddSerial(portName);
 }
 
-void TSimVc1::SetIdentity(const Vc1Identity& id) {
-  std::lock_guard<std::mutex> lk(m_);
-  id_ = id;
-}
+void TSimVc1::SetIdentity(const Vc1Identity& id) { SimLockedSet(m_, id_, id); }
 
-void TSimVc1::SetStatus(const Vc1Status& st) {
-  std::lock_guard<std::mutex> lk(m_);
-  st_ = st;
-}
+void TSimVc1::SetStatus(const Vc1Status& st) { SimLockedSet(m_, st_, st); }
 
 void TSimVc1::SetLoader(bool available, bool running) {
   std::lock_guard<std::mutex> lk(m_);
@@ -98,10 +93,7 @@ void TSimVc1::SetLoader(bool available, bool running) {
   inLoader_ = running;
 }
 
-bool TSimVc1::InLoader() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return inLoader_;
-}
+bool TSimVc1::InLoader() const { return SimLocked(m_, inLoader_); }
 
 void TSimVc1::SetLoaderStatus(uint8_t startStatus, int refuseRecord) {
   std::lock_guard<std::mutex> lk(m_);
@@ -109,40 +101,19 @@ void TSimVc1::SetLoaderStatus(uint8_t startStatus, int refuseRecord) {
   refuseRecord_ = refuseRecord;
 }
 
-std::vector<TSimVc1::LoaderRecord> TSimVc1::LoaderRecords() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return loaderRecords_;
-}
+std::vector<TSimVc1::LoaderRecord> TSimVc1::LoaderRecords() const { return SimLocked(m_, loaderRecords_); }
 
-unsigned TSimVc1::LoaderStarts() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return loaderStarts_;
-}
+unsigned TSimVc1::LoaderStarts() const { return SimLocked(m_, loaderStarts_); }
 
-unsigned TSimVc1::LoaderEnds() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return loaderEnds_;
-}
+unsigned TSimVc1::LoaderEnds() const { return SimLocked(m_, loaderEnds_); }
 
-void TSimVc1::SetStoreTime(uint32_t ms) {
-  std::lock_guard<std::mutex> lk(m_);
-  storeMs_ = ms;
-}
+void TSimVc1::SetStoreTime(uint32_t ms) { SimLockedSet(m_, storeMs_, ms); }
 
-void TSimVc1::StopProgressAt(uint16_t limit) {
-  std::lock_guard<std::mutex> lk(m_);
-  progressLimit_ = limit;
-}
+void TSimVc1::StopProgressAt(uint16_t limit) { SimLockedSet(m_, progressLimit_, limit); }
 
-uint16_t TSimVc1::ProgressCount() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return progress_;
-}
+uint16_t TSimVc1::ProgressCount() const { return SimLocked(m_, progress_); }
 
-unsigned TSimVc1::TransfersEnded() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return transfersEnded_;
-}
+unsigned TSimVc1::TransfersEnded() const { return SimLocked(m_, transfersEnded_); }
 
 void TSimVc1::CountProgress(uint32_t add, bool end) {
   uint32_t next = progress_ + add + (end ? 2u : 0u);
@@ -187,10 +158,7 @@ std::vector<uint8_t> TSimVc1::StatusBlock() {
   return b;
 }
 
-void TSimVc1::SetPcControlRefused(bool on) {
-  std::lock_guard<std::mutex> lk(m_);
-  pcControlRefused_ = on;
-}
+void TSimVc1::SetPcControlRefused(bool on) { SimLockedSet(m_, pcControlRefused_, on); }
 
 uint16_t TSimVc1::StatusWord() const {
   std::lock_guard<std::mutex> lk(m_);
@@ -209,10 +177,7 @@ void TSimVc1::SetTemperatures(uint8_t drive, uint8_t motor) {
   temperatures_[1] = motor;
 }
 
-void TSimVc1::SetSelector(uint8_t selector) {
-  std::lock_guard<std::mutex> lk(m_);
-  selector_ = selector;
-}
+void TSimVc1::SetSelector(uint8_t selector) { SimLockedSet(m_, selector_, selector); }
 
 void TSimVc1::SetResultBlock(uint8_t code, const std::vector<uint8_t>& data) {
   std::lock_guard<std::mutex> lk(m_);
@@ -226,10 +191,7 @@ void TSimVc1::SetCoggingRun(const CoggingRun& run) {
   cogRun_.chunk = std::clamp(cogRun_.chunk, 1u, 200u);
 }
 
-uint8_t TSimVc1::CoggingPhase() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return cogPhase_;
-}
+uint8_t TSimVc1::CoggingPhase() const { return SimLocked(m_, cogPhase_); }
 
 std::vector<uint8_t> TSimVc1::CoggingStep(std::vector<std::pair<unsigned, uint8_t>>& kept) {
   uint16_t angle = 0, start = 0, count = 0;
@@ -270,20 +232,11 @@ void TSimVc1::SetListValue(uint16_t index, uint8_t sub, const std::vector<uint8_
   list_[static_cast<uint32_t>(index) << 8 | sub] = value;
 }
 
-void TSimVc1::SetKnownKeysOnly(bool on) {
-  std::lock_guard<std::mutex> lk(m_);
-  knownKeysOnly_ = on;
-}
+void TSimVc1::SetKnownKeysOnly(bool on) { SimLockedSet(m_, knownKeysOnly_, on); }
 
-bool TSimVc1::KnownKeysOnly() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return knownKeysOnly_;
-}
+bool TSimVc1::KnownKeysOnly() const { return SimLocked(m_, knownKeysOnly_); }
 
-unsigned TSimVc1::UnknownKeyRequests() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return unknownKeys_;
-}
+unsigned TSimVc1::UnknownKeyRequests() const { return SimLocked(m_, unknownKeys_); }
 
 void TSimVc1::QueueText(const std::vector<uint8_t>& payload) {
   std::lock_guard<std::mutex> lk(m_);
@@ -301,10 +254,14 @@ std::size_t TSimVc1::TextsQueued() const {
   return textQueue_.size();
 }
 
-std::vector<TSimVc1::ImageWrite> TSimVc1::ImageWrites() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return imageWrites_;
+// The oldest queued text, taken off the queue (not empty).
+static std::vector<uint8_t> TakeOldest(std::vector<std::vector<uint8_t>>& queue) {
+  std::vector<uint8_t> text = std::move(queue.front());
+  queue.erase(queue.begin());
+  return text;
 }
+
+std::vector<TSimVc1::ImageWrite> TSimVc1::ImageWrites() const { return SimLocked(m_, imageWrites_); }
 
 void TSimVc1::ClearImageWrites() {
   std::lock_guard<std::mutex> lk(m_);
@@ -318,10 +275,7 @@ std::vector<uint8_t> TSimVc1::TerminalKeys() const {
   return keys;
 }
 
-void TSimVc1::SetTerminalReply(const std::vector<uint8_t>& payload) {
-  std::lock_guard<std::mutex> lk(m_);
-  terminalReply_ = payload;
-}
+void TSimVc1::SetTerminalReply(const std::vector<uint8_t>& payload) { SimLockedSet(m_, terminalReply_, payload); }
 
 void TSimVc1::SetScopeStart(uint16_t ringSize, uint16_t scaleBase) {
   std::lock_guard<std::mutex> lk(m_);
@@ -329,10 +283,7 @@ void TSimVc1::SetScopeStart(uint16_t ringSize, uint16_t scaleBase) {
   scopeBase_ = scaleBase;
 }
 
-void TSimVc1::SetPackedScope(TPackedScope* scope) {
-  std::lock_guard<std::mutex> lk(m_);
-  packedScope_ = scope;
-}
+void TSimVc1::SetPackedScope(TPackedScope* scope) { SimLockedSet(m_, packedScope_, scope); }
 
 void TSimVc1::QueueScopeData(const std::vector<uint8_t>& payload) {
   std::lock_guard<std::mutex> lk(m_);
@@ -357,10 +308,7 @@ void TSimVc1::ShortNextReply(uint8_t command, std::size_t cut) {
   shortCut_ = cut;
 }
 
-void TSimVc1::CorruptNextReplyTo(uint8_t command) {
-  std::lock_guard<std::mutex> lk(m_);
-  corruptCmd_ = command;
-}
+void TSimVc1::CorruptNextReplyTo(uint8_t command) { SimLockedSet(m_, corruptCmd_, command); }
 
 void TSimVc1::DelayNextReplyTo(uint8_t command, uint32_t ms) {
   std::lock_guard<std::mutex> lk(m_);
@@ -384,10 +332,7 @@ void TSimVc1::SetLineTime(uint32_t baud) {
   lineBytes_ = 0;
 }
 
-uint64_t TSimVc1::LineBytes() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return lineBytes_;
-}
+uint64_t TSimVc1::LineBytes() const { return SimLocked(m_, lineBytes_); }
 
 void TSimVc1::DelayEveryReply(unsigned n, uint32_t ms) {
   std::lock_guard<std::mutex> lk(m_);
@@ -405,15 +350,9 @@ void TSimVc1::DelayEveryReply(unsigned n, std::function<bool()> release) {
   repliesSinceDelay_ = 0;
 }
 
-void TSimVc1::SetOwnCodeReplies(bool on) {
-  std::lock_guard<std::mutex> lk(m_);
-  ownCodeReplies_ = on;
-}
+void TSimVc1::SetOwnCodeReplies(bool on) { SimLockedSet(m_, ownCodeReplies_, on); }
 
-std::vector<std::vector<uint8_t>> TSimVc1::Requests() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return log_;
-}
+std::vector<std::vector<uint8_t>> TSimVc1::Requests() const { return SimLocked(m_, log_); }
 
 std::vector<std::vector<uint8_t>> TSimVc1::RequestsOf(uint8_t command) const {
   std::lock_guard<std::mutex> lk(m_);
@@ -444,10 +383,7 @@ bool TSimVc1::WaitForCount(uint8_t command, std::size_t n, uint32_t ms) const {
       ms);
 }
 
-unsigned TSimVc1::BadFrames() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return bad_;
-}
+unsigned TSimVc1::BadFrames() const { return SimLocked(m_, bad_); }
 
 void TSimVc1::OnLinkReset(TSimDrive&, SimTransport) {
   std::lock_guard<std::mutex> lk(m_);
@@ -541,21 +477,13 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
   switch (cmd) {
     case POLL: {
       std::unique_lock<std::mutex> lk(m_);
-      if (!textQueue_.empty()) {
-        std::vector<uint8_t> text = std::move(textQueue_.front());
-        textQueue_.erase(textQueue_.begin());
-        return MakeFrame(TERMINAL, text);
-      }
+      if (!textQueue_.empty()) return MakeFrame(TERMINAL, TakeOldest(textQueue_));
       lk.unlock();
       return MakeFrame(POLL, StatusBlock());
     }
     case TERMINAL: {
       std::lock_guard<std::mutex> lk(m_);
-      if (!textQueue_.empty()) {
-        std::vector<uint8_t> text = std::move(textQueue_.front());
-        textQueue_.erase(textQueue_.begin());
-        return MakeFrame(TERMINAL, text);
-      }
+      if (!textQueue_.empty()) return MakeFrame(TERMINAL, TakeOldest(textQueue_));
       if (terminalReply_.empty()) return MakeFrame(TERMINAL, {0});
       return MakeFrame(TERMINAL, terminalReply_);
     }
@@ -846,14 +774,8 @@ void TSimVc1::CiA301StoreWrite(uint8_t sub, uint32_t value) {
   busyUntil_ = std::max<uint64_t>(busyUntil_, s.start + storeMs_);
 }
 
-void TSimVc1::StopStoreAt(uint16_t done) {
-  std::lock_guard<std::mutex> lk(m_);
-  storeStop_ = done;
-}
+void TSimVc1::StopStoreAt(uint16_t done) { SimLockedSet(m_, storeStop_, done); }
 
-std::vector<std::pair<uint8_t, uint32_t>> TSimVc1::StoreWrites() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return storeWrites_;
-}
+std::vector<std::pair<uint8_t, uint32_t>> TSimVc1::StoreWrites() const { return SimLocked(m_, storeWrites_); }
 
 }  // namespace simvc1

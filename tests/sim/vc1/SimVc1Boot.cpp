@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "platform/sys/Tick.h"
+#include "tests/sim/SimLocked.h"
 
 namespace simvc1 {
 
@@ -76,25 +77,16 @@ void TSimShBoot::EnterBoot() {
   eraseLoaded_ = writeLoaded_ = false;
 }
 
-void TSimShBoot::RefuseBaud(unsigned n) {
-  std::lock_guard<std::mutex> lk(m_);
-  refuseBaud_ = n;
-}
+void TSimShBoot::RefuseBaud(unsigned n) { SimLockedSet(m_, refuseBaud_, n); }
 
 void TSimShBoot::SetSilence(std::function<bool(const std::vector<uint8_t>&)> filter) {
   std::lock_guard<std::mutex> lk(m_);
   silence_ = std::move(filter);
 }
 
-void TSimShBoot::CorruptReadAt(uint32_t address) {
-  std::lock_guard<std::mutex> lk(m_);
-  corruptAt_ = address;
-}
+void TSimShBoot::CorruptReadAt(uint32_t address) { SimLockedSet(m_, corruptAt_, address); }
 
-std::vector<BootUnit> TSimShBoot::Units() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return units_;
-}
+std::vector<BootUnit> TSimShBoot::Units() const { return SimLocked(m_, units_); }
 
 std::vector<uint8_t> TSimShBoot::Flash(uint32_t address, uint32_t n) const {
   std::lock_guard<std::mutex> lk(m_);
@@ -103,15 +95,9 @@ std::vector<uint8_t> TSimShBoot::Flash(uint32_t address, uint32_t n) const {
   return std::vector<uint8_t>(flash_.begin() + address, flash_.begin() + address + n);
 }
 
-std::vector<uint8_t> TSimShBoot::EraseBlocks() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return erased_;
-}
+std::vector<uint8_t> TSimShBoot::EraseBlocks() const { return SimLocked(m_, erased_); }
 
-unsigned TSimShBoot::Resets() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return resets_;
-}
+unsigned TSimShBoot::Resets() const { return SimLocked(m_, resets_); }
 
 bool TSimShBoot::WaitFor(const std::function<bool(const std::vector<BootUnit>&)>& pred, uint32_t ms) const {
   std::unique_lock<std::mutex> lk(m_);
@@ -125,10 +111,7 @@ void TSimShBoot::Log(const uint8_t* p, std::size_t n) {
 
 bool TSimShBoot::Silenced(const std::vector<uint8_t>& unit) { return silence_ && silence_(unit); }
 
-void TSimShBoot::SetLineTime(bool on) {
-  std::lock_guard<std::mutex> lk(m_);
-  lineTime_ = on;
-}
+void TSimShBoot::SetLineTime(bool on) { SimLockedSet(m_, lineTime_, on); }
 
 void TSimShBoot::Reply(SimReplies& replies, const std::vector<uint8_t>& unit, std::vector<uint8_t> answer) {
   if (Silenced(unit)) return;

@@ -3,18 +3,13 @@
 #include <algorithm>
 
 #include "platform/sys/Tick.h"
+#include "tests/sim/SimLocked.h"
 
 namespace simvc1 {
 
-void TSimVc1PosSensorCalib::Set(const Script& s) {
-  std::lock_guard<std::mutex> lk(m_);
-  s_ = s;
-}
+void TSimVc1PosSensorCalib::Set(const Script& s) { SimLockedSet(m_, s_, s); }
 
-void TSimVc1PosSensorCalib::SetSilent(bool on) {
-  std::lock_guard<std::mutex> lk(m_);
-  silent_ = on;
-}
+void TSimVc1PosSensorCalib::SetSilent(bool on) { SimLockedSet(m_, silent_, on); }
 
 uint8_t TSimVc1PosSensorCalib::Running() {
   std::lock_guard<std::mutex> lk(m_);
@@ -22,10 +17,7 @@ uint8_t TSimVc1PosSensorCalib::Running() {
   return running_;
 }
 
-std::vector<std::pair<uint8_t, uint8_t>> TSimVc1PosSensorCalib::Commands() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return commands_;
-}
+std::vector<std::pair<uint8_t, uint8_t>> TSimVc1PosSensorCalib::Commands() const { return SimLocked(m_, commands_); }
 
 void TSimVc1PosSensorCalib::Advance() {
   if (!running_) return;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "tests/sim/SimLocked.h"
+
 namespace simvc1 {
 
 void TPackedEncoder::Reset() {
@@ -68,9 +70,6 @@ std::vector<uint8_t> TPackedScope::NextPayload() {
   return out;
 }
 
-uint32_t TPackedScope::SamplesEncoded() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return next_;
-}
+uint32_t TPackedScope::SamplesEncoded() const { return SimLocked(m_, next_); }
 
 }  // namespace simvc1

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tests/sim/SimLocked.h"
+
 namespace simvc1 {
 
 namespace {
@@ -16,10 +18,7 @@ void TSimVc1Phasing::SetScript(const PhasingScript& script) {
   script_.StepMs = std::max<uint32_t>(script_.StepMs, 1);
 }
 
-void TSimVc1Phasing::SetSilent(bool on) {
-  std::lock_guard<std::mutex> lk(m_);
-  silent_ = on;
-}
+void TSimVc1Phasing::SetSilent(bool on) { SimLockedSet(m_, silent_, on); }
 
 bool TSimVc1Phasing::Answers(uint8_t code) const {
   std::lock_guard<std::mutex> lk(m_);
@@ -99,14 +98,8 @@ uint32_t TSimVc1Phasing::AlarmWord(uint32_t alarm, uint64_t nowMs) {
   return alarm | alarm_;
 }
 
-uint8_t TSimVc1Phasing::Running() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return procedure_;
-}
+uint8_t TSimVc1Phasing::Running() const { return SimLocked(m_, procedure_); }
 
-unsigned TSimVc1Phasing::Starts() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return starts_;
-}
+unsigned TSimVc1Phasing::Starts() const { return SimLocked(m_, starts_); }
 
 }  // namespace simvc1

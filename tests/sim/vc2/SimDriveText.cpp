@@ -1,6 +1,6 @@
 #include "tests/sim/vc2/SimDriveText.h"
 
-#include <cstring>
+#include <bit>
 
 SimDriveText SimDriveText::Plain(const std::string& text) {
   std::string f;
@@ -13,31 +13,28 @@ SimDriveText SimDriveText::Plain(const std::string& text) {
   return SimDriveText(f);
 }
 
+// Arguments travel little-endian, as the drive's own text replies carry them.
+static void PutLe(std::vector<uint8_t>& out, uint64_t u, int bytes) {
+  for (int i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(u >> (8 * i)));
+}
+
 SimDriveText& SimDriveText::Int(int32_t v) {
-  const uint32_t u = static_cast<uint32_t>(v);
-  for (int i = 0; i < 4; ++i) args_.push_back(static_cast<uint8_t>(u >> (8 * i)));
+  PutLe(args_, static_cast<uint32_t>(v), 4);
   return *this;
 }
 
 SimDriveText& SimDriveText::Long(int64_t v) {
-  const uint64_t u = static_cast<uint64_t>(v);
-  for (int i = 0; i < 8; ++i) args_.push_back(static_cast<uint8_t>(u >> (8 * i)));
+  PutLe(args_, static_cast<uint64_t>(v), 8);
   return *this;
 }
 
 SimDriveText& SimDriveText::Float(float v) {
-  uint32_t u = 0;
-  static_assert(sizeof u == sizeof v);
-  std::memcpy(&u, &v, sizeof u);
-  for (int i = 0; i < 4; ++i) args_.push_back(static_cast<uint8_t>(u >> (8 * i)));
+  PutLe(args_, std::bit_cast<uint32_t>(v), 4);
   return *this;
 }
 
 SimDriveText& SimDriveText::Double(double v) {
-  uint64_t u = 0;
-  static_assert(sizeof u == sizeof v);
-  std::memcpy(&u, &v, sizeof u);
-  for (int i = 0; i < 8; ++i) args_.push_back(static_cast<uint8_t>(u >> (8 * i)));
+  PutLe(args_, std::bit_cast<uint64_t>(v), 8);
   return *this;
 }
 

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "core/Brand.h"
+#include "tests/sim/SimLocked.h"
 
 namespace {
 std::atomic<unsigned> g_next{1};
@@ -23,10 +24,7 @@ std::string TSimRxBootDevice::Path() const { return UsbMakeInterfacePath(VendorI
 uint16_t TSimRxBootDevice::VendorId() const { return kBootUsbVendorId; }
 uint16_t TSimRxBootDevice::ProductId() const { return kBootUsbProductId; }
 
-void TSimRxBootDevice::SetSkipSetup(bool on) {
-  std::lock_guard<std::mutex> lk(m_);
-  skip_ = on;
-}
+void TSimRxBootDevice::SetSkipSetup(bool on) { SimLockedSet(m_, skip_, on); }
 void TSimRxBootDevice::SetRefusal(uint8_t command, uint8_t reply) {
   std::lock_guard<std::mutex> lk(m_);
   if (reply)
@@ -43,15 +41,9 @@ void TSimRxBootDevice::SetSilentAfter(unsigned n) {
   silentAfter_ = n;
   sinceSilentSet_ = 0;
 }
-void TSimRxBootDevice::SetBadInquirySum(bool on) {
-  std::lock_guard<std::mutex> lk(m_);
-  badSum_ = on;
-}
+void TSimRxBootDevice::SetBadInquirySum(bool on) { SimLockedSet(m_, badSum_, on); }
 
-std::vector<std::vector<uint8_t>> TSimRxBootDevice::Frames() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return log_;
-}
+std::vector<std::vector<uint8_t>> TSimRxBootDevice::Frames() const { return SimLocked(m_, log_); }
 std::vector<std::vector<uint8_t>> TSimRxBootDevice::Frames(uint8_t command) const {
   std::lock_guard<std::mutex> lk(m_);
   std::vector<std::vector<uint8_t>> v;
@@ -65,14 +57,8 @@ void TSimRxBootDevice::ClearLog() {
   pages_.clear();
   endSeen_ = false;
 }
-std::map<uint32_t, std::vector<uint8_t>> TSimRxBootDevice::Pages() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return pages_;
-}
-bool TSimRxBootDevice::EndFrameSeen() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return endSeen_;
-}
+std::map<uint32_t, std::vector<uint8_t>> TSimRxBootDevice::Pages() const { return SimLocked(m_, pages_); }
+bool TSimRxBootDevice::EndFrameSeen() const { return SimLocked(m_, endSeen_); }
 
 UsbSimReply TSimRxBootDevice::OnBulkOut(uint8_t, const uint8_t* data, std::size_t size) {
   std::vector<uint8_t> reply;

@@ -10,6 +10,7 @@
 #include "core/DevDict.h"
 #include "core/VarDescriptor.h"
 #include "tests/sim/vc2/SimVc2BusStates.h"
+#include "tests/sim/SimLocked.h"
 
 using namespace simvc2;
 
@@ -197,18 +198,9 @@ bool TSimVc2Drive::StartEthernet(const SimEthOptions& o) {
   return true;
 }
 
-uint16_t TSimVc2Drive::DiscoveryPort() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return discoveryPort_;
-}
-uint16_t TSimVc2Drive::DataPort() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return dataPort_;
-}
-uint16_t TSimVc2Drive::ReplyPort() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return replyPort_;
-}
+uint16_t TSimVc2Drive::DiscoveryPort() const { return SimLocked(m_, discoveryPort_); }
+uint16_t TSimVc2Drive::DataPort() const { return SimLocked(m_, dataPort_); }
+uint16_t TSimVc2Drive::ReplyPort() const { return SimLocked(m_, replyPort_); }
 uint16_t TSimVc2Drive::SwitchReplyPort() {
   const uint32_t addr = Address();
   const uint16_t port = drive_->AddUdp(0, addr ? addr : IpLoopback(), false);
@@ -219,10 +211,7 @@ uint16_t TSimVc2Drive::SwitchReplyPort() {
   return port;
 }
 
-uint32_t TSimVc2Drive::Address() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return address_;
-}
+uint32_t TSimVc2Drive::Address() const { return SimLocked(m_, address_); }
 
 // ---------------------------------------------------------------------------
 // Image, live block, status, identity
@@ -257,15 +246,9 @@ void TSimVc2Drive::SetImageU32(std::size_t offset, uint32_t v) {
   drive_->WriteImage(offset, b, 4);
 }
 
-std::vector<uint8_t> TSimVc2Drive::SavedImage() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return saved_;
-}
+std::vector<uint8_t> TSimVc2Drive::SavedImage() const { return SimLocked(m_, saved_); }
 
-std::vector<uint8_t> TSimVc2Drive::Live() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return live_;
-}
+std::vector<uint8_t> TSimVc2Drive::Live() const { return SimLocked(m_, live_); }
 
 bool TSimVc2Drive::WriteLive(std::size_t offset, const std::vector<uint8_t>& bytes) {
   std::lock_guard<std::mutex> lk(m_);
@@ -274,10 +257,7 @@ bool TSimVc2Drive::WriteLive(std::size_t offset, const std::vector<uint8_t>& byt
   return true;
 }
 
-std::vector<uint8_t> TSimVc2Drive::Status() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return status_;
-}
+std::vector<uint8_t> TSimVc2Drive::Status() const { return SimLocked(m_, status_); }
 
 bool TSimVc2Drive::SetStatusBytes(std::size_t offset, const std::vector<uint8_t>& bytes) {
   std::lock_guard<std::mutex> lk(m_);
@@ -286,10 +266,7 @@ bool TSimVc2Drive::SetStatusBytes(std::size_t offset, const std::vector<uint8_t>
   return true;
 }
 
-void TSimVc2Drive::SetRemoteAccept(bool on) {
-  std::lock_guard<std::mutex> lk(m_);
-  remoteAccept_ = on;
-}
+void TSimVc2Drive::SetRemoteAccept(bool on) { SimLockedSet(m_, remoteAccept_, on); }
 
 void TSimVc2Drive::SetBusStates(bool on) {
   const SimBusProfile p = SimBusProfileOf(ImageU16(90));
@@ -378,10 +355,7 @@ void TSimVc2Drive::SetAlarmWord(uint32_t word) {
   PutLe32(&status_[4], word);
 }
 
-std::vector<uint8_t> TSimVc2Drive::Identity() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return identity_;
-}
+std::vector<uint8_t> TSimVc2Drive::Identity() const { return SimLocked(m_, identity_); }
 
 bool TSimVc2Drive::SetIdentityBytes(std::size_t offset, const std::vector<uint8_t>& bytes) {
   std::lock_guard<std::mutex> lk(m_);
@@ -424,10 +398,7 @@ void TSimVc2Drive::SetIdentityName(const std::string& name) {
   identity_[53] = 0;
 }
 
-void TSimVc2Drive::SetFieldbusBoard(uint8_t code) {
-  std::lock_guard<std::mutex> lk(m_);
-  board_ = code;
-}
+void TSimVc2Drive::SetFieldbusBoard(uint8_t code) { SimLockedSet(m_, board_, code); }
 
 void TSimVc2Drive::SetBootLoader(bool on) {
   std::lock_guard<std::mutex> lk(m_);
@@ -462,10 +433,7 @@ void TSimVc2Drive::SetUsbAccessBits(uint8_t bits) {
   usbAccessBits_ = bits & 3;
 }
 
-void TSimVc2Drive::SetUsbInfoAnswers(bool on) {
-  std::lock_guard<std::mutex> lk(m_);
-  usbInfoAnswers_ = on;
-}
+void TSimVc2Drive::SetUsbInfoAnswers(bool on) { SimLockedSet(m_, usbInfoAnswers_, on); }
 
 // ---------------------------------------------------------------------------
 // Variables
@@ -491,10 +459,7 @@ void TSimVc2Drive::SetKnownKeysOnly(bool on) {
   BuildIndex();
 }
 
-bool TSimVc2Drive::KnownKeysOnly() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return knownKeysOnly_;
-}
+bool TSimVc2Drive::KnownKeysOnly() const { return SimLocked(m_, knownKeysOnly_); }
 
 bool TSimVc2Drive::ResolveVariable(uint8_t kind, uint16_t key, uint8_t sub, VarRef& out) const {
   std::lock_guard<std::mutex> lk(m_);
@@ -582,15 +547,9 @@ std::size_t TSimVc2Drive::PendingTexts() const {
   return texts_.size();
 }
 
-std::string TSimVc2Drive::TypedCharacters() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return typed_;
-}
+std::string TSimVc2Drive::TypedCharacters() const { return SimLocked(m_, typed_); }
 
-void TSimVc2Drive::SetTerminalEcho(bool on) {
-  std::lock_guard<std::mutex> lk(m_);
-  echo_ = on;
-}
+void TSimVc2Drive::SetTerminalEcho(bool on) { SimLockedSet(m_, echo_, on); }
 
 void TSimVc2Drive::SetResultBlock(uint8_t code, const std::vector<uint8_t>& block) {
   std::lock_guard<std::mutex> lk(m_);
@@ -603,24 +562,15 @@ std::vector<uint8_t> TSimVc2Drive::ResultBlock(uint8_t code) const {
   return it == blocks_.end() ? Bytes{} : it->second;
 }
 
-std::vector<SimProcCall> TSimVc2Drive::Procedures() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return procs_;
-}
+std::vector<SimProcCall> TSimVc2Drive::Procedures() const { return SimLocked(m_, procs_); }
 
-std::vector<std::vector<uint8_t>> TSimVc2Drive::WaveGenRequests() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return wavegen_;
-}
+std::vector<std::vector<uint8_t>> TSimVc2Drive::WaveGenRequests() const { return SimLocked(m_, wavegen_); }
 
 void TSimVc2Drive::SetScopeRingSize(uint16_t samples) {
   std::lock_guard<std::mutex> lk(m_);
   scopeRing_ = samples ? samples : 1;
 }
-void TSimVc2Drive::SetScopeSamplesPerReply(uint8_t n) {
-  std::lock_guard<std::mutex> lk(m_);
-  scopePerReply_ = n;
-}
+void TSimVc2Drive::SetScopeSamplesPerReply(uint8_t n) { SimLockedSet(m_, scopePerReply_, n); }
 void TSimVc2Drive::SetScopeSampleFn(ScopeSampleFn fn) {
   std::lock_guard<std::mutex> lk(m_);
   scopeFn_ = std::move(fn);
@@ -629,18 +579,9 @@ void TSimVc2Drive::SetScopeChannel(int channel, uint32_t scale, uint16_t attr) {
   std::lock_guard<std::mutex> lk(m_);
   if (channel >= 0 && channel < 4) scopeChannels_[static_cast<std::size_t>(channel)] = {scale, attr};
 }
-bool TSimVc2Drive::ScopeRunning() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return scopeRunning_;
-}
-std::array<uint8_t, 4> TSimVc2Drive::ScopeSignals() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return scopeSignals_;
-}
-unsigned TSimVc2Drive::ScopeRefused() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return scopeRefused_;
-}
+bool TSimVc2Drive::ScopeRunning() const { return SimLocked(m_, scopeRunning_); }
+std::array<uint8_t, 4> TSimVc2Drive::ScopeSignals() const { return SimLocked(m_, scopeSignals_); }
+unsigned TSimVc2Drive::ScopeRefused() const { return SimLocked(m_, scopeRefused_); }
 uint8_t TSimVc2Drive::HighestScopeSignal() const {
   // The signal tables of the drive families: ids 0 to 140 (model 0), 141
   // (model 1), 168 (models 2 and 3), 92 (AFE).
@@ -651,10 +592,7 @@ uint8_t TSimVc2Drive::HighestScopeSignal() const {
     default: return 168;
   }
 }
-uint16_t TSimVc2Drive::ScopeTimeBase() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return scopeTimeBase_;
-}
+uint16_t TSimVc2Drive::ScopeTimeBase() const { return SimLocked(m_, scopeTimeBase_); }
 
 void TSimVc2Drive::SetFlashSize(uint32_t bytes) {
   std::lock_guard<std::mutex> lk(m_);
@@ -664,44 +602,20 @@ void TSimVc2Drive::SetBootStepResult(uint8_t result) {
   std::lock_guard<std::mutex> lk(m_);
   bootStepResult_ = result & 3;
 }
-void TSimVc2Drive::SetRestartIntoLoader(bool on) {
-  std::lock_guard<std::mutex> lk(m_);
-  restartIntoLoader_ = on;
-}
+void TSimVc2Drive::SetRestartIntoLoader(bool on) { SimLockedSet(m_, restartIntoLoader_, on); }
 
-unsigned TSimVc2Drive::FirmwareRecords() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return fwRecords_;
-}
-unsigned TSimVc2Drive::FirmwareUpdates() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return fwUpdates_;
-}
-void TSimVc2Drive::SetLoaderStatus(uint8_t status) {
-  std::lock_guard<std::mutex> lk(m_);
-  loaderStatus_ = status;
-}
+unsigned TSimVc2Drive::FirmwareRecords() const { return SimLocked(m_, fwRecords_); }
+unsigned TSimVc2Drive::FirmwareUpdates() const { return SimLocked(m_, fwUpdates_); }
+void TSimVc2Drive::SetLoaderStatus(uint8_t status) { SimLockedSet(m_, loaderStatus_, status); }
 
 void TSimVc2Drive::SetMac(const std::array<uint8_t, 6>& mac) {
   std::lock_guard<std::mutex> lk(m_);
   mac_ = mac;
 }
-std::array<uint8_t, 6> TSimVc2Drive::Mac() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return mac_;
-}
-void TSimVc2Drive::SetHeldByOther(bool on) {
-  std::lock_guard<std::mutex> lk(m_);
-  heldByOther_ = on;
-}
-void TSimVc2Drive::SetAskSetIp(bool on) {
-  std::lock_guard<std::mutex> lk(m_);
-  askSetIp_ = on;
-}
-void TSimVc2Drive::SetDiscoveryAnswers(bool on) {
-  std::lock_guard<std::mutex> lk(m_);
-  discoveryAnswers_ = on;
-}
+std::array<uint8_t, 6> TSimVc2Drive::Mac() const { return SimLocked(m_, mac_); }
+void TSimVc2Drive::SetHeldByOther(bool on) { SimLockedSet(m_, heldByOther_, on); }
+void TSimVc2Drive::SetAskSetIp(bool on) { SimLockedSet(m_, askSetIp_, on); }
+void TSimVc2Drive::SetDiscoveryAnswers(bool on) { SimLockedSet(m_, discoveryAnswers_, on); }
 void TSimVc2Drive::AddDiscoveryEntry(const SimDiscoveryEntry& entry) {
   std::lock_guard<std::mutex> lk(m_);
   discoveryExtra_.push_back(entry);
@@ -710,53 +624,26 @@ void TSimVc2Drive::ClearDiscoveryEntries() {
   std::lock_guard<std::mutex> lk(m_);
   discoveryExtra_.clear();
 }
-void TSimVc2Drive::SetRequireClaim(bool on) {
-  std::lock_guard<std::mutex> lk(m_);
-  requireClaim_ = on;
-}
-bool TSimVc2Drive::Claimed() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return claimed_;
-}
-uint32_t TSimVc2Drive::OwnerAddress() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return owner_;
-}
-std::vector<uint8_t> TSimVc2Drive::LastClaim() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return lastClaim_;
-}
+void TSimVc2Drive::SetRequireClaim(bool on) { SimLockedSet(m_, requireClaim_, on); }
+bool TSimVc2Drive::Claimed() const { return SimLocked(m_, claimed_); }
+uint32_t TSimVc2Drive::OwnerAddress() const { return SimLocked(m_, owner_); }
+std::vector<uint8_t> TSimVc2Drive::LastClaim() const { return SimLocked(m_, lastClaim_); }
 void TSimVc2Drive::SetMaxDatagram(std::size_t bytes) {
   std::lock_guard<std::mutex> lk(m_);
   maxDatagram_ = std::clamp<std::size_t>(bytes, 64, kDatagramMax);
 }
-void TSimVc2Drive::SetReverseDatagramOrder(bool on) {
-  std::lock_guard<std::mutex> lk(m_);
-  reverseOrder_ = on;
-}
-uint8_t TSimVc2Drive::LastSequence() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return lastSeq_;
-}
+void TSimVc2Drive::SetReverseDatagramOrder(bool on) { SimLockedSet(m_, reverseOrder_, on); }
+uint8_t TSimVc2Drive::LastSequence() const { return SimLocked(m_, lastSeq_); }
 
-void TSimVc2Drive::SetUnknownPolicy(UnknownPolicy p) {
-  std::lock_guard<std::mutex> lk(m_);
-  unknown_ = p;
-}
-void TSimVc2Drive::SetProcReplyText(bool on) {
-  std::lock_guard<std::mutex> lk(m_);
-  procReplyText_ = on;
-}
+void TSimVc2Drive::SetUnknownPolicy(UnknownPolicy p) { SimLockedSet(m_, unknown_, p); }
+void TSimVc2Drive::SetProcReplyText(bool on) { SimLockedSet(m_, procReplyText_, on); }
 void TSimVc2Drive::SetPollAckEvery(unsigned n, uint8_t code) {
   std::lock_guard<std::mutex> lk(m_);
   pollAckEvery_ = n;
   pollAckCode_ = code;
   polls_ = 0;
 }
-void TSimVc2Drive::SetReadListAck(uint8_t code) {
-  std::lock_guard<std::mutex> lk(m_);
-  readListAck_ = code;
-}
+void TSimVc2Drive::SetReadListAck(uint8_t code) { SimLockedSet(m_, readListAck_, code); }
 void TSimVc2Drive::SetSilent(uint8_t command, bool on) {
   std::lock_guard<std::mutex> lk(m_);
   if (command < silent_.size()) silent_[command] = on;
@@ -802,10 +689,7 @@ unsigned TSimVc2Drive::ReceivedCount(uint8_t command) const {
   return command < counts_.size() ? counts_[command] : 0;
 }
 
-unsigned TSimVc2Drive::ReceivedTotal() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return total_;
-}
+unsigned TSimVc2Drive::ReceivedTotal() const { return SimLocked(m_, total_); }
 
 bool TSimVc2Drive::WaitForCommand(uint8_t command, unsigned count, uint32_t ms) const {
   if (command >= counts_.size()) return false;
@@ -827,10 +711,7 @@ std::vector<std::vector<uint8_t>> TSimVc2Drive::ReceivedDatagrams() const {
   return {datagrams_.begin(), datagrams_.end()};
 }
 
-unsigned TSimVc2Drive::MalformedCount() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return malformed_;
-}
+unsigned TSimVc2Drive::MalformedCount() const { return SimLocked(m_, malformed_); }
 
 // ---------------------------------------------------------------------------
 // The peer
@@ -1283,25 +1164,16 @@ std::vector<uint8_t> TSimVc2Drive::WriteVarReply(HeaderLayout l, const uint8_t* 
   return rep;
 }
 
-void TSimVc2Drive::SetStoreDuration(uint32_t ms) {
-  std::lock_guard<std::mutex> lk(m_);
-  storeMs_ = ms;
-}
+void TSimVc2Drive::SetStoreDuration(uint32_t ms) { SimLockedSet(m_, storeMs_, ms); }
 
-bool TSimVc2Drive::Storing() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return storing_;
-}
+bool TSimVc2Drive::Storing() const { return SimLocked(m_, storing_); }
 
 // The VC2 reports a store in block 6 with status bit 3 raised; the AFE in
 // block 5 with status bit 1 (a write in progress).
 uint8_t TSimVc2Drive::StoreBlock() const { return IsVc2() ? 6 : 5; }
 uint8_t TSimVc2Drive::StoreBusyBit() const { return IsVc2() ? 0x08 : 0x02; }
 
-uint32_t TSimVc2Drive::StoresStarted() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return stores_;
-}
+uint32_t TSimVc2Drive::StoresStarted() const { return SimLocked(m_, stores_); }
 
 void TSimVc2Drive::StartStore(uint32_t value) {
   // Only the "save" signature stores (CiA 301 refuses any other value).

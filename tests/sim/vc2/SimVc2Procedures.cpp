@@ -6,6 +6,7 @@
 #include "tests/sim/vc2/SimAfeGridPhase.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/sim/vc2/SimVc2Phasing.h"
+#include "tests/sim/SimLocked.h"
 
 using namespace simvc2;
 
@@ -172,36 +173,18 @@ void TSimVc2Drive::SetProcScript(uint8_t mode, ProcScript script) {
   std::lock_guard<std::mutex> lk(m_);
   procScripts_[mode] = std::move(script);
 }
-void TSimVc2Drive::SetProcTable(const std::vector<uint8_t>& table) {
-  std::lock_guard<std::mutex> lk(m_);
-  procTable_ = table;
-}
+void TSimVc2Drive::SetProcTable(const std::vector<uint8_t>& table) { SimLockedSet(m_, procTable_, table); }
 std::vector<uint8_t> TSimVc2Drive::ProcTable() const {
   std::lock_guard<std::mutex> lk(m_);
   return procTable_.size() == 256 ? procTable_ : DefaultTable();
 }
-void TSimVc2Drive::SetProcRefuse(bool on) {
-  std::lock_guard<std::mutex> lk(m_);
-  procRefuse_ = on;
-}
+void TSimVc2Drive::SetProcRefuse(bool on) { SimLockedSet(m_, procRefuse_, on); }
 void TSimVc2Drive::SetProcAlarmAt(unsigned step, uint32_t word) {
   std::lock_guard<std::mutex> lk(m_);
   procAlarmStep_ = step;
   procAlarmWord_ = word;
 }
-void TSimVc2Drive::SetProcSilentAt(unsigned step) {
-  std::lock_guard<std::mutex> lk(m_);
-  procSilentStep_ = step;
-}
-void TSimVc2Drive::SetProcBlockSilentAt(unsigned step) {
-  std::lock_guard<std::mutex> lk(m_);
-  procBlockSilentStep_ = step;
-}
-bool TSimVc2Drive::ProcRunning() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return procRunning_;
-}
-unsigned TSimVc2Drive::ProcStep() const {
-  std::lock_guard<std::mutex> lk(m_);
-  return procStep_;
-}
+void TSimVc2Drive::SetProcSilentAt(unsigned step) { SimLockedSet(m_, procSilentStep_, step); }
+void TSimVc2Drive::SetProcBlockSilentAt(unsigned step) { SimLockedSet(m_, procBlockSilentStep_, step); }
+bool TSimVc2Drive::ProcRunning() const { return SimLocked(m_, procRunning_); }
+unsigned TSimVc2Drive::ProcStep() const { return SimLocked(m_, procStep_); }

@@ -8,8 +8,10 @@
 
 #include <cstring>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "afe/AfeFrmMain.h"
@@ -20,7 +22,9 @@
 #include "flash/forms/VC1FlashSH7047.h"
 #include "links/sercom.h"
 #include "platform/io/SerialPort.h"
+#include "pages/PagePattern.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/Str.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
@@ -29,6 +33,7 @@
 #include "vc1/main/VC1FrmMain.h"
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
+#include "vc1/pages/Vc1PageUnits.h"
 #include "tests/support/PumpUntil.h"
 
 namespace vc1frame {
@@ -36,6 +41,20 @@ namespace vc1frame {
 inline constexpr const char* kPort = "ttyVC1SIM";
 
 using ::PumpUntil;
+
+// A word of the drive's image in the drive's order (high byte first).
+inline void PutBe16(std::vector<uint8_t>& img, uint32_t at, uint16_t v) {
+  img[at] = static_cast<uint8_t>(v >> 8);
+  img[at + 1] = static_cast<uint8_t>(v);
+}
+
+// A tree entry by its parent's caption (null: a root entry) and its own,
+// and the unit of the page it opens.
+struct PageEntry {
+  const wchar_t* parent;
+  const wchar_t* caption;
+  PageUnit& (*unit)();
+};
 
 // The VC2 line's place: a frame that only exists (the tests start there).
 class TPlainFrame : public TMainFrame {
@@ -146,6 +165,18 @@ class Vc1FrameTest : public ::testing::Test {
     ConnectOnline();
     return OpenEntry(f, parent, caption) ? f : nullptr;
   }
+  // Opens each entry from the tree as the user does: its page replaces the
+  // stub, in the frame's scroll box.
+  static void OpenEach(TVC1FrameMain* f, std::initializer_list<PageEntry> entries) {
+    for (const PageEntry& e : entries) {
+      SCOPED_TRACE(WideToUtf8(e.caption));
+      ASSERT_TRUE(OpenEntry(f, e.parent, e.caption));
+      TPageFrame* page = e.unit().Instance(0);
+      ASSERT_NE(page, nullptr) << "the page replaces the stub";
+      EXPECT_EQ(page->GetParent(), f->ScrollBox_Menu);
+      EXPECT_EQ(Vc1StubPageInstance(e.unit().Name, 0), nullptr);
+    }
+  }
   // The drive follows its bus until the user takes it over.
   void DriveFollowsItsBus() {
     simvc1::Vc1Status st{};
@@ -163,5 +194,22 @@ class Vc1FrameTest : public ::testing::Test {
   TFormMain* form_ = nullptr;
   std::unique_ptr<testwiring::ProgramServices> wiring_;
 };
+
+// A frame test run once against a drive that knows every index and once
+// against one that knows only the given ones (the test's parameter).
+template <class Base>
+class KnownKeysSweep : public Base, public ::testing::WithParamInterface<bool> {
+ protected:
+  void SetUp() override {
+    Base::SetUp();
+    this->sim->SetKnownKeysOnly(this->GetParam());
+  }
+};
+using Vc1FrameKeysTest = KnownKeysSweep<Vc1FrameTest>;
+
+// The parameter's part of the test names.
+inline std::string SimModeName(const ::testing::TestParamInfo<bool>& i) {
+  return i.param ? "KnownKeysOnly" : "AllKeys";
+}
 
 }  // namespace vc1frame

@@ -17,14 +17,12 @@ void PutBe32(std::vector<uint8_t>& img, uint32_t at, uint32_t v) {
   for (int i = 0; i < 4; ++i) img[at + i] = static_cast<uint8_t>(v >> (24 - 8 * i));
 }
 
-class AlarmRampsFrame : public Vc1FrameTest, public ::testing::WithParamInterface<bool> {
+class AlarmRampsFrame : public Vc1FrameKeysTest {
  protected:
   void SetUp() override {
-    Vc1FrameTest::SetUp();
-    sim->SetKnownKeysOnly(GetParam());
+    Vc1FrameKeysTest::SetUp();
     sim->Drive().WithImage([](std::vector<uint8_t>& img) {
-      img[vc1off::ControlType] = 0;  // Modbus control, drive order
-      img[vc1off::ControlType + 1] = 1;
+      PutBe16(img, vc1off::ControlType, 1);  // Modbus control, drive order
       for (uint32_t at : {572u, 576u, 580u, 584u}) PutBe32(img, at, 1000);
       PutBe32(img, 588, 100);
     });
@@ -101,7 +99,6 @@ TEST_P(AlarmRampsFrame, ABusTypeChosenOnThePageReadsTheImageAgainAndChangesTheTr
   EXPECT_EQ(Entry(f->TreeView_menu, L"Velocità Principale", L"Rampe"), nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(SimModes, AlarmRampsFrame, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "KnownKeysOnly" : "AllKeys"; });
+INSTANTIATE_TEST_SUITE_P(SimModes, AlarmRampsFrame, ::testing::Bool(), SimModeName);
 
 }  // namespace

@@ -21,20 +21,14 @@ class BlockWindowFrame : public Vc1FrameTest {
   void SetUp() override {
     Vc1FrameTest::SetUp();
     sim->Drive().WithImage([](std::vector<uint8_t>& img) {
-      auto put = [&img](uint32_t off, uint16_t v) {  // drive order
-        img[off] = static_cast<uint8_t>(v >> 8);
-        img[off + 1] = static_cast<uint8_t>(v);
-      };
-      put(vc1off::ControlType, 1);  // Modbus control
-      put(kVc1OffMdbControlMode, 0);
-      put(kVc1OffSpeedFlags, 0x04);
-      put(kVc1OffFilterFlags, 0);
-      put(kVc1OffMainSpeedRef, 0);
-      put(kVc1OffAuxSpeedRef, 0);
+      PutBe16(img, vc1off::ControlType, 1);  // Modbus control
+      PutBe16(img, kVc1OffMdbControlMode, 0);
+      PutBe16(img, kVc1OffSpeedFlags, 0x04);
+      PutBe16(img, kVc1OffFilterFlags, 0);
+      PutBe16(img, kVc1OffMainSpeedRef, 0);
+      PutBe16(img, kVc1OffAuxSpeedRef, 0);
     });
-    simvc1::Vc1Status st{};
-    st.statusWord = 0x0200;
-    sim->SetStatus(st);
+    DriveFollowsItsBus();
     Vc1DiagramState = {};
   }
   void TearDown() override {

@@ -22,16 +22,37 @@ using namespace vc1frame;
 
 namespace {
 
-class CiA301Frame : public Vc1FrameTest, public ::testing::WithParamInterface<bool> {
+class CiA301Frame : public Vc1FrameKeysTest {
  protected:
   void SetUp() override {
-    Vc1FrameTest::SetUp();
-    sim->SetKnownKeysOnly(GetParam());
+    Vc1FrameKeysTest::SetUp();
     sim->Drive().WithImage([](std::vector<uint8_t>& img) {
-      img[vc1off::ControlType] = 0;  // CANopen control, drive order
-      img[vc1off::ControlType + 1] = 2;
+      PutBe16(img, vc1off::ControlType, 2);  // CANopen control, drive order
     });
     DriveFollowsItsBus();
+  }
+
+  // The drive reporting `statusWord`, then the frame connected online.
+  TVC1FrameMain* OpenOnlineWithStatus(uint16_t statusWord) {
+    simvc1::Vc1Status st{};
+    st.statusWord = statusWord;
+    sim->SetStatus(st);
+    TVC1FrameMain* f = Open();
+    if (f) ConnectOnline();
+    return f;
+  }
+
+  struct Page {
+    const wchar_t* parent;
+    const wchar_t* caption;
+    PageUnit& unit;
+  };
+  // The page's entry selected in the tree: its page replaces the stub.
+  static void OpenFromTree(TVC1FrameMain* f, const Page& p) {
+    TTreeNode* node = Entry(f->TreeView_menu, p.parent, p.caption);
+    ASSERT_NE(node, nullptr) << p.unit.Name;
+    UiTest::SelectTreeNode(f->TreeView_menu, node);
+    ASSERT_NE(p.unit.Instance(0), nullptr) << p.unit.Name << " replaces the stub";
   }
 };
 
@@ -88,27 +109,16 @@ TEST_P(CiA301Frame, EveryCanOpenPageOpensFromItsTreeEntryAndShowsTheDrive) {
     img[1543] = 0x10;
     img[1572] = 1;  // one error
   });
-  simvc1::Vc1Status st{};
-  st.statusWord = 0x0237;  // operation enabled, remote
-  sim->SetStatus(st);
-  TVC1FrameMain* f = Open();
+  TVC1FrameMain* f = OpenOnlineWithStatus(0x0237);  // operation enabled, remote
   ASSERT_NE(f, nullptr);
-  ConnectOnline();
-  struct Page {
-    const wchar_t* parent;
-    const wchar_t* caption;
-    PageUnit& unit;
-  } pages[] = {{L"CanOpen CiA301", L"Allarmi", VC1Frm_CanDS301_Emerg_Store::Unit()},
-               {L"CanOpen CiA301", L"RPDO Map", VC1Frm_CanDS301_RPDO_Map::Unit()},
-               {L"CanOpen CiA301", L"TPDO Map", VC1Frm_CanDS301_TPDO_Map::Unit()},
-               {nullptr, L"CanOpen CiA402", VC1Frm_CanDS402_stm::Unit()},
-               {L"CanOpen CiA402", L"Controllo", VC1Frm_CanDS402_Ctrl::Unit()},
-               {L"CanOpen CiA402", L"Impost. Controllo", VC1Frm_CanDS402_Ctrl_Var::Unit()}};
+  const Page pages[] = {{L"CanOpen CiA301", L"Allarmi", VC1Frm_CanDS301_Emerg_Store::Unit()},
+                        {L"CanOpen CiA301", L"RPDO Map", VC1Frm_CanDS301_RPDO_Map::Unit()},
+                        {L"CanOpen CiA301", L"TPDO Map", VC1Frm_CanDS301_TPDO_Map::Unit()},
+                        {nullptr, L"CanOpen CiA402", VC1Frm_CanDS402_stm::Unit()},
+                        {L"CanOpen CiA402", L"Controllo", VC1Frm_CanDS402_Ctrl::Unit()},
+                        {L"CanOpen CiA402", L"Impost. Controllo", VC1Frm_CanDS402_Ctrl_Var::Unit()}};
   for (const Page& p : pages) {
-    TTreeNode* node = Entry(f->TreeView_menu, p.parent, p.caption);
-    ASSERT_NE(node, nullptr) << p.unit.Name;
-    UiTest::SelectTreeNode(f->TreeView_menu, node);
-    ASSERT_NE(p.unit.Instance(0), nullptr) << p.unit.Name << " replaces the stub";
+    ASSERT_NO_FATAL_FAILURE(OpenFromTree(f, p));
     if (&p.unit == &VC1Frm_CanDS301_Emerg_Store::Unit()) {
       TVC1Frame_CanDS301_Emerg_Store* alarms = VC1Frame_CanDS301_Emerg_Store(0);
       EXPECT_TRUE(PumpUntil([&] { return alarms->Cell(1, 1).Text == L"00003210h"; }, 10000));
@@ -130,27 +140,15 @@ TEST_P(CiA301Frame, EveryCanOpenPageOpensFromItsTreeEntryAndShowsTheDrive) {
 
 TEST_P(CiA301Frame, EveryModbusPageOpensFromItsTreeEntry) {
   sim->Drive().WithImage([](std::vector<uint8_t>& img) {
-    img[vc1off::ControlType] = 0;  // Modbus control
-    img[vc1off::ControlType + 1] = 1;
+    PutBe16(img, vc1off::ControlType, 1);  // Modbus control
   });
-  simvc1::Vc1Status st{};
-  st.statusWord = 0x0213;  // bit 4 wins: fault
-  sim->SetStatus(st);
-  TVC1FrameMain* f = Open();
+  TVC1FrameMain* f = OpenOnlineWithStatus(0x0213);  // bit 4 wins: fault
   ASSERT_NE(f, nullptr);
-  ConnectOnline();
-  struct Page {
-    const wchar_t* parent;
-    const wchar_t* caption;
-    PageUnit& unit;
-  } pages[] = {{nullptr, L"ModBus", VC1Frm_mdb_stm::Unit()},
-               {L"ModBus", L"Controllo", VC1Frm_mdb_ctrl::Unit()},
-               {L"ModBus", L"Impost. Controllo", VC1Frm_mdb_ctrl_var::Unit()}};
+  const Page pages[] = {{nullptr, L"ModBus", VC1Frm_mdb_stm::Unit()},
+                        {L"ModBus", L"Controllo", VC1Frm_mdb_ctrl::Unit()},
+                        {L"ModBus", L"Impost. Controllo", VC1Frm_mdb_ctrl_var::Unit()}};
   for (const Page& p : pages) {
-    TTreeNode* node = Entry(f->TreeView_menu, p.parent, p.caption);
-    ASSERT_NE(node, nullptr) << p.unit.Name;
-    UiTest::SelectTreeNode(f->TreeView_menu, node);
-    ASSERT_NE(p.unit.Instance(0), nullptr) << p.unit.Name << " replaces the stub";
+    ASSERT_NO_FATAL_FAILURE(OpenFromTree(f, p));
     if (TVC1Frame_mdb_stm* stm = &p.unit == &VC1Frm_mdb_stm::Unit() ? VC1Frame_mdb_stm(0) : nullptr) {
       EXPECT_TRUE(PumpUntil([&] { return stm->Panel_state_machine_dat->Caption() == L"Fault"; }, 10000));
     }
@@ -161,7 +159,6 @@ TEST_P(CiA301Frame, EveryModbusPageOpensFromItsTreeEntry) {
   EXPECT_EQ(sim->UnknownKeyRequests(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(SimModes, CiA301Frame, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "KnownKeysOnly" : "AllKeys"; });
+INSTANTIATE_TEST_SUITE_P(SimModes, CiA301Frame, ::testing::Bool(), SimModeName);
 
 }  // namespace

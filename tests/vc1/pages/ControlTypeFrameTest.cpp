@@ -18,11 +18,6 @@ using namespace vc1diag;
 
 namespace {
 
-void PutBe16(std::vector<uint8_t>& img, uint32_t at, uint16_t v) {
-  img[at] = static_cast<uint8_t>(v >> 8);
-  img[at + 1] = static_cast<uint8_t>(v);
-}
-
 class ControlTypeFrame : public Vc1FrameTest {
  protected:
   void SetUp() override {

@@ -17,19 +17,15 @@ using namespace vc1frame;
 
 namespace {
 
-class NewPagesFrame : public Vc1FrameTest, public ::testing::WithParamInterface<bool> {
+class NewPagesFrame : public Vc1FrameKeysTest {
  protected:
   void SetUp() override {
-    Vc1FrameTest::SetUp();
-    sim->SetKnownKeysOnly(GetParam());
-    simvc1::Vc1Status st{};
-    st.statusWord = 0x0200;  // the drive follows its bus until the user takes it over
-    sim->SetStatus(st);
+    Vc1FrameKeysTest::SetUp();
+    DriveFollowsItsBus();
   }
   void ModbusDrive() {
     sim->Drive().WithImage([](std::vector<uint8_t>& img) {
-      img[vc1off::ControlType] = 0;  // Modbus control, drive order
-      img[vc1off::ControlType + 1] = 1;
+      PutBe16(img, vc1off::ControlType, 1);  // Modbus control, drive order
       img[Vc1Fields::kModbusControlMode.offset] = 0;  // speed
       img[Vc1Fields::kModbusControlMode.offset + 1] = 0;
       img[Vc1Fields::kSettingInputs.offset] = 0x02;  // one-shot measurement
@@ -41,8 +37,7 @@ class NewPagesFrame : public Vc1FrameTest, public ::testing::WithParamInterface<
   }
   void CanOpenDrive() {
     sim->Drive().WithImage([](std::vector<uint8_t>& img) {
-      img[vc1off::ControlType] = 0;  // CANopen control, drive order
-      img[vc1off::ControlType + 1] = 2;
+      PutBe16(img, vc1off::ControlType, 2);  // CANopen control, drive order
       img[Vc1Fields::kInputSettings.offset] = 0x90;
       const uint32_t v = Vc1Fields::kVelocityActualValue.offset;  // 1500, most significant byte first
       img[v] = 0;
@@ -143,7 +138,6 @@ TEST_P(NewPagesFrame, CanOpenInputAndVelocityPagesShowTheDrivesValuesAndTheError
   EXPECT_TRUE(PumpUntil([&] { return !pv->CheckBox_enable_error_vel->Enabled(); }, 5000));
 }
 
-INSTANTIATE_TEST_SUITE_P(SimModes, NewPagesFrame, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "KnownKeysOnly" : "AllKeys"; });
+INSTANTIATE_TEST_SUITE_P(SimModes, NewPagesFrame, ::testing::Bool(), SimModeName);
 
 }  // namespace

@@ -11,14 +11,12 @@ using namespace vc1frame;
 
 namespace {
 
-class LimitsFrame : public Vc1FrameTest, public ::testing::WithParamInterface<bool> {
+class LimitsFrame : public Vc1FrameKeysTest {
  protected:
   void SetUp() override {
-    Vc1FrameTest::SetUp();
-    sim->SetKnownKeysOnly(GetParam());
+    Vc1FrameKeysTest::SetUp();
     sim->Drive().WithImage([](std::vector<uint8_t>& img) {
-      img[vc1off::ControlType] = 0;  // Modbus control, drive order
-      img[vc1off::ControlType + 1] = 1;
+      PutBe16(img, vc1off::ControlType, 1);  // Modbus control, drive order
       img[194] = 0x13;  // speed limit 5000
       img[195] = 0x88;
       img[196] = 0x07;  // current limit 200.0 %
@@ -73,7 +71,6 @@ TEST_P(LimitsFrame, TheTreeEntryShowsThePageThatFollowsAndEditsTheDrive) {
   EXPECT_EQ(_VC1.EditRightsWord, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(SimModes, LimitsFrame, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "KnownKeysOnly" : "AllKeys"; });
+INSTANTIATE_TEST_SUITE_P(SimModes, LimitsFrame, ::testing::Bool(), SimModeName);
 
 }  // namespace

@@ -14,25 +14,20 @@ using namespace vc1frame;
 
 namespace {
 
-class MotorFeedbackFrame : public Vc1FrameTest, public ::testing::WithParamInterface<bool> {
+class MotorFeedbackFrame : public Vc1FrameKeysTest {
  protected:
   void SetUp() override {
-    Vc1FrameTest::SetUp();
-    sim->SetKnownKeysOnly(GetParam());
+    Vc1FrameKeysTest::SetUp();
     sim->Drive().WithImage([](std::vector<uint8_t>& img) {
-      auto put16 = [&](std::size_t at, uint16_t v) {
-        img[at] = static_cast<uint8_t>(v >> 8);
-        img[at + 1] = static_cast<uint8_t>(v);
-      };
-      put16(vc1off::ControlType, 1);  // Modbus control, drive order
-      put16(128, 0);                  // encoder offset
-      put16(130, 0);                  // feedback flags
-      put16(132, 0);                  // PM rotary motor
-      put16(150, 4);                  // 4 pole pairs
-      put16(152, 0);                  // 2500 pulses
-      put16(154, 2500);
-      put16(162, 1);                  // encoder with Halls
-      for (std::size_t at : {216u, 218u, 262u, 264u}) put16(at, 0);
+      PutBe16(img, vc1off::ControlType, 1);  // Modbus control, drive order
+      PutBe16(img, 128, 0);                  // encoder offset
+      PutBe16(img, 130, 0);                  // feedback flags
+      PutBe16(img, 132, 0);                  // PM rotary motor
+      PutBe16(img, 150, 4);                  // 4 pole pairs
+      PutBe16(img, 152, 0);                  // 2500 pulses
+      PutBe16(img, 154, 2500);
+      PutBe16(img, 162, 1);                  // encoder with Halls
+      for (std::size_t at : {216u, 218u, 262u, 264u}) PutBe16(img, at, 0);
     });
     // The drive follows its bus until the user takes it over; Hall code 5.
     simvc1::Vc1Status st{};
@@ -101,7 +96,6 @@ TEST_P(MotorFeedbackFrame, TheTreeEntriesShowThePagesAndTheFeedbackPageFollowsTh
   UiTest::Click(f->BitBtn_disconnect);
 }
 
-INSTANTIATE_TEST_SUITE_P(SimModes, MotorFeedbackFrame, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "KnownKeysOnly" : "AllKeys"; });
+INSTANTIATE_TEST_SUITE_P(SimModes, MotorFeedbackFrame, ::testing::Bool(), SimModeName);
 
 }  // namespace

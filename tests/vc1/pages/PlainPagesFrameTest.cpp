@@ -48,31 +48,18 @@ TEST_F(PlainPagesFrame, EveryPageOpensFromItsTreeEntry) {
   TVC1FrameMain* f = Open(1, L"-W");
   ASSERT_NE(f, nullptr);
   ConnectOnline();
-  const struct {
-    const wchar_t* parent;
-    const wchar_t* caption;
-    PageUnit& (*unit)();
-  } entries[] = {
-      {nullptr, L"Setup Avanzato", &VC1Frm_setup_avanzato::Unit},
-      {L"Setup Avanzato", L"Reg. Velocità", &VC1Frm_pid_vel::Unit},
-      {L"Setup Avanzato", L"Reg. Corrente", &VC1Frm_pid_cor::Unit},
-      {L"Setup Avanzato", L"Reg. Posizione", &VC1Frm_pid_pos::Unit},
-      {L"Setup Avanzato", L"Filtro Notch", &VC1Frm_filtro_notch::Unit},
-      {L"Setup Avanzato", L"Filtro Iq", &VC1Frm_FPB_iq::Unit},
-      {L"Setup Avanzato", L"Resistenza frenatura", &VC1Frm_resistenza_fren::Unit},
-      {L"Ingressi Digitali", L"Filtro Ingressi", &VC1Frm_input_flt::Unit},
-      {nullptr, L"Setup Riservato", &VC1Frm_taglia_drive::Unit},
-      {L"Setup Riservato", L"Test I2t", &VC1Frm_test_I2t::Unit},
-      {L"Setup Riservato", L"Soglie Tensioni", &VC1Frm_soglie_tensione::Unit},
-  };
-  for (const auto& e : entries) {
-    SCOPED_TRACE(WideToUtf8(e.caption));
-    ASSERT_TRUE(OpenEntry(f, e.parent, e.caption));
-    TPageFrame* page = e.unit().Instance(0);
-    ASSERT_NE(page, nullptr) << "the page replaces the stub";
-    EXPECT_EQ(page->GetParent(), f->ScrollBox_Menu);
-    EXPECT_EQ(Vc1StubPageInstance(e.unit().Name, 0), nullptr);
-  }
+  ASSERT_NO_FATAL_FAILURE(OpenEach(
+      f, {{nullptr, L"Setup Avanzato", &VC1Frm_setup_avanzato::Unit},
+          {L"Setup Avanzato", L"Reg. Velocità", &VC1Frm_pid_vel::Unit},
+          {L"Setup Avanzato", L"Reg. Corrente", &VC1Frm_pid_cor::Unit},
+          {L"Setup Avanzato", L"Reg. Posizione", &VC1Frm_pid_pos::Unit},
+          {L"Setup Avanzato", L"Filtro Notch", &VC1Frm_filtro_notch::Unit},
+          {L"Setup Avanzato", L"Filtro Iq", &VC1Frm_FPB_iq::Unit},
+          {L"Setup Avanzato", L"Resistenza frenatura", &VC1Frm_resistenza_fren::Unit},
+          {L"Ingressi Digitali", L"Filtro Ingressi", &VC1Frm_input_flt::Unit},
+          {nullptr, L"Setup Riservato", &VC1Frm_taglia_drive::Unit},
+          {L"Setup Riservato", L"Test I2t", &VC1Frm_test_I2t::Unit},
+          {L"Setup Riservato", L"Soglie Tensioni", &VC1Frm_soglie_tensione::Unit}}));
   // The advanced page sums the drive up.
   UiTest::SelectTreeNode(f->TreeView_menu, Entry(f->TreeView_menu, nullptr, L"Setup Avanzato"));
   TVC1Frame_setup_avanzato* adv = VC1Frame_setup_avanzato();
@@ -129,11 +116,10 @@ TEST_F(PlainPagesFrame, ANewConnectionSwitchesTheI2tTestOff) {
       5000));
 }
 
-class PlainPagesEndToEnd : public PlainPagesFrame, public ::testing::WithParamInterface<bool> {
+class PlainPagesEndToEnd : public KnownKeysSweep<PlainPagesFrame> {
  protected:
   void SetUp() override {
-    PlainPagesFrame::SetUp();
-    sim->SetKnownKeysOnly(GetParam());
+    KnownKeysSweep::SetUp();
     SetUpDrive(kVc1ProductFirst);
   }
 };
@@ -170,7 +156,6 @@ TEST_P(PlainPagesEndToEnd, TheDriveSizePageShowsTheDrivesSizeCode) {
   EXPECT_EQ(page->Panel_tensione_drive->Caption(), L"60 V ");
 }
 
-INSTANTIATE_TEST_SUITE_P(SimModes, PlainPagesEndToEnd, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "KnownKeysOnly" : "AllKeys"; });
+INSTANTIATE_TEST_SUITE_P(SimModes, PlainPagesEndToEnd, ::testing::Bool(), SimModeName);
 
 }  // namespace

@@ -23,17 +23,6 @@ using namespace vc1frame;
 
 namespace {
 
-void PutBe16(std::vector<uint8_t>& img, uint32_t at, uint16_t v) {
-  img[at] = static_cast<uint8_t>(v >> 8);
-  img[at + 1] = static_cast<uint8_t>(v);
-}
-
-struct PageEntry {
-  const wchar_t* parent;
-  const wchar_t* caption;
-  PageUnit& (*unit)();
-};
-
 class PositionPagesFrame : public Vc1FrameTest {
  protected:
   // The drive under the given bus control type (Modbus: position control,
@@ -43,19 +32,7 @@ class PositionPagesFrame : public Vc1FrameTest {
       PutBe16(img, vc1off::ControlType, controlType);
       PutBe16(img, Vc1Fields::kModbusControlMode.offset, 3);
     });
-    simvc1::Vc1Status st{};
-    st.statusWord = 0x0200;
-    sim->SetStatus(st);
-  }
-  void OpenEach(TVC1FrameMain* f, std::initializer_list<PageEntry> entries) {
-    for (const PageEntry& e : entries) {
-      SCOPED_TRACE(WideToUtf8(e.caption));
-      ASSERT_TRUE(OpenEntry(f, e.parent, e.caption));
-      TPageFrame* page = e.unit().Instance(0);
-      ASSERT_NE(page, nullptr) << "the page replaces the stub";
-      EXPECT_EQ(page->GetParent(), f->ScrollBox_Menu);
-      EXPECT_EQ(Vc1StubPageInstance(e.unit().Name, 0), nullptr);
-    }
+    DriveFollowsItsBus();
   }
 };
 
@@ -86,11 +63,10 @@ TEST_F(PositionPagesFrame, CiA402PositionPagesOpenFromTheirTreeEntries) {
   EXPECT_EQ(sim->UnknownKeyRequests(), 0u);
 }
 
-class PositionerEndToEnd : public PositionPagesFrame, public ::testing::WithParamInterface<bool> {
+class PositionerEndToEnd : public KnownKeysSweep<PositionPagesFrame> {
  protected:
   void SetUp() override {
-    PositionPagesFrame::SetUp();
-    sim->SetKnownKeysOnly(GetParam());
+    KnownKeysSweep::SetUp();
     SetUpDrive(1);
   }
   // The measured position the drive reports: registers 0305h (high word)
@@ -143,7 +119,6 @@ TEST_P(PositionerEndToEnd, ATargetPositionGoesOutAsTwoRegistersAndTheMeasuredPos
   EXPECT_EQ(sim->UnknownKeyRequests(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(SimModes, PositionerEndToEnd, ::testing::Bool(),
-                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "KnownKeysOnly" : "AllKeys"; });
+INSTANTIATE_TEST_SUITE_P(SimModes, PositionerEndToEnd, ::testing::Bool(), SimModeName);
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "platform/sys/Tick.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
+#include "tests/support_pages/PageHostTest.h"
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
 #include "vc1/factor/Vc1FactorPages.h"
@@ -133,14 +134,8 @@ inline Vc1PageUnit* const kUnits[] = {
     &VC1Frm_mdb_factor::Unit(),
 };
 
-class Vc1PageTest : public ::testing::Test {
+class Vc1PageTest : public PageHostTest<Vc1FakeSerial> {
  protected:
-  std::unique_ptr<Vc1FakeSerial> link;
-  std::unique_ptr<FakeTickClock> clock;
-  std::unique_ptr<UiTest::MessageBoxRecorder> boxes;
-  TForm* form = nullptr;
-  TScrollBox* host = nullptr;
-
   void SetUp() override {
     GlobvarInit();
     UiTest::EnsureApplication();
@@ -150,9 +145,7 @@ class Vc1PageTest : public ::testing::Test {
     Settings.Vc1Options = OPT_AUTOSAVE;
     memo::SetDecimalSeparator(L'.');
     Vc1InstallDictionaries();
-    link = std::make_unique<Vc1FakeSerial>();
-    clock = std::make_unique<FakeTickClock>(100000);
-    boxes = std::make_unique<UiTest::MessageBoxRecorder>();
+    MakeFakes();
     // The dictionaries' messages reach the recorder as the program shows them.
     savedHook_ = g_MessageBoxHook;
     g_MessageBoxHook = [](const UnicodeString& text, const UnicodeString& caption, unsigned flags) {
@@ -163,29 +156,14 @@ class Vc1PageTest : public ::testing::Test {
     // itself (the fieldbus), Modbus control: edits and the refresh meet.
     _VC1.EditRightsWord = 0x01;
     SetControlType(1);
-    for (Vc1PageUnit* u : kUnits) {
-      u->PageReadTick = 0;
-      for (PageWatchList* l : u->Lists()) l->ForgetResolution();
-    }
-    form = new TForm(nullptr);
-    form->SetBounds(0, 0, 520 + form->FrameWidth(), 480 + form->FrameHeight());
-    host = new TScrollBox(form);
-    host->Parent = form;
-    host->Align = alClient;
-    form->Show();
+    for (Vc1PageUnit* u : kUnits) ForgetReads(*u);
+    ShowHost(480);
   }
 
   void TearDown() override {
-    for (Vc1PageUnit* u : kUnits) {
-      u->PageDestroy(0);
-      u->PageDestroy(1);
-    }
-    delete form;
-    UiTest::ProcessMessages();
+    CloseHost(kUnits);
     g_MessageBoxHook = savedHook_;
-    boxes.reset();
-    clock.reset();
-    link.reset();
+    DropFakes();
     memo::SetDecimalSeparator(0);
     Settings = savedSettings_;
     GlobvarDone();
@@ -210,25 +188,6 @@ class Vc1PageTest : public ::testing::Test {
   static void Editable(Vc1PageUnit& unit) {
     _VC1.EditRightsWord = 0x09;
     unit.PageState(_VC1.EditRightsWord);
-  }
-
-  // One tick of the page timer after `ms` milliseconds.
-  void Tick(Vc1PageUnit& unit, uint32_t ms = 10) {
-    clock->Advance(ms);
-    unit.Timer_comTimer();
-  }
-  // Ticks for `ms` milliseconds, the queue drained after each as the link
-  // threads do.
-  void Run(Vc1PageUnit& unit, uint32_t ms) {
-    for (uint32_t t = 0; t < ms; t += 10) {
-      Tick(unit);
-      link->Pump();
-    }
-  }
-  // Writes recorded so far (the queue is taken first).
-  std::vector<Vc1FakeRequest> Writes() {
-    link->Pump();
-    return link->Writes();
   }
 
  private:

@@ -1,54 +1,26 @@
 // The CiA 402 factor result window: how results are shown, that an offline
 // window's image 1 takes them without a question, and that results that do
 // not fit their 32-bit fields are never written.
+#include "CanFactorToolSupport.h"
 #include "FilesFixture.h"
-
-#include "core/ByteOrder.h"
 #include "core/Factor.h"
-#include "links/Drvcomxtx.h"
-#include "links/LinkMessage.h"
-#include "vc2/files/Vc2CanFactorTool.h"
+
+using namespace canfactortest;
 
 namespace {
-
-int g_refreshed = -1;
 
 class Vc2CanFactorTest : public Vc2FilesTest {
  protected:
   void SetUp() override {
     Vc2FilesTest::SetUp();
     Settings.UiLanguage = 1;
-    g_refreshed = -1;
-    g_Vc2RefreshCanFactorPage = [](uint8_t view) { g_refreshed = view; };
-    form = new TVC2Form_can_factor_tool(nullptr);
-    VC2Form_can_factor_tool = form;
+    form = OpenWindow();
   }
   void TearDown() override {
-    delete form;
-    g_Vc2RefreshCanFactorPage = nullptr;
+    CloseWindow(form);
     _VxCm.CurrentViewIndex = 0;
-    DrvLink().LinkState.store(0);
-    DrvLink().LinkMode.store(0);
-    LinkFlagClear(0, LF0_LINK_UP | LF0_FW_COMPATIBLE);
-    DrvClearQueue();
+    LinkGone();
     Vc2FilesTest::TearDown();
-  }
-  // Results as the computations would leave them, all valid.
-  static void Results(std::initializer_list<double> v) {
-    int i = 0;
-    for (double x : v) Vc2FactorResults[i++] = x;
-    for (bool& ok : Vc2FactorComputedOk) ok = true;
-  }
-  static std::vector<uint32_t> Fields(int view) {
-    std::vector<uint32_t> v;
-    for (uint32_t off : kVc2FactorOffsets) v.push_back(byteorder::Le32(_VC2.DriveImage[view] + off));
-    return v;
-  }
-  static int QueuedWrites() {
-    int n = 0;
-    for (LinkMessage* m = LinkQueue().Head; m; m = m->next)
-      if (DrvMsgType(m->data) == CMD_WRITE_VAR) ++n;
-    return n;
   }
   TVC2Form_can_factor_tool* form = nullptr;
 };

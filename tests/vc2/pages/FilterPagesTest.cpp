@@ -24,10 +24,7 @@ class FilterPagesTest : public PageTest {
 
   void SetUp() override {
     PageTest::SetUp();
-    for (PageUnit* u : {&notch, &iq}) {
-      u->PageReadTick = 0;
-      for (PageWatchList* l : u->Lists()) l->ForgetResolution();
-    }
+    for (PageUnit* u : {&notch, &iq}) ForgetReads(*u);
     SetLive(kOffFlags, 0);
     SetLive(kOffFrequency, 100);
     SetLive(kOffR, 9000);

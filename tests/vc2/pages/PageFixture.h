@@ -25,6 +25,7 @@
 #include "platform/ui/Vcl.h"
 #include "tests/support_fieldbus/Vc2DemoFieldbusPage.h"
 #include "tests/support_pages/FakeMessageLayer.h"
+#include "tests/support_pages/PageHostTest.h"
 #include "tests/support_pages/WordBitNames.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_Dat_Com.h"
@@ -274,14 +275,9 @@ inline const std::vector<PageUnit*> kUnits = [] {
   return all;
 }();
 
-class PageTest : public ::testing::Test {
+class PageTest : public PageHostTest<FakeMessageLayer> {
  protected:
-  std::unique_ptr<FakeMessageLayer> link;
-  std::unique_ptr<FakeTickClock> clock;
-  std::unique_ptr<UiTest::MessageBoxRecorder> boxes;
   std::vector<std::wstring> warnings;
-  TForm* form = nullptr;
-  TScrollBox* host = nullptr;
 
   void SetUp() override {
     GlobvarInit();
@@ -295,9 +291,7 @@ class PageTest : public ::testing::Test {
     DevHost().warning = [this](const std::wstring& t) { warnings.push_back(t); };
     DevResetWarningMaskForTest();
     DevSelectVc2Dictionary();
-    link = std::make_unique<FakeMessageLayer>();
-    clock = std::make_unique<FakeTickClock>(100000);
-    boxes = std::make_unique<UiTest::MessageBoxRecorder>();
+    MakeFakes();
     _VxCm.CurrentViewIndex = 0;
     // A fieldbus controls the drive and the parameters stay editable: the
     // case of the parameters a fieldbus leaves to the tool (regulator
@@ -305,20 +299,12 @@ class PageTest : public ::testing::Test {
     _VxCm.EditRightsWord = 0x09;
     _VxCm.BusControlState = 0x20;
     SetControlSource(1);
-    for (PageUnit* u : kUnits) {
-      u->PageReadTick = 0;
-      for (PageWatchList* l : u->Lists()) l->ForgetResolution();
-    }
+    for (PageUnit* u : kUnits) ForgetReads(*u);
     Vc2DemoSettings() = Vc2DemoConfig{};
     Vc2DemoObject().ForgetResolution();
     Vc2DemoTable(0).ForgetResolution();
     Vc2DemoTable(1).ForgetResolution();
-    form = new TForm(nullptr);
-    form->SetBounds(0, 0, 520 + form->FrameWidth(), 640 + form->FrameHeight());
-    host = new TScrollBox(form);
-    host->Parent = form;
-    host->Align = alClient;
-    form->Show();
+    ShowHost(640);
   }
 
   void TearDown() override {
@@ -326,15 +312,8 @@ class PageTest : public ::testing::Test {
       DevResetUserTables();
       DevSelectVc2Dictionary();
     }
-    for (PageUnit* u : kUnits) {
-      u->PageDestroy(0);
-      u->PageDestroy(1);
-    }
-    delete form;
-    UiTest::ProcessMessages();
-    boxes.reset();
-    clock.reset();
-    link.reset();
+    CloseHost(kUnits);
+    DropFakes();
     DevHost() = savedHost_;
     DevResetWarningMaskForTest();
     memo::SetDecimalSeparator(0);
@@ -381,19 +360,6 @@ class PageTest : public ::testing::Test {
     return static_cast<PageEditorT<T>*>(page->Editors().at(i).get())->Memo();
   }
 
-  // One tick of the page timer after `ms` milliseconds.
-  void Tick(PageUnit& unit, uint32_t ms = 10) {
-    clock->Advance(ms);
-    unit.Timer_comTimer();
-  }
-  // Ticks for `ms` milliseconds, answering what the page queues.
-  void Run(PageUnit& unit, uint32_t ms) {
-    for (uint32_t t = 0; t < ms; t += 10) {
-      Tick(unit);
-      link->Pump();
-    }
-  }
-
   // A request the page queued, with the hand clock's time the link took it.
   struct Sent {
     uint8_t command;
@@ -423,12 +389,6 @@ class PageTest : public ::testing::Test {
       }
       if (i) { EXPECT_GT(steps[i].at - steps[i - 1].at, 25u) << i; }
     }
-  }
-
-  // Writes recorded so far (the queue is taken first).
-  std::vector<FakeRequest> Writes() {
-    link->Pump();
-    return link->Writes();
   }
 
   // Opens `view` of `unit` as the frame does, with the drive and its
@@ -486,8 +446,7 @@ class OnePageTest : public PageTest {
 
   void SetUp() override {
     PageTest::SetUp();
-    unit.PageReadTick = 0;
-    for (PageWatchList* l : unit.Lists()) l->ForgetResolution();
+    ForgetReads(unit);
   }
   void TearDown() override {
     unit.PageDestroy(0);

@@ -252,8 +252,7 @@ TEST_F(PidPosTest, TheTwoPagesEachKeepTheDrivesOwnOffset) {
   link->SetDriveU32(kOffOffset848, 0x33333333);
   link->SetDriveU32(kOffOffset848 + 4, 0x4);
   PageUnit& fb = Vc2frm_mot_feedback::Unit();
-  fb.PageReadTick = 0;
-  for (PageWatchList* l : fb.Lists()) l->ForgetResolution();
+  ForgetReads(fb);
   for (int round = 0; round < 2; ++round) {
     fb.PageCreate(0, host);
     Run(fb, 300);

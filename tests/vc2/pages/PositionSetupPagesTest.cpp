@@ -36,10 +36,7 @@ class SetupPagesTest : public PageTest {
 
   void SetUp() override {
     PageTest::SetUp();
-    for (PageUnit* u : {&obs, &modulo, &res, &i2t}) {
-      u->PageReadTick = 0;
-      for (PageWatchList* l : u->Lists()) l->ForgetResolution();
-    }
+    for (PageUnit* u : {&obs, &modulo, &res, &i2t}) ForgetReads(*u);
     SetLive(kDriveFlag2, 0);
     SetLive(kObsGain, 10);
     SetLive(kObsBandwidth, 1000);

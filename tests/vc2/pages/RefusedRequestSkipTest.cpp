@@ -67,8 +67,7 @@ TEST_F(RefusedRequestSkipTest, ARefusedFirstRequestIsSkippedAndTheNextGoesOutOnT
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PageUnit& unit = c.unit();
-    unit.PageReadTick = 0;
-    for (PageWatchList* l : unit.Lists()) l->ForgetResolution();
+    ForgetReads(unit);
     c.setup();
     link->LoadDriveFromImage0();
     link->CopyImage0ToReadBack();

@@ -32,10 +32,7 @@ class RegulatorPagesTest : public PageTest {
 
   void SetUp() override {
     PageTest::SetUp();
-    for (PageUnit* u : {&cor, &vel, &flux}) {
-      u->PageReadTick = 0;
-      for (PageWatchList* l : u->Lists()) l->ForgetResolution();
-    }
+    for (PageUnit* u : {&cor, &vel, &flux}) ForgetReads(*u);
     SetLive(kCurKp, 100);
     SetLive(kCurKi, 20);
     SetLive(kCurKd, 0);

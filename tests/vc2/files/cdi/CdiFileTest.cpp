@@ -10,27 +10,17 @@
 #include "core/Settings.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Str.h"
+#include "tests/vc2/files/CdiRows.h"
 #include "vc2/files/cdi/Vc2CdiFile.h"
 
 namespace {
 
-uint32_t Attr(uint32_t size, bool isSigned, uint32_t span = 0, uint32_t level = 0) {
-  return (size << attr::kSizeShift) | (span << attr::kSpanShift) | (level << attr::kLevelShift) |
-         (isSigned ? attr::kSigned : 0) | attr::kWritable;
-}
+using cdi_test::Attr;
 
 const wchar_t* const kNames[4] = {L"Velocita", L"Speed", L"Vitesse", L"速度"};
 
 VarDescriptor Row(uint32_t key, uint32_t place, uint32_t a, int64_t min, int64_t max) {
-  VarDescriptor d{};
-  d.key[kColModbus] = key;
-  d.var = place;
-  d.attr = a;
-  d.min = static_cast<uint32_t>(min);
-  d.max = static_cast<uint32_t>(max);
-  d.names = kNames;
-  d.src[kColModbus] = kKeyGiven;
-  return d;
+  return cdi_test::Row(key, place, a, min, max, kNames);
 }
 
 VarDescriptor Ours(VarDescriptor d) {

@@ -10,34 +10,16 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "platform/ui/UiTest.h"
+#include "tests/vc2/files/CdiRows.h"
 #include "vc2/files/Vc2CdiSend.h"
 
 namespace cdi_test {
-
-inline uint32_t Attr(uint32_t size, bool isSigned, uint32_t span = 0, uint32_t level = 0, uint32_t dec = 0) {
-  return (size << attr::kSizeShift) | (span << attr::kSpanShift) | (level << attr::kLevelShift) |
-         (isSigned ? attr::kSigned : 0) | (dec << attr::kDecShift) | attr::kWritable;
-}
 
 inline const wchar_t* const kSpeed[4] = {L"Velocita max", L"Speed max", L"Vitesse max", L"最大速度"};
 inline const wchar_t* const kSpeedRef[4] = {L"Rif. velocita", L"Speed reference", L"Consigne", L"速度参考"};
 inline const wchar_t* const kCam[4] = {L"Punto camma", L"Cam point", L"Point de came", L"凸轮点"};
 inline const wchar_t* const kAcc[4] = {L"Accelerazione", L"Acceleration", L"Accélération", L"加速度"};
 inline const wchar_t* const kVolt[4] = {L"Tensione", L"Voltage", L"Tension", L"电压"};
-
-inline VarDescriptor Row(uint32_t key, uint32_t place, uint32_t a, int64_t min, int64_t max,
-                         const wchar_t* const* names, const wchar_t* unit = nullptr) {
-  VarDescriptor d{};
-  d.key[kColModbus] = key;
-  d.var = place;
-  d.attr = a;
-  d.min = static_cast<uint32_t>(min);
-  d.max = static_cast<uint32_t>(max);
-  d.names = names;
-  d.unit = unit;
-  d.src[kColModbus] = kKeyGiven;
-  return d;
-}
 
 struct Sent {
   static inline std::vector<const void*> fields;

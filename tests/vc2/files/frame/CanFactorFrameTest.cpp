@@ -4,15 +4,13 @@
 #include <cstring>
 #include <mutex>
 
-#include "core/ByteOrder.h"
-#include "links/Drvcomxtx.h"
-#include "links/LinkMessage.h"
-#include "vc2/files/Vc2CanFactorTool.h"
+#include "tests/vc2/files/CanFactorToolSupport.h"
 #include "vc2/main/frame/FrameFixture.h"
+
+using namespace canfactortest;
 
 namespace {
 
-int g_refreshed = -1;
 std::vector<UnicodeString>* g_boxes = nullptr;
 std::deque<int>* g_answers = nullptr;
 
@@ -40,43 +38,12 @@ class Vc2CanFactorFrameTest : public Vc2FrameTest {
     g_boxes = &texts;
     g_answers = &answers;
     g_MessageBoxHook = &Box;
-    g_refreshed = -1;
-    g_Vc2RefreshCanFactorPage = [](uint8_t view) { g_refreshed = view; };
-    form = new TVC2Form_can_factor_tool(nullptr);
-    VC2Form_can_factor_tool = form;
+    form = OpenWindow();
   }
   void TearDown() override {
-    delete form;
-    g_Vc2RefreshCanFactorPage = nullptr;
-    DrvLink().LinkState.store(0);
-    DrvLink().LinkMode.store(0);
-    LinkFlagClear(0, LF0_LINK_UP | LF0_FW_COMPATIBLE);
-    DrvClearQueue();
+    CloseWindow(form);
+    LinkGone();
     Vc2FrameTest::TearDown();
-  }
-  static void Results(std::initializer_list<double> v) {
-    int i = 0;
-    for (double x : v) Vc2FactorResults[i++] = x;
-    for (bool& ok : Vc2FactorComputedOk) ok = true;
-  }
-  static std::vector<uint32_t> Fields(int view) {
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    std::vector<uint32_t> v;
-    for (uint32_t off : kVc2FactorOffsets) v.push_back(byteorder::Le32(_VC2.DriveImage[view] + off));
-    return v;
-  }
-  // The values of the queued writes, in queue order.
-  static std::vector<uint32_t> QueuedValues() {
-    std::vector<uint32_t> v;
-    for (LinkMessage* m = LinkQueue().Head; m; m = m->next)
-      if (DrvMsgType(m->data) == CMD_WRITE_VAR) v.push_back(byteorder::Le32(m->data + 6));
-    return v;
-  }
-  static int QueuedWrites() {
-    int n = 0;
-    for (LinkMessage* m = LinkQueue().Head; m; m = m->next)
-      if (DrvMsgType(m->data) == CMD_WRITE_VAR) ++n;
-    return n;
   }
   std::vector<UnicodeString> texts;
   std::deque<int> answers;
@@ -86,11 +53,7 @@ class Vc2CanFactorFrameTest : public Vc2FrameTest {
 }  // namespace
 
 TEST_F(Vc2CanFactorFrameTest, LiveDriveGetsTheSixWritesOnlyDisabledAndAfterTheConfirmation) {
-  DrvLink().LinkState.store(2);
-  DrvLink().LinkMode.store(1);
-  DrvLink().StatusFlags.store(0);
-  LinkFlagSet(0, LF0_LINK_UP | LF0_FW_COMPATIBLE);
-  LinkFlagSet(1, LF1_NORMAL_COM);
+  LinkInNormalCom();
   Results({10, 20, 30, 40, 50, 60});
   // Enabled drive: refused, nothing written.
   {
@@ -133,11 +96,7 @@ TEST_F(Vc2CanFactorFrameTest, LiveDriveGetsTheSixWritesOnlyDisabledAndAfterTheCo
 }
 
 TEST_F(Vc2CanFactorFrameTest, AFailedSendIsNotReportedAsUpdated) {
-  DrvLink().LinkState.store(2);
-  DrvLink().LinkMode.store(1);
-  DrvLink().StatusFlags.store(0);
-  LinkFlagSet(0, LF0_LINK_UP | LF0_FW_COMPATIBLE);
-  LinkFlagSet(1, LF1_NORMAL_COM);
+  LinkInNormalCom();
   Results({10, 20, 30, 40, 50, 60});
   // The drive stops answering while the writes wait in the queue.
   static std::vector<uint32_t> valuesAtWait;

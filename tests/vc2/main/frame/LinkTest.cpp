@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cwchar>
 #include <mutex>
+#include <utility>
 
 #include "FrameFixture.h"
 #include "links/LinkMessage.h"
@@ -52,6 +53,36 @@ class Vc2FrameLinkTest : public Vc2FrameTest {
     Frame()->ComboBox_com->ItemIndex = 0;
     UiTest::Click(Frame()->BitBtn_connect);
     return PumpUntil(NormalCom);
+  }
+
+  // The drive on Ethernet, the frame's list showing what the discovery
+  // found, its first entry chosen and the connect button clicked; false
+  // when the drive did not start or nothing was listed.
+  bool ChooseEthernetDrive() {
+    if (!sim_.StartEthernet()) return false;
+    NetConfig().DiscoveryPort.store(sim_.DiscoveryPort());
+    NetConfig().DataPort.store(sim_.DataPort());
+    Start(2, 2);
+    TVC2FrameMain* f = Frame();
+    if (!PumpUntil([&] {
+          return f->ComboBox_com->Items->GetCount() > 0 && f->ComboBox_com->Items->Get(0).rfind(L"01-", 0) == 0;
+        }))
+      return false;
+    f->ComboBox_com->ItemIndex = 0;
+    UiTest::Click(f->BitBtn_connect);
+    return true;
+  }
+
+  // Whether the alarm panel showed `text` and then blank within the wait:
+  // the blink seen both ways.
+  std::pair<bool, bool> BlinkSeen(const wchar_t* text) {
+    bool on = false, off = false;
+    PumpUntil([&] {
+      if (Frame()->AlarmPanelText == text) on = true;
+      if (on && Frame()->AlarmPanelText.empty()) off = true;
+      return on && off;
+    });
+    return {on, off};
   }
 
   TSimVc2Drive sim_;
@@ -207,12 +238,7 @@ TEST_F(Vc2FrameLinkTest, ComErBlinksWhileTheDriveIsSilentAndComOffAfterTheStop) 
   Frame()->ComboBox_com->ItemIndex = 0;
   UiTest::Click(Frame()->BitBtn_connect);
   ASSERT_TRUE(Linked());
-  bool sawOn = false, sawOff = false;
-  PumpUntil([&] {
-    if (Frame()->AlarmPanelText == L"COM-Er") sawOn = true;
-    if (sawOn && Frame()->AlarmPanelText.empty()) sawOff = true;
-    return sawOn && sawOff;
-  });
+  const auto [sawOn, sawOff] = BlinkSeen(L"COM-Er");
   EXPECT_TRUE(sawOn);
   EXPECT_TRUE(sawOff);
   EXPECT_FALSE(LinkFlagTest(0, LF0_LINK_UP));
@@ -255,12 +281,7 @@ TEST_F(Vc2FrameLinkTest, DisconnectAndReconnectStartsFromAFreshState) {
 TEST_F(Vc2FrameLinkTest, DriveAlarmBlinksAndClearingItBringsDriveOkBack) {
   ASSERT_TRUE(StartUsbAndConnect(2));
   sim_.SetAlarmWord(1u << 2);
-  bool alarm = false, blank = false;
-  PumpUntil([&] {
-    if (Frame()->AlarmPanelText == L"ALLARME") alarm = true;
-    if (alarm && Frame()->AlarmPanelText.empty()) blank = true;
-    return alarm && blank;
-  });
+  const auto [alarm, blank] = BlinkSeen(L"ALLARME");
   EXPECT_TRUE(alarm);
   EXPECT_TRUE(blank);
   EXPECT_EQ(Vc2FirstActiveAlarm() & 0x3F, 2);
@@ -325,17 +346,8 @@ TEST_F(Vc2FrameLinkTest, InPlaceSwitchBetweenUsbAndEthernetKeepsTheFrame) {
 }
 
 TEST_F(Vc2FrameLinkTest, EthernetDiscoversConnectsAndDisconnects) {
-  SimEthOptions o;
-  ASSERT_TRUE(sim_.StartEthernet(o));
-  NetConfig().DiscoveryPort.store(sim_.DiscoveryPort());
-  NetConfig().DataPort.store(sim_.DataPort());
-  Start(2, 2);
+  ASSERT_TRUE(ChooseEthernetDrive());
   TVC2FrameMain* f = Frame();
-  ASSERT_TRUE(PumpUntil([&] {
-    return f->ComboBox_com->Items->GetCount() > 0 && f->ComboBox_com->Items->Get(0).rfind(L"01-", 0) == 0;
-  }));
-  f->ComboBox_com->ItemIndex = 0;
-  UiTest::Click(f->BitBtn_connect);
   ASSERT_TRUE(PumpUntil(NormalCom));
   EXPECT_EQ(f->AlarmPanelText, L"Drive OK");
   EXPECT_TRUE(sim_.Claimed());
@@ -474,17 +486,9 @@ TEST_F(Vc2FrameLinkTest, UnsavedChangesAreFlaggedWithoutAutoSave) {
 
 TEST_F(Vc2FrameLinkTest, DriveHeldByAnotherPcIsReportedAndDisconnects) {
   sim_.SetHeldByOther(true);
-  ASSERT_TRUE(sim_.StartEthernet());
-  NetConfig().DiscoveryPort.store(sim_.DiscoveryPort());
-  NetConfig().DataPort.store(sim_.DataPort());
   UiTest::MessageBoxRecorder boxes;
-  Start(2, 2);
+  ASSERT_TRUE(ChooseEthernetDrive());
   TVC2FrameMain* f = Frame();
-  ASSERT_TRUE(PumpUntil([&] {
-    return f->ComboBox_com->Items->GetCount() > 0 && f->ComboBox_com->Items->Get(0).rfind(L"01-", 0) == 0;
-  }));
-  f->ComboBox_com->ItemIndex = 0;
-  UiTest::Click(f->BitBtn_connect);
   ASSERT_TRUE(PumpUntil([&] { return boxes.Count() > 0; }));
   EXPECT_EQ(boxes.Calls[0].Text, L"Dispositivo già connesso con un altro utente");
   EXPECT_TRUE(PumpUntil([&] { return !Linked() && f->BitBtn_connect->Enabled(); }, 8000));

@@ -11,20 +11,12 @@
 #include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/main/logic/Vc2BusControl.h"
 #include "vc2/main/logic/Vc2BusStates.h"
+#include "tests/support/LinkStates.h"
 #include "tests/support/QueuedSends.h"
 
 namespace {
 
 using namespace queuedsends;
-
-void Normal() {
-  LinkRecords& l = DrvLink();
-  l.LinkState.store(2);
-  l.LinkMode.store(1);
-  l.StatusFlags.store(0);
-  LinkFlagSet(0, LF0_LINK_UP | LF0_FW_COMPATIBLE);
-  LinkFlagSet(1, LF1_NORMAL_COM);
-}
 
 void Status(uint8_t flags, uint8_t byte9, uint32_t alarms = 0) {
   std::lock_guard<std::mutex> lk(_VC2.ImageLock);
@@ -53,7 +45,7 @@ class PowerTest : public Vc2FrameTest {
 TEST_F(PowerTest, ARemoteRequestIsSentThenWaitedForAndGivenUpAfterFiveTries) {
   Start(1, 2);
   Quiet();
-  Normal();
+  LinkInNormalCom();
   Settings.UiLanguage = 1;
   _VxCm.ServiceModeFlags |= 4;
   _VxCm._DrvAfeCm.ControlSource[0] = 1;  // Modbus: the take-over also writes the control word
@@ -115,7 +107,7 @@ TEST_F(PowerTest, ARemoteRequestIsSentThenWaitedForAndGivenUpAfterFiveTries) {
 TEST_F(PowerTest, NoSecondRequestWhileTheFirstStillWaitsInTheQueue) {
   Start(1, 2);
   Quiet();
-  Normal();
+  LinkInNormalCom();
   _VxCm.ServiceModeFlags |= 4;
   _VxCm._DrvAfeCm.ControlSource[0] = 2;
   Status(0, 0x02);
@@ -138,7 +130,7 @@ TEST_F(PowerTest, TheResetBitIsReleasedByThePowerTickAfter800ms) {
   } cases[] = {{2, 0x0080}, {3, 0x0080}, {5, 0x0080}, {1, 0x0004}};
   Start(1, 2);
   Quiet();
-  Normal();
+  LinkInNormalCom();
   _VxCm.ServiceModeFlags |= 4;
   Status(0, 0x00);  // the tool commands the drive
   Frame()->SpeedButton_bus_remote->Down = true;
@@ -175,7 +167,7 @@ TEST_F(PowerTest, TheResetBitIsReleasedByThePowerTickAfter800ms) {
 TEST_F(PowerTest, PowerAlarmsReleaseTheRequestsAndTheSequenceOfTheSourceRuns) {
   Start(1, 2);
   Quiet();
-  Normal();
+  LinkInNormalCom();
   _VxCm.ServiceModeFlags |= 4;
   Frame()->SpeedButton_bus_power = new TSpeedButton(Frame());
   Frame()->SpeedButton_bus_operative = new TSpeedButton(Frame());
@@ -227,7 +219,7 @@ TEST_F(PowerTest, PowerAlarmsReleaseTheRequestsAndTheSequenceOfTheSourceRuns) {
 TEST_F(PowerTest, RemoteControlOfAProfidriveDriveMakesTheToolThePlc) {
   Start(1, 2);
   Quiet();
-  Normal();
+  LinkInNormalCom();
   _VxCm._DrvAfeCm.ControlSource[0] = 4;
   byteorder::PutLe16(_VC2.Live.Bytes + kVc2LivePrfControlWord1, 0x0001);
   Status(0, 0x02);
@@ -243,7 +235,7 @@ TEST_F(PowerTest, RemoteControlOfAProfidriveDriveMakesTheToolThePlc) {
 TEST_F(PowerTest, FirmwareWindowReopensNoSoonerThan1001msAfterItClosed) {
   Start(1, 2);
   Quiet();
-  Normal();
+  LinkInNormalCom();
   static int shown = 0;
   shown = 0;
   static TVC2FrameMain* frame = nullptr;
@@ -325,7 +317,7 @@ TEST_F(PowerTest, F5WritesOneDumpPerBusIntoTheHomeFolderAndF7ProvokesTheSizeChec
 TEST_F(PowerTest, PicturesRedrawOnlyWhenSomethingShownChanges) {
   Start(1, 2);
   Quiet();
-  Normal();
+  LinkInNormalCom();
   _VxCm._DrvAfeCm.ControlSource[0] = 2;  // CANopen: I.2 is the CW limit switch
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
@@ -376,7 +368,7 @@ bool Shows(const std::vector<Text>& v, const UnicodeString& text, TColor colour)
 TEST_F(PowerTest, StatusBarCellsShowTheDriveState) {
   Start(1, 2);
   Quiet();
-  Normal();
+  LinkInNormalCom();
   ASSERT_NE(_VC2.Stbar, nullptr);
   TRecordingCanvas rec(2000, 40);
   TCanvas* saved = _VC2.Stbar->canvas;
@@ -436,7 +428,7 @@ TEST_F(PowerTest, StatusBarCellsShowTheDriveState) {
 TEST_F(PowerTest, MonitorShowsExternalPositionsAndTheDriveSize) {
   Start(1, 1);
   Quiet();
-  Normal();
+  LinkInNormalCom();
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     uint8_t* img = _VC2.DriveImage[0];

@@ -11,6 +11,7 @@
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2RemoteRules.h"
 #include "tests/support/QueuedSends.h"
+#include "tests/support/LinkStates.h"
 
 namespace {
 
@@ -22,12 +23,7 @@ class RemoteToolbarsTest : public Vc2FrameTest {
     Start(1, 2);
     Frame()->Timer_com->Enabled = false;
     Frame()->Timer_ctrl->Enabled = false;
-    LinkRecords& l = DrvLink();
-    l.LinkState.store(2);
-    l.LinkMode.store(1);
-    l.StatusFlags.store(0);
-    LinkFlagSet(0, LF0_LINK_UP | LF0_FW_COMPATIBLE);
-    LinkFlagSet(1, LF1_NORMAL_COM);
+    LinkInNormalCom();
     _VxCm._DrvAfeCm.ControlSource[0] = cs;
     _VxCm.BusControlState = 0x10;  // the tool commands the drive
     SetMode(mode);

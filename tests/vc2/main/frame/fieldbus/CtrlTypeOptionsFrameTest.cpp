@@ -16,17 +16,6 @@
 
 namespace {
 
-// CMD_WRITE_VAR requests of a key (bytes 2..3) and their values (6..9).
-std::vector<uint32_t> WritesOf(const TSimVc2Drive& sim, uint16_t key) {
-  std::vector<uint32_t> values;
-  for (const SimVc2Message& m : sim.Received()) {
-    if (m.command != CMD_WRITE_VAR || m.bytes.size() < 10) continue;
-    if ((m.bytes[2] | m.bytes[3] << 8) != key) continue;
-    values.push_back(static_cast<uint32_t>(m.bytes[6] | m.bytes[7] << 8 | m.bytes[8] << 16 | m.bytes[9] << 24));
-  }
-  return values;
-}
-
 class CtrlTypeOptionsFrameTest : public Vc2FieldbusFrameTest {
  protected:
   // Connects with the program's remote grant and a drive that hands over

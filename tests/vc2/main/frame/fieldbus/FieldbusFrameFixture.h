@@ -124,6 +124,17 @@ class Vc2FieldbusFrameTest : public Vc2FrameTest {
     return seen;
   }
 
+  // CMD_WRITE_VAR requests of a key (bytes 2..3) and their values (6..9).
+  static std::vector<uint32_t> WritesOf(const TSimVc2Drive& sim, uint16_t key) {
+    std::vector<uint32_t> values;
+    for (const SimVc2Message& m : sim.Received()) {
+      if (m.command != CMD_WRITE_VAR || m.bytes.size() < 10) continue;
+      if ((m.bytes[2] | m.bytes[3] << 8) != key) continue;
+      values.push_back(static_cast<uint32_t>(m.bytes[6] | m.bytes[7] << 8 | m.bytes[8] << 16 | m.bytes[9] << 24));
+    }
+    return values;
+  }
+
   // The tool's image 0 as the link thread leaves it.
   static uint16_t Image0U16(uint32_t off) {
     std::lock_guard<std::mutex> lock(_VC2.ImageLock);

@@ -56,7 +56,7 @@ TEST_F(Vc2FieldbusFrameTest, TheDemoPageShowsA64ByteObjectTheDriveHolds) {
   Vc2DemoSettings().cycle = Vc2DemoConfig::kObjectOnly;
   Vc2DemoObject().ForgetResolution();
   Vc2frm_demo_fieldbus::PageCreate(0, Frame()->ScrollBox_Menu);
-  auto* page = static_cast<TVC2Frame_demo_fieldbus*>(Vc2frm_demo_fieldbus::Unit().Instance(0));
+  auto* page = VC2Frame_demo_fieldbus(0);
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(page->Timer_com->Enabled());
   const UnicodeString expected = TVC2Frame_demo_fieldbus::ObjectText(obj.data());

@@ -29,6 +29,18 @@ class PistonePosFrameTest : public Vc2FieldbusFrameTest {
       sim_.SetImageU32(PosTableFieldOffset(k, kPosRecDecel), 50);
     }
   }
+  // The CANopen tree's positioner page with the drive's mode byte at
+  // `mode` and table row 3 at 4444 as the connection reads it; its table
+  // tab shown.
+  void OpenCanOpenPositioner(uint8_t mode, TVC2Frame_pistone_pos_ecat*& page) {
+    sim_.SetImageU8(5746, mode);
+    sim_.SetImageU32(PosTableFieldOffset(3, kPosRecPosition), 4444);
+    ASSERT_TRUE(StartFieldbus(2));
+    ASSERT_TRUE(OpenPage({L"CanOpen CiA402", L"ServoCilindro", L"Posizionatore"}));
+    page = VC2Frame_pistone_pos_ecat(0);
+    ASSERT_NE(page, nullptr);
+    EXPECT_TRUE(page->Panel_TabSheet_tab->Visible());
+  }
   static bool SelectCell(TVC2Frame_pistone_pos_iomdb* page, int col, int row, TWinControl* host) {
     TStringGrid* g = page->Grid->StringGrid_pos_dati;
     g->TopRow = row > 5 ? row - 3 : 1;
@@ -97,13 +109,8 @@ TEST_F(PistonePosFrameTest, TheMachinePositionerBlockOpensThePageInTheBlockWindo
 }
 
 TEST_F(PistonePosFrameTest, CanOpenTreePageReadsNoTableWhileTheModeByteIsTwo) {
-  sim_.SetImageU8(5746, 2);
-  sim_.SetImageU32(PosTableFieldOffset(3, kPosRecPosition), 4444);
-  ASSERT_TRUE(StartFieldbus(2));
-  ASSERT_TRUE(OpenPage({L"CanOpen CiA402", L"ServoCilindro", L"Posizionatore"}));
-  TVC2Frame_pistone_pos_ecat* page = VC2Frame_pistone_pos_ecat(0);
-  ASSERT_NE(page, nullptr);
-  EXPECT_TRUE(page->Panel_TabSheet_tab->Visible());
+  TVC2Frame_pistone_pos_ecat* page = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenCanOpenPositioner(2, page));
   // The drive's table changes after the connection read it.
   sim_.SetImageU32(PosTableFieldOffset(3, kPosRecPosition), 5555);
   PumpUntil([] { return false; }, 500);
@@ -111,13 +118,8 @@ TEST_F(PistonePosFrameTest, CanOpenTreePageReadsNoTableWhileTheModeByteIsTwo) {
 }
 
 TEST_F(PistonePosFrameTest, CanOpenTreePageFollowsTheDrivesTableWhileTheModeByteIsOne) {
-  sim_.SetImageU8(5746, 1);
-  sim_.SetImageU32(PosTableFieldOffset(3, kPosRecPosition), 4444);
-  ASSERT_TRUE(StartFieldbus(2));
-  ASSERT_TRUE(OpenPage({L"CanOpen CiA402", L"ServoCilindro", L"Posizionatore"}));
-  TVC2Frame_pistone_pos_ecat* page = VC2Frame_pistone_pos_ecat(0);
-  ASSERT_NE(page, nullptr);
-  EXPECT_TRUE(page->Panel_TabSheet_tab->Visible());
+  TVC2Frame_pistone_pos_ecat* page = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenCanOpenPositioner(1, page));
   sim_.SetImageU32(PosTableFieldOffset(3, kPosRecPosition), 5555);
   sim_.SetImageU32(PosTableFieldOffset(50, kPosRecPosition), 6666);
   EXPECT_TRUE(PumpUntil([] { return Image0U32(PosTableFieldOffset(3, kPosRecPosition)) == 5555u; }, 5000))
