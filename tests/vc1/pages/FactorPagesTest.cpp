@@ -50,8 +50,11 @@ class FactorPagesTest : public Vc1PageTest {
       for (uint32_t off : kCan) Put32(v, off, 7);
       for (uint32_t off : kMdb) Put32(v, off, 7);
     }
-    // The drive holds what its image shows.
+    // The drive holds what its image shows, and so does the read-back copy
+    // the page's refresh takes its values from (as after a poll).
     link->LoadDriveFromImage0();
+    for (uint32_t off : kCan) link->SetReadBackU32(off, 7);
+    for (uint32_t off : kMdb) link->SetReadBackU32(off, 7);
     _VC1.Status.Flags = 0;
   }
   void TearDown() override {
