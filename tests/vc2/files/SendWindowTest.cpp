@@ -86,8 +86,11 @@ TEST_F(Vc2SendWindowTest, ALostLinkStopsTheSendWithoutCompletion) {
 }
 
 TEST_F(Vc2SendWindowTest, ASendTheDriveStopsConfirmingEndsWithinTheBoundAndSaysSo) {
-  Vc2TransferStallMs = 60;
   const uint32_t all = kVc2ImageSize - 28;
+  // A first progress restarts the stall clock, so the time the set-up took
+  // on a loaded machine does not count against the short bound.
+  Tick(50, false, false);
+  Vc2TransferStallMs = 60;
   Tick(100, false, false);
   EXPECT_TRUE(form->Running) << "progress keeps the send going";
   const uint32_t start = GetTickCount();
