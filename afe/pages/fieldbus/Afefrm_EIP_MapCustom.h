@@ -6,7 +6,7 @@
 #pragma once
 #include "afe/pages/AfePagePattern.h"
 #include "afe/pages/fieldbus/AfeEipMapPages.h"
-#include "pages/FieldBusMapPages.h"
+#include "pages/FieldBusPageDecls.h"
 
 class TAfeFrame_EIP_MapCustom : public TVc2EipMapFrame {
  public:

@@ -6,7 +6,7 @@
 #pragma once
 #include "afe/pages/AfePagePattern.h"
 #include "afe/pages/fieldbus/AfeEipMapPages.h"
-#include "pages/FieldBusMapPages.h"
+#include "pages/FieldBusPageDecls.h"
 
 class TAfeFrame_Eip_MapActive : public TVc2EipMapFrame {
  public:

@@ -5,7 +5,7 @@
 // nothing to show.
 #pragma once
 #include "afe/pages/fieldbus/AfePnMapPages.h"
-#include "pages/FieldBusMapPages.h"
+#include "pages/FieldBusPageDecls.h"
 
 class TAfeFrame_PrfNet_MapActive : public TAfePnMapFrame {
  public:

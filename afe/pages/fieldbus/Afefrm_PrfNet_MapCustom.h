@@ -5,7 +5,7 @@
 // Profinet configuration.
 #pragma once
 #include "afe/pages/fieldbus/AfePnMapPages.h"
-#include "pages/FieldBusMapPages.h"
+#include "pages/FieldBusPageDecls.h"
 
 class TAfeFrame_PrfNet_MapCustom : public TAfePnMapFrame {
  public:

@@ -4,7 +4,7 @@
 // object (into the line record, outside the image) besides the telegram
 // number; read-only. The offline view has nothing to show.
 #pragma once
-#include "pages/FieldBusMapPages.h"
+#include "pages/FieldBusPageDecls.h"
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/pages/Vc2TelegramMapPage.h"
 
