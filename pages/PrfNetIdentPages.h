@@ -82,3 +82,32 @@ class TPrfNetIdentPageOf : public Frame {
   inline Frame* accessor(uint8_t view) {                    \
     return PageInstance<Frame>(unit::Unit(), view);      \
   }
+
+// Declares the three pages on a line, named from the line's prefixes: the
+// frames <Frame>DU_Ident, <Frame>DO_Ident and <Frame>AccServ, the units
+// <unit>DU_Ident, <unit>DO_Ident and <unit>AccServ and the accessors
+// <accessor>DU_Ident, <accessor>DO_Ident and <accessor>AccServ.
+#define PRFNET_IDENT_PAGES(line, unit, accessor, Frame)                                      \
+  extern const PrfNetIdentLine line;                                                         \
+  using Frame##DU_Ident = TPrfNetIdentPageOf<TPrfNetDuIdentFrame, line>;                     \
+  using Frame##DO_Ident = TPrfNetIdentPageOf<TPrfNetDoIdentFrame, line>;                     \
+  using Frame##AccServ = TPrfNetIdentPageOf<TPrfNetAccServFrame, line>;                      \
+  PRFNET_IDENT_UNIT(unit##DU_Ident, accessor##DU_Ident, Frame##DU_Ident)                     \
+  PRFNET_IDENT_UNIT(unit##DO_Ident, accessor##DO_Ident, Frame##DO_Ident)                     \
+  PRFNET_IDENT_UNIT(unit##AccServ, accessor##AccServ, Frame##AccServ)
+
+// Defines what PRFNET_IDENT_PAGES declares for a line: each page's list of
+// the line's values, its unit (texts before load) and its callbacks.
+#define PRFNET_IDENT_PAGES_DEFINE(line, unit, Frame)                                                \
+  namespace {                                                                                      \
+  PageWatchList g_du = PrfNetDuIdentList(line);                                                    \
+  PageWatchList g_do = PrfNetDoIdentList(line);                                                    \
+  PageWatchList g_acc = PrfNetAccServList(line);                                                   \
+  constexpr PageUnit::Options kOptions{true, false, 3};                                            \
+  PageUnit g_duUnit{#unit "DU_Ident", MakePageFrame<Frame##DU_Ident>, {&g_du}, kOptions};          \
+  PageUnit g_doUnit{#unit "DO_Ident", MakePageFrame<Frame##DO_Ident>, {&g_do}, kOptions};          \
+  PageUnit g_accUnit{#unit "AccServ", MakePageFrame<Frame##AccServ>, {&g_acc}, kOptions};          \
+  }                                                                                                \
+  PAGE_UNIT_CALLBACKS(unit##DU_Ident, g_duUnit)                                                    \
+  PAGE_UNIT_CALLBACKS(unit##DO_Ident, g_doUnit)                                                    \
+  PAGE_UNIT_CALLBACKS(unit##AccServ, g_accUnit)

@@ -14,6 +14,7 @@
 //
 // What behaves as on the VC2 page is shared through pages/FieldBusPage.h.
 #pragma once
+#include "pages/FieldBusPageDecls.h"
 #include <cstdint>
 #include <vector>
 
@@ -35,11 +36,7 @@ class TAfeFrame_field_bus : public TFieldbusPageFrame {
   void ComboBox_bus_control_typeChange(TObject* sender);
   void BitBtn_SalvaClick(TObject* sender);
 
-  void CreateEditors() override;
-  void LoadPage() override;
-  void TextsPage() override;
-  void StatePage(uint16_t rights) override;
-  void PageRefresh(const PageRefreshGate& gate) override;
+  EDIT_PAGE_OVERRIDES
   PageWatchList* PolledList() override { return nullptr; }
   uint32_t ReadInterval() const override { return 25; }
   void BuildCycle(PageRequestCycle& cycle) override;

@@ -10,6 +10,7 @@
 // not busy (status flag bit 3).
 #pragma once
 #include "pages/CiA301Cells.h"
+#include "pages/FieldBusPageDecls.h"
 #include "vc1/pages/Vc1PagePattern.h"
 
 // Longest time a store may go without progress (15 s, the bound of every
@@ -51,14 +52,7 @@ class TVC1Frame_CanDS301_Dat_Com : public TVC1PageFrame {
   // The store record (0..2) being followed, or -1.
   int StoreRunning() const { return running_; }
 
-  void CreateEditors() override;
-  void LoadPage() override;
-  void TextsPage() override;
-  void StatePage(uint16_t rights) override;
-  void TimerPage() override;
-  void PageRefresh(const PageRefreshGate& gate) override;
-  void ResolveLists() override;
-  void BuildCycle(PageRequestCycle& cycle) override;
+  CIA301_STORE_PAGE_OVERRIDES
 
  private:
   void Save(int record);

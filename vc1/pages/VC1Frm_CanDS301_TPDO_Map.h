@@ -1,12 +1,10 @@
 // "TPDO Map" under "CanOpen CiA301": the four tx PDOs read-only, one
 // tab each (vc1/pages/Vc1PdoMapFrame.h).
 #pragma once
+#include "pages/FieldBusPageDecls.h"
 #include "vc1/pages/Vc1PdoMapFrame.h"
 
-class TVC1Frame_CanDS301_TPDO_Map : public TVC1PdoMapFrame {
- public:
-  TVC1Frame_CanDS301_TPDO_Map(TComponent* owner, uint8_t view);
-};
+FIELDBUS_LINE_FRAME(TVC1Frame_CanDS301_TPDO_Map, TVC1PdoMapFrame)
 
 namespace VC1Frm_CanDS301_TPDO_Map {
 // The list of PDO k (0..3).

@@ -2,6 +2,7 @@
 // methods without the reserved ones), the two search speeds, the homing
 // acceleration and the measured position.
 #pragma once
+#include "pages/FieldBusPageDecls.h"
 #include <cstdint>
 
 #include "vc1/pages/Vc1PagePattern.h"
@@ -22,11 +23,7 @@ class TVC1Frame_CanDS402_Homing : public TVC1PageFrame {
 
   void ComboBox_hp_homing_methodChange(TObject*);
 
-  void CreateEditors() override;
-  void LoadPage() override;
-  void TextsPage() override;
-  void StatePage(uint16_t rights) override;
-  void PageRefresh(const PageRefreshGate& gate) override;
+  EDIT_PAGE_OVERRIDES
 
  private:
   Vc1ValueRows values_;

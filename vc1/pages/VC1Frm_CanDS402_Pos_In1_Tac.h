@@ -1,11 +1,9 @@
 // "Pos. - Input 1" below the CiA 402 positioner (vc1/pages/Vc1PosInputFrame.h).
 #pragma once
+#include "pages/FieldBusPageDecls.h"
 #include "vc1/pages/Vc1PosInputFrame.h"
 
-class TVC1Frame_CanDS402_Pos_In1_Tac : public TVC1PosInputFrame {
- public:
-  TVC1Frame_CanDS402_Pos_In1_Tac(TComponent* owner, uint8_t view);
-};
+FIELDBUS_LINE_FRAME(TVC1Frame_CanDS402_Pos_In1_Tac, TVC1PosInputFrame)
 
 namespace VC1Frm_CanDS402_Pos_In1_Tac {
 PageWatchList& List();

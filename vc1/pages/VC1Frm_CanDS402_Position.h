@@ -5,6 +5,7 @@
 // The measured position and the following error stay visible on both tabs.
 // The list polled is the one of the tab shown.
 #pragma once
+#include "pages/FieldBusPageDecls.h"
 #include <cstdint>
 
 #include "pages/FlagBit.h"
@@ -36,11 +37,7 @@ class TVC1Frame_CanDS402_Position : public TVC1PageFrame, public PositionRoundin
   void ComboBox_pos_type_profiloChange(TObject*);
   void TabSheet_pos_datShow(TObject*);
 
-  void CreateEditors() override;
-  void LoadPage() override;
-  void TextsPage() override;
-  void StatePage(uint16_t rights) override;
-  void PageRefresh(const PageRefreshGate& gate) override;
+  EDIT_PAGE_OVERRIDES
   void ResolveLists() override;
   PageWatchList* PolledList() override;
 

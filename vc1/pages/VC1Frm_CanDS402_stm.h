@@ -2,6 +2,7 @@
 // control, with the current state highlighted, its name, the status and
 // control words of the status record and the error code 603Fh (polled).
 #pragma once
+#include "pages/FieldBusPageDecls.h"
 #include "vc1/pages/Vc1StatePage.h"
 
 class TVC1Frame_CanDS402_stm : public TVc1StatePageFrame {
@@ -14,13 +15,8 @@ class TVC1Frame_CanDS402_stm : public TVc1StatePageFrame {
   void ResolveLists() override;
   void BuildCycle(PageRequestCycle& cycle) override;
 
- protected:
-  int16_t Decode(uint16_t status, uint16_t control) const override;
-  const wchar_t* StateName(int16_t state) const override;
-  void Draw(int16_t state, uint16_t status, bool active) override;
-  void LoadExtra() override;
-  void RefreshExtra() override;
-  void BlankExtra() override;
+  STATE_MACHINE_PAGE_OVERRIDES
+  STATE_MACHINE_PAGE_EXTRAS
 };
 
 // "Operation enabled" for state 5; "Start" for 0 and any state outside 0..8.

@@ -3,6 +3,7 @@
 // the rounding of the profile (bit 3 of MdbPositionFlags: jerk or
 // smoothing time) and the measured position of the drive objects.
 #pragma once
+#include "pages/FieldBusPageDecls.h"
 #include <cstdint>
 
 #include "pages/FlagBit.h"
@@ -22,11 +23,7 @@ class TVC1Frame_mdb_pos : public TVC1PageFrame, public PositionRoundingControls,
 
   void ComboBox_pos_type_profiloChange(TObject*);
 
-  void CreateEditors() override;
-  void LoadPage() override;
-  void TextsPage() override;
-  void StatePage(uint16_t rights) override;
-  void PageRefresh(const PageRefreshGate& gate) override;
+  EDIT_PAGE_OVERRIDES
 
  private:
   void ShowProfile();

@@ -2,6 +2,7 @@
 // CiA 402 methods without the reserved ones), the search and exit speeds
 // of the home switch and the acceleration of the homing run.
 #pragma once
+#include "pages/FieldBusPageDecls.h"
 #include <cstdint>
 
 #include "vc1/pages/Vc1PagePattern.h"
@@ -19,11 +20,7 @@ class TVC1Frame_mdb_pos_hp : public TVC1PageFrame {
 
   void ComboBox_hp_modoChange(TObject*);
 
-  void CreateEditors() override;
-  void LoadPage() override;
-  void TextsPage() override;
-  void StatePage(uint16_t rights) override;
-  void PageRefresh(const PageRefreshGate& gate) override;
+  EDIT_PAGE_OVERRIDES
 };
 
 namespace VC1Frm_mdb_pos_hp {

@@ -1,11 +1,9 @@
 // "Pos. - Input 1" below the Modbus positioner (vc1/pages/Vc1PosInputFrame.h).
 #pragma once
+#include "pages/FieldBusPageDecls.h"
 #include "vc1/pages/Vc1PosInputFrame.h"
 
-class TVC1Frame_mdb_pos_in1_tac : public TVC1PosInputFrame {
- public:
-  TVC1Frame_mdb_pos_in1_tac(TComponent* owner, uint8_t view);
-};
+FIELDBUS_LINE_FRAME(TVC1Frame_mdb_pos_in1_tac, TVC1PosInputFrame)
 
 namespace VC1Frm_mdb_pos_in1_tac {
 PageWatchList& List();

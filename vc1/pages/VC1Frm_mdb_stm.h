@@ -3,6 +3,7 @@
 // words of the status record. Nothing is polled: the words come with every
 // poll of the link.
 #pragma once
+#include "pages/FieldBusPageDecls.h"
 #include "vc1/pages/Vc1StatePage.h"
 
 class TVC1Frame_mdb_stm : public TVc1StatePageFrame {
@@ -10,10 +11,7 @@ class TVC1Frame_mdb_stm : public TVc1StatePageFrame {
   TVC1Frame_mdb_stm(TComponent* owner, uint8_t view);
   void TextsPage() override;
 
- protected:
-  int16_t Decode(uint16_t status, uint16_t control) const override;
-  const wchar_t* StateName(int16_t state) const override;
-  void Draw(int16_t state, uint16_t status, bool active) override;
+  STATE_MACHINE_PAGE_OVERRIDES
 };
 
 PAGE_UNIT_ACCESS(VC1Frm_mdb_stm, TVC1Frame_mdb_stm, VC1Frame_mdb_stm)

@@ -10,6 +10,7 @@
 // Profinet interface really uses (links/PnIdentity.h: read as one object
 // when the dictionary holds the drive's key for it, else "-----").
 #pragma once
+#include "pages/FieldBusPageDecls.h"
 #include <array>
 
 #include "pages/FieldBusPage.h"
@@ -66,11 +67,7 @@ class TVC2Frame_field_bus : public TFieldbusPageFrame {
 
   uint16_t FlagsWord() const { return ImageU16(88); }
 
-  void CreateEditors() override;
-  void LoadPage() override;
-  void TextsPage() override;
-  void StatePage(uint16_t rights) override;
-  void PageRefresh(const PageRefreshGate& gate) override;
+  EDIT_PAGE_OVERRIDES
   PageWatchList* PolledList() override { return nullptr; }
   uint32_t ReadInterval() const override;
   void BuildCycle(PageRequestCycle& cycle) override;

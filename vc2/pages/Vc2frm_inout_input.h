@@ -6,6 +6,7 @@
 // (tables, layout, fields, operating class, FieldBus/IO coupling) are those
 // of vc2/main/logic/Vc2InputRules.h.
 #pragma once
+#include "pages/FieldBusPageDecls.h"
 #include "vc2/pages/Vc2InputPageParts.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
@@ -58,11 +59,7 @@ class TVC2Frame_inout_input : public TPageFrame {
   TColor FunctionItemColour(unsigned n, int code) const;
   uint32_t MeasuredSpeedShown = 0;
 
-  void CreateEditors() override;
-  void LoadPage() override;
-  void TextsPage() override;
-  void StatePage(uint16_t rights) override;
-  void PageRefresh(const PageRefreshGate& gate) override;
+  EDIT_PAGE_OVERRIDES
   uint8_t PollMode(PageWatchList& list) override;
 
  private:

@@ -15,6 +15,7 @@
 #pragma once
 #include "afe/pages/fieldbus/AfeCiA301Parts.h"
 #include "pages/CiA301ComDataRows.h"
+#include "pages/FieldBusPageDecls.h"
 
 class TAfeFrame_CanDS301_Dat_Com : public TAfePageFrame, public CiA301ComDataRows {
  public:
@@ -36,15 +37,8 @@ class TAfeFrame_CanDS301_Dat_Com : public TAfePageFrame, public CiA301ComDataRow
   bool StorePending() const { return requested_ || pausing_ || sendDue_; }
   bool StoreRunning() const { return running_; }
 
-  void CreateEditors() override;
-  void LoadPage() override;
-  void TextsPage() override;
-  void StatePage(uint16_t rights) override;
-  void TimerPage() override;
-  void PageRefresh(const PageRefreshGate& gate) override;
   uint32_t ReadInterval() const override { return 25; }
-  void ResolveLists() override;
-  void BuildCycle(PageRequestCycle& cycle) override;
+  CIA301_STORE_PAGE_OVERRIDES
 
  private:
   void StoreStep(uint32_t now);

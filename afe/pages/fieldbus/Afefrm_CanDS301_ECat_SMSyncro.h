@@ -3,12 +3,10 @@
 // line (its times are unsigned in the AFE dictionary).
 #pragma once
 #include "afe/pages/AfePagePattern.h"
+#include "pages/FieldBusPageDecls.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_ECat_SMSyncro.h"
 
-class TAfeFrame_CanDS301_ECat_SMSyncro : public TVC2Frame_CanDS301_ECat_SMSyncro {
- public:
-  TAfeFrame_CanDS301_ECat_SMSyncro(TComponent* owner, uint8_t view);
-};
+FIELDBUS_LINE_FRAME(TAfeFrame_CanDS301_ECat_SMSyncro, TVC2Frame_CanDS301_ECat_SMSyncro)
 
 namespace Afefrm_CanDS301_ECat_SMSyncro {
 PageWatchList& List(unsigned tab);

@@ -2,12 +2,10 @@
 // CiA 301 node of the EtherCAT tree): the VC2 line's page on the AFE line.
 #pragma once
 #include "afe/pages/AfePagePattern.h"
+#include "pages/FieldBusPageDecls.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_ECat_SyncMan_PDO.h"
 
-class TAfeFrame_CanDS301_ECat_SyncMan_PDO : public TVC2Frame_CanDS301_ECat_SyncMan_PDO {
- public:
-  TAfeFrame_CanDS301_ECat_SyncMan_PDO(TComponent* owner, uint8_t view);
-};
+FIELDBUS_LINE_FRAME(TAfeFrame_CanDS301_ECat_SyncMan_PDO, TVC2Frame_CanDS301_ECat_SyncMan_PDO)
 
 namespace Afefrm_CanDS301_ECat_SyncMan_PDO {
 PageWatchList& List();

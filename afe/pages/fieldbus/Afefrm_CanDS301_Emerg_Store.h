@@ -6,6 +6,7 @@
 // is grey with "-----" while the link does not answer and in view 1.
 #pragma once
 #include "afe/pages/fieldbus/AfeCiA301Parts.h"
+#include "pages/FieldBusPageDecls.h"
 
 class TAfeFrame_CanDS301_Emerg_Store : public TAfePageFrame {
  public:
@@ -25,14 +26,7 @@ class TAfeFrame_CanDS301_Emerg_Store : public TAfePageFrame {
   // The cell the grid draws now.
   CiA301Cell Cell(int col, int row) const;
 
-  void CreateEditors() override;
-  void LoadPage() override;
-  void TextsPage() override;
-  void StatePage(uint16_t rights) override;
-  void TimerPage() override;
-  void PageRefresh(const PageRefreshGate& gate) override;
-  void ResolveLists() override;
-  void BuildCycle(PageRequestCycle& cycle) override;
+  CIA301_STORE_PAGE_OVERRIDES
 
  private:
   bool ShowsLive() const;

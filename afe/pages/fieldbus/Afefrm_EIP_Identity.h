@@ -3,11 +3,9 @@
 // (EipIdentityValues), bus times and 32-byte name object.
 #pragma once
 #include "afe/pages/AfePagePattern.h"
+#include "pages/FieldBusPageDecls.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Identity.h"
 
-class TAfeFrame_EIP_Identity : public TVC2Frame_EIP_Identity {
- public:
-  TAfeFrame_EIP_Identity(TComponent* owner, uint8_t view);
-};
+FIELDBUS_LINE_FRAME(TAfeFrame_EIP_Identity, TVC2Frame_EIP_Identity)
 
 PAGE_UNIT_ACCESS(Afefrm_EIP_Identity, TAfeFrame_EIP_Identity, AfeFrame_EIP_Identity)

@@ -6,21 +6,13 @@
 #pragma once
 #include "afe/pages/AfePagePattern.h"
 #include "afe/pages/fieldbus/AfeEipMapPages.h"
+#include "pages/FieldBusPageDecls.h"
 
 class TAfeFrame_EIP_MapCustom : public TVc2EipMapFrame {
  public:
   TAfeFrame_EIP_MapCustom(TComponent* owner, uint8_t view);
-  TBitBtn* BitBtn_map_set;
 
-  void BitBtn_map_setClick(TObject* sender);
-  void LoadPage() override;
-  void TextsPage() override;
-  void StatePage(uint16_t rights) override;
-  void PageRefresh(const PageRefreshGate& gate) override;
-  void BuildCycle(PageRequestCycle& cycle) override;
-
- protected:
-  const uint8_t* Record() const override;
+  CUSTOM_MAP_PAGE_OVERRIDES
 
  private:
   void ShowMap();

@@ -2,12 +2,10 @@
 // folder): the VC2 line's page on the AFE line.
 #pragma once
 #include "afe/pages/AfePagePattern.h"
+#include "pages/FieldBusPageDecls.h"
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_SyncManager.h"
 
-class TAfeFrame_Ecat_SyncManager : public TVC2Frame_Ecat_SyncManager {
- public:
-  TAfeFrame_Ecat_SyncManager(TComponent* owner, uint8_t view);
-};
+FIELDBUS_LINE_FRAME(TAfeFrame_Ecat_SyncManager, TVC2Frame_Ecat_SyncManager)
 
 namespace Afefrm_Ecat_SyncManager {
 PageWatchList& List(unsigned syncManager);

@@ -4,31 +4,18 @@ namespace {
 
 // ESC registers 0400h, 0420h, 0440h, 0442h, 0410h, 0443h, 0110h (103h,
 // 104h, 120h, 121h, 11Fh, 122h, 123h) and the drive's "Sync type display".
-const EcatWatchdogLine kAfeEcatWatchdog{&kAfePageLine,
+const EcatWatchdogLine kAfeEcatWatchdog{{&kAfePageLine, AfeFields::kSyncTypeDisplay, 462, 440},
                                         AfeFields::kWatchdogDivider,
                                         AfeFields::kWatchdogTimeProcessData,
                                         AfeFields::kWatchdogStatusProcessData,
                                         AfeFields::kWatchdogCounterProcessData,
                                         AfeFields::kWatchdogTimePDI,
                                         AfeFields::kWatchdogCounterPDI,
-                                        AfeFields::kPDIWatchdogStatus,
-                                        AfeFields::kSyncTypeDisplay,
-                                        462,
-                                        440};
-
-PageWatchList g_registers = EcatWatchdogRegisterList(kAfeEcatWatchdog);
-PageWatchList g_syncType = EcatWatchdogSyncTypeList(kAfeEcatWatchdog);
-
-AfePageUnit g_unit{"Afefrm_Ecat_WatchDog", MakePageFrame<TAfeFrame_Ecat_WatchDog>, {&g_registers, &g_syncType}};
+                                        AfeFields::kPDIWatchdogStatus};
 
 }  // namespace
 
+ECAT_SYNC_TYPE_PAGE_DEFINE(Afefrm_Ecat_WatchDog, TAfeFrame_Ecat_WatchDog, kAfeEcatWatchdog, EcatWatchdogRegisterList)
+
 TAfeFrame_Ecat_WatchDog::TAfeFrame_Ecat_WatchDog(TComponent* owner, uint8_t view)
     : TVC2Frame_Ecat_WatchDog(owner, view, kAfeEcatWatchdog) {}
-
-namespace Afefrm_Ecat_WatchDog {
-PageWatchList& Registers() { return g_registers; }
-PageWatchList& SyncType() { return g_syncType; }
-}  // namespace Afefrm_Ecat_WatchDog
-
-AFE_PAGE_CALLBACKS(Afefrm_Ecat_WatchDog, g_unit)

@@ -3,12 +3,10 @@
 // line, with the AFE's own instance of the state diagram.
 #pragma once
 #include "afe/pages/AfePagePattern.h"
+#include "pages/FieldBusPageDecls.h"
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_bus.h"
 
-class TAfeFrame_Ecat_bus : public TVC2Frame_Ecat_bus {
- public:
-  TAfeFrame_Ecat_bus(TComponent* owner, uint8_t view);
-};
+FIELDBUS_LINE_FRAME(TAfeFrame_Ecat_bus, TVC2Frame_Ecat_bus)
 
 namespace Afefrm_Ecat_bus {
 PageWatchList& List();

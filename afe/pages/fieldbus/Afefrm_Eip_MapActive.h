@@ -6,19 +6,13 @@
 #pragma once
 #include "afe/pages/AfePagePattern.h"
 #include "afe/pages/fieldbus/AfeEipMapPages.h"
+#include "pages/FieldBusPageDecls.h"
 
 class TAfeFrame_Eip_MapActive : public TVc2EipMapFrame {
  public:
   TAfeFrame_Eip_MapActive(TComponent* owner, uint8_t view);
 
-  void LoadPage() override;
-  void TextsPage() override;
-  void PageRefresh(const PageRefreshGate& gate) override;
-  void BuildCycle(PageRequestCycle& cycle) override;
-
- protected:
-  const uint8_t* Record() const override;
-  bool ShowsEntries() const override { return ViewIndex == 0; }
+  ACTIVE_MAP_PAGE_OVERRIDES
   UnicodeString IdCell(uint16_t id) const override { return ActiveIdCell(id); }
   UnicodeString NameCell(uint16_t id, int row, const VarDescriptor& d) const override {
     return WithUnit(TVc2EipMapFrame::NameCell(id, row, d), d);

@@ -5,12 +5,10 @@
 // 16 characters.
 #pragma once
 #include "afe/pages/AfePagePattern.h"
+#include "pages/FieldBusPageDecls.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_ComDat.h"
 
-class TAfeFrame_PrfNet_ComDat : public TVC2Frame_PrfNet_ComDat {
- public:
-  TAfeFrame_PrfNet_ComDat(TComponent* owner, uint8_t view);
-};
+FIELDBUS_LINE_FRAME(TAfeFrame_PrfNet_ComDat, TVC2Frame_PrfNet_ComDat)
 
 namespace Afefrm_PrfNet_ComDat {
 PageObjectRead& Object();

@@ -5,12 +5,10 @@
 // (normal communication, remote, a control source other than 0).
 #pragma once
 #include "afe/pages/AfePagePattern.h"
+#include "pages/FieldBusPageDecls.h"
 #include "pages/PnImPage.h"
 
-class TAfeFrame_PrfNet_IM : public TPnImFrame {
- public:
-  TAfeFrame_PrfNet_IM(TComponent* owner, uint8_t view);
-};
+FIELDBUS_LINE_FRAME(TAfeFrame_PrfNet_IM, TPnImFrame)
 
 namespace Afefrm_PrfNet_IM {
 PageObjectRead& Object();

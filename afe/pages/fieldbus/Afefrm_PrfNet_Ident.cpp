@@ -21,19 +21,4 @@ const PrfNetIdentLine kAfePrfNetIdent{
     {Ident(kProfileIdentNum_Live1086), Ident(kProfileIdentNum_Live1087)},
     true};
 
-namespace {
-
-PageWatchList g_du = PrfNetDuIdentList(kAfePrfNetIdent);
-PageWatchList g_do = PrfNetDoIdentList(kAfePrfNetIdent);
-PageWatchList g_acc = PrfNetAccServList(kAfePrfNetIdent);
-
-constexpr PageUnit::Options kOptions{true, false, 3};  // texts before load
-AfePageUnit g_duUnit{"Afefrm_PrfNet_DU_Ident", MakePageFrame<TAfeFrame_PrfNet_DU_Ident>, {&g_du}, kOptions};
-AfePageUnit g_doUnit{"Afefrm_PrfNet_DO_Ident", MakePageFrame<TAfeFrame_PrfNet_DO_Ident>, {&g_do}, kOptions};
-AfePageUnit g_accUnit{"Afefrm_PrfNet_AccServ", MakePageFrame<TAfeFrame_PrfNet_AccServ>, {&g_acc}, kOptions};
-
-}  // namespace
-
-AFE_PAGE_CALLBACKS(Afefrm_PrfNet_DU_Ident, g_duUnit)
-AFE_PAGE_CALLBACKS(Afefrm_PrfNet_DO_Ident, g_doUnit)
-AFE_PAGE_CALLBACKS(Afefrm_PrfNet_AccServ, g_accUnit)
+PRFNET_IDENT_PAGES_DEFINE(kAfePrfNetIdent, Afefrm_PrfNet_, TAfeFrame_PrfNet_)

@@ -11,11 +11,4 @@
 #include "afe/pages/AfePagePattern.h"
 #include "pages/PrfNetIdentPages.h"
 
-extern const PrfNetIdentLine kAfePrfNetIdent;
-using TAfeFrame_PrfNet_DU_Ident = TPrfNetIdentPageOf<TPrfNetDuIdentFrame, kAfePrfNetIdent>;
-using TAfeFrame_PrfNet_DO_Ident = TPrfNetIdentPageOf<TPrfNetDoIdentFrame, kAfePrfNetIdent>;
-using TAfeFrame_PrfNet_AccServ = TPrfNetIdentPageOf<TPrfNetAccServFrame, kAfePrfNetIdent>;
-
-PRFNET_IDENT_UNIT(Afefrm_PrfNet_DU_Ident, AfeFrame_PrfNet_DU_Ident, TAfeFrame_PrfNet_DU_Ident)
-PRFNET_IDENT_UNIT(Afefrm_PrfNet_DO_Ident, AfeFrame_PrfNet_DO_Ident, TAfeFrame_PrfNet_DO_Ident)
-PRFNET_IDENT_UNIT(Afefrm_PrfNet_AccServ, AfeFrame_PrfNet_AccServ, TAfeFrame_PrfNet_AccServ)
+PRFNET_IDENT_PAGES(kAfePrfNetIdent, Afefrm_PrfNet_, AfeFrame_PrfNet_, TAfeFrame_PrfNet_)

@@ -5,19 +5,13 @@
 // nothing to show.
 #pragma once
 #include "afe/pages/fieldbus/AfePnMapPages.h"
+#include "pages/FieldBusPageDecls.h"
 
 class TAfeFrame_PrfNet_MapActive : public TAfePnMapFrame {
  public:
   TAfeFrame_PrfNet_MapActive(TComponent* owner, uint8_t view);
 
-  void LoadPage() override;
-  void TextsPage() override;
-  void PageRefresh(const PageRefreshGate& gate) override;
-  void BuildCycle(PageRequestCycle& cycle) override;
-
- protected:
-  const uint8_t* Record() const override;
-  bool ShowsEntries() const override { return ViewIndex == 0; }
+  ACTIVE_MAP_PAGE_OVERRIDES
 };
 
 PAGE_UNIT_ACCESS(Afefrm_PrfNet_MapActive, TAfeFrame_PrfNet_MapActive, AfeFrame_PrfNet_MapActive)

@@ -5,21 +5,13 @@
 // Profinet configuration.
 #pragma once
 #include "afe/pages/fieldbus/AfePnMapPages.h"
+#include "pages/FieldBusPageDecls.h"
 
 class TAfeFrame_PrfNet_MapCustom : public TAfePnMapFrame {
  public:
   TAfeFrame_PrfNet_MapCustom(TComponent* owner, uint8_t view);
-  TBitBtn* BitBtn_map_set;
 
-  void BitBtn_map_setClick(TObject* sender);
-  void LoadPage() override;
-  void TextsPage() override;
-  void StatePage(uint16_t rights) override;
-  void PageRefresh(const PageRefreshGate& gate) override;
-  void BuildCycle(PageRequestCycle& cycle) override;
-
- protected:
-  const uint8_t* Record() const override;
+  CUSTOM_MAP_PAGE_OVERRIDES
 };
 
 PAGE_UNIT_ACCESS(Afefrm_PrfNet_MapCustom, TAfeFrame_PrfNet_MapCustom, AfeFrame_PrfNet_MapCustom)

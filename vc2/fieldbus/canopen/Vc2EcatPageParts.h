@@ -43,14 +43,41 @@ class TVc2EcatRegisterFrame : public TPageFrame {
   virtual void ShowOffline() = 0;
 };
 
+// The overrides each register page declares: its texts and what
+// TVc2EcatRegisterFrame asks of it.
+#define ECAT_REGISTER_PAGE_OVERRIDES                 \
+ public:                                             \
+  void TextsPage() override;                         \
+                                                     \
+ protected:                                          \
+  std::vector<DictLiveField> Shown() const override; \
+  void ShowValues() override;                        \
+  void ShowOffline() override;
+
+// What a synchronisation-type page takes from its line besides its
+// registers: the line, the drive's "Sync type display" (an object of the
+// CANopen/CoE dictionary) and the page's size.
+struct EcatSyncPageLine {
+  const PageLine* page;
+  DictLiveField syncType;
+  int width, height;
+};
+// The synchronisation-type list of a page on a line.
+PageWatchList EcatSyncTypeList(const EcatSyncPageLine& line);
+
 // A register page that also shows the drive's synchronisation type (the
 // distributed-clocks and watchdog pages): its unit holds the register list
 // (read as kind 0) and then the synchronisation-type list, an object of the
 // CANopen/CoE dictionary that only CANopen and EtherCAT give an address;
-// the two are read in turn, one every 25 ms.
+// the two are read in turn, one every 25 ms. The page opens with a group
+// holding the synchronisation type's row.
 class TVc2EcatSyncTypeFrame : public TVc2EcatRegisterFrame {
  public:
-  using TVc2EcatRegisterFrame::TVc2EcatRegisterFrame;
+  TVc2EcatSyncTypeFrame(TComponent* owner, uint8_t view, const EcatSyncPageLine& line);
+  TGroupBox* GroupBox_sync;
+  TPanel* Panel_sync_mode_set_str;
+  TPanel* Panel_sync_mode_set_dat;
+
   void ResolveLists() override;
   void BuildCycle(PageRequestCycle& cycle) override;
   // A refused list is asked again (the default): passing the turn on a
@@ -64,6 +91,19 @@ class TVc2EcatSyncTypeFrame : public TVc2EcatRegisterFrame {
   // True when the synchronisation type has a bus address under the
   // view's control source.
   bool SyncTypeOnBus() const;
+  const DictLiveField& SyncTypeField() const { return sync_.syncType; }
+  // A register's row (26 pixels) in a group with its value panel at the
+  // right end.
+  TPanel* NewRegisterRow(TWinControl* group, TPanel*& value, int valueWidth);
+  // The synchronisation type's value (view 0).
+  void ShowSyncType();
+  // The end of the page's texts: the synchronisation type's label when it
+  // is on the bus, and on view 0 every value again (the synchronisation
+  // type's text follows the language).
+  void TextsSyncType();
+
+ private:
+  const EcatSyncPageLine& sync_;
 };
 
 // Declares a synchronisation-type page's unit with its two lists (the
@@ -77,6 +117,22 @@ class TVc2EcatSyncTypeFrame : public TVc2EcatRegisterFrame {
   inline Frame* accessor(uint8_t view) {                 \
     return PageInstance<Frame>(unit::Unit(), view);   \
   }
+
+// Defines what ECAT_SYNC_TYPE_PAGE_UNIT declares for a page on a line: the
+// register list (registerList(line)), the synchronisation-type list
+// (line.sync), the unit holding them in that order, its list accessors and
+// its callbacks.
+#define ECAT_SYNC_TYPE_PAGE_DEFINE(unit, Frame, line, registerList)                    \
+  namespace {                                                                         \
+  PageWatchList g_registers = registerList(line);                                     \
+  PageWatchList g_syncType = EcatSyncTypeList((line).sync);                           \
+  PageUnit g_unit{#unit, MakePageFrame<Frame>, {&g_registers, &g_syncType}};          \
+  }                                                                                   \
+  namespace unit {                                                                    \
+  PageWatchList& Registers() { return g_registers; }                                  \
+  PageWatchList& SyncType() { return g_syncType; }                                    \
+  }                                                                                   \
+  PAGE_UNIT_CALLBACKS(unit, g_unit)
 
 // Sets a panel's caption only when it changes.
 void Vc2SetCaption(TPanel* panel, const UnicodeString& text);

@@ -12,6 +12,7 @@
 // with a message when it never rises or never falls (Vc2SaveProgress).
 #pragma once
 #include "pages/CiA301ComDataRows.h"
+#include "pages/FieldBusPageDecls.h"
 #include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
@@ -33,15 +34,8 @@ class TVC2Frame_CanDS301_Dat_Com : public TPageFrame, public CiA301ComDataRows {
   bool StorePending() const { return requested_ || waiting_; }
   bool StoreRunning() const { return running_; }
 
-  void CreateEditors() override;
-  void LoadPage() override;
-  void TextsPage() override;
-  void StatePage(uint16_t rights) override;
-  void TimerPage() override;
-  void PageRefresh(const PageRefreshGate& gate) override;
   uint32_t ReadInterval() const override { return 25; }
-  void ResolveLists() override;
-  void BuildCycle(PageRequestCycle& cycle) override;
+  CIA301_STORE_PAGE_OVERRIDES
 
  private:
   void StoreStep(uint32_t now);

@@ -4,6 +4,7 @@
 // error history (1003h.1..8) with the drive alarm each emergency code
 // stands for; the button clears the history (1003h.0 := 0).
 #pragma once
+#include "pages/FieldBusPageDecls.h"
 #include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
@@ -30,14 +31,7 @@ class TVC2Frame_CanDS301_Emerg_Store : public TPageFrame {
   bool ShowsLive() const;
   uint32_t GridPaints = 0;  // repaints asked for (tests)
 
-  void CreateEditors() override;
-  void LoadPage() override;
-  void TextsPage() override;
-  void StatePage(uint16_t rights) override;
-  void TimerPage() override;
-  void PageRefresh(const PageRefreshGate& gate) override;
-  void ResolveLists() override;
-  void BuildCycle(PageRequestCycle& cycle) override;
+  CIA301_STORE_PAGE_OVERRIDES
 
  private:
   void RepaintGrid();

@@ -5,6 +5,7 @@
 // measured powers. The shared control-word frame (vc2/pages/Vc2CtrlWordPage.h)
 // in its CiA 402 configuration.
 #pragma once
+#include "pages/FieldBusPageDecls.h"
 #include "vc2/pages/Vc2CtrlWordPage.h"
 
 class TVC2Frame_CanDS402_Ctrl : public TVC2CtrlWordFrame {
@@ -25,11 +26,7 @@ class TVC2Frame_CanDS402_Ctrl : public TVC2CtrlWordFrame {
 
   // The mode index of the view's image (14 for the customer axis mode).
   std::size_t ModeIndex() const;
-  void CreateEditors() override;
-  void LoadPage() override;
-  void TextsPage() override;
-  void StatePage(uint16_t rights) override;
-  void PageRefresh(const PageRefreshGate& gate) override;
+  EDIT_PAGE_OVERRIDES
   void ComboBox_modes_of_operationChange(TObject* sender);
 
  protected:

@@ -8,6 +8,7 @@
 // stand below the tabs. Each tab polls its own list, the first read one
 // interval after the page opens.
 #pragma once
+#include "pages/FieldBusPageDecls.h"
 #include "pages/PositionControls.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
@@ -44,11 +45,7 @@ class TVC2Frame_CanDS402_Position : public TPageFrame, public PositionRoundingCo
   void ComboBox_pos_type_profiloChange(TObject*);
   void TabSheet_pos_datShow(TObject*);
 
-  void CreateEditors() override;
-  void LoadPage() override;
-  void TextsPage() override;
-  void StatePage(uint16_t rights) override;
-  void PageRefresh(const PageRefreshGate& gate) override;
+  EDIT_PAGE_OVERRIDES
   PageWatchList* PolledList() override;
   void ResolveLists() override;
   uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }

@@ -5,13 +5,11 @@
 // input source in 2076h and the settings byte 201Bh; the input word is
 // 60FDh.
 #pragma once
+#include "pages/FieldBusPageDecls.h"
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/pages/Vc2ProbeInputPage.h"
 
-class TVC2Frame_CanDS402_input : public TVC2ProbeInputFrame {
- public:
-  TVC2Frame_CanDS402_input(TComponent* owner, uint8_t view);
-};
+FIELDBUS_LINE_FRAME(TVC2Frame_CanDS402_input, TVC2ProbeInputFrame)
 
 namespace Vc2frm_CanDS402_input {
 PageWatchList& ShortList();  // drive models 0 and 1

@@ -27,29 +27,22 @@ const LangText4 kSpeedDepth = {{L"Speed Counter Filter Depth", L"Speed Counter F
 
 }  // namespace
 
-const EcatDcLine kVc2EcatDc{&kVc2PageLine,
+const EcatDcLine kVc2EcatDc{{&kVc2PageLine, Vc2Fields::kSyncTypeDisplay, 427, 360},
                             Vc2Fields::kDCActivation,
                             Vc2Fields::kCycleTimeSync0,
                             Vc2Fields::kSystemTimeDifference,
                             Vc2Fields::kSpeedCounterStart,
                             Vc2Fields::kSysTimeDiffFilterDepth,
-                            Vc2Fields::kSpeedCounterFilterDepth,
-                            Vc2Fields::kSyncTypeDisplay,
-                            427,
-                            360};
+                            Vc2Fields::kSpeedCounterFilterDepth};
 
-Vc2WatchList EcatDcRegisterList(const EcatDcLine& l) {
-  return Vc2WatchList(*l.page, {PageLive(l.activation), PageLive(l.cycleTime), PageLive(l.timeDiff),
-                                PageLive(l.speedStart), PageLive(l.timeDiffDepth), PageLive(l.speedDepth)});
+PageWatchList EcatDcRegisterList(const EcatDcLine& l) {
+  return PageWatchList(*l.sync.page, {PageLive(l.activation), PageLive(l.cycleTime), PageLive(l.timeDiff),
+                                      PageLive(l.speedStart), PageLive(l.timeDiffDepth), PageLive(l.speedDepth)});
 }
-Vc2WatchList EcatDcSyncTypeList(const EcatDcLine& l) { return Vc2WatchList(*l.page, {PageLive(l.syncType)}); }
+
+ECAT_SYNC_TYPE_PAGE_DEFINE(Vc2frm_Ecat_DC_Sync, TVC2Frame_Ecat_DC_Sync, kVc2EcatDc, EcatDcRegisterList)
 
 namespace {
-
-Vc2WatchList g_registers = EcatDcRegisterList(kVc2EcatDc);
-Vc2WatchList g_syncType = EcatDcSyncTypeList(kVc2EcatDc);
-
-PageUnit g_unit{"Vc2frm_Ecat_DC_Sync", MakePageFrame<TVC2Frame_Ecat_DC_Sync>, {&g_registers, &g_syncType}};
 
 UnicodeString Dec(int64_t v) { return UnicodeString(std::to_wstring(v).c_str()); }
 UnicodeString Hex2(uint32_t v) {
@@ -61,39 +54,28 @@ UnicodeString Hex2(uint32_t v) {
 }  // namespace
 
 TVC2Frame_Ecat_DC_Sync::TVC2Frame_Ecat_DC_Sync(TComponent* owner, uint8_t view, const EcatDcLine& line)
-    : TVc2EcatSyncTypeFrame(owner, view, line.width, line.height, *line.page), dc_(line) {
-  GroupBox_DC_Sync = NewTitleGroup(Panel_frm, 16, alTop, 60);
-  Panel_sync_mode_set_str = NewRowPanel(GroupBox_DC_Sync, 26);
-  Panel_sync_mode_set_dat = Vc2NewValuePanel(this, Panel_sync_mode_set_str, 140);
+    : TVc2EcatSyncTypeFrame(owner, view, line.sync), dc_(line) {
   GroupBox_DC_Sync_Ctrl = NewTitleGroup(Panel_frm, 14, alTop, 110);
-  Panel_Reg_DC_Activation_str = NewRowPanel(GroupBox_DC_Sync_Ctrl, 26);
-  Panel_Reg_DC_Activation_dat = Vc2NewValuePanel(this, Panel_Reg_DC_Activation_str, 100);
-  Panel_Bit0_Sync_Out_Unit_activation_str = NewRowPanel(GroupBox_DC_Sync_Ctrl, 26);
-  Panel_Bit0_Sync_Out_Unit_activation_dat = Vc2NewValuePanel(this, Panel_Bit0_Sync_Out_Unit_activation_str, 100);
-  Panel_Bit1_SYNC0_generation_str = NewRowPanel(GroupBox_DC_Sync_Ctrl, 26);
-  Panel_Bit1_SYNC0_generation_dat = Vc2NewValuePanel(this, Panel_Bit1_SYNC0_generation_str, 100);
+  Panel_Reg_DC_Activation_str = NewRegisterRow(GroupBox_DC_Sync_Ctrl, Panel_Reg_DC_Activation_dat, 100);
+  Panel_Bit0_Sync_Out_Unit_activation_str =
+      NewRegisterRow(GroupBox_DC_Sync_Ctrl, Panel_Bit0_Sync_Out_Unit_activation_dat, 100);
+  Panel_Bit1_SYNC0_generation_str = NewRegisterRow(GroupBox_DC_Sync_Ctrl, Panel_Bit1_SYNC0_generation_dat, 100);
   GroupBox_DC_Sync_par = NewTitleGroup(Panel_frm, 14);
-  Panel_cycleTimeSync0_str = NewRowPanel(GroupBox_DC_Sync_par, 26);
-  Panel_cycleTimeSync0_dat = Vc2NewValuePanel(this, Panel_cycleTimeSync0_str, 100);
-  Panel_Panel_SystemTimeDiff_str = NewRowPanel(GroupBox_DC_Sync_par, 26);
-  Panel_SystemTimeDiff_dat = Vc2NewValuePanel(this, Panel_Panel_SystemTimeDiff_str, 100);
-  Panel_Speed_Counter_Start_str = NewRowPanel(GroupBox_DC_Sync_par, 26);
-  Panel_Speed_Counter_Start_dat = Vc2NewValuePanel(this, Panel_Speed_Counter_Start_str, 100);
-  Panel_SysTimeDiffFilterDepth_str = NewRowPanel(GroupBox_DC_Sync_par, 26);
-  Panel_SysTimeDiffFilterDepth_dat = Vc2NewValuePanel(this, Panel_SysTimeDiffFilterDepth_str, 100);
-  Panel_SpeedCounterFilterDepth_str = NewRowPanel(GroupBox_DC_Sync_par, 26);
-  Panel_SpeedCounterFilterDepth_dat = Vc2NewValuePanel(this, Panel_SpeedCounterFilterDepth_str, 100);
+  Panel_cycleTimeSync0_str = NewRegisterRow(GroupBox_DC_Sync_par, Panel_cycleTimeSync0_dat, 100);
+  Panel_Panel_SystemTimeDiff_str = NewRegisterRow(GroupBox_DC_Sync_par, Panel_SystemTimeDiff_dat, 100);
+  Panel_Speed_Counter_Start_str = NewRegisterRow(GroupBox_DC_Sync_par, Panel_Speed_Counter_Start_dat, 100);
+  Panel_SysTimeDiffFilterDepth_str = NewRegisterRow(GroupBox_DC_Sync_par, Panel_SysTimeDiffFilterDepth_dat, 100);
+  Panel_SpeedCounterFilterDepth_str = NewRegisterRow(GroupBox_DC_Sync_par, Panel_SpeedCounterFilterDepth_dat, 100);
 }
 
 std::vector<DictLiveField> TVC2Frame_Ecat_DC_Sync::Shown() const {
-  return {dc_.syncType,   dc_.activation,    dc_.cycleTime, dc_.timeDiff,
-          dc_.speedStart, dc_.timeDiffDepth, dc_.speedDepth};
+  return {SyncTypeField(), dc_.activation,    dc_.cycleTime, dc_.timeDiff,
+          dc_.speedStart,  dc_.timeDiffDepth, dc_.speedDepth};
 }
 
 void TVC2Frame_Ecat_DC_Sync::ShowValues() {
   const uint32_t activation = LiveUnsigned(dc_.activation);
-  Vc2SetCaption(Panel_sync_mode_set_dat,
-                EcatSyncTypeText(static_cast<uint16_t>(LiveUnsigned(dc_.syncType)), UiLang()));
+  ShowSyncType();
   Vc2SetCaption(Panel_Reg_DC_Activation_dat, Hex2(activation));
   Vc2SetCaption(Panel_Bit0_Sync_Out_Unit_activation_dat, EcatBitText(activation, 0));
   Vc2SetCaption(Panel_Bit1_SYNC0_generation_dat, EcatBitText(activation, 1));
@@ -115,7 +97,7 @@ void TVC2Frame_Ecat_DC_Sync::ShowOffline() {
 }
 
 void TVC2Frame_Ecat_DC_Sync::TextsPage() {
-  GroupBox_DC_Sync->Caption = Tx(kDcSync);
+  GroupBox_sync->Caption = Tx(kDcSync);
   GroupBox_DC_Sync_par->Caption = UnicodeString(Tx(kDcSyncPar)) + L"[Reg]";
   GroupBox_DC_Sync_Ctrl->Caption = UnicodeString(Tx(kDcSyncCtrl)) + L"[Reg]";
   Panel_Reg_DC_Activation_str->Caption = UnicodeString(L"[0981h][Reg] ") + Tx(kActivation);
@@ -126,13 +108,5 @@ void TVC2Frame_Ecat_DC_Sync::TextsPage() {
   Panel_Speed_Counter_Start_str->Caption = UnicodeString(L"[0930h][Reg] ") + Tx(kSpeedStart);
   Panel_SysTimeDiffFilterDepth_str->Caption = UnicodeString(L"[0934h][Reg] ") + Tx(kTimeDiffDepth);
   Panel_SpeedCounterFilterDepth_str->Caption = UnicodeString(L"[0935h][Reg] ") + Tx(kSpeedDepth);
-  if (SyncTypeOnBus()) ShowParamLabel(LiveBytes(dc_.syncType), Panel_sync_mode_set_str, ViewIndex);
-  if (ViewIndex == 0) ShowValues();
+  TextsSyncType();
 }
-
-namespace Vc2frm_Ecat_DC_Sync {
-PageWatchList& Registers() { return g_registers; }
-PageWatchList& SyncType() { return g_syncType; }
-}  // namespace Vc2frm_Ecat_DC_Sync
-
-PAGE_UNIT_CALLBACKS(Vc2frm_Ecat_DC_Sync, g_unit)

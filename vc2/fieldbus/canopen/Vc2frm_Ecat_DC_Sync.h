@@ -9,23 +9,16 @@
 
 // The fields the page shows on its line (the VC2 line's: kVc2EcatDc).
 struct EcatDcLine {
-  const PageLine* page;
+  EcatSyncPageLine sync;
   DictLiveField activation, cycleTime, timeDiff, speedStart, timeDiffDepth, speedDepth;
-  DictLiveField syncType;  // "Sync type display", an object of the CANopen/CoE dictionary
-  int width, height;
 };
 extern const EcatDcLine kVc2EcatDc;
-// The page's two lists on a line, in the order the unit holds them: the
-// registers, then the synchronisation type.
-Vc2WatchList EcatDcRegisterList(const EcatDcLine& line);
-Vc2WatchList EcatDcSyncTypeList(const EcatDcLine& line);
+// The page's register list on a line (the unit's first list).
+PageWatchList EcatDcRegisterList(const EcatDcLine& line);
 
 class TVC2Frame_Ecat_DC_Sync : public TVc2EcatSyncTypeFrame {
  public:
   TVC2Frame_Ecat_DC_Sync(TComponent* owner, uint8_t view, const EcatDcLine& line = kVc2EcatDc);
-  TGroupBox* GroupBox_DC_Sync;
-  TPanel* Panel_sync_mode_set_str;
-  TPanel* Panel_sync_mode_set_dat;
   TGroupBox* GroupBox_DC_Sync_Ctrl;
   TPanel* Panel_Reg_DC_Activation_str;
   TPanel* Panel_Reg_DC_Activation_dat;
@@ -45,12 +38,7 @@ class TVC2Frame_Ecat_DC_Sync : public TVc2EcatSyncTypeFrame {
   TPanel* Panel_SpeedCounterFilterDepth_str;
   TPanel* Panel_SpeedCounterFilterDepth_dat;
 
-  void TextsPage() override;
-
- protected:
-  std::vector<DictLiveField> Shown() const override;
-  void ShowValues() override;
-  void ShowOffline() override;
+  ECAT_REGISTER_PAGE_OVERRIDES
 
  private:
   const EcatDcLine& dc_;

@@ -49,15 +49,10 @@ class TVC2Frame_Ecat_SyncManager : public TVc2EcatRegisterFrame {
   TPanel* Panel_str[kSyncManagers][kRows];
   TPanel* Panel_dat[kSyncManagers][kRows];
 
-  void TextsPage() override;
   void ResolveLists() override;
   void BuildCycle(PageRequestCycle& cycle) override;
   uint8_t PollMode(PageWatchList&) override { return 0; }
-
- protected:
-  std::vector<DictLiveField> Shown() const override;
-  void ShowValues() override;
-  void ShowOffline() override;
+  ECAT_REGISTER_PAGE_OVERRIDES
 
  private:
   const EcatSyncManagerLine& sm_;

@@ -25,65 +25,49 @@ const LangText4 kPdiStatus = {{L"Watchdog stato PDI", L"PDI Watchdog Status", L"
 
 }  // namespace
 
-const EcatWatchdogLine kVc2EcatWatchdog{&kVc2PageLine,
+const EcatWatchdogLine kVc2EcatWatchdog{{&kVc2PageLine, Vc2Fields::kSyncTypeDisplay, 427, 360},
                                         Vc2Fields::kWatchdogDivider,
                                         Vc2Fields::kWatchdogTimeProcessData,
                                         Vc2Fields::kWatchdogStatusProcessData,
                                         Vc2Fields::kWatchdogCounterProcessData,
                                         Vc2Fields::kWatchdogTimePDI,
                                         Vc2Fields::kWatchdogCounterPDI,
-                                        Vc2Fields::kPDIWatchdogStatus,
-                                        Vc2Fields::kSyncTypeDisplay,
-                                        427,
-                                        360};
+                                        Vc2Fields::kPDIWatchdogStatus};
 
-Vc2WatchList EcatWatchdogRegisterList(const EcatWatchdogLine& l) {
-  return Vc2WatchList(*l.page, {PageLive(l.divider), PageLive(l.timeProcessData), PageLive(l.statusProcessData),
-                                PageLive(l.counterProcessData), PageLive(l.timePdi), PageLive(l.counterPdi),
-                                PageLive(l.dlStatus)});
+PageWatchList EcatWatchdogRegisterList(const EcatWatchdogLine& l) {
+  return PageWatchList(*l.sync.page,
+                       {PageLive(l.divider), PageLive(l.timeProcessData), PageLive(l.statusProcessData),
+                        PageLive(l.counterProcessData), PageLive(l.timePdi), PageLive(l.counterPdi),
+                        PageLive(l.dlStatus)});
 }
-Vc2WatchList EcatWatchdogSyncTypeList(const EcatWatchdogLine& l) {
-  return Vc2WatchList(*l.page, {PageLive(l.syncType)});
-}
+
+ECAT_SYNC_TYPE_PAGE_DEFINE(Vc2frm_Ecat_WatchDog, TVC2Frame_Ecat_WatchDog, kVc2EcatWatchdog, EcatWatchdogRegisterList)
 
 namespace {
-
-Vc2WatchList g_registers = EcatWatchdogRegisterList(kVc2EcatWatchdog);
-Vc2WatchList g_syncType = EcatWatchdogSyncTypeList(kVc2EcatWatchdog);
-
-PageUnit g_unit{"Vc2frm_Ecat_WatchDog", MakePageFrame<TVC2Frame_Ecat_WatchDog>, {&g_registers, &g_syncType}};
 
 UnicodeString Dec(uint32_t v) { return UnicodeString(std::to_wstring(v).c_str()); }
 
 }  // namespace
 
 TVC2Frame_Ecat_WatchDog::TVC2Frame_Ecat_WatchDog(TComponent* owner, uint8_t view, const EcatWatchdogLine& line)
-    : TVc2EcatSyncTypeFrame(owner, view, line.width, line.height, *line.page), wd_(line) {
-  GroupBox_WatchDog = NewTitleGroup(Panel_frm, 16, alTop, 60);
-  Panel_sync_mode_set_str = NewRowPanel(GroupBox_WatchDog, 26);
-  Panel_sync_mode_set_dat = Vc2NewValuePanel(this, Panel_sync_mode_set_str, 140);
+    : TVc2EcatSyncTypeFrame(owner, view, line.sync), wd_(line) {
   GroupBox_WatchDog_process_data = NewTitleGroup(Panel_frm, 14, alTop, 140);
-  Panel_WD_Divider_str = NewRowPanel(GroupBox_WatchDog_process_data, 26);
-  Panel_WD_Divider_dat = Vc2NewValuePanel(this, Panel_WD_Divider_str, 80);
-  Panel_WD_Time_Proc_Data_str = NewRowPanel(GroupBox_WatchDog_process_data, 26);
-  Panel_WD_Time_Proc_Data_dat_ms = Vc2NewValuePanel(this, Panel_WD_Time_Proc_Data_str, 80);
+  Panel_WD_Divider_str = NewRegisterRow(GroupBox_WatchDog_process_data, Panel_WD_Divider_dat, 80);
+  Panel_WD_Time_Proc_Data_str =
+      NewRegisterRow(GroupBox_WatchDog_process_data, Panel_WD_Time_Proc_Data_dat_ms, 80);
   Panel_WD_Time_Proc_Data_dat = Vc2NewValuePanel(this, Panel_WD_Time_Proc_Data_str, 80);
-  Panel_WD_Status_Proc_Data_str = NewRowPanel(GroupBox_WatchDog_process_data, 26);
-  Panel_WD_Status_Proc_Data_dat = Vc2NewValuePanel(this, Panel_WD_Status_Proc_Data_str, 80);
-  Panel_WD_Cnt_Proc_Data_str = NewRowPanel(GroupBox_WatchDog_process_data, 26);
-  Panel_WD_Cnt_Proc_Data_dat = Vc2NewValuePanel(this, Panel_WD_Cnt_Proc_Data_str, 80);
+  Panel_WD_Status_Proc_Data_str =
+      NewRegisterRow(GroupBox_WatchDog_process_data, Panel_WD_Status_Proc_Data_dat, 80);
+  Panel_WD_Cnt_Proc_Data_str = NewRegisterRow(GroupBox_WatchDog_process_data, Panel_WD_Cnt_Proc_Data_dat, 80);
   GroupBox_WatchDog_PDI = NewTitleGroup(Panel_frm, 14);
-  Panel_WD_Time_PDI_str = NewRowPanel(GroupBox_WatchDog_PDI, 26);
-  Panel_WD_Time_PDI_dat_ms = Vc2NewValuePanel(this, Panel_WD_Time_PDI_str, 80);
+  Panel_WD_Time_PDI_str = NewRegisterRow(GroupBox_WatchDog_PDI, Panel_WD_Time_PDI_dat_ms, 80);
   Panel_WD_Time_PDI_dat = Vc2NewValuePanel(this, Panel_WD_Time_PDI_str, 80);
-  Panel_WD_Cnt_PDI_str = NewRowPanel(GroupBox_WatchDog_PDI, 26);
-  Panel_WD_Cnt_PDI_dat = Vc2NewValuePanel(this, Panel_WD_Cnt_PDI_str, 80);
-  Panel_WD_ESC_DL_Status_str = NewRowPanel(GroupBox_WatchDog_PDI, 26);
-  Panel_WD_ESC_DL_Status_dat = Vc2NewValuePanel(this, Panel_WD_ESC_DL_Status_str, 80);
+  Panel_WD_Cnt_PDI_str = NewRegisterRow(GroupBox_WatchDog_PDI, Panel_WD_Cnt_PDI_dat, 80);
+  Panel_WD_ESC_DL_Status_str = NewRegisterRow(GroupBox_WatchDog_PDI, Panel_WD_ESC_DL_Status_dat, 80);
 }
 
 std::vector<DictLiveField> TVC2Frame_Ecat_WatchDog::Shown() const {
-  return {wd_.syncType,           wd_.divider, wd_.timeProcessData, wd_.statusProcessData,
+  return {SyncTypeField(),        wd_.divider, wd_.timeProcessData, wd_.statusProcessData,
           wd_.counterProcessData, wd_.timePdi, wd_.counterPdi,      wd_.dlStatus};
 }
 
@@ -91,8 +75,7 @@ void TVC2Frame_Ecat_WatchDog::ShowValues() {
   const auto divider = static_cast<uint16_t>(LiveUnsigned(wd_.divider));
   const auto timeProcessData = static_cast<uint16_t>(LiveUnsigned(wd_.timeProcessData));
   const auto timePdi = static_cast<uint16_t>(LiveUnsigned(wd_.timePdi));
-  Vc2SetCaption(Panel_sync_mode_set_dat,
-                EcatSyncTypeText(static_cast<uint16_t>(LiveUnsigned(wd_.syncType)), UiLang()));
+  ShowSyncType();
   Vc2SetCaption(Panel_WD_Divider_dat, Dec(divider));
   Vc2SetCaption(Panel_WD_Time_Proc_Data_dat, Dec(timeProcessData));
   Vc2SetCaption(Panel_WD_Time_Proc_Data_dat_ms, EcatWatchdogMsText(divider, timeProcessData).c_str());
@@ -114,7 +97,7 @@ void TVC2Frame_Ecat_WatchDog::ShowOffline() {
 }
 
 void TVC2Frame_Ecat_WatchDog::TextsPage() {
-  GroupBox_WatchDog->Caption = Tx(kWatchdog);
+  GroupBox_sync->Caption = Tx(kWatchdog);
   GroupBox_WatchDog_process_data->Caption = UnicodeString(Tx(kProcessData)) + L"[Reg]";
   GroupBox_WatchDog_PDI->Caption = UnicodeString(Tx(kPdi)) + L"[Reg]";
   Panel_WD_Divider_str->Caption = UnicodeString(L"[0400h] ") + Tx(kDivider);
@@ -124,14 +107,5 @@ void TVC2Frame_Ecat_WatchDog::TextsPage() {
   Panel_WD_Time_PDI_str->Caption = UnicodeString(L"[0x0410] ") + Tx(kTimePdi);
   Panel_WD_Cnt_PDI_str->Caption = UnicodeString(L"[0x0443] ") + Tx(kCounterPdi);
   Panel_WD_ESC_DL_Status_str->Caption = UnicodeString(L"[0x0110][Bit1] ") + Tx(kPdiStatus);
-  if (SyncTypeOnBus()) ShowParamLabel(LiveBytes(wd_.syncType), Panel_sync_mode_set_str, ViewIndex);
-  // The synchronisation type's text follows the language.
-  if (ViewIndex == 0) ShowValues();
+  TextsSyncType();
 }
-
-namespace Vc2frm_Ecat_WatchDog {
-PageWatchList& Registers() { return g_registers; }
-PageWatchList& SyncType() { return g_syncType; }
-}  // namespace Vc2frm_Ecat_WatchDog
-
-PAGE_UNIT_CALLBACKS(Vc2frm_Ecat_WatchDog, g_unit)

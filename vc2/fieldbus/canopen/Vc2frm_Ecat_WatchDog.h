@@ -8,23 +8,16 @@
 
 // The fields the page shows on its line (the VC2 line's: kVc2EcatWatchdog).
 struct EcatWatchdogLine {
-  const PageLine* page;
+  EcatSyncPageLine sync;
   DictLiveField divider, timeProcessData, statusProcessData, counterProcessData, timePdi, counterPdi, dlStatus;
-  DictLiveField syncType;  // "Sync type display", an object of the CANopen/CoE dictionary
-  int width, height;
 };
 extern const EcatWatchdogLine kVc2EcatWatchdog;
-// The page's two lists on a line, in the order the unit holds them: the
-// registers, then the synchronisation type.
-Vc2WatchList EcatWatchdogRegisterList(const EcatWatchdogLine& line);
-Vc2WatchList EcatWatchdogSyncTypeList(const EcatWatchdogLine& line);
+// The page's register list on a line (the unit's first list).
+PageWatchList EcatWatchdogRegisterList(const EcatWatchdogLine& line);
 
 class TVC2Frame_Ecat_WatchDog : public TVc2EcatSyncTypeFrame {
  public:
   TVC2Frame_Ecat_WatchDog(TComponent* owner, uint8_t view, const EcatWatchdogLine& line = kVc2EcatWatchdog);
-  TGroupBox* GroupBox_WatchDog;
-  TPanel* Panel_sync_mode_set_str;
-  TPanel* Panel_sync_mode_set_dat;
   TGroupBox* GroupBox_WatchDog_process_data;
   TPanel* Panel_WD_Divider_str;
   TPanel* Panel_WD_Divider_dat;
@@ -44,12 +37,7 @@ class TVC2Frame_Ecat_WatchDog : public TVc2EcatSyncTypeFrame {
   TPanel* Panel_WD_ESC_DL_Status_str;
   TPanel* Panel_WD_ESC_DL_Status_dat;
 
-  void TextsPage() override;
-
- protected:
-  std::vector<DictLiveField> Shown() const override;
-  void ShowValues() override;
-  void ShowOffline() override;
+  ECAT_REGISTER_PAGE_OVERRIDES
 
  private:
   const EcatWatchdogLine& wd_;

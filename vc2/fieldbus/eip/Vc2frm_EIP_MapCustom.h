@@ -4,26 +4,18 @@
 // the control type of the custom map (CustomControlType, 5980) and the
 // button that opens the map editor in its EtherNet/IP configuration.
 #pragma once
+#include "pages/FieldBusPageDecls.h"
 #include "vc2/fieldbus/eip/Vc2EipMapPage.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
 class TVC2Frame_EIP_MapCustom : public TVc2EipMapFrame {
  public:
   TVC2Frame_EIP_MapCustom(TComponent* owner, uint8_t view);
-  TBitBtn* BitBtn_map_set;
   TPanel* Panel_TypeControlCustom;
   TComboBox* ComboBox_TypeControlCustom;
 
-  void BitBtn_map_setClick(TObject* sender);
   void ComboBox_TypeControlCustomChange(TObject* sender);
-  void LoadPage() override;
-  void TextsPage() override;
-  void StatePage(uint16_t rights) override;
-  void PageRefresh(const PageRefreshGate& gate) override;
-  void BuildCycle(PageRequestCycle& cycle) override;
-
- protected:
-  const uint8_t* Record() const override;
+  CUSTOM_MAP_PAGE_OVERRIDES
 
  private:
   void ShowControlType();

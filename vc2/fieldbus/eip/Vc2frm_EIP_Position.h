@@ -5,13 +5,11 @@
 // selected by the index the PC writes ("Pos-Tabella"), on the frame the
 // bus positioner pages share (vc2/pages/Vc2BusPosPage.h).
 #pragma once
+#include "pages/FieldBusPageDecls.h"
 #include "vc2/pages/Vc2BusPosPage.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_EIP_Position : public TVC2BusPosFrame {
- public:
-  TVC2Frame_EIP_Position(TComponent* owner, uint8_t view);
-};
+FIELDBUS_LINE_FRAME(TVC2Frame_EIP_Position, TVC2BusPosFrame)
 
 namespace Vc2frm_EIP_Position {
 const BusPosConfig& Config();

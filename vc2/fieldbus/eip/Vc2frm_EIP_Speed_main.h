@@ -4,13 +4,11 @@
 // "Tab-Vel" layout the editor of the selection word 7330 (0..64) and the
 // drive's check value, whose row the grid marks.
 #pragma once
+#include "pages/FieldBusPageDecls.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_speed_main.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_EIP_Speed_main : public TVC2Frame_mdb_speed_main {
- public:
-  TVC2Frame_EIP_Speed_main(TComponent* owner, uint8_t view);
-};
+FIELDBUS_LINE_FRAME(TVC2Frame_EIP_Speed_main, TVC2Frame_mdb_speed_main)
 
 namespace Vc2frm_EIP_Speed_main {
 // 0 analog, 1 internal, 2 frequency, 3 table, 4 tension control.

@@ -7,6 +7,7 @@
 // function other than "Null-Off" is held by one input only; code 4 couples
 // the input to the FieldBus/IO selection (vc2/main/logic/Vc2InputRules.h).
 #pragma once
+#include "pages/FieldBusPageDecls.h"
 #include "vc2/pages/Vc2InputPageParts.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
@@ -47,11 +48,7 @@ class TVC2Frame_EIP_input : public TPageFrame,
   // The name panels from the view's image.
   void ShowInputFunctionNames();
 
-  void CreateEditors() override;
-  void LoadPage() override;
-  void TextsPage() override;
-  void StatePage(uint16_t rights) override;
-  void PageRefresh(const PageRefreshGate& gate) override;
+  EDIT_PAGE_OVERRIDES
 
  private:
   uint16_t Function(unsigned n) const;

@@ -4,6 +4,7 @@
 // and lengths, the assembly instances and the drive's control type
 // (DriveControlType). Read-only; the offline view has nothing to show.
 #pragma once
+#include "pages/FieldBusPageDecls.h"
 #include "vc2/fieldbus/eip/Vc2EipMapPage.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
@@ -13,14 +14,7 @@ class TVC2Frame_Eip_MapActive : public TVc2EipMapFrame {
   TPanel* Panel_type_control_str;
   TPanel* Panel_type_control_dat;
 
-  void LoadPage() override;
-  void TextsPage() override;
-  void PageRefresh(const PageRefreshGate& gate) override;
-  void BuildCycle(PageRequestCycle& cycle) override;
-
- protected:
-  const uint8_t* Record() const override;
-  bool ShowsEntries() const override { return ViewIndex == 0; }
+  ACTIVE_MAP_PAGE_OVERRIDES
   UnicodeString IdCell(uint16_t id) const override;
   UnicodeString NameCell(uint16_t id, int row, const VarDescriptor& d) const override;
 

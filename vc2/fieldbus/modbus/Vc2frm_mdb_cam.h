@@ -17,6 +17,7 @@
 // drive's selection changes. The grid only shows the counts; it never
 // indexes the point pool, whatever they add up to.
 #pragma once
+#include "pages/FieldBusPageDecls.h"
 #include <cstdint>
 #include <memory>
 
@@ -83,11 +84,7 @@ class TVC2Frame_mdb_cam : public TPageFrame {
   void Check();
   void RepaintGrid();
 
-  void CreateEditors() override;
-  void LoadPage() override;
-  void TextsPage() override;
-  void StatePage(uint16_t rights) override;
-  void PageRefresh(const PageRefreshGate& gate) override;
+  EDIT_PAGE_OVERRIDES
   uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
   uint32_t ReadInterval() const override { return 25; }
   void BuildCycle(PageRequestCycle& cycle) override;

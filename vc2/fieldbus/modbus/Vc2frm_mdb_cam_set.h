@@ -10,6 +10,7 @@
 // it shows again only what a read made after the switch brings, never the
 // value shown before the switch.
 #pragma once
+#include "pages/FieldBusPageDecls.h"
 #include <cstdint>
 
 #include "vc2/pages/Vc2GearboxPages.h"
@@ -49,11 +50,7 @@ class TVC2Frame_mdb_cam_set : public TPageFrame {
 
   void BitBtn_invia_sfasamentoClick(TObject*);
 
-  void CreateEditors() override;
-  void LoadPage() override;
-  void TextsPage() override;
-  void StatePage(uint16_t rights) override;
-  void PageRefresh(const PageRefreshGate& gate) override;
+  EDIT_PAGE_OVERRIDES
   uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 
  private:

@@ -6,6 +6,7 @@
 // measured input speed. The function rules (tables, layout, operating
 // class, FieldBus/IO coupling) are those of vc2/main/logic/Vc2InputRules.h.
 #pragma once
+#include "pages/FieldBusPageDecls.h"
 #include "vc2/pages/Vc2InputPageParts.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
@@ -46,11 +47,7 @@ class TVC2Frame_mdb_input : public TPageFrame,
   // The state panels from the view's image.
   void ShowInputFunctionNames();
 
-  void CreateEditors() override;
-  void LoadPage() override;
-  void TextsPage() override;
-  void StatePage(uint16_t rights) override;
-  void PageRefresh(const PageRefreshGate& gate) override;
+  EDIT_PAGE_OVERRIDES
   void ResolveLists() override;
   PageWatchList* PolledList() override;
   // The input word from the list, or from the status record where the

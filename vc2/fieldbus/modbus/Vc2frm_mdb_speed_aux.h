@@ -7,6 +7,7 @@
 // block diagram. The shared auxiliary speed page (pages/SpeedAuxPage.h)
 // on the VC2 records, with the second analog input's row of its own.
 #pragma once
+#include "pages/FieldBusPageDecls.h"
 #include <cstdint>
 
 #include "pages/SpeedAuxPage.h"
@@ -23,11 +24,7 @@ class TVC2Frame_mdb_speed_aux : public TSpeedAuxFrame {
 
   void ComboBox_set_type_input_7Change(TObject*);
 
-  void CreateEditors() override;
-  void LoadPage() override;
-  void TextsPage() override;
-  void StatePage(uint16_t rights) override;
-  void PageRefresh(const PageRefreshGate& gate) override;
+  EDIT_PAGE_OVERRIDES
   uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 
  private:

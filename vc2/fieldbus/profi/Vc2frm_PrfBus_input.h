@@ -7,6 +7,7 @@
 // page), the output-2 option of drive model 1 (bit 6 of 1466) and shows the
 // input word and the three converters live.
 #pragma once
+#include "pages/FieldBusPageDecls.h"
 #include "vc2/fieldbus/profi/Vc2PrfPageParts.h"
 #include "vc2/pages/Vc2InputPageParts.h"
 #include "vc2/pages/Vc2PageUnits.h"
@@ -32,11 +33,7 @@ class TVC2Frame_PrfBus_input : public TPageFrame,
   // list leaves it out (the bus gives it no key the drive knows).
   Vc2InputWordPanel InputWord;
 
-  void CreateEditors() override;
-  void LoadPage() override;
-  void TextsPage() override;
-  void StatePage(uint16_t rights) override;
-  void PageRefresh(const PageRefreshGate& gate) override;
+  EDIT_PAGE_OVERRIDES
 
  private:
   void Layout();

@@ -21,19 +21,4 @@ const PrfNetIdentLine kVc2PrfNetIdent{&kVc2PageLine,
                                       {Profile(kProfileIdentNum_Live1976), Profile(kProfileIdentNum_Live1977)},
                                       false};
 
-namespace {
-
-Vc2WatchList g_du = PrfNetDuIdentList(kVc2PrfNetIdent);
-Vc2WatchList g_do = PrfNetDoIdentList(kVc2PrfNetIdent);
-Vc2WatchList g_acc = PrfNetAccServList(kVc2PrfNetIdent);
-
-constexpr PageUnit::Options kOptions{true, false, 3};  // texts before load
-PageUnit g_duUnit{"Vc2frm_PrfNet_DU_Ident", MakePageFrame<TVC2Frame_PrfNet_DU_Ident>, {&g_du}, kOptions};
-PageUnit g_doUnit{"Vc2frm_PrfNet_DO_Ident", MakePageFrame<TVC2Frame_PrfNet_DO_Ident>, {&g_do}, kOptions};
-PageUnit g_accUnit{"Vc2frm_PrfNet_AccServ", MakePageFrame<TVC2Frame_PrfNet_AccServ>, {&g_acc}, kOptions};
-
-}  // namespace
-
-PAGE_UNIT_CALLBACKS(Vc2frm_PrfNet_DU_Ident, g_duUnit)
-PAGE_UNIT_CALLBACKS(Vc2frm_PrfNet_DO_Ident, g_doUnit)
-PAGE_UNIT_CALLBACKS(Vc2frm_PrfNet_AccServ, g_accUnit)
+PRFNET_IDENT_PAGES_DEFINE(kVc2PrfNetIdent, Vc2frm_PrfNet_, TVC2Frame_PrfNet_)

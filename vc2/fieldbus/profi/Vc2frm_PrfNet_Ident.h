@@ -11,11 +11,4 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-extern const PrfNetIdentLine kVc2PrfNetIdent;
-using TVC2Frame_PrfNet_DU_Ident = TPrfNetIdentPageOf<TPrfNetDuIdentFrame, kVc2PrfNetIdent>;
-using TVC2Frame_PrfNet_DO_Ident = TPrfNetIdentPageOf<TPrfNetDoIdentFrame, kVc2PrfNetIdent>;
-using TVC2Frame_PrfNet_AccServ = TPrfNetIdentPageOf<TPrfNetAccServFrame, kVc2PrfNetIdent>;
-
-PRFNET_IDENT_UNIT(Vc2frm_PrfNet_DU_Ident, VC2Frame_PrfNet_DU_Ident, TVC2Frame_PrfNet_DU_Ident)
-PRFNET_IDENT_UNIT(Vc2frm_PrfNet_DO_Ident, VC2Frame_PrfNet_DO_Ident, TVC2Frame_PrfNet_DO_Ident)
-PRFNET_IDENT_UNIT(Vc2frm_PrfNet_AccServ, VC2Frame_PrfNet_AccServ, TVC2Frame_PrfNet_AccServ)
+PRFNET_IDENT_PAGES(kVc2PrfNetIdent, Vc2frm_PrfNet_, VC2Frame_PrfNet_, TVC2Frame_PrfNet_)

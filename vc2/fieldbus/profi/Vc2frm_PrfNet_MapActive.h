@@ -4,8 +4,9 @@
 // object (into the line record, outside the image) besides the telegram
 // number; read-only. The offline view has nothing to show.
 #pragma once
-#include "vc2/pages/Vc2TelegramMapPage.h"
+#include "pages/FieldBusPageDecls.h"
 #include "vc2/pages/Vc2PageUnits.h"
+#include "vc2/pages/Vc2TelegramMapPage.h"
 
 class TVC2Frame_PrfNet_MapActive : public TVc2TelegramMapFrame {
  public:
@@ -14,17 +15,10 @@ class TVC2Frame_PrfNet_MapActive : public TVc2TelegramMapFrame {
   TPanel* Panel_telegram_dat;
   uint16_t ShownTelegram = 0xFFFF;  // the telegram number the lists were copied for
 
-  void LoadPage() override;
-  void TextsPage() override;
-  void PageRefresh(const PageRefreshGate& gate) override;
-  void BuildCycle(PageRequestCycle& cycle) override;
   // A refused map object waits for the next round (the telegram number
   // goes on); a refused list is asked again.
   bool SkipsRefused(const PageRequest& refused) const override { return refused.kind == PageRequest::kObject; }
-
- protected:
-  const uint8_t* Record() const override;
-  bool ShowsEntries() const override { return ViewIndex == 0; }
+  ACTIVE_MAP_PAGE_OVERRIDES
 };
 
 PAGE_UNIT_ACCESS(Vc2frm_PrfNet_MapActive, TVC2Frame_PrfNet_MapActive, VC2Frame_PrfNet_MapActive)

@@ -3,28 +3,20 @@
 // counts), kept in step with the drive by reading it as one object, the
 // active telegram number, and the button that opens the map editor.
 #pragma once
-#include "vc2/pages/Vc2TelegramMapPage.h"
+#include "pages/FieldBusPageDecls.h"
 #include "vc2/pages/Vc2PageUnits.h"
+#include "vc2/pages/Vc2TelegramMapPage.h"
 
 class TVC2Frame_PrfNet_MapCustom : public TVc2TelegramMapFrame {
  public:
   TVC2Frame_PrfNet_MapCustom(TComponent* owner, uint8_t view);
-  TBitBtn* BitBtn_map_set;
   TPanel* Panel_telegram_str;
   TPanel* Panel_telegram_dat;
 
-  void BitBtn_map_setClick(TObject* sender);
-  void LoadPage() override;
-  void TextsPage() override;
-  void StatePage(uint16_t rights) override;
-  void PageRefresh(const PageRefreshGate& gate) override;
-  void BuildCycle(PageRequestCycle& cycle) override;
   // A refused map object waits for the next round (the telegram number
   // goes on); a refused list is asked again.
   bool SkipsRefused(const PageRequest& refused) const override { return refused.kind == PageRequest::kObject; }
-
- protected:
-  const uint8_t* Record() const override;
+  CUSTOM_MAP_PAGE_OVERRIDES
 };
 
 PAGE_UNIT_ACCESS(Vc2frm_PrfNet_MapCustom, TVC2Frame_PrfNet_MapCustom, VC2Frame_PrfNet_MapCustom)

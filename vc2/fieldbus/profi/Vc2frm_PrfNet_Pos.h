@@ -6,13 +6,11 @@
 // pages share (vc2/pages/Vc2BusPosPage.h). MdiMod is written only when the
 // user clicks its button, never by opening the page.
 #pragma once
+#include "pages/FieldBusPageDecls.h"
 #include "vc2/pages/Vc2BusPosPage.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_PrfNet_Pos : public TVC2BusPosFrame {
- public:
-  TVC2Frame_PrfNet_Pos(TComponent* owner, uint8_t view);
-};
+FIELDBUS_LINE_FRAME(TVC2Frame_PrfNet_Pos, TVC2BusPosFrame)
 
 namespace Vc2frm_PrfNet_Pos {
 const BusPosConfig& Config();

@@ -4,13 +4,11 @@
 // probe and zero-mark inputs on the probe list), the levels 7378 and the
 // settings byte 7380.
 #pragma once
+#include "pages/FieldBusPageDecls.h"
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/pages/Vc2ProbeInputPage.h"
 
-class TVC2Frame_PrfNet_input : public TVC2ProbeInputFrame {
- public:
-  TVC2Frame_PrfNet_input(TComponent* owner, uint8_t view);
-};
+FIELDBUS_LINE_FRAME(TVC2Frame_PrfNet_input, TVC2ProbeInputFrame)
 
 namespace Vc2frm_PrfNet_input {
 PageWatchList& ShortList();  // drive models 0 and 1
