@@ -36,7 +36,11 @@ class TAfeFrame_field_bus : public TFieldbusPageFrame {
   void ComboBox_bus_control_typeChange(TObject* sender);
   void BitBtn_SalvaClick(TObject* sender);
 
-  EDIT_PAGE_OVERRIDES
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   PageWatchList* PolledList() override { return nullptr; }
   uint32_t ReadInterval() const override { return 25; }
   void BuildCycle(PageRequestCycle& cycle) override;

@@ -52,7 +52,14 @@ class TVC1Frame_CanDS301_Dat_Com : public TVC1PageFrame {
   // The store record (0..2) being followed, or -1.
   int StoreRunning() const { return running_; }
 
-  CIA301_STORE_PAGE_OVERRIDES
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  void TimerPage() override;
+  void ResolveLists() override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
  private:
   void Save(int record);

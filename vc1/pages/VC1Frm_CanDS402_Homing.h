@@ -23,7 +23,11 @@ class TVC1Frame_CanDS402_Homing : public TVC1PageFrame {
 
   void ComboBox_hp_homing_methodChange(TObject*);
 
-  EDIT_PAGE_OVERRIDES
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
  private:
   Vc1ValueRows values_;

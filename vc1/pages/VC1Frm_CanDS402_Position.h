@@ -37,7 +37,11 @@ class TVC1Frame_CanDS402_Position : public TVC1PageFrame, public PositionRoundin
   void ComboBox_pos_type_profiloChange(TObject*);
   void TabSheet_pos_datShow(TObject*);
 
-  EDIT_PAGE_OVERRIDES
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   void ResolveLists() override;
   PageWatchList* PolledList() override;
 

@@ -15,8 +15,13 @@ class TVC1Frame_CanDS402_stm : public TVc1StatePageFrame {
   void ResolveLists() override;
   void BuildCycle(PageRequestCycle& cycle) override;
 
-  STATE_MACHINE_PAGE_OVERRIDES
-  STATE_MACHINE_PAGE_EXTRAS
+ protected:
+  int16_t Decode(uint16_t status, uint16_t control) const override;
+  const wchar_t* StateName(int16_t state) const override;
+  void Draw(int16_t state, uint16_t status, bool active) override;
+  void LoadExtra() override;
+  void RefreshExtra() override;
+  void BlankExtra() override;
 };
 
 // "Operation enabled" for state 5; "Start" for 0 and any state outside 0..8.

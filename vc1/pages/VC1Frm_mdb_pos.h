@@ -23,7 +23,11 @@ class TVC1Frame_mdb_pos : public TVC1PageFrame, public PositionRoundingControls,
 
   void ComboBox_pos_type_profiloChange(TObject*);
 
-  EDIT_PAGE_OVERRIDES
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
  private:
   void ShowProfile();

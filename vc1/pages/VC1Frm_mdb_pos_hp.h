@@ -20,7 +20,11 @@ class TVC1Frame_mdb_pos_hp : public TVC1PageFrame {
 
   void ComboBox_hp_modoChange(TObject*);
 
-  EDIT_PAGE_OVERRIDES
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 };
 
 namespace VC1Frm_mdb_pos_hp {

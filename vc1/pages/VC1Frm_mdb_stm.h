@@ -11,7 +11,10 @@ class TVC1Frame_mdb_stm : public TVc1StatePageFrame {
   TVC1Frame_mdb_stm(TComponent* owner, uint8_t view);
   void TextsPage() override;
 
-  STATE_MACHINE_PAGE_OVERRIDES
+ protected:
+  int16_t Decode(uint16_t status, uint16_t control) const override;
+  const wchar_t* StateName(int16_t state) const override;
+  void Draw(int16_t state, uint16_t status, bool active) override;
 };
 
 PAGE_UNIT_ACCESS(VC1Frm_mdb_stm, TVC1Frame_mdb_stm, VC1Frame_mdb_stm)

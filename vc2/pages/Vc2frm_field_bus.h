@@ -67,7 +67,11 @@ class TVC2Frame_field_bus : public TFieldbusPageFrame {
 
   uint16_t FlagsWord() const { return ImageU16(88); }
 
-  EDIT_PAGE_OVERRIDES
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   PageWatchList* PolledList() override { return nullptr; }
   uint32_t ReadInterval() const override;
   void BuildCycle(PageRequestCycle& cycle) override;

@@ -59,7 +59,11 @@ class TVC2Frame_inout_input : public TPageFrame {
   TColor FunctionItemColour(unsigned n, int code) const;
   uint32_t MeasuredSpeedShown = 0;
 
-  EDIT_PAGE_OVERRIDES
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   uint8_t PollMode(PageWatchList& list) override;
 
  private:

@@ -26,7 +26,14 @@ class TAfeFrame_CanDS301_Emerg_Store : public TAfePageFrame {
   // The cell the grid draws now.
   CiA301Cell Cell(int col, int row) const;
 
-  CIA301_STORE_PAGE_OVERRIDES
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  void TimerPage() override;
+  void ResolveLists() override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
  private:
   bool ShowsLive() const;

@@ -12,7 +12,14 @@ class TAfeFrame_Eip_MapActive : public TVc2EipMapFrame {
  public:
   TAfeFrame_Eip_MapActive(TComponent* owner, uint8_t view);
 
-  ACTIVE_MAP_PAGE_OVERRIDES
+  void LoadPage() override;
+  void TextsPage() override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
+
+ protected:
+  const uint8_t* Record() const override;
+  bool ShowsEntries() const override { return ViewIndex == 0; }
   UnicodeString IdCell(uint16_t id) const override { return ActiveIdCell(id); }
   UnicodeString NameCell(uint16_t id, int row, const VarDescriptor& d) const override {
     return WithUnit(TVc2EipMapFrame::NameCell(id, row, d), d);

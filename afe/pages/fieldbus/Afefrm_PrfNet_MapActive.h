@@ -11,7 +11,14 @@ class TAfeFrame_PrfNet_MapActive : public TAfePnMapFrame {
  public:
   TAfeFrame_PrfNet_MapActive(TComponent* owner, uint8_t view);
 
-  ACTIVE_MAP_PAGE_OVERRIDES
+  void LoadPage() override;
+  void TextsPage() override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
+
+ protected:
+  const uint8_t* Record() const override;
+  bool ShowsEntries() const override { return ViewIndex == 0; }
 };
 
 PAGE_UNIT_ACCESS(Afefrm_PrfNet_MapActive, TAfeFrame_PrfNet_MapActive, AfeFrame_PrfNet_MapActive)

@@ -11,7 +11,16 @@ class TAfeFrame_PrfNet_MapCustom : public TAfePnMapFrame {
  public:
   TAfeFrame_PrfNet_MapCustom(TComponent* owner, uint8_t view);
 
-  CUSTOM_MAP_PAGE_OVERRIDES
+  TBitBtn* BitBtn_map_set;
+  void BitBtn_map_setClick(TObject* sender);
+  void StatePage(uint16_t rights) override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
+
+ protected:
+  const uint8_t* Record() const override;
 };
 
 PAGE_UNIT_ACCESS(Afefrm_PrfNet_MapCustom, TAfeFrame_PrfNet_MapCustom, AfeFrame_PrfNet_MapCustom)

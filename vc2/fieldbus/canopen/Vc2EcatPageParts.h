@@ -43,17 +43,6 @@ class TVc2EcatRegisterFrame : public TPageFrame {
   virtual void ShowOffline() = 0;
 };
 
-// The overrides each register page declares: its texts and what
-// TVc2EcatRegisterFrame asks of it.
-#define ECAT_REGISTER_PAGE_OVERRIDES                 \
- public:                                             \
-  void TextsPage() override;                         \
-                                                     \
- protected:                                          \
-  std::vector<DictLiveField> Shown() const override; \
-  void ShowValues() override;                        \
-  void ShowOffline() override;
-
 // What a synchronisation-type page takes from its line besides its
 // registers: the line, the drive's "Sync type display" (an object of the
 // CANopen/CoE dictionary) and the page's size.

@@ -35,7 +35,14 @@ class TVC2Frame_CanDS301_Dat_Com : public TPageFrame, public CiA301ComDataRows {
   bool StoreRunning() const { return running_; }
 
   uint32_t ReadInterval() const override { return 25; }
-  CIA301_STORE_PAGE_OVERRIDES
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  void TimerPage() override;
+  void ResolveLists() override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
  private:
   void StoreStep(uint32_t now);

@@ -31,7 +31,14 @@ class TVC2Frame_CanDS301_Emerg_Store : public TPageFrame {
   bool ShowsLive() const;
   uint32_t GridPaints = 0;  // repaints asked for (tests)
 
-  CIA301_STORE_PAGE_OVERRIDES
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  void TimerPage() override;
+  void ResolveLists() override;
+  void BuildCycle(PageRequestCycle& cycle) override;
 
  private:
   void RepaintGrid();

@@ -26,7 +26,11 @@ class TVC2Frame_CanDS402_Ctrl : public TVC2CtrlWordFrame {
 
   // The mode index of the view's image (14 for the customer axis mode).
   std::size_t ModeIndex() const;
-  EDIT_PAGE_OVERRIDES
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   void ComboBox_modes_of_operationChange(TObject* sender);
 
  protected:

@@ -45,7 +45,11 @@ class TVC2Frame_CanDS402_Position : public TPageFrame, public PositionRoundingCo
   void ComboBox_pos_type_profiloChange(TObject*);
   void TabSheet_pos_datShow(TObject*);
 
-  EDIT_PAGE_OVERRIDES
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   PageWatchList* PolledList() override;
   void ResolveLists() override;
   uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }

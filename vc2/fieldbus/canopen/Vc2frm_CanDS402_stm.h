@@ -14,8 +14,13 @@ class TVC2Frame_CanDS402_stm : public TVc2StatePageFrame {
 
   void TextsPage() override;
 
-  STATE_MACHINE_PAGE_OVERRIDES
-  STATE_MACHINE_PAGE_EXTRAS
+ protected:
+  int16_t Decode(uint16_t status, uint16_t control) const override;
+  const wchar_t* StateName(int16_t state) const override;
+  void Draw(int16_t state, uint16_t status, bool active) override;
+  void LoadExtra() override;
+  void RefreshExtra() override;
+  void BlankExtra() override;
 };
 
 PAGE_UNIT_ACCESS(Vc2frm_CanDS402_stm, TVC2Frame_CanDS402_stm, VC2Frame_CanDS402_stm)

@@ -38,7 +38,13 @@ class TVC2Frame_Ecat_DC_Sync : public TVc2EcatSyncTypeFrame {
   TPanel* Panel_SpeedCounterFilterDepth_str;
   TPanel* Panel_SpeedCounterFilterDepth_dat;
 
-  ECAT_REGISTER_PAGE_OVERRIDES
+ public:
+  void TextsPage() override;
+
+ protected:
+  std::vector<DictLiveField> Shown() const override;
+  void ShowValues() override;
+  void ShowOffline() override;
 
  private:
   const EcatDcLine& dc_;

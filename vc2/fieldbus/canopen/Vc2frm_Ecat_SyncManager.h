@@ -52,7 +52,13 @@ class TVC2Frame_Ecat_SyncManager : public TVc2EcatRegisterFrame {
   void ResolveLists() override;
   void BuildCycle(PageRequestCycle& cycle) override;
   uint8_t PollMode(PageWatchList&) override { return 0; }
-  ECAT_REGISTER_PAGE_OVERRIDES
+ public:
+  void TextsPage() override;
+
+ protected:
+  std::vector<DictLiveField> Shown() const override;
+  void ShowValues() override;
+  void ShowOffline() override;
 
  private:
   const EcatSyncManagerLine& sm_;

@@ -37,7 +37,13 @@ class TVC2Frame_Ecat_WatchDog : public TVc2EcatSyncTypeFrame {
   TPanel* Panel_WD_ESC_DL_Status_str;
   TPanel* Panel_WD_ESC_DL_Status_dat;
 
-  ECAT_REGISTER_PAGE_OVERRIDES
+ public:
+  void TextsPage() override;
+
+ protected:
+  std::vector<DictLiveField> Shown() const override;
+  void ShowValues() override;
+  void ShowOffline() override;
 
  private:
   const EcatWatchdogLine& wd_;

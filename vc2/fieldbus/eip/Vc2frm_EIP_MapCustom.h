@@ -15,7 +15,16 @@ class TVC2Frame_EIP_MapCustom : public TVc2EipMapFrame {
   TComboBox* ComboBox_TypeControlCustom;
 
   void ComboBox_TypeControlCustomChange(TObject* sender);
-  CUSTOM_MAP_PAGE_OVERRIDES
+  TBitBtn* BitBtn_map_set;
+  void BitBtn_map_setClick(TObject* sender);
+  void StatePage(uint16_t rights) override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
+
+ protected:
+  const uint8_t* Record() const override;
 
  private:
   void ShowControlType();

@@ -48,7 +48,11 @@ class TVC2Frame_EIP_input : public TPageFrame,
   // The name panels from the view's image.
   void ShowInputFunctionNames();
 
-  EDIT_PAGE_OVERRIDES
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
  private:
   uint16_t Function(unsigned n) const;

@@ -14,7 +14,14 @@ class TVC2Frame_Eip_MapActive : public TVc2EipMapFrame {
   TPanel* Panel_type_control_str;
   TPanel* Panel_type_control_dat;
 
-  ACTIVE_MAP_PAGE_OVERRIDES
+  void LoadPage() override;
+  void TextsPage() override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
+
+ protected:
+  const uint8_t* Record() const override;
+  bool ShowsEntries() const override { return ViewIndex == 0; }
   UnicodeString IdCell(uint16_t id) const override;
   UnicodeString NameCell(uint16_t id, int row, const VarDescriptor& d) const override;
 

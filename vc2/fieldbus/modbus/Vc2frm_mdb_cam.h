@@ -84,7 +84,11 @@ class TVC2Frame_mdb_cam : public TPageFrame {
   void Check();
   void RepaintGrid();
 
-  EDIT_PAGE_OVERRIDES
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
   uint32_t ReadInterval() const override { return 25; }
   void BuildCycle(PageRequestCycle& cycle) override;

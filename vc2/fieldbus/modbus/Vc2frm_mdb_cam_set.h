@@ -50,7 +50,11 @@ class TVC2Frame_mdb_cam_set : public TPageFrame {
 
   void BitBtn_invia_sfasamentoClick(TObject*);
 
-  EDIT_PAGE_OVERRIDES
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 
  private:

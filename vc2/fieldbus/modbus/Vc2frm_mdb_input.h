@@ -47,7 +47,11 @@ class TVC2Frame_mdb_input : public TPageFrame,
   // The state panels from the view's image.
   void ShowInputFunctionNames();
 
-  EDIT_PAGE_OVERRIDES
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   void ResolveLists() override;
   PageWatchList* PolledList() override;
   // The input word from the list, or from the status record where the

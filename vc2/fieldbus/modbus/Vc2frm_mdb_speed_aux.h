@@ -24,7 +24,11 @@ class TVC2Frame_mdb_speed_aux : public TSpeedAuxFrame {
 
   void ComboBox_set_type_input_7Change(TObject*);
 
-  EDIT_PAGE_OVERRIDES
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
   uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 
  private:

@@ -33,7 +33,11 @@ class TVC2Frame_PrfBus_input : public TPageFrame,
   // list leaves it out (the bus gives it no key the drive knows).
   Vc2InputWordPanel InputWord;
 
-  EDIT_PAGE_OVERRIDES
+  void CreateEditors() override;
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
 
  private:
   void Layout();

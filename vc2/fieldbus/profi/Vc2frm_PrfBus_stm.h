@@ -10,7 +10,10 @@ class TVC2Frame_PrfBus_stm : public TVc2StatePageFrame {
  public:
   TVC2Frame_PrfBus_stm(TComponent* owner, uint8_t view);
 
-  STATE_MACHINE_PAGE_OVERRIDES
+ protected:
+  int16_t Decode(uint16_t status, uint16_t control) const override;
+  const wchar_t* StateName(int16_t state) const override;
+  void Draw(int16_t state, uint16_t status, bool active) override;
   void WordsTaken(uint16_t status, uint16_t control) override;
 };
 

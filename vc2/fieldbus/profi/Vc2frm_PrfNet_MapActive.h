@@ -18,7 +18,14 @@ class TVC2Frame_PrfNet_MapActive : public TVc2TelegramMapFrame {
   // A refused map object waits for the next round (the telegram number
   // goes on); a refused list is asked again.
   bool SkipsRefused(const PageRequest& refused) const override { return refused.kind == PageRequest::kObject; }
-  ACTIVE_MAP_PAGE_OVERRIDES
+  void LoadPage() override;
+  void TextsPage() override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  void BuildCycle(PageRequestCycle& cycle) override;
+
+ protected:
+  const uint8_t* Record() const override;
+  bool ShowsEntries() const override { return ViewIndex == 0; }
 };
 
 PAGE_UNIT_ACCESS(Vc2frm_PrfNet_MapActive, TVC2Frame_PrfNet_MapActive, VC2Frame_PrfNet_MapActive)
