@@ -17,22 +17,31 @@
 
 namespace {
 
-void Vc1ModbusList(benchmark::State& state) {
-  GlobvarInit();
-  Vc1InstallDriveImage();
-  Vc1InstallDictionaries();
-  uint8_t* image = _VC1.DriveImage[0];
-  Vc1SetDefaultDriveData(image, 0, 1);
+// Runs `build` once per iteration, counting the list's lines and clearing
+// it after each build; the records are released at the end.
+template <class Build>
+void MeasureBuilds(benchmark::State& state, Build build) {
   uint32_t lines = 0;
   for (auto _ : state) {
-    const Vc2PrintContext pc = Vc1MakePrintContext(image, 0);
-    Vc1BuildPrintList(pc, 1);
+    build();
     lines = PrintContext.List.Count;
     PrintClearLines();
   }
   state.counters["lines"] = lines;
   state.counters["goal_ms"] = 20;
   GlobvarDone();
+}
+
+void Vc1ModbusList(benchmark::State& state) {
+  GlobvarInit();
+  Vc1InstallDriveImage();
+  Vc1InstallDictionaries();
+  uint8_t* image = _VC1.DriveImage[0];
+  Vc1SetDefaultDriveData(image, 0, 1);
+  MeasureBuilds(state, [image] {
+    const Vc2PrintContext pc = Vc1MakePrintContext(image, 0);
+    Vc1BuildPrintList(pc, 1);
+  });
 }
 
 void AfeCanOpenList(benchmark::State& state) {
@@ -42,16 +51,10 @@ void AfeCanOpenList(benchmark::State& state) {
   DevSelectAfeDictionary();
   uint8_t* image = _AFE.DriveImage[0];
   AfeSetDefaultDriveData(image, 0, 1);
-  uint32_t lines = 0;
-  for (auto _ : state) {
+  MeasureBuilds(state, [image] {
     const Vc2PrintContext pc = AfeMakePrintContext(image, 0);
     AfeBuildPrintList(pc, 2);
-    lines = PrintContext.List.Count;
-    PrintClearLines();
-  }
-  state.counters["lines"] = lines;
-  state.counters["goal_ms"] = 20;
-  GlobvarDone();
+  });
 }
 
 }  // namespace
