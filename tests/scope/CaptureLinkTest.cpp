@@ -15,6 +15,7 @@
 #include "sim/vc1/SimVc1Packed.h"
 #include "tests/links/usb/UsbFixture.h"
 #include "tests/scope/LinkScopeFixture.h"
+#include "tests/scope/Vc1ScopeFixture.h"
 #include "tests/links/vc1/Vc1TestSupport.h"
 
 using namespace scopetest;
@@ -152,13 +153,10 @@ void Vc1Values(uint32_t n, int32_t v[4]) {
   v[3] = static_cast<int32_t>((n * 2654435761u) >> 8);              // noise
 }
 
-class Vc1Capture : public vc1test::Vc1Fixture {
+class Vc1Capture : public Vc1ScopeTest {
  protected:
   void SetUp() override {
-    Vc1Fixture::SetUp();
-    OscSortCatalogues();
-    guard_ = std::make_unique<CatalogueGuard>();
-    OscInstallHooks();
+    Vc1ScopeTest::SetUp();
     sim_ = std::make_unique<simvc1::TSimVc1>();
     ASSERT_TRUE(sim_->Start("ttyVC1SCP"));
     sim_->Drive().WithImage([](std::vector<uint8_t>& img) {
@@ -171,10 +169,7 @@ class Vc1Capture : public vc1test::Vc1Fixture {
   void TearDown() override {
     _OscxVar.CaptureRunning.store(0);
     vc1test::StopSimulatedLink(sim_);
-    guard_.reset();
-    g_OscDefaultsHooks = OscDefaultsHooks{};
-    DrvHost() = DrvLinkHost{};
-    Vc1Fixture::TearDown();
+    Vc1ScopeTest::TearDown();
   }
   static bool WaitFor(const std::function<bool()>& pred) {
     const uint64_t end = MonotonicMs() + kLong;
@@ -186,7 +181,6 @@ class Vc1Capture : public vc1test::Vc1Fixture {
   }
   simvc1::TPackedScope packed_{&Vc1Values, 61};
   std::unique_ptr<simvc1::TSimVc1> sim_;
-  std::unique_ptr<CatalogueGuard> guard_;
 };
 
 }  // namespace
