@@ -17,13 +17,16 @@
 
 namespace {
 
-// Runs `build` once per iteration, counting the list's lines and clearing
-// it after each build; the records are released at the end.
-template <class Build>
-void MeasureBuilds(benchmark::State& state, Build build) {
+// Builds list `choice` from view 0 of the image once per iteration, as the
+// print command does, counting its lines and clearing it after each build;
+// the records are released at the end.
+void MeasureBuilds(benchmark::State& state, const uint8_t* image,
+                   Vc2PrintContext (*makeContext)(const uint8_t*, uint16_t),
+                   void (*buildList)(const Vc2PrintContext&, uint16_t), uint16_t choice) {
   uint32_t lines = 0;
   for (auto _ : state) {
-    build();
+    const Vc2PrintContext pc = makeContext(image, 0);
+    buildList(pc, choice);
     lines = PrintContext.List.Count;
     PrintClearLines();
   }
@@ -38,10 +41,7 @@ void Vc1ModbusList(benchmark::State& state) {
   Vc1InstallDictionaries();
   uint8_t* image = _VC1.DriveImage[0];
   Vc1SetDefaultDriveData(image, 0, 1);
-  MeasureBuilds(state, [image] {
-    const Vc2PrintContext pc = Vc1MakePrintContext(image, 0);
-    Vc1BuildPrintList(pc, 1);
-  });
+  MeasureBuilds(state, image, &Vc1MakePrintContext, &Vc1BuildPrintList, 1);
 }
 
 void AfeCanOpenList(benchmark::State& state) {
@@ -51,10 +51,7 @@ void AfeCanOpenList(benchmark::State& state) {
   DevSelectAfeDictionary();
   uint8_t* image = _AFE.DriveImage[0];
   AfeSetDefaultDriveData(image, 0, 1);
-  MeasureBuilds(state, [image] {
-    const Vc2PrintContext pc = AfeMakePrintContext(image, 0);
-    AfeBuildPrintList(pc, 2);
-  });
+  MeasureBuilds(state, image, &AfeMakePrintContext, &AfeBuildPrintList, 2);
 }
 
 }  // namespace

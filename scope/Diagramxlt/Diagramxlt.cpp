@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/ChartCursorShare.h"
 #include "core/Messaggi.h"
 #include "core/forms/Utxgraph.h"
 #include "platform/ui/ExtCtrls.h"
@@ -30,19 +31,6 @@ void Warn(const UnicodeString& text) {
 }
 
 bool UsableRange(double top, double bottom) { return std::isfinite(top) && std::isfinite(bottom) && top >= bottom; }
-
-// A cursor keeps its share of the span: a new cursor (or one never placed)
-// starts at a quarter (cursor 1) or three quarters of it, and a span that
-// changed scales the offset with it.
-void KeepCursorShare(ChartCursor& cur, double span) {
-  if (cur.Pixel == -1 || cur.RefSpan == 0) {
-    cur.RefSpan = span;
-    cur.Offset = cur.Number == 1 ? span / 4 : 3 * span / 4;
-  } else if (cur.RefSpan != span) {
-    cur.Offset = span * cur.Offset / cur.RefSpan;
-    cur.RefSpan = span;
-  }
-}
 
 }  // namespace
 
@@ -812,7 +800,7 @@ void DiagramxLt::PlaceTimeCursor(int i) {
   ChartZone& z = zones_[1 + i];
   const double span = timeTop_ - timeBottom_;
   if (!(span > 0)) return;
-  KeepCursorShare(cur, span);
+  KeepCursorShare(cur.Pixel, cur.Number, span, cur.RefSpan, cur.Offset);
   cur.Pixel = Round(plotWidth_ * cur.Offset / span);
   z.X = plotLeft_ + cur.Pixel - z.Width / 2;
   z.Y = plotBottom_ - plotHeight_ - z.Height / 2;
@@ -831,7 +819,7 @@ void DiagramxLt::PlaceValueCursor(int i) {
   const uint8_t lc = LeftAxisChannel < channelCount_ ? LeftAxisChannel : 0;
   const double span = ChannelScale[lc].ShownMax - ChannelScale[lc].ShownMin;
   if (!(span > 0)) return;
-  KeepCursorShare(cur, span);
+  KeepCursorShare(cur.Pixel, cur.Number, span, cur.RefSpan, cur.Offset);
   cur.Pixel = Round(plotHeight_ * cur.Offset / span);
   z.X = plotLeft_ + plotWidth_ - z.Width / 2;
   z.Y = plotBottom_ - cur.Pixel - z.Height / 2;

@@ -4,15 +4,6 @@
 
 namespace {
 
-// A control owned by `owner` on `parent`, at those bounds.
-template <class T>
-T* Placed(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
-  auto* c = new T(owner);
-  c->Parent = parent;
-  c->SetBounds(left, top, width, height);
-  return c;
-}
-
 class SampleForm : public TForm {
  public:
   explicit SampleForm(TComponent* owner) : TForm(owner) {
@@ -53,16 +44,24 @@ class SampleForm : public TForm {
     Top->Align = alTop;
     Top->Height = 34;
     Top->Caption = L"";
-    Combo = Placed<TComboBox>(this, Top, 6, 6, 160, 21);
+    Combo = new TComboBox(this);
+    Combo->Parent = Top;
+    Combo->SetBounds(6, 6, 160, 21);
     Combo->Style = csDropDownList;
     Combo->Items->Text = L"VC1\r\nVC2 USB\r\nVC2 Ethernet";
     Combo->ItemIndex = 1;
-    auto* btn = Placed<TButton>(this, Top, 176, 5, 75, 25);
+    auto* btn = new TButton(this);
+    btn->Parent = Top;
+    btn->SetBounds(176, 5, 75, 25);
     btn->Caption = L"&Connect";
-    auto* chk = Placed<TCheckBox>(this, Top, 262, 9, 100, 17);
+    auto* chk = new TCheckBox(this);
+    chk->Parent = Top;
+    chk->SetBounds(262, 9, 100, 17);
     chk->Caption = L"Auto save";
     chk->Checked = true;
-    Grid = Placed<TStringGrid>(this, this, 160, 44, 300, 150);
+    Grid = new TStringGrid(this);
+    Grid->Parent = this;
+    Grid->SetBounds(160, 44, 300, 150);
     Grid->ColCount = 4;
     Grid->RowCount = 6;
     Grid->DefaultColWidth = 70;
@@ -81,11 +80,15 @@ class SampleForm : public TForm {
         Grid->Canvas->TextRect(rect, rect.Left + 2, rect.Top + 2, Grid->Cells[c][r]);
       }
     };
-    Memo = Placed<TMemo>(this, this, 160, 204, 300, 90);
+    Memo = new TMemo(this);
+    Memo->Parent = this;
+    Memo->SetBounds(160, 204, 300, 90);
     Memo->ScrollBars = ssVertical;
     Memo->Lines->Add(L"Drive connected.");
     Memo->Lines->Add(L"Firmware 4.39.02");
-    Box = Placed<TPaintBox>(this, this, 470, 44, 160, 150);
+    Box = new TPaintBox(this);
+    Box->Parent = this;
+    Box->SetBounds(470, 44, 160, 150);
     Box->OnPaint = [this](TObject*) {
       TCanvas* c = Box->Canvas;
       c->Brush->Color = clWhite;
@@ -99,17 +102,25 @@ class SampleForm : public TForm {
       c->Brush->Color = clRed;
       c->Ellipse(60, 100, 90, 130);
     };
-    auto* group = Placed<TGroupBox>(this, this, 160, 300, 300, 70);
+    auto* group = new TGroupBox(this);
+    group->Parent = this;
+    group->SetBounds(160, 300, 300, 70);
     group->Caption = L"Current Regulator";
-    auto* lbl = Placed<TLabel>(this, group, 10, 26, 60, 13);
+    auto* lbl = new TLabel(this);
+    lbl->Parent = group;
+    lbl->SetBounds(10, 26, 60, 13);
     lbl->Caption = L"Kp Corrente";
-    auto* ed = Placed<TEdit>(this, group, 100, 22, 60, 21);
+    auto* ed = new TEdit(this);
+    ed->Parent = group;
+    ed->SetBounds(100, 22, 60, 21);
     ed->Text = L"1200";
     ed->Alignment = taRightJustify;
     auto* ud = new TUpDown(this);
     ud->Parent = group;
     ud->Associate = ed;
-    auto* bar = Placed<TProgressBar>(this, this, 470, 204, 160, 17);
+    auto* bar = new TProgressBar(this);
+    bar->Parent = this;
+    bar->SetBounds(470, 204, 160, 17);
     bar->Position = 60;
   }
   TStatusBar* Status;
