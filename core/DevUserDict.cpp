@@ -40,14 +40,17 @@ struct Merge {
 
 std::unique_ptr<Merge> g_merge;
 
-void Start(MergedTable& m, const VariableTable& builtIn) {
+// A merged table (VC2/AFE or VC1) starts as a copy of its built-in rows.
+template <class Merged, class BuiltIn>
+void Start(Merged& m, const BuiltIn& builtIn) {
   m.rows.assign(builtIn.rows, builtIn.rows + builtIn.count);
   m.sources.assign(builtIn.count, nullptr);
   for (uint32_t r = 0; r < builtIn.count && builtIn.sources; ++r) m.sources[r] = builtIn.sources[r];
   m.table = builtIn;
 }
 
-void Finish(MergedTable& m) {
+template <class Merged>
+void Finish(Merged& m) {
   m.table.rows = m.rows.data();
   m.table.count = static_cast<uint32_t>(m.rows.size());
   m.table.sources = m.sources.data();
@@ -166,19 +169,6 @@ bool Place(Merge& m, const dictrow::Row& r, const std::string& where, std::strin
 
 const Vc1DictTable& Vc1BuiltIn(uint8_t number) {
   return number == 0 ? Vc1GenericDictionary : number == 1 ? Vc1ModbusDictionary : Vc1CanOpenDictionary;
-}
-
-void StartVc1(MergedVc1Table& m, const Vc1DictTable& builtIn) {
-  m.rows.assign(builtIn.rows, builtIn.rows + builtIn.count);
-  m.sources.assign(builtIn.count, nullptr);
-  for (uint32_t r = 0; r < builtIn.count && builtIn.sources; ++r) m.sources[r] = builtIn.sources[r];
-  m.table = builtIn;
-}
-
-void FinishVc1(MergedVc1Table& m) {
-  m.table.rows = m.rows.data();
-  m.table.count = static_cast<uint32_t>(m.rows.size());
-  m.table.sources = m.sources.data();
 }
 
 // A row of the VC1 form: `line=vc1` among its fields.
@@ -309,7 +299,7 @@ bool DevApplyUserTables(const std::vector<UserDictFile>& files, std::string& err
   Start(m->vc2Extra, Vc2ExtraTable);
   Start(m->afeMain, AfeVariableTable);
   Start(m->afeExtra, AfeExtraTable);
-  for (uint8_t n = 0; n < 3; ++n) StartVc1(m->vc1[n], Vc1BuiltIn(n));
+  for (uint8_t n = 0; n < 3; ++n) Start(m->vc1[n], Vc1BuiltIn(n));
   dictrow::Options options;
   options.defaultSource = dictrow::kSrcGiven;  // every key of the user's counts as given
   options.lineField = true;
@@ -348,7 +338,7 @@ bool DevApplyUserTables(const std::vector<UserDictFile>& files, std::string& err
     }
   }
   for (MergedTable* t : {&m->vc2Main, &m->vc2Extra, &m->afeMain, &m->afeExtra}) Finish(*t);
-  for (MergedVc1Table& t : m->vc1) FinishVc1(t);
+  for (MergedVc1Table& t : m->vc1) Finish(t);
   if (rows == 0) return true;  // nothing of the user's: the built-in tables as they are
   g_merge = std::move(m);
   return true;

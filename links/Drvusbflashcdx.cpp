@@ -105,19 +105,6 @@ void ClearQueueAndCounters() {
   DevRateMeter().ExchangeCount.store(0);
 }
 
-// The drive left its loader after the end message: normal mode, finished.
-void FinishTransfer(const LoaderLine& line) {
-  LinkRecords& l = DrvLink();
-  LinkFlagClear(0, LF0_LINK_UP | LF0_IDENTITY_OK | LF0_IDENTITY_FRESH);
-  LinkFlagClear(1, LF1_IMAGE_READ | LF1_NORMAL_COM);
-  line.forgetReads();
-  Image().FlashPhase.store(0);
-  l.LinkMode.store(1);
-  l.RequestedLinkMode.store(1);
-  l.ModeChanged.store(1);
-  Image().FlashStatusFlags.fetch_or(FSF_FINISHED);
-}
-
 void EndLink(const LoaderLine& line) {
   LinkRecords& l = DrvLink();
   LinkFlagClear(0, LF0_LINK_UP | LF0_IDENTITY_OK | LF0_IDENTITY_FRESH);
@@ -126,6 +113,13 @@ void EndLink(const LoaderLine& line) {
   Image().FlashPhase.store(0);
   l.LinkMode.store(1);
   l.RequestedLinkMode.store(1);
+}
+
+// The drive left its loader after the end message: normal mode, finished.
+void FinishTransfer(const LoaderLine& line) {
+  EndLink(line);
+  DrvLink().ModeChanged.store(1);
+  Image().FlashStatusFlags.fetch_or(FSF_FINISHED);
 }
 
 void Step(const LoaderLine& line) {

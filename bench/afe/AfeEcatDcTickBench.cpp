@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "afe/pages/fieldbus/Afefrm_Ecat_DC_Sync.h"
+#include "bench/pages/BenchPageStart.h"
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
@@ -20,14 +21,7 @@
 namespace {
 
 void AfeDcPageTick(benchmark::State& state) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  GlobvarInit();
-  UiTest::EnsureApplication();
-  Settings.DeviceType = 3;
-  Settings.UiLanguage = 1;
-  DevHost().warning = [](const std::wstring&) {};
-  DevSelectAfeDictionary();
-  _VxCm._DrvAfeCm.ControlSource[0] = 3;
+  BenchPageStart(3);
   DrvLink().LinkFlags[0].store(LF0_LINK_UP);
   DrvLink().LinkFlags[1].store(LF1_NORMAL_COM);
   FakeTickClock clock(100000);

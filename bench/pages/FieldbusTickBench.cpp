@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/pages/BenchPageStart.h"
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
@@ -67,14 +68,7 @@ class TBenchPage : public TPageFrame {
 PageUnit g_unit{"bench_fieldbus", MakePageFrame<TBenchPage>, {&g_list}};
 
 void IdlePageTick(benchmark::State& state) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  GlobvarInit();
-  UiTest::EnsureApplication();
-  Settings.DeviceType = 1;
-  Settings.UiLanguage = 1;
-  DevHost().warning = [](const std::wstring&) {};
-  DevSelectVc2Dictionary();
-  _VxCm._DrvAfeCm.ControlSource[0] = 1;
+  BenchPageStart(1);
   DrvLink().LinkFlags[1].store(LF1_NORMAL_COM);
   FakeTickClock clock(100000);
   auto* host = new TForm(nullptr);

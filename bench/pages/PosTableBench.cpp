@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "bench/pages/BenchPageStart.h"
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
@@ -28,14 +29,7 @@ void BuildGroups64(benchmark::State& state) {
 BENCHMARK(BuildGroups64)->Unit(benchmark::kMicrosecond);
 
 void FullGridRepaint(benchmark::State& state) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  GlobvarInit();
-  UiTest::EnsureApplication();
-  Settings.DeviceType = 1;
-  Settings.UiLanguage = 1;
-  DevHost().warning = [](const std::wstring&) {};
-  DevSelectVc2Dictionary();
-  _VxCm._DrvAfeCm.ControlSource[0] = 1;
+  BenchPageStart(1);
   uint16_t mode = 4;
   std::memcpy(_VC2.DriveImage[0] + 1788, &mode, 2);
   auto* host = new TForm(nullptr);

@@ -17,22 +17,31 @@
 
 namespace {
 
-void Vc1ModbusList(benchmark::State& state) {
-  GlobvarInit();
-  Vc1InstallDriveImage();
-  Vc1InstallDictionaries();
-  uint8_t* image = _VC1.DriveImage[0];
-  Vc1SetDefaultDriveData(image, 0, 1);
+// Builds list `choice` from view 0 of the image once per iteration, as the
+// print command does, counting its lines and clearing it after each build;
+// the records are released at the end.
+void MeasureBuilds(benchmark::State& state, const uint8_t* image,
+                   Vc2PrintContext (*makeContext)(const uint8_t*, uint16_t),
+                   void (*buildList)(const Vc2PrintContext&, uint16_t), uint16_t choice) {
   uint32_t lines = 0;
   for (auto _ : state) {
-    const Vc2PrintContext pc = Vc1MakePrintContext(image, 0);
-    Vc1BuildPrintList(pc, 1);
+    const Vc2PrintContext pc = makeContext(image, 0);
+    buildList(pc, choice);
     lines = PrintContext.List.Count;
     PrintClearLines();
   }
   state.counters["lines"] = lines;
   state.counters["goal_ms"] = 20;
   GlobvarDone();
+}
+
+void Vc1ModbusList(benchmark::State& state) {
+  GlobvarInit();
+  Vc1InstallDriveImage();
+  Vc1InstallDictionaries();
+  uint8_t* image = _VC1.DriveImage[0];
+  Vc1SetDefaultDriveData(image, 0, 1);
+  MeasureBuilds(state, image, &Vc1MakePrintContext, &Vc1BuildPrintList, 1);
 }
 
 void AfeCanOpenList(benchmark::State& state) {
@@ -42,16 +51,7 @@ void AfeCanOpenList(benchmark::State& state) {
   DevSelectAfeDictionary();
   uint8_t* image = _AFE.DriveImage[0];
   AfeSetDefaultDriveData(image, 0, 1);
-  uint32_t lines = 0;
-  for (auto _ : state) {
-    const Vc2PrintContext pc = AfeMakePrintContext(image, 0);
-    AfeBuildPrintList(pc, 2);
-    lines = PrintContext.List.Count;
-    PrintClearLines();
-  }
-  state.counters["lines"] = lines;
-  state.counters["goal_ms"] = 20;
-  GlobvarDone();
+  MeasureBuilds(state, image, &AfeMakePrintContext, &AfeBuildPrintList, 2);
 }
 
 }  // namespace

@@ -128,6 +128,26 @@ class TRadioButton : public TButtonControl {
   TAlignment alignment_ = taRightJustify;
 };
 
+// What an edit or a memo overrides of its common part: text, selection,
+// layout and the clipboard, each over its own widget.
+#define FVS_EDIT_OVERRIDES \
+  UnicodeString GetText() const override; \
+  void SetText(UnicodeString v) override; \
+  void SetReadOnly(bool v) override; \
+  void SetMaxLength(int v) override; \
+  int GetSelStart() const override; \
+  void SetSelStart(int v) override; \
+  int GetSelLength() const override; \
+  void SetSelLength(int v) override; \
+  UnicodeString GetSelText() const override; \
+  void SetSelText(UnicodeString v) override; \
+  void SetAlignment(TAlignment v) override; \
+  void SetBorderStyle(TBorderStyle v) override; \
+  void SelectAll() override; \
+  void CopyToClipboard() override; \
+  void CutToClipboard() override; \
+  void PasteFromClipboard() override;
+
 // Common part of edits and memos.
 class TCustomEdit : public TWinControl {
  public:
@@ -183,22 +203,7 @@ class TCustomEdit : public TWinControl {
 class TEdit : public TCustomEdit {
  public:
   explicit TEdit(TComponent* AOwner);
-  UnicodeString GetText() const override;
-  void SetText(UnicodeString v) override;
-  void SetReadOnly(bool v) override;
-  void SetMaxLength(int v) override;
-  int GetSelStart() const override;
-  void SetSelStart(int v) override;
-  int GetSelLength() const override;
-  void SetSelLength(int v) override;
-  UnicodeString GetSelText() const override;
-  void SetSelText(UnicodeString v) override;
-  void SetAlignment(TAlignment v) override;
-  void SetBorderStyle(TBorderStyle v) override;
-  void SelectAll() override;
-  void CopyToClipboard() override;
-  void CutToClipboard() override;
-  void PasteFromClipboard() override;
+  FVS_EDIT_OVERRIDES
   wchar_t GetPasswordChar() const { return passwordChar_; }
   void SetPasswordChar(wchar_t c);
   FVS_PLAIN_PROPERTY(TEdit, TEditCharCase, CharCase, charCase_);
@@ -252,23 +257,8 @@ class TCustomMemo : public TCustomEdit {
  public:
   explicit TCustomMemo(TComponent* AOwner);
   ~TCustomMemo() override;
-  // Lines joined with CR LF (no line end after the last line).
-  UnicodeString GetText() const override;
-  void SetText(UnicodeString v) override;
-  void SetReadOnly(bool v) override;
-  void SetMaxLength(int v) override;
-  int GetSelStart() const override;
-  void SetSelStart(int v) override;
-  int GetSelLength() const override;
-  void SetSelLength(int v) override;
-  UnicodeString GetSelText() const override;
-  void SetSelText(UnicodeString v) override;
-  void SetAlignment(TAlignment v) override;
-  void SetBorderStyle(TBorderStyle v) override;
-  void SelectAll() override;
-  void CopyToClipboard() override;
-  void CutToClipboard() override;
-  void PasteFromClipboard() override;
+  // Text: the lines joined with CR LF (no line end after the last line).
+  FVS_EDIT_OVERRIDES
 
   TStrings* const Lines;
   FVS_FIELD_PROPERTY(TCustomMemo, TScrollStyle, ScrollBars, scrollBars_);

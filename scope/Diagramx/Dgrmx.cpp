@@ -28,6 +28,13 @@ constexpr double kMinimumSpan = 1e-20;
 
 bool Drawable(double top, double bottom) { return std::isfinite(top) && std::isfinite(bottom) && top > bottom; }
 
+// A major tick at y across a value axis at axisX: from half a tick left of
+// it to a whole tick right of it, one pixel short at each end.
+void MajorValueTick(TCanvas* c, int axisX, int half, int length, int y) {
+  c->MoveTo(axisX - half - 1, y);
+  c->LineTo(axisX + length - 1, y);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- construction
@@ -498,14 +505,7 @@ void Dgrmx::DrawValueTicks(const DgrmxArea& a, bool right) {
   TCanvas* c = a.Canvas;
   const int plotX = a.Left + PlotLeft, plotRight = plotX + PlotWidth, half = TickLength / 2;
   ForEachValueMark(a, right, [&](bool major, double, int y) {
-    if (!major) return;
-    if (right) {
-      c->MoveTo(plotRight - half - 1, y);
-      c->LineTo(plotRight + TickLength - 1, y);
-    } else {
-      c->MoveTo(plotX - half - 1, y);
-      c->LineTo(plotX + TickLength - 1, y);
-    }
+    if (major) MajorValueTick(c, right ? plotRight : plotX, half, TickLength, y);
   });
 }
 
@@ -1104,13 +1104,7 @@ void Dgrmx::DrawValueAxis(const DgrmxArea& a, bool right) {
     DrawTextInRect(c, TRect(labelLeft, y - h8, labelRight, y + h8), TEXT_ALIGN_RIGHT,
                    chartscale::FormatPicture(axis.Format, v));
     c->Pen->Color = clBlack;
-    if (right) {
-      c->MoveTo(plotRight - half - 1, y);
-      c->LineTo(plotRight + TickLength - 1, y);
-    } else {
-      c->MoveTo(plotX - half - 1, y);
-      c->LineTo(plotX + TickLength - 1, y);
-    }
+    MajorValueTick(c, right ? plotRight : plotX, half, TickLength, y);
   });
   c->Pen->Color = clBlack;
 }

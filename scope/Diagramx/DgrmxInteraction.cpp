@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "core/ChartCursorShare.h"
 #include "core/forms/Utxgraph.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
@@ -251,15 +252,7 @@ void Dgrmx::PanStep() {
 void Dgrmx::UpdateTimeCursor(DgrmxCursor& c) {
   const double span = TimeMax - TimeMin;
   if (!(span > 0)) return;
-  if (c.Pixel != -1 && c.Reference != 0) {
-    if (c.Reference != span) {
-      c.Offset = span * c.Offset / c.Reference;
-      c.Reference = span;
-    }
-  } else {
-    c.Reference = span;
-    c.Offset = c.Number == 1 ? span / 4 : 3 * span / 4;
-  }
+  KeepCursorShare(c.Pixel, c.Number, span, c.Reference, c.Offset);
   c.Pixel = Round(PlotWidth * c.Offset / span);
 }
 
@@ -282,13 +275,7 @@ void Dgrmx::PlaceLevelCursor(DgrmxArea& handle) {
   const DgrmxChannel& k = Channels[AxisChannel(LeftAxisChannel)];
   const double span = k.Max - k.Min;
   if (!(span > 0)) return;
-  if (c.Pixel == -1 || c.Reference == 0) {
-    c.Reference = span;
-    c.Offset = c.Number == 1 ? span / 4 : 3 * span / 4;
-  } else if (c.Reference != span) {
-    c.Offset = span * c.Offset / c.Reference;
-    c.Reference = span;
-  }
+  KeepCursorShare(c.Pixel, c.Number, span, c.Reference, c.Offset);
   c.Pixel = Round(PlotHeight * c.Offset / span);
   handle.Left = PlotLeft + PlotWidth - handle.Width / 2;
   handle.Top = PlotBottom - c.Pixel - handle.Height / 2;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <limits>
 
+#include "core/ChartCursorShare.h"
 #include "core/Messaggi.h"
 #include "core/forms/Utxgraph.h"
 #include "platform/ui/ExtCtrls.h"
@@ -799,13 +800,7 @@ void DiagramxLt::PlaceTimeCursor(int i) {
   ChartZone& z = zones_[1 + i];
   const double span = timeTop_ - timeBottom_;
   if (!(span > 0)) return;
-  if (cur.Pixel == -1 || cur.RefSpan == 0) {
-    cur.RefSpan = span;
-    cur.Offset = cur.Number == 1 ? span / 4 : 3 * span / 4;
-  } else if (cur.RefSpan != span) {
-    cur.Offset = span * cur.Offset / cur.RefSpan;
-    cur.RefSpan = span;
-  }
+  KeepCursorShare(cur.Pixel, cur.Number, span, cur.RefSpan, cur.Offset);
   cur.Pixel = Round(plotWidth_ * cur.Offset / span);
   z.X = plotLeft_ + cur.Pixel - z.Width / 2;
   z.Y = plotBottom_ - plotHeight_ - z.Height / 2;
@@ -824,13 +819,7 @@ void DiagramxLt::PlaceValueCursor(int i) {
   const uint8_t lc = LeftAxisChannel < channelCount_ ? LeftAxisChannel : 0;
   const double span = ChannelScale[lc].ShownMax - ChannelScale[lc].ShownMin;
   if (!(span > 0)) return;
-  if (cur.Pixel == -1 || cur.RefSpan == 0) {
-    cur.RefSpan = span;
-    cur.Offset = cur.Number == 1 ? span / 4 : 3 * span / 4;
-  } else if (cur.RefSpan != span) {
-    cur.Offset = span * cur.Offset / cur.RefSpan;
-    cur.RefSpan = span;
-  }
+  KeepCursorShare(cur.Pixel, cur.Number, span, cur.RefSpan, cur.Offset);
   cur.Pixel = Round(plotHeight_ * cur.Offset / span);
   z.X = plotLeft_ + plotWidth_ - z.Width / 2;
   z.Y = plotBottom_ - cur.Pixel - z.Height / 2;

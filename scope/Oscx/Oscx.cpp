@@ -131,18 +131,13 @@ UnicodeString SignalUnit(uint16_t index) {
 const LangText4 kTxtBufferOk = {{L"Buffer Ok", L"Buffer Ok", L"Buffer Ok", L"缓冲正常"}};
 
 void CellText(TCanvas* cv, int& x, int y, const UnicodeString& t, TColor colour, bool bold) {
-  cv->Font->Color = colour;
   cv->Font->Style = bold ? TFontStyles() << fsBold : TFontStyles();
-  cv->TextOut(x, y, t);
-  x += cv->TextWidth(t);
+  oscxparts::CellText(cv, x, y, t, colour);
 }
 
 void PaintBufferCell(TImage* image, StbarCell** cells, uint16_t index) {
   const StbarCell& c = *cells[index];
-  TCanvas* cv = image->Canvas;
-  cv->Brush->Color = clBtnFace;
-  cv->FillRect(TRect(c.x + 1, c.y + 1, c.x + c.width - 1, c.y + c.height - 2));
-  cv->Font->Size = 8;
+  TCanvas* cv = BeginCell(image, c);
   int x = c.x + 4;
   const int y = c.y + 2;
   CellText(cv, x, y, L"CMP: ", clBlack, true);
@@ -164,10 +159,7 @@ void PaintBufferCell(TImage* image, StbarCell** cells, uint16_t index) {
 }
 void PaintSampleTimeCell(TImage* image, StbarCell** cells, uint16_t index) {
   const StbarCell& c = *cells[index];
-  TCanvas* cv = image->Canvas;
-  cv->Brush->Color = clBtnFace;
-  cv->FillRect(TRect(c.x + 1, c.y + 1, c.x + c.width - 1, c.y + c.height - 2));
-  cv->Font->Size = 8;
+  TCanvas* cv = BeginCell(image, c);
   const OscTimeBase tb = OscTimeBaseTable(Settings.DeviceType);
   const uint16_t i = Live().SampleTimeIndex < tb.Count ? Live().SampleTimeIndex : 0;
   int x = c.x + 4;

@@ -46,6 +46,20 @@ void CopyName(wchar_t* dst, size_t n, const UnicodeString& s) {
   dst[k] = 0;
 }
 
+TCanvas* BeginCell(TImage* image, const StbarCell& c) {
+  TCanvas* cv = image->Canvas;
+  cv->Brush->Color = clBtnFace;
+  cv->FillRect(TRect(c.x + 1, c.y + 1, c.x + c.width - 1, c.y + c.height - 2));
+  cv->Font->Size = 8;
+  return cv;
+}
+
+void CellText(TCanvas* cv, int& x, int y, const UnicodeString& t, TColor colour) {
+  cv->Font->Color = colour;
+  cv->TextOut(x, y, t);
+  x += cv->TextWidth(t);
+}
+
 }  // namespace oscxparts
 
 void OscChannelOntoView(Dgrmx& v, int ch, const OscChannelRecord& r, const UnicodeString& name,

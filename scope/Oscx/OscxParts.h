@@ -10,6 +10,7 @@
 #include "core/OscRecords.h"
 #include "core/forms/ChartWindowParts.h"
 #include "core/forms/MemoUpDwx.h"
+#include "core/forms/Stbar.h"
 #include "platform/ui/Vcl.h"
 #include "scope/Diagramx/Diagramx.h"
 
@@ -55,6 +56,12 @@ void Readout(TPanel* p, bool on);
 double Pow10(uint8_t d);
 // A text into a fixed wide field of n characters, cut and zero-ended.
 void CopyName(wchar_t* dst, size_t n, const UnicodeString& s);
+
+// Starts painting a status-bar cell: its inside cleared to the button face
+// and the 8-point font; the canvas to draw on.
+TCanvas* BeginCell(TImage* image, const StbarCell& c);
+// A text at (x, y) in that colour; x moves past it.
+void CellText(TCanvas* cv, int& x, int y, const UnicodeString& t, TColor colour);
 
 }  // namespace oscxparts
 

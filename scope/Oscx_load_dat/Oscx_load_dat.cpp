@@ -47,19 +47,11 @@ OscFftConfig& Fft() { return _OscxVar.ViewerFft; }
 // ---- control helpers
 using chartwindow::NewToggle;
 // ---- status bar cells
-void CellText(TCanvas* cv, int& x, int y, const UnicodeString& t, TColor colour) {
-  cv->Font->Color = colour;
-  cv->TextOut(x, y, t);
-  x += cv->TextWidth(t);
-}
 void PaintPeriodCell(TImage* image, StbarCell** cells, uint16_t index) {
   TForm_Oscx_load_dat* w = Form_Oscx_load_dat;
   if (!w) return;
   const StbarCell& c = *cells[index];
-  TCanvas* cv = image->Canvas;
-  cv->Brush->Color = clBtnFace;
-  cv->FillRect(TRect(c.x + 1, c.y + 1, c.x + c.width - 1, c.y + c.height - 2));
-  cv->Font->Size = 8;
+  TCanvas* cv = BeginCell(image, c);
   int x = c.x + 4;
   CellText(cv, x, c.y + 2, L"Tc:", clBlack);
   CellText(cv, x, c.y + 2, Utf16FieldToWide(w->TimeBase.Value, 10), clBlue);
@@ -67,10 +59,7 @@ void PaintPeriodCell(TImage* image, StbarCell** cells, uint16_t index) {
 }
 void PaintFileCell(TImage* image, StbarCell** cells, uint16_t index) {
   const StbarCell& c = *cells[index];
-  TCanvas* cv = image->Canvas;
-  cv->Brush->Color = clBtnFace;
-  cv->FillRect(TRect(c.x + 1, c.y + 1, c.x + c.width - 1, c.y + c.height - 2));
-  cv->Font->Size = 8;
+  TCanvas* cv = BeginCell(image, c);
   int x = c.x + 4;
   CellText(cv, x, c.y + 2, UnicodeString(Tx(kTxtFile)) + L":", clBlack);
   CellText(cv, x, c.y + 2, ExtractFileName(_OscxVar.OscViewerFileName), kNavy);

@@ -5,13 +5,33 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
+#include "core/Globvar.h"
 #include "core/Settings.h"
 #include "links/LinkMessage.h"
 #include "tests/support/Bytes.h"
 
 using Bytes = std::vector<uint8_t>;
+
+// A stand-in for the dictionary: the bus key is the field's offset in image
+// 0 or 1, sub-index 0, Modbus column (kind 1), two bytes, the value from
+// image 0. False for an address outside the first `images` images.
+inline bool FakeImageDescriptor(const void* address, VarWriteDescriptor& d, int images = 2) {
+  const auto* a = static_cast<const uint8_t*>(address);
+  long off = -1;
+  for (int img = 0; img < images; ++img) {
+    if (a >= _VC2.DriveImage[img] && a < _VC2.DriveImage[img] + kVc2ImageSize) off = a - _VC2.DriveImage[img];
+  }
+  if (off < 0) return false;
+  d = VarWriteDescriptor{};
+  d.bytes[0] = static_cast<uint8_t>(off & 0xFF);
+  d.bytes[1] = static_cast<uint8_t>(off >> 8);
+  d.bytes[3] = 1 | (2 << 3);
+  std::memcpy(d.bytes + 4, _VC2.DriveImage[0] + off, 2);
+  return true;
+}
 
 // The queued messages, head first (test thread only).
 inline std::vector<Bytes> Queued() {

@@ -14,7 +14,8 @@
 #include "sim/vc1/SimVc1.h"
 #include "sim/vc1/SimVc1Packed.h"
 #include "tests/links/usb/UsbFixture.h"
-#include "tests/scope/EthScopeFixture.h"
+#include "tests/scope/LinkScopeFixture.h"
+#include "tests/scope/Vc1ScopeFixture.h"
 #include "tests/links/vc1/Vc1TestSupport.h"
 
 using namespace scopetest;
@@ -30,29 +31,7 @@ void Vc2Values(uint32_t pos, int32_t v[4]) {
   v[3] = static_cast<int32_t>(0x40000000u + pos);
 }
 
-class Vc2Capture : public UsbTest {
- protected:
-  void SetUp() override {
-    UsbTest::SetUp();
-    OscSortCatalogues();
-    guard_ = std::make_unique<CatalogueGuard>();
-    Start(1);
-    ASSERT_TRUE(sim_.StartUsb());
-    UsbListPrepare(&combo_);
-    ASSERT_TRUE(ConnectAndRead());
-    LinkFlagSet(1, LF1_NORMAL_COM);  // as the main frame does after the image read
-    OscInstallHooks();
-  }
-  void TearDown() override {
-    _OscxVar.CaptureRunning.store(0);
-    UsbTest::TearDown();  // also puts DrvHost back
-    guard_.reset();
-    g_OscDefaultsHooks = OscDefaultsHooks{};
-    Vc1Hooks() = Vc1LinkHooks{};
-  }
-  TSimVc2Drive sim_;
-  std::unique_ptr<CatalogueGuard> guard_;
-};
+using Vc2Capture = UsbScopeTest;
 
 }  // namespace
 
@@ -174,13 +153,10 @@ void Vc1Values(uint32_t n, int32_t v[4]) {
   v[3] = static_cast<int32_t>((n * 2654435761u) >> 8);              // noise
 }
 
-class Vc1Capture : public vc1test::Vc1Fixture {
+class Vc1Capture : public Vc1ScopeTest {
  protected:
   void SetUp() override {
-    Vc1Fixture::SetUp();
-    OscSortCatalogues();
-    guard_ = std::make_unique<CatalogueGuard>();
-    OscInstallHooks();
+    Vc1ScopeTest::SetUp();
     sim_ = std::make_unique<simvc1::TSimVc1>();
     ASSERT_TRUE(sim_->Start("ttyVC1SCP"));
     sim_->Drive().WithImage([](std::vector<uint8_t>& img) {
@@ -188,18 +164,12 @@ class Vc1Capture : public vc1test::Vc1Fixture {
       img[21] = 22;
     });
     sim_->SetPackedScope(&packed_);
-    vc1test::SetSettingsPort("ttyVC1SCP");
-    Settings.SerialBaudRate = 57600;
+    vc1test::UseTestPort("ttyVC1SCP");
   }
   void TearDown() override {
     _OscxVar.CaptureRunning.store(0);
-    SerialDisconnect();
-    sim_.reset();
-    SerialClearTestPorts();
-    guard_.reset();
-    g_OscDefaultsHooks = OscDefaultsHooks{};
-    DrvHost() = DrvLinkHost{};
-    Vc1Fixture::TearDown();
+    vc1test::StopSimulatedLink(sim_);
+    Vc1ScopeTest::TearDown();
   }
   static bool WaitFor(const std::function<bool()>& pred) {
     const uint64_t end = MonotonicMs() + kLong;
@@ -211,7 +181,6 @@ class Vc1Capture : public vc1test::Vc1Fixture {
   }
   simvc1::TPackedScope packed_{&Vc1Values, 61};
   std::unique_ptr<simvc1::TSimVc1> sim_;
-  std::unique_ptr<CatalogueGuard> guard_;
 };
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "ScopeFixture.h"
 #include "sim/vc1/SimVc1Packed.h"
 #include "tests/links/vc1/Vc1TestSupport.h"
+#include "tests/scope/Vc1ScopeFixture.h"
 
 using namespace scopetest;
 
@@ -156,21 +157,12 @@ TEST(Packed, EncoderStreamDecodesThroughThePredictor) {
 
 namespace {
 
-class PackedReplies : public vc1test::Vc1Fixture {
+class PackedReplies : public Vc1ScopeTest {
  protected:
   void SetUp() override {
-    Vc1Fixture::SetUp();
-    OscSortCatalogues();
-    guard_ = std::make_unique<CatalogueGuard>();
-    OscInstallHooks();
+    Vc1ScopeTest::SetUp();
     _OscxVar.DriveRingSize.store(4000);
     _OscxVar.CaptureRunning.store(1);
-  }
-  void TearDown() override {
-    guard_.reset();
-    g_OscDefaultsHooks = OscDefaultsHooks{};
-    DrvHost() = DrvLinkHost{};
-    Vc1Fixture::TearDown();
   }
   static void Reply(const std::vector<uint8_t>& packed) {
     std::vector<uint8_t> payload{0x07};
@@ -178,7 +170,6 @@ class PackedReplies : public vc1test::Vc1Fixture {
     const vc1test::Bytes f = vc1test::Frame(11, payload);
     Vc1OnScopeData(f.data(), static_cast<uint16_t>(f.size()));
   }
-  std::unique_ptr<CatalogueGuard> guard_;
 };
 
 }  // namespace

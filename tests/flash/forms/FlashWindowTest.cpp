@@ -375,6 +375,35 @@ namespace {
 UsbComboModel* g_combo = nullptr;
 bool TestConnect(uint8_t mode) { return DevUsbConnect(g_combo, mode); }
 void TestDisconnect() { DevUsbDisconnect(); }
+
+// The window's USB connect and disconnect go over `combo`, its first
+// device chosen.
+void ChooseFirstUsbDevice(UsbComboModel& combo) {
+  g_combo = &combo;
+  UsbListPrepare(&combo);
+  combo.SetItemIndex(0);
+  DevFlashFrame().connectUsb = &TestConnect;
+  DevFlashFrame().disconnectUsb = &TestDisconnect;
+}
+
+// Pumps the window's messages until it reports the write finished.
+bool WaitForWriteEnd(TDevForm_FlashRX* w) {
+  return WaitUntil(
+      [&] {
+        UiTest::ProcessMessagesFor(10);
+        return w->Panel_riga_2->Caption() == L"Writing finishes successfully!";
+      },
+      20000);
+}
+
+// After a run over USB (the window closed): the link stopped and the
+// cycle's and boot driver's hooks put back.
+void EndUsbRun() {
+  DevLinkStop();
+  UsbCycleHost() = UsbCycleHooks{};
+  UsbBootDriverHooks() = UsbBootDriver{};
+  g_combo = nullptr;
+}
 }  // namespace
 
 TEST_F(FlashWindow, ContainerIsProgrammedIntoTheSimulatedDriveOverUsb) {
@@ -384,11 +413,7 @@ TEST_F(FlashWindow, ContainerIsProgrammedIntoTheSimulatedDriveOverUsb) {
   DevLinkStart();
   DevFlashInstallLinkHooks();
   UsbComboModel combo;
-  g_combo = &combo;
-  UsbListPrepare(&combo);
-  combo.SetItemIndex(0);
-  DevFlashFrame().connectUsb = &TestConnect;
-  DevFlashFrame().disconnectUsb = &TestDisconnect;
+  ChooseFirstUsbDevice(combo);
   DevFlashFrame().disconnect = &TestDisconnect;
   ASSERT_TRUE(DevUsbConnect(&combo, 1));
   ASSERT_TRUE(WaitUntil([] { return LinkFlagTest(1, LF1_IMAGE_READ); }, 10000));
@@ -398,12 +423,7 @@ TEST_F(FlashWindow, ContainerIsProgrammedIntoTheSimulatedDriveOverUsb) {
   ASSERT_TRUE(DevFlashImage().ImageLoaded);
   UiTest::Click(w->BitBtn_prog);
   EXPECT_EQ(boxes_.Count(), 0);
-  const bool done = WaitUntil(
-      [&] {
-        UiTest::ProcessMessagesFor(10);
-        return w->Panel_riga_2->Caption() == L"Writing finishes successfully!";
-      },
-      20000);
+  const bool done = WaitForWriteEnd(w);
   EXPECT_TRUE(done);
   EXPECT_EQ(w->Panel_riga_2->Font->Color(), clBlack);
   EXPECT_EQ(sim.FirmwareRecords(), 5u);
@@ -411,10 +431,7 @@ TEST_F(FlashWindow, ContainerIsProgrammedIntoTheSimulatedDriveOverUsb) {
   EXPECT_FALSE(sim.BootLoader());
   CloseWindow();
   DevUsbDisconnect();
-  DevLinkStop();
-  UsbCycleHost() = UsbCycleHooks{};
-  UsbBootDriverHooks() = UsbBootDriver{};
-  g_combo = nullptr;
+  EndUsbRun();
 }
 
 TEST_F(FlashWindow, EverySuccessfulRunIsShownAgain) {
@@ -492,20 +509,11 @@ TEST_F(FlashWindow, BootProgramIsWrittenThroughTheSimulatedBootDeviceAndTheLinkC
   f.FlashImageFlags.store(0x03);
   UsbDevices().BootModeSelected.store(1);
   UsbComboModel combo;
-  g_combo = &combo;
-  UsbListPrepare(&combo);
-  combo.SetItemIndex(0);
-  DevFlashFrame().connectUsb = &TestConnect;
-  DevFlashFrame().disconnectUsb = &TestDisconnect;
+  ChooseFirstUsbDevice(combo);
 
   TDevForm_FlashRX* w = OpenWindow();
   UiTest::Click(w->BitBtn_prog);
-  const bool done = WaitUntil(
-      [&] {
-        UiTest::ProcessMessagesFor(10);
-        return w->Panel_riga_2->Caption() == L"Writing finishes successfully!";
-      },
-      20000);
+  const bool done = WaitForWriteEnd(w);
   EXPECT_TRUE(done);
   EXPECT_TRUE(dev.EndFrameSeen());
   EXPECT_EQ(dev.Pages().size(), 2u);  // 8 records in two frames of 1 KiB
@@ -513,10 +521,7 @@ TEST_F(FlashWindow, BootProgramIsWrittenThroughTheSimulatedBootDeviceAndTheLinkC
   EXPECT_FALSE(f.RxBootFlags.load() & 0x10);
   EXPECT_EQ(boxes_.Count(), 0);
   CloseWindow();
-  DevLinkStop();
-  UsbCycleHost() = UsbCycleHooks{};
-  UsbBootDriverHooks() = UsbBootDriver{};
-  g_combo = nullptr;
+  EndUsbRun();
 }
 
 // ---------------------------------------------------------------- refused files

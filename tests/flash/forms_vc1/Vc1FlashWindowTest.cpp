@@ -363,13 +363,11 @@ TEST(Vc1FlashZone, RunsCoverTheirShareOfTheCells) {
 }  // namespace
 
 // ------------------------------------------------------------ end to end
-class Vc1FlashEndToEnd : public Vc1FlashWindow {
+class Vc1FlashEndToEnd : public Vc1FlashWithSim<Vc1FlashWindow, TSimVc1> {
  protected:
   void SetUp() override {
     Vc1FlashWindow::SetUp();
-    sim = std::make_unique<TSimVc1>();
-    ASSERT_TRUE(sim->Start("ttyVC1E2E"));
-    SetPort("ttyVC1E2E");
+    StartSim("ttyVC1E2E");
     SerialRefreshPortList();
     simvc1::Vc1Identity id;
     id.deviceCode = kTor060;
@@ -378,9 +376,7 @@ class Vc1FlashEndToEnd : public Vc1FlashWindow {
   }
   void TearDown() override {
     CloseWindow();
-    SerialDisconnect();
-    sim.reset();
-    Vc1FlashWindow::TearDown();
+    Vc1FlashWithSim::TearDown();
   }
   bool Pump(const std::function<bool()>& until) {
     return WaitUntil(until, kLong, [&] {
@@ -391,7 +387,6 @@ class Vc1FlashEndToEnd : public Vc1FlashWindow {
   UnicodeString Line(int i) {
     return (i == 1 ? VC1Form_FlashSH->Panel_riga_1 : VC1Form_FlashSH->Panel_riga_2)->Caption();
   }
-  std::unique_ptr<TSimVc1> sim;
 };
 
 TEST_F(Vc1FlashEndToEnd, AContainerWrittenWithTheKeysIsFlashedOverTheSerialLine) {

@@ -12,21 +12,14 @@ using simvc1::BootUnit;
 using simvc1::TSimShBoot;
 using Bytes = std::vector<uint8_t>;
 
-class ShBoot : public Vc1FlashFixture {
+class ShBoot : public Vc1FlashWithSim<Vc1FlashFixture, TSimShBoot> {
  protected:
   void SetUp() override {
     Vc1FlashFixture::SetUp();
-    sim = std::make_unique<TSimShBoot>();
-    ASSERT_TRUE(sim->Start("ttyVC1BT"));
-    SetPort("ttyVC1BT");
+    StartSim("ttyVC1BT");
     WriteBootPrograms();
     UnicodeString problem;
     ASSERT_EQ(ShBootLoadPrograms(problem), ShProgramsStatus::Ok);
-  }
-  void TearDown() override {
-    SerialDisconnect();
-    sim.reset();
-    Vc1FlashFixture::TearDown();
   }
   void Run() {
     Vc1ResetFlashState();
@@ -45,7 +38,6 @@ class ShBoot : public Vc1FlashFixture {
     return b;
   }
 
-  std::unique_ptr<TSimShBoot> sim;
 };
 
 // The receive thread hands every read to the step's matcher, an empty one

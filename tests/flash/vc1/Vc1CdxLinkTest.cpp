@@ -15,18 +15,11 @@ using Bytes = std::vector<uint8_t>;
 constexpr uint32_t kTor060 = 787544;
 constexpr uint32_t kTor = 787557;
 
-class Vc1CdxLink : public Vc1FlashFixture {
+class Vc1CdxLink : public Vc1FlashWithSim<Vc1FlashFixture, TSimVc1> {
  protected:
   void SetUp() override {
     Vc1FlashFixture::SetUp();
-    sim = std::make_unique<TSimVc1>();
-    ASSERT_TRUE(sim->Start("ttyVC1FL"));
-    SetPort("ttyVC1FL");
-  }
-  void TearDown() override {
-    SerialDisconnect();
-    sim.reset();
-    Vc1FlashFixture::TearDown();
+    StartSim("ttyVC1FL");
   }
   void Identity(uint32_t device) {
     simvc1::Vc1Identity id;
@@ -46,7 +39,6 @@ class Vc1CdxLink : public Vc1FlashFixture {
   }
   bool Written() { return (img().FlashStatusBits.load() & VC1_FS_WRITTEN) != 0; }
 
-  std::unique_ptr<TSimVc1> sim;
 };
 
 TEST_F(Vc1CdxLink, RecordsGoOutOneByOneAfterTheStartAndTheEndCloses) {

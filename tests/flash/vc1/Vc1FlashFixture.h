@@ -4,6 +4,7 @@
 // programs.
 #pragma once
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,4 +89,22 @@ class Vc1FlashFixture : public FlashTest {
       if (f.size() > 1 && f[1] == command) out.push_back(f);
     return out;
   }
+};
+
+// A VC1 flash fixture (Base) with a simulated drive or boot loader (Sim) on
+// a test serial port; the link is closed before the simulation stops.
+template <class Base, class Sim>
+class Vc1FlashWithSim : public Base {
+ protected:
+  void StartSim(const std::string& port) {
+    sim = std::make_unique<Sim>();
+    ASSERT_TRUE(sim->Start(port));
+    this->SetPort(port);
+  }
+  void TearDown() override {
+    SerialDisconnect();
+    sim.reset();
+    Base::TearDown();
+  }
+  std::unique_ptr<Sim> sim;
 };

@@ -21,26 +21,31 @@
 #include "platform/io/Adapters.h"
 #include "platform/io/Udp.h"
 #include "platform/sys/Tick.h"
+#include "tests/links/LinkTestSupport.h"
 #include "tests/support/CoreMessageLog.h"
 #include "tests/support/WaitUntil.h"
 
-using Bytes = std::vector<uint8_t>;
-
-// A stand-in for the dictionary: the bus key is the field's offset in
-// image 0 or 1, Modbus column, two bytes, the value from image 0.
+// The dictionary's stand-in, the control source left out.
 inline bool EthFakeDescriptor(const void* address, VarWriteDescriptor& d, uint16_t) {
-  const auto* a = static_cast<const uint8_t*>(address);
-  long off = -1;
-  for (int img = 0; img < 2; ++img) {
-    if (a >= _VC2.DriveImage[img] && a < _VC2.DriveImage[img] + kVc2ImageSize) off = a - _VC2.DriveImage[img];
-  }
-  if (off < 0) return false;
-  d = VarWriteDescriptor{};
-  d.bytes[0] = static_cast<uint8_t>(off & 0xFF);
-  d.bytes[1] = static_cast<uint8_t>(off >> 8);
-  d.bytes[3] = 1 | (2 << 3);
-  std::memcpy(d.bytes + 4, _VC2.DriveImage[0] + off, 2);
-  return true;
+  return FakeImageDescriptor(address, d);
+}
+
+// A datagram of the exchange: length, sequence, read order, then the messages.
+inline Bytes EthGram(uint8_t seq, uint8_t order, const std::vector<Bytes>& messages) {
+  Bytes d(3, 0);
+  for (const Bytes& m : messages) d.insert(d.end(), m.begin(), m.end());
+  DatagramSetLength(d.data(), static_cast<uint16_t>(d.size()));
+  DatagramSetSequence(d.data(), seq, false);
+  d[2] = order;
+  return d;
+}
+
+// A status reply (48 bytes) whose alarm word tells it apart.
+inline Bytes EthStatusMsg(uint32_t alarm) {
+  Bytes m(50, 0);
+  MsgPutHeader(m.data(), 50, CMD_POLL, 2);
+  std::memcpy(m.data() + 2 + 4, &alarm, 4);
+  return m;
 }
 
 inline const uint8_t kPcMac[6] = {0x02, 0x00, 0x00, 0x00, 0x00, 0xAA};

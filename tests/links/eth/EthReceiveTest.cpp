@@ -5,22 +5,6 @@
 
 namespace {
 
-Bytes Gram(uint8_t seq, uint8_t order, const Bytes& message) {
-  Bytes d(3, 0);
-  d.insert(d.end(), message.begin(), message.end());
-  DatagramSetLength(d.data(), static_cast<uint16_t>(d.size()));
-  DatagramSetSequence(d.data(), seq, false);
-  d[2] = order;
-  return d;
-}
-
-Bytes StatusMsg(uint32_t alarm) {
-  Bytes m(50, 0);
-  MsgPutHeader(m.data(), 50, CMD_POLL, 2);
-  std::memcpy(m.data() + 6, &alarm, 4);
-  return m;
-}
-
 class EthReceiveTest : public EthTest {
  protected:
   void SetUp() override {
@@ -52,7 +36,7 @@ class EthReceiveTest : public EthTest {
 
 TEST_F(EthReceiveTest, TheDrivesFirstAnswerFixesItsPort) {
   uint8_t highest = 0;
-  From(drive_, Gram(2, 0, StatusMsg(0x1234)));
+  From(drive_, EthGram(2, 0, {EthStatusMsg(0x1234)}));
   EXPECT_GT(Receive(highest), 0u);
   EXPECT_EQ(_VC2.Status.AlarmWord, 0x1234u);
   EXPECT_EQ(highest, 2);
@@ -62,10 +46,10 @@ TEST_F(EthReceiveTest, TheDrivesFirstAnswerFixesItsPort) {
 
 TEST_F(EthReceiveTest, AnotherAddressIsIgnoredAndANewPortOfTheDriveIsFollowed) {
   uint8_t highest = 0;
-  From(drive_, Gram(1, 0, StatusMsg(0x1111)));
+  From(drive_, EthGram(1, 0, {EthStatusMsg(0x1111)}));
   ASSERT_GT(Receive(highest), 0u);
 
-  From(stranger_, Gram(2, 0, StatusMsg(0xBAD1)));  // the drive's port, another address
+  From(stranger_, EthGram(2, 0, {EthStatusMsg(0xBAD1)}));  // the drive's port, another address
   EXPECT_EQ(Receive(highest), 0u);
   EXPECT_EQ(_VC2.Status.AlarmWord, 0x1111u);
   EXPECT_EQ(highest, 1);
@@ -74,14 +58,14 @@ TEST_F(EthReceiveTest, AnotherAddressIsIgnoredAndANewPortOfTheDriveIsFollowed) {
 
   // The drive now answers from another port of its address: taken at
   // once, and the data follow it there.
-  From(other_, Gram(2, 0, StatusMsg(0x2222)));
+  From(other_, EthGram(2, 0, {EthStatusMsg(0x2222)}));
   EXPECT_GT(Receive(highest), 0u);
   EXPECT_EQ(_VC2.Status.AlarmWord, 0x2222u);
   EXPECT_EQ(E().DestPort.load(), other_.LocalPort());
 
   // Still heard behind a foreign datagram.
-  From(stranger_, Gram(3, 0, StatusMsg(0xBAD2)));
-  From(other_, Gram(3, 0, StatusMsg(0x3333)));
+  From(stranger_, EthGram(3, 0, {EthStatusMsg(0xBAD2)}));
+  From(other_, EthGram(3, 0, {EthStatusMsg(0x3333)}));
   EXPECT_GT(Receive(highest), 0u);
   EXPECT_EQ(_VC2.Status.AlarmWord, 0x3333u);
   EXPECT_EQ(E().ForeignDatagrams.load(), 2u);
@@ -94,25 +78,25 @@ TEST_F(EthReceiveTest, ACutOrDamagedPacketMakesTheReadNoAnswer) {
     bool isShort;
   };
   const std::vector<Case> cases = {
-      {"cut by one byte", [] { Bytes d = Gram(1, 0, StatusMsg(0xBAD0)); d.pop_back(); return d; }, true},
+      {"cut by one byte", [] { Bytes d = EthGram(1, 0, {EthStatusMsg(0xBAD0)}); d.pop_back(); return d; }, true},
       {"header says less than arrived", [] {
-         Bytes d = Gram(1, 0, StatusMsg(0xBAD0));
+         Bytes d = EthGram(1, 0, {EthStatusMsg(0xBAD0)});
          DatagramSetLength(d.data(), static_cast<uint16_t>(d.size() - 4));
          return d;
        }, false},
       {"message longer than its datagram", [] {
-         Bytes d = Gram(1, 0, StatusMsg(0xBAD0));
+         Bytes d = EthGram(1, 0, {EthStatusMsg(0xBAD0)});
          MsgPutHeader(d.data() + 3, 60, CMD_POLL, 2);
          return d;
        }, false},
       {"messages leave a byte over", [] {
-         Bytes d = Gram(1, 0, StatusMsg(0xBAD0));
+         Bytes d = EthGram(1, 0, {EthStatusMsg(0xBAD0)});
          d.push_back(0);
          DatagramSetLength(d.data(), static_cast<uint16_t>(d.size()));
          return d;
        }, false},
       {"header byte flipped", [] {
-         Bytes d = Gram(1, 0, StatusMsg(0xBAD0));
+         Bytes d = EthGram(1, 0, {EthStatusMsg(0xBAD0)});
          d[4] ^= 0xFF;
          return d;
        }, false},
@@ -124,7 +108,7 @@ TEST_F(EthReceiveTest, ACutOrDamagedPacketMakesTheReadNoAnswer) {
     const uint32_t droppedReads = E().DroppedReads.load();
     uint8_t highest = 9;
     bool damaged = false;
-    From(drive_, Gram(1, 0, StatusMsg(0x1111)));  // a good packet in the same read
+    From(drive_, EthGram(1, 0, {EthStatusMsg(0x1111)}));  // a good packet in the same read
     From(drive_, c.make());
     ASSERT_EQ(tool_.WaitReadable(2000), IoResult::Done);
     Sleep(20);  // both packets are there
@@ -145,7 +129,7 @@ TEST_F(EthReceiveTest, OnlyRepliesToTheRequestsSentOrSentByTheDriveItselfAreDisp
   MsgPutHeader(block.data(), 8, CMD_READ_BLOCK, 2);
   Bytes d(3, 0);
   d.insert(d.end(), block.begin(), block.end());
-  const Bytes status = StatusMsg(0x4444);
+  const Bytes status = EthStatusMsg(0x4444);
   d.insert(d.end(), status.begin(), status.end());
   DatagramSetLength(d.data(), static_cast<uint16_t>(d.size()));
   DatagramSetSequence(d.data(), 1, false);
@@ -170,7 +154,7 @@ TEST_F(EthReceiveTest, BeforeTheDriveAnswersItsDiscoveryPortIsNotTakenForData) {
   // port.
   NetConfig().DiscoveryPort.store(other_.LocalPort());
   uint8_t highest = 0;
-  From(other_, Gram(1, 0, StatusMsg(0xBAD0)));
+  From(other_, EthGram(1, 0, {EthStatusMsg(0xBAD0)}));
   EXPECT_EQ(Receive(highest), 0u);
   EXPECT_EQ(E().DestPortLearned.load(), 0);
   EXPECT_EQ(_VC2.Status.AlarmWord, 0u);
@@ -178,9 +162,9 @@ TEST_F(EthReceiveTest, BeforeTheDriveAnswersItsDiscoveryPortIsNotTakenForData) {
 
 TEST_F(EthReceiveTest, ALengthOf1481DropsTheWholeRead) {
   uint8_t highest = 9;
-  Bytes bad = Gram(1, 1, StatusMsg(0xBAD0));
+  Bytes bad = EthGram(1, 1, {EthStatusMsg(0xBAD0)});
   DatagramSetLength(bad.data(), 1481);
-  From(drive_, Gram(1, 0, StatusMsg(0x5555)));
+  From(drive_, EthGram(1, 0, {EthStatusMsg(0x5555)}));
   From(drive_, bad);
   EXPECT_EQ(Receive(highest), 0u);
   EXPECT_EQ(_VC2.Status.AlarmWord, 0u) << "not even the good datagram";
@@ -190,8 +174,8 @@ TEST_F(EthReceiveTest, ALengthOf1481DropsTheWholeRead) {
 
 TEST_F(EthReceiveTest, OrderBytesOneThenZeroAreDispatchedZeroThenOne) {
   uint8_t highest = 0;
-  From(drive_, Gram(4, 1, StatusMsg(0x22222222)));
-  From(drive_, Gram(4, 0, StatusMsg(0x11111111)));
+  From(drive_, EthGram(4, 1, {EthStatusMsg(0x22222222)}));
+  From(drive_, EthGram(4, 0, {EthStatusMsg(0x11111111)}));
   EXPECT_GT(Receive(highest), 0u);
   EXPECT_EQ(_VC2.Status.AlarmWord, 0x22222222u);
   EXPECT_EQ(highest, 4);

@@ -6,23 +6,6 @@
 
 namespace {
 
-Bytes Gram(uint8_t seq, uint8_t order, const std::vector<Bytes>& messages) {
-  Bytes d(3, 0);
-  for (const Bytes& m : messages) d.insert(d.end(), m.begin(), m.end());
-  DatagramSetLength(d.data(), static_cast<uint16_t>(d.size()));
-  DatagramSetSequence(d.data(), seq, false);
-  d[2] = order;
-  return d;
-}
-
-// A status reply (48 bytes) whose alarm word tells it apart.
-Bytes StatusMsg(uint32_t alarm) {
-  Bytes m(50, 0);
-  MsgPutHeader(m.data(), 50, CMD_POLL, 2);
-  std::memcpy(m.data() + 2 + 4, &alarm, 4);
-  return m;
-}
-
 Bytes Cat(const std::vector<Bytes>& parts) {
   Bytes all;
   for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
@@ -126,7 +109,7 @@ TEST_F(EthWireTest, OrderingPutsEachSequenceInOrderAndAlwaysEnds) {
   for (const Case& c : cases) {
     std::vector<Bytes> grams;
     uint32_t tag = 0;
-    for (auto [s, o] : c.in) grams.push_back(Gram(static_cast<uint8_t>(s), static_cast<uint8_t>(o), {StatusMsg(++tag)}));
+    for (auto [s, o] : c.in) grams.push_back(EthGram(static_cast<uint8_t>(s), static_cast<uint8_t>(o), {EthStatusMsg(++tag)}));
     Bytes buf = Cat(grams);
     ASSERT_TRUE(NetOrderDatagrams(static_cast<uint32_t>(buf.size()), buf.data())) << c.what;
     EXPECT_EQ(Layout(buf), c.out) << c.what;
@@ -135,8 +118,8 @@ TEST_F(EthWireTest, OrderingPutsEachSequenceInOrderAndAlwaysEnds) {
 
 TEST_F(EthWireTest, ALengthOutsideTheRangeMakesTheReadUnusable) {
   for (uint16_t bad : {uint16_t{0}, uint16_t{1}, uint16_t{1481}, uint16_t{2047}}) {
-    Bytes good = Gram(1, 0, {StatusMsg(0x11)});
-    Bytes wrong = Gram(1, 1, {StatusMsg(0x22)});
+    Bytes good = EthGram(1, 0, {EthStatusMsg(0x11)});
+    Bytes wrong = EthGram(1, 1, {EthStatusMsg(0x22)});
     DatagramSetLength(wrong.data(), bad);
     Bytes buf = Cat({good, wrong});
     const Bytes before = buf;
@@ -148,12 +131,12 @@ TEST_F(EthWireTest, ALengthOutsideTheRangeMakesTheReadUnusable) {
     EXPECT_EQ(_VC2.Status.AlarmWord, 0u) << "nothing of the read is dispatched";
   }
   // One stray byte after a datagram is not a header either.
-  Bytes buf = Cat({Gram(1, 0, {StatusMsg(0x11)}), Bytes{0x05}});
+  Bytes buf = Cat({EthGram(1, 0, {EthStatusMsg(0x11)}), Bytes{0x05}});
   EXPECT_FALSE(NetOrderDatagrams(static_cast<uint32_t>(buf.size()), buf.data()));
 }
 
 TEST_F(EthWireTest, DatagramsAreDispatchedInTheirOrder) {
-  Bytes buf = Cat({Gram(6, 1, {StatusMsg(0x22222222)}), Gram(6, 0, {StatusMsg(0x11111111)})});
+  Bytes buf = Cat({EthGram(6, 1, {EthStatusMsg(0x22222222)}), EthGram(6, 0, {EthStatusMsg(0x11111111)})});
   ASSERT_TRUE(NetOrderDatagrams(static_cast<uint32_t>(buf.size()), buf.data()));
   uint8_t highest = 0;
   ASSERT_TRUE(NetDispatchDatagrams(buf.data(), static_cast<uint32_t>(buf.size()), highest));
@@ -163,7 +146,7 @@ TEST_F(EthWireTest, DatagramsAreDispatchedInTheirOrder) {
 
 TEST_F(EthWireTest, HighestSequenceAndTheMessageWalkStayInsideTheRead) {
   // Sequence 7 then 8: the highest is 8.
-  Bytes buf = Cat({Gram(7, 0, {StatusMsg(1)}), Gram(8, 0, {StatusMsg(2)})});
+  Bytes buf = Cat({EthGram(7, 0, {EthStatusMsg(1)}), EthGram(8, 0, {EthStatusMsg(2)})});
   uint8_t highest = 0;
   ASSERT_TRUE(NetDispatchDatagrams(buf.data(), static_cast<uint32_t>(buf.size()), highest));
   EXPECT_EQ(highest, 8);
@@ -171,17 +154,17 @@ TEST_F(EthWireTest, HighestSequenceAndTheMessageWalkStayInsideTheRead) {
   // A message longer than its datagram, one of length 0, or a last
   // datagram cut short by the end of the read make the read no answer:
   // nothing of it is dispatched, and nothing is read past its bytes.
-  Bytes longMsg = StatusMsg(0x33);
+  Bytes longMsg = EthStatusMsg(0x33);
   MsgPutHeader(longMsg.data(), 400, CMD_POLL, 2);
   Bytes zero = {0x00, 0x00, 0xFF, 0xFF};
   _VC2.Status.AlarmWord = 0;
-  buf = Cat({Gram(2, 0, {StatusMsg(0x55)}), Gram(2, 1, {longMsg})});
+  buf = Cat({EthGram(2, 0, {EthStatusMsg(0x55)}), EthGram(2, 1, {longMsg})});
   EXPECT_FALSE(NetDispatchDatagrams(buf.data(), static_cast<uint32_t>(buf.size()), highest));
-  buf = Cat({Gram(2, 0, {StatusMsg(0x55)}), Gram(2, 1, {zero, StatusMsg(0x44)})});
+  buf = Cat({EthGram(2, 0, {EthStatusMsg(0x55)}), EthGram(2, 1, {zero, EthStatusMsg(0x44)})});
   EXPECT_FALSE(NetDispatchDatagrams(buf.data(), static_cast<uint32_t>(buf.size()), highest));
   EXPECT_EQ(_VC2.Status.AlarmWord, 0u);
 
-  Bytes cut = Cat({Gram(3, 0, {StatusMsg(0x55)}), Gram(3, 1, {StatusMsg(0x66), StatusMsg(0x77)})});
+  Bytes cut = Cat({EthGram(3, 0, {EthStatusMsg(0x55)}), EthGram(3, 1, {EthStatusMsg(0x66), EthStatusMsg(0x77)})});
   cut.resize(cut.size() - 10);
   Bytes heap(cut);  // exact size, so that a read past it would be caught
   ASSERT_TRUE(NetOrderDatagrams(static_cast<uint32_t>(heap.size()), heap.data()));

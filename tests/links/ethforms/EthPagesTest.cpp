@@ -64,6 +64,13 @@ void PointSearchAt(TSimVc2Drive& sim) {
 bool g_comboEnabled = true;
 std::vector<std::wstring> g_warnings;
 
+// The Ethernet page's texts in that language, drawn.
+void ShowEthernetPageIn(uint8_t lang) {
+  Settings.UiLanguage = lang;
+  Vc2frm_EthernetSet::PageTexts(0);
+  UiTest::ProcessMessagesFor(20);
+}
+
 class EthPagesTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -144,6 +151,13 @@ class EthPagesTest : public ::testing::Test {
     ASSERT_EQ(NetConnect(0), NetConnectResult::Started);
     ASSERT_TRUE(WaitPumping([] { return LinkFlagTest(1, LF1_IMAGE_READ); }));
     LinkFlagSet(1, LF1_NORMAL_COM);
+  }
+
+  // The drive at 127.0.0.1, connected, and a page opened on the form (view 0).
+  void ConnectAndOpen(TSimVc2Drive& sim, void (*pageCreate)(uint8_t, TWinControl*)) {
+    sim.SetImageU32(kEthImageAddress, kLoop);
+    Connect(sim);
+    pageCreate(0, form_);
   }
 
   // The variables written by their image offset (their keys are of our own
@@ -317,9 +331,7 @@ void ExpectANoDriveMessageNaming(const std::wstring& adapter, TForm* form, UiTes
                 {L"具体IP", L"连接"}};
   for (uint8_t lang = 0; lang < 4; ++lang) {
     SCOPED_TRACE(lang);
-    Settings.UiLanguage = lang;
-    Vc2frm_EthernetSet::PageTexts(0);
-    UiTest::ProcessMessagesFor(20);
+    ShowEthernetPageIn(lang);
     boxes.Clear();
     const uint64_t start = MonotonicMs();
     UiTest::Click(f->BitBtn_Info_Descript);
@@ -361,9 +373,7 @@ void ExpectANoAdapterMessage(TForm* form, UiTest::MessageBoxRecorder& boxes) {
   EXPECT_EQ(f->ComboBox_list->Items->Strings[0], L"-----");
   for (uint8_t lang = 0; lang < 4; ++lang) {
     SCOPED_TRACE(lang);
-    Settings.UiLanguage = lang;
-    Vc2frm_EthernetSet::PageTexts(0);
-    UiTest::ProcessMessagesFor(20);
+    ShowEthernetPageIn(lang);
     boxes.Clear();
     UiTest::Click(f->BitBtn_Info_Descript);
     ASSERT_EQ(boxes.Count(), 1) << "said at once";
@@ -454,9 +464,7 @@ TEST_F(EthPagesTest, ADriveWithoutAddressIsSearchedForAgainAboutTwiceASecond) {
 
 TEST_F(EthPagesTest, TheDriveKeepsItsAddressWhenTheSendIsRefusedAndTakesAValidOne) {
   TSimVc2Drive sim;
-  sim.SetImageU32(kEthImageAddress, kLoop);
-  Connect(sim);
-  Vc2frm_EthernetSet::PageCreate(0, form_);
+  ConnectAndOpen(sim, &Vc2frm_EthernetSet::PageCreate);
   TFrame_EthernetSet* f = Frame_EthernetSet[0];
   ASSERT_EQ(f->MaskEdit_IpAddr->EditText(), L"127.  0.  0.  1");
 
@@ -499,9 +507,7 @@ TEST_F(EthPagesTest, TheDriveKeepsItsAddressWhenTheSendIsRefusedAndTakesAValidOn
 
 TEST_F(EthPagesTest, ChoosingDhcpSendsTheDhcpVariableAtOnce) {
   TSimVc2Drive sim;
-  sim.SetImageU32(kEthImageAddress, kLoop);
-  Connect(sim);
-  Vc2frm_EthernetSet::PageCreate(0, form_);
+  ConnectAndOpen(sim, &Vc2frm_EthernetSet::PageCreate);
   TFrame_EthernetSet* f = Frame_EthernetSet[0];
   sim.ClearLog();
   UiTest::SelectComboItem(f->ComboBox_EthernetIPSet, 1);
@@ -545,9 +551,7 @@ TEST_F(EthPagesTest, TheIpPageShowsTheFirmwareState) {
 
 TEST_F(EthPagesTest, TheIpPageSendsAddressMaskAndGatewayOneByOne) {
   TSimVc2Drive sim;
-  sim.SetImageU32(kEthImageAddress, kLoop);
-  Connect(sim);
-  Vc2frm_IP_Drv_Set::PageCreate(0, form_);
+  ConnectAndOpen(sim, &Vc2frm_IP_Drv_Set::PageCreate);
   TFrame_IP_Drv_Set* f = Frame_IP_Drv_Set[0];
   sim.ClearLog();
   UiTest::TypeText(f->MaskEdit_IpMask, L"255.255.255.  0");

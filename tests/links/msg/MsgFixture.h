@@ -19,21 +19,11 @@
 #include "tests/links/LinkTestSupport.h"
 #include "tests/support/CoreMessageLog.h"
 
-// A stand-in for the dictionary: the bus key is the field's offset in its
-// image, sub-index 0, column kind 1, size 2, the value from image 0.
+// The dictionary's stand-in; byte 2 carries the control source so that
+// tests see it.
 inline bool FakeDescriptor(const void* address, VarWriteDescriptor& d, uint16_t bus) {
-  const auto* a = static_cast<const uint8_t*>(address);
-  long off = -1;
-  for (int img = 0; img < 2; ++img) {
-    if (a >= _VC2.DriveImage[img] && a < _VC2.DriveImage[img] + kVc2ImageSize) off = a - _VC2.DriveImage[img];
-  }
-  if (off < 0) return false;
-  d = VarWriteDescriptor{};
-  d.bytes[0] = static_cast<uint8_t>(off & 0xFF);
-  d.bytes[1] = static_cast<uint8_t>(off >> 8);
-  d.bytes[2] = static_cast<uint8_t>(bus);  // lets tests see the control source
-  d.bytes[3] = 1 | (2 << 3);
-  std::memcpy(d.bytes + 4, _VC2.DriveImage[0] + off, 2);
+  if (!FakeImageDescriptor(address, d)) return false;
+  d.bytes[2] = static_cast<uint8_t>(bus);
   return true;
 }
 

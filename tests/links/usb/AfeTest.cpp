@@ -23,9 +23,7 @@ class AfeSim : public AfeLink {
  protected:
   void SetUp() override {
     AfeLink::SetUp();
-    ASSERT_TRUE(sim_.StartUsb());
-    UsbListPrepare(&combo_);
-    ASSERT_EQ(Items().size(), 1u);
+    ListTheOneDrive(sim_);
   }
   TSimVc2Drive sim_{SimLine::Afe};
 };
@@ -50,12 +48,7 @@ TEST_F(AfeSim, ConnectReadsTheAfeIdentityAndImage) {
   const auto procs = sim_.Procedures();
   ASSERT_FALSE(procs.empty());
   EXPECT_EQ(procs[0].code, 5);
-  const auto reads = sim_.Received(CMD_READ_BLOCK);
-  ASSERT_GE(reads.size(), 9u);
-  for (int i = 0; i < 9; ++i) {
-    EXPECT_EQ(Le16(reads[i].bytes, 2), i * 1017);
-    EXPECT_EQ(Le16(reads[i].bytes, 4), i < 8 ? 1017 : 48);
-  }
+  ExpectImageReadInBlocks(sim_);
   const Bytes image = sim_.ReadImage(0, kVc2ImageSize);
   std::lock_guard<std::mutex> lk(_AFE.ImageLock);
   for (int copy : {0, 2, 4}) {
@@ -405,11 +398,7 @@ TEST_F(AfeSim, AcknowledgementsAndTheBusyBitKeepTheLinkRunning) {
 }
 
 TEST_F(AfeSim, AProcedureAnsweredByATextConnectsAndReads) {
-  sim_.SetProcReplyText(true);
-  ASSERT_TRUE(ConnectAndRead());
-  ASSERT_FALSE(sim_.Procedures().empty());
-  EXPECT_EQ(DrvLink().UsbFailCount.load(), 0);
-  EXPECT_EQ(_AFE.Replies.Unexpected.load(), 0u);
+  ExpectTextProcedureReplyConnects(sim_, _AFE.Replies.Unexpected);
 }
 
 TEST_F(AfeSim, RepliesAreTakenByTheAfeTable) {

@@ -14,15 +14,7 @@ namespace {
 
 // The bus key of a field is its offset in image 0, Modbus column, two bytes.
 bool OffsetDescriptor(const void* address, VarWriteDescriptor& d, uint16_t) {
-  const auto* a = static_cast<const uint8_t*>(address);
-  if (a < _VC2.DriveImage[0] || a >= _VC2.DriveImage[0] + kVc2ImageSize) return false;
-  const long off = a - _VC2.DriveImage[0];
-  d = VarWriteDescriptor{};
-  d.bytes[0] = static_cast<uint8_t>(off & 0xFF);
-  d.bytes[1] = static_cast<uint8_t>(off >> 8);
-  d.bytes[3] = 1 | (2 << 3);
-  std::memcpy(d.bytes + 4, _VC2.DriveImage[0] + off, 2);
-  return true;
+  return FakeImageDescriptor(address, d, 1);
 }
 
 class UsbRest : public UsbTest {

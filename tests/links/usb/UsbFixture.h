@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -126,6 +127,37 @@ class UsbTest : public ::testing::Test {
     combo_.SetItemIndex(index);
     if (!DevUsbConnect(&combo_)) return false;
     return WaitUntil([] { return LinkFlagTest(1, LF1_IMAGE_READ); });
+  }
+
+  // The simulated drive started and listed as the one device.
+  template <class Sim>
+  void ListTheOneDrive(Sim& sim) {
+    ASSERT_TRUE(sim.StartUsb());
+    UsbListPrepare(&combo_);
+    ASSERT_EQ(Items().size(), 1u);
+  }
+
+  // A drive that answers a procedure request with a text still connects
+  // and reads: the text is neither a link failure nor an unexpected reply.
+  template <class Sim>
+  void ExpectTextProcedureReplyConnects(Sim& sim, const std::atomic<uint32_t>& unexpectedReplies) {
+    sim.SetProcReplyText(true);
+    ASSERT_TRUE(ConnectAndRead());
+    ASSERT_FALSE(sim.Procedures().empty());
+    EXPECT_EQ(DrvLink().UsbFailCount.load(), 0);
+    EXPECT_EQ(unexpectedReplies.load(), 0u);
+  }
+
+  // The connect's image read: blocks of 1017 bytes from offset 0, the
+  // ninth (the last) of 48.
+  template <class Sim>
+  static void ExpectImageReadInBlocks(const Sim& sim) {
+    const auto reads = sim.Received(CMD_READ_BLOCK);
+    ASSERT_GE(reads.size(), 9u);
+    for (int i = 0; i < 9; ++i) {
+      EXPECT_EQ(Le16(reads[i].bytes, 2), i * 1017);
+      EXPECT_EQ(Le16(reads[i].bytes, 4), i < 8 ? 1017 : 48);
+    }
   }
 
   // ConnectAndRead, then the drive accepted and normal communication on,

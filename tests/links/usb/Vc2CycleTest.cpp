@@ -18,9 +18,7 @@ class Vc2Link : public UsbTest {
   void SetUp() override {
     UsbTest::SetUp();
     Start(1);
-    ASSERT_TRUE(sim_.StartUsb());
-    UsbListPrepare(&combo_);
-    ASSERT_EQ(Items().size(), 1u);
+    ListTheOneDrive(sim_);
   }
   TSimVc2Drive sim_;
 };
@@ -48,12 +46,7 @@ TEST_F(Vc2Link, ConnectIdentifiesTheDriveAndReadsTheWholeImage) {
   ASSERT_FALSE(procs.empty());
   EXPECT_EQ(procs[0].code, 10);
   EXPECT_EQ(procs[0].value, 0);
-  const auto reads = sim_.Received(CMD_READ_BLOCK);
-  ASSERT_GE(reads.size(), 9u);
-  for (int i = 0; i < 9; ++i) {
-    EXPECT_EQ(Le16(reads[i].bytes, 2), i * 1017);
-    EXPECT_EQ(Le16(reads[i].bytes, 4), i < 8 ? 1017 : 48);
-  }
+  ExpectImageReadInBlocks(sim_);
 
   const Bytes image = sim_.ReadImage(0, kVc2ImageSize);
   std::lock_guard<std::mutex> lk(_VC2.ImageLock);
@@ -277,11 +270,7 @@ TEST_F(Vc2Link, RepliesAreAcceptedByCodeAndLength) {
 }
 
 TEST_F(Vc2Link, AProcedureAnsweredByATextConnectsAndReads) {
-  sim_.SetProcReplyText(true);
-  ASSERT_TRUE(ConnectAndRead());
-  ASSERT_FALSE(sim_.Procedures().empty());
-  EXPECT_EQ(DrvLink().UsbFailCount.load(), 0);
-  EXPECT_EQ(_VC2.Replies.Unexpected.load(), 0u);
+  ExpectTextProcedureReplyConnects(sim_, _VC2.Replies.Unexpected);
 }
 
 TEST_F(Vc2Link, AReplyWithin400msIsTakenAndOneLaterIsAFailure) {

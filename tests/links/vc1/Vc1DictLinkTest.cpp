@@ -283,16 +283,13 @@ class Vc1DictPtyBase : public Vc1DictLink {
       img[vc1off::ControlType] = static_cast<uint8_t>(controlType >> 8);
       img[vc1off::ControlType + 1] = static_cast<uint8_t>(controlType);
     });
-    SetSettingsPort("ttyVC1SIM");
-    Settings.SerialBaudRate = 57600;
+    UseTestPort("ttyVC1SIM");
     ASSERT_EQ(SerialConnect(1), 1);
     ASSERT_TRUE(WaitUntil([] { return (_VC1.Link.LinkFlags[1].load() & VC1_LF1_IMAGE_READ) != 0; }, 10000));
     _VC1.Link.LinkFlags[1].fetch_or(VC1_LF1_READ_LISTS);
   }
   void TearDown() override {
-    SerialDisconnect();
-    sim.reset();
-    SerialClearTestPorts();
+    StopSimulatedLink(sim);
     Vc1DictLink::TearDown();
   }
   Bytes SimBytes(uint32_t offset, uint32_t n) { return sim->Drive().ReadImage(offset, n); }

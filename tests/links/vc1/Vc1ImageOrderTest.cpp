@@ -24,13 +24,10 @@ class Vc1ImageOrder : public Vc1Fixture {
     Vc1InstallDriveImage();  // as app/main.cpp at start-up
     sim = std::make_unique<simvc1::TSimVc1>();
     ASSERT_TRUE(sim->Start("ttyVC1ORD"));
-    SetSettingsPort("ttyVC1ORD");
-    Settings.SerialBaudRate = 57600;
+    UseTestPort("ttyVC1ORD");
   }
   void TearDown() override {
-    SerialDisconnect();
-    sim.reset();
-    SerialClearTestPorts();
+    StopSimulatedLink(sim);
     Vc1Fixture::TearDown();
   }
   std::unique_ptr<simvc1::TSimVc1> sim;

@@ -32,13 +32,10 @@ class Vc1Pty : public Vc1Fixture {
       img[21] = 22;
       driveImage = img;
     });
-    SetSettingsPort("ttyVC1SIM");
-    Settings.SerialBaudRate = 57600;
+    UseTestPort("ttyVC1SIM");
   }
   void TearDown() override {
-    SerialDisconnect();
-    sim.reset();
-    SerialClearTestPorts();
+    StopSimulatedLink(sim);
     Vc1Fixture::TearDown();
   }
   static bool ImageRead() { return (_VC1.Link.LinkFlags[1].load() & VC1_LF1_IMAGE_READ) != 0; }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/Settings.h"
 #include "links/Vc1strdec.h"
 #include "links/sercom.h"
+#include "platform/io/SerialPort.h"
 
 namespace vc1test {
 
@@ -44,6 +46,20 @@ inline std::vector<Bytes> QueuedBodies() {
 inline void SetSettingsPort(const std::string& name) {
   std::memset(Settings.SerialPortName, 0, sizeof Settings.SerialPortName);
   for (std::size_t i = 0; i < name.size() && i < 11; ++i) Settings.SerialPortName[i] = static_cast<char16_t>(name[i]);
+}
+
+// The settings' port is that test port, at the VC1 rate (57600 baud).
+inline void UseTestPort(const std::string& name) {
+  SetSettingsPort(name);
+  Settings.SerialBaudRate = 57600;
+}
+
+// The link closed, the simulated drive stopped, the test ports forgotten.
+template <class Sim>
+void StopSimulatedLink(std::unique_ptr<Sim>& sim) {
+  SerialDisconnect();
+  sim.reset();
+  SerialClearTestPorts();
 }
 
 // Records, settings and hooks as after start-up; the link's queue,

@@ -29,6 +29,18 @@ double Median(std::vector<double> v) {
   return v.empty() ? 1e9 : v[v.size() / 2];
 }
 
+// The median distance, in ms, from each tick of `ticks` to the nearest
+// tick of `reference`.
+double MedianOffset(const std::vector<double>& ticks, const std::vector<double>& reference) {
+  std::vector<double> d;
+  for (double t : ticks) {
+    double best = 1e9;
+    for (double f : reference) best = std::min(best, std::abs(t - f));
+    d.push_back(best);
+  }
+  return Median(d);
+}
+
 TEST_F(Timers, TimersStartedApartFireInTheSameWakeUp) {
   // The page's 10 ms timer and the frame's 20 ms and 30 ms timers, started
   // 5 ms apart: each of them waking the program on its own would put the
@@ -42,18 +54,9 @@ TEST_F(Timers, TimersStartedApartFireInTheSameWakeUp) {
   ASSERT_GE(fast.size(), 5u);
   ASSERT_GE(t20.size(), 3u);
   ASSERT_GE(t30.size(), 3u);
-  auto offsets = [&](const std::vector<double>& slow) {
-    std::vector<double> d;
-    for (double t : slow) {
-      double best = 1e9;
-      for (double f : fast) best = std::min(best, std::abs(t - f));
-      d.push_back(best);
-    }
-    return d;
-  };
   // Ticks of one pass lie microseconds apart; separate wake-ups 5 ms.
-  EXPECT_LT(Median(offsets(t20)), 1.0);
-  EXPECT_LT(Median(offsets(t30)), 1.0);
+  EXPECT_LT(MedianOffset(t20, fast), 1.0);
+  EXPECT_LT(MedianOffset(t30, fast), 1.0);
 }
 
 TEST_F(Timers, TimersOfOneIntervalStartedApartTickTogetherWithoutAFasterOne) {
@@ -70,17 +73,8 @@ TEST_F(Timers, TimersOfOneIntervalStartedApartTickTogetherWithoutAFasterOne) {
   UiTest::ProcessMessagesFor(400);
   ASSERT_GE(second.size(), 5u);
   ASSERT_GE(slow.size(), 3u);
-  auto offsets = [&](const std::vector<double>& of) {
-    std::vector<double> d;
-    for (double t : of) {
-      double best = 1e9;
-      for (double f : first) best = std::min(best, std::abs(t - f));
-      d.push_back(best);
-    }
-    return d;
-  };
-  EXPECT_LT(Median(offsets(second)), 1.0);
-  EXPECT_LT(Median(offsets(slow)), 1.0);
+  EXPECT_LT(MedianOffset(second, first), 1.0);
+  EXPECT_LT(MedianOffset(slow, first), 1.0);
 }
 
 TEST_F(Timers, NoTickComesBeforeItsInterval) {

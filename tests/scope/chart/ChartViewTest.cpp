@@ -17,44 +17,26 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/UiTest.h"
 #include "scope/Diagramx/Dgrmx.h"
+#include "tests/scope/ChartFixture.h"
 
 namespace {
 
-class ChartView : public ::testing::Test {
+class ChartView : public ChartFixture<Dgrmx> {
  protected:
-  void SetUp() override {
-    UiTest::EnsureApplication();
-    form = std::make_unique<TForm>(Application);
-    panel = new TPanel(form.get());
-    panel->Parent = form.get();
-    panel->SetBounds(0, 0, 1000, 500);
-  }
-  void TearDown() override {
-    view.reset();
-    form.reset();
-  }
+  ChartView() : ChartFixture(1000, 500) {}
   Dgrmx& Make(uint8_t channels = 4, int32_t capacity = 40002, int w = 1000, int h = 500) {
-    view = std::make_unique<Dgrmx>(panel, channels, capacity);
-    rec = std::make_unique<TRecordingCanvas>(w, h);
-    view->RedirectDrawing(rec.get(), w, h);
-    return *view;
+    return Build(channels, capacity, w, h);
   }
   void Fill(int n, double (*f)(int)) {
     for (int i = 0; i < n; ++i) {
       const double v = f(i);
       const double values[4] = {v, v, v, v};
-      view->AddSample(values);
+      chart->AddSample(values);
     }
   }
   void Redraw() {
     rec->Clear();
-    view->Redraw();
-  }
-  std::vector<UnicodeString> Texts() const {
-    std::vector<UnicodeString> t;
-    for (const auto& op : rec->Ops)
-      if (op.kind == CanvasOp::TextRect || op.kind == CanvasOp::TextOut) t.push_back(op.text);
-    return t;
+    chart->Redraw();
   }
   bool HasText(const UnicodeString& s) const {
     auto t = Texts();
@@ -70,18 +52,6 @@ class ChartView : public ::testing::Test {
     }
     return out;
   }
-  void Drag(TMouseButton b, int x0, int y0, int x1, int y1) {
-    TShiftState s;
-    s << (b == mbLeft ? ssLeft : ssRight);
-    view->ImageMouseDown(nullptr, b, s, x0, y0);
-    view->ImageMouseMove(nullptr, s, x1, y1);
-    view->ImageMouseUp(nullptr, b, TShiftState(), x1, y1);
-  }
-
-  std::unique_ptr<TForm> form;
-  TPanel* panel = nullptr;
-  std::unique_ptr<Dgrmx> view;
-  std::unique_ptr<TRecordingCanvas> rec;
 };
 
 double Index(int i) { return i; }

@@ -14,27 +14,15 @@
 #include "platform/ui/StdCtrls.h"
 #include "platform/ui/UiTest.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
+#include "tests/scope/ChartFixture.h"
 
 namespace {
 
-class LightChart : public ::testing::Test {
+class LightChart : public ChartFixture<DiagramxLt> {
  protected:
-  void SetUp() override {
-    UiTest::EnsureApplication();
-    form = std::make_unique<TForm>(Application);
-    panel = new TPanel(form.get());
-    panel->Parent = form.get();
-    panel->SetBounds(0, 0, 600, 400);
-  }
-  void TearDown() override {
-    chart.reset();
-    form.reset();
-  }
+  LightChart() : ChartFixture(600, 400) {}
   DiagramxLt& Make(uint8_t channels, uint32_t capacity, int w = 600, int h = 400) {
-    chart = std::make_unique<DiagramxLt>(panel, channels, capacity);
-    rec = std::make_unique<TRecordingCanvas>(w, h);
-    chart->RedirectDrawing(rec.get(), w, h);
-    return *chart;
+    return Build(channels, capacity, w, h);
   }
   void Fill(int n, double (*f)(int)) {
     for (int i = 0; i < n; ++i) {
@@ -43,25 +31,7 @@ class LightChart : public ::testing::Test {
       chart->AddSample(v, chart->ChannelCount());
     }
   }
-  void Drag(TMouseButton b, int x0, int y0, int x1, int y1) {
-    TShiftState s;
-    s << (b == mbLeft ? ssLeft : ssRight);
-    chart->ImageMouseDown(nullptr, b, s, x0, y0);
-    chart->ImageMouseMove(nullptr, s, x1, y1);
-    chart->ImageMouseUp(nullptr, b, TShiftState(), x1, y1);
-  }
   size_t Count(CanvasOp::Kind k) const { return rec->OfKind(k).size(); }
-  std::vector<UnicodeString> Texts() const {
-    std::vector<UnicodeString> t;
-    for (const auto& op : rec->Ops)
-      if (op.kind == CanvasOp::TextRect || op.kind == CanvasOp::TextOut) t.push_back(op.text);
-    return t;
-  }
-
-  std::unique_ptr<TForm> form;
-  TPanel* panel = nullptr;
-  std::unique_ptr<DiagramxLt> chart;
-  std::unique_ptr<TRecordingCanvas> rec;
 };
 
 double Index(int i) { return i; }

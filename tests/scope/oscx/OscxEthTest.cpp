@@ -8,42 +8,14 @@
 #include "scope/Diagramx/Diagramx.h"
 #include "scope/Oscx/Oscx.h"
 #include "scope/core/OscCapture.h"
-#include "tests/scope/EthScopeFixture.h"
+#include "tests/scope/LinkScopeFixture.h"
+#include "tests/scope/oscx/OscxWindowFixture.h"
 
 using namespace scopetest;
 
 namespace {
 
-class OscxEth : public EthScopeTest {
- protected:
-  void SetUp() override {
-    EthScopeTest::SetUp();
-    UiTest::EnsureApplication();
-    sim_.SetScopeRingSize(4096);
-    sim_.SetScopeSamplesPerReply(16);
-    sim_.SetScopeSampleFn([](uint32_t pos, int32_t v[4]) {
-      v[0] = static_cast<int32_t>(pos);
-      v[1] = v[2] = v[3] = 0;
-    });
-    g_OscCapture = OscCaptureState{};
-    OscDefaultChannelConfig(&_OscxVar.LiveConfig);
-    for (auto& ch : _OscxVar.LiveConfig.Channel) ch.SignalIndex = 0xFFFF;
-    _OscxVar.LiveConfig.TriggerType = kTrigRolling;
-  }
-  void TearDown() override {
-    OscxCloseWindow();
-    EthScopeTest::TearDown();
-  }
-  static int32_t Shown() { return Form_Oscx->Chart->TimeView->SampleCount(); }
-  static bool PumpUntil(const std::function<bool()>& f) {
-    return WaitUntil(
-        [&] {
-          UiTest::ProcessMessagesFor(20);
-          return f();
-        },
-        kLong);
-  }
-};
+using OscxEth = OscxWindowTest<EthScopeTest>;
 
 }  // namespace
 

@@ -18,58 +18,15 @@
 #include "scope/core/OscCapture.h"
 #include "sim/vc2/SimVc2Drive.h"
 #include "tests/links/usb/UsbFixture.h"
+#include "tests/scope/LinkScopeFixture.h"
 #include "tests/scope/ScopeFixture.h"
+#include "tests/scope/oscx/OscxWindowFixture.h"
 
 using namespace scopetest;
 
 namespace {
 
-constexpr uint32_t kLong = 20000;  // generous: a loaded machine is slow, a hang is not
-
-class OscxLink : public UsbTest {
- protected:
-  void SetUp() override {
-    UsbTest::SetUp();
-    UiTest::EnsureApplication();
-    OscSortCatalogues();
-    guard_ = std::make_unique<CatalogueGuard>();
-    Start(1);
-    ASSERT_TRUE(sim_.StartUsb());
-    UsbListPrepare(&combo_);
-    ASSERT_TRUE(ConnectAndRead());
-    LinkFlagSet(1, LF1_NORMAL_COM);
-    OscInstallHooks();
-    sim_.SetScopeRingSize(4096);
-    sim_.SetScopeSamplesPerReply(16);
-    sim_.SetScopeSampleFn([](uint32_t pos, int32_t v[4]) {
-      v[0] = static_cast<int32_t>(pos);
-      v[1] = v[2] = v[3] = 0;
-    });
-    g_OscCapture = OscCaptureState{};
-    OscDefaultChannelConfig(&_OscxVar.LiveConfig);
-    for (auto& ch : _OscxVar.LiveConfig.Channel) ch.SignalIndex = 0xFFFF;
-    _OscxVar.LiveConfig.TriggerType = kTrigRolling;
-  }
-  void TearDown() override {
-    OscxCloseWindow();
-    _OscxVar.CaptureRunning.store(0);
-    UsbTest::TearDown();
-    guard_.reset();
-    g_OscDefaultsHooks = OscDefaultsHooks{};
-    Vc1Hooks() = Vc1LinkHooks{};
-  }
-  static int32_t Shown() { return Form_Oscx->Chart->TimeView->SampleCount(); }
-  static bool PumpUntil(const std::function<bool()>& f) {
-    return WaitUntil(
-        [&] {
-          UiTest::ProcessMessagesFor(20);
-          return f();
-        },
-        kLong);
-  }
-  TSimVc2Drive sim_;
-  std::unique_ptr<CatalogueGuard> guard_;
-};
+using OscxLink = OscxWindowTest<UsbScopeTest>;
 
 }  // namespace
 
