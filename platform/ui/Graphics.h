@@ -244,34 +244,6 @@ class TCanvas {
   std::unique_ptr<TBrush> brush_;
 };
 
-// What every concrete canvas overrides: figures, text, bitmaps, copy and clip
-// (declared once here so the canvases cannot drift apart). Pixel reads and
-// flood fill are listed apart: only image-backed canvases have them.
-#define FVS_CANVAS_DRAW_OVERRIDES \
-  void MoveTo(int x, int y) override; \
-  void LineTo(int x, int y) override; \
-  void Rectangle(int x1, int y1, int x2, int y2) override; \
-  void RoundRect(int x1, int y1, int x2, int y2, int rx, int ry) override; \
-  void Ellipse(int x1, int y1, int x2, int y2) override; \
-  void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override; \
-  void Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override; \
-  void Polygon(const std::vector<TPoint>& pts) override; \
-  void Polyline(const std::vector<TPoint>& pts) override; \
-  void FillRect(const TRect& r) override; \
-  void FrameRect(const TRect& r) override; \
-  void TextOut(int x, int y, const UnicodeString& text) override; \
-  void TextRect(const TRect& r, int x, int y, const UnicodeString& text) override; \
-  int TextWidth(const UnicodeString& text) override; \
-  int TextHeight(const UnicodeString& text) override; \
-  void Draw(int x, int y, TBitmap* bmp) override; \
-  void StretchDraw(const TRect& r, TBitmap* bmp) override; \
-  void CopyRect(const TRect& dest, TCanvas* src, const TRect& source) override; \
-  void SetClipRect(const TRect& r) override;
-#define FVS_CANVAS_PIXEL_OVERRIDES \
-  TColor GetPixel(int x, int y) override; \
-  void SetPixel(int x, int y, TColor c) override; \
-  void FloodFill(int x, int y, TColor color, TFillStyle style) override;
-
 // One primitive as drawn, for tests that check geometry.
 struct CanvasOp {
   enum Kind { MoveTo, LineTo, Rectangle, RoundRect, Ellipse, Arc, Pie, Polygon, Polyline, FillRect,
@@ -307,8 +279,28 @@ class TRecordingCanvas : public TCanvas {
   // Ops of one kind, in order.
   std::vector<CanvasOp> OfKind(CanvasOp::Kind k) const;
 
-  FVS_CANVAS_DRAW_OVERRIDES
-  FVS_CANVAS_PIXEL_OVERRIDES
+  void MoveTo(int x, int y) override;
+  void LineTo(int x, int y) override;
+  void Rectangle(int x1, int y1, int x2, int y2) override;
+  void RoundRect(int x1, int y1, int x2, int y2, int rx, int ry) override;
+  void Ellipse(int x1, int y1, int x2, int y2) override;
+  void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override;
+  void Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override;
+  void Polygon(const std::vector<TPoint>& pts) override;
+  void Polyline(const std::vector<TPoint>& pts) override;
+  void FillRect(const TRect& r) override;
+  void FrameRect(const TRect& r) override;
+  void TextOut(int x, int y, const UnicodeString& text) override;
+  void TextRect(const TRect& r, int x, int y, const UnicodeString& text) override;
+  int TextWidth(const UnicodeString& text) override;
+  int TextHeight(const UnicodeString& text) override;
+  TColor GetPixel(int x, int y) override;
+  void SetPixel(int x, int y, TColor c) override;
+  void FloodFill(int x, int y, TColor color, TFillStyle style) override;
+  void Draw(int x, int y, TBitmap* bmp) override;
+  void StretchDraw(const TRect& r, TBitmap* bmp) override;
+  void CopyRect(const TRect& dest, TCanvas* src, const TRect& source) override;
+  void SetClipRect(const TRect& r) override;
   int Width() const override { return w_; }
   int Height() const override { return h_; }
 

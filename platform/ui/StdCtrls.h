@@ -128,26 +128,6 @@ class TRadioButton : public TButtonControl {
   TAlignment alignment_ = taRightJustify;
 };
 
-// What an edit or a memo overrides of its common part: text, selection,
-// layout and the clipboard, each over its own widget.
-#define FVS_EDIT_OVERRIDES \
-  UnicodeString GetText() const override; \
-  void SetText(UnicodeString v) override; \
-  void SetReadOnly(bool v) override; \
-  void SetMaxLength(int v) override; \
-  int GetSelStart() const override; \
-  void SetSelStart(int v) override; \
-  int GetSelLength() const override; \
-  void SetSelLength(int v) override; \
-  UnicodeString GetSelText() const override; \
-  void SetSelText(UnicodeString v) override; \
-  void SetAlignment(TAlignment v) override; \
-  void SetBorderStyle(TBorderStyle v) override; \
-  void SelectAll() override; \
-  void CopyToClipboard() override; \
-  void CutToClipboard() override; \
-  void PasteFromClipboard() override;
-
 // Common part of edits and memos.
 class TCustomEdit : public TWinControl {
  public:
@@ -203,7 +183,22 @@ class TCustomEdit : public TWinControl {
 class TEdit : public TCustomEdit {
  public:
   explicit TEdit(TComponent* AOwner);
-  FVS_EDIT_OVERRIDES
+  UnicodeString GetText() const override;
+  void SetText(UnicodeString v) override;
+  void SetReadOnly(bool v) override;
+  void SetMaxLength(int v) override;
+  int GetSelStart() const override;
+  void SetSelStart(int v) override;
+  int GetSelLength() const override;
+  void SetSelLength(int v) override;
+  UnicodeString GetSelText() const override;
+  void SetSelText(UnicodeString v) override;
+  void SetAlignment(TAlignment v) override;
+  void SetBorderStyle(TBorderStyle v) override;
+  void SelectAll() override;
+  void CopyToClipboard() override;
+  void CutToClipboard() override;
+  void PasteFromClipboard() override;
   wchar_t GetPasswordChar() const { return passwordChar_; }
   void SetPasswordChar(wchar_t c);
   FVS_PLAIN_PROPERTY(TEdit, TEditCharCase, CharCase, charCase_);
@@ -257,8 +252,23 @@ class TCustomMemo : public TCustomEdit {
  public:
   explicit TCustomMemo(TComponent* AOwner);
   ~TCustomMemo() override;
-  // Text: the lines joined with CR LF (no line end after the last line).
-  FVS_EDIT_OVERRIDES
+  // Lines joined with CR LF (no line end after the last line).
+  UnicodeString GetText() const override;
+  void SetText(UnicodeString v) override;
+  void SetReadOnly(bool v) override;
+  void SetMaxLength(int v) override;
+  int GetSelStart() const override;
+  void SetSelStart(int v) override;
+  int GetSelLength() const override;
+  void SetSelLength(int v) override;
+  UnicodeString GetSelText() const override;
+  void SetSelText(UnicodeString v) override;
+  void SetAlignment(TAlignment v) override;
+  void SetBorderStyle(TBorderStyle v) override;
+  void SelectAll() override;
+  void CopyToClipboard() override;
+  void CutToClipboard() override;
+  void PasteFromClipboard() override;
 
   TStrings* const Lines;
   FVS_FIELD_PROPERTY(TCustomMemo, TScrollStyle, ScrollBars, scrollBars_);

@@ -20,15 +20,6 @@ TColor FromQColor(const QColor& c);
 // the Chinese family as fallback for glyphs the first one lacks.
 QFont ToQFont(const TFont& f);
 
-// Clip, size and the private state both Qt canvases keep behind an Impl.
-#define FVS_QT_CANVAS_STATE \
-  TRect GetClipRect() const override; \
-  int Width() const override; \
-  int Height() const override; \
-  struct Impl; \
- private: \
-  std::unique_ptr<Impl> impl_;
-
 // Canvas over an image owned by someone else (a control's backing image,
 // a bitmap). All primitives, pixels and flood fill are available. The image
 // may be swapped (after a resize) with SetImage.
@@ -39,9 +30,36 @@ class TImageCanvas : public TCanvas {
   void SetImage(QImage* image);
   QImage* Image() const;
 
-  FVS_CANVAS_DRAW_OVERRIDES
-  FVS_CANVAS_PIXEL_OVERRIDES
-  FVS_QT_CANVAS_STATE
+  void MoveTo(int x, int y) override;
+  void LineTo(int x, int y) override;
+  void Rectangle(int x1, int y1, int x2, int y2) override;
+  void RoundRect(int x1, int y1, int x2, int y2, int rx, int ry) override;
+  void Ellipse(int x1, int y1, int x2, int y2) override;
+  void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override;
+  void Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override;
+  void Polygon(const std::vector<TPoint>& pts) override;
+  void Polyline(const std::vector<TPoint>& pts) override;
+  void FillRect(const TRect& r) override;
+  void FrameRect(const TRect& r) override;
+  void TextOut(int x, int y, const UnicodeString& text) override;
+  void TextRect(const TRect& r, int x, int y, const UnicodeString& text) override;
+  int TextWidth(const UnicodeString& text) override;
+  int TextHeight(const UnicodeString& text) override;
+  TColor GetPixel(int x, int y) override;
+  void SetPixel(int x, int y, TColor c) override;
+  void FloodFill(int x, int y, TColor color, TFillStyle style) override;
+  void Draw(int x, int y, TBitmap* bmp) override;
+  void StretchDraw(const TRect& r, TBitmap* bmp) override;
+  void CopyRect(const TRect& dest, TCanvas* src, const TRect& source) override;
+  void SetClipRect(const TRect& r) override;
+  TRect GetClipRect() const override;
+  int Width() const override;
+  int Height() const override;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
 };
 
 // Canvas over an open painter (printer pages): everything but pixel reads
@@ -52,10 +70,35 @@ class TPainterCanvas : public TCanvas {
   ~TPainterCanvas() override;
   void SetPainter(QPainter* painter, int width, int height);
   QPainter* Painter() const;
-  // CopyRect draws from an image-backed canvas (a bitmap's) onto the page;
-  // pixels and flood fill stay the base's no-ops.
-  FVS_CANVAS_DRAW_OVERRIDES
-  FVS_QT_CANVAS_STATE
+  // (overrides as TImageCanvas, except pixels and flood fill are no-ops)
+  void MoveTo(int x, int y) override;
+  void LineTo(int x, int y) override;
+  void Rectangle(int x1, int y1, int x2, int y2) override;
+  void RoundRect(int x1, int y1, int x2, int y2, int rx, int ry) override;
+  void Ellipse(int x1, int y1, int x2, int y2) override;
+  void Arc(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override;
+  void Pie(int x1, int y1, int x2, int y2, int x3, int y3, int x4, int y4) override;
+  void Polygon(const std::vector<TPoint>& pts) override;
+  void Polyline(const std::vector<TPoint>& pts) override;
+  void FillRect(const TRect& r) override;
+  void FrameRect(const TRect& r) override;
+  void TextOut(int x, int y, const UnicodeString& text) override;
+  void TextRect(const TRect& r, int x, int y, const UnicodeString& text) override;
+  int TextWidth(const UnicodeString& text) override;
+  int TextHeight(const UnicodeString& text) override;
+  void Draw(int x, int y, TBitmap* bmp) override;
+  void StretchDraw(const TRect& r, TBitmap* bmp) override;
+  // From an image-backed canvas (a bitmap's) onto the page.
+  void CopyRect(const TRect& dest, TCanvas* src, const TRect& source) override;
+  void SetClipRect(const TRect& r) override;
+  TRect GetClipRect() const override;
+  int Width() const override;
+  int Height() const override;
+
+  struct Impl;
+
+ private:
+  std::unique_ptr<Impl> impl_;
 };
 
 // The bitmap's pixels (ARGB32).
