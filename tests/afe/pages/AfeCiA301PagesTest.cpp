@@ -16,6 +16,7 @@
 #include "afe/pages/fieldbus/Afefrm_CanDS301_Emerg_Store.h"
 #include "afe/pages/fieldbus/Afefrm_CanDS301_PDO_Map.h"
 #include "afe/tree/AfePageTree.h"
+#include "tests/support_pages/StoreRecordPacing.h"
 #include "core/ByteOrder.h"
 #include "links/Afecomxrx.h"
 #include "links/Afecomxtx.h"
@@ -205,27 +206,12 @@ TEST_F(AfeCiA301PagesTest, Block5IsAskedForEveryStoreStepWhileTheQueueIsShort) {
   OpenPage(AfeCiA301ComDataNode(), Afefrm_CanDS301_Dat_Com::Unit());
   ASSERT_NE(AfeFrame_CanDS301_Dat_Com(0), nullptr);
   PageUnit& u = Afefrm_CanDS301_Dat_Com::Unit();
-  std::vector<uint32_t> blocks, lists;
-  for (int t = 0; t < 60; ++t) {
-    Tick(u);
-    for (const FakeRequest& r : link->Pump()) {
-      if (r.command == CMD_REQ_BLOCK && r.code == 5) blocks.push_back(clock->Now());
-      if (r.command == CMD_READ_LIST) lists.push_back(clock->Now());
-    }
-  }
-  ASSERT_GE(blocks.size(), 18u);
-  for (std::size_t i = 1; i < blocks.size(); ++i) {
-    EXPECT_GT(blocks[i] - blocks[i - 1], 20u) << i;
-    EXPECT_LE(blocks[i] - blocks[i - 1], 30u) << i;
-  }
-  ASSERT_GE(lists.size(), 5u);
-  for (std::size_t i = 1; i < lists.size(); ++i) EXPECT_GT(lists[i] - lists[i - 1], 50u) << i;
-
-  link->Clear();
-  AfeRequestBlock(9);
-  AfeRequestBlock(9);
-  for (int t = 0; t < 10; ++t) Tick(u);
-  for (const FakeRequest& r : link->Pump()) EXPECT_FALSE(r.command == CMD_REQ_BLOCK && r.code == 5);
+  ExpectStoreRecordPacing(
+      5, [&] { Tick(u); }, [&] { return link->Pump(); }, [&] { return clock->Now(); }, [&] { link->Clear(); },
+      [] {
+        AfeRequestBlock(9);
+        AfeRequestBlock(9);
+      });
 }
 
 // The store progress as the page's grid paints it: a black bar with its

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "PageFixture.h"
+#include "tests/support_pages/StoreRecordPacing.h"
 #include "core/Brand.h"
 #include "core/DictFields.h"
 #include "vc2/main/Vc2stbarcmx.h"
@@ -304,27 +305,12 @@ TEST_F(CiA301PagesTest, TheStoreRecordIsAskedForEveryStoreStepWhileTheQueueIsSho
   unit.PageCreate(0, host);
   ASSERT_NE(VC2Frame_CanDS301_Dat_Com(0), nullptr);
   link->Pump();
-  std::vector<uint32_t> blocks, lists;
-  for (int t = 0; t < 60; ++t) {
-    Tick(unit);
-    for (const FakeRequest& r : link->Pump()) {
-      if (r.command == CMD_REQ_BLOCK && r.code == 6) blocks.push_back(clock->Now());
-      if (r.command == CMD_READ_LIST) lists.push_back(clock->Now());
-    }
-  }
-  ASSERT_GE(blocks.size(), 18u);
-  for (std::size_t i = 1; i < blocks.size(); ++i) {
-    EXPECT_GT(blocks[i] - blocks[i - 1], 20u) << i;
-    EXPECT_LE(blocks[i] - blocks[i - 1], 30u) << i;
-  }
-  ASSERT_GE(lists.size(), 5u);
-  for (std::size_t i = 1; i < lists.size(); ++i) EXPECT_GT(lists[i] - lists[i - 1], 50u) << i;
-
-  link->Clear();
-  DrvRequestBlock(9);
-  DrvRequestBlock(9);
-  for (int t = 0; t < 10; ++t) Tick(unit);
-  for (const FakeRequest& r : link->Pump()) EXPECT_FALSE(r.command == CMD_REQ_BLOCK && r.code == 6);
+  ExpectStoreRecordPacing(
+      6, [&] { Tick(unit); }, [&] { return link->Pump(); }, [&] { return clock->Now(); }, [&] { link->Clear(); },
+      [] {
+        DrvRequestBlock(9);
+        DrvRequestBlock(9);
+      });
 }
 
 // ---- identity and view 1 --------------------------------------------------------------------
