@@ -22,7 +22,7 @@ namespace {
   ROW(0, u"Null-Off", u"Null-Off", u"Null-Off", u"Null-Off", u"Null-Off", u"Null-Off", u"Null-Off", u"Null-Off", 60, \
       kAfeInputColourGrey)
 
-constexpr uint32_t kOrange = kAfeInputColourOrange;
+constexpr uint32_t kOrange = kLampOrange;
 constexpr uint32_t kLime = kAfeInputColourLime;
 
 }  // namespace

@@ -7,13 +7,13 @@
 #pragma once
 #include <cstdint>
 
+#include "core/LampColours.h"
 #include "core/Messaggi.h"
 
 // Colours (TColor values: blue, green, red from the high byte down).
 constexpr uint32_t kAfeInputColourBlack = 0x000000;
 constexpr uint32_t kAfeInputColourGrey = 0x808080;
 constexpr uint32_t kAfeInputColourLime = 0x00FF00;
-constexpr uint32_t kAfeInputColourOrange = 0x4080FF;  // red 255, green 128, blue 64
 
 constexpr uint16_t kAfeIoInputFunctionsOffered = 4;
 constexpr uint16_t kAfeIoInputFunctionsRows = 11;

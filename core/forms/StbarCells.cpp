@@ -43,7 +43,7 @@ void StbarRunStateCell(StbarCellCanvas& c, const TRect& t, bool normalMode, unsi
     return;
   }
   if (state > 4) state = 0;
-  static const TColor kLamps[5] = {clBtnFace, clRed, clLime, kStbarOrange, clYellow};
+  static const TColor kLamps[5] = {clBtnFace, clRed, clLime, kLampOrange, clYellow};
   StbarCellBold(c, state != 0);
   DrawTextInRect(c.cv, t, TEXT_ALIGN_LEFT, stbartext::kRunStates[state]);
   StbarCellLamp(c, kLamps[state]);

@@ -8,14 +8,11 @@
 #pragma once
 #include <cstdint>
 
+#include "core/LampColours.h"
 #include "core/LinkRecords.h"
 #include "core/Messaggi.h"
 #include "core/forms/Stbar.h"
 #include "platform/ui/Graphics.h"
-
-// The bars' orange (RGB 255, 128, 64), which the platform's named colours
-// lack.
-inline constexpr TColor kStbarOrange = 0x4080FF;
 
 // Texts the lines' bars show alike: link and USB states, the DC-bus,
 // firmware and hardware labels, the drive-OK and boot-loader states, and

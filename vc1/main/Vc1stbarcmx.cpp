@@ -30,7 +30,7 @@ const StateName kStates[6] = {
     {{{L"----", L"----", L"----", L"----"}}, clBtnFace, false},
     {{{L"Emerg.", L"Emerg.", L"Urgence", L"紧急"}}, clRed, true},
     {{{L"Stop", L"Stop", L"Arrêt", L"停止"}}, clLime, true},
-    {{{L"Power On", L"Power On", L"Puissance", L"上电"}}, kStbarOrange, true},
+    {{{L"Power On", L"Power On", L"Puissance", L"上电"}}, kLampOrange, true},
     {{{L"Operat.", L"Operat.", L"Opérat.", L"运行"}}, clYellow, true},
     {{{L"Prog", L"Prog", L"Prog", L"编程"}}, clYellow, true},
 };

@@ -5,6 +5,7 @@
 #include "afe/model/AfeInputFunctions.h"
 #include "afe/model/AfeOutputFunctions.h"
 #include "core/ByteOrder.h"
+#include "core/LampColours.h"
 #include "core/Globvar.h"
 
 AfePowerInputsRecord AfePowerInputs;
@@ -16,7 +17,7 @@ constexpr uint32_t kGrey = 0x808080;
 constexpr uint32_t kGreen = 0x00FF00;
 constexpr uint32_t kRed = 0x0000FF;
 constexpr uint32_t kYellow = 0x00FFFF;
-constexpr uint32_t kOrange = 0x4080FF;
+constexpr uint32_t kOrange = kLampOrange;
 
 // A row of a name table: the four names, whether the name is black (else
 // grey), the lamp's on colour (off is grey).

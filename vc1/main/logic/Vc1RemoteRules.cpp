@@ -3,11 +3,12 @@
 #include <cstdlib>
 
 #include "core/DriveAlarmNames.h"
+#include "core/LampColours.h"
 #include "vc2/main/logic/Vc2BusControl.h"
 
 namespace {
 
-constexpr uint32_t kOrange = 0x4080FF;
+constexpr uint32_t kOrange = kLampOrange;
 constexpr uint32_t kYellow = 0x00FFFF;
 constexpr uint32_t kLime = 0x00FF00;
 constexpr uint32_t kRed = 0x0000FF;

@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "core/Messaggi.h"
+#include "core/LampColours.h"
 #include "platform/sys/Str.h"
 
 // ---- Function codes and tables ----------------------------------------------------
@@ -55,7 +56,6 @@ InputGlyphInfo BusInputFunctionGlyph(uint32_t code);
 // Colours (TColor values).
 constexpr uint32_t kInputColourBlack = 0x000000;
 constexpr uint32_t kInputColourGrey = 0x808080;
-constexpr uint32_t kInputColourOrange = 0x4080FF;
 constexpr uint32_t kInputColourYellow = 0x00FFFF;
 constexpr uint32_t kInputColourGreen = 0x00FF00;
 

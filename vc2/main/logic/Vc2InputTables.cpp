@@ -206,7 +206,7 @@ constexpr auto kGlyphO = MakeBmp<38, 17, 4>([](Canvas& c) {
   u"Jog-[Guidafilo]", u"Jog-[Wire-guide]", u"Jog-[Guide-fil]", u"点动-[导丝器]", \
   u"Jog-[Guidaf.]", u"Jog-[Wire-g.]", u"Jog-[Guide-f.]", u"点动-[导丝]"
 
-constexpr uint32_t kOrange = kInputColourOrange;
+constexpr uint32_t kOrange = kLampOrange;
 constexpr uint32_t kYellow = kInputColourYellow;
 constexpr uint32_t kGreen = kInputColourGreen;
 

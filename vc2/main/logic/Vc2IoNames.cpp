@@ -76,7 +76,7 @@ const IoNameRow kProfibus3[] = {
     NULLO_OFF, NULLO_OFF, NULLO_OFF, NULLO_OFF, NULLO_OFF, NULLO_OFF,
 };
 const IoNameRow kFixed[] = {
-    USED_C(u"Power On/Off", u"Power On/Off", u"Power On/Off", u"上电/断电", kIoOrange),
+    USED_C(u"Power On/Off", u"Power On/Off", u"Power On/Off", u"上电/断电", kLampOrange),
     USED_C(u"Abilita Riferimento", u"Enable Reference", u"Activer référence", u"使能给定", kIoYellow),
     NULL_OFF,
     NULL_OFF,

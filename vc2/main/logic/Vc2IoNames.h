@@ -10,6 +10,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/LampColours.h"
 #include "platform/sys/Str.h"
 
 #pragma pack(push, 1)
@@ -35,7 +36,6 @@ using OutputFunctionList = IoNameTable;
 constexpr uint32_t kIoLime = 0x00FF00;
 constexpr uint32_t kIoRed = 0x0000FF;
 constexpr uint32_t kIoYellow = 0x00FFFF;
-constexpr uint32_t kIoOrange = 0x4080FF;  // RGB (255, 128, 64)
 constexpr uint32_t kIoGray = 0x808080;
 
 // Inputs 2, 3 and 4 of the CANopen and Profinet sources (3 rows).

@@ -42,7 +42,7 @@ TEST(IoNames, TablesHoldTheirRowsAndRefuseCodesBeyondThem) {
   EXPECT_EQ(IoName(*IoNameAt(&Vc2OutputFunctionList(0), 6), 2), L"Pos-Fréq sur");
   EXPECT_EQ(IoNameAt(&Vc2OutputFunctionList(0), 11), nullptr);
   EXPECT_EQ(IoNameAt(nullptr, 0), nullptr);
-  EXPECT_EQ(IoNameAt(&Vc2FixedInputNames(), 0)->ActiveColour, kIoOrange);
+  EXPECT_EQ(IoNameAt(&Vc2FixedInputNames(), 0)->ActiveColour, kLampOrange);
   EXPECT_EQ(Vc2ProfibusInputNames(7), nullptr);
   EXPECT_EQ(IoName(*IoNameAt(Vc2ProfibusInputNames(-5), 7), 0), L"Posizione su Input");
   for (const IoNameTable* t : {&Vc2CanSettingNamesA(), &Vc2PnSettingNamesB(), &Vc2EipSettingNames(),
@@ -205,7 +205,7 @@ TEST_F(IoImageTest, NeutralFixedAndProfibusStyles) {
   s.InputState = 0x0001;
   v = Vc2InputRowView(s, 0);
   EXPECT_EQ(v.Name, L"Power On/Off");
-  EXPECT_EQ(v.InnerColour, kIoOrange);
+  EXPECT_EQ(v.InnerColour, kLampOrange);
   EXPECT_EQ(Vc2InputRowView(s, 2).NameColour, kGrey);
   // Profibus in a mode without a table leaves the inputs as they are.
   s = Snap(2, 5);
