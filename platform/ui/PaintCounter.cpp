@@ -18,6 +18,7 @@ struct PaintCounter::Impl : QObject {
     QPointer<QWidget> widget;
     int paints = 0;
     QRegion region;
+    std::string what;  // class, parent's class and place when first painted
   };
   std::map<QObject*, Seen> perWidget;
   int paints = 0;
@@ -29,7 +30,15 @@ struct PaintCounter::Impl : QObject {
     if (e->type() == QEvent::Paint) {
       ++paints;
       Seen& s = perWidget[o];
-      if (!s.widget) s.widget = qobject_cast<QWidget*>(o);
+      if (!s.widget) {
+        s.widget = qobject_cast<QWidget*>(o);
+        if (s.widget) {
+          const QPoint at = s.widget->mapTo(s.widget->window(), QPoint(0, 0));
+          s.what = std::string(s.widget->metaObject()->className()) + " at " + std::to_string(at.x()) + "," +
+                   std::to_string(at.y()) + " " + std::to_string(s.widget->width()) + "x" +
+                   std::to_string(s.widget->height()) + (s.widget->isVisible() ? "" : " (hidden)");
+        }
+      }
       ++s.paints;
       s.region += static_cast<QPaintEvent*>(e)->region();
     } else if (e->type() == QEvent::LayoutRequest) {
@@ -82,6 +91,17 @@ std::vector<TRect> PaintCounter::PaintedRectsOf(const TControl* c) const {
     for (const QRect& r : s.region) rects.push_back(TRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1));
   }
   return rects;
+}
+
+std::string PaintCounter::Describe() const {
+  std::string out;
+  for (const auto& [o, s] : impl_->perWidget) {
+    const QRect area = s.region.boundingRect();
+    out += s.what + (s.widget ? "" : " (gone)") + ": " + std::to_string(s.paints) + " paints of " +
+           std::to_string(area.left()) + "," + std::to_string(area.top()) + " " + std::to_string(area.width()) + "x" +
+           std::to_string(area.height()) + "\n";
+  }
+  return out;
 }
 
 void PaintCounter::Clear() {

@@ -4,6 +4,7 @@
 // system's own event, nothing the program sets: tests and benchmarks see
 // with it whether an idle window draws again. No Qt headers.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "platform/ui/Graphics.h"
@@ -30,6 +31,9 @@ class PaintCounter {
   // What was painted of c's own window (not of the windows inside it), as
   // rectangles in c's coordinates: the union of its paint events' regions.
   std::vector<TRect> PaintedRectsOf(const TControl* c) const;
+  // The windows painted, one line each (class, place in the top window,
+  // size, paints, what of it was painted): for a test's failure message.
+  std::string Describe() const;
   void Clear();
 
  private:

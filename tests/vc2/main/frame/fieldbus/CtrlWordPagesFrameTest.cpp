@@ -116,7 +116,7 @@ TEST_P(CtrlWordIdleTest, IdleThePageDrawsNothingAndABitTheDriveChangesDrawsOnlyI
     UiTest::PaintCounter counter;
     // Many ticks of the page (10 ms), of the frame (20 ms) and page reads (50 ms).
     UiTest::ProcessMessagesFor(600);
-    EXPECT_EQ(counter.Paints(), 0) << c.root;
+    EXPECT_EQ(counter.Paints(), 0) << c.root << "\n" << counter.Describe();
     EXPECT_EQ(counter.Layouts(), 0) << c.root;
   }
   const Vc2BitTable& status = page->Words->Words()[1].bits;
@@ -134,7 +134,8 @@ TEST_P(CtrlWordIdleTest, IdleThePageDrawsNothingAndABitTheDriveChangesDrawsOnlyI
     EXPECT_TRUE(Inside(r, status.Table().HeaderRect()) || Inside(r, status.Table().RowRect(12)))
         << r.Left << "," << r.Top << " " << r.Right << "," << r.Bottom;
   EXPECT_EQ(counter.Paints(),
-            counter.PaintsOf(page->Image_status_word) + counter.PaintsOf(page->Panel_status_word_dat));
+            counter.PaintsOf(page->Image_status_word) + counter.PaintsOf(page->Panel_status_word_dat))
+      << counter.Describe();
   EXPECT_EQ(counter.Layouts(), 0);
 }
 
