@@ -162,7 +162,14 @@ void TFrame_EthernetSet::ModeChanged() {
   Panel_specific_IP->Font->Color = fixed ? clBlack : kGrey;
   MaskEdit_IpDrvAlias->Font->Color = fixed ? clBlack : kGrey;
   StringGrid_Clx->Invalidate();
-  NetFillDriveCombo();
+  FillMainDriveCombo();
+}
+
+void TFrame_EthernetSet::FillMainDriveCombo() {
+  // As the frame's own search: while a drive is connected (the frame's
+  // combo locked) its entry keeps its place, also when the page opens with
+  // the list cleared or a search missed the drive.
+  if (!NetHooks().driveComboEnabled || NetHooks().driveComboEnabled()) NetFillDriveCombo();
 }
 
 void TFrame_EthernetSet::Load() {
@@ -187,7 +194,8 @@ void TFrame_EthernetSet::Load() {
     MaskEdit_IpDrvAlias->Text = EthIpMaskText(Settings.EthDriveIp);
     IpGroupLoadLive();
     discoveryStarted_ = false;
-    gridShown_.clear();  // the next search fills the grid again
+    gridShown_.clear();  // the last search's end fills the grid again
+    searchSeen_ = 0;
     Timer_com->Interval = 10;
     Timer_com->Enabled = true;
   }
@@ -331,11 +339,16 @@ void TFrame_EthernetSet::FollowMainCombo() {
 
 void TFrame_EthernetSet::Timer_comTimer(TObject*) {
   if (view_ != 0) return;
-  if (NetTakeDiscoveryFinished()) {
+  // The page follows the searches by their own count, not by the shared
+  // "finished" flag: the frame takes that flag on its own tick, and the grid
+  // then lagged a search behind (or first filled long after it opened).
+  const uint64_t finished = NetLastFinishedDiscoveryStart();
+  if (finished != searchSeen_) {
+    searchSeen_ = finished;
     const std::vector<DriveListEntry> drives = NetDiscoveredDrives();
     const auto* bytes = reinterpret_cast<const uint8_t*>(drives.data());
     std::vector<uint8_t> shown(bytes, bytes + drives.size() * sizeof(DriveListEntry));
-    NetFillDriveCombo();
+    FillMainDriveCombo();
     // The periodic search mostly finds the same drives: the grid is drawn
     // again only when the list changed.
     if (shown != gridShown_) {

@@ -58,6 +58,7 @@ class TFrame_EthernetSet : public TEthIpFrame {
 
  private:
   void FollowMainCombo();
+  void FillMainDriveCombo();
   // The end of a search the user asked for with "List": says so when no
   // drive answered.
   void ReportSearch();
@@ -73,6 +74,8 @@ class TFrame_EthernetSet : public TEthIpFrame {
   // The discovered drives the grid shows, as bytes (a search that found
   // the same ones draws nothing again).
   std::vector<uint8_t> gridShown_;
+  // The start (MonotonicMs) of the last search whose end the page took.
+  uint64_t searchSeen_ = 0;
 };
 
 // The two instances (view 0 and 1), null while none.

@@ -10,7 +10,9 @@
 #include "dict/Vc2Fields.h"
 #include "links/LinkMessage.h"
 #include "links/Netcom.h"
+#include "links/Scknetclx.h"
 #include "platform/sys/Str.h"
+#include "platform/sys/Tick.h"
 #include "platform/ui/PaintCounter.h"
 #include "tests/links/KeepAliveGaps.h"
 #include "tests/links/RestTiming.h"
@@ -113,7 +115,7 @@ TEST_F(Vc2IdleTest, ConnectedAndIdleNoBuiltPageDrawsAgain) {
     UiTest::ProcessMessagesFor(400);
     // Several ticks of the page (10 ms), of the frame (20 ms) and page reads
     // (50 ms) came and went; nothing the window shows changed.
-    EXPECT_EQ(counter.Paints(), 0) << caption;
+    EXPECT_EQ(counter.Paints(), 0) << caption << "\n" << counter.Describe();
     EXPECT_EQ(counter.Layouts(), 0) << caption;
   }
 }
@@ -142,6 +144,10 @@ TEST_F(Vc2IdleTest, AValueTheDriveChangesIsStillDrawn) {
 }
 
 TEST_F(Vc2IdleTest, OverEthernetThePeriodicSearchForDrivesDrawsNothingWhenItFindsTheSameOnes) {
+  // Every search must find the drive: on a loaded machine the simulated
+  // drive's answer can come after the usual window, and a search that
+  // misses it rightly draws the list again.
+  NetConfig().DiscoveryWaitMs.store(1500);
   ASSERT_TRUE(sim_.StartEthernet());
   NetConfig().DiscoveryPort.store(sim_.DiscoveryPort());
   NetConfig().DataPort.store(sim_.DataPort());
@@ -156,13 +162,39 @@ TEST_F(Vc2IdleTest, OverEthernetThePeriodicSearchForDrivesDrawsNothingWhenItFind
   for (const PageNode* p : BuiltPages(Tree()))
     if (p->PageLoad == &Vc2frm_EthernetSet::PageLoad) ethernet = p;
   ASSERT_NE(ethernet, nullptr);
+  const uint64_t opened = MonotonicMs();
   Open(ethernet);
-  UiTest::ProcessMessagesFor(500);
+  // The page opens with its list cleared: the first search after it fills
+  // the grid.
+  ASSERT_TRUE(PumpUntil([&] { return NetLastFinishedDiscoveryStart() > opened; }, 10000));
+  UiTest::ProcessMessagesFor(300);
   UiTest::PaintCounter counter;
   // Long enough for the frame's and the page's searches to come and go.
   UiTest::ProcessMessagesFor(2500);
-  EXPECT_EQ(counter.Paints(), 0);
+  EXPECT_EQ(counter.Paints(), 0) << counter.Describe();
   EXPECT_GT(Frame()->ComboBox_com->Items->GetCount(), 0);
+}
+
+// A search that misses the connected drive (it did not answer in time) does
+// not take its entry from the frame's drive list while the link holds it,
+// also when the Ethernet page's timer takes the search's end.
+TEST_F(Vc2IdleTest, WhileConnectedASearchThatMissesTheDriveLeavesItsEntryInTheFramesList) {
+  ASSERT_TRUE(StartEthernetAndConnect(2));
+  const PageNode* ethernet = nullptr;
+  for (const PageNode* p : BuiltPages(Tree()))
+    if (p->PageLoad == &Vc2frm_EthernetSet::PageLoad) ethernet = p;
+  ASSERT_NE(ethernet, nullptr);
+  Open(ethernet);
+  const UnicodeString entry = Frame()->ComboBox_com->Items->Get(0);
+  ASSERT_EQ(entry.rfind(L"01-", 0), 0u) << WideToUtf8(entry);
+  sim_.SetDiscoveryAnswers(false);
+  const uint64_t since = MonotonicMs();
+  ASSERT_TRUE(PumpUntil([&] { return NetLastFinishedDiscoveryStart() > since && NetDiscoveredDrives().empty(); }, 5000));
+  UiTest::ProcessMessagesFor(200);
+  ASSERT_TRUE(NormalCom());
+  ASSERT_EQ(Frame()->ComboBox_com->Items->GetCount(), 1);
+  EXPECT_EQ(Frame()->ComboBox_com->Items->Get(0), entry);
+  EXPECT_EQ(Frame()->ComboBox_com->ItemIndex, 0);
 }
 
 TEST_F(Vc2IdleTest, DisconnectedTheFirstPageDrawsNothingAgain) {
@@ -170,7 +202,7 @@ TEST_F(Vc2IdleTest, DisconnectedTheFirstPageDrawsNothingAgain) {
   UiTest::ProcessMessagesFor(300);
   UiTest::PaintCounter counter;
   UiTest::ProcessMessagesFor(400);
-  EXPECT_EQ(counter.Paints(), 0);
+  EXPECT_EQ(counter.Paints(), 0) << counter.Describe();
   EXPECT_EQ(counter.Layouts(), 0);
 }
 
