@@ -17,8 +17,10 @@
 #include "links/Afecomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
+#include "vc2/commissioning/ControlPlace.h"
 #include "vc2/commissioning/DriveProcedure.h"
 #include "vc2/commissioning/Vc2CalibCommon.h"
+#include "vc2/commissioning/shared/CalibParts.h"
 
 TAfeFormTarFasi* AfeFormTarFasi = nullptr;
 
@@ -34,11 +36,8 @@ constexpr uint32_t kBlinkMs = 600;
 
 const LangText4 kTxtTitle = {{L"Taratura fase/verso rete", L"Grid phase/direction calibration",
                               L"Étalonnage phase/sens du réseau", L"电网相位/方向校准"}};
-const LangText4 kTxtCaption = {{L"Taratura", L"Tuning", L"Étalonnage", L"校准"}};
 const LangText4 kTxtPhase = {{L"Fase", L"Phase", L"Phase", L"相位"}};
 const LangText4 kTxtInversion = {{L"Inversione fase", L"Phase inversion", L"Inversion de phase", L"相位反转"}};
-const LangText4 kTxtAcquisition = {
-    {L"Acquisizione dati", L"Data acquisition", L"Acquisition des données", L"数据采集"}};
 const LangText4 kTxtDone = {{L"Taratura terminata corretamente", L"Grid phase/direction calibration",
                              L"Étalonnage terminé correctement", L"校准正确完成"}};
 const LangText4 kTxtNoAnswer = {{L"Il drive non risponde: procedura fermata",
@@ -111,15 +110,9 @@ TAfeFormTarFasi::TAfeFormTarFasi(TComponent* AOwner)
       cellState_{0, 0, 0, 115, &AfeStbarStateCell},
       cells_{&cellLink_, &cellState_, nullptr} {
   Name = L"AfeFormTarFasi";
-  BorderStyle = bsSingle;
-  Position = poScreenCenter;
-  ClientWidth = 420;
-  ClientHeight = 420;
+  PlaceWindow(this, bsSingle, 420, 420);
 
-  ToolBar_uno = new TPanel(this);
-  ToolBar_uno->Parent = this;
-  ToolBar_uno->Name = L"ToolBar_uno";
-  ToolBar_uno->Align = alTop;
+  ToolBar_uno = AlignControl<TPanel>(this, this, L"ToolBar_uno", alTop);
   ToolBar_uno->Height = 34;
   BitBtn_close = ProcToolButton(this, ToolBar_uno, L"BitBtn_close", L"Chiudi", 4);
   BitBtn_close->ModalResult = mrCancel;
@@ -130,16 +123,10 @@ TAfeFormTarFasi::TAfeFormTarFasi(TComponent* AOwner)
   BitBtn_stop->Cancel = true;
   BitBtn_Terminal = ProcToolButton(this, ToolBar_uno, L"BitBtn_Terminal", L"Terminal", 300);
 
-  PanelTar_Pos_SensorStb = new TPanel(this);
-  PanelTar_Pos_SensorStb->Parent = this;
-  PanelTar_Pos_SensorStb->Name = L"PanelTar_Pos_SensorStb";
-  PanelTar_Pos_SensorStb->Align = alBottom;
+  PanelTar_Pos_SensorStb = AlignControl<TPanel>(this, this, L"PanelTar_Pos_SensorStb", alBottom);
   PanelTar_Pos_SensorStb->Height = 22;
 
-  GroupBox_taratura_pos_sensor = new TGroupBox(this);
-  GroupBox_taratura_pos_sensor->Parent = this;
-  GroupBox_taratura_pos_sensor->Name = L"GroupBox_taratura_pos_sensor";
-  GroupBox_taratura_pos_sensor->Align = alClient;
+  GroupBox_taratura_pos_sensor = AlignControl<TGroupBox>(this, this, L"GroupBox_taratura_pos_sensor", alClient);
 
   auto panel = [this](const wchar_t* name, int left, int top, int width) {
     TPanel* p = CalibPanel(this, GroupBox_taratura_pos_sensor, name, left, top, width, 24);
@@ -164,10 +151,7 @@ TAfeFormTarFasi::TAfeFormTarFasi(TComponent* AOwner)
   ProgressBar_tar_sensor->SetBounds(12, 192, 385, 18);
 
   Panel_cornice_testo = CalibPanel(this, GroupBox_taratura_pos_sensor, L"Panel_cornice_testo", 12, 218, 385, 110);
-  RichEdit_taratura = new TRichEdit(this);
-  RichEdit_taratura->Parent = Panel_cornice_testo;
-  RichEdit_taratura->Name = L"RichEdit_taratura";
-  RichEdit_taratura->Align = alClient;
+  RichEdit_taratura = AlignControl<TRichEdit>(this, Panel_cornice_testo, L"RichEdit_taratura", alClient);
   RichEdit_taratura->ReadOnly = true;
 
   Timer_monitor_com = new TTimer(this);
@@ -208,7 +192,7 @@ void TAfeFormTarFasi::FormCreate(TObject*) {
 
 void TAfeFormTarFasi::SetTexts() {
   GroupBox_taratura_pos_sensor->Caption = Tx(kTxtTitle);
-  Caption = Tx(kTxtCaption);
+  Caption = Tx(kCalibTxtTuning);
   BitBtn_close->Caption = Tx(kCalibTxtClose);
   BitBtn_start->Caption = L"Start";
   BitBtn_stop->Caption = L"Stop";
@@ -247,7 +231,7 @@ void TAfeFormTarFasi::BitBtn_startClick(TObject*) {
   BlinkTick = GetTickCount();
   BlinkPhase = 0;
   AfeResetGridPhaseBlock();
-  Run.Begin({Tx(kTxtAcquisition)}, 14);
+  Run.Begin({Tx(kCalibTxtAcquisition)}, 14);
 }
 
 void TAfeFormTarFasi::BitBtn_stopClick(TObject*) {
@@ -268,7 +252,7 @@ void TAfeFormTarFasi::Blink() {
   BlinkTick = now;
   BlinkPhase ^= 1;
   std::vector<UnicodeString> lines;
-  if (BlinkPhase) lines.push_back(Tx(kTxtAcquisition));
+  if (BlinkPhase) lines.push_back(Tx(kCalibTxtAcquisition));
   ProcMessageStart(RichEdit_taratura, lines, 14);
 }
 

@@ -8,12 +8,13 @@
 #include "core/Messaggi.h"
 #include "links/Afecomxtx.h"
 #include "links/LinkMessage.h"
+#include "vc2/commissioning/ControlPlace.h"
+#include "vc2/commissioning/shared/CalibParts.h"
 
 TAfeForm_monitor_I2t* AfeForm_monitor_I2t = nullptr;
 
 namespace {
 
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 const LangText4 kTxtDrive = {
     {L"Temperatura I2t QRV", L"I2t QRV Temperature", L"Température I2t QRV", L"I2t QRV 温度"}};
 const LangText4 kTxtReactance = {
@@ -36,10 +37,7 @@ TGroupBox* ValueBox(TComponent* owner, TWinControl* parent, int top, TPanel*& pa
   box->Font->Name = L"Arial";
   box->Font->Height = -16;
   box->Font->Color = clBlack;
-  panel = new TPanel(owner);
-  panel->Parent = box;
-  panel->Name = name;
-  panel->Align = alClient;
+  panel = AlignControl<TPanel>(owner, box, name, alClient);
   panel->AlignWithMargins = true;
   panel->Margins->SetBounds(5, 5, 5, 5);
   panel->Alignment = taRightJustify;
@@ -61,10 +59,7 @@ const I2tMonitorLine kAfeI2tLine = {[] { return LinkFlagTest(0, LF0_FW_COMPATIBL
 TAfeForm_monitor_I2t::TAfeForm_monitor_I2t(TComponent* AOwner) : TForm(AOwner) {
   Name = L"AfeForm_monitor_I2t";
   Caption = L"AfeMonitor I2t";
-  BorderStyle = bsDialog;
-  Position = poScreenCenter;
-  ClientWidth = 177;
-  ClientHeight = 246;
+  PlaceWindow(this, bsDialog, 177, 246);
   Font->Name = L"MS Sans Serif";
   Font->Height = -11;
   GroupBoxmonitor_dati = new TGroupBox(this);
@@ -104,7 +99,7 @@ TAfeForm_monitor_I2t::~TAfeForm_monitor_I2t() {
 }
 
 void TAfeForm_monitor_I2t::SetTexts() {
-  BitBtn_close->Caption = Tx(kTxtClose);
+  BitBtn_close->Caption = Tx(kCalibTxtClose);
   GroupBox_I2t_drive->Caption = Tx(kTxtDrive);
   GroupBox_I2t_reattanza->Caption = Tx(kTxtReactance);
 }

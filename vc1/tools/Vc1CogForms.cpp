@@ -18,6 +18,7 @@
 #include "vc1/main/Vc1stbarcmx.h"
 #include "vc1/pages/VC1Frm_mot_feedback.h"
 #include "vc1/pages/VC1Frm_motore.h"
+#include "vc2/commissioning/ControlPlace.h"
 #include "vc2/commissioning/shared/CalibParts.h"
 
 TVC1Form_tar_cog_ck* VC1Form_tar_cog_ck = nullptr;
@@ -134,10 +135,7 @@ TVC1Form_tar_cog_ck::TVC1Form_tar_cog_ck(TComponent* AOwner)
 // ---------------------------------------------------------------- calibration window
 TVC1Form_tar_cog::TVC1Form_tar_cog(TComponent* AOwner) : TForm(AOwner) {
   Name = L"VC1Form_tar_cog";
-  BorderStyle = bsDialog;
-  Position = poScreenCenter;
-  ClientWidth = 429;
-  ClientHeight = 556;
+  PlaceWindow(this, bsDialog, 429, 556);
 
   BuildCalibRunFrame(this, ProgressBar_tar_sensor, L"ProgressBar_tar_sensor");
   ToolButton2 = CalibPanel(this, ToolBar_main, L"ToolButton2", 248, 1, 8, 26);

@@ -38,16 +38,7 @@ constexpr uint16_t kQueueRoom = 10;
 constexpr uint8_t kFlagBlink = 0x01;
 constexpr uint8_t kFlagHeld = 0x02;
 
-const LangText4 kTxtCaption = {{L"Azzera encoder", L"Reset encoder", L"Remise à zéro codeur", L"编码器归零"}};
-const LangText4 kTxtGroup = {
-    {L"Azzera offset encoder", L"Reset encoder offset", L"Remise à zéro décalage codeur", L"编码器偏移归零"}};
-const LangText4 kTxtAngle = {{L"Angolo elettrico", L"Electrical angle", L"Angle électrique", L"电角度"}};
-const LangText4 kTxtOffset = {{L"Offset sensore", L"Sensor offset", L"Décalage capteur", L"传感器偏移"}};
 const LangText4 kTxtHallIndex = {{L"Indice hall", L"Hall index", L"Indice Hall", L"霍尔索引"}};
-const LangText4 kTxtWait = {{L"Attendere posizionamento rotore", L"Wait rotor positioning",
-                             L"Attendre le positionnement du rotor", L"等待转子定位"}};
-const LangText4 kTxtHeld = {{L"Ora è possibile muovere il sensore", L"Now you can move the sensor",
-                             L"Vous pouvez maintenant déplacer le capteur", L"现在可以移动传感器"}};
 
 Vc1PhasingRun g_runs[2];
 
@@ -74,7 +65,7 @@ bool TakeBlockReceived() {
 // on the info colour.
 void WaitText(TRichEdit* e, bool firstLine) {
   CalibMessage(e, clBlue, false, clWindow, 16,
-               {firstLine ? UnicodeString(Tx(kCalibTxtAttention)) : UnicodeString(), Tx(kTxtWait)});
+               {firstLine ? UnicodeString(Tx(kCalibTxtAttention)) : UnicodeString(), Tx(kPhasingTxtWait)});
 }
 void IncompleteText(TRichEdit* e) { CalibMessage(e, clRed, true, clInfoBk, 14, {Tx(kCalibTxtIncomplete)}); }
 
@@ -118,10 +109,7 @@ uint8_t TVC1PhasingForm::Block() const { return Kind == Vc1PhasingKind::Absolute
 TVC1PhasingForm::TVC1PhasingForm(TComponent* AOwner, Vc1PhasingKind kind) : TForm(AOwner), Kind(kind) {
   const bool abs = kind == Vc1PhasingKind::Absolute;
   Name = abs ? L"VC1Form_Azzera_Enc_ABS" : L"VC1Form_Azzera_Enc";
-  BorderStyle = bsDialog;
-  Position = poScreenCenter;
-  ClientWidth = 441;
-  ClientHeight = abs ? 453 : 537;
+  PlaceWindow(this, bsDialog, 441, abs ? 453 : 537);
   Font->Name = L"Tahoma";
   Font->Size = 8;
 
@@ -146,10 +134,7 @@ TVC1PhasingForm::TVC1PhasingForm(TComponent* AOwner, Vc1PhasingKind kind) : TFor
   BitBtn_close = PlaceControl<TBitBtn>(this, Panel_str_speed, L"BitBtn_close", 5, abs ? 162 : 120, 85, 40);
   BitBtn_close->ModalResult = mrCancel;
   Panel_debx = CalibPanel(this, Panel_str_speed, abs ? L"Panel3" : L"Panel_debx", 0, 220, 95, 100);
-  ToolBar_deb1 = new TToolBar(this);
-  ToolBar_deb1->Parent = Panel_debx;
-  ToolBar_deb1->Name = L"ToolBar_deb1";
-  ToolBar_deb1->Align = alTop;
+  ToolBar_deb1 = AlignControl<TToolBar>(this, Panel_debx, L"ToolBar_deb1", alTop);
   ToolBar_deb1->Height = 30;
   BitBtn_F1 = CalibToolButton(this, ToolBar_deb1, L"BitBtn_F1", 0, 30);
   BitBtn_F1->Caption = L"F1";
@@ -234,11 +219,11 @@ void TVC1PhasingForm::FormCreate(TObject*) {
 }
 
 void TVC1PhasingForm::SetLanguageTexts() {
-  Caption = Tx(kTxtCaption);
-  GroupBox_azzera_offset_encoder->Caption = Tx(kTxtGroup);
+  Caption = Tx(kPhasingTxtCaption);
+  GroupBox_azzera_offset_encoder->Caption = Tx(kPhasingTxtGroup);
   const UnicodeString unit = L" [Counts,°]";
-  Panel_angolo_elettrico->Caption = Tx(kTxtAngle) + unit;
-  Panel_offset_sensor->Caption = Tx(kTxtOffset) + unit;
+  Panel_angolo_elettrico->Caption = Tx(kPhasingTxtAngle) + unit;
+  Panel_offset_sensor->Caption = Tx(kPhasingTxtOffset) + unit;
   if (Panel_encoder_and_hall_indice_hall) Panel_encoder_and_hall_indice_hall->Caption = Tx(kTxtHallIndex);
   BitBtn_start->Caption = L"Start";
   BitBtn_stop->Caption = L"Stop";
@@ -491,7 +476,7 @@ void TVC1PhasingForm::MonitorProcedure() {
     if (b.Step >= HeldStep()) {
       if (!(s.Flags & kFlagHeld)) {
         s.Flags |= kFlagHeld;
-        CalibMessage(RichEdit_taratura, clGreen, false, clWindow, 16, {Tx(kTxtHeld)});
+        CalibMessage(RichEdit_taratura, clGreen, false, clWindow, 16, {Tx(kPhasingTxtHeld)});
       }
     } else if (now - s.BlinkTick > kBlinkMs) {
       s.Flags = static_cast<uint8_t>((s.Flags & ~kFlagHeld) ^ kFlagBlink);

@@ -10,39 +10,36 @@
 
 TVC1Form_Azzera_Enc_Ck* VC1Form_Azzera_Enc_Ck = nullptr;
 
+const LangText4 kVc1SensorTxtRated = {
+    {L"Corrente nominale motore", L"Motor nominal current", L"Courant nominal moteur", L"电机额定电流"}};
+const LangText4 kVc1SensorTxtPulses[2] = {
+    {{L"Impulsi/giro", L"Pulses/revolution", L"Impulsions/tour", L"脉冲/转"}},
+    {{L"Impulsi/passo polare", L"Pulses/magnet pitch", L"Impulsions/pas polaire", L"脉冲/极距"}}};
+const LangText4 kVc1SensorTxtResolution[2] = {
+    {{L"Risoluzione/giro", L"Resolution/revolution", L"Résolution/tour", L"分辨率/转"}},
+    {{L"Risoluzione/passo polare", L"Resolution/magnet pitch", L"Résolution/pas polaire", L"分辨率/极距"}}};
+const LangText4 kVc1SensorTxtMulti[2] = {
+    {{L"Bit multi giro", L"Bit multi-turn", L"Bits multitour", L"多圈位数"}},
+    {{L"Bit multi passo polare", L"Bit multi magnet pitch", L"Bits multi pas polaire", L"多极距位数"}}};
+
 namespace {
 
 const LangText4 kCaption = {
     {L"Impostazioni Taratura", L"calibration settings", L"Réglages de l'étalonnage", L"校准设置"}};
 const LangText4 kSettings = {{L"Impostazioni", L"Setting", L"Réglages", L"设置"}};
-const LangText4 kPoles = {{L"Poli motore", L"Motor poles", L"Pôles moteur", L"电机极数"}};
 const LangText4 kConfirmPoles = {{L"Conferma corrente - Poli Motore", L"Current confirm. - Motor Poles",
                                   L"Confirm. courant - Pôles moteur", L"确认电流 - 电机极数"}};
 const LangText4 kConfirm = {
     {L"Conferma corrente", L"Current confirmation", L"Confirmation du courant", L"确认电流"}};
-const LangText4 kFree1 = {{L"Il rotore deve essere libero di ruotare", L"Rotor must be free to rotate",
-                           L"Le rotor doit pouvoir tourner librement", L"转子必须能够自由转动"}};
 const LangText4 kFree2 = {{L"prima di iniziare la Taratura!", L"berore start Tuning!",
                            L"avant de commencer l'étalonnage !", L"然后才能开始校准！"}};
-const LangText4 kClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
-const LangText4 kContinue = {{L"Continua", L"Continue", L"Continuer", L"继续"}};
-const LangText4 kRated = {
-    {L"Corrente nominale motore", L"Motor nominal current", L"Courant nominal moteur", L"电机额定电流"}};
-const LangText4 kPulses[2] = {
-    {{L"Impulsi/giro", L"Pulses/revolution", L"Impulsions/tour", L"脉冲/转"}},
-    {{L"Impulsi/passo polare", L"Pulses/magnet pitch", L"Impulsions/pas polaire", L"脉冲/极距"}}};
-const LangText4 kResolution[2] = {
-    {{L"Risoluzione/giro", L"Resolution/revolution", L"Résolution/tour", L"分辨率/转"}},
-    {{L"Risoluzione/passo polare", L"Resolution/magnet pitch", L"Résolution/pas polaire", L"分辨率/极距"}}};
 const LangText4 kSingle[2] = {
     {{L"Bit singolo giro", L"Bit single-turn", L"Bits monotour", L"单圈位数"}},
     {{L"Bit singolo passo polare", L"Bit single magnet pitch", L"Bits simple pas polaire", L"单极距位数"}}};
-const LangText4 kMulti[2] = {
-    {{L"Bit multi giro", L"Bit multi-turn", L"Bits multitour", L"多圈位数"}},
-    {{L"Bit multi passo polare", L"Bit multi magnet pitch", L"Bits multi pas polaire", L"多极距位数"}}};
 
-const SensorCheckTexts kTexts{kCaption, kSettings, kPoles,  kConfirmPoles, kConfirm, kFree1,      kFree2,
-                              kClose,   kContinue, kRated,  kPulses,       kResolution, kSingle, kMulti};
+const SensorCheckTexts kTexts{kCaption,           kSettings,           kConfirmPoles,           kConfirm, kFree2,
+                              kVc1SensorTxtRated, kVc1SensorTxtPulses, kVc1SensorTxtResolution, kSingle,
+                              kVc1SensorTxtMulti};
 
 uint8_t* Image0() { return _VC1.DriveImage[0]; }
 std::mutex& Lock() { return _VC1.ImageLock; }

@@ -19,6 +19,7 @@
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
 #include "vc1/tree/Vc1PageTree.h"
+#include "vc2/commissioning/shared/CalibParts.h"
 #include "vc2/main/logic/Vc2BusControl.h"
 
 TVC1Form_pos_quote_test* VC1Form_pos_quote_test = nullptr;
@@ -695,7 +696,7 @@ void TVC1Form_pos_quote_test::ControlBar_mainResize(TObject*) {
 void TVC1Form_pos_quote_test::PosTestSetLanguageTexts() {
   Caption = Tx(kPosTxtCaption);
   PosTestSetTexts(*this, kVc1PosTestTexts, linear_, Vc2CountsUnit());
-  Panel_pos_mis->Caption = Tx(kPosTxtPosition);
+  Panel_pos_mis->Caption = Tx(kCalibTxtPosition);
   Panel_vel_mis->Caption = Tx(kTxtVelocity);
   Panel_current_mis->Caption = Tx(kPosTxtCurrent);
   Panel_Impulsi_giro_Normalizzati->Caption = Tx(kPosTxtCountsPerRev);

@@ -16,6 +16,8 @@
 #include "vc1/pages/VC1Frm_mot_feedback.h"
 #include "vc1/pages/VC1Frm_motore.h"
 #include "vc1/tools/Vc1tar_pos_sensor_ck.h"
+#include "vc2/commissioning/ControlPlace.h"
+#include "vc2/commissioning/shared/CalibParts.h"
 
 TVC1Form_tar_pos_sensor* VC1Form_tar_pos_sensor = nullptr;
 
@@ -74,10 +76,7 @@ uint32_t TVC1Form_tar_pos_sensor::BlockHoldMs() {
 
 TVC1Form_tar_pos_sensor::TVC1Form_tar_pos_sensor(TComponent* AOwner) : TForm(AOwner) {
   Name = L"VC1Form_tar_pos_sensor";
-  BorderStyle = bsDialog;
-  Position = poScreenCenter;
-  ClientWidth = 420;
-  ClientHeight = 470;
+  PlaceWindow(this, bsDialog, 420, 470);
   BuildCalibRunFrame(this, ProgressBar_tar_resolv, L"ProgressBar_tar_resolv");
   Panel_body = CalibPanel(this, this, L"Panel_body");
   Panel_body->Align = alClient;
@@ -104,7 +103,7 @@ void TVC1Form_tar_pos_sensor::SetLanguageTexts() {
   Caption = Tx(kCalibTxtPosSensorTuning);
   GroupBox_taratura_pos_sensor->Caption = Tx(kCalibTxtPosSensorTuning);
   Panel_str_position->Caption = Tx(kCalibTxtPosition);
-  Panel_str_coppie->Caption = Tx(kPosSensorTxtPolePairs);
+  Panel_str_coppie->Caption = Tx(kCalibTxtPoles);
   BitBtn_close->Caption = Tx(kCalibTxtClose);
 }
 

@@ -8,6 +8,7 @@
 #include "links/sercom.h"
 #include "vc1/model/Vc1Image.h"
 #include "vc1/pages/VC1Frm_motore.h"
+#include "vc1/tools/Vc1formx_azzera_enc_ck.h"
 #include "vc2/commissioning/shared/CalibParts.h"
 
 TVC1Form_tar_pos_sensor_ck* VC1Form_tar_pos_sensor_ck = nullptr;
@@ -27,21 +28,10 @@ const LangText4 kTxtConfirmCurrent = {
     {L"Conferma corrente", L"Current confirmation", L"Confirmation du courant", L"电流确认"}};
 const LangText4 kTxtBeforeTuning = {{L"prima di iniziare la Taratura!", L"berore start Tuning!",
                                      L"avant de commencer l'étalonnage !", L"然后再开始校准！"}};
-const LangText4 kTxtNominalCurrent = {
-    {L"Corrente nominale motore", L"Motor nominal current", L"Courant nominal moteur", L"电机额定电流"}};
 // Rotary, then linear (per magnet pitch) wording.
-const LangText4 kTxtPulses[2] = {
-    {{L"Impulsi/giro", L"Pulses/revolution", L"Impulsions/tour", L"脉冲/转"}},
-    {{L"Impulsi/passo polare", L"Pulses/magnet pitch", L"Impulsions/pas polaire", L"脉冲/极距"}}};
-const LangText4 kTxtResolution[2] = {
-    {{L"Risoluzione/giro", L"Resolution/revolution", L"Résolution/tour", L"分辨率/转"}},
-    {{L"Risoluzione/passo polare", L"Resolution/magnet pitch", L"Résolution/pas polaire", L"分辨率/极距"}}};
 const LangText4 kTxtSingleTurn[2] = {
     {{L"Bit singolo giro", L"Bit single-turn", L"Bits monotour", L"单圈位数"}},
     {{L"Bit singolo passo polare", L"Bit single magnet pitch", L"Bits par pas polaire", L"单极距位数"}}};
-const LangText4 kTxtMultiTurn[2] = {
-    {{L"Bit multi giro", L"Bit multi-turn", L"Bits multitour", L"多圈位数"}},
-    {{L"Bit multi passo polare", L"Bit multi magnet pitch", L"Bits multi pas polaire", L"多极距位数"}}};
 
 template <class T>
 T Image0(uint32_t offset) {
@@ -55,9 +45,9 @@ T* Field(uint32_t offset) {
   return reinterpret_cast<T*>(_VC1.DriveImage[0] + offset);
 }
 
-const PosSensorCkTexts kTexts = {&kTxtSettings,       &kTxtSettingsGroup, &kTxtConfirmCurrent,
-                                 &kTxtBeforeTuning,   &kTxtNominalCurrent, kTxtPulses,
-                                 kTxtResolution,      kTxtSingleTurn,     kTxtMultiTurn};
+const PosSensorCkTexts kTexts = {&kTxtSettings,           &kTxtSettingsGroup, &kTxtConfirmCurrent,
+                                 &kTxtBeforeTuning,       &kVc1SensorTxtRated, kVc1SensorTxtPulses,
+                                 kVc1SensorTxtResolution, kTxtSingleTurn,      kVc1SensorTxtMulti};
 
 unsigned Linear() { return Image0<uint16_t>(vc1off::MotorType) == 1 ? 1u : 0u; }
 
@@ -117,7 +107,7 @@ void TVC1Form_tar_pos_sensor_ck::FormCreate(TObject*) {
 }
 
 UnicodeString TVC1Form_tar_pos_sensor_ck::SingleTurnCaption() const { return Tx(kTxtSingleTurn[Linear()]); }
-UnicodeString TVC1Form_tar_pos_sensor_ck::MultiTurnCaption() const { return Tx(kTxtMultiTurn[Linear()]); }
+UnicodeString TVC1Form_tar_pos_sensor_ck::MultiTurnCaption() const { return Tx(kVc1SensorTxtMulti[Linear()]); }
 
 void TVC1Form_tar_pos_sensor_ck::SetLanguageTexts() { SetPosSensorCkTexts(this, kTexts, Linear() != 0); }
 

@@ -1,5 +1,6 @@
 // Placing a control of a window in one step: owner, parent, name and
-// bounds, as the form resources of the commissioning windows give them.
+// bounds (or the side it is aligned to), as the form resources of the
+// commissioning windows give them; and a window's own frame.
 // User-interface thread.
 #pragma once
 #include <initializer_list>
@@ -14,6 +15,24 @@ C* PlaceControl(TComponent* owner, TWinControl* parent, const wchar_t* name, int
   c->Name = name;
   c->SetBounds(left, top, width, height);
   return c;
+}
+
+// A control on its parent's `align` side (or filling it), named.
+template <class C>
+C* AlignControl(TComponent* owner, TWinControl* parent, const wchar_t* name, TAlign align) {
+  C* c = new C(owner);
+  c->Parent = parent;
+  c->Name = name;
+  c->Align = align;
+  return c;
+}
+
+// A window with its border, centred on the screen, of the given client size.
+inline void PlaceWindow(TForm* form, TFormBorderStyle border, int clientWidth, int clientHeight) {
+  form->BorderStyle = border;
+  form->Position = poScreenCenter;
+  form->ClientWidth = clientWidth;
+  form->ClientHeight = clientHeight;
 }
 
 // A small owner-drawn table: columns of the given widths, `rows` rows of

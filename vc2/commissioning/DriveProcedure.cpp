@@ -100,41 +100,49 @@ DeadTimeBlock TakeDeadTimeBlock() {
   return d;
 }
 
-InductionBlock TakeInductionBlock() {
-  InductionBlock d;
+namespace {
+
+// An identification block taken under the image lock: the procedure code
+// and result flags every block carries, then the rest (`fill`, from the
+// application record and its results).
+template <class Block, class Fill>
+Block TakeIdentBlock(Fill fill) {
+  Block d;
   std::lock_guard<std::mutex> lk(_VC2.ImageLock);
   const DrvAppRecord& a = _VC2._DrvApp;
-  const DrvProcedureResults& r = a.Results;
-  d.Step = r.IndStep;
   d.ProcCode = a.DriveProcCode.load();
-  d.Phase = r.IndKind;
   d.ProcResultFlags = a.ProcedureAckByte.load();
-  d.Rs = FloatLe(r.IndHead);
-  d.Im = FloatBits(r.IndValue1);
-  d.Leakage = FloatBits(r.IndValue2);
-  d.Curve[0] = CurveFromBytes(r.IndRecord[0]);
-  d.Curve[1] = CurveFromBytes(r.IndRecord[1]);
-  d.SampleScale = FloatBits(r.IndRingValue[0]);
-  d.Tr = FloatBits(r.IndRingValue[1]);
-  std::memcpy(d.Table, a.InductionTable, kDeadTimeTableSize);
+  fill(d, a, a.Results);
   return d;
 }
 
+}  // namespace
+
+InductionBlock TakeInductionBlock() {
+  return TakeIdentBlock<InductionBlock>([](InductionBlock& d, const DrvAppRecord& a, const DrvProcedureResults& r) {
+    d.Step = r.IndStep;
+    d.Phase = r.IndKind;
+    d.Rs = FloatLe(r.IndHead);
+    d.Im = FloatBits(r.IndValue1);
+    d.Leakage = FloatBits(r.IndValue2);
+    d.Curve[0] = CurveFromBytes(r.IndRecord[0]);
+    d.Curve[1] = CurveFromBytes(r.IndRecord[1]);
+    d.SampleScale = FloatBits(r.IndRingValue[0]);
+    d.Tr = FloatBits(r.IndRingValue[1]);
+    std::memcpy(d.Table, a.InductionTable, kDeadTimeTableSize);
+  });
+}
+
 IpmBlock TakeIpmBlock() {
-  IpmBlock d;
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  const DrvAppRecord& a = _VC2._DrvApp;
-  const DrvProcedureResults& r = a.Results;
-  d.Step = r.IpmStep;
-  d.ProcCode = a.DriveProcCode.load();
-  d.Phase = r.IpmKind;
-  d.ProcResultFlags = a.ProcedureAckByte.load();
-  d.Rs = FloatLe(r.IpmHead);
-  d.Ld = FloatBits(r.IpmValue[0]);
-  d.Lq = FloatBits(r.IpmValue[1]);
-  d.Flux = FloatBits(r.IpmValue[2]);
-  std::memcpy(d.Table, a.IpmTable, kDeadTimeTableSize);
-  return d;
+  return TakeIdentBlock<IpmBlock>([](IpmBlock& d, const DrvAppRecord& a, const DrvProcedureResults& r) {
+    d.Step = r.IpmStep;
+    d.Phase = r.IpmKind;
+    d.Rs = FloatLe(r.IpmHead);
+    d.Ld = FloatBits(r.IpmValue[0]);
+    d.Lq = FloatBits(r.IpmValue[1]);
+    d.Flux = FloatBits(r.IpmValue[2]);
+    std::memcpy(d.Table, a.IpmTable, kDeadTimeTableSize);
+  });
 }
 
 void TakeI2tBytes(uint8_t& drive, uint8_t& motor) {

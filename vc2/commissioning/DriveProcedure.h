@@ -103,12 +103,18 @@ constexpr unsigned kMagnetisingCurveSize = 132;
 MagnetisingCurve CurveFromBytes(const uint8_t* bytes);
 void CurveToBytes(const MagnetisingCurve& c, uint8_t* bytes);
 
-struct InductionBlock {
+// What both motor identifications' blocks start with: the run's step, the
+// drive's procedure code, the phase shown, the result flags and the stator
+// resistance found in phase 0.
+struct IdentBlockHead {
   uint8_t Step = 0;
   uint8_t ProcCode = 0;
   uint8_t Phase = 0;
   uint8_t ProcResultFlags = 0;  // bit 0 complete
-  float Rs = 0;               // phase 0
+  float Rs = 0;                 // [Ohm]
+};
+
+struct InductionBlock : IdentBlockHead {
   float Im = 0;               // phase 1, magnetising current [A]
   float Leakage = 0;          // phase 2 [H]
   MagnetisingCurve Curve[2];  // phases 3 and 4
@@ -119,12 +125,7 @@ struct InductionBlock {
   const MagnetisingCurve& LatestCurve() const { return Curve[1].Step != 0 ? Curve[1] : Curve[0]; }
 };
 
-struct IpmBlock {
-  uint8_t Step = 0;
-  uint8_t ProcCode = 0;
-  uint8_t Phase = 0;
-  uint8_t ProcResultFlags = 0;  // bit 0 complete
-  float Rs = 0;       // [Ohm]
+struct IpmBlock : IdentBlockHead {
   float Ld = 0;       // [H]
   float Lq = 0;       // [H]
   float Flux = 0;     // [Wb]

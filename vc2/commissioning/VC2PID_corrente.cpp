@@ -1,4 +1,5 @@
 #include "vc2/commissioning/VC2PID_corrente.h"
+#include "vc2/commissioning/ControlPlace.h"
 #include "vc2/commissioning/shared/CalibParts.h"
 
 #include "core/Globvar.h"
@@ -9,7 +10,6 @@ TVC2Form_PID_corrente* VC2Form_PID_corrente = nullptr;
 namespace {
 
 const LangText4 kTxtCaption = {{L"PID Corrente", L"Current PID", L"PID courant", L"电流 PID"}};
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 const LangText4 kTxtGain[3] = {{{L"Kp Corrente", L"Current Kp", L"Kp courant", L"电流 Kp"}},
                                {{L"Ki Corrente", L"Current Ki", L"Ki courant", L"电流 Ki"}},
                                {{L"Kd Corrente", L"Current Kd", L"Kd courant", L"电流 Kd"}}};
@@ -27,10 +27,7 @@ const CurrentLoopGainsLine kVc2CurrentLoopGains = {
 TVC2Form_PID_corrente::TVC2Form_PID_corrente(TComponent* AOwner, const CurrentLoopGainsLine& line)
     : TForm(AOwner), Line(line) {
   Name = L"VC2Form_PID_corrente";
-  BorderStyle = bsSingle;
-  Position = poScreenCenter;
-  ClientWidth = 300;
-  ClientHeight = 150;
+  PlaceWindow(this, bsSingle, 300, 150);
   GroupBox_PID_corr = new TGroupBox(this);
   GroupBox_PID_corr->Parent = this;
   GroupBox_PID_corr->Align = alClient;
@@ -70,7 +67,7 @@ void TVC2Form_PID_corrente::FormShow(TObject*) {
   }
   Caption = Tx(kTxtCaption);
   GroupBox_PID_corr->Caption = Tx(kTxtCaption);
-  BitBtn_chiudi->Caption = Tx(kTxtClose);
+  BitBtn_chiudi->Caption = Tx(kCalibTxtClose);
 }
 
 void TVC2Form_PID_corrente::FormClose(TObject*, TCloseAction&) {

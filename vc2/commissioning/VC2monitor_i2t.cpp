@@ -3,14 +3,15 @@
 #include "core/Messaggi.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "vc2/commissioning/ControlPlace.h"
 #include "vc2/commissioning/DriveProcedure.h"
 #include "vc2/commissioning/Vc2ProcWindow.h"
+#include "vc2/commissioning/shared/CalibParts.h"
 
 TVC2Form_monitor_I2t* VC2Form_monitor_I2t = nullptr;
 
 namespace {
 
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 const LangText4 kTxtDrive = {{L"Temperatura Drive", L"Drive Temperature", L"Température du variateur", L"驱动器温度"}};
 const LangText4 kTxtMotor = {{L"Temperatura Motore", L"Motor Temperature", L"Température du moteur", L"电机温度"}};
 
@@ -34,10 +35,7 @@ TVC2Form_monitor_I2t::TVC2Form_monitor_I2t(TComponent* AOwner, const I2tMonitorL
     : TForm(AOwner), Line(line) {
   Name = L"VC2Form_monitor_I2t";
   Caption = L"VC2Monitor I2t";
-  BorderStyle = bsSingle;
-  Position = poScreenCenter;
-  ClientWidth = 330;
-  ClientHeight = 170;
+  PlaceWindow(this, bsSingle, 330, 170);
   GroupBoxmonitor_dati = new TGroupBox(this);
   GroupBoxmonitor_dati->Parent = this;
   GroupBoxmonitor_dati->Align = alClient;
@@ -61,7 +59,7 @@ TVC2Form_monitor_I2t::~TVC2Form_monitor_I2t() {
 }
 
 void TVC2Form_monitor_I2t::SetTexts() {
-  BitBtn_close->Caption = Tx(kTxtClose);
+  BitBtn_close->Caption = Tx(kCalibTxtClose);
   GroupBox_I2t_drive->Caption = Tx(kTxtDrive);
   GroupBox_I2t_motor->Caption = Tx(kTxtMotor);
 }

@@ -11,6 +11,8 @@
 #include "core/forms/ParamDisplay.h"
 #include "links/Drvcomxtx.h"
 #include "platform/sys/Tick.h"
+#include "vc2/commissioning/ControlPlace.h"
+#include "vc2/commissioning/shared/CalibParts.h"
 #include "vc2/main/Vc2Commissioning.h"
 
 TVC2Form_tar_pos_est_linear* VC2Form_tar_pos_est_linear = nullptr;
@@ -20,7 +22,6 @@ namespace {
 const LangText4 kTxtProcMode = {{L"Modalità procedura", L"Procedure mode", L"Mode de procédure", L"程序模式"}};
 const LangText4 kTxtAutomatic = {{L"Automatico", L"Automatic", L"Automatique", L"自动"}};
 const LangText4 kTxtManual = {{L"Manuale", L"Manual", L"Manuel", L"手动"}};
-const LangText4 kTxtCaption = {{L"Taratura", L"Tuning", L"Étalonnage", L"校准"}};
 const LangText4 kTxtCurrentMax = {{L"Corrente max", L"Current max", L"Courant max", L"最大电流"}};
 const LangText4 kTxtSpeed = {{L"Velocità", L"Velocity", L"Vitesse", L"速度"}};
 const LangText4 kTxtTime = {{L"Tempo", L"Time", L"Temps", L"时间"}};
@@ -39,7 +40,6 @@ const LangText4 kTxtTarPosHint = {
 const LangText4 kTxtTarNegHint = {
     {L"Taratura verso negativo", L"Tuning towards negative", L"Étalonnage vers le négatif", L"向负方向校准"}};
 const LangText4 kTxtSaveHint = {{L"Salva taratura", L"Save tuning", L"Enregistrer l'étalonnage", L"保存校准"}};
-const LangText4 kTxtAcquisition = {{L"Acquisizione dati", L"Data acquisition", L"Acquisition des données", L"数据采集"}};
 const LangText4 kTxtDirectionError = {{L"Errore di direzione", L"Direction error", L"Erreur de direction", L"方向错误"}};
 const LangText4 kTxtSaved = {{L"Dati Salvati", L"Data Saved", L"Données enregistrées", L"数据已保存"}};
 const LangText4 kTxtBadRatio = {{L"Rapporti di riduzione non validi (valore zero): nessun dato scritto!",
@@ -141,10 +141,7 @@ TVC2Form_tar_pos_est_linear::TVC2Form_tar_pos_est_linear(TComponent* AOwner)
   BitBtn_save->SetBounds(0, 3, 60, 28);
   BitBtn_save->Enabled = false;
 
-  GroupBox_taratura_pos_sensor = new TGroupBox(this);
-  GroupBox_taratura_pos_sensor->Parent = Panel_body;
-  GroupBox_taratura_pos_sensor->Name = L"GroupBox_taratura_pos_sensor";
-  GroupBox_taratura_pos_sensor->Align = alClient;
+  GroupBox_taratura_pos_sensor = AlignControl<TGroupBox>(this, Panel_body, L"GroupBox_taratura_pos_sensor", alClient);
   TWinControl* g = GroupBox_taratura_pos_sensor;
   Panel_SensorLinearTarMode = CalibPanel(this, g, L"Panel_SensorLinearTarMode", 8, 18, 340);
   Panel_SensorLinearTarMode->Alignment = taLeftJustify;
@@ -160,26 +157,20 @@ TVC2Form_tar_pos_est_linear::TVC2Form_tar_pos_est_linear(TComponent* AOwner)
   FlowPanel_TarPosAnalogCor = CalibFlow(this, GroupBox_Input, L"FlowPanel_TarPosAnalogCor", 16);
   FlowPanel_TarPosAnalogVel = CalibFlow(this, GroupBox_Input, L"FlowPanel_TarPosAnalogVel", 46);
   FlowPanel_TarPosAnalogTime = CalibFlow(this, GroupBox_Input, L"FlowPanel_TarPosAnalogTime", 76);
-  int top = 162;
-  auto row = [&](const wchar_t* label, const wchar_t* value, TPanel** valuePanel) {
-    TPanel* l = CalibPanel(this, g, label, 8, top, 200);
-    l->Alignment = taLeftJustify;
-    *valuePanel = CalibPanel(this, g, value, 212, top, 146);
-    top += 26;
-    return l;
-  };
-  Panel_pos_estern_iniziale_str = row(L"Panel_pos_estern_iniziale_str", L"Panel_pos_estern_iniziale",
-                                      &Panel_pos_estern_iniziale);
-  Panel_pos_estern_finale_str = row(L"Panel_pos_estern_finale_str", L"Panel_pos_estern_finale",
-                                    &Panel_pos_estern_finale);
-  Panel_pos_factor_ext_num1_str = row(L"Panel_pos_factor_ext_num1_str", L"Panel_pos_factor_ext_num1",
-                                      &Panel_pos_factor_ext_num1);
-  Panel_pos_factor_ext_den1_str = row(L"Panel_pos_factor_ext_den1_str", L"Panel_pos_factor_ext_den1",
-                                      &Panel_pos_factor_ext_den1);
-  Panel_pos_factor_ext_num2_str = row(L"Panel_pos_factor_ext_num2_str", L"Panel_pos_factor_ext_num2",
-                                      &Panel_pos_factor_ext_num2);
-  Panel_pos_factor_ext_den2_str = row(L"Panel_pos_factor_ext_den2_str", L"Panel_pos_factor_ext_den2",
-                                      &Panel_pos_factor_ext_den2);
+  int top = CalibValueRows(
+      this, g, {8, 200, 212, 146, 162, 26, 24, true},
+      {{&Panel_pos_estern_iniziale_str, L"Panel_pos_estern_iniziale_str", &Panel_pos_estern_iniziale,
+        L"Panel_pos_estern_iniziale"},
+       {&Panel_pos_estern_finale_str, L"Panel_pos_estern_finale_str", &Panel_pos_estern_finale,
+        L"Panel_pos_estern_finale"},
+       {&Panel_pos_factor_ext_num1_str, L"Panel_pos_factor_ext_num1_str", &Panel_pos_factor_ext_num1,
+        L"Panel_pos_factor_ext_num1"},
+       {&Panel_pos_factor_ext_den1_str, L"Panel_pos_factor_ext_den1_str", &Panel_pos_factor_ext_den1,
+        L"Panel_pos_factor_ext_den1"},
+       {&Panel_pos_factor_ext_num2_str, L"Panel_pos_factor_ext_num2_str", &Panel_pos_factor_ext_num2,
+        L"Panel_pos_factor_ext_num2"},
+       {&Panel_pos_factor_ext_den2_str, L"Panel_pos_factor_ext_den2_str", &Panel_pos_factor_ext_den2,
+        L"Panel_pos_factor_ext_den2"}});
   CheckBox_PosFattmm = new TCheckBox(this);
   CheckBox_PosFattmm->Parent = g;
   CheckBox_PosFattmm->Name = L"CheckBox_PosFattmm";
@@ -238,7 +229,7 @@ void TVC2Form_tar_pos_est_linear::SetLanguageTexts() {
   ComboBox_SensorLinearTarMode->Items->Add(Tx(kTxtManual));
   ComboBox_SensorLinearTarMode->ItemIndex = LinearCalManualMode() ? 1 : 0;
   GroupBox_taratura_pos_sensor->Caption = Tx(kCalibTxtPosSensorTuning);
-  Caption = Tx(kTxtCaption);
+  Caption = Tx(kCalibTxtTuning);
   BitBtn_close->Caption = Tx(kCalibTxtClose);
   BitBtn_start->Caption = L"Start";
   FlowPanel_TarPosAnalogCor->Caption = UnicodeString(Tx(kTxtCurrentMax)) + L" [%]";
@@ -354,7 +345,7 @@ void TVC2Form_tar_pos_est_linear::BitBtn_startClick(TObject*) {
                     Panel_pos_factor_ext_den1, Panel_pos_factor_ext_num2, Panel_pos_factor_ext_den2})
     p->Caption = L"---";
   Run.S.LastProgressTick = GetTickCount();
-  CalibMessage(RichEdit_taratura, clBlue, false, clWindow, 14, {Tx(kTxtAcquisition)});
+  CalibMessage(RichEdit_taratura, clBlue, false, clWindow, 14, {Tx(kCalibTxtAcquisition)});
   Command = static_cast<uint8_t>(LIN_RUN | (LinearCalManualMode() ? LIN_MANUAL : 0));
   DrvSetProc(PROC_LIN_POS_EST, Command);
   Run.S.Running = 1;

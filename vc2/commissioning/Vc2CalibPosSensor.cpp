@@ -8,6 +8,8 @@
 #include "core/forms/Graph_rotx.h"
 #include "links/Drvcomxtx.h"
 #include "platform/sys/Tick.h"
+#include "vc2/commissioning/Vc2formx_azzera_sensor_ck.h"
+#include "vc2/commissioning/shared/CalibParts.h"
 #include "vc2/main/Vc2Commissioning.h"
 
 TVC2Form_tar_pos_sensor_ck* VC2Form_tar_pos_sensor_ck = nullptr;
@@ -17,31 +19,18 @@ namespace {
 
 const LangText4 kTxtSettings = {{L"Impostazioni Taratura", L"Tuning Settings", L"Paramètres d'étalonnage", L"校准设置"}};
 const LangText4 kTxtSettingsGroup = {{L"Impostazioni", L"Settings", L"Paramètres", L"设置"}};
-const LangText4 kTxtConfirmCurrent = {
-    {L"Conferma corrente", L"Confirm current", L"Confirmer le courant", L"确认电流"}};
 const LangText4 kTxtBeforeTuning = {{L"prima di iniziare la Taratura!", L"before starting the Tuning!",
                                      L"avant de commencer l'étalonnage !", L"然后再开始校准！"}};
-const LangText4 kTxtRatedCurrent = {
-    {L"Corrente nominale motore", L"Motor rated current", L"Courant nominal moteur", L"电机额定电流"}};
 // Rotary, then linear (per magnet pitch) wording.
-const LangText4 kTxtPulses[2] = {{{L"Impulsi/giro", L"Pulses/rev", L"Impulsions/tour", L"脉冲/转"}},
-                                 {{L"Impulsi/passo polare", L"Pulses/pole pitch", L"Impulsions/pas polaire",
-                                   L"脉冲/极距"}}};
-const LangText4 kTxtResolution[2] = {{{L"Risoluzione/giro", L"Resolution/rev", L"Résolution/tour", L"分辨率/转"}},
-                                     {{L"Risoluzione/passo polare", L"Resolution/pole pitch",
-                                       L"Résolution/pas polaire", L"分辨率/极距"}}};
 const LangText4 kTxtSingleTurn[2] = {{{L"Bit singolo giro", L"Single-turn bits", L"Bits monotour", L"单圈位数"}},
                                      {{L"Bit singolo passo polare", L"Single pole-pitch bits",
                                        L"Bits par pas polaire", L"单极距位数"}}};
-const LangText4 kTxtMultiTurn[2] = {{{L"Bit multi giro", L"Multi-turn bits", L"Bits multitour", L"多圈位数"}},
-                                    {{L"Bit multi passo polare", L"Multi pole-pitch bits", L"Bits multi pas polaire",
-                                      L"多极距位数"}}};
 
 constexpr uint8_t kPolesOnlyBit = 0x80;
 
-const PosSensorCkTexts kTexts = {&kTxtSettings,     &kTxtSettingsGroup, &kTxtConfirmCurrent,
-                                 &kTxtBeforeTuning, &kTxtRatedCurrent,  kTxtPulses,
-                                 kTxtResolution,    kTxtSingleTurn,     kTxtMultiTurn};
+const PosSensorCkTexts kTexts = {&kTxtSettings,           &kTxtSettingsGroup, &kVc2SensorTxtConfirm,
+                                 &kTxtBeforeTuning,       &kVc2SensorTxtRated, kVc2SensorTxtPulses,
+                                 kVc2SensorTxtResolution, kTxtSingleTurn,      kVc2SensorTxtMulti};
 
 unsigned Linear() { return CalibImageU16(218) == 1 ? 1u : 0u; }
 
@@ -113,7 +102,7 @@ void TVC2Form_tar_pos_sensor_ck::FormCreate(TObject*) {
 }
 
 UnicodeString TVC2Form_tar_pos_sensor_ck::SingleTurnCaption() const { return Tx(kTxtSingleTurn[Linear()]); }
-UnicodeString TVC2Form_tar_pos_sensor_ck::MultiTurnCaption() const { return Tx(kTxtMultiTurn[Linear()]); }
+UnicodeString TVC2Form_tar_pos_sensor_ck::MultiTurnCaption() const { return Tx(kVc2SensorTxtMulti[Linear()]); }
 
 void TVC2Form_tar_pos_sensor_ck::SetLanguageTexts() {
   SetPosSensorCkTexts(this, kTexts, Linear() != 0);
@@ -210,7 +199,7 @@ void TVC2Form_tar_pos_sensor::SetLanguageTexts() {
   Caption = Tx(kCalibTxtPosSensorTuning);
   GroupBox_taratura_pos_sensor->Caption = Tx(kCalibTxtPosSensorTuning);
   Panel_str_position->Caption = Tx(kCalibTxtPosition);
-  Panel_str_coppie->Caption = Tx(kPosSensorTxtPolePairs);
+  Panel_str_coppie->Caption = Tx(kCalibTxtPoles);
   BitBtn_close->Caption = Tx(kCalibTxtClose);
 }
 

@@ -7,6 +7,7 @@
 #include "core/Messaggi.h"
 #include "links/Drvcomxtx.h"
 #include "platform/sys/Tick.h"
+#include "vc2/commissioning/ControlPlace.h"
 #include "vc2/main/Vc2Commissioning.h"
 
 TVC2Form_tar_sin_cos* VC2Form_tar_sin_cos = nullptr;
@@ -26,14 +27,6 @@ const LangText4 kTxtAcquisition = {{L"Canali Sin-Cos acquisizione dati", L"Sin-C
 const LangText4 kTxtDone = {{L"Canali Sin-Cos compensati", L"Compensated Sin-Cos channels",
                              L"Canaux Sin-Cos compensés", L"正余弦通道已补偿"}};
 
-TPanel* Row(TComponent* owner, TWinControl* parent, int top, const wchar_t* label, const wchar_t* value,
-            TPanel** valuePanel) {
-  TPanel* l = CalibPanel(owner, parent, label, 10, top, 220);
-  l->Alignment = taLeftJustify;
-  *valuePanel = CalibPanel(owner, parent, value, 236, top, 120);
-  return l;
-}
-
 }  // namespace
 
 bool SinCosFeedback(uint16_t type, uint8_t flags) {
@@ -51,18 +44,12 @@ TVC2Form_tar_sin_cos::TVC2Form_tar_sin_cos(TComponent* AOwner)
     : TVC2CalibForm(AOwner, kSinCosRow, L"VC2Form_tar_sin_cos", false) {
   ClientWidth = 420;
   ClientHeight = 330;
-  GroupBox_taratura_pos_sensor = new TGroupBox(this);
-  GroupBox_taratura_pos_sensor->Parent = Panel_body;
-  GroupBox_taratura_pos_sensor->Name = L"GroupBox_taratura_pos_sensor";
-  GroupBox_taratura_pos_sensor->Align = alClient;
-  Panel_SinOffset_str = Row(this, GroupBox_taratura_pos_sensor, 20, L"Panel_SinOffset_str", L"Panel_SinOffset",
-                            &Panel_SinOffset);
-  Panel_CosOffset_str = Row(this, GroupBox_taratura_pos_sensor, 48, L"Panel_CosOffset_str", L"Panel_CosOffset",
-                            &Panel_CosOffset);
-  Panel_SinKgain_str = Row(this, GroupBox_taratura_pos_sensor, 76, L"Panel_SinKgain_str", L"Panel_SinKgain",
-                           &Panel_SinKgain);
-  Panel_CosKgain_str = Row(this, GroupBox_taratura_pos_sensor, 104, L"Panel_CosKgain_str", L"Panel_CosKgain",
-                           &Panel_CosKgain);
+  GroupBox_taratura_pos_sensor = AlignControl<TGroupBox>(this, Panel_body, L"GroupBox_taratura_pos_sensor", alClient);
+  CalibValueRows(this, GroupBox_taratura_pos_sensor, {10, 220, 236, 120, 20, 28, 24, true},
+                 {{&Panel_SinOffset_str, L"Panel_SinOffset_str", &Panel_SinOffset, L"Panel_SinOffset"},
+                  {&Panel_CosOffset_str, L"Panel_CosOffset_str", &Panel_CosOffset, L"Panel_CosOffset"},
+                  {&Panel_SinKgain_str, L"Panel_SinKgain_str", &Panel_SinKgain, L"Panel_SinKgain"},
+                  {&Panel_CosKgain_str, L"Panel_CosKgain_str", &Panel_CosKgain, L"Panel_CosKgain"}});
   PanelTar_Pos_SensorStb = Panel_status;
   PanelTar_Pos_SensorStb->Name = L"PanelTar_Pos_SensorStb";
   Timer_monitor_com = Timer_monitor_seriale;

@@ -9,6 +9,7 @@
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
 #include "vc2/commissioning/ControlPlace.h"
+#include "vc2/commissioning/shared/CalibParts.h"
 #include "vc2/main/logic/Vc2BusControl.h"
 
 const ProcWindowRow& EncPhasingRow() { return ProcWindowTable[5]; }
@@ -16,14 +17,6 @@ const ProcWindowRow& AbsPhasingRow() { return ProcWindowTable[6]; }
 const ProcWindowRow& ResolverPhasingRow() { return ProcWindowTable[7]; }
 
 namespace {
-
-const LangText4 kTxtCaption = {{L"Azzera encoder", L"Reset encoder", L"Remise à zéro codeur", L"编码器归零"}};
-const LangText4 kTxtAngle = {{L"Angolo elettrico", L"Electrical angle", L"Angle électrique", L"电角度"}};
-const LangText4 kTxtOffset = {{L"Offset sensore", L"Sensor offset", L"Décalage capteur", L"传感器偏移"}};
-const LangText4 kTxtWait = {{L"Attendere posizionamento rotore", L"Wait rotor positioning",
-                             L"Attendre le positionnement du rotor", L"等待转子定位"}};
-const LangText4 kTxtDone = {{L"Ora è possibile muovere il sensore", L"Now you can move the sensor",
-                             L"Vous pouvez maintenant déplacer le capteur", L"现在可以移动传感器"}};
 
 // Blink and completion texts: blue or green, regular, window colour, 16.
 void Message(TRichEdit* e, TColor colour, const std::vector<UnicodeString>& lines) {
@@ -42,7 +35,7 @@ ProcedurePhasingResult& Stored(uint8_t block) {
 
 }  // namespace
 
-const wchar_t* PhasingCaptionText() { return Tx(kTxtCaption); }
+const wchar_t* PhasingCaptionText() { return Tx(kPhasingTxtCaption); }
 
 PhasingBlock TakePhasingBlock(uint8_t block) {
   PhasingBlock b;
@@ -149,11 +142,11 @@ uint8_t& TVC2PhasingForm::MsgFlags() {
 }
 
 void TVC2PhasingForm::SetCommonTexts(const wchar_t* groupCaption) {
-  Caption = Tx(kTxtCaption);
+  Caption = Tx(kPhasingTxtCaption);
   GroupBox_azzera->Caption = groupCaption;
   const UnicodeString unit = UnicodeString(L" [") + Vc2CountsUnit() + L",°]";
-  Panel_angolo_elettrico->Caption = Tx(kTxtAngle) + unit;
-  Panel_offset_sensor->Caption = Tx(kTxtOffset) + unit;
+  Panel_angolo_elettrico->Caption = Tx(kPhasingTxtAngle) + unit;
+  Panel_offset_sensor->Caption = Tx(kPhasingTxtOffset) + unit;
 }
 
 void TVC2PhasingForm::ShowCells(uint16_t offset, uint16_t angle, const UnicodeString& offsetDegrees) {
@@ -184,10 +177,10 @@ void TVC2PhasingForm::StackRows(std::initializer_list<TControl*> rows) {
 
 void TVC2PhasingForm::WaitMessage(bool firstLine) {
   Message(RichEdit_taratura, clBlue,
-          {firstLine ? UnicodeString(LangText(TXT_ATTENZIONE)) : UnicodeString(), Tx(kTxtWait)});
+          {firstLine ? UnicodeString(LangText(TXT_ATTENZIONE)) : UnicodeString(), Tx(kPhasingTxtWait)});
 }
 
-void TVC2PhasingForm::DoneMessage() { Message(RichEdit_taratura, clGreen, {Tx(kTxtDone)}); }
+void TVC2PhasingForm::DoneMessage() { Message(RichEdit_taratura, clGreen, {Tx(kPhasingTxtHeld)}); }
 
 void TVC2PhasingForm::BeginWait(uint16_t value) {
   ProcResultArea().BlinkTick = GetTickCount();

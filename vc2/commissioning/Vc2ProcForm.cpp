@@ -6,6 +6,8 @@
 #include "core/Messaggi.h"
 #include "core/forms/Graph_draw.h"
 #include "core/forms/StbarChain.h"
+#include "vc2/commissioning/ControlPlace.h"
+#include "vc2/commissioning/shared/CalibParts.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2stbarcmx.h"
 
@@ -17,8 +19,6 @@ namespace {
 void RepaintProcBar();
 StbarChain g_barChain{&g_Vc2FrameServices.RepaintOtherStatusBars, &RepaintProcBar};
 void RepaintProcBar() { StbarChainRepaint(g_barChain); }
-
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 
 }  // namespace
 
@@ -43,10 +43,7 @@ TVC2ProcForm::TVC2ProcForm(TComponent* AOwner, const ProcWindowRow& row, const w
       Timer_monitor_seriale(nullptr),
       Run(row, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr) {
   Name = name;
-  BorderStyle = bsSingle;
-  Position = poScreenCenter;
-  ClientWidth = 760;
-  ClientHeight = 560;
+  PlaceWindow(this, bsSingle, 760, 560);
 
   Panel_tools->Parent = this;
   Panel_tools->Align = alTop;
@@ -137,7 +134,7 @@ void TVC2ProcForm::ShowCommon(bool liveViewOnly) {
   BitBtn_stop->Visible = live;
   BitBtn_start->Caption = L"Start";
   BitBtn_stop->Caption = L"Stop";
-  BitBtn_close->Caption = Tx(kTxtClose);
+  BitBtn_close->Caption = Tx(kCalibTxtClose);
   Run.DrawBar(0);
   RichEdit_taratura->Clear();
 }

@@ -13,6 +13,7 @@
 #include "platform/sys/Tick.h"
 #include "vc2/commissioning/ControlPlace.h"
 #include "vc2/commissioning/DriveProcedure.h"
+#include "vc2/commissioning/shared/CalibParts.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2frm_mot_feedback.h"
 
@@ -28,7 +29,6 @@ Vc2WatchList g_resolverList{PageLive(Vc2Fields::kResolverPosition), PageLive(Vc2
 
 const LangText4 kTxtSettings = {
     {L"Impostazioni resolver", L"Resolver settings", L"Réglages résolveur", L"旋变设置"}};
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 const LangText4 kTxtReset = {{L"Reset resolver", L"Reset resolver", L"Reset résolveur", L"复位旋变"}};
 
 uint16_t ReadBackU16(uint16_t i) {
@@ -52,10 +52,7 @@ TPanel* Panel(TComponent* owner, TWinControl* parent, const wchar_t* name, int l
 
 TVC2Form_resolv_ext_set::TVC2Form_resolv_ext_set(TComponent* AOwner) : TForm(AOwner) {
   Name = L"VC2Form_resolv_ext_set";
-  BorderStyle = bsDialog;
-  Position = poScreenCenter;
-  ClientWidth = 330;
-  ClientHeight = 452;
+  PlaceWindow(this, bsDialog, 330, 452);
 
   ControlBar_resolv = Panel(this, this, L"ControlBar_resolv", 0, 0, 330, 34);
   ControlBar_resolv->Align = alTop;
@@ -119,7 +116,7 @@ void TVC2Form_resolv_ext_set::FormShow(TObject*) {
   uint8_t* position = static_cast<uint8_t*>(g_resolverList.Shown(0));
   ShowParamLabel(position, Panel_res_posx_str, static_cast<uint8_t>(ViewIndex));
   GroupBox_resolver_stato->Caption = DevBusAddressText(g_resolverList.Shown(1), ViewIndex);
-  BitBtn_close->Caption = Tx(kTxtClose);
+  BitBtn_close->Caption = Tx(kCalibTxtClose);
   BitBtn_reset_resolver->Caption = Tx(kTxtReset);
   BitBtn_reset_resolver->Hint = Tx(kTxtReset);
   for (auto& e : Editors) e->ShowValue();

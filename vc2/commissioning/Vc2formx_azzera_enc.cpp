@@ -21,8 +21,6 @@ constexpr uint32_t kOffsetWord = 214;
 constexpr uint32_t kFeedbackTypeWord = 242;
 constexpr uint16_t kHallAngle = 0xC000;  // 270 degrees: the angle shown in Hall mode
 
-const LangText4 kTxtGroup = {
-    {L"Azzera offset encoder", L"Reset encoder offset", L"Remise à zéro décalage codeur", L"编码器偏移归零"}};
 const LangText4 kTxtHallIndex = {{L"Indice hall", L"Hall index", L"Index Hall", L"霍尔索引"}};
 
 uint16_t Image0Word(uint32_t offset) {
@@ -76,7 +74,7 @@ bool TVC2Form_Azzera_Enc::Registered() const { return VC2Form_Azzera_Enc != null
 
 void TVC2Form_Azzera_Enc::SetLanguageTexts() {
   if (!VC2Form_Azzera_Enc) return;
-  SetCommonTexts(Tx(kTxtGroup));
+  SetCommonTexts(Tx(kPhasingTxtGroup));
   Panel_encoder_and_hall_indice_hall->Caption = Tx(kTxtHallIndex);
 }
 

@@ -11,11 +11,6 @@
 
 TVC2Form_Azzera_Enc_ABS* VC2Form_Azzera_Enc_ABS = nullptr;
 
-namespace {
-const LangText4 kTxtGroup = {
-    {L"Azzera offset encoder", L"Reset encoder offset", L"Remise à zéro décalage codeur", L"编码器偏移归零"}};
-}  // namespace
-
 bool AbsEncoderHasPreset(uint16_t t) { return (t >= 6 && t <= 9) || t == 13; }
 
 TVC2Form_Azzera_Enc_ABS::TVC2Form_Azzera_Enc_ABS(TComponent* AOwner)
@@ -34,7 +29,7 @@ TVC2Form_Azzera_Enc_ABS::TVC2Form_Azzera_Enc_ABS(TComponent* AOwner)
 
 bool TVC2Form_Azzera_Enc_ABS::Registered() const { return VC2Form_Azzera_Enc_ABS != nullptr; }
 
-void TVC2Form_Azzera_Enc_ABS::SetLanguageTexts() { SetCommonTexts(Tx(kTxtGroup)); }
+void TVC2Form_Azzera_Enc_ABS::SetLanguageTexts() { SetCommonTexts(Tx(kPhasingTxtGroup)); }
 
 void TVC2Form_Azzera_Enc_ABS::FormShow(TObject*) {
   ShowCommon(false);

@@ -13,7 +13,6 @@ TVC2Form_Azzera_Resolv* VC2Form_Azzera_Resolv = nullptr;
 namespace {
 const LangText4 kTxtGroup = {
     {L"Azzera offset resolver", L"Reset resolver offset", L"Remise à zéro décalage résolveur", L"旋变偏移归零"}};
-const LangText4 kTxtPoles = {{L"Poli motore", L"Motor poles", L"Pôles moteur", L"电机极数"}};
 }  // namespace
 
 TVC2Form_Azzera_Resolv::TVC2Form_Azzera_Resolv(TComponent* AOwner)
@@ -40,7 +39,7 @@ bool TVC2Form_Azzera_Resolv::Registered() const { return VC2Form_Azzera_Resolv !
 
 void TVC2Form_Azzera_Resolv::SetLanguageTexts() {
   SetCommonTexts(Tx(kTxtGroup));
-  Panel_poli_motore->Caption = Tx(kTxtPoles);
+  Panel_poli_motore->Caption = Tx(kCalibTxtPoles);
 }
 
 void TVC2Form_Azzera_Resolv::FormShow(TObject*) {

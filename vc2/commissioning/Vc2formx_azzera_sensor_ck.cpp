@@ -8,44 +8,40 @@
 #include "links/Drvcomxtx.h"
 #include "vc2/commissioning/ControlPlace.h"
 #include "vc2/commissioning/Vc2ProcWindow.h"
+#include "vc2/commissioning/shared/CalibParts.h"
+#include "vc2/commissioning/shared/PosSensorWindows.h"
 #include "vc2/main/Vc2Commissioning.h"
 
 TVC2Form_Azzera_Sensor_Ck* VC2Form_Azzera_Sensor_Ck = nullptr;
+
+const LangText4 kVc2SensorTxtConfirm = {
+    {L"Conferma corrente", L"Confirm current", L"Confirmer le courant", L"确认电流"}};
+const LangText4 kVc2SensorTxtRated = {
+    {L"Corrente nominale motore", L"Motor rated current", L"Courant nominal moteur", L"电机额定电流"}};
+const LangText4 kVc2SensorTxtPulses[2] = {
+    {{L"Impulsi/giro", L"Pulses/rev", L"Impulsions/tour", L"脉冲/转"}},
+    {{L"Impulsi/passo polare", L"Pulses/pole pitch", L"Impulsions/pas polaire", L"脉冲/极距"}}};
+const LangText4 kVc2SensorTxtResolution[2] = {
+    {{L"Risoluzione/giro", L"Resolution/rev", L"Résolution/tour", L"分辨率/转"}},
+    {{L"Risoluzione/passo polare", L"Resolution/pole pitch", L"Résolution/pas polaire", L"分辨率/极距"}}};
+const LangText4 kVc2SensorTxtMulti[2] = {
+    {{L"Bit multi giro", L"Multi-turn bits", L"Bits multitour", L"多圈位数"}},
+    {{L"Bit multi passo polare", L"Multi pole-pitch bits", L"Bits multi pas polaire", L"多极距位数"}}};
 
 namespace {
 
 const LangText4 kTxtCaption = {{L"Impostazioni Taratura", L"Tuning settings", L"Réglages de l'étalonnage", L"校准设置"}};
 const LangText4 kTxtSettings = {{L"Impostazioni", L"Settings", L"Réglages", L"设置"}};
-const LangText4 kTxtPoles = {{L"Poli motore", L"Motor poles", L"Pôles moteur", L"电机极数"}};
 const LangText4 kTxtConfirmPoles = {{L"Conferma corrente - Poli Motore", L"Confirm current - Motor poles",
                                      L"Confirmer courant - Pôles moteur", L"确认电流 - 电机极数"}};
-const LangText4 kTxtConfirm = {{L"Conferma corrente", L"Confirm current", L"Confirmer le courant", L"确认电流"}};
-const LangText4 kTxtFree1 = {{L"Il rotore deve essere libero di ruotare", L"Rotor must be free to rotate",
-                              L"Le rotor doit pouvoir tourner librement", L"转子必须能够自由转动"}};
 const LangText4 kTxtFree2 = {{L"prima di iniziare la Taratura!", L"before starting the tuning!",
                               L"avant de commencer l'étalonnage !", L"然后才能开始校准！"}};
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
-const LangText4 kTxtContinue = {{L"Continua", L"Continue", L"Continuer", L"继续"}};
-const LangText4 kTxtRated = {
-    {L"Corrente nominale motore", L"Motor rated current", L"Courant nominal moteur", L"电机额定电流"}};
 // Rotary wording, then the linear one (motor type 1).
-const LangText4 kTxtPulses[2] = {
-    {{L"Impulsi/giro", L"Pulses/rev", L"Impulsions/tour", L"脉冲/转"}},
-    {{L"Impulsi/passo polare", L"Pulses/pole pitch", L"Impulsions/pas polaire", L"脉冲/极距"}}};
-const LangText4 kTxtResolution[2] = {
-    {{L"Risoluzione/giro", L"Resolution/rev", L"Résolution/tour", L"分辨率/转"}},
-    {{L"Risoluzione/passo polare", L"Resolution/pole pitch", L"Résolution/pas polaire", L"分辨率/极距"}}};
 const LangText4 kTxtSingle[2] = {
     {{L"Bit singolo giro", L"Single-turn bits", L"Bits monotour", L"单圈位数"}},
     {{L"Bit singolo passo polare", L"Single pole-pitch bits", L"Bits pas polaire unique", L"单极距位数"}}};
-const LangText4 kTxtMulti[2] = {
-    {{L"Bit multi giro", L"Multi-turn bits", L"Bits multitour", L"多圈位数"}},
-    {{L"Bit multi passo polare", L"Multi pole-pitch bits", L"Bits multi pas polaire", L"多极距位数"}}};
 // "La somma di 'x'  e  'y'\n non deve superare il valore 31!"
 const LangText4 kTxtSumOf = {{L"La somma di ", L"The sum of ", L"La somme de ", L""}};
-const LangText4 kTxtAnd = {{L"  e  ", L"  and  ", L"  et  ", L"  与  "}};
-const LangText4 kTxtSumMax = {{L"\n non deve superare il valore 31!", L"\n must not exceed the value 31!",
-                               L"\n ne doit pas dépasser la valeur 31 !", L"\n 之和不得超过 31！"}};
 // The current warning, and the one that also names the poles (SSI).
 const LangText4 kTxtWarnCurrent = {
     {L"L'errata impostazione della corrente\n può danneggiare il motore!",
@@ -90,10 +86,10 @@ SensorSheet Vc2SheetOf(uint16_t type) {
   }
 }
 
-const SensorCheckTexts kVc2Texts{kTxtCaption, kTxtSettings, kTxtPoles, kTxtConfirmPoles, kTxtConfirm,
-                                 kTxtFree1,   kTxtFree2,    kTxtClose, kTxtContinue,     kTxtRated,
-                                 kTxtPulses,  kTxtResolution, kTxtSingle, kTxtMulti};
-
+const SensorCheckTexts kVc2Texts{kTxtCaption,        kTxtSettings,        kTxtConfirmPoles,
+                                 kVc2SensorTxtConfirm, kTxtFree2,           kVc2SensorTxtRated,
+                                 kVc2SensorTxtPulses,  kVc2SensorTxtResolution, kTxtSingle,
+                                 kVc2SensorTxtMulti};
 
 uint16_t Word(const SensorCheckLine& line, uint32_t offset) {
   uint16_t v;
@@ -182,10 +178,7 @@ TVC2Form_Azzera_Sensor_Ck::TVC2Form_Azzera_Sensor_Ck(TComponent* AOwner, const S
     : TForm(AOwner), Line(line) {
   g_open = this;
   Name = line.Name;
-  BorderStyle = bsDialog;
-  Position = poScreenCenter;
-  ClientWidth = 380;
-  ClientHeight = 400;
+  PlaceWindow(this, bsDialog, 380, 400);
 
   GroupBox_impostazioni = PlaceControl<TGroupBox>(this, this, L"GroupBox_impostazioni", 4, 4, 372, 214);
   Panel_poli_motore = NewPanel(this, GroupBox_impostazioni, L"Panel_poli_motore", 8, 18, 356, 30);
@@ -288,7 +281,7 @@ void TVC2Form_Azzera_Sensor_Ck::SetLanguageTexts() {
   const SensorCheckTexts& t = Line.Texts;
   Caption = Tx(t.Caption);
   GroupBox_impostazioni->Caption = Tx(t.Settings);
-  Panel_poli_motore->Caption = Tx(t.Poles);
+  Panel_poli_motore->Caption = Tx(kCalibTxtPoles);
   ComboBox_poli_motore_rotativo->Items->Clear();
   for (int i = 1; i <= Line.PoleItems; ++i) ComboBox_poli_motore_rotativo->Items->Add(std::to_wstring(2 * i));
   // A pole-pair count outside the list selects nothing.
@@ -300,10 +293,10 @@ void TVC2Form_Azzera_Sensor_Ck::SetLanguageTexts() {
   BitBtn_conferma_corrente->Left = (GroupBox_impostazioni->Width() - BitBtn_conferma_corrente->Width()) / 2;
   RichEdit_dialog->Clear();
   RichEdit_dialog->Lines->Add(L"      ");
-  RichEdit_dialog->Lines->Add(Tx(t.Free1));
+  RichEdit_dialog->Lines->Add(Tx(kCalibTxtFreeRotor));
   RichEdit_dialog->Lines->Add(Tx(t.Free2));
-  BitBtn_close->Caption = Tx(t.Close);
-  BitBtn_continua->Caption = Tx(t.Continue);
+  BitBtn_close->Caption = Tx(kCalibTxtClose);
+  BitBtn_continua->Caption = Tx(kCalibTxtContinue);
   ProcWaitingButton(BitBtn_continua, BitBtn_continua->Enabled(), BitBtn_conferma_corrente->Caption());
   GroupBox_attenzione->Caption = LangText(TXT_ATTENZIONE);
   FlowPanel_corr_nom->Caption = UnicodeString(Tx(t.Rated)) + L" [A]";
@@ -396,8 +389,8 @@ void TVC2Form_Azzera_Sensor_Ck::Timer_monitor_serialeTimer(TObject*) {
 
 void TVC2Form_Azzera_Sensor_Ck::Timer_chkTimer(TObject*) {
   Timer_chk->Enabled = false;
-  const UnicodeString text = UnicodeString(Tx(kTxtSumOf)) + L"'" + SingleTurnCaption() + L"'" + Tx(kTxtAnd) + L"'" +
-                             MultiTurnCaption() + L"'" + Tx(kTxtSumMax);
+  const UnicodeString text = UnicodeString(Tx(kTxtSumOf)) + L"'" + SingleTurnCaption() + L"'" +
+                             Tx(kPosSensorTxtAnd) + L"'" + MultiTurnCaption() + L"'" + Tx(kPosSensorTxtNotAbove31);
   Application->MessageBox(text, LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
 }
 

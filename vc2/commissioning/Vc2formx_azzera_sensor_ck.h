@@ -26,20 +26,26 @@
 
 struct LangText4;
 
+// The VC2 wording both its sensor settings dialogs show (this one and the
+// position-sensor calibration's); the pairs are rotary, then linear.
+extern const LangText4 kVc2SensorTxtConfirm;
+extern const LangText4 kVc2SensorTxtRated;
+extern const LangText4 kVc2SensorTxtPulses[2];
+extern const LangText4 kVc2SensorTxtResolution[2];
+extern const LangText4 kVc2SensorTxtMulti[2];
+
 // Which sensor data a feedback type shows.
 enum class SensorSheet : uint8_t { Nothing, HallsOnly, Incremental, Serial, BiSS, NoSensor };
 
-// The line's wording; the pairs are rotary, then linear (motor type 1).
+// The line's own wording (the poles, the free-rotor line, Close and
+// Continue are the calibration windows' texts); the pairs are rotary, then
+// linear (motor type 1).
 struct SensorCheckTexts {
   const LangText4& Caption;
   const LangText4& Settings;
-  const LangText4& Poles;
   const LangText4& ConfirmPoles;
   const LangText4& Confirm;
-  const LangText4& Free1;
   const LangText4& Free2;
-  const LangText4& Close;
-  const LangText4& Continue;
   const LangText4& Rated;
   const LangText4* Pulses;      // [2]
   const LangText4* Resolution;  // [2]

@@ -9,6 +9,7 @@
 #include "core/Messaggi.h"
 #include "platform/sys/Tick.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
+#include "vc2/commissioning/shared/CalibParts.h"
 
 TVC2FormDeadTimeCmp* VC2FormDeadTimeCmp = nullptr;
 
@@ -18,9 +19,6 @@ const PiecewiseSegment DeadTimeSegments[3] = {
     {16, 16, 4, 15, 48, 128, 384},
 };
 
-const LangText4 kIdentTxtAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
-const LangText4 kIdentTxtAcquisition = {
-    {L"Acquisizione dati", L"Data acquisition", L"Acquisition des données", L"数据采集"}};
 const LangText4 kIdentTxtDeadTime = {{L"Tempi morti", L"Dead time", L"Temps morts", L"死区时间"}};
 const LangText4 kIdentTxtRs = {{L"Resistenza fase", L"Phase resistance", L"Résistance de phase", L"相电阻"}};
 const LangText4 kIdentTxtFreeToRotate = {{L"Il motore deve essere libero di ruotare!",
@@ -28,7 +26,7 @@ const LangText4 kIdentTxtFreeToRotate = {{L"Il motore deve essere libero di ruot
                                           L"Le moteur doit pouvoir tourner librement !", L"电机必须能够自由旋转！"}};
 
 UnicodeString IdentPhaseLine(const LangText4& name) {
-  return UnicodeString(Tx(kIdentTxtAcquisition)) + L": (" + Tx(name) + L")";
+  return UnicodeString(Tx(kCalibTxtAcquisition)) + L": (" + Tx(name) + L")";
 }
 
 void RedrawStoredDeadTime(WorkTable table, DiagramxLt* chart) {
@@ -162,7 +160,7 @@ void TVC2FormDeadTimeCmp::BitBtn_startClick(TObject*) {
   ResetDeadTimeBlock();
   CurveMaximum = 0;
   CurveRange = 0;
-  Run.Begin({Tx(kIdentTxtAttention), Tx(kIdentTxtAcquisition)});
+  Run.Begin({Tx(kCalibTxtAttention), Tx(kCalibTxtAcquisition)});
 }
 
 void TVC2FormDeadTimeCmp::BitBtn_stopClick(TObject*) {
@@ -197,7 +195,7 @@ void TVC2FormDeadTimeCmp::Timer_monitor_serialeTimer(TObject*) {
       CurveRange = chart_->ChannelScale[0].FixedMax;
       if (!Run.CheckProcCode(b.ProcCode, b.State == 3) && b.State < 3 && b.State != Run.S.LastShownState) {
         Run.S.LastShownState = b.State;
-        ProcMessageStart(RichEdit_taratura, {Tx(kIdentTxtAttention), Tx(kIdentTxtAcquisition)});
+        ProcMessageStart(RichEdit_taratura, {Tx(kCalibTxtAttention), Tx(kCalibTxtAcquisition)});
       }
     }
   }

@@ -38,8 +38,6 @@ std::unique_ptr<DiagramxLt> NewDeadTimeChart(TPanel* host, WorkTable table, doub
 // What this window and the motor identification windows (which start with
 // the dead-time phase) share: their message texts, the line naming the
 // phase in progress, and Stop's redraw of the image's stored table.
-extern const LangText4 kIdentTxtAttention;
-extern const LangText4 kIdentTxtAcquisition;
 extern const LangText4 kIdentTxtDeadTime;
 extern const LangText4 kIdentTxtRs;
 extern const LangText4 kIdentTxtFreeToRotate;

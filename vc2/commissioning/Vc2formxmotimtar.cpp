@@ -11,6 +11,7 @@
 #include "platform/sys/Tick.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
 #include "vc2/commissioning/Vc2formxdeadtimecmp.h"
+#include "vc2/commissioning/shared/CalibParts.h"
 #include "vc2/main/Vc2Commissioning.h"
 
 TVC2FormMotImTar* VC2FormMotImTar = nullptr;
@@ -110,14 +111,11 @@ TVC2FormMotImTar::TVC2FormMotImTar(TComponent* AOwner) : TVC2ProcForm(AOwner, kI
   FlowPanel_CorLmPar->Parent = results;
   FlowPanel_CorLmPar->SetBounds(228, 30, 120, 24);
   Panel_CorImPar = CalibPanel(this, results, L"Panel_CorImPar", 352, 30, 100, 22);
-  Panel_Rs_str = CalibPanel(this, results, L"Panel_Rs_str", 4, 56, 220, 22);
-  Panel_Rs_dat = CalibPanel(this, results, L"Panel_Rs_dat", 228, 56, 120, 22);
-  Panel_sgmLs_str = CalibPanel(this, results, L"Panel_sgmLs_str", 4, 80, 220, 22);
-  Panel_sgmLs_dat = CalibPanel(this, results, L"Panel_sgmLs_dat", 228, 80, 120, 22);
-  Panel_Lm_str = CalibPanel(this, results, L"Panel_Lm_str", 4, 104, 220, 22);
-  Panel_Lm_dat = CalibPanel(this, results, L"Panel_Lm_dat", 228, 104, 120, 22);
-  Panel_Tr_str = CalibPanel(this, results, L"Panel_Tr_str", 4, 128, 220, 22);
-  Panel_Tr_dat = CalibPanel(this, results, L"Panel_Tr_dat", 228, 128, 120, 22);
+  CalibValueRows(this, results, {4, 220, 228, 120, 56, 24, 22, false},
+                 {{&Panel_Rs_str, L"Panel_Rs_str", &Panel_Rs_dat, L"Panel_Rs_dat"},
+                  {&Panel_sgmLs_str, L"Panel_sgmLs_str", &Panel_sgmLs_dat, L"Panel_sgmLs_dat"},
+                  {&Panel_Lm_str, L"Panel_Lm_str", &Panel_Lm_dat, L"Panel_Lm_dat"},
+                  {&Panel_Tr_str, L"Panel_Tr_str", &Panel_Tr_dat, L"Panel_Tr_dat"}});
   for (int n = 0; n < 4; ++n) {
     SpeedButton_CH[n] = new TSpeedButton(this);
     SpeedButton_CH[n]->Parent = results;
@@ -298,7 +296,7 @@ void TVC2FormMotImTar::BitBtn_startClick(TObject*) {
   Panel_Lm_dat->Caption = L"-----";
   Panel_Tr_dat->Caption = L"-----";
   tr_->Reset();
-  Run.Begin({Tx(kIdentTxtAttention), IdentPhaseLine(kIdentTxtDeadTime)});
+  Run.Begin({Tx(kCalibTxtAttention), IdentPhaseLine(kIdentTxtDeadTime)});
 }
 
 void TVC2FormMotImTar::BitBtn_stopClick(TObject*) {
@@ -328,7 +326,7 @@ void TVC2FormMotImTar::CompleteRun(const InductionBlock& b) {
   work_ = curve;
   if (view_ == 0) lastField656_[0] = Field656();
   if (g_Vc2PageRefresh.MotorIdentEditors) g_Vc2PageRefresh.MotorIdentEditors(0);
-  Run.Complete(Tx(kIdentTxtAcquisition));
+  Run.Complete(Tx(kCalibTxtAcquisition));
 }
 
 void TVC2FormMotImTar::ShowPhase(const InductionBlock& b) {
@@ -337,7 +335,7 @@ void TVC2FormMotImTar::ShowPhase(const InductionBlock& b) {
   if (b.Phase > 5) return;
   if (b.Phase != lastPhase_) {
     lastPhase_ = b.Phase;
-    if (b.Phase != 1 || estimate) ProcMessageStart(RichEdit_taratura, {Tx(kIdentTxtAttention), IdentPhaseLine(*kNames[b.Phase])});
+    if (b.Phase != 1 || estimate) ProcMessageStart(RichEdit_taratura, {Tx(kCalibTxtAttention), IdentPhaseLine(*kNames[b.Phase])});
   }
   switch (b.Phase) {
     case 0: {

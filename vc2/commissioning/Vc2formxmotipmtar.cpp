@@ -10,6 +10,7 @@
 #include "platform/sys/Tick.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
 #include "vc2/commissioning/Vc2formxdeadtimecmp.h"
+#include "vc2/commissioning/shared/CalibParts.h"
 #include "vc2/main/Vc2Commissioning.h"
 
 TVC2FormMotIpmTar* VC2FormMotIpmTar = nullptr;
@@ -43,14 +44,11 @@ TVC2FormMotIpmTar::TVC2FormMotIpmTar(TComponent* AOwner) : TVC2ProcForm(AOwner, 
   Panel_datm1 = new TPanel(this);
   Panel_datm1->Parent = Panel_datx2;
   Panel_datm1->Align = alLeft;
-  Panel_Rs_str = CalibPanel(this, Panel_datm1, L"Panel_Rs_str", 4, 4, 220, 22);
-  Panel_Rs_dat = CalibPanel(this, Panel_datm1, L"Panel_Rs_dat", 228, 4, 120, 22);
-  Panel_Ld_str = CalibPanel(this, Panel_datm1, L"Panel_Ld_str", 4, 28, 220, 22);
-  Panel_Ld_dat = CalibPanel(this, Panel_datm1, L"Panel_Ld_dat", 228, 28, 120, 22);
-  Panel_Lq_str = CalibPanel(this, Panel_datm1, L"Panel_Lq_str", 4, 52, 220, 22);
-  Panel_Lq_dat = CalibPanel(this, Panel_datm1, L"Panel_Lq_dat", 228, 52, 120, 22);
-  Panel_FluxM_str = CalibPanel(this, Panel_datm1, L"Panel_FluxM_str", 4, 76, 220, 22);
-  Panel_FluxM_dat = CalibPanel(this, Panel_datm1, L"Panel_FluxM_dat", 228, 76, 120, 22);
+  CalibValueRows(this, Panel_datm1, {4, 220, 228, 120, 4, 24, 22, false},
+                 {{&Panel_Rs_str, L"Panel_Rs_str", &Panel_Rs_dat, L"Panel_Rs_dat"},
+                  {&Panel_Ld_str, L"Panel_Ld_str", &Panel_Ld_dat, L"Panel_Ld_dat"},
+                  {&Panel_Lq_str, L"Panel_Lq_str", &Panel_Lq_dat, L"Panel_Lq_dat"},
+                  {&Panel_FluxM_str, L"Panel_FluxM_str", &Panel_FluxM_dat, L"Panel_FluxM_dat"}});
   Panel_graph_deadtime = new TPanel(this);
   Panel_graph_deadtime->Parent = GroupBox_taratura_mot_async;
   Panel_graph_deadtime->Align = alClient;
@@ -103,7 +101,7 @@ void TVC2FormMotIpmTar::BitBtn_startClick(TObject*) {
   Panel_Ld_dat->Caption = L"-----";
   Panel_Lq_dat->Caption = L"-----";
   Panel_FluxM_dat->Caption = L"-----";
-  Run.Begin({Tx(kIdentTxtAttention), IdentPhaseLine(kIdentTxtDeadTime)});
+  Run.Begin({Tx(kCalibTxtAttention), IdentPhaseLine(kIdentTxtDeadTime)});
 }
 
 void TVC2FormMotIpmTar::BitBtn_stopClick(TObject*) {
@@ -141,7 +139,7 @@ void TVC2FormMotIpmTar::CompleteRun(const IpmBlock& b) {
     }
   }
   if (g_Vc2PageRefresh.MotorePageLoad) g_Vc2PageRefresh.MotorePageLoad(0);
-  Run.Complete(Tx(kIdentTxtAcquisition));
+  Run.Complete(Tx(kCalibTxtAcquisition));
   if (outOfRange) Application->MessageBox(IpmOutOfRangeText(), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
 }
 
@@ -151,7 +149,7 @@ void TVC2FormMotIpmTar::ShowPhase(const IpmBlock& b) {
   if (b.Phase != lastPhase_) {
     lastPhase_ = b.Phase;
     const LangText4* names[4] = {&kIdentTxtDeadTime, sep ? &kTxtLd : &kTxtLs, sep ? &kTxtLq : &kTxtLs, &kTxtFlux};
-    ProcMessageStart(RichEdit_taratura, {Tx(kIdentTxtAttention), IdentPhaseLine(*names[b.Phase])});
+    ProcMessageStart(RichEdit_taratura, {Tx(kCalibTxtAttention), IdentPhaseLine(*names[b.Phase])});
   }
   switch (b.Phase) {
     case 0:

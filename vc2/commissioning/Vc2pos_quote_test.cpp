@@ -17,6 +17,7 @@
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
+#include "vc2/commissioning/shared/CalibParts.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2formdattxrx.h"
 #include "vc2/main/Vc2stbarcmx.h"
@@ -69,7 +70,7 @@ bool g_frameEnding = false;
 const LangText4& kTxtCaption = kPosTxtCaption;
 const LangText4 kTxtJogPlusHint = {{L"Velocità jog +", L"Jog speed +", L"Vitesse jog +", L"点动速度 +"}};
 const LangText4 kTxtJogMinusHint = {{L"Velocità jog -", L"Jog speed -", L"Vitesse jog -", L"点动速度 -"}};
-const LangText4& kTxtPosition = kPosTxtPosition;
+const LangText4& kTxtPosition = kCalibTxtPosition;
 const LangText4 kTxtSpeed = {{L"Velocità", L"Speed", L"Vitesse", L"速度"}};
 const LangText4& kTxtCurrent = kPosTxtCurrent;
 const LangText4 kTxtProfileTrap = {{L"[1] Profilo Trap.", L"[1] Trap. Profile", L"[1] Profil trap.", L"[1] 梯形曲线"}};

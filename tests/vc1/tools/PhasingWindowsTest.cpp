@@ -134,6 +134,42 @@ class Vc1Phasing : public Vc1FrameTest {
         std::count_if(seen.begin(), seen.end(), [](const UnicodeString& m) { return Contains(m, kHeld); }));
   }
 
+  // The window `W` reached from the feedback page, shown for
+  // `feedbackType`, by its `button` through the settings dialog; `run` in it
+  // while it is modal. False when the page did not open.
+  template <class W, class Run>
+  bool OpenWindow(uint16_t feedbackType, TBitBtn* TVC1Frame_mot_feedback::*button, Run run) {
+    TVC1Frame_mot_feedback* page = FeedbackPage(feedbackType);
+    if (!page) return false;
+    auto modal = Answer<W>(run);
+    UiTest::Click(page->*button);
+    return true;
+  }
+  // The encoder window (feedback type 1), the Hall-sensors-only one (2) and
+  // the absolute (SSI) one (3), each from its own button.
+  template <class Run>
+  bool EncoderWindow(Run run) {
+    return OpenWindow<TVC1Form_Azzera_Enc>(1, &TVC1Frame_mot_feedback::BitBtn_azzera_encoder_and_hall, run);
+  }
+  template <class Run>
+  bool HallsWindow(Run run) {
+    return OpenWindow<TVC1Form_Azzera_Enc>(2, &TVC1Frame_mot_feedback::BitBtn_azzera_encoder_only_hall, run);
+  }
+  template <class Run>
+  bool AbsoluteWindow(Run run) {
+    return OpenWindow<TVC1Form_Azzera_Enc_ABS>(3, &TVC1Frame_mot_feedback::BitBtn_azzera_encoder_SSI, run);
+  }
+  // The settings dialog alone, from the page's `button`; a zeroing window it
+  // opens is counted and cancelled.
+  template <class Run>
+  bool OpenDialog(uint16_t feedbackType, TBitBtn* TVC1Frame_mot_feedback::*button, Run run) {
+    TVC1Frame_mot_feedback* page = FeedbackPage(feedbackType);
+    if (!page) return false;
+    auto modal = AnswerDialog(run);
+    UiTest::Click(page->*button);
+    return true;
+  }
+
   // Start, then the window's close box while the rotor is still being
   // pulled (the drive reports step 1 of a running procedure).
   template <class W>
@@ -141,16 +177,14 @@ class Vc1Phasing : public Vc1FrameTest {
     simvc1::PhasingScript slow;
     slow.StepMs = 400;
     sim->Phasing().SetScript(slow);
-    TVC1Frame_mot_feedback* page = FeedbackPage(feedbackType);
-    if (!page) return false;
     UiTest::MessageBoxRecorder boxes;
     bool running = false;
-    auto modal = Answer<W>([&](W* w) {
+    const bool opened = OpenWindow<W>(feedbackType, button, [&](W* w) {
       if (!Start(w)) return;
       running = PumpUntil([w] { return Vc1TakePhasingBlock(w->Kind).Step == 1 && w->Run().Running; }, 3000);
       w->Close();
     });
-    UiTest::Click(page->*button);
+    if (!opened) return false;
     PumpUntil([this] { return sim->Phasing().Running() == 0; }, 3000);
     UiTest::ProcessMessagesFor(200);
     return running;
@@ -163,13 +197,11 @@ class Vc1Phasing : public Vc1FrameTest {
 
 // ---------------------------------------------------------------- end to end
 TEST_F(Vc1Phasing, EncoderZeroingFromTheFeedbackPageShowsTheDrivesOffsetAndLeavesNothingRunning) {
-  TVC1Frame_mot_feedback* page = FeedbackPage(1);
-  ASSERT_NE(page, nullptr);
   UiTest::MessageBoxRecorder boxes;
   std::vector<UnicodeString> seen;
   bool held = false, startOffWhileRunning = false, closeOffWhileRunning = false, stoppedInDrive = false;
   UnicodeString count, degrees, stopText, hallIndex;
-  auto modal = Answer<TVC1Form_Azzera_Enc>([&](TVC1Form_Azzera_Enc* w) {
+  ASSERT_TRUE(EncoderWindow([&](TVC1Form_Azzera_Enc* w) {
     EXPECT_EQ(w->Caption(), L"Azzera encoder");
     EXPECT_EQ(w->GroupBox_azzera_offset_encoder->Caption(), L"Azzera offset encoder");
     EXPECT_FALSE(w->Panel_debx->Visible());
@@ -184,8 +216,7 @@ TEST_F(Vc1Phasing, EncoderZeroingFromTheFeedbackPageShowsTheDrivesOffsetAndLeave
     degrees = w->Panel_offset_pos_sensor_grad->Caption();
     hallIndex = w->Panel_encoder_and_hall_indice_hall_dat->Caption();
     stoppedInDrive = StopAndClose(w, &stopText);
-  });
-  UiTest::Click(page->BitBtn_azzera_encoder_and_hall);
+  }));
 
   EXPECT_EQ(dialogCaption, L"Impostazioni Taratura");
   EXPECT_FALSE(continueBeforeConfirm) << "Continue waits for the current's confirmation";
@@ -212,21 +243,18 @@ TEST_F(Vc1Phasing, EncoderZeroingFromTheFeedbackPageShowsTheDrivesOffsetAndLeave
 }
 
 TEST_F(Vc1Phasing, AbsoluteEncoderZeroingRunsProcedureNineHeldFromStepTwo) {
-  TVC1Frame_mot_feedback* page = FeedbackPage(3);
-  ASSERT_NE(page, nullptr);
   UiTest::MessageBoxRecorder boxes;
   std::vector<UnicodeString> seen;
   bool held = false, stopped = false;
   UnicodeString degrees, angle;
-  auto modal = Answer<TVC1Form_Azzera_Enc_ABS>([&](TVC1Form_Azzera_Enc_ABS* w) {
+  ASSERT_TRUE(AbsoluteWindow([&](TVC1Form_Azzera_Enc_ABS* w) {
     EXPECT_EQ(w->Panel_encoder_and_hall_indice_hall, nullptr) << "no Hall panel";
     EXPECT_EQ(w->ClientHeight(), 453);
     held = StartUntilHeld(w, seen);
     degrees = w->Panel_offset_pos_sensor_grad->Caption();
     angle = w->Panel_angolo_elettrico_count->Caption();
     stopped = StopAndClose(w);
-  });
-  UiTest::Click(page->BitBtn_azzera_encoder_SSI);
+  }));
 
   ASSERT_GE(boxes.Count(), 1);
   EXPECT_TRUE(Contains(boxes.Calls[0].Text, L"L'errata impostazione dei poli motore")) << "SSI: the poles too";
@@ -258,11 +286,9 @@ TEST_F(Vc1Phasing, ClosingTheAbsoluteWindowDuringAPhaseStopsItsProcedureOnce) {
 }
 
 TEST_F(Vc1Phasing, ALinkLostDuringARunReportsItAndStopsTheDriveOnceTheLinkIsBack) {
-  TVC1Frame_mot_feedback* page = FeedbackPage(1);
-  ASSERT_NE(page, nullptr);
   UiTest::MessageBoxRecorder boxes;
   bool incomplete = false, onlyClose = false, stopped = false;
-  auto modal = Answer<TVC1Form_Azzera_Enc>([&](TVC1Form_Azzera_Enc* w) {
+  ASSERT_TRUE(EncoderWindow([&](TVC1Form_Azzera_Enc* w) {
     std::vector<UnicodeString> seen;
     ASSERT_TRUE(StartUntilHeld(w, seen));
     sim->SetSilent(true);
@@ -274,8 +300,7 @@ TEST_F(Vc1Phasing, ALinkLostDuringARunReportsItAndStopsTheDriveOnceTheLinkIsBack
     stopped = PumpUntil([this] { return sim->Phasing().Running() == 0; }, 8000);
     UiTest::ProcessMessagesFor(300);
     w->ModalResult = mrCancel;
-  });
-  UiTest::Click(page->BitBtn_azzera_encoder_and_hall);
+  }));
   EXPECT_TRUE(incomplete);
   EXPECT_TRUE(onlyClose);
   EXPECT_TRUE(stopped) << "the stop went out when the link came back";
@@ -284,12 +309,10 @@ TEST_F(Vc1Phasing, ALinkLostDuringARunReportsItAndStopsTheDriveOnceTheLinkIsBack
 }
 
 TEST_F(Vc1Phasing, ADriveThatStopsAnsweringItsBlockEndsTheRunWithTheMessageAndTheStop) {
-  TVC1Frame_mot_feedback* page = FeedbackPage(1);
-  ASSERT_NE(page, nullptr);
   UiTest::MessageBoxRecorder boxes;
   bool ended = false;
   uint64_t silentAt = 0, endedAt = 0;
-  auto modal = Answer<TVC1Form_Azzera_Enc>([&](TVC1Form_Azzera_Enc* w) {
+  ASSERT_TRUE(EncoderWindow([&](TVC1Form_Azzera_Enc* w) {
     std::vector<UnicodeString> seen;
     ASSERT_TRUE(StartUntilHeld(w, seen));
     sim->Phasing().SetSilent(true);
@@ -300,8 +323,7 @@ TEST_F(Vc1Phasing, ADriveThatStopsAnsweringItsBlockEndsTheRunWithTheMessageAndTh
     sim->Phasing().SetSilent(false);
     UiTest::ProcessMessagesFor(300);
     w->ModalResult = mrCancel;
-  });
-  UiTest::Click(page->BitBtn_azzera_encoder_and_hall);
+  }));
   ASSERT_TRUE(ended);
   // The hold, the link's two tries of the last request and a tick.
   EXPECT_LT(endedAt - silentAt, 3000u);
@@ -315,17 +337,14 @@ TEST_F(Vc1Phasing, ADriveFaultEndsTheRunIncompleteWithoutAStop) {
   fault.StepMs = 30;
   fault.FaultAtStep = 4;
   sim->Phasing().SetScript(fault);
-  TVC1Frame_mot_feedback* page = FeedbackPage(1);
-  ASSERT_NE(page, nullptr);
   UiTest::MessageBoxRecorder boxes;
   bool incomplete = false, buttonsOff = false;
-  auto modal = Answer<TVC1Form_Azzera_Enc>([&](TVC1Form_Azzera_Enc* w) {
+  ASSERT_TRUE(EncoderWindow([&](TVC1Form_Azzera_Enc* w) {
     ASSERT_TRUE(Start(w));
     incomplete = PumpUntil([w] { return Contains(Message(w), kIncomplete); }, 5000);
     buttonsOff = OnlyClose(w, 2000);
     UiTest::Click(w->BitBtn_close);
-  });
-  UiTest::Click(page->BitBtn_azzera_encoder_and_hall);
+  }));
   EXPECT_TRUE(incomplete);
   EXPECT_TRUE(buttonsOff) << "an alarm leaves only Close";
   EXPECT_EQ(Procs(0, 0), 0u);
@@ -334,8 +353,6 @@ TEST_F(Vc1Phasing, ADriveFaultEndsTheRunIncompleteWithoutAStop) {
 
 // ---------------------------------------------------------------- values shown
 TEST_F(Vc1Phasing, OffsetPanelsFoldAboveHalfATurnAndCountsStayUnsigned) {
-  TVC1Frame_mot_feedback* page = FeedbackPage(1);
-  ASSERT_NE(page, nullptr);
   UiTest::MessageBoxRecorder boxes;
   struct Case {
     uint16_t offset;
@@ -344,7 +361,7 @@ TEST_F(Vc1Phasing, OffsetPanelsFoldAboveHalfATurnAndCountsStayUnsigned) {
   };
   const Case cases[] = {{32768, L"180.00°", L"32768"}, {32769, L"-179.99°", L"32769"}, {65535, L"-0.01°", L"65535"}};
   std::vector<std::pair<UnicodeString, UnicodeString>> shown;
-  auto modal = Answer<TVC1Form_Azzera_Enc>([&](TVC1Form_Azzera_Enc* w) {
+  ASSERT_TRUE(EncoderWindow([&](TVC1Form_Azzera_Enc* w) {
     for (const Case& c : cases) {
       simvc1::PhasingScript script;
       script.StepMs = 20;
@@ -360,8 +377,7 @@ TEST_F(Vc1Phasing, OffsetPanelsFoldAboveHalfATurnAndCountsStayUnsigned) {
     }
     PumpUntil([w] { return w->BitBtn_close->Enabled(); }, 3000);
     UiTest::Click(w->BitBtn_close);
-  });
-  UiTest::Click(page->BitBtn_azzera_encoder_and_hall);
+  }));
   ASSERT_EQ(shown.size(), std::size(cases));
   for (std::size_t i = 0; i < shown.size(); ++i) {
     EXPECT_EQ(shown[i].first, cases[i].degrees) << cases[i].offset;
@@ -372,12 +388,10 @@ TEST_F(Vc1Phasing, OffsetPanelsFoldAboveHalfATurnAndCountsStayUnsigned) {
 }
 
 TEST_F(Vc1Phasing, HallsOnlyShowTheOffsetEditorAndAFixedAngleOf270Degrees) {
-  TVC1Frame_mot_feedback* page = FeedbackPage(2);
-  ASSERT_NE(page, nullptr);
   UiTest::MessageBoxRecorder boxes;
   UnicodeString angleDegrees, angleCount;
   bool editorShown = false, offsetHidden = false;
-  auto modal = Answer<TVC1Form_Azzera_Enc>([&](TVC1Form_Azzera_Enc* w) {
+  ASSERT_TRUE(HallsWindow([&](TVC1Form_Azzera_Enc* w) {
     editorShown = w->FlowPanel_encoder_offset_only_halls->Visible() && w->OffsetEditor;
     offsetHidden = !w->Panel_offset_sensor->Visible();
     std::vector<UnicodeString> seen;
@@ -389,8 +403,7 @@ TEST_F(Vc1Phasing, HallsOnlyShowTheOffsetEditorAndAFixedAngleOf270Degrees) {
     // The offset found is taken by hand; it goes to the drive at once.
     UiTest::TypeText(w->OffsetEditor->Memo, L"82.40");
     UiTest::Click(w->BitBtn_close);
-  });
-  UiTest::Click(page->BitBtn_azzera_encoder_only_hall);
+  }));
   EXPECT_TRUE(editorShown);
   EXPECT_TRUE(offsetHidden);
   EXPECT_EQ(angleDegrees, L"270.00°") << "whatever the drive reports";
@@ -418,33 +431,27 @@ bool Has(const std::vector<UnicodeString>& texts, const wchar_t* t) {
 }
 
 TEST_F(Vc1Phasing, DialWritesTheSignedOffsetForAnEncoder) {
-  TVC1Frame_mot_feedback* page = FeedbackPage(1);
-  ASSERT_NE(page, nullptr);
   UiTest::MessageBoxRecorder boxes;
   std::vector<UnicodeString> wide, zero;
-  auto modal = Answer<TVC1Form_Azzera_Enc>([&](TVC1Form_Azzera_Enc* w) {
+  ASSERT_TRUE(EncoderWindow([&](TVC1Form_Azzera_Enc* w) {
     wide = DialTexts(w, 5, 0, 40000);
     zero = DialTexts(w, 5, 0, 0);
     w->ModalResult = mrCancel;
-  });
-  UiTest::Click(page->BitBtn_azzera_encoder_and_hall);
+  }));
   EXPECT_TRUE(Has(wide, L"-140.27°"));
   EXPECT_TRUE(Has(zero, L"0.00°"));
 }
 
 TEST_F(Vc1Phasing, DialOfHallsOnlyWritesTheSectorAngle) {
-  TVC1Frame_mot_feedback* page = FeedbackPage(2);
-  ASSERT_NE(page, nullptr);
   UiTest::MessageBoxRecorder boxes;
   // Hall codes of sectors 0..5, then the two codes of no sector.
   const uint8_t codes[] = {4, 5, 1, 3, 2, 6, 0, 7};
   const wchar_t* texts[] = {L"60°", L"120°", L"-180°", L"-120°", L"-60°", L"0°", L"-120°", L"-120°"};
   std::vector<std::vector<UnicodeString>> drawn;
-  auto modal = Answer<TVC1Form_Azzera_Enc>([&](TVC1Form_Azzera_Enc* w) {
+  ASSERT_TRUE(HallsWindow([&](TVC1Form_Azzera_Enc* w) {
     for (uint8_t code : codes) drawn.push_back(DialTexts(w, code, 0, 1234));
     w->ModalResult = mrCancel;
-  });
-  UiTest::Click(page->BitBtn_azzera_encoder_only_hall);
+  }));
   ASSERT_EQ(drawn.size(), std::size(codes));
   for (std::size_t i = 0; i < drawn.size(); ++i) EXPECT_TRUE(Has(drawn[i], texts[i])) << int(codes[i]);
   EXPECT_EQ(HallSectorCounts(HallSectorOf(0)), 43776);
@@ -452,16 +459,13 @@ TEST_F(Vc1Phasing, DialOfHallsOnlyWritesTheSectorAngle) {
 }
 
 TEST_F(Vc1Phasing, AbsoluteDialIsHatchedAndGreyUntilStepTwoWithItsLabelMeasuredInSize8) {
-  TVC1Frame_mot_feedback* page = FeedbackPage(3);
-  ASSERT_NE(page, nullptr);
   UiTest::MessageBoxRecorder boxes;
   TRecordingCanvas early(269, 230), held(269, 230);
-  auto modal = Answer<TVC1Form_Azzera_Enc_ABS>([&](TVC1Form_Azzera_Enc_ABS* w) {
+  ASSERT_TRUE(AbsoluteWindow([&](TVC1Form_Azzera_Enc_ABS* w) {
     w->DrawDial(&early, 269, 230, 1, 0, 15000, true);
     w->DrawDial(&held, 269, 230, 2, 0, 15000, true);
     w->ModalResult = mrCancel;
-  });
-  UiTest::Click(page->BitBtn_azzera_encoder_SSI);
+  }));
   // R = 113, R1 = 97; "0" is 11 pixels high in size 8: the line ends at 115 - 108.
   const auto lines = held.OfKind(CanvasOp::LineTo);
   ASSERT_FALSE(lines.empty());
@@ -495,13 +499,11 @@ TEST_F(Vc1Phasing, AbsoluteDialIsHatchedAndGreyUntilStepTwoWithItsLabelMeasuredI
 
 // ---------------------------------------------------------------- the settings dialog
 TEST_F(Vc1Phasing, SettingsDialogKeepsTheBitSumAt31AndWritesThePoleCount) {
-  TVC1Frame_mot_feedback* page = FeedbackPage(3);
-  ASSERT_NE(page, nullptr);
   UiTest::MessageBoxRecorder boxes;
   uint16_t multiAfter12 = 0, multiAfter11 = 0, poles = 0;
   UnicodeString sumText, comboText;
   int poleItems = 0;
-  auto modal = AnswerDialog([&](TVC1Form_Azzera_Enc_Ck* d) {
+  ASSERT_TRUE(OpenDialog(3, &TVC1Frame_mot_feedback::BitBtn_azzera_encoder_SSI, [&](TVC1Form_Azzera_Enc_Ck* d) {
     poleItems = d->ComboBox_poli_motore_rotativo->Items->Count();
     comboText = d->ComboBox_poli_motore_rotativo->Text();
     UiTest::TypeText(d->MultiTurnEditor->Memo, L"12");  // 20 + 12 = 32
@@ -513,8 +515,7 @@ TEST_F(Vc1Phasing, SettingsDialogKeepsTheBitSumAt31AndWritesThePoleCount) {
     UiTest::SelectComboItem(d->ComboBox_poli_motore_rotativo, 5);  // "12"
     poles = *reinterpret_cast<uint16_t*>(_VC1.DriveImage[0] + 150);
     UiTest::Click(d->BitBtn_close);
-  });
-  UiTest::Click(page->BitBtn_azzera_encoder_SSI);
+  }));
   EXPECT_EQ(poleItems, 25);
   EXPECT_EQ(comboText, L"8");
   EXPECT_EQ(multiAfter12, 10) << "refused";
@@ -538,11 +539,9 @@ TEST_F(Vc1Phasing, SettingsDialogKeepsTheBitSumAt31AndWritesThePoleCount) {
 }
 
 TEST_F(Vc1Phasing, AnAlarmRaisedWhileTheDialogIsOpenKeepsTheWindowShut) {
-  TVC1Frame_mot_feedback* page = FeedbackPage(1);
-  ASSERT_NE(page, nullptr);
   UiTest::MessageBoxRecorder boxes;
   bool alarmSeen = false;
-  auto modal = AnswerDialog([&](TVC1Form_Azzera_Enc_Ck* d) {
+  ASSERT_TRUE(OpenDialog(1, &TVC1Frame_mot_feedback::BitBtn_azzera_encoder_and_hall, [&](TVC1Form_Azzera_Enc_Ck* d) {
     simvc1::Vc1Status st{};
     st.statusWord = 0x0200;
     st.alarmWord = 0x10;
@@ -555,8 +554,7 @@ TEST_F(Vc1Phasing, AnAlarmRaisedWhileTheDialogIsOpenKeepsTheWindowShut) {
         3000);
     UiTest::Click(d->BitBtn_conferma_corrente);
     UiTest::Click(d->BitBtn_continua);
-  });
-  UiTest::Click(page->BitBtn_azzera_encoder_and_hall);
+  }));
   EXPECT_TRUE(alarmSeen);
   EXPECT_EQ(windows, 0);
   EXPECT_EQ(Procs(7, 1), 0u);

@@ -25,6 +25,21 @@ const LangText4 kCalibTxtIncomplete = {{L"Attenzione: Taratura Incompleta!", L"A
                                         L"Attention : étalonnage incomplet !", L"注意：校准未完成！"}};
 const LangText4 kCalibTxtDone = {
     {L"Procedura terminata", L"Procedure completed", L"Procédure terminée", L"程序已结束"}};
+const LangText4 kCalibTxtPoles = {{L"Poli motore", L"Motor poles", L"Pôles moteur", L"电机极数"}};
+const LangText4 kCalibTxtTuning = {{L"Taratura", L"Tuning", L"Étalonnage", L"校准"}};
+const LangText4 kCalibTxtAcquisition = {
+    {L"Acquisizione dati", L"Data acquisition", L"Acquisition des données", L"数据采集"}};
+
+const LangText4 kPhasingTxtCaption = {
+    {L"Azzera encoder", L"Reset encoder", L"Remise à zéro codeur", L"编码器归零"}};
+const LangText4 kPhasingTxtGroup = {
+    {L"Azzera offset encoder", L"Reset encoder offset", L"Remise à zéro décalage codeur", L"编码器偏移归零"}};
+const LangText4 kPhasingTxtAngle = {{L"Angolo elettrico", L"Electrical angle", L"Angle électrique", L"电角度"}};
+const LangText4 kPhasingTxtOffset = {{L"Offset sensore", L"Sensor offset", L"Décalage capteur", L"传感器偏移"}};
+const LangText4 kPhasingTxtWait = {{L"Attendere posizionamento rotore", L"Wait rotor positioning",
+                                    L"Attendre le positionnement du rotor", L"等待转子定位"}};
+const LangText4 kPhasingTxtHeld = {{L"Ora è possibile muovere il sensore", L"Now you can move the sensor",
+                                    L"Vous pouvez maintenant déplacer le capteur", L"现在可以移动传感器"}};
 
 const LangText4 kCogTxtCaption = {{L"Taratura cogging motore", L"Calibration motor cogging",
                                    L"Étalonnage du couple de détente moteur", L"电机齿槽转矩校准"}};
@@ -47,6 +62,18 @@ const LangText4 kCogTxtRefreshHint = {
 TPanel* CalibPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width,
                    int height) {
   return PlaceControl<TPanel>(owner, parent, name, left, top, width, height);
+}
+
+int CalibValueRows(TComponent* owner, TWinControl* parent, const CalibValueColumn& column,
+                   std::initializer_list<CalibValueRow> rows) {
+  int top = column.Top;
+  for (const CalibValueRow& r : rows) {
+    *r.Caption = CalibPanel(owner, parent, r.CaptionName, column.CaptionLeft, top, column.CaptionWidth, column.Height);
+    if (column.LeftCaptions) (*r.Caption)->Alignment = taLeftJustify;
+    *r.Value = CalibPanel(owner, parent, r.ValueName, column.ValueLeft, top, column.ValueWidth, column.Height);
+    top += column.Pitch;
+  }
+  return top;
 }
 
 TBitBtn* CalibToolButton(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int width) {
@@ -124,10 +151,7 @@ void CalibShowStopped(TBitBtn* start, TBitBtn* stop, TBitBtn* close, TProgressBa
 }
 
 void CalibRunFrame::BuildCalibRunFrame(TForm* form, TProgressBar*& progress, const wchar_t* progressName) {
-  ToolBar_main = new TToolBar(form);
-  ToolBar_main->Parent = form;
-  ToolBar_main->Name = L"ToolBar_main";
-  ToolBar_main->Align = alTop;
+  ToolBar_main = AlignControl<TToolBar>(form, form, L"ToolBar_main", alTop);
   ToolBar_main->Height = 30;
   BitBtn_close = CalibToolButton(form, ToolBar_main, L"BitBtn_close", 2, 80);
   BitBtn_close->ModalResult = mrCancel;

@@ -10,6 +10,7 @@
 // FormClose (and destructor). User-interface thread only.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/ui/Vcl.h"
@@ -27,6 +28,17 @@ extern const LangText4 kCalibTxtPosSensorTuning;  // "Taratura Sensore Pos."
 extern const LangText4 kCalibTxtFreeRotor;        // "Il rotore deve essere libero di ruotare"
 extern const LangText4 kCalibTxtIncomplete;       // "Attenzione: Taratura Incompleta!"
 extern const LangText4 kCalibTxtDone;             // "Procedura terminata"
+extern const LangText4 kCalibTxtPoles;            // "Poli motore"
+extern const LangText4 kCalibTxtTuning;           // "Taratura"
+extern const LangText4 kCalibTxtAcquisition;      // "Acquisizione dati"
+
+// Texts of both lines' phasing windows.
+extern const LangText4 kPhasingTxtCaption;  // "Azzera encoder"
+extern const LangText4 kPhasingTxtGroup;    // "Azzera offset encoder"
+extern const LangText4 kPhasingTxtAngle;    // "Angolo elettrico"
+extern const LangText4 kPhasingTxtOffset;   // "Offset sensore"
+extern const LangText4 kPhasingTxtWait;     // "Attendere posizionamento rotore"
+extern const LangText4 kPhasingTxtHeld;     // "Ora è possibile muovere il sensore"
 
 // Texts of the cogging windows.
 extern const LangText4 kCogTxtCaption;       // "Taratura cogging motore"
@@ -45,6 +57,24 @@ extern const LangText4 kCogTxtRefreshHint;   // "Ripristina Grafico"
 TPanel* CalibPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int left = 0, int top = 0,
                    int width = 100, int height = 24);
 TBitBtn* CalibToolButton(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int width);
+// A column of caption panels, each with the panel of its value beside it:
+// where the column stands, and one row of it (the two panels' slots and
+// names). The rows are placed `Pitch` apart from `Top`, captions left-
+// justified when `LeftCaptions`.
+struct CalibValueColumn {
+  int CaptionLeft, CaptionWidth, ValueLeft, ValueWidth, Top, Pitch, Height;
+  bool LeftCaptions;
+};
+struct CalibValueRow {
+  TPanel** Caption;
+  const wchar_t* CaptionName;
+  TPanel** Value;
+  const wchar_t* ValueName;
+};
+// Builds the rows in order (caption, then value); returns the top of the
+// place below the last row.
+int CalibValueRows(TComponent* owner, TWinControl* parent, const CalibValueColumn& column,
+                   std::initializer_list<CalibValueRow> rows);
 // A tool-bar button of the procedure windows: 90 x 28 at (left, 3), captioned.
 TBitBtn* ProcToolButton(TComponent* owner, TWinControl* bar, const wchar_t* name, const wchar_t* caption, int left);
 // The message box of a calibration window ("RichEdit_taratura"): at the

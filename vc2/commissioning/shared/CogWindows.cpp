@@ -2,18 +2,13 @@
 
 #include "core/Messaggi.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
+#include "vc2/commissioning/ControlPlace.h"
 #include "vc2/commissioning/shared/CalibParts.h"
 
 void BuildCogTableBox(TComponent* owner, TWinControl* parent, TGroupBox*& box, TStringGrid*& grid) {
-  box = new TGroupBox(owner);
-  box->Parent = parent;
-  box->Name = L"GroupBox_cam_table";
-  box->Align = alRight;
+  box = AlignControl<TGroupBox>(owner, parent, L"GroupBox_cam_table", alRight);
   box->Width = 140;
-  grid = new TStringGrid(owner);
-  grid->Parent = box;
-  grid->Name = L"StringGrid_cog";
-  grid->Align = alClient;
+  grid = AlignControl<TStringGrid>(owner, box, L"StringGrid_cog", alClient);
   SetUpCogGrid(grid);
 }
 
@@ -33,16 +28,10 @@ void CogRunControls::BuildCogRunBody(TComponent* owner, TWinControl* parent) {
 
 TCogWarnForm::TCogWarnForm(TComponent* AOwner, const wchar_t* name, bool redGroup, bool closeDefault) : TForm(AOwner) {
   Name = name;
-  BorderStyle = bsDialog;
-  Position = poScreenCenter;
-  ClientWidth = 334;
-  ClientHeight = 205;
+  PlaceWindow(this, bsDialog, 334, 205);
   TPanel* buttons = CalibPanel(this, this, L"Panel_button", 0, 0, 334, 40);
   buttons->Align = alBottom;
-  GroupBox_attenzione = new TGroupBox(this);
-  GroupBox_attenzione->Parent = this;
-  GroupBox_attenzione->Name = L"GroupBox_attenzione";
-  GroupBox_attenzione->Align = alClient;
+  GroupBox_attenzione = AlignControl<TGroupBox>(this, this, L"GroupBox_attenzione", alClient);
   if (redGroup) GroupBox_attenzione->Font->Color = clRed;
   RichEdit_dialog = CalibDialogEdit(this, GroupBox_attenzione);
   BitBtn_close = new TBitBtn(this);
@@ -76,14 +65,8 @@ void TCogWarnForm::BitBtn_closeClick(TObject*) { ModalResult = mrNo; }
 TCogDataForm::TCogDataForm(TComponent* AOwner, uint8_t view, const CogDataLine& line)
     : TForm(AOwner), View(view > 1 ? 0 : view), line_(line) {
   Name = line.Name;
-  BorderStyle = bsSizeable;
-  Position = poScreenCenter;
-  ClientWidth = 617;
-  ClientHeight = 305;
-  ControlBar_main = new TControlBar(this);
-  ControlBar_main->Parent = this;
-  ControlBar_main->Name = L"ControlBar_main";
-  ControlBar_main->Align = alTop;
+  PlaceWindow(this, bsSizeable, 617, 305);
+  ControlBar_main = AlignControl<TControlBar>(this, this, L"ControlBar_main", alTop);
   ControlBar_main->Height = 30;
   ToolBar_uno = new TToolBar(this);
   ToolBar_uno->Parent = ControlBar_main;

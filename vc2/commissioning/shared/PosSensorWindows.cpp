@@ -1,6 +1,7 @@
 #include "vc2/commissioning/shared/PosSensorWindows.h"
 
 #include "core/Messaggi.h"
+#include "vc2/commissioning/ControlPlace.h"
 #include "vc2/commissioning/shared/CalibParts.h"
 
 const LangText4 kPosSensorTxtMode = {{L"Modo", L"Mode", L"Mode", L"模式"}};
@@ -15,8 +16,6 @@ const LangText4 kPosSensorTxtSumOf = {{L"La somma di ", L"The sum of ", L"La som
 const LangText4 kPosSensorTxtAnd = {{L"  e  ", L"  and  ", L"  et  ", L"  与  "}};
 const LangText4 kPosSensorTxtNotAbove31 = {{L"\n non deve superare il valore 31!", L"\n must not exceed the value 31!",
                                    L"\n ne doit pas dépasser la valeur 31 !", L"\n 之和不得超过 31！"}};
-const LangText4 kPosSensorTxtTuning = {{L"Taratura", L"Tuning", L"Étalonnage", L"校准"}};
-const LangText4 kPosSensorTxtPolePairs = {{L"Poli motore", L"Motor poles", L"Pôles moteur", L"电机极数"}};
 const LangText4 kPosSensorTxtRestart = {{L"Riavviare la Taratura per completarla!", L"Restart Tuning to complete it!",
                                 L"Relancer l'étalonnage pour le terminer !", L"请重新启动校准以完成！"}};
 
@@ -25,7 +24,7 @@ UnicodeString PosSensorModeText(bool polesOnly) {
 }
 
 UnicodeString PosSensorRunText(bool polesOnly, const wchar_t* tail) {
-  return UnicodeString(Tx(kPosSensorTxtTuning)) + L" " + PosSensorModeText(polesOnly) + tail;
+  return UnicodeString(Tx(kCalibTxtTuning)) + L" " + PosSensorModeText(polesOnly) + tail;
 }
 
 void PosSensorCurrentWarning() {
@@ -40,10 +39,7 @@ void PosSensorBitSumWarning(const UnicodeString& singleTurn, const UnicodeString
 }
 
 void PosSensorCkControls::BuildPosSensorCkBody(TForm* form) {
-  form->BorderStyle = bsDialog;
-  form->Position = poScreenCenter;
-  form->ClientWidth = 360;
-  form->ClientHeight = 400;
+  PlaceWindow(form, bsDialog, 360, 400);
   GroupBox_impostazioni = CalibGroup(form, form, L"GroupBox_impostazioni", 4, 4, 352, 230);
   Panel_modo = CalibPanel(form, GroupBox_impostazioni, L"Panel_modo", 8, 18, 336, 30);
   Panel_modo->Alignment = taLeftJustify;

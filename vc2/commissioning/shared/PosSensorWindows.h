@@ -25,8 +25,6 @@ extern const LangText4 kPosSensorTxtCurrentWarn2;  // " può danneggiare il moto
 extern const LangText4 kPosSensorTxtSumOf;  // "La somma di "
 extern const LangText4 kPosSensorTxtAnd;  // "  e  "
 extern const LangText4 kPosSensorTxtNotAbove31;  // "\n non deve superare il valore 31!"
-extern const LangText4 kPosSensorTxtTuning;  // "Taratura"
-extern const LangText4 kPosSensorTxtPolePairs;  // "Poli motore"
 extern const LangText4 kPosSensorTxtRestart;  // "Riavviare la Taratura per completarla!"
 
 // "Poli Motore" or "Poli Motore + Offset".

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Messaggi.h"
+#include "vc2/commissioning/shared/CalibParts.h"
 
 const LangText4 kPosTxtCaption = {{L"Serie Quote", L"Position Series", L"Série de positions", L"位置序列"}};
 const LangText4 kPosTxtPowerHint = {
@@ -16,10 +17,8 @@ const LangText4 kPosTxtResetHint = {{L"Reset Allarmi", L"Alarms Reset", L"Réarm
 const LangText4 kPosTxtSetHome = {{L"Set H.", L"Set H.", L"Set H.", L"设原点"}};
 const LangText4 kPosTxtSetHomeHint = {
     {L"Azzera Origine", L"Reset Home Position", L"Remise à zéro de l'origine", L"原点复位"}};
-const LangText4 kPosTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 const LangText4 kPosTxtInsert = {{L"Inserisci", L"Insert", L"Insérer", L"插入"}};
 const LangText4 kPosTxtDelete = {{L"Cancella", L"Delete", L"Supprimer", L"删除"}};
-const LangText4 kPosTxtPosition = {{L"Posizione", L"Position", L"Position", L"位置"}};
 const LangText4 kPosTxtCurrent = {{L"Corrente", L"Current", L"Courant", L"电流"}};
 const LangText4 kPosTxtType = {{L"Tipo", L"Type", L"Type", L"类型"}};
 const LangText4 kPosTxtProfileS = {{L"[0] Profilo \"S\"", L"[0] Profile \"S\"", L"[0] Profil \"S\"", L"[0] \"S\" 曲线"}};
@@ -87,7 +86,7 @@ UnicodeString PosTestHeadingText(int col, bool linear, const wchar_t* countsUnit
   }
   const wchar_t* const linearUnits[5] = {L"", L"[mm]", L"[[mm/s]", L"[mm/s²]", L"[mm/s²]"};
   const wchar_t* const rotaryUnits[5] = {L"", L"", L"[rpm]", L"[rpm/s]", L"[rpm/s]"};
-  const LangText4* names[5] = {nullptr, &kPosTxtPosition, &kPosTxtVel, &kPosTxtAccel, &kPosTxtDecel};
+  const LangText4* names[5] = {nullptr, &kCalibTxtPosition, &kPosTxtVel, &kPosTxtAccel, &kPosTxtDecel};
   if (col < 1 || col > 4) return L"";
   UnicodeString t = Tx(*names[col]);
   if (col == 1 && !linear) return t + L"[" + (countsUnit ? countsUnit : L"Counts") + L"]";
@@ -271,12 +270,12 @@ void PosTestSetTexts(PosTestControls& c, const PosTestLineTexts& t, bool linear,
   c.SpeedButton_jog_piu->Hint = Tx(*t.JogPlusHint);
   c.SpeedButton_jog_meno->Hint = Tx(*t.JogMinusHint);
   const std::pair<TBitBtn*, const LangText4*> buttons[] = {
-      {c.BitBtn_Close, &kPosTxtClose}, {c.BitBtn_ins, &kPosTxtInsert}, {c.BitBtn_canc, &kPosTxtDelete}};
+      {c.BitBtn_Close, &kCalibTxtClose}, {c.BitBtn_ins, &kPosTxtInsert}, {c.BitBtn_canc, &kPosTxtDelete}};
   for (const auto& [b, text] : buttons) {
     b->Caption = Tx(*text);
     b->Hint = Tx(*text);
   }
-  c.TabSheet_pos->Caption = Tx(kPosTxtPosition);
+  c.TabSheet_pos->Caption = Tx(kCalibTxtPosition);
   c.Panel_type_profilo->Caption = Tx(kPosTxtType);
   c.ComboBox_type_profilo->Items->Clear();
   c.ComboBox_type_profilo->Items->Add(Tx(kPosTxtProfileS));
