@@ -336,6 +336,14 @@ double MedianOf(std::vector<double> v) {
 // The share over the whole span of the last CpuShareWhileRunning (stderr).
 double g_lastWholeSpanShare = 0;
 
+// The event loop run until `end` (MonotonicMs) in one turn, as the program
+// runs it: a loop started every 50 ms put its own timer, quit and drain
+// into the figures, a wake-up and a few calls to the kernel each time.
+void RunLoopUntil(uint64_t end) {
+  for (uint64_t now = MonotonicMs(); now < end; now = MonotonicMs())
+    UiTest::ProcessMessagesFor(static_cast<int>(end - now));
+}
+
 // Runs the event loop for `seconds` and returns the program's CPU time as a
 // share of one core (simulated drive excluded), the middle of five equal
 // windows. Half a second first, so that what was just shown has been drawn:
@@ -362,7 +370,7 @@ double CpuShareWhileRunning(double seconds, const std::function<void()>& atStart
     const unsigned long long s0 = SimTicks();
     const uint64_t w0 = MonotonicMs();
     const uint64_t end = t0 + static_cast<uint64_t>(seconds * 1000 * (w + 1) / kCpuWindows);
-    while (MonotonicMs() < end) UiTest::ProcessMessagesFor(50);
+    RunLoopUntil(end);
     const double span = std::max<uint64_t>(1, MonotonicMs() - w0) / 1000.0;
     shares[w] = (ProcessCpuSeconds() - c0 - (SimTicks() - s0) / hz) / span;
     g_beside.share[w] = shares[w];
@@ -477,7 +485,8 @@ void ProbeWindow(const std::string& what, double seconds) {
     const double perWake = wakes > 0 ? (b.runNs - a->second.runNs) / 1e3 / (b.vol - a->second.vol) : 0;
     const double waitPerWake = wakes > 0 ? (b.waitNs - a->second.waitNs) / 1e3 / (b.vol - a->second.vol) : 0;
     char buf[256];
-    std::snprintf(buf, sizeof buf, "\n      %ld %s: %.2f %%, %.0f wakes/s, %.1f us a wake, waits %.1f us, %.0f preempt/s, cpu %d",
+    std::snprintf(buf, sizeof buf,
+                  "\n      %ld %s: %.2f %%, %.0f wakes/s, %.1f us a wake, waits %.1f us, %.0f preempt/s, cpu %d",
                   tid, b.name.c_str(), run * 100, wakes, perWake, waitPerWake,
                   (b.nonvol - a->second.nonvol) / wall, b.cpu);
     line += buf;
@@ -681,7 +690,7 @@ int FloorChildMain() {
         const unsigned n0 = exchanges.load();
         const uint64_t w0 = MonotonicMs();
         const uint64_t end = t0 + static_cast<uint64_t>(ms) * (w + 1) / kCpuWindows;
-        while (MonotonicMs() < end) UiTest::ProcessMessagesFor(50);
+        RunLoopUntil(end);
         const double span = std::max<uint64_t>(1, MonotonicMs() - w0) / 1000.0;
         const double x = ClockSeconds(exClock) - x0, e = ClockSeconds(echoClock) - e0;
         floor[w] = std::max(0.0, (ClockSeconds(CLOCK_PROCESS_CPUTIME_ID) - p0 - x - e) / span);
@@ -766,7 +775,9 @@ bool BesideFinish() {
     f += Fmt(" %.2f", g_beside.floor[w] * 100);
     x += Fmt(" %.2f", g_beside.exchange[w] * 100);
   }
-  std::fprintf(stderr, "    floor beside it, a window each: loop%s %%, exchanges at %.0f a second, cost as at a thousand%s %%\n",
+  std::fprintf(stderr,
+               "    floor beside it, a window each: loop%s %%, exchanges at %.0f a second, cost as at a thousand%s "
+               "%%\n",
                f.c_str(), g_lastExchangePace, x.c_str());
   return true;
 }
