@@ -6,11 +6,14 @@
 //                           drive over USB and over Ethernet on every built
 //                           page; floor: a bare event loop running the
 //                           frame's timers with nothing to draw. Each
-//                           share is the middle of three windows. A
+//                           share is the middle of five windows. A
 //                           connected row also stands beside the floor at
 //                           its own pace (the floor plus as many bare
 //                           exchanges as the drive saw) and gives its
-//                           wake-ups over the floor's.
+//                           wake-ups over the floor's. After the start's
+//                           rows the floor is measured again beside each
+//                           CPU row, in its windows, by a second process
+//                           (marked * in the table; see BesideFloor).
 //   connect + image read    wall time from Connect to normal communication;
 //                           floor: the exchanges it took times the round
 //                           trip of a bare UDP echo on loopback.
@@ -76,6 +79,11 @@
 // one part (for a profiler): FVS_BENCH_ONLY=usb or eth runs that transport
 // alone (vc1: the VC1 serial line; keys: the two maker's-keys runs),
 // FVS_BENCH_PAGES=<text> only the pages whose caption holds text.
+// FVS_BENCH_FIXED_FLOOR=1 keeps the start's floor for every row (no second
+// process). FVS_BENCH_PROBE=1 first measures each selected page in short
+// windows, twice with the drive spinning and twice sleeping, each thread's
+// scheduler run time, run-queue wait and wake-ups beside a bare sleeper's
+// CPU a wake-up (stderr): whether a swing is the program's or the machine's.
 //
 // Last, both links again with a drive maker's tables in use (every key
 // given, so nothing is read by image offset): the frame and four pages,
@@ -84,6 +92,8 @@
 #include <dirent.h>
 #include <linux/perf_event.h>
 #include <netinet/in.h>
+#include <pthread.h>
+#include <spawn.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -295,17 +305,53 @@ long UiThreadWakeups() {
   return 0;
 }
 
-constexpr int kCpuWindows = 3;
+constexpr int kCpuWindows = 5;
+
+// The floor beside a row: on a shared machine what a wake-up costs moves
+// several times over within minutes (other work evicts the caches and
+// takes the cores between two wake-ups), so a floor measured once at the
+// start made the rows follow the machine rather than the program. Once
+// the start figures are taken, a second process of this program (started
+// with FVS_BENCH_FLOOR_CHILD=1) runs the bare event loop with the frame's
+// timers and bare exchanges in the same windows as each CPU row; the
+// row's ratios are then the median of its windows' ratios. The bare
+// exchanges go at the pace the last connected row saw (a thread woken a
+// thousand times a second stays warm where the link, woken a hundred
+// times, finds its caches taken), their cost stated as a millisecond's.
+struct BesideFloor {
+  bool valid = false;  // the last CpuShareWhileRunning had the floor beside it
+  double share[kCpuWindows] = {};     // the row's own share, window by window
+  double floor[kCpuWindows] = {};     // the bare loop's, in the same windows
+  double exchange[kCpuWindows] = {};  // a bare exchange's cost a thousand times a second
+};
+BesideFloor g_beside;
+bool BesideStart(double seconds);  // false: no floor process
+bool BesideFinish();
+
+double MedianOf(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 // The share over the whole span of the last CpuShareWhileRunning (stderr).
 double g_lastWholeSpanShare = 0;
 
+// The event loop run until `end` (MonotonicMs) in one turn, as the program
+// runs it: a loop started every 50 ms put its own timer, quit and drain
+// into the figures, a wake-up and a few calls to the kernel each time.
+void RunLoopUntil(uint64_t end) {
+  for (uint64_t now = MonotonicMs(); now < end; now = MonotonicMs())
+    UiTest::ProcessMessagesFor(static_cast<int>(end - now));
+}
+
 // Runs the event loop for `seconds` and returns the program's CPU time as a
-// share of one core (simulated drive excluded), the middle of three equal
+// share of one core (simulated drive excluded), the middle of five equal
 // windows. Half a second first, so that what was just shown has been drawn:
 // idle is what comes after. The other figures cover the whole span.
 double CpuShareWhileRunning(double seconds, const std::function<void()>& atStart = {}) {
   UiTest::ProcessMessagesFor(500);
   if (atStart) atStart();  // counters of the measured span
+  const bool beside = BesideStart(seconds);
   const double hz = static_cast<double>(sysconf(_SC_CLK_TCK));
   const double cpu0 = ProcessCpuSeconds();
   const double ui0 = CpuSeconds(RUSAGE_THREAD);
@@ -315,7 +361,7 @@ double CpuShareWhileRunning(double seconds, const std::function<void()>& atStart
   UiTest::PaintCounter paints;
   ThreadInstructions instructions;
   const uint64_t t0 = MonotonicMs();
-  // Three windows, the middle one's share taken: on a shared or virtual
+  // Five windows, the middle one's share taken: on a shared or virtual
   // machine a burst of the host's load lands in one window and is left out,
   // where over the whole span it would move the figure by several times.
   double shares[kCpuWindows];
@@ -324,10 +370,12 @@ double CpuShareWhileRunning(double seconds, const std::function<void()>& atStart
     const unsigned long long s0 = SimTicks();
     const uint64_t w0 = MonotonicMs();
     const uint64_t end = t0 + static_cast<uint64_t>(seconds * 1000 * (w + 1) / kCpuWindows);
-    while (MonotonicMs() < end) UiTest::ProcessMessagesFor(50);
+    RunLoopUntil(end);
     const double span = std::max<uint64_t>(1, MonotonicMs() - w0) / 1000.0;
     shares[w] = (ProcessCpuSeconds() - c0 - (SimTicks() - s0) / hz) / span;
+    g_beside.share[w] = shares[w];
   }
+  g_beside.valid = beside && BesideFinish();
   std::sort(shares, shares + kCpuWindows);
   const double wall = (MonotonicMs() - t0) / 1000.0;
   const double cpu = ProcessCpuSeconds() - cpu0 - (SimTicks() - sim0) / hz;
@@ -349,6 +397,102 @@ double CpuShareWhileRunning(double seconds, const std::function<void()>& atStart
   g_lastUiMinstr = n < 0 ? -1 : n / wall / 1e6;
   const double median = shares[kCpuWindows / 2];
   return median < 0 ? 0 : median;
+}
+
+// ------------------------------------------------------------- probe
+// FVS_BENCH_PROBE=1: each selected page measured in short windows, each
+// thread's run time from the scheduler (ns), its run-queue wait, its
+// wake-ups and the CPU it last ran on, beside a bare sleeper's CPU a
+// wake-up measured just before and after: whether a row's swing is the
+// program's or the machine's.
+struct ThreadSched {
+  std::string name;
+  unsigned long long runNs = 0, waitNs = 0;
+  long vol = 0, nonvol = 0;
+  int cpu = -1;
+};
+std::map<long, ThreadSched> SchedSnapshot() {
+  std::map<long, ThreadSched> out;
+  DIR* d = opendir("/proc/self/task");
+  if (!d) return out;
+  while (dirent* e = readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    const std::string dir = std::string("/proc/self/task/") + e->d_name;
+    ThreadSched t;
+    std::ifstream comm(dir + "/comm");
+    std::getline(comm, t.name);
+    std::ifstream ss(dir + "/schedstat");
+    ss >> t.runNs >> t.waitNs;
+    std::ifstream st(dir + "/status");
+    std::string line;
+    while (std::getline(st, line)) {
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0) t.vol = std::atol(line.c_str() + 24);
+      if (line.rfind("nonvoluntary_ctxt_switches:", 0) == 0) t.nonvol = std::atol(line.c_str() + 27);
+    }
+    std::ifstream statFile(dir + "/stat");
+    std::string stat;
+    std::getline(statFile, stat);
+    const std::size_t close = stat.rfind(')');
+    if (close != std::string::npos) {
+      std::istringstream in(stat.substr(close + 2));
+      std::string f;
+      for (int i = 3; i <= 38; ++i) in >> f;
+      in >> t.cpu;
+    }
+    out[std::atol(e->d_name)] = t;
+  }
+  closedir(d);
+  return out;
+}
+
+// A bare thread sleeping 10 ms a hundred times: its CPU time a wake-up (us).
+double BareWakeUs() {
+  double us = 0;
+  std::thread t([&] {
+    pthread_setname_np(pthread_self(), "fvs-sim-probe");
+    timespec a{}, b{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+    for (int i = 0; i < 100; ++i) {
+      timespec ts{0, 10 * 1000 * 1000};
+      nanosleep(&ts, nullptr);
+    }
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+    us = ((b.tv_sec - a.tv_sec) * 1e9 + (b.tv_nsec - a.tv_nsec)) / 1e3 / 100;
+  });
+  t.join();
+  return us;
+}
+
+void ProbeWindow(const std::string& what, double seconds) {
+  const double before = BareWakeUs();
+  const auto s0 = SchedSnapshot();
+  const bool beside = BesideStart(seconds);
+  const uint64_t t0 = MonotonicMs();
+  UiTest::ProcessMessagesFor(static_cast<int>(seconds * 1000));
+  const double wall = (MonotonicMs() - t0) / 1000.0;
+  const auto s1 = SchedSnapshot();
+  if (beside) BesideFinish();
+  const double after = BareWakeUs();
+  double program = 0;
+  std::string line;
+  for (const auto& [tid, b] : s1) {
+    auto a = s0.find(tid);
+    if (a == s0.end()) continue;
+    const double run = (b.runNs - a->second.runNs) / 1e9 / wall;
+    const double wakes = (b.vol - a->second.vol) / wall;
+    if (run < 0.0005 && wakes < 1) continue;
+    if (b.name.rfind("fvs-sim", 0) != 0) program += run;
+    const double perWake = wakes > 0 ? (b.runNs - a->second.runNs) / 1e3 / (b.vol - a->second.vol) : 0;
+    const double waitPerWake = wakes > 0 ? (b.waitNs - a->second.waitNs) / 1e3 / (b.vol - a->second.vol) : 0;
+    char buf[256];
+    std::snprintf(buf, sizeof buf,
+                  "\n      %ld %s: %.2f %%, %.0f wakes/s, %.1f us a wake, waits %.1f us, %.0f preempt/s, cpu %d",
+                  tid, b.name.c_str(), run * 100, wakes, perWake, waitPerWake,
+                  (b.nonvol - a->second.nonvol) / wall, b.cpu);
+    line += buf;
+  }
+  std::fprintf(stderr, "  probe %s: program %.2f %%; bare wake %.1f us before, %.1f us after%s\n", what.c_str(),
+               program * 100, before, after, line.c_str());
 }
 
 bool PumpUntil(const std::function<bool()>& cond, uint32_t ms = 15000) {
@@ -428,6 +572,12 @@ class LoopbackEcho {
     close(b_);
   }
   int Socket() const { return a_; }
+  // The echo thread's CPU clock.
+  clockid_t Clock() {
+    clockid_t c = CLOCK_THREAD_CPUTIME_ID;
+    pthread_getcpuclockid(echo_.native_handle(), &c);
+    return c;
+  }
 
  private:
   int a_ = -1, b_ = -1;
@@ -475,6 +625,163 @@ double BareExchangeShare(double seconds) {
   return share;
 }
 
+std::string Fmt(const char* f, double v);
+
+double ClockSeconds(clockid_t c) {
+  timespec ts{};
+  clock_gettime(c, &ts);
+  return ts.tv_sec + ts.tv_nsec / 1e9;
+}
+
+// The floor process: the bare event loop with the frame's timers (20 ms,
+// 30 ms) as the start's floor row has it; on each "run <ms> <pace>" line
+// from the parent bare exchanges beside it, `pace` a second (each as
+// BareExchangeShare's: to a spinning loopback echo, a millisecond's sleep
+// for the answer), and one line back: the loop's share (the process less
+// the exchange's two threads) and what an exchange cost, as a share at a
+// thousand a second, a window each, in the windows CpuShareWhileRunning
+// takes.
+int FloorChildMain() {
+  GlobvarInit();
+  UiTest::EnsureApplication();
+  auto* form = new TForm(nullptr);
+  new TTimer(form, 20, true, [](TObject*) {});
+  new TTimer(form, 30, true, [](TObject*) {});
+  form->Show();
+  UiTest::ProcessMessagesFor(300);
+  std::printf("ready\n");
+  std::fflush(stdout);
+  char line[64];
+  while (std::fgets(line, sizeof line, stdin)) {
+    int ms = 0;
+    double pace = 0;
+    if (std::sscanf(line, "run %d %lf", &ms, &pace) != 2 || ms <= 0 || pace <= 0) break;
+    const uint64_t period = static_cast<uint64_t>(std::clamp(1e6 / pace, 1000.0, 1e6));  // us
+    const uint64_t t0 = MonotonicMs();
+    std::atomic<bool> running{true};
+    double floor[kCpuWindows] = {}, exchange[kCpuWindows] = {};
+    std::atomic<unsigned> exchanges{0};
+    {
+      LoopbackEcho echo(true);
+      std::thread ex([&] {
+        char msg[200] = {1}, buf[1500];
+        uint64_t next = MonotonicUs();
+        while (running.load()) {
+          send(echo.Socket(), msg, sizeof msg, 0);
+          Sleep(1);
+          recv(echo.Socket(), buf, sizeof buf, 0);
+          exchanges.fetch_add(1);
+          next += period;
+          const uint64_t now = MonotonicUs();
+          if (next > now + 1000) {
+            timespec ts{static_cast<time_t>((next - now) / 1000000), static_cast<long>((next - now) % 1000000 * 1000)};
+            nanosleep(&ts, nullptr);
+          } else if (next + 100000 < now) {
+            next = now;  // far behind (a stall): no burst to catch up
+          }
+        }
+      });
+      clockid_t exClock = CLOCK_THREAD_CPUTIME_ID;
+      pthread_getcpuclockid(ex.native_handle(), &exClock);
+      const clockid_t echoClock = echo.Clock();
+      for (int w = 0; w < kCpuWindows; ++w) {
+        const double p0 = ClockSeconds(CLOCK_PROCESS_CPUTIME_ID), x0 = ClockSeconds(exClock),
+                     e0 = ClockSeconds(echoClock);
+        const unsigned n0 = exchanges.load();
+        const uint64_t w0 = MonotonicMs();
+        const uint64_t end = t0 + static_cast<uint64_t>(ms) * (w + 1) / kCpuWindows;
+        RunLoopUntil(end);
+        const double span = std::max<uint64_t>(1, MonotonicMs() - w0) / 1000.0;
+        const double x = ClockSeconds(exClock) - x0, e = ClockSeconds(echoClock) - e0;
+        floor[w] = std::max(0.0, (ClockSeconds(CLOCK_PROCESS_CPUTIME_ID) - p0 - x - e) / span);
+        const unsigned n = exchanges.load() - n0;
+        exchange[w] = n > 0 ? x / n * 1000 : x / span;
+      }
+      running.store(false);
+      ex.join();
+    }
+    for (int w = 0; w < kCpuWindows; ++w) std::printf("%.6f %.6f ", floor[w], exchange[w]);
+    std::printf("\n");
+    std::fflush(stdout);
+  }
+  _exit(0);
+}
+
+// The parent's side: the floor process and its two pipes.
+struct FloorProcess {
+  pid_t pid = -1;
+  FILE* to = nullptr;
+  FILE* from = nullptr;
+};
+FloorProcess g_floorProcess;
+
+void StartFloorProcess() {
+  if (std::getenv("FVS_BENCH_FIXED_FLOOR")) return;  // the start's floor for every row, as before
+  int in[2], out[2];
+  if (pipe(in) != 0) return;
+  if (pipe(out) != 0) {
+    close(in[0]);
+    close(in[1]);
+    return;
+  }
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, in[0], 0);
+  posix_spawn_file_actions_adddup2(&fa, out[1], 1);
+  posix_spawn_file_actions_addclose(&fa, in[1]);
+  posix_spawn_file_actions_addclose(&fa, out[0]);
+  setenv("FVS_BENCH_FLOOR_CHILD", "1", 1);
+  char self[] = "bench_process";
+  char* argv[] = {self, nullptr};
+  pid_t pid = -1;
+  const int rc = posix_spawn(&pid, "/proc/self/exe", &fa, nullptr, argv, environ);
+  unsetenv("FVS_BENCH_FLOOR_CHILD");
+  posix_spawn_file_actions_destroy(&fa);
+  close(in[0]);
+  close(out[1]);
+  FloorProcess& f = g_floorProcess;
+  f.to = fdopen(in[1], "w");
+  f.from = fdopen(out[0], "r");
+  char line[64] = {};
+  if (rc != 0 || !f.to || !f.from || !std::fgets(line, sizeof line, f.from) || std::strncmp(line, "ready", 5) != 0) {
+    std::fprintf(stderr, "  the floor process did not start: the start's floor serves every row\n");
+    if (f.to) std::fclose(f.to);
+    if (f.from) std::fclose(f.from);
+    f = FloorProcess{};
+    return;
+  }
+  f.pid = pid;
+}
+
+// The exchanges a second the last connected row saw: the pace of the bare
+// exchanges beside the next row (before the first, an idle link's).
+double g_lastExchangePace = 125;
+
+bool BesideStart(double seconds) {
+  if (!g_floorProcess.to) return false;
+  std::fprintf(g_floorProcess.to, "run %d %.1f\n", static_cast<int>(seconds * 1000), g_lastExchangePace);
+  std::fflush(g_floorProcess.to);
+  return true;
+}
+
+bool BesideFinish() {
+  char line[512] = {};
+  if (!g_floorProcess.from || !std::fgets(line, sizeof line, g_floorProcess.from)) return false;
+  std::istringstream in(line);
+  for (int w = 0; w < kCpuWindows; ++w)
+    if (!(in >> g_beside.floor[w] >> g_beside.exchange[w])) return false;
+  std::string f, x;
+  for (int w = 0; w < kCpuWindows; ++w) {
+    f += Fmt(" %.2f", g_beside.floor[w] * 100);
+    x += Fmt(" %.2f", g_beside.exchange[w] * 100);
+  }
+  std::fprintf(stderr,
+               "    floor beside it, a window each: loop%s %%, exchanges at %.0f a second, cost as at a thousand%s "
+               "%%\n",
+               f.c_str(), g_lastExchangePace, x.c_str());
+  return true;
+}
+
 // ------------------------------------------------------------- the table
 
 struct Row {
@@ -499,12 +806,31 @@ std::string Fmt(const char* f, double v) {
 // millisecond: the least the link's pace (an exchange per round trip, a
 // millisecond at the shortest) costs on this machine whatever the program
 // does around it.
+// With the floor beside the row (marked *), the floor columns are its
+// medians over the row's windows and each ratio the median of the
+// windows' ratios.
 void AddCpuRow(const std::string& what, double share, double floor, double exchange = -1) {
   Row r{what, Fmt("%.2f %%", share * 100), Fmt("%.2f %%", floor * 100), floor > 0 ? Fmt("%.2f x", share / floor) : "-",
         "", ""};
   if (exchange >= 0) {
     r.linkFloor = Fmt("%.2f %%", (floor + exchange) * 100);
     r.linkRatio = Fmt("%.2f x", share / (floor + exchange));
+  }
+  if (g_beside.valid) {
+    std::vector<double> f, x, toFloor, toLink;
+    for (int w = 0; w < kCpuWindows; ++w) {
+      const BesideFloor& b = g_beside;
+      f.push_back(b.floor[w]);
+      x.push_back(b.floor[w] + b.exchange[w]);
+      if (b.floor[w] > 0) toFloor.push_back(b.share[w] / b.floor[w]);
+      if (b.floor[w] + b.exchange[w] > 0) toLink.push_back(b.share[w] / (b.floor[w] + b.exchange[w]));
+    }
+    r.floor = Fmt("%.2f %%*", MedianOf(f) * 100);
+    r.ratio = toFloor.empty() ? "-" : Fmt("%.2f x", MedianOf(toFloor));
+    if (exchange >= 0) {
+      r.linkFloor = Fmt("%.2f %%*", MedianOf(x) * 100);
+      r.linkRatio = toLink.empty() ? "-" : Fmt("%.2f x", MedianOf(toLink));
+    }
   }
   if (g_lastUiShare > 0) r.ui = Fmt("%.0f", g_lastUiWakeups) + Fmt(" / %.0f", g_lastOtherWakeups) + Fmt(" / %.1f", g_lastPaints);
   g_rows.push_back(r);
@@ -532,11 +858,26 @@ std::map<std::string, std::vector<double>> g_paceRatios;
 void AddPaceFloor(Row& r, double floor, double exchange, double exchangesPerSecond, double share,
                   const std::string& link = "") {
   if (exchange < 0 || exchangesPerSecond <= 0) return;
-  const double atPace = floor + exchange * exchangesPerSecond / 1000.0;
-  r.pace = Fmt("%.2f %%", atPace * 100) + Fmt(" %.2f x", share / atPace);
+  g_lastExchangePace = exchangesPerSecond;
+  double atPace = floor + exchange * exchangesPerSecond / 1000.0;
+  double ratio = share / atPace;
+  const double fixedRatio = ratio;
+  if (g_beside.valid) {
+    // The floor and the exchange of each window at the row's pace.
+    std::vector<double> paces, ratios;
+    for (int w = 0; w < kCpuWindows; ++w) {
+      const double p = g_beside.floor[w] + g_beside.exchange[w] * exchangesPerSecond / 1000.0;
+      paces.push_back(p);
+      if (p > 0) ratios.push_back(g_beside.share[w] / p);
+    }
+    atPace = MedianOf(paces);
+    ratio = ratios.empty() ? share / atPace : MedianOf(ratios);
+    std::fprintf(stderr, "    at its pace: %.2f x beside it, %.2f x against the start's floor\n", ratio, fixedRatio);
+  }
+  r.pace = Fmt(g_beside.valid ? "%.2f %%*" : "%.2f %%", atPace * 100) + Fmt(" %.2f x", ratio);
   if (g_floorWakeups > 0) r.pace += Fmt(" %.1f x wake", (g_lastUiWakeups + g_lastOtherWakeups) / g_floorWakeups);
   if (!link.empty()) {
-    g_paceRatios[link].push_back(share / atPace);
+    g_paceRatios[link].push_back(ratio);
     r.goal = "pace <= 1.5 x median, 2 x worst";
   }
 }
@@ -561,6 +902,10 @@ void PrintTable() {
     std::printf("%-52s %11s %9s %9s %16s %9s %18s %34s %28s  %s\n", r.what.c_str(), r.value.c_str(), r.floor.c_str(),
                 r.ratio.c_str(), r.linkFloor.c_str(), r.linkRatio.c_str(), r.rate.c_str(), r.ui.c_str(),
                 r.pace.c_str(), r.goal.c_str());
+  if (g_floorProcess.to)
+    std::printf("* floor measured beside the row: the bare loop and bare exchanges at the link's pace in a second "
+                "process, in the row's own five windows; the ratios are the medians of the windows' ratios "
+                "(FVS_BENCH_FIXED_FLOOR=1: the start's floor for every row)\n");
 }
 
 // ------------------------------------------------------------- the program
@@ -736,11 +1081,25 @@ void MeasureScope(TSimVc2Drive& sim, const char* transport, double seconds, doub
     // the axes standing.
     if (PumpUntil([&view] { return view.SampleCount() >= view.Capacity - 1; }, 60000)) {
       uint32_t frames1 = 0, builds1 = 0;
+      // Which controls the paint events a frame go to (stderr).
+      UiTest::PaintCounter byControl;
+      const uint64_t byControl0 = MonotonicMs();
       const double full = CpuShareWhileRunning(seconds, [&] {
         frames1 = view.FramesDrawn();
         builds1 = view.BackgroundBuilds();
       });
       const double fullUi = g_lastUiShare;
+      {
+        const double span = std::max<uint64_t>(1, MonotonicMs() - byControl0) / 1000.0;
+        const TForm_Oscx& o = *Form_Oscx;
+        std::fprintf(stderr,
+                     "    paints a second: chart %.1f, reply-length bar %.1f, run state %.1f, trigger state %.1f, "
+                     "status panel %.1f, whole window %.1f, all %.1f\n",
+                     byControl.PaintsOf(view.Image) / span, byControl.PaintsOf(o.Image_buf_cmp) / span,
+                     byControl.PaintsOf(o.Image_stato_cmp) / span, byControl.PaintsOf(o.Image_trigger_state) / span,
+                     byControl.PaintsOf(o.PanelOscxStb) / span, byControl.PaintsOf(Form_Oscx) / span,
+                     byControl.Paints() / span);
+      }
       AddCpuRow(std::string("CPU oscilloscope as above, time view full, ") + transport, full, floor);
       g_rows.push_back({"  of it the user-interface thread (chart, window)", Fmt("%.2f %%", fullUi * 100), "", "", "",
                         "", "", "", "", "<= 10 %"});
@@ -1034,6 +1393,15 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
     const double switchMs = (MonotonicUs() - s0) / 1000.0;
     if (deviceType == 1 && !bus)
       g_rows.push_back({"page switch: " + caption, Fmt("%.1f ms", switchMs), "", "", "", ""});
+    if (std::getenv("FVS_BENCH_PROBE")) {
+      UiTest::ProcessMessagesFor(500);
+      for (int round = 0; round < 4; ++round) {
+        sim.Drive().ListenBySpinning(round % 2 == 0);
+        ProbeWindow(caption + (round % 2 == 0 ? ", drive spinning" : ", drive sleeping") + ", first", seconds);
+        ProbeWindow(caption + (round % 2 == 0 ? ", drive spinning" : ", drive sleeping") + ", second", seconds);
+      }
+      sim.Drive().ListenBySpinning(true);
+    }
     x0 = seen();
     p0 = sim.ReceivedCount(CMD_POLL);
     w0 = MonotonicUs();
@@ -1166,6 +1534,7 @@ void AddControlWordRatioRow() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (std::getenv("FVS_BENCH_FLOOR_CHILD")) return FloorChildMain();
   const double seconds = argc > 1 ? std::atof(argv[1]) : 20.0;
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   // A private home, so the user's settings are neither read nor written.
@@ -1231,6 +1600,7 @@ int main(int argc, char** argv) {
   g_rows.push_back({"loopback UDP round trip", Fmt("%.1f us", rtt), "", "", "", ""});
   const double exchange = BareExchangeShare(seconds);
   AddCpuRow("CPU bare exchange a millisecond (loopback)", exchange, floor);
+  StartFloorProcess();
   const char* only = std::getenv("FVS_BENCH_ONLY");
   if (!only || std::strcmp(only, "usb") == 0) {
     MeasureConnected(1, "USB", seconds, floor, exchange, rtt);
