@@ -1,8 +1,11 @@
 // What the parameter lists of the three lines (VC2, AFE, VC1) share beyond
-// the row makers of Vc2PrintFormat.h: the print job of a list, the alarm
-// memory rows and the field-bus header's ModBus and CanOpen blocks. A line supplies its differences in a PrintListLine (its lock,
-// image size, live block, context and sections) and, for the alarm memory,
-// where its ring and head are, the code column's key and its alarm names.
+// the row makers of Vc2PrintFormat.h: the print job and print command of a
+// list, the alarm memory rows, the field-bus header's ModBus and CanOpen
+// blocks, the control setting and the electric axis's blocks. A line
+// supplies its differences in a PrintListLine (its lock, image size, live
+// block, context and sections) and, for the alarm memory, where its ring
+// and head are, the code column's key and its alarm names; for the other
+// blocks, the places of its fields and its own wordings.
 // Each line's own rows stay with the line (afe/print, vc1/print, the
 // Vc2Print* files).
 //
