@@ -356,15 +356,8 @@ void AfeBuildPrintList(const Vc2PrintContext& pc, uint16_t choice) {
   BuildPrintLineList(kAfePrintListLine, pc, choice);
 }
 
-void AfePrintData(uint8_t* image, uint16_t view, uint16_t choice, uint8_t preview, const UnicodeString& fileName) {
-  PrintLineParameters(kAfePrintListLine, image, view, choice, preview, fileName);
-}
+namespace {
+uint8_t* AfePrintImage(int view) { return _AFE.DriveImage[view]; }
+}  // namespace
 
-void AfeInstallPrintCommands() {
-  g_AfeFrameServices.PrintDriveParameters = [](uint8_t preview) {
-    DevPrintCommand(preview != 0, _AFE.DriveImage[0], 0, UnicodeString(), &AfePrintData);
-  };
-  g_AfeFrameServices.PrintOfflineDriveParameters = [](uint8_t preview, const UnicodeString& path) {
-    DevPrintCommand(preview != 0, _AFE.DriveImage[1], 1, path, &AfePrintData);
-  };
-}
+void AfeInstallPrintCommands() { InstallPrintLineCommands<kAfePrintListLine, g_AfeFrameServices, &AfePrintImage>(); }

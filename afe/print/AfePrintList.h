@@ -54,10 +54,6 @@ std::wstring AfePrintAlarmName(const Vc2PrintContext& pc, unsigned code);
 
 // Clears the list, adds the header and the choice's section.
 void AfeBuildPrintList(const Vc2PrintContext& pc, uint16_t choice);
-// Builds the list of a copy of the image, prepares the job (file name part
-// of fileName), counts the pages and shows the preview (preview 1) or the
-// page-range dialog and the print.
-void AfePrintData(uint8_t* image, uint16_t view, uint16_t choice, uint8_t preview, const UnicodeString& fileName);
 // Installs g_AfeFrameServices.PrintDriveParameters (the live image through
 // the print selection dialog) and PrintOfflineDriveParameters (image 1, the
 // offline editor's).

@@ -307,32 +307,10 @@ void InputRows(const Vc2PrintRows& r) {
 
 using namespace vc2print;
 
-// Where an electric-axis setting keeps its engagement and disengagement
-// blocks; the type fields are bytes in the CiA 402 objects, words in the
-// control set-up.
-struct GearboxPlaces {
-  uint32_t Engage, EngageSpeed[2], EngagePosition;
-  uint32_t Disengage, DisengageSpeed[2], PositionType, DisengagePosition[3];
-  bool ByteTypes;
-};
-
-// The six "(Electric Axis) ..." blocks.
-void GearboxBlocks(const BusRows& r, const GearboxPlaces& g) {
-  const auto type = [&](uint32_t at) { return g.ByteTypes ? r.pc.U8(at) : r.pc.U16(at); };
-  r.SubGroup(kTxtGearBox, kTxtEngaging);
-  r.L(g.Engage, kTxtEngagementType, cia402print::kEngagement, type(g.Engage));
-  r.SubGroup(kTxtGearBox, kTxtVelocityEngagement);
-  r.Params({g.EngageSpeed[0], g.EngageSpeed[1]});
-  r.SubGroup(kTxtGearBox, kTxtPositionEngagement);
-  r.P(g.EngagePosition, 0);
-  r.SubGroup(kTxtGearBox, kTxtDisengaging);
-  r.L(g.Disengage, kTxtDisengagementType, cia402print::kEngagement, type(g.Disengage));
-  r.SubGroup(kTxtGearBox, kTxtVelocityDisengagement);
-  r.Params({g.DisengageSpeed[0], g.DisengageSpeed[1]});
-  r.SubGroup(kTxtGearBox, kTxtPositionDisengagement);
-  r.L(g.PositionType, kTxtPositionType, kPositionTypes, r.Bits(g.PositionType, 0));
-  r.Params({g.DisengagePosition[0], g.DisengagePosition[1], g.DisengagePosition[2]});
-}
+// The electric axis's type rows as the VC1 list words them (its control
+// set-up and its CiA 402 objects alike).
+const PrintGearboxTexts kGearboxTexts{cia402print::kEngagement, &kTxtEngagementType, &kTxtDisengagementType,
+                                      kPositionTypes};
 
 // The homing-method name, as the homing pages' combo lists it.
 std::wstring HomingName(const Vc2PrintContext& pc, uint32_t at) {
@@ -353,7 +331,7 @@ void ElectricAxisRows(const BusRows& r) {
   r.Params({730, 732});
   r.L(738, kTxtEncoderType, kFreqModes, r.pc.U16(738));
   r.Params({740, 772, 776, 774, 780});
-  GearboxBlocks(r, {734, {744, 748}, 752, 736, {756, 760}, 728, {768, 764, 766}, false});
+  PrintGearboxBlocks(r, {734, {744, 748}, 752, 736, {756, 760}, 728, {768, 764, 766}, false}, kGearboxTexts);
 }
 
 // The positioner blocks of the Modbus choice.
@@ -487,7 +465,8 @@ void Cia402ModeRows(const BusRows& r) {
   r.Params({2268, 2270, 2304});
   r.C(2274, Vc2PrintPick(r.pc, kFreqModes, r.pc.U8(2274)));
   r.Params({2324, 2322, 2328});
-  GearboxBlocks(r, {2272, {2276, 2280}, 2284, 2273, {2288, 2292}, 2275, {2300, 2296, 2298}, true});
+  PrintGearboxBlocks(r, {2272, {2276, 2280}, 2284, 2273, {2288, 2292}, 2275, {2300, 2296, 2298}, true},
+                     kGearboxTexts);
 }
 }  // namespace
 
@@ -709,15 +688,8 @@ void Vc1PrintListIoControlSection(const Vc2PrintContext& pc) {
 
 void Vc1PrintListModbusSection(const Vc2PrintContext& pc) {
   Vc1PrintListControlSection(pc, kPrintBusModbus);
-  const Vc2PrintRows r{pc, kPrintBusModbus};
-  r.Group(kTxtControlSetting);
-  r.P(468, 0);
-  r.C(514, Vc2PrintPick(pc, kHaltOptions, pc.U16(514)));
-  r.P(472, 0);
-  r.C(498, Vc2PrintPick(pc, kHaltModes, pc.U16(498)));
-  r.P(500, 0);
-  r.C(506, Vc2PrintPick(pc, kFaultReactions, pc.U16(506)));
-  r.Params({{508, 0}, {512, 1}, {516, 0}, {520, 0}});
+  PrintControlSettingGroup({pc, kPrintBusModbus}, {{468, 472, 500}, {514, 498, 506},
+                                                  {{508, 0}, {512, 1}, {516, 0}, {520, 0}}, kHaltOptions});
   PositionerRows(BusRows{{pc, kPrintBusModbus}});
   Vc1PrintListReservedSection(pc, kPrintBusModbus);
 }
@@ -745,10 +717,10 @@ void Vc1BuildPrintList(const Vc2PrintContext& pc, uint16_t choice) {
   BuildPrintLineList(kVc1PrintListLine, pc, choice);
 }
 
-void Vc1PrintDriveParameters(uint8_t* image, uint16_t view, uint16_t choice, uint8_t preview,
-                             const UnicodeString& fileName) {
-  PrintLineParameters(kVc1PrintListLine, image, view, choice, preview, fileName);
-}
+namespace {
+// The VC1's print choices: I/O, Modbus, CANopen.
+const std::vector<uint16_t> kVc1PrintChoices{0, 1, 2};
+}  // namespace
 
 void Vc1InstallPrintCommands() {
   g_Vc1FrameServices.PrintDriveParameters = [](uint8_t preview) {
@@ -757,10 +729,10 @@ void Vc1InstallPrintCommands() {
     // to a compatible drive). Without any printer nothing is asked.
     _VC1.DriveFilePath.clear();
     if (!PrintPrinterNames().empty()) Vc1ReadAlarmLog();
-    DevPrintCommand(preview != 0, _VC1.DriveImage[0], 0, UnicodeString(), &Vc1PrintDriveParameters, {0, 1, 2});
+    PrintLineCommand<kVc1PrintListLine, &kVc1PrintChoices>(preview, _VC1.DriveImage[0], 0, UnicodeString());
   };
   // The offline editor prints its own image under the file's name.
   g_Vc1FrameServices.PrintOfflineDriveParameters = [](uint8_t preview, const UnicodeString& path) {
-    DevPrintCommand(preview != 0, _VC1.DriveImage[1], 1, path, &Vc1PrintDriveParameters, {0, 1, 2});
+    PrintLineCommand<kVc1PrintListLine, &kVc1PrintChoices>(preview, _VC1.DriveImage[1], 1, path);
   };
 }

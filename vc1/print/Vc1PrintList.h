@@ -45,10 +45,6 @@ void Vc1PrintListCanOpenSection(const Vc2PrintContext& pc);
 // ---- the command ------------------------------------------------------------
 
 void Vc1BuildPrintList(const Vc2PrintContext& pc, uint16_t choice);
-// Builds the list of a copy of the image, prepares the job, counts the
-// pages, shows the preview (preview 1) or the page-range dialog and prints.
-void Vc1PrintDriveParameters(uint8_t* image, uint16_t view, uint16_t choice, uint8_t preview,
-                             const UnicodeString& fileName);
 // Installs g_Vc1FrameServices.PrintDriveParameters (the live image through
 // the print selection dialog with the VC1's three choices).
 void Vc1InstallPrintCommands();

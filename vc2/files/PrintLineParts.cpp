@@ -6,6 +6,8 @@
 #include "core/Globvar.h"
 #include "core/forms/DevSet_Print.h"
 #include "core/forms/Fz_print.h"
+#include "vc2/files/PrintLineTexts.h"
+#include "vc2/files/Vc2PrintTexts.h"
 
 namespace {
 
@@ -59,6 +61,41 @@ void PrintCanOpenBlock(const Vc2PrintRows& r, const PrintBusPlaces& p) {
 
 void PrintAddressModeRow(const Vc2PrintRows& r, const PrintBusPlaces& p) {
   r.L(p.Flags, kTxtModeAddress, kAddressSources, r.Bits(p.Flags, 0));
+}
+
+void PrintControlSettingGroup(const Vc2PrintRows& r, const PrintControlSettingPlaces& p) {
+  const LangText4* const lists[3] = {p.PowerOffCodes, printline::kHaltModes, vc2print::kFaultReactions};
+  r.Group(vc2print::kTxtControlSetting);
+  for (unsigned i = 0; i < 3; ++i) {
+    r.P(p.Fields[i], 0);
+    r.C(p.Codes[i], Vc2PrintPick(r.pc, lists[i], 3, r.pc.U16(p.Codes[i])));
+  }
+  for (const auto& [place, decimals] : p.More) r.P(place, decimals);
+}
+
+void PrintGearboxBlocks(const Vc2PrintRows& r, const PrintGearboxPlaces& g, const PrintGearboxTexts& t) {
+  using namespace vc2print;
+  const auto block = [&](const LangText4& part) { r.Group(Vc2PrintSubTitle(r.Tx(kTxtGearBox), r.Tx(part))); };
+  const auto type = [&](uint32_t at, const LangText4* description) {
+    const wchar_t* value = Vc2PrintPick(r.pc, t.Engagements, 3, g.ByteTypes ? r.pc.U8(at) : r.pc.U16(at));
+    if (description)
+      r.T(at, *description, value);
+    else
+      r.C(at, value);
+  };
+  block(kTxtEngaging);
+  type(g.Engage, t.EngagementType);
+  block(kTxtVelocityEngagement);
+  r.Params({g.EngageSpeed[0], g.EngageSpeed[1]});
+  block(kTxtPositionEngagement);
+  r.P(g.EngagePosition, 0);
+  block(kTxtDisengaging);
+  type(g.Disengage, t.DisengagementType);
+  block(kTxtVelocityDisengagement);
+  r.Params({g.DisengageSpeed[0], g.DisengageSpeed[1]});
+  block(kTxtPositionDisengagement);
+  r.T(g.PositionType, kTxtPositionType, Vc2PrintPick(r.pc, t.PositionTypes, 2, r.Bits(g.PositionType, 0)));
+  r.Params({g.DisengagePosition[0], g.DisengagePosition[1], g.DisengagePosition[2]});
 }
 
 std::wstring PrintFileNamePart(const UnicodeString& path) {

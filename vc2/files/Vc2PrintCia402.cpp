@@ -5,6 +5,7 @@
 
 #include "core/Utx.h"
 #include "core/Vc2LiveValues.h"
+#include "vc2/files/PrintLineParts.h"
 #include "vc2/files/Vc2PrintBusRows.h"
 #include "vc2/files/Vc2PrintBusTexts.h"
 #include "vc2/files/Vc2PrintCia402Texts.h"
@@ -191,19 +192,8 @@ void GearboxGroups(const BusRows& r) {
   r.Group(r.Tx(kTxtGearBox));
   r.Params({1666, 1668, 1676, 1456, 1460, 1462});
   ChoiceOf(r, 1674, kPrintFreqModes, r.pc.U16(1674));
-  r.SubGroup(kTxtGearBox, kTxtEngaging);
-  ChoiceOf(r, 1670, kEngagement, r.pc.U16(1670));
-  r.SubGroup(kTxtGearBox, kTxtVelocityEngagement);
-  r.Params({1680, 1684});
-  r.SubGroup(kTxtGearBox, kTxtPositionEngagement);
-  r.P(1688, 0);
-  r.SubGroup(kTxtGearBox, kTxtDisengaging);
-  ChoiceOf(r, 1672, kEngagement, r.pc.U16(1672));
-  r.SubGroup(kTxtGearBox, kTxtVelocityDisengagement);
-  r.Params({1692, 1696});
-  r.SubGroup(kTxtGearBox, kTxtPositionDisengagement);
-  r.T(1664, r.Tx(kTxtPositionType), Vc2PrintPick(r.pc, kAbsRel, r.Bits(1664, 0)));
-  r.Params({1704, 1700, 1702});
+  PrintGearboxBlocks(r, {1670, {1680, 1684}, 1688, 1672, {1692, 1696}, 1664, {1704, 1700, 1702}, false},
+                     {kEngagement, nullptr, nullptr, kAbsRel});
 }
 
 }  // namespace

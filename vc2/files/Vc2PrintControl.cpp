@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "vc2/files/PrintLineParts.h"
 #include "vc2/files/PrintLineTexts.h"
 #include "vc2/files/Vc2PrintBusTexts.h"
 #include "vc2/files/Vc2PrintRows.h"
@@ -205,15 +206,8 @@ void AnalogInputRows(const Vc2PrintRows& r) {
 }
 
 void ControlSettingGroup(const Vc2PrintRows& r) {
-  const Vc2PrintContext& pc = r.pc;
-  r.Group(kTxtControlSetting);
-  r.P(6384, 0);
-  r.C(6412, Vc2PrintPick(pc, kPowerOffCodes, pc.I16(6412)));
-  r.P(6388, 0);
-  r.C(6410, Vc2PrintPick(pc, kHaltModes, pc.I16(6410)));
-  r.P(6392, 0);
-  r.C(6402, Vc2PrintPick(pc, kFaultReactions, pc.I16(6402)));
-  r.Params({{6396, 0}, {6400, 1}, {1348, 0}, {1354, 0}});
+  PrintControlSettingGroup(r, {{6384, 6388, 6392}, {6412, 6410, 6402}, {{6396, 0}, {6400, 1}, {1348, 0}, {1354, 0}},
+                               kPowerOffCodes});
 }
 
 void InputGroups(const Vc2PrintRows& r) {
@@ -296,21 +290,8 @@ void ElectricAxisGroups(const Vc2PrintRows& r) {
   r.P(1668, 0);
   r.L(1674, kTxtEncoderType, kPrintFreqModes, pc.U16(1674));
   r.Params({1676, 1708, 1456, 1460, 1462});
-  r.Group(Vc2PrintSubTitle(word, r.Tx(kTxtEngaging)));
-  r.L(1670, kTxtEngagementType, kEngagementTypes, pc.U16(1670));
-  r.Group(Vc2PrintSubTitle(word, r.Tx(kTxtVelocityEngagement)));
-  r.P(1680, 0);
-  r.P(1684, 0);
-  r.Group(Vc2PrintSubTitle(word, r.Tx(kTxtPositionEngagement)));
-  r.P(1688, 0);
-  r.Group(Vc2PrintSubTitle(word, r.Tx(kTxtDisengaging)));
-  r.L(1672, kTxtDisengagementType, kEngagementTypes, pc.U16(1672));
-  r.Group(Vc2PrintSubTitle(word, r.Tx(kTxtVelocityDisengagement)));
-  r.P(1692, 0);
-  r.P(1696, 0);
-  r.Group(Vc2PrintSubTitle(word, r.Tx(kTxtPositionDisengagement)));
-  r.L(1664, kTxtPositionType, kAbsRel, r.Bits(1664, 0));
-  r.Params({1704, 1700, 1702});
+  PrintGearboxBlocks(r, {1670, {1680, 1684}, 1688, 1672, {1692, 1696}, 1664, {1704, 1700, 1702}, false},
+                     {kEngagementTypes, &kTxtEngagementType, &kTxtDisengagementType, kAbsRel});
   r.Group(L"(" + std::wstring(word) + L") Jog");
   JogRows(r);
 }

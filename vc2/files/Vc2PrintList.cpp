@@ -125,16 +125,4 @@ void Vc2BuildPrintList(const Vc2PrintContext& pc, uint16_t choice) {
   BuildPrintLineList(kVc2PrintListLine, pc, choice);
 }
 
-void Vc2PrintDriveParameters(uint8_t* image, uint16_t view, uint16_t choice, uint8_t preview,
-                             const UnicodeString& fileName) {
-  PrintLineParameters(kVc2PrintListLine, image, view, choice, preview, fileName);
-}
-
-void Vc2InstallPrintCommands() {
-  g_Vc2FrameServices.PrintDriveParameters = [](uint8_t preview) {
-    DevPrintCommand(preview != 0, Vc2ViewImage(0), 0, UnicodeString(), &Vc2PrintDriveParameters);
-  };
-  g_Vc2FrameServices.PrintOfflineDriveParameters = [](uint8_t preview, const UnicodeString& filePath) {
-    DevPrintCommand(preview != 0, Vc2ViewImage(1), 1, filePath, &Vc2PrintDriveParameters);
-  };
-}
+void Vc2InstallPrintCommands() { InstallPrintLineCommands<kVc2PrintListLine, g_Vc2FrameServices, &Vc2ViewImage>(); }

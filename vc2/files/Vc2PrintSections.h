@@ -64,11 +64,6 @@ uint16_t Vc2PrintListWordTable(const uint16_t* values, uint16_t count);
 // Builds the list of an image (view 0 live, 1 offline) for a print choice
 // without printing it: clears the list, header, the choice's section.
 void Vc2BuildPrintList(const Vc2PrintContext& pc, uint16_t choice);
-// Builds the list, prepares the job (file name part of fileName, empty for
-// the live drive), counts the pages and shows the preview (preview 1) or
-// the page-range dialog and the print.
-void Vc2PrintDriveParameters(uint8_t* image, uint16_t view, uint16_t choice, uint8_t preview,
-                             const UnicodeString& fileName);
 // Installs the frame services PrintDriveParameters (live image through the
 // print selection dialog) and PrintOfflineDriveParameters (image 1).
 void Vc2InstallPrintCommands();

@@ -9,7 +9,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 #include "core/ByteOrder.h"
 #include "core/forms/DevSet_Print.h"
@@ -23,6 +22,7 @@
 #include "core/Vc1Records.h"
 #include "dict/Vc1Fields.h"
 #include "vc1/main/logic/Vc1RemoteRules.h"
+#include "tests/vc2/files/print/PrintDumpLines.h"
 #include "tests/vc2/files/print/PrintFrameParts.h"
 #include "vc1/print/Vc1PrintList.h"
 
@@ -55,27 +55,13 @@ class Vc1PrintTest : public PdfPrintFrameTest<Vc1FrameTest> {
     if (!l) return {};
     return {l->Code, l->Value};
   }
-  static std::vector<std::wstring> Lines() {
-    std::vector<std::wstring> out;
-    std::wstringstream s(Vc2PrintListDump());
-    for (std::wstring l; std::getline(s, l);) out.push_back(l);
-    return out;
-  }
-  static std::vector<std::wstring> Grep(const std::wstring& part) {
-    std::vector<std::wstring> out;
-    for (auto& l : Lines())
-      if (l.find(part) != std::wstring::npos) out.push_back(l);
-    return out;
-  }
+  static std::vector<std::wstring> Lines() { return PrintDumpLines(); }
+  static std::vector<std::wstring> Grep(const std::wstring& part) { return PrintDumpGrep(part); }
   // Each part stands in exactly one printed line.
   static void ExpectOnce(std::initializer_list<const wchar_t*> parts) {
     for (const wchar_t* part : parts) EXPECT_EQ(Grep(part).size(), 1u) << part;
   }
-  static std::wstring ValueOf(const std::wstring& line) {
-    size_t p = 0;
-    for (int i = 0; i < 3; ++i) p = line.find(L'|', p) + 1;
-    return line.substr(p, line.find(L'|', p) - p);
-  }
+  static std::wstring ValueOf(const std::wstring& line) { return PrintDumpValueOf(line); }
 
   // The main form's "Anteprima di Stampa" with selection item `item`; the
   // list as the preview showed it. `whileOpen` runs in the selection dialog.

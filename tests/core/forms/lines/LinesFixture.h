@@ -4,7 +4,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -12,7 +11,7 @@
 #include "core/Settings.h"
 #include "links/LinkMessage.h"
 #include "platform/ui/UiTest.h"
-#include "vc2/files/Vc2PrintFormat.h"
+#include "tests/vc2/files/print/PrintDumpLines.h"
 
 namespace lines {
 
@@ -39,18 +38,8 @@ inline void DrvLinkRunning(bool running) {
 }
 
 // The print list's lines, as its dump gives them.
-inline std::vector<std::wstring> PrintLines() {
-  std::vector<std::wstring> out;
-  std::wstringstream s(Vc2PrintListDump());
-  for (std::wstring l; std::getline(s, l);) out.push_back(l);
-  return out;
-}
+inline std::vector<std::wstring> PrintLines() { return PrintDumpLines(); }
 // The lines that contain `part`.
-inline std::vector<std::wstring> GrepPrintLines(const std::wstring& part) {
-  std::vector<std::wstring> out;
-  for (auto& l : PrintLines())
-    if (l.find(part) != std::wstring::npos) out.push_back(l);
-  return out;
-}
+inline std::vector<std::wstring> GrepPrintLines(const std::wstring& part) { return PrintDumpGrep(part); }
 
 }  // namespace lines

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +14,7 @@
 #include "core/Settings.h"
 #include "core/forms/Fz_print.h"
 #include "core/forms/MemoUpDwx.h"
+#include "tests/vc2/files/print/PrintDumpLines.h"
 #include "vc2/files/Vc2PrintFormat.h"
 
 class PrintListTest : public ::testing::Test {
@@ -48,32 +48,13 @@ class PrintListTest : public ::testing::Test {
   void Put16(uint32_t off, uint16_t v) { byteorder::PutLe16(image.data() + off, v); }
   void Put32(uint32_t off, uint32_t v) { byteorder::PutLe32(image.data() + off, v); }
 
-  // The dump's lines.
-  static std::vector<std::wstring> Lines() {
-    std::vector<std::wstring> out;
-    std::wstringstream s(Vc2PrintListDump());
-    std::wstring l;
-    while (std::getline(s, l)) out.push_back(l);
-    return out;
-  }
-  // Lines whose text contains `part`.
-  static std::vector<std::wstring> Grep(const std::wstring& part) {
-    std::vector<std::wstring> out;
-    for (auto& l : Lines())
-      if (l.find(part) != std::wstring::npos) out.push_back(l);
-    return out;
-  }
-  // The value column of a dump line.
-  static std::wstring ValueOf(const std::wstring& line) {
-    size_t p = 0;
-    for (int i = 0; i < 3; ++i) p = line.find(L'|', p) + 1;
-    return line.substr(p, line.find(L'|', p) - p);
-  }
-  // Index of the first line containing `part` at or after `from`; -1 if none.
+  // The dump's lines, those holding a text, a line's value column, the
+  // first line holding a text at or after `from` (-1 if none).
+  static std::vector<std::wstring> Lines() { return PrintDumpLines(); }
+  static std::vector<std::wstring> Grep(const std::wstring& part) { return PrintDumpGrep(part); }
+  static std::wstring ValueOf(const std::wstring& line) { return PrintDumpValueOf(line); }
   static int Find(const std::vector<std::wstring>& lines, const std::wstring& part, int from = 0) {
-    for (int i = from; i < static_cast<int>(lines.size()); ++i)
-      if (lines[i].find(part) != std::wstring::npos) return i;
-    return -1;
+    return PrintDumpFind(lines, part, from);
   }
 
  private:
