@@ -14,6 +14,7 @@
 #include "pages/PagePattern.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2InputRules.h"
+#include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2InputPageParts.h"
 
 // The control-mode row: its caption, the control type and the
@@ -49,6 +50,15 @@ inline void Vc2SetFunctionCode(TPageFrame& page, TComboBox* combo, uint32_t offs
   page.SetImageU16(offset, code);
   combo->ItemIndex = code;
   page.SendIfLive(offset);
+}
+
+// Sets 0 on every other input of the drive model's inputs that has `code`
+// (`offset(i)`: where input i's code lives).
+template <class Offset>
+void Vc2ClearFunctionElsewhere(TPageFrame& page, TComboBox* const* combos, Offset offset, unsigned k, uint16_t code) {
+  const InputLayout& lay = Vc2InputLayout(Vc2DriveModel());
+  for (unsigned i = 0; i < lay.Total && i < kVc2MaxInputs; ++i)
+    if (i != k && page.ImageU16(offset(i)) == code) Vc2SetFunctionCode(page, combos[i], offset(i), 0);
 }
 
 // The chosen input's code into the image; in view 0 also to the drive,

@@ -261,11 +261,7 @@ void TVC2Frame_inout_input::SetInputCode(unsigned i, uint16_t code) {
 }
 
 void TVC2Frame_inout_input::ClearFunctionElsewhere(unsigned n, uint16_t code) {
-  const InputLayout& lay = Vc2InputLayout(Vc2DriveModel());
-  for (unsigned i = 0; i < lay.Total && i < kVc2MaxInputs; ++i) {
-    if (i == n || ImageU16(Vc2InputFields[i].Digital) != code) continue;
-    SetInputCode(i, 0);
-  }
+  Vc2ClearFunctionElsewhere(*this, ComboBox_input, [](unsigned i) { return Vc2InputFields[i].Digital; }, n, code);
 }
 
 void TVC2Frame_inout_input::LimitFunctionCount(unsigned n, uint16_t code, unsigned max) {

@@ -278,9 +278,7 @@ void TVC2Frame_mdb_input::SetCode(unsigned i, uint16_t code) {
 }
 
 void TVC2Frame_mdb_input::ClearFunction(unsigned k, uint16_t code) {
-  const InputLayout& lay = Vc2InputLayout(Vc2DriveModel());
-  for (unsigned i = 0; i < lay.Total && i < kVc2MaxInputs; ++i)
-    if (i != k && ImageU16(kFunctionFields[i].offset) == code) SetCode(i, 0);
+  Vc2ClearFunctionElsewhere(*this, FunctionCombos, [](unsigned i) { return kFunctionFields[i].offset; }, k, code);
 }
 
 void TVC2Frame_mdb_input::LimitFunction(uint16_t code, unsigned limit) {
