@@ -3,9 +3,13 @@
 #include <cstring>
 
 #include "core/ByteOrder.h"
+#include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "links/LinkMessage.h"
 #include "pages/CiA301Cells.h"
+#include "pages/FieldBusParts.h"
 #include "pages/PageBlocks.h"
+#include "platform/sys/Tick.h"
 
 namespace {
 
@@ -17,8 +21,7 @@ void AddCiA301ComDataRows(TPageFrame& page, CiA301ComDataRows& r, bool guardFirs
                           int stateWidth, std::initializer_list<int> gridWidths) {
   TGroupBox* g = r.GroupBox_DS301_dat_com = page.NewTitleGroup(page.Panel_frm, 16);
   const auto row = [&](TPanel*& label, TPanel*& value, int width) {
-    label = page.NewRowPanel(g, 26);
-    value = NewValuePanel(&page, label, width);
+    label = FieldbusValueRow(page, g, 26, value, width);
   };
   const auto guarding = [&] {
     r.FlowPanel_com_guard_time = page.NewFieldPanel(g, 28);
@@ -154,4 +157,74 @@ void CycleCiA301ComData(const TPageFrame& page, const CiA301ComDataLine& line, P
   if (!CiA301ComDataBus(cs)) return;
   cycle.List(*line.listA);
   if (cs == 2) cycle.List(*line.listB);
+}
+
+TCiA301ComDataFrame::TCiA301ComDataFrame(TComponent* owner, uint8_t view, int width, int height, const PageLine& page,
+                                         const CiA301ComDataLine& line, bool guardFirst, int valueWidth,
+                                         int stateWidth, std::initializer_list<int> gridWidths)
+    : TPageFrame(owner, view, width, height, page), line_(line) {
+  AddCiA301ComDataRows(*this, *this, guardFirst, valueWidth, stateWidth, gridWidths);
+  BitBtn_save0->OnClick = Bind(this, &TCiA301ComDataFrame::BitBtn_save0Click);
+  StringGrid_par_write->OnDrawCell = Bind(this, &TCiA301ComDataFrame::StringGrid_par_writeDrawCell);
+}
+
+bool TCiA301ComDataFrame::LinkAnswers() { return LinkFlagTest(0, LF0_LINK_UP); }
+
+void TCiA301ComDataFrame::StringGrid_par_writeDrawCell(TObject*, int col, int row, const TRect& rect,
+                                                       TGridDrawState) {
+  DrawCiA301Cell(StringGrid_par_write->Canvas, rect, Cell(col, row));
+}
+
+void TCiA301ComDataFrame::RepaintGrid() {
+  ++GridPaints;
+  StringGrid_par_write->Invalidate();
+}
+
+void TCiA301ComDataFrame::LoadPage() {
+  requested_ = false;
+  if (ViewIndex == 0) liveShown_ = LinkAnswers();
+  LoadCiA301ComData(*this, *this, line_);
+  RepaintGrid();
+}
+
+void TCiA301ComDataFrame::TextsPage() {
+  TextCiA301ComData(*this, *this, line_);
+  RepaintGrid();
+}
+
+void TCiA301ComDataFrame::StatePage(uint16_t rights) {
+  BitBtn_save0->Enabled = (rights & 0x09) == 0x09 && ViewIndex == 0;
+  RepaintGrid();
+}
+
+void TCiA301ComDataFrame::BitBtn_save0Click(TObject*) {
+  if (!Ready() || ViewIndex != 0) return;
+  // A press while a store waits for its write, or runs, adds nothing.
+  if (StorePending() || running_) return;
+  requested_ = true;
+}
+
+void TCiA301ComDataFrame::TimerPage() {
+  if (LinkAnswers() != liveShown_) {
+    liveShown_ = LinkAnswers();
+    RepaintGrid();
+  }
+  const uint32_t now = GetTickCount();
+  if (!StepDue() && static_cast<uint32_t>(now - storeTick_) <= kStoreStepMs) return;
+  storeTick_ = now;
+  StoreStep(now);
+}
+
+void TCiA301ComDataFrame::PageRefresh(const PageRefreshGate& gate) {
+  // Guard time and life time factor follow the drive under the refresh
+  // gate of the pattern.
+  TPageFrame::PageRefresh(gate);
+  RefreshCiA301ComData(*this, *this, line_, gate);
+}
+
+void TCiA301ComDataFrame::ResolveLists() { ResolveCiA301ComData(*this, line_); }
+
+void TCiA301ComDataFrame::BuildCycle(PageRequestCycle& cycle) {
+  // The store step asks for the store record at its own pace.
+  CycleCiA301ComData(*this, line_, cycle);
 }

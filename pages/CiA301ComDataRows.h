@@ -12,6 +12,7 @@
 #pragma once
 #include <cstdint>
 
+#include "pages/CiA301Cells.h"
 #include "pages/PagePattern.h"
 
 struct CiA301ComDataRows {
@@ -92,3 +93,53 @@ void RefreshCiA301ComData(const TPageFrame& page, const CiA301ComDataRows& rows,
 void ResolveCiA301ComData(const TPageFrame& page, const CiA301ComDataLine& line);
 // The two lists in turn; the states exist on CANopen only.
 void CycleCiA301ComData(const TPageFrame& page, const CiA301ComDataLine& line, PageRequestCycle& cycle);
+
+// The communication data page of the VC2 and AFE lines: the rows above on
+// the line's record, the grid drawn from the line's store cell, the save
+// button (a press asks for a store unless one waits or runs; the rights
+// enable it in view 0), the load, texts, refresh, lists and their cycle,
+// a repaint when the link starts or stops answering, and the store step at
+// its pace. The store itself (what a request prepares, the pause, the
+// write, the block that reports it and the end) is the line's StoreStep.
+class TCiA301ComDataFrame : public TPageFrame, public CiA301ComDataRows {
+ public:
+  static constexpr uint32_t kSaveDelayMs = 500;
+  static constexpr uint32_t kStoreStepMs = 20;
+  uint32_t GridPaints = 0;  // repaints asked for (tests)
+
+  void BitBtn_save0Click(TObject* sender);
+  void StringGrid_par_writeDrawCell(TObject* sender, int col, int row, const TRect& rect, TGridDrawState state);
+  // The cell the grid draws now.
+  virtual CiA301Cell Cell(int col, int row) const = 0;
+  // A store asked for and not yet written, or written and not yet ended.
+  virtual bool StorePending() const = 0;
+  bool StoreRunning() const { return running_; }
+
+  uint32_t ReadInterval() const override { return 25; }
+  void LoadPage() override;
+  void TextsPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+  void TimerPage() override;
+  void ResolveLists() override;
+  void BuildCycle(PageRequestCycle& cycle) override;
+
+ protected:
+  // The rows as AddCiA301ComDataRows builds them.
+  TCiA301ComDataFrame(TComponent* owner, uint8_t view, int width, int height, const PageLine& page,
+                      const CiA301ComDataLine& line, bool guardFirst, int valueWidth, int stateWidth,
+                      std::initializer_list<int> gridWidths);
+  // One step of the line's store (every kStoreStepMs while the page shows).
+  virtual void StoreStep(uint32_t now) = 0;
+  // True: the step is taken on this tick, whatever its pace.
+  virtual bool StepDue() const { return false; }
+  void RepaintGrid();
+  static bool LinkAnswers();
+  bool requested_ = false;
+  bool running_ = false;
+
+ private:
+  const CiA301ComDataLine& line_;
+  uint32_t storeTick_ = 0;
+  bool liveShown_ = false;
+};

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldBusParts.h"
 #include "pages/PageBlocks.h"
 
 namespace {
@@ -50,16 +51,13 @@ TCiA301PdoMapFrame::TCiA301PdoMapFrame(TComponent* owner, uint8_t view, bool tra
     t->Caption = (transmit ? L"TPDO" : L"RPDO") + std::to_wstring(k + 1);
     t->OnShow = [this, k](TObject*) { TabSheet_mapShow(k); };
     TabSheet_map[k] = t;
-    Panel_cob_id_srt[k] = NewRowPanel(t, 26);
-    Panel_cob_id_dat[k] = NewValuePanel(this, Panel_cob_id_srt[k], 110);
-    Panel_transmission_type_srt[k] = NewRowPanel(t, 26);
-    Panel_transmission_type_dat[k] = NewValuePanel(this, Panel_transmission_type_srt[k], 170);
+    Panel_cob_id_srt[k] = FieldbusValueRow(*this, t, 26, Panel_cob_id_dat[k], 110);
+    Panel_transmission_type_srt[k] = FieldbusValueRow(*this, t, 26, Panel_transmission_type_dat[k], 170);
     if (transmit) {
       FlowPanel_inhibit_time[k] = NewFieldPanel(t, 28);
       FlowPanel_event_timer[k] = NewFieldPanel(t, 28);
     }
-    Panel_number_srt[k] = NewRowPanel(t, 26);
-    Panel_number_dat[k] = NewValuePanel(this, Panel_number_srt[k], 110);
+    Panel_number_srt[k] = FieldbusValueRow(*this, t, 26, Panel_number_dat[k], 110);
     GroupBox_list[k] = NewTitleGroup(t, 13);
     StringGrid_pdo[k] = NewCiA301Grid(this, GroupBox_list[k], 9, {30, 110, 230});
     StringGrid_pdo[k]->OnDrawCell = [this, k](TObject*, int col, int row, const TRect& rect, TGridDrawState) {

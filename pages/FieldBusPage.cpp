@@ -1,12 +1,42 @@
 #include "pages/FieldBusPage.h"
 
 #include "links/LinkMessage.h"
+#include "links/PageRequests.h"
+#include "links/PnIdentity.h"
 #include "pages/PageBlocks.h"
 #include "platform/ui/Forms.h"
 
 TFieldbusPageFrame::TFieldbusPageFrame(TComponent* owner, uint8_t view, int width, int height, const PageLine& page,
                                        const FieldbusPageLine& line)
     : TPageFrame(owner, view, width, height, page), fb_(line) {}
+
+void TFieldbusPageFrame::ShowBusTabOf(uint16_t s) {
+  PageControl_filed_bus->Visible = true;
+  switch (s) {
+    case 1: PageControl_filed_bus->ActivePage = TabSheet_ModBus; break;
+    case 2: PageControl_filed_bus->ActivePage = TabSheet_CanOpen; break;
+    case 3: PageControl_filed_bus->ActivePage = TabSheet_EtherCat; break;
+    case 5: PageControl_filed_bus->ActivePage = TabSheet_ProfiBus; break;
+    default:
+      GroupBox_Profinet->Caption = s == 4 ? L"Profinet" : L"Ethernet-IP";
+      GroupBox_prf_namedev->Visible = s == 4;
+      PageControl_filed_bus->ActivePage = TabSheet_Profinet;
+      break;
+  }
+}
+
+void TFieldbusPageFrame::ShowStationIdentity(PageObjectRead& read) {
+  if (read.Item()->route == kWatchLeftOut) {
+    PageShowNoKey(Panel_StationName_dat);
+    PageShowNoKey(Panel_IpAddr);
+    return;
+  }
+  PnIdentity id;
+  ReadPnIdentity(OwnLine(), id);
+  Panel_StationName_dat->Caption = FieldbusStationNameText(id);
+  // Record byte 3 first, as the Profinet communication page shows it.
+  Panel_IpAddr->Caption = FieldbusStationIpText(id);
+}
 
 void TFieldbusPageFrame::NewBusTabs(TWinControl* parent, int left, int top, int width, int height) {
   PageControl_filed_bus = new TPageControl(this);

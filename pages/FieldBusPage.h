@@ -76,6 +76,14 @@ class TFieldbusPageFrame : public TPageFrame, public FieldbusControls {
  protected:
   // The page control in `parent` and its five hidden tabs.
   void NewBusTabs(TWinControl* parent, int left, int top, int width, int height);
+  // Shows the page control on the tab of a bus (control source 1..6):
+  // Modbus, CANopen, EtherCAT, Profibus, or the Profinet tab titled for
+  // Profinet (4, with the name of device) or EtherNet/IP (6).
+  void ShowBusTabOf(uint16_t source);
+  // The station's name and IP address from the Profinet identity the page
+  // reads with `read`; "-----" with the no-key hint on both when the bus in
+  // force leaves the record out (it is never read).
+  void ShowStationIdentity(PageObjectRead& read);
   // The Modbus and CANopen time-out groups: the group, its time row and
   // its check box with the on/off panel.
   void NewModbusTimeoutGroup(TWinControl* parent, int left, int top, int width, int height);

@@ -39,6 +39,12 @@ TPanel* FieldbusPlain(TComponent* owner, TWinControl* parent, int left, int top,
   return NewPlainPanel(owner, parent, left, top, width, height);
 }
 
+TPanel* FieldbusValueRow(TPageFrame& page, TWinControl* group, int height, TPanel*& value, int valueWidth) {
+  TPanel* row = page.NewRowPanel(group, height);
+  value = NewValuePanel(&page, row, valueWidth);
+  return row;
+}
+
 TPanel* FieldbusValue(TComponent* owner, TWinControl* parent, int left, int top) {
   TPanel* p = FieldbusPlain(owner, parent, left, top, 70, 22);
   p->BevelOuter = bvLowered;

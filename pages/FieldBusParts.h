@@ -44,6 +44,9 @@ TPanel* FieldbusValue(TComponent* owner, TWinControl* parent, int left, int top)
 TComboBox* FieldbusCombo(TComponent* owner, TWinControl* parent, int left, int width);
 TGroupBox* FieldbusGroup(TComponent* owner, TWinControl* parent, int left, int top, int width, int height);
 TBitBtn* FieldbusSaveButton(TComponent* owner, TWinControl* parent);
+// A label row `height` high in the page's group and its value panel
+// `valueWidth` wide at the row's right; returns the row.
+TPanel* FieldbusValueRow(TPageFrame& page, TWinControl* group, int height, TPanel*& value, int valueWidth);
 
 // ---- IP address
 // The four numbers of an IP mask text: four groups of three characters

@@ -152,35 +152,14 @@ void TAfeFrame_field_bus::ShowBusTab(uint16_t s) {
     PageControl_filed_bus->Visible = false;
     return;
   }
-  PageControl_filed_bus->Visible = true;
-  switch (s) {
-    case 1: PageControl_filed_bus->ActivePage = TabSheet_ModBus; break;
-    case 2: PageControl_filed_bus->ActivePage = TabSheet_CanOpen; break;
-    case 3: PageControl_filed_bus->ActivePage = TabSheet_EtherCat; break;
-    case 5: PageControl_filed_bus->ActivePage = TabSheet_ProfiBus; break;
-    default:
-      GroupBox_Profinet->Caption = s == 4 ? L"Profinet" : L"Ethernet-IP";
-      GroupBox_prf_namedev->Visible = s == 4;
-      GroupBox_ip_address->Top = s == 4 ? GroupBox_prf_namedev->GetTop() + GroupBox_prf_namedev->GetHeight() + 6
-                                        : GroupBox_prf_namedev->GetTop();
-      PageControl_filed_bus->ActivePage = TabSheet_Profinet;
-      break;
-  }
+  ShowBusTabOf(s);
+  if (s == 4)
+    GroupBox_ip_address->Top = GroupBox_prf_namedev->GetTop() + GroupBox_prf_namedev->GetHeight() + 6;
+  else if (s == 6)
+    GroupBox_ip_address->Top = GroupBox_prf_namedev->GetTop();
 }
 
-void TAfeFrame_field_bus::ShowStationData() {
-  // A record the dictionary leaves out is never read: nothing to show.
-  if (g_stationRead.Item()->route == kWatchLeftOut) {
-    PageShowNoKey(Panel_StationName_dat);
-    PageShowNoKey(Panel_IpAddr);
-    return;
-  }
-  PnIdentity id;
-  ReadPnIdentity(kAfePageLine, id);
-  Panel_StationName_dat->Caption = FieldbusStationNameText(id);
-  // Record byte 3 first, as the Profinet communication page shows it.
-  Panel_IpAddr->Caption = FieldbusStationIpText(id);
-}
+void TAfeFrame_field_bus::ShowStationData() { ShowStationIdentity(g_stationRead); }
 
 void TAfeFrame_field_bus::PassNameToDeviceList() {
   char name[kNameSize];

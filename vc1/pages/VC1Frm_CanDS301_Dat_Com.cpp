@@ -8,6 +8,7 @@
 #include "core/forms/ParamDisplay.h"
 #include "links/Vc1CiA301Blocks.h"
 #include "links/sercom.h"
+#include "pages/FieldBusParts.h"
 #include "pages/PageBlocks.h"
 #include "platform/sys/Tick.h"
 
@@ -57,16 +58,13 @@ TBitBtn* NewSaveButton(TComponent* owner, TWinControl* bar) {
 TVC1Frame_CanDS301_Dat_Com::TVC1Frame_CanDS301_Dat_Com(TComponent* owner, uint8_t view)
     : TVC1PageFrame(owner, view, 427, 420) {
   GroupBox_DS301_dat_com = NewTitleGroup(Panel_frm, 16);
-  Panel_can_cob_id_sync_str = NewRowPanel(GroupBox_DS301_dat_com, 26);
-  Panel_can_cob_id_sync_dat = NewValuePanel(this, Panel_can_cob_id_sync_str, 110);
-  Panel_can_COB_ID_emergency_str = NewRowPanel(GroupBox_DS301_dat_com, 26);
-  Panel_can_COB_ID_emergency_dat = NewValuePanel(this, Panel_can_COB_ID_emergency_str, 110);
+  Panel_can_cob_id_sync_str = FieldbusValueRow(*this, GroupBox_DS301_dat_com, 26, Panel_can_cob_id_sync_dat, 110);
+  Panel_can_COB_ID_emergency_str =
+      FieldbusValueRow(*this, GroupBox_DS301_dat_com, 26, Panel_can_COB_ID_emergency_dat, 110);
   FlowPanel_com_guard_time = NewFieldPanel(GroupBox_DS301_dat_com, 28);
   FlowPanel_com_life_time_factor = NewFieldPanel(GroupBox_DS301_dat_com, 28);
-  Panel_sdo_cob_id_client_str = NewRowPanel(GroupBox_DS301_dat_com, 26);
-  Panel_sdo_cob_id_client_dat = NewValuePanel(this, Panel_sdo_cob_id_client_str, 110);
-  Panel_sdo_cob_id_Server_str = NewRowPanel(GroupBox_DS301_dat_com, 26);
-  Panel_sdo_cob_id_Server_dat = NewValuePanel(this, Panel_sdo_cob_id_Server_str, 110);
+  Panel_sdo_cob_id_client_str = FieldbusValueRow(*this, GroupBox_DS301_dat_com, 26, Panel_sdo_cob_id_client_dat, 110);
+  Panel_sdo_cob_id_Server_str = FieldbusValueRow(*this, GroupBox_DS301_dat_com, 26, Panel_sdo_cob_id_Server_dat, 110);
 
   GroupBox_store_parameters = NewTitleGroup(GroupBox_DS301_dat_com, 13, alTop, 150);
   TPanel* bar = NewRowPanel(GroupBox_store_parameters, 32);

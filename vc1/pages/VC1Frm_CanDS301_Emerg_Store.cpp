@@ -6,6 +6,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldBusParts.h"
 #include "pages/PageBlocks.h"
 #include "vc1/main/logic/Vc1RemoteRules.h"
 #include "vc1/model/Vc1CanOpen.h"
@@ -40,10 +41,8 @@ constinit const CiA301Line kVc1CiA301Line{&Vc1AlarmOfCode, L"---", nullptr};
 TVC1Frame_CanDS301_Emerg_Store::TVC1Frame_CanDS301_Emerg_Store(TComponent* owner, uint8_t view)
     : TVC1PageFrame(owner, view, 427, 330) {
   GroupBox_DS301_alarm = NewTitleGroup(Panel_frm, 16);
-  Panel_can_error_register_str = NewRowPanel(GroupBox_DS301_alarm, 26);
-  Panel_can_error_register_dat = NewValuePanel(this, Panel_can_error_register_str, 90);
-  Panel_can_number_errors_str = NewRowPanel(GroupBox_DS301_alarm, 26);
-  Panel_can_number_errors_dat = NewValuePanel(this, Panel_can_number_errors_str, 90);
+  Panel_can_error_register_str = FieldbusValueRow(*this, GroupBox_DS301_alarm, 26, Panel_can_error_register_dat, 90);
+  Panel_can_number_errors_str = FieldbusValueRow(*this, GroupBox_DS301_alarm, 26, Panel_can_number_errors_dat, 90);
   GroupBox_can_alarm_lis = NewTitleGroup(GroupBox_DS301_alarm, 13);
   ControlBar_mem_alarm = NewRowPanel(GroupBox_can_alarm_lis, 32);
   ControlBar_mem_alarm->Align = alBottom;

@@ -6,6 +6,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldBusParts.h"
 #include "pages/PageBlocks.h"
 #include "vc1/model/Vc1CanOpen.h"
 
@@ -56,8 +57,8 @@ TVC1Frame_CanDS402_Ctrl::TVC1Frame_CanDS402_Ctrl(TComponent* owner, uint8_t view
   ComboBox_modes_of_operation->Width = 180;
   ComboBox_modes_of_operation->Style = csDropDownList;
   ComboBox_modes_of_operation->OnChange = Bind(this, &TVC1Frame_CanDS402_Ctrl::ComboBox_modes_of_operationChange);
-  Panel_str_modes_of_operation_display = NewRowPanel(GroupBox_control, 26);
-  Panel_modes_of_operation_display = NewValuePanel(this, Panel_str_modes_of_operation_display, 104);
+  Panel_str_modes_of_operation_display =
+      FieldbusValueRow(*this, GroupBox_control, 26, Panel_modes_of_operation_display, 104);
   Panel_control_word_str = NewRowPanel(GroupBox_control, 26);
   Panel_control_word_str->Caption = L"Control Word[Hex]";
   Panel_control_word_dat = NewValuePanel(this, Panel_control_word_str, 104);

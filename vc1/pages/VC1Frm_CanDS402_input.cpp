@@ -3,6 +3,7 @@
 #include "core/Globvar.h"
 #include "core/Utx.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldBusParts.h"
 #include "pages/PageBlocks.h"
 
 namespace {
@@ -36,8 +37,8 @@ TVC1Frame_CanDS402_input::TVC1Frame_CanDS402_input(TComponent* owner, uint8_t vi
   Panel_input_2->Visible = false;
   Panel_input_3->Visible = false;
   Panel_input_5->Visible = false;
-  Panel_can_digital_inputs_str = NewRowPanel(GroupBox_input_digitali, 28);
-  Panel_can_digital_inputs_dat = NewValuePanel(this, Panel_can_digital_inputs_str, 110);
+  Panel_can_digital_inputs_str =
+      FieldbusValueRow(*this, GroupBox_input_digitali, 28, Panel_can_digital_inputs_dat, 110);
   AddLiveDisplay(Panel_can_digital_inputs_dat, Vc1Img(F::kDigitalInputs), PageShow::Hex);
 }
 

@@ -224,22 +224,9 @@ void TVC2Frame_field_bus::ShowBusTab(uint16_t s) {
     PageControl_filed_bus->Visible = false;
     return;
   }
-  PageControl_filed_bus->Visible = true;
-  switch (s) {
-    case 1: PageControl_filed_bus->ActivePage = TabSheet_ModBus; break;
-    case 2: PageControl_filed_bus->ActivePage = TabSheet_CanOpen; break;
-    case 3: PageControl_filed_bus->ActivePage = TabSheet_EtherCat; break;
-    case 5: PageControl_filed_bus->ActivePage = TabSheet_ProfiBus; break;
-    default: break;
-  }
-  if (s == 4 || s == 6) {
-    GroupBox_Profinet->Caption = s == 4 ? L"Profinet" : L"Ethernet-IP";
-    PageControl_filed_bus->ActivePage = TabSheet_Profinet;
-    GroupBox_prf_namedev->Visible = s == 4;
-    Panel_mode_addr_bit_rate->Visible = false;
-  } else {
-    Panel_mode_addr_bit_rate->Visible = small;
-  }
+  ShowBusTabOf(s);
+  // The Profinet tab has no row of mode, address and bit rate.
+  Panel_mode_addr_bit_rate->Visible = s != 4 && s != 6 && small;
 }
 
 void TVC2Frame_field_bus::ShowConformancePanel() {
@@ -263,19 +250,7 @@ void TVC2Frame_field_bus::ShowSelectorWord(uint16_t word) {
 
 static UnicodeString ImageText(const uint8_t* p, unsigned size) { return FieldbusImageText(p, size); }
 
-void TVC2Frame_field_bus::ShowProfinetLiveIdentity() {
-  // Under a bus whose dictionary has no key of the drive for the block it
-  // is never read: nothing to show.
-  if (g_identityObject.Item()->route == kWatchLeftOut) {
-    PageShowNoKey(Panel_StationName_dat);
-    PageShowNoKey(Panel_IpAddr);
-    return;
-  }
-  PnIdentity id;
-  ReadPnIdentity(PnIdentityShown(), kPnIdentityBytes, id);
-  Panel_StationName_dat->Caption = FieldbusStationNameText(id);
-  Panel_IpAddr->Caption = FieldbusStationIpText(id);
-}
+void TVC2Frame_field_bus::ShowProfinetLiveIdentity() { ShowStationIdentity(g_identityObject); }
 
 void TVC2Frame_field_bus::LoadPage() {
   const bool small = Vc2DriveModel() < 2;

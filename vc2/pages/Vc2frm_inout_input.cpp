@@ -14,6 +14,7 @@
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/main/logic/Vc2WordBits.h"
+#include "vc2/pages/Vc2InputFunctionParts.h"
 #include "vc2/pages/Vc2InputPageParts.h"
 
 namespace {
@@ -73,12 +74,7 @@ UnicodeString Vc2ControlModeText(const uint8_t* image) {
 
 TVC2Frame_inout_input::TVC2Frame_inout_input(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 560, 620, kVc2PageLine) {
   GroupBox_input = NewTitleGroup(Panel_frm, 16);
-  Panel_ctrl_str = Vc2InputRowPanel(this, GroupBox_input, 8, 24, 536, kRowHeight);
-  Panel_ctrl_str->Font->Style = TFontStyles() << fsBold;
-  Panel_ctrl_dat = Vc2InputRowPanel(this, Panel_ctrl_str, 120, 0, 180, kRowHeight);
-  Panel_ctrl_dat->Font->Style = TFontStyles() << fsBold;
-  Panel_tipo_pos_mode = Vc2InputRowPanel(this, Panel_ctrl_str, 310, 0, 220, kRowHeight);
-  Panel_tipo_pos_mode->Font->Style = TFontStyles() << fsBold;
+  Vc2MakeControlModeRow(this, GroupBox_input, kRowHeight);
 
   GroupBox_input_digitali = new TGroupBox(this);
   GroupBox_input_digitali->Parent = GroupBox_input;
@@ -222,13 +218,7 @@ void TVC2Frame_inout_input::LoadPage() {
 }
 
 void TVC2Frame_inout_input::ShowInputFunctionLabels() {
-  wchar_t buf[100];
-  for (unsigned n = 0; n < kVc2MaxInputs; ++n) {
-    uint32_t colour = 0;
-    Vc2FormatInputFunctionName(Image(), ViewIndex, n, colour, buf, sizeof buf);
-    Panel_input[n]->Caption = buf;
-    Panel_input[n]->Font->Color = static_cast<TColor>(colour);
-  }
+  Vc2ShowInputFunctionNames(*this, Panel_input, &Vc2FormatInputFunctionName);
 }
 
 void TVC2Frame_inout_input::ShowControlModeTexts() {
@@ -258,29 +248,20 @@ TColor TVC2Frame_inout_input::FunctionItemColour(unsigned n, int code) const {
   if (!ComboBox_input[n]->Enabled()) return static_cast<TColor>(kInputColourGrey);
   const unsigned cls = Vc2OperatingClass(Image());
   const bool valid = code == 0 || Vc2InputFunctionValid(static_cast<uint32_t>(code), cls);
-  const bool usable =
-      ViewIndex == 1 || (LinkFlagTest(0, LF0_FW_COMPATIBLE) && (DrvLink().StatusFlags.load() & 0x20) == 0);
-  return valid && usable ? clBlack : static_cast<TColor>(kInputColourGrey);
+  return valid && Vc2InputFunctionsUsable(ViewIndex) ? clBlack : static_cast<TColor>(kInputColourGrey);
 }
 
 void TVC2Frame_inout_input::ComboBox_inputDrawItem(unsigned n, int index, const TRect& rect, TOwnerDrawState state) {
-  if (n >= kVc2MaxInputs || index < 0 || static_cast<uint32_t>(index) >= InputFunctionCount) return;
-  Vc2DrawInputFunctionItem(ComboBox_input[n], index, rect, state, FunctionItemColour(n, index),
-                           IndicatorLongName(InputFunctionTable[index]).c_str());
+  Vc2DrawFunctionComboItem(ComboBox_input, InputFunctionTable, InputFunctionCount, n, index, rect, state,
+                           [this](unsigned i, int code) { return FunctionItemColour(i, code); });
 }
 
 void TVC2Frame_inout_input::SetInputCode(unsigned i, uint16_t code) {
-  SetImageU16(Vc2InputFields[i].Digital, code);
-  ComboBox_input[i]->ItemIndex = code;
-  SendIfLive(Vc2InputFields[i].Digital);
+  Vc2SetFunctionCode(*this, ComboBox_input[i], Vc2InputFields[i].Digital, code);
 }
 
 void TVC2Frame_inout_input::ClearFunctionElsewhere(unsigned n, uint16_t code) {
-  const InputLayout& lay = Vc2InputLayout(Vc2DriveModel());
-  for (unsigned i = 0; i < lay.Total && i < kVc2MaxInputs; ++i) {
-    if (i == n || ImageU16(Vc2InputFields[i].Digital) != code) continue;
-    SetInputCode(i, 0);
-  }
+  Vc2ClearFunctionElsewhere(*this, ComboBox_input, [](unsigned i) { return Vc2InputFields[i].Digital; }, n, code);
 }
 
 void TVC2Frame_inout_input::LimitFunctionCount(unsigned n, uint16_t code, unsigned max) {
@@ -391,11 +372,7 @@ void TVC2Frame_inout_input::ApplyInputFunctionChange(unsigned n) {
       break;
     default: ClearFunctionElsewhere(n, code); break;
   }
-  SetImageU16(Vc2InputFields[n].Digital, code);
-  if (ViewIndex == 0) {
-    SendIfLive(Vc2InputFields[n].Digital);
-    if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
-  }
+  Vc2StoreChosenFunction(*this, Vc2InputFields[n].Digital, code);
   ShowInputFunctionLabels();
 }
 

@@ -10,7 +10,6 @@
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "pages/PageBlocks.h"
-#include "platform/sys/Tick.h"
 
 namespace {
 
@@ -43,8 +42,6 @@ const CiA301ComDataLine kLine{&kTitle, &kStore, kCobIds, kStates, &g_listA, &g_l
 
 AfePageUnit g_unit{"Afefrm_CanDS301_Dat_Com", MakePageFrame<TAfeFrame_CanDS301_Dat_Com>, {&g_listA, &g_listB}};
 
-bool LinkAnswers() { return LinkFlagTest(0, LF0_LINK_UP); }
-
 // The drive's record from block 5 (the link thread writes it) into the
 // received copy, under the lock the handler takes.
 void TakeDriveRecord() {
@@ -62,12 +59,9 @@ void ClearProgress() {
 }  // namespace
 
 TAfeFrame_CanDS301_Dat_Com::TAfeFrame_CanDS301_Dat_Com(TComponent* owner, uint8_t view)
-    : TAfePageFrame(owner, view, 466, 388) {
-  AddCiA301ComDataRows(*this, *this, true, 120, 180, {26, 79, 91, 121});
+    : TCiA301ComDataFrame(owner, view, 466, 388, kAfePageLine, kLine, true, 120, 180, {26, 79, 91, 121}) {
   BitBtn_save0->Font->Color = clGreen;
   BitBtn_save0->Font->Style = TFontStyles() << fsBold;
-  BitBtn_save0->OnClick = Bind(this, &TAfeFrame_CanDS301_Dat_Com::BitBtn_save0Click);
-  StringGrid_par_write->OnDrawCell = Bind(this, &TAfeFrame_CanDS301_Dat_Com::StringGrid_par_writeDrawCell);
   Timer_pause = new TTimer(this, kSaveDelayMs, false, Bind(this, &TAfeFrame_CanDS301_Dat_Com::Timer_pauseTimer));
 }
 
@@ -83,40 +77,10 @@ CiA301Cell TAfeFrame_CanDS301_Dat_Com::Cell(int col, int row) const {
                          ViewIndex == 0 && LinkAnswers(), DrvLinkRunning());
 }
 
-void TAfeFrame_CanDS301_Dat_Com::StringGrid_par_writeDrawCell(TObject*, int col, int row, const TRect& rect,
-                                                              TGridDrawState) {
-  DrawCiA301Cell(StringGrid_par_write->Canvas, rect, Cell(col, row));
-}
-
-void TAfeFrame_CanDS301_Dat_Com::RepaintGrid() {
-  ++GridPaints;
-  StringGrid_par_write->Invalidate();
-}
-
-void TAfeFrame_CanDS301_Dat_Com::LoadPage() {
-  requested_ = false;
-  if (ViewIndex == 0) liveShown_ = LinkAnswers();
-  LoadCiA301ComData(*this, *this, kLine);
-  RepaintGrid();
-}
-
 void TAfeFrame_CanDS301_Dat_Com::TextsPage() {
-  TextCiA301ComData(*this, *this, kLine);
+  TCiA301ComDataFrame::TextsPage();
   Panel_NMT_state_srt->Caption = Tx(kNmtCaption);
   Panel_AlStatus_srt->Caption = Tx(kGuardCaption);
-  RepaintGrid();
-}
-
-void TAfeFrame_CanDS301_Dat_Com::StatePage(uint16_t rights) {
-  BitBtn_save0->Enabled = (rights & 0x09) == 0x09 && ViewIndex == 0;
-  RepaintGrid();
-}
-
-void TAfeFrame_CanDS301_Dat_Com::BitBtn_save0Click(TObject*) {
-  if (!Ready() || ViewIndex != 0) return;
-  // A press while a store waits for its write, or runs, adds nothing.
-  if (StorePending() || running_) return;
-  requested_ = true;
 }
 
 void TAfeFrame_CanDS301_Dat_Com::Timer_pauseTimer(TObject*) {
@@ -166,31 +130,6 @@ void TAfeFrame_CanDS301_Dat_Com::StoreStep(uint32_t now) {
     running_ = false;
     Panel_save_msg->Caption = Tx(r.Maximum == 0 && r.Progress == 0 ? kStoreNeverStarted : kStoreNeverEnded);
   }
-}
-
-void TAfeFrame_CanDS301_Dat_Com::TimerPage() {
-  if (LinkAnswers() != liveShown_) {
-    liveShown_ = LinkAnswers();
-    RepaintGrid();
-  }
-  const uint32_t now = GetTickCount();
-  if (!sendDue_ && static_cast<uint32_t>(now - storeTick_) <= kStoreStepMs) return;
-  storeTick_ = now;
-  StoreStep(now);
-}
-
-void TAfeFrame_CanDS301_Dat_Com::PageRefresh(const PageRefreshGate& gate) {
-  // Guard time and life time factor follow the drive under the refresh
-  // gate of the pattern.
-  TPageFrame::PageRefresh(gate);
-  RefreshCiA301ComData(*this, *this, kLine, gate);
-}
-
-void TAfeFrame_CanDS301_Dat_Com::ResolveLists() { ResolveCiA301ComData(*this, kLine); }
-
-void TAfeFrame_CanDS301_Dat_Com::BuildCycle(PageRequestCycle& cycle) {
-  // The store step asks for the store record at its own pace.
-  CycleCiA301ComData(*this, kLine, cycle);
 }
 
 namespace Afefrm_CanDS301_Dat_Com {

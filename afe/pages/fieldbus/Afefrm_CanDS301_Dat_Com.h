@@ -17,46 +17,26 @@
 #include "pages/CiA301ComDataRows.h"
 #include "pages/FieldBusPageDecls.h"
 
-class TAfeFrame_CanDS301_Dat_Com : public TAfePageFrame, public CiA301ComDataRows {
+class TAfeFrame_CanDS301_Dat_Com : public TCiA301ComDataFrame {
  public:
-  static constexpr uint32_t kSaveDelayMs = 500;
-  static constexpr uint32_t kStoreStepMs = 20;
   // A store that block 5 has not completed by then has failed.
   static constexpr uint32_t kStoreBoundMs = 60000;
 
   TAfeFrame_CanDS301_Dat_Com(TComponent* owner, uint8_t view);
   TTimer* Timer_pause;  // the single-shot pause before the store's write
-  uint32_t GridPaints = 0;  // repaints asked for (tests)
 
-  void BitBtn_save0Click(TObject* sender);
-  void StringGrid_par_writeDrawCell(TObject* sender, int col, int row, const TRect& rect, TGridDrawState state);
   void Timer_pauseTimer(TObject* sender);
-  // The cell the grid draws now.
-  CiA301Cell Cell(int col, int row) const;
-  // A store asked for and not yet written, or written and not yet ended.
-  bool StorePending() const { return requested_ || pausing_ || sendDue_; }
-  bool StoreRunning() const { return running_; }
-
-  uint32_t ReadInterval() const override { return 25; }
+  CiA301Cell Cell(int col, int row) const override;
+  bool StorePending() const override { return requested_ || pausing_ || sendDue_; }
   void CreateEditors() override;
-  void LoadPage() override;
   void TextsPage() override;
-  void StatePage(uint16_t rights) override;
-  void PageRefresh(const PageRefreshGate& gate) override;
-  void TimerPage() override;
-  void ResolveLists() override;
-  void BuildCycle(PageRequestCycle& cycle) override;
 
  private:
-  void StoreStep(uint32_t now);
-  void RepaintGrid();
-  bool requested_ = false;
+  void StoreStep(uint32_t now) override;
+  bool StepDue() const override { return sendDue_; }
   bool pausing_ = false;
   bool sendDue_ = false;
-  bool running_ = false;
   uint32_t runStart_ = 0;
-  uint32_t storeTick_ = 0;
-  bool liveShown_ = false;
 };
 
 namespace Afefrm_CanDS301_Dat_Com {

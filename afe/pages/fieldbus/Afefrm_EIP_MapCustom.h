@@ -7,14 +7,12 @@
 #include "afe/pages/AfePagePattern.h"
 #include "afe/pages/fieldbus/AfeEipMapPages.h"
 #include "pages/FieldBusPageDecls.h"
+#include "vc2/pages/MapObjectPage.h"
 
-class TAfeFrame_EIP_MapCustom : public TVc2EipMapFrame {
+class TAfeFrame_EIP_MapCustom : public TCustomMapFrame<TVc2EipMapFrame> {
  public:
   TAfeFrame_EIP_MapCustom(TComponent* owner, uint8_t view);
 
-  TBitBtn* BitBtn_map_set;
-  void BitBtn_map_setClick(TObject* sender);
-  void StatePage(uint16_t rights) override;
   void LoadPage() override;
   void TextsPage() override;
   void PageRefresh(const PageRefreshGate& gate) override;
@@ -22,9 +20,7 @@ class TAfeFrame_EIP_MapCustom : public TVc2EipMapFrame {
 
  protected:
   const uint8_t* Record() const override;
-
- private:
-  void ShowMap();
+  void ShowMap(bool read) override;
 };
 
 PAGE_UNIT_ACCESS(Afefrm_EIP_MapCustom, TAfeFrame_EIP_MapCustom, AfeFrame_EIP_MapCustom)

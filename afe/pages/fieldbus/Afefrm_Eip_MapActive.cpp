@@ -17,18 +17,19 @@ PageObjectRead g_map{_AFE.Live.Bytes + kAfeLiveActiveMap, _AFE.Live.Bytes + kAfe
 }  // namespace
 
 TAfeFrame_Eip_MapActive::TAfeFrame_Eip_MapActive(TComponent* owner, uint8_t view)
-    : TVc2EipMapFrame(owner, view, 471, kAfeEipMapPageLine) {}
+    : TMapObjectFrame(g_map, owner, view, 471, kAfeEipMapPageLine) {}
 
 const uint8_t* TAfeFrame_Eip_MapActive::Record() const { return g_map.ShownBytes(); }
 
-void TAfeFrame_Eip_MapActive::LoadPage() {
-  const bool live = ViewIndex == 0;
-  // Only a reply after this counts as the drive's map.
-  if (live) g_map.Seed();
+void TAfeFrame_Eip_MapActive::ShowMap(bool read) {
   ShowLists();
-  ShowCounts(live);
-  ShowLengths(live);
-  ShowInstances(live);
+  ShowCounts(read || ViewIndex == 0);
+  ShowLengths(read || ViewIndex == 0);
+}
+
+void TAfeFrame_Eip_MapActive::LoadPage() {
+  TMapObjectFrame::LoadPage();
+  ShowInstances(ViewIndex == 0);
 }
 
 void TAfeFrame_Eip_MapActive::TextsPage() {
@@ -37,15 +38,8 @@ void TAfeFrame_Eip_MapActive::TextsPage() {
 }
 
 void TAfeFrame_Eip_MapActive::PageRefresh(const PageRefreshGate& gate) {
-  // The drive reports what it uses whoever commands it: only the link
-  // matters.
   if (!gate.linkNormal) return;
-  if (g_map.DiffersFromImage()) {
-    g_map.CopyToImage();
-    ShowLists();
-    ShowCounts(true);
-    ShowLengths(true);
-  }
+  TakeMap();
   SyncInstances();
 }
 

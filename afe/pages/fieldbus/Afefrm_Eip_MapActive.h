@@ -7,8 +7,9 @@
 #include "afe/pages/AfePagePattern.h"
 #include "afe/pages/fieldbus/AfeEipMapPages.h"
 #include "pages/FieldBusPageDecls.h"
+#include "vc2/pages/MapObjectPage.h"
 
-class TAfeFrame_Eip_MapActive : public TVc2EipMapFrame {
+class TAfeFrame_Eip_MapActive : public TMapObjectFrame<TVc2EipMapFrame> {
  public:
   TAfeFrame_Eip_MapActive(TComponent* owner, uint8_t view);
 
@@ -19,6 +20,7 @@ class TAfeFrame_Eip_MapActive : public TVc2EipMapFrame {
 
  protected:
   const uint8_t* Record() const override;
+  void ShowMap(bool read) override;
   bool ShowsEntries() const override { return ViewIndex == 0; }
   UnicodeString IdCell(uint16_t id) const override { return ActiveIdCell(id); }
   UnicodeString NameCell(uint16_t id, int row, const VarDescriptor& d) const override {

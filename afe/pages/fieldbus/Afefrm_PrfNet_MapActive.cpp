@@ -20,7 +20,7 @@ UnicodeString ListTitle(const DictLiveField& f) {
 }  // namespace
 
 TAfeFrame_PrfNet_MapActive::TAfeFrame_PrfNet_MapActive(TComponent* owner, uint8_t view)
-    : TAfePnMapFrame(owner, view, 444) {
+    : TMapObjectFrame(g_map, owner, view, 444) {
   // The page's title stays as the form gives it, in every language.
   GroupBox_Map->Caption = L"Mappatura Attiva";
   Panel_tools->Visible = false;
@@ -28,11 +28,9 @@ TAfeFrame_PrfNet_MapActive::TAfeFrame_PrfNet_MapActive(TComponent* owner, uint8_
 
 const uint8_t* TAfeFrame_PrfNet_MapActive::Record() const { return g_map.ShownBytes(); }
 
-void TAfeFrame_PrfNet_MapActive::LoadPage() {
-  // Only a reply after this counts as the drive's map.
-  if (ViewIndex == 0) g_map.Seed();
+void TAfeFrame_PrfNet_MapActive::ShowMap(bool read) {
   ShowLists();
-  ShowCounts(ViewIndex == 0);
+  ShowCounts(read || ViewIndex == 0);
 }
 
 void TAfeFrame_PrfNet_MapActive::TextsPage() {
@@ -42,15 +40,6 @@ void TAfeFrame_PrfNet_MapActive::TextsPage() {
   Panel_NumSet_str->Caption = Tx(DictNames(AfeFields::kReferencesNumber_Live1220));
   Panel_NumMis_str->Caption = Tx(DictNames(AfeFields::kNumberActualValue_Live1222));
   ShowLists();
-}
-
-void TAfeFrame_PrfNet_MapActive::PageRefresh(const PageRefreshGate& gate) {
-  // The drive reports what it uses whoever commands it: only the link
-  // matters.
-  if (!gate.linkNormal || !g_map.DiffersFromImage()) return;
-  g_map.CopyToImage();
-  ShowLists();
-  ShowCounts(true);
 }
 
 void TAfeFrame_PrfNet_MapActive::BuildCycle(PageRequestCycle& cycle) { cycle.Object(g_map).List(g_watch); }

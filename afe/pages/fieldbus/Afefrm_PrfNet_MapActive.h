@@ -6,18 +6,18 @@
 #pragma once
 #include "afe/pages/fieldbus/AfePnMapPages.h"
 #include "pages/FieldBusPageDecls.h"
+#include "vc2/pages/MapObjectPage.h"
 
-class TAfeFrame_PrfNet_MapActive : public TAfePnMapFrame {
+class TAfeFrame_PrfNet_MapActive : public TMapObjectFrame<TAfePnMapFrame> {
  public:
   TAfeFrame_PrfNet_MapActive(TComponent* owner, uint8_t view);
 
-  void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const PageRefreshGate& gate) override;
   void BuildCycle(PageRequestCycle& cycle) override;
 
  protected:
   const uint8_t* Record() const override;
+  void ShowMap(bool read) override;
   bool ShowsEntries() const override { return ViewIndex == 0; }
 };
 

@@ -6,21 +6,18 @@
 #pragma once
 #include "afe/pages/fieldbus/AfePnMapPages.h"
 #include "pages/FieldBusPageDecls.h"
+#include "vc2/pages/MapObjectPage.h"
 
-class TAfeFrame_PrfNet_MapCustom : public TAfePnMapFrame {
+class TAfeFrame_PrfNet_MapCustom : public TCustomMapFrame<TAfePnMapFrame> {
  public:
   TAfeFrame_PrfNet_MapCustom(TComponent* owner, uint8_t view);
 
-  TBitBtn* BitBtn_map_set;
-  void BitBtn_map_setClick(TObject* sender);
-  void StatePage(uint16_t rights) override;
-  void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const PageRefreshGate& gate) override;
   void BuildCycle(PageRequestCycle& cycle) override;
 
  protected:
   const uint8_t* Record() const override;
+  void ShowMap(bool read) override;
 };
 
 PAGE_UNIT_ACCESS(Afefrm_PrfNet_MapCustom, TAfeFrame_PrfNet_MapCustom, AfeFrame_PrfNet_MapCustom)

@@ -31,19 +31,8 @@ namespace {
 
 constexpr uint32_t kMap = 3536;  // EipAssemblyMap in the AFE image
 
-class AfeEipMapPagesTest : public AfePageTest {
- protected:
-  void SetUp() override {
-    AfePageTest::SetUp();
-    Settings.UiLanguage = 1;
-    SetSource(6);
-    AfeRebuildControlSubtree(0);
-  }
-  TAfeFrame_EIP_MapCustom* OpenCustom() {
-    OpenPage(AfeEipCustomMapNode(), Afefrm_EIP_MapCustom::Unit());
-    return AfeFrame_EIP_MapCustom(0);
-  }
-};
+using AfeEipMapPagesTest =
+    AfeMapPagesTest<6, TAfeFrame_EIP_MapCustom, &AfeEipCustomMapNode, &Afefrm_EIP_MapCustom::Unit>;
 
 // An all-zero map opens as references [6464h] (2 bytes) and actual values
 // [6465h, 646Dh] (4 bytes) against 56; ids show as CIP paths; every
@@ -72,12 +61,7 @@ TEST_F(AfeEipMapPagesTest, AnAllZeroMapOpensWithTheAfeDefaults) {
     // The AFE's five reference and 23 actual-value candidates.
     EXPECT_EQ(e.Candidates(kMapSetList).size(), 5u);
     EXPECT_EQ(e.Candidates(kMapActList).size(), 23u);
-    for (int list = 0; list < 2; ++list)
-      for (const MapCandidate& c : e.Candidates(list)) {
-        const VarDescriptor* d = DevRow(&AfeMainTableInUse(), c.row);
-        ASSERT_NE(d, nullptr);
-        EXPECT_TRUE(VarKeyOnWire(*d, kColEip)) << c.id;
-      }
+    ExpectAfeCandidatesOnWire(e, kColEip);
     UiTest::Click(e.BitBtn_close);
   }));
   // Closing without send changes nothing.
@@ -126,26 +110,8 @@ TEST_F(AfeEipMapPagesTest, TheSendQueuesEachListThenItsCountAndToldWhenNotTaken)
   PutMap(_AFE.DriveImage[0] + kMap, {}, {}, 0, 0);
   TAfeFrame_EIP_MapCustom* page = OpenCustom();
   ASSERT_NE(page, nullptr);
-  link->Pump();
-  link->Clear();
-  std::vector<FakeRequest> sent;
-  bool waited = false;
-  ASSERT_TRUE(RunMapEditor(
-      page, [&](TTelegramMapEditor& e) { UiTest::Click(e.BitBtn_invia); },
-      [&](TForm& f) {
-        // The wait for the queue: the link takes what was queued, the fake
-        // never confirms, and the wait is given up.
-        waited = true;
-        for (const FakeRequest& r : link->Pump()) sent.push_back(r);
-        f.ModalResult = mrCancel;
-      }));
-  EXPECT_TRUE(waited);
-  using Write = std::tuple<uint8_t, uint32_t, uint16_t>;
   std::vector<Write> writes;
-  for (const FakeRequest& r : sent) {
-    if (r.command == CMD_WRITE_BLOCK) writes.emplace_back(r.command, r.offset, r.length);
-    if (r.command == CMD_WRITE_VAR) writes.emplace_back(r.command, r.place, 0);
-  }
+  EXPECT_TRUE(SendFromEditor(page, writes));
   ASSERT_EQ(writes.size(), 4u);
   EXPECT_EQ(writes[0], Write(CMD_WRITE_BLOCK, 3536, 48));
   EXPECT_EQ(writes[1], Write(CMD_WRITE_VAR, 3632, 0));
@@ -170,13 +136,7 @@ TEST_F(AfeEipMapPagesTest, TheActivePageShowsTheMapTheAfeReports) {
   EXPECT_EQ(page->GroupBox_Map->Caption(), L"Active map");
   const std::vector<uint8_t> reported = MapRecord({0x6464, 0x1234}, {0x6465, 0x6467, 0x646D});
   // The page's cycle reaches its object read; the AFE answers it.
-  bool out = false;
-  for (int i = 0; i < 20 && !out; ++i) {
-    Tick(Afefrm_Eip_MapActive::Unit(), 60);
-    link->Pump();
-    out = AfeObjectReadOutstanding();
-  }
-  ASSERT_TRUE(out);
+  ASSERT_TRUE(TickUntilObjectRead(Afefrm_Eip_MapActive::Unit()));
   link->SendObjectReply(reported);
   Tick(Afefrm_Eip_MapActive::Unit(), 10);
   EXPECT_EQ(page->StringGrid_MapParSet->Cells[1][1], L"[100,1,100]");

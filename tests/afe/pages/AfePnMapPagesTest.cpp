@@ -28,19 +28,8 @@ namespace {
 
 constexpr uint32_t kMap = 3324;  // PnTelegramMap in the AFE image
 
-class AfePnMapPagesTest : public AfePageTest {
- protected:
-  void SetUp() override {
-    AfePageTest::SetUp();
-    Settings.UiLanguage = 1;
-    SetSource(4);
-    AfeRebuildControlSubtree(0);
-  }
-  TAfeFrame_PrfNet_MapCustom* OpenCustom() {
-    OpenPage(AfePnCustomMapNode(), Afefrm_PrfNet_MapCustom::Unit());
-    return AfeFrame_PrfNet_MapCustom(0);
-  }
-};
+using AfePnMapPagesTest =
+    AfeMapPagesTest<4, TAfeFrame_PrfNet_MapCustom, &AfePnCustomMapNode, &Afefrm_PrfNet_MapCustom::Unit>;
 
 // An all-zero map opens as set points [100] and actual values [101, 109]
 // against 32 bytes; with them, fourteen more two-byte PNUs are taken and
@@ -68,12 +57,7 @@ TEST_F(AfePnMapPagesTest, DefaultsAndTheThirtyTwoByteLimit) {
     const std::vector<MapCandidate> cand = e.Candidates(kMapActList);
     ASSERT_FALSE(cand.empty());
     EXPECT_EQ(cand.back().id, 922);
-    for (int list = 0; list < 2; ++list)
-      for (const MapCandidate& c : e.Candidates(list)) {
-        const VarDescriptor* d = DevRow(&AfeMainTableInUse(), c.row);
-        ASSERT_NE(d, nullptr);
-        EXPECT_TRUE(VarKeyOnWire(*d, kColProfinet)) << c.id;
-      }
+    ExpectAfeCandidatesOnWire(e, kColProfinet);
     int added = 0, refused = 0;
     for (size_t i = 0; i < cand.size(); ++i) {
       if (cand[i].mapped || cand[i].size != 2) continue;
@@ -97,21 +81,8 @@ TEST_F(AfePnMapPagesTest, TheSendQueuesEachListThenItsCount) {
   PutMap(_AFE.DriveImage[0] + kMap, {}, {}, 0, 0);
   TAfeFrame_PrfNet_MapCustom* page = OpenCustom();
   ASSERT_NE(page, nullptr);
-  link->Pump();
-  link->Clear();
-  std::vector<FakeRequest> sent;
-  ASSERT_TRUE(RunMapEditor(
-      page, [&](TTelegramMapEditor& e) { UiTest::Click(e.BitBtn_invia); },
-      [&](TForm& f) {
-        for (const FakeRequest& r : link->Pump()) sent.push_back(r);
-        f.ModalResult = mrCancel;
-      }));
-  using Write = std::tuple<uint8_t, uint32_t, uint16_t>;
   std::vector<Write> writes;
-  for (const FakeRequest& r : sent) {
-    if (r.command == CMD_WRITE_BLOCK) writes.emplace_back(r.command, r.offset, r.length);
-    if (r.command == CMD_WRITE_VAR) writes.emplace_back(r.command, r.place, 0);
-  }
+  ASSERT_TRUE(SendFromEditor(page, writes));
   ASSERT_EQ(writes.size(), 4u);
   EXPECT_EQ(writes[0], Write(CMD_WRITE_BLOCK, 3324, 48));
   EXPECT_EQ(std::get<1>(writes[1]), 3420u);
@@ -129,13 +100,7 @@ TEST_F(AfePnMapPagesTest, TheActivePageTitlesAndTheReportedMap) {
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->GroupBox_MapSet->Caption(), L"[243,0..23]Riferimenti");
   EXPECT_EQ(page->GroupBox_MapMis->Caption(), L"[245,0..23]Valori misurati");
-  bool out = false;
-  for (int i = 0; i < 20 && !out; ++i) {
-    Tick(Afefrm_PrfNet_MapActive::Unit(), 60);
-    link->Pump();
-    out = AfeObjectReadOutstanding();
-  }
-  ASSERT_TRUE(out);
+  ASSERT_TRUE(TickUntilObjectRead(Afefrm_PrfNet_MapActive::Unit()));
   link->SendObjectReply(MapRecord({100, 200}, {101, 4242}));
   Tick(Afefrm_PrfNet_MapActive::Unit(), 10);
   EXPECT_EQ(page->StringGrid_MapParSet->Cells[1][2], L"200");

@@ -1,6 +1,7 @@
 #include "vc2/fieldbus/canopen/Vc2EcatPageParts.h"
 
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldBusParts.h"
 #include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
 #include "vc2/main/logic/EcatDecode.h"
 
@@ -43,9 +44,7 @@ TVc2EcatSyncTypeFrame::TVc2EcatSyncTypeFrame(TComponent* owner, uint8_t view, co
 }
 
 TPanel* TVc2EcatSyncTypeFrame::NewRegisterRow(TWinControl* group, TPanel*& value, int valueWidth) {
-  TPanel* row = NewRowPanel(group, 26);
-  value = Vc2NewValuePanel(this, row, valueWidth);
-  return row;
+  return FieldbusValueRow(*this, group, 26, value, valueWidth);
 }
 
 void TVc2EcatSyncTypeFrame::ShowSyncType() {

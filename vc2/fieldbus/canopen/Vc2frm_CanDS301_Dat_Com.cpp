@@ -8,7 +8,6 @@
 #include "core/forms/ParamDisplay.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
-#include "platform/sys/Tick.h"
 
 namespace {
 
@@ -46,16 +45,10 @@ void DriveRecord(uint8_t* out) {
   std::memcpy(out, DrvLink().CanIdentity.Record, kRecordBytes);
 }
 
-bool LinkAnswers() { return LinkFlagTest(0, LF0_LINK_UP); }
-
 }  // namespace
 
 TVC2Frame_CanDS301_Dat_Com::TVC2Frame_CanDS301_Dat_Com(TComponent* owner, uint8_t view)
-    : TPageFrame(owner, view, 427, 400, kVc2PageLine) {
-  AddCiA301ComDataRows(*this, *this, false, 110, 170, {30, 100, 110, 140});
-  BitBtn_save0->OnClick = Bind(this, &TVC2Frame_CanDS301_Dat_Com::BitBtn_save0Click);
-  StringGrid_par_write->OnDrawCell = Bind(this, &TVC2Frame_CanDS301_Dat_Com::StringGrid_par_writeDrawCell);
-}
+    : TCiA301ComDataFrame(owner, view, 427, 400, kVc2PageLine, kLine, false, 110, 170, {30, 100, 110, 140}) {}
 
 void TVC2Frame_CanDS301_Dat_Com::CreateEditors() {
   // Node guarding has an address on the CANopen column only.
@@ -68,40 +61,15 @@ Vc2CiA301Cell TVC2Frame_CanDS301_Dat_Com::Cell(int col, int row) const {
   return Vc2StoreCell(col, row, Vc2StoreRecordOf(Live(kRecord)), ViewIndex == 0 && LinkAnswers(), DrvLinkRunning());
 }
 
-void TVC2Frame_CanDS301_Dat_Com::StringGrid_par_writeDrawCell(TObject*, int col, int row, const TRect& rect,
-                                                              TGridDrawState) {
-  Vc2DrawCiA301Cell(StringGrid_par_write->Canvas, rect, Cell(col, row));
-}
-
-void TVC2Frame_CanDS301_Dat_Com::RepaintGrid() {
-  ++GridPaints;
-  StringGrid_par_write->Invalidate();
-}
-
 void TVC2Frame_CanDS301_Dat_Com::LoadPage() {
-  requested_ = waiting_ = false;
-  if (ViewIndex == 0) liveShown_ = LinkAnswers();
-  LoadCiA301ComData(*this, *this, kLine);
-  RepaintGrid();
+  waiting_ = false;
+  TCiA301ComDataFrame::LoadPage();
 }
 
 void TVC2Frame_CanDS301_Dat_Com::TextsPage() {
-  TextCiA301ComData(*this, *this, kLine);
+  TCiA301ComDataFrame::TextsPage();
   Panel_NMT_state_srt->Caption = Tx(DictNames(Vc2Fields::kNMTStateMachine));
   Panel_AlStatus_srt->Caption = Tx(DictNames(Vc2Fields::kNodeGuardStatus));
-  RepaintGrid();
-}
-
-void TVC2Frame_CanDS301_Dat_Com::StatePage(uint16_t rights) {
-  BitBtn_save0->Enabled = (rights & 0x09) == 0x09 && ViewIndex == 0;
-  RepaintGrid();
-}
-
-void TVC2Frame_CanDS301_Dat_Com::BitBtn_save0Click(TObject*) {
-  if (!Ready() || ViewIndex != 0) return;
-  // A press while a store waits for its write, or runs, adds nothing.
-  if (waiting_ || running_) return;
-  requested_ = true;
 }
 
 void TVC2Frame_CanDS301_Dat_Com::StoreStep(uint32_t now) {
@@ -155,31 +123,6 @@ void TVC2Frame_CanDS301_Dat_Com::StoreStep(uint32_t now) {
   } else if (rose_ && !storing) {
     running_ = false;
   }
-}
-
-void TVC2Frame_CanDS301_Dat_Com::TimerPage() {
-  if (LinkAnswers() != liveShown_) {
-    liveShown_ = LinkAnswers();
-    RepaintGrid();
-  }
-  const uint32_t now = GetTickCount();
-  if (static_cast<uint32_t>(now - storeTick_) <= kStoreStepMs) return;
-  storeTick_ = now;
-  StoreStep(now);
-}
-
-void TVC2Frame_CanDS301_Dat_Com::PageRefresh(const PageRefreshGate& gate) {
-  // Guard time and life time factor follow the drive under the refresh
-  // gate of the pattern.
-  TPageFrame::PageRefresh(gate);
-  RefreshCiA301ComData(*this, *this, kLine, gate);
-}
-
-void TVC2Frame_CanDS301_Dat_Com::ResolveLists() { ResolveCiA301ComData(*this, kLine); }
-
-void TVC2Frame_CanDS301_Dat_Com::BuildCycle(PageRequestCycle& cycle) {
-  // The store step asks for the store record at its own pace.
-  CycleCiA301ComData(*this, kLine, cycle);
 }
 
 namespace Vc2frm_CanDS301_Dat_Com {

@@ -18,42 +18,21 @@
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
-class TVC2Frame_CanDS301_Dat_Com : public TPageFrame, public CiA301ComDataRows {
+class TVC2Frame_CanDS301_Dat_Com : public TCiA301ComDataFrame {
  public:
-  static constexpr uint32_t kSaveDelayMs = 500;
-  static constexpr uint32_t kStoreStepMs = 20;
-
   TVC2Frame_CanDS301_Dat_Com(TComponent* owner, uint8_t view);
-  uint32_t GridPaints = 0;  // repaints asked for (tests)
 
-  void BitBtn_save0Click(TObject* sender);
-  void StringGrid_par_writeDrawCell(TObject* sender, int col, int row, const TRect& rect, TGridDrawState state);
-  // The cell the grid draws now.
-  Vc2CiA301Cell Cell(int col, int row) const;
-  // A store asked for and not yet written, or written and not yet ended.
-  bool StorePending() const { return requested_ || waiting_; }
-  bool StoreRunning() const { return running_; }
-
-  uint32_t ReadInterval() const override { return 25; }
+  Vc2CiA301Cell Cell(int col, int row) const override;
+  bool StorePending() const override { return requested_ || waiting_; }
   void CreateEditors() override;
   void LoadPage() override;
   void TextsPage() override;
-  void StatePage(uint16_t rights) override;
-  void PageRefresh(const PageRefreshGate& gate) override;
-  void TimerPage() override;
-  void ResolveLists() override;
-  void BuildCycle(PageRequestCycle& cycle) override;
 
  private:
-  void StoreStep(uint32_t now);
-  void RepaintGrid();
-  bool requested_ = false;
+  void StoreStep(uint32_t now) override;
   bool waiting_ = false;
   uint32_t waitStart_ = 0;
-  bool running_ = false;
   bool rose_ = false;
-  uint32_t storeTick_ = 0;
-  bool liveShown_ = false;
   Vc2SaveProgress progress_;
 };
 

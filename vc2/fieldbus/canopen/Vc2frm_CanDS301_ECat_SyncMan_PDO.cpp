@@ -5,6 +5,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldBusParts.h"
 
 namespace {
 
@@ -53,8 +54,8 @@ TVC2Frame_CanDS301_ECat_SyncMan_PDO::TVC2Frame_CanDS301_ECat_SyncMan_PDO(TCompon
                                                                          const EcatSmPdoLine& line)
     : TPageFrame(owner, view, line.width, line.height, *line.page), pdo_(line) {
   GroupBox_DS301_Sync_Manager_PDO = NewTitleGroup(Panel_frm, 16);
-  Panel_smcomtype_number_str = NewRowPanel(GroupBox_DS301_Sync_Manager_PDO, 26);
-  Panel_smcomtype_number_dat = Vc2NewValuePanel(this, Panel_smcomtype_number_str, 60);
+  Panel_smcomtype_number_str =
+      FieldbusValueRow(*this, GroupBox_DS301_Sync_Manager_PDO, 26, Panel_smcomtype_number_dat, 60);
   GroupBox_sync_manager_com_type = NewTitleGroup(GroupBox_DS301_Sync_Manager_PDO, 13, alTop, 130);
   StringGrid_smcomtype = NewGrid(this, GroupBox_sync_manager_com_type);
   StringGrid_smcomtype->OnDrawCell = [this](TObject*, int col, int row, const TRect& rect, TGridDrawState) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "pages/FieldBusParts.h"
 #include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
 #include "vc2/main/logic/EcatDecode.h"
 
@@ -115,8 +116,7 @@ TVC2Frame_Ecat_SyncManager::TVC2Frame_Ecat_SyncManager(TComponent* owner, uint8_
     const int heights[4] = {68, 190, 92, 92};
     for (unsigned g = 0; g < 4; ++g) GroupBox_SM[n][g] = NewTitleGroup(t, 13, g == 3 ? alClient : alTop, heights[g]);
     for (unsigned r = 0; r < kRows; ++r) {
-      Panel_str[n][r] = NewRowPanel(GroupBox_SM[n][kRowGroup[r]], 24);
-      Panel_dat[n][r] = Vc2NewValuePanel(this, Panel_str[n][r], 120);
+      Panel_str[n][r] = FieldbusValueRow(*this, GroupBox_SM[n][kRowGroup[r]], 24, Panel_dat[n][r], 120);
     }
   }
   PageControl_SM->ActivePageIndex = 0;

@@ -2,6 +2,7 @@
 
 #include "core/Globvar.h"
 #include "links/LinkMessage.h"
+#include "pages/FieldBusParts.h"
 #include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
 #include "vc2/fieldbus/canopen/Vc2EcatPageParts.h"
 #include "vc2/main/Vc2StateDiagram.h"
@@ -59,14 +60,10 @@ TVC2Frame_Ecat_bus::TVC2Frame_Ecat_bus(TComponent* owner, uint8_t view, const Ec
   Image_block_control->Align = alClient;
   TWinControl* rows = Panel_frm;
   if (line.registersGroup) rows = GroupBox_registers = NewTitleGroup(Panel_frm, 14);
-  Panel_AlStatus_str = NewRowPanel(rows, 26);
-  Panel_AlStatus_dat = Vc2NewValuePanel(this, Panel_AlStatus_str, 100);
-  Panel_AlControl_str = NewRowPanel(rows, 26);
-  Panel_AlControl_dat = Vc2NewValuePanel(this, Panel_AlControl_str, 100);
-  Panel_AlStatusCode1_str = NewRowPanel(rows, 26);
-  Panel_AlStatusCode1_dat = Vc2NewValuePanel(this, Panel_AlStatusCode1_str, 100);
-  Panel_AlStatusCode2_str = NewRowPanel(rows, 26);
-  Panel_AlStatusCode2_dat = Vc2NewValuePanel(this, Panel_AlStatusCode2_str, 240);
+  Panel_AlStatus_str = FieldbusValueRow(*this, rows, 26, Panel_AlStatus_dat, 100);
+  Panel_AlControl_str = FieldbusValueRow(*this, rows, 26, Panel_AlControl_dat, 100);
+  Panel_AlStatusCode1_str = FieldbusValueRow(*this, rows, 26, Panel_AlStatusCode1_dat, 100);
+  Panel_AlStatusCode2_str = FieldbusValueRow(*this, rows, 26, Panel_AlStatusCode2_dat, 240);
 }
 
 void TVC2Frame_Ecat_bus::CreateEditors() {

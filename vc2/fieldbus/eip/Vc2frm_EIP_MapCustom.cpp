@@ -8,8 +8,6 @@
 
 namespace {
 
-const LangText4 kTxtTitle = {{L"Mappatura custom", L"Custom map", L"Mappage personnalisé", L"自定义映射"}};
-const LangText4 kTxtMapChange = {{L"Modifica Map", L"Map Change", L"Modifier Map", L"修改映射"}};
 constexpr uint32_t kType = Vc2Fields::kCustomControl.offset;
 
 Vc2WatchList g_type{PageImg(Vc2Fields::kCustomControl)};
@@ -17,14 +15,12 @@ Vc2WatchList g_instances{EipInstanceWatch(kMapSetList), EipInstanceWatch(kMapAct
 PageUnit g_unit{"Vc2frm_EIP_MapCustom", MakePageFrame<TVC2Frame_EIP_MapCustom>, {&g_type, &g_instances}};
 // The view-0 assembly map, read back into image 4.
 Vc2ObjectRead g_map{Vc2Fields::kReferences_5880, kMapRecordBytes};
+const CustomMapLine kCustom{&g_map, Vc2Fields::kReferencesNumber_5976.offset, &Vc2EipMapEditorSetup};
 
 }  // namespace
 
-TVC2Frame_EIP_MapCustom::TVC2Frame_EIP_MapCustom(TComponent* owner, uint8_t view) : TVc2EipMapFrame(owner, view, 560) {
-  BitBtn_map_set = new TBitBtn(this);
-  BitBtn_map_set->Parent = Panel_tools;
-  BitBtn_map_set->SetBounds(6, 4, 120, 28);
-  BitBtn_map_set->OnClick = Bind(this, &TVC2Frame_EIP_MapCustom::BitBtn_map_setClick);
+TVC2Frame_EIP_MapCustom::TVC2Frame_EIP_MapCustom(TComponent* owner, uint8_t view)
+    : TCustomMapFrame(kCustom, owner, view, 560) {
   Panel_TypeControlCustom = NewPlainPanel(this, Panel_tools, 140, 6, 560, 24);
   ComboBox_TypeControlCustom = new TComboBox(this);
   ComboBox_TypeControlCustom->Parent = Panel_TypeControlCustom;
@@ -42,23 +38,20 @@ void TVC2Frame_EIP_MapCustom::ShowControlType() {
   ComboBox_TypeControlCustom->ItemIndex = t < kDriveControlTypeCount ? static_cast<int>(t) : -1;
 }
 
-void TVC2Frame_EIP_MapCustom::ShowMap() {
+void TVC2Frame_EIP_MapCustom::ShowMap(bool) {
   ShowLists();
   ShowCounts(ViewIndex == 0);
   ShowLengths(true);
 }
 
 void TVC2Frame_EIP_MapCustom::LoadPage() {
-  // Only a reply after this counts as the drive's map.
-  if (ViewIndex == 0) g_map.Seed();
   ShowControlType();
-  ShowMap();
+  TCustomMapFrame::LoadPage();
   ShowInstances(ViewIndex == 0);
 }
 
 void TVC2Frame_EIP_MapCustom::TextsPage() {
-  GroupBox_Map->Caption = Tx(kTxtTitle);
-  BitBtn_map_set->Caption = Tx(kTxtMapChange);
+  TCustomMapFrame::TextsPage();
   ShowParamLabel(Field<uint16_t>(kType), Panel_TypeControlCustom, ViewIndex);
   ComboBox_TypeControlCustom->Items->Clear();
   for (unsigned t = 0; t < kDriveControlTypeCount; ++t) ComboBox_TypeControlCustom->Items->Add(DriveControlTypeName(t));
@@ -68,7 +61,7 @@ void TVC2Frame_EIP_MapCustom::TextsPage() {
 
 void TVC2Frame_EIP_MapCustom::StatePage(uint16_t rights) {
   ApplyEditRightsPair(Field<uint16_t>(kType), ComboBox_TypeControlCustom, Panel_TypeControlCustom, rights);
-  ApplyEditRightsEdit(Field<uint16_t>(Vc2Fields::kReferencesNumber_5976), BitBtn_map_set, rights);
+  TCustomMapFrame::StatePage(rights);
 }
 
 void TVC2Frame_EIP_MapCustom::PageRefresh(const PageRefreshGate& gate) {
@@ -80,13 +73,7 @@ void TVC2Frame_EIP_MapCustom::PageRefresh(const PageRefreshGate& gate) {
     SetImageU16(kType, type);
     ShowControlType();
   }
-  // The map is the drive's whoever commands it. After the editor's send
-  // the drive's old map may still come back once: it is taken only from a
-  // read accepted after the send.
-  if (!Unit()->RefreshHeld() && g_map.DiffersFromImage()) {
-    g_map.CopyToImage();
-    ShowMap();
-  }
+  TakeMap();
   SyncInstances();
 }
 
@@ -100,12 +87,6 @@ void TVC2Frame_EIP_MapCustom::ComboBox_TypeControlCustomChange(TObject*) {
   if (item < 0) return;
   SetImageU16(kType, static_cast<uint16_t>(item));
   SendIfLive(kType);
-}
-
-void TVC2Frame_EIP_MapCustom::BitBtn_map_setClick(TObject*) {
-  const uint8_t view = _VxCm.CurrentViewIndex == 1 ? 1 : 0;
-  ShowTelegramMapEditor(Vc2EipMapEditorSetup(view));
-  ShowMap();
 }
 
 PAGE_UNIT_CALLBACKS(Vc2frm_EIP_MapCustom, g_unit)

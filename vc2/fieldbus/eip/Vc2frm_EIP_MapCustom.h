@@ -6,17 +6,16 @@
 #pragma once
 #include "pages/FieldBusPageDecls.h"
 #include "vc2/fieldbus/eip/Vc2EipMapPage.h"
+#include "vc2/pages/MapObjectPage.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_EIP_MapCustom : public TVc2EipMapFrame {
+class TVC2Frame_EIP_MapCustom : public TCustomMapFrame<TVc2EipMapFrame> {
  public:
   TVC2Frame_EIP_MapCustom(TComponent* owner, uint8_t view);
   TPanel* Panel_TypeControlCustom;
   TComboBox* ComboBox_TypeControlCustom;
 
   void ComboBox_TypeControlCustomChange(TObject* sender);
-  TBitBtn* BitBtn_map_set;
-  void BitBtn_map_setClick(TObject* sender);
   void StatePage(uint16_t rights) override;
   void LoadPage() override;
   void TextsPage() override;
@@ -25,10 +24,10 @@ class TVC2Frame_EIP_MapCustom : public TVc2EipMapFrame {
 
  protected:
   const uint8_t* Record() const override;
+  void ShowMap(bool read) override;
 
  private:
   void ShowControlType();
-  void ShowMap();
 };
 
 PAGE_UNIT_ACCESS(Vc2frm_EIP_MapCustom, TVC2Frame_EIP_MapCustom, VC2Frame_EIP_MapCustom)

@@ -28,7 +28,8 @@ Vc2ObjectRead g_map{_VC2.Live.Bytes + Vc2Fields::kReferences_Live2076.offset,
 
 }  // namespace
 
-TVC2Frame_Eip_MapActive::TVC2Frame_Eip_MapActive(TComponent* owner, uint8_t view) : TVc2EipMapFrame(owner, view, 560) {
+TVC2Frame_Eip_MapActive::TVC2Frame_Eip_MapActive(TComponent* owner, uint8_t view)
+    : TMapObjectFrame(g_map, owner, view, 560) {
   Panel_type_control_str = NewPlainPanel(this, Panel_tools, 6, 6, 440, 24);
   Panel_type_control_dat = NewTextPanel(this, Panel_type_control_str, 250, 0, 190, true);
 }
@@ -53,14 +54,15 @@ void TVC2Frame_Eip_MapActive::ShowControlType() {
   Panel_type_control_dat->Caption = ViewIndex == 0 ? UnicodeString(DriveControlTypeName(ImageU16(kType))) : L"---";
 }
 
-void TVC2Frame_Eip_MapActive::LoadPage() {
-  const bool live = ViewIndex == 0;
-  // Only a reply after this counts as the drive's map.
-  if (live) g_map.Seed();
+void TVC2Frame_Eip_MapActive::ShowMap(bool read) {
   ShowLists();
-  ShowCounts(live);
-  ShowLengths(live);
-  ShowInstances(live);
+  ShowCounts(read || ViewIndex == 0);
+  ShowLengths(read || ViewIndex == 0);
+}
+
+void TVC2Frame_Eip_MapActive::LoadPage() {
+  TMapObjectFrame::LoadPage();
+  ShowInstances(ViewIndex == 0);
   ShowControlType();
 }
 
@@ -71,15 +73,8 @@ void TVC2Frame_Eip_MapActive::TextsPage() {
 }
 
 void TVC2Frame_Eip_MapActive::PageRefresh(const PageRefreshGate& gate) {
-  // The drive reports what it uses whoever commands it: only the link
-  // matters.
   if (!gate.linkNormal) return;
-  if (g_map.DiffersFromImage()) {
-    g_map.CopyToImage();
-    ShowLists();
-    ShowCounts(true);
-    ShowLengths(true);
-  }
+  TakeMap();
   uint16_t type = 0;
   if (ReadBackU16(kType, type) && type != ImageU16(kType)) {
     SetImageU16(kType, type);

@@ -6,9 +6,10 @@
 #pragma once
 #include "pages/FieldBusPageDecls.h"
 #include "vc2/fieldbus/eip/Vc2EipMapPage.h"
+#include "vc2/pages/MapObjectPage.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_Eip_MapActive : public TVc2EipMapFrame {
+class TVC2Frame_Eip_MapActive : public TMapObjectFrame<TVc2EipMapFrame> {
  public:
   TVC2Frame_Eip_MapActive(TComponent* owner, uint8_t view);
   TPanel* Panel_type_control_str;
@@ -21,6 +22,7 @@ class TVC2Frame_Eip_MapActive : public TVc2EipMapFrame {
 
  protected:
   const uint8_t* Record() const override;
+  void ShowMap(bool read) override;
   bool ShowsEntries() const override { return ViewIndex == 0; }
   UnicodeString IdCell(uint16_t id) const override;
   UnicodeString NameCell(uint16_t id, int row, const VarDescriptor& d) const override;

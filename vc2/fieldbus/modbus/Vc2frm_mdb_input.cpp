@@ -12,6 +12,7 @@
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/main/logic/Vc2WordBits.h"
+#include "vc2/pages/Vc2InputFunctionParts.h"
 #include "vc2/pages/Vc2InputPageParts.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
@@ -83,12 +84,7 @@ bool LargeModel() { return Vc2DriveModel() >= 2; }
 
 TVC2Frame_mdb_input::TVC2Frame_mdb_input(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 560, 760, kVc2PageLine) {
   GroupBox_input = NewTitleGroup(Panel_frm, 16);
-  Panel_ctrl_str = Vc2InputRowPanel(this, GroupBox_input, 8, 24, 536, kRowHeight);
-  Panel_ctrl_str->Font->Style = TFontStyles() << fsBold;
-  Panel_ctrl_dat = Vc2InputRowPanel(this, Panel_ctrl_str, 120, 0, 180, kRowHeight);
-  Panel_ctrl_dat->Font->Style = TFontStyles() << fsBold;
-  Panel_tipo_pos_mode = Vc2InputRowPanel(this, Panel_ctrl_str, 310, 0, 220, kRowHeight);
-  Panel_tipo_pos_mode->Font->Style = TFontStyles() << fsBold;
+  Vc2MakeControlModeRow(this, GroupBox_input, kRowHeight);
 
   GroupBox_input_digitali = Vc2NewDigitalInputsGroup(this, GroupBox_input, 8, 54, 536, 300);
   Vc2MakeFunctionInputRows(this, GroupBox_input_digitali, kVc2MaxInputs, 524, 200);
@@ -236,13 +232,7 @@ void TVC2Frame_mdb_input::LoadPage() {
 }
 
 void TVC2Frame_mdb_input::ShowInputFunctionNames() {
-  wchar_t buf[100];
-  for (unsigned k = 0; k < kVc2MaxInputs; ++k) {
-    uint32_t colour = 0;
-    Vc2FormatBusInputFunctionName(Image(), ViewIndex, k, colour, buf, sizeof buf);
-    Panel_input[k]->Caption = buf;
-    Panel_input[k]->Font->Color = static_cast<TColor>(colour);
-  }
+  Vc2ShowInputFunctionNames(*this, Panel_input, &Vc2FormatBusInputFunctionName);
 }
 
 void MdbShowInputFunctionNames(void*, uint8_t view) {
@@ -275,27 +265,20 @@ TColor TVC2Frame_mdb_input::FunctionItemColour(unsigned k, int code) const {
   const unsigned cls = Vc2OperatingClass(Image());
   const bool valid = code >= 0 && static_cast<uint32_t>(code) < BusInputFunctionCount &&
                      (BusInputFunctionTable[code].ValidityMask >> cls & 1u) != 0;
-  const bool usable =
-      ViewIndex == 1 || (LinkFlagTest(0, LF0_FW_COMPATIBLE) && (DrvLink().StatusFlags.load() & 0x20) == 0);
-  return valid && usable ? clBlack : clGray;
+  return valid && Vc2InputFunctionsUsable(ViewIndex) ? clBlack : clGray;
 }
 
 void TVC2Frame_mdb_input::ComboBox_inputDrawItem(unsigned k, int index, const TRect& rect, TOwnerDrawState state) {
-  if (k >= kVc2MaxInputs || index < 0 || static_cast<uint32_t>(index) >= BusInputFunctionCount) return;
-  Vc2DrawInputFunctionItem(FunctionCombos[k], index, rect, state, FunctionItemColour(k, index),
-                           IndicatorLongName(BusInputFunctionTable[index]).c_str());
+  Vc2DrawFunctionComboItem(FunctionCombos, BusInputFunctionTable, BusInputFunctionCount, k, index, rect, state,
+                           [this](unsigned i, int code) { return FunctionItemColour(i, code); });
 }
 
 void TVC2Frame_mdb_input::SetCode(unsigned i, uint16_t code) {
-  SetImageU16(kFunctionFields[i].offset, code);
-  FunctionCombos[i]->ItemIndex = code;
-  SendIfLive(kFunctionFields[i].offset);
+  Vc2SetFunctionCode(*this, FunctionCombos[i], kFunctionFields[i].offset, code);
 }
 
 void TVC2Frame_mdb_input::ClearFunction(unsigned k, uint16_t code) {
-  const InputLayout& lay = Vc2InputLayout(Vc2DriveModel());
-  for (unsigned i = 0; i < lay.Total && i < kVc2MaxInputs; ++i)
-    if (i != k && ImageU16(kFunctionFields[i].offset) == code) SetCode(i, 0);
+  Vc2ClearFunctionElsewhere(*this, FunctionCombos, [](unsigned i) { return kFunctionFields[i].offset; }, k, code);
 }
 
 void TVC2Frame_mdb_input::LimitFunction(uint16_t code, unsigned limit) {
@@ -332,11 +315,7 @@ void TVC2Frame_mdb_input::ComboBox_inputChange(unsigned k) {
   } else {
     ClearFunction(k, code);
   }
-  SetImageU16(kFunctionFields[k].offset, code);
-  if (ViewIndex == 0) {
-    SendIfLive(kFunctionFields[k].offset);
-    if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
-  }
+  Vc2StoreChosenFunction(*this, kFunctionFields[k].offset, code);
   ShowInputFunctionNames();
 }
 

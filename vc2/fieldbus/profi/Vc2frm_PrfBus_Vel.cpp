@@ -1,6 +1,7 @@
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_Vel.h"
 
 #include "core/Globvar.h"
+#include "pages/FieldBusParts.h"
 #include "vc2/pages/Vc2CtrlWordPage.h"
 
 namespace {
@@ -50,8 +51,7 @@ TVC2PrfBusVelFrame::TVC2PrfBusVelFrame(TComponent* owner, uint8_t view, bool dig
   GroupBox_set_zero_speed = NewTitleGroup(GroupBox_vel_digit, 13, alTop, 78);
   FlowPanel_vel_zero_win = NewFieldPanel(GroupBox_set_zero_speed, 28);
   FlowPanel_vel_zero_dt = NewFieldPanel(GroupBox_set_zero_speed, 28);
-  Panel_speed_str = NewRowPanel(GroupBox_vel_digit, 30);
-  Panel_speed_dat = Vc2NewValuePanel(this, Panel_speed_str, 90);
+  Panel_speed_str = FieldbusValueRow(*this, GroupBox_vel_digit, 30, Panel_speed_dat, 90);
   AddLiveDisplay(Panel_speed_dat, PageLive(kVelocityActualValue_Live182), PageShow::Signed, 1, 0, true);
 }
 

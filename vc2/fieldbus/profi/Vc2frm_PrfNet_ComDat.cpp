@@ -25,6 +25,12 @@ TPanel* TVC2Frame_PrfNet_ComDat::Row(TWinControl* group, int top) {
   return NewPlainPanel(this, group, 8, top, 440, 28);
 }
 
+TPanel* TVC2Frame_PrfNet_ComDat::ValueRow(TWinControl* group, int top, TPanel*& value, int width) {
+  TPanel* row = Row(group, top);
+  value = NewValuePanel(this, row, width);
+  return row;
+}
+
 TMaskEdit* TVC2Frame_PrfNet_ComDat::AddressEdit(TPanel* row) {
   auto* e = new TMaskEdit(this);
   e->Parent = row;
@@ -41,25 +47,16 @@ TVC2Frame_PrfNet_ComDat::TVC2Frame_PrfNet_ComDat(TComponent* owner, uint8_t view
       station_(line.station),
       orderIdChars_(line.orderIdChars) {
   GroupBox_Profinet = NewTitleGroup(Panel_frm, 16, alTop, 204);
-  Panel_VendorID = Row(GroupBox_Profinet, 20);
-  Panel_VendorID_dat = NewValuePanel(this, Panel_VendorID, 74);
-  Panel_DeviceID = Row(GroupBox_Profinet, 50);
-  Panel_DeviceID_dat = NewValuePanel(this, Panel_DeviceID, 74);
-  Panel_StationName = Row(GroupBox_Profinet, 80);
-  Panel_StationName_dat = NewValuePanel(this, Panel_StationName, 265);
-  Panel_DeviceVendorType = Row(GroupBox_Profinet, 110);
-  Panel_DeviceVendorType_dat = NewValuePanel(this, Panel_DeviceVendorType, 265);
-  Panel_Serialnumber = Row(GroupBox_Profinet, 140);
-  Panel_Serialnumber_dat = NewValuePanel(this, Panel_Serialnumber, 265);
-  Panel_OrderId = Row(GroupBox_Profinet, 170);
-  Panel_OrderId_dat = NewValuePanel(this, Panel_OrderId, 265);
+  Panel_VendorID = ValueRow(GroupBox_Profinet, 20, Panel_VendorID_dat, 74);
+  Panel_DeviceID = ValueRow(GroupBox_Profinet, 50, Panel_DeviceID_dat, 74);
+  Panel_StationName = ValueRow(GroupBox_Profinet, 80, Panel_StationName_dat, 265);
+  Panel_DeviceVendorType = ValueRow(GroupBox_Profinet, 110, Panel_DeviceVendorType_dat, 265);
+  Panel_Serialnumber = ValueRow(GroupBox_Profinet, 140, Panel_Serialnumber_dat, 265);
+  Panel_OrderId = ValueRow(GroupBox_Profinet, 170, Panel_OrderId_dat, 265);
   GroupBox_Mac = NewTitleGroup(Panel_frm, 16, alTop, 114);
-  Panel_InterfaceMac = Row(GroupBox_Mac, 20);
-  Panel_InterfaceMac_dat = NewValuePanel(this, Panel_InterfaceMac, 183);
-  Panel_Port1Mac = Row(GroupBox_Mac, 50);
-  Panel_Port1Mac_dat = NewValuePanel(this, Panel_Port1Mac, 183);
-  Panel_Port2Mac = Row(GroupBox_Mac, 80);
-  Panel_Port2Mac_dat = NewValuePanel(this, Panel_Port2Mac, 183);
+  Panel_InterfaceMac = ValueRow(GroupBox_Mac, 20, Panel_InterfaceMac_dat, 183);
+  Panel_Port1Mac = ValueRow(GroupBox_Mac, 50, Panel_Port1Mac_dat, 183);
+  Panel_Port2Mac = ValueRow(GroupBox_Mac, 80, Panel_Port2Mac_dat, 183);
   GroupBox_Ip = NewTitleGroup(Panel_frm, 16, alTop, 114);
   Panel_IPAddress = Row(GroupBox_Ip, 20);
   MaskEditIp_Address = AddressEdit(Panel_IPAddress);

@@ -63,6 +63,8 @@ class TVC2Frame_PrfNet_ComDat : public TPageFrame {
   void ShowBlock();
   void ShowPlaceholders();
   TPanel* Row(TWinControl* group, int top);
+  // A row with its value panel `width` wide.
+  TPanel* ValueRow(TWinControl* group, int top, TPanel*& value, int width);
   TMaskEdit* AddressEdit(TPanel* row);
   PageObjectRead* station_;
   uint32_t orderIdChars_;

@@ -6,8 +6,9 @@
 #include "pages/FieldBusPageDecls.h"
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/pages/Vc2TelegramMapPage.h"
+#include "vc2/pages/MapObjectPage.h"
 
-class TVC2Frame_PrfNet_MapCustom : public TVc2TelegramMapFrame {
+class TVC2Frame_PrfNet_MapCustom : public TCustomMapFrame<TVc2TelegramMapFrame> {
  public:
   TVC2Frame_PrfNet_MapCustom(TComponent* owner, uint8_t view);
   TPanel* Panel_telegram_str;
@@ -16,16 +17,12 @@ class TVC2Frame_PrfNet_MapCustom : public TVc2TelegramMapFrame {
   // A refused map object waits for the next round (the telegram number
   // goes on); a refused list is asked again.
   bool SkipsRefused(const PageRequest& refused) const override { return refused.kind == PageRequest::kObject; }
-  TBitBtn* BitBtn_map_set;
-  void BitBtn_map_setClick(TObject* sender);
-  void StatePage(uint16_t rights) override;
-  void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const PageRefreshGate& gate) override;
   void BuildCycle(PageRequestCycle& cycle) override;
 
  protected:
   const uint8_t* Record() const override;
+  void ShowMap(bool read) override;
 };
 
 PAGE_UNIT_ACCESS(Vc2frm_PrfNet_MapCustom, TVC2Frame_PrfNet_MapCustom, VC2Frame_PrfNet_MapCustom)
