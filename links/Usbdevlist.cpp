@@ -10,6 +10,7 @@
 #include "links/LinkMessage.h"
 #include "links/usbcom.h"
 #include "platform/io/Usb.h"
+#include "platform/sys/NonCopyable.h"
 #include "platform/sys/Sync.h"
 #include "platform/sys/Tick.h"
 
@@ -24,7 +25,7 @@ constexpr std::size_t kAfeNameOffsetInImage = 212;
 
 // Takes the list lock the way the shared lists do; owns nothing when the
 // lock does not exist or all waits failed.
-class ListLock {
+class ListLock : NonCopyable {
  public:
   ListLock() {
     TSemaphore* s = UsbDevices().Lock;
@@ -39,8 +40,6 @@ class ListLock {
   ~ListLock() {
     if (sem_) sem_->Release();
   }
-  ListLock(const ListLock&) = delete;
-  ListLock& operator=(const ListLock&) = delete;
   explicit operator bool() const { return sem_ != nullptr; }
 
  private:

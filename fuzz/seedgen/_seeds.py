@@ -1,7 +1,7 @@
 """Shared by the seed scripts: writes a script's SEEDS (name -> bytes) into
 the folder given on the command line, or fuzz/seeds/<target>/; the check
-word of the firmware containers, the drive data file's frame and the
-CRC-16/MODBUS of the serial frames and capture files."""
+word and the records of the firmware containers, the drive data file's
+frame and the CRC-16/MODBUS of the serial frames and capture files."""
 import os
 import sys
 
@@ -21,6 +21,20 @@ def xor_word(data):
     for i in range(0, len(data) - 1, 2):
         x ^= data[i] | (data[i + 1] << 8)
     return x
+
+
+def container(header, n, record_size, base, fill, tail=b""):
+    """A firmware container: the 256-byte header with the record count n at
+    bytes 20..23, n records (the little-endian address from base on, then
+    record_size bytes fill(i, j)), the tail; the check word in bytes 0..1."""
+    header = bytearray(header)
+    header[20:24] = n.to_bytes(4, "little")
+    body = bytearray()
+    for i in range(n):
+        body += (base + record_size * i).to_bytes(4, "little") + bytes(fill(i, j) & 0xFF for j in range(record_size))
+    data = header + body + tail
+    data[0:2] = xor_word(data).to_bytes(2, "little")
+    return bytes(data)
 
 
 def data_file(family, name, major, minor, body, kind=0):

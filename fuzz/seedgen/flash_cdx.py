@@ -7,7 +7,7 @@ its test key; byte 0 even: the rest is read as stored.
 import os
 import sys
 
-from _seeds import write_seeds, xor_word
+from _seeds import container as firmware_container, write_seeds
 
 NAME = "flash_cdx"
 RECORD = 260
@@ -15,16 +15,10 @@ RECORD = 260
 
 def container(n, kind=1, device=787587, base=0xFFF80000, tail=b""):
     header = bytearray(256)
-    header[20:24] = n.to_bytes(4, "little")
     header[128 + 2] = kind
     header[128 + 60:128 + 64] = device.to_bytes(4, "little")
     header[128 + 66:128 + 68] = (3).to_bytes(2, "little")
-    body = bytearray()
-    for i in range(n):
-        body += (base + 256 * i).to_bytes(4, "little") + bytes((i + j) & 0xFF for j in range(256))
-    data = header + body + tail
-    data[0:2] = xor_word(data).to_bytes(2, "little")
-    return bytes(data)
+    return firmware_container(header, n, 256, base, lambda i, j: i + j, tail)
 
 
 def seeds():

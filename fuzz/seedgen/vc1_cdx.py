@@ -7,7 +7,7 @@ its test key; byte 0 even: the rest is read as stored.
 import os
 import sys
 
-from _seeds import write_seeds, xor_word
+from _seeds import container as firmware_container, write_seeds
 
 NAME = "vc1_cdx"
 RECORD = 132
@@ -15,14 +15,8 @@ RECORD = 132
 
 def container(n, device=787557, base=0x1000, tail=b""):
     header = bytearray(256)
-    header[20:24] = n.to_bytes(4, "little")
     header[192:196] = device.to_bytes(4, "big")
-    body = bytearray()
-    for i in range(n):
-        body += (base + 128 * i).to_bytes(4, "little") + bytes((i * 3 + j) & 0xFF for j in range(128))
-    data = header + body + tail
-    data[0:2] = xor_word(data).to_bytes(2, "little")
-    return bytes(data)
+    return firmware_container(header, n, 128, base, lambda i, j: i * 3 + j, tail)
 
 
 def seeds():

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -43,4 +44,13 @@ std::string FuzzWriteFile(const std::string& name, const uint8_t* data, std::siz
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   if (size) f.write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
   return path;
+}
+
+void FuzzPatchedImage(uint8_t* image, std::size_t imageSize, const uint8_t* data, std::size_t size, std::size_t from) {
+  std::memset(image, 0, imageSize);
+  for (std::size_t i = from; i + 4 <= size; i += 4) {
+    const std::size_t off = (data[i] | data[i + 1] << 8) % (imageSize - 1);
+    image[off] = data[i + 2];
+    image[off + 1] = data[i + 3];
+  }
 }

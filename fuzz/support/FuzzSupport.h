@@ -46,3 +46,8 @@ struct FuzzInput {
     return p;
   }
 };
+
+// Fills an image of `imageSize` bytes with zeros, then patches it from the
+// input's bytes from `from` on: (u16 offset, u16 value) pairs,
+// little-endian, each offset taken modulo imageSize - 1.
+void FuzzPatchedImage(uint8_t* image, std::size_t imageSize, const uint8_t* data, std::size_t size, std::size_t from);

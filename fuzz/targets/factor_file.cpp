@@ -14,29 +14,23 @@
 #include "core/Factor.h"
 #include "core/Globvar.h"
 #include "core/UiHooks.h"
+#include "fuzz/support/FuzzDataFile.h"
 #include "fuzz/support/FuzzSupport.h"
 
 namespace {
-int NoBox(const UnicodeString&, const UnicodeString&, unsigned) { return kIdOk; }
 constexpr std::size_t kFileSize = 108;
 constexpr uint8_t kFactorKind = 3;  // byte 19: the data-file kind of a factor file
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  FuzzHome();
-  GlobvarInit();
-  g_MessageBoxHook = NoBox;
+  FuzzQuietInit();
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  std::vector<uint8_t> file(data + 1, data + size);
   uint8_t x = 0;
-  for (uint8_t b : file) x ^= b;
-  if ((data[0] & 1) && !file.empty()) file.back() ^= x;
-  x = 0;
-  for (uint8_t b : file) x ^= b;
+  const std::vector<uint8_t> file = FuzzInputFile(data, size, (data[0] & 1) != 0, x);
   const std::string path = FuzzWriteFile("fuzz.ftl", file.data(), file.size());
   const UnicodeString wpath = Utf8ToWide(path);
 

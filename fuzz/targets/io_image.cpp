@@ -11,7 +11,6 @@
 // mode without a table), with a name; an analog row has a value; power
 // inputs found are real inputs of the model.
 #include <cstdlib>
-#include <cstring>
 
 #include "core/Globvar.h"
 #include "core/Settings.h"
@@ -30,12 +29,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 14) return 0;
   static uint8_t image[kVc2ImageSize];
-  std::memset(image, 0, sizeof image);
-  for (size_t i = 14; i + 4 <= size; i += 4) {
-    const uint32_t off = (data[i] | data[i + 1] << 8) % (kVc2ImageSize - 1);
-    image[off] = data[i + 2];
-    image[off + 1] = data[i + 3];
-  }
+  FuzzPatchedImage(image, sizeof image, data, size, 14);
   IoImageSnapshot s;
   s.Image = image;
   s.Model = data[0] & 3;

@@ -18,13 +18,13 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/UiHooks.h"
+#include "fuzz/support/FuzzDataFile.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "links/sercom.h"
 #include "platform/sys/Files.h"
 
 namespace {
 
-int NoBox(const UnicodeString&, const UnicodeString&, unsigned) { return kIdOk; }
 
 uint8_t XorOf(const std::vector<uint8_t>& v) {
   uint8_t x = 0;
@@ -42,9 +42,7 @@ void CheckFileOnDisk(const std::string& path, std::size_t size) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  FuzzHome();
-  GlobvarInit();
-  g_MessageBoxHook = NoBox;
+  FuzzQuietInit();
   return 0;
 }
 

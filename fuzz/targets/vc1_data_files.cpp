@@ -33,13 +33,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const uint8_t ctl = data[0];
-  uint8_t x = 0;
-  std::vector<uint8_t> file = FuzzInputFile(data, size, (ctl & 1) != 0, x);
   Vc1SetModelIdentity((ctl >> 1) & 1);
-  FuzzAnswer() = (ctl & 0x10) ? kIdNo : kIdYes;
-  const bool motor = (ctl & 0x08) != 0;
-  const std::string path = FuzzWriteFile(motor ? "fuzz.mot" : "fuzz.ivt", file.data(), file.size());
-  UnicodeString wpath = Utf8ToWide(path);
+  auto [file, x, motor, wpath] = FuzzDriveOrMotorFileOf(data, size);
   const IdentityRecord& current = Vc1CurrentIdentity();
 
   if (!motor) {

@@ -24,14 +24,13 @@
 #include "core/Settings.h"
 #include "core/UiHooks.h"
 #include "core/Utx.h"
+#include "fuzz/support/FuzzDataFile.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "links/Vc1CiA301Blocks.h"
 #include "links/Vc1strdec.h"
 #include "links/sercom.h"
 
 namespace {
-
-int NoBox(const UnicodeString&, const UnicodeString&, unsigned) { return kIdOk; }
 
 struct Scene {
   // The CiA 301 pages' shown copies, taken from the result blocks.
@@ -113,7 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t listLength = in.Byte() % 70;
   GlobvarInit();
   std::memset(&Settings, 0, sizeof Settings);
-  g_MessageBoxHook = NoBox;
+  g_MessageBoxHook = FuzzBoxOk;
   Vc1Hooks() = Vc1LinkHooks{};
   SerialResetGlobals();
   SerialCreateSyncObjects();

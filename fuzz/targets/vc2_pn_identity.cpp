@@ -19,6 +19,7 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/UiHooks.h"
+#include "fuzz/support/FuzzDataFile.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "links/Afecomxrx.h"
 #include "links/Afecomxtx.h"
@@ -28,8 +29,6 @@
 #include "links/PnIdentity.h"
 
 namespace {
-
-int NoBox(const UnicodeString&, const UnicodeString&, unsigned) { return kIdOk; }
 
 // A text of the block: the prefix of its field up to the first zero, never longer.
 void CheckText(const char* text, const uint8_t* field, std::size_t size) {
@@ -67,7 +66,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   GlobvarInit();
   std::memset(&Settings, 0, sizeof(Settings));
   Settings.DeviceType = 1;
-  g_MessageBoxHook = NoBox;
+  g_MessageBoxHook = FuzzBoxOk;
   LinkQueueOpen();
   return 0;
 }

@@ -8,7 +8,6 @@
 //
 // Checks: the list's count matches its lines, every text ends inside its
 // field, every kind is known and every table element lies inside its table.
-#include <cstring>
 #include <cwchar>
 
 #include "afe/print/AfePrintList.h"
@@ -42,12 +41,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
   static uint8_t image[kVc2ImageSize];
-  std::memset(image, 0, sizeof image);
-  for (size_t i = 3; i + 4 <= size; i += 4) {
-    const uint32_t off = (data[i] | data[i + 1] << 8) % (kVc2ImageSize - 1);
-    image[off] = data[i + 2];
-    image[off + 1] = data[i + 3];
-  }
+  FuzzPatchedImage(image, sizeof image, data, size, 3);
   const unsigned model = data[0] & 3;
   Settings.Vc2Options = static_cast<uint8_t>((Settings.Vc2Options & ~0x18) | (model << 3));
   Settings.UiLanguage = static_cast<uint8_t>((data[0] >> 6) & 3);

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "platform/io/IoResult.h"
+#include "platform/sys/NonCopyable.h"
 #include "platform/sys/Thread.h"
 
 class TEvent;
@@ -62,12 +63,10 @@ uint32_t NetMaskFromPrefix(uint8_t prefixLength);
 uint32_t NetParseDefaultGateway(const std::string& procNetRoute, const std::string& interfaceName);
 uint32_t NetParseNameServer(const std::string& resolvConf);
 
-class TNetChangeNotifier {
+class TNetChangeNotifier : NonCopyable {
  public:
   TNetChangeNotifier() = default;
   ~TNetChangeNotifier();
-  TNetChangeNotifier(const TNetChangeNotifier&) = delete;
-  TNetChangeNotifier& operator=(const TNetChangeNotifier&) = delete;
 
   bool Open();
   void Close();
@@ -80,12 +79,10 @@ class TNetChangeNotifier {
   int lastError_ = 0;
 };
 
-class TNetAddressWatcher {
+class TNetAddressWatcher : NonCopyable {
  public:
   TNetAddressWatcher();
   ~TNetAddressWatcher();
-  TNetAddressWatcher(const TNetAddressWatcher&) = delete;
-  TNetAddressWatcher& operator=(const TNetAddressWatcher&) = delete;
 
   // Starts the thread (false and nothing started when one runs already).
   // Notifying() tells whether changes can be seen at all.

@@ -187,24 +187,25 @@ int MessageDlg(const UnicodeString& Msg, TMsgDlgType DlgType, TMsgDlgButtons But
     flags = MB_RETRYCANCEL;
   else if (Buttons.Contains(mbOK) && Buttons.Contains(mbCancel))
     flags = MB_OKCANCEL;
-  switch (DlgType) {
-    case mtWarning:
-      flags |= MB_ICONWARNING;
-      call.Caption = L"Warning";
-      break;
-    case mtError:
-      flags |= MB_ICONERROR;
-      call.Caption = L"Error";
-      break;
-    case mtInformation:
-      flags |= MB_ICONINFORMATION;
-      call.Caption = L"Information";
-      break;
-    case mtConfirmation:
-      flags |= MB_ICONQUESTION;
-      call.Caption = L"Confirm";
-      break;
-    default: call.Caption = Application->GetTitle(); break;
+  // The icon and caption of a dialog type; any other type shows the
+  // application's title without an icon.
+  struct TypeLook {
+    TMsgDlgType type;
+    int icon;
+    const wchar_t* caption;
+  };
+  static const TypeLook kLooks[] = {{mtWarning, MB_ICONWARNING, L"Warning"},
+                                    {mtError, MB_ICONERROR, L"Error"},
+                                    {mtInformation, MB_ICONINFORMATION, L"Information"},
+                                    {mtConfirmation, MB_ICONQUESTION, L"Confirm"}};
+  const TypeLook* look = nullptr;
+  for (const TypeLook& l : kLooks)
+    if (l.type == DlgType) look = &l;
+  if (look) {
+    flags |= look->icon;
+    call.Caption = look->caption;
+  } else {
+    call.Caption = Application->GetTitle();
   }
   call.Flags = flags;
   // The ID* answers and the mr* results share their values.

@@ -7,18 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "platform/sys/NonCopyable.h"
 #include "platform/ui/Graphics.h"
 
 class TControl;
 
 namespace UiTest {
 
-class PaintCounter {
+class PaintCounter : NonCopyable {
  public:
   PaintCounter();
   ~PaintCounter();
-  PaintCounter(const PaintCounter&) = delete;
-  PaintCounter& operator=(const PaintCounter&) = delete;
   int Paints() const;
   int Layouts() const;
   // Calls posted to the loop (each writes to its wake-up once more).

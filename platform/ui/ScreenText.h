@@ -3,6 +3,7 @@
 #pragma once
 #include <vector>
 
+#include "platform/sys/NonCopyable.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Graphics.h"
 
@@ -28,12 +29,10 @@ struct DrawnText {
   int Y = 0;
   int Width = 0;
 };
-class DrawnTextRecorder {
+class DrawnTextRecorder : NonCopyable {
  public:
   DrawnTextRecorder();
   ~DrawnTextRecorder();
-  DrawnTextRecorder(const DrawnTextRecorder&) = delete;
-  DrawnTextRecorder& operator=(const DrawnTextRecorder&) = delete;
   std::vector<DrawnText> Texts;
   bool Contains(const UnicodeString& text) const;
 

@@ -54,6 +54,7 @@
 #include <vector>
 
 #include "core/OscRecords.h"
+#include "platform/sys/NonCopyable.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "scope/core/ChartScale.h"
@@ -106,12 +107,10 @@ struct DgrmxArea {
   bool Contains(int x, int y) const { return x >= Left && x <= Left + Width && y >= Top && y <= Top + Height; }
 };
 
-class Dgrmx {
+class Dgrmx : NonCopyable {
  public:
   Dgrmx(TWinControl* parent, uint8_t channelCount, int32_t capacity);
   ~Dgrmx();
-  Dgrmx(const Dgrmx&) = delete;
-  Dgrmx& operator=(const Dgrmx&) = delete;
 
   void Reset();
   // Copies ChannelCount values into the ring; no redraw.
@@ -421,12 +420,10 @@ class Dgrmx {
 // (ranges, plot rectangle, axes, grids, cursors, RMS) is saved on
 // construction and put back on destruction, so the screen view and its
 // mouse handling keep describing the screen after a print.
-class DgrmxLayoutGuard {
+class DgrmxLayoutGuard : NonCopyable {
  public:
   explicit DgrmxLayoutGuard(Dgrmx& view);
   ~DgrmxLayoutGuard();
-  DgrmxLayoutGuard(const DgrmxLayoutGuard&) = delete;
-  DgrmxLayoutGuard& operator=(const DgrmxLayoutGuard&) = delete;
 
  private:
   Dgrmx& v_;

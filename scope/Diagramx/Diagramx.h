@@ -18,18 +18,17 @@
 #include <memory>
 
 #include "core/forms/Oscx_print_preview.h"
+#include "platform/sys/NonCopyable.h"
 #include "scope/Diagramx/Dgrmx.h"
 #include "scope/core/OscFft.h"
 
 class TSplitter;
 class TWinControl;
 
-class Diagramx {
+class Diagramx : NonCopyable {
  public:
   Diagramx(TWinControl* panel, uint8_t channelCount, int32_t capacity);
   ~Diagramx();
-  Diagramx(const Diagramx&) = delete;
-  Diagramx& operator=(const Diagramx&) = delete;
 
   bool Inert() const { return !TimeView || TimeView->Inert(); }
 

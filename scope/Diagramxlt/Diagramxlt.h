@@ -25,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/sys/NonCopyable.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "scope/core/ChartScale.h"
@@ -65,12 +66,10 @@ struct ChartZone {
   bool Contains(int x, int y) const { return x >= X && x <= X + Width && y >= Y && y <= Y + Height; }
 };
 
-class DiagramxLt {
+class DiagramxLt : NonCopyable {
  public:
   DiagramxLt(TWinControl* parent, uint8_t channelCount, uint32_t capacity);
   ~DiagramxLt();
-  DiagramxLt(const DiagramxLt&) = delete;
-  DiagramxLt& operator=(const DiagramxLt&) = delete;
 
   void AddSample(const double* values, uint8_t count);
   void SetSample(const double* values, uint8_t count, uint32_t position);

@@ -143,13 +143,10 @@ void Vc2SetPidTuningDefaults() {
 }
 
 void Vc1PidTuneDefaults() {
-  SetLimits(0, 2000, 1);
-  SetLimits(1, 2000, 0);
-  SetLimits(2, 1000, 0);
-  SetLimits(3, 3000, 1);
-  SetLimits(4, 3000, 0);
-  SetLimits(5, 1000, 0);
-  SetLimits(6, 4000, 0);
+  // Maximum and minimum of each generator value, in the order of GenLimits.
+  static constexpr uint16_t kLimits[7][2] = {{2000, 1}, {2000, 0}, {1000, 0}, {3000, 1},
+                                             {3000, 0}, {1000, 0}, {4000, 0}};
+  for (uint16_t i = 0; i < 7; ++i) SetLimits(i, kLimits[i][0], kLimits[i][1]);
 }
 
 // ---------------------------------------------------------------- construction

@@ -1,6 +1,7 @@
 // Capture engine, time-base tables and trigger-page computations.
 #include "scope/core/OscCapture.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,28 +24,43 @@ namespace {
 
 constexpr uint32_t kRing = kOscRingSlots;
 
-const OscTimeBaseEntry kVc1Rows[28] = {
-    {1, u"1", u"ms"},      {2, u"2", u"ms"},      {3, u"3", u"ms"},      {4, u"4", u"ms"},
-    {5, u"5", u"ms"},      {6, u"6", u"ms"},      {7, u"7", u"ms"},      {8, u"8", u"ms"},
-    {9, u"9", u"ms"},      {10, u"10", u"ms"},    {20, u"20", u"ms"},    {50, u"50", u"ms"},
-    {80, u"80", u"ms"},    {100, u"100", u"ms"},  {200, u"200", u"ms"},  {300, u"300", u"ms"},
-    {400, u"400", u"ms"},  {500, u"500", u"ms"},  {600, u"600", u"ms"},  {700, u"700", u"ms"},
-    {800, u"800", u"ms"},  {900, u"900", u"ms"},  {1000, u"1.0", u"s"},  {1100, u"1.1", u"s"},
-    {1200, u"1.2", u"s"},  {1300, u"1.3", u"s"},  {1400, u"1.4", u"s"},  {1500, u"1.5", u"s"},
-};
+// The rows' multipliers of the line's base period: the VC1 line takes the
+// first 28 (1 ms to 1.5 s on 1 ms), the VC2 and AFE lines all 38 (100 us
+// to 1.5 s on 100 us).
+constexpr uint16_t kMultipliers[38] = {1,    2,    3,    4,    5,    6,    7,    8,    9,    10,
+                                       20,   50,   80,   100,  200,  300,  400,  500,  600,  700,
+                                       800,  900,  1000, 1100, 1200, 1300, 1400, 1500, 2000, 3000,
+                                       4000, 5000, 6000, 7000, 8000, 9000, 10000, 15000};
 
-const OscTimeBaseEntry kVc2Rows[38] = {
-    {1, u"100", u"us"},     {2, u"200", u"us"},     {3, u"300", u"us"},     {4, u"400", u"us"},
-    {5, u"500", u"us"},     {6, u"600", u"us"},     {7, u"700", u"us"},     {8, u"800", u"us"},
-    {9, u"900", u"us"},     {10, u"1.0", u"ms"},    {20, u"2.0", u"ms"},    {50, u"5.0", u"ms"},
-    {80, u"8.0", u"ms"},    {100, u"10", u"ms"},    {200, u"20", u"ms"},    {300, u"30", u"ms"},
-    {400, u"40", u"ms"},    {500, u"50", u"ms"},    {600, u"60", u"ms"},    {700, u"70", u"ms"},
-    {800, u"80", u"ms"},    {900, u"90", u"ms"},    {1000, u"100", u"ms"},  {1100, u"110", u"ms"},
-    {1200, u"120", u"ms"},  {1300, u"130", u"ms"},  {1400, u"140", u"ms"},  {1500, u"150", u"ms"},
-    {2000, u"200", u"ms"},  {3000, u"300", u"ms"},  {4000, u"400", u"ms"},  {5000, u"500", u"ms"},
-    {6000, u"600", u"ms"},  {7000, u"700", u"ms"},  {8000, u"800", u"ms"},  {9000, u"900", u"ms"},
-    {10000, u"1.0", u"s"},  {15000, u"1.5", u"s"},
-};
+// The first n rows on a base period of baseUs microseconds. A row's text is
+// its period in the largest unit it reaches (us, ms, s), with one decimal
+// below 10 where the base period resolves a tenth of that unit: "8.0 ms" on
+// 100 us, "8 ms" on 1 ms.
+template <std::size_t N>
+constexpr std::array<OscTimeBaseEntry, N> TimeBaseRows(uint32_t baseUs) {
+  std::array<OscTimeBaseEntry, N> rows{};
+  for (std::size_t i = 0; i < N; ++i) {
+    OscTimeBaseEntry& e = rows[i];
+    e.Multiplier = kMultipliers[i];
+    const uint32_t us = kMultipliers[i] * baseUs;
+    const uint32_t unit = us >= 1000000 ? 1000000 : us >= 1000 ? 1000 : 1;
+    const uint32_t whole = us / unit;
+    std::size_t n = 0;
+    uint32_t digit = 1;
+    while (whole / digit >= 10) digit *= 10;
+    for (; digit; digit /= 10) e.Value[n++] = static_cast<char16_t>(u'0' + whole / digit % 10);
+    if (whole < 10 && baseUs * 10 <= unit) {
+      e.Value[n++] = u'.';
+      e.Value[n++] = static_cast<char16_t>(u'0' + us % unit * 10 / unit);
+    }
+    const char16_t* name = unit == 1000000 ? u"s" : unit == 1000 ? u"ms" : u"us";
+    for (std::size_t k = 0; name[k]; ++k) e.Unit[k] = name[k];
+  }
+  return rows;
+}
+
+constexpr std::array<OscTimeBaseEntry, 28> kVc1Rows = TimeBaseRows<28>(1000);
+constexpr std::array<OscTimeBaseEntry, 38> kVc2Rows = TimeBaseRows<38>(100);
 
 uint32_t Back(uint32_t i, uint32_t n) { return RingIndexAdd(i, kRing - (n % kRing), kRing) % kRing; }
 uint32_t Next(uint32_t i) { return RingIndexAdd(i, 1, kRing); }
@@ -92,8 +108,8 @@ void FeedFft(const OscChannelConfig& c, OscCaptureView& view, uint32_t w) {
 // ---------------------------------------------------------------- time base
 
 OscTimeBase OscTimeBaseTable(uint8_t deviceType) {
-  if (deviceType == 0) return {kVc1Rows, 28, 0.001};
-  return {kVc2Rows, 38, 0.0001};
+  if (deviceType == 0) return {kVc1Rows.data(), 28, 0.001};
+  return {kVc2Rows.data(), 38, 0.0001};
 }
 
 double OscSamplePeriod(uint8_t deviceType, uint16_t index) {

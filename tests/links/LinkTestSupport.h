@@ -1,6 +1,8 @@
-// Helpers the VC2/AFE message-layer tests share (tests/links/msg and
-// tests/links/usb): the send queue as the link thread sees it, messages as
-// they go on the wire; byte-order reads of them are in tests/support/Bytes.h.
+// Helpers the VC2/AFE message-layer tests share (tests/links/msg,
+// tests/links/usb and tests/links/eth): the records made afresh for a test
+// and dropped after it, the send queue as the link thread sees it, messages
+// as they go on the wire; byte-order reads of them are in
+// tests/support/Bytes.h.
 #pragma once
 #include <algorithm>
 #include <cstddef>
@@ -10,10 +12,28 @@
 
 #include "core/Globvar.h"
 #include "core/Settings.h"
+#include "core/UiHooks.h"
+#include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "tests/support/Bytes.h"
 
 using Bytes = std::vector<uint8_t>;
+
+// The global records made afresh for a test on `deviceType`: the settings
+// zeroed with that line chosen, the link's hooks cleared.
+inline void FreshLinkRecords(uint8_t deviceType) {
+  GlobvarInit();
+  std::memset(&Settings, 0, sizeof(Settings));
+  Settings.DeviceType = deviceType;
+  DrvHost() = DrvLinkHost{};
+}
+// After the test: the link's hooks and the message box hook cleared, the
+// records dropped.
+inline void DropLinkRecords() {
+  DrvHost() = DrvLinkHost{};
+  g_MessageBoxHook = nullptr;
+  GlobvarDone();
+}
 
 // A stand-in for the dictionary: the bus key is the field's offset in image
 // 0 or 1, sub-index 0, Modbus column (kind 1), two bytes, the value from

@@ -242,6 +242,24 @@ TEST(OscTimeBase, TablesAndPeriods) {
   }
 }
 
+// The texts the time-base list shows, row by row.
+TEST(OscTimeBase, EveryRowsText) {
+  const auto texts = [](uint8_t deviceType) {
+    std::wstring all;
+    for (uint16_t i = 0; i < OscTimeBaseTable(deviceType).Count; ++i)
+      all += (i ? L"|" : L"") + OscTimeBaseText(deviceType, i);
+    return all;
+  };
+  EXPECT_EQ(texts(0),
+            L"1 ms|2 ms|3 ms|4 ms|5 ms|6 ms|7 ms|8 ms|9 ms|10 ms|20 ms|50 ms|80 ms|100 ms|200 ms|300 ms|400 ms|"
+            L"500 ms|600 ms|700 ms|800 ms|900 ms|1.0 s|1.1 s|1.2 s|1.3 s|1.4 s|1.5 s");
+  EXPECT_EQ(texts(1),
+            L"100 us|200 us|300 us|400 us|500 us|600 us|700 us|800 us|900 us|1.0 ms|2.0 ms|5.0 ms|8.0 ms|10 ms|"
+            L"20 ms|30 ms|40 ms|50 ms|60 ms|70 ms|80 ms|90 ms|100 ms|110 ms|120 ms|130 ms|140 ms|150 ms|200 ms|"
+            L"300 ms|400 ms|500 ms|600 ms|700 ms|800 ms|900 ms|1.0 s|1.5 s");
+  EXPECT_EQ(texts(3), texts(1));
+}
+
 TEST(OscTriggerPage, TextsLevelAndDrags) {
   EXPECT_STREQ(OscTriggerTypeName(0, 0), L"Continuo");
   EXPECT_STREQ(OscTriggerTypeName(0, 1), L"Rolling");

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "platform/io/SerialPort.h"
+#include "platform/sys/NonCopyable.h"
 
 struct SimLineEvent {
   uint64_t Ms;  // monotonic
@@ -21,12 +22,10 @@ struct SimLineEvent {
   uint32_t Value;
 };
 
-class TSimSerialLine {
+class TSimSerialLine : NonCopyable {
  public:
   explicit TSimSerialLine(const std::string& shortName);
   ~TSimSerialLine();
-  TSimSerialLine(const TSimSerialLine&) = delete;
-  TSimSerialLine& operator=(const TSimSerialLine&) = delete;
 
   uint32_t Baud() const;
   bool Rts() const;

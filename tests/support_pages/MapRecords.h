@@ -8,6 +8,7 @@
 
 #include "core/ByteOrder.h"
 #include "core/UiHooks.h"
+#include "platform/sys/NonCopyable.h"
 #include "platform/ui/Vcl.h"
 
 namespace maptest {
@@ -37,7 +38,7 @@ inline int RowWith(TStringGrid* g, int col, const UnicodeString& text) {
 }
 
 // The program's boxes, as the main form routes them, while it lives.
-struct RouteBoxes {
+struct RouteBoxes : NonCopyable {
   MessageBoxFn saved = g_MessageBoxHook;
   RouteBoxes() {
     g_MessageBoxHook = [](const UnicodeString& t, const UnicodeString& c, unsigned flags) {
@@ -45,8 +46,6 @@ struct RouteBoxes {
     };
   }
   ~RouteBoxes() { g_MessageBoxHook = saved; }
-  RouteBoxes(const RouteBoxes&) = delete;
-  RouteBoxes& operator=(const RouteBoxes&) = delete;
 };
 
 }  // namespace maptest

@@ -368,6 +368,18 @@ class LinePlotter {
     int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
     int err = dx + dy;
     int n = std::max(dx, -dy);
+    // One pixel on along the line.
+    auto step = [&] {
+      const int e2 = 2 * err;
+      if (e2 >= dy) {
+        err += dy;
+        x0 += sx;
+      }
+      if (e2 <= dx) {
+        err += dx;
+        y0 += sy;
+      }
+    };
     if (dx == 0 && total_ == 0) {
       // Solid vertical run (dense chart traces are made of them).
       t_.PlotColumn(x0, y0, n, sy, st_.penColor);
@@ -385,30 +397,14 @@ class LinePlotter {
           runLength = 0;
         }
         ++runLength;
-        int e2 = 2 * err;
-        if (e2 >= dy) {
-          err += dy;
-          x0 += sx;
-        }
-        if (e2 <= dx) {
-          err += dx;
-          y0 += sy;
-        }
+        step();
       }
       t_.PlotColumn(runX, runY, runLength, sy, st_.penColor);
       return;
     }
     for (int i = 0; i < n; ++i) {
       Dot(x0, y0);
-      int e2 = 2 * err;
-      if (e2 >= dy) {
-        err += dy;
-        x0 += sx;
-      }
-      if (e2 <= dx) {
-        err += dx;
-        y0 += sy;
-      }
+      step();
     }
   }
 

@@ -59,6 +59,13 @@ class AfeServicePagesTest : public AfePageTest {
     unit.PageReadTick = 0;
   }
   void Leave() { Open(AfePidRegulatorsNode()); }
+  // The page's offline view (view 1), opened in a scroll box of its own on
+  // the frame as the offline editor does.
+  static void OpenOfflineView(PageUnit& unit) {
+    TScrollBox* offlineHost = new TScrollBox(AfeFrameMain);
+    offlineHost->Parent = AfeFrameMain;
+    unit.PageCreate(1, offlineHost);
+  }
 
   static void SetByte(int view, uint32_t off, uint8_t v) { _AFE.DriveImage[view][off] = v; }
 
@@ -335,9 +342,7 @@ TEST_F(AfeDriveSizePageTest, TheOfflineViewChangesImageOneOnly) {
   SetByte(0, kOffSize, 4);
   SetByte(1, kOffSize, 4);
   SetImg(1, kOffVoltage, 0x0000);
-  TScrollBox* offlineHost = new TScrollBox(AfeFrameMain);
-  offlineHost->Parent = AfeFrameMain;
-  Afefrm_taglia_power::PageCreate(1, offlineHost);
+  OpenOfflineView(Afefrm_taglia_power::Unit());
   TAfeFrame_taglia_power* p = Page(1);
   ASSERT_NE(p, nullptr);
   UiTest::ClickCell(p->StringGrid_taglia_corrente, 2, 2);
@@ -420,9 +425,7 @@ TEST_F(AfeVoltageThresholdsPageTest, ShowingDoesNotClampButTheClassLimitsHoldFor
 
 TEST_F(AfeVoltageThresholdsPageTest, TheOfflineViewOfA460VFileNeverPolls) {
   SetImg(1, kOffVoltage, 0x0002);
-  TScrollBox* offlineHost = new TScrollBox(AfeFrameMain);
-  offlineHost->Parent = AfeFrameMain;
-  Afefrm_soglie_tensione::PageCreate(1, offlineHost);
+  OpenOfflineView(Afefrm_soglie_tensione::Unit());
   TAfeFrame_soglie_tensione* p = AfeFrame_soglie_tensione(1);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(Range(p->MemoOverVoltage), std::make_pair(15.0, 960.0));
@@ -502,9 +505,7 @@ TEST_F(AfeI2tTestPageTest, RightsAndTheOfflineView) {
   OpenI2t();
   EXPECT_FALSE(AfeFrame_test_I2t(0)->CheckBox_test_I2t->Enabled());
   Leave();
-  TScrollBox* offlineHost = new TScrollBox(AfeFrameMain);
-  offlineHost->Parent = AfeFrameMain;
-  Afefrm_test_I2t::PageCreate(1, offlineHost);
+  OpenOfflineView(Afefrm_test_I2t::Unit());
   EXPECT_FALSE(AfeFrame_test_I2t(1)->Panel_test_I2t->Visible());
   UiTest::TypeText(Editor(AfeFrame_test_I2t(1), 1)->Memo, L"20");
   EXPECT_EQ(Img(1, 32), 20);
@@ -585,9 +586,7 @@ TEST_F(AfeAdvancedSetupPageTest, UnknownSizeIncompatibleFirmwareAndTheOfflineVie
   // identity.
   SetByte(1, kOffSize, 0);
   SetImg(1, kOffVoltage, 0x0002);
-  TScrollBox* offlineHost = new TScrollBox(AfeFrameMain);
-  offlineHost->Parent = AfeFrameMain;
-  Afefrm_setup_avanzato::PageCreate(1, offlineHost);
+  OpenOfflineView(Afefrm_setup_avanzato::Unit());
   TAfeFrame_setup_avanzato* p = AfeFrame_setup_avanzato(1);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->Panel_nome_taglia_corrente->Caption(), L"1.5-3.0A ");

@@ -95,11 +95,8 @@ inline void EthStopLink() {
 class EthTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GlobvarInit();
-    std::memset(&Settings, 0, sizeof(Settings));
-    Settings.DeviceType = 2;
+    FreshLinkRecords(2);
     InstallCoreMessageLog();
-    DrvHost() = DrvLinkHost{};
     DrvHost().buildWriteDescriptor = &EthFakeDescriptor;
     NetHooks() = NetUiHooks{};
     NetConfigDefaults();
@@ -116,9 +113,7 @@ class EthTest : public ::testing::Test {
 
   void TearDown() override {
     EthStopLink();
-    DrvHost() = DrvLinkHost{};
-    g_MessageBoxHook = nullptr;
-    GlobvarDone();
+    DropLinkRecords();
   }
 
   static uint32_t PcAddress() { return IpMake(127, 0, 0, 2); }

@@ -30,11 +30,8 @@ inline bool FakeDescriptor(const void* address, VarWriteDescriptor& d, uint16_t 
 class MsgTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GlobvarInit();
-    std::memset(&Settings, 0, sizeof(Settings));
-    Settings.DeviceType = 1;
+    FreshLinkRecords(1);
     InstallCoreMessageLog();
-    DrvHost() = DrvLinkHost{};
     DrvHost().buildWriteDescriptor = &FakeDescriptor;
     _VxCm.HomeFolder = GetAppHomeFolder();
     ForceDirectories(_VxCm.HomeFolder);
@@ -48,9 +45,7 @@ class MsgTest : public ::testing::Test {
     CloseDump(DrvLink().EepromDump);
     if (_VxCm._DebVx.DebugTextFile) std::fclose(_VxCm._DebVx.DebugTextFile);
     _VxCm._DebVx.DebugTextFile = nullptr;
-    DrvHost() = DrvLinkHost{};
-    g_MessageBoxHook = nullptr;
-    GlobvarDone();
+    DropLinkRecords();
   }
 
   static void CloseDump(DumpState& d) {

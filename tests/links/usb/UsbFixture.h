@@ -91,13 +91,10 @@ inline void RecordPause(uint32_t ms) { Pauses().push_back(ms); }
 class UsbTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    GlobvarInit();
-    std::memset(&Settings, 0, sizeof(Settings));
-    Settings.DeviceType = 1;
+    FreshLinkRecords(1);
     _VxCm.HomeFolder = GetAppHomeFolder();
     ForceDirectories(_VxCm.HomeFolder);
     UsbCycleHost() = UsbCycleHooks{};
-    DrvHost() = DrvLinkHost{};
     UsbFlashCombo() = nullptr;
     UsbClearDeviceLost();
   }
@@ -108,9 +105,7 @@ class UsbTest : public ::testing::Test {
       DevLinkStop();
     }
     UsbCycleHost() = UsbCycleHooks{};
-    DrvHost() = DrvLinkHost{};
-    g_MessageBoxHook = nullptr;
-    GlobvarDone();
+    DropLinkRecords();
   }
 
   void Start(uint8_t deviceType = 1) {

@@ -177,6 +177,26 @@ TEST_F(Forms, MessageBoxesAreRecordedAndAnswered) {
   EXPECT_EQ(Boxes().Calls[3].Flags, MB_OKCANCEL | MB_ICONQUESTION);
 }
 
+// Each dialog type's caption and icon; another type shows the title.
+TEST_F(Forms, MessageDlgCaptionAndIconByType) {
+  Application->Title = L"FVS Configurator";
+  const struct {
+    TMsgDlgType type;
+    const wchar_t* caption;
+    int icon;
+  } cases[] = {{mtWarning, L"Warning", MB_ICONWARNING},
+               {mtError, L"Error", MB_ICONERROR},
+               {mtInformation, L"Information", MB_ICONINFORMATION},
+               {mtConfirmation, L"Confirm", MB_ICONQUESTION},
+               {mtCustom, L"FVS Configurator", 0}};
+  for (const auto& c : cases) MessageDlg(L"x", c.type, TMsgDlgButtons{mbOK});
+  ASSERT_EQ(Boxes().Count(), 5);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(Boxes().Calls[i].Caption, cases[i].caption) << i;
+    EXPECT_EQ(Boxes().Calls[i].Flags, MB_OK | cases[i].icon) << i;
+  }
+}
+
 TEST_F(Forms, ExceptionsFromHandlersAreShownNotPropagated) {
   Application->Title = L"FVS Configurator";
   auto* b = new TButton(form_);
