@@ -1,15 +1,21 @@
 #include "pages/ListGrid.h"
 
-TStringGrid* NewListGrid(TComponent* owner, TWinControl* parent, int rows, std::initializer_list<int> widths,
-                         int rowHeight) {
+TStringGrid* NewGrid(TComponent* owner, TWinControl* parent, TAlign align, int cols, int rows, int fixedCols,
+                     int rowHeight) {
   auto* g = new TStringGrid(owner);
   g->Parent = parent;
-  g->Align = alClient;
-  g->ColCount = static_cast<int>(widths.size());
+  g->Align = align;
+  g->ColCount = cols;
   g->RowCount = rows;
-  g->FixedCols = 1;
+  g->FixedCols = fixedCols;
   g->FixedRows = 1;
   g->DefaultRowHeight = rowHeight;
+  return g;
+}
+
+TStringGrid* NewListGrid(TComponent* owner, TWinControl* parent, int rows, std::initializer_list<int> widths,
+                         int rowHeight) {
+  auto* g = NewGrid(owner, parent, alClient, static_cast<int>(widths.size()), rows, 1, rowHeight);
   int col = 0;
   for (int w : widths) g->ColWidths[col++] = w;
   g->Options = TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine};

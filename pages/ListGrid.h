@@ -5,6 +5,10 @@
 
 #include "platform/ui/Vcl.h"
 
+// A string grid on its parent with `fixedCols` fixed columns and one fixed
+// row (the grids of the pages and their windows).
+TStringGrid* NewGrid(TComponent* owner, TWinControl* parent, TAlign align, int cols, int rows, int fixedCols,
+                     int rowHeight);
 // A list grid filling the parent, drawn by its page (one fixed column and
 // row, Arial 11 pixels); `widths` are those of the columns.
 TStringGrid* NewListGrid(TComponent* owner, TWinControl* parent, int rows, std::initializer_list<int> widths,

@@ -5,21 +5,19 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/GroupRowsLayout.h"
 
 namespace {
 
 using namespace Vc2Fields;
 
+using namespace GroupRowsLayout;
+
 constexpr int kFrameWidth = 500;  // room for the longest caption beside its combo
-constexpr int kGroupLeft = 8;
-constexpr int kGroupWidth = kFrameWidth - 2 * kGroupLeft - 14;
-constexpr int kRowLeft = 6;
-constexpr int kRowWidth = kGroupWidth - 2 * kRowLeft;
-constexpr int kRowHeight = 28;
+constexpr int kGroupWidth = GroupWidth(kFrameWidth);
+constexpr int kRowWidth = RowWidth(kFrameWidth);
 constexpr int kFieldHeight = 30;
-constexpr int kFirstRowTop = 20;
 constexpr int kComboWidth = 190;
-constexpr int kFlagWidth = 52;
 
 const LangText4 kCylinder = {{L"ServoCilindro", L"ServoCylinder", L"Servo-vérin", L"伺服油缸"}};
 const LangText4 kPump = {{L"Pompa", L"Pump", L"Pompe", L"泵"}};

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/forms/ParamDisplay.h"
+#include "pages/GroupRowsLayout.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
@@ -10,15 +11,14 @@ namespace {
 
 using namespace Vc2Fields;
 
+using namespace GroupRowsLayout;
+
 constexpr int kFrameWidth = 500;  // room for the longest caption beside its combo
-constexpr int kGroupLeft = 8;
-constexpr int kGroupWidth = kFrameWidth - 2 * kGroupLeft - 14;
+constexpr int kGroupWidth = GroupWidth(kFrameWidth);
 constexpr int kBlockWidth = kGroupWidth - 16;
 constexpr int kRowWidth = kBlockWidth - 16;
-constexpr int kRowHeight = 28;
 constexpr int kFieldHeight = 30;
 constexpr int kComboWidth = 200;
-constexpr int kFlagWidth = 52;
 
 const LangText4 kPress = {{L"ServoPressa", L"ServoPress", L"Servo-presse", L"伺服压机"}};
 const LangText4 kReferences = {{L"Riferimenti", L"References", L"Consignes", L"参考"}};

@@ -8,17 +8,15 @@
 #include <functional>
 
 #include "vc2/pages/Vc2PagePattern.h"
+#include "pages/GroupRowsLayout.h"
 #include "platform/ui/Vcl.h"
 
 // The layout both pages share.
 namespace OutputRowsLayout {
+using namespace GroupRowsLayout;
 constexpr int kFrameWidth = 510;  // room for the time captions (with their address) beside their editors
-constexpr int kGroupLeft = 8;
-constexpr int kGroupWidth = kFrameWidth - 2 * kGroupLeft - 14;
-constexpr int kRowLeft = 6;
-constexpr int kRowWidth = kGroupWidth - 2 * kRowLeft;
-constexpr int kRowHeight = 28;
-constexpr int kFirstRowTop = 20;
+constexpr int kGroupWidth = GroupWidth(kFrameWidth);
+constexpr int kRowWidth = RowWidth(kFrameWidth);
 }  // namespace OutputRowsLayout
 
 // The controls both pages hold for the seven outputs (0..6, 6 the relay).

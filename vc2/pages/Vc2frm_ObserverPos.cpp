@@ -2,6 +2,7 @@
 
 #include "core/forms/ParamDisplay.h"
 #include "pages/FlagBit.h"
+#include "pages/SwitchRow.h"
 
 namespace {
 
@@ -19,29 +20,10 @@ const uint32_t kFlags = Vc2Fields::kDriveFlag2.offset;
 TVC2Frame_ObserverPos::TVC2Frame_ObserverPos(TComponent* owner, uint8_t view)
     : TPageFrame(owner, view, 400, 321, kVc2PageLine) {
   GroupBox_ObserverPos = NewTitleGroup(Panel_frm, 16);
-  Panelx1 = new TPanel(this);
-  Panelx1->Parent = GroupBox_ObserverPos;
-  Panelx1->SetBounds(2, 0, 380, 34);
-  Panelx1->Align = alTop;
-  Panelx1->BevelOuter = bvNone;
-  Panelx1->Caption = L"";
-  CheckBox_enable_ObserverPos = new TCheckBox(this);
-  CheckBox_enable_ObserverPos->Parent = Panelx1;
-  CheckBox_enable_ObserverPos->SetBounds(6, 8, 250, 18);
-  CheckBox_enable_ObserverPos->Font->Name = L"Arial";
-  CheckBox_enable_ObserverPos->Font->Height = -13;
+  Panelx1 = NewSwitchRow(*this, GroupBox_ObserverPos, 0, 380, 262, CheckBox_enable_ObserverPos, Panel_ObserverPos_off,
+                         Panel_par_cm_var_flg_dat);
   CheckBox_enable_ObserverPos->Caption = L"Abilita";
   CheckBox_enable_ObserverPos->OnClick = Bind(this, &TVC2Frame_ObserverPos::CheckBox_enable_ObserverPosClick);
-  Panel_ObserverPos_off = new TPanel(this);
-  Panel_ObserverPos_off->Parent = Panelx1;
-  Panel_ObserverPos_off->SetBounds(262, 7, 40, 20);
-  Panel_ObserverPos_off->BevelOuter = bvNone;
-  Panel_ObserverPos_off->Font->Name = L"Arial";
-  Panel_ObserverPos_off->Font->Height = -13;
-  Panel_ObserverPos_off->Font->Style = TFontStyles() << fsBold;
-  Panel_ObserverPos_off->Caption = L"";
-  Panel_par_cm_var_flg_dat = NewFlagPanel(Panelx1, 53);
-  Panel_par_cm_var_flg_dat->SetBounds(310, 7, 53, 20);
   FlowPanel_observ_pos_gain = NewFieldPanel(GroupBox_ObserverPos, 34);
   FlowPanel_observ_pos_gain->Caption = L"Observ Gain";
   FlowPanel_observ_pos_bpHz = NewFieldPanel(GroupBox_ObserverPos, 34);

@@ -13,6 +13,7 @@
 #include "core/forms/ParamDisplay.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "pages/ListGrid.h"
 #include "vc2/main/Vc2formdattxrx.h"
 
 namespace {
@@ -126,14 +127,7 @@ TVC2Frame_data_var::TVC2Frame_data_var(TComponent* owner, uint8_t view) : TPageF
 
   GroupBox_tabella_dati = NewTitleGroup(GroupBox_dati_generici, 16);
   GroupBox_tabella_dati->Font->Color = clGreen;
-  StringGrid_data_var = new TStringGrid(this);
-  StringGrid_data_var->Parent = GroupBox_tabella_dati;
-  StringGrid_data_var->Align = alLeft;
-  StringGrid_data_var->ColCount = 5;
-  StringGrid_data_var->RowCount = 5;
-  StringGrid_data_var->FixedCols = 1;
-  StringGrid_data_var->FixedRows = 1;
-  StringGrid_data_var->DefaultRowHeight = 28;
+  StringGrid_data_var = NewGrid(this, GroupBox_tabella_dati, alLeft, 5, 5, 1, 28);
   StringGrid_data_var->ScrollBars = ssNone;
   StringGrid_data_var->Font->Name = L"Arial";
   StringGrid_data_var->Font->Height = -15;
@@ -144,14 +138,7 @@ TVC2Frame_data_var::TVC2Frame_data_var(TComponent* owner, uint8_t view) : TPageF
   StringGrid_data_var->OnSelectCell = Bind(this, &TVC2Frame_data_var::StringGrid_data_varSelectCell);
   StringGrid_data_var->OnKeyDown = Bind(this, &TVC2Frame_data_var::StringGrid_data_varKeyDown);
   StringGrid_data_var->OnDrawCell = Bind(this, &TVC2Frame_data_var::StringGrid_data_varDrawCell);
-  StringGrid_data_ascii = new TStringGrid(this);
-  StringGrid_data_ascii->Parent = GroupBox_tabella_dati;
-  StringGrid_data_ascii->Align = alClient;
-  StringGrid_data_ascii->ColCount = 1;
-  StringGrid_data_ascii->RowCount = 5;
-  StringGrid_data_ascii->FixedCols = 0;
-  StringGrid_data_ascii->FixedRows = 1;
-  StringGrid_data_ascii->DefaultRowHeight = 28;
+  StringGrid_data_ascii = NewGrid(this, GroupBox_tabella_dati, alClient, 1, 5, 0, 28);
   StringGrid_data_ascii->ScrollBars = ssNone;
   StringGrid_data_ascii->Font->Name = L"Courier New";
   StringGrid_data_ascii->Font->Height = -16;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/forms/ParamDisplay.h"
+#include "pages/GroupRowsLayout.h"
 #include "vc2/main/logic/CurrentLimitBinding.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
@@ -10,14 +11,12 @@ namespace {
 
 using F = TVC2Frame_limiti;
 
+using namespace GroupRowsLayout;
+
 constexpr int kFrameWidth = 520;  // room for the longest caption beside its combo
-constexpr int kGroupLeft = 8;
-constexpr int kGroupWidth = kFrameWidth - 2 * kGroupLeft - 14;
-constexpr int kRowLeft = 6;
-constexpr int kRowWidth = kGroupWidth - 2 * kRowLeft;
-constexpr int kComboRowHeight = 28;
-constexpr int kFirstRowTop = 20;
-constexpr int kFlagWidth = 52;
+constexpr int kGroupWidth = GroupWidth(kFrameWidth);
+constexpr int kRowWidth = RowWidth(kFrameWidth);
+constexpr int kComboRowHeight = kRowHeight;
 constexpr int kComboWidth = 160;
 
 const LangText4 kGrpLimits = {{L"Limiti", L"Limit", L"Limites", L"限制"}};

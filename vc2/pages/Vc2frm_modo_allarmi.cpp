@@ -2,18 +2,17 @@
 
 #include "core/forms/ParamDisplay.h"
 #include "pages/AlarmModeTexts.h"
+#include "pages/GroupRowsLayout.h"
+#include "pages/PageBlocks.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
 namespace {
 
+using namespace GroupRowsLayout;
+
 constexpr int kFrameWidth = 470;
-constexpr int kGroupLeft = 8;
-constexpr int kGroupWidth = kFrameWidth - 2 * kGroupLeft - 14;
-constexpr int kRowLeft = 6;
-constexpr int kRowWidth = kGroupWidth - 2 * kRowLeft;
-constexpr int kRowHeight = 28;
-constexpr int kFirstRowTop = 20;
-constexpr int kFlagWidth = 52;
+constexpr int kGroupWidth = GroupWidth(kFrameWidth);
+constexpr int kRowWidth = RowWidth(kFrameWidth);
 constexpr int kComboWidth = 175;
 
 // Combo items: index = bit value.
@@ -52,6 +51,54 @@ PageUnit g_unit{"Vc2frm_modo_allarmi", MakePageFrame<TVC2Frame_modo_allarmi>, {&
 // The refresh looks at the shown bits in this order.
 constexpr unsigned kRefreshOrder[] = {0, 1, 2, 5, 3, 12, 6, 7, 9, 8, 10, 11};
 
+using A = TVC2Frame_modo_allarmi;
+
+// The page's rows, group by group, top to bottom: the bit of the alarm mode
+// word each edits with a combo (its items: the bit 0 and 1) or a check box
+// with its on/off panel, and the flag panel showing the word.
+struct RowSpec {
+  unsigned bit;
+  TGroupBox* A::*group;
+  TPanel* A::*row;
+  TComboBox* A::*combo;
+  TCheckBox* A::*box;
+  TPanel* A::*onOff;
+  TPanel* A::*flag;
+  const LangText4* caption;
+  const LangText4* items[2];
+};
+const RowSpec kRows[] = {
+    {0, &A::GroupBox_alarm_tensioni, &A::Panel_modo_al_overvolt, &A::ComboBox_modo_al_overvolt, nullptr, nullptr,
+     &A::Panel_par_cm_var_alflg_modo_al_overvolt, &kCapOvervolt, {&kStored, &kAlarmModeAutoReset}},
+    {1, &A::GroupBox_alarm_tensioni, &A::Panel_modo_al_undervolt, &A::ComboBox_modo_al_undervolt, nullptr, nullptr,
+     &A::Panel_par_cm_var_alflg_modo_al_undervolt, &kCapUndervolt, {&kStored, &kAlarmModeAutoReset}},
+    {7, &A::GroupBox_mancanza_tens_fase_fault, &A::Panel_modo_mancanza_tensione, &A::ComboBox_modo_al_mancanza_tensione,
+     nullptr, nullptr, &A::Panel_par_cm_var_alflg_modo_mancanza_tensione, &kAlarmModeFaultMode,
+     {&kStored, &kAlarmModeAutoReset}},
+    {9, &A::GroupBox_mancanza_tens_fase_fault, &A::Panel_row_enable_mancanza_tensione, nullptr,
+     &A::CheckBox_enable_al_mancanza_tensione, &A::Panel_enable_al_mancanza_tensione_on_off,
+     &A::Panel_par_cm_var_alflg_enable_mancanza_tensione, &kAlarmModeVoltageFault, {}},
+    {8, &A::GroupBox_mancanza_tens_fase_fault, &A::Panel_row_enable_mancanza_fase, nullptr,
+     &A::CheckBox_enable_al_mancanza_fase, &A::Panel_enable_al_mancanza_fase_on_off,
+     &A::Panel_par_cm_var_alflg_enable_mancanza_fase, &kAlarmModePhaseFault, {}},
+    {2, &A::GroupBox_alarm_I2t, &A::Panel_modo_al_i2t_drive, &A::ComboBox_modo_al_i2t_drive, nullptr, nullptr,
+     &A::Panel_par_cm_var_alflg_modo_al_i2t_drive, &kCapI2tDrive, {&kAlarmModeI2tLimit, &kAlarmModeI2tCyclic}},
+    {5, &A::GroupBox_alarm_I2t, &A::Panel_row_enable_alarm_i2t, nullptr, &A::CheckBox_enable_alarm_i2t,
+     &A::Panel_enable_alarm_i2t_on_off, &A::Panel_par_cm_var_alflg_enable_alarm_i2t, &kCapEnableI2t, {}},
+    {12, &A::GroupBox_alarm_secure_disable, &A::Panel_type_al_secure_disable, &A::ComboBox_type_al_secure_disable,
+     nullptr, nullptr, &A::Panel_par_cm_var_alflg_type_al_secure_disable, &kCapSecureType, {&kAlarm, &kWarningSecure}},
+    {3, &A::GroupBox_alarm_secure_disable, &A::Panel_modo_al_secure_disable, &A::ComboBox_modo_al_secure_disable,
+     nullptr, nullptr, &A::Panel_par_cm_var_alflg_modo_al_secure_disable, &kCapSecureMode,
+     {&kStored, &kAlarmModeAutoReset}},
+    {10, &A::GroupBox_alarm_limite_vel, &A::Panel_modo_al_limit_vel, &A::ComboBox_modo_al_limit_vel, nullptr, nullptr,
+     &A::Panel_alfg_modo_al_limit_vel, &kCapSpeedMode, {&kStored, &kAlarmModeAutoReset}},
+    {11, &A::GroupBox_alarm_limite_vel, &A::Panel_type_al_limit_vel, &A::ComboBox_type_al_limit_vel, nullptr, nullptr,
+     &A::Panel_alfg_type_al_limit_vel, &kCapSpeedType, {&kWarningSpeed, &kAlarm}},
+    {6, &A::GroupBox_allarme_24V, &A::Panel_modo_al_mancanza_24V, nullptr, &A::CheckBox_enable_al_mancanza_24V,
+     &A::Panel_enable_al_mancanza_24V_on_off, &A::Panel_par_cm_var_alflg_enable_al_mancanza_24, &kAlarmModeEnable24V,
+     {}},
+};
+
 TGroupBox* SubGroup(TPageFrame* f, TWinControl* parent) {
   TGroupBox* g = f->NewTitleGroup(parent, 13, alNone);
   g->SetBounds(kGroupLeft, 0, kGroupWidth, 60);
@@ -77,93 +124,35 @@ TVC2Frame_modo_allarmi::TVC2Frame_modo_allarmi(TComponent* owner, uint8_t view)
     : TPageFrame(owner, view, kFrameWidth, 600, kVc2PageLine) {
   GroupBox_modo_alarm = NewTitleGroup(Panel_frm, 16);
 
-  auto comboRow = [this](TGroupBox* g, TPanel*& row, TComboBox*& combo, TPanel*& flag) {
-    row = NewComboRow(g, kRowLeft, kRowWidth, kRowHeight, kComboWidth, kFlagWidth, combo, flag);
-  };
-  auto boxRow = [this](TGroupBox* g, TPanel*& row, TCheckBox*& box, TPanel*& onOff, TPanel*& flag) {
-    row = NewCheckRow(g, kRowLeft, kRowWidth, kRowHeight, kFlagWidth, box, onOff, flag);
-  };
-
-  GroupBox_alarm_tensioni = SubGroup(this, GroupBox_modo_alarm);
-  comboRow(GroupBox_alarm_tensioni, Panel_modo_al_overvolt, ComboBox_modo_al_overvolt,
-           Panel_par_cm_var_alflg_modo_al_overvolt);
-  comboRow(GroupBox_alarm_tensioni, Panel_modo_al_undervolt, ComboBox_modo_al_undervolt,
-           Panel_par_cm_var_alflg_modo_al_undervolt);
-
-  GroupBox_mancanza_tens_fase_fault = SubGroup(this, GroupBox_modo_alarm);
-  comboRow(GroupBox_mancanza_tens_fase_fault, Panel_modo_mancanza_tensione, ComboBox_modo_al_mancanza_tensione,
-           Panel_par_cm_var_alflg_modo_mancanza_tensione);
-  Panel_modo_mancanza_tensione_disable = new TPanel(this);
-  Panel_modo_mancanza_tensione_disable->Parent = GroupBox_mancanza_tens_fase_fault;
-  Panel_modo_mancanza_tensione_disable->SetBounds(kRowLeft, 0, kRowWidth, kRowHeight);
-  Panel_modo_mancanza_tensione_disable->BevelOuter = bvNone;
-  Panel_modo_mancanza_tensione_disable->Alignment = taLeftJustify;
-  Panel_modo_mancanza_tensione_disable->Font->Name = L"Arial";
-  Panel_modo_mancanza_tensione_disable->Font->Height = -13;
-  Panel_modo_mancanza_tensione_disable->Font->Style = TFontStyles();
+  for (TGroupBox* A::*g : {&A::GroupBox_alarm_tensioni, &A::GroupBox_mancanza_tens_fase_fault, &A::GroupBox_alarm_I2t,
+                           &A::GroupBox_alarm_secure_disable, &A::GroupBox_alarm_limite_vel, &A::GroupBox_allarme_24V})
+    this->*g = SubGroup(this, GroupBox_modo_alarm);
+  for (const RowSpec& r : kRows) {
+    TGroupBox* g = this->*r.group;
+    BitControl c{r.bit, nullptr, nullptr, nullptr, nullptr, nullptr};
+    if (r.combo) {
+      this->*r.row = NewComboRow(g, kRowLeft, kRowWidth, kRowHeight, kComboWidth, kFlagWidth, this->*r.combo,
+                                 this->*r.flag);
+      c.combo = this->*r.combo;
+      c.host = this->*r.row;
+      c.combo->OnChange = [this, bit = r.bit](TObject*) { ComboChanged(bit); };
+    } else {
+      this->*r.row = NewCheckRow(g, kRowLeft, kRowWidth, kRowHeight, kFlagWidth, this->*r.box, this->*r.onOff,
+                                 this->*r.flag);
+      c.box = this->*r.box;
+      c.onOff = this->*r.onOff;
+      c.box->OnClick = [this, bit = r.bit](TObject*) { BoxClicked(bit); };
+    }
+    c.flag = this->*r.flag;
+    bits_.push_back(c);
+  }
+  // Drives without the voltage-fault alarm show "Disabled" in place of its mode.
+  Panel_modo_mancanza_tensione_disable =
+      NewPlainPanel(this, GroupBox_mancanza_tens_fase_fault, kRowLeft, 0, kRowWidth, kRowHeight);
   Panel_modo_mancanza_tensione_disable->Font->Color = clGray;
-  boxRow(GroupBox_mancanza_tens_fase_fault, Panel_row_enable_mancanza_tensione, CheckBox_enable_al_mancanza_tensione,
-         Panel_enable_al_mancanza_tensione_on_off, Panel_par_cm_var_alflg_enable_mancanza_tensione);
-  boxRow(GroupBox_mancanza_tens_fase_fault, Panel_row_enable_mancanza_fase, CheckBox_enable_al_mancanza_fase,
-         Panel_enable_al_mancanza_fase_on_off, Panel_par_cm_var_alflg_enable_mancanza_fase);
-
-  GroupBox_alarm_I2t = SubGroup(this, GroupBox_modo_alarm);
-  comboRow(GroupBox_alarm_I2t, Panel_modo_al_i2t_drive, ComboBox_modo_al_i2t_drive,
-           Panel_par_cm_var_alflg_modo_al_i2t_drive);
-  boxRow(GroupBox_alarm_I2t, Panel_row_enable_alarm_i2t, CheckBox_enable_alarm_i2t, Panel_enable_alarm_i2t_on_off,
-         Panel_par_cm_var_alflg_enable_alarm_i2t);
   FlowPanel_time_al_i2t = NewFieldPanel(GroupBox_alarm_I2t, 30);
   FlowPanel_time_al_i2t->Align = alNone;
   FlowPanel_time_al_i2t->SetBounds(kRowLeft, 0, kRowWidth - 2, 30);
-
-  GroupBox_alarm_secure_disable = SubGroup(this, GroupBox_modo_alarm);
-  comboRow(GroupBox_alarm_secure_disable, Panel_type_al_secure_disable, ComboBox_type_al_secure_disable,
-           Panel_par_cm_var_alflg_type_al_secure_disable);
-  comboRow(GroupBox_alarm_secure_disable, Panel_modo_al_secure_disable, ComboBox_modo_al_secure_disable,
-           Panel_par_cm_var_alflg_modo_al_secure_disable);
-
-  GroupBox_alarm_limite_vel = SubGroup(this, GroupBox_modo_alarm);
-  comboRow(GroupBox_alarm_limite_vel, Panel_modo_al_limit_vel, ComboBox_modo_al_limit_vel,
-           Panel_alfg_modo_al_limit_vel);
-  comboRow(GroupBox_alarm_limite_vel, Panel_type_al_limit_vel, ComboBox_type_al_limit_vel,
-           Panel_alfg_type_al_limit_vel);
-
-  GroupBox_allarme_24V = SubGroup(this, GroupBox_modo_alarm);
-  boxRow(GroupBox_allarme_24V, Panel_modo_al_mancanza_24V, CheckBox_enable_al_mancanza_24V,
-         Panel_enable_al_mancanza_24V_on_off, Panel_par_cm_var_alflg_enable_al_mancanza_24);
-
-  bits_ = {
-      {0, ComboBox_modo_al_overvolt, nullptr, nullptr, Panel_modo_al_overvolt},
-      {1, ComboBox_modo_al_undervolt, nullptr, nullptr, Panel_modo_al_undervolt},
-      {2, ComboBox_modo_al_i2t_drive, nullptr, nullptr, Panel_modo_al_i2t_drive},
-      {3, ComboBox_modo_al_secure_disable, nullptr, nullptr, Panel_modo_al_secure_disable},
-      {5, nullptr, CheckBox_enable_alarm_i2t, Panel_enable_alarm_i2t_on_off, nullptr},
-      {6, nullptr, CheckBox_enable_al_mancanza_24V, Panel_enable_al_mancanza_24V_on_off, nullptr},
-      {7, ComboBox_modo_al_mancanza_tensione, nullptr, nullptr, Panel_modo_mancanza_tensione},
-      {8, nullptr, CheckBox_enable_al_mancanza_fase, Panel_enable_al_mancanza_fase_on_off, nullptr},
-      {9, nullptr, CheckBox_enable_al_mancanza_tensione, Panel_enable_al_mancanza_tensione_on_off, nullptr},
-      {10, ComboBox_modo_al_limit_vel, nullptr, nullptr, Panel_modo_al_limit_vel},
-      {11, ComboBox_type_al_limit_vel, nullptr, nullptr, Panel_type_al_limit_vel},
-      {12, ComboBox_type_al_secure_disable, nullptr, nullptr, Panel_type_al_secure_disable},
-  };
-
-  ComboBox_modo_al_overvolt->OnChange = Bind(this, &TVC2Frame_modo_allarmi::ComboBox_modo_al_overvoltChange);
-  ComboBox_modo_al_undervolt->OnChange = Bind(this, &TVC2Frame_modo_allarmi::ComboBox_modo_al_undervoltChange);
-  ComboBox_modo_al_i2t_drive->OnChange = Bind(this, &TVC2Frame_modo_allarmi::ComboBox_modo_al_i2t_driveChange);
-  ComboBox_modo_al_secure_disable->OnChange =
-      Bind(this, &TVC2Frame_modo_allarmi::ComboBox_modo_al_secure_disableChange);
-  ComboBox_type_al_secure_disable->OnChange =
-      Bind(this, &TVC2Frame_modo_allarmi::ComboBox_type_al_secure_disableChange);
-  ComboBox_modo_al_mancanza_tensione->OnChange =
-      Bind(this, &TVC2Frame_modo_allarmi::ComboBox_modo_al_mancanza_tensioneChange);
-  ComboBox_modo_al_limit_vel->OnChange = Bind(this, &TVC2Frame_modo_allarmi::ComboBox_modo_al_limit_velChange);
-  ComboBox_type_al_limit_vel->OnChange = Bind(this, &TVC2Frame_modo_allarmi::ComboBox_type_al_limit_velChange);
-  CheckBox_enable_alarm_i2t->OnClick = Bind(this, &TVC2Frame_modo_allarmi::CheckBox_enable_alarm_i2tClick);
-  CheckBox_enable_al_mancanza_24V->OnClick = Bind(this, &TVC2Frame_modo_allarmi::CheckBox_enable_al_mancanza_24VClick);
-  CheckBox_enable_al_mancanza_fase->OnClick =
-      Bind(this, &TVC2Frame_modo_allarmi::CheckBox_enable_al_mancanza_faseClick);
-  CheckBox_enable_al_mancanza_tensione->OnClick =
-      Bind(this, &TVC2Frame_modo_allarmi::CheckBox_enable_al_mancanza_tensioneClick);
 }
 
 void TVC2Frame_modo_allarmi::CreateEditors() {
@@ -184,13 +173,7 @@ void TVC2Frame_modo_allarmi::ShowBit(const BitControl& c, uint16_t word) {
 
 void TVC2Frame_modo_allarmi::ShowAlarmModeFlags() {
   const UnicodeString hex = PageHexWord(AlarmModeWord());
-  for (TPanel* p : {Panel_par_cm_var_alflg_modo_al_overvolt, Panel_par_cm_var_alflg_modo_al_undervolt,
-                    Panel_par_cm_var_alflg_modo_al_i2t_drive, Panel_par_cm_var_alflg_modo_al_secure_disable,
-                    Panel_par_cm_var_alflg_type_al_secure_disable, Panel_par_cm_var_alflg_enable_alarm_i2t,
-                    Panel_par_cm_var_alflg_enable_al_mancanza_24, Panel_par_cm_var_alflg_enable_mancanza_tensione,
-                    Panel_par_cm_var_alflg_modo_mancanza_tensione, Panel_par_cm_var_alflg_enable_mancanza_fase,
-                    Panel_alfg_modo_al_limit_vel, Panel_alfg_type_al_limit_vel})
-    p->Caption = hex;
+  for (const BitControl& c : bits_) c.flag->Caption = hex;
   // A secure-disable event reported as a warning has no stored/reset mode.
   const bool wasShown = Panel_modo_al_secure_disable->GetVisible();
   const bool show = !PageBit(AlarmModeWord(), 12);
@@ -251,24 +234,11 @@ void TVC2Frame_modo_allarmi::TextsPage() {
 
   const uint16_t w = AlarmModeWord();
   const void* field = Field<uint16_t>(Vc2Fields::kAlarmModeWord);
-  auto combo = [&](TComboBox* c, TPanel* host, const LangText4& caption, const LangText4& i0, const LangText4& i1,
-                   unsigned bit) {
-    FillCombo2(c, i0, i1, PageBit(w, bit) ? 1 : 0);
-    ShowParamCaption(field, host, Tx(caption), nullptr, ViewIndex);
-  };
-  combo(ComboBox_modo_al_overvolt, Panel_modo_al_overvolt, kCapOvervolt, kStored, kAlarmModeAutoReset, 0);
-  combo(ComboBox_modo_al_undervolt, Panel_modo_al_undervolt, kCapUndervolt, kStored, kAlarmModeAutoReset, 1);
-  combo(ComboBox_modo_al_i2t_drive, Panel_modo_al_i2t_drive, kCapI2tDrive, kAlarmModeI2tLimit, kAlarmModeI2tCyclic, 2);
-  combo(ComboBox_modo_al_secure_disable, Panel_modo_al_secure_disable, kCapSecureMode, kStored, kAlarmModeAutoReset, 3);
-  combo(ComboBox_modo_al_mancanza_tensione, Panel_modo_mancanza_tensione, kAlarmModeFaultMode, kStored,
-        kAlarmModeAutoReset, 7);
-  combo(ComboBox_modo_al_limit_vel, Panel_modo_al_limit_vel, kCapSpeedMode, kStored, kAlarmModeAutoReset, 10);
-  combo(ComboBox_type_al_limit_vel, Panel_type_al_limit_vel, kCapSpeedType, kWarningSpeed, kAlarm, 11);
-  combo(ComboBox_type_al_secure_disable, Panel_type_al_secure_disable, kCapSecureType, kAlarm, kWarningSecure, 12);
-  ShowParamCaption(field, CheckBox_enable_alarm_i2t, Tx(kCapEnableI2t), nullptr, ViewIndex);
-  ShowParamCaption(field, CheckBox_enable_al_mancanza_24V, Tx(kAlarmModeEnable24V), nullptr, ViewIndex);
-  ShowParamCaption(field, CheckBox_enable_al_mancanza_fase, Tx(kAlarmModePhaseFault), nullptr, ViewIndex);
-  ShowParamCaption(field, CheckBox_enable_al_mancanza_tensione, Tx(kAlarmModeVoltageFault), nullptr, ViewIndex);
+  for (const RowSpec& r : kRows) {
+    if (r.combo) FillCombo2(this->*r.combo, *r.items[0], *r.items[1], PageBit(w, r.bit) ? 1 : 0);
+    TControl* captioned = r.combo ? static_cast<TControl*>(this->*r.row) : this->*r.box;
+    ShowParamCaption(field, captioned, Tx(*r.caption), nullptr, ViewIndex);
+  }
   Panel_modo_mancanza_tensione_disable->Caption = Tx(kAlarmModeDisabled);
 }
 
@@ -300,19 +270,6 @@ void TVC2Frame_modo_allarmi::BoxClicked(unsigned bit) {
   if (!c || !c->box || !c->box->GetEnabled()) return;
   StoreBit(bit, ReadOnOffState(c->box, c->onOff));
 }
-
-void TVC2Frame_modo_allarmi::ComboBox_modo_al_overvoltChange(TObject*) { ComboChanged(0); }
-void TVC2Frame_modo_allarmi::ComboBox_modo_al_undervoltChange(TObject*) { ComboChanged(1); }
-void TVC2Frame_modo_allarmi::ComboBox_modo_al_i2t_driveChange(TObject*) { ComboChanged(2); }
-void TVC2Frame_modo_allarmi::ComboBox_modo_al_secure_disableChange(TObject*) { ComboChanged(3); }
-void TVC2Frame_modo_allarmi::ComboBox_modo_al_mancanza_tensioneChange(TObject*) { ComboChanged(7); }
-void TVC2Frame_modo_allarmi::ComboBox_modo_al_limit_velChange(TObject*) { ComboChanged(10); }
-void TVC2Frame_modo_allarmi::ComboBox_type_al_limit_velChange(TObject*) { ComboChanged(11); }
-void TVC2Frame_modo_allarmi::ComboBox_type_al_secure_disableChange(TObject*) { ComboChanged(12); }
-void TVC2Frame_modo_allarmi::CheckBox_enable_alarm_i2tClick(TObject*) { BoxClicked(5); }
-void TVC2Frame_modo_allarmi::CheckBox_enable_al_mancanza_24VClick(TObject*) { BoxClicked(6); }
-void TVC2Frame_modo_allarmi::CheckBox_enable_al_mancanza_faseClick(TObject*) { BoxClicked(8); }
-void TVC2Frame_modo_allarmi::CheckBox_enable_al_mancanza_tensioneClick(TObject*) { BoxClicked(9); }
 
 void TVC2Frame_modo_allarmi::PageRefresh(const PageRefreshGate& gate) {
   if (!gate.params) return;

@@ -62,20 +62,6 @@ class TVC2Frame_modo_allarmi : public TPageFrame {
   TFlowPanel* FlowPanel_time_al_i2t;
   MemoUpDwx<uint16_t>* MemoI2tTime = nullptr;
 
-  // Handlers.
-  void ComboBox_modo_al_overvoltChange(TObject* sender);
-  void ComboBox_modo_al_undervoltChange(TObject* sender);
-  void ComboBox_modo_al_i2t_driveChange(TObject* sender);
-  void ComboBox_modo_al_secure_disableChange(TObject* sender);
-  void ComboBox_type_al_secure_disableChange(TObject* sender);
-  void ComboBox_modo_al_mancanza_tensioneChange(TObject* sender);
-  void ComboBox_modo_al_limit_velChange(TObject* sender);
-  void ComboBox_type_al_limit_velChange(TObject* sender);
-  void CheckBox_enable_alarm_i2tClick(TObject* sender);
-  void CheckBox_enable_al_mancanza_24VClick(TObject* sender);
-  void CheckBox_enable_al_mancanza_faseClick(TObject* sender);
-  void CheckBox_enable_al_mancanza_tensioneClick(TObject* sender);
-
   // The twelve flag panels show the word; the secure-disable mode row only
   // while the secure-disable event is an alarm.
   void ShowAlarmModeFlags();
@@ -97,6 +83,7 @@ class TVC2Frame_modo_allarmi : public TPageFrame {
     TCheckBox* box;
     TPanel* onOff;     // check boxes
     TPanel* host;      // combos: the captioned row
+    TPanel* flag;      // shows the whole word
   };
   std::vector<BitControl> bits_;
   const BitControl* Control(unsigned bit) const;

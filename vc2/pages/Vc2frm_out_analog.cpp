@@ -5,18 +5,17 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/GroupRowsLayout.h"
 #include "pages/PageBlocks.h"
 #include "vc2/pages/Vc2PageTexts.h"
 
 namespace {
 
+using namespace GroupRowsLayout;
+
 constexpr int kFrameWidth = 470;
-constexpr int kGroupLeft = 8;
-constexpr int kGroupWidth = kFrameWidth - 2 * kGroupLeft - 14;
-constexpr int kRowLeft = 6;
-constexpr int kRowWidth = kGroupWidth - 2 * kRowLeft;
-constexpr int kRowHeight = 28;
-constexpr int kFlagWidth = 52;
+constexpr int kGroupWidth = GroupWidth(kFrameWidth);
+constexpr int kRowWidth = RowWidth(kFrameWidth);
 constexpr int kRadioHeight = 100;
 // Drive flag1: the signal of output 1 in bits 12..13, of output 2 in 14..15.
 constexpr unsigned kSignalShift[2] = {12, 14};

@@ -16,7 +16,6 @@ namespace {
 
 using Fld = DictImageField;
 using namespace OutputRowsLayout;
-constexpr int kFlagWidth = 52;
 constexpr int kComboWidth = 190;
 constexpr int kTabHeight = 230;
 

@@ -2,6 +2,7 @@
 
 #include "core/forms/ParamDisplay.h"
 #include "pages/FlagBit.h"
+#include "pages/SwitchRow.h"
 
 namespace {
 
@@ -33,29 +34,10 @@ TVC2Frame_pos_modulo::TVC2Frame_pos_modulo(TComponent* owner, uint8_t view) : TP
   FlowPanel_ModuloMin->Caption = L"ModuloMin";
   FlowPanel_ModuloMax = NewFieldPanel(GroupBox_modulo, 34);
   FlowPanel_ModuloMax->Caption = L"ModuloMax";
-  Panelx1 = new TPanel(this);
-  Panelx1->Parent = GroupBox_modulo;
-  Panelx1->SetBounds(2, 200, 400, 34);
-  Panelx1->Align = alTop;
-  Panelx1->BevelOuter = bvNone;
-  Panelx1->Caption = L"";
-  CheckBox_enable_modulo = new TCheckBox(this);
-  CheckBox_enable_modulo->Parent = Panelx1;
-  CheckBox_enable_modulo->SetBounds(6, 8, 250, 18);
-  CheckBox_enable_modulo->Font->Name = L"Arial";
-  CheckBox_enable_modulo->Font->Height = -13;
+  Panelx1 = NewSwitchRow(*this, GroupBox_modulo, 200, 400, 272, CheckBox_enable_modulo, Panel_enable_modulo_on_off,
+                         Panel_flg_enable_modulo);
   CheckBox_enable_modulo->Caption = L"Abilita Modulo";
   CheckBox_enable_modulo->OnClick = Bind(this, &TVC2Frame_pos_modulo::CheckBox_enable_moduloClick);
-  Panel_enable_modulo_on_off = new TPanel(this);
-  Panel_enable_modulo_on_off->Parent = Panelx1;
-  Panel_enable_modulo_on_off->SetBounds(272, 7, 40, 20);
-  Panel_enable_modulo_on_off->BevelOuter = bvNone;
-  Panel_enable_modulo_on_off->Font->Name = L"Arial";
-  Panel_enable_modulo_on_off->Font->Height = -13;
-  Panel_enable_modulo_on_off->Font->Style = TFontStyles() << fsBold;
-  Panel_enable_modulo_on_off->Caption = L"";
-  Panel_flg_enable_modulo = NewFlagPanel(Panelx1, 53);
-  Panel_flg_enable_modulo->SetBounds(320, 7, 53, 20);
   TPanel* flagUnused = nullptr;
   Panel_ModuloType = NewComboRow(GroupBox_modulo, 2, 400, 34, 170, 1, ComboBox_ModuloType, flagUnused);
   flagUnused->Visible = false;
