@@ -17,3 +17,9 @@ extern const LangText4 kMotFbSettings;  // "Impostazioni"
 extern const LangText4 kMotFbCurrent;  // "Corrente"
 extern const LangText4 kMotFbVelocity;  // "Velocità"
 extern const LangText4 kMotFbZeroCrossing;  // "Passaggio per zero"
+// The sensor-resolution captions of a rotary motor (the linear motor's
+// "per magnet pitch" captions each line words its own way).
+extern const LangText4 kMotFbResolutionRev;  // "Risoluzione/giro"
+extern const LangText4 kMotFbPulsesRev;  // "Impulsi/giro"
+extern const LangText4 kMotFbBitSingleTurn;  // "Bit singolo giro"
+extern const LangText4 kMotFbBitMultiTurn;  // "Bit multi giro"

@@ -49,22 +49,18 @@ const LangText4 kZeroHint = {{L"Azzera encoder", L"Reset encoder", L"Remise à z
 const LangText4 kAcquireHint = {
     {L"Acquisizione cogging motore", L"Acquisition motor cogging", L"Acquisition du cogging moteur", L"采集电机齿槽"}};
 const LangText4 kElectricalAngle = {{L"Angolo elettrico", L"Electrical angle", L"Angle électrique", L"电角度"}};
-const LangText4 kResolution[2] = {
-    {{L"Risoluzione/giro", L"Resolution/revolution", L"Résolution/tour", L"分辨率/转"}},
-    {{L"Risoluzione/passo polare", L"Resolution/magnet pitch", L"Résolution/pas polaire", L"分辨率/极距"}},
-};
-const LangText4 kPulses[2] = {
-    {{L"Impulsi/giro", L"Pulses/revolution", L"Impulsions/tour", L"脉冲/转"}},
-    {{L"Impulsi/passo polare", L"Pulses/magnet pitch", L"Impulsions/pas polaire", L"脉冲/极距"}},
-};
-const LangText4 kSingleTurn[2] = {
-    {{L"Bit singolo giro", L"Bit single-turn", L"Bits monotour", L"单圈位数"}},
-    {{L"Bit singolo passo polare", L"Bit single magnet pitch", L"Bits simple pas polaire", L"单极距位数"}},
-};
-const LangText4 kMultiTurn[2] = {
-    {{L"Bit multi giro", L"Bit multi-turn", L"Bits multitour", L"多圈位数"}},
-    {{L"Bit multi passo polare", L"Bit multi magnet pitch", L"Bits multi pas polaire", L"多极距位数"}},
-};
+const LangText4 kResolutionPitch = {
+    {L"Risoluzione/passo polare", L"Resolution/magnet pitch", L"Résolution/pas polaire", L"分辨率/极距"}};
+const LangText4* const kResolution[2] = {&kMotFbResolutionRev, &kResolutionPitch};
+const LangText4 kPulsesPitch = {
+    {L"Impulsi/passo polare", L"Pulses/magnet pitch", L"Impulsions/pas polaire", L"脉冲/极距"}};
+const LangText4* const kPulses[2] = {&kMotFbPulsesRev, &kPulsesPitch};
+const LangText4 kSingleTurnPitch = {
+    {L"Bit singolo passo polare", L"Bit single magnet pitch", L"Bits simple pas polaire", L"单极距位数"}};
+const LangText4* const kSingleTurn[2] = {&kMotFbBitSingleTurn, &kSingleTurnPitch};
+const LangText4 kMultiTurnPitch = {
+    {L"Bit multi passo polare", L"Bit multi magnet pitch", L"Bits multi pas polaire", L"多极距位数"}};
+const LangText4* const kMultiTurn[2] = {&kMotFbBitMultiTurn, &kMultiTurnPitch};
 const LangText4 kSumOf = {{L"La somma di ", L"The sum of ", L"La somme de ", L"之和 "}};
 const LangText4 kAnd = {{L"  e  ", L"  and  ", L"  et  ", L"  与  "}};
 const LangText4 kMax31 = {{L"\n non deve superare il valore 31!", L"\n must not exceed the value 31!",
@@ -699,14 +695,14 @@ void TVC1Frame_mot_feedback::TextsPage() {
 // per revolution or per magnet pitch, and the SSI bit counts.
 void TVC1Frame_mot_feedback::AfterTexts() {
   const unsigned linear = Linear(Image());
-  Panel_encoder_risoluzione_giro_increment_only->Caption = Tx(kResolution[linear]);
-  Panel_encoder_risoluzione_giro_increment_and_halls->Caption = Tx(kResolution[linear]);
+  Panel_encoder_risoluzione_giro_increment_only->Caption = Tx(*kResolution[linear]);
+  Panel_encoder_risoluzione_giro_increment_and_halls->Caption = Tx(*kResolution[linear]);
   void* pulses = Field<uint32_t>(F_::kEncoderPulses);
-  ShowParamCaption(pulses, FlowPanel_encoder_imp_increment_only, Tx(kPulses[linear]), nullptr, ViewIndex);
-  ShowParamCaption(pulses, FlowPanel_encoder_imp_increment_and_halls, Tx(kPulses[linear]), nullptr, ViewIndex);
-  ShowParamCaption(Field<uint16_t>(F_::kSsiSingleTurnBits), FlowPanel_encoder_bit_single_turn, Tx(kSingleTurn[linear]),
+  ShowParamCaption(pulses, FlowPanel_encoder_imp_increment_only, Tx(*kPulses[linear]), nullptr, ViewIndex);
+  ShowParamCaption(pulses, FlowPanel_encoder_imp_increment_and_halls, Tx(*kPulses[linear]), nullptr, ViewIndex);
+  ShowParamCaption(Field<uint16_t>(F_::kSsiSingleTurnBits), FlowPanel_encoder_bit_single_turn, Tx(*kSingleTurn[linear]),
                    nullptr, ViewIndex);
-  ShowParamCaption(Field<uint16_t>(F_::kSsiMultiTurnBits), FlowPanel_encoder_bit_multi_turn, Tx(kMultiTurn[linear]),
+  ShowParamCaption(Field<uint16_t>(F_::kSsiMultiTurnBits), FlowPanel_encoder_bit_multi_turn, Tx(*kMultiTurn[linear]),
                    nullptr, ViewIndex);
 }
 
@@ -940,8 +936,8 @@ void TVC1Frame_mot_feedback::BitBtn_homeClick(TObject*) {
 void TVC1Frame_mot_feedback::Timer_chkTimer(TObject*) {
   Timer_chk->Enabled = false;
   const unsigned linear = Linear(Image());
-  const UnicodeString text = UnicodeString(Tx(kSumOf)) + L"'" + Tx(kSingleTurn[linear]) + L"'" + Tx(kAnd) + L"'" +
-                             Tx(kMultiTurn[linear]) + L"'" + Tx(kMax31);
+  const UnicodeString text = UnicodeString(Tx(kSumOf)) + L"'" + Tx(*kSingleTurn[linear]) + L"'" + Tx(kAnd) + L"'" +
+                             Tx(*kMultiTurn[linear]) + L"'" + Tx(kMax31);
   if (Application) Application->MessageBox(text, Tx(kAttention), MB_OK | MB_ICONWARNING);
 }
 
