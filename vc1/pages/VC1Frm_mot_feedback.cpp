@@ -8,6 +8,7 @@
 #include "core/Globvar.h"
 #include "core/forms/HallDial.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldPanelRows.h"
 #include "pages/MotFeedbackTexts.h"
 #include "pages/PageBlocks.h"
 #include "platform/ui/Buttons.h"
@@ -340,9 +341,9 @@ TVC1Frame_mot_feedback::TVC1Frame_mot_feedback(TComponent* owner, uint8_t view) 
   TPanel* cog3 = Row(this, s3);
   CheckBox_cogging_compensa_SSI = Check(this, cog3, Panel_cogging_compensa_SSI_on_off);
   Panel_par_mot_flg_dat_cogging_compensa_SSI = Flag(this, cog3);
-  FlowPanel_encoder_bit_single_turn = NewFieldPanel(s3, 30);
-  FlowPanel_encoder_bit_multi_turn = NewFieldPanel(s3, 30);
-  FlowPanel_encoder_offset_serial_ssi = NewFieldPanel(s3, 30);
+  NewFieldPanels(
+      *this, s3, 30,
+      {&FlowPanel_encoder_bit_single_turn, &FlowPanel_encoder_bit_multi_turn, &FlowPanel_encoder_offset_serial_ssi});
   GroupBox_offset_applicazione = NewTitleGroup(s3, 13, alTop, 100);
   FlowPanel_offset_multigiro = NewFieldPanel(GroupBox_offset_applicazione, 30);
   Panel_pos_encoder_mis_str = Row(this, GroupBox_offset_applicazione);
@@ -355,21 +356,15 @@ TVC1Frame_mot_feedback::TVC1Frame_mot_feedback(TComponent* owner, uint8_t view) 
   TabSheet_covar_noise = NewTabSheet(PageControl_klm);
   TabSheet_parametri_start = NewTabSheet(PageControl_klm);
   TabSheet_impostazioni = NewTabSheet(PageControl_klm);
-  FlowPanel_cov_cor = NewFieldPanel(TabSheet_covar_noise, 30);
-  FlowPanel_cov_vel = NewFieldPanel(TabSheet_covar_noise, 30);
-  FlowPanel_cov_thx = NewFieldPanel(TabSheet_covar_noise, 30);
-  FlowPanel_noise = NewFieldPanel(TabSheet_covar_noise, 30);
+  NewFieldPanels(*this, TabSheet_covar_noise, 30,
+                 {&FlowPanel_cov_cor, &FlowPanel_cov_vel, &FlowPanel_cov_thx, &FlowPanel_noise});
   GroupBox_vel_start = NewTitleGroup(TabSheet_parametri_start, 13, alTop, 120);
-  FlowPanel_w_start = NewFieldPanel(GroupBox_vel_start, 30);
-  FlowPanel_w_ist = NewFieldPanel(GroupBox_vel_start, 30);
-  FlowPanel_w_ramp = NewFieldPanel(GroupBox_vel_start, 30);
+  NewFieldPanels(*this, GroupBox_vel_start, 30, {&FlowPanel_w_start, &FlowPanel_w_ist, &FlowPanel_w_ramp});
   GroupBox_cor_start = NewTitleGroup(TabSheet_parametri_start, 13, alTop, 90);
-  FlowPanel_cor_start = NewFieldPanel(GroupBox_cor_start, 30);
-  FlowPanel_cor_ramp = NewFieldPanel(GroupBox_cor_start, 30);
+  NewFieldPanels(*this, GroupBox_cor_start, 30, {&FlowPanel_cor_start, &FlowPanel_cor_ramp});
   FlowPanel_delay_start = NewFieldPanel(TabSheet_parametri_start, 30);
   GroupBox_impostazioni = NewTitleGroup(TabSheet_impostazioni, 13, alTop, 130);
-  FlowPanel_cor_stop = NewFieldPanel(GroupBox_impostazioni, 30);
-  FlowPanel_w_fault = NewFieldPanel(GroupBox_impostazioni, 30);
+  NewFieldPanels(*this, GroupBox_impostazioni, 30, {&FlowPanel_cor_stop, &FlowPanel_w_fault});
   Panel_zero_cross = Row(this, GroupBox_impostazioni);
   Panel_par_cm_klm_zero_cross = Flag(this, Panel_zero_cross);
   ComboBox_zero_cross = Vc1RightCombo(this, Panel_zero_cross, 140);
