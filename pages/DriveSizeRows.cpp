@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "pages/FieldPanelRows.h"
 #include "pages/PageBlocks.h"
 
 const LangText4 kDriveSizeCaption = {{L"Taglia Drive", L"Drive Size", L"Taille variateur", L"驱动器规格"}};
@@ -32,6 +33,16 @@ VoltageFaultRow NewVoltageFaultRow(TPageFrame& page, int width, int height) {
   r.OnOff = NewTextPanel(&page, r.Row, 320, 3, 40, false);
   r.OnOff->Font->Style = TFontStyles() << fsBold;
   return r;
+}
+
+void AddDriveSizeRatingRows(TPageFrame& page, DriveSizeRatingRows& rows, int width, int height) {
+  NewFieldPanels(page, page.Panel_frm, height,
+                 {&rows.FlowPanel_freq_pwm, &rows.FlowPanel_time_i2t_drive, &rows.FlowPanel_lim_freq_I2t,
+                  &rows.FlowPanel_overtemp_alarm});
+  const VoltageFaultRow fault = NewVoltageFaultRow(page, width, height);
+  rows.Panel_fault_mancanza_tensione = fault.Row;
+  rows.CheckBox_fault_mancanza_tensione = fault.Check;
+  rows.Panel_fault_mancanza_tensione_on_off = fault.OnOff;
 }
 
 UnicodeString DriveSizePositionText(int position) {
