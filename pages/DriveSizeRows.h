@@ -46,6 +46,22 @@ struct DriveSizeRatingRows {
 // voltage-fault row `width` wide; every row `height` high.
 void AddDriveSizeRatingRows(TPageFrame& page, DriveSizeRatingRows& rows, int width, int height);
 
+// The titles of the first six columns of every line's list: "N°", "Nome",
+// "Sonda", "I(pk)", "I(Nom)", "T. Max"; a line adds its own after them.
+constexpr int kDriveSizeListSharedTitles = 6;
+extern const LangText4 kDriveSizeListTitles[kDriveSizeListSharedTitles];
+// A title cell of the list: navy, bold, centred.
+template <class Cell>
+void SetDriveSizeTitleCell(Cell& c, const wchar_t* text) {
+  c.Text = text;
+  c.Colour = clNavy;
+  c.Bold = true;
+  c.Align = taCenter;
+}
+// The list's columns and their widths, one fixed row (the titles) and one
+// fixed column (the row numbers), its row height and owner drawing.
+void SetUpDriveSizeList(TStringGrid* grid, int columns, const int* widths, int rowHeight);
+
 // The position of a row in the sorted list as the page shows it (" [ 3° ] ").
 UnicodeString DriveSizePositionText(int position);
 
