@@ -18,8 +18,12 @@ void ShowSetupIdentityCaptions(const SetupIdentityRows& rows) {
   rows.Panel_device->Caption = Tx(kDevice);
 }
 
-void ShowNoSetupIdentity(const SetupIdentityRows& rows) {
-  for (TPanel* p : {rows.Panel_nome_taglia_corrente, rows.Panel_nome_taglia_tensione, rows.Panel_VerSF,
-                    rows.Panel_dat_device})
+void ShowNoSetupSummary(const SetupSummaryRows& rows) {
+  for (TPanel* p : {rows.Panel_nome_taglia_corrente, rows.Panel_nome_taglia_tensione, rows.Panel_VerSF})
     p->Caption = kPageNoValue;
+}
+
+void ShowNoSetupIdentity(const SetupIdentityRows& rows) {
+  ShowNoSetupSummary(rows);
+  rows.Panel_dat_device->Caption = kPageNoValue;
 }
