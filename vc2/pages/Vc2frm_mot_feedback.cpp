@@ -56,14 +56,12 @@ const LangText4 kSinGain = {{L"Guadagno canale Sin", L"Sin channel gain", L"Gain
 const LangText4 kCosGain = {{L"Guadagno canale Cos", L"Cos channel gain", L"Gain canal Cos", L"Cos 通道增益"}};
 const LangText4 kResetAutophasing = {{L"Reset encoder autofasatura", L"Reset encoder autophasing",
                                       L"Réinitialiser l'autophasage codeur", L"复位编码器自动定相"}};
-const LangText4 kResPitch = {
-    {L"Risoluzione/passo polare", L"Resolution/magnet pitch", L"Résolution/pas polaire", L"分辨率/磁极距"}};
-const LangText4 kPulsesPitch = {
-    {L"Impulsi/passo polare", L"Pulses/magnet pitch", L"Impulsions/pas polaire", L"脉冲/磁极距"}};
-const LangText4 kBitSinglePitch = {
-    {L"Bit singolo passo polare", L"Bit single magnet pitch", L"Bits pas polaire simple", L"单磁极距位数"}};
-const LangText4 kBitMultiPitch = {
-    {L"Bit multi passo polare", L"Bit multi magnet pitch", L"Bits multi pas polaire", L"多磁极距位数"}};
+// A linear motor's captions.
+const MotFbPitchTexts kPitch = {
+    {{L"Risoluzione/passo polare", L"Resolution/magnet pitch", L"Résolution/pas polaire", L"分辨率/磁极距"}},
+    {{L"Impulsi/passo polare", L"Pulses/magnet pitch", L"Impulsions/pas polaire", L"脉冲/磁极距"}},
+    {{L"Bit singolo passo polare", L"Bit single magnet pitch", L"Bits pas polaire simple", L"单磁极距位数"}},
+    {{L"Bit multi passo polare", L"Bit multi magnet pitch", L"Bits multi pas polaire", L"多磁极距位数"}}};
 const LangText4 kThermistor = {
     {L"Sonda termica motore", L"Thermistance moteur", L"Thermistance moteur", L"电机热敏电阻"}};
 const LangText4 kAppOffset = {{L"Offset applicazione", L"Application Offset", L"Offset application", L"应用偏移量"}};
@@ -873,17 +871,17 @@ void TVC2Frame_mot_feedback::ApplyEditorCaptions() {
   const uint8_t v = ViewIndex;
   uint8_t* img = Image();
   const bool linear = T() == 1;
-  const wchar_t* pulses = Tx(linear ? kPulsesPitch : kMotFbPulsesRev);
+  const wchar_t* pulses = kPitch.Pulses(linear);
   ShowParamCaption(img + F_::kEncoderImpulses_204.offset, FlowPanel_encoder_imp_increment_only, pulses, nullptr, v);
   ShowParamCaption(img + F_::kEncoderImpulses_204.offset, FlowPanel_encoder_imp_increment_and_halls, pulses, nullptr,
                    v);
-  const wchar_t* single = Tx(linear ? kBitSinglePitch : kMotFbBitSingleTurn);
-  const wchar_t* multi = Tx(linear ? kBitMultiPitch : kMotFbBitMultiTurn);
+  const wchar_t* single = kPitch.SingleTurn(linear);
+  const wchar_t* multi = kPitch.MultiTurn(linear);
   ShowParamCaption(img + F_::kBitSingleTurn_208.offset, FlowPanel_SSI_encoder_bit_single_turn, single, nullptr, v);
   ShowParamCaption(img + F_::kBitSingleTurn_208.offset, FlowPanel_Biss_encoder_bit_single_turn, single, nullptr, v);
   ShowParamCaption(img + F_::kBitMultiTurn_210.offset, FlowPanel_SSI_encoder_bit_multi_turn, multi, nullptr, v);
   ShowParamCaption(img + F_::kBitMultiTurn_210.offset, FlowPanel_Biss_encoder_bit_multi_turn, multi, nullptr, v);
-  const wchar_t* res = Tx(linear ? kResPitch : kMotFbResolutionRev);
+  const wchar_t* res = kPitch.Resolution(linear);
   Panel_encoder_risoluzione_giro_increment_only->Caption = res;
   Panel_encoder_risoluzione_giro_increment_and_halls->Caption = res;
   FlowPanel_resolv_amplitude->Caption = DevGetParamName(img + F_::kTransformationRatio.offset, v);
