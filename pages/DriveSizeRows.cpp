@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "pages/FieldPanelRows.h"
 #include "pages/PageBlocks.h"
 
 const LangText4 kDriveSizeCaption = {{L"Taglia Drive", L"Drive Size", L"Taille variateur", L"驱动器规格"}};
@@ -10,6 +11,12 @@ const LangText4 kDriveSizeListCaption = {
 const LangText4 kDriveSizeVoltage = {{L"Tensione drive", L"Voltage drive", L"Tension variateur", L"驱动器电压"}};
 const LangText4 kDriveSizeFaultAlarm = {
     {L"Allarme mancanza tensione", L"Voltage fault alarm", L"Alarme manque de tension", L"电压故障报警"}};
+const LangText4 kDriveSizeListTitles[kDriveSizeListSharedTitles] = {{{L"N°", L"N°", L"N°", L"N°"}},
+                                                                      {{L"Nome", L"Name", L"Nom", L"名称"}},
+                                                                      {{L"Sonda", L"Probe", L"Sonde", L"探头"}},
+                                                                      {{L"I(pk)", L"I(pk)", L"I(pk)", L"I(pk)"}},
+                                                                      {{L"I(Nom)", L"I(Nom)", L"I(Nom)", L"I(Nom)"}},
+                                                                      {{L"T. Max", L"T. Max", L"T. Max", L"T. Max"}}};
 
 namespace {
 
@@ -32,6 +39,26 @@ VoltageFaultRow NewVoltageFaultRow(TPageFrame& page, int width, int height) {
   r.OnOff = NewTextPanel(&page, r.Row, 320, 3, 40, false);
   r.OnOff->Font->Style = TFontStyles() << fsBold;
   return r;
+}
+
+void AddDriveSizeRatingRows(TPageFrame& page, DriveSizeRatingRows& rows, int width, int height) {
+  NewFieldPanels(page, page.Panel_frm, height,
+                 {&rows.FlowPanel_freq_pwm, &rows.FlowPanel_time_i2t_drive, &rows.FlowPanel_lim_freq_I2t,
+                  &rows.FlowPanel_overtemp_alarm});
+  const VoltageFaultRow fault = NewVoltageFaultRow(page, width, height);
+  rows.Panel_fault_mancanza_tensione = fault.Row;
+  rows.CheckBox_fault_mancanza_tensione = fault.Check;
+  rows.Panel_fault_mancanza_tensione_on_off = fault.OnOff;
+}
+
+void SetUpDriveSizeList(TStringGrid* grid, int columns, const int* widths, int rowHeight) {
+  grid->ColCount = columns;
+  grid->RowCount = 2;
+  grid->FixedCols = 1;
+  grid->FixedRows = 1;
+  grid->DefaultRowHeight = rowHeight;
+  for (int i = 0; i < columns; ++i) grid->ColWidths[i] = widths[i];
+  grid->DefaultDrawing = false;
 }
 
 UnicodeString DriveSizePositionText(int position) {

@@ -26,6 +26,42 @@ struct VoltageFaultRow {
 };
 VoltageFaultRow NewVoltageFaultRow(TPageFrame& page, int width, int height);
 
+// The rows below the size mark that the VC2 and AFE pages declare and
+// build alike: the drive-voltage line (caption and value; each page places
+// them itself), the four rating editors' field panels (PWM frequency, the
+// drive's I2t time, the I2t frequency limit, the over-temperature alarm)
+// and the voltage-fault alarm row. The page inherits them as its controls.
+struct DriveSizeRatingRows {
+  TPanel* Panel_tens_rete;
+  TPanel* Panel_tensione_drive;
+  TFlowPanel* FlowPanel_freq_pwm;
+  TFlowPanel* FlowPanel_time_i2t_drive;
+  TFlowPanel* FlowPanel_lim_freq_I2t;
+  TFlowPanel* FlowPanel_overtemp_alarm;
+  TPanel* Panel_fault_mancanza_tensione;
+  TCheckBox* CheckBox_fault_mancanza_tensione;
+  TPanel* Panel_fault_mancanza_tensione_on_off;
+};
+// The four field panels stacked in the page's Panel_frm, then the
+// voltage-fault row `width` wide; every row `height` high.
+void AddDriveSizeRatingRows(TPageFrame& page, DriveSizeRatingRows& rows, int width, int height);
+
+// The titles of the first six columns of every line's list: "N°", "Nome",
+// "Sonda", "I(pk)", "I(Nom)", "T. Max"; a line adds its own after them.
+constexpr int kDriveSizeListSharedTitles = 6;
+extern const LangText4 kDriveSizeListTitles[kDriveSizeListSharedTitles];
+// A title cell of the list: navy, bold, centred.
+template <class Cell>
+void SetDriveSizeTitleCell(Cell& c, const wchar_t* text) {
+  c.Text = text;
+  c.Colour = clNavy;
+  c.Bold = true;
+  c.Align = taCenter;
+}
+// The list's columns and their widths, one fixed row (the titles) and one
+// fixed column (the row numbers), its row height and owner drawing.
+void SetUpDriveSizeList(TStringGrid* grid, int columns, const int* widths, int rowHeight);
+
 // The position of a row in the sorted list as the page shows it (" [ 3° ] ").
 UnicodeString DriveSizePositionText(int position);
 

@@ -15,3 +15,8 @@ const LangText4 kMotFbSettings = {{L"Impostazioni", L"Setting", L"Réglages", L"
 const LangText4 kMotFbCurrent = {{L"Corrente", L"Current", L"Courant", L"电流"}};
 const LangText4 kMotFbVelocity = {{L"Velocità", L"Velocity", L"Vitesse", L"速度"}};
 const LangText4 kMotFbZeroCrossing = {{L"Passaggio per zero", L"Zero crossing", L"Passage par zéro", L"过零"}};
+const LangText4 kMotFbResolutionRev = {
+    {L"Risoluzione/giro", L"Resolution/revolution", L"Résolution/tour", L"分辨率/转"}};
+const LangText4 kMotFbPulsesRev = {{L"Impulsi/giro", L"Pulses/revolution", L"Impulsions/tour", L"脉冲/转"}};
+const LangText4 kMotFbBitSingleTurn = {{L"Bit singolo giro", L"Bit single-turn", L"Bits monotour", L"单圈位数"}};
+const LangText4 kMotFbBitMultiTurn = {{L"Bit multi giro", L"Bit multi-turn", L"Bits multitour", L"多圈位数"}};

@@ -14,9 +14,6 @@ namespace {
 constexpr int kFrameWidth = 485;
 constexpr int kLine = 30;
 
-const LangText4 kDriveSize = {{L"Taglia Drive", L"Drive Size", L"Taille variateur", L"驱动器规格"}};
-const LangText4 kVoltageSize = {{L"Taglia tensione", L"Voltage size", L"Taille tension", L"电压规格"}};
-const LangText4 kDevice = {{L"Dispositivo", L"Device", L"Dispositif", L"设备"}};
 
 AfePageUnit g_unit{"Afefrm_setup_avanzato", MakePageFrame<TAfeFrame_setup_avanzato>};
 
@@ -68,10 +65,7 @@ void TAfeFrame_setup_avanzato::ShowIdentity() {
   Panel_dat_device->Caption = Vc2DeviceText(id.DeviceCode, id.HardwareVersion);
 }
 
-void TAfeFrame_setup_avanzato::ShowNone() {
-  for (TPanel* p : {Panel_nome_taglia_corrente, Panel_nome_taglia_tensione, Panel_VerSF, Panel_dat_device})
-    p->Caption = kPageNoValue;
-}
+void TAfeFrame_setup_avanzato::ShowNone() { ShowNoSetupIdentity(*this); }
 
 void TAfeFrame_setup_avanzato::LoadPage() {
   if (ViewIndex != 0) {
@@ -89,10 +83,7 @@ void TAfeFrame_setup_avanzato::LoadPage() {
 }
 
 void TAfeFrame_setup_avanzato::TextsPage() {
-  Panel_taglia_drive->Caption = Tx(kDriveSize);
-  Panel_taglia_tensione->Caption = Tx(kVoltageSize);
-  Panel_software_drive->Caption = L"Software Drive";
-  Panel_device->Caption = Tx(kDevice);
+  ShowSetupIdentityCaptions(*this);
   // The live view shows the identity only while its values are shown.
   if (ViewIndex != 0 || (Shown && LinkFlagTest(0, LF0_LINK_UP))) ShowIdentity();
 }

@@ -8,19 +8,12 @@
 // also edits encoder and dead-time settings, so the AFE page is its own.
 #pragma once
 #include "afe/pages/AfePagePattern.h"
+#include "pages/SetupIdentityRows.h"
 
-class TAfeFrame_setup_avanzato : public TAfePageFrame {
+class TAfeFrame_setup_avanzato : public TAfePageFrame, public SetupIdentityRows {
  public:
   TAfeFrame_setup_avanzato(TComponent* owner, uint8_t view);
 
-  TPanel* Panel_taglia_drive;
-  TPanel* Panel_nome_taglia_corrente;
-  TPanel* Panel_taglia_tensione;
-  TPanel* Panel_nome_taglia_tensione;
-  TPanel* Panel_software_drive;
-  TPanel* Panel_VerSF;
-  TPanel* Panel_device;
-  TPanel* Panel_dat_device;
   TTimer* Timer_monitor_seriale;
 
   // 1 while the view-0 values show the connected AFE.

@@ -7,7 +7,6 @@
 #include "afe/model/AfeSizeTable.h"
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
-#include "pages/DriveSizeRows.h"
 #include "pages/FlagBit.h"
 #include "pages/PageBlocks.h"
 #include "vc2/main/VC2FrmMain.h"
@@ -61,17 +60,10 @@ TAfeFrame_taglia_power::TAfeFrame_taglia_power(TComponent* owner, uint8_t view)
   Panel_tens_rete = NewTextPanel(this, Panel_frm, 8, 0, kFrameWidth - 30, false);
   Panel_tens_rete->Height = kLine;
   Panel_tensione_drive = NewTextPanel(this, Panel_tens_rete, kFrameWidth - 30 - 83, 3, 75, true);
-  FlowPanel_freq_pwm = NewFieldPanel(Panel_frm, kLine);
-  FlowPanel_time_i2t_drive = NewFieldPanel(Panel_frm, kLine);
-  FlowPanel_lim_freq_I2t = NewFieldPanel(Panel_frm, kLine);
-  FlowPanel_overtemp_alarm = NewFieldPanel(Panel_frm, kLine);
+  AddDriveSizeRatingRows(*this, *this, kFrameWidth - 30, kLine);
   for (TControl* c : std::initializer_list<TControl*>{FlowPanel_freq_pwm, FlowPanel_time_i2t_drive,
                                                       FlowPanel_lim_freq_I2t, FlowPanel_overtemp_alarm})
     c->Align = alNone;
-  const VoltageFaultRow fault = NewVoltageFaultRow(*this, kFrameWidth - 30, kLine);
-  Panel_fault_mancanza_tensione = fault.Row;
-  CheckBox_fault_mancanza_tensione = fault.Check;
-  Panel_fault_mancanza_tensione_on_off = fault.OnOff;
   CheckBox_fault_mancanza_tensione->OnClick =
       Bind(this, &TAfeFrame_taglia_power::CheckBox_fault_mancanza_tensioneClick);
 

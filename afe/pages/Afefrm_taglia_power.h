@@ -9,9 +9,10 @@
 // composed and drawn as the VC2 size page's (vc2/pages/Vc2DriveSizeGrid.h).
 #pragma once
 #include "afe/pages/AfePagePattern.h"
+#include "pages/DriveSizeRows.h"
 #include "vc2/pages/Vc2DriveSizeGrid.h"
 
-class TAfeFrame_taglia_power : public TAfePageFrame {
+class TAfeFrame_taglia_power : public TAfePageFrame, public DriveSizeRatingRows {
  public:
   TAfeFrame_taglia_power(TComponent* owner, uint8_t view);
 
@@ -26,15 +27,6 @@ class TAfeFrame_taglia_power : public TAfePageFrame {
   TPanel* Panel_nome_taglia_corrente;
   TPanel* Panel_taglia_corrente;
   TStringGrid* StringGrid_taglia_corrente;
-  TPanel* Panel_tens_rete;
-  TPanel* Panel_tensione_drive;
-  TFlowPanel* FlowPanel_freq_pwm;
-  TFlowPanel* FlowPanel_time_i2t_drive;
-  TFlowPanel* FlowPanel_lim_freq_I2t;
-  TFlowPanel* FlowPanel_overtemp_alarm;
-  TPanel* Panel_fault_mancanza_tensione;
-  TCheckBox* CheckBox_fault_mancanza_tensione;
-  TPanel* Panel_fault_mancanza_tensione_on_off;
   TTimer* Timer_ctrl;
   MemoUpDwx<uint16_t>* MemoOverTemperature = nullptr;
 

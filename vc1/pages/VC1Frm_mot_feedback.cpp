@@ -8,6 +8,7 @@
 #include "core/Globvar.h"
 #include "core/forms/HallDial.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldPanelRows.h"
 #include "pages/MotFeedbackTexts.h"
 #include "pages/PageBlocks.h"
 #include "platform/ui/Buttons.h"
@@ -49,22 +50,12 @@ const LangText4 kZeroHint = {{L"Azzera encoder", L"Reset encoder", L"Remise à z
 const LangText4 kAcquireHint = {
     {L"Acquisizione cogging motore", L"Acquisition motor cogging", L"Acquisition du cogging moteur", L"采集电机齿槽"}};
 const LangText4 kElectricalAngle = {{L"Angolo elettrico", L"Electrical angle", L"Angle électrique", L"电角度"}};
-const LangText4 kResolution[2] = {
-    {{L"Risoluzione/giro", L"Resolution/revolution", L"Résolution/tour", L"分辨率/转"}},
+// A linear motor's captions.
+const MotFbPitchTexts kPitch = {
     {{L"Risoluzione/passo polare", L"Resolution/magnet pitch", L"Résolution/pas polaire", L"分辨率/极距"}},
-};
-const LangText4 kPulses[2] = {
-    {{L"Impulsi/giro", L"Pulses/revolution", L"Impulsions/tour", L"脉冲/转"}},
     {{L"Impulsi/passo polare", L"Pulses/magnet pitch", L"Impulsions/pas polaire", L"脉冲/极距"}},
-};
-const LangText4 kSingleTurn[2] = {
-    {{L"Bit singolo giro", L"Bit single-turn", L"Bits monotour", L"单圈位数"}},
     {{L"Bit singolo passo polare", L"Bit single magnet pitch", L"Bits simple pas polaire", L"单极距位数"}},
-};
-const LangText4 kMultiTurn[2] = {
-    {{L"Bit multi giro", L"Bit multi-turn", L"Bits multitour", L"多圈位数"}},
-    {{L"Bit multi passo polare", L"Bit multi magnet pitch", L"Bits multi pas polaire", L"多极距位数"}},
-};
+    {{L"Bit multi passo polare", L"Bit multi magnet pitch", L"Bits multi pas polaire", L"多极距位数"}}};
 const LangText4 kSumOf = {{L"La somma di ", L"The sum of ", L"La somme de ", L"之和 "}};
 const LangText4 kAnd = {{L"  e  ", L"  and  ", L"  et  ", L"  与  "}};
 const LangText4 kMax31 = {{L"\n non deve superare il valore 31!", L"\n must not exceed the value 31!",
@@ -344,9 +335,9 @@ TVC1Frame_mot_feedback::TVC1Frame_mot_feedback(TComponent* owner, uint8_t view) 
   TPanel* cog3 = Row(this, s3);
   CheckBox_cogging_compensa_SSI = Check(this, cog3, Panel_cogging_compensa_SSI_on_off);
   Panel_par_mot_flg_dat_cogging_compensa_SSI = Flag(this, cog3);
-  FlowPanel_encoder_bit_single_turn = NewFieldPanel(s3, 30);
-  FlowPanel_encoder_bit_multi_turn = NewFieldPanel(s3, 30);
-  FlowPanel_encoder_offset_serial_ssi = NewFieldPanel(s3, 30);
+  NewFieldPanels(
+      *this, s3, 30,
+      {&FlowPanel_encoder_bit_single_turn, &FlowPanel_encoder_bit_multi_turn, &FlowPanel_encoder_offset_serial_ssi});
   GroupBox_offset_applicazione = NewTitleGroup(s3, 13, alTop, 100);
   FlowPanel_offset_multigiro = NewFieldPanel(GroupBox_offset_applicazione, 30);
   Panel_pos_encoder_mis_str = Row(this, GroupBox_offset_applicazione);
@@ -359,21 +350,15 @@ TVC1Frame_mot_feedback::TVC1Frame_mot_feedback(TComponent* owner, uint8_t view) 
   TabSheet_covar_noise = NewTabSheet(PageControl_klm);
   TabSheet_parametri_start = NewTabSheet(PageControl_klm);
   TabSheet_impostazioni = NewTabSheet(PageControl_klm);
-  FlowPanel_cov_cor = NewFieldPanel(TabSheet_covar_noise, 30);
-  FlowPanel_cov_vel = NewFieldPanel(TabSheet_covar_noise, 30);
-  FlowPanel_cov_thx = NewFieldPanel(TabSheet_covar_noise, 30);
-  FlowPanel_noise = NewFieldPanel(TabSheet_covar_noise, 30);
+  NewFieldPanels(*this, TabSheet_covar_noise, 30,
+                 {&FlowPanel_cov_cor, &FlowPanel_cov_vel, &FlowPanel_cov_thx, &FlowPanel_noise});
   GroupBox_vel_start = NewTitleGroup(TabSheet_parametri_start, 13, alTop, 120);
-  FlowPanel_w_start = NewFieldPanel(GroupBox_vel_start, 30);
-  FlowPanel_w_ist = NewFieldPanel(GroupBox_vel_start, 30);
-  FlowPanel_w_ramp = NewFieldPanel(GroupBox_vel_start, 30);
+  NewFieldPanels(*this, GroupBox_vel_start, 30, {&FlowPanel_w_start, &FlowPanel_w_ist, &FlowPanel_w_ramp});
   GroupBox_cor_start = NewTitleGroup(TabSheet_parametri_start, 13, alTop, 90);
-  FlowPanel_cor_start = NewFieldPanel(GroupBox_cor_start, 30);
-  FlowPanel_cor_ramp = NewFieldPanel(GroupBox_cor_start, 30);
+  NewFieldPanels(*this, GroupBox_cor_start, 30, {&FlowPanel_cor_start, &FlowPanel_cor_ramp});
   FlowPanel_delay_start = NewFieldPanel(TabSheet_parametri_start, 30);
   GroupBox_impostazioni = NewTitleGroup(TabSheet_impostazioni, 13, alTop, 130);
-  FlowPanel_cor_stop = NewFieldPanel(GroupBox_impostazioni, 30);
-  FlowPanel_w_fault = NewFieldPanel(GroupBox_impostazioni, 30);
+  NewFieldPanels(*this, GroupBox_impostazioni, 30, {&FlowPanel_cor_stop, &FlowPanel_w_fault});
   Panel_zero_cross = Row(this, GroupBox_impostazioni);
   Panel_par_cm_klm_zero_cross = Flag(this, Panel_zero_cross);
   ComboBox_zero_cross = Vc1RightCombo(this, Panel_zero_cross, 140);
@@ -698,15 +683,17 @@ void TVC1Frame_mot_feedback::TextsPage() {
 // Captions that follow the motor type: the sensor's resolution and pulses
 // per revolution or per magnet pitch, and the SSI bit counts.
 void TVC1Frame_mot_feedback::AfterTexts() {
-  const unsigned linear = Linear(Image());
-  Panel_encoder_risoluzione_giro_increment_only->Caption = Tx(kResolution[linear]);
-  Panel_encoder_risoluzione_giro_increment_and_halls->Caption = Tx(kResolution[linear]);
+  const bool linear = Linear(Image()) != 0;
+  const wchar_t* resolution = kPitch.Resolution(linear);
+  Panel_encoder_risoluzione_giro_increment_only->Caption = resolution;
+  Panel_encoder_risoluzione_giro_increment_and_halls->Caption = resolution;
   void* pulses = Field<uint32_t>(F_::kEncoderPulses);
-  ShowParamCaption(pulses, FlowPanel_encoder_imp_increment_only, Tx(kPulses[linear]), nullptr, ViewIndex);
-  ShowParamCaption(pulses, FlowPanel_encoder_imp_increment_and_halls, Tx(kPulses[linear]), nullptr, ViewIndex);
-  ShowParamCaption(Field<uint16_t>(F_::kSsiSingleTurnBits), FlowPanel_encoder_bit_single_turn, Tx(kSingleTurn[linear]),
-                   nullptr, ViewIndex);
-  ShowParamCaption(Field<uint16_t>(F_::kSsiMultiTurnBits), FlowPanel_encoder_bit_multi_turn, Tx(kMultiTurn[linear]),
+  const wchar_t* pulsesCaption = kPitch.Pulses(linear);
+  ShowParamCaption(pulses, FlowPanel_encoder_imp_increment_only, pulsesCaption, nullptr, ViewIndex);
+  ShowParamCaption(pulses, FlowPanel_encoder_imp_increment_and_halls, pulsesCaption, nullptr, ViewIndex);
+  ShowParamCaption(Field<uint16_t>(F_::kSsiSingleTurnBits), FlowPanel_encoder_bit_single_turn,
+                   kPitch.SingleTurn(linear), nullptr, ViewIndex);
+  ShowParamCaption(Field<uint16_t>(F_::kSsiMultiTurnBits), FlowPanel_encoder_bit_multi_turn, kPitch.MultiTurn(linear),
                    nullptr, ViewIndex);
 }
 
@@ -939,9 +926,9 @@ void TVC1Frame_mot_feedback::BitBtn_homeClick(TObject*) {
 
 void TVC1Frame_mot_feedback::Timer_chkTimer(TObject*) {
   Timer_chk->Enabled = false;
-  const unsigned linear = Linear(Image());
-  const UnicodeString text = UnicodeString(Tx(kSumOf)) + L"'" + Tx(kSingleTurn[linear]) + L"'" + Tx(kAnd) + L"'" +
-                             Tx(kMultiTurn[linear]) + L"'" + Tx(kMax31);
+  const bool linear = Linear(Image()) != 0;
+  const UnicodeString text = UnicodeString(Tx(kSumOf)) + L"'" + kPitch.SingleTurn(linear) + L"'" + Tx(kAnd) + L"'" +
+                             kPitch.MultiTurn(linear) + L"'" + Tx(kMax31);
   if (Application) Application->MessageBox(text, Tx(kAttention), MB_OK | MB_ICONWARNING);
 }
 

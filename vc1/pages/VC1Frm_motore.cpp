@@ -4,6 +4,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldPanelRows.h"
 #include "platform/ui/Buttons.h"
 #include "vc1/pages/Vc1PageFrameHooks.h"
 #include "vc1/pages/Vc1PageWidgets.h"
@@ -45,16 +46,10 @@ TVC1Frame_motore::TVC1Frame_motore(TComponent* owner, uint8_t view) : TVC1PageFr
   Panel_poli_motore_linear->Width = 70;
   Panel_poli_motore_linear->Caption = L"2 ";
   Panel_poli_motore_linear->Alignment = taRightJustify;
-  FlowPanel_passo_polare = NewFieldPanel(GroupBox_dati_motore, 30);
-  FlowPanel_vel_nom = NewFieldPanel(GroupBox_dati_motore, 30);
-  FlowPanel_corr_nom = NewFieldPanel(GroupBox_dati_motore, 30);
-  FlowPanel_corr_picco = NewFieldPanel(GroupBox_dati_motore, 30);
-  FlowPanel_corr_stallo = NewFieldPanel(GroupBox_dati_motore, 30);
-  FlowPanel_volt_nom = NewFieldPanel(GroupBox_dati_motore, 30);
-  FlowPanel_resist_fase = NewFieldPanel(GroupBox_dati_motore, 30);
-  FlowPanel_indutt_sincrona = NewFieldPanel(GroupBox_dati_motore, 30);
-  FlowPanel_flux_magnete = NewFieldPanel(GroupBox_dati_motore, 30);
-  FlowPanel_I2t_time = NewFieldPanel(GroupBox_dati_motore, 30);
+  NewFieldPanels(*this, GroupBox_dati_motore, 30,
+                 {&FlowPanel_passo_polare, &FlowPanel_vel_nom, &FlowPanel_corr_nom, &FlowPanel_corr_picco,
+                  &FlowPanel_corr_stallo, &FlowPanel_volt_nom, &FlowPanel_resist_fase, &FlowPanel_indutt_sincrona,
+                  &FlowPanel_flux_magnete, &FlowPanel_I2t_time});
   TPanel* resetRow = NewRowPanel(GroupBox_dati_motore, 34);
   BitBtn_reset_encoder_autofasa = new TBitBtn(this);
   BitBtn_reset_encoder_autofasa->Parent = resetRow;

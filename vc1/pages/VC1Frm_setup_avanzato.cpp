@@ -63,9 +63,7 @@ void TVC1Frame_setup_avanzato::Timer_monitor_serialeTimer(TObject*) {
     g_linkSeen = 1;
   } else if (g_linkSeen) {
     g_linkSeen = 0;
-    live->Panel_nome_taglia_corrente->Caption = kPageNoValue;
-    live->Panel_nome_taglia_tensione->Caption = kPageNoValue;
-    live->Panel_VerSF->Caption = kPageNoValue;
+    ShowNoSetupSummary(*live);
   }
 }
 

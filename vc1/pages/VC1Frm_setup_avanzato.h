@@ -5,17 +5,12 @@
 // link instead, writing "-----" once the link is lost and the values once
 // it is back.
 #pragma once
+#include "pages/SetupIdentityRows.h"
 #include "vc1/pages/Vc1PagePattern.h"
 
-class TVC1Frame_setup_avanzato : public TVC1PageFrame {
+class TVC1Frame_setup_avanzato : public TVC1PageFrame, public SetupSummaryRows {
  public:
   TVC1Frame_setup_avanzato(TComponent* owner, uint8_t view);
-  TPanel* Panel_taglia_drive;
-  TPanel* Panel_nome_taglia_corrente;
-  TPanel* Panel_taglia_tensione;
-  TPanel* Panel_nome_taglia_tensione;
-  TPanel* Panel_software_drive;
-  TPanel* Panel_VerSF;
   TTimer* Timer_monitor_seriale;
 
   // Size name and voltage class of the view's image.

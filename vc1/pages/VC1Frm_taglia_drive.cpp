@@ -29,13 +29,8 @@ const LangText4 kNoClassTable = {
      L"surchauffe non écrit.",
      L"驱动器的电压等级在规格表中没有最高温度:未写入过温阈值。"}};
 const LangText4 kAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
-const LangText4 kHeaders[TVC1Frame_taglia_drive::kColumns] = {{{L"N°", L"N°", L"N°", L"N°"}},
-                                                              {{L"Nome", L"Name", L"Nom", L"名称"}},
-                                                              {{L"Sonda", L"Probe", L"Sonde", L"探头"}},
-                                                              {{L"I(pk)", L"I(pk)", L"I(pk)", L"I(pk)"}},
-                                                              {{L"I(Nom)", L"I(Nom)", L"I(Nom)", L"I(Nom)"}},
-                                                              {{L"T. Max", L"T. Max", L"T. Max", L"T. Max"}},
-                                                              {{L"ID", L"ID", L"ID", L"ID"}}};
+// The title of the last column, after the six every line's list shows.
+const LangText4 kIdTitle = {{L"ID", L"ID", L"ID", L"ID"}};
 
 Vc1PageUnit g_unit{"VC1Frm_taglia_drive", MakePageFrame<TVC1Frame_taglia_drive>};
 
@@ -70,13 +65,7 @@ TVC1Frame_taglia_drive::TVC1Frame_taglia_drive(TComponent* owner, uint8_t view)
   StringGrid_taglia_corrente = new TStringGrid(this);
   StringGrid_taglia_corrente->Parent = Panel_taglia_corrente;
   StringGrid_taglia_corrente->Align = alClient;
-  StringGrid_taglia_corrente->ColCount = kColumns;
-  StringGrid_taglia_corrente->RowCount = 2;
-  StringGrid_taglia_corrente->FixedCols = 1;
-  StringGrid_taglia_corrente->FixedRows = 1;
-  StringGrid_taglia_corrente->DefaultRowHeight = kRowHeight;
-  for (int i = 0; i < kColumns; ++i) StringGrid_taglia_corrente->ColWidths[i] = kColWidths[i];
-  StringGrid_taglia_corrente->DefaultDrawing = false;
+  SetUpDriveSizeList(StringGrid_taglia_corrente, kColumns, kColWidths, kRowHeight);
   StringGrid_taglia_corrente->OnDrawCell = Bind(this, &TVC1Frame_taglia_drive::StringGrid_taglia_correnteDrawCell);
   StringGrid_taglia_corrente->OnClick = Bind(this, &TVC1Frame_taglia_drive::StringGrid_taglia_correnteClick);
   StringGrid_taglia_corrente->OnKeyPress = Bind(this, &TVC1Frame_taglia_drive::StringGrid_taglia_correnteKeyPress);
@@ -195,10 +184,7 @@ TVC1Frame_taglia_drive::Cell TVC1Frame_taglia_drive::GridCell(int col, int row, 
   Cell c;
   if (col < 0 || col >= kColumns || row < 0) return c;
   if (row == 0) {
-    c.Text = Tx(kHeaders[col]);
-    c.Colour = clNavy;
-    c.Bold = true;
-    c.Align = taCenter;
+    SetDriveSizeTitleCell(c, Tx(col < kDriveSizeListSharedTitles ? kDriveSizeListTitles[col] : kIdTitle));
     return c;
   }
   const vc1::DriveSizeTable& t = _VC1.SizeTable;

@@ -4,6 +4,7 @@
 
 #include "core/Messaggi.h"
 #include "core/forms/MemoUpDwx.h"
+#include "pages/DriveSizeRows.h"
 #include "vc2/pages/Vc2PagePattern.h"
 
 namespace {
@@ -11,15 +12,11 @@ namespace {
 constexpr int kColWidths[kDriveSizeGridColumns] = {30, 72, 62, 59, 60, 54, 72, 37, 31};
 constexpr int kRowHeight = 18;
 
-const LangText4 kHeaders[kDriveSizeGridColumns] = {{{L"N°", L"N°", L"N°", L"N°"}},
-                                                   {{L"Nome", L"Name", L"Nom", L"名称"}},
-                                                   {{L"Sonda", L"Probe", L"Sonde", L"探头"}},
-                                                   {{L"I(pk)", L"I(pk)", L"I(pk)", L"I(pk)"}},
-                                                   {{L"I(Nom)", L"I(Nom)", L"I(Nom)", L"I(Nom)"}},
-                                                   {{L"T. Max", L"T. Max", L"T. Max", L"T. Max"}},
-                                                   {{L"Freq-nom", L"Nom-freq.", L"Fréq-nom", L"额定频率"}},
-                                                   {{L"I2t", L"I2t", L"I2t", L"I2t"}},
-                                                   {{L"ID", L"ID", L"ID", L"ID"}}};
+// The titles after the six every line's list shows.
+const LangText4 kOwnTitles[kDriveSizeGridColumns - kDriveSizeListSharedTitles] = {
+    {{L"Freq-nom", L"Nom-freq.", L"Fréq-nom", L"额定频率"}},
+    {{L"I2t", L"I2t", L"I2t", L"I2t"}},
+    {{L"ID", L"ID", L"ID", L"ID"}}};
 
 UnicodeString Fmt(const wchar_t* format, double v) { return memo::FormatFloat(format, v, memo::DecimalSeparator()); }
 
@@ -39,10 +36,8 @@ DriveSizeGridCell DriveSizeGridCellOf(const DriveSizeTableDescriptor& table, int
   DriveSizeGridCell c;
   if (col < 0 || col >= kDriveSizeGridColumns || row < 0) return c;
   if (row == 0) {
-    c.Text = Tx(kHeaders[col]);
-    c.Colour = clNavy;
-    c.Bold = true;
-    c.Align = taCenter;
+    SetDriveSizeTitleCell(c, Tx(col < kDriveSizeListSharedTitles ? kDriveSizeListTitles[col]
+                                                                   : kOwnTitles[col - kDriveSizeListSharedTitles]));
     return c;
   }
   if (col == 0) {
@@ -74,15 +69,7 @@ DriveSizeGridCell DriveSizeGridCellOf(const DriveSizeTableDescriptor& table, int
   return c;
 }
 
-void SetUpDriveSizeGrid(TStringGrid* grid) {
-  grid->ColCount = kDriveSizeGridColumns;
-  grid->RowCount = 2;
-  grid->FixedCols = 1;
-  grid->FixedRows = 1;
-  grid->DefaultRowHeight = kRowHeight;
-  for (int i = 0; i < kDriveSizeGridColumns; ++i) grid->ColWidths[i] = kColWidths[i];
-  grid->DefaultDrawing = false;
-}
+void SetUpDriveSizeGrid(TStringGrid* grid) { SetUpDriveSizeList(grid, kDriveSizeGridColumns, kColWidths, kRowHeight); }
 
 void DrawDriveSizeGridCell(TStringGrid* grid, int row, const TRect& rect, const DriveSizeGridCell& c) {
   TCanvas* cv = grid->Canvas;

@@ -15,6 +15,7 @@
 #include "core/forms/Utxgraph.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "pages/FieldPanelRows.h"
 #include "pages/MotFeedbackTexts.h"
 #include "pages/PageBlocks.h"
 #include "vc2/main/Vc2Commissioning.h"
@@ -55,18 +56,12 @@ const LangText4 kSinGain = {{L"Guadagno canale Sin", L"Sin channel gain", L"Gain
 const LangText4 kCosGain = {{L"Guadagno canale Cos", L"Cos channel gain", L"Gain canal Cos", L"Cos 通道增益"}};
 const LangText4 kResetAutophasing = {{L"Reset encoder autofasatura", L"Reset encoder autophasing",
                                       L"Réinitialiser l'autophasage codeur", L"复位编码器自动定相"}};
-const LangText4 kResRev = {{L"Risoluzione/giro", L"Resolution/revolution", L"Résolution/tour", L"分辨率/转"}};
-const LangText4 kResPitch = {
-    {L"Risoluzione/passo polare", L"Resolution/magnet pitch", L"Résolution/pas polaire", L"分辨率/磁极距"}};
-const LangText4 kPulsesRev = {{L"Impulsi/giro", L"Pulses/revolution", L"Impulsions/tour", L"脉冲/转"}};
-const LangText4 kPulsesPitch = {
-    {L"Impulsi/passo polare", L"Pulses/magnet pitch", L"Impulsions/pas polaire", L"脉冲/磁极距"}};
-const LangText4 kBitSingle = {{L"Bit singolo giro", L"Bit single-turn", L"Bits monotour", L"单圈位数"}};
-const LangText4 kBitSinglePitch = {
-    {L"Bit singolo passo polare", L"Bit single magnet pitch", L"Bits pas polaire simple", L"单磁极距位数"}};
-const LangText4 kBitMulti = {{L"Bit multi giro", L"Bit multi-turn", L"Bits multitour", L"多圈位数"}};
-const LangText4 kBitMultiPitch = {
-    {L"Bit multi passo polare", L"Bit multi magnet pitch", L"Bits multi pas polaire", L"多磁极距位数"}};
+// A linear motor's captions.
+const MotFbPitchTexts kPitch = {
+    {{L"Risoluzione/passo polare", L"Resolution/magnet pitch", L"Résolution/pas polaire", L"分辨率/磁极距"}},
+    {{L"Impulsi/passo polare", L"Pulses/magnet pitch", L"Impulsions/pas polaire", L"脉冲/磁极距"}},
+    {{L"Bit singolo passo polare", L"Bit single magnet pitch", L"Bits pas polaire simple", L"单磁极距位数"}},
+    {{L"Bit multi passo polare", L"Bit multi magnet pitch", L"Bits multi pas polaire", L"多磁极距位数"}}};
 const LangText4 kThermistor = {
     {L"Sonda termica motore", L"Thermistance moteur", L"Thermistance moteur", L"电机热敏电阻"}};
 const LangText4 kAppOffset = {{L"Offset applicazione", L"Application Offset", L"Offset application", L"应用偏移量"}};
@@ -478,9 +473,6 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
     return t;
   };
   // Editor host rows, one under the other in the order given.
-  auto fields = [this](TWinControl* parent, std::initializer_list<TFlowPanel**> rows) {
-    for (TFlowPanel** row : rows) *row = NewFieldPanel(parent, 28);
-  };
   // The single-turn and multi-turn bit counts of a serial sensor side by side.
   auto bitCounts = [this](TWinControl* row, TFlowPanel*& single, TFlowPanel*& multi) {
     single = NewFieldPanel(row, 28);
@@ -619,29 +611,30 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
   Panel_Sensorless_BR = NewRowPanel(s, 300);
   PageControl_Sensorless_BR = pages(Panel_Sensorless_BR);
   TabSheet_covar_noise = tab(PageControl_Sensorless_BR);
-  fields(TabSheet_covar_noise,
-         {&FlowPanel_BR_cov_cor, &FlowPanel_BR_cov_vel, &FlowPanel_BR_cov_thx, &FlowPanel_BR_noise});
+  NewFieldPanels(*this, TabSheet_covar_noise, 28,
+                 {&FlowPanel_BR_cov_cor, &FlowPanel_BR_cov_vel, &FlowPanel_BR_cov_thx, &FlowPanel_BR_noise});
   TabSheet_parametri_start = tab(PageControl_Sensorless_BR);
   GroupBox_cor_start = NewTitleGroup(TabSheet_parametri_start, 12, alTop, 80);
-  fields(GroupBox_cor_start, {&FlowPanel_cor_start, &FlowPanel_cor_ramp});
+  NewFieldPanels(*this, GroupBox_cor_start, 28, {&FlowPanel_cor_start, &FlowPanel_cor_ramp});
   GroupBox_vel_start = NewTitleGroup(TabSheet_parametri_start, 12, alTop, 140);
-  fields(GroupBox_vel_start, {&FlowPanel_w_start, &FlowPanel_w_ist, &FlowPanel_w_ramp, &FlowPanel_delay_start});
+  NewFieldPanels(*this, GroupBox_vel_start, 28,
+                 {&FlowPanel_w_start, &FlowPanel_w_ist, &FlowPanel_w_ramp, &FlowPanel_delay_start});
   TabSheet_impostazioni = tab(PageControl_Sensorless_BR);
   GroupBox_impostazioni = NewTitleGroup(TabSheet_impostazioni, 12, alTop, 110);
   Panel_zero_cross = comboRow(GroupBox_impostazioni, ComboBox_zero_cross, &Panel_par_cm_klm_zero_cross, 160);
-  fields(GroupBox_impostazioni, {&FlowPanel_cor_stop, &FlowPanel_w_fault});
+  NewFieldPanels(*this, GroupBox_impostazioni, 28, {&FlowPanel_cor_stop, &FlowPanel_w_fault});
   FlowPanel_w_fault->Visible = false;
   Panel_Sensorless_IM = NewRowPanel(s, 300);
   Panel_ImMotSensorlessType = comboRow(Panel_Sensorless_IM, ComboBox_ImMotSensorlessType,
                                        &Panel_flgImMotSensorlessType, 180);
   PageControl_Sensorless_IM = pages(Panel_Sensorless_IM);
   TabSheet_IM_Luenberger = tab(PageControl_Sensorless_IM);
-  fields(TabSheet_IM_Luenberger, {&FlowPanel_kp_vel_lbr, &FlowPanel_ki_vel_lbr});
+  NewFieldPanels(*this, TabSheet_IM_Luenberger, 28, {&FlowPanel_kp_vel_lbr, &FlowPanel_ki_vel_lbr});
   TabSheet_IM_Kalman = tab(PageControl_Sensorless_IM);
-  fields(TabSheet_IM_Kalman,
-         {&FlowPanel_IM_cov_cor, &FlowPanel_IM_cov_flux, &FlowPanel_IM_cov_vel, &FlowPanel_IM_noise});
+  NewFieldPanels(*this, TabSheet_IM_Kalman, 28,
+                 {&FlowPanel_IM_cov_cor, &FlowPanel_IM_cov_flux, &FlowPanel_IM_cov_vel, &FlowPanel_IM_noise});
   TabSheet_IM_MixVoltCor = tab(PageControl_Sensorless_IM);
-  fields(TabSheet_IM_MixVoltCor, {&FlowPanel_g_mix_sless});
+  NewFieldPanels(*this, TabSheet_IM_MixVoltCor, 28, {&FlowPanel_g_mix_sless});
 
   // Resolver.
   TabSheet_mot_feedback_resolver = Sheet(this, PageControl_feedback_type);
@@ -659,9 +652,8 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
                                          &Panel_par_mot_flg_resolv_pos_resolution, 100);
   Panel_resolv_enc_resolution = comboRow(GroupBox_resolver_setup, ComboBox_resolv_enc_resolution,
                                          &Panel_par_mot_flg_resolv_enc_resolution, 100);
-  FlowPanel_resolv_freq = NewFieldPanel(GroupBox_resolver_setup, 28);
-  FlowPanel_resolv_amplitude = NewFieldPanel(GroupBox_resolver_setup, 28);
-  FlowPanel_resolv_balancing = NewFieldPanel(GroupBox_resolver_setup, 28);
+  NewFieldPanels(*this, GroupBox_resolver_setup, 28,
+                 {&FlowPanel_resolv_freq, &FlowPanel_resolv_amplitude, &FlowPanel_resolv_balancing});
   Panel_resolv_amplitude = comboRow(GroupBox_resolver_setup, ComboBox_resolv_amplitude, noFlag, 140);
   Panel_res_posx_str = valueRow(s, Panel_res_posx_dat_deg, 80);
   Panel_res_posx_dat = ValuePanel(this, Panel_res_posx_str, 70);
@@ -879,17 +871,17 @@ void TVC2Frame_mot_feedback::ApplyEditorCaptions() {
   const uint8_t v = ViewIndex;
   uint8_t* img = Image();
   const bool linear = T() == 1;
-  const wchar_t* pulses = Tx(linear ? kPulsesPitch : kPulsesRev);
+  const wchar_t* pulses = kPitch.Pulses(linear);
   ShowParamCaption(img + F_::kEncoderImpulses_204.offset, FlowPanel_encoder_imp_increment_only, pulses, nullptr, v);
   ShowParamCaption(img + F_::kEncoderImpulses_204.offset, FlowPanel_encoder_imp_increment_and_halls, pulses, nullptr,
                    v);
-  const wchar_t* single = Tx(linear ? kBitSinglePitch : kBitSingle);
-  const wchar_t* multi = Tx(linear ? kBitMultiPitch : kBitMulti);
+  const wchar_t* single = kPitch.SingleTurn(linear);
+  const wchar_t* multi = kPitch.MultiTurn(linear);
   ShowParamCaption(img + F_::kBitSingleTurn_208.offset, FlowPanel_SSI_encoder_bit_single_turn, single, nullptr, v);
   ShowParamCaption(img + F_::kBitSingleTurn_208.offset, FlowPanel_Biss_encoder_bit_single_turn, single, nullptr, v);
   ShowParamCaption(img + F_::kBitMultiTurn_210.offset, FlowPanel_SSI_encoder_bit_multi_turn, multi, nullptr, v);
   ShowParamCaption(img + F_::kBitMultiTurn_210.offset, FlowPanel_Biss_encoder_bit_multi_turn, multi, nullptr, v);
-  const wchar_t* res = Tx(linear ? kResPitch : kResRev);
+  const wchar_t* res = kPitch.Resolution(linear);
   Panel_encoder_risoluzione_giro_increment_only->Caption = res;
   Panel_encoder_risoluzione_giro_increment_and_halls->Caption = res;
   FlowPanel_resolv_amplitude->Caption = DevGetParamName(img + F_::kTransformationRatio.offset, v);

@@ -26,9 +26,6 @@ constexpr unsigned kBitDeadTime = 3;         // of the size option word
 const LangText4 kDeadTime = {{L"Tempi morti", L"Dead time", L"Temps morts", L"死区时间"}};
 const LangText4 kDeadTimeHint = {
     {L"Calcola tempi morti", L"Calculate dead times", L"Calculer les temps morts", L"计算死区时间"}};
-const LangText4 kDriveSize = {{L"Taglia Drive", L"Drive Size", L"Taille variateur", L"驱动器规格"}};
-const LangText4 kVoltageSize = {{L"Taglia tensione", L"Voltage size", L"Taille tension", L"电压规格"}};
-const LangText4 kDevice = {{L"Dispositivo", L"Device", L"Dispositif", L"设备"}};
 const LangText4 kEncoderOut = {{L"Uscita encoder", L"Encoder output", L"Sortie codeur", L"编码器输出"}};
 const LangText4 kEncoderOutSel = {
     {L"Selezione encoder out", L"Encoder output selection", L"Sélection sortie codeur", L"编码器输出选择"}};
@@ -147,10 +144,7 @@ void TVC2Frame_setup_avanzato::ShowIdentity() {
   Panel_dat_device->Caption = Vc2DeviceText(id.DeviceCode, id.HardwareVersion);
 }
 
-void TVC2Frame_setup_avanzato::ShowNoIdentity() {
-  for (TPanel* p : {Panel_nome_taglia_corrente, Panel_nome_taglia_tensione, Panel_VerSF, Panel_dat_device})
-    p->Caption = kPageNoValue;
-}
+void TVC2Frame_setup_avanzato::ShowNoIdentity() { ShowNoSetupIdentity(*this); }
 
 void TVC2Frame_setup_avanzato::LoadPage() {
   const uint16_t flags2 = ImageU16(Vc2Fields::kSettingFlags2.offset);
@@ -182,10 +176,7 @@ void TVC2Frame_setup_avanzato::TextsPage() {
   BitBtn_deadtime->Hint = Tx(kDeadTimeHint);
   BitBtn_deadtime->ShowHint = true;
   FitBitBtnWidth(BitBtn_deadtime);
-  Panel_taglia_drive->Caption = Tx(kDriveSize);
-  Panel_taglia_tensione->Caption = Tx(kVoltageSize);
-  Panel_software_drive->Caption = L"Software Drive";
-  Panel_device->Caption = Tx(kDevice);
+  ShowSetupIdentityCaptions(*this);
   GroupBox_encoder_out->Caption = Tx(kEncoderOut);
   ShowParamCaption(Field<uint16_t>(Vc2Fields::kSettingFlags2), Panel_select_encoder_out, Tx(kEncoderOutSel), nullptr,
                    ViewIndex);

@@ -4,23 +4,16 @@
 // the encoder output source and direction (models 2 and 3), the dead-time
 // compensation switch and the dead-time acquisition window.
 #pragma once
+#include "pages/SetupIdentityRows.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_setup_avanzato : public TPageFrame {
+class TVC2Frame_setup_avanzato : public TPageFrame, public SetupIdentityRows {
  public:
   TVC2Frame_setup_avanzato(TComponent* owner, uint8_t view);
 
   TPanel* Panel_toolbar;
   TBitBtn* BitBtn_deadtime;
-  TPanel* Panel_taglia_drive;
-  TPanel* Panel_nome_taglia_corrente;
-  TPanel* Panel_taglia_tensione;
-  TPanel* Panel_nome_taglia_tensione;
-  TPanel* Panel_software_drive;
-  TPanel* Panel_VerSF;
-  TPanel* Panel_device;
-  TPanel* Panel_dat_device;
   TGroupBox* GroupBox_encoder_out;
   TPanel* Panel_select_encoder_out;
   TComboBox* ComboBox_select_encoder_out;

@@ -6,7 +6,6 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
-#include "pages/DriveSizeRows.h"
 #include "pages/FlagBit.h"
 #include "pages/PageBlocks.h"
 #include "vc2/main/VC2FrmMain.h"
@@ -51,14 +50,7 @@ TVC2Frame_taglia_drive::TVC2Frame_taglia_drive(TComponent* owner, uint8_t view)
   voltRow->Height = kLineHeight;
   Panel_tens_rete = NewTextPanel(this, voltRow, 4, 3, 180, false);
   Panel_tensione_drive = NewTextPanel(this, voltRow, 200, 3, 130, true);
-  FlowPanel_freq_pwm = NewFieldPanel(Panel_frm, kLineHeight);
-  FlowPanel_time_i2t_drive = NewFieldPanel(Panel_frm, kLineHeight);
-  FlowPanel_lim_freq_I2t = NewFieldPanel(Panel_frm, kLineHeight);
-  FlowPanel_overtemp_alarm = NewFieldPanel(Panel_frm, kLineHeight);
-  const VoltageFaultRow fault = NewVoltageFaultRow(*this, kFrameWidth - 24, kLineHeight);
-  Panel_fault_mancanza_tensione = fault.Row;
-  CheckBox_fault_mancanza_tensione = fault.Check;
-  Panel_fault_mancanza_tensione_on_off = fault.OnOff;
+  AddDriveSizeRatingRows(*this, *this, kFrameWidth - 24, kLineHeight);
   CheckBox_fault_mancanza_tensione->OnClick = Bind(this, &TVC2Frame_taglia_drive::CheckBox_fault_mancanza_tensioneClick);
 
   Timer_ctrl = new TTimer(this, 30, false, Bind(this, &TVC2Frame_taglia_drive::Timer_ctrlTimer));

@@ -6,12 +6,13 @@
 // only at its load: it has no poll. A size code the table does not hold
 // shows "-----" and a one-shot message after the load.
 #pragma once
+#include "pages/DriveSizeRows.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2DriveSizeGrid.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_taglia_drive : public TPageFrame {
+class TVC2Frame_taglia_drive : public TPageFrame, public DriveSizeRatingRows {
  public:
   static constexpr int kColumns = kDriveSizeGridColumns;
   TVC2Frame_taglia_drive(TComponent* owner, uint8_t view);
@@ -21,15 +22,6 @@ class TVC2Frame_taglia_drive : public TPageFrame {
   TPanel* Panel_taglia_drive;
   TPanel* Panel_nome_taglia_corrente;
   TPanel* Panel_num_taglia_corrente;
-  TPanel* Panel_tens_rete;
-  TPanel* Panel_tensione_drive;
-  TFlowPanel* FlowPanel_freq_pwm;
-  TFlowPanel* FlowPanel_time_i2t_drive;
-  TFlowPanel* FlowPanel_lim_freq_I2t;
-  TFlowPanel* FlowPanel_overtemp_alarm;
-  TPanel* Panel_fault_mancanza_tensione;
-  TCheckBox* CheckBox_fault_mancanza_tensione;
-  TPanel* Panel_fault_mancanza_tensione_on_off;
   TTimer* Timer_ctrl;
   MemoUpDwx<uint16_t>* MemoPwm = nullptr;
 

@@ -1,0 +1,28 @@
+// The identification rows of the advanced set-up pages: a caption and a
+// value panel each for the drive size, the voltage size and the software
+// version on every line (SetupSummaryRows), and for the device on the VC2
+// and AFE pages (SetupIdentityRows). The page inherits them as its
+// controls, places them and fills the values; the captions of the VC2 and
+// AFE pages and the dashes shown while nothing identifies the drive are
+// shared. User-interface thread only.
+#pragma once
+#include "platform/ui/Vcl.h"
+
+struct SetupSummaryRows {
+  TPanel* Panel_taglia_drive;
+  TPanel* Panel_nome_taglia_corrente;
+  TPanel* Panel_taglia_tensione;
+  TPanel* Panel_nome_taglia_tensione;
+  TPanel* Panel_software_drive;
+  TPanel* Panel_VerSF;
+};
+struct SetupIdentityRows : SetupSummaryRows {
+  TPanel* Panel_device;
+  TPanel* Panel_dat_device;
+};
+
+// The four captions of the VC2 and AFE pages in the UI language.
+void ShowSetupIdentityCaptions(const SetupIdentityRows& rows);
+// "-----" in the three values of the summary, and in the device's.
+void ShowNoSetupSummary(const SetupSummaryRows& rows);
+void ShowNoSetupIdentity(const SetupIdentityRows& rows);
