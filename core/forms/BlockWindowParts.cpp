@@ -1,0 +1,16 @@
+#include "core/forms/BlockWindowParts.h"
+
+BlockWindowControls NewBlockWindowControls(TForm* form, TWinControl* closeHost, int l, int t, int w, int h) {
+  auto* close = new TBitBtn(form);
+  close->Parent = closeHost;
+  close->SetBounds(l, t, w, h);
+  close->Font->Style = TFontStyles{fsBold};
+  close->Caption = L"Chiudi";
+  close->ModalResult = mrCancel;
+  close->Cancel = true;
+  auto* page = new TPanel(form);
+  page->Parent = form;
+  page->Align = alClient;
+  page->BevelOuter = bvNone;
+  return {close, page};
+}
