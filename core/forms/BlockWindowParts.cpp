@@ -1,4 +1,5 @@
 #include "core/forms/BlockWindowParts.h"
+#include "core/forms/WindowParts.h"
 
 BlockWindowControls NewBlockWindowControls(TForm* form, TWinControl* closeHost, int l, int t, int w, int h) {
   auto* close = new TBitBtn(form);
@@ -8,9 +9,5 @@ BlockWindowControls NewBlockWindowControls(TForm* form, TWinControl* closeHost, 
   close->Caption = L"Chiudi";
   close->ModalResult = mrCancel;
   close->Cancel = true;
-  auto* page = new TPanel(form);
-  page->Parent = form;
-  page->Align = alClient;
-  page->BevelOuter = bvNone;
-  return {close, page};
+  return {close, NewAlignedPanel(form, form, alClient, 0, bvNone)};
 }

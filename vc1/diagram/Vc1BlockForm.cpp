@@ -4,6 +4,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/BlockWindowParts.h"
+#include "core/forms/WindowParts.h"
 #include "vc1/diagram/Vc1BlockEngine.h"
 
 TVC1Form_block_dat* VC1Form_block_dat = nullptr;
@@ -21,11 +22,7 @@ TVC1Form_block_dat::TVC1Form_block_dat(TComponent* AOwner) : TForm(AOwner) {
   ClientWidth = 314;
   ClientHeight = 388;
   Font->Name = L"MS Sans Serif";
-  Panel1 = new TPanel(this);
-  Panel1->Parent = this;
-  Panel1->Align = alBottom;
-  Panel1->Height = 64;
-  Panel1->BevelOuter = bvNone;
+  Panel1 = NewAlignedPanel(this, this, alBottom, 64, bvNone);
   GroupBox_block_dat = new TGroupBox(this);
   GroupBox_block_dat->Parent = Panel1;
   GroupBox_block_dat->Align = alClient;

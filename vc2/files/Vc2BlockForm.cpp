@@ -6,6 +6,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/BlockWindowParts.h"
+#include "core/forms/WindowParts.h"
 #include "vc2/files/Vc2LoadData.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2verxsoftw.h"
@@ -39,10 +40,7 @@ TVC2Form_block_dat::TVC2Form_block_dat(TComponent* AOwner) : TForm(AOwner) {
   Name = L"VC2Form_block_dat";
   BorderStyle = bsDialog;
   Position = poScreenCenter;
-  GridPanel_close = new TPanel(this);
-  GridPanel_close->Parent = this;
-  GridPanel_close->Align = alBottom;
-  GridPanel_close->Height = 78;
+  GridPanel_close = NewAlignedPanel(this, this, alBottom, 78);
   const BlockWindowControls controls = NewBlockWindowControls(this, GridPanel_close, 8, 24, 113, 30);
   BitBtn_close = controls.Close;
   Panel_block_dat = controls.Page;
