@@ -19,6 +19,7 @@
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2Commissioning.h"
 #include "core/forms/FrameGlyphs.h"
+#include "core/forms/WindowParts.h"
 #include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/main/Vc2verxsoftw.h"
 
@@ -237,10 +238,7 @@ TVC2OfflineDataForm::TVC2OfflineDataForm(TComponent* AOwner, Kind kind, const Of
   ClientWidth = drive ? 618 : 836;
   ClientHeight = drive ? 565 : 744;
 
-  ToolBar4 = new TPanel(this);
-  ToolBar4->Parent = this;
-  ToolBar4->Align = alTop;
-  ToolBar4->Height = 30;
+  ToolBar4 = NewAlignedPanel(this, this, alTop, 30);
   int x = 2;
   BitBtn_default = Button(this, ToolBar4, x, 30, drive ? FrameGlyph::DriveDefault : FrameGlyph::MotorDefault,
                           Bind(this, &TVC2OfflineDataForm::DefaultClick));
@@ -278,10 +276,7 @@ TVC2OfflineDataForm::TVC2OfflineDataForm(TComponent* AOwner, Kind kind, const Of
   }
   Menu = MainMenu1;
 
-  Panel_SBar = new TPanel(this);
-  Panel_SBar->Parent = this;
-  Panel_SBar->Align = alBottom;
-  Panel_SBar->Height = 23;
+  Panel_SBar = NewAlignedPanel(this, this, alBottom, 23);
 
   GroupBox_menu = new TGroupBox(this);
   GroupBox_menu->Parent = this;
