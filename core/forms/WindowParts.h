@@ -1,5 +1,5 @@
 // Controls the program's windows build alike: a panel that fills an edge
-// (or the rest) of its parent.
+// (or the rest) of its parent, a tool-bar button.
 //
 // User-interface thread only; nothing here keeps state.
 #pragma once
@@ -9,3 +9,7 @@
 // bottom and its width at the left or right (unused for the rest).
 TPanel* NewAlignedPanel(TComponent* owner, TWinControl* parent, TAlign align, int size = 0,
                         TBevelCut bevel = bvRaised);
+
+// A tool-bar button 26 pixels high at left and top, width wide, its hint
+// shown.
+TBitBtn* NewToolButton(TComponent* owner, TWinControl* parent, int left, int top, int width, TNotifyEvent onClick);

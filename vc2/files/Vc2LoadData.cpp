@@ -68,12 +68,7 @@ TMenuItem* Item(TForm* owner, TMenuItem* parent, TNotifyEvent onClick) {
 }
 
 TBitBtn* Button(TForm* owner, TWinControl* parent, int x, int w, TNotifyEvent onClick) {
-  auto* b = new TBitBtn(owner);
-  b->Parent = parent;
-  b->SetBounds(x, 2, w, 26);
-  b->ShowHint = true;
-  b->OnClick = std::move(onClick);
-  return b;
+  return NewToolButton(owner, parent, x, 2, w, std::move(onClick));
 }
 
 bool AskSetDefaults() { return Box(UnicodeString(Tx(kTxtSetDefault)) + L" ?", kMbOkCancel | kMbIconWarning) == kIdOk; }
