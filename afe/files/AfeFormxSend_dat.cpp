@@ -17,6 +17,7 @@
 #include "core/forms/PageSwitch.h"
 #include "core/forms/SendWindowParts.h"
 #include "core/forms/Stbar.h"
+#include "core/forms/WindowParts.h"
 #include "links/Afecomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
@@ -198,15 +199,10 @@ TAfeFormSend_dat::TAfeFormSend_dat(TComponent* AOwner) : TForm(AOwner) {
   Panel_dat_send = AddSendTitle(this, Panel_str_speed);
 
   GroupBox_attenzione = AddAttentionBox(this, 100);
-  Panel_cornice_testo = new TPanel(this);
-  Panel_cornice_testo->Parent = GroupBox_attenzione;
-  Panel_cornice_testo->Align = alClient;
+  Panel_cornice_testo = NewAlignedPanel(this, GroupBox_attenzione, alClient);
   RichEdit_dialog = AddWarningText(this, Panel_cornice_testo);
 
-  Panel_CGauge_dat_check = new TPanel(this);
-  Panel_CGauge_dat_check->Parent = this;
-  Panel_CGauge_dat_check->Align = alTop;
-  Panel_CGauge_dat_check->Height = 40;
+  Panel_CGauge_dat_check = NewAlignedPanel(this, this, alTop, 40);
   Image_cgauge = new TProgressBar(this);
   Image_cgauge->Parent = Panel_CGauge_dat_check;
   Image_cgauge->Align = alClient;

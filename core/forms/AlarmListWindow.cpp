@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/forms/Utxgraph.h"
+#include "core/forms/WindowParts.h"
 
 namespace {
 
@@ -40,10 +41,7 @@ TStringGrid* NewAlarmListGrid(TComponent* owner, TWinControl* parent, TDrawCellE
 // A 44-pixel strip at the bottom of the window holding the close button
 // (the cancel button); strip receives the strip.
 TBitBtn* NewAlarmCloseRow(TForm* owner, TNotifyEvent onClose, TPanel*& strip) {
-  strip = new TPanel(owner);
-  strip->Parent = owner;
-  strip->Align = alBottom;
-  strip->Height = 44;
+  strip = NewAlignedPanel(owner, owner, alBottom, 44);
   auto* close = new TBitBtn(owner);
   close->Parent = strip;
   close->SetBounds(172, 7, 113, 30);
@@ -138,11 +136,7 @@ TAlarmListForm::TAlarmListForm(TComponent* AOwner, const AlarmListLine& line) : 
 
   TWinControl* stateParent = GroupBox_Allarme;
   if (line.StateFramed) {
-    Panel_cornice_alarm0 = new TPanel(this);
-    Panel_cornice_alarm0->Parent = GroupBox_Allarme;
-    Panel_cornice_alarm0->Align = alTop;
-    Panel_cornice_alarm0->Height = 34;
-    Panel_cornice_alarm0->BevelOuter = bvLowered;
+    Panel_cornice_alarm0 = NewAlignedPanel(this, GroupBox_Allarme, alTop, 34, bvLowered);
     stateParent = Panel_cornice_alarm0;
   }
   Panel_alarm = new TPanel(this);
@@ -167,11 +161,7 @@ TAlarmListForm::TAlarmListForm(TComponent* AOwner, const AlarmListLine& line) : 
   if (line.CloseCancels) BitBtn_chiudi->ModalResult = mrCancel;
 
   if (line.StatusHeight > 0) {
-    StatusStrip = new TPanel(this);
-    StatusStrip->Parent = this;
-    StatusStrip->Align = alBottom;
-    StatusStrip->Height = line.StatusHeight;
-    StatusStrip->Caption = L"";
+    StatusStrip = NewAlignedPanel(this, this, alBottom, line.StatusHeight);
   }
 
   Timer_monitor_seriale = new TTimer(this, line.TimerMs, true, Bind(this, &TAlarmListForm::Timer_monitor_serialeTimer));

@@ -3,6 +3,7 @@
 
 #include "core/Messaggi.h"
 #include "core/forms/SupportSite.h"
+#include "core/forms/WindowParts.h"
 #include "platform/sys/Tick.h"
 
 namespace {
@@ -41,11 +42,7 @@ TE2pOffsetForm::TE2pOffsetForm(TComponent* AOwner, const E2pOffsetLine& line) : 
   ClientHeight = line.ClientHeight;
 
   GroupBox_attenzione = NewE2pAttentionGroup(this);
-  Panel_cornice_testo = new TPanel(this);
-  Panel_cornice_testo->Parent = GroupBox_attenzione;
-  Panel_cornice_testo->Align = alTop;
-  Panel_cornice_testo->Height = 56;
-  Panel_cornice_testo->BevelOuter = bvLowered;
+  Panel_cornice_testo = NewAlignedPanel(this, GroupBox_attenzione, alTop, 56, bvLowered);
   for (TPanel** p : {&Panel_str_e2p_chk_er_line1, &Panel_str_e2p_chk_er_line2}) {
     *p = new TPanel(this);
     (*p)->Parent = Panel_cornice_testo;

@@ -2,6 +2,7 @@
 
 #include "core/Brand.h"
 #include "core/forms/Utxgraph.h"
+#include "core/forms/WindowParts.h"
 
 TForm_ImgLogox* Form_ImgLogox = nullptr;
 
@@ -19,20 +20,12 @@ TForm_ImgLogox::TForm_ImgLogox(TComponent* AOwner) : TForm(AOwner) {
   ClientWidth = 628;
   ClientHeight = 367;
 
-  Panel1 = new TPanel(this);
-  Panel1->Parent = this;
-  Panel1->Align = alClient;
-  Panel1->BevelOuter = bvRaised;
+  Panel1 = NewAlignedPanel(this, this, alClient);
   Panel1->BevelWidth = 2;
-  Panel1->Caption = L"";
 
-  Panel2 = new TPanel(this);
-  Panel2->Parent = Panel1;
-  Panel2->Align = alClient;
-  Panel2->BevelOuter = bvLowered;
+  Panel2 = NewAlignedPanel(this, Panel1, alClient, 0, bvLowered);
   Panel2->BevelWidth = 2;
   Panel2->Color = clWhite;
-  Panel2->Caption = L"";
 
   Image_about = new TImage(this);
   Image_about->Parent = Panel2;

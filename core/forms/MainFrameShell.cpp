@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "core/forms/Password.h"
 #include "core/forms/Utxgraph.h"
+#include "core/forms/WindowParts.h"
 
 namespace {
 
@@ -41,11 +42,7 @@ TMainFrameShell::TMainFrameShell(TComponent* AOwner, MainFrameLine line, Stbarx*
   Align = alClient;
   SetBounds(0, 0, 800, 500);
 
-  Panel_top = new TPanel(this);
-  Panel_top->Parent = this;
-  Panel_top->Align = alTop;
-  Panel_top->Height = 32;
-  Panel_top->Caption = L"";
+  Panel_top = NewAlignedPanel(this, this, alTop, 32);
 
   ComboBox_DevType = new TComboBox(this);
   ComboBox_DevType->Parent = Panel_top;
@@ -53,11 +50,7 @@ TMainFrameShell::TMainFrameShell(TComponent* AOwner, MainFrameLine line, Stbarx*
   ComboBox_DevType->Style = csOwnerDrawFixed;
   ComboBox_DevType->OnChange = Bind(this, &TMainFrameShell::ComboBox_DevTypeChange);
 
-  Panel_status = new TPanel(this);
-  Panel_status->Parent = this;
-  Panel_status->Align = alBottom;
-  Panel_status->Height = 20;
-  Panel_status->Caption = L"";
+  Panel_status = NewAlignedPanel(this, this, alBottom, 20);
 
   TreeView_menu = new TTreeView(this);
   TreeView_menu->Parent = this;

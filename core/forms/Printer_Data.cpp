@@ -3,6 +3,7 @@
 #include "core/Messaggi.h"
 #include "core/Utx.h"
 #include "core/forms/Fz_print.h"
+#include "core/forms/WindowParts.h"
 #include "platform/ui/Printer.h"
 
 TForm_printer_data* Form_printer_data = nullptr;
@@ -23,16 +24,6 @@ const LangText4 kFrom = {{L"Pagine da:", L"Pages from:", L"Pages de :", L"页码
 const LangText4 kTo = {{L"a:", L"to:", L"à :", L"到："}};
 
 constexpr int kRowHeight = 26;
-
-TPanel* MakePanel(TComponent* owner, TWinControl* parent, TAlign align, int size) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->BevelOuter = bvNone;
-  p->Align = align;
-  if (align == alTop || align == alBottom) p->Height = size;
-  else p->Width = size;
-  return p;
-}
 
 }  // namespace
 
@@ -68,9 +59,9 @@ TForm_printer_data::TForm_printer_data(TComponent* AOwner) : TForm(AOwner), Job(
   GroupBox_printer->Parent = this;
   GroupBox_printer->Align = alTop;
   GroupBox_printer->Height = 48;
-  Panel_name_printer = MakePanel(this, GroupBox_printer, alLeft, 60);
+  Panel_name_printer = NewAlignedPanel(this, GroupBox_printer, alLeft, 60, bvNone);
   Panel_name_printer->Alignment = taLeftJustify;
-  Panel_printer = MakePanel(this, GroupBox_printer, alClient, 0);
+  Panel_printer = NewAlignedPanel(this, GroupBox_printer, alClient, 0, bvNone);
   Panel_printer->Alignment = taLeftJustify;
   Panel_printer->BevelOuter = bvLowered;
 
@@ -80,10 +71,10 @@ TForm_printer_data::TForm_printer_data(TComponent* AOwner) : TForm(AOwner), Job(
   GroupBox_print_interval->Top = 48;
   GroupBox_print_interval->Height = 4 * kRowHeight + 24;
   // Created bottom-up: each alTop panel goes above the ones made before.
-  Panel_page_interval = MakePanel(this, GroupBox_print_interval, alTop, kRowHeight);
-  Panel_page_current = MakePanel(this, GroupBox_print_interval, alTop, kRowHeight);
-  Panel_pages_all = MakePanel(this, GroupBox_print_interval, alTop, kRowHeight);
-  Panel_prn_dummy = MakePanel(this, GroupBox_print_interval, alTop, kRowHeight / 2);
+  Panel_page_interval = NewAlignedPanel(this, GroupBox_print_interval, alTop, kRowHeight, bvNone);
+  Panel_page_current = NewAlignedPanel(this, GroupBox_print_interval, alTop, kRowHeight, bvNone);
+  Panel_pages_all = NewAlignedPanel(this, GroupBox_print_interval, alTop, kRowHeight, bvNone);
+  Panel_prn_dummy = NewAlignedPanel(this, GroupBox_print_interval, alTop, kRowHeight / 2, bvNone);
   Panel_prn_dummy->Top = 0;
   Panel_pages_all->Top = 1;
   Panel_page_current->Top = 2;
@@ -116,7 +107,7 @@ TForm_printer_data::TForm_printer_data(TComponent* AOwner) : TForm(AOwner), Job(
     m->ScrollBars = ssNone;
   }
 
-  Panel_button = MakePanel(this, this, alTop, 48);
+  Panel_button = NewAlignedPanel(this, this, alTop, 48, bvNone);
   Panel_button->Top = 1000;
   BitBtn_print = new TBitBtn(this);
   BitBtn_print->Parent = Panel_button;

@@ -6,6 +6,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/Password.h"
+#include "core/forms/WindowParts.h"
 
 namespace {
 
@@ -54,9 +55,7 @@ TPwmCheckForm::TPwmCheckForm(TComponent* AOwner, const wchar_t* name) : TForm(AO
   FlowPanel_freq_pwm->Parent = this;
   FlowPanel_freq_pwm->Align = alTop;
   FlowPanel_freq_pwm->Height = 40;
-  Panel_buttons = new TPanel(this);
-  Panel_buttons->Parent = this;
-  Panel_buttons->Align = alClient;
+  Panel_buttons = NewAlignedPanel(this, this, alClient);
   BitBtn_ok = new TBitBtn(this);
   BitBtn_ok->Parent = Panel_buttons;
   BitBtn_ok->SetBounds(20, 15, 120, 30);

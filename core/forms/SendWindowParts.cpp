@@ -1,6 +1,7 @@
 #include "core/forms/SendWindowParts.h"
 
 #include "core/forms/Utxgraph.h"
+#include "core/forms/WindowParts.h"
 
 namespace sendtext {
 const LangText4 Writing = {{L"Scrittura Dati...", L"Data Writing...", L"Écriture des données...", L"正在写入数据..."}};
@@ -32,13 +33,8 @@ const LangText4 VoltageClassesDiffer = {
 }  // namespace sendtext
 
 TPanel* AddSendTitle(TForm* owner, TPanel*& strip) {
-  strip = new TPanel(owner);
-  strip->Parent = owner;
-  strip->Align = alTop;
-  strip->Height = 30;
-  auto* title = new TPanel(owner);
-  title->Parent = strip;
-  title->Align = alClient;
+  strip = NewAlignedPanel(owner, owner, alTop, 30);
+  auto* title = NewAlignedPanel(owner, strip, alClient);
   title->Color = clWhite;
   return title;
 }
@@ -108,10 +104,7 @@ void PlaceSendButtons(const SendButtonRow& row) {
 }
 
 TPanel* AddSendStatusPanel(TForm* owner) {
-  auto* panel = new TPanel(owner);
-  panel->Parent = owner;
-  panel->Align = alBottom;
-  panel->Height = 23;
+  auto* panel = NewAlignedPanel(owner, owner, alBottom, 23);
   return panel;
 }
 

@@ -6,6 +6,7 @@
 #include "core/Messaggi.h"
 #include "core/forms/Fz_print.h"
 #include "core/forms/Printer_Data.h"
+#include "core/forms/WindowParts.h"
 
 int PreviewBaseResolution(int imageWidth) {
   // A very narrow image would give 0 or less and zero resolutions later.
@@ -134,10 +135,7 @@ TPrintPreviewBase::TPrintPreviewBase(TComponent* AOwner, _Prw_Dat* job, bool fir
   ClientHeight = 860;
   KeyPreview = true;
 
-  Panel_toolbar = new TPanel(this);
-  Panel_toolbar->Parent = this;
-  Panel_toolbar->Align = alTop;
-  Panel_toolbar->Height = 36;
+  Panel_toolbar = NewAlignedPanel(this, this, alTop, 36);
   TrackBar_px_inchx = new TTrackBar(this);
   TrackBar_px_inchx->Parent = Panel_toolbar;
   TrackBar_px_inchx->SetBounds(4, 4, 170, 28);

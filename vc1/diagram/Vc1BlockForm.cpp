@@ -3,13 +3,13 @@
 
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
+#include "core/forms/BlockWindowParts.h"
+#include "core/forms/WindowParts.h"
 #include "vc1/diagram/Vc1BlockEngine.h"
 
 TVC1Form_block_dat* VC1Form_block_dat = nullptr;
 
 namespace {
-
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 
 uint8_t View() { return _VxCm.CurrentViewIndex == 1 ? 1 : 0; }
 
@@ -22,25 +22,13 @@ TVC1Form_block_dat::TVC1Form_block_dat(TComponent* AOwner) : TForm(AOwner) {
   ClientWidth = 314;
   ClientHeight = 388;
   Font->Name = L"MS Sans Serif";
-  Panel1 = new TPanel(this);
-  Panel1->Parent = this;
-  Panel1->Align = alBottom;
-  Panel1->Height = 64;
-  Panel1->BevelOuter = bvNone;
+  Panel1 = NewAlignedPanel(this, this, alBottom, 64, bvNone);
   GroupBox_block_dat = new TGroupBox(this);
   GroupBox_block_dat->Parent = Panel1;
   GroupBox_block_dat->Align = alClient;
-  BitBtn_close = new TBitBtn(this);
-  BitBtn_close->Parent = GroupBox_block_dat;
-  BitBtn_close->SetBounds(114, 18, 97, 35);
-  BitBtn_close->Font->Style = TFontStyles{fsBold};
-  BitBtn_close->Caption = L"Chiudi";
-  BitBtn_close->ModalResult = mrCancel;
-  BitBtn_close->Cancel = true;
-  Panel_block_dat = new TPanel(this);
-  Panel_block_dat->Parent = this;
-  Panel_block_dat->Align = alClient;
-  Panel_block_dat->BevelOuter = bvNone;
+  const BlockWindowControls controls = NewBlockWindowControls(this, GroupBox_block_dat, 114, 18, 97, 35);
+  BitBtn_close = controls.Close;
+  Panel_block_dat = controls.Page;
   OnShow = Bind(this, &TVC1Form_block_dat::FormShow);
   OnClose = Bind(this, &TVC1Form_block_dat::FormClose);
 }
@@ -55,7 +43,7 @@ void TVC1Form_block_dat::FormShow(TObject*) {
     if (p->PageLoad) p->PageLoad(View());
     if (p->PageSize) p->PageSize(View(), &SizeRecord);
   }
-  BitBtn_close->Caption = Tx(kTxtClose);
+  BitBtn_close->Caption = Tx(kBlockWindowClose);
   Width = SizeRecord.Width + 7;
   Height = GroupBox_block_dat->Height() + SizeRecord.Height + 28;
   BitBtn_close->Left = (GroupBox_block_dat->Width() - BitBtn_close->Width()) / 2;

@@ -9,6 +9,7 @@
 #include "core/UiHooks.h"
 #include "core/forms/SendWindowParts.h"
 #include "core/forms/Stbar.h"
+#include "core/forms/WindowParts.h"
 #include "links/sercom.h"
 #include "platform/sys/Tick.h"
 #include "vc1/main/Vc1stbarcmx.h"
@@ -290,9 +291,7 @@ TVC1Form_send_dat::TVC1Form_send_dat(TComponent* AOwner) : TForm(AOwner) {
   GroupBox_attenzione = AddAttentionBox(this, 50);
   GroupBox_attenzione->Font->Color = clRed;
   GroupBox_attenzione->Font->Style = TFontStyles{fsBold};
-  Panel_dat_send = new TPanel(this);
-  Panel_dat_send->Parent = GroupBox_attenzione;
-  Panel_dat_send->Align = alClient;
+  Panel_dat_send = NewAlignedPanel(this, GroupBox_attenzione, alClient);
   Panel_dat_send->Color = clInfoBk;
   Panel_dat_send->Font->Color = clNavy;
   Panel_dat_send->Font->Style = TFontStyles{fsBold};
@@ -387,10 +386,7 @@ TVC1Form_send_drive::TVC1Form_send_drive(TComponent* AOwner, bool motor) : TForm
   Position = poScreenCenter;
   ClientWidth = motor ? 329 : 331;
   ClientHeight = 257;
-  Panel_dat_send = new TPanel(this);
-  Panel_dat_send->Parent = this;
-  Panel_dat_send->Align = alTop;
-  Panel_dat_send->Height = 30;
+  Panel_dat_send = NewAlignedPanel(this, this, alTop, 30);
   Panel_dat_send->Color = clWhite;
   GroupBox_attenzione = AddAttentionBox(this, 90);
   RichEdit_dialog = AddWarningText(this, GroupBox_attenzione);

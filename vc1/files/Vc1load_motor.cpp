@@ -21,6 +21,7 @@
 TVC1Form_load_motor* VC1Form_load_motor = nullptr;
 
 using namespace offlinetext;
+using namespace offlineparts;
 
 namespace {
 
@@ -86,24 +87,6 @@ const wchar_t* const kMotorFilter = L"Motor  files (*.mot)|*.mot";
 constexpr uint16_t kFlagReverse = 0x02, kFlagCogging = 0x04, kFlagOpenCollector = 0x08;
 
 Vc1MotorRecord& R() { return Vc1MotorEditRecord; }
-
-int Box(const UnicodeString& text, unsigned flags) { return CoreMessageBox(text, LangText(TXT_ATTENZIONE), flags); }
-
-TMenuItem* Item(TForm* owner, TMenuItem* parent, TNotifyEvent onClick = nullptr) {
-  auto* i = new TMenuItem(owner);
-  i->OnClick = std::move(onClick);
-  parent->Add(i);
-  return i;
-}
-
-TBitBtn* Button(TForm* owner, TWinControl* parent, int x, int w, TNotifyEvent onClick) {
-  auto* b = new TBitBtn(owner);
-  b->Parent = parent;
-  b->SetBounds(x, 2, w, 26);
-  b->ShowHint = true;
-  b->OnClick = std::move(onClick);
-  return b;
-}
 
 template <class C>
 C* Put(TComponent* owner, TWinControl* parent, int x, int y, int w, int h) {
@@ -611,7 +594,7 @@ UnicodeString TVC1Form_load_motor::FileCellText() const {
 
 bool TVC1Form_load_motor::WriteTo(const UnicodeString& path) {
   const bool ok = WriteVc1MotorFile(path, R());
-  if (!ok) Box(Tx(kTxtFileWriteFailed), kMbOk | kMbIconWarning);
+  if (!ok) SayWriteFailed();
   return ok;
 }
 
@@ -640,11 +623,11 @@ int TVC1Form_load_motor::AskSaveChanges() {
 
 void TVC1Form_load_motor::BitBtn_open_dati_motor_defClick(TObject*) {
   if (AskSaveChanges() == kIdCancel) return;
-  if (Box(UnicodeString(Tx(kTxtSetDefault)) + L" ?", kMbOkCancel | kMbIconWarning) != kIdOk) return;
+  if (!AskSetDefaults()) return;
   Vc1SetDefaultMotorData(R());
   MarkDataSaved();
   ShowMotorRecord();
-  Box(UnicodeString(Tx(kTxtDefaultSet)) + L" !", kMbOk | kMbIconInformation);
+  SayDone(kTxtDefaultSet);
 }
 
 void TVC1Form_load_motor::BitBtn_load_dati_motorClick(TObject*) {
@@ -659,14 +642,14 @@ void TVC1Form_load_motor::BitBtn_load_dati_motorClick(TObject*) {
   MarkDataSaved();
   RedrawCell(3);
   ShowMotorRecord();
-  Box(UnicodeString(Tx(kTxtLoaded)) + L" !", kMbOk | kMbIconInformation);
+  SayDone(kTxtLoaded);
 }
 
 void TVC1Form_load_motor::BitBtn_salva_dati_motorClick(TObject*) {
   if (DirectoryExists(_VxCm.MotorFolder)) SaveDialog_dati_motor->InitialDir = _VxCm.MotorFolder;
   if (!SaveOfflineData(SaveTarget())) return;
   MarkDataSaved();
-  Box(UnicodeString(Tx(kTxtSaved)) + L" !", kMbOk | kMbIconInformation);
+  SayDone(kTxtSaved);
 }
 
 void TVC1Form_load_motor::Menu_Save_asClick(TObject*) {

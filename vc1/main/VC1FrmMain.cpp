@@ -12,6 +12,7 @@
 #include "core/forms/MainFrameParts.h"
 #include "core/forms/PageSwitch.h"
 #include "core/forms/Utxgraph.h"
+#include "core/forms/WindowParts.h"
 #include "flash/forms/VC1FlashSH7047.h"
 #include "links/sercom.h"
 #include "platform/sys/Tick.h"
@@ -88,15 +89,6 @@ uint8_t Flags0() { return L().LinkFlags[0].load(); }
 void Set0(uint8_t m) { L().LinkFlags[0].fetch_or(m); }
 void Set1(uint8_t m) { L().LinkFlags[1].fetch_or(m); }
 bool AutoSave() { return (Settings.Vc1Options & OPT_AUTOSAVE) != 0; }
-
-TBitBtn* MakeButton(TComponent* owner, TWinControl* parent, int left, int width, TNotifyEvent onClick) {
-  auto* b = new TBitBtn(owner);
-  b->Parent = parent;
-  b->SetBounds(left, 3, width, 26);
-  b->ShowHint = true;
-  b->OnClick = std::move(onClick);
-  return b;
-}
 
 // The page node selected for the view in use.
 const PageNode* ShownPage() {
@@ -213,8 +205,9 @@ TVC1FrameMain::TVC1FrameMain(TComponent* AOwner)
     x += w + 2;
     return at;
   };
-  BitBtn_connect = MakeButton(this, Panel_top, next(70), 70, Bind(this, &TVC1FrameMain::BitBtn_connectClick));
-  BitBtn_disconnect = MakeButton(this, Panel_top, next(70), 70, Bind(this, &TVC1FrameMain::BitBtn_disconnectClick));
+  BitBtn_connect = NewToolButton(this, Panel_top, next(70), 3, 70, Bind(this, &TVC1FrameMain::BitBtn_connectClick));
+  BitBtn_disconnect =
+      NewToolButton(this, Panel_top, next(70), 3, 70, Bind(this, &TVC1FrameMain::BitBtn_disconnectClick));
   BitBtn_connect->Name = L"BitBtn_connect";
   BitBtn_disconnect->Name = L"BitBtn_disconnect";
   BitBtn_disconnect->Enabled = false;

@@ -9,6 +9,7 @@
 #include "core/forms/Stbar.h"
 #include "core/forms/SupportSite.h"
 #include "core/forms/Utxgraph.h"
+#include "core/forms/WindowParts.h"
 #include "platform/ui/Vcl.h"
 
 TVC1Form_com_off* VC1Form_com_off = nullptr;
@@ -114,16 +115,9 @@ TVC1Form_com_off::TVC1Form_com_off(TComponent* AOwner, uint8_t driveVersion, con
   ClientWidth = 440;
   ClientHeight = 313;
 
-  PanelCom_off_Stb = new TPanel(this);
-  PanelCom_off_Stb->Parent = this;
-  PanelCom_off_Stb->Align = alBottom;
-  PanelCom_off_Stb->Height = 22;
-  PanelCom_off_Stb->BevelOuter = bvNone;
+  PanelCom_off_Stb = NewAlignedPanel(this, this, alBottom, 22, bvNone);
 
-  Panel_exit = new TPanel(this);
-  Panel_exit->Parent = this;
-  Panel_exit->Align = alBottom;
-  Panel_exit->Height = 55;
+  Panel_exit = NewAlignedPanel(this, this, alBottom, 55);
   BitBtn_disconnect = new TBitBtn(this);
   BitBtn_disconnect->Parent = Panel_exit;
   BitBtn_disconnect->SetBounds(0, 0, 131, 35);
@@ -131,10 +125,7 @@ TVC1Form_com_off::TVC1Form_com_off(TComponent* AOwner, uint8_t driveVersion, con
   BitBtn_disconnect->ShowHint = true;
   BitBtn_disconnect->OnClick = Bind(this, &TVC1Form_com_off::BitBtn_disconnectClick);
 
-  Panel_sito = new TPanel(this);
-  Panel_sito->Parent = this;
-  Panel_sito->Align = alBottom;
-  Panel_sito->Height = 70;
+  Panel_sito = NewAlignedPanel(this, this, alBottom, 70);
   Label_sito_internet_str = new TLabel(this);
   Label_sito_internet_str->Parent = Panel_sito;
   Label_sito_internet_str->SetBounds(8, 8, 100, 16);

@@ -9,6 +9,7 @@
 #include "core/Messaggi.h"
 #include "core/forms/Stbar.h"
 #include "core/forms/StbarChain.h"
+#include "core/forms/WindowParts.h"
 #include "platform/sys/Files.h"
 #include "scope/core/OscCapture.h"
 #include "scope/core/OscSignals.h"
@@ -188,18 +189,6 @@ void PutWriteCondition(DizCell& c, uint32_t condition, bool selected, TColor tex
   PutText(c, CdiWriteText(condition), selected ? text : static_cast<TColor>(CdiWriteColour(condition)), taCenter);
 }
 
-// A panel of the window's frame; size is its height (top, bottom) or width
-// (left, right).
-TPanel* NewFramePanel(TComponent* owner, TWinControl* parent, TAlign align, int size = 0) {
-  TPanel* p = new TPanel(owner);
-  p->Parent = parent;
-  p->Align = align;
-  if (align == alTop || align == alBottom) p->Height = size;
-  if (align == alLeft || align == alRight) p->Width = size;
-  p->Caption = L"";
-  return p;
-}
-
 // A list grid drawn by the window, one line selected at a time.
 void SetUpListGrid(TStringGrid* g, TWinControl* parent, int columns, const int* widths) {
   g->Parent = parent;
@@ -290,10 +279,10 @@ TForm_DrvDizObj::TForm_DrvDizObj(TComponent* AOwner) : TForm(AOwner) {
   ClientHeight = 583;
   Font->Name = L"Tahoma";
 
-  PanelDrvTxtDizObj = NewFramePanel(this, this, alBottom, 23);
-  Panel_right = NewFramePanel(this, this, alRight, 529);
-  Panel_left = NewFramePanel(this, this, alClient);
-  Panel_tools_left = NewFramePanel(this, Panel_left, alTop, 30);
+  PanelDrvTxtDizObj = NewAlignedPanel(this, this, alBottom, 23);
+  Panel_right = NewAlignedPanel(this, this, alRight, 529);
+  Panel_left = NewAlignedPanel(this, this, alClient);
+  Panel_tools_left = NewAlignedPanel(this, Panel_left, alTop, 30);
 
   BitBtn_close = new TBitBtn(this);
   BitBtn_close->Parent = Panel_tools_left;
@@ -315,7 +304,7 @@ TForm_DrvDizObj::TForm_DrvDizObj(TComponent* AOwner) : TForm(AOwner) {
   BitBtnNext->SetBounds(350, 3, 75, 24);
   BitBtnNext->OnClick = Bind(this, &TForm_DrvDizObj::BitBtnNextClick);
 
-  Panel_osc = NewFramePanel(this, Panel_left, alBottom, 170);
+  Panel_osc = NewAlignedPanel(this, Panel_left, alBottom, 170);
 
   StringGrid_Osc = new TStringGrid(this);
   StringGrid_Osc->Parent = Panel_osc;
@@ -334,7 +323,7 @@ TForm_DrvDizObj::TForm_DrvDizObj(TComponent* AOwner) : TForm(AOwner) {
   StringGrid_DrvDizObj->Font->Name = L"Arial";
   StringGrid_DrvDizObj->OnDrawCell = Bind(this, &TForm_DrvDizObj::StringGrid_DrvDizObjDrawCell);
 
-  Panel_tools_right = NewFramePanel(this, Panel_right, alTop, 30);
+  Panel_tools_right = NewAlignedPanel(this, Panel_right, alTop, 30);
 
   BitBtn3 = new TBitBtn(this);
   BitBtn3->Parent = Panel_tools_right;

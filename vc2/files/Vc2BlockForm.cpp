@@ -5,6 +5,8 @@
 
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
+#include "core/forms/BlockWindowParts.h"
+#include "core/forms/WindowParts.h"
 #include "vc2/files/Vc2LoadData.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2verxsoftw.h"
@@ -12,8 +14,6 @@
 TVC2Form_block_dat* VC2Form_block_dat = nullptr;
 
 namespace {
-
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 
 uint8_t View() { return _VxCm.CurrentViewIndex == 1 ? 1 : 0; }
 
@@ -40,21 +40,10 @@ TVC2Form_block_dat::TVC2Form_block_dat(TComponent* AOwner) : TForm(AOwner) {
   Name = L"VC2Form_block_dat";
   BorderStyle = bsDialog;
   Position = poScreenCenter;
-  GridPanel_close = new TPanel(this);
-  GridPanel_close->Parent = this;
-  GridPanel_close->Align = alBottom;
-  GridPanel_close->Height = 78;
-  BitBtn_close = new TBitBtn(this);
-  BitBtn_close->Parent = GridPanel_close;
-  BitBtn_close->SetBounds(8, 24, 113, 30);
-  BitBtn_close->Font->Style = TFontStyles{fsBold};
-  BitBtn_close->Caption = L"Chiudi";
-  BitBtn_close->ModalResult = mrCancel;
-  BitBtn_close->Cancel = true;
-  Panel_block_dat = new TPanel(this);
-  Panel_block_dat->Parent = this;
-  Panel_block_dat->Align = alClient;
-  Panel_block_dat->BevelOuter = bvNone;
+  GridPanel_close = NewAlignedPanel(this, this, alBottom, 78);
+  const BlockWindowControls controls = NewBlockWindowControls(this, GridPanel_close, 8, 24, 113, 30);
+  BitBtn_close = controls.Close;
+  Panel_block_dat = controls.Page;
   Timer_chk = new TTimer(this, 100, false, Bind(this, &TVC2Form_block_dat::Timer_chkTimer));
   OnShow = Bind(this, &TVC2Form_block_dat::FormShow);
   OnClose = Bind(this, &TVC2Form_block_dat::FormClose);
@@ -67,7 +56,7 @@ TVC2Form_block_dat::~TVC2Form_block_dat() {
 
 void TVC2Form_block_dat::FormShow(TObject*) {
   if (const PageNode* p = Hosted(); p && p->PageLoad) p->PageLoad(View());
-  BitBtn_close->Caption = Tx(kTxtClose);
+  BitBtn_close->Caption = Tx(kBlockWindowClose);
   Timer_chk->Enabled = true;
 }
 

@@ -11,6 +11,7 @@
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
 #include "core/forms/Stbar.h"
+#include "core/forms/WindowParts.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "vc2/main/VC2FrmMain.h"
@@ -98,17 +99,6 @@ void RefreshFactorPage(uint8_t view) {
   if (g_Vc2RefreshCanFactorPage) g_Vc2RefreshCanFactorPage(view);
 }
 
-TPanel* NewPanel(TForm* owner, TWinControl* parent, TAlign align, int size) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->Align = align;
-  if (align == alLeft || align == alRight)
-    p->Width = size;
-  else
-    p->Height = size;
-  return p;
-}
-
 }  // namespace
 
 const Vc2FactorToolLine kVc2FactorToolLine{&_VC2.ImageLock, &Vc2Image, kVc2FactorOffsets, 218, &Vc2LinkUp, &Vc2SendReady, &Vc2DriveEnabled, &DrvSendVar, &Vc2Wait,
@@ -160,14 +150,14 @@ TVC2Form_can_factor_tool::TVC2Form_can_factor_tool(TComponent* AOwner, int view,
   GroupBox_DS402_Factor->Parent = this;
   GroupBox_DS402_Factor->Align = alClient;
   auto pair = [this](TPanel*& box, TPanel*& numStr, TPanel*& num, TPanel*& denStr, TPanel*& den) {
-    box = NewPanel(this, GroupBox_DS402_Factor, alTop, 70);
-    TPanel* row1 = NewPanel(this, box, alBottom, 24);
-    TPanel* row2 = NewPanel(this, box, alBottom, 24);
-    numStr = NewPanel(this, row2, alLeft, 60);
-    num = NewPanel(this, row2, alClient, 0);
+    box = NewAlignedPanel(this, GroupBox_DS402_Factor, alTop, 70);
+    TPanel* row1 = NewAlignedPanel(this, box, alBottom, 24);
+    TPanel* row2 = NewAlignedPanel(this, box, alBottom, 24);
+    numStr = NewAlignedPanel(this, row2, alLeft, 60);
+    num = NewAlignedPanel(this, row2, alClient, 0);
     num->Color = clWhite;
-    denStr = NewPanel(this, row1, alLeft, 60);
-    den = NewPanel(this, row1, alClient, 0);
+    denStr = NewAlignedPanel(this, row1, alLeft, 60);
+    den = NewAlignedPanel(this, row1, alClient, 0);
     den->Color = clWhite;
   };
   pair(Panel_accel_factor, Panel_accel_factor_num_str, Panel_accel_factor_num, Panel_accel_factor_div_str,
@@ -176,8 +166,8 @@ TVC2Form_can_factor_tool::TVC2Form_can_factor_tool(TComponent* AOwner, int view,
        Panel_vel_enc_factor_div);
   pair(Panel_position_factor, Panel_position_factor_num_str, Panel_position_factor_num,
        Panel_position_factor_feed_str, Panel_position_factor_feed);
-  StatusBar_Com = NewPanel(this, this, alBottom, 23);
-  Panel_buttons = NewPanel(this, this, alBottom, 44);
+  StatusBar_Com = NewAlignedPanel(this, this, alBottom, 23);
+  Panel_buttons = NewAlignedPanel(this, this, alBottom, 44);
   BitBtn_aggiorna = new TBitBtn(this);
   BitBtn_aggiorna->Parent = Panel_buttons;
   BitBtn_aggiorna->SetBounds(40, 7, 113, 30);

@@ -19,6 +19,7 @@
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2Commissioning.h"
 #include "core/forms/FrameGlyphs.h"
+#include "core/forms/WindowParts.h"
 #include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/main/Vc2verxsoftw.h"
 
@@ -55,6 +56,30 @@ const LangText4 kTxtSend = {{L"Invia", L"Send", L"Envoyer", L"发送"}};
 }  // namespace offlinetext
 using namespace offlinetext;
 
+namespace offlineparts {
+
+int Box(const UnicodeString& text, unsigned flags) { return CoreMessageBox(text, LangText(TXT_ATTENZIONE), flags); }
+
+TMenuItem* Item(TForm* owner, TMenuItem* parent, TNotifyEvent onClick) {
+  auto* i = new TMenuItem(owner);
+  i->OnClick = std::move(onClick);
+  parent->Add(i);
+  return i;
+}
+
+TBitBtn* Button(TForm* owner, TWinControl* parent, int x, int w, TNotifyEvent onClick) {
+  return NewToolButton(owner, parent, x, 2, w, std::move(onClick));
+}
+
+bool AskSetDefaults() { return Box(UnicodeString(Tx(kTxtSetDefault)) + L" ?", kMbOkCancel | kMbIconWarning) == kIdOk; }
+
+void SayDone(const LangText4& text) { Box(UnicodeString(Tx(text)) + L" !", kMbOk | kMbIconInformation); }
+
+void SayWriteFailed() { Box(Tx(kTxtFileWriteFailed), kMbOk | kMbIconWarning); }
+
+}  // namespace offlineparts
+using namespace offlineparts;
+
 
 namespace {
 
@@ -87,24 +112,11 @@ const wchar_t* const kDriveFilter = L"Inverter  files (*.ivt)|*.ivt";
 const wchar_t* const kMotorFilter = L"Motor  files (*.mot)|*.mot";
 constexpr TColor kLightGrey = static_cast<TColor>(0xE9E9E9);
 
-int Box(const UnicodeString& text, unsigned flags) { return CoreMessageBox(text, LangText(TXT_ATTENZIONE), flags); }
-
-TMenuItem* Item(TForm* owner, TMenuItem* parent, TNotifyEvent onClick = nullptr) {
-  auto* i = new TMenuItem(owner);
-  i->OnClick = std::move(onClick);
-  parent->Add(i);
-  return i;
-}
-
 // A tool button with the glyph the main window shows for the same command
 // (its hint, set with the texts, names the command).
 TBitBtn* Button(TForm* owner, TWinControl* parent, int x, int w, FrameGlyph glyph, TNotifyEvent onClick) {
-  auto* b = new TBitBtn(owner);
-  b->Parent = parent;
-  b->SetBounds(x, 2, w, 26);
+  TBitBtn* b = offlineparts::Button(owner, parent, x, w, std::move(onClick));
   DrawFrameGlyph(b->Glyph, glyph);
-  b->ShowHint = true;
-  b->OnClick = std::move(onClick);
   return b;
 }
 
@@ -221,10 +233,7 @@ TVC2OfflineDataForm::TVC2OfflineDataForm(TComponent* AOwner, Kind kind, const Of
   ClientWidth = drive ? 618 : 836;
   ClientHeight = drive ? 565 : 744;
 
-  ToolBar4 = new TPanel(this);
-  ToolBar4->Parent = this;
-  ToolBar4->Align = alTop;
-  ToolBar4->Height = 30;
+  ToolBar4 = NewAlignedPanel(this, this, alTop, 30);
   int x = 2;
   BitBtn_default = Button(this, ToolBar4, x, 30, drive ? FrameGlyph::DriveDefault : FrameGlyph::MotorDefault,
                           Bind(this, &TVC2OfflineDataForm::DefaultClick));
@@ -262,10 +271,7 @@ TVC2OfflineDataForm::TVC2OfflineDataForm(TComponent* AOwner, Kind kind, const Of
   }
   Menu = MainMenu1;
 
-  Panel_SBar = new TPanel(this);
-  Panel_SBar->Parent = this;
-  Panel_SBar->Align = alBottom;
-  Panel_SBar->Height = 23;
+  Panel_SBar = NewAlignedPanel(this, this, alBottom, 23);
 
   GroupBox_menu = new TGroupBox(this);
   GroupBox_menu->Parent = this;
@@ -372,7 +378,7 @@ void TVC2OfflineDataForm::PutData(const std::vector<uint8_t>& d) {
 bool TVC2OfflineDataForm::WriteTo(const UnicodeString& path) {
   const std::vector<uint8_t> d = Data();
   const bool ok = DataKind == Kind::Drive ? Line.Write(path, d.data()) : WriteVc2MotorFile(path, d.data());
-  if (!ok) Box(Tx(kTxtFileWriteFailed), kMbOk | kMbIconWarning);
+  if (!ok) SayWriteFailed();
   return ok;
 }
 
@@ -562,7 +568,7 @@ int TVC2OfflineDataForm::AskSaveData(bool withCancel) {
 
 void TVC2OfflineDataForm::DefaultClick(TObject*) {
   if (AskSaveData(false) == kIdCancel) return;
-  if (Box(UnicodeString(Tx(kTxtSetDefault)) + L" ?", kMbOkCancel | kMbIconWarning) != kIdOk) return;
+  if (!AskSetDefaults()) return;
   std::vector<uint8_t> d = Data();
   if (DataKind == Kind::Drive) {
     Line.SetDefaults(d.data());
@@ -576,7 +582,7 @@ void TVC2OfflineDataForm::DefaultClick(TObject*) {
   FilePath().clear();
   RedrawCell(3);
   RefreshPage(false);
-  Box(UnicodeString(Tx(kTxtDefaultSet)) + L" !", kMbOk | kMbIconInformation);
+  SayDone(kTxtDefaultSet);
 }
 
 void TVC2OfflineDataForm::OpenClick(TObject*) {
@@ -598,7 +604,7 @@ bool TVC2OfflineDataForm::LoadDataIntoWindow(const UnicodeString& path) {
   MarkDataSaved();
   RedrawCell(3);
   RefreshPage(true);
-  Box(UnicodeString(Tx(kTxtLoaded)) + L" !", kMbOk | kMbIconInformation);
+  SayDone(kTxtLoaded);
   return true;
 }
 
@@ -608,7 +614,7 @@ void TVC2OfflineDataForm::SaveClick(TObject*) {
   if (!folder.empty() && DirectoryExists(folder) && DataKind == Kind::Motor) OpenDialog->InitialDir = folder;
   if (!SaveOfflineData(SaveTarget())) return;
   MarkDataSaved();
-  Box(UnicodeString(Tx(kTxtSaved)) + L" !", kMbOk | kMbIconInformation);
+  SayDone(kTxtSaved);
 }
 
 void TVC2OfflineDataForm::Menu_Save_asClick(TObject*) {

@@ -40,6 +40,23 @@ extern const LangText4 kTxtHintMotorDefault, kTxtHintMotorOpen, kTxtHintMotorSav
 extern const LangText4 kTxtAskSaveNew, kTxtAskSaveChanges, kTxtSetDefault, kTxtDefaultSet, kTxtLoaded, kTxtSaved;
 }  // namespace offlinetext
 
+// What the offline data windows (the VC1 motor editor as well) build and
+// say alike.
+namespace offlineparts {
+// A question or notice under "Attenzione"; the button pressed.
+int Box(const UnicodeString& text, unsigned flags);
+// A menu item added to parent.
+TMenuItem* Item(TForm* owner, TMenuItem* parent, TNotifyEvent onClick = nullptr);
+// A tool-bar button at x, w pixels wide, its hint shown.
+TBitBtn* Button(TForm* owner, TWinControl* parent, int x, int w, TNotifyEvent onClick);
+// "Impostare Dati Default ?": true when the user confirms.
+bool AskSetDefaults();
+// A done notice: the text followed by " !" (defaults set, data loaded, saved).
+void SayDone(const LangText4& text);
+// The file could not be written: a warning.
+void SayWriteFailed();
+}  // namespace offlineparts
+
 // Where an offline window saves its data: the file path (set when a name is
 // chosen), the name dialog, the write (which reports its own failure) and
 // what follows a new name (may be empty).

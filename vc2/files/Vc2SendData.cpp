@@ -19,6 +19,7 @@
 #include "core/forms/SendWindowParts.h"
 #include "core/forms/Stbar.h"
 #include "core/forms/Utxgraph.h"
+#include "core/forms/WindowParts.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "links/Usbdevlist.h"
@@ -378,10 +379,7 @@ TVC2Form_send_drive::TVC2Form_send_drive(TComponent* AOwner) : TForm(AOwner) {
   Image_cgauge->Align = alTop;
   Image_cgauge->Height = 40;
 
-  Panel_overwrite_generic_data = new TPanel(this);
-  Panel_overwrite_generic_data->Parent = this;
-  Panel_overwrite_generic_data->Align = alTop;
-  Panel_overwrite_generic_data->Height = 32;
+  Panel_overwrite_generic_data = NewAlignedPanel(this, this, alTop, 32);
   CheckBox_overwrite_generic_data = new TCheckBox(this);
   CheckBox_overwrite_generic_data->Parent = Panel_overwrite_generic_data;
   CheckBox_overwrite_generic_data->SetBounds(8, 6, 250, 20);
@@ -525,9 +523,7 @@ TVC2Form_send_dat::TVC2Form_send_dat(TComponent* AOwner) : TForm(AOwner) {
   ClientWidth = 346;
   ClientHeight = 127;
   GroupBox_attenzione = AddAttentionBox(this, 50);
-  Panel_dat_send = new TPanel(this);
-  Panel_dat_send->Parent = GroupBox_attenzione;
-  Panel_dat_send->Align = alClient;
+  Panel_dat_send = NewAlignedPanel(this, GroupBox_attenzione, alClient);
   Panel_dat_send->Color = clInfoBk;
   Image_cgauge = new TProgressBar(this);
   Image_cgauge->Parent = this;

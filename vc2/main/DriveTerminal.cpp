@@ -9,6 +9,7 @@
 #include "core/Messaggi.h"
 #include "core/Utx.h"
 #include "core/forms/Utxgraph.h"
+#include "core/forms/WindowParts.h"
 #include "links/Debugx.h"
 #include "links/LinkMessage.h"
 
@@ -72,11 +73,7 @@ TDriveTerminalForm::TDriveTerminalForm(TComponent* AOwner, const TerminalLine& l
   ClientWidth = 640;
   ClientHeight = 460;
 
-  ToolBar_modbus_Fx_deb1 = new TPanel(this);
-  ToolBar_modbus_Fx_deb1->Parent = this;
-  ToolBar_modbus_Fx_deb1->Align = alTop;
-  ToolBar_modbus_Fx_deb1->Height = 28;
-  ToolBar_modbus_Fx_deb1->Caption = L"";
+  ToolBar_modbus_Fx_deb1 = NewAlignedPanel(this, this, alTop, 28);
   for (TSpeedButton** b : {&SpeedButton8, &SpeedButton9}) {
     *b = new TSpeedButton(this);
     (*b)->Parent = ToolBar_modbus_Fx_deb1;
@@ -86,17 +83,9 @@ TDriveTerminalForm::TDriveTerminalForm(TComponent* AOwner, const TerminalLine& l
   SpeedButton8->OnClick = Bind(this, &TDriveTerminalForm::SpeedButton8Click);
   SpeedButton9->OnClick = Bind(this, &TDriveTerminalForm::SpeedButton9Click);
 
-  Panel4 = new TPanel(this);
-  Panel4->Parent = this;
-  Panel4->Align = alTop;
-  Panel4->Height = 50;
-  Panel4->Caption = L"";
+  Panel4 = NewAlignedPanel(this, this, alTop, 50);
 
-  PanelTermStb = new TPanel(this);
-  PanelTermStb->Parent = this;
-  PanelTermStb->Align = alBottom;
-  PanelTermStb->Height = 22;
-  PanelTermStb->Caption = L"";
+  PanelTermStb = NewAlignedPanel(this, this, alBottom, 22);
 
   RichEdit_ser_rx = new TRichEdit(this);
   RichEdit_ser_rx->Parent = this;

@@ -10,22 +10,6 @@
 
 namespace {
 
-// The image offsets the drive was written at, in order: CMD_WRITE_VAR by
-// its key (resolved as the drive resolves it) or CMD_WRITE_BLOCK by offset.
-std::vector<uint32_t> WrittenOffsets(const TSimVc2Drive& sim) {
-  std::vector<uint32_t> out;
-  for (const SimVc2Message& m : sim.Received()) {
-    if (m.command == CMD_WRITE_VAR && m.bytes.size() >= 10) {
-      TSimVc2Drive::VarRef ref;
-      const uint16_t key = static_cast<uint16_t>(m.bytes[2] | m.bytes[3] << 8);
-      if (sim.ResolveVariable(m.bytes[5] & 7, key, m.bytes[4], ref) && !ref.live) out.push_back(ref.offset);
-    } else if (m.command == CMD_WRITE_BLOCK && m.bytes.size() >= 7) {
-      out.push_back(static_cast<uint32_t>(m.bytes[2] << 8 | m.bytes[3]));
-    }
-  }
-  return out;
-}
-
 class BusInputPagesFrameTest : public Vc2FieldbusFrameTest {};
 
 TEST_F(BusInputPagesFrameTest, ModbusInputFunctionAndClearedInputsLandInTheDriveInRuleOrder) {

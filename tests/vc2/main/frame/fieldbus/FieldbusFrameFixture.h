@@ -162,3 +162,22 @@ class Vc2FieldbusFrameTest : public Vc2FrameTest {
 
   TSimVc2Drive sim_;
 };
+
+// The image offsets the drive was written at, in order: CMD_WRITE_VAR by
+// its key (resolved as the drive resolves it) or CMD_WRITE_BLOCK by offset.
+inline std::vector<uint32_t> WrittenOffsets(const TSimVc2Drive& sim) {
+  std::vector<uint32_t> out;
+  for (const SimVc2Message& m : sim.Received()) {
+    if (m.command == CMD_WRITE_VAR && m.bytes.size() >= 10) {
+      TSimVc2Drive::VarRef ref;
+      // A 32-bit value in two Modbus registers names its first register:
+      // the row is the key after it.
+      const bool pair = (m.bytes[5] & 0x40) != 0;
+      const uint16_t key = static_cast<uint16_t>((m.bytes[2] | m.bytes[3] << 8) + (pair ? 1 : 0));
+      if (sim.ResolveVariable(m.bytes[5] & 7, key, m.bytes[4], ref) && !ref.live) out.push_back(ref.offset);
+    } else if (m.command == CMD_WRITE_BLOCK && m.bytes.size() >= 7) {
+      out.push_back(static_cast<uint32_t>(m.bytes[2] << 8 | m.bytes[3]));
+    }
+  }
+  return out;
+}

@@ -1,0 +1,13 @@
+#include "core/forms/BlockWindowParts.h"
+#include "core/forms/WindowParts.h"
+
+BlockWindowControls NewBlockWindowControls(TForm* form, TWinControl* closeHost, int l, int t, int w, int h) {
+  auto* close = new TBitBtn(form);
+  close->Parent = closeHost;
+  close->SetBounds(l, t, w, h);
+  close->Font->Style = TFontStyles{fsBold};
+  close->Caption = L"Chiudi";
+  close->ModalResult = mrCancel;
+  close->Cancel = true;
+  return {close, NewAlignedPanel(form, form, alClient, 0, bvNone)};
+}
