@@ -1093,7 +1093,17 @@ void TComboBox::UpdateEditable() {
   bool editable = style_ == csDropDown || style_ == csSimple;
   QSignalBlocker b(cb);
   if (cb->isEditable() != editable) {
+    QLineEdit* givenUp = editable ? nullptr : cb->lineEdit();
     cb->setEditable(editable);
+    // The combo hides the edit part it gives up and deletes it when the
+    // loop next comes round, which may be long after the combo was shown.
+    // Deleted then, it would take the combo's focus with it (the combo is
+    // its focus proxy) and redraw its area of the combo (a child's
+    // deletion does so even when hidden): cut it loose from both.
+    if (givenUp) {
+      givenUp->setFocusProxy(nullptr);
+      givenUp->setGeometry(QRect());
+    }
     if (editable) {
       cb->setInsertPolicy(QComboBox::NoInsert);
       cb->setCompleter(nullptr);

@@ -183,6 +183,45 @@ TEST_F(Drawing, OpaqueImageNewPictureDrawsNothingBeneathIt) {
   }
 }
 
+// A combo starts with an edit part, which a drop-down list gives up; the
+// window system deletes that part only when the loop next comes round to
+// it, which for a window built and drawn by single passes of the loop is
+// the next change anywhere. Its going draws nothing (nor takes the focus
+// from the list, which would draw it again): an idle window draws only
+// what changed, here the panel whose caption changed.
+TEST_F(Drawing, ADropDownListDrawsNothingWhenItsGivenUpEditPartGoes) {
+  auto* combo = new TComboBox(form_);
+  combo->Parent = form_;
+  combo->Style = csDropDownList;
+  combo->SetBounds(10, 10, 190, 22);
+  combo->Items->Add(L"[ 1]Velocit\u00E0 digitale");
+  combo->ItemIndex = 0;
+  auto* panel = new TPanel(form_);
+  panel->Parent = form_;
+  panel->SetBounds(10, 50, 90, 20);
+  panel->Caption = L"0200h";
+  form_->Show();
+  combo->SetFocus();
+  {
+    // Drawn, and drawn once: further passes draw nothing.
+    UiTest::PaintCounter first;
+    for (int pass = 0; pass < 20; ++pass) UiTest::ProcessMessages();
+    ASSERT_GE(first.PaintsOf(combo), 1);
+    UiTest::PaintCounter settled;
+    for (int pass = 0; pass < 20; ++pass) UiTest::ProcessMessages();
+    ASSERT_EQ(settled.Paints(), 0) << settled.Describe();
+  }
+  ASSERT_TRUE(combo->Focused());
+  UiTest::PaintCounter counter;
+  panel->Caption = L"1200h";
+  UiTest::ProcessMessagesFor(100);
+  EXPECT_GE(counter.PaintsOf(panel), 1);
+  EXPECT_EQ(counter.PaintsOf(combo), 0) << counter.Describe();
+  const TRect area = counter.PaintedAreaOf(form_);
+  EXPECT_TRUE(area.Left >= 10 && area.Top >= 50 && area.Right <= 100 && area.Bottom <= 70) << counter.Describe();
+  EXPECT_EQ(combo->Text(), L"[ 1]Velocit\u00E0 digitale");
+}
+
 // A chart and its indicator drawn by a timer's tick are shown from the
 // timer's own pass: each picture is shown, in the wake-up that drew it,
 // without a call posted to the loop for it (a running oscilloscope draws
