@@ -30,7 +30,8 @@
 //   wake-ups/paints         on every CPU row: the user-interface thread's
 //                           wake-ups a second, the other threads'
 //                           (while idle mostly the link's; each thread on
-//                           stderr) and the paint events a
+//                           stderr; with its read and write system
+//                           calls a second) and the paint events a
 //                           second the window system delivered (an idle
 //                           page whose values do not change paints none);
 //                           on connected rows also the CPU time a second
@@ -115,6 +116,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "core/DevDict.h"
@@ -257,6 +259,9 @@ double g_lastOtherWakeups = 0;
 // values do not change draws nothing again.
 double g_lastPaints = 0;
 double g_lastLayouts = 0;
+// Its read and write system calls a second (a count, like the wake-ups):
+// a message posted to its own loop costs one of each.
+double g_lastUiReads = 0, g_lastUiWrites = 0;
 
 // Instructions the calling thread retires while it lives (user and kernel):
 // a count the machine's load does not change, unlike its CPU time. Reads -1
@@ -296,6 +301,18 @@ class ThreadInstructions {
 double g_lastUiMinstr = -1;
 // The timers' handlers' CPU time a second from the last PrintTickCosts.
 double g_lastTickUsPerSecond = -1;
+
+// The calling thread's read and write system calls so far.
+std::pair<long, long> ThreadReadsWrites() {
+  std::ifstream in("/proc/thread-self/io");
+  std::string line;
+  long r = 0, w = 0;
+  while (std::getline(in, line)) {
+    if (line.rfind("syscr:", 0) == 0) r = std::atol(line.c_str() + 6);
+    if (line.rfind("syscw:", 0) == 0) w = std::atol(line.c_str() + 6);
+  }
+  return {r, w};
+}
 
 long UiThreadWakeups() {
   std::ifstream in("/proc/thread-self/status");
@@ -357,6 +374,7 @@ double CpuShareWhileRunning(double seconds, const std::function<void()>& atStart
   const double ui0 = CpuSeconds(RUSAGE_THREAD);
   const unsigned long long sim0 = SimTicks();
   const long wake0 = UiThreadWakeups();
+  const auto rw0 = ThreadReadsWrites();
   const auto others0 = OtherThreads();
   UiTest::PaintCounter paints;
   ThreadInstructions instructions;
@@ -382,6 +400,9 @@ double CpuShareWhileRunning(double seconds, const std::function<void()>& atStart
   g_lastWholeSpanShare = cpu < 0 ? 0 : cpu / wall;
   g_lastUiShare = (CpuSeconds(RUSAGE_THREAD) - ui0) / wall;
   g_lastUiWakeups = (UiThreadWakeups() - wake0) / wall;
+  const auto rw1 = ThreadReadsWrites();
+  g_lastUiReads = (rw1.first - rw0.first) / wall;
+  g_lastUiWrites = (rw1.second - rw0.second) / wall;
   g_lastOtherWakeups = 0;
   for (const auto& [tid, after] : OtherThreads()) {
     auto before = std::find_if(others0.begin(), others0.end(), [&](const auto& o) { return o.first == tid; });
@@ -836,10 +857,10 @@ void AddCpuRow(const std::string& what, double share, double floor, double excha
   g_rows.push_back(r);
   const std::string instructions = g_lastUiMinstr >= 0 ? Fmt(", %.2f M instructions/s", g_lastUiMinstr) : "";
   std::fprintf(stderr,
-               "  %s: %.2f %% (whole span %.2f %%; user-interface thread %.2f %%%s, %.0f wake-ups/s, %.1f paints/s, "
-               "%.1f layouts/s)\n",
+               "  %s: %.2f %% (whole span %.2f %%; user-interface thread %.2f %%%s, %.0f wake-ups/s, %.0f reads/s, "
+               "%.0f writes/s, %.1f paints/s, %.1f layouts/s)\n",
                what.c_str(), share * 100, g_lastWholeSpanShare * 100, g_lastUiShare * 100, instructions.c_str(),
-               g_lastUiWakeups, g_lastPaints, g_lastLayouts);
+               g_lastUiWakeups, g_lastUiReads, g_lastUiWrites, g_lastPaints, g_lastLayouts);
 }
 
 // Wake-ups a second of the bare event loop with the frame's timers (all

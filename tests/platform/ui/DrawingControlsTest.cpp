@@ -4,7 +4,9 @@
 #include <iterator>
 
 #include "UiFixture.h"
+#include "platform/ui/ImageDrawn.h"
 #include "platform/ui/PaintCounter.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -266,6 +268,72 @@ TEST_F(Drawing, PicturesDrawnInATimersTickAreShownWithoutAPostedCall) {
   EXPECT_GE(counter.PaintsOf(images[0]), 1);
   EXPECT_EQ(PixelOf(images[0], 20, 10), clGreen);
   delete tick;
+}
+
+// A picture drawn in a timer's tick is painted once a tick, only where it
+// changed, and only on a control that is on screen: an image hidden, or on
+// a window not shown yet, paints nothing until shown, and one resized
+// between ticks is painted whole once, not once for the tick and once for
+// the resize.
+TEST_F(Drawing, PicturesDrawnInATickPaintOnceWhereTheyChangedAndOnlyWhenShown) {
+  enum Case { kShown, kHidden, kWindowNotShown, kResized };
+  for (Case c : {kShown, kHidden, kWindowNotShown, kResized}) {
+    SCOPED_TRACE(c);
+    auto* img = new TImage(form_);
+    img->Parent = form_;
+    img->SetBounds(10, 10, 40, 20);
+    img->Opaque = true;
+    img->Canvas->Brush->Color = clWhite;
+    img->Canvas->FillRect(TRect(0, 0, 40, 20));
+    if (c == kHidden) img->Visible = false;
+    if (c != kWindowNotShown) form_->Show();
+    UiTest::ProcessMessagesFor(100);
+    constexpr int kTicks = 4;
+    int ticks = 0;
+    TColor drawn = clWhite;
+    TTimer* tick = nullptr;
+    tick = new TTimer(form_, 20, true, [&](TObject*) {
+      if (++ticks == kTicks) tick->Enabled = false;
+      if (c == kResized && ticks == 2) img->SetBounds(10, 10, 60, 30);
+      drawn = ticks % 2 ? clRed : clBlue;
+      img->Canvas->Brush->Color = drawn;
+      img->Canvas->FillRect(TRect(5, 5, 15, 10));
+      ImageShowDrawn(img, TRect(5, 5, 15, 10));
+    });
+    UiTest::PaintCounter counter;
+    ASSERT_TRUE(WaitUntil([&] { return ticks == kTicks; }, 10000, [] { UiTest::ProcessMessagesFor(5); }));
+    UiTest::ProcessMessagesFor(50);
+    switch (c) {
+      case kShown: {
+        EXPECT_EQ(counter.PaintsOf(img), kTicks);
+        const std::vector<TRect> painted = counter.PaintedRectsOf(img);
+        ASSERT_EQ(painted.size(), 1u);
+        EXPECT_EQ(painted[0], TRect(5, 5, 15, 10));
+        break;
+      }
+      case kHidden:
+      case kWindowNotShown:
+        EXPECT_EQ(counter.PaintsOf(img), 0);
+        break;
+      case kResized:
+        EXPECT_LE(counter.PaintsOf(img), kTicks);
+        EXPECT_EQ(counter.PaintedAreaOf(img), TRect(0, 0, 60, 30));
+        break;
+    }
+    // Shown at last: the last picture appears.
+    counter.Clear();
+    img->Visible = true;
+    form_->Show();
+    UiTest::ProcessMessagesFor(100);
+    if (c == kHidden || c == kWindowNotShown) {
+      EXPECT_GE(counter.PaintsOf(img), 1);
+    }
+    EXPECT_EQ(PixelOf(img, 10, 7), drawn);
+    delete tick;
+    delete img;
+    form_->Hide();
+    UiTest::ProcessMessages();
+  }
 }
 
 TEST_F(Drawing, ShapesDrawWithPenAndBrush) {
