@@ -165,11 +165,15 @@ void TFrame_EthernetSet::ModeChanged() {
   FillMainDriveCombo();
 }
 
+bool TFrame_EthernetSet::MainComboEnabled() {
+  return NetHooks().driveComboEnabled ? NetHooks().driveComboEnabled() : true;
+}
+
 void TFrame_EthernetSet::FillMainDriveCombo() {
   // As the frame's own search: while a drive is connected (the frame's
   // combo locked) its entry keeps its place, also when the page opens with
   // the list cleared or a search missed the drive.
-  if (!NetHooks().driveComboEnabled || NetHooks().driveComboEnabled()) NetFillDriveCombo();
+  if (MainComboEnabled()) NetFillDriveCombo();
 }
 
 void TFrame_EthernetSet::Load() {
@@ -320,7 +324,7 @@ void TFrame_EthernetSet::BitBtn_save_ip_addressClick(TObject*) {
 }
 
 void TFrame_EthernetSet::FollowMainCombo() {
-  const bool mainEnabled = NetHooks().driveComboEnabled ? NetHooks().driveComboEnabled() : true;
+  const bool mainEnabled = MainComboEnabled();
   if (!mainEnabled && ComboBox_list->Enabled()) {
     for (TControl* c : std::initializer_list<TControl*>{ComboBox_list, ComboBox_Connection, Panel_Connection,
                                                         Panel_specific_IP, MaskEdit_IpDrvAlias}) {

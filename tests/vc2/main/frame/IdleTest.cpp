@@ -39,6 +39,13 @@ std::vector<const PageNode*> BuiltPages(TTreeView* tree) {
   return v;
 }
 
+// The built page the tree opens with `load`, null when none.
+const PageNode* BuiltPage(TTreeView* tree, PageLoadFn load) {
+  for (const PageNode* p : BuiltPages(tree))
+    if (p->PageLoad == load) return p;
+  return nullptr;
+}
+
 TTreeNode* NodeOf(TTreeView* tree, const PageNode* page) {
   for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext())
     if (n->GetData() == page) return n;
@@ -123,9 +130,7 @@ TEST_F(Vc2IdleTest, ConnectedAndIdleNoBuiltPageDrawsAgain) {
 TEST_F(Vc2IdleTest, AValueTheDriveChangesIsStillDrawn) {
   // The counter above sees paints: the same page draws a changed value.
   ASSERT_TRUE(StartUsbAndConnect(2));
-  const PageNode* limits = nullptr;
-  for (const PageNode* p : BuiltPages(Tree()))
-    if (p->PageLoad == &Vc2frm_limiti::PageLoad) limits = p;
+  const PageNode* limits = BuiltPage(Tree(), &Vc2frm_limiti::PageLoad);
   ASSERT_NE(limits, nullptr);
   Open(limits);
   UiTest::PaintCounter counter;
@@ -158,9 +163,7 @@ TEST_F(Vc2IdleTest, OverEthernetThePeriodicSearchForDrivesDrawsNothingWhenItFind
   Frame()->ComboBox_com->ItemIndex = 0;
   UiTest::Click(Frame()->BitBtn_connect);
   ASSERT_TRUE(PumpUntil(NormalCom));
-  const PageNode* ethernet = nullptr;
-  for (const PageNode* p : BuiltPages(Tree()))
-    if (p->PageLoad == &Vc2frm_EthernetSet::PageLoad) ethernet = p;
+  const PageNode* ethernet = BuiltPage(Tree(), &Vc2frm_EthernetSet::PageLoad);
   ASSERT_NE(ethernet, nullptr);
   const uint64_t opened = MonotonicMs();
   Open(ethernet);
@@ -180,9 +183,7 @@ TEST_F(Vc2IdleTest, OverEthernetThePeriodicSearchForDrivesDrawsNothingWhenItFind
 // also when the Ethernet page's timer takes the search's end.
 TEST_F(Vc2IdleTest, WhileConnectedASearchThatMissesTheDriveLeavesItsEntryInTheFramesList) {
   ASSERT_TRUE(StartEthernetAndConnect(2));
-  const PageNode* ethernet = nullptr;
-  for (const PageNode* p : BuiltPages(Tree()))
-    if (p->PageLoad == &Vc2frm_EthernetSet::PageLoad) ethernet = p;
+  const PageNode* ethernet = BuiltPage(Tree(), &Vc2frm_EthernetSet::PageLoad);
   ASSERT_NE(ethernet, nullptr);
   Open(ethernet);
   const UnicodeString entry = Frame()->ComboBox_com->Items->Get(0);
