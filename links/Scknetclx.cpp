@@ -190,3 +190,11 @@ void NetFillDriveCombo() {
   const int sel = NetDriveComboItems(current, items);
   h.fillDriveCombo(items, sel);
 }
+
+bool NetDriveComboEnabled() { return NetHooks().driveComboEnabled ? NetHooks().driveComboEnabled() : true; }
+
+void NetRefreshDriveCombo() {
+  // While a drive is connected (the frame's list locked) its entry keeps
+  // its place, also when a search missed it or a page cleared the list.
+  if (NetDriveComboEnabled()) NetFillDriveCombo();
+}

@@ -56,3 +56,8 @@ bool NetRenameDiscoveredDrive(int index, const char* name12);
 int NetDriveComboItems(int currentIndex, std::vector<UnicodeString>& items);
 // Fills the combo through the main frame's hook.
 void NetFillDriveCombo();
+// The frame's drive list takes a choice (no drive connected; true with no
+// frame).
+bool NetDriveComboEnabled();
+// A search's end: refills the frame's list unless it is locked.
+void NetRefreshDriveCombo();

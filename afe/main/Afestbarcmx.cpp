@@ -72,7 +72,6 @@ UnicodeString AfeAlarmName(unsigned bit, unsigned language) {
 
 UnicodeString AfeAlarmName(unsigned bit) { return AfeAlarmName(bit, UiLang()); }
 
-const wchar_t* AfeRunStateName(unsigned state) { return StbarRunStateName(state); }
 
 void AfeStbarLinkCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;

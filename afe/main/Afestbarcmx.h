@@ -29,8 +29,6 @@ UnicodeString AfeAlarmName(unsigned bit, unsigned language);
 // The run state the AFE main frame keeps: 0 no normal link, 2 stopped,
 // 3 power on, 4 operating (1 emergency).
 extern uint8_t AfeRunState;
-// The run-state texts 0..5: "----", "Emerg.", "Stop", "Power On", "Operat.", "Prog".
-const wchar_t* AfeRunStateName(unsigned state);
 
 // "COM-Ok" / "COM-Er" / "COM-Off" and the link lamp.
 void AfeStbarLinkCell(TImage* image, StbarCell** cells, uint16_t index);

@@ -57,8 +57,6 @@ void StbarVersionCell(StbarCellCanvas& c, int indent, bool firmware, const Drive
 // Two decimal digits of v (mod 100).
 UnicodeString StbarTwoDigits(unsigned v);
 
-// The name of run state 0..5 ("" past them).
-inline const wchar_t* StbarRunStateName(unsigned state) { return state < 6 ? stbartext::kRunStates[state] : L""; }
 // The run-state cell of the VC2 and AFE bars, its text in `t`: "Prog" with
 // a yellow lamp outside the link's normal mode, else the name of `state`
 // (bold but for state 0) with its lamp; a state past 4 shows as 0.

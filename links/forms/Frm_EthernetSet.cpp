@@ -162,19 +162,9 @@ void TFrame_EthernetSet::ModeChanged() {
   Panel_specific_IP->Font->Color = fixed ? clBlack : kGrey;
   MaskEdit_IpDrvAlias->Font->Color = fixed ? clBlack : kGrey;
   StringGrid_Clx->Invalidate();
-  FillMainDriveCombo();
+  NetRefreshDriveCombo();
 }
 
-bool TFrame_EthernetSet::MainComboEnabled() {
-  return NetHooks().driveComboEnabled ? NetHooks().driveComboEnabled() : true;
-}
-
-void TFrame_EthernetSet::FillMainDriveCombo() {
-  // As the frame's own search: while a drive is connected (the frame's
-  // combo locked) its entry keeps its place, also when the page opens with
-  // the list cleared or a search missed the drive.
-  if (MainComboEnabled()) NetFillDriveCombo();
-}
 
 void TFrame_EthernetSet::Load() {
   ++Hold;
@@ -324,7 +314,7 @@ void TFrame_EthernetSet::BitBtn_save_ip_addressClick(TObject*) {
 }
 
 void TFrame_EthernetSet::FollowMainCombo() {
-  const bool mainEnabled = MainComboEnabled();
+  const bool mainEnabled = NetDriveComboEnabled();
   if (!mainEnabled && ComboBox_list->Enabled()) {
     for (TControl* c : std::initializer_list<TControl*>{ComboBox_list, ComboBox_Connection, Panel_Connection,
                                                         Panel_specific_IP, MaskEdit_IpDrvAlias}) {
@@ -352,7 +342,7 @@ void TFrame_EthernetSet::Timer_comTimer(TObject*) {
     const std::vector<DriveListEntry> drives = NetDiscoveredDrives();
     const auto* bytes = reinterpret_cast<const uint8_t*>(drives.data());
     std::vector<uint8_t> shown(bytes, bytes + drives.size() * sizeof(DriveListEntry));
-    FillMainDriveCombo();
+    NetRefreshDriveCombo();
     // The periodic search mostly finds the same drives: the grid is drawn
     // again only when the list changed.
     if (shown != gridShown_) {

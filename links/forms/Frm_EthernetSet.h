@@ -58,9 +58,6 @@ class TFrame_EthernetSet : public TEthIpFrame {
 
  private:
   void FollowMainCombo();
-  // The frame's drive list takes a choice (no drive connected).
-  static bool MainComboEnabled();
-  void FillMainDriveCombo();
   // The end of a search the user asked for with "List": says so when no
   // drive answered.
   void ReportSearch();

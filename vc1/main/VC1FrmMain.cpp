@@ -7,6 +7,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/Settings.h"
+#include "core/forms/StbarCells.h"
 #include "core/forms/FrameGlyphs.h"
 #include "core/forms/FormxMain.h"
 #include "core/forms/MainFrameParts.h"
@@ -50,9 +51,9 @@ const LangText4 kTxtNoCalibration = {{L"Funzione taratura non possibile per ques
                                       L"Calibration function is not possible for this sensor feedback!",
                                       L"Fonction d'étalonnage impossible pour ce capteur de retour !",
                                       L"此反馈传感器无法使用校准功能！"}};
-const LangText4 kTxtComOk = {{L"COM-Ok", L"COM-Ok", L"COM-Ok", L"COM-好"}};
-const LangText4 kTxtComOff = {{L"COM-Off", L"COM-Off", L"COM-Off", L"COM-离"}};
-const LangText4 kTxtComEr = {{L"COM-Er", L"COM-Er", L"COM-Er", L"COM-错误"}};
+const LangText4& kTxtComOk = stbartext::kComOk;
+const LangText4& kTxtComOff = stbartext::kComOff;
+const LangText4& kTxtComEr = stbartext::kComEr;
 using frameparts::kTxtConnect;
 using frameparts::kTxtDisconnect;
 using frameparts::kTxtPrint;
@@ -547,29 +548,21 @@ void TVC1FrameMain::CheckPendingClose() {
 }
 
 // ================================================================== menus
-namespace {
-template <typename Fn, typename... A>
-void CallOrSay(Fn fn, A... args) {
-  if (fn)
-    fn(args...);
-  else
-    ShowFunctionNotAvailable();
-}
-}  // namespace
+using frameparts::CallService;
 
-void TVC1FrameMain::MenuLoadDrive(TObject*) { CallOrSay(g_Vc1FrameServices.OpenDriveFile, UnicodeString()); }
-void TVC1FrameMain::MenuSaveDrive(TObject*) { CallOrSay(g_Vc1FrameServices.SaveDriveFile); }
-void TVC1FrameMain::MenuLoadMotor(TObject*) { CallOrSay(g_Vc1FrameServices.OpenMotorFile, UnicodeString()); }
-void TVC1FrameMain::MenuSaveMotor(TObject*) { CallOrSay(g_Vc1FrameServices.SaveMotorFile); }
-void TVC1FrameMain::BitBtn_open_dati_drive_defClick(TObject*) { CallOrSay(g_Vc1FrameServices.OpenDefaultDriveData); }
-void TVC1FrameMain::BitBtn_open_dati_motor_defClick(TObject*) { CallOrSay(g_Vc1FrameServices.OpenDefaultMotorData); }
+void TVC1FrameMain::MenuLoadDrive(TObject*) { CallService(g_Vc1FrameServices.OpenDriveFile, UnicodeString()); }
+void TVC1FrameMain::MenuSaveDrive(TObject*) { CallService(g_Vc1FrameServices.SaveDriveFile); }
+void TVC1FrameMain::MenuLoadMotor(TObject*) { CallService(g_Vc1FrameServices.OpenMotorFile, UnicodeString()); }
+void TVC1FrameMain::MenuSaveMotor(TObject*) { CallService(g_Vc1FrameServices.SaveMotorFile); }
+void TVC1FrameMain::BitBtn_open_dati_drive_defClick(TObject*) { CallService(g_Vc1FrameServices.OpenDefaultDriveData); }
+void TVC1FrameMain::BitBtn_open_dati_motor_defClick(TObject*) { CallService(g_Vc1FrameServices.OpenDefaultMotorData); }
 void TVC1FrameMain::MenuPrintPreview(TObject*) {
-  CallOrSay(g_Vc1FrameServices.PrintDriveParameters, static_cast<uint8_t>(1));
+  CallService(g_Vc1FrameServices.PrintDriveParameters, static_cast<uint8_t>(1));
 }
-void TVC1FrameMain::MenuPrint(TObject*) { CallOrSay(g_Vc1FrameServices.PrintDriveParameters, static_cast<uint8_t>(0)); }
-void TVC1FrameMain::MenuMonitorI2t() { CallOrSay(g_Vc1FrameServices.ShowI2tMonitor); }
-void TVC1FrameMain::MenuTerminal() { CallOrSay(g_Vc1FrameServices.ShowTerminal); }
-void TVC1FrameMain::MenuFlashWrite() { CallOrSay(g_MainFormServices.ShowVc1Flash); }
+void TVC1FrameMain::MenuPrint(TObject*) { CallService(g_Vc1FrameServices.PrintDriveParameters, static_cast<uint8_t>(0)); }
+void TVC1FrameMain::MenuMonitorI2t() { CallService(g_Vc1FrameServices.ShowI2tMonitor); }
+void TVC1FrameMain::MenuTerminal() { CallService(g_Vc1FrameServices.ShowTerminal); }
+void TVC1FrameMain::MenuFlashWrite() { CallService(g_MainFormServices.ShowVc1Flash); }
 
 // After the service password: the folder and the model pages appear at once.
 void TVC1FrameMain::FrameRevealServiceFolder() {
@@ -603,13 +596,13 @@ void TVC1FrameMain::BitBtn_carica_defaultClick(TObject*) {
     std::memcpy(_VC1.DriveImage[6], _VC1.DriveImage[5], kVc1ImageSize);
     PrepareDriveImageForSend(_VC1.DriveImage[6]);
   }
-  CallOrSay(g_Vc1FrameServices.SendDefaultData);
+  CallService(g_Vc1FrameServices.SendDefaultData);
 }
 
 void TVC1FrameMain::BitBtn_inviaClick(TObject*) {
   if (!(Flags0() & VC1_LF0_COMPATIBLE)) return;
   Vc1PrepareImageSend();
-  CallOrSay(g_Vc1FrameServices.SendDriveData);
+  CallService(g_Vc1FrameServices.SendDriveData);
 }
 
 void TVC1FrameMain::BitBtn_tar_sensor_posClick(TObject*) {
@@ -630,7 +623,7 @@ void TVC1FrameMain::BitBtn_tar_sensor_posClick(TObject*) {
     Application->MessageBox(Tx(kTxtNoCalibration), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONEXCLAMATION);
     return;
   }
-  CallOrSay(g_Vc1FrameServices.PositionSensorTuning);
+  CallService(g_Vc1FrameServices.PositionSensorTuning);
 }
 
 void TVC1FrameMain::BitBtn_statoClick(TObject*) { Vc1ShowAlarmList(); }

@@ -9,6 +9,7 @@
 #include "core/Messaggi.h"
 #include "core/PageNode.h"
 #include "core/Settings.h"
+#include "core/forms/StbarCells.h"
 #include "core/forms/FormxMain.h"
 #include "flash/forms/VC1FlashSH7047.h"
 #include "links/sercom.h"
@@ -36,10 +37,10 @@ const LangText4 kTxtNoPort = {
     {L"ERRORE: porta seriale assente!", L"ERROR: No serial Port!", L"ERREUR : port série absent !", L"错误：无串口！"}};
 const LangText4 kTxtPortSetting = {
     {L"ERRORE Impostazione Seriale", L"ERROR Serial Port Setting", L"ERREUR Réglage du port série", L"错误：串口设置"}};
-const LangText4 kTxtDriveOk = {{L"Drive OK", L"Drive OK", L"Variateur OK", L"驱动 OK"}};
+const LangText4& kTxtDriveOk = stbartext::kDriveOk;
 const LangText4 kTxtAlarm = {{L"ALLARME", L"ALARM", L"ALARME", L"警告"}};
-const LangText4 kTxtComEr = {{L"COM-Er", L"COM-Er", L"COM-Er", L"COM-错误"}};
-const LangText4 kTxtComOff = {{L"COM-Off", L"COM-Off", L"COM-Off", L"COM-离"}};
+const LangText4& kTxtComEr = stbartext::kComEr;
+const LangText4& kTxtComOff = stbartext::kComOff;
 
 constexpr uint32_t kBlinkMs = 500;
 constexpr uint32_t kBootLoaderDelayMs = 1000;

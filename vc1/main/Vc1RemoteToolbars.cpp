@@ -99,14 +99,6 @@ void SetRemoteFlag(uint8_t mask, bool on) {
   _VC1.Vc1RemoteFlags = static_cast<uint8_t>(on ? (_VC1.Vc1RemoteFlags | mask) : (_VC1.Vc1RemoteFlags & ~mask));
 }
 
-template <typename Fn>
-void CallOrSay(Fn fn) {
-  if (fn)
-    fn();
-  else
-    ShowFunctionNotAvailable();
-}
-
 }  // namespace
 
 // ================================================================== building
@@ -244,12 +236,12 @@ void TVC1FrameMain::SpeedButton_bus_haltClick(TObject*) { Vc1ControlWordBit(Spee
 
 void TVC1FrameMain::BitBtn_oscxClick(TObject*) {
   if (g_Vc1FrameServices.HidePositioningTest) g_Vc1FrameServices.HidePositioningTest();
-  CallOrSay(g_Vc1FrameServices.ShowOscilloscope);
+  frameparts::CallService(g_Vc1FrameServices.ShowOscilloscope);
   Vc1ReloadCurrentPage();
 }
 
 void TVC1FrameMain::BitBtn_oscx_openClick(TObject*) {
-  CallOrSay(g_Vc1FrameServices.ShowScopeFile);
+  frameparts::CallService(g_Vc1FrameServices.ShowScopeFile);
   Vc1ReloadCurrentPage();
 }
 
@@ -281,9 +273,9 @@ void TVC1FrameMain::BitBtn_ResetClick(TObject*) {
   PulseRtsReset();
 }
 
-void TVC1FrameMain::BitBtn_pos_testClick(TObject*) { CallOrSay(g_Vc1FrameServices.ShowPositioningTest); }
+void TVC1FrameMain::BitBtn_pos_testClick(TObject*) { frameparts::CallService(g_Vc1FrameServices.ShowPositioningTest); }
 
-void TVC1FrameMain::BitBtn_F6Click(TObject*) { CallOrSay(g_Vc1FrameServices.ShowEncoderZeroCheck); }
+void TVC1FrameMain::BitBtn_F6Click(TObject*) { frameparts::CallService(g_Vc1FrameServices.ShowEncoderZeroCheck); }
 
 // ================================================================== layout
 void TVC1FrameMain::LayoutRemoteToolbars() {

@@ -14,6 +14,7 @@
 #include "core/Messaggi.h"
 #include "core/Settings.h"
 #include "core/Utx.h"
+#include "core/forms/StbarCells.h"
 #include "core/forms/FormxMain.h"
 #include "core/forms/MainFrameParts.h"
 #include "core/forms/PageSwitch.h"
@@ -46,7 +47,7 @@ namespace {
 
 // ---------------------------------------------------------------- texts
 const LangText4& kTxtAccessDenied = kLinkTxtAccessDenied;
-const LangText4 kTxtDriveOk = {{L"Drive OK", L"Drive OK", L"Variateur OK", L"驱动 OK"}};
+const LangText4& kTxtDriveOk = stbartext::kDriveOk;
 const LangText4& kTxtAlarm = kLinkTxtAlarm;
 const LangText4& kTxtComEr = kLinkTxtComEr;
 const LangText4& kTxtComOff = kLinkTxtComOff;
@@ -570,8 +571,7 @@ void TVC2FrameMain::RediscoverTick() {
     rediscoveryTick_ = now;
     NetStartDiscovery(0);
   }
-  // While a drive is connected its entry keeps its place in the combo.
-  if (NetTakeDiscoveryFinished() && ComboBox_com->Enabled()) NetFillDriveCombo();
+  if (NetTakeDiscoveryFinished()) NetRefreshDriveCombo();
 }
 
 // ---------------------------------------------------------------- cyclic refresh

@@ -132,7 +132,6 @@ const wchar_t* Vc2WinderAlarmName(unsigned which, unsigned lang) {
   return which < 2 && lang < 4 ? kWinderNames[which][lang] : L"";
 }
 
-const wchar_t* RunStateName(unsigned state) { return StbarRunStateName(state); }
 
 void PaintLinkCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;

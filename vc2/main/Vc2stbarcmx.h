@@ -42,5 +42,3 @@ void Vc2SetMachineAlarmNames(bool winder);
 // The winder's names of rows 29 and 30 ("Avv./Svolg. Com", "Allar.
 // Svolg./Guidaf."), `which` 0 or 1, in language `lang`.
 const wchar_t* Vc2WinderAlarmName(unsigned which, unsigned lang);
-// The run-state texts 0..5: "----", "Emerg.", "Stop", "Power On", "Operat.", "Prog".
-const wchar_t* RunStateName(unsigned state);
