@@ -56,52 +56,48 @@ void CountPageSend() { ++g_pageSends; }
 
 // ---- the lines ----------------------------------------------------------------------
 
+namespace {
+
+// The page line of a drive on the shared message layer: its reads go
+// through `Line`, its editors' writes through `Send`; the image, lock and
+// live block are the drive record's.
+template <const ComxLine& (*Line)(), void (*Send)(const void*)>
+constexpr PageLine DevPageLine(const char* name, uint8_t* (*image)(unsigned), std::mutex& (*lock)(),
+                               uint8_t* (*liveBytes)(), uint32_t liveSize, bool honourReadOnly) {
+  return {name,
+          image,
+          lock,
+          liveBytes,
+          liveSize,
+          [](const WatchItem* items, uint16_t count, uint8_t mode) { return ComxReadList(Line(), items, count, mode); },
+          [](const WatchItem* item, uint8_t mode) { return ComxReadObject(Line(), item, mode); },
+          [](const WatchItem* items, uint16_t count) { ComxForgetReadsOf(Line(), items, count); },
+          [] { return ComxReadListOutstanding(Line()); },
+          [] { return ComxObjectReadOutstanding(Line()); },
+          [](const WatchItem* item, void* out, uint16_t length) { return ComxTakeObject(Line(), item, out, length); },
+          &DrvRequestBlock,
+          Send,
+          honourReadOnly,
+          static_cast<uint32_t>(kVc2ImageSize),
+          50,
+          &DevResolveCounted,
+          &DevActiveBus,
+          nullptr,
+          &DevPageGate,
+          &DevPageRights,
+          &DevPageReaches};
+}
+
+}  // namespace
+
 // Constant-initialised, so that static watch lists and object reads of any
 // unit may use them while the program starts.
-constinit const PageLine kVc2PageLine{"VC2",
-                                      [](unsigned i) -> uint8_t* { return _VC2.DriveImage[i]; },
-                                      []() -> std::mutex& { return _VC2.ImageLock; },
-                                      []() -> uint8_t* { return _VC2.Live.Bytes; },
-                                      static_cast<uint32_t>(sizeof(_VC2.Live.Bytes)),
-                                      &DrvReadList,
-                                      &DrvReadObject,
-                                      &DrvForgetReadsOf,
-                                      &DrvReadListOutstanding,
-                                      &DrvObjectReadOutstanding,
-                                      &DrvTakeObject,
-                                      &DrvRequestBlock,
-                                      &Vc2PageSend,
-                                      false,
-                                      static_cast<uint32_t>(kVc2ImageSize),
-                                      50,
-                                      &DevResolveCounted,
-                                      &DevActiveBus,
-                                      nullptr,
-                                      &DevPageGate,
-                                      &DevPageRights,
-                                      &DevPageReaches};
-constinit const PageLine kAfePageLine{"AFE",
-                                      [](unsigned i) -> uint8_t* { return _AFE.DriveImage[i]; },
-                                      []() -> std::mutex& { return _AFE.ImageLock; },
-                                      []() -> uint8_t* { return _AFE.Live.Bytes; },
-                                      static_cast<uint32_t>(sizeof(_AFE.Live.Bytes)),
-                                      &AfeReadList,
-                                      &AfeReadObject,
-                                      &AfeForgetReadsOf,
-                                      &AfeReadListOutstanding,
-                                      &AfeObjectReadOutstanding,
-                                      &AfeTakeObject,
-                                      &AfeRequestBlock,
-                                      &AfePageSend,
-                                      true,
-                                      static_cast<uint32_t>(kVc2ImageSize),
-                                      50,
-                                      &DevResolveCounted,
-                                      &DevActiveBus,
-                                      nullptr,
-                                      &DevPageGate,
-                                      &DevPageRights,
-                                      &DevPageReaches};
+constinit const PageLine kVc2PageLine = DevPageLine<&Vc2Line, &Vc2PageSend>(
+    "VC2", [](unsigned i) -> uint8_t* { return _VC2.DriveImage[i]; }, []() -> std::mutex& { return _VC2.ImageLock; },
+    []() -> uint8_t* { return _VC2.Live.Bytes; }, static_cast<uint32_t>(sizeof(_VC2.Live.Bytes)), false);
+constinit const PageLine kAfePageLine = DevPageLine<&AfeLine, &AfePageSend>(
+    "AFE", [](unsigned i) -> uint8_t* { return _AFE.DriveImage[i]; }, []() -> std::mutex& { return _AFE.ImageLock; },
+    []() -> uint8_t* { return _AFE.Live.Bytes; }, static_cast<uint32_t>(sizeof(_AFE.Live.Bytes)), true);
 
 uint16_t PageControlSource(uint8_t view) {
   return view < 2 ? _VxCm._DrvAfeCm.ControlSource[view] : static_cast<uint16_t>(0xFFFF);
