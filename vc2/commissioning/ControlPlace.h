@@ -1,10 +1,11 @@
 // Placing a control of a window in one step: owner, parent, name and
-// bounds (or the side it is aligned to), as the form resources of the
-// commissioning windows give them; and a window's own frame.
+// bounds (or, through AlignControl, the side it is aligned to), as the form
+// resources of the commissioning windows give them; and a window's own frame.
 // User-interface thread.
 #pragma once
 #include <initializer_list>
 
+#include "core/forms/WindowParts.h"  // AlignControl
 #include "platform/ui/Vcl.h"
 
 template <class C>
@@ -14,16 +15,6 @@ C* PlaceControl(TComponent* owner, TWinControl* parent, const wchar_t* name, int
   c->Parent = parent;
   c->Name = name;
   c->SetBounds(left, top, width, height);
-  return c;
-}
-
-// A control on its parent's `align` side (or filling it), named.
-template <class C>
-C* AlignControl(TComponent* owner, TWinControl* parent, const wchar_t* name, TAlign align) {
-  C* c = new C(owner);
-  c->Parent = parent;
-  c->Name = name;
-  c->Align = align;
   return c;
 }
 
