@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "afe/AfeFrmMain.h"
+#include "core/ByteOrder.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/UiHooks.h"
@@ -43,10 +44,7 @@ inline constexpr const char* kPort = "ttyVC1SIM";
 using ::PumpUntil;
 
 // A word of the drive's image in the drive's order (high byte first).
-inline void PutBe16(std::vector<uint8_t>& img, uint32_t at, uint16_t v) {
-  img[at] = static_cast<uint8_t>(v >> 8);
-  img[at + 1] = static_cast<uint8_t>(v);
-}
+inline void PutBe16(std::vector<uint8_t>& img, uint32_t at, uint16_t v) { byteorder::PutBe16(img.data() + at, v); }
 
 // A tree entry by its parent's caption (null: a root entry) and its own,
 // and the unit of the page it opens.
