@@ -138,9 +138,9 @@ TEST_F(Vc2FrameLinkTest, TheMainBarShowsTheRunStateAndTheDrivesVersions) {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     id = DrvLink().Identity;
   }
-  wchar_t firmware[40];
-  std::swprintf(firmware, 40, L"Fir.: %u.%02u.%02u", unsigned{id.FwMajor}, id.FwMinor % 100u, id.FwBuild % 100u);
-  EXPECT_EQ(StbarCellText(_VC2.Stbar, 4, &bold), firmware);
+  // The simulated drive answers firmware 4.39, build 2: the build is
+  // shown with two digits.
+  EXPECT_EQ(StbarCellText(_VC2.Stbar, 4, &bold), L"Fir.: 4.39.02");
   EXPECT_TRUE(bold);
   EXPECT_NE(id.FwMajor, 0);
   EXPECT_EQ(StbarCellText(_VC2.Stbar, 5), L"HW.: 7");
