@@ -32,10 +32,7 @@ class ProcWindowTest : public ProcTest {
     ProcTest::TearDown();
   }
   void Open() {
-    w = new W(nullptr);
-    Instance = w;
-    w->Timer_monitor_seriale->Enabled = false;  // ticks by hand
-    w->FormShow(nullptr);
+    w = OpenWindow<W>(Instance, [](W* x) { return x->Timer_monitor_seriale; });  // ticks by hand
   }
   void Destroy() { CloseWindow(w, Instance); }
   void Tick(uint32_t ms = 10) {
