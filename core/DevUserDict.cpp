@@ -67,6 +67,20 @@ const wchar_t* Keep(Merge& m, const std::u32string& t) {
   return m.texts.back().c_str();
 }
 
+// The row's names and units, kept in the merge, named by the descriptor
+// (a VC2/AFE variable or a VC1 one).
+template <class Descriptor>
+void KeepTexts(Merge& m, const dictrow::Row& r, Descriptor& d) {
+  if (r.hasNames) {
+    std::array<const wchar_t*, 4> n{};
+    for (int l = 0; l < 4; ++l) n[static_cast<std::size_t>(l)] = Keep(m, r.names[l]);
+    m.names.push_back(n);
+    d.names = m.names.back().data();
+  }
+  d.unit = r.unit ? Keep(m, *r.unit) : nullptr;
+  d.unit2 = r.unit2 ? Keep(m, *r.unit2) : nullptr;
+}
+
 // One accepted row into its table; the reason of a refusal otherwise.
 bool Place(Merge& m, const dictrow::Row& r, const std::string& where, std::string& why) {
   const bool afe = r.productLine == "afe";
@@ -138,14 +152,7 @@ bool Place(Merge& m, const dictrow::Row& r, const std::string& where, std::strin
     for (std::size_t i = 0; i < table->rows.size(); ++i)
       if (table->rows[i].var == d.var) match = static_cast<long>(i);
   }
-  if (r.hasNames) {
-    std::array<const wchar_t*, 4> n{};
-    for (int l = 0; l < 4; ++l) n[static_cast<std::size_t>(l)] = Keep(m, r.names[l]);
-    m.names.push_back(n);
-    d.names = m.names.back().data();
-  }
-  d.unit = r.unit ? Keep(m, *r.unit) : nullptr;
-  d.unit2 = r.unit2 ? Keep(m, *r.unit2) : nullptr;
+  KeepTexts(m, r, d);
   m.sourceNames.push_back(where);
   const char* source = m.sourceNames.back().c_str();
   if (match >= 0) {
@@ -238,14 +245,7 @@ bool PlaceVc1(Merge& m, const dictrow::Row& r, const std::string& where, std::st
   d.type = static_cast<uint8_t>(size << 5 | (r.type & 31));
   d.flags = static_cast<uint8_t>(VarSpan(r.attr) | VarLevel(r.attr) << vc1flag::kClassShift |
                                  (VarSigned(r.attr) ? vc1flag::kSigned : 0));
-  if (r.hasNames) {
-    std::array<const wchar_t*, 4> n{};
-    for (int l = 0; l < 4; ++l) n[static_cast<std::size_t>(l)] = Keep(m, r.names[l]);
-    m.names.push_back(n);
-    d.names = m.names.back().data();
-  }
-  d.unit = r.unit ? Keep(m, *r.unit) : nullptr;
-  d.unit2 = r.unit2 ? Keep(m, *r.unit2) : nullptr;
+  KeepTexts(m, r, d);
   MergedVc1Table& t = m.vc1[number];
   const auto at = std::lower_bound(t.rows.begin(), t.rows.end(), d.place,
                                    [](const Vc1VarDescriptor& a, uint32_t p) { return a.place < p; });
