@@ -3,6 +3,7 @@
 // their constructors use, and the hand-over of the cursor readout panels
 // to the chart's views. User-interface thread only.
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -145,6 +146,24 @@ void OscPickChannelColour(Window& w, int ch, uint32_t& colour) {
   }
 }
 
+// The readout panels of one chart view: y1, y2, dy, rms and md of each
+// trace, then the cursors' two places and their distance.
+template <std::size_t N>
+void OscBindViewReadouts(Dgrmx& v, const std::array<TPanel*, N>& y1, const std::array<TPanel*, N>& y2,
+                         const std::array<TPanel*, N>& dy, const std::array<TPanel*, N>& rms,
+                         const std::array<TPanel*, N>& md, TPanel* t1, TPanel* t2, TPanel* dt) {
+  for (std::size_t c = 0; c < N; ++c) {
+    v.ReadoutY1[c] = y1[c];
+    v.ReadoutY2[c] = y2[c];
+    v.ReadoutDy[c] = dy[c];
+    v.ReadoutRms[c] = rms[c];
+    v.ReadoutMean[c] = md[c];
+  }
+  v.ReadoutT1 = t1;
+  v.ReadoutT2 = t2;
+  v.ReadoutDt = dt;
+}
+
 // Hands a window's cursor readout panels to the chart: y1, y2, dy, rms and
 // md of four channels and t1, t2, dt to the time view, the same of two
 // traces and f1, f2, df to the FFT view. The window names its panels as
@@ -152,26 +171,9 @@ void OscPickChannelColour(Window& w, int ch, uint32_t& colour) {
 template <class Window>
 void OscBindChartReadouts(Window& w, Diagramx& chart) {
   if (chart.Inert()) return;
-  Dgrmx& v = *chart.TimeView;
-  for (int c = 0; c < 4; ++c) {
-    v.ReadoutY1[c] = w.Panel_cursor_y1[c];
-    v.ReadoutY2[c] = w.Panel_cursor_y2[c];
-    v.ReadoutDy[c] = w.Panel_cursor_dy[c];
-    v.ReadoutRms[c] = w.Panel_cursor_rms[c];
-    v.ReadoutMean[c] = w.Panel_cursor_md[c];
-  }
-  v.ReadoutT1 = w.Panel_cursor_time_t1;
-  v.ReadoutT2 = w.Panel_cursor_time_t2;
-  v.ReadoutDt = w.Panel_cursor_time_dt;
-  Dgrmx& f = *chart.FftView;
-  for (int t = 0; t < 2; ++t) {
-    f.ReadoutY1[t] = w.Panel_fft_cursor_y1[t];
-    f.ReadoutY2[t] = w.Panel_fft_cursor_y2[t];
-    f.ReadoutDy[t] = w.Panel_fft_cursor_dy[t];
-    f.ReadoutRms[t] = w.Panel_fft_cursor_rms[t];
-    f.ReadoutMean[t] = w.Panel_fft_cursor_md[t];
-  }
-  f.ReadoutT1 = w.Panel_fft_cursor_freq_f1;
-  f.ReadoutT2 = w.Panel_fft_cursor_freq_f2;
-  f.ReadoutDt = w.Panel_fft_cursor_freq_df;
+  OscBindViewReadouts(*chart.TimeView, w.Panel_cursor_y1, w.Panel_cursor_y2, w.Panel_cursor_dy, w.Panel_cursor_rms,
+                      w.Panel_cursor_md, w.Panel_cursor_time_t1, w.Panel_cursor_time_t2, w.Panel_cursor_time_dt);
+  OscBindViewReadouts(*chart.FftView, w.Panel_fft_cursor_y1, w.Panel_fft_cursor_y2, w.Panel_fft_cursor_dy,
+                      w.Panel_fft_cursor_rms, w.Panel_fft_cursor_md, w.Panel_fft_cursor_freq_f1,
+                      w.Panel_fft_cursor_freq_f2, w.Panel_fft_cursor_freq_df);
 }
