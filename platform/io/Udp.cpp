@@ -93,6 +93,22 @@ bool SetFlag(int fd, int opt, bool on, int& err) {
   }
   return true;
 }
+// An IPv4 socket address (address in network order).
+sockaddr_in Ipv4(uint32_t address, uint16_t port) {
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(port);
+  a.sin_addr.s_addr = address;
+  return a;
+}
+
+// The address the socket is bound to; all zero without a socket.
+sockaddr_in LocalName(int fd) {
+  sockaddr_in a{};
+  socklen_t len = sizeof a;
+  if (fd < 0 || getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len) != 0) return sockaddr_in{};
+  return a;
+}
 }  // namespace
 
 bool TUdpSocket::SetReuseAddr(bool on) { return SetFlag(fd_, SO_REUSEADDR, on, lastError_); }
@@ -107,10 +123,7 @@ bool TUdpSocket::Bind(uint32_t address, uint16_t port) {
     lastError_ = EINVAL;
     return false;
   }
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  a.sin_addr.s_addr = address;
+  sockaddr_in a = Ipv4(address, port);
   if (bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
     lastError_ = errno;
     return false;
@@ -118,29 +131,16 @@ bool TUdpSocket::Bind(uint32_t address, uint16_t port) {
   return true;
 }
 
-uint16_t TUdpSocket::LocalPort() const {
-  sockaddr_in a{};
-  socklen_t len = sizeof a;
-  if (fd_ < 0 || getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0) return 0;
-  return ntohs(a.sin_port);
-}
+uint16_t TUdpSocket::LocalPort() const { return ntohs(LocalName(fd_).sin_port); }
 
-uint32_t TUdpSocket::LocalAddress() const {
-  sockaddr_in a{};
-  socklen_t len = sizeof a;
-  if (fd_ < 0 || getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len) != 0) return 0;
-  return a.sin_addr.s_addr;
-}
+uint32_t TUdpSocket::LocalAddress() const { return LocalName(fd_).sin_addr.s_addr; }
 
 bool TUdpSocket::SendTo(uint32_t address, uint16_t port, const void* data, std::size_t size) {
   if (fd_ < 0) {
     lastError_ = EBADF;
     return false;
   }
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  a.sin_addr.s_addr = address;
+  sockaddr_in a = Ipv4(address, port);
   for (int tries = 0; tries < 3; ++tries) {
     const ssize_t n = sendto(fd_, data, size, MSG_NOSIGNAL, reinterpret_cast<sockaddr*>(&a), sizeof a);
     if (n >= 0) return static_cast<std::size_t>(n) == size;
