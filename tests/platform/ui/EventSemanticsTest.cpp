@@ -19,6 +19,16 @@ T* Make(TForm* f) {
   return c;
 }
 
+// The same two settings from code on a check box and a radio button: each
+// control clicks as its own kind does.
+template <class T>
+void CheckedOnThenOff(TForm* f, int& n) {
+  auto* c = Make<T>(f);
+  c->OnClick = [&n](TObject*) { ++n; };
+  c->Checked = true;
+  c->Checked = false;
+}
+
 const EventCase kCases[] = {
     {"CheckBoxCheckedFromCodeClicks",
      [](TForm* f, int& n) {
@@ -35,14 +45,7 @@ const EventCase kCases[] = {
        c->Checked = true;
      },
      0},
-    {"CheckBoxOnAndOffClicksTwice",
-     [](TForm* f, int& n) {
-       auto* c = Make<TCheckBox>(f);
-       c->OnClick = [&n](TObject*) { ++n; };
-       c->Checked = true;
-       c->Checked = false;
-     },
-     2},
+    {"CheckBoxOnAndOffClicksTwice", &CheckedOnThenOff<TCheckBox>, 2},
     {"CheckBoxUserClickToggles",
      [](TForm* f, int& n) {
        auto* c = Make<TCheckBox>(f);
@@ -50,14 +53,7 @@ const EventCase kCases[] = {
        UiTest::Click(c);
      },
      1},
-    {"RadioCheckedClicksOnlyWhenChecked",
-     [](TForm* f, int& n) {
-       auto* c = Make<TRadioButton>(f);
-       c->OnClick = [&n](TObject*) { ++n; };
-       c->Checked = true;
-       c->Checked = false;
-     },
-     1},
+    {"RadioCheckedClicksOnlyWhenChecked", &CheckedOnThenOff<TRadioButton>, 1},
     {"RadioSiblingGoesOffWithoutClick",
      [](TForm* f, int& n) {
        auto* a = Make<TRadioButton>(f);
