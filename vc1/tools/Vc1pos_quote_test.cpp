@@ -10,6 +10,7 @@
 #include "core/Messaggi.h"
 #include "core/Settings.h"
 #include "core/forms/ParamDisplay.h"
+#include "core/forms/SingleWindow.h"
 #include "core/forms/Utxgraph.h"
 #include "links/sercom.h"
 #include "platform/sys/Tick.h"
@@ -713,7 +714,7 @@ void Vc1ShowPositioningTest() {
     Application->MessageBox(Tx(kPosTxtNoPolePitch), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
     return;
   }
-  if (!VC1Form_pos_quote_test) VC1Form_pos_quote_test = new TVC1Form_pos_quote_test(Application);
+  CreateSingleWindow(VC1Form_pos_quote_test);
   VC1Form_pos_quote_test->Show();
 }
 
@@ -722,9 +723,7 @@ void Vc1HidePositioningTest() {
 }
 
 void Vc1ClosePosQuoteTest() {
-  TVC1Form_pos_quote_test* w = VC1Form_pos_quote_test;
-  if (!w) return;
+  if (!VC1Form_pos_quote_test) return;
   Vc1ArmCloseHold(true);
-  VC1Form_pos_quote_test = nullptr;
-  delete w;
+  FreeSingleWindow(VC1Form_pos_quote_test);
 }

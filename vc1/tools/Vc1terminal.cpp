@@ -4,6 +4,7 @@
 
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
+#include "core/forms/SingleWindow.h"
 #include "links/sercom.h"
 #include "platform/sys/Tick.h"
 #include "vc1/main/Vc1stbarcmx.h"
@@ -87,16 +88,10 @@ void DrawVc1RateCell(TImage* image, StbarCell** cells, uint16_t index) {
 // ---------------------------------------------------------------- services
 
 void Vc1CreateTerminal() {
-  if (VC1Form_terminal) return;
-  VC1Form_terminal = new TVC1Form_terminal(Application);
-  g_rate = RateTick{false, GetTickCount()};
+  if (CreateSingleWindow(VC1Form_terminal)) g_rate = RateTick{false, GetTickCount()};
 }
 
-void Vc1FreeTerminal() {
-  TVC1Form_terminal* w = VC1Form_terminal;
-  VC1Form_terminal = nullptr;
-  delete w;
-}
+void Vc1FreeTerminal() { FreeSingleWindow(VC1Form_terminal); }
 
 void Vc1ShowTerminal() {
   _VC1.Vc1TerminalShown = 1;

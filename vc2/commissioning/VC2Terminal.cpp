@@ -5,6 +5,7 @@
 
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
+#include "core/forms/SingleWindow.h"
 #include "links/Debugx.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
@@ -65,16 +66,10 @@ void TerminalStatusTick() { TerminalLinkTick(g_tick, VC2Form_terminal, &Refresh)
 // ---------------------------------------------------------------- services
 
 void Vc2CreateTerminal() {
-  if (VC2Form_terminal) return;
-  VC2Form_terminal = new TVC2Form_terminal(Application);
-  g_tick = TerminalTickState{};
+  if (CreateSingleWindow(VC2Form_terminal)) g_tick = TerminalTickState{};
 }
 
-void Vc2FreeTerminal() {
-  TVC2Form_terminal* w = VC2Form_terminal;
-  VC2Form_terminal = nullptr;
-  delete w;
-}
+void Vc2FreeTerminal() { FreeSingleWindow(VC2Form_terminal); }
 
 void Vc2ShowTerminal() {
   _VC2.Vc2TerminalShown = 1;

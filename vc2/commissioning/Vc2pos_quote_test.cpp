@@ -12,6 +12,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/ParamDisplay.h"
+#include "core/forms/SingleWindow.h"
 #include "core/forms/Utxgraph.h"
 #include "links/Debugx.h"
 #include "links/Drvcomxtx.h"
@@ -805,16 +806,11 @@ void OscOpenPositioningTest() {
     Application->MessageBox(Tx(kTxtNoPolePitch), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
     return;
   }
-  if (!VC2Form_pos_quote_test) VC2Form_pos_quote_test = new TVC2Form_pos_quote_test(Application);
+  CreateSingleWindow(VC2Form_pos_quote_test);
   VC2Form_pos_quote_test->Show();
 }
 
-void FreePosQuoteTestForm() {
-  TVC2Form_pos_quote_test* w = VC2Form_pos_quote_test;
-  if (!w) return;
-  VC2Form_pos_quote_test = nullptr;
-  delete w;
-}
+void FreePosQuoteTestForm() { FreeSingleWindow(VC2Form_pos_quote_test); }
 
 void PosTestImageRead() {
   if (TVC2Form_pos_quote_test* w = VC2Form_pos_quote_test) {
