@@ -108,7 +108,7 @@ CMxGraph::CMxGraph(TPanel* host, int curveCount, uint32_t capacity) : host_(host
     z.move = &CMxGraph::PointMove;
   }
   points_.reserve(std::max<std::size_t>(store_.Capacity() + 10, 10010));
-  charWidth_.fill(-1);
+  labelWidths_.Forget();
   backing_ = std::make_unique<TBitmap>();
   backing_->SetSize(chartImage_->Width, chartImage_->Height);
   lastScroll_ = scrollBar_->Max + 1;
@@ -250,14 +250,7 @@ void CMxGraph::Font(TCanvas* c, int size, bool bold, TColor colour) const {
 // Labels hold digits, sign, point and exponent: their width is the sum of
 // the character widths, measured once per drawing.
 int CMxGraph::Measure(TCanvas* c, const UnicodeString& s) {
-  int w = 0;
-  for (wchar_t ch : s) {
-    if (ch < 0 || ch >= 128) return c->TextWidth(s);
-    int& cw = charWidth_[static_cast<std::size_t>(ch)];
-    if (cw < 0) cw = c->TextWidth(UnicodeString(1, ch));
-    w += cw;
-  }
-  return w;
+  return labelWidths_.Of(s, [c](const UnicodeString& t) { return c->TextWidth(t); });
 }
 
 int CMxGraph::YPixel(const CamGraphScale& s, double v) const {
@@ -273,7 +266,7 @@ void CMxGraph::DrawCamChart(const CamRegion& region, CamGraphScale& s) {
   if (inert_ || !region.canvas) return;
   r_ = region;
   TCanvas* c = r_.canvas;
-  charWidth_.fill(-1);
+  labelWidths_.Forget();
   drawn_ = false;
   yTickCount_ = xTickCount_ = markerCount_ = 0;
   s.tickLength = static_cast<uint16_t>(ScaleLength(5));

@@ -246,7 +246,7 @@ class CMxGraph {
   std::vector<CamPointMarker> markers_;
   int markerCount_ = 0;
   std::vector<TPoint> points_;
-  std::array<int, 128> charWidth_{};
+  chartscale::LabelWidths labelWidths_;
   bool drawn_ = false;
   uint64_t redraws_ = 0;
 

@@ -773,18 +773,10 @@ void Dgrmx::ComputeTimeAxis(const DgrmxArea& a) {
   Font(c, 8, false, clBlack);
   // The step search measures a few hundred labels: measure each character
   // once per drawing (labels are digits, sign, point and exponent only).
-  std::array<int, 128> widths;
-  widths.fill(-1);
+  chartscale::LabelWidths widths;
   TimeAxis = chartscale::TimeAxisTicks(TimeMin, TimeMax, PlotWidth, ScaleToTarget(14),
                                        [c, &widths](const UnicodeString& s) {
-                                         int w = 0;
-                                         for (wchar_t ch : s) {
-                                           if (ch < 0 || ch >= 128) return c->TextWidth(s);
-                                           int& cw = widths[static_cast<std::size_t>(ch)];
-                                           if (cw < 0) cw = c->TextWidth(UnicodeString(1, ch));
-                                           w += cw;
-                                         }
-                                         return w;
+                                         return widths.Of(s, [c](const UnicodeString& t) { return c->TextWidth(t); });
                                        });
 }
 

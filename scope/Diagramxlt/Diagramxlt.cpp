@@ -83,7 +83,7 @@ DiagramxLt::DiagramxLt(TWinControl* parent, uint8_t channelCount, uint32_t capac
   ChannelColour = {0xFF0000, 0x008000, 0x000080, 0x0000FF, 0x800000,
                    0x800080, 0xFF00FF, 0x00FF00, 0x000000, 0x00FFFF};
   ChannelVisible.fill(1);
-  charWidth_.fill(-1);
+  labelWidths_.Forget();
   Title = LangText(TXT_ANALYZER);
   FontArial(8, false, clBlack);
 
@@ -175,7 +175,7 @@ void DiagramxLt::Reset() {
 void DiagramxLt::RedirectDrawing(TCanvas* canvas, int width, int height) {
   if (inert_) return;
   redirect_ = canvas;
-  charWidth_.fill(-1);
+  labelWidths_.Forget();
   redirectW_ = width;
   redirectH_ = height;
   backing_->SetSize(width, height);
@@ -210,14 +210,7 @@ void DiagramxLt::FontArial(int size, bool bold, TColor colour) {
 // Labels hold digits, sign, point and exponent only; their width is the
 // sum of the character widths (Arial's digits have no kerning).
 int DiagramxLt::LabelWidth(const UnicodeString& text) {
-  int w = 0;
-  for (wchar_t ch : text) {
-    if (ch < 0 || ch >= 128) return Canvas()->TextWidth(text);
-    int& cw = charWidth_[static_cast<std::size_t>(ch)];
-    if (cw < 0) cw = Canvas()->TextWidth(UnicodeString(1, ch));
-    w += cw;
-  }
-  return w;
+  return labelWidths_.Of(text, [this](const UnicodeString& t) { return Canvas()->TextWidth(t); });
 }
 
 int DiagramxLt::TextH(int size, bool bold) {

@@ -191,9 +191,9 @@ class DiagramxLt : NonCopyable {
   TImage* image_ = nullptr;
   std::unique_ptr<TTimer> panTimer_;
   std::unique_ptr<TBitmap> backing_;
-  // Widths of the label characters in Arial 8 (-1 = not measured yet):
-  // the step search measures a few hundred labels per redraw.
-  std::array<int, 128> charWidth_{};
+  // Widths of the label characters in Arial 8: the step search measures a
+  // few hundred labels per redraw.
+  chartscale::LabelWidths labelWidths_;
   TCanvas* redirect_ = nullptr;
   int redirectW_ = 0, redirectH_ = 0;
   bool inert_ = false;

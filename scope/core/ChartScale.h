@@ -9,6 +9,8 @@
 // Bounds: a span that is not finite or not positive gives no labels (empty
 // format), never a loop; trial rows stop at the label-count limit.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -67,5 +69,29 @@ UnicodeString FormatGrouped(double v, int decimals);
 // Index of the mark whose pixel equals pixel, or -1. The table runs in
 // pixel order, ascending (time grid) or descending (value grid).
 int FindGridMark(const GridMark* marks, int count, int pixel);
+
+// Widths of label texts (digits, sign, point and exponent) as the sum of
+// their characters' widths, each character measured once by the caller's
+// `measure`; a text with a character outside ASCII is measured whole.
+// Forget() when the font or the canvas changes.
+class LabelWidths {
+ public:
+  LabelWidths() { Forget(); }
+  void Forget() { widths_.fill(-1); }
+  template <class Measure>
+  int Of(const UnicodeString& s, Measure measure) {
+    int w = 0;
+    for (wchar_t ch : s) {
+      if (ch < 0 || ch >= 128) return measure(s);
+      int& cw = widths_[static_cast<std::size_t>(ch)];
+      if (cw < 0) cw = measure(UnicodeString(1, ch));
+      w += cw;
+    }
+    return w;
+  }
+
+ private:
+  std::array<int, 128> widths_;
+};
 
 }  // namespace chartscale
