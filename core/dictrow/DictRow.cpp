@@ -1,6 +1,7 @@
 #include "core/dictrow/DictRow.h"
 
 #include <cstdio>
+#include <initializer_list>
 #include <set>
 #include <sstream>
 
@@ -273,21 +274,37 @@ void More(std::map<std::string, std::string>& f, Row& r, const Options& options)
   }
 }
 
-Row ParseVc1Row(std::map<std::string, std::string>& f, const Options& options) {
-  for (const char* req : {"at", "size", "type", "min", "max", "idx"}) {
+// Every field a row of the form must give.
+void Require(const std::map<std::string, std::string>& f, std::initializer_list<const char*> required) {
+  for (const char* req : required) {
     if (!f.count(req)) Fail(std::string("missing field '") + req + "'");
   }
-  Row r;
-  const std::string at = Trim(f["at"]);
-  if (at.rfind("bus+", 0) == 0) {
-    r.at = Row::At::Bus;
-    r.offset = Ranged(at.substr(4), "at", 0, kLiveMax);
+}
+
+// "at": `prefix` and an offset in the block `block`, else an offset in an
+// image of `imageSize` bytes.
+void Place(const std::string& at, const std::string& prefix, Row::At block, uint32_t imageSize, Row& r) {
+  if (at.rfind(prefix, 0) == 0) {
+    r.at = block;
+    r.offset = Ranged(at.substr(prefix.size()), "at", 0, kLiveMax);
   } else {
     r.at = Row::At::Image;
-    r.offset = Ranged(at, "at", 0, kVc1ImageSize - 1);
+    r.offset = Ranged(at, "at", 0, imageSize - 1);
   }
+}
+
+// "size": 1, 2 or 4 bytes.
+uint32_t Size(std::map<std::string, std::string>& f) {
   const uint32_t size = static_cast<uint32_t>(Number(f["size"], "size"));
   if (size != 1 && size != 2 && size != 4) Fail("size must be 1, 2 or 4");
+  return size;
+}
+
+Row ParseVc1Row(std::map<std::string, std::string>& f, const Options& options) {
+  Require(f, {"at", "size", "type", "min", "max", "idx"});
+  Row r;
+  Place(Trim(f["at"]), "bus+", Row::At::Bus, kVc1ImageSize, r);
+  const uint32_t size = Size(f);
   const TypeInfo* ti = TypeOf(f["type"]);
   // The VC1 type byte keeps the kind code in five bits.
   if (ti->code > 31) Fail("type " + std::string(ti->name) + " has no VC1 kind code (I8 .. STR)");
@@ -322,26 +339,18 @@ Row ParseVc1Row(std::map<std::string, std::string>& f, const Options& options) {
 Row ParseRow(const std::string& text, const Options& options) {
   std::map<std::string, std::string> f = Fields(text, options);
   if (options.form == Form::Vc1) return ParseVc1Row(f, options);
-  for (const char* req : {"at", "size", "type", "min", "max"}) {
-    if (!f.count(req)) Fail(std::string("missing field '") + req + "'");
-  }
+  Require(f, {"at", "size", "type", "min", "max"});
   auto get = [&](const char* n, int64_t lo, int64_t hi, uint32_t def) { return f.count(n) ? Ranged(f[n], n, lo, hi) : def; };
 
   Row r;
   // at: image offset, live+N or const
   const std::string at = Trim(f["at"]);
-  if (at == "const") {
+  if (at == "const")
     r.at = Row::At::Const;
-  } else if (at.rfind("live+", 0) == 0) {
-    r.at = Row::At::Live;
-    r.offset = Ranged(at.substr(5), "at", 0, kLiveMax);
-  } else {
-    r.at = Row::At::Image;
-    r.offset = Ranged(at, "at", 0, kImageSize - 1);
-  }
+  else
+    Place(at, "live+", Row::At::Live, kImageSize, r);
 
-  const uint32_t size = static_cast<uint32_t>(Number(f["size"], "size"));
-  if (size != 1 && size != 2 && size != 4) Fail("size must be 1, 2 or 4");
+  const uint32_t size = Size(f);
   if (r.at == Row::At::Image && r.offset + size > kImageSize) Fail("the variable ends beyond the image (8184 bytes)");
 
   const TypeInfo* ti = TypeOf(f["type"]);
