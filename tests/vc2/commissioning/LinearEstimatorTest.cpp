@@ -16,16 +16,7 @@ using simvc2::LinearValues;
 
 LinearBlock Values(int64_t p1, int64_t p2, int32_t s1, int32_t s2, int32_t s3 = 0, int32_t s4 = 0, int64_t p3 = 0,
                    int64_t p4 = 0) {
-  LinearBlock b;
-  b.P1 = p1;
-  b.P2 = p2;
-  b.S1 = s1;
-  b.S2 = s2;
-  b.S3 = s3;
-  b.S4 = s4;
-  b.P3 = p3;
-  b.P4 = p4;
-  return b;
+  return {.P1 = p1, .P2 = p2, .S1 = s1, .S2 = s2, .S3 = s3, .S4 = s4, .P3 = p3, .P4 = p4};
 }
 
 TEST(LinearRatios, FixedNumeratorForTypeThreeAndDifferencesOtherwise) {
