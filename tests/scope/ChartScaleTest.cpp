@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include "scope/core/ChartScale.h"
 
@@ -138,4 +139,27 @@ TEST(ChartGridSearch, FindsExactPixelInEitherOrder) {
   EXPECT_EQ(FindGridMark(down, 3, 260), -1);
   EXPECT_EQ(FindGridMark(up, 0, 10), -1);
   EXPECT_EQ(FindGridMark(nullptr, 3, 10), -1);
+}
+
+// A label's width is the sum of its characters' widths, each character
+// measured once until the widths are forgotten; a text with a character
+// outside ASCII is measured whole (its width is not a sum).
+TEST(ChartLabelWidths, EachCharacterMeasuredOnceUntilForgotten) {
+  std::vector<UnicodeString> asked;
+  auto measure = [&asked](const UnicodeString& s) {
+    asked.push_back(s);
+    return s == L"µs" ? 20 : (s == L"-" ? 4 : 7 * static_cast<int>(s.size()));
+  };
+  LabelWidths widths;
+  EXPECT_EQ(widths.Of(L"-1.5", measure), 4 + 7 + 7 + 7);
+  EXPECT_EQ(asked, (std::vector<UnicodeString>{L"-", L"1", L".", L"5"}));
+  asked.clear();
+  EXPECT_EQ(widths.Of(L"15-1", measure), 7 + 7 + 4 + 7);
+  EXPECT_TRUE(asked.empty());
+  EXPECT_EQ(widths.Of(L"µs", measure), 20);
+  EXPECT_EQ(asked, (std::vector<UnicodeString>{L"µs"}));
+  asked.clear();
+  widths.Forget();
+  EXPECT_EQ(widths.Of(L"11", measure), 14);
+  EXPECT_EQ(asked, (std::vector<UnicodeString>{L"1"}));
 }
