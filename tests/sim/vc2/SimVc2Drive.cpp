@@ -36,6 +36,13 @@ void PutText(std::vector<uint8_t>& dst, std::size_t offset, std::size_t size, co
   for (std::size_t i = 0; i < size; ++i) dst[offset + i] = i < s.size() ? static_cast<uint8_t>(s[i]) : 0;
 }
 
+// A reply of `cmd` whose payload is `payload`.
+std::vector<uint8_t> ReplyWith(HeaderLayout l, uint8_t cmd, const std::vector<uint8_t>& payload) {
+  std::vector<uint8_t> rep = MakeMessage(l, cmd, 2 + payload.size());
+  std::copy(payload.begin(), payload.end(), rep.begin() + 2);
+  return rep;
+}
+
 std::string NextUsbLocation() {
   static std::atomic<unsigned> n{0};
   return "249-" + std::to_string(++n);
@@ -944,9 +951,7 @@ void TSimVc2Drive::Answer(HeaderLayout l, SimTransport t, const uint8_t* m, std:
         out.push_back(TextReply(l, maxMessage));
       } else {
         const Bytes text = echo_ ? SimDriveText::Plain(std::string(1, c)).Bytes() : Bytes{0};
-        Bytes rep = MakeMessage(l, CMD_TERMINAL, 2 + text.size());
-        std::copy(text.begin(), text.end(), rep.begin() + 2);
-        out.push_back(std::move(rep));
+        out.push_back(ReplyWith(l, CMD_TERMINAL, text));
       }
       return;
     }
@@ -999,9 +1004,7 @@ void TSimVc2Drive::Answer(HeaderLayout l, SimTransport t, const uint8_t* m, std:
       AfeAlarmLogCommand(m[2], Le16(m + 3));
       if (procReplyText_) {
         const Bytes text = SimDriveText::Plain("proc").Bytes();
-        Bytes rep = MakeMessage(l, CMD_TERMINAL, 2 + text.size());
-        std::copy(text.begin(), text.end(), rep.begin() + 2);
-        out.push_back(std::move(rep));
+        out.push_back(ReplyWith(l, CMD_TERMINAL, text));
       } else {
         out.push_back(StatusReply(l));
       }
@@ -1034,9 +1037,7 @@ void TSimVc2Drive::Answer(HeaderLayout l, SimTransport t, const uint8_t* m, std:
         out.push_back(std::move(rep));
       } else {
         scopeRunning_ = false;
-        Bytes rep = MakeMessage(l, cmd, 2 + ch.size());
-        std::copy(ch.begin(), ch.end(), rep.begin() + 2);
-        out.push_back(std::move(rep));
+        out.push_back(ReplyWith(l, cmd, ch));
       }
       return;
     }
@@ -1076,9 +1077,7 @@ void TSimVc2Drive::Answer(HeaderLayout l, SimTransport t, const uint8_t* m, std:
 }
 
 std::vector<uint8_t> TSimVc2Drive::StatusReply(HeaderLayout l) const {
-  Bytes rep = MakeMessage(l, CMD_POLL, 2 + status_.size());
-  std::copy(status_.begin(), status_.end(), rep.begin() + 2);
-  return rep;
+  return ReplyWith(l, CMD_POLL, status_);
 }
 
 std::vector<uint8_t> TSimVc2Drive::TextReply(HeaderLayout l, std::size_t maxMessage) {
