@@ -4,15 +4,6 @@
 
 namespace {
 
-// A control made on its owner, placed on its parent at the given bounds.
-template <class T>
-T* Placed(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
-  auto* c = new T(owner);
-  c->Parent = parent;
-  c->SetBounds(left, top, width, height);
-  return c;
-}
-
 class SampleForm : public TForm {
  public:
   explicit SampleForm(TComponent* owner) : TForm(owner) {
@@ -53,16 +44,24 @@ class SampleForm : public TForm {
     Top->Align = alTop;
     Top->Height = 34;
     Top->Caption = L"";
-    Combo = Placed<TComboBox>(this, Top, 6, 6, 160, 21);
+    Combo = new TComboBox(this);
+    Combo->Parent = Top;
+    Combo->SetBounds(6, 6, 160, 21);
     Combo->Style = csDropDownList;
     Combo->Items->Text = L"VC1\r\nVC2 USB\r\nVC2 Ethernet";
     Combo->ItemIndex = 1;
-    auto* btn = Placed<TButton>(this, Top, 176, 5, 75, 25);
+    auto* btn = new TButton(this);
+    btn->Parent = Top;
+    btn->SetBounds(176, 5, 75, 25);
     btn->Caption = L"&Connect";
-    auto* chk = Placed<TCheckBox>(this, Top, 262, 9, 100, 17);
+    auto* chk = new TCheckBox(this);
+    chk->Parent = Top;
+    chk->SetBounds(262, 9, 100, 17);
     chk->Caption = L"Auto save";
     chk->Checked = true;
-    Grid = Placed<TStringGrid>(this, this, 160, 44, 300, 150);
+    Grid = new TStringGrid(this);
+    Grid->Parent = this;
+    Grid->SetBounds(160, 44, 300, 150);
     Grid->ColCount = 4;
     Grid->RowCount = 6;
     Grid->DefaultColWidth = 70;
@@ -81,11 +80,15 @@ class SampleForm : public TForm {
         Grid->Canvas->TextRect(rect, rect.Left + 2, rect.Top + 2, Grid->Cells[c][r]);
       }
     };
-    Memo = Placed<TMemo>(this, this, 160, 204, 300, 90);
+    Memo = new TMemo(this);
+    Memo->Parent = this;
+    Memo->SetBounds(160, 204, 300, 90);
     Memo->ScrollBars = ssVertical;
     Memo->Lines->Add(L"Drive connected.");
     Memo->Lines->Add(L"Firmware 4.39.02");
-    Box = Placed<TPaintBox>(this, this, 470, 44, 160, 150);
+    Box = new TPaintBox(this);
+    Box->Parent = this;
+    Box->SetBounds(470, 44, 160, 150);
     Box->OnPaint = [this](TObject*) {
       TCanvas* c = Box->Canvas;
       c->Brush->Color = clWhite;
@@ -99,17 +102,25 @@ class SampleForm : public TForm {
       c->Brush->Color = clRed;
       c->Ellipse(60, 100, 90, 130);
     };
-    auto* group = Placed<TGroupBox>(this, this, 160, 300, 300, 70);
+    auto* group = new TGroupBox(this);
+    group->Parent = this;
+    group->SetBounds(160, 300, 300, 70);
     group->Caption = L"Current Regulator";
-    auto* lbl = Placed<TLabel>(this, group, 10, 26, 60, 13);
+    auto* lbl = new TLabel(this);
+    lbl->Parent = group;
+    lbl->SetBounds(10, 26, 60, 13);
     lbl->Caption = L"Kp Corrente";
-    auto* ed = Placed<TEdit>(this, group, 100, 22, 60, 21);
+    auto* ed = new TEdit(this);
+    ed->Parent = group;
+    ed->SetBounds(100, 22, 60, 21);
     ed->Text = L"1200";
     ed->Alignment = taRightJustify;
     auto* ud = new TUpDown(this);
     ud->Parent = group;
     ud->Associate = ed;
-    auto* bar = Placed<TProgressBar>(this, this, 470, 204, 160, 17);
+    auto* bar = new TProgressBar(this);
+    bar->Parent = this;
+    bar->SetBounds(470, 204, 160, 17);
     bar->Position = 60;
   }
   TStatusBar* Status;
@@ -151,30 +162,44 @@ TEST_F(SampleWindow, SecondWindowWithTheOtherControls) {
   f.Caption = L"More controls";
   f.ClientWidth = 520;
   f.ClientHeight = 300;
-  auto* pc = Placed<TPageControl>(&f, &f, 8, 8, 250, 180);
+  auto* pc = new TPageControl(&f);
+  pc->Parent = &f;
+  pc->SetBounds(8, 8, 250, 180);
   for (const wchar_t* cap : {L"General", L"Hidden", L"Limits"}) {
     auto* ts = new TTabSheet(&f);
     ts->PageControl = pc;
     ts->Caption = cap;
   }
   pc->Pages[1]->TabVisible = false;
-  auto* rg = Placed<TRadioGroup>(&f, pc->Pages[0], 8, 8, 220, 70);
+  auto* rg = new TRadioGroup(&f);
+  rg->Parent = pc->Pages[0];
+  rg->SetBounds(8, 8, 220, 70);
   rg->Caption = L"Mode";
   rg->Columns = 2;
   rg->Items->Text = L"Speed\r\nTorque\r\nPosition";
   rg->ItemIndex = 2;
-  auto* st = Placed<TStaticText>(&f, pc->Pages[0], 8, 90, 100, 17);
+  auto* st = new TStaticText(&f);
+  st->Parent = pc->Pages[0];
+  st->SetBounds(8, 90, 100, 17);
   st->BorderStyle = sbsSunken;
   st->Caption = L"Static text";
-  auto* lb = Placed<TListBox>(&f, &f, 270, 8, 110, 90);
+  auto* lb = new TListBox(&f);
+  lb->Parent = &f;
+  lb->SetBounds(270, 8, 110, 90);
   lb->Items->Text = L"ttyS0\r\nttyUSB0\r\nttyACM0";
   lb->ItemIndex = 1;
-  auto* tr = Placed<TTrackBar>(&f, &f, 270, 104, 150, 30);
+  auto* tr = new TTrackBar(&f);
+  tr->Parent = &f;
+  tr->SetBounds(270, 104, 150, 30);
   tr->Position = 4;
-  auto* sb = Placed<TScrollBar>(&f, &f, 270, 140, 150, 17);
+  auto* sb = new TScrollBar(&f);
+  sb->Parent = &f;
+  sb->SetBounds(270, 140, 150, 17);
   sb->Position = 30;
   TBitmap* glyph = nullptr;
-  auto* bb = Placed<TBitBtn>(&f, &f, 390, 8, 110, 28);
+  auto* bb = new TBitBtn(&f);
+  bb->Parent = &f;
+  bb->SetBounds(390, 8, 110, 28);
   bb->Kind = bkOK;
   glyph = bb->Glyph;
   glyph->SetSize(16, 16);
@@ -183,18 +208,26 @@ TEST_F(SampleWindow, SecondWindowWithTheOtherControls) {
   glyph->Canvas()->Brush->Color = clGreen;
   glyph->Canvas()->Ellipse(2, 2, 14, 14);
   for (int i = 0; i < 3; ++i) {
-    auto* sp = Placed<TSpeedButton>(&f, &f, 390 + i * 25, 44, 23, 22);
+    auto* sp = new TSpeedButton(&f);
+    sp->Parent = &f;
+    sp->SetBounds(390 + i * 25, 44, 23, 22);
     sp->Caption = std::to_wstring(i + 1);
     sp->GroupIndex = 1;
     sp->Flat = true;
     if (i == 1) sp->Down = true;
   }
-  auto* sh = Placed<TShape>(&f, &f, 390, 74, 30, 30);
+  auto* sh = new TShape(&f);
+  sh->Parent = &f;
+  sh->SetBounds(390, 74, 30, 30);
   sh->Shape = stCircle;
   sh->Brush->Color = clLime;
-  auto* bev = Placed<TBevel>(&f, &f, 8, 196, 500, 2);
+  auto* bev = new TBevel(&f);
+  bev->Parent = &f;
+  bev->SetBounds(8, 196, 500, 2);
   bev->Shape = bsTopLine;
-  auto* me = Placed<TMaskEdit>(&f, &f, 8, 206, 100, 21);
+  auto* me = new TMaskEdit(&f);
+  me->Parent = &f;
+  me->SetBounds(8, 206, 100, 21);
   me->EditMask = L"!99/99/0000;1;_";
   auto* tb = new TToolBar(&f);
   tb->Parent = &f;
