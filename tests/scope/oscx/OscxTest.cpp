@@ -411,6 +411,7 @@ TEST_F(OscxWindow, StatusIndicatorsPaintOnlyWhenWhatTheyShowChanged) {
   TForm_Oscx* w = Open();
   ASSERT_NE(w, nullptr);
   UiTest::ProcessMessagesFor(100);  // first shown and painted
+  w->Timer_diagramx->Enabled = false;  // ticks by hand from here
   w->MonitorIndicators();
   UiTest::ProcessMessagesFor(50);
   struct Case {
