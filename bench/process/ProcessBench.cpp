@@ -49,7 +49,10 @@
 //                           the thread's CPU time a chart frame beside the
 //                           chart's bare redraw (the same view redrawn in a
 //                           loop: what drawing a frame costs without the
-//                           window, the feed and the event loop).
+//                           window, the feed and the event loop); for
+//                           comparison also that redraw with the chart
+//                           painted, and at the frame's pace (a 20 ms
+//                           sleep before each, the redraw's CPU alone).
 //                           FVS_BENCH_NO_SCOPE=1 leaves it out.
 //   control-word pages      the drive under each bus (Modbus, Profinet,
 //                           Profibus, CiA 402, EtherNet/IP) over USB: the
@@ -1145,6 +1148,34 @@ void MeasureScope(TSimVc2Drive& sim, const char* transport, double seconds, doub
         const double frameMs = fullUi * seconds * 1000 / framesFull;
         g_rows.push_back({"  user-interface thread a frame (CPU) / bare redraw", Fmt("%.2f ms", frameMs),
                           Fmt("%.2f ms", bareMs), Fmt("%.2f x", frameMs / bareMs), "", "", "", "", "", "<= 1.5 x"});
+        // For comparison only (the goal stays against the bare redraw):
+        // what a frame cannot leave out. The same redraw with the chart's
+        // control painted each time (a frame paints its plot, nearly all
+        // of it); and the bare redraw at the frame's pace, a 20 ms sleep
+        // before each, its own CPU time alone: the caches and the virtual
+        // processor as cold as a frame finds them after its wake-up.
+        const double p0 = CpuSeconds(RUSAGE_THREAD);
+        for (int k = 0; k < kBare; ++k) {
+          Form_Oscx->Chart->TimeView->Redraw();
+          view.Image->Repaint();
+        }
+        const double paintedMs = (CpuSeconds(RUSAGE_THREAD) - p0) * 1000 / kBare;
+        constexpr int kPaced = 50;
+        double pacedSeconds = 0;
+        for (int k = 0; k < kPaced; ++k) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(20));
+          timespec a{}, b{};
+          clock_gettime(CLOCK_THREAD_CPUTIME_ID, &a);
+          Form_Oscx->Chart->TimeView->Redraw();
+          clock_gettime(CLOCK_THREAD_CPUTIME_ID, &b);
+          pacedSeconds += static_cast<double>(b.tv_sec - a.tv_sec) + (b.tv_nsec - a.tv_nsec) / 1e9;
+        }
+        const double pacedMs = pacedSeconds * 1000 / kPaced;
+        UiTest::ProcessMessages();  // the check the paints above left queued
+        g_rows.push_back({"  for comparison: bare redraw with the chart painted", Fmt("%.2f ms", frameMs),
+                          Fmt("%.2f ms", paintedMs), Fmt("%.2f x", frameMs / paintedMs), "", ""});
+        g_rows.push_back({"  for comparison: bare redraw at the frame's pace", Fmt("%.2f ms", frameMs),
+                          Fmt("%.2f ms", pacedMs), Fmt("%.2f x", frameMs / pacedMs), "", ""});
         // The same in instructions, which the machine's load does not
         // change: a frame's own work beside the redraw's, where the CPU
         // time also holds what a busy machine's cold caches and

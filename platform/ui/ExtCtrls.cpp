@@ -546,7 +546,7 @@ std::vector<TTimer*> g_firing;
 // posted call that writes to the loop's wake-up once more (defined with
 // the images below).
 thread_local int g_timerPasses = 0;
-void RunPendingChecks();
+void RunPendingChecks(bool endOfPass);
 
 uint64_t SteadyUs() {
   return static_cast<uint64_t>(
@@ -718,7 +718,7 @@ class TimerWheel {
       if (Entry* after = Find(d.timer, d.serial)) after->running = false;
     }
     // What the handlers drew is shown from this pass.
-    RunPendingChecks();
+    RunPendingChecks(true);
     Arm();
   }
 
@@ -798,8 +798,12 @@ class ImageWidget : public VclWidget<QWidget> {
  public:
   using VclWidget<QWidget>::VclWidget;
 
+  // The size the control had when last painted (none before its first paint).
+  QSize paintedSize{-1, -1};
+
  protected:
   void paintEvent(QPaintEvent*) override {
+    paintedSize = size();
     if (!ctrl) return;
     auto* im = static_cast<TImage*>(ctrl);
     TBitmap* bmp = im->Picture->Bmp();
@@ -908,14 +912,41 @@ struct PendingCheck {
 thread_local std::vector<PendingCheck> g_pendingChecks;
 thread_local std::vector<PendingCheck>* g_runningChecks = nullptr;
 
-void RunPendingChecks() {
+// The checks run at the end of a timer pass: what they show is painted
+// there and then, in the wake-up that drew it, rather than by the window's
+// update request posted to the loop (a write and a read of the loop's
+// wake-up more for every chart frame).
+thread_local bool g_paintNow = false;
+
+void RunPendingChecks(bool endOfPass) {
   if (g_pendingChecks.empty()) return;
   std::vector<PendingCheck> checks;
   checks.swap(g_pendingChecks);
   g_runningChecks = &checks;
+  const bool paintNow = g_paintNow;
+  g_paintNow = endOfPass;
   for (std::size_t i = 0; i < checks.size(); ++i)
     if (checks[i].image) checks[i].check();
+  g_paintNow = paintNow;
   g_runningChecks = nullptr;
+}
+
+// Shows the region of an image's control again (all of it when null). Only
+// a control shown and painted before at its present size is painted at
+// once: a first paint, or one after a resize, is left to the window's own
+// update, after its layout.
+void ShowImageRegion(QWidget* widget, const QRegion* region) {
+  auto* w = static_cast<ImageWidget*>(widget);
+  if (g_paintNow && w->isVisible() && w->updatesEnabled() && w->paintedSize == w->size() && !w->paintingActive()) {
+    if (region)
+      w->repaint(*region);
+    else
+      w->repaint();
+  } else if (region) {
+    w->update(*region);
+  } else {
+    w->update();
+  }
 }
 
 void ForgetPendingChecks(const TImage* image) {
@@ -936,7 +967,7 @@ void TImage::RepaintIfDrawn() const {
   checkPending_ = true;
   // Drawn in a timer's handler: checked when the timer pass ends.
   if (g_pendingChecks.empty() && g_timerPasses == 0)
-    QTimer::singleShot(0, QCoreApplication::instance(), &RunPendingChecks);
+    QTimer::singleShot(0, QCoreApplication::instance(), [] { RunPendingChecks(false); });
   g_pendingChecks.push_back({this, [this] {
     checkPending_ = false;
     if (!widget_) return;
@@ -980,15 +1011,17 @@ void TImage::RepaintIfDrawn() const {
     if (widget_->testAttribute(Qt::WA_OpaquePaintEvent) != covers)
       widget_->setAttribute(Qt::WA_OpaquePaintEvent, covers);
     if (part && !whole) {
-      widget_->update(rects);
+      ShowImageRegion(widget_, &rects);
       return;
     }
     // A part of the picture maps onto the same part of the control only
     // when the picture is shown unscaled at the control's corner.
-    if (!changed.isEmpty() && !stretch_ && !center_ && !proportional_)
-      widget_->update(QRegion(changed & widget_->rect()) + (part ? rects : QRegion()));
-    else
-      widget_->update();
+    if (!changed.isEmpty() && !stretch_ && !center_ && !proportional_) {
+      const QRegion shown = QRegion(changed & widget_->rect()) + (part ? rects : QRegion());
+      ShowImageRegion(widget_, &shown);
+    } else {
+      ShowImageRegion(widget_, nullptr);
+    }
   }});
 }
 

@@ -10,6 +10,7 @@
 #include "core/UiHooks.h"
 #include "links/Debugx.h"
 #include "platform/ui/Dialogs.h"
+#include "platform/ui/PaintCounter.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/Printer.h"
 #include "platform/ui/UiTest.h"
@@ -400,4 +401,40 @@ TEST_F(OscxWindow, ReplyLengthBarFollowsTheAverageAndTheOverflow) {
   }
   _OscxVar.CaptureEndMarker.store(0);
   w->Timer_buffer_overflow->Enabled = false;
+}
+
+// The status indicators of a shown window are painted again only when what
+// they show changed: a reply length that keeps the bar's fill, percentage
+// and colour paints nothing, however often the monitor tick comes; the run
+// state, unchanged throughout, never.
+TEST_F(OscxWindow, StatusIndicatorsPaintOnlyWhenWhatTheyShowChanged) {
+  TForm_Oscx* w = Open();
+  ASSERT_NE(w, nullptr);
+  UiTest::ProcessMessagesFor(100);  // first shown and painted
+  w->Timer_diagramx->Enabled = false;  // ticks by hand from here
+  w->MonitorIndicators();
+  UiTest::ProcessMessagesFor(50);
+  struct Case {
+    float length;  // bytes of 1023: 300 fills 29 %, 300.4 too
+    bool overflow;
+    int barPaints;
+  };
+  const Case cases[] = {
+      {300, false, 1},    {300, false, 0},  {300.4f, false, 0}, {300, false, 0},
+      {400, false, 1},    {400, true, 1},   {400, true, 0},     {400, false, 1},
+  };
+  UiTest::PaintCounter counter;
+  for (std::size_t k = 0; k < std::size(cases); ++k) {
+    const Case& c = cases[k];
+    SCOPED_TRACE(k);
+    DevRateMeter().SmoothedReplyLength.store(c.length);
+    _OscxVar.CaptureEndMarker.store(c.overflow ? 0xFFFF : 0);
+    counter.Clear();
+    w->MonitorIndicators();
+    w->Timer_buffer_overflow->Enabled = false;  // no question to the user here
+    UiTest::ProcessMessagesFor(50);
+    EXPECT_EQ(counter.PaintsOf(w->Image_buf_cmp), c.barPaints) << counter.Describe();
+    EXPECT_EQ(counter.PaintsOf(w->Image_stato_cmp), 0) << counter.Describe();
+  }
+  _OscxVar.CaptureEndMarker.store(0);
 }
