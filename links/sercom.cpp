@@ -55,15 +55,16 @@ struct OwedPoll {
 };
 OwedPoll g_owed;
 
-// Who reads the port. While the link only polls, the transmit thread reads
-// each owed poll's reply itself when its rest ends, and the receive thread
-// is parked off the port, so that a poll costs one wake-up, not one for the
-// reply and another for the end of the rest. The transmit thread asks for
-// the park when it writes a bare poll before a rest; the receive thread
-// parks the next time bytes wake it (and does not read them); the transmit
-// thread hands the port back before any other exchange. The receive side
-// (RxBuffer, RxCount, LastRxTick, the reply handlers) belongs to the
-// receive thread except while it is parked.
+// Who reads the port. Once the link rests between polls, the receive
+// thread is parked off the port and the transmit thread reads each reply
+// itself (an owed poll's when its rest ends), so that an exchange costs one
+// wake-up, not one for the reply and another for the sender. The transmit
+// thread asks for the park when it writes a bare poll before a rest; the
+// receive thread parks the next time bytes wake it (and does not read
+// them); the transmit thread hands the port back for a missed reply (whose
+// late answer the receive thread drops), a retry, and the transfer and
+// check modes. The receive side (RxBuffer, RxCount, LastRxTick, the reply
+// handlers) belongs to the receive thread except while it is parked.
 enum : uint8_t {
   kRxReading = 0,    // the receive thread reads
   kRxParkAsked = 1,  // it parks when bytes next wake it
@@ -1235,7 +1236,8 @@ void SerialRxStep() {
   }
   uint8_t asked = kRxParkAsked;
   if (g_rxPark.compare_exchange_strong(asked, kRxParked)) {
-    // The bytes are the owed poll's reply: the transmit thread takes them.
+    // The bytes are the owed poll's reply: the transmit thread takes them,
+    // and the replies after it, until it hands the port back.
     WaitForEvents({&RxResume(), l.StopEvent}, INFINITE_WAIT);
     return;
   }
