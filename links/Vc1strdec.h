@@ -3,7 +3,9 @@
 // block-transfer acknowledgements, result blocks, read lists, oscilloscope
 // data, the reply-length filter and the drive text decoder.
 //
-// Handlers run on the receive thread with a frame whose check bytes were
+// Handlers run on the link thread that holds the receive side (the receive
+// thread, or the transmit thread while the receive thread is parked; see
+// links/sercom.h), never on both at once, with a frame whose check bytes were
 // verified (frame[0] = length, frame[1] = command, payload from frame[2],
 // check bytes at the end). Handlers read the payload through a ByteCursor
 // (core/ByteCursor.h). A handler answers false when it refuses the frame

@@ -55,6 +55,30 @@ struct OwedPoll {
 };
 OwedPoll g_owed;
 
+// Who reads the port. Once the link rests between polls, the receive
+// thread is parked off the port and the transmit thread reads each reply
+// itself (an owed poll's when its rest ends), so that an exchange costs one
+// wake-up, not one for the reply and another for the sender. The transmit
+// thread asks for the park when it writes a bare poll before a rest; the
+// receive thread parks the next time bytes wake it (and does not read
+// them); the transmit thread hands the port back for a missed reply (whose
+// late answer the receive thread drops), a retry, and the transfer and
+// check modes. The receive side (RxBuffer, RxCount, LastRxTick, the reply
+// handlers) belongs to the receive thread except while it is parked.
+enum : uint8_t {
+  kRxReading = 0,    // the receive thread reads
+  kRxParkAsked = 1,  // it parks when bytes next wake it
+  kRxParked = 2,     // it waits for RxResume(); the transmit thread reads
+};
+std::atomic<uint8_t> g_rxPark{kRxReading};
+
+// Ends the receive thread's park. Auto-reset; never freed (a thread still
+// running at exit never meets a freed event).
+TEvent& RxResume() {
+  static TEvent* const event = new TEvent(false, false);
+  return *event;
+}
+
 // The two link threads; all their state lives in _VC1.Link.
 class TRD_SER_TX : public TThread {
  public:
@@ -399,6 +423,8 @@ int SerialOpen(uint32_t baud) {
   l.LastRxTick = GetTickCount();
   l.RxResetRequest.store(0);
   g_owed.pending = false;  // no poll of an earlier opening is answered on this one
+  g_rxPark.store(kRxReading);
+  RxResume().Reset();
   l.LinkState.store(2);
   l.RxRun.store(2);
   auto* tx = new TRD_SER_TX;
@@ -454,6 +480,7 @@ void SerialStopThreads() {
     l.LinkState.store(0);
     if (l.ReplySemaphore) l.ReplySemaphore->Release();  // a waiting cycle returns
     LinkRestWake(LinkRestQueue::Vc1);                    // so does a resting one
+    if (l.StopEvent) l.StopEvent->Set();                 // and one reading a reply itself
     tx->Start();
     tx->WaitFor();
     delete tx;
@@ -470,6 +497,7 @@ void SerialStopThreads() {
     l.RxThread = nullptr;
   }
   l.RxRun.store(0);
+  g_rxPark.store(kRxReading);
 }
 
 void SerialDisconnect() {
@@ -788,6 +816,63 @@ bool SerialWaitReply(uint32_t ms) { return L().ReplySemaphore && L().ReplySemaph
 bool Vc1ReplyAnswers(uint8_t request, uint8_t reply) { return ReplyRuleAnswers(kVc1ReplyRules, request, reply); }
 
 namespace {
+void TakeWaitingBytes(TSerialPort& p);
+
+// Transmit thread: the receive thread is asked to park when bytes next
+// wake it (the reply to the bare poll about to be written).
+void AskRxPark() {
+  uint8_t reading = kRxReading;
+  g_rxPark.compare_exchange_strong(reading, kRxParkAsked);
+}
+
+// Transmit thread: the port goes back to the receive thread (a missed
+// reply, a retry, a transfer or check mode). Bytes already waiting are
+// taken first, as the receive thread would have taken them when they came
+// (so they are not read as the head of the next reply).
+void ResumeRx() {
+  uint8_t asked = kRxParkAsked;
+  if (g_rxPark.load() == kRxReading || g_rxPark.compare_exchange_strong(asked, kRxReading)) return;
+  if (TSerialPort* p = Port()) TakeWaitingBytes(*p);
+  g_rxPark.store(kRxReading);
+  RxResume().Set();
+}
+
+// Transmit thread: true when the receive thread is parked. A park asked
+// but not yet taken is called off (no byte has come since the ask: the
+// receive thread reads the reply).
+bool RxParked() {
+  uint8_t asked = kRxParkAsked;
+  g_rxPark.compare_exchange_strong(asked, kRxReading);
+  return g_rxPark.load() == kRxParked;
+}
+
+// Transmit thread, before a write while the receive thread is parked: the
+// bytes that came since the last reply, taken as the receive thread would
+// have taken them when they came.
+void TakeStaleBytes() {
+  if (g_rxPark.load() != kRxParked) return;
+  if (TSerialPort* p = Port()) TakeWaitingBytes(*p);
+}
+
+// With the receive thread parked: the reply to the frame just written,
+// read on this thread until it comes or `end` (MonotonicMs) passes. True
+// when it came; otherwise the port is back with the receive thread, which
+// waits out a missed reply as always.
+bool ReadReplyHere(uint64_t end) {
+  Vc1LinkState& l = L();
+  for (;;) {
+    TSerialPort* p = Port();
+    if (!p || !p->IsOpen()) break;
+    TakeWaitingBytes(*p);
+    if (SerialWaitReply(0)) return true;
+    const uint64_t now = MonotonicMs();
+    if (now >= end || l.LinkState.load() != 2) break;
+    if (p->WaitForInput(static_cast<uint32_t>(end - now), l.StopEvent) != IoResult::Done) break;
+  }
+  ResumeRx();
+  return false;
+}
+
 // After a missed reply the line is left to fall quiet before anything else
 // is written: a late reply to the missed write is dropped here (counted)
 // and can never be taken for the answer of the next write. The wait ends
@@ -826,7 +911,17 @@ void DrainLateReplies(uint32_t ms) {
 // The wait for the reply to the frame just written.
 bool AwaitReply(uint32_t ms) {
   Vc1LinkState& l = L();
-  const bool ok = SerialWaitReply(ms);
+  bool ok;
+  if (!l.RetryPending.load() && RxParked()) {
+    const uint64_t end = MonotonicMs() + ms;
+    ok = ReadReplyHere(end);
+    if (!ok) {
+      const uint64_t now = MonotonicMs();
+      ok = SerialWaitReply(now >= end ? 0 : static_cast<uint32_t>(end - now));
+    }
+  } else {
+    ok = SerialWaitReply(ms);
+  }
   l.RetryPending.store(0);
   if (!ok) {
     l.RequestOut.store(0xFF);
@@ -845,6 +940,9 @@ bool AwaitReply(uint32_t ms) {
 }
 
 bool WriteAndWait(SerialRequest* r, uint32_t ms, bool retry) {
+  // A retry's late first reply is the receive thread's to drop.
+  if (retry) ResumeRx();
+  TakeStaleBytes();
   L().RetryPending.store(retry ? 1 : 0);
   SerialWriteFrame(r);
   return AwaitReply(ms);
@@ -870,7 +968,10 @@ void SerialTxDispatch() {
   }
   // The transfers and the check write their own frames: a poll owed from
   // the normal cycle is answered first.
-  if (l.LinkMode.load() != 1 && g_owed.pending) TakeOwedReply();
+  if (l.LinkMode.load() != 1) {
+    if (g_owed.pending) TakeOwedReply();
+    ResumeRx();
+  }
   switch (l.LinkMode.load()) {
     case 0:
       if (Vc1Hooks().FlashTxStep)
@@ -991,6 +1092,8 @@ void SerialTxCycle() {
   }
   if (r == l.PollFrame && mayDefer && Vc1LinkIdle()) {
     // A bare poll before a rest: answered during it, taken after it.
+    TakeStaleBytes();
+    AskRxPark();
     g_owed = OwedPoll{true, g_txStart, l.TerminalRing.WritePos.load(), l.TerminalRing.LostBytes.load()};
     l.RetryPending.store(0);
     SerialWriteFrame(r);
@@ -1094,6 +1197,23 @@ void SerialRxBytes(const uint8_t* data, std::size_t n, uint32_t now) {
   AfterReceive();
 }
 
+namespace {
+// The bytes waiting on the port through the gap rule, the frame check and
+// the handlers, by the thread that holds the receive side.
+void TakeWaitingBytes(TSerialPort& p) {
+  Vc1LinkState& l = L();
+  const int waiting = p.BytesWaiting();
+  if (waiting <= 0) return;
+  if (!PrepareReceive(static_cast<std::size_t>(waiting), GetTickCount())) return;
+  std::size_t got = 0;
+  p.Read(l.RxBuffer + l.RxCount, static_cast<std::size_t>(waiting), got, 200, l.StopEvent);
+  if (got == 0) return;
+  l.RxCount = static_cast<uint16_t>(l.RxCount + got);
+  l.RxBytesTotal.fetch_add(static_cast<uint32_t>(got));
+  AfterReceive();
+}
+}  // namespace
+
 void SerialRxStep() {
   Vc1LinkState& l = L();
   TSerialPort* p = Port();
@@ -1114,15 +1234,14 @@ void SerialRxStep() {
     Sleep(20);
     return;
   }
-  const int waiting = p->BytesWaiting();
-  if (waiting <= 0) return;
-  if (!PrepareReceive(static_cast<std::size_t>(waiting), GetTickCount())) return;
-  std::size_t got = 0;
-  p->Read(l.RxBuffer + l.RxCount, static_cast<std::size_t>(waiting), got, 200, l.StopEvent);
-  if (got == 0) return;
-  l.RxCount = static_cast<uint16_t>(l.RxCount + got);
-  l.RxBytesTotal.fetch_add(static_cast<uint32_t>(got));
-  AfterReceive();
+  uint8_t asked = kRxParkAsked;
+  if (g_rxPark.compare_exchange_strong(asked, kRxParked)) {
+    // The bytes are the owed poll's reply: the transmit thread takes them,
+    // and the replies after it, until it hands the port back.
+    WaitForEvents({&RxResume(), l.StopEvent}, INFINITE_WAIT);
+    return;
+  }
+  TakeWaitingBytes(*p);
 }
 
 void SerialParseFrame() {

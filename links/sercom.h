@@ -7,6 +7,10 @@
 // most significant byte first. One request is out at a time: TRD_SER_TX
 // writes it and waits for the reply semaphore, which TRD_SER_RX releases
 // after a correct reply went through its handler (links/Vc1strdec.h).
+// Once the link first rests between polls, TRD_SER_RX parks off the port
+// and TRD_SER_TX reads each reply itself (one wake-up an exchange, not
+// two); it hands the port back for a missed reply, a retry and the
+// transfer and check modes. One thread at a time holds the receive side.
 //
 // Set-up by the VC1 main frame:
 //   SerialResetGlobals(); SerialCreateSyncObjects(); SerialRefreshPortList();
@@ -17,9 +21,9 @@
 // SerialRefreshComPorts() is meant for its 30 ms timer.
 //
 // Threads: builders run on the user-interface thread and, for follow-up
-// requests, on the receive thread; the queue lock serialises them. The
-// link-state bytes are atomics in _VC1.Link; blocks written by the reply
-// handlers are written under _VC1.ImageLock.
+// requests, on the link thread that holds the receive side; the queue lock
+// serialises them. The link-state bytes are atomics in _VC1.Link; blocks
+// written by the reply handlers are written under _VC1.ImageLock.
 #pragma once
 #include <cstddef>
 #include <cstdint>

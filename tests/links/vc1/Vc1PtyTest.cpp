@@ -10,6 +10,7 @@
 #include "platform/io/SerialPort.h"
 #include "platform/sys/Tick.h"
 #include "sim/vc1/SimVc1.h"
+#include "tests/links/LinkWakes.h"
 #include "tests/links/RestTiming.h"
 #include "tests/support/WaitUntil.h"
 
@@ -489,6 +490,27 @@ TEST_F(Vc1Rest, AnIdleLinkPollsOnceAFrameTick) {
   const double median = Median(polls.Intervals(from));
   EXPECT_GE(median, 15.0);
   EXPECT_LE(median, 25.0);
+}
+
+// The poll before a rest is answered during it and its reply read when the
+// rest ends, by the thread that wrote the poll: the link wakes once a poll,
+// not once more to read the reply. The replies are all taken as they were.
+TEST_F(Vc1Rest, AnIdleLinkWakesOnceAPoll) {
+  ConnectAndReadImage();
+  std::size_t from = polls.Count();
+  ASSERT_TRUE(WaitUntil([&] { return polls.Count() >= from + 5; }));
+  from = polls.Count();
+  const uint32_t successes = _VC1.Link.Successes.load();
+  const uint32_t rejected = _VC1.Link.FramesRejected.load();
+  const long wakes = LinkThreadWakes();
+  ASSERT_TRUE(WaitUntil([&] { return polls.Count() >= from + 50; }));
+  const std::size_t polled = polls.Count() - from;
+  const double perPoll = static_cast<double>(LinkThreadWakes() - wakes) / static_cast<double>(polled);
+  EXPECT_LT(perPoll, 1.5);
+  EXPECT_GE(_VC1.Link.Successes.load() - successes + 1, polled);
+  EXPECT_EQ(_VC1.Link.FramesRejected.load(), rejected);
+  EXPECT_EQ(_VC1.Replies.Unexpected.load(), 0u);
+  EXPECT_NE(_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED, 0);
 }
 
 TEST_F(Vc1Rest, AWriteQueuedDuringARestLeavesAtOnce) {
