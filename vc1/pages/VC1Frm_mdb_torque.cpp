@@ -1,6 +1,7 @@
 #include "vc1/pages/VC1Frm_mdb_torque.h"
 
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldPanelRows.h"
 #include "pages/PageBlocks.h"
 
 namespace {
@@ -33,8 +34,7 @@ TVC1Frame_mdb_torque::TVC1Frame_mdb_torque(TComponent* owner, uint8_t view) : TV
   PageControl_rif_coppia->Align = alClient;
   TabSheet_Analog = NewTabSheet(PageControl_rif_coppia);
   TabSheet_Interna = NewTabSheet(PageControl_rif_coppia);
-  FlowPanel_coppia_analog_FS = NewFieldPanel(TabSheet_Analog, 32);
-  FlowPanel_coppia_analog_Offset = NewFieldPanel(TabSheet_Analog, 32);
+  NewFieldPanels(*this, TabSheet_Analog, 32, {&FlowPanel_coppia_analog_FS, &FlowPanel_coppia_analog_Offset});
   FlowPanel_coppia_interna = NewFieldPanel(TabSheet_Interna, 32);
   TabSheet_Analog->OnShow = Bind(this, &TVC1Frame_mdb_torque::TabSheet_AnalogShow);
   TabSheet_Interna->OnShow = Bind(this, &TVC1Frame_mdb_torque::TabSheet_InternaShow);

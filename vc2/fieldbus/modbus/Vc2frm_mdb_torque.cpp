@@ -3,6 +3,7 @@
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldPanelRows.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
@@ -60,8 +61,7 @@ TVC2Frame_mdb_torque::TVC2Frame_mdb_torque(TComponent* owner, uint8_t view) : TP
   PageControl_rif_coppia->Align = alClient;
   TabSheet_Analog = NewTabSheet(PageControl_rif_coppia);
   TabSheet_Interna = NewTabSheet(PageControl_rif_coppia);
-  FlowPanel_coppia_analog_FS = NewFieldPanel(TabSheet_Analog, kRow);
-  FlowPanel_coppia_analog_Offset = NewFieldPanel(TabSheet_Analog, kRow);
+  NewFieldPanels(*this, TabSheet_Analog, kRow, {&FlowPanel_coppia_analog_FS, &FlowPanel_coppia_analog_Offset});
   FlowPanel_coppia_interna = NewFieldPanel(TabSheet_Interna, kRow);
   TabSheet_Analog->OnShow = Bind(this, &TVC2Frame_mdb_torque::TabSheet_AnalogShow);
   TabSheet_Interna->OnShow = Bind(this, &TVC2Frame_mdb_torque::TabSheet_InternaShow);

@@ -1,6 +1,7 @@
 #include "vc2/fieldbus/profi/Vc2frm_Prf_Ctrl_Var.h"
 
 #include "core/Globvar.h"
+#include "pages/FieldPanelRows.h"
 #include "vc2/pages/Vc2CtrlWordPage.h"
 
 namespace {
@@ -54,11 +55,9 @@ TVC2PrfCtrlVarFrame::TVC2PrfCtrlVarFrame(TComponent* owner, uint8_t view, bool p
   TGroupBox* g = GroupBox_Prf_ctrl_var;
   // Top to bottom in creation order (alTop rows).
   ComboBox_type_contr_plc = Vc2NewOptionRow(this, g, 160, Panel_type_contr_plc);
-  FlowPanel_decel_ctr_plc = NewFieldPanel(g, 28);
-  FlowPanel_decel_off = NewFieldPanel(g, 28);
-  FlowPanel_decel_quick_stop = NewFieldPanel(g, 28);
-  FlowPanel_decel_operation = NewFieldPanel(g, 28);
-  FlowPanel_decel_position = NewFieldPanel(g, 28);
+  NewFieldPanels(*this, g, 28,
+                 {&FlowPanel_decel_ctr_plc, &FlowPanel_decel_off, &FlowPanel_decel_quick_stop,
+                  &FlowPanel_decel_operation, &FlowPanel_decel_position});
   GroupBox_alarm_timeout = NewTitleGroup(g, 13, alTop, profinet ? 80 : 108);
   ComboBox_type_err_com = Vc2NewOptionRow(this, GroupBox_alarm_timeout, 160, Panel_type_err_com);
   FlowPanel_decel_err_com = NewFieldPanel(GroupBox_alarm_timeout, 28);
@@ -78,8 +77,7 @@ TVC2PrfCtrlVarFrame::TVC2PrfCtrlVarFrame(TComponent* owner, uint8_t view, bool p
   } else {
     GroupBox_fault_reaction = NewTitleGroup(g, 13, alTop, 108);
     ComboBox_modo_fault_reaction = Vc2NewOptionRow(this, GroupBox_fault_reaction, 200, Panel_modo_fault_reaction);
-    FlowPanel_dec_fault_reaction = NewFieldPanel(GroupBox_fault_reaction, 28);
-    FlowPanel_emerg_lim_torque = NewFieldPanel(GroupBox_fault_reaction, 28);
+    NewFieldPanels(*this, GroupBox_fault_reaction, 28, {&FlowPanel_dec_fault_reaction, &FlowPanel_emerg_lim_torque});
   }
   GroupBox_profilo_rampe = NewTitleGroup(g, 13, alTop, 80);
   ComboBox_EmergenzaTipoRampe =
