@@ -7,13 +7,14 @@
 #include "pages/PagePattern.h"
 #include "platform/ui/Vcl.h"
 
+// Set by NewTorqueSourceTabs in the page's constructor, as the other controls are.
 struct TorqueSourceTabs {
-  TPageControl* PageControl_rif_coppia = nullptr;
-  TTabSheet* TabSheet_Analog = nullptr;
-  TTabSheet* TabSheet_Interna = nullptr;
-  TFlowPanel* FlowPanel_coppia_analog_FS = nullptr;
-  TFlowPanel* FlowPanel_coppia_analog_Offset = nullptr;
-  TFlowPanel* FlowPanel_coppia_interna = nullptr;
+  TPageControl* PageControl_rif_coppia;
+  TTabSheet* TabSheet_Analog;
+  TTabSheet* TabSheet_Interna;
+  TFlowPanel* FlowPanel_coppia_analog_FS;
+  TFlowPanel* FlowPanel_coppia_analog_Offset;
+  TFlowPanel* FlowPanel_coppia_interna;
 };
 
 // Builds the tabs filling `parent`, their field rows rowHeight high.
