@@ -2,6 +2,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldBusParts.h"
 #include "pages/FieldPanelRows.h"
 #include "vc2/pages/Vc2CtrlWordPage.h"
 
@@ -90,18 +91,8 @@ TVC2Frame_PrfNet_Vel_Mode::TVC2Frame_PrfNet_Vel_Mode(TComponent* owner, uint8_t 
   GroupBox_rampe_AC1_AC4 = NewTitleGroup(ac, 13, alTop, 3 * kRow + 22);
   NewFieldPanels(*this, GroupBox_rampe_AC1_AC4, kRow,
                  {&FlowPanel_prf_vel_accel_AC1_AC4, &FlowPanel_prf_vel_decel_AC1_AC4});
-  Panel_enable_rampe = NewRowPanel(GroupBox_rampe_AC1_AC4, kRow);
-  Panel_par_cm_vel_flg_dat_enable_rampe = NewFlagPanel(Panel_enable_rampe, 60);
-  Panel_par_cm_vel_flg_dat_enable_rampe->Align = alRight;
-  Panel_enable_rampe_on_off = new TPanel(this);
-  Panel_enable_rampe_on_off->Parent = Panel_enable_rampe;
-  Panel_enable_rampe_on_off->Align = alRight;
-  Panel_enable_rampe_on_off->Width = 40;
-  Panel_enable_rampe_on_off->BevelOuter = bvNone;
-  Panel_enable_rampe_on_off->Caption = L"";
-  CheckBox_enable_rampe = new TCheckBox(this);
-  CheckBox_enable_rampe->Parent = Panel_enable_rampe;
-  CheckBox_enable_rampe->Align = alClient;
+  Panel_enable_rampe = FieldbusCheckRow(*this, GroupBox_rampe_AC1_AC4, kRow, CheckBox_enable_rampe,
+                                        Panel_enable_rampe_on_off, Panel_par_cm_vel_flg_dat_enable_rampe);
   GroupBox_set_tolerance_vel_rif_SW_bit8_AC1_AC4 = NewTitleGroup(ac, 13, alTop, 2 * kRow + 22);
   NewFieldPanels(*this, GroupBox_set_tolerance_vel_rif_SW_bit8_AC1_AC4, kRow,
                  {&FlowPanel_prf_vel_velocity_window_AC1_AC4, &FlowPanel_prf_vel_velocity_window_time_AC1_AC4});

@@ -1,6 +1,7 @@
 #include "vc2/fieldbus/profi/Vc2frm_Prf_Ctrl_Var.h"
 
 #include "core/Globvar.h"
+#include "pages/FieldBusParts.h"
 #include "pages/FieldPanelRows.h"
 #include "vc2/pages/Vc2CtrlWordPage.h"
 
@@ -62,18 +63,8 @@ TVC2PrfCtrlVarFrame::TVC2PrfCtrlVarFrame(TComponent* owner, uint8_t view, bool p
   ComboBox_type_err_com = Vc2NewOptionRow(this, GroupBox_alarm_timeout, 160, Panel_type_err_com);
   FlowPanel_decel_err_com = NewFieldPanel(GroupBox_alarm_timeout, 28);
   if (!profinet) {
-    Panel_set_out_lock = NewRowPanel(GroupBox_alarm_timeout, 28);
-    Panel_inset_set_out_lock = NewFlagPanel(Panel_set_out_lock, 60);
-    Panel_inset_set_out_lock->Align = alRight;
-    Panel_set_out_lock_on_off = new TPanel(this);
-    Panel_set_out_lock_on_off->Parent = Panel_set_out_lock;
-    Panel_set_out_lock_on_off->Align = alRight;
-    Panel_set_out_lock_on_off->Width = 40;
-    Panel_set_out_lock_on_off->BevelOuter = bvNone;
-    Panel_set_out_lock_on_off->Caption = L"";
-    CheckBox_set_out_lock = new TCheckBox(this);
-    CheckBox_set_out_lock->Parent = Panel_set_out_lock;
-    CheckBox_set_out_lock->Align = alClient;
+    Panel_set_out_lock = FieldbusCheckRow(*this, GroupBox_alarm_timeout, 28, CheckBox_set_out_lock,
+                                          Panel_set_out_lock_on_off, Panel_inset_set_out_lock);
   } else {
     GroupBox_fault_reaction = NewTitleGroup(g, 13, alTop, 108);
     ComboBox_modo_fault_reaction = Vc2NewOptionRow(this, GroupBox_fault_reaction, 200, Panel_modo_fault_reaction);
