@@ -104,3 +104,27 @@ UnicodeString CiA301EntryText(uint32_t v);
 // The grid of the list pages: fixed first row and column, owner drawn,
 // Arial 11 px.
 TStringGrid* NewCiA301Grid(TComponent* owner, TWinControl* parent, int rows, std::initializer_list<int> widths);
+
+// The grid of CiA 301 cells a page shows: each cell drawn from the page's
+// Cell(col, row), and the repaints the page asks for, counted (tests).
+class CiA301CellGrid {
+ public:
+  uint32_t GridPaints = 0;  // repaints asked for (tests)
+
+ protected:
+  // Draws `grid` from page->Cell; the grid the page repaints.
+  template <class Page>
+  void DrawCiA301Cells(TStringGrid* grid, const Page* page) {
+    grid_ = grid;
+    grid->OnDrawCell = [grid, page](TObject*, int col, int row, const TRect& rect, TGridDrawState) {
+      DrawCiA301Cell(grid->Canvas, rect, page->Cell(col, row));
+    };
+  }
+  void RepaintGrid() {
+    ++GridPaints;
+    grid_->Invalidate();
+  }
+
+ private:
+  TStringGrid* grid_ = nullptr;
+};

@@ -165,20 +165,10 @@ TCiA301ComDataFrame::TCiA301ComDataFrame(TComponent* owner, uint8_t view, int wi
     : TPageFrame(owner, view, width, height, page), line_(line) {
   AddCiA301ComDataRows(*this, *this, guardFirst, valueWidth, stateWidth, gridWidths);
   BitBtn_save0->OnClick = Bind(this, &TCiA301ComDataFrame::BitBtn_save0Click);
-  StringGrid_par_write->OnDrawCell = Bind(this, &TCiA301ComDataFrame::StringGrid_par_writeDrawCell);
+  DrawCiA301Cells(StringGrid_par_write, this);
 }
 
 bool TCiA301ComDataFrame::LinkAnswers() { return LinkFlagTest(0, LF0_LINK_UP); }
-
-void TCiA301ComDataFrame::StringGrid_par_writeDrawCell(TObject*, int col, int row, const TRect& rect,
-                                                       TGridDrawState) {
-  DrawCiA301Cell(StringGrid_par_write->Canvas, rect, Cell(col, row));
-}
-
-void TCiA301ComDataFrame::RepaintGrid() {
-  ++GridPaints;
-  StringGrid_par_write->Invalidate();
-}
 
 void TCiA301ComDataFrame::LoadPage() {
   requested_ = false;

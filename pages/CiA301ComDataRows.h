@@ -101,14 +101,12 @@ void CycleCiA301ComData(const TPageFrame& page, const CiA301ComDataLine& line, P
 // a repaint when the link starts or stops answering, and the store step at
 // its pace. The store itself (what a request prepares, the pause, the
 // write, the block that reports it and the end) is the line's StoreStep.
-class TCiA301ComDataFrame : public TPageFrame, public CiA301ComDataRows {
+class TCiA301ComDataFrame : public TPageFrame, public CiA301ComDataRows, public CiA301CellGrid {
  public:
   static constexpr uint32_t kSaveDelayMs = 500;
   static constexpr uint32_t kStoreStepMs = 20;
-  uint32_t GridPaints = 0;  // repaints asked for (tests)
 
   void BitBtn_save0Click(TObject* sender);
-  void StringGrid_par_writeDrawCell(TObject* sender, int col, int row, const TRect& rect, TGridDrawState state);
   // The cell the grid draws now.
   virtual CiA301Cell Cell(int col, int row) const = 0;
   // A store asked for and not yet written, or written and not yet ended.
@@ -133,7 +131,6 @@ class TCiA301ComDataFrame : public TPageFrame, public CiA301ComDataRows {
   virtual void StoreStep(uint32_t now) = 0;
   // True: the step is taken on this tick, whatever its pace.
   virtual bool StepDue() const { return false; }
-  void RepaintGrid();
   static bool LinkAnswers();
   bool requested_ = false;
   bool running_ = false;

@@ -34,7 +34,7 @@ void TCiA301EmergencyFrame::AddClearButton(TAlign align, int width) {
 
 void TCiA301EmergencyFrame::AddAlarmGrid(std::initializer_list<int> widths) {
   StringGrid_alarm = NewCiA301Grid(this, GroupBox_can_alarm_lis, 9, widths);
-  StringGrid_alarm->OnDrawCell = Bind(this, &TCiA301EmergencyFrame::StringGrid_alarmDrawCell);
+  DrawCiA301Cells(StringGrid_alarm, this);
 }
 
 bool TCiA301EmergencyFrame::OnCiA301Bus() const { return CiA301ComDataBus(ViewControlSource()); }
@@ -45,15 +45,6 @@ CiA301Cell TCiA301EmergencyFrame::Cell(int col, int row) const {
   uint32_t entries[8];
   std::memcpy(entries, Image() + line_.history, kHistoryBytes);
   return CiA301EmergencyCell(*line_.cia, col, row, entries, ShowsLive());
-}
-
-void TCiA301EmergencyFrame::StringGrid_alarmDrawCell(TObject*, int col, int row, const TRect& rect, TGridDrawState) {
-  DrawCiA301Cell(StringGrid_alarm->Canvas, rect, Cell(col, row));
-}
-
-void TCiA301EmergencyFrame::RepaintGrid() {
-  ++GridPaints;
-  StringGrid_alarm->Invalidate();
 }
 
 void TCiA301EmergencyFrame::BitBtn_canc_mem_alarmClick(TObject*) {

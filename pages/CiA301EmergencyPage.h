@@ -23,16 +23,14 @@ struct CiA301EmergencyLine {
   bool rightsInView1;  // the rights decide the button in view 1 as well
 };
 
-class TCiA301EmergencyFrame : public TPageFrame {
+class TCiA301EmergencyFrame : public TPageFrame, public CiA301CellGrid {
  public:
   TGroupBox* GroupBox_DS301_alarm;
   TGroupBox* GroupBox_can_alarm_lis;
   TBitBtn* BitBtn_canc_mem_alarm;
   TStringGrid* StringGrid_alarm;
-  uint32_t GridPaints = 0;  // repaints asked for (tests)
 
   void BitBtn_canc_mem_alarmClick(TObject* sender);
-  void StringGrid_alarmDrawCell(TObject* sender, int col, int row, const TRect& rect, TGridDrawState state);
   // The cell the grid draws now.
   CiA301Cell Cell(int col, int row) const;
   // True when the grid shows the drive's entries (view 0, link answering).
@@ -57,7 +55,6 @@ class TCiA301EmergencyFrame : public TPageFrame {
   bool OnCiA301Bus() const;
 
  private:
-  void RepaintGrid();
   const CiA301EmergencyLine& line_;
   bool liveShown_ = false;
 };

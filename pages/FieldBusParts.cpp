@@ -45,6 +45,23 @@ TPanel* FieldbusValueRow(TPageFrame& page, TWinControl* group, int height, TPane
   return row;
 }
 
+TPanel* FieldbusCheckRow(TPageFrame& page, TWinControl* group, int height, TCheckBox*& box, TPanel*& onOff,
+                         TPanel*& flag) {
+  TPanel* row = page.NewRowPanel(group, height);
+  flag = page.NewFlagPanel(row, 60);
+  flag->Align = alRight;
+  onOff = new TPanel(&page);
+  onOff->Parent = row;
+  onOff->Align = alRight;
+  onOff->Width = 40;
+  onOff->BevelOuter = bvNone;
+  onOff->Caption = L"";
+  box = new TCheckBox(&page);
+  box->Parent = row;
+  box->Align = alClient;
+  return row;
+}
+
 TPanel* FieldbusValue(TComponent* owner, TWinControl* parent, int left, int top) {
   TPanel* p = FieldbusPlain(owner, parent, left, top, 70, 22);
   p->BevelOuter = bvLowered;

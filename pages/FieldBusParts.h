@@ -47,6 +47,11 @@ TBitBtn* FieldbusSaveButton(TComponent* owner, TWinControl* parent);
 // A label row `height` high in the page's group and its value panel
 // `valueWidth` wide at the row's right; returns the row.
 TPanel* FieldbusValueRow(TPageFrame& page, TWinControl* group, int height, TPanel*& value, int valueWidth);
+// A row `height` high in the page's group holding, at its right end, the
+// flag panel (60 wide) and left of it the box's on/off panel (40 wide, no
+// caption), and the check box filling the rest; returns the row.
+TPanel* FieldbusCheckRow(TPageFrame& page, TWinControl* group, int height, TCheckBox*& box, TPanel*& onOff,
+                         TPanel*& flag);
 
 // ---- IP address
 // The four numbers of an IP mask text: four groups of three characters

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "pages/FieldBusParts.h"
 #include "pages/PagePattern.h"
 
 TPanel* NewBlankPanel(TComponent* owner, TWinControl* parent, TAlign align, int width, int height) {
@@ -121,8 +122,8 @@ TPanel* NewStackedComboRow(TPageFrame* f, TWinControl* parent, int comboWidth, i
 }
 
 TPanel* NewStackedValueRow(TPageFrame* f, TWinControl* parent, int valueWidth, TPanel*& value) {
-  TPanel* row = f->NewRowPanel(parent, 34);
-  value = NewValuePanel(f, row, valueWidth);
+  // The field-bus pages' value row, 34 high, whose value starts empty.
+  TPanel* row = FieldbusValueRow(*f, parent, 34, value, valueWidth);
   value->Caption = L"";
   return row;
 }

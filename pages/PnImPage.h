@@ -7,6 +7,8 @@
 // the parameters may follow the drive (the line's refresh gate); view 1
 // shows the fields empty and reads nothing. User-interface thread.
 #pragma once
+#include "links/PrfIdent.h"
+#include "pages/FieldBusPageDecls.h"
 #include "pages/PagePattern.h"
 
 // What a line gives its I&M page.
@@ -49,3 +51,29 @@ class TPnImFrame : public TPageFrame {
   void ShowFields(const uint8_t* object);
   const PnImPageLine& imLine_;
 };
+
+// Declares a line's I&M page: its frame (the shared frame on the line), the
+// unit's object read of the I&M block and the unit's accessors.
+#define PN_IM_PAGE_UNIT(unit, Frame, accessor) \
+  FIELDBUS_LINE_FRAME(Frame, TPnImFrame)       \
+  namespace unit {                             \
+  PageObjectRead& Object();                    \
+  }                                            \
+  PAGE_UNIT_ACCESS(unit, Frame, accessor)
+
+// Defines what PN_IM_PAGE_UNIT declares for the block `field` of the page
+// line `pageLine`: the object read, the unit (texts before load, no list),
+// the frame's constructor with the group's and the tab's captions, and the
+// unit's callbacks.
+#define PN_IM_PAGE_DEFINE(unit, Frame, pageLine, field, title, tab)                     \
+  namespace {                                                                           \
+  PageObjectRead g_object{pageLine, field, static_cast<uint16_t>(kPnImObjectBytes)};    \
+  PageUnit g_unit{#unit, MakePageFrame<Frame>, {}, {true, false, 3}};                   \
+  PageObjectRead& Object() { return g_object; }                                         \
+  const PnImPageLine kLine{&(pageLine), &Object, title, tab};                           \
+  }                                                                                     \
+  Frame::Frame(TComponent* owner, uint8_t view) : TPnImFrame(owner, view, kLine) {}     \
+  namespace unit {                                                                      \
+  PageObjectRead& Object() { return g_object; }                                         \
+  }                                                                                     \
+  PAGE_UNIT_CALLBACKS(unit, g_unit)

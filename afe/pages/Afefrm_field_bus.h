@@ -14,7 +14,6 @@
 //
 // What behaves as on the VC2 page is shared through pages/FieldBusPage.h.
 #pragma once
-#include "pages/FieldBusPageDecls.h"
 #include <cstdint>
 #include <vector>
 

@@ -9,6 +9,7 @@
 #include "links/Vc1CiA301Blocks.h"
 #include "links/sercom.h"
 #include "pages/FieldBusParts.h"
+#include "pages/FieldPanelRows.h"
 #include "pages/PageBlocks.h"
 #include "platform/sys/Tick.h"
 
@@ -61,8 +62,7 @@ TVC1Frame_CanDS301_Dat_Com::TVC1Frame_CanDS301_Dat_Com(TComponent* owner, uint8_
   Panel_can_cob_id_sync_str = FieldbusValueRow(*this, GroupBox_DS301_dat_com, 26, Panel_can_cob_id_sync_dat, 110);
   Panel_can_COB_ID_emergency_str =
       FieldbusValueRow(*this, GroupBox_DS301_dat_com, 26, Panel_can_COB_ID_emergency_dat, 110);
-  FlowPanel_com_guard_time = NewFieldPanel(GroupBox_DS301_dat_com, 28);
-  FlowPanel_com_life_time_factor = NewFieldPanel(GroupBox_DS301_dat_com, 28);
+  NewFieldPanels(*this, GroupBox_DS301_dat_com, 28, {&FlowPanel_com_guard_time, &FlowPanel_com_life_time_factor});
   Panel_sdo_cob_id_client_str = FieldbusValueRow(*this, GroupBox_DS301_dat_com, 26, Panel_sdo_cob_id_client_dat, 110);
   Panel_sdo_cob_id_Server_str = FieldbusValueRow(*this, GroupBox_DS301_dat_com, 26, Panel_sdo_cob_id_Server_dat, 110);
 
@@ -83,7 +83,7 @@ TVC1Frame_CanDS301_Dat_Com::TVC1Frame_CanDS301_Dat_Com(TComponent* owner, uint8_
   Panel_save_msg->Caption = L"";
   StringGrid_par_write = NewCiA301Grid(this, GroupBox_store_parameters, 4, {30, 100, 110, 140});
   StringGrid_par_write->DefaultRowHeight = 20;
-  StringGrid_par_write->OnDrawCell = Bind(this, &TVC1Frame_CanDS301_Dat_Com::StringGrid_par_writeDrawCell);
+  DrawCiA301Cells(StringGrid_par_write, this);
 }
 
 TBitBtn* TVC1Frame_CanDS301_Dat_Com::Button(int i) const {
@@ -106,16 +106,6 @@ CiA301Cell TVC1Frame_CanDS301_Dat_Com::Cell(int col, int row) const {
     text = Tx(kRows[r]);
   }
   return CiA301StoreCell(col, row, rec, text, ViewIndex == 0 && LinkFlag(), LinkRunning());
-}
-
-void TVC1Frame_CanDS301_Dat_Com::StringGrid_par_writeDrawCell(TObject*, int col, int row, const TRect& rect,
-                                                              TGridDrawState) {
-  DrawCiA301Cell(StringGrid_par_write->Canvas, rect, Cell(col, row));
-}
-
-void TVC1Frame_CanDS301_Dat_Com::RepaintGrid() {
-  ++GridPaints;
-  StringGrid_par_write->Invalidate();
 }
 
 void TVC1Frame_CanDS301_Dat_Com::LoadPage() {

@@ -10,14 +10,13 @@
 // not busy (status flag bit 3).
 #pragma once
 #include "pages/CiA301Cells.h"
-#include "pages/FieldBusPageDecls.h"
 #include "vc1/pages/Vc1PagePattern.h"
 
 // Longest time a store may go without progress (15 s, the bound of every
 // line's transfers; tests shorten it).
 extern uint32_t Vc1StoreStallMs;
 
-class TVC1Frame_CanDS301_Dat_Com : public TVC1PageFrame {
+class TVC1Frame_CanDS301_Dat_Com : public TVC1PageFrame, public CiA301CellGrid {
  public:
   static constexpr uint32_t kStoreStepMs = 20;
 
@@ -41,12 +40,10 @@ class TVC1Frame_CanDS301_Dat_Com : public TVC1PageFrame {
   TPanel* Panel_save_msg;
   MemoUpDwx<uint16_t>* MemoGuardTime = nullptr;
   MemoUpDwx<uint8_t>* MemoLifeTimeFactor = nullptr;
-  uint32_t GridPaints = 0;  // repaints asked for (tests)
 
   void BitBtn_save0Click(TObject* sender);
   void BitBtn_save1Click(TObject* sender);
   void BitBtn_save2Click(TObject* sender);
-  void StringGrid_par_writeDrawCell(TObject* sender, int col, int row, const TRect& rect, TGridDrawState state);
   // The cell the grid draws now.
   CiA301Cell Cell(int col, int row) const;
   // The store record (0..2) being followed, or -1.
@@ -64,7 +61,6 @@ class TVC1Frame_CanDS301_Dat_Com : public TVC1PageFrame {
  private:
   void Save(int record);
   void StoreStep(uint32_t now);
-  void RepaintGrid();
   TBitBtn* Button(int i) const;
   uint32_t storeTick_ = 0;
   int running_ = -1;

@@ -54,23 +54,13 @@ TVC1Frame_CanDS301_Emerg_Store::TVC1Frame_CanDS301_Emerg_Store(TComponent* owner
   BitBtn_canc_mem_alarm->OnClick = Bind(this, &TVC1Frame_CanDS301_Emerg_Store::BitBtn_canc_mem_alarmClick);
   StringGrid_alarm = NewCiA301Grid(this, GroupBox_can_alarm_lis, 9, {30, 100, 250});
   StringGrid_alarm->DefaultRowHeight = 20;
-  StringGrid_alarm->OnDrawCell = Bind(this, &TVC1Frame_CanDS301_Emerg_Store::StringGrid_alarmDrawCell);
+  DrawCiA301Cells(StringGrid_alarm, this);
 }
 
 CiA301Cell TVC1Frame_CanDS301_Emerg_Store::Cell(int col, int row) const {
   uint32_t entries[8];
   std::memcpy(entries, Image() + kEntries, sizeof entries);
   return CiA301EmergencyCell(kVc1CiA301Line, col, row, entries, ViewIndex == 0 && LinkFlag());
-}
-
-void TVC1Frame_CanDS301_Emerg_Store::StringGrid_alarmDrawCell(TObject*, int col, int row, const TRect& rect,
-                                                              TGridDrawState) {
-  DrawCiA301Cell(StringGrid_alarm->Canvas, rect, Cell(col, row));
-}
-
-void TVC1Frame_CanDS301_Emerg_Store::RepaintGrid() {
-  ++GridPaints;
-  StringGrid_alarm->Invalidate();
 }
 
 void TVC1Frame_CanDS301_Emerg_Store::LoadPage() {

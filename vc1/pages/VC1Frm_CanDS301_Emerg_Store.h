@@ -10,7 +10,7 @@
 // code that names none, no third column in the mapping grids.
 extern const CiA301Line kVc1CiA301Line;
 
-class TVC1Frame_CanDS301_Emerg_Store : public TVC1PageFrame {
+class TVC1Frame_CanDS301_Emerg_Store : public TVC1PageFrame, public CiA301CellGrid {
  public:
   TVC1Frame_CanDS301_Emerg_Store(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_DS301_alarm;
@@ -22,10 +22,8 @@ class TVC1Frame_CanDS301_Emerg_Store : public TVC1PageFrame {
   TPanel* Panel_can_error_register_dat;
   TPanel* Panel_can_number_errors_str;
   TPanel* Panel_can_number_errors_dat;
-  uint32_t GridPaints = 0;  // repaints asked for (tests)
 
   void BitBtn_canc_mem_alarmClick(TObject* sender);
-  void StringGrid_alarmDrawCell(TObject* sender, int col, int row, const TRect& rect, TGridDrawState state);
   // The cell the grid draws now.
   CiA301Cell Cell(int col, int row) const;
 
@@ -35,9 +33,6 @@ class TVC1Frame_CanDS301_Emerg_Store : public TVC1PageFrame {
   void PageRefresh(const PageRefreshGate& gate) override;
   void ResolveLists() override;
   void BuildCycle(PageRequestCycle& cycle) override;
-
- private:
-  void RepaintGrid();
 };
 
 namespace VC1Frm_CanDS301_Emerg_Store {

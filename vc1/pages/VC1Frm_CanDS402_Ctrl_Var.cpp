@@ -4,6 +4,7 @@
 
 #include "core/Utx.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldPanelRows.h"
 
 namespace {
 
@@ -62,12 +63,11 @@ TVC1Frame_CanDS402_Ctrl_Var::TVC1Frame_CanDS402_Ctrl_Var(TComponent* owner, uint
   Panel_quick_stop_option_code = NewRowPanel(GroupBox_DS402_ctrl_var, 30);
   Panel_halt_option_code = NewRowPanel(GroupBox_DS402_ctrl_var, 30);
   Panel_fault_reaction_option_code = NewRowPanel(GroupBox_DS402_ctrl_var, 30);
-  FlowPanel_vl_velocity_reference = NewFieldPanel(GroupBox_DS402_ctrl_var, 30);
-  FlowPanel_vl_slow_down_time = NewFieldPanel(GroupBox_DS402_ctrl_var, 30);
-  FlowPanel_vl_quick_stop_time = NewFieldPanel(GroupBox_DS402_ctrl_var, 30);
-  FlowPanel_emerg_lim_torque = NewFieldPanel(GroupBox_DS402_ctrl_var, 30);
-  FlowPanel_prf_vel_velocity_threshold = NewFieldPanel(GroupBox_setting_signal_vel_zero, 30);
-  FlowPanel_prf_vel_velocity_threshold_time = NewFieldPanel(GroupBox_setting_signal_vel_zero, 30);
+  NewFieldPanels(*this, GroupBox_DS402_ctrl_var, 30,
+                 {&FlowPanel_vl_velocity_reference, &FlowPanel_vl_slow_down_time, &FlowPanel_vl_quick_stop_time,
+                  &FlowPanel_emerg_lim_torque});
+  NewFieldPanels(*this, GroupBox_setting_signal_vel_zero, 30,
+                 {&FlowPanel_prf_vel_velocity_threshold, &FlowPanel_prf_vel_velocity_threshold_time});
   AbortConnection = AddControl(std::make_unique<Vc1OptionCombo>(this, Panel_abort_connection_option_code,
                                                                 F::kAbortConnectionOptionCode, false, kAbortItems));
   QuickStop =

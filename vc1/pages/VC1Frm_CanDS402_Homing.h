@@ -2,7 +2,6 @@
 // methods without the reserved ones), the two search speeds, the homing
 // acceleration and the measured position.
 #pragma once
-#include "pages/FieldBusPageDecls.h"
 #include <cstdint>
 
 #include "vc1/pages/Vc1PagePattern.h"

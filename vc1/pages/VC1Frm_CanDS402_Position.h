@@ -5,7 +5,6 @@
 // The measured position and the following error stay visible on both tabs.
 // The list polled is the one of the tab shown.
 #pragma once
-#include "pages/FieldBusPageDecls.h"
 #include <cstdint>
 
 #include "pages/FlagBit.h"

@@ -4,6 +4,7 @@
 
 #include "core/Utx.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldPanelRows.h"
 
 namespace {
 
@@ -44,21 +45,19 @@ TVC1Frame_CanDS402_Profile_Vel::TVC1Frame_CanDS402_Profile_Vel(TComponent* owner
   Panel_vel_velocity_actual_value_str =
       NewValueRow(GroupBox_DS402_Profile_Vel, F::kVelocityActualValue, Panel_vel_velocity_actual_value_dat);
   Panel_vel_velocity_actual_value_str->Align = alBottom;
-  FlowPanel_prf_vel_rif_speed = NewFieldPanel(TabSheet_prf_vel_dat, 32);
-  FlowPanel_prf_vel_accel = NewFieldPanel(TabSheet_prf_vel_dat, 32);
-  FlowPanel_prf_vel_decel = NewFieldPanel(TabSheet_prf_vel_dat, 32);
+  NewFieldPanels(*this, TabSheet_prf_vel_dat, 32,
+                 {&FlowPanel_prf_vel_rif_speed, &FlowPanel_prf_vel_accel, &FlowPanel_prf_vel_decel});
   GroupBox_vel_error_setting = NewTitleGroup(TabSheet_prf_vel_set, 13, alTop, 120);
   Panel27 = NewCheckRow(GroupBox_vel_error_setting, 2, 420, 30, 56, CheckBox_enable_error_vel,
                         Panel_enable_error_vel_on_off, Panel_varflg);
   Panel27->Align = alTop;
-  FlowPanel_vel_fault_win = NewFieldPanel(GroupBox_vel_error_setting, 30);
-  FlowPanel_vel_fault_time = NewFieldPanel(GroupBox_vel_error_setting, 30);
+  NewFieldPanels(*this, GroupBox_vel_error_setting, 30, {&FlowPanel_vel_fault_win, &FlowPanel_vel_fault_time});
   GroupBox_setting_signal_vel_rif = NewTitleGroup(TabSheet_prf_vel_set, 13, alTop, 90);
-  FlowPanel_prf_vel_velocity_window = NewFieldPanel(GroupBox_setting_signal_vel_rif, 30);
-  FlowPanel_prf_vel_velocity_window_time = NewFieldPanel(GroupBox_setting_signal_vel_rif, 30);
+  NewFieldPanels(*this, GroupBox_setting_signal_vel_rif, 30,
+                 {&FlowPanel_prf_vel_velocity_window, &FlowPanel_prf_vel_velocity_window_time});
   GroupBox_setting_signal_vel_zero = NewTitleGroup(TabSheet_prf_vel_set, 13, alTop, 90);
-  FlowPanel_prf_vel_velocity_threshold = NewFieldPanel(GroupBox_setting_signal_vel_zero, 30);
-  FlowPanel_prf_vel_velocity_threshold_time = NewFieldPanel(GroupBox_setting_signal_vel_zero, 30);
+  NewFieldPanels(*this, GroupBox_setting_signal_vel_zero, 30,
+                 {&FlowPanel_prf_vel_velocity_threshold, &FlowPanel_prf_vel_velocity_threshold_time});
   Panel_vel_velocity_sensor_actual_value_str =
       NewValueRow(TabSheet_prf_vel_view, F::kVelocitySensorActualValue, Panel_vel_velocity_sensor_actual_value_dat);
   Panel_vel_velocity_demand_value_str =

@@ -4,6 +4,7 @@
 
 #include "core/Utx.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldPanelRows.h"
 #include "pages/PageBlocks.h"
 #include "vc1/pages/Vc1FieldCombo.h"
 
@@ -28,8 +29,7 @@ TVC1Frame_CanDS402_Torque::TVC1Frame_CanDS402_Torque(TComponent* owner, uint8_t 
     : TVC1PageFrame(owner, view, 395, 272) {
   GroupBox_DS402_Torque = NewTitleGroup(Panel_frm, 16);
   Panel_torque_profile_type = NewRowPanel(GroupBox_DS402_Torque, 34);
-  FlowPanel_target_torque = NewFieldPanel(GroupBox_DS402_Torque, 34);
-  FlowPanel_torque_slope = NewFieldPanel(GroupBox_DS402_Torque, 34);
+  NewFieldPanels(*this, GroupBox_DS402_Torque, 34, {&FlowPanel_target_torque, &FlowPanel_torque_slope});
   Panel_torque_actual_value_str =
       NewStackedValueRow(this, GroupBox_DS402_Torque, 100, Panel_prf_torque_actual_value_dat);
   // A type outside the two items shows the first and stays as it is until

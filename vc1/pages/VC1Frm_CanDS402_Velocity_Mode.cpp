@@ -2,6 +2,7 @@
 
 #include "core/Utx.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldPanelRows.h"
 
 namespace {
 
@@ -33,15 +34,13 @@ TVC1Frame_CanDS402_Velocity_Mode::TVC1Frame_CanDS402_Velocity_Mode(TComponent* o
   Panel_vel_mode_velocity_demand_str =
       NewValueRow(GroupBox_DS402_Profile_Vel, F::kVlVelocityDemand, Panel_vel_mode_velocity_demand_dat);
   Panel_vel_mode_velocity_demand_str->Align = alBottom;
-  FlowPanel_vel_mode_target_velocity = NewFieldPanel(TabSheet_vel_mode_dat, 32);
-  FlowPanel_vel_mode_Acc_delta_speed = NewFieldPanel(TabSheet_vel_mode_dat, 32);
-  FlowPanel_vel_mode_Acc_delta_time = NewFieldPanel(TabSheet_vel_mode_dat, 32);
-  FlowPanel_vel_mode_Dec_delta_speed = NewFieldPanel(TabSheet_vel_mode_dat, 32);
-  FlowPanel_vel_mode_Dec_delta_time = NewFieldPanel(TabSheet_vel_mode_dat, 32);
-  FlowPanel_vel_mode_Amount_max = NewFieldPanel(TabSheet_vel_mode_set, 32);
-  FlowPanel_vel_mode_Amount_min = NewFieldPanel(TabSheet_vel_mode_set, 32);
-  FlowPanel_vl_dimension_factor_num = NewFieldPanel(TabSheet_vel_mode_set, 32);
-  FlowPanel_vl_dimension_factor_den = NewFieldPanel(TabSheet_vel_mode_set, 32);
+  NewFieldPanels(*this, TabSheet_vel_mode_dat, 32,
+                 {&FlowPanel_vel_mode_target_velocity, &FlowPanel_vel_mode_Acc_delta_speed,
+                  &FlowPanel_vel_mode_Acc_delta_time, &FlowPanel_vel_mode_Dec_delta_speed,
+                  &FlowPanel_vel_mode_Dec_delta_time});
+  NewFieldPanels(*this, TabSheet_vel_mode_set, 32,
+                 {&FlowPanel_vel_mode_Amount_max, &FlowPanel_vel_mode_Amount_min, &FlowPanel_vl_dimension_factor_num,
+                  &FlowPanel_vl_dimension_factor_den});
 }
 
 void TVC1Frame_CanDS402_Velocity_Mode::CreateEditors() {

@@ -2,7 +2,6 @@
 // control, with the current state highlighted, its name, the status and
 // control words of the status record and the error code 603Fh (polled).
 #pragma once
-#include "pages/FieldBusPageDecls.h"
 #include "vc1/pages/Vc1StatePage.h"
 
 class TVC1Frame_CanDS402_stm : public TVc1StatePageFrame {

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldPanelRows.h"
 
 namespace {
 
@@ -51,14 +52,12 @@ TVC1Frame_mdb_ctrl_var::TVC1Frame_mdb_ctrl_var(TComponent* owner, uint8_t view) 
   FlowPanel_dec_com_time_out = NewFieldPanel(GroupBox_timeout_comunicazione, 30);
   GroupBox_fault_reaction = NewTitleGroup(GroupBox_mdb_ctrl_var, 13, alTop, 114);
   Panel_modo_fault_reaction = NewRowPanel(GroupBox_fault_reaction, 30);
-  FlowPanel_dec_fault_reaction = NewFieldPanel(GroupBox_fault_reaction, 30);
-  FlowPanel_emerg_lim_torque = NewFieldPanel(GroupBox_fault_reaction, 30);
+  NewFieldPanels(*this, GroupBox_fault_reaction, 30, {&FlowPanel_dec_fault_reaction, &FlowPanel_emerg_lim_torque});
   GroupBox_halt = NewTitleGroup(GroupBox_mdb_ctrl_var, 13, alTop, 84);
   Panel_modo_halt = NewRowPanel(GroupBox_halt, 30);
   FlowPanel_decel_halt = NewFieldPanel(GroupBox_halt, 30);
   GroupBox_verification_speed = NewTitleGroup(GroupBox_mdb_ctrl_var, 13, alTop, 84);
-  FlowPanel_vel_window = NewFieldPanel(GroupBox_verification_speed, 30);
-  FlowPanel_vel_win_dtime = NewFieldPanel(GroupBox_verification_speed, 30);
+  NewFieldPanels(*this, GroupBox_verification_speed, 30, {&FlowPanel_vel_window, &FlowPanel_vel_win_dtime});
   TimeOut = AddControl(
       std::make_unique<Vc1OptionCombo>(this, Panel_modo_com_time_out, F::kComModeTimeout, false, kTimeOutItems));
   FaultReaction = AddControl(

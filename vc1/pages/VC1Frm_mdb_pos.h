@@ -3,7 +3,6 @@
 // the rounding of the profile (bit 3 of MdbPositionFlags: jerk or
 // smoothing time) and the measured position of the drive objects.
 #pragma once
-#include "pages/FieldBusPageDecls.h"
 #include <cstdint>
 
 #include "pages/FlagBit.h"

@@ -2,7 +2,6 @@
 // CiA 402 methods without the reserved ones), the search and exit speeds
 // of the home switch and the acceleration of the homing run.
 #pragma once
-#include "pages/FieldBusPageDecls.h"
 #include <cstdint>
 
 #include "vc1/pages/Vc1PagePattern.h"

@@ -4,6 +4,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldPanelRows.h"
 #include "pages/PageBlocks.h"
 
 namespace {
@@ -42,9 +43,8 @@ TVC1Frame_mdb_speed_main::TVC1Frame_mdb_speed_main(TComponent* owner, uint8_t vi
   TabSheet_vel_analog = NewTabSheet(PageControl_rif_main_vel);
   TabSheet_vel_interno = NewTabSheet(PageControl_rif_main_vel);
   TabSheet_frequenza = NewTabSheet(PageControl_rif_main_vel);
-  FlowPanel_vel_main_analog_FS = NewFieldPanel(TabSheet_vel_analog, 32);
-  FlowPanel_vel_main_analog_Offset = NewFieldPanel(TabSheet_vel_analog, 32);
-  FlowPanel_filtro_PB = NewFieldPanel(TabSheet_vel_analog, 32);
+  NewFieldPanels(*this, TabSheet_vel_analog, 32,
+                 {&FlowPanel_vel_main_analog_FS, &FlowPanel_vel_main_analog_Offset, &FlowPanel_filtro_PB});
   FlowPanel_vel_main_interna = NewFieldPanel(TabSheet_vel_interno, 32);
   FlowPanel_freq_main_imp_giro = NewFieldPanel(TabSheet_frequenza, 32);
   Panel_rif_freq_modo =

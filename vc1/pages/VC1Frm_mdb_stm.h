@@ -3,7 +3,6 @@
 // words of the status record. Nothing is polled: the words come with every
 // poll of the link.
 #pragma once
-#include "pages/FieldBusPageDecls.h"
 #include "vc1/pages/Vc1StatePage.h"
 
 class TVC1Frame_mdb_stm : public TVc1StatePageFrame {

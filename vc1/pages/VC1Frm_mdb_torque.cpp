@@ -27,15 +27,7 @@ TVC1Frame_mdb_torque::TVC1Frame_mdb_torque(TComponent* owner, uint8_t view) : TV
   GroupBox_rif_torque = NewTitleGroup(Panel_frm, 16);
   Panel_tipo_coppia = NewStackedComboRow(this, GroupBox_rif_torque, 160, 56, ComboBox_rif_coppia,
                                          &Panel_par_cm_trq_flg_dat_rif_torque);
-  TPanel* pcRow = NewRowPanel(GroupBox_rif_torque, 130);
-  PageControl_rif_coppia = new TPageControl(this);
-  PageControl_rif_coppia->Parent = pcRow;
-  PageControl_rif_coppia->Align = alClient;
-  TabSheet_Analog = NewTabSheet(PageControl_rif_coppia);
-  TabSheet_Interna = NewTabSheet(PageControl_rif_coppia);
-  FlowPanel_coppia_analog_FS = NewFieldPanel(TabSheet_Analog, 32);
-  FlowPanel_coppia_analog_Offset = NewFieldPanel(TabSheet_Analog, 32);
-  FlowPanel_coppia_interna = NewFieldPanel(TabSheet_Interna, 32);
+  NewTorqueSourceTabs(*this, NewRowPanel(GroupBox_rif_torque, 130), 32, *this);
   TabSheet_Analog->OnShow = Bind(this, &TVC1Frame_mdb_torque::TabSheet_AnalogShow);
   TabSheet_Interna->OnShow = Bind(this, &TVC1Frame_mdb_torque::TabSheet_InternaShow);
   // Bit 0 of the option word only; the whole word goes to the drive.

@@ -6,10 +6,11 @@
 #pragma once
 #include <cstdint>
 
+#include "pages/FieldBusTorqueTabs.h"
 #include "vc1/pages/Vc1FieldCombo.h"
 #include "vc1/pages/Vc1PagePattern.h"
 
-class TVC1Frame_mdb_torque : public TVC1PageFrame {
+class TVC1Frame_mdb_torque : public TVC1PageFrame, public TorqueSourceTabs {
  public:
   TVC1Frame_mdb_torque(TComponent* owner, uint8_t view);
 
@@ -17,12 +18,6 @@ class TVC1Frame_mdb_torque : public TVC1PageFrame {
   TPanel* Panel_tipo_coppia;
   TComboBox* ComboBox_rif_coppia;
   TPanel* Panel_par_cm_trq_flg_dat_rif_torque;
-  TPageControl* PageControl_rif_coppia;
-  TTabSheet* TabSheet_Analog;
-  TTabSheet* TabSheet_Interna;
-  TFlowPanel* FlowPanel_coppia_analog_FS;
-  TFlowPanel* FlowPanel_coppia_analog_Offset;
-  TFlowPanel* FlowPanel_coppia_interna;
   Vc1FieldCombo* Source = nullptr;
   MemoUpDwx<uint16_t>* MemoFullScale = nullptr;
 

@@ -10,7 +10,6 @@
 // Profinet interface really uses (links/PnIdentity.h: read as one object
 // when the dictionary holds the drive's key for it, else "-----").
 #pragma once
-#include "pages/FieldBusPageDecls.h"
 #include <array>
 
 #include "pages/FieldBusPage.h"

@@ -9,6 +9,7 @@
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 #include "links/LinkMessage.h"
+#include "pages/FieldPanelRows.h"
 #include "platform/ui/Forms.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2InputRules.h"
@@ -116,8 +117,7 @@ TVC2Frame_inout_input::TVC2Frame_inout_input(TComponent* owner, uint8_t view) : 
   ComboBox_modo_input_power->OnChange = Bind(this, &TVC2Frame_inout_input::ComboBox_modo_input_powerChange);
 
   Panel_limit_corx = Vc2InputRowPanel(this, GroupBox_input, 8, 0, 536, 64);
-  FlowPanel_limit_cor1 = NewFieldPanel(Panel_limit_corx, 30);
-  FlowPanel_limit_cor2 = NewFieldPanel(Panel_limit_corx, 30);
+  NewFieldPanels(*this, Panel_limit_corx, 30, {&FlowPanel_limit_cor1, &FlowPanel_limit_cor2});
   Panel_input_vel_mis_rpm_str = Vc2InputRowPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
   Panel_input_vel_mis_rpm_dat = Vc2InputRowPanel(this, Panel_input_vel_mis_rpm_str, 430, 2, 100, 22);
   Panel_input_vel_mis_rpm_dat->Alignment = taRightJustify;

@@ -6,7 +6,6 @@
 // (tables, layout, fields, operating class, FieldBus/IO coupling) are those
 // of vc2/main/logic/Vc2InputRules.h.
 #pragma once
-#include "pages/FieldBusPageDecls.h"
 #include "vc2/pages/Vc2InputPageParts.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"

@@ -15,7 +15,6 @@
 #pragma once
 #include "afe/pages/fieldbus/AfeCiA301Parts.h"
 #include "pages/CiA301ComDataRows.h"
-#include "pages/FieldBusPageDecls.h"
 
 class TAfeFrame_CanDS301_Dat_Com : public TCiA301ComDataFrame {
  public:

@@ -7,7 +7,6 @@
 #pragma once
 #include "afe/pages/fieldbus/AfeCiA301Parts.h"
 #include "pages/CiA301EmergencyPage.h"
-#include "pages/FieldBusPageDecls.h"
 
 class TAfeFrame_CanDS301_Emerg_Store : public TCiA301EmergencyFrame {
  public:

@@ -16,7 +16,7 @@ const CustomMapLine kCustom{&g_map, AfeFields::kReferencesNumber_3632.offset, &A
 }  // namespace
 
 TAfeFrame_EIP_MapCustom::TAfeFrame_EIP_MapCustom(TComponent* owner, uint8_t view)
-    : TCustomMapFrame(kCustom, owner, view, 460, kAfeEipMapPageLine) {}
+    : TAfeEipMapPage(g_instances, g_map, kCustom, owner, view, 460, kAfeEipMapPageLine) {}
 
 const uint8_t* TAfeFrame_EIP_MapCustom::Record() const { return Field<uint8_t>(AfeFields::kReferences_3536); }
 
@@ -26,22 +26,9 @@ void TAfeFrame_EIP_MapCustom::ShowMap(bool) {
   ShowLengths(true);
 }
 
-void TAfeFrame_EIP_MapCustom::LoadPage() {
-  TCustomMapFrame::LoadPage();
-  ShowInstances(ViewIndex == 0);
-}
-
 void TAfeFrame_EIP_MapCustom::TextsPage() {
   TCustomMapFrame::TextsPage();
   ListTexts();
 }
-
-void TAfeFrame_EIP_MapCustom::PageRefresh(const PageRefreshGate& gate) {
-  if (!gate.linkNormal) return;
-  TakeMap();
-  SyncInstances();
-}
-
-void TAfeFrame_EIP_MapCustom::BuildCycle(PageRequestCycle& cycle) { cycle.List(g_instances).Object(g_map); }
 
 AFE_PAGE_CALLBACKS(Afefrm_EIP_MapCustom, g_unit)

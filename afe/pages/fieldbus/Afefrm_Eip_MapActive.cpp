@@ -17,7 +17,7 @@ PageObjectRead g_map{_AFE.Live.Bytes + kAfeLiveActiveMap, _AFE.Live.Bytes + kAfe
 }  // namespace
 
 TAfeFrame_Eip_MapActive::TAfeFrame_Eip_MapActive(TComponent* owner, uint8_t view)
-    : TMapObjectFrame(g_map, owner, view, 471, kAfeEipMapPageLine) {}
+    : TAfeEipMapPage(g_instances, g_map, g_map, owner, view, 471, kAfeEipMapPageLine) {}
 
 const uint8_t* TAfeFrame_Eip_MapActive::Record() const { return g_map.ShownBytes(); }
 
@@ -27,22 +27,9 @@ void TAfeFrame_Eip_MapActive::ShowMap(bool read) {
   ShowLengths(read || ViewIndex == 0);
 }
 
-void TAfeFrame_Eip_MapActive::LoadPage() {
-  TMapObjectFrame::LoadPage();
-  ShowInstances(ViewIndex == 0);
-}
-
 void TAfeFrame_Eip_MapActive::TextsPage() {
   GroupBox_Map->Caption = Tx(kTxtTitle);
   ListTexts();
 }
-
-void TAfeFrame_Eip_MapActive::PageRefresh(const PageRefreshGate& gate) {
-  if (!gate.linkNormal) return;
-  TakeMap();
-  SyncInstances();
-}
-
-void TAfeFrame_Eip_MapActive::BuildCycle(PageRequestCycle& cycle) { cycle.List(g_instances).Object(g_map); }
 
 AFE_PAGE_CALLBACKS(Afefrm_Eip_MapActive, g_unit)

@@ -6,17 +6,13 @@
 #pragma once
 #include "afe/pages/AfePagePattern.h"
 #include "afe/pages/fieldbus/AfeEipMapPages.h"
-#include "pages/FieldBusPageDecls.h"
 #include "vc2/pages/MapObjectPage.h"
 
-class TAfeFrame_Eip_MapActive : public TMapObjectFrame<TVc2EipMapFrame> {
+class TAfeFrame_Eip_MapActive : public TAfeEipMapPage<TMapObjectFrame<TVc2EipMapFrame>> {
  public:
   TAfeFrame_Eip_MapActive(TComponent* owner, uint8_t view);
 
-  void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const PageRefreshGate& gate) override;
-  void BuildCycle(PageRequestCycle& cycle) override;
 
  protected:
   const uint8_t* Record() const override;

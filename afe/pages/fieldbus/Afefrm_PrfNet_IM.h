@@ -5,12 +5,6 @@
 // (normal communication, remote, a control source other than 0).
 #pragma once
 #include "afe/pages/AfePagePattern.h"
-#include "pages/FieldBusPageDecls.h"
 #include "pages/PnImPage.h"
 
-FIELDBUS_LINE_FRAME(TAfeFrame_PrfNet_IM, TPnImFrame)
-
-namespace Afefrm_PrfNet_IM {
-PageObjectRead& Object();
-}  // namespace Afefrm_PrfNet_IM
-PAGE_UNIT_ACCESS(Afefrm_PrfNet_IM, TAfeFrame_PrfNet_IM, AfeFrame_PrfNet_IM)
+PN_IM_PAGE_UNIT(Afefrm_PrfNet_IM, TAfeFrame_PrfNet_IM, AfeFrame_PrfNet_IM)

@@ -5,7 +5,6 @@
 // nothing to show.
 #pragma once
 #include "afe/pages/fieldbus/AfePnMapPages.h"
-#include "pages/FieldBusPageDecls.h"
 #include "vc2/pages/MapObjectPage.h"
 
 class TAfeFrame_PrfNet_MapActive : public TMapObjectFrame<TAfePnMapFrame> {

@@ -5,7 +5,6 @@
 // Profinet configuration.
 #pragma once
 #include "afe/pages/fieldbus/AfePnMapPages.h"
-#include "pages/FieldBusPageDecls.h"
 #include "vc2/pages/MapObjectPage.h"
 
 class TAfeFrame_PrfNet_MapCustom : public TCustomMapFrame<TAfePnMapFrame> {

@@ -157,6 +157,9 @@ TEST_F(AfeImPageTest, TheBlockIsReadAsOneObjectAndShownWhole) {
   OpenPage(AfeProfinetImNode(), Afefrm_PrfNet_IM::Unit());
   TAfeFrame_PrfNet_IM* p = AfeFrame_PrfNet_IM(0);
   ASSERT_NE(p, nullptr);
+  // The AFE line's group and tab captions.
+  EXPECT_EQ(p->GroupBox_Profinet->Caption(), L"Profinet I&M");
+  EXPECT_EQ(p->TabSheet8->Caption(), L"ProfiNet");
   Poll(Afefrm_PrfNet_IM::Unit(), 2);
   const std::vector<FakeRequest> reads = link->ObjectReads();
   ASSERT_FALSE(reads.empty());

@@ -2,6 +2,7 @@
 // registers the drive mirrors, which lists they read and with which kind,
 // and what they show without a drive or in the offline view.
 #include <algorithm>
+#include <tuple>
 
 #include "PageFixture.h"
 #include "core/DictFields.h"
@@ -209,6 +210,66 @@ TEST_F(EcatPagesTest, WatchdogInView1ShowsHyphensAndReadsNothing) {
 namespace {
 
 // ---- distributed-clock page -----------------------------------------------------------------
+
+// The group and row captions of the two synchronisation-type pages: each
+// group's title with "[Reg]", each row's register address, name and unit,
+// in the UI language.
+TEST_F(EcatPagesTest, DcAndWatchdogPagesCaptionTheirGroupsAndRegisterRows) {
+  struct Row {
+    TControl* control;
+    const wchar_t* english;
+  };
+  Vc2frm_Ecat_DC_Sync::Unit().PageCreate(0, host);
+  Vc2frm_Ecat_WatchDog::Unit().PageCreate(0, host);
+  auto* dc = VC2Frame_Ecat_DC_Sync(0);
+  auto* wd = VC2Frame_Ecat_WatchDog(0);
+  ASSERT_NE(dc, nullptr);
+  ASSERT_NE(wd, nullptr);
+  Vc2frm_Ecat_DC_Sync::Unit().PageTexts(0);
+  Vc2frm_Ecat_WatchDog::Unit().PageTexts(0);
+  const Row rows[] = {
+      {dc->GroupBox_sync, L"DC Sync"},
+      {dc->GroupBox_DC_Sync_Ctrl, L"DC Sync Control[Reg]"},
+      {dc->Panel_Reg_DC_Activation_str, L"[0981h][Reg] DC Activation"},
+      {dc->Panel_Bit0_Sync_Out_Unit_activation_str, L"[0981h][Bit0] Sync Out Unit activation"},
+      {dc->Panel_Bit1_SYNC0_generation_str, L"[0981h][Bit1] SYNC0 generation"},
+      {dc->GroupBox_DC_Sync_par, L"DC Sync parameters[Reg]"},
+      {dc->Panel_cycleTimeSync0_str, L"[09A0h][Reg] Cycle time Sync0 [ns]"},
+      {dc->Panel_Panel_SystemTimeDiff_str, L"[092Ch][Reg] System Time Difference [ns]"},
+      {dc->Panel_Speed_Counter_Start_str, L"[0930h][Reg] Speed Counter Start"},
+      {dc->Panel_SysTimeDiffFilterDepth_str, L"[0934h][Reg] Sys Time Diff. Filter Depth"},
+      {dc->Panel_SpeedCounterFilterDepth_str, L"[0935h][Reg] Speed Counter Filter Depth"},
+      {wd->GroupBox_sync, L"Watchdog"},
+      {wd->GroupBox_WatchDog_process_data, L"Watchdog process data[Reg]"},
+      {wd->Panel_WD_Divider_str, L"[0400h] Watchdog divider"},
+      {wd->Panel_WD_Time_Proc_Data_str, L"[0420h] Watchdog time process data"},
+      {wd->Panel_WD_Status_Proc_Data_str, L"[0440h] Watchdog status process data"},
+      {wd->Panel_WD_Cnt_Proc_Data_str, L"[0442h] Watchdog counter process data"},
+      {wd->GroupBox_WatchDog_PDI, L"Watchdog PDI[Reg]"},
+      {wd->Panel_WD_Time_PDI_str, L"[0x0410] Watchdog time PDI"},
+      {wd->Panel_WD_Cnt_PDI_str, L"[0x0443] Watchdog counter PDI"},
+      {wd->Panel_WD_ESC_DL_Status_str, L"[0x0110][Bit1] PDI Watchdog Status"}};
+  for (const Row& r : rows) EXPECT_EQ(r.control->Caption(), r.english);
+
+  // The times' rows hold their raw value left of the value in milliseconds.
+  for (auto [row, raw, ms] : {std::tuple{wd->Panel_WD_Time_Proc_Data_str, wd->Panel_WD_Time_Proc_Data_dat,
+                                         wd->Panel_WD_Time_Proc_Data_dat_ms},
+                              std::tuple{wd->Panel_WD_Time_PDI_str, wd->Panel_WD_Time_PDI_dat,
+                                         wd->Panel_WD_Time_PDI_dat_ms}}) {
+    EXPECT_EQ(raw->Parent(), row);
+    EXPECT_EQ(ms->Parent(), row);
+    EXPECT_LT(raw->Left(), ms->Left());
+  }
+
+  Settings.UiLanguage = 3;
+  Vc2frm_Ecat_DC_Sync::Unit().PageTexts(0);
+  Vc2frm_Ecat_WatchDog::Unit().PageTexts(0);
+  EXPECT_EQ(dc->GroupBox_sync->Caption(), L"DC 同步");
+  EXPECT_EQ(dc->GroupBox_DC_Sync_Ctrl->Caption(), L"DC 同步控制[Reg]");
+  EXPECT_EQ(dc->Panel_cycleTimeSync0_str->Caption(), L"[09A0h][Reg] Sync0 周期时间 [ns]");
+  EXPECT_EQ(wd->GroupBox_WatchDog_PDI->Caption(), L"PDI 看门狗[Reg]");
+  EXPECT_EQ(wd->Panel_WD_Cnt_PDI_str->Caption(), L"[0x0443] PDI 看门狗计数器");
+}
 
 TEST_F(EcatPagesTest, DcPageShowsActivationBitsAndTheSignedTimeDifference) {
   auto& unit = Vc2frm_Ecat_DC_Sync::Unit();

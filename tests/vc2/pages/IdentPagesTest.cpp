@@ -241,6 +241,9 @@ TEST_F(IdentPagesTest, ImObjectIsReadByItsImageOffsetAndShownWithAFunctionOfExac
   link->SetDrive(kIMObject.offset, object.data(), static_cast<uint32_t>(object.size()));
   Im* p = Open<Im>(Vc2frm_PrfNet_IM::Unit());
   ASSERT_NE(p, nullptr);
+  // The VC2 line's group and tab captions.
+  EXPECT_EQ(p->GroupBox_Profinet->Caption(), L"Profinet");
+  EXPECT_EQ(p->TabSheet8->Caption(), L"I&M");
   EXPECT_EQ(p->Memo_prf_IM_Tag_Function->Text(), L"");
   Run(Vc2frm_PrfNet_IM::Unit(), 200);
   // Our own key never goes on the wire: the bytes come by image offset.

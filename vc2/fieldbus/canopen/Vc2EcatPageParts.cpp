@@ -1,9 +1,13 @@
 #include "vc2/fieldbus/canopen/Vc2EcatPageParts.h"
 
+#include <string>
+
 #include "core/forms/ParamDisplay.h"
 #include "pages/FieldBusParts.h"
 #include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
 #include "vc2/main/logic/EcatDecode.h"
+
+UnicodeString EcatDecimal(int64_t v) { return UnicodeString(std::to_wstring(v).c_str()); }
 
 void Vc2SetCaption(TPanel* panel, const UnicodeString& text) {
   if (panel->Caption() != text) panel->Caption = text;
@@ -37,14 +41,32 @@ PageWatchList EcatSyncTypeList(const EcatSyncPageLine& line) {
   return PageWatchList(*line.page, {PageLive(line.syncType)});
 }
 
-TVc2EcatSyncTypeFrame::TVc2EcatSyncTypeFrame(TComponent* owner, uint8_t view, const EcatSyncPageLine& line)
-    : TVc2EcatRegisterFrame(owner, view, line.width, line.height, *line.page), sync_(line) {
+TVc2EcatSyncTypeFrame::TVc2EcatSyncTypeFrame(TComponent* owner, uint8_t view, const EcatSyncPageLine& line,
+                                             const LangText4& title)
+    : TVc2EcatRegisterFrame(owner, view, line.width, line.height, *line.page), sync_(line), title_(title) {
   GroupBox_sync = NewTitleGroup(Panel_frm, 16, alTop, 60);
   Panel_sync_mode_set_str = NewRegisterRow(GroupBox_sync, Panel_sync_mode_set_dat, 140);
 }
 
 TPanel* TVc2EcatSyncTypeFrame::NewRegisterRow(TWinControl* group, TPanel*& value, int valueWidth) {
   return FieldbusValueRow(*this, group, 26, value, valueWidth);
+}
+
+TGroupBox* TVc2EcatSyncTypeFrame::NewRegisterGroup(const LangText4& title, int height, int valueWidth,
+                                                   std::initializer_list<RegisterRow> rows) {
+  TGroupBox* group = NewTitleGroup(Panel_frm, 14, height ? alTop : alClient, height);
+  captions_.push_back({group, L"", &title, L"[Reg]"});
+  for (const RegisterRow& r : rows) {
+    *r.caption = NewRegisterRow(group, *r.value, valueWidth);
+    captions_.push_back({*r.caption, r.address, r.name, r.unit});
+  }
+  return group;
+}
+
+void TVc2EcatSyncTypeFrame::TextsPage() {
+  GroupBox_sync->Caption = Tx(title_);
+  for (const RegisterCaption& c : captions_) c.control->Caption = UnicodeString(c.prefix) + Tx(*c.name) + c.suffix;
+  TextsSyncType();
 }
 
 void TVc2EcatSyncTypeFrame::ShowSyncType() {

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "core/DictFields.h"
@@ -62,11 +63,15 @@ PageWatchList EcatSyncTypeList(const EcatSyncPageLine& line);
 // holding the synchronisation type's row.
 class TVc2EcatSyncTypeFrame : public TVc2EcatRegisterFrame {
  public:
-  TVc2EcatSyncTypeFrame(TComponent* owner, uint8_t view, const EcatSyncPageLine& line);
+  // `title` names the synchronisation type's group.
+  TVc2EcatSyncTypeFrame(TComponent* owner, uint8_t view, const EcatSyncPageLine& line, const LangText4& title);
   TGroupBox* GroupBox_sync;
   TPanel* Panel_sync_mode_set_str;
   TPanel* Panel_sync_mode_set_dat;
 
+  // The groups' and rows' captions in the UI language, then the
+  // synchronisation type's label and values (TextsSyncType).
+  void TextsPage() override;
   void ResolveLists() override;
   void BuildCycle(PageRequestCycle& cycle) override;
   // A refused list is asked again (the default): passing the turn on a
@@ -84,15 +89,40 @@ class TVc2EcatSyncTypeFrame : public TVc2EcatRegisterFrame {
   // A register's row (26 pixels) in a group with its value panel at the
   // right end.
   TPanel* NewRegisterRow(TWinControl* group, TPanel*& value, int valueWidth);
+  // A register row of a group: its caption and value panels and what its
+  // caption says (address, name, the unit after the name).
+  struct RegisterRow {
+    TPanel** caption;
+    TPanel** value;
+    const wchar_t* address;
+    const LangText4* name;
+    const wchar_t* unit = L"";
+  };
+  // A titled group of register rows below the groups before it, `height`
+  // pixels high (0: the rest of the page), each value panel valueWidth
+  // wide. The page's texts caption the group "<title>[Reg]" and each row
+  // "<address><name><unit>".
+  TGroupBox* NewRegisterGroup(const LangText4& title, int height, int valueWidth,
+                              std::initializer_list<RegisterRow> rows);
   // The synchronisation type's value (view 0).
   void ShowSyncType();
+
+ private:
   // The end of the page's texts: the synchronisation type's label when it
   // is on the bus, and on view 0 every value again (the synchronisation
   // type's text follows the language).
   void TextsSyncType();
 
- private:
+  // A caption the page's texts set: prefix, name in the UI language, suffix.
+  struct RegisterCaption {
+    TControl* control;
+    const wchar_t* prefix;
+    const LangText4* name;
+    const wchar_t* suffix;
+  };
   const EcatSyncPageLine& sync_;
+  const LangText4& title_;
+  std::vector<RegisterCaption> captions_;
 };
 
 // Declares a synchronisation-type page's unit with its two lists (the
@@ -122,6 +152,9 @@ class TVc2EcatSyncTypeFrame : public TVc2EcatRegisterFrame {
   PageWatchList& SyncType() { return g_syncType; }                                    \
   }                                                                                   \
   PAGE_UNIT_CALLBACKS(unit, g_unit)
+
+// A register's value in decimal, as the register pages show it.
+UnicodeString EcatDecimal(int64_t v);
 
 // Sets a panel's caption only when it changes.
 void Vc2SetCaption(TPanel* panel, const UnicodeString& text);

@@ -12,7 +12,6 @@
 // with a message when it never rises or never falls (Vc2SaveProgress).
 #pragma once
 #include "pages/CiA301ComDataRows.h"
-#include "pages/FieldBusPageDecls.h"
 #include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"

@@ -5,7 +5,6 @@
 // stands for; the button clears the history (1003h.0 := 0).
 #pragma once
 #include "pages/CiA301EmergencyPage.h"
-#include "pages/FieldBusPageDecls.h"
 #include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"

@@ -5,7 +5,6 @@
 // measured powers. The shared control-word frame (vc2/pages/Vc2CtrlWordPage.h)
 // in its CiA 402 configuration.
 #pragma once
-#include "pages/FieldBusPageDecls.h"
 #include "vc2/pages/Vc2CtrlWordPage.h"
 
 class TVC2Frame_CanDS402_Ctrl : public TVC2CtrlWordFrame {

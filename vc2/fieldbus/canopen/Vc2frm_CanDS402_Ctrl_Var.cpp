@@ -2,6 +2,7 @@
 
 #include "core/Utx.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldPanelRows.h"
 #include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
 
 namespace {
@@ -75,13 +76,12 @@ TVC2Frame_CanDS402_Ctrl_Var::TVC2Frame_CanDS402_Ctrl_Var(TComponent* owner, uint
       Vc2NewOptionRow(this, GroupBox_DS402_ctrl_var, 220, Panel_disable_operation_option_code);
   ComboBox_fault_reaction_option_code =
       Vc2NewOptionRow(this, GroupBox_DS402_ctrl_var, 220, Panel_fault_reaction_option_code);
-  FlowPanel_vl_velocity_reference = NewFieldPanel(GroupBox_DS402_ctrl_var, 28);
-  FlowPanel_vl_slow_down_time = NewFieldPanel(GroupBox_DS402_ctrl_var, 28);
-  FlowPanel_vl_quick_stop_time = NewFieldPanel(GroupBox_DS402_ctrl_var, 28);
-  FlowPanel_emerg_lim_torque = NewFieldPanel(GroupBox_DS402_ctrl_var, 28);
+  NewFieldPanels(*this, GroupBox_DS402_ctrl_var, 28,
+                 {&FlowPanel_vl_velocity_reference, &FlowPanel_vl_slow_down_time, &FlowPanel_vl_quick_stop_time,
+                  &FlowPanel_emerg_lim_torque});
   GroupBox_setting_signal_vel_zero = NewTitleGroup(GroupBox_DS402_ctrl_var, 13, alTop, 80);
-  FlowPanel_prf_vel_velocity_threshold = NewFieldPanel(GroupBox_setting_signal_vel_zero, 28);
-  FlowPanel_prf_vel_velocity_threshold_time = NewFieldPanel(GroupBox_setting_signal_vel_zero, 28);
+  NewFieldPanels(*this, GroupBox_setting_signal_vel_zero, 28,
+                 {&FlowPanel_prf_vel_velocity_threshold, &FlowPanel_prf_vel_velocity_threshold_time});
   GroupBox_emergency_ramp = NewTitleGroup(GroupBox_DS402_ctrl_var, 13, alTop, 80);
   ComboBox_EmergenzaTipoRampe =
       Vc2NewOptionRow(this, GroupBox_emergency_ramp, 160, Panel_EmergenzaTipoRampe, &Panel_flg2_EmergenzaTipoRampe);

@@ -2,6 +2,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldPanelRows.h"
 #include "pages/PageBlocks.h"
 #include "vc2/fieldbus/canopen/Vc2CanFlags2.h"
 #include "vc2/pages/Vc2PosSettingsPage.h"
@@ -50,10 +51,9 @@ TPanel* LiveRow(TPageFrame* owner, TWinControl* parent, TPanel*& value) {
 TVC2Frame_CanDS402_Pos_Crtl::TVC2Frame_CanDS402_Pos_Crtl(TComponent* owner, uint8_t view)
     : TPageFrame(owner, view, 470, 560, kVc2PageLine) {
   GroupBox_DS402_Pos_crtl = NewTitleGroup(Panel_frm, 16);
-  FlowPanel_pos_error_time_out = NewFieldPanel(GroupBox_DS402_Pos_crtl, kRow);
-  FlowPanel_pos_error_win = NewFieldPanel(GroupBox_DS402_Pos_crtl, kRow);
-  FlowPanel_pos_LimitPosMin = NewFieldPanel(GroupBox_DS402_Pos_crtl, kRow);
-  FlowPanel_pos_LimitPosMax = NewFieldPanel(GroupBox_DS402_Pos_crtl, kRow);
+  NewFieldPanels(*this, GroupBox_DS402_Pos_crtl, kRow,
+                 {&FlowPanel_pos_error_time_out, &FlowPanel_pos_error_win, &FlowPanel_pos_LimitPosMin,
+                  &FlowPanel_pos_LimitPosMax});
   Panel_enable_pos_limit_row = NewCheckRow(GroupBox_DS402_Pos_crtl, 2, 450, kRow, 50, CheckBox_enable_pos_limit,
                                            Panel_enable_pos_limit, Panel_posflg_lim_pos);
   Panel_enable_pos_limit_row->Top = FlowPanel_pos_LimitPosMax->Top() + kRow;
@@ -62,11 +62,9 @@ TVC2Frame_CanDS402_Pos_Crtl::TVC2Frame_CanDS402_Pos_Crtl(TComponent* owner, uint
                                            Panel_pos_torque_limit, Panel_posflg_torque_lim);
   Panel_pos_torque_limit_row->Top = Panel_enable_pos_limit_row->Top() + kRow;
   Panel_pos_torque_limit_row->Align = alTop;
-  FlowPanel_pos_home_offset = NewFieldPanel(GroupBox_DS402_Pos_crtl, kRow);
-  FlowPanel_pos_num_move_average = NewFieldPanel(GroupBox_DS402_Pos_crtl, kRow);
+  NewFieldPanels(*this, GroupBox_DS402_Pos_crtl, kRow, {&FlowPanel_pos_home_offset, &FlowPanel_pos_num_move_average});
   GroupBox_target_reached = NewTitleGroup(GroupBox_DS402_Pos_crtl, 13, alTop, 2 * kRow + 24);
-  FlowPanel_delta_pos_reached = NewFieldPanel(GroupBox_target_reached, kRow);
-  FlowPanel_time_pos_reached = NewFieldPanel(GroupBox_target_reached, kRow);
+  NewFieldPanels(*this, GroupBox_target_reached, kRow, {&FlowPanel_delta_pos_reached, &FlowPanel_time_pos_reached});
   Panel_pos_mis_str = LiveRow(this, GroupBox_DS402_Pos_crtl, Panel_pos_mis_dat);
   Panel_pos_error_str = LiveRow(this, GroupBox_DS402_Pos_crtl, Panel_pos_error_dat);
   Panel_Encoder2_str = Vc2NewEncoder2Row(this, GroupBox_DS402_Pos_crtl, kRow, Panel_Encoder2_dat, BitBtn_reset_encoder2,

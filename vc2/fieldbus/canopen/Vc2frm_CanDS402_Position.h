@@ -8,7 +8,6 @@
 // stand below the tabs. Each tab polls its own list, the first read one
 // interval after the page opens.
 #pragma once
-#include "pages/FieldBusPageDecls.h"
 #include "pages/PositionControls.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"

@@ -2,6 +2,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldPanelRows.h"
 
 namespace {
 
@@ -55,23 +56,20 @@ TVC2Frame_CanDS402_Profile_Vel::TVC2Frame_CanDS402_Profile_Vel(TComponent* owner
   TabSheet_prf_vel_view = NewTabSheet(PageControl_prf_vel_control);
 
   TTabSheet* vel = TabSheet_prf_vel_dat;
-  FlowPanel_prf_vel_rif_speed = NewFieldPanel(vel, kRow);
-  FlowPanel_prf_vel_accel = NewFieldPanel(vel, kRow);
-  FlowPanel_prf_vel_decel = NewFieldPanel(vel, kRow);
+  NewFieldPanels(*this, vel, kRow, {&FlowPanel_prf_vel_rif_speed, &FlowPanel_prf_vel_accel, &FlowPanel_prf_vel_decel});
   Limits.Build(this, vel, kRow);
 
   TTabSheet* set = TabSheet_prf_vel_set;
   GroupBox_setting_signal_vel_rif = NewTitleGroup(set, 13, alTop, 2 * kRow + 24);
-  FlowPanel_prf_vel_velocity_window_time = NewFieldPanel(GroupBox_setting_signal_vel_rif, kRow);
-  FlowPanel_prf_vel_velocity_window = NewFieldPanel(GroupBox_setting_signal_vel_rif, kRow);
+  NewFieldPanels(*this, GroupBox_setting_signal_vel_rif, kRow,
+                 {&FlowPanel_prf_vel_velocity_window_time, &FlowPanel_prf_vel_velocity_window});
   GroupBox_setting_signal_vel_zero = NewTitleGroup(set, 13, alTop, 2 * kRow + 24);
-  FlowPanel_prf_vel_velocity_threshold = NewFieldPanel(GroupBox_setting_signal_vel_zero, kRow);
-  FlowPanel_prf_vel_velocity_threshold_time = NewFieldPanel(GroupBox_setting_signal_vel_zero, kRow);
+  NewFieldPanels(*this, GroupBox_setting_signal_vel_zero, kRow,
+                 {&FlowPanel_prf_vel_velocity_threshold, &FlowPanel_prf_vel_velocity_threshold_time});
   GroupBox_vel_error_setting = NewTitleGroup(set, 13, alTop, 3 * kRow + 24);
   Vc2NewStackedCheckRow(this, GroupBox_vel_error_setting, kRow, CheckBox_enable_error_vel,
                         Panel_enable_error_vel_on_off, Panel_varflg_error_vel);
-  FlowPanel_vel_fault_win = NewFieldPanel(GroupBox_vel_error_setting, kRow);
-  FlowPanel_vel_fault_time = NewFieldPanel(GroupBox_vel_error_setting, kRow);
+  NewFieldPanels(*this, GroupBox_vel_error_setting, kRow, {&FlowPanel_vel_fault_win, &FlowPanel_vel_fault_time});
 
   TTabSheet* data = TabSheet_prf_vel_view;
   Panel_prf_vel_velocity_sensor_actual_value_str =

@@ -2,6 +2,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldPanelRows.h"
 
 namespace {
 
@@ -37,8 +38,7 @@ TVC2Frame_CanDS402_Torque::TVC2Frame_CanDS402_Torque(TComponent* owner, uint8_t 
   noFlag->Visible = false;
   Panel_torque_profile_type->SetTop(24);
   Panel_torque_profile_type->Align = alTop;
-  FlowPanel_target_torque = NewFieldPanel(GroupBox_DS402_Torque, kRow);
-  FlowPanel_torque_slope = NewFieldPanel(GroupBox_DS402_Torque, kRow);
+  NewFieldPanels(*this, GroupBox_DS402_Torque, kRow, {&FlowPanel_target_torque, &FlowPanel_torque_slope});
   Panel_torque_actual_value_str =
       Vc2NewValueRow(this, GroupBox_DS402_Torque, kRow, Panel_prf_torque_actual_value_dat, 80);
   AddLiveDisplay(Panel_prf_torque_actual_value_dat, PageLive(kTorqueActualValue), PageShow::Signed);

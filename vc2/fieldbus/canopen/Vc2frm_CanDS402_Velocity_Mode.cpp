@@ -4,6 +4,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldPanelRows.h"
 
 namespace {
 
@@ -49,18 +50,16 @@ TVC2Frame_CanDS402_Velocity_Mode::TVC2Frame_CanDS402_Velocity_Mode(TComponent* o
   TabSheet_vel_mode_set = NewTabSheet(PageControl_prf_vel_control);
 
   TTabSheet* vel = TabSheet_vel_mode_dat;
-  FlowPanel_vel_mode_target_velocity = NewFieldPanel(vel, kRow);
-  FlowPanel_vel_mode_Acc_delta_speed = NewFieldPanel(vel, kRow);
-  FlowPanel_vel_mode_Acc_delta_time = NewFieldPanel(vel, kRow);
-  FlowPanel_vel_mode_Dec_delta_speed = NewFieldPanel(vel, kRow);
-  FlowPanel_vel_mode_Dec_delta_time = NewFieldPanel(vel, kRow);
+  NewFieldPanels(*this, vel, kRow,
+                 {&FlowPanel_vel_mode_target_velocity, &FlowPanel_vel_mode_Acc_delta_speed,
+                  &FlowPanel_vel_mode_Acc_delta_time, &FlowPanel_vel_mode_Dec_delta_speed,
+                  &FlowPanel_vel_mode_Dec_delta_time});
   Limits.Build(this, vel, kRow);
 
   TTabSheet* set = TabSheet_vel_mode_set;
-  FlowPanel_vel_mode_Amount_min = NewFieldPanel(set, kRow);
-  FlowPanel_vel_mode_Amount_max = NewFieldPanel(set, kRow);
-  FlowPanel_vl_dimension_factor_num = NewFieldPanel(set, kRow);
-  FlowPanel_vl_dimension_factor_den = NewFieldPanel(set, kRow);
+  NewFieldPanels(*this, set, kRow,
+                 {&FlowPanel_vel_mode_Amount_min, &FlowPanel_vel_mode_Amount_max, &FlowPanel_vl_dimension_factor_num,
+                  &FlowPanel_vl_dimension_factor_den});
 
   PageControl_prf_vel_control->ActivePageIndex = 0;
   TabSheet_vel_mode_dat->OnShow = Bind(this, &TVC2Frame_CanDS402_Velocity_Mode::TabSheet_vel_mode_datShow);

@@ -1,6 +1,7 @@
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_modulo.h"
 
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldPanelRows.h"
 
 namespace {
 
@@ -32,8 +33,7 @@ constexpr int kRow = 34;
 TVC2Frame_CanDS402_modulo::TVC2Frame_CanDS402_modulo(TComponent* owner, uint8_t view)
     : TPageFrame(owner, view, 460, 321, kVc2PageLine) {
   GroupBox_modulo = NewTitleGroup(Panel_frm, 16);
-  FlowPanel_ModuloMin = NewFieldPanel(GroupBox_modulo, kRow);
-  FlowPanel_ModuloMax = NewFieldPanel(GroupBox_modulo, kRow);
+  NewFieldPanels(*this, GroupBox_modulo, kRow, {&FlowPanel_ModuloMin, &FlowPanel_ModuloMax});
   Vc2NewStackedCheckRow(this, GroupBox_modulo, kRow, CheckBox_enable_modulo, Panel_enable_modulo_on_off,
                         Panel_flg_enable_modulo);
   TPanel* noFlag = nullptr;

@@ -2,7 +2,6 @@
 // EtherCAT, source 3): the state diagram, the state's name, the status and
 // control words of the status record and the error code 603Fh, polled.
 #pragma once
-#include "pages/FieldBusPageDecls.h"
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/pages/Vc2StatePage.h"
 

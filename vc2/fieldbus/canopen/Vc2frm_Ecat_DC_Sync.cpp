@@ -44,7 +44,6 @@ ECAT_SYNC_TYPE_PAGE_DEFINE(Vc2frm_Ecat_DC_Sync, TVC2Frame_Ecat_DC_Sync, kVc2Ecat
 
 namespace {
 
-UnicodeString Dec(int64_t v) { return UnicodeString(std::to_wstring(v).c_str()); }
 UnicodeString Hex2(uint32_t v) {
   wchar_t b[8];
   swprintf(b, 8, L"%02Xh", v & 0xFFu);
@@ -54,18 +53,20 @@ UnicodeString Hex2(uint32_t v) {
 }  // namespace
 
 TVC2Frame_Ecat_DC_Sync::TVC2Frame_Ecat_DC_Sync(TComponent* owner, uint8_t view, const EcatDcLine& line)
-    : TVc2EcatSyncTypeFrame(owner, view, line.sync), dc_(line) {
-  GroupBox_DC_Sync_Ctrl = NewTitleGroup(Panel_frm, 14, alTop, 110);
-  Panel_Reg_DC_Activation_str = NewRegisterRow(GroupBox_DC_Sync_Ctrl, Panel_Reg_DC_Activation_dat, 100);
-  Panel_Bit0_Sync_Out_Unit_activation_str =
-      NewRegisterRow(GroupBox_DC_Sync_Ctrl, Panel_Bit0_Sync_Out_Unit_activation_dat, 100);
-  Panel_Bit1_SYNC0_generation_str = NewRegisterRow(GroupBox_DC_Sync_Ctrl, Panel_Bit1_SYNC0_generation_dat, 100);
-  GroupBox_DC_Sync_par = NewTitleGroup(Panel_frm, 14);
-  Panel_cycleTimeSync0_str = NewRegisterRow(GroupBox_DC_Sync_par, Panel_cycleTimeSync0_dat, 100);
-  Panel_Panel_SystemTimeDiff_str = NewRegisterRow(GroupBox_DC_Sync_par, Panel_SystemTimeDiff_dat, 100);
-  Panel_Speed_Counter_Start_str = NewRegisterRow(GroupBox_DC_Sync_par, Panel_Speed_Counter_Start_dat, 100);
-  Panel_SysTimeDiffFilterDepth_str = NewRegisterRow(GroupBox_DC_Sync_par, Panel_SysTimeDiffFilterDepth_dat, 100);
-  Panel_SpeedCounterFilterDepth_str = NewRegisterRow(GroupBox_DC_Sync_par, Panel_SpeedCounterFilterDepth_dat, 100);
+    : TVc2EcatSyncTypeFrame(owner, view, line.sync, kDcSync), dc_(line) {
+  GroupBox_DC_Sync_Ctrl = NewRegisterGroup(
+      kDcSyncCtrl, 110, 100,
+      {{&Panel_Reg_DC_Activation_str, &Panel_Reg_DC_Activation_dat, L"[0981h][Reg] ", &kActivation},
+       {&Panel_Bit0_Sync_Out_Unit_activation_str, &Panel_Bit0_Sync_Out_Unit_activation_dat, L"[0981h][Bit0] ",
+        &kSyncOut},
+       {&Panel_Bit1_SYNC0_generation_str, &Panel_Bit1_SYNC0_generation_dat, L"[0981h][Bit1] ", &kSync0Gen}});
+  GroupBox_DC_Sync_par = NewRegisterGroup(
+      kDcSyncPar, 0, 100,
+      {{&Panel_cycleTimeSync0_str, &Panel_cycleTimeSync0_dat, L"[09A0h][Reg] ", &kCycleTime, L" [ns]"},
+       {&Panel_Panel_SystemTimeDiff_str, &Panel_SystemTimeDiff_dat, L"[092Ch][Reg] ", &kTimeDiff, L" [ns]"},
+       {&Panel_Speed_Counter_Start_str, &Panel_Speed_Counter_Start_dat, L"[0930h][Reg] ", &kSpeedStart},
+       {&Panel_SysTimeDiffFilterDepth_str, &Panel_SysTimeDiffFilterDepth_dat, L"[0934h][Reg] ", &kTimeDiffDepth},
+       {&Panel_SpeedCounterFilterDepth_str, &Panel_SpeedCounterFilterDepth_dat, L"[0935h][Reg] ", &kSpeedDepth}});
 }
 
 std::vector<DictLiveField> TVC2Frame_Ecat_DC_Sync::Shown() const {
@@ -79,11 +80,11 @@ void TVC2Frame_Ecat_DC_Sync::ShowValues() {
   Vc2SetCaption(Panel_Reg_DC_Activation_dat, Hex2(activation));
   Vc2SetCaption(Panel_Bit0_Sync_Out_Unit_activation_dat, EcatBitText(activation, 0));
   Vc2SetCaption(Panel_Bit1_SYNC0_generation_dat, EcatBitText(activation, 1));
-  Vc2SetCaption(Panel_cycleTimeSync0_dat, Dec(LiveUnsigned(dc_.cycleTime)));
-  Vc2SetCaption(Panel_SystemTimeDiff_dat, Dec(SignMagnitudeToInt(LiveUnsigned(dc_.timeDiff))));
-  Vc2SetCaption(Panel_Speed_Counter_Start_dat, Dec(LiveUnsigned(dc_.speedStart)));
-  Vc2SetCaption(Panel_SysTimeDiffFilterDepth_dat, Dec(LiveUnsigned(dc_.timeDiffDepth)));
-  Vc2SetCaption(Panel_SpeedCounterFilterDepth_dat, Dec(LiveUnsigned(dc_.speedDepth)));
+  Vc2SetCaption(Panel_cycleTimeSync0_dat, EcatDecimal(LiveUnsigned(dc_.cycleTime)));
+  Vc2SetCaption(Panel_SystemTimeDiff_dat, EcatDecimal(SignMagnitudeToInt(LiveUnsigned(dc_.timeDiff))));
+  Vc2SetCaption(Panel_Speed_Counter_Start_dat, EcatDecimal(LiveUnsigned(dc_.speedStart)));
+  Vc2SetCaption(Panel_SysTimeDiffFilterDepth_dat, EcatDecimal(LiveUnsigned(dc_.timeDiffDepth)));
+  Vc2SetCaption(Panel_SpeedCounterFilterDepth_dat, EcatDecimal(LiveUnsigned(dc_.speedDepth)));
 }
 
 void TVC2Frame_Ecat_DC_Sync::ShowOffline() {
@@ -94,19 +95,4 @@ void TVC2Frame_Ecat_DC_Sync::ShowOffline() {
                     Panel_SysTimeDiffFilterDepth_dat, Panel_SpeedCounterFilterDepth_dat})
     Vc2SetCaption(p, L"--");
   Vc2SetCaption(Panel_cycleTimeSync0_dat, L"");
-}
-
-void TVC2Frame_Ecat_DC_Sync::TextsPage() {
-  GroupBox_sync->Caption = Tx(kDcSync);
-  GroupBox_DC_Sync_par->Caption = UnicodeString(Tx(kDcSyncPar)) + L"[Reg]";
-  GroupBox_DC_Sync_Ctrl->Caption = UnicodeString(Tx(kDcSyncCtrl)) + L"[Reg]";
-  Panel_Reg_DC_Activation_str->Caption = UnicodeString(L"[0981h][Reg] ") + Tx(kActivation);
-  Panel_Bit0_Sync_Out_Unit_activation_str->Caption = UnicodeString(L"[0981h][Bit0] ") + Tx(kSyncOut);
-  Panel_Bit1_SYNC0_generation_str->Caption = UnicodeString(L"[0981h][Bit1] ") + Tx(kSync0Gen);
-  Panel_cycleTimeSync0_str->Caption = UnicodeString(L"[09A0h][Reg] ") + Tx(kCycleTime) + L" [ns]";
-  Panel_Panel_SystemTimeDiff_str->Caption = UnicodeString(L"[092Ch][Reg] ") + Tx(kTimeDiff) + L" [ns]";
-  Panel_Speed_Counter_Start_str->Caption = UnicodeString(L"[0930h][Reg] ") + Tx(kSpeedStart);
-  Panel_SysTimeDiffFilterDepth_str->Caption = UnicodeString(L"[0934h][Reg] ") + Tx(kTimeDiffDepth);
-  Panel_SpeedCounterFilterDepth_str->Caption = UnicodeString(L"[0935h][Reg] ") + Tx(kSpeedDepth);
-  TextsSyncType();
 }

@@ -38,9 +38,6 @@ class TVC2Frame_Ecat_DC_Sync : public TVc2EcatSyncTypeFrame {
   TPanel* Panel_SpeedCounterFilterDepth_str;
   TPanel* Panel_SpeedCounterFilterDepth_dat;
 
- public:
-  void TextsPage() override;
-
  protected:
   std::vector<DictLiveField> Shown() const override;
   void ShowValues() override;

@@ -43,27 +43,22 @@ PageWatchList EcatWatchdogRegisterList(const EcatWatchdogLine& l) {
 
 ECAT_SYNC_TYPE_PAGE_DEFINE(Vc2frm_Ecat_WatchDog, TVC2Frame_Ecat_WatchDog, kVc2EcatWatchdog, EcatWatchdogRegisterList)
 
-namespace {
-
-UnicodeString Dec(uint32_t v) { return UnicodeString(std::to_wstring(v).c_str()); }
-
-}  // namespace
-
 TVC2Frame_Ecat_WatchDog::TVC2Frame_Ecat_WatchDog(TComponent* owner, uint8_t view, const EcatWatchdogLine& line)
-    : TVc2EcatSyncTypeFrame(owner, view, line.sync), wd_(line) {
-  GroupBox_WatchDog_process_data = NewTitleGroup(Panel_frm, 14, alTop, 140);
-  Panel_WD_Divider_str = NewRegisterRow(GroupBox_WatchDog_process_data, Panel_WD_Divider_dat, 80);
-  Panel_WD_Time_Proc_Data_str =
-      NewRegisterRow(GroupBox_WatchDog_process_data, Panel_WD_Time_Proc_Data_dat_ms, 80);
+    : TVc2EcatSyncTypeFrame(owner, view, line.sync, kWatchdog), wd_(line) {
+  GroupBox_WatchDog_process_data = NewRegisterGroup(
+      kProcessData, 140, 80,
+      {{&Panel_WD_Divider_str, &Panel_WD_Divider_dat, L"[0400h] ", &kDivider},
+       {&Panel_WD_Time_Proc_Data_str, &Panel_WD_Time_Proc_Data_dat_ms, L"[0420h] ", &kTimeProcessData},
+       {&Panel_WD_Status_Proc_Data_str, &Panel_WD_Status_Proc_Data_dat, L"[0440h] ", &kStatusProcessData},
+       {&Panel_WD_Cnt_Proc_Data_str, &Panel_WD_Cnt_Proc_Data_dat, L"[0442h] ", &kCounterProcessData}});
+  GroupBox_WatchDog_PDI =
+      NewRegisterGroup(kPdi, 0, 80,
+                       {{&Panel_WD_Time_PDI_str, &Panel_WD_Time_PDI_dat_ms, L"[0x0410] ", &kTimePdi},
+                        {&Panel_WD_Cnt_PDI_str, &Panel_WD_Cnt_PDI_dat, L"[0x0443] ", &kCounterPdi},
+                        {&Panel_WD_ESC_DL_Status_str, &Panel_WD_ESC_DL_Status_dat, L"[0x0110][Bit1] ", &kPdiStatus}});
+  // The times' raw values stand left of their values in milliseconds.
   Panel_WD_Time_Proc_Data_dat = Vc2NewValuePanel(this, Panel_WD_Time_Proc_Data_str, 80);
-  Panel_WD_Status_Proc_Data_str =
-      NewRegisterRow(GroupBox_WatchDog_process_data, Panel_WD_Status_Proc_Data_dat, 80);
-  Panel_WD_Cnt_Proc_Data_str = NewRegisterRow(GroupBox_WatchDog_process_data, Panel_WD_Cnt_Proc_Data_dat, 80);
-  GroupBox_WatchDog_PDI = NewTitleGroup(Panel_frm, 14);
-  Panel_WD_Time_PDI_str = NewRegisterRow(GroupBox_WatchDog_PDI, Panel_WD_Time_PDI_dat_ms, 80);
   Panel_WD_Time_PDI_dat = Vc2NewValuePanel(this, Panel_WD_Time_PDI_str, 80);
-  Panel_WD_Cnt_PDI_str = NewRegisterRow(GroupBox_WatchDog_PDI, Panel_WD_Cnt_PDI_dat, 80);
-  Panel_WD_ESC_DL_Status_str = NewRegisterRow(GroupBox_WatchDog_PDI, Panel_WD_ESC_DL_Status_dat, 80);
 }
 
 std::vector<DictLiveField> TVC2Frame_Ecat_WatchDog::Shown() const {
@@ -76,14 +71,14 @@ void TVC2Frame_Ecat_WatchDog::ShowValues() {
   const auto timeProcessData = static_cast<uint16_t>(LiveUnsigned(wd_.timeProcessData));
   const auto timePdi = static_cast<uint16_t>(LiveUnsigned(wd_.timePdi));
   ShowSyncType();
-  Vc2SetCaption(Panel_WD_Divider_dat, Dec(divider));
-  Vc2SetCaption(Panel_WD_Time_Proc_Data_dat, Dec(timeProcessData));
+  Vc2SetCaption(Panel_WD_Divider_dat, EcatDecimal(divider));
+  Vc2SetCaption(Panel_WD_Time_Proc_Data_dat, EcatDecimal(timeProcessData));
   Vc2SetCaption(Panel_WD_Time_Proc_Data_dat_ms, EcatWatchdogMsText(divider, timeProcessData).c_str());
-  Vc2SetCaption(Panel_WD_Status_Proc_Data_dat, Dec(LiveUnsigned(wd_.statusProcessData)));
-  Vc2SetCaption(Panel_WD_Cnt_Proc_Data_dat, Dec(LiveUnsigned(wd_.counterProcessData)));
-  Vc2SetCaption(Panel_WD_Time_PDI_dat, Dec(timePdi));
+  Vc2SetCaption(Panel_WD_Status_Proc_Data_dat, EcatDecimal(LiveUnsigned(wd_.statusProcessData)));
+  Vc2SetCaption(Panel_WD_Cnt_Proc_Data_dat, EcatDecimal(LiveUnsigned(wd_.counterProcessData)));
+  Vc2SetCaption(Panel_WD_Time_PDI_dat, EcatDecimal(timePdi));
   Vc2SetCaption(Panel_WD_Time_PDI_dat_ms, EcatWatchdogMsText(divider, timePdi).c_str());
-  Vc2SetCaption(Panel_WD_Cnt_PDI_dat, Dec(LiveUnsigned(wd_.counterPdi)));
+  Vc2SetCaption(Panel_WD_Cnt_PDI_dat, EcatDecimal(LiveUnsigned(wd_.counterPdi)));
   Vc2SetCaption(Panel_WD_ESC_DL_Status_dat, EcatBitText(LiveUnsigned(wd_.dlStatus), 1));
 }
 
@@ -94,18 +89,4 @@ void TVC2Frame_Ecat_WatchDog::ShowOffline() {
     Vc2SetCaption(p, kPageNoValue);
   for (TPanel* p : {Panel_WD_Cnt_Proc_Data_dat, Panel_WD_Cnt_PDI_dat, Panel_WD_ESC_DL_Status_dat})
     Vc2SetCaption(p, L"--");
-}
-
-void TVC2Frame_Ecat_WatchDog::TextsPage() {
-  GroupBox_sync->Caption = Tx(kWatchdog);
-  GroupBox_WatchDog_process_data->Caption = UnicodeString(Tx(kProcessData)) + L"[Reg]";
-  GroupBox_WatchDog_PDI->Caption = UnicodeString(Tx(kPdi)) + L"[Reg]";
-  Panel_WD_Divider_str->Caption = UnicodeString(L"[0400h] ") + Tx(kDivider);
-  Panel_WD_Time_Proc_Data_str->Caption = UnicodeString(L"[0420h] ") + Tx(kTimeProcessData);
-  Panel_WD_Status_Proc_Data_str->Caption = UnicodeString(L"[0440h] ") + Tx(kStatusProcessData);
-  Panel_WD_Cnt_Proc_Data_str->Caption = UnicodeString(L"[0442h] ") + Tx(kCounterProcessData);
-  Panel_WD_Time_PDI_str->Caption = UnicodeString(L"[0x0410] ") + Tx(kTimePdi);
-  Panel_WD_Cnt_PDI_str->Caption = UnicodeString(L"[0x0443] ") + Tx(kCounterPdi);
-  Panel_WD_ESC_DL_Status_str->Caption = UnicodeString(L"[0x0110][Bit1] ") + Tx(kPdiStatus);
-  TextsSyncType();
 }

@@ -37,9 +37,6 @@ class TVC2Frame_Ecat_WatchDog : public TVc2EcatSyncTypeFrame {
   TPanel* Panel_WD_ESC_DL_Status_str;
   TPanel* Panel_WD_ESC_DL_Status_dat;
 
- public:
-  void TextsPage() override;
-
  protected:
   std::vector<DictLiveField> Shown() const override;
   void ShowValues() override;

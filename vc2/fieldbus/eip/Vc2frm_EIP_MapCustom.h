@@ -4,7 +4,6 @@
 // the control type of the custom map (CustomControlType, 5980) and the
 // button that opens the map editor in its EtherNet/IP configuration.
 #pragma once
-#include "pages/FieldBusPageDecls.h"
 #include "vc2/fieldbus/eip/Vc2EipMapPage.h"
 #include "vc2/pages/MapObjectPage.h"
 #include "vc2/pages/Vc2PageUnits.h"

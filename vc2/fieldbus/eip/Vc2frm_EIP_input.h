@@ -7,7 +7,6 @@
 // function other than "Null-Off" is held by one input only; code 4 couples
 // the input to the FieldBus/IO selection (vc2/main/logic/Vc2InputRules.h).
 #pragma once
-#include "pages/FieldBusPageDecls.h"
 #include "vc2/pages/Vc2InputPageParts.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"

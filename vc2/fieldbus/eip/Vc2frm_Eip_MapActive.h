@@ -4,7 +4,6 @@
 // and lengths, the assembly instances and the drive's control type
 // (DriveControlType). Read-only; the offline view has nothing to show.
 #pragma once
-#include "pages/FieldBusPageDecls.h"
 #include "vc2/fieldbus/eip/Vc2EipMapPage.h"
 #include "vc2/pages/MapObjectPage.h"
 #include "vc2/pages/Vc2PageUnits.h"

@@ -8,6 +8,7 @@
 #include "core/forms/ParamDisplay.h"
 #include "core/forms/Utxgraph.h"
 #include "links/LinkMessage.h"
+#include "pages/FieldPanelRows.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/pages/Vc2GridCells.h"
 
@@ -72,8 +73,7 @@ TVC2Frame_mdb_cam::TVC2Frame_mdb_cam(TComponent* owner, uint8_t view) : TPageFra
   GroupBox_encoder_master = NewTitleGroup(GroupBox_cam, 14, alTop, 130);
   Panel_freq_modo_master = Vc2MotionComboRow(this, GroupBox_encoder_master, 170, 53, ComboBox_freq_modo_master,
                                              &Panel_cam_flg_freq_modo_master);
-  FlowPanel_cam_enc_num = NewFieldPanel(GroupBox_encoder_master, 34);
-  FlowPanel_cam_enc_den = NewFieldPanel(GroupBox_encoder_master, 34);
+  NewFieldPanels(*this, GroupBox_encoder_master, 34, {&FlowPanel_cam_enc_num, &FlowPanel_cam_enc_den});
   Panel_mdb_pos_mis_str = Vc2MotionValueRow(this, GroupBox_cam, 130, Panel_mdb_pos_mis_dat);
   Panel_index_select_str = Vc2MotionValueRow(this, GroupBox_cam, 130, Panel_index_select_dat);
   Panel_cam_table = NewRowPanel(GroupBox_cam, 34);

@@ -17,7 +17,6 @@
 // drive's selection changes. The grid only shows the counts; it never
 // indexes the point pool, whatever they add up to.
 #pragma once
-#include "pages/FieldBusPageDecls.h"
 #include <cstdint>
 #include <memory>
 

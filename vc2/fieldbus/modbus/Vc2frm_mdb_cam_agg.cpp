@@ -1,6 +1,7 @@
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_cam_agg.h"
 
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldPanelRows.h"
 
 namespace {
 
@@ -32,9 +33,8 @@ TVC2Frame_mdb_cam_agg::TVC2Frame_mdb_cam_agg(TComponent* owner, uint8_t view) : 
   GroupBox_agg_in_fase = NewTitleGroup(TabSheet_agg_in_fase, 14);
   FlowPanel_fase_start = NewFieldPanel(GroupBox_agg_in_fase, 34);
   GroupBox_agg_in_rampa = NewTitleGroup(TabSheet_agg_in_rampa, 14);
-  FlowPanel_fase_start_agg = NewFieldPanel(GroupBox_agg_in_rampa, 34);
-  FlowPanel_spazio_agg_master = NewFieldPanel(GroupBox_agg_in_rampa, 34);
-  FlowPanel_spazio_agg_slave = NewFieldPanel(GroupBox_agg_in_rampa, 34);
+  NewFieldPanels(*this, GroupBox_agg_in_rampa, 34,
+                 {&FlowPanel_fase_start_agg, &FlowPanel_spazio_agg_master, &FlowPanel_spazio_agg_slave});
   auto* type = AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_modo_aggancio, kEngagementType_3168.offset,
                                                          0xFFFF, Vc2ComboItems{&kItems[0], &kItems[1], &kItems[2]},
                                                          nullptr, nullptr, Panel_modo_aggancio));

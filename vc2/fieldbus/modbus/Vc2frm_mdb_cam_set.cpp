@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldPanelRows.h"
 
 namespace {
 
@@ -34,9 +35,7 @@ PageUnit g_unit{"Vc2frm_mdb_cam_set", MakePageFrame<TVC2Frame_mdb_cam_set>, {&g_
 TVC2Frame_mdb_cam_set::TVC2Frame_mdb_cam_set(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 500, 640, kVc2PageLine) {
   GroupBox_cam_set = NewTitleGroup(Panel_frm, 16);
   GroupBox_sfasamento = NewTitleGroup(GroupBox_cam_set, 14, alTop, 170);
-  FlowPanel_imp_sfasa = NewFieldPanel(GroupBox_sfasamento, 34);
-  FlowPanel_sfasa_vel = NewFieldPanel(GroupBox_sfasamento, 34);
-  FlowPanel_sfasa_acc = NewFieldPanel(GroupBox_sfasamento, 34);
+  NewFieldPanels(*this, GroupBox_sfasamento, 34, {&FlowPanel_imp_sfasa, &FlowPanel_sfasa_vel, &FlowPanel_sfasa_acc});
   Panel_invia_sfasa = NewRowPanel(GroupBox_sfasamento, 34);
   BitBtn_invia_sfasamento = new TBitBtn(this);
   BitBtn_invia_sfasamento->Parent = Panel_invia_sfasa;
@@ -50,8 +49,7 @@ TVC2Frame_mdb_cam_set::TVC2Frame_mdb_cam_set(TComponent* owner, uint8_t view) : 
   };
   GroupBox_sync = NewTitleGroup(GroupBox_cam_set, 14, alTop, 170);
   checkRow(GroupBox_sync, CheckBox_enable_sync, Panel_enable_sync_on_off, Panel_cam_flg_enable_sync);
-  FlowPanel_sync_ctrl_max = NewFieldPanel(GroupBox_sync, 34);
-  FlowPanel_fase_sync = NewFieldPanel(GroupBox_sync, 34);
+  NewFieldPanels(*this, GroupBox_sync, 34, {&FlowPanel_sync_ctrl_max, &FlowPanel_fase_sync});
   Panel_cam_fase_sync_mis = Vc2MotionValueRow(this, GroupBox_sync, 120, Panel_cam_dat_fase_sync_mis);
   GroupBox_mod_slave = NewTitleGroup(GroupBox_cam_set, 14, alTop, 136);
   checkRow(GroupBox_mod_slave, CheckBox_enable_sync_mod_slave, Panel_enable_sync_mod_slave_on_off,

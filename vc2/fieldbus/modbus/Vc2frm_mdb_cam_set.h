@@ -10,7 +10,6 @@
 // it shows again only what a read made after the switch brings, never the
 // value shown before the switch.
 #pragma once
-#include "pages/FieldBusPageDecls.h"
 #include <cstdint>
 
 #include "vc2/pages/Vc2GearboxPages.h"

@@ -2,6 +2,7 @@
 
 #include "core/DevDict.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldPanelRows.h"
 
 namespace {
 
@@ -69,11 +70,9 @@ TVC2Frame_mdb_ctrl_var::TVC2Frame_mdb_ctrl_var(TComponent* owner, uint8_t view) 
   FlowPanel_dec_com_time_out = NewFieldPanel(GroupBox_timeout_comunicazione, 28);
   GroupBox_fault_reaction = NewTitleGroup(g, 13, alTop, 108);
   ComboBox_modo_fault_reaction = Vc2NewOptionRow(this, GroupBox_fault_reaction, 200, Panel_modo_fault_reaction);
-  FlowPanel_dec_fault_reaction = NewFieldPanel(GroupBox_fault_reaction, 28);
-  FlowPanel_emerg_lim_torque = NewFieldPanel(GroupBox_fault_reaction, 28);
+  NewFieldPanels(*this, GroupBox_fault_reaction, 28, {&FlowPanel_dec_fault_reaction, &FlowPanel_emerg_lim_torque});
   GroupBox_verification_speed = NewTitleGroup(g, 13, alTop, 80);
-  FlowPanel_vel_window = NewFieldPanel(GroupBox_verification_speed, 28);
-  FlowPanel_vel_win_dtime = NewFieldPanel(GroupBox_verification_speed, 28);
+  NewFieldPanels(*this, GroupBox_verification_speed, 28, {&FlowPanel_vel_window, &FlowPanel_vel_win_dtime});
   GroupBox_profilo_rampe = NewTitleGroup(g, 13, alTop, 80);
   ComboBox_EmergenzaTipoRampe =
       Vc2NewOptionRow(this, GroupBox_profilo_rampe, 160, Panel_EmergenzaTipoRampe, &Panel_flg2_EmergenzaTipoRampe);

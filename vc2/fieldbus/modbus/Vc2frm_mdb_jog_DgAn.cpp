@@ -1,6 +1,7 @@
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_jog_DgAn.h"
 
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldPanelRows.h"
 #include "vc2/pages/Vc2JogPage.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
@@ -36,8 +37,7 @@ TVC2Frame_mdb_jog_DgAn::TVC2Frame_mdb_jog_DgAn(TComponent* owner, uint8_t view)
   TabSheet_digitale = NewTabSheet(PageControl_JogTypeDigitAnalog);
   TabSheet_analogico = NewTabSheet(PageControl_JogTypeDigitAnalog);
   FlowPanel_pos_jog_rif = NewFieldPanel(TabSheet_digitale, kRow);
-  FlowPanel_vel_main_analog_FS = NewFieldPanel(TabSheet_analogico, kRow);
-  FlowPanel_vel_main_analog_Offset = NewFieldPanel(TabSheet_analogico, kRow);
+  NewFieldPanels(*this, TabSheet_analogico, kRow, {&FlowPanel_vel_main_analog_FS, &FlowPanel_vel_main_analog_Offset});
   const int below = PageControl_JogTypeDigitAnalog->Top() + PageControl_JogTypeDigitAnalog->Height() + 2;
   FlowPanel_pos_jog_acc = NewFieldPanel(GroupBox_pos_jog, kRow);
   FlowPanel_pos_jog_acc->Align = alNone;

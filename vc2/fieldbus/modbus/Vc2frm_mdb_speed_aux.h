@@ -7,7 +7,6 @@
 // block diagram. The shared auxiliary speed page (pages/SpeedAuxPage.h)
 // on the VC2 records, with the second analog input's row of its own.
 #pragma once
-#include "pages/FieldBusPageDecls.h"
 #include <cstdint>
 
 #include "pages/SpeedAuxPage.h"

@@ -1,6 +1,5 @@
 // The Modbus-profile state page, root of the "ModBus" (control source 1) and "Ethernet-IP" (6) subtrees.
 #pragma once
-#include "pages/FieldBusPageDecls.h"
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/pages/Vc2StatePage.h"
 

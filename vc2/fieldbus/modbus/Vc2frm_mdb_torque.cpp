@@ -55,14 +55,7 @@ TVC2Frame_mdb_torque::TVC2Frame_mdb_torque(TComponent* owner, uint8_t view) : TP
   Panel_torque_actual_value_str = NewRowPanel(GroupBox_rif_torque, kRow);
   Panel_torque_actual_value_str->Align = alBottom;
   Panel_prf_torque_actual_value_dat = Vc2NewValuePanel(this, Panel_torque_actual_value_str, 80);
-  PageControl_rif_coppia = new TPageControl(this);
-  PageControl_rif_coppia->Parent = GroupBox_rif_torque;
-  PageControl_rif_coppia->Align = alClient;
-  TabSheet_Analog = NewTabSheet(PageControl_rif_coppia);
-  TabSheet_Interna = NewTabSheet(PageControl_rif_coppia);
-  FlowPanel_coppia_analog_FS = NewFieldPanel(TabSheet_Analog, kRow);
-  FlowPanel_coppia_analog_Offset = NewFieldPanel(TabSheet_Analog, kRow);
-  FlowPanel_coppia_interna = NewFieldPanel(TabSheet_Interna, kRow);
+  NewTorqueSourceTabs(*this, GroupBox_rif_torque, kRow, *this);
   TabSheet_Analog->OnShow = Bind(this, &TVC2Frame_mdb_torque::TabSheet_AnalogShow);
   TabSheet_Interna->OnShow = Bind(this, &TVC2Frame_mdb_torque::TabSheet_InternaShow);
   AddLiveDisplay(Panel_prf_torque_actual_value_dat, PageLive(kTorqueActualValue), PageShow::Scaled, 10, 1);

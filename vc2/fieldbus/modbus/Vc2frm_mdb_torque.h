@@ -5,22 +5,17 @@
 // "Drive flag1": analog input, or digital input 6, 8 on models 2 and 3;
 // hidden under EtherNet/IP) and the drive's torque in tenths of a percent.
 #pragma once
+#include "pages/FieldBusTorqueTabs.h"
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
-class TVC2Frame_mdb_torque : public TPageFrame {
+class TVC2Frame_mdb_torque : public TPageFrame, public TorqueSourceTabs {
  public:
   TVC2Frame_mdb_torque(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_rif_torque;
   TPanel* Panel_tipo_coppia;
   TComboBox* ComboBox_rif_coppia;
   TPanel* Panel_par_cm_trq_flg_dat_rif_torque;
-  TPageControl* PageControl_rif_coppia;
-  TTabSheet* TabSheet_Analog;
-  TTabSheet* TabSheet_Interna;
-  TFlowPanel* FlowPanel_coppia_analog_FS;
-  TFlowPanel* FlowPanel_coppia_analog_Offset;
-  TFlowPanel* FlowPanel_coppia_interna;
   TPanel* Panel_set_type_input_6;
   TComboBox* ComboBox_set_type_input_6;
   TPanel* Panel_flgx_set_type_input_6;

@@ -2,6 +2,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldPanelRows.h"
 
 namespace {
 
@@ -19,8 +20,7 @@ constexpr int kRow = 30;
 TVC2Frame_PrfBus_Torque::TVC2Frame_PrfBus_Torque(TComponent* owner, uint8_t view)
     : TPageFrame(owner, view, 460, 180, kVc2PageLine) {
   GroupBox_rif_torque = NewTitleGroup(Panel_frm, 16);
-  FlowPanel_torque_rif = NewFieldPanel(GroupBox_rif_torque, kRow);
-  FlowPanel_FS_torque_an = NewFieldPanel(GroupBox_rif_torque, kRow);
+  NewFieldPanels(*this, GroupBox_rif_torque, kRow, {&FlowPanel_torque_rif, &FlowPanel_FS_torque_an});
   Panel_iq_mis_pc_str = NewRowPanel(GroupBox_rif_torque, kRow);
   Panel_iq_mis_pc_dat = Vc2NewValuePanel(this, Panel_iq_mis_pc_str, 80);
   AddLiveDisplay(Panel_iq_mis_pc_dat, PageLive(kMeasuredTorque), PageShow::Signed);

@@ -2,6 +2,7 @@
 
 #include "core/Globvar.h"
 #include "pages/FieldBusParts.h"
+#include "pages/FieldPanelRows.h"
 #include "vc2/pages/Vc2CtrlWordPage.h"
 
 namespace {
@@ -42,15 +43,12 @@ TVC2PrfBusVelFrame::TVC2PrfBusVelFrame(TComponent* owner, uint8_t view, bool dig
     : TPageFrame(owner, view, 439, 375, kVc2PageLine), Digital(digital) {
   GroupBox_vel_digit = NewTitleGroup(Panel_frm, 16);
   GroupBox_rif = NewTitleGroup(GroupBox_vel_digit, 13, alTop, 104);
-  FlowPanel_reference = NewFieldPanel(GroupBox_rif, 28);
-  FlowPanel_prf_vel_accel = NewFieldPanel(GroupBox_rif, 28);
-  FlowPanel_prf_vel_decel = NewFieldPanel(GroupBox_rif, 28);
+  NewFieldPanels(*this, GroupBox_rif, 28, {&FlowPanel_reference, &FlowPanel_prf_vel_accel, &FlowPanel_prf_vel_decel});
   GroupBox_set_tolerance_vel_rif = NewTitleGroup(GroupBox_vel_digit, 13, alTop, 78);
-  FlowPanel_prf_vel_velocity_window = NewFieldPanel(GroupBox_set_tolerance_vel_rif, 28);
-  FlowPanel_prf_vel_velocity_window_time = NewFieldPanel(GroupBox_set_tolerance_vel_rif, 28);
+  NewFieldPanels(*this, GroupBox_set_tolerance_vel_rif, 28,
+                 {&FlowPanel_prf_vel_velocity_window, &FlowPanel_prf_vel_velocity_window_time});
   GroupBox_set_zero_speed = NewTitleGroup(GroupBox_vel_digit, 13, alTop, 78);
-  FlowPanel_vel_zero_win = NewFieldPanel(GroupBox_set_zero_speed, 28);
-  FlowPanel_vel_zero_dt = NewFieldPanel(GroupBox_set_zero_speed, 28);
+  NewFieldPanels(*this, GroupBox_set_zero_speed, 28, {&FlowPanel_vel_zero_win, &FlowPanel_vel_zero_dt});
   Panel_speed_str = FieldbusValueRow(*this, GroupBox_vel_digit, 30, Panel_speed_dat, 90);
   AddLiveDisplay(Panel_speed_dat, PageLive(kVelocityActualValue_Live182), PageShow::Signed, 1, 0, true);
 }

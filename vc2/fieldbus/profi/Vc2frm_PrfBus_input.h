@@ -7,7 +7,6 @@
 // page), the output-2 option of drive model 1 (bit 6 of 1466) and shows the
 // input word and the three converters live.
 #pragma once
-#include "pages/FieldBusPageDecls.h"
 #include "vc2/fieldbus/profi/Vc2PrfPageParts.h"
 #include "vc2/pages/Vc2InputPageParts.h"
 #include "vc2/pages/Vc2PageUnits.h"

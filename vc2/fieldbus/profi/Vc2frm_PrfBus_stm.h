@@ -2,7 +2,6 @@
 // depends on control word 1, and the words it shows are kept in the drive variables
 // of the two words, so that the power sequence goes on from the word the drive uses.
 #pragma once
-#include "pages/FieldBusPageDecls.h"
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/pages/Vc2StatePage.h"
 

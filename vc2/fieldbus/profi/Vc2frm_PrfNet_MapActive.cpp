@@ -26,7 +26,7 @@ UnicodeString ListTitle(const DictLiveField& f, const LangText4& name) {
 }  // namespace
 
 TVC2Frame_PrfNet_MapActive::TVC2Frame_PrfNet_MapActive(TComponent* owner, uint8_t view)
-    : TVc2TelegramMapFrame(owner, view, 443) {
+    : TMapObjectFrame(g_map, owner, view, 443) {
   GroupBox_Map->Caption = L"Mappatura Attiva";
   TPanel* bottom = NewBlankPanel(this, GroupBox_Map, alBottom, 0, 30);
   Panel_telegram_str = NewPlainPanel(this, bottom, 4, 3, 400, 24);
@@ -37,11 +37,13 @@ TVC2Frame_PrfNet_MapActive::TVC2Frame_PrfNet_MapActive(TComponent* owner, uint8_
 
 const uint8_t* TVC2Frame_PrfNet_MapActive::Record() const { return g_map.ShownBytes(); }
 
-void TVC2Frame_PrfNet_MapActive::LoadPage() {
-  // Only a reply after this counts as the drive's map.
-  if (ViewIndex == 0) g_map.Seed();
+void TVC2Frame_PrfNet_MapActive::ShowMap(bool read) {
   ShowLists();
-  ShowCounts(ViewIndex == 0);
+  ShowCounts(read || ViewIndex == 0);
+}
+
+void TVC2Frame_PrfNet_MapActive::LoadPage() {
+  TMapObjectFrame::LoadPage();
   ShownTelegram = ImageU16(Vc2Fields::kActiveTelegramNum.offset);
 }
 
@@ -55,14 +57,17 @@ void TVC2Frame_PrfNet_MapActive::TextsPage() {
 }
 
 void TVC2Frame_PrfNet_MapActive::PageRefresh(const PageRefreshGate& gate) {
-  // Only the link matters: the map is read whoever commands the drive.
+  // Only the link matters: the map is read whoever commands the drive. A
+  // new telegram number shows the map again even when it did not change.
   if (!gate.linkNormal) return;
   const uint16_t telegram = ImageU16(Vc2Fields::kActiveTelegramNum.offset);
-  if (!g_map.DiffersFromImage() && telegram == ShownTelegram) return;
+  if (telegram == ShownTelegram) {
+    TakeMap();
+    return;
+  }
   ShownTelegram = telegram;
   g_map.CopyToImage();
-  ShowLists();
-  ShowCounts(true);
+  ShowMap(true);
 }
 
 void TVC2Frame_PrfNet_MapActive::BuildCycle(PageRequestCycle& cycle) { cycle.Object(g_map).List(g_watch); }

@@ -4,11 +4,11 @@
 // object (into the line record, outside the image) besides the telegram
 // number; read-only. The offline view has nothing to show.
 #pragma once
-#include "pages/FieldBusPageDecls.h"
+#include "vc2/pages/MapObjectPage.h"
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/pages/Vc2TelegramMapPage.h"
 
-class TVC2Frame_PrfNet_MapActive : public TVc2TelegramMapFrame {
+class TVC2Frame_PrfNet_MapActive : public TMapObjectFrame<TVc2TelegramMapFrame> {
  public:
   TVC2Frame_PrfNet_MapActive(TComponent* owner, uint8_t view);
   TPanel* Panel_telegram_str;
@@ -25,6 +25,7 @@ class TVC2Frame_PrfNet_MapActive : public TVc2TelegramMapFrame {
 
  protected:
   const uint8_t* Record() const override;
+  void ShowMap(bool read) override;
   bool ShowsEntries() const override { return ViewIndex == 0; }
 };
 

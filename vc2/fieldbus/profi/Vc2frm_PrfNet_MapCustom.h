@@ -3,7 +3,6 @@
 // counts), kept in step with the drive by reading it as one object, the
 // active telegram number, and the button that opens the map editor.
 #pragma once
-#include "pages/FieldBusPageDecls.h"
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/pages/Vc2TelegramMapPage.h"
 #include "vc2/pages/MapObjectPage.h"

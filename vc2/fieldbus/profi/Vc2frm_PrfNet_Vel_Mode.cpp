@@ -2,6 +2,8 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldBusParts.h"
+#include "pages/FieldPanelRows.h"
 #include "vc2/pages/Vc2CtrlWordPage.h"
 
 namespace {
@@ -87,27 +89,16 @@ TVC2Frame_PrfNet_Vel_Mode::TVC2Frame_PrfNet_Vel_Mode(TComponent* owner, uint8_t 
   GroupBox_rif_AC1_AC4 = NewTitleGroup(ac, 13, alTop, kRow + 22);
   FlowPanel_VelRefValue = NewFieldPanel(GroupBox_rif_AC1_AC4, kRow);
   GroupBox_rampe_AC1_AC4 = NewTitleGroup(ac, 13, alTop, 3 * kRow + 22);
-  FlowPanel_prf_vel_accel_AC1_AC4 = NewFieldPanel(GroupBox_rampe_AC1_AC4, kRow);
-  FlowPanel_prf_vel_decel_AC1_AC4 = NewFieldPanel(GroupBox_rampe_AC1_AC4, kRow);
-  Panel_enable_rampe = NewRowPanel(GroupBox_rampe_AC1_AC4, kRow);
-  Panel_par_cm_vel_flg_dat_enable_rampe = NewFlagPanel(Panel_enable_rampe, 60);
-  Panel_par_cm_vel_flg_dat_enable_rampe->Align = alRight;
-  Panel_enable_rampe_on_off = new TPanel(this);
-  Panel_enable_rampe_on_off->Parent = Panel_enable_rampe;
-  Panel_enable_rampe_on_off->Align = alRight;
-  Panel_enable_rampe_on_off->Width = 40;
-  Panel_enable_rampe_on_off->BevelOuter = bvNone;
-  Panel_enable_rampe_on_off->Caption = L"";
-  CheckBox_enable_rampe = new TCheckBox(this);
-  CheckBox_enable_rampe->Parent = Panel_enable_rampe;
-  CheckBox_enable_rampe->Align = alClient;
+  NewFieldPanels(*this, GroupBox_rampe_AC1_AC4, kRow,
+                 {&FlowPanel_prf_vel_accel_AC1_AC4, &FlowPanel_prf_vel_decel_AC1_AC4});
+  Panel_enable_rampe = FieldbusCheckRow(*this, GroupBox_rampe_AC1_AC4, kRow, CheckBox_enable_rampe,
+                                        Panel_enable_rampe_on_off, Panel_par_cm_vel_flg_dat_enable_rampe);
   GroupBox_set_tolerance_vel_rif_SW_bit8_AC1_AC4 = NewTitleGroup(ac, 13, alTop, 2 * kRow + 22);
-  FlowPanel_prf_vel_velocity_window_AC1_AC4 = NewFieldPanel(GroupBox_set_tolerance_vel_rif_SW_bit8_AC1_AC4, kRow);
-  FlowPanel_prf_vel_velocity_window_time_AC1_AC4 = NewFieldPanel(GroupBox_set_tolerance_vel_rif_SW_bit8_AC1_AC4, kRow);
+  NewFieldPanels(*this, GroupBox_set_tolerance_vel_rif_SW_bit8_AC1_AC4, kRow,
+                 {&FlowPanel_prf_vel_velocity_window_AC1_AC4, &FlowPanel_prf_vel_velocity_window_time_AC1_AC4});
   GroupBox_set_vel_rif_reached_or_exceeded_SW_bit10_AC1_AC4 = NewTitleGroup(ac, 13, alTop, 2 * kRow + 22);
-  FlowPanel_vel_trgt_rchd_thrsld_AC1_AC4 =
-      NewFieldPanel(GroupBox_set_vel_rif_reached_or_exceeded_SW_bit10_AC1_AC4, kRow);
-  FlowPanel_vel_trgt_rchd_time_AC1_AC4 = NewFieldPanel(GroupBox_set_vel_rif_reached_or_exceeded_SW_bit10_AC1_AC4, kRow);
+  NewFieldPanels(*this, GroupBox_set_vel_rif_reached_or_exceeded_SW_bit10_AC1_AC4, kRow,
+                 {&FlowPanel_vel_trgt_rchd_thrsld_AC1_AC4, &FlowPanel_vel_trgt_rchd_time_AC1_AC4});
   Panel_NSOLL_A_str = valueRow(ac, Panel_NSOLL_A_dat);
   Panel_NSOLL_B_str = valueRow(ac, Panel_NSOLL_B_dat);
   Panel_MOMRED_str = valueRow(ac, Panel_MOMRED_dat);
@@ -120,14 +111,14 @@ TVC2Frame_PrfNet_Vel_Mode::TVC2Frame_PrfNet_Vel_Mode(TComponent* owner, uint8_t 
   GroupBox_rif_custom = NewTitleGroup(cu, 13, alTop, kRow + 22);
   FlowPanel_prf_vel_rif_speed_custom = NewFieldPanel(GroupBox_rif_custom, kRow);
   GroupBox_rampe_custom = NewTitleGroup(cu, 13, alTop, 2 * kRow + 22);
-  FlowPanel_prf_vel_accel_custom = NewFieldPanel(GroupBox_rampe_custom, kRow);
-  FlowPanel_prf_vel_decel_custom = NewFieldPanel(GroupBox_rampe_custom, kRow);
+  NewFieldPanels(*this, GroupBox_rampe_custom, kRow,
+                 {&FlowPanel_prf_vel_accel_custom, &FlowPanel_prf_vel_decel_custom});
   GroupBox_set_tolerance_vel_rif_SW_bit8_custom = NewTitleGroup(cu, 13, alTop, 2 * kRow + 22);
-  FlowPanel_prf_vel_velocity_window_custom = NewFieldPanel(GroupBox_set_tolerance_vel_rif_SW_bit8_custom, kRow);
-  FlowPanel_prf_vel_velocity_window_time_custom = NewFieldPanel(GroupBox_set_tolerance_vel_rif_SW_bit8_custom, kRow);
+  NewFieldPanels(*this, GroupBox_set_tolerance_vel_rif_SW_bit8_custom, kRow,
+                 {&FlowPanel_prf_vel_velocity_window_custom, &FlowPanel_prf_vel_velocity_window_time_custom});
   GroupBox_set_vel_rif_reached_or_exceeded_SW_bit10_custom = NewTitleGroup(cu, 13, alTop, 2 * kRow + 22);
-  FlowPanel_vel_trgt_rchd_thrsld_custom = NewFieldPanel(GroupBox_set_vel_rif_reached_or_exceeded_SW_bit10_custom, kRow);
-  FlowPanel_vel_trgt_rchd_time_custom = NewFieldPanel(GroupBox_set_vel_rif_reached_or_exceeded_SW_bit10_custom, kRow);
+  NewFieldPanels(*this, GroupBox_set_vel_rif_reached_or_exceeded_SW_bit10_custom, kRow,
+                 {&FlowPanel_vel_trgt_rchd_thrsld_custom, &FlowPanel_vel_trgt_rchd_time_custom});
   Panel_velocity_actual_value_str = valueRow(cu, Panel_velocity_actual_value_dat);
   PageControl_velocity->ActivePageIndex = 0;
   TabSheet_velocity_AC1_AC4->OnShow = Bind(this, &TVC2Frame_PrfNet_Vel_Mode::TabSheet_velocity_AC1_AC4Show);
@@ -201,21 +192,23 @@ void TVC2Frame_PrfNet_Vel_Mode::TextsPage() {
 void TVC2Frame_PrfNet_Vel_Mode::AfterTexts() {
   // The AC1-AC4 values in the units of the motor type; the custom tab's
   // references without a unit.
-  const uint8_t v = ViewIndex;
   const uint16_t motor = ImageU16(kTypeMotor.offset);
   const wchar_t* speed = Vc2PrfNetSpeedUnit(motor);
   const wchar_t* accel = Vc2PrfNetAccelUnit(motor);
-  auto caption = [this, v](const DictImageField& f, TControl* c, const LangText4& text, const wchar_t* unit) {
-    ShowParamCaption(Field<uint8_t>(f), c, Tx(text), unit, v);
-  };
-  caption(kVelocityReferenceValue, FlowPanel_VelRefValue, kTxtVelRefValue, speed);
-  caption(kAccelCW, FlowPanel_prf_vel_accel_AC1_AC4, kTxtAcceleration, accel);
-  caption(kDecelCW, FlowPanel_prf_vel_decel_AC1_AC4, kTxtDeceleration, accel);
-  caption(kVelocityWindow_1348, FlowPanel_prf_vel_velocity_window_AC1_AC4, kTxtWindow, speed);
-  caption(kVelocityThreshold_7874, FlowPanel_vel_trgt_rchd_thrsld_AC1_AC4, kTxtThreshold, speed);
-  caption(kTargetVelocityPv, FlowPanel_prf_vel_rif_speed_custom, kTxtCustomVelocity, nullptr);
-  caption(kAccelCW, FlowPanel_prf_vel_accel_custom, kTxtAcceleration, nullptr);
-  caption(kDecelCW, FlowPanel_prf_vel_decel_custom, kTxtDeceleration, nullptr);
+  const struct {
+    const DictImageField& field;
+    TFlowPanel* panel;
+    const LangText4& text;
+    const wchar_t* unit;
+  } rows[] = {{kVelocityReferenceValue, FlowPanel_VelRefValue, kTxtVelRefValue, speed},
+              {kAccelCW, FlowPanel_prf_vel_accel_AC1_AC4, kTxtAcceleration, accel},
+              {kDecelCW, FlowPanel_prf_vel_decel_AC1_AC4, kTxtDeceleration, accel},
+              {kVelocityWindow_1348, FlowPanel_prf_vel_velocity_window_AC1_AC4, kTxtWindow, speed},
+              {kVelocityThreshold_7874, FlowPanel_vel_trgt_rchd_thrsld_AC1_AC4, kTxtThreshold, speed},
+              {kTargetVelocityPv, FlowPanel_prf_vel_rif_speed_custom, kTxtCustomVelocity, nullptr},
+              {kAccelCW, FlowPanel_prf_vel_accel_custom, kTxtAcceleration, nullptr},
+              {kDecelCW, FlowPanel_prf_vel_decel_custom, kTxtDeceleration, nullptr}};
+  for (const auto& r : rows) ShowParamCaption(Field<uint8_t>(r.field), r.panel, Tx(r.text), r.unit, ViewIndex);
 }
 
 void TVC2Frame_PrfNet_Vel_Mode::ResolveLists() {

@@ -1,6 +1,5 @@
 // The PROFIdrive state page of Profinet control (source 4, tree "Profidrive").
 #pragma once
-#include "pages/FieldBusPageDecls.h"
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/pages/Vc2StatePage.h"
 

@@ -1,6 +1,8 @@
 #include "vc2/fieldbus/profi/Vc2frm_Prf_Ctrl_Var.h"
 
 #include "core/Globvar.h"
+#include "pages/FieldBusParts.h"
+#include "pages/FieldPanelRows.h"
 #include "vc2/pages/Vc2CtrlWordPage.h"
 
 namespace {
@@ -54,32 +56,19 @@ TVC2PrfCtrlVarFrame::TVC2PrfCtrlVarFrame(TComponent* owner, uint8_t view, bool p
   TGroupBox* g = GroupBox_Prf_ctrl_var;
   // Top to bottom in creation order (alTop rows).
   ComboBox_type_contr_plc = Vc2NewOptionRow(this, g, 160, Panel_type_contr_plc);
-  FlowPanel_decel_ctr_plc = NewFieldPanel(g, 28);
-  FlowPanel_decel_off = NewFieldPanel(g, 28);
-  FlowPanel_decel_quick_stop = NewFieldPanel(g, 28);
-  FlowPanel_decel_operation = NewFieldPanel(g, 28);
-  FlowPanel_decel_position = NewFieldPanel(g, 28);
+  NewFieldPanels(*this, g, 28,
+                 {&FlowPanel_decel_ctr_plc, &FlowPanel_decel_off, &FlowPanel_decel_quick_stop,
+                  &FlowPanel_decel_operation, &FlowPanel_decel_position});
   GroupBox_alarm_timeout = NewTitleGroup(g, 13, alTop, profinet ? 80 : 108);
   ComboBox_type_err_com = Vc2NewOptionRow(this, GroupBox_alarm_timeout, 160, Panel_type_err_com);
   FlowPanel_decel_err_com = NewFieldPanel(GroupBox_alarm_timeout, 28);
   if (!profinet) {
-    Panel_set_out_lock = NewRowPanel(GroupBox_alarm_timeout, 28);
-    Panel_inset_set_out_lock = NewFlagPanel(Panel_set_out_lock, 60);
-    Panel_inset_set_out_lock->Align = alRight;
-    Panel_set_out_lock_on_off = new TPanel(this);
-    Panel_set_out_lock_on_off->Parent = Panel_set_out_lock;
-    Panel_set_out_lock_on_off->Align = alRight;
-    Panel_set_out_lock_on_off->Width = 40;
-    Panel_set_out_lock_on_off->BevelOuter = bvNone;
-    Panel_set_out_lock_on_off->Caption = L"";
-    CheckBox_set_out_lock = new TCheckBox(this);
-    CheckBox_set_out_lock->Parent = Panel_set_out_lock;
-    CheckBox_set_out_lock->Align = alClient;
+    Panel_set_out_lock = FieldbusCheckRow(*this, GroupBox_alarm_timeout, 28, CheckBox_set_out_lock,
+                                          Panel_set_out_lock_on_off, Panel_inset_set_out_lock);
   } else {
     GroupBox_fault_reaction = NewTitleGroup(g, 13, alTop, 108);
     ComboBox_modo_fault_reaction = Vc2NewOptionRow(this, GroupBox_fault_reaction, 200, Panel_modo_fault_reaction);
-    FlowPanel_dec_fault_reaction = NewFieldPanel(GroupBox_fault_reaction, 28);
-    FlowPanel_emerg_lim_torque = NewFieldPanel(GroupBox_fault_reaction, 28);
+    NewFieldPanels(*this, GroupBox_fault_reaction, 28, {&FlowPanel_dec_fault_reaction, &FlowPanel_emerg_lim_torque});
   }
   GroupBox_profilo_rampe = NewTitleGroup(g, 13, alTop, 80);
   ComboBox_EmergenzaTipoRampe =
