@@ -20,6 +20,7 @@
 #include "vc1/pages/Vc1PageParts.h"
 #include "vc1/pages/Vc1PositionParts.h"
 #include "core/Utx.h"
+#include "pages/MotFeedbackTexts.h"
 #include "vc2/files/PrintLineParts.h"
 #include "vc2/files/PrintLineTexts.h"
 #include "vc2/files/Vc2PrintBusRows.h"
@@ -57,16 +58,10 @@ const T4 kControlTypes[3] = {
     {{L"Controllo Remoto CanOpen", L"CanOpen Remote Control", L"Contrôle à distance CanOpen", L"CanOpen远程控制"}},
 };
 
-const T4 kTxtReverseFeedback = {{L"Inverti feedback", L"Reverse feedback", L"Inverser feedback", L"反转反馈"}};
-const T4 kTxtCogging = {{L"Compensazione cogging", L"Cogging compensation", L"Compensation cogging", L"齿槽转矩补偿"}};
-const T4 kTxtBitSingleTurn = {{L"Bit singolo giro", L"Bit single-turn", L"Bits monotour", L"单圈位数"}};
 const T4 kTxtBitSinglePitch = {
     {L"Bit singolo passo polare", L"Bit single magnet pitch", L"Bits pas polaire simple", L"单极距位数"}};
-const T4 kTxtBitMultiTurn = {{L"Bit multi giro", L"Bit multi-turn", L"Bits multitour", L"多圈位数"}};
 const T4 kTxtBitMultiPitch = {
     {L"Bit multi passo polare", L"Bit multi magnet pitch", L"Bits pas polaire multiple", L"多极距位数"}};
-const T4 kTxtCovarianceNoise = {{L"Covarianza-rumore", L"Covariance-noise", L"Covariance-bruit", L"协方差-噪声"}};
-const T4 kTxtParametersStart = {{L"Parametri start", L"Parameters start", L"Paramètres démarrage", L"启动参数"}};
 const T4 kTxtPositionRegulator = {{L"Reg. Posizione", L"Position Regulator", L"Régul. Position", L"位置调节器"}};
 const T4 kTxtEnableFilterIq = {{L"Abilita Filtro Iq", L"Enable Filter Iq", L"Activer Filtre Iq", L"启用 Iq 滤波"}};
 
@@ -152,7 +147,7 @@ void FeedbackRows(const Vc2PrintRows& r) {
   const bool linear = LinearMotor(pc);
   const uint32_t flags = At(Vc1Fields::kFeedbackFlags);
   r.Group(kTxtFeedback);
-  r.O(flags, kTxtReverseFeedback, 1);
+  r.O(flags, kMotFbReverse, 1);
   const uint16_t type = pc.U16(At(Vc1Fields::kFeedbackType));
   r.C(At(Vc1Fields::kFeedbackType), Vc2PrintPick(pc, kVc1FeedbackTypeNames, type));
   const auto pulses = [&] {
@@ -170,20 +165,20 @@ void FeedbackRows(const Vc2PrintRows& r) {
       pulses();
       if (type == 1) r.P(At(Vc1Fields::kEncoderOffset), 2);
       r.L(flags, kTxtEncoderInput, kEncoderInputs, r.Bits(flags, 3));
-      r.O(flags, kTxtCogging, 2);
+      r.O(flags, kMotFbCogging, 2);
       if (type == 0) r.L(flags, kTxtPhasingMode, kPhasingModes, r.Bits(flags, 4, 2));
       break;
     case 3:
-      r.PD(At(Vc1Fields::kSsiSingleTurnBits), 0, r.Tx(linear ? kTxtBitSinglePitch : kTxtBitSingleTurn));
-      r.PD(At(Vc1Fields::kSsiMultiTurnBits), 0, r.Tx(linear ? kTxtBitMultiPitch : kTxtBitMultiTurn));
+      r.PD(At(Vc1Fields::kSsiSingleTurnBits), 0, r.Tx(linear ? kTxtBitSinglePitch : kMotFbBitSingleTurn));
+      r.PD(At(Vc1Fields::kSsiMultiTurnBits), 0, r.Tx(linear ? kTxtBitMultiPitch : kMotFbBitMultiTurn));
       r.P(At(Vc1Fields::kEncoderOffset), 2);
-      r.O(flags, kTxtCogging, 2);
+      r.O(flags, kMotFbCogging, 2);
       break;
     case 4: {
       const auto block = [&](const T4& name) { r.Group(L"[" + std::wstring(r.Tx(kTxtFeedback)) + L"] " + r.Tx(name)); };
-      block(kTxtCovarianceNoise);
+      block(kMotFbCovarianceNoise);
       r.Params({{224, 2}, {226, 2}, {228, 4}, {230, 2}});
-      block(kTxtParametersStart);
+      block(kMotFbStartParameters);
       r.Params({{234, 1}, {236, 3}, {240, 0}, {242, 0}, {244, 0}, {248, 3}});
       block(kTxtSetting);
       r.L(At(Vc1Fields::kObserverOptions), kTxtZeroCrossing, kZeroCrossing, r.Bits(At(Vc1Fields::kObserverOptions), 0));
