@@ -40,9 +40,6 @@ const LangText4 kPolarities[2] = {
 
 // ---- factors, speeds, ramps, torque ----
 
-const LangText4 kTxtControlFactors = {{L"Fattori", L"Factors", L"Facteurs", L"系数"}};
-const LangText4 kTxtControlReverseSpeed = {{L"Inverti Velocità", L"Reverse Speed", L"Inverser Vitesse", L"速度反向"}};
-const LangText4 kTxtPositionSetting = {{L"Pos. Impostazioni", L"Position Setting", L"Réglage Position", L"位置设置"}};
 const LangText4 kTxtEnableRampS = {{L"Abilita rampe S", L"Enable ramp S", L"Activer rampe S", L"启用S斜坡"}};
 
 // ---- electric axis ----
@@ -53,7 +50,6 @@ const LangText4 kTxtDisengagementType = {
 
 // ---- positioner ----
 
-const LangText4 kTxtPosition = {{L"Posizionatore", L"Position", L"Positionneur", L"定位"}};
 const LangText4 kTxtPosManagement = {{L"Gestione quote", L"Pos. management", L"Gestion cotes", L"位置管理"}};
 const LangText4 kPosManagements[5] = {
     {{L"Quota singola", L"Single position", L"Cote unique", L"单一位置"}},
@@ -115,9 +111,6 @@ const LangText4 kEndModes[4] = {
     {{L"Termina quota", L"Ending position", L"Terminer cote", L"完成位置"}},
     {{L"Termina ciclo", L"Ending cycle", L"Terminer cycle", L"完成循环"}},
 };
-const LangText4 kTxtHomePosition = {{L"Ricerca Origine", L"Home Position", L"Recherche Origine", L"回原点"}};
-const LangText4 kTxtMechanicStop = {{L"Dati battuta meccanica", L"Mechanic stop data", L"Données butée mécanique",
-                                     L"机械挡块数据"}};
 
 // ---- cam ----
 
@@ -227,16 +220,16 @@ void InputGroups(const Vc2PrintRows& r) {
       r.T(158, description.c_str(), Vc2PrintPick(pc, kPolarities, r.Bits(158, i)));
     }
   }
-  r.Group(kTxtInputFilters);
+  r.Group(kTxtInputFilter);
   for (unsigned i = 0; i < count; ++i) r.P(InputFilterOffset(i), 1);
 }
 
 void SpeedAndTorqueGroups(const Vc2PrintRows& r) {
   const Vc2PrintContext& pc = r.pc;
-  r.Group(kTxtControlFactors);
+  r.Group(kTxtFactors);
   r.Params({1304, 1308, 1312, 1316, 1320, 1324});
-  r.O(6406, kTxtControlReverseSpeed, 0);
-  r.Group(kTxtPositionSetting);
+  r.O(6406, kTxtReverseSpeed, 0);
+  r.Group(cia402print::kTxtPosSetting);
   r.P(1344, 0);
   r.P(1352, 0);
 
@@ -282,11 +275,11 @@ void ElectricAxisGroups(const Vc2PrintRows& r) {
 // Homing, mechanical stop and jog groups of the positioner and the cam.
 void HomingAndJogGroups(const Vc2PrintRows& r, const wchar_t* word) {
   const Vc2PrintContext& pc = r.pc;
-  const std::wstring home = r.Tx(kTxtHomePosition);
+  const std::wstring home = r.Tx(cia402print::kTxtHome);
   r.Group(Vc2PrintSubTitle(word, home));
   r.C(1640, Vc2HomingMethodNameLang(Vc2HomingMethodToIndex(pc.I16(1640)), pc.Lang < 4 ? pc.Lang : 1));
   r.Params({1628, 1632, 1636, 1624});
-  r.Group(Vc2PrintSubTitle(word, Join(home, kTxtMechanicStop, pc)));
+  r.Group(Vc2PrintSubTitle(word, Join(home, cia402print::kTxtMechStop, pc)));
   r.P(1642, 1);
   r.P(1644, 0);
   r.Group(L"(" + std::wstring(word) + L") Jog");
@@ -333,7 +326,7 @@ void PositionDataGroup(const Vc2PrintRows& r) {
       r.P(1790, 0);
       r.P(1792, 0);
     }
-    r.Group(Vc2PrintSubTitle(r.Tx(kTxtPosition), r.Tx(kTxtTable)));
+    r.Group(Vc2PrintSubTitle(r.Tx(cia402print::kTxtPosition), r.Tx(kTxtTable)));
     PositionTable(r, m);
   }
 }
@@ -439,7 +432,7 @@ void PrintListPositionSections(const Vc2PrintContext& pc, uint16_t bus) {
 
 void Vc2PrintListPositionerSection(const Vc2PrintContext& pc, uint16_t bus) {
   const Vc2PrintRows r{pc, bus};
-  const wchar_t* word = r.Tx(kTxtPosition);
+  const wchar_t* word = r.Tx(cia402print::kTxtPosition);
   Vc2PrintSectionTitle(word);
   PositionDataGroup(r);
   PosParametersGroup(r);

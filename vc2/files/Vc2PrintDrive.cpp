@@ -137,7 +137,6 @@ const LangText4 kTxtGearRatio = {{L"Rapporto riduzione sensore pos. esterno", L"
 // ---- alarms ----
 
 const LangText4 kTxtI2tDrive = {{L"I2t Drive", L"I2t Drive", L"I2t Variateur", L"I2t 驱动器"}};
-const LangText4 kTxtEnableI2tAlarm = {{L"Abilita allarme I2t", L"Enable alarm I2t", L"Activer alarme I2t", L"启用I2t报警"}};
 const LangText4 kTxtSecureDisable = SAME4("Secure Disable");
 
 // ---- limits, filters, outputs, brake, generic data ----
@@ -282,7 +281,7 @@ void AlarmModeGroup(const Vc2PrintRows& r) {
   r.L(1362, kTxtOverVoltage, kStoredAuto, r.Bits(1362, 0));
   r.L(1362, kTxtUnderVoltage, kStoredAuto, r.Bits(1362, 1));
   r.L(1362, kTxtI2tDrive, kI2tModes, r.Bits(1362, 2));
-  r.O(1362, kTxtEnableI2tAlarm, 5);
+  r.O(1362, kTxtEnableI2t, 5);
   r.P(1464, 2);
   if (r.pc.Model == 1 || r.pc.Model == 2) r.L(1362, kTxtSecureDisable, kStoredAuto, r.Bits(1362, 3));
 }
