@@ -25,6 +25,7 @@
 #include "vc2/files/Vc2PrintTexts.h"
 #include "afe/main/logic/AfeRemoteRules.h"
 #include "vc2/pages/Vc2DriveSizeGrid.h"
+#include "vc2/pages/Vc2InputTexts.h"
 
 using namespace printline;
 using namespace vc2print;
@@ -34,19 +35,6 @@ namespace {
 using F = DictImageField;
 
 const LangText4 kTxtInputs = {{L"Ingressi", L"Inputs", L"Entrées", L"输入"}};
-const LangText4 kTxtSetInput[3] = {
-    {{L"Imposta input An1", L"Set input An1", L"Régler entrée An1", L"设置输入 An1"}},
-    {{L"Imposta input An2", L"Set input An2", L"Régler entrée An2", L"设置输入 An2"}},
-    {{L"Imposta input An3", L"Set input An3", L"Régler entrée An3", L"设置输入 An3"}},
-};
-const LangText4 kAnalogUse[3][2] = {
-    {{{L"Analogico 1", L"Analog 1", L"Analogique 1", L"模拟 1"}},
-     {{L"In. Digitale 8", L"Digital Input 8", L"Entrée Numérique 8", L"数字输入 8"}}},
-    {{{L"Analogico 2", L"Analog 2", L"Analogique 2", L"模拟 2"}},
-     {{L"In. Digitale 9", L"Digital Input 9", L"Entrée Numérique 9", L"数字输入 9"}}},
-    {{{L"Analogico 3", L"Analog 3", L"Analogique 3", L"模拟 3"}},
-     {{L"In. Digitale 10", L"Digital Input 10", L"Entrée Numérique 10", L"数字输入 10"}}},
-};
 
 const LangText4 kTxtPidRegulators = {{L"Regolatori PID", L"PID Regulators", L"Régulateurs PID", L"PID 调节器"}};
 const LangText4 kTxtI2tModeAlarm = {{L"Modo allarme I2t", L"I2t mode alarm", L"Mode alarme I2t", L"I2t 报警模式"}};
@@ -238,7 +226,13 @@ void AfePrintListInputs(const Vc2PrintContext& pc, uint16_t bus) {
   const Vc2PrintRows r{pc, bus};
   r.Group(kTxtInputs);
   const uint32_t qrv = At(AfeFields::kFlagsQRV);
-  for (unsigned k = 0; k < 3; ++k) r.T(qrv, kTxtSetInput[k], pc.Tx(kAnalogUse[k][r.Bits(qrv, k + 1)]));
+  // Each analog input as the input page offers it: the analog use or the
+  // digital input 8 + k.
+  for (unsigned k = 0; k < 3; ++k) {
+    const unsigned lang = pc.Lang < 4 ? pc.Lang : 1;
+    const std::wstring digital = kVc2DigitalInputPrefix[lang] + std::to_wstring(8 + k);
+    r.T(qrv, kVc2TxtSetAn[k], r.Bits(qrv, k + 1) ? digital : std::wstring(pc.Tx(kVc2TxtAnalog[k])));
+  }
 
   const std::wstring input = L"Input: ";
   r.Group(input + r.Tx(kTxtSetting));

@@ -26,15 +26,6 @@ using Frame = TVC1Frame_mot_feedback;
 // ---- texts
 const LangText4 kFeedback = {{L"Feedback", L"Feedback", L"Retour", L"反馈"}};
 const LangText4 kSelection = {{L"Selezione feedback", L"Selection feedback", L"Sélection du retour", L"反馈选择"}};
-const LangText4 kTypes[5] = {
-    {{L"0 - Encoder Incr. senza Halls", L"0 - Incr. Encoder without Halls", L"0 - Codeur incr. sans Halls",
-      L"0 - 增量编码器(无霍尔)"}},
-    {{L"1 - Encoder Incr. con Halls", L"1 - Incr. Encoder with Halls", L"1 - Codeur incr. avec Halls",
-      L"1 - 增量编码器(带霍尔)"}},
-    {{L"2 - Solo sonde Halls", L"2 - Halls only", L"2 - Sondes Hall seules", L"2 - 仅霍尔传感器"}},
-    {{L"3 - Encoder SSI", L"3 - Encoder SSI", L"3 - Codeur SSI", L"3 - SSI 编码器"}},
-    {{L"4 - Sensorless", L"4 - Sensorless", L"4 - Sans capteur", L"4 - 无传感器"}},
-};
 const LangText4 kPhasing[3] = {
     {{L"Al primo start", L"At the first start", L"Au premier démarrage", L"首次启动时"}},
     {{L"Ad ogni start", L"At every start", L"À chaque démarrage", L"每次启动时"}},
@@ -632,7 +623,7 @@ void TVC1Frame_mot_feedback::TextsPage() {
   Panel_motor_type_dat->Caption = motor < 3 ? Tx(kVc1MotorTypeNames[motor]) : UnicodeString(kPageNoValue);
   ShowParamLabel(Field<uint16_t>(F_::kFeedbackType), Panel_feedback_type, ViewIndex);
   ComboBox_feedback_type->Items->Clear();
-  for (const LangText4& t : kTypes) ComboBox_feedback_type->Items->Add(Tx(t));
+  for (const LangText4& t : kVc1FeedbackTypeNames) ComboBox_feedback_type->Items->Add(Tx(t));
   const uint16_t t = Type();
   ComboBox_feedback_type->ItemIndex = t < 5 ? t : -1;
   // A phasing mode of 3 does not exist: it reads as the first one.

@@ -68,6 +68,15 @@ const LangText4 kVc1MotorTypeNames[3] = {
     {{L"2 - Corrente C. - DC, rotativo", L"2 - Rotary, Brushed DC motor", L"2 - Moteur CC à balais, rotatif",
       L"2 - 有刷直流旋转电机"}},
 };
+const LangText4 kVc1FeedbackTypeNames[5] = {
+    {{L"0 - Encoder Incr. senza Halls", L"0 - Incr. Encoder without Halls", L"0 - Codeur incr. sans Halls",
+      L"0 - 增量编码器(无霍尔)"}},
+    {{L"1 - Encoder Incr. con Halls", L"1 - Incr. Encoder with Halls", L"1 - Codeur incr. avec Halls",
+      L"1 - 增量编码器(带霍尔)"}},
+    {{L"2 - Solo sonde Halls", L"2 - Halls only", L"2 - Sondes Hall seules", L"2 - 仅霍尔传感器"}},
+    {{L"3 - Encoder SSI", L"3 - Encoder SSI", L"3 - Codeur SSI", L"3 - SSI 编码器"}},
+    {{L"4 - Sensorless", L"4 - Sensorless", L"4 - Sans capteur", L"4 - 无传感器"}},
+};
 const LangText4 kVc1ResetAutophasingHint = {{L"Reset encoder autofasatura", L"Reset encoder autophasing",
                                              L"Réinitialiser l'autophasage du codeur", L"复位编码器自动定相"}};
 

@@ -45,9 +45,12 @@ extern void (*g_Vc1PageDiagramHook)();
 
 class TPageFrame;
 
-// The three motor types ("0 - Sincrono MP, rotativo" ...) and the hint of
-// the autophasing reset button.
+// The three motor types ("0 - Sincrono MP, rotativo" ...), the five
+// feedback types ("0 - Encoder Incr. senza Halls" ...; the feedback page's
+// list and the parameter list print them alike) and the hint of the
+// autophasing reset button.
 extern const LangText4 kVc1MotorTypeNames[3];
+extern const LangText4 kVc1FeedbackTypeNames[5];
 extern const LangText4 kVc1ResetAutophasingHint;
 // Clears the drive's encoder autophasing (sent when the control type
 // reaches it; else the drive's value stays). The page checks its own view.

@@ -20,6 +20,7 @@
 #include "vc1/pages/Vc1PageParts.h"
 #include "vc1/pages/Vc1PositionParts.h"
 #include "core/Utx.h"
+#include "pages/MotFeedbackTexts.h"
 #include "vc2/files/PrintLineParts.h"
 #include "vc2/files/PrintLineTexts.h"
 #include "vc2/files/Vc2PrintBusRows.h"
@@ -57,52 +58,12 @@ const T4 kControlTypes[3] = {
     {{L"Controllo Remoto CanOpen", L"CanOpen Remote Control", L"Contrôle à distance CanOpen", L"CanOpen远程控制"}},
 };
 
-const T4 kMotorTypes[3] = {
-    {{L"0 - Sincrono MP, rotativo", L"0 - PM rotary motor", L"0 - Synchrone AP, rotatif", L"0 - 永磁旋转电机"}},
-    {{L"1 - Sincrono MP, lineare", L"1 - PM linear motor", L"1 - Synchrone AP, linéaire", L"1 - 永磁直线电机"}},
-    {{L"2 - Corrente C. - DC, rotativo", L"2 - Rotary, Brushed DC motor", L"2 - Courant continu, rotatif",
-      L"2 - 有刷直流旋转电机"}},
-};
-const T4 kTxtReverseFeedback = {{L"Inverti feedback", L"Reverse feedback", L"Inverser feedback", L"反转反馈"}};
-const T4 kFeedbackTypes[5] = {
-    {{L"0 - Encoder Incr. senza Halls", L"0 - Incr. Encoder without Halls", L"0 - Codeur Incr. sans Halls",
-      L"0 - 无霍尔增量编码器"}},
-    {{L"1 - Encoder Incr. con Halls", L"1 - Incr. Encoder with Halls", L"1 - Codeur Incr. avec Halls",
-      L"1 - 带霍尔增量编码器"}},
-    {{L"2 - Solo sonde Halls", L"2 - Halls only", L"2 - Sondes Halls seules", L"2 - 仅霍尔"}},
-    {{L"3 - Encoder SSI", L"3 - Encoder SSI", L"3 - Codeur SSI", L"3 - SSI 编码器"}},
-    {{L"4 - Sensorless", L"4 - Sensorless", L"4 - Sensorless", L"4 - 无传感器"}},
-};
-const T4 kEncoderInputs[2] = {
-    {{L"0 - Line driver/TTL", L"0 - Line driver/TTL", L"0 - Line driver/TTL", L"0 - Line driver/TTL"}},
-    {{L"1 - Open collector/Push Pull", L"1 - Open collector/Push Pull", L"1 - Open collector/Push Pull",
-      L"1 - Open collector/Push Pull"}},
-};
-const T4 kTxtCogging = {{L"Compensazione cogging", L"Cogging compensation", L"Compensation cogging", L"齿槽转矩补偿"}};
-const T4 kTxtBitSingleTurn = {{L"Bit singolo giro", L"Bit single-turn", L"Bits monotour", L"单圈位数"}};
 const T4 kTxtBitSinglePitch = {
     {L"Bit singolo passo polare", L"Bit single magnet pitch", L"Bits pas polaire simple", L"单极距位数"}};
-const T4 kTxtBitMultiTurn = {{L"Bit multi giro", L"Bit multi-turn", L"Bits multitour", L"多圈位数"}};
 const T4 kTxtBitMultiPitch = {
     {L"Bit multi passo polare", L"Bit multi magnet pitch", L"Bits pas polaire multiple", L"多极距位数"}};
-const T4 kTxtCovarianceNoise = {{L"Covarianza-rumore", L"Covariance-noise", L"Covariance-bruit", L"协方差-噪声"}};
-const T4 kTxtParametersStart = {{L"Parametri start", L"Parameters start", L"Paramètres démarrage", L"启动参数"}};
 const T4 kTxtPositionRegulator = {{L"Reg. Posizione", L"Position Regulator", L"Régul. Position", L"位置调节器"}};
 const T4 kTxtEnableFilterIq = {{L"Abilita Filtro Iq", L"Enable Filter Iq", L"Activer Filtre Iq", L"启用 Iq 滤波"}};
-const T4 kOut0Functions[2] = {
-    {{L"Drive OK", L"Drive OK", L"Drive OK", L"Drive OK"}},
-    {{L"Pos-Freq out", L"Pos-Freq out", L"Pos-Freq out", L"Pos-Freq out"}},
-};
-const T4 kOutFunctions[7] = {
-    {{L"Lim. coppia", L"Torque lim.", L"Lim. couple", L"转矩限制"}},
-    {{L"Allarme I2t", L"I2t Alarm", L"Alarme I2t", L"I2t 报警"}},
-    {{L"Velocità 0", L"Speed 0", L"Vitesse 0", L"速度 0"}},
-    {{L"Pos ragg.", L"Pos. reached", L"Pos. atteinte", L"到达位置"}},
-    {{L"Freno mot", L"Mot brake", L"Frein mot", L"电机制动"}},
-    {{L"Vel-Freq out", L"Speed-Freq out", L"Vit-Freq out", L"速度-频率输出"}},
-    {{L"Secure Disable", L"Secure Disable", L"Secure Disable", L"Secure Disable"}},
-};
-const T4 kTxtReserved = {{L"Riservato", L"Reserved", L"Réservé", L"保留"}};
 
 const T4 kControlSets[4] = {
     {{L"[0]Velocità", L"[0]Speed", L"[0]Vitesse", L"[0]速度"}},
@@ -111,23 +72,10 @@ const T4 kControlSets[4] = {
     {{L"[3]Posizionatore", L"[3]Position", L"[3]Positionneur", L"[3]定位器"}},
 };
 const T4 kTxtPositionSetting = {{L"Pos. Impostazioni", L"Position Setting", L"Réglages Pos.", L"位置设置"}};
-const T4 kFreqModes[3] = {
-    {{L"Canale A - B", L"Channel A - B", L"Canal A - B", L"通道 A - B"}},
-    {{L"Frequenza direz.", L"Freq. direction", L"Fréq. direction", L"频率方向"}},
-    {{L"Impulsi CW/CCW", L"Impulses CW/CCW", L"Impulsions CW/CCW", L"脉冲 CW/CCW"}},
-};
 const T4 kTxtEnableRampS = {{L"Abilita rampe S", L"Enable ramp S", L"Activer rampe S", L"启用 S 斜坡"}};
 
 const T4 kTxtSettingInputs = {{L"Impostazione Ingressi", L"Setting Inputs", L"Réglage Entrées", L"输入设置"}};
 const T4 kTxtContactType = {{L"Tipo Contatto", L"Type Contact", L"Type Contact", L"触点类型"}};
-const T4 kEdges[2] = {
-    {{L"Fronte salita", L"Rising edge", L"Front montant", L"上升沿"}},
-    {{L"Stato ingresso", L"Level input", L"État entrée", L"电平输入"}},
-};
-const T4 kMeasureModes[2] = {
-    {{L"Continuo", L"Continuos", L"Continu", L"连续"}},
-    {{L"Singolo", L"One Shot", L"Unique", L"单次"}},
-};
 const T4 kFnPower = {{L"Power On/Off", L"Power On/Off", L"Power On/Off", L"Power On/Off"}};
 const T4 kFnEnableRef = {{L"Abilita Riferimento", L"Enable Reference", L"Activer Référence", L"启用参考"}};
 const T4 kFnReverseRef = {{L"Inverte Rif.", L"Reverse Ref.", L"Inverse Réf.", L"反转参考"}};
@@ -141,11 +89,6 @@ const T4* const kIoInputFunctions[3][6] = {
     {&kFnPower, &kFnEnableRef, &kTxtBusLimitCw, &kTxtBusLimitCcw, &kFnNotUsed, &kFnResetAlarm},
 };
 
-const T4 kHaltOptions[3] = {
-    {{L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance", L"[0] 禁用功率"}},
-    {{L"[1] Rampa power off", L"[1] Ramp power off", L"[1] Rampe power off", L"[1] 斜坡断电"}},
-    {{L"[2] Rampa power on", L"[2] Ramp power on", L"[2] Rampe power on", L"[2] 斜坡上电"}},
-};
 
 const T4 kTxtEngagementType = {{L"Tipo aggancio", L"Engagement type", L"Type d'engagement", L"接合类型"}};
 const T4 kTxtDisengagementType = {{L"Tipo sgancio", L"Disengagement type", L"Type de désengagement", L"分离类型"}};
@@ -153,10 +96,6 @@ const T4 kTxtPositionParameters = {
     {L"Parametri Posizione", L"Position Parameters", L"Paramètres Position", L"位置参数"}};
 const T4 kTxtEnablePositioning = {{L"Abilita posizionamento - input 1", L"Enable positioning - input 1",
                                    L"Activer positionnement - entrée 1", L"启用定位 - 输入 1"}};
-const T4 kPositionProfiles[2] = {
-    {{L"[0] Profilo \"S\"", L"[0] Profile \"S\"", L"[0] Profil \"S\"", L"[0] \"S\" 曲线"}},
-    {{L"[1] Profilo Trap.", L"[1] Profile Trap.", L"[1] Profil Trap.", L"[1] 梯形曲线"}},
-};
 const T4 kPositionTypes[2] = {
     {{L"[0] Assoluta", L"[0] Absolute", L"[0] Absolue", L"[0] 绝对"}},
     {{L"[1] Relativa", L"[1] Relative", L"[1] Relative", L"[1] 相对"}},
@@ -208,9 +147,9 @@ void FeedbackRows(const Vc2PrintRows& r) {
   const bool linear = LinearMotor(pc);
   const uint32_t flags = At(Vc1Fields::kFeedbackFlags);
   r.Group(kTxtFeedback);
-  r.O(flags, kTxtReverseFeedback, 1);
+  r.O(flags, kMotFbReverse, 1);
   const uint16_t type = pc.U16(At(Vc1Fields::kFeedbackType));
-  r.C(At(Vc1Fields::kFeedbackType), Vc2PrintPick(pc, kFeedbackTypes, type));
+  r.C(At(Vc1Fields::kFeedbackType), Vc2PrintPick(pc, kVc1FeedbackTypeNames, type));
   const auto pulses = [&] {
     const uint32_t at = At(Vc1Fields::kEncoderPulses);
     r.PD(at, 0, r.Tx(linear ? kTxtPulsesPitch : kTxtPulsesRev));
@@ -226,20 +165,20 @@ void FeedbackRows(const Vc2PrintRows& r) {
       pulses();
       if (type == 1) r.P(At(Vc1Fields::kEncoderOffset), 2);
       r.L(flags, kTxtEncoderInput, kEncoderInputs, r.Bits(flags, 3));
-      r.O(flags, kTxtCogging, 2);
+      r.O(flags, kMotFbCogging, 2);
       if (type == 0) r.L(flags, kTxtPhasingMode, kPhasingModes, r.Bits(flags, 4, 2));
       break;
     case 3:
-      r.PD(At(Vc1Fields::kSsiSingleTurnBits), 0, r.Tx(linear ? kTxtBitSinglePitch : kTxtBitSingleTurn));
-      r.PD(At(Vc1Fields::kSsiMultiTurnBits), 0, r.Tx(linear ? kTxtBitMultiPitch : kTxtBitMultiTurn));
+      r.PD(At(Vc1Fields::kSsiSingleTurnBits), 0, r.Tx(linear ? kTxtBitSinglePitch : kMotFbBitSingleTurn));
+      r.PD(At(Vc1Fields::kSsiMultiTurnBits), 0, r.Tx(linear ? kTxtBitMultiPitch : kMotFbBitMultiTurn));
       r.P(At(Vc1Fields::kEncoderOffset), 2);
-      r.O(flags, kTxtCogging, 2);
+      r.O(flags, kMotFbCogging, 2);
       break;
     case 4: {
       const auto block = [&](const T4& name) { r.Group(L"[" + std::wstring(r.Tx(kTxtFeedback)) + L"] " + r.Tx(name)); };
-      block(kTxtCovarianceNoise);
+      block(kMotFbCovarianceNoise);
       r.Params({{224, 2}, {226, 2}, {228, 4}, {230, 2}});
-      block(kTxtParametersStart);
+      block(kMotFbStartParameters);
       r.Params({{234, 1}, {236, 3}, {240, 0}, {242, 0}, {244, 0}, {248, 3}});
       block(kTxtSetting);
       r.L(At(Vc1Fields::kObserverOptions), kTxtZeroCrossing, kZeroCrossing, r.Bits(At(Vc1Fields::kObserverOptions), 0));
@@ -250,11 +189,13 @@ void FeedbackRows(const Vc2PrintRows& r) {
   }
 }
 
-void OutputRow(const Vc2PrintRows& r, uint32_t at, unsigned n, const T4* list, size_t count) {
-  const uint16_t code = r.pc.U16(at);
+// The function of output n by the output rules' table; a selector beyond
+// the model's table prints as out of range.
+void OutputRow(const Vc2PrintRows& r, uint32_t at, unsigned n) {
+  const Vc1IoFunction* function = Vc1OutputFunction(n, r.pc.Model, r.pc.U16(at));
   const std::wstring description = std::wstring(r.Tx(kTxtSettingOut)) + L" " + std::to_wstring(n);
-  if (code < count)
-    r.T(at, description.c_str(), r.Tx(list[code]));
+  if (function)
+    r.T(at, description.c_str(), r.Tx(function->Name));
   else
     r.T(at, description.c_str(), r.Tx(kTxtOutOfRange), kPrintGrey);
 }
@@ -275,7 +216,7 @@ void InputRows(const Vc2PrintRows& r) {
     r.Group(kTxtSettingInputs);
     const T4* const* fn = kIoInputFunctions[set < 3 ? set : 1];
     const auto name = [&](unsigned in) { return L"IN" + std::to_wstring(in) + L": " + r.Tx(*fn[in]); };
-    r.T(word, name(0).c_str(), r.Tx(kEdges[r.Bits(word, 5)]));
+    r.T(word, name(0).c_str(), r.Tx(kMeasuringModes[r.Bits(word, 5)]));
     r.T(word, name(1).c_str(), kNone);
     if (set == 0 || set == 2) {
       r.O(word, name(2).c_str(), 0);
@@ -302,7 +243,7 @@ void InputRows(const Vc2PrintRows& r) {
   }
   r.O(word, (L"Bit 7 - IN5: " + std::wstring(r.Tx(kTxtMeasuringPosition))).c_str(), 7);
   contact(L"Bit 8 - IN5: ", 8);
-  r.T(word, (L"Bit 9 - IN5: " + std::wstring(r.Tx(kTxtMeasuringMode))).c_str(), r.Tx(kMeasureModes[r.Bits(word, 9)]));
+  r.T(word, (L"Bit 9 - IN5: " + std::wstring(r.Tx(kTxtMeasuringMode))).c_str(), r.Tx(kBusMeasureMode[r.Bits(word, 9)]));
 }
 
 using namespace vc2print;
@@ -329,7 +270,7 @@ void AuxSpeedRows(const BusRows& r) {
 void ElectricAxisRows(const BusRows& r) {
   r.Group(r.Tx(kTxtGearBox));
   r.Params({730, 732});
-  r.L(738, kTxtEncoderType, kFreqModes, r.pc.U16(738));
+  r.L(738, kTxtEncoderType, kPrintFreqModes, r.pc.U16(738));
   r.Params({740, 772, 776, 774, 780});
   PrintGearboxBlocks(r, {734, {744, 748}, 752, 736, {756, 760}, 728, {768, 764, 766}, false}, kGearboxTexts);
 }
@@ -346,7 +287,7 @@ void PositionerRows(const BusRows& r) {
   r.P(676, 0);
   r.O(670, kTxtEnablePositioning, 4);
   r.Group(r.Tx(kTxtPositionData));
-  r.C(668, Vc2PrintPick(r.pc, kPositionProfiles, r.pc.U16(668)));
+  r.C(668, Vc2PrintPick(r.pc, kProfileTypes, r.pc.U16(668)));
   r.Params({616, 660, 620, 624, 628, 672});
   r.Group(r.Tx(cia402print::kTxtHome));
   r.C(712, HomingName(r.pc, 712));
@@ -421,7 +362,8 @@ void Cia402InputRows(const BusRows& r) {
   contact(L"Bit 4 - IN4: ", 4);
   r.O(word, L"Bit 5 - IN5: " + std::wstring(r.Tx(kTxtMeasuringPosition)), 5);
   contact(L"Bit 6 - IN5: ", 6);
-  r.T(word, L"Bit 7 - IN5: " + std::wstring(r.Tx(kTxtMeasuringMode)), std::wstring(r.Tx(kMeasureModes[r.Bits(word, 7)])));
+  r.T(word, L"Bit 7 - IN5: " + std::wstring(r.Tx(kTxtMeasuringMode)),
+      std::wstring(r.Tx(kBusMeasureMode[r.Bits(word, 7)])));
   r.Group(r.Tx(kTxtInputFilter));
   for (uint32_t at = 250; at <= 260; at += 2) r.P(at, 1);
 }
@@ -463,7 +405,7 @@ void Cia402ModeRows(const BusRows& r) {
   r.Params({2096, 2132});
   r.Group(r.Tx(kTxtGearBox));
   r.Params({2268, 2270, 2304});
-  r.C(2274, Vc2PrintPick(r.pc, kFreqModes, r.pc.U8(2274)));
+  r.C(2274, Vc2PrintPick(r.pc, kPrintFreqModes, r.pc.U8(2274)));
   r.Params({2324, 2322, 2328});
   PrintGearboxBlocks(r, {2272, {2276, 2280}, 2284, 2273, {2288, 2292}, 2275, {2300, 2296, 2298}, true},
                      kGearboxTexts);
@@ -572,7 +514,7 @@ void Vc1PrintListDriveSections(const Vc2PrintContext& pc, uint16_t bus) {
   const Vc2PrintRows r{pc, bus};
   const bool linear = LinearMotor(pc);
   r.Group(kTxtMotorData);
-  r.C(At(Vc1Fields::kMotorType), Vc2PrintPick(pc, kMotorTypes, pc.U16(At(Vc1Fields::kMotorType))));
+  r.C(At(Vc1Fields::kMotorType), Vc2PrintPick(pc, kVc1MotorTypeNames, pc.U16(At(Vc1Fields::kMotorType))));
   r.PD(At(Vc1Fields::kNominalSpeed), 0, r.Tx(kTxtNominalSpeed), linear ? L"mm/s" : L"rpm");
   r.Params({{At(Vc1Fields::kNominalCurrent), 2},
              {At(Vc1Fields::kPeakCurrent), 2},
@@ -619,13 +561,9 @@ void Vc1PrintListDriveSections(const Vc2PrintContext& pc, uint16_t bus) {
   r.O(regulator, kTxtEnableFilterIq, 1);
 
   r.Group(kTxtOutput);
-  OutputRow(r, At(Vc1Fields::kOut0Function), 0, kOut0Functions, 2);
-  OutputRow(r, At(Vc1Fields::kOut1Function), 1, kOutFunctions, pc.Model == 1 ? 7 : 6);
-  if (pc.Model == 1) {
-    const T4 out2[7] = {kOutFunctions[0], kOutFunctions[1], kOutFunctions[2], kOutFunctions[3],
-                        kOutFunctions[4], kTxtReserved,     kOutFunctions[6]};
-    OutputRow(r, At(Vc1Fields::kOut2Function), 2, out2, 7);
-  }
+  const uint32_t outputs[3] = {At(Vc1Fields::kOut0Function), At(Vc1Fields::kOut1Function),
+                               At(Vc1Fields::kOut2Function)};
+  for (unsigned n = 0; n < Vc1OutputCount(pc.Model); ++n) OutputRow(r, outputs[n], n);
   r.Params({At(Vc1Fields::kSpeed0Window), At(Vc1Fields::kSpeed0Delay), At(Vc1Fields::kFrequencyOutputSpeed)});
   const uint32_t divider = At(Vc1Fields::kEncoderOutputDivider);
   const unsigned power = pc.U16(divider) + 1u;
@@ -667,7 +605,7 @@ void Vc1PrintListControlSection(const Vc2PrintContext& pc, uint16_t bus) {
   r.Group(kTxtMainSpeed);
   r.T(596, kTxtType, Vc2PrintPick(pc, kSpeedSources, pc.U16(596)));
   r.Params({{548, 0}, {552, 1}, {600, 3}, {556, 0}});
-  r.L(speedFlags, kTxtPrintFreqMode, kFreqModes, r.Bits(speedFlags, 0, 2));
+  r.L(speedFlags, kTxtPrintFreqMode, kPrintFreqModes, r.Bits(speedFlags, 0, 2));
   r.P(592, 0);
   const BusRows rows{{pc, bus}};
   AuxSpeedRows(rows);
@@ -689,7 +627,7 @@ void Vc1PrintListIoControlSection(const Vc2PrintContext& pc) {
 void Vc1PrintListModbusSection(const Vc2PrintContext& pc) {
   Vc1PrintListControlSection(pc, kPrintBusModbus);
   PrintControlSettingGroup({pc, kPrintBusModbus}, {{468, 472, 500}, {514, 498, 506},
-                                                  {{508, 0}, {512, 1}, {516, 0}, {520, 0}}, kHaltOptions});
+                                                  {{508, 0}, {512, 1}, {516, 0}, {520, 0}}, kPowerOffCodes});
   PositionerRows(BusRows{{pc, kPrintBusModbus}});
   Vc1PrintListReservedSection(pc, kPrintBusModbus);
 }

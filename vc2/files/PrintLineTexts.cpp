@@ -2,6 +2,11 @@
 
 namespace printline {
 
+const LangText4 kEncoderInputs[2] = {
+    {{L"0 - Line driver/TTL", L"0 - Line driver/TTL", L"0 - Line driver/TTL", L"0 - 线驱动/TTL"}},
+    {{L"1 - Open collector/Push Pull", L"1 - Open collector/Push Pull", L"1 - Collecteur ouvert/Push Pull",
+      L"1 - 集电极开路/推挽"}},
+};
 const LangText4 kHaltModes[3] = {
     {{L"[0] Nessuna azione", L"[0] No action", L"[0] Aucune action", L"[0] 无动作"}},
     {{L"[1] Disabilita potenza", L"[1] Disable power", L"[1] Désactiver puissance", L"[1] 禁用功率"}},
@@ -11,14 +16,27 @@ const LangText4 kI2tModes[2] = {
     {{L"Limite - Corr. Nom.", L"Limit - Nom. Curr.", L"Limite - Cour. Nom.", L"限制 - 额定电流"}},
     {{L"Auto Reset Cicli", L"Auto Reset Cyclic", L"Auto Reset Cyclique", L"自动复位循环"}},
 };
+const LangText4 kMeasuringModes[2] = {
+    {{L"Fronte salita", L"Rising edge", L"Front montant", L"上升沿"}},
+    {{L"Stato ingresso", L"Level input", L"Niveau entrée", L"输入电平"}},
+};
 const LangText4 kPhasingModes[3] = {
     {{L"Al primo start", L"At the first start", L"Au premier démarrage", L"首次启动时"}},
     {{L"Ad ogni start", L"At every start", L"À chaque démarrage", L"每次启动时"}},
     {{L"Dopo ogni reset", L"After each reset", L"Après chaque reset", L"每次复位后"}},
 };
+const LangText4 kPowerOffCodes[3] = {
+    {{L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance", L"[0] 禁用功率"}},
+    {{L"[1] Rampa power off", L"[1] Ramp power off", L"[1] Rampe power off", L"[1] 斜坡断电"}},
+    {{L"[2] Rampa power on", L"[2] Ramp power on", L"[2] Rampe power on", L"[2] 斜坡通电"}},
+};
 const LangText4 kPowerOffModes[2] = {
     {{L"Disabilita potenza", L"Disable power", L"Désactiver puissance", L"禁用功率"}},
     {{L"Rampa power off", L"Ramp power off", L"Rampe power off", L"斜坡断电"}},
+};
+const LangText4 kProfileTypes[2] = {
+    {{L"[0] Profilo \"S\"", L"[0] Profile \"S\"", L"[0] Profil \"S\"", L"[0] 曲线 \"S\""}},
+    {{L"[1] Profilo Trap.", L"[1] Profile Trap.", L"[1] Profil Trap.", L"[1] 梯形曲线"}},
 };
 const LangText4 kSpeedSources[3] = {
     {{L"Analogica", L"Analog", L"Analogique", L"模拟"}},

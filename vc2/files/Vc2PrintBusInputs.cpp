@@ -6,6 +6,7 @@
 
 #include "core/ByteOrder.h"
 #include "core/DevDict.h"
+#include "vc2/files/PrintLineTexts.h"
 #include "vc2/files/Vc2PrintBusRows.h"
 #include "vc2/files/Vc2PrintBusTexts.h"
 #include "vc2/files/Vc2PrintTexts.h"
@@ -56,13 +57,10 @@ const LangText4 kTxtBusMeasureSettings = {{L"Impostazioni misura posizione", L"P
                                            L"Réglages mesure de position", L"位置测量设置"}};
 const LangText4 kTxtBusMeasureEnable = {
     {L"Abilita misura posizione", L"Measuring position Enable", L"Activer mesure de position", L"启用位置测量"}};
-const LangText4 kTxtBusMeasureModeRow = {
-    {L"Modo misura posizione", L"Measuring position mode", L"Mode mesure de position", L"位置测量模式"}};
 const LangText4 kTxtBusSettingOut2 = {{L"Imposta Out2/(Analog2-In. Digit7)", L"Setting Out2/(Analog2-In. Digit7)",
                                        L"Réglage Out2/(Analog2-In. Digit7)", L"设置 Out2/(Analog2-In. Digit7)"}};
 const LangText4 kTxtBusLimitCw = {{L"Fine Corsa CW", L"Limit Switch CW", L"Fin de course CW", L"CW 限位开关"}};
 const LangText4 kTxtBusLimitCcw = {{L"Fine Corsa CCW", L"Limit Switch CCW", L"Fin de course CCW", L"CCW 限位开关"}};
-const LangText4 kTxtBusMeasuring = {{L"Misura posizione", L"Measuring position", L"Mesure de position", L"位置测量"}};
 
 // ---- row writer ---------------------------------------------------------------------
 
@@ -114,7 +112,7 @@ void PrintListBusDigitalInputs(const BusRows& r, const BusInputLayout& l) {
   function(1, late);
   r.O(s, input(L"2") + r.Tx(kTxtBusLimitCw), 0);
   r.O(s, input(L"3") + r.Tx(kTxtBusLimitCcw), 2);
-  r.T(s, input(L"4") + r.Tx(kTxtBusMeasuring), L"", kPrintBlack);
+  r.T(s, input(L"4") + r.Tx(printline::kTxtMeasuringPosition), L"", kPrintBlack);
   function(2, late);
   if (big) {
     function(3, kBusInputFunctionsB);
@@ -149,5 +147,5 @@ void PrintListBusDigitalInputs(const BusRows& r, const BusInputLayout& l) {
 
   r.SubGroup(kTxtBusDigitalInput, kTxtBusMeasureSettings);
   r.O(s, r.Tx(kTxtBusMeasureEnable), 5);
-  r.T(s, r.Tx(kTxtBusMeasureModeRow), Vc2PrintPick(r.pc, kBusMeasureMode, r.Bits(s, 7)));
+  r.T(s, r.Tx(printline::kTxtMeasuringMode), Vc2PrintPick(r.pc, kBusMeasureMode, r.Bits(s, 7)));
 }

@@ -6,6 +6,7 @@
 #include "core/Utx.h"
 #include "core/Vc2LiveValues.h"
 #include "vc2/files/PrintLineParts.h"
+#include "vc2/files/PrintLineTexts.h"
 #include "vc2/files/Vc2PrintBusRows.h"
 #include "vc2/files/Vc2PrintBusTexts.h"
 #include "vc2/files/Vc2PrintCia402Texts.h"
@@ -114,7 +115,7 @@ void ControlGroups(const BusRows& r) {
 
 void InputGroups(const BusRows& r) {
   PrintListBusDigitalInputs(r, {{7204, 7205, 7206, 7207, 7208}, 7186, 7202, true});
-  r.Group(r.Tx(kTxtInputFilters));
+  r.Group(r.Tx(printline::kTxtInputFilter));
   for (uint32_t i = 0; i < 8; ++i) r.P(1402 + 2 * i, 1);
   if (BusBigModel(r.pc)) r.Params({1482, 1484, 1486}, 1);
 }

@@ -22,6 +22,7 @@ extern const LangText4 kTxtProfileVelocity;  // "Profile Velocity"
 extern const LangText4 kTxtEnableErrorSpeed; // "Enable error speed"
 extern const LangText4 kTxtVelocityMode;     // "Velocity Mode"
 extern const LangText4 kTxtHome;             // "Home Position"
+extern const LangText4 kTxtMechStop;         // "Mechanic stop data"
 extern const LangText4 kTxtInterpolation;    // "Interpolation"
 extern const LangText4 kTxtTorqueMode;       // "Torque Mode"
 

@@ -7,6 +7,7 @@
 #include "vc2/files/PrintLineParts.h"
 #include "vc2/files/PrintLineTexts.h"
 #include "vc2/files/Vc2PrintBusTexts.h"
+#include "vc2/files/Vc2PrintCia402Texts.h"
 #include "vc2/files/Vc2PrintRows.h"
 #include "vc2/files/Vc2PrintSections.h"
 #include "vc2/files/Vc2PrintTexts.h"
@@ -21,11 +22,6 @@ namespace {
 
 // ---- control setting and inputs ----
 
-const LangText4 kPowerOffCodes[3] = {
-    {{L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance", L"[0] 禁用功率"}},
-    {{L"[1] Rampa power off", L"[1] Ramp power off", L"[1] Rampe power off", L"[1] 斜坡断电"}},
-    {{L"[2] Rampa power on", L"[2] Ramp power on", L"[2] Rampe power on", L"[2] 斜坡通电"}},
-};
 const LangText4 kTxtSetInputAn1 = {{L"Imposta input An1", L"Set input An1", L"Régler entrée An1", L"设置输入An1"}};
 const LangText4 kTxtSetInputAn2 = {{L"Imposta input An2", L"Set input An2", L"Régler entrée An2", L"设置输入An2"}};
 const LangText4 kAn1Uses[2] = {
@@ -37,10 +33,6 @@ const LangText4 kAn2Uses[2] = {
     {{L"In. Digitale 7", L"Digital Input 7", L"Entrée Digitale 7", L"数字输入7"}},
 };
 const LangText4 kTxtPowerMode = {{L"Modo power On/Off", L"Mode power On/Off", L"Mode power On/Off", L"上电/断电模式"}};
-const LangText4 kMeasuringModes[2] = {
-    {{L"Fronte salita", L"Rising edge", L"Front montant", L"上升沿"}},
-    {{L"Stato ingresso", L"Level input", L"Niveau entrée", L"输入电平"}},
-};
 const LangText4 kPolarities[2] = {
     {{L"Attivo alto", L"Active high", L"Actif haut", L"高电平有效"}},
     {{L"Attivo basso", L"Active low", L"Actif bas", L"低电平有效"}},
@@ -48,9 +40,6 @@ const LangText4 kPolarities[2] = {
 
 // ---- factors, speeds, ramps, torque ----
 
-const LangText4 kTxtControlFactors = {{L"Fattori", L"Factors", L"Facteurs", L"系数"}};
-const LangText4 kTxtControlReverseSpeed = {{L"Inverti Velocità", L"Reverse Speed", L"Inverser Vitesse", L"速度反向"}};
-const LangText4 kTxtPositionSetting = {{L"Pos. Impostazioni", L"Position Setting", L"Réglage Position", L"位置设置"}};
 const LangText4 kTxtEnableRampS = {{L"Abilita rampe S", L"Enable ramp S", L"Activer rampe S", L"启用S斜坡"}};
 
 // ---- electric axis ----
@@ -58,15 +47,9 @@ const LangText4 kTxtEnableRampS = {{L"Abilita rampe S", L"Enable ramp S", L"Acti
 const LangText4 kTxtEngagementType = {{L"Tipo aggancio", L"Engagement type", L"Type accrochage", L"啮合类型"}};
 const LangText4 kTxtDisengagementType = {
     {L"Tipo sgancio", L"Disengagement type", L"Type décrochage", L"脱开类型"}};
-const LangText4 kEngagementTypes[3] = {
-    {{L"[0] Immediato", L"[0] Immediate", L"[0] Immédiat", L"[0] 立即"}},
-    {{L"[1] Velocità", L"[1] Velocity", L"[1] Vitesse", L"[1] 速度"}},
-    {{L"[2] Posizione", L"[2] Position", L"[2] Position", L"[2] 位置"}},
-};
 
 // ---- positioner ----
 
-const LangText4 kTxtPosition = {{L"Posizionatore", L"Position", L"Positionneur", L"定位"}};
 const LangText4 kTxtPosManagement = {{L"Gestione quote", L"Pos. management", L"Gestion cotes", L"位置管理"}};
 const LangText4 kPosManagements[5] = {
     {{L"Quota singola", L"Single position", L"Cote unique", L"单一位置"}},
@@ -114,10 +97,6 @@ const LangText4 kConnections[3] = {
 };
 const LangText4 kTxtPosParameters = {{L"Parametri Pos", L"Pos Parameters", L"Paramètres Pos", L"位置参数"}};
 const LangText4 kTxtProfileType = {{L"Tipo profilo", L"Profile type", L"Type profil", L"曲线类型"}};
-const LangText4 kProfileTypes[2] = {
-    {{L"[0] Profilo \"S\"", L"[0] Profile \"S\"", L"[0] Profil \"S\"", L"[0] 曲线 \"S\""}},
-    {{L"[1] Profilo Trap.", L"[1] Profile Trap.", L"[1] Profil Trap.", L"[1] 梯形曲线"}},
-};
 const LangText4 kTxtRecovery = {{L"Recupero Quota", L"Recovery Posit.", L"Récupération Cote", L"位置恢复"}};
 const LangText4 kRecoveries[5] = {
     {{L"Nessuna azione", L"No action", L"Aucune action", L"无动作"}},
@@ -132,9 +111,6 @@ const LangText4 kEndModes[4] = {
     {{L"Termina quota", L"Ending position", L"Terminer cote", L"完成位置"}},
     {{L"Termina ciclo", L"Ending cycle", L"Terminer cycle", L"完成循环"}},
 };
-const LangText4 kTxtHomePosition = {{L"Ricerca Origine", L"Home Position", L"Recherche Origine", L"回原点"}};
-const LangText4 kTxtMechanicStop = {{L"Dati battuta meccanica", L"Mechanic stop data", L"Données butée mécanique",
-                                     L"机械挡块数据"}};
 
 // ---- cam ----
 
@@ -244,16 +220,16 @@ void InputGroups(const Vc2PrintRows& r) {
       r.T(158, description.c_str(), Vc2PrintPick(pc, kPolarities, r.Bits(158, i)));
     }
   }
-  r.Group(kTxtInputFilters);
+  r.Group(kTxtInputFilter);
   for (unsigned i = 0; i < count; ++i) r.P(InputFilterOffset(i), 1);
 }
 
 void SpeedAndTorqueGroups(const Vc2PrintRows& r) {
   const Vc2PrintContext& pc = r.pc;
-  r.Group(kTxtControlFactors);
+  r.Group(kTxtFactors);
   r.Params({1304, 1308, 1312, 1316, 1320, 1324});
-  r.O(6406, kTxtControlReverseSpeed, 0);
-  r.Group(kTxtPositionSetting);
+  r.O(6406, kTxtReverseSpeed, 0);
+  r.Group(cia402print::kTxtPosSetting);
   r.P(1344, 0);
   r.P(1352, 0);
 
@@ -291,7 +267,7 @@ void ElectricAxisGroups(const Vc2PrintRows& r) {
   r.L(1674, kTxtEncoderType, kPrintFreqModes, pc.U16(1674));
   r.Params({1676, 1708, 1456, 1460, 1462});
   PrintGearboxBlocks(r, {1670, {1680, 1684}, 1688, 1672, {1692, 1696}, 1664, {1704, 1700, 1702}, false},
-                     {kEngagementTypes, &kTxtEngagementType, &kTxtDisengagementType, kAbsRel});
+                     {cia402print::kEngagement, &kTxtEngagementType, &kTxtDisengagementType, kAbsRel});
   r.Group(L"(" + std::wstring(word) + L") Jog");
   JogRows(r);
 }
@@ -299,11 +275,11 @@ void ElectricAxisGroups(const Vc2PrintRows& r) {
 // Homing, mechanical stop and jog groups of the positioner and the cam.
 void HomingAndJogGroups(const Vc2PrintRows& r, const wchar_t* word) {
   const Vc2PrintContext& pc = r.pc;
-  const std::wstring home = r.Tx(kTxtHomePosition);
+  const std::wstring home = r.Tx(cia402print::kTxtHome);
   r.Group(Vc2PrintSubTitle(word, home));
   r.C(1640, Vc2HomingMethodNameLang(Vc2HomingMethodToIndex(pc.I16(1640)), pc.Lang < 4 ? pc.Lang : 1));
   r.Params({1628, 1632, 1636, 1624});
-  r.Group(Vc2PrintSubTitle(word, Join(home, kTxtMechanicStop, pc)));
+  r.Group(Vc2PrintSubTitle(word, Join(home, cia402print::kTxtMechStop, pc)));
   r.P(1642, 1);
   r.P(1644, 0);
   r.Group(L"(" + std::wstring(word) + L") Jog");
@@ -350,7 +326,7 @@ void PositionDataGroup(const Vc2PrintRows& r) {
       r.P(1790, 0);
       r.P(1792, 0);
     }
-    r.Group(Vc2PrintSubTitle(r.Tx(kTxtPosition), r.Tx(kTxtTable)));
+    r.Group(Vc2PrintSubTitle(r.Tx(cia402print::kTxtPosition), r.Tx(kTxtTable)));
     PositionTable(r, m);
   }
 }
@@ -456,7 +432,7 @@ void PrintListPositionSections(const Vc2PrintContext& pc, uint16_t bus) {
 
 void Vc2PrintListPositionerSection(const Vc2PrintContext& pc, uint16_t bus) {
   const Vc2PrintRows r{pc, bus};
-  const wchar_t* word = r.Tx(kTxtPosition);
+  const wchar_t* word = r.Tx(cia402print::kTxtPosition);
   Vc2PrintSectionTitle(word);
   PositionDataGroup(r);
   PosParametersGroup(r);

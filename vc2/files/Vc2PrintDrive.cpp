@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/forms/Fz_print.h"
+#include "pages/MotorTypeNames.h"
 #include "vc2/files/PrintLineParts.h"
 #include "vc2/files/PrintLineTexts.h"
 #include "vc2/files/Vc2PrintRows.h"
@@ -17,17 +18,6 @@ using namespace printline;
 namespace {
 
 #define SAME4(t) {{L##t, L##t, L##t, L##t}}
-
-// ---- motor ----
-
-const LangText4 kMotorTypes[5] = {
-    {{L"0 - Sincrono MP, rotativo", L"0 - PM rotary motor", L"0 - Moteur rotatif AP", L"0 - 永磁旋转电机"}},
-    {{L"1 - Sincrono MP, lineare", L"1 - PM linear motor", L"1 - Moteur linéaire AP", L"1 - 永磁直线电机"}},
-    {{L"2 - Corrente C. - DC, rotativo", L"2 - Rotary, Brushed DC motor", L"2 - Moteur CC à balais, rotatif",
-      L"2 - 有刷直流旋转电机"}},
-    {{L"3 - Asincrono V-Hz", L"3 - Induction V-Hz", L"3 - Asynchrone V-Hz", L"3 - 异步电机 V-Hz"}},
-    {{L"4 - Asincrono Foc", L"4 - Induction Foc", L"4 - Asynchrone Foc", L"4 - 异步电机 Foc"}},
-};
 
 // ---- feedback ----
 
@@ -137,11 +127,6 @@ const LangText4 kTxtFeedbackLoop = {{L"Retroazione anello posizione", L"Feedback
                                      L"Retour boucle position", L"位置环反馈"}};
 const LangText4 kTxtPositionFeedback = {
     {L"Retroazione posizione", L"Position feedback", L"Retour position", L"位置反馈"}};
-const LangText4 kEncoderInputs[2] = {
-    {{L"0 - Line driver/TTL", L"0 - Line driver/TTL", L"0 - Line driver/TTL", L"0 - 线驱动/TTL"}},
-    {{L"1 - Open collector/Push Pull", L"1 - Open collector/Push Pull", L"1 - Collecteur ouvert/Push Pull",
-      L"1 - 集电极开路/推挽"}},
-};
 const LangText4 kEndPositionModes[2] = {
     {{L"Controllo Posizione", L"Position Control", L"Contrôle Position", L"位置控制"}},
     {{L"Controllo Velocità 0", L"Speed Control 0", L"Contrôle Vitesse 0", L"速度控制 0"}},
@@ -152,16 +137,7 @@ const LangText4 kTxtGearRatio = {{L"Rapporto riduzione sensore pos. esterno", L"
 // ---- alarms ----
 
 const LangText4 kTxtI2tDrive = {{L"I2t Drive", L"I2t Drive", L"I2t Variateur", L"I2t 驱动器"}};
-const LangText4 kTxtEnableI2tAlarm = {{L"Abilita allarme I2t", L"Enable alarm I2t", L"Activer alarme I2t", L"启用I2t报警"}};
 const LangText4 kTxtSecureDisable = SAME4("Secure Disable");
-const LangText4 kAlarmStoredAuto[2] = {
-    {{L"memrorizzato", L"stored", L"mémorisé", L"保存"}},
-    {{L"auto reset", L"auto reset", L"auto reset", L"自动复位"}},
-};
-const LangText4 kI2tAlarmModes[2] = {
-    {{L"Limite - Corr. Nom.", L"Limit - Nom. Curr.", L"Limite - Cour. Nom.", L"限制 - 额定电流"}},
-    {{L"Auto Reset Cicli", L"Auto Reset Cyclic", L"Auto Reset Cyclique", L"循环自动复位"}},
-};
 
 // ---- limits, filters, outputs, brake, generic data ----
 
@@ -182,7 +158,7 @@ unsigned OutputCount(unsigned model) { return model == 0 ? 2 : model == 1 ? 3 : 
 void MotorGroup(const Vc2PrintRows& r) {
   const Vc2PrintContext& pc = r.pc;
   r.Group(kTxtMotorData);
-  r.C(218, Vc2PrintPick(pc, kMotorTypes, pc.U16(218)));
+  r.C(218, Vc2PrintPick(pc, kMotorTypeNames, pc.U16(218)));
   r.PD(220, 0, r.Tx(kTxtNominalSpeed), pc.LinearMotor() ? L"mm/s" : L"rpm");
   r.Params({{222, 2}, {224, 2}, {228, 0}, {230, 2}, {232, 2}, {234, 0}});
   r.C(212, pc.LinearMotor() ? std::wstring(L"2") : std::to_wstring(2u * pc.U16(212)), kPrintBlack);
@@ -302,12 +278,12 @@ void AlarmMemoryGroup(const Vc2PrintRows& r) {
 
 void AlarmModeGroup(const Vc2PrintRows& r) {
   r.Group(kTxtAlarmMode);
-  r.L(1362, kTxtOverVoltage, kAlarmStoredAuto, r.Bits(1362, 0));
-  r.L(1362, kTxtUnderVoltage, kAlarmStoredAuto, r.Bits(1362, 1));
-  r.L(1362, kTxtI2tDrive, kI2tAlarmModes, r.Bits(1362, 2));
-  r.O(1362, kTxtEnableI2tAlarm, 5);
+  r.L(1362, kTxtOverVoltage, kStoredAuto, r.Bits(1362, 0));
+  r.L(1362, kTxtUnderVoltage, kStoredAuto, r.Bits(1362, 1));
+  r.L(1362, kTxtI2tDrive, kI2tModes, r.Bits(1362, 2));
+  r.O(1362, kTxtEnableI2t, 5);
   r.P(1464, 2);
-  if (r.pc.Model == 1 || r.pc.Model == 2) r.L(1362, kTxtSecureDisable, kAlarmStoredAuto, r.Bits(1362, 3));
+  if (r.pc.Model == 1 || r.pc.Model == 2) r.L(1362, kTxtSecureDisable, kStoredAuto, r.Bits(1362, 3));
 }
 
 void OutputGroups(const Vc2PrintRows& r) {

@@ -24,8 +24,6 @@ const LangText4 kRoundingModes[2] = {SAME4("Jerk"), {{L"Tempo", L"Time", L"Temps
 const LangText4 kTxtModeRounding = {{L"Modo arrotondamento", L"Mode rounding", L"Mode arrondi", L"圆滑模式"}};
 const LangText4 kTxtEnablePosTorque = {{L"Abilita Pos-limite coppia", L"Enable Pos-Torque limit",
                                         L"Activer Pos-limite couple", L"启用位置转矩限制"}};
-const LangText4 kTxtInputFilters = {
-    {L"Filtro ingressi digitali", L"Filter digital inputs", L"Filtre entrées digitales", L"数字输入滤波"}};
 const LangText4 kTxtControlSetting = {{L"Impost. Controllo", L"Control Setting", L"Réglage Contrôle", L"控制设置"}};
 const LangText4 kTxtPolarity = {{L"Polarità", L"Polarity", L"Polarité", L"极性"}};
 const LangText4 kTxtInput = {{L"Ingresso", L"Input", L"Entrée", L"输入"}};

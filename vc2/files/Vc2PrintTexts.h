@@ -17,7 +17,6 @@ extern const LangText4 kAbsRel[2];
 extern const LangText4 kRoundingModes[2];
 extern const LangText4 kTxtModeRounding;
 extern const LangText4 kTxtEnablePosTorque;
-extern const LangText4 kTxtInputFilters;
 extern const LangText4 kTxtControlSetting;
 extern const LangText4 kTxtPolarity;
 extern const LangText4 kTxtInput;

@@ -9,6 +9,7 @@
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 #include "core/forms/Utxgraph.h"
+#include "pages/MotorTypeNames.h"
 #include "links/LinkMessage.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2Commissioning.h"
@@ -38,14 +39,6 @@ const LangText4 kGrpNameplate = {
 const LangText4 kGrpMotorPar = {{L"Parametri motore", L"Motor parameters", L"Paramètres moteur", L"电机参数"}};
 const LangText4 kGrpSettings = {{L"Impostazioni", L"Setting", L"Réglages", L"设置"}};
 
-const LangText4 kMotorTypes[5] = {
-    {{L"0 - Sincrono MP, rotativo", L"0 - PM rotary motor", L"0 - Moteur synchrone AP, rotatif", L"0 - 永磁旋转电机"}},
-    {{L"1 - Sincrono MP, lineare", L"1 - PM linear motor", L"1 - Moteur synchrone AP, linéaire", L"1 - 永磁直线电机"}},
-    {{L"2 - Corrente C. - DC, rotativo", L"2 - Rotary, Brushed DC motor", L"2 - Moteur CC à balais, rotatif",
-      L"2 - 有刷直流旋转电机"}},
-    {{L"3 - Asincrono V-Hz", L"3 - Induction V-Hz", L"3 - Asynchrone V-Hz", L"3 - 异步电机 V-Hz"}},
-    {{L"4 - Asincrono Foc", L"4 - Induction Foc", L"4 - Asynchrone Foc", L"4 - 异步电机 FOC"}},
-};
 const LangText4 kParSource[2] = {
     {{L"Impostazione da targa", L"Plate setting", L"Réglage depuis la plaque", L"铭牌设置"}},
     {{L"Dati auto-tuning", L"Auto tuning data", L"Données d'auto-réglage", L"自整定数据"}},
@@ -868,7 +861,7 @@ void TVC2Frame_motore::TextsPage() {
 
   ComboBox_motor_type->Items->Clear();
   const int types = ModelKnowsInduction(Vc2DriveModel()) ? 5 : 3;
-  for (int i = 0; i < types; ++i) ComboBox_motor_type->Items->Add(Tx(kMotorTypes[i]));
+  for (int i = 0; i < types; ++i) ComboBox_motor_type->Items->Add(Tx(kMotorTypeNames[i]));
   const uint16_t shown = ShownMotorType();
   ComboBox_motor_type->ItemIndex = shown < types ? static_cast<int>(shown) : -1;
 

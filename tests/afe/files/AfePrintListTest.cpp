@@ -120,6 +120,34 @@ TEST_F(AfePrintListTest, AlarmMemoryListsTheRingNewestFirst) {
   EXPECT_TRUE(Grep(L"Alarm Memory").empty());
 }
 
+// The QRV flags' bits 1..3 choose each analog input's use: the analog
+// input itself or digital input 8, 9, 10, worded as the input page offers
+// them.
+TEST_F(AfePrintListTest, AnalogInputRowsNameEachUseAsTheInputPage) {
+  const uint32_t qrv = AfeFields::kFlagsQRV.offset;
+  struct Case {
+    unsigned lang;
+    uint16_t flags;
+    const wchar_t* rows[3];
+  };
+  const Case cases[] = {
+      {1, 0x0, {L"|Set input An1|Analog 1|", L"|Set input An2|Analog 2|", L"|Set input An3|Analog 3|"}},
+      {1, 0xE, {L"|Set input An1|Digital Input 8|", L"|Set input An2|Digital Input 9|",
+                L"|Set input An3|Digital Input 10|"}},
+      {1, 0xA, {L"|Set input An1|Digital Input 8|", L"|Set input An2|Analog 2|",
+                L"|Set input An3|Digital Input 10|"}},
+      {0, 0x4, {L"|Imposta input An1|Analogico 1|", L"|Imposta input An2|In. Digitale 9|",
+                L"|Imposta input An3|Analogico 3|"}},
+  };
+  for (const Case& c : cases) {
+    pc.Lang = c.lang;
+    Put16(qrv, c.flags);
+    PrintClearLines();
+    AfePrintListInputs(pc, kPrintBusIo);
+    for (const wchar_t* row : c.rows) EXPECT_EQ(Grep(row).size(), 1u) << row << " flags " << c.flags;
+  }
+}
+
 TEST_F(AfePrintListTest, ReservedSetupShowsTheLiveFirmwareOnly) {
   pc.DriveAnswered = true;
   pc.FwMajor = 1;

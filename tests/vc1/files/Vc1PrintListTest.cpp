@@ -140,6 +140,34 @@ TEST_F(Vc1PrintTest, AlarmMemoryNewestFirstAndUnnamedCodes) {
   EXPECT_EQ(rows[0].substr(0, 7), L"0|----|");
 }
 
+// Each output's function by model at the ends of its list: O.1 has Secure
+// Disable only on model 1, and O.2 (model 1 only) says Reserved where O.1
+// has Speed-Freq out.
+TEST_F(Vc1PrintTest, OutputRowsNameTheFunctionOfEachModelsList) {
+  struct Case {
+    unsigned model;
+    unsigned output;
+    uint16_t selector;
+    const wchar_t* shown;
+  };
+  const Case cases[] = {
+      {0, 0, 0, L"Drive OK"},       {0, 0, 1, L"Pos-Freq out"},   {0, 1, 0, L"Torque lim."},
+      {0, 1, 5, L"Speed-Freq out"}, {0, 1, 6, L"Out of range!"},  {1, 1, 6, L"Secure Disable"},
+      {1, 1, 7, L"Out of range!"},  {1, 2, 4, L"Mot brake"},      {1, 2, 5, L"Reserved"},
+      {1, 2, 6, L"Secure Disable"}, {1, 2, 7, L"Out of range!"},
+  };
+  const uint32_t places[3] = {Vc1Fields::kOut0Function.offset, Vc1Fields::kOut1Function.offset,
+                              Vc1Fields::kOut2Function.offset};
+  for (const Case& c : cases) {
+    pc.Model = c.model;
+    Put16(places[c.output], c.selector);
+    PrintClearLines();
+    Vc1PrintListDriveSections(pc, kPrintBusIo);
+    const std::wstring row = L"|Setting out " + std::to_wstring(c.output) + L"|" + c.shown + L"|";
+    EXPECT_EQ(Grep(row).size(), 1u) << row << " model " << c.model;
+  }
+}
+
 TEST_F(Vc1PrintTest, OutputFunctionsAndModelOneBlocks) {
   Put16(Vc1Fields::kOut0Function.offset, 2);  // the list's length
   Put16(Vc1Fields::kOut1Function.offset, 5);
