@@ -110,7 +110,7 @@ void SelectionSent(const void* field) {
 
 TVC2BusPosFrame::TVC2BusPosFrame(TComponent* owner, uint8_t view, const BusPosConfig& config)
     : TVC2PosTablePollFrame(owner, view, kSingleWidth, kSingleHeight,
-                            {config.SingleList, config.TableList, config.Half1, config.Half2}),
+                            config.SingleList, config.TableList, config.Half1, config.Half2),
       Config(config) {
   Frames().push_back(this);
   const bool profinet = config.Kind == BusPosKind::Profinet;

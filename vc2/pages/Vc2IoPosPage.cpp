@@ -42,7 +42,8 @@ bool ModeBit(uint16_t mask, uint16_t mode) { return mode < 16 && ((mask >> mode)
 
 TVC2IoPosFrame::TVC2IoPosFrame(TComponent* owner, uint8_t view, const IoPosLine& line, int width, int height,
                                int barWidth)
-    : TVC2PosTablePollFrame(owner, view, width, height, {line.SingleList, line.TableList, line.Half1, line.Half2}),
+    : TVC2PosTablePollFrame(owner, view, width, height, line.SingleList, line.TableList, line.Half1,
+                            line.Half2),
       Line(line) {
   ControlBar_pos = NewPlainPanel(this, Panel_frm, 0, 0, barWidth, 34);
   ControlBar_pos->Align = alTop;

@@ -12,33 +12,33 @@
 
 #include "vc2/pages/Vc2PagePattern.h"
 
-struct PosTablePollLists {
-  PageWatchList* Single;
-  PageWatchList* Table;
-  PageObjectRead* Half1;  // records 0..31
-  PageObjectRead* Half2;  // records 32..63
-};
-
 class TVC2PosTablePollFrame : public TPageFrame {
  public:
-  TVC2PosTablePollFrame(TComponent* owner, uint8_t view, int width, int height, const PosTablePollLists& lists)
-      : TPageFrame(owner, view, width, height, kVc2PageLine), polls_(lists) {}
+  // The single list, the table list and the table's halves (records 0..31
+  // and 32..63), owned by the page's unit.
+  TVC2PosTablePollFrame(TComponent* owner, uint8_t view, int width, int height, PageWatchList* single,
+                        PageWatchList* table, PageObjectRead* half1, PageObjectRead* half2)
+      : TPageFrame(owner, view, width, height, kVc2PageLine),
+        single_(single),
+        table_(table),
+        half1_(half1),
+        half2_(half2) {}
 
   void ResolveLists() override {
-    polls_.Single->Resolve();
-    polls_.Table->Resolve();
-    polls_.Half1->Resolve();
-    polls_.Half2->Resolve();
+    single_->Resolve();
+    table_->Resolve();
+    half1_->Resolve();
+    half2_->Resolve();
   }
-  PageWatchList* PolledList() override { return PollsSingle() ? polls_.Single : polls_.Table; }
+  PageWatchList* PolledList() override { return PollsSingle() ? single_ : table_; }
   uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
   uint32_t ReadInterval() const override { return 25; }
   void BuildCycle(PageRequestCycle& cycle) override {
     if (PollsNothing()) return;
     if (PollsSingle())
-      cycle.List(*polls_.Single);
+      cycle.List(*single_);
     else
-      cycle.List(*polls_.Table).Object(*polls_.Half1).Object(*polls_.Half2);
+      cycle.List(*table_).Object(*half1_).Object(*half2_);
   }
   bool SkipsRefusedRequest() const override { return true; }
 
@@ -49,5 +49,8 @@ class TVC2PosTablePollFrame : public TPageFrame {
   virtual bool PollsNothing() const = 0;
 
  private:
-  PosTablePollLists polls_;
+  PageWatchList* single_;
+  PageWatchList* table_;
+  PageObjectRead* half1_;
+  PageObjectRead* half2_;
 };
