@@ -23,7 +23,8 @@
 //   PageUnit g_fan{"frm_fan_ctrl", MakePageFrame<TFrame_fan_ctrl>};
 //   PAGE_UNIT_CALLBACKS(frm_fan_ctrl, g_fan)                      // the six callbacks
 //
-// and STUB(frm_fan_ctrl) becomes BUILT(...) in the line's page-unit table.
+// and, if the unit stood in the line's list of stub units (its PageUnits.h),
+// it leaves that list.
 // Each line has a header of its own that names its record for the frames,
 // lists and object reads of its pages (HACKING.md lists them), so that its
 // pages write no line at all.
@@ -103,6 +104,7 @@
 #include "core/forms/MemoUpDwx.h"
 #include "links/PageLine.h"
 #include "links/PageRequests.h"
+#include "pages/PageUnitDecl.h"
 #include "platform/ui/Vcl.h"
 
 class PageUnit;
@@ -589,9 +591,11 @@ F* PageInstance(PageUnit& unit, uint8_t view) {
   return static_cast<F*>(unit.Instance(view));
 }
 
-// A page header's two accessors: its unit (defined by PAGE_UNIT_CALLBACKS in
-// the page's source) and the frame of one of its views as the page's class.
+// A page header's declarations of its unit: the six callbacks, the unit
+// (defined by PAGE_UNIT_CALLBACKS in the page's source) and the frame of one
+// of its views as the page's class.
 #define PAGE_UNIT_ACCESS(ns, Frame, accessor)                       \
+  PAGE_UNIT_DECLARE(ns)                                             \
   namespace ns {                                                    \
   PageUnit& Unit();                                                 \
   }                                                                 \
@@ -599,9 +603,8 @@ F* PageInstance(PageUnit& unit, uint8_t view) {
     return PageInstance<Frame>(ns::Unit(), view);                   \
   }
 
-// The six free callbacks of a unit (namespace named after the unit, as a
-// line's page-unit table declares them with PAGE_UNIT_DECLARE) forwarding
-// to its PageUnit.
+// The six free callbacks of a unit (namespace named after the unit, as
+// PAGE_UNIT_DECLARE declares them) forwarding to its PageUnit.
 #define PAGE_UNIT_CALLBACKS(ns, unitObject)                                                 \
   namespace ns {                                                                            \
   void PageCreate(uint8_t view, TWinControl* host) { (unitObject).PageCreate(view, host); } \

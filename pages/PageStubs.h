@@ -4,10 +4,10 @@
 // follows the language. The line keeps the table of its stub units (names,
 // instance slots, its CurrentPageNode entries) and defines each unit's six
 // callbacks with PAGE_STUB_CALLBACKS; the work is done here once. A line
-// whose units stand in an X-macro list (BUILT, STUB) makes the whole table
-// and the callbacks of its STUB units with one line:
+// whose stub units stand in an X-macro list (STUB(unit) entries) makes the
+// whole table and the callbacks of its stub units with one line:
 //
-//   PAGE_STUB_TABLE(LINE_PAGE_UNITS, g_line.CurrentPageNode)
+//   PAGE_STUB_TABLE(LINE_PAGE_STUBS, g_line.CurrentPageNode)
 //
 // which defines, in an unnamed namespace, kStubCount and the set
 // kPageStubSet for the line's own look-ups.
@@ -50,17 +50,16 @@ const wchar_t* PageStubCaption(const PageStubSet& set, const char* unit, uint8_t
   void PageSize(uint8_t view, PageSizeInfo* info) { PageStubSize(set, index, view, info); }    \
   }
 
-// The stub table of a line's X-macro unit list `UNITS` (its STUB entries,
-// in list order) and the callbacks of each stub unit.
-#define PAGE_STUB_SKIP(unit)
+// The stub table of a line's X-macro list of stub units `STUBS` (in list
+// order) and the callbacks of each stub unit.
 #define PAGE_STUB_ENUM(unit) kStub_##unit,
 #define PAGE_STUB_NAME(unit) #unit,
 #define PAGE_STUB_DEFINE(unit) PAGE_STUB_CALLBACKS(unit, kPageStubSet, kStub_##unit)
-#define PAGE_STUB_TABLE(UNITS, currentPageNode)                                                \
-  namespace {                                                                                  \
-  enum StubIndex : unsigned { UNITS(PAGE_STUB_SKIP, PAGE_STUB_ENUM) kStubCount };              \
-  const char* const kStubNames[kStubCount] = {UNITS(PAGE_STUB_SKIP, PAGE_STUB_NAME)};          \
-  TPageStubFrame* g_stubSlots[kStubCount][2] = {};                                             \
-  const PageStubSet kPageStubSet{kStubNames, kStubCount, (currentPageNode), g_stubSlots};      \
-  }                                                                                            \
-  UNITS(PAGE_STUB_SKIP, PAGE_STUB_DEFINE)
+#define PAGE_STUB_TABLE(STUBS, currentPageNode)                                           \
+  namespace {                                                                             \
+  enum StubIndex : unsigned { STUBS(PAGE_STUB_ENUM) kStubCount };                         \
+  const char* const kStubNames[kStubCount] = {STUBS(PAGE_STUB_NAME)};                     \
+  TPageStubFrame* g_stubSlots[kStubCount][2] = {};                                        \
+  const PageStubSet kPageStubSet{kStubNames, kStubCount, (currentPageNode), g_stubSlots}; \
+  }                                                                                       \
+  STUBS(PAGE_STUB_DEFINE)

@@ -1,9 +1,13 @@
-// The six page callbacks of a page unit, as every line's page-unit table
-// declares them and hands them to its page tree.
+// The six page callbacks of a page unit, as the units declare them and the
+// page trees take them.
 //
-// A line's table (its PageUnits.h) names its
-// units in an X-macro list and declares each with PAGE_UNIT_DECLARE; its
-// tree takes a unit's callbacks in PageNode slot order with PAGE_UNIT_FNS.
+// Every page unit keeps its callbacks in a namespace named after the unit
+// (the line's prefix and the page name of its frame class:
+// TVC2Frame_fan_ctrl -> Vc2frm_fan_ctrl, TVC1Frame_limiti -> VC1Frm_limiti,
+// TAfeFrame_pid_reg -> Afefrm_pidreg). A page header declares its own unit
+// (PAGE_UNIT_ACCESS does it with the accessors); a tree's row declares the
+// unit it names (pages/PageTreeRows.h), so no list of every unit is kept.
+// A unit that no library defines fails at link time, naming the unit.
 // Declarations only: no state, no thread rules.
 #pragma once
 #include <cstdint>

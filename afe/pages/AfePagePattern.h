@@ -10,7 +10,7 @@
 //   AfePageUnit g_unit{"Afefrm_resistenza_fren", MakePageFrame<TAfeFrame_resistenza_fren>, {&g_watch}};
 //   AFE_PAGE_CALLBACKS(Afefrm_resistenza_fren, g_unit)
 //
-// and STUB(Afefrm_resistenza_fren) becomes BUILT(...) in AfePageUnits.h.
+// and the unit leaves AFE_PAGE_STUBS (AfePageUnits.h) if it stood there.
 #pragma once
 #include <initializer_list>
 

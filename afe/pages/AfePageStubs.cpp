@@ -4,7 +4,7 @@
 #include "core/Globvar.h"
 #include "pages/PageStubs.h"
 
-PAGE_STUB_TABLE(AFE_PAGE_UNITS, _AFE.CurrentPageNode)
+PAGE_STUB_TABLE(AFE_PAGE_STUBS, _AFE.CurrentPageNode)
 
 TWinControl* AfeStubPageInstance(const char* unit, uint8_t view) { return PageStubInstance(kPageStubSet, unit, view); }
 

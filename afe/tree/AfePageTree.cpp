@@ -5,23 +5,18 @@
 #include <mutex>
 
 #include "afe/model/AfeInputFunctions.h"
-#include "afe/pages/AfePageUnits.h"
 #include "core/ByteOrder.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/forms/PageTreeBuild.h"
 #include "dict/AfeFields.h"
+#include "pages/PageTreeRows.h"
 #include "platform/ui/ComCtrls.h"
 
 namespace {
 
 constexpr uint8_t SV = kPageServiceFlag;
 constexpr uint8_t K2 = 2 << kPageKindShift;
-
-#define CAPS(id, it, en, fr, zh) const wchar_t* const id##_cap[4] = {it, en, fr, zh};
-#define NODE(id, caps, children, icon, flags, mask, unit) \
-  const PageNode id{caps##_cap, children, icon, flags, mask, AFE_PAGE_FNS(unit)};
-#define LIST(name, ...) const PageNode* const name[] = {__VA_ARGS__, nullptr};
 
 // ---------------------------------------------------------------- captions
 CAPS(c_FieldBus, L"Bus di Campo", L"Field Bus", L"Bus de terrain", L"现场总线")

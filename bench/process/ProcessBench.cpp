@@ -156,6 +156,11 @@
 #include "vc1/main/VC1FrmMain.h"
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
+#include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Ctrl.h"
+#include "vc2/fieldbus/eip/Vc2frm_EIP_Ctrl.h"
+#include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfBus_Ctrl.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfNet_Ctrl.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/tree/Vc2PageTree.h"
@@ -1030,15 +1035,13 @@ void PrintTickCosts(TComponent* root, const std::string& what) {
 // The built pages of the frame's tree, in tree order. Pages, not tree
 // nodes: a page may rebuild part of the tree when it is shown.
 std::vector<const PageNode*> BuiltPages() {
-#define BENCH_BUILT(unit) &unit::PageLoad,
-#define BENCH_STUB(unit)
-  static const PageLoadFn kBuilt[] = {VC2_PAGE_UNITS(BENCH_BUILT, BENCH_STUB) nullptr};
+#define BENCH_STUB(unit) &unit::PageLoad,
+  static const PageLoadFn kStubs[] = {VC2_PAGE_STUBS(BENCH_STUB) nullptr};
   std::vector<const PageNode*> v;
   for (TTreeNode* n = VC2FrameMain->TreeView_menu->Items->GetFirstNode(); n; n = n->GetNext()) {
     const auto* page = static_cast<const PageNode*>(n->GetData());
     if (!page || !page->PageLoad || std::find(v.begin(), v.end(), page) != v.end()) continue;
-    for (PageLoadFn f : kBuilt)
-      if (f && f == page->PageLoad) v.push_back(page);
+    if (std::find(std::begin(kStubs), std::end(kStubs), page->PageLoad) == std::end(kStubs)) v.push_back(page);
   }
   return v;
 }

@@ -13,7 +13,7 @@ uint8_t Vc1ControlTypePageDestroy(PageUnit& unit, uint8_t view);
 void Vc1ControlTypePageSize(PageUnit& unit, uint8_t view, PageSizeInfo* info);
 
 // The unit's accessor and its six callbacks (namespace named after the
-// unit, as vc1/pages/Vc1PageUnits.h declares them).
+// unit, as PAGE_UNIT_DECLARE declares them).
 #define VC1_CONTROL_TYPE_CALLBACKS(ns, unitObject)                                                       \
   namespace ns {                                                                                         \
   PageUnit& Unit() { return unitObject; }                                                             \

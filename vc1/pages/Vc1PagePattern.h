@@ -37,8 +37,8 @@
 //   Vc1PageUnit g_unit{"VC1Frm_limiti", MakePageFrame<TVC1Frame_limiti>, {&g_watch}};
 //   VC1_PAGE_CALLBACKS(VC1Frm_limiti, g_unit)
 //
-// then STUB(VC1Frm_limiti) becomes BUILT(VC1Frm_limiti) in
-// vc1/pages/Vc1PageUnits.h and the unit joins vc1pagetest::kUnits
+// then the unit leaves VC1_PAGE_STUBS (vc1/pages/Vc1PageUnits.h) if it
+// stood there and joins vc1pagetest::kUnits
 // (tests/vc1/pages/Vc1PageFixture.h). A page without a watch list has no
 // timer. User-interface thread only.
 #pragma once
@@ -90,5 +90,5 @@ using Vc1PageUnit = PageUnit;
 
 
 // The six callbacks of a unit (namespace named after the unit, as
-// vc1/pages/Vc1PageUnits.h declares them) and its Unit().
+// PAGE_UNIT_DECLARE declares them) and its Unit().
 #define VC1_PAGE_CALLBACKS(ns, unitObject) PAGE_UNIT_CALLBACKS(ns, unitObject)

@@ -8,7 +8,9 @@
 #include "scope/OscxPid/OscTuningLine.h"
 #include "scope/Oscx_load_dat/Oscx_load_dat.h"
 #include "vc1/main/VC1FrmMain.h"
-#include "vc1/pages/Vc1PageUnits.h"
+#include "vc1/pages/VC1Frm_pid_cor.h"
+#include "vc1/pages/VC1Frm_pid_pos.h"
+#include "vc1/pages/VC1Frm_pid_vel.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/forms/PageTreeBuild.h"
+#include "pages/PageTreeRows.h"
 #include "platform/ui/ComCtrls.h"
 #include "vc1/diagram/Vc1ControlDiagrams.h"
 #include "vc1/model/Vc1Image.h"
-#include "vc1/pages/Vc1PageUnits.h"
 
 namespace {
 
@@ -17,11 +17,6 @@ constexpr uint8_t K1 = 1 << kPageKindShift;
 constexpr uint8_t K2 = 2 << kPageKindShift;
 constexpr uint8_t ALL = 0x07;  // every VC1 drive model
 constexpr uint8_t M1 = 0x02;   // drive model 1 only
-
-#define CAPS(id, it, en, fr, zh) const wchar_t* const id##_cap[4] = {it, en, fr, zh};
-#define NODE(id, caps, children, icon, flags, mask, unit) \
-  const PageNode id{caps##_cap, children, icon, flags, mask, VC1_PAGE_FNS(unit)};
-#define LIST(name, ...) const PageNode* const name[] = {__VA_ARGS__, nullptr};
 
 // ---------------------------------------------------------------- captions
 CAPS(c_FieldBus, L"Bus di Campo", L"Field Bus", L"Bus de Terrain", L"现场总线")

@@ -109,7 +109,9 @@ void SelectionSent(const void* field) {
 }  // namespace
 
 TVC2BusPosFrame::TVC2BusPosFrame(TComponent* owner, uint8_t view, const BusPosConfig& config)
-    : TPageFrame(owner, view, kSingleWidth, kSingleHeight, kVc2PageLine), Config(config) {
+    : TVC2PosTablePollFrame(owner, view, kSingleWidth, kSingleHeight,
+                            config.SingleList, config.TableList, config.Half1, config.Half2),
+      Config(config) {
   Frames().push_back(this);
   const bool profinet = config.Kind == BusPosKind::Profinet;
   const int w = kSingleWidth - 10;
@@ -748,25 +750,7 @@ void TVC2BusPosFrame::RefreshCanOpenSettings() {
   ApplyMode();
 }
 
-void TVC2BusPosFrame::ResolveLists() {
-  Config.SingleList->Resolve();
-  Config.TableList->Resolve();
-  Config.Half1->Resolve();
-  Config.Half2->Resolve();
-}
-
-PageWatchList* TVC2BusPosFrame::PolledList() { return SingleMode() ? Config.SingleList : Config.TableList; }
-
-uint8_t TVC2BusPosFrame::PollMode(PageWatchList& list) { return PageFirstItemBusKind(list); }
-
-void TVC2BusPosFrame::BuildCycle(PageRequestCycle& cycle) {
-  // A CANopen mode byte the page does not know polls nothing.
-  if (CanOpen() && Image() && Image()[kCiaMode] > 1) return;
-  if (SingleMode())
-    cycle.List(*Config.SingleList);
-  else
-    cycle.List(*Config.TableList).Object(*Config.Half1).Object(*Config.Half2);
-}
+bool TVC2BusPosFrame::PollsNothing() const { return CanOpen() && Image() && Image()[kCiaMode] > 1; }
 
 void TVC2BusPosFrame::PageExtent(int& height, int& width) const {
   if (CanOpen() && !SingleMode()) {

@@ -28,6 +28,7 @@
 
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PosTableGrid.h"
+#include "vc2/pages/Vc2PosTablePoll.h"
 
 enum class BusPosKind : uint8_t { Profinet, EtherNetIp, CanOpen };
 
@@ -50,7 +51,7 @@ struct BusPosConfig {
   PageObjectRead* Half2;  // records 32..63
 };
 
-class TVC2BusPosFrame : public TPageFrame {
+class TVC2BusPosFrame : public TVC2PosTablePollFrame {
  public:
   TVC2BusPosFrame(TComponent* owner, uint8_t view, const BusPosConfig& config);
   ~TVC2BusPosFrame() override;
@@ -167,14 +168,9 @@ class TVC2BusPosFrame : public TPageFrame {
   void AfterTexts() override;
   void StatePage(uint16_t rights) override;
   void PageRefresh(const PageRefreshGate& gate) override;
-  void ResolveLists() override;
-  PageWatchList* PolledList() override;
-  uint8_t PollMode(PageWatchList& list) override;
-  uint32_t ReadInterval() const override { return 25; }
-  void BuildCycle(PageRequestCycle& cycle) override;
-  // In table mode a refused request waits for the next round (the single
-  // list, alone in its cycle, is simply asked again).
-  bool SkipsRefusedRequest() const override { return true; }
+  bool PollsSingle() const override { return SingleMode(); }
+  // A CANopen mode byte the page does not know polls nothing.
+  bool PollsNothing() const override;
   // CanOpen: 985 x 750, resizable, in the table layout (the others keep
   // the unit's size mode).
   void PageExtent(int& height, int& width) const override;

@@ -218,12 +218,15 @@ TVC2Frame_factor* Vc2FactorPageOf(uint8_t view);
 // Reloads it (the tool after writing the factors); nothing when none.
 void Vc2ReloadFactorPage(uint8_t view);
 
+PAGE_UNIT_DECLARE(Vc2frm_mdb_factor)
 namespace Vc2frm_mdb_factor {
 PageUnit& Unit();
 }
+PAGE_UNIT_DECLARE(Vc2frm_CanDS402_Factor)
 namespace Vc2frm_CanDS402_Factor {
 PageUnit& Unit();
 }
+PAGE_UNIT_DECLARE(Vc2frm_PrfDrv_factor)
 namespace Vc2frm_PrfDrv_factor {
 PageUnit& Unit();
 }

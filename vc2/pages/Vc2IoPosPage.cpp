@@ -42,7 +42,9 @@ bool ModeBit(uint16_t mask, uint16_t mode) { return mode < 16 && ((mask >> mode)
 
 TVC2IoPosFrame::TVC2IoPosFrame(TComponent* owner, uint8_t view, const IoPosLine& line, int width, int height,
                                int barWidth)
-    : TPageFrame(owner, view, width, height, kVc2PageLine), Line(line) {
+    : TVC2PosTablePollFrame(owner, view, width, height, line.SingleList, line.TableList, line.Half1,
+                            line.Half2),
+      Line(line) {
   ControlBar_pos = NewPlainPanel(this, Panel_frm, 0, 0, barWidth, 34);
   ControlBar_pos->Align = alTop;
   Panel_pos_mode = NewPlainPanel(this, ControlBar_pos, 4, 2, 420, 30);
@@ -356,25 +358,6 @@ void TVC2IoPosFrame::PageRefresh(const PageRefreshGate& gate) {
   }
   RefreshLive();
   ShowSelectionIndex();
-}
-
-void TVC2IoPosFrame::ResolveLists() {
-  Line.SingleList->Resolve();
-  Line.TableList->Resolve();
-  Line.Half1->Resolve();
-  Line.Half2->Resolve();
-}
-
-PageWatchList* TVC2IoPosFrame::PolledList() { return SingleLayout() ? Line.SingleList : Line.TableList; }
-
-uint8_t TVC2IoPosFrame::PollMode(PageWatchList& list) { return PageFirstItemBusKind(list); }
-
-void TVC2IoPosFrame::BuildCycle(PageRequestCycle& cycle) {
-  if (SingleLayout())
-    cycle.List(*Line.SingleList);
-  else if (TableMode())
-    cycle.List(*Line.TableList).Object(*Line.Half1).Object(*Line.Half2);
-  // A mode the page does not know polls nothing.
 }
 
 void TVC2IoPosFrame::PageExtent(int& height, int& width) const {

@@ -25,6 +25,7 @@
 
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PosTableGrid.h"
+#include "vc2/pages/Vc2PosTablePoll.h"
 
 // The role combo of analog input `input` (0 or 1) of the drive: the analog
 // input itself, or the digital input it stands for (8 and 9 on the large
@@ -49,7 +50,7 @@ struct IoPosLine {
   PageObjectRead* Half2;  // records 32..63
 };
 
-class TVC2IoPosFrame : public TPageFrame {
+class TVC2IoPosFrame : public TVC2PosTablePollFrame {
  public:
   static constexpr int kTableWidth = 985;
   static constexpr int kTableHeight = 750;
@@ -129,14 +130,8 @@ class TVC2IoPosFrame : public TPageFrame {
   void AfterTexts() override;
   void StatePage(uint16_t rights) override;
   void PageRefresh(const PageRefreshGate& gate) override;
-  void ResolveLists() override;
-  PageWatchList* PolledList() override;
-  uint8_t PollMode(PageWatchList& list) override;
-  uint32_t ReadInterval() const override { return 25; }
-  void BuildCycle(PageRequestCycle& cycle) override;
-  // In the table modes a refused request waits for the next round (the
-  // single list, alone in its cycle, is simply asked again).
-  bool SkipsRefusedRequest() const override { return true; }
+  bool PollsSingle() const override { return SingleLayout(); }
+  bool PollsNothing() const override { return !SingleLayout() && !TableMode(); }
   void PageExtent(int& height, int& width) const override;
   int PageSizeMode() const override { return SizeMode; }
 

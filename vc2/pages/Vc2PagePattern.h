@@ -12,7 +12,7 @@
 //   PageUnit g_unit{"Vc2frm_fan_ctrl", MakePageFrame<TVC2Frame_fan_ctrl>, {&g_watch}};
 //   PAGE_UNIT_CALLBACKS(Vc2frm_fan_ctrl, g_unit)
 //
-// and STUB(Vc2frm_fan_ctrl) becomes BUILT(...) in Vc2PageUnits.h.
+// and the unit leaves VC2_PAGE_STUBS (Vc2PageUnits.h) if it stood there.
 // User-interface thread only.
 #pragma once
 #include <cstdint>

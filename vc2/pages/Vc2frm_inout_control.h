@@ -32,6 +32,7 @@ class TVC2Frame_inout_control : public TFrame, public Vc2ControlTypeParts {
   void Image_block_controlMouseMove(TObject*, TShiftState, int x, int y) { TypeImageMouseMove(x, y); }
 };
 
+PAGE_UNIT_DECLARE(Vc2frm_inout_control)
 namespace Vc2frm_inout_control {
 TVC2Frame_inout_control* Instance(uint8_t view);
 extern uint8_t PageReady;

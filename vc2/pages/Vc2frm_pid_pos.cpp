@@ -8,6 +8,7 @@
 #include "core/forms/ParamDisplay.h"
 #include "links/Debugx.h"
 #include "links/Drvcomxtx.h"
+#include "pages/PageBlocks.h"
 #include "vc2/commissioning/DriveProcedure.h"
 #include "vc2/main/Vc2Commissioning.h"
 #include "vc2/main/VC2FrmMain.h"
@@ -182,15 +183,11 @@ std::wstring Decimal64(int64_t v) {
 
 // ---- building blocks --------------------------------------------------------------------
 
+// The shared plain panel in the page's smaller type, without hints.
 TPanel* Plain(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(left, top, width, height);
-  p->BevelOuter = bvNone;
-  p->Alignment = taLeftJustify;
-  p->Font->Name = L"Arial";
+  auto* p = NewPlainPanel(owner, parent, left, top, width, height);
   p->Font->Height = -12;
-  p->Caption = L"";
+  p->ShowHint = false;
   return p;
 }
 TPanel* Value(TComponent* owner, TWinControl* parent, int left, int top, int width) {

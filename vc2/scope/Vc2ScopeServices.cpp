@@ -13,7 +13,9 @@
 #include "vc2/main/Vc2formdattxrx.h"
 #include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/main/logic/Vc2Logic.h"
-#include "vc2/pages/Vc2PageUnits.h"
+#include "vc2/pages/Vc2frm_pid_cor.h"
+#include "vc2/pages/Vc2frm_pid_pos.h"
+#include "vc2/pages/Vc2frm_pid_vel.h"
 
 namespace {
 

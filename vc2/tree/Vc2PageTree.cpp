@@ -1,8 +1,8 @@
 #include "vc2/tree/Vc2PageTree.h"
 
+#include "pages/PageTreeRows.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/ControlDiagrams.h"
-#include "vc2/pages/Vc2PageUnits.h"
 
 namespace {
 
@@ -25,11 +25,6 @@ enum : uint16_t {
   I_FAULTBUF = 47, I_CIA301 = 48, I_CIA402 = 49, I_HOME = 50, I_SENSOR = 51, I_AVERAGE = 52, I_TAC = 53,
   I_ECAT = 64,
 };
-
-#define FNS(unit) VC2_PAGE_FNS(unit)
-#define CAPS(id, it, en, fr, zh) const wchar_t* const id##_cap[4] = {it, en, fr, zh};
-#define NODE(id, caps, children, icon, flags, mask, unit) \
-  const PageNode id{caps##_cap, children, icon, flags, mask, FNS(unit)};
 
 // ---------------------------------------------------------------- captions
 CAPS(c_FieldBus, L"Bus di Campo", L"Field Bus", L"Bus de terrain", L"现场总线")
@@ -177,8 +172,6 @@ extern const PageNode n_PbDuIdent, n_PbDrive, n_PbCtrl, n_PbCtrlVar, n_PbAverage
     n_PbAnalogSpeed, n_PbPos, n_PbPosSetting, n_PbPosInput, n_PbTorque;
 extern const PageNode n_EipIdentity, n_EipFolder, n_EipCtrl, n_EipActiveMap, n_EipCustomMap, n_EipInputs,
     n_EipPos, n_EipSpeedMain, n_CylEip;
-
-#define LIST(name, ...) const PageNode* const name[] = {__VA_ARGS__, nullptr};
 
 // ---------------------------------------------------------------- child lists
 LIST(l_MotorData, &n_Feedback, &n_Observer, &n_Thermistor)

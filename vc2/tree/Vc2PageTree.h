@@ -1,7 +1,7 @@
 // The static page tables of the VC2 line: every PageNode record with its
-// four captions, icon, flags, model mask and the callbacks of its unit
-// (vc2/pages/Vc2PageUnits.h), the root lists, the control subtrees by
-// ControlSource and the model pages.
+// four captions, icon, flags, model mask and the callbacks of its unit (the
+// row declares them: pages/PageTreeRows.h), the root lists, the control
+// subtrees by ControlSource and the model pages.
 #pragma once
 #include "vc2/main/Vc2verxsoftw.h"
 

@@ -7,9 +7,8 @@
 
 namespace {
 
-#define VC1_TEST_SKIP(unit)
 #define VC1_TEST_NAME(unit) #unit,
-const char* const kStubUnits[] = {VC1_PAGE_UNITS(VC1_TEST_SKIP, VC1_TEST_NAME) nullptr};
+const char* const kStubUnits[] = {VC1_PAGE_STUBS(VC1_TEST_NAME) nullptr};
 
 // The stub units with an instance in the view.
 std::vector<const char*> StubsShown(uint8_t view) {

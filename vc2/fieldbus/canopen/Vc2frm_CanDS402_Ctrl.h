@@ -40,6 +40,7 @@ class TVC2Frame_CanDS402_Ctrl : public TVC2CtrlWordFrame {
   void ShowFlags();
 };
 
+PAGE_UNIT_DECLARE(Vc2frm_CanDS402_Ctrl)
 namespace Vc2frm_CanDS402_Ctrl {
 PageUnit& Unit();
 }  // namespace Vc2frm_CanDS402_Ctrl

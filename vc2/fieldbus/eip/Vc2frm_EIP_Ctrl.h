@@ -30,6 +30,7 @@ class TVC2Frame_EIP_Ctrl : public TVC2CtrlWordFrame {
   void ShowControlType();
 };
 
+PAGE_UNIT_DECLARE(Vc2frm_EIP_Ctrl)
 namespace Vc2frm_EIP_Ctrl {
 PageUnit& Unit();
 }  // namespace Vc2frm_EIP_Ctrl

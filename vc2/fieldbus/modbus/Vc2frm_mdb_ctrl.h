@@ -17,6 +17,7 @@ class TVC2Frame_mdb_ctrl : public TVC2CtrlWordFrame {
   void RefreshPage(const PageRefreshGate& gate) override;
 };
 
+PAGE_UNIT_DECLARE(Vc2frm_mdb_ctrl)
 namespace Vc2frm_mdb_ctrl {
 PageUnit& Unit();
 }  // namespace Vc2frm_mdb_ctrl

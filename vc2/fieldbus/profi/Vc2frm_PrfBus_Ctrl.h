@@ -14,6 +14,7 @@ class TVC2Frame_PrfBus_Ctrl : public TVC2PrfCtrlFrame {
   void RefreshPage(const PageRefreshGate& gate) override;
 };
 
+PAGE_UNIT_DECLARE(Vc2frm_PrfBus_Ctrl)
 namespace Vc2frm_PrfBus_Ctrl {
 PageUnit& Unit();
 }  // namespace Vc2frm_PrfBus_Ctrl

@@ -27,6 +27,7 @@ class TVC2Frame_PrfBus_Media : public TPageFrame {
   void TextsPage() override;
 };
 
+PAGE_UNIT_DECLARE(Vc2frm_PrfBus_Media)
 namespace Vc2frm_PrfBus_Media {
 PageUnit& Unit();
 }  // namespace Vc2frm_PrfBus_Media

@@ -44,9 +44,11 @@ class TVC2Frame_PrfBus_Vel_Digit : public TVC2PrfBusVelFrame {
   TVC2Frame_PrfBus_Vel_Digit(TComponent* owner, uint8_t view) : TVC2PrfBusVelFrame(owner, view, true) {}
 };
 
+PAGE_UNIT_DECLARE(Vc2frm_PrfBus_Vel_Analog)
 namespace Vc2frm_PrfBus_Vel_Analog {
 PageUnit& Unit();
 }  // namespace Vc2frm_PrfBus_Vel_Analog
+PAGE_UNIT_DECLARE(Vc2frm_PrfBus_Vel_Digit)
 namespace Vc2frm_PrfBus_Vel_Digit {
 PageUnit& Unit();
 }  // namespace Vc2frm_PrfBus_Vel_Digit

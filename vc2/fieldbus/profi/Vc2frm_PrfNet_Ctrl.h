@@ -29,6 +29,7 @@ class TVC2Frame_PrfNet_Ctrl : public TVC2PrfCtrlFrame {
   void OfflineWordTexts() override;
 };
 
+PAGE_UNIT_DECLARE(Vc2frm_PrfNet_Ctrl)
 namespace Vc2frm_PrfNet_Ctrl {
 PageUnit& Unit();
 }  // namespace Vc2frm_PrfNet_Ctrl

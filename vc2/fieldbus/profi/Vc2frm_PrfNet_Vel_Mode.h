@@ -86,6 +86,7 @@ class TVC2Frame_PrfNet_Vel_Mode : public TPageFrame {
   void TabSheet_velocity_customShow(TObject* sender);
 };
 
+PAGE_UNIT_DECLARE(Vc2frm_PrfNet_Vel_Mode)
 namespace Vc2frm_PrfNet_Vel_Mode {
 PageUnit& Unit();
 }  // namespace Vc2frm_PrfNet_Vel_Mode

@@ -63,9 +63,11 @@ class TVC2Frame_PrfNet_Ctrl_Var : public TVC2PrfCtrlVarFrame {
   TVC2Frame_PrfNet_Ctrl_Var(TComponent* owner, uint8_t view) : TVC2PrfCtrlVarFrame(owner, view, true) {}
 };
 
+PAGE_UNIT_DECLARE(Vc2frm_PrfBus_Ctrl_Var)
 namespace Vc2frm_PrfBus_Ctrl_Var {
 PageUnit& Unit();
 }  // namespace Vc2frm_PrfBus_Ctrl_Var
+PAGE_UNIT_DECLARE(Vc2frm_PrfNet_Ctrl_Var)
 namespace Vc2frm_PrfNet_Ctrl_Var {
 PageUnit& Unit();
 }  // namespace Vc2frm_PrfNet_Ctrl_Var

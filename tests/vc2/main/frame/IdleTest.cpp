@@ -11,6 +11,7 @@
 #include "links/LinkMessage.h"
 #include "links/Netcom.h"
 #include "links/Scknetclx.h"
+#include "links/forms/Frm_EthernetSet.h"
 #include "platform/sys/Str.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/PaintCounter.h"
@@ -27,14 +28,13 @@ bool NormalCom() { return LinkFlagTest(1, LF1_NORMAL_COM); }
 
 // The built pages of the frame's tree, in tree order.
 std::vector<const PageNode*> BuiltPages(TTreeView* tree) {
-#define IDLE_BUILT(unit) &unit::PageLoad,
-#define IDLE_STUB(unit)
-  static const PageLoadFn kBuilt[] = {VC2_PAGE_UNITS(IDLE_BUILT, IDLE_STUB) nullptr};
+#define IDLE_STUB(unit) &unit::PageLoad,
+  static const PageLoadFn kStubs[] = {VC2_PAGE_STUBS(IDLE_STUB) nullptr};
   std::vector<const PageNode*> v;
   for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext()) {
     const auto* page = static_cast<const PageNode*>(n->GetData());
     if (!page || !page->PageLoad || std::find(v.begin(), v.end(), page) != v.end()) continue;
-    if (std::find(std::begin(kBuilt), std::end(kBuilt), page->PageLoad) != std::end(kBuilt)) v.push_back(page);
+    if (std::find(std::begin(kStubs), std::end(kStubs), page->PageLoad) == std::end(kStubs)) v.push_back(page);
   }
   return v;
 }
