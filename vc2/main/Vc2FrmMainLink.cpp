@@ -253,7 +253,7 @@ void Vc2RepaintAllStatusBars() {
 void TVC2FrameMain::Timer_comTimer(TObject*) {
   if (shutDown_ || MainFrameSwitchPending(LINE_VC2)) return;
   ComTick();
-  if (g_Vc2FrameServices.TerminalTick) g_Vc2FrameServices.TerminalTick();
+  frameparts::CallIfFilled(g_Vc2FrameServices.Tools.TerminalTick);
   // Developer mode: follow the firmware file and show its state.
   if (Vc2FrameState.DebugUsb && Panel_file_flash->Visible() && g_Vc2FrameServices.WatchFirmwareFile) {
     g_Vc2FrameServices.WatchFirmwareFile();
