@@ -14,6 +14,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
+#include "core/forms/DataFileLoad.h"
 #include "core/forms/FormxMain.h"
 #include "core/forms/Password.h"
 #include "flash/DevFlashState.h"
@@ -27,7 +28,6 @@ namespace {
 
 const LangText4 kTxtOpen = {{L"Apri", L"Open", L"Ouvrir", L"打开"}};
 const LangText4 kTxtSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
-const LangText4 kTxtDataSaved = {{L"Dati Salvati", L"Data Saved", L"Données Enregistrées", L"保存数据"}};
 const wchar_t* const kFilter = L"Inverter files (*.ivt)|*.ivt";
 
 void SetupSaveDialog(TSaveDialog& d) {
@@ -95,10 +95,7 @@ void AfeSaveDataFileCommand() {
     std::memcpy(img.data(), _AFE.DriveImage[0], kVc2ImageSize);
   }
   // A failed write is reported, never shown as saved.
-  if (WriteAfeDriveFile(d.FileName, img.data()))
-    CoreMessageBox(UnicodeString(Tx(kTxtDataSaved)) + L" !", LangText(TXT_ATTENZIONE), kMbOk | kMbIconInformation);
-  else
-    CoreMessageBox(Tx(kTxtFileWriteFailed), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
+  ShowDataFileSaved(WriteAfeDriveFile(d.FileName, img.data()));
 }
 
 void AfeEditDataFile(const UnicodeString& path) {
@@ -186,14 +183,14 @@ void AfeInstallFileServices() {
   s.SendLiveImage = &AfeSendLiveImage;
   s.SendDefaultData = &AfeSendDefaultData;
   s.DropFiles = &AfeHandleDroppedFiles;
-  s.CreateTerminal = &AfeCreateTerminal;
-  s.ShowTerminal = &AfeShowTerminal;
-  s.FreeTerminal = &AfeFreeTerminal;
-  s.TerminalTick = &AfeTerminalTick;
+  s.Tools.CreateTerminal = &AfeCreateTerminal;
+  s.Tools.ShowTerminal = &AfeShowTerminal;
+  s.Tools.FreeTerminal = &AfeFreeTerminal;
+  s.Tools.TerminalTick = &AfeTerminalTick;
   s.ChooseFirmwareFile = &ChooseFirmwareFile;
   s.StartFirmwareProgramming = &DevUsb_start_prog_flash;
-  s.ShowOscilloscope = &ShowOscilloscope;
-  s.CloseOscilloscope = &OscxCloseWindow;
+  s.Tools.ShowOscilloscope = &ShowOscilloscope;
+  s.Tools.CloseOscilloscope = &OscxCloseWindow;
   s.OpenScopeFile = &OpenScopeFile;
   AfeInstallPrintCommands();
 }

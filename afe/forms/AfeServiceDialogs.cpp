@@ -10,7 +10,7 @@ void AfeInstallServiceDialogs() {
   s.ShowEepromDialog = &AfeShowEepromDialog;
   s.CloseEepromDialog = &AfeCloseEepromDialog;
   s.CheckPwmFrequency = &AfeCheckPwmFrequency;
-  s.ShowI2tMonitor = &AfeShowI2tMonitor;
+  s.Tools.ShowI2tMonitor = &AfeShowI2tMonitor;
   s.RetextI2tMonitor = &AfeRetextI2tMonitor;
-  s.FreeI2tMonitor = &AfeFreeI2tMonitor;
+  s.Tools.FreeI2tMonitor = &AfeFreeI2tMonitor;
 }

@@ -6,7 +6,7 @@
 // messages are queued (the lines' shared step, core/forms/I2tMonitorParts.h).
 //
 // The main form's "Monitor i2t" entry reaches it through the AFE frame's
-// MenuMonitorI2t (g_AfeFrameServices.ShowI2tMonitor, filled by
+// MenuMonitorI2t (g_AfeFrameServices.Tools.ShowI2tMonitor, filled by
 // AfeInstallServiceDialogs): created once, shown again by every click;
 // closing only hides it; the frame frees it when it goes. User-interface
 // thread only; the two bytes are read under _AFE.ImageLock.

@@ -153,6 +153,43 @@ TPanel* NewUnit(TAfeFrameMain* owner, TWinControl* parent, const wchar_t* name, 
   return p;
 }
 
+// The rows of the data monitor, top down: the caption panel, up to two
+// value panels (left, width) and the unit panel with its text.
+struct MonitorPanel {
+  TPanel* TAfeFrameMain::*member;
+  const wchar_t* name;
+};
+#define AFE_MONITOR_PANEL(member) {&TAfeFrameMain::member, L## #member}
+struct MonitorCell {
+  MonitorPanel panel;
+  int left, width;
+};
+struct MonitorRow {
+  MonitorPanel caption;
+  MonitorCell values[2];
+  MonitorPanel unit;
+  const wchar_t* unitText;
+};
+const MonitorRow kMonitorRows[] = {
+    {AFE_MONITOR_PANEL(Panel_str_Volt_RifMis),
+     {{AFE_MONITOR_PANEL(Panel_Volt_Rif), 70, 50}, {AFE_MONITOR_PANEL(Panel_Volt_Mis), 122, 50}},
+     AFE_MONITOR_PANEL(Panel_Volt_unit), L"V"},
+    {AFE_MONITOR_PANEL(Panel_str_power_P), {{AFE_MONITOR_PANEL(Panel_power_P), 70, 102}, {}},
+     AFE_MONITOR_PANEL(Panel_power_P_unit), L"W"},
+    {AFE_MONITOR_PANEL(Panel_str_power_Q), {{AFE_MONITOR_PANEL(Panel_power_Q), 70, 102}, {}},
+     AFE_MONITOR_PANEL(Panel_power_Q_unit), L"VA"},
+    {AFE_MONITOR_PANEL(Panel_str_current), {{AFE_MONITOR_PANEL(Panel_corr), 70, 102}, {}},
+     AFE_MONITOR_PANEL(Panel_corr_unit), L"A"},
+    {AFE_MONITOR_PANEL(Panel_str_current_Id_Iq),
+     {{AFE_MONITOR_PANEL(Panel_corr_Id), 70, 50}, {AFE_MONITOR_PANEL(Panel_corr_Iq), 122, 50}},
+     AFE_MONITOR_PANEL(Panel_corr_IdIq_unit), L"A"},
+    {AFE_MONITOR_PANEL(Panel_taglia_drive_str), {{AFE_MONITOR_PANEL(Panel_taglia_drive), 50, 146}, {}}, {}, nullptr},
+    {AFE_MONITOR_PANEL(Panel_str_radtemp), {{AFE_MONITOR_PANEL(Panel_radtemp), 70, 102}, {}},
+     AFE_MONITOR_PANEL(Panel_radtemp_unit), L"°C"},
+    {AFE_MONITOR_PANEL(Panel_bus_str), {{AFE_MONITOR_PANEL(Panel_bus_control_type), 50, 146}, {}}, {}, nullptr},
+};
+#undef AFE_MONITOR_PANEL
+
 AfeStatusRecord StatusCopy() {
   AfeStatusRecord s;
   std::lock_guard<std::mutex> lk(_AFE.ImageLock);
@@ -318,11 +355,7 @@ void TAfeFrameMain::BuildToolRow() {
   Panel_DevType = row.Panel;
   ComboBox_DevType = row.Combo;
   ToolButton2 = NewToolSeparator(this, ToolBar_uno, L"ToolButton2");
-  BitBtn_connect = NewButton(this, ToolBar_uno, FrameGlyph::Connect, L"BitBtn_connect");
-  BitBtn_connect->OnClick = Bind(this, &TAfeFrameMain::BitBtn_connectClick);
-  BitBtn_disconnect = NewButton(this, ToolBar_uno, FrameGlyph::Disconnect, L"BitBtn_disconnect");
-  BitBtn_disconnect->Enabled = false;
-  BitBtn_disconnect->OnClick = Bind(this, &TAfeFrameMain::BitBtn_disconnectClick);
+  frameparts::NewFrameTools(this, ToolBar_uno, frameparts::kLinkTools<TAfeFrameMain>);
   BitBtn_SetNet = NewButton(this, ToolBar_uno, FrameGlyph::Generic, L"BitBtn_SetNet");
   BitBtn_SetNet->Visible = false;
   BitBtn_SetNet->OnClick = Bind(this, &TAfeFrameMain::BitBtn_SetNetClick);
@@ -341,10 +374,7 @@ void TAfeFrameMain::BuildToolRow() {
   BitBtn_preview->Enabled = false;
   BitBtn_preview->OnClick = Bind(this, &TAfeFrameMain::BitBtn_previewClick);
   ToolButton5 = NewToolSeparator(this, ToolBar_uno, L"ToolButton5");
-  BitBtn_carica_default = NewButton(this, ToolBar_uno, FrameGlyph::SendDefault, L"BitBtn_carica_default");
-  BitBtn_carica_default->OnClick = Bind(this, &TAfeFrameMain::BitBtn_carica_defaultClick);
-  BitBtn_invia = NewButton(this, ToolBar_uno, FrameGlyph::SendAll, L"BitBtn_invia");
-  BitBtn_invia->OnClick = Bind(this, &TAfeFrameMain::BitBtn_inviaClick);
+  frameparts::NewFrameTools(this, ToolBar_uno, frameparts::kSendTools<TAfeFrameMain>);
   BitBtn_tar_fasi = NewButton(this, ToolBar_uno, FrameGlyph::SensorTuning, L"BitBtn_tar_fasi");
   BitBtn_tar_fasi->OnClick = Bind(this, &TAfeFrameMain::BitBtn_tar_fasiClick);
   BitBtn_open_dati_afe_def = NewButton(this, ToolBar_uno, FrameGlyph::DriveDefault, L"BitBtn_open_dati_afe_def");
@@ -363,13 +393,7 @@ void TAfeFrameMain::BuildToolRow() {
   ToolBar_remoto_ctrl->Wrapable = false;
   ToolBar_remoto_ctrl->ButtonHeight = 28;
   ToolBar_remoto_ctrl->SetBounds(0, 30, 200, 30);
-  BitBtn_stato = NewButton(this, ToolBar_remoto_ctrl, FrameGlyph::State, L"BitBtn_stato");
-  BitBtn_stato->OnClick = Bind(this, &TAfeFrameMain::BitBtn_statoClick);
-  BitBtn_oscx = NewButton(this, ToolBar_remoto_ctrl, FrameGlyph::Scope, L"BitBtn_oscx");
-  BitBtn_oscx->Enabled = false;
-  BitBtn_oscx->OnClick = Bind(this, &TAfeFrameMain::BitBtn_oscxClick);
-  BitBtn_oscx_open = NewButton(this, ToolBar_remoto_ctrl, FrameGlyph::ScopeOpen, L"BitBtn_oscx_open");
-  BitBtn_oscx_open->OnClick = Bind(this, &TAfeFrameMain::BitBtn_oscx_openClick);
+  frameparts::NewFrameTools(this, ToolBar_remoto_ctrl, frameparts::kStateScopeTools<TAfeFrameMain>);
   ToolButton8 = NewToolSeparator(this, ToolBar_remoto_ctrl, L"ToolButton8");
   SpeedButton_bus_remote = NewNamed<TSpeedButton>(this, ToolBar_remoto_ctrl, L"SpeedButton_bus_remote");
   SpeedButton_bus_remote->SetBounds(0, 0, 28, 26);
@@ -426,43 +450,18 @@ void TAfeFrameMain::BuildToolRow() {
 void TAfeFrameMain::BuildMonitor() {
   GroupBoxmonitor_dati = NewNamed<TGroupBox>(this, Panel_monitor_dati, L"GroupBoxmonitor_dati");
   GroupBoxmonitor_dati->SetBounds(2, 0, 206, 196);
-  struct Row {
-    TPanel** caption;
-    const wchar_t* name;
-  };
   int top = 16;
-  auto row = [&](TPanel*& caption, const wchar_t* name) {
-    caption = NewPanel(this, GroupBoxmonitor_dati, name, 4, top, 198, 20);
-    caption->BevelOuter = bvNone;
-    caption->Alignment = taLeftJustify;
+  for (const MonitorRow& m : kMonitorRows) {
+    TPanel* r = NewPanel(this, GroupBoxmonitor_dati, m.caption.name, 4, top, 198, 20);
+    r->BevelOuter = bvNone;
+    r->Alignment = taLeftJustify;
     top += 22;
-    return caption;
-  };
-  TPanel* r = row(Panel_str_Volt_RifMis, L"Panel_str_Volt_RifMis");
-  Panel_Volt_Rif = NewValue(this, r, L"Panel_Volt_Rif", 70, 50);
-  Panel_Volt_Mis = NewValue(this, r, L"Panel_Volt_Mis", 122, 50);
-  Panel_Volt_unit = NewUnit(this, r, L"Panel_Volt_unit", 174, L"V");
-  r = row(Panel_str_power_P, L"Panel_str_power_P");
-  Panel_power_P = NewValue(this, r, L"Panel_power_P", 70, 102);
-  Panel_power_P_unit = NewUnit(this, r, L"Panel_power_P_unit", 174, L"W");
-  r = row(Panel_str_power_Q, L"Panel_str_power_Q");
-  Panel_power_Q = NewValue(this, r, L"Panel_power_Q", 70, 102);
-  Panel_power_Q_unit = NewUnit(this, r, L"Panel_power_Q_unit", 174, L"VA");
-  r = row(Panel_str_current, L"Panel_str_current");
-  Panel_corr = NewValue(this, r, L"Panel_corr", 70, 102);
-  Panel_corr_unit = NewUnit(this, r, L"Panel_corr_unit", 174, L"A");
-  r = row(Panel_str_current_Id_Iq, L"Panel_str_current_Id_Iq");
-  Panel_corr_Id = NewValue(this, r, L"Panel_corr_Id", 70, 50);
-  Panel_corr_Iq = NewValue(this, r, L"Panel_corr_Iq", 122, 50);
-  Panel_corr_IdIq_unit = NewUnit(this, r, L"Panel_corr_IdIq_unit", 174, L"A");
-  r = row(Panel_taglia_drive_str, L"Panel_taglia_drive_str");
-  Panel_taglia_drive = NewValue(this, r, L"Panel_taglia_drive", 50, 146);
+    this->*m.caption.member = r;
+    for (const MonitorCell& v : m.values)
+      if (v.panel.member) this->*v.panel.member = NewValue(this, r, v.panel.name, v.left, v.width);
+    if (m.unit.member) this->*m.unit.member = NewUnit(this, r, m.unit.name, 174, m.unitText);
+  }
   Panel_taglia_drive->Alignment = taLeftJustify;
-  r = row(Panel_str_radtemp, L"Panel_str_radtemp");
-  Panel_radtemp = NewValue(this, r, L"Panel_radtemp", 70, 102);
-  Panel_radtemp_unit = NewUnit(this, r, L"Panel_radtemp_unit", 174, L"°C");
-  r = row(Panel_bus_str, L"Panel_bus_str");
-  Panel_bus_control_type = NewValue(this, r, L"Panel_bus_control_type", 50, 146);
   Panel_bus_control_type->Alignment = taLeftJustify;
   Panel_bus_control_type->Caption = L"";
 
@@ -485,20 +484,22 @@ void TAfeFrameMain::BuildMonitor() {
   BitBtn_F7 = NewTextButton(this, ToolBar_deb1, L"BitBtn_F7", L"F7");
   BitBtn_R = NewTextButton(this, ToolBar_deb1, L"BitBtn_R", L"R");
 
-  GroupBox_Input = NewNamed<TGroupBox>(this, Panel_monitor_dati, L"GroupBox_Input");
-  GroupBox_Input->SetBounds(2, 200, 206, 200);
-  Panel_Image_Input = NewPanel(this, GroupBox_Input, L"Panel_Image_Input", 6, 16, 194, 178);
-  Panel_Image_Input->BevelOuter = bvNone;
-  Panel_Image_Input->OnResize = Bind(this, &TAfeFrameMain::Panel_Image_InputResize);
-  Image_Input = NewNamed<TImage>(this, Panel_Image_Input, L"Image_Input");
-  Image_Input->Align = alClient;
-  GroupBox_Output = NewNamed<TGroupBox>(this, Panel_monitor_dati, L"GroupBox_Output");
-  GroupBox_Output->SetBounds(2, 404, 206, 130);
-  Panel_Image_Output = NewPanel(this, GroupBox_Output, L"Panel_Image_Output", 6, 16, 194, 108);
-  Panel_Image_Output->BevelOuter = bvNone;
-  Panel_Image_Output->OnResize = Bind(this, &TAfeFrameMain::Panel_Image_OutputResize);
-  Image_Output = NewNamed<TImage>(this, Panel_Image_Output, L"Image_Output");
-  Image_Output->Align = alClient;
+  // The input and output images: a group box, the panel that follows its
+  // size, the picture filling the panel.
+  auto ioBox = [&](TGroupBox*& box, TPanel*& host, TImage*& image, const wchar_t* const (&names)[3], int top,
+                   int height, void (TAfeFrameMain::*onResize)(TObject*)) {
+    box = NewNamed<TGroupBox>(this, Panel_monitor_dati, names[0]);
+    box->SetBounds(2, top, 206, height);
+    host = NewPanel(this, box, names[1], 6, 16, 194, height - 22);
+    host->BevelOuter = bvNone;
+    host->OnResize = Bind(this, onResize);
+    image = NewNamed<TImage>(this, host, names[2]);
+    image->Align = alClient;
+  };
+  ioBox(GroupBox_Input, Panel_Image_Input, Image_Input, {L"GroupBox_Input", L"Panel_Image_Input", L"Image_Input"}, 200,
+        200, &TAfeFrameMain::Panel_Image_InputResize);
+  ioBox(GroupBox_Output, Panel_Image_Output, Image_Output,
+        {L"GroupBox_Output", L"Panel_Image_Output", L"Image_Output"}, 404, 130, &TAfeFrameMain::Panel_Image_OutputResize);
 
   Panel_debug1 = NewPanel(this, Panel_monitor_dati, L"Panel_debug1", 2, 536, 206, 32);
   Panel_debug1->Visible = false;
@@ -523,7 +524,7 @@ void TAfeFrameMain::Init() {
   _AFE.DriveFilePath = L"";
   // The windows the frame owns.
   if (!AfeForm_allarmi) AfeForm_allarmi = new TAfeForm_allarmi(Application);
-  if (g_AfeFrameServices.CreateTerminal) g_AfeFrameServices.CreateTerminal();
+  frameparts::CallIfFilled(g_AfeFrameServices.Tools.CreateTerminal);
   _VxCm.HomeFolder = GetCurrentDir();
   // Pages resolve their lists and editors against the AFE dictionary.
   DevSelectAfeDictionary();
@@ -627,14 +628,13 @@ void TAfeFrameMain::Shutdown() {
   if (const PageNode* p = _AFE.CurrentPageNode[0]; p && p->PageDestroy) p->PageDestroy(0);
   _AFE.CurrentPageNode[0] = nullptr;
   CloseDriveTextFile();
-  if (g_AfeFrameServices.CloseOscilloscope) g_AfeFrameServices.CloseOscilloscope();
+  frameparts::CallIfFilled(g_AfeFrameServices.Tools.CloseOscilloscope);
   {
     TAfeForm_allarmi* f = AfeForm_allarmi;
     AfeForm_allarmi = nullptr;
     delete f;
   }
-  if (g_AfeFrameServices.FreeTerminal) g_AfeFrameServices.FreeTerminal();
-  if (g_AfeFrameServices.FreeI2tMonitor) g_AfeFrameServices.FreeI2tMonitor();
+  frameparts::FreeToolWindows(g_AfeFrameServices.Tools);
   DeleteStbarx(_AFE.Stbar);
   if (!_VxCm.AfeListFilePath.empty()) {
     AfeListNamesBlock names;
@@ -659,7 +659,7 @@ int TAfeFrameMain::AskSaveData() {
 }
 
 int TAfeFrameMain::CanClose() {
-  if (g_AfeFrameServices.CloseOscilloscope) g_AfeFrameServices.CloseOscilloscope();
+  frameparts::CallIfFilled(g_AfeFrameServices.Tools.CloseOscilloscope);
   const int r = AskSaveData();
   if (r == 2) Shutdown();
   return r;
@@ -773,7 +773,7 @@ void TAfeFrameMain::Panel_Image_OutputResize(TObject*) {}
 void TAfeFrameMain::BitBtn_statoClick(TObject*) {
   if (AfeForm_allarmi) AfeForm_allarmi->Show();
 }
-void TAfeFrameMain::BitBtn_oscxClick(TObject*) { CallService(g_AfeFrameServices.ShowOscilloscope); }
+void TAfeFrameMain::BitBtn_oscxClick(TObject*) { CallService(g_AfeFrameServices.Tools.ShowOscilloscope); }
 void TAfeFrameMain::BitBtn_oscx_openClick(TObject*) { CallService(g_AfeFrameServices.OpenScopeFile, UnicodeString()); }
 void TAfeFrameMain::BitBtn_printClick(TObject*) {
   CallService(g_AfeFrameServices.PrintDriveParameters, static_cast<uint8_t>(0));
@@ -797,9 +797,9 @@ void TAfeFrameMain::BitBtn_FlashDatClick(TObject*) {
 }
 void TAfeFrameMain::BitBtn_progClick(TObject*) { CallService(g_AfeFrameServices.StartFirmwareProgramming); }
 void TAfeFrameMain::BitBtn_loadClick(TObject*) { CallService(g_AfeFrameServices.ChooseFirmwareFile); }
-void TAfeFrameMain::BitBtn_TerminalClick(TObject*) { CallService(g_AfeFrameServices.ShowTerminal); }
-void TAfeFrameMain::MenuMonitorI2t() { CallService(g_AfeFrameServices.ShowI2tMonitor); }
-void TAfeFrameMain::MenuTerminal() { CallService(g_AfeFrameServices.ShowTerminal); }
+void TAfeFrameMain::BitBtn_TerminalClick(TObject*) { CallService(g_AfeFrameServices.Tools.ShowTerminal); }
+void TAfeFrameMain::MenuMonitorI2t() { CallService(g_AfeFrameServices.Tools.ShowI2tMonitor); }
+void TAfeFrameMain::MenuTerminal() { CallService(g_AfeFrameServices.Tools.ShowTerminal); }
 
 // ---------------------------------------------------------------- status bar, monitor, title
 

@@ -28,6 +28,7 @@
 #include "core/DevWatch.h"
 #include "core/LinkRecords.h"
 #include "core/forms/FormxMain.h"
+#include "core/forms/FrameToolServices.h"
 #include "core/forms/Stbar.h"
 #include "vc2/main/logic/RemoteTakeover.h"
 #include "vc2/main/logic/Vc2IoImage.h"
@@ -70,24 +71,16 @@ struct AfeFrameServices {
   // size code and PWM frequency of the image to be sent; false stops the
   // send, true leaves the frequency to write in AfePwmValue().
   bool (*CheckPwmFrequency)(uint8_t sizeCode, uint16_t dataSetPwm) = nullptr;
-  // I2t monitor window.
-  void (*ShowI2tMonitor)() = nullptr;
-  // Its texts in the UI language, when it exists (the frame's language step).
+  // Terminal, I2t monitor and oscilloscope windows.
+  FrameToolServices Tools;
+  // The I2t monitor's texts in the UI language, when it exists (the
+  // frame's language step).
   void (*RetextI2tMonitor)() = nullptr;
-  void (*FreeI2tMonitor)() = nullptr;
-  // Drive terminal window: created with the frame, freed at shut-down;
-  // TerminalTick every Timer_com tick (its rate cell and received text).
-  void (*CreateTerminal)() = nullptr;
-  void (*ShowTerminal)() = nullptr;
-  void (*FreeTerminal)() = nullptr;
-  void (*TerminalTick)() = nullptr;
   // Print list of the live drive: preview 1 or print 0.
   void (*PrintDriveParameters)(uint8_t preview) = nullptr;
   // Print list of image 1 from the offline editor (path: the file edited).
   void (*PrintOfflineDriveParameters)(uint8_t preview, const UnicodeString& path) = nullptr;
-  // Oscilloscope window and capture-file viewer.
-  void (*ShowOscilloscope)() = nullptr;
-  void (*CloseOscilloscope)() = nullptr;
+  // Capture-file viewer of the oscilloscope.
   void (*OpenScopeFile)(const UnicodeString& path) = nullptr;
   // Status bars of the other AFE windows (send window, offline editor,
   // terminal): repaint whole.

@@ -255,7 +255,7 @@ void TAfeFrameMain::Timer_comTimer(TObject*) {
     RepaintStatusBar();
     RedrawOtherStatusBars();
   }
-  if (g_AfeFrameServices.TerminalTick) g_AfeFrameServices.TerminalTick();
+  frameparts::CallIfFilled(g_AfeFrameServices.Tools.TerminalTick);
   // The device went away while connected: the link stops (the next tick
   // does the link-down work) and the controls come back, so that the user
   // can connect again once it is back.

@@ -125,8 +125,8 @@ void InstallProgramServices() {
       ShowFunctionNotAvailable();
   };
   g_OscShowTerminal = [] {
-    if (g_Vc2FrameServices.ShowTerminal)
-      g_Vc2FrameServices.ShowTerminal();
+    if (g_Vc2FrameServices.Tools.ShowTerminal)
+      g_Vc2FrameServices.Tools.ShowTerminal();
     else
       ShowFunctionNotAvailable();
   };

@@ -1606,8 +1606,8 @@ int main(int argc, char** argv) {
   // The oscilloscope as the program installs it.
   OscInstallHooks();
   g_MainFormServices.SortOscCatalogues = &OscSortCatalogues;
-  g_Vc2FrameServices.ShowOscilloscope = &OscxShowWindow;
-  g_Vc2FrameServices.CloseOscilloscope = &OscxCloseWindow;
+  g_Vc2FrameServices.Tools.ShowOscilloscope = &OscxShowWindow;
+  g_Vc2FrameServices.Tools.CloseOscilloscope = &OscxCloseWindow;
   g_Vc2FrameServices.OscRunStateChanged = &OscxRunStateChanged;
   NetConfigDefaults();
   NetConfig().BroadcastAddress.store(IpMake(127, 255, 255, 255));

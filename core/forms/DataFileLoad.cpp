@@ -106,3 +106,12 @@ UnicodeString AskConvertedDataName(TSaveDialog* dialog) {
   if (!dialog->Execute()) return L"";
   return dialog->FileName;
 }
+
+const LangText4 kTxtDataFileSaved = {{L"Dati Salvati", L"Data Saved", L"Données Enregistrées", L"保存数据"}};
+
+void ShowDataFileSaved(bool written, const LangText4& saved) {
+  if (written)
+    CoreMessageBox(UnicodeString(Tx(saved)) + L" !", LangText(TXT_ATTENZIONE), kMbOk | kMbIconInformation);
+  else
+    CoreMessageBox(Tx(kTxtFileWriteFailed), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
+}

@@ -1,7 +1,8 @@
 // Steps every data-file loader takes (VC2, VC1 and AFE drive files, motor
 // files): the checked whole-file read, the identity test, the route a file
 // takes by identity and version, the messages of the refused routes, the
-// conversion question and the name converted data are saved under.
+// conversion question and the name converted data are saved under; the
+// message that ends a save.
 //
 // User-interface thread: the messages go through CoreMessageBox and the
 // name through the caller's save dialog.
@@ -64,3 +65,10 @@ UnicodeString AskConvertedDataName(TSaveDialog* dialog);
 
 // "Dati incompatibili!" / "Incompatible data file!"
 extern const LangText4 kTxtIncompatibleData;
+
+// "Data Saved" as the lines' file commands say it.
+extern const LangText4 kTxtDataFileSaved;
+// The message that ends the save of a file: "<saved> !" as information, or
+// a warning that the file could not be written (a failed write is never
+// shown as saved).
+void ShowDataFileSaved(bool written, const LangText4& saved = kTxtDataFileSaved);

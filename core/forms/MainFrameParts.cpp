@@ -13,6 +13,11 @@ namespace {
 
 const LangText4 kTxtSpecificFw = {{L"Firmware specifico", L"Specific firmware", L"Firmware spécifique", L"明确的固件"}};
 const wchar_t* const kSpecialFirmware[] = {L"GearBox with return to back position"};
+const LangText4 kTxtAlarmSystem = {{L"Sistema in Allarme", L"Alarm System", L"Système en alarme", L"系统报警"}};
+const LangText4 kTxtNoCalibration = {{L"Funzione taratura non possibile per questo sensore di feedback!",
+                                      L"Calibration function is not possible for this sensor feedback!",
+                                      L"Fonction d'étalonnage impossible pour ce capteur de retour !",
+                                      L"此反馈传感器无法使用校准功能！"}};
 
 }  // namespace
 
@@ -114,6 +119,19 @@ bool WarnFirmwareMismatch(const LangText4& headline, const LangText4& device, TT
   Application->MessageBox(text, LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
   if (!shutDown) controlTimer->Enabled = true;
   return true;
+}
+
+void StartSensorTuning(uint32_t alarms, uint16_t feedbackType, void (*tuning)()) {
+  if (alarms != 0) {
+    Application->MessageBox(UnicodeString(Tx(kTxtAlarmSystem)) + L" !", LangText(TXT_ATTENZIONE),
+                            MB_OK | MB_ICONWARNING);
+    return;
+  }
+  if (feedbackType == 2) {
+    Application->MessageBox(Tx(kTxtNoCalibration), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
+    return;
+  }
+  CallService(tuning);
 }
 
 }  // namespace frameparts

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "core/Messaggi.h"
+#include "core/forms/FrameGlyphs.h"
 #include "platform/ui/Vcl.h"
 
 class TMainFrame;
@@ -46,6 +47,46 @@ T* NewNamed(TComponent* owner, TWinControl* parent, const wchar_t* name) {
 
 // A named panel without a caption at the given bounds.
 TPanel* NewPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int l, int t, int w, int h);
+
+// A glyph button of a frame's tool bar: the frame's member, the glyph, the
+// control's name, the click handler, and whether it starts enabled.
+template <class F>
+struct FrameTool {
+  TBitBtn* F::*button;
+  FrameGlyph glyph;
+  const wchar_t* name;
+  void (F::*click)(TObject*);
+  bool enabled;
+};
+// Puts the tools on `bar` in their order.
+template <class F, std::size_t N>
+void NewFrameTools(F* f, TToolBar* bar, const FrameTool<F> (&tools)[N]) {
+  for (const FrameTool<F>& t : tools) {
+    TBitBtn* b = NewGlyphButton(f, bar, t.glyph, t.name);
+    b->OnClick = Bind(f, t.click);
+    b->Enabled = t.enabled;
+    f->*t.button = b;
+  }
+}
+// The groups of tools the VC2 and AFE frames put alike, under the same
+// names and handlers. Connect, and disconnect until a link is up:
+template <class F>
+constexpr FrameTool<F> kLinkTools[] = {
+    {&F::BitBtn_connect, FrameGlyph::Connect, L"BitBtn_connect", &F::BitBtn_connectClick, true},
+    {&F::BitBtn_disconnect, FrameGlyph::Disconnect, L"BitBtn_disconnect", &F::BitBtn_disconnectClick, false}};
+// the alarm state, the oscilloscope once a drive's image is read, the
+// capture file:
+template <class F>
+constexpr FrameTool<F> kStateScopeTools[] = {
+    {&F::BitBtn_stato, FrameGlyph::State, L"BitBtn_stato", &F::BitBtn_statoClick, true},
+    {&F::BitBtn_oscx, FrameGlyph::Scope, L"BitBtn_oscx", &F::BitBtn_oscxClick, false},
+    {&F::BitBtn_oscx_open, FrameGlyph::ScopeOpen, L"BitBtn_oscx_open", &F::BitBtn_oscx_openClick, true}};
+// sending default data, sending all data:
+template <class F>
+constexpr FrameTool<F> kSendTools[] = {
+    {&F::BitBtn_carica_default, FrameGlyph::SendDefault, L"BitBtn_carica_default", &F::BitBtn_carica_defaultClick,
+     true},
+    {&F::BitBtn_invia, FrameGlyph::SendAll, L"BitBtn_invia", &F::BitBtn_inviaClick, true}};
 
 // The remote-control bar's alarm reset: a named bit button "Reset" (60 x 26
 // pixels, its hint shown) on `bar`.
@@ -122,6 +163,11 @@ void ApplyFrameTexts(TControl* const* controls, const FrameText* texts, std::siz
 // " [ code - name]" with the name of a known variant, else "Specific
 // firmware" in the UI language.
 UnicodeString FirmwareVariantSuffix(uint8_t code);
+
+// The position-sensor calibration of the sensor-tuning button: refused
+// with a warning while the drive reports an alarm or while its feedback
+// sensor (type 2) cannot be calibrated; else the line's tuning service.
+void StartSensorTuning(uint32_t alarms, uint16_t feedbackType, void (*tuning)());
 
 // The firmware file the firmware layer found not to fit the drive, if it
 // found one and its window is not showing: "<headline>:\n<device>: <drive

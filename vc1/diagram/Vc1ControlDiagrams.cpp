@@ -210,6 +210,19 @@ void CurrentChain(Pass& p, const uint8_t* image, int m) {
   p.Bar(JCur, RegC, 1, 1);
 }
 
+// The speed loop after `from` on line m: speed junction, speed regulator,
+// current limit, then the current chain (the speed and positioner
+// diagrams alike).
+void SpeedLoop(Pass& p, Vc1DiagramBlock& from, const uint8_t* image, int m) {
+  p.After(JVel, from, m);
+  p.Arrow(from, JVel, 1, 1);
+  p.After(RegV, JVel, m);
+  p.Bar(JVel, RegV, 1, 1);
+  p.After(LimC, RegV, m);
+  p.Bar(RegV, LimC, 1, 1);
+  CurrentChain(p, image, m);
+}
+
 // Power stage under the current regulator, then the motor left of it at
 // the distance k of the speed formula.
 void PowerAndMotor(Pass& p, int gap) {
@@ -234,13 +247,7 @@ void AxisLayout(Vc1DiagramBlock& first, TCanvas* c, Vc1DiagramBlock** list, uint
   p.Arrow(first, JPos, 1, 1);
   p.After(RegP, JPos, m);
   p.Bar(JPos, RegP, 1, 1);
-  p.After(JVel, RegP, m);
-  p.Arrow(RegP, JVel, 1, 1);
-  p.After(RegV, JVel, m);
-  p.Bar(JVel, RegV, 1, 1);
-  p.After(LimC, RegV, m);
-  p.Bar(RegV, LimC, 1, 1);
-  CurrentChain(p, image, m);
+  SpeedLoop(p, RegP, image, m);
   PowerAndMotor(p, 65);
   PlaceMotor(p, SensorGap());
   p.Place(Sensor, JVel.X + JVel.Width / 2 - Sensor.Width / 2, (JVel.Y + JVel.Height + Motor.Y) / 2);
@@ -277,13 +284,7 @@ void Vc1LayoutSpeedDiagram(TCanvas* c, Vc1DiagramBlock** list, uint16_t capacity
   }
   p.After(LimV, *prev, m);
   if (ramps) p.Bar(Ramps, LimV, 1, 1);
-  p.After(JVel, LimV, m);
-  p.Arrow(LimV, JVel, 1, 1);
-  p.After(RegV, JVel, m);
-  p.Bar(JVel, RegV, 1, 1);
-  p.After(LimC, RegV, m);
-  p.Bar(RegV, LimC, 1, 1);
-  CurrentChain(p, image, m);
+  SpeedLoop(p, LimV, image, m);
   PowerAndMotor(p, 35);
   const int k = SensorGap();
   PlaceMotor(p, k);

@@ -7,6 +7,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
+#include "core/forms/DataFileLoad.h"
 #include "flash/Vc1FlashLink.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/Vcl.h"
@@ -22,7 +23,6 @@
 namespace {
 
 const LangText4 kTxtOpen = {{L"Apri", L"Open", L"Ouvrir", L"打开"}};
-const LangText4 kTxtDataSaved = {{L"Dati Salvati", L"Data Saved", L"Données Enregistrées", L"保存数据"}};
 const wchar_t* const kDriveFilter = L"Inverter files (*.ivt)|*.ivt";
 const wchar_t* const kMotorFilter = L"Motor  files (*.mot)|*.mot";
 
@@ -41,13 +41,6 @@ UnicodeString AskOpenName(const wchar_t* filter, const UnicodeString& folder) {
   if (!folder.empty() && DirectoryExists(folder)) d.InitialDir = folder;
   if (!d.Execute() || !FileExists(d.FileName)) return L"";
   return d.FileName;
-}
-
-void ShowSaved(bool ok) {
-  if (ok)
-    CoreMessageBox(UnicodeString(Tx(kTxtDataSaved)) + L" !", LangText(TXT_ATTENZIONE), kMbOk | kMbIconInformation);
-  else
-    CoreMessageBox(Tx(kTxtFileWriteFailed), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
 }
 
 std::vector<uint8_t> ImageCopy(int view) {
@@ -103,7 +96,7 @@ void Vc1SaveDriveFileCommand() {
   d.InitialDir = folder;
   if (!d.Execute()) return;
   const std::vector<uint8_t> img = ImageCopy(0);
-  ShowSaved(WriteVc1DriveFile(d.FileName, img.data()));
+  ShowDataFileSaved(WriteVc1DriveFile(d.FileName, img.data()));
 }
 
 void Vc1OpenDefaultDriveDataCommand() {
@@ -137,7 +130,7 @@ void Vc1SaveMotorFileCommand() {
   const std::vector<uint8_t> img = ImageCopy(0);
   Vc1MotorRecord record;
   std::memcpy(&record, img.data() + vc1off::MotorRecord, sizeof record);
-  ShowSaved(WriteVc1MotorFile(d.FileName, record));
+  ShowDataFileSaved(WriteVc1MotorFile(d.FileName, record));
 }
 
 void Vc1OpenDefaultMotorDataCommand() {
@@ -149,12 +142,12 @@ void Vc1OpenDefaultMotorDataCommand() {
 
 void Vc1InstallFileServices() {
   Vc1FrameServices& s = g_Vc1FrameServices;
-  s.OpenDriveFile = [](const UnicodeString& p) { Vc1OpenDriveFileCommand(p); };
-  s.SaveDriveFile = &Vc1SaveDriveFileCommand;
-  s.OpenDefaultDriveData = &Vc1OpenDefaultDriveDataCommand;
-  s.OpenMotorFile = [](const UnicodeString& p) { Vc1OpenMotorFileCommand(p); };
-  s.SaveMotorFile = &Vc1SaveMotorFileCommand;
-  s.OpenDefaultMotorData = &Vc1OpenDefaultMotorDataCommand;
+  s.Files.OpenDriveFile = [](const UnicodeString& p) { Vc1OpenDriveFileCommand(p); };
+  s.Files.SaveDriveFile = &Vc1SaveDriveFileCommand;
+  s.Files.OpenDefaultDriveData = &Vc1OpenDefaultDriveDataCommand;
+  s.Files.OpenMotorFile = [](const UnicodeString& p) { Vc1OpenMotorFileCommand(p); };
+  s.Files.SaveMotorFile = &Vc1SaveMotorFileCommand;
+  s.Files.OpenDefaultMotorData = &Vc1OpenDefaultMotorDataCommand;
   s.SendDefaultData = &Vc1SendDefaultDataWindow;
   s.SendDriveData = &Vc1SendDriveDataWindow;
   s.SaveAllData = &Vc1ShowSaveAllData;

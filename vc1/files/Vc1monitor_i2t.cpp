@@ -42,8 +42,8 @@ TVC1Form_monitor_I2t::~TVC1Form_monitor_I2t() {
 bool TVC1Form_monitor_I2t::IsInstance() const { return VC1Form_monitor_I2t == this; }
 
 void Vc1InstallI2tMonitor() {
-  g_Vc1FrameServices.ShowI2tMonitor = [] { ShowI2tMonitorOnce(VC1Form_monitor_I2t); };
-  g_Vc1FrameServices.FreeI2tMonitor = [] { FreeI2tMonitor(VC1Form_monitor_I2t); };
+  g_Vc1FrameServices.Tools.ShowI2tMonitor = [] { ShowI2tMonitorOnce(VC1Form_monitor_I2t); };
+  g_Vc1FrameServices.Tools.FreeI2tMonitor = [] { FreeI2tMonitor(VC1Form_monitor_I2t); };
   g_Vc1FrameServices.I2tMonitorTexts = [] {
     if (VC1Form_monitor_I2t) VC1Form_monitor_I2t->SetTexts();
   };

@@ -5,7 +5,7 @@
 //
 // It is the VC2 line's monitor window (vc2/commissioning/VC2monitor_i2t.h)
 // with the VC1 line. The main form's "Monitor I2t" reaches it through the
-// VC1 frame's MenuMonitorI2t and g_Vc1FrameServices.ShowI2tMonitor: created
+// VC1 frame's MenuMonitorI2t and g_Vc1FrameServices.Tools.ShowI2tMonitor: created
 // on first use, shown modelessly; closing hides it; the frame frees it when
 // it shuts down. User-interface thread.
 #pragma once

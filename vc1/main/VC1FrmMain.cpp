@@ -46,11 +46,6 @@ const LangText4 kTxtNotStored = {{L"Dati non salvati nel drive: il programma res
 const LangText4 kTxtStoreTimedOut = {
     {L"Il drive non ha confermato il salvataggio in tempo.", L"The drive did not confirm the store in time.",
      L"Le variateur n'a pas confirmé l'enregistrement à temps.", L"驱动器未及时确认保存。"}};
-const LangText4 kTxtAlarmSystem = {{L"Sistema in Allarme", L"Alarm System", L"Système en alarme", L"系统报警"}};
-const LangText4 kTxtNoCalibration = {{L"Funzione taratura non possibile per questo sensore di feedback!",
-                                      L"Calibration function is not possible for this sensor feedback!",
-                                      L"Fonction d'étalonnage impossible pour ce capteur de retour !",
-                                      L"此反馈传感器无法使用校准功能！"}};
 const LangText4& kTxtComOk = stbartext::kComOk;
 const LangText4& kTxtComOff = stbartext::kComOff;
 const LangText4& kTxtComEr = stbartext::kComEr;
@@ -310,8 +305,7 @@ TVC1FrameMain::~TVC1FrameMain() {
   // frame, also when the frame goes without its shut-down.
   Vc1FreeAlarmList();
   if (!shutDown_) {
-    if (g_Vc1FrameServices.FreeTerminal) g_Vc1FrameServices.FreeTerminal();
-    if (g_Vc1FrameServices.FreeI2tMonitor) g_Vc1FrameServices.FreeI2tMonitor();
+    frameparts::FreeToolWindows(g_Vc1FrameServices.Tools);
   }
   Vc1Hooks().PortListChanged = nullptr;
   Vc1FlashFrame().connect = nullptr;
@@ -334,7 +328,7 @@ void TVC1FrameMain::Init() {
   Vc1CreateAlarmList();
   Vc1ClearAlarmList();
   Vc1IoInputs = 0;
-  if (g_Vc1FrameServices.CreateTerminal) g_Vc1FrameServices.CreateTerminal();
+  frameparts::CallIfFilled(g_Vc1FrameServices.Tools.CreateTerminal);
   SerialResetGlobals();
   Vc1BuildDriveSizeTables();
   Vc1PutDriveSizeTableInForce(Vc1DriveSizeTableOfModel(0));
@@ -484,7 +478,7 @@ void TVC1FrameMain::ModelFromProductCode() {
 // ================================================================== closing
 int TVC1FrameMain::FrameCanClose() {
   closeRequested_ = true;
-  if (g_Vc1FrameServices.CloseOscilloscope) g_Vc1FrameServices.CloseOscilloscope();
+  frameparts::CallIfFilled(g_Vc1FrameServices.Tools.CloseOscilloscope);
   if (g_Vc1FrameServices.ClosePositioningTest) g_Vc1FrameServices.ClosePositioningTest();
   if (g_hold.armed) return 0;  // CheckPendingClose closes once the hold ends
   const int r = AskSaveData();
@@ -528,8 +522,7 @@ void TVC1FrameMain::FrameShutdown() {
   if (const PageNode* p = _VC1.CurrentPageNode[0]; p && p->PageDestroy) p->PageDestroy(0);
   _VC1.CurrentPageNode[0] = nullptr;
   Vc1FreeAlarmList();
-  if (g_Vc1FrameServices.FreeTerminal) g_Vc1FrameServices.FreeTerminal();
-  if (g_Vc1FrameServices.FreeI2tMonitor) g_Vc1FrameServices.FreeI2tMonitor();
+  frameparts::FreeToolWindows(g_Vc1FrameServices.Tools);
   TMainFrameShell::FrameShutdown();
 }
 
@@ -550,18 +543,18 @@ void TVC1FrameMain::CheckPendingClose() {
 // ================================================================== menus
 using frameparts::CallService;
 
-void TVC1FrameMain::MenuLoadDrive(TObject*) { CallService(g_Vc1FrameServices.OpenDriveFile, UnicodeString()); }
-void TVC1FrameMain::MenuSaveDrive(TObject*) { CallService(g_Vc1FrameServices.SaveDriveFile); }
-void TVC1FrameMain::MenuLoadMotor(TObject*) { CallService(g_Vc1FrameServices.OpenMotorFile, UnicodeString()); }
-void TVC1FrameMain::MenuSaveMotor(TObject*) { CallService(g_Vc1FrameServices.SaveMotorFile); }
-void TVC1FrameMain::BitBtn_open_dati_drive_defClick(TObject*) { CallService(g_Vc1FrameServices.OpenDefaultDriveData); }
-void TVC1FrameMain::BitBtn_open_dati_motor_defClick(TObject*) { CallService(g_Vc1FrameServices.OpenDefaultMotorData); }
+void TVC1FrameMain::MenuLoadDrive(TObject*) { CallService(g_Vc1FrameServices.Files.OpenDriveFile, UnicodeString()); }
+void TVC1FrameMain::MenuSaveDrive(TObject*) { CallService(g_Vc1FrameServices.Files.SaveDriveFile); }
+void TVC1FrameMain::MenuLoadMotor(TObject*) { CallService(g_Vc1FrameServices.Files.OpenMotorFile, UnicodeString()); }
+void TVC1FrameMain::MenuSaveMotor(TObject*) { CallService(g_Vc1FrameServices.Files.SaveMotorFile); }
+void TVC1FrameMain::BitBtn_open_dati_drive_defClick(TObject*) { CallService(g_Vc1FrameServices.Files.OpenDefaultDriveData); }
+void TVC1FrameMain::BitBtn_open_dati_motor_defClick(TObject*) { CallService(g_Vc1FrameServices.Files.OpenDefaultMotorData); }
 void TVC1FrameMain::MenuPrintPreview(TObject*) {
   CallService(g_Vc1FrameServices.PrintDriveParameters, static_cast<uint8_t>(1));
 }
 void TVC1FrameMain::MenuPrint(TObject*) { CallService(g_Vc1FrameServices.PrintDriveParameters, static_cast<uint8_t>(0)); }
-void TVC1FrameMain::MenuMonitorI2t() { CallService(g_Vc1FrameServices.ShowI2tMonitor); }
-void TVC1FrameMain::MenuTerminal() { CallService(g_Vc1FrameServices.ShowTerminal); }
+void TVC1FrameMain::MenuMonitorI2t() { CallService(g_Vc1FrameServices.Tools.ShowI2tMonitor); }
+void TVC1FrameMain::MenuTerminal() { CallService(g_Vc1FrameServices.Tools.ShowTerminal); }
 void TVC1FrameMain::MenuFlashWrite() { CallService(g_MainFormServices.ShowVc1Flash); }
 
 // After the service password: the folder and the model pages appear at once.
@@ -614,16 +607,7 @@ void TVC1FrameMain::BitBtn_tar_sensor_posClick(TObject*) {
     alarms = _VC1.Status.AlarmWord;
     feedback = Vc1FeedbackType(_VC1.DriveImage[0]);
   }
-  if (alarms) {
-    Application->MessageBox(UnicodeString(Tx(kTxtAlarmSystem)) + L" !", LangText(TXT_ATTENZIONE),
-                            MB_OK | MB_ICONEXCLAMATION);
-    return;
-  }
-  if (feedback == 2) {
-    Application->MessageBox(Tx(kTxtNoCalibration), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONEXCLAMATION);
-    return;
-  }
-  CallService(g_Vc1FrameServices.PositionSensorTuning);
+  frameparts::StartSensorTuning(alarms, feedback, g_Vc1FrameServices.PositionSensorTuning);
 }
 
 void TVC1FrameMain::BitBtn_statoClick(TObject*) { Vc1ShowAlarmList(); }

@@ -26,6 +26,7 @@
 
 #include "core/LinkRecords.h"
 #include "core/PageNode.h"
+#include "core/forms/FrameToolServices.h"
 #include "core/forms/MainFrameShell.h"
 #include "vc1/main/Vc1Alarm.h"
 #include "vc1/main/Vc1RemoteButtons.h"
@@ -53,20 +54,10 @@ struct Vc1FrameServices {
   void (*ShowEepromErrorWindow)() = nullptr;
   void (*CloseOffsetErrorWindow)() = nullptr;
   void (*CloseEepromErrorWindow)() = nullptr;
-  // Drive terminal: created and freed with the frame; its tick.
-  void (*CreateTerminal)() = nullptr;
-  void (*FreeTerminal)() = nullptr;
-  void (*ShowTerminal)() = nullptr;
-  void (*TerminalTick)() = nullptr;
-  // Drive (.ivt) and motor (.mot) files: "" asks for a file.
-  void (*OpenDriveFile)(const UnicodeString& path) = nullptr;
-  void (*SaveDriveFile)() = nullptr;
-  void (*OpenMotorFile)(const UnicodeString& path) = nullptr;
-  void (*SaveMotorFile)() = nullptr;
-  // Default drive data into image 1, default motor data into the motor
-  // editor's record, each then in its editor.
-  void (*OpenDefaultDriveData)() = nullptr;
-  void (*OpenDefaultMotorData)() = nullptr;
+  // Terminal, I2t monitor and oscilloscope windows.
+  FrameToolServices Tools;
+  // Drive (.ivt) and motor (.mot) files, default drive and motor data.
+  DriveMotorFileServices Files;
   // The offline drive data editor (modal, on image 1 while the view in use
   // is 1) and the motor data editor (modal).
   void (*ShowOfflineDriveEditor)() = nullptr;
@@ -86,13 +77,9 @@ struct Vc1FrameServices {
   void (*PrintOfflineDriveParameters)(uint8_t preview, const UnicodeString& path) = nullptr;
   // Position-sensor calibration: settings dialog, then the calibration.
   void (*PositionSensorTuning)() = nullptr;
-  // I2t monitor (created on first use, not modal).
-  void (*ShowI2tMonitor)() = nullptr;
-  void (*FreeI2tMonitor)() = nullptr;
-  // Its texts after a language change.
+  // The I2t monitor's texts after a language change.
   void (*I2tMonitorTexts)() = nullptr;
-  // Oscilloscope window; the window of a stored capture (modal, empty).
-  void (*ShowOscilloscope)() = nullptr;
+  // The oscilloscope's window of a stored capture (modal, empty).
   void (*ShowScopeFile)() = nullptr;
   // Oscilloscope: the frame's drive model was set (line, DriveModelBits):
   // the signal catalogue of the model becomes current; the drive's whole
@@ -107,7 +94,6 @@ struct Vc1FrameServices {
   // closes.
   void (*ClosePositioningTest)() = nullptr;
   void (*ShowEncoderZeroCheck)() = nullptr;
-  void (*CloseOscilloscope)() = nullptr;
   // Closes every VC1 window that would stand in front of the
   // incompatible-firmware dialog and frees the regulator-tuning window;
   // true when any of them was open (the dialog waits for a later tick).

@@ -168,7 +168,7 @@ void TVC1FrameMain::Timer_comTimer(TObject*) {
   if (MainFrameSwitchPending(LINE_VC1)) return;
   Timer_com->Enabled = false;
   Tick();
-  if (g_Vc1FrameServices.TerminalTick) g_Vc1FrameServices.TerminalTick();
+  frameparts::CallIfFilled(g_Vc1FrameServices.Tools.TerminalTick);
   SerialRefreshComPorts();
   if (!ThreadRuns() || !(Flags0() & VC1_LF0_LINKED)) CloseDriveErrorWindows();
   // The firmware check looks for the drive: its waiting window, modal

@@ -236,7 +236,7 @@ void TVC1FrameMain::SpeedButton_bus_haltClick(TObject*) { Vc1ControlWordBit(Spee
 
 void TVC1FrameMain::BitBtn_oscxClick(TObject*) {
   if (g_Vc1FrameServices.HidePositioningTest) g_Vc1FrameServices.HidePositioningTest();
-  frameparts::CallService(g_Vc1FrameServices.ShowOscilloscope);
+  frameparts::CallService(g_Vc1FrameServices.Tools.ShowOscilloscope);
   Vc1ReloadCurrentPage();
 }
 
@@ -385,11 +385,11 @@ void TVC1FrameMain::UpdateRemoteButtons(bool compatible) {
 // ================================================================== frame operations
 bool Vc1CloseToolWindows() {
   Vc1HideAlarmList();
-  if (g_Vc1FrameServices.FreeI2tMonitor) g_Vc1FrameServices.FreeI2tMonitor();
+  frameparts::CallIfFilled(g_Vc1FrameServices.Tools.FreeI2tMonitor);
   // The windows' own service ends the modal ones before it frees the
   // oscilloscope a modal one may have been opened from.
   if (g_Vc1FrameServices.CloseWindowsInTheWay) return g_Vc1FrameServices.CloseWindowsInTheWay();
-  if (g_Vc1FrameServices.CloseOscilloscope) g_Vc1FrameServices.CloseOscilloscope();
+  frameparts::CallIfFilled(g_Vc1FrameServices.Tools.CloseOscilloscope);
   return false;
 }
 

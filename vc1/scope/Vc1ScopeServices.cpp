@@ -49,8 +49,8 @@ const OscTuningLine kTuningLine = {&LiveImage,       kGainPlaces,         g_cell
 }  // namespace
 
 void Vc1InstallScopeServices() {
-  g_Vc1FrameServices.ShowOscilloscope = &OscxShowWindow;
-  g_Vc1FrameServices.CloseOscilloscope = &OscxCloseWindow;
+  g_Vc1FrameServices.Tools.ShowOscilloscope = &OscxShowWindow;
+  g_Vc1FrameServices.Tools.CloseOscilloscope = &OscxCloseWindow;
   // The frame's "open oscilloscope file" button: the capture viewer, empty
   // (the user opens a capture in it).
   g_Vc1FrameServices.ShowScopeFile = [] {
@@ -64,7 +64,7 @@ void Vc1InstallScopeServices() {
   // The window's positioning-test and terminal buttons open the VC1
   // frame's windows on its line, once they are there.
   g_OscOpenVc1PositioningTest = [] { frameparts::CallService(g_Vc1FrameServices.ShowPositioningTest); };
-  g_OscShowVc1Terminal = [] { frameparts::CallService(g_Vc1FrameServices.ShowTerminal); };
+  g_OscShowVc1Terminal = [] { frameparts::CallService(g_Vc1FrameServices.Tools.ShowTerminal); };
 
   g_OscTuningVc1 = kTuningLine;
 }

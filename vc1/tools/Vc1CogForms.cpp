@@ -380,10 +380,10 @@ void TVC1Form_tar_cog::FormClose(TObject*, TCloseAction&) {
   DeleteStbarx(Stbar);
 }
 
-void TVC1Form_tar_cog::BitBtn_TerminalClick(TObject*) { Vc1OpenCommissioning(g_Vc1FrameServices.ShowTerminal); }
+void TVC1Form_tar_cog::BitBtn_TerminalClick(TObject*) { Vc1OpenCommissioning(g_Vc1FrameServices.Tools.ShowTerminal); }
 
 void TVC1Form_tar_cog::BitBtn_oscxClick(TObject*) {
-  CalibShowOscilloscope(g_Vc1FrameServices.ShowOscilloscope, &Vc1ReloadCurrentPage);
+  CalibShowOscilloscope(g_Vc1FrameServices.Tools.ShowOscilloscope, &Vc1ReloadCurrentPage);
 }
 
 // ---------------------------------------------------------------- data window

@@ -69,10 +69,10 @@ bool CloseWindowsInTheWay() {
 }  // namespace
 
 void Vc1InstallToolWindows() {
-  g_Vc1FrameServices.CreateTerminal = &Vc1CreateTerminal;
-  g_Vc1FrameServices.FreeTerminal = &Vc1FreeTerminal;
-  g_Vc1FrameServices.ShowTerminal = &Vc1ShowTerminal;
-  g_Vc1FrameServices.TerminalTick = &Vc1TerminalTick;
+  g_Vc1FrameServices.Tools.CreateTerminal = &Vc1CreateTerminal;
+  g_Vc1FrameServices.Tools.FreeTerminal = &Vc1FreeTerminal;
+  g_Vc1FrameServices.Tools.ShowTerminal = &Vc1ShowTerminal;
+  g_Vc1FrameServices.Tools.TerminalTick = &Vc1TerminalTick;
   g_Vc1FrameServices.ShowPositioningTest = &Vc1ShowPositioningTest;
   g_Vc1FrameServices.HidePositioningTest = &Vc1HidePositioningTest;
   g_Vc1FrameServices.ClosePositioningTest = &Vc1ClosePosQuoteTest;

@@ -522,7 +522,7 @@ void TVC1PhasingForm::FormClose(TObject*, TCloseAction&) {
   DeleteStbarx(Stbar);
 }
 
-void TVC1PhasingForm::BitBtn_TerminalClick(TObject*) { Vc1OpenCommissioning(g_Vc1FrameServices.ShowTerminal); }
+void TVC1PhasingForm::BitBtn_TerminalClick(TObject*) { Vc1OpenCommissioning(g_Vc1FrameServices.Tools.ShowTerminal); }
 
 void Vc1OpenEncoderPhasing() { OpenModal(VC1Form_Azzera_Enc); }
 void Vc1OpenAbsEncoderPhasing() { OpenModal(VC1Form_Azzera_Enc_ABS); }

@@ -209,8 +209,8 @@ void TVC2Form_tar_cog::FormClose(TObject*, TCloseAction&) {
 }
 
 void TVC2Form_tar_cog::BitBtn_TerminalClick(TObject*) {
-  if (g_Vc2FrameServices.ShowTerminal)
-    g_Vc2FrameServices.ShowTerminal();
+  if (g_Vc2FrameServices.Tools.ShowTerminal)
+    g_Vc2FrameServices.Tools.ShowTerminal();
   else
     ShowFunctionNotAvailable();
 }
@@ -224,7 +224,7 @@ void TVC2Form_tar_cog::BitBtn_F1Click(TObject*) {
 }
 
 void TVC2Form_tar_cog::BitBtn_oscxClick(TObject*) {
-  CalibShowOscilloscope(g_Vc2FrameServices.ShowOscilloscope, &Vc2ReloadCurrentPage);
+  CalibShowOscilloscope(g_Vc2FrameServices.Tools.ShowOscilloscope, &Vc2ReloadCurrentPage);
 }
 
 // ---------------------------------------------------------------- table view

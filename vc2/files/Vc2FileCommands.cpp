@@ -6,6 +6,7 @@
 
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
+#include "core/forms/DataFileLoad.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/Vcl.h"
 #include "vc2/files/Vc2DataFiles.h"
@@ -25,19 +26,11 @@ namespace {
 
 const LangText4 kTxtOpen = {{L"Apri", L"Open", L"Ouvrir", L"打开"}};
 const LangText4 kTxtSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
-const LangText4 kTxtDataSaved = {{L"Dati Salvati", L"Data Saved", L"Données Enregistrées", L"保存数据"}};
 const wchar_t* const kDriveFilter = L"Inverter files (*.ivt)|*.ivt";
 const wchar_t* const kMotorFilter = L"Motor  files (*.mot)|*.mot";
 
 // Set while image 1 holds default data rather than a file's.
 bool g_DefaultDataMark = false;
-
-void ShowSaved(bool ok) {
-  if (ok)
-    CoreMessageBox(UnicodeString(Tx(kTxtDataSaved)) + L" !", LangText(TXT_ATTENZIONE), kMbOk | kMbIconInformation);
-  else
-    CoreMessageBox(Tx(kTxtFileWriteFailed), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
-}
 
 void SetupDriveSaveDialog(TSaveDialog& d) {
   d.DefaultExt = L"ivt";
@@ -108,7 +101,7 @@ void Vc2SaveDriveFileCommand() {
   d.InitialDir = folder;
   if (!d.Execute()) return;
   const std::vector<uint8_t> img = LiveImageCopy();
-  ShowSaved(WriteVc2DriveFile(d.FileName, img.data()));
+  ShowDataFileSaved(WriteVc2DriveFile(d.FileName, img.data()));
 }
 
 void Vc2SaveMotorFileCommand() {
@@ -117,7 +110,7 @@ void Vc2SaveMotorFileCommand() {
   if (!_VxCm.MotorFolder.empty() && DirectoryExists(_VxCm.MotorFolder)) d.InitialDir = _VxCm.MotorFolder;
   if (!d.Execute()) return;
   const std::vector<uint8_t> img = LiveImageCopy();
-  ShowSaved(WriteVc2MotorFile(d.FileName, img.data() + kVc2MotorBlockOffset));
+  ShowDataFileSaved(WriteVc2MotorFile(d.FileName, img.data() + kVc2MotorBlockOffset));
 }
 
 void Vc2OpenDriveFileCommand(const UnicodeString& given) {
@@ -178,12 +171,12 @@ void Vc2OpenDefaultMotorDataCommand() {
 
 void Vc2InstallFileServices() {
   Vc2StampDataVersion();
-  g_Vc2FrameServices.OpenDriveFile = [](const UnicodeString& p) { Vc2OpenDriveFileCommand(p); };
-  g_Vc2FrameServices.OpenMotorFile = [](const UnicodeString& p) { Vc2OpenMotorFileCommand(p); };
-  g_Vc2FrameServices.SaveDriveFile = &Vc2SaveDriveFileCommand;
-  g_Vc2FrameServices.SaveMotorFile = &Vc2SaveMotorFileCommand;
-  g_Vc2FrameServices.OpenDefaultDriveData = &Vc2OpenDefaultDriveDataCommand;
-  g_Vc2FrameServices.OpenDefaultMotorData = &Vc2OpenDefaultMotorDataCommand;
+  g_Vc2FrameServices.Files.OpenDriveFile = [](const UnicodeString& p) { Vc2OpenDriveFileCommand(p); };
+  g_Vc2FrameServices.Files.OpenMotorFile = [](const UnicodeString& p) { Vc2OpenMotorFileCommand(p); };
+  g_Vc2FrameServices.Files.SaveDriveFile = &Vc2SaveDriveFileCommand;
+  g_Vc2FrameServices.Files.SaveMotorFile = &Vc2SaveMotorFileCommand;
+  g_Vc2FrameServices.Files.OpenDefaultDriveData = &Vc2OpenDefaultDriveDataCommand;
+  g_Vc2FrameServices.Files.OpenDefaultMotorData = &Vc2OpenDefaultMotorDataCommand;
   g_Vc2FrameServices.ModelApplied = &ServiceModelApplied;
   g_Vc2FrameServices.ShowFactorTool = &Vc2ShowFactorTool;
   Vc2InstallSendServices();

@@ -66,11 +66,6 @@ using frameparts::NewPanel;
 const LangText4 kTxtTerminalNotReady = {{L"Terminale non ancora disponibile", L"Terminal not available yet",
                                          L"Terminal pas encore disponible", L"终端尚不可用"}};
 using frameparts::kTxtSaveData;
-const LangText4 kTxtAlarmSystem = {{L"Sistema in Allarme", L"Alarm System", L"Système en alarme", L"系统报警"}};
-const LangText4 kTxtNoCalibration = {{L"Funzione taratura non possibile per questo sensore di feedback!",
-                                      L"Calibration function is not possible for this sensor feedback!",
-                                      L"Fonction d'étalonnage impossible pour ce capteur de retour !",
-                                      L"此反馈传感器无法使用校准功能！"}};
 const LangText4 kTxtFieldbusFirst = {
     {L"Prima di precedere impostare il tipo di fieldbus in", L"Before proceeding set the fieldbus type in",
      L"Avant de continuer, réglez le type de bus de terrain dans", L"继续之前请设置现场总线类型于"}};
@@ -248,11 +243,7 @@ void TVC2FrameMain::BuildToolbars() {
   ComboBox_com->ShowHint = true;
   ComboBox_com->OnChange = Bind(this, &TVC2FrameMain::ComboBox_comChange);
   NewToolSeparator(this, ToolBar_uno);
-  BitBtn_connect = NewButton(this, ToolBar_uno, FrameGlyph::Connect, L"BitBtn_connect");
-  BitBtn_connect->OnClick = Bind(this, &TVC2FrameMain::BitBtn_connectClick);
-  BitBtn_disconnect = NewButton(this, ToolBar_uno, FrameGlyph::Disconnect, L"BitBtn_disconnect");
-  BitBtn_disconnect->OnClick = Bind(this, &TVC2FrameMain::BitBtn_disconnectClick);
-  BitBtn_disconnect->Enabled = false;
+  frameparts::NewFrameTools(this, ToolBar_uno, frameparts::kLinkTools<TVC2FrameMain>);
   NewToolSeparator(this, ToolBar_uno);
   BitBtn_preview = NewButton(this, ToolBar_uno, FrameGlyph::Preview, L"BitBtn_preview");
   BitBtn_preview->OnClick = Bind(this, &TVC2FrameMain::BitBtn_previewClick);
@@ -280,18 +271,9 @@ void TVC2FrameMain::BuildToolbars() {
   ToolBar_remoto_ctrl->Wrapable = false;
   ToolBar_remoto_ctrl->ButtonHeight = 28;
   ToolBar_remoto_ctrl->SetBounds(200, 30, 300, 30);
-  BitBtn_stato = NewButton(this, ToolBar_remoto_ctrl, FrameGlyph::State, L"BitBtn_stato");
-  BitBtn_stato->OnClick = Bind(this, &TVC2FrameMain::BitBtn_statoClick);
-  BitBtn_oscx = NewButton(this, ToolBar_remoto_ctrl, FrameGlyph::Scope, L"BitBtn_oscx");
-  BitBtn_oscx->OnClick = Bind(this, &TVC2FrameMain::BitBtn_oscxClick);
-  BitBtn_oscx->Enabled = false;
-  BitBtn_oscx_open = NewButton(this, ToolBar_remoto_ctrl, FrameGlyph::ScopeOpen, L"BitBtn_oscx_open");
-  BitBtn_oscx_open->OnClick = Bind(this, &TVC2FrameMain::BitBtn_oscx_openClick);
+  frameparts::NewFrameTools(this, ToolBar_remoto_ctrl, frameparts::kStateScopeTools<TVC2FrameMain>);
   NewToolSeparator(this, ToolBar_remoto_ctrl);
-  BitBtn_carica_default = NewButton(this, ToolBar_remoto_ctrl, FrameGlyph::SendDefault, L"BitBtn_carica_default");
-  BitBtn_carica_default->OnClick = Bind(this, &TVC2FrameMain::BitBtn_carica_defaultClick);
-  BitBtn_invia = NewButton(this, ToolBar_remoto_ctrl, FrameGlyph::SendAll, L"BitBtn_invia");
-  BitBtn_invia->OnClick = Bind(this, &TVC2FrameMain::BitBtn_inviaClick);
+  frameparts::NewFrameTools(this, ToolBar_remoto_ctrl, frameparts::kSendTools<TVC2FrameMain>);
   BitBtn_tar_sensor_pos = NewButton(this, ToolBar_remoto_ctrl, FrameGlyph::SensorTuning, L"BitBtn_tar_sensor_pos");
   BitBtn_tar_sensor_pos->OnClick = Bind(this, &TVC2FrameMain::BitBtn_tar_sensor_posClick);
   NewToolSeparator(this, ToolBar_remoto_ctrl);
@@ -454,7 +436,7 @@ void TVC2FrameMain::InitVars() {
   Vc2FrameState.MachineAlarmSource = 0xFFFF;
   Vc2FrameState.MachineAlarmMode = 255;
   if (g_Vc2FrameServices.CreateAlarmWindow) g_Vc2FrameServices.CreateAlarmWindow();
-  if (g_Vc2FrameServices.CreateTerminal) g_Vc2FrameServices.CreateTerminal();
+  frameparts::CallIfFilled(g_Vc2FrameServices.Tools.CreateTerminal);
   if (_VxCm.HomeFolder.empty()) _VxCm.HomeFolder = GetCurrentDir();
 
   DevSelectVc2Dictionary();
@@ -639,10 +621,9 @@ void TVC2FrameMain::Shutdown() {
     _VC2.CurrentPageNode[0] = nullptr;
   }
   CloseDriveTextFile();
-  if (g_Vc2FrameServices.CloseOscilloscope) g_Vc2FrameServices.CloseOscilloscope();
+  frameparts::CallIfFilled(g_Vc2FrameServices.Tools.CloseOscilloscope);
   if (g_Vc2FrameServices.FreeAlarmWindow) g_Vc2FrameServices.FreeAlarmWindow();
-  if (g_Vc2FrameServices.FreeTerminal) g_Vc2FrameServices.FreeTerminal();
-  if (g_Vc2FrameServices.FreeI2tMonitor) g_Vc2FrameServices.FreeI2tMonitor();
+  frameparts::FreeToolWindows(g_Vc2FrameServices.Tools);
   DeleteStbarx(_VC2.Stbar);
   NetFreeAdapters();
   // The link layer no longer reaches this frame.
@@ -670,7 +651,7 @@ uint8_t TVC2FrameMain::AskStoreModifiedData() {
 }
 
 uint8_t TVC2FrameMain::CanClose() {
-  if (g_Vc2FrameServices.CloseOscilloscope) g_Vc2FrameServices.CloseOscilloscope();
+  frameparts::CallIfFilled(g_Vc2FrameServices.Tools.CloseOscilloscope);
   const uint8_t r = AskStoreModifiedData();
   if (r == 2) Shutdown();
   return r;
@@ -855,8 +836,8 @@ void TVC2FrameMain::BitBtn_TerminalClick(TObject*) { MenuTerminal(); }
 
 void TVC2FrameMain::MenuTerminal() {
   _VC2.Vc2TerminalShown = 1;
-  if (g_Vc2FrameServices.ShowTerminal) {
-    g_Vc2FrameServices.ShowTerminal();
+  if (g_Vc2FrameServices.Tools.ShowTerminal) {
+    g_Vc2FrameServices.Tools.ShowTerminal();
     return;
   }
   // Without its window the terminal says so, with the line's refused-reply
@@ -865,10 +846,10 @@ void TVC2FrameMain::MenuTerminal() {
                           LangText(TXT_ATTENZIONE), MB_OK | MB_ICONINFORMATION);
 }
 
-void TVC2FrameMain::MenuMonitorI2t() { CallService(g_Vc2FrameServices.ShowI2tMonitor); }
+void TVC2FrameMain::MenuMonitorI2t() { CallService(g_Vc2FrameServices.Tools.ShowI2tMonitor); }
 
 void TVC2FrameMain::BitBtn_oscxClick(TObject*) {
-  CallService(g_Vc2FrameServices.ShowOscilloscope);
+  CallService(g_Vc2FrameServices.Tools.ShowOscilloscope);
   Vc2ReloadCurrentPage();
 }
 
@@ -880,19 +861,19 @@ void TVC2FrameMain::OpenScopeFile(const UnicodeString& path) {
   Vc2ReloadCurrentPage();
 }
 
-void TVC2FrameMain::BitBtn_load_dati_driveClick(TObject*) { CallService(g_Vc2FrameServices.OpenDriveFile, L""); }
+void TVC2FrameMain::BitBtn_load_dati_driveClick(TObject*) { CallService(g_Vc2FrameServices.Files.OpenDriveFile, L""); }
 
-void TVC2FrameMain::BitBtn_salva_dati_driveClick(TObject*) { CallService(g_Vc2FrameServices.SaveDriveFile); }
+void TVC2FrameMain::BitBtn_salva_dati_driveClick(TObject*) { CallService(g_Vc2FrameServices.Files.SaveDriveFile); }
 
-void TVC2FrameMain::BitBtn_load_dati_motorClick(TObject*) { CallService(g_Vc2FrameServices.OpenMotorFile, L""); }
+void TVC2FrameMain::BitBtn_load_dati_motorClick(TObject*) { CallService(g_Vc2FrameServices.Files.OpenMotorFile, L""); }
 
-void TVC2FrameMain::BitBtn_salva_dati_motorClick(TObject*) { CallService(g_Vc2FrameServices.SaveMotorFile); }
+void TVC2FrameMain::BitBtn_salva_dati_motorClick(TObject*) { CallService(g_Vc2FrameServices.Files.SaveMotorFile); }
 
 void TVC2FrameMain::BitBtn_carica_defaultClick(TObject*) { CallService(g_Vc2FrameServices.LoadDefaultData); }
 
-void TVC2FrameMain::BitBtn_open_dati_drive_defClick(TObject*) { CallService(g_Vc2FrameServices.OpenDefaultDriveData); }
+void TVC2FrameMain::BitBtn_open_dati_drive_defClick(TObject*) { CallService(g_Vc2FrameServices.Files.OpenDefaultDriveData); }
 
-void TVC2FrameMain::BitBtn_open_dati_motor_defClick(TObject*) { CallService(g_Vc2FrameServices.OpenDefaultMotorData); }
+void TVC2FrameMain::BitBtn_open_dati_motor_defClick(TObject*) { CallService(g_Vc2FrameServices.Files.OpenDefaultMotorData); }
 
 void TVC2FrameMain::BitBtn_inviaClick(TObject*) {
   if (!LinkFlagTest(0, LF0_FW_COMPATIBLE)) return;
@@ -908,16 +889,7 @@ void TVC2FrameMain::BitBtn_tar_sensor_posClick(TObject*) {
     alarms = _VC2.Status.AlarmWord;
     feedback = ImgU16(_VC2.DriveImage[0], kVc2OffMotorFeedbackType);
   }
-  if (alarms != 0) {
-    Application->MessageBox(UnicodeString(Tx(kTxtAlarmSystem)) + L" !", LangText(TXT_ATTENZIONE),
-                            MB_OK | MB_ICONWARNING);
-    return;
-  }
-  if (feedback == 2) {
-    Application->MessageBox(Tx(kTxtNoCalibration), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
-    return;
-  }
-  CallService(g_Vc2FrameServices.PositionSensorTuning);
+  frameparts::StartSensorTuning(alarms, feedback, g_Vc2FrameServices.PositionSensorTuning);
 }
 
 void TVC2FrameMain::PrintCommand(uint8_t preview) {
@@ -999,7 +971,7 @@ void TVC2FrameMain::DropFiles(TObject*, const std::vector<UnicodeString>& files)
     for (auto& ch : ext) ch = static_cast<wchar_t>(std::towlower(ch));
     if (ext == L".ivt") {
       if (FormMain) FormMain->BringToFront();
-      CallService(g_Vc2FrameServices.OpenDriveFile, f);
+      CallService(g_Vc2FrameServices.Files.OpenDriveFile, f);
       return;
     }
     if (ext == L".dmg") {
@@ -1009,7 +981,7 @@ void TVC2FrameMain::DropFiles(TObject*, const std::vector<UnicodeString>& files)
     }
     if (ext == L".mot") {
       if (FormMain) FormMain->BringToFront();
-      CallService(g_Vc2FrameServices.OpenMotorFile, f);
+      CallService(g_Vc2FrameServices.Files.OpenMotorFile, f);
       return;
     }
     if (ext == L".cdx") {

@@ -25,6 +25,7 @@
 #include "core/DevWatch.h"
 #include "core/LinkRecords.h"
 #include "core/forms/FormxMain.h"
+#include "core/forms/FrameToolServices.h"
 #include "core/forms/Stbar.h"
 #include "vc2/main/Vc2RemoteButtons.h"
 #include "vc2/main/logic/RemoteTakeover.h"
@@ -107,12 +108,8 @@ struct Vc2FrameServices {
   void (*ClearActiveAlarms)() = nullptr;
   // Renews the alarm window's texts in the UI language (language change).
   void (*AlarmWindowTexts)() = nullptr;
-  // Drive terminal window.
-  void (*CreateTerminal)() = nullptr;
-  void (*FreeTerminal)() = nullptr;
-  void (*ShowTerminal)() = nullptr;
-  // Every Timer_com tick: the terminal's status bar, values and text.
-  void (*TerminalTick)() = nullptr;
+  // Terminal, I2t monitor and oscilloscope windows.
+  FrameToolServices Tools;
   // Positioning test: the whole image was read after a (re)connection
   // (the test prepares the drive again, or a waiting restore runs); the
   // link dropped.
@@ -120,15 +117,10 @@ struct Vc2FrameServices {
   void (*PositioningTestLinkLost)() = nullptr;
   // The frame shuts down, its link still running: the test window goes.
   void (*PositioningTestShutdown)() = nullptr;
-  // Drive and motor files, default data, the save-all of the close question.
-  void (*OpenDriveFile)(const UnicodeString& path) = nullptr;  // "" asks for one
-  void (*OpenMotorFile)(const UnicodeString& path) = nullptr;
-  void (*SaveDriveFile)() = nullptr;
-  void (*SaveMotorFile)() = nullptr;
-  // Default data: opened in the offline drive or motor editor, or sent to
-  // the drive (LoadDefaultData).
-  void (*OpenDefaultDriveData)() = nullptr;
-  void (*OpenDefaultMotorData)() = nullptr;
+  // Drive and motor files, default data opened in the offline drive or
+  // motor editor.
+  DriveMotorFileServices Files;
+  // Default data sent to the drive; the live image sent to the drive.
   void (*LoadDefaultData)() = nullptr;
   void (*SendDriveData)() = nullptr;
   // Stores the live image in the drive's permanent memory; true only when
@@ -144,9 +136,7 @@ struct Vc2FrameServices {
   // The parameter dictionary window took edited oscilloscope settings into
   // the live configuration: an open oscilloscope window shows them.
   void (*OscSettingsTaken)() = nullptr;
-  // Oscilloscope window and capture-file viewer.
-  void (*ShowOscilloscope)() = nullptr;
-  void (*CloseOscilloscope)() = nullptr;
+  // Capture-file viewer of the oscilloscope.
   void (*OpenScopeFile)(const UnicodeString& path) = nullptr;
   // The run state changed: the oscilloscope window's run cell and capture
   // state follow it.
@@ -158,10 +148,8 @@ struct Vc2FrameServices {
   void (*PrintOfflineDriveParameters)(uint8_t preview, const UnicodeString& filePath) = nullptr;
   // Parameter dictionary window (ControlSource 0 or 1).
   void (*ShowParameterDictionary)() = nullptr;
-  // Position-sensor calibration, I2t monitor.
+  // Position-sensor calibration.
   void (*PositionSensorTuning)() = nullptr;
-  void (*ShowI2tMonitor)() = nullptr;
-  void (*FreeI2tMonitor)() = nullptr;
   // Service windows that need the link (closed on link loss).
   void (*CloseServiceForms)() = nullptr;
   // The drive's EEPROM error dialogs, shown modally by the control timer:

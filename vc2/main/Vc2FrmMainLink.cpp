@@ -67,47 +67,53 @@ const LangText4 kTxtPositionTurns = {
     {L"Posizione (Giri/Offset)", L"Position (Rev/Offset)", L"Position (Tours/Offset)", L"位置 (圈/偏移)"}};
 const LangText4 kTxtExternal = {{L"[Est.]", L"[Ext.]", L"[Ext.]", L"[外部]"}};
 
-// Control-type captions: bracket number, then Italian, English, French,
-// Chinese.
+// Control-type captions: the mode's number in brackets, then its name in
+// Italian, English, French, Chinese; the machine modes and the positioner
+// are named alike in the lists that have them.
 struct ModeText {
   int Number;
-  const wchar_t* Text[4];
+  LangText4 Name;
 };
+constexpr LangText4 kModeServoPress = {{L"ServoPressa", L"ServoPress", L"Servo-presse", L"伺服压机"}};
+constexpr LangText4 kModeServoCylinder = {{L"ServoCylinder", L"ServoCylinder", L"Servo-vérin", L"伺服油缸"}};
+constexpr LangText4 kModeWinder = {{L"Avv/Svol/Guida", L"Win/Unw/W.guid", L"Enr/Dér/Guide", L"收卷/放卷/导丝"}};
+constexpr LangText4 kModeYarnWinding = {{L"Zettatura", L"Yarn winding", L"Ourdissage", L"整经"}};
+constexpr LangText4 kModePositioner = {{L"Posizionatore", L"Positioner", L"Positionneur", L"定位器"}};
 const ModeText kModesCia402[] = {
-    {1, {L"[1]Position", L"[1]Position", L"[1]Position", L"[1]位置"}},
-    {2, {L"[2]Velocity", L"[2]Velocity", L"[2]Vitesse", L"[2]速度"}},
-    {3, {L"[3]Prof. Vel.", L"[3]Prof. Vel.", L"[3]Prof. vit.", L"[3]速度曲线"}},
-    {4, {L"[4]Torque", L"[4]Torque", L"[4]Couple", L"[4]转矩"}},
-    {6, {L"[6]Homing", L"[6]Homing", L"[6]Prise d'origine", L"[6]回原点"}},
-    {7, {L"[7]Interpolated", L"[7]Interpolated", L"[7]Interpolé", L"[7]插补"}},
-    {8, {L"[8]Cyc. Sync Pos.", L"[8]Cyc. Sync Pos.", L"[8]Pos. sync. cyc.", L"[8]周期同步位置"}},
-    {9, {L"[9]Cyc. Sync Vel.", L"[9]Cyc. Sync Vel.", L"[9]Vit. sync. cyc.", L"[9]周期同步速度"}},
-    {10, {L"[10]Cyc. Sync Tor.", L"[10]Cyc. Sync Tor.", L"[10]Couple sync. cyc.", L"[10]周期同步转矩"}},
-    {-1, {L"[-1]GearBox", L"[-1]GearBox", L"[-1]Arbre électrique", L"[-1]电子齿轮"}},
-    {-2, {L"[-2]ServoPressa", L"[-2]ServoPress", L"[-2]Servo-presse", L"[-2]伺服压机"}},
-    {-3, {L"[-3]ServoCylinder", L"[-3]ServoCylinder", L"[-3]Servo-vérin", L"[-3]伺服油缸"}},
-    {-4, {L"[-4]Avv/Svol/Guida", L"[-4]Win/Unw/W.guid", L"[-4]Enr/Dér/Guide", L"[-4]收卷/放卷/导丝"}},
-    {-5, {L"[-5]Zettatura", L"[-5]Yarn winding", L"[-5]Ourdissage", L"[-5]整经"}},
+    {1, {{L"Position", L"Position", L"Position", L"位置"}}},
+    {2, {{L"Velocity", L"Velocity", L"Vitesse", L"速度"}}},
+    {3, {{L"Prof. Vel.", L"Prof. Vel.", L"Prof. vit.", L"速度曲线"}}},
+    {4, {{L"Torque", L"Torque", L"Couple", L"转矩"}}},
+    {6, {{L"Homing", L"Homing", L"Prise d'origine", L"回原点"}}},
+    {7, {{L"Interpolated", L"Interpolated", L"Interpolé", L"插补"}}},
+    {8, {{L"Cyc. Sync Pos.", L"Cyc. Sync Pos.", L"Pos. sync. cyc.", L"周期同步位置"}}},
+    {9, {{L"Cyc. Sync Vel.", L"Cyc. Sync Vel.", L"Vit. sync. cyc.", L"周期同步速度"}}},
+    {10, {{L"Cyc. Sync Tor.", L"Cyc. Sync Tor.", L"Couple sync. cyc.", L"周期同步转矩"}}},
+    {-1, {{L"GearBox", L"GearBox", L"Arbre électrique", L"电子齿轮"}}},
+    {-2, kModeServoPress},
+    {-3, kModeServoCylinder},
+    {-4, kModeWinder},
+    {-5, kModeYarnWinding},
 };
 const ModeText kModesProfinet[] = {
-    {1, {L"[1]Velocità modo 1", L"[1]Velocity mode 1", L"[1]Mode vitesse 1", L"[1]速度模式 1"}},
-    {2, {L"[2]Posizionatore", L"[2]Positioner", L"[2]Positionneur", L"[2]定位器"}},
-    {3, {L"[3]Velocità modo 3", L"[3]Velocity mode 3", L"[3]Mode vitesse 3", L"[3]速度模式 3"}},
-    {-4, {L"[-4]ServoPressa", L"[-4]ServoPress", L"[-4]Servo-presse", L"[-4]伺服压机"}},
-    {-5, {L"[-5]ServoCylinder", L"[-5]ServoCylinder", L"[-5]Servo-vérin", L"[-5]伺服油缸"}},
-    {-6, {L"[-6]Asse Elettrico", L"[-6]GearBox Mode", L"[-6]Arbre électrique", L"[-6]电子齿轮"}},
-    {-7, {L"[-7]Avv/Svol/Guida", L"[-7]Win/Unw/W.guid", L"[-7]Enr/Dér/Guide", L"[-7]收卷/放卷/导丝"}},
-    {-8, {L"[-8]Zettatura", L"[-8]Yarn winding", L"[-8]Ourdissage", L"[-8]整经"}},
+    {1, {{L"Velocità modo 1", L"Velocity mode 1", L"Mode vitesse 1", L"速度模式 1"}}},
+    {2, kModePositioner},
+    {3, {{L"Velocità modo 3", L"Velocity mode 3", L"Mode vitesse 3", L"速度模式 3"}}},
+    {-4, kModeServoPress},
+    {-5, kModeServoCylinder},
+    {-6, {{L"Asse Elettrico", L"GearBox Mode", L"Arbre électrique", L"电子齿轮"}}},
+    {-7, kModeWinder},
+    {-8, kModeYarnWinding},
 };
 // The short texts of the Profibus mode list, by the list's index
 // (PrfBusModeToIndex: a mode outside the list is item 0).
 const ModeText kModesProfibus[kPrfBusModeCount] = {
-    {1, {L"[ 1]Velocità dig.", L"[ 1]Digital speed", L"[ 1]Vitesse num.", L"[ 1]数字速度"}},
-    {2, {L"[ 2]Posizionatore", L"[ 2]Positioner", L"[ 2]Positionneur", L"[ 2]定位器"}},
-    {-1, {L"[-1]Velocità an.", L"[-1]Analog speed", L"[-1]Vitesse ana.", L"[-1]模拟速度"}},
-    {-2, {L"[-2]Coppia dig.", L"[-2]Digital torque", L"[-2]Couple num.", L"[-2]数字转矩"}},
-    {-3, {L"[-3]Coppia an.", L"[-3]Analog torque", L"[-3]Couple ana.", L"[-3]模拟转矩"}},
-    {-4, {L"[-4]ServoServoPressa", L"[-4]ServoPress", L"[-4]Servo-presse", L"[-4]伺服压机"}},
+    {1, {{L"Velocità dig.", L"Digital speed", L"Vitesse num.", L"数字速度"}}},
+    {2, kModePositioner},
+    {-1, {{L"Velocità an.", L"Analog speed", L"Vitesse ana.", L"模拟速度"}}},
+    {-2, {{L"Coppia dig.", L"Digital torque", L"Couple num.", L"数字转矩"}}},
+    {-3, {{L"Coppia an.", L"Analog torque", L"Couple ana.", L"模拟转矩"}}},
+    {-4, {{L"ServoServoPressa", L"ServoPress", L"Servo-presse", L"伺服压机"}}},
 };
 
 const ModeText* ProfibusMode(int mode) {
@@ -115,7 +121,12 @@ const ModeText* ProfibusMode(int mode) {
   return i < kPrfBusModeCount ? &kModesProfibus[i] : nullptr;
 }
 
-const wchar_t* ModeCaption(const ModeText& m) { return m.Text[UiLang() < 4 ? UiLang() : 1]; }
+// "[n]name"; the Profibus list writes the number in two places ("[ 1]").
+UnicodeString ModeCaption(const ModeText& m, bool padded) {
+  std::wstring number = std::to_wstring(m.Number);
+  if (padded && number.size() < 2) number.insert(0, 2 - number.size(), L' ');
+  return L"[" + number + L"]" + m.Name.Text[UiLang() < 4 ? UiLang() : 1];
+}
 
 template <std::size_t N>
 const ModeText* FindMode(const ModeText (&table)[N], int mode) {
@@ -213,6 +224,23 @@ void ForceWord28() {
   Vc2FrameState.StatusShadow.Bytes24[5] = static_cast<uint8_t>(~_VC2.Status.Bytes24[5]);
 }
 void ForceByte2() { Vc2FrameState.StatusShadow.Byte2 = static_cast<uint8_t>(~_VC2.Status.Byte2); }
+// The position type (u16 1592) and word 1788 that the I/O, Modbus and
+// EtherNet/IP input blocks take with them: changed in the drive, or a
+// position type other than the one last taken.
+bool PositionInputsDiffer() {
+  return DiffersRB(1592, 2) || DiffersRB(1788, 2) ||
+         ImgU16(_VC2.DriveImage[4], 1592) != Vc2FrameState.RememberedPositionType;
+}
+// Takes them, remembers the position type and has the toolbar and the
+// positioner pages (which grey their table by these inputs) follow.
+void TakePositionInputs() {
+  CopyRB(1592, 2);
+  CopyRB(1788, 2);
+  Vc2FrameState.RememberedPositionType = ImgU16(_VC2.DriveImage[0], 1592);
+  ForceWord28();
+  Vc2FrameState.RoundRobinFlags |= 0x01;
+  _VC2.FrameStateFlags |= Vc2InputSettingsChangedFlag;
+}
 
 void ReloadShownPage() {
   if (const PageNode* p = _VC2.CurrentPageNode[0])
@@ -253,7 +281,7 @@ void Vc2RepaintAllStatusBars() {
 void TVC2FrameMain::Timer_comTimer(TObject*) {
   if (shutDown_ || MainFrameSwitchPending(LINE_VC2)) return;
   ComTick();
-  if (g_Vc2FrameServices.TerminalTick) g_Vc2FrameServices.TerminalTick();
+  frameparts::CallIfFilled(g_Vc2FrameServices.Tools.TerminalTick);
   // Developer mode: follow the firmware file and show its state.
   if (Vc2FrameState.DebugUsb && Panel_file_flash->Visible() && g_Vc2FrameServices.WatchFirmwareFile) {
     g_Vc2FrameServices.WatchFirmwareFile();
@@ -768,17 +796,10 @@ void TVC2FrameMain::CopyToolbarFields(uint16_t cs) {
       case 0:
       case 1:
         if (!Vc2PageOpenInView0(t.MdbInputPage) &&
-            (DiffersRB(6414, 16) || DiffersRB(6432, 6) || DiffersRB(1592, 2) || DiffersRB(1788, 2) ||
-             ImgU16(_VC2.DriveImage[4], 1592) != Vc2FrameState.RememberedPositionType)) {
+            (DiffersRB(6414, 16) || DiffersRB(6432, 6) || PositionInputsDiffer())) {
           CopyRB(6414, 16);
           CopyRB(6432, 6);
-          CopyRB(1592, 2);
-          CopyRB(1788, 2);
-          Vc2FrameState.RememberedPositionType = ImgU16(_VC2.DriveImage[0], 1592);
-          ForceWord28();
-          Vc2FrameState.RoundRobinFlags |= 0x01;
-          // The positioner pages grey their table by these inputs.
-          _VC2.FrameStateFlags |= Vc2InputSettingsChangedFlag;
+          TakePositionInputs();
           reload = true;
         }
         break;
@@ -807,16 +828,9 @@ void TVC2FrameMain::CopyToolbarFields(uint16_t cs) {
         }
         break;
       case 6:
-        if (!Vc2PageOpenInView0(t.EipInputPage) &&
-            (DiffersRB(5864, 16) || DiffersRB(1592, 2) || DiffersRB(1788, 2) ||
-             ImgU16(_VC2.DriveImage[4], 1592) != Vc2FrameState.RememberedPositionType)) {
+        if (!Vc2PageOpenInView0(t.EipInputPage) && (DiffersRB(5864, 16) || PositionInputsDiffer())) {
           CopyRB(5864, 16);
-          CopyRB(1592, 2);
-          CopyRB(1788, 2);
-          Vc2FrameState.RememberedPositionType = ImgU16(_VC2.DriveImage[0], 1592);
-          ForceWord28();
-          Vc2FrameState.RoundRobinFlags |= 0x01;
-          _VC2.FrameStateFlags |= Vc2InputSettingsChangedFlag;
+          TakePositionInputs();
           reload = !(_VxCm.BusControlState & 0x10);
         }
         break;
@@ -961,7 +975,7 @@ void TVC2FrameMain::ShowControlType() {
       case 5: m = ProfibusMode(mode); break;
       default: break;
     }
-    Panel_crtl_type_dat->Caption = m ? UnicodeString(ModeCaption(*m)) : type;
+    Panel_crtl_type_dat->Caption = m ? ModeCaption(*m, cs == 5) : type;
   } else {
     Panel_bus_control_type->Font->Color = kGrey;
     Panel_crtl_type_dat->Font->Color = kGrey;

@@ -15,6 +15,7 @@
 #include "core/Settings.h"
 #include "core/UiHooks.h"
 #include "core/Utx.h"
+#include "core/forms/DataFileLoad.h"
 #include "core/forms/FactorUnitCombo.h"
 #include "core/forms/ParamDisplay.h"
 #include "platform/sys/Files.h"
@@ -838,10 +839,7 @@ void TVC2Frame_factor::BitBtn_saveClick(TObject*) {
   SaveDialog_save->InitialDir = folder;
   if (!SaveDialog_save->Execute()) return;
   // A file that could not be written is not reported as saved.
-  if (SaveFactorFile(SaveDialog_save->FileName, Record()))
-    CoreMessageBox(UnicodeString(Tx(kTxtDataSaved)) + L" !", LangText(TXT_ATTENZIONE), kMbOk | kMbIconInformation);
-  else
-    CoreMessageBox(Tx(kTxtFileWriteFailed), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
+  ShowDataFileSaved(SaveFactorFile(SaveDialog_save->FileName, Record()), kTxtDataSaved);
 }
 
 void TVC2Frame_factor::TabSheetShow(TObject*) { ShowRecordEditors(); }

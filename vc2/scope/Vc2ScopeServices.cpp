@@ -67,8 +67,8 @@ const OscTuningLine kTuningLine = {&LiveImage,       kGainPlaces,         g_cell
 }  // namespace
 
 void Vc2InstallScopeServices() {
-  g_Vc2FrameServices.ShowOscilloscope = &OscxShowWindow;
-  g_Vc2FrameServices.CloseOscilloscope = &OscxCloseWindow;
+  g_Vc2FrameServices.Tools.ShowOscilloscope = &OscxShowWindow;
+  g_Vc2FrameServices.Tools.CloseOscilloscope = &OscxCloseWindow;
   g_Vc2FrameServices.OscRunStateChanged = &OscxRunStateChanged;
   g_Vc2FrameServices.OpenScopeFile = &OscxOpenCaptureViewer;
   g_Vc2FrameServices.OscDriveModel = &OscxSelectDriveModel;

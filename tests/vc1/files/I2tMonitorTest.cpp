@@ -19,7 +19,7 @@ class Vc1I2tMonitor : public Vc1FrameTest {
   void TearDown() override {
     // The form is deleted without the frame's shutdown, which frees the
     // monitor in the program; left to the application it would outlive Qt.
-    if (g_Vc1FrameServices.FreeI2tMonitor) g_Vc1FrameServices.FreeI2tMonitor();
+    if (g_Vc1FrameServices.Tools.FreeI2tMonitor) g_Vc1FrameServices.Tools.FreeI2tMonitor();
     Vc1FrameTest::TearDown();
   }
   static UnicodeString Drive() { return VC1Form_monitor_I2t->Panel_I2t_drive->Caption(); }

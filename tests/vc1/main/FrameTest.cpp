@@ -77,12 +77,12 @@ int g_calls = 0;
 
 std::vector<MenuCase> MenuCases() {
   return {
-      {"load drive", &TFormMain::Menu_Carica_Drive, [] { g_Vc1FrameServices.OpenDriveFile = nullptr; },
-       [](int&) { g_Vc1FrameServices.OpenDriveFile = [](const UnicodeString&) { ++g_calls; }; }},
-      {"save drive", &TFormMain::Menu_Salva_Drive, [] { g_Vc1FrameServices.SaveDriveFile = nullptr; }, [](int&) { g_Vc1FrameServices.SaveDriveFile = [] { ++g_calls; }; }},
-      {"load motor", &TFormMain::Menu_Carica_Motore, [] { g_Vc1FrameServices.OpenMotorFile = nullptr; },
-       [](int&) { g_Vc1FrameServices.OpenMotorFile = [](const UnicodeString&) { ++g_calls; }; }},
-      {"save motor", &TFormMain::Menu_Salva_Motore, [] { g_Vc1FrameServices.SaveMotorFile = nullptr; }, [](int&) { g_Vc1FrameServices.SaveMotorFile = [] { ++g_calls; }; }},
+      {"load drive", &TFormMain::Menu_Carica_Drive, [] { g_Vc1FrameServices.Files.OpenDriveFile = nullptr; },
+       [](int&) { g_Vc1FrameServices.Files.OpenDriveFile = [](const UnicodeString&) { ++g_calls; }; }},
+      {"save drive", &TFormMain::Menu_Salva_Drive, [] { g_Vc1FrameServices.Files.SaveDriveFile = nullptr; }, [](int&) { g_Vc1FrameServices.Files.SaveDriveFile = [] { ++g_calls; }; }},
+      {"load motor", &TFormMain::Menu_Carica_Motore, [] { g_Vc1FrameServices.Files.OpenMotorFile = nullptr; },
+       [](int&) { g_Vc1FrameServices.Files.OpenMotorFile = [](const UnicodeString&) { ++g_calls; }; }},
+      {"save motor", &TFormMain::Menu_Salva_Motore, [] { g_Vc1FrameServices.Files.SaveMotorFile = nullptr; }, [](int&) { g_Vc1FrameServices.Files.SaveMotorFile = [] { ++g_calls; }; }},
       {"defaults", &TFormMain::Menu_CaricaDefault, [] { g_Vc1FrameServices.SendDefaultData = nullptr; },
        [](int&) { g_Vc1FrameServices.SendDefaultData = [] { ++g_calls; }; }},
       {"sensor", &TFormMain::Menu_tar_sensor_pos, [] { g_Vc1FrameServices.PositionSensorTuning = nullptr; },
@@ -91,7 +91,7 @@ std::vector<MenuCase> MenuCases() {
        [](int&) { g_Vc1FrameServices.PrintDriveParameters = [](uint8_t p) { g_calls += p == 1; }; }},
       {"print", &TFormMain::Menu_Stampa, [] { g_Vc1FrameServices.PrintDriveParameters = nullptr; },
        [](int&) { g_Vc1FrameServices.PrintDriveParameters = [](uint8_t p) { g_calls += p == 0; }; }},
-      {"i2t", &TFormMain::Menu_MonitorI2t, [] { g_Vc1FrameServices.ShowI2tMonitor = nullptr; }, [](int&) { g_Vc1FrameServices.ShowI2tMonitor = [] { ++g_calls; }; }},
+      {"i2t", &TFormMain::Menu_MonitorI2t, [] { g_Vc1FrameServices.Tools.ShowI2tMonitor = nullptr; }, [](int&) { g_Vc1FrameServices.Tools.ShowI2tMonitor = [] { ++g_calls; }; }},
   };
 }
 

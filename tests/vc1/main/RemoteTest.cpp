@@ -554,7 +554,7 @@ TEST_F(Vc1Remote, SaveAllScopeAndSameLineChoices) {
   }
   static int scopes = 0;
   scopes = 0;
-  g_Vc1FrameServices.ShowOscilloscope = [] { ++scopes; };
+  g_Vc1FrameServices.Tools.ShowOscilloscope = [] { ++scopes; };
   ASSERT_TRUE(f->BitBtn_oscx->Enabled());
   UiTest::Click(f->BitBtn_oscx);
   EXPECT_EQ(scopes, 1);

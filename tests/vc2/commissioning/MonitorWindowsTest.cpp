@@ -14,12 +14,12 @@ class I2tMonitorTest : public ProcTest {
  protected:
   void SetUp() override {
     ProcTest::SetUp();
-    g_Vc2FrameServices.ShowI2tMonitor();
+    g_Vc2FrameServices.Tools.ShowI2tMonitor();
     m = VC2Form_monitor_I2t;
     m->Timer_check_i2t->Enabled = false;  // ticks by hand
   }
   void TearDown() override {
-    g_Vc2FrameServices.FreeI2tMonitor();
+    g_Vc2FrameServices.Tools.FreeI2tMonitor();
     ProcTest::TearDown();
   }
   void Tick() { m->Timer_check_i2tTimer(nullptr); }

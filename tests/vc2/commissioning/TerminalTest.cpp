@@ -17,12 +17,12 @@ class TerminalTest : public ProcTest {
  protected:
   void SetUp() override {
     ProcTest::SetUp();
-    g_Vc2FrameServices.CreateTerminal();
+    g_Vc2FrameServices.Tools.CreateTerminal();
     w = VC2Form_terminal;
     ASSERT_NE(w, nullptr);
   }
   void TearDown() override {
-    g_Vc2FrameServices.FreeTerminal();
+    g_Vc2FrameServices.Tools.FreeTerminal();
     EXPECT_EQ(VC2Form_terminal, nullptr);
     ProcTest::TearDown();
   }
@@ -46,7 +46,7 @@ TEST_F(TerminalTest, ThousandCharactersArriveOverThreeTicksAs490_490_20) {
   DriveSays(text);
   const size_t expected[] = {490, 980, 1000, 1000};
   for (size_t n : expected) {
-    g_Vc2FrameServices.TerminalTick();
+    g_Vc2FrameServices.Tools.TerminalTick();
     EXPECT_EQ(Shown().size(), n);
   }
   EXPECT_EQ(Shown(), std::wstring(text.begin(), text.end()));
@@ -133,7 +133,7 @@ TEST_F(TerminalTest, RateCellLooks) {
 }
 
 TEST_F(TerminalTest, AHiddenWindowKeepsCollectingAndShowingItAgainShowsEverything) {
-  g_Vc2FrameServices.ShowTerminal();
+  g_Vc2FrameServices.Tools.ShowTerminal();
   EXPECT_TRUE(w->Visible());
   EXPECT_EQ(_VC2.Vc2TerminalShown, 1);
   UiTest::Click(w->SpeedButton8);
@@ -144,7 +144,7 @@ TEST_F(TerminalTest, AHiddenWindowKeepsCollectingAndShowingItAgainShowsEverythin
   TerminalStatusTick();
   DriveSays("second");
   TerminalStatusTick();
-  g_Vc2FrameServices.ShowTerminal();
+  g_Vc2FrameServices.Tools.ShowTerminal();
   EXPECT_EQ(VC2Form_terminal, w);
   EXPECT_EQ(Shown(), L"first second");
   UiTest::Click(w->SpeedButton9);
@@ -152,13 +152,13 @@ TEST_F(TerminalTest, AHiddenWindowKeepsCollectingAndShowingItAgainShowsEverythin
 }
 
 TEST_F(TerminalTest, TheTickWithoutAWindowOrLinkDoesNothingHarmful) {
-  g_Vc2FrameServices.FreeTerminal();
+  g_Vc2FrameServices.Tools.FreeTerminal();
   DriveSays("x");
   TerminalStatusTick();
   link->SetLinkUp(false);
   TerminalStatusTick();
   EXPECT_EQ(DrvLink().TerminalRing.ReadPos.load(), 0) << "no window: the ring waits for it";
-  g_Vc2FrameServices.CreateTerminal();
+  g_Vc2FrameServices.Tools.CreateTerminal();
   w = VC2Form_terminal;
   link->SetLinkUp(true);
   TerminalStatusTick();

@@ -397,6 +397,15 @@ void CurrentLoopTail(Planner& p, const uint8_t* image, DiagramBlock& from, int a
   }
 }
 
+// From the speed junction on: the speed regulator, the current limit
+// `limit`, then the current loop.
+void SpeedLoopTail(Planner& p, const uint8_t* image, DiagramBlock& limit, int axis, bool notchAllowed, int gap,
+                   SpeedCalcPlace place) {
+  RightBar(p, SpeedRegBlock, SpeedJunction, 25, axis);
+  RightBar(p, limit, SpeedRegBlock, 25, axis);
+  CurrentLoopTail(p, image, limit, axis, notchAllowed, gap, place);
+}
+
 void PositionTap(Planner& p) {
   p.Elbow(MotorBlock, PositionJunction, kLeft, kMiddle, O);
   p.Elbow(MotorBlock, SpeedCalcBlock, kLeft, kMiddle, O);
@@ -423,9 +432,7 @@ void PlanSpeed(Planner& p, const uint8_t* image) {
   p.RightOf(SpeedLimitBlock, *last, 25, axis);
   if (ramps) p.Bar(RampsBlock, SpeedLimitBlock, kRight, kMiddle, G);
   RightArrow(p, SpeedJunction, SpeedLimitBlock, 25, axis);
-  RightBar(p, SpeedRegBlock, SpeedJunction, 25, axis);
-  RightBar(p, CurrentLimitBlock, SpeedRegBlock, 25, axis);
-  CurrentLoopTail(p, image, CurrentLimitBlock, axis, true, 35, SpeedCalcPlace::BesideMotor);
+  SpeedLoopTail(p, image, CurrentLimitBlock, axis, true, 35, SpeedCalcPlace::BesideMotor);
   // The references, drawn last: the aux reference is shown white with a
   // dotted outline while it is not in use.
   const bool auxActive = (flag3 & 4) != 0;
@@ -464,9 +471,7 @@ void PlanPositionLoop(Planner& p, const uint8_t* image, DiagramBlock& head) {
   RightArrow(p, PositionJunction, head, 25, axis);
   RightBar(p, PositionRegBlock, PositionJunction, 25, axis);
   RightArrow(p, SpeedJunction, PositionRegBlock, 25, axis);
-  RightBar(p, SpeedRegBlock, SpeedJunction, 25, axis);
-  RightBar(p, CurrentLimitBlock, SpeedRegBlock, 25, axis);
-  CurrentLoopTail(p, image, CurrentLimitBlock, axis, true, 65, SpeedCalcPlace::UnderSpeedJunction);
+  SpeedLoopTail(p, image, CurrentLimitBlock, axis, true, 65, SpeedCalcPlace::UnderSpeedJunction);
   PositionTap(p);
 }
 
@@ -488,9 +493,7 @@ void PlanServoPress(Planner& p, const uint8_t* image) {
   PressureSensorUnder(p);
   RightBar(p, PressureRegBlock, PressureJunction, 25, axis);
   RightArrow(p, SpeedJunction, PressureRegBlock, 35, axis);
-  RightBar(p, SpeedRegBlock, SpeedJunction, 25, axis);
-  RightBar(p, MachineLimitBlock, SpeedRegBlock, 25, axis);
-  CurrentLoopTail(p, image, MachineLimitBlock, axis, false, 65, SpeedCalcPlace::UnderSpeedJunction);
+  SpeedLoopTail(p, image, MachineLimitBlock, axis, false, 65, SpeedCalcPlace::UnderSpeedJunction);
   p.Elbow(MotorBlock, SpeedCalcBlock, kLeft, kMiddle, O);
   p.Arrow(SpeedCalcBlock, SpeedJunction, kTop, kMiddle, O);
 }
@@ -521,18 +524,14 @@ void PlanWinder(Planner& p, const uint8_t* image) {
   p.Bar(WinderBlock, WinderRegBlock, kRight, kTwoThirds, G);
   RightArrow(p, SpeedJunction, WinderRegBlock, 25, axis);
   p.Elbow(WinderBlock, SpeedJunction, kRight, kThird, G, false, 8);
-  RightBar(p, SpeedRegBlock, SpeedJunction, 25, axis);
-  RightBar(p, CurrentLimitBlock, SpeedRegBlock, 25, axis);
-  CurrentLoopTail(p, image, CurrentLimitBlock, axis, true, 35, SpeedCalcPlace::BesideMotor);
+  SpeedLoopTail(p, image, CurrentLimitBlock, axis, true, 35, SpeedCalcPlace::BesideMotor);
 }
 
 void PlanYarn(Planner& p, const uint8_t* image) {
   p.First(YarnBlock);
   const int axis = Axis(YarnBlock);
   RightArrow(p, SpeedJunction, YarnBlock, 25, axis);
-  RightBar(p, SpeedRegBlock, SpeedJunction, 25, axis);
-  RightBar(p, CurrentLimitBlock, SpeedRegBlock, 25, axis);
-  CurrentLoopTail(p, image, CurrentLimitBlock, axis, true, 35, SpeedCalcPlace::BesideMotor);
+  SpeedLoopTail(p, image, CurrentLimitBlock, axis, true, 35, SpeedCalcPlace::BesideMotor);
 }
 
 }  // namespace

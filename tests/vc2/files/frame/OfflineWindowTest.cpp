@@ -74,9 +74,9 @@ TEST_F(Vc2OfflineWindowTest, OpenShowsTheFileAnEditMarksModifiedAndSaveWritesAVa
   const UnicodeString p = DriveFile(L"a.ivt", 0x11);
   UiTest::MessageBoxRecorder boxes;
   bool checked = false;
-  g_Vc2FrameServices.OpenDriveFile(L"");  // cancelled open dialog: nothing
+  g_Vc2FrameServices.Files.OpenDriveFile(L"");  // cancelled open dialog: nothing
   EXPECT_EQ(Vc2OfflineDataWindow, nullptr);
-  body = [&] { g_Vc2FrameServices.OpenDriveFile(p); };
+  body = [&] { g_Vc2FrameServices.Files.OpenDriveFile(p); };
   InWindow([&](TVC2OfflineDataForm& w, int) {
     EXPECT_EQ(w.FileCellText(), L"File: a.ivt");
     EXPECT_EQ(w.Caption(), L"Carica Dati Drive");
@@ -131,7 +131,7 @@ TEST_F(Vc2OfflineWindowTest, DefaultsAfterALoadNeverOverwriteThatFileUnasked) {
   const UnicodeString p = DriveFile(L"keep.ivt", 0x22);
   const std::vector<uint8_t> before = Read(p);
   UiTest::MessageBoxRecorder boxes;
-  body = [&] { g_Vc2FrameServices.OpenDriveFile(p); };
+  body = [&] { g_Vc2FrameServices.Files.OpenDriveFile(p); };
   InWindow([&](TVC2OfflineDataForm& w, int) {
     UiTest::Click(w.BitBtn_default);  // OK to the question
     EXPECT_EQ(boxes.Last().Text, L"Dati Default Impostati !");
@@ -156,7 +156,7 @@ TEST_F(Vc2OfflineWindowTest, DroppedFilesPrintAndPreviewThroughTheSelectionDialo
   const UnicodeString first = DriveFile(L"first.ivt", 0x01);
   const UnicodeString second = DriveFile(L"second.IVT", 0x02);
   UiTest::MessageBoxRecorder boxes;
-  body = [&] { g_Vc2FrameServices.OpenDriveFile(first); };
+  body = [&] { g_Vc2FrameServices.Files.OpenDriveFile(first); };
   InWindow([&](TVC2OfflineDataForm& w, int) {
     w.DropFiles(nullptr, {home_ + L"/notes.txt", second, first});
     EXPECT_EQ(w.FileCellText(), L"File: second.IVT");
@@ -188,7 +188,7 @@ TEST_F(Vc2OfflineWindowTest, MotorWindowSavesTheBlockAndMayRefuseToCloseWithUnsa
   const UnicodeString p = home_ + L"/m.mot";
   ASSERT_TRUE(WriteVc2MotorFile(p, block.data()));
   UiTest::MessageBoxRecorder boxes;
-  body = [&] { g_Vc2FrameServices.OpenMotorFile(p); };
+  body = [&] { g_Vc2FrameServices.Files.OpenMotorFile(p); };
   InWindow([&](TVC2OfflineDataForm& w, int call) {
     if (call == 0) {
       EXPECT_EQ(w.Caption(), L"Dati Motore");
@@ -221,7 +221,7 @@ TEST_F(Vc2OfflineWindowTest, MotorWindowViewMenuOpensTheCurrentLoopWindowOnTheOf
   std::vector<uint8_t> block(kVc2MotorBlockSize, 0x44);
   const UnicodeString p = home_ + L"/v.mot";
   ASSERT_TRUE(WriteVc2MotorFile(p, block.data()));
-  body = [&] { g_Vc2FrameServices.OpenMotorFile(p); };
+  body = [&] { g_Vc2FrameServices.Files.OpenMotorFile(p); };
   InWindow([&](TVC2OfflineDataForm& w, int) {
     ASSERT_NE(w.Menu_Visualizza, nullptr);
     EXPECT_EQ(w.Menu_Visualizza->Caption(), L"&Visualizza");
@@ -264,7 +264,7 @@ TEST_F(Vc2OfflineWindowTest, MotorWindowOpensTheIdentificationOnTheFilesValuesWi
       w->ModalResult = mrOk;
     }
   });
-  g_Vc2FrameServices.OpenMotorFile(p);
+  g_Vc2FrameServices.Files.OpenMotorFile(p);
   EXPECT_EQ(identWindows, 1);
   EXPECT_EQ(shown, L"4.50");
   EXPECT_FALSE(startVisible);

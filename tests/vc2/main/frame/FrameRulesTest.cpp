@@ -294,9 +294,9 @@ TEST_F(Vc2FrameTest, CloseAsksOnceOnlyWhenLinkedWithUnsavedDataAndNoAutoSave) {
 TEST_F(Vc2FrameTest, OnlyTheFirstKnownDroppedFileIsOpened) {
   static std::vector<std::wstring> opened;
   opened.clear();
-  g_Vc2FrameServices.OpenDriveFile = [](const UnicodeString& p) { opened.push_back(L"ivt:" + p); };
+  g_Vc2FrameServices.Files.OpenDriveFile = [](const UnicodeString& p) { opened.push_back(L"ivt:" + p); };
   g_Vc2FrameServices.OpenScopeFile = [](const UnicodeString& p) { opened.push_back(L"dmg:" + p); };
-  g_Vc2FrameServices.OpenMotorFile = [](const UnicodeString& p) { opened.push_back(L"mot:" + p); };
+  g_Vc2FrameServices.Files.OpenMotorFile = [](const UnicodeString& p) { opened.push_back(L"mot:" + p); };
   Start(1, 2);
   UiTest::DropFiles(Frame(), {L"/tmp/notes.txt", L"/tmp/Drive.IVT", L"/tmp/trace.dmg"});
   UiTest::DropFiles(Frame(), {L"/tmp/trace.dmg", L"/tmp/drive.ivt"});
@@ -313,14 +313,14 @@ TEST_F(Vc2FrameTest, TerminalWithoutItsWindowShowsTheRefusedReplyCounters) {
   Frame()->Timer_com->Enabled = false;
   Settings.UiLanguage = 1;
   _VC2.Replies.Short.store(5);
-  g_Vc2FrameServices.ShowTerminal = nullptr;  // a terminal not built
+  g_Vc2FrameServices.Tools.ShowTerminal = nullptr;  // a terminal not built
   UiTest::MessageBoxRecorder boxes;
   Frame()->MenuTerminal();
   ASSERT_EQ(boxes.Count(), 1);
   EXPECT_EQ(boxes.Last().Text, L"Terminal not available yet\nRefused replies: short 5, unexpected 0, dropped 0");
   static int shown;
   shown = 0;
-  g_Vc2FrameServices.ShowTerminal = [] { ++shown; };
+  g_Vc2FrameServices.Tools.ShowTerminal = [] { ++shown; };
   Frame()->MenuTerminal();
   EXPECT_EQ(shown, 1);
   EXPECT_EQ(boxes.Count(), 1);

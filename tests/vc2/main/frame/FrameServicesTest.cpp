@@ -3,6 +3,7 @@
 // nothing.
 #include <algorithm>
 #include <functional>
+#include <mutex>
 
 #include "FrameFixture.h"
 #include "platform/ui/Printer.h"
@@ -134,6 +135,50 @@ TEST_F(Vc2FrameTest, AMenuItemWhoseWindowIsNotBuiltSaysSo) {
   Printer()->IgnoreSystemPrinters(false);
   g_Vc2FrameServices = frameServices;
   g_MainFormServices = formServices;
+}
+
+// The sensor-tuning button on a drive whose firmware is known: refused
+// with its warning while the drive reports an alarm or while its feedback
+// sensor (type 2) cannot be calibrated; else the tuning service runs.
+TEST_F(Vc2FrameTest, SensorTuningIsRefusedInAlarmAndForASensorThatCannotBeCalibrated) {
+  Start(1, 2);
+  Frame()->Timer_com->Enabled = false;
+  Frame()->Timer_ctrl->Enabled = false;
+  static int calls;
+  g_Vc2FrameServices.PositionSensorTuning = [] { ++calls; };
+  struct Case {
+    uint32_t alarms;
+    uint16_t feedback;
+    const wchar_t* message;  // null: the service runs
+  } cases[] = {
+      {1u << 3, 0, L"Sistema in Allarme !"},
+      {1u << 3, 2, L"Sistema in Allarme !"},
+      {0, 2, L"Funzione taratura non possibile per questo sensore di feedback!"},
+      {0, 1, nullptr},
+      {0, 3, nullptr},
+  };
+  LinkFlagSet(0, LF0_FW_COMPATIBLE);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.alarms + c.feedback);
+    {
+      std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+      _VC2.Status.AlarmWord = c.alarms;
+      ImgPutU16(_VC2.DriveImage[0], kVc2OffMotorFeedbackType, c.feedback);
+    }
+    calls = 0;
+    UiTest::MessageBoxRecorder boxes;
+    Frame()->BitBtn_tar_sensor_posClick(nullptr);
+    if (c.message) {
+      ASSERT_EQ(boxes.Count(), 1);
+      EXPECT_EQ(boxes.Last().Text, c.message);
+      EXPECT_EQ(boxes.Last().Flags & 0xF0u, static_cast<unsigned>(MB_ICONWARNING));
+      EXPECT_EQ(calls, 0);
+    } else {
+      EXPECT_EQ(boxes.Count(), 0);
+      EXPECT_EQ(calls, 1);
+    }
+  }
+  LinkFlagClear(0, LF0_FW_COMPATIBLE);
 }
 
 // With the developer switch the frame shows the firmware file's strip at
