@@ -93,6 +93,14 @@ class AfePageTest : public AfeFrameTest {
     AfeRebuildControlSubtree(0);
   }
 
+  // The drive, image 0 and the read-back copy all hold `v` at `offset` (the
+  // page follows the drive from its first read).
+  void Agree(uint32_t offset, uint16_t v) {
+    SetImg(0, offset, v);
+    link->SetReadBackU16(offset, v);
+    link->SetDriveU16(offset, v);
+  }
+
   // n ticks of the page, each answering what it queued; a tick is
   // pollStepMs unless the test says.
   uint32_t pollStepMs = 30;
