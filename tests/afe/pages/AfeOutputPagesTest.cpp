@@ -127,8 +127,7 @@ TEST_F(AfeOutputPagesTest, OfflineEditsChangeImage1OnlyAndSendNothing) {
   SetSource(2);
   SetImg(0, kFlags, 0);
   SetImg(1, kFlags, 0);
-  Afefrm_output::PageCreate(1, AfeFrameMain->ScrollBox_Menu);
-  TAfeFrame_output* p = AfeFrame_output(1);
+  TAfeFrame_output* p = CreateOffline(&Afefrm_output::PageCreate, &AfeFrame_output);
   ASSERT_NE(p, nullptr);
   EXPECT_FALSE(p->Timer_com->Enabled());
   EXPECT_EQ(p->Panel_digital_output_dat->Caption(), L"-----");
@@ -187,8 +186,7 @@ TEST_F(AfeOutputPagesTest, ADriveSideChangeOfOneAnalogOutputMovesOnlyItsGroup) {
 TEST_F(AfeOutputPagesTest, AnalogChoicesOfflineChangeImage1Only) {
   SetImg(0, kFlags, 0);
   SetImg(1, kFlags, 0x0001);
-  Afefrm_out_analog::PageCreate(1, AfeFrameMain->ScrollBox_Menu);
-  TAfeFrame_out_analog* p = AfeFrame_out_analog(1);
+  TAfeFrame_out_analog* p = CreateOffline(&Afefrm_out_analog::PageCreate, &AfeFrame_out_analog);
   ASSERT_NE(p, nullptr);
   EXPECT_FALSE(p->Timer_com->Enabled());
   link->Clear();
