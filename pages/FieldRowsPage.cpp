@@ -13,6 +13,12 @@ MemoUpDwx<uint16_t>* AddFieldRowEditor(TPageFrame& page, TWinControl* host, cons
   return page.AddEditor<uint16_t>(host, page.Field<uint16_t>(e.offset), e.maximum, e.minimum, e.decimals, e.width);
 }
 
+std::vector<PageWatchField> FieldRowsWatch(std::span<const FieldRowEditor> editors) {
+  std::vector<PageWatchField> fields;
+  for (const FieldRowEditor& e : editors) fields.push_back(PageImg(e.offset, 2));
+  return fields;
+}
+
 void TFieldRowsFrame::CreateEditors() {
   for (const FieldRowEditor& e : page_.editors) Memos.at(e.row) = AddFieldRowEditor(*this, Rows.at(e.row), e);
 }

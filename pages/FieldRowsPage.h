@@ -41,6 +41,10 @@ constexpr FieldRowEditor PageLimitsRow(int row, uint32_t offset, uint16_t decima
 // The editor of one row in `host`, added to the page's editors.
 MemoUpDwx<uint16_t>* AddFieldRowEditor(TPageFrame& page, TWinControl* host, const FieldRowEditor& e);
 
+// The fields of the editors, in the order given, for a page that polls
+// exactly what it edits.
+std::vector<PageWatchField> FieldRowsWatch(std::span<const FieldRowEditor> editors);
+
 struct FieldRowsLine {
   int width;
   int height;

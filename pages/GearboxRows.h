@@ -108,3 +108,11 @@ void TextGearboxEngage(const TPageFrame& page, GearboxEngageRows& rows, const Ge
 // type's: on Modbus a caption of its own beside the option word.
 void TextGearboxDisengage(const TPageFrame& page, GearboxDisengageRows& rows, const GearboxTexts& texts,
                           GearboxBus bus, const void* typeField, const void* positionField);
+
+// A member of a line's family for one bus (the frame class of a unit): the
+// line's page with its bus fixed, made as the page pattern makes frames.
+template <class Page, GearboxBus kBus>
+class GearboxFrameOf : public Page {
+ public:
+  GearboxFrameOf(TComponent* owner, uint8_t view) : Page(owner, view, kBus) {}
+};

@@ -30,7 +30,6 @@ const LangText4 kAbsorbed = {{L"Energia assorbita", L"Absorbed energy", L"Énerg
 const LangText4 kRegenerated = {{L"Energia rigenerata", L"Regenerated energy", L"Énergie régénérée", L"再生能量"}};
 const LangText4 kClearQuestion = {
     {L"Cancellare la potenza totale?", L"Delete total power?", L"Effacer la puissance totale ?", L"删除总功率？"}};
-const LangText4 kAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
 const LangText4 kClear = {{L"Cancella", L"Clear", L"Effacer", L"清除"}};
 const LangText4 kSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
 
@@ -215,7 +214,7 @@ void TAfeFrame_CrtlAfe::BitBtn_cancClick(TObject*) {
     SendEnergy(0);
     return;
   }
-  if (Application->MessageBox(Tx(kClearQuestion), Tx(kAttention), MB_YESNO | MB_ICONWARNING) == IDYES) SendEnergy(0);
+  if (Application->MessageBox(Tx(kClearQuestion), LangText(TXT_ATTENZIONE), MB_YESNO | MB_ICONWARNING) == IDYES) SendEnergy(0);
 }
 
 void TAfeFrame_CrtlAfe::BitBtn_saveClick(TObject*) {

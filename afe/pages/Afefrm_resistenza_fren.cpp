@@ -16,8 +16,7 @@ const FieldRowEditor kEditors[] = {
 };
 const FieldRowsLine kPage = {392, 321, 36, 15, kBrakingResistorTitle, 3, kEditors};
 
-AfeWatchList g_watch{AfeImg(AfeFields::kBrakingResistor), AfeImg(AfeFields::kRatedPowerOfBrakingResistor),
-                     AfeImg(AfeFields::kBrakingResistorOverloadTime)};
+PageWatchList g_watch{kAfePageLine, FieldRowsWatch(kEditors)};
 AfePageUnit g_unit{"Afefrm_resistenza_fren", MakePageFrame<TAfeFrame_resistenza_fren>, {&g_watch}};
 
 }  // namespace

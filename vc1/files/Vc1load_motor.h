@@ -19,12 +19,13 @@
 
 #include "core/forms/MemoUpDwx.h"
 #include "core/forms/Stbar.h"
+#include "pages/MotFeedbackControls.h"
 #include "platform/ui/Vcl.h"
 #include "vc2/files/Vc2LoadData.h"
 
 class Stbarx;
 
-class TVC1Form_load_motor : public TForm {
+class TVC1Form_load_motor : public TForm, public MotFeedbackRows {
  public:
   explicit TVC1Form_load_motor(TComponent* AOwner);
   ~TVC1Form_load_motor() override;
@@ -45,7 +46,6 @@ class TVC1Form_load_motor : public TForm {
   TMenuItem* Menu_Visualizza;
 
   TGroupBox* GroupBox_dati_motore;
-  TPanel* Panel_motor_type;
   TComboBox* ComboBox_motor_type;
   TFlowPanel* FlowPanel_vel_nom;
   TFlowPanel* FlowPanel_corr_nom;
@@ -60,50 +60,19 @@ class TVC1Form_load_motor : public TForm {
   TFlowPanel* FlowPanel_I2t_time;
   TFlowPanel* FlowPanel_passo_polare;
 
+  // The feedback rows the pages also have: MotFeedbackRows.
   TGroupBox* GroupBox1;
-  TCheckBox* CheckBox_feedback_reverse;
-  TPanel* Panel_feedback_reverse_on_off;
-  TPanel* Panel_par_mot_flg_dat_feedback_reverse;
-  TGroupBox* GroupBox_feedback_selection;
   TPanel* Panel_feedback;
-  TComboBox* ComboBox_feedback_type;
-  TPageControl* PageControl_feedback_type;
   std::array<TTabSheet*, 4> TabSheet_feedback{};
-  // Page 0: incremental encoder without Halls.
-  TFlowPanel* FlowPanel_encoder_imp_increment_only;
-  TPanel* Panel_encoder_risoluzione_giro_increment_only;
-  TPanel* Panel_encoder_risoluzione_giro_dat_increment_only;
-  TPanel* Panel_enc_type_input_no_hall;
-  TComboBox* ComboBox_enc_type_input_no_hall;
-  TPanel* Panel_par_mot_flg_enc_type_input_no_hall;
-  TCheckBox* CheckBox_cogging_compensa_encoder_only;
-  TPanel* Panel_cogging_compensa_encoder_only_on_off;
-  TPanel* Panel_par_mot_flg_dat_cogging_compensa_encoder_only;
-  // Page 1: incremental encoder with Halls.
-  TFlowPanel* FlowPanel_encoder_imp_increment_and_halls;
-  TFlowPanel* FlowPanel_encoder_offset_increment_and_halls;
-  TPanel* Panel_encoder_risoluzione_giro_increment_and_halls;
-  TPanel* Panel_encoder_risoluzione_giro_dat_increment_and_halls;
-  TPanel* Panel_enc_type_input_hall;
-  TComboBox* ComboBox_enc_type_input_hall;
-  TPanel* Panel_par_mot_flg_enc_type_input_hall;
-  TCheckBox* CheckBox_cogging_compensa_encoder_and_hall;
-  TPanel* Panel_cogging_compensa_encoder_and_hall_on_off;
-  TPanel* Panel_par_mot_flg_dat_cogging_compensa_encoder_and_hall;
   // Page 3: SSI encoder.
-  TFlowPanel* FlowPanel_encoder_offset_serial_ssi;
   TFlowPanel* FlowPanel_encoder_bit_multi_turn;
   TFlowPanel* FlowPanel_encoder_bit_single_turn;
   TFlowPanel* FlowPanel_offset_multigiro;
-  TCheckBox* CheckBox_cogging_compensa_SSI;
-  TPanel* Panel_cogging_compensa_SSI_on_off;
-  TPanel* Panel_par_mot_flg_dat_cogging_compensa_SSI;
 
   TPanel* Panel_Load_dat_MOTSBar;
   TSaveDialog* SaveDialog_dati_motor;
   TOpenDialog* OpenDialog_open_motor;
   TTimer* Timer_run;
-  TTimer* Timer_chk;
 
   // The editors of the table, in its order (u16, u32 and s32 fields).
   enum U16Editor { VelNom, CorrNom, CorrPicco, CorrStallo, VoltNom, ResistFase, Induttanza, I2tTime,

@@ -51,7 +51,6 @@ const LangText4 kSumOf = {{L"La somma di ", L"The sum of ", L"La somme de ", L"�
 const LangText4 kAnd = {{L"  e  ", L"  and  ", L"  et  ", L"  与  "}};
 const LangText4 kMax31 = {{L"\n non deve superare il valore 31!", L"\n must not exceed the value 31!",
                            L"\n ne doit pas dépasser la valeur 31 !", L"\n 不得超过 31！"}};
-const LangText4 kAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
 const LangText4 kAppOffset = {{L"Offset applicazione", L"Application Offset", L"Décalage d'application", L"应用偏移"}};
 const LangText4 kZeroCross0 = {{L"[0] Stop/Start", L"[0] Stop/Start", L"[0] Stop/Start", L"[0] 停止/启动"}};
 const LangText4 kZeroCross1 = {{L"[1] Continuo", L"[1] Continuous", L"[1] Continu", L"[1] 连续"}};
@@ -529,7 +528,7 @@ bool TVC1Frame_mot_feedback::MayOpenProcedure() const {
   if (!(f0 & VC1_LF0_LINKED) || !(f0 & VC1_LF0_COMPATIBLE)) return false;
   if (StatusCopy().AlarmWord != 0) {
     if (Application)
-      Application->MessageBox(Tx(kMotFbAlarmSystem) + UnicodeString(L"  !"), Tx(kAttention), MB_OK | MB_ICONWARNING);
+      Application->MessageBox(Tx(kMotFbAlarmSystem) + UnicodeString(L"  !"), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
     return false;
   }
   return true;
@@ -920,7 +919,7 @@ void TVC1Frame_mot_feedback::Timer_chkTimer(TObject*) {
   const bool linear = Linear(Image()) != 0;
   const UnicodeString text = UnicodeString(Tx(kSumOf)) + L"'" + kPitch.SingleTurn(linear) + L"'" + Tx(kAnd) + L"'" +
                              kPitch.MultiTurn(linear) + L"'" + Tx(kMax31);
-  if (Application) Application->MessageBox(text, Tx(kAttention), MB_OK | MB_ICONWARNING);
+  if (Application) Application->MessageBox(text, LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
 }
 
 void TVC1Frame_mot_feedback::KlmTabShow(TObject* sheet) {

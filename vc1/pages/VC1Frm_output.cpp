@@ -28,7 +28,6 @@ const LangText4 kDivisor = {
 const LangText4 kOutOfRange = {{L"parametro fuori range!\n Impostato valore di default",
                                 L"parameter out of range!\n Set default",
                                 L"paramètre hors plage!\n Valeur par défaut définie", L"参数超出范围!\n 已设为默认值"}};
-const LangText4 kAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
 
 const Vc1ImageField* const kCode[TVC1Frame_output::kOutputs] = {&F_::kOut0Function, &F_::kOut1Function,
                                                                 &F_::kOut2Function};
@@ -133,7 +132,7 @@ void TVC1Frame_output::CheckStoredCodes() {
     const uint16_t code = ImageU16(CodeOffset(n));
     if (code < ComboBox_outset[n]->Items->Count()) continue;
     const UnicodeString text = Panel_outset[n]->Caption() + L": " + Tx(kOutOfRange);
-    if (Application) Application->MessageBox(text, Tx(kAttention), MB_OK | MB_ICONWARNING);
+    if (Application) Application->MessageBox(text, LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
     SetImageU16(CodeOffset(n), 0);
     SendIfLive(CodeOffset(n));
   }

@@ -9,7 +9,7 @@ const FieldRowEditor kEditors[] = {
 };
 const FieldRowsLine kPage = {380, 200, 34, 15, kCurrentRegulatorTitle, 3, kEditors};
 
-Vc1WatchList g_watch{Vc1Img(Vc1Fields::kCurrentKp), Vc1Img(Vc1Fields::kCurrentKi), Vc1Img(Vc1Fields::kCurrentKd)};
+PageWatchList g_watch{kVc1PageLine, FieldRowsWatch(kEditors)};
 Vc1PageUnit g_unit{"VC1Frm_pid_cor", MakePageFrame<TVC1Frame_pid_cor>, {&g_watch}};
 
 }  // namespace

@@ -8,7 +8,7 @@ const FieldRowsLine kPage = {
     {{L"Regolatore Posizione", L"Position Regulator", L"Régulateur de position", L"位置调节器"}},
     1, kEditors};
 
-Vc1WatchList g_watch{Vc1Img(Vc1Fields::kPositionKp)};
+PageWatchList g_watch{kVc1PageLine, FieldRowsWatch(kEditors)};
 Vc1PageUnit g_unit{"VC1Frm_pid_pos", MakePageFrame<TVC1Frame_pid_pos>, {&g_watch}};
 
 }  // namespace

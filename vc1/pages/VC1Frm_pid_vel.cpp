@@ -11,7 +11,7 @@ const FieldRowsLine kPage = {380, 200, 34, 15,
                              {{L"Regolatore Velocità", L"Speed Regulator", L"Régulateur de vitesse", L"速度调节器"}},
                              3, kEditors};
 
-Vc1WatchList g_watch{Vc1Img(Vc1Fields::kSpeedKp), Vc1Img(Vc1Fields::kSpeedKi), Vc1Img(Vc1Fields::kSpeedKd)};
+PageWatchList g_watch{kVc1PageLine, FieldRowsWatch(kEditors)};
 Vc1PageUnit g_unit{"VC1Frm_pid_vel", MakePageFrame<TVC1Frame_pid_vel>, {&g_watch}};
 
 }  // namespace

@@ -10,8 +10,7 @@ const FieldRowEditor kEditors[] = {
 };
 const FieldRowsLine kPage = {400, 200, 34, 15, kBrakingResistorTitle, 3, kEditors};
 
-Vc1WatchList g_watch{Vc1Img(Vc1Fields::kBrakingResistor), Vc1Img(Vc1Fields::kBrakingNominalPower),
-                     Vc1Img(Vc1Fields::kBrakingOverloadTime)};
+PageWatchList g_watch{kVc1PageLine, FieldRowsWatch(kEditors)};
 Vc1PageUnit g_unit{"VC1Frm_resistenza_fren", MakePageFrame<TVC1Frame_resistenza_fren>, {&g_watch}};
 
 }  // namespace

@@ -28,7 +28,6 @@ const LangText4 kNoClassTable = {
      L"La classe de tension du variateur n'a pas de température maximale dans la table des tailles : seuil de "
      L"surchauffe non écrit.",
      L"驱动器的电压等级在规格表中没有最高温度:未写入过温阈值。"}};
-const LangText4 kAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
 // The title of the last column, after the six every line's list shows.
 const LangText4 kIdTitle = {{L"ID", L"ID", L"ID", L"ID"}};
 
@@ -171,7 +170,7 @@ void TVC1Frame_taglia_drive::BitBtn_carica_driveClick(TObject*) {
     if (threshold) f->Send(image + vc1off::OverTemperature);
   }
   f->StringGrid_taglia_corrente->Invalidate();
-  if (!threshold && Application) Application->MessageBox(Tx(kNoClassTable), Tx(kAttention), MB_OK | MB_ICONEXCLAMATION);
+  if (!threshold && Application) Application->MessageBox(Tx(kNoClassTable), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONEXCLAMATION);
 }
 
 void TVC1Frame_taglia_drive::StringGrid_taglia_correnteKeyPress(TObject* sender, wchar_t& key) {

@@ -84,8 +84,7 @@ void Build(Bus bus, unsigned page, PageRequestCycle& cycle) {
 
 uint8_t* Image0(const Vc1ImageField& f) { return kVc1PageLine.image(0) + f.offset; }
 
-}  // namespace
-
+// The VC1 sizes and the captions it words its own way.
 const GearboxLayout kVc1GearboxLayout = {
     .width = 395,
     .mainHeight = {365, 385},
@@ -101,6 +100,8 @@ const GearboxLayout kVc1GearboxLayout = {
     .positionFlagWidth = 56,
 };
 const GearboxTexts kVc1GearboxTexts = {&kGearboxTitle, &kEngaging, &kDisengaging, &kDisengageVel, &kDisengagePos};
+
+}  // namespace
 
 PageWatchList& Vc1GearboxList(Vc1GearboxBus bus, unsigned page) {
   static PageWatchList* const lists[2][3] = {{&g_mdbMain, &g_mdbEngage, &g_mdbDisengage},

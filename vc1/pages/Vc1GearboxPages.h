@@ -25,10 +25,6 @@
 
 using Vc1GearboxBus = GearboxBus;
 
-// The VC1 sizes and the captions it words its own way.
-extern const GearboxLayout kVc1GearboxLayout;
-extern const GearboxTexts kVc1GearboxTexts;
-
 class TVC1GearboxFrame : public TVC1PageFrame, public GearboxMainRows {
  public:
   TVC1GearboxFrame(TComponent* owner, uint8_t view, Vc1GearboxBus bus);
@@ -79,10 +75,7 @@ class TVC1GearboxDisengageFrame : public TVC1PageFrame, public GearboxDisengageR
 
 // A member of the family for one control (the frame class of a unit).
 template <class Page, Vc1GearboxBus kBus>
-class TVC1GearboxFrameOf : public Page {
- public:
-  TVC1GearboxFrameOf(TComponent* owner, uint8_t view) : Page(owner, view, kBus) {}
-};
+using TVC1GearboxFrameOf = GearboxFrameOf<Page, kBus>;
 
 // The watch list of a page of the family: 0 main, 1 engaging, 2 disengaging.
 PageWatchList& Vc1GearboxList(Vc1GearboxBus bus, unsigned page);

@@ -80,8 +80,7 @@ const LangText4 kDisengageVel = {{L"Dati sgancio velocità", L"Velocity disengag
 const LangText4 kDisengagePos = {{L"Dati sgancio posizione", L"Position disengagement data",
                                   L"Données de désengagement en position", L"位置脱开数据"}};
 
-}  // namespace
-
+// The VC2 sizes and the captions it words its own way (rows: pages/GearboxRows).
 const GearboxLayout kVc2GearboxLayout = {
     .width = 470,
     .mainHeight = {440, 480},
@@ -97,6 +96,8 @@ const GearboxLayout kVc2GearboxLayout = {
     .positionFlagWidth = 53,
 };
 const GearboxTexts kVc2GearboxTexts = {&kGearboxTitle, &kEngaging, &kDisengaging, &kDisengageVel, &kDisengagePos};
+
+}  // namespace
 
 const LangText4 kVc2GearboxTypeItems[3] = {
     {{L"[0] Immediato", L"[0] Immediate", L"[0] Immédiat", L"[0] 立即"}},

@@ -51,10 +51,6 @@ void Vc2SyncLiveSigned(const TPageFrame* f, const DictLiveField& field, TControl
 
 // ---- the family -------------------------------------------------------------------
 
-// The VC2 sizes and the captions it words its own way (rows: pages/GearboxRows).
-extern const GearboxLayout kVc2GearboxLayout;
-extern const GearboxTexts kVc2GearboxTexts;
-
 // Type items of the engage and disengage combos.
 extern const LangText4 kVc2GearboxTypeItems[3];
 // "Phase Shift Pos/Vel": the phase-shift group of the Modbus gearbox and cam pages.
@@ -100,7 +96,4 @@ class TVC2GearboxDisengageFrame : public TPageFrame, public GearboxDisengageRows
 
 // A member of the family for one configuration (the frame class of a unit).
 template <class Page, GearboxBus kBus>
-class TVC2GearboxFrameOf : public Page {
- public:
-  TVC2GearboxFrameOf(TComponent* owner, uint8_t view) : Page(owner, view, kBus) {}
-};
+using TVC2GearboxFrameOf = GearboxFrameOf<Page, kBus>;

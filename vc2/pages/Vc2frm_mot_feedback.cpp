@@ -371,14 +371,17 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
   GroupBox_feedback = NewTitleGroup(Panel_frm, 16);
   GroupBox_feedback_selection = NewTitleGroup(GroupBox_feedback, 13, alTop, 150);
 
-  auto comboRow = [this](TWinControl* parent, TComboBox*& combo, TPanel** flag, int comboWidth) {
+  // A flag word at a row's right end.
+  auto rightFlag = [this](TPanel* row) {
+    TPanel* flag = NewFlagPanel(row, 52);
+    flag->Align = alRight;
+    flag->AlignWithMargins = true;
+    flag->Margins->SetBounds(2, 3, 2, 3);
+    return flag;
+  };
+  auto comboRow = [this, &rightFlag](TWinControl* parent, TComboBox*& combo, TPanel** flag, int comboWidth) {
     TPanel* row = NewRowPanel(parent, 26);
-    if (flag) {
-      *flag = NewFlagPanel(row, 52);
-      (*flag)->Align = alRight;
-      (*flag)->AlignWithMargins = true;
-      (*flag)->Margins->SetBounds(2, 3, 2, 3);
-    }
+    if (flag) *flag = rightFlag(row);
     combo = new TComboBox(this);
     combo->Parent = row;
     combo->Style = csDropDownList;
@@ -393,12 +396,9 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
     return row;
   };
   TPanel** noFlag = nullptr;
-  auto checkRow = [this](TWinControl* parent, TCheckBox*& box, TPanel*& onOff, TPanel*& flag) {
+  auto checkRow = [this, &rightFlag](TWinControl* parent, TCheckBox*& box, TPanel*& onOff, TPanel*& flag) {
     TPanel* row = NewRowPanel(parent, 26);
-    flag = NewFlagPanel(row, 52);
-    flag->Align = alRight;
-    flag->AlignWithMargins = true;
-    flag->Margins->SetBounds(2, 3, 2, 3);
+    flag = rightFlag(row);
     onOff = ValuePanel(this, row, 36);
     box = new TCheckBox(this);
     box->Parent = row;

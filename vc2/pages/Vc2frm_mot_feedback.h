@@ -16,62 +16,34 @@
 #include <initializer_list>
 #include <cstdint>
 
+#include "pages/MotFeedbackControls.h"
 #include "vc2/main/logic/Vc2MotFeedbackRules.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_mot_feedback : public TPageFrame {
+class TVC2Frame_mot_feedback : public TPageFrame, public MotFeedbackControls {
  public:
   TVC2Frame_mot_feedback(TComponent* owner, uint8_t view);
   ~TVC2Frame_mot_feedback() override;
 
   static constexpr int kSlots = 38;
 
+  // The controls the line alone has (the others: MotFeedbackControls).
   // ---- common part
-  TGroupBox* GroupBox_feedback;
-  TGroupBox* GroupBox_feedback_selection;
-  TPanel* Panel_motor_type;
-  TPanel* Panel_motor_type_dat;
-  TPanel* Panel_feedback_type;
-  TComboBox* ComboBox_feedback_type;
   TFlowPanel* FlowPanel_time_FPB_vel_mis;
-  TPanel* Panel_feedback_reverse;
-  TCheckBox* CheckBox_feedback_reverse;
-  TPanel* Panel_feedback_reverse_on_off;
-  TPanel* Panel_par_mot_flg_dat_feedback_reverse;
   TPanel* Panel_pos_mis_norm_str;
   TPanel* Panel_pos_mis_norm_dat;
-  TPageControl* PageControl_feedback_type;
-  TTimer* Timer_chk;
 
   // ---- incremental encoder
-  TTabSheet* TabSheet_mot_feedback_encoder_increment_only;
   TPanel* ControlBar_encod_inc_only;
-  TBitBtn* BitBtn_cmp_cog_encoder_only;
-  TBitBtn* BitBtn_cog_dat_encoder_only;
   TBitBtn* BitBtn_encoder_only_tar_sin_cos;
   TPanel* Panel_encod_inc_only_cog;
-  TCheckBox* CheckBox_cogging_compensa_encoder_only;
-  TPanel* Panel_cogging_compensa_encoder_only_on_off;
-  TPanel* Panel_par_mot_flg_dat_cogging_compensa_encoder_only;
-  TFlowPanel* FlowPanel_encoder_imp_increment_only;
-  TPanel* Panel_encoder_risoluzione_giro_increment_only;
-  TPanel* Panel_encoder_risoluzione_giro_dat_increment_only;
   TPanel* Panel_modo_fase_search;
   TComboBox* ComboBox_modo_fase_search;
   TPanel* Panel_par_mot_flg_modo_fase_search;
-  TPanel* Panel_modo_fasa_mot_enc;
-  TComboBox* ComboBox_modo_fasa_mot_enc;
-  TPanel* Panel_par_mot_flg_modo_fasa_mot_enc;
   TPanel* Panel_modo_end_phasing_pos;
   TComboBox* ComboBox_modo_end_phasing_pos;
   TPanel* Panel_par_mot_flg_modo_end_phasing_pos;
-  TPanel* Panel_encoder_autofasa;
-  TPanel* Panel_encoder_autofasa_dat;
-  TBitBtn* BitBtn_reset_encoder_autofasa;
-  TPanel* Panel_enc_type_input_no_hall;
-  TComboBox* ComboBox_enc_type_input_no_hall;
-  TPanel* Panel_par_mot_flg_enc_type_input_no_hall;
   TGroupBox* GroupBox_enc_only_sin_cos_compensation_data;
   TPanel* Panel_SinOffset_enc_only_str;
   TPanel* Panel_CosOffset_enc_only_str;
@@ -83,62 +55,24 @@ class TVC2Frame_mot_feedback : public TPageFrame {
   TPanel* Panel_CosKgain_enc_only;
 
   // ---- incremental encoder with Halls
-  TTabSheet* TabSheet_mot_feedback_encoder_increment_and_halls;
   TPanel* ControlBar_encod_inc_and_hall;
-  TBitBtn* BitBtn_azzera_encoder_and_hall;
-  TBitBtn* BitBtn_cmp_cog_encoder_and_hall;
-  TBitBtn* BitBtn_cog_dat_encoder_and_hall;
   TPanel* Panel_encod_inc_and_hall_cog;
-  TCheckBox* CheckBox_cogging_compensa_encoder_and_hall;
-  TPanel* Panel_cogging_compensa_encoder_and_hall_on_off;
-  TPanel* Panel_par_mot_flg_dat_cogging_compensa_encoder_and_hall;
-  TFlowPanel* FlowPanel_encoder_imp_increment_and_halls;
-  TPanel* Panel_encoder_risoluzione_giro_increment_and_halls;
-  TPanel* Panel_encoder_risoluzione_giro_dat_increment_and_halls;
-  TFlowPanel* FlowPanel_encoder_offset_increment_and_halls;
-  TPanel* Panel_enc_type_input_hall;
-  TComboBox* ComboBox_enc_type_input_hall;
-  TPanel* Panel_par_mot_flg_enc_type_input_hall;
   TPanel* Panel_chk_enc_hall_theta;
   TCheckBox* CheckBox_chk_enc_hall_theta;
   TPanel* Panel_chk_enc_hall_theta_on_off;
   TPanel* Panel_par_mot_flg_chk_enc_hall_theta;
-  TPanel* Panel_encoder_and_hall_indice_hall;
-  TPanel* Panel_encoder_and_hall_indice_hall_dat;
-  TStringGrid* StringGrid_encoder_and_hall_indice_hall;
-  TPanel* Panel_angolo_elettrico;
-  TPanel* Panel_angolo_elettrico_dat;
-  TImage* Image_encoder_and_hall;
   TGroupBox* GroupBox_encoder_stato;
   TStringGrid* StringGrid_enc_hall_stato;
 
-  // ---- Halls only
-  TTabSheet* TabSheet_mot_feedback_halls_only;
-  TPanel* ToolBar_azzera_only_hall;
-  TBitBtn* BitBtn_azzera_encoder_only_hall;
-  TFlowPanel* FlowPanel_encoder_offset_only_halls;
-  TGroupBox* GroupBox_indice_hall;
-  TPanel* Panel_hall_only_dat;
-  TStringGrid* StringGrid_encoder_hall_only;
-  TImage* Image_hall_only;
-
   // ---- SSI
-  TTabSheet* TabSheet_mot_feedback_encoder_serial_ssi;
   TPanel* ControlBar_encod_SSI;
-  TBitBtn* BitBtn_azzera_encoder_SSI;
-  TBitBtn* BitBtn_cmp_cog_SSI;
-  TBitBtn* BitBtn_cog_dat_SSI;
   TBitBtn* BitBtn_encoder_ssi_tar_sin_cos;
   TPanel* Panel_encod_SSI_cog;
-  TCheckBox* CheckBox_cogging_compensa_SSI;
-  TPanel* Panel_cogging_compensa_SSI_on_off;
-  TPanel* Panel_par_mot_flg_dat_cogging_compensa_SSI;
   TFlowPanel* FlowPanel_SSI_encoder_imp_sin_cos;
   TPanel* Panel_set_enc_ssi_dat;
   TPanel* Panel_encoder_SSI_bitx;
   TFlowPanel* FlowPanel_SSI_encoder_bit_single_turn;
   TFlowPanel* FlowPanel_SSI_encoder_bit_multi_turn;
-  TFlowPanel* FlowPanel_encoder_offset_serial_ssi;
   TPanel* Panel_ssi_encod_serial_freq_str;
   TPanel* Panel_ssi_encod_serial_freq_dat;
   TPanel* Panel_ssi_fixed_offset_multiturn;
@@ -164,33 +98,15 @@ class TVC2Frame_mot_feedback : public TPageFrame {
   TPanel* Panel_CosKgain_enc_ssi;
 
   // ---- sensorless
-  TTabSheet* TabSheet_mot_feedback_sensorles;
   TPanel* Panel_sensorless_sonda_term_mot;
   TComboBox* ComboBox_sensorless_sonda_term_mot;
   TPanel* Panel_flg_sensorless_sonda_term_mot;
   TPanel* Panel_Sensorless_BR;
   TPageControl* PageControl_Sensorless_BR;
-  TTabSheet* TabSheet_covar_noise;
   TFlowPanel* FlowPanel_BR_cov_cor;
   TFlowPanel* FlowPanel_BR_cov_vel;
   TFlowPanel* FlowPanel_BR_cov_thx;
   TFlowPanel* FlowPanel_BR_noise;
-  TTabSheet* TabSheet_parametri_start;
-  TGroupBox* GroupBox_cor_start;
-  TFlowPanel* FlowPanel_cor_start;
-  TFlowPanel* FlowPanel_cor_ramp;
-  TGroupBox* GroupBox_vel_start;
-  TFlowPanel* FlowPanel_w_start;
-  TFlowPanel* FlowPanel_w_ist;
-  TFlowPanel* FlowPanel_w_ramp;
-  TFlowPanel* FlowPanel_delay_start;
-  TTabSheet* TabSheet_impostazioni;
-  TGroupBox* GroupBox_impostazioni;
-  TPanel* Panel_zero_cross;
-  TComboBox* ComboBox_zero_cross;
-  TPanel* Panel_par_cm_klm_zero_cross;
-  TFlowPanel* FlowPanel_cor_stop;
-  TFlowPanel* FlowPanel_w_fault;
   TPanel* Panel_Sensorless_IM;
   TPanel* Panel_ImMotSensorlessType;
   TComboBox* ComboBox_ImMotSensorlessType;
@@ -267,14 +183,11 @@ class TVC2Frame_mot_feedback : public TPageFrame {
   TPanel* Panel_biss_encod_serial_freq_str;
   TPanel* Panel_biss_encod_serial_freq_dat;
   TFlowPanel* FlowPanel_encoder_offset_serial_biss;
-  TGroupBox* GroupBox_offset_applicazione;
   TPanel* Panel_OffsetMultiGiro64_str;
   TPanel* Panel_OffsetMultiGiro64_dat;
   TSpeedButton* SpeedButton_OffsetIntOrFloat;
   TBitBtn* BitBtn_offset_home;
   TBitBtn* BitBtn_reset_offset;
-  TPanel* Panel_pos_encoder_mis_str;
-  TPanel* Panel_pos_encoder_mis_dat;
   TPanel* Panel_biss_stato;
   TGroupBox* GroupBox_encoder_state;
   TStringGrid* StringGrid_encoder_biss_stato;

@@ -21,23 +21,13 @@ constexpr uint32_t kFilters = 374;
 
 class AfeAlarmBitPagesTest : public AfePageTest {
  protected:
-  // The drive and image 0 agree on a word.
-  void Agree(uint32_t offset, uint16_t v) {
-    SetImg(0, offset, v);
-    link->SetReadBackU16(offset, v);
-    link->SetDriveU16(offset, v);
-  }
+  // Each poll tick is 20 ms.
+  AfeAlarmBitPagesTest() { pollStepMs = 20; }
   std::vector<FakeRequest> WritesOf(uint32_t place) const {
     std::vector<FakeRequest> out;
     for (const FakeRequest& r : link->Writes())
       if (r.place == place) out.push_back(r);
     return out;
-  }
-  void Poll(PageUnit& unit, int ticks = 12) {
-    for (int i = 0; i < ticks; ++i) {
-      Tick(unit, 20);
-      link->Pump();
-    }
   }
 };
 
@@ -94,7 +84,7 @@ TEST_F(AfeAlarmBitPagesTest, OtherPagesBitsAreKeptAndARefreshSendsNothing) {
 
   // The drive changes bit 3 (alarm memory page) and bit 7 (this page).
   link->SetDriveU16(kAlarmFlags, 0x0E80);
-  Poll(Afefrm_modo_allarmi::Unit());
+  Poll(Afefrm_modo_allarmi::Unit(), 12);
   EXPECT_TRUE(link->Writes().empty());
   EXPECT_TRUE(p->CheckBox_enable_al_mancanza_fase->Checked());
   EXPECT_EQ(p->Panel_enable_al_mancanza_fase_on_off->Caption(), L"On");
@@ -169,7 +159,7 @@ TEST_F(AfeAlarmBitPagesTest, FilterEnablesTouchOnlyTheirBit) {
   // Filter 2 enabled in the drive: only the second box moves, nothing goes out.
   link->Clear();
   link->SetDriveU16(kFilters, 0x0006);
-  Poll(Afefrm_FiltriAttivi::Unit());
+  Poll(Afefrm_FiltriAttivi::Unit(), 12);
   EXPECT_TRUE(link->Writes().empty());
   EXPECT_FALSE(p->CheckBox_Filtro[0]->Checked());
   EXPECT_TRUE(p->CheckBox_Filtro[1]->Checked());
@@ -202,7 +192,7 @@ TEST_F(AfeAlarmBitPagesTest, GridAlarmLiveValuesAreSignedTenths) {
   for (const Case& c : cases) {
     link->SetDrive(kPlaceLive + AfeFields::kVdGridVoltage.offset, &c.vd, 2);
     link->SetDrive(kPlaceLive + AfeFields::kGridFrequency_Live568.offset, &c.freq, 2);
-    Poll(Afefrm_AfeAlarm::Unit());
+    Poll(Afefrm_AfeAlarm::Unit(), 12);
     EXPECT_EQ(p->Panel_VdGridFlt_dat->Caption(), c.vdText) << c.vd;
     EXPECT_EQ(p->Panel_FreqGridFlt_dat->Caption(), c.freqText) << c.freq;
   }
@@ -241,7 +231,7 @@ TEST_F(AfeAlarmBitPagesTest, GridAlarmShowsThresholdsModeBitsAndLiveValues) {
   SetImg(0, 250, 200);
   link->SetDriveU16(250, 200);
   link->Clear();
-  Poll(Afefrm_AfeAlarm::Unit());
+  Poll(Afefrm_AfeAlarm::Unit(), 12);
   EXPECT_EQ(p->Panel_VdGridFlt_dat->Caption(), L"401.2");
   // The differences have no key on any bus: never read, never a stale 0.
   EXPECT_EQ(p->Panel_dV_vu_wv_dat->Caption(), L"-----");

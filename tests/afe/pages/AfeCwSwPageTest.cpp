@@ -68,8 +68,7 @@ TEST_F(AfeCwSwPageTest, StatusWithPowerOnAndRemoteShows0201hAndTheNamedBits) {
 }
 
 TEST_F(AfeCwSwPageTest, OfflineViewShowsHyphensAndNoTimer) {
-  Afefrm_CwSw::PageCreate(1, AfeFrameMain->ScrollBox_Menu);
-  TAfeFrame_CwSw* p = AfeFrame_CwSw(1);
+  TAfeFrame_CwSw* p = CreateOffline(&Afefrm_CwSw::PageCreate, &AfeFrame_CwSw);
   ASSERT_NE(p, nullptr);
   EXPECT_FALSE(p->Timer_com->Enabled());
   EXPECT_EQ(p->Panel_status_word_dat->Caption(), L"-----");

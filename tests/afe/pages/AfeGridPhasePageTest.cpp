@@ -15,13 +15,6 @@ class AfeGridPhasePageTest : public AfePageTest {
  protected:
   PageUnit& unit = Afefrm_PidRegTheta::Unit();
 
-  // The drive, image 0 and the read-back copy all hold `v` at `offset`.
-  void Agree(uint32_t offset, uint16_t v) {
-    SetImg(0, offset, v);
-    link->SetReadBackU16(offset, v);
-    link->SetDriveU16(offset, v);
-  }
-
   // Opens the page afresh (from its parent first, so that a page already
   // shown loads again).
   TAfeFrame_PidRegTheta* OpenIt() {

@@ -17,22 +17,13 @@ constexpr uint32_t kCode0 = 274;
 
 class AfeOutputPagesTest : public AfePageTest {
  protected:
+  // Each poll tick is 20 ms.
+  AfeOutputPagesTest() { pollStepMs = 20; }
   void TearDown() override {
     Afefrm_output::Unit().PageDestroy(1);
     Afefrm_out_analog::PageDestroy(0);
     Afefrm_out_analog::PageDestroy(1);
     AfePageTest::TearDown();
-  }
-  void Agree(uint32_t offset, uint16_t v) {
-    SetImg(0, offset, v);
-    link->SetReadBackU16(offset, v);
-    link->SetDriveU16(offset, v);
-  }
-  void Poll(PageUnit& unit, int ticks = 12) {
-    for (int i = 0; i < ticks; ++i) {
-      Tick(unit, 20);
-      link->Pump();
-    }
   }
   TAfeFrame_output* OpenOutputs() {
     OpenPage(AfeOutputNode(), Afefrm_output::Unit());
@@ -106,7 +97,7 @@ TEST_F(AfeOutputPagesTest, TheDriveMovesBitsAndFunctionsAndTheStatesAreShown) {
   link->SetDriveU16(kCode0 + 2, 4);
   const uint16_t states = 0x0005;
   link->SetDrive(DictPlace(AfeFields::kOutputs), &states, 2);
-  Poll(Afefrm_output::Unit());
+  Poll(Afefrm_output::Unit(), 12);
   EXPECT_EQ(Img(0, kFlags), 0x0622);
   EXPECT_EQ(p->ComboBox_config_out[1]->ItemIndex(), 1);
   EXPECT_EQ(p->ComboBox_config_out[5]->ItemIndex(), 1);
@@ -136,8 +127,7 @@ TEST_F(AfeOutputPagesTest, OfflineEditsChangeImage1OnlyAndSendNothing) {
   SetSource(2);
   SetImg(0, kFlags, 0);
   SetImg(1, kFlags, 0);
-  Afefrm_output::PageCreate(1, AfeFrameMain->ScrollBox_Menu);
-  TAfeFrame_output* p = AfeFrame_output(1);
+  TAfeFrame_output* p = CreateOffline(&Afefrm_output::PageCreate, &AfeFrame_output);
   ASSERT_NE(p, nullptr);
   EXPECT_FALSE(p->Timer_com->Enabled());
   EXPECT_EQ(p->Panel_digital_output_dat->Caption(), L"-----");
@@ -185,7 +175,7 @@ TEST_F(AfeOutputPagesTest, ADriveSideChangeOfOneAnalogOutputMovesOnlyItsGroup) {
   link->Clear();
   // The drive sets output 2 to measured speed and changes a digital bit.
   link->SetDriveU16(kFlags, 0x0487);
-  Poll(unit);
+  Poll(unit, 12);
   EXPECT_EQ(p->RadioGroup_out_analog_1->ItemIndex(), 2);
   EXPECT_EQ(p->RadioGroup_out_analog_0->ItemIndex(), 1);
   // Only bits 9..10 were taken.
@@ -196,8 +186,7 @@ TEST_F(AfeOutputPagesTest, ADriveSideChangeOfOneAnalogOutputMovesOnlyItsGroup) {
 TEST_F(AfeOutputPagesTest, AnalogChoicesOfflineChangeImage1Only) {
   SetImg(0, kFlags, 0);
   SetImg(1, kFlags, 0x0001);
-  Afefrm_out_analog::PageCreate(1, AfeFrameMain->ScrollBox_Menu);
-  TAfeFrame_out_analog* p = AfeFrame_out_analog(1);
+  TAfeFrame_out_analog* p = CreateOffline(&Afefrm_out_analog::PageCreate, &AfeFrame_out_analog);
   ASSERT_NE(p, nullptr);
   EXPECT_FALSE(p->Timer_com->Enabled());
   link->Clear();

@@ -93,6 +93,22 @@ class AfePageTest : public AfeFrameTest {
     AfeRebuildControlSubtree(0);
   }
 
+  // The page's offline view (view 1), created in the main frame's page box
+  // through the unit's PageCreate callback.
+  template <class Frame>
+  static Frame* CreateOffline(void (*create)(uint8_t, TWinControl*), Frame* (*instance)(uint8_t)) {
+    create(1, AfeFrameMain->ScrollBox_Menu);
+    return instance(1);
+  }
+
+  // The drive, image 0 and the read-back copy all hold `v` at `offset` (the
+  // page follows the drive from its first read).
+  void Agree(uint32_t offset, uint16_t v) {
+    SetImg(0, offset, v);
+    link->SetReadBackU16(offset, v);
+    link->SetDriveU16(offset, v);
+  }
+
   // n ticks of the page, each answering what it queued; a tick is
   // pollStepMs unless the test says.
   uint32_t pollStepMs = 30;
