@@ -16,6 +16,8 @@
 #include "vc1/main/Vc1stbarcmx.h"
 #include "vc1/model/Vc1DataFiles.h"
 #include "vc1/model/Vc1Image.h"
+#include "vc1/pages/Vc1PageParts.h"
+#include "vc2/files/PrintLineTexts.h"
 #include "vc2/files/Vc2LoadData.h"
 
 TVC1Form_load_motor* VC1Form_load_motor = nullptr;
@@ -27,23 +29,6 @@ namespace {
 
 const LangText4 kTxtCurrentPid = {{L"PID Corrente", L"Current PID", L"PID courant", L"电流 PID"}};
 const LangText4 kTxtShow = {{L"Visualizza", L"Show", L"Afficher", L"显示"}};
-const LangText4 kTxtMotorTypes[3] = {
-    {{L"0 - Sincrono MP, rotativo", L"0 - PM rotary motor", L"0 - Moteur synchrone AP, rotatif", L"0 - 永磁旋转电机"}},
-    {{L"1 - Sincrono MP, lineare", L"1 - PM linear motor", L"1 - Moteur synchrone AP, linéaire", L"1 - 永磁直线电机"}},
-    {{L"2 - Corrente C. - DC, rotativo", L"2 - Rotary, Brushed DC motor", L"2 - Moteur CC à balais, rotatif",
-      L"2 - 有刷直流旋转电机"}}};
-const LangText4 kTxtFeedbackTypes[5] = {
-    {{L"0 - Encoder Incr. senza Halls", L"0 - Incr. Encoder without Halls", L"0 - Codeur incr. sans Halls",
-      L"0 - 无霍尔增量编码器"}},
-    {{L"1 - Encoder Incr. con Halls", L"1 - Incr. Encoder with Halls", L"1 - Codeur incr. avec Halls",
-      L"1 - 带霍尔增量编码器"}},
-    {{L"2 - Solo sonde Halls", L"2 - Halls only", L"2 - Sondes Halls seules", L"2 - 仅霍尔"}},
-    {{L"3 - Encoder SSI", L"3 - Encoder SSI", L"3 - Codeur SSI", L"3 - SSI 编码器"}},
-    {{L"4 - Sensorless", L"4 - Sensorless", L"4 - Sans capteur", L"4 - 无传感器"}}};
-const LangText4 kTxtEncoderInputs[2] = {
-    {{L"0 - Line driver/TTL", L"0 - Line driver/TTL", L"0 - Line driver/TTL", L"0 - 线驱动/TTL"}},
-    {{L"1 - Open collector/Push Pull", L"1 - Open collector/Push Pull", L"1 - Collecteur ouvert/Push Pull",
-      L"1 - 集电极开路/推挽"}}};
 // Motor-type labels: [0] rotary, [1] linear.
 const LangText4 kTxtResolution[2] = {
     {{L"Risoluzione/giro", L"Resolution/revolution", L"Résolution/tour", L"分辨率/转"}},
@@ -685,10 +670,10 @@ void TVC1Form_load_motor::SetTexts() {
   BitBtn_salva_dati_motor->Hint = Tx(kTxtHintMotorSave);
   const bool loaded = Loaded;
   Loaded = false;  // refilling the lists changes no field
-  FillItems(ComboBox_motor_type, kTxtMotorTypes, 3);
-  FillItems(ComboBox_feedback_type, kTxtFeedbackTypes, 5);
-  FillItems(ComboBox_enc_type_input_no_hall, kTxtEncoderInputs, 2);
-  FillItems(ComboBox_enc_type_input_hall, kTxtEncoderInputs, 2);
+  FillItems(ComboBox_motor_type, kVc1MotorTypeNames, 3);
+  FillItems(ComboBox_feedback_type, kVc1FeedbackTypeNames, 5);
+  FillItems(ComboBox_enc_type_input_no_hall, printline::kEncoderInputs, 2);
+  FillItems(ComboBox_enc_type_input_hall, printline::kEncoderInputs, 2);
   Loaded = loaded;
   FlowPanel_corr_nom->Caption = UnicodeString(Tx(kTxtNominalCurrent)) + L" [A]";
   FlowPanel_corr_picco->Caption = UnicodeString(Tx(kTxtPeakCurrent)) + L" [A]";

@@ -211,3 +211,45 @@ TEST_F(Vc1MotorEditor, SendMakesTheEditedRecordTheLiveMotorData) {
   std::lock_guard<std::mutex> g(_VC1.ImageLock);
   EXPECT_EQ(std::memcmp(_VC1.DriveImage[0] + vc1off::MotorRecord, &Vc1MotorEditRecord, sizeof(Vc1MotorRecord)), 0);
 }
+
+// The editor's type lists are the motor data the pages show: each row's text
+// as the drive's type number reads, Italian (the editor opens in it) and
+// English.
+TEST_F(Vc1MotorEditor, TypeListsNameEachTypeAsThePagesDo) {
+  ASSERT_NE(Open(0), nullptr);
+  struct List {
+    TComboBox* TVC1Form_load_motor::*combo;
+    std::vector<const wchar_t*> it, en;
+  };
+  const List lists[] = {
+      {&TVC1Form_load_motor::ComboBox_motor_type,
+       {L"0 - Sincrono MP, rotativo", L"1 - Sincrono MP, lineare", L"2 - Corrente C. - DC, rotativo"},
+       {L"0 - PM rotary motor", L"1 - PM linear motor", L"2 - Rotary, Brushed DC motor"}},
+      {&TVC1Form_load_motor::ComboBox_feedback_type,
+       {L"0 - Encoder Incr. senza Halls", L"1 - Encoder Incr. con Halls", L"2 - Solo sonde Halls",
+        L"3 - Encoder SSI", L"4 - Sensorless"},
+       {L"0 - Incr. Encoder without Halls", L"1 - Incr. Encoder with Halls", L"2 - Halls only", L"3 - Encoder SSI",
+        L"4 - Sensorless"}},
+      {&TVC1Form_load_motor::ComboBox_enc_type_input_no_hall,
+       {L"0 - Line driver/TTL", L"1 - Open collector/Push Pull"},
+       {L"0 - Line driver/TTL", L"1 - Open collector/Push Pull"}},
+      {&TVC1Form_load_motor::ComboBox_enc_type_input_hall,
+       {L"0 - Line driver/TTL", L"1 - Open collector/Push Pull"},
+       {L"0 - Line driver/TTL", L"1 - Open collector/Push Pull"}},
+  };
+  for (uint8_t lang : {uint8_t{0}, uint8_t{1}}) {
+    Settings.UiLanguage = lang;
+    InEditor([] { UiTest::Click(VC1FrameMain->BitBtn_open_dati_motor_def); },
+             [&](TVC1Form_load_motor& w, int) {
+               for (const List& l : lists) {
+                 const auto& want = lang == 0 ? l.it : l.en;
+                 TComboBox* c = w.*l.combo;
+                 ASSERT_EQ(c->Items->Count(), static_cast<int>(want.size()));
+                 for (size_t i = 0; i < want.size(); ++i)
+                   EXPECT_EQ(c->Items->Strings[static_cast<int>(i)](), want[i]) << "language " << int(lang);
+               }
+               w.ModalResult = mrCancel;
+             });
+  }
+  Settings.UiLanguage = 0;
+}
