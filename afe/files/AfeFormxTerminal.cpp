@@ -7,6 +7,7 @@
 #include "afe/main/Afestbarcmx.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
+#include "core/forms/SingleWindow.h"
 #include "links/Afecomxtx.h"
 #include "links/LinkMessage.h"
 
@@ -75,16 +76,10 @@ void TAfeForm_terminal::SetTexts() {
 void AfeTerminalTick() { TerminalLinkTick(g_tick, AfeForm_terminal, &Refresh); }
 
 void AfeCreateTerminal() {
-  if (AfeForm_terminal) return;
-  AfeForm_terminal = new TAfeForm_terminal(Application);
-  g_tick = TerminalTickState{};
+  if (CreateSingleWindow(AfeForm_terminal)) g_tick = TerminalTickState{};
 }
 
-void AfeFreeTerminal() {
-  TAfeForm_terminal* w = AfeForm_terminal;
-  AfeForm_terminal = nullptr;
-  delete w;
-}
+void AfeFreeTerminal() { FreeSingleWindow(AfeForm_terminal); }
 
 void AfeShowTerminal() {
   AfeCreateTerminal();
