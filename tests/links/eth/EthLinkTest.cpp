@@ -549,3 +549,49 @@ TEST_F(EthRest, ADriveThatFallsSilentWhileTheLinkRestsGoesDownAtTheFifthTimeout)
   EXPECT_LT(MonotonicMs() - silent, 5u * 300u + 1500u);
   ASSERT_TRUE(WaitUntil([] { return LinkUp() && ImageRead(); }));
 }
+
+// A page's reads, one read list of the test variable whenever none is out
+// and its interval has passed (ticks of 10 ms, as a page's timer): each
+// read list costs the link its queue's wake and its answer's, each bare
+// keep-alive one wake, and nothing more (no wait in short sleeps, no wake
+// per reply datagram). Every read list is answered with the drive's value.
+TEST_F(EthRest, PageReadsCostTheLinkOneWakeADatagramAndOneAnAnswer) {
+  ConnectAndRead();
+  std::size_t from = datagrams_.Count();
+  ASSERT_TRUE(WaitUntil([&] { return datagrams_.Count() >= from + 5; }));
+  const WatchItem& item = TestVariableWatch();
+  for (const uint32_t interval : {50u, 10u}) {
+    SCOPED_TRACE(interval);
+    from = datagrams_.Count();
+    const long wakes = LinkThreadWakes();
+    const uint64_t start = MonotonicMs();
+    uint64_t readAt = 0;
+    int reads = 0;
+    bool out = false;
+    while (MonotonicMs() - start < 1500 || out) {
+      ASSERT_LT(MonotonicMs() - start, 5000u) << "a read list was never answered";
+      if (out && !DrvReadListOutstanding()) {
+        out = false;
+        EXPECT_EQ(TestVariableReadBack(), 100 + reads) << "read " << reads;
+      }
+      const uint64_t now = MonotonicMs();
+      if (!out && now - start < 1500 && now - readAt > interval) {
+        sim_.SetImageU16(kVarOffset, static_cast<uint16_t>(100 + reads + 1));
+        ASSERT_EQ(DrvReadList(&item, 1, 1), 1);
+        ++reads;
+        out = true;
+        readAt = now;
+      }
+      Sleep(10);
+    }
+    const long woke = LinkThreadWakes() - wakes;
+    const std::size_t datagrams = datagrams_.Count() - from;
+    ASSERT_GT(reads, 10);
+    EXPECT_GT(datagrams, static_cast<std::size_t>(reads));
+    // Without load the count is exact; a loaded machine adds a few.
+    EXPECT_LE(static_cast<double>(woke), 1.2 * static_cast<double>(datagrams + static_cast<std::size_t>(reads)))
+        << woke << " wakes, " << datagrams << " datagrams, " << reads << " read lists";
+  }
+  EXPECT_EQ(E().TimeoutCount.load(), 0);
+  EXPECT_EQ(_VC2.Replies.Unexpected.load(), 0u);
+}

@@ -559,3 +559,39 @@ TEST_F(Vc1Rest, ADriveThatFallsSilentWhileTheLinkRestsLosesTheLink) {
 }
 
 }  // namespace
+
+// Writes queued at a page's pace while the link rests: each costs the link
+// its queue's wake and its reply's, each bare poll one wake, and nothing
+// more (no wait in short sleeps, no wake per byte of a reply). Every
+// write reaches the drive and is answered by its own reply.
+TEST_F(Vc1Rest, QueuedWritesCostTheLinkOneWakeAFrameAndOneAReply) {
+  ConnectAndReadImage();
+  std::size_t from = polls.Count();
+  ASSERT_TRUE(WaitUntil([&] { return polls.Count() >= from + 5; }));
+  const uint32_t discarded = _VC1.Link.FramesDiscarded.load();
+  for (const uint32_t interval : {50u, 30u}) {
+    SCOPED_TRACE(interval);
+    from = polls.Count();
+    const std::size_t writtenBefore = sim->CountOf(simvc1::WRITE_VAR);
+    const long wakes = LinkThreadWakes();
+    const uint64_t start = MonotonicMs();
+    std::size_t queued = 0;
+    while (MonotonicMs() - start < 1500) {
+      _VC1.DriveImage[0][100] = static_cast<uint8_t>(++queued);
+      Vc1SendVarNoSave(&_VC1.DriveImage[0][100]);
+      Sleep(interval);
+    }
+    ASSERT_TRUE(WaitUntil([&] {
+      return sim->CountOf(simvc1::WRITE_VAR) == writtenBefore + queued && _VC1.Link.QueueCount.load() == 0;
+    })) << "every write reaches the drive and is answered";
+    const long woke = LinkThreadWakes() - wakes;
+    const std::size_t frames = polls.Count() - from + queued;
+    ASSERT_GT(queued, 20u);
+    // Without load the count is exact; a loaded machine adds a few.
+    EXPECT_LE(static_cast<double>(woke), 1.2 * static_cast<double>(frames + queued))
+        << woke << " wakes, " << frames << " frames, " << queued << " writes";
+  }
+  EXPECT_EQ(_VC1.Replies.Unexpected.load(), 0u);
+  EXPECT_EQ(_VC1.Link.FramesDiscarded.load(), discarded);
+  EXPECT_NE(_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED, 0);
+}
