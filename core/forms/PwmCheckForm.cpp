@@ -6,6 +6,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/Password.h"
+#include "core/forms/PlacedControl.h"
 #include "core/forms/WindowParts.h"
 
 namespace {
@@ -37,38 +38,22 @@ UnicodeString PwmKhzText(uint16_t v) {
 }
 
 TPwmCheckForm::TPwmCheckForm(TComponent* AOwner, const wchar_t* name) : TForm(AOwner) {
-  Name = name;
-  BorderStyle = bsDialog;
-  Position = poDesktopCenter;
-  ClientWidth = 484;
-  ClientHeight = 275;
-  GroupBox_attenzione = new TGroupBox(this);
-  GroupBox_attenzione->Parent = this;
-  GroupBox_attenzione->Align = alTop;
+  SetUpWindowFrame(this, name, bsDialog, poDesktopCenter, 484, 275);
+  GroupBox_attenzione = AlignControl<TGroupBox>(this, this, nullptr, alTop);
   GroupBox_attenzione->Height = 170;
-  RichEdit_dialog = new TRichEdit(this);
-  RichEdit_dialog->Parent = GroupBox_attenzione;
-  RichEdit_dialog->Align = alClient;
+  RichEdit_dialog = AlignControl<TRichEdit>(this, GroupBox_attenzione, nullptr, alClient);
   RichEdit_dialog->ReadOnly = true;
   RichEdit_dialog->Color = static_cast<TColor>(0xE1FFFF);
-  FlowPanel_freq_pwm = new TFlowPanel(this);
-  FlowPanel_freq_pwm->Parent = this;
-  FlowPanel_freq_pwm->Align = alTop;
+  FlowPanel_freq_pwm = AlignControl<TFlowPanel>(this, this, nullptr, alTop);
   FlowPanel_freq_pwm->Height = 40;
   Panel_buttons = NewAlignedPanel(this, this, alClient);
-  BitBtn_ok = new TBitBtn(this);
-  BitBtn_ok->Parent = Panel_buttons;
-  BitBtn_ok->SetBounds(20, 15, 120, 30);
+  BitBtn_ok = PlacedControl<TBitBtn>(this, Panel_buttons, 20, 15, 120, 30);
   BitBtn_ok->Caption = L"Ok";
   BitBtn_ok->Default = true;
   BitBtn_ok->ModalResult = mrOk;
-  BitBtn_password = new TBitBtn(this);
-  BitBtn_password->Parent = Panel_buttons;
-  BitBtn_password->SetBounds(182, 15, 120, 30);
+  BitBtn_password = PlacedControl<TBitBtn>(this, Panel_buttons, 182, 15, 120, 30);
   BitBtn_password->OnClick = Bind(this, &TPwmCheckForm::BitBtn_passwordClick);
-  BitBtn_canc = new TBitBtn(this);
-  BitBtn_canc->Parent = Panel_buttons;
-  BitBtn_canc->SetBounds(344, 15, 120, 30);
+  BitBtn_canc = PlacedControl<TBitBtn>(this, Panel_buttons, 344, 15, 120, 30);
   BitBtn_canc->Cancel = true;
   BitBtn_canc->ModalResult = mrCancel;
   OnShow = Bind(this, &TPwmCheckForm::FormShow);

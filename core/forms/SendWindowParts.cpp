@@ -1,5 +1,6 @@
 #include "core/forms/SendWindowParts.h"
 
+#include "core/forms/PlacedControl.h"
 #include "core/forms/Utxgraph.h"
 #include "core/forms/WindowParts.h"
 
@@ -40,17 +41,13 @@ TPanel* AddSendTitle(TForm* owner, TPanel*& strip) {
 }
 
 TGroupBox* AddAttentionBox(TForm* owner, int height) {
-  auto* box = new TGroupBox(owner);
-  box->Parent = owner;
-  box->Align = alTop;
+  auto* box = AlignControl<TGroupBox>(owner, owner, nullptr, alTop);
   box->Height = height;
   return box;
 }
 
 TRichEdit* AddWarningText(TForm* owner, TWinControl* parent) {
-  auto* edit = new TRichEdit(owner);
-  edit->Parent = parent;
-  edit->Align = alClient;
+  auto* edit = AlignControl<TRichEdit>(owner, parent, nullptr, alClient);
   edit->ReadOnly = true;
   edit->Alignment = taCenter;
   edit->Color = clInfoBk;
@@ -73,18 +70,12 @@ void SetWarningStateLine(TRichEdit* edit, const UnicodeString& text, TColor colo
 
 SendButtonRow AddSendButtonRow(TForm* owner, TNotifyEvent onSend, TNotifyEvent onClose) {
   SendButtonRow row;
-  row.Panel = new TPanel(owner);
-  row.Panel->Parent = owner;
-  row.Panel->Align = alTop;
+  row.Panel = AlignControl<TPanel>(owner, owner, nullptr, alTop);
   row.Panel->Height = 50;
-  row.Send = new TBitBtn(owner);
-  row.Send->Parent = row.Panel;
-  row.Send->SetBounds(8, 10, 110, 30);
+  row.Send = PlacedControl<TBitBtn>(owner, row.Panel, 8, 10, 110, 30);
   row.Send->Default = true;
   row.Send->OnClick = std::move(onSend);
-  row.Close = new TBitBtn(owner);
-  row.Close->Parent = row.Panel;
-  row.Close->SetBounds(200, 10, 110, 30);
+  row.Close = PlacedControl<TBitBtn>(owner, row.Panel, 200, 10, 110, 30);
   row.Close->OnClick = std::move(onClose);
   return row;
 }
