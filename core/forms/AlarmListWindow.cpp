@@ -7,10 +7,10 @@
 #include "core/forms/PlacedControl.h"
 #include "core/forms/Utxgraph.h"
 #include "core/forms/WindowParts.h"
+#include "core/forms/WindowTexts.h"
 
 namespace {
 
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 const LangText4 kTxtAlarm = {{L"Allarme", L"Alarm", L"Alarme", L"报警"}};
 const LangText4 kTxtCode = {{L"Codice", L"Code", L"Code", L"代码"}};
 const LangText4 kTxtType = {{L"Tipo", L"Type", L"Type", L"类型"}};
@@ -166,7 +166,7 @@ void TAlarmListForm::SetLanguageTexts() {
   StringGrid_alarm->Invalidate();
   Caption = Tx(line_.SystemState);
   GroupBox_Allarme->Caption = Tx(line_.SystemState);
-  BitBtn_chiudi->Caption = Tx(kTxtClose);
+  BitBtn_chiudi->Caption = Tx(windowtext::kClose);
 }
 
 void TAlarmListForm::RefreshAlarmList() {

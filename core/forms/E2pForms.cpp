@@ -5,13 +5,12 @@
 #include "core/forms/PlacedControl.h"
 #include "core/forms/SupportSite.h"
 #include "core/forms/WindowParts.h"
+#include "core/forms/WindowTexts.h"
 #include "platform/sys/Tick.h"
 
 namespace {
 
 const LangText4 kTxtAlarmCaption = {{L"ALLARME", L"ALARM", L"ALARME", L"报警"}};
-const LangText4 kTxtAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 
 constexpr TColor kRed = static_cast<TColor>(0x0000FF);
 
@@ -63,8 +62,8 @@ TE2pOffsetForm::~TE2pOffsetForm() { Timer_com->Enabled = false; }
 
 void TE2pOffsetForm::SetLanguageTexts() {
   Caption = Tx(kTxtAlarmCaption);
-  GroupBox_attenzione->Caption = Tx(kTxtAttention);
-  BitBtn_close->Caption = Tx(kTxtClose);
+  GroupBox_attenzione->Caption = Tx(windowtext::kAttention);
+  BitBtn_close->Caption = Tx(windowtext::kClose);
   E2pSupportTexts(Support);
 }
 

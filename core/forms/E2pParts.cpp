@@ -10,6 +10,7 @@
 #include "core/forms/PlacedControl.h"
 #include "core/forms/Utxgraph.h"
 #include "core/forms/WindowParts.h"
+#include "core/forms/WindowTexts.h"
 
 namespace {
 
@@ -18,8 +19,6 @@ const LangText4 kTxtWebSite = {{L"Sito internet", L"Internet Site", L"Site inter
 const LangText4 kTxtName = {{L"Nome", L"Name", L"Nom", L"名称"}};
 const LangText4 kTxtProbe = {{L"Sonda", L"Probe", L"Sonde", L"传感器"}};
 
-const LangText4 kTxtAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 const LangText4 kTxtChecksumCaption = {
     {L"Errore checksum e2p", L"E2p checksum error", L"Erreur checksum e2p", L"E2p 校验和错误"}};
 const LangText4 kTxtParameters = {{L"Parametri", L"Parameters", L"Paramètres", L"参数"}};
@@ -129,12 +128,12 @@ TBitBtn* E2pColumnButton(TForm* owner, const E2pParametersBox& box, int top, TNo
 
 void E2pChecksumTexts(const E2pChecksumControls& c) {
   if (c.Form) c.Form->Caption = Tx(kTxtChecksumCaption);
-  if (c.Attention) c.Attention->Caption = Tx(kTxtAttention);
+  if (c.Attention) c.Attention->Caption = Tx(windowtext::kAttention);
   if (c.Parameters) c.Parameters->Caption = Tx(kTxtParameters);
   if (c.SizesList) c.SizesList->Caption = Tx(kTxtSizesList);
   if (c.LoadFile) c.LoadFile->Caption = Tx(kTxtLoadFile);
   if (c.LoadDefault) c.LoadDefault->Caption = Tx(kTxtLoadDefault);
-  if (c.Close) c.Close->Caption = Tx(kTxtClose);
+  if (c.Close) c.Close->Caption = Tx(windowtext::kClose);
   if (c.SetSize) c.SetSize->Caption = Tx(kTxtSetSize);
 }
 
@@ -225,5 +224,5 @@ void E2pChecksumLineStep(TPanel* line, bool running, bool alarm, uint32_t& lastB
 }
 
 bool E2pConfirmOverwrite() {
-  return CoreMessageBox(Tx(kTxtConfirmOverwrite), Tx(kTxtAttention), kMbYesNo | kMbIconQuestion) == kIdYes;
+  return CoreMessageBox(Tx(kTxtConfirmOverwrite), Tx(windowtext::kAttention), kMbYesNo | kMbIconQuestion) == kIdYes;
 }

@@ -8,12 +8,11 @@
 #include "core/forms/Password.h"
 #include "core/forms/PlacedControl.h"
 #include "core/forms/WindowParts.h"
+#include "core/forms/WindowTexts.h"
 
 namespace {
 
 const LangText4 kTxtCaption = {{L"Finestra di dialogo", L"Dialog box", L"Boîte de dialogue", L"对话框"}};
-const LangText4 kTxtAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
-const LangText4 kTxtCancel = {{L"Annulla", L"Cancel", L"Annuler", L"取消"}};
 const LangText4 kTxtFreq = {{L"Frequenza PWM", L"Frequency PWM", L"Fréquence MLI", L"PWM 频率"}};
 const LangText4 kTxtGreater = {{L"maggiore della frequenza PWM nominale", L"greater than the rated PWM frequency",
                                 L"supérieure à la fréquence MLI nominale", L"大于额定 PWM 频率"}};
@@ -74,9 +73,9 @@ void TPwmCheckForm::FormShow(TObject*) {
   Editor->ShowValue();
   Editor->Disable();
   Caption = Tx(kTxtCaption);
-  GroupBox_attenzione->Caption = Tx(kTxtAttention);
+  GroupBox_attenzione->Caption = Tx(windowtext::kAttention);
   BitBtn_password->Caption = L"Password";
-  BitBtn_canc->Caption = Tx(kTxtCancel);
+  BitBtn_canc->Caption = Tx(windowtext::kCancel);
   FlowPanel_freq_pwm->Caption = UnicodeString(Tx(kTxtFreq)) + L"[KHz]";
   const UnicodeString nominal = PwmKhzText(line.Nominal);
   RichEdit_dialog->Lines->Clear();

@@ -7,9 +7,7 @@
 namespace sendtext {
 const LangText4 Writing = {{L"Scrittura Dati...", L"Data Writing...", L"Écriture des données...", L"正在写入数据..."}};
 const LangText4 WriteFinished = {{L"Scrittura terminata", L"Write finished", L"Écriture terminée", L"写入完成"}};
-const LangText4 Close = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 const LangText4 DataSend = {{L"Invia Dati", L"Data Send", L"Envoyer les données", L"发送数据"}};
-const LangText4 Attention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
 const LangText4 AllRewritten = {{L"Tutti i dati saranno riscritti!", L"All data will be rewritten!",
                                  L"Toutes les données vont être réécrites!", L"所有数据将被重写"}};
 const LangText4 MotorRewritten = {{L"I dati Motore saranno riscritti!", L"Motor data will be rewritten!",

@@ -8,6 +8,7 @@
 #include "core/Settings.h"
 #include "core/forms/ParamDisplay.h"
 #include "core/forms/PlacedControl.h"
+#include "core/forms/WindowTexts.h"
 #include "links/Debugx.h"
 #include "scope/Diagramx/Diagramx.h"
 #include "scope/Oscx/Oscx.h"
@@ -51,7 +52,6 @@ const LangText4 kTxtSignal = {{L"Segnale", L"Signal", L"Signal", L"信号"}};
 const LangText4 kTxtVelocity = {{L"Velocità", L"Velocity", L"Vitesse", L"速度"}};
 const LangText4 kTxtCurrent = {{L"Corrente", L"Current", L"Courant", L"电流"}};
 const LangText4 kTxtHalfPeriod = {{L"Semiperiodo", L"Half period", L"Demi-période", L"半周期"}};
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 const LangText4 kTxtWaveforms[6] = {
     {{L"Velocità Onda Quadra", L"Square Speed Wave", L"Onde carrée de vitesse", L"速度方波"}},
     {{L"Velocità Onda Trinagolare", L"Triangular Speed Wave", L"Onde triangulaire de vitesse", L"速度三角波"}},
@@ -292,7 +292,7 @@ void TForm_Oscx_PID::OscPidTexts() {
   FlowPanel_ampz_vel->Caption = UnicodeString(Tx(kTxtVelocity)) + L" [rpm]";
   FlowPanel_ampz_cor->Caption = UnicodeString(Tx(kTxtCurrent)) + L" [%]";
   FlowPanel_periodo->Caption = UnicodeString(Tx(kTxtHalfPeriod)) + L" [s]";
-  BitBtn_Close->Caption = Tx(kTxtClose);
+  BitBtn_Close->Caption = Tx(windowtext::kClose);
 }
 
 void TForm_Oscx_PID::ShowGainEditors(int first, int count) {

@@ -6,6 +6,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/E2pForms.h"
+#include "core/forms/MainFrameParts.h"
 #include "core/forms/PlacedControl.h"
 #include "core/forms/Stbar.h"
 #include "core/forms/SupportSite.h"
@@ -20,7 +21,6 @@ namespace {
 const LangText4 kTxtCaption = {{L"Firmware dispositivo incompatibile!", L"Incompatible firmware device!",
                                 L"Firmware du dispositif incompatible !", L"设备固件不兼容!"}};
 const LangText4 kTxtDisconnect = {{L"Disconnetti", L"Disconnect", L"Déconnecter", L"断开连接"}};
-const LangText4 kTxtVersion = {{L"Versione", L"Version", L"Version", L"版本"}};
 const LangText4 kTxtIncompatible = {{L" e drive  incompatibili!\n", L" e drive, incompatible!\n",
                                      L" et variateur incompatibles !\n", L" 与驱动器不兼容!\n"}};
 const LangText4 kTxtUpdateFirmware = {
@@ -89,7 +89,7 @@ StbarCell* g_cells[] = {&g_cell0, &g_cell1, nullptr};
 
 UnicodeString Vc1ComOffMessage(uint8_t driveVersion, const UnicodeString& title, unsigned lang) {
   UnicodeString text = L"\n";
-  text += T(kTxtVersion, lang);
+  text += T(frameparts::kTxtVersion, lang);
   text += L" ";
   text += title;
   text += T(kTxtIncompatible, lang);

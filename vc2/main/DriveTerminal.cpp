@@ -11,13 +11,13 @@
 #include "core/forms/PlacedControl.h"
 #include "core/forms/Utxgraph.h"
 #include "core/forms/WindowParts.h"
+#include "core/forms/WindowTexts.h"
 #include "links/Debugx.h"
 #include "links/LinkMessage.h"
 
 namespace {
 
 const LangText4 kTxtCaption = {{L"Terminal", L"Terminal", L"Terminal", L"终端"}};
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 const LangText4 kTxtClear = {{L"Cancella", L"Clear", L"Effacer", L"清除"}};
 
 bool LinkRunning() { return DrvLink().LinkState.load() == 2; }
@@ -123,7 +123,7 @@ TGroupBox* TDriveTerminalForm::AddValueBox(int left, TPanel*& panel, const wchar
 
 void TDriveTerminalForm::SetTexts() {
   Caption = Tx(kTxtCaption);
-  SpeedButton8->Caption = Tx(kTxtClose);
+  SpeedButton8->Caption = Tx(windowtext::kClose);
   SpeedButton9->Caption = Tx(kTxtClear);
 }
 
