@@ -17,6 +17,7 @@
 #include "core/forms/DataFileLoad.h"
 #include "core/forms/FormxMain.h"
 #include "core/forms/Password.h"
+#include "core/forms/WindowTexts.h"
 #include "flash/DevFlashState.h"
 #include "flash/forms/DevFormxFlashRX63T.h"
 #include "platform/sys/Files.h"
@@ -26,15 +27,13 @@
 
 namespace {
 
-const LangText4 kTxtOpen = {{L"Apri", L"Open", L"Ouvrir", L"打开"}};
-const LangText4 kTxtSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
 const wchar_t* const kFilter = L"Inverter files (*.ivt)|*.ivt";
 
 void SetupSaveDialog(TSaveDialog& d) {
   d.DefaultExt = L"ivt";
   d.Filter = kFilter;
   d.Options = TOpenOptions{ofHideReadOnly, ofOverwritePrompt, ofEnableSizing};
-  d.Title = Tx(kTxtSave);
+  d.Title = Tx(windowtext::kSave);
   if (!_VxCm.InverterFolder.empty() && DirectoryExists(_VxCm.InverterFolder)) d.InitialDir = _VxCm.InverterFolder;
 }
 
@@ -68,7 +67,7 @@ void ShowOscilloscope() {
 void ChooseFirmwareFile() {
   TOpenDialog d(nullptr);
   d.Filter = L"Firmware files (*.cdx;*.mot;*.srec)|*.cdx;*.mot;*.srec";
-  d.Title = Tx(kTxtOpen);
+  d.Title = Tx(windowtext::kOpen);
   d.Options = TOpenOptions{ofHideReadOnly, ofFileMustExist, ofEnableSizing};
   if (!d.Execute() || !FileExists(d.FileName)) return;
   DevSetFirmwareFile(d.FileName);
@@ -119,7 +118,7 @@ void AfeOpenDataFileCommand(const UnicodeString& given) {
   if (path.empty()) {
     TOpenDialog d(nullptr);
     d.Filter = kFilter;
-    d.Title = Tx(kTxtOpen);
+    d.Title = Tx(windowtext::kOpen);
     d.Options = TOpenOptions{ofHideReadOnly, ofFileMustExist, ofEnableSizing};
     if (!_VxCm.InverterFolder.empty() && DirectoryExists(_VxCm.InverterFolder)) d.InitialDir = _VxCm.InverterFolder;
     if (!d.Execute()) return;

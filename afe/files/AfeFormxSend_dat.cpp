@@ -15,6 +15,7 @@
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
 #include "core/forms/PageSwitch.h"
+#include "core/forms/PlacedControl.h"
 #include "core/forms/SendWindowParts.h"
 #include "core/forms/Stbar.h"
 #include "core/forms/WindowParts.h"
@@ -190,11 +191,7 @@ bool SendImageToDrive() {
 // ---------------------------------------------------------------- the window
 
 TAfeFormSend_dat::TAfeFormSend_dat(TComponent* AOwner) : TForm(AOwner) {
-  Name = L"AfeFormSend_dat";
-  BorderStyle = bsDialog;
-  Position = poScreenCenter;
-  ClientWidth = 366;
-  ClientHeight = 260;
+  SetUpWindowFrame(this, L"AfeFormSend_dat", bsDialog, poScreenCenter, 366, 260);
 
   Panel_dat_send = AddSendTitle(this, Panel_str_speed);
 
@@ -203,9 +200,7 @@ TAfeFormSend_dat::TAfeFormSend_dat(TComponent* AOwner) : TForm(AOwner) {
   RichEdit_dialog = AddWarningText(this, Panel_cornice_testo);
 
   Panel_CGauge_dat_check = NewAlignedPanel(this, this, alTop, 40);
-  Image_cgauge = new TProgressBar(this);
-  Image_cgauge->Parent = Panel_CGauge_dat_check;
-  Image_cgauge->Align = alClient;
+  Image_cgauge = AlignControl<TProgressBar>(this, Panel_CGauge_dat_check, nullptr, alClient);
 
   const SendButtonRow row = AddSendButtonRow(this, Bind(this, &TAfeFormSend_dat::BitBtn_send_allClick),
                                              Bind(this, &TAfeFormSend_dat::BitBtn_closeClick));

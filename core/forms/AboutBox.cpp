@@ -5,7 +5,9 @@
 #include "core/Brand.h"
 #include "core/Messaggi.h"
 #include "core/forms/Form_ImgLogo.h"
+#include "core/forms/PlacedControl.h"
 #include "core/forms/SupportSite.h"
+#include "core/forms/WindowParts.h"
 
 TForm_AboutBox* Form_AboutBox = nullptr;
 
@@ -25,58 +27,38 @@ UnicodeString SoftwareReleaseText(uint8_t major, uint8_t minor, uint8_t release)
 }
 
 TForm_AboutBox::TForm_AboutBox(TComponent* AOwner) : TForm(AOwner) {
-  Name = L"Form_AboutBox";
-  BorderStyle = bsDialog;
-  Position = poScreenCenter;
-  ClientWidth = 743;
-  ClientHeight = 585;
+  SetUpWindowFrame(this, L"Form_AboutBox", bsDialog, poScreenCenter, 743, 585);
 
-  StatusBar_Com = new TStatusBar(this);
-  StatusBar_Com->Parent = this;
-  StatusBar_Com->Align = alBottom;
+  StatusBar_Com = AlignControl<TStatusBar>(this, this, nullptr, alBottom);
 
-  Image_about = new TImage(this);
-  Image_about->Parent = this;
-  Image_about->SetBounds(8, 8, 727, 330);
+  Image_about = PlacedControl<TImage>(this, this, 8, 8, 727, 330);
   Image_about->Center = true;
   Image_about->Proportional = true;
   Image_about->Stretch = true;
 
-  Panel_ver = new TPanel(this);
-  Panel_ver->Parent = this;
-  Panel_ver->SetBounds(8, 348, 727, 30);
+  Panel_ver = PlacedControl<TPanel>(this, this, 8, 348, 727, 30);
   Panel_ver->BevelOuter = bvLowered;
   Panel_ver->Font->Style = {fsBold};
 
-  Label_sito_internet_str = new TLabel(this);
-  Label_sito_internet_str->Parent = this;
-  Label_sito_internet_str->SetBounds(16, 392, 120, 16);
+  Label_sito_internet_str = PlacedControl<TLabel>(this, this, 16, 392, 120, 16);
 
-  Label_sito_internet_dat = new TLabel(this);
-  Label_sito_internet_dat->Parent = this;
-  Label_sito_internet_dat->SetBounds(140, 392, 400, 16);
+  Label_sito_internet_dat = PlacedControl<TLabel>(this, this, 140, 392, 400, 16);
   Label_sito_internet_dat->Font->Color = clBlue;
   Label_sito_internet_dat->Font->Style = {fsBold};
   Label_sito_internet_dat->Cursor = crHandPoint;
   Label_sito_internet_dat->OnClick = Bind(this, &TForm_AboutBox::Label_sito_internet_datClick);
 
-  Panel_indirizzo = new TPanel(this);
-  Panel_indirizzo->Parent = this;
-  Panel_indirizzo->SetBounds(8, 420, 727, 90);
+  Panel_indirizzo = PlacedControl<TPanel>(this, this, 8, 420, 727, 90);
   Panel_indirizzo->BevelOuter = bvNone;
   Panel_indirizzo->Caption = L"";
   Panel_indirizzo->Enabled = false;
 
-  RichEdit_indirizzo_ditta = new TRichEdit(Panel_indirizzo);
-  RichEdit_indirizzo_ditta->Parent = Panel_indirizzo;
-  RichEdit_indirizzo_ditta->Align = alClient;
+  RichEdit_indirizzo_ditta = AlignControl<TRichEdit>(Panel_indirizzo, Panel_indirizzo, nullptr, alClient);
   RichEdit_indirizzo_ditta->BorderStyle = bsNone;
   RichEdit_indirizzo_ditta->ReadOnly = true;
   RichEdit_indirizzo_ditta->Color = clBtnFace;
 
-  BitBtn_ok = new TBitBtn(this);
-  BitBtn_ok->Parent = this;
-  BitBtn_ok->SetBounds(334, 522, 75, 25);
+  BitBtn_ok = PlacedControl<TBitBtn>(this, this, 334, 522, 75, 25);
   BitBtn_ok->Default = true;
   BitBtn_ok->OnClick = Bind(this, &TForm_AboutBox::BitBtn_okClick);
 

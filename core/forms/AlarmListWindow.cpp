@@ -4,12 +4,13 @@
 #include <string>
 #include <utility>
 
+#include "core/forms/PlacedControl.h"
 #include "core/forms/Utxgraph.h"
 #include "core/forms/WindowParts.h"
+#include "core/forms/WindowTexts.h"
 
 namespace {
 
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 const LangText4 kTxtAlarm = {{L"Allarme", L"Alarm", L"Alarme", L"报警"}};
 const LangText4 kTxtCode = {{L"Codice", L"Code", L"Code", L"代码"}};
 const LangText4 kTxtType = {{L"Tipo", L"Type", L"Type", L"类型"}};
@@ -21,9 +22,7 @@ constexpr TColor kYellow = static_cast<TColor>(0x00FFFF);
 // Four columns (number, name, code, time), one fixed heading row, drawn by
 // onDraw; fills its parent.
 TStringGrid* NewAlarmListGrid(TComponent* owner, TWinControl* parent, TDrawCellEvent onDraw) {
-  auto* grid = new TStringGrid(owner);
-  grid->Parent = parent;
-  grid->Align = alClient;
+  auto* grid = AlignControl<TStringGrid>(owner, parent, nullptr, alClient);
   grid->ColCount = 4;
   grid->FixedCols = 0;
   grid->FixedRows = 1;
@@ -42,9 +41,7 @@ TStringGrid* NewAlarmListGrid(TComponent* owner, TWinControl* parent, TDrawCellE
 // (the cancel button); strip receives the strip.
 TBitBtn* NewAlarmCloseRow(TForm* owner, TNotifyEvent onClose, TPanel*& strip) {
   strip = NewAlignedPanel(owner, owner, alBottom, 44);
-  auto* close = new TBitBtn(owner);
-  close->Parent = strip;
-  close->SetBounds(172, 7, 113, 30);
+  auto* close = PlacedControl<TBitBtn>(owner, strip, 172, 7, 113, 30);
   close->Cancel = true;
   close->OnClick = std::move(onClose);
   return close;
@@ -120,15 +117,9 @@ AlarmGridCell AlarmCell(const AlarmListLine& line, const AlarmListRecord& list, 
 // ---------------------------------------------------------------- the window
 
 TAlarmListForm::TAlarmListForm(TComponent* AOwner, const AlarmListLine& line) : TForm(AOwner), line_(line) {
-  Name = line.FormName;
-  BorderStyle = bsToolWindow;
-  Position = poScreenCenter;
-  ClientWidth = 457;
-  ClientHeight = line.ClientHeight;
+  SetUpWindowFrame(this, line.FormName, bsToolWindow, poScreenCenter, 457, line.ClientHeight);
 
-  GroupBox_Allarme = new TGroupBox(this);
-  GroupBox_Allarme->Parent = this;
-  GroupBox_Allarme->Align = alClient;
+  GroupBox_Allarme = AlignControl<TGroupBox>(this, this, nullptr, alClient);
   GroupBox_Allarme->Font->Name = L"Arial";
   GroupBox_Allarme->Font->Size = 10;
   GroupBox_Allarme->Font->Style = TFontStyles{fsBold};
@@ -175,7 +166,7 @@ void TAlarmListForm::SetLanguageTexts() {
   StringGrid_alarm->Invalidate();
   Caption = Tx(line_.SystemState);
   GroupBox_Allarme->Caption = Tx(line_.SystemState);
-  BitBtn_chiudi->Caption = Tx(kTxtClose);
+  BitBtn_chiudi->Caption = Tx(windowtext::kClose);
 }
 
 void TAlarmListForm::RefreshAlarmList() {

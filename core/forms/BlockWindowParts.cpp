@@ -1,10 +1,9 @@
 #include "core/forms/BlockWindowParts.h"
+#include "core/forms/PlacedControl.h"
 #include "core/forms/WindowParts.h"
 
 BlockWindowControls NewBlockWindowControls(TForm* form, TWinControl* closeHost, int l, int t, int w, int h) {
-  auto* close = new TBitBtn(form);
-  close->Parent = closeHost;
-  close->SetBounds(l, t, w, h);
+  auto* close = PlacedControl<TBitBtn>(form, closeHost, l, t, w, h);
   close->Font->Style = TFontStyles{fsBold};
   close->Caption = L"Chiudi";
   close->ModalResult = mrCancel;

@@ -7,10 +7,11 @@
 // User-interface thread only; nothing here keeps state.
 #pragma once
 #include "core/Messaggi.h"
+#include "core/forms/WindowTexts.h"
 #include "platform/ui/Vcl.h"
 
 // The close button's caption in the four languages.
-inline constexpr LangText4 kBlockWindowClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
+inline constexpr const LangText4& kBlockWindowClose = windowtext::kClose;
 
 struct BlockWindowControls {
   TBitBtn* Close;

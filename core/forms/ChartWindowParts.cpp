@@ -1,18 +1,16 @@
 #include "core/forms/ChartWindowParts.h"
 
+#include "core/forms/PlacedControl.h"
+
 namespace chartwindow {
 
 TPanel* NewPanel(TComponent* o, TWinControl* parent, int l, int t, int w, int h, const UnicodeString& caption) {
-  TPanel* p = new TPanel(o);
-  p->Parent = parent;
-  p->SetBounds(l, t, w, h);
+  TPanel* p = PlacedControl<TPanel>(o, parent, l, t, w, h);
   p->Caption = caption;
   return p;
 }
 TBitBtn* NewButton(TComponent* o, TWinControl* parent, int l, int w, const UnicodeString& caption) {
-  TBitBtn* b = new TBitBtn(o);
-  b->Parent = parent;
-  b->SetBounds(l, 2, w, 26);
+  TBitBtn* b = PlacedControl<TBitBtn>(o, parent, l, 2, w, 26);
   b->Caption = caption;
   b->ShowHint = true;
   return b;
@@ -25,16 +23,10 @@ TComboBox* NewCombo(TComponent* o, TWinControl* parent, int l, int t, int w) {
   return c;
 }
 TCheckBox* NewCheck(TComponent* o, TWinControl* parent, int l, int t, int w) {
-  TCheckBox* c = new TCheckBox(o);
-  c->Parent = parent;
-  c->SetBounds(l, t, w, 18);
-  return c;
+  return PlacedControl<TCheckBox>(o, parent, l, t, w, 18);
 }
 TShape* NewShape(TComponent* o, TWinControl* parent, int l, int t, int w, int h) {
-  TShape* s = new TShape(o);
-  s->Parent = parent;
-  s->SetBounds(l, t, w, h);
-  return s;
+  return PlacedControl<TShape>(o, parent, l, t, w, h);
 }
 TMenuItem* NewItem(TComponent* o, TMenuItem* parent, TNotifyEvent click) {
   TMenuItem* m = new TMenuItem(o);
@@ -43,16 +35,12 @@ TMenuItem* NewItem(TComponent* o, TMenuItem* parent, TNotifyEvent click) {
   return m;
 }
 TImage* NewImage(TComponent* o, TWinControl* parent, int l, int t, int w, int h) {
-  TImage* i = new TImage(o);
-  i->Parent = parent;
-  i->SetBounds(l, t, w, h);
+  TImage* i = PlacedControl<TImage>(o, parent, l, t, w, h);
   i->Picture->Bitmap->SetSize(w, h);
   return i;
 }
 TSpeedButton* NewToggle(TWinControl* parent, int l, int w, const UnicodeString& caption, int group) {
-  TSpeedButton* b = new TSpeedButton(parent);
-  b->Parent = parent;
-  b->SetBounds(l, 2, w, 24);
+  TSpeedButton* b = PlacedControl<TSpeedButton>(parent, parent, l, 2, w, 24);
   b->Caption = caption;
   b->AllowAllUp = true;
   b->GroupIndex = group;
@@ -69,9 +57,7 @@ WindowFrame BuildWindowFrame(TForm* f, int statusHeight, int rightWidth, int bar
   r.right = NewPanel(f, f, w - rightWidth, 0, rightWidth, h - statusHeight);
   r.right->Align = alRight;
   r.right->BevelOuter = bvNone;
-  r.controlBar = new TControlBar(f);
-  r.controlBar->Parent = f;
-  r.controlBar->SetBounds(0, 0, w - rightWidth, barHeight);
+  r.controlBar = PlacedControl<TControlBar>(f, f, 0, 0, w - rightWidth, barHeight);
   r.controlBar->Align = alTop;
   r.controlBar->OnResize = std::move(onBarResize);
   return r;

@@ -5,8 +5,10 @@
 #include "core/Messaggi.h"
 #include "core/Settings.h"
 #include "core/forms/Fz_print.h"
+#include "core/forms/PlacedControl.h"
 #include "core/forms/Printer_Data.h"
 #include "core/forms/Utxgraph.h"
+#include "core/forms/WindowParts.h"
 #include "core/forms/print_preview.h"
 
 TDevForm_Set_Print* DevForm_Set_Print = nullptr;
@@ -60,12 +62,8 @@ TDevForm_Set_Print::TDevForm_Set_Print(TComponent* AOwner) : TPrintSetupForm(AOw
   ClientHeight = 300;
 
   BuildPrinterGroup();
-  GroupBox_print_select = new TGroupBox(this);
-  GroupBox_print_select->Parent = this;
-  GroupBox_print_select->SetBounds(4, 64, 352, 100);
-  RadioGroup_print_list_select = new TRadioGroup(this);
-  RadioGroup_print_list_select->Parent = GroupBox_print_select;
-  RadioGroup_print_list_select->Align = alClient;
+  GroupBox_print_select = PlacedControl<TGroupBox>(this, this, 4, 64, 352, 100);
+  RadioGroup_print_list_select = AlignControl<TRadioGroup>(this, GroupBox_print_select, nullptr, alClient);
   BuildButtons(168);
   StatusBar_print->SetBounds(0, 280, 360, 20);
 

@@ -2,15 +2,15 @@
 #include "core/forms/E2pForms.h"
 
 #include "core/Messaggi.h"
+#include "core/forms/PlacedControl.h"
 #include "core/forms/SupportSite.h"
 #include "core/forms/WindowParts.h"
+#include "core/forms/WindowTexts.h"
 #include "platform/sys/Tick.h"
 
 namespace {
 
 const LangText4 kTxtAlarmCaption = {{L"ALLARME", L"ALARM", L"ALARME", L"报警"}};
-const LangText4 kTxtAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 
 constexpr TColor kRed = static_cast<TColor>(0x0000FF);
 
@@ -23,9 +23,7 @@ void SetLine(TPanel* p, const UnicodeString& text, TColor colour) {
 }  // namespace
 
 TGroupBox* NewE2pAttentionGroup(TForm* owner) {
-  auto* g = new TGroupBox(owner);
-  g->Parent = owner;
-  g->Align = alClient;
+  auto* g = AlignControl<TGroupBox>(owner, owner, nullptr, alClient);
   g->Font->Name = L"Arial";
   g->Font->Style = TFontStyles{fsBold};
   g->Font->Color = kRed;
@@ -35,18 +33,12 @@ TGroupBox* NewE2pAttentionGroup(TForm* owner) {
 // ---------------------------------------------------------------- offset error
 
 TE2pOffsetForm::TE2pOffsetForm(TComponent* AOwner, const E2pOffsetLine& line) : TForm(AOwner), line_(line) {
-  Name = line.FormName;
-  BorderStyle = bsDialog;
-  Position = poDesktopCenter;
-  ClientWidth = line.ClientWidth;
-  ClientHeight = line.ClientHeight;
+  SetUpWindowFrame(this, line.FormName, bsDialog, poDesktopCenter, line.ClientWidth, line.ClientHeight);
 
   GroupBox_attenzione = NewE2pAttentionGroup(this);
   Panel_cornice_testo = NewAlignedPanel(this, GroupBox_attenzione, alTop, 56, bvLowered);
   for (TPanel** p : {&Panel_str_e2p_chk_er_line1, &Panel_str_e2p_chk_er_line2}) {
-    *p = new TPanel(this);
-    (*p)->Parent = Panel_cornice_testo;
-    (*p)->Align = alTop;
+    *p = AlignControl<TPanel>(this, Panel_cornice_testo, nullptr, alTop);
     (*p)->Height = 25;
     (*p)->ParentColor = false;
     (*p)->Color = clInfoBk;
@@ -54,19 +46,13 @@ TE2pOffsetForm::TE2pOffsetForm(TComponent* AOwner, const E2pOffsetLine& line) : 
   BuildE2pSupportBox(Support, this, GroupBox_attenzione,
                      line.SiteLink ? Bind(this, &TE2pOffsetForm::Label_sito_internet_datClick) : TNotifyEvent{});
 
-  GroupBox_block_dat = new TGroupBox(this);
-  GroupBox_block_dat->Parent = this;
-  GroupBox_block_dat->Align = alBottom;
+  GroupBox_block_dat = AlignControl<TGroupBox>(this, this, nullptr, alBottom);
   GroupBox_block_dat->Height = 50;
-  BitBtn_close = new TBitBtn(this);
-  BitBtn_close->Parent = GroupBox_block_dat;
-  BitBtn_close->SetBounds(line.CloseLeft, 14, 113, 30);
+  BitBtn_close = PlacedControl<TBitBtn>(this, GroupBox_block_dat, line.CloseLeft, 14, 113, 30);
   BitBtn_close->ModalResult = mrCancel;
   BitBtn_close->Cancel = true;
   BitBtn_close->OnClick = Bind(this, &TE2pOffsetForm::BitBtn_closeClick);
-  StatusBar1 = new TStatusBar(this);
-  StatusBar1->Parent = this;
-  StatusBar1->Align = alBottom;
+  StatusBar1 = AlignControl<TStatusBar>(this, this, nullptr, alBottom);
   Timer_com = new TTimer(this, 30, true, Bind(this, &TE2pOffsetForm::Timer_comTimer));
   OnShow = Bind(this, &TE2pOffsetForm::FormShow);
   OnClose = Bind(this, &TE2pOffsetForm::FormClose);
@@ -76,8 +62,8 @@ TE2pOffsetForm::~TE2pOffsetForm() { Timer_com->Enabled = false; }
 
 void TE2pOffsetForm::SetLanguageTexts() {
   Caption = Tx(kTxtAlarmCaption);
-  GroupBox_attenzione->Caption = Tx(kTxtAttention);
-  BitBtn_close->Caption = Tx(kTxtClose);
+  GroupBox_attenzione->Caption = Tx(windowtext::kAttention);
+  BitBtn_close->Caption = Tx(windowtext::kClose);
   E2pSupportTexts(Support);
 }
 

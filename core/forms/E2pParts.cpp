@@ -7,7 +7,10 @@
 #include "core/Brand.h"
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
+#include "core/forms/PlacedControl.h"
 #include "core/forms/Utxgraph.h"
+#include "core/forms/WindowParts.h"
+#include "core/forms/WindowTexts.h"
 
 namespace {
 
@@ -16,8 +19,6 @@ const LangText4 kTxtWebSite = {{L"Sito internet", L"Internet Site", L"Site inter
 const LangText4 kTxtName = {{L"Nome", L"Name", L"Nom", L"名称"}};
 const LangText4 kTxtProbe = {{L"Sonda", L"Probe", L"Sonde", L"传感器"}};
 
-const LangText4 kTxtAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 const LangText4 kTxtChecksumCaption = {
     {L"Errore checksum e2p", L"E2p checksum error", L"Erreur checksum e2p", L"E2p 校验和错误"}};
 const LangText4 kTxtParameters = {{L"Parametri", L"Parameters", L"Paramètres", L"参数"}};
@@ -54,22 +55,14 @@ UnicodeString Fixed(double v, int decimals, const wchar_t* unit) {
 }  // namespace
 
 void BuildE2pSupportBox(E2pSupportBox& b, TForm* owner, TWinControl* parent, TNotifyEvent click) {
-  b.GroupBox_assistenza = new TGroupBox(owner);
-  b.GroupBox_assistenza->Parent = parent;
-  b.GroupBox_assistenza->Align = alClient;
+  b.GroupBox_assistenza = AlignControl<TGroupBox>(owner, parent, nullptr, alClient);
   // Not the warning group's bold red.
   b.GroupBox_assistenza->Font->Style = TFontStyles{};
   b.GroupBox_assistenza->Font->Color = clBlack;
-  b.RichEdit_indirizzo_ditta = new TRichEdit(owner);
-  b.RichEdit_indirizzo_ditta->Parent = b.GroupBox_assistenza;
-  b.RichEdit_indirizzo_ditta->SetBounds(10, 18, 460, 40);
+  b.RichEdit_indirizzo_ditta = PlacedControl<TRichEdit>(owner, b.GroupBox_assistenza, 10, 18, 460, 40);
   b.RichEdit_indirizzo_ditta->ReadOnly = true;
-  b.Label_sito_internet_str = new TLabel(owner);
-  b.Label_sito_internet_str->Parent = b.GroupBox_assistenza;
-  b.Label_sito_internet_str->SetBounds(10, 64, 110, 16);
-  b.Label_sito_internet_dat = new TLabel(owner);
-  b.Label_sito_internet_dat->Parent = b.GroupBox_assistenza;
-  b.Label_sito_internet_dat->SetBounds(124, 64, 300, 16);
+  b.Label_sito_internet_str = PlacedControl<TLabel>(owner, b.GroupBox_assistenza, 10, 64, 110, 16);
+  b.Label_sito_internet_dat = PlacedControl<TLabel>(owner, b.GroupBox_assistenza, 124, 64, 300, 16);
   b.Label_sito_internet_dat->Font->Style = TFontStyles{fsBold};
   b.Label_sito_internet_dat->Font->Color = kBlue;
   if (click) {
@@ -108,13 +101,9 @@ UnicodeString E2pSizeCellText(int col, int row, const E2pSizeRowView* v) {
 
 E2pAttentionBox BuildE2pAttentionBox(TForm* owner, int height, E2pSupportBox& support, TNotifyEvent click) {
   E2pAttentionBox b;
-  b.GroupBox_attenzione = new TGroupBox(owner);
-  b.GroupBox_attenzione->Parent = owner;
-  b.GroupBox_attenzione->Align = alTop;
+  b.GroupBox_attenzione = AlignControl<TGroupBox>(owner, owner, nullptr, alTop);
   b.GroupBox_attenzione->Height = height;
-  b.Panel_str_e2p_chk_er = new TPanel(owner);
-  b.Panel_str_e2p_chk_er->Parent = b.GroupBox_attenzione;
-  b.Panel_str_e2p_chk_er->Align = alTop;
+  b.Panel_str_e2p_chk_er = AlignControl<TPanel>(owner, b.GroupBox_attenzione, nullptr, alTop);
   b.Panel_str_e2p_chk_er->Height = 30;
   b.Panel_str_e2p_chk_er->ParentColor = false;
   b.Panel_str_e2p_chk_er->Color = clInfoBk;
@@ -124,56 +113,40 @@ E2pAttentionBox BuildE2pAttentionBox(TForm* owner, int height, E2pSupportBox& su
 
 E2pParametersBox BuildE2pParametersBox(TForm* owner) {
   E2pParametersBox b;
-  b.GroupBox_parametri = new TGroupBox(owner);
-  b.GroupBox_parametri->Parent = owner;
-  b.GroupBox_parametri->Align = alClient;
-  b.Panel_bottoni = new TPanel(owner);
-  b.Panel_bottoni->Parent = b.GroupBox_parametri;
-  b.Panel_bottoni->Align = alLeft;
+  b.GroupBox_parametri = AlignControl<TGroupBox>(owner, owner, nullptr, alClient);
+  b.Panel_bottoni = AlignControl<TPanel>(owner, b.GroupBox_parametri, nullptr, alLeft);
   b.Panel_bottoni->Width = 130;
-  b.GroupBox_lista_taglia_correnti = new TGroupBox(owner);
-  b.GroupBox_lista_taglia_correnti->Parent = b.GroupBox_parametri;
-  b.GroupBox_lista_taglia_correnti->Align = alClient;
+  b.GroupBox_lista_taglia_correnti = AlignControl<TGroupBox>(owner, b.GroupBox_parametri, nullptr, alClient);
   return b;
 }
 
 TBitBtn* E2pColumnButton(TForm* owner, const E2pParametersBox& box, int top, TNotifyEvent click) {
-  auto* b = new TBitBtn(owner);
-  b->Parent = box.Panel_bottoni;
-  b->SetBounds(8, top, 113, 30);
+  auto* b = PlacedControl<TBitBtn>(owner, box.Panel_bottoni, 8, top, 113, 30);
   b->OnClick = click;
   return b;
 }
 
 void E2pChecksumTexts(const E2pChecksumControls& c) {
   if (c.Form) c.Form->Caption = Tx(kTxtChecksumCaption);
-  if (c.Attention) c.Attention->Caption = Tx(kTxtAttention);
+  if (c.Attention) c.Attention->Caption = Tx(windowtext::kAttention);
   if (c.Parameters) c.Parameters->Caption = Tx(kTxtParameters);
   if (c.SizesList) c.SizesList->Caption = Tx(kTxtSizesList);
   if (c.LoadFile) c.LoadFile->Caption = Tx(kTxtLoadFile);
   if (c.LoadDefault) c.LoadDefault->Caption = Tx(kTxtLoadDefault);
-  if (c.Close) c.Close->Caption = Tx(kTxtClose);
+  if (c.Close) c.Close->Caption = Tx(windowtext::kClose);
   if (c.SetSize) c.SetSize->Caption = Tx(kTxtSetSize);
 }
 
 E2pSizeArea BuildE2pSizeArea(TForm* owner, TWinControl* parent, TDrawCellEvent drawCell) {
   E2pSizeArea a;
-  a.Panel_taglia_impostata = new TPanel(owner);
-  a.Panel_taglia_impostata->Parent = parent;
-  a.Panel_taglia_impostata->Align = alTop;
+  a.Panel_taglia_impostata = AlignControl<TPanel>(owner, parent, nullptr, alTop);
   a.Panel_taglia_impostata->Height = 26;
   a.Panel_taglia_impostata->Alignment = taLeftJustify;
-  a.Panel_num_taglia_impostata = new TPanel(owner);
-  a.Panel_num_taglia_impostata->Parent = a.Panel_taglia_impostata;
-  a.Panel_num_taglia_impostata->Align = alRight;
+  a.Panel_num_taglia_impostata = AlignControl<TPanel>(owner, a.Panel_taglia_impostata, nullptr, alRight);
   a.Panel_num_taglia_impostata->Width = 50;
-  a.Panel_nome_taglia_impostata = new TPanel(owner);
-  a.Panel_nome_taglia_impostata->Parent = a.Panel_taglia_impostata;
-  a.Panel_nome_taglia_impostata->Align = alRight;
+  a.Panel_nome_taglia_impostata = AlignControl<TPanel>(owner, a.Panel_taglia_impostata, nullptr, alRight);
   a.Panel_nome_taglia_impostata->Width = 90;
-  a.Panel_taglia_corrente = new TPanel(owner);
-  a.Panel_taglia_corrente->Parent = parent;
-  a.Panel_taglia_corrente->Align = alClient;
+  a.Panel_taglia_corrente = AlignControl<TPanel>(owner, parent, nullptr, alClient);
   TStringGrid* g = new TStringGrid(owner);
   a.StringGrid_taglia_corrente = g;
   g->Parent = a.Panel_taglia_corrente;
@@ -251,5 +224,5 @@ void E2pChecksumLineStep(TPanel* line, bool running, bool alarm, uint32_t& lastB
 }
 
 bool E2pConfirmOverwrite() {
-  return CoreMessageBox(Tx(kTxtConfirmOverwrite), Tx(kTxtAttention), kMbYesNo | kMbIconQuestion) == kIdYes;
+  return CoreMessageBox(Tx(kTxtConfirmOverwrite), Tx(windowtext::kAttention), kMbYesNo | kMbIconQuestion) == kIdYes;
 }

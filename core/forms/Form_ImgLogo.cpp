@@ -27,9 +27,7 @@ TForm_ImgLogox::TForm_ImgLogox(TComponent* AOwner) : TForm(AOwner) {
   Panel2->BevelWidth = 2;
   Panel2->Color = clWhite;
 
-  Image_about = new TImage(this);
-  Image_about->Parent = Panel2;
-  Image_about->Align = alClient;
+  Image_about = AlignControl<TImage>(this, Panel2, nullptr, alClient);
   Image_about->Center = true;
   Image_about->Proportional = true;
   Image_about->Stretch = true;

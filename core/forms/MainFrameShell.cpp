@@ -5,6 +5,7 @@
 #include "core/Messaggi.h"
 #include "core/Settings.h"
 #include "core/forms/Password.h"
+#include "core/forms/PlacedControl.h"
 #include "core/forms/Utxgraph.h"
 #include "core/forms/WindowParts.h"
 
@@ -44,26 +45,18 @@ TMainFrameShell::TMainFrameShell(TComponent* AOwner, MainFrameLine line, Stbarx*
 
   Panel_top = NewAlignedPanel(this, this, alTop, 32);
 
-  ComboBox_DevType = new TComboBox(this);
-  ComboBox_DevType->Parent = Panel_top;
-  ComboBox_DevType->SetBounds(6, 5, 190, 22);
+  ComboBox_DevType = PlacedControl<TComboBox>(this, Panel_top, 6, 5, 190, 22);
   ComboBox_DevType->Style = csOwnerDrawFixed;
   ComboBox_DevType->OnChange = Bind(this, &TMainFrameShell::ComboBox_DevTypeChange);
 
   Panel_status = NewAlignedPanel(this, this, alBottom, 20);
 
-  TreeView_menu = new TTreeView(this);
-  TreeView_menu->Parent = this;
-  TreeView_menu->Align = alLeft;
+  TreeView_menu = AlignControl<TTreeView>(this, this, nullptr, alLeft);
   TreeView_menu->Width = 220;
 
-  ScrollBox_Menu = new TScrollBox(this);
-  ScrollBox_Menu->Parent = this;
-  ScrollBox_Menu->Align = alClient;
+  ScrollBox_Menu = AlignControl<TScrollBox>(this, this, nullptr, alClient);
 
-  Label_line = new TLabel(this);
-  Label_line->Parent = ScrollBox_Menu;
-  Label_line->SetBounds(16, 16, 400, 24);
+  Label_line = PlacedControl<TLabel>(this, ScrollBox_Menu, 16, 16, 400, 24);
   Label_line->Font->Size = 14;
   Label_line->Font->Style = {fsBold};
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "core/forms/Fz_print.h"
+#include "core/forms/PlacedControl.h"
 #include "core/forms/Printer_Data.h"
 
 TForm_Oscx_Set_Print* Form_Oscx_Set_Print = nullptr;
@@ -24,9 +25,7 @@ TForm_Oscx_Set_Print::TForm_Oscx_Set_Print(TComponent* AOwner) : TPrintSetupForm
   Panel11->Parent = this;
   Panel11->BevelOuter = bvNone;
   Panel11->SetBounds(4, 64, 352, 28);
-  CheckBox_FFtPrintEnable = new TCheckBox(this);
-  CheckBox_FFtPrintEnable->Parent = Panel11;
-  CheckBox_FFtPrintEnable->SetBounds(8, 4, 200, 20);
+  CheckBox_FFtPrintEnable = PlacedControl<TCheckBox>(this, Panel11, 8, 4, 200, 20);
 
   BuildModeGroup(96, 352, &OscPrintCompleteChart);
 

@@ -5,6 +5,7 @@
 #include "core/ServiceAccess.h"
 #include "core/Settings.h"
 #include "core/forms/FormxMain.h"
+#include "core/forms/PlacedControl.h"
 
 TForm_Password* Form_Password = nullptr;
 
@@ -32,36 +33,24 @@ void DrawTickGlyph(TBitmap* bmp) {
 }  // namespace
 
 TForm_Password::TForm_Password(TComponent* AOwner) : TForm(AOwner) {
-  Name = L"Form_Password";
-  BorderStyle = bsDialog;
-  Position = poScreenCenter;
-  ClientWidth = 233;
-  ClientHeight = 93;
+  SetUpWindowFrame(this, L"Form_Password", bsDialog, poScreenCenter, 233, 93);
   Caption = L"Password Dialog";
 
-  Label1 = new TLabel(this);
-  Label1->Parent = this;
-  Label1->SetBounds(8, 9, 70, 13);
+  Label1 = PlacedControl<TLabel>(this, this, 8, 9, 70, 13);
   Label1->Caption = L"Password:";
   Label1->Font->Style = {fsBold};
 
-  Password = new TEdit(this);
-  Password->Parent = this;
-  Password->SetBounds(8, 27, 217, 21);
+  Password = PlacedControl<TEdit>(this, this, 8, 27, 217, 21);
   Password->PasswordChar = L'*';
   Password->OnKeyPress = Bind(this, &TForm_Password::PasswordKeyPress);
 
-  BitBtn1 = new TBitBtn(this);
-  BitBtn1->Parent = this;
-  BitBtn1->SetBounds(38, 59, 75, 25);
+  BitBtn1 = PlacedControl<TBitBtn>(this, this, 38, 59, 75, 25);
   BitBtn1->Caption = L"OK";
   BitBtn1->Default = true;
   DrawTickGlyph(BitBtn1->GetGlyph());
   BitBtn1->OnClick = Bind(this, &TForm_Password::BitBtn1Click);
 
-  BitBtn2 = new TBitBtn(this);
-  BitBtn2->Parent = this;
-  BitBtn2->SetBounds(120, 59, 75, 25);
+  BitBtn2 = PlacedControl<TBitBtn>(this, this, 120, 59, 75, 25);
   BitBtn2->Kind = bkCancel;
 
   OnKeyDown = Bind(this, &TForm_Password::FormKeyDown);

@@ -6,13 +6,13 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/Password.h"
+#include "core/forms/PlacedControl.h"
 #include "core/forms/WindowParts.h"
+#include "core/forms/WindowTexts.h"
 
 namespace {
 
 const LangText4 kTxtCaption = {{L"Finestra di dialogo", L"Dialog box", L"Boîte de dialogue", L"对话框"}};
-const LangText4 kTxtAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
-const LangText4 kTxtCancel = {{L"Annulla", L"Cancel", L"Annuler", L"取消"}};
 const LangText4 kTxtFreq = {{L"Frequenza PWM", L"Frequency PWM", L"Fréquence MLI", L"PWM 频率"}};
 const LangText4 kTxtGreater = {{L"maggiore della frequenza PWM nominale", L"greater than the rated PWM frequency",
                                 L"supérieure à la fréquence MLI nominale", L"大于额定 PWM 频率"}};
@@ -37,38 +37,22 @@ UnicodeString PwmKhzText(uint16_t v) {
 }
 
 TPwmCheckForm::TPwmCheckForm(TComponent* AOwner, const wchar_t* name) : TForm(AOwner) {
-  Name = name;
-  BorderStyle = bsDialog;
-  Position = poDesktopCenter;
-  ClientWidth = 484;
-  ClientHeight = 275;
-  GroupBox_attenzione = new TGroupBox(this);
-  GroupBox_attenzione->Parent = this;
-  GroupBox_attenzione->Align = alTop;
+  SetUpWindowFrame(this, name, bsDialog, poDesktopCenter, 484, 275);
+  GroupBox_attenzione = AlignControl<TGroupBox>(this, this, nullptr, alTop);
   GroupBox_attenzione->Height = 170;
-  RichEdit_dialog = new TRichEdit(this);
-  RichEdit_dialog->Parent = GroupBox_attenzione;
-  RichEdit_dialog->Align = alClient;
+  RichEdit_dialog = AlignControl<TRichEdit>(this, GroupBox_attenzione, nullptr, alClient);
   RichEdit_dialog->ReadOnly = true;
   RichEdit_dialog->Color = static_cast<TColor>(0xE1FFFF);
-  FlowPanel_freq_pwm = new TFlowPanel(this);
-  FlowPanel_freq_pwm->Parent = this;
-  FlowPanel_freq_pwm->Align = alTop;
+  FlowPanel_freq_pwm = AlignControl<TFlowPanel>(this, this, nullptr, alTop);
   FlowPanel_freq_pwm->Height = 40;
   Panel_buttons = NewAlignedPanel(this, this, alClient);
-  BitBtn_ok = new TBitBtn(this);
-  BitBtn_ok->Parent = Panel_buttons;
-  BitBtn_ok->SetBounds(20, 15, 120, 30);
+  BitBtn_ok = PlacedControl<TBitBtn>(this, Panel_buttons, 20, 15, 120, 30);
   BitBtn_ok->Caption = L"Ok";
   BitBtn_ok->Default = true;
   BitBtn_ok->ModalResult = mrOk;
-  BitBtn_password = new TBitBtn(this);
-  BitBtn_password->Parent = Panel_buttons;
-  BitBtn_password->SetBounds(182, 15, 120, 30);
+  BitBtn_password = PlacedControl<TBitBtn>(this, Panel_buttons, 182, 15, 120, 30);
   BitBtn_password->OnClick = Bind(this, &TPwmCheckForm::BitBtn_passwordClick);
-  BitBtn_canc = new TBitBtn(this);
-  BitBtn_canc->Parent = Panel_buttons;
-  BitBtn_canc->SetBounds(344, 15, 120, 30);
+  BitBtn_canc = PlacedControl<TBitBtn>(this, Panel_buttons, 344, 15, 120, 30);
   BitBtn_canc->Cancel = true;
   BitBtn_canc->ModalResult = mrCancel;
   OnShow = Bind(this, &TPwmCheckForm::FormShow);
@@ -89,9 +73,9 @@ void TPwmCheckForm::FormShow(TObject*) {
   Editor->ShowValue();
   Editor->Disable();
   Caption = Tx(kTxtCaption);
-  GroupBox_attenzione->Caption = Tx(kTxtAttention);
+  GroupBox_attenzione->Caption = Tx(windowtext::kAttention);
   BitBtn_password->Caption = L"Password";
-  BitBtn_canc->Caption = Tx(kTxtCancel);
+  BitBtn_canc->Caption = Tx(windowtext::kCancel);
   FlowPanel_freq_pwm->Caption = UnicodeString(Tx(kTxtFreq)) + L"[KHz]";
   const UnicodeString nominal = PwmKhzText(line.Nominal);
   RichEdit_dialog->Lines->Clear();

@@ -1,14 +1,13 @@
 #include "core/forms/SendWindowParts.h"
 
+#include "core/forms/PlacedControl.h"
 #include "core/forms/Utxgraph.h"
 #include "core/forms/WindowParts.h"
 
 namespace sendtext {
 const LangText4 Writing = {{L"Scrittura Dati...", L"Data Writing...", L"Écriture des données...", L"正在写入数据..."}};
 const LangText4 WriteFinished = {{L"Scrittura terminata", L"Write finished", L"Écriture terminée", L"写入完成"}};
-const LangText4 Close = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 const LangText4 DataSend = {{L"Invia Dati", L"Data Send", L"Envoyer les données", L"发送数据"}};
-const LangText4 Attention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
 const LangText4 AllRewritten = {{L"Tutti i dati saranno riscritti!", L"All data will be rewritten!",
                                  L"Toutes les données vont être réécrites!", L"所有数据将被重写"}};
 const LangText4 MotorRewritten = {{L"I dati Motore saranno riscritti!", L"Motor data will be rewritten!",
@@ -40,17 +39,13 @@ TPanel* AddSendTitle(TForm* owner, TPanel*& strip) {
 }
 
 TGroupBox* AddAttentionBox(TForm* owner, int height) {
-  auto* box = new TGroupBox(owner);
-  box->Parent = owner;
-  box->Align = alTop;
+  auto* box = AlignControl<TGroupBox>(owner, owner, nullptr, alTop);
   box->Height = height;
   return box;
 }
 
 TRichEdit* AddWarningText(TForm* owner, TWinControl* parent) {
-  auto* edit = new TRichEdit(owner);
-  edit->Parent = parent;
-  edit->Align = alClient;
+  auto* edit = AlignControl<TRichEdit>(owner, parent, nullptr, alClient);
   edit->ReadOnly = true;
   edit->Alignment = taCenter;
   edit->Color = clInfoBk;
@@ -73,18 +68,12 @@ void SetWarningStateLine(TRichEdit* edit, const UnicodeString& text, TColor colo
 
 SendButtonRow AddSendButtonRow(TForm* owner, TNotifyEvent onSend, TNotifyEvent onClose) {
   SendButtonRow row;
-  row.Panel = new TPanel(owner);
-  row.Panel->Parent = owner;
-  row.Panel->Align = alTop;
+  row.Panel = AlignControl<TPanel>(owner, owner, nullptr, alTop);
   row.Panel->Height = 50;
-  row.Send = new TBitBtn(owner);
-  row.Send->Parent = row.Panel;
-  row.Send->SetBounds(8, 10, 110, 30);
+  row.Send = PlacedControl<TBitBtn>(owner, row.Panel, 8, 10, 110, 30);
   row.Send->Default = true;
   row.Send->OnClick = std::move(onSend);
-  row.Close = new TBitBtn(owner);
-  row.Close->Parent = row.Panel;
-  row.Close->SetBounds(200, 10, 110, 30);
+  row.Close = PlacedControl<TBitBtn>(owner, row.Panel, 200, 10, 110, 30);
   row.Close->OnClick = std::move(onClose);
   return row;
 }

@@ -10,15 +10,16 @@
 
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
+#include "core/forms/WindowTexts.h"
 #include "platform/ui/Vcl.h"
 
 // Texts of the send windows, the same on every line.
 namespace sendtext {
 extern const LangText4 Writing;         // "Scrittura Dati..."
 extern const LangText4 WriteFinished;   // "Scrittura terminata"
-extern const LangText4 Close;           // "Chiudi"
+inline constexpr const LangText4& Close = windowtext::kClose;
 extern const LangText4 DataSend;        // "Invia Dati"
-extern const LangText4 Attention;       // "Attenzione"
+inline constexpr const LangText4& Attention = windowtext::kAttention;
 extern const LangText4 AllRewritten;    // "Tutti i dati saranno riscritti!"
 extern const LangText4 MotorRewritten;  // "I dati Motore saranno riscritti!"
 extern const LangText4 SaveAll;         // "salva tutti dati"

@@ -5,6 +5,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "core/forms/PlacedControl.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "links/Netcom.h"
@@ -32,17 +33,13 @@ TEthIpFrame::TEthIpFrame(TComponent* AOwner, uint8_t view, bool actualIpNeedsLin
                       kVc2PageLine) {}
 
 TPanel* TEthIpFrame::CaptionPanel(TWinControl* parent, int left, int top, int width, int height) {
-  auto* p = new TPanel(this);
-  p->Parent = parent;
-  p->SetBounds(left, top, width, height);
+  auto* p = PlacedControl<TPanel>(this, parent, left, top, width, height);
   p->BevelOuter = bvLowered;
   return p;
 }
 
 TMaskEdit* TEthIpFrame::IpEdit(TWinControl* parent, int left, int top) {
-  auto* e = new TMaskEdit(this);
-  e->Parent = parent;
-  e->SetBounds(left, top, 130, 22);
+  auto* e = PlacedControl<TMaskEdit>(this, parent, left, top, 130, 22);
   e->Font->Name = L"Courier New";
   return e;
 }
@@ -56,13 +53,9 @@ TEthIpFrame::~TEthIpFrame() {
 }
 
 void TEthIpFrame::BuildIpGroup(TWinControl* parent, const IpGroupLayout& g) {
-  GroupBox_ip_address = new TGroupBox(this);
-  GroupBox_ip_address->Parent = parent;
-  GroupBox_ip_address->SetBounds(8, g.top, g.width, g.height);
+  GroupBox_ip_address = PlacedControl<TGroupBox>(this, parent, 8, g.top, g.width, g.height);
   Panel_EthernetIPSet = CaptionPanel(GroupBox_ip_address, 8, 20, 180, 24);
-  ComboBox_EthernetIPSet = new TComboBox(this);
-  ComboBox_EthernetIPSet->Parent = GroupBox_ip_address;
-  ComboBox_EthernetIPSet->SetBounds(192, 20, 220, 24);
+  ComboBox_EthernetIPSet = PlacedControl<TComboBox>(this, GroupBox_ip_address, 192, 20, 220, 24);
   ComboBox_EthernetIPSet->Style = csDropDownList;
   Panel_dati_ip_srt = CaptionPanel(GroupBox_ip_address, 8, 54, 254, 22);
   Panel_DHCP_str = CaptionPanel(GroupBox_ip_address, g.rightColumn, 54, 200, 22);
@@ -77,9 +70,7 @@ void TEthIpFrame::BuildIpGroup(TWinControl* parent, const IpGroupLayout& g) {
   Panel_dat_IpMask = CaptionPanel(GroupBox_ip_address, g.rightColumn, 104, 200, 22);
   Panel_dat_IpGtw = CaptionPanel(GroupBox_ip_address, g.rightColumn, 128, 200, 22);
   for (TPanel* p : {Panel_dat_IpAddr, Panel_dat_IpMask, Panel_dat_IpGtw}) p->Font->Name = L"Courier New";
-  BitBtn_save_ip_address = new TBitBtn(this);
-  BitBtn_save_ip_address->Parent = GroupBox_ip_address;
-  BitBtn_save_ip_address->SetBounds(8, g.saveTop, 80, 26);
+  BitBtn_save_ip_address = PlacedControl<TBitBtn>(this, GroupBox_ip_address, 8, g.saveTop, 80, 26);
   BitBtn_save_ip_address->Caption = L"Salva";
   MaskEdit_IpAddr->OnChange = Bind(this, &TEthIpFrame::MaskEdit_IpAddrChange);
   MaskEdit_IpAddr->OnExit = Bind(this, &TEthIpFrame::MaskEdit_IpAddrExit);

@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "core/Utx.h"
 #include "core/forms/ParamDisplay.h"
+#include "core/forms/PlacedControl.h"
 #include "core/forms/Utxgraph.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
@@ -46,36 +47,26 @@ void AdaptersChangedHook(int index) {
 
 TFrame_EthernetSet::TFrame_EthernetSet(TComponent* AOwner, uint8_t view) : TEthIpFrame(AOwner, view, true) {
   SetBounds(0, 0, 604, 470);
-  Panel_frm = new TPanel(this);
-  Panel_frm->Parent = this;
-  Panel_frm->SetBounds(0, 0, 604, 470);
+  Panel_frm = PlacedControl<TPanel>(this, this, 0, 0, 604, 470);
   Panel_frm->BevelOuter = bvNone;
 
-  ComboBox_list = new TComboBox(this);
-  ComboBox_list->Parent = Panel_frm;
-  ComboBox_list->SetBounds(8, 8, 300, 24);
+  ComboBox_list = PlacedControl<TComboBox>(this, Panel_frm, 8, 8, 300, 24);
   ComboBox_list->Style = csDropDownList;
   ComboBox_list->Hint = L"Impostazione Porta Seriale";
   ComboBox_list->OnChange = Bind(this, &TFrame_EthernetSet::ComboBox_listChange);
 
   Panel_Connection = CaptionPanel(Panel_frm, 316, 8, 100, 24);
-  ComboBox_Connection = new TComboBox(this);
-  ComboBox_Connection->Parent = Panel_frm;
-  ComboBox_Connection->SetBounds(420, 8, 130, 24);
+  ComboBox_Connection = PlacedControl<TComboBox>(this, Panel_frm, 420, 8, 130, 24);
   ComboBox_Connection->Style = csDropDownList;
   ComboBox_Connection->Hint = L"Impostazione Connessione";
   ComboBox_Connection->OnChange = Bind(this, &TFrame_EthernetSet::ComboBox_ConnectionChange);
 
-  BitBtn_Info_Descript = new TBitBtn(this);
-  BitBtn_Info_Descript->Parent = Panel_frm;
-  BitBtn_Info_Descript->SetBounds(556, 8, 40, 24);
+  BitBtn_Info_Descript = PlacedControl<TBitBtn>(this, Panel_frm, 556, 8, 40, 24);
   BitBtn_Info_Descript->Caption = L"List";
   BitBtn_Info_Descript->ShowHint = true;
   BitBtn_Info_Descript->OnClick = Bind(this, &TFrame_EthernetSet::BitBtn_Info_DescriptClick);
 
-  PageControl_Net = new TPageControl(this);
-  PageControl_Net->Parent = Panel_frm;
-  PageControl_Net->SetBounds(8, 40, 588, 176);
+  PageControl_Net = PlacedControl<TPageControl>(this, Panel_frm, 8, 40, 588, 176);
   TabSheet_LocalNet = new TTabSheet(this);
   TabSheet_LocalNet->PageControl = PageControl_Net;
   TabSheet_LocalNet->TabVisible = false;
@@ -83,9 +74,7 @@ TFrame_EthernetSet::TFrame_EthernetSet(TComponent* AOwner, uint8_t view) : TEthI
   TabSheet_IP_Specific->PageControl = PageControl_Net;
   TabSheet_IP_Specific->TabVisible = false;
 
-  StringGrid_Clx = new TStringGrid(this);
-  StringGrid_Clx->Parent = TabSheet_LocalNet;
-  StringGrid_Clx->SetBounds(0, 0, 500, 168);
+  StringGrid_Clx = PlacedControl<TStringGrid>(this, TabSheet_LocalNet, 0, 0, 500, 168);
   StringGrid_Clx->ColCount = 4;
   StringGrid_Clx->RowCount = 2;
   StringGrid_Clx->FixedCols = 1;
@@ -110,9 +99,7 @@ TFrame_EthernetSet::TFrame_EthernetSet(TComponent* AOwner, uint8_t view) : TEthI
   ComboBox_EthernetIPSet->OnChange = Bind(this, &TFrame_EthernetSet::ComboBox_EthernetIPSetChange);
   BitBtn_save_ip_address->OnClick = Bind(this, &TFrame_EthernetSet::BitBtn_save_ip_addressClick);
 
-  StatusBarCom = new TStatusBar(this);
-  StatusBarCom->Parent = Panel_frm;
-  StatusBarCom->SetBounds(0, 446, 604, 24);
+  StatusBarCom = PlacedControl<TStatusBar>(this, Panel_frm, 0, 446, 604, 24);
   StatusBarCom->SizeGrip = false;
   for (int w : {155, 140, 85, 50}) {
     TStatusPanel* p = StatusBarCom->Panels->Add();

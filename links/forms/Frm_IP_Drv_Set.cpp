@@ -6,6 +6,7 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/forms/ParamDisplay.h"
+#include "core/forms/PlacedControl.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "links/Netcom.h"
@@ -33,9 +34,7 @@ TColor StateColour(EthStateColour c) {
 TFrame_IP_Drv_Set::TFrame_IP_Drv_Set(TComponent* AOwner, uint8_t view) : TEthIpFrame(AOwner, view, false) {
   // The actual address last read stays shown while the link is down.
   SetBounds(0, 0, 520, 290);
-  Panel_frm = new TPanel(this);
-  Panel_frm->Parent = this;
-  Panel_frm->SetBounds(0, 0, 520, 290);
+  Panel_frm = PlacedControl<TPanel>(this, this, 0, 0, 520, 290);
   Panel_frm->BevelOuter = bvNone;
 
   BuildIpGroup(Panel_frm, {8, 504, 196, 290, 160});

@@ -12,6 +12,7 @@
 #include "core/Utx.h"
 #include "core/forms/MainFrameParts.h"
 #include "core/forms/Oscx_set_print.h"
+#include "core/forms/PlacedControl.h"
 #include "core/forms/Stbar.h"
 #include "links/Debugx.h"
 #include "platform/sys/Tick.h"
@@ -292,9 +293,7 @@ TForm_Oscx::TForm_Oscx(TComponent* AOwner) : TForm(AOwner) {
   ToolBar_due->BevelOuter = bvNone;
   for (int c = 0; c < 4; ++c) {
     Panel_CH[c] = NewPanel(this, ToolBar_due, 2 + c * 257, 1, 255, 28);
-    SpeedButton_CH[c] = new TSpeedButton(this);
-    SpeedButton_CH[c]->Parent = Panel_CH[c];
-    SpeedButton_CH[c]->SetBounds(2, 2, 40, 24);
+    SpeedButton_CH[c] = PlacedControl<TSpeedButton>(this, Panel_CH[c], 2, 2, 40, 24);
     SpeedButton_CH[c]->GroupIndex = 10 + c;
     SpeedButton_CH[c]->AllowAllUp = true;
     SpeedButton_CH[c]->Caption = L"CH" + std::to_wstring(c + 1) + L" ";
@@ -308,18 +307,14 @@ TForm_Oscx::TForm_Oscx(TComponent* AOwner) : TForm(AOwner) {
     };
     ComboBox_CH[c]->DropDownCount = 24;
     ComboBox_CH[c]->OnChange = [this, c](TObject*) { ComboBox_CHChange(c); };
-    SpeedButton_color_CH[c] = new TSpeedButton(this);
-    SpeedButton_color_CH[c]->Parent = Panel_CH[c];
-    SpeedButton_color_CH[c]->SetBounds(224, 2, 28, 24);
+    SpeedButton_color_CH[c] = PlacedControl<TSpeedButton>(this, Panel_CH[c], 224, 2, 28, 24);
     SpeedButton_color_CH[c]->Caption = L"...";
     SpeedButton_color_CH[c]->ShowHint = true;
     SpeedButton_color_CH[c]->OnClick = [this, c](TObject*) { SpeedButton_scala_colorClick(c); };
   }
 
   // Pages at the right, the chart in the rest.
-  PageControl_scope = new TPageControl(this);
-  PageControl_scope->Parent = this;
-  PageControl_scope->SetBounds(731, 60, 300, 700);
+  PageControl_scope = PlacedControl<TPageControl>(this, this, 731, 60, 300, 700);
   PageControl_scope->Align = alRight;
   auto sheet = [&](const wchar_t* name) {
     TTabSheet* s = new TTabSheet(this);
@@ -396,9 +391,7 @@ TForm_Oscx::TForm_Oscx(TComponent* AOwner) : TForm(AOwner) {
   CheckBox_trigger_dynamic->OnClick = Bind(this, &TForm_Oscx::CheckBox_trigger_dynamicClick);
   CheckBox_trigger_show = NewCheck(this, TabSheet_trigger, 146, 90, 140);
   CheckBox_trigger_show->OnClick = Bind(this, &TForm_Oscx::CheckBox_trigger_showClick);
-  GroupBox_trigger_axis_Y = new TGroupBox(this);
-  GroupBox_trigger_axis_Y->Parent = TabSheet_trigger;
-  GroupBox_trigger_axis_Y->SetBounds(4, 112, 282, 250);
+  GroupBox_trigger_axis_Y = PlacedControl<TGroupBox>(this, TabSheet_trigger, 4, 112, 282, 250);
   Image_trigger_asse_y = NewImage(this, GroupBox_trigger_axis_Y, 8, 18, 60, 224);
   Image_trigger_asse_y->OnMouseDown = Bind(this, &TForm_Oscx::Image_trigger_asse_yMouseDown);
   Image_trigger_asse_y->OnMouseMove = Bind(this, &TForm_Oscx::Image_trigger_asse_yMouseMove);
@@ -408,9 +401,7 @@ TForm_Oscx::TForm_Oscx(TComponent* AOwner) : TForm(AOwner) {
   Panel_trig_min = NewPanel(this, GroupBox_trigger_axis_Y, 74, 56, 200, 34, L"");
   Panel_set_level = NewPanel(this, GroupBox_trigger_axis_Y, 74, 94, 200, 34, L"");
   Panel_trigger_y_asse_set = NewPanel(this, GroupBox_trigger_axis_Y, 74, 132, 200, 22);
-  GroupBox_trigger_axis_X = new TGroupBox(this);
-  GroupBox_trigger_axis_X->Parent = TabSheet_trigger;
-  GroupBox_trigger_axis_X->SetBounds(4, 366, 282, 200);
+  GroupBox_trigger_axis_X = PlacedControl<TGroupBox>(this, TabSheet_trigger, 4, 366, 282, 200);
   Image_time_set = NewImage(this, GroupBox_trigger_axis_X, 8, 18, 266, 40);
   Image_time_set->OnMouseDown = Bind(this, &TForm_Oscx::Image_time_setMouseDown);
   Image_time_set->OnMouseMove = Bind(this, &TForm_Oscx::Image_time_setMouseMove);
@@ -418,17 +409,13 @@ TForm_Oscx::TForm_Oscx(TComponent* AOwner) : TForm(AOwner) {
   Image_time_set->OnMouseLeave = Bind(this, &TForm_Oscx::DragEnd);
   Panel_set_time = NewPanel(this, GroupBox_trigger_axis_X, 8, 62, 130, 34, L"");
   Panel_trigger_time_sec = NewPanel(this, GroupBox_trigger_axis_X, 142, 66, 132, 22);
-  ScrollBar_time_data_set = new TScrollBar(this);
-  ScrollBar_time_data_set->Parent = GroupBox_trigger_axis_X;
-  ScrollBar_time_data_set->SetBounds(8, 102, 266, 18);
+  ScrollBar_time_data_set = PlacedControl<TScrollBar>(this, GroupBox_trigger_axis_X, 8, 102, 266, 18);
   ScrollBar_time_data_set->OnChange = Bind(this, &TForm_Oscx::ScrollBar_time_data_setChange);
   Panel_buffer = NewPanel(this, GroupBox_trigger_axis_X, 8, 124, 130, 34, L"");
   Panel_time_data_set = NewPanel(this, GroupBox_trigger_axis_X, 142, 128, 132, 22);
 
   // FFT page.
-  SpeedButton_FFTx = new TSpeedButton(this);
-  SpeedButton_FFTx->Parent = TabSheet1;
-  SpeedButton_FFTx->SetBounds(4, 4, 60, 24);
+  SpeedButton_FFTx = PlacedControl<TSpeedButton>(this, TabSheet1, 4, 4, 60, 24);
   SpeedButton_FFTx->Caption = L"FFT";
   SpeedButton_FFTx->GroupIndex = 20;
   SpeedButton_FFTx->AllowAllUp = true;
@@ -442,17 +429,13 @@ TForm_Oscx::TForm_Oscx(TComponent* AOwner) : TForm(AOwner) {
   TComboBox** ci[2] = {&ComboBox_fft0_ch_imgx, &ComboBox_fft1_ch_imgx};
   for (int f = 0; f < 2; ++f) {
     const int t = 36 + f * 100;
-    *fb[f] = new TSpeedButton(this);
-    (*fb[f])->Parent = TabSheet1;
-    (*fb[f])->SetBounds(4, t, 60, 24);
+    *fb[f] = PlacedControl<TSpeedButton>(this, TabSheet1, 4, t, 60, 24);
     (*fb[f])->Caption = L"FFT" + std::to_wstring(f + 1);
     (*fb[f])->GroupIndex = 21 + f;
     (*fb[f])->AllowAllUp = true;
     (*fb[f])->OnClick = [this, f](TObject*) { SpeedButton_FFTnClick(f); };
     *fs[f] = NewShape(this, TabSheet1, 68, t + 5, 14, 14);
-    *fc[f] = new TSpeedButton(this);
-    (*fc[f])->Parent = TabSheet1;
-    (*fc[f])->SetBounds(86, t, 28, 24);
+    *fc[f] = PlacedControl<TSpeedButton>(this, TabSheet1, 86, t, 28, 24);
     (*fc[f])->Caption = L"...";
     (*fc[f])->OnClick = [this, f](TObject*) { SpeedButton_color_FFTClick(f); };
     *pr[f] = NewPanel(this, TabSheet1, 4, t + 28, 140, 22);
@@ -465,9 +448,7 @@ TForm_Oscx::TForm_Oscx(TComponent* AOwner) : TForm(AOwner) {
 
   // Hidden debug panel.
   Panel_debug = NewPanel(this, this, 0, 0, 200, 30);
-  Edit_deb1 = new TEdit(this);
-  Edit_deb1->Parent = Panel_debug;
-  Edit_deb1->SetBounds(2, 2, 100, 22);
+  Edit_deb1 = PlacedControl<TEdit>(this, Panel_debug, 2, 2, 100, 22);
   Edit_deb1->OnKeyPress = Bind(this, &TForm_Oscx::Edit_deb1KeyPress);
 
   Panel_graph = NewPanel(this, this, 0, 60, 731, 700);

@@ -7,6 +7,7 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/UiHooks.h"
+#include "core/forms/DataFileLoad.h"
 #include "links/Debugx.h"
 #include "platform/sys/Files.h"
 #include "scope/Diagramx/Diagramx.h"
@@ -25,7 +26,6 @@ const LangText4 kTxtOscIncompatible = {
 
 namespace {
 
-const LangText4 kTxtConfigSaved = {{L"Dati Salvati", L"Data Saved", L"Données Enregistrées", L"保存数据"}};
 const LangText4 kTxtConfigOfDrive = {{L"File di configurazione relativo al drive",
                                       L"Configuration file related to the drive",
                                       L"Fichier de configuration relatif au variateur", L"配置文件所属驱动器"}};
@@ -44,13 +44,6 @@ uint8_t Vc2ModelCode() { return _VC2.CurrentIdentity ? _VC2.CurrentIdentity->Fam
 
 bool WriteBytes(const UnicodeString& path, const void* data, std::size_t n) {
   return WriteFileBlock(path, data, static_cast<int32_t>(n), 0, fmCreate);
-}
-
-void ShowWriteResult(bool ok, const LangText4& saved) {
-  if (ok)
-    OscMessage(saved, kMbOk | kMbIconInformation);
-  else
-    OscMessage(kTxtFileWriteFailed, kMbOk | kMbIconWarning);
 }
 
 bool SaveDmg(const UnicodeString& path, Diagramx& chart) {
@@ -124,7 +117,12 @@ void TForm_Oscx::BitBtn_saveClick(TObject*) {
     ok = SaveDmg(SaveDialog_dati->FileName, *Chart);
     Screen->Cursor = before;
   }
-  ShowWriteResult(ok, kTxtOscDataSaved);
+  // The capture's "saved" text has its own mark; a failed write is told as
+  // every data file's is.
+  if (ok)
+    OscMessage(kTxtOscDataSaved, kMbOk | kMbIconInformation);
+  else
+    ShowDataFileSaved(false);
 }
 
 void TForm_Oscx::Menu_ConfigSaveClick(TObject*) {
@@ -132,11 +130,7 @@ void TForm_Oscx::Menu_ConfigSaveClick(TObject*) {
   SaveDialog_dati->DefaultExt = L"scf";
   if (!SaveDialog_dati->Execute()) return;
   const auto f = BuildScfFile(_OscxVar.LiveConfig, _OscxVar.LiveFft, Vc2ModelCode());
-  const bool ok = WriteBytes(SaveDialog_dati->FileName, f.data(), f.size());
-  if (ok)
-    CoreMessageBox(UnicodeString(Tx(kTxtConfigSaved)) + L" !", LangText(TXT_ATTENZIONE), kMbOk | kMbIconInformation);
-  else
-    ShowWriteResult(false, kTxtConfigSaved);
+  ShowDataFileSaved(WriteBytes(SaveDialog_dati->FileName, f.data(), f.size()));
 }
 
 void TForm_Oscx::Menu_ConfigLoadClick(TObject*) {

@@ -7,12 +7,6 @@
 
 namespace oscxparts {
 
-const LangText4 kTxtCaption = {{L"Oscilloscopio", L"Scope", L"Oscilloscope", L"示波器"}};
-const LangText4 kTxtOpen = {{L"Apri", L"Open", L"Ouvrir", L"打开"}};
-const LangText4 kTxtSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
-const LangText4 kTxtPrint = {{L"Stampa", L"Print", L"Imprimer", L"打印"}};
-const LangText4 kTxtPreview = {{L"Anteprima Stampa", L"Print Preview", L"Aperçu avant impression", L"打印预览"}};
 const LangText4 kTxtUnzoom = {{L"Ripristina Grafico", L"Refresh Graphic", L"Rétablir le graphique", L"恢复图形"}};
 const LangText4 kTxtShowChannel = {
     {L"Mostra/Nascondi Canale", L"Show/Hide Channel", L"Afficher/Masquer le canal", L"显示/隐藏通道"}};

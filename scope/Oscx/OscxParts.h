@@ -10,19 +10,22 @@
 #include "core/Messaggi.h"
 #include "core/OscRecords.h"
 #include "core/forms/ChartWindowParts.h"
+#include "core/forms/MainFrameParts.h"
 #include "core/forms/MemoUpDwx.h"
 #include "core/forms/Stbar.h"
+#include "core/forms/WindowTexts.h"
 #include "platform/ui/Vcl.h"
 #include "scope/Diagramx/Diagramx.h"
 
 namespace oscxparts {
 
-extern const LangText4 kTxtCaption;
-extern const LangText4 kTxtOpen;
-extern const LangText4 kTxtSave;
-extern const LangText4 kTxtClose;
-extern const LangText4 kTxtPrint;
-extern const LangText4 kTxtPreview;
+// Worded as the main frames' and the other windows' controls.
+inline constexpr const LangText4& kTxtCaption = frameparts::kTxtScope;
+inline constexpr const LangText4& kTxtOpen = windowtext::kOpen;
+inline constexpr const LangText4& kTxtSave = windowtext::kSave;
+inline constexpr const LangText4& kTxtClose = windowtext::kClose;
+inline constexpr const LangText4& kTxtPrint = frameparts::kTxtPrint;
+inline constexpr const LangText4& kTxtPreview = frameparts::kTxtPreview;
 extern const LangText4 kTxtUnzoom;
 extern const LangText4 kTxtShowChannel;
 extern const LangText4 kTxtChangeColour;

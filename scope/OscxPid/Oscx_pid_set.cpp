@@ -7,6 +7,8 @@
 #include "core/PageNode.h"
 #include "core/Settings.h"
 #include "core/forms/ParamDisplay.h"
+#include "core/forms/PlacedControl.h"
+#include "core/forms/WindowTexts.h"
 #include "links/Debugx.h"
 #include "scope/Diagramx/Diagramx.h"
 #include "scope/Oscx/Oscx.h"
@@ -50,7 +52,6 @@ const LangText4 kTxtSignal = {{L"Segnale", L"Signal", L"Signal", L"信号"}};
 const LangText4 kTxtVelocity = {{L"Velocità", L"Velocity", L"Vitesse", L"速度"}};
 const LangText4 kTxtCurrent = {{L"Corrente", L"Current", L"Courant", L"电流"}};
 const LangText4 kTxtHalfPeriod = {{L"Semiperiodo", L"Half period", L"Demi-période", L"半周期"}};
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 const LangText4 kTxtWaveforms[6] = {
     {{L"Velocità Onda Quadra", L"Square Speed Wave", L"Onde carrée de vitesse", L"速度方波"}},
     {{L"Velocità Onda Trinagolare", L"Triangular Speed Wave", L"Onde triangulaire de vitesse", L"速度三角波"}},
@@ -111,9 +112,7 @@ void ResetVc1GeneratorCache() {
 }
 
 TPanel* NewPanel(TComponent* owner, TWinControl* parent, int l, int t, int w, int h) {
-  TPanel* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(l, t, w, h);
+  TPanel* p = PlacedControl<TPanel>(owner, parent, l, t, w, h);
   p->BevelOuter = bvNone;
   p->Caption = L"";
   return p;
@@ -152,21 +151,15 @@ void Vc1PidTuneDefaults() {
 // ---------------------------------------------------------------- construction
 
 TForm_Oscx_PID::TForm_Oscx_PID(TComponent* AOwner) : TForm(AOwner) {
-  Name = L"Form_Oscx_PID";
+  SetUpWindowFrame(this, L"Form_Oscx_PID", bsSingle, poScreenCenter, 300, 420);
   Caption = L"Regolatori PID";
-  BorderStyle = bsSingle;
-  Position = poScreenCenter;
-  ClientWidth = 300;
-  ClientHeight = 420;
 
   ControlBar_main = NewPanel(this, this, 0, 0, 300, 30);
   ControlBar_main->Align = alTop;
   ControlBar_main->OnResize = Bind(this, &TForm_Oscx_PID::ControlBar_mainResize);
   ToolBar_input = NewPanel(this, ControlBar_main, 0, 0, 300, 30);
   auto toggle = [&](const wchar_t* caption, const wchar_t* hint, int left, int group) {
-    TSpeedButton* b = new TSpeedButton(this);
-    b->Parent = ToolBar_input;
-    b->SetBounds(left, 3, 60, 24);
+    TSpeedButton* b = PlacedControl<TSpeedButton>(this, ToolBar_input, left, 3, 60, 24);
     b->Caption = caption;
     b->Hint = hint;
     b->ShowHint = true;
@@ -176,20 +169,14 @@ TForm_Oscx_PID::TForm_Oscx_PID(TComponent* AOwner) : TForm(AOwner) {
   };
   SpeedButton_wvg_power = toggle(L"Power", L"Switch On/Off", 4, 1);
   SpeedButton_wvg_operative = toggle(L" Oper.", L"Operational On/Off", 66, 2);
-  BitBtn_wvg_reset_alarm = new TBitBtn(this);
-  BitBtn_wvg_reset_alarm->Parent = ToolBar_input;
-  BitBtn_wvg_reset_alarm->SetBounds(128, 3, 60, 24);
+  BitBtn_wvg_reset_alarm = PlacedControl<TBitBtn>(this, ToolBar_input, 128, 3, 60, 24);
   BitBtn_wvg_reset_alarm->Caption = L"Reset";
   SpeedButton_wvg_power->OnClick = Bind(this, &TForm_Oscx_PID::SpeedButton_wvg_powerClick);
   SpeedButton_wvg_operative->OnClick = Bind(this, &TForm_Oscx_PID::SpeedButton_wvg_operativeClick);
   BitBtn_wvg_reset_alarm->OnClick = Bind(this, &TForm_Oscx_PID::BitBtn_wvg_reset_alarmClick);
 
-  GroupBox_Regolator = new TGroupBox(this);
-  GroupBox_Regolator->Parent = this;
-  GroupBox_Regolator->SetBounds(4, 34, 292, 150);
-  PageControl_pid = new TPageControl(this);
-  PageControl_pid->Parent = GroupBox_Regolator;
-  PageControl_pid->SetBounds(6, 18, 280, 126);
+  GroupBox_Regolator = PlacedControl<TGroupBox>(this, this, 4, 34, 292, 150);
+  PageControl_pid = PlacedControl<TPageControl>(this, GroupBox_Regolator, 6, 18, 280, 126);
   TTabSheet** tabs[3] = {&TabSheet_pid_cor, &TabSheet_pid_vel, &TabSheet_pid_pos};
   for (TTabSheet** t : tabs) {
     *t = new TTabSheet(this);
@@ -205,18 +192,12 @@ TForm_Oscx_PID::TForm_Oscx_PID(TComponent* AOwner) : TForm(AOwner) {
     FlowPanel_PID[i]->Alignment = taLeftJustify;
   }
   Panel_compatibility_pid = NewPanel(this, TabSheet_pid_vel, 4, 4 + 28 * 3, 260, 24);
-  CheckBox_compatibility_pid = new TCheckBox(this);
-  CheckBox_compatibility_pid->Parent = Panel_compatibility_pid;
-  CheckBox_compatibility_pid->SetBounds(0, 2, 200, 20);
+  CheckBox_compatibility_pid = PlacedControl<TCheckBox>(this, Panel_compatibility_pid, 0, 2, 200, 20);
   Panel_compatibility_pid_on_off = NewPanel(this, Panel_compatibility_pid, 204, 2, 50, 20);
   CheckBox_compatibility_pid->OnClick = Bind(this, &TForm_Oscx_PID::CheckBox_compatibility_pidClick);
 
-  GroupBox_waveg = new TGroupBox(this);
-  GroupBox_waveg->Parent = this;
-  GroupBox_waveg->SetBounds(4, 188, 292, 170);
-  CheckBox_waveg_enable = new TCheckBox(this);
-  CheckBox_waveg_enable->Parent = GroupBox_waveg;
-  CheckBox_waveg_enable->SetBounds(8, 18, 270, 20);
+  GroupBox_waveg = PlacedControl<TGroupBox>(this, this, 4, 188, 292, 170);
+  CheckBox_waveg_enable = PlacedControl<TCheckBox>(this, GroupBox_waveg, 8, 18, 270, 20);
   CheckBox_waveg_enable->OnClick = Bind(this, &TForm_Oscx_PID::CheckBox_waveg_enableClick);
   Panel_waveg_type = NewPanel(this, GroupBox_waveg, 8, 42, 70, 22);
   Panel_waveg_type->Alignment = taLeftJustify;
@@ -231,9 +212,7 @@ TForm_Oscx_PID::TForm_Oscx_PID(TComponent* AOwner) : TForm(AOwner) {
   FlowPanel_periodo = NewPanel(this, GroupBox_waveg, 8, 102, 276, 28);
   for (TPanel* p : {FlowPanel_ampz_vel, FlowPanel_ampz_cor, FlowPanel_periodo}) p->Alignment = taLeftJustify;
 
-  BitBtn_Close = new TBitBtn(this);
-  BitBtn_Close->Parent = this;
-  BitBtn_Close->SetBounds(110, 364, 80, 26);
+  BitBtn_Close = PlacedControl<TBitBtn>(this, this, 110, 364, 80, 26);
   BitBtn_Close->OnClick = Bind(this, &TForm_Oscx_PID::BitBtn_CloseClick);
   PanelOscxPIDStb = NewPanel(this, this, 0, 398, 300, 22);
   PanelOscxPIDStb->Align = alBottom;
@@ -313,7 +292,7 @@ void TForm_Oscx_PID::OscPidTexts() {
   FlowPanel_ampz_vel->Caption = UnicodeString(Tx(kTxtVelocity)) + L" [rpm]";
   FlowPanel_ampz_cor->Caption = UnicodeString(Tx(kTxtCurrent)) + L" [%]";
   FlowPanel_periodo->Caption = UnicodeString(Tx(kTxtHalfPeriod)) + L" [s]";
-  BitBtn_Close->Caption = Tx(kTxtClose);
+  BitBtn_Close->Caption = Tx(windowtext::kClose);
 }
 
 void TForm_Oscx_PID::ShowGainEditors(int first, int count) {

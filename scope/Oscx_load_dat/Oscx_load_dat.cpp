@@ -11,6 +11,7 @@
 #include "core/Settings.h"
 #include "core/UiHooks.h"
 #include "core/forms/Oscx_set_print.h"
+#include "core/forms/PlacedControl.h"
 #include "core/forms/Stbar.h"
 #include "platform/sys/Files.h"
 #include "scope/Diagramx/Diagramx.h"
@@ -158,9 +159,7 @@ TForm_Oscx_load_dat::TForm_Oscx_load_dat(TComponent* AOwner) : TForm(AOwner) {
   Panel_graph->BevelOuter = bvNone;
 
   // Pages.
-  PageControl_scope = new TPageControl(Panel_right);
-  PageControl_scope->Parent = Panel_right;
-  PageControl_scope->SetBounds(0, 0, 222, 700);
+  PageControl_scope = PlacedControl<TPageControl>(Panel_right, Panel_right, 0, 0, 222, 700);
   PageControl_scope->Align = alClient;
   TabSheet_cursori = new TTabSheet(PageControl_scope);
   TabSheet_cursori->PageControl = PageControl_scope;
@@ -196,9 +195,7 @@ TForm_Oscx_load_dat::TForm_Oscx_load_dat(TComponent* AOwner) : TForm(AOwner) {
   Panel_cursor_time_t1 = readout(TabSheet_cursori, 4, 384);
   Panel_cursor_time_t2 = readout(TabSheet_cursori, 76, 384);
   Panel_cursor_time_dt = readout(TabSheet_cursori, 148, 384);
-  GroupBox_fft_cursor = new TGroupBox(TabSheet_cursori);
-  GroupBox_fft_cursor->Parent = TabSheet_cursori;
-  GroupBox_fft_cursor->SetBounds(0, 410, 214, 250);
+  GroupBox_fft_cursor = PlacedControl<TGroupBox>(TabSheet_cursori, TabSheet_cursori, 0, 410, 214, 250);
   GroupBox_fft_cursor->Caption = L"FFT";
   for (int f = 0; f < 2; ++f)
     block(GroupBox_fft_cursor, 16 + f * 74, 186, Shape_fft_cursor[f], Panel_fft_cursor_nome[f], Panel_fft_cursor_md[f],
@@ -231,9 +228,7 @@ TForm_Oscx_load_dat::TForm_Oscx_load_dat(TComponent* AOwner) : TForm(AOwner) {
 
   // FFT tab.
   for (int f = 0; f < 2; ++f) {
-    TGroupBox* g = new TGroupBox(TabSheet_FFT);
-    g->Parent = TabSheet_FFT;
-    g->SetBounds(0, 4 + f * 140, 214, 134);
+    TGroupBox* g = PlacedControl<TGroupBox>(TabSheet_FFT, TabSheet_FFT, 0, 4 + f * 140, 214, 134);
     g->Caption = f == 0 ? L"FFT1" : L"FFT2";
     Panel_fft_nome[f] = NewPanel(this, g, 4, 16, 150, 20);
     Shape_set_fft[f] = NewShape(this, g, 160, 19, 14, 14);

@@ -7,6 +7,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/Settings.h"
+#include "core/forms/PlacedControl.h"
 #include "core/forms/StbarCells.h"
 #include "core/forms/FrameGlyphs.h"
 #include "core/forms/FormxMain.h"
@@ -189,9 +190,7 @@ TVC1FrameMain::TVC1FrameMain(TComponent* AOwner)
   Label_line->Visible = false;
   // Room on the top row for the tool buttons beside the selector.
   Panel_top->Height = 34;
-  ComboBox_porta_com = new TComboBox(this);
-  ComboBox_porta_com->Parent = Panel_top;
-  ComboBox_porta_com->SetBounds(202, 5, 110, 22);
+  ComboBox_porta_com = PlacedControl<TComboBox>(this, Panel_top, 202, 5, 110, 22);
   // A device path may be typed too (a USB-serial adapter, a pseudo-terminal).
   ComboBox_porta_com->Style = csDropDown;
   ComboBox_porta_com->OnChange = Bind(this, &TVC1FrameMain::ComboBox_porta_comChange);

@@ -6,6 +6,8 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/E2pForms.h"
+#include "core/forms/MainFrameParts.h"
+#include "core/forms/PlacedControl.h"
 #include "core/forms/Stbar.h"
 #include "core/forms/SupportSite.h"
 #include "core/forms/Utxgraph.h"
@@ -19,7 +21,6 @@ namespace {
 const LangText4 kTxtCaption = {{L"Firmware dispositivo incompatibile!", L"Incompatible firmware device!",
                                 L"Firmware du dispositif incompatible !", L"设备固件不兼容!"}};
 const LangText4 kTxtDisconnect = {{L"Disconnetti", L"Disconnect", L"Déconnecter", L"断开连接"}};
-const LangText4 kTxtVersion = {{L"Versione", L"Version", L"Version", L"版本"}};
 const LangText4 kTxtIncompatible = {{L" e drive  incompatibili!\n", L" e drive, incompatible!\n",
                                      L" et variateur incompatibles !\n", L" 与驱动器不兼容!\n"}};
 const LangText4 kTxtUpdateFirmware = {
@@ -88,7 +89,7 @@ StbarCell* g_cells[] = {&g_cell0, &g_cell1, nullptr};
 
 UnicodeString Vc1ComOffMessage(uint8_t driveVersion, const UnicodeString& title, unsigned lang) {
   UnicodeString text = L"\n";
-  text += T(kTxtVersion, lang);
+  text += T(frameparts::kTxtVersion, lang);
   text += L" ";
   text += title;
   text += T(kTxtIncompatible, lang);
@@ -109,44 +110,30 @@ UnicodeString Vc1ComOffMessage(uint8_t driveVersion, const UnicodeString& title,
 TVC1Form_com_off::TVC1Form_com_off(TComponent* AOwner, uint8_t driveVersion, const UnicodeString& title,
                                    Vc1DisconnectFn disconnect)
     : TForm(AOwner), driveVersion_(driveVersion), title_(title), disconnect_(disconnect) {
-  Name = L"VC1Form_com_off";
-  BorderStyle = bsDialog;
-  Position = poDesktopCenter;
-  ClientWidth = 440;
-  ClientHeight = 313;
+  SetUpWindowFrame(this, L"VC1Form_com_off", bsDialog, poDesktopCenter, 440, 313);
 
   PanelCom_off_Stb = NewAlignedPanel(this, this, alBottom, 22, bvNone);
 
   Panel_exit = NewAlignedPanel(this, this, alBottom, 55);
-  BitBtn_disconnect = new TBitBtn(this);
-  BitBtn_disconnect->Parent = Panel_exit;
-  BitBtn_disconnect->SetBounds(0, 0, 131, 35);
+  BitBtn_disconnect = PlacedControl<TBitBtn>(this, Panel_exit, 0, 0, 131, 35);
   BitBtn_disconnect->Font->Style = TFontStyles{fsBold};
   BitBtn_disconnect->ShowHint = true;
   BitBtn_disconnect->OnClick = Bind(this, &TVC1Form_com_off::BitBtn_disconnectClick);
 
   Panel_sito = NewAlignedPanel(this, this, alBottom, 70);
-  Label_sito_internet_str = new TLabel(this);
-  Label_sito_internet_str->Parent = Panel_sito;
-  Label_sito_internet_str->SetBounds(8, 8, 100, 16);
+  Label_sito_internet_str = PlacedControl<TLabel>(this, Panel_sito, 8, 8, 100, 16);
   Label_sito_internet_str->Caption = L" Internet Site:";
-  Label_sito_internet_dat = new TLabel(this);
-  Label_sito_internet_dat->Parent = Panel_sito;
-  Label_sito_internet_dat->SetBounds(112, 8, 300, 16);
+  Label_sito_internet_dat = PlacedControl<TLabel>(this, Panel_sito, 112, 8, 300, 16);
   Label_sito_internet_dat->Cursor = crHandPoint;
   Label_sito_internet_dat->Font->Style = TFontStyles{fsBold};
   Label_sito_internet_dat->Font->Color = kBlue;
   Label_sito_internet_dat->OnClick = Bind(this, &TVC1Form_com_off::Label_sito_internet_datClick);
-  RichEdit_indirizzo_ditta = new TRichEdit(this);
-  RichEdit_indirizzo_ditta->Parent = Panel_sito;
-  RichEdit_indirizzo_ditta->SetBounds(8, 28, 424, 36);
+  RichEdit_indirizzo_ditta = PlacedControl<TRichEdit>(this, Panel_sito, 8, 28, 424, 36);
   RichEdit_indirizzo_ditta->ReadOnly = true;
   RichEdit_indirizzo_ditta->Enabled = false;
 
   GroupBox_attenzione = NewE2pAttentionGroup(this);
-  RichEdit_dialog = new TRichEdit(this);
-  RichEdit_dialog->Parent = GroupBox_attenzione;
-  RichEdit_dialog->Align = alClient;
+  RichEdit_dialog = AlignControl<TRichEdit>(this, GroupBox_attenzione, nullptr, alClient);
   RichEdit_dialog->ReadOnly = true;
 
   OnShow = Bind(this, &TVC1Form_com_off::FormShow);

@@ -10,6 +10,7 @@
 #include "core/Messaggi.h"
 #include "core/PageNode.h"
 #include "core/forms/MemoUpDwx.h"
+#include "core/forms/PlacedControl.h"
 #include "core/forms/Utxgraph.h"
 #include "platform/ui/Vcl.h"
 #include "vc1/main/VC1FrmMain.h"
@@ -142,9 +143,7 @@ void TVC1FrameMain::BuildMonitorPanel() {
   Panel_monitor->BevelOuter = bvNone;
   Panel_monitor->Caption = L"";
 
-  GroupBoxmonitor_dati = new TGroupBox(this);
-  GroupBoxmonitor_dati->Parent = Panel_monitor;
-  GroupBoxmonitor_dati->SetBounds(2, 0, 208, 260);
+  GroupBoxmonitor_dati = PlacedControl<TGroupBox>(this, Panel_monitor, 2, 0, 208, 260);
   auto panel = [&](TWinControl* parent, const wchar_t* name, int left, int top, int width, bool value) {
     auto* p = new TPanel(this);
     p->Name = name;
@@ -168,9 +167,7 @@ void TVC1FrameMain::BuildMonitorPanel() {
   Panel_corr = panel(GroupBoxmonitor_dati, L"Panel_corr", 68, 106, 90, true);
   Panel_str_radtemp = panel(GroupBoxmonitor_dati, L"Panel_str_radtemp", 6, 128, 60, false);
   Panel_radtemp = panel(GroupBoxmonitor_dati, L"Panel_radtemp", 68, 128, 90, true);
-  GroupBox_pos_mis = new TGroupBox(this);
-  GroupBox_pos_mis->Parent = GroupBoxmonitor_dati;
-  GroupBox_pos_mis->SetBounds(4, 150, 200, 70);
+  GroupBox_pos_mis = PlacedControl<TGroupBox>(this, GroupBoxmonitor_dati, 4, 150, 200, 70);
   Panel_pos_giri_offset_mis = panel(GroupBox_pos_mis, L"Panel_pos_giri_offset_mis", 4, 16, 192, false);
   Panel_giri = panel(Panel_pos_giri_offset_mis, L"Panel_giri", 0, 0, 70, true);
   Panel_offset_giro = panel(Panel_pos_giri_offset_mis, L"Panel_offset_giro", 72, 0, 70, true);
@@ -179,18 +176,14 @@ void TVC1FrameMain::BuildMonitorPanel() {
   Panel_pos_mis = panel(Panel_pos_mis_var, L"Panel_pos_mis", 0, 0, 142, true);
 
   auto ioBox = [&](TGroupBox*& box, TPanel*& host, TImage*& image, const wchar_t* name, int top) {
-    box = new TGroupBox(this);
-    box->Parent = Panel_monitor;
-    box->SetBounds(2, top, 208, 150);
+    box = PlacedControl<TGroupBox>(this, Panel_monitor, 2, top, 208, 150);
     host = new TPanel(this);
     host->Name = name;
     host->Parent = box;
     host->Align = alClient;
     host->BevelOuter = bvNone;
     host->Caption = L"";
-    image = new TImage(this);
-    image->Parent = host;
-    image->SetBounds(0, 0, 200, 130);
+    image = PlacedControl<TImage>(this, host, 0, 0, 200, 130);
   };
   ioBox(GroupBox_Input, Panel_Image_Input, Image_Input, L"Panel_Image_Input", 262);
   ioBox(GroupBox_Output, Panel_Image_Output, Image_Output, L"Panel_Image_Output", 414);

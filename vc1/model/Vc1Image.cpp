@@ -12,6 +12,7 @@
 #include "vc1/model/Vc1CanOpen.h"
 #include "vc1/model/Vc1DataFiles.h"
 #include "vc1/model/Vc1DriveSize.h"
+#include "vc2/main/logic/Vc2BusStates.h"
 
 using byteorder::Le16;
 using byteorder::Le32;
@@ -214,16 +215,8 @@ uint8_t* Vc1DriveOrderCopy(const uint8_t* image) {
 // ================================================================== Modbus profile
 int16_t Vc1ClampSelector(int16_t value) { return value <= 3 ? value : 0; }
 
-int16_t Vc1StateFromStatus(uint16_t status) {
-  const uint16_t s = status & 0x401F;
-  if (s & 0x0010) return 7;
-  if (s & 0x4000) return 6;
-  if (s & 0x0004) return 4;
-  if (s & 0x0008) return 5;
-  if (s & 0x0002) return 3;
-  if (s & 0x0001) return 2;
-  return 1;
-}
+// The VC1 drive's Modbus profile words its status as the VC2 drive's does.
+int16_t Vc1StateFromStatus(uint16_t status) { return MdbDecodeState(status); }
 
 Vc1ControlStep Vc1ModbusControlStep(uint16_t status, uint16_t controlWord, uint8_t remoteFlags) {
   Vc1ControlStep out{{0, 0}, 0, remoteFlags};

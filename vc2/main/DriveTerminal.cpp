@@ -8,15 +8,16 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/Utx.h"
+#include "core/forms/PlacedControl.h"
 #include "core/forms/Utxgraph.h"
 #include "core/forms/WindowParts.h"
+#include "core/forms/WindowTexts.h"
 #include "links/Debugx.h"
 #include "links/LinkMessage.h"
 
 namespace {
 
 const LangText4 kTxtCaption = {{L"Terminal", L"Terminal", L"Terminal", L"终端"}};
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 const LangText4 kTxtClear = {{L"Cancella", L"Clear", L"Effacer", L"清除"}};
 
 bool LinkRunning() { return DrvLink().LinkState.load() == 2; }
@@ -75,9 +76,7 @@ TDriveTerminalForm::TDriveTerminalForm(TComponent* AOwner, const TerminalLine& l
 
   ToolBar_modbus_Fx_deb1 = NewAlignedPanel(this, this, alTop, 28);
   for (TSpeedButton** b : {&SpeedButton8, &SpeedButton9}) {
-    *b = new TSpeedButton(this);
-    (*b)->Parent = ToolBar_modbus_Fx_deb1;
-    (*b)->SetBounds(ToolX, 2, 60, 24);
+    *b = PlacedControl<TSpeedButton>(this, ToolBar_modbus_Fx_deb1, ToolX, 2, 60, 24);
     ToolX += 62;
   }
   SpeedButton8->OnClick = Bind(this, &TDriveTerminalForm::SpeedButton8Click);
@@ -87,9 +86,7 @@ TDriveTerminalForm::TDriveTerminalForm(TComponent* AOwner, const TerminalLine& l
 
   PanelTermStb = NewAlignedPanel(this, this, alBottom, 22);
 
-  RichEdit_ser_rx = new TRichEdit(this);
-  RichEdit_ser_rx->Parent = this;
-  RichEdit_ser_rx->Align = alClient;
+  RichEdit_ser_rx = AlignControl<TRichEdit>(this, this, nullptr, alClient);
   RichEdit_ser_rx->PlainText = true;
   RichEdit_ser_rx->ScrollBars = ssBoth;
   RichEdit_ser_rx->WordWrap = false;
@@ -126,7 +123,7 @@ TGroupBox* TDriveTerminalForm::AddValueBox(int left, TPanel*& panel, const wchar
 
 void TDriveTerminalForm::SetTexts() {
   Caption = Tx(kTxtCaption);
-  SpeedButton8->Caption = Tx(kTxtClose);
+  SpeedButton8->Caption = Tx(windowtext::kClose);
   SpeedButton9->Caption = Tx(kTxtClear);
 }
 

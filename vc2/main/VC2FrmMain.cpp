@@ -22,6 +22,7 @@
 #include "core/forms/MainFrameParts.h"
 #include "core/forms/PageSwitch.h"
 #include "core/forms/Password.h"
+#include "core/forms/PlacedControl.h"
 #include "core/forms/Utxgraph.h"
 #include "links/Debugx.h"
 #include "links/Drvcomxtx.h"
@@ -186,9 +187,7 @@ void TVC2FrameMain::BuildComponents() {
   fileLabel->Parent = Panel_file_flash;
   fileLabel->Name = L"Label_file_flash";
   fileLabel->SetBounds(4, 3, 60, 14);
-  Image_file_flash = new TImage(this);
-  Image_file_flash->Parent = Panel_file_flash;
-  Image_file_flash->SetBounds(66, 0, 930, 20);
+  Image_file_flash = PlacedControl<TImage>(this, Panel_file_flash, 66, 0, 930, 20);
   Image_file_flash->Anchors = TAnchors{akLeft, akTop, akRight};
   Panel_file_flash->OnResize = Bind(this, &TVC2FrameMain::Panel_file_flashResize);
 
@@ -288,9 +287,7 @@ void TVC2FrameMain::BuildToolbars() {
   // Developer panels: hidden unless a developer switch was given.
   Panel_debug1 = NewPanel(this, Panel_toolbars, L"Panel_debug1", 560, 30, 120, 30);
   Panel_debug1->BevelOuter = bvNone;
-  ToolBar_deb1 = new TToolBar(this);
-  ToolBar_deb1->Parent = Panel_debug1;
-  ToolBar_deb1->SetBounds(0, 0, 120, 30);
+  ToolBar_deb1 = PlacedControl<TToolBar>(this, Panel_debug1, 0, 0, 120, 30);
   ToolBar_deb1->Wrapable = false;
   BitBtn_F2 = NewButton(this, ToolBar_deb1, FrameGlyph::Generic, L"BitBtn_F2");
   BitBtn_F3 = NewButton(this, ToolBar_deb1, FrameGlyph::Generic, L"BitBtn_F3");
@@ -304,9 +301,7 @@ void TVC2FrameMain::BuildToolbars() {
   for (TBitBtn* b : {BitBtn_F2, BitBtn_F3, BitBtn_F4, BitBtn_R}) b->Glyph->SetSize(0, 0);
   Panel_debug2 = NewPanel(this, Panel_toolbars, L"Panel_debug2", 680, 30, 120, 30);
   Panel_debug2->BevelOuter = bvNone;
-  ToolBar_deb3 = new TToolBar(this);
-  ToolBar_deb3->Parent = Panel_debug2;
-  ToolBar_deb3->SetBounds(0, 0, 120, 30);
+  ToolBar_deb3 = PlacedControl<TToolBar>(this, Panel_debug2, 0, 0, 120, 30);
   ToolBar_deb3->Wrapable = false;
   BitBtn_F1 = NewButton(this, ToolBar_deb3, FrameGlyph::Generic, L"BitBtn_F1");
   BitBtn_F1->OnClick = Bind(this, &TVC2FrameMain::BitBtn_F1Click);
@@ -325,9 +320,7 @@ void TVC2FrameMain::BuildToolbars() {
   for (TBitBtn* b : {BitBtn_F1, BitBtn_F5, BitBtn_F6, BitBtn_F7}) b->Glyph->SetSize(0, 0);
   Panel_filedat_flashx = NewPanel(this, Panel_toolbars, L"Panel_filedat_flashx", 800, 30, 130, 30);
   Panel_filedat_flashx->BevelOuter = bvNone;
-  ToolBar_deb2 = new TToolBar(this);
-  ToolBar_deb2->Parent = Panel_filedat_flashx;
-  ToolBar_deb2->SetBounds(0, 0, 130, 30);
+  ToolBar_deb2 = PlacedControl<TToolBar>(this, Panel_filedat_flashx, 0, 0, 130, 30);
   ToolBar_deb2->Wrapable = false;
   BitBtn_FlashDat = NewButton(this, ToolBar_deb2, FrameGlyph::Generic, L"BitBtn_FlashDat");
   BitBtn_FlashDat->Hint = L"Open Flash Page";

@@ -2,6 +2,7 @@
 
 #include "core/Messaggi.h"
 #include "core/Settings.h"
+#include "core/forms/WindowParts.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
 
@@ -51,9 +52,7 @@ void BuildTransferWaitWindow(TForm* f, const wchar_t* name, TProgressBar*& bar, 
   f->Position = poDesktopCenter;
   f->ClientWidth = 263;
   f->ClientHeight = 31;
-  bar = new TProgressBar(f);
-  bar->Parent = f;
-  bar->Align = alClient;
+  bar = AlignControl<TProgressBar>(f, f, nullptr, alClient);
   bar->Step = 1;
   timer = new TTimer(f, 30, false, std::move(onTimer));
 }

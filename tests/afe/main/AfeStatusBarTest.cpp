@@ -10,6 +10,7 @@
 #include "afe/main/Afestbarcmx.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
+#include "core/forms/PlacedControl.h"
 #include "links/LinkMessage.h"
 #include "platform/ui/Graphics.h"
 #include "tests/afe/pages/AfeFrameFixture.h"
@@ -52,9 +53,7 @@ class AfeStatusBarTest : public AfeFrameTest {
   void SetUp() override {
     AfeFrameTest::SetUp();
     form_ = new TForm(nullptr);
-    panel_ = new TPanel(form_);
-    panel_->Parent = form_;
-    panel_->SetBounds(0, 0, 400, 22);
+    panel_ = PlacedControl<TPanel>(form_, form_, 0, 0, 400, 22);
     bar_ = new Stbarx(panel_, cells_, false);
     saved_ = bar_->canvas;
     bar_->canvas = &rec_;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Globvar.h"
+#include "core/forms/PlacedControl.h"
 #include "core/forms/Stbar.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
@@ -45,9 +46,7 @@ class StbarTest : public ::testing::Test {
     form_ = new TForm(Application);
     form_->ClientWidth = 1200;
     form_->ClientHeight = 200;
-    panel_ = new TPanel(form_);
-    panel_->Parent = form_;
-    panel_->SetBounds(0, 100, 700, 20);
+    panel_ = PlacedControl<TPanel>(form_, form_, 0, 100, 700, 20);
     ResetCells({170, 210, 85, 100, 100, 60, 20});
     Painted().clear();
   }

@@ -15,6 +15,7 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/forms/MemoUpDwx.h"
+#include "core/forms/PlacedControl.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
 
@@ -114,9 +115,7 @@ class MemoFixture : public ::testing::Test {
     boxes = std::make_unique<UiTest::MessageBoxRecorder>();
     form = new TForm(nullptr);
     form->SetBounds(0, 0, 420 + form->FrameWidth(), 240 + form->FrameHeight());
-    panel = new TFlowPanel(form);
-    panel->Parent = form;
-    panel->SetBounds(8, 8, 380, 30);
+    panel = PlacedControl<TFlowPanel>(form, form, 8, 8, 380, 30);
     panel->FlowStyle = fsRightLeftTopBottom;
     panel->AutoWrap = false;
     panel->Alignment = taLeftJustify;

@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "MemoFixture.h"
+#include "core/forms/PlacedControl.h"
 
 using namespace memotest;
 
@@ -546,9 +547,7 @@ class MemoGrid : public MemoInput {
   TStringGrid* grid = nullptr;
   void SetUp() override {
     MemoInput::SetUp();
-    grid = new TStringGrid(form);
-    grid->Parent = form;
-    grid->SetBounds(8, 60, 300, 120);
+    grid = PlacedControl<TStringGrid>(form, form, 8, 60, 300, 120);
     grid->ColCount = 4;
     grid->RowCount = 3;
     grid->FixedCols = 1;
@@ -593,9 +592,7 @@ TEST_F(MemoGrid, ShiftTabInTheFirstCellGoesToTheLastCellOfTheLastRow) {
 
 TEST_F(MemoInput, WithoutAGridTabMovesTheFocusAsUsual) {
   MakeEditor();
-  auto* other = new TEdit(form);
-  other->Parent = form;
-  other->SetBounds(8, 200, 80, 21);
+  auto* other = PlacedControl<TEdit>(form, form, 8, 200, 80, 21);
   other->TabStop = true;
   ed->Memo->TabStop = true;
   UiTest::TypeText(ed->Memo, L"12.5", false);

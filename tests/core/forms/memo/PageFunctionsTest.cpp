@@ -9,6 +9,7 @@
 #include "core/PageNode.h"
 #include "core/forms/PageSwitch.h"
 #include "core/forms/ParamDisplay.h"
+#include "core/forms/PlacedControl.h"
 
 using namespace memotest;
 
@@ -52,12 +53,8 @@ class PageSwitchTest : public MemoFixture {
     MemoFixture::SetUp();
     g_calls.clear();
     g_host = nullptr;
-    tree = new TTreeView(form);
-    tree->Parent = form;
-    tree->SetBounds(8, 50, 150, 150);
-    host = new TScrollBox(form);
-    host->Parent = form;
-    host->SetBounds(170, 50, 200, 150);
+    tree = PlacedControl<TTreeView>(form, form, 8, 50, 150, 150);
+    host = PlacedControl<TScrollBox>(form, form, 170, 50, 200, 150);
     folder = tree->Items->AddChildObject(nullptr, L"Folder", const_cast<PageNode*>(&kFolder));
     a = tree->Items->AddChildObject(folder, L"A", const_cast<PageNode*>(&kPageA));
     b = tree->Items->AddChildObject(folder, L"B", const_cast<PageNode*>(&kPageB));

@@ -10,6 +10,7 @@
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
+#include "core/forms/PlacedControl.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
 #include "vc2/main/Vc2ControlDiagrams.h"
@@ -46,9 +47,7 @@ class ControlDiagramDrawingTest : public ::testing::Test {
     form = new TForm(nullptr);
     form->SetBounds(0, 0, 1100, 700);
     for (int k = 0; k < 2; ++k) {
-      g_box[k] = new TScrollBox(form);
-      g_box[k]->Parent = form;
-      g_box[k]->SetBounds(0, 0, 1000, 600);
+      g_box[k] = PlacedControl<TScrollBox>(form, form, 0, 0, 1000, 600);
       g_image[k] = new TImage(form);
       g_image[k]->Parent = g_box[k];
       g_asked[k] = 0;
@@ -122,9 +121,7 @@ TEST_F(ControlDiagramDrawingTest, StartUpBindsPicturesVariablesCallbacksAndCapac
 }
 
 TEST_F(ControlDiagramDrawingTest, PositionFeedbackDiagramIsCentredInAnImageThatKeepsItsSize) {
-  TImage* image = new TImage(form);
-  image->Parent = form;
-  image->SetBounds(0, 0, 800, 400);
+  TImage* image = PlacedControl<TImage>(form, form, 0, 0, 800, 400);
   SetU16(0, kCdOffFeedbackType, 10);
   DrawPositionFeedbackDiagram(image, 0, false, L"Ext", 3, false);
   EXPECT_EQ(image->Width, 800);
