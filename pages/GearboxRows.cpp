@@ -30,7 +30,7 @@ void AddGearboxMainRows(TPageFrame& page, GearboxMainRows& r, const GearboxLayou
   }
 }
 
-void AddGearboxEngageRows(TPageFrame& page, GearboxEngageRows& r, const GearboxLayout& l) {
+void AddGearboxRows(TPageFrame& page, GearboxEngageRows& r, const GearboxLayout& l, GearboxBus) {
   const int row = l.rowHeight;
   r.GroupBox_aggc = page.NewTitleGroup(page.Panel_frm, 16);
   r.Panel_grbx_mode_aggc = NewStackedComboRow(&page, r.GroupBox_aggc, 170, 0, r.ComboBox_grbx_mode_aggc);
@@ -41,7 +41,7 @@ void AddGearboxEngageRows(TPageFrame& page, GearboxEngageRows& r, const GearboxL
   r.FlowPanel_grbx_pos_aggc_quota = page.NewFieldPanel(r.GroupBox_data_aggancio_pos, row);
 }
 
-void AddGearboxDisengageRows(TPageFrame& page, GearboxDisengageRows& r, const GearboxLayout& l, GearboxBus bus) {
+void AddGearboxRows(TPageFrame& page, GearboxDisengageRows& r, const GearboxLayout& l, GearboxBus bus) {
   const int row = l.rowHeight;
   const bool modbus = bus == GearboxBus::Modbus;
   r.GroupBox_sgnc = page.NewTitleGroup(page.Panel_frm, 16);
@@ -58,21 +58,22 @@ void AddGearboxDisengageRows(TPageFrame& page, GearboxDisengageRows& r, const Ge
   r.FlowPanel_grbx_pos_sgnc_acc = page.NewFieldPanel(r.GroupBox_data_sgancio_pos, row);
 }
 
-void TextGearboxEngage(const TPageFrame& page, GearboxEngageRows& r, const GearboxTexts& t, const void* typeField) {
+void TextGearboxRows(const TPageFrame& page, GearboxEngageRows& r, const GearboxTexts& t, GearboxBus,
+                     GearboxTypeFields fields) {
   r.GroupBox_aggc->Caption = Tx(*t.engaging);
   r.GroupBox_data_aggancio_vel->Caption = Tx(kGearboxEngageVelocity);
   r.GroupBox_data_aggancio_pos->Caption = Tx(kGearboxEngagePosition);
-  ShowParamLabel(typeField, r.Panel_grbx_mode_aggc, page.ViewIndex);
+  ShowParamLabel(fields.type, r.Panel_grbx_mode_aggc, page.ViewIndex);
 }
 
-void TextGearboxDisengage(const TPageFrame& page, GearboxDisengageRows& r, const GearboxTexts& t, GearboxBus bus,
-                          const void* typeField, const void* positionField) {
+void TextGearboxRows(const TPageFrame& page, GearboxDisengageRows& r, const GearboxTexts& t, GearboxBus bus,
+                     GearboxTypeFields fields) {
   r.GroupBox_sgnc->Caption = Tx(*t.disengaging);
   r.GroupBox_data_sgancio_vel->Caption = Tx(*t.disengageVelocity);
   r.GroupBox_data_sgancio_pos->Caption = Tx(*t.disengagePosition);
-  ShowParamLabel(typeField, r.Panel_grbx_mode_sgnc, page.ViewIndex);
+  ShowParamLabel(fields.type, r.Panel_grbx_mode_sgnc, page.ViewIndex);
   if (bus == GearboxBus::Modbus)
-    ShowParamCaption(positionField, r.Panel_grbx_pos_sgnc_as_rel, Tx(kGearboxPositionType), nullptr, page.ViewIndex);
+    ShowParamCaption(fields.position, r.Panel_grbx_pos_sgnc_as_rel, Tx(kGearboxPositionType), nullptr, page.ViewIndex);
   else
-    ShowParamLabel(positionField, r.Panel_grbx_pos_sgnc_as_rel, page.ViewIndex);
+    ShowParamLabel(fields.position, r.Panel_grbx_pos_sgnc_as_rel, page.ViewIndex);
 }

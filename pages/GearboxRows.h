@@ -5,7 +5,8 @@
 // and following error), the engaging page and the disengaging page. A line
 // gives its sizes in a GearboxLayout and its captions that differ in
 // wording in a GearboxTexts; its fields, combos, editors, lists and live
-// values stay in the line's pages. User-interface thread only.
+// values stay in the line's pages; the engaging and disengaging frames are
+// one template for every line. User-interface thread only.
 #pragma once
 #include <cstdint>
 
@@ -14,6 +15,22 @@
 // Which control's objects a trio edits: the Modbus section (also I/O
 // control) or the gearbox objects of the CiA 402 section.
 enum class GearboxBus : uint8_t { Modbus, Cia402 };
+
+// A line's sizes of the three pages; the page heights by bus (Modbus, CiA 402).
+struct GearboxLayout {
+  int width;
+  int mainHeight[2], engageHeight[2], disengageHeight[2];
+  int rowHeight;               // each editor row
+  int shiftGroupHeight;        // the phase-shift group of the main page
+  int valueWidth;              // the read-only values of the main page
+  int velocityGroupHeight;     // the velocity groups of engaging and disengaging
+  int engagePositionHeight;    // the position group of the engaging page
+  int disengagePositionHeight; // the position group of the disengaging page
+  int positionComboWidth;      // the disengaging page's position type
+  int positionFlagWidth;       // its option word beside it (Modbus only)
+};
+
+inline int GearboxBusIndex(GearboxBus bus) { return bus == GearboxBus::Cia402 ? 1 : 0; }
 
 struct GearboxMainRows {
   TGroupBox* GroupBox_gearbox;  // GroupBox_mdb_gearbox / GroupBox_DS402_GearBox
@@ -36,6 +53,8 @@ struct GearboxMainRows {
 };
 
 struct GearboxEngageRows {
+  static constexpr unsigned kPage = 1;  // of a line's gearbox page frame
+  static int Height(const GearboxLayout& l, GearboxBus bus) { return l.engageHeight[GearboxBusIndex(bus)]; }
   TGroupBox* GroupBox_aggc;  // GroupBox_mdb_gearbox_aggc / GroupBox_DS402_GearBox_aggc
   TPanel* Panel_grbx_mode_aggc;
   TComboBox* ComboBox_grbx_mode_aggc;
@@ -47,6 +66,8 @@ struct GearboxEngageRows {
 };
 
 struct GearboxDisengageRows {
+  static constexpr unsigned kPage = 2;
+  static int Height(const GearboxLayout& l, GearboxBus bus) { return l.disengageHeight[GearboxBusIndex(bus)]; }
   TGroupBox* GroupBox_sgnc;  // GroupBox_mdb_gearbox_sgnc / GroupBox_DS402_GearBox_sgnc
   TPanel* Panel_grbx_mode_sgnc;
   TComboBox* ComboBox_grbx_mode_sgnc;
@@ -62,21 +83,6 @@ struct GearboxDisengageRows {
   TFlowPanel* FlowPanel_grbx_pos_sgnc_acc;
 };
 
-// A line's sizes of the three pages; the page heights by bus (Modbus, CiA 402).
-struct GearboxLayout {
-  int width;
-  int mainHeight[2], engageHeight[2], disengageHeight[2];
-  int rowHeight;               // each editor row
-  int shiftGroupHeight;        // the phase-shift group of the main page
-  int valueWidth;              // the read-only values of the main page
-  int velocityGroupHeight;     // the velocity groups of engaging and disengaging
-  int engagePositionHeight;    // the position group of the engaging page
-  int disengagePositionHeight; // the position group of the disengaging page
-  int positionComboWidth;      // the disengaging page's position type
-  int positionFlagWidth;       // its option word beside it (Modbus only)
-};
-
-inline int GearboxBusIndex(GearboxBus bus) { return bus == GearboxBus::Cia402 ? 1 : 0; }
 
 // A line's captions that differ in wording between the lines.
 struct GearboxTexts {
@@ -96,18 +102,60 @@ extern const LangText4 kGearboxPositionType;
 // Builds each page's rows into the page's Panel_frm (top down, the order
 // the page shows them).
 void AddGearboxMainRows(TPageFrame& page, GearboxMainRows& rows, const GearboxLayout& layout, GearboxBus bus);
-void AddGearboxEngageRows(TPageFrame& page, GearboxEngageRows& rows, const GearboxLayout& layout);
-void AddGearboxDisengageRows(TPageFrame& page, GearboxDisengageRows& rows, const GearboxLayout& layout,
-                             GearboxBus bus);
+void AddGearboxRows(TPageFrame& page, GearboxEngageRows& rows, const GearboxLayout& layout, GearboxBus bus);
+void AddGearboxRows(TPageFrame& page, GearboxDisengageRows& rows, const GearboxLayout& layout, GearboxBus bus);
 
-// The engaging page's captions and its type's label (`typeField` the
-// engagement type of the view's image).
-void TextGearboxEngage(const TPageFrame& page, GearboxEngageRows& rows, const GearboxTexts& texts,
-                       const void* typeField);
+// Where the view's image holds the fields a page's captions name: the
+// engaging or disengaging type and the disengaging page's position type.
+struct GearboxTypeFields {
+  const void* type;
+  const void* position = nullptr;
+};
+
+// The engaging page's captions and its type's label.
+void TextGearboxRows(const TPageFrame& page, GearboxEngageRows& rows, const GearboxTexts& texts, GearboxBus bus,
+                     GearboxTypeFields fields);
 // The disengaging page's captions, its type's label and the position
 // type's: on Modbus a caption of its own beside the option word.
-void TextGearboxDisengage(const TPageFrame& page, GearboxDisengageRows& rows, const GearboxTexts& texts,
-                          GearboxBus bus, const void* typeField, const void* positionField);
+void TextGearboxRows(const TPageFrame& page, GearboxDisengageRows& rows, const GearboxTexts& texts, GearboxBus bus,
+                     GearboxTypeFields fields);
+
+// What a line gives the engaging and disengaging pages, declared once for
+// every line and defined by each line for its gearbox page frame (made
+// with owner, view, width, height, bus and the page: 0 main, 1 engaging,
+// 2 disengaging) in its pages' unit: its sizes and the captions it words
+// its own way, for each page the selectors it binds to the rows and its
+// editors, and where the view's image holds the fields a caption names.
+template <class PageFrame>
+struct GearboxLineOf {
+  using Frame = PageFrame;
+  static const GearboxLayout kLayout;
+  static const GearboxTexts kTexts;
+  static void AddTypes(Frame& page, GearboxEngageRows& rows);
+  static void AddTypes(Frame& page, GearboxDisengageRows& rows);
+  static void AddEditors(Frame& page, GearboxEngageRows& rows);
+  static void AddEditors(Frame& page, GearboxDisengageRows& rows);
+  static GearboxTypeFields TypeFields(const Frame& page, const GearboxEngageRows& rows);
+  static GearboxTypeFields TypeFields(const Frame& page, const GearboxDisengageRows& rows);
+};
+
+// The engaging (Rows GearboxEngageRows) or disengaging page (Rows
+// GearboxDisengageRows) of every line on its gearbox page frame: the rows
+// in a frame of the page's height, the line's selectors, editors and
+// captions.
+template <class Frame, class Rows>
+class TGearboxStepFrameOf : public Frame, public Rows {
+  using Line = GearboxLineOf<Frame>;
+
+ public:
+  TGearboxStepFrameOf(TComponent* owner, uint8_t view, GearboxBus bus)
+      : Frame(owner, view, Line::kLayout.width, Rows::Height(Line::kLayout, bus), bus, Rows::kPage) {
+    AddGearboxRows(*this, *this, Line::kLayout, bus);
+    Line::AddTypes(*this, *this);
+  }
+  void CreateEditors() override { Line::AddEditors(*this, *this); }
+  void TextsPage() override { TextGearboxRows(*this, *this, Line::kTexts, this->Bus, Line::TypeFields(*this, *this)); }
+};
 
 // A member of a line's family for one bus (the frame class of a unit): the
 // line's page with its bus fixed, made as the page pattern makes frames.

@@ -288,3 +288,22 @@ void TAfeInputPageFrame::FitToMonitor() {
   Panel_frm->Height = height;
   Height = height;
 }
+
+void TAfeDriveInputPageFrame::LoadPage() {
+  TAfeInputPageFrame::LoadPage();
+  FitToMonitor();
+}
+
+void TAfeDriveInputPageFrame::StatePage(uint16_t rights) {
+  TAfeInputPageFrame::StatePage(rights);
+  ShowNamesByRights();
+}
+
+void TAfeDriveInputPageFrame::PageRefresh(const PageRefreshGate& gate) {
+  SyncInputMonitor(gate);
+  if (!gate.linkNormal || !gate.params) return;
+  const bool own = FollowOwnWords();
+  if (!FollowDriveCodes() && !own) return;
+  ShowInputFunctionNames();
+  MarkIoImages();
+}

@@ -8,8 +8,9 @@
 // choice first clears the functions it conflicts with from the other
 // inputs (AfeInputConflictCodes), each of those written once, then writes
 // the chosen input. The pages differ in their table, their image fields,
-// their naming of a function, the flags word panels and the Modbus page's
-// refresh from the drive. User-interface thread only.
+// their naming of a function, the flags word panels and the refresh from
+// the drive of the Modbus and bus pages (TAfeDriveInputPageFrame).
+// User-interface thread only.
 #pragma once
 #include <cstdint>
 #include <cwchar>
@@ -105,4 +106,22 @@ class TAfeInputPageFrame : public TAfePageFrame {
   void ShowMonitor(unsigned j, int32_t value);
   bool monitorShown_[4] = {};
   int32_t monitor_[4] = {};
+};
+
+// An input page that follows the drive (the Modbus and the bus inputs
+// pages): fitted to its monitor on load, its names greyed by the rights,
+// and on each refresh that may take parameters the codes and levels read
+// back, plus what the page alone follows (FollowOwnWords), redraw the names
+// and the I/O images when any of them changed.
+class TAfeDriveInputPageFrame : public TAfeInputPageFrame {
+ public:
+  using TAfeInputPageFrame::TAfeInputPageFrame;
+  void LoadPage() override;
+  void StatePage(uint16_t rights) override;
+  void PageRefresh(const PageRefreshGate& gate) override;
+
+ protected:
+  // The page's own words taken from the drive before the codes; true when
+  // one changed.
+  virtual bool FollowOwnWords() { return false; }
 };

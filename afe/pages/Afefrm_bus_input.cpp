@@ -42,24 +42,6 @@ AfePageUnit g_unit{"Afefrm_bus_input", MakePageFrame<TAfeFrame_bus_input>, {&g_w
 }  // namespace
 
 TAfeFrame_bus_input::TAfeFrame_bus_input(TComponent* owner, uint8_t view)
-    : TAfeInputPageFrame(owner, view, kKind, 543, 319) {}
-
-void TAfeFrame_bus_input::LoadPage() {
-  TAfeInputPageFrame::LoadPage();
-  FitToMonitor();
-}
-
-void TAfeFrame_bus_input::StatePage(uint16_t rights) {
-  TAfeInputPageFrame::StatePage(rights);
-  ShowNamesByRights();
-}
-
-void TAfeFrame_bus_input::PageRefresh(const PageRefreshGate& gate) {
-  SyncInputMonitor(gate);
-  if (!gate.linkNormal || !gate.params) return;
-  if (!FollowDriveCodes()) return;
-  ShowInputFunctionNames();
-  MarkIoImages();
-}
+    : TAfeDriveInputPageFrame(owner, view, kKind, 543, 319) {}
 
 AFE_PAGE_CALLBACKS(Afefrm_bus_input, g_unit)

@@ -12,12 +12,9 @@
 
 constexpr unsigned kAfeBusInputCount = 8;
 
-class TAfeFrame_bus_input : public TAfeInputPageFrame {
+class TAfeFrame_bus_input : public TAfeDriveInputPageFrame {
  public:
   TAfeFrame_bus_input(TComponent* owner, uint8_t view);
-  void LoadPage() override;
-  void StatePage(uint16_t rights) override;
-  void PageRefresh(const PageRefreshGate& gate) override;
 };
 
 PAGE_UNIT_ACCESS(Afefrm_bus_input, TAfeFrame_bus_input, AfeFrame_bus_input)

@@ -29,33 +29,16 @@ AfePageUnit g_unit{"Afefrm_mdb_input", MakePageFrame<TAfeFrame_mdb_input>, {&g_w
 }  // namespace
 
 TAfeFrame_mdb_input::TAfeFrame_mdb_input(TComponent* owner, uint8_t view)
-    : TAfeInputPageFrame(owner, view, kKind, 543, 470) {}
+    : TAfeDriveInputPageFrame(owner, view, kKind, 543, 470) {}
 
-void TAfeFrame_mdb_input::LoadPage() {
-  TAfeInputPageFrame::LoadPage();
-  FitToMonitor();
-}
-
-void TAfeFrame_mdb_input::StatePage(uint16_t rights) {
-  TAfeInputPageFrame::StatePage(rights);
-  ShowNamesByRights();
-}
-
-void TAfeFrame_mdb_input::PageRefresh(const PageRefreshGate& gate) {
-  SyncInputMonitor(gate);
-  if (!gate.linkNormal || !gate.params) return;
-  bool changed = false;
+bool TAfeFrame_mdb_input::FollowOwnWords() {
+  // The analog or digital use of An1..An3.
   uint16_t fresh;
-  if (ReadBackU16(kFlagsQRV.offset, fresh) && fresh != ImageU16(kFlagsQRV.offset)) {
-    SetImageU16(kFlagsQRV.offset, fresh);
-    ShowAnalogUseWord();
-    for (unsigned k = 0; k < 3; ++k) ComboBox_set_input_an[k]->ItemIndex = PageBit(fresh, k + 1) ? 1 : 0;
-    changed = true;
-  }
-  if (FollowDriveCodes()) changed = true;
-  if (!changed) return;
-  ShowInputFunctionNames();
-  MarkIoImages();
+  if (!ReadBackU16(kFlagsQRV.offset, fresh) || fresh == ImageU16(kFlagsQRV.offset)) return false;
+  SetImageU16(kFlagsQRV.offset, fresh);
+  ShowAnalogUseWord();
+  for (unsigned k = 0; k < 3; ++k) ComboBox_set_input_an[k]->ItemIndex = PageBit(fresh, k + 1) ? 1 : 0;
+  return true;
 }
 
 AFE_PAGE_CALLBACKS(Afefrm_mdb_input, g_unit)

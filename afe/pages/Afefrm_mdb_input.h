@@ -9,12 +9,12 @@
 #pragma once
 #include "afe/pages/AfeInputPageParts.h"
 
-class TAfeFrame_mdb_input : public TAfeInputPageFrame {
+class TAfeFrame_mdb_input : public TAfeDriveInputPageFrame {
  public:
   TAfeFrame_mdb_input(TComponent* owner, uint8_t view);
-  void LoadPage() override;
-  void StatePage(uint16_t rights) override;
-  void PageRefresh(const PageRefreshGate& gate) override;
+
+ protected:
+  bool FollowOwnWords() override;
 };
 
 PAGE_UNIT_ACCESS(Afefrm_mdb_input, TAfeFrame_mdb_input, AfeFrame_mdb_input)

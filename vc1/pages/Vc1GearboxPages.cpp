@@ -75,17 +75,20 @@ Vc1WatchList g_mdbDisengage{Vc1Img(F::kField_728),    Vc1Img(F::kDisengagementTy
 
 // Each trio reads only under its own control (CANopen, or I/O and Modbus).
 bool Polled(Bus bus) { return (kVc1PageLine.bus() == 2) == (bus == Bus::Cia402); }
-void Resolve(Bus bus, unsigned page) {
-  if (Polled(bus)) Vc1GearboxList(bus, page).Resolve();
-}
-void Build(Bus bus, unsigned page, PageRequestCycle& cycle) {
-  if (Polled(bus)) cycle.List(Vc1GearboxList(bus, page));
-}
 
 uint8_t* Image0(const Vc1ImageField& f) { return kVc1PageLine.image(0) + f.offset; }
 
+}  // namespace
+
+PageWatchList& Vc1GearboxList(Vc1GearboxBus bus, unsigned page) {
+  static PageWatchList* const lists[2][3] = {{&g_mdbMain, &g_mdbEngage, &g_mdbDisengage},
+                                            {&g_canMain, &g_canEngage, &g_canDisengage}};
+  return *lists[bus == Bus::Cia402 ? 1 : 0][page < 3 ? page : 0];
+}
+
 // The VC1 sizes and the captions it words its own way.
-const GearboxLayout kVc1GearboxLayout = {
+template <>
+const GearboxLayout Vc1GearboxLine::kLayout = {
     .width = 395,
     .mainHeight = {365, 385},
     .engageHeight = {323, 283},
@@ -99,23 +102,27 @@ const GearboxLayout kVc1GearboxLayout = {
     .positionComboWidth = 120,
     .positionFlagWidth = 56,
 };
-const GearboxTexts kVc1GearboxTexts = {&kGearboxTitle, &kEngaging, &kDisengaging, &kDisengageVel, &kDisengagePos};
+template <>
+const GearboxTexts Vc1GearboxLine::kTexts = {&kGearboxTitle, &kEngaging, &kDisengaging, &kDisengageVel, &kDisengagePos};
 
-}  // namespace
+TVC1GearboxPage::TVC1GearboxPage(TComponent* owner, uint8_t view, int width, int height, Vc1GearboxBus bus,
+                                 unsigned page)
+    : TVC1PageFrame(owner, view, width, height), Bus(bus), page_(page) {}
 
-PageWatchList& Vc1GearboxList(Vc1GearboxBus bus, unsigned page) {
-  static PageWatchList* const lists[2][3] = {{&g_mdbMain, &g_mdbEngage, &g_mdbDisengage},
-                                            {&g_canMain, &g_canEngage, &g_canDisengage}};
-  return *lists[bus == Bus::Cia402 ? 1 : 0][page < 3 ? page : 0];
+void TVC1GearboxPage::ResolveLists() {
+  if (Polled(Bus)) Vc1GearboxList(Bus, page_).Resolve();
+}
+void TVC1GearboxPage::BuildCycle(PageRequestCycle& cycle) {
+  if (Polled(Bus)) cycle.List(Vc1GearboxList(Bus, page_));
 }
 
 // ---- main page --------------------------------------------------------------------
 
 TVC1GearboxFrame::TVC1GearboxFrame(TComponent* owner, uint8_t view, Vc1GearboxBus bus)
-    : TVC1PageFrame(owner, view, kVc1GearboxLayout.width, kVc1GearboxLayout.mainHeight[GearboxBusIndex(bus)]),
-      Bus(bus) {
+    : TVC1GearboxPage(owner, view, Vc1GearboxLine::kLayout.width,
+                      Vc1GearboxLine::kLayout.mainHeight[GearboxBusIndex(bus)], bus, 0) {
   const bool can = bus == Bus::Cia402;
-  AddGearboxMainRows(*this, *this, kVc1GearboxLayout, bus);
+  AddGearboxMainRows(*this, *this, Vc1GearboxLine::kLayout, bus);
   GroupBox_Sfasamento->ShowHint = true;
   // The button beside the phase shift stays hidden, as the drive takes a
   // new phase shift when it is written.
@@ -193,72 +200,73 @@ void TVC1GearboxFrame::PageRefresh(const PageRefreshGate& gate) {
   }
 }
 
-void TVC1GearboxFrame::ResolveLists() { Resolve(Bus, 0); }
-void TVC1GearboxFrame::BuildCycle(PageRequestCycle& cycle) { Build(Bus, 0, cycle); }
 
-// ---- engaging page ----------------------------------------------------------------
+// ---- engaging and disengaging pages -----------------------------------------------
 
-TVC1GearboxEngageFrame::TVC1GearboxEngageFrame(TComponent* owner, uint8_t view, Vc1GearboxBus bus)
-    : TVC1PageFrame(owner, view, kVc1GearboxLayout.width, kVc1GearboxLayout.engageHeight[GearboxBusIndex(bus)]),
-      Bus(bus) {
-  AddGearboxEngageRows(*this, *this, kVc1GearboxLayout);
-  EngageType = AddControl(std::make_unique<Vc1FieldCombo>(
-      this, ComboBox_grbx_mode_aggc, bus == Bus::Cia402 ? F::kEngagementType_2272 : F::kEngagementType_734, 0xFFFF,
-      Items(kTypeItems, 3), Panel_grbx_mode_aggc));
+namespace {
+// The engaging or disengaging type, one byte.
+void AddTypeCombo(TVC1GearboxPage& page, TComboBox* combo, const Vc1ImageField& f, TPanel* caption) {
+  page.AddControl(std::make_unique<Vc1FieldCombo>(&page, combo, f, 0xFFFF, Items(kTypeItems, 3), caption));
+}
+}  // namespace
+
+template <>
+void Vc1GearboxLine::AddTypes(Frame& page, GearboxEngageRows& r) {
+  AddTypeCombo(page, r.ComboBox_grbx_mode_aggc,
+               page.Bus == Bus::Cia402 ? F::kEngagementType_2272 : F::kEngagementType_734, r.Panel_grbx_mode_aggc);
 }
 
-void TVC1GearboxEngageFrame::CreateEditors() {
-  const bool can = Bus == Bus::Cia402;
+template <>
+void Vc1GearboxLine::AddTypes(Frame& page, GearboxDisengageRows& r) {
+  const bool can = page.Bus == Bus::Cia402;
+  AddTypeCombo(page, r.ComboBox_grbx_mode_sgnc, can ? F::kDisengagementType_2273 : F::kDisengagementType_736,
+               r.Panel_grbx_mode_sgnc);
+  // Modbus: bit 0 of the option word only; the whole word goes to the drive.
+  page.AddControl(std::make_unique<Vc1FieldCombo>(
+      &page, r.ComboBox_grbx_pos_sgnc_as_rel, can ? F::kPositionType : F::kField_728, can ? 0xFFFF : 0x0001,
+      Items(kPositionItems, 2), r.Panel_grbx_pos_sgnc_as_rel, r.Panel_par_cm_vel_flg_dat_pos_sgnc_as_rel));
+}
+
+template <>
+void Vc1GearboxLine::AddEditors(Frame& page, GearboxEngageRows& r) {
+  const bool can = page.Bus == Bus::Cia402;
   const double most = can ? 6000000 : 2147483647;
-  AddEditor<uint32_t>(FlowPanel_grbx_vel_aggc_acc, can ? F::kEngagementAcceleration : F::kAcceleration, 0, 1, most, 0);
-  AddEditor<uint32_t>(FlowPanel_grbx_vel_aggc_jerk, can ? F::kEngagementJerk : F::kJerk_748, 0, 1, most, 0);
+  page.AddEditor<uint32_t>(r.FlowPanel_grbx_vel_aggc_acc, can ? F::kEngagementAcceleration : F::kAcceleration, 0, 1,
+                           most, 0);
+  page.AddEditor<uint32_t>(r.FlowPanel_grbx_vel_aggc_jerk, can ? F::kEngagementJerk : F::kJerk_748, 0, 1, most, 0);
   // The CiA 402 engagement position is unsigned, the Modbus one signed.
   if (can)
-    AddEditor<uint32_t>(FlowPanel_grbx_pos_aggc_quota, F::kEngagementPosition, 0, 0, 2147483647, 0);
+    page.AddEditor<uint32_t>(r.FlowPanel_grbx_pos_aggc_quota, F::kEngagementPosition, 0, 0, 2147483647, 0);
   else
-    AddEditor<int32_t>(FlowPanel_grbx_pos_aggc_quota, F::kPosition_752, 0, 0, 2147483647, 0);
+    page.AddEditor<int32_t>(r.FlowPanel_grbx_pos_aggc_quota, F::kPosition_752, 0, 0, 2147483647, 0);
 }
 
-void TVC1GearboxEngageFrame::TextsPage() { TextGearboxEngage(*this, *this, kVc1GearboxTexts, EngageType->Field()); }
-
-void TVC1GearboxEngageFrame::ResolveLists() { Resolve(Bus, 1); }
-void TVC1GearboxEngageFrame::BuildCycle(PageRequestCycle& cycle) { Build(Bus, 1, cycle); }
-
-// ---- disengaging page -------------------------------------------------------------
-
-TVC1GearboxDisengageFrame::TVC1GearboxDisengageFrame(TComponent* owner, uint8_t view, Vc1GearboxBus bus)
-    : TVC1PageFrame(owner, view, kVc1GearboxLayout.width, kVc1GearboxLayout.disengageHeight[GearboxBusIndex(bus)]),
-      Bus(bus) {
-  const bool can = bus == Bus::Cia402;
-  AddGearboxDisengageRows(*this, *this, kVc1GearboxLayout, bus);
-  DisengageType = AddControl(std::make_unique<Vc1FieldCombo>(
-      this, ComboBox_grbx_mode_sgnc, can ? F::kDisengagementType_2273 : F::kDisengagementType_736, 0xFFFF,
-      Items(kTypeItems, 3), Panel_grbx_mode_sgnc));
-  // Modbus: bit 0 of the option word only; the whole word goes to the drive.
-  PositionType = AddControl(std::make_unique<Vc1FieldCombo>(
-      this, ComboBox_grbx_pos_sgnc_as_rel, can ? F::kPositionType : F::kField_728, can ? 0xFFFF : 0x0001,
-      Items(kPositionItems, 2), Panel_grbx_pos_sgnc_as_rel, Panel_par_cm_vel_flg_dat_pos_sgnc_as_rel));
-}
-
-void TVC1GearboxDisengageFrame::CreateEditors() {
-  const bool can = Bus == Bus::Cia402;
+template <>
+void Vc1GearboxLine::AddEditors(Frame& page, GearboxDisengageRows& r) {
+  const bool can = page.Bus == Bus::Cia402;
   const double most = can ? 6000000 : 2147483647;
-  AddEditor<uint32_t>(FlowPanel_grbx_vel_sgnc_acc, can ? F::kDisengagementDeceleration : F::kDeceleration_756, 0, 1,
-                      most, 0);
-  AddEditor<uint32_t>(FlowPanel_grbx_vel_sgnc_jerk, can ? F::kDisengagementJerk : F::kJerk_760, 0, 1, most, 0);
-  AddEditor<int32_t>(FlowPanel_grbx_pos_sgnc_quota, can ? F::kDisengagementPosition : F::kPosition_768, 0,
-                     -2147483648.0, 2147483647, 0);
-  AddEditor<uint16_t>(FlowPanel_grbx_pos_sgnc_vel, can ? F::kDisengagementVelocity : F::kVelocity_764, 0, 1, 10000, 0);
-  AddEditor<uint16_t>(FlowPanel_grbx_pos_sgnc_acc,
-                      can ? F::kDisengagementAccelerationDeceleration : F::kAccelDecel_766, 0, 1, 60000, 0);
+  page.AddEditor<uint32_t>(r.FlowPanel_grbx_vel_sgnc_acc, can ? F::kDisengagementDeceleration : F::kDeceleration_756,
+                           0, 1, most, 0);
+  page.AddEditor<uint32_t>(r.FlowPanel_grbx_vel_sgnc_jerk, can ? F::kDisengagementJerk : F::kJerk_760, 0, 1, most, 0);
+  page.AddEditor<int32_t>(r.FlowPanel_grbx_pos_sgnc_quota, can ? F::kDisengagementPosition : F::kPosition_768, 0,
+                          -2147483648.0, 2147483647, 0);
+  page.AddEditor<uint16_t>(r.FlowPanel_grbx_pos_sgnc_vel, can ? F::kDisengagementVelocity : F::kVelocity_764, 0, 1,
+                           10000, 0);
+  page.AddEditor<uint16_t>(r.FlowPanel_grbx_pos_sgnc_acc,
+                           can ? F::kDisengagementAccelerationDeceleration : F::kAccelDecel_766, 0, 1, 60000, 0);
 }
 
-void TVC1GearboxDisengageFrame::TextsPage() {
-  TextGearboxDisengage(*this, *this, kVc1GearboxTexts, Bus, DisengageType->Field(), PositionType->Field());
+template <>
+GearboxTypeFields Vc1GearboxLine::TypeFields(const Frame& page, const GearboxEngageRows&) {
+  return {page.Field<uint8_t>(page.Bus == Bus::Cia402 ? F::kEngagementType_2272 : F::kEngagementType_734)};
 }
 
-void TVC1GearboxDisengageFrame::ResolveLists() { Resolve(Bus, 2); }
-void TVC1GearboxDisengageFrame::BuildCycle(PageRequestCycle& cycle) { Build(Bus, 2, cycle); }
+template <>
+GearboxTypeFields Vc1GearboxLine::TypeFields(const Frame& page, const GearboxDisengageRows&) {
+  const bool can = page.Bus == Bus::Cia402;
+  return {page.Field<uint8_t>(can ? F::kDisengagementType_2273 : F::kDisengagementType_736),
+          page.Field<uint8_t>(can ? F::kPositionType : F::kField_728)};
+}
 
 // ---- the six units ----------------------------------------------------------------
 

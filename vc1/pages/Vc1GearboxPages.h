@@ -25,10 +25,22 @@
 
 using Vc1GearboxBus = GearboxBus;
 
-class TVC1GearboxFrame : public TVC1PageFrame, public GearboxMainRows {
+// A page of the family: it reads its list only under its own control.
+class TVC1GearboxPage : public TVC1PageFrame {
+ public:
+  TVC1GearboxPage(TComponent* owner, uint8_t view, int width, int height, Vc1GearboxBus bus, unsigned page);
+  const Vc1GearboxBus Bus;
+
+  void ResolveLists() override;
+  void BuildCycle(PageRequestCycle& cycle) override;
+
+ private:
+  const unsigned page_;  // 0 main, 1 engaging, 2 disengaging
+};
+
+class TVC1GearboxFrame : public TVC1GearboxPage, public GearboxMainRows {
  public:
   TVC1GearboxFrame(TComponent* owner, uint8_t view, Vc1GearboxBus bus);
-  const Vc1GearboxBus Bus;
   TPanel* Panel_invia_sfasamento;  // in FlowPanel_grbx_imp_sfasa
   TBitBtn* BitBtn_invia_sfasamento;
   Vc1FieldCombo* EncoderType = nullptr;
@@ -41,37 +53,16 @@ class TVC1GearboxFrame : public TVC1PageFrame, public GearboxMainRows {
   void LoadPage() override;
   void TextsPage() override;
   void PageRefresh(const PageRefreshGate& gate) override;
-  void ResolveLists() override;
-  void BuildCycle(PageRequestCycle& cycle) override;
 
  private:
   int32_t canMasterShown_ = 0;  // the CiA 402 master count as last drawn
 };
 
-class TVC1GearboxEngageFrame : public TVC1PageFrame, public GearboxEngageRows {
- public:
-  TVC1GearboxEngageFrame(TComponent* owner, uint8_t view, Vc1GearboxBus bus);
-  const Vc1GearboxBus Bus;
-  Vc1FieldCombo* EngageType = nullptr;
-
-  void CreateEditors() override;
-  void TextsPage() override;
-  void ResolveLists() override;
-  void BuildCycle(PageRequestCycle& cycle) override;
-};
-
-class TVC1GearboxDisengageFrame : public TVC1PageFrame, public GearboxDisengageRows {
- public:
-  TVC1GearboxDisengageFrame(TComponent* owner, uint8_t view, Vc1GearboxBus bus);
-  const Vc1GearboxBus Bus;
-  Vc1FieldCombo* DisengageType = nullptr;
-  Vc1FieldCombo* PositionType = nullptr;
-
-  void CreateEditors() override;
-  void TextsPage() override;
-  void ResolveLists() override;
-  void BuildCycle(PageRequestCycle& cycle) override;
-};
+// The VC1 line of the engaging and disengaging pages (pages/GearboxRows.h):
+// its field selectors, its fields by control and its raw limits.
+using Vc1GearboxLine = GearboxLineOf<TVC1GearboxPage>;
+using TVC1GearboxEngageFrame = TGearboxStepFrameOf<TVC1GearboxPage, GearboxEngageRows>;
+using TVC1GearboxDisengageFrame = TGearboxStepFrameOf<TVC1GearboxPage, GearboxDisengageRows>;
 
 // A member of the family for one control (the frame class of a unit).
 template <class Page, Vc1GearboxBus kBus>

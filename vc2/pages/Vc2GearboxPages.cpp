@@ -80,8 +80,21 @@ const LangText4 kDisengageVel = {{L"Dati sgancio velocità", L"Velocity disengag
 const LangText4 kDisengagePos = {{L"Dati sgancio posizione", L"Position disengagement data",
                                   L"Données de désengagement en position", L"位置脱开数据"}};
 
+}  // namespace
+
+const LangText4 kVc2GearboxTypeItems[3] = {
+    {{L"[0] Immediato", L"[0] Immediate", L"[0] Immédiat", L"[0] 立即"}},
+    {{L"[1] Velocità", L"[1] Velocity", L"[1] vitesse", L"[1] 速度"}},
+    {{L"[2] Posizione", L"[2] Position", L"[2] Position", L"[2] 位置"}},
+};
+const LangText4 kVc2PhaseShiftPosVel = {
+    {L"Sfasamento Pos/Vel", L"Phase Shift Pos/Vel", L"Déphasage Pos/Vit", L"相移 位置/速度"}};
+const LangText4 kVc2AbsoluteItem = {{L"Assoluto", L"Absolute", L"Absolu", L"绝对"}};
+const LangText4 kVc2RelativeItem = {{L"Relativo", L"Relative", L"Relatif", L"相对"}};
+
 // The VC2 sizes and the captions it words its own way (rows: pages/GearboxRows).
-const GearboxLayout kVc2GearboxLayout = {
+template <>
+const GearboxLayout Vc2GearboxLine::kLayout = {
     .width = 470,
     .mainHeight = {440, 480},
     .engageHeight = {300, 300},
@@ -95,26 +108,18 @@ const GearboxLayout kVc2GearboxLayout = {
     .positionComboWidth = 110,
     .positionFlagWidth = 53,
 };
-const GearboxTexts kVc2GearboxTexts = {&kGearboxTitle, &kEngaging, &kDisengaging, &kDisengageVel, &kDisengagePos};
+template <>
+const GearboxTexts Vc2GearboxLine::kTexts = {&kGearboxTitle, &kEngaging, &kDisengaging, &kDisengageVel, &kDisengagePos};
 
-}  // namespace
-
-const LangText4 kVc2GearboxTypeItems[3] = {
-    {{L"[0] Immediato", L"[0] Immediate", L"[0] Immédiat", L"[0] 立即"}},
-    {{L"[1] Velocità", L"[1] Velocity", L"[1] vitesse", L"[1] 速度"}},
-    {{L"[2] Posizione", L"[2] Position", L"[2] Position", L"[2] 位置"}},
-};
-const LangText4 kVc2PhaseShiftPosVel = {
-    {L"Sfasamento Pos/Vel", L"Phase Shift Pos/Vel", L"Déphasage Pos/Vit", L"相移 位置/速度"}};
-const LangText4 kVc2AbsoluteItem = {{L"Assoluto", L"Absolute", L"Absolu", L"绝对"}};
-const LangText4 kVc2RelativeItem = {{L"Relativo", L"Relative", L"Relatif", L"相对"}};
+TVC2GearboxPage::TVC2GearboxPage(TComponent* owner, uint8_t view, int width, int height, GearboxBus bus, unsigned)
+    : TPageFrame(owner, view, width, height, kVc2PageLine), Bus(bus) {}
 
 // ---- gearbox page -----------------------------------------------------------------
 
 TVC2GearboxFrame::TVC2GearboxFrame(TComponent* owner, uint8_t view, GearboxBus bus)
-    : TPageFrame(owner, view, kVc2GearboxLayout.width, kVc2GearboxLayout.mainHeight[GearboxBusIndex(bus)], kVc2PageLine),
-      Bus(bus) {
-  AddGearboxMainRows(*this, *this, kVc2GearboxLayout, bus);
+    : TVC2GearboxPage(owner, view, Vc2GearboxLine::kLayout.width,
+                      Vc2GearboxLine::kLayout.mainHeight[GearboxBusIndex(bus)], bus, 0) {
+  AddGearboxMainRows(*this, *this, Vc2GearboxLine::kLayout, bus);
   EncoderType = AddControl(std::make_unique<Vc2BitsCombo>(
       this, ComboBox_grbx_mode_enc, kEncoderType.offset, 0xFFFF,
       Vc2ComboItems{&kEncoderItems[0], &kEncoderItems[1], &kEncoderItems[2]}, nullptr, nullptr, Panel_grbx_mode_enc));
@@ -168,54 +173,55 @@ void TVC2GearboxFrame::PageRefresh(const PageRefreshGate& gate) {
   }
 }
 
-// ---- engage page ------------------------------------------------------------------
+// ---- engage and disengage pages ---------------------------------------------------
 
-TVC2GearboxEngageFrame::TVC2GearboxEngageFrame(TComponent* owner, uint8_t view, GearboxBus bus)
-    : TPageFrame(owner, view, kVc2GearboxLayout.width, kVc2GearboxLayout.engageHeight[GearboxBusIndex(bus)], kVc2PageLine),
-      Bus(bus) {
-  AddGearboxEngageRows(*this, *this, kVc2GearboxLayout);
-  EngageType = AddControl(std::make_unique<Vc2BitsCombo>(
-      this, ComboBox_grbx_mode_aggc, kEngagementType_1670.offset, 0xFFFF,
+namespace {
+// The engage or disengage type, a whole word.
+void AddTypeCombo(TVC2GearboxPage& page, TComboBox* combo, const DictImageField& f, TPanel* caption) {
+  page.AddControl(std::make_unique<Vc2BitsCombo>(
+      &page, combo, f.offset, 0xFFFF,
       Vc2ComboItems{&kVc2GearboxTypeItems[0], &kVc2GearboxTypeItems[1], &kVc2GearboxTypeItems[2]}, nullptr, nullptr,
-      Panel_grbx_mode_aggc));
+      caption));
+}
+}  // namespace
+
+template <>
+void Vc2GearboxLine::AddTypes(Frame& page, GearboxEngageRows& r) {
+  AddTypeCombo(page, r.ComboBox_grbx_mode_aggc, kEngagementType_1670, r.Panel_grbx_mode_aggc);
 }
 
-void TVC2GearboxEngageFrame::CreateEditors() {
-  AddEditor<uint32_t>(FlowPanel_grbx_vel_aggc_acc, kAcceleration_1680, 0);
-  AddEditor<uint32_t>(FlowPanel_grbx_vel_aggc_jerk, kJerk_1684, 0);
-  AddEditor<int32_t>(FlowPanel_grbx_pos_aggc_quota, kPosition_1688, 0);
-}
-
-void TVC2GearboxEngageFrame::TextsPage() {
-  TextGearboxEngage(*this, *this, kVc2GearboxTexts, Field<uint16_t>(kEngagementType_1670));
-}
-
-// ---- disengage page ---------------------------------------------------------------
-
-TVC2GearboxDisengageFrame::TVC2GearboxDisengageFrame(TComponent* owner, uint8_t view, GearboxBus bus)
-    : TPageFrame(owner, view, kVc2GearboxLayout.width, kVc2GearboxLayout.disengageHeight[GearboxBusIndex(bus)], kVc2PageLine),
-      Bus(bus) {
-  AddGearboxDisengageRows(*this, *this, kVc2GearboxLayout, bus);
-  DisengageType = AddControl(std::make_unique<Vc2BitsCombo>(
-      this, ComboBox_grbx_mode_sgnc, kDisengagementType.offset, 0xFFFF,
-      Vc2ComboItems{&kVc2GearboxTypeItems[0], &kVc2GearboxTypeItems[1], &kVc2GearboxTypeItems[2]}, nullptr, nullptr,
-      Panel_grbx_mode_sgnc));
+template <>
+void Vc2GearboxLine::AddTypes(Frame& page, GearboxDisengageRows& r) {
+  AddTypeCombo(page, r.ComboBox_grbx_mode_sgnc, kDisengagementType, r.Panel_grbx_mode_sgnc);
   // Bit 0 of the flag word only; the whole word goes to the drive.
-  PositionType = AddControl(std::make_unique<Vc2BitsCombo>(
-      this, ComboBox_grbx_pos_sgnc_as_rel, kPositionType.offset, 0x0001,
-      Vc2ComboItems{&kVc2AbsoluteItem, &kVc2RelativeItem}, nullptr, Panel_par_cm_vel_flg_dat_pos_sgnc_as_rel,
-      Panel_grbx_pos_sgnc_as_rel));
+  page.AddControl(std::make_unique<Vc2BitsCombo>(
+      &page, r.ComboBox_grbx_pos_sgnc_as_rel, kPositionType.offset, 0x0001,
+      Vc2ComboItems{&kVc2AbsoluteItem, &kVc2RelativeItem}, nullptr, r.Panel_par_cm_vel_flg_dat_pos_sgnc_as_rel,
+      r.Panel_grbx_pos_sgnc_as_rel));
 }
 
-void TVC2GearboxDisengageFrame::CreateEditors() {
-  AddEditor<uint32_t>(FlowPanel_grbx_vel_sgnc_acc, kDeceleration_1692, 0);
-  AddEditor<uint32_t>(FlowPanel_grbx_vel_sgnc_jerk, kJerk_1696, 0);
-  AddEditor<int32_t>(FlowPanel_grbx_pos_sgnc_quota, kPosition_1704, 0);
-  AddEditor<uint16_t>(FlowPanel_grbx_pos_sgnc_vel, kVelocity_1700, 0);
-  AddEditor<uint16_t>(FlowPanel_grbx_pos_sgnc_acc, kAccelDecel_1702, 0);
+template <>
+void Vc2GearboxLine::AddEditors(Frame& page, GearboxEngageRows& r) {
+  page.AddEditor<uint32_t>(r.FlowPanel_grbx_vel_aggc_acc, kAcceleration_1680, 0);
+  page.AddEditor<uint32_t>(r.FlowPanel_grbx_vel_aggc_jerk, kJerk_1684, 0);
+  page.AddEditor<int32_t>(r.FlowPanel_grbx_pos_aggc_quota, kPosition_1688, 0);
 }
 
-void TVC2GearboxDisengageFrame::TextsPage() {
-  TextGearboxDisengage(*this, *this, kVc2GearboxTexts, Bus, Field<uint16_t>(kDisengagementType),
-                       Field<uint16_t>(kPositionType));
+template <>
+void Vc2GearboxLine::AddEditors(Frame& page, GearboxDisengageRows& r) {
+  page.AddEditor<uint32_t>(r.FlowPanel_grbx_vel_sgnc_acc, kDeceleration_1692, 0);
+  page.AddEditor<uint32_t>(r.FlowPanel_grbx_vel_sgnc_jerk, kJerk_1696, 0);
+  page.AddEditor<int32_t>(r.FlowPanel_grbx_pos_sgnc_quota, kPosition_1704, 0);
+  page.AddEditor<uint16_t>(r.FlowPanel_grbx_pos_sgnc_vel, kVelocity_1700, 0);
+  page.AddEditor<uint16_t>(r.FlowPanel_grbx_pos_sgnc_acc, kAccelDecel_1702, 0);
+}
+
+template <>
+GearboxTypeFields Vc2GearboxLine::TypeFields(const Frame& page, const GearboxEngageRows&) {
+  return {page.Field<uint16_t>(kEngagementType_1670)};
+}
+
+template <>
+GearboxTypeFields Vc2GearboxLine::TypeFields(const Frame& page, const GearboxDisengageRows&) {
+  return {page.Field<uint16_t>(kDisengagementType), page.Field<uint16_t>(kPositionType)};
 }

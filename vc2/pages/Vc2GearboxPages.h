@@ -58,41 +58,31 @@ extern const LangText4 kVc2PhaseShiftPosVel;
 extern const LangText4 kVc2AbsoluteItem;
 extern const LangText4 kVc2RelativeItem;
 
-class TVC2GearboxFrame : public TPageFrame, public GearboxMainRows {
+// A page of the family: the line's lists are polled as their first item's
+// bus gives.
+class TVC2GearboxPage : public TPageFrame {
+ public:
+  TVC2GearboxPage(TComponent* owner, uint8_t view, int width, int height, GearboxBus bus, unsigned page);
+  const GearboxBus Bus;
+  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
+};
+
+class TVC2GearboxFrame : public TVC2GearboxPage, public GearboxMainRows {
  public:
   TVC2GearboxFrame(TComponent* owner, uint8_t view, GearboxBus bus);
-  const GearboxBus Bus;
   Vc2BitsCombo* EncoderType = nullptr;
 
   void CreateEditors() override;
   void LoadPage() override;
   void TextsPage() override;
   void PageRefresh(const PageRefreshGate& gate) override;
-  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
-class TVC2GearboxEngageFrame : public TPageFrame, public GearboxEngageRows {
- public:
-  TVC2GearboxEngageFrame(TComponent* owner, uint8_t view, GearboxBus bus);
-  const GearboxBus Bus;
-  Vc2BitsCombo* EngageType = nullptr;
-
-  void CreateEditors() override;
-  void TextsPage() override;
-  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
-};
-
-class TVC2GearboxDisengageFrame : public TPageFrame, public GearboxDisengageRows {
- public:
-  TVC2GearboxDisengageFrame(TComponent* owner, uint8_t view, GearboxBus bus);
-  const GearboxBus Bus;
-  Vc2BitsCombo* DisengageType = nullptr;
-  Vc2BitsCombo* PositionType = nullptr;
-
-  void CreateEditors() override;
-  void TextsPage() override;
-  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
-};
+// The VC2 line of the engaging and disengaging pages (pages/GearboxRows.h):
+// the same fields under both configurations, with the dictionary's limits.
+using Vc2GearboxLine = GearboxLineOf<TVC2GearboxPage>;
+using TVC2GearboxEngageFrame = TGearboxStepFrameOf<TVC2GearboxPage, GearboxEngageRows>;
+using TVC2GearboxDisengageFrame = TGearboxStepFrameOf<TVC2GearboxPage, GearboxDisengageRows>;
 
 // A member of the family for one configuration (the frame class of a unit).
 template <class Page, GearboxBus kBus>
