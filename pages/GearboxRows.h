@@ -139,6 +139,19 @@ struct GearboxLineOf {
   static GearboxTypeFields TypeFields(const Frame& page, const GearboxDisengageRows& rows);
 };
 
+// Declares a line's definitions of GearboxLineOf<Frame> for every unit
+// that uses the pages, as an explicit specialisation must be declared
+// before its first use; the line's header names it once after its frame.
+#define GEARBOX_LINE_DECLARED(Frame)                                                                      \
+  template <> const GearboxLayout GearboxLineOf<Frame>::kLayout;                                           \
+  template <> const GearboxTexts GearboxLineOf<Frame>::kTexts;                                             \
+  template <> void GearboxLineOf<Frame>::AddTypes(Frame&, GearboxEngageRows&);                             \
+  template <> void GearboxLineOf<Frame>::AddTypes(Frame&, GearboxDisengageRows&);                          \
+  template <> void GearboxLineOf<Frame>::AddEditors(Frame&, GearboxEngageRows&);                           \
+  template <> void GearboxLineOf<Frame>::AddEditors(Frame&, GearboxDisengageRows&);                        \
+  template <> GearboxTypeFields GearboxLineOf<Frame>::TypeFields(const Frame&, const GearboxEngageRows&);  \
+  template <> GearboxTypeFields GearboxLineOf<Frame>::TypeFields(const Frame&, const GearboxDisengageRows&)
+
 // The engaging (Rows GearboxEngageRows) or disengaging page (Rows
 // GearboxDisengageRows) of every line on its gearbox page frame: the rows
 // in a frame of the page's height, the line's selectors, editors and

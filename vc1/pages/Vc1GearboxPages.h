@@ -61,6 +61,7 @@ class TVC1GearboxFrame : public TVC1GearboxPage, public GearboxMainRows {
 // The VC1 line of the engaging and disengaging pages (pages/GearboxRows.h):
 // its field selectors, its fields by control and its raw limits.
 using Vc1GearboxLine = GearboxLineOf<TVC1GearboxPage>;
+GEARBOX_LINE_DECLARED(TVC1GearboxPage);
 using TVC1GearboxEngageFrame = TGearboxStepFrameOf<TVC1GearboxPage, GearboxEngageRows>;
 using TVC1GearboxDisengageFrame = TGearboxStepFrameOf<TVC1GearboxPage, GearboxDisengageRows>;
 

@@ -81,6 +81,7 @@ class TVC2GearboxFrame : public TVC2GearboxPage, public GearboxMainRows {
 // The VC2 line of the engaging and disengaging pages (pages/GearboxRows.h):
 // the same fields under both configurations, with the dictionary's limits.
 using Vc2GearboxLine = GearboxLineOf<TVC2GearboxPage>;
+GEARBOX_LINE_DECLARED(TVC2GearboxPage);
 using TVC2GearboxEngageFrame = TGearboxStepFrameOf<TVC2GearboxPage, GearboxEngageRows>;
 using TVC2GearboxDisengageFrame = TGearboxStepFrameOf<TVC2GearboxPage, GearboxDisengageRows>;
 
