@@ -21,7 +21,7 @@
 #include "links/LinkMessage.h"
 #include "vc2/files/Vc2SendData.h"
 
-TAfeForm_load_data* AfeForm_load_data = nullptr;
+TVC2OfflineDataForm* AfeForm_load_data = nullptr;
 
 namespace {
 
@@ -97,16 +97,8 @@ const OfflineDriveLine& AfeOfflineDriveLine() {
 
 // ---------------------------------------------------------------- the window
 
-TAfeForm_load_data::TAfeForm_load_data(TComponent* AOwner)
-    : TVC2OfflineDataForm(AOwner, Kind::Drive, AfeOfflineDriveLine()) {
-  Name = L"AfeForm_load_data";
-  Panel_SBar->Name = L"Panel_Load_dat_AfeSBar";
-  AfeForm_load_data = this;
-}
-
-TAfeForm_load_data::~TAfeForm_load_data() {
-  if (AfeForm_load_data == this) AfeForm_load_data = nullptr;
-}
+const LineDriveWindow kAfeDriveWindow = {L"AfeForm_load_data", L"Panel_Load_dat_AfeSBar", &AfeOfflineDriveLine,
+                                         AfeForm_load_data};
 
 // ---------------------------------------------------------------- the send
 
@@ -174,7 +166,7 @@ void AfeOfflineSendDone() {
 
 void AfeInstallOfflineEditor() {
   g_AfeFrameServices.ShowOfflineEditor = [](TSaveDialog*) {
-    auto* f = new TAfeForm_load_data(Application);
+    auto* f = new TAfeForm_load_data(Application, kAfeDriveWindow);
     f->ShowModal();
     delete f;
   };

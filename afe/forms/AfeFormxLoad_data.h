@@ -18,17 +18,11 @@
 
 #include "vc2/files/Vc2LoadData.h"
 
-class TAfeForm_load_data : public TVC2OfflineDataForm {
- public:
-  explicit TAfeForm_load_data(TComponent* AOwner);
-  ~TAfeForm_load_data() override;
-
-  // The tool row under the AFE window's own names.
-  TBitBtn*& BitBtn_open_dati_drive_def = BitBtn_default;
-  TBitBtn*& BitBtn_open_dati_drive = BitBtn_open;
-  TBitBtn*& BitBtn_salva_dati_drive = BitBtn_save;
+class TAfeForm_load_data : public TLineDriveDataForm {
+  using TLineDriveDataForm::TLineDriveDataForm;
 };
-extern TAfeForm_load_data* AfeForm_load_data;
+// The AFE window open now.
+extern TVC2OfflineDataForm* AfeForm_load_data;
 
 // The AFE line's part of the window.
 const OfflineDriveLine& AfeOfflineDriveLine();

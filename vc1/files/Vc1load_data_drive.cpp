@@ -17,7 +17,7 @@
 #include "vc1/model/Vc1Image.h"
 #include "vc1/tree/Vc1PageTree.h"
 
-TVC1Form_load_data_drive* VC1Form_load_data_drive = nullptr;
+TVC2OfflineDataForm* VC1Form_load_data_drive = nullptr;
 
 namespace {
 
@@ -106,16 +106,8 @@ const OfflineDriveLine& Vc1OfflineDriveLine() {
 
 // ---------------------------------------------------------------- the window
 
-TVC1Form_load_data_drive::TVC1Form_load_data_drive(TComponent* AOwner)
-    : TVC2OfflineDataForm(AOwner, Kind::Drive, Vc1OfflineDriveLine()) {
-  Name = L"VC1Form_load_data_drive";
-  Panel_SBar->Name = L"Panel_Load_dat_DRVSBar";
-  VC1Form_load_data_drive = this;
-}
-
-TVC1Form_load_data_drive::~TVC1Form_load_data_drive() {
-  if (VC1Form_load_data_drive == this) VC1Form_load_data_drive = nullptr;
-}
+const LineDriveWindow kVc1DriveWindow = {L"VC1Form_load_data_drive", L"Panel_Load_dat_DRVSBar", &Vc1OfflineDriveLine,
+                                         VC1Form_load_data_drive};
 
 // ---------------------------------------------------------------- the send
 
@@ -166,7 +158,7 @@ void Vc1OnFileDataSent() {
 
 void Vc1InstallOfflineEditors() {
   g_Vc1FrameServices.ShowOfflineDriveEditor = [] {
-    auto* f = new TVC1Form_load_data_drive(Application);
+    auto* f = new TVC1Form_load_data_drive(Application, kVc1DriveWindow);
     f->ShowModal();
     delete f;
   };

@@ -20,17 +20,11 @@
 
 #include "vc2/files/Vc2LoadData.h"
 
-class TVC1Form_load_data_drive : public TVC2OfflineDataForm {
- public:
-  explicit TVC1Form_load_data_drive(TComponent* AOwner);
-  ~TVC1Form_load_data_drive() override;
-
-  // The tool row under the VC1 window's own names.
-  TBitBtn*& BitBtn_open_dati_drive_def = BitBtn_default;
-  TBitBtn*& BitBtn_open_dati_drive = BitBtn_open;
-  TBitBtn*& BitBtn_salva_dati_drive = BitBtn_save;
+class TVC1Form_load_data_drive : public TLineDriveDataForm {
+  using TLineDriveDataForm::TLineDriveDataForm;
 };
-extern TVC1Form_load_data_drive* VC1Form_load_data_drive;
+// The VC1 window open now.
+extern TVC2OfflineDataForm* VC1Form_load_data_drive;
 
 // The VC1 line's part of the window.
 const OfflineDriveLine& Vc1OfflineDriveLine();

@@ -29,13 +29,8 @@ namespace {
 
 const LangText4 kTxtCurrentPid = {{L"PID Corrente", L"Current PID", L"PID courant", L"电流 PID"}};
 const LangText4 kTxtShow = {{L"Visualizza", L"Show", L"Afficher", L"显示"}};
-// Motor-type labels: [0] rotary, [1] linear.
-const LangText4 kTxtResolution[2] = {
-    {{L"Risoluzione/giro", L"Resolution/revolution", L"Résolution/tour", L"分辨率/转"}},
-    {{L"Risoluzione/passo polare", L"Resolution/magnet pitch", L"Résolution/pas polaire", L"分辨率/极距"}}};
-const LangText4 kTxtPulses[2] = {
-    {{L"Impulsi/giro", L"Pulses/revolution", L"Impulsions/tour", L"脉冲/转"}},
-    {{L"Impulsi/passo polare", L"Pulses/magnet pitch", L"Impulsions/pas polaire", L"脉冲/极距"}}};
+// Motor-type labels: [0] rotary, [1] linear (the resolution and pulses
+// captions are the feedback page's).
 const LangText4 kTxtSingleTurn[2] = {
     {{L"Bit singolo giro", L"Bit single-turn", L"Bits mono-tour", L"单圈位数"}},
     {{L"Bit singolo passo polare", L"Bit single magnet pitch", L"Bits mono-pas polaire", L"单极距位数"}}};
@@ -424,11 +419,11 @@ UnicodeString TVC1Form_load_motor::SingleTurnLabel() const { return Tx(kTxtSingl
 UnicodeString TVC1Form_load_motor::MultiTurnLabel() const { return Tx(kTxtMultiTurn[R().MotorType == 1 ? 1 : 0]); }
 
 void TVC1Form_load_motor::ShowMotorType() {
-  const int k = R().MotorType == 1 ? 1 : 0;
-  Panel_encoder_risoluzione_giro_increment_only->Caption = Tx(kTxtResolution[k]);
-  Panel_encoder_risoluzione_giro_increment_and_halls->Caption = Tx(kTxtResolution[k]);
-  FlowPanel_encoder_imp_increment_only->Caption = Tx(kTxtPulses[k]);
-  FlowPanel_encoder_imp_increment_and_halls->Caption = Tx(kTxtPulses[k]);
+  const bool linear = R().MotorType == 1;
+  Panel_encoder_risoluzione_giro_increment_only->Caption = kVc1FeedbackPitch.Resolution(linear);
+  Panel_encoder_risoluzione_giro_increment_and_halls->Caption = kVc1FeedbackPitch.Resolution(linear);
+  FlowPanel_encoder_imp_increment_only->Caption = kVc1FeedbackPitch.Pulses(linear);
+  FlowPanel_encoder_imp_increment_and_halls->Caption = kVc1FeedbackPitch.Pulses(linear);
   FlowPanel_encoder_bit_single_turn->Caption = SingleTurnLabel();
   FlowPanel_encoder_bit_multi_turn->Caption = MultiTurnLabel();
   switch (R().MotorType) {

@@ -41,12 +41,6 @@ const LangText4 kZeroHint = {{L"Azzera encoder", L"Reset encoder", L"Remise à z
 const LangText4 kAcquireHint = {
     {L"Acquisizione cogging motore", L"Acquisition motor cogging", L"Acquisition du cogging moteur", L"采集电机齿槽"}};
 const LangText4 kElectricalAngle = {{L"Angolo elettrico", L"Electrical angle", L"Angle électrique", L"电角度"}};
-// A linear motor's captions.
-const MotFbPitchTexts kPitch = {
-    {{L"Risoluzione/passo polare", L"Resolution/magnet pitch", L"Résolution/pas polaire", L"分辨率/极距"}},
-    {{L"Impulsi/passo polare", L"Pulses/magnet pitch", L"Impulsions/pas polaire", L"脉冲/极距"}},
-    {{L"Bit singolo passo polare", L"Bit single magnet pitch", L"Bits simple pas polaire", L"单极距位数"}},
-    {{L"Bit multi passo polare", L"Bit multi magnet pitch", L"Bits multi pas polaire", L"多极距位数"}}};
 const LangText4 kSumOf = {{L"La somma di ", L"The sum of ", L"La somme de ", L"之和 "}};
 const LangText4 kAnd = {{L"  e  ", L"  and  ", L"  et  ", L"  与  "}};
 const LangText4 kMax31 = {{L"\n non deve superare il valore 31!", L"\n must not exceed the value 31!",
@@ -674,16 +668,16 @@ void TVC1Frame_mot_feedback::TextsPage() {
 // per revolution or per magnet pitch, and the SSI bit counts.
 void TVC1Frame_mot_feedback::AfterTexts() {
   const bool linear = Linear(Image()) != 0;
-  const wchar_t* resolution = kPitch.Resolution(linear);
+  const wchar_t* resolution = kVc1FeedbackPitch.Resolution(linear);
   Panel_encoder_risoluzione_giro_increment_only->Caption = resolution;
   Panel_encoder_risoluzione_giro_increment_and_halls->Caption = resolution;
   void* pulses = Field<uint32_t>(F_::kEncoderPulses);
-  const wchar_t* pulsesCaption = kPitch.Pulses(linear);
+  const wchar_t* pulsesCaption = kVc1FeedbackPitch.Pulses(linear);
   ShowParamCaption(pulses, FlowPanel_encoder_imp_increment_only, pulsesCaption, nullptr, ViewIndex);
   ShowParamCaption(pulses, FlowPanel_encoder_imp_increment_and_halls, pulsesCaption, nullptr, ViewIndex);
   ShowParamCaption(Field<uint16_t>(F_::kSsiSingleTurnBits), FlowPanel_encoder_bit_single_turn,
-                   kPitch.SingleTurn(linear), nullptr, ViewIndex);
-  ShowParamCaption(Field<uint16_t>(F_::kSsiMultiTurnBits), FlowPanel_encoder_bit_multi_turn, kPitch.MultiTurn(linear),
+                   kVc1FeedbackPitch.SingleTurn(linear), nullptr, ViewIndex);
+  ShowParamCaption(Field<uint16_t>(F_::kSsiMultiTurnBits), FlowPanel_encoder_bit_multi_turn, kVc1FeedbackPitch.MultiTurn(linear),
                    nullptr, ViewIndex);
 }
 
@@ -917,8 +911,8 @@ void TVC1Frame_mot_feedback::BitBtn_homeClick(TObject*) {
 void TVC1Frame_mot_feedback::Timer_chkTimer(TObject*) {
   Timer_chk->Enabled = false;
   const bool linear = Linear(Image()) != 0;
-  const UnicodeString text = UnicodeString(Tx(kSumOf)) + L"'" + kPitch.SingleTurn(linear) + L"'" + Tx(kAnd) + L"'" +
-                             kPitch.MultiTurn(linear) + L"'" + Tx(kMax31);
+  const UnicodeString text = UnicodeString(Tx(kSumOf)) + L"'" + kVc1FeedbackPitch.SingleTurn(linear) + L"'" + Tx(kAnd) + L"'" +
+                             kVc1FeedbackPitch.MultiTurn(linear) + L"'" + Tx(kMax31);
   if (Application) Application->MessageBox(text, LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
 }
 

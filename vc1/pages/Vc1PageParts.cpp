@@ -77,6 +77,11 @@ const LangText4 kVc1FeedbackTypeNames[5] = {
     {{L"3 - Encoder SSI", L"3 - Encoder SSI", L"3 - Codeur SSI", L"3 - SSI 编码器"}},
     {{L"4 - Sensorless", L"4 - Sensorless", L"4 - Sans capteur", L"4 - 无传感器"}},
 };
+const MotFbPitchTexts kVc1FeedbackPitch = {
+    {{L"Risoluzione/passo polare", L"Resolution/magnet pitch", L"Résolution/pas polaire", L"分辨率/极距"}},
+    {{L"Impulsi/passo polare", L"Pulses/magnet pitch", L"Impulsions/pas polaire", L"脉冲/极距"}},
+    {{L"Bit singolo passo polare", L"Bit single magnet pitch", L"Bits simple pas polaire", L"单极距位数"}},
+    {{L"Bit multi passo polare", L"Bit multi magnet pitch", L"Bits multi pas polaire", L"多极距位数"}}};
 const LangText4 kVc1ResetAutophasingHint = {{L"Reset encoder autofasatura", L"Reset encoder autophasing",
                                              L"Réinitialiser l'autophasage du codeur", L"复位编码器自动定相"}};
 

@@ -8,6 +8,7 @@
 
 #include "core/Messaggi.h"
 #include "core/Vc1Records.h"
+#include "pages/MotFeedbackTexts.h"
 #include "platform/ui/Vcl.h"
 
 // Edit rights of the data views for an edit-state byte (bit 0 compatible
@@ -52,6 +53,9 @@ class TPageFrame;
 extern const LangText4 kVc1MotorTypeNames[3];
 extern const LangText4 kVc1FeedbackTypeNames[5];
 extern const LangText4 kVc1ResetAutophasingHint;
+// The sensor captions of a linear motor ("Risoluzione/passo polare" ...):
+// the feedback page's, which the VC1 sensor settings dialogs show alike.
+extern const MotFbPitchTexts kVc1FeedbackPitch;
 // Clears the drive's encoder autophasing (sent when the control type
 // reaches it; else the drive's value stays). The page checks its own view.
 void Vc1ResetAutophasing(const TPageFrame& page);

@@ -7,20 +7,15 @@
 #include "core/Vc1Records.h"
 #include "links/sercom.h"
 #include "vc1/pages/VC1Frm_motore.h"
+#include "vc1/pages/Vc1PageParts.h"
 
 TVC1Form_Azzera_Enc_Ck* VC1Form_Azzera_Enc_Ck = nullptr;
 
 const LangText4 kVc1SensorTxtRated = {
     {L"Corrente nominale motore", L"Motor nominal current", L"Courant nominal moteur", L"电机额定电流"}};
-const LangText4 kVc1SensorTxtPulses[2] = {
-    {{L"Impulsi/giro", L"Pulses/revolution", L"Impulsions/tour", L"脉冲/转"}},
-    {{L"Impulsi/passo polare", L"Pulses/magnet pitch", L"Impulsions/pas polaire", L"脉冲/极距"}}};
-const LangText4 kVc1SensorTxtResolution[2] = {
-    {{L"Risoluzione/giro", L"Resolution/revolution", L"Résolution/tour", L"分辨率/转"}},
-    {{L"Risoluzione/passo polare", L"Resolution/magnet pitch", L"Résolution/pas polaire", L"分辨率/极距"}}};
-const LangText4 kVc1SensorTxtMulti[2] = {
-    {{L"Bit multi giro", L"Bit multi-turn", L"Bits multitour", L"多圈位数"}},
-    {{L"Bit multi passo polare", L"Bit multi magnet pitch", L"Bits multi pas polaire", L"多极距位数"}}};
+const CalibTurnText kVc1SensorTxtPulses = {kMotFbPulsesRev, kVc1FeedbackPitch.pulses};
+const CalibTurnText kVc1SensorTxtResolution = {kMotFbResolutionRev, kVc1FeedbackPitch.resolution};
+const CalibTurnText kVc1SensorTxtMulti = {kMotFbBitMultiTurn, kVc1FeedbackPitch.multiTurn};
 
 namespace {
 
@@ -33,12 +28,16 @@ const LangText4 kConfirm = {
     {L"Conferma corrente", L"Current confirmation", L"Confirmation du courant", L"确认电流"}};
 const LangText4 kFree2 = {{L"prima di iniziare la Taratura!", L"berore start Tuning!",
                            L"avant de commencer l'étalonnage !", L"然后才能开始校准！"}};
-const LangText4 kSingle[2] = {
-    {{L"Bit singolo giro", L"Bit single-turn", L"Bits monotour", L"单圈位数"}},
-    {{L"Bit singolo passo polare", L"Bit single magnet pitch", L"Bits simple pas polaire", L"单极距位数"}}};
 
-const SensorCheckTexts kTexts{kCaption,           kSettings,           kConfirmPoles,           kConfirm, kFree2,
-                              kVc1SensorTxtRated, kVc1SensorTxtPulses, kVc1SensorTxtResolution, kSingle,
+const SensorCheckTexts kTexts{kCaption,
+                              kSettings,
+                              kConfirmPoles,
+                              kConfirm,
+                              kFree2,
+                              kVc1SensorTxtRated,
+                              kVc1SensorTxtPulses,
+                              kVc1SensorTxtResolution,
+                              {kMotFbBitSingleTurn, kVc1FeedbackPitch.singleTurn},
                               kVc1SensorTxtMulti};
 
 uint8_t* Image0() { return _VC1.DriveImage[0]; }

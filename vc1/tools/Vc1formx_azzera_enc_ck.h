@@ -20,11 +20,12 @@ class TVC1Form_Azzera_Enc_Ck : public TVC2Form_Azzera_Sensor_Ck {
 };
 extern TVC1Form_Azzera_Enc_Ck* VC1Form_Azzera_Enc_Ck;
 // The VC1 wording both its sensor settings dialogs show (this one and the
-// position-sensor calibration's); the pairs are rotary, then linear.
+// position-sensor calibration's); the captions by motor kind are the
+// feedback page's.
 extern const LangText4 kVc1SensorTxtRated;
-extern const LangText4 kVc1SensorTxtPulses[2];
-extern const LangText4 kVc1SensorTxtResolution[2];
-extern const LangText4 kVc1SensorTxtMulti[2];
+extern const CalibTurnText kVc1SensorTxtPulses;
+extern const CalibTurnText kVc1SensorTxtResolution;
+extern const CalibTurnText kVc1SensorTxtMulti;
 
 // Runs the dialog modally; true when it ended with Continue and the drive
 // still reports no alarm.

@@ -8,6 +8,7 @@
 #include "links/sercom.h"
 #include "vc1/model/Vc1Image.h"
 #include "vc1/pages/VC1Frm_motore.h"
+#include "vc1/pages/Vc1PageParts.h"
 #include "vc1/tools/Vc1formx_azzera_enc_ck.h"
 #include "vc2/commissioning/shared/CalibParts.h"
 
@@ -28,10 +29,10 @@ const LangText4 kTxtConfirmCurrent = {
     {L"Conferma corrente", L"Current confirmation", L"Confirmation du courant", L"电流确认"}};
 const LangText4 kTxtBeforeTuning = {{L"prima di iniziare la Taratura!", L"berore start Tuning!",
                                      L"avant de commencer l'étalonnage !", L"然后再开始校准！"}};
-// Rotary, then linear (per magnet pitch) wording.
-const LangText4 kTxtSingleTurn[2] = {
-    {{L"Bit singolo giro", L"Bit single-turn", L"Bits monotour", L"单圈位数"}},
-    {{L"Bit singolo passo polare", L"Bit single magnet pitch", L"Bits par pas polaire", L"单极距位数"}}};
+// A linear motor's single-turn caption, in this dialog's own wording.
+const LangText4 kTxtSinglePitch = {
+    {L"Bit singolo passo polare", L"Bit single magnet pitch", L"Bits par pas polaire", L"单极距位数"}};
+const CalibTurnText kTxtSingleTurn = {kMotFbBitSingleTurn, kTxtSinglePitch};
 
 template <class T>
 T Image0(uint32_t offset) {
@@ -106,8 +107,8 @@ void TVC1Form_tar_pos_sensor_ck::FormCreate(TObject*) {
   LastPulses = Image0<uint32_t>(kPulsesOffset);
 }
 
-UnicodeString TVC1Form_tar_pos_sensor_ck::SingleTurnCaption() const { return Tx(kTxtSingleTurn[Linear()]); }
-UnicodeString TVC1Form_tar_pos_sensor_ck::MultiTurnCaption() const { return Tx(kVc1SensorTxtMulti[Linear()]); }
+UnicodeString TVC1Form_tar_pos_sensor_ck::SingleTurnCaption() const { return kTxtSingleTurn.Of(Linear() != 0); }
+UnicodeString TVC1Form_tar_pos_sensor_ck::MultiTurnCaption() const { return kVc1SensorTxtMulti.Of(Linear() != 0); }
 
 void TVC1Form_tar_pos_sensor_ck::SetLanguageTexts() { SetPosSensorCkTexts(this, kTexts, Linear() != 0); }
 

@@ -28,9 +28,15 @@ const LangText4 kTxtSingleTurn[2] = {{{L"Bit singolo giro", L"Single-turn bits",
 
 constexpr uint8_t kPolesOnlyBit = 0x80;
 
-const PosSensorCkTexts kTexts = {&kTxtSettings,           &kTxtSettingsGroup, &kVc2SensorTxtConfirm,
-                                 &kTxtBeforeTuning,       &kVc2SensorTxtRated, kVc2SensorTxtPulses,
-                                 kVc2SensorTxtResolution, kTxtSingleTurn,      kVc2SensorTxtMulti};
+const PosSensorCkTexts kTexts = {&kTxtSettings,
+                                 &kTxtSettingsGroup,
+                                 &kVc2SensorTxtConfirm,
+                                 &kTxtBeforeTuning,
+                                 &kVc2SensorTxtRated,
+                                 {kVc2SensorTxtPulses[0], kVc2SensorTxtPulses[1]},
+                                 {kVc2SensorTxtResolution[0], kVc2SensorTxtResolution[1]},
+                                 {kTxtSingleTurn[0], kTxtSingleTurn[1]},
+                                 {kVc2SensorTxtMulti[0], kVc2SensorTxtMulti[1]}};
 
 unsigned Linear() { return CalibImageU16(218) == 1 ? 1u : 0u; }
 

@@ -63,18 +63,17 @@ uint8_t ProcHallCode() {
   return static_cast<uint8_t>((_VC2.Status.Byte1 >> 4) & 7);
 }
 
-TVC2PhasingForm::TVC2PhasingForm(TComponent* AOwner, const ProcWindowRow& row, uint8_t doneState, const wchar_t* name)
-    : TVC2ProcForm(AOwner, row, name), DoneState(doneState) {
+TVC2PhasingForm::TVC2PhasingForm(TComponent* AOwner, const ProcWindowRow& row, uint8_t doneState,
+                                 const PhasingWindowNames& names)
+    : TVC2ProcForm(AOwner, row, names.Window), DoneState(doneState) {
   ClientWidth = 460;
   ClientHeight = 600;
-  GroupBox_azzera = new TGroupBox(this);
-  GroupBox_azzera->Parent = Panel_body;
-  GroupBox_azzera->Align = alClient;
+  GroupBox_azzera = AlignControl<TGroupBox>(this, Panel_body, names.Group, alClient);
   GroupBox_azzera->Font->Name = L"Arial";
   GroupBox_azzera->Font->Style = TFontStyles{fsBold};
   GroupBox_azzera->Font->Color = clNavy;
   Panel14 = AddRow(L"Panel14", 310);
-  Image_wheel = PlaceControl<TImage>(this, Panel14, L"Image_wheel", 4, 4, 340, 300);
+  Image_wheel = PlaceControl<TImage>(this, Panel14, names.Wheel, 4, 4, 340, 300);
   Panel_offset_sensor = AddRow(L"Panel_offset_sensor", 28);
   Panel_offset_pos_sensor_grad = AddValueCell(Panel_offset_sensor, L"Panel_offset_pos_sensor_grad", 4, 80);
   Panel_offset_pos_sensor_count = AddValueCell(Panel_offset_sensor, L"Panel_offset_pos_sensor_count", 88, 70);

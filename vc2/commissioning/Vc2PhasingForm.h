@@ -55,11 +55,19 @@ uint8_t ProcHallCode();
 // Message-flag bits of the phasing head.
 enum : uint8_t { PHASING_MSG_BLINK = 0x01, PHASING_MSG_DONE = 0x02 };
 
+// The names a phasing window's form has always given the window, its group
+// box and its wheel image.
+struct PhasingWindowNames {
+  const wchar_t* Window;
+  const wchar_t* Group;
+  const wchar_t* Wheel;
+};
+
 class TVC2PhasingForm : public TVC2ProcForm, public PhasingAngleRows {
  public:
-  TVC2PhasingForm(TComponent* AOwner, const ProcWindowRow& row, uint8_t doneState, const wchar_t* name);
+  TVC2PhasingForm(TComponent* AOwner, const ProcWindowRow& row, uint8_t doneState, const PhasingWindowNames& names);
 
-  TGroupBox* GroupBox_azzera;      // the window's own name is set by the window
+  TGroupBox* GroupBox_azzera;
   TPanel* Panel14;                 // the picture
   TImage* Image_wheel;
   TPanel* PanelTar_Pos_SensorStb;

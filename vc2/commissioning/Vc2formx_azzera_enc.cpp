@@ -39,9 +39,8 @@ UnicodeString HallModeOffsetText(unsigned hallCode, uint16_t driveOffset) {
 }
 
 TVC2Form_Azzera_Enc::TVC2Form_Azzera_Enc(TComponent* AOwner)
-    : TVC2PhasingForm(AOwner, EncPhasingRow(), kEncPhasingDoneState, L"VC2Form_Azzera_Enc") {
-  GroupBox_azzera->Name = L"GroupBox_azzera_offset_encoder";
-  Image_wheel->Name = L"Image_encoder_and_hall";
+    : TVC2PhasingForm(AOwner, EncPhasingRow(), kEncPhasingDoneState,
+                      {L"VC2Form_Azzera_Enc", L"GroupBox_azzera_offset_encoder", L"Image_encoder_and_hall"}) {
   ClientHeight = 650;  // FormShow takes off the row its feedback type does not use
   Panel_encoder_and_hall_indice_hall = AddRow(L"Panel_encoder_and_hall_indice_hall", 44);
   Panel_encoder_and_hall_indice_hall_dat =

@@ -14,9 +14,8 @@ TVC2Form_Azzera_Enc_ABS* VC2Form_Azzera_Enc_ABS = nullptr;
 bool AbsEncoderHasPreset(uint16_t t) { return (t >= 6 && t <= 9) || t == 13; }
 
 TVC2Form_Azzera_Enc_ABS::TVC2Form_Azzera_Enc_ABS(TComponent* AOwner)
-    : TVC2PhasingForm(AOwner, AbsPhasingRow(), kAbsPhasingDoneState, L"VC2Form_Azzera_Enc_ABS") {
-  GroupBox_azzera->Name = L"GroupBox_azzera_offset_encoder";
-  Image_wheel->Name = L"Image_encoder_and_hall";
+    : TVC2PhasingForm(AOwner, AbsPhasingRow(), kAbsPhasingDoneState,
+                      {L"VC2Form_Azzera_Enc_ABS", L"GroupBox_azzera_offset_encoder", L"Image_encoder_and_hall"}) {
   ClientHeight = 540;
   BitBtn_preset = AddToolButton(L"BitBtn_preset", L"Preset", 300, 90);
   BitBtn_preset->Enabled = false;

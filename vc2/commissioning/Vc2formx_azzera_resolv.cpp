@@ -16,9 +16,8 @@ const LangText4 kTxtGroup = {
 }  // namespace
 
 TVC2Form_Azzera_Resolv::TVC2Form_Azzera_Resolv(TComponent* AOwner)
-    : TVC2PhasingForm(AOwner, ResolverPhasingRow(), kResolverPhasingDoneState, L"VC2Form_Azzera_Resolv") {
-  GroupBox_azzera->Name = L"GroupBox_azzera_offset_resolv";
-  Image_wheel->Name = L"Image_resolv";
+    : TVC2PhasingForm(AOwner, ResolverPhasingRow(), kResolverPhasingDoneState,
+                      {L"VC2Form_Azzera_Resolv", L"GroupBox_azzera_offset_resolv", L"Image_resolv"}) {
   ClientHeight = 570;
   // The step buttons carry glyphs only; "+" and "-" stand in for them.
   BitBtn_move_pos = AddToolButton(L"BitBtn_move_pos", L"+", 300, 38);

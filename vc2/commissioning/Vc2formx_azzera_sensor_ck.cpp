@@ -86,10 +86,16 @@ SensorSheet Vc2SheetOf(uint16_t type) {
   }
 }
 
-const SensorCheckTexts kVc2Texts{kTxtCaption,        kTxtSettings,        kTxtConfirmPoles,
-                                 kVc2SensorTxtConfirm, kTxtFree2,           kVc2SensorTxtRated,
-                                 kVc2SensorTxtPulses,  kVc2SensorTxtResolution, kTxtSingle,
-                                 kVc2SensorTxtMulti};
+const SensorCheckTexts kVc2Texts{kTxtCaption,
+                                 kTxtSettings,
+                                 kTxtConfirmPoles,
+                                 kVc2SensorTxtConfirm,
+                                 kTxtFree2,
+                                 kVc2SensorTxtRated,
+                                 {kVc2SensorTxtPulses[0], kVc2SensorTxtPulses[1]},
+                                 {kVc2SensorTxtResolution[0], kVc2SensorTxtResolution[1]},
+                                 {kTxtSingle[0], kTxtSingle[1]},
+                                 {kVc2SensorTxtMulti[0], kVc2SensorTxtMulti[1]}};
 
 uint16_t Word(const SensorCheckLine& line, uint32_t offset) {
   uint16_t v;
@@ -273,9 +279,9 @@ void TVC2Form_Azzera_Sensor_Ck::FormCreate(TObject*) {
 }
 
 UnicodeString TVC2Form_Azzera_Sensor_Ck::SingleTurnCaption() const {
-  return Tx(Line.Texts.Single[Linear(Line)]);
+  return Line.Texts.Single.Of(Linear(Line) != 0);
 }
-UnicodeString TVC2Form_Azzera_Sensor_Ck::MultiTurnCaption() const { return Tx(Line.Texts.Multi[Linear(Line)]); }
+UnicodeString TVC2Form_Azzera_Sensor_Ck::MultiTurnCaption() const { return Line.Texts.Multi.Of(Linear(Line) != 0); }
 
 void TVC2Form_Azzera_Sensor_Ck::SetLanguageTexts() {
   const SensorCheckTexts& t = Line.Texts;
@@ -300,13 +306,13 @@ void TVC2Form_Azzera_Sensor_Ck::SetLanguageTexts() {
   ProcWaitingButton(BitBtn_continua, BitBtn_continua->Enabled(), BitBtn_conferma_corrente->Caption());
   GroupBox_attenzione->Caption = LangText(TXT_ATTENZIONE);
   FlowPanel_corr_nom->Caption = UnicodeString(Tx(t.Rated)) + L" [A]";
-  const unsigned lin = Linear(Line);
-  FlowPanel_encoder_imp->Caption = Tx(t.Pulses[lin]);
-  Panel_encoder_risoluzione_giro_increment->Caption = Tx(t.Resolution[lin]);
-  FlowPanel_encoder_bit_single_turn->Caption = Tx(t.Single[lin]);
-  Panel_encoder_biss_bit_single_turn_str->Caption = Tx(t.Single[lin]);
-  FlowPanel_encoder_bit_multi_turn->Caption = Tx(t.Multi[lin]);
-  Panel_encoder_biss_bit_multi_turn_str->Caption = Tx(t.Multi[lin]);
+  const bool lin = Linear(Line) != 0;
+  FlowPanel_encoder_imp->Caption = t.Pulses.Of(lin);
+  Panel_encoder_risoluzione_giro_increment->Caption = t.Resolution.Of(lin);
+  FlowPanel_encoder_bit_single_turn->Caption = t.Single.Of(lin);
+  Panel_encoder_biss_bit_single_turn_str->Caption = t.Single.Of(lin);
+  FlowPanel_encoder_bit_multi_turn->Caption = t.Multi.Of(lin);
+  Panel_encoder_biss_bit_multi_turn_str->Caption = t.Multi.Of(lin);
 }
 
 void TVC2Form_Azzera_Sensor_Ck::FormShow(TObject*) {

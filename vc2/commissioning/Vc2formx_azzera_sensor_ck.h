@@ -23,6 +23,7 @@
 
 #include "core/forms/MemoUpDwx.h"
 #include "platform/ui/Vcl.h"
+#include "vc2/commissioning/shared/CalibParts.h"
 
 struct LangText4;
 
@@ -47,10 +48,10 @@ struct SensorCheckTexts {
   const LangText4& Confirm;
   const LangText4& Free2;
   const LangText4& Rated;
-  const LangText4* Pulses;      // [2]
-  const LangText4* Resolution;  // [2]
-  const LangText4* Single;      // [2]
-  const LangText4* Multi;       // [2]
+  CalibTurnText Pulses;
+  CalibTurnText Resolution;
+  CalibTurnText Single;
+  CalibTurnText Multi;
 };
 
 // The line the dialog works on: its live image and lock, the fields'

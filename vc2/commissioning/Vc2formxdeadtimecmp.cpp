@@ -9,6 +9,7 @@
 #include "core/Messaggi.h"
 #include "platform/sys/Tick.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
+#include "vc2/commissioning/ControlPlace.h"
 #include "vc2/commissioning/shared/CalibParts.h"
 
 TVC2FormDeadTimeCmp* VC2FormDeadTimeCmp = nullptr;
@@ -97,20 +98,13 @@ double PlotDeadTimeCurve(DiagramxLt* chart, const uint8_t table[256], double fac
 
 TVC2FormDeadTimeCmp::TVC2FormDeadTimeCmp(TComponent* AOwner)
     : TVC2ProcForm(AOwner, kDeadTimeRow, L"VC2FormDeadTimeCmp") {
-  GroupBox_taratura_deadtime = new TGroupBox(this);
-  GroupBox_taratura_deadtime->Parent = Panel_body;
-  GroupBox_taratura_deadtime->Align = alClient;
-  TPanel* rs = new TPanel(this);
-  rs->Parent = GroupBox_taratura_deadtime;
-  rs->Align = alTop;
-  rs->Height = 26;
+  GroupBox_taratura_deadtime = AlignControl<TGroupBox>(this, Panel_body, nullptr, alClient);
+  TPanel* rs = NewAlignedPanel(this, GroupBox_taratura_deadtime, alTop, 26);
   Panel_Rs_str = ValuePanel(this, rs, L"Panel_Rs_str", 4, 200);
   Panel_Rs1_dat = ValuePanel(this, rs, L"Panel_Rs1_dat", 208, 100);
   Panel_Rs2_dat = ValuePanel(this, rs, L"Panel_Rs2_dat", 312, 100);
   Panel_Rs3_dat = ValuePanel(this, rs, L"Panel_Rs3_dat", 416, 100);
-  Panel_graph = new TPanel(this);
-  Panel_graph->Parent = GroupBox_taratura_deadtime;
-  Panel_graph->Align = alClient;
+  Panel_graph = AlignControl<TPanel>(this, GroupBox_taratura_deadtime, nullptr, alClient);
   PanelTar_DeadTimeStb = Panel_status;
   PanelTar_DeadTimeStb->Name = L"PanelTar_DeadTimeStb";
 

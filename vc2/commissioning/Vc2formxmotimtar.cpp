@@ -11,6 +11,7 @@
 #include "platform/sys/Tick.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
 #include "vc2/commissioning/Vc2formxdeadtimecmp.h"
+#include "vc2/commissioning/ControlPlace.h"
 #include "vc2/commissioning/shared/CalibParts.h"
 #include "vc2/main/Vc2Commissioning.h"
 
@@ -92,14 +93,9 @@ double DrawLmChart(DiagramxLt* chart, const MagnetisingCurve& c) {
 }
 
 TVC2FormMotImTar::TVC2FormMotImTar(TComponent* AOwner) : TVC2ProcForm(AOwner, kInductionRow, L"VC2FormMotImTar") {
-  GroupBox_taratura_mot_async = new TGroupBox(this);
-  GroupBox_taratura_mot_async->Parent = Panel_body;
-  GroupBox_taratura_mot_async->Align = alClient;
+  GroupBox_taratura_mot_async = AlignControl<TGroupBox>(this, Panel_body, nullptr, alClient);
 
-  TPanel* results = new TPanel(this);
-  results->Parent = GroupBox_taratura_mot_async;
-  results->Align = alTop;
-  results->Height = 150;
+  TPanel* results = NewAlignedPanel(this, GroupBox_taratura_mot_async, alTop, 150);
   Panel_ImMotModeCorMagnetiz = CalibPanel(this, results, L"Panel_ImMotModeCorMagnetiz", 4, 4, 220, 22);
   ComboBox_ImMotModeCorMagnetiz = new TComboBox(this);
   ComboBox_ImMotModeCorMagnetiz->Parent = results;

@@ -10,6 +10,7 @@
 #include "platform/sys/Tick.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
 #include "vc2/commissioning/Vc2formxdeadtimecmp.h"
+#include "vc2/commissioning/ControlPlace.h"
 #include "vc2/commissioning/shared/CalibParts.h"
 #include "vc2/main/Vc2Commissioning.h"
 
@@ -34,24 +35,15 @@ const LangText4 kTxtOutOfRange = {
 const wchar_t* IpmOutOfRangeText() { return Tx(kTxtOutOfRange); }
 
 TVC2FormMotIpmTar::TVC2FormMotIpmTar(TComponent* AOwner) : TVC2ProcForm(AOwner, kIpmRow, L"VC2FormMotIpmTar") {
-  GroupBox_taratura_mot_async = new TGroupBox(this);
-  GroupBox_taratura_mot_async->Parent = Panel_body;
-  GroupBox_taratura_mot_async->Align = alClient;
-  Panel_datx2 = new TPanel(this);
-  Panel_datx2->Parent = GroupBox_taratura_mot_async;
-  Panel_datx2->Align = alTop;
-  Panel_datx2->Height = 104;
-  Panel_datm1 = new TPanel(this);
-  Panel_datm1->Parent = Panel_datx2;
-  Panel_datm1->Align = alLeft;
+  GroupBox_taratura_mot_async = AlignControl<TGroupBox>(this, Panel_body, nullptr, alClient);
+  Panel_datx2 = NewAlignedPanel(this, GroupBox_taratura_mot_async, alTop, 104);
+  Panel_datm1 = AlignControl<TPanel>(this, Panel_datx2, nullptr, alLeft);
   CalibValueRows(this, Panel_datm1, {4, 220, 228, 120, 4, 24, 22, false},
                  {{&Panel_Rs_str, L"Panel_Rs_str", &Panel_Rs_dat, L"Panel_Rs_dat"},
                   {&Panel_Ld_str, L"Panel_Ld_str", &Panel_Ld_dat, L"Panel_Ld_dat"},
                   {&Panel_Lq_str, L"Panel_Lq_str", &Panel_Lq_dat, L"Panel_Lq_dat"},
                   {&Panel_FluxM_str, L"Panel_FluxM_str", &Panel_FluxM_dat, L"Panel_FluxM_dat"}});
-  Panel_graph_deadtime = new TPanel(this);
-  Panel_graph_deadtime->Parent = GroupBox_taratura_mot_async;
-  Panel_graph_deadtime->Align = alClient;
+  Panel_graph_deadtime = AlignControl<TPanel>(this, GroupBox_taratura_mot_async, nullptr, alClient);
   PanelMotImTarStb = Panel_status;
   PanelMotImTarStb->Name = L"PanelMotImTarStb";
 

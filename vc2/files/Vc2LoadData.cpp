@@ -349,6 +349,17 @@ TVC2Form_load_data_drive::TVC2Form_load_data_drive(TComponent* AOwner)
   Name = L"VC2Form_load_data_drive";
 }
 
+TLineDriveDataForm::TLineDriveDataForm(TComponent* AOwner, const LineDriveWindow& window)
+    : TVC2OfflineDataForm(AOwner, Kind::Drive, window.Line()), open_(window.Open) {
+  Name = window.Name;
+  Panel_SBar->Name = window.BarName;
+  open_ = this;
+}
+
+TLineDriveDataForm::~TLineDriveDataForm() {
+  if (open_ == this) open_ = nullptr;
+}
+
 TVC2Form_load_motor::TVC2Form_load_motor(TComponent* AOwner) : TVC2OfflineDataForm(AOwner, Kind::Motor) {
   Name = L"VC2Form_load_motor";
 }

@@ -209,6 +209,31 @@ class TVC2OfflineDataForm : public TForm {
   StbarCell* cells_[5] = {};
 };
 
+// A line's drive data window (VC1, AFE): its window and status-bar names,
+// its line and the line's pointer to the window open now.
+struct LineDriveWindow {
+  const wchar_t* Name;
+  const wchar_t* BarName;
+  const OfflineDriveLine& (*Line)();
+  TVC2OfflineDataForm*& Open;
+};
+
+// The drive data window of the VC1 and AFE lines: the window above on the
+// line's record, held in the line's pointer while it lives; its tool row
+// also answers to the names the lines' windows have always had.
+class TLineDriveDataForm : public TVC2OfflineDataForm {
+ public:
+  TLineDriveDataForm(TComponent* AOwner, const LineDriveWindow& window);
+  ~TLineDriveDataForm() override;
+
+  TBitBtn*& BitBtn_open_dati_drive_def = BitBtn_default;
+  TBitBtn*& BitBtn_open_dati_drive = BitBtn_open;
+  TBitBtn*& BitBtn_salva_dati_drive = BitBtn_save;
+
+ private:
+  TVC2OfflineDataForm*& open_;
+};
+
 class TVC2Form_load_data_drive : public TVC2OfflineDataForm {
  public:
   explicit TVC2Form_load_data_drive(TComponent* AOwner);

@@ -10,7 +10,7 @@
 
 #include "vc1/files/Vc1FileCommands.h"
 #include "vc1/files/Vc1SendData.h"
-#include "vc1/main/FrameFixture.h"
+#include "tests/vc1/files/Vc1FileFixture.h"
 #include "vc1/model/Vc1DataFiles.h"
 
 using namespace vc1frame;
@@ -32,7 +32,7 @@ void RecordEditor() {
   g_seen.byte1000 = _VC1.DriveImage[1][1000];
 }
 
-class Vc1FileButtons : public Vc1FrameTest {
+class Vc1FileButtons : public Vc1FileTest {
  protected:
   void SetUp() override {
     Vc1FrameTest::SetUp();
@@ -46,14 +46,6 @@ class Vc1FileButtons : public Vc1FrameTest {
       names.pop_front();
       return true;
     });
-  }
-  void TearDown() override {
-    UiTest::SetDialogHook({});
-    Vc1FrameTest::TearDown();
-  }
-  static std::vector<uint8_t> View(int v) {
-    std::lock_guard<std::mutex> g(_VC1.ImageLock);
-    return std::vector<uint8_t>(_VC1.DriveImage[v], _VC1.DriveImage[v] + kVc1ImageSize);
   }
   static std::vector<uint8_t> ReadAll(const UnicodeString& path) {
     std::ifstream in(WideToUtf8(path), std::ios::binary);

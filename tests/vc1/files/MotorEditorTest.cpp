@@ -15,21 +15,17 @@
 #include "vc1/files/Vc1load_data_drive.h"
 #include "vc1/files/Vc1load_motor.h"
 #include "vc1/files/Vc1pid_corrente.h"
-#include "vc1/main/FrameFixture.h"
+#include "tests/vc1/files/Vc1FileFixture.h"
 
 using namespace vc1frame;
 
 namespace {
 
-class Vc1MotorEditor : public Vc1FrameTest {
+class Vc1MotorEditor : public Vc1FileTest {
  protected:
   void SetUp() override {
     Vc1FrameTest::SetUp();
     AnswerDialogsFrom(names, titles);
-  }
-  void TearDown() override {
-    UiTest::SetDialogHook({});
-    Vc1FrameTest::TearDown();
   }
   // Runs steps for each modal showing of the editor; other windows close.
   void InEditor(const std::function<void()>& open, const std::function<void(TVC1Form_load_motor&, int)>& steps) {

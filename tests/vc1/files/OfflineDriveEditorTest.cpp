@@ -16,7 +16,7 @@
 #include "vc1/files/Vc1FileCommands.h"
 #include "vc1/files/Vc1SendData.h"
 #include "vc1/files/Vc1load_data_drive.h"
-#include "vc1/main/FrameFixture.h"
+#include "tests/vc1/files/Vc1FileFixture.h"
 #include "vc1/model/Vc1DataFiles.h"
 
 using namespace vc1frame;
@@ -25,21 +25,13 @@ namespace {
 
 constexpr uint16_t kClassAt = vc1off::VoltageClass;
 
-class Vc1OfflineEditor : public Vc1FrameTest {
+class Vc1OfflineEditor : public Vc1FileTest {
  protected:
   void SetUp() override {
     Vc1FrameTest::SetUp();
     folder = GetAppHomeFolder() + L"/vc1_offline";
     ForceDirectories(folder);
     AnswerDialogsFrom(names, titles);
-  }
-  void TearDown() override {
-    UiTest::SetDialogHook({});
-    Vc1FrameTest::TearDown();
-  }
-  static std::vector<uint8_t> View(int v) {
-    std::lock_guard<std::mutex> g(_VC1.ImageLock);
-    return std::vector<uint8_t>(_VC1.DriveImage[v], _VC1.DriveImage[v] + kVc1ImageSize);
   }
   static void Poke(uint32_t at, uint8_t v) {
     std::lock_guard<std::mutex> g(_VC1.ImageLock);

@@ -4,7 +4,7 @@
 #include "core/DevDict.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
-#include "tests/links/usb/UsbFixture.h"
+#include "tests/vc2/commissioning/ProcUsbFixture.h"
 #include "tests/sim/vc2/SimVc2Calib.h"
 #include "vc2/commissioning/Vc2CalibCog.h"
 #include "vc2/commissioning/Vc2CalibLinear.h"
@@ -14,21 +14,12 @@
 
 namespace {
 
-class CalibUsb : public UsbTest {
+class CalibUsb : public ProcUsbTest {
  protected:
   void SetUp() override {
     UsbTest::SetUp();
-    UiTest::EnsureApplication();
     DevSelectVc2Dictionary();
-    boxes_ = std::make_unique<UiTest::MessageBoxRecorder>();
-    Start(1);
-    ASSERT_TRUE(sim_.StartUsb());
-    UsbListPrepare(&combo_);
-    ASSERT_TRUE(ConnectAndRead());
-  }
-  void TearDown() override {
-    boxes_.reset();
-    UsbTest::TearDown();
+    ASSERT_NO_FATAL_FAILURE(ConnectDrive());
   }
   void SetHostU16(uint32_t off, uint16_t v) {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
@@ -80,8 +71,6 @@ class CalibUsb : public UsbTest {
     return t;
   }
 
-  TSimVc2Drive sim_;
-  std::unique_ptr<UiTest::MessageBoxRecorder> boxes_;
   std::function<void()> tick_;
 };
 

@@ -2,22 +2,17 @@
 // the simulated drive running its scripted procedure.
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
-#include "tests/links/usb/UsbFixture.h"
+#include "tests/vc2/commissioning/ProcUsbFixture.h"
 #include "vc2/commissioning/Vc2formxdeadtimecmp.h"
 #include "tests/vc2/commissioning/FreeWindow.h"
 
 namespace {
 
-class DeadTimeUsb : public UsbTest {
+class DeadTimeUsb : public ProcUsbTest {
  protected:
   void SetUp() override {
     UsbTest::SetUp();
-    UiTest::EnsureApplication();
-    boxes_ = std::make_unique<UiTest::MessageBoxRecorder>();
-    Start(1);
-    ASSERT_TRUE(sim_.StartUsb());
-    UsbListPrepare(&combo_);
-    ASSERT_TRUE(ConnectAndRead());
+    ASSERT_NO_FATAL_FAILURE(ConnectDrive());
     table_.resize(256);
     for (int i = 0; i < 256; ++i) table_[i] = static_cast<uint8_t>(i * 7 + 3);
     sim_.SetProcTable(table_);
@@ -28,8 +23,7 @@ class DeadTimeUsb : public UsbTest {
   }
   void TearDown() override {
     CloseWindow(w_, VC2FormDeadTimeCmp);
-    boxes_.reset();
-    UsbTest::TearDown();
+    ProcUsbTest::TearDown();
   }
   // Ticks the window every few milliseconds until cond holds.
   bool TickUntil(const std::function<bool()>& cond, uint32_t ms = 20000) {
@@ -48,9 +42,7 @@ class DeadTimeUsb : public UsbTest {
     return Bytes(_VC2.DriveImage[0] + 5472, _VC2.DriveImage[0] + 5728);
   }
 
-  TSimVc2Drive sim_;
   TVC2FormDeadTimeCmp* w_ = nullptr;
-  std::unique_ptr<UiTest::MessageBoxRecorder> boxes_;
   Bytes table_;
 };
 

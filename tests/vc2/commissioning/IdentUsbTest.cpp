@@ -3,29 +3,19 @@
 #include "core/DevDict.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
-#include "tests/links/usb/UsbFixture.h"
+#include "tests/vc2/commissioning/ProcUsbFixture.h"
 #include "vc2/commissioning/Vc2formxmotimtar.h"
 #include "vc2/commissioning/Vc2formxmotipmtar.h"
 #include "tests/vc2/commissioning/FreeWindow.h"
 
 namespace {
 
-class IdentUsb : public UsbTest {
+class IdentUsb : public ProcUsbTest {
  protected:
   void SetUp() override {
     UsbTest::SetUp();
-    UiTest::EnsureApplication();
     DevSelectVc2Dictionary();  // the write descriptors of DrvSendVar
-    boxes_ = std::make_unique<UiTest::MessageBoxRecorder>();
-    Start(1);
-    ASSERT_TRUE(sim_.StartUsb());
-    sim_.SetImageU16(222, 1000);
-    UsbListPrepare(&combo_);
-    ASSERT_TRUE(ConnectAndRead());
-  }
-  void TearDown() override {
-    boxes_.reset();
-    UsbTest::TearDown();
+    ASSERT_NO_FATAL_FAILURE(ConnectDrive([this] { sim_.SetImageU16(222, 1000); }));
   }
   template <class W>
   bool RunToEnd(W* w, const std::function<void()>& tick) {
@@ -51,9 +41,6 @@ class IdentUsb : public UsbTest {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     return std::memcmp(_VC2.DriveImage[0] + 5472, t.data(), 256) == 0;
   }
-
-  TSimVc2Drive sim_;
-  std::unique_ptr<UiTest::MessageBoxRecorder> boxes_;
 };
 
 TEST_F(IdentUsb, InductionMotorRunWritesItsResults) {

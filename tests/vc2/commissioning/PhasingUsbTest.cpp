@@ -2,7 +2,7 @@
 // thread, the simulated drive running its phasing script.
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
-#include "tests/links/usb/UsbFixture.h"
+#include "tests/vc2/commissioning/ProcUsbFixture.h"
 #include "tests/sim/vc2/SimVc2Phasing.h"
 #include "core/DevUserDict.h"
 #include "vc2/commissioning/Vc2form_resolv_ext_setx.h"
@@ -13,25 +13,20 @@
 
 namespace {
 
-class PhasingUsb : public UsbTest {
+class PhasingUsb : public ProcUsbTest {
  protected:
   void SetUp() override {
     UsbTest::SetUp();
-    UiTest::EnsureApplication();
-    boxes_ = std::make_unique<UiTest::MessageBoxRecorder>();
-    Start(1);
-    sim_.SetImageU16(242, 1);        // encoder with Hall sensors
-    sim_.SetImageU16(212, 3);
-    sim_.SetStatusBytes(1, {0x30});  // Hall code 3
-    ASSERT_TRUE(sim_.StartUsb());
-    UsbListPrepare(&combo_);
-    ASSERT_TRUE(ConnectAndRead());
+    ASSERT_NO_FATAL_FAILURE(ConnectDrive([this] {
+      sim_.SetImageU16(242, 1);        // encoder with Hall sensors
+      sim_.SetImageU16(212, 3);
+      sim_.SetStatusBytes(1, {0x30});  // Hall code 3
+    }));
   }
   void TearDown() override {
     Close();
     DevResetUserTables();
-    boxes_.reset();
-    UsbTest::TearDown();
+    ProcUsbTest::TearDown();
   }
   template <class W>
   W* Open(W*& instance) {
@@ -72,8 +67,6 @@ class PhasingUsb : public UsbTest {
     });
   }
 
-  TSimVc2Drive sim_;
-  std::unique_ptr<UiTest::MessageBoxRecorder> boxes_;
   TVC2PhasingForm* window_ = nullptr;
   std::function<void()> close_;
 };

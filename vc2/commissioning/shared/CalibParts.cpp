@@ -12,6 +12,8 @@
 #include "scope/Diagramxlt/Diagramxlt.h"
 #include "vc2/commissioning/ControlPlace.h"
 
+const wchar_t* CalibTurnText::Of(bool linear) const { return Tx(linear ? Linear : Rotary); }
+
 const LangText4 kCalibTxtAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
 const LangText4 kCalibTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 const LangText4 kCalibTxtContinue = {{L"Continua", L"Continue", L"Continuer", L"继续"}};

@@ -32,6 +32,15 @@ extern const LangText4 kCalibTxtPoles;            // "Poli motore"
 extern const LangText4 kCalibTxtTuning;           // "Taratura"
 extern const LangText4 kCalibTxtAcquisition;      // "Acquisizione dati"
 
+// A sensor caption by motor kind: a rotary motor's, then a linear motor's
+// (motor type 1). The sensor settings dialogs take them from the line's
+// own texts, the VC1 line's from its feedback page's.
+struct CalibTurnText {
+  const LangText4& Rotary;
+  const LangText4& Linear;
+  const wchar_t* Of(bool linear) const;
+};
+
 // Texts of both lines' phasing windows.
 extern const LangText4 kPhasingTxtCaption;  // "Azzera encoder"
 extern const LangText4 kPhasingTxtGroup;    // "Azzera offset encoder"

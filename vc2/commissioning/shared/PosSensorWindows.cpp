@@ -93,7 +93,6 @@ bool PosSensorCkControls::PosSensorMotorChanged(uint16_t current, uint32_t pulse
 }
 
 void PosSensorCkControls::SetPosSensorCkTexts(TForm* form, const PosSensorCkTexts& t, bool linear) {
-  const unsigned lin = linear ? 1 : 0;
   form->Caption = Tx(*t.Caption);
   GroupBox_impostazioni->Caption = Tx(*t.Group);
   Panel_modo->Caption = Tx(kPosSensorTxtMode);
@@ -111,10 +110,10 @@ void PosSensorCkControls::SetPosSensorCkTexts(TForm* form, const PosSensorCkText
   BitBtn_continua->Caption = Tx(kCalibTxtContinue);
   GroupBox_attenzione->Caption = Tx(kCalibTxtAttention);
   FlowPanel_corr_nom->Caption = UnicodeString(Tx(*t.RatedCurrent)) + L" [A]";
-  FlowPanel_encoder_imp->Caption = Tx(t.Pulses[lin]);
-  Panel_encoder_risoluzione_giro_increment->Caption = Tx(t.Resolution[lin]);
-  FlowPanel_encoder_bit_single_turn->Caption = Tx(t.SingleTurn[lin]);
-  FlowPanel_encoder_bit_multi_turn->Caption = Tx(t.MultiTurn[lin]);
+  FlowPanel_encoder_imp->Caption = t.Pulses.Of(linear);
+  Panel_encoder_risoluzione_giro_increment->Caption = t.Resolution.Of(linear);
+  FlowPanel_encoder_bit_single_turn->Caption = t.SingleTurn.Of(linear);
+  FlowPanel_encoder_bit_multi_turn->Caption = t.MultiTurn.Of(linear);
 }
 
 void PosSensorCkControls::FreePosSensorEditors() {

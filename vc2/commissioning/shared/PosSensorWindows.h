@@ -45,10 +45,10 @@ struct PosSensorCkTexts {
   const LangText4* ConfirmCurrent;
   const LangText4* BeforeTuning;
   const LangText4* RatedCurrent;
-  const LangText4* Pulses;      // [2]
-  const LangText4* Resolution;  // [2]
-  const LangText4* SingleTurn;  // [2]
-  const LangText4* MultiTurn;   // [2]
+  CalibTurnText Pulses;
+  CalibTurnText Resolution;
+  CalibTurnText SingleTurn;
+  CalibTurnText MultiTurn;
 };
 
 struct PosSensorCkControls {
