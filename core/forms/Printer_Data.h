@@ -53,6 +53,9 @@ class TForm_printer_data : public TForm {
   void Memo_page_startKeyPress(TObject* Sender, wchar_t& Key);
   void Memo_page_endKeyPress(TObject* Sender, wchar_t& Key);
   void BitBtn_printClick(TObject* Sender);
+
+ private:
+  void ChooseRange(TRadioButton* chosen);
 };
 
 extern TForm_printer_data* Form_printer_data;
