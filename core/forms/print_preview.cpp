@@ -5,6 +5,7 @@
 
 #include "core/Messaggi.h"
 #include "core/forms/Fz_print.h"
+#include "core/forms/PlacedControl.h"
 #include "core/forms/Printer_Data.h"
 #include "core/forms/WindowParts.h"
 
@@ -105,9 +106,7 @@ const LangText4 kFitHeight = {{L"Adatta all'altezza", L"Fit height", L"Ajuster Ã
 constexpr int kBar = 16;
 
 TBitBtn* ToolButton(TComponent* owner, TWinControl* parent, int& x, int width, const UnicodeString& caption) {
-  auto* b = new TBitBtn(owner);
-  b->Parent = parent;
-  b->SetBounds(x, 4, width, 28);
+  auto* b = NewPlaced<TBitBtn>(owner, parent, x, 4, width, 28);
   b->Caption = caption;
   x += width + 4;
   return b;
@@ -136,9 +135,7 @@ TPrintPreviewBase::TPrintPreviewBase(TComponent* AOwner, _Prw_Dat* job, bool fir
   KeyPreview = true;
 
   Panel_toolbar = NewAlignedPanel(this, this, alTop, 36);
-  TrackBar_px_inchx = new TTrackBar(this);
-  TrackBar_px_inchx->Parent = Panel_toolbar;
-  TrackBar_px_inchx->SetBounds(4, 4, 170, 28);
+  TrackBar_px_inchx = NewPlaced<TTrackBar>(this, Panel_toolbar, 4, 4, 170, 28);
   TrackBar_px_inchx->Min = 20;
   TrackBar_px_inchx->Max = 400;
   TrackBar_px_inchx->LineSize = 5;
@@ -147,9 +144,7 @@ TPrintPreviewBase::TPrintPreviewBase(TComponent* AOwner, _Prw_Dat* job, bool fir
   TrackBar_px_inchx->Position = 100;
   TrackBar_px_inchx->Hint = L"Zoom";
   TrackBar_px_inchx->ShowHint = true;
-  Panel_px_inchx = new TPanel(this);
-  Panel_px_inchx->Parent = Panel_toolbar;
-  Panel_px_inchx->SetBounds(178, 6, 56, 24);
+  Panel_px_inchx = NewPlaced<TPanel>(this, Panel_toolbar, 178, 6, 56, 24);
   Panel_px_inchx->BevelOuter = bvLowered;
   int x = 240;
   BitBtn_width = ToolButton(this, Panel_toolbar, x, 32, L"\u2194");
@@ -166,9 +161,7 @@ TPrintPreviewBase::TPrintPreviewBase(TComponent* AOwner, _Prw_Dat* job, bool fir
   BitBtn_print = ToolButton(this, Panel_toolbar, x, 80, Tx(kPrint));
   BitBtn_close = ToolButton(this, Panel_toolbar, x, 80, Tx(kClose));
 
-  StatusBar_status = new TStatusBar(this);
-  StatusBar_status->Parent = this;
-  StatusBar_status->Align = alBottom;
+  StatusBar_status = AlignControl<TStatusBar>(this, this, nullptr, alBottom);
   StatusBar_status->Height = 20;
   StatusBar_status->Panels->Add()->Width = 130;
   StatusBar_status->Panels->Add()->Width = 50;

@@ -7,6 +7,7 @@
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
+#include "core/forms/PlacedControl.h"
 #include "core/forms/Stbar.h"
 #include "core/forms/StbarChain.h"
 #include "core/forms/WindowParts.h"
@@ -284,31 +285,21 @@ TForm_DrvDizObj::TForm_DrvDizObj(TComponent* AOwner) : TForm(AOwner) {
   Panel_left = NewAlignedPanel(this, this, alClient);
   Panel_tools_left = NewAlignedPanel(this, Panel_left, alTop, 30);
 
-  BitBtn_close = new TBitBtn(this);
-  BitBtn_close->Parent = Panel_tools_left;
-  BitBtn_close->SetBounds(4, 3, 75, 24);
+  BitBtn_close = NewPlaced<TBitBtn>(this, Panel_tools_left, 4, 3, 75, 24);
   BitBtn_close->ModalResult = mrCancel;
 
-  Panel_search = new TPanel(this);
-  Panel_search->Parent = Panel_tools_left;
-  Panel_search->SetBounds(84, 3, 260, 24);
+  Panel_search = NewPlaced<TPanel>(this, Panel_tools_left, 84, 3, 260, 24);
   Panel_search->Alignment = taLeftJustify;
 
-  Edit_search = new TEdit(this);
-  Edit_search->Parent = Panel_search;
-  Edit_search->SetBounds(70, 1, 186, 22);
+  Edit_search = NewPlaced<TEdit>(this, Panel_search, 70, 1, 186, 22);
   Edit_search->OnChange = Bind(this, &TForm_DrvDizObj::Edit_searchChange);
 
-  BitBtnNext = new TBitBtn(this);
-  BitBtnNext->Parent = Panel_tools_left;
-  BitBtnNext->SetBounds(350, 3, 75, 24);
+  BitBtnNext = NewPlaced<TBitBtn>(this, Panel_tools_left, 350, 3, 75, 24);
   BitBtnNext->OnClick = Bind(this, &TForm_DrvDizObj::BitBtnNextClick);
 
   Panel_osc = NewAlignedPanel(this, Panel_left, alBottom, 170);
 
-  StringGrid_Osc = new TStringGrid(this);
-  StringGrid_Osc->Parent = Panel_osc;
-  StringGrid_Osc->Align = alClient;
+  StringGrid_Osc = AlignControl<TStringGrid>(this, Panel_osc, nullptr, alClient);
   StringGrid_Osc->ColCount = 2;
   StringGrid_Osc->FixedCols = 1;
   StringGrid_Osc->RowCount = DizOscFieldCount() + 1;
@@ -325,15 +316,11 @@ TForm_DrvDizObj::TForm_DrvDizObj(TComponent* AOwner) : TForm(AOwner) {
 
   Panel_tools_right = NewAlignedPanel(this, Panel_right, alTop, 30);
 
-  BitBtn3 = new TBitBtn(this);
-  BitBtn3->Parent = Panel_tools_right;
-  BitBtn3->SetBounds(4, 3, 30, 24);
+  BitBtn3 = NewPlaced<TBitBtn>(this, Panel_tools_right, 4, 3, 30, 24);
   BitBtn3->Caption = L"...";
   BitBtn3->OnClick = Bind(this, &TForm_DrvDizObj::BitBtn3Click);
 
-  BitBtn_invia = new TBitBtn(this);
-  BitBtn_invia->Parent = Panel_tools_right;
-  BitBtn_invia->SetBounds(40, 3, 75, 24);
+  BitBtn_invia = NewPlaced<TBitBtn>(this, Panel_tools_right, 40, 3, 75, 24);
   BitBtn_invia->Enabled = false;
   BitBtn_invia->OnClick = Bind(this, &TForm_DrvDizObj::BitBtn_inviaClick);
 
@@ -349,16 +336,12 @@ TForm_DrvDizObj::TForm_DrvDizObj(TComponent* AOwner) : TForm(AOwner) {
     x += 28;
   }
 
-  RichEdit_DatChkState = new TRichEdit(this);
-  RichEdit_DatChkState->Parent = Panel_right;
-  RichEdit_DatChkState->Align = alBottom;
+  RichEdit_DatChkState = AlignControl<TRichEdit>(this, Panel_right, nullptr, alBottom);
   RichEdit_DatChkState->Height = 105;
   RichEdit_DatChkState->ReadOnly = true;
   RichEdit_DatChkState->Font->Name = L"Arial";
 
-  Splitter_dat = new TSplitter(this);
-  Splitter_dat->Parent = Panel_right;
-  Splitter_dat->Align = alBottom;
+  Splitter_dat = AlignControl<TSplitter>(this, Panel_right, nullptr, alBottom);
 
   StringGrid_Dat = new TStringGrid(this);
   SetUpListGrid(StringGrid_Dat, Panel_right, kFileColumns, kFileWidths);
