@@ -7,11 +7,9 @@
 
 namespace {
 
-const LangText4 kCaption = {{L"Stampa", L"Print", L"Imprimer", L"打印"}};
 const LangText4 kPrinterSetting = {{L"Imposta Stampante", L"Printer Setting", L"Réglage imprimante", L"打印机设置"}};
 const LangText4 kName = {{L"Nome", L"Name", L"Nom", L"名称"}};
 const LangText4 kPreview = {{L"Anteprima", L"Preview", L"Aperçu", L"预览"}};
-const LangText4 kCancel = {{L"Annulla", L"Cancel", L"Annuler", L"取消"}};
 const LangText4 kMode = {{L"Modo", L"Mode", L"Mode", L"模式"}};
 const LangText4 kShown = {{L"Grafico Visulizzato", L"Graphic Displayed", L"Graphique affiché", L"显示的图形"}};
 const LangText4 kComplete = {{L"Grafico Completo", L"Graphic Complete", L"Graphique complet", L"完整图形"}};
@@ -55,12 +53,10 @@ void TPrintSetupForm::ShowPrinters(_Prw_Dat& job) {
 }
 
 void TPrintSetupForm::ShowCommonTexts() {
-  Caption = Tx(kCaption);
+  PrintShowDialogTexts(this, BitBtn_print, BitBtn_cancel);
   GroupBox_printer->Caption = Tx(kPrinterSetting);
   Panel_nome->Caption = Tx(kName);
   BitBtn_preview->Caption = Tx(kPreview);
-  BitBtn_print->Caption = Tx(kCaption);
-  BitBtn_cancel->Caption = Tx(kCancel);
 }
 
 void TPrintSetupForm::ShowStartButton(const _Prw_Dat& job) {

@@ -11,10 +11,10 @@ TForm_printer_data* Form_printer_data = nullptr;
 
 const LangText4 kTxtPrintRangeWrong = {
     {L"Intervallo di Stampa errato!", L"Wrong Range Print!", L"Intervalle d'impression erroné !", L"打印范围错误！"}};
+const LangText4 kTxtPrintCaption = {{L"Stampa", L"Print", L"Imprimer", L"打印"}};
 
 namespace {
 
-const LangText4 kCaption = {{L"Stampa", L"Print", L"Imprimer", L"打印"}};
 const LangText4 kPrinter = {{L"Stampante", L"Printer", L"Imprimante", L"打印机"}};
 const LangText4 kName = {{L"Nome:", L"Name:", L"Nom :", L"名称："}};
 const LangText4 kRange = {{L"Intervallo di Stampa", L"Print Range", L"Intervalle d'impression", L"打印范围"}};
@@ -48,6 +48,12 @@ void PrintPlaceDialogButtons(TPanel* panel, TControl* start, TControl* cancel) {
   if (cancel)
     cancel->SetBounds(panel->ClientWidth - cancel->Width - cancel->Width / 3, (h - cancel->Height) / 2,
                       cancel->Width, cancel->Height);
+}
+
+void PrintShowDialogTexts(TForm* dialog, TControl* print, TControl* cancel) {
+  dialog->Caption = Tx(kTxtPrintCaption);
+  print->Caption = Tx(kTxtPrintCaption);
+  cancel->Caption = Tx(kCancel);
 }
 
 TForm_printer_data::TForm_printer_data(TComponent* AOwner) : TForm(AOwner), Job(&_VxCm.PrwDat) {
@@ -133,12 +139,10 @@ void TForm_printer_data::FormShow(TObject*) {
   Memo_page_start->Text = L"1";
   Memo_page_end->Text = std::to_wstring(job.PageCount);
 
-  Caption = Tx(kCaption);
+  PrintShowDialogTexts(this, BitBtn_print, BitBtn_cancel);
   GroupBox_printer->Caption = Tx(kPrinter);
   Panel_name_printer->Caption = Tx(kName);
   GroupBox_print_interval->Caption = Tx(kRange);
-  BitBtn_print->Caption = Tx(kCaption);
-  BitBtn_cancel->Caption = Tx(kCancel);
   RadioButton_pages_all->Caption = Tx(kAll);
   RadioButtonl_page_current->Caption = Tx(kCurrent);
   RadioButtonl_page_interval->Caption = Tx(kFrom);

@@ -97,7 +97,6 @@ TForm_print_preview* Form_print_preview = nullptr;
 namespace {
 
 const LangText4 kClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
-const LangText4 kPrint = {{L"Stampa", L"Print", L"Imprimer", L"打印"}};
 const LangText4 kPage = {{L"Pagina", L"Page", L"Page", L"页"}};
 const LangText4 kOf = {{L"di", L"of", L"de", L"共"}};
 const LangText4 kFitWidth = {{L"Adatta alla larghezza", L"Fit width", L"Ajuster à la largeur", L"适合宽度"}};
@@ -158,7 +157,7 @@ TPrintPreviewBase::TPrintPreviewBase(TComponent* AOwner, _Prw_Dat* job, bool fir
   BitBtn_prn_next_pg = ToolButton(this, Panel_toolbar, x, 32, L"\u25B6");
   BitBtn_prn_last_pg = firstLast ? ToolButton(this, Panel_toolbar, x, 32, L"\u25B6|") : nullptr;
   x += 8;
-  BitBtn_print = ToolButton(this, Panel_toolbar, x, 80, Tx(kPrint));
+  BitBtn_print = ToolButton(this, Panel_toolbar, x, 80, Tx(kTxtPrintCaption));
   BitBtn_close = ToolButton(this, Panel_toolbar, x, 80, Tx(kClose));
 
   StatusBar_status = AlignControl<TStatusBar>(this, this, nullptr, alBottom);
@@ -324,7 +323,7 @@ void TForm_print_preview::FormShow(TObject*) {
   StatusBar_status->Panels->Items[1]->Text =
       Job->PrinterCount < 1 ? UnicodeString(L"No Printer") : L"Printer: " + PreviewPrinterName(*Job);
   BitBtn_close->Caption = Tx(kClose);
-  BitBtn_print->Caption = Tx(kPrint);
+  BitBtn_print->Caption = Tx(kTxtPrintCaption);
 }
 
 void TForm_print_preview::DrawPage() {

@@ -7,6 +7,7 @@
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
+#include "core/forms/Fz_print.h"
 #include "core/forms/PlacedControl.h"
 #include "core/forms/Stbar.h"
 #include "core/forms/StbarChain.h"
@@ -14,6 +15,7 @@
 #include "platform/sys/Files.h"
 #include "scope/core/OscCapture.h"
 #include "scope/core/OscSignals.h"
+#include "vc2/files/PrintLineTexts.h"
 #include "vc2/files/Vc2CdiSend.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2stbarcmx.h"
@@ -28,10 +30,6 @@ const LangText4 kTxtSearch = {{L"Ricerca", L"Search", L"Recherche", L"搜索"}};
 const LangText4 kTxtNext = {{L"Prossimo", L"Next", L"Suivant", L"下一个"}};
 const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 const LangText4 kTxtSend = {{L"Invia", L"Send", L"Envoyer", L"发送"}};
-const LangText4 kTxtParamName = {{L"Nome parametro", L"Parameter name", L"Nom du paramètre", L"参数名称"}};
-const LangText4 kTxtType = {{L"Tipo", L"Type", L"Type", L"类型"}};
-const LangText4 kTxtUnit = {{L"Unità M.", L"Unit", L"Unité", L"单位"}};
-const LangText4 kTxtValue = {{L"Valore", L"Value", L"Valeur", L"数值"}};
 const LangText4 kTxtState = {{L"Stato", L"State", L"État", L"状态"}};
 const LangText4 kTxtError = {{L"Errore", L"Error", L"Erreur", L"错误"}};
 const LangText4 kTxtUnreadable = {{L"Impossibile leggere il file", L"The file cannot be read",
@@ -379,7 +377,7 @@ void TForm_DrvDizObj::SetTexts() {
   BitBtn_close->Caption = Tx(kTxtClose);
   BitBtn_invia->Caption = Tx(kTxtSend);
   StringGrid_Osc->Cells[0][0] = Tx(kTxtOscBlock);
-  StringGrid_Osc->Cells[1][0] = Tx(kTxtValue);
+  StringGrid_Osc->Cells[1][0] = Tx(kTxtPrintValue);
   for (int i = 0; i < DizOscFieldCount(); ++i) StringGrid_Osc->Cells[0][i + 1] = DizOscFieldName(i);
 }
 
@@ -492,9 +490,9 @@ DizCell TForm_DrvDizObj::DictionaryCell(int col, int row, bool selected) const {
     static const wchar_t* const kHead[kDictColumns] = {L"N°", L"Index", L"H/L", nullptr, nullptr,
                                                        L"Max", L"Min", nullptr, L"Write"};
     UnicodeString t = L"-";
-    if (col == 3) t = Tx(kTxtParamName);
-    else if (col == 4) t = Tx(kTxtType);
-    else if (col == 7) t = Tx(kTxtUnit);
+    if (col == 3) t = Tx(kTxtPrintParamName);
+    else if (col == 4) t = Tx(printline::kTxtType);
+    else if (col == 7) t = Tx(kTxtPrintUnit);
     else if (col >= 0 && col < kDictColumns && kHead[col]) t = kHead[col];
     return HeadingCell(t);
   }
@@ -552,8 +550,8 @@ DizCell TForm_DrvDizObj::FileCell(int col, int row, bool selected) const {
       case 0: t = L"N°"; break;
       case 1: t = L"Index"; break;
       case 2: t = L"H/L"; break;
-      case 3: t = Tx(kTxtParamName); break;
-      case 4: t = Tx(kTxtValue); break;
+      case 3: t = Tx(kTxtPrintParamName); break;
+      case 4: t = Tx(kTxtPrintValue); break;
       case 5: t = L"Write"; break;
       case 6: t = Tx(kTxtState); break;
       default: break;
