@@ -165,22 +165,15 @@ TPrintPreviewBase::TPrintPreviewBase(TComponent* AOwner, _Prw_Dat* job, bool fir
   StatusBar_status->Panels->Add()->Width = 130;
   StatusBar_status->Panels->Add()->Width = 50;
 
-  Panel_Img_preview = new TPanel(this);
-  Panel_Img_preview->Parent = this;
-  Panel_Img_preview->BevelOuter = bvNone;
-  Panel_Img_preview->Align = alClient;
+  Panel_Img_preview = NewAlignedPanel(this, this, alClient, 0, bvNone);
   Image_preview = new TImage(this);
   Image_preview->Parent = Panel_Img_preview;
   Panel_scroll_pg_y = BarPanel(this, Panel_Img_preview);
-  ScrollBar_Y = new TScrollBar(this);
-  ScrollBar_Y->Parent = Panel_scroll_pg_y;
+  ScrollBar_Y = AlignControl<TScrollBar>(this, Panel_scroll_pg_y, nullptr, alClient);
   ScrollBar_Y->Kind = sbVertical;
-  ScrollBar_Y->Align = alClient;
   Panel_scroll_pg_x = BarPanel(this, Panel_Img_preview);
-  ScrollBar_X = new TScrollBar(this);
-  ScrollBar_X->Parent = Panel_scroll_pg_x;
+  ScrollBar_X = AlignControl<TScrollBar>(this, Panel_scroll_pg_x, nullptr, alClient);
   ScrollBar_X->Kind = sbHorizontal;
-  ScrollBar_X->Align = alClient;
   Panel_scroll_pg_xy = BarPanel(this, Panel_Img_preview);
   for (TScrollBar* s : {ScrollBar_X, ScrollBar_Y}) {
     s->SmallChange = 10;
