@@ -1,5 +1,7 @@
 // A window's controls at the bounds its form gives them, and the window's
-// own frame, each set in one step as every hand-built window does.
+// own frame, each set in one step as every hand-built window does (the
+// print dialogs, the preview and the file windows among them);
+// AlignControl in WindowParts.h is the same for a control on an edge.
 //
 // User-interface thread only; nothing here keeps state.
 #pragma once

@@ -2,15 +2,14 @@
 
 #include "core/Messaggi.h"
 #include "core/forms/Fz_print.h"
+#include "core/forms/PlacedControl.h"
 #include "core/forms/Printer_Data.h"
 
 namespace {
 
-const LangText4 kCaption = {{L"Stampa", L"Print", L"Imprimer", L"打印"}};
 const LangText4 kPrinterSetting = {{L"Imposta Stampante", L"Printer Setting", L"Réglage imprimante", L"打印机设置"}};
 const LangText4 kName = {{L"Nome", L"Name", L"Nom", L"名称"}};
 const LangText4 kPreview = {{L"Anteprima", L"Preview", L"Aperçu", L"预览"}};
-const LangText4 kCancel = {{L"Annulla", L"Cancel", L"Annuler", L"取消"}};
 const LangText4 kMode = {{L"Modo", L"Mode", L"Mode", L"模式"}};
 const LangText4 kShown = {{L"Grafico Visulizzato", L"Graphic Displayed", L"Graphique affiché", L"显示的图形"}};
 const LangText4 kComplete = {{L"Grafico Completo", L"Graphic Complete", L"Graphique complet", L"完整图形"}};
@@ -18,25 +17,17 @@ const LangText4 kComplete = {{L"Grafico Completo", L"Graphic Complete", L"Graphi
 }  // namespace
 
 void TPrintSetupForm::BuildPrinterGroup() {
-  GroupBox_printer = new TGroupBox(this);
-  GroupBox_printer->Parent = this;
-  GroupBox_printer->SetBounds(4, 4, 352, 56);
-  Panel_nome = new TPanel(this);
-  Panel_nome->Parent = GroupBox_printer;
+  GroupBox_printer = PlacedControl<TGroupBox>(this, this, 4, 4, 352, 56);
+  Panel_nome = PlacedControl<TPanel>(this, GroupBox_printer, 8, 20, 60, 24);
   Panel_nome->BevelOuter = bvNone;
-  Panel_nome->SetBounds(8, 20, 60, 24);
-  ComboBox_list_printer = new TComboBox(this);
-  ComboBox_list_printer->Parent = GroupBox_printer;
+  ComboBox_list_printer = PlacedControl<TComboBox>(this, GroupBox_printer, 72, 20, 270, 24);
   ComboBox_list_printer->Style = csDropDownList;
   ComboBox_list_printer->ItemHeight = 18;
-  ComboBox_list_printer->SetBounds(72, 20, 270, 24);
 }
 
 void TPrintSetupForm::BuildButtons(int buttonTop) {
-  Panel_button = new TPanel(this);
-  Panel_button->Parent = this;
+  Panel_button = PlacedControl<TPanel>(this, this, 4, buttonTop, 352, 48);
   Panel_button->BevelOuter = bvNone;
-  Panel_button->SetBounds(4, buttonTop, 352, 48);
   BitBtn_print = new TBitBtn(this);
   BitBtn_preview = new TBitBtn(this);
   BitBtn_cancel = new TBitBtn(this);
@@ -62,12 +53,10 @@ void TPrintSetupForm::ShowPrinters(_Prw_Dat& job) {
 }
 
 void TPrintSetupForm::ShowCommonTexts() {
-  Caption = Tx(kCaption);
+  PrintShowDialogTexts(this, BitBtn_print, BitBtn_cancel);
   GroupBox_printer->Caption = Tx(kPrinterSetting);
   Panel_nome->Caption = Tx(kName);
   BitBtn_preview->Caption = Tx(kPreview);
-  BitBtn_print->Caption = Tx(kCaption);
-  BitBtn_cancel->Caption = Tx(kCancel);
 }
 
 void TPrintSetupForm::ShowStartButton(const _Prw_Dat& job) {
@@ -80,15 +69,9 @@ void TPrintSetupForm::ShowStartButton(const _Prw_Dat& job) {
 
 void TPrintSetupForm::BuildModeGroup(int top, int width, uint8_t* whole) {
   whole_ = whole;
-  GroupBox_mode = new TGroupBox(this);
-  GroupBox_mode->Parent = this;
-  GroupBox_mode->SetBounds(4, top, width, 72);
-  RadioButton_grafico_visualiz = new TRadioButton(this);
-  RadioButton_grafico_visualiz->Parent = GroupBox_mode;
-  RadioButton_grafico_visualiz->SetBounds(12, 20, width - 40, 20);
-  RadioButton_grafico_completo = new TRadioButton(this);
-  RadioButton_grafico_completo->Parent = GroupBox_mode;
-  RadioButton_grafico_completo->SetBounds(12, 44, width - 40, 20);
+  GroupBox_mode = PlacedControl<TGroupBox>(this, this, 4, top, width, 72);
+  RadioButton_grafico_visualiz = PlacedControl<TRadioButton>(this, GroupBox_mode, 12, 20, width - 40, 20);
+  RadioButton_grafico_completo = PlacedControl<TRadioButton>(this, GroupBox_mode, 12, 44, width - 40, 20);
   RadioButton_grafico_visualiz->OnClick = [this](TObject* s) { RadioButton_grafico_visualizClick(s); };
   RadioButton_grafico_completo->OnClick = [this](TObject* s) { RadioButton_grafico_completoClick(s); };
 }

@@ -3,6 +3,7 @@
 #include "core/Messaggi.h"
 #include "core/Utx.h"
 #include "core/forms/Fz_print.h"
+#include "core/forms/PlacedControl.h"
 #include "core/forms/WindowParts.h"
 #include "platform/ui/Printer.h"
 
@@ -10,10 +11,10 @@ TForm_printer_data* Form_printer_data = nullptr;
 
 const LangText4 kTxtPrintRangeWrong = {
     {L"Intervallo di Stampa errato!", L"Wrong Range Print!", L"Intervalle d'impression erroné !", L"打印范围错误！"}};
+const LangText4 kTxtPrintCaption = {{L"Stampa", L"Print", L"Imprimer", L"打印"}};
 
 namespace {
 
-const LangText4 kCaption = {{L"Stampa", L"Print", L"Imprimer", L"打印"}};
 const LangText4 kPrinter = {{L"Stampante", L"Printer", L"Imprimante", L"打印机"}};
 const LangText4 kName = {{L"Nome:", L"Name:", L"Nom :", L"名称："}};
 const LangText4 kRange = {{L"Intervallo di Stampa", L"Print Range", L"Intervalle d'impression", L"打印范围"}};
@@ -49,15 +50,19 @@ void PrintPlaceDialogButtons(TPanel* panel, TControl* start, TControl* cancel) {
                       cancel->Width, cancel->Height);
 }
 
+void PrintShowDialogTexts(TForm* dialog, TControl* print, TControl* cancel) {
+  dialog->Caption = Tx(kTxtPrintCaption);
+  print->Caption = Tx(kTxtPrintCaption);
+  cancel->Caption = Tx(kCancel);
+}
+
 TForm_printer_data::TForm_printer_data(TComponent* AOwner) : TForm(AOwner), Job(&_VxCm.PrwDat) {
   Form_printer_data = this;
   BorderStyle = bsDialog;
   Position = poScreenCenter;
   ClientWidth = 320;
 
-  GroupBox_printer = new TGroupBox(this);
-  GroupBox_printer->Parent = this;
-  GroupBox_printer->Align = alTop;
+  GroupBox_printer = AlignControl<TGroupBox>(this, this, nullptr, alTop);
   GroupBox_printer->Height = 48;
   Panel_name_printer = NewAlignedPanel(this, GroupBox_printer, alLeft, 60, bvNone);
   Panel_name_printer->Alignment = taLeftJustify;
@@ -65,9 +70,7 @@ TForm_printer_data::TForm_printer_data(TComponent* AOwner) : TForm(AOwner), Job(
   Panel_printer->Alignment = taLeftJustify;
   Panel_printer->BevelOuter = bvLowered;
 
-  GroupBox_print_interval = new TGroupBox(this);
-  GroupBox_print_interval->Parent = this;
-  GroupBox_print_interval->Align = alTop;
+  GroupBox_print_interval = AlignControl<TGroupBox>(this, this, nullptr, alTop);
   GroupBox_print_interval->Top = 48;
   GroupBox_print_interval->Height = 4 * kRowHeight + 24;
   // Created bottom-up: each alTop panel goes above the ones made before.
@@ -80,25 +83,13 @@ TForm_printer_data::TForm_printer_data(TComponent* AOwner) : TForm(AOwner), Job(
   Panel_page_current->Top = 2;
   Panel_page_interval->Top = 3;
 
-  RadioButton_pages_all = new TRadioButton(this);
-  RadioButton_pages_all->Parent = Panel_pages_all;
-  RadioButton_pages_all->SetBounds(12, 4, 200, 18);
-  RadioButtonl_page_current = new TRadioButton(this);
-  RadioButtonl_page_current->Parent = Panel_page_current;
-  RadioButtonl_page_current->SetBounds(12, 4, 200, 18);
-  RadioButtonl_page_interval = new TRadioButton(this);
-  RadioButtonl_page_interval->Parent = Panel_page_interval;
-  RadioButtonl_page_interval->SetBounds(12, 4, 110, 18);
-  Memo_page_start = new TMemo(this);
-  Memo_page_start->Parent = Panel_page_interval;
-  Memo_page_start->SetBounds(124, 2, 60, 22);
-  Panel_page_tol = new TPanel(this);
-  Panel_page_tol->Parent = Panel_page_interval;
+  RadioButton_pages_all = PlacedControl<TRadioButton>(this, Panel_pages_all, 12, 4, 200, 18);
+  RadioButtonl_page_current = PlacedControl<TRadioButton>(this, Panel_page_current, 12, 4, 200, 18);
+  RadioButtonl_page_interval = PlacedControl<TRadioButton>(this, Panel_page_interval, 12, 4, 110, 18);
+  Memo_page_start = PlacedControl<TMemo>(this, Panel_page_interval, 124, 2, 60, 22);
+  Panel_page_tol = PlacedControl<TPanel>(this, Panel_page_interval, 186, 2, 40, 22);
   Panel_page_tol->BevelOuter = bvNone;
-  Panel_page_tol->SetBounds(186, 2, 40, 22);
-  Memo_page_end = new TMemo(this);
-  Memo_page_end->Parent = Panel_page_interval;
-  Memo_page_end->SetBounds(228, 2, 60, 22);
+  Memo_page_end = PlacedControl<TMemo>(this, Panel_page_interval, 228, 2, 60, 22);
   for (TMemo* m : {Memo_page_start, Memo_page_end}) {
     m->Alignment = taRightJustify;
     m->MaxLength = 6;
@@ -109,19 +100,13 @@ TForm_printer_data::TForm_printer_data(TComponent* AOwner) : TForm(AOwner), Job(
 
   Panel_button = NewAlignedPanel(this, this, alTop, 48, bvNone);
   Panel_button->Top = 1000;
-  BitBtn_print = new TBitBtn(this);
-  BitBtn_print->Parent = Panel_button;
-  BitBtn_print->SetBounds(0, 0, 90, 28);
+  BitBtn_print = PlacedControl<TBitBtn>(this, Panel_button, 0, 0, 90, 28);
   BitBtn_print->Default = true;
-  BitBtn_cancel = new TBitBtn(this);
-  BitBtn_cancel->Parent = Panel_button;
-  BitBtn_cancel->SetBounds(0, 0, 90, 28);
+  BitBtn_cancel = PlacedControl<TBitBtn>(this, Panel_button, 0, 0, 90, 28);
   BitBtn_cancel->Cancel = true;
   BitBtn_cancel->ModalResult = mrCancel;
 
-  StatusBar_print = new TStatusBar(this);
-  StatusBar_print->Parent = this;
-  StatusBar_print->Align = alBottom;
+  StatusBar_print = AlignControl<TStatusBar>(this, this, nullptr, alBottom);
   StatusBar_print->Height = 20;
 
   OnShow = [this](TObject* s) { FormShow(s); };
@@ -148,21 +133,16 @@ void TForm_printer_data::FormShow(TObject*) {
   Panel_printer->Caption = L" " + name;
 
   RadioButton_pages_all->Checked = true;
-  RadioButtonl_page_current->Checked = false;
-  RadioButtonl_page_interval->Checked = false;
-  Memo_page_start->Enabled = false;
-  Memo_page_end->Enabled = false;
+  ChooseRange(RadioButton_pages_all);
   job.FirstPage = 1;
   job.LastPage = job.PageCount;
   Memo_page_start->Text = L"1";
   Memo_page_end->Text = std::to_wstring(job.PageCount);
 
-  Caption = Tx(kCaption);
+  PrintShowDialogTexts(this, BitBtn_print, BitBtn_cancel);
   GroupBox_printer->Caption = Tx(kPrinter);
   Panel_name_printer->Caption = Tx(kName);
   GroupBox_print_interval->Caption = Tx(kRange);
-  BitBtn_print->Caption = Tx(kCaption);
-  BitBtn_cancel->Caption = Tx(kCancel);
   RadioButton_pages_all->Caption = Tx(kAll);
   RadioButtonl_page_current->Caption = Tx(kCurrent);
   RadioButtonl_page_interval->Caption = Tx(kFrom);
@@ -184,29 +164,18 @@ void TForm_printer_data::FormShow(TObject*) {
                  StatusBar_print->Height;
 }
 
-void TForm_printer_data::RadioButton_pages_allClick(TObject*) {
-  if (!RadioButton_pages_all->Checked) return;
-  RadioButtonl_page_current->Checked = false;
-  RadioButtonl_page_interval->Checked = false;
-  Memo_page_start->Enabled = false;
-  Memo_page_end->Enabled = false;
+// A ticked range choice clears the other two; only the interval lets the
+// page numbers be typed.
+void TForm_printer_data::ChooseRange(TRadioButton* chosen) {
+  if (!chosen->Checked) return;
+  for (TRadioButton* b : {RadioButton_pages_all, RadioButtonl_page_current, RadioButtonl_page_interval})
+    if (b != chosen) b->Checked = false;
+  Memo_page_start->Enabled = Memo_page_end->Enabled = chosen == RadioButtonl_page_interval;
 }
 
-void TForm_printer_data::RadioButtonl_page_currentClick(TObject*) {
-  if (!RadioButtonl_page_current->Checked) return;
-  RadioButton_pages_all->Checked = false;
-  RadioButtonl_page_interval->Checked = false;
-  Memo_page_start->Enabled = false;
-  Memo_page_end->Enabled = false;
-}
-
-void TForm_printer_data::RadioButtonl_page_intervalClick(TObject*) {
-  if (!RadioButtonl_page_interval->Checked) return;
-  RadioButton_pages_all->Checked = false;
-  RadioButtonl_page_current->Checked = false;
-  Memo_page_start->Enabled = true;
-  Memo_page_end->Enabled = true;
-}
+void TForm_printer_data::RadioButton_pages_allClick(TObject*) { ChooseRange(RadioButton_pages_all); }
+void TForm_printer_data::RadioButtonl_page_currentClick(TObject*) { ChooseRange(RadioButtonl_page_current); }
+void TForm_printer_data::RadioButtonl_page_intervalClick(TObject*) { ChooseRange(RadioButtonl_page_interval); }
 
 void TForm_printer_data::Memo_page_startKeyPress(TObject*, wchar_t& Key) { FilterDigitKey(Key); }
 void TForm_printer_data::Memo_page_endKeyPress(TObject*, wchar_t& Key) { FilterDigitKey(Key); }

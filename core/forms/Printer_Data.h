@@ -53,6 +53,9 @@ class TForm_printer_data : public TForm {
   void Memo_page_startKeyPress(TObject* Sender, wchar_t& Key);
   void Memo_page_endKeyPress(TObject* Sender, wchar_t& Key);
   void BitBtn_printClick(TObject* Sender);
+
+ private:
+  void ChooseRange(TRadioButton* chosen);
 };
 
 extern TForm_printer_data* Form_printer_data;
@@ -61,5 +64,9 @@ extern TForm_printer_data* Form_printer_data;
 // cancel button a third of its width from the right, both centred
 // vertically in the button panel (shared by the print dialogs).
 void PrintPlaceDialogButtons(TPanel* panel, TControl* start, TControl* cancel);
+// The print dialogs' title and their print and cancel buttons, worded
+// alike in the chosen language.
+void PrintShowDialogTexts(TForm* dialog, TControl* print, TControl* cancel);
 
 extern const LangText4 kTxtPrintRangeWrong;   // "Intervallo di Stampa errato!"
+extern const LangText4 kTxtPrintCaption;      // "Stampa"

@@ -5,6 +5,7 @@
 
 #include "core/Messaggi.h"
 #include "core/forms/Fz_print.h"
+#include "core/forms/PlacedControl.h"
 #include "core/forms/Printer_Data.h"
 #include "core/forms/WindowParts.h"
 
@@ -96,7 +97,6 @@ TForm_print_preview* Form_print_preview = nullptr;
 namespace {
 
 const LangText4 kClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
-const LangText4 kPrint = {{L"Stampa", L"Print", L"Imprimer", L"打印"}};
 const LangText4 kPage = {{L"Pagina", L"Page", L"Page", L"页"}};
 const LangText4 kOf = {{L"di", L"of", L"de", L"共"}};
 const LangText4 kFitWidth = {{L"Adatta alla larghezza", L"Fit width", L"Ajuster à la largeur", L"适合宽度"}};
@@ -105,9 +105,7 @@ const LangText4 kFitHeight = {{L"Adatta all'altezza", L"Fit height", L"Ajuster �
 constexpr int kBar = 16;
 
 TBitBtn* ToolButton(TComponent* owner, TWinControl* parent, int& x, int width, const UnicodeString& caption) {
-  auto* b = new TBitBtn(owner);
-  b->Parent = parent;
-  b->SetBounds(x, 4, width, 28);
+  auto* b = PlacedControl<TBitBtn>(owner, parent, x, 4, width, 28);
   b->Caption = caption;
   x += width + 4;
   return b;
@@ -136,9 +134,7 @@ TPrintPreviewBase::TPrintPreviewBase(TComponent* AOwner, _Prw_Dat* job, bool fir
   KeyPreview = true;
 
   Panel_toolbar = NewAlignedPanel(this, this, alTop, 36);
-  TrackBar_px_inchx = new TTrackBar(this);
-  TrackBar_px_inchx->Parent = Panel_toolbar;
-  TrackBar_px_inchx->SetBounds(4, 4, 170, 28);
+  TrackBar_px_inchx = PlacedControl<TTrackBar>(this, Panel_toolbar, 4, 4, 170, 28);
   TrackBar_px_inchx->Min = 20;
   TrackBar_px_inchx->Max = 400;
   TrackBar_px_inchx->LineSize = 5;
@@ -147,9 +143,7 @@ TPrintPreviewBase::TPrintPreviewBase(TComponent* AOwner, _Prw_Dat* job, bool fir
   TrackBar_px_inchx->Position = 100;
   TrackBar_px_inchx->Hint = L"Zoom";
   TrackBar_px_inchx->ShowHint = true;
-  Panel_px_inchx = new TPanel(this);
-  Panel_px_inchx->Parent = Panel_toolbar;
-  Panel_px_inchx->SetBounds(178, 6, 56, 24);
+  Panel_px_inchx = PlacedControl<TPanel>(this, Panel_toolbar, 178, 6, 56, 24);
   Panel_px_inchx->BevelOuter = bvLowered;
   int x = 240;
   BitBtn_width = ToolButton(this, Panel_toolbar, x, 32, L"\u2194");
@@ -163,32 +157,23 @@ TPrintPreviewBase::TPrintPreviewBase(TComponent* AOwner, _Prw_Dat* job, bool fir
   BitBtn_prn_next_pg = ToolButton(this, Panel_toolbar, x, 32, L"\u25B6");
   BitBtn_prn_last_pg = firstLast ? ToolButton(this, Panel_toolbar, x, 32, L"\u25B6|") : nullptr;
   x += 8;
-  BitBtn_print = ToolButton(this, Panel_toolbar, x, 80, Tx(kPrint));
+  BitBtn_print = ToolButton(this, Panel_toolbar, x, 80, Tx(kTxtPrintCaption));
   BitBtn_close = ToolButton(this, Panel_toolbar, x, 80, Tx(kClose));
 
-  StatusBar_status = new TStatusBar(this);
-  StatusBar_status->Parent = this;
-  StatusBar_status->Align = alBottom;
+  StatusBar_status = AlignControl<TStatusBar>(this, this, nullptr, alBottom);
   StatusBar_status->Height = 20;
   StatusBar_status->Panels->Add()->Width = 130;
   StatusBar_status->Panels->Add()->Width = 50;
 
-  Panel_Img_preview = new TPanel(this);
-  Panel_Img_preview->Parent = this;
-  Panel_Img_preview->BevelOuter = bvNone;
-  Panel_Img_preview->Align = alClient;
+  Panel_Img_preview = NewAlignedPanel(this, this, alClient, 0, bvNone);
   Image_preview = new TImage(this);
   Image_preview->Parent = Panel_Img_preview;
   Panel_scroll_pg_y = BarPanel(this, Panel_Img_preview);
-  ScrollBar_Y = new TScrollBar(this);
-  ScrollBar_Y->Parent = Panel_scroll_pg_y;
+  ScrollBar_Y = AlignControl<TScrollBar>(this, Panel_scroll_pg_y, nullptr, alClient);
   ScrollBar_Y->Kind = sbVertical;
-  ScrollBar_Y->Align = alClient;
   Panel_scroll_pg_x = BarPanel(this, Panel_Img_preview);
-  ScrollBar_X = new TScrollBar(this);
-  ScrollBar_X->Parent = Panel_scroll_pg_x;
+  ScrollBar_X = AlignControl<TScrollBar>(this, Panel_scroll_pg_x, nullptr, alClient);
   ScrollBar_X->Kind = sbHorizontal;
-  ScrollBar_X->Align = alClient;
   Panel_scroll_pg_xy = BarPanel(this, Panel_Img_preview);
   for (TScrollBar* s : {ScrollBar_X, ScrollBar_Y}) {
     s->SmallChange = 10;
@@ -331,7 +316,7 @@ void TForm_print_preview::FormShow(TObject*) {
   StatusBar_status->Panels->Items[1]->Text =
       Job->PrinterCount < 1 ? UnicodeString(L"No Printer") : L"Printer: " + PreviewPrinterName(*Job);
   BitBtn_close->Caption = Tx(kClose);
-  BitBtn_print->Caption = Tx(kPrint);
+  BitBtn_print->Caption = Tx(kTxtPrintCaption);
 }
 
 void TForm_print_preview::DrawPage() {

@@ -7,12 +7,15 @@
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
+#include "core/forms/Fz_print.h"
+#include "core/forms/PlacedControl.h"
 #include "core/forms/Stbar.h"
 #include "core/forms/StbarChain.h"
 #include "core/forms/WindowParts.h"
 #include "platform/sys/Files.h"
 #include "scope/core/OscCapture.h"
 #include "scope/core/OscSignals.h"
+#include "vc2/files/PrintLineTexts.h"
 #include "vc2/files/Vc2CdiSend.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2stbarcmx.h"
@@ -27,10 +30,6 @@ const LangText4 kTxtSearch = {{L"Ricerca", L"Search", L"Recherche", L"搜索"}};
 const LangText4 kTxtNext = {{L"Prossimo", L"Next", L"Suivant", L"下一个"}};
 const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 const LangText4 kTxtSend = {{L"Invia", L"Send", L"Envoyer", L"发送"}};
-const LangText4 kTxtParamName = {{L"Nome parametro", L"Parameter name", L"Nom du paramètre", L"参数名称"}};
-const LangText4 kTxtType = {{L"Tipo", L"Type", L"Type", L"类型"}};
-const LangText4 kTxtUnit = {{L"Unità M.", L"Unit", L"Unité", L"单位"}};
-const LangText4 kTxtValue = {{L"Valore", L"Value", L"Valeur", L"数值"}};
 const LangText4 kTxtState = {{L"Stato", L"State", L"État", L"状态"}};
 const LangText4 kTxtError = {{L"Errore", L"Error", L"Erreur", L"错误"}};
 const LangText4 kTxtUnreadable = {{L"Impossibile leggere il file", L"The file cannot be read",
@@ -284,31 +283,21 @@ TForm_DrvDizObj::TForm_DrvDizObj(TComponent* AOwner) : TForm(AOwner) {
   Panel_left = NewAlignedPanel(this, this, alClient);
   Panel_tools_left = NewAlignedPanel(this, Panel_left, alTop, 30);
 
-  BitBtn_close = new TBitBtn(this);
-  BitBtn_close->Parent = Panel_tools_left;
-  BitBtn_close->SetBounds(4, 3, 75, 24);
+  BitBtn_close = PlacedControl<TBitBtn>(this, Panel_tools_left, 4, 3, 75, 24);
   BitBtn_close->ModalResult = mrCancel;
 
-  Panel_search = new TPanel(this);
-  Panel_search->Parent = Panel_tools_left;
-  Panel_search->SetBounds(84, 3, 260, 24);
+  Panel_search = PlacedControl<TPanel>(this, Panel_tools_left, 84, 3, 260, 24);
   Panel_search->Alignment = taLeftJustify;
 
-  Edit_search = new TEdit(this);
-  Edit_search->Parent = Panel_search;
-  Edit_search->SetBounds(70, 1, 186, 22);
+  Edit_search = PlacedControl<TEdit>(this, Panel_search, 70, 1, 186, 22);
   Edit_search->OnChange = Bind(this, &TForm_DrvDizObj::Edit_searchChange);
 
-  BitBtnNext = new TBitBtn(this);
-  BitBtnNext->Parent = Panel_tools_left;
-  BitBtnNext->SetBounds(350, 3, 75, 24);
+  BitBtnNext = PlacedControl<TBitBtn>(this, Panel_tools_left, 350, 3, 75, 24);
   BitBtnNext->OnClick = Bind(this, &TForm_DrvDizObj::BitBtnNextClick);
 
   Panel_osc = NewAlignedPanel(this, Panel_left, alBottom, 170);
 
-  StringGrid_Osc = new TStringGrid(this);
-  StringGrid_Osc->Parent = Panel_osc;
-  StringGrid_Osc->Align = alClient;
+  StringGrid_Osc = AlignControl<TStringGrid>(this, Panel_osc, nullptr, alClient);
   StringGrid_Osc->ColCount = 2;
   StringGrid_Osc->FixedCols = 1;
   StringGrid_Osc->RowCount = DizOscFieldCount() + 1;
@@ -325,15 +314,11 @@ TForm_DrvDizObj::TForm_DrvDizObj(TComponent* AOwner) : TForm(AOwner) {
 
   Panel_tools_right = NewAlignedPanel(this, Panel_right, alTop, 30);
 
-  BitBtn3 = new TBitBtn(this);
-  BitBtn3->Parent = Panel_tools_right;
-  BitBtn3->SetBounds(4, 3, 30, 24);
+  BitBtn3 = PlacedControl<TBitBtn>(this, Panel_tools_right, 4, 3, 30, 24);
   BitBtn3->Caption = L"...";
   BitBtn3->OnClick = Bind(this, &TForm_DrvDizObj::BitBtn3Click);
 
-  BitBtn_invia = new TBitBtn(this);
-  BitBtn_invia->Parent = Panel_tools_right;
-  BitBtn_invia->SetBounds(40, 3, 75, 24);
+  BitBtn_invia = PlacedControl<TBitBtn>(this, Panel_tools_right, 40, 3, 75, 24);
   BitBtn_invia->Enabled = false;
   BitBtn_invia->OnClick = Bind(this, &TForm_DrvDizObj::BitBtn_inviaClick);
 
@@ -349,16 +334,12 @@ TForm_DrvDizObj::TForm_DrvDizObj(TComponent* AOwner) : TForm(AOwner) {
     x += 28;
   }
 
-  RichEdit_DatChkState = new TRichEdit(this);
-  RichEdit_DatChkState->Parent = Panel_right;
-  RichEdit_DatChkState->Align = alBottom;
+  RichEdit_DatChkState = AlignControl<TRichEdit>(this, Panel_right, nullptr, alBottom);
   RichEdit_DatChkState->Height = 105;
   RichEdit_DatChkState->ReadOnly = true;
   RichEdit_DatChkState->Font->Name = L"Arial";
 
-  Splitter_dat = new TSplitter(this);
-  Splitter_dat->Parent = Panel_right;
-  Splitter_dat->Align = alBottom;
+  Splitter_dat = AlignControl<TSplitter>(this, Panel_right, nullptr, alBottom);
 
   StringGrid_Dat = new TStringGrid(this);
   SetUpListGrid(StringGrid_Dat, Panel_right, kFileColumns, kFileWidths);
@@ -396,7 +377,7 @@ void TForm_DrvDizObj::SetTexts() {
   BitBtn_close->Caption = Tx(kTxtClose);
   BitBtn_invia->Caption = Tx(kTxtSend);
   StringGrid_Osc->Cells[0][0] = Tx(kTxtOscBlock);
-  StringGrid_Osc->Cells[1][0] = Tx(kTxtValue);
+  StringGrid_Osc->Cells[1][0] = Tx(kTxtPrintValue);
   for (int i = 0; i < DizOscFieldCount(); ++i) StringGrid_Osc->Cells[0][i + 1] = DizOscFieldName(i);
 }
 
@@ -509,9 +490,9 @@ DizCell TForm_DrvDizObj::DictionaryCell(int col, int row, bool selected) const {
     static const wchar_t* const kHead[kDictColumns] = {L"N°", L"Index", L"H/L", nullptr, nullptr,
                                                        L"Max", L"Min", nullptr, L"Write"};
     UnicodeString t = L"-";
-    if (col == 3) t = Tx(kTxtParamName);
-    else if (col == 4) t = Tx(kTxtType);
-    else if (col == 7) t = Tx(kTxtUnit);
+    if (col == 3) t = Tx(kTxtPrintParamName);
+    else if (col == 4) t = Tx(printline::kTxtType);
+    else if (col == 7) t = Tx(kTxtPrintUnit);
     else if (col >= 0 && col < kDictColumns && kHead[col]) t = kHead[col];
     return HeadingCell(t);
   }
@@ -569,8 +550,8 @@ DizCell TForm_DrvDizObj::FileCell(int col, int row, bool selected) const {
       case 0: t = L"N°"; break;
       case 1: t = L"Index"; break;
       case 2: t = L"H/L"; break;
-      case 3: t = Tx(kTxtParamName); break;
-      case 4: t = Tx(kTxtValue); break;
+      case 3: t = Tx(kTxtPrintParamName); break;
+      case 4: t = Tx(kTxtPrintValue); break;
       case 5: t = L"Write"; break;
       case 6: t = Tx(kTxtState); break;
       default: break;

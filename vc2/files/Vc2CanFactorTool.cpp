@@ -10,6 +10,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
+#include "core/forms/PlacedControl.h"
 #include "core/forms/Stbar.h"
 #include "core/forms/WindowParts.h"
 #include "links/Drvcomxtx.h"
@@ -146,9 +147,7 @@ TVC2Form_can_factor_tool::TVC2Form_can_factor_tool(TComponent* AOwner, int view,
   Position = poDesktopCenter;
   ClientWidth = config_.kind == Vc2FactorToolKind::Cia402 ? 420 : 520;
   ClientHeight = 300;
-  GroupBox_DS402_Factor = new TGroupBox(this);
-  GroupBox_DS402_Factor->Parent = this;
-  GroupBox_DS402_Factor->Align = alClient;
+  GroupBox_DS402_Factor = AlignControl<TGroupBox>(this, this, nullptr, alClient);
   auto pair = [this](TPanel*& box, TPanel*& numStr, TPanel*& num, TPanel*& denStr, TPanel*& den) {
     box = NewAlignedPanel(this, GroupBox_DS402_Factor, alTop, 70);
     TPanel* row1 = NewAlignedPanel(this, box, alBottom, 24);
@@ -168,13 +167,9 @@ TVC2Form_can_factor_tool::TVC2Form_can_factor_tool(TComponent* AOwner, int view,
        Panel_position_factor_feed_str, Panel_position_factor_feed);
   StatusBar_Com = NewAlignedPanel(this, this, alBottom, 23);
   Panel_buttons = NewAlignedPanel(this, this, alBottom, 44);
-  BitBtn_aggiorna = new TBitBtn(this);
-  BitBtn_aggiorna->Parent = Panel_buttons;
-  BitBtn_aggiorna->SetBounds(40, 7, 113, 30);
+  BitBtn_aggiorna = PlacedControl<TBitBtn>(this, Panel_buttons, 40, 7, 113, 30);
   BitBtn_aggiorna->OnClick = Bind(this, &TVC2Form_can_factor_tool::BitBtn_aggiornaClick);
-  BitBtn_close = new TBitBtn(this);
-  BitBtn_close->Parent = Panel_buttons;
-  BitBtn_close->SetBounds(260, 7, 113, 30);
+  BitBtn_close = PlacedControl<TBitBtn>(this, Panel_buttons, 260, 7, 113, 30);
   BitBtn_close->Cancel = true;
   BitBtn_close->OnClick = Bind(this, &TVC2Form_can_factor_tool::BitBtn_closeClick);
   Timer_monitor_seriale = new TTimer(this, 10, true, Bind(this, &TVC2Form_can_factor_tool::Timer_monitor_serialeTimer));

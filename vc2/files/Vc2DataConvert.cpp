@@ -219,32 +219,34 @@ void ConvertDrive(uint8_t* img, const uint8_t* old, std::size_t size, unsigned v
   img[1466] |= 0x08;
 }
 
+// Where an older motor record keeps the fields both older layouts hold
+// (the image field each lands in is named by its offset); version 3 also
+// holds two words before them and one after.
+struct OldMotorLayout {
+  uint32_t At204;
+  uint8_t Src204;
+  uint32_t At208, At212, At214, Flags, At218, At232, At236;
+};
+constexpr OldMotorLayout kOldMotorV2{22, kU16, 34, 20, 24, 0, 2, 18, 26};
+constexpr OldMotorLayout kOldMotorV3{32, k32, 44, 30, 8, 10, 12, 28, 36};
+
 void ConvertMotor(uint8_t* block, const uint8_t* old, std::size_t size, unsigned version) {
   Vc2SetDefaultMotorData(block, Vc2ConnectedVoltageClass());
   std::vector<uint8_t> img(kVc2ImageSize);
   std::memcpy(img.data() + kVc2MotorBlockOffset, block, kVc2MotorBlockSize);
   Copier c(img.data(), old, size, version);
-  if (version == 2) {
-    c.Run(204, 4, 22, 1, kU16);
-    c.Run(208, 2, 34, 2, kU16);
-    c.Run(212, 2, 20, 1, kU16);
-    c.Run(214, 2, 24, 1, kU16);
-    if (c.Has(0, 1)) img[216] = static_cast<uint8_t>((img[216] & ~0x02) | (old[0] & 0x02));
-    c.Run(218, 2, 2, 7, kU16);
-    c.Run(232, 2, 18, 1, kU16);
-    c.Run(236, 2, 26, 4, kU16);
-  } else {
-    c.Run(196, 4, 0, 2, k32);
-    c.Run(204, 4, 32, 1, k32);
-    c.Run(208, 2, 44, 2, kU16);
-    c.Run(212, 2, 30, 1, kU16);
-    c.Run(214, 2, 8, 1, kU16);
-    if (c.Has(10, 1)) img[216] = static_cast<uint8_t>((img[216] & ~0x02) | (old[10] & 0x02));
-    c.Run(218, 2, 12, 7, kU16);
-    c.Run(232, 2, 28, 1, kU16);
-    c.Run(236, 2, 36, 4, kU16);
-    c.Run(244, 2, 48, 1, kU16);
-  }
+  const bool v2 = version == 2;
+  const OldMotorLayout& m = v2 ? kOldMotorV2 : kOldMotorV3;
+  if (!v2) c.Run(196, 4, 0, 2, k32);
+  c.Run(204, 4, m.At204, 1, m.Src204);
+  c.Run(208, 2, m.At208, 2, kU16);
+  c.Run(212, 2, m.At212, 1, kU16);
+  c.Run(214, 2, m.At214, 1, kU16);
+  if (c.Has(m.Flags, 1)) img[216] = static_cast<uint8_t>((img[216] & ~0x02) | (old[m.Flags] & 0x02));
+  c.Run(218, 2, m.At218, 7, kU16);
+  c.Run(232, 2, m.At232, 1, kU16);
+  c.Run(236, 2, m.At236, 4, kU16);
+  if (!v2) c.Run(244, 2, 48, 1, kU16);
   std::memcpy(block, img.data() + kVc2MotorBlockOffset, kVc2MotorBlockSize);
 }
 

@@ -142,16 +142,19 @@ bool LoadDataFile(const Vc2DataFileKind& k, const UnicodeString& path, uint8_t* 
   const uint8_t mf = version[0], minor = version[1];
   std::vector<uint8_t> out(k.DataBytes);
   const Route route = Decide(buf.data(), c, kVc2DataVersionMajor, k.Same);
+  // Data of another layout or program: taken only when they fit, into a new
+  // file the user agreed to.
+  auto convertToNewFile = [&](DataFit fit, UnicodeString (*question)(uint8_t, uint8_t),
+                              void (*convert)(uint8_t, uint8_t*, const uint8_t*, uint32_t)) {
+    return Fits(fit) && ConvertToNewFile(k, question(mf, minor), dialog, convert, mf, out.data(), buf.data(), size);
+  };
   switch (route) {
     case Route::Newer:
     case Route::Mismatch:
       RefuseRoute(route, buf[1], c.FamilyCode);
       return false;
     case Route::OlderProgram:
-      if (!Fits(k.OlderProgramFit(mf, size)) ||
-          !ConvertToNewFile(k, OlderProgramQuestion(mf, minor), dialog, k.OlderProgramConvert, mf, out.data(),
-                            buf.data(), size))
-        return false;
+      if (!convertToNewFile(k.OlderProgramFit(mf, size), &OlderProgramQuestion, k.OlderProgramConvert)) return false;
       break;
     case Route::Same:
       // Every byte of the data must come from the file.
@@ -166,10 +169,7 @@ bool LoadDataFile(const Vc2DataFileKind& k, const UnicodeString& path, uint8_t* 
     case Route::Convert:
       // Only the layouts with a converter can be converted, and only from a
       // file that holds every field the converter takes over.
-      if (!Fits(k.LayoutFit(mf, size)) ||
-          !ConvertToNewFile(k, Vc2ConversionQuestion(mf, minor), dialog, k.LayoutConvert, mf, out.data(),
-                            buf.data(), size))
-        return false;
+      if (!convertToNewFile(k.LayoutFit(mf, size), &Vc2ConversionQuestion, k.LayoutConvert)) return false;
       break;
     case Route::Corrupt:
       WarnCorrupt();

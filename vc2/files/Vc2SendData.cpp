@@ -16,6 +16,7 @@
 #include "core/UiHooks.h"
 #include "core/forms/PageSwitch.h"
 #include "core/forms/ParamDisplay.h"
+#include "core/forms/PlacedControl.h"
 #include "core/forms/SendWindowParts.h"
 #include "core/forms/Stbar.h"
 #include "core/forms/Utxgraph.h"
@@ -374,19 +375,13 @@ TVC2Form_send_drive::TVC2Form_send_drive(TComponent* AOwner) : TForm(AOwner) {
   GroupBox_attenzione = AddAttentionBox(this, 90);
   RichEdit_dialog = AddWarningText(this, GroupBox_attenzione);
 
-  Image_cgauge = new TProgressBar(this);
-  Image_cgauge->Parent = this;
-  Image_cgauge->Align = alTop;
+  Image_cgauge = AlignControl<TProgressBar>(this, this, nullptr, alTop);
   Image_cgauge->Height = 40;
 
   Panel_overwrite_generic_data = NewAlignedPanel(this, this, alTop, 32);
-  CheckBox_overwrite_generic_data = new TCheckBox(this);
-  CheckBox_overwrite_generic_data->Parent = Panel_overwrite_generic_data;
-  CheckBox_overwrite_generic_data->SetBounds(8, 6, 250, 20);
+  CheckBox_overwrite_generic_data = PlacedControl<TCheckBox>(this, Panel_overwrite_generic_data, 8, 6, 250, 20);
   CheckBox_overwrite_generic_data->OnClick = Bind(this, &TVC2Form_send_drive::CheckBox_overwrite_generic_dataClick);
-  Panel_overwrite_generic_data_on_off = new TPanel(this);
-  Panel_overwrite_generic_data_on_off->Parent = Panel_overwrite_generic_data;
-  Panel_overwrite_generic_data_on_off->SetBounds(270, 6, 40, 20);
+  Panel_overwrite_generic_data_on_off = PlacedControl<TPanel>(this, Panel_overwrite_generic_data, 270, 6, 40, 20);
 
   const SendButtonRow row = AddSendButtonRow(this, Bind(this, &TVC2Form_send_drive::BitBtn_send_allClick),
                                              Bind(this, &TVC2Form_send_drive::BitBtn_closeClick));
@@ -525,9 +520,7 @@ TVC2Form_send_dat::TVC2Form_send_dat(TComponent* AOwner) : TForm(AOwner) {
   GroupBox_attenzione = AddAttentionBox(this, 50);
   Panel_dat_send = NewAlignedPanel(this, GroupBox_attenzione, alClient);
   Panel_dat_send->Color = clInfoBk;
-  Image_cgauge = new TProgressBar(this);
-  Image_cgauge->Parent = this;
-  Image_cgauge->Align = alClient;
+  Image_cgauge = AlignControl<TProgressBar>(this, this, nullptr, alClient);
   PanelSend_DRVStb = AddSendStatusPanel(this);
   Timer_monitor_seriale = new TTimer(this, 10, false, Bind(this, &TVC2Form_send_dat::Timer_monitor_serialeTimer));
   stbar_ = new Stbarx(PanelSend_DRVStb, g_cells, false);

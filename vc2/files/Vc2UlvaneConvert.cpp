@@ -311,6 +311,15 @@ void FieldbusInputSettings(uint8_t* img, const Src& R) {
   Bit16(img, 7892, 4, R.bit(61, 4));
 }
 
+// Inputs 1 and 2 at functions 5 and 6, their polarities from the older
+// record's flag bits (the control types that fix both inputs).
+void FixedInputsOneAndTwo(uint8_t* img, const Src& R) {
+  In(img, 1, 5);
+  Bit16(img, 158, 1, R.bit(58, 1));
+  In(img, 2, 6);
+  Bit16(img, 158, 2, R.bit(58, 3));
+}
+
 void MapInputs(uint8_t* img, const Src& R, uint16_t t, uint16_t b) {
   if (b != 0 && b != 1) {
     FieldbusInputSettings(img, R);
@@ -342,10 +351,7 @@ void MapInputs(uint8_t* img, const Src& R, uint16_t t, uint16_t b) {
       if (R.bit(58, 6)) In(img, 7, 10);
       break;
     case 2:
-      In(img, 1, 5);
-      Bit16(img, 158, 1, R.bit(58, 1));
-      In(img, 2, 6);
-      Bit16(img, 158, 2, R.bit(58, 3));
+      FixedInputsOneAndTwo(img, R);
       In(img, 3, 0);
       break;
     case 3:
@@ -365,10 +371,7 @@ void MapInputs(uint8_t* img, const Src& R, uint16_t t, uint16_t b) {
       In(img, 10, 8);
       break;
     case 4:
-      In(img, 1, 5);
-      Bit16(img, 158, 1, R.bit(58, 1));
-      In(img, 2, 6);
-      Bit16(img, 158, 2, R.bit(58, 3));
+      FixedInputsOneAndTwo(img, R);
       In(img, 3, 11);
       In(img, 6, 7);
       Bit16(img, 158, 6, R.bit(61, 4));

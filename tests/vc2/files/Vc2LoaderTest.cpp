@@ -220,3 +220,29 @@ TEST_F(Vc2FilesTest, OlderMotorFileIsConvertedWithItsLayout) {
   EXPECT_EQ(Read(home + L"/o_new.mot").size(), 1112u);
   EXPECT_EQ(_VC2.MotorFilePath, home + L"/o_new.mot");
 }
+
+TEST_F(Vc2FilesTest, Version2MotorFileIsConvertedWithItsOwnPlaces) {
+  SetModel(1);
+  std::vector<uint8_t> f = MakeFile(Id(2), 2, 10, 2, std::vector<uint8_t>(60, 0));
+  uint8_t* old = &f[26];             // the version 2 record starts two bytes earlier
+  old[0] = 0x02;                     // flag byte: bit 1 lands in image byte 216
+  byteorder::PutLe16(&old[2], 4);    // Type motor
+  byteorder::PutLe16(&old[20], 8);   // Motor poles
+  byteorder::PutLe16(&old[22], 4096);  // a word here, two in version 3
+  byteorder::PutLe16(&old[48], 77);  // version 3 keeps a field here; version 2 does not
+  f[0] = XorBytes(&f[1], f.size() - 1);
+  const UnicodeString p = Write(L"o2.mot", f);
+  names.push_back(home + L"/o2_new.mot");
+  TSaveDialog dialog(nullptr);
+  std::vector<uint8_t> block(kVc2MotorBlockSize, 0x44);
+  ASSERT_TRUE(Vc2LoadMotorDataFile(p, block.data(), &dialog));
+  std::vector<uint8_t> defaults(kVc2MotorBlockSize);
+  Vc2SetDefaultMotorData(defaults.data(), Vc2ConnectedVoltageClass());
+  EXPECT_EQ(defaults[216 - 196] & 0x02, 0);  // else the flag below proves nothing
+  EXPECT_EQ(byteorder::Le16(&block[218 - 196]), 4);
+  EXPECT_EQ(byteorder::Le16(&block[212 - 196]), 8);
+  EXPECT_EQ(byteorder::Le32(&block[204 - 196]), 4096u);
+  EXPECT_EQ(block[216 - 196] & 0x02, 0x02);
+  EXPECT_EQ(byteorder::Le16(&block[244 - 196]), byteorder::Le16(&defaults[244 - 196]));
+  EXPECT_EQ(byteorder::Le32(&block[0]), byteorder::Le32(&defaults[0]));
+}

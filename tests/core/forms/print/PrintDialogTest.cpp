@@ -76,8 +76,13 @@ TEST_F(DialogTest, RangeDialogFromThePreviewOffersTheCurrentPage) {
     EXPECT_TRUE(d.RadioButtonl_page_current->Visible());
     EXPECT_TRUE(d.RadioButton_pages_all->Checked());
     UiTest::PressChar(d.Memo_page_start, L'x');  // dropped by the key filter
+    UiTest::Click(d.RadioButtonl_page_interval);
+    EXPECT_TRUE(d.Memo_page_end->Enabled());
     UiTest::Click(d.RadioButtonl_page_current);
     EXPECT_FALSE(d.RadioButton_pages_all->Checked());
+    EXPECT_FALSE(d.RadioButtonl_page_interval->Checked());  // leaving the interval locks its pages again
+    EXPECT_FALSE(d.Memo_page_start->Enabled());
+    EXPECT_FALSE(d.Memo_page_end->Enabled());
     UiTest::Click(d.BitBtn_print);
   });
   TForm_printer_data d(Application);

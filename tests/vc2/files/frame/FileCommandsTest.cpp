@@ -1,9 +1,14 @@
 // The toolbar's file commands in the real main window: open and open-default
 // reach the offline editors through one entry (or say the function is not
 // available yet), the model's identity follows the model, and the caption.
+// The default drive data fill the PROFIdrive sensor format of the offline
+// image from that image's motor settings (the bytes around the record are
+// checked with the function alone, as the default data build the whole
+// image).
 #include "vc2/main/frame/FrameFixture.h"
 
 #include "core/ByteOrder.h"
+#include "dict/Vc2Fields.h"
 #include "vc2/files/Vc2DataFiles.h"
 
 namespace {
@@ -109,4 +114,21 @@ TEST_F(Vc2FileCommandsTest, DroppedDriveFileOpensTheEditorOnImage1) {
   Frame()->DropFiles(nullptr, {bad});
   EXPECT_EQ(seen.calls, 1);
   EXPECT_EQ(boxes.Count(), 1);
+}
+
+TEST_F(Vc2FileCommandsTest, TheDefaultDataButtonWritesTheSensorFormat) {
+  Start(1, 2);
+  UiTest::MessageBoxRecorder boxes;
+  uint8_t* img = _VC2.DriveImage[1];
+  const uint32_t at = Vc2Fields::kSensorFormatHeader.offset;
+  UiTest::Click(Frame()->BitBtn_open_dati_drive_def);
+  EXPECT_EQ(img[at], 0x12);
+  EXPECT_EQ(img[at + 1], 0x51);
+  EXPECT_EQ(img[at + 2], 0);
+  EXPECT_EQ(img[at + 3], 0);
+  EXPECT_EQ(byteorder::Le32(img + Vc2Fields::kSensorResolution_7916.offset), 65536u);
+  // Sensor 1 valid (bits 30 and 31), rotary for the default motor.
+  EXPECT_EQ(byteorder::Le32(img + Vc2Fields::kSensorType_7912.offset) & 0xE0000007u, 0xC0000000u);
+  // The default feedback is not a multi-turn absolute one: no revolutions.
+  EXPECT_EQ(byteorder::Le32(img + Vc2Fields::kDeterminableAbsoluteRevolutions_7928.offset), 0u);
 }
