@@ -9,6 +9,7 @@
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
 #include "core/forms/ParamDisplay.h"
+#include "core/forms/PlacedControl.h"
 #include "platform/sys/Files.h"
 #include "vc1/files/Vc1SendData.h"
 #include "vc1/files/Vc1pid_corrente.h"
@@ -68,16 +69,8 @@ constexpr uint16_t kFlagReverse = 0x02, kFlagCogging = 0x04, kFlagOpenCollector 
 
 Vc1MotorRecord& R() { return Vc1MotorEditRecord; }
 
-template <class C>
-C* Put(TComponent* owner, TWinControl* parent, int x, int y, int w, int h) {
-  auto* c = new C(owner);
-  c->Parent = parent;
-  c->SetBounds(x, y, w, h);
-  return c;
-}
-
 TComboBox* Combo(TComponent* owner, TWinControl* parent, int x, int y, int w, TNotifyEvent onChange) {
-  auto* c = Put<TComboBox>(owner, parent, x, y, w, 22);
+  auto* c = PlacedControl<TComboBox>(owner, parent, x, y, w, 22);
   c->Style = csDropDownList;
   c->OnChange = std::move(onChange);
   return c;
@@ -145,7 +138,7 @@ TVC1Form_load_motor::TVC1Form_load_motor(TComponent* AOwner) : TForm(AOwner) {
   ClientWidth = 681;
   ClientHeight = 444;
 
-  ToolBar2 = Put<TPanel>(this, this, 0, 0, 681, 30);
+  ToolBar2 = PlacedControl<TPanel>(this, this, 0, 0, 681, 30);
   ToolBar2->Align = alTop;
   BitBtn_open_dati_motor_def = Button(this, ToolBar2, 2, 30, Bind(this, &TVC1Form_load_motor::BitBtn_open_dati_motor_defClick));
   BitBtn_load_dati_motor = Button(this, ToolBar2, 34, 30, Bind(this, &TVC1Form_load_motor::BitBtn_load_dati_motorClick));
@@ -167,18 +160,18 @@ TVC1Form_load_motor::TVC1Form_load_motor(TComponent* AOwner) : TForm(AOwner) {
   Menu_Visualizza = Item(this, Menu_PID_Corrente, Bind(this, &TVC1Form_load_motor::Menu_VisualizzaClick));
   Menu = MainMenu_Motor;
 
-  Panel_Load_dat_MOTSBar = Put<TPanel>(this, this, 0, 421, 681, 23);
+  Panel_Load_dat_MOTSBar = PlacedControl<TPanel>(this, this, 0, 421, 681, 23);
   Panel_Load_dat_MOTSBar->Align = alBottom;
 
   // Left column.
-  GroupBox_dati_motore = Put<TGroupBox>(this, this, 0, 30, 337, 390);
+  GroupBox_dati_motore = PlacedControl<TGroupBox>(this, this, 0, 30, 337, 390);
   GroupBox_dati_motore->Align = alLeft;
   TWinControl* L = GroupBox_dati_motore;
   int y = 18;
-  Panel_motor_type = Put<TPanel>(this, L, 6, y, 325, 26);
+  Panel_motor_type = PlacedControl<TPanel>(this, L, 6, y, 325, 26);
   ComboBox_motor_type = Combo(this, Panel_motor_type, 120, 2, 200, Bind(this, &TVC1Form_load_motor::ComboBox_motor_typeChange));
   auto flow = [&](TWinControl* parent, int x, int& yy) {
-    auto* f = Put<TFlowPanel>(this, parent, x, yy, 325, 26);
+    auto* f = PlacedControl<TFlowPanel>(this, parent, x, yy, 325, 26);
     yy += 30;
     return f;
   };
@@ -188,11 +181,11 @@ TVC1Form_load_motor::TVC1Form_load_motor(TComponent* AOwner) : TForm(AOwner) {
   FlowPanel_corr_picco = flow(L, 6, y);
   FlowPanel_corr_stallo = flow(L, 6, y);
   FlowPanel_volt_nom = flow(L, 6, y);
-  Panel_poli_motore = Put<TPanel>(this, L, 6, y, 325, 26);
+  Panel_poli_motore = PlacedControl<TPanel>(this, L, 6, y, 325, 26);
   ComboBox_poli_motore_rotativo =
       Combo(this, Panel_poli_motore, 220, 2, 100, Bind(this, &TVC1Form_load_motor::ComboBox_poli_motore_rotativoChange));
   for (int i = 1; i <= 25; ++i) ComboBox_poli_motore_rotativo->Items->Add(UnicodeString(std::to_wstring(2 * i)));
-  Panel_poli_motore_linear = Put<TPanel>(this, Panel_poli_motore, 220, 2, 100, 22);
+  Panel_poli_motore_linear = PlacedControl<TPanel>(this, Panel_poli_motore, 220, 2, 100, 22);
   Panel_poli_motore_linear->Caption = L"2 ";
   y += 30;
   FlowPanel_resist_fase = flow(L, 6, y);
@@ -201,18 +194,18 @@ TVC1Form_load_motor::TVC1Form_load_motor(TComponent* AOwner) : TForm(AOwner) {
   FlowPanel_passo_polare = flow(L, 6, y);
 
   // Right column.
-  GroupBox1 = Put<TGroupBox>(this, this, 340, 30, 340, 60);
+  GroupBox1 = PlacedControl<TGroupBox>(this, this, 340, 30, 340, 60);
   GroupBox1->Align = alTop;
-  CheckBox_feedback_reverse = Put<TCheckBox>(this, GroupBox1, 8, 20, 160, 22);
+  CheckBox_feedback_reverse = PlacedControl<TCheckBox>(this, GroupBox1, 8, 20, 160, 22);
   CheckBox_feedback_reverse->OnClick = Bind(this, &TVC1Form_load_motor::CheckBox_feedback_reverseClick);
-  Panel_feedback_reverse_on_off = Put<TPanel>(this, GroupBox1, 175, 20, 50, 22);
-  Panel_par_mot_flg_dat_feedback_reverse = Put<TPanel>(this, GroupBox1, 235, 20, 60, 22);
-  GroupBox_feedback_selection = Put<TGroupBox>(this, this, 340, 90, 340, 330);
+  Panel_feedback_reverse_on_off = PlacedControl<TPanel>(this, GroupBox1, 175, 20, 50, 22);
+  Panel_par_mot_flg_dat_feedback_reverse = PlacedControl<TPanel>(this, GroupBox1, 235, 20, 60, 22);
+  GroupBox_feedback_selection = PlacedControl<TGroupBox>(this, this, 340, 90, 340, 330);
   GroupBox_feedback_selection->Align = alClient;
-  Panel_feedback = Put<TPanel>(this, GroupBox_feedback_selection, 6, 18, 325, 26);
+  Panel_feedback = PlacedControl<TPanel>(this, GroupBox_feedback_selection, 6, 18, 325, 26);
   ComboBox_feedback_type =
       Combo(this, Panel_feedback, 110, 2, 210, Bind(this, &TVC1Form_load_motor::ComboBox_feedback_typeChange));
-  PageControl_feedback_type = Put<TPageControl>(this, GroupBox_feedback_selection, 6, 50, 325, 270);
+  PageControl_feedback_type = PlacedControl<TPageControl>(this, GroupBox_feedback_selection, 6, 50, 325, 270);
   for (auto& t : TabSheet_feedback) {
     t = new TTabSheet(this);
     t->PageControl = PageControl_feedback_type;
@@ -229,10 +222,10 @@ TVC1Form_load_motor::TVC1Form_load_motor(TComponent* AOwner) : TForm(AOwner) {
   // the encoder input (caption, combo, its flag cell a row lower) and the
   // cogging switch with its state and flag cells; the SSI tab has the last.
   const auto coggingRow = [this, cogging](TWinControl* p, int yy, TCheckBox*& box, TPanel*& state, TPanel*& flag) {
-    box = Put<TCheckBox>(this, p, 4, yy, 170, 22);
+    box = PlacedControl<TCheckBox>(this, p, 4, yy, 170, 22);
     box->OnClick = cogging;
-    state = Put<TPanel>(this, p, 180, yy, 50, 22);
-    flag = Put<TPanel>(this, p, 250, yy, 60, 22);
+    state = PlacedControl<TPanel>(this, p, 180, yy, 50, 22);
+    flag = PlacedControl<TPanel>(this, p, 250, yy, 60, 22);
   };
   struct EncoderTab {
     TFlowPanel*& pulses;
@@ -263,14 +256,14 @@ TVC1Form_load_motor::TVC1Form_load_motor(TComponent* AOwner) : TForm(AOwner) {
     TWinControl* p = TabSheet_feedback[k];
     int yy = 4;
     e.pulses = flow(p, 4, yy);
-    e.resolution = Put<TPanel>(this, p, 4, yy, 200, 24);
-    e.resolutionValue = Put<TPanel>(this, p, 210, yy, 100, 24);
+    e.resolution = PlacedControl<TPanel>(this, p, 4, yy, 200, 24);
+    e.resolutionValue = PlacedControl<TPanel>(this, p, 210, yy, 100, 24);
     yy += 30;
     if (e.offset) *e.offset = flow(p, 4, yy);
-    e.input = Put<TPanel>(this, p, 4, yy, 315, 26);
+    e.input = PlacedControl<TPanel>(this, p, 4, yy, 315, 26);
     e.inputCombo = Combo(this, e.input, 110, 2, 200, encType);
     yy += 30;
-    e.inputFlag = Put<TPanel>(this, p, 250, yy, 60, 22);
+    e.inputFlag = PlacedControl<TPanel>(this, p, 250, yy, 60, 22);
     yy += 30;
     coggingRow(p, yy, e.cogging, e.coggingState, e.coggingFlag);
   }

@@ -5,16 +5,15 @@
 #pragma once
 #include <initializer_list>
 
+#include "core/forms/PlacedControl.h"
 #include "core/forms/WindowParts.h"  // AlignControl
 #include "platform/ui/Vcl.h"
 
 template <class C>
 C* PlaceControl(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width,
                 int height) {
-  C* c = new C(owner);
-  c->Parent = parent;
+  C* c = PlacedControl<C>(owner, parent, left, top, width, height);
   c->Name = name;
-  c->SetBounds(left, top, width, height);
   return c;
 }
 
