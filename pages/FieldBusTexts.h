@@ -28,10 +28,4 @@ extern const LangText4 kMotionProfiles[3];  // "[-1] Linear ramp(limit)", "[ 0] 
 extern const LangText4 kTorqueReference;  // "Torque Reference"
 extern const LangText4 kTorqueSources[2];  // "[0]Analog Torque", "[1]Inside Torque"
 
-// Telegram and assembly map pages (VC2 EtherNet/IP and Profinet, AFE Profinet).
-extern const LangText4 kMapReferences;  // "References"
-extern const LangText4 kMapActualValues;  // "Actual value"
-extern const LangText4 kMapReferencesNumber;  // "References Number"
-extern const LangText4 kMapActualValuesNumber;  // "Number actual value"
-
 }  // namespace fieldbustext
