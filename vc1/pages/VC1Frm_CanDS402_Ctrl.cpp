@@ -9,10 +9,10 @@
 #include "pages/FieldBusParts.h"
 #include "pages/PageBlocks.h"
 #include "vc1/model/Vc1CanOpen.h"
+#include "vc1/pages/Vc1BusWordRows.h"
 
 namespace {
 
-const LangText4 kControl = {{L"Controllo", L"Control", L"Commande", L"控制"}};
 const wchar_t* const kModes[7] = {L"[1]Position Mode", L"[2]Velocity Mode", L"[3]Prof. Vel. Mode",
                                   L"[4]Torque Mode",   L"[6]Homing Mode",   L"[7]Interpolated Mode",
                                   L"[-1]GearBox Mode"};
@@ -26,15 +26,6 @@ Vc1PageUnit g_unit{"VC1Frm_CanDS402_Ctrl", MakePageFrame<TVC1Frame_CanDS402_Ctrl
 
 bool CanOpenControl() { return kVc1PageLine.bus() == 2; }
 bool LinkFlag() { return (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) != 0; }
-
-struct Words {
-  uint16_t status, control;
-  int8_t mode;  // the drive's mode of operation, the high byte of the second word
-};
-Words StatusWords() {
-  std::lock_guard<std::mutex> g(_VC1.ImageLock);
-  return {_VC1.Status.ValueA, _VC1.Status.ValueB, static_cast<int8_t>(_VC1.Status.Word2 >> 8)};
-}
 
 TGroupBox* NewWordGroup(TPageFrame* f, TWinControl* parent, TImage*& image) {
   TGroupBox* g = f->NewTitleGroup(parent, 13, alLeft, 0);
@@ -59,12 +50,8 @@ TVC1Frame_CanDS402_Ctrl::TVC1Frame_CanDS402_Ctrl(TComponent* owner, uint8_t view
   ComboBox_modes_of_operation->OnChange = Bind(this, &TVC1Frame_CanDS402_Ctrl::ComboBox_modes_of_operationChange);
   Panel_str_modes_of_operation_display =
       FieldbusValueRow(*this, GroupBox_control, 26, Panel_modes_of_operation_display, 104);
-  Panel_control_word_str = NewRowPanel(GroupBox_control, 26);
-  Panel_control_word_str->Caption = L"Control Word[Hex]";
-  Panel_control_word_dat = NewValuePanel(this, Panel_control_word_str, 104);
-  Panel_status_word_str = NewRowPanel(GroupBox_control, 26);
-  Panel_status_word_str->Caption = L"Status Word[Hex]";
-  Panel_status_word_dat = NewValuePanel(this, Panel_status_word_str, 104);
+  NewVc1DriveWordRows(*this, GroupBox_control, Panel_control_word_str, Panel_control_word_dat, Panel_status_word_str,
+                      Panel_status_word_dat);
   TPanel* tables = NewBlankPanel(this, GroupBox_control, alClient, 0, 0);
   GroupBox_control_word = NewWordGroup(this, tables, Image_control_word);
   GroupBox_status_word = NewWordGroup(this, tables, Image_status_word);
@@ -96,7 +83,7 @@ void TVC1Frame_CanDS402_Ctrl::LoadPage() {
     return;
   }
   // Values that differ from the drive's: the next refresh draws both.
-  const Words w = StatusWords();
+  const Vc1DriveWords w = Vc1ReadDriveWords();
   shownControl_ = static_cast<uint16_t>(~w.control);
   shownStatus_ = static_cast<uint16_t>(~w.status);
   {
@@ -110,9 +97,7 @@ void TVC1Frame_CanDS402_Ctrl::LoadPage() {
 }
 
 void TVC1Frame_CanDS402_Ctrl::TextsPage() {
-  GroupBox_control->Caption = Tx(kControl);
-  GroupBox_control_word->Caption = L"Control word";
-  GroupBox_status_word->Caption = L"Status word";
+  ShowVc1DriveWordCaptions(GroupBox_control, GroupBox_control_word, GroupBox_status_word);
   if (CanOpenControl()) {
     ShowParamLabel(Mode(), Panel_modes_of_operation, ViewIndex);
     ShowParamLabel(&_VC1.Bus.ModesOfOperationDisplay, Panel_str_modes_of_operation_display, ViewIndex);
@@ -148,7 +133,7 @@ void TVC1Frame_CanDS402_Ctrl::PageRefresh(const PageRefreshGate& gate) {
     return;
   }
   wasOnline_ = true;
-  const Words w = StatusWords();
+  const Vc1DriveWords w = Vc1ReadDriveWords();
   if (const void* rb = ReadBack(&_VC1.Bus.ModesOfOperationDisplay);
       rb && *static_cast<const int8_t*>(rb) != shownDisplay_) {
     shownDisplay_ = *static_cast<const int8_t*>(rb);

@@ -5,19 +5,12 @@
 #include "core/Globvar.h"
 #include "core/Utx.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldBusTexts.h"
 #include "vc1/pages/Vc1PositionFlags.h"
 
 namespace {
 
 using namespace Vc1Fields;
-
-const LangText4 kTitle = {{L"Posizionatore", L"Position", L"Positionneur", L"定位器"}};
-const LangText4 kTabPosition = {{L"Posizione", L"Position", L"Position", L"位置"}};
-const LangText4 kTabData = {{L"Dati", L"Data", L"Données", L"数据"}};
-const LangText4 kProfiles[3] = {
-    {{L"[-1] Rampa lineare(limit.)", L"[-1] Linear ramp(limit)", L"[-1] Rampe linéaire(limit.)", L"[-1] 线性斜坡(限制)"}},
-    {{L"[ 0] Rampa lineare", L"[ 0] Linear ramp", L"[ 0] Rampe linéaire", L"[ 0] 线性斜坡"}},
-    {{L"[ 3] Jerk-rampe limitate", L"[ 3] Jerk-limited ramp", L"[ 3] Rampe à jerk limité", L"[ 3] 限制加加速度斜坡"}}};
 
 Vc1WatchList g_position{Vc1Img(kMotionProfileType), Vc1Img(kTargetPosition),     Vc1Img(kProfileVelocity),
                         Vc1Img(kProfileAcceleration), Vc1Img(kProfileDeceleration), Vc1Img(kCia402PositionFlags),
@@ -48,7 +41,7 @@ TVC1Frame_CanDS402_Position::TVC1Frame_CanDS402_Position(TComponent* owner, uint
       NewComboRow(TabSheet_pos_dat, 2, 404, 28, 200, 1, ComboBox_pos_type_profilo, unusedFlag);
   unusedFlag->Visible = false;
   Panel_pos_motion_profile_type->Top = 2;
-  for (const LangText4& t : kProfiles) ComboBox_pos_type_profilo->Items->Add(t.Text[0]);
+  for (const LangText4& t : fieldbustext::kMotionProfiles) ComboBox_pos_type_profilo->Items->Add(t.Text[0]);
   ComboBox_pos_type_profilo->OnChange = Bind(this, &TVC1Frame_CanDS402_Position::ComboBox_pos_type_profiloChange);
   auto field = [this](TWinControl* parent, int top) {
     TFlowPanel* p = NewFieldPanel(parent, 30);
@@ -107,11 +100,11 @@ void TVC1Frame_CanDS402_Position::LoadPage() {
 }
 
 void TVC1Frame_CanDS402_Position::TextsPage() {
-  GroupBox_DS402_Position->Caption = Tx(kTitle);
-  TabSheet_pos_dat->Caption = Tx(kTabPosition);
-  TabSheet_pos_view->Caption = Tx(kTabData);
+  GroupBox_DS402_Position->Caption = Tx(fieldbustext::kPositioner);
+  TabSheet_pos_dat->Caption = Tx(fieldbustext::kTabPosition);
+  TabSheet_pos_view->Caption = Tx(fieldbustext::kTabData);
   ComboBox_pos_type_profilo->Items->Clear();
-  for (const LangText4& t : kProfiles) ComboBox_pos_type_profilo->Items->Add(Tx(t));
+  for (const LangText4& t : fieldbustext::kMotionProfiles) ComboBox_pos_type_profilo->Items->Add(Tx(t));
   ShowProfile();
   ShowParamLabel(Field<int16_t>(kMotionProfileType), Panel_pos_motion_profile_type, ViewIndex);
   GroupBox_rounding->Caption = Tx(kVc1RoundingTitle);

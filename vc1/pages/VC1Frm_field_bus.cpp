@@ -17,14 +17,11 @@ namespace {
 using namespace Vc1Fields;
 
 const LangText4 kFieldBus = {{L"Bus di Campo", L"Field Bus", L"Bus de Terrain", L"现场总线"}};
-const LangText4 kType = {{L"Tipo", L"Type", L"Type", L"类型"}};
 const LangText4 kMode = {
     {L"Modo indirizzo/bit-rate", L"Mode address/bit-rate", L"Mode adresse/débit", L"地址/波特率模式"}};
-const LangText4 kAddress = {{L"Indirizzo", L"Address", L"Adresse", L"地址"}};
 const LangText4 kBitRate = {{L"Bit-rate", L"Bit-rate", L"Débit", L"波特率"}};
 const LangText4 kMemory = {{L"Memoria", L"Memory", L"Mémoire", L"存储器"}};
 const LangText4 kSelector = {{L"Selettore", L"Selector", L"Sélecteur", L"选择器"}};
-const LangText4 kParity = {{L"Bit Parità", L"Parity Bit", L"Bit de parité", L"奇偶校验位"}};
 const LangText4 kTimeoutAlarm = {{L"Allarme Timeout", L"Timeout Alarm", L"Alarme délai", L"超时报警"}};
 const LangText4 kTimeout = {{L"Timeout", L"Timeout", L"Délai", L"超时"}};
 const LangText4 kTimeoutEnable = {{L"Abilita Timeout", L"Timeout Enable", L"Activer délai", L"启用超时"}};
@@ -220,10 +217,10 @@ void TVC1Frame_field_bus::LoadPage() {
 
 void TVC1Frame_field_bus::TextsPage() {
   GroupBox_bus_campo->Caption = Tx(kFieldBus);
-  Panel_bus_control_type->Caption = Tx(kType);
+  Panel_bus_control_type->Caption = Tx(kFbTxtType);
   Panel_mode_addr_bit_rate->Caption = Tx(kMode);
-  FlowPanel_mdb_addr_mem->Caption = Tx(kAddress);
-  Panel_mdb_addr_selector->Caption = Tx(kAddress);
+  FlowPanel_mdb_addr_mem->Caption = Tx(kFbTxtAddress);
+  Panel_mdb_addr_selector->Caption = Tx(kFbTxtAddress);
   const UnicodeString bits = UnicodeString(Tx(kBitRate)) + L"[Bits/s]";
   const UnicodeString kbits = UnicodeString(Tx(kBitRate)) + L"[Kbits/s]";
   Panel_modbus_bit_rate->Caption = bits;
@@ -234,7 +231,7 @@ void TVC1Frame_field_bus::TextsPage() {
   GroupBox_can_memoria->Caption = Tx(kMemory);
   GroupBox_mdb_selettore->Caption = Tx(kSelector);
   GroupBox_can_selettore->Caption = Tx(kSelector);
-  Panel_modbus_parity->Caption = Tx(kParity);
+  Panel_modbus_parity->Caption = Tx(kFbTxtParity);
   GroupBox_mdb_alarm_timeout->Caption = Tx(kTimeoutAlarm);
   GroupBox_can_alarm_timeout->Caption = Tx(kTimeoutAlarm);
   FlowPanel_mdb_timeout->Caption = UnicodeString(Tx(kTimeout)) + L" [ms]";

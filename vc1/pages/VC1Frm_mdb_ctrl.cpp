@@ -8,10 +8,10 @@
 #include "core/forms/ParamDisplay.h"
 #include "pages/PageBlocks.h"
 #include "vc1/model/Vc1Image.h"
+#include "vc1/pages/Vc1BusWordRows.h"
 
 namespace {
 
-const LangText4 kControl = {{L"Controllo", L"Control", L"Commande", L"控制"}};
 constexpr const wchar_t* kHyphens = L"----";
 
 // 0302h is read back into its own drive object; the page keeps the value
@@ -22,15 +22,6 @@ Vc1PageUnit g_unit{"VC1Frm_mdb_ctrl", MakePageFrame<TVC1Frame_mdb_ctrl>, {&g_wat
 
 // The link's sender runs (the port is open) and the drive is linked.
 bool Online() { return _VC1.Link.LinkState.load() == 2 && (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) != 0; }
-
-struct Words {
-  uint16_t status, control;
-  int8_t mode;
-};
-Words StatusWords() {
-  std::lock_guard<std::mutex> g(_VC1.ImageLock);
-  return {_VC1.Status.ValueA, _VC1.Status.ValueB, static_cast<int8_t>(_VC1.Status.Word2 >> 8)};
-}
 
 TImage* NewImage(TComponent* owner, TWinControl* parent) {
   auto* i = new TImage(owner);
@@ -50,12 +41,8 @@ std::size_t Vc1MdbWordSelector(int value) {
 
 TVC1Frame_mdb_ctrl::TVC1Frame_mdb_ctrl(TComponent* owner, uint8_t view) : TVC1PageFrame(owner, view, 520, 470) {
   GroupBox_control = NewTitleGroup(Panel_frm, 16);
-  Panel_control_word_str = NewRowPanel(GroupBox_control, 26);
-  Panel_control_word_str->Caption = L"Control Word[Hex]";
-  Panel_control_word_dat = NewValuePanel(this, Panel_control_word_str, 104);
-  Panel_status_word_str = NewRowPanel(GroupBox_control, 26);
-  Panel_status_word_str->Caption = L"Status Word[Hex]";
-  Panel_status_word_dat = NewValuePanel(this, Panel_status_word_str, 104);
+  NewVc1DriveWordRows(*this, GroupBox_control, Panel_control_word_str, Panel_control_word_dat, Panel_status_word_str,
+                      Panel_status_word_dat);
   Panel_status_word_aux_str = NewRowPanel(GroupBox_control, 26);
   Panel_status_word_aux_str->Caption = L"Status Aux[Hex]";
   Panel_status_word_aux_dat = NewValuePanel(this, Panel_status_word_aux_str, 104);
@@ -92,7 +79,7 @@ void TVC1Frame_mdb_ctrl::LoadPage() {
     for (TPanel* p : {Panel_control_word_dat, Panel_status_word_dat, Panel_status_word_aux_dat}) p->Caption = kHyphens;
     return;
   }
-  const Words w = StatusWords();
+  const Vc1DriveWords w = Vc1ReadDriveWords();
   shownControl_ = static_cast<uint16_t>(~w.control);
   shownStatus_ = static_cast<uint16_t>(~w.status);
   {
@@ -105,9 +92,7 @@ void TVC1Frame_mdb_ctrl::LoadPage() {
 }
 
 void TVC1Frame_mdb_ctrl::TextsPage() {
-  GroupBox_control->Caption = Tx(kControl);
-  GroupBox_control_word->Caption = L"Control word";
-  GroupBox_status_word->Caption = L"Status word";
+  ShowVc1DriveWordCaptions(GroupBox_control, GroupBox_control_word, GroupBox_status_word);
   TabSheet_status_word->Caption = L"Status word";
   TabSheet_status_word_aux->Caption = L"Status word aux";
   if (kVc1PageLine.bus() == 1) {
@@ -133,7 +118,7 @@ void TVC1Frame_mdb_ctrl::PageRefresh(const PageRefreshGate&) {
     return;
   }
   wasOnline_ = true;
-  const Words w = StatusWords();
+  const Vc1DriveWords w = Vc1ReadDriveWords();
   const std::size_t selector = Vc1MdbWordSelector(w.mode);
   if (selector != selector_) {
     selector_ = selector;

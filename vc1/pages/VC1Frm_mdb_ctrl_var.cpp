@@ -1,8 +1,10 @@
 #include "vc1/pages/VC1Frm_mdb_ctrl_var.h"
 
+#include <iterator>
 #include <memory>
 
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldBusTexts.h"
 #include "pages/FieldPanelRows.h"
 
 namespace {
@@ -13,9 +15,6 @@ const LangText4 kTitle = {{L"Impost. Controllo", L"Control Setting", L"Réglage 
 const LangText4 kTimeOutGroup = {
     {L"Timeout comunicazione", L"Communication timeout", L"Timeout de communication", L"通信超时"}};
 const LangText4 kFaultGroup = {{L"Fault reaction", L"Fault reaction", L"Fault reaction", L"故障反应"}};
-const LangText4 kHaltGroup = {{L"Halt", L"Halt", L"Halt", L"暂停"}};
-const LangText4 kSpeedGroup = {{L"Verifica velocità", L"Verification speed", L"Vérification vitesse", L"速度校验"}};
-const LangText4 kTimeOutCaption = {{L"Modo timeout com.", L"com. mode timeout", L"Mode timeout com.", L"通信超时模式"}};
 const LangText4 kFaultCaption = {
     {L"Modo fault reaction", L"Fault reaction set", L"Mode fault reaction", L"故障反应设置"}};
 const LangText4 kHaltCaption = {{L"Opzioni halt", L"Halt option code", L"Options halt", L"暂停选项"}};
@@ -26,10 +25,6 @@ const std::vector<LangText4> kTimeOutItems = {
     {{L"[0] Nessuna azione", L"[0] No action", L"[0] Aucune action", L"[0] 无动作"}},
     {{L"[1] Disabilita potenza", L"[1] Disable power", L"[1] Désactiver puissance", L"[1] 禁用功率"}},
     {{L"[2] Decelerazione", L"[2] Deceleration", L"[2] Décélération", L"[2] 减速"}}};
-const std::vector<LangText4> kFaultItems = {
-    kDisablePower,
-    {{L"[1] Rampa decelerazione", L"[1] Deceleration ramp", L"[1] Rampe de décélération", L"[1] 减速斜坡"}},
-    {{L"[2] Limite coppia", L"[2] Torque limit", L"[2] Limite de couple", L"[2] 转矩限制"}}};
 const std::vector<LangText4> kHaltItems = {
     kDisablePower,
     {{L"[1] Rampa power off", L"[1] Ramp power off", L"[1] Rampe puissance coupée", L"[1] 斜坡断电"}},
@@ -61,7 +56,9 @@ TVC1Frame_mdb_ctrl_var::TVC1Frame_mdb_ctrl_var(TComponent* owner, uint8_t view) 
   TimeOut = AddControl(
       std::make_unique<Vc1OptionCombo>(this, Panel_modo_com_time_out, F::kComModeTimeout, false, kTimeOutItems));
   FaultReaction = AddControl(
-      std::make_unique<Vc1OptionCombo>(this, Panel_modo_fault_reaction, F::kFaultReactionOptions, false, kFaultItems));
+      std::make_unique<Vc1OptionCombo>(this, Panel_modo_fault_reaction, F::kFaultReactionOptions, false,
+                                       std::vector<LangText4>(std::begin(fieldbustext::kFaultReactions),
+                                                              std::end(fieldbustext::kFaultReactions))));
   Halt = AddControl(std::make_unique<Vc1OptionCombo>(this, Panel_modo_halt, F::kHaltOptionCode_514, false, kHaltItems));
 }
 
@@ -79,9 +76,9 @@ void TVC1Frame_mdb_ctrl_var::TextsPage() {
   GroupBox_mdb_ctrl_var->Caption = Tx(kTitle);
   GroupBox_timeout_comunicazione->Caption = Tx(kTimeOutGroup);
   GroupBox_fault_reaction->Caption = Tx(kFaultGroup);
-  GroupBox_halt->Caption = Tx(kHaltGroup);
-  GroupBox_verification_speed->Caption = Tx(kSpeedGroup);
-  ShowParamCaption(TimeOut->Field(), TimeOut->Host, Tx(kTimeOutCaption), nullptr, ViewIndex);
+  GroupBox_halt->Caption = Tx(fieldbustext::kHalt);
+  GroupBox_verification_speed->Caption = Tx(fieldbustext::kVerificationSpeed);
+  ShowParamCaption(TimeOut->Field(), TimeOut->Host, Tx(fieldbustext::kComModeTimeout), nullptr, ViewIndex);
   ShowParamCaption(FaultReaction->Field(), FaultReaction->Host, Tx(kFaultCaption), nullptr, ViewIndex);
   ShowParamCaption(Halt->Field(), Halt->Host, Tx(kHaltCaption), nullptr, ViewIndex);
 }

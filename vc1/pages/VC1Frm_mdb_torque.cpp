@@ -1,19 +1,16 @@
 #include "vc1/pages/VC1Frm_mdb_torque.h"
 
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldBusParts.h"
+#include "pages/FieldBusTexts.h"
 #include "pages/PageBlocks.h"
 
 namespace {
 
 using namespace Vc1Fields;
 
-const LangText4 kTitle = {{L"Riferimento Coppia", L"Torque Reference", L"Référence de couple", L"转矩参考"}};
 const LangText4 kTabs[2] = {{{L"Analogica", L"Analog", L"Analogique", L"模拟"}},
                             {{L"Interna", L"Inside", L"Interne", L"内部"}}};
-const LangText4 kSources[2] = {
-    {{L"[0]Coppia Analogica", L"[0]Analog Torque", L"[0]Couple analogique", L"[0]模拟转矩"}},
-    {{L"[1]Coppia Interna", L"[1]Inside Torque", L"[1]Couple interne", L"[1]内部转矩"}}};
-const LangText4 kType = {{L"Tipo", L"Type", L"Type", L"类型"}};
 
 Vc1WatchList g_list{Vc1Img(kField_792), Vc1Img(kMaximumTorqueValue), Vc1Img(kTorqueOffset), Vc1Img(kInsideTorque)};
 Vc1PageUnit g_unit{"VC1Frm_mdb_torque", MakePageFrame<TVC1Frame_mdb_torque>, {&g_list}};
@@ -31,8 +28,8 @@ TVC1Frame_mdb_torque::TVC1Frame_mdb_torque(TComponent* owner, uint8_t view) : TV
   TabSheet_Analog->OnShow = Bind(this, &TVC1Frame_mdb_torque::TabSheet_AnalogShow);
   TabSheet_Interna->OnShow = Bind(this, &TVC1Frame_mdb_torque::TabSheet_InternaShow);
   // Bit 0 of the option word only; the whole word goes to the drive.
-  Source = AddControl(std::make_unique<Vc1FieldCombo>(this, ComboBox_rif_coppia, kField_792, 0x0001,
-                                                      std::vector<const LangText4*>{&kSources[0], &kSources[1]},
+  const std::vector<const LangText4*> sources{&fieldbustext::kTorqueSources[0], &fieldbustext::kTorqueSources[1]};
+  Source = AddControl(std::make_unique<Vc1FieldCombo>(this, ComboBox_rif_coppia, kField_792, 0x0001, sources,
                                                       Panel_tipo_coppia, Panel_par_cm_trq_flg_dat_rif_torque));
   Source->OnUserChange = [this] {
     PageControl_rif_coppia->ActivePageIndex = Source->Bits();
@@ -62,10 +59,10 @@ void TVC1Frame_mdb_torque::TabSheet_InternaShow(TObject*) { ShowTab(1); }
 void TVC1Frame_mdb_torque::LoadPage() { PageControl_rif_coppia->ActivePageIndex = Source->Bits(); }
 
 void TVC1Frame_mdb_torque::TextsPage() {
-  GroupBox_rif_torque->Caption = Tx(kTitle);
+  GroupBox_rif_torque->Caption = Tx(fieldbustext::kTorqueReference);
   TabSheet_Analog->Caption = Tx(kTabs[0]);
   TabSheet_Interna->Caption = Tx(kTabs[1]);
-  ShowParamCaption(Field<uint16_t>(kField_792), Panel_tipo_coppia, Tx(kType), nullptr, ViewIndex);
+  ShowParamCaption(Field<uint16_t>(kField_792), Panel_tipo_coppia, Tx(kFbTxtType), nullptr, ViewIndex);
 }
 
 void TVC1Frame_mdb_torque::ResolveLists() {

@@ -2,6 +2,7 @@
 
 #include "core/Utx.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldBusTexts.h"
 #include "pages/FieldPanelRows.h"
 #include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
 
@@ -10,11 +11,8 @@ namespace {
 using namespace Vc2Fields;
 using Frame = TVC2Frame_CanDS402_Ctrl_Var;
 
-const LangText4 kTitle = {{L"Impost. Controllo", L"Control Setting", L"Réglage commande", L"控制设置"}};
 const LangText4 kZeroSpeed = {{L"Impostazione segnale velocità zero", L"Zero speed setting signal",
                                L"Réglage signal vitesse zéro", L"零速信号设置"}};
-const LangText4 kEmergencyRamp = {
-    {L"Profilo rampe emergenza", L"Emergency ramp profile", L"Profil rampes d'urgence", L"紧急斜坡曲线"}};
 
 const LangText4 kNoAction = {{L"[0] Nessuna azione", L"[0] No action", L"[0] Aucune action", L"[0] 无动作"}};
 const LangText4 kMalfunction = {{L"[1] Malfunzionamento", L"[1] Malfunction", L"[1] Dysfonctionnement", L"[1] 故障"}};
@@ -119,9 +117,9 @@ void TVC2Frame_CanDS402_Ctrl_Var::CreateEditors() {
 }
 
 void TVC2Frame_CanDS402_Ctrl_Var::TextsPage() {
-  GroupBox_DS402_ctrl_var->Caption = Tx(kTitle);
+  GroupBox_DS402_ctrl_var->Caption = Tx(fieldbustext::kControlSetting);
   GroupBox_setting_signal_vel_zero->Caption = Tx(kZeroSpeed);
-  GroupBox_emergency_ramp->Caption = Tx(kEmergencyRamp);
+  GroupBox_emergency_ramp->Caption = Tx(fieldbustext::kEmergencyRampProfile);
   const std::pair<TPanel*, const DictImageField*> labels[] = {
       {Panel_abort_connection_option_code, &kAbortConOptionCode},
       {Panel_quick_stop_option_code, &kQuickStopOptionCode},

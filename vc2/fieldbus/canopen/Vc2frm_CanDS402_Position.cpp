@@ -4,6 +4,7 @@
 
 #include "core/Utx.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldBusTexts.h"
 #include "pages/PageBlocks.h"
 #include "vc2/fieldbus/canopen/Vc2CanFlags2.h"
 #include "vc2/pages/Vc2PageWidgets.h"
@@ -12,14 +13,7 @@ namespace {
 
 using namespace Vc2Fields;
 
-const LangText4 kPosition = {{L"Posizionatore", L"Position", L"Positionneur", L"定位器"}};
-const LangText4 kTabPosition = {{L"Posizione", L"Position", L"Position", L"位置"}};
-const LangText4 kTabData = {{L"Dati", L"Data", L"Données", L"数据"}};
 const LangText4 kRounding = {{L"Arrotondamento", L"Rounding", L"Arrondi", L"圆整"}};
-const LangText4 kProfileTypes[3] = {
-    {{L"[-1] Rampa lineare(limit.)", L"[-1] Linear ramp(limit)", L"[-1] Rampe linéaire(limit.)", L"[-1] 线性斜坡(限制)"}},
-    {{L"[ 0] Rampa lineare", L"[ 0] Linear ramp", L"[ 0] Rampe linéaire", L"[ 0] 线性斜坡"}},
-    {{L"[ 3] Jerk-rampe limitate", L"[ 3] Jerk-limited ramp", L"[ 3] Rampe à jerk limité", L"[ 3] 限制加加速度斜坡"}}};
 const LangText4 kRelative[2] = {
     {{L"0-Relativo allo start", L"0-Related to start", L"0-Relatif au départ", L"0-相对起点"}},
     {{L"1-Relativo a pos. mis.", L"1-Relative to measured pos.", L"1-Relatif à la pos. mes.", L"1-相对测量位置"}}};
@@ -137,12 +131,12 @@ void TVC2Frame_CanDS402_Position::ShowProfileType() {
 void TVC2Frame_CanDS402_Position::LoadPage() { ShowProfileType(); }
 
 void TVC2Frame_CanDS402_Position::TextsPage() {
-  GroupBox_DS402_Position->Caption = Tx(kPosition);
-  TabSheet_pos_dat->Caption = Tx(kTabPosition);
-  TabSheet_pos_view->Caption = Tx(kTabData);
+  GroupBox_DS402_Position->Caption = Tx(fieldbustext::kPositioner);
+  TabSheet_pos_dat->Caption = Tx(fieldbustext::kTabPosition);
+  TabSheet_pos_view->Caption = Tx(fieldbustext::kTabData);
   GroupBox_rounding->Caption = Tx(kRounding);
   ComboBox_pos_type_profilo->Items->Clear();
-  for (const LangText4& t : kProfileTypes) ComboBox_pos_type_profilo->Items->Add(Tx(t));
+  for (const LangText4& t : fieldbustext::kMotionProfiles) ComboBox_pos_type_profilo->Items->Add(Tx(t));
   ShowProfileType();
   ShowParamLabel(Image() + kProfile, Panel_pos_motion_profile_type, ViewIndex);
   ShowParamCaption(Image() + kPositioningOptionCode.offset, Panel_RelativeOption, Tx(kRelativeCaption), nullptr,

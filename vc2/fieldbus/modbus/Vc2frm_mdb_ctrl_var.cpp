@@ -2,38 +2,19 @@
 
 #include "core/DevDict.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldBusTexts.h"
 #include "pages/FieldPanelRows.h"
+#include "vc2/files/PrintLineTexts.h"
 
 namespace {
 
 using namespace Vc2Fields;
 using Frame = TVC2Frame_mdb_ctrl_var;
 
-const LangText4 kTitle = {{L"Impost. Controllo", L"Control Setting", L"Réglage commande", L"控制设置"}};
-const LangText4 kEmergencyRamp = {
-    {L"Profilo rampe emergenza", L"Emergency ramp profile", L"Profil rampes d'urgence", L"紧急斜坡曲线"}};
-const LangText4 kComTimeout = {
-    {L"Timeout comunicazione", L"Communication timeout", L"Timeout communication", L"通信超时"}};
 const LangText4 kFaultReaction = {{L"Reazione al guasto", L"Fault reaction", L"Réaction au défaut", L"故障反应"}};
-const LangText4 kHalt = {{L"Halt", L"Halt", L"Halt", L"暂停"}};
-const LangText4 kVerification = {{L"Verifica velocità", L"Verification speed", L"Vérification vitesse", L"速度校验"}};
-const LangText4 kTimeoutMode = {{L"Modo timeout com.", L"com. mode timeout", L"Mode timeout com.", L"通信超时模式"}};
 const LangText4 kFaultReactionSet = {
     {L"Impost. reazione guasto", L"Fault reaction set", L"Réglage réaction défaut", L"故障反应设置"}};
 const LangText4 kHaltOption = {{L"Codice opzione halt", L"Halt option code", L"Code option halt", L"暂停选项代码"}};
-
-const LangText4 kHaltItems[3] = {
-    {{L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance", L"[0] 禁用功率"}},
-    {{L"[1] Rampa power off", L"[1] Ramp power off", L"[1] Rampe power off", L"[1] 斜坡断电"}},
-    {{L"[2] Rampa power on", L"[2] Ramp power on", L"[2] Rampe power on", L"[2] 斜坡通电"}}};
-const LangText4 kTimeoutItems[3] = {
-    {{L"[0] Nessuna azione", L"[0] No action", L"[0] Aucune action", L"[0] 无动作"}},
-    {{L"[1] Disabilita potenza", L"[1] Disable power", L"[1] Désactiver puissance", L"[1] 禁用功率"}},
-    {{L"[2] Decelerazione", L"[2] Deceleration", L"[2] Décélération", L"[2] 减速"}}};
-const LangText4 kFaultItems[3] = {
-    {{L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance", L"[0] 禁用功率"}},
-    {{L"[1] Rampa decelerazione", L"[1] Deceleration ramp", L"[1] Rampe de décélération", L"[1] 减速斜坡"}},
-    {{L"[2] Limite coppia", L"[2] Torque limit", L"[2] Limite de couple", L"[2] 转矩限制"}}};
 
 // A value outside 0..2 shows item 0 and stays until the user chooses.
 const Vc2ValueMap g_items{{0, 1, 2}, 0};
@@ -95,10 +76,10 @@ void TVC2Frame_mdb_ctrl_var::CreateEditors() {
     return AddControl(
         std::make_unique<Vc2BitsCombo>(this, c, f.offset, 0xFFFF, Items(items), &g_items, nullptr, caption));
   };
-  Halt = combo(ComboBox_modo_halt, kHaltOptionCode_6412, kHaltItems, Panel_modo_halt);
-  TimeOut = combo(ComboBox_modo_com_time_out, kComModeTimeout_6410, kTimeoutItems, Panel_modo_com_time_out);
-  FaultReaction =
-      combo(ComboBox_modo_fault_reaction, kFaultReactionOptions_6402, kFaultItems, Panel_modo_fault_reaction);
+  Halt = combo(ComboBox_modo_halt, kHaltOptionCode_6412, printline::kPowerOffCodes, Panel_modo_halt);
+  TimeOut = combo(ComboBox_modo_com_time_out, kComModeTimeout_6410, printline::kHaltModes, Panel_modo_com_time_out);
+  FaultReaction = combo(ComboBox_modo_fault_reaction, kFaultReactionOptions_6402, fieldbustext::kFaultReactions,
+                        Panel_modo_fault_reaction);
   RampType =
       Vc2AddRampTypeCombo(this, ComboBox_EmergenzaTipoRampe, Panel_flg2_EmergenzaTipoRampe, Panel_EmergenzaTipoRampe);
 }
@@ -130,13 +111,14 @@ void TVC2Frame_mdb_ctrl_var::Layout() {
 void TVC2Frame_mdb_ctrl_var::LoadPage() { Layout(); }
 
 void TVC2Frame_mdb_ctrl_var::TextsPage() {
-  GroupBox_mdb_ctrl_var->Caption = Tx(kTitle);
-  GroupBox_profilo_rampe->Caption = Tx(kEmergencyRamp);
-  GroupBox_timeout_comunicazione->Caption = Tx(kComTimeout);
+  GroupBox_mdb_ctrl_var->Caption = Tx(fieldbustext::kControlSetting);
+  GroupBox_profilo_rampe->Caption = Tx(fieldbustext::kEmergencyRampProfile);
+  GroupBox_timeout_comunicazione->Caption = Tx(fieldbustext::kCommunicationTimeout);
   GroupBox_fault_reaction->Caption = Tx(kFaultReaction);
-  GroupBox_halt->Caption = Tx(kHalt);
-  GroupBox_verification_speed->Caption = Tx(kVerification);
-  ShowParamCaption(Field<uint8_t>(kComModeTimeout_6410), Panel_modo_com_time_out, Tx(kTimeoutMode), nullptr, ViewIndex);
+  GroupBox_halt->Caption = Tx(fieldbustext::kHalt);
+  GroupBox_verification_speed->Caption = Tx(fieldbustext::kVerificationSpeed);
+  ShowParamCaption(Field<uint8_t>(kComModeTimeout_6410), Panel_modo_com_time_out, Tx(fieldbustext::kComModeTimeout),
+                   nullptr, ViewIndex);
   ShowParamCaption(Field<uint8_t>(kFaultReactionOptions_6402), Panel_modo_fault_reaction, Tx(kFaultReactionSet),
                    nullptr, ViewIndex);
   ShowParamCaption(Field<uint8_t>(kHaltOptionCode_6412), Panel_modo_halt, Tx(kHaltOption), nullptr, ViewIndex);

@@ -3,6 +3,7 @@
 #include "core/DevDict.h"
 #include "core/forms/ParamDisplay.h"
 #include "pages/PageBlocks.h"
+#include "vc2/files/PrintLineTexts.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
 namespace {
@@ -16,8 +17,6 @@ const LangText4 kLimits = {{L"Limiti posizione", L"Position limits", L"Limites p
 const LangText4 kTargetReached = {{L"Obiettivo raggiunto", L"Target reached", L"Cible atteinte", L"到达目标"}};
 const LangText4 kRounding = {{L"Arrotondamento", L"Rounding", L"Arrondi", L"圆滑"}};
 const LangText4 kRoundingMode = {{L"Modo arrotondamento", L"Mode rounding", L"Mode arrondi", L"圆滑模式"}};
-const LangText4 kEnableLimits = {
-    {L"Abilita limiti pos.", L"Enable limits pos.", L"Activer limites pos.", L"启用位置限制"}};
 const LangText4 kEnableTorque = {
     {L"Abilita Pos-limite coppia", L"Enable Pos-Torque limit", L"Activer limite Pos-Couple", L"启用位置-转矩限制"}};
 const LangText4 kJerk = {{L"Jerk", L"Jerk", L"Jerk", L"加加速度"}};
@@ -194,7 +193,7 @@ void TVC2Frame_mdb_pos_par::TextsPage() {
   FillCombo2(ComboBox_pos_jerk_time, kJerk, kTime, RoundingMode && RoundingMode->On() ? 1 : 0);
   const uint8_t* flags = Image() + kPositionFlag1.offset;
   ShowParamCaption(flags, Panel_rounding_mode, Tx(kRoundingMode), nullptr, ViewIndex);
-  ShowParamCaption(flags, CheckBox_limit_pos, Tx(kEnableLimits), nullptr, ViewIndex);
+  ShowParamCaption(flags, CheckBox_limit_pos, Tx(printline::kTxtEnableLimitsPos), nullptr, ViewIndex);
   ShowParamCaption(flags, CheckBox_pos_torque_limit, Tx(kEnableTorque), nullptr, ViewIndex);
   ShowParamLabel(Image() + kProfileType_1784.offset, Panel_pos_profile_type, ViewIndex);
   ShowParamLabel(Image() + kRecoveryPosit.offset, Panel_mode_restart_quota, ViewIndex);

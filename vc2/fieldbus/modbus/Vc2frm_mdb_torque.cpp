@@ -3,6 +3,8 @@
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldBusParts.h"
+#include "pages/FieldBusTexts.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
@@ -10,14 +12,8 @@ namespace {
 
 using namespace Vc2Fields;
 
-const LangText4 kTxtTitle = {{L"Riferimento Coppia", L"Torque Reference", L"Référence de couple", L"转矩参考"}};
 const LangText4 kTxtAnalog = {{L"Analogica", L"Analog", L"Analogique", L"模拟"}};
 const LangText4 kTxtInside = {{L"Interna", L"Inside", L"Interne", L"内部"}};
-const LangText4 kTxtType = {{L"Tipo", L"Type", L"Type", L"类型"}};
-const LangText4 kSources[2] = {
-    {{L"[0]Coppia Analogica", L"[0]Analog Torque", L"[0]Couple analogique", L"[0]模拟转矩"}},
-    {{L"[1]Coppia Interna", L"[1]Inside Torque", L"[1]Couple interne", L"[1]内部转矩"}},
-};
 const LangText4 kTxtSetAn1 = {{L"Imposta input An1", L"Set input An1", L"Régler entrée An1", L"设置输入 An1"}};
 const LangText4 kAn1Roles[3] = {
     {{L"Analogico 1", L"Analog 1", L"Analogique 1", L"模拟 1"}},
@@ -65,9 +61,10 @@ void TVC2Frame_mdb_torque::CreateEditors() {
   AddEditor<uint16_t>(FlowPanel_coppia_analog_FS, kMaximumTorqueValue, 60);
   AddEditor<int16_t>(FlowPanel_coppia_analog_Offset, kTorqueOffset, 60);
   AddEditor<int16_t>(FlowPanel_coppia_interna, kInsideTorque, 60);
+  const Vc2ComboItems sources{&fieldbustext::kTorqueSources[0], &fieldbustext::kTorqueSources[1]};
   Source = AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_rif_coppia, kType_5364.offset, 1u << kSourceBit,
-                                                     Vc2ComboItems{&kSources[0], &kSources[1]}, nullptr,
-                                                     Panel_par_cm_trq_flg_dat_rif_torque, Panel_tipo_coppia));
+                                                     sources, nullptr, Panel_par_cm_trq_flg_dat_rif_torque,
+                                                     Panel_tipo_coppia));
   Source->OnUserChange = [this] { ShowSourceTab(); };
   // Items by drive model (FillInput6).
   An1Role = AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_set_type_input_6, kDriveFlag1.offset,
@@ -99,10 +96,10 @@ void TVC2Frame_mdb_torque::LoadPage() {
 
 void TVC2Frame_mdb_torque::TextsPage() {
   const uint8_t v = ViewIndex;
-  GroupBox_rif_torque->Caption = Tx(kTxtTitle);
+  GroupBox_rif_torque->Caption = Tx(fieldbustext::kTorqueReference);
   TabSheet_Analog->Caption = Tx(kTxtAnalog);
   TabSheet_Interna->Caption = Tx(kTxtInside);
-  ShowParamCaption(Field<uint16_t>(kType_5364), Panel_tipo_coppia, Tx(kTxtType), nullptr, v);
+  ShowParamCaption(Field<uint16_t>(kType_5364), Panel_tipo_coppia, Tx(kFbTxtType), nullptr, v);
   ShowParamCaption(Field<uint16_t>(kDriveFlag1), Panel_set_type_input_6, Tx(kTxtSetAn1), nullptr, v);
   FillInput6();
   ShowParamCaption(_VC2.Live.Bytes + kTorqueActualValue.offset, Panel_torque_actual_value_str, Tx(kTxtMeasured), L"%",

@@ -4,6 +4,7 @@
 #include "core/forms/ParamDisplay.h"
 #include "pages/FieldBusParts.h"
 #include "pages/FieldPanelRows.h"
+#include "vc2/files/PrintLineTexts.h"
 #include "vc2/pages/Vc2CtrlWordPage.h"
 
 namespace {
@@ -15,7 +16,6 @@ const LangText4 kTxtVelocity = {{L"Velocità", L"Velocity", L"Vitesse", L"速度
 const LangText4 kTxtCustomVelocity = {
     {L"Velocità custom", L"Custom velocity", L"Vitesse personnalisée", L"自定义速度"}};
 const LangText4 kTxtReference = {{L"Riferimento Velocità", L"Speed Reference", L"Consigne de vitesse", L"速度参考"}};
-const LangText4 kTxtRamps = {{L"Rampe", L"Ramps", L"Rampes", L"斜坡"}};
 const LangText4 kTxtTolerance = {{L"Impostazione tollenza riferimento velocità (SW-Bit8)",
                                   L"Setting tolerance speed reference (SW-B8)",
                                   L"Réglage tolérance consigne de vitesse (SW-Bit8)", L"速度参考公差设置 (SW-Bit8)"}};
@@ -167,8 +167,8 @@ void TVC2Frame_PrfNet_Vel_Mode::TextsPage() {
   TabSheet_velocity_custom->Caption = UnicodeString(Tx(kTxtCustomVelocity)) + L" (Tel: 120)";
   GroupBox_rif_AC1_AC4->Caption = UnicodeString(L"ProfiDrive-") + Tx(kTxtReference);
   GroupBox_rif_custom->Caption = Tx(kTxtReference);
-  GroupBox_rampe_AC1_AC4->Caption = Tx(kTxtRamps);
-  GroupBox_rampe_custom->Caption = Tx(kTxtRamps);
+  GroupBox_rampe_AC1_AC4->Caption = Tx(printline::kTxtRamps);
+  GroupBox_rampe_custom->Caption = Tx(printline::kTxtRamps);
   GroupBox_set_tolerance_vel_rif_SW_bit8_AC1_AC4->Caption = Tx(kTxtTolerance);
   GroupBox_set_tolerance_vel_rif_SW_bit8_custom->Caption = Tx(kTxtTolerance);
   GroupBox_set_vel_rif_reached_or_exceeded_SW_bit10_AC1_AC4->Caption = Tx(kTxtReached);

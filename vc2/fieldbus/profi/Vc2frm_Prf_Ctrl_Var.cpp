@@ -2,29 +2,20 @@
 
 #include "core/Globvar.h"
 #include "pages/FieldBusParts.h"
+#include "pages/FieldBusTexts.h"
 #include "pages/FieldPanelRows.h"
+#include "vc2/files/PrintLineTexts.h"
 #include "vc2/pages/Vc2CtrlWordPage.h"
 
 namespace {
 
 using namespace Vc2Fields;
 
-const LangText4 kTxtTitle = {{L"Impost. Controllo", L"Control Setting", L"Réglage commande", L"控制设置"}};
-const LangText4 kTxtComTimeout = {
-    {L"Timeout comunicazione", L"Communication timeout", L"Timeout communication", L"通信超时"}};
-const LangText4 kTxtEmergencyRamp = {
-    {L"Profilo rampe emergenza", L"Emergency ramp profile", L"Profil rampes d'urgence", L"紧急斜坡曲线"}};
 const LangText4 kTxtFaultReaction = {{L"Fault reaction", L"Fault reaction", L"Réaction au défaut", L"故障响应"}};
 const LangText4 kTxtFaultReactionSet = {
     {L"Modo fault reaction", L"Fault reaction set", L"Mode réaction au défaut", L"故障响应模式"}};
 const LangText4 kTxtOutLock = {{L"Mantiene uscite su timeout comunicazione", L"Blocks outputs on communication timeout",
                                 L"Maintient les sorties sur timeout communication", L"通信超时时保持输出"}};
-const LangText4 kTxtDisablePower = {{L"Disabilita potenza", L"Disable power", L"Désactiver puissance", L"禁用功率"}};
-const LangText4 kTxtRampPowerOff = {{L"Rampa power off", L"Ramp power off", L"Rampe power off", L"斜坡断电"}};
-const LangText4 kTxtFaultItems[3] = {
-    {{L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance", L"[0] 禁用功率"}},
-    {{L"[1] Rampa decelerazione", L"[1] Deceleration ramp", L"[1] Rampe de décélération", L"[1] 减速斜坡"}},
-    {{L"[2] Limite coppia", L"[2] Torque limit", L"[2] Limite de couple", L"[2] 转矩限制"}}};
 
 Vc2WatchList g_bus{PageImg(kComModeTimeout_7336), PageImg(kModeCtrlPLC),      PageImg(kComTimeoutDecel),
                    PageImg(kPLCRampDecel),        PageImg(kOffRampDecel),     PageImg(kQuickStopDecel),
@@ -90,7 +81,7 @@ void TVC2PrfCtrlVarFrame::CreateEditors() {
   AddEditor<uint32_t>(FlowPanel_EmergJerk, kJerk_1604, 110);
 
   // Option combos: item index = value; a value they do not list selects no item.
-  const Vc2ComboItems reactions{&kTxtDisablePower, &kTxtRampPowerOff};
+  const Vc2ComboItems reactions{&printline::kPowerOffModes[0], &printline::kPowerOffModes[1]};
   TimeOut = AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_type_err_com, kComModeTimeout_7336.offset, 0xFFFF,
                                                       reactions, nullptr, nullptr, Panel_type_err_com));
   PlcRelease = AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_type_contr_plc, kModeCtrlPLC.offset, 0xFFFF,
@@ -98,7 +89,9 @@ void TVC2PrfCtrlVarFrame::CreateEditors() {
   if (Profinet) {
     FaultReaction = AddControl(
         std::make_unique<Vc2BitsCombo>(this, ComboBox_modo_fault_reaction, kFaultReactionOptions_6402.offset, 0xFFFF,
-                                       Vc2ComboItems{&kTxtFaultItems[0], &kTxtFaultItems[1], &kTxtFaultItems[2]},
+                                       Vc2ComboItems{&fieldbustext::kFaultReactions[0],
+                                                     &fieldbustext::kFaultReactions[1],
+                                                     &fieldbustext::kFaultReactions[2]},
                                        nullptr, nullptr, Panel_modo_fault_reaction));
   } else {
     OutLock = AddControl(std::make_unique<Vc2OnOffCheck>(this, CheckBox_set_out_lock, Panel_set_out_lock_on_off,
@@ -111,9 +104,9 @@ void TVC2PrfCtrlVarFrame::CreateEditors() {
 
 void TVC2PrfCtrlVarFrame::TextsPage() {
   const uint8_t v = ViewIndex;
-  GroupBox_Prf_ctrl_var->Caption = Tx(kTxtTitle);
-  GroupBox_alarm_timeout->Caption = Tx(kTxtComTimeout);
-  GroupBox_profilo_rampe->Caption = Tx(kTxtEmergencyRamp);
+  GroupBox_Prf_ctrl_var->Caption = Tx(fieldbustext::kControlSetting);
+  GroupBox_alarm_timeout->Caption = Tx(fieldbustext::kCommunicationTimeout);
+  GroupBox_profilo_rampe->Caption = Tx(fieldbustext::kEmergencyRampProfile);
   auto label = [v](const DictImageField& f, TControl* c) {
     Vc2CtrlLabel(_VC2.DriveImage[0] + f.offset, DictNames(f), c, v);
   };

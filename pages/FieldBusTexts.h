@@ -1,0 +1,31 @@
+// The texts that fieldbus pages of the VC2 and VC1 lines (and pages of
+// different buses on one line) word alike, letter for letter in every
+// language: defined once here. A page that words a text its own way keeps
+// it; the texts the parameter lists print alike are in
+// vc2/files/PrintLineTexts.h, the field-bus settings page's in
+// pages/FieldBusParts.h.
+#pragma once
+#include "core/Messaggi.h"
+
+namespace fieldbustext {
+
+// Control setting pages (Modbus, Profibus/Profinet, CiA 402; VC1 Modbus).
+extern const LangText4 kControlSetting;  // "Control Setting"
+extern const LangText4 kEmergencyRampProfile;  // "Emergency ramp profile"
+extern const LangText4 kCommunicationTimeout;  // "Communication timeout"
+extern const LangText4 kHalt;  // "Halt"
+extern const LangText4 kVerificationSpeed;  // "Verification speed"
+extern const LangText4 kComModeTimeout;  // "com. mode timeout"
+extern const LangText4 kFaultReactions[3];  // "[0] Disable power", "[1] Deceleration ramp", "[2] Torque limit"
+
+// CiA 402 positioner pages (VC2 and VC1).
+extern const LangText4 kPositioner;  // "Position" (the group's title)
+extern const LangText4 kTabPosition;  // "Position"
+extern const LangText4 kTabData;  // "Data"
+extern const LangText4 kMotionProfiles[3];  // "[-1] Linear ramp(limit)", "[ 0] Linear ramp", "[ 3] Jerk-limited ramp"
+
+// Modbus torque reference pages (VC2 and VC1).
+extern const LangText4 kTorqueReference;  // "Torque Reference"
+extern const LangText4 kTorqueSources[2];  // "[0]Analog Torque", "[1]Inside Torque"
+
+}  // namespace fieldbustext
