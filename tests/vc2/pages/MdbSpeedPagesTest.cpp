@@ -6,7 +6,7 @@
 // tracking and its picture.
 #include <cstring>
 
-#include "PageFixture.h"
+#include "PosTableFixture.h"
 #include "core/ByteOrder.h"
 #include "core/VarDescriptor.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_speed_aux.h"
@@ -39,11 +39,7 @@ class MainSpeedPageTest : public PageTest {
   void SetUp() override {
     PageTest::SetUp();
     link->AnswerObjects = true;
-    for (unsigned k = 0; k < 64; ++k) {
-      SetImg32(0, PosTableFieldOffset(k, kPosRecPosition), 100 + k);
-      SetImg32(0, PosTableFieldOffset(k, kPosRecAccel), 10);
-      SetImg32(0, PosTableFieldOffset(k, kPosRecDecel), 10);
-    }
+    SetTableRecords(kPosRecPosition);
     SetImg32(0, kMaxSpeed, 3000);
     SetImg32(0, 1596, 1);
     SetImg(0, 1588, 1024);
@@ -320,21 +316,9 @@ TEST_F(MainSpeedPageTest, TheOfflineViewShowsNoLiveValues) {
 
 // ---------------------------------------------------------------- auxiliary speed
 
-class AuxSpeedPageTest : public PageTest {
+class AuxSpeedPageTest : public OnePageTest<TVC2Frame_mdb_speed_aux, &Vc2frm_mdb_speed_aux::Unit> {
  protected:
-  void TearDown() override {
-    Vc2frm_mdb_speed_aux::PageDestroy(0);
-    Vc2frm_mdb_speed_aux::PageDestroy(1);
-    PageTest::TearDown();
-  }
-  void Create(uint8_t view = 0) {
-    link->LoadDriveFromImage0();
-    link->CopyImage0ToReadBack();
-    Vc2frm_mdb_speed_aux::PageCreate(view, host);
-    ASSERT_NE(Page(view), nullptr);
-  }
-  TVC2Frame_mdb_speed_aux* Page(uint8_t view = 0) { return VC2Frame_mdb_speed_aux(view); }
-  PageUnit& Unit() { return Vc2frm_mdb_speed_aux::Unit(); }
+  PageUnit& Unit() { return unit; }
 };
 
 TEST_F(AuxSpeedPageTest, ChoosingTheStoredTypeWritesNothingAndAnotherWritesIt) {
@@ -413,29 +397,17 @@ TEST_F(AuxSpeedPageTest, TheEnableChangesBitTwoOnlyAndMarksTheInOutImages) {
 
 // ---------------------------------------------------------------- ramps
 
-class RampsPageTest : public PageTest {
+class RampsPageTest : public OnePageTest<TVC2Frame_mdb_speed_rampe, &Vc2frm_mdb_speed_rampe::Unit> {
  protected:
   void SetUp() override {
-    PageTest::SetUp();
+    OnePageTest::SetUp();
     SetImg32(0, 1568, 10);
     SetImg32(0, 1572, 10);
     SetImg32(0, 1576, 20);
     SetImg32(0, 1580, 20);
     SetImg32(0, 1584, 0);
   }
-  void TearDown() override {
-    Vc2frm_mdb_speed_rampe::PageDestroy(0);
-    Vc2frm_mdb_speed_rampe::PageDestroy(1);
-    PageTest::TearDown();
-  }
-  void Create(uint8_t view = 0) {
-    link->LoadDriveFromImage0();
-    link->CopyImage0ToReadBack();
-    Vc2frm_mdb_speed_rampe::PageCreate(view, host);
-    ASSERT_NE(Page(view), nullptr);
-  }
-  TVC2Frame_mdb_speed_rampe* Page(uint8_t view = 0) { return VC2Frame_mdb_speed_rampe(view); }
-  PageUnit& Unit() { return Vc2frm_mdb_speed_rampe::Unit(); }
+  PageUnit& Unit() { return unit; }
 };
 
 TEST_F(RampsPageTest, AChangeInTheDriveShowsItsTabAndMarksItsSegment) {
