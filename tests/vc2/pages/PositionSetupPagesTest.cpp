@@ -2,7 +2,7 @@
 // inside shared flag words, values stored in tenths, the modulo profile
 // type and its poll mode fixed at load, the resistor page's list resolved
 // once per creation, and the I2t switch as a host flag sent as a procedure.
-#include "PageFixture.h"
+#include "UnitsFixture.h"
 #include "vc2/commissioning/DriveProcedure.h"
 #include "vc2/pages/Vc2frm_ObserverPos.h"
 #include "vc2/pages/Vc2frm_pos_modulo.h"
@@ -27,16 +27,16 @@ enum : uint32_t {
   kHighCurrent = 28,
 };
 
-class SetupPagesTest : public PageTest {
+class SetupPagesTest : public UnitsPageTest {
  protected:
   PageUnit& obs = Vc2frm_ObserverPos::Unit();
   PageUnit& modulo = Vc2frm_pos_modulo::Unit();
   PageUnit& res = Vc2frm_resistenza_fren::Unit();
   PageUnit& i2t = Vc2frm_test_I2t::Unit();
+  std::vector<PageUnit*> Units() const override { return {&obs, &modulo, &res, &i2t}; }
 
   void SetUp() override {
-    PageTest::SetUp();
-    for (PageUnit* u : {&obs, &modulo, &res, &i2t}) ForgetReads(*u);
+    UnitsPageTest::SetUp();
     SetLive(kDriveFlag2, 0);
     SetLive(kObsGain, 10);
     SetLive(kObsBandwidth, 1000);
@@ -47,12 +47,8 @@ class SetupPagesTest : public PageTest {
     _VC2.I2tTestEnable = 0;
   }
   void TearDown() override {
-    for (PageUnit* u : {&obs, &modulo, &res, &i2t}) {
-      u->PageDestroy(0);
-      u->PageDestroy(1);
-    }
     _VC2.I2tTestEnable = 0;
-    PageTest::TearDown();
+    UnitsPageTest::TearDown();
   }
   std::vector<FakeRequest> Procs() {
     std::vector<FakeRequest> out;

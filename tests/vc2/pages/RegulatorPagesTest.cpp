@@ -2,7 +2,7 @@
 // option bit inside its flag word, the flux page's groups chosen by the
 // motor type and flux mode, the refresh of bits from the drive and the
 // offline view.
-#include "PageFixture.h"
+#include "UnitsFixture.h"
 #include "vc2/pages/Vc2frm_pid_cor.h"
 #include "vc2/pages/Vc2frm_pid_flux.h"
 #include "vc2/pages/Vc2frm_pid_vel.h"
@@ -24,15 +24,15 @@ enum : uint32_t {
   kFluxKp = 606,
 };
 
-class RegulatorPagesTest : public PageTest {
+class RegulatorPagesTest : public UnitsPageTest {
  protected:
   PageUnit& cor = Vc2frm_pid_cor::Unit();
   PageUnit& vel = Vc2frm_pid_vel::Unit();
   PageUnit& flux = Vc2frm_pid_flux::Unit();
+  std::vector<PageUnit*> Units() const override { return {&cor, &vel, &flux}; }
 
   void SetUp() override {
-    PageTest::SetUp();
-    for (PageUnit* u : {&cor, &vel, &flux}) ForgetReads(*u);
+    UnitsPageTest::SetUp();
     SetLive(kCurKp, 100);
     SetLive(kCurKi, 20);
     SetLive(kCurKd, 0);
@@ -40,13 +40,6 @@ class RegulatorPagesTest : public PageTest {
     SetLive(kMotorType, 0);
     SetLive(kMotorFlag2, 0);
     SetLive(kKrifTensione, 900);
-  }
-  void TearDown() override {
-    for (PageUnit* u : {&cor, &vel, &flux}) {
-      u->PageDestroy(0);
-      u->PageDestroy(1);
-    }
-    PageTest::TearDown();
   }
   static MemoUpDwx<uint16_t>* Editor(TPageFrame* page, size_t i) {
     return static_cast<PageEditorT<uint16_t>*>(page->Editors().at(i).get())->Memo();
