@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PageFixture.h"
+#include "MakersTableFixture.h"
 #include "ReadPlaces.h"
 #include "tests/vc2/TraverseMakerTable.h"
 #include "core/forms/ParamDisplay.h"
@@ -130,20 +131,7 @@ TEST_F(TraversePagesTest, ItPollsItsTwelveFieldsButNotTheSizeOptions) {
 
 // A drive maker's table that gives the measured distance a key the drive
 // knows: it is polled, shown and reset.
-class TraverseMakerTableTest : public TraversePagesTest {
- protected:
-  void SetUp() override {
-    TraversePagesTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(ApplyTraverseMakerTable(error))
-        << error;
-    DevSelectVc2Dictionary();
-  }
-  void TearDown() override {
-    TraversePagesTest::TearDown();
-    DevResetUserTables();
-  }
-};
+class TraverseMakerTableTest : public WithMakersTable<TraversePagesTest, ApplyTraverseMakerTable> {};
 
 TEST_F(TraverseMakerTableTest, ResetWritesZeroToTheMeasuredDistanceAndTheDisplayFollowsTheDrive) {
   const uint32_t measured = 4242;

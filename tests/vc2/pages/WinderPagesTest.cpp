@@ -7,6 +7,7 @@
 #include <string>
 
 #include "WinderFixture.h"
+#include "MakersTableFixture.h"
 #include "ReadPlaces.h"
 #include "core/DevDict.h"
 #include "core/DevUserDict.h"
@@ -91,20 +92,7 @@ TEST_F(WinderPagesTest, TheUnwinderShowsRadiiLineSpeedAndDancerVoltageAndTheOffl
 
 // The winder's live values have no address the drive documents: only a
 // maker's table that names them lets the page read them.
-class WinderLivePagesTest : public WinderPagesTest {
- protected:
-  void SetUp() override {
-    WinderPagesTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(ApplyWinderMonitorMakerTable(error)) << error;
-    DevSelectVc2Dictionary();
-  }
-  void TearDown() override {
-    WinderPagesTest::TearDown();
-    DevResetUserTables();
-    DevSelectVc2Dictionary();
-  }
-};
+class WinderLivePagesTest : public WithMakersTable<WinderPagesTest, ApplyWinderMonitorMakerTable> {};
 
 // The live values as the drive reports them: the radii unsigned in tenths
 // of a millimetre, the line speed signed in thousandths of m/s, the

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "WinderFixture.h"
+#include "MakersTableFixture.h"
 #include "core/DevDict.h"
 #include "tests/vc2/WinderMakerTable.h"
 #include "vc2/machine/Vc2frm_winder_alarm.h"
@@ -73,18 +74,8 @@ TEST_F(WinderSubPagesTest, TheFaultReactionWritesBitSevenAndTheWholeFlagWordShow
 
 // ---------------------------------------------------------------- remote alarms
 
-class WinderRemoteAlarmTest : public WinderSubPagesTest {
+class WinderRemoteAlarmTest : public WithMakersTable<WinderSubPagesTest, ApplyWinderMakerTable> {
  protected:
-  void SetUp() override {
-    WinderSubPagesTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(ApplyWinderMakerTable(error)) << error;
-    DevSelectVc2Dictionary();
-  }
-  void TearDown() override {
-    WinderSubPagesTest::TearDown();
-    DevResetUserTables();
-  }
   void DriveWord(uint32_t live, uint32_t v) { link->SetDrive(kPlaceLive + live, &v, 4); }
   PageUnit& unit = Vc2frm_Winder_AlarmRemote::Unit();
 };
@@ -300,20 +291,7 @@ TEST_F(WinderSubPagesTest, AnUnwinderShowsThreeGreyedEditorsWithTheWindersValues
 
 // The winder pages' live values as the drive reports them, read through a
 // maker's table that names them.
-class WinderMonitorLiveTest : public WinderSubPagesTest {
- protected:
-  void SetUp() override {
-    WinderSubPagesTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(ApplyWinderMonitorMakerTable(error)) << error;
-    DevSelectVc2Dictionary();
-  }
-  void TearDown() override {
-    WinderSubPagesTest::TearDown();
-    DevResetUserTables();
-    DevSelectVc2Dictionary();
-  }
-};
+class WinderMonitorLiveTest : public WithMakersTable<WinderSubPagesTest, ApplyWinderMonitorMakerTable> {};
 
 TEST_F(WinderMonitorLiveTest, TheRemotePagesLiveValuesShowTheDrivesNumbersScaledWithTheirSign) {
   SetLive(kAppType, 2);
