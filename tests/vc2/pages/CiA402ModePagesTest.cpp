@@ -5,6 +5,7 @@
 // zero or a value outside the bus's range, a profile type the combo has no
 // item for, and the poll kind of the torque page.
 #include "PageFixture.h"
+#include "WriteChecks.h"
 
 using namespace pagetest;
 
@@ -219,10 +220,7 @@ TEST_F(CiA402ModePagesTest, TheAccelerationDeltaSpeedTakesTheWholeUnsignedRange)
   link->Clear();
   UiTest::TypeText(p->MemoAccDeltaSpeed->Memo, L"4294967295");
   EXPECT_EQ(static_cast<uint32_t>(Img32(0, kAccDeltaSpeed)), 4294967295u);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kAccDeltaSpeed});
-  EXPECT_EQ(w[0].value, 4294967295u);
+  ExpectOneWrite(Writes(), uint32_t{kAccDeltaSpeed}, 4294967295u);
   EXPECT_EQ(boxes->Count(), 0);
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "UnitsFixture.h"
+#include "WriteChecks.h"
 #include "vc2/main/Vc2ControlDiagrams.h"
 #include "vc2/pages/Vc2frm_FPB_iq.h"
 #include "vc2/pages/Vc2frm_filtro_notch.h"
@@ -81,10 +82,7 @@ TEST_F(FilterPagesTest, AnROutsideTheBarsRangeIsShownClampedAndKeptUntilTheUserM
   UiTest::Scroll(Notch()->ScrollBar_r_notch, 8600);
   EXPECT_EQ(Img(0, kOffR), 8600);
   EXPECT_EQ(Notch()->Panel_r_notch->Caption, L"0.8600");
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kOffR});
-  EXPECT_EQ(w[0].value, 8600u);
+  ExpectOneWrite(Writes(), uint32_t{kOffR}, 8600u);
 }
 
 TEST_F(FilterPagesTest, ValuesRefreshedFromTheDriveAreShownAndNeverWrittenBack) {

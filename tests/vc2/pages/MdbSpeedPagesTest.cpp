@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "PosTableFixture.h"
+#include "WriteChecks.h"
 #include "core/ByteOrder.h"
 #include "core/VarDescriptor.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_speed_aux.h"
@@ -333,10 +334,7 @@ TEST_F(AuxSpeedPageTest, ChoosingTheStoredTypeWritesNothingAndAnotherWritesIt) {
   UiTest::SelectComboItem(p->ComboBox_rif_aux_vel, 2);
   EXPECT_EQ(p->PageControl_rif_aux_vel->GetTabIndex(), 2);
   EXPECT_EQ(Img(0, kAuxType), 2);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, kAuxType);
-  EXPECT_EQ(w[0].value, 2u);
+  ExpectOneWrite(Writes(), kAuxType, 2u);
 }
 
 TEST_F(AuxSpeedPageTest, ATypeChangedByTheDriveMovesTheComboOnly) {

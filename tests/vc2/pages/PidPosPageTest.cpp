@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "PageFixture.h"
+#include "WriteChecks.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2Commissioning.h"
 #include "vc2/pages/Vc2frm_mot_feedback.h"
@@ -98,10 +99,7 @@ TEST_F(PidPosTest, ARefusedChoiceWarnsAndLeavesTheImage) {
   EXPECT_EQ(Img(0, kOffSensorType), 3);
   EXPECT_TRUE(Page()->PageControl_sensor_estern->Visible);
   EXPECT_EQ(Page()->PageControl_pos_ext_sensor->ActivePage(), Page()->TabSheet_pos_ext_analog_input);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kOffSensorType});
-  EXPECT_EQ(w[0].value, 3u);
+  ExpectOneWrite(Writes(), uint32_t{kOffSensorType}, 3u);
 }
 
 struct LayoutCase {

@@ -3,6 +3,7 @@
 // type and its poll mode fixed at load, the resistor page's list resolved
 // once per creation, and the I2t switch as a host flag sent as a procedure.
 #include "UnitsFixture.h"
+#include "WriteChecks.h"
 #include "vc2/commissioning/DriveProcedure.h"
 #include "vc2/pages/Vc2frm_ObserverPos.h"
 #include "vc2/pages/Vc2frm_pos_modulo.h"
@@ -69,10 +70,7 @@ TEST_F(SetupPagesTest, EnablingTheObserverSetsBitZeroOfItsFlagWord) {
   EXPECT_EQ(Img(0, kDriveFlag2), 0x0011);
   EXPECT_EQ(p->Panel_par_cm_var_flg_dat->Caption, L"0011h");
   EXPECT_EQ(p->GroupBox_ObserverPos->Caption, L"Position observer");
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kDriveFlag2});
-  EXPECT_EQ(w[0].value, 0x0011u);
+  ExpectOneWrite(Writes(), uint32_t{kDriveFlag2}, 0x0011u);
 }
 
 TEST_F(SetupPagesTest, TheBandwidthIsStoredInTenthsOfAHertz) {

@@ -3,6 +3,7 @@
 // motor type and flux mode, the refresh of bits from the drive and the
 // offline view.
 #include "UnitsFixture.h"
+#include "WriteChecks.h"
 #include "vc2/pages/Vc2frm_pid_cor.h"
 #include "vc2/pages/Vc2frm_pid_flux.h"
 #include "vc2/pages/Vc2frm_pid_vel.h"
@@ -112,10 +113,7 @@ TEST_F(RegulatorPagesTest, TheCompatibilityBoxSetsBitThreeAndSendsTheWholeWord) 
   EXPECT_EQ(Img(0, kSettingFlags2), 0x0009);
   EXPECT_EQ(Vel()->Panel_flg_compatibility_pid->Caption, L"0009h");
   EXPECT_EQ(Vel()->Panel_compatibility_pid_on_off->Caption, L"On");
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kSettingFlags2});
-  EXPECT_EQ(w[0].value, 0x0009u);
+  ExpectOneWrite(Writes(), uint32_t{kSettingFlags2}, 0x0009u);
 }
 
 struct ModelCase {
@@ -181,10 +179,7 @@ TEST_F(RegulatorPagesTest, ASynchronousMotorShowsOnlyTheFieldWeakeningGroup) {
   UiTest::Click(Flux()->CheckBox_MotBruslessDeflux);
   EXPECT_EQ(Img(0, kMotorFlag2), 0x0200);
   EXPECT_EQ(Flux()->Panel_flg_MotBruslessDeflux->Caption, L"0200h");
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kMotorFlag2});
-  EXPECT_EQ(w[0].value, 0x0200u);
+  ExpectOneWrite(Writes(), uint32_t{kMotorFlag2}, 0x0200u);
 }
 
 TEST_F(RegulatorPagesTest, ChoosingBothRegulatorsShowsTheFluxGroupAndClearsBitZero) {
@@ -205,20 +200,14 @@ TEST_F(RegulatorPagesTest, ChoosingBothRegulatorsShowsTheFluxGroupAndClearsBitZe
   EXPECT_EQ(p->Panel_reg_flux->Height, p->GroupBox_pid_flux->Top + p->GroupBox_pid_flux->Height);
   EXPECT_GE(p->GroupBox_PID_desatVd->Top, p->Panel_reg_flux->Top + p->Panel_reg_flux->Height);
   EXPECT_EQ(p->Panel_flg_RegFluxMode->Caption, L"0200h");
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kMotorFlag2});
-  EXPECT_EQ(w[0].value, 0x0200u);
+  ExpectOneWrite(Writes(), uint32_t{kMotorFlag2}, 0x0200u);
 }
 
 TEST_F(RegulatorPagesTest, AVoltageReferenceFactorIsStoredInTenths) {
   flux.PageCreate(0, host);
   UiTest::TypeText(Editor(Flux(), 0)->Memo, L"12.5");
   EXPECT_EQ(Img(0, kKrifTensione), 125);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kKrifTensione});
-  EXPECT_EQ(w[0].value, 125u);
+  ExpectOneWrite(Writes(), uint32_t{kKrifTensione}, 125u);
 }
 
 TEST_F(RegulatorPagesTest, TheFluxLayoutFollowsTheImageAtEachLoadOfTheOfflineView) {

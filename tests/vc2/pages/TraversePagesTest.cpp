@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PageFixture.h"
+#include "WriteChecks.h"
 #include "MakersTableFixture.h"
 #include "ReadPlaces.h"
 #include "tests/vc2/TraverseMakerTable.h"
@@ -143,10 +144,7 @@ TEST_F(TraverseMakerTableTest, ResetWritesZeroToTheMeasuredDistanceAndTheDisplay
   ASSERT_TRUE(p->BitBtn_reset->Enabled());
   link->Clear();
   UiTest::Click(p->BitBtn_reset);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, kPlaceLive + kLiveMeasured);
-  EXPECT_EQ(w[0].value, 0u);
+  ExpectOneWrite(Writes(), kPlaceLive + kLiveMeasured, 0u);
   EXPECT_EQ(Measured(), 0u);
   // The fake drive took the write; the next poll brings its 0.
   const uint32_t later = 17;
