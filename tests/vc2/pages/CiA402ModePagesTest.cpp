@@ -93,10 +93,7 @@ TEST_F(CiA402ModePagesTest, ShortestDistanceSetsBitsSixAndSevenOfTheOptionCodeAn
   link->Clear();
   UiTest::SelectComboItem(p->ComboBox_ModuloType, 3);
   EXPECT_EQ(Img(0, kOptionCode), 0x00C5);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kOptionCode});
-  EXPECT_EQ(w[0].value & 0xFFFF, 0x00C5u);
+  ExpectOneWrite16(Writes(), uint32_t{kOptionCode}, 0x00C5u);
 }
 
 TEST_F(CiA402ModePagesTest, EnablingModuloSetsBitFourAndShowsTheWholeWord) {
@@ -107,10 +104,7 @@ TEST_F(CiA402ModePagesTest, EnablingModuloSetsBitFourAndShowsTheWholeWord) {
   UiTest::Click(p->CheckBox_enable_modulo);
   EXPECT_EQ(Img(0, kPositionFlag2), 0x0011);
   EXPECT_EQ(p->Panel_flg_enable_modulo->Caption(), L"0011h");
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kPositionFlag2});
-  EXPECT_EQ(w[0].value & 0xFFFF, 0x0011u);
+  ExpectOneWrite16(Writes(), uint32_t{kPositionFlag2}, 0x0011u);
 }
 
 TEST_F(CiA402ModePagesTest, ModuloFollowsTheDriveUnderAFieldbusButNotUnderIo) {
@@ -150,10 +144,7 @@ TEST_F(CiA402ModePagesTest, EnablePositionLimitsSetsBitOneAndBothFlagPanelsShowT
   EXPECT_EQ(Img(0, kFlags7192), 0x0003);
   EXPECT_EQ(p->Limits.Panel_varflg_lim_pos->Caption(), L"0003h");
   EXPECT_EQ(p->Panel_varflg_error_vel->Caption(), L"0003h");
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kFlags7192});
-  EXPECT_EQ(w[0].value & 0xFFFF, 0x0003u);
+  ExpectOneWrite16(Writes(), uint32_t{kFlags7192}, 0x0003u);
 }
 
 TEST_F(CiA402ModePagesTest, ADriveChangeOfAnyBitOf7192RedrawsBothBoxesWithoutAWrite) {

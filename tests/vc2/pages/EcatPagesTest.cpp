@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "PageFixture.h"
+#include "WriteChecks.h"
 #include "core/DictFields.h"
 #include "vc2/main/logic/EcatDecode.h"
 
@@ -25,11 +26,6 @@ class EcatPagesTest : public PageTest {
     link->Clear();
     unit.PageCreate(1, host);
     return PageInstance<F>(unit, 1);
-  }
-  // Nothing went to the drive.
-  void ExpectNoRequests() {
-    link->Pump();
-    EXPECT_TRUE(link->Requests().empty());
   }
 };
 
@@ -137,7 +133,7 @@ TEST_F(EcatPagesTest, InView1TheRegisterPagesShowHyphensAndReadNothing) {
                     page->Panel_AlStatusCode1_dat, page->Panel_AlStatusCode2_dat})
     EXPECT_EQ(p->Caption(), L"-----");
   EXPECT_FALSE(page->DiagramActive);
-  ExpectNoRequests();
+  ExpectNoRequests(*link);
 }
 
 }  // namespace
@@ -208,7 +204,7 @@ TEST_F(EcatPagesTest, WatchdogInView1ShowsHyphensAndReadsNothing) {
   EXPECT_EQ(page->Panel_WD_Time_Proc_Data_dat_ms->Caption(), L"-----");
   EXPECT_EQ(page->Panel_sync_mode_set_dat->Caption(), L"-----");
   EXPECT_EQ(page->Panel_WD_Cnt_PDI_dat->Caption(), L"--");
-  ExpectNoRequests();
+  ExpectNoRequests(*link);
 }
 
 }  // namespace
@@ -343,7 +339,7 @@ TEST_F(EcatPagesTest, DcPageInView1ShowsHyphensAndReadsNothing) {
   Run(unit, 300);
   EXPECT_EQ(page->Panel_SystemTimeDiff_dat->Caption(), L"-----");
   EXPECT_EQ(page->Panel_Bit0_Sync_Out_Unit_activation_dat->Caption(), L"--");
-  ExpectNoRequests();
+  ExpectNoRequests(*link);
 }
 
 }  // namespace
@@ -410,7 +406,7 @@ TEST_F(EcatPagesTest, SyncManagerInView1ShowsHyphensAndReadsNothing) {
   Run(unit, 300);
   for (auto& row : page->Panel_dat)
     for (TPanel* p : row) EXPECT_EQ(p->Caption(), L"-----");
-  ExpectNoRequests();
+  ExpectNoRequests(*link);
 }
 
 }  // namespace
@@ -568,7 +564,7 @@ TEST_F(EcatPagesTest, SyncManagerObjectPagesInView1ShowTheFileAndReadNothing) {
   EXPECT_EQ(VC2Frame_CanDS301_ECat_SyncMan_PDO(1)->AssignCell(false, 1, 1).Text, L"1603h");
   EXPECT_EQ(VC2Frame_CanDS301_ECat_SyncMan_PDO(1)->Panel_rpdo_num_pdo_assign_dat->Caption(), L"1");
   EXPECT_EQ(VC2Frame_CanDS301_ECat_SMSyncro(1)->Panel_dat[F::kOutput][F::kSyncMode]->Caption(), L"[1] SM2 event");
-  ExpectNoRequests();
+  ExpectNoRequests(*link);
   pdo.PageDestroy(1);
   sync.PageDestroy(1);
 }

@@ -131,12 +131,7 @@ TEST_F(OutputPageTest, ASwitchFunctionMovesFromItsOldOutputFirst) {
   EXPECT_EQ(Img(0, kOffOut0), 5);
   EXPECT_EQ(Img(0, kOffOut2), 10);
   EXPECT_EQ(Page()->ComboBox_outset[0]->ItemIndex(), 5);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 2u);
-  EXPECT_EQ(w[0].place, uint32_t{kOffOut0});
-  EXPECT_EQ(w[0].value, 5u);
-  EXPECT_EQ(w[1].place, uint32_t{kOffOut2});
-  EXPECT_EQ(w[1].value, 10u);
+  ExpectWrites(Writes(), {{kOffOut0, 5u}, {kOffOut2, 10u}});
 }
 
 TEST_F(OutputPageTest, OtherCodesLeaveTheOtherOutputsAlone) {

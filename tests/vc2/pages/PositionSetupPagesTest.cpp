@@ -113,12 +113,7 @@ TEST_F(SetupPagesTest, ShortestDistanceWritesThreeAndTheEnableBitFourKeepsTheOth
   UiTest::Click(p->CheckBox_enable_modulo);
   EXPECT_EQ(Img(0, kPositionFlag2), 0x0013);
   EXPECT_EQ(p->Panel_flg_enable_modulo->Caption, L"0013h");
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 2u);
-  EXPECT_EQ(w[0].place, uint32_t{kModuloType});
-  EXPECT_EQ(w[0].value, 3u);
-  EXPECT_EQ(w[1].place, uint32_t{kPositionFlag2});
-  EXPECT_EQ(w[1].value, 0x0013u);
+  ExpectWrites(Writes(), {{kModuloType, 3u}, {kPositionFlag2, 0x0013u}});
 }
 
 TEST_F(SetupPagesTest, AProfileTypeChangedOnTheDriveShowsWithoutAWriteBack) {
@@ -213,8 +208,7 @@ TEST_F(SetupPagesTest, TheI2tSwitchWithTheLinkDownKeepsTheFlagAndSendsNothing) {
   i2t.PageCreate(0, host);
   UiTest::Click(VC2Frame_test_I2t(0)->CheckBox_test_I2t);
   EXPECT_EQ(_VC2.I2tTestEnable, 1);
-  link->Pump();
-  EXPECT_TRUE(link->Requests().empty());
+  ExpectNoRequests(*link);
 }
 
 TEST_F(SetupPagesTest, TheI2tSwitchNeedsRightsWithoutPowerAndIsHiddenOffline) {

@@ -99,10 +99,7 @@ TEST_F(TraversePagesTest, EditorsFollowTheDictionaryLimitsAndAValidEditIsWritten
   link->Clear();
   UiTest::TypeText(maxPos->Memo, L"3200.0");
   EXPECT_EQ(Img(0, kMaxPos), 32000);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kMaxPos});
-  EXPECT_EQ(w[0].value & 0xFFFF, 32000u);
+  ExpectOneWrite16(Writes(), uint32_t{kMaxPos}, 32000u);
 }
 
 TEST_F(TraversePagesTest, ItPollsItsTwelveFieldsButNotTheSizeOptions) {
@@ -162,10 +159,7 @@ TEST_F(TraversePagesTest, TheTestBoxChangesBitFiveOnlyAndIsWritten) {
   UiTest::Click(p->CheckBox_ZetTestDistanzaMis);
   EXPECT_EQ(Img(0, kOptions), 0x0029);
   EXPECT_EQ(p->Panel_ZetTestDistanzaMis_on_off->Caption(), L"On");
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kOptions});
-  EXPECT_EQ(w[0].value & 0xFFFF, 0x0029u);
+  ExpectOneWrite16(Writes(), uint32_t{kOptions}, 0x0029u);
   // The drive's word is not polled: the box keeps the user's choice.
   Run(main, 300);
   EXPECT_TRUE(p->CheckBox_ZetTestDistanzaMis->Checked());
@@ -212,8 +206,7 @@ TEST_F(TraversePagesTest, TheOfflinePageNeitherWritesNorPollsAndShowsNoMeasuredD
   UiTest::Click(p->CheckBox_ZetTestDistanzaMis);
   EXPECT_EQ(Img(1, kOptions), 0x0020);
   UiTest::Click(p->BitBtn_reset);
-  link->Pump();
-  EXPECT_TRUE(link->Requests().empty());
+  ExpectNoRequests(*link);
   EXPECT_EQ(Img(0, kMaxPos), 1000);
 }
 
@@ -305,8 +298,7 @@ TEST_F(TraversePagesTest, HomingEditsTheTraverseOffsetAndShowsNoLimitSwitchDista
   link->Clear();
   UiTest::SelectComboItem(off->ComboBox_hp_modo, 19);
   EXPECT_EQ(Img(1, kMethod), 17);
-  link->Pump();
-  EXPECT_TRUE(link->Requests().empty());
+  ExpectNoRequests(*link);
 }
 
 }  // namespace
