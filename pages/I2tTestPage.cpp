@@ -2,6 +2,7 @@
 
 #include "core/forms/ParamDisplay.h"
 #include "pages/PageBlocks.h"
+#include "pages/SwitchRow.h"
 
 namespace {
 
@@ -23,19 +24,8 @@ TI2tTestFrame::TI2tTestFrame(TComponent* owner, uint8_t view, const PageLine& li
   GroupBox_corrente_bassa = NewTitleGroup(GroupBox_test_I2t, 14, alTop, 2 * 34 + 24);
   FlowPanel_I2t_corr_low = NewFieldPanel(GroupBox_corrente_bassa, 34);
   FlowPanel_I2t_time_corr_low = NewFieldPanel(GroupBox_corrente_bassa, 34);
-  Panel_test_I2t = NewBlankPanel(this, GroupBox_test_I2t, alTop, 400, 34);
-  Panel_test_I2t->Top = 250;
-  CheckBox_test_I2t = new TCheckBox(this);
-  CheckBox_test_I2t->Parent = Panel_test_I2t;
-  CheckBox_test_I2t->SetBounds(6, 8, 250, 18);
-  CheckBox_test_I2t->Font->Name = L"Arial";
-  CheckBox_test_I2t->Font->Height = -13;
+  Panel_test_I2t = NewSwitchRow(*this, GroupBox_test_I2t, 250, 400, 272, CheckBox_test_I2t, Panel_test_I2t_on_off);
   CheckBox_test_I2t->OnClick = Bind(this, &TI2tTestFrame::CheckBox_test_I2tClick);
-  Panel_test_I2t_on_off = NewBlankPanel(this, Panel_test_I2t, alNone, 40, 20);
-  Panel_test_I2t_on_off->SetBounds(272, 7, 40, 20);
-  Panel_test_I2t_on_off->Font->Name = L"Arial";
-  Panel_test_I2t_on_off->Font->Height = -13;
-  Panel_test_I2t_on_off->Font->Style = TFontStyles() << fsBold;
 }
 
 void TI2tTestFrame::CreateEditors() {

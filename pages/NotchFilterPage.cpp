@@ -1,6 +1,7 @@
 #include "pages/NotchFilterPage.h"
 
 #include "core/forms/ParamDisplay.h"
+#include "pages/FlagBit.h"
 #include "pages/PageBlocks.h"
 
 namespace {
@@ -90,12 +91,10 @@ void TNotchFilterFrame::TimerPage() {
 }
 
 void TNotchFilterFrame::CheckBox_enable_filtro_notchClick(TObject*) {
-  if (!Ready() || !CheckBox_enable_filtro_notch->Enabled) return;
-  const bool on = ReadOnOffState(CheckBox_enable_filtro_notch, Panel_dato_filtro_notch);
-  SetImageU16(notch_.flags, PageWithBit(ImageU16(notch_.flags), kBit, on));
-  Panel_par_cm_var_flg_dat->Caption = PageHexWord(ImageU16(notch_.flags));
-  notch_.redrawDiagram();
-  SendIfLive(notch_.flags);
+  FlagCheckClicked(*this, notch_.flags, CheckBox_enable_filtro_notch, Panel_dato_filtro_notch, kBit, [this] {
+    Panel_par_cm_var_flg_dat->Caption = PageHexWord(ImageU16(notch_.flags));
+    notch_.redrawDiagram();
+  });
 }
 
 void TNotchFilterFrame::ScrollBar_r_notchChange(TObject*) {
@@ -110,16 +109,11 @@ void TNotchFilterFrame::PageRefresh(const PageRefreshGate& gate) {
   if (!gate.params) return;
   // Controls set here run no handler (the page is not ready meanwhile), so
   // a value from the drive is shown and kept, not sent back.
-  uint16_t fresh;
-  if (ReadBackU16(notch_.flags, fresh)) {
-    const uint16_t flags = ImageU16(notch_.flags);
-    if (PageBit(fresh, kBit) != PageBit(flags, kBit)) {
-      SetImageU16(notch_.flags, PageWithBit(flags, kBit, PageBit(fresh, kBit)));
-      ShowOnOffState(CheckBox_enable_filtro_notch, Panel_dato_filtro_notch, PageBit(fresh, kBit));
-      Panel_par_cm_var_flg_dat->Caption = PageHexWord(ImageU16(notch_.flags));
-      if (notch_.redrawFromDrive) notch_.redrawDiagram();
-    }
+  if (FlagCheckTakeBit(*this, notch_.flags, CheckBox_enable_filtro_notch, Panel_dato_filtro_notch, kBit)) {
+    Panel_par_cm_var_flg_dat->Caption = PageHexWord(ImageU16(notch_.flags));
+    if (notch_.redrawFromDrive) notch_.redrawDiagram();
   }
+  uint16_t fresh;
   if (ReadBackU16(notch_.r, fresh) && fresh != ImageU16(notch_.r)) {
     SetImageU16(notch_.r, fresh);
     ScrollBar_r_notch->Position = fresh;

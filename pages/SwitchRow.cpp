@@ -4,7 +4,7 @@
 #include "pages/PagePattern.h"
 
 TPanel* NewSwitchRow(TPageFrame& page, TWinControl* parent, int top, int width, int onOffLeft, TCheckBox*& box,
-                     TPanel*& onOff, TPanel*& flag) {
+                     TPanel*& onOff) {
   auto* row = new TPanel(&page);
   row->Parent = parent;
   row->SetBounds(2, top, width, 34);
@@ -18,6 +18,12 @@ TPanel* NewSwitchRow(TPageFrame& page, TWinControl* parent, int top, int width, 
   box->Font->Height = -13;
   onOff = NewCentredPanel(&page, row, onOffLeft, 7, 40, 20);
   onOff->Font->Style = TFontStyles() << fsBold;
+  return row;
+}
+
+TPanel* NewSwitchRow(TPageFrame& page, TWinControl* parent, int top, int width, int onOffLeft, TCheckBox*& box,
+                     TPanel*& onOff, TPanel*& flag) {
+  TPanel* row = NewSwitchRow(page, parent, top, width, onOffLeft, box, onOff);
   flag = page.NewFlagPanel(row, 53);
   flag->SetBounds(onOffLeft + 48, 7, 53, 20);
   return row;

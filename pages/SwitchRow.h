@@ -1,7 +1,8 @@
 // The switch row of a page: a panel aligned to its parent's top holding a
 // check box on one bit of a flag word (Arial 13 pixels, at its left), the
 // box's on/off panel (bold, "On" / "Off") and, beside it, the flag panel
-// showing the word. The page gives the box its caption and click handler.
+// showing the word (a switch the page keeps in a word of its own, as the
+// I2t test, has none). The page gives the box its caption and click handler.
 // User-interface thread only.
 #pragma once
 
@@ -13,3 +14,6 @@ class TPageFrame;
 // onOffLeft, the flag panel (53 pixels) 8 pixels after it.
 TPanel* NewSwitchRow(TPageFrame& page, TWinControl* parent, int top, int width, int onOffLeft, TCheckBox*& box,
                      TPanel*& onOff, TPanel*& flag);
+// The same row without the flag panel.
+TPanel* NewSwitchRow(TPageFrame& page, TWinControl* parent, int top, int width, int onOffLeft, TCheckBox*& box,
+                     TPanel*& onOff);

@@ -384,25 +384,25 @@ void TVC2ProbeInputFrame::LevelChanged(unsigned bit, TComboBox* combo) {
   SendIfLive(Settings());
 }
 
-void TVC2ProbeInputFrame::CheckBox_fine_corsa_CW_enableClick(TObject*) {
-  if (!Ready() || !CheckBox_fine_corsa_CW_enable->Enabled()) return;
-  SetSettingBit(kCwEnable, ReadOnOffState(CheckBox_fine_corsa_CW_enable, Panel_fine_corsa_CW_enable_on_off));
+// An enable box of the settings byte: nothing while the page loads or the
+// box is disabled; else its bit follows the box and the byte goes out.
+void TVC2ProbeInputFrame::EnableClicked(unsigned bit, TCheckBox* box, TControl* onOff) {
+  if (!Ready() || !box->Enabled()) return;
+  SetSettingBit(bit, ReadOnOffState(box, onOff));
   ShowInputFlags();
   SendIfLive(Settings());
+}
+
+void TVC2ProbeInputFrame::CheckBox_fine_corsa_CW_enableClick(TObject*) {
+  EnableClicked(kCwEnable, CheckBox_fine_corsa_CW_enable, Panel_fine_corsa_CW_enable_on_off);
 }
 
 void TVC2ProbeInputFrame::CheckBox_fine_corsa_CCW_enableClick(TObject*) {
-  if (!Ready() || !CheckBox_fine_corsa_CCW_enable->Enabled()) return;
-  SetSettingBit(kCcwEnable, ReadOnOffState(CheckBox_fine_corsa_CCW_enable, Panel_fine_corsa_CCW_enable_on_off));
-  ShowInputFlags();
-  SendIfLive(Settings());
+  EnableClicked(kCcwEnable, CheckBox_fine_corsa_CCW_enable, Panel_fine_corsa_CCW_enable_on_off);
 }
 
 void TVC2ProbeInputFrame::CheckBox_in5_pos_mis_enableClick(TObject*) {
-  if (!Ready() || !CheckBox_in5_pos_mis_enable->Enabled()) return;
-  SetSettingBit(kMeasureEnable, ReadOnOffState(CheckBox_in5_pos_mis_enable, Panel_in5_pos_mis_enable_on_off));
-  ShowInputFlags();
-  SendIfLive(Settings());
+  EnableClicked(kMeasureEnable, CheckBox_in5_pos_mis_enable, Panel_in5_pos_mis_enable_on_off);
 }
 
 void TVC2ProbeInputFrame::ComboBox_fine_corsa_CW_voltChange(TObject*) {

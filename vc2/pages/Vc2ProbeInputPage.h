@@ -151,4 +151,5 @@ class TVC2ProbeInputFrame : public TPageFrame,
   void ShowInputFlags();
   void SetSettingBit(unsigned bit, bool on);
   void LevelChanged(unsigned e, TComboBox* combo);
+  void EnableClicked(unsigned bit, TCheckBox* box, TControl* onOff);
 };

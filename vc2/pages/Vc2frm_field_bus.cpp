@@ -103,6 +103,21 @@ uint16_t SelectorWord() {
   return static_cast<uint16_t>(b[0] | (b[1] << 8));
 }
 
+// The group at a bus tab's right that shows what the board's selector
+// switches set: the address row, and where the bus takes its bit rate from
+// them too, the bit-rate row below it.
+TGroupBox* SelectorGroup(TComponent* owner, TTabSheet* tab, int height, TPanel*& address, TPanel*& addressValue,
+                         TPanel** bitRate = nullptr, TPanel** bitRateValue = nullptr) {
+  TGroupBox* g = FieldbusGroup(owner, tab, 250, 4, 236, height);
+  address = FieldbusPlain(owner, g, 6, 20, 220, 28);
+  addressValue = FieldbusValue(owner, address, 146, 3);
+  if (bitRate) {
+    *bitRate = FieldbusPlain(owner, g, 6, 52, 220, 28);
+    *bitRateValue = FieldbusValue(owner, *bitRate, 146, 3);
+  }
+  return g;
+}
+
 }  // namespace
 
 TVC2Frame_field_bus::TVC2Frame_field_bus(TComponent* owner, uint8_t view)
@@ -136,11 +151,8 @@ TVC2Frame_field_bus::TVC2Frame_field_bus(TComponent* owner, uint8_t view)
   ComboBox_ModBusDat32Mode = FieldbusCombo(this, Panel_ModBusDat32Mode, 100, 130);
   ComboBox_ModBusDat32Mode->OnChange = Bind(this, &TVC2Frame_field_bus::ComboBox_ModBusDat32ModeChange);
   Panel_ModBusDat32Mode->Visible = false;
-  GroupBox_mdb_selettore = FieldbusGroup(this, TabSheet_ModBus, 250, 4, 236, 90);
-  Panel_mdb_addr_selector = FieldbusPlain(this, GroupBox_mdb_selettore, 6, 20, 220, 28);
-  Panel_mdb_addr_selector_dat = FieldbusValue(this, Panel_mdb_addr_selector, 146, 3);
-  Panel_mdb_bit_rate_selector = FieldbusPlain(this, GroupBox_mdb_selettore, 6, 52, 220, 28);
-  Panel_mdb_bit_rate_selector_dat = FieldbusValue(this, Panel_mdb_bit_rate_selector, 146, 3);
+  GroupBox_mdb_selettore = SelectorGroup(this, TabSheet_ModBus, 90, Panel_mdb_addr_selector, Panel_mdb_addr_selector_dat,
+                                         &Panel_mdb_bit_rate_selector, &Panel_mdb_bit_rate_selector_dat);
   NewModbusTimeoutGroup(TabSheet_ModBus, 4, 160, 482, 90);
 
   // CANopen
@@ -149,24 +161,19 @@ TVC2Frame_field_bus::TVC2Frame_field_bus(TComponent* owner, uint8_t view)
   Panel_canopen_bit_rate = NewRowPanel(GroupBox_can_memoria, 28);
   NewWordCombo(ComboBox_canopen_bit_rate, Panel_canopen_bit_rate, 130, 100,
                &TFieldbusPageFrame::ComboBox_canopen_bit_rateChange);
-  GroupBox_can_selettore = FieldbusGroup(this, TabSheet_CanOpen, 250, 4, 236, 90);
-  Panel_can_addr_selector = FieldbusPlain(this, GroupBox_can_selettore, 6, 20, 220, 28);
-  Panel_can_addr_selector_dat = FieldbusValue(this, Panel_can_addr_selector, 146, 3);
-  Panel_can_bit_rate_selector = FieldbusPlain(this, GroupBox_can_selettore, 6, 52, 220, 28);
-  Panel_can_bit_rate_selector_dat = FieldbusValue(this, Panel_can_bit_rate_selector, 146, 3);
+  GroupBox_can_selettore = SelectorGroup(this, TabSheet_CanOpen, 90, Panel_can_addr_selector, Panel_can_addr_selector_dat,
+                                         &Panel_can_bit_rate_selector, &Panel_can_bit_rate_selector_dat);
   NewCanTimeoutGroup(TabSheet_CanOpen, 4, 110, 482, 90);
 
   // EtherCAT, Profibus
   GroupBox_ecat_memoria = FieldbusGroup(this, TabSheet_EtherCat, 4, 4, 240, 60);
   FlowPanel_cfg_station_alias = NewFieldPanel(GroupBox_ecat_memoria, 30);
-  GroupBox_ecat_selettore = FieldbusGroup(this, TabSheet_EtherCat, 250, 4, 236, 60);
-  Panel_ecat_addr_selector = FieldbusPlain(this, GroupBox_ecat_selettore, 6, 20, 220, 28);
-  Panel_ecat_addr_selector_dat = FieldbusValue(this, Panel_ecat_addr_selector, 146, 3);
+  GroupBox_ecat_selettore =
+      SelectorGroup(this, TabSheet_EtherCat, 60, Panel_ecat_addr_selector, Panel_ecat_addr_selector_dat);
   GroupBox_prfb_memoria = FieldbusGroup(this, TabSheet_ProfiBus, 4, 4, 240, 60);
   FlowPanel_profibus_addr = NewFieldPanel(GroupBox_prfb_memoria, 30);
-  GroupBox_prfb_selettore = FieldbusGroup(this, TabSheet_ProfiBus, 250, 4, 236, 60);
-  Panel_prfb_addr_selector = FieldbusPlain(this, GroupBox_prfb_selettore, 6, 20, 220, 28);
-  Panel_prfb_addr_selector_dat = FieldbusValue(this, Panel_prfb_addr_selector, 146, 3);
+  GroupBox_prfb_selettore =
+      SelectorGroup(this, TabSheet_ProfiBus, 60, Panel_prfb_addr_selector, Panel_prfb_addr_selector_dat);
 
   // Profinet / EtherNet/IP
   GroupBox_Profinet = FieldbusGroup(this, TabSheet_Profinet, 4, 4, 482, 300);

@@ -1,6 +1,7 @@
 // The alarm memory page: ring order of the list, the cells of an entry, the
 // 200 ms log read and its queue limit, the store-enable bit and the clear.
 #include "PageFixture.h"
+#include "WriteChecks.h"
 #include "vc2/pages/Vc2frm_mem_alarm.h"
 
 using namespace pagetest;
@@ -164,10 +165,7 @@ TEST_F(AlarmMemoryTest, TheStoreBitFollowsTheCheckBoxAndGoesToTheDrive) {
   link->Clear();
   Page()->CheckBox_enable_alarm_save->Checked = false;
   EXPECT_EQ(Img(0, kAlarmMode), 0x0001);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, kAlarmMode);
-  EXPECT_EQ(w[0].value & 0xFFFF, 0x0001u);
+  ExpectOneWrite16(Writes(), kAlarmMode, 0x0001u);
 }
 
 TEST_F(AlarmMemoryTest, TheClearButtonNeedsServiceRights) {

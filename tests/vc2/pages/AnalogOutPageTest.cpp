@@ -3,6 +3,7 @@
 // by control source, the refresh against the frame's copy of the word, the
 // live values and the offline view.
 #include "PageFixture.h"
+#include "WriteChecks.h"
 #include "vc2/pages/Vc2frm_out_analog.h"
 
 using namespace pagetest;
@@ -23,10 +24,7 @@ TEST_F(AnalogOutPageTest, ASignalChoiceSetsItsTwoBitsAndSendsTheWholeWord) {
   EXPECT_EQ(p->RadioGroup_out_analog[1]->Items->Strings[3], L"Measured Current");
   UiTest::SelectRadioItem(p->RadioGroup_out_analog[1], 3);
   EXPECT_EQ(Img(0, kOffFlag1), 0xDFF5);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kOffFlag1});
-  EXPECT_EQ(w[0].value, 0xDFF5u);
+  ExpectOneWrite(Writes(), uint32_t{kOffFlag1}, 0xDFF5u);
 }
 
 TEST_F(AnalogOutPageTest, TheSourceComboSetsItsBitOfDriveFlag2) {

@@ -5,6 +5,7 @@
 // zero or a value outside the bus's range, a profile type the combo has no
 // item for, and the poll kind of the torque page.
 #include "PageFixture.h"
+#include "WriteChecks.h"
 
 using namespace pagetest;
 
@@ -92,10 +93,7 @@ TEST_F(CiA402ModePagesTest, ShortestDistanceSetsBitsSixAndSevenOfTheOptionCodeAn
   link->Clear();
   UiTest::SelectComboItem(p->ComboBox_ModuloType, 3);
   EXPECT_EQ(Img(0, kOptionCode), 0x00C5);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kOptionCode});
-  EXPECT_EQ(w[0].value & 0xFFFF, 0x00C5u);
+  ExpectOneWrite16(Writes(), uint32_t{kOptionCode}, 0x00C5u);
 }
 
 TEST_F(CiA402ModePagesTest, EnablingModuloSetsBitFourAndShowsTheWholeWord) {
@@ -106,10 +104,7 @@ TEST_F(CiA402ModePagesTest, EnablingModuloSetsBitFourAndShowsTheWholeWord) {
   UiTest::Click(p->CheckBox_enable_modulo);
   EXPECT_EQ(Img(0, kPositionFlag2), 0x0011);
   EXPECT_EQ(p->Panel_flg_enable_modulo->Caption(), L"0011h");
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kPositionFlag2});
-  EXPECT_EQ(w[0].value & 0xFFFF, 0x0011u);
+  ExpectOneWrite16(Writes(), uint32_t{kPositionFlag2}, 0x0011u);
 }
 
 TEST_F(CiA402ModePagesTest, ModuloFollowsTheDriveUnderAFieldbusButNotUnderIo) {
@@ -149,10 +144,7 @@ TEST_F(CiA402ModePagesTest, EnablePositionLimitsSetsBitOneAndBothFlagPanelsShowT
   EXPECT_EQ(Img(0, kFlags7192), 0x0003);
   EXPECT_EQ(p->Limits.Panel_varflg_lim_pos->Caption(), L"0003h");
   EXPECT_EQ(p->Panel_varflg_error_vel->Caption(), L"0003h");
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kFlags7192});
-  EXPECT_EQ(w[0].value & 0xFFFF, 0x0003u);
+  ExpectOneWrite16(Writes(), uint32_t{kFlags7192}, 0x0003u);
 }
 
 TEST_F(CiA402ModePagesTest, ADriveChangeOfAnyBitOf7192RedrawsBothBoxesWithoutAWrite) {
@@ -219,10 +211,7 @@ TEST_F(CiA402ModePagesTest, TheAccelerationDeltaSpeedTakesTheWholeUnsignedRange)
   link->Clear();
   UiTest::TypeText(p->MemoAccDeltaSpeed->Memo, L"4294967295");
   EXPECT_EQ(static_cast<uint32_t>(Img32(0, kAccDeltaSpeed)), 4294967295u);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kAccDeltaSpeed});
-  EXPECT_EQ(w[0].value, 4294967295u);
+  ExpectOneWrite(Writes(), uint32_t{kAccDeltaSpeed}, 4294967295u);
   EXPECT_EQ(boxes->Count(), 0);
 }
 

@@ -4,6 +4,7 @@
 // decimal, when they read first and how often, and the Modbus page's
 // layout under I/O control.
 #include "PageFixture.h"
+#include "WriteChecks.h"
 #include "core/DictFields.h"
 
 using namespace pagetest;
@@ -156,8 +157,7 @@ TEST_F(CtrlOptionsPagesTest, InView1EditsChangeImage1OnlyAndNothingIsRead) {
   EXPECT_EQ(Img(1, kQuickStopOptionCode.offset), 1);
   EXPECT_EQ(Img(1, kSettingFlags2.offset) & 0x0400, 0x0400);
   EXPECT_EQ(Img(0, kSettingFlags2.offset) & 0x0400, 0);
-  link->Pump();
-  EXPECT_TRUE(link->Requests().empty());
+  ExpectNoRequests(*link);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PageFixture.h"
+#include "WriteChecks.h"
 #include "platform/sys/Str.h"
 #include "platform/ui/UiTest.h"
 
@@ -225,8 +226,7 @@ TEST_F(CtrlWordPagesTest, View1ShowsPlaceholdersADisabledSaveAndPollsNothing) {
   EXPECT_FALSE(p->BitBtn_FieldBusSave->Enabled());
   EXPECT_FALSE(p->Timer_com->Enabled());
   UiTest::Click(p->BitBtn_FieldBusSave);
-  link->Pump();
-  EXPECT_TRUE(link->Requests().empty());
+  ExpectNoRequests(*link);
 }
 
 // ---- EtherNet/IP ----------------------------------------------------------------------------

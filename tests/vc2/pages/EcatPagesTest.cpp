@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "PageFixture.h"
+#include "WriteChecks.h"
 #include "core/DictFields.h"
 #include "vc2/main/logic/EcatDecode.h"
 
@@ -19,6 +20,13 @@ class EcatPagesTest : public PageTest {
     SetControlSource(3);
   }
   void SetRegister(const DictLiveField& f, uint32_t value) { link->SetDrive(DictPlace(f), &value, f.size); }
+  // The offline view of `unit` opened with nothing on the link yet; its frame.
+  template <class F>
+  F* OpenOffline(PageUnit& unit) {
+    link->Clear();
+    unit.PageCreate(1, host);
+    return PageInstance<F>(unit, 1);
+  }
 };
 
 // ---- state page -----------------------------------------------------------------------------
@@ -117,18 +125,15 @@ TEST_F(EcatPagesTest, StatePageShowsHyphensWithoutTheLinkAndRedrawsAtTheFirstRef
 }
 
 TEST_F(EcatPagesTest, InView1TheRegisterPagesShowHyphensAndReadNothing) {
-  link->Clear();
   auto& unit = Vc2frm_Ecat_bus::Unit();
-  unit.PageCreate(1, host);
-  auto* page = VC2Frame_Ecat_bus(1);
+  auto* page = OpenOffline<TVC2Frame_Ecat_bus>(unit);
   EXPECT_FALSE(page->Timer_com->Enabled());
   Run(unit, 300);
   for (TPanel* p : {page->Panel_state_machine_dat, page->Panel_AlControl_dat, page->Panel_AlStatus_dat,
                     page->Panel_AlStatusCode1_dat, page->Panel_AlStatusCode2_dat})
     EXPECT_EQ(p->Caption(), L"-----");
   EXPECT_FALSE(page->DiagramActive);
-  link->Pump();
-  EXPECT_TRUE(link->Requests().empty());
+  ExpectNoRequests(*link);
 }
 
 }  // namespace
@@ -192,17 +197,14 @@ TEST_F(EcatPagesTest, WatchdogReadsTheSyncTypeAndTheRegistersInTurn) {
 }
 
 TEST_F(EcatPagesTest, WatchdogInView1ShowsHyphensAndReadsNothing) {
-  link->Clear();
   auto& unit = Vc2frm_Ecat_WatchDog::Unit();
-  unit.PageCreate(1, host);
-  auto* page = VC2Frame_Ecat_WatchDog(1);
+  auto* page = OpenOffline<TVC2Frame_Ecat_WatchDog>(unit);
   EXPECT_FALSE(page->Timer_com->Enabled());
   Run(unit, 300);
   EXPECT_EQ(page->Panel_WD_Time_Proc_Data_dat_ms->Caption(), L"-----");
   EXPECT_EQ(page->Panel_sync_mode_set_dat->Caption(), L"-----");
   EXPECT_EQ(page->Panel_WD_Cnt_PDI_dat->Caption(), L"--");
-  link->Pump();
-  EXPECT_TRUE(link->Requests().empty());
+  ExpectNoRequests(*link);
 }
 
 }  // namespace
@@ -332,15 +334,12 @@ TEST_F(EcatPagesTest, DcPageReadsItsTwoListsInTurnAtLeast25MsApart) {
 }
 
 TEST_F(EcatPagesTest, DcPageInView1ShowsHyphensAndReadsNothing) {
-  link->Clear();
   auto& unit = Vc2frm_Ecat_DC_Sync::Unit();
-  unit.PageCreate(1, host);
-  auto* page = VC2Frame_Ecat_DC_Sync(1);
+  auto* page = OpenOffline<TVC2Frame_Ecat_DC_Sync>(unit);
   Run(unit, 300);
   EXPECT_EQ(page->Panel_SystemTimeDiff_dat->Caption(), L"-----");
   EXPECT_EQ(page->Panel_Bit0_Sync_Out_Unit_activation_dat->Caption(), L"--");
-  link->Pump();
-  EXPECT_TRUE(link->Requests().empty());
+  ExpectNoRequests(*link);
 }
 
 }  // namespace
@@ -402,15 +401,12 @@ TEST_F(EcatPagesTest, SyncManagerPageReadsOnlyTheShownTab) {
 }
 
 TEST_F(EcatPagesTest, SyncManagerInView1ShowsHyphensAndReadsNothing) {
-  link->Clear();
   auto& unit = Vc2frm_Ecat_SyncManager::Unit();
-  unit.PageCreate(1, host);
-  auto* page = VC2Frame_Ecat_SyncManager(1);
+  auto* page = OpenOffline<TVC2Frame_Ecat_SyncManager>(unit);
   Run(unit, 300);
   for (auto& row : page->Panel_dat)
     for (TPanel* p : row) EXPECT_EQ(p->Caption(), L"-----");
-  link->Pump();
-  EXPECT_TRUE(link->Requests().empty());
+  ExpectNoRequests(*link);
 }
 
 }  // namespace
@@ -568,8 +564,7 @@ TEST_F(EcatPagesTest, SyncManagerObjectPagesInView1ShowTheFileAndReadNothing) {
   EXPECT_EQ(VC2Frame_CanDS301_ECat_SyncMan_PDO(1)->AssignCell(false, 1, 1).Text, L"1603h");
   EXPECT_EQ(VC2Frame_CanDS301_ECat_SyncMan_PDO(1)->Panel_rpdo_num_pdo_assign_dat->Caption(), L"1");
   EXPECT_EQ(VC2Frame_CanDS301_ECat_SMSyncro(1)->Panel_dat[F::kOutput][F::kSyncMode]->Caption(), L"[1] SM2 event");
-  link->Pump();
-  EXPECT_TRUE(link->Requests().empty());
+  ExpectNoRequests(*link);
   pdo.PageDestroy(1);
   sync.PageDestroy(1);
 }

@@ -5,7 +5,7 @@
 // value marking its row.
 #include <cstring>
 
-#include "PageFixture.h"
+#include "PosTableFixture.h"
 #include "core/ByteOrder.h"
 #include "core/DevDict.h"
 #include "core/VarDescriptor.h"
@@ -26,11 +26,7 @@ class EipSpeedPageTest : public PageTest {
     PageTest::SetUp();
     SetControlSource(6);
     link->AnswerObjects = true;
-    for (unsigned k = 0; k < 64; ++k) {
-      SetImg32(0, PosTableFieldOffset(k, kPosRecPosition), 100 + k);
-      SetImg32(0, PosTableFieldOffset(k, kPosRecAccel), 10);
-      SetImg32(0, PosTableFieldOffset(k, kPosRecDecel), 10);
-    }
+    SetTableRecords(kPosRecPosition);
     SetImg32(0, 1544, 3000);
     SetImg(0, 1588, 1024);
   }

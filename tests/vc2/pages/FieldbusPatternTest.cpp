@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PageFixture.h"
+#include "WriteChecks.h"
 #include "core/DevDict.h"
 #include "platform/ui/UiTest.h"
 
@@ -58,8 +59,7 @@ TEST_F(FieldbusPatternTest, View1StartsNoTimerShowsHyphensAndQueuesNothingWhenEd
   EXPECT_EQ(Img(1, kFlags), 0x0107);
   EXPECT_EQ(p->Panel_mode_flags->Caption(), L"0107h");
   EXPECT_EQ(p->Panel_enable_flags->Caption(), L"0107h");
-  link->Pump();
-  EXPECT_TRUE(link->Requests().empty());
+  ExpectNoRequests(*link);
 }
 
 TEST_F(FieldbusPatternTest, APageChangeOfABitControlWritesNothingAndTheUsersWritesTheWholeFieldOnce) {

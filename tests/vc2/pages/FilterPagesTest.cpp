@@ -4,7 +4,8 @@
 // rights and the diagram redraw.
 #include <algorithm>
 
-#include "PageFixture.h"
+#include "UnitsFixture.h"
+#include "WriteChecks.h"
 #include "vc2/main/Vc2ControlDiagrams.h"
 #include "vc2/pages/Vc2frm_FPB_iq.h"
 #include "vc2/pages/Vc2frm_filtro_notch.h"
@@ -17,26 +18,22 @@ namespace {
 // Image offsets as the drive's documentation gives them.
 enum : uint32_t { kOffFlags = 1360, kOffFrequency = 1378, kOffR = 1380, kOffIqTime = 1382, kOffControlType = 140 };
 
-class FilterPagesTest : public PageTest {
+class FilterPagesTest : public UnitsPageTest {
  protected:
   PageUnit& notch = Vc2frm_filtro_notch::Unit();
   PageUnit& iq = Vc2frm_FPB_iq::Unit();
+  std::vector<PageUnit*> Units() const override { return {&notch, &iq}; }
 
   void SetUp() override {
-    PageTest::SetUp();
-    for (PageUnit* u : {&notch, &iq}) ForgetReads(*u);
+    UnitsPageTest::SetUp();
     SetLive(kOffFlags, 0);
     SetLive(kOffFrequency, 100);
     SetLive(kOffR, 9000);
     SetLive(kOffIqTime, 50);
   }
   void TearDown() override {
-    for (PageUnit* u : {&notch, &iq}) {
-      u->PageDestroy(0);
-      u->PageDestroy(1);
-    }
     Vc2frm_inout_control::PageDestroy(0);
-    PageTest::TearDown();
+    UnitsPageTest::TearDown();
   }
   TVC2Frame_filtro_notch* Notch(uint8_t view = 0) { return VC2Frame_filtro_notch(view); }
   TVC2Frame_FPB_iq* Iq(uint8_t view = 0) { return VC2Frame_FPB_iq(view); }
@@ -85,10 +82,7 @@ TEST_F(FilterPagesTest, AnROutsideTheBarsRangeIsShownClampedAndKeptUntilTheUserM
   UiTest::Scroll(Notch()->ScrollBar_r_notch, 8600);
   EXPECT_EQ(Img(0, kOffR), 8600);
   EXPECT_EQ(Notch()->Panel_r_notch->Caption, L"0.8600");
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kOffR});
-  EXPECT_EQ(w[0].value, 8600u);
+  ExpectOneWrite(Writes(), uint32_t{kOffR}, 8600u);
 }
 
 TEST_F(FilterPagesTest, ValuesRefreshedFromTheDriveAreShownAndNeverWrittenBack) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "PageFixture.h"
+#include "WriteChecks.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Homing.h"
 #include "vc2/fieldbus/canopen/Vc2frm_Can_jog.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_jog_Dg.h"
@@ -249,10 +250,7 @@ TEST_F(HomingJogPagesTest, AnalogSetsBitFiveSendsOnceAndShowsTheAnalogTab) {
   EXPECT_EQ(Img(0, kDriveFlag3), 0x0121);
   EXPECT_EQ(p->Panel_flgx_JogTypeDigitAnalog->Caption, L"0121h");
   EXPECT_EQ(p->PageControl_JogTypeDigitAnalog->ActivePageIndex(), 1);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kDriveFlag3});
-  EXPECT_EQ(w[0].value & 0xFFFF, 0x0121u);
+  ExpectOneWrite16(Writes(), uint32_t{kDriveFlag3}, 0x0121u);
 }
 
 TEST_F(HomingJogPagesTest, ADriveChangeOfTheJogTypeMovesTheComboButNotTheTab) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PageFixture.h"
+#include "WriteChecks.h"
 #include "core/ByteOrder.h"
 #include "core/DevUserDict.h"
 #include "core/Vc2LiveValues.h"
@@ -146,8 +147,7 @@ TEST_F(IdentPagesTest, EveryValuePageOfflineShowsHyphensKeepsItsLabelsAndAsksNot
   }
   EXPECT_EQ(VC2Frame_EIP_Identity(1)->Panel_device_name_dat->Caption(), L"-----");
   EXPECT_NE(VC2Frame_PrfNet_DO_Ident(1)->Panel_DO_ID->Caption(), L"");
-  link->Pump();
-  EXPECT_TRUE(link->Requests().empty());
+  ExpectNoRequests(*link);
 }
 
 // ---- Profinet value pages -------------------------------------------------------------
@@ -292,8 +292,7 @@ TEST_F(IdentPagesTest, OfflineImPageShowsEmptyFieldsAndAsksNothing) {
   EXPECT_EQ(p->Memo_prf_IM_Tag_Function->Text(), L"");
   EXPECT_EQ(p->Panel_prf_IM_Tag_Location->Caption(), L"");
   EXPECT_FALSE(p->Timer_com->Enabled());
-  link->Pump();
-  EXPECT_TRUE(link->Requests().empty());
+  ExpectNoRequests(*link);
 }
 
 // ---- Profinet communication data ----------------------------------------------------------
@@ -392,8 +391,7 @@ TEST_F(IdentPagesTest, OfflineComDatShowsItsPlaceholdersAndAsksNothing) {
   for (TMaskEdit* e : {p->MaskEditIp_Address, p->MaskEditSubnetMask, p->MaskEditGateway})
     EXPECT_EQ(e->EditText(), L"  0.  0.  0.  0");
   EXPECT_FALSE(p->Timer_com->Enabled());
-  link->Pump();
-  EXPECT_TRUE(link->Requests().empty());
+  ExpectNoRequests(*link);
 }
 
 // ---- EtherNet/IP identity -------------------------------------------------------------------

@@ -2,7 +2,7 @@
 // (vc2/pages/Vc2IoPosPage), run for each page through a table of modes:
 // the layout and the list a mode polls, and the modes in which the drive's
 // selection index shows.
-#include "PageFixture.h"
+#include "UnitsFixture.h"
 #include "core/VarDescriptor.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_pos.h"
 #include "vc2/machine/Vc2frm_pistone_pos_iomdb.h"
@@ -53,18 +53,12 @@ const IoPosLineCase kCases[] = {
     Cylinder(2, true, true),   // table, input start
 };
 
-class IoPosPageLinesTest : public PageTest {
+class IoPosPageLinesTest : public UnitsPageTest {
  protected:
+  std::vector<PageUnit*> Units() const override { return {&Vc2frm_mdb_pos::Unit(), &Vc2frm_pistone_pos_iomdb::Unit()}; }
   void SetUp() override {
-    PageTest::SetUp();
+    UnitsPageTest::SetUp();
     link->AnswerObjects = true;
-  }
-  void TearDown() override {
-    for (PageUnit* u : {&Vc2frm_mdb_pos::Unit(), &Vc2frm_pistone_pos_iomdb::Unit()}) {
-      u->PageDestroy(0);
-      u->PageDestroy(1);
-    }
-    PageTest::TearDown();
   }
   void SetDriveLive16(uint32_t live, uint16_t v) { link->SetDrive(kPlaceLive + live, &v, 2); }
 };

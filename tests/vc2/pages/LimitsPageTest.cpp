@@ -3,6 +3,7 @@
 // beside the editor, the CiA 402 rows, the polled lists and the refresh.
 #include "LimitsOffsets.h"
 #include "PageFixture.h"
+#include "WriteChecks.h"
 
 using namespace pagetest;
 
@@ -32,12 +33,7 @@ TEST_F(LimitsTest, OneDecimalToNoDecimalTruncatesAndWritesFlagsThenLimit) {
   UiTest::SelectComboItem(Page()->ComboBox_limit_cor_precision, 1);  // "No decimal"
   EXPECT_EQ(Img(0, kOffCurrentLimit), 150);
   EXPECT_EQ(Img(0, kOffSettingFlags2), 0x0081);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 2u);
-  EXPECT_EQ(w[0].place, uint32_t{kOffSettingFlags2});
-  EXPECT_EQ(w[0].value, 0x0081u);
-  EXPECT_EQ(w[1].place, uint32_t{kOffCurrentLimit});
-  EXPECT_EQ(w[1].value, 150u);
+  ExpectWrites(Writes(), {{kOffSettingFlags2, 0x0081u}, {kOffCurrentLimit, 150u}});
   // The editor now edits whole percent up to 1000.
   EXPECT_EQ(Page()->MemoCurrentLimit->Decimals, 0);
   EXPECT_EQ(Page()->MemoCurrentLimit->Maximum, 1000);
@@ -285,10 +281,7 @@ TEST_F(LimitsTest, TheDrivesBitsAndLimitsShowAtTheNextTick) {
   EXPECT_EQ(Img(0, kOffSpeedLimit), 2500);
   EXPECT_EQ(Page()->MemoSpeedLimit->Memo->Text(), L"2500");
   // The page's own conversion of the old limit went to the drive.
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kOffCurrentLimit});
-  EXPECT_EQ(w[0].value, 150u);
+  ExpectOneWrite(Writes(), uint32_t{kOffCurrentLimit}, 150u);
   EXPECT_EQ(Page()->Panel_flg_CanLimitVelSet->Caption(), L"4080h");
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "PageFixture.h"
+#include "WriteChecks.h"
 #include "core/DictFields.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2ControlDiagrams.h"
@@ -121,8 +122,7 @@ TEST_F(MdbControlTypeTest, OfflineViewChangesImageOneOnly) {
   EXPECT_EQ(g_draws[8], 1);
   EXPECT_EQ(g_bandCalls, 0);
   Run(Unit(), 200);
-  link->Pump();
-  EXPECT_TRUE(link->Requests().empty());
+  ExpectNoRequests(*link);
 }
 
 TEST_F(MdbControlTypeTest, ATypeOutsideTheTableShowsNoneDrawsNothingAndIsNotRewritten) {

@@ -6,7 +6,8 @@
 // tracking and its picture.
 #include <cstring>
 
-#include "PageFixture.h"
+#include "PosTableFixture.h"
+#include "WriteChecks.h"
 #include "core/ByteOrder.h"
 #include "core/VarDescriptor.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_speed_aux.h"
@@ -39,11 +40,7 @@ class MainSpeedPageTest : public PageTest {
   void SetUp() override {
     PageTest::SetUp();
     link->AnswerObjects = true;
-    for (unsigned k = 0; k < 64; ++k) {
-      SetImg32(0, PosTableFieldOffset(k, kPosRecPosition), 100 + k);
-      SetImg32(0, PosTableFieldOffset(k, kPosRecAccel), 10);
-      SetImg32(0, PosTableFieldOffset(k, kPosRecDecel), 10);
-    }
+    SetTableRecords(kPosRecPosition);
     SetImg32(0, kMaxSpeed, 3000);
     SetImg32(0, 1596, 1);
     SetImg(0, 1588, 1024);
@@ -320,21 +317,9 @@ TEST_F(MainSpeedPageTest, TheOfflineViewShowsNoLiveValues) {
 
 // ---------------------------------------------------------------- auxiliary speed
 
-class AuxSpeedPageTest : public PageTest {
+class AuxSpeedPageTest : public OnePageTest<TVC2Frame_mdb_speed_aux, &Vc2frm_mdb_speed_aux::Unit> {
  protected:
-  void TearDown() override {
-    Vc2frm_mdb_speed_aux::PageDestroy(0);
-    Vc2frm_mdb_speed_aux::PageDestroy(1);
-    PageTest::TearDown();
-  }
-  void Create(uint8_t view = 0) {
-    link->LoadDriveFromImage0();
-    link->CopyImage0ToReadBack();
-    Vc2frm_mdb_speed_aux::PageCreate(view, host);
-    ASSERT_NE(Page(view), nullptr);
-  }
-  TVC2Frame_mdb_speed_aux* Page(uint8_t view = 0) { return VC2Frame_mdb_speed_aux(view); }
-  PageUnit& Unit() { return Vc2frm_mdb_speed_aux::Unit(); }
+  PageUnit& Unit() { return unit; }
 };
 
 TEST_F(AuxSpeedPageTest, ChoosingTheStoredTypeWritesNothingAndAnotherWritesIt) {
@@ -349,10 +334,7 @@ TEST_F(AuxSpeedPageTest, ChoosingTheStoredTypeWritesNothingAndAnotherWritesIt) {
   UiTest::SelectComboItem(p->ComboBox_rif_aux_vel, 2);
   EXPECT_EQ(p->PageControl_rif_aux_vel->GetTabIndex(), 2);
   EXPECT_EQ(Img(0, kAuxType), 2);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, kAuxType);
-  EXPECT_EQ(w[0].value, 2u);
+  ExpectOneWrite(Writes(), kAuxType, 2u);
 }
 
 TEST_F(AuxSpeedPageTest, ATypeChangedByTheDriveMovesTheComboOnly) {
@@ -413,29 +395,17 @@ TEST_F(AuxSpeedPageTest, TheEnableChangesBitTwoOnlyAndMarksTheInOutImages) {
 
 // ---------------------------------------------------------------- ramps
 
-class RampsPageTest : public PageTest {
+class RampsPageTest : public OnePageTest<TVC2Frame_mdb_speed_rampe, &Vc2frm_mdb_speed_rampe::Unit> {
  protected:
   void SetUp() override {
-    PageTest::SetUp();
+    OnePageTest::SetUp();
     SetImg32(0, 1568, 10);
     SetImg32(0, 1572, 10);
     SetImg32(0, 1576, 20);
     SetImg32(0, 1580, 20);
     SetImg32(0, 1584, 0);
   }
-  void TearDown() override {
-    Vc2frm_mdb_speed_rampe::PageDestroy(0);
-    Vc2frm_mdb_speed_rampe::PageDestroy(1);
-    PageTest::TearDown();
-  }
-  void Create(uint8_t view = 0) {
-    link->LoadDriveFromImage0();
-    link->CopyImage0ToReadBack();
-    Vc2frm_mdb_speed_rampe::PageCreate(view, host);
-    ASSERT_NE(Page(view), nullptr);
-  }
-  TVC2Frame_mdb_speed_rampe* Page(uint8_t view = 0) { return VC2Frame_mdb_speed_rampe(view); }
-  PageUnit& Unit() { return Vc2frm_mdb_speed_rampe::Unit(); }
+  PageUnit& Unit() { return unit; }
 };
 
 TEST_F(RampsPageTest, AChangeInTheDriveShowsItsTabAndMarksItsSegment) {

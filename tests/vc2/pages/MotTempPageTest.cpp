@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "PageFixture.h"
+#include "WriteChecks.h"
 #include "vc2/pages/Vc2frm_MotTemp.h"
 
 using namespace pagetest;
@@ -95,10 +96,7 @@ TEST_F(MotTempPageTest, ATypeChoiceIsStoredLaidOutAndSent) {
   UiTest::SelectComboItem(Page()->ComboBox_type_sensor_temp[0], 2);
   EXPECT_EQ(Img(0, kOffType1), 2);
   EXPECT_EQ(Rows(0), "Ttr");
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kOffType1});
-  EXPECT_EQ(w[0].value, 2u);
+  ExpectOneWrite(Writes(), uint32_t{kOffType1}, 2u);
 }
 
 TEST_F(MotTempPageTest, LiveValuesAndTheSharedThreshold) {

@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "PageFixture.h"
+#include "WriteChecks.h"
 #include "core/UiHooks.h"
 #include "platform/sys/Files.h"
 #include "vc2/main/Vc2Commissioning.h"
@@ -202,10 +203,7 @@ TEST_F(MotorTest, AStoredInductionTypeOnAModelWithoutOneShowsTypeZeroAndWritesNo
   // Only the user's choice writes.
   UiTest::SelectComboItem(Page()->ComboBox_motor_type, 1);
   EXPECT_EQ(Img(0, kOffMotorType), 1);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kOffMotorType});
-  EXPECT_EQ(w[0].value, 1u);
+  ExpectOneWrite(Writes(), uint32_t{kOffMotorType}, 1u);
 }
 
 TEST_F(MotorTest, ChoosingAMotorTypeWritesItAndChangesTheTab) {
@@ -243,10 +241,7 @@ TEST_F(MotorTest, ThePoleCountComboShowsTwiceThePolePairs) {
   EXPECT_EQ(p->ComboBox_poli_motore_rotativo->Text(), L"80");
   UiTest::SelectComboItem(p->ComboBox_poli_motore_rotativo, 0);  // "2"
   EXPECT_EQ(Img(0, kOffPolePairs), 1);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kOffPolePairs});
-  EXPECT_EQ(w[0].value, 1u);
+  ExpectOneWrite(Writes(), uint32_t{kOffPolePairs}, 1u);
 }
 
 // ---------------------------------------------------------------- rows of the PM / DC tab
@@ -301,10 +296,7 @@ TEST_F(MotorTest, TheBrushlessConstructionSwitchesTheParameterRows) {
   EXPECT_TRUE(p->Panel_mot_br_ipm_rs_lx_flx->Visible());
   EXPECT_FALSE(p->Panel_mot_br_spm_rs_lx_flx->Visible());
   EXPECT_EQ(p->Panel_flgMotBruslessType->Caption(), L"2101h");
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kOffFlag2});
-  EXPECT_EQ(w[0].value, 0x2101u);
+  ExpectOneWrite(Writes(), uint32_t{kOffFlag2}, 0x2101u);
 }
 
 // ---------------------------------------------------------------- FOC flag word and observers

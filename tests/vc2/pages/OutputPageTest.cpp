@@ -3,6 +3,7 @@
 // settings words edited bit by bit, the tab of the chosen function, the
 // refresh from the drive and the offline view.
 #include "PageFixture.h"
+#include "WriteChecks.h"
 #include "vc2/pages/Vc2frm_output.h"
 
 using namespace pagetest;
@@ -101,10 +102,7 @@ TEST_F(OutputPageTest, ACodeOutsideItsListIsReplacedAtLoadAndSent) {
   EXPECT_EQ(boxes->Last().Caption, L"Attention");
   EXPECT_EQ(Img(0, kOffOut0), 5);
   EXPECT_EQ(Page()->ComboBox_outset[0]->ItemIndex(), 5);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kOffOut0});
-  EXPECT_EQ(w[0].value, 5u);
+  ExpectOneWrite(Writes(), uint32_t{kOffOut0}, 5u);
 }
 
 TEST_F(OutputPageTest, TheRangeTestKeepsValidCodesAndSkipsTheOfflineView) {
@@ -133,12 +131,7 @@ TEST_F(OutputPageTest, ASwitchFunctionMovesFromItsOldOutputFirst) {
   EXPECT_EQ(Img(0, kOffOut0), 5);
   EXPECT_EQ(Img(0, kOffOut2), 10);
   EXPECT_EQ(Page()->ComboBox_outset[0]->ItemIndex(), 5);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 2u);
-  EXPECT_EQ(w[0].place, uint32_t{kOffOut0});
-  EXPECT_EQ(w[0].value, 5u);
-  EXPECT_EQ(w[1].place, uint32_t{kOffOut2});
-  EXPECT_EQ(w[1].value, 10u);
+  ExpectWrites(Writes(), {{kOffOut0, 5u}, {kOffOut2, 10u}});
 }
 
 TEST_F(OutputPageTest, OtherCodesLeaveTheOtherOutputsAlone) {

@@ -3,6 +3,7 @@
 // two instances, the callbacks, edits per view, the poll rhythm and the
 // refresh from the read-back copy.
 #include "PageFixture.h"
+#include "WriteChecks.h"
 #include "platform/ui/TimerWait.h"
 
 using namespace pagetest;
@@ -156,8 +157,7 @@ TEST_F(PatternTest, AnEditInTheOfflineViewChangesImageOneOnly) {
   UiTest::TypeText(Editor(1, 3)->Memo, L"150.5");
   EXPECT_EQ(Img(1, kCut1), 1505);
   EXPECT_EQ(Img(0, kCut1), 100);
-  link->Pump();
-  EXPECT_TRUE(link->Requests().empty());
+  ExpectNoRequests(*link);
   EXPECT_EQ(link->QueuedCount(), 0);
 }
 

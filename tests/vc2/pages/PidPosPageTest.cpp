@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "PageFixture.h"
+#include "WriteChecks.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2Commissioning.h"
 #include "vc2/pages/Vc2frm_mot_feedback.h"
@@ -98,10 +99,7 @@ TEST_F(PidPosTest, ARefusedChoiceWarnsAndLeavesTheImage) {
   EXPECT_EQ(Img(0, kOffSensorType), 3);
   EXPECT_TRUE(Page()->PageControl_sensor_estern->Visible);
   EXPECT_EQ(Page()->PageControl_pos_ext_sensor->ActivePage(), Page()->TabSheet_pos_ext_analog_input);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kOffSensorType});
-  EXPECT_EQ(w[0].value, 3u);
+  ExpectOneWrite(Writes(), uint32_t{kOffSensorType}, 3u);
 }
 
 struct LayoutCase {
@@ -191,12 +189,7 @@ TEST_F(PidPosTest, EachChoiceWritesOnlyItsBitsAndSendsTheWholeWord) {
   EXPECT_EQ(Img(0, kOffFlags1466), 0x0104);
   EXPECT_EQ(Img(0, kOffMotorFlag1), 0x0009);
   EXPECT_EQ(Page()->Panel_par_mot_flg_enc_type_input->Caption, L"0009h");
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 2u);
-  EXPECT_EQ(w[0].place, uint32_t{kOffFlags1466});
-  EXPECT_EQ(w[0].value, 0x0104u);
-  EXPECT_EQ(w[1].place, uint32_t{kOffMotorFlag1});
-  EXPECT_EQ(w[1].value, 0x0009u);
+  ExpectWrites(Writes(), {{kOffFlags1466, 0x0104u}, {kOffMotorFlag1, 0x0009u}});
 }
 
 // ---------------------------------------------------------------- offset
@@ -213,12 +206,7 @@ TEST_F(PidPosTest, HomeTakesTheSensorPositionIntoBothHalvesOfTheOffset) {
   EXPECT_EQ(Img32(0, kOffOffset848 + 4), 0xFFFFFFFFu);
   EXPECT_EQ(Page()->Panel_OffsetMtx64Ester_dat->Caption, L"-5");
   EXPECT_EQ(Page()->Panel_OffsetMtx64Ester_Analog_dat->Caption, L"-5");
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 2u);
-  EXPECT_EQ(w[0].place, uint32_t{kOffOffset848});
-  EXPECT_EQ(w[0].value, 0xFFFFFFFBu);
-  EXPECT_EQ(w[1].place, uint32_t{kOffOffset848 + 4});
-  EXPECT_EQ(w[1].value, 0xFFFFFFFFu);
+  ExpectWrites(Writes(), {{kOffOffset848, 0xFFFFFFFBu}, {kOffOffset848 + 4, 0xFFFFFFFFu}});
   // The refresh does not undo it with the drive's old value.
   Run(unit, 200);
   EXPECT_EQ(Img32(0, kOffOffset848), 0xFFFFFFFBu);
@@ -236,8 +224,7 @@ TEST_F(PidPosTest, HomeAndResetDoNothingOffline) {
   EXPECT_EQ(Img32(1, kOffOffset848), 3u);
   EXPECT_EQ(Page(1)->Panel_pos_mis_mot_dat->Caption, L"-----");
   Page(1)->Timer_chkTimer(nullptr);
-  link->Pump();
-  EXPECT_TRUE(link->Requests().empty());
+  ExpectNoRequests(*link);
   EXPECT_EQ(link->QueuedCount(), 0);
 }
 
@@ -338,8 +325,7 @@ TEST_F(PidPosTest, TheOfflineViewQueuesNothing) {
   }
   UiTest::SelectComboItem(Page(1)->ComboBox_encder_freq_mode, 2);
   EXPECT_EQ(Img(1, kOffFlags1466), 2);
-  link->Pump();
-  EXPECT_TRUE(link->Requests().empty());
+  ExpectNoRequests(*link);
   EXPECT_EQ(Page(1)->Panel_stato_crc_dat->Caption, L"---");
 }
 

@@ -20,26 +20,14 @@ constexpr uint32_t kMode = 5732;
 
 uint32_t SettingAt(unsigned k) { return PosTableFieldOffset(k, kPosRecSetting); }
 
-class PistonePosPageTest : public PosTablePageTest {
+class PistonePosPageTest : public PosTableUnitTest<TVC2Frame_pistone_pos_iomdb, &Vc2frm_pistone_pos_iomdb::Unit> {
  protected:
   void SetUp() override {
-    PosTablePageTest::SetUp();
+    PosTableUnitTest::SetUp();
     SetImg32(0, 1732, 1);
     SetImg32(0, 1736, 1);
     SetImg32(0, 1740, 1);
   }
-  void TearDown() override {
-    Vc2frm_pistone_pos_iomdb::PageDestroy(0);
-    Vc2frm_pistone_pos_iomdb::PageDestroy(1);
-    PosTablePageTest::TearDown();
-  }
-  void Create(uint8_t view = 0) {
-    OpenView(Vc2frm_pistone_pos_iomdb::Unit(), view);
-    ASSERT_NE(Page(view), nullptr);
-  }
-  TVC2Frame_pistone_pos_iomdb* Page(uint8_t view = 0) { return VC2Frame_pistone_pos_iomdb(view); }
-  Vc2PosTableGrid& Grid(uint8_t view = 0) { return *Page(view)->Grid; }
-  void Select(int col, int row) { SelectCell(Grid(), col, row); }
   TColor TextColour(int col, int row) { return PosTablePageTest::TextColour(CellOps(Grid(), col, row)); }
 };
 

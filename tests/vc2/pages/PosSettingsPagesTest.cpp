@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "PageFixture.h"
+#include "WriteChecks.h"
 #include "tests/support_pages/MapRecords.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
@@ -209,10 +210,7 @@ TEST_F(PosPagesTest, AProfibusSpeedAbove16BitsIsStoredAndSentWhole) {
   link->Clear();
   UiTest::TypeText(Editor<uint32_t>(p, 1)->Memo, L"100000");
   EXPECT_EQ(Img32(0, kSpeed), 100000u);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, static_cast<uint32_t>(kSpeed));
-  EXPECT_EQ(w[0].value, 100000u);
+  ExpectOneWrite(Writes(), static_cast<uint32_t>(kSpeed), 100000u);
 }
 
 // ---------------------------------------------------------------- Modbus positioning parameters

@@ -5,6 +5,7 @@
 // ramps 10), opening a view as the frame does, and the ops of one grid cell
 // drawn on a recording canvas.
 #pragma once
+#include <cstring>
 #include <vector>
 
 #include "PageFixture.h"
@@ -12,16 +13,23 @@
 
 namespace pagetest {
 
+// Every record of the table in image 0: its `first` field 100 + k, its ramps
+// 10 (a speed table holds its speed in the position field).
+inline void SetTableRecords(uint32_t first) {
+  const auto set = [](uint32_t off, uint32_t v) { std::memcpy(_VC2.DriveImage[0] + off, &v, 4); };
+  for (unsigned k = 0; k < 64; ++k) {
+    set(PosTableFieldOffset(k, first), 100 + k);
+    set(PosTableFieldOffset(k, kPosRecAccel), 10);
+    set(PosTableFieldOffset(k, kPosRecDecel), 10);
+  }
+}
+
 class PosTablePageTest : public PageTest {
  protected:
   void SetUp() override {
     PageTest::SetUp();
     link->AnswerObjects = true;
-    for (unsigned k = 0; k < 64; ++k) {
-      SetImg32(0, PosTableFieldOffset(k, kPosRecSpeed), 100 + k);
-      SetImg32(0, PosTableFieldOffset(k, kPosRecAccel), 10);
-      SetImg32(0, PosTableFieldOffset(k, kPosRecDecel), 10);
-    }
+    SetTableRecords(kPosRecSpeed);
   }
   // Opens `view` of `unit` with the drive and its read-back copy holding
   // image 0, the view current while the page is made.
@@ -68,6 +76,26 @@ class PosTablePageTest : public PageTest {
       if ((o.kind == CanvasOp::TextRect || o.kind == CanvasOp::TextOut) && !o.text.empty()) return o.fontColor;
     return clNone;
   }
+};
+
+// The tests of one page with the table (`UnitOf` gives its unit, `Frame` is
+// its page, `Grid` its table): both views go at tear-down, Create opens a
+// view as OpenView does and Select clicks a cell of the view's table.
+template <class Frame, PageUnit& (*UnitOf)()>
+class PosTableUnitTest : public PosTablePageTest {
+ protected:
+  void TearDown() override {
+    UnitOf().PageDestroy(0);
+    UnitOf().PageDestroy(1);
+    PosTablePageTest::TearDown();
+  }
+  void Create(uint8_t view = 0) {
+    OpenView(UnitOf(), view);
+    ASSERT_NE(Page(view), nullptr);
+  }
+  Frame* Page(uint8_t view = 0) { return PageInstance<Frame>(UnitOf(), view); }
+  Vc2PosTableGrid& Grid(uint8_t view = 0) { return *Page(view)->Grid; }
+  void Select(int col, int row, uint8_t view = 0) { SelectCell(Grid(view), col, row); }
 };
 
 }  // namespace pagetest

@@ -2,7 +2,8 @@
 // inside shared flag words, values stored in tenths, the modulo profile
 // type and its poll mode fixed at load, the resistor page's list resolved
 // once per creation, and the I2t switch as a host flag sent as a procedure.
-#include "PageFixture.h"
+#include "UnitsFixture.h"
+#include "WriteChecks.h"
 #include "vc2/commissioning/DriveProcedure.h"
 #include "vc2/pages/Vc2frm_ObserverPos.h"
 #include "vc2/pages/Vc2frm_pos_modulo.h"
@@ -27,16 +28,16 @@ enum : uint32_t {
   kHighCurrent = 28,
 };
 
-class SetupPagesTest : public PageTest {
+class SetupPagesTest : public UnitsPageTest {
  protected:
   PageUnit& obs = Vc2frm_ObserverPos::Unit();
   PageUnit& modulo = Vc2frm_pos_modulo::Unit();
   PageUnit& res = Vc2frm_resistenza_fren::Unit();
   PageUnit& i2t = Vc2frm_test_I2t::Unit();
+  std::vector<PageUnit*> Units() const override { return {&obs, &modulo, &res, &i2t}; }
 
   void SetUp() override {
-    PageTest::SetUp();
-    for (PageUnit* u : {&obs, &modulo, &res, &i2t}) ForgetReads(*u);
+    UnitsPageTest::SetUp();
     SetLive(kDriveFlag2, 0);
     SetLive(kObsGain, 10);
     SetLive(kObsBandwidth, 1000);
@@ -47,12 +48,8 @@ class SetupPagesTest : public PageTest {
     _VC2.I2tTestEnable = 0;
   }
   void TearDown() override {
-    for (PageUnit* u : {&obs, &modulo, &res, &i2t}) {
-      u->PageDestroy(0);
-      u->PageDestroy(1);
-    }
     _VC2.I2tTestEnable = 0;
-    PageTest::TearDown();
+    UnitsPageTest::TearDown();
   }
   std::vector<FakeRequest> Procs() {
     std::vector<FakeRequest> out;
@@ -73,10 +70,7 @@ TEST_F(SetupPagesTest, EnablingTheObserverSetsBitZeroOfItsFlagWord) {
   EXPECT_EQ(Img(0, kDriveFlag2), 0x0011);
   EXPECT_EQ(p->Panel_par_cm_var_flg_dat->Caption, L"0011h");
   EXPECT_EQ(p->GroupBox_ObserverPos->Caption, L"Position observer");
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kDriveFlag2});
-  EXPECT_EQ(w[0].value, 0x0011u);
+  ExpectOneWrite(Writes(), uint32_t{kDriveFlag2}, 0x0011u);
 }
 
 TEST_F(SetupPagesTest, TheBandwidthIsStoredInTenthsOfAHertz) {
@@ -119,12 +113,7 @@ TEST_F(SetupPagesTest, ShortestDistanceWritesThreeAndTheEnableBitFourKeepsTheOth
   UiTest::Click(p->CheckBox_enable_modulo);
   EXPECT_EQ(Img(0, kPositionFlag2), 0x0013);
   EXPECT_EQ(p->Panel_flg_enable_modulo->Caption, L"0013h");
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 2u);
-  EXPECT_EQ(w[0].place, uint32_t{kModuloType});
-  EXPECT_EQ(w[0].value, 3u);
-  EXPECT_EQ(w[1].place, uint32_t{kPositionFlag2});
-  EXPECT_EQ(w[1].value, 0x0013u);
+  ExpectWrites(Writes(), {{kModuloType, 3u}, {kPositionFlag2, 0x0013u}});
 }
 
 TEST_F(SetupPagesTest, AProfileTypeChangedOnTheDriveShowsWithoutAWriteBack) {
@@ -219,8 +208,7 @@ TEST_F(SetupPagesTest, TheI2tSwitchWithTheLinkDownKeepsTheFlagAndSendsNothing) {
   i2t.PageCreate(0, host);
   UiTest::Click(VC2Frame_test_I2t(0)->CheckBox_test_I2t);
   EXPECT_EQ(_VC2.I2tTestEnable, 1);
-  link->Pump();
-  EXPECT_TRUE(link->Requests().empty());
+  ExpectNoRequests(*link);
 }
 
 TEST_F(SetupPagesTest, TheI2tSwitchNeedsRightsWithoutPowerAndIsHiddenOffline) {

@@ -22,10 +22,10 @@ constexpr uint32_t kCycleLength = 1790;
 uint32_t SettingAt(unsigned k) { return PosTableFieldOffset(k, kPosRecSetting); }
 
 // The table's records all stop: one group per row.
-class PositionerPageTest : public PosTablePageTest {
+class PositionerPageTest : public PosTableUnitTest<TVC2Frame_mdb_pos, &Vc2frm_mdb_pos::Unit> {
  protected:
   void SetUp() override {
-    PosTablePageTest::SetUp();
+    PosTableUnitTest::SetUp();
     SetImg(0, kCycleLength, 2);
     SetImg(0, 1792, 1);
     SetImg32(0, 1732, 1);
@@ -33,19 +33,6 @@ class PositionerPageTest : public PosTablePageTest {
     SetImg32(0, 1740, 1);
     SetImg32(0, 1772, 1);
   }
-  void TearDown() override {
-    Vc2frm_mdb_pos::PageDestroy(0);
-    Vc2frm_mdb_pos::PageDestroy(1);
-    PosTablePageTest::TearDown();
-  }
-  void Create(uint8_t view = 0) {
-    // The drive holds what the page shows.
-    OpenView(Vc2frm_mdb_pos::Unit(), view);
-    ASSERT_NE(Page(view), nullptr);
-  }
-  TVC2Frame_mdb_pos* Page(uint8_t view = 0) { return VC2Frame_mdb_pos(view); }
-  Vc2PosTableGrid& Grid(uint8_t view = 0) { return *Page(view)->Grid; }
-  void Select(int col, int row, uint8_t view = 0) { SelectCell(Grid(view), col, row); }
   std::vector<CanvasOp> Draw(int col, int row, uint8_t view = 0) { return CellOps(Grid(view), col, row); }
   void SetEnds(std::initializer_list<unsigned> ends) {
     unsigned k = 0;

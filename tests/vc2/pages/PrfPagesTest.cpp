@@ -7,6 +7,7 @@
 #include <string>
 
 #include "PageFixture.h"
+#include "WriteChecks.h"
 #include "platform/sys/Str.h"
 #include "platform/ui/UiTest.h"
 #include "vc2/main/logic/Vc2WordBits.h"
@@ -94,10 +95,7 @@ TEST_F(PrfPagesTest, ProfibusPositionerWritesTwoAndRenamesTheThreeTablesAtTheNex
   // The tool commands the drive: the page keeps the user's choice.
   _VxCm.BusControlState = 0x30;
   UiTest::SelectComboItem(p->ComboBox_modes_of_operation, 1);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, kMode);
-  EXPECT_EQ(w[0].value & 0xFFFF, 2u);
+  ExpectOneWrite16(Writes(), kMode, 2u);
   Tick(Vc2frm_PrfBus_Ctrl::Unit());
   EXPECT_EQ(Bit(*p->Words, 0, 4), L"Not Reject Position");
   EXPECT_EQ(Bit(*p->Words, 1, 8), L"Pos Following error");
@@ -141,8 +139,7 @@ TEST_F(PrfPagesTest, InView1TheTablesFollowTheListWithValueZeroAndNothingIsSent)
   EXPECT_EQ(p->Panel_NumSgnOfLife_dat->Caption(), L"-----");
   EXPECT_FALSE(p->BitBtn_FieldBusSave->Enabled());
   UiTest::Click(p->BitBtn_FieldBusSave);
-  link->Pump();
-  EXPECT_TRUE(link->Requests().empty());
+  ExpectNoRequests(*link);
 }
 
 TEST_F(PrfPagesTest, ProfinetModeTelegramAndPowerOnFollowTheDrivesFields) {
@@ -181,10 +178,7 @@ TEST_F(PrfPagesTest, InOperationalSetsBitZeroOf7904AndKeepsTheRampBit) {
   Run(Vc2frm_PrfNet_Ctrl::Unit(), 60);
   link->Clear();
   UiTest::SelectComboItem(p->ComboBox_mode_state_power_on, 1);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, kFlag);
-  EXPECT_EQ(w[0].value & 0xFFFF, 0x0003u);
+  ExpectOneWrite16(Writes(), kFlag, 0x0003u);
   EXPECT_EQ(Img(0, kFlag), 0x0003);
 }
 
@@ -194,10 +188,7 @@ TEST_F(PrfPagesTest, ProfinetSaveWritesOneAndFollowsTheDrivesFlag) {
   Run(Vc2frm_PrfNet_Ctrl::Unit(), 60);
   link->Clear();
   UiTest::Click(p->BitBtn_FieldBusSave);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, kPlaceLive + kSave);
-  EXPECT_EQ(w[0].value & 0xFFFF, 1u);
+  ExpectOneWrite16(Writes(), kPlaceLive + kSave, 1u);
   uint16_t flag = 1;
   SetDriveLive(kSave, &flag, 2);
   Run(Vc2frm_PrfNet_Ctrl::Unit(), 250);
@@ -241,10 +232,7 @@ TEST_F(PrfPagesTest, OutLockSetsBit5ShowsOnInRedAndWritesTheWholeWord) {
   EXPECT_EQ(p->Panel_set_out_lock_on_off->Caption(), L"On");
   EXPECT_EQ(p->Panel_set_out_lock_on_off->Font->Color, clRed);
   EXPECT_EQ(p->Panel_inset_set_out_lock->Caption(), L"0021h");
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, kInputs);
-  EXPECT_EQ(w[0].value & 0xFFFF, 0x0021u);
+  ExpectOneWrite16(Writes(), kInputs, 0x0021u);
   // Without edit rights a click changes nothing.
   link->Clear();
   p->CheckBox_set_out_lock->Enabled = false;
@@ -265,10 +253,7 @@ TEST_F(PrfPagesTest, ProfileSSetsBit10Of1466OnlyAndTheFirstReadWaitsAnInterval) 
   link->Clear();
   UiTest::SelectComboItem(p->ComboBox_EmergenzaTipoRampe, 1);
   EXPECT_EQ(Img(0, kFlags2), 0x0411);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, kFlags2);
-  EXPECT_EQ(w[0].value & 0xFFFF, 0x0411u);
+  ExpectOneWrite16(Writes(), kFlags2, 0x0411u);
   EXPECT_EQ(p->Panel_flg2_EmergenzaTipoRampe->Caption(), L"0411h");
 }
 
@@ -281,10 +266,7 @@ TEST_F(PrfPagesTest, TorqueLimitReactionWritesTwoAndTheModbusOptionsPageShowsIt)
   EXPECT_EQ(p->CheckBox_set_out_lock, nullptr);
   EXPECT_EQ(p->ComboBox_modo_fault_reaction->Items->Strings[2], L"[2] Torque limit");
   UiTest::SelectComboItem(p->ComboBox_modo_fault_reaction, 2);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, kReaction);
-  EXPECT_EQ(w[0].value & 0xFFFF, 2u);
+  ExpectOneWrite16(Writes(), kReaction, 2u);
   Vc2frm_PrfNet_Ctrl_Var::Unit().PageDestroy(0);
   SetControlSource(1);
   auto* m = Open<TVC2Frame_mdb_ctrl_var>(Vc2frm_mdb_ctrl_var::Unit());
@@ -329,8 +311,7 @@ TEST_F(PrfPagesTest, SpeedPagesOfflineShowHyphensAndNeverPoll) {
     EXPECT_FALSE(p->Timer_com->Enabled());
     EXPECT_EQ(p->Editors().size(), 7u);
   }
-  link->Pump();
-  EXPECT_TRUE(link->Requests().empty());
+  ExpectNoRequests(*link);
 }
 
 // ---- velocity mode -----------------------------------------------------------------------------
@@ -399,8 +380,7 @@ TEST_F(PrfPagesTest, VelocityModeOfflineShowsHyphensInEveryLivePanelAndNeverPoll
         p->Panel_NIST_B_dat, p->Panel_MELDW_dat, p->Panel_velocity_actual_value_dat})
     EXPECT_EQ(panel->Caption(), L"-----");
   EXPECT_FALSE(p->Timer_com->Enabled());
-  link->Pump();
-  EXPECT_TRUE(link->Requests().empty());
+  ExpectNoRequests(*link);
 }
 
 // ---- moving average ----------------------------------------------------------------------------
@@ -414,10 +394,7 @@ TEST_F(PrfPagesTest, MovingAverage128StoresSevenAndSendsItOnce) {
   link->Clear();
   UiTest::SelectComboItem(p->ComboBox_media_dat, 7);
   EXPECT_EQ(Img(0, Vc2Fields::kMovingAverage.offset), 7);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, Vc2Fields::kMovingAverage.offset);
-  EXPECT_EQ(w[0].value & 0xFFFF, 7u);
+  ExpectOneWrite16(Writes(), Vc2Fields::kMovingAverage.offset, 7u);
 }
 
 TEST_F(PrfPagesTest, MovingAverageOfflineChoosesTheWindowWithoutSendingAndShowsHyphens) {
@@ -426,8 +403,7 @@ TEST_F(PrfPagesTest, MovingAverageOfflineChoosesTheWindowWithoutSendingAndShowsH
   UiTest::SelectComboItem(p->ComboBox_media_dat, 3);
   EXPECT_EQ(Img(1, Vc2Fields::kMovingAverage.offset), 3);
   for (TPanel* panel : p->Panel_dat) EXPECT_EQ(panel->Caption(), L"-----");
-  link->Pump();
-  EXPECT_TRUE(link->Requests().empty());
+  ExpectNoRequests(*link);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // of the cycle refused (another list and object read outstanding on the
 // link), the next tick sends the cycle's second request, and the refused
 // one comes again only when its turn is back.
-#include <functional>
 #include <string>
 
 #include "PageFixture.h"
@@ -16,59 +15,57 @@ namespace {
 
 using namespace pagetest;
 
-class RefusedRequestSkipTest : public PageTest {
- protected:
-  // A read as a letter: L a list, O an object.
-  static char KindOf(const FakeRequest& r) { return r.command == CMD_READ_LIST ? 'L' : 'O'; }
-};
-
 struct Case {
   const char* name;
   PageUnit& (*unit)();
-  std::function<void()> setup;
+  uint16_t controlSource;
+  uint32_t modeAt;      // the mode field in image 0 (0: none set)
+  uint16_t mode;
+  uint8_t modeBytes;    // 1 or 2
   std::size_t steps;    // the page's cycle in that setup
   const char* after;    // the reads after the refused first one: the rest of the cycle, then it
 };
 
+class RefusedRequestSkipTest : public PageTest {
+ protected:
+  // A read as a letter: L a list, O an object.
+  static char KindOf(const FakeRequest& r) { return r.command == CMD_READ_LIST ? 'L' : 'O'; }
+  // Ticks while the page's cycle stands at its first request, which the
+  // link refuses (nothing goes out); the time of the last refusal.
+  uint32_t TickWhileRefused(PageUnit& unit, TPageFrame* page) {
+    uint32_t refusedAt = 0;
+    for (int i = 0; i < 30 && page->Cycle().Position() == 0; ++i) {
+      Tick(unit, 10);
+      EXPECT_TRUE(link->Pump().empty());
+      refusedAt = clock->Now();
+    }
+    return refusedAt;
+  }
+  // The case's control source and mode as the page finds them.
+  static void SetUpCase(const Case& c) {
+    SetControlSource(c.controlSource);
+    if (c.modeAt == 0) return;
+    if (c.modeBytes == 1)
+      _VC2.DriveImage[0][c.modeAt] = static_cast<uint8_t>(c.mode);
+    else
+      SetImg(0, c.modeAt, c.mode);
+  }
+};
+
 TEST_F(RefusedRequestSkipTest, ARefusedFirstRequestIsSkippedAndTheNextGoesOutOnTheNextTick) {
   const Case cases[] = {
-      {"cam", Vc2frm_mdb_cam::Unit, [] { SetControlSource(1); }, 3, "OOL"},
-      {"Modbus positioner, table mode", Vc2frm_mdb_pos::Unit,
-       [] {
-         SetControlSource(1);
-         SetImg(0, 1788, 2);
-       },
-       3, "OOL"},
-      {"Modbus main speed, speed table", Vc2frm_mdb_speed_main::Unit,
-       [] {
-         SetControlSource(1);
-         SetImg(0, 1592, 3);
-       },
-       3, "OOL"},
-      {"Profinet positioner, program mode", Vc2frm_PrfNet_Pos::Unit,
-       [] {
-         SetControlSource(4);
-         SetImg(0, 7330, 0);
-       },
-       3, "OOL"},
-      {"servo-cylinder positioner, CANopen table mode", Vc2frm_pistone_pos_ecat::Unit,
-       [] {
-         SetControlSource(2);
-         _VC2.DriveImage[0][5746] = 1;
-       },
-       3, "OOL"},
-      {"servo-cylinder positioner, Modbus table mode", Vc2frm_pistone_pos_iomdb::Unit,
-       [] {
-         SetControlSource(1);
-         SetImg(0, 5732, 1);
-       },
-       3, "OOL"},
+      {"cam", Vc2frm_mdb_cam::Unit, 1, 0, 0, 2, 3, "OOL"},
+      {"Modbus positioner, table mode", Vc2frm_mdb_pos::Unit, 1, 1788, 2, 2, 3, "OOL"},
+      {"Modbus main speed, speed table", Vc2frm_mdb_speed_main::Unit, 1, 1592, 3, 2, 3, "OOL"},
+      {"Profinet positioner, program mode", Vc2frm_PrfNet_Pos::Unit, 4, 7330, 0, 2, 3, "OOL"},
+      {"servo-cylinder positioner, CANopen table mode", Vc2frm_pistone_pos_ecat::Unit, 2, 5746, 1, 1, 3, "OOL"},
+      {"servo-cylinder positioner, Modbus table mode", Vc2frm_pistone_pos_iomdb::Unit, 1, 5732, 1, 2, 3, "OOL"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PageUnit& unit = c.unit();
     ForgetReads(unit);
-    c.setup();
+    SetUpCase(c);
     link->LoadDriveFromImage0();
     link->CopyImage0ToReadBack();
     link->AnswerObjects = true;
@@ -78,12 +75,7 @@ TEST_F(RefusedRequestSkipTest, ARefusedFirstRequestIsSkippedAndTheNextGoesOutOnT
     // Whatever the first request is, the link refuses it.
     link->HoldForeignReadList();
     link->HoldForeignObjectRead();
-    uint32_t refusedAt = 0;
-    for (int i = 0; i < 30 && page->Cycle().Position() == 0; ++i) {
-      Tick(unit, 10);
-      EXPECT_TRUE(link->Pump().empty());
-      refusedAt = clock->Now();
-    }
+    const uint32_t refusedAt = TickWhileRefused(unit, page);
     ASSERT_EQ(page->Cycle().Count(), c.steps);
     ASSERT_EQ(page->Cycle().Position(), 1u) << "the first request was not skipped";
     link->ReleaseForeignReadList();
@@ -112,25 +104,20 @@ TEST_F(RefusedRequestSkipTest, ARefusedFirstRequestIsSkippedAndTheNextGoesOutOnT
 // again on the next tick.
 TEST_F(RefusedRequestSkipTest, ProfinetMapPagesSkipARefusedObjectAndRetryARefusedList) {
   const Case cases[] = {
-      {"active map", Vc2frm_PrfNet_MapActive::Unit, [] { SetControlSource(4); }, 2, "LL"},
-      {"custom map", Vc2frm_PrfNet_MapCustom::Unit, [] { SetControlSource(4); }, 2, "LL"},
+      {"active map", Vc2frm_PrfNet_MapActive::Unit, 4, 0, 0, 2, 2, "LL"},
+      {"custom map", Vc2frm_PrfNet_MapCustom::Unit, 4, 0, 0, 2, 2, "LL"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PageUnit& unit = c.unit();
     unit.PageReadTick = 0;
-    c.setup();
+    SetUpCase(c);
     link->AnswerObjects = true;
     unit.PageCreate(0, host);
     TPageFrame* page = unit.Instance(0);
     ASSERT_NE(page, nullptr);
     link->HoldForeignObjectRead();
-    uint32_t refusedAt = 0;
-    for (int i = 0; i < 30 && page->Cycle().Position() == 0; ++i) {
-      Tick(unit, 10);
-      EXPECT_TRUE(link->Pump().empty());
-      refusedAt = clock->Now();
-    }
+    const uint32_t refusedAt = TickWhileRefused(unit, page);
     ASSERT_EQ(page->Cycle().Count(), c.steps);
     ASSERT_EQ(page->Cycle().Step(0).kind, PageRequest::kObject);
     ASSERT_EQ(page->Cycle().Position(), 1u) << "the refused object was not skipped";

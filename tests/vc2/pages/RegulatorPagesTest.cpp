@@ -2,7 +2,8 @@
 // option bit inside its flag word, the flux page's groups chosen by the
 // motor type and flux mode, the refresh of bits from the drive and the
 // offline view.
-#include "PageFixture.h"
+#include "UnitsFixture.h"
+#include "WriteChecks.h"
 #include "vc2/pages/Vc2frm_pid_cor.h"
 #include "vc2/pages/Vc2frm_pid_flux.h"
 #include "vc2/pages/Vc2frm_pid_vel.h"
@@ -24,15 +25,15 @@ enum : uint32_t {
   kFluxKp = 606,
 };
 
-class RegulatorPagesTest : public PageTest {
+class RegulatorPagesTest : public UnitsPageTest {
  protected:
   PageUnit& cor = Vc2frm_pid_cor::Unit();
   PageUnit& vel = Vc2frm_pid_vel::Unit();
   PageUnit& flux = Vc2frm_pid_flux::Unit();
+  std::vector<PageUnit*> Units() const override { return {&cor, &vel, &flux}; }
 
   void SetUp() override {
-    PageTest::SetUp();
-    for (PageUnit* u : {&cor, &vel, &flux}) ForgetReads(*u);
+    UnitsPageTest::SetUp();
     SetLive(kCurKp, 100);
     SetLive(kCurKi, 20);
     SetLive(kCurKd, 0);
@@ -40,13 +41,6 @@ class RegulatorPagesTest : public PageTest {
     SetLive(kMotorType, 0);
     SetLive(kMotorFlag2, 0);
     SetLive(kKrifTensione, 900);
-  }
-  void TearDown() override {
-    for (PageUnit* u : {&cor, &vel, &flux}) {
-      u->PageDestroy(0);
-      u->PageDestroy(1);
-    }
-    PageTest::TearDown();
   }
   static MemoUpDwx<uint16_t>* Editor(TPageFrame* page, size_t i) {
     return static_cast<PageEditorT<uint16_t>*>(page->Editors().at(i).get())->Memo();
@@ -119,10 +113,7 @@ TEST_F(RegulatorPagesTest, TheCompatibilityBoxSetsBitThreeAndSendsTheWholeWord) 
   EXPECT_EQ(Img(0, kSettingFlags2), 0x0009);
   EXPECT_EQ(Vel()->Panel_flg_compatibility_pid->Caption, L"0009h");
   EXPECT_EQ(Vel()->Panel_compatibility_pid_on_off->Caption, L"On");
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kSettingFlags2});
-  EXPECT_EQ(w[0].value, 0x0009u);
+  ExpectOneWrite(Writes(), uint32_t{kSettingFlags2}, 0x0009u);
 }
 
 struct ModelCase {
@@ -188,10 +179,7 @@ TEST_F(RegulatorPagesTest, ASynchronousMotorShowsOnlyTheFieldWeakeningGroup) {
   UiTest::Click(Flux()->CheckBox_MotBruslessDeflux);
   EXPECT_EQ(Img(0, kMotorFlag2), 0x0200);
   EXPECT_EQ(Flux()->Panel_flg_MotBruslessDeflux->Caption, L"0200h");
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kMotorFlag2});
-  EXPECT_EQ(w[0].value, 0x0200u);
+  ExpectOneWrite(Writes(), uint32_t{kMotorFlag2}, 0x0200u);
 }
 
 TEST_F(RegulatorPagesTest, ChoosingBothRegulatorsShowsTheFluxGroupAndClearsBitZero) {
@@ -212,20 +200,14 @@ TEST_F(RegulatorPagesTest, ChoosingBothRegulatorsShowsTheFluxGroupAndClearsBitZe
   EXPECT_EQ(p->Panel_reg_flux->Height, p->GroupBox_pid_flux->Top + p->GroupBox_pid_flux->Height);
   EXPECT_GE(p->GroupBox_PID_desatVd->Top, p->Panel_reg_flux->Top + p->Panel_reg_flux->Height);
   EXPECT_EQ(p->Panel_flg_RegFluxMode->Caption, L"0200h");
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kMotorFlag2});
-  EXPECT_EQ(w[0].value, 0x0200u);
+  ExpectOneWrite(Writes(), uint32_t{kMotorFlag2}, 0x0200u);
 }
 
 TEST_F(RegulatorPagesTest, AVoltageReferenceFactorIsStoredInTenths) {
   flux.PageCreate(0, host);
   UiTest::TypeText(Editor(Flux(), 0)->Memo, L"12.5");
   EXPECT_EQ(Img(0, kKrifTensione), 125);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kKrifTensione});
-  EXPECT_EQ(w[0].value, 125u);
+  ExpectOneWrite(Writes(), uint32_t{kKrifTensione}, 125u);
 }
 
 TEST_F(RegulatorPagesTest, TheFluxLayoutFollowsTheImageAtEachLoadOfTheOfflineView) {

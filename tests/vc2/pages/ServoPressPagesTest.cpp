@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "PageFixture.h"
+#include "WriteChecks.h"
 #include "vc2/main/VC2FrmMain.h"
 
 using namespace pagetest;
@@ -111,10 +112,7 @@ TEST_F(ServoPressTest, ChoosingAManagementWritesItAndAsksTheFrameToRedoItsDispla
   TVC2Frame_press* p = VC2Frame_press(0);
   UiTest::SelectComboItem(p->ComboBox_CrtlMode, 2);
   EXPECT_EQ(Img(0, kOffPressMode), 2);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kOffPressMode});
-  EXPECT_EQ(w[0].value, 2u);
+  ExpectOneWrite(Writes(), uint32_t{kOffPressMode}, 2u);
   EXPECT_EQ(Vc2FrameState.MachineAlarmSource, static_cast<uint16_t>(~2u));
   EXPECT_TRUE(p->FlowPanel_press_range->Visible());
   EXPECT_TRUE(p->FlowPanel_rif_press->Visible());

@@ -2,6 +2,7 @@
 // conformity bit where the firmware offers it, and the interface chip's
 // firmware version.
 #include "PageFixture.h"
+#include "WriteChecks.h"
 #include "vc2/pages/Vc2frm_Setting_psw.h"
 
 using namespace pagetest;
@@ -30,10 +31,7 @@ TEST_F(SettingPageTest, TheInversionBitIsEditedAndSentWhole) {
   UiTest::Click(p->CheckBox_Analog1Reverse);
   EXPECT_EQ(Img(0, kOffSizeOptions), 0x0013);
   EXPECT_EQ(p->Panel_Analog1Reverse_on_off->Caption(), L"On");
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kOffSizeOptions});
-  EXPECT_EQ(w[0].value, 0x0013u);
+  ExpectOneWrite(Writes(), uint32_t{kOffSizeOptions}, 0x0013u);
 }
 
 TEST_F(SettingPageTest, LargeModelsHideTheInversionRow) {

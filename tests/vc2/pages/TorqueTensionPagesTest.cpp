@@ -7,6 +7,7 @@
 // drive's on these pages' buses, are shown from the tree against the
 // simulated drive: NoDriveKeyFrameTest.)
 #include "PageFixture.h"
+#include "WriteChecks.h"
 
 using namespace pagetest;
 
@@ -39,10 +40,7 @@ TEST_F(TorqueTensionPagesTest, InsideTorqueSetsBitZeroKeepsTheOthersAndShowsTheI
   EXPECT_EQ(p->PageControl_rif_coppia->ActivePageIndex(), 1);
   EXPECT_EQ(p->TabSheet_Interna->Caption(), L"Inside");
   EXPECT_EQ(p->Panel_par_cm_trq_flg_dat_rif_torque->Caption(), L"0011h");
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kTorqueType});
-  EXPECT_EQ(w[0].value & 0xFFFF, 0x0011u);
+  ExpectOneWrite16(Writes(), uint32_t{kTorqueType}, 0x0011u);
 }
 
 TEST_F(TorqueTensionPagesTest, TheSourceChosenInTheDriveMovesTheTabWithoutAWrite) {
@@ -137,10 +135,7 @@ TEST_F(TorqueTensionPagesTest, TheTensionBoxChangesOnlyBitOneAndWritesTheWord) {
   UiTest::Click(p->CheckBox_enable_ctrl_tiro);
   EXPECT_EQ(Img(0, kDriveFlag2), 0x0103);
   EXPECT_EQ(p->Panel_flg_enable_ctrl_tiro->Caption(), L"0103h");
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kDriveFlag2});
-  EXPECT_EQ(w[0].value & 0xFFFF, 0x0103u);
+  ExpectOneWrite16(Writes(), uint32_t{kDriveFlag2}, 0x0103u);
 }
 
 TEST_F(TorqueTensionPagesTest, TheRadiusFilterFollowsTheDriveWithinOnePollOnlyWhileTheGateAllows) {
@@ -193,8 +188,7 @@ TEST_F(TorqueTensionPagesTest, EveryOfflinePageShowsHyphensInItsLivePanelsAndPol
     for (const auto& d : f->LiveDisplays()) EXPECT_EQ(d->Panel->Caption(), L"-----") << c.unit->Name;
     EXPECT_FALSE(f->Timer_com->Enabled()) << c.unit->Name;
   }
-  link->Pump();
-  EXPECT_TRUE(link->Requests().empty());
+  ExpectNoRequests(*link);
 }
 
 }  // namespace

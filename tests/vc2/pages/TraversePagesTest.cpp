@@ -7,6 +7,8 @@
 #include <string>
 
 #include "PageFixture.h"
+#include "WriteChecks.h"
+#include "MakersTableFixture.h"
 #include "ReadPlaces.h"
 #include "tests/vc2/TraverseMakerTable.h"
 #include "core/forms/ParamDisplay.h"
@@ -97,10 +99,7 @@ TEST_F(TraversePagesTest, EditorsFollowTheDictionaryLimitsAndAValidEditIsWritten
   link->Clear();
   UiTest::TypeText(maxPos->Memo, L"3200.0");
   EXPECT_EQ(Img(0, kMaxPos), 32000);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kMaxPos});
-  EXPECT_EQ(w[0].value & 0xFFFF, 32000u);
+  ExpectOneWrite16(Writes(), uint32_t{kMaxPos}, 32000u);
 }
 
 TEST_F(TraversePagesTest, ItPollsItsTwelveFieldsButNotTheSizeOptions) {
@@ -130,20 +129,7 @@ TEST_F(TraversePagesTest, ItPollsItsTwelveFieldsButNotTheSizeOptions) {
 
 // A drive maker's table that gives the measured distance a key the drive
 // knows: it is polled, shown and reset.
-class TraverseMakerTableTest : public TraversePagesTest {
- protected:
-  void SetUp() override {
-    TraversePagesTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(ApplyTraverseMakerTable(error))
-        << error;
-    DevSelectVc2Dictionary();
-  }
-  void TearDown() override {
-    TraversePagesTest::TearDown();
-    DevResetUserTables();
-  }
-};
+class TraverseMakerTableTest : public WithMakersTable<TraversePagesTest, ApplyTraverseMakerTable> {};
 
 TEST_F(TraverseMakerTableTest, ResetWritesZeroToTheMeasuredDistanceAndTheDisplayFollowsTheDrive) {
   const uint32_t measured = 4242;
@@ -155,10 +141,7 @@ TEST_F(TraverseMakerTableTest, ResetWritesZeroToTheMeasuredDistanceAndTheDisplay
   ASSERT_TRUE(p->BitBtn_reset->Enabled());
   link->Clear();
   UiTest::Click(p->BitBtn_reset);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, kPlaceLive + kLiveMeasured);
-  EXPECT_EQ(w[0].value, 0u);
+  ExpectOneWrite(Writes(), kPlaceLive + kLiveMeasured, 0u);
   EXPECT_EQ(Measured(), 0u);
   // The fake drive took the write; the next poll brings its 0.
   const uint32_t later = 17;
@@ -176,10 +159,7 @@ TEST_F(TraversePagesTest, TheTestBoxChangesBitFiveOnlyAndIsWritten) {
   UiTest::Click(p->CheckBox_ZetTestDistanzaMis);
   EXPECT_EQ(Img(0, kOptions), 0x0029);
   EXPECT_EQ(p->Panel_ZetTestDistanzaMis_on_off->Caption(), L"On");
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kOptions});
-  EXPECT_EQ(w[0].value & 0xFFFF, 0x0029u);
+  ExpectOneWrite16(Writes(), uint32_t{kOptions}, 0x0029u);
   // The drive's word is not polled: the box keeps the user's choice.
   Run(main, 300);
   EXPECT_TRUE(p->CheckBox_ZetTestDistanzaMis->Checked());
@@ -226,8 +206,7 @@ TEST_F(TraversePagesTest, TheOfflinePageNeitherWritesNorPollsAndShowsNoMeasuredD
   UiTest::Click(p->CheckBox_ZetTestDistanzaMis);
   EXPECT_EQ(Img(1, kOptions), 0x0020);
   UiTest::Click(p->BitBtn_reset);
-  link->Pump();
-  EXPECT_TRUE(link->Requests().empty());
+  ExpectNoRequests(*link);
   EXPECT_EQ(Img(0, kMaxPos), 1000);
 }
 
@@ -319,8 +298,7 @@ TEST_F(TraversePagesTest, HomingEditsTheTraverseOffsetAndShowsNoLimitSwitchDista
   link->Clear();
   UiTest::SelectComboItem(off->ComboBox_hp_modo, 19);
   EXPECT_EQ(Img(1, kMethod), 17);
-  link->Pump();
-  EXPECT_TRUE(link->Requests().empty());
+  ExpectNoRequests(*link);
 }
 
 }  // namespace

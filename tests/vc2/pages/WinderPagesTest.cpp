@@ -7,6 +7,8 @@
 #include <string>
 
 #include "WinderFixture.h"
+#include "WriteChecks.h"
+#include "MakersTableFixture.h"
 #include "ReadPlaces.h"
 #include "core/DevDict.h"
 #include "core/DevUserDict.h"
@@ -91,20 +93,7 @@ TEST_F(WinderPagesTest, TheUnwinderShowsRadiiLineSpeedAndDancerVoltageAndTheOffl
 
 // The winder's live values have no address the drive documents: only a
 // maker's table that names them lets the page read them.
-class WinderLivePagesTest : public WinderPagesTest {
- protected:
-  void SetUp() override {
-    WinderPagesTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(ApplyWinderMonitorMakerTable(error)) << error;
-    DevSelectVc2Dictionary();
-  }
-  void TearDown() override {
-    WinderPagesTest::TearDown();
-    DevResetUserTables();
-    DevSelectVc2Dictionary();
-  }
-};
+class WinderLivePagesTest : public WithMakersTable<WinderPagesTest, ApplyWinderMonitorMakerTable> {};
 
 // The live values as the drive reports them: the radii unsigned in tenths
 // of a millimetre, the line speed signed in thousandths of m/s, the
@@ -181,10 +170,7 @@ TEST_F(WinderPagesTest, TheSpeedReferenceMovesToThePositionSheetByBitEightFromTh
   EXPECT_EQ(p->FlowPanel_VelRifInterna->GetParent(), p->TabSheet_AvvRifPos);
   EXPECT_EQ(p->FlowPanel_VelRifInterna->GetTop(), p->FlowPanel_AvvolPos->GetTop() + p->FlowPanel_AvvolPos->GetHeight());
   EXPECT_EQ(p->Panel_flag_AvvRifVelPos->Caption(), L"0100h");
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kFlags});
-  EXPECT_EQ(w[0].value & 0xFFFF, 0x0100u);
+  ExpectOneWrite16(Writes(), uint32_t{kFlags}, 0x0100u);
 
   // The drive clears the bit again: the editor goes back as well.
   link->SetDriveU16(kFlags, 0);

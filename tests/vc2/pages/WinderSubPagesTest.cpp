@@ -6,6 +6,8 @@
 #include <string>
 
 #include "WinderFixture.h"
+#include "WriteChecks.h"
+#include "MakersTableFixture.h"
 #include "core/DevDict.h"
 #include "tests/vc2/WinderMakerTable.h"
 #include "vc2/machine/Vc2frm_winder_alarm.h"
@@ -73,18 +75,8 @@ TEST_F(WinderSubPagesTest, TheFaultReactionWritesBitSevenAndTheWholeFlagWordShow
 
 // ---------------------------------------------------------------- remote alarms
 
-class WinderRemoteAlarmTest : public WinderSubPagesTest {
+class WinderRemoteAlarmTest : public WithMakersTable<WinderSubPagesTest, ApplyWinderMakerTable> {
  protected:
-  void SetUp() override {
-    WinderSubPagesTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(ApplyWinderMakerTable(error)) << error;
-    DevSelectVc2Dictionary();
-  }
-  void TearDown() override {
-    WinderSubPagesTest::TearDown();
-    DevResetUserTables();
-  }
   void DriveWord(uint32_t live, uint32_t v) { link->SetDrive(kPlaceLive + live, &v, 4); }
   PageUnit& unit = Vc2frm_Winder_AlarmRemote::Unit();
 };
@@ -169,10 +161,7 @@ TEST_F(WinderSubPagesTest, AutomaticStopAloneShowsTheWord0200h) {
   EXPECT_EQ(Img(0, kFlags), 0x0200);
   EXPECT_EQ(p->Panel_flg_AvvStopAuto->Caption(), L"0200h");
   EXPECT_EQ(p->Panel_flg_SpeedReverse->Caption(), L"0200h");
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, uint32_t{kFlags});
-  EXPECT_EQ(w[0].value & 0xFFFF, 0x0200u);
+  ExpectOneWrite16(Writes(), uint32_t{kFlags}, 0x0200u);
 }
 
 TEST_F(WinderSubPagesTest, TheLineEncoderTypeIsWrittenAndTheOfflineCopyShowsHyphens) {
@@ -185,10 +174,7 @@ TEST_F(WinderSubPagesTest, TheLineEncoderTypeIsWrittenAndTheOfflineCopyShowsHyph
   EXPECT_EQ(p->ComboBox_grbx_mode_enc->ItemIndex, 2);
   link->Clear();
   UiTest::SelectComboItem(p->ComboBox_grbx_mode_enc, 1);
-  const auto w = Writes();
-  ASSERT_EQ(w.size(), 1u);
-  EXPECT_EQ(w[0].place, 1674u);
-  EXPECT_EQ(w[0].value & 0xFFFF, 1u);
+  ExpectOneWrite16(Writes(), 1674u, 1u);
   for (TPanel* d : {off->Panel_AvvolgitoreRaggio_dat, off->Panel_SvolgitoreRaggio_dat, off->Panel_vel_enc_linea_rpm_dat,
                     off->Panel_vel_enc_linea_mms_dat})
     EXPECT_EQ(d->Caption(), L"-----");
@@ -300,20 +286,7 @@ TEST_F(WinderSubPagesTest, AnUnwinderShowsThreeGreyedEditorsWithTheWindersValues
 
 // The winder pages' live values as the drive reports them, read through a
 // maker's table that names them.
-class WinderMonitorLiveTest : public WinderSubPagesTest {
- protected:
-  void SetUp() override {
-    WinderSubPagesTest::SetUp();
-    std::string error;
-    ASSERT_TRUE(ApplyWinderMonitorMakerTable(error)) << error;
-    DevSelectVc2Dictionary();
-  }
-  void TearDown() override {
-    WinderSubPagesTest::TearDown();
-    DevResetUserTables();
-    DevSelectVc2Dictionary();
-  }
-};
+class WinderMonitorLiveTest : public WithMakersTable<WinderSubPagesTest, ApplyWinderMonitorMakerTable> {};
 
 TEST_F(WinderMonitorLiveTest, TheRemotePagesLiveValuesShowTheDrivesNumbersScaledWithTheirSign) {
   SetLive(kAppType, 2);
