@@ -48,6 +48,19 @@ bool Ethernet() { return Settings.DeviceType == 2; }
 RangePoll g_listRange;
 RangePoll g_objectRange;
 
+// Reads whose state is set but whose request may not be in the queue yet.
+// A status reply taken in that moment must not count them as lost, or the
+// read's own reply would find its state gone and the page keep the old
+// value. Counting a read too early only leaves a lost read to the next
+// status reply.
+std::atomic<int> g_readsBeingQueued{0};
+struct QueuingRead {
+  QueuingRead() { g_readsBeingQueued.fetch_add(1); }
+  ~QueuingRead() { g_readsBeingQueued.fetch_sub(1); }
+  QueuingRead(const QueuingRead&) = delete;
+  QueuingRead& operator=(const QueuingRead&) = delete;
+};
+
 // Queues a poll's message (when it has one) and its block reads together
 // (the caller holds nothing).
 void QueueBlocks(const std::vector<std::pair<uint16_t, uint16_t>>& blocks, LinkMessage* first = nullptr) {
@@ -265,6 +278,7 @@ void ComxReadImage(const ComxLine& line, uint16_t offset, uint16_t& count) {
 // ---------------------------------------------------------------- polled reads
 int ComxReadList(const ComxLine& line, const WatchItem* items, uint16_t count, uint8_t mode) {
   if (!DrvPollingAllowed()) return 1;
+  const QueuingRead queuing;
   LinkRecords& l = DrvLink();
   LinkMessage* m = nullptr;
   std::vector<std::pair<uint16_t, uint16_t>> blocks;
@@ -332,6 +346,7 @@ int ComxReadList(const ComxLine& line, const WatchItem* items, uint16_t count, u
 
 int ComxReadObject(const ComxLine& line, const WatchItem* item, uint8_t mode) {
   if (!DrvPollingAllowed()) return 1;
+  const QueuingRead queuing;
   LinkRecords& l = DrvLink();
   LinkMessage* m = nullptr;
   std::vector<std::pair<uint16_t, uint16_t>> blocks;
@@ -469,6 +484,9 @@ void ComxForgetLostReads(const ComxLine& line) {
     listByKey = DrvLink().ReadList.Items != nullptr || DrvLink().ReadList.Count != 0;
     objectByKey = DrvLink().ObjectRead.Item != nullptr || DrvLink().ObjectRead.ExpectedLength != 0;
     ranges = g_listRange.Outstanding() || g_objectRange.Outstanding();
+    // Read after the states: a read that is no longer being queued is in
+    // the queue, or was sent.
+    if (g_readsBeingQueued.load() != 0) return;
   }
   if (listByKey && !DrvIsQueued(CMD_READ_LIST)) ComxForgetReadList(line);
   if (objectByKey && !DrvIsQueued(CMD_READ_OBJECT)) ComxForgetObjectRead(line);
