@@ -71,7 +71,10 @@ std::string BuildConversion(const Conversion& s, char conv, bool allowHash, bool
   if (s.hash && allowHash) f += '#';
   if (s.zero && allowZero) f += '0';
   if (s.width >= 0) f += std::to_string(s.width);
-  if (s.precision >= 0) f += "." + std::to_string(s.precision);
+  if (s.precision >= 0) {
+    f += '.';  // not "." + ...: a false overlap warning of GCC 12 at -O3
+    f += std::to_string(s.precision);
+  }
   f += length;
   f += conv;
   return f;

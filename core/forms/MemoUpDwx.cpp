@@ -152,8 +152,14 @@ std::optional<double> TextToNumber(const UnicodeString& text, wchar_t separator,
   std::string s;
   if (negative) s.push_back('-');
   s += whole.empty() ? std::string("0") : whole;
-  if (!fraction.empty()) s += "." + fraction;
-  s += "e" + std::to_string(exponent10);
+  // Appended piece by piece: "e" + std::to_string(...) trips a false
+  // overlap warning of GCC 12 at -O3 in the benchmarks' Release build.
+  if (!fraction.empty()) {
+    s += '.';
+    s += fraction;
+  }
+  s += 'e';
+  s += std::to_string(exponent10);
   double v = 0.0;
   const auto r = std::from_chars(s.data(), s.data() + s.size(), v);
   if (r.ec != std::errc() || r.ptr != s.data() + s.size() || !std::isfinite(v)) return std::nullopt;
