@@ -15,7 +15,6 @@
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
 #include "core/forms/PageSwitch.h"
-#include "core/forms/PlacedControl.h"
 #include "core/forms/SendWindowParts.h"
 #include "core/forms/Stbar.h"
 #include "core/forms/WindowParts.h"

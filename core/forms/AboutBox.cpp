@@ -5,7 +5,6 @@
 #include "core/Brand.h"
 #include "core/Messaggi.h"
 #include "core/forms/Form_ImgLogo.h"
-#include "core/forms/PlacedControl.h"
 #include "core/forms/SupportSite.h"
 #include "core/forms/WindowParts.h"
 

@@ -4,7 +4,6 @@
 #include <string>
 #include <utility>
 
-#include "core/forms/PlacedControl.h"
 #include "core/forms/Utxgraph.h"
 #include "core/forms/WindowParts.h"
 #include "core/forms/WindowTexts.h"

@@ -1,5 +1,4 @@
 #include "core/forms/BlockWindowParts.h"
-#include "core/forms/PlacedControl.h"
 #include "core/forms/WindowParts.h"
 
 BlockWindowControls NewBlockWindowControls(TForm* form, TWinControl* closeHost, int l, int t, int w, int h) {

@@ -1,6 +1,6 @@
 #include "core/forms/ChartWindowParts.h"
 
-#include "core/forms/PlacedControl.h"
+#include "core/forms/WindowParts.h"
 
 namespace chartwindow {
 

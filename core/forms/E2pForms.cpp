@@ -2,7 +2,6 @@
 #include "core/forms/E2pForms.h"
 
 #include "core/Messaggi.h"
-#include "core/forms/PlacedControl.h"
 #include "core/forms/SupportSite.h"
 #include "core/forms/WindowParts.h"
 #include "core/forms/WindowTexts.h"

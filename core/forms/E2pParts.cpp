@@ -7,7 +7,6 @@
 #include "core/Brand.h"
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
-#include "core/forms/PlacedControl.h"
 #include "core/forms/Utxgraph.h"
 #include "core/forms/WindowParts.h"
 #include "core/forms/WindowTexts.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "core/forms/Fz_print.h"
-#include "core/forms/PlacedControl.h"
+#include "core/forms/WindowParts.h"
 #include "core/forms/Printer_Data.h"
 
 TForm_Oscx_Set_Print* Form_Oscx_Set_Print = nullptr;

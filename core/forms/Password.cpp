@@ -5,7 +5,7 @@
 #include "core/ServiceAccess.h"
 #include "core/Settings.h"
 #include "core/forms/FormxMain.h"
-#include "core/forms/PlacedControl.h"
+#include "core/forms/WindowParts.h"
 
 TForm_Password* Form_Password = nullptr;
 

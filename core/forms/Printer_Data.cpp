@@ -3,7 +3,6 @@
 #include "core/Messaggi.h"
 #include "core/Utx.h"
 #include "core/forms/Fz_print.h"
-#include "core/forms/PlacedControl.h"
 #include "core/forms/WindowParts.h"
 #include "platform/ui/Printer.h"
 

@@ -6,7 +6,6 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/Password.h"
-#include "core/forms/PlacedControl.h"
 #include "core/forms/WindowParts.h"
 #include "core/forms/WindowTexts.h"
 

@@ -1,6 +1,5 @@
 #include "core/forms/SendWindowParts.h"
 
-#include "core/forms/PlacedControl.h"
 #include "core/forms/Utxgraph.h"
 #include "core/forms/WindowParts.h"
 

@@ -1,9 +1,30 @@
-// Controls the program's windows build alike: a control or a panel that
-// fills an edge (or the rest) of its parent, a tool-bar button.
+// Controls the program's windows build alike: a control at the bounds its
+// form gives it, a control or a panel that fills an edge (or the rest) of
+// its parent, a tool-bar button; and a window's own frame.
 //
 // User-interface thread only; nothing here keeps state.
 #pragma once
 #include "platform/ui/Vcl.h"
+
+// A control on its parent at the given bounds, unnamed.
+template <class C>
+C* PlacedControl(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
+  C* c = new C(owner);
+  c->Parent = parent;
+  c->SetBounds(left, top, width, height);
+  return c;
+}
+
+// A window's own frame: its name (kept where name is null), its border,
+// where it opens and its client size.
+inline void SetUpWindowFrame(TForm* form, const wchar_t* name, TFormBorderStyle border, TPosition position,
+                             int clientWidth, int clientHeight) {
+  if (name) form->Name = name;
+  form->BorderStyle = border;
+  form->Position = position;
+  form->ClientWidth = clientWidth;
+  form->ClientHeight = clientHeight;
+}
 
 // A control on its parent's `align` side (or filling it), named unless
 // name is null.

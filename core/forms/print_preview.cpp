@@ -5,7 +5,6 @@
 
 #include "core/Messaggi.h"
 #include "core/forms/Fz_print.h"
-#include "core/forms/PlacedControl.h"
 #include "core/forms/Printer_Data.h"
 #include "core/forms/WindowParts.h"
 

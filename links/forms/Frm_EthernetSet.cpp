@@ -7,7 +7,7 @@
 #include "core/Settings.h"
 #include "core/Utx.h"
 #include "core/forms/ParamDisplay.h"
-#include "core/forms/PlacedControl.h"
+#include "core/forms/WindowParts.h"
 #include "core/forms/Utxgraph.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"

@@ -6,7 +6,7 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/forms/ParamDisplay.h"
-#include "core/forms/PlacedControl.h"
+#include "core/forms/WindowParts.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "links/Netcom.h"

@@ -12,7 +12,7 @@
 #include "core/Utx.h"
 #include "core/forms/MainFrameParts.h"
 #include "core/forms/Oscx_set_print.h"
-#include "core/forms/PlacedControl.h"
+#include "core/forms/WindowParts.h"
 #include "core/forms/Stbar.h"
 #include "links/Debugx.h"
 #include "platform/sys/Tick.h"

@@ -7,7 +7,7 @@
 #include "core/PageNode.h"
 #include "core/Settings.h"
 #include "core/forms/ParamDisplay.h"
-#include "core/forms/PlacedControl.h"
+#include "core/forms/WindowParts.h"
 #include "core/forms/WindowTexts.h"
 #include "links/Debugx.h"
 #include "scope/Diagramx/Diagramx.h"

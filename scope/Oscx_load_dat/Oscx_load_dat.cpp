@@ -11,7 +11,7 @@
 #include "core/Settings.h"
 #include "core/UiHooks.h"
 #include "core/forms/Oscx_set_print.h"
-#include "core/forms/PlacedControl.h"
+#include "core/forms/WindowParts.h"
 #include "core/forms/Stbar.h"
 #include "platform/sys/Files.h"
 #include "scope/Diagramx/Diagramx.h"

@@ -9,7 +9,7 @@
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
 #include "core/forms/ParamDisplay.h"
-#include "core/forms/PlacedControl.h"
+#include "core/forms/WindowParts.h"
 #include "platform/sys/Files.h"
 #include "vc1/files/Vc1SendData.h"
 #include "vc1/files/Vc1pid_corrente.h"

@@ -7,7 +7,6 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/Settings.h"
-#include "core/forms/PlacedControl.h"
 #include "core/forms/StbarCells.h"
 #include "core/forms/FrameGlyphs.h"
 #include "core/forms/FormxMain.h"

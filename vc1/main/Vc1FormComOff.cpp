@@ -7,7 +7,6 @@
 #include "core/Messaggi.h"
 #include "core/forms/E2pForms.h"
 #include "core/forms/MainFrameParts.h"
-#include "core/forms/PlacedControl.h"
 #include "core/forms/Stbar.h"
 #include "core/forms/SupportSite.h"
 #include "core/forms/Utxgraph.h"

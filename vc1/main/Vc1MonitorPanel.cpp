@@ -10,7 +10,7 @@
 #include "core/Messaggi.h"
 #include "core/PageNode.h"
 #include "core/forms/MemoUpDwx.h"
-#include "core/forms/PlacedControl.h"
+#include "core/forms/WindowParts.h"
 #include "core/forms/Utxgraph.h"
 #include "platform/ui/Vcl.h"
 #include "vc1/main/VC1FrmMain.h"

@@ -5,8 +5,7 @@
 #pragma once
 #include <initializer_list>
 
-#include "core/forms/PlacedControl.h"
-#include "core/forms/WindowParts.h"  // AlignControl
+#include "core/forms/WindowParts.h"  // PlacedControl, SetUpWindowFrame, AlignControl
 #include "platform/ui/Vcl.h"
 
 template <class C>
@@ -19,10 +18,7 @@ C* PlaceControl(TComponent* owner, TWinControl* parent, const wchar_t* name, int
 
 // A window with its border, centred on the screen, of the given client size.
 inline void PlaceWindow(TForm* form, TFormBorderStyle border, int clientWidth, int clientHeight) {
-  form->BorderStyle = border;
-  form->Position = poScreenCenter;
-  form->ClientWidth = clientWidth;
-  form->ClientHeight = clientHeight;
+  SetUpWindowFrame(form, nullptr, border, poScreenCenter, clientWidth, clientHeight);
 }
 
 // A small owner-drawn table: columns of the given widths, `rows` rows of

@@ -8,7 +8,6 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/Fz_print.h"
-#include "core/forms/PlacedControl.h"
 #include "core/forms/Stbar.h"
 #include "core/forms/StbarChain.h"
 #include "core/forms/WindowParts.h"

@@ -10,7 +10,6 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
-#include "core/forms/PlacedControl.h"
 #include "core/forms/Stbar.h"
 #include "core/forms/WindowParts.h"
 #include "links/Drvcomxtx.h"

@@ -16,7 +16,6 @@
 #include "core/UiHooks.h"
 #include "core/forms/PageSwitch.h"
 #include "core/forms/ParamDisplay.h"
-#include "core/forms/PlacedControl.h"
 #include "core/forms/SendWindowParts.h"
 #include "core/forms/Stbar.h"
 #include "core/forms/Utxgraph.h"

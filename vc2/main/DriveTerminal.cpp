@@ -8,7 +8,6 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/Utx.h"
-#include "core/forms/PlacedControl.h"
 #include "core/forms/Utxgraph.h"
 #include "core/forms/WindowParts.h"
 #include "core/forms/WindowTexts.h"

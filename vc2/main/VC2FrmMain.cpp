@@ -22,7 +22,7 @@
 #include "core/forms/MainFrameParts.h"
 #include "core/forms/PageSwitch.h"
 #include "core/forms/Password.h"
-#include "core/forms/PlacedControl.h"
+#include "core/forms/WindowParts.h"
 #include "core/forms/Utxgraph.h"
 #include "links/Debugx.h"
 #include "links/Drvcomxtx.h"

@@ -10,7 +10,7 @@
 #include "afe/main/Afestbarcmx.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
-#include "core/forms/PlacedControl.h"
+#include "core/forms/WindowParts.h"
 #include "links/LinkMessage.h"
 #include "platform/ui/Graphics.h"
 #include "tests/afe/pages/AfeFrameFixture.h"

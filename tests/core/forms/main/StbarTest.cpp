@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/Globvar.h"
-#include "core/forms/PlacedControl.h"
+#include "core/forms/WindowParts.h"
 #include "core/forms/Stbar.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"

@@ -15,7 +15,7 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/forms/MemoUpDwx.h"
-#include "core/forms/PlacedControl.h"
+#include "core/forms/WindowParts.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
 

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "MemoFixture.h"
-#include "core/forms/PlacedControl.h"
+#include "core/forms/WindowParts.h"
 
 using namespace memotest;
 

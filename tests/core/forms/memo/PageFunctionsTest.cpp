@@ -9,7 +9,7 @@
 #include "core/PageNode.h"
 #include "core/forms/PageSwitch.h"
 #include "core/forms/ParamDisplay.h"
-#include "core/forms/PlacedControl.h"
+#include "core/forms/WindowParts.h"
 
 using namespace memotest;
 

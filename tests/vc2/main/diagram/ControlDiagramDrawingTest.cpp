@@ -10,7 +10,7 @@
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
-#include "core/forms/PlacedControl.h"
+#include "core/forms/WindowParts.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
 #include "vc2/main/Vc2ControlDiagrams.h"
