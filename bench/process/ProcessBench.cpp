@@ -122,6 +122,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/wiring/ProgramWiring.h"
 #include "core/DevDict.h"
 #include "core/DevUserDict.h"
 #include "core/DictContext.h"
@@ -1598,17 +1599,10 @@ int main(int argc, char** argv) {
 
   GlobvarInit();
   UiTest::EnsureApplication();
+  // The program's own start-up wiring, so that what is measured is the
+  // program a user starts; then the message boxes answer themselves.
+  InstallProgramServices();
   g_MessageBoxHook = &BenchBox;
-  RegisterMainFrame(LINE_VC2, &NewVC2FrameMain);
-  RegisterMainFrame(LINE_VC1, &NewVC1FrameMain);
-  Vc1InstallDriveImage();
-  Vc1InstallDictionaries();
-  // The oscilloscope as the program installs it.
-  OscInstallHooks();
-  g_MainFormServices.SortOscCatalogues = &OscSortCatalogues;
-  g_Vc2FrameServices.Tools.ShowOscilloscope = &OscxShowWindow;
-  g_Vc2FrameServices.Tools.CloseOscilloscope = &OscxCloseWindow;
-  g_Vc2FrameServices.OscRunStateChanged = &OscxRunStateChanged;
   NetConfigDefaults();
   NetConfig().BroadcastAddress.store(IpMake(127, 255, 255, 255));
   NetSetAdapterSource([] { return std::vector<NetAdapter>{LoopAdapter()}; });

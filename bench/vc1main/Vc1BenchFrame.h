@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdlib>
 
+#include "app/wiring/ProgramWiring.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/UiHooks.h"
@@ -25,17 +26,16 @@ inline int BenchBox(const UnicodeString&, const UnicodeString&, unsigned) { retu
 // The frame's image-valid state: the drive's image taken into view 0.
 inline bool ImageValid() { return (_VC1.Link.LinkFlags[1].load() & VC1_LF1_READ_LISTS) != 0; }
 
-// Records, message boxes answered, a fresh home folder, the VC1 frame and
-// its image and dictionaries.
+// Records, a fresh home folder, the program's wiring (frames, images,
+// dictionaries, windows) and message boxes answered.
 inline void SetUp() {
   UiTest::EnsureApplication();
   GlobvarInit();
-  g_MessageBoxHook = &BenchBox;
   char tmpl[] = "/tmp/fvs-bench-XXXXXX";
   _VxCm.HomeFolder = Utf8ToWide(mkdtemp(tmpl));
-  RegisterMainFrame(LINE_VC1, &NewVC1FrameMain);
-  Vc1InstallDriveImage();
-  Vc1InstallDictionaries();
+  // The program's own start-up wiring; then the message boxes answer themselves.
+  InstallProgramServices();
+  g_MessageBoxHook = &BenchBox;
 }
 
 // The main form on the VC1 line, shown, its port combo on port.

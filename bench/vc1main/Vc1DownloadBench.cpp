@@ -30,7 +30,6 @@ void PumpUntil(const std::function<bool()>& cond, uint32_t ms) {
 
 void Vc1DownloadDriveData(benchmark::State& state) {
   vc1bench::SetUp();
-  Vc1InstallFileServices();
 
   double ratio = 0, ms = 0, lineMs = 0;
   for (auto _ : state) {
