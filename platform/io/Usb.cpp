@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "platform/io/IoConfig.h"
@@ -188,6 +189,36 @@ class SimWaiter {
   io_detail::UsbSimEntry& e_;
   const std::shared_ptr<TEvent>& ev_;
 };
+
+// Waits on a simulated device until `poll` (run under its queue lock while
+// the device is plugged in) gives the call's result, the device goes
+// (Error, no device), the time-out passes or `stop` is set. `poll` is
+// given the start and may shorten the next wait through its `cap`. The
+// wake-up is forgotten only before a wait (under the lock, so no change
+// made meanwhile is missed): a call that `poll` ends at once leaves the
+// event as it is, one system call less an exchange.
+template <class Poll>
+IoResult SimWaitFor(io_detail::UsbSimEntry& sim, int& lastError, uint32_t ms, TEvent* stop, Poll poll) {
+  SimWaiter waiter(sim);
+  const uint64_t start = MonotonicMs();
+  for (;;) {
+    uint32_t cap = UINT32_MAX;
+    {
+      std::lock_guard<std::mutex> lk(sim.qMutex);
+      if (!sim.alive) {
+        lastError = LIBUSB_ERROR_NO_DEVICE;
+        return IoResult::Error;
+      }
+      if (const std::optional<IoResult> r = poll(start, cap)) return *r;
+      waiter.Event().Reset();
+    }
+    const uint32_t left = io_detail::Remaining(start, ms);
+    if (left == 0) return IoResult::Timeout;
+    const uint32_t wait = std::min(left, cap);
+    const int w = stop ? WaitForEvents({stop, &waiter.Event()}, wait) : (waiter.Event().Wait(wait) ? 1 : -1);
+    if (w == 0) return IoResult::Stopped;
+  }
+}
 
 }  // namespace
 
@@ -665,64 +696,33 @@ IoResult TUsbDevice::SimAnswer(const UsbSimReply& reply, uint32_t ms, TEvent* st
   if (!silent && reply.delayMs == 0) return IoResult::Done;
   // Wait for the answer (or for ever, when silent) unless the time-out,
   // the stop event or an unplug comes first.
-  SimWaiter waiter(*sim_);
-  const uint64_t start = MonotonicMs();
-  for (;;) {
-    {
-      std::lock_guard<std::mutex> lk(sim_->qMutex);
-      if (!sim_->alive) {
-        lastError_ = LIBUSB_ERROR_NO_DEVICE;
-        return IoResult::Error;
-      }
-      waiter.Event().Reset();
-    }
+  return SimWaitFor(*sim_, lastError_, ms, stop, [&](uint64_t start, uint32_t& cap) -> std::optional<IoResult> {
+    if (silent) return std::nullopt;
     const uint32_t elapsed = static_cast<uint32_t>(MonotonicMs() - start);
-    if (!silent && elapsed >= reply.delayMs) return IoResult::Done;
-    const uint32_t left = io_detail::Remaining(start, ms);
-    if (left == 0) return IoResult::Timeout;
-    uint32_t wait = left;
-    if (!silent) wait = std::min(wait, reply.delayMs - elapsed);
-    const int w = stop ? WaitForEvents({stop, &waiter.Event()}, wait) : (waiter.Event().Wait(wait) ? 1 : -1);
-    if (w == 0) return IoResult::Stopped;
-  }
+    if (elapsed >= reply.delayMs) return IoResult::Done;
+    cap = reply.delayMs - elapsed;
+    return std::nullopt;
+  });
 }
 
 IoResult TUsbDevice::SimBulkRead(uint8_t endpoint, void* buf, std::size_t size, std::size_t& received, uint32_t ms,
                                  TEvent* stop) {
-  SimWaiter waiter(*sim_);
-  const uint64_t start = MonotonicMs();
-  for (;;) {
-    {
-      std::lock_guard<std::mutex> lk(sim_->qMutex);
-      if (!sim_->alive) {
-        lastError_ = LIBUSB_ERROR_NO_DEVICE;
-        return IoResult::Error;
-      }
-      auto it = std::find_if(sim_->inQueue.begin(), sim_->inQueue.end(),
-                             [&](const auto& p) { return p.first == endpoint; });
-      // Forgotten only before a wait (under the lock, so no packet queued
-      // meanwhile is missed): a read that finds its packet leaves the
-      // event as it is, one system call less an exchange.
-      if (it == sim_->inQueue.end()) waiter.Event().Reset();
-      if (it != sim_->inQueue.end()) {
-        std::vector<uint8_t>& pkt = it->second;
-        const std::size_t n = std::min(size, pkt.size());
-        if (n) std::memcpy(buf, pkt.data(), n);
-        received = n;
-        if (n < pkt.size())
-          pkt.erase(pkt.begin(), pkt.begin() + static_cast<std::ptrdiff_t>(n));
-        else
-          sim_->inQueue.erase(it);
-        if (n == 0) {
-          lastError_ = LIBUSB_ERROR_IO;  // a zero-length packet
-          return IoResult::Error;
-        }
-        return IoResult::Done;
-      }
+  return SimWaitFor(*sim_, lastError_, ms, stop, [&](uint64_t, uint32_t&) -> std::optional<IoResult> {
+    auto it = std::find_if(sim_->inQueue.begin(), sim_->inQueue.end(),
+                           [&](const auto& p) { return p.first == endpoint; });
+    if (it == sim_->inQueue.end()) return std::nullopt;
+    std::vector<uint8_t>& pkt = it->second;
+    const std::size_t n = std::min(size, pkt.size());
+    if (n) std::memcpy(buf, pkt.data(), n);
+    received = n;
+    if (n < pkt.size())
+      pkt.erase(pkt.begin(), pkt.begin() + static_cast<std::ptrdiff_t>(n));
+    else
+      sim_->inQueue.erase(it);
+    if (n == 0) {
+      lastError_ = LIBUSB_ERROR_IO;  // a zero-length packet
+      return IoResult::Error;
     }
-    const uint32_t left = io_detail::Remaining(start, ms);
-    if (left == 0) return IoResult::Timeout;
-    const int w = stop ? WaitForEvents({stop, &waiter.Event()}, left) : (waiter.Event().Wait(left) ? 1 : -1);
-    if (w == 0) return IoResult::Stopped;
-  }
+    return IoResult::Done;
+  });
 }
