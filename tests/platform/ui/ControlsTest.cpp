@@ -390,6 +390,28 @@ TEST_F(Controls, ComboAndListItemsStayInStep) {
   EXPECT_EQ(l->Count, 3);
 }
 
+// The lists that keep their own items read them alike: text and object
+// by index, and an index outside the list throws as VCL does.
+TEST_F(Controls, ItemListsReadByIndexAndRefuseOneOutside) {
+  TStringList plain;
+  auto* combo = new TComboBox(form_);
+  combo->Parent = form_;
+  auto* box = new TListBox(form_);
+  box->Parent = form_;
+  int obj = 7;
+  for (TStrings* items : {static_cast<TStrings*>(&plain), combo->Items, box->Items}) {
+    items->AddObject(L"first", reinterpret_cast<TObject*>(&obj));
+    items->Add(L"second");
+    EXPECT_EQ(items->Strings[1](), L"second");
+    EXPECT_EQ(items->Objects[0], reinterpret_cast<TObject*>(&obj));
+    EXPECT_EQ(items->Objects[1], nullptr);
+    for (int outside : {-1, 2}) {
+      EXPECT_THROW(items->Strings[outside](), Exception) << outside;
+      EXPECT_THROW(items->GetObject(outside), Exception) << outside;
+    }
+  }
+}
+
 TEST_F(Controls, EditableComboTypingRunsOnChange) {
   auto* c = new TComboBox(form_);
   c->Parent = form_;
