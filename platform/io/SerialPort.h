@@ -153,6 +153,9 @@ class TSerialPort {
   // Reports to a test observer; true when one is registered for this port.
   bool ReportLine(SerialLineEvent event, uint32_t value);
   IoResult Fail();
+  // Waits until the line is ready for `events` (POLLIN, POLLOUT); a line
+  // that hung up or failed instead is an error (EIO).
+  IoResult WaitLine(short events, uint32_t ms, TEvent* stop);
 
   int fd_ = -1;
   std::string name_;
