@@ -438,24 +438,30 @@ void TUsbDevice::Close() {
   path_.clear();
 }
 
+bool TUsbDevice::HandleOpen() {
+  if (handle_) return true;
+  lastError_ = LIBUSB_ERROR_NO_DEVICE;
+  return false;
+}
+
+bool TUsbDevice::SimPlugged(const std::function<bool()>& underLock) {
+  std::lock_guard<std::mutex> lk(sim_->qMutex);
+  if (sim_->alive) return underLock();
+  lastError_ = LIBUSB_ERROR_NO_DEVICE;
+  return false;
+}
+
 bool TUsbDevice::ClaimInterface(uint8_t number) {
-  if (sim_) {
-    std::lock_guard<std::mutex> lk(sim_->qMutex);
-    if (!sim_->alive) {
-      lastError_ = LIBUSB_ERROR_NO_DEVICE;
-      return false;
-    }
-    if (number != sim_->iface.interfaceNumber) {
-      lastError_ = LIBUSB_ERROR_NOT_FOUND;
-      return false;
-    }
-    claimed_ = number;
-    return true;
-  }
-  if (!handle_) {
-    lastError_ = LIBUSB_ERROR_NO_DEVICE;
-    return false;
-  }
+  if (sim_)
+    return SimPlugged([&] {
+      if (number != sim_->iface.interfaceNumber) {
+        lastError_ = LIBUSB_ERROR_NOT_FOUND;
+        return false;
+      }
+      claimed_ = number;
+      return true;
+    });
+  if (!HandleOpen()) return false;
   libusb_set_auto_detach_kernel_driver(handle_, 1);
   const int r = libusb_claim_interface(handle_, number);
   if (r != 0) {
@@ -468,20 +474,13 @@ bool TUsbDevice::ClaimInterface(uint8_t number) {
 
 bool TUsbDevice::QueryInterface(UsbInterfaceInfo& info) {
   info = UsbInterfaceInfo{};
-  if (sim_) {
-    std::lock_guard<std::mutex> lk(sim_->qMutex);
-    if (!sim_->alive) {
-      lastError_ = LIBUSB_ERROR_NO_DEVICE;
-      return false;
-    }
-    info = sim_->iface;
-    info.FindPipes();
-    return true;
-  }
-  if (!handle_) {
-    lastError_ = LIBUSB_ERROR_NO_DEVICE;
-    return false;
-  }
+  if (sim_)
+    return SimPlugged([&] {
+      info = sim_->iface;
+      info.FindPipes();
+      return true;
+    });
+  if (!HandleOpen()) return false;
   libusb_config_descriptor* cfg = nullptr;
   int r = libusb_get_active_config_descriptor(libusb_get_device(handle_), &cfg);
   if (r != 0) r = libusb_get_config_descriptor(libusb_get_device(handle_), 0, &cfg);
@@ -518,18 +517,8 @@ bool TUsbDevice::QueryInterface(UsbInterfaceInfo& info) {
 }
 
 bool TUsbDevice::ClearHalt(uint8_t endpoint) {
-  if (sim_) {
-    std::lock_guard<std::mutex> lk(sim_->qMutex);
-    if (!sim_->alive) {
-      lastError_ = LIBUSB_ERROR_NO_DEVICE;
-      return false;
-    }
-    return true;
-  }
-  if (!handle_) {
-    lastError_ = LIBUSB_ERROR_NO_DEVICE;
-    return false;
-  }
+  if (sim_) return SimPlugged([] { return true; });
+  if (!HandleOpen()) return false;
   const int r = libusb_clear_halt(handle_, endpoint);
   if (r != 0) lastError_ = r;
   return r == 0;
@@ -554,16 +543,9 @@ IoResult TUsbDevice::BulkWrite(uint8_t endpoint, const void* data, std::size_t s
     return IoResult::Error;
   }
   if (sim_) {
-    UsbSimReply reply;
-    {
-      std::lock_guard<std::mutex> lk(sim_->callMutex);
-      if (!sim_->device) {
-        lastError_ = LIBUSB_ERROR_NO_DEVICE;
-        return IoResult::Error;
-      }
-      reply = sim_->device->OnBulkOut(endpoint, static_cast<const uint8_t*>(data), size);
-    }
-    const IoResult r = SimAnswer(reply, ms, stop);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    const IoResult r =
+        SimAsk([&](TUsbSimDevice& d) { return d.OnBulkOut(endpoint, bytes, size); }, ms, stop);
     if (r == IoResult::Done) written = size;
     return r;
   }
@@ -584,16 +566,7 @@ IoResult TUsbDevice::Control(const UsbSetupPacket& setup, void* buf, std::size_t
       const auto* p = static_cast<const uint8_t*>(buf);
       data.assign(p, p + setup.wLength);
     }
-    UsbSimReply reply;
-    {
-      std::lock_guard<std::mutex> lk(sim_->callMutex);
-      if (!sim_->device) {
-        lastError_ = LIBUSB_ERROR_NO_DEVICE;
-        return IoResult::Error;
-      }
-      reply = sim_->device->OnControl(setup, data);
-    }
-    const IoResult r = SimAnswer(reply, ms, stop);
+    const IoResult r = SimAsk([&](TUsbSimDevice& d) { return d.OnControl(setup, data); }, ms, stop);
     if (r != IoResult::Done) return r;
     if (in) {
       transferred = std::min<std::size_t>(data.size(), setup.wLength);
@@ -613,10 +586,7 @@ IoResult TUsbDevice::Control(const UsbSetupPacket& setup, void* buf, std::size_t
 IoResult TUsbDevice::Transfer(int kind, uint8_t endpoint, const UsbSetupPacket* setup, void* buf,
                               std::size_t size, std::size_t& moved, uint32_t ms, TEvent* stop) {
   moved = 0;
-  if (!handle_) {
-    lastError_ = LIBUSB_ERROR_NO_DEVICE;
-    return IoResult::Error;
-  }
+  if (!HandleOpen()) return IoResult::Error;
   if (size > 0x7FFFFFFF) {
     lastError_ = LIBUSB_ERROR_INVALID_PARAM;
     return IoResult::Error;
@@ -685,6 +655,19 @@ IoResult TUsbDevice::Transfer(int kind, uint8_t endpoint, const UsbSetupPacket* 
   // Otherwise it was cancelled as we gave up: Timeout or Stopped stands.
   delete ctrlBuf;
   return result;
+}
+
+IoResult TUsbDevice::SimAsk(const std::function<UsbSimReply(TUsbSimDevice&)>& ask, uint32_t ms, TEvent* stop) {
+  UsbSimReply reply;
+  {
+    std::lock_guard<std::mutex> lk(sim_->callMutex);
+    if (!sim_->device) {
+      lastError_ = LIBUSB_ERROR_NO_DEVICE;
+      return IoResult::Error;
+    }
+    reply = ask(*sim_->device);
+  }
+  return SimAnswer(reply, ms, stop);
 }
 
 IoResult TUsbDevice::SimAnswer(const UsbSimReply& reply, uint32_t ms, TEvent* stop) {

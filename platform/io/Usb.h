@@ -60,6 +60,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -203,6 +204,14 @@ class TUsbDevice {
   IoResult SimBulkRead(uint8_t endpoint, void* buf, std::size_t size, std::size_t& received, uint32_t ms,
                        TEvent* stop);
   IoResult SimAnswer(const UsbSimReply& reply, uint32_t ms, TEvent* stop);
+  // Asks the simulated device under its call lock, then waits for the
+  // answer it gives (SimAnswer); Error (no device) when it has gone.
+  IoResult SimAsk(const std::function<UsbSimReply(TUsbSimDevice&)>& ask, uint32_t ms, TEvent* stop);
+  // Runs `underLock` under the simulated device's queue lock while it is
+  // plugged in; false (no device) once it is unplugged.
+  bool SimPlugged(const std::function<bool()>& underLock);
+  // False (no device) when no real device is open.
+  bool HandleOpen();
 
   libusb_device_handle* handle_ = nullptr;
   std::shared_ptr<io_detail::UsbSimEntry> sim_;
