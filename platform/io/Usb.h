@@ -67,6 +67,7 @@
 #include <vector>
 
 #include "platform/io/IoResult.h"
+#include "platform/sys/NonCopyable.h"
 
 class TEvent;
 struct libusb_device_handle;
@@ -132,12 +133,10 @@ namespace io_detail {
 struct UsbSimEntry;
 }
 
-class TUsbSimDevice {
+class TUsbSimDevice : NonCopyable {
  public:
   TUsbSimDevice() = default;
   virtual ~TUsbSimDevice();
-  TUsbSimDevice(const TUsbSimDevice&) = delete;
-  TUsbSimDevice& operator=(const TUsbSimDevice&) = delete;
 
   virtual uint16_t VendorId() const = 0;
   virtual uint16_t ProductId() const = 0;
@@ -172,12 +171,10 @@ void UsbSimUnregister(TUsbSimDevice* device);
 
 // ---------------------------------------------------------------------------
 
-class TUsbDevice {
+class TUsbDevice : NonCopyable {
  public:
   TUsbDevice() = default;
   ~TUsbDevice();
-  TUsbDevice(const TUsbDevice&) = delete;
-  TUsbDevice& operator=(const TUsbDevice&) = delete;
 
   bool Open(const std::string& path);
   void Close();
