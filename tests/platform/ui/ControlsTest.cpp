@@ -443,6 +443,47 @@ TEST_F(Controls, SetFocusOnAHiddenFormRecordsTheFocus) {
   EXPECT_EQ(b->Font->Style().count(fsItalic), 1u);
 }
 
+// Bit and speed buttons show their glyph alike: with NumGlyphs 2 only the
+// first half of the strip, and a later change of NumGlyphs cuts it again.
+TEST_F(Controls, ButtonGlyphsShowTheFirstImageOfTheirStrip) {
+  const auto shows = [](TControl* c, TColor colour) {
+    const UnicodeString path = Utf8ToWide(testing::TempDir()) + L"/button-glyph.png";
+    TBitmap shot;
+    if (!UiTest::GrabToPng(c, path) || !shot.LoadFromFile(path)) return false;
+    for (int y = 0; y < shot.GetHeight(); ++y)
+      for (int x = 0; x < shot.GetWidth(); ++x)
+        if (shot.Canvas()->GetPixel(x, y) == colour) return true;
+    return false;
+  };
+  auto* bit = new TBitBtn(form_);
+  auto* speed = new TSpeedButton(form_);
+  const std::pair<TControl*, TButtonGlyph*> buttons[] = {{bit, bit}, {speed, speed}};
+  for (auto [control, glyph] : buttons) {
+    SCOPED_TRACE(control == bit ? "bit button" : "speed button");
+    control->Parent = form_;
+    control->SetBounds(10, 10, 60, 40);
+    TBitmap* strip = glyph->Glyph;
+    strip->SetSize(32, 16);
+    strip->Canvas()->Brush->Color = clFuchsia;  // the lower-left pixel: transparent
+    strip->Canvas()->FillRect(TRect(0, 0, 32, 16));
+    strip->Canvas()->Brush->Color = clRed;
+    strip->Canvas()->FillRect(TRect(2, 2, 14, 14));
+    strip->Canvas()->Brush->Color = clBlue;
+    strip->Canvas()->FillRect(TRect(18, 2, 30, 14));
+    glyph->NumGlyphs = 2;
+    EXPECT_TRUE(shows(control, clRed));
+    EXPECT_FALSE(shows(control, clBlue));
+    EXPECT_FALSE(shows(control, clFuchsia));
+    glyph->NumGlyphs = 1;
+    EXPECT_TRUE(shows(control, clBlue));
+    glyph->NumGlyphs = 0;
+    EXPECT_EQ(glyph->NumGlyphs, 1);
+    glyph->NumGlyphs = 9;
+    EXPECT_EQ(glyph->NumGlyphs, 4);
+    control->Visible = false;
+  }
+}
+
 TEST(StringList, SortFindValuesAndText) {
   TStringList s;
   s.CommaText = L"b,\"a c\",c";
