@@ -87,6 +87,44 @@ struct GridAlong {
   }
 };
 
+// The lines after the cells: black after a fixed cell, silver after the
+// others, each kind only where the options ask for it, across and down.
+TEST_F(Controls, GridLinesFollowTheOptionsForFixedAndOtherCells) {
+  TStringGrid* g = Grid(form_);
+  g->ColCount = 4;
+  g->RowCount = 4;
+  const UnicodeString path = Utf8ToWide(testing::TempDir()) + L"/grid-lines.png";
+  const auto colours = [&](TGridOptions options) {
+    g->Options = options;
+    std::pair<bool, bool> blackSilver{false, false};
+    TBitmap shot;
+    if (!UiTest::GrabToPng(g, path) || !shot.LoadFromFile(path)) return blackSilver;
+    for (int y = 0; y < shot.GetHeight(); ++y)
+      for (int x = 0; x < shot.GetWidth(); ++x) {
+        const TColor c = shot.Canvas()->GetPixel(x, y);
+        blackSilver.first = blackSilver.first || c == clBlack;
+        blackSilver.second = blackSilver.second || c == clSilver;
+      }
+    return blackSilver;
+  };
+  const struct {
+    TGridOptions options;
+    bool black, silver;
+  } cases[] = {
+      {TGridOptions() << goFixedHorzLine << goFixedVertLine << goHorzLine << goVertLine, true, true},
+      {TGridOptions() << goFixedHorzLine, true, false},
+      {TGridOptions() << goFixedVertLine, true, false},
+      {TGridOptions() << goHorzLine, false, true},
+      {TGridOptions() << goVertLine, false, true},
+      {TGridOptions(), false, false},
+  };
+  for (const auto& c : cases) {
+    const auto [black, silver] = colours(c.options);
+    EXPECT_EQ(black, c.black) << &c - cases;
+    EXPECT_EQ(silver, c.silver) << &c - cases;
+  }
+}
+
 TEST_F(Controls, GridColumnsAndRowsScrollClampAndFixAlike) {
   // 40 x 40 cells of 50 x 20 in 356 x 196 inside the frame.
   struct Case {
