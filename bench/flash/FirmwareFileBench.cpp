@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/flash/BenchSRecord.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "flash/DevFlashFile.h"
@@ -18,12 +19,8 @@
 namespace {
 
 std::string Hex(const uint8_t* p, std::size_t n) {
-  static const char* d = "0123456789ABCDEF";
-  std::string s;
-  for (std::size_t i = 0; i < n; ++i) {
-    s += d[p[i] >> 4];
-    s += d[p[i] & 15];
-  }
+  std::string s(2 * n, '0');
+  for (std::size_t i = 0; i < n; ++i) ByteToHexChars(p[i], &s[2 * i]);
   return s;
 }
 
@@ -59,13 +56,9 @@ void ReadSRecord512KiB(benchmark::State& state) {
   const UnicodeString path = Scratch().dir + L"/bench.mot";
   std::string text;
   for (uint32_t a = 0; a < 512 * 1024; a += 32) {
-    const uint32_t address = kFlashImageBase + a;
-    std::vector<uint8_t> b{37, uint8_t(address >> 24), uint8_t(address >> 16), uint8_t(address >> 8), uint8_t(address)};
-    for (uint32_t i = 0; i < 32; ++i) b.push_back(static_cast<uint8_t>(a + i * 13));
-    unsigned sum = 0;
-    for (uint8_t x : b) sum += x;
-    b.push_back(static_cast<uint8_t>(~sum));
-    text += "S3" + Hex(b.data(), b.size()) + "\r\n";
+    uint8_t d[32];
+    for (uint32_t i = 0; i < 32; ++i) d[i] = static_cast<uint8_t>(a + i * 13);
+    text += benchsrec::S3Line(kFlashImageBase + a, d, 32);
   }
   text += "S70500000000FA\r\n";
   WriteFileBlock(path, text.data(), static_cast<int32_t>(text.size()), 0, fmCreate);

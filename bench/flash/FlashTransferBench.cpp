@@ -94,23 +94,34 @@ double Median(std::vector<double> v) {
   return v.empty() ? 0 : v[v.size() / 2];
 }
 
-void LoaderTransfer(benchmark::State& state) {
-  constexpr uint32_t kRecords = 256;
-  constexpr int kRounds = 7;
+// Both transfers run on fresh records of the VC2 line, its link started
+// and no USB hooks but the ones the transfer sets.
+void StartVc2Line() {
   GlobvarInit();
   std::memset(&Settings, 0, sizeof(Settings));
   Settings.DeviceType = 1;
   DevLinkStart();
   UsbCycleHost() = UsbCycleHooks{};
-  UsbCycleHost().pause = &NoPause;
-  UsbCycleHost().firmwareFitsDrive = &Fits;
-  TSimVc2Drive sim;
-  sim.StartUsb();
+}
+
+// Lists the simulated device (the only one) and makes it the selected one.
+void SelectTheOneDevice() {
   UsbComboModel combo;
   UsbListPrepare(&combo);
   combo.SetItemIndex(0);
   UsbDeviceRecord r;
   UsbSelectDevice(r, &combo);
+}
+
+void LoaderTransfer(benchmark::State& state) {
+  constexpr uint32_t kRecords = 256;
+  constexpr int kRounds = 7;
+  StartVc2Line();
+  UsbCycleHost().pause = &NoPause;
+  UsbCycleHost().firmwareFitsDrive = &Fits;
+  TSimVc2Drive sim;
+  sim.StartUsb();
+  SelectTheOneDevice();
   LinkRecords& l = DrvLink();
   std::vector<double> ratios, perMessage, linkPoll, linkTransfer, drivePoll, driveTransfer;
   for (auto _ : state) {
@@ -172,22 +183,14 @@ BENCHMARK(LoaderTransfer)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BootModeProgram(benchmark::State& state) {
   constexpr uint32_t kFrames = 32;
-  GlobvarInit();
-  std::memset(&Settings, 0, sizeof(Settings));
-  Settings.DeviceType = 1;
-  DevLinkStart();
-  UsbCycleHost() = UsbCycleHooks{};
+  StartVc2Line();
   UsbCycleHost().rxBootCycle = &RxBootCycle;
   RxBootInstallDriver();
   TSimRxBootDevice dev;
   dev.Plug();
   dev.SetSkipSetup(true);
   UsbDevices().BootModeSelected.store(1);
-  UsbComboModel combo;
-  UsbListPrepare(&combo);
-  combo.SetItemIndex(0);
-  UsbDeviceRecord r;
-  UsbSelectDevice(r, &combo);
+  SelectTheOneDevice();
   LinkRecords& l = DrvLink();
   double ratio = 0;
   for (auto _ : state) {

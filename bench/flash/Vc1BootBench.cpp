@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/flash/BenchSRecord.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "flash/ShBoot.h"
@@ -25,24 +26,6 @@
 namespace {
 
 constexpr uint32_t kImage = 0x40000;
-
-std::string SLine(uint32_t a, const uint8_t* d, unsigned n) {
-  static const char* h = "0123456789ABCDEF";
-  uint8_t b[40];
-  unsigned k = 0;
-  b[k++] = static_cast<uint8_t>(n + 5);
-  for (int i = 3; i >= 0; --i) b[k++] = static_cast<uint8_t>(a >> (8 * i));
-  for (unsigned i = 0; i < n; ++i) b[k++] = d[i];
-  unsigned sum = 0;
-  for (unsigned i = 0; i < k; ++i) sum += b[i];
-  b[k++] = static_cast<uint8_t>(~sum);
-  std::string s = "S3";
-  for (unsigned i = 0; i < k; ++i) {
-    s += h[b[i] >> 4];
-    s += h[b[i] & 15];
-  }
-  return s + "\r\n";
-}
 
 void Vc1BootModeProgram(benchmark::State& state) {
   char tmpl[] = "/tmp/fvs-bench-XXXXXX";
@@ -59,7 +42,7 @@ void Vc1BootModeProgram(benchmark::State& state) {
   uint8_t d[32];
   for (uint32_t a = 0; a < kImage; a += 32) {
     for (int i = 0; i < 32; ++i) d[i] = static_cast<uint8_t>(a + i * 7);
-    text += SLine(a, d, 32);
+    text += benchsrec::S3Line(a, d, 32);
   }
   text += "S70500000000FA\r\n";
   const UnicodeString mot = dir + L"/image.mot";

@@ -11,32 +11,25 @@ OUT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "seeds", "drive_text")
 
 
-def vc2(fmt, *args):
+# How each argument kind is packed: int, 64-bit int, float, double.
+PACKED = {"i": "i", "I": "q", "f": "f", "d": "d"}
+
+
+def message(order, fmt, *args):
+    """The format and its arguments as the drive sends them, numbers in the
+    line's byte order, strings NUL-terminated."""
     b = fmt.encode() + b"\0"
     for kind, v in args:
-        if kind == "i":
-            b += struct.pack("<i", v)
-        elif kind == "I":
-            b += struct.pack("<q", v)
-        elif kind == "f":
-            b += struct.pack("<f", v)
-        elif kind == "d":
-            b += struct.pack("<d", v)
-        elif kind == "s":
-            b += v.encode() + b"\0"
+        b += v.encode() + b"\0" if kind == "s" else struct.pack(order + PACKED[kind], v)
     return b
+
+
+def vc2(fmt, *args):
+    return message("<", fmt, *args)
 
 
 def vc1(fmt, *args):
-    b = fmt.encode() + b"\0"
-    for kind, v in args:
-        if kind == "i":
-            b += struct.pack(">i", v)
-        elif kind == "d":
-            b += struct.pack(">d", v)
-        elif kind == "s":
-            b += v.encode() + b"\0"
-    return b
+    return message(">", fmt, *args)
 
 
 SEEDS = {

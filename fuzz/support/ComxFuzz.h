@@ -31,6 +31,7 @@
 #include "core/UiHooks.h"
 #include "core/Utx.h"
 #include "fuzz/support/FuzzSupport.h"
+#include "fuzz/support/LinkFuzz.h"
 #include "links/Afecomxrx.h"
 #include "links/Afecomxtx.h"
 #include "links/Drvcomxrx.h"
@@ -62,25 +63,11 @@ inline uint8_t Dt() { return Settings.DeviceType; }
 inline void CheckRecords(const Scene& s) {
   LinkRecords& l = DrvLink();
   SendQueue& q = LinkQueue();
-  uint32_t n = 0;
-  LinkMessage* last = nullptr;
-  for (LinkMessage* m = q.Head; m; m = m->next) {
-    ++n;
-    FUZZ_CHECK(n <= kSendQueueMax);
-    FUZZ_CHECK(m->data != nullptr && m->length >= 2 && m->length <= MsgMaxLength(Dt()));
-    FUZZ_CHECK(MsgLength(m->data, Dt()) == m->length);
-    last = m;
-  }
-  FUZZ_CHECK(n == q.Count.load());
-  FUZZ_CHECK(q.Tail == last);
-
-  FUZZ_CHECK(l.TerminalRing.WritePos.load() < TerminalTextRing::kSize);
-  FUZZ_CHECK(l.TerminalRing.ReadPos.load() < TerminalTextRing::kSize);
-
-  FUZZ_CHECK(_OscxVar.RingWriteIndex.load() < kCaptureRingSize);
-  FUZZ_CHECK(_OscxVar.ChartReadIndex.load() < kCaptureRingSize);
-  FUZZ_CHECK(_OscxVar.FftReadIndex.load() < kCaptureRingSize);
-  FUZZ_CHECK(_OscxVar.RingCount.load() <= kCaptureRingSize);
+  FuzzCheckQueue(q.Head, q.Tail, q.Count.load(), kSendQueueMax, [](const LinkMessage& m) {
+    FUZZ_CHECK(m.data != nullptr && m.length >= 2 && m.length <= MsgMaxLength(Dt()));
+    FUZZ_CHECK(MsgLength(m.data, Dt()) == m.length);
+  });
+  FuzzCheckRings(l.TerminalRing);
   if (l.ScopePending.Pending) FUZZ_CHECK(16u * l.ScopePending.Count <= ScopePendingChunk::kMaxBytes);
 
   if (l.ImageRead.Active) {

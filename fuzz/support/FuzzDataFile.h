@@ -18,6 +18,26 @@ inline int& FuzzAnswer() {
 
 inline int FuzzBoxOk(const UnicodeString&, const UnicodeString&, unsigned) { return kIdOk; }
 
+// What a target fills a record with before a load: a file the loader
+// refuses must leave every byte so.
+constexpr uint8_t kFuzzUntouched = 0xC3;
+
+inline void FuzzCheckUntouched(const void* target, std::size_t size) {
+  const auto* bytes = static_cast<const uint8_t*>(target);
+  for (std::size_t i = 0; i < size; ++i) FUZZ_CHECK(bytes[i] == kFuzzUntouched);
+}
+
+// A raw read given room for `capacity` bytes (and 8 more to watch): it
+// writes nothing past its room, and takes a file only when the file fits
+// and its XOR is 0. `read(buffer)` says whether it took the file.
+template <class Read>
+void FuzzCheckRoomyRead(std::size_t capacity, std::size_t fileSize, uint8_t xorOfFile, Read read) {
+  std::vector<uint8_t> buffer(capacity + 8, 0xEE);
+  const bool taken = read(buffer.data());
+  for (std::size_t i = capacity; i < buffer.size(); ++i) FUZZ_CHECK(buffer[i] == 0xEE);
+  if (taken) FUZZ_CHECK(fileSize <= capacity && xorOfFile == 0);
+}
+
 // A private home, fresh records, every message box answered OK.
 inline void FuzzQuietInit() {
   FuzzHome();

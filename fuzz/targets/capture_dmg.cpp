@@ -12,8 +12,8 @@
 
 #include "core/ByteOrder.h"
 #include "core/Crc16.h"
-#include "core/Globvar.h"
 #include "fuzz/support/FuzzSupport.h"
+#include "fuzz/support/OscFuzz.h"
 #include "scope/core/OscSignals.h"
 #include "scope/files/CaptureFiles.h"
 
@@ -38,12 +38,7 @@ void Seal(std::vector<uint8_t>& f) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = [] {
-    GlobvarInit();
-    OscSortCatalogues();
-    return true;
-  }();
-  (void)ready;
+  OscFuzzReady();
   if (size < 1) return 0;
   std::vector<uint8_t> f(data + 1, data + size);
   if (data[0] & 1) Seal(f);

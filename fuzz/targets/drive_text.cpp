@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,36 @@ void PutLe(std::vector<uint8_t>& a, uint64_t v, int n) {
 uint64_t Raw(FuzzInput& in, int n) {
   uint64_t v = 0;
   for (int i = 0; i < n; ++i) v |= static_cast<uint64_t>(in.Byte()) << (8 * i);
+  return v;
+}
+
+// A directive's width or precision: written digits from `digitsFrom` on,
+// or a '*' whose value (from `starFrom` on) goes to the arguments.
+struct NumberField {
+  const char* lead;
+  unsigned digits;
+  int digitsFrom;
+  unsigned stars;
+  int starFrom;
+};
+// The width stays within the formatter's cap of 256.
+constexpr NumberField kWidth{"", 256, 1, 513, -256};
+constexpr NumberField kPrecision{".", 257, 0, 263, -6};
+
+// Adds the field as `choice` says: 1 digits, 2 a '*' (none in a VC1
+// message, which has no '*' arguments), anything else none. Gives the
+// '*' value when it added one.
+std::optional<int> AddNumberField(FuzzInput& in, const NumberField& f, unsigned choice, bool vc1,
+                                  std::string& directive, std::vector<uint8_t>& args) {
+  if (choice == 1) {
+    directive += f.lead + std::to_string(static_cast<int>(in.Byte() % f.digits) + f.digitsFrom);
+    return std::nullopt;
+  }
+  if (choice != 2 || vc1) return std::nullopt;
+  const int v = static_cast<int>(in.Le16() % f.stars) + f.starFrom;
+  PutLe(args, static_cast<uint32_t>(v), 4);
+  directive += f.lead;
+  directive += '*';
   return v;
 }
 
@@ -85,48 +116,18 @@ void BuildWellFormed(FuzzInput& in, std::vector<uint8_t>& message, std::string& 
     if ((flags & 4) && (isInt || isFloat)) directive += ' ';
     if ((flags & 8) && (isFloat || conv == 'o' || conv == 'x' || conv == 'X')) directive += '#';
     if ((flags & 16) && (isInt || isFloat)) directive += '0';
-    // Width: none, digits or '*' (within the formatter's cap of 256).
-    int starWidth = 0;
-    bool hasStarWidth = false;
-    switch (vc1 && ((flags >> 5) & 3) == 2 ? 0 : (flags >> 5) & 3) {
-      case 1:
-        directive += std::to_string(1 + in.Byte() % 256);
-        break;
-      case 2:
-        hasStarWidth = true;
-        starWidth = static_cast<int>(in.Le16() % 513) - 256;
-        PutLe(args, static_cast<uint32_t>(starWidth), 4);
-        directive += '*';
-        break;
-      default:
-        break;
-    }
-    int starPrecision = 0;
-    bool hasStarPrecision = false;
+    const std::optional<int> starWidth = AddNumberField(in, kWidth, (flags >> 5) & 3, vc1, directive, args);
     const uint8_t more = in.Byte();
-    if (conv != 'c') {
-      switch (vc1 && (more & 3) == 2 ? 0 : more & 3) {
-        case 1:
-          directive += "." + std::to_string(in.Byte() % 257);
-          break;
-        case 2:
-          hasStarPrecision = true;
-          starPrecision = static_cast<int>(in.Le16() % 263) - 6;
-          PutLe(args, static_cast<uint32_t>(starPrecision), 4);
-          directive += ".*";
-          break;
-        default:
-          break;
-      }
-    }
+    std::optional<int> starPrecision;
+    if (conv != 'c') starPrecision = AddNumberField(in, kPrecision, more & 3, vc1, directive, args);
     // Length modifier: none, h or l for integers; none, l or L for floats.
     const int mod = (isInt || isFloat) ? (more >> 2) % 3 : 0;
     std::string cspec = directive;  // the same for the C library, with its own lengths
     std::string piece;
     auto fmt1 = [&](auto v) {
-      if (hasStarWidth && hasStarPrecision) return CFormat(cspec.c_str(), starWidth, starPrecision, v);
-      if (hasStarWidth) return CFormat(cspec.c_str(), starWidth, v);
-      if (hasStarPrecision) return CFormat(cspec.c_str(), starPrecision, v);
+      if (starWidth && starPrecision) return CFormat(cspec.c_str(), *starWidth, *starPrecision, v);
+      if (starWidth) return CFormat(cspec.c_str(), *starWidth, v);
+      if (starPrecision) return CFormat(cspec.c_str(), *starPrecision, v);
       return CFormat(cspec.c_str(), v);
     };
 #pragma GCC diagnostic push

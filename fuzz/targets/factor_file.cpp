@@ -35,8 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const UnicodeString wpath = Utf8ToWide(path);
 
   FactorAppRecord r;
-  std::memset(&r, 0xC3, sizeof(r));
-  const FactorAppRecord before = r;
+  std::memset(&r, kFuzzUntouched, sizeof(r));
   const bool ok = LoadFactorFile(wpath, r);
   FUZZ_CHECK(ok == (file.size() == kFileSize && x == 0 && file[19] == kFactorKind));
   if (ok) {
@@ -44,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FactorAppValidate(r);
     for (unsigned q = 0; q < 3; ++q) FUZZ_CHECK(FactorUnitText(r, q) != nullptr);
   } else {
-    FUZZ_CHECK(std::memcmp(&r, &before, sizeof(r)) == 0);
+    FuzzCheckUntouched(&r, sizeof(r));
   }
 
   const uint32_t maxSize = static_cast<uint32_t>(data[0] >> 1) * 2;  // 0..254

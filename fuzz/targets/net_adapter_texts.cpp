@@ -35,21 +35,6 @@ std::vector<std::string> Words(const std::string& line) {
   return out;
 }
 
-// The word as /proc/net/route writes it: up to 8 hexadecimal digits.
-bool HexWord(const std::string& w, uint32_t& v) {
-  if (w.empty() || w.size() > 8) return false;
-  v = 0;
-  for (char c : w) {
-    int d = c >= '0' && c <= '9'   ? c - '0'
-            : c >= 'a' && c <= 'f' ? c - 'a' + 10
-            : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                   : -1;
-    if (d < 0) return false;
-    v = v << 4 | static_cast<uint32_t>(d);
-  }
-  return true;
-}
-
 void CheckGateway(const std::string& text, const std::string& iface) {
   const uint32_t gateway = NetParseDefaultGateway(text, iface);
   if (gateway == 0) return;
@@ -59,7 +44,9 @@ void CheckGateway(const std::string& text, const std::string& iface) {
     const std::vector<std::string> w = Words(lines[i]);
     if (w.size() < 8 || w[0] != iface) continue;
     uint32_t dest, gw, flags, mask;
-    if (!HexWord(w[1], dest) || !HexWord(w[2], gw) || !HexWord(w[3], flags) || !HexWord(w[7], mask)) continue;
+    if (!NetParseRouteWord(w[1], dest) || !NetParseRouteWord(w[2], gw) || !NetParseRouteWord(w[3], flags) ||
+        !NetParseRouteWord(w[7], mask))
+      continue;
     found = dest == 0 && mask == 0 && (flags & 3) == 3 && gw == gateway;
   }
   FUZZ_CHECK(found);

@@ -10,16 +10,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "core/Globvar.h"
+#include "fuzz/support/OscFuzz.h"
 #include "scope/core/OscSignals.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static const bool ready = [] {
-    GlobvarInit();
-    OscSortCatalogues();
-    return true;
-  }();
-  (void)ready;
+  OscFuzzReady();
   if (size < 1) return 0;
   const uint8_t line = data[0] & 3;
   OscSelectCatalogue(1 + ((data[0] >> 2) & 3));

@@ -34,38 +34,38 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const uint8_t ctl = data[0];
   Vc1SetModelIdentity((ctl >> 1) & 1);
-  auto [file, x, motor, wpath] = FuzzDriveOrMotorFileOf(data, size);
+  FuzzDriveOrMotorFile in = FuzzDriveOrMotorFileOf(data, size);
+  const std::vector<uint8_t>& file = in.file;
+  const uint8_t x = in.x;
   const IdentityRecord& current = Vc1CurrentIdentity();
 
-  if (!motor) {
-    std::vector<uint8_t> img(kVc1ImageSize, 0xC3);
-    if (Vc1LoadDriveDataFile(wpath, img.data(), nullptr)) {
+  if (!in.motor) {
+    std::vector<uint8_t> img(kVc1ImageSize, kFuzzUntouched);
+    if (Vc1LoadDriveDataFile(in.path, img.data(), nullptr)) {
       FUZZ_CHECK(file.size() == kVc1DriveFileBytes && x == 0);
       FUZZ_CHECK(file[1] == current.FamilyCode && std::memcmp(&file[2], current.ModelName, 15) == 0);
       FUZZ_CHECK(file[17] == kVc1DataVersionMajor);
       FUZZ_CHECK(img[vc1off::DataVersionMajor] != 0);
     } else {
-      for (uint8_t b : img) FUZZ_CHECK(b == 0xC3);
+      FuzzCheckUntouched(img.data(), img.size());
     }
   } else {
     Vc1MotorRecord rec;
-    std::memset(&rec, 0xC3, sizeof rec);
-    if (Vc1LoadMotorDataFile(wpath, rec, nullptr)) {
+    std::memset(&rec, kFuzzUntouched, sizeof rec);
+    if (Vc1LoadMotorDataFile(in.path, rec, nullptr)) {
       FUZZ_CHECK(file.size() == kVc1MotorFileBytes && x == 0);
       FUZZ_CHECK(file[1] == current.FamilyCode && file[17] == kVc1DataVersionMajor);
       FUZZ_CHECK(std::memcmp(&rec, &file[28], sizeof rec) == 0);
     } else {
-      const auto* b = reinterpret_cast<const uint8_t*>(&rec);
-      for (std::size_t i = 0; i < sizeof rec; ++i) FUZZ_CHECK(b[i] == 0xC3);
+      FuzzCheckUntouched(&rec, sizeof rec);
     }
   }
 
   const uint32_t capacity = static_cast<uint32_t>(ctl >> 5) * 512;
-  std::vector<uint8_t> buffer(capacity + 8, 0xEE);
-  uint8_t version[2] = {0xEE, 0xEE};
-  const bool read = ReadDataFile(wpath, buffer.data(), capacity, version);
-  for (std::size_t i = capacity; i < buffer.size(); ++i) FUZZ_CHECK(buffer[i] == 0xEE);
-  if (read) FUZZ_CHECK(file.size() <= capacity && x == 0);
+  FuzzCheckRoomyRead(capacity, file.size(), x, [&](uint8_t* buffer) {
+    uint8_t version[2] = {0xEE, 0xEE};
+    return ReadDataFile(in.path, buffer, capacity, version);
+  });
 
   // The converters on the file's bytes in a buffer of their kind's length.
   std::vector<uint8_t> fb(kVc1DriveFileBytes, 0);

@@ -26,6 +26,7 @@
 #include "core/Utx.h"
 #include "fuzz/support/FuzzDataFile.h"
 #include "fuzz/support/FuzzSupport.h"
+#include "fuzz/support/LinkFuzz.h"
 #include "links/Vc1CiA301Blocks.h"
 #include "links/Vc1strdec.h"
 #include "links/sercom.h"
@@ -68,21 +69,10 @@ void CheckCiA301(Scene& s) {
 void Check(const Scene& s) {
   Vc1LinkState& l = _VC1.Link;
   FUZZ_CHECK(l.RxCount < sizeof l.RxBuffer);
-  uint32_t n = 0;
-  SerialRequest* last = nullptr;
-  for (SerialRequest* r = l.QueueHead; r; r = r->next) {
-    ++n;
-    FUZZ_CHECK(n <= kVc1QueueMax);
-    FUZZ_CHECK(r->frame && r->length >= 4 && r->length <= 255 && r->frame[0] == r->length);
-    last = r;
-  }
-  FUZZ_CHECK(n == l.QueueCount.load());
-  FUZZ_CHECK(l.QueueTail == last);
-  FUZZ_CHECK(l.TerminalRing.WritePos.load() < TerminalTextRing::kSize);
-  FUZZ_CHECK(l.TerminalRing.ReadPos.load() < TerminalTextRing::kSize);
-  FUZZ_CHECK(_OscxVar.RingWriteIndex.load() < kCaptureRingSize);
-  FUZZ_CHECK(_OscxVar.ChartReadIndex.load() < kCaptureRingSize);
-  FUZZ_CHECK(_OscxVar.RingCount.load() <= kCaptureRingSize);
+  FuzzCheckQueue(l.QueueHead, l.QueueTail, l.QueueCount.load(), kVc1QueueMax, [](const SerialRequest& r) {
+    FUZZ_CHECK(r.frame && r.length >= 4 && r.length <= 255 && r.frame[0] == r.length);
+  });
+  FuzzCheckRings(l.TerminalRing);
   FUZZ_CHECK(l.PackedLength <= sizeof l.PackedStream);
   FUZZ_CHECK(l.PackedCursorByte <= sizeof l.PackedStream && l.PackedCursorBit < 8);
   if (l.ImageReadActive.load())

@@ -33,57 +33,62 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
+namespace {
+
+// An accepted VC2 file is exactly its kind's size, XORs to 0 and carries
+// the current identity and the program's major version.
+void CheckAcceptedVc2File(const FuzzDriveOrMotorFile& in, std::size_t kindBytes) {
+  const IdentityRecord& current = Vc2CurrentIdentity();
+  FUZZ_CHECK(in.file.size() == kindBytes && in.x == 0);
+  FUZZ_CHECK(std::memcmp(in.file.data() + 1, &current, 16) == 0);
+  FUZZ_CHECK(in.file[17] == current.VersionMajor);
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const uint8_t ctl = data[0];
   const unsigned model = (ctl >> 1) & 3;
   Settings.Vc2Options = static_cast<uint8_t>((Settings.Vc2Options & ~0x18) | (model << 3));
   Vc2SetModelIdentity(model);
-  const auto [file, x, motor, wpath] = FuzzDriveOrMotorFileOf(data, size);
-  const IdentityRecord& current = Vc2CurrentIdentity();
+  const FuzzDriveOrMotorFile in = FuzzDriveOrMotorFileOf(data, size);
+  const std::vector<uint8_t>& file = in.file;
 
-  if (!motor) {
-    std::vector<uint8_t> img(kVc2ImageSize, 0xC3);
-    const bool ok = Vc2LoadDriveDataFile(wpath, img.data(), nullptr);
-    if (ok) {
-      FUZZ_CHECK(file.size() == kVc2DriveFileBytes && x == 0);
-      FUZZ_CHECK(std::memcmp(file.data() + 1, &current, 16) == 0);
-      FUZZ_CHECK(file[17] == current.VersionMajor);
+  if (!in.motor) {
+    std::vector<uint8_t> img(kVc2ImageSize, kFuzzUntouched);
+    if (Vc2LoadDriveDataFile(in.path, img.data(), nullptr)) {
+      CheckAcceptedVc2File(in, kVc2DriveFileBytes);
       FUZZ_CHECK(img[2] != 0);
     } else {
-      for (uint8_t b : img) FUZZ_CHECK(b == 0xC3);
+      FuzzCheckUntouched(img.data(), img.size());
     }
   } else {
-    std::vector<uint8_t> block(kVc2MotorBlockSize, 0xC3);
-    const bool ok = Vc2LoadMotorDataFile(wpath, block.data(), nullptr);
-    if (ok) {
-      FUZZ_CHECK(file.size() == kVc2MotorFileBytes && x == 0);
-      FUZZ_CHECK(std::memcmp(file.data() + 1, &current, 16) == 0);
-      FUZZ_CHECK(file[17] == current.VersionMajor);
-    } else {
-      for (uint8_t b : block) FUZZ_CHECK(b == 0xC3);
-    }
+    std::vector<uint8_t> block(kVc2MotorBlockSize, kFuzzUntouched);
+    if (Vc2LoadMotorDataFile(in.path, block.data(), nullptr))
+      CheckAcceptedVc2File(in, kVc2MotorFileBytes);
+    else
+      FuzzCheckUntouched(block.data(), block.size());
   }
 
   {
-    std::vector<uint8_t> img(kVc2ImageSize, 0xC3);
-    if (AfeLoadDriveDataFile(wpath, img.data())) {
-      FUZZ_CHECK(file.size() == kAfeDriveFileBytes && x == 0);
+    std::vector<uint8_t> img(kVc2ImageSize, kFuzzUntouched);
+    if (AfeLoadDriveDataFile(in.path, img.data())) {
+      FUZZ_CHECK(file.size() == kAfeDriveFileBytes && in.x == 0);
       FUZZ_CHECK(std::memcmp(file.data() + 1, &AfeIdentity, 16) == 0);
       FUZZ_CHECK(std::memcmp(img.data() + 4, file.data() + 32, kVc2ImageSize - 4) == 0);
       FUZZ_CHECK(img[2] != 0);
     } else {
-      for (uint8_t b : img) FUZZ_CHECK(b == 0xC3);
+      FuzzCheckUntouched(img.data(), img.size());
     }
   }
 
   const uint32_t capacity = static_cast<uint32_t>(ctl >> 5) * 64;
-  std::vector<uint8_t> buffer(capacity + 8, 0xEE);
-  uint8_t version[2] = {0xEE, 0xEE};
-  uint32_t got = 0;
-  const bool read = Vc2ReadDriveFile(wpath, buffer.data(), capacity, version, &got);
-  for (std::size_t i = capacity; i < buffer.size(); ++i) FUZZ_CHECK(buffer[i] == 0xEE);
-  if (read) FUZZ_CHECK(file.size() <= capacity && x == 0);
+  FuzzCheckRoomyRead(capacity, file.size(), in.x, [&](uint8_t* buffer) {
+    uint8_t version[2] = {0xEE, 0xEE};
+    uint32_t got = 0;
+    return Vc2ReadDriveFile(in.path, buffer, capacity, version, &got);
+  });
 
   // The converters on whatever the file holds, at its own length.
   for (uint8_t major : {2, 3}) {

@@ -30,9 +30,15 @@ std::string ReadText(const char* path) {
   return ss.str();
 }
 
-// A word of the route table: 1 to 8 hexadecimal digits, nothing else (no
-// sign, no "0x", nothing that would not fit 32 bits).
-bool RouteWord(const std::string& w, uint32_t& v) {
+// "eth0:1" -> "eth0"
+std::string BaseName(const std::string& label) {
+  const auto colon = label.find(':');
+  return colon == std::string::npos ? label : label.substr(0, colon);
+}
+
+}  // namespace
+
+bool NetParseRouteWord(const std::string& w, uint32_t& v) {
   if (w.empty() || w.size() > 8) return false;
   v = 0;
   for (char c : w) {
@@ -45,14 +51,6 @@ bool RouteWord(const std::string& w, uint32_t& v) {
   }
   return true;
 }
-
-// "eth0:1" -> "eth0"
-std::string BaseName(const std::string& label) {
-  const auto colon = label.find(':');
-  return colon == std::string::npos ? label : label.substr(0, colon);
-}
-
-}  // namespace
 
 uint8_t NetPrefixLength(uint32_t maskNetOrder) {
   uint32_t m = ntohl(maskNetOrder);
@@ -82,7 +80,9 @@ uint32_t NetParseDefaultGateway(const std::string& procNetRoute, const std::stri
     if (!(ls >> iface >> dest >> gw >> flags >> refcnt >> use >> metric >> mask)) continue;
     if (iface != interfaceName) continue;
     uint32_t d, g, f, mk;
-    if (!RouteWord(dest, d) || !RouteWord(gw, g) || !RouteWord(flags, f) || !RouteWord(mask, mk)) continue;
+    if (!NetParseRouteWord(dest, d) || !NetParseRouteWord(gw, g) || !NetParseRouteWord(flags, f) ||
+        !NetParseRouteWord(mask, mk))
+      continue;
     const uint32_t kUp = 0x1, kGateway = 0x2;
     if (d == 0 && mk == 0 && (f & kUp) && (f & kGateway) && g != 0) return g;
   }

@@ -62,6 +62,10 @@ uint32_t NetMaskFromPrefix(uint8_t prefixLength);
 // /proc/net/route and /etc/resolv.conf. 0 when nothing suits.
 uint32_t NetParseDefaultGateway(const std::string& procNetRoute, const std::string& interfaceName);
 uint32_t NetParseNameServer(const std::string& resolvConf);
+// A word of the route table: 1 to 8 hexadecimal digits, nothing else (no
+// sign, no "0x", nothing that would not fit 32 bits). False leaves v
+// undefined.
+bool NetParseRouteWord(const std::string& w, uint32_t& v);
 
 class TNetChangeNotifier : NonCopyable {
  public:

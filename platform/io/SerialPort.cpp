@@ -51,6 +51,16 @@ const BaudEntry kBauds[] = {
     {4000000, B4000000},
 };
 
+// The character sizes of 5 to 8 data bits.
+const tcflag_t kCharSizes[] = {CS5, CS6, CS7, CS8};
+
+// The line's settings as they stand; false with errno kept otherwise.
+bool ReadLineSettings(int fd, termios& t, std::atomic<int>& lastError) {
+  if (tcgetattr(fd, &t) == 0) return true;
+  lastError = errno;
+  return false;
+}
+
 bool BaudCode(uint32_t baud, speed_t& code) {
   for (const auto& e : kBauds) {
     if (e.rate == baud) {
@@ -327,8 +337,7 @@ bool TSerialPort::Open(const std::string& name) {
   // Another program (or a second window) must not share the line.
   ioctl(fd, TIOCEXCL);
   termios t{};
-  if (tcgetattr(fd, &t) != 0) {
-    lastError_ = errno;
+  if (!ReadLineSettings(fd, t, lastError_)) {
     close(fd);
     return false;
   }
@@ -375,13 +384,9 @@ bool TSerialPort::SetLine(uint32_t baud, uint8_t dataBits, SerialParity parity, 
     return false;
   }
   termios t{};
-  if (tcgetattr(fd_, &t) != 0) {
-    lastError_ = errno;
-    return false;
-  }
-  static const tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
+  if (!ReadLineSettings(fd_, t, lastError_)) return false;
   t.c_cflag &= ~(CSIZE | PARENB | PARODD | CSTOPB);
-  t.c_cflag |= kSizes[dataBits - 5];
+  t.c_cflag |= kCharSizes[dataBits - 5];
   if (parity != SerialParity::None) t.c_cflag |= PARENB;
   if (parity == SerialParity::Odd) t.c_cflag |= PARODD;
   if (stopBits == 2) t.c_cflag |= CSTOPB;
@@ -409,16 +414,10 @@ bool TSerialPort::SetBaud(uint32_t baud) {
     return false;
   }
   termios t{};
-  if (tcgetattr(fd_, &t) != 0) {
-    lastError_ = errno;
-    return false;
-  }
-  static const uint8_t kBits[] = {5, 6, 7, 8};
+  if (!ReadLineSettings(fd_, t, lastError_)) return false;
   uint8_t bits = 8;
-  for (int i = 0; i < 4; ++i) {
-    static const tcflag_t kSizes[] = {CS5, CS6, CS7, CS8};
-    if ((t.c_cflag & CSIZE) == kSizes[i]) bits = kBits[i];
-  }
+  for (uint8_t i = 0; i < 4; ++i)
+    if ((t.c_cflag & CSIZE) == kCharSizes[i]) bits = static_cast<uint8_t>(5 + i);
   const SerialParity par =
       !(t.c_cflag & PARENB) ? SerialParity::None : (t.c_cflag & PARODD) ? SerialParity::Odd : SerialParity::Even;
   return SetLine(baud, bits, par, (t.c_cflag & CSTOPB) ? 2 : 1);
@@ -527,15 +526,21 @@ IoResult TSerialPort::Read(void* buf, std::size_t max, std::size_t& got, uint32_
     }
     if (errno == EINTR) continue;
     if (errno != EAGAIN) return Fail();
-    short rev = 0;
-    const IoResult r = io_detail::WaitFd(fd_, POLLIN, io_detail::Remaining(start, ms), stop, &rev);
-    if (r == IoResult::Error) return Fail();
+    const IoResult r = WaitLine(POLLIN, io_detail::Remaining(start, ms), stop);
     if (r != IoResult::Done) return r;
-    if (!(rev & POLLIN) && (rev & (POLLHUP | POLLERR | POLLNVAL))) {
-      lastError_ = EIO;
-      return IoResult::Error;
-    }
   }
+}
+
+IoResult TSerialPort::WaitLine(short events, uint32_t ms, TEvent* stop) {
+  short rev = 0;
+  const IoResult r = io_detail::WaitFd(fd_, events, ms, stop, &rev);
+  if (r == IoResult::Error) return Fail();
+  if (r != IoResult::Done) return r;
+  if (!(rev & events) && (rev & (POLLHUP | POLLERR | POLLNVAL))) {
+    lastError_ = EIO;
+    return IoResult::Error;
+  }
+  return IoResult::Done;
 }
 
 IoResult TSerialPort::ReadAll(void* buf, std::size_t n, std::size_t& got, uint32_t ms, TEvent* stop) {
@@ -567,14 +572,8 @@ IoResult TSerialPort::Write(const void* buf, std::size_t n, std::size_t& written
     }
     if (w < 0 && errno == EINTR) continue;
     if (w < 0 && errno != EAGAIN) return Fail();
-    short rev = 0;
-    const IoResult r = io_detail::WaitFd(fd_, POLLOUT, io_detail::Remaining(start, ms), stop, &rev);
-    if (r == IoResult::Error) return Fail();
+    const IoResult r = WaitLine(POLLOUT, io_detail::Remaining(start, ms), stop);
     if (r != IoResult::Done) return r;
-    if (!(rev & POLLOUT) && (rev & (POLLHUP | POLLERR | POLLNVAL))) {
-      lastError_ = EIO;
-      return IoResult::Error;
-    }
   }
   return IoResult::Done;
 }

@@ -52,6 +52,7 @@
 #include <vector>
 
 #include "platform/io/IoResult.h"
+#include "platform/sys/NonCopyable.h"
 
 class TEvent;
 
@@ -102,12 +103,10 @@ constexpr uint32_t SERIAL_MS_DSR = 0x20;
 constexpr uint32_t SERIAL_MS_RING = 0x40;
 constexpr uint32_t SERIAL_MS_DCD = 0x80;
 
-class TSerialPort {
+class TSerialPort : NonCopyable {
  public:
   TSerialPort() = default;
   ~TSerialPort();
-  TSerialPort(const TSerialPort&) = delete;
-  TSerialPort& operator=(const TSerialPort&) = delete;
 
   // A listed short name or a device path (see Opening above).
   bool Open(const std::string& name);
@@ -153,6 +152,9 @@ class TSerialPort {
   // Reports to a test observer; true when one is registered for this port.
   bool ReportLine(SerialLineEvent event, uint32_t value);
   IoResult Fail();
+  // Waits until the line is ready for `events` (POLLIN, POLLOUT); a line
+  // that hung up or failed instead is an error (EIO).
+  IoResult WaitLine(short events, uint32_t ms, TEvent* stop);
 
   int fd_ = -1;
   std::string name_;

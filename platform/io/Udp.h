@@ -40,6 +40,7 @@
 #include <string>
 
 #include "platform/io/IoResult.h"
+#include "platform/sys/NonCopyable.h"
 
 class TEvent;
 
@@ -69,12 +70,10 @@ struct UdpDatagram {
   UdpPeer from;
 };
 
-class TUdpSocket {
+class TUdpSocket : NonCopyable {
  public:
   TUdpSocket() = default;
   ~TUdpSocket();
-  TUdpSocket(const TUdpSocket&) = delete;
-  TUdpSocket& operator=(const TUdpSocket&) = delete;
 
   bool Create();
   void Close();

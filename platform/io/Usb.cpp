@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <thread>
 
 #include "platform/io/IoConfig.h"
@@ -188,6 +189,36 @@ class SimWaiter {
   io_detail::UsbSimEntry& e_;
   const std::shared_ptr<TEvent>& ev_;
 };
+
+// Waits on a simulated device until `poll` (run under its queue lock while
+// the device is plugged in) gives the call's result, the device goes
+// (Error, no device), the time-out passes or `stop` is set. `poll` is
+// given the start and may shorten the next wait through its `cap`. The
+// wake-up is forgotten only before a wait (under the lock, so no change
+// made meanwhile is missed): a call that `poll` ends at once leaves the
+// event as it is, one system call less an exchange.
+template <class Poll>
+IoResult SimWaitFor(io_detail::UsbSimEntry& sim, int& lastError, uint32_t ms, TEvent* stop, Poll poll) {
+  SimWaiter waiter(sim);
+  const uint64_t start = MonotonicMs();
+  for (;;) {
+    uint32_t cap = UINT32_MAX;
+    {
+      std::lock_guard<std::mutex> lk(sim.qMutex);
+      if (!sim.alive) {
+        lastError = LIBUSB_ERROR_NO_DEVICE;
+        return IoResult::Error;
+      }
+      if (const std::optional<IoResult> r = poll(start, cap)) return *r;
+      waiter.Event().Reset();
+    }
+    const uint32_t left = io_detail::Remaining(start, ms);
+    if (left == 0) return IoResult::Timeout;
+    const uint32_t wait = std::min(left, cap);
+    const int w = stop ? WaitForEvents({stop, &waiter.Event()}, wait) : (waiter.Event().Wait(wait) ? 1 : -1);
+    if (w == 0) return IoResult::Stopped;
+  }
+}
 
 }  // namespace
 
@@ -407,24 +438,30 @@ void TUsbDevice::Close() {
   path_.clear();
 }
 
+bool TUsbDevice::HandleOpen() {
+  if (handle_) return true;
+  lastError_ = LIBUSB_ERROR_NO_DEVICE;
+  return false;
+}
+
+bool TUsbDevice::SimPlugged(const std::function<bool()>& underLock) {
+  std::lock_guard<std::mutex> lk(sim_->qMutex);
+  if (sim_->alive) return underLock();
+  lastError_ = LIBUSB_ERROR_NO_DEVICE;
+  return false;
+}
+
 bool TUsbDevice::ClaimInterface(uint8_t number) {
-  if (sim_) {
-    std::lock_guard<std::mutex> lk(sim_->qMutex);
-    if (!sim_->alive) {
-      lastError_ = LIBUSB_ERROR_NO_DEVICE;
-      return false;
-    }
-    if (number != sim_->iface.interfaceNumber) {
-      lastError_ = LIBUSB_ERROR_NOT_FOUND;
-      return false;
-    }
-    claimed_ = number;
-    return true;
-  }
-  if (!handle_) {
-    lastError_ = LIBUSB_ERROR_NO_DEVICE;
-    return false;
-  }
+  if (sim_)
+    return SimPlugged([&] {
+      if (number != sim_->iface.interfaceNumber) {
+        lastError_ = LIBUSB_ERROR_NOT_FOUND;
+        return false;
+      }
+      claimed_ = number;
+      return true;
+    });
+  if (!HandleOpen()) return false;
   libusb_set_auto_detach_kernel_driver(handle_, 1);
   const int r = libusb_claim_interface(handle_, number);
   if (r != 0) {
@@ -437,20 +474,13 @@ bool TUsbDevice::ClaimInterface(uint8_t number) {
 
 bool TUsbDevice::QueryInterface(UsbInterfaceInfo& info) {
   info = UsbInterfaceInfo{};
-  if (sim_) {
-    std::lock_guard<std::mutex> lk(sim_->qMutex);
-    if (!sim_->alive) {
-      lastError_ = LIBUSB_ERROR_NO_DEVICE;
-      return false;
-    }
-    info = sim_->iface;
-    info.FindPipes();
-    return true;
-  }
-  if (!handle_) {
-    lastError_ = LIBUSB_ERROR_NO_DEVICE;
-    return false;
-  }
+  if (sim_)
+    return SimPlugged([&] {
+      info = sim_->iface;
+      info.FindPipes();
+      return true;
+    });
+  if (!HandleOpen()) return false;
   libusb_config_descriptor* cfg = nullptr;
   int r = libusb_get_active_config_descriptor(libusb_get_device(handle_), &cfg);
   if (r != 0) r = libusb_get_config_descriptor(libusb_get_device(handle_), 0, &cfg);
@@ -487,18 +517,8 @@ bool TUsbDevice::QueryInterface(UsbInterfaceInfo& info) {
 }
 
 bool TUsbDevice::ClearHalt(uint8_t endpoint) {
-  if (sim_) {
-    std::lock_guard<std::mutex> lk(sim_->qMutex);
-    if (!sim_->alive) {
-      lastError_ = LIBUSB_ERROR_NO_DEVICE;
-      return false;
-    }
-    return true;
-  }
-  if (!handle_) {
-    lastError_ = LIBUSB_ERROR_NO_DEVICE;
-    return false;
-  }
+  if (sim_) return SimPlugged([] { return true; });
+  if (!HandleOpen()) return false;
   const int r = libusb_clear_halt(handle_, endpoint);
   if (r != 0) lastError_ = r;
   return r == 0;
@@ -523,16 +543,9 @@ IoResult TUsbDevice::BulkWrite(uint8_t endpoint, const void* data, std::size_t s
     return IoResult::Error;
   }
   if (sim_) {
-    UsbSimReply reply;
-    {
-      std::lock_guard<std::mutex> lk(sim_->callMutex);
-      if (!sim_->device) {
-        lastError_ = LIBUSB_ERROR_NO_DEVICE;
-        return IoResult::Error;
-      }
-      reply = sim_->device->OnBulkOut(endpoint, static_cast<const uint8_t*>(data), size);
-    }
-    const IoResult r = SimAnswer(reply, ms, stop);
+    const auto* bytes = static_cast<const uint8_t*>(data);
+    const IoResult r =
+        SimAsk([&](TUsbSimDevice& d) { return d.OnBulkOut(endpoint, bytes, size); }, ms, stop);
     if (r == IoResult::Done) written = size;
     return r;
   }
@@ -553,16 +566,7 @@ IoResult TUsbDevice::Control(const UsbSetupPacket& setup, void* buf, std::size_t
       const auto* p = static_cast<const uint8_t*>(buf);
       data.assign(p, p + setup.wLength);
     }
-    UsbSimReply reply;
-    {
-      std::lock_guard<std::mutex> lk(sim_->callMutex);
-      if (!sim_->device) {
-        lastError_ = LIBUSB_ERROR_NO_DEVICE;
-        return IoResult::Error;
-      }
-      reply = sim_->device->OnControl(setup, data);
-    }
-    const IoResult r = SimAnswer(reply, ms, stop);
+    const IoResult r = SimAsk([&](TUsbSimDevice& d) { return d.OnControl(setup, data); }, ms, stop);
     if (r != IoResult::Done) return r;
     if (in) {
       transferred = std::min<std::size_t>(data.size(), setup.wLength);
@@ -582,10 +586,7 @@ IoResult TUsbDevice::Control(const UsbSetupPacket& setup, void* buf, std::size_t
 IoResult TUsbDevice::Transfer(int kind, uint8_t endpoint, const UsbSetupPacket* setup, void* buf,
                               std::size_t size, std::size_t& moved, uint32_t ms, TEvent* stop) {
   moved = 0;
-  if (!handle_) {
-    lastError_ = LIBUSB_ERROR_NO_DEVICE;
-    return IoResult::Error;
-  }
+  if (!HandleOpen()) return IoResult::Error;
   if (size > 0x7FFFFFFF) {
     lastError_ = LIBUSB_ERROR_INVALID_PARAM;
     return IoResult::Error;
@@ -656,6 +657,19 @@ IoResult TUsbDevice::Transfer(int kind, uint8_t endpoint, const UsbSetupPacket* 
   return result;
 }
 
+IoResult TUsbDevice::SimAsk(const std::function<UsbSimReply(TUsbSimDevice&)>& ask, uint32_t ms, TEvent* stop) {
+  UsbSimReply reply;
+  {
+    std::lock_guard<std::mutex> lk(sim_->callMutex);
+    if (!sim_->device) {
+      lastError_ = LIBUSB_ERROR_NO_DEVICE;
+      return IoResult::Error;
+    }
+    reply = ask(*sim_->device);
+  }
+  return SimAnswer(reply, ms, stop);
+}
+
 IoResult TUsbDevice::SimAnswer(const UsbSimReply& reply, uint32_t ms, TEvent* stop) {
   if (reply.status == UsbSimStatus::Stall) {
     lastError_ = LIBUSB_ERROR_PIPE;
@@ -665,64 +679,33 @@ IoResult TUsbDevice::SimAnswer(const UsbSimReply& reply, uint32_t ms, TEvent* st
   if (!silent && reply.delayMs == 0) return IoResult::Done;
   // Wait for the answer (or for ever, when silent) unless the time-out,
   // the stop event or an unplug comes first.
-  SimWaiter waiter(*sim_);
-  const uint64_t start = MonotonicMs();
-  for (;;) {
-    {
-      std::lock_guard<std::mutex> lk(sim_->qMutex);
-      if (!sim_->alive) {
-        lastError_ = LIBUSB_ERROR_NO_DEVICE;
-        return IoResult::Error;
-      }
-      waiter.Event().Reset();
-    }
+  return SimWaitFor(*sim_, lastError_, ms, stop, [&](uint64_t start, uint32_t& cap) -> std::optional<IoResult> {
+    if (silent) return std::nullopt;
     const uint32_t elapsed = static_cast<uint32_t>(MonotonicMs() - start);
-    if (!silent && elapsed >= reply.delayMs) return IoResult::Done;
-    const uint32_t left = io_detail::Remaining(start, ms);
-    if (left == 0) return IoResult::Timeout;
-    uint32_t wait = left;
-    if (!silent) wait = std::min(wait, reply.delayMs - elapsed);
-    const int w = stop ? WaitForEvents({stop, &waiter.Event()}, wait) : (waiter.Event().Wait(wait) ? 1 : -1);
-    if (w == 0) return IoResult::Stopped;
-  }
+    if (elapsed >= reply.delayMs) return IoResult::Done;
+    cap = reply.delayMs - elapsed;
+    return std::nullopt;
+  });
 }
 
 IoResult TUsbDevice::SimBulkRead(uint8_t endpoint, void* buf, std::size_t size, std::size_t& received, uint32_t ms,
                                  TEvent* stop) {
-  SimWaiter waiter(*sim_);
-  const uint64_t start = MonotonicMs();
-  for (;;) {
-    {
-      std::lock_guard<std::mutex> lk(sim_->qMutex);
-      if (!sim_->alive) {
-        lastError_ = LIBUSB_ERROR_NO_DEVICE;
-        return IoResult::Error;
-      }
-      auto it = std::find_if(sim_->inQueue.begin(), sim_->inQueue.end(),
-                             [&](const auto& p) { return p.first == endpoint; });
-      // Forgotten only before a wait (under the lock, so no packet queued
-      // meanwhile is missed): a read that finds its packet leaves the
-      // event as it is, one system call less an exchange.
-      if (it == sim_->inQueue.end()) waiter.Event().Reset();
-      if (it != sim_->inQueue.end()) {
-        std::vector<uint8_t>& pkt = it->second;
-        const std::size_t n = std::min(size, pkt.size());
-        if (n) std::memcpy(buf, pkt.data(), n);
-        received = n;
-        if (n < pkt.size())
-          pkt.erase(pkt.begin(), pkt.begin() + static_cast<std::ptrdiff_t>(n));
-        else
-          sim_->inQueue.erase(it);
-        if (n == 0) {
-          lastError_ = LIBUSB_ERROR_IO;  // a zero-length packet
-          return IoResult::Error;
-        }
-        return IoResult::Done;
-      }
+  return SimWaitFor(*sim_, lastError_, ms, stop, [&](uint64_t, uint32_t&) -> std::optional<IoResult> {
+    auto it = std::find_if(sim_->inQueue.begin(), sim_->inQueue.end(),
+                           [&](const auto& p) { return p.first == endpoint; });
+    if (it == sim_->inQueue.end()) return std::nullopt;
+    std::vector<uint8_t>& pkt = it->second;
+    const std::size_t n = std::min(size, pkt.size());
+    if (n) std::memcpy(buf, pkt.data(), n);
+    received = n;
+    if (n < pkt.size())
+      pkt.erase(pkt.begin(), pkt.begin() + static_cast<std::ptrdiff_t>(n));
+    else
+      sim_->inQueue.erase(it);
+    if (n == 0) {
+      lastError_ = LIBUSB_ERROR_IO;  // a zero-length packet
+      return IoResult::Error;
     }
-    const uint32_t left = io_detail::Remaining(start, ms);
-    if (left == 0) return IoResult::Timeout;
-    const int w = stop ? WaitForEvents({stop, &waiter.Event()}, left) : (waiter.Event().Wait(left) ? 1 : -1);
-    if (w == 0) return IoResult::Stopped;
-  }
+    return IoResult::Done;
+  });
 }

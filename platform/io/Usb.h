@@ -60,12 +60,14 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "platform/io/IoResult.h"
+#include "platform/sys/NonCopyable.h"
 
 class TEvent;
 struct libusb_device_handle;
@@ -131,12 +133,10 @@ namespace io_detail {
 struct UsbSimEntry;
 }
 
-class TUsbSimDevice {
+class TUsbSimDevice : NonCopyable {
  public:
   TUsbSimDevice() = default;
   virtual ~TUsbSimDevice();
-  TUsbSimDevice(const TUsbSimDevice&) = delete;
-  TUsbSimDevice& operator=(const TUsbSimDevice&) = delete;
 
   virtual uint16_t VendorId() const = 0;
   virtual uint16_t ProductId() const = 0;
@@ -171,12 +171,10 @@ void UsbSimUnregister(TUsbSimDevice* device);
 
 // ---------------------------------------------------------------------------
 
-class TUsbDevice {
+class TUsbDevice : NonCopyable {
  public:
   TUsbDevice() = default;
   ~TUsbDevice();
-  TUsbDevice(const TUsbDevice&) = delete;
-  TUsbDevice& operator=(const TUsbDevice&) = delete;
 
   bool Open(const std::string& path);
   void Close();
@@ -203,6 +201,14 @@ class TUsbDevice {
   IoResult SimBulkRead(uint8_t endpoint, void* buf, std::size_t size, std::size_t& received, uint32_t ms,
                        TEvent* stop);
   IoResult SimAnswer(const UsbSimReply& reply, uint32_t ms, TEvent* stop);
+  // Asks the simulated device under its call lock, then waits for the
+  // answer it gives (SimAnswer); Error (no device) when it has gone.
+  IoResult SimAsk(const std::function<UsbSimReply(TUsbSimDevice&)>& ask, uint32_t ms, TEvent* stop);
+  // Runs `underLock` under the simulated device's queue lock while it is
+  // plugged in; false (no device) once it is unplugged.
+  bool SimPlugged(const std::function<bool()>& underLock);
+  // False (no device) when no real device is open.
+  bool HandleOpen();
 
   libusb_device_handle* handle_ = nullptr;
   std::shared_ptr<io_detail::UsbSimEntry> sim_;

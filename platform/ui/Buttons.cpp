@@ -41,10 +41,10 @@ class GlyphBridge {
     b->setIcon(QIcon(QPixmap::fromImage(img)));
     b->setIconSize(img.size());
   }
-  static TBitmap* Glyph(TBitBtn* b) { return b->glyph_.get(); }
-  static int NumGlyphs(TBitBtn* b) { return b->numGlyphs_; }
-  static TBitmap* Glyph(TSpeedButton* b) { return b->glyph_.get(); }
-  static int NumGlyphs(TSpeedButton* b) { return b->numGlyphs_; }
+  // The button's glyph as its widget shows it.
+  static void Apply(QAbstractButton* b, const TButtonGlyph& g, qint64& lastKey) {
+    Apply(b, g.glyph_.get(), g.numGlyphs_, lastKey);
+  }
   static bool Flat(TSpeedButton* b) { return b->flat_; }
 };
 
@@ -54,18 +54,6 @@ namespace {
 struct GlyphKey {
   qint64 lastKey = 0;
 };
-
-// After NumGlyphs changed: the glyph is cut again at the next paint.
-void GlyphsChanged(QWidget* w) {
-  if (auto* k = dynamic_cast<GlyphKey*>(w)) {
-    k->lastKey = -1;
-    w->update();
-  }
-}
-
-void ApplyGlyphLayout(QWidget* w, TButtonLayout v) {
-  if (w) w->setLayoutDirection(v == blGlyphRight ? Qt::RightToLeft : Qt::LeftToRight);
-}
 
 class BitBtnWidget : public VclWidget<QPushButton>, public GlyphKey {
  public:
@@ -80,7 +68,7 @@ class BitBtnWidget : public VclWidget<QPushButton>, public GlyphKey {
   void paintEvent(QPaintEvent* e) override {
     // The glyph may have been drawn into or loaded since the last paint.
     if (auto* b = static_cast<TBitBtn*>(ctrl))
-      GlyphBridge::Apply(this, GlyphBridge::Glyph(b), GlyphBridge::NumGlyphs(b), lastKey);
+      GlyphBridge::Apply(this, *b, lastKey);
     QPushButton::paintEvent(e);
   }
 };
@@ -99,7 +87,7 @@ class SpeedButtonWidget : public VclWidget<QToolButton>, public GlyphKey {
   void nextCheckState() override {}
   void paintEvent(QPaintEvent* e) override {
     if (auto* b = static_cast<TSpeedButton*>(ctrl)) {
-      GlyphBridge::Apply(this, GlyphBridge::Glyph(b), GlyphBridge::NumGlyphs(b), lastKey);
+      GlyphBridge::Apply(this, *b, lastKey);
       setToolButtonStyle(icon().isNull() ? Qt::ToolButtonTextOnly
                          : text().isEmpty() ? Qt::ToolButtonIconOnly
                                             : Qt::ToolButtonTextBesideIcon);
@@ -130,20 +118,41 @@ KindInfo InfoOf(TBitBtnKind k) {
 }
 }  // namespace
 
+// -------------------------------------------------------------- TButtonGlyph
+
+TButtonGlyph::TButtonGlyph() : glyph_(std::make_unique<TBitmap>()) {}
+TButtonGlyph::~TButtonGlyph() = default;
+
+TBitmap* TButtonGlyph::GetGlyph() const {
+  if (QWidget* w = GlyphWidget()) w->update();
+  return glyph_.get();
+}
+
+void TButtonGlyph::SetNumGlyphs(int v) {
+  numGlyphs_ = std::clamp(v, 1, 4);
+  if (QWidget* w = GlyphWidget()) {
+    // The glyph is cut again at the next paint.
+    if (auto* k = dynamic_cast<GlyphKey*>(w)) {
+      k->lastKey = -1;
+      w->update();
+    }
+  }
+}
+
+void TButtonGlyph::SetLayout(TButtonLayout v) {
+  layout_ = v;
+  if (QWidget* w = GlyphWidget()) w->setLayoutDirection(v == blGlyphRight ? Qt::RightToLeft : Qt::LeftToRight);
+}
+
 // ------------------------------------------------------------------- TBitBtn
 
-TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner, true), glyph_(std::make_unique<TBitmap>()) {
+TBitBtn::TBitBtn(TComponent* AOwner) : TButton(AOwner, true) {
   auto* w = new BitBtnWidget(this);
   w->setFocusPolicy(Qt::StrongFocus);
   AttachWidget(w);
 }
 
 TBitBtn::~TBitBtn() = default;
-
-TBitmap* TBitBtn::GetGlyph() const {
-  if (widget_) widget_->update();
-  return glyph_.get();
-}
 
 void TBitBtn::SetKind(TBitBtnKind v) {
   kind_ = v;
@@ -153,16 +162,6 @@ void TBitBtn::SetKind(TBitBtnKind v) {
   SetModalResult(info.result);
   SetDefault(info.isDefault);
   SetCancel(info.isCancel);
-}
-
-void TBitBtn::SetNumGlyphs(int v) {
-  numGlyphs_ = std::clamp(v, 1, 4);
-  GlyphsChanged(widget_);
-}
-
-void TBitBtn::SetLayout(TButtonLayout v) {
-  layout_ = v;
-  ApplyGlyphLayout(widget_, v);
 }
 
 void TBitBtn::Click() {
@@ -177,7 +176,7 @@ void TBitBtn::Click() {
 
 // --------------------------------------------------------------- TSpeedButton
 
-TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), glyph_(std::make_unique<TBitmap>()) {
+TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner) {
   UiTest::EnsureApplication();
   width_ = 23;
   height_ = 22;
@@ -188,11 +187,6 @@ TSpeedButton::TSpeedButton(TComponent* AOwner) : TGraphicControl(AOwner), glyph_
 }
 
 TSpeedButton::~TSpeedButton() = default;
-
-TBitmap* TSpeedButton::GetGlyph() const {
-  if (widget_) widget_->update();
-  return glyph_.get();
-}
 
 void TSpeedButton::UpdateLook() {
   auto* b = static_cast<QToolButton*>(widget_);
@@ -233,16 +227,6 @@ void TSpeedButton::SetDown(bool v) {
         s->UpdateLook();
       }
   UpdateLook();
-}
-
-void TSpeedButton::SetNumGlyphs(int v) {
-  numGlyphs_ = std::clamp(v, 1, 4);
-  GlyphsChanged(widget_);
-}
-
-void TSpeedButton::SetLayout(TButtonLayout v) {
-  layout_ = v;
-  ApplyGlyphLayout(widget_, v);
 }
 
 void TSpeedButton::UserClick() {

@@ -347,6 +347,18 @@ bool TStrings::SaveToFile(const UnicodeString& path) const {
   return !f.fail();
 }
 
+// --------------------------------------------------------------- TItemStrings
+
+UnicodeString TItemStrings::Get(int i) const {
+  CheckListIndex(i, GetCount());
+  return items_[static_cast<size_t>(i)].s;
+}
+
+TObject* TItemStrings::GetObject(int i) const {
+  CheckListIndex(i, GetCount());
+  return items_[static_cast<size_t>(i)].o;
+}
+
 // --------------------------------------------------------------- TStringList
 
 TStringList::~TStringList() {
@@ -379,21 +391,11 @@ void TStringList::EndUpdate() {
   }
 }
 
-UnicodeString TStringList::Get(int i) const {
-  CheckListIndex(i, GetCount());
-  return items_[static_cast<size_t>(i)].s;
-}
-
 void TStringList::Put(int i, const UnicodeString& s) {
   CheckListIndex(i, GetCount());
   Changing();
   items_[static_cast<size_t>(i)].s = s;
   Changed();
-}
-
-TObject* TStringList::GetObject(int i) const {
-  CheckListIndex(i, GetCount());
-  return items_[static_cast<size_t>(i)].o;
 }
 
 void TStringList::PutObject(int i, TObject* o) {

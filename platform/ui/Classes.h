@@ -1,5 +1,6 @@
 // Base classes of the window layer in VCL terms: TObject, TComponent
-// (ownership), TStrings/TStringList, small sets, the Exception class and
+// (ownership), TStrings, the lists that keep their own items (TItemStrings:
+// TStringList, the controls' item lists), small sets, the Exception class and
 // the event binding helper. No Qt here.
 #pragma once
 #include <cstdint>
@@ -200,15 +201,28 @@ class TStrings : public TObject {
   int updateCount_ = 0;
 };
 
-class TStringList : public TStrings {
+// A list that keeps its items itself (a string list, a control's items):
+// a text and an object each, read with the index checked.
+class TItemStrings : public TStrings {
+ public:
+  int GetCount() const override { return static_cast<int>(items_.size()); }
+  UnicodeString Get(int i) const override;
+  TObject* GetObject(int i) const override;
+
+ protected:
+  struct Item {
+    UnicodeString s;
+    TObject* o = nullptr;
+  };
+  std::vector<Item> items_;
+};
+
+class TStringList : public TItemStrings {
  public:
   TStringList() = default;
   ~TStringList() override;
 
-  int GetCount() const override { return static_cast<int>(items_.size()); }
-  UnicodeString Get(int i) const override;
   void Put(int i, const UnicodeString& s) override;
-  TObject* GetObject(int i) const override;
   void PutObject(int i, TObject* o) override;
   void Insert(int i, const UnicodeString& s) override;
   void InsertObject(int i, const UnicodeString& s, TObject* o) override;
@@ -235,11 +249,6 @@ class TStringList : public TStrings {
   int Compare(const UnicodeString& a, const UnicodeString& b) const;
   void Changing();
   void Changed();
-  struct Item {
-    UnicodeString s;
-    TObject* o = nullptr;
-  };
-  std::vector<Item> items_;
   bool sorted_ = false;
   bool pendingChange_ = false;
 };

@@ -9,6 +9,7 @@
 #include <set>
 #include <vector>
 
+#include "platform/sys/NonCopyable.h"
 #include "platform/sys/Str.h"
 #include "platform/ui/Property.h"
 
@@ -313,12 +314,10 @@ class TRecordingCanvas : public TCanvas {
 enum TPixelFormat { pfDevice, pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit };
 
 // An off-screen image with its own canvas.
-class TBitmap {
+class TBitmap : NonCopyable {
  public:
   TBitmap();
   ~TBitmap();
-  TBitmap(const TBitmap&) = delete;
-  TBitmap& operator=(const TBitmap&) = delete;
   int GetWidth() const;
   void SetWidth(int w);
   int GetHeight() const;

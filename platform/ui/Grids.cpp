@@ -731,29 +731,24 @@ void GridBridge::Paint(TDrawGrid* g, QWidget* viewport) {
   // Grid lines first, in the gaps after each cell.
   {
     QPainter p(&s.Image());
-    QColor normal = QColorOf(clSilver), fixed = QColorOf(clBlack);
-    for (int r = 0; r < g->rowCount_; ++r) {
-      int y = g->RowY(r);
-      if (y < 0) continue;
-      if (y >= vh) break;
-      bool fixedRow = r < g->fixedRows_;
-      bool draw = fixedRow ? g->options_.Contains(goFixedHorzLine) : g->options_.Contains(goHorzLine);
-      if (draw && lw > 0) {
-        int ly = y + g->rowHeights_[static_cast<size_t>(r)];
-        p.fillRect(0, ly, vw, lw, fixedRow ? fixed : normal);
+    const QColor normal = QColorOf(clSilver), fixed = QColorOf(clBlack);
+    // The line after each visible cell of an axis where the options ask
+    // for it: black after a fixed cell, silver after the others.
+    const auto axisLines = [&](const TDrawGrid::Axis& axis, int extent, TGridOption fixedOption, TGridOption option,
+                               auto line) {
+      for (int i = 0; i < g->*axis.count; ++i) {
+        const int at = axis.Offset(*g, i);
+        if (at < 0) continue;
+        if (at >= extent) break;
+        const bool fixedCell = i < g->*axis.fixed;
+        if (lw > 0 && g->options_.Contains(fixedCell ? fixedOption : option))
+          line(at + axis.Size(*g, i), fixedCell ? fixed : normal);
       }
-    }
-    for (int c = 0; c < g->colCount_; ++c) {
-      int x = g->ColX(c);
-      if (x < 0) continue;
-      if (x >= vw) break;
-      bool fixedCol = c < g->fixedCols_;
-      bool draw = fixedCol ? g->options_.Contains(goFixedVertLine) : g->options_.Contains(goVertLine);
-      if (draw && lw > 0) {
-        int lx = x + g->colWidths_[static_cast<size_t>(c)];
-        p.fillRect(lx, 0, lw, vh, fixedCol ? fixed : normal);
-      }
-    }
+    };
+    axisLines(TDrawGrid::Axis::Rows(), vh, goFixedHorzLine, goHorzLine,
+              [&](int y, const QColor& c) { p.fillRect(0, y, vw, lw, c); });
+    axisLines(TDrawGrid::Axis::Cols(), vw, goFixedVertLine, goVertLine,
+              [&](int x, const QColor& c) { p.fillRect(x, 0, lw, vh, c); });
   }
   TCanvas* cv = s.Canvas();
   bool ok = true;

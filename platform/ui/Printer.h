@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/sys/NonCopyable.h"
 #include "platform/sys/Str.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Property.h"
@@ -21,12 +22,10 @@ constexpr int HORZSIZE = 4, VERTSIZE = 6, HORZRES = 8, VERTRES = 10, LOGPIXELSX 
 
 enum TPrinterOrientation { poPortrait, poLandscape };
 
-class TPrinter {
+class TPrinter : NonCopyable {
  public:
   TPrinter();
   ~TPrinter();
-  TPrinter(const TPrinter&) = delete;
-  TPrinter& operator=(const TPrinter&) = delete;
 
   // Names of the installed printers (empty when there is none; never a
   // made-up entry). Read once and kept; Refresh reads the list again.

@@ -847,21 +847,11 @@ void TMemoStrings::EndUpdate() {
 
 // -------------------------------------------------------------- TControlItems
 
-UnicodeString TControlItems::Get(int i) const {
-  CheckListIndex(i, GetCount());
-  return items_[static_cast<size_t>(i)].s;
-}
-
 void TControlItems::Put(int i, const UnicodeString& s) {
   CheckListIndex(i, GetCount());
   items_[static_cast<size_t>(i)].s = s;
   if (Changed) Changed(i);
   Done();
-}
-
-TObject* TControlItems::GetObject(int i) const {
-  CheckListIndex(i, GetCount());
-  return items_[static_cast<size_t>(i)].o;
 }
 
 void TControlItems::PutObject(int i, TObject* o) {

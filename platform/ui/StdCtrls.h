@@ -311,13 +311,10 @@ class TMemo : public TCustomMemo {
 
 // The items of a combo box, list box or radio group; the owner keeps its
 // widget in step through the hooks.
-class TControlItems : public TStrings {
+class TControlItems : public TItemStrings {
  public:
   TControlItems() = default;
-  int GetCount() const override { return static_cast<int>(items_.size()); }
-  UnicodeString Get(int i) const override;
   void Put(int i, const UnicodeString& s) override;
-  TObject* GetObject(int i) const override;
   void PutObject(int i, TObject* o) override;
   void Insert(int i, const UnicodeString& s) override;
   void Delete(int i) override;
@@ -334,11 +331,6 @@ class TControlItems : public TStrings {
 
  private:
   void Done();
-  struct Item {
-    UnicodeString s;
-    TObject* o = nullptr;
-  };
-  std::vector<Item> items_;
 };
 
 class TComboBox : public TWinControl {

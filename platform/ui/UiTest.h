@@ -13,6 +13,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/sys/NonCopyable.h"
 #include "platform/ui/Controls.h"
 
 class TForm;
@@ -48,12 +49,10 @@ int DefaultAnswer(int flags);
 
 // Records every message box while it lives; answers from Answers in
 // order, then with the default button.
-class MessageBoxRecorder {
+class MessageBoxRecorder : NonCopyable {
  public:
   MessageBoxRecorder();
   ~MessageBoxRecorder();
-  MessageBoxRecorder(const MessageBoxRecorder&) = delete;
-  MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
   std::vector<MessageBoxCall> Calls;
   std::deque<int> Answers;
   const MessageBoxCall& Last() const;
@@ -73,12 +72,10 @@ class MessageBoxRecorder {
 using ModalHook = std::function<void(TForm& form)>;
 ModalHook SetModalHook(ModalHook hook);
 
-class ModalAnswerer {
+class ModalAnswerer : NonCopyable {
  public:
   explicit ModalAnswerer(ModalHook hook);
   ~ModalAnswerer();
-  ModalAnswerer(const ModalAnswerer&) = delete;
-  ModalAnswerer& operator=(const ModalAnswerer&) = delete;
   int Calls = 0;
   std::vector<UnicodeString> Captions;  // captions of the forms shown
 
@@ -87,12 +84,10 @@ class ModalAnswerer {
 };
 
 // ShellOpen records instead of launching while this lives.
-class ShellOpenRecorder {
+class ShellOpenRecorder : NonCopyable {
  public:
   ShellOpenRecorder();
   ~ShellOpenRecorder();
-  ShellOpenRecorder(const ShellOpenRecorder&) = delete;
-  ShellOpenRecorder& operator=(const ShellOpenRecorder&) = delete;
   std::vector<UnicodeString> Opened;
 
  private:

@@ -75,6 +75,21 @@ TEST(AdaptersTest, GatewayFromTheRouteTable) {
   for (const char* iface : {"eth3", "eth4", "eth5"}) EXPECT_EQ(NetParseDefaultGateway(routes, iface), 0u) << iface;
 }
 
+TEST(AdaptersTest, RouteWordsAreBareHexOfAtMostEightDigits) {
+  const std::pair<const char*, uint32_t> taken[] = {
+      {"0", 0u}, {"0101A8C0", 0x0101A8C0u}, {"ffffFFFF", 0xFFFFFFFFu}, {"00000003", 3u}, {"aB", 0xABu},
+  };
+  for (auto [word, value] : taken) {
+    uint32_t v = 1;
+    EXPECT_TRUE(NetParseRouteWord(word, v)) << word;
+    EXPECT_EQ(v, value) << word;
+  }
+  for (const char* word : {"", "100000000", "0x0", "-1", "+1", "12 4", "G0"}) {
+    uint32_t v = 0;
+    EXPECT_FALSE(NetParseRouteWord(word, v)) << word;
+  }
+}
+
 TEST(AdaptersTest, NameServerSkipsLoopbackResolvers) {
   EXPECT_EQ(NetParseNameServer("# generated\nsearch lan\nnameserver 127.0.0.53\nnameserver fe80::1\n"
                                "nameserver 192.168.1.1\nnameserver 8.8.8.8\n"),

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <thread>
 
@@ -252,9 +253,19 @@ TEST_F(UsbSimTest, UnplugEndsPendingTransfersAndReplugNeedsAReopen) {
   std::size_t n = 0;
   EXPECT_EQ(usb_.BulkWrite(0x01, b, 4, n, 1000), IoResult::Error);
   EXPECT_EQ(usb_.LastError(), kNoDevice);
-  EXPECT_FALSE(usb_.ClearHalt(0x81));
+  UsbInterfaceInfo info;
+  const std::pair<const char*, std::function<bool()>> interfaceCalls[] = {
+      {"ClearHalt", [&] { return usb_.ClearHalt(0x81); }},
+      {"ClaimInterface", [&] { return usb_.ClaimInterface(0); }},
+      {"QueryInterface", [&] { return usb_.QueryInterface(info); }},
+  };
+  for (const auto& [name, call] : interfaceCalls) {
+    EXPECT_FALSE(call()) << name;
+    EXPECT_EQ(usb_.LastError(), kNoDevice) << name;
+  }
   UsbSetupPacket in{0xC2, 0, 0, 0, 4};
   EXPECT_EQ(usb_.Control(in, b, n, 1000), IoResult::Error);
+  EXPECT_EQ(usb_.LastError(), kNoDevice);
 
   // Plugged in again: listed, but the old handle stays dead.
   ASSERT_TRUE(UsbSimRegister(&dev_));

@@ -87,6 +87,44 @@ struct GridAlong {
   }
 };
 
+// The lines after the cells: black after a fixed cell, silver after the
+// others, each kind only where the options ask for it, across and down.
+TEST_F(Controls, GridLinesFollowTheOptionsForFixedAndOtherCells) {
+  TStringGrid* g = Grid(form_);
+  g->ColCount = 4;
+  g->RowCount = 4;
+  const UnicodeString path = Utf8ToWide(testing::TempDir()) + L"/grid-lines.png";
+  const auto colours = [&](TGridOptions options) {
+    g->Options = options;
+    std::pair<bool, bool> blackSilver{false, false};
+    TBitmap shot;
+    if (!UiTest::GrabToPng(g, path) || !shot.LoadFromFile(path)) return blackSilver;
+    for (int y = 0; y < shot.GetHeight(); ++y)
+      for (int x = 0; x < shot.GetWidth(); ++x) {
+        const TColor c = shot.Canvas()->GetPixel(x, y);
+        blackSilver.first = blackSilver.first || c == clBlack;
+        blackSilver.second = blackSilver.second || c == clSilver;
+      }
+    return blackSilver;
+  };
+  const struct {
+    TGridOptions options;
+    bool black, silver;
+  } cases[] = {
+      {TGridOptions() << goFixedHorzLine << goFixedVertLine << goHorzLine << goVertLine, true, true},
+      {TGridOptions() << goFixedHorzLine, true, false},
+      {TGridOptions() << goFixedVertLine, true, false},
+      {TGridOptions() << goHorzLine, false, true},
+      {TGridOptions() << goVertLine, false, true},
+      {TGridOptions(), false, false},
+  };
+  for (const auto& c : cases) {
+    const auto [black, silver] = colours(c.options);
+    EXPECT_EQ(black, c.black) << &c - cases;
+    EXPECT_EQ(silver, c.silver) << &c - cases;
+  }
+}
+
 TEST_F(Controls, GridColumnsAndRowsScrollClampAndFixAlike) {
   // 40 x 40 cells of 50 x 20 in 356 x 196 inside the frame.
   struct Case {
@@ -390,6 +428,28 @@ TEST_F(Controls, ComboAndListItemsStayInStep) {
   EXPECT_EQ(l->Count, 3);
 }
 
+// The lists that keep their own items read them alike: text and object
+// by index, and an index outside the list throws as VCL does.
+TEST_F(Controls, ItemListsReadByIndexAndRefuseOneOutside) {
+  TStringList plain;
+  auto* combo = new TComboBox(form_);
+  combo->Parent = form_;
+  auto* box = new TListBox(form_);
+  box->Parent = form_;
+  int obj = 7;
+  for (TStrings* items : {static_cast<TStrings*>(&plain), combo->Items, box->Items}) {
+    items->AddObject(L"first", reinterpret_cast<TObject*>(&obj));
+    items->Add(L"second");
+    EXPECT_EQ(items->Strings[1](), L"second");
+    EXPECT_EQ(items->Objects[0], reinterpret_cast<TObject*>(&obj));
+    EXPECT_EQ(items->Objects[1], nullptr);
+    for (int outside : {-1, 2}) {
+      EXPECT_THROW(items->Strings[outside](), Exception) << outside;
+      EXPECT_THROW(items->GetObject(outside), Exception) << outside;
+    }
+  }
+}
+
 TEST_F(Controls, EditableComboTypingRunsOnChange) {
   auto* c = new TComboBox(form_);
   c->Parent = form_;
@@ -419,6 +479,47 @@ TEST_F(Controls, SetFocusOnAHiddenFormRecordsTheFocus) {
   EXPECT_THROW(b->SetFocus(), Exception);
   b->Font->Style = TFontStyles() << fsBold << fsItalic;
   EXPECT_EQ(b->Font->Style().count(fsItalic), 1u);
+}
+
+// Bit and speed buttons show their glyph alike: with NumGlyphs 2 only the
+// first half of the strip, and a later change of NumGlyphs cuts it again.
+TEST_F(Controls, ButtonGlyphsShowTheFirstImageOfTheirStrip) {
+  const auto shows = [](TControl* c, TColor colour) {
+    const UnicodeString path = Utf8ToWide(testing::TempDir()) + L"/button-glyph.png";
+    TBitmap shot;
+    if (!UiTest::GrabToPng(c, path) || !shot.LoadFromFile(path)) return false;
+    for (int y = 0; y < shot.GetHeight(); ++y)
+      for (int x = 0; x < shot.GetWidth(); ++x)
+        if (shot.Canvas()->GetPixel(x, y) == colour) return true;
+    return false;
+  };
+  auto* bit = new TBitBtn(form_);
+  auto* speed = new TSpeedButton(form_);
+  const std::pair<TControl*, TButtonGlyph*> buttons[] = {{bit, bit}, {speed, speed}};
+  for (auto [control, glyph] : buttons) {
+    SCOPED_TRACE(control == bit ? "bit button" : "speed button");
+    control->Parent = form_;
+    control->SetBounds(10, 10, 60, 40);
+    TBitmap* strip = glyph->Glyph;
+    strip->SetSize(32, 16);
+    strip->Canvas()->Brush->Color = clFuchsia;  // the lower-left pixel: transparent
+    strip->Canvas()->FillRect(TRect(0, 0, 32, 16));
+    strip->Canvas()->Brush->Color = clRed;
+    strip->Canvas()->FillRect(TRect(2, 2, 14, 14));
+    strip->Canvas()->Brush->Color = clBlue;
+    strip->Canvas()->FillRect(TRect(18, 2, 30, 14));
+    glyph->NumGlyphs = 2;
+    EXPECT_TRUE(shows(control, clRed));
+    EXPECT_FALSE(shows(control, clBlue));
+    EXPECT_FALSE(shows(control, clFuchsia));
+    glyph->NumGlyphs = 1;
+    EXPECT_TRUE(shows(control, clBlue));
+    glyph->NumGlyphs = 0;
+    EXPECT_EQ(glyph->NumGlyphs, 1);
+    glyph->NumGlyphs = 9;
+    EXPECT_EQ(glyph->NumGlyphs, 4);
+    control->Visible = false;
+  }
 }
 
 TEST(StringList, SortFindValuesAndText) {
