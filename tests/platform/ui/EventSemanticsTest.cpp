@@ -19,12 +19,27 @@ T* Make(TForm* f) {
   return c;
 }
 
+// A control whose event `ev` (of its kind or a base kind) counts in `n`.
+template <class T, class Base>
+T* Counting(TForm* f, TNotifyEvent Base::*ev, int& n) {
+  auto* c = Make<T>(f);
+  c->*ev = [&n](TObject*) { ++n; };
+  return c;
+}
+
+// A page control with two tab sheets, the first one shown.
+TPageControl* TwoTabs(TForm* f) {
+  auto* p = Make<TPageControl>(f);
+  (new TTabSheet(f))->PageControl = p;
+  (new TTabSheet(f))->PageControl = p;
+  return p;
+}
+
 // The same two settings from code on a check box and a radio button: each
 // control clicks as its own kind does.
 template <class T>
 void CheckedOnThenOff(TForm* f, int& n) {
-  auto* c = Make<T>(f);
-  c->OnClick = [&n](TObject*) { ++n; };
+  auto* c = Counting<T>(f, &T::OnClick, n);
   c->Checked = true;
   c->Checked = false;
 }
@@ -32,8 +47,7 @@ void CheckedOnThenOff(TForm* f, int& n) {
 const EventCase kCases[] = {
     {"CheckBoxCheckedFromCodeClicks",
      [](TForm* f, int& n) {
-       auto* c = Make<TCheckBox>(f);
-       c->OnClick = [&n](TObject*) { ++n; };
+       auto* c = Counting<TCheckBox>(f, &TCheckBox::OnClick, n);
        c->Checked = true;
      },
      1},
@@ -67,8 +81,7 @@ const EventCase kCases[] = {
      1},
     {"ScrollBarPositionFromCodeChanges",
      [](TForm* f, int& n) {
-       auto* c = Make<TScrollBar>(f);
-       c->OnChange = [&n](TObject*) { ++n; };
+       auto* c = Counting<TScrollBar>(f, &TScrollBar::OnChange, n);
        c->Position = 10;
        c->Position = 10;
      },
@@ -86,8 +99,7 @@ const EventCase kCases[] = {
      11},
     {"TrackBarPositionFromCodeChanges",
      [](TForm* f, int& n) {
-       auto* c = Make<TTrackBar>(f);
-       c->OnChange = [&n](TObject*) { ++n; };
+       auto* c = Counting<TTrackBar>(f, &TTrackBar::OnChange, n);
        c->Position = 3;
        c->Position = 99;  // clamped to Max 10
        c->Position = 10;
@@ -95,8 +107,7 @@ const EventCase kCases[] = {
      2},
     {"UpDownPositionFromCodeChangesButDoesNotClick",
      [](TForm* f, int& n) {
-       auto* c = Make<TUpDown>(f);
-       c->OnChange = [&n](TObject*) { ++n; };
+       auto* c = Counting<TUpDown>(f, &TUpDown::OnChange, n);
        c->OnClick = [&n](TObject*, TUDBtnType) { n += 100; };
        c->Position = 5;
      },
@@ -123,16 +134,14 @@ const EventCase kCases[] = {
      0},
     {"EditTextFromCodeChanges",
      [](TForm* f, int& n) {
-       auto* c = Make<TEdit>(f);
-       c->OnChange = [&n](TObject*) { ++n; };
+       auto* c = Counting<TEdit>(f, &TEdit::OnChange, n);
        c->Text = L"abc";
        c->Text = L"abc";
      },
      1},
     {"MemoTextAndLinesAddChange",
      [](TForm* f, int& n) {
-       auto* c = Make<TMemo>(f);
-       c->OnChange = [&n](TObject*) { ++n; };
+       auto* c = Counting<TMemo>(f, &TMemo::OnChange, n);
        c->Text = L"one";
        c->Lines->Add(L"two");
      },
@@ -179,24 +188,16 @@ const EventCase kCases[] = {
      1},
     {"PageControlActivePageFromCodeIsSilent",
      [](TForm* f, int& n) {
-       auto* p = Make<TPageControl>(f);
-       auto* a = new TTabSheet(f);
-       a->PageControl = p;
-       auto* b = new TTabSheet(f);
-       b->PageControl = p;
+       auto* p = TwoTabs(f);
        p->OnChange = [&n](TObject*) { ++n; };
        p->OnChanging = [&n](TObject*, bool&) { n += 100; };
-       p->ActivePage = b;
+       p->ActivePage = p->Pages[1];
        n += p->ActivePageIndex == 1 ? 0 : 1000;
      },
      0},
     {"PageControlUserTabRunsChangingThenChange",
      [](TForm* f, int& n) {
-       auto* p = Make<TPageControl>(f);
-       auto* a = new TTabSheet(f);
-       a->PageControl = p;
-       auto* b = new TTabSheet(f);
-       b->PageControl = p;
+       auto* p = TwoTabs(f);
        p->OnChanging = [&n, p](TObject*, bool&) { n += p->ActivePageIndex == 0 ? 10 : 1000; };
        p->OnChange = [&n, p](TObject*) { n += p->ActivePageIndex == 1 ? 1 : 1000; };
        UiTest::SelectTab(p, 1);
@@ -204,9 +205,7 @@ const EventCase kCases[] = {
      11},
     {"PageControlChangingCanRefuse",
      [](TForm* f, int& n) {
-       auto* p = Make<TPageControl>(f);
-       (new TTabSheet(f))->PageControl = p;
-       (new TTabSheet(f))->PageControl = p;
+       auto* p = TwoTabs(f);
        p->OnChanging = [](TObject*, bool& allow) { allow = false; };
        p->OnChange = [&n](TObject*) { n += 100; };
        UiTest::SelectTab(p, 1);
