@@ -31,6 +31,14 @@ class FitWalkTest : public ProgramWalkTest {
       EXPECT_TRUE(NoneClipped(clipped));
     }
   }
+  // After a line's walk: exactly the windows `windows` and more than three
+  // of the line's pages were reached.
+  auto ReachedWithPages(std::set<std::wstring> windows) {
+    return [this, windows] {
+      EXPECT_EQ(reached_, windows);
+      EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
+    };
+  }
 };
 }  // namespace
 
@@ -91,10 +99,7 @@ TEST_F(FitWalkTest, TheOtherLinesFitInEveryLanguage) {
     SCOPED_TRACE(line);
     ASSERT_TRUE(SwitchLine(line));
     FitEachLanguage([&](unsigned lang, const Visitor& fit) { WalkLine(lang, fit); },
-                    [&] {
-                      EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"about", L"password", L"firmware"}));
-                      EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
-                    });
+                    ReachedWithPages({L"main", L"about", L"password", L"firmware"}));
   }
 }
 
@@ -105,11 +110,7 @@ TEST_F(FitWalkTest, TheConnectedAfeLineFitsInEveryLanguage) {
   UiTest::MessageBoxRecorder boxes;
   ASSERT_TRUE(ConnectAfe());
   FitEachLanguage([&](unsigned lang, const Visitor& fit) { WalkAfeConnected(lang, fit); },
-                  [&] {
-                    EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"alarms", L"firmware", L"send",
-                                                                L"terminal", L"transfer"}));
-                    EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
-                  });
+                  ReachedWithPages({L"main", L"alarms", L"firmware", L"send", L"terminal", L"transfer"}));
 }
 
 // The VC1 line connected to the simulated VC1 drive over its serial line,
@@ -124,13 +125,8 @@ TEST_F(FitWalkTest, TheConnectedVc1LineFitsInEveryLanguage) {
     SCOPED_TRACE(controlType);
     ASSERT_TRUE(ConnectVc1(controlType));
     FitEachLanguage([&](unsigned lang, const Visitor& fit) { WalkVc1Connected(lang, fit); },
-                    [&] {
-                      EXPECT_EQ(reached_,
-                                (std::set<std::wstring>{L"main", L"main-remote", L"alarms", L"oscilloscope", L"tuning",
-                                                        L"positioning-test", L"firmware", L"about", L"password",
-                                                        L"send"}));
-                      EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
-                    });
+                    ReachedWithPages({L"main", L"main-remote", L"alarms", L"oscilloscope", L"tuning",
+                                      L"positioning-test", L"firmware", L"about", L"password", L"send"}));
   }
   FitEachLanguage([&](unsigned lang, const Visitor& fit) { WalkVc1ComOff(lang, fit); },
                   [&] { EXPECT_EQ(reached_.count(L"incompatible-firmware"), 1u); });
