@@ -15,6 +15,7 @@
 
 #include "core/Factor.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/support/FolderPath.h"
 #include "tests/vc1/main/FrameFixture.h"
 #include "vc1/factor/Vc1FactorPages.h"
 #include "vc1/pages/Vc1PageUnits.h"
@@ -108,22 +109,16 @@ TEST_F(FactorFrame, ComputedFactorsOfALinearAxisReachTheDriveInFieldOrder) {
 // The Modbus factor page hangs in the "ModBus" folder under Modbus control
 // and in "Tipo Controllo" under I/O control: one unit, one window, the same
 // registers on the wire.
-struct ModbusPath {
-  const char* name;
-  uint8_t controlType;
-  const wchar_t* folder;
-};
-const ModbusPath kModbusPaths[] = {
+const FolderPath kModbusPaths[] = {
     {"ModBus", 1, L"ModBus"},
     {"IoControl", 0, L"Tipo Controllo"},
 };
-void PrintTo(const ModbusPath& p, std::ostream* os) { *os << p.name; }
 
-class ModbusFactorFrame : public FactorFrameBase, public ::testing::WithParamInterface<ModbusPath> {
+class ModbusFactorFrame : public FactorFrameBase, public ::testing::WithParamInterface<FolderPath> {
  protected:
   void SetUp() override {
     FactorFrameBase::SetUp();
-    ControlType(GetParam().controlType);
+    ControlType(GetParam().control);
   }
 };
 
@@ -133,8 +128,7 @@ TEST_P(ModbusFactorFrame, ComputedFactorsOfALinearAxisReachTheModbusRegistersInO
   FactorsReachTheDrive(GetParam().folder, "VC1Frm_mdb_factor", &VC1Frame_mdb_factor, fields);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, ModbusFactorFrame, ::testing::ValuesIn(kModbusPaths),
-                         [](const ::testing::TestParamInfo<ModbusPath>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, ModbusFactorFrame, ::testing::ValuesIn(kModbusPaths), FolderPathName);
 
 // Pairs worked by hand, on both pages reached from their tree entries:
 // position "[01] Custom (label)" with 10 label units = 1 motor revolution

@@ -15,6 +15,7 @@
 #include "core/Factor.h"
 #include "links/LinkMessage.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/support/FolderPath.h"
 #include "vc2/files/Vc2CanFactorTool.h"
 #include "vc2/files/Vc2DataFiles.h"
 #include "vc2/main/Vc2formdattxrx.h"
@@ -265,20 +266,13 @@ namespace {
 //   - the same in type 4 (pulleys 1.000 and 2.000) in "rpm": 2000 x 16384 /
 //     (1000 x 15), reduced 32768 / 15.
 // Each factor page that shares the class, reached from its tree entry.
-struct FactorPagePath {
-  const char* name;
-  uint16_t controlSource;
-  const wchar_t* folder;
-};
-const FactorPagePath kFactorPagePaths[] = {
+const FolderPath kFactorPagePaths[] = {
     {"Modbus", 1, L"ModBus"},
     {"Cia402", 2, L"CanOpen CiA402"},
     {"Profinet", 4, L"Profidrive"},
     {"Profibus", 5, L"Profidrive"},
 };
-void PrintTo(const FactorPagePath& p, std::ostream* os) { *os << p.name; }
-
-class FactorPagePairsTest : public FactorFrameTest, public ::testing::WithParamInterface<FactorPagePath> {};
+class FactorPagePairsTest : public FactorFrameTest, public ::testing::WithParamInterface<FolderPath> {};
 
 uint16_t RecordU16(const FactorAppRecord& r, unsigned offset) {
   uint16_t v = 0;
@@ -291,7 +285,7 @@ uint16_t RecordU16(const FactorAppRecord& r, unsigned offset) {
 TEST_P(FactorPagePairsTest, HandWorkedPairsHoldAndSurviveAFactorFile) {
   namespace fs = std::filesystem;
   UiTest::MessageBoxRecorder boxes;
-  ASSERT_TRUE(StartFieldbus(GetParam().controlSource));
+  ASSERT_TRUE(StartFieldbus(GetParam().control));
   Vc2InstallFileServices();
   ASSERT_TRUE(OpenPage({GetParam().folder, L"Fattori"}));
   TVC2Frame_factor* page = Vc2FactorPageOf(0);
@@ -352,5 +346,4 @@ TEST_P(FactorPagePairsTest, HandWorkedPairsHoldAndSurviveAFactorFile) {
   EXPECT_EQ(boxes.Texts(), (std::vector<UnicodeString>{L"Data Saved !"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, FactorPagePairsTest, ::testing::ValuesIn(kFactorPagePaths),
-                         [](const ::testing::TestParamInfo<FactorPagePath>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pages, FactorPagePairsTest, ::testing::ValuesIn(kFactorPagePaths), FolderPathName);
