@@ -159,6 +159,23 @@ TEST_F(FitWalkTest, TheMainWindowHoldsTheLargestPage) {
       << std::string(WideToUtf8(tallestPage)) << " " << host->ClientHeight() << " of " << tallest;
 }
 
+namespace {
+// What the rule finds clipped on a form once it is shown and painted; with
+// `placement`, also what lies out of its place.
+std::vector<walk::Clipped> MeasureShown(TForm& form, bool placement = false) {
+  form.Show();
+  UiTest::ProcessMessages();
+  std::vector<walk::Clipped> clipped;
+  walk::CheckFit(&form, L"form", clipped, walk::kNoEdge, placement);
+  return clipped;
+}
+std::set<std::wstring> Places(const std::vector<walk::Clipped>& clipped) {
+  std::set<std::wstring> places;
+  for (const walk::Clipped& c : clipped) places.insert(c.where);
+  return places;
+}
+}  // namespace
+
 // The rule itself: an overlong label is found, the same label with a hint
 // that shows it whole and a label that fits are not.
 TEST(FitWalkRule, AnOverlongLabelIsFound) {
@@ -225,10 +242,7 @@ TEST(FitWalkRule, AnOverlongDrawnStatusCellIsFound) {
     b->Canvas->TextOut(r.Left + 1, r.Top, L"Entrée analogique 1");
   };
   form.ClientWidth = 500;
-  form.Show();
-  UiTest::ProcessMessages();
-  std::vector<walk::Clipped> clipped;
-  walk::CheckFit(&form, L"form", clipped);
+  const std::vector<walk::Clipped> clipped = MeasureShown(form);
   ASSERT_EQ(clipped.size(), 2u) << walk::Describe(clipped);
   EXPECT_EQ(clipped[0].where, L"form/stb$0");
   EXPECT_EQ(clipped[0].width, 58);
@@ -254,10 +268,7 @@ TEST(FitWalkRule, AnOverlongGridCellIsFound) {
     const wchar_t* text = row == 0 && col == 0 ? L"序号序号" : L"N°";
     g->Canvas->TextOut(r.Left + (r.Width() - g->Canvas->TextWidth(text)) / 2, r.Top + 2, text);
   };
-  form.Show();
-  UiTest::ProcessMessages();
-  std::vector<walk::Clipped> clipped;
-  walk::CheckFit(&form, L"form", clipped);
+  const std::vector<walk::Clipped> clipped = MeasureShown(form);
   ASSERT_EQ(clipped.size(), 1u) << walk::Describe(clipped);
   EXPECT_EQ(clipped[0].where, L"form/grid(0,0)");
   EXPECT_EQ(clipped[0].width, 20);
@@ -347,13 +358,8 @@ TEST(FitWalkRule, MisplacedControlsAreFound) {
   row->Caption = L"[605Ch,0] Disable operation option code";
   auto* inner = walk::Place<TComboBox>(form, row, L"inner", 140, 2, 150, 22);  // inside the row, over its caption
   (void)inner;
-  form.Show();
-  UiTest::ProcessMessages();
-  std::vector<walk::Clipped> clipped;
-  walk::CheckFit(&form, L"form", clipped, walk::kNoEdge, true);
-  std::set<std::wstring> found;
-  for (const walk::Clipped& c : clipped) found.insert(c.where);
-  EXPECT_EQ(found, (std::set<std::wstring>{L"form/host/wide@outside", L"form/host/low@outside",
+  std::vector<walk::Clipped> clipped = MeasureShown(form, true);
+  EXPECT_EQ(Places(clipped), (std::set<std::wstring>{L"form/host/wide@outside", L"form/host/low@outside",
                                            L"form/frameA@overlap", L"form/label@into", L"form/row@under"}))
       << walk::Describe(clipped);
   // Apart, nothing is found.
@@ -384,12 +390,7 @@ TEST(FitWalkRule, CellsAndColumnsPastTheirBarsEdgeAreFound) {
   grid->RowCount = 2;
   for (int c = 0; c < 3; ++c) grid->ColWidths[c] = 80;  // the third column ends past the grid
   form.ClientWidth = 400;
-  form.Show();
-  UiTest::ProcessMessages();
-  std::vector<walk::Clipped> clipped;
-  walk::CheckFit(&form, L"form", clipped, walk::kNoEdge, true);
-  std::set<std::wstring> found;
-  for (const walk::Clipped& c : clipped) found.insert(c.where);
-  EXPECT_EQ(found, (std::set<std::wstring>{L"form/sb$2@edge", L"form/sb$3@edge", L"form/grid(2,0)@edge"}))
+  std::vector<walk::Clipped> clipped = MeasureShown(form, true);
+  EXPECT_EQ(Places(clipped), (std::set<std::wstring>{L"form/sb$2@edge", L"form/sb$3@edge", L"form/grid(2,0)@edge"}))
       << walk::Describe(clipped);
 }
