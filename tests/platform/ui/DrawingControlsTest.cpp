@@ -14,6 +14,19 @@ using Drawing = UiFixture;
 
 std::wstring Tmp(const wchar_t* name) { return Utf8ToWide(testing::TempDir()) + name; }
 
+// An image on `parent` at the given bounds, opaque or not, its whole
+// picture filled with `fill`.
+TImage* FilledImage(TComponent* owner, TWinControl* parent, int left, int top, int width, int height, bool opaque,
+                    TColor fill) {
+  auto* img = new TImage(owner);
+  img->Parent = parent;
+  img->SetBounds(left, top, width, height);
+  img->Opaque = opaque;
+  img->Canvas->Brush->Color = fill;
+  img->Canvas->FillRect(TRect(0, 0, width, height));
+  return img;
+}
+
 TColor PixelOf(TControl* c, int x, int y) {
   std::wstring path = Tmp(L"pixel-probe.png");
   UiTest::GrabToPng(c, path);
@@ -121,13 +134,8 @@ TEST_F(Drawing, OwnerDrawnComboAndListDrawThroughOnDrawItem) {
 TEST_F(Drawing, OpaqueImageShowsTheSamePixels) {
   TImage* shown[2];
   for (int k = 0; k < 2; ++k) {
-    auto* img = new TImage(form_);
-    img->Parent = form_;
-    img->SetBounds(0, 50 * k, 40, 20);
-    img->Opaque = k == 1;
+    auto* img = FilledImage(form_, form_, 0, 50 * k, 40, 20, k == 1, clYellow);
     TCanvas* c = img->Canvas;
-    c->Brush->Color = clYellow;
-    c->FillRect(TRect(0, 0, 40, 20));
     c->Pen->Color = clNavy;
     c->MoveTo(0, 0);
     c->LineTo(39, 19);
@@ -160,12 +168,7 @@ TEST_F(Drawing, OpaqueImageNewPictureDrawsNothingBeneathIt) {
     auto* panel = new TPanel(form_);
     panel->Parent = form_;
     panel->SetBounds(0, 0, 60, 40);
-    auto* img = new TImage(form_);
-    img->Parent = panel;
-    img->SetBounds(0, 0, 60, 40);
-    img->Opaque = opaque;
-    img->Canvas->Brush->Color = clYellow;
-    img->Canvas->FillRect(TRect(0, 0, 60, 40));
+    auto* img = FilledImage(form_, panel, 0, 0, 60, 40, opaque, clYellow);
     form_->Show();
     UiTest::ProcessMessagesFor(100);
     for (TColor colour : {clBlue, clRed}) {
@@ -231,11 +234,7 @@ TEST_F(Drawing, ADropDownListDrawsNothingWhenItsGivenUpEditPartGoes) {
 TEST_F(Drawing, PicturesDrawnInATimersTickAreShownWithoutAPostedCall) {
   TImage* images[2];
   for (int k = 0; k < 2; ++k) {
-    images[k] = new TImage(form_);
-    images[k]->Parent = form_;
-    images[k]->SetBounds(0, 30 * k, 40, 20);
-    images[k]->Canvas->Brush->Color = clWhite;
-    images[k]->Canvas->FillRect(TRect(0, 0, 40, 20));
+    images[k] = FilledImage(form_, form_, 0, 30 * k, 40, 20, false, clWhite);
   }
   form_->Show();
   UiTest::ProcessMessagesFor(100);
@@ -279,12 +278,7 @@ TEST_F(Drawing, PicturesDrawnInATickPaintOnceWhereTheyChangedAndOnlyWhenShown) {
   enum Case { kShown, kHidden, kWindowNotShown, kResized };
   for (Case c : {kShown, kHidden, kWindowNotShown, kResized}) {
     SCOPED_TRACE(c);
-    auto* img = new TImage(form_);
-    img->Parent = form_;
-    img->SetBounds(10, 10, 40, 20);
-    img->Opaque = true;
-    img->Canvas->Brush->Color = clWhite;
-    img->Canvas->FillRect(TRect(0, 0, 40, 20));
+    auto* img = FilledImage(form_, form_, 10, 10, 40, 20, true, clWhite);
     if (c == kHidden) img->Visible = false;
     if (c != kWindowNotShown) form_->Show();
     UiTest::ProcessMessagesFor(100);
