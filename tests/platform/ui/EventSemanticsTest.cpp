@@ -1,6 +1,7 @@
 // Which events fire when a value changes from code or by the user: the
 // windows are written against these rules.
 #include "UiFixture.h"
+#include "tests/support/NewChild.h"
 
 namespace {
 
@@ -12,24 +13,17 @@ struct EventCase {
   int expected;
 };
 
-template <class T>
-T* Make(TForm* f) {
-  auto* c = new T(f);
-  c->Parent = f;
-  return c;
-}
-
 // A control whose event `ev` (of its kind or a base kind) counts in `n`.
 template <class T, class Base>
 T* Counting(TForm* f, TNotifyEvent Base::*ev, int& n) {
-  auto* c = Make<T>(f);
+  auto* c = NewChild<T>(f);
   c->*ev = [&n](TObject*) { ++n; };
   return c;
 }
 
 // A page control with two tab sheets, the first one shown.
 TPageControl* TwoTabs(TForm* f) {
-  auto* p = Make<TPageControl>(f);
+  auto* p = NewChild<TPageControl>(f);
   (new TTabSheet(f))->PageControl = p;
   (new TTabSheet(f))->PageControl = p;
   return p;
@@ -53,7 +47,7 @@ const EventCase kCases[] = {
      1},
     {"CheckBoxSameValueDoesNotClick",
      [](TForm* f, int& n) {
-       auto* c = Make<TCheckBox>(f);
+       auto* c = NewChild<TCheckBox>(f);
        c->Checked = true;
        c->OnClick = [&n](TObject*) { ++n; };
        c->Checked = true;
@@ -62,7 +56,7 @@ const EventCase kCases[] = {
     {"CheckBoxOnAndOffClicksTwice", &CheckedOnThenOff<TCheckBox>, 2},
     {"CheckBoxUserClickToggles",
      [](TForm* f, int& n) {
-       auto* c = Make<TCheckBox>(f);
+       auto* c = NewChild<TCheckBox>(f);
        c->OnClick = [&n, c](TObject*) { n += c->Checked ? 1 : 100; };
        UiTest::Click(c);
      },
@@ -70,8 +64,8 @@ const EventCase kCases[] = {
     {"RadioCheckedClicksOnlyWhenChecked", &CheckedOnThenOff<TRadioButton>, 1},
     {"RadioSiblingGoesOffWithoutClick",
      [](TForm* f, int& n) {
-       auto* a = Make<TRadioButton>(f);
-       auto* b = Make<TRadioButton>(f);
+       auto* a = NewChild<TRadioButton>(f);
+       auto* b = NewChild<TRadioButton>(f);
        a->Checked = true;
        a->OnClick = [&n](TObject*) { n += 100; };
        b->OnClick = [&n](TObject*) { ++n; };
@@ -88,7 +82,7 @@ const EventCase kCases[] = {
      1},
     {"ScrollBarUserScrollRunsOnScrollThenOnChange",
      [](TForm* f, int& n) {
-       auto* c = Make<TScrollBar>(f);
+       auto* c = NewChild<TScrollBar>(f);
        c->OnScroll = [&n](TObject*, TScrollCode, int& pos) {
          n += 10;
          pos = 42;
@@ -114,7 +108,7 @@ const EventCase kCases[] = {
      1},
     {"UpDownArrowRunsChangingExThenClick",
      [](TForm* f, int& n) {
-       auto* c = Make<TUpDown>(f);
+       auto* c = NewChild<TUpDown>(f);
        c->OnChangingEx = [&n](TObject*, bool& allow, int newValue, TUpDownDirection d) {
          n += (newValue == 1 && d == updUp) ? 10 : 1000;
          allow = true;
@@ -125,7 +119,7 @@ const EventCase kCases[] = {
      11},
     {"UpDownRefusedStepKeepsPositionAndDoesNotClick",
      [](TForm* f, int& n) {
-       auto* c = Make<TUpDown>(f);
+       auto* c = NewChild<TUpDown>(f);
        c->OnChangingEx = [](TObject*, bool& allow, int, TUpDownDirection) { allow = false; };
        c->OnClick = [&n](TObject*, TUDBtnType) { n += 100; };
        UiTest::ClickUpDown(c, true);
@@ -148,7 +142,7 @@ const EventCase kCases[] = {
      2},
     {"ComboItemIndexFromCodeIsSilent",
      [](TForm* f, int& n) {
-       auto* c = Make<TComboBox>(f);
+       auto* c = NewChild<TComboBox>(f);
        c->Items->Add(L"a");
        c->Items->Add(L"b");
        c->OnChange = [&n](TObject*) { ++n; };
@@ -158,7 +152,7 @@ const EventCase kCases[] = {
      0},
     {"ComboUserChoiceRunsClickThenChange",
      [](TForm* f, int& n) {
-       auto* c = Make<TComboBox>(f);
+       auto* c = NewChild<TComboBox>(f);
        c->Style = csDropDownList;
        c->Items->Add(L"a");
        c->Items->Add(L"b");
@@ -169,7 +163,7 @@ const EventCase kCases[] = {
      11},
     {"ComboUserChoiceWithOnSelectSkipsOnChange",
      [](TForm* f, int& n) {
-       auto* c = Make<TComboBox>(f);
+       auto* c = NewChild<TComboBox>(f);
        c->Items->Add(L"a");
        c->OnSelect = [&n](TObject*) { ++n; };
        c->OnChange = [&n](TObject*) { n += 100; };
@@ -178,7 +172,7 @@ const EventCase kCases[] = {
      1},
     {"RadioGroupItemIndexFromCodeClicks",
      [](TForm* f, int& n) {
-       auto* c = Make<TRadioGroup>(f);
+       auto* c = NewChild<TRadioGroup>(f);
        c->Items->Add(L"a");
        c->Items->Add(L"b");
        c->OnClick = [&n](TObject*) { ++n; };
@@ -214,7 +208,7 @@ const EventCase kCases[] = {
      0},
     {"TreeSelectedFromCodeRunsChange",
      [](TForm* f, int& n) {
-       auto* t = Make<TTreeView>(f);
+       auto* t = NewChild<TTreeView>(f);
        TTreeNode* a = t->Items->Add(nullptr, L"a");
        t->OnChange = [&n, a](TObject*, TTreeNode* node) { n += node == a ? 1 : 100; };
        t->Selected = a;
@@ -223,7 +217,7 @@ const EventCase kCases[] = {
      1},
     {"TreeChangingRefusesSelection",
      [](TForm* f, int& n) {
-       auto* t = Make<TTreeView>(f);
+       auto* t = NewChild<TTreeView>(f);
        TTreeNode* a = t->Items->Add(nullptr, L"a");
        TTreeNode* b = t->Items->Add(nullptr, L"b");
        t->Selected = a;
@@ -235,7 +229,7 @@ const EventCase kCases[] = {
      0},
     {"GridRowFromCodeRunsSelectCellAndClick",
      [](TForm* f, int& n) {
-       auto* g = Make<TStringGrid>(f);
+       auto* g = NewChild<TStringGrid>(f);
        g->OnSelectCell = [&n](TObject*, int c, int r, bool&) { n += (c == 1 && r == 3) ? 10 : 1000; };
        g->OnClick = [&n](TObject*) { ++n; };
        g->Row = 3;
@@ -243,7 +237,7 @@ const EventCase kCases[] = {
      11},
     {"GridSelectCellCanRefuse",
      [](TForm* f, int& n) {
-       auto* g = Make<TStringGrid>(f);
+       auto* g = NewChild<TStringGrid>(f);
        g->OnSelectCell = [](TObject*, int, int r, bool& can) { can = r != 2; };
        UiTest::ClickCell(g, 2, 2);
        n += g->Row == 1 && g->Col == 1 ? 0 : 100;
@@ -253,8 +247,8 @@ const EventCase kCases[] = {
      1},
     {"SpeedButtonGroupStaysDownWithoutAllUp",
      [](TForm* f, int& n) {
-       auto* a = Make<TSpeedButton>(f);
-       auto* b = Make<TSpeedButton>(f);
+       auto* a = NewChild<TSpeedButton>(f);
+       auto* b = NewChild<TSpeedButton>(f);
        a->GroupIndex = 1;
        b->GroupIndex = 1;
        a->OnClick = [&n](TObject*) { ++n; };
@@ -267,7 +261,7 @@ const EventCase kCases[] = {
      112},
     {"SpeedButtonAllowAllUpReleases",
      [](TForm* f, int& n) {
-       auto* a = Make<TSpeedButton>(f);
+       auto* a = NewChild<TSpeedButton>(f);
        a->GroupIndex = 2;
        a->AllowAllUp = true;
        UiTest::Click(a);
