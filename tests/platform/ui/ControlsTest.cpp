@@ -8,8 +8,7 @@ namespace {
 using Controls = UiFixture;
 
 TStringGrid* Grid(TForm* f) {
-  auto* g = new TStringGrid(f);
-  g->Parent = f;
+  auto* g = NewChild<TStringGrid>(f);
   g->SetBounds(0, 0, 360, 200);
   return g;
 }

@@ -281,8 +281,7 @@ TEST_F(Forms, KeyPreviewRunsTheFormFirst) {
 
 TEST_F(Forms, OwnedComponentsGoWithTheirOwner) {
   auto* f = new TForm(nullptr);
-  auto* panel = new TPanel(f);
-  panel->Parent = f;
+  auto* panel = NewChild<TPanel>(f);
   auto* label = new TLabel(f);  // owned by the form, parented to the panel
   label->Parent = panel;
   auto* timer = new TTimer(f);

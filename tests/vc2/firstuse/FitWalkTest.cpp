@@ -7,6 +7,7 @@
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/vc2/firstuse/FitWalk.h"
 #include "tests/vc2/firstuse/ProgramWalk.h"
+#include "tests/support/NewChild.h"
 
 namespace {
 class FitWalkTest : public ProgramWalkTest {
@@ -231,8 +232,7 @@ TEST(FitWalkRule, AnOverlongDrawnStatusCellIsFound) {
   static StbarCell narrow{0, 0, 0, 60, &PaintLong}, wide{0, 0, 0, 200, &PaintShort};
   static StbarCell* cells[] = {&narrow, &wide, nullptr};
   Stbarx bar(host, cells, false);
-  auto* sb = new TStatusBar(&form);
-  sb->Parent = &form;
+  auto* sb = NewChild<TStatusBar>(&form);
   sb->Name = L"sb";
   sb->Panels->Add()->Width = 60;
   sb->Panels->Add()->Width = 200;
@@ -380,8 +380,7 @@ TEST(FitWalkRule, CellsAndColumnsPastTheirBarsEdgeAreFound) {
   UiTest::EnsureApplication();
   TForm form(nullptr);
   form.SetBounds(0, 0, 400, 300);
-  auto* sb = new TStatusBar(&form);
-  sb->Parent = &form;
+  auto* sb = NewChild<TStatusBar>(&form);
   sb->Name = L"sb";
   for (int w : {150, 150, 150, 50}) sb->Panels->Add()->Width = w;  // the third and fourth lie past the bar
   auto* grid = walk::Place<TStringGrid>(form, &form, L"grid", 0, 0, 200, 100);
