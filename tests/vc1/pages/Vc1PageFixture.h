@@ -184,14 +184,6 @@ class Vc1PageTest : public PageHostTest<Vc1FakeSerial> {
     link->SetDriveU16(off, v);
   }
 
-  // The page of `unit` created in `view` in the host, as the frame creates
-  // it; its frame through the line's accessor (null when none was made).
-  template <class Unit, class FrameOf>
-  auto CreatePage(Unit& unit, FrameOf frameOf, uint8_t view = 0) {
-    unit.PageCreate(view, host);
-    return frameOf(view);
-  }
-
   // Taken over by the user: the page's edits are enabled.
   static void Editable(Vc1PageUnit& unit) {
     _VC1.EditRightsWord = 0x09;
