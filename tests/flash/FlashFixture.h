@@ -3,13 +3,11 @@
 // the test's private home folder.
 #pragma once
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "core/UiHooks.h"
 #include "flash/FirmwareKeys.h"
 #include "platform/sys/Files.h"
+#include "tests/flash/FirmwareTestFiles.h"
 #include "tests/support/CoreMessageLog.h"
 
 class FlashTest : public ::testing::Test {
@@ -34,9 +33,8 @@ class FlashTest : public ::testing::Test {
     for (const auto& e : std::filesystem::directory_iterator(WideToUtf8(home_), ec))
       if (e.is_regular_file()) std::filesystem::remove(e.path(), ec);
     _VxCm.HomeFolder = home_;
-    std::random_device rd;
-    for (auto& b : container_) b = static_cast<uint8_t>(rd());
-    for (auto& b : firmware_) b = static_cast<uint8_t>(rd());
+    flashtest::RandomKey(container_);
+    flashtest::RandomKey(firmware_);
   }
   void TearDown() override {
     g_MessageBoxHook = nullptr;
@@ -44,22 +42,10 @@ class FlashTest : public ::testing::Test {
     GlobvarDone();
   }
 
-  static std::string Hex(const uint8_t* p, std::size_t n) {
-    static const char* d = "0123456789ABCDEF";
-    std::string s;
-    for (std::size_t i = 0; i < n; ++i) {
-      s += d[p[i] >> 4];
-      s += d[p[i] & 15];
-    }
-    return s;
-  }
+  static std::string Hex(const uint8_t* p, std::size_t n) { return flashtest::HexOf(p, n); }
 
   // The key file with this fixture's random keys, readable by its owner only.
-  void WriteKeyFile(unsigned mode = 0600) {
-    const std::string text = "# firmware keys\n" + Hex(container_, 16) + "\n" + Hex(firmware_, 16) + "\n";
-    WriteText(FirmwareKeyFilePath(), text);
-    ::chmod(WideToUtf8(FirmwareKeyFilePath()).c_str(), mode);
-  }
+  void WriteKeyFile(unsigned mode = 0600) { flashtest::WriteFirmwareKeyFile(container_, firmware_, mode); }
 
   UnicodeString Path(const wchar_t* name) const { return home_ + L"/" + name; }
 

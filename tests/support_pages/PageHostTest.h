@@ -63,6 +63,14 @@ class PageHostTest : public ::testing::Test {
     UiTest::ProcessMessages();
   }
 
+  // The page of `unit` created in `view` in the host, as the frame creates
+  // it; its frame through the line's accessor (null when none was made).
+  template <class Unit, class FrameOf>
+  auto CreatePage(Unit& unit, FrameOf frameOf, uint8_t view = 0) {
+    unit.PageCreate(view, host);
+    return frameOf(view);
+  }
+
   // One tick of the page timer after `ms` milliseconds.
   void Tick(PageUnit& unit, uint32_t ms = 10) {
     clock->Advance(ms);

@@ -19,6 +19,7 @@
 #include "links/LinkMessage.h"
 #include "tests/afe/pages/AfePageFixture.h"
 #include "tests/support/Bytes.h"
+#include "tests/support/NewChild.h"
 
 namespace {
 
@@ -181,8 +182,7 @@ TEST(AfeE2pSizeGrid, CellsShowTheSortedRowsWithTheTemperatureOfTheClass) {
 TEST(E2pChecksumLine, BlinksOnceASecondWhileTheAlarmStaysAndShowsTheStateOtherwise) {
   UiTest::EnsureApplication();
   TForm form(nullptr);
-  auto* line = new TPanel(&form);
-  line->Parent = &form;
+  auto* line = NewChild<TPanel>(&form);
   uint32_t last = 0;
   const std::wstring message = L"Errore checksum e2prom. Contattare assistenza!";
   uint32_t now = 50000;

@@ -15,30 +15,20 @@
 #include "core/DevEds.h"
 #include "core/Globvar.h"
 #include "dict/AfeFields.h"
+#include "tests/support/MarkedImage.h"
 
 using namespace AfeFields;
 
 namespace {
 
-class AfeDefaultDataTest : public ::testing::Test {
+class AfeDefaultDataTest : public ::testing::Test, protected MarkedImage {
  protected:
   void SetUp() override { GlobvarInit(); }
   void TearDown() override { GlobvarDone(); }
-  // An image whose bytes all read 0xEE, so that untouched bytes show.
-  std::vector<uint8_t> img = std::vector<uint8_t>(kVc2ImageSize, 0xEE);
-  uint32_t U(uint32_t off, unsigned width) const {
-    uint32_t v = 0;
-    for (unsigned i = 0; i < width; ++i) v |= static_cast<uint32_t>(img[off + i]) << (8 * i);
-    return v;
-  }
   static uint32_t Live32(uint32_t off) { return byteorder::Le32(_AFE.Live.Bytes + off); }
 };
 
-struct Value {
-  uint32_t Offset;
-  unsigned Width;
-  uint32_t V;
-};
+using Value = PlacedValue;
 Value At(const DictImageField& f, uint32_t v) { return {f.offset, f.size, v}; }
 Value At(const DictImageField& f, uint32_t plus, unsigned width, uint32_t v) { return {f.offset + plus, width, v}; }
 
@@ -196,7 +186,7 @@ TEST_F(AfeDefaultDataTest, DefaultImageHoldsTheDocumentedValuesAndNothingElse) {
   for (const Case& c : cases) {
     std::vector<uint8_t> want(kVc2ImageSize, 0);
     for (const Value& v : DefaultImage(c.size, c.cls, c.pwm, c.tMax))
-      for (unsigned i = 0; i < v.Width; ++i) want[v.Offset + i] = static_cast<uint8_t>(v.V >> (8 * i));
+      for (unsigned i = 0; i < v.Width; ++i) want[v.Offset + i] = static_cast<uint8_t>(v.Value >> (8 * i));
     AfeSetDefaultDriveData(img.data(), c.size, c.cls);
     for (uint32_t o = 0; o < kVc2ImageSize; ++o)
       ASSERT_EQ(img[o], want[o]) << "size " << int(c.size) << " class " << int(c.cls) << ": byte " << o;

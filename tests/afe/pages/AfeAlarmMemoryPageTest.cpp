@@ -7,6 +7,7 @@
 
 #include "afe/pages/Afefrm_mem_alarm.h"
 #include "tests/afe/pages/AfePageFixture.h"
+#include "tests/support_pages/AlarmLogChecks.h"
 
 namespace {
 
@@ -36,26 +37,14 @@ class AfeAlarmMemoryTest : public AfePageTest {
 };
 
 TEST_F(AfeAlarmMemoryTest, AnEntryShowsTheAfeNameCodeTypeAndBox) {
-  struct Case {
-    uint8_t entry;
-    const wchar_t* name;
-    const wchar_t* code;
-    const wchar_t* type;
-    TColor box;
-  } cases[] = {{0x85, L"Fault Tensione", L"FA - [05]", L"Allarme", clRed},
-               {0x0F, L"WR-I2t Drive", L"F  - [15]", L"Warning", clYellow},
-               {0x00, L"-----", L"-----", L"-----", clWhite},
-               {0x96, L"Res. Frenatura", L"FA - [22]", L"Allarme", clRed}};
+  const pagetest::AlarmEntryCells cases[] = {{0x85, L"Fault Tensione", L"FA - [05]", L"Allarme", clRed},
+                                             {0x0F, L"WR-I2t Drive", L"F  - [15]", L"Warning", clYellow},
+                                             {0x00, L"-----", L"-----", L"-----", clWhite},
+                                             {0x96, L"Res. Frenatura", L"FA - [22]", L"Allarme", clRed}};
   Settings.UiLanguage = 0;
-  for (const Case& k : cases) {
+  for (const pagetest::AlarmEntryCells& k : cases) {
     SCOPED_TRACE(static_cast<int>(k.entry));
-    block[0] = 0;
-    block[1] = k.entry;
-    EXPECT_EQ(Cell(1, 1).Text, k.name);
-    EXPECT_EQ(Cell(2, 1).Text, k.code);
-    EXPECT_EQ(Cell(3, 1).Text, k.type);
-    EXPECT_TRUE(Cell(3, 1).Box);
-    EXPECT_EQ(Cell(3, 1).BoxFill, k.box);
+    pagetest::ExpectNewestEntryCells(kAfeAlarmMemoryLine, block, k);
   }
   Settings.UiLanguage = 1;
   block[1] = 0x85;

@@ -56,6 +56,21 @@ class AfeCiA301PagesTest : public AfePageTest {
     byteorder::PutLe16(d.data() + 6, total);
     return d;
   }
+  // The communication data page under CANopen control, opened from its node.
+  TAfeFrame_CanDS301_Dat_Com* OpenComData() {
+    Bus(2);
+    OpenPage(AfeCiA301ComDataNode(), Afefrm_CanDS301_Dat_Com::Unit());
+    return AfeFrame_CanDS301_Dat_Com(0);
+  }
+  // The store's pause ends with the page's timer running again.
+  static bool StorePauseEnds(TAfeFrame_CanDS301_Dat_Com* p) {
+    return WaitUntil(
+        [&] {
+          UiTest::ProcessMessages();
+          return p->Timer_com->Enabled();
+        },
+        5000);
+  }
   std::vector<uint8_t> Blocks() const {
     std::vector<uint8_t> out;
     for (const FakeRequest& r : link->Of(CMD_REQ_BLOCK)) out.push_back(r.code);
@@ -158,9 +173,7 @@ TEST_F(AfeCiA301PagesTest, ClearWritesZeroTo1003Sub0) {
 }
 
 TEST_F(AfeCiA301PagesTest, StoreWritesSaveAfterThePauseAndFollowsBlock5) {
-  Bus(2);
-  OpenPage(AfeCiA301ComDataNode(), Afefrm_CanDS301_Dat_Com::Unit());
-  auto* p = AfeFrame_CanDS301_Dat_Com(0);
+  auto* p = OpenComData();
   ASSERT_NE(p, nullptr);
   PageUnit& u = Afefrm_CanDS301_Dat_Com::Unit();
   Poll(u, 2);
@@ -171,12 +184,7 @@ TEST_F(AfeCiA301PagesTest, StoreWritesSaveAfterThePauseAndFollowsBlock5) {
   EXPECT_FALSE(p->Timer_com->Enabled());
   EXPECT_TRUE(link->Writes().empty());
   link->Clear();
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        UiTest::ProcessMessages();
-        return p->Timer_com->Enabled();
-      },
-      5000));
+  ASSERT_TRUE(StorePauseEnds(p));
   Poll(u, 1);
   const std::vector<FakeRequest> w = link->Writes();
   ASSERT_EQ(w.size(), 1u);
@@ -202,9 +210,7 @@ TEST_F(AfeCiA301PagesTest, StoreWritesSaveAfterThePauseAndFollowsBlock5) {
 // than 20 ms apart (every third 10 ms tick), while the two lists keep
 // theirs (more than 50 ms apart); with two messages waiting it is not.
 TEST_F(AfeCiA301PagesTest, Block5IsAskedForEveryStoreStepWhileTheQueueIsShort) {
-  Bus(2);
-  OpenPage(AfeCiA301ComDataNode(), Afefrm_CanDS301_Dat_Com::Unit());
-  ASSERT_NE(AfeFrame_CanDS301_Dat_Com(0), nullptr);
+  ASSERT_NE(OpenComData(), nullptr);
   PageUnit& u = Afefrm_CanDS301_Dat_Com::Unit();
   ExpectStoreRecordPacing(
       5, [&] { Tick(u); }, [&] { return link->Pump(); }, [&] { return clock->Now(); }, [&] { link->Clear(); },
@@ -217,9 +223,7 @@ TEST_F(AfeCiA301PagesTest, Block5IsAskedForEveryStoreStepWhileTheQueueIsShort) {
 // The store progress as the page's grid paints it: a black bar with its
 // percentage in 9-point text, empty at "0%" before the drive names a total.
 TEST_F(AfeCiA301PagesTest, TheStoreProgressIsABlackBarWithNinePointText) {
-  Bus(2);
-  OpenPage(AfeCiA301ComDataNode(), Afefrm_CanDS301_Dat_Com::Unit());
-  auto* p = AfeFrame_CanDS301_Dat_Com(0);
+  auto* p = OpenComData();
   ASSERT_NE(p, nullptr);
   PageUnit& u = Afefrm_CanDS301_Dat_Com::Unit();
   const struct {
@@ -237,19 +241,12 @@ TEST_F(AfeCiA301PagesTest, TheStoreProgressIsABlackBarWithNinePointText) {
 }
 
 TEST_F(AfeCiA301PagesTest, AStoreThatBlock5NeverCompletesEndsWithAMessage) {
-  Bus(2);
-  OpenPage(AfeCiA301ComDataNode(), Afefrm_CanDS301_Dat_Com::Unit());
-  auto* p = AfeFrame_CanDS301_Dat_Com(0);
+  auto* p = OpenComData();
   ASSERT_NE(p, nullptr);
   PageUnit& u = Afefrm_CanDS301_Dat_Com::Unit();
   UiTest::Click(p->BitBtn_save0);
   Poll(u, 1);
-  ASSERT_TRUE(WaitUntil(
-      [&] {
-        UiTest::ProcessMessages();
-        return p->Timer_com->Enabled();
-      },
-      5000));
+  ASSERT_TRUE(StorePauseEnds(p));
   Poll(u, 1);
   ASSERT_TRUE(p->StoreRunning());
   Settings.UiLanguage = 1;
@@ -262,9 +259,7 @@ TEST_F(AfeCiA301PagesTest, AStoreThatBlock5NeverCompletesEndsWithAMessage) {
 // never polled, and their rows show "-----"; their texts are the lines'
 // shared ones.
 TEST_F(AfeCiA301PagesTest, NmtAndGuardRowsOnCanOpenOnlyAndNeverPolled) {
-  Bus(2);
-  OpenPage(AfeCiA301ComDataNode(), Afefrm_CanDS301_Dat_Com::Unit());
-  auto* p = AfeFrame_CanDS301_Dat_Com(0);
+  auto* p = OpenComData();
   ASSERT_NE(p, nullptr);
   Poll(Afefrm_CanDS301_Dat_Com::Unit(), 8);
   EXPECT_EQ(p->Panel_NMT_state_dat->Caption(), L"-----");

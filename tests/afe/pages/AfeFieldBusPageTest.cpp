@@ -175,12 +175,7 @@ TEST_F(AfeFieldBusPageTest, ChoosingABusOnTheLiveAfeSendsTheFlagsOnly) {
 // Offline: the page writes the ControlSource and the flag bits of image 1
 // and the offline tree takes the bus's folder at once; nothing is sent.
 TEST_F(AfeFieldBusPageTest, ChoosingABusOfflineWritesTheSourceAndRebuildsTheOfflineTree) {
-  TTreeView* offline = new TTreeView(AfeFrameMain);
-  offline->Parent = AfeFrameMain;
-  AfeSetPageTreeView(1, offline);
-  SetControlSource(1, 0);
-  _VxCm._DrvAfeCm.ControlSource[3] = 0xFFFF;
-  AfeFillPageTree(offline, AfeRootPageList(), nullptr, 1);
+  TTreeView* offline = FillOfflineTree();
   TScrollBox* host = new TScrollBox(AfeFrameMain);
   host->Parent = AfeFrameMain;
   struct Case {

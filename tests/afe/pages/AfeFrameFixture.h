@@ -46,6 +46,18 @@ class AfeFrameTest : public MainFormTest {
   // The ControlSource word of an AFE image view.
   static void SetControlSource(int view, uint16_t source) { std::memcpy(_AFE.DriveImage[view] + 94, &source, 2); }
 
+  // The offline view's tree of the frame, filled as the frame fills it for
+  // view 1 under I/O control with no EtherCAT source.
+  static TTreeView* FillOfflineTree() {
+    TTreeView* offline = new TTreeView(AfeFrameMain);
+    offline->Parent = AfeFrameMain;
+    AfeSetPageTreeView(1, offline);
+    SetControlSource(1, 0);
+    _VxCm._DrvAfeCm.ControlSource[3] = 0xFFFF;
+    AfeFillPageTree(offline, AfeRootPageList(), nullptr, 1);
+    return offline;
+  }
+
   // Every node as its depth in dots and its Italian caption, in tree order.
   std::vector<std::string> Dump() const {
     std::vector<std::string> out;

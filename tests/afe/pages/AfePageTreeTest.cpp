@@ -128,12 +128,7 @@ TEST_F(AfePageTreeTest, RebuildFollowsTheControlSourceOnlyWhenItChanged) {
 
 TEST_F(AfePageTreeTest, OfflineViewHasNoAlarmMemory) {
   ASSERT_NE(StartAfe(), nullptr);
-  TTreeView* offline = new TTreeView(AfeFrameMain);
-  offline->Parent = AfeFrameMain;
-  AfeSetPageTreeView(1, offline);
-  SetControlSource(1, 0);
-  _VxCm._DrvAfeCm.ControlSource[3] = 0xFFFF;
-  AfeFillPageTree(offline, AfeRootPageList(), nullptr, 1);
+  TTreeView* offline = FillOfflineTree();
   EXPECT_EQ(AfeFindTreeNode(offline, &AfeAlarmMemoryNode()), nullptr);
   EXPECT_NE(AfeFindTreeNode(offline, &AfeBrakingResistorNode()), nullptr);
   EXPECT_NE(AfeFindTreeNode(Tree(), &AfeAlarmMemoryNode()), nullptr);

@@ -10,6 +10,7 @@
 #include "core/DevEds.h"
 #include "core/Globvar.h"
 #include "platform/sys/Files.h"
+#include "tests/support/DescriptorRows.h"
 
 namespace {
 
@@ -24,16 +25,7 @@ constexpr uint32_t C(uint32_t n) { return kPlaceConst + n; }
 // key (CANopen only), sub, place, max, min, attr, names, type
 VarDescriptor Row(uint32_t k, uint8_t s, uint32_t place, uint32_t max, uint32_t min, uint32_t attr, uint8_t type,
                   const wchar_t* const* names = kOther) {
-  VarDescriptor d{};
-  d.key[kColCanOpen] = k;
-  d.sub[kColCanOpen] = s;
-  d.var = place;
-  d.max = max;
-  d.min = min;
-  d.attr = attr;
-  d.names = names;
-  d.type = type;
-  return d;
+  return DescriptorRow(kColCanOpen, k, s, place, min, max, attr, type, names);
 }
 
 // Attribute words: kind | rw | pdo | size | signed.

@@ -68,17 +68,8 @@ class FlashWindow : public FlashTest {
   // version, written with this fixture's keys.
   UnicodeString WriteContainer(const wchar_t* name, uint32_t n, uint32_t device, uint16_t hw) {
     WriteKeyFile();
-    std::vector<FlashRecord> recs(n);
-    for (uint32_t i = 0; i < n; ++i) {
-      recs[i].Address = 0xFFF80000u + 256 * i;
-      std::memset(recs[i].Data, static_cast<int>(i), 256);
-    }
-    uint8_t header[128] = {};
-    header[FWH_KIND] = 1;
-    byteorder::PutLe32(header + FWH_DEVICE, device);
-    byteorder::PutLe16(header + FWH_HW_VERSION, hw);
     const UnicodeString path = Path(name);
-    WriteBytes(path, BuildCdxBytes(recs.data(), n, header, container_));
+    WriteBytes(path, flashtest::NumberedContainer(n, device, hw, container_));
     return path;
   }
 

@@ -1,6 +1,7 @@
 // Containers: scroll boxes, frames, hosted forms, splitters, tool bars,
 // and window-level behaviour (resizing by the user, position, cursor).
 #include "UiFixture.h"
+#include "tests/support/NewChild.h"
 
 namespace {
 
@@ -23,8 +24,7 @@ class PageFrame : public TFrame {
 };
 
 TEST_F(Containers, ScrollBoxGrowsItsRangeWithItsChildren) {
-  auto* sb = new TScrollBox(form_);
-  sb->Parent = form_;
+  auto* sb = NewChild<TScrollBox>(form_);
   sb->SetBounds(0, 0, 200, 100);
   EXPECT_EQ(sb->ClientWidth, 196);  // the 2-pixel border
   auto* frame = new PageFrame(form_);  // larger than the box
@@ -57,10 +57,8 @@ TEST_F(Containers, ScrollBoxGrowsItsRangeWithItsChildren) {
 }
 
 TEST_F(Containers, FrameMovesBetweenHostsAndKeepsItsLayout) {
-  auto* host1 = new TPanel(form_);
-  host1->Parent = form_;
-  auto* host2 = new TScrollBox(form_);
-  host2->Parent = form_;
+  auto* host1 = NewChild<TPanel>(form_);
+  auto* host2 = NewChild<TScrollBox>(form_);
   auto* f = new PageFrame(host1);  // owned by the first host
   f->Parent = host1;
   EXPECT_EQ(f->Ok->Left, 290);
@@ -75,8 +73,7 @@ TEST_F(Containers, FrameMovesBetweenHostsAndKeepsItsLayout) {
 }
 
 TEST_F(Containers, AFormCanBeHostedInAPanel) {
-  auto* host = new TPanel(form_);
-  host->Parent = form_;
+  auto* host = NewChild<TPanel>(form_);
   host->SetBounds(0, 0, 300, 200);
   auto* inner = new TForm(form_);
   inner->BorderStyle = bsNone;
@@ -91,15 +88,12 @@ TEST_F(Containers, AFormCanBeHostedInAPanel) {
 }
 
 TEST_F(Containers, SplitterResizesTheControlItTouches) {
-  auto* left = new TPanel(form_);
-  left->Parent = form_;
+  auto* left = NewChild<TPanel>(form_);
   left->Align = alLeft;
   left->Width = 100;
-  auto* split = new TSplitter(form_);
-  split->Parent = form_;
+  auto* split = NewChild<TSplitter>(form_);
   split->Left = 200;  // lands after the panel
-  auto* rest = new TPanel(form_);
-  rest->Parent = form_;
+  auto* rest = NewChild<TPanel>(form_);
   rest->Align = alClient;
   EXPECT_EQ(split->Left, 100);
   EXPECT_EQ(split->FindControl(), left);
@@ -116,8 +110,7 @@ TEST_F(Containers, SplitterResizesTheControlItTouches) {
 }
 
 TEST_F(Containers, ToolBarLinesUpItsButtonsAndChecksGroups) {
-  auto* tb = new TToolBar(form_);
-  tb->Parent = form_;
+  auto* tb = NewChild<TToolBar>(form_);
   TToolButton* b[4];
   for (int i = 0; i < 4; ++i) {
     b[i] = new TToolButton(form_);
@@ -146,8 +139,7 @@ TEST_F(Containers, ToolBarLinesUpItsButtonsAndChecksGroups) {
 }
 
 TEST_F(Containers, StatusBarPanelsShareTheWidth) {
-  auto* sb = new TStatusBar(form_);
-  sb->Parent = form_;
+  auto* sb = NewChild<TStatusBar>(form_);
   EXPECT_EQ(sb->Align, alBottom);
   EXPECT_EQ(sb->Top, 300 - 19);
   sb->Panels->Add()->Width = 100;
@@ -159,8 +151,7 @@ TEST_F(Containers, StatusBarPanelsShareTheWidth) {
 }
 
 TEST_F(Containers, AnOwnerDrawnStatusPanelUsingTheCanvasPaintsOncePerChange) {
-  auto* sb = new TStatusBar(form_);
-  sb->Parent = form_;
+  auto* sb = NewChild<TStatusBar>(form_);
   TStatusPanel* panel = sb->Panels->Add();
   panel->Width = 100;
   panel->Style = psOwnerDraw;
@@ -180,8 +171,7 @@ TEST_F(Containers, AnOwnerDrawnStatusPanelUsingTheCanvasPaintsOncePerChange) {
 }
 
 TEST_F(Containers, UserResizeRunsOnResizeAndRealigns) {
-  auto* p = new TPanel(form_);
-  p->Parent = form_;
+  auto* p = NewChild<TPanel>(form_);
   p->Align = alClient;
   int resizes = 0;
   form_->OnResize = [&](TObject*) { ++resizes; };

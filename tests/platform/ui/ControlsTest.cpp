@@ -1,14 +1,14 @@
 // String grids, tree views, page controls, memos, item lists and the
 // string list.
 #include "UiFixture.h"
+#include "tests/support/NewChild.h"
 
 namespace {
 
 using Controls = UiFixture;
 
 TStringGrid* Grid(TForm* f) {
-  auto* g = new TStringGrid(f);
-  g->Parent = f;
+  auto* g = NewChild<TStringGrid>(f);
   g->SetBounds(0, 0, 360, 200);
   return g;
 }
@@ -217,8 +217,7 @@ TEST_F(Controls, GridOwnerDrawingGetsEveryVisibleCellOnTheCanvas) {
 }
 
 TEST_F(Controls, TreeNodesCarryDataAndKeepOrder) {
-  auto* t = new TTreeView(form_);
-  t->Parent = form_;
+  auto* t = NewChild<TTreeView>(form_);
   int d1 = 1, d2 = 2, d3 = 3;
   TTreeNode* root = t->Items->AddObject(nullptr, L"Drive", &d1);
   TTreeNode* a = t->Items->AddChildObject(root, L"Advanced", &d2);
@@ -251,8 +250,7 @@ TEST_F(Controls, TreeNodesCarryDataAndKeepOrder) {
 }
 
 TEST_F(Controls, TreeExpandAndCollapseFromCodeAskFirst) {
-  auto* t = new TTreeView(form_);
-  t->Parent = form_;
+  auto* t = NewChild<TTreeView>(form_);
   TTreeNode* root = t->Items->Add(nullptr, L"Drive");
   t->Items->AddChild(root, L"Basic");
   TTreeNode* leaf = t->Items->Add(nullptr, L"Motor");
@@ -287,8 +285,7 @@ TEST_F(Controls, TreeExpandAndCollapseFromCodeAskFirst) {
 }
 
 TEST_F(Controls, TreeSelectionByUserRunsChangingWithTheOldSelection) {
-  auto* t = new TTreeView(form_);
-  t->Parent = form_;
+  auto* t = NewChild<TTreeView>(form_);
   TTreeNode* a = t->Items->Add(nullptr, L"a");
   TTreeNode* b = t->Items->Add(nullptr, L"b");
   std::vector<std::string> log;
@@ -304,8 +301,7 @@ TEST_F(Controls, TreeSelectionByUserRunsChangingWithTheOldSelection) {
 }
 
 TEST_F(Controls, HiddenTabSheetsKeepTheirIndexAndLeaveTheTabRow) {
-  auto* p = new TPageControl(form_);
-  p->Parent = form_;
+  auto* p = NewChild<TPageControl>(form_);
   p->SetBounds(0, 0, 300, 200);
   TTabSheet* s[3];
   for (int i = 0; i < 3; ++i) {
@@ -341,8 +337,7 @@ TEST_F(Controls, HiddenTabSheetsKeepTheirIndexAndLeaveTheTabRow) {
 }
 
 TEST_F(Controls, MemoLinesBehaveLikeTheEditControl) {
-  auto* m = new TMemo(form_);
-  m->Parent = form_;
+  auto* m = NewChild<TMemo>(form_);
   EXPECT_EQ(m->Lines->Count, 0);
   m->Lines->Add(L"one");
   m->Lines->Add(L"two");
@@ -367,8 +362,7 @@ TEST_F(Controls, MemoLinesBehaveLikeTheEditControl) {
 }
 
 TEST_F(Controls, OneLineMemoTakesEnterWithoutANewLineAndCapsTyping) {
-  auto* m = new TMemo(form_);
-  m->Parent = form_;
+  auto* m = NewChild<TMemo>(form_);
   m->WantReturns = false;
   m->MaxLength = 3;
   int enters = 0;
@@ -381,10 +375,8 @@ TEST_F(Controls, OneLineMemoTakesEnterWithoutANewLineAndCapsTyping) {
 }
 
 TEST_F(Controls, UpDownArrowKeysOnTheAssociateStep) {
-  auto* e = new TEdit(form_);
-  e->Parent = form_;
-  auto* u = new TUpDown(form_);
-  u->Parent = form_;
+  auto* e = NewChild<TEdit>(form_);
+  auto* u = NewChild<TUpDown>(form_);
   u->Associate = e;
   std::vector<TUpDownDirection> dirs;
   u->OnChangingEx = [&](TObject*, bool& allow, int, TUpDownDirection d) {
@@ -399,8 +391,7 @@ TEST_F(Controls, UpDownArrowKeysOnTheAssociateStep) {
 }
 
 TEST_F(Controls, ComboAndListItemsStayInStep) {
-  auto* c = new TComboBox(form_);
-  c->Parent = form_;
+  auto* c = NewChild<TComboBox>(form_);
   c->Style = csDropDownList;
   int obj = 5;
   c->Items->AddObject(L"b", reinterpret_cast<TObject*>(&obj));
@@ -416,8 +407,7 @@ TEST_F(Controls, ComboAndListItemsStayInStep) {
   EXPECT_EQ(c->Text(), L"b");
   c->Items->Clear();
   EXPECT_EQ(c->ItemIndex, -1);
-  auto* l = new TListBox(form_);
-  l->Parent = form_;
+  auto* l = NewChild<TListBox>(form_);
   l->Items->Text = L"x\r\ny\r\nz";
   int clicks = 0;
   l->OnClick = [&](TObject*) { ++clicks; };
@@ -451,8 +441,7 @@ TEST_F(Controls, ItemListsReadByIndexAndRefuseOneOutside) {
 }
 
 TEST_F(Controls, EditableComboTypingRunsOnChange) {
-  auto* c = new TComboBox(form_);
-  c->Parent = form_;
+  auto* c = NewChild<TComboBox>(form_);
   c->Items->Text = L"COM1\r\nttyUSB0";
   std::vector<UnicodeString> seen;
   c->OnChange = [&](TObject*) { seen.push_back(c->Text()); };
@@ -465,10 +454,8 @@ TEST_F(Controls, EditableComboTypingRunsOnChange) {
 }
 
 TEST_F(Controls, SetFocusOnAHiddenFormRecordsTheFocus) {
-  auto* a = new TEdit(form_);
-  a->Parent = form_;
-  auto* b = new TEdit(form_);
-  b->Parent = form_;
+  auto* a = NewChild<TEdit>(form_);
+  auto* b = NewChild<TEdit>(form_);
   int exits = 0;
   a->OnExit = [&](TObject*) { ++exits; };
   a->SetFocus();

@@ -7,12 +7,26 @@
 #include "platform/ui/ImageDrawn.h"
 #include "platform/ui/PaintCounter.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/support/NewChild.h"
 
 namespace {
 
 using Drawing = UiFixture;
 
 std::wstring Tmp(const wchar_t* name) { return Utf8ToWide(testing::TempDir()) + name; }
+
+// An image on `parent` at the given bounds, opaque or not, its whole
+// picture filled with `fill`.
+TImage* FilledImage(TComponent* owner, TWinControl* parent, int left, int top, int width, int height, bool opaque,
+                    TColor fill) {
+  auto* img = new TImage(owner);
+  img->Parent = parent;
+  img->SetBounds(left, top, width, height);
+  img->Opaque = opaque;
+  img->Canvas->Brush->Color = fill;
+  img->Canvas->FillRect(TRect(0, 0, width, height));
+  return img;
+}
 
 TColor PixelOf(TControl* c, int x, int y) {
   std::wstring path = Tmp(L"pixel-probe.png");
@@ -23,8 +37,7 @@ TColor PixelOf(TControl* c, int x, int y) {
 }
 
 TEST_F(Drawing, ImageKeepsWhatIsDrawnAndStretches) {
-  auto* img = new TImage(form_);
-  img->Parent = form_;
+  auto* img = NewChild<TImage>(form_);
   img->SetBounds(0, 0, 40, 20);
   TCanvas* c = img->Canvas;  // makes a bitmap the control's size
   EXPECT_EQ(img->Picture->Width, 40);
@@ -44,8 +57,7 @@ TEST_F(Drawing, ImageKeepsWhatIsDrawnAndStretches) {
   ASSERT_TRUE(src.SaveToPngFile(Tmp(L"img-src.png")));
   std::ifstream f(WideToUtf8(Tmp(L"img-src.png")), std::ios::binary);
   std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-  auto* other = new TImage(form_);
-  other->Parent = form_;
+  auto* other = NewChild<TImage>(form_);
   other->AutoSize = true;
   ASSERT_TRUE(other->Picture->LoadFromBytes(bytes.data(), bytes.size()));
   EXPECT_EQ(other->Width, 7);
@@ -63,8 +75,7 @@ TEST_F(Drawing, ImageListCutsDrawsAndKeepsTransparency) {
   strip.Canvas()->FillRect(TRect(4, 4, 12, 12));
   EXPECT_EQ(il->AddMasked(&strip, clFuchsia), 0);
   EXPECT_EQ(il->Count, 2);
-  auto* pb = new TPaintBox(form_);
-  pb->Parent = form_;
+  auto* pb = NewChild<TPaintBox>(form_);
   pb->SetBounds(0, 0, 40, 20);
   pb->OnPaint = [&](TObject*) {
     pb->Canvas->Brush->Color = clYellow;
@@ -80,8 +91,7 @@ TEST_F(Drawing, ImageListCutsDrawsAndKeepsTransparency) {
 }
 
 TEST_F(Drawing, OwnerDrawnComboAndListDrawThroughOnDrawItem) {
-  auto* cb = new TComboBox(form_);
-  cb->Parent = form_;
+  auto* cb = NewChild<TComboBox>(form_);
   cb->Style = csOwnerDrawFixed;
   cb->Items->Add(L"VC1");
   cb->Items->Add(L"VC2");
@@ -98,8 +108,7 @@ TEST_F(Drawing, OwnerDrawnComboAndListDrawThroughOnDrawItem) {
   UiTest::GrabToPng(cb, Tmp(L"combo.png"));
   EXPECT_EQ(drawn, std::vector<int>{1});
   EXPECT_TRUE(editPart);
-  auto* lb = new TListBox(form_);
-  lb->Parent = form_;
+  auto* lb = NewChild<TListBox>(form_);
   lb->SetBounds(0, 30, 100, 100);
   lb->Style = lbOwnerDrawFixed;
   lb->ItemHeight = 20;
@@ -121,13 +130,8 @@ TEST_F(Drawing, OwnerDrawnComboAndListDrawThroughOnDrawItem) {
 TEST_F(Drawing, OpaqueImageShowsTheSamePixels) {
   TImage* shown[2];
   for (int k = 0; k < 2; ++k) {
-    auto* img = new TImage(form_);
-    img->Parent = form_;
-    img->SetBounds(0, 50 * k, 40, 20);
-    img->Opaque = k == 1;
+    auto* img = FilledImage(form_, form_, 0, 50 * k, 40, 20, k == 1, clYellow);
     TCanvas* c = img->Canvas;
-    c->Brush->Color = clYellow;
-    c->FillRect(TRect(0, 0, 40, 20));
     c->Pen->Color = clNavy;
     c->MoveTo(0, 0);
     c->LineTo(39, 19);
@@ -157,15 +161,9 @@ TEST_F(Drawing, OpaqueImageShowsTheSamePixels) {
 TEST_F(Drawing, OpaqueImageNewPictureDrawsNothingBeneathIt) {
   for (bool opaque : {false, true}) {
     SCOPED_TRACE(opaque ? "opaque" : "plain");
-    auto* panel = new TPanel(form_);
-    panel->Parent = form_;
+    auto* panel = NewChild<TPanel>(form_);
     panel->SetBounds(0, 0, 60, 40);
-    auto* img = new TImage(form_);
-    img->Parent = panel;
-    img->SetBounds(0, 0, 60, 40);
-    img->Opaque = opaque;
-    img->Canvas->Brush->Color = clYellow;
-    img->Canvas->FillRect(TRect(0, 0, 60, 40));
+    auto* img = FilledImage(form_, panel, 0, 0, 60, 40, opaque, clYellow);
     form_->Show();
     UiTest::ProcessMessagesFor(100);
     for (TColor colour : {clBlue, clRed}) {
@@ -192,14 +190,12 @@ TEST_F(Drawing, OpaqueImageNewPictureDrawsNothingBeneathIt) {
 // from the list, which would draw it again): an idle window draws only
 // what changed, here the panel whose caption changed.
 TEST_F(Drawing, ADropDownListDrawsNothingWhenItsGivenUpEditPartGoes) {
-  auto* combo = new TComboBox(form_);
-  combo->Parent = form_;
+  auto* combo = NewChild<TComboBox>(form_);
   combo->Style = csDropDownList;
   combo->SetBounds(10, 10, 190, 22);
   combo->Items->Add(L"[ 1]Velocit\u00E0 digitale");
   combo->ItemIndex = 0;
-  auto* panel = new TPanel(form_);
-  panel->Parent = form_;
+  auto* panel = NewChild<TPanel>(form_);
   panel->SetBounds(10, 50, 90, 20);
   panel->Caption = L"0200h";
   form_->Show();
@@ -231,11 +227,7 @@ TEST_F(Drawing, ADropDownListDrawsNothingWhenItsGivenUpEditPartGoes) {
 TEST_F(Drawing, PicturesDrawnInATimersTickAreShownWithoutAPostedCall) {
   TImage* images[2];
   for (int k = 0; k < 2; ++k) {
-    images[k] = new TImage(form_);
-    images[k]->Parent = form_;
-    images[k]->SetBounds(0, 30 * k, 40, 20);
-    images[k]->Canvas->Brush->Color = clWhite;
-    images[k]->Canvas->FillRect(TRect(0, 0, 40, 20));
+    images[k] = FilledImage(form_, form_, 0, 30 * k, 40, 20, false, clWhite);
   }
   form_->Show();
   UiTest::ProcessMessagesFor(100);
@@ -279,12 +271,7 @@ TEST_F(Drawing, PicturesDrawnInATickPaintOnceWhereTheyChangedAndOnlyWhenShown) {
   enum Case { kShown, kHidden, kWindowNotShown, kResized };
   for (Case c : {kShown, kHidden, kWindowNotShown, kResized}) {
     SCOPED_TRACE(c);
-    auto* img = new TImage(form_);
-    img->Parent = form_;
-    img->SetBounds(10, 10, 40, 20);
-    img->Opaque = true;
-    img->Canvas->Brush->Color = clWhite;
-    img->Canvas->FillRect(TRect(0, 0, 40, 20));
+    auto* img = FilledImage(form_, form_, 10, 10, 40, 20, true, clWhite);
     if (c == kHidden) img->Visible = false;
     if (c != kWindowNotShown) form_->Show();
     UiTest::ProcessMessagesFor(100);
@@ -337,8 +324,7 @@ TEST_F(Drawing, PicturesDrawnInATickPaintOnceWhereTheyChangedAndOnlyWhenShown) {
 }
 
 TEST_F(Drawing, ShapesDrawWithPenAndBrush) {
-  auto* s = new TShape(form_);
-  s->Parent = form_;
+  auto* s = NewChild<TShape>(form_);
   s->SetBounds(0, 0, 40, 30);
   s->Shape = stCircle;
   s->Brush->Color = clRed;
@@ -349,8 +335,7 @@ TEST_F(Drawing, ShapesDrawWithPenAndBrush) {
 }
 
 TEST_F(Drawing, RichEditLinesTakeTheSelectionColour) {
-  auto* re = new TRichEdit(form_);
-  re->Parent = form_;
+  auto* re = NewChild<TRichEdit>(form_);
   re->Lines->Add(L"plain");
   re->SelStart = re->GetTextLen();
   re->SelAttributes->Color = clRed;
@@ -366,16 +351,14 @@ TEST_F(Drawing, RichEditLinesTakeTheSelectionColour) {
 }
 
 TEST_F(Drawing, AutoSizedLabelsFollowTheirCaption) {
-  auto* l = new TLabel(form_);
-  l->Parent = form_;
+  auto* l = NewChild<TLabel>(form_);
   l->Left = 100;
   l->Caption = L"A";
   int narrow = l->Width;
   l->Caption = L"A much longer caption";
   EXPECT_GT(l->Width, narrow * 5);
   EXPECT_GT(l->Height, 8);
-  auto* r = new TLabel(form_);
-  r->Parent = form_;
+  auto* r = NewChild<TLabel>(form_);
   r->Alignment = taRightJustify;
   r->SetBounds(50, 0, 100, 13);  // right edge at 150
   r->Caption = L"Right";
@@ -386,8 +369,7 @@ TEST_F(Drawing, AutoSizedLabelsFollowTheirCaption) {
 }
 
 TEST_F(Drawing, FontsAndColoursComeFromTheParentUntilSet) {
-  auto* p = new TPanel(form_);
-  p->Parent = form_;
+  auto* p = NewChild<TPanel>(form_);
   auto* l = new TLabel(form_);
   l->Parent = p;
   auto* e = new TEdit(form_);

@@ -1,6 +1,7 @@
 // Which events fire when a value changes from code or by the user: the
 // windows are written against these rules.
 #include "UiFixture.h"
+#include "tests/support/NewChild.h"
 
 namespace {
 
@@ -12,19 +13,27 @@ struct EventCase {
   int expected;
 };
 
-template <class T>
-T* Make(TForm* f) {
-  auto* c = new T(f);
-  c->Parent = f;
+// A control whose event `ev` (of its kind or a base kind) counts in `n`.
+template <class T, class Base>
+T* Counting(TForm* f, TNotifyEvent Base::*ev, int& n) {
+  auto* c = NewChild<T>(f);
+  c->*ev = [&n](TObject*) { ++n; };
   return c;
+}
+
+// A page control with two tab sheets, the first one shown.
+TPageControl* TwoTabs(TForm* f) {
+  auto* p = NewChild<TPageControl>(f);
+  (new TTabSheet(f))->PageControl = p;
+  (new TTabSheet(f))->PageControl = p;
+  return p;
 }
 
 // The same two settings from code on a check box and a radio button: each
 // control clicks as its own kind does.
 template <class T>
 void CheckedOnThenOff(TForm* f, int& n) {
-  auto* c = Make<T>(f);
-  c->OnClick = [&n](TObject*) { ++n; };
+  auto* c = Counting<T>(f, &T::OnClick, n);
   c->Checked = true;
   c->Checked = false;
 }
@@ -32,14 +41,13 @@ void CheckedOnThenOff(TForm* f, int& n) {
 const EventCase kCases[] = {
     {"CheckBoxCheckedFromCodeClicks",
      [](TForm* f, int& n) {
-       auto* c = Make<TCheckBox>(f);
-       c->OnClick = [&n](TObject*) { ++n; };
+       auto* c = Counting<TCheckBox>(f, &TCheckBox::OnClick, n);
        c->Checked = true;
      },
      1},
     {"CheckBoxSameValueDoesNotClick",
      [](TForm* f, int& n) {
-       auto* c = Make<TCheckBox>(f);
+       auto* c = NewChild<TCheckBox>(f);
        c->Checked = true;
        c->OnClick = [&n](TObject*) { ++n; };
        c->Checked = true;
@@ -48,7 +56,7 @@ const EventCase kCases[] = {
     {"CheckBoxOnAndOffClicksTwice", &CheckedOnThenOff<TCheckBox>, 2},
     {"CheckBoxUserClickToggles",
      [](TForm* f, int& n) {
-       auto* c = Make<TCheckBox>(f);
+       auto* c = NewChild<TCheckBox>(f);
        c->OnClick = [&n, c](TObject*) { n += c->Checked ? 1 : 100; };
        UiTest::Click(c);
      },
@@ -56,8 +64,8 @@ const EventCase kCases[] = {
     {"RadioCheckedClicksOnlyWhenChecked", &CheckedOnThenOff<TRadioButton>, 1},
     {"RadioSiblingGoesOffWithoutClick",
      [](TForm* f, int& n) {
-       auto* a = Make<TRadioButton>(f);
-       auto* b = Make<TRadioButton>(f);
+       auto* a = NewChild<TRadioButton>(f);
+       auto* b = NewChild<TRadioButton>(f);
        a->Checked = true;
        a->OnClick = [&n](TObject*) { n += 100; };
        b->OnClick = [&n](TObject*) { ++n; };
@@ -67,15 +75,14 @@ const EventCase kCases[] = {
      1},
     {"ScrollBarPositionFromCodeChanges",
      [](TForm* f, int& n) {
-       auto* c = Make<TScrollBar>(f);
-       c->OnChange = [&n](TObject*) { ++n; };
+       auto* c = Counting<TScrollBar>(f, &TScrollBar::OnChange, n);
        c->Position = 10;
        c->Position = 10;
      },
      1},
     {"ScrollBarUserScrollRunsOnScrollThenOnChange",
      [](TForm* f, int& n) {
-       auto* c = Make<TScrollBar>(f);
+       auto* c = NewChild<TScrollBar>(f);
        c->OnScroll = [&n](TObject*, TScrollCode, int& pos) {
          n += 10;
          pos = 42;
@@ -86,8 +93,7 @@ const EventCase kCases[] = {
      11},
     {"TrackBarPositionFromCodeChanges",
      [](TForm* f, int& n) {
-       auto* c = Make<TTrackBar>(f);
-       c->OnChange = [&n](TObject*) { ++n; };
+       auto* c = Counting<TTrackBar>(f, &TTrackBar::OnChange, n);
        c->Position = 3;
        c->Position = 99;  // clamped to Max 10
        c->Position = 10;
@@ -95,15 +101,14 @@ const EventCase kCases[] = {
      2},
     {"UpDownPositionFromCodeChangesButDoesNotClick",
      [](TForm* f, int& n) {
-       auto* c = Make<TUpDown>(f);
-       c->OnChange = [&n](TObject*) { ++n; };
+       auto* c = Counting<TUpDown>(f, &TUpDown::OnChange, n);
        c->OnClick = [&n](TObject*, TUDBtnType) { n += 100; };
        c->Position = 5;
      },
      1},
     {"UpDownArrowRunsChangingExThenClick",
      [](TForm* f, int& n) {
-       auto* c = Make<TUpDown>(f);
+       auto* c = NewChild<TUpDown>(f);
        c->OnChangingEx = [&n](TObject*, bool& allow, int newValue, TUpDownDirection d) {
          n += (newValue == 1 && d == updUp) ? 10 : 1000;
          allow = true;
@@ -114,7 +119,7 @@ const EventCase kCases[] = {
      11},
     {"UpDownRefusedStepKeepsPositionAndDoesNotClick",
      [](TForm* f, int& n) {
-       auto* c = Make<TUpDown>(f);
+       auto* c = NewChild<TUpDown>(f);
        c->OnChangingEx = [](TObject*, bool& allow, int, TUpDownDirection) { allow = false; };
        c->OnClick = [&n](TObject*, TUDBtnType) { n += 100; };
        UiTest::ClickUpDown(c, true);
@@ -123,23 +128,21 @@ const EventCase kCases[] = {
      0},
     {"EditTextFromCodeChanges",
      [](TForm* f, int& n) {
-       auto* c = Make<TEdit>(f);
-       c->OnChange = [&n](TObject*) { ++n; };
+       auto* c = Counting<TEdit>(f, &TEdit::OnChange, n);
        c->Text = L"abc";
        c->Text = L"abc";
      },
      1},
     {"MemoTextAndLinesAddChange",
      [](TForm* f, int& n) {
-       auto* c = Make<TMemo>(f);
-       c->OnChange = [&n](TObject*) { ++n; };
+       auto* c = Counting<TMemo>(f, &TMemo::OnChange, n);
        c->Text = L"one";
        c->Lines->Add(L"two");
      },
      2},
     {"ComboItemIndexFromCodeIsSilent",
      [](TForm* f, int& n) {
-       auto* c = Make<TComboBox>(f);
+       auto* c = NewChild<TComboBox>(f);
        c->Items->Add(L"a");
        c->Items->Add(L"b");
        c->OnChange = [&n](TObject*) { ++n; };
@@ -149,7 +152,7 @@ const EventCase kCases[] = {
      0},
     {"ComboUserChoiceRunsClickThenChange",
      [](TForm* f, int& n) {
-       auto* c = Make<TComboBox>(f);
+       auto* c = NewChild<TComboBox>(f);
        c->Style = csDropDownList;
        c->Items->Add(L"a");
        c->Items->Add(L"b");
@@ -160,7 +163,7 @@ const EventCase kCases[] = {
      11},
     {"ComboUserChoiceWithOnSelectSkipsOnChange",
      [](TForm* f, int& n) {
-       auto* c = Make<TComboBox>(f);
+       auto* c = NewChild<TComboBox>(f);
        c->Items->Add(L"a");
        c->OnSelect = [&n](TObject*) { ++n; };
        c->OnChange = [&n](TObject*) { n += 100; };
@@ -169,7 +172,7 @@ const EventCase kCases[] = {
      1},
     {"RadioGroupItemIndexFromCodeClicks",
      [](TForm* f, int& n) {
-       auto* c = Make<TRadioGroup>(f);
+       auto* c = NewChild<TRadioGroup>(f);
        c->Items->Add(L"a");
        c->Items->Add(L"b");
        c->OnClick = [&n](TObject*) { ++n; };
@@ -179,24 +182,16 @@ const EventCase kCases[] = {
      1},
     {"PageControlActivePageFromCodeIsSilent",
      [](TForm* f, int& n) {
-       auto* p = Make<TPageControl>(f);
-       auto* a = new TTabSheet(f);
-       a->PageControl = p;
-       auto* b = new TTabSheet(f);
-       b->PageControl = p;
+       auto* p = TwoTabs(f);
        p->OnChange = [&n](TObject*) { ++n; };
        p->OnChanging = [&n](TObject*, bool&) { n += 100; };
-       p->ActivePage = b;
+       p->ActivePage = p->Pages[1];
        n += p->ActivePageIndex == 1 ? 0 : 1000;
      },
      0},
     {"PageControlUserTabRunsChangingThenChange",
      [](TForm* f, int& n) {
-       auto* p = Make<TPageControl>(f);
-       auto* a = new TTabSheet(f);
-       a->PageControl = p;
-       auto* b = new TTabSheet(f);
-       b->PageControl = p;
+       auto* p = TwoTabs(f);
        p->OnChanging = [&n, p](TObject*, bool&) { n += p->ActivePageIndex == 0 ? 10 : 1000; };
        p->OnChange = [&n, p](TObject*) { n += p->ActivePageIndex == 1 ? 1 : 1000; };
        UiTest::SelectTab(p, 1);
@@ -204,9 +199,7 @@ const EventCase kCases[] = {
      11},
     {"PageControlChangingCanRefuse",
      [](TForm* f, int& n) {
-       auto* p = Make<TPageControl>(f);
-       (new TTabSheet(f))->PageControl = p;
-       (new TTabSheet(f))->PageControl = p;
+       auto* p = TwoTabs(f);
        p->OnChanging = [](TObject*, bool& allow) { allow = false; };
        p->OnChange = [&n](TObject*) { n += 100; };
        UiTest::SelectTab(p, 1);
@@ -215,7 +208,7 @@ const EventCase kCases[] = {
      0},
     {"TreeSelectedFromCodeRunsChange",
      [](TForm* f, int& n) {
-       auto* t = Make<TTreeView>(f);
+       auto* t = NewChild<TTreeView>(f);
        TTreeNode* a = t->Items->Add(nullptr, L"a");
        t->OnChange = [&n, a](TObject*, TTreeNode* node) { n += node == a ? 1 : 100; };
        t->Selected = a;
@@ -224,7 +217,7 @@ const EventCase kCases[] = {
      1},
     {"TreeChangingRefusesSelection",
      [](TForm* f, int& n) {
-       auto* t = Make<TTreeView>(f);
+       auto* t = NewChild<TTreeView>(f);
        TTreeNode* a = t->Items->Add(nullptr, L"a");
        TTreeNode* b = t->Items->Add(nullptr, L"b");
        t->Selected = a;
@@ -236,7 +229,7 @@ const EventCase kCases[] = {
      0},
     {"GridRowFromCodeRunsSelectCellAndClick",
      [](TForm* f, int& n) {
-       auto* g = Make<TStringGrid>(f);
+       auto* g = NewChild<TStringGrid>(f);
        g->OnSelectCell = [&n](TObject*, int c, int r, bool&) { n += (c == 1 && r == 3) ? 10 : 1000; };
        g->OnClick = [&n](TObject*) { ++n; };
        g->Row = 3;
@@ -244,7 +237,7 @@ const EventCase kCases[] = {
      11},
     {"GridSelectCellCanRefuse",
      [](TForm* f, int& n) {
-       auto* g = Make<TStringGrid>(f);
+       auto* g = NewChild<TStringGrid>(f);
        g->OnSelectCell = [](TObject*, int, int r, bool& can) { can = r != 2; };
        UiTest::ClickCell(g, 2, 2);
        n += g->Row == 1 && g->Col == 1 ? 0 : 100;
@@ -254,8 +247,8 @@ const EventCase kCases[] = {
      1},
     {"SpeedButtonGroupStaysDownWithoutAllUp",
      [](TForm* f, int& n) {
-       auto* a = Make<TSpeedButton>(f);
-       auto* b = Make<TSpeedButton>(f);
+       auto* a = NewChild<TSpeedButton>(f);
+       auto* b = NewChild<TSpeedButton>(f);
        a->GroupIndex = 1;
        b->GroupIndex = 1;
        a->OnClick = [&n](TObject*) { ++n; };
@@ -268,7 +261,7 @@ const EventCase kCases[] = {
      112},
     {"SpeedButtonAllowAllUpReleases",
      [](TForm* f, int& n) {
-       auto* a = Make<TSpeedButton>(f);
+       auto* a = NewChild<TSpeedButton>(f);
        a->GroupIndex = 2;
        a->AllowAllUp = true;
        UiTest::Click(a);

@@ -4,6 +4,7 @@
 
 #include "UiFixture.h"
 #include "platform/ui/ScreenText.h"
+#include "tests/support/NewChild.h"
 
 namespace {
 
@@ -199,8 +200,7 @@ TEST_F(Forms, MessageDlgCaptionAndIconByType) {
 
 TEST_F(Forms, ExceptionsFromHandlersAreShownNotPropagated) {
   Application->Title = L"FVS Configurator";
-  auto* b = new TButton(form_);
-  b->Parent = form_;
+  auto* b = NewChild<TButton>(form_);
   b->OnClick = [](TObject*) { throw Exception(L"Valore non valido"); };
   auto* t = new TTimer(form_);
   t->Interval = 1;
@@ -224,8 +224,7 @@ TEST_F(Forms, ExceptionsFromHandlersAreShownNotPropagated) {
 TEST_F(Forms, OnExceptionReplacesTheDialog) {
   std::string seen;
   Application->OnException = [&](TObject*, const std::exception& e) { seen = e.what(); };
-  auto* b = new TButton(form_);
-  b->Parent = form_;
+  auto* b = NewChild<TButton>(form_);
   b->OnClick = [](TObject*) { throw Exception(L"x!"); };
   UiTest::Click(b);
   Application->OnException = nullptr;
@@ -235,13 +234,10 @@ TEST_F(Forms, OnExceptionReplacesTheDialog) {
 
 TEST_F(Forms, ExitFiresWhenFocusMovesOnOrTheFormCloses) {
   std::vector<std::string> log;
-  auto* e1 = new TEdit(form_);
-  e1->Parent = form_;
-  auto* e2 = new TEdit(form_);
-  e2->Parent = form_;
+  auto* e1 = NewChild<TEdit>(form_);
+  auto* e2 = NewChild<TEdit>(form_);
   e2->Top = 30;
-  auto* b = new TButton(form_);
-  b->Parent = form_;
+  auto* b = NewChild<TButton>(form_);
   b->Top = 60;
   e1->OnEnter = [&](TObject*) { log.push_back("enter1"); };
   e1->OnExit = [&](TObject*) { log.push_back("exit1"); };
@@ -259,8 +255,7 @@ TEST_F(Forms, ExitFiresWhenFocusMovesOnOrTheFormCloses) {
 }
 
 TEST_F(Forms, KeyPressCanSwallowOrReplaceCharacters) {
-  auto* e = new TEdit(form_);
-  e->Parent = form_;
+  auto* e = NewChild<TEdit>(form_);
   e->OnKeyPress = [](TObject*, wchar_t& k) {
     if (k == L'x') k = 0;        // swallowed
     if (k == L',') k = L'.';     // replaced
@@ -272,8 +267,7 @@ TEST_F(Forms, KeyPressCanSwallowOrReplaceCharacters) {
 
 TEST_F(Forms, KeyPreviewRunsTheFormFirst) {
   std::vector<std::string> log;
-  auto* e = new TEdit(form_);
-  e->Parent = form_;
+  auto* e = NewChild<TEdit>(form_);
   form_->KeyPreview = true;
   form_->OnKeyDown = [&](TObject* s, WORD& k, TShiftState) {
     log.push_back(s == form_ ? "form" : "?");
@@ -287,8 +281,7 @@ TEST_F(Forms, KeyPreviewRunsTheFormFirst) {
 
 TEST_F(Forms, OwnedComponentsGoWithTheirOwner) {
   auto* f = new TForm(nullptr);
-  auto* panel = new TPanel(f);
-  panel->Parent = f;
+  auto* panel = NewChild<TPanel>(f);
   auto* label = new TLabel(f);  // owned by the form, parented to the panel
   label->Parent = panel;
   auto* timer = new TTimer(f);
@@ -305,8 +298,7 @@ TEST_F(Forms, OwnedComponentsGoWithTheirOwner) {
 }
 
 TEST_F(Forms, ChildrenGoWithTheirParentWhoeverOwnsThem) {
-  auto* panel = new TPanel(form_);
-  panel->Parent = form_;
+  auto* panel = NewChild<TPanel>(form_);
   auto* edit = new TEdit(form_);
   edit->Parent = panel;
   delete panel;
@@ -325,8 +317,7 @@ TEST_F(Forms, ClientSizeAndMenuKeepTheClientArea) {
   EXPECT_EQ(form_->ClientWidth, 300);
   EXPECT_EQ(form_->ClientHeight, 200);
   EXPECT_EQ(form_->Height, 200 + form_->FrameHeight() + form_->MenuHeight());
-  auto* p = new TPanel(form_);
-  p->Parent = form_;
+  auto* p = NewChild<TPanel>(form_);
   p->Align = alClient;
   EXPECT_EQ(p->Width, 300);
   EXPECT_EQ(p->Height, 200);
@@ -403,8 +394,7 @@ TEST_F(Forms, MenuItemsClickCheckAndGroup) {
 
 TEST_F(Forms, DroppedFilesReachTheNearestHandler) {
   std::vector<UnicodeString> got;
-  auto* p = new TPanel(form_);
-  p->Parent = form_;
+  auto* p = NewChild<TPanel>(form_);
   auto* e = new TEdit(form_);
   e->Parent = p;
   form_->OnDropFiles = [&](TObject* s, const std::vector<UnicodeString>& files) {

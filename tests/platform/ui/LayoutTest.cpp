@@ -1,5 +1,6 @@
 // Layout: Align docking order, anchors, flow panels and grid panels.
 #include "UiFixture.h"
+#include "tests/support/NewChild.h"
 
 namespace {
 
@@ -60,8 +61,7 @@ TEST_F(Layout, AlignInsidePanelsRespectsBevelsAndBorder) {
   p->BorderWidth = 3;
   TPanel* inner = Panel(p, alClient, 1, 1);
   EXPECT_EQ(B(inner), TRect(5, 5, 195, 95));
-  auto* g = new TGroupBox(form_);
-  g->Parent = form_;
+  auto* g = NewChild<TGroupBox>(form_);
   g->SetBounds(0, 0, 100, 80);
   TPanel* gi = Panel(g, alClient, 1, 1);
   EXPECT_EQ(gi->Left, 2);

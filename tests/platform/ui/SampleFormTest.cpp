@@ -1,6 +1,7 @@
 // A tool window with the usual controls, drawn off-screen and saved as
 // PNG (testing::TempDir()/sample-form.png) for a look by eye.
 #include "UiFixture.h"
+#include "tests/support/NewChild.h"
 
 namespace {
 
@@ -102,8 +103,7 @@ class SampleForm : public TForm {
       c->Brush->Color = clRed;
       c->Ellipse(60, 100, 90, 130);
     };
-    auto* group = new TGroupBox(this);
-    group->Parent = this;
+    auto* group = NewChild<TGroupBox>(this);
     group->SetBounds(160, 300, 300, 70);
     group->Caption = L"Current Regulator";
     auto* lbl = new TLabel(this);
@@ -118,8 +118,7 @@ class SampleForm : public TForm {
     auto* ud = new TUpDown(this);
     ud->Parent = group;
     ud->Associate = ed;
-    auto* bar = new TProgressBar(this);
-    bar->Parent = this;
+    auto* bar = NewChild<TProgressBar>(this);
     bar->SetBounds(470, 204, 160, 17);
     bar->Position = 60;
   }
@@ -162,8 +161,7 @@ TEST_F(SampleWindow, SecondWindowWithTheOtherControls) {
   f.Caption = L"More controls";
   f.ClientWidth = 520;
   f.ClientHeight = 300;
-  auto* pc = new TPageControl(&f);
-  pc->Parent = &f;
+  auto* pc = NewChild<TPageControl>(&f);
   pc->SetBounds(8, 8, 250, 180);
   for (const wchar_t* cap : {L"General", L"Hidden", L"Limits"}) {
     auto* ts = new TTabSheet(&f);
@@ -183,22 +181,18 @@ TEST_F(SampleWindow, SecondWindowWithTheOtherControls) {
   st->SetBounds(8, 90, 100, 17);
   st->BorderStyle = sbsSunken;
   st->Caption = L"Static text";
-  auto* lb = new TListBox(&f);
-  lb->Parent = &f;
+  auto* lb = NewChild<TListBox>(&f);
   lb->SetBounds(270, 8, 110, 90);
   lb->Items->Text = L"ttyS0\r\nttyUSB0\r\nttyACM0";
   lb->ItemIndex = 1;
-  auto* tr = new TTrackBar(&f);
-  tr->Parent = &f;
+  auto* tr = NewChild<TTrackBar>(&f);
   tr->SetBounds(270, 104, 150, 30);
   tr->Position = 4;
-  auto* sb = new TScrollBar(&f);
-  sb->Parent = &f;
+  auto* sb = NewChild<TScrollBar>(&f);
   sb->SetBounds(270, 140, 150, 17);
   sb->Position = 30;
   TBitmap* glyph = nullptr;
-  auto* bb = new TBitBtn(&f);
-  bb->Parent = &f;
+  auto* bb = NewChild<TBitBtn>(&f);
   bb->SetBounds(390, 8, 110, 28);
   bb->Kind = bkOK;
   glyph = bb->Glyph;
@@ -208,29 +202,24 @@ TEST_F(SampleWindow, SecondWindowWithTheOtherControls) {
   glyph->Canvas()->Brush->Color = clGreen;
   glyph->Canvas()->Ellipse(2, 2, 14, 14);
   for (int i = 0; i < 3; ++i) {
-    auto* sp = new TSpeedButton(&f);
-    sp->Parent = &f;
+    auto* sp = NewChild<TSpeedButton>(&f);
     sp->SetBounds(390 + i * 25, 44, 23, 22);
     sp->Caption = std::to_wstring(i + 1);
     sp->GroupIndex = 1;
     sp->Flat = true;
     if (i == 1) sp->Down = true;
   }
-  auto* sh = new TShape(&f);
-  sh->Parent = &f;
+  auto* sh = NewChild<TShape>(&f);
   sh->SetBounds(390, 74, 30, 30);
   sh->Shape = stCircle;
   sh->Brush->Color = clLime;
-  auto* bev = new TBevel(&f);
-  bev->Parent = &f;
+  auto* bev = NewChild<TBevel>(&f);
   bev->SetBounds(8, 196, 500, 2);
   bev->Shape = bsTopLine;
-  auto* me = new TMaskEdit(&f);
-  me->Parent = &f;
+  auto* me = NewChild<TMaskEdit>(&f);
   me->SetBounds(8, 206, 100, 21);
   me->EditMask = L"!99/99/0000;1;_";
-  auto* tb = new TToolBar(&f);
-  tb->Parent = &f;
+  auto* tb = NewChild<TToolBar>(&f);
   tb->Align = alBottom;
   tb->ShowCaptions = true;
   for (const wchar_t* cap : {L"Read", L"Write"}) {
@@ -239,8 +228,7 @@ TEST_F(SampleWindow, SecondWindowWithTheOtherControls) {
     b->Caption = cap;
   }
   tb->ButtonWidth = 50;
-  auto* stb = new TStatusBar(&f);
-  stb->Parent = &f;
+  auto* stb = NewChild<TStatusBar>(&f);
   stb->SimplePanel = true;
   stb->SimpleText = L"Simple status text";
   f.Show();

@@ -11,6 +11,7 @@
 #include "UiFixture.h"
 #include "platform/ui/PaintCounter.h"
 #include "platform/ui/TimerWait.h"
+#include "tests/support/NewChild.h"
 
 namespace {
 
@@ -243,8 +244,7 @@ namespace {
 using PaintCounting = UiFixture;
 
 TEST_F(PaintCounting, ATextThatChangesIsDrawnAgainAnEqualOneIsNot) {
-  auto* edit = new TEdit(form_);
-  edit->Parent = form_;
+  auto* edit = NewChild<TEdit>(form_);
   edit->Text = L"100";
   form_->Show();
   UiTest::ProcessMessagesFor(100);

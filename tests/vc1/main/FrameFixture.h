@@ -30,6 +30,7 @@
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
 #include "sim/vc1/SimVc1.h"
+#include "tests/support_wiring/MainFormHost.h"
 #include "tests/support_wiring/ProgramServices.h"
 #include "vc1/main/VC1FrmMain.h"
 #include "vc1/model/Vc1Dict.h"
@@ -65,13 +66,10 @@ class TPlainFrame : public TMainFrame {
 };
 inline TMainFrame* NewPlainFrame(TComponent* o) { return new TPlainFrame(o); }
 
-class Vc1FrameTest : public ::testing::Test {
+class Vc1FrameTest : public MainFormHostTest {
  protected:
   void SetUp() override {
-    UiTest::EnsureApplication();
-    GlobvarInit();
-    wiring_ = std::make_unique<testwiring::ProgramServices>();
-    DeleteFileW(GetAppHomeFolder() + L"/set_dat.dat");
+    MainFormHostTest::SetUp();
     RegisterMainFrame(LINE_VC2, &NewPlainFrame);
     sim = std::make_unique<simvc1::TSimVc1>();
     ASSERT_TRUE(sim->Start(kPort));
@@ -97,9 +95,7 @@ class Vc1FrameTest : public ::testing::Test {
   // The main form gone and the serial port closed with it (a test that
   // opens the frame again in a loop closes it here first).
   void CloseFrame() {
-    if (form_ && TComponent::IsAlive(form_)) delete form_;
-    form_ = nullptr;
-    UiTest::ProcessMessages();
+    DeleteMainForm();
     SerialClose();
   }
 
@@ -113,9 +109,7 @@ class Vc1FrameTest : public ::testing::Test {
     EXPECT_TRUE(SaveSettings());
     _VxCm.CommandLine = commandLine;
     UiTest::ModalAnswerer splash([](TForm& f) { f.ModalResult = mrOk; });
-    form_ = new TFormMain(Application);
-    form_->DoCreate();
-    form_->Show();
+    CreateMainForm();
     Settings.DeviceType = 3;
     form_->SwitchProductLine();
     if (!AfeFrameMain) return nullptr;
@@ -189,8 +183,6 @@ class Vc1FrameTest : public ::testing::Test {
   std::unique_ptr<simvc1::TSimVc1> sim;
   std::vector<uint8_t> driveImage;
   std::vector<uint8_t> hostImage;
-  TFormMain* form_ = nullptr;
-  std::unique_ptr<testwiring::ProgramServices> wiring_;
 };
 
 // A frame test run once against a drive that knows every index and once

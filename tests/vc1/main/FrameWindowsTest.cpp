@@ -72,6 +72,20 @@ class Vc1FrameWindows : public Vc1FrameTest {
     for (const std::string& n : v) s += n + "; ";
     return s;
   }
+  // The answer to the incompatible-firmware dialog: counted in `dialogs`,
+  // the windows still in its way noted in `open`, then its disconnect
+  // clicked; any other window goes to `other`.
+  static UiTest::ModalHook AnswerComOff(int& dialogs, std::vector<std::string>& open, UiTest::ModalHook other) {
+    return [&dialogs, &open, other](TForm& form) {
+      if (auto* d = dynamic_cast<TVC1Form_com_off*>(&form)) {
+        ++dialogs;
+        open = WindowsInTheWay();
+        UiTest::Click(d->BitBtn_disconnect);
+        return;
+      }
+      other(form);
+    };
+  }
   // The simulated drive with another firmware major: linked, never
   // compatible.
   void IncompatibleDrive() {
@@ -122,20 +136,14 @@ TEST_F(Vc1FrameWindows, TheIncompatibleFirmwareDialogFindsNoneOfItsWindowsOpen) 
     int dialogs = 0;
     std::vector<std::string> open;
     UiTest::MessageBoxRecorder boxes;
-    UiTest::ModalAnswerer modal([&](TForm& form) {
-      if (auto* d = dynamic_cast<TVC1Form_com_off*>(&form)) {
-        ++dialogs;
-        open = WindowsInTheWay();
-        UiTest::Click(d->BitBtn_disconnect);
-        return;
-      }
+    UiTest::ModalAnswerer modal(AnswerComOff(dialogs, open, [&](TForm& form) {
       // The user's window stays open: the frame is to close it.
       if (&form == c.window()) {
         shown = true;
         return;
       }
       form.ModalResult = mrCancel;
-    });
+    }));
     Connect();
     c.open(f, form_);
     ASSERT_TRUE(PumpUntil([&] { return dialogs == 1; }));
@@ -163,15 +171,7 @@ TEST_F(Vc1FrameWindows, TheIncompatibleFirmwareDialogClosesTheOscilloscopeAndFre
   IncompatibleDrive();
   int dialogs = 0;
   std::vector<std::string> open;
-  UiTest::ModalAnswerer modal([&](TForm& form) {
-    if (auto* d = dynamic_cast<TVC1Form_com_off*>(&form)) {
-      ++dialogs;
-      open = WindowsInTheWay();
-      UiTest::Click(d->BitBtn_disconnect);
-      return;
-    }
-    form.ModalResult = mrCancel;
-  });
+  UiTest::ModalAnswerer modal(AnswerComOff(dialogs, open, [](TForm& form) { form.ModalResult = mrCancel; }));
   UiTest::Click(f->BitBtn_connect);
   ASSERT_TRUE(PumpUntil([&] { return dialogs == 1; }));
   EXPECT_TRUE(open.empty()) << Joined(open);

@@ -9,6 +9,7 @@
 #include "sim/SimSerialLine.h"
 #include "vc1/main/Vc1AlarmList.h"
 #include "vc1/main/Vc1stbarcmx.h"
+#include "tests/support/NewChild.h"
 
 using namespace vc1frame;
 
@@ -488,8 +489,7 @@ TEST_F(Vc1Remote, ToolWindowCellsShowLinkStateAndAlarmOfTheFrame) {
   TForm window(Application);
   window.ClientWidth = 400;
   window.ClientHeight = 60;
-  auto* panel = new TPanel(&window);
-  panel->Parent = &window;
+  auto* panel = NewChild<TPanel>(&window);
   panel->Align = alBottom;
   panel->Height = 23;
   Stbarx bar(panel, cells, false);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <map>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,25 @@ uint8_t SizeOfType(uint8_t kind) {
     case kTypeUI32:
     case kTypeF32: return 4;
     default: return 0;
+  }
+}
+
+// A place of the image layout under CANopen control and the object it holds.
+struct CanOpenPlace {
+  uint16_t offset;
+  uint16_t object;
+  uint8_t sub;
+};
+
+// Each place resolves under CANopen control to its object and sub-index;
+// with `given`, from a row whose key the documentation gives.
+void ExpectCanOpenPlaces(std::span<const CanOpenPlace> places, bool given) {
+  for (const CanOpenPlace& f : places) {
+    const Vc1VarDescriptor* d = Vc1FindPlace(2, f.offset).Row();
+    ASSERT_NE(d, nullptr) << f.offset;
+    EXPECT_EQ(d->index, f.object) << f.offset;
+    EXPECT_EQ(d->sub, f.sub) << f.offset;
+    if (given) { EXPECT_EQ(d->src, kKeyGiven) << f.offset; }
   }
 }
 
@@ -160,12 +180,7 @@ TEST(Vc1DictTablesCheck, TheModbusSectionOfTheLayoutResolvesToItsRegisters) {
 TEST(Vc1DictTablesCheck, TheCia301SectionOfTheLayoutResolvesToItsObjects) {
   GlobvarInit();
   Vc1InitFixedRanges();
-  struct Field {
-    uint16_t offset;
-    uint16_t object;
-    uint8_t sub;
-  };
-  std::vector<Field> fields{{1536, 0x1001, 0}, {1572, 0x1003, 0}, {1576, 0x100C, 0}, {1578, 0x100D, 0},
+  std::vector<CanOpenPlace> fields{{1536, 0x1001, 0}, {1572, 0x1003, 0}, {1576, 0x100C, 0}, {1578, 0x100D, 0},
                             {1580, 0x1014, 0}, {1584, 0x1200, 1}, {1588, 0x1200, 2}, {1592, 0x1200, 0}};
   for (uint8_t i = 0; i < 8; ++i)
     fields.push_back({static_cast<uint16_t>(1540 + 4 * i), 0x1003, static_cast<uint8_t>(i + 1)});
@@ -188,13 +203,7 @@ TEST(Vc1DictTablesCheck, TheCia301SectionOfTheLayoutResolvesToItsObjects) {
           {static_cast<uint16_t>(1772 + 16 * k + tpdoAt[j]), static_cast<uint16_t>(0x1800 + k), tpdoSubs[j]});
   }
   EXPECT_EQ(fields.size(), 124u);
-  for (const Field& f : fields) {
-    const Vc1VarDescriptor* d = Vc1FindPlace(2, f.offset).Row();
-    ASSERT_NE(d, nullptr) << f.offset;
-    EXPECT_EQ(d->index, f.object) << f.offset;
-    EXPECT_EQ(d->sub, f.sub) << f.offset;
-    EXPECT_EQ(d->src, kKeyGiven) << f.offset;
-  }
+  ExpectCanOpenPlaces(fields, true);
   GlobvarDone();
 }
 
@@ -203,12 +212,7 @@ TEST(Vc1DictTablesCheck, TheCia301SectionOfTheLayoutResolvesToItsObjects) {
 TEST(Vc1DictTablesCheck, TheCia402SectionOfTheLayoutResolvesToItsObjects) {
   GlobvarInit();
   Vc1InitFixedRanges();
-  struct Field {
-    uint16_t offset;
-    uint16_t object;
-    uint8_t sub;
-  };
-  const Field fields[] = {
+  const CanOpenPlace fields[] = {
       {2000, 0x6007, 0}, {2002, 0x603F, 0}, {2004, 0x6042, 0}, {2006, 0x6043, 0}, {2008, 0x6044, 0}, {2012, 0x6046, 0},
       {2016, 0x6046, 1}, {2020, 0x6046, 2}, {2024, 0x6048, 1}, {2028, 0x6048, 2}, {2030, 0x6048, 0}, {2032, 0x6049, 1},
       {2036, 0x6049, 2}, {2038, 0x6049, 0}, {2040, 0x6050, 0}, {2044, 0x6051, 0}, {2048, 0x605A, 0}, {2050, 0x605D, 0},
@@ -227,12 +231,7 @@ TEST(Vc1DictTablesCheck, TheCia402SectionOfTheLayoutResolvesToItsObjects) {
       {2276, 0x2206, 0}, {2280, 0x2207, 0}, {2284, 0x2208, 0}, {2288, 0x2209, 0}, {2292, 0x220A, 0}, {2296, 0x220B, 0},
       {2298, 0x220C, 0}, {2300, 0x220D, 0}, {2304, 0x220F, 0}, {2308, 0x605E, 0}, {2310, 0x201D, 0}, {2312, 0x2021, 0},
       {2314, 0x204C, 0}, {2316, 0x2050, 0}, {2320, 0x2051, 0}, {2322, 0x2211, 0}, {2324, 0x2210, 0}, {2328, 0x2212, 0}};
-  for (const Field& f : fields) {
-    const Vc1VarDescriptor* d = Vc1FindPlace(2, f.offset).Row();
-    ASSERT_NE(d, nullptr) << f.offset;
-    EXPECT_EQ(d->index, f.object) << f.offset;
-    EXPECT_EQ(d->sub, f.sub) << f.offset;
-  }
+  ExpectCanOpenPlaces(fields, false);
   GlobvarDone();
 }
 

@@ -6,6 +6,7 @@
 // selector row clicked on the live diagram reaching the drive's image. The
 // control pages themselves register the same image and scroll box.
 #include "tests/vc1/main/FrameFixture.h"
+#include "tests/vc1/pages/BlockWindowSeen.h"
 #include "vc1/diagram/Vc1BlockForm.h"
 #include "vc1/diagram/Vc1ControlDiagrams.h"
 #include "vc1/pages/VC1Frm_motore.h"
@@ -58,14 +59,6 @@ class BlockWindowFrame : public Vc1FrameTest {
   TImage* image = nullptr;
 };
 
-struct Seen {
-  bool window = false, hosted = false;
-  int width = 0, height = 0, groupHeight = 0;
-  PageSizeInfo pageSize{};
-  UnicodeString close;
-};
-Seen* g_seen = nullptr;
-
 TEST_F(BlockWindowFrame, ADoubleClickOnTheMotorOpensItsPageInTheBlockWindow) {
   ASSERT_NE(Open(), nullptr);
   ConnectOnline();
@@ -73,24 +66,11 @@ TEST_F(BlockWindowFrame, ADoubleClickOnTheMotorOpensItsPageInTheBlockWindow) {
   Vc1DrawPageDiagram();
   MoveTo(Motor, 45, 45);
   ASSERT_EQ(Vc1DiagramState.Highlighted[0], &Motor);
-  Seen seen;
-  g_seen = &seen;
-  UiTest::ModalAnswerer modal([](TForm& form) {
-    auto* w = dynamic_cast<TVC1Form_block_dat*>(&form);
-    g_seen->window = w != nullptr;
-    if (!w) return;
-    TVC1Frame_motore* page = VC1Frame_motore(0);
-    g_seen->hosted = page && page->GetParent() == w->Panel_block_dat && Vc1BlockPage != nullptr;
-    if (Vc1BlockPage && Vc1BlockPage->PageSize) Vc1BlockPage->PageSize(0, &g_seen->pageSize);
-    g_seen->width = w->Width();
-    g_seen->height = w->Height();
-    g_seen->groupHeight = w->GroupBox_block_dat->Height();
-    g_seen->close = w->BitBtn_close->Caption();
-    UiTest::Click(w->BitBtn_close);
-  });
+  BlockWindowSeen seen;
+  UiTest::ModalAnswerer modal(SeeBlockWindow(seen));
   Vc1BlockDiagramClick(image->Canvas);
   EXPECT_TRUE(seen.window);
-  EXPECT_TRUE(seen.hosted) << "the motor page lives in the window's panel";
+  EXPECT_TRUE(seen.hosted && seen.blockPage) << "the motor page lives in the window's panel";
   ASSERT_GT(seen.pageSize.Width, 0);
   EXPECT_EQ(seen.width, seen.pageSize.Width + 7);
   EXPECT_EQ(seen.height, seen.groupHeight + seen.pageSize.Height + 28);

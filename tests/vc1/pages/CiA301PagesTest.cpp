@@ -71,8 +71,7 @@ TEST_F(CiA301Pages, IdentityShowsTheObjectsAndTheWholeUnterminatedDeviceName) {
   link->ResultBlocks[4] = TextBlock(name32);
   link->ResultBlocks[5] = TextBlock("VC1 3.22");
   auto& unit = VC1Frm_CanDS301::Unit();
-  unit.PageCreate(0, host);
-  TVC1Frame_CanDS301* page = VC1Frame_CanDS301(0);
+  TVC1Frame_CanDS301* page = CreatePage(unit, &VC1Frame_CanDS301);
   ASSERT_NE(page, nullptr);
   Run(unit, 400);
   EXPECT_EQ(page->Panel_can_device_type_dat->Caption(), L"00020192h");
@@ -102,8 +101,7 @@ TEST_F(CiA301Pages, IdentityShowsTheObjectsAndTheWholeUnterminatedDeviceName) {
 
 TEST_F(CiA301Pages, TheOfflineIdentityShowsHyphensAndNeverPolls) {
   auto& unit = VC1Frm_CanDS301::Unit();
-  unit.PageCreate(1, host);
-  TVC1Frame_CanDS301* page = VC1Frame_CanDS301(1);
+  TVC1Frame_CanDS301* page = CreatePage(unit, &VC1Frame_CanDS301, 1);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->Panel_can_device_name_dat->Caption(), L"-----");
   EXPECT_EQ(page->Panel_can_product_code_dat->Caption(), L"-----");
@@ -114,8 +112,7 @@ TEST_F(CiA301Pages, TheOfflineIdentityShowsHyphensAndNeverPolls) {
 
 TEST_F(CiA301Pages, SaveButtonsFollowTheRightsAndTheDrivesBusyFlag) {
   auto& unit = VC1Frm_CanDS301_Dat_Com::Unit();
-  unit.PageCreate(0, host);
-  TVC1Frame_CanDS301_Dat_Com* page = VC1Frame_CanDS301_Dat_Com(0);
+  TVC1Frame_CanDS301_Dat_Com* page = CreatePage(unit, &VC1Frame_CanDS301_Dat_Com);
   ASSERT_NE(page, nullptr);
   struct Case {
     uint16_t rights, flags;
@@ -133,8 +130,7 @@ TEST_F(CiA301Pages, SaveButtonsFollowTheRightsAndTheDrivesBusyFlag) {
 TEST_F(CiA301Pages, EachSaveButtonWritesSaveIntoItsRecordOf1010h) {
   _VC1.EditRightsWord = 0x09;
   auto& unit = VC1Frm_CanDS301_Dat_Com::Unit();
-  unit.PageCreate(0, host);
-  TVC1Frame_CanDS301_Dat_Com* page = VC1Frame_CanDS301_Dat_Com(0);
+  TVC1Frame_CanDS301_Dat_Com* page = CreatePage(unit, &VC1Frame_CanDS301_Dat_Com);
   ASSERT_NE(page, nullptr);
   UiTest::Click(page->BitBtn_save0);
   UiTest::Click(page->BitBtn_save1);
@@ -158,8 +154,7 @@ TEST_F(CiA301Pages, Block6IsAskedForOnlyWhileTheQueueIsShortAndItsProgressIsDraw
   link->ResultBlocks[6] = StoreBlock({{1, 0, 0}, {0x65766173u, 50, 200}, {1, 0, 0}});
   link->SetRunning(true);
   auto& unit = VC1Frm_CanDS301_Dat_Com::Unit();
-  unit.PageCreate(0, host);
-  TVC1Frame_CanDS301_Dat_Com* page = VC1Frame_CanDS301_Dat_Com(0);
+  TVC1Frame_CanDS301_Dat_Com* page = CreatePage(unit, &VC1Frame_CanDS301_Dat_Com);
   ASSERT_NE(page, nullptr);
   Run(unit, 100);
   EXPECT_GE(BlockRequests().size(), 2u);
@@ -198,8 +193,7 @@ TEST_F(CiA301Pages, AStoreWhoseProgressStopsEndsWithAMessage) {
   _VC1.EditRightsWord = 0x09;
   link->ResultBlocks[6] = StoreBlock({{0x65766173u, 40, 200}, {1, 0, 0}, {1, 0, 0}});
   auto& unit = VC1Frm_CanDS301_Dat_Com::Unit();
-  unit.PageCreate(0, host);
-  TVC1Frame_CanDS301_Dat_Com* page = VC1Frame_CanDS301_Dat_Com(0);
+  TVC1Frame_CanDS301_Dat_Com* page = CreatePage(unit, &VC1Frame_CanDS301_Dat_Com);
   ASSERT_NE(page, nullptr);
   UiTest::Click(page->BitBtn_save0);
   EXPECT_EQ(page->StoreRunning(), 0);
@@ -227,8 +221,7 @@ TEST_F(CiA301Pages, EmergencyCodesAreNamedByTheirAlarmAndTheClearWritesZeroError
   link->SetDriveU32(kField + 4, 0x1234);  // no alarm of the drive
   link->SetDriveU16(1572, 0x0200);        // two errors (byte), error register 0
   auto& unit = VC1Frm_CanDS301_Emerg_Store::Unit();
-  unit.PageCreate(0, host);
-  TVC1Frame_CanDS301_Emerg_Store* page = VC1Frame_CanDS301_Emerg_Store(0);
+  TVC1Frame_CanDS301_Emerg_Store* page = CreatePage(unit, &VC1Frame_CanDS301_Emerg_Store);
   ASSERT_NE(page, nullptr);
   Run(unit, 300);
   EXPECT_EQ(page->Panel_can_number_errors_dat->Caption(), L"2");
@@ -267,8 +260,7 @@ TEST_F(CiA301Pages, EmergencyCodesAreNamedByTheirAlarmAndTheClearWritesZeroError
 
 TEST_F(CiA301Pages, TheOfflineEmergencyListIsHyphensAndItsButtonDisabled) {
   auto& unit = VC1Frm_CanDS301_Emerg_Store::Unit();
-  unit.PageCreate(1, host);
-  TVC1Frame_CanDS301_Emerg_Store* page = VC1Frame_CanDS301_Emerg_Store(1);
+  TVC1Frame_CanDS301_Emerg_Store* page = CreatePage(unit, &VC1Frame_CanDS301_Emerg_Store, 1);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->Panel_can_error_register_dat->Caption(), L"-----");
   EXPECT_FALSE(page->BitBtn_canc_mem_alarm->Enabled());
@@ -315,8 +307,7 @@ TEST_F(CiA301Pages, PdoTabsShowTypesInhibitTimesAndEntriesOfTheirView) {
 
 TEST_F(CiA301Pages, OnlyTheShownPdoIsPolledAndItsChangesReachTheTab) {
   auto& unit = VC1Frm_CanDS301_TPDO_Map::Unit();
-  unit.PageCreate(0, host);
-  TVC1Frame_CanDS301_TPDO_Map* page = VC1Frame_CanDS301_TPDO_Map(0);
+  TVC1Frame_CanDS301_TPDO_Map* page = CreatePage(unit, &VC1Frame_CanDS301_TPDO_Map);
   ASSERT_NE(page, nullptr);
   auto polled = [&] {
     std::set<uint16_t> objects;

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "tests/vc1/main/FrameFixture.h"
+#include "tests/vc1/pages/BlockWindowSeen.h"
 #include "vc1/diagram/Vc1BlockForm.h"
 #include "vc1/diagram/Vc1ControlDiagrams.h"
 #include "vc1/pages/VC1Frm_inout_control.h"
@@ -37,11 +38,6 @@ class ControlTypeFrame : public Vc1FrameTest {
     return out;
   }
 };
-
-struct Seen {
-  bool window = false, hosted = false;
-};
-Seen* g_seen = nullptr;
 
 TEST_F(ControlTypeFrame, IoPageRedrawsForTheDrivesTypeSendsAChoiceAndOpensABlockWindow) {
   TVC1FrameMain* f = Open();
@@ -86,16 +82,8 @@ TEST_F(ControlTypeFrame, IoPageRedrawsForTheDrivesTypeSendsAChoiceAndOpensABlock
   TImage* image = page->Image_block_control;
   UiTest::MouseMove(image, Vc1DiagramState.OriginX[0] + Motor.X + 45, Vc1DiagramState.OriginY[0] + Motor.Y + 45);
   ASSERT_EQ(Vc1DiagramState.Highlighted[0], &Motor);
-  Seen seen;
-  g_seen = &seen;
-  UiTest::ModalAnswerer modal([](TForm& form) {
-    auto* w = dynamic_cast<TVC1Form_block_dat*>(&form);
-    g_seen->window = w != nullptr;
-    if (!w) return;
-    TVC1Frame_motore* motor = VC1Frame_motore(0);
-    g_seen->hosted = motor && motor->GetParent() == w->Panel_block_dat;
-    UiTest::Click(w->BitBtn_close);
-  });
+  BlockWindowSeen seen;
+  UiTest::ModalAnswerer modal(SeeBlockWindow(seen));
   UiTest::DblClick(image);
   EXPECT_TRUE(seen.window);
   EXPECT_TRUE(seen.hosted);

@@ -23,8 +23,7 @@ TEST_F(CtrlSettings, QuickStopCodesMapToTheirItemsAndAChoiceIsStoredAndSent) {
   SetImg16(0, 2310, 1000);  // fault torque limit 100.0 %
   _VC1.EditRightsWord = 0x09;
   auto& unit = VC1Frm_CanDS402_Ctrl_Var::Unit();
-  unit.PageCreate(0, host);
-  TVC1Frame_CanDS402_Ctrl_Var* page = VC1Frame_CanDS402_Ctrl_Var(0);
+  TVC1Frame_CanDS402_Ctrl_Var* page = CreatePage(unit, &VC1Frame_CanDS402_Ctrl_Var);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->QuickStop->Combo->ItemIndex(), 0);
   EXPECT_EQ(page->QuickStop->Combo->Items->Strings[0](), L"[0] Disabilita drive");
@@ -51,8 +50,7 @@ TEST_F(CtrlSettings, TheOfflineViewStoresIntoItsImageAndSendsNothing) {
   SetControlType(2);
   _VxCm.CurrentViewIndex = 1;
   auto& unit = VC1Frm_CanDS402_Ctrl_Var::Unit();
-  unit.PageCreate(1, host);
-  TVC1Frame_CanDS402_Ctrl_Var* page = VC1Frame_CanDS402_Ctrl_Var(1);
+  TVC1Frame_CanDS402_Ctrl_Var* page = CreatePage(unit, &VC1Frame_CanDS402_Ctrl_Var, 1);
   ASSERT_NE(page, nullptr);
   page->FaultReaction->Combo->Enabled = true;
   UiTest::SelectComboItem(page->FaultReaction->Combo, 3);
@@ -65,8 +63,7 @@ TEST_F(CtrlSettings, ModbusCombosFollowANewLoadAndFollowTheDrive) {
   SetControlType(1);
   _VC1.EditRightsWord = 0x01;  // the drive follows its bus: values refreshed
   auto& unit = VC1Frm_mdb_ctrl_var::Unit();
-  unit.PageCreate(0, host);
-  TVC1Frame_mdb_ctrl_var* page = VC1Frame_mdb_ctrl_var(0);
+  TVC1Frame_mdb_ctrl_var* page = CreatePage(unit, &VC1Frame_mdb_ctrl_var);
   ASSERT_NE(page, nullptr);
   SetImg16(0, 498, 2);
   SetImg16(0, 506, 1);
@@ -88,8 +85,7 @@ TEST_F(CtrlSettings, RightsThatForbidEditingGreyEveryEditorAndCombo) {
   SetControlType(2);
   _VC1.EditRightsWord = 0;
   auto& unit = VC1Frm_CanDS402_Ctrl_Var::Unit();
-  unit.PageCreate(0, host);
-  TVC1Frame_CanDS402_Ctrl_Var* page = VC1Frame_CanDS402_Ctrl_Var(0);
+  TVC1Frame_CanDS402_Ctrl_Var* page = CreatePage(unit, &VC1Frame_CanDS402_Ctrl_Var);
   ASSERT_NE(page, nullptr);
   EXPECT_FALSE(page->MemoVelocityThreshold->Memo->Enabled());
   EXPECT_FALSE(page->MemoFaultTorque->Memo->Enabled());

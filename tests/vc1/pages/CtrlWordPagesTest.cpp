@@ -30,8 +30,7 @@ TEST_F(CtrlWordPages, GearboxChoiceStoresMinusOneSendsItAndRenamesTheBits) {
   _VC1.EditRightsWord = 0x09;
   _VC1.DriveImage[0][2052] = 8;  // not in the list: position names
   auto& unit = VC1Frm_CanDS402_Ctrl::Unit();
-  unit.PageCreate(0, host);
-  TVC1Frame_CanDS402_Ctrl* page = VC1Frame_CanDS402_Ctrl(0);
+  TVC1Frame_CanDS402_Ctrl* page = CreatePage(unit, &VC1Frame_CanDS402_Ctrl);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->ComboBox_modes_of_operation->ItemIndex(), 0);
   EXPECT_EQ(page->ComboBox_modes_of_operation->Items->Strings[0](), L"[1]Position Mode");
@@ -66,8 +65,7 @@ TEST_F(CtrlWordPages, ModeDisplayIsTheDrivesFromTheFirstRefresh) {
   SetControlType(2);
   link->Objects[{0x6061, 0}] = {0x06};
   auto& unit = VC1Frm_CanDS402_Ctrl::Unit();
-  unit.PageCreate(0, host);
-  TVC1Frame_CanDS402_Ctrl* page = VC1Frame_CanDS402_Ctrl(0);
+  TVC1Frame_CanDS402_Ctrl* page = CreatePage(unit, &VC1Frame_CanDS402_Ctrl);
   ASSERT_NE(page, nullptr);
   Run(unit, 300);
   EXPECT_EQ(page->Panel_modes_of_operation_display->Caption(), L"6");
@@ -100,8 +98,7 @@ TEST_F(CtrlWordPages, ModbusTypeNamesTheTablesAndATypeAbove3NamesAsType0) {
 TEST_F(CtrlWordPages, ModbusWordsAreDrawnOnA40MsTimer) {
   SetControlType(1);
   auto& unit = VC1Frm_mdb_ctrl::Unit();
-  unit.PageCreate(0, host);
-  TVC1Frame_mdb_ctrl* page = VC1Frame_mdb_ctrl(0);
+  TVC1Frame_mdb_ctrl* page = CreatePage(unit, &VC1Frame_mdb_ctrl);
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(page->Timer_com->Enabled());
   Tick(unit);

@@ -5,16 +5,14 @@
 //   - CANopen control, "CanOpen CiA402": the objects 6093h, 6094h, 6097h.
 //   - Modbus control, "ModBus", and I/O control, "Tipo Controllo": the
 //     Modbus factor registers (position, velocity, acceleration pairs).
-#include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "core/Factor.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/support/FolderPath.h"
+#include "tests/support_pages/FactorFileRoundTrip.h"
 #include "tests/vc1/main/FrameFixture.h"
 #include "vc1/factor/Vc1FactorPages.h"
 #include "vc1/pages/Vc1PageUnits.h"
@@ -108,22 +106,16 @@ TEST_F(FactorFrame, ComputedFactorsOfALinearAxisReachTheDriveInFieldOrder) {
 // The Modbus factor page hangs in the "ModBus" folder under Modbus control
 // and in "Tipo Controllo" under I/O control: one unit, one window, the same
 // registers on the wire.
-struct ModbusPath {
-  const char* name;
-  uint8_t controlType;
-  const wchar_t* folder;
-};
-const ModbusPath kModbusPaths[] = {
+const FolderPath kModbusPaths[] = {
     {"ModBus", 1, L"ModBus"},
     {"IoControl", 0, L"Tipo Controllo"},
 };
-void PrintTo(const ModbusPath& p, std::ostream* os) { *os << p.name; }
 
-class ModbusFactorFrame : public FactorFrameBase, public ::testing::WithParamInterface<ModbusPath> {
+class ModbusFactorFrame : public FactorFrameBase, public ::testing::WithParamInterface<FolderPath> {
  protected:
   void SetUp() override {
     FactorFrameBase::SetUp();
-    ControlType(GetParam().controlType);
+    ControlType(GetParam().control);
   }
 };
 
@@ -133,8 +125,7 @@ TEST_P(ModbusFactorFrame, ComputedFactorsOfALinearAxisReachTheModbusRegistersInO
   FactorsReachTheDrive(GetParam().folder, "VC1Frm_mdb_factor", &VC1Frame_mdb_factor, fields);
 }
 
-INSTANTIATE_TEST_SUITE_P(Paths, ModbusFactorFrame, ::testing::ValuesIn(kModbusPaths),
-                         [](const ::testing::TestParamInfo<ModbusPath>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Paths, ModbusFactorFrame, ::testing::ValuesIn(kModbusPaths), FolderPathName);
 
 // Pairs worked by hand, on both pages reached from their tree entries:
 // position "[01] Custom (label)" with 10 label units = 1 motor revolution
@@ -183,7 +174,6 @@ class FactorPairsFrame : public FactorFrameBase, public ::testing::WithParamInte
 };
 
 TEST_P(FactorPairsFrame, HandWorkedPairsHoldAndSurviveAFactorFile) {
-  namespace fs = std::filesystem;
   TVC1FrameMain* f = Open();
   ASSERT_NE(f, nullptr);
   FactorAppDefaults(Settings.FactorApp[0]);
@@ -207,26 +197,14 @@ TEST_P(FactorPairsFrame, HandWorkedPairsHoldAndSurviveAFactorFile) {
   const std::vector<std::wstring> expected{L"32768", L"5", L"32768", L"15"};
   EXPECT_EQ(Calculate(page), expected);
 
-  const fs::path dir = fs::temp_directory_path() / ("fvs_vc1_ftl_pairs_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const fs::path file = dir / "pairs.ftl";
-  auto previous = UiTest::SetDialogHook([&](TCommonDialog& d) {
-    static_cast<TOpenDialog&>(d).FileName = file.wstring();
-    return true;
-  });
   UiTest::MessageBoxRecorder boxes;
-  UiTest::Click(page->BitBtn_save);
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> bytes = pagetest::SaveChangeAndOpen(page, "fvs_vc1_ftl_pairs_", [&] {
+    type(page->FlowPanel_label_dat_input, L"3");
+    type(page->FlowPanel_label_unit_mis_rev, L"7");
+    UiTest::SelectComboItem(page->ComboBox_appl_mot_rotativo, 0);
+  });
   ASSERT_EQ(bytes.size(), 108u);
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 66, bytes.begin() + 70), (std::vector<uint8_t>{10, 0, 1, 0}));
-  type(page->FlowPanel_label_dat_input, L"3");
-  type(page->FlowPanel_label_unit_mis_rev, L"7");
-  UiTest::SelectComboItem(page->ComboBox_appl_mot_rotativo, 0);
-  UiTest::Click(page->BitBtn_open);
-  UiTest::SetDialogHook(previous);
-  fs::remove_all(dir);
   EXPECT_EQ(RecordU16(38), 10);
   EXPECT_EQ(RecordU16(40), 1);
   EXPECT_EQ(Calculate(page), expected);

@@ -34,8 +34,7 @@ class GearboxPages : public Vc1PageTest {
 TEST_F(GearboxPages, ModbusPositionTypeWritesAndFollowsBitZeroOfTheOptionWord) {
   SetLive(kOffOption, 0x0012);
   auto& unit = VC1Frm_mdb_gearbox_sgnc::Unit();
-  unit.PageCreate(0, host);
-  TVC1GearboxDisengageFrame* p = VC1Frame_mdb_gearbox_sgnc(0);
+  TVC1GearboxDisengageFrame* p = CreatePage(unit, &VC1Frame_mdb_gearbox_sgnc);
   ASSERT_NE(p, nullptr);
   Editable(unit);
   EXPECT_EQ(p->ComboBox_grbx_pos_sgnc_as_rel->ItemIndex, 0);
@@ -67,8 +66,7 @@ TEST_F(GearboxPages, ModbusPositionTypeWritesAndFollowsBitZeroOfTheOptionWord) {
 
 TEST_F(GearboxPages, ModbusPulsesAreReadAsTwoRegistersHighWordFirst) {
   auto& unit = VC1Frm_mdb_gearbox::Unit();
-  unit.PageCreate(0, host);
-  TVC1GearboxFrame* p = VC1Frame_mdb_gearbox(0);
+  TVC1GearboxFrame* p = CreatePage(unit, &VC1Frame_mdb_gearbox);
   ASSERT_NE(p, nullptr);
   link->LoadDriveFromImage0();
   link->SetDriveU32(kOffMdbPulses, 0x000186A0u);  // registers 0706h = 0001h, 0707h = 86A0h
@@ -89,8 +87,7 @@ TEST_F(GearboxPages, CiA402SelectorsAreOneByteWide) {
   _VC1.DriveImage[0][kOffEngageType] = 0;
   _VC1.DriveImage[0][kOffDisengageType] = 0x5A;
   auto& unit = VC1Frm_CanDS402_GearBox_aggc::Unit();
-  unit.PageCreate(0, host);
-  TVC1GearboxEngageFrame* p = VC1Frame_CanDS402_GearBox_aggc(0);
+  TVC1GearboxEngageFrame* p = CreatePage(unit, &VC1Frame_CanDS402_GearBox_aggc);
   ASSERT_NE(p, nullptr);
   Editable(unit);
   ASSERT_EQ(p->ComboBox_grbx_mode_aggc->Items->Count(), 3);
@@ -110,8 +107,7 @@ TEST_F(GearboxPages, ASelectorValueOutsideTheItemsIsKeptUntilTheUserPicks) {
   SetControlType(2);
   _VC1.DriveImage[0][kOffEncoderType] = 3;
   auto& unit = VC1Frm_CanDS402_GearBox::Unit();
-  unit.PageCreate(0, host);
-  TVC1GearboxFrame* p = VC1Frame_CanDS402_GearBox(0);
+  TVC1GearboxFrame* p = CreatePage(unit, &VC1Frame_CanDS402_GearBox);
   ASSERT_NE(p, nullptr);
   Editable(unit);
   EXPECT_EQ(p->ComboBox_grbx_mode_enc->ItemIndex, -1);
@@ -130,16 +126,14 @@ TEST_F(GearboxPages, TheOfflineViewStoresOnlyAndShowsTheLiveDrivesValues) {
   _VC1.Bus.Object220E = 100000;
   _VxCm.CurrentViewIndex = 1;
   auto& main = VC1Frm_CanDS402_GearBox::Unit();
-  main.PageCreate(1, host);
-  TVC1GearboxFrame* m = VC1Frame_CanDS402_GearBox(1);
+  TVC1GearboxFrame* m = CreatePage(main, &VC1Frame_CanDS402_GearBox, 1);
   ASSERT_NE(m, nullptr);
   EXPECT_EQ(m->Panel_pos_mis_dat->Caption(), L"-1234");
   EXPECT_EQ(m->Panel_pos_error_dat->Caption(), L"56");
   EXPECT_EQ(m->Panel_grbx_enc_master_dat->Caption(), L"100000");
 
   auto& unit = VC1Frm_CanDS402_GearBox_sgnc::Unit();
-  unit.PageCreate(1, host);
-  TVC1GearboxDisengageFrame* p = VC1Frame_CanDS402_GearBox_sgnc(1);
+  TVC1GearboxDisengageFrame* p = CreatePage(unit, &VC1Frame_CanDS402_GearBox_sgnc, 1);
   ASSERT_NE(p, nullptr);
   p->ComboBox_grbx_pos_sgnc_as_rel->Enabled = true;
   link->Clear();
@@ -152,8 +146,7 @@ TEST_F(GearboxPages, TheOfflineViewStoresOnlyAndShowsTheLiveDrivesValues) {
 TEST_F(GearboxPages, CiA402MainPageFollowsTheLiveRowsAndResendsThePhaseShift) {
   SetControlType(2);
   auto& unit = VC1Frm_CanDS402_GearBox::Unit();
-  unit.PageCreate(0, host);
-  TVC1GearboxFrame* p = VC1Frame_CanDS402_GearBox(0);
+  TVC1GearboxFrame* p = CreatePage(unit, &VC1Frame_CanDS402_GearBox);
   ASSERT_NE(p, nullptr);
   link->LoadDriveFromImage0();
   link->Objects[{0x220E, 0}] = {0xFF, 0xFF, 0xFF, 0x9C};  // -100
@@ -176,8 +169,7 @@ TEST_F(GearboxPages, CiA402MainPageFollowsTheLiveRowsAndResendsThePhaseShift) {
 TEST_F(GearboxPages, RightsThatForbidEditingGreySelectorsAndEditors) {
   _VC1.EditRightsWord = 0;
   auto& unit = VC1Frm_mdb_gearbox_sgnc::Unit();
-  unit.PageCreate(0, host);
-  TVC1GearboxDisengageFrame* p = VC1Frame_mdb_gearbox_sgnc(0);
+  TVC1GearboxDisengageFrame* p = CreatePage(unit, &VC1Frame_mdb_gearbox_sgnc);
   ASSERT_NE(p, nullptr);
   EXPECT_FALSE(p->ComboBox_grbx_mode_sgnc->Enabled());
   EXPECT_FALSE(p->ComboBox_grbx_pos_sgnc_as_rel->Enabled());

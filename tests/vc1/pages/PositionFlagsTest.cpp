@@ -5,6 +5,7 @@
 
 #include "Vc1PageFixture.h"
 #include "vc1/pages/Vc1PositionFlags.h"
+#include "tests/support/NewChild.h"
 
 namespace vc1pagetest {
 namespace {
@@ -92,12 +93,9 @@ TEST_F(PositionFlagsTest, TheOfflineViewKeepsTheChangeInItsImageAndSendsNothing)
 
 TEST_F(PositionFlagsTest, AFlagControlOnTheFieldShowsTheNewValue) {
   auto* frame = new BareFrame(host, 0);
-  auto* check = new TCheckBox(frame);
-  check->Parent = frame;
-  auto* onOff = new TPanel(frame);
-  onOff->Parent = frame;
-  auto* flag = new TPanel(frame);
-  flag->Parent = frame;
+  auto* check = NewChild<TCheckBox>(frame);
+  auto* onOff = NewChild<TPanel>(frame);
+  auto* flag = NewChild<TPanel>(frame);
   SetImg(0, 670, 0x0008);
   auto* ctl = frame->AddControl(std::make_unique<PageFlagBit>(
       frame, Vc1PositionFlagConfig(Vc1PositionFlag::MdbLimits), nullptr, check, onOff, flag));

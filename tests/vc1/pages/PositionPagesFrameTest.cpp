@@ -34,33 +34,33 @@ class PositionPagesFrame : public Vc1FrameTest {
     });
     DriveFollowsItsBus();
   }
+  // Connected under `controlType`: each entry opens its page from the tree
+  // and no page asks the drive for a key it does not know.
+  void ExpectEachOpensUnder(uint16_t controlType, std::initializer_list<PageEntry> entries) {
+    SetUpDrive(controlType);
+    TVC1FrameMain* f = Open();
+    ASSERT_NE(f, nullptr);
+    ConnectOnline();
+    OpenEach(f, entries);
+    EXPECT_EQ(sim->UnknownKeyRequests(), 0u);
+  }
 };
 
 TEST_F(PositionPagesFrame, ModbusPositionPagesOpenFromTheirTreeEntries) {
-  SetUpDrive(1);
-  TVC1FrameMain* f = Open();
-  ASSERT_NE(f, nullptr);
-  ConnectOnline();
-  OpenEach(f, {{L"ModBus", L"Posizionatore", &VC1Frm_mdb_pos::Unit},
-               {L"Posizionatore", L"Parametri Pos", &VC1Frm_mdb_pos_par::Unit},
-               {L"Posizionatore", L"Posizione Jog", &VC1Frm_mdb_pos_jog::Unit},
-               {L"Posizionatore", L"Ricerca Origine", &VC1Frm_mdb_pos_hp::Unit},
-               {L"Posizionatore", L"Pos. - Input 1", &VC1Frm_mdb_pos_in1_tac::Unit},
-               {L"ModBus", L"Pos. Impostazioni", &VC1Frm_mdb_pos_ctrl::Unit}});
-  EXPECT_EQ(sim->UnknownKeyRequests(), 0u);
+  ExpectEachOpensUnder(1, {{L"ModBus", L"Posizionatore", &VC1Frm_mdb_pos::Unit},
+                           {L"Posizionatore", L"Parametri Pos", &VC1Frm_mdb_pos_par::Unit},
+                           {L"Posizionatore", L"Posizione Jog", &VC1Frm_mdb_pos_jog::Unit},
+                           {L"Posizionatore", L"Ricerca Origine", &VC1Frm_mdb_pos_hp::Unit},
+                           {L"Posizionatore", L"Pos. - Input 1", &VC1Frm_mdb_pos_in1_tac::Unit},
+                           {L"ModBus", L"Pos. Impostazioni", &VC1Frm_mdb_pos_ctrl::Unit}});
 }
 
 TEST_F(PositionPagesFrame, CiA402PositionPagesOpenFromTheirTreeEntries) {
-  SetUpDrive(2);
-  TVC1FrameMain* f = Open();
-  ASSERT_NE(f, nullptr);
-  ConnectOnline();
-  OpenEach(f, {{L"CanOpen CiA402", L"Posizionatore", &VC1Frm_CanDS402_Position::Unit},
-               {L"Posizionatore", L"Pos. - Input 1", &VC1Frm_CanDS402_Pos_In1_Tac::Unit},
-               {L"CanOpen CiA402", L"Ricerca Origine", &VC1Frm_CanDS402_Homing::Unit},
-               {L"CanOpen CiA402", L"Interpolatore", &VC1Frm_CanDS402_Interp::Unit},
-               {L"CanOpen CiA402", L"Pos. Impostazioni", &VC1Frm_CanDS402_Pos_Crtl::Unit}});
-  EXPECT_EQ(sim->UnknownKeyRequests(), 0u);
+  ExpectEachOpensUnder(2, {{L"CanOpen CiA402", L"Posizionatore", &VC1Frm_CanDS402_Position::Unit},
+                           {L"Posizionatore", L"Pos. - Input 1", &VC1Frm_CanDS402_Pos_In1_Tac::Unit},
+                           {L"CanOpen CiA402", L"Ricerca Origine", &VC1Frm_CanDS402_Homing::Unit},
+                           {L"CanOpen CiA402", L"Interpolatore", &VC1Frm_CanDS402_Interp::Unit},
+                           {L"CanOpen CiA402", L"Pos. Impostazioni", &VC1Frm_CanDS402_Pos_Crtl::Unit}});
 }
 
 class PositionerEndToEnd : public KnownKeysSweep<PositionPagesFrame> {

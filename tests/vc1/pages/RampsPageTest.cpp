@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "Vc1PageFixture.h"
+#include "tests/support_pages/RampChecks.h"
 
 using namespace vc1pagetest;
 
@@ -73,25 +74,17 @@ TEST_F(RampsPage, AChangeInTheDriveBringsItsTabToFrontAndMarksItsSegment) {
   Create();
   TVC1Frame_mdb_speed_rampe* p = Page();
   Run(unit, 150);
-  struct Case {
-    uint32_t field, value;
-    int tab;
-    RampMark mark;
-    uint8_t direction;
-  };
-  const Case cases[] = {
+  const pagetest::RampChange cases[] = {
       {kOffDecelCcw, 500, 1, RampMark::Decel, 2},  // only the CCW deceleration
       {kOffAccelCw, 700, 0, RampMark::Accel, 1},
       {kOffDecelCw, 800, 0, RampMark::Decel, 1},
       {kOffAccelCcw, 900, 1, RampMark::Accel, 2},
       {kOffJerk, 300, 1, RampMark::Jerk, 2},  // the jerk keeps the tab and pair
   };
-  for (const Case& c : cases) {
+  for (const pagetest::RampChange& c : cases) {
     link->SetDriveU32(c.field, c.value);
     Run(unit, 250);
-    EXPECT_EQ(p->PageControl_rampe->GetTabIndex(), c.tab) << c.field;
-    EXPECT_EQ(p->HighlightPart, c.mark) << c.field;
-    EXPECT_EQ(p->DrawnDirection, c.direction) << c.field;
+    pagetest::ExpectRampChangeShown(p, c);
     uint32_t v = 0;
     std::memcpy(&v, _VC1.DriveImage[0] + c.field, 4);
     EXPECT_EQ(v, c.value) << "the 32-bit value in host order";

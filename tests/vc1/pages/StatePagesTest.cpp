@@ -32,8 +32,7 @@ class StatePages : public Vc1PageTest {
 TEST_F(StatePages, Cia402StatusWordsLightTheirStateAndName) {
   SetControlType(2);
   auto& unit = VC1Frm_CanDS402_stm::Unit();
-  unit.PageCreate(0, host);
-  TVC1Frame_CanDS402_stm* page = VC1Frame_CanDS402_stm(0);
+  TVC1Frame_CanDS402_stm* page = CreatePage(unit, &VC1Frame_CanDS402_stm);
   ASSERT_NE(page, nullptr);
   struct Case {
     uint16_t status;
@@ -79,8 +78,7 @@ TEST_F(StatePages, Cia402ErrorCodeIsPolledAndShownInHex) {
   SetControlType(2);
   link->SetDriveU16(2002, 0x3210);
   auto& unit = VC1Frm_CanDS402_stm::Unit();
-  unit.PageCreate(0, host);
-  TVC1Frame_CanDS402_stm* page = VC1Frame_CanDS402_stm(0);
+  TVC1Frame_CanDS402_stm* page = CreatePage(unit, &VC1Frame_CanDS402_stm);
   ASSERT_NE(page, nullptr);
   Run(unit, 300);
   EXPECT_EQ(page->Panel_can_error_code_dat->Caption(), L"3210h");
@@ -92,8 +90,7 @@ TEST_F(StatePages, Cia402ErrorCodeIsPolledAndShownInHex) {
 TEST_F(StatePages, ModbusBit4WinsAndTheOfflineViewIsHyphens) {
   SetControlType(1);
   auto& unit = VC1Frm_mdb_stm::Unit();
-  unit.PageCreate(0, host);
-  TVC1Frame_mdb_stm* page = VC1Frame_mdb_stm(0);
+  TVC1Frame_mdb_stm* page = CreatePage(unit, &VC1Frame_mdb_stm);
   ASSERT_NE(page, nullptr);
   Drive(0x0013, 0);
   Tick(unit);

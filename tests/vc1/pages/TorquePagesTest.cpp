@@ -23,8 +23,7 @@ TEST_F(TorquePages, ChoosingAnalogClearsBitZeroOnlyAndShowsTheAnalogTab) {
   Settings.UiLanguage = 0;
   SetLive(kOffOption, 0x0007);
   auto& unit = VC1Frm_mdb_torque::Unit();
-  unit.PageCreate(0, host);
-  TVC1Frame_mdb_torque* p = VC1Frame_mdb_torque(0);
+  TVC1Frame_mdb_torque* p = CreatePage(unit, &VC1Frame_mdb_torque);
   ASSERT_NE(p, nullptr);
   Editable(unit);
   EXPECT_EQ(p->PageControl_rif_coppia->GetTabIndex(), 1);
@@ -46,8 +45,7 @@ TEST_F(TorquePages, ChoosingAnalogClearsBitZeroOnlyAndShowsTheAnalogTab) {
 TEST_F(TorquePages, ADriveSourceMovesComboAndTextButNotTheTab) {
   SetLive(kOffOption, 0x0010);
   auto& unit = VC1Frm_mdb_torque::Unit();
-  unit.PageCreate(0, host);
-  TVC1Frame_mdb_torque* p = VC1Frame_mdb_torque(0);
+  TVC1Frame_mdb_torque* p = CreatePage(unit, &VC1Frame_mdb_torque);
   ASSERT_NE(p, nullptr);
   link->LoadDriveFromImage0();
   link->SetDriveU16(kOffOption, 0x0001);
@@ -63,8 +61,7 @@ TEST_F(TorquePages, ADriveSourceMovesComboAndTextButNotTheTab) {
 TEST_F(TorquePages, TheFullScaleHasOneDecimalAndItsLimit) {
   SetLive(kOffFullScale, 2500);
   auto& unit = VC1Frm_mdb_torque::Unit();
-  unit.PageCreate(0, host);
-  TVC1Frame_mdb_torque* p = VC1Frame_mdb_torque(0);
+  TVC1Frame_mdb_torque* p = CreatePage(unit, &VC1Frame_mdb_torque);
   ASSERT_NE(p, nullptr);
   Editable(unit);
   EXPECT_EQ(p->MemoFullScale->Memo->Text(), L"250.0");
@@ -79,8 +76,7 @@ TEST_F(TorquePages, CiA402ProfileTypeMapsItsItemsAndKeepsAnUnlistedValue) {
   SetImg(0, kOffProfile, 5);
   SetImg(0, kOffActual, static_cast<uint16_t>(-250));
   auto& unit = VC1Frm_CanDS402_Torque::Unit();
-  unit.PageCreate(0, host);
-  TVC1Frame_CanDS402_Torque* p = VC1Frame_CanDS402_Torque(0);
+  TVC1Frame_CanDS402_Torque* p = CreatePage(unit, &VC1Frame_CanDS402_Torque);
   ASSERT_NE(p, nullptr);
   Editable(unit);
   EXPECT_EQ(p->ProfileType->Combo->ItemIndex, 0);

@@ -105,8 +105,7 @@ TEST_F(VelocityPages, DimensionFactorsRefuseZeroAndTheTargetVelocitiesKeepTheirR
   Set32(0, 2240, 3);
   Set32(0, 2244, 7);
   auto& mode = VC1Frm_CanDS402_Velocity_Mode::Unit();
-  mode.PageCreate(0, host);
-  TVC1Frame_CanDS402_Velocity_Mode* vm = VC1Frame_CanDS402_Velocity_Mode(0);
+  TVC1Frame_CanDS402_Velocity_Mode* vm = CreatePage(mode, &VC1Frame_CanDS402_Velocity_Mode);
   ASSERT_NE(vm, nullptr);
   UiTest::SelectTab(vm->PageControl_prf_vel_control, 1);
   for (MemoUpDwx<int32_t>* m : {vm->MemoFactorNumerator, vm->MemoFactorDenominator}) {
@@ -137,8 +136,7 @@ TEST_F(VelocityPages, DimensionFactorsRefuseZeroAndTheTargetVelocitiesKeepTheirR
   mode.PageDestroy(0);
   Set32(0, 2236, 10);
   auto& prof = VC1Frm_CanDS402_Profile_Vel::Unit();
-  prof.PageCreate(0, host);
-  TVC1Frame_CanDS402_Profile_Vel* pv = VC1Frame_CanDS402_Profile_Vel(0);
+  TVC1Frame_CanDS402_Profile_Vel* pv = CreatePage(prof, &VC1Frame_CanDS402_Profile_Vel);
   ASSERT_NE(pv, nullptr);
   UiTest::TypeText(pv->MemoTargetVelocity->Memo, L"2147483648-");
   EXPECT_EQ(static_cast<int32_t>(Img32(0, 2236)), 10);
@@ -153,8 +151,7 @@ TEST_F(VelocityPages, TheOfflineDataTabShowsTheLiveValuesOfItsLoadAndSendsNothin
   Set16(1, 2314, 0);
   _VxCm.CurrentViewIndex = 1;
   auto& unit = VC1Frm_CanDS402_Profile_Vel::Unit();
-  unit.PageCreate(1, host);
-  TVC1Frame_CanDS402_Profile_Vel* page = VC1Frame_CanDS402_Profile_Vel(1);
+  TVC1Frame_CanDS402_Profile_Vel* page = CreatePage(unit, &VC1Frame_CanDS402_Profile_Vel, 1);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->Panel_vel_velocity_sensor_actual_value_dat->Caption(), L"1200");
   EXPECT_EQ(page->Panel_vel_velocity_demand_value_dat->Caption(), L"-40");

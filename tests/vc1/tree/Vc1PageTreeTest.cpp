@@ -9,6 +9,7 @@
 #include "vc1/pages/VC1Frm_CanDS402_Homing.h"
 #include "vc1/pages/VC1Frm_fan_ctrl.h"
 #include "vc1/pages/VC1Frm_field_bus.h"
+#include "tests/support/NewChild.h"
 
 namespace {
 
@@ -215,8 +216,7 @@ TEST_F(Vc1TreeTest, PasswordRevealsTheServiceFolderWithTheFanAtOnce) {
 
 TEST_F(Vc1TreeTest, OfflineViewHasNoAlarmMemoryAndFollowsItsOwnImage) {
   Fill(2, true);
-  auto* offline = new TTreeView(host_);
-  offline->Parent = host_;
+  auto* offline = NewChild<TTreeView>(host_);
   Vc1SetPageTreeView(1, offline);
   SetControlType(1, 1);
   Vc1FillPageTree(offline, Vc1RootPageList(), nullptr, 1);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "Vc1TreeFixture.h"
+#include "tests/support/NewChild.h"
 
 namespace {
 
@@ -58,10 +59,8 @@ TEST_F(Vc1TreeTest, StubPageKeepsOneInstancePerViewAndFollowsTheLanguage) {
   ASSERT_NE(live, nullptr);
   // The offline editor's tree opens the same page for view 1 beside it.
   SetControlType(1, 2);
-  auto* offline = new TTreeView(host_);
-  offline->Parent = host_;
-  auto* offlineBox = new TScrollBox(host_);
-  offlineBox->Parent = host_;
+  auto* offline = NewChild<TTreeView>(host_);
+  auto* offlineBox = NewChild<TScrollBox>(host_);
   offline->OnChange = [&](TObject*, TTreeNode*) { SwitchPage(offline, 1, _VC1.CurrentPageNode[1], offlineBox); };
   Vc1SetPageTreeView(1, offline);
   Vc1FillPageTree(offline, Vc1RootPageList(), nullptr, 1);

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "core/DevDict.h"
+#include "tests/support/DescriptorRows.h"
 
 namespace cdi_test {
 
@@ -15,14 +16,8 @@ inline uint32_t Attr(uint32_t size, bool isSigned, uint32_t span = 0, uint32_t l
 
 inline VarDescriptor Row(uint32_t key, uint32_t place, uint32_t a, int64_t min, int64_t max,
                          const wchar_t* const* names, const wchar_t* unit = nullptr) {
-  VarDescriptor d{};
-  d.key[kColModbus] = key;
-  d.var = place;
-  d.attr = a;
-  d.min = static_cast<uint32_t>(min);
-  d.max = static_cast<uint32_t>(max);
-  d.names = names;
-  d.unit = unit;
+  VarDescriptor d =
+      DescriptorRow(kColModbus, key, 0, place, static_cast<uint32_t>(min), static_cast<uint32_t>(max), a, 0, names, unit);
   d.src[kColModbus] = kKeyGiven;
   return d;
 }

@@ -6,6 +6,7 @@
 
 #include "tests/vc2/firstuse/CaptionWalk.h"
 #include "tests/vc2/firstuse/ProgramWalk.h"
+#include "tests/support/NewChild.h"
 
 namespace {
 
@@ -123,8 +124,7 @@ TEST(CaptionWalkRule, AValueIsNamedOnlyByItsOwnLabel) {
       {L"nothing", 0, false, false, false},
   };
   for (const Case& c : cases) {
-    auto* page = new TPanel(form);
-    page->Parent = form;
+    auto* page = NewChild<TPanel>(form);
     page->SetBounds(0, 0, 600, 300);
     page->BevelOuter = bvNone;
     TWinControl* row = page;

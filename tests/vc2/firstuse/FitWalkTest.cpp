@@ -7,6 +7,7 @@
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/vc2/firstuse/FitWalk.h"
 #include "tests/vc2/firstuse/ProgramWalk.h"
+#include "tests/support/NewChild.h"
 
 namespace {
 class FitWalkTest : public ProgramWalkTest {
@@ -30,6 +31,14 @@ class FitWalkTest : public ProgramWalkTest {
       check();
       EXPECT_TRUE(NoneClipped(clipped));
     }
+  }
+  // After a line's walk: exactly the windows `windows` and more than three
+  // of the line's pages were reached.
+  auto ReachedWithPages(std::set<std::wstring> windows) {
+    return [this, windows] {
+      EXPECT_EQ(reached_, windows);
+      EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
+    };
   }
 };
 }  // namespace
@@ -91,10 +100,7 @@ TEST_F(FitWalkTest, TheOtherLinesFitInEveryLanguage) {
     SCOPED_TRACE(line);
     ASSERT_TRUE(SwitchLine(line));
     FitEachLanguage([&](unsigned lang, const Visitor& fit) { WalkLine(lang, fit); },
-                    [&] {
-                      EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"about", L"password", L"firmware"}));
-                      EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
-                    });
+                    ReachedWithPages({L"main", L"about", L"password", L"firmware"}));
   }
 }
 
@@ -105,11 +111,7 @@ TEST_F(FitWalkTest, TheConnectedAfeLineFitsInEveryLanguage) {
   UiTest::MessageBoxRecorder boxes;
   ASSERT_TRUE(ConnectAfe());
   FitEachLanguage([&](unsigned lang, const Visitor& fit) { WalkAfeConnected(lang, fit); },
-                  [&] {
-                    EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"alarms", L"firmware", L"send",
-                                                                L"terminal", L"transfer"}));
-                    EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
-                  });
+                  ReachedWithPages({L"main", L"alarms", L"firmware", L"send", L"terminal", L"transfer"}));
 }
 
 // The VC1 line connected to the simulated VC1 drive over its serial line,
@@ -124,13 +126,8 @@ TEST_F(FitWalkTest, TheConnectedVc1LineFitsInEveryLanguage) {
     SCOPED_TRACE(controlType);
     ASSERT_TRUE(ConnectVc1(controlType));
     FitEachLanguage([&](unsigned lang, const Visitor& fit) { WalkVc1Connected(lang, fit); },
-                    [&] {
-                      EXPECT_EQ(reached_,
-                                (std::set<std::wstring>{L"main", L"main-remote", L"alarms", L"oscilloscope", L"tuning",
-                                                        L"positioning-test", L"firmware", L"about", L"password",
-                                                        L"send"}));
-                      EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
-                    });
+                    ReachedWithPages({L"main", L"main-remote", L"alarms", L"oscilloscope", L"tuning",
+                                      L"positioning-test", L"firmware", L"about", L"password", L"send"}));
   }
   FitEachLanguage([&](unsigned lang, const Visitor& fit) { WalkVc1ComOff(lang, fit); },
                   [&] { EXPECT_EQ(reached_.count(L"incompatible-firmware"), 1u); });
@@ -162,6 +159,23 @@ TEST_F(FitWalkTest, TheMainWindowHoldsTheLargestPage) {
   EXPECT_TRUE(host->ClientHeight() >= tallest || form_->Height() >= Screen->Height())
       << std::string(WideToUtf8(tallestPage)) << " " << host->ClientHeight() << " of " << tallest;
 }
+
+namespace {
+// What the rule finds clipped on a form once it is shown and painted; with
+// `placement`, also what lies out of its place.
+std::vector<walk::Clipped> MeasureShown(TForm& form, bool placement = false) {
+  form.Show();
+  UiTest::ProcessMessages();
+  std::vector<walk::Clipped> clipped;
+  walk::CheckFit(&form, L"form", clipped, walk::kNoEdge, placement);
+  return clipped;
+}
+std::set<std::wstring> Places(const std::vector<walk::Clipped>& clipped) {
+  std::set<std::wstring> places;
+  for (const walk::Clipped& c : clipped) places.insert(c.where);
+  return places;
+}
+}  // namespace
 
 // The rule itself: an overlong label is found, the same label with a hint
 // that shows it whole and a label that fits are not.
@@ -218,8 +232,7 @@ TEST(FitWalkRule, AnOverlongDrawnStatusCellIsFound) {
   static StbarCell narrow{0, 0, 0, 60, &PaintLong}, wide{0, 0, 0, 200, &PaintShort};
   static StbarCell* cells[] = {&narrow, &wide, nullptr};
   Stbarx bar(host, cells, false);
-  auto* sb = new TStatusBar(&form);
-  sb->Parent = &form;
+  auto* sb = NewChild<TStatusBar>(&form);
   sb->Name = L"sb";
   sb->Panels->Add()->Width = 60;
   sb->Panels->Add()->Width = 200;
@@ -229,10 +242,7 @@ TEST(FitWalkRule, AnOverlongDrawnStatusCellIsFound) {
     b->Canvas->TextOut(r.Left + 1, r.Top, L"Entrée analogique 1");
   };
   form.ClientWidth = 500;
-  form.Show();
-  UiTest::ProcessMessages();
-  std::vector<walk::Clipped> clipped;
-  walk::CheckFit(&form, L"form", clipped);
+  const std::vector<walk::Clipped> clipped = MeasureShown(form);
   ASSERT_EQ(clipped.size(), 2u) << walk::Describe(clipped);
   EXPECT_EQ(clipped[0].where, L"form/stb$0");
   EXPECT_EQ(clipped[0].width, 58);
@@ -258,10 +268,7 @@ TEST(FitWalkRule, AnOverlongGridCellIsFound) {
     const wchar_t* text = row == 0 && col == 0 ? L"序号序号" : L"N°";
     g->Canvas->TextOut(r.Left + (r.Width() - g->Canvas->TextWidth(text)) / 2, r.Top + 2, text);
   };
-  form.Show();
-  UiTest::ProcessMessages();
-  std::vector<walk::Clipped> clipped;
-  walk::CheckFit(&form, L"form", clipped);
+  const std::vector<walk::Clipped> clipped = MeasureShown(form);
   ASSERT_EQ(clipped.size(), 1u) << walk::Describe(clipped);
   EXPECT_EQ(clipped[0].where, L"form/grid(0,0)");
   EXPECT_EQ(clipped[0].width, 20);
@@ -351,13 +358,8 @@ TEST(FitWalkRule, MisplacedControlsAreFound) {
   row->Caption = L"[605Ch,0] Disable operation option code";
   auto* inner = walk::Place<TComboBox>(form, row, L"inner", 140, 2, 150, 22);  // inside the row, over its caption
   (void)inner;
-  form.Show();
-  UiTest::ProcessMessages();
-  std::vector<walk::Clipped> clipped;
-  walk::CheckFit(&form, L"form", clipped, walk::kNoEdge, true);
-  std::set<std::wstring> found;
-  for (const walk::Clipped& c : clipped) found.insert(c.where);
-  EXPECT_EQ(found, (std::set<std::wstring>{L"form/host/wide@outside", L"form/host/low@outside",
+  std::vector<walk::Clipped> clipped = MeasureShown(form, true);
+  EXPECT_EQ(Places(clipped), (std::set<std::wstring>{L"form/host/wide@outside", L"form/host/low@outside",
                                            L"form/frameA@overlap", L"form/label@into", L"form/row@under"}))
       << walk::Describe(clipped);
   // Apart, nothing is found.
@@ -378,8 +380,7 @@ TEST(FitWalkRule, CellsAndColumnsPastTheirBarsEdgeAreFound) {
   UiTest::EnsureApplication();
   TForm form(nullptr);
   form.SetBounds(0, 0, 400, 300);
-  auto* sb = new TStatusBar(&form);
-  sb->Parent = &form;
+  auto* sb = NewChild<TStatusBar>(&form);
   sb->Name = L"sb";
   for (int w : {150, 150, 150, 50}) sb->Panels->Add()->Width = w;  // the third and fourth lie past the bar
   auto* grid = walk::Place<TStringGrid>(form, &form, L"grid", 0, 0, 200, 100);
@@ -388,12 +389,7 @@ TEST(FitWalkRule, CellsAndColumnsPastTheirBarsEdgeAreFound) {
   grid->RowCount = 2;
   for (int c = 0; c < 3; ++c) grid->ColWidths[c] = 80;  // the third column ends past the grid
   form.ClientWidth = 400;
-  form.Show();
-  UiTest::ProcessMessages();
-  std::vector<walk::Clipped> clipped;
-  walk::CheckFit(&form, L"form", clipped, walk::kNoEdge, true);
-  std::set<std::wstring> found;
-  for (const walk::Clipped& c : clipped) found.insert(c.where);
-  EXPECT_EQ(found, (std::set<std::wstring>{L"form/sb$2@edge", L"form/sb$3@edge", L"form/grid(2,0)@edge"}))
+  std::vector<walk::Clipped> clipped = MeasureShown(form, true);
+  EXPECT_EQ(Places(clipped), (std::set<std::wstring>{L"form/sb$2@edge", L"form/sb$3@edge", L"form/grid(2,0)@edge"}))
       << walk::Describe(clipped);
 }

@@ -4,14 +4,13 @@
 // disconnect button closes the AFE link), and the oscilloscope on the VC1
 // line never opens a window of the VC2 link.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
-#include <random>
 
 #include "core/ByteOrder.h"
 #include "flash/DevFlashFile.h"
 #include "flash/DevFlashState.h"
 #include "flash/FirmwareKeys.h"
+#include "tests/flash/FirmwareTestFiles.h"
 #include "tests/vc2/firstuse/ProgramWalk.h"
 #include "vc1/tools/Vc1terminal.h"
 
@@ -28,28 +27,10 @@ class LineWindowsTest : public ProgramWalkTest {
   // written with fresh keys the program reads from its key file.
   UnicodeString WriteAfeContainer(uint32_t n, uint16_t hw) {
     uint8_t container[16], firmware[16];
-    std::random_device rd;
-    for (auto& b : container) b = static_cast<uint8_t>(rd());
-    for (auto& b : firmware) b = static_cast<uint8_t>(rd());
-    auto hex = [](const uint8_t* p) {
-      static const char* d = "0123456789ABCDEF";
-      std::string s;
-      for (int i = 0; i < 16; ++i) s += {d[p[i] >> 4], d[p[i] & 15]};
-      return s;
-    };
-    const std::string keys = "# firmware keys\n" + hex(container) + "\n" + hex(firmware) + "\n";
-    EXPECT_TRUE(WriteFileBlock(FirmwareKeyFilePath(), keys.data(), static_cast<int32_t>(keys.size()), 0, fmCreate));
-    ::chmod(WideToUtf8(FirmwareKeyFilePath()).c_str(), 0600);
-    std::vector<FlashRecord> recs(n);
-    for (uint32_t i = 0; i < n; ++i) {
-      recs[i].Address = 0xFFF80000u + 256 * i;
-      std::memset(recs[i].Data, static_cast<int>(i), 256);
-    }
-    uint8_t header[128] = {};
-    header[FWH_KIND] = 1;
-    byteorder::PutLe32(header + FWH_DEVICE, kAfeDeviceCode);
-    byteorder::PutLe16(header + FWH_HW_VERSION, hw);
-    const std::vector<uint8_t> bytes = BuildCdxBytes(recs.data(), n, header, container);
+    flashtest::RandomKey(container);
+    flashtest::RandomKey(firmware);
+    flashtest::WriteFirmwareKeyFile(container, firmware);
+    const std::vector<uint8_t> bytes = flashtest::NumberedContainer(n, kAfeDeviceCode, hw, container);
     const UnicodeString path = GetAppHomeFolder() + L"/afe.cdx";
     EXPECT_TRUE(WriteFileBlock(path, bytes.data(), static_cast<int32_t>(bytes.size()), 0, fmCreate));
     return path;

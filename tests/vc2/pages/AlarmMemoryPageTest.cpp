@@ -2,6 +2,7 @@
 // 200 ms log read and its queue limit, the store-enable bit and the clear.
 #include "PageFixture.h"
 #include "WriteChecks.h"
+#include "tests/support_pages/AlarmLogChecks.h"
 #include "vc2/pages/Vc2frm_mem_alarm.h"
 
 using namespace pagetest;
@@ -68,24 +69,12 @@ TEST_F(AlarmMemoryTest, AHeadPastTheRingIsTakenModuloSixteen) {
 }
 
 TEST_F(AlarmMemoryTest, AnAlarmAndAWarningShowTheirNameCodeTypeAndBox) {
-  struct Case {
-    uint8_t entry;
-    const wchar_t* name;
-    const wchar_t* code;
-    const wchar_t* type;
-    TColor box;
-  } cases[] = {{0x83, L"Overcurrent", L"FA - [03]", L"Alarm", clRed},
-               {0x0C, L"Undervoltage", L"F  - [12]", L"Warning", clYellow},
-               {0x00, L"-----", L"-----", L"-----", clWhite}};
-  for (const Case& k : cases) {
-    block[0] = 0;
-    block[1] = k.entry;
-    EXPECT_EQ(Cell(1, 1), k.name);
-    EXPECT_EQ(Cell(2, 1), k.code);
-    EXPECT_EQ(Cell(3, 1), k.type);
-    const AlarmLogCell type = AlarmLogCellOf(kVc2AlarmMemoryLine, 3, 1, block, true);
-    EXPECT_TRUE(type.Box);
-    EXPECT_EQ(type.BoxFill, k.box);
+  const AlarmEntryCells cases[] = {{0x83, L"Overcurrent", L"FA - [03]", L"Alarm", clRed},
+                                   {0x0C, L"Undervoltage", L"F  - [12]", L"Warning", clYellow},
+                                   {0x00, L"-----", L"-----", L"-----", clWhite}};
+  for (const AlarmEntryCells& k : cases) {
+    SCOPED_TRACE(static_cast<int>(k.entry));
+    ExpectNewestEntryCells(kVc2AlarmMemoryLine, block, k);
     EXPECT_EQ(AlarmLogCellOf(kVc2AlarmMemoryLine, 2, 1, block, true).Colour, clRed);
     EXPECT_EQ(AlarmLogCellOf(kVc2AlarmMemoryLine, 2, 1, block, true).Align, taRightJustify);
     EXPECT_EQ(AlarmLogCellOf(kVc2AlarmMemoryLine, 1, 1, block, true).Colour, clNavy);

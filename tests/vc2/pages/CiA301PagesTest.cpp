@@ -78,8 +78,7 @@ TEST_F(CiA301PagesTest, EmergencyEntriesReadFromTheDriveShowTheirAlarmNames) {
   const uint32_t entries[] = {0x00008130u, 0x00002340u, 0, 0x00018130u, 0x1234u};
   for (uint32_t i = 0; i < 5; ++i) link->SetDriveU32(kHistory + 4 * i, entries[i]);
   auto& unit = Vc2frm_CanDS301_Emerg_Store::Unit();
-  unit.PageCreate(0, host);
-  auto* page = VC2Frame_CanDS301_Emerg_Store(0);
+  auto* page = CreatePage(unit, &VC2Frame_CanDS301_Emerg_Store);
   ASSERT_NE(page, nullptr);
   Run(unit, 200);
   struct Row {
@@ -112,8 +111,7 @@ TEST_F(CiA301PagesTest, ClearingTheHistoryWritesZeroToTheNumberOfErrorsAndTheLis
   uint8_t three = 3;
   link->SetDrive(6508, &three, 1);
   auto& unit = Vc2frm_CanDS301_Emerg_Store::Unit();
-  unit.PageCreate(0, host);
-  auto* page = VC2Frame_CanDS301_Emerg_Store(0);
+  auto* page = CreatePage(unit, &VC2Frame_CanDS301_Emerg_Store);
   Run(unit, 200);
   ASSERT_EQ(page->Cell(1, 1).Text, L"00008130h");
   EXPECT_EQ(page->Panel_can_number_errors_dat->Caption(), L"3");
@@ -137,8 +135,7 @@ TEST_F(CiA301PagesTest, MapEntriesShowTheirDigitsAndDictionaryNamesGreyBeyondThe
   _VC2.DriveImage[0][kRpdoCount] = 2;
   link->LoadDriveFromImage0();
   auto& unit = Vc2frm_CanDS301_RPDO_Map::Unit();
-  unit.PageCreate(0, host);
-  auto* page = VC2Frame_CanDS301_RPDO_Map(0);
+  auto* page = CreatePage(unit, &VC2Frame_CanDS301_RPDO_Map);
   ASSERT_NE(page, nullptr);
   const std::wstring controlWord = Tx(DictNames(Vc2Fields::kControlWord_Live1028));
   EXPECT_EQ(controlWord, L"Control word");
@@ -179,8 +176,7 @@ TEST_F(CiA301PagesTest, TransmissionTypesShowTheNumberAndTheirText) {
 
 TEST_F(CiA301PagesTest, OnlyTheListOfTheShownPdoIsReadAndATabChangeTakesEffectAtTheNextRead) {
   auto& unit = Vc2frm_CanDS301_RPDO_Map::Unit();
-  unit.PageCreate(0, host);
-  auto* page = VC2Frame_CanDS301_RPDO_Map(0);
+  auto* page = CreatePage(unit, &VC2Frame_CanDS301_RPDO_Map);
   UiTest::SelectTab(page->PageControl_pdo_map, 2);
   link->Clear();
   Run(unit, 300);
@@ -198,8 +194,7 @@ TEST_F(CiA301PagesTest, OnlyTheListOfTheShownPdoIsReadAndATabChangeTakesEffectAt
 
 TEST_F(CiA301PagesTest, TheTransmitPageEditsInhibitTimeAndEventTimerAndReadsThem) {
   auto& unit = Vc2frm_CanDS301_TPDO_Map::Unit();
-  unit.PageCreate(0, host);
-  auto* page = VC2Frame_CanDS301_TPDO_Map(0);
+  auto* page = CreatePage(unit, &VC2Frame_CanDS301_TPDO_Map);
   ASSERT_EQ(page->Editors().size(), 8u);
   link->Clear();
   Run(unit, 200);
@@ -216,8 +211,7 @@ TEST_F(CiA301PagesTest, TheTransmitPageEditsInhibitTimeAndEventTimerAndReadsThem
 
 TEST_F(CiA301PagesTest, SaveWritesTheSignatureOnceAfterItsPauseWhateverThePresses) {
   auto& unit = Vc2frm_CanDS301_Dat_Com::Unit();
-  unit.PageCreate(0, host);
-  auto* page = VC2Frame_CanDS301_Dat_Com(0);
+  auto* page = CreatePage(unit, &VC2Frame_CanDS301_Dat_Com);
   ASSERT_NE(page, nullptr);
   Run(unit, 50);
   ASSERT_TRUE(page->BitBtn_save0->GetEnabled());
@@ -273,8 +267,7 @@ TEST_F(CiA301PagesTest, StoreProgressFillsItsShareOfTheBarAndAFullBarAboveTheMax
 TEST_F(CiA301PagesTest, UnderEtherCatNodeGuardingAndTheStatesAreHiddenAndTheirListIsNotRead) {
   SetControlSource(3);
   auto& unit = Vc2frm_CanDS301_Dat_Com::Unit();
-  unit.PageCreate(0, host);
-  auto* page = VC2Frame_CanDS301_Dat_Com(0);
+  auto* page = CreatePage(unit, &VC2Frame_CanDS301_Dat_Com);
   EXPECT_FALSE(page->FlowPanel_com_guard_time->Visible());
   EXPECT_FALSE(page->FlowPanel_com_life_time_factor->Visible());
   EXPECT_FALSE(page->Panel_NMT_state_srt->Visible());
@@ -318,8 +311,7 @@ TEST_F(CiA301PagesTest, TheStoreRecordIsAskedForEveryStoreStepWhileTheQueueIsSho
 TEST_F(CiA301PagesTest, IdentityOfAnEtherCatFileShowsTheVendorIdAndHyphens) {
   SetControlSource(3);
   auto& unit = Vc2frm_CanDS301::Unit();
-  unit.PageCreate(1, host);
-  auto* page = VC2Frame_CanDS301(1);
+  auto* page = CreatePage(unit, &VC2Frame_CanDS301, 1);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->Panel_can_vendor_ID_dat->Caption(), PageHexDword(kBrandEtherCatVendorId));
   for (TPanel* p : {page->Panel_can_product_code_dat, page->Panel_can_revision_number_dat,
@@ -354,8 +346,7 @@ TEST_F(CiA301PagesTest, IdentityShowsTheDrivesObjectsAndKeepsThemWhenTheLinkDrop
   const uint32_t product = 0x00C0FFEEu;
   link->SetDrive(kPlaceLive + 1000, &product, 4);  // 1018h.2
   auto& unit = Vc2frm_CanDS301::Unit();
-  unit.PageCreate(0, host);
-  auto* page = VC2Frame_CanDS301(0);
+  auto* page = CreatePage(unit, &VC2Frame_CanDS301);
   Run(unit, 300);
   EXPECT_EQ(page->Panel_can_product_code_dat->Caption(), L"00C0FFEEh");
   link->SetNormalCom(false);

@@ -68,8 +68,7 @@ TEST_F(CtrlOptionsPagesTest, QuickStopCodesMapToTheirItemsAndAnUnofferedCodeShow
 TEST_F(CtrlOptionsPagesTest, OptionCombosWriteTheirItemAsTheCode) {
   SetControlSource(3);
   auto& unit = Vc2frm_CanDS402_Ctrl_Var::Unit();
-  unit.PageCreate(0, host);
-  auto* page = VC2Frame_CanDS402_Ctrl_Var(0);
+  auto* page = CreatePage(unit, &VC2Frame_CanDS402_Ctrl_Var);
   const struct {
     TComboBox* combo;
     DictImageField field;
@@ -128,8 +127,7 @@ TEST_F(CtrlOptionsPagesTest, TorqueLimitHasOneDecimalAndTheFirstReadComesOneInte
 TEST_F(CtrlOptionsPagesTest, TheDrivesCodesAreFollowedOnlyUnderRemoteFieldbusControl) {
   SetControlSource(2);
   auto& unit = Vc2frm_CanDS402_Ctrl_Var::Unit();
-  unit.PageCreate(0, host);
-  auto* page = VC2Frame_CanDS402_Ctrl_Var(0);
+  auto* page = CreatePage(unit, &VC2Frame_CanDS402_Ctrl_Var);
   Run(unit, 200);
   // The tool commands the drive: its changes are not taken.
   _VxCm.BusControlState = 0x30;
@@ -148,8 +146,7 @@ TEST_F(CtrlOptionsPagesTest, InView1EditsChangeImage1OnlyAndNothingIsRead) {
   SetImg(1, kQuickStopOptionCode.offset, 6);
   link->Clear();
   auto& unit = Vc2frm_CanDS402_Ctrl_Var::Unit();
-  unit.PageCreate(1, host);
-  auto* page = VC2Frame_CanDS402_Ctrl_Var(1);
+  auto* page = CreatePage(unit, &VC2Frame_CanDS402_Ctrl_Var, 1);
   EXPECT_EQ(page->ComboBox_quick_stop_option_code->ItemIndex, 4);
   UiTest::SelectComboItem(page->ComboBox_quick_stop_option_code, 1);
   UiTest::SelectComboItem(page->ComboBox_EmergenzaTipoRampe, 1);
@@ -195,8 +192,7 @@ TEST_F(CtrlOptionsPagesTest, ModbusOptionsWriteTheirItemAndAValueOutsideShowsIte
   SetLive(kComModeTimeout_6410.offset, 2);
   SetLive(kFaultReactionOptions_6402.offset, 1);
   auto& unit = Vc2frm_mdb_ctrl_var::Unit();
-  unit.PageCreate(0, host);
-  auto* page = VC2Frame_mdb_ctrl_var(0);
+  auto* page = CreatePage(unit, &VC2Frame_mdb_ctrl_var);
   Run(unit, 300);
   EXPECT_EQ(page->ComboBox_modo_halt->ItemIndex, 0);
   EXPECT_EQ(page->ComboBox_modo_com_time_out->ItemIndex, 2);
@@ -252,8 +248,7 @@ TEST_F(CtrlOptionsPagesTest, ModbusRampTypeTorqueLimitAndTheFirstReadAfter100Ms)
 TEST_F(CtrlOptionsPagesTest, ModbusOfflineFileUpdatesEveryCombo) {
   SetControlSource(1);
   auto& unit = Vc2frm_mdb_ctrl_var::Unit();
-  unit.PageCreate(1, host);
-  auto* page = VC2Frame_mdb_ctrl_var(1);
+  auto* page = CreatePage(unit, &VC2Frame_mdb_ctrl_var, 1);
   SetImg(1, kHaltOptionCode_6412.offset, 2);
   SetImg(1, kComModeTimeout_6410.offset, 1);
   SetImg(1, kFaultReactionOptions_6402.offset, 2);

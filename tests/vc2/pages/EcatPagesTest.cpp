@@ -70,8 +70,7 @@ TEST_F(EcatPagesTest, StatePageShowsTheAlStateByNameAndTheStatusCodeByText) {
 TEST_F(EcatPagesTest, StatePageCodeTextsFollowTheLanguage) {
   SetRegister(Vc2Fields::kALStatusCode, 0x1B);
   auto& unit = Vc2frm_Ecat_bus::Unit();
-  unit.PageCreate(0, host);
-  auto* page = VC2Frame_Ecat_bus(0);
+  auto* page = CreatePage(unit, &VC2Frame_Ecat_bus);
   Run(unit, 200);
   for (uint8_t lang : {0, 2}) {
     Settings.UiLanguage = lang;
@@ -102,8 +101,7 @@ TEST_F(EcatPagesTest, StatePageShowsHyphensWithoutTheLinkAndRedrawsAtTheFirstRef
   SetRegister(Vc2Fields::kALStatusCode, 0x1B);
   SetRegister(Vc2Fields::kALControl, 0x08);
   auto& unit = Vc2frm_Ecat_bus::Unit();
-  unit.PageCreate(0, host);
-  auto* page = VC2Frame_Ecat_bus(0);
+  auto* page = CreatePage(unit, &VC2Frame_Ecat_bus);
   Run(unit, 200);
   ASSERT_EQ(page->Panel_state_machine_dat->Caption(), L"Operational");
   link->SetNormalCom(false);
@@ -149,8 +147,7 @@ TEST_F(EcatPagesTest, WatchdogShowsTheTimesInMillisecondsAndFollowsTheDivider) {
   SetRegister(Vc2Fields::kPDIWatchdogStatus, 0x0002);
   SetRegister(Vc2Fields::kSyncTypeDisplay, 2);
   auto& unit = Vc2frm_Ecat_WatchDog::Unit();
-  unit.PageCreate(0, host);
-  auto* page = VC2Frame_Ecat_WatchDog(0);
+  auto* page = CreatePage(unit, &VC2Frame_Ecat_WatchDog);
   ASSERT_NE(page, nullptr);
   Run(unit, 300);
   EXPECT_EQ(page->Panel_WD_Divider_dat->Caption(), L"2498");
@@ -355,8 +352,7 @@ TEST_F(EcatPagesTest, SyncManagerRegistersAreDecodedBitByBit) {
   SetRegister(Vc2Fields::kActivateSyncManager_Live64, 0x01);
   SetRegister(Vc2Fields::kPDIControlSyncManager_Live66, 0x02);
   auto& unit = Vc2frm_Ecat_SyncManager::Unit();
-  unit.PageCreate(0, host);
-  auto* page = VC2Frame_Ecat_SyncManager(0);
+  auto* page = CreatePage(unit, &VC2Frame_Ecat_SyncManager);
   ASSERT_NE(page, nullptr);
   struct Case {
     uint8_t control;
@@ -382,8 +378,7 @@ TEST_F(EcatPagesTest, SyncManagerRegistersAreDecodedBitByBit) {
 
 TEST_F(EcatPagesTest, SyncManagerPageReadsOnlyTheShownTab) {
   auto& unit = Vc2frm_Ecat_SyncManager::Unit();
-  unit.PageCreate(0, host);
-  auto* page = VC2Frame_Ecat_SyncManager(0);
+  auto* page = CreatePage(unit, &VC2Frame_Ecat_SyncManager);
   Run(unit, 100);
   for (unsigned tab : {1u, 3u}) {
     page->PageControl_SM->ActivePageIndex = static_cast<int>(tab);
@@ -427,8 +422,7 @@ TEST_F(EcatPagesTest, PdoAssignmentGridsShowTheDrivesEntriesAndOneRepaintPerChan
   const uint8_t commTypes[4] = {4, 3, 2, 1};
   link->SetDrive(6896, commTypes, 4);
   auto& unit = Vc2frm_CanDS301_ECat_SyncMan_PDO::Unit();
-  unit.PageCreate(0, host);
-  auto* page = VC2Frame_CanDS301_ECat_SyncMan_PDO(0);
+  auto* page = CreatePage(unit, &VC2Frame_CanDS301_ECat_SyncMan_PDO);
   ASSERT_NE(page, nullptr);
   Run(unit, 200);
   const wchar_t* want[4] = {L"1600h", L"1601h", L"0h", L"0h"};
@@ -523,8 +517,7 @@ TEST_F(EcatPagesTest, SyncParametersReadOnlyTheShownTabAndKeepTheOtherOnTheInput
   using F = TVC2Frame_CanDS301_ECat_SMSyncro;
   link->SetDriveU16(Vc2Fields::kSynchronizationType_6920.offset, 2);
   auto& unit = Vc2frm_CanDS301_ECat_SMSyncro::Unit();
-  unit.PageCreate(0, host);
-  auto* page = VC2Frame_CanDS301_ECat_SMSyncro(0);
+  auto* page = CreatePage(unit, &VC2Frame_CanDS301_ECat_SMSyncro);
   Run(unit, 200);
   ASSERT_EQ(page->Panel_dat[F::kOutput][F::kSyncMode]->Caption(), L"[2] DC Sync0");
   EXPECT_NE(page->Panel_str[F::kInput][F::kCycleTime]->Caption().find(L"Cycle time"), std::wstring::npos);

@@ -126,8 +126,7 @@ TEST_F(GearboxCamTest, EditorsFollowTheDriveOnlyUnderFieldbusControlWhileTheMast
     SetLive(kNumerator, 10);
     SetLive(1674, 0);
     PageUnit& u = Vc2frm_mdb_gearbox::Unit();
-    u.PageCreate(0, host);
-    auto* p = VC2Frame_mdb_gearbox(0);
+    auto* p = CreatePage(u, &VC2Frame_mdb_gearbox);
     Run(u, 200);
     link->SetDriveU16(kNumerator, 20);
     link->SetDriveU16(1674, 2);
@@ -165,8 +164,7 @@ TEST_F(GearboxCamTest, TheMasterCountKeepsItsValueWhenTheLinkDropsAndIsHyphenate
 TEST_F(GearboxCamTest, TheCiA402GearboxShowsPositionAndFollowingErrorAndNoPositionWindow) {
   SetControlSource(2);
   PageUnit& u = Vc2frm_CanDS402_GearBox::Unit();
-  u.PageCreate(0, host);
-  auto* p = VC2Frame_CanDS402_GearBox(0);
+  auto* p = CreatePage(u, &VC2Frame_CanDS402_GearBox);
   EXPECT_EQ(p->Editors().size(), 6u);
   EXPECT_EQ(p->FlowPanel_pos_reach, nullptr);
   EXPECT_EQ(p->GroupBox_Sfasamento->Caption, L"Phase Shift");
@@ -268,8 +266,7 @@ TEST_F(GearboxCamTest, CyclicOnCamEightSetsBitSevenAndWritesTheModeWordOnce) {
 
 TEST_F(GearboxCamTest, TheDrivesSelectionIndexHighlightsItsRowAndNamesTheCam) {
   PageUnit& u = Vc2frm_mdb_cam::Unit();
-  u.PageCreate(0, host);
-  auto* p = VC2Frame_mdb_cam(0);
+  auto* p = CreatePage(u, &VC2Frame_mdb_cam);
   SetDriveLive16(kLiveSelection, 2);
   Run(u, 200);
   p->Check();
@@ -320,8 +317,7 @@ TEST_F(GearboxCamTest, DoubleClickingCamPointsOpensTheEditorOnThatCamAndCamTable
 TEST_F(GearboxCamTest, CountsAndModulesReadAsObjectsShowInTheGridWhateverTheySumTo) {
   link->AnswerObjects = true;
   PageUnit& u = Vc2frm_mdb_cam::Unit();
-  u.PageCreate(0, host);
-  auto* p = VC2Frame_mdb_cam(0);
+  auto* p = CreatePage(u, &VC2Frame_mdb_cam);
   // Eight counts of 900 claim far more than the pool's 1024 points.
   for (uint32_t k = 0; k < 8; ++k) {
     link->SetDriveU16(kCounts + 2 * k, 900);
@@ -384,8 +380,7 @@ TEST_F(GearboxCamTest, NoInCellEditorBeforeTheDriveAnswersAndTheFocusStaysInTheV
 
 TEST_F(GearboxCamTest, OnRampWritesTwoAndShowsTheRampSheet) {
   PageUnit& u = Vc2frm_mdb_cam_agg::Unit();
-  u.PageCreate(0, host);
-  auto* p = VC2Frame_mdb_cam_agg(0);
+  auto* p = CreatePage(u, &VC2Frame_mdb_cam_agg);
   EXPECT_EQ(p->PageControl_modo_agg->ActivePage(), p->TabSheet_agg_immediato);
   EXPECT_EQ(p->ComboBox_modo_aggancio->Items->Strings[2], L"On ramp");
   UiTest::SelectComboItem(p->ComboBox_modo_aggancio, 2);
@@ -424,8 +419,7 @@ TEST_F(GearboxCamTest, ASpaceBelowOneThousandIsRefused) {
 TEST_F(GearboxCamTest, SynchronismOffWritesBitThreeAsZeroAndThePhaseComesBackOnlyFromANewRead) {
   SetLive(kCamFlags, 0x0039);
   PageUnit& u = Vc2frm_mdb_cam_set::Unit();
-  u.PageCreate(0, host);
-  auto* p = VC2Frame_mdb_cam_set(0);
+  auto* p = CreatePage(u, &VC2Frame_mdb_cam_set);
   SetDriveLive32(kLivePhase, 777);
   Run(u, 200);
   EXPECT_EQ(p->Panel_cam_dat_fase_sync_mis->Caption, L"777");

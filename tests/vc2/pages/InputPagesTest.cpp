@@ -55,8 +55,7 @@ TEST_P(InputFilterTest, RowsFollowModelAndControlSourceAndTheListFollowsTheModel
   SetModel(c.model);
   SetControlSource(c.cs);
   PageUnit& unit = Vc2frm_input_flt::Unit();
-  unit.PageCreate(0, host);
-  TVC2Frame_input_flt* p = VC2Frame_input_flt(0);
+  TVC2Frame_input_flt* p = CreatePage(unit, &VC2Frame_input_flt);
   for (int i = 0; i < TVC2Frame_input_flt::kInputs; ++i)
     EXPECT_EQ(p->Panel_In[i]->Visible(), i <= c.lastRow) << "I." << i;
   EXPECT_EQ(p->LastRow(), c.lastRow);
@@ -97,8 +96,7 @@ TEST_F(InputPagesTest, BackToIoTheHiddenInputsReturnAtTheNextLoad) {
   SetModel(0);
   SetControlSource(2);
   PageUnit& unit = Vc2frm_input_flt::Unit();
-  unit.PageCreate(0, host);
-  TVC2Frame_input_flt* p = VC2Frame_input_flt(0);
+  TVC2Frame_input_flt* p = CreatePage(unit, &VC2Frame_input_flt);
   EXPECT_FALSE(p->Panel_In[6]->Visible());
   const int shortHeight = p->Panel_frm->Height();
   SetControlSource(0);
@@ -111,8 +109,7 @@ TEST_F(InputPagesTest, BackToIoTheHiddenInputsReturnAtTheNextLoad) {
 
 TEST_F(InputPagesTest, FilterTimesAreTenthsOfAMillisecond) {
   PageUnit& unit = Vc2frm_input_flt::Unit();
-  unit.PageCreate(0, host);
-  TVC2Frame_input_flt* p = VC2Frame_input_flt(0);
+  TVC2Frame_input_flt* p = CreatePage(unit, &VC2Frame_input_flt);
   ASSERT_EQ(p->Editors().size(), 11u);
   auto* e = static_cast<PageEditorT<uint16_t>*>(p->Editors()[9].get())->Memo();
   EXPECT_EQ(static_cast<void*>(e->Field), static_cast<void*>(_VC2.DriveImage[0] + 1484));

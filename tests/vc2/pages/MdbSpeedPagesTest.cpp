@@ -10,6 +10,7 @@
 #include "WriteChecks.h"
 #include "core/ByteOrder.h"
 #include "core/VarDescriptor.h"
+#include "tests/support_pages/RampChecks.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_speed_aux.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_speed_main.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_speed_rampe.h"
@@ -413,24 +414,16 @@ TEST_F(RampsPageTest, AChangeInTheDriveShowsItsTabAndMarksItsSegment) {
   TVC2Frame_mdb_speed_rampe* p = Page();
   Run(Unit(), 100);
   EXPECT_EQ(p->HighlightPart, RampMark::None);
-  struct Case {
-    uint32_t field, value;
-    int tab;
-    RampMark mark;
-    uint8_t direction;
-  };
-  const Case cases[] = {
+  const RampChange cases[] = {
       {1580, 33, 1, RampMark::Decel, 2},   // counter-clockwise deceleration only
       {1568, 44, 0, RampMark::Accel, 1},   // clockwise acceleration
       {1572, 55, 0, RampMark::Decel, 1},   // clockwise deceleration only
       {1584, 500, 0, RampMark::Jerk, 1},   // the jerk keeps the pair and direction
   };
-  for (const Case& c : cases) {
+  for (const RampChange& c : cases) {
     link->SetDriveU32(c.field, c.value);
     Run(Unit(), 200);
-    EXPECT_EQ(p->PageControl_rampe->GetTabIndex(), c.tab) << c.field;
-    EXPECT_EQ(p->HighlightPart, c.mark) << c.field;
-    EXPECT_EQ(p->DrawnDirection, c.direction) << c.field;
+    ExpectRampChangeShown(p, c);
   }
   EXPECT_EQ(p->DrawnAccel, 44u);
   EXPECT_EQ(p->DrawnDecel, 55u);

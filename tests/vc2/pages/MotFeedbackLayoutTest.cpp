@@ -170,7 +170,14 @@ int Extent(TWinControl* w, int y0) {
   return bottom;
 }
 
-class MotFeedbackLayoutTest : public PageTest, public ::testing::WithParamInterface<Variant> {
+// Reports each fault of the page's layout, after `what`.
+void ExpectLaidOutWhole(MF* p, const std::string& what) {
+  std::vector<std::string> faults;
+  CheckTree(p->Panel_frm, "page", faults);
+  for (const std::string& f : faults) ADD_FAILURE() << what << f;
+}
+
+class MotFeedbackPageTest : public PageTest {
  protected:
   PageUnit& unit = Vc2frm_mot_feedback::Unit();
   void TearDown() override {
@@ -179,7 +186,16 @@ class MotFeedbackLayoutTest : public PageTest, public ::testing::WithParamInterf
     _VxCm.ServiceModeFlags = 0;
     PageTest::TearDown();
   }
+  // The page of `view`, created on a drive that holds image 0.
+  MF* Create(uint8_t view = 0) {
+    link->CopyImage0ToReadBack();
+    link->LoadDriveFromImage0();
+    unit.PageCreate(view, host);
+    return VC2Frame_mot_feedback(view);
+  }
 };
+
+class MotFeedbackLayoutTest : public MotFeedbackPageTest, public ::testing::WithParamInterface<Variant> {};
 
 TEST_P(MotFeedbackLayoutTest, EverythingShownFitsAndNothingOverlaps) {
   const Variant& v = GetParam();
@@ -195,10 +211,7 @@ TEST_P(MotFeedbackLayoutTest, EverythingShownFitsAndNothingOverlaps) {
     SetImg(i, kOffMotorFlags2, v.flags2);
   }
   _VxCm.CurrentViewIndex = v.view;
-  link->CopyImage0ToReadBack();
-  link->LoadDriveFromImage0();
-  unit.PageCreate(v.view, host);
-  MF* p = VC2Frame_mot_feedback(v.view);
+  MF* p = Create(v.view);
   ASSERT_NE(p, nullptr);
   UiTest::ProcessMessagesFor(50);
 
@@ -242,15 +255,7 @@ namespace {
 // Rows hidden and shown again, and the BiSS state panel moved between the
 // SSI and BiSS sheets, come back in their places as the user goes from one
 // feedback type to the next.
-class MotFeedbackLayoutChangeTest : public PageTest {
- protected:
-  PageUnit& unit = Vc2frm_mot_feedback::Unit();
-  void TearDown() override {
-    unit.PageDestroy(0);
-    _VxCm.ServiceModeFlags = 0;
-    PageTest::TearDown();
-  }
-};
+class MotFeedbackLayoutChangeTest : public MotFeedbackPageTest {};
 
 TEST_F(MotFeedbackLayoutChangeTest, EachTypePickedInTurnIsLaidOutWhole) {
   SetModel(2);
@@ -260,19 +265,14 @@ TEST_F(MotFeedbackLayoutChangeTest, EachTypePickedInTurnIsLaidOutWhole) {
   SetImg(0, 210, 12);
   SetImg(0, 54, 100);
   SetImg(0, kOffFeedbackType, 12);
-  link->CopyImage0ToReadBack();
-  link->LoadDriveFromImage0();
-  unit.PageCreate(0, host);
-  MF* p = VC2Frame_mot_feedback(0);
+  MF* p = Create();
   ASSERT_NE(p, nullptr);
   // Picks are not read back here: no poll may take the drive's type back.
   p->Timer_com->Enabled = false;
   for (int item : {6, 12, 8, 3, 11, 1, 2, 10, 0, 5, 13, 4, 7, 12}) {
     UiTest::SelectComboItem(p->ComboBox_feedback_type, item);
     UiTest::ProcessMessages();
-    std::vector<std::string> faults;
-    CheckTree(p->Panel_frm, "page", faults);
-    for (const std::string& f : faults) ADD_FAILURE() << "type " << item << ": " << f;
+    ExpectLaidOutWhole(p, "type " + std::to_string(item) + ": ");
     PageSizeInfo info{};
     Vc2frm_mot_feedback::PageSize(0, &info);
     EXPECT_GE(info.Height, Extent(p->Panel_frm, 0)) << "type " << item;
@@ -285,9 +285,7 @@ TEST_F(MotFeedbackLayoutChangeTest, EachTypePickedInTurnIsLaidOutWhole) {
   SetImg(0, 210, 20);
   for (int i = 0; i < 100 && p->Ssi32Shown(); ++i) UiTest::ProcessMessagesFor(50);
   EXPECT_FALSE(p->Ssi32Shown());
-  std::vector<std::string> faults;
-  CheckTree(p->Panel_frm, "page", faults);
-  for (const std::string& f : faults) ADD_FAILURE() << "64-bit form: " << f;
+  ExpectLaidOutWhole(p, "64-bit form: ");
 }
 
 // A Hiperface encoder reporting many alarms lists one row each: the page
@@ -295,10 +293,7 @@ TEST_F(MotFeedbackLayoutChangeTest, EachTypePickedInTurnIsLaidOutWhole) {
 TEST_F(MotFeedbackLayoutChangeTest, PageGrowsWithTheHiperfaceAlarmRows) {
   SetModel(3);
   SetImg(0, kOffFeedbackType, 13);
-  link->CopyImage0ToReadBack();
-  link->LoadDriveFromImage0();
-  unit.PageCreate(0, host);
-  MF* p = VC2Frame_mot_feedback(0);
+  MF* p = Create();
   ASSERT_NE(p, nullptr);
   // The poll would take the drive's own values back over the ones set here.
   p->Timer_com->Enabled = false;
@@ -309,9 +304,7 @@ TEST_F(MotFeedbackLayoutChangeTest, PageGrowsWithTheHiperfaceAlarmRows) {
   p->RepaintStateGrids();
   UiTest::ProcessMessages();
   EXPECT_EQ(p->StringGrid_encoder_biss_stato->RowCount(), 33);
-  std::vector<std::string> faults;
-  CheckTree(p->Panel_frm, "page", faults);
-  for (const std::string& f : faults) ADD_FAILURE() << f;
+  ExpectLaidOutWhole(p, "");
   PageSizeInfo info{};
   Vc2frm_mot_feedback::PageSize(0, &info);
   EXPECT_GT(info.Height, 651);
@@ -330,10 +323,7 @@ TEST_F(MotFeedbackLayoutChangeTest, RowsShownAgainKeepTheirOrder) {
   SetModel(2);
   SetImg(0, kOffFeedbackType, 0);
   SetImg(0, kOffMotorType, 2);
-  link->CopyImage0ToReadBack();
-  link->LoadDriveFromImage0();
-  unit.PageCreate(0, host);
-  MF* p = VC2Frame_mot_feedback(0);
+  MF* p = Create();
   ASSERT_NE(p, nullptr);
   EXPECT_FALSE(p->ControlBar_encod_inc_only->Visible());
   p->Timer_com->Enabled = false;  // no poll between the change and the checks
@@ -352,9 +342,7 @@ TEST_F(MotFeedbackLayoutChangeTest, RowsShownAgainKeepTheirOrder) {
     ASSERT_TRUE(order[i]->Visible()) << i;
     EXPECT_EQ(order[i]->GetTop(), order[i - 1]->GetTop() + order[i - 1]->GetHeight()) << Describe(order[i]);
   }
-  std::vector<std::string> faults;
-  CheckTree(p->Panel_frm, "page", faults);
-  for (const std::string& f : faults) ADD_FAILURE() << f;
+  ExpectLaidOutWhole(p, "");
 }
 
 }  // namespace

@@ -36,6 +36,14 @@ class StatePagesTest : public PageTest {
     s.Byte11 = static_cast<uint8_t>(control >> 8);
     link->SetStatus(s);
   }
+  // The page of `u` created in view 0 under a control source whose drive
+  // reports these status and control words.
+  PageUnit& CreateReporting(PageUnit& u, uint16_t source, uint16_t status, uint16_t control) {
+    SetControlSource(source);
+    Report(status, control);
+    u.PageCreate(0, host);
+    return u;
+  }
   static TVc2StatePageFrame* Page(PageUnit& u, uint8_t view) {
     return static_cast<TVc2StatePageFrame*>(u.Instance(view));
   }
@@ -58,10 +66,7 @@ TEST_F(StatePagesTest, TheOfflineViewShowsDashesAndAGreyDiagram) {
 
 TEST_F(StatePagesTest, TheReportedWordsAreDrawnOnceAndALinkDropBlanksOnce) {
   for (const StatePageCase& c : kCases) {
-    SetControlSource(c.source);
-    Report(c.status, c.control);
-    PageUnit& u = c.unit();
-    u.PageCreate(0, host);
+    PageUnit& u = CreateReporting(c.unit(), c.source, c.status, c.control);
     TVc2StatePageFrame* p = Page(u, 0);
     ASSERT_NE(p, nullptr) << c.name;
     EXPECT_TRUE(p->Timer_com->Enabled()) << c.name;
@@ -88,20 +93,14 @@ TEST_F(StatePagesTest, TheReportedWordsAreDrawnOnceAndALinkDropBlanksOnce) {
 }
 
 TEST_F(StatePagesTest, TheProfibusPageKeepsTheWordsItShowsForThePowerSequence) {
-  SetControlSource(5);
-  Report(0x0031, 0x0407);
-  PageUnit& u = Vc2frm_PrfBus_stm::Unit();
-  u.PageCreate(0, host);
+  PageUnit& u = CreateReporting(Vc2frm_PrfBus_stm::Unit(), 5, 0x0031, 0x0407);
   Tick(u);
   EXPECT_EQ(Vc2BusControlWord(5), 0x0407);
   u.PageDestroy(0);
 }
 
 TEST_F(StatePagesTest, TheCiA402PagePollsTheErrorCode) {
-  SetControlSource(2);
-  Report(0x0008, 0x0000);
-  PageUnit& u = Vc2frm_CanDS402_stm::Unit();
-  u.PageCreate(0, host);
+  PageUnit& u = CreateReporting(Vc2frm_CanDS402_stm::Unit(), 2, 0x0008, 0x0000);
   auto* p = static_cast<TVC2Frame_CanDS402_stm*>(u.Instance(0));
   link->SetDriveU16(Vc2Fields::kErrorCode.offset, 0x8611);
   Run(u, 120);

@@ -23,19 +23,25 @@ struct ProbePage {
 const ProbePage kPages[] = {{"CiA402", 2, 7154, &Vc2frm_CanDS402_TouchProbe::Unit},
                             {"PROFIdrive", 4, 7872, &Vc2frm_PrfDrv_TouchProbe::Unit}};
 
-class TouchProbePagesTest : public PageTest, public ::testing::WithParamInterface<ProbePage> {
+class TouchProbeTest : public PageTest {
+ protected:
+  // The page of `unit` created in `view`, its controls editable.
+  TVC2TouchProbeFrame* OpenProbePage(PageUnit& unit, uint8_t view = 0) {
+    unit.PageCreate(view, host);
+    unit.PageState(0x09);
+    return static_cast<TVC2TouchProbeFrame*>(unit.Instance(view));
+  }
+};
+
+class TouchProbePagesTest : public TouchProbeTest, public ::testing::WithParamInterface<ProbePage> {
  protected:
   void SetUp() override {
-    PageTest::SetUp();
+    TouchProbeTest::SetUp();
     SetControlSource(GetParam().controlSource);
   }
   PageUnit& Unit() { return GetParam().unit(); }
   uint32_t Word() const { return GetParam().word; }
-  TVC2TouchProbeFrame* Open(uint8_t view = 0) {
-    Unit().PageCreate(view, host);
-    Unit().PageState(0x09);
-    return static_cast<TVC2TouchProbeFrame*>(Unit().Instance(view));
-  }
+  TVC2TouchProbeFrame* Open(uint8_t view = 0) { return OpenProbePage(Unit(), view); }
 };
 
 TEST_P(TouchProbePagesTest, AProbeControlSetsItsBitKeepsTheOthersAndSendsTheWholeWordOnce) {
@@ -127,14 +133,12 @@ TEST_P(TouchProbePagesTest, OfflineViewIsGreyShowsHyphensAndSendsNothing) {
 INSTANTIATE_TEST_SUITE_P(BothTrees, TouchProbePagesTest, ::testing::ValuesIn(kPages),
                          [](const ::testing::TestParamInfo<ProbePage>& info) { return info.param.name; });
 
-class Cia402TouchProbeTest : public PageTest {};
+class Cia402TouchProbeTest : public TouchProbeTest {};
 
 TEST_F(Cia402TouchProbeTest, StatusTableIsLiveThenGreyWithZeroOnALinkDropWhileThePositionsKeepTheirValues) {
   SetControlSource(2);
   auto& unit = Vc2frm_CanDS402_TouchProbe::Unit();
-  unit.PageCreate(0, host);
-  unit.PageState(0x09);
-  auto* page = VC2Frame_CanDS402_TouchProbe(0);
+  auto* page = OpenProbePage(unit);
   const uint16_t status = 0x0103;
   link->SetDrive(kPlaceLive + kStatus, &status, 2);
   const int32_t positions[4] = {1000, -2000, 30000, -40000};
@@ -161,16 +165,14 @@ TEST_F(Cia402TouchProbeTest, StatusTableIsLiveThenGreyWithZeroOnALinkDropWhileTh
   EXPECT_EQ(page->Panel_touch_probe_status_dat->Caption(), L"0103h");
 }
 
-class ProfidriveTouchProbeTest : public PageTest {};
+class ProfidriveTouchProbeTest : public TouchProbeTest {};
 
 TEST_F(ProfidriveTouchProbeTest, StatusAndPositionsTheBusGivesNoAddressShowHyphensAndAGreyTable) {
   SetControlSource(4);
   const int32_t stale = 777;
   std::memcpy(_VC2.Live.Bytes + kPositions[0], &stale, 4);
   auto& unit = Vc2frm_PrfDrv_TouchProbe::Unit();
-  unit.PageCreate(0, host);
-  unit.PageState(0x09);
-  auto* page = VC2Frame_PrfDrv_TouchProbe(0);
+  auto* page = OpenProbePage(unit);
   const uint16_t status = 0x0101;
   link->SetDrive(kPlaceLive + kStatus, &status, 2);
   Run(unit, 300);
@@ -184,9 +186,7 @@ TEST_F(ProfidriveTouchProbeTest, TheProbeWordGoesOutAsOneBlockWriteAtItsImageOff
   SetControlSource(4);
   SetLive(7872, 0x0000);
   auto& unit = Vc2frm_PrfDrv_TouchProbe::Unit();
-  unit.PageCreate(0, host);
-  unit.PageState(0x09);
-  auto* page = VC2Frame_PrfDrv_TouchProbe(0);
+  auto* page = OpenProbePage(unit);
   link->Clear();
   UiTest::SelectComboItem(page->Probes[1].SettingCombo, 1);
   EXPECT_EQ(page->Panel_touch_probe_function_dat->Caption(), L"0400h");

@@ -18,6 +18,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/ImageRects.h"
 #include "platform/ui/UiTest.h"
+#include "tests/support/NewChild.h"
 
 namespace {
 
@@ -372,11 +373,9 @@ TEST_F(BitTableTest, AKeptTableDrawsOnlyTheRowsThatChangedAndEndsAsAWholeDrawing
       {0x0008, nullptr, false, false, 16}, // no names at all
   };
   TForm form(nullptr);
-  auto* kept = new TImage(&form);
-  kept->Parent = &form;
+  auto* kept = NewChild<TImage>(&form);
   kept->SetBounds(0, 0, 220, 260);
-  auto* whole = new TImage(&form);
-  whole->Parent = &form;
+  auto* whole = NewChild<TImage>(&form);
   whole->SetBounds(0, 0, 220, 260);
   BitTableImage table(kept);
   for (const Step& s : steps) {
@@ -477,8 +476,7 @@ TEST(DrawAngleDial, SmallPictureDrawsWithoutNegativeRadii) {
 TEST(DrawOnControls, ImagesTakeTheirOwnSizeAndButtonsFitTheirCaption) {
   UiTest::EnsureApplication();
   TForm form(Application);
-  auto* image = new TImage(&form);
-  image->Parent = &form;
+  auto* image = NewChild<TImage>(&form);
   image->SetBounds(0, 0, 200, 200);
   DrawAngleDial(image, 0, DIAL_NEEDLE);
   EXPECT_EQ(image->Canvas()->GetPixel(100, 100), 0x804000u);
@@ -487,15 +485,13 @@ TEST(DrawOnControls, ImagesTakeTheirOwnSizeAndButtonsFitTheirCaption) {
   DrawGaugeImage(g);
   EXPECT_EQ(image->Canvas()->GetPixel(1, 1), clBlue);
 
-  auto* bit = new TBitBtn(&form);
-  bit->Parent = &form;
+  auto* bit = NewChild<TBitBtn>(&form);
   bit->Caption = L"Anteprima";
   int w, h;
   MeasureText(UnicodeString(L"Anteprima"), *bit->Font, w, h);
   FitBitBtnWidth(bit);
   EXPECT_EQ(bit->Width(), w + 8);  // no glyph: 8
-  auto* speed = new TSpeedButton(&form);
-  speed->Parent = &form;
+  auto* speed = NewChild<TSpeedButton>(&form);
   speed->Caption = L"Anteprima";
   speed->Glyph->SetSize(32, 16);
   speed->NumGlyphs = 2;

@@ -19,6 +19,7 @@
 #include "platform/sys/Files.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
+#include "tests/support_wiring/MainFormHost.h"
 #include "tests/support_wiring/ProgramServices.h"
 
 // What the fake frames were asked, in order ("start", "shutdown", ...),
@@ -72,14 +73,10 @@ inline TMainFrame* NewFakeVc1(TComponent* o) { return new TFakeFrame(o, LINE_VC1
 inline TMainFrame* NewFakeVc2(TComponent* o) { return new TFakeFrame(o, LINE_VC2); }
 inline TMainFrame* NewFakeAfe(TComponent* o) { return new TFakeFrame(o, LINE_AFE); }
 
-class MainFormTest : public ::testing::Test {
+class MainFormTest : public MainFormHostTest {
  protected:
   void SetUp() override {
-    UiTest::EnsureApplication();
-    GlobvarInit();
-    wiring_ = std::make_unique<testwiring::ProgramServices>();
-    home_ = GetAppHomeFolder();
-    DeleteFileW(SettingsPath());
+    MainFormHostTest::SetUp();
     DeleteFileW(home_ + L"/" + kServiceAccessFileName);
     Log() = FrameLog{};
     RegisterMainFrame(LINE_VC1, &NewFakeVc1);
@@ -89,9 +86,7 @@ class MainFormTest : public ::testing::Test {
     StoreSettings(0, 1);
   }
   void TearDown() override {
-    if (form_ && TComponent::IsAlive(form_)) delete form_;
-    form_ = nullptr;
-    UiTest::ProcessMessages();
+    DeleteMainForm();
     wiring_.reset();
     ServiceAccessDefaults();
     GlobvarDone();
@@ -114,16 +109,7 @@ class MainFormTest : public ::testing::Test {
   }
 
   // Created as the program does: OnCreate, then shown (which switches).
-  TFormMain* Start() {
-    form_ = new TFormMain(Application);
-    form_->DoCreate();
-    form_->Show();
-    return form_;
-  }
-
-  TFormMain* form_ = nullptr;
-  UnicodeString home_;
-  std::unique_ptr<testwiring::ProgramServices> wiring_;
+  TFormMain* Start() { return CreateMainForm(); }
 };
 
 // Every item of a menu tree, depth first.

@@ -18,6 +18,7 @@
 #include "core/forms/WindowParts.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
+#include "tests/support/DescriptorRows.h"
 
 namespace memotest {
 
@@ -42,16 +43,7 @@ inline uint32_t Attr(uint32_t size, uint32_t decimals, bool isSigned, uint32_t l
 
 inline VarDescriptor Row(uint32_t key, uint32_t place, uint32_t max, uint32_t min, uint32_t a, uint8_t type,
                          const wchar_t* const* names = nullptr, const wchar_t* unit = nullptr) {
-  VarDescriptor d{};
-  d.key[kColModbus] = key;
-  d.var = place;
-  d.max = max;
-  d.min = min;
-  d.attr = a;
-  d.names = names;
-  d.unit = unit;
-  d.type = type;
-  return d;
+  return DescriptorRow(kColModbus, key, 0, place, min, max, a, type, names, unit);
 }
 
 // Records the fields handed to the send callback.

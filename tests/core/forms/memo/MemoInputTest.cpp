@@ -5,7 +5,7 @@
 // once, for view 0 only.
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <vector>
 
 #include "MemoFixture.h"
 #include "core/forms/WindowParts.h"
@@ -28,6 +28,14 @@ class MemoInput : public MemoFixture {
     MemoFixture::TearDown();
   }
   UnicodeString Text() const { return ed->Memo->Text(); }
+  // `t` put in the memo, entered and left: the field (150) and its text stay.
+  void ExpectLeftUntaken(const wchar_t* t) {
+    ed->Memo->Text = t;
+    UiTest::Focus(ed->Memo);
+    UiTest::Leave(ed->Memo);
+    EXPECT_EQ(field, 150) << t;
+    EXPECT_EQ(Text(), L"15.0") << t;
+  }
 };
 
 // ---------------------------------------------------------------- leaving
@@ -96,11 +104,7 @@ TEST_F(MemoInput, AcceptedValuesAreStoredTruncatedTowardZero) {
 TEST_F(MemoInput, TextsWithoutDigitsKeepTheFieldWithoutAMessage) {
   MakeEditor(0, 1, 200, -200);
   for (const wchar_t* t : {L"", L"-", L"."}) {
-    ed->Memo->Text = t;
-    UiTest::Focus(ed->Memo);
-    UiTest::Leave(ed->Memo);
-    EXPECT_EQ(field, 150) << t;
-    EXPECT_EQ(Text(), L"15.0") << t;
+    ExpectLeftUntaken(t);
   }
   EXPECT_EQ(boxes->Count(), 0);
   EXPECT_TRUE(Sent().empty());
@@ -109,11 +113,7 @@ TEST_F(MemoInput, TextsWithoutDigitsKeepTheFieldWithoutAMessage) {
 TEST_F(MemoInput, TextFailingTheCharacterCheckIsIgnored) {
   MakeEditor();
   for (const wchar_t* t : {L"12a", L"1.2.3", L"-5"}) {  // minus with a minimum of 0 or more
-    ed->Memo->Text = t;
-    UiTest::Focus(ed->Memo);
-    UiTest::Leave(ed->Memo);
-    EXPECT_EQ(field, 150) << t;
-    EXPECT_EQ(Text(), L"15.0") << t;
+    ExpectLeftUntaken(t);
   }
   EXPECT_EQ(boxes->Count(), 0);
 }
@@ -167,65 +167,47 @@ TEST_F(MemoInput, EnterStoresSendsOnceAndKeepsTheFocus) {
 // Each way of committing a typed change sends it once, whatever follows;
 // what changes nothing sends nothing.
 TEST_F(MemoInput, EachCommitSendsAChangeOnceAndNothingElse) {
+  // What the user does, one step at a time.
+  enum class Act { TypeAndLeave, Type, Enter, Leave, Focus, StepUp };
+  struct Step {
+    Act act;
+    const wchar_t* text = L"";
+  };
   struct Case {
     const char* name;
-    std::function<void(MemoUpDwx<uint16_t>&)> act;
+    std::vector<Step> steps;
     uint16_t stored;
     std::size_t sends;
   };
   const Case cases[] = {
-      {"typed and left", [](auto& e) { UiTest::TypeText(e.Memo, L"12.5"); }, 125, 1},
-      {"typed, Enter, left",
-       [](auto& e) {
-         UiTest::TypeText(e.Memo, L"12.5", false);
-         UiTest::PressKey(e.Memo, VK_RETURN);
-         UiTest::Leave(e.Memo);
-       },
-       125, 1},
-      {"typed, Enter, Enter, left",
-       [](auto& e) {
-         UiTest::TypeText(e.Memo, L"12.5", false);
-         UiTest::PressKey(e.Memo, VK_RETURN);
-         UiTest::PressKey(e.Memo, VK_RETURN);
-         UiTest::Leave(e.Memo);
-       },
-       125, 1},
+      {"typed and left", {{Act::TypeAndLeave, L"12.5"}}, 125, 1},
+      {"typed, Enter, left", {{Act::Type, L"12.5"}, {Act::Enter}, {Act::Leave}}, 125, 1},
+      {"typed, Enter, Enter, left", {{Act::Type, L"12.5"}, {Act::Enter}, {Act::Enter}, {Act::Leave}}, 125, 1},
       {"two values, each with Enter",
-       [](auto& e) {
-         UiTest::TypeText(e.Memo, L"12.5", false);
-         UiTest::PressKey(e.Memo, VK_RETURN);
-         UiTest::TypeText(e.Memo, L"13.5", false);
-         UiTest::PressKey(e.Memo, VK_RETURN);
-         UiTest::Leave(e.Memo);
-       },
-       135, 2},
-      {"a step, then left",
-       [](auto& e) {
-         UiTest::ClickUpDown(e.UpDown, true);
-         UiTest::Leave(e.Memo);
-       },
-       151, 1},
-      {"entered and left untouched",
-       [](auto& e) {
-         UiTest::Focus(e.Memo);
-         UiTest::Leave(e.Memo);
-       },
-       150, 0},
-      {"Enter untouched, then left",
-       [](auto& e) {
-         UiTest::Focus(e.Memo);
-         UiTest::PressKey(e.Memo, VK_RETURN);
-         UiTest::Leave(e.Memo);
-       },
-       150, 0},
-      {"the shown value typed again", [](auto& e) { UiTest::TypeText(e.Memo, L"15.0"); }, 150, 0},
+       {{Act::Type, L"12.5"}, {Act::Enter}, {Act::Type, L"13.5"}, {Act::Enter}, {Act::Leave}},
+       135,
+       2},
+      {"a step, then left", {{Act::StepUp}, {Act::Leave}}, 151, 1},
+      {"entered and left untouched", {{Act::Focus}, {Act::Leave}}, 150, 0},
+      {"Enter untouched, then left", {{Act::Focus}, {Act::Enter}, {Act::Leave}}, 150, 0},
+      {"the shown value typed again", {{Act::TypeAndLeave, L"15.0"}}, 150, 0},
+  };
+  const auto perform = [](MemoUpDwx<uint16_t>& e, const Step& s) {
+    switch (s.act) {
+      case Act::TypeAndLeave: UiTest::TypeText(e.Memo, s.text); break;
+      case Act::Type: UiTest::TypeText(e.Memo, s.text, false); break;
+      case Act::Enter: UiTest::PressKey(e.Memo, VK_RETURN); break;
+      case Act::Leave: UiTest::Leave(e.Memo); break;
+      case Act::Focus: UiTest::Focus(e.Memo); break;
+      case Act::StepUp: UiTest::ClickUpDown(e.UpDown, true); break;
+    }
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     field = 150;
     MakeEditor();
     Sent().clear();
-    c.act(*ed);
+    for (const Step& step : c.steps) perform(*ed, step);
     EXPECT_EQ(field, c.stored);
     EXPECT_EQ(Sent().size(), c.sends);
     for (const void* f : Sent()) EXPECT_EQ(f, &field);

@@ -10,6 +10,7 @@
 #include "core/forms/PageSwitch.h"
 #include "core/forms/ParamDisplay.h"
 #include "core/forms/WindowParts.h"
+#include "tests/support/NewChild.h"
 
 using namespace memotest;
 
@@ -139,10 +140,8 @@ TEST(PageNodeRecord, EntriesPerLineAndFlags) {
 using ParamDisplayTest = MemoFixture;
 
 TEST_F(ParamDisplayTest, WithoutADriveAPairIsGreyAndDisabled) {
-  auto* combo = new TComboBox(form);
-  combo->Parent = form;
-  auto* caption = new TPanel(form);
-  caption->Parent = form;
+  auto* combo = NewChild<TComboBox>(form);
+  auto* caption = NewChild<TPanel>(form);
   ApplyEditRightsPair(At<int16_t>(0, kOffGain), combo, caption, 0);
   EXPECT_EQ(combo->Font->Color(), clInactiveCaption);
   EXPECT_EQ(caption->Font->Color(), clInactiveCaption);
@@ -155,12 +154,9 @@ TEST_F(ParamDisplayTest, WithoutADriveAPairIsGreyAndDisabled) {
 }
 
 TEST_F(ParamDisplayTest, EachControlKindGetsItsColourRole) {
-  auto* panelCtl = new TPanel(form);
-  panelCtl->Parent = form;
-  auto* check = new TCheckBox(form);
-  check->Parent = form;
-  auto* bar = new TScrollBar(form);
-  bar->Parent = form;
+  auto* panelCtl = NewChild<TPanel>(form);
+  auto* check = NewChild<TCheckBox>(form);
+  auto* bar = NewChild<TScrollBar>(form);
   bar->Font->Color = clGreen;
   // A fieldbus has control: bus-controlled parameters are navy and locked.
   busState = 0x20;
@@ -185,8 +181,7 @@ TEST_F(ParamDisplayTest, EachControlKindGetsItsColourRole) {
 // ---------------------------------------------------------------- captions
 
 TEST_F(ParamDisplayTest, CaptionsCarryTheBusAddressOfTheView) {
-  auto* p = new TPanel(form);
-  p->Parent = form;
+  auto* p = NewChild<TPanel>(form);
   ShowParamLabel(At<int16_t>(0, kOffGain), p, 0);
   EXPECT_EQ(p->Caption(), L"[0120h] Speed gain [rpm]");
   ShowParamCaption(At<int16_t>(0, kOffGain), p, L"Gain", L"%", 0);
@@ -206,8 +201,7 @@ TEST_F(ParamDisplayTest, CaptionsCarryTheBusAddressOfTheView) {
 // ---------------------------------------------------------------- value sync
 
 TEST_F(ParamDisplayTest, SyncFunctionsCopyAndPrintOnlyChangedValues) {
-  auto* p = new TPanel(form);
-  p->Parent = form;
+  auto* p = NewChild<TPanel>(form);
   uint16_t shown = 0, back = 0xFFFF;
   SyncShowSigned(&shown, &back, p, 2);
   EXPECT_EQ(p->Caption(), L"-1");
@@ -250,8 +244,7 @@ TEST_F(ParamDisplayTest, TransmissionTypes) {
   };
   const Case cases[] = {{0, 0}, {1, 1}, {240, 1}, {241, 2}, {251, 2}, {252, 3}, {253, 4}, {254, 5}, {255, 6}};
   for (const auto& c : cases) EXPECT_EQ(TransmissionTypeIndex(c.type), c.index) << int(c.type);
-  auto* p = new TPanel(form);
-  p->Parent = form;
+  auto* p = NewChild<TPanel>(form);
   uint8_t shown = 0, back = 1;
   SyncShowTransmissionType(&shown, &back, p);
   EXPECT_EQ(p->Caption(), L"1 - (Cyclic-Sync)");
@@ -267,10 +260,8 @@ TEST_F(ParamDisplayTest, TransmissionTypes) {
 }
 
 TEST_F(ParamDisplayTest, OnOffStateSetsTheBoxFirstThenThePanel) {
-  auto* box = new TCheckBox(form);
-  box->Parent = form;
-  auto* p = new TPanel(form);
-  p->Parent = form;
+  auto* box = NewChild<TCheckBox>(form);
+  auto* p = NewChild<TPanel>(form);
   int clicks = 0;
   box->OnClick = [&](TObject*) { ++clicks; };
   ShowOnOffState(box, p, true);

@@ -29,6 +29,7 @@
 #include "platform/sys/Tick.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
+#include "tests/support_wiring/MainFormHost.h"
 #include "tests/support_wiring/ProgramServices.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2verxsoftw.h"
@@ -48,14 +49,10 @@ inline NetAdapter FrameLoopAdapter(uint32_t address) {
   return a;
 }
 
-class Vc2FrameTest : public ::testing::Test {
+class Vc2FrameTest : public MainFormHostTest {
  protected:
   void SetUp() override {
-    UiTest::EnsureApplication();
-    GlobvarInit();
-    wiring_ = std::make_unique<testwiring::ProgramServices>();
-    home_ = GetAppHomeFolder();
-    DeleteFileW(home_ + L"/set_dat.dat");
+    MainFormHostTest::SetUp();
     NetConfigDefaults();
     NetConfig().BroadcastAddress.store(IpMake(127, 255, 255, 255));
     NetConfig().DiscoveryPort.store(1);
@@ -65,9 +62,7 @@ class Vc2FrameTest : public ::testing::Test {
   }
 
   void TearDown() override {
-    if (form_ && TComponent::IsAlive(form_)) delete form_;
-    form_ = nullptr;
-    UiTest::ProcessMessages();
+    DeleteMainForm();
     NetWaitDiscoveries(10000);
     PrcsVx::WaitIdle(10000);
     NetSetAdapterSource({});
@@ -83,9 +78,7 @@ class Vc2FrameTest : public ::testing::Test {
                    const std::function<void(TForm&)>& splash = {}) {
     // A second start in one test replaces the form: one left behind would
     // be destroyed only at exit, after the window system.
-    if (form_ && TComponent::IsAlive(form_)) delete form_;
-    form_ = nullptr;
-    UiTest::ProcessMessages();
+    DeleteMainForm();
     LoadSettings();
     Settings.DeviceType = deviceType;
     Settings.Vc2Options = static_cast<uint8_t>((Settings.Vc2Options & ~OPT_MODEL_MASK) | (model << 3));
@@ -96,9 +89,7 @@ class Vc2FrameTest : public ::testing::Test {
       if (splash) splash(f);
       f.ModalResult = mrOk;
     });
-    form_ = new TFormMain(Application);
-    form_->DoCreate();
-    form_->Show();
+    CreateMainForm();
     UiTest::ProcessMessages();
     return form_;
   }
@@ -130,8 +121,4 @@ class Vc2FrameTest : public ::testing::Test {
     return nullptr;
   }
   bool Has(const std::wstring& caption) const { return FindCaption(caption) != nullptr; }
-
-  TFormMain* form_ = nullptr;
-  UnicodeString home_;
-  std::unique_ptr<testwiring::ProgramServices> wiring_;
 };

@@ -5,34 +5,18 @@
 #include "core/Brand.h"
 #include "core/DevEds.h"
 #include "core/Vc2LiveValues.h"
+#include "tests/support/MarkedImage.h"
 #include "vc2/main/logic/Vc2BusDefaults.h"
 
 namespace {
 
-class Vc2BusDefaultsTest : public Vc2LogicTest {
+class Vc2BusDefaultsTest : public Vc2LogicTest, protected MarkedImage {
  protected:
-  // An image whose bytes all read 0xEE, so that untouched bytes show.
-  std::vector<uint8_t> img = std::vector<uint8_t>(kVc2ImageSize, 0xEE);
-  uint32_t U(uint32_t off, unsigned width) const {
-    uint32_t v = 0;
-    for (unsigned i = 0; i < width; ++i) v |= static_cast<uint32_t>(img[off + i]) << (8 * i);
-    return v;
-  }
   static uint32_t Live32(uint32_t off) { return byteorder::Le32(_VC2.Live.Bytes + off); }
 };
 
-struct Expect {
-  uint32_t Offset;
-  unsigned Width;
-  uint32_t Value;
-};
-
-void CheckAll(const std::vector<uint8_t>& img, std::initializer_list<Expect> table) {
-  for (const Expect& e : table) {
-    uint32_t v = 0;
-    for (unsigned i = 0; i < e.Width; ++i) v |= static_cast<uint32_t>(img[e.Offset + i]) << (8 * i);
-    EXPECT_EQ(v, e.Value) << "offset " << e.Offset;
-  }
+void CheckAll(const std::vector<uint8_t>& img, std::initializer_list<PlacedValue> table) {
+  for (const PlacedValue& e : table) EXPECT_EQ(LeValueAt(img, e.Offset, e.Width), e.Value) << "offset " << e.Offset;
 }
 
 TEST_F(Vc2BusDefaultsTest, ModbusControlOptionsKeepTheOtherFlagBits) {

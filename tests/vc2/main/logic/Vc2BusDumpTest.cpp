@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/DevDict.h"
+#include "tests/support/DescriptorRows.h"
 #include "vc2/main/logic/Vc2BusDump.h"
 
 namespace {
@@ -11,15 +12,9 @@ const wchar_t* const kNameA[4] = {L"Velocità", L"Speed", L"Vitesse", L"速度"}
 
 VarDescriptor Row(uint32_t modbus, uint32_t eip, uint8_t eipSub, uint32_t attrWord, uint32_t min, uint32_t max,
                   const wchar_t* const* names) {
-  VarDescriptor d{};
-  d.key[kColModbus] = modbus;
+  VarDescriptor d = DescriptorRow(kColModbus, modbus, 0, 100, min, max, attrWord, 0, names);
   d.key[kColEip] = eip;
   d.sub[kColEip] = eipSub;
-  d.var = 100;
-  d.min = min;
-  d.max = max;
-  d.attr = attrWord;
-  d.names = names;
   return d;
 }
 

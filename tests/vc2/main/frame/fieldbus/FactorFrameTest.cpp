@@ -3,18 +3,16 @@
 // program installs them, "ModBus > Fattori" opened from the tree,
 // "Calculates fact." opening the factor tool and "Updates" writing the six
 // factors into the drive.
-#include <unistd.h>
 
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "FieldbusFrameFixture.h"
 #include "core/Factor.h"
 #include "links/LinkMessage.h"
 #include "platform/ui/Dialogs.h"
+#include "tests/support/FolderPath.h"
+#include "tests/support_pages/FactorFileRoundTrip.h"
 #include "vc2/files/Vc2CanFactorTool.h"
 #include "vc2/files/Vc2DataFiles.h"
 #include "vc2/main/Vc2formdattxrx.h"
@@ -265,20 +263,13 @@ namespace {
 //   - the same in type 4 (pulleys 1.000 and 2.000) in "rpm": 2000 x 16384 /
 //     (1000 x 15), reduced 32768 / 15.
 // Each factor page that shares the class, reached from its tree entry.
-struct FactorPagePath {
-  const char* name;
-  uint16_t controlSource;
-  const wchar_t* folder;
-};
-const FactorPagePath kFactorPagePaths[] = {
+const FolderPath kFactorPagePaths[] = {
     {"Modbus", 1, L"ModBus"},
     {"Cia402", 2, L"CanOpen CiA402"},
     {"Profinet", 4, L"Profidrive"},
     {"Profibus", 5, L"Profidrive"},
 };
-void PrintTo(const FactorPagePath& p, std::ostream* os) { *os << p.name; }
-
-class FactorPagePairsTest : public FactorFrameTest, public ::testing::WithParamInterface<FactorPagePath> {};
+class FactorPagePairsTest : public FactorFrameTest, public ::testing::WithParamInterface<FolderPath> {};
 
 uint16_t RecordU16(const FactorAppRecord& r, unsigned offset) {
   uint16_t v = 0;
@@ -289,9 +280,8 @@ uint16_t RecordU16(const FactorAppRecord& r, unsigned offset) {
 }  // namespace
 
 TEST_P(FactorPagePairsTest, HandWorkedPairsHoldAndSurviveAFactorFile) {
-  namespace fs = std::filesystem;
   UiTest::MessageBoxRecorder boxes;
-  ASSERT_TRUE(StartFieldbus(GetParam().controlSource));
+  ASSERT_TRUE(StartFieldbus(GetParam().control));
   Vc2InstallFileServices();
   ASSERT_TRUE(OpenPage({GetParam().folder, L"Fattori"}));
   TVC2Frame_factor* page = Vc2FactorPageOf(0);
@@ -323,25 +313,13 @@ TEST_P(FactorPagePairsTest, HandWorkedPairsHoldAndSurviveAFactorFile) {
 
   // Saved, changed on the page, opened again: the same pairs, and the
   // file's bytes 66..69 hold the label units, then the revolutions.
-  const fs::path dir = fs::temp_directory_path() / ("fvs_ftl_pairs_" + std::to_string(::getpid()));
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  const fs::path file = dir / "pairs.ftl";
-  auto previous = UiTest::SetDialogHook([&](TCommonDialog& d) {
-    static_cast<TOpenDialog&>(d).FileName = file.wstring();
-    return true;
+  const std::vector<uint8_t> bytes = pagetest::SaveChangeAndOpen(page, "fvs_ftl_pairs_", [&] {
+    Type(page, page->FlowPanel_label_dat_input, L"3");
+    Type(page, page->FlowPanel_label_unit_mis_rev, L"7");
+    UiTest::SelectComboItem(page->ComboBox_appl_mot_rotativo, 0);
   });
-  UiTest::Click(page->BitBtn_save);
-  std::ifstream in(file, std::ios::binary);
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   ASSERT_EQ(bytes.size(), 108u);
   EXPECT_EQ(std::vector<uint8_t>(bytes.begin() + 66, bytes.begin() + 70), (std::vector<uint8_t>{10, 0, 1, 0}));
-  Type(page, page->FlowPanel_label_dat_input, L"3");
-  Type(page, page->FlowPanel_label_unit_mis_rev, L"7");
-  UiTest::SelectComboItem(page->ComboBox_appl_mot_rotativo, 0);
-  UiTest::Click(page->BitBtn_open);
-  UiTest::SetDialogHook(previous);
-  fs::remove_all(dir);
   EXPECT_EQ(RecordU16(r, 38), 10);
   EXPECT_EQ(RecordU16(r, 40), 1);
   s = Calculate(page);
@@ -352,5 +330,4 @@ TEST_P(FactorPagePairsTest, HandWorkedPairsHoldAndSurviveAFactorFile) {
   EXPECT_EQ(boxes.Texts(), (std::vector<UnicodeString>{L"Data Saved !"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, FactorPagePairsTest, ::testing::ValuesIn(kFactorPagePaths),
-                         [](const ::testing::TestParamInfo<FactorPagePath>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pages, FactorPagePairsTest, ::testing::ValuesIn(kFactorPagePaths), FolderPathName);

@@ -18,35 +18,45 @@
 
 namespace {
 
-class GearboxCamFrameTest : public Vc2FieldbusFrameTest {};
+// Whether the page of `PageOf` has its instance of view 0.
+template <auto PageOf>
+bool Shown() {
+  return PageOf(0) != nullptr;
+}
+
+class GearboxCamFrameTest : public Vc2FieldbusFrameTest {
+ protected:
+  struct NodePage {
+    std::initializer_list<std::wstring> path;
+    bool (*shown)();
+  };
+  // Each node opened as the user opens it shows its built page.
+  void ExpectEachOpens(std::initializer_list<NodePage> nodes) {
+    for (const NodePage& n : nodes) {
+      SCOPED_TRACE(WideToUtf8(*(n.path.end() - 1)));
+      ASSERT_TRUE(OpenPage(n.path));
+      EXPECT_TRUE(n.shown());
+    }
+  }
+};
 
 TEST_F(GearboxCamFrameTest, TheModbusGearboxAndCamNodesOpenTheBuiltPages) {
   ASSERT_TRUE(StartFieldbus(1));
-  ASSERT_TRUE(OpenPage({L"ModBus", L"Asse Elettrico"}));
-  EXPECT_NE(VC2Frame_mdb_gearbox(0), nullptr);
-  ASSERT_TRUE(OpenPage({L"ModBus", L"Asse Elettrico", L"Aggancio"}));
-  EXPECT_NE(VC2Frame_mdb_gearbox_aggc(0), nullptr);
-  ASSERT_TRUE(OpenPage({L"ModBus", L"Asse Elettrico", L"Sgancio"}));
-  EXPECT_NE(VC2Frame_mdb_gearbox_sgnc(0), nullptr);
-  ASSERT_TRUE(OpenPage({L"ModBus", L"Camma Elettronica"}));
-  EXPECT_NE(VC2Frame_mdb_cam(0), nullptr);
-  ASSERT_TRUE(OpenPage({L"ModBus", L"Camma Elettronica", L"Sync/Sfasa"}));
-  EXPECT_NE(VC2Frame_mdb_cam_set(0), nullptr);
-  ASSERT_TRUE(OpenPage({L"ModBus", L"Camma Elettronica", L"Dati aggancio"}));
-  EXPECT_NE(VC2Frame_mdb_cam_agg(0), nullptr);
-  ASSERT_TRUE(OpenPage({L"ModBus", L"Camma Elettronica", L"Dati sgancio"}));
-  EXPECT_NE(VC2Frame_mdb_cam_sga(0), nullptr);
+  ExpectEachOpens({{{L"ModBus", L"Asse Elettrico"}, &Shown<&VC2Frame_mdb_gearbox>},
+                   {{L"ModBus", L"Asse Elettrico", L"Aggancio"}, &Shown<&VC2Frame_mdb_gearbox_aggc>},
+                   {{L"ModBus", L"Asse Elettrico", L"Sgancio"}, &Shown<&VC2Frame_mdb_gearbox_sgnc>},
+                   {{L"ModBus", L"Camma Elettronica"}, &Shown<&VC2Frame_mdb_cam>},
+                   {{L"ModBus", L"Camma Elettronica", L"Sync/Sfasa"}, &Shown<&VC2Frame_mdb_cam_set>},
+                   {{L"ModBus", L"Camma Elettronica", L"Dati aggancio"}, &Shown<&VC2Frame_mdb_cam_agg>},
+                   {{L"ModBus", L"Camma Elettronica", L"Dati sgancio"}, &Shown<&VC2Frame_mdb_cam_sga>}});
   EXPECT_EQ(VC2Frame_mdb_cam(0), nullptr) << "the page shown before goes";
 }
 
 TEST_F(GearboxCamFrameTest, TheCiA402GearboxNodesOpenTheBuiltPages) {
   ASSERT_TRUE(StartFieldbus(2));
-  ASSERT_TRUE(OpenPage({L"CanOpen CiA402", L"Asse Elettrico"}));
-  EXPECT_NE(VC2Frame_CanDS402_GearBox(0), nullptr);
-  ASSERT_TRUE(OpenPage({L"CanOpen CiA402", L"Asse Elettrico", L"Aggancio"}));
-  EXPECT_NE(VC2Frame_CanDS402_GearBox_aggc(0), nullptr);
-  ASSERT_TRUE(OpenPage({L"CanOpen CiA402", L"Asse Elettrico", L"Sgancio"}));
-  EXPECT_NE(VC2Frame_CanDS402_GearBox_sgnc(0), nullptr);
+  ExpectEachOpens({{{L"CanOpen CiA402", L"Asse Elettrico"}, &Shown<&VC2Frame_CanDS402_GearBox>},
+                   {{L"CanOpen CiA402", L"Asse Elettrico", L"Aggancio"}, &Shown<&VC2Frame_CanDS402_GearBox_aggc>},
+                   {{L"CanOpen CiA402", L"Asse Elettrico", L"Sgancio"}, &Shown<&VC2Frame_CanDS402_GearBox_sgnc>}});
 }
 
 TEST_F(GearboxCamFrameTest, CamTableSaysTheCamEditorIsNotAvailableYet) {
