@@ -1,8 +1,8 @@
 // A read-only page that shows one block the drive reports, read as one
 // object every interval, with no watch list of its own (the Profinet
-// communication data and I&M pages of the VC2 and AFE lines). View 0
-// resolves the read and seeds it when the page loads, so that from then on
-// only a reply that differs from what is shown redraws; such a reply is
+// communication data and I&M pages). View 0 resolves the read and seeds
+// it when the page loads, so that from then on only a reply that differs
+// from what is shown redraws; such a reply is
 // taken into image 0 (where the page asks for it, only while the line's
 // refresh gate lets the parameters follow the drive). Other views read
 // nothing. What the block shows, and how, stays the page's.
