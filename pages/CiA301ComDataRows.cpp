@@ -17,6 +17,26 @@ uint8_t* Live(const TPageFrame& page, uint32_t offset) { return page.OwnLine().l
 
 }  // namespace
 
+void AddCiA301StoreBar(TPageFrame& page, TGroupBox* store, std::initializer_list<TBitBtn**> buttons,
+                       TPanel*& message) {
+  TPanel* bar = page.NewRowPanel(store, 32);
+  bar->Align = alBottom;
+  for (TBitBtn** b : buttons) {
+    *b = new TBitBtn(&page);
+    (*b)->Parent = bar;
+    (*b)->Align = alLeft;
+    (*b)->Width = 90;
+    (*b)->Enabled = false;
+    (*b)->ShowHint = true;
+  }
+  message = new TPanel(&page);
+  message->Parent = bar;
+  message->Align = alClient;
+  message->BevelOuter = bvNone;
+  message->Font->Color = clRed;
+  message->Caption = L"";
+}
+
 void AddCiA301ComDataRows(TPageFrame& page, CiA301ComDataRows& r, bool guardFirst, int valueWidth,
                           int stateWidth, std::initializer_list<int> gridWidths) {
   TGroupBox* g = r.GroupBox_DS301_dat_com = page.NewTitleGroup(page.Panel_frm, 16);
@@ -37,20 +57,7 @@ void AddCiA301ComDataRows(TPageFrame& page, CiA301ComDataRows& r, bool guardFirs
   row(r.Panel_AlStatus_srt, r.Panel_AlStatus_dat, stateWidth);
 
   r.GroupBox_store_parameters = page.NewTitleGroup(g, 13, alTop, 110);
-  TPanel* bar = page.NewRowPanel(r.GroupBox_store_parameters, 32);
-  bar->Align = alBottom;
-  r.BitBtn_save0 = new TBitBtn(&page);
-  r.BitBtn_save0->Parent = bar;
-  r.BitBtn_save0->Align = alLeft;
-  r.BitBtn_save0->Width = 90;
-  r.BitBtn_save0->Enabled = false;
-  r.BitBtn_save0->ShowHint = true;
-  r.Panel_save_msg = new TPanel(&page);
-  r.Panel_save_msg->Parent = bar;
-  r.Panel_save_msg->Align = alClient;
-  r.Panel_save_msg->BevelOuter = bvNone;
-  r.Panel_save_msg->Font->Color = clRed;
-  r.Panel_save_msg->Caption = L"";
+  AddCiA301StoreBar(page, r.GroupBox_store_parameters, {&r.BitBtn_save0}, r.Panel_save_msg);
   r.StringGrid_par_write = NewCiA301Grid(&page, r.GroupBox_store_parameters, 2, gridWidths);
 }
 

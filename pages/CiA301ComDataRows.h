@@ -11,6 +11,7 @@
 // User-interface thread.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 
 #include "pages/CiA301Cells.h"
 #include "pages/PagePattern.h"
@@ -43,6 +44,11 @@ struct CiA301CobIdPlaces {
   uint32_t emcy, client, server;  // image offsets
 };
 
+// The bar at the bottom of a store group: the save buttons at its left in
+// order (90 wide, disabled, showing their hints) and the red message panel
+// beside them, empty.
+void AddCiA301StoreBar(TPageFrame& page, TGroupBox* store, std::initializer_list<TBitBtn**> buttons,
+                       TPanel*& message);
 // Builds the rows into the page's Panel_frm: COB-ID SYNC first, then
 // either the guarding rows before the emergency COB-ID (`guardFirst`) or
 // after it; value panels `valueWidth` wide, the two state panels

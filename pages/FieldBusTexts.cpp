@@ -30,4 +30,11 @@ const LangText4 kTorqueSources[2] = {
     {{L"[0]Coppia Analogica", L"[0]Analog Torque", L"[0]Couple analogique", L"[0]模拟转矩"}},
     {{L"[1]Coppia Interna", L"[1]Inside Torque", L"[1]Couple interne", L"[1]内部转矩"}}};
 
+const LangText4 kMapReferences = {{L"Riferimenti", L"References", L"Références", L"参考值"}};
+const LangText4 kMapActualValues = {{L"Valori misurati", L"Actual value", L"Valeurs mesurées", L"实际值"}};
+const LangText4 kMapReferenceCount = {
+    {L"Numero riferimenti", L"References Number", L"Nombre de références", L"参考值数量"}};
+const LangText4 kMapActualValueCount = {
+    {L"Numero valori misurati", L"Number actual value", L"Nombre de valeurs mesurées", L"实际值数量"}};
+
 }  // namespace fieldbustext

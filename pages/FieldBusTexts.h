@@ -28,4 +28,10 @@ extern const LangText4 kMotionProfiles[3];  // "[-1] Linear ramp(limit)", "[ 0] 
 extern const LangText4 kTorqueReference;  // "Torque Reference"
 extern const LangText4 kTorqueSources[2];  // "[0]Analog Torque", "[1]Inside Torque"
 
+// Map pages (Profinet telegrams, EtherNet/IP assemblies).
+extern const LangText4 kMapReferences;  // "References" (the set-point list)
+extern const LangText4 kMapActualValues;  // "Actual value" (the measured list)
+extern const LangText4 kMapReferenceCount;  // "References Number"
+extern const LangText4 kMapActualValueCount;  // "Number actual value"
+
 }  // namespace fieldbustext

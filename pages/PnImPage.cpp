@@ -49,7 +49,7 @@ UnicodeString TextOf(const char* s) { return UnicodeString(IdentText(s).c_str())
 }  // namespace
 
 TPnImFrame::TPnImFrame(TComponent* owner, uint8_t view, const PnImPageLine& line)
-    : TPageFrame(owner, view, 470, 470, *line.page), imLine_(line) {  // the I&M4 record inside the sheet
+    : TObjectBlockFrame(owner, view, 470, 470, line.object(), true) {  // the I&M4 record inside the sheet
   GroupBox_Profinet = NewTitleGroup(Panel_frm, 16);
   GroupBox_Profinet->Caption = line.title;
   PageControl_rif_coppia = new TPageControl(this);
@@ -83,34 +83,12 @@ void TPnImFrame::TextsPage() {
   GroupBox_prf_Signature->Caption = Tx(kSignature);
 }
 
-void TPnImFrame::ShowFields(const uint8_t* object) {
+void TPnImFrame::ShowBlock() {
   PnImRecord r;
-  if (object) ReadPnImObject(object, kPnImObjectBytes, r);
+  if (ViewIndex == 0) ReadPnImObject(Block().ShownBytes(), kPnImObjectBytes, r);
   Memo_prf_IM_Tag_Function->Text = TextOf(r.Function);
   Panel_prf_IM_Tag_Location->Caption = TextOf(r.Location);
   Panel_prf_IM_Date->Caption = TextOf(r.Date);
   Memo_prf_IM_Descriptor->Text = TextOf(r.Descriptor);
   Memo_prf_IM_Signature->Text = TextOf(r.Signature);
 }
-
-void TPnImFrame::LoadPage() {
-  if (ViewIndex != 0) {
-    ShowFields(nullptr);
-    return;
-  }
-  PageObjectRead& o = imLine_.object();
-  o.Resolve();
-  // From now on only a reply differs from what is shown.
-  o.Seed();
-  ShowFields(o.ShownBytes());
-}
-
-void TPnImFrame::PageRefresh(const PageRefreshGate& gate) {
-  // Taken into image 0 only while the parameters may follow the drive.
-  PageObjectRead& o = imLine_.object();
-  if (!gate.params || !o.DiffersFromImage()) return;
-  o.CopyToImage();
-  ShowFields(o.ShownBytes());
-}
-
-void TPnImFrame::BuildCycle(PageRequestCycle& cycle) { cycle.Object(imLine_.object()); }

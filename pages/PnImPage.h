@@ -9,17 +9,16 @@
 #pragma once
 #include "links/PrfIdent.h"
 #include "pages/FieldBusPageDecls.h"
-#include "pages/PagePattern.h"
+#include "pages/ObjectBlockPage.h"
 
 // What a line gives its I&M page.
 struct PnImPageLine {
-  const PageLine* page;
-  PageObjectRead& (*object)();  // the unit's object read of the I&M block
+  PageObjectRead& (*object)();  // the unit's object read of the I&M block (the line comes with it)
   const wchar_t* title;        // the group box caption
   const wchar_t* tab;          // the caption of the one tab
 };
 
-class TPnImFrame : public TPageFrame {
+class TPnImFrame : public TObjectBlockFrame {
  public:
   TPnImFrame(TComponent* owner, uint8_t view, const PnImPageLine& line);
   TGroupBox* GroupBox_Profinet;
@@ -40,16 +39,11 @@ class TPnImFrame : public TPageFrame {
   TGroupBox* GroupBox_prf_Signature;
   TMemo* Memo_prf_IM_Signature;
 
-  void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const PageRefreshGate& gate) override;
-  void BuildCycle(PageRequestCycle& cycle) override;
-  PageWatchList* PolledList() override { return nullptr; }
 
  private:
-  // The five texts of the object in image 0 (empty ones for null).
-  void ShowFields(const uint8_t* object);
-  const PnImPageLine& imLine_;
+  // The five texts of the object in image 0 (empty ones in view 1).
+  void ShowBlock() override;
 };
 
 // Declares a line's I&M page: its frame (the shared frame on the line), the
@@ -70,7 +64,7 @@ class TPnImFrame : public TPageFrame {
   PageObjectRead g_object{pageLine, field, static_cast<uint16_t>(kPnImObjectBytes)};    \
   PageUnit g_unit{#unit, MakePageFrame<Frame>, {}, {true, false, 3}};                   \
   PageObjectRead& Object() { return g_object; }                                         \
-  const PnImPageLine kLine{&(pageLine), &Object, title, tab};                           \
+  const PnImPageLine kLine{&Object, title, tab};                                        \
   }                                                                                     \
   Frame::Frame(TComponent* owner, uint8_t view) : TPnImFrame(owner, view, kLine) {}     \
   namespace unit {                                                                      \

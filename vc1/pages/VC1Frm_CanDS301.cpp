@@ -31,61 +31,26 @@ Vc1PageUnit g_unit{"VC1Frm_CanDS301", MakePageFrame<TVC1Frame_CanDS301>, {&g_lis
 bool CanOpenControl() { return kVc1PageLine.bus() == 2; }
 
 Vc1IdentityObjects& Shown() { return _VC1.Bus.Identity; }
+uint8_t* ShownName() { return reinterpret_cast<uint8_t*>(Shown().DeviceName); }
+uint8_t* ShownVersion() { return reinterpret_cast<uint8_t*>(Shown().SoftwareVersion); }
+
+void Received(uint8_t* name, uint8_t* version) {
+  const Vc1CiA301Received got = Vc1CiA301Snapshot();
+  std::memcpy(name, got.Name, kCiA301TextBytes);
+  std::memcpy(version, got.Version, kCiA301TextBytes);
+}
+
+bool OnBus(const TPageFrame&) { return CanOpenControl(); }
+
+// The texts come with blocks 4 and 5, which the page asks for itself; a
+// load shows the texts kept from the last round.
+const CiA301IdentityLine kLine{&g_list, &ShownName, &ShownVersion, &Received, &OnBus, 0, 0, false, nullptr};
 
 }  // namespace
 
-TVC1Frame_CanDS301::TVC1Frame_CanDS301(TComponent* owner, uint8_t view) : TVC1PageFrame(owner, view, 427, 250) {
+TVC1Frame_CanDS301::TVC1Frame_CanDS301(TComponent* owner, uint8_t view)
+    : TCiA301IdentityFrame(owner, view, 427, 250, kVc1PageLine, kLine) {
   AddCiA301IdentityRows(*this, *this, 230);
-}
-
-void TVC1Frame_CanDS301::TakeTexts(bool all) {
-  const Vc1CiA301Received got = Vc1CiA301Snapshot();
-  if (Vc1TakeCiA301Text(Shown().DeviceName, got.Name) || all) {
-    ++TextDraws;
-    Panel_can_device_name_dat->Caption = CiA301Text(reinterpret_cast<const uint8_t*>(Shown().DeviceName));
-  }
-  if (Vc1TakeCiA301Text(Shown().SoftwareVersion, got.Version) || all) {
-    ++TextDraws;
-    Panel_can_software_version_dat->Caption = CiA301Text(reinterpret_cast<const uint8_t*>(Shown().SoftwareVersion));
-  }
-}
-
-void TVC1Frame_CanDS301::LoadPage() {
-  // The drive objects do not depend on the view.
-  Panel_can_device_type_dat->Caption = PageHexDword(Shown().DeviceType);
-  Panel_can_vendor_ID_dat->Caption = PageHexDword(Shown().VendorId);
-  if (ViewIndex != 0) {
-    for (TPanel* p : {Panel_can_product_code_dat, Panel_can_revision_number_dat, Panel_can_device_name_dat,
-                      Panel_can_software_version_dat})
-      p->Caption = kPageNoValue;
-    return;
-  }
-  Panel_can_product_code_dat->Caption = PageHexDword(Shown().ProductCode);
-  Panel_can_revision_number_dat->Caption = PageHexDword(Shown().RevisionNumber);
-  ++TextDraws;
-  Panel_can_device_name_dat->Caption = CiA301Text(reinterpret_cast<const uint8_t*>(Shown().DeviceName));
-  ++TextDraws;
-  Panel_can_software_version_dat->Caption = CiA301Text(reinterpret_cast<const uint8_t*>(Shown().SoftwareVersion));
-}
-
-void TVC1Frame_CanDS301::TextsPage() {
-  if (!CanOpenControl()) return;
-  ShowParamLabel(&Shown().DeviceType, Panel_can_device_type_srt, ViewIndex);
-  ShowParamLabel(&Shown().VendorId, Panel_can_vendor_ID_srt, ViewIndex);
-  ShowParamLabel(&Shown().ProductCode, Panel_can_product_code_srt, ViewIndex);
-  ShowParamLabel(&Shown().RevisionNumber, Panel_can_revision_number_srt, ViewIndex);
-  ShowParamLabel(Shown().DeviceName, Panel_can_device_name_str, ViewIndex);
-  ShowParamLabel(Shown().SoftwareVersion, Panel_can_software_version, ViewIndex);
-}
-
-void TVC1Frame_CanDS301::PageRefresh(const PageRefreshGate& gate) {
-  // Nothing here goes to hyphens when the link drops: the last values stay.
-  if (!gate.linkNormal) return;
-  for (uint16_t i = 0; i < g_list.Count(); ++i) {
-    void* shown = g_list.Shown(i);
-    SyncShowHex(shown, ReadBack(shown), CiA301IdentityPanel(*this, i), 4);
-  }
-  TakeTexts(false);
 }
 
 void TVC1Frame_CanDS301::TimerPage() {
@@ -95,14 +60,6 @@ void TVC1Frame_CanDS301::TimerPage() {
   blockTick_ = now;
   Vc1RequestBlock(4);
   Vc1RequestBlock(5);
-}
-
-void TVC1Frame_CanDS301::ResolveLists() {
-  if (CanOpenControl()) g_list.Resolve();
-}
-
-void TVC1Frame_CanDS301::BuildCycle(PageRequestCycle& cycle) {
-  if (CanOpenControl()) cycle.List(g_list);
 }
 
 namespace VC1Frm_CanDS301 {

@@ -9,23 +9,15 @@
 #include "pages/CiA301IdentityRows.h"
 #include "vc1/pages/Vc1PagePattern.h"
 
-class TVC1Frame_CanDS301 : public TVC1PageFrame, public CiA301IdentityRows {
+class TVC1Frame_CanDS301 : public TCiA301IdentityFrame {
  public:
   TVC1Frame_CanDS301(TComponent* owner, uint8_t view);
-  uint32_t TextDraws = 0;  // how often a text panel was drawn (tests)
 
-  void LoadPage() override;
-  void TextsPage() override;
-  void PageRefresh(const PageRefreshGate& gate) override;
   void TimerPage() override;
   uint32_t ReadInterval() const override { return kRoundMs; }
   static constexpr uint32_t kRoundMs = 200;
-  void ResolveLists() override;
-  void BuildCycle(PageRequestCycle& cycle) override;
 
  private:
-  // Takes the texts of blocks 4 and 5 when they changed; all: show both.
-  void TakeTexts(bool all);
   uint32_t blockTick_ = 0;
 };
 

@@ -8,6 +8,7 @@
 #include "core/forms/ParamDisplay.h"
 #include "links/Vc1CiA301Blocks.h"
 #include "links/sercom.h"
+#include "pages/CiA301ComDataRows.h"
 #include "pages/FieldBusParts.h"
 #include "pages/FieldPanelRows.h"
 #include "pages/PageBlocks.h"
@@ -44,16 +45,6 @@ bool LinkFlag() { return (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) != 0; 
 bool LinkRunning() { return _VC1.Link.LinkState.load() == 2; }
 bool SaveAllowed() { return (_VC1.EditRightsWord & 0x09) == 0x09 && (_VC1.Link.StatusFlags.load() & kBusyFlag) == 0; }
 
-TBitBtn* NewSaveButton(TComponent* owner, TWinControl* bar) {
-  auto* b = new TBitBtn(owner);
-  b->Parent = bar;
-  b->Align = alLeft;
-  b->Width = 90;
-  b->Enabled = false;
-  b->ShowHint = true;
-  return b;
-}
-
 }  // namespace
 
 TVC1Frame_CanDS301_Dat_Com::TVC1Frame_CanDS301_Dat_Com(TComponent* owner, uint8_t view)
@@ -67,20 +58,10 @@ TVC1Frame_CanDS301_Dat_Com::TVC1Frame_CanDS301_Dat_Com(TComponent* owner, uint8_
   Panel_sdo_cob_id_Server_str = FieldbusValueRow(*this, GroupBox_DS301_dat_com, 26, Panel_sdo_cob_id_Server_dat, 110);
 
   GroupBox_store_parameters = NewTitleGroup(GroupBox_DS301_dat_com, 13, alTop, 150);
-  TPanel* bar = NewRowPanel(GroupBox_store_parameters, 32);
-  bar->Align = alBottom;
-  BitBtn_save0 = NewSaveButton(this, bar);
-  BitBtn_save1 = NewSaveButton(this, bar);
-  BitBtn_save2 = NewSaveButton(this, bar);
+  AddCiA301StoreBar(*this, GroupBox_store_parameters, {&BitBtn_save0, &BitBtn_save1, &BitBtn_save2}, Panel_save_msg);
   BitBtn_save0->OnClick = Bind(this, &TVC1Frame_CanDS301_Dat_Com::BitBtn_save0Click);
   BitBtn_save1->OnClick = Bind(this, &TVC1Frame_CanDS301_Dat_Com::BitBtn_save1Click);
   BitBtn_save2->OnClick = Bind(this, &TVC1Frame_CanDS301_Dat_Com::BitBtn_save2Click);
-  Panel_save_msg = new TPanel(this);
-  Panel_save_msg->Parent = bar;
-  Panel_save_msg->Align = alClient;
-  Panel_save_msg->BevelOuter = bvNone;
-  Panel_save_msg->Font->Color = clRed;
-  Panel_save_msg->Caption = L"";
   StringGrid_par_write = NewCiA301Grid(this, GroupBox_store_parameters, 4, {30, 100, 110, 140});
   StringGrid_par_write->DefaultRowHeight = 20;
   DrawCiA301Cells(StringGrid_par_write, this);

@@ -20,27 +20,25 @@ Vc1PageUnit g_unit{"VC1Frm_CanDS402_stm", MakePageFrame<TVC1Frame_CanDS402_stm>,
 
 bool CanOpenControl() { return kVc1PageLine.bus() == 2; }
 
+const StateKind kCiA402{[](uint16_t status, uint16_t) { return Vc1Cia402DecodeState(status); }, &Vc1Cia402StateName,
+                        [](TImage* image, int16_t state, uint16_t, bool active) {
+                          Vc1DrawCia402StateDiagram(image, static_cast<uint32_t>(state < 0 ? 0 : state), active);
+                        },
+                        false, nullptr};
+
 }  // namespace
 
 const wchar_t* Vc1Cia402StateName(int16_t state) { return state >= 0 && state <= 8 ? kStates[state] : kStates[0]; }
 
 TVC1Frame_CanDS402_stm::TVC1Frame_CanDS402_stm(TComponent* owner, uint8_t view)
-    : TVc1StatePageFrame(owner, view, 520, 450) {
+    : TStateKindFrameOf(owner, view, 520, 450, kCiA402) {
   Panel_can_error_code_str = NewRowPanel(GroupBox_state_machine, 28);
   Panel_can_error_code_str->Align = alBottom;
   Panel_can_error_code_dat = NewValuePanel(this, Panel_can_error_code_str, 104);
 }
 
-int16_t TVC1Frame_CanDS402_stm::Decode(uint16_t status, uint16_t) const { return Vc1Cia402DecodeState(status); }
-
-const wchar_t* TVC1Frame_CanDS402_stm::StateName(int16_t state) const { return Vc1Cia402StateName(state); }
-
-void TVC1Frame_CanDS402_stm::Draw(int16_t state, uint16_t, bool active) {
-  Vc1DrawCia402StateDiagram(Image_block_control, static_cast<uint32_t>(state < 0 ? 0 : state), active);
-}
-
 void TVC1Frame_CanDS402_stm::TextsPage() {
-  TVc1StatePageFrame::TextsPage();
+  TStateKindFrameOf::TextsPage();
   Panel_can_error_code_str->Caption = UnicodeString(L"[603Fh,0] ") + Tx(kErrorCode);
 }
 

@@ -2,9 +2,10 @@
 // control, with the current state highlighted, its name, the status and
 // control words of the status record and the error code 603Fh (polled).
 #pragma once
+#include "pages/StateKindPage.h"
 #include "vc1/pages/Vc1StatePage.h"
 
-class TVC1Frame_CanDS402_stm : public TVc1StatePageFrame {
+class TVC1Frame_CanDS402_stm : public TStateKindFrameOf<TVc1StatePageFrame> {
  public:
   TVC1Frame_CanDS402_stm(TComponent* owner, uint8_t view);
   TPanel* Panel_can_error_code_str;
@@ -15,9 +16,6 @@ class TVC1Frame_CanDS402_stm : public TVc1StatePageFrame {
   void BuildCycle(PageRequestCycle& cycle) override;
 
  protected:
-  int16_t Decode(uint16_t status, uint16_t control) const override;
-  const wchar_t* StateName(int16_t state) const override;
-  void Draw(int16_t state, uint16_t status, bool active) override;
   void LoadExtra() override;
   void RefreshExtra() override;
   void BlankExtra() override;

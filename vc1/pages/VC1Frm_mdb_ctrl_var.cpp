@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/forms/ParamDisplay.h"
+#include "pages/BusOptionTexts.h"
 #include "pages/FieldBusTexts.h"
 #include "pages/FieldPanelRows.h"
 
@@ -21,10 +22,6 @@ const LangText4 kHaltCaption = {{L"Opzioni halt", L"Halt option code", L"Options
 
 const LangText4 kDisablePower = {
     {L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance", L"[0] 禁用功率"}};
-const std::vector<LangText4> kTimeOutItems = {
-    {{L"[0] Nessuna azione", L"[0] No action", L"[0] Aucune action", L"[0] 无动作"}},
-    {{L"[1] Disabilita potenza", L"[1] Disable power", L"[1] Désactiver puissance", L"[1] 禁用功率"}},
-    {{L"[2] Decelerazione", L"[2] Deceleration", L"[2] Décélération", L"[2] 减速"}}};
 const std::vector<LangText4> kHaltItems = {
     kDisablePower,
     {{L"[1] Rampa power off", L"[1] Ramp power off", L"[1] Rampe puissance coupée", L"[1] 斜坡断电"}},
@@ -53,8 +50,9 @@ TVC1Frame_mdb_ctrl_var::TVC1Frame_mdb_ctrl_var(TComponent* owner, uint8_t view) 
   FlowPanel_decel_halt = NewFieldPanel(GroupBox_halt, 30);
   GroupBox_verification_speed = NewTitleGroup(GroupBox_mdb_ctrl_var, 13, alTop, 84);
   NewFieldPanels(*this, GroupBox_verification_speed, 30, {&FlowPanel_vel_window, &FlowPanel_vel_win_dtime});
-  TimeOut = AddControl(
-      std::make_unique<Vc1OptionCombo>(this, Panel_modo_com_time_out, F::kComModeTimeout, false, kTimeOutItems));
+  TimeOut = AddControl(std::make_unique<Vc1OptionCombo>(
+      this, Panel_modo_com_time_out, F::kComModeTimeout, false,
+      std::vector<LangText4>(std::begin(busoption::kHaltModes), std::end(busoption::kHaltModes))));
   FaultReaction = AddControl(
       std::make_unique<Vc1OptionCombo>(this, Panel_modo_fault_reaction, F::kFaultReactionOptions, false,
                                        std::vector<LangText4>(std::begin(fieldbustext::kFaultReactions),

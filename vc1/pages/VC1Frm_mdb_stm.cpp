@@ -17,19 +17,17 @@ const LangText4 kStates[8] = {{{L"Start", L"Start", L"Start", L"启动"}},
 
 Vc1PageUnit g_unit{"VC1Frm_mdb_stm", MakePageFrame<TVC1Frame_mdb_stm>};
 
+const StateKind kModbus{[](uint16_t status, uint16_t) { return Vc1StateFromStatus(status); },
+                        [](int16_t state) { return Tx(kStates[state >= 0 && state < 8 ? state : 0]); },
+                        [](TImage* image, int16_t state, uint16_t, bool active) {
+                          Vc1DrawMdbStateDiagram(image, static_cast<uint32_t>(state < 0 ? 0 : state), active);
+                        },
+                        false, nullptr};
+
 }  // namespace
 
-TVC1Frame_mdb_stm::TVC1Frame_mdb_stm(TComponent* owner, uint8_t view) : TVc1StatePageFrame(owner, view, 520, 420) {}
-
-int16_t TVC1Frame_mdb_stm::Decode(uint16_t status, uint16_t) const { return Vc1StateFromStatus(status); }
-
-const wchar_t* TVC1Frame_mdb_stm::StateName(int16_t state) const {
-  return Tx(kStates[state >= 0 && state < 8 ? state : 0]);
-}
-
-void TVC1Frame_mdb_stm::Draw(int16_t state, uint16_t, bool active) {
-  Vc1DrawMdbStateDiagram(Image_block_control, static_cast<uint32_t>(state < 0 ? 0 : state), active);
-}
+TVC1Frame_mdb_stm::TVC1Frame_mdb_stm(TComponent* owner, uint8_t view)
+    : TStateKindFrameOf(owner, view, 520, 420, kModbus) {}
 
 void TVC1Frame_mdb_stm::TextsPage() {
   TVc1StatePageFrame::TextsPage();

@@ -3,17 +3,13 @@
 // words of the status record. Nothing is polled: the words come with every
 // poll of the link.
 #pragma once
+#include "pages/StateKindPage.h"
 #include "vc1/pages/Vc1StatePage.h"
 
-class TVC1Frame_mdb_stm : public TVc1StatePageFrame {
+class TVC1Frame_mdb_stm : public TStateKindFrameOf<TVc1StatePageFrame> {
  public:
   TVC1Frame_mdb_stm(TComponent* owner, uint8_t view);
   void TextsPage() override;
-
- protected:
-  int16_t Decode(uint16_t status, uint16_t control) const override;
-  const wchar_t* StateName(int16_t state) const override;
-  void Draw(int16_t state, uint16_t status, bool active) override;
 };
 
 PAGE_UNIT_ACCESS(VC1Frm_mdb_stm, TVC1Frame_mdb_stm, VC1Frame_mdb_stm)

@@ -7,11 +7,6 @@ const LangText4 kEncoderInputs[2] = {
     {{L"1 - Open collector/Push Pull", L"1 - Open collector/Push Pull", L"1 - Collecteur ouvert/Push Pull",
       L"1 - 集电极开路/推挽"}},
 };
-const LangText4 kHaltModes[3] = {
-    {{L"[0] Nessuna azione", L"[0] No action", L"[0] Aucune action", L"[0] 无动作"}},
-    {{L"[1] Disabilita potenza", L"[1] Disable power", L"[1] Désactiver puissance", L"[1] 禁用功率"}},
-    {{L"[2] Decelerazione", L"[2] Deceleration", L"[2] Décélération", L"[2] 减速"}},
-};
 const LangText4 kI2tModes[2] = {
     {{L"Limite - Corr. Nom.", L"Limit - Nom. Curr.", L"Limite - Cour. Nom.", L"限制 - 额定电流"}},
     {{L"Auto Reset Cicli", L"Auto Reset Cyclic", L"Auto Reset Cyclique", L"自动复位循环"}},
@@ -24,15 +19,6 @@ const LangText4 kPhasingModes[3] = {
     {{L"Al primo start", L"At the first start", L"Au premier démarrage", L"首次启动时"}},
     {{L"Ad ogni start", L"At every start", L"À chaque démarrage", L"每次启动时"}},
     {{L"Dopo ogni reset", L"After each reset", L"Après chaque reset", L"每次复位后"}},
-};
-const LangText4 kPowerOffCodes[3] = {
-    {{L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance", L"[0] 禁用功率"}},
-    {{L"[1] Rampa power off", L"[1] Ramp power off", L"[1] Rampe power off", L"[1] 斜坡断电"}},
-    {{L"[2] Rampa power on", L"[2] Ramp power on", L"[2] Rampe power on", L"[2] 斜坡通电"}},
-};
-const LangText4 kPowerOffModes[2] = {
-    {{L"Disabilita potenza", L"Disable power", L"Désactiver puissance", L"禁用功率"}},
-    {{L"Rampa power off", L"Ramp power off", L"Rampe power off", L"斜坡断电"}},
 };
 const LangText4 kProfileTypes[2] = {
     {{L"[0] Profilo \"S\"", L"[0] Profile \"S\"", L"[0] Profil \"S\"", L"[0] 曲线 \"S\""}},
@@ -68,8 +54,6 @@ const LangText4 kTxtDivisorCount = {
 const LangText4 kTxtDriveSize = {{L"Taglia Drive", L"Drive Size", L"Taille Variateur", L"驱动器规格"}};
 const LangText4 kTxtEnable = {{L"Abilita", L"Enable", L"Activer", L"启用"}};
 const LangText4 kTxtEnableI2t = {{L"Abilita allarme I2t", L"Enable alarm I2t", L"Activer alarme I2t", L"启用 I2t 报警"}};
-const LangText4 kTxtEnableLimitsPos = {
-    {L"Abilita limiti pos.", L"Enable limits pos.", L"Activer limites pos.", L"启用位置限制"}};
 const LangText4 kTxtEnableNotch = {{L"Abilita Notch", L"Enable Notch", L"Activer Notch", L"启用陷波"}};
 const LangText4 kTxtEnableRamp = {{L"Abilita rampe", L"Enable ramp", L"Activer rampe", L"启用斜坡"}};
 const LangText4 kTxtEncoderInput = {{L"Ingresso encoder", L"Encoder input", L"Entrée codeur", L"编码器输入"}};
@@ -103,7 +87,6 @@ const LangText4 kTxtPulsesPitch = {
     {L"Impulsi/passo polare", L"Pulses/magnet pitch", L"Impulsions/pas polaire", L"脉冲/极距"}};
 const LangText4 kTxtPulsesRev = {{L"Impulsi/giro", L"Pulses/revolution", L"Impulsions/tour", L"脉冲/转"}};
 const LangText4 kTxtRadiatorFan = {{L"Ventola radiatore", L"Radiator fan", L"Ventilateur radiateur", L"散热器风扇"}};
-const LangText4 kTxtRamps = {{L"Rampe", L"Ramps", L"Rampes", L"斜坡"}};
 const LangText4 kTxtRelay = {{L"(Relé)", L"(Relay)", L"(Relais)", L"(继电器)"}};
 const LangText4 kTxtReservedSetup = {{L"Setup Riservato", L"Reserved Setup", L"Réglage Réservé", L"保留设置"}};
 const LangText4 kTxtResolutionPitch = {

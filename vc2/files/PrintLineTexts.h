@@ -3,16 +3,21 @@
 // A text a line words differently stays with that line's list.
 #pragma once
 #include "core/Messaggi.h"
+#include "pages/BusOptionTexts.h"
 
 namespace printline {
 
+// The lists and captions the field-bus pages show as the lists print them.
+using busoption::kHaltModes;
+using busoption::kPowerOffCodes;
+using busoption::kPowerOffModes;
+using busoption::kTxtEnableLimitsPos;
+using busoption::kTxtRamps;
+
 extern const LangText4 kEncoderInputs[2];  // "0 - Line driver/TTL" ...
-extern const LangText4 kHaltModes[3];  // "[0] No action" ...
 extern const LangText4 kI2tModes[2];  // "Limit - Nom. Curr." ...
 extern const LangText4 kMeasuringModes[2];  // "Rising edge", "Level input"
 extern const LangText4 kPhasingModes[3];  // "At the first start" ...
-extern const LangText4 kPowerOffCodes[3];  // "[0] Disable power" .. "[2] Ramp power on"
-extern const LangText4 kPowerOffModes[2];  // "Disable power" ...
 extern const LangText4 kProfileTypes[2];  // "[0] Profile \"S\"", "[1] Profile Trap."
 extern const LangText4 kSpeedSources[3];  // "Analog" ...
 extern const LangText4 kStoredAuto[2];  // "stored" ...
@@ -30,7 +35,6 @@ extern const LangText4 kTxtDivisorCount;  // "Divisor count encoder"
 extern const LangText4 kTxtDriveSize;  // "Drive Size"
 extern const LangText4 kTxtEnable;  // "Enable"
 extern const LangText4 kTxtEnableI2t;  // "Enable alarm I2t"
-extern const LangText4 kTxtEnableLimitsPos;  // "Enable limits pos."
 extern const LangText4 kTxtEnableNotch;  // "Enable Notch"
 extern const LangText4 kTxtEnableRamp;  // "Enable ramp"
 extern const LangText4 kTxtEncoderInput;  // "Encoder input"
@@ -59,7 +63,6 @@ extern const LangText4 kTxtPositionData;  // "Position data"
 extern const LangText4 kTxtPulsesPitch;  // "Pulses/magnet pitch"
 extern const LangText4 kTxtPulsesRev;  // "Pulses/revolution"
 extern const LangText4 kTxtRadiatorFan;  // "Radiator fan"
-extern const LangText4 kTxtRamps;  // "Ramps"
 extern const LangText4 kTxtRelay;  // "(Relay)"
 extern const LangText4 kTxtReservedSetup;  // "Reserved Setup"
 extern const LangText4 kTxtResolutionPitch;  // "Resolution/magnet pitch"

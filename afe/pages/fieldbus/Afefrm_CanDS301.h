@@ -10,36 +10,15 @@
 // are shown up to their first zero or whole (pages/CiA301Cells.h).
 #pragma once
 #include "afe/pages/fieldbus/AfeCiA301Parts.h"
+#include "pages/CiA301IdentityRows.h"
 
-class TAfeFrame_CanDS301 : public TAfePageFrame {
+class TAfeFrame_CanDS301 : public TCiA301IdentityFrame {
  public:
   TAfeFrame_CanDS301(TComponent* owner, uint8_t view);
-  TGroupBox* GroupBox_DS301;
-  TPanel* Panel_can_device_type_srt;
-  TPanel* Panel_can_device_type_dat;
-  TPanel* Panel_can_device_name_str;
-  TPanel* Panel_can_device_name_dat;
-  TPanel* Panel_can_software_version;
-  TPanel* Panel_can_software_version_dat;
-  TPanel* Panel_can_vendor_ID_srt;
-  TPanel* Panel_can_vendor_ID_dat;
-  TPanel* Panel_can_product_code_srt;
-  TPanel* Panel_can_product_code_dat;
-  TPanel* Panel_can_revision_number_srt;
-  TPanel* Panel_can_revision_number_dat;
 
-  void LoadPage() override;
-  void TextsPage() override;
-  void PageRefresh(const PageRefreshGate& gate) override;
   // Three requests a round (the list, blocks 3 and 4): the list again
   // after more than 200 ms.
   uint32_t ReadInterval() const override { return 70; }
-  void ResolveLists() override;
-  void BuildCycle(PageRequestCycle& cycle) override;
-
- private:
-  // Takes the texts of blocks 3 and 4 when they changed; all: show both.
-  void TakeTexts(bool all);
 };
 
 namespace Afefrm_CanDS301 {

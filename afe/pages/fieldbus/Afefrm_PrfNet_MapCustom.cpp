@@ -3,15 +3,9 @@
 #include "afe/pages/fieldbus/AfeMapEditors.h"
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldBusTexts.h"
 
 namespace {
-
-const LangText4 kTxtSet = {{L"Riferimenti", L"References", L"Références", L"参考值"}};
-const LangText4 kTxtAct = {{L"Valori misurati", L"Actual value", L"Valeurs mesurées", L"实际值"}};
-const LangText4 kTxtSetNumber = {
-    {L"Numero riferimenti", L"References Number", L"Nombre de références", L"参考值数量"}};
-const LangText4 kTxtActNumber = {
-    {L"Numero valori misurati", L"Number actual value", L"Nombre de valeurs mesurées", L"实际值数量"}};
 
 AfeWatchList g_watch{AfeImg(AfeFields::kActiveTelegramNum)};
 AfePageUnit g_unit{"Afefrm_PrfNet_MapCustom", MakePageFrame<TAfeFrame_PrfNet_MapCustom>, {&g_watch}};
@@ -34,10 +28,10 @@ void TAfeFrame_PrfNet_MapCustom::ShowMap(bool read) {
 void TAfeFrame_PrfNet_MapCustom::TextsPage() {
   TelegramTexts();
   TCustomMapFrame::TextsPage();
-  GroupBox_MapSet->Caption = Tx(kTxtSet);
-  GroupBox_MapMis->Caption = Tx(kTxtAct);
-  Panel_NumSet_str->Caption = Tx(kTxtSetNumber);
-  Panel_NumMis_str->Caption = Tx(kTxtActNumber);
+  GroupBox_MapSet->Caption = Tx(fieldbustext::kMapReferences);
+  GroupBox_MapMis->Caption = Tx(fieldbustext::kMapActualValues);
+  Panel_NumSet_str->Caption = Tx(fieldbustext::kMapReferenceCount);
+  Panel_NumMis_str->Caption = Tx(fieldbustext::kMapActualValueCount);
   ShowLists();
 }
 

@@ -11,19 +11,9 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_CanDS301 : public TPageFrame, public CiA301IdentityRows {
+class TVC2Frame_CanDS301 : public TCiA301IdentityFrame {
  public:
   TVC2Frame_CanDS301(TComponent* owner, uint8_t view);
-
-  void LoadPage() override;
-  void TextsPage() override;
-  void PageRefresh(const PageRefreshGate& gate) override;
-  void ResolveLists() override;
-  void BuildCycle(PageRequestCycle& cycle) override;
-
- private:
-  // Takes the texts of blocks 4 and 5 when they changed; all: show both.
-  void TakeTexts(bool all);
 };
 
 namespace Vc2frm_CanDS301 {

@@ -16,10 +16,18 @@ PageUnit g_unit{"Vc2frm_CanDS402_stm", MakePageFrame<TVC2Frame_CanDS402_stm>, {&
 
 uint16_t ImageWord(const TPageFrame* f) { return f->ImageU16(Vc2Fields::kErrorCode.offset); }
 
+// State 0 is the diagram's "Start" box.
+const StateKind kCiA402{[](uint16_t status, uint16_t) { return CiA402DecodeState(status); },
+                        [](int16_t state) { return state == 0 ? L"Start" : CiA402StateName(state); },
+                        [](TImage* image, int16_t state, uint16_t, bool active) {
+                          DrawCia402StateDiagram(image, static_cast<uint16_t>(state < 0 ? 0 : state), active);
+                        },
+                        false, nullptr};
+
 }  // namespace
 
 TVC2Frame_CanDS402_stm::TVC2Frame_CanDS402_stm(TComponent* owner, uint8_t view)
-    : TVc2StatePageFrame(owner, view, 520, 450) {
+    : TStateKindFrameOf(owner, view, 520, 450, kCiA402) {
   Panel_can_error_code_str = NewRowPanel(GroupBox_state_machine, 28);
   Panel_can_error_code_str->Align = alBottom;
   Panel_can_error_code_dat = new TPanel(this);
@@ -32,19 +40,8 @@ TVC2Frame_CanDS402_stm::TVC2Frame_CanDS402_stm(TComponent* owner, uint8_t view)
   Panel_can_error_code_dat->Alignment = taRightJustify;
 }
 
-int16_t TVC2Frame_CanDS402_stm::Decode(uint16_t status, uint16_t) const { return CiA402DecodeState(status); }
-
-const wchar_t* TVC2Frame_CanDS402_stm::StateName(int16_t state) const {
-  // State 0 is the diagram's "Start" box.
-  return state == 0 ? L"Start" : CiA402StateName(state);
-}
-
-void TVC2Frame_CanDS402_stm::Draw(int16_t state, uint16_t, bool active) {
-  DrawCia402StateDiagram(Image_block_control, static_cast<uint16_t>(state < 0 ? 0 : state), active);
-}
-
 void TVC2Frame_CanDS402_stm::TextsPage() {
-  TVc2StatePageFrame::TextsPage();
+  TStateKindFrameOf::TextsPage();
   Panel_can_error_code_str->Caption = UnicodeString(L"[603Fh,0] ") + Tx(kErrorCode);
 }
 

@@ -4,17 +4,12 @@
 
 #include "core/ByteOrder.h"
 #include "core/Globvar.h"
+#include "pages/FieldBusTexts.h"
 #include "pages/PageBlocks.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
 namespace {
 
-const LangText4 kTxtSet = {{L"Riferimenti", L"References", L"Références", L"参考值"}};
-const LangText4 kTxtAct = {{L"Valori misurati", L"Actual value", L"Valeurs mesurées", L"实际值"}};
-const LangText4 kTxtSetNumber = {
-    {L"Numero riferimenti", L"References Number", L"Nombre de références", L"参考值数量"}};
-const LangText4 kTxtActNumber = {
-    {L"Numero valori misurati", L"Number actual value", L"Nombre de valeurs mesurées", L"实际值数量"}};
 const LangText4 kTxtLength = {{L"Lunghezza [Bytes]", L"Length [Bytes]", L"Longueur [octets]", L"长度 [字节]"}};
 const LangText4 kTxtOutputInstance = {
     {L"Istanza assembly output", L"Output assembly instance", L"Instance assembly de sortie", L"输出组件实例"}};
@@ -109,10 +104,10 @@ void TVc2EipMapFrame::SyncInstances() {
 }
 
 void TVc2EipMapFrame::ListTexts() {
-  GroupBox_MapSet->Caption = Tx(kTxtSet);
-  GroupBox_MapMis->Caption = Tx(kTxtAct);
-  Panel_NumSet_str->Caption = Tx(kTxtSetNumber);
-  Panel_NumMis_str->Caption = Tx(kTxtActNumber);
+  GroupBox_MapSet->Caption = Tx(fieldbustext::kMapReferences);
+  GroupBox_MapMis->Caption = Tx(fieldbustext::kMapActualValues);
+  Panel_NumSet_str->Caption = Tx(fieldbustext::kMapReferenceCount);
+  Panel_NumMis_str->Caption = Tx(fieldbustext::kMapActualValueCount);
   Panel_RifSize_str->Caption = Tx(kTxtLength);
   Panel_MisSize_str->Caption = Tx(kTxtLength);
   Panel_IstanceRif_str->Caption = Tx(kTxtOutputInstance);

@@ -2,9 +2,9 @@
 
 #include "core/DevDict.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/BusOptionTexts.h"
 #include "pages/FieldBusTexts.h"
 #include "pages/FieldPanelRows.h"
-#include "vc2/files/PrintLineTexts.h"
 
 namespace {
 
@@ -76,8 +76,8 @@ void TVC2Frame_mdb_ctrl_var::CreateEditors() {
     return AddControl(
         std::make_unique<Vc2BitsCombo>(this, c, f.offset, 0xFFFF, Items(items), &g_items, nullptr, caption));
   };
-  Halt = combo(ComboBox_modo_halt, kHaltOptionCode_6412, printline::kPowerOffCodes, Panel_modo_halt);
-  TimeOut = combo(ComboBox_modo_com_time_out, kComModeTimeout_6410, printline::kHaltModes, Panel_modo_com_time_out);
+  Halt = combo(ComboBox_modo_halt, kHaltOptionCode_6412, busoption::kPowerOffCodes, Panel_modo_halt);
+  TimeOut = combo(ComboBox_modo_com_time_out, kComModeTimeout_6410, busoption::kHaltModes, Panel_modo_com_time_out);
   FaultReaction = combo(ComboBox_modo_fault_reaction, kFaultReactionOptions_6402, fieldbustext::kFaultReactions,
                         Panel_modo_fault_reaction);
   RampType =

@@ -2,8 +2,8 @@
 
 #include "core/DevDict.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/BusOptionTexts.h"
 #include "pages/PageBlocks.h"
-#include "vc2/files/PrintLineTexts.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
 namespace {
@@ -193,7 +193,7 @@ void TVC2Frame_mdb_pos_par::TextsPage() {
   FillCombo2(ComboBox_pos_jerk_time, kJerk, kTime, RoundingMode && RoundingMode->On() ? 1 : 0);
   const uint8_t* flags = Image() + kPositionFlag1.offset;
   ShowParamCaption(flags, Panel_rounding_mode, Tx(kRoundingMode), nullptr, ViewIndex);
-  ShowParamCaption(flags, CheckBox_limit_pos, Tx(printline::kTxtEnableLimitsPos), nullptr, ViewIndex);
+  ShowParamCaption(flags, CheckBox_limit_pos, Tx(busoption::kTxtEnableLimitsPos), nullptr, ViewIndex);
   ShowParamCaption(flags, CheckBox_pos_torque_limit, Tx(kEnableTorque), nullptr, ViewIndex);
   ShowParamLabel(Image() + kProfileType_1784.offset, Panel_pos_profile_type, ViewIndex);
   ShowParamLabel(Image() + kRecoveryPosit.offset, Panel_mode_restart_quota, ViewIndex);

@@ -43,9 +43,7 @@ TVC2Frame_PrfNet_ComDat::TVC2Frame_PrfNet_ComDat(TComponent* owner, uint8_t view
     : TVC2Frame_PrfNet_ComDat(owner, view, kVc2Station) {}
 
 TVC2Frame_PrfNet_ComDat::TVC2Frame_PrfNet_ComDat(TComponent* owner, uint8_t view, const PnComDatLine& line)
-    : TPageFrame(owner, view, 470, 451, line.station->Line()),
-      station_(line.station),
-      orderIdChars_(line.orderIdChars) {
+    : TObjectBlockFrame(owner, view, 470, 451, *line.station, false), orderIdChars_(line.orderIdChars) {
   GroupBox_Profinet = NewTitleGroup(Panel_frm, 16, alTop, 204);
   Panel_VendorID = ValueRow(GroupBox_Profinet, 20, Panel_VendorID_dat, 74);
   Panel_DeviceID = ValueRow(GroupBox_Profinet, 50, Panel_DeviceID_dat, 74);
@@ -90,7 +88,7 @@ void TVC2Frame_PrfNet_ComDat::ShowPlaceholders() {
 }
 
 void TVC2Frame_PrfNet_ComDat::ShowBlock() {
-  if (ViewIndex != 0 || station_->Item()->route == kWatchLeftOut) {
+  if (ViewIndex != 0 || Block().Item()->route == kWatchLeftOut) {
     ShowPlaceholders();
     return;
   }
@@ -109,24 +107,6 @@ void TVC2Frame_PrfNet_ComDat::ShowBlock() {
   MaskEditSubnetMask->Text = W(PnAddressText(id.Mask));
   MaskEditGateway->Text = W(PnAddressText(id.Gateway));
 }
-
-void TVC2Frame_PrfNet_ComDat::LoadPage() {
-  if (ViewIndex == 0) {
-    station_->Resolve();
-    // From now on only a reply differs from what is shown.
-    station_->Seed();
-  }
-  ShowBlock();
-}
-
-void TVC2Frame_PrfNet_ComDat::PageRefresh(const PageRefreshGate&) {
-  // Whatever the link does: only a reply to the page's read changes the copy.
-  if (!station_->DiffersFromImage()) return;
-  station_->CopyToImage();
-  ShowBlock();
-}
-
-void TVC2Frame_PrfNet_ComDat::BuildCycle(PageRequestCycle& cycle) { cycle.Object(*station_); }
 
 namespace Vc2frm_PrfNet_ComDat {
 PageObjectRead& Object() { return g_object; }

@@ -8,6 +8,7 @@
 // read; its values then show "-----". The AFE line's page is this page with
 // the AFE's object read of its station record (the line comes with it).
 #pragma once
+#include "pages/ObjectBlockPage.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
@@ -19,7 +20,7 @@ struct PnComDatLine {
   uint32_t orderIdChars;
 };
 
-class TVC2Frame_PrfNet_ComDat : public TPageFrame {
+class TVC2Frame_PrfNet_ComDat : public TObjectBlockFrame {
  public:
   TVC2Frame_PrfNet_ComDat(TComponent* owner, uint8_t view);
   TVC2Frame_PrfNet_ComDat(TComponent* owner, uint8_t view, const PnComDatLine& line);
@@ -51,22 +52,17 @@ class TVC2Frame_PrfNet_ComDat : public TPageFrame {
   TPanel* Panel_Gateway;
   TMaskEdit* MaskEditGateway;
 
-  void LoadPage() override;
   void TextsPage() override;
-  void PageRefresh(const PageRefreshGate& gate) override;
-  void BuildCycle(PageRequestCycle& cycle) override;
-  PageWatchList* PolledList() override { return nullptr; }
 
  private:
   // Every value control from the shown block; placeholders when the block
   // is not read (the offline view, no key of the drive's).
-  void ShowBlock();
+  void ShowBlock() override;
   void ShowPlaceholders();
   TPanel* Row(TWinControl* group, int top);
   // A row with its value panel `width` wide.
   TPanel* ValueRow(TWinControl* group, int top, TPanel*& value, int width);
   TMaskEdit* AddressEdit(TPanel* row);
-  PageObjectRead* station_;
   uint32_t orderIdChars_;
 };
 

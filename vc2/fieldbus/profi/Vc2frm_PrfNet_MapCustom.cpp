@@ -2,13 +2,11 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldBusTexts.h"
 #include "pages/PageBlocks.h"
 #include "vc2/pages/TelegramMapEditor.h"
 
 namespace {
-
-const LangText4 kTxtSet = {{L"Riferimenti", L"References", L"Références", L"参考值"}};
-const LangText4 kTxtAct = {{L"Valori misurati", L"Actual value", L"Valeurs mesurées", L"实际值"}};
 
 Vc2WatchList g_watch{PageImg(Vc2Fields::kActiveTelegramNum)};
 PageUnit g_unit{"Vc2frm_PrfNet_MapCustom", MakePageFrame<TVC2Frame_PrfNet_MapCustom>, {&g_watch}};
@@ -35,8 +33,8 @@ void TVC2Frame_PrfNet_MapCustom::ShowMap(bool read) {
 void TVC2Frame_PrfNet_MapCustom::TextsPage() {
   ShowParamLabel(Field<uint8_t>(Vc2Fields::kActiveTelegramNum), Panel_telegram_str, ViewIndex);
   TCustomMapFrame::TextsPage();
-  GroupBox_MapSet->Caption = Tx(kTxtSet);
-  GroupBox_MapMis->Caption = Tx(kTxtAct);
+  GroupBox_MapSet->Caption = Tx(fieldbustext::kMapReferences);
+  GroupBox_MapMis->Caption = Tx(fieldbustext::kMapActualValues);
   Panel_NumSet_str->Caption = Tx(DictNames(Vc2Fields::kReferencesNumber_7868));
   Panel_NumMis_str->Caption = Tx(DictNames(Vc2Fields::kNumberActualValue_7870));
   ShowLists();

@@ -6,6 +6,7 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldBusTexts.h"
 #include "pages/PageBlocks.h"
 #include "vc2/pages/TelegramMapEditor.h"
 
@@ -15,8 +16,6 @@ const LangText4 kTxtTitle = {
     {L"Tel. supplementare", L"Additional telegram", L"Télégramme supplémentaire", L"附加报文"}};
 const LangText4 kTxtTypeSet = {
     {L"Tipo tel. supplementare", L"Additional telegram type", L"Type télégramme supplémentaire", L"附加报文类型"}};
-const LangText4 kTxtSet = {{L"Riferimenti", L"References", L"Références", L"参考值"}};
-const LangText4 kTxtAct = {{L"Valori misurati", L"Actual value", L"Valeurs mesurées", L"实际值"}};
 const LangText4 kTxtMapChange = {{L"Modifica Map", L"Map Change", L"Modifier Map", L"修改映射"}};
 const wchar_t* const kTypeTexts[4] = {L"Tel 970 - PZD-2/2", L"Tel 971 - PZD-2/4", L"Tel 972 - PZD-2/6",
                                       L"Tel 973 - PZD-8/8"};
@@ -90,8 +89,8 @@ void TVC2Frame_PrfNet_MapExtend::TextsPage() {
   GroupBox_Map->Caption = Tx(kTxtTitle);
   Panel_type_tel_supp_set->Caption = Tx(kTxtTypeSet);
   Panel_type_tel_supp_str->Caption = Tx(kTxtTitle);
-  GroupBox_MapSet->Caption = Tx(kTxtSet);
-  GroupBox_MapMis->Caption = Tx(kTxtAct);
+  GroupBox_MapSet->Caption = Tx(fieldbustext::kMapReferences);
+  GroupBox_MapMis->Caption = Tx(fieldbustext::kMapActualValues);
   ComboBox_type_tel_supp_set->Items->Clear();
   for (const wchar_t* t : kTypeTexts) ComboBox_type_tel_supp_set->Items->Add(t);
   ShowType(Settings.AddTelegramType[ViewIndex]);

@@ -2,9 +2,9 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/BusOptionTexts.h"
 #include "pages/FieldBusParts.h"
 #include "pages/FieldPanelRows.h"
-#include "vc2/files/PrintLineTexts.h"
 #include "vc2/pages/Vc2CtrlWordPage.h"
 
 namespace {
@@ -167,8 +167,8 @@ void TVC2Frame_PrfNet_Vel_Mode::TextsPage() {
   TabSheet_velocity_custom->Caption = UnicodeString(Tx(kTxtCustomVelocity)) + L" (Tel: 120)";
   GroupBox_rif_AC1_AC4->Caption = UnicodeString(L"ProfiDrive-") + Tx(kTxtReference);
   GroupBox_rif_custom->Caption = Tx(kTxtReference);
-  GroupBox_rampe_AC1_AC4->Caption = Tx(printline::kTxtRamps);
-  GroupBox_rampe_custom->Caption = Tx(printline::kTxtRamps);
+  GroupBox_rampe_AC1_AC4->Caption = Tx(busoption::kTxtRamps);
+  GroupBox_rampe_custom->Caption = Tx(busoption::kTxtRamps);
   GroupBox_set_tolerance_vel_rif_SW_bit8_AC1_AC4->Caption = Tx(kTxtTolerance);
   GroupBox_set_tolerance_vel_rif_SW_bit8_custom->Caption = Tx(kTxtTolerance);
   GroupBox_set_vel_rif_reached_or_exceeded_SW_bit10_AC1_AC4->Caption = Tx(kTxtReached);

@@ -4,21 +4,18 @@
 #include "vc2/main/logic/Vc2BusStates.h"
 
 namespace {
+
 PageUnit g_unit{"Vc2frm_PrfNet_stm", MakePageFrame<TVC2Frame_PrfNet_stm>};
+
+const StateKind kProfinet{[](uint16_t status, uint16_t) { return PrfNetDecodeState(status); }, &PrfStateName,
+                          [](TImage* image, int16_t state, uint16_t status, bool active) {
+                            DrawProfinetStateDiagram(image, static_cast<uint16_t>(state < 0 ? 0 : state), status, active);
+                          },
+                          false, nullptr};
+
 }  // namespace
 
 TVC2Frame_PrfNet_stm::TVC2Frame_PrfNet_stm(TComponent* owner, uint8_t view)
-    : TVc2StatePageFrame(owner, view, 520, 420) {}
-
-int16_t TVC2Frame_PrfNet_stm::Decode(uint16_t status, uint16_t control) const {
-  (void)control;
-  return PrfNetDecodeState(status);
-}
-
-const wchar_t* TVC2Frame_PrfNet_stm::StateName(int16_t state) const { return PrfStateName(state); }
-
-void TVC2Frame_PrfNet_stm::Draw(int16_t state, uint16_t status, bool active) {
-  DrawProfinetStateDiagram(Image_block_control, static_cast<uint16_t>(state < 0 ? 0 : state), status, active);
-}
+    : TStateKindFrameOf(owner, view, 520, 420, kProfinet) {}
 
 PAGE_UNIT_CALLBACKS(Vc2frm_PrfNet_stm, g_unit)

@@ -1,16 +1,12 @@
 // The PROFIdrive state page of Profinet control (source 4, tree "Profidrive").
 #pragma once
+#include "pages/StateKindPage.h"
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/pages/Vc2StatePage.h"
 
-class TVC2Frame_PrfNet_stm : public TVc2StatePageFrame {
+class TVC2Frame_PrfNet_stm : public TStateKindFrameOf<TVc2StatePageFrame> {
  public:
   TVC2Frame_PrfNet_stm(TComponent* owner, uint8_t view);
-
- protected:
-  int16_t Decode(uint16_t status, uint16_t control) const override;
-  const wchar_t* StateName(int16_t state) const override;
-  void Draw(int16_t state, uint16_t status, bool active) override;
 };
 
 PAGE_UNIT_ACCESS(Vc2frm_PrfNet_stm, TVC2Frame_PrfNet_stm, VC2Frame_PrfNet_stm)

@@ -1,10 +1,10 @@
 #include "vc2/fieldbus/profi/Vc2frm_Prf_Ctrl_Var.h"
 
 #include "core/Globvar.h"
+#include "pages/BusOptionTexts.h"
 #include "pages/FieldBusParts.h"
 #include "pages/FieldBusTexts.h"
 #include "pages/FieldPanelRows.h"
-#include "vc2/files/PrintLineTexts.h"
 #include "vc2/pages/Vc2CtrlWordPage.h"
 
 namespace {
@@ -81,7 +81,7 @@ void TVC2PrfCtrlVarFrame::CreateEditors() {
   AddEditor<uint32_t>(FlowPanel_EmergJerk, kJerk_1604, 110);
 
   // Option combos: item index = value; a value they do not list selects no item.
-  const Vc2ComboItems reactions{&printline::kPowerOffModes[0], &printline::kPowerOffModes[1]};
+  const Vc2ComboItems reactions{&busoption::kPowerOffModes[0], &busoption::kPowerOffModes[1]};
   TimeOut = AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_type_err_com, kComModeTimeout_7336.offset, 0xFFFF,
                                                       reactions, nullptr, nullptr, Panel_type_err_com));
   PlcRelease = AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_type_contr_plc, kModeCtrlPLC.offset, 0xFFFF,
