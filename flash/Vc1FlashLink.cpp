@@ -353,12 +353,7 @@ void Vc1CheckTxCycle() {
     }
     return;
   }
-  l.ConnectTick.store(GetTickCount());
-  if (IdentityFlags() & 0x0001)
-    SerialKeepAlive();
-  else
-    Set0(VC1_LF0_LINKED);
-  Set0(VC1_LF0_CONNECT_ANSWERED);
+  SerialConnectAnswered();
   if (!Linked()) return;
   ClearStatus(VC1_FS_WAITING);
   f.CheckWaitedMs = kVc1CheckMaxMs;

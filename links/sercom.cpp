@@ -1040,14 +1040,7 @@ void SerialTxCycle() {
       return;
     }
     l.ConnectMissed.store(0);
-    // The identity handler has stored the identity and decided
-    // compatibility.
-    l.ConnectTick.store(GetTickCount());
-    if (IdentityFlags() & 0x0001)
-      SerialKeepAlive();
-    else
-      Set0(VC1_LF0_LINKED);
-    Set0(VC1_LF0_CONNECT_ANSWERED);
+    SerialConnectAnswered();
     if (Test0(VC1_LF0_LINKED) && Test0(VC1_LF0_COMPATIBLE)) {
       SerialConnectTail();
     } else {
@@ -1101,6 +1094,17 @@ void SerialTxCycle() {
     return;
   }
   Exchange(r, 2);
+}
+
+void SerialConnectAnswered() {
+  // The identity handler has stored the identity and decided
+  // compatibility.
+  L().ConnectTick.store(GetTickCount());
+  if (IdentityFlags() & 0x0001)
+    SerialKeepAlive();
+  else
+    Set0(VC1_LF0_LINKED);
+  Set0(VC1_LF0_CONNECT_ANSWERED);
 }
 
 void SerialConnectTail() {

@@ -184,6 +184,10 @@ bool Vc1ReplyAnswers(uint8_t requestCommand, uint8_t replyCommand);
 void SerialTxDispatch();
 void SerialTxCycle();
 void SerialKeepAlive();
+// After the connect frame's reply: the connect tick noted, a drive in its
+// boot loader (identity flag bit 0) held there, any other linked; the
+// connect marked answered. The link cycle and the flash check share it.
+void SerialConnectAnswered();
 // What follows the connect of a compatible drive: procedure 2 stopped, the
 // remote control byte cleared and sent, the whole image read.
 void SerialConnectTail();
