@@ -228,6 +228,21 @@ void BufferSend(const void*) {
 
 bool InRect(const TRect& r, int x, int y) { return x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom; }
 
+// A cursor box of a view clicked: the RMS box usable with the span cursors,
+// the view (when drawn) showing what the boxes say, the readouts on or off.
+void CursorBoxClicked(const OscViewCursors& c, Dgrmx* v) {
+  c.rms->Enabled = c.span->Checked;
+  if (v) {
+    v->ShowLevelCursors = c.level->Checked;
+    v->ShowTimeCursors = c.span->Checked;
+    v->ShowRms = c.span->Checked && c.rms->Checked;
+    v->Redraw();
+  }
+  OscShowLevelReadouts(c);
+  OscShowSpanReadouts(c);
+  OscShowRmsReadouts(c);
+}
+
 }  // namespace
 
 // ============================================================ construction
@@ -1075,30 +1090,7 @@ void TForm_Oscx::ComboBox_axisChange(TObject*) {
 }
 
 void TForm_Oscx::CheckBox_cursorClick(TObject*) {
-  CheckBox_rms->Enabled = CheckBox_cursor_asseT->Checked;
-  if (Chart && !Chart->Inert()) {
-    Dgrmx& v = *Chart->TimeView;
-    v.ShowLevelCursors = CheckBox_cursor_asseY->Checked;
-    v.ShowTimeCursors = CheckBox_cursor_asseT->Checked;
-    v.ShowRms = CheckBox_cursor_asseT->Checked && CheckBox_rms->Checked;
-    v.Redraw();
-  }
-  ShowCursorReadouts();
-}
-
-void TForm_Oscx::ShowCursorReadouts() {
-  const bool y = CheckBox_cursor_asseY->Checked, t = CheckBox_cursor_asseT->Checked;
-  const bool rms = t && CheckBox_rms->Checked;
-  for (int c = 0; c < 4; ++c) {
-    Readout(Panel_cursor_y1[c], y);
-    Readout(Panel_cursor_y2[c], y);
-    Readout(Panel_cursor_dy[c], y);
-    Readout(Panel_cursor_rms[c], rms);
-    Readout(Panel_cursor_md[c], rms);
-  }
-  Readout(Panel_cursor_time_t1, t);
-  Readout(Panel_cursor_time_t2, t);
-  Readout(Panel_cursor_time_dt, t);
+  CursorBoxClicked(OscTimeViewCursors(*this), Chart && !Chart->Inert() ? Chart->TimeView.get() : nullptr);
 }
 
 // ============================================================ FFT
@@ -1141,30 +1133,7 @@ void TForm_Oscx::ComboBox_fft_chChange(TObject* sender) {
 }
 
 void TForm_Oscx::CheckBox_fftClick(TObject*) {
-  CheckBox_fft_rms->Enabled = CheckBox_fft_cursor_asseF->Checked;
-  if (Chart && !Chart->Inert()) {
-    Dgrmx& v = *Chart->FftView;
-    v.ShowLevelCursors = CheckBox_fft_cursor_asseY->Checked;
-    v.ShowTimeCursors = CheckBox_fft_cursor_asseF->Checked;
-    v.ShowRms = CheckBox_fft_cursor_asseF->Checked && CheckBox_fft_rms->Checked;
-    v.Redraw();
-  }
-  ShowFftReadouts();
-}
-
-void TForm_Oscx::ShowFftReadouts() {
-  const bool y = CheckBox_fft_cursor_asseY->Checked, f = CheckBox_fft_cursor_asseF->Checked;
-  const bool rms = f && CheckBox_fft_rms->Checked;
-  for (int t = 0; t < 2; ++t) {
-    Readout(Panel_fft_cursor_y1[t], y);
-    Readout(Panel_fft_cursor_y2[t], y);
-    Readout(Panel_fft_cursor_dy[t], y);
-    Readout(Panel_fft_cursor_rms[t], rms);
-    Readout(Panel_fft_cursor_md[t], rms);
-  }
-  Readout(Panel_fft_cursor_freq_f1, f);
-  Readout(Panel_fft_cursor_freq_f2, f);
-  Readout(Panel_fft_cursor_freq_df, f);
+  CursorBoxClicked(OscFftViewCursors(*this), Chart && !Chart->Inert() ? Chart->FftView.get() : nullptr);
 }
 
 void TForm_Oscx::Edit_deb1KeyPress(TObject*, wchar_t& key) {

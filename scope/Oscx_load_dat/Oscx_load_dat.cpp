@@ -380,9 +380,9 @@ void TForm_Oscx_load_dat::FormShow(TObject*) {
   Names = CaptureNamesFromCatalogue(_OscxVar.ViewerCatalogue, _OscxVar.ViewerCatalogueCount, first);
   const OscTimeBase tb = OscTimeBaseTable(Settings.DeviceType);
   TimeBase = CaptureTimeBaseFrom(tb.Entries, tb.Entries[0].Multiplier * tb.BasePeriod);
-  OscViewerShowYReadouts();
-  OscViewerShowFftYReadouts();
-  OscViewerShowFftFReadouts();
+  OscShowLevelReadouts(OscTimeViewCursors(*this));
+  OscShowLevelReadouts(OscFftViewCursors(*this));
+  OscShowSpanReadouts(OscFftViewCursors(*this));
   OscViewerApplyConfig();
   if (Chart && !Chart->Inert()) Chart->TimeView->Redraw();
   ControlBar_mainResize(nullptr);
@@ -450,8 +450,8 @@ void TForm_Oscx_load_dat::OscViewerApplyConfig() {
   }
   CheckBox_cursor_asseT->Checked = false;
   if (chart) Chart->TimeView->ShowTimeCursors = 0;
-  OscViewerShowTReadouts();
-  OscViewerShowRmsReadouts();
+  OscShowSpanReadouts(OscTimeViewCursors(*this));
+  OscShowRmsReadouts(OscTimeViewCursors(*this));
   for (int t = 0; t < 2; ++t) {
     TComboBox* boxes[2] = {ComboBox_fft_ch_real[t], ComboBox_fft_ch_imgx[t]};
     for (TComboBox* cb : boxes) {
@@ -490,8 +490,8 @@ void TForm_Oscx_load_dat::OscViewerApplyConfig() {
   }
   if (chart) Chart->FftView->ShowTimeCursors = 0;
   CheckBox_fft_cursor_asseF->Checked = false;
-  OscViewerShowFftFReadouts();
-  OscViewerShowFftRmsReadouts();
+  OscShowSpanReadouts(OscFftViewCursors(*this));
+  OscShowRmsReadouts(OscFftViewCursors(*this));
 }
 
 void TForm_Oscx_load_dat::OscViewerFftNames() {
@@ -502,36 +502,6 @@ void TForm_Oscx_load_dat::OscViewerFftNames() {
     for (TPanel* p : panels[t]) p->Caption = name;
     if (Chart && !Chart->Inert()) CopyName(Chart->FftView->Channels[t].Name, 25, name);
   }
-}
-
-// ---- readout groups
-void TForm_Oscx_load_dat::OscViewerShowYReadouts() {
-  const bool on = CheckBox_cursor_asseY->Checked;
-  for (int ch = 0; ch < 4; ++ch)
-    for (TPanel* p : {Panel_cursor_y1[ch], Panel_cursor_y2[ch], Panel_cursor_dy[ch]}) Readout(p, on);
-}
-void TForm_Oscx_load_dat::OscViewerShowTReadouts() {
-  const bool on = CheckBox_cursor_asseT->Checked;
-  for (TPanel* p : {Panel_cursor_time_t1, Panel_cursor_time_t2, Panel_cursor_time_dt}) Readout(p, on);
-}
-void TForm_Oscx_load_dat::OscViewerShowRmsReadouts() {
-  const bool on = CheckBox_cursor_asseT->Checked && CheckBox_rms->Checked;
-  for (int ch = 0; ch < 4; ++ch)
-    for (TPanel* p : {Panel_cursor_rms[ch], Panel_cursor_md[ch]}) Readout(p, on);
-}
-void TForm_Oscx_load_dat::OscViewerShowFftYReadouts() {
-  const bool on = CheckBox_fft_cursor_asseY->Checked;
-  for (int t = 0; t < 2; ++t)
-    for (TPanel* p : {Panel_fft_cursor_y1[t], Panel_fft_cursor_y2[t], Panel_fft_cursor_dy[t]}) Readout(p, on);
-}
-void TForm_Oscx_load_dat::OscViewerShowFftFReadouts() {
-  const bool on = CheckBox_fft_cursor_asseF->Checked;
-  for (TPanel* p : {Panel_fft_cursor_freq_f1, Panel_fft_cursor_freq_f2, Panel_fft_cursor_freq_df}) Readout(p, on);
-}
-void TForm_Oscx_load_dat::OscViewerShowFftRmsReadouts() {
-  const bool on = CheckBox_fft_cursor_asseF->Checked && CheckBox_fft_rms->Checked;
-  for (int t = 0; t < 2; ++t)
-    for (TPanel* p : {Panel_fft_cursor_rms[t], Panel_fft_cursor_md[t]}) Readout(p, on);
 }
 
 // ============================================================ reading files
@@ -697,23 +667,21 @@ void TForm_Oscx_load_dat::TabSheet_scalaShow(TObject*) {
 // The three cursor boxes of the time view (fft false) or the FFT view:
 // level cursors, time (frequency) cursors, RMS between them.
 void TForm_Oscx_load_dat::CursorBoxChanged(bool fft, int box) {
-  TCheckBox* y = fft ? CheckBox_fft_cursor_asseY : CheckBox_cursor_asseY;
-  TCheckBox* t = fft ? CheckBox_fft_cursor_asseF : CheckBox_cursor_asseT;
-  TCheckBox* rms = fft ? CheckBox_fft_rms : CheckBox_rms;
+  const OscViewCursors c = fft ? OscFftViewCursors(*this) : OscTimeViewCursors(*this);
   Dgrmx* v = Chart && !Chart->Inert() ? (fft ? Chart->FftView.get() : Chart->TimeView.get()) : nullptr;
   if (box == kBoxLevel) {
     if (v) {
-      v->ShowLevelCursors = y->Checked ? 1 : 0;
+      v->ShowLevelCursors = c.level->Checked ? 1 : 0;
       v->Redraw();
     }
-    fft ? OscViewerShowFftYReadouts() : OscViewerShowYReadouts();
+    OscShowLevelReadouts(c);
     return;
   }
   if (box == kBoxTime) {
-    rms->Enabled = t->Checked;
-    if (v) v->ShowTimeCursors = t->Checked ? 1 : 0;
+    c.rms->Enabled = c.span->Checked;
+    if (v) v->ShowTimeCursors = c.span->Checked ? 1 : 0;
   } else if (v) {
-    v->ShowRms = rms->Checked ? 1 : 0;
+    v->ShowRms = c.rms->Checked ? 1 : 0;
   }
   if (v) {
     // Placing both handles again recomputes RMS and mean between them.
@@ -723,8 +691,8 @@ void TForm_Oscx_load_dat::CursorBoxChanged(bool fft, int box) {
     }
     v->Redraw();
   }
-  if (box == kBoxTime) fft ? OscViewerShowFftFReadouts() : OscViewerShowTReadouts();
-  fft ? OscViewerShowFftRmsReadouts() : OscViewerShowRmsReadouts();
+  if (box == kBoxTime) OscShowSpanReadouts(c);
+  OscShowRmsReadouts(c);
 }
 
 void TForm_Oscx_load_dat::CheckBox_cursor_asseYClick(TObject*) { CursorBoxChanged(false, kBoxLevel); }
