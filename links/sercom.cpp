@@ -1391,34 +1391,39 @@ void Vc1ReadAlarmLog() {
   SerialEnqueue(SerialNewRequest(CMD_READ_ALARM_LOG, 0), false, 0);
 }
 
-void Vc1WriteBlockChunk(Vc1TransferDescriptor& d, uint8_t mode) {
-  if (!Vc1Gate()) return;
+namespace {
+// One chunk of a transfer from its current offset up to `end`: at most
+// `maxChunk` bytes, flags 2 on the last chunk and 1 before, plus
+// `extraFlags`; the frame carries the address (the current offset, or the
+// transfer's target address), the length, the flags and the bytes. Broken
+// bounds mark the transfer failed and send nothing.
+void SendTransferChunk(Vc1TransferDescriptor& d, uint8_t command, uint16_t end, uint16_t maxChunk, uint8_t extraFlags,
+                       bool toTargetAddress) {
   const uint16_t cur = d.CurrentOffset.load();
-  const uint16_t end = d.EndOffset.load();
   if (end < cur || !d.Data || static_cast<uint32_t>(end) > d.DataSize) {
     d.Failed.store(1);
     return;
   }
   const uint16_t remaining = static_cast<uint16_t>(end - cur);
-  uint16_t chunk;
-  uint8_t flags;
-  if (remaining < 246) {
-    chunk = remaining;
-    flags = 2;
-  } else {
-    chunk = 245;
-    flags = 1;
-  }
-  if (mode == 3) flags = static_cast<uint8_t>(flags + 8);
-  SerialRequest* r = SerialNewRequest(CMD_WRITE_BLOCK, 4u + chunk);
+  const bool last = remaining <= maxChunk;
+  const uint16_t chunk = last ? remaining : maxChunk;
+  const uint8_t flags = static_cast<uint8_t>((last ? 2 : 1) + extraFlags);
+  SerialRequest* r = SerialNewRequest(command, 4u + chunk);
   if (!r) return;
   d.ChunkLength.store(chunk);
-  r->frame[2] = static_cast<uint8_t>(cur >> 8);
-  r->frame[3] = static_cast<uint8_t>(cur & 0xFF);
+  const uint16_t address = toTargetAddress ? d.TargetAddress.load() : cur;
+  r->frame[2] = static_cast<uint8_t>(address >> 8);
+  r->frame[3] = static_cast<uint8_t>(address & 0xFF);
   r->frame[4] = static_cast<uint8_t>(chunk);
   r->frame[5] = flags;
   std::memcpy(r->frame + 6, d.Data + cur, chunk);
   SerialEnqueue(r, false, 0);
+}
+}  // namespace
+
+void Vc1WriteBlockChunk(Vc1TransferDescriptor& d, uint8_t mode) {
+  if (!Vc1Gate()) return;
+  SendTransferChunk(d, CMD_WRITE_BLOCK, d.EndOffset.load(), 245, mode == 3 ? 8 : 0, false);
 }
 
 bool Vc1StartBlockWrite(const uint8_t* data, uint32_t dataSize, uint16_t start, uint16_t length, uint8_t mode) {
@@ -1531,33 +1536,7 @@ void Vc1WaveGen(uint8_t subType) {
 
 void Vc1WriteDataChunk(Vc1TransferDescriptor& d, bool flag) {
   if (!Vc1Gate()) return;
-  const uint16_t cur = d.CurrentOffset.load();
-  const uint16_t total = d.TotalLength.load();
-  if (total < cur || !d.Data || static_cast<uint32_t>(total) > d.DataSize) {
-    d.Failed.store(1);
-    return;
-  }
-  const uint16_t remaining = static_cast<uint16_t>(total - cur);
-  uint16_t chunk;
-  uint8_t flags;
-  if (remaining < 241) {
-    chunk = remaining;
-    flags = 2;
-  } else {
-    chunk = 240;
-    flags = 1;
-  }
-  if (flag) flags = static_cast<uint8_t>(flags + 4);
-  SerialRequest* r = SerialNewRequest(CMD_WRITE_DATA, 4u + chunk);
-  if (!r) return;
-  d.ChunkLength.store(chunk);
-  const uint16_t target = d.TargetAddress.load();
-  r->frame[2] = static_cast<uint8_t>(target >> 8);
-  r->frame[3] = static_cast<uint8_t>(target & 0xFF);
-  r->frame[4] = static_cast<uint8_t>(chunk);
-  r->frame[5] = flags;
-  std::memcpy(r->frame + 6, d.Data + cur, chunk);
-  SerialEnqueue(r, false, 0);
+  SendTransferChunk(d, CMD_WRITE_DATA, d.TotalLength.load(), 240, flag ? 4 : 0, true);
 }
 
 namespace {
