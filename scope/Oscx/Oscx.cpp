@@ -342,44 +342,44 @@ TForm_Oscx::TForm_Oscx(TComponent* AOwner) : TForm(AOwner) {
   TabSheet_trigger = sheet(L"TabSheet_trigger");
   TabSheet1 = sheet(L"TabSheet1");
 
-  // Cursor page.
-  CheckBox_cursor_asseY = NewCheck(this, TabSheet_cursori, 4, 4, 140);
-  CheckBox_cursor_asseT = NewCheck(this, TabSheet_cursori, 4, 24, 140);
-  CheckBox_rms = NewCheck(this, TabSheet_cursori, 150, 24, 140);
-  for (TCheckBox* cb : {CheckBox_cursor_asseY, CheckBox_cursor_asseT, CheckBox_rms})
-    cb->OnClick = Bind(this, &TForm_Oscx::CheckBox_cursorClick);
+  // Cursor page: the time view's group, then the FFT view's, each with its
+  // three boxes, each trace's name and readouts (62 pixels apiece) and the
+  // span's name and readouts.
+  const auto boxes = [this](int t, TCheckBox*& level, TCheckBox*& span, TCheckBox*& rms,
+                            void (TForm_Oscx::*click)(TObject*)) {
+    level = NewCheck(this, TabSheet_cursori, 4, t, 140);
+    span = NewCheck(this, TabSheet_cursori, 4, t + 20, 140);
+    rms = NewCheck(this, TabSheet_cursori, 150, t + 20, 140);
+    for (TCheckBox* cb : {level, span, rms}) cb->OnClick = Bind(this, click);
+  };
+  const auto traceRows = [this](int t, TPanel*& name, TPanel*& y1, TPanel*& y2, TPanel*& dy, TPanel*& rms,
+                                TPanel*& md) {
+    name = NewPanel(this, TabSheet_cursori, 16, t, 270, 18);
+    y1 = NewPanel(this, TabSheet_cursori, 4, t + 20, 90, 18);
+    y2 = NewPanel(this, TabSheet_cursori, 96, t + 20, 90, 18);
+    dy = NewPanel(this, TabSheet_cursori, 188, t + 20, 98, 18);
+    rms = NewPanel(this, TabSheet_cursori, 4, t + 40, 140, 18);
+    md = NewPanel(this, TabSheet_cursori, 146, t + 40, 140, 18);
+  };
+  const auto spanRow = [this](int t, TPanel*& name, TPanel*& at1, TPanel*& at2, TPanel*& distance) {
+    name = NewPanel(this, TabSheet_cursori, 4, t, 282, 18);
+    at1 = NewPanel(this, TabSheet_cursori, 4, t + 20, 90, 18);
+    at2 = NewPanel(this, TabSheet_cursori, 96, t + 20, 90, 18);
+    distance = NewPanel(this, TabSheet_cursori, 188, t + 20, 98, 18);
+  };
+  boxes(4, CheckBox_cursor_asseY, CheckBox_cursor_asseT, CheckBox_rms, &TForm_Oscx::CheckBox_cursorClick);
   for (int c = 0; c < 4; ++c) {
     const int t = 46 + c * 62;
     Shape_cursor[c] = NewShape(this, TabSheet_cursori, 4, t + 3, 10, 12);
-    Panel_cursor_nome[c] = NewPanel(this, TabSheet_cursori, 16, t, 270, 18);
-    Panel_cursor_y1[c] = NewPanel(this, TabSheet_cursori, 4, t + 20, 90, 18);
-    Panel_cursor_y2[c] = NewPanel(this, TabSheet_cursori, 96, t + 20, 90, 18);
-    Panel_cursor_dy[c] = NewPanel(this, TabSheet_cursori, 188, t + 20, 98, 18);
-    Panel_cursor_rms[c] = NewPanel(this, TabSheet_cursori, 4, t + 40, 140, 18);
-    Panel_cursor_md[c] = NewPanel(this, TabSheet_cursori, 146, t + 40, 140, 18);
+    traceRows(t, Panel_cursor_nome[c], Panel_cursor_y1[c], Panel_cursor_y2[c], Panel_cursor_dy[c], Panel_cursor_rms[c],
+              Panel_cursor_md[c]);
   }
-  Panel_cursor_time_nome = NewPanel(this, TabSheet_cursori, 4, 296, 282, 18);
-  Panel_cursor_time_t1 = NewPanel(this, TabSheet_cursori, 4, 316, 90, 18);
-  Panel_cursor_time_t2 = NewPanel(this, TabSheet_cursori, 96, 316, 90, 18);
-  Panel_cursor_time_dt = NewPanel(this, TabSheet_cursori, 188, 316, 98, 18);
-  CheckBox_fft_cursor_asseY = NewCheck(this, TabSheet_cursori, 4, 344, 140);
-  CheckBox_fft_cursor_asseF = NewCheck(this, TabSheet_cursori, 4, 364, 140);
-  CheckBox_fft_rms = NewCheck(this, TabSheet_cursori, 150, 364, 140);
-  for (TCheckBox* cb : {CheckBox_fft_cursor_asseY, CheckBox_fft_cursor_asseF, CheckBox_fft_rms})
-    cb->OnClick = Bind(this, &TForm_Oscx::CheckBox_fftClick);
-  for (int f = 0; f < 2; ++f) {
-    const int t = 386 + f * 62;
-    Panel_fft_cursor_nome[f] = NewPanel(this, TabSheet_cursori, 16, t, 270, 18);
-    Panel_fft_cursor_y1[f] = NewPanel(this, TabSheet_cursori, 4, t + 20, 90, 18);
-    Panel_fft_cursor_y2[f] = NewPanel(this, TabSheet_cursori, 96, t + 20, 90, 18);
-    Panel_fft_cursor_dy[f] = NewPanel(this, TabSheet_cursori, 188, t + 20, 98, 18);
-    Panel_fft_cursor_rms[f] = NewPanel(this, TabSheet_cursori, 4, t + 40, 140, 18);
-    Panel_fft_cursor_md[f] = NewPanel(this, TabSheet_cursori, 146, t + 40, 140, 18);
-  }
-  Panel_cursor_freq_nome = NewPanel(this, TabSheet_cursori, 4, 512, 282, 18);
-  Panel_fft_cursor_freq_f1 = NewPanel(this, TabSheet_cursori, 4, 532, 90, 18);
-  Panel_fft_cursor_freq_f2 = NewPanel(this, TabSheet_cursori, 96, 532, 90, 18);
-  Panel_fft_cursor_freq_df = NewPanel(this, TabSheet_cursori, 188, 532, 98, 18);
+  spanRow(296, Panel_cursor_time_nome, Panel_cursor_time_t1, Panel_cursor_time_t2, Panel_cursor_time_dt);
+  boxes(344, CheckBox_fft_cursor_asseY, CheckBox_fft_cursor_asseF, CheckBox_fft_rms, &TForm_Oscx::CheckBox_fftClick);
+  for (int f = 0; f < 2; ++f)
+    traceRows(386 + f * 62, Panel_fft_cursor_nome[f], Panel_fft_cursor_y1[f], Panel_fft_cursor_y2[f],
+              Panel_fft_cursor_dy[f], Panel_fft_cursor_rms[f], Panel_fft_cursor_md[f]);
+  spanRow(512, Panel_cursor_freq_nome, Panel_fft_cursor_freq_f1, Panel_fft_cursor_freq_f2, Panel_fft_cursor_freq_df);
 
   // Scale page: four channels and the two FFT traces.
   for (int s = 0; s < 6; ++s) {

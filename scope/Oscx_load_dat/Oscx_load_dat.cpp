@@ -184,30 +184,32 @@ TForm_Oscx_load_dat::TForm_Oscx_load_dat(TComponent* AOwner) : TForm(AOwner) {
     y2 = readout(parent, 76, t + 44);
     dy = readout(parent, 148, t + 44);
   };
+  // A view's three boxes (RMS usable only with the span cursors), then the
+  // span's name and readouts.
+  auto boxesAndSpan = [&](TWinControl* parent, int t, int nameTop, int nameWidth, TCheckBox*& level, TCheckBox*& span,
+                          TCheckBox*& rms, TPanel*& name, TPanel*& at1, TPanel*& at2, TPanel*& distance) {
+    level = NewCheck(this, parent, 4, t, 200);
+    span = NewCheck(this, parent, 4, t + 20, 200);
+    rms = NewCheck(this, parent, 4, t + 40, 200);
+    rms->Enabled = false;
+    name = NewPanel(this, parent, 4, nameTop, nameWidth, 20);
+    at1 = readout(parent, 4, nameTop + 22);
+    at2 = readout(parent, 76, nameTop + 22);
+    distance = readout(parent, 148, nameTop + 22);
+  };
   for (int ch = 0; ch < 4; ++ch)
     block(TabSheet_cursori, 4 + ch * 74, 190, Shape_cursor[ch], Panel_cursor_nome[ch], Panel_cursor_md[ch],
           Panel_cursor_rms[ch], Panel_cursor_y1[ch], Panel_cursor_y2[ch], Panel_cursor_dy[ch]);
-  CheckBox_cursor_asseY = NewCheck(this, TabSheet_cursori, 4, 300, 200);
-  CheckBox_cursor_asseT = NewCheck(this, TabSheet_cursori, 4, 320, 200);
-  CheckBox_rms = NewCheck(this, TabSheet_cursori, 4, 340, 200);
-  CheckBox_rms->Enabled = false;
-  Panel_cursor_time_nome = NewPanel(this, TabSheet_cursori, 4, 362, 206, 20);
-  Panel_cursor_time_t1 = readout(TabSheet_cursori, 4, 384);
-  Panel_cursor_time_t2 = readout(TabSheet_cursori, 76, 384);
-  Panel_cursor_time_dt = readout(TabSheet_cursori, 148, 384);
+  boxesAndSpan(TabSheet_cursori, 300, 362, 206, CheckBox_cursor_asseY, CheckBox_cursor_asseT, CheckBox_rms,
+               Panel_cursor_time_nome, Panel_cursor_time_t1, Panel_cursor_time_t2, Panel_cursor_time_dt);
   GroupBox_fft_cursor = PlacedControl<TGroupBox>(TabSheet_cursori, TabSheet_cursori, 0, 410, 214, 250);
   GroupBox_fft_cursor->Caption = L"FFT";
   for (int f = 0; f < 2; ++f)
     block(GroupBox_fft_cursor, 16 + f * 74, 186, Shape_fft_cursor[f], Panel_fft_cursor_nome[f], Panel_fft_cursor_md[f],
           Panel_fft_cursor_rms[f], Panel_fft_cursor_y1[f], Panel_fft_cursor_y2[f], Panel_fft_cursor_dy[f]);
-  CheckBox_fft_cursor_asseY = NewCheck(this, GroupBox_fft_cursor, 4, 164, 200);
-  CheckBox_fft_cursor_asseF = NewCheck(this, GroupBox_fft_cursor, 4, 184, 200);
-  CheckBox_fft_rms = NewCheck(this, GroupBox_fft_cursor, 4, 204, 200);
-  CheckBox_fft_rms->Enabled = false;
-  Panel_cursor_freq_nome = NewPanel(this, GroupBox_fft_cursor, 4, 224, 202, 20);
-  Panel_fft_cursor_freq_f1 = readout(GroupBox_fft_cursor, 4, 246);
-  Panel_fft_cursor_freq_f2 = readout(GroupBox_fft_cursor, 76, 246);
-  Panel_fft_cursor_freq_df = readout(GroupBox_fft_cursor, 148, 246);
+  boxesAndSpan(GroupBox_fft_cursor, 164, 224, 202, CheckBox_fft_cursor_asseY, CheckBox_fft_cursor_asseF,
+               CheckBox_fft_rms, Panel_cursor_freq_nome, Panel_fft_cursor_freq_f1, Panel_fft_cursor_freq_f2,
+               Panel_fft_cursor_freq_df);
   CheckBox_cursor_asseY->OnClick = Bind(this, &TForm_Oscx_load_dat::CheckBox_cursor_asseYClick);
   CheckBox_cursor_asseT->OnClick = Bind(this, &TForm_Oscx_load_dat::CheckBox_cursor_asseTClick);
   CheckBox_rms->OnClick = Bind(this, &TForm_Oscx_load_dat::CheckBox_rmsClick);
