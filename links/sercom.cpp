@@ -545,6 +545,8 @@ bool SerialSetLine(uint32_t baud, uint8_t rtsControl, uint8_t dtrControl, bool r
 }
 
 TSerialPort* SerialPort() { return Port(); }
+void SerialPurge() { PurgePort(); }
+uint16_t SerialIdentityFlags() { return IdentityFlags(); }
 
 // ================================================================== queue
 SerialRequest* SerialNewRequest(uint8_t command, std::size_t payloadLength) {
