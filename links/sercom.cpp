@@ -14,6 +14,7 @@
 #include "core/Settings.h"
 #include "links/Comxline.h"
 #include "links/LinkRest.h"
+#include "links/QueueInsert.h"
 #include "links/RangePoll.h"
 #include "links/ReplyRules.h"
 #include "links/Vc1strdec.h"
@@ -594,20 +595,8 @@ Queued AppendChecked(SerialRequest* request, bool merge, uint16_t position) {
       }
     }
   }
-  request->next = nullptr;
   l.QueueCount.store(static_cast<uint16_t>(l.QueueCount.load() + 1));
-  if (!l.QueueHead) {
-    l.QueueHead = l.QueueTail = request;
-  } else if (position == 0) {
-    l.QueueTail->next = request;
-    l.QueueTail = request;
-  } else {
-    SerialRequest* at = l.QueueHead;
-    for (uint16_t i = 1; i < position && at->next; ++i) at = at->next;
-    request->next = at->next;
-    at->next = request;
-    if (!request->next) l.QueueTail = request;
-  }
+  QueueInsertAt(l.QueueHead, l.QueueTail, request, position);
   return Queued::Appended;
 }
 
