@@ -37,14 +37,6 @@ void SetStatus(uint16_t bits) { F().FlashStatusBits.fetch_or(bits); }
 void ClearStatus(uint16_t bits) { F().FlashStatusBits.fetch_and(static_cast<uint16_t>(~bits)); }
 
 bool RunsLoader() { return (L().StatusFlags.load() & VC1_ST_BOOT_LOADER) != 0; }
-uint16_t IdentityFlags() {
-  std::lock_guard<std::mutex> g(_VC1.ImageLock);
-  return L().Identity.Flags;
-}
-
-void PurgePort() {
-  if (TSerialPort* p = SerialPort()) p->Purge();
-}
 
 // Writes a frame and waits for its reply; a stale signal is dropped first.
 bool WriteWait(SerialRequest* r, uint32_t ms) {
@@ -90,7 +82,7 @@ void CdxExchange() {
     }
     l.Successes.store(0);
     --tries;
-    PurgePort();
+    SerialPurge();
     if (tries == 0) {
       Clear0(VC1_LF0_LINKED | VC1_LF0_COMPATIBLE);
       Clear1(VC1_LF1_IMAGE_READ);
@@ -114,13 +106,13 @@ bool Vc1CdxFitsDrive() {
   if (!F().ImageLoaded || !ImageIsCdx()) return false;
   const uint32_t drive = L().DeviceCode.load();
   if (Vc1CdxDeviceCode() != drive) return false;
-  if (drive == Vc1DeviceCodeTable[0]) return RunsLoader() || (IdentityFlags() & 0x0002) != 0;
+  if (drive == Vc1DeviceCodeTable[0]) return RunsLoader() || (SerialIdentityFlags() & 0x0002) != 0;
   return true;
 }
 
 bool Vc1SRecordFitsDrive() {
   return F().ImageLoaded && !ImageIsCdx() && L().DeviceCode.load() == Vc1DeviceCodeTable[0] && !RunsLoader() &&
-         (IdentityFlags() & 0x0002) == 0;
+         (SerialIdentityFlags() & 0x0002) == 0;
 }
 
 // ================================================================== state
@@ -177,7 +169,7 @@ void Vc1CdxTxCycle() {
       Sleep(50);
     }
     if (!WriteWait(l.ConnectFrame, kConnectWaitCdxMs)) {
-      PurgePort();
+      SerialPurge();
       Clear0(VC1_LF0_LINKED | VC1_LF0_COMPATIBLE);
       return;
     }
@@ -339,7 +331,7 @@ void Vc1CheckTxCycle() {
   }
   Clear0(VC1_LF0_CONNECT_ANSWERED);
   if (!WriteWait(l.ConnectFrame, kConnectWaitCheckMs)) {
-    PurgePort();
+    SerialPurge();
     Clear0(VC1_LF0_LINKED | VC1_LF0_COMPATIBLE);
     const uint32_t waited = GetTickCount() - f.CheckStartTick;
     if (waited <= kVc1CheckMaxMs) {
@@ -353,12 +345,7 @@ void Vc1CheckTxCycle() {
     }
     return;
   }
-  l.ConnectTick.store(GetTickCount());
-  if (IdentityFlags() & 0x0001)
-    SerialKeepAlive();
-  else
-    Set0(VC1_LF0_LINKED);
-  Set0(VC1_LF0_CONNECT_ANSWERED);
+  SerialConnectAnswered();
   if (!Linked()) return;
   ClearStatus(VC1_FS_WAITING);
   f.CheckWaitedMs = kVc1CheckMaxMs;
@@ -367,7 +354,7 @@ void Vc1CheckTxCycle() {
     return;
   }
   SetStatus(VC1_FS_INCOMPATIBLE);
-  const bool compatible = !(IdentityFlags() & 0x0001) && (l.FirmwareVersion.load() >> 8) == kVc1DataVersionMajor;
+  const bool compatible = !(SerialIdentityFlags() & 0x0001) && (l.FirmwareVersion.load() >> 8) == kVc1DataVersionMajor;
   if (compatible)
     Set0(VC1_LF0_COMPATIBLE);
   else

@@ -276,14 +276,36 @@ void ComxReadImage(const ComxLine& line, uint16_t offset, uint16_t& count) {
 }
 
 // ---------------------------------------------------------------- polled reads
-int ComxReadList(const ComxLine& line, const WatchItem* items, uint16_t count, uint8_t mode) {
+namespace {
+
+// A polled read's request and the block reads that go out with it.
+struct PolledRead {
+  LinkMessage* request = nullptr;
+  std::vector<std::pair<uint16_t, uint16_t>> blocks;
+};
+
+// What every polled read does around its own part: nothing while polling is
+// not allowed; `build` sets the read's state and fills `read` under the
+// line's lock, answering 0 (nothing queued) while an earlier read is still
+// out; the request and blocks are queued once the lock is let go, counted
+// as being queued until then.
+template <class Build>
+int QueuePolledRead(const ComxLine& line, Build build) {
   if (!DrvPollingAllowed()) return 1;
   const QueuingRead queuing;
-  LinkRecords& l = DrvLink();
-  LinkMessage* m = nullptr;
-  std::vector<std::pair<uint16_t, uint16_t>> blocks;
+  PolledRead read;
   {
-    std::unique_lock<std::mutex> lk(line.lock);
+    std::lock_guard<std::mutex> lk(line.lock);
+    if (build(DrvLink(), read) == 0) return 0;
+  }
+  if (read.request || !read.blocks.empty()) QueueBlocks(read.blocks, read.request);
+  return 1;
+}
+
+}  // namespace
+
+int ComxReadList(const ComxLine& line, const WatchItem* items, uint16_t count, uint8_t mode) {
+  return QueuePolledRead(line, [&](LinkRecords& l, PolledRead& read) {
     if (l.ReadList.Items || l.ReadList.Count || g_listRange.Outstanding()) return 0;
     if (!items || count == 0) return 1;
     uint32_t n = 0;
@@ -307,16 +329,13 @@ int ComxReadList(const ComxLine& line, const WatchItem* items, uint16_t count, u
       g_listRange.targets = std::move(targets);
       g_listRange.items = items;
       g_listRange.count = count;
-      blocks = g_listRange.blocks;
+      read.blocks = g_listRange.blocks;
     }
-    if (n == 0) {
-      lk.unlock();
-      QueueBlocks(blocks);
-      return 1;
-    }
-    m = ComxNewMessage(CMD_READ_LIST, static_cast<uint16_t>(4 + 3 * n));
+    if (n == 0) return 1;
+    LinkMessage* m = ComxNewMessage(CMD_READ_LIST, static_cast<uint16_t>(4 + 3 * n));
     if (!m) {
       g_listRange.Clear();
+      read.blocks.clear();
       return 1;
     }
     m->data[2] = static_cast<uint8_t>(((mode & 3) << 6) | (n & 0x3F));
@@ -337,21 +356,14 @@ int ComxReadList(const ComxLine& line, const WatchItem* items, uint16_t count, u
     l.ReadList.Items = items;
     l.ReadList.Count = count;
     l.ReadList.Header = static_cast<uint16_t>(((mode << 6) & 0x1FF) | (n & 0x3F));
-  }
-  // Queued without the image lock held; a list the queue drops is forgotten
-  // by the next status reply.
-  QueueBlocks(blocks, m);
-  return 1;
+    // A list the queue drops is forgotten by the next status reply.
+    read.request = m;
+    return 1;
+  });
 }
 
 int ComxReadObject(const ComxLine& line, const WatchItem* item, uint8_t mode) {
-  if (!DrvPollingAllowed()) return 1;
-  const QueuingRead queuing;
-  LinkRecords& l = DrvLink();
-  LinkMessage* m = nullptr;
-  std::vector<std::pair<uint16_t, uint16_t>> blocks;
-  {
-    std::unique_lock<std::mutex> lk(line.lock);
+  return QueuePolledRead(line, [&](LinkRecords& l, PolledRead& read) {
     if (l.ObjectRead.Item || l.ObjectRead.ExpectedLength || g_objectRange.Outstanding()) return 0;
     if (!item || item->route == kWatchLeftOut) return 1;
     if (item->route == kWatchByOffset) {
@@ -370,14 +382,10 @@ int ComxReadObject(const ComxLine& line, const WatchItem* item, uint8_t mode) {
       g_objectRange.targets = std::move(targets);
       g_objectRange.items = item;
       g_objectRange.count = 1;
-      blocks = g_objectRange.blocks;
-    }
-    if (!blocks.empty()) {
-      lk.unlock();
-      QueueBlocks(blocks);
+      read.blocks = g_objectRange.blocks;
       return 1;
     }
-    m = ComxNewMessage(CMD_READ_OBJECT, 9);
+    LinkMessage* m = ComxNewMessage(CMD_READ_OBJECT, 9);
     if (!m) return 1;
     const uint16_t modeWord = static_cast<uint16_t>((mode & 7) << 6);
     PutLe16(m->data + 2, modeWord);
@@ -387,9 +395,9 @@ int ComxReadObject(const ComxLine& line, const WatchItem* item, uint8_t mode) {
     l.ObjectRead.Item = item;
     l.ObjectRead.ExpectedLength = item->objectLength;
     l.ObjectRead.ModeWord = modeWord;
-  }
-  DrvEnqueue(m, 0);
-  return 1;
+    read.request = m;
+    return 1;
+  });
 }
 
 void ComxForgetReadList(const ComxLine& line) {

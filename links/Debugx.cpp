@@ -154,23 +154,21 @@ uint8_t DevRunState() {
   }
 }
 
-uint16_t DevUnitVariant() {
+namespace {
+// A 16-bit field of the live image at its place in the VC1 or the VC2
+// line's image; 0 on the AFE line, whose image has no such field.
+uint16_t LiveImageWord(uint32_t vc1Offset, uint32_t vc2Offset) {
   switch (Dt()) {
-    case 0: return ReadField<uint16_t>(_VC1.ImageLock, _VC1.DriveImage[0], 132);
+    case 0: return ReadField<uint16_t>(_VC1.ImageLock, _VC1.DriveImage[0], vc1Offset);
     case 1:
-    case 2: return ReadField<uint16_t>(_VC2.ImageLock, _VC2.DriveImage[0], 218);
+    case 2: return ReadField<uint16_t>(_VC2.ImageLock, _VC2.DriveImage[0], vc2Offset);
     default: return 0;
   }
 }
+}  // namespace
 
-uint16_t DevTimeBase() {
-  switch (Dt()) {
-    case 0: return ReadField<uint16_t>(_VC1.ImageLock, _VC1.DriveImage[0], 136);
-    case 1:
-    case 2: return ReadField<uint16_t>(_VC2.ImageLock, _VC2.DriveImage[0], 222);
-    default: return 0;
-  }
-}
+uint16_t DevUnitVariant() { return LiveImageWord(132, 218); }
+uint16_t DevTimeBase() { return LiveImageWord(136, 222); }
 
 int32_t DevReplyLengthAvg() {
   switch (Dt()) {

@@ -31,6 +31,34 @@ void CloseDump(DumpState& d) {
   d.File = nullptr;
 }
 
+// A dump's chunk at its first address begins the dump anew in its file (in
+// the program's home folder).
+void StartDumpAt(DumpState& d, uint32_t address, uint32_t first, const wchar_t* fileName) {
+  if (address != first) return;
+  CloseDump(d);
+  d.File = ComxCreateHomeFile(fileName);
+  d.Chunks = 0;
+}
+
+// Whether a chunk goes into the dump's file: none without a file, and the
+// chunk that ends the dump closes the file instead; a taken chunk is counted.
+bool TakeDumpChunk(DumpState& d, bool ends) {
+  if (!d.File) return false;
+  if (ends) {
+    CloseDump(d);
+    return false;
+  }
+  ++d.Chunks;
+  return true;
+}
+
+// Bytes into the dump's file; a file that takes less ends the dump.
+bool WriteDump(DumpState& d, const void* bytes, std::size_t n) {
+  if (std::fwrite(bytes, 1, n, d.File) == n) return true;
+  CloseDump(d);
+  return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- dispatch
@@ -677,17 +705,8 @@ void ComxOnReadFlash(const ComxLine& line, const uint8_t* reply, uint32_t length
       return;
     }
   }
-  if (address == 0xFFF80000u) {
-    CloseDump(d);
-    d.File = ComxCreateHomeFile(L"FirmFlash.dat");
-    d.Chunks = 0;
-  }
-  if (!d.File) return;
-  if (last || data.empty()) {
-    CloseDump(d);
-    return;
-  }
-  ++d.Chunks;
+  StartDumpAt(d, address, 0xFFF80000u, L"FirmFlash.dat");
+  if (!TakeDumpChunk(d, last || data.empty())) return;
   std::string text;
   char buf[32];
   std::snprintf(buf, sizeof buf, "{{0x%08X},{", address);
@@ -697,10 +716,7 @@ void ComxOnReadFlash(const ComxLine& line, const uint8_t* reply, uint32_t length
     text += buf;
   }
   text += "}},\r\n";
-  if (std::fwrite(text.data(), 1, text.size(), d.File) != text.size()) {
-    CloseDump(d);
-    return;
-  }
+  if (!WriteDump(d, text.data(), text.size())) return;
   d.ExpectedAddress += static_cast<uint32_t>(data.size());
   DrvReadFlash(d.ExpectedAddress);
 }
@@ -717,21 +733,9 @@ void ComxOnReadEeprom(const ComxLine& line, const uint8_t* reply, uint32_t lengt
     if (d.File || address == 0x100000u) DrvReadEeprom(d.ExpectedAddress);
     return;
   }
-  if (address == 0x100000u) {
-    CloseDump(d);
-    d.File = ComxCreateHomeFile(L"e2pflash.dat");
-    d.Chunks = 0;
-  }
-  if (!d.File) return;
-  if (data.empty()) {
-    CloseDump(d);
-    return;
-  }
-  ++d.Chunks;
-  if (std::fwrite(data.data(), 1, data.size(), d.File) != data.size()) {
-    CloseDump(d);
-    return;
-  }
+  StartDumpAt(d, address, 0x100000u, L"e2pflash.dat");
+  if (!TakeDumpChunk(d, data.empty())) return;
+  if (!WriteDump(d, data.data(), data.size())) return;
   d.ExpectedAddress += static_cast<uint32_t>(data.size());
   if (d.ExpectedAddress > 0x107FFFu) {
     CloseDump(d);

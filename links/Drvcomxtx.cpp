@@ -232,33 +232,35 @@ void DrvFlashDumpStart() { DumpStart(DrvLink().FlashDump, 0xFFF80000u, &DrvReadF
 void DrvEepromDumpStart() { DumpStart(DrvLink().EepromDump, 0x100000u, &DrvReadEeprom); }
 
 // ---------------------------------------------------------------- firmware
+namespace {
+// A firmware-container command of `length` bytes with its sub-code, sent
+// alone (exclusive); none while the link is down or no message is free.
+LinkMessage* NewContainerMessage(uint16_t length, uint8_t subCode) {
+  if (!DrvLinkUp()) return nullptr;
+  LinkMessage* m = ComxNewMessage(CMD_FW_CONTAINER, length);
+  if (!m) return nullptr;
+  m->data[2] = subCode;
+  m->flags |= MSG_EXCLUSIVE;
+  return m;
+}
+}  // namespace
+
 void DrvFwStart(uint8_t step) {
-  if (!DrvLinkUp()) return;
-  if (LinkMessage* m = ComxNewMessage(CMD_FW_CONTAINER, 4)) {
-    m->data[2] = 0;
+  if (LinkMessage* m = NewContainerMessage(4, 0)) {
     m->data[3] = step;
-    m->flags |= MSG_EXCLUSIVE;
     DrvEnqueue(m, 0);
   }
 }
 
-void DrvFwStatus() {
-  if (!DrvLinkUp()) return;
-  if (LinkMessage* m = ComxNewMessage(CMD_FW_CONTAINER, 3)) {
-    m->data[2] = 3;
-    m->flags |= MSG_EXCLUSIVE;
-    DrvEnqueue(m, 0);
-  }
-}
+void DrvFwStatus() { DrvEnqueue(NewContainerMessage(3, 3), 0); }
 
 void DrvFwBlock(uint32_t index, uint32_t& offset) {
   const uint32_t count = DrvFlashRecordCount();
-  if (!DrvLinkUp() || index >= count) return;
+  if (index >= count) return;
   _UsbFlshDat& f = _VxCm._DrvAfeCm._Comx._ComCtrl.UsbFlshDat;
   const bool first = index == 0;
-  LinkMessage* m = ComxNewMessage(CMD_FW_CONTAINER, first ? 397 : 269);
+  LinkMessage* m = NewContainerMessage(first ? 397 : 269, 1);
   if (!m) return;
-  m->data[2] = 1;
   PutLe32(m->data + 3, offset);
   PutLe16(m->data + 7, first ? 388 : 260);
   uint8_t* p = m->data + 9;
@@ -275,15 +277,11 @@ void DrvFwBlock(uint32_t index, uint32_t& offset) {
   }
   std::memcpy(p, &f.Records[index], sizeof(FlashRecord));
   offset += sizeof(FlashRecord);
-  m->flags |= MSG_EXCLUSIVE;
   DrvEnqueue(m, 0);
 }
 
 void DrvFwEnd() {
-  if (!DrvLinkUp()) return;
-  if (LinkMessage* m = ComxNewMessage(CMD_FW_CONTAINER, 3)) {
-    m->data[2] = 2;
-    m->flags |= MSG_EXCLUSIVE;
+  if (LinkMessage* m = NewContainerMessage(3, 2)) {
     m->noReply = 1;
     DrvEnqueue(m, 0);
   }

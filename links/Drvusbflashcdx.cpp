@@ -367,24 +367,14 @@ void AfeClearStatusBits(uint8_t mask) {
 void DrvBootEnqueue(LinkMessage* m) { DrvEnqueue(m, 0); }
 void AfeFlashEnqueue(LinkMessage* m) { AfeEnqueue(m, 0); }
 
-void DrvBootFwStart(uint8_t block) {
-  if (LinkMessage* m = PrepareMessage(block)) DrvBootEnqueue(m);
-}
-void DrvBootFwBlock(uint32_t index) {
-  if (LinkMessage* m = RecordMessage(index)) DrvBootEnqueue(m);
-}
-void DrvBootFwEnd() {
-  if (LinkMessage* m = EndMessage()) DrvBootEnqueue(m);
-}
-void AfeFwPrepare(uint8_t block) {
-  if (LinkMessage* m = PrepareMessage(block)) AfeFlashEnqueue(m);
-}
-void AfeFwRecord(uint32_t index) {
-  if (LinkMessage* m = RecordMessage(index)) AfeFlashEnqueue(m);
-}
-void AfeFwEnd() {
-  if (LinkMessage* m = EndMessage()) AfeFlashEnqueue(m);
-}
+// A message that could not be made (none is queued) is passed on as null:
+// the queue takes only what there is.
+void DrvBootFwStart(uint8_t block) { DrvBootEnqueue(PrepareMessage(block)); }
+void DrvBootFwBlock(uint32_t index) { DrvBootEnqueue(RecordMessage(index)); }
+void DrvBootFwEnd() { DrvBootEnqueue(EndMessage()); }
+void AfeFwPrepare(uint8_t block) { AfeFlashEnqueue(PrepareMessage(block)); }
+void AfeFwRecord(uint32_t index) { AfeFlashEnqueue(RecordMessage(index)); }
+void AfeFwEnd() { AfeFlashEnqueue(EndMessage()); }
 
 void DrvBootReset() {
   ComCtrlRecord& c = Ctrl();

@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "links/LinkMessageGroup.h"
 #include "links/LinkRest.h"
+#include "links/QueueInsert.h"
 #include "platform/sys/Sync.h"
 
 // ---------------------------------------------------------------- header word
@@ -238,18 +239,7 @@ bool Append(SendQueue& q, LinkMessage* m, int merge, uint16_t position) {
       }
     }
   }
-  if (!q.Head) {
-    q.Head = q.Tail = m;
-  } else if (position == 0 || position >= q.Count.load()) {
-    q.Tail->next = m;
-    q.Tail = m;
-  } else {
-    LinkMessage* after = q.Head;
-    for (uint16_t i = 1; i < position && after->next; ++i) after = after->next;
-    m->next = after->next;
-    after->next = m;
-    if (q.Tail == after) q.Tail = m;
-  }
+  QueueInsertAt(q.Head, q.Tail, m, position);
   q.Count.fetch_add(1);
   return true;
 }

@@ -14,6 +14,7 @@
 #include "core/Settings.h"
 #include "links/Comxline.h"
 #include "links/LinkRest.h"
+#include "links/QueueInsert.h"
 #include "links/RangePoll.h"
 #include "links/ReplyRules.h"
 #include "links/Vc1strdec.h"
@@ -545,6 +546,8 @@ bool SerialSetLine(uint32_t baud, uint8_t rtsControl, uint8_t dtrControl, bool r
 }
 
 TSerialPort* SerialPort() { return Port(); }
+void SerialPurge() { PurgePort(); }
+uint16_t SerialIdentityFlags() { return IdentityFlags(); }
 
 // ================================================================== queue
 SerialRequest* SerialNewRequest(uint8_t command, std::size_t payloadLength) {
@@ -592,20 +595,8 @@ Queued AppendChecked(SerialRequest* request, bool merge, uint16_t position) {
       }
     }
   }
-  request->next = nullptr;
   l.QueueCount.store(static_cast<uint16_t>(l.QueueCount.load() + 1));
-  if (!l.QueueHead) {
-    l.QueueHead = l.QueueTail = request;
-  } else if (position == 0) {
-    l.QueueTail->next = request;
-    l.QueueTail = request;
-  } else {
-    SerialRequest* at = l.QueueHead;
-    for (uint16_t i = 1; i < position && at->next; ++i) at = at->next;
-    request->next = at->next;
-    at->next = request;
-    if (!request->next) l.QueueTail = request;
-  }
+  QueueInsertAt(l.QueueHead, l.QueueTail, request, position);
   return Queued::Appended;
 }
 
@@ -1040,14 +1031,7 @@ void SerialTxCycle() {
       return;
     }
     l.ConnectMissed.store(0);
-    // The identity handler has stored the identity and decided
-    // compatibility.
-    l.ConnectTick.store(GetTickCount());
-    if (IdentityFlags() & 0x0001)
-      SerialKeepAlive();
-    else
-      Set0(VC1_LF0_LINKED);
-    Set0(VC1_LF0_CONNECT_ANSWERED);
+    SerialConnectAnswered();
     if (Test0(VC1_LF0_LINKED) && Test0(VC1_LF0_COMPATIBLE)) {
       SerialConnectTail();
     } else {
@@ -1101,6 +1085,17 @@ void SerialTxCycle() {
     return;
   }
   Exchange(r, 2);
+}
+
+void SerialConnectAnswered() {
+  // The identity handler has stored the identity and decided
+  // compatibility.
+  L().ConnectTick.store(GetTickCount());
+  if (IdentityFlags() & 0x0001)
+    SerialKeepAlive();
+  else
+    Set0(VC1_LF0_LINKED);
+  Set0(VC1_LF0_CONNECT_ANSWERED);
 }
 
 void SerialConnectTail() {
@@ -1387,34 +1382,39 @@ void Vc1ReadAlarmLog() {
   SerialEnqueue(SerialNewRequest(CMD_READ_ALARM_LOG, 0), false, 0);
 }
 
-void Vc1WriteBlockChunk(Vc1TransferDescriptor& d, uint8_t mode) {
-  if (!Vc1Gate()) return;
+namespace {
+// One chunk of a transfer from its current offset up to `end`: at most
+// `maxChunk` bytes, flags 2 on the last chunk and 1 before, plus
+// `extraFlags`; the frame carries the address (the current offset, or the
+// transfer's target address), the length, the flags and the bytes. Broken
+// bounds mark the transfer failed and send nothing.
+void SendTransferChunk(Vc1TransferDescriptor& d, uint8_t command, uint16_t end, uint16_t maxChunk, uint8_t extraFlags,
+                       bool toTargetAddress) {
   const uint16_t cur = d.CurrentOffset.load();
-  const uint16_t end = d.EndOffset.load();
   if (end < cur || !d.Data || static_cast<uint32_t>(end) > d.DataSize) {
     d.Failed.store(1);
     return;
   }
   const uint16_t remaining = static_cast<uint16_t>(end - cur);
-  uint16_t chunk;
-  uint8_t flags;
-  if (remaining < 246) {
-    chunk = remaining;
-    flags = 2;
-  } else {
-    chunk = 245;
-    flags = 1;
-  }
-  if (mode == 3) flags = static_cast<uint8_t>(flags + 8);
-  SerialRequest* r = SerialNewRequest(CMD_WRITE_BLOCK, 4u + chunk);
+  const bool last = remaining <= maxChunk;
+  const uint16_t chunk = last ? remaining : maxChunk;
+  const uint8_t flags = static_cast<uint8_t>((last ? 2 : 1) + extraFlags);
+  SerialRequest* r = SerialNewRequest(command, 4u + chunk);
   if (!r) return;
   d.ChunkLength.store(chunk);
-  r->frame[2] = static_cast<uint8_t>(cur >> 8);
-  r->frame[3] = static_cast<uint8_t>(cur & 0xFF);
+  const uint16_t address = toTargetAddress ? d.TargetAddress.load() : cur;
+  r->frame[2] = static_cast<uint8_t>(address >> 8);
+  r->frame[3] = static_cast<uint8_t>(address & 0xFF);
   r->frame[4] = static_cast<uint8_t>(chunk);
   r->frame[5] = flags;
   std::memcpy(r->frame + 6, d.Data + cur, chunk);
   SerialEnqueue(r, false, 0);
+}
+}  // namespace
+
+void Vc1WriteBlockChunk(Vc1TransferDescriptor& d, uint8_t mode) {
+  if (!Vc1Gate()) return;
+  SendTransferChunk(d, CMD_WRITE_BLOCK, d.EndOffset.load(), 245, mode == 3 ? 8 : 0, false);
 }
 
 bool Vc1StartBlockWrite(const uint8_t* data, uint32_t dataSize, uint16_t start, uint16_t length, uint8_t mode) {
@@ -1527,33 +1527,7 @@ void Vc1WaveGen(uint8_t subType) {
 
 void Vc1WriteDataChunk(Vc1TransferDescriptor& d, bool flag) {
   if (!Vc1Gate()) return;
-  const uint16_t cur = d.CurrentOffset.load();
-  const uint16_t total = d.TotalLength.load();
-  if (total < cur || !d.Data || static_cast<uint32_t>(total) > d.DataSize) {
-    d.Failed.store(1);
-    return;
-  }
-  const uint16_t remaining = static_cast<uint16_t>(total - cur);
-  uint16_t chunk;
-  uint8_t flags;
-  if (remaining < 241) {
-    chunk = remaining;
-    flags = 2;
-  } else {
-    chunk = 240;
-    flags = 1;
-  }
-  if (flag) flags = static_cast<uint8_t>(flags + 4);
-  SerialRequest* r = SerialNewRequest(CMD_WRITE_DATA, 4u + chunk);
-  if (!r) return;
-  d.ChunkLength.store(chunk);
-  const uint16_t target = d.TargetAddress.load();
-  r->frame[2] = static_cast<uint8_t>(target >> 8);
-  r->frame[3] = static_cast<uint8_t>(target & 0xFF);
-  r->frame[4] = static_cast<uint8_t>(chunk);
-  r->frame[5] = flags;
-  std::memcpy(r->frame + 6, d.Data + cur, chunk);
-  SerialEnqueue(r, false, 0);
+  SendTransferChunk(d, CMD_WRITE_DATA, d.TotalLength.load(), 240, flag ? 4 : 0, true);
 }
 
 namespace {

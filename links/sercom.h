@@ -146,6 +146,11 @@ void SerialClose();
 // codes (0 off, 1 on, 2 handshake, 3 toggle; 2 and 3 are driven on).
 bool SerialSetLine(uint32_t baud, uint8_t rtsControl, uint8_t dtrControl, bool recompute);
 TSerialPort* SerialPort();
+// Drops what the open port holds in both directions (nothing without a port).
+void SerialPurge();
+// The identity flags of the connected drive (bit 0: its boot loader runs),
+// read under the image lock.
+uint16_t SerialIdentityFlags();
 
 // ---------------------------------------------------------------- queue
 void SerialEnqueue(SerialRequest* request, bool merge, uint16_t position);
@@ -184,6 +189,10 @@ bool Vc1ReplyAnswers(uint8_t requestCommand, uint8_t replyCommand);
 void SerialTxDispatch();
 void SerialTxCycle();
 void SerialKeepAlive();
+// After the connect frame's reply: the connect tick noted, a drive in its
+// boot loader (identity flag bit 0) held there, any other linked; the
+// connect marked answered. The link cycle and the flash check share it.
+void SerialConnectAnswered();
 // What follows the connect of a compatible drive: procedure 2 stopped, the
 // remote control byte cleared and sent, the whole image read.
 void SerialConnectTail();

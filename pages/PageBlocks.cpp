@@ -15,19 +15,6 @@ TPanel* NewBlankPanel(TComponent* owner, TWinControl* parent, TAlign align, int 
   return p;
 }
 
-TPanel* NewPlainPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(left, top, width, height);
-  p->BevelOuter = bvNone;
-  p->Alignment = taLeftJustify;
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
-  p->Caption = L"";
-  p->ShowHint = true;
-  return p;
-}
-
 TPanel* NewCentredPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
   auto* p = new TPanel(owner);
   p->Parent = parent;
@@ -36,6 +23,13 @@ TPanel* NewCentredPanel(TComponent* owner, TWinControl* parent, int left, int to
   p->Caption = L"";
   p->Font->Name = L"Arial";
   p->Font->Height = -13;
+  return p;
+}
+
+TPanel* NewPlainPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
+  TPanel* p = NewCentredPanel(owner, parent, left, top, width, height);
+  p->Alignment = taLeftJustify;
+  p->ShowHint = true;
   return p;
 }
 

@@ -228,6 +228,21 @@ void BufferSend(const void*) {
 
 bool InRect(const TRect& r, int x, int y) { return x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom; }
 
+// A cursor box of a view clicked: the RMS box usable with the span cursors,
+// the view (when drawn) showing what the boxes say, the readouts on or off.
+void CursorBoxClicked(const OscViewCursors& c, Dgrmx* v) {
+  c.rms->Enabled = c.span->Checked;
+  if (v) {
+    v->ShowLevelCursors = c.level->Checked;
+    v->ShowTimeCursors = c.span->Checked;
+    v->ShowRms = c.span->Checked && c.rms->Checked;
+    v->Redraw();
+  }
+  OscShowLevelReadouts(c);
+  OscShowSpanReadouts(c);
+  OscShowRmsReadouts(c);
+}
+
 }  // namespace
 
 // ============================================================ construction
@@ -327,44 +342,44 @@ TForm_Oscx::TForm_Oscx(TComponent* AOwner) : TForm(AOwner) {
   TabSheet_trigger = sheet(L"TabSheet_trigger");
   TabSheet1 = sheet(L"TabSheet1");
 
-  // Cursor page.
-  CheckBox_cursor_asseY = NewCheck(this, TabSheet_cursori, 4, 4, 140);
-  CheckBox_cursor_asseT = NewCheck(this, TabSheet_cursori, 4, 24, 140);
-  CheckBox_rms = NewCheck(this, TabSheet_cursori, 150, 24, 140);
-  for (TCheckBox* cb : {CheckBox_cursor_asseY, CheckBox_cursor_asseT, CheckBox_rms})
-    cb->OnClick = Bind(this, &TForm_Oscx::CheckBox_cursorClick);
+  // Cursor page: the time view's group, then the FFT view's, each with its
+  // three boxes, each trace's name and readouts (62 pixels apiece) and the
+  // span's name and readouts.
+  const auto boxes = [this](int t, TCheckBox*& level, TCheckBox*& span, TCheckBox*& rms,
+                            void (TForm_Oscx::*click)(TObject*)) {
+    level = NewCheck(this, TabSheet_cursori, 4, t, 140);
+    span = NewCheck(this, TabSheet_cursori, 4, t + 20, 140);
+    rms = NewCheck(this, TabSheet_cursori, 150, t + 20, 140);
+    for (TCheckBox* cb : {level, span, rms}) cb->OnClick = Bind(this, click);
+  };
+  const auto traceRows = [this](int t, TPanel*& name, TPanel*& y1, TPanel*& y2, TPanel*& dy, TPanel*& rms,
+                                TPanel*& md) {
+    name = NewPanel(this, TabSheet_cursori, 16, t, 270, 18);
+    y1 = NewPanel(this, TabSheet_cursori, 4, t + 20, 90, 18);
+    y2 = NewPanel(this, TabSheet_cursori, 96, t + 20, 90, 18);
+    dy = NewPanel(this, TabSheet_cursori, 188, t + 20, 98, 18);
+    rms = NewPanel(this, TabSheet_cursori, 4, t + 40, 140, 18);
+    md = NewPanel(this, TabSheet_cursori, 146, t + 40, 140, 18);
+  };
+  const auto spanRow = [this](int t, TPanel*& name, TPanel*& at1, TPanel*& at2, TPanel*& distance) {
+    name = NewPanel(this, TabSheet_cursori, 4, t, 282, 18);
+    at1 = NewPanel(this, TabSheet_cursori, 4, t + 20, 90, 18);
+    at2 = NewPanel(this, TabSheet_cursori, 96, t + 20, 90, 18);
+    distance = NewPanel(this, TabSheet_cursori, 188, t + 20, 98, 18);
+  };
+  boxes(4, CheckBox_cursor_asseY, CheckBox_cursor_asseT, CheckBox_rms, &TForm_Oscx::CheckBox_cursorClick);
   for (int c = 0; c < 4; ++c) {
     const int t = 46 + c * 62;
     Shape_cursor[c] = NewShape(this, TabSheet_cursori, 4, t + 3, 10, 12);
-    Panel_cursor_nome[c] = NewPanel(this, TabSheet_cursori, 16, t, 270, 18);
-    Panel_cursor_y1[c] = NewPanel(this, TabSheet_cursori, 4, t + 20, 90, 18);
-    Panel_cursor_y2[c] = NewPanel(this, TabSheet_cursori, 96, t + 20, 90, 18);
-    Panel_cursor_dy[c] = NewPanel(this, TabSheet_cursori, 188, t + 20, 98, 18);
-    Panel_cursor_rms[c] = NewPanel(this, TabSheet_cursori, 4, t + 40, 140, 18);
-    Panel_cursor_md[c] = NewPanel(this, TabSheet_cursori, 146, t + 40, 140, 18);
+    traceRows(t, Panel_cursor_nome[c], Panel_cursor_y1[c], Panel_cursor_y2[c], Panel_cursor_dy[c], Panel_cursor_rms[c],
+              Panel_cursor_md[c]);
   }
-  Panel_cursor_time_nome = NewPanel(this, TabSheet_cursori, 4, 296, 282, 18);
-  Panel_cursor_time_t1 = NewPanel(this, TabSheet_cursori, 4, 316, 90, 18);
-  Panel_cursor_time_t2 = NewPanel(this, TabSheet_cursori, 96, 316, 90, 18);
-  Panel_cursor_time_dt = NewPanel(this, TabSheet_cursori, 188, 316, 98, 18);
-  CheckBox_fft_cursor_asseY = NewCheck(this, TabSheet_cursori, 4, 344, 140);
-  CheckBox_fft_cursor_asseF = NewCheck(this, TabSheet_cursori, 4, 364, 140);
-  CheckBox_fft_rms = NewCheck(this, TabSheet_cursori, 150, 364, 140);
-  for (TCheckBox* cb : {CheckBox_fft_cursor_asseY, CheckBox_fft_cursor_asseF, CheckBox_fft_rms})
-    cb->OnClick = Bind(this, &TForm_Oscx::CheckBox_fftClick);
-  for (int f = 0; f < 2; ++f) {
-    const int t = 386 + f * 62;
-    Panel_fft_cursor_nome[f] = NewPanel(this, TabSheet_cursori, 16, t, 270, 18);
-    Panel_fft_cursor_y1[f] = NewPanel(this, TabSheet_cursori, 4, t + 20, 90, 18);
-    Panel_fft_cursor_y2[f] = NewPanel(this, TabSheet_cursori, 96, t + 20, 90, 18);
-    Panel_fft_cursor_dy[f] = NewPanel(this, TabSheet_cursori, 188, t + 20, 98, 18);
-    Panel_fft_cursor_rms[f] = NewPanel(this, TabSheet_cursori, 4, t + 40, 140, 18);
-    Panel_fft_cursor_md[f] = NewPanel(this, TabSheet_cursori, 146, t + 40, 140, 18);
-  }
-  Panel_cursor_freq_nome = NewPanel(this, TabSheet_cursori, 4, 512, 282, 18);
-  Panel_fft_cursor_freq_f1 = NewPanel(this, TabSheet_cursori, 4, 532, 90, 18);
-  Panel_fft_cursor_freq_f2 = NewPanel(this, TabSheet_cursori, 96, 532, 90, 18);
-  Panel_fft_cursor_freq_df = NewPanel(this, TabSheet_cursori, 188, 532, 98, 18);
+  spanRow(296, Panel_cursor_time_nome, Panel_cursor_time_t1, Panel_cursor_time_t2, Panel_cursor_time_dt);
+  boxes(344, CheckBox_fft_cursor_asseY, CheckBox_fft_cursor_asseF, CheckBox_fft_rms, &TForm_Oscx::CheckBox_fftClick);
+  for (int f = 0; f < 2; ++f)
+    traceRows(386 + f * 62, Panel_fft_cursor_nome[f], Panel_fft_cursor_y1[f], Panel_fft_cursor_y2[f],
+              Panel_fft_cursor_dy[f], Panel_fft_cursor_rms[f], Panel_fft_cursor_md[f]);
+  spanRow(512, Panel_cursor_freq_nome, Panel_fft_cursor_freq_f1, Panel_fft_cursor_freq_f2, Panel_fft_cursor_freq_df);
 
   // Scale page: four channels and the two FFT traces.
   for (int s = 0; s < 6; ++s) {
@@ -1075,30 +1090,7 @@ void TForm_Oscx::ComboBox_axisChange(TObject*) {
 }
 
 void TForm_Oscx::CheckBox_cursorClick(TObject*) {
-  CheckBox_rms->Enabled = CheckBox_cursor_asseT->Checked;
-  if (Chart && !Chart->Inert()) {
-    Dgrmx& v = *Chart->TimeView;
-    v.ShowLevelCursors = CheckBox_cursor_asseY->Checked;
-    v.ShowTimeCursors = CheckBox_cursor_asseT->Checked;
-    v.ShowRms = CheckBox_cursor_asseT->Checked && CheckBox_rms->Checked;
-    v.Redraw();
-  }
-  ShowCursorReadouts();
-}
-
-void TForm_Oscx::ShowCursorReadouts() {
-  const bool y = CheckBox_cursor_asseY->Checked, t = CheckBox_cursor_asseT->Checked;
-  const bool rms = t && CheckBox_rms->Checked;
-  for (int c = 0; c < 4; ++c) {
-    Readout(Panel_cursor_y1[c], y);
-    Readout(Panel_cursor_y2[c], y);
-    Readout(Panel_cursor_dy[c], y);
-    Readout(Panel_cursor_rms[c], rms);
-    Readout(Panel_cursor_md[c], rms);
-  }
-  Readout(Panel_cursor_time_t1, t);
-  Readout(Panel_cursor_time_t2, t);
-  Readout(Panel_cursor_time_dt, t);
+  CursorBoxClicked(OscTimeViewCursors(*this), Chart && !Chart->Inert() ? Chart->TimeView.get() : nullptr);
 }
 
 // ============================================================ FFT
@@ -1141,30 +1133,7 @@ void TForm_Oscx::ComboBox_fft_chChange(TObject* sender) {
 }
 
 void TForm_Oscx::CheckBox_fftClick(TObject*) {
-  CheckBox_fft_rms->Enabled = CheckBox_fft_cursor_asseF->Checked;
-  if (Chart && !Chart->Inert()) {
-    Dgrmx& v = *Chart->FftView;
-    v.ShowLevelCursors = CheckBox_fft_cursor_asseY->Checked;
-    v.ShowTimeCursors = CheckBox_fft_cursor_asseF->Checked;
-    v.ShowRms = CheckBox_fft_cursor_asseF->Checked && CheckBox_fft_rms->Checked;
-    v.Redraw();
-  }
-  ShowFftReadouts();
-}
-
-void TForm_Oscx::ShowFftReadouts() {
-  const bool y = CheckBox_fft_cursor_asseY->Checked, f = CheckBox_fft_cursor_asseF->Checked;
-  const bool rms = f && CheckBox_fft_rms->Checked;
-  for (int t = 0; t < 2; ++t) {
-    Readout(Panel_fft_cursor_y1[t], y);
-    Readout(Panel_fft_cursor_y2[t], y);
-    Readout(Panel_fft_cursor_dy[t], y);
-    Readout(Panel_fft_cursor_rms[t], rms);
-    Readout(Panel_fft_cursor_md[t], rms);
-  }
-  Readout(Panel_fft_cursor_freq_f1, f);
-  Readout(Panel_fft_cursor_freq_f2, f);
-  Readout(Panel_fft_cursor_freq_df, f);
+  CursorBoxClicked(OscFftViewCursors(*this), Chart && !Chart->Inert() ? Chart->FftView.get() : nullptr);
 }
 
 void TForm_Oscx::Edit_deb1KeyPress(TObject*, wchar_t& key) {

@@ -173,8 +173,6 @@ class TForm_Oscx : public TForm {
   void MonitorButtons();
   void MonitorIndicators();
   void DrawReplyLengthBar(int fill, int percent, bool overflow);
-  void ShowCursorReadouts();
-  void ShowFftReadouts();
   void ApplySamplePeriod();
   void StartCapture();
   void ChartTick();

@@ -67,3 +67,33 @@ void OscChannelOntoView(Dgrmx& v, int ch, const OscChannelRecord& r, const Unico
   c.FixedMin = r.ScaleMin / Pow10(r.Decimals);
   v.Colors[ch] = r.Colour;
 }
+
+void OscBindViewReadouts(Dgrmx& v, const OscViewCursors& c) {
+  for (std::size_t i = 0; i < c.y1.size(); ++i) {
+    v.ReadoutY1[i] = c.y1[i];
+    v.ReadoutY2[i] = c.y2[i];
+    v.ReadoutDy[i] = c.dy[i];
+    v.ReadoutRms[i] = c.rmsValues[i];
+    v.ReadoutMean[i] = c.means[i];
+  }
+  v.ReadoutT1 = c.at1;
+  v.ReadoutT2 = c.at2;
+  v.ReadoutDt = c.distance;
+}
+
+void OscShowLevelReadouts(const OscViewCursors& c) {
+  const bool on = c.level->Checked;
+  for (std::size_t i = 0; i < c.y1.size(); ++i)
+    for (TPanel* p : {c.y1[i], c.y2[i], c.dy[i]}) oscxparts::Readout(p, on);
+}
+
+void OscShowSpanReadouts(const OscViewCursors& c) {
+  const bool on = c.span->Checked;
+  for (TPanel* p : {c.at1, c.at2, c.distance}) oscxparts::Readout(p, on);
+}
+
+void OscShowRmsReadouts(const OscViewCursors& c) {
+  const bool on = c.span->Checked && c.rms->Checked;
+  for (std::size_t i = 0; i < c.rmsValues.size(); ++i)
+    for (TPanel* p : {c.rmsValues[i], c.means[i]}) oscxparts::Readout(p, on);
+}

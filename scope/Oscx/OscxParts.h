@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "core/Messaggi.h"
 #include "core/OscRecords.h"
@@ -149,34 +150,47 @@ void OscPickChannelColour(Window& w, int ch, uint32_t& colour) {
   }
 }
 
-// The readout panels of one chart view: y1, y2, dy, rms and md of each
-// trace, then the cursors' two places and their distance.
-template <std::size_t N>
-void OscBindViewReadouts(Dgrmx& v, const std::array<TPanel*, N>& y1, const std::array<TPanel*, N>& y2,
-                         const std::array<TPanel*, N>& dy, const std::array<TPanel*, N>& rms,
-                         const std::array<TPanel*, N>& md, TPanel* t1, TPanel* t2, TPanel* dt) {
-  for (std::size_t c = 0; c < N; ++c) {
-    v.ReadoutY1[c] = y1[c];
-    v.ReadoutY2[c] = y2[c];
-    v.ReadoutDy[c] = dy[c];
-    v.ReadoutRms[c] = rms[c];
-    v.ReadoutMean[c] = md[c];
-  }
-  v.ReadoutT1 = t1;
-  v.ReadoutT2 = t2;
-  v.ReadoutDt = dt;
+// The cursor boxes and readout panels of one chart view, as both windows
+// name them: the time view's four channels with t1, t2 and dt, or the FFT
+// view's two traces with f1, f2 and df.
+struct OscViewCursors {
+  TCheckBox* level;  // the level (y) cursors
+  TCheckBox* span;   // the time (frequency) cursors
+  TCheckBox* rms;    // RMS and mean between the span cursors
+  std::span<TPanel* const> y1, y2, dy, rmsValues, means;
+  TPanel *at1, *at2, *distance;
+};
+
+template <class Window>
+OscViewCursors OscTimeViewCursors(Window& w) {
+  return {w.CheckBox_cursor_asseY, w.CheckBox_cursor_asseT, w.CheckBox_rms,         w.Panel_cursor_y1,
+          w.Panel_cursor_y2,       w.Panel_cursor_dy,       w.Panel_cursor_rms,     w.Panel_cursor_md,
+          w.Panel_cursor_time_t1,  w.Panel_cursor_time_t2,  w.Panel_cursor_time_dt};
 }
 
-// Hands a window's cursor readout panels to the chart: y1, y2, dy, rms and
-// md of four channels and t1, t2, dt to the time view, the same of two
-// traces and f1, f2, df to the FFT view. The window names its panels as
-// both the oscilloscope window and the viewer do.
+template <class Window>
+OscViewCursors OscFftViewCursors(Window& w) {
+  return {w.CheckBox_fft_cursor_asseY, w.CheckBox_fft_cursor_asseF, w.CheckBox_fft_rms,
+          w.Panel_fft_cursor_y1,       w.Panel_fft_cursor_y2,       w.Panel_fft_cursor_dy,
+          w.Panel_fft_cursor_rms,      w.Panel_fft_cursor_md,       w.Panel_fft_cursor_freq_f1,
+          w.Panel_fft_cursor_freq_f2,  w.Panel_fft_cursor_freq_df};
+}
+
+// Hands a view's readout panels to the view, which writes the cursors'
+// values into them.
+void OscBindViewReadouts(Dgrmx& v, const OscViewCursors& c);
+
+// Hands a window's cursor readout panels to the chart's time and FFT views.
 template <class Window>
 void OscBindChartReadouts(Window& w, Diagramx& chart) {
   if (chart.Inert()) return;
-  OscBindViewReadouts(*chart.TimeView, w.Panel_cursor_y1, w.Panel_cursor_y2, w.Panel_cursor_dy, w.Panel_cursor_rms,
-                      w.Panel_cursor_md, w.Panel_cursor_time_t1, w.Panel_cursor_time_t2, w.Panel_cursor_time_dt);
-  OscBindViewReadouts(*chart.FftView, w.Panel_fft_cursor_y1, w.Panel_fft_cursor_y2, w.Panel_fft_cursor_dy,
-                      w.Panel_fft_cursor_rms, w.Panel_fft_cursor_md, w.Panel_fft_cursor_freq_f1,
-                      w.Panel_fft_cursor_freq_f2, w.Panel_fft_cursor_freq_df);
+  OscBindViewReadouts(*chart.TimeView, OscTimeViewCursors(w));
+  OscBindViewReadouts(*chart.FftView, OscFftViewCursors(w));
 }
+
+// y1, y2 and dy of each trace, on while the level cursors are shown.
+void OscShowLevelReadouts(const OscViewCursors& c);
+// The span cursors' two places and their distance, on while they are shown.
+void OscShowSpanReadouts(const OscViewCursors& c);
+// RMS and mean of each trace, on while the span cursors and the RMS box are.
+void OscShowRmsReadouts(const OscViewCursors& c);

@@ -184,30 +184,32 @@ TForm_Oscx_load_dat::TForm_Oscx_load_dat(TComponent* AOwner) : TForm(AOwner) {
     y2 = readout(parent, 76, t + 44);
     dy = readout(parent, 148, t + 44);
   };
+  // A view's three boxes (RMS usable only with the span cursors), then the
+  // span's name and readouts.
+  auto boxesAndSpan = [&](TWinControl* parent, int t, int nameTop, int nameWidth, TCheckBox*& level, TCheckBox*& span,
+                          TCheckBox*& rms, TPanel*& name, TPanel*& at1, TPanel*& at2, TPanel*& distance) {
+    level = NewCheck(this, parent, 4, t, 200);
+    span = NewCheck(this, parent, 4, t + 20, 200);
+    rms = NewCheck(this, parent, 4, t + 40, 200);
+    rms->Enabled = false;
+    name = NewPanel(this, parent, 4, nameTop, nameWidth, 20);
+    at1 = readout(parent, 4, nameTop + 22);
+    at2 = readout(parent, 76, nameTop + 22);
+    distance = readout(parent, 148, nameTop + 22);
+  };
   for (int ch = 0; ch < 4; ++ch)
     block(TabSheet_cursori, 4 + ch * 74, 190, Shape_cursor[ch], Panel_cursor_nome[ch], Panel_cursor_md[ch],
           Panel_cursor_rms[ch], Panel_cursor_y1[ch], Panel_cursor_y2[ch], Panel_cursor_dy[ch]);
-  CheckBox_cursor_asseY = NewCheck(this, TabSheet_cursori, 4, 300, 200);
-  CheckBox_cursor_asseT = NewCheck(this, TabSheet_cursori, 4, 320, 200);
-  CheckBox_rms = NewCheck(this, TabSheet_cursori, 4, 340, 200);
-  CheckBox_rms->Enabled = false;
-  Panel_cursor_time_nome = NewPanel(this, TabSheet_cursori, 4, 362, 206, 20);
-  Panel_cursor_time_t1 = readout(TabSheet_cursori, 4, 384);
-  Panel_cursor_time_t2 = readout(TabSheet_cursori, 76, 384);
-  Panel_cursor_time_dt = readout(TabSheet_cursori, 148, 384);
+  boxesAndSpan(TabSheet_cursori, 300, 362, 206, CheckBox_cursor_asseY, CheckBox_cursor_asseT, CheckBox_rms,
+               Panel_cursor_time_nome, Panel_cursor_time_t1, Panel_cursor_time_t2, Panel_cursor_time_dt);
   GroupBox_fft_cursor = PlacedControl<TGroupBox>(TabSheet_cursori, TabSheet_cursori, 0, 410, 214, 250);
   GroupBox_fft_cursor->Caption = L"FFT";
   for (int f = 0; f < 2; ++f)
     block(GroupBox_fft_cursor, 16 + f * 74, 186, Shape_fft_cursor[f], Panel_fft_cursor_nome[f], Panel_fft_cursor_md[f],
           Panel_fft_cursor_rms[f], Panel_fft_cursor_y1[f], Panel_fft_cursor_y2[f], Panel_fft_cursor_dy[f]);
-  CheckBox_fft_cursor_asseY = NewCheck(this, GroupBox_fft_cursor, 4, 164, 200);
-  CheckBox_fft_cursor_asseF = NewCheck(this, GroupBox_fft_cursor, 4, 184, 200);
-  CheckBox_fft_rms = NewCheck(this, GroupBox_fft_cursor, 4, 204, 200);
-  CheckBox_fft_rms->Enabled = false;
-  Panel_cursor_freq_nome = NewPanel(this, GroupBox_fft_cursor, 4, 224, 202, 20);
-  Panel_fft_cursor_freq_f1 = readout(GroupBox_fft_cursor, 4, 246);
-  Panel_fft_cursor_freq_f2 = readout(GroupBox_fft_cursor, 76, 246);
-  Panel_fft_cursor_freq_df = readout(GroupBox_fft_cursor, 148, 246);
+  boxesAndSpan(GroupBox_fft_cursor, 164, 224, 202, CheckBox_fft_cursor_asseY, CheckBox_fft_cursor_asseF,
+               CheckBox_fft_rms, Panel_cursor_freq_nome, Panel_fft_cursor_freq_f1, Panel_fft_cursor_freq_f2,
+               Panel_fft_cursor_freq_df);
   CheckBox_cursor_asseY->OnClick = Bind(this, &TForm_Oscx_load_dat::CheckBox_cursor_asseYClick);
   CheckBox_cursor_asseT->OnClick = Bind(this, &TForm_Oscx_load_dat::CheckBox_cursor_asseTClick);
   CheckBox_rms->OnClick = Bind(this, &TForm_Oscx_load_dat::CheckBox_rmsClick);
@@ -380,9 +382,9 @@ void TForm_Oscx_load_dat::FormShow(TObject*) {
   Names = CaptureNamesFromCatalogue(_OscxVar.ViewerCatalogue, _OscxVar.ViewerCatalogueCount, first);
   const OscTimeBase tb = OscTimeBaseTable(Settings.DeviceType);
   TimeBase = CaptureTimeBaseFrom(tb.Entries, tb.Entries[0].Multiplier * tb.BasePeriod);
-  OscViewerShowYReadouts();
-  OscViewerShowFftYReadouts();
-  OscViewerShowFftFReadouts();
+  OscShowLevelReadouts(OscTimeViewCursors(*this));
+  OscShowLevelReadouts(OscFftViewCursors(*this));
+  OscShowSpanReadouts(OscFftViewCursors(*this));
   OscViewerApplyConfig();
   if (Chart && !Chart->Inert()) Chart->TimeView->Redraw();
   ControlBar_mainResize(nullptr);
@@ -450,8 +452,8 @@ void TForm_Oscx_load_dat::OscViewerApplyConfig() {
   }
   CheckBox_cursor_asseT->Checked = false;
   if (chart) Chart->TimeView->ShowTimeCursors = 0;
-  OscViewerShowTReadouts();
-  OscViewerShowRmsReadouts();
+  OscShowSpanReadouts(OscTimeViewCursors(*this));
+  OscShowRmsReadouts(OscTimeViewCursors(*this));
   for (int t = 0; t < 2; ++t) {
     TComboBox* boxes[2] = {ComboBox_fft_ch_real[t], ComboBox_fft_ch_imgx[t]};
     for (TComboBox* cb : boxes) {
@@ -490,8 +492,8 @@ void TForm_Oscx_load_dat::OscViewerApplyConfig() {
   }
   if (chart) Chart->FftView->ShowTimeCursors = 0;
   CheckBox_fft_cursor_asseF->Checked = false;
-  OscViewerShowFftFReadouts();
-  OscViewerShowFftRmsReadouts();
+  OscShowSpanReadouts(OscFftViewCursors(*this));
+  OscShowRmsReadouts(OscFftViewCursors(*this));
 }
 
 void TForm_Oscx_load_dat::OscViewerFftNames() {
@@ -502,36 +504,6 @@ void TForm_Oscx_load_dat::OscViewerFftNames() {
     for (TPanel* p : panels[t]) p->Caption = name;
     if (Chart && !Chart->Inert()) CopyName(Chart->FftView->Channels[t].Name, 25, name);
   }
-}
-
-// ---- readout groups
-void TForm_Oscx_load_dat::OscViewerShowYReadouts() {
-  const bool on = CheckBox_cursor_asseY->Checked;
-  for (int ch = 0; ch < 4; ++ch)
-    for (TPanel* p : {Panel_cursor_y1[ch], Panel_cursor_y2[ch], Panel_cursor_dy[ch]}) Readout(p, on);
-}
-void TForm_Oscx_load_dat::OscViewerShowTReadouts() {
-  const bool on = CheckBox_cursor_asseT->Checked;
-  for (TPanel* p : {Panel_cursor_time_t1, Panel_cursor_time_t2, Panel_cursor_time_dt}) Readout(p, on);
-}
-void TForm_Oscx_load_dat::OscViewerShowRmsReadouts() {
-  const bool on = CheckBox_cursor_asseT->Checked && CheckBox_rms->Checked;
-  for (int ch = 0; ch < 4; ++ch)
-    for (TPanel* p : {Panel_cursor_rms[ch], Panel_cursor_md[ch]}) Readout(p, on);
-}
-void TForm_Oscx_load_dat::OscViewerShowFftYReadouts() {
-  const bool on = CheckBox_fft_cursor_asseY->Checked;
-  for (int t = 0; t < 2; ++t)
-    for (TPanel* p : {Panel_fft_cursor_y1[t], Panel_fft_cursor_y2[t], Panel_fft_cursor_dy[t]}) Readout(p, on);
-}
-void TForm_Oscx_load_dat::OscViewerShowFftFReadouts() {
-  const bool on = CheckBox_fft_cursor_asseF->Checked;
-  for (TPanel* p : {Panel_fft_cursor_freq_f1, Panel_fft_cursor_freq_f2, Panel_fft_cursor_freq_df}) Readout(p, on);
-}
-void TForm_Oscx_load_dat::OscViewerShowFftRmsReadouts() {
-  const bool on = CheckBox_fft_cursor_asseF->Checked && CheckBox_fft_rms->Checked;
-  for (int t = 0; t < 2; ++t)
-    for (TPanel* p : {Panel_fft_cursor_rms[t], Panel_fft_cursor_md[t]}) Readout(p, on);
 }
 
 // ============================================================ reading files
@@ -697,23 +669,21 @@ void TForm_Oscx_load_dat::TabSheet_scalaShow(TObject*) {
 // The three cursor boxes of the time view (fft false) or the FFT view:
 // level cursors, time (frequency) cursors, RMS between them.
 void TForm_Oscx_load_dat::CursorBoxChanged(bool fft, int box) {
-  TCheckBox* y = fft ? CheckBox_fft_cursor_asseY : CheckBox_cursor_asseY;
-  TCheckBox* t = fft ? CheckBox_fft_cursor_asseF : CheckBox_cursor_asseT;
-  TCheckBox* rms = fft ? CheckBox_fft_rms : CheckBox_rms;
+  const OscViewCursors c = fft ? OscFftViewCursors(*this) : OscTimeViewCursors(*this);
   Dgrmx* v = Chart && !Chart->Inert() ? (fft ? Chart->FftView.get() : Chart->TimeView.get()) : nullptr;
   if (box == kBoxLevel) {
     if (v) {
-      v->ShowLevelCursors = y->Checked ? 1 : 0;
+      v->ShowLevelCursors = c.level->Checked ? 1 : 0;
       v->Redraw();
     }
-    fft ? OscViewerShowFftYReadouts() : OscViewerShowYReadouts();
+    OscShowLevelReadouts(c);
     return;
   }
   if (box == kBoxTime) {
-    rms->Enabled = t->Checked;
-    if (v) v->ShowTimeCursors = t->Checked ? 1 : 0;
+    c.rms->Enabled = c.span->Checked;
+    if (v) v->ShowTimeCursors = c.span->Checked ? 1 : 0;
   } else if (v) {
-    v->ShowRms = rms->Checked ? 1 : 0;
+    v->ShowRms = c.rms->Checked ? 1 : 0;
   }
   if (v) {
     // Placing both handles again recomputes RMS and mean between them.
@@ -723,8 +693,8 @@ void TForm_Oscx_load_dat::CursorBoxChanged(bool fft, int box) {
     }
     v->Redraw();
   }
-  if (box == kBoxTime) fft ? OscViewerShowFftFReadouts() : OscViewerShowTReadouts();
-  fft ? OscViewerShowFftRmsReadouts() : OscViewerShowRmsReadouts();
+  if (box == kBoxTime) OscShowSpanReadouts(c);
+  OscShowRmsReadouts(c);
 }
 
 void TForm_Oscx_load_dat::CheckBox_cursor_asseYClick(TObject*) { CursorBoxChanged(false, kBoxLevel); }

@@ -118,12 +118,6 @@ class TForm_Oscx_load_dat : public TForm {
   void OscViewerApplyConfig();
   void OscViewerSetCaption(uint8_t modelCode);
   void OscViewerFftNames();
-  void OscViewerShowYReadouts();
-  void OscViewerShowTReadouts();
-  void OscViewerShowRmsReadouts();
-  void OscViewerShowFftYReadouts();
-  void OscViewerShowFftFReadouts();
-  void OscViewerShowFftRmsReadouts();
   // Reads a .dmg file and shows it when it is accepted.
   void ReadDmgFile(const UnicodeString& path);
   // Takes an accepted capture: records, samples, caption, file name, finish.

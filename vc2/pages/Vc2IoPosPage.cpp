@@ -280,21 +280,16 @@ void TVC2IoPosFrame::ComboBox_tipo_single_inedge_or_contChange(TObject*) {
   SendIfLive(kOffFlag2);
 }
 
-void TVC2IoPosFrame::ComboBox_set_input_an0Change(TObject*) {
-  if (!Ready() || ComboBox_set_input_an0->ItemIndex < 0) return;
-  SetBit(kOffDriveFlag1, 2, ComboBox_set_input_an0->ItemIndex);
+void TVC2IoPosFrame::AnalogInputRoleChange(TComboBox* combo, unsigned bit) {
+  if (!Ready() || combo->ItemIndex < 0) return;
+  SetBit(kOffDriveFlag1, bit, combo->ItemIndex);
   ShowDriveFlags();
   if (ViewIndex == 0 && VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
   SendIfLive(kOffDriveFlag1);
 }
 
-void TVC2IoPosFrame::ComboBox_set_input_an1Change(TObject*) {
-  if (!Ready() || ComboBox_set_input_an1->ItemIndex < 0) return;
-  SetBit(kOffDriveFlag1, 3, ComboBox_set_input_an1->ItemIndex);
-  ShowDriveFlags();
-  if (ViewIndex == 0 && VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
-  SendIfLive(kOffDriveFlag1);
-}
+void TVC2IoPosFrame::ComboBox_set_input_an0Change(TObject*) { AnalogInputRoleChange(ComboBox_set_input_an0, 2); }
+void TVC2IoPosFrame::ComboBox_set_input_an1Change(TObject*) { AnalogInputRoleChange(ComboBox_set_input_an1, 3); }
 
 void TVC2IoPosFrame::ComboBox_pos_single_assol_relativChange(TObject*) {
   if (!Ready() || ComboBox_pos_single_assol_relativ->ItemIndex < 0) return;

@@ -114,6 +114,10 @@ class TVC2IoPosFrame : public TVC2PosTablePollFrame {
   void ComboBox_tipo_single_inedge_or_contChange(TObject*);
   void ComboBox_set_input_an0Change(TObject*);
   void ComboBox_set_input_an1Change(TObject*);
+  // An analog input's role chosen in its combo: its bit of drive flag word
+  // 1, the flags shown, the remote bands laid out again (they follow the
+  // roles), the word sent.
+  void AnalogInputRoleChange(TComboBox* combo, unsigned bit);
   void ComboBox_pos_single_assol_relativChange(TObject*);
 
   uint16_t Mode() const;

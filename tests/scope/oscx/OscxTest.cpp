@@ -113,6 +113,41 @@ TEST_F(OscxWindow, WithoutTimeCursorsRmsIsDisabledAndReadoutsGrey) {
   EXPECT_EQ(w->Chart->TimeView->ShowTimeCursors, 1);
 }
 
+// The FFT view's boxes drive the FFT view and its own readouts and leave
+// the time view's alone.
+TEST_F(OscxWindow, FftCursorBoxesDriveTheFftViewAndItsReadoutsOnly) {
+  TForm_Oscx* w = Open();
+  w->CheckBox_cursor_asseY->Checked = false;
+  w->CheckBox_cursor_asseY->Checked = true;
+  w->CheckBox_cursor_asseT->Checked = false;
+  w->CheckBox_cursor_asseT->Checked = true;
+  w->CheckBox_fft_cursor_asseF->Checked = true;
+  w->CheckBox_fft_cursor_asseF->Checked = false;
+  w->CheckBox_fft_cursor_asseY->Checked = false;
+  EXPECT_FALSE(w->CheckBox_fft_rms->Enabled);
+  EXPECT_EQ(w->Chart->FftView->ShowTimeCursors, 0);
+  EXPECT_EQ(w->Chart->FftView->ShowLevelCursors, 0);
+  for (int t = 0; t < 2; ++t)
+    for (TPanel* p : {w->Panel_fft_cursor_y1[t], w->Panel_fft_cursor_dy[t], w->Panel_fft_cursor_rms[t],
+                      w->Panel_fft_cursor_md[t]}) {
+      EXPECT_EQ(p->Caption(), L"-----");
+      EXPECT_EQ(p->Font->Color, 0x808080u);
+    }
+  for (TPanel* p : {w->Panel_fft_cursor_freq_f1, w->Panel_fft_cursor_freq_df}) EXPECT_EQ(p->Caption(), L"-----");
+  // The time view's boxes and readouts keep what they showed.
+  EXPECT_TRUE(w->CheckBox_rms->Enabled);
+  EXPECT_EQ(w->Chart->TimeView->ShowTimeCursors, 1);
+  EXPECT_EQ(w->Chart->TimeView->ShowLevelCursors, 1);
+  for (TPanel* p : {w->Panel_cursor_time_t1, w->Panel_cursor_time_dt, w->Panel_cursor_y1[0], w->Panel_cursor_dy[3]})
+    EXPECT_EQ(p->Font->Color, TColor(clBlack));
+
+  w->CheckBox_fft_cursor_asseF->Checked = true;
+  EXPECT_TRUE(w->CheckBox_fft_rms->Enabled);
+  EXPECT_EQ(w->Chart->FftView->ShowTimeCursors, 1);
+  EXPECT_EQ(w->Panel_fft_cursor_freq_f2->Font->Color, TColor(clBlack));
+  EXPECT_EQ(w->Panel_fft_cursor_rms[1]->Font->Color, 0x808080u);  // the RMS box is still clear
+}
+
 TEST_F(OscxWindow, RollingDisablesTheTriggerEditorsAndDrags) {
   _OscxVar.LiveConfig.TriggerType = kTrigAutomatic;
   TForm_Oscx* w = Open();
