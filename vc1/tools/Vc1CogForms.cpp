@@ -157,7 +157,7 @@ TVC1Form_tar_cog::TVC1Form_tar_cog(TComponent* AOwner) : TForm(AOwner) {
   Panel_deb2 = deb[1];
   Panel_deb3 = deb[2];
 
-  BuildCogRunBody(this, this);
+  BuildCogRunBody(this, this, &Vc1CogEntry);
 
   Timer_monitor_seriale = new TTimer(this, 1, true);
   Timer_ctrl = new TTimer(this, 30, false);
@@ -166,7 +166,6 @@ TVC1Form_tar_cog::TVC1Form_tar_cog(TComponent* AOwner) : TForm(AOwner) {
   BitBtn_stop->OnClick = Bind(this, &TVC1Form_tar_cog::BitBtn_stopClick);
   BitBtn_Terminal->OnClick = Bind(this, &TVC1Form_tar_cog::BitBtn_TerminalClick);
   BitBtn_oscx->OnClick = Bind(this, &TVC1Form_tar_cog::BitBtn_oscxClick);
-  StringGrid_cog->OnDrawCell = Bind(this, &TVC1Form_tar_cog::StringGrid_cogDrawCell);
   Timer_monitor_seriale->OnTimer = Bind(this, &TVC1Form_tar_cog::Timer_monitor_serialeTimer);
   Timer_ctrl->OnTimer = Bind(this, &TVC1Form_tar_cog::Timer_ctrlTimer);
   CalibHookForm(this);
@@ -174,16 +173,14 @@ TVC1Form_tar_cog::TVC1Form_tar_cog(TComponent* AOwner) : TForm(AOwner) {
 
 TVC1Form_tar_cog::~TVC1Form_tar_cog() {
   CoggingChartDestroy();
-  DeleteStbarx(Stbar);
+  FreeStatusBar();
 }
 
 void TVC1Form_tar_cog::FormCreate(TObject*) {
   g_run.Running = false;
   g_run.StopOwed = false;
   g_run.LastGoodLink = GetTickCount();
-  cell0_.draw = &DrawVc1WindowLinkCell;
-  cell1_.draw = &DrawVc1WindowAlarmCell;
-  Stbar = new Stbarx(PanelTar_Pos_SensorStb, cells_, true);
+  MakeStatusBar(PanelTar_Pos_SensorStb, &DrawVc1WindowLinkCell, &DrawVc1WindowAlarmCell);
   CoggingChartCreate(Panel_graph);
   LoadChart();
 }
@@ -213,10 +210,6 @@ void TVC1Form_tar_cog::FormShow(TObject*) {
   StringGrid_cog->RowCount = kCogTableSize + 1;
   RichEdit_taratura->Clear();
   DrawDial(0, DIAL_NEEDLE);
-}
-
-void TVC1Form_tar_cog::StringGrid_cogDrawCell(TObject*, int ACol, int ARow, const TRect& Rect, TGridDrawState) {
-  Vc1DrawCogGridCell(StringGrid_cog->Canvas(), Rect, ACol, ARow, 0, 4);
 }
 
 void TVC1Form_tar_cog::BitBtn_startClick(TObject*) {
@@ -377,7 +370,7 @@ void TVC1Form_tar_cog::FormClose(TObject*, TCloseAction&) {
     g_run.Running = false;
   }
   CoggingChartDestroy();
-  DeleteStbarx(Stbar);
+  FreeStatusBar();
 }
 
 void TVC1Form_tar_cog::BitBtn_TerminalClick(TObject*) { Vc1OpenCommissioning(g_Vc1FrameServices.Tools.ShowTerminal); }

@@ -65,7 +65,7 @@ TVC2Form_tar_cog::TVC2Form_tar_cog(TComponent* AOwner)
   BitBtn_close->Enabled = false;
   BitBtn_Terminal->Hint = L"Terminal Debug";
 
-  BuildCogRunBody(this, Panel_body);
+  BuildCogRunBody(this, Panel_body, &CogEntry);
   Panel_deb1 = CalibPanel(this, Panel_debug, L"Panel_deb1");
   Panel_deb2 = CalibPanel(this, Panel_debug, L"Panel_deb2");
   Panel_deb3 = CalibPanel(this, Panel_debug, L"Panel_deb3");
@@ -78,7 +78,6 @@ TVC2Form_tar_cog::TVC2Form_tar_cog(TComponent* AOwner)
   BitBtn_Terminal->OnClick = Bind(this, &TVC2Form_tar_cog::BitBtn_TerminalClick);
   BitBtn_F1->OnClick = Bind(this, &TVC2Form_tar_cog::BitBtn_F1Click);
   BitBtn_oscx->OnClick = Bind(this, &TVC2Form_tar_cog::BitBtn_oscxClick);
-  StringGrid_cog->OnDrawCell = Bind(this, &TVC2Form_tar_cog::StringGrid_cogDrawCell);
   Timer_monitor_seriale->OnTimer = Bind(this, &TVC2Form_tar_cog::Timer_monitor_serialeTimer);
   Timer_ctrl->OnTimer = Bind(this, &TVC2Form_tar_cog::Timer_ctrlTimer);
   CalibHookForm(this);
@@ -107,10 +106,6 @@ void TVC2Form_tar_cog::FormShow(TObject*) {
   Panel_posizione->Caption = L"-----";
   StringGrid_cog->RowCount = kCogTableSize + 1;
   DrawDial(0, DIAL_NEEDLE);
-}
-
-void TVC2Form_tar_cog::StringGrid_cogDrawCell(TObject*, int ACol, int ARow, const TRect& Rect, TGridDrawState) {
-  DrawCogGridCell(StringGrid_cog->Canvas(), Rect, ACol, ARow, 0);
 }
 
 void TVC2Form_tar_cog::BitBtn_startClick(TObject*) {
