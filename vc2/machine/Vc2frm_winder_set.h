@@ -72,7 +72,7 @@ struct WinderPidFields {
 };
 WinderPidFields WinderPidFieldsOf(uint16_t role);
 
-class TVC2Frame_Winder_PID : public TPageFrame {
+class TVC2Frame_Winder_PID : public TPageFrame, public WinderRadiusRows {
  public:
   TVC2Frame_Winder_PID(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_reg_avvolgitore_svolgitore;
@@ -82,13 +82,6 @@ class TVC2Frame_Winder_PID : public TPageFrame {
   TFlowPanel* FlowPanel_RaggioMax;
   TFlowPanel* FlowPanel_RaggioMin;
   TFlowPanel* FlowPanel_FiltroStimaRaggio;
-  TPanel* Panel_avvol_svolg_dat;
-  TPanel* Panel_AvvolgitoreRaggio_str;
-  TPanel* Panel_AvvolgitoreRaggio_dat;
-  TPanel* Panel_SvolgitoreRaggio_str;
-  TPanel* Panel_SvolgitoreRaggio_dat;
-  TPanel* Panel_vel_enc_linea_mms_str;
-  TPanel* Panel_vel_enc_linea_mms_dat;
   MemoUpDwx<uint16_t>* MemoKp = nullptr;
   MemoUpDwx<uint16_t>* MemoKi = nullptr;
   // The role the gains were bound by at the last PageLoad.
