@@ -222,8 +222,7 @@ void TVC1Form_tar_cog::BitBtn_startClick(TObject*) {
     r.RingFlags =
         static_cast<uint8_t>((r.RingFlags & ~(VC1_COG_SEARCH_FAILED | VC1_COG_TIMEOUT_HANDLED)) | VC1_COG_STARTED);
   }
-  LargestMagnitude = 0;
-  ScaleLimit = 0;
+  ForgetTableScale();
   g_run.LastShownPhase = 255;
   g_run.StartTick = GetTickCount();
   _VC1.Link.LinkFlags[1].fetch_and(static_cast<uint8_t>(~VC1_LF1_RESULT_BLOCK));
@@ -310,9 +309,7 @@ void TVC1Form_tar_cog::MonitorProcedure() {
   if (TakeRunFlag(VC1_COG_NEW_DATA)) {
     uint8_t table[kCogTableSize];
     CopyTable(0, table);
-    ScaleLimit = CoggingChartGrow(table, LargestMagnitude);
-    StringGrid_cog->Invalidate();
-    if (CoggingChart) CoggingChart->Redraw();
+    ShowGrownTable(table);
   }
   // 10. The rotor angle.
   if (b.Phase <= kPhaseDone) {
@@ -355,11 +352,7 @@ void TVC1Form_tar_cog::Timer_ctrlTimer(TObject*) {
   Vc1SetProc(PROC_COGGING, 0);
   Timer_ctrl->Enabled = false;
   g_run.Running = false;
-  BitBtn_stop->Enabled = false;
-  BitBtn_close->Enabled = true;
-  BitBtn_start->Enabled = true;
-  ProgressBar_tar_sensor->Position = 0;
-  Application->MessageBox(Tx(kCogTxtSearchFailed), Tx(kCalibTxtAttention), MB_OK | MB_ICONEXCLAMATION);
+  ShowCogSearchFailed(BitBtn_start, BitBtn_stop, BitBtn_close, ProgressBar_tar_sensor);
 }
 
 void TVC1Form_tar_cog::FormClose(TObject*, TCloseAction&) {

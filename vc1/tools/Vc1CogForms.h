@@ -87,9 +87,6 @@ class TVC1Form_tar_cog : public TForm, public CalibRunFrame, public CogRunContro
   // The supervision of one tick.
   void MonitorProcedure();
 
-  // The run's largest table magnitude and the chart's scale limit.
-  double LargestMagnitude = 0;
-  double ScaleLimit = 0;
 };
 extern TVC1Form_tar_cog* VC1Form_tar_cog;
 

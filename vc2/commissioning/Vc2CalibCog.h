@@ -62,8 +62,6 @@ class TVC2Form_tar_cog : public TVC2CalibForm, public CogRunControls {
   void BitBtn_F1Click(TObject* Sender);
   void BitBtn_oscxClick(TObject* Sender);
 
-  double LargestMagnitude = 0;  // of this run's tables
-  double ChartScale = 0;
   DialBlink Blink;
 
  private:

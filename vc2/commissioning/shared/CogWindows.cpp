@@ -5,6 +5,14 @@
 #include "vc2/commissioning/ControlPlace.h"
 #include "vc2/commissioning/shared/CalibParts.h"
 
+void ShowCogSearchFailed(TBitBtn* start, TBitBtn* stop, TBitBtn* close, TProgressBar* bar) {
+  stop->Enabled = false;
+  close->Enabled = true;
+  start->Enabled = true;
+  bar->Position = 0;
+  Application->MessageBox(Tx(kCogTxtSearchFailed), Tx(kCalibTxtAttention), MB_OK | MB_ICONEXCLAMATION);
+}
+
 void BuildCogTableBox(TComponent* owner, TWinControl* parent, TGroupBox*& box, TStringGrid*& grid) {
   box = AlignControl<TGroupBox>(owner, parent, L"GroupBox_cam_table", alRight);
   box->Width = 140;
@@ -28,6 +36,12 @@ void CogRunControls::BuildCogRunBody(TComponent* owner, TWinControl* parent, int
   Panel_posizione = CalibPanel(owner, Panel_str_position, L"Panel_posizione", 110, 2, 116, 22);
   Panel_graph = CalibPanel(owner, GroupBox_taratura_pos_sensor, L"Panel_graph", 0, 230, 420, 160);
   Panel_graph->Align = alClient;
+}
+
+void CogRunControls::ShowGrownTable(const uint8_t* table) {
+  ScaleLimit = CoggingChartGrow(table, LargestMagnitude);
+  StringGrid_cog->Invalidate();
+  if (CoggingChart) CoggingChart->Redraw();
 }
 
 TCogWarnForm::TCogWarnForm(TComponent* AOwner, const wchar_t* name, bool redGroup, bool closeDefault) : TForm(AOwner) {

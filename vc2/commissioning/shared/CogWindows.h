@@ -28,7 +28,20 @@ struct CogRunControls : RotorDial {
   // live table (view 0) of `entry`, 4 pixels right of each value, as the
   // link fills it.
   void BuildCogRunBody(TComponent* owner, TWinControl* parent, int8_t (*entry)(uint8_t view, unsigned i));
+
+  // The run's largest table magnitude and the chart's scale limit, both
+  // forgotten when a run starts.
+  double LargestMagnitude = 0;
+  double ScaleLimit = 0;
+  void ForgetTableScale() { LargestMagnitude = ScaleLimit = 0; }
+  // More of the table arrived (the line's copy of the live table): the
+  // chart grows to it, grid and chart are redrawn.
+  void ShowGrownTable(const uint8_t* table);
 };
+
+// The end of a run whose zero search passed its limit, once the line sent
+// its stop: Stop off, Close and Start on, the bar emptied, the error said.
+void ShowCogSearchFailed(TBitBtn* start, TBitBtn* stop, TBitBtn* close, TProgressBar* bar);
 
 // The table group box (140 pixels, right) holding the two-column grid.
 void BuildCogTableBox(TComponent* owner, TWinControl* parent, TGroupBox*& box, TStringGrid*& grid);
