@@ -71,7 +71,7 @@ int Bottom(TControl* c) { return c->GetTop() + c->GetHeight(); }
 // ---- winder settings --------------------------------------------------------------------
 
 TVC2Frame_Winder_AvvolgSet::TVC2Frame_Winder_AvvolgSet(TComponent* owner, uint8_t view)
-    : TPageFrame(owner, view, kWidth, 560, kVc2PageLine) {
+    : TVC2MachinePageFrame(owner, view, kWidth, 560) {
   GroupBox_setting = NewTitleGroup(Panel_frm, 16, alNone);
   GroupBox_setting->SetBounds(8, 8, kWidth - 16, 540);
   std::vector<TFlowPanel*> ratio;
@@ -133,7 +133,7 @@ void TVC2Frame_Winder_AvvolgSet::AfterTexts() {
 // ---- line encoder -----------------------------------------------------------------------
 
 TVC2Frame_Winder_EncoderLinea::TVC2Frame_Winder_EncoderLinea(TComponent* owner, uint8_t view)
-    : TPageFrame(owner, view, kWidth, 320, kVc2PageLine) {
+    : TVC2MachinePageFrame(owner, view, kWidth, 320) {
   GroupBox_encoder_linea = NewTitleGroup(Panel_frm, 16, alNone);
   GroupBox_encoder_linea->SetBounds(8, 8, kWidth - 16, 300);
   TPanel* unusedFlag = nullptr;
@@ -188,7 +188,7 @@ WinderPidFields WinderPidFieldsOf(uint16_t role) {
   return {kGainKp.offset, kGainKi.offset, 1};
 }
 
-TVC2Frame_Winder_PID::TVC2Frame_Winder_PID(TComponent* owner, uint8_t view) : TPageFrame(owner, view, kWidth, 400, kVc2PageLine) {
+TVC2Frame_Winder_PID::TVC2Frame_Winder_PID(TComponent* owner, uint8_t view) : TVC2MachinePageFrame(owner, view, kWidth, 400) {
   std::vector<TFlowPanel*> gains;
   GroupBox_reg_avvolgitore_svolgitore = Vc2FieldGroup(*this, Panel_frm, 8, 8, kWidth - 16, 2, gains);
   FlowPanel_kp = gains[0];
