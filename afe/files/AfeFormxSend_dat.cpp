@@ -38,10 +38,6 @@ constexpr uint8_t kFlagStore = 0x01, kFlagOption = 0x02;
 constexpr uint8_t kStatusStoring = 0x02, kStatusWriteRefused = 0x08;
 constexpr TColor kGreen = static_cast<TColor>(0x008000);
 
-StbarCell g_cellLink{0, 0, 0, 115, &AfeStbarLinkCell};
-StbarCell g_cellState{0, 0, 0, 115, &AfeStbarStateCell};
-StbarCell* g_cells[] = {&g_cellLink, &g_cellState, nullptr};
-
 TransferDescriptor& Xfer() { return _AFE.Transfer; }
 bool Compatible() { return LinkFlagTest(0, LF0_FW_COMPATIBLE); }
 bool Answers() { return LinkFlagTest(0, LF0_LINK_UP); }
@@ -189,7 +185,7 @@ bool SendImageToDrive() {
 
 // ---------------------------------------------------------------- the window
 
-TAfeFormSend_dat::TAfeFormSend_dat(TComponent* AOwner) : TForm(AOwner) {
+TAfeFormSend_dat::TAfeFormSend_dat(TComponent* AOwner) : TSendDriveWindow(AOwner) {
   SetUpWindowFrame(this, L"AfeFormSend_dat", bsDialog, poScreenCenter, 366, 260);
 
   Panel_dat_send = AddSendTitle(this, Panel_str_speed);
@@ -201,40 +197,17 @@ TAfeFormSend_dat::TAfeFormSend_dat(TComponent* AOwner) : TForm(AOwner) {
   Panel_CGauge_dat_check = NewAlignedPanel(this, this, alTop, 40);
   Image_cgauge = AlignControl<TProgressBar>(this, Panel_CGauge_dat_check, nullptr, alClient);
 
-  const SendButtonRow row = AddSendButtonRow(this, Bind(this, &TAfeFormSend_dat::BitBtn_send_allClick),
-                                             Bind(this, &TAfeFormSend_dat::BitBtn_closeClick));
-  Panel_buttons = row.Panel;
-  BitBtn_send_all = row.Send;
-  BitBtn_close = row.Close;
-
-  PanelSend_AfeStb = AddSendStatusPanel(this);
-
-  Timer_monitor_seriale = new TTimer(this, 10, true, Bind(this, &TAfeFormSend_dat::Timer_monitor_serialeTimer));
+  AddButtonsAndStatus(&AfeStbarLinkCell, &AfeStbarStateCell, 10);
   OnShow = Bind(this, &TAfeFormSend_dat::FormShow);
-  OnClose = Bind(this, &TAfeFormSend_dat::FormClose);
-  FormCreate(this);
 }
-
-TAfeFormSend_dat::~TAfeFormSend_dat() {
-  Timer_monitor_seriale->Enabled = false;
-  if (stbar_) DeleteStbarx(stbar_);
-}
-
-void TAfeFormSend_dat::FormCreate(TObject*) { stbar_ = new Stbarx(PanelSend_AfeStb, g_cells, false); }
 
 void TAfeFormSend_dat::FormShow(TObject*) {
   GaugeMax = GaugeValue = 0;
-  Image_cgauge->Max = 1;
-  Image_cgauge->Position = 0;
-  GroupBox_attenzione->Caption = Tx(sendtext::Attention);
-  PlaceSendButtons({Panel_buttons, BitBtn_send_all, BitBtn_close});
+  ShowSendWindow(1);
   SendOnline = 1;
   SendingActive = 0;
   Xfer().Progress.store(0);
-  if (stbar_) stbar_->Redraw();
 }
-
-void TAfeFormSend_dat::FormClose(TObject*, TCloseAction&) { Timer_monitor_seriale->Enabled = false; }
 
 void TAfeFormSend_dat::BitBtn_send_allClick(TObject*) {
   // A send in flight owns the descriptor.
@@ -258,8 +231,6 @@ void TAfeFormSend_dat::BitBtn_send_allClick(TObject*) {
   LastProgressMs = MonotonicMs();
   BitBtn_send_all->Enabled = false;
 }
-
-void TAfeFormSend_dat::BitBtn_closeClick(TObject*) { ModalResult = mrOk; }
 
 void TAfeFormSend_dat::Timer_monitor_serialeTimer(TObject*) { AfeSendWindowTick(); }
 

@@ -18,34 +18,21 @@
 #pragma once
 #include <cstdint>
 
+#include "core/forms/SendWindowParts.h"
 #include "platform/ui/Vcl.h"
 
-class Stbarx;
-
-class TAfeFormSend_dat : public TForm {
+// The warning stands in a frame panel, the gauge in a panel of its own.
+class TAfeFormSend_dat : public TSendDriveWindow {
  public:
   explicit TAfeFormSend_dat(TComponent* AOwner);
-  ~TAfeFormSend_dat() override;
 
   TPanel* Panel_str_speed;
-  TPanel* Panel_dat_send;
-  TGroupBox* GroupBox_attenzione;
   TPanel* Panel_cornice_testo;
-  TRichEdit* RichEdit_dialog;
   TPanel* Panel_CGauge_dat_check;
-  TProgressBar* Image_cgauge;
-  TPanel* Panel_buttons;
-  TBitBtn* BitBtn_send_all;
-  TBitBtn* BitBtn_close;
-  TPanel* PanelSend_AfeStb;
-  TTimer* Timer_monitor_seriale;
 
-  void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
-  void BitBtn_send_allClick(TObject* Sender);
-  void BitBtn_closeClick(TObject* Sender);
-  void Timer_monitor_serialeTimer(TObject* Sender);
+  void BitBtn_send_allClick(TObject* Sender) override;
+  void Timer_monitor_serialeTimer(TObject* Sender) override;
 
   // A send is running / the previous tick saw a compatible link.
   uint8_t SendingActive = 0;
@@ -59,9 +46,6 @@ class TAfeFormSend_dat : public TForm {
   // last moved.
   uint32_t SeenProgress = 0, SeenOffset = 0;
   uint64_t LastProgressMs = 0;
-
- private:
-  Stbarx* stbar_ = nullptr;
 };
 extern TAfeFormSend_dat* AfeFormSend_dat;
 

@@ -96,6 +96,64 @@ TPanel* AddSendStatusPanel(TForm* owner) {
   return panel;
 }
 
+TSendDriveWindow::~TSendDriveWindow() {
+  if (Timer_monitor_seriale) Timer_monitor_seriale->Enabled = false;
+  FreeStatusBar();
+}
+
+void TSendDriveWindow::AddWarning(int boxHeight) {
+  GroupBox_attenzione = AddAttentionBox(this, boxHeight);
+  RichEdit_dialog = AddWarningText(this, GroupBox_attenzione);
+}
+
+void TSendDriveWindow::AddButtonsAndStatus(StbarPainter link, StbarPainter state, unsigned intervalMs) {
+  const SendButtonRow row = AddSendButtonRow(this, Bind(this, &TSendDriveWindow::BitBtn_send_allClick),
+                                             Bind(this, &TSendDriveWindow::BitBtn_closeClick));
+  Panel_buttons = row.Panel;
+  BitBtn_send_all = row.Send;
+  BitBtn_close = row.Close;
+  PanelSend_DRVStb = AddSendStatusPanel(this);
+  Timer_monitor_seriale =
+      new TTimer(this, intervalMs, true, Bind(this, &TSendDriveWindow::Timer_monitor_serialeTimer));
+  MakeStatusBar(PanelSend_DRVStb, link, state, false);
+  OnClose = Bind(this, &TSendDriveWindow::FormClose);
+}
+
+void TSendDriveWindow::ShowSendWindow(int gaugeMax) {
+  Image_cgauge->Max = gaugeMax;
+  Image_cgauge->Position = 0;
+  GroupBox_attenzione->Caption = Tx(sendtext::Attention);
+  PlaceSendButtons({Panel_buttons, BitBtn_send_all, BitBtn_close});
+  if (Stbar) Stbar->Redraw();
+}
+
+void TSendDriveWindow::BitBtn_closeClick(TObject*) { ModalResult = mrOk; }
+
+void TSendDriveWindow::FormClose(TObject*, TCloseAction&) { Timer_monitor_seriale->Enabled = false; }
+
+void TSendDriveWindow::SetStateLine(const UnicodeString& text, TColor colour) {
+  SetWarningStateLine(RichEdit_dialog, text, colour);
+}
+
+void StoreWindowControls::AddStoreMessage(TForm* owner) {
+  GroupBox_attenzione = AddAttentionBox(owner, 50);
+  Panel_dat_send = NewAlignedPanel(owner, GroupBox_attenzione, alClient);
+  Panel_dat_send->Color = clInfoBk;
+  Image_cgauge = new TProgressBar(owner);
+  Image_cgauge->Parent = owner;
+}
+
+void StoreWindowControls::AddStoreStatus(TForm* owner, TNotifyEvent onTick) {
+  PanelSend_DRVStb = AddSendStatusPanel(owner);
+  Timer_monitor_seriale = new TTimer(owner, 10, false, std::move(onTick));
+}
+
+void StoreWindowControls::ShowStoreWindow(int gaugeMax) {
+  Image_cgauge->Max = gaugeMax;
+  Image_cgauge->Position = 0;
+  GroupBox_attenzione->Caption = Tx(sendtext::Attention);
+}
+
 void SetTransferRange(TransferDescriptor& t, std::mutex& lock, uint32_t start, uint32_t end, uint8_t flags,
                       void (*callback)()) {
   std::lock_guard<std::mutex> lk(lock);

@@ -10,6 +10,7 @@
 
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
+#include "core/forms/Stbar.h"
 #include "core/forms/WindowTexts.h"
 #include "platform/ui/Vcl.h"
 
@@ -58,6 +59,69 @@ void PlaceSendButtons(const SendButtonRow& row);
 
 // The bottom strip (23 high) that holds a send window's status bar.
 TPanel* AddSendStatusPanel(TForm* owner);
+
+// The data-send window of every line (the VC1 drive and motor windows, the
+// VC2 and AFE drive windows): the line's title on top, the attention box
+// with the warning, the gauge, the line's own rows, the send and close
+// buttons, and the status bar at the bottom. A line's constructor builds
+// its title, the warning and gauge (AddWarning or its own), its rows, then
+// AddButtonsAndStatus; the send, its progress and what the window shows
+// are the line's.
+class TSendDriveWindow : public TForm, public TwoCellStatusBar {
+ public:
+  // The monitor timer stopped, the bar freed.
+  ~TSendDriveWindow() override;
+
+  TPanel* Panel_dat_send = nullptr;
+  TGroupBox* GroupBox_attenzione = nullptr;
+  TRichEdit* RichEdit_dialog = nullptr;
+  TProgressBar* Image_cgauge = nullptr;
+  TPanel* Panel_buttons = nullptr;
+  TBitBtn* BitBtn_send_all = nullptr;
+  TBitBtn* BitBtn_close = nullptr;
+  TPanel* PanelSend_DRVStb = nullptr;
+  TTimer* Timer_monitor_seriale = nullptr;
+
+  virtual void BitBtn_send_allClick(TObject* Sender) = 0;
+  virtual void Timer_monitor_serialeTimer(TObject* Sender) = 0;
+  // Close ends the window with mrOk; closing stops the monitor timer.
+  void BitBtn_closeClick(TObject* Sender);
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  // Line 2 of the warning in a colour.
+  void SetStateLine(const UnicodeString& text, TColor colour);
+
+ protected:
+  using TForm::TForm;
+  // The attention box (`boxHeight` high) filled by the warning text.
+  void AddWarning(int boxHeight);
+  // The send and close buttons, the status strip with its bar (the link
+  // and alarm or state painters, no size grip) and the running monitor
+  // timer of `intervalMs`; closing the window stops the timer.
+  void AddButtonsAndStatus(StbarPainter link, StbarPainter state, unsigned intervalMs);
+  // What every showing does first: the gauge empty with `gaugeMax`, the
+  // box's caption, the buttons' captions and places, the bar redrawn.
+  void ShowSendWindow(int gaugeMax);
+};
+
+// The controls of the store window every line shows while the drive
+// stores all its data: the attention box (50 high) with the message panel
+// filling it, the gauge (placed by the line), the status strip and the
+// monitor timer (10 ms, stopped until the window starts the store).
+struct StoreWindowControls {
+  TGroupBox* GroupBox_attenzione = nullptr;
+  TPanel* Panel_dat_send = nullptr;
+  TProgressBar* Image_cgauge = nullptr;
+  TPanel* PanelSend_DRVStb = nullptr;
+  TTimer* Timer_monitor_seriale = nullptr;
+
+  // The box and its message panel, then the gauge; the line places it.
+  void AddStoreMessage(TForm* owner);
+  // The status strip and the timer, after the gauge.
+  void AddStoreStatus(TForm* owner, TNotifyEvent onTick);
+  // What a showing does before the store starts: the gauge empty with
+  // `gaugeMax`, the box's caption.
+  void ShowStoreWindow(int gaugeMax);
+};
 
 // The descriptor set for start..end of the staging copy (under lock: the
 // link thread moves the range on when a chunk is answered): flags, Done

@@ -73,6 +73,13 @@ void DeleteStbarx(Stbarx*& bar) {
   bar = nullptr;
 }
 
+void TwoCellStatusBar::MakeStatusBar(TPanel* panel, StbarPainter first, StbarPainter second, bool sizeGrip) {
+  DeleteStbarx(Stbar);
+  cell0_.draw = first;
+  cell1_.draw = second;
+  Stbar = new Stbarx(panel, cells_, sizeGrip);
+}
+
 Stbarx* Stbarx::OnPanel(const TPanel* p) {
   if (!p) return nullptr;
   for (Stbarx* bar : LiveBars())

@@ -16,6 +16,8 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/sys/NonCopyable.h"
+
 class TPanel;
 class TImage;
 class TCanvas;
@@ -83,3 +85,21 @@ class Stbarx {
 
 // Deletes the bar when there is one and sets the pointer to null.
 void DeleteStbarx(Stbarx*& bar);
+
+// The bar of a procedure, tool or send window: two cells 115 pixels wide
+// (the link, then the alarm or the drive's state), on the window's bottom
+// panel. The window derives from it; Stbar is null while the window has
+// no bar.
+struct TwoCellStatusBar : NonCopyable {
+  Stbarx* Stbar = nullptr;
+  // The bar on `panel` with the two painters (a bar made before is freed);
+  // a sizeable window's bar has the size grip.
+  void MakeStatusBar(TPanel* panel, StbarPainter first, StbarPainter second, bool sizeGrip = true);
+  void FreeStatusBar() { DeleteStbarx(Stbar); }
+
+ private:
+  // The bar keeps a pointer to this table.
+  StbarCell cell0_{0, 0, 0, 115, nullptr};
+  StbarCell cell1_{0, 0, 0, 115, nullptr};
+  StbarCell* cells_[3] = {&cell0_, &cell1_, nullptr};
+};

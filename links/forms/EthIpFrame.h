@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "core/DevWatch.h"
+#include "core/PageNode.h"
 #include "links/PageRequests.h"
 #include "platform/ui/Vcl.h"
 
@@ -110,4 +111,59 @@ class TEthIpFrame : public TFrame {
   PageObjectRead nameObject_;
   PageObjectRead actualIpObject_;
   PageRequestCycle cycle_;
+};
+
+// The page tree's callbacks of an Ethernet page, on its two instances
+// (`Frames`, null while a view has none); the page's frame has Panel_frm,
+// Load, Texts and State.
+template <class Frame>
+struct EthPageViews {
+  Frame* (&Frames)[2];
+
+  struct NoStep {
+    void operator()(Frame&) const {}
+  };
+  // The view's instance (made when there is none, then given `fresh`) on
+  // `host`, loaded and worded with its change handlers held off; on view 0
+  // `live` runs before the rights are applied.
+  template <class Fresh = NoStep, class Live = NoStep>
+  void Show(uint8_t view, TWinControl* host, uint16_t rights, Fresh fresh = {}, Live live = {}) const {
+    if (view > 1) return;
+    Frame*& f = Frames[view];
+    if (!f) {
+      f = new Frame(host, view);
+      fresh(*f);
+    }
+    ++f->Hold;
+    f->Parent = host;
+    f->Load();
+    f->Texts();
+    if (view == 0) {
+      live(*f);
+      f->State(rights);
+    }
+    --f->Hold;
+  }
+  uint8_t Destroy(uint8_t view) const {
+    if (view > 1) return view;
+    delete Frames[view];
+    Frames[view] = nullptr;
+    return view;
+  }
+  void Load(uint8_t view) const {
+    if (view <= 1 && Frames[view]) Frames[view]->Load();
+  }
+  void Texts(uint8_t view) const {
+    if (view <= 1 && Frames[view]) Frames[view]->Texts();
+  }
+  void State(uint16_t rights) const {
+    if (Frames[0]) Frames[0]->State(rights);
+  }
+  // The page's extent, in the tree's mode 3.
+  void Size(uint8_t view, PageSizeInfo* info) const {
+    if (!info || view > 1 || !Frames[view]) return;
+    info->Height = Frames[view]->Panel_frm->Height;
+    info->Width = Frames[view]->Panel_frm->Width;
+    info->Mode = 3;
+  }
 };

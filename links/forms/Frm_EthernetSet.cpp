@@ -455,52 +455,27 @@ void TFrame_EthernetSet::StatusBarComDrawPanel(TStatusBar* bar, TStatusPanel* pa
 // ---------------------------------------------------------------- callbacks
 namespace Vc2frm_EthernetSet {
 
+const EthPageViews<TFrame_EthernetSet> g_views{Frame_EthernetSet};
+
 void PageCreate(uint8_t view, TWinControl* host) {
-  if (view > 1) return;
-  TFrame_EthernetSet*& f = Frame_EthernetSet[view];
-  if (!f) {
-    f = new TFrame_EthernetSet(host, view);
-    ++f->Hold;
-    f->FillAdapters(NetFindSavedAdapter());
-    --f->Hold;
+  // A new instance lists the adapters; the live one follows the PC's.
+  const auto fresh = [view](TFrame_EthernetSet& f) {
+    ++f.Hold;
+    f.FillAdapters(NetFindSavedAdapter());
+    --f.Hold;
     if (view == 0) NetHooks().adaptersChanged = &AdaptersChangedHook;
-  }
-  ++f->Hold;
-  f->Parent = host;
-  f->Load();
-  f->Texts();
-  if (view == 0) {
-    f->ModeChanged();
-    f->State(_VxCm.EditRightsWord);
-  }
-  --f->Hold;
+  };
+  g_views.Show(view, host, _VxCm.EditRightsWord, fresh, [](TFrame_EthernetSet& f) { f.ModeChanged(); });
 }
 
 uint8_t PageDestroy(uint8_t view) {
-  if (view > 1) return view;
   if (view == 0 && NetHooks().adaptersChanged == &AdaptersChangedHook) NetHooks().adaptersChanged = nullptr;
-  delete Frame_EthernetSet[view];
-  Frame_EthernetSet[view] = nullptr;
-  return view;
+  return g_views.Destroy(view);
 }
 
-void PageLoad(uint8_t view) {
-  if (view <= 1 && Frame_EthernetSet[view]) Frame_EthernetSet[view]->Load();
-}
-
-void PageTexts(uint8_t view) {
-  if (view <= 1 && Frame_EthernetSet[view]) Frame_EthernetSet[view]->Texts();
-}
-
-void PageState(uint16_t rights) {
-  if (Frame_EthernetSet[0]) Frame_EthernetSet[0]->State(rights);
-}
-
-void PageSize(uint8_t view, PageSizeInfo* info) {
-  if (!info || view > 1 || !Frame_EthernetSet[view]) return;
-  info->Height = Frame_EthernetSet[view]->Panel_frm->Height;
-  info->Width = Frame_EthernetSet[view]->Panel_frm->Width;
-  info->Mode = 3;
-}
+void PageLoad(uint8_t view) { g_views.Load(view); }
+void PageTexts(uint8_t view) { g_views.Texts(view); }
+void PageState(uint16_t rights) { g_views.State(rights); }
+void PageSize(uint8_t view, PageSizeInfo* info) { g_views.Size(view, info); }
 
 }  // namespace Vc2frm_EthernetSet

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/PageNode.h"
+#include "pages/PageUnitDecl.h"
 #include "links/forms/EthIpFrame.h"
 #include "platform/ui/Vcl.h"
 
@@ -80,11 +80,4 @@ class TFrame_EthernetSet : public TEthIpFrame {
 // The two instances (view 0 and 1), null while none.
 extern TFrame_EthernetSet* Frame_EthernetSet[2];
 
-namespace Vc2frm_EthernetSet {
-void PageCreate(uint8_t view, TWinControl* host);
-uint8_t PageDestroy(uint8_t view);
-void PageLoad(uint8_t view);
-void PageTexts(uint8_t view);
-void PageState(uint16_t rights);
-void PageSize(uint8_t view, PageSizeInfo* info);
-}  // namespace Vc2frm_EthernetSet
+PAGE_UNIT_DECLARE(Vc2frm_EthernetSet)

@@ -151,42 +151,13 @@ void TFrame_IP_Drv_Set::Timer_ctrlTimer(TObject*) {
 // ---------------------------------------------------------------- callbacks
 namespace Vc2frm_IP_Drv_Set {
 
-void PageCreate(uint8_t view, TWinControl* host) {
-  if (view > 1) return;
-  TFrame_IP_Drv_Set*& f = Frame_IP_Drv_Set[view];
-  if (!f) f = new TFrame_IP_Drv_Set(host, view);
-  ++f->Hold;
-  f->Parent = host;
-  f->Load();
-  f->Texts();
-  if (view == 0) f->State(_VxCm.EditRightsWord);
-  --f->Hold;
-}
+const EthPageViews<TFrame_IP_Drv_Set> g_views{Frame_IP_Drv_Set};
 
-uint8_t PageDestroy(uint8_t view) {
-  if (view > 1) return view;
-  delete Frame_IP_Drv_Set[view];
-  Frame_IP_Drv_Set[view] = nullptr;
-  return view;
-}
-
-void PageLoad(uint8_t view) {
-  if (view <= 1 && Frame_IP_Drv_Set[view]) Frame_IP_Drv_Set[view]->Load();
-}
-
-void PageTexts(uint8_t view) {
-  if (view <= 1 && Frame_IP_Drv_Set[view]) Frame_IP_Drv_Set[view]->Texts();
-}
-
-void PageState(uint16_t rights) {
-  if (Frame_IP_Drv_Set[0]) Frame_IP_Drv_Set[0]->State(rights);
-}
-
-void PageSize(uint8_t view, PageSizeInfo* info) {
-  if (!info || view > 1 || !Frame_IP_Drv_Set[view]) return;
-  info->Height = Frame_IP_Drv_Set[view]->Panel_frm->Height;
-  info->Width = Frame_IP_Drv_Set[view]->Panel_frm->Width;
-  info->Mode = 3;
-}
+void PageCreate(uint8_t view, TWinControl* host) { g_views.Show(view, host, _VxCm.EditRightsWord); }
+uint8_t PageDestroy(uint8_t view) { return g_views.Destroy(view); }
+void PageLoad(uint8_t view) { g_views.Load(view); }
+void PageTexts(uint8_t view) { g_views.Texts(view); }
+void PageState(uint16_t rights) { g_views.State(rights); }
+void PageSize(uint8_t view, PageSizeInfo* info) { g_views.Size(view, info); }
 
 }  // namespace Vc2frm_IP_Drv_Set

@@ -10,7 +10,7 @@
 #pragma once
 #include <cstdint>
 
-#include "core/PageNode.h"
+#include "pages/PageUnitDecl.h"
 #include "links/forms/EthIpFrame.h"
 #include "platform/ui/Vcl.h"
 
@@ -45,11 +45,4 @@ class TFrame_IP_Drv_Set : public TEthIpFrame {
 
 extern TFrame_IP_Drv_Set* Frame_IP_Drv_Set[2];
 
-namespace Vc2frm_IP_Drv_Set {
-void PageCreate(uint8_t view, TWinControl* host);
-uint8_t PageDestroy(uint8_t view);
-void PageLoad(uint8_t view);
-void PageTexts(uint8_t view);
-void PageState(uint16_t rights);
-void PageSize(uint8_t view, PageSizeInfo* info);
-}  // namespace Vc2frm_IP_Drv_Set
+PAGE_UNIT_DECLARE(Vc2frm_IP_Drv_Set)

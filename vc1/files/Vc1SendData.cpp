@@ -174,10 +174,6 @@ bool AskCloseWhileSending() {
   return CoreMessageBox(Tx(kTxtCloseWhileSending), LangText(TXT_ATTENZIONE), kMbYesNo | kMbIconQuestion) == kIdYes;
 }
 
-StbarCell g_cellCom{0, 0, 0, 115, &DrawVc1WindowLinkCell};
-StbarCell g_cellAlarm{0, 0, 0, 115, &DrawVc1WindowAlarmCell};
-StbarCell* g_cells[] = {&g_cellCom, &g_cellAlarm, nullptr};
-
 }  // namespace
 
 // ================================================================== staging
@@ -288,18 +284,13 @@ TVC1Form_send_dat::TVC1Form_send_dat(TComponent* AOwner) : TForm(AOwner) {
   Position = poDesktopCenter;
   ClientWidth = 346;
   ClientHeight = 127;
-  GroupBox_attenzione = AddAttentionBox(this, 50);
+  AddStoreMessage(this);
   GroupBox_attenzione->Font->Color = clRed;
   GroupBox_attenzione->Font->Style = TFontStyles{fsBold};
-  Panel_dat_send = NewAlignedPanel(this, GroupBox_attenzione, alClient);
-  Panel_dat_send->Color = clInfoBk;
   Panel_dat_send->Font->Color = clNavy;
   Panel_dat_send->Font->Style = TFontStyles{fsBold};
-  Image_cgauge = new TProgressBar(this);
-  Image_cgauge->Parent = this;
   Image_cgauge->SetBounds(80, 60, 240, 30);
-  PanelSend_DRVStb = AddSendStatusPanel(this);
-  Timer_monitor_seriale = new TTimer(this, 10, false, Bind(this, &TVC1Form_send_dat::Timer_monitor_serialeTimer));
+  AddStoreStatus(this, Bind(this, &TVC1Form_send_dat::Timer_monitor_serialeTimer));
   OnShow = Bind(this, &TVC1Form_send_dat::FormShow);
   OnCloseQuery = Bind(this, &TVC1Form_send_dat::FormCloseQuery);
 }
@@ -307,9 +298,7 @@ TVC1Form_send_dat::TVC1Form_send_dat(TComponent* AOwner) : TForm(AOwner) {
 TVC1Form_send_dat::~TVC1Form_send_dat() { Timer_monitor_seriale->Enabled = false; }
 
 void TVC1Form_send_dat::FormShow(TObject*) {
-  Image_cgauge->Max = 0;
-  Image_cgauge->Position = 0;
-  GroupBox_attenzione->Caption = Tx(sendtext::Attention);
+  ShowStoreWindow(0);
   StartedAt = MonotonicMs();
   StartDownload();
   Timer_monitor_seriale->Enabled = true;
@@ -379,7 +368,7 @@ void TVC1Form_send_dat::Timer_monitor_serialeTimer(TObject*) {
 }
 
 // ================================================================== TVC1Form_send_drive
-TVC1Form_send_drive::TVC1Form_send_drive(TComponent* AOwner, bool motor) : TForm(AOwner), Motor(motor) {
+TVC1Form_send_drive::TVC1Form_send_drive(TComponent* AOwner, bool motor) : TSendDriveWindow(AOwner), Motor(motor) {
   Name = motor ? L"VC1Form_send_motor" : L"VC1Form_send_drive";
   Caption = L"Dialog";
   BorderStyle = bsDialog;
@@ -388,46 +377,23 @@ TVC1Form_send_drive::TVC1Form_send_drive(TComponent* AOwner, bool motor) : TForm
   ClientHeight = 257;
   Panel_dat_send = NewAlignedPanel(this, this, alTop, 30);
   Panel_dat_send->Color = clWhite;
-  GroupBox_attenzione = AddAttentionBox(this, 90);
-  RichEdit_dialog = AddWarningText(this, GroupBox_attenzione);
+  AddWarning(90);
   RichEdit_dialog->Font->Color = clRed;
   for (const wchar_t* line : {L" ", L"", L""}) RichEdit_dialog->Lines->Add(line);
   Image_cgauge = new TProgressBar(this);
   Image_cgauge->Parent = this;
   Image_cgauge->Align = alTop;
   Image_cgauge->Height = 30;
-  const SendButtonRow row = AddSendButtonRow(this, Bind(this, &TVC1Form_send_drive::BitBtn_send_allClick),
-                                             Bind(this, &TVC1Form_send_drive::BitBtn_closeClick));
-  Panel_buttons = row.Panel;
-  BitBtn_send_all = row.Send;
-  BitBtn_close = row.Close;
-  PanelSend_DRVStb = AddSendStatusPanel(this);
-  Timer_monitor_seriale =
-      new TTimer(this, motor ? 1 : 10, true, Bind(this, &TVC1Form_send_drive::Timer_monitor_serialeTimer));
-  stbar_ = new Stbarx(PanelSend_DRVStb, g_cells, false);
+  AddButtonsAndStatus(&DrawVc1WindowLinkCell, &DrawVc1WindowAlarmCell, motor ? 1 : 10);
   OnShow = Bind(this, &TVC1Form_send_drive::FormShow);
   OnCloseQuery = Bind(this, &TVC1Form_send_drive::FormCloseQuery);
-  OnClose = Bind(this, &TVC1Form_send_drive::FormClose);
-}
-
-TVC1Form_send_drive::~TVC1Form_send_drive() {
-  Timer_monitor_seriale->Enabled = false;
-  if (stbar_) DeleteStbarx(stbar_);
-}
-
-void TVC1Form_send_drive::SetStateLine(const UnicodeString& text, TColor colour) {
-  SetWarningStateLine(RichEdit_dialog, text, colour);
 }
 
 void TVC1Form_send_drive::FormShow(TObject*) {
-  Image_cgauge->Max = 0;
-  Image_cgauge->Position = 0;
-  GroupBox_attenzione->Caption = Tx(sendtext::Attention);
-  PlaceSendButtons({Panel_buttons, BitBtn_send_all, BitBtn_close});
+  ShowSendWindow(0);
   WasLinked = true;
   Sending = false;
   ClearProgress();
-  if (stbar_) stbar_->Redraw();
 }
 
 void TVC1Form_send_drive::FormCloseQuery(TObject*, bool& CanClose) {
@@ -442,8 +408,6 @@ void TVC1Form_send_drive::FormCloseQuery(TObject*, bool& CanClose) {
   g_follower.Start(Motor ? static_cast<uint16_t>(2 * kMotorLength + 2) : g_target, completion, !Motor, ShownCount,
                    LastChange);
 }
-
-void TVC1Form_send_drive::FormClose(TObject*, TCloseAction&) { Timer_monitor_seriale->Enabled = false; }
 
 void TVC1Form_send_drive::BitBtn_send_allClick(TObject*) {
   if (Sending) return;
@@ -466,8 +430,6 @@ void TVC1Form_send_drive::BitBtn_send_allClick(TObject*) {
   LastChange = MonotonicMs();
   BitBtn_send_all->Enabled = false;
 }
-
-void TVC1Form_send_drive::BitBtn_closeClick(TObject*) { ModalResult = mrOk; }
 
 void TVC1Form_send_drive::Timer_monitor_serialeTimer(TObject*) {
   if (Compatible()) {

@@ -23,6 +23,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/forms/SendWindowParts.h"
 #include "platform/ui/Vcl.h"
 #include "vc1/main/VC1FrmMain.h"
 #include "vc1/model/Vc1Image.h"
@@ -66,16 +67,10 @@ extern Vc1MotorRecord Vc1MotorEditSaved;
 bool Vc1TransferFollowed();
 
 // ---- windows -----------------------------------------------------------------------
-class TVC1Form_send_dat : public TForm {
+class TVC1Form_send_dat : public TForm, public StoreWindowControls {
  public:
   explicit TVC1Form_send_dat(TComponent* AOwner);
   ~TVC1Form_send_dat() override;
-
-  TGroupBox* GroupBox_attenzione;
-  TPanel* Panel_dat_send;
-  TProgressBar* Image_cgauge;
-  TPanel* PanelSend_DRVStb;
-  TTimer* Timer_monitor_seriale;
 
   void FormShow(TObject* Sender);
   void FormCloseQuery(TObject* Sender, bool& CanClose);
@@ -94,30 +89,16 @@ class TVC1Form_send_dat : public TForm {
 };
 extern TVC1Form_send_dat* VC1Form_send_dat;
 
-class TVC1Form_send_drive : public TForm {
+// BitBtn_send_all is BitBtn_continua of the motor window.
+class TVC1Form_send_drive : public TSendDriveWindow {
  public:
   // motor: the motor window (CMD_SEND_DATA of the edited record).
   TVC1Form_send_drive(TComponent* AOwner, bool motor);
-  ~TVC1Form_send_drive() override;
-
-  TPanel* Panel_dat_send;
-  TGroupBox* GroupBox_attenzione;
-  TRichEdit* RichEdit_dialog;
-  TProgressBar* Image_cgauge;
-  TPanel* Panel_buttons;
-  TBitBtn* BitBtn_send_all;  // BitBtn_continua of the motor window
-  TBitBtn* BitBtn_close;
-  TPanel* PanelSend_DRVStb;
-  TTimer* Timer_monitor_seriale;
 
   void FormShow(TObject* Sender);
   void FormCloseQuery(TObject* Sender, bool& CanClose);
-  void FormClose(TObject* Sender, TCloseAction& Action);
-  void BitBtn_send_allClick(TObject* Sender);
-  void BitBtn_closeClick(TObject* Sender);
-  void Timer_monitor_serialeTimer(TObject* Sender);
-  // Line 1 of the dialog in a colour.
-  void SetStateLine(const UnicodeString& text, TColor colour);
+  void BitBtn_send_allClick(TObject* Sender) override;
+  void Timer_monitor_serialeTimer(TObject* Sender) override;
 
   const bool Motor;
   bool WasLinked = false;
@@ -126,9 +107,6 @@ class TVC1Form_send_drive : public TForm {
   unsigned Completions = 0;
   uint64_t LastChange = 0;
   int ShownCount = -1;
-
- private:
-  Stbarx* stbar_ = nullptr;
 };
 extern TVC1Form_send_drive* VC1Form_send_drive;
 extern TVC1Form_send_drive* VC1Form_send_motor;

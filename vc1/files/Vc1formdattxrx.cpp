@@ -20,20 +20,14 @@ int Queued() { return _VC1.Link.QueueCount.load(); }
 }  // namespace
 
 // ================================================================== queue wait
-TVC1Form_DatTxRx::TVC1Form_DatTxRx(TComponent* AOwner) : TForm(AOwner) {
-  BuildTransferWaitWindow(this, L"VC1Form_DatTxRx", ProgressBar_DatTxRx, Timer_com,
-                          Bind(this, &TVC1Form_DatTxRx::Timer_comTimer));
-  OnDestroy = Bind(this, &TVC1Form_DatTxRx::FormDestroy);
-}
+TVC1Form_DatTxRx::TVC1Form_DatTxRx(TComponent* AOwner) : TTransferWaitForm(AOwner, L"VC1Form_DatTxRx") {}
 
 void TVC1Form_DatTxRx::Timer_comTimer(TObject*) {
   const int count = Queued();
   ProgressBar_DatTxRx->Position = ProgressBar_DatTxRx->Max() - (count - Target);
   const bool pending = count >= Target;
-  if (TransferWaitGoesOn(count, pending, Linked(), LastCount, LastMove)) return;
-  Completed = !pending;
-  Timer_com->Enabled = false;
-  ModalResult = mrOk;
+  if (GoesOn(count, pending, Linked())) return;
+  Finish(!pending);
 }
 
 bool Vc1WaitSendQueue(uint16_t n) {
@@ -41,11 +35,7 @@ bool Vc1WaitSendQueue(uint16_t n) {
   auto* f = new TVC1Form_DatTxRx(Application);
   VC1Form_DatTxRx = f;
   f->Target = n == 0 ? 1 : n;
-  f->Caption = Vc2TransferCaptionText();
-  f->ProgressBar_DatTxRx->Max = Queued();
-  f->LastCount = Queued();
-  f->LastMove = MonotonicMs();
-  f->Timer_com->Enabled = true;
+  f->StartWait(Queued());
   f->ShowModal();
   const bool completed = f->Completed;
   delete f;

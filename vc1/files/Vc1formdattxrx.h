@@ -13,19 +13,14 @@
 #include <cstdint>
 
 #include "platform/ui/Vcl.h"
+#include "vc2/main/Vc2formdattxrx.h"
 
-class TVC1Form_DatTxRx : public TForm {
+class TVC1Form_DatTxRx : public TTransferWaitForm {
  public:
   explicit TVC1Form_DatTxRx(TComponent* AOwner);
-  TProgressBar* ProgressBar_DatTxRx;
-  TTimer* Timer_com;
-  void Timer_comTimer(TObject* Sender);
-  void FormDestroy(TObject*) {}
+  void Timer_comTimer(TObject* Sender) override;
 
-  uint16_t Target = 1;     // the wait ends below this count
-  bool Completed = false;  // the queue drained below the target
-  int LastCount = -1;
-  uint64_t LastMove = 0;
+  uint16_t Target = 1;  // the wait ends below this count
 };
 extern TVC1Form_DatTxRx* VC1Form_DatTxRx;
 

@@ -157,7 +157,7 @@ TVC1Form_tar_cog::TVC1Form_tar_cog(TComponent* AOwner) : TForm(AOwner) {
   Panel_deb2 = deb[1];
   Panel_deb3 = deb[2];
 
-  BuildCogRunBody(this, this);
+  BuildCogRunBody(this, this, &Vc1CogEntry);
 
   Timer_monitor_seriale = new TTimer(this, 1, true);
   Timer_ctrl = new TTimer(this, 30, false);
@@ -166,7 +166,6 @@ TVC1Form_tar_cog::TVC1Form_tar_cog(TComponent* AOwner) : TForm(AOwner) {
   BitBtn_stop->OnClick = Bind(this, &TVC1Form_tar_cog::BitBtn_stopClick);
   BitBtn_Terminal->OnClick = Bind(this, &TVC1Form_tar_cog::BitBtn_TerminalClick);
   BitBtn_oscx->OnClick = Bind(this, &TVC1Form_tar_cog::BitBtn_oscxClick);
-  StringGrid_cog->OnDrawCell = Bind(this, &TVC1Form_tar_cog::StringGrid_cogDrawCell);
   Timer_monitor_seriale->OnTimer = Bind(this, &TVC1Form_tar_cog::Timer_monitor_serialeTimer);
   Timer_ctrl->OnTimer = Bind(this, &TVC1Form_tar_cog::Timer_ctrlTimer);
   CalibHookForm(this);
@@ -174,16 +173,14 @@ TVC1Form_tar_cog::TVC1Form_tar_cog(TComponent* AOwner) : TForm(AOwner) {
 
 TVC1Form_tar_cog::~TVC1Form_tar_cog() {
   CoggingChartDestroy();
-  DeleteStbarx(Stbar);
+  FreeStatusBar();
 }
 
 void TVC1Form_tar_cog::FormCreate(TObject*) {
   g_run.Running = false;
   g_run.StopOwed = false;
   g_run.LastGoodLink = GetTickCount();
-  cell0_.draw = &DrawVc1WindowLinkCell;
-  cell1_.draw = &DrawVc1WindowAlarmCell;
-  Stbar = new Stbarx(PanelTar_Pos_SensorStb, cells_, true);
+  MakeStatusBar(PanelTar_Pos_SensorStb, &DrawVc1WindowLinkCell, &DrawVc1WindowAlarmCell);
   CoggingChartCreate(Panel_graph);
   LoadChart();
 }
@@ -215,10 +212,6 @@ void TVC1Form_tar_cog::FormShow(TObject*) {
   DrawDial(0, DIAL_NEEDLE);
 }
 
-void TVC1Form_tar_cog::StringGrid_cogDrawCell(TObject*, int ACol, int ARow, const TRect& Rect, TGridDrawState) {
-  Vc1DrawCogGridCell(StringGrid_cog->Canvas(), Rect, ACol, ARow, 0, 4);
-}
-
 void TVC1Form_tar_cog::BitBtn_startClick(TObject*) {
   if (AlarmWord() != 0) return;
   {
@@ -229,8 +222,7 @@ void TVC1Form_tar_cog::BitBtn_startClick(TObject*) {
     r.RingFlags =
         static_cast<uint8_t>((r.RingFlags & ~(VC1_COG_SEARCH_FAILED | VC1_COG_TIMEOUT_HANDLED)) | VC1_COG_STARTED);
   }
-  LargestMagnitude = 0;
-  ScaleLimit = 0;
+  ForgetTableScale();
   g_run.LastShownPhase = 255;
   g_run.StartTick = GetTickCount();
   _VC1.Link.LinkFlags[1].fetch_and(static_cast<uint8_t>(~VC1_LF1_RESULT_BLOCK));
@@ -317,9 +309,7 @@ void TVC1Form_tar_cog::MonitorProcedure() {
   if (TakeRunFlag(VC1_COG_NEW_DATA)) {
     uint8_t table[kCogTableSize];
     CopyTable(0, table);
-    ScaleLimit = CoggingChartGrow(table, LargestMagnitude);
-    StringGrid_cog->Invalidate();
-    if (CoggingChart) CoggingChart->Redraw();
+    ShowGrownTable(table);
   }
   // 10. The rotor angle.
   if (b.Phase <= kPhaseDone) {
@@ -362,11 +352,7 @@ void TVC1Form_tar_cog::Timer_ctrlTimer(TObject*) {
   Vc1SetProc(PROC_COGGING, 0);
   Timer_ctrl->Enabled = false;
   g_run.Running = false;
-  BitBtn_stop->Enabled = false;
-  BitBtn_close->Enabled = true;
-  BitBtn_start->Enabled = true;
-  ProgressBar_tar_sensor->Position = 0;
-  Application->MessageBox(Tx(kCogTxtSearchFailed), Tx(kCalibTxtAttention), MB_OK | MB_ICONEXCLAMATION);
+  ShowCogSearchFailed(BitBtn_start, BitBtn_stop, BitBtn_close, ProgressBar_tar_sensor);
 }
 
 void TVC1Form_tar_cog::FormClose(TObject*, TCloseAction&) {
@@ -377,7 +363,7 @@ void TVC1Form_tar_cog::FormClose(TObject*, TCloseAction&) {
     g_run.Running = false;
   }
   CoggingChartDestroy();
-  DeleteStbarx(Stbar);
+  FreeStatusBar();
 }
 
 void TVC1Form_tar_cog::BitBtn_TerminalClick(TObject*) { Vc1OpenCommissioning(g_Vc1FrameServices.Tools.ShowTerminal); }

@@ -55,7 +55,7 @@ class TVC1Form_tar_cog_ck : public TCogWarnForm {
 };
 extern TVC1Form_tar_cog_ck* VC1Form_tar_cog_ck;
 
-class TVC1Form_tar_cog : public TForm, public CalibRunFrame, public CogRunControls {
+class TVC1Form_tar_cog : public TForm, public CalibRunFrame, public CogRunControls, public TwoCellStatusBar {
  public:
   explicit TVC1Form_tar_cog(TComponent* AOwner);
   ~TVC1Form_tar_cog() override;
@@ -72,7 +72,6 @@ class TVC1Form_tar_cog : public TForm, public CalibRunFrame, public CogRunContro
   TProgressBar* ProgressBar_tar_sensor;
   TTimer* Timer_monitor_seriale;
   TTimer* Timer_ctrl;
-  Stbarx* Stbar = nullptr;
 
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
@@ -83,20 +82,11 @@ class TVC1Form_tar_cog : public TForm, public CalibRunFrame, public CogRunContro
   void BitBtn_stopClick(TObject* Sender);
   void Timer_monitor_serialeTimer(TObject* Sender);
   void Timer_ctrlTimer(TObject* Sender);
-  void StringGrid_cogDrawCell(TObject* Sender, int ACol, int ARow, const TRect& Rect, TGridDrawState State);
   void BitBtn_TerminalClick(TObject* Sender);
   void BitBtn_oscxClick(TObject* Sender);
   // The supervision of one tick.
   void MonitorProcedure();
 
-  // The run's largest table magnitude and the chart's scale limit.
-  double LargestMagnitude = 0;
-  double ScaleLimit = 0;
-
- private:
-  StbarCell cell0_{0, 0, 0, 115, nullptr};
-  StbarCell cell1_{0, 0, 0, 115, nullptr};
-  StbarCell* cells_[3] = {&cell0_, &cell1_, nullptr};
 };
 extern TVC1Form_tar_cog* VC1Form_tar_cog;
 

@@ -203,7 +203,7 @@ TVC1PhasingForm::TVC1PhasingForm(TComponent* AOwner, Vc1PhasingKind kind) : TFor
 
 TVC1PhasingForm::~TVC1PhasingForm() {
   OffsetEditor.reset();
-  DeleteStbarx(Stbar);
+  FreeStatusBar();
 }
 
 void TVC1PhasingForm::FormCreate(TObject*) {
@@ -213,9 +213,7 @@ void TVC1PhasingForm::FormCreate(TObject*) {
   s.StopOwed = false;
   s.BlockPaused = false;
   s.LastGoodLink = GetTickCount();
-  cell0_.draw = &DrawVc1WindowLinkCell;
-  cell1_.draw = &DrawVc1WindowStateCell;
-  Stbar = new Stbarx(PanelTar_Pos_SensorStb, cells_, true);
+  MakeStatusBar(PanelTar_Pos_SensorStb, &DrawVc1WindowLinkCell, &DrawVc1WindowStateCell);
 }
 
 void TVC1PhasingForm::SetLanguageTexts() {
@@ -519,7 +517,7 @@ void TVC1PhasingForm::FormClose(TObject*, TCloseAction&) {
   s.Owned = false;
   s.StopOwed = false;
   OffsetEditor.reset();
-  DeleteStbarx(Stbar);
+  FreeStatusBar();
 }
 
 void TVC1PhasingForm::BitBtn_TerminalClick(TObject*) { Vc1OpenCommissioning(g_Vc1FrameServices.Tools.ShowTerminal); }

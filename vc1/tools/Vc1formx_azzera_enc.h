@@ -67,7 +67,7 @@ struct Vc1PhasingBlock {
   uint16_t Angle = 0;
 };
 
-class TVC1PhasingForm : public TForm, public PhasingAngleRows {
+class TVC1PhasingForm : public TForm, public PhasingAngleRows, public TwoCellStatusBar {
  public:
   TVC1PhasingForm(TComponent* AOwner, Vc1PhasingKind kind);
   ~TVC1PhasingForm() override;
@@ -98,7 +98,6 @@ class TVC1PhasingForm : public TForm, public PhasingAngleRows {
   TRichEdit* RichEdit_taratura;
   TPanel* PanelTar_Pos_SensorStb;
   TTimer* Timer_monitor_seriale;
-  Stbarx* Stbar = nullptr;
   std::unique_ptr<MemoUpDwx<uint16_t>> OffsetEditor;  // encoder window, field 128
 
   void FormCreate(TObject* Sender);
@@ -131,9 +130,6 @@ class TVC1PhasingForm : public TForm, public PhasingAngleRows {
   uint8_t Block() const;       // 8 or 10
   void DrawBar(int16_t current);
   void EndRun();
-  StbarCell cell0_{0, 0, 0, 115, nullptr};
-  StbarCell cell1_{0, 0, 0, 115, nullptr};
-  StbarCell* cells_[3] = {&cell0_, &cell1_, nullptr};
 };
 
 class TVC1Form_Azzera_Enc : public TVC1PhasingForm {

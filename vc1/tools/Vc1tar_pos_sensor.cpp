@@ -89,14 +89,12 @@ TVC1Form_tar_pos_sensor::TVC1Form_tar_pos_sensor(TComponent* AOwner) : TForm(AOw
   CalibHookForm(this);
 }
 
-TVC1Form_tar_pos_sensor::~TVC1Form_tar_pos_sensor() { DeleteStbarx(Stbar); }
+TVC1Form_tar_pos_sensor::~TVC1Form_tar_pos_sensor() { FreeStatusBar(); }
 
 void TVC1Form_tar_pos_sensor::FormCreate(TObject*) {
   Running = false;
   LastLinkTick = GetTickCount();
-  cell0_.draw = &DrawVc1WindowLinkCell;
-  cell1_.draw = &DrawVc1WindowAlarmCell;
-  Stbar = new Stbarx(PanelTar_Pos_SensorStb, cells_, true);
+  MakeStatusBar(PanelTar_Pos_SensorStb, &DrawVc1WindowLinkCell, &DrawVc1WindowAlarmCell);
 }
 
 void TVC1Form_tar_pos_sensor::SetLanguageTexts() {
@@ -302,7 +300,7 @@ void TVC1Form_tar_pos_sensor::FormClose(TObject*, TCloseAction&) {
   if (Compatible() && (Running || (StopOwed && !StopPending))) Vc1SetProc(kVc1ProcPosSensor, 0);
   StopOwed = false;
   Running = false;
-  DeleteStbarx(Stbar);
+  FreeStatusBar();
 }
 
 void Vc1OpenPositionSensorTuning() {

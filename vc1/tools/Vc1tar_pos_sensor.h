@@ -44,7 +44,10 @@ struct Vc1PosSensorBlock {
 };
 Vc1PosSensorBlock Vc1TakePosSensorBlock();
 
-class TVC1Form_tar_pos_sensor : public TForm, public CalibRunFrame, public PosSensorRunControls {
+class TVC1Form_tar_pos_sensor : public TForm,
+                                public CalibRunFrame,
+                                public PosSensorRunControls,
+                                public TwoCellStatusBar {
  public:
   explicit TVC1Form_tar_pos_sensor(TComponent* AOwner);
   ~TVC1Form_tar_pos_sensor() override;
@@ -52,7 +55,6 @@ class TVC1Form_tar_pos_sensor : public TForm, public CalibRunFrame, public PosSe
   TPanel* Panel_body;
   TProgressBar* ProgressBar_tar_resolv;
   TTimer* Timer_monitor_seriale;
-  Stbarx* Stbar = nullptr;
 
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
@@ -89,9 +91,6 @@ class TVC1Form_tar_pos_sensor : public TForm, public CalibRunFrame, public PosSe
   void OweStop();
   void SettleOwedStop(uint32_t now);
   void Finish(const Vc1PosSensorBlock& b);
-  StbarCell cell0_{0, 0, 0, 115, nullptr};
-  StbarCell cell1_{0, 0, 0, 115, nullptr};
-  StbarCell* cells_[3] = {&cell0_, &cell1_, nullptr};
 };
 extern TVC1Form_tar_pos_sensor* VC1Form_tar_pos_sensor;
 

@@ -81,15 +81,9 @@ void Vc1SetPosSensorPolesOnly(bool on) {
       static_cast<uint8_t>(on ? (_VC1.Vc1RemoteFlags | kPolesOnlyBit) : (_VC1.Vc1RemoteFlags & ~kPolesOnlyBit));
 }
 
-TVC1Form_tar_pos_sensor_ck::TVC1Form_tar_pos_sensor_ck(TComponent* AOwner) : TForm(AOwner) {
-  Name = L"VC1Form_tar_pos_sensor_ck";
-  BuildPosSensorCkBody(this);
+TVC1Form_tar_pos_sensor_ck::TVC1Form_tar_pos_sensor_ck(TComponent* AOwner)
+    : TPosSensorCkForm(AOwner, L"VC1Form_tar_pos_sensor_ck") {
   HookPosSensorCk(this);
-}
-
-TVC1Form_tar_pos_sensor_ck::~TVC1Form_tar_pos_sensor_ck() {
-  TCloseAction a = caFree;
-  FormClose(this, a);
 }
 
 void TVC1Form_tar_pos_sensor_ck::FormCreate(TObject*) {
@@ -113,8 +107,7 @@ UnicodeString TVC1Form_tar_pos_sensor_ck::MultiTurnCaption() const { return kVc1
 void TVC1Form_tar_pos_sensor_ck::SetLanguageTexts() { SetPosSensorCkTexts(this, kTexts, Linear() != 0); }
 
 void TVC1Form_tar_pos_sensor_ck::FormShow(TObject*) {
-  BitBtn_close->Top = (Panel_button2->Height() - BitBtn_close->Height()) / 2;
-  BitBtn_continua->Top = BitBtn_close->Top();
+  CentreDialogButtons();
   SetLanguageTexts();
   Panel_encoder_risoluzione_giro_dat_increment->Caption = ResolutionText(Image0<uint32_t>(kPulsesOffset));
   const uint16_t type = Image0<uint16_t>(vc1off::FeedbackType);
@@ -148,9 +141,6 @@ void TVC1Form_tar_pos_sensor_ck::BitBtn_conferma_correnteClick(TObject*) {
   BitBtn_continua->Enabled = true;
 }
 
-void TVC1Form_tar_pos_sensor_ck::BitBtn_continuaClick(TObject*) { ModalResult = mrOk; }
-void TVC1Form_tar_pos_sensor_ck::BitBtn_closeClick(TObject*) { ModalResult = mrNo; }
-
 void TVC1Form_tar_pos_sensor_ck::Timer_monitor_serialeTimer(TObject*) {
   const uint16_t current = Image0<uint16_t>(kCurrentOffset);
   const uint32_t pulses = Image0<uint32_t>(kPulsesOffset);
@@ -158,11 +148,3 @@ void TVC1Form_tar_pos_sensor_ck::Timer_monitor_serialeTimer(TObject*) {
   Vc1MotorePageShowValues(0);
 }
 
-void TVC1Form_tar_pos_sensor_ck::Timer_chkTimer(TObject*) {
-  Timer_chk->Enabled = false;
-  PosSensorBitSumWarning(SingleTurnCaption(), MultiTurnCaption());
-}
-
-void TVC1Form_tar_pos_sensor_ck::FormClose(TObject*, TCloseAction&) {
-  FreePosSensorEditors();
-}

@@ -18,24 +18,18 @@
 bool Vc1PosSensorPolesOnly();
 void Vc1SetPosSensorPolesOnly(bool on);
 
-class TVC1Form_tar_pos_sensor_ck : public TForm, public PosSensorCkControls {
+class TVC1Form_tar_pos_sensor_ck : public TPosSensorCkForm {
  public:
   explicit TVC1Form_tar_pos_sensor_ck(TComponent* AOwner);
-  ~TVC1Form_tar_pos_sensor_ck() override;
 
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
   void ComboBox_modo_tarChange(TObject* Sender);
   void BitBtn_conferma_correnteClick(TObject* Sender);
-  void BitBtn_continuaClick(TObject* Sender);
-  void BitBtn_closeClick(TObject* Sender);
   void Timer_monitor_serialeTimer(TObject* Sender);
-  void Timer_chkTimer(TObject* Sender);
   void SetLanguageTexts();
 
-  // Captions of the bit editors in their rotary or linear wording.
-  UnicodeString SingleTurnCaption() const;
-  UnicodeString MultiTurnCaption() const;
+  UnicodeString SingleTurnCaption() const override;
+  UnicodeString MultiTurnCaption() const override;
 };
 extern TVC1Form_tar_pos_sensor_ck* VC1Form_tar_pos_sensor_ck;

@@ -26,7 +26,6 @@ const LangText4& kTxtGroup = kCogTxtGroup;
 const LangText4& kTxtTable = kCogTxtTable;
 const LangText4& kTxtSearchZero = kCogTxtSearchZero;
 const LangText4& kTxtAcquisition = kCogTxtAcquisition;
-const LangText4& kTxtSearchFailed = kCogTxtSearchFailed;
 
 }  // namespace
 
@@ -65,7 +64,7 @@ TVC2Form_tar_cog::TVC2Form_tar_cog(TComponent* AOwner)
   BitBtn_close->Enabled = false;
   BitBtn_Terminal->Hint = L"Terminal Debug";
 
-  BuildCogRunBody(this, Panel_body);
+  BuildCogRunBody(this, Panel_body, &CogEntry);
   Panel_deb1 = CalibPanel(this, Panel_debug, L"Panel_deb1");
   Panel_deb2 = CalibPanel(this, Panel_debug, L"Panel_deb2");
   Panel_deb3 = CalibPanel(this, Panel_debug, L"Panel_deb3");
@@ -78,7 +77,6 @@ TVC2Form_tar_cog::TVC2Form_tar_cog(TComponent* AOwner)
   BitBtn_Terminal->OnClick = Bind(this, &TVC2Form_tar_cog::BitBtn_TerminalClick);
   BitBtn_F1->OnClick = Bind(this, &TVC2Form_tar_cog::BitBtn_F1Click);
   BitBtn_oscx->OnClick = Bind(this, &TVC2Form_tar_cog::BitBtn_oscxClick);
-  StringGrid_cog->OnDrawCell = Bind(this, &TVC2Form_tar_cog::StringGrid_cogDrawCell);
   Timer_monitor_seriale->OnTimer = Bind(this, &TVC2Form_tar_cog::Timer_monitor_serialeTimer);
   Timer_ctrl->OnTimer = Bind(this, &TVC2Form_tar_cog::Timer_ctrlTimer);
   CalibHookForm(this);
@@ -109,15 +107,10 @@ void TVC2Form_tar_cog::FormShow(TObject*) {
   DrawDial(0, DIAL_NEEDLE);
 }
 
-void TVC2Form_tar_cog::StringGrid_cogDrawCell(TObject*, int ACol, int ARow, const TRect& Rect, TGridDrawState) {
-  DrawCogGridCell(StringGrid_cog->Canvas(), Rect, ACol, ARow, 0);
-}
-
 void TVC2Form_tar_cog::BitBtn_startClick(TObject*) {
   if (ProcAlarmWord() != 0) return;
   ResetCogBlock();
-  LargestMagnitude = 0;
-  ChartScale = 0;
+  ForgetTableScale();
   CogFlagClear(COG_SEARCH_FAILED | COG_STOP_SENT);
   CogFlagSet(COG_STARTED);
   // The box is cleared and styled; the first state writes its line.
@@ -129,9 +122,7 @@ void TVC2Form_tar_cog::BitBtn_stopClick(TObject*) { Run.StopPressed(); }
 void TVC2Form_tar_cog::ShowTable() {
   uint8_t table[kCogTableSize];
   CopyCogTable(0, table);
-  ChartScale = CoggingChartGrow(table, LargestMagnitude);
-  StringGrid_cog->Invalidate();
-  if (CoggingChart) CoggingChart->Redraw();
+  ShowGrownTable(table);
 }
 
 void TVC2Form_tar_cog::Timer_monitor_serialeTimer(TObject*) {
@@ -194,11 +185,7 @@ void TVC2Form_tar_cog::Timer_ctrlTimer(TObject*) {
   DrvSetProc(PROC_COGGING, 0);
   Timer_ctrl->Enabled = false;
   Run.S.Running = 0;
-  BitBtn_stop->Enabled = false;
-  BitBtn_close->Enabled = true;
-  BitBtn_start->Enabled = true;
-  ProgressBar_tar_sensor->Position = 0;
-  Application->MessageBox(Tx(kTxtSearchFailed), Tx(kCalibTxtAttention), MB_OK | MB_ICONEXCLAMATION);
+  ShowCogSearchFailed(BitBtn_start, BitBtn_stop, BitBtn_close, ProgressBar_tar_sensor);
 }
 
 void TVC2Form_tar_cog::FormClose(TObject*, TCloseAction&) {

@@ -58,13 +58,10 @@ class TVC2Form_tar_cog : public TVC2CalibForm, public CogRunControls {
   void BitBtn_stopClick(TObject* Sender);
   void Timer_monitor_serialeTimer(TObject* Sender);
   void Timer_ctrlTimer(TObject* Sender);
-  void StringGrid_cogDrawCell(TObject* Sender, int ACol, int ARow, const TRect& Rect, TGridDrawState State);
   void BitBtn_TerminalClick(TObject* Sender);
   void BitBtn_F1Click(TObject* Sender);
   void BitBtn_oscxClick(TObject* Sender);
 
-  double LargestMagnitude = 0;  // of this run's tables
-  double ChartScale = 0;
   DialBlink Blink;
 
  private:

@@ -82,16 +82,9 @@ int PosSensorModeFor(uint16_t type) {
 }
 
 // ---------------------------------------------------------------- settings dialog
-TVC2Form_tar_pos_sensor_ck::TVC2Form_tar_pos_sensor_ck(TComponent* AOwner) : TForm(AOwner) {
-  Name = L"VC2Form_tar_pos_sensor_ck";
-  BuildPosSensorCkBody(this);
-
+TVC2Form_tar_pos_sensor_ck::TVC2Form_tar_pos_sensor_ck(TComponent* AOwner)
+    : TPosSensorCkForm(AOwner, L"VC2Form_tar_pos_sensor_ck") {
   HookPosSensorCk(this);
-}
-
-TVC2Form_tar_pos_sensor_ck::~TVC2Form_tar_pos_sensor_ck() {
-  TCloseAction a = caFree;
-  FormClose(this, a);
 }
 
 void TVC2Form_tar_pos_sensor_ck::FormCreate(TObject*) {
@@ -116,8 +109,7 @@ void TVC2Form_tar_pos_sensor_ck::SetLanguageTexts() {
 }
 
 void TVC2Form_tar_pos_sensor_ck::FormShow(TObject*) {
-  BitBtn_close->Top = (Panel_button2->Height() - BitBtn_close->Height()) / 2;
-  BitBtn_continua->Top = BitBtn_close->Top();
+  CentreDialogButtons();
   SetLanguageTexts();
   Panel_encoder_risoluzione_giro_dat_increment->Caption = CalibDec(4 * static_cast<int64_t>(CalibImageU32(204)));
   Panel_modo->Height = 2 * ComboBox_modo_tar->Top() + ComboBox_modo_tar->Height();
@@ -162,9 +154,6 @@ void TVC2Form_tar_pos_sensor_ck::BitBtn_conferma_correnteClick(TObject*) {
   ProcWaitingButton(BitBtn_continua, true, L"");
 }
 
-void TVC2Form_tar_pos_sensor_ck::BitBtn_continuaClick(TObject*) { ModalResult = mrOk; }
-void TVC2Form_tar_pos_sensor_ck::BitBtn_closeClick(TObject*) { ModalResult = mrNo; }
-
 void TVC2Form_tar_pos_sensor_ck::Timer_monitor_serialeTimer(TObject*) {
   const uint16_t current = CalibImageU16(222);
   const uint32_t pulses = CalibImageU32(204);
@@ -172,14 +161,6 @@ void TVC2Form_tar_pos_sensor_ck::Timer_monitor_serialeTimer(TObject*) {
   if (g_Vc2PageRefresh.MotorePageLoad) g_Vc2PageRefresh.MotorePageLoad(0);
 }
 
-void TVC2Form_tar_pos_sensor_ck::Timer_chkTimer(TObject*) {
-  Timer_chk->Enabled = false;
-  PosSensorBitSumWarning(SingleTurnCaption(), MultiTurnCaption());
-}
-
-void TVC2Form_tar_pos_sensor_ck::FormClose(TObject*, TCloseAction&) {
-  FreePosSensorEditors();
-}
 
 // ---------------------------------------------------------------- calibration window
 TVC2Form_tar_pos_sensor::TVC2Form_tar_pos_sensor(TComponent* AOwner)

@@ -26,25 +26,19 @@ void SetPosSensorCalPolesOnly(bool on);
 // encoders), 0 poles and offset, 1 poles only.
 int PosSensorModeFor(uint16_t feedbackType);
 
-class TVC2Form_tar_pos_sensor_ck : public TForm, public PosSensorCkControls {
+class TVC2Form_tar_pos_sensor_ck : public TPosSensorCkForm {
  public:
   explicit TVC2Form_tar_pos_sensor_ck(TComponent* AOwner);
-  ~TVC2Form_tar_pos_sensor_ck() override;
 
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
   void BitBtn_conferma_correnteClick(TObject* Sender);
   void ComboBox_modo_tarChange(TObject* Sender);
-  void BitBtn_closeClick(TObject* Sender);
-  void BitBtn_continuaClick(TObject* Sender);
   void Timer_monitor_serialeTimer(TObject* Sender);
-  void Timer_chkTimer(TObject* Sender);
   void SetLanguageTexts();
 
-  // Captions of the sensor editors in their rotary or linear wording.
-  UnicodeString SingleTurnCaption() const;
-  UnicodeString MultiTurnCaption() const;
+  UnicodeString SingleTurnCaption() const override;
+  UnicodeString MultiTurnCaption() const override;
 };
 extern TVC2Form_tar_pos_sensor_ck* VC2Form_tar_pos_sensor_ck;
 

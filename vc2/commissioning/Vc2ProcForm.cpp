@@ -111,16 +111,14 @@ void TVC2ProcForm::BeginRun(WorkTable table, const uint8_t* image) {
 }
 
 void TVC2ProcForm::CreateStatusBar() {
-  cell0_.draw = &PaintComCell;
-  cell1_.draw = &PaintAlarmCell;
   DeleteStatusBar();
-  Stbar = new Stbarx(Panel_status, cells_, true);
+  MakeStatusBar(Panel_status, &PaintComCell, &PaintAlarmCell);
   StbarChainJoin(g_barChain, this, &Stbar);
 }
 
 void TVC2ProcForm::DeleteStatusBar() {
   StbarChainLeave(g_barChain, this);
-  DeleteStbarx(Stbar);
+  FreeStatusBar();
 }
 
 void TVC2ProcForm::ShowCommon(bool liveViewOnly) {

@@ -12,7 +12,7 @@
 #include "vc2/commissioning/Vc2ProcWindow.h"
 #include "vc2/commissioning/shared/CalibParts.h"
 
-class TVC2ProcForm : public TForm {
+class TVC2ProcForm : public TForm, public TwoCellStatusBar {
  public:
   TVC2ProcForm(TComponent* AOwner, const ProcWindowRow& row, const wchar_t* name);
   ~TVC2ProcForm() override;
@@ -35,7 +35,6 @@ class TVC2ProcForm : public TForm {
   TTimer* Timer_monitor_seriale;
 
   ProcRun Run;
-  Stbarx* Stbar = nullptr;
 
  protected:
   // The common part of FormShow: development controls hidden, Start and
@@ -70,11 +69,6 @@ class TVC2ProcForm : public TForm {
   // The Stbarx, redrawn with the main frame's other windows while it lives.
   void CreateStatusBar();
   void DeleteStatusBar();
-
- private:
-  StbarCell cell0_{0, 0, 0, 115, nullptr};
-  StbarCell cell1_{0, 0, 0, 115, nullptr};
-  StbarCell* cells_[3] = {&cell0_, &cell1_, nullptr};
 };
 
 // "0.00000"-style fixed formatting.

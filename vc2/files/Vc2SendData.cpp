@@ -79,10 +79,6 @@ void SetRange(uint32_t start, uint32_t end, uint8_t flags, void (*callback)()) {
   SetTransferRange(Xfer(), _VC2.ImageLock, start, end, flags, callback);
 }
 
-StbarCell g_cellCom{0, 0, 0, 115, &PaintComCell};
-StbarCell g_cellAlarm{0, 0, 0, 115, &PaintAlarmCell};
-StbarCell* g_cells[] = {&g_cellCom, &g_cellAlarm, nullptr};
-
 // The descriptor's progress: the link copies the drive's count of written
 // bytes into Progress on every block-1 reply.
 bool ProgressReplyArrived() { return LinkFlagTest(1, LF1_BLOCK1); }
@@ -361,7 +357,7 @@ void Vc2InstallSendServices() {
 
 // ---------------------------------------------------------------- TVC2Form_send_drive
 
-TVC2Form_send_drive::TVC2Form_send_drive(TComponent* AOwner) : TForm(AOwner) {
+TVC2Form_send_drive::TVC2Form_send_drive(TComponent* AOwner) : TSendDriveWindow(AOwner) {
   Name = L"VC2Form_send_drive";
   LastProgressTick = GetTickCount();  // the stall clock runs from the window's start
   BorderStyle = bsDialog;
@@ -371,8 +367,7 @@ TVC2Form_send_drive::TVC2Form_send_drive(TComponent* AOwner) : TForm(AOwner) {
 
   Panel_dat_send = AddSendTitle(this, Panel_str_speed);
 
-  GroupBox_attenzione = AddAttentionBox(this, 90);
-  RichEdit_dialog = AddWarningText(this, GroupBox_attenzione);
+  AddWarning(90);
 
   Image_cgauge = AlignControl<TProgressBar>(this, this, nullptr, alTop);
   Image_cgauge->Height = 40;
@@ -382,28 +377,8 @@ TVC2Form_send_drive::TVC2Form_send_drive(TComponent* AOwner) : TForm(AOwner) {
   CheckBox_overwrite_generic_data->OnClick = Bind(this, &TVC2Form_send_drive::CheckBox_overwrite_generic_dataClick);
   Panel_overwrite_generic_data_on_off = PlacedControl<TPanel>(this, Panel_overwrite_generic_data, 270, 6, 40, 20);
 
-  const SendButtonRow row = AddSendButtonRow(this, Bind(this, &TVC2Form_send_drive::BitBtn_send_allClick),
-                                             Bind(this, &TVC2Form_send_drive::BitBtn_closeClick));
-  Panel_buttons = row.Panel;
-  BitBtn_send_all = row.Send;
-  BitBtn_close = row.Close;
-
-  PanelSend_DRVStb = AddSendStatusPanel(this);
-
-  Timer_monitor_seriale = new TTimer(this, 10, true, Bind(this, &TVC2Form_send_drive::Timer_monitor_serialeTimer));
-
-  stbar_ = new Stbarx(PanelSend_DRVStb, g_cells, false);
+  AddButtonsAndStatus(&PaintComCell, &PaintAlarmCell, 10);
   OnShow = Bind(this, &TVC2Form_send_drive::FormShow);
-  OnClose = Bind(this, &TVC2Form_send_drive::FormClose);
-}
-
-TVC2Form_send_drive::~TVC2Form_send_drive() {
-  Timer_monitor_seriale->Enabled = false;
-  if (stbar_) DeleteStbarx(stbar_);
-}
-
-void TVC2Form_send_drive::SetStateLine(const UnicodeString& text, TColor colour) {
-  SetWarningStateLine(RichEdit_dialog, text, colour);
 }
 
 void TVC2Form_send_drive::FormShow(TObject*) {
@@ -411,20 +386,14 @@ void TVC2Form_send_drive::FormShow(TObject*) {
     Panel_overwrite_generic_data->Visible = false;
     ClientHeight = ClientHeight() - Panel_overwrite_generic_data->Height();
   }
-  Image_cgauge->Max = 100;
-  Image_cgauge->Position = 0;
-  PlaceSendButtons({Panel_buttons, BitBtn_send_all, BitBtn_close});
+  ShowSendWindow(100);
   CheckBox_overwrite_generic_data->Caption = Tx(kTxtOverwriteGeneric);
-  GroupBox_attenzione->Caption = Tx(sendtext::Attention);
   ShowOnOffState(CheckBox_overwrite_generic_data, Panel_overwrite_generic_data_on_off,
                  (Settings.Vc2Options & OPT_OVERWRITE_GENERIC) != 0);
   LinkSeen = true;
   Running = false;
   Xfer().Progress.store(0);
-  if (stbar_) stbar_->Redraw();
 }
-
-void TVC2Form_send_drive::FormClose(TObject*, TCloseAction&) { Timer_monitor_seriale->Enabled = false; }
 
 void TVC2Form_send_drive::CheckBox_overwrite_generic_dataClick(TObject*) {
   const bool on = ReadOnOffState(CheckBox_overwrite_generic_data, Panel_overwrite_generic_data_on_off);
@@ -462,13 +431,11 @@ void TVC2Form_send_drive::StopFailed() {
   Warn(Vc2TransferFailedText());
 }
 
-void TVC2Form_send_drive::BitBtn_closeClick(TObject*) { ModalResult = mrOk; }
-
 void TVC2Form_send_drive::Timer_monitor_serialeTimer(TObject*) {
   TransferDescriptor& t = Xfer();
   if (++Ticks >= 50) {
     Ticks = 0;
-    if (stbar_) stbar_->Redraw();
+    if (Stbar) Stbar->Redraw();
   }
   if (Compatible()) {
     if (StatusFlags() & kStatusPowerOn)
@@ -516,25 +483,20 @@ TVC2Form_send_dat::TVC2Form_send_dat(TComponent* AOwner) : TForm(AOwner) {
   Position = poDesktopCenter;
   ClientWidth = 346;
   ClientHeight = 127;
-  GroupBox_attenzione = AddAttentionBox(this, 50);
-  Panel_dat_send = NewAlignedPanel(this, GroupBox_attenzione, alClient);
-  Panel_dat_send->Color = clInfoBk;
-  Image_cgauge = AlignControl<TProgressBar>(this, this, nullptr, alClient);
-  PanelSend_DRVStb = AddSendStatusPanel(this);
-  Timer_monitor_seriale = new TTimer(this, 10, false, Bind(this, &TVC2Form_send_dat::Timer_monitor_serialeTimer));
-  stbar_ = new Stbarx(PanelSend_DRVStb, g_cells, false);
+  AddStoreMessage(this);
+  Image_cgauge->Align = alClient;
+  AddStoreStatus(this, Bind(this, &TVC2Form_send_dat::Timer_monitor_serialeTimer));
+  MakeStatusBar(PanelSend_DRVStb, &PaintComCell, &PaintAlarmCell, false);
   OnShow = Bind(this, &TVC2Form_send_dat::FormShow);
 }
 
 TVC2Form_send_dat::~TVC2Form_send_dat() {
   Timer_monitor_seriale->Enabled = false;
-  if (stbar_) DeleteStbarx(stbar_);
+  FreeStatusBar();
 }
 
 void TVC2Form_send_dat::FormShow(TObject*) {
-  Image_cgauge->Max = static_cast<int>(kWholeLength);
-  Image_cgauge->Position = 0;
-  GroupBox_attenzione->Caption = Tx(sendtext::Attention);
+  ShowStoreWindow(static_cast<int>(kWholeLength));
   Start();
   Timer_monitor_seriale->Enabled = true;
 }
@@ -563,7 +525,7 @@ void TVC2Form_send_dat::Timer_monitor_serialeTimer(TObject*) {
   TransferDescriptor& t = Xfer();
   if (++Ticks >= 50) {
     Ticks = 0;
-    if (stbar_) stbar_->Redraw();
+    if (Stbar) Stbar->Redraw();
   }
   const uint32_t now = GetTickCount();
   // Every wait on the drive is bounded: no progress for too long ends the

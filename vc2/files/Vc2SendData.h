@@ -18,6 +18,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/forms/SendWindowParts.h"
 #include "platform/ui/Vcl.h"
 
 class Stbarx;
@@ -85,34 +86,20 @@ bool Vc2OfflineDataIsDefault();
 extern uint32_t Vc2StoreStallMs;
 
 // ---- the progress windows -------------------------------------------------------
-class TVC2Form_send_drive : public TForm {
+class TVC2Form_send_drive : public TSendDriveWindow {
  public:
   explicit TVC2Form_send_drive(TComponent* AOwner);
-  ~TVC2Form_send_drive() override;
 
   TPanel* Panel_str_speed;
-  TPanel* Panel_dat_send;
-  TGroupBox* GroupBox_attenzione;
-  TRichEdit* RichEdit_dialog;
-  TProgressBar* Image_cgauge;
   TPanel* Panel_overwrite_generic_data;
   TCheckBox* CheckBox_overwrite_generic_data;
   TPanel* Panel_overwrite_generic_data_on_off;
-  TPanel* Panel_buttons;
-  TBitBtn* BitBtn_send_all;
-  TBitBtn* BitBtn_close;
-  TPanel* PanelSend_DRVStb;
-  TTimer* Timer_monitor_seriale;
 
   void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
-  void BitBtn_send_allClick(TObject* Sender);
-  void BitBtn_closeClick(TObject* Sender);
+  void BitBtn_send_allClick(TObject* Sender) override;
   void CheckBox_overwrite_generic_dataClick(TObject* Sender);
-  void Timer_monitor_serialeTimer(TObject* Sender);
+  void Timer_monitor_serialeTimer(TObject* Sender) override;
 
-  // Line 2 of the dialog text in a colour.
-  void SetStateLine(const UnicodeString& text, TColor colour);
   // A running send that the drive stopped confirming (no progress within
   // Vc2TransferStallMs) or that lost the link: stopped and reported.
   void StopFailed();
@@ -123,22 +110,13 @@ class TVC2Form_send_drive : public TForm {
   uint32_t GaugeCount = 0xFFFFFFFF;
   uint32_t LastProgressTick = 0;  // start of the send or its last progress
   unsigned Ticks = 0;
-
- private:
-  Stbarx* stbar_ = nullptr;
 };
 extern TVC2Form_send_drive* VC2Form_send_drive;
 
-class TVC2Form_send_dat : public TForm {
+class TVC2Form_send_dat : public TForm, public StoreWindowControls, public TwoCellStatusBar {
  public:
   explicit TVC2Form_send_dat(TComponent* AOwner);
   ~TVC2Form_send_dat() override;
-
-  TGroupBox* GroupBox_attenzione;
-  TPanel* Panel_dat_send;
-  TProgressBar* Image_cgauge;
-  TPanel* PanelSend_DRVStb;
-  TTimer* Timer_monitor_seriale;
 
   void FormShow(TObject* Sender);
   void Timer_monitor_serialeTimer(TObject* Sender);
@@ -152,8 +130,5 @@ class TVC2Form_send_dat : public TForm {
   uint32_t LastProgressTick = 0;
   uint32_t LastProgress = 0xFFFFFFFF;
   unsigned Ticks = 0;
-
- private:
-  Stbarx* stbar_ = nullptr;
 };
 extern TVC2Form_send_dat* VC2Form_send_dat;

@@ -60,7 +60,7 @@ TFlowPanel* Row(TPageFrame& f, TWinControl* parent, int top) {
 
 // ---- traverse -------------------------------------------------------------------------
 
-TVC2Frame_Zettatura::TVC2Frame_Zettatura(TComponent* owner, uint8_t view) : TPageFrame(owner, view, kWidth, 600, kVc2PageLine) {
+TVC2Frame_Zettatura::TVC2Frame_Zettatura(TComponent* owner, uint8_t view) : TVC2MachinePageFrame(owner, view, kWidth, 600) {
   GroupBox_zettatura = NewTitleGroup(Panel_frm, 16, alNone);
   GroupBox_zettatura->SetBounds(8, 8, kWidth - 16, 580);
   FlowPanel_ZetoVelRif = Row(*this, GroupBox_zettatura, 24);
@@ -166,7 +166,7 @@ void TVC2Frame_Zettatura::BitBtn_resetClick(TObject*) {
 // ---- random-modulation settings -------------------------------------------------------
 
 TVC2Frame_Zet_Setting::TVC2Frame_Zet_Setting(TComponent* owner, uint8_t view)
-    : TPageFrame(owner, view, kWidth, 200, kVc2PageLine) {
+    : TVC2MachinePageFrame(owner, view, kWidth, 200) {
   GroupBox_impostazioni = NewTitleGroup(Panel_frm, 16, alNone);
   GroupBox_impostazioni->SetBounds(8, 8, kWidth - 16, 180);
   GroupBox_modulazione_random = Vc2FieldGroup(*this, GroupBox_impostazioni, 8, 24, kWidth - 32, 4, Rows);

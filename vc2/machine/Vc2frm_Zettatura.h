@@ -14,10 +14,11 @@
 #pragma once
 #include <vector>
 
+#include "vc2/machine/Vc2MachinePage.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_Zettatura : public TPageFrame {
+class TVC2Frame_Zettatura : public TVC2MachinePageFrame {
  public:
   TVC2Frame_Zettatura(TComponent* owner, uint8_t view);
 
@@ -45,10 +46,9 @@ class TVC2Frame_Zettatura : public TPageFrame {
   void TextsPage() override;
   void AfterTexts() override;
   void StatePage(uint16_t rights) override;
-  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
-class TVC2Frame_Zet_Setting : public TPageFrame {
+class TVC2Frame_Zet_Setting : public TVC2MachinePageFrame {
  public:
   TVC2Frame_Zet_Setting(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_impostazioni;
@@ -57,7 +57,6 @@ class TVC2Frame_Zet_Setting : public TPageFrame {
 
   void CreateEditors() override;
   void TextsPage() override;
-  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
 PAGE_UNIT_ACCESS(Vc2frm_Zettatura, TVC2Frame_Zettatura, VC2Frame_Zettatura)

@@ -70,7 +70,7 @@ int Stack(TGroupBox* group, std::initializer_list<TControl*> rows) {
 
 }  // namespace
 
-TVC2Frame_pistone::TVC2Frame_pistone(TComponent* owner, uint8_t view) : TPageFrame(owner, view, kFrameWidth, 420, kVc2PageLine) {
+TVC2Frame_pistone::TVC2Frame_pistone(TComponent* owner, uint8_t view) : TVC2MachinePageFrame(owner, view, kFrameWidth, 420) {
   auto group = [this](int top) {
     TGroupBox* g = NewTitleGroup(Panel_frm, 14, alNone);
     g->SetBounds(kGroupLeft, top, kGroupWidth, 80);

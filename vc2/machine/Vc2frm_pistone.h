@@ -6,11 +6,12 @@
 // pressure, which it shows live. The flag word (kServoCylinderFlags) is
 // shared with the cylinder's alarm and PID/limits pages.
 #pragma once
+#include "vc2/machine/Vc2MachinePage.h"
 #include "vc2/machine/Vc2PressureParts.h"
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
-class TVC2Frame_pistone : public TPageFrame {
+class TVC2Frame_pistone : public TVC2MachinePageFrame {
  public:
   TVC2Frame_pistone(TComponent* owner, uint8_t view);
 
@@ -53,7 +54,6 @@ class TVC2Frame_pistone : public TPageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void PageRefresh(const PageRefreshGate& gate) override;
-  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 
  private:
   void ShowPressure();

@@ -39,7 +39,7 @@ const Vc2PressureAlarmMember kPressAlarmMember{kPressureFlags.offset, kPressOver
 
 TVC2Frame_pressure_alarm::TVC2Frame_pressure_alarm(TComponent* owner, uint8_t view,
                                                    const Vc2PressureAlarmMember& member)
-    : TPageFrame(owner, view, kFrameWidth, 300, kVc2PageLine), Member(member) {
+    : TVC2MachinePageFrame(owner, view, kFrameWidth, 300), Member(member) {
   GroupBox_alarm_mode = NewTitleGroup(Panel_frm, 16);
   GroupBox_press_aver_al = Vc2CylinderCheckGroup(*this, GroupBox_alarm_mode, 24, Panel_over,
                                                  CheckBox_alarm_enable_over_press, Panel_alarm_enable_over_press_on_off,

@@ -6,6 +6,7 @@
 // that holds the enables and the precision of the shown pressure
 // (Vc2PressureAlarmMember).
 #pragma once
+#include "vc2/machine/Vc2MachinePage.h"
 #include "vc2/machine/Vc2PressureParts.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
@@ -18,7 +19,7 @@ struct Vc2PressureAlarmMember {
 extern const Vc2PressureAlarmMember kCylinderAlarmMember;
 extern const Vc2PressureAlarmMember kPressAlarmMember;
 
-class TVC2Frame_pressure_alarm : public TPageFrame {
+class TVC2Frame_pressure_alarm : public TVC2MachinePageFrame {
  public:
   TVC2Frame_pressure_alarm(TComponent* owner, uint8_t view, const Vc2PressureAlarmMember& member);
 
@@ -52,7 +53,6 @@ class TVC2Frame_pressure_alarm : public TPageFrame {
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
   void PageRefresh(const PageRefreshGate& gate) override;
-  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 
  private:
   void ShowChecks();

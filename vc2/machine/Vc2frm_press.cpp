@@ -138,7 +138,7 @@ PressRows PressRowsFor(uint16_t mode, bool fieldbus, unsigned model, bool digita
   return r;
 }
 
-TVC2Frame_press::TVC2Frame_press(TComponent* owner, uint8_t view) : TPageFrame(owner, view, kFrameWidth, 600, kVc2PageLine) {
+TVC2Frame_press::TVC2Frame_press(TComponent* owner, uint8_t view) : TVC2MachinePageFrame(owner, view, kFrameWidth, 600) {
   auto combo = [this](TWinControl* parent, int left, int width, TComboBox*& c, TPanel*& flag) {
     return NewComboRow(parent, left, width, kRowHeight, kComboWidth, kFlagWidth, c, flag);
   };

@@ -10,6 +10,7 @@
 #pragma once
 #include <vector>
 
+#include "vc2/machine/Vc2MachinePage.h"
 #include "vc2/machine/Vc2PressureParts.h"
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/pages/Vc2PageWidgets.h"
@@ -35,7 +36,7 @@ struct PressRows {
 // fieldbus: the command source is not I/O; model 0..3; digitalSpeed: bit 5.
 PressRows PressRowsFor(uint16_t mode, bool fieldbus, unsigned model, bool digitalSpeed);
 
-class TVC2Frame_press : public TPageFrame {
+class TVC2Frame_press : public TVC2MachinePageFrame {
  public:
   TVC2Frame_press(TComponent* owner, uint8_t view);
 
@@ -102,7 +103,6 @@ class TVC2Frame_press : public TPageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void PageRefresh(const PageRefreshGate& gate) override;
-  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 
  private:
   void ShowLive();

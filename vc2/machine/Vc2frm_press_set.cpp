@@ -32,7 +32,7 @@ PageUnit g_outUnit{"Vc2frm_press_out", MakePageFrame<TVC2Frame_press_out>, {&g_o
 // ---- settings -------------------------------------------------------------------------
 
 TVC2Frame_press_set::TVC2Frame_press_set(TComponent* owner, uint8_t view)
-    : TPageFrame(owner, view, kFrameWidth, 180, kVc2PageLine) {
+    : TVC2MachinePageFrame(owner, view, kFrameWidth, 180) {
   GroupBox_Impostazioni = Vc2FieldGroup(*this, Panel_frm, 8, 8, kGroupWidth, 4, Rows);
   Vc2FitFrame(this, GroupBox_Impostazioni);
 }
@@ -48,7 +48,7 @@ void TVC2Frame_press_set::TextsPage() { GroupBox_Impostazioni->Caption = Tx(kSet
 // ---- pressure regulator -----------------------------------------------------------------
 
 TVC2Frame_press_pid::TVC2Frame_press_pid(TComponent* owner, uint8_t view)
-    : TPageFrame(owner, view, kFrameWidth, 240, kVc2PageLine) {
+    : TVC2MachinePageFrame(owner, view, kFrameWidth, 240) {
   GroupBox_Reg_PID_pressione = Vc2FieldGroup(*this, Panel_frm, 8, 8, kGroupWidth, 6, Rows);
   Vc2FitFrame(this, GroupBox_Reg_PID_pressione);
 }
@@ -67,7 +67,7 @@ void TVC2Frame_press_pid::TextsPage() { GroupBox_Reg_PID_pressione->Caption = Tx
 // ---- outputs ------------------------------------------------------------------------------
 
 TVC2Frame_press_out::TVC2Frame_press_out(TComponent* owner, uint8_t view)
-    : TPageFrame(owner, view, kFrameWidth, 300, kVc2PageLine) {
+    : TVC2MachinePageFrame(owner, view, kFrameWidth, 300) {
   GroupBox_press_setting = NewTitleGroup(Panel_frm, 16, alNone);
   GroupBox_press_setting->SetBounds(8, 8, kGroupWidth, 280);
   std::vector<TFlowPanel*> rows;

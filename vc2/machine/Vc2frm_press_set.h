@@ -7,30 +7,29 @@
 #pragma once
 #include <vector>
 
+#include "vc2/machine/Vc2MachinePage.h"
 #include "vc2/machine/Vc2PressureParts.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class TVC2Frame_press_set : public TPageFrame {
+class TVC2Frame_press_set : public TVC2MachinePageFrame {
  public:
   TVC2Frame_press_set(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_Impostazioni;
   std::vector<TFlowPanel*> Rows;  // threshold, hysteresis, speed threshold, accel./decel.
   void CreateEditors() override;
   void TextsPage() override;
-  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
-class TVC2Frame_press_pid : public TPageFrame {
+class TVC2Frame_press_pid : public TVC2MachinePageFrame {
  public:
   TVC2Frame_press_pid(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_Reg_PID_pressione;
   std::vector<TFlowPanel*> Rows;  // Kp, Ki, Kd, their exponents
   void CreateEditors() override;
   void TextsPage() override;
-  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
-class TVC2Frame_press_out : public TPageFrame {
+class TVC2Frame_press_out : public TVC2MachinePageFrame {
  public:
   TVC2Frame_press_out(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_press_setting;
@@ -45,7 +44,6 @@ class TVC2Frame_press_out : public TPageFrame {
   void CreateEditors() override;
   void LoadPage() override;
   void TextsPage() override;
-  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
 PAGE_UNIT_ACCESS(Vc2frm_press_set, TVC2Frame_press_set, VC2Frame_press_set)

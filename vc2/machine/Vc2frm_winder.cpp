@@ -173,21 +173,13 @@ TVC2Frame_Winder::TVC2Frame_Winder(TComponent* owner, uint8_t view) : TPageFrame
   FlowPanel_limite_corrente = refs[3];
   FlowPanel_LimCorRif0 = refs[4];
 
-  Panel_avvol_svolg_dat = new TPanel(this);
-  Panel_avvol_svolg_dat->Parent = w;
-  Panel_avvol_svolg_dat->SetBounds(4, GroupBox_Avvolg_rif->GetTop() + GroupBox_Avvolg_rif->GetHeight() + 6, kInner,
-                                   3 * kComboRow + 4);
-  Panel_avvol_svolg_dat->BevelOuter = bvNone;
-  Panel_avvol_svolg_dat->Caption = L"";
+  AddWinderRadiusRows(*this, w, 4, GroupBox_Avvolg_rif->GetTop() + GroupBox_Avvolg_rif->GetHeight() + 6, kInner);
   auto monitor = [this](TWinControl* parent, int top, TPanel*& str, TPanel*& dat) {
     str = NewRowPanel(parent, kComboRow);
     str->Align = alNone;
     str->SetBounds(0, top, kInner, kComboRow);
     dat = Vc2NewValuePanel(this, str, 90);
   };
-  monitor(Panel_avvol_svolg_dat, 0, Panel_AvvolgitoreRaggio_str, Panel_AvvolgitoreRaggio_dat);
-  monitor(Panel_avvol_svolg_dat, kComboRow, Panel_SvolgitoreRaggio_str, Panel_SvolgitoreRaggio_dat);
-  monitor(Panel_avvol_svolg_dat, 2 * kComboRow, Panel_vel_enc_linea_mms_str, Panel_vel_enc_linea_mms_dat);
 
   // ---- unwinder
   TTabSheet* u = TabSheet_Svolgitore;
@@ -226,10 +218,7 @@ TVC2Frame_Winder::TVC2Frame_Winder(TComponent* owner, uint8_t view) : TPageFrame
 
   Vc2FitFrame(this, GroupBox_avvolgitore_svolgitore);
 
-  // The monitor values: "-----" offline and where the bus has no key for them.
-  AddLiveDisplay(Panel_AvvolgitoreRaggio_dat, PageLive(kWinderRadius), PageShow::ScaledUnsigned, 10, 1, true);
-  AddLiveDisplay(Panel_SvolgitoreRaggio_dat, PageLive(kUnwinderRadius), PageShow::ScaledUnsigned, 10, 1, true);
-  AddLiveDisplay(Panel_vel_enc_linea_mms_dat, PageLive(kWinderLineSpeed), PageShow::Scaled, 1000, 3, true);
+  // The dancer's value: "-----" offline and where the bus has no key for it.
   AddLiveDisplay(Panel_DancerVoltMis_dat, PageLive(kVoltDancer), PageShow::Scaled, 100, 2, true);
 }
 
@@ -373,9 +362,7 @@ void TVC2Frame_Winder::TextsPage() {
   TabSheet_VelRiType_Analog->Caption = Tx(kAnalog);
   TabSheet_Guidafilo_Modo_Continuo->Caption = Tx(kContinuous);
   TabSheet_Guidafilo_Modo_Step->Caption = Tx(kStepMode);
-  ShowParamLabel(_VC2.Live.Bytes + kWinderRadius.offset, Panel_AvvolgitoreRaggio_str, ViewIndex);
-  ShowParamLabel(_VC2.Live.Bytes + kUnwinderRadius.offset, Panel_SvolgitoreRaggio_str, ViewIndex);
-  ShowParamLabel(_VC2.Live.Bytes + kWinderLineSpeed.offset, Panel_vel_enc_linea_mms_str, ViewIndex);
+  ShowWinderRadiusLabels(ViewIndex);
   ShowParamLabel(_VC2.Live.Bytes + kVoltDancer.offset, Panel_DancerVoltMis_str, ViewIndex);
 }
 

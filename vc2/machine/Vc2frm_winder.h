@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 
+#include "vc2/machine/Vc2WinderParts.h"
 #include "vc2/main/logic/CurrentLimitBinding.h"
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/pages/Vc2PageWidgets.h"
@@ -46,7 +47,7 @@ struct WinderSpeedScale {
 };
 WinderSpeedScale WinderSpeedScaleOf(uint16_t applicationType);
 
-class TVC2Frame_Winder : public TPageFrame {
+class TVC2Frame_Winder : public TPageFrame, public WinderRadiusRows {
  public:
   TVC2Frame_Winder(TComponent* owner, uint8_t view);
 
@@ -82,13 +83,6 @@ class TVC2Frame_Winder : public TPageFrame {
   TFlowPanel* FlowPanel_speed_time_jerk;
   TFlowPanel* FlowPanel_limite_corrente;
   TFlowPanel* FlowPanel_LimCorRif0;
-  TPanel* Panel_avvol_svolg_dat;
-  TPanel* Panel_AvvolgitoreRaggio_str;
-  TPanel* Panel_AvvolgitoreRaggio_dat;
-  TPanel* Panel_SvolgitoreRaggio_str;
-  TPanel* Panel_SvolgitoreRaggio_dat;
-  TPanel* Panel_vel_enc_linea_mms_str;
-  TPanel* Panel_vel_enc_linea_mms_dat;
   // unwinder sheet
   TFlowPanel* FlowPanel_BallRif;
   TGroupBox* GroupBox_axes_ratio;

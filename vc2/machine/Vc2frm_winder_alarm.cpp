@@ -80,7 +80,7 @@ void DrawRemoteAlarmCell(const TVC2Frame_Winder_AlarmRemote& f, TStringGrid* g, 
 // ---- alarm mode -------------------------------------------------------------------------
 
 TVC2Frame_Winder_AlarmMode::TVC2Frame_Winder_AlarmMode(TComponent* owner, uint8_t view)
-    : TPageFrame(owner, view, kWidth, 360, kVc2PageLine) {
+    : TVC2MachinePageFrame(owner, view, kWidth, 360) {
   GroupBox_alarm_mode = NewTitleGroup(Panel_frm, 16, alNone);
   GroupBox_alarm_mode->SetBounds(8, 8, kWidth - 16, 340);
   Panel_ModeAlarmCom = ComboIn(this, GroupBox_alarm_mode, 24, ComboBox_ModeAlarmCom, Panel_flg_ModeAlarmCom);
@@ -150,7 +150,7 @@ WinderRemoteGrids WinderRemoteGridsOf(uint16_t role, uint16_t applicationType) {
 }
 
 TVC2Frame_Winder_AlarmRemote::TVC2Frame_Winder_AlarmRemote(TComponent* owner, uint8_t view)
-    : TPageFrame(owner, view, 360, 600, kVc2PageLine) {
+    : TVC2MachinePageFrame(owner, view, 360, 600) {
   GroupBox_allarmi_remoti = NewTitleGroup(Panel_frm, 16);
   PageControl_AlarmRemote = new TPageControl(this);
   PageControl_AlarmRemote->Parent = GroupBox_allarmi_remoti;

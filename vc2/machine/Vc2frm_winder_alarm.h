@@ -10,10 +10,11 @@
 #pragma once
 #include <cstdint>
 
+#include "vc2/machine/Vc2MachinePage.h"
 #include "vc2/machine/Vc2frm_winder.h"
 #include "vc2/pages/Vc2frm_alarmbits.h"
 
-class TVC2Frame_Winder_AlarmMode : public TPageFrame {
+class TVC2Frame_Winder_AlarmMode : public TVC2MachinePageFrame {
  public:
   TVC2Frame_Winder_AlarmMode(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_alarm_mode;
@@ -37,7 +38,6 @@ class TVC2Frame_Winder_AlarmMode : public TPageFrame {
   void CreateEditors() override;
   void TextsPage() override;
   void AfterTexts() override;
-  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
 // Which grids of the remote-alarm page show states: the unwinder's for a
@@ -49,7 +49,7 @@ struct WinderRemoteGrids {
 };
 WinderRemoteGrids WinderRemoteGridsOf(uint16_t role, uint16_t applicationType);
 
-class TVC2Frame_Winder_AlarmRemote : public TPageFrame {
+class TVC2Frame_Winder_AlarmRemote : public TVC2MachinePageFrame {
  public:
   TVC2Frame_Winder_AlarmRemote(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_allarmi_remoti;
@@ -82,7 +82,6 @@ class TVC2Frame_Winder_AlarmRemote : public TPageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void PageRefresh(const PageRefreshGate& gate) override;
-  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 
  private:
   void Repaint(int grid);

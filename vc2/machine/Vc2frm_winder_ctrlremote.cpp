@@ -141,7 +141,7 @@ WinderRemoteGroups WinderRemoteGroupsOf(uint16_t role, uint16_t applicationType)
 }
 
 TVC2Frame_Winder_CtrlRemote::TVC2Frame_Winder_CtrlRemote(TComponent* owner, uint8_t view)
-    : TPageFrame(owner, view, kWidth, 760, kVc2PageLine) {
+    : TVC2MachinePageFrame(owner, view, kWidth, 760) {
   GroupBox_Controllo_remoto_avvolgitore = NewTitleGroup(Panel_frm, 16, alNone);
   GroupBox_Controllo_remoto_avvolgitore->SetBounds(8, 8, kWidth - 16, 740);
   TWinControl* top = GroupBox_Controllo_remoto_avvolgitore;

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "vc2/machine/Vc2MachinePage.h"
 #include "vc2/machine/Vc2frm_winder.h"
 
 // Which groups the page shows: a winder by its application type (0 the
@@ -21,7 +22,7 @@ struct WinderRemoteGroups {
 };
 WinderRemoteGroups WinderRemoteGroupsOf(uint16_t role, uint16_t applicationType);
 
-class TVC2Frame_Winder_CtrlRemote : public TPageFrame {
+class TVC2Frame_Winder_CtrlRemote : public TVC2MachinePageFrame {
  public:
   TVC2Frame_Winder_CtrlRemote(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_Controllo_remoto_avvolgitore;
@@ -89,7 +90,6 @@ class TVC2Frame_Winder_CtrlRemote : public TPageFrame {
   void BuildCycle(PageRequestCycle& cycle) override;
   // A refused list passes the turn to the other one.
   bool SkipsRefusedRequest() const override { return true; }
-  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 
  private:
   void ShowFlags();

@@ -71,7 +71,7 @@ int Bottom(TControl* c) { return c->GetTop() + c->GetHeight(); }
 // ---- winder settings --------------------------------------------------------------------
 
 TVC2Frame_Winder_AvvolgSet::TVC2Frame_Winder_AvvolgSet(TComponent* owner, uint8_t view)
-    : TPageFrame(owner, view, kWidth, 560, kVc2PageLine) {
+    : TVC2MachinePageFrame(owner, view, kWidth, 560) {
   GroupBox_setting = NewTitleGroup(Panel_frm, 16, alNone);
   GroupBox_setting->SetBounds(8, 8, kWidth - 16, 540);
   std::vector<TFlowPanel*> ratio;
@@ -133,7 +133,7 @@ void TVC2Frame_Winder_AvvolgSet::AfterTexts() {
 // ---- line encoder -----------------------------------------------------------------------
 
 TVC2Frame_Winder_EncoderLinea::TVC2Frame_Winder_EncoderLinea(TComponent* owner, uint8_t view)
-    : TPageFrame(owner, view, kWidth, 320, kVc2PageLine) {
+    : TVC2MachinePageFrame(owner, view, kWidth, 320) {
   GroupBox_encoder_linea = NewTitleGroup(Panel_frm, 16, alNone);
   GroupBox_encoder_linea->SetBounds(8, 8, kWidth - 16, 300);
   TPanel* unusedFlag = nullptr;
@@ -188,7 +188,7 @@ WinderPidFields WinderPidFieldsOf(uint16_t role) {
   return {kGainKp.offset, kGainKi.offset, 1};
 }
 
-TVC2Frame_Winder_PID::TVC2Frame_Winder_PID(TComponent* owner, uint8_t view) : TPageFrame(owner, view, kWidth, 400, kVc2PageLine) {
+TVC2Frame_Winder_PID::TVC2Frame_Winder_PID(TComponent* owner, uint8_t view) : TVC2MachinePageFrame(owner, view, kWidth, 400) {
   std::vector<TFlowPanel*> gains;
   GroupBox_reg_avvolgitore_svolgitore = Vc2FieldGroup(*this, Panel_frm, 8, 8, kWidth - 16, 2, gains);
   FlowPanel_kp = gains[0];
@@ -199,20 +199,8 @@ TVC2Frame_Winder_PID::TVC2Frame_Winder_PID(TComponent* owner, uint8_t view) : TP
   FlowPanel_RaggioMax = radius[0];
   FlowPanel_RaggioMin = radius[1];
   FlowPanel_FiltroStimaRaggio = radius[2];
-  Panel_avvol_svolg_dat = new TPanel(this);
-  Panel_avvol_svolg_dat->Parent = Panel_frm;
-  Panel_avvol_svolg_dat->SetBounds(8, Bottom(GroupBox_impostazioni_raggio) + 6, kWidth - 16, 3 * kLine + 4);
-  Panel_avvol_svolg_dat->BevelOuter = bvNone;
-  Panel_avvol_svolg_dat->Caption = L"";
-  Monitor(this, Panel_avvol_svolg_dat, 0, 0, kWidth - 16, Panel_AvvolgitoreRaggio_str, Panel_AvvolgitoreRaggio_dat);
-  Monitor(this, Panel_avvol_svolg_dat, 0, kLine, kWidth - 16, Panel_SvolgitoreRaggio_str, Panel_SvolgitoreRaggio_dat);
-  Monitor(this, Panel_avvol_svolg_dat, 0, 2 * kLine, kWidth - 16, Panel_vel_enc_linea_mms_str,
-          Panel_vel_enc_linea_mms_dat);
+  AddWinderRadiusRows(*this, Panel_frm, 8, Bottom(GroupBox_impostazioni_raggio) + 6, kWidth - 16);
   Vc2FitFrame(this, Panel_avvol_svolg_dat);
-
-  AddLiveDisplay(Panel_AvvolgitoreRaggio_dat, PageLive(kWinderRadius), PageShow::ScaledUnsigned, 10, 1, true);
-  AddLiveDisplay(Panel_SvolgitoreRaggio_dat, PageLive(kUnwinderRadius), PageShow::ScaledUnsigned, 10, 1, true);
-  AddLiveDisplay(Panel_vel_enc_linea_mms_dat, PageLive(kWinderLineSpeed), PageShow::Scaled, 1000, 3, true);
 }
 
 void TVC2Frame_Winder_PID::CreateEditors() {
@@ -242,9 +230,7 @@ void TVC2Frame_Winder_PID::LoadPage() { BindGains(); }
 void TVC2Frame_Winder_PID::TextsPage() {
   GroupBox_reg_avvolgitore_svolgitore->Caption = Tx(BoundRole == 0 ? kWinderRegulator : kUnwinderRegulator);
   GroupBox_impostazioni_raggio->Caption = Tx(kRadiusSettings);
-  ShowParamLabel(_VC2.Live.Bytes + kWinderRadius.offset, Panel_AvvolgitoreRaggio_str, ViewIndex);
-  ShowParamLabel(_VC2.Live.Bytes + kUnwinderRadius.offset, Panel_SvolgitoreRaggio_str, ViewIndex);
-  ShowParamLabel(_VC2.Live.Bytes + kWinderLineSpeed.offset, Panel_vel_enc_linea_mms_str, ViewIndex);
+  ShowWinderRadiusLabels(ViewIndex);
 }
 
 void TVC2Frame_Winder_PID::AfterTexts() {

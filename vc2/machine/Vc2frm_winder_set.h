@@ -9,9 +9,10 @@
 #pragma once
 #include <cstdint>
 
+#include "vc2/machine/Vc2MachinePage.h"
 #include "vc2/machine/Vc2frm_winder.h"
 
-class TVC2Frame_Winder_AvvolgSet : public TPageFrame {
+class TVC2Frame_Winder_AvvolgSet : public TVC2MachinePageFrame {
  public:
   TVC2Frame_Winder_AvvolgSet(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_setting;
@@ -38,10 +39,9 @@ class TVC2Frame_Winder_AvvolgSet : public TPageFrame {
   void CreateEditors() override;
   void TextsPage() override;
   void AfterTexts() override;
-  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
-class TVC2Frame_Winder_EncoderLinea : public TPageFrame {
+class TVC2Frame_Winder_EncoderLinea : public TVC2MachinePageFrame {
  public:
   TVC2Frame_Winder_EncoderLinea(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_encoder_linea;
@@ -60,7 +60,6 @@ class TVC2Frame_Winder_EncoderLinea : public TPageFrame {
 
   void CreateEditors() override;
   void TextsPage() override;
-  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 };
 
 // The fields of the regulator gains a role edits: the winder's own (role
@@ -72,7 +71,7 @@ struct WinderPidFields {
 };
 WinderPidFields WinderPidFieldsOf(uint16_t role);
 
-class TVC2Frame_Winder_PID : public TPageFrame {
+class TVC2Frame_Winder_PID : public TVC2MachinePageFrame, public WinderRadiusRows {
  public:
   TVC2Frame_Winder_PID(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_reg_avvolgitore_svolgitore;
@@ -82,13 +81,6 @@ class TVC2Frame_Winder_PID : public TPageFrame {
   TFlowPanel* FlowPanel_RaggioMax;
   TFlowPanel* FlowPanel_RaggioMin;
   TFlowPanel* FlowPanel_FiltroStimaRaggio;
-  TPanel* Panel_avvol_svolg_dat;
-  TPanel* Panel_AvvolgitoreRaggio_str;
-  TPanel* Panel_AvvolgitoreRaggio_dat;
-  TPanel* Panel_SvolgitoreRaggio_str;
-  TPanel* Panel_SvolgitoreRaggio_dat;
-  TPanel* Panel_vel_enc_linea_mms_str;
-  TPanel* Panel_vel_enc_linea_mms_dat;
   MemoUpDwx<uint16_t>* MemoKp = nullptr;
   MemoUpDwx<uint16_t>* MemoKi = nullptr;
   // The role the gains were bound by at the last PageLoad.
@@ -98,7 +90,6 @@ class TVC2Frame_Winder_PID : public TPageFrame {
   void LoadPage() override;
   void TextsPage() override;
   void AfterTexts() override;
-  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
 
  private:
   void BindGains();

@@ -31,11 +31,7 @@ bool ShowWindow(MsgLine line, uint8_t mode, int n, uint8_t c) {
     DrvLink().ImageReadMark.store(static_cast<uint16_t>(n <= 0 ? 1 : n));
   else
     f->AwaitedCommand = c;
-  f->Caption = Vc2TransferCaptionText();
-  f->ProgressBar_DatTxRx->Max = DrvQueueCount();
-  f->LastCount = DrvQueueCount();
-  f->LastProgress = MonotonicMs();
-  f->Timer_com->Enabled = true;
+  f->StartWait(DrvQueueCount());
   f->ShowModal();
   const bool completed = f->Completed;
   delete f;
@@ -46,33 +42,44 @@ bool ShowWindow(MsgLine line, uint8_t mode, int n, uint8_t c) {
 
 }  // namespace
 
-void BuildTransferWaitWindow(TForm* f, const wchar_t* name, TProgressBar*& bar, TTimer*& timer, TNotifyEvent onTimer) {
-  f->Name = name;
-  f->BorderStyle = bsSizeToolWin;
-  f->Position = poDesktopCenter;
-  f->ClientWidth = 263;
-  f->ClientHeight = 31;
-  bar = AlignControl<TProgressBar>(f, f, nullptr, alClient);
-  bar->Step = 1;
-  timer = new TTimer(f, 30, false, std::move(onTimer));
+TTransferWaitForm::TTransferWaitForm(TComponent* AOwner, const wchar_t* name) : TForm(AOwner) {
+  Name = name;
+  BorderStyle = bsSizeToolWin;
+  Position = poDesktopCenter;
+  ClientWidth = 263;
+  ClientHeight = 31;
+  ProgressBar_DatTxRx = AlignControl<TProgressBar>(this, this, nullptr, alClient);
+  ProgressBar_DatTxRx->Step = 1;
+  Timer_com = new TTimer(this, 30, false, Bind(this, &TTransferWaitForm::Timer_comTimer));
+  OnDestroy = Bind(this, &TTransferWaitForm::FormDestroy);
 }
 
-bool TransferWaitGoesOn(int count, bool pending, bool answers, int& lastCount, uint64_t& lastMove) {
+void TTransferWaitForm::StartWait(int queued) {
+  Caption = Vc2TransferCaptionText();
+  ProgressBar_DatTxRx->Max = queued;
+  LastCount = queued;
+  LastMove = MonotonicMs();
+  Timer_com->Enabled = true;
+}
+
+bool TTransferWaitForm::GoesOn(int count, bool pending, bool answers) {
   const uint64_t now = MonotonicMs();
-  if (count != lastCount) {
-    lastCount = count;
-    lastMove = now;
+  if (count != LastCount) {
+    LastCount = count;
+    LastMove = now;
   }
-  return pending && answers && now - lastMove < Vc2TransferStallMs;
+  return pending && answers && now - LastMove < Vc2TransferStallMs;
+}
+
+void TTransferWaitForm::Finish(bool completed) {
+  Completed = completed;
+  Timer_com->Enabled = false;
+  ModalResult = mrOk;
 }
 
 const wchar_t* Vc2TransferCaptionText() { return Tx(kTxtDataTransfer); }
 
-TVC2Form_DatTxRx::TVC2Form_DatTxRx(TComponent* AOwner) : TForm(AOwner) {
-  BuildTransferWaitWindow(this, L"VC2Form_DatTxRx", ProgressBar_DatTxRx, Timer_com,
-                          Bind(this, &TVC2Form_DatTxRx::Timer_comTimer));
-  OnDestroy = Bind(this, &TVC2Form_DatTxRx::FormDestroy);
-}
+TVC2Form_DatTxRx::TVC2Form_DatTxRx(TComponent* AOwner) : TTransferWaitForm(AOwner, L"VC2Form_DatTxRx") {}
 
 void TVC2Form_DatTxRx::Timer_comTimer(TObject*) {
   const int count = DrvQueueCount();
@@ -81,12 +88,10 @@ void TVC2Form_DatTxRx::Timer_comTimer(TObject*) {
   // wait left.
   ProgressBar_DatTxRx->Position = ProgressBar_DatTxRx->Max() + n - count;
   const bool pending = TransferWaitMode == 0 ? count >= n : DrvIsQueued(AwaitedCommand);
-  if (TransferWaitGoesOn(count, pending, DriveAnswers(), LastCount, LastProgress)) return;
+  if (GoesOn(count, pending, DriveAnswers())) return;
   // A link that drops empties the queue: an empty queue without a drive
   // that answers is no completed transfer.
-  Completed = !pending && DriveAnswers();
-  Timer_com->Enabled = false;
-  ModalResult = mrOk;
+  Finish(!pending && DriveAnswers());
 }
 
 const wchar_t* Vc2TransferFailedText() { return Tx(kTxtTransferFailed); }

@@ -12,27 +12,41 @@
 #include "links/LinkMessage.h"
 #include "platform/ui/Vcl.h"
 
-class TVC2Form_DatTxRx : public TForm {
+// The queue-wait window of every line: the small resizable tool window
+// with its bar and its 30 ms timer. The line's tick draws the bar, asks
+// GoesOn and, when the wait is over, calls Finish.
+class TTransferWaitForm : public TForm {
  public:
-  explicit TVC2Form_DatTxRx(TComponent* AOwner);
   TProgressBar* ProgressBar_DatTxRx;
   TTimer* Timer_com;
-  void Timer_comTimer(TObject* Sender);
+  virtual void Timer_comTimer(TObject* Sender) = 0;
   void FormDestroy(TObject*) {}
+
+  bool Completed = false;  // the condition was met
+  int LastCount = -1;      // queue count at the last progress
+  uint64_t LastMove = 0;   // MonotonicMs() of the last progress
+
+  // Captioned, the bar's maximum and the progress from `queued` (the
+  // queue's count now), the timer started.
+  void StartWait(int queued);
+
+ protected:
+  TTransferWaitForm(TComponent* AOwner, const wchar_t* name);
+  // Notes when count last moved, and says whether the wait goes on
+  // (pending, the drive answers, and not stalled).
+  bool GoesOn(int count, bool pending, bool answers);
+  // The wait is over: its result, the timer stopped, the window closed.
+  void Finish(bool completed);
+};
+
+class TVC2Form_DatTxRx : public TTransferWaitForm {
+ public:
+  explicit TVC2Form_DatTxRx(TComponent* AOwner);
+  void Timer_comTimer(TObject* Sender) override;
 
   uint8_t TransferWaitMode = 0;  // 0 queue length, 1 command code
   uint8_t AwaitedCommand = 0;
-  bool Completed = false;        // the condition was met
-  int LastCount = -1;            // queue count at the last progress
-  uint64_t LastProgress = 0;     // tick of the last progress
 };
-
-// What the queue-wait windows of every line build alike: the small
-// resizable tool window named name with its bar and its stopped 30 ms timer.
-void BuildTransferWaitWindow(TForm* f, const wchar_t* name, TProgressBar*& bar, TTimer*& timer, TNotifyEvent onTimer);
-// One tick of a queue wait: notes when count last moved, and says whether
-// the wait goes on (pending, the drive answers, and not stalled).
-bool TransferWaitGoesOn(int count, bool pending, bool answers, int& lastCount, uint64_t& lastMove);
 // "Trasferimento dati" in the language in use (the windows' caption).
 const wchar_t* Vc2TransferCaptionText();
 

@@ -200,11 +200,12 @@ void DrawCogTableCell(TCanvas* canvas, const TRect& rect, int col, int row, int8
 
 // Hooks the window's FormShow, FormClose and FormCreate to its events and
 // runs FormCreate; the last step of a calibration window's constructor.
+// (The handlers may be inherited from a shared window.)
 template <class F>
 void CalibHookForm(F* form) {
-  form->OnShow = Bind(form, &F::FormShow);
-  form->OnClose = Bind(form, &F::FormClose);
-  form->OnCreate = Bind(form, &F::FormCreate);
+  form->OnShow = [form](TObject* s) { form->FormShow(s); };
+  form->OnClose = [form](TObject* s, TCloseAction& a) { form->FormClose(s, a); };
+  form->OnCreate = [form](TObject* s) { form->FormCreate(s); };
   form->DoCreate();
 }
 

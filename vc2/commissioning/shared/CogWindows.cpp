@@ -5,6 +5,14 @@
 #include "vc2/commissioning/ControlPlace.h"
 #include "vc2/commissioning/shared/CalibParts.h"
 
+void ShowCogSearchFailed(TBitBtn* start, TBitBtn* stop, TBitBtn* close, TProgressBar* bar) {
+  stop->Enabled = false;
+  close->Enabled = true;
+  start->Enabled = true;
+  bar->Position = 0;
+  Application->MessageBox(Tx(kCogTxtSearchFailed), Tx(kCalibTxtAttention), MB_OK | MB_ICONEXCLAMATION);
+}
+
 void BuildCogTableBox(TComponent* owner, TWinControl* parent, TGroupBox*& box, TStringGrid*& grid) {
   box = AlignControl<TGroupBox>(owner, parent, L"GroupBox_cam_table", alRight);
   box->Width = 140;
@@ -12,18 +20,28 @@ void BuildCogTableBox(TComponent* owner, TWinControl* parent, TGroupBox*& box, T
   SetUpCogGrid(grid);
 }
 
-void CogRunControls::BuildCogRunBody(TComponent* owner, TWinControl* parent) {
+void CogRunControls::BuildCogRunBody(TComponent* owner, TWinControl* parent, int8_t (*entry)(uint8_t, unsigned)) {
   GroupBox_taratura_pos_sensor = CalibGroup(owner, parent, L"GroupBox_taratura_pos_sensor", 0, 0, 0, 0);
   GroupBox_taratura_pos_sensor->Align = alClient;
   TPanel* top = CalibPanel(owner, GroupBox_taratura_pos_sensor, L"Panel_rotor", 0, 0, 420, 230);
   top->Align = alTop;
   BuildCogTableBox(owner, top, GroupBox_cam_table, StringGrid_cog);
+  TStringGrid* grid = StringGrid_cog;
+  grid->OnDrawCell = [grid, entry](TObject*, int col, int row, const TRect& rect, TGridDrawState) {
+    DrawCogTableCell(grid->Canvas(), rect, col, row, row >= 1 ? entry(0, static_cast<unsigned>(row - 1)) : 0, 4);
+  };
   Image_rotor = CalibImage(owner, top, L"Image_rotor", 40, 4, 190, 190);
   Panel_str_position = CalibPanel(owner, top, L"Panel_str_position", 20, 198, 230, 26);
   Panel_str_position->Alignment = taLeftJustify;
   Panel_posizione = CalibPanel(owner, Panel_str_position, L"Panel_posizione", 110, 2, 116, 22);
   Panel_graph = CalibPanel(owner, GroupBox_taratura_pos_sensor, L"Panel_graph", 0, 230, 420, 160);
   Panel_graph->Align = alClient;
+}
+
+void CogRunControls::ShowGrownTable(const uint8_t* table) {
+  ScaleLimit = CoggingChartGrow(table, LargestMagnitude);
+  StringGrid_cog->Invalidate();
+  if (CoggingChart) CoggingChart->Redraw();
 }
 
 TCogWarnForm::TCogWarnForm(TComponent* AOwner, const wchar_t* name, bool redGroup, bool closeDefault) : TForm(AOwner) {
@@ -98,14 +116,10 @@ TCogDataForm::TCogDataForm(TComponent* AOwner, uint8_t view, const CogDataLine& 
 
 TCogDataForm::~TCogDataForm() {
   CoggingChartDestroy();
-  DeleteStbarx(Stbar);
+  FreeStatusBar();
 }
 
-void TCogDataForm::FormCreate(TObject*) {
-  cell0_.draw = line_.LinkCell;
-  cell1_.draw = line_.AlarmCell;
-  Stbar = new Stbarx(Panel_Stb, cells_, true);
-}
+void TCogDataForm::FormCreate(TObject*) { MakeStatusBar(Panel_Stb, line_.LinkCell, line_.AlarmCell); }
 
 void TCogDataForm::LoadChart() {
   uint8_t table[kCogTableSize];
@@ -150,5 +164,5 @@ void TCogDataForm::BitBtn1Click(TObject*) { CoggingChartZoom(0.2); }
 
 void TCogDataForm::FormClose(TObject*, TCloseAction&) {
   CoggingChartDestroy();
-  DeleteStbarx(Stbar);
+  FreeStatusBar();
 }

@@ -24,9 +24,24 @@ struct CogRunControls : RotorDial {
   TGroupBox* GroupBox_cam_table = nullptr;
   TStringGrid* StringGrid_cog = nullptr;
   TPanel* Panel_graph = nullptr;
-  // Creates the controls on `parent`, owned by `owner`.
-  void BuildCogRunBody(TComponent* owner, TWinControl* parent);
+  // Creates the controls on `parent`, owned by `owner`; the grid draws the
+  // live table (view 0) of `entry`, 4 pixels right of each value, as the
+  // link fills it.
+  void BuildCogRunBody(TComponent* owner, TWinControl* parent, int8_t (*entry)(uint8_t view, unsigned i));
+
+  // The run's largest table magnitude and the chart's scale limit, both
+  // forgotten when a run starts.
+  double LargestMagnitude = 0;
+  double ScaleLimit = 0;
+  void ForgetTableScale() { LargestMagnitude = ScaleLimit = 0; }
+  // More of the table arrived (the line's copy of the live table): the
+  // chart grows to it, grid and chart are redrawn.
+  void ShowGrownTable(const uint8_t* table);
 };
+
+// The end of a run whose zero search passed its limit, once the line sent
+// its stop: Stop off, Close and Start on, the bar emptied, the error said.
+void ShowCogSearchFailed(TBitBtn* start, TBitBtn* stop, TBitBtn* close, TProgressBar* bar);
 
 // The table group box (140 pixels, right) holding the two-column grid.
 void BuildCogTableBox(TComponent* owner, TWinControl* parent, TGroupBox*& box, TStringGrid*& grid);
@@ -61,7 +76,7 @@ struct CogDataLine {
 
 // The table of a view (0 live, 1 offline), grid and chart with a vertical
 // zoom; needs no link.
-class TCogDataForm : public TForm {
+class TCogDataForm : public TForm, public TwoCellStatusBar {
  public:
   TCogDataForm(TComponent* AOwner, uint8_t view, const CogDataLine& line);
   ~TCogDataForm() override;
@@ -76,7 +91,6 @@ class TCogDataForm : public TForm {
   TGroupBox* GroupBox_cam_table;
   TStringGrid* StringGrid_cog;
   TPanel* Panel_Stb;
-  Stbarx* Stbar = nullptr;
 
   void FormCreate(TObject* Sender);
   void FormShow(TObject* Sender);
@@ -93,7 +107,4 @@ class TCogDataForm : public TForm {
 
  private:
   CogDataLine line_;
-  StbarCell cell0_{0, 0, 0, 115, nullptr};
-  StbarCell cell1_{0, 0, 0, 115, nullptr};
-  StbarCell* cells_[3] = {&cell0_, &cell1_, nullptr};
 };

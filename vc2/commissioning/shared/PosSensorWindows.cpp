@@ -123,6 +123,28 @@ void PosSensorCkControls::FreePosSensorEditors() {
   EditMultiTurn.reset();
 }
 
+TPosSensorCkForm::TPosSensorCkForm(TComponent* AOwner, const wchar_t* name) : TForm(AOwner) {
+  Name = name;
+  BuildPosSensorCkBody(this);
+}
+
+TPosSensorCkForm::~TPosSensorCkForm() { FreePosSensorEditors(); }
+
+void TPosSensorCkForm::FormClose(TObject*, TCloseAction&) { FreePosSensorEditors(); }
+
+void TPosSensorCkForm::BitBtn_continuaClick(TObject*) { ModalResult = mrOk; }
+void TPosSensorCkForm::BitBtn_closeClick(TObject*) { ModalResult = mrNo; }
+
+void TPosSensorCkForm::Timer_chkTimer(TObject*) {
+  Timer_chk->Enabled = false;
+  PosSensorBitSumWarning(SingleTurnCaption(), MultiTurnCaption());
+}
+
+void TPosSensorCkForm::CentreDialogButtons() {
+  BitBtn_close->Top = (Panel_button2->Height() - BitBtn_close->Height()) / 2;
+  BitBtn_continua->Top = BitBtn_close->Top();
+}
+
 void PosSensorRunControls::BuildPosSensorRunBody(TComponent* owner, TWinControl* parent) {
   GroupBox_taratura_pos_sensor = CalibGroup(owner, parent, L"GroupBox_taratura_pos_sensor", 0, 0, 0, 0);
   GroupBox_taratura_pos_sensor->Align = alClient;

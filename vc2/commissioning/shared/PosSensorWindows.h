@@ -94,16 +94,41 @@ struct PosSensorCkControls {
   void SetPosSensorCkTexts(TForm* form, const PosSensorCkTexts& t, bool linear);
 };
 
+// The settings dialog of both lines on its shared body: Continue closes
+// it with mrOk and Close with mrNo, Timer_chk says once that a bit count
+// was refused (naming the two editors in the line's wording), closing and
+// freeing the window free the editors.
+class TPosSensorCkForm : public TForm, public PosSensorCkControls {
+ public:
+  ~TPosSensorCkForm() override;
+
+  void FormClose(TObject* Sender, TCloseAction& Action);
+  void BitBtn_continuaClick(TObject* Sender);
+  void BitBtn_closeClick(TObject* Sender);
+  void Timer_chkTimer(TObject* Sender);
+  // Captions of the sensor's bit editors in their rotary or linear wording.
+  virtual UnicodeString SingleTurnCaption() const = 0;
+  virtual UnicodeString MultiTurnCaption() const = 0;
+
+ protected:
+  // The window named `name` with its body.
+  TPosSensorCkForm(TComponent* AOwner, const wchar_t* name);
+  // The two buttons centred in the height of their row (a showing's first
+  // step).
+  void CentreDialogButtons();
+};
+
 // Binds a line's dialog handlers and runs its FormCreate; the last step of
 // its constructor.
 template <class F>
 void HookPosSensorCk(F* form) {
   form->ComboBox_modo_tar->OnChange = Bind(form, &F::ComboBox_modo_tarChange);
   form->BitBtn_conferma_corrente->OnClick = Bind(form, &F::BitBtn_conferma_correnteClick);
-  form->BitBtn_close->OnClick = Bind(form, &F::BitBtn_closeClick);
-  form->BitBtn_continua->OnClick = Bind(form, &F::BitBtn_continuaClick);
+  TPosSensorCkForm* dialog = form;
+  form->BitBtn_close->OnClick = Bind(dialog, &TPosSensorCkForm::BitBtn_closeClick);
+  form->BitBtn_continua->OnClick = Bind(dialog, &TPosSensorCkForm::BitBtn_continuaClick);
   form->Timer_monitor_seriale->OnTimer = Bind(form, &F::Timer_monitor_serialeTimer);
-  form->Timer_chk->OnTimer = Bind(form, &F::Timer_chkTimer);
+  form->Timer_chk->OnTimer = Bind(dialog, &TPosSensorCkForm::Timer_chkTimer);
   CalibHookForm(form);
 }
 
