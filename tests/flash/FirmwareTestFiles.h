@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "core/ByteOrder.h"
+#include "core/Utx.h"
 #include "core/Settings.h"
 #include "flash/DevFlashFile.h"
 #include "flash/FirmwareKeys.h"
@@ -20,13 +21,10 @@
 
 namespace flashtest {
 
+// The program's own upper-case digits, as a key file holds them.
 inline std::string HexOf(const uint8_t* p, std::size_t n) {
-  static const char* d = "0123456789ABCDEF";
-  std::string s;
-  for (std::size_t i = 0; i < n; ++i) {
-    s += d[p[i] >> 4];
-    s += d[p[i] & 15];
-  }
+  std::string s(2 * n, '0');
+  for (std::size_t i = 0; i < n; ++i) ByteToHexChars(p[i], &s[2 * i]);
   return s;
 }
 
