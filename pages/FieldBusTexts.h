@@ -1,9 +1,9 @@
 // The texts that fieldbus pages of the VC2 and VC1 lines (and pages of
 // different buses on one line) word alike, letter for letter in every
 // language: defined once here. A page that words a text its own way keeps
-// it; the texts the parameter lists print alike are in
-// vc2/files/PrintLineTexts.h, the field-bus settings page's in
-// pages/FieldBusParts.h.
+// it; the option lists the parameter lists print alike are in
+// pages/BusOptionTexts.h (constants only, for the print lists too), the
+// field-bus settings page's in pages/FieldBusParts.h.
 #pragma once
 #include "core/Messaggi.h"
 
