@@ -176,15 +176,25 @@ uint64_t MonotonicUs() {
 
 // ------------------------------------------------------------- measuring
 
-// Clock ticks of one task (utime + stime) and its name.
-struct TaskTicks {
+// CPU time of one task and its name. The scheduler's own run time (ns)
+// where the kernel gives it: utime + stime come in clock ticks (10 ms), and
+// the simulated drive's spinning listener, taken out of the process's time
+// in those steps, would move a connected row of about 1 % of a core by up to
+// a tick a window, more than the row itself in a short window.
+struct TaskTime {
   std::string name;
-  unsigned long long ticks = 0;
+  double seconds = 0;
 };
 
-bool ReadTask(const std::string& dir, TaskTicks& t) {
+bool ReadTask(const std::string& dir, TaskTime& t) {
   std::ifstream comm(dir + "/comm");
   if (!std::getline(comm, t.name)) return false;
+  std::ifstream schedstat(dir + "/schedstat");
+  unsigned long long runNs = 0;
+  if (schedstat >> runNs) {
+    t.seconds = runNs / 1e9;
+    return true;
+  }
   std::ifstream statFile(dir + "/stat");
   std::string stat;
   if (!std::getline(statFile, stat)) return false;
@@ -196,7 +206,7 @@ bool ReadTask(const std::string& dir, TaskTicks& t) {
   for (int i = 3; i <= 13; ++i) in >> field;
   unsigned long long ut = 0, st = 0;
   in >> ut >> st;
-  t.ticks = ut + st;
+  t.seconds = static_cast<double>(ut + st) / static_cast<double>(sysconf(_SC_CLK_TCK));
   return true;
 }
 
@@ -214,7 +224,7 @@ long TaskWakeups(const std::string& dir) {
 // threads, the USB event thread, Qt's own) and the simulated drive's.
 struct OtherThread {
   std::string name;
-  unsigned long long ticks = 0;
+  double seconds = 0;
   long wakeups = 0;
 };
 std::vector<std::pair<long, OtherThread>> OtherThreads() {
@@ -226,23 +236,23 @@ std::vector<std::pair<long, OtherThread>> OtherThreads() {
     if (e->d_name[0] == '.') continue;
     const long tid = std::atol(e->d_name);
     const std::string dir = std::string("/proc/self/task/") + e->d_name;
-    TaskTicks t;
+    TaskTime t;
     if (tid == self || !ReadTask(dir, t) || t.name.rfind("fvs-sim", 0) == 0) continue;
-    out.push_back({tid, {t.name, t.ticks, TaskWakeups(dir)}});
+    out.push_back({tid, {t.name, t.seconds, TaskWakeups(dir)}});
   }
   closedir(d);
   return out;
 }
 
-// Ticks of the simulated drive's threads.
-unsigned long long SimTicks() {
-  unsigned long long sum = 0;
+// CPU seconds of the simulated drive's threads.
+double SimSeconds() {
+  double sum = 0;
   DIR* d = opendir("/proc/self/task");
   if (!d) return 0;
   while (dirent* e = readdir(d)) {
     if (e->d_name[0] == '.') continue;
-    TaskTicks t;
-    if (ReadTask(std::string("/proc/self/task/") + e->d_name, t) && t.name.rfind("fvs-sim", 0) == 0) sum += t.ticks;
+    TaskTime t;
+    if (ReadTask(std::string("/proc/self/task/") + e->d_name, t) && t.name.rfind("fvs-sim", 0) == 0) sum += t.seconds;
   }
   closedir(d);
   return sum;
@@ -378,10 +388,9 @@ double CpuShareWhileRunning(double seconds, const std::function<void()>& atStart
   UiTest::ProcessMessagesFor(500);
   if (atStart) atStart();  // counters of the measured span
   const bool beside = BesideStart(seconds);
-  const double hz = static_cast<double>(sysconf(_SC_CLK_TCK));
   const double cpu0 = ProcessCpuSeconds();
   const double ui0 = CpuSeconds(RUSAGE_THREAD);
-  const unsigned long long sim0 = SimTicks();
+  const double sim0 = SimSeconds();
   const long wake0 = UiThreadWakeups();
   const auto rw0 = ThreadReadsWrites();
   const auto others0 = OtherThreads();
@@ -394,18 +403,18 @@ double CpuShareWhileRunning(double seconds, const std::function<void()>& atStart
   double shares[kCpuWindows];
   for (int w = 0; w < kCpuWindows; ++w) {
     const double c0 = ProcessCpuSeconds();
-    const unsigned long long s0 = SimTicks();
+    const double s0 = SimSeconds();
     const uint64_t w0 = MonotonicMs();
     const uint64_t end = t0 + static_cast<uint64_t>(seconds * 1000 * (w + 1) / kCpuWindows);
     RunLoopUntil(end);
     const double span = std::max<uint64_t>(1, MonotonicMs() - w0) / 1000.0;
-    shares[w] = (ProcessCpuSeconds() - c0 - (SimTicks() - s0) / hz) / span;
+    shares[w] = (ProcessCpuSeconds() - c0 - (SimSeconds() - s0)) / span;
     g_beside.share[w] = shares[w];
   }
   g_beside.valid = beside && BesideFinish();
   std::sort(shares, shares + kCpuWindows);
   const double wall = (MonotonicMs() - t0) / 1000.0;
-  const double cpu = ProcessCpuSeconds() - cpu0 - (SimTicks() - sim0) / hz;
+  const double cpu = ProcessCpuSeconds() - cpu0 - (SimSeconds() - sim0);
   g_lastWholeSpanShare = cpu < 0 ? 0 : cpu / wall;
   g_lastUiShare = (CpuSeconds(RUSAGE_THREAD) - ui0) / wall;
   g_lastUiWakeups = (UiThreadWakeups() - wake0) / wall;
@@ -417,7 +426,7 @@ double CpuShareWhileRunning(double seconds, const std::function<void()>& atStart
     auto before = std::find_if(others0.begin(), others0.end(), [&](const auto& o) { return o.first == tid; });
     if (before == others0.end()) continue;
     const double w = (after.wakeups - before->second.wakeups) / wall;
-    const double c = (after.ticks - before->second.ticks) / hz / wall;
+    const double c = (after.seconds - before->second.seconds) / wall;
     g_lastOtherWakeups += w;
     if (w >= 1 || c > 0) std::fprintf(stderr, "    thread %ld %s: %.2f %%, %.0f wake-ups/s\n", tid, after.name.c_str(), c * 100, w);
   }
