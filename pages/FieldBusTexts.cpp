@@ -24,6 +24,14 @@ const LangText4 kMotionProfiles[3] = {
     {{L"[ 0] Rampa lineare", L"[ 0] Linear ramp", L"[ 0] Rampe linéaire", L"[ 0] 线性斜坡"}},
     {{L"[ 3] Jerk-rampe limitate", L"[ 3] Jerk-limited ramp", L"[ 3] Rampe à jerk limité", L"[ 3] 限制加加速度斜坡"}}};
 
+const LangText4 kPosSetting = {{L"Pos. Impostazioni", L"Position Setting", L"Réglage position", L"位置设置"}};
+const LangText4 kTargetReached = {{L"Obiettivo raggiunto", L"Target reached", L"Cible atteinte", L"到达目标"}};
+const LangText4 kEnablePosLimits = {
+    {L"Abilita limiti posizione", L"Enable position limits", L"Activer limites position", L"启用位置限制"}};
+const LangText4 kEnablePosTorqueLimit = {
+    {L"Abilita Pos-limite coppia", L"Enable Pos-Torque limit", L"Activer limite Pos-Couple", L"启用位置-转矩限制"}};
+const LangText4 kResetEncoder2 = {{L"Reset", L"Reset", L"Reset", L"复位"}};
+
 const LangText4 kTorqueReference = {
     {L"Riferimento Coppia", L"Torque Reference", L"Référence de couple", L"转矩参考"}};
 const LangText4 kTorqueSources[2] = {

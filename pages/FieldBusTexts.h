@@ -24,6 +24,14 @@ extern const LangText4 kTabPosition;  // "Position"
 extern const LangText4 kTabData;  // "Data"
 extern const LangText4 kMotionProfiles[3];  // "[-1] Linear ramp(limit)", "[ 0] Linear ramp", "[ 3] Jerk-limited ramp"
 
+// Position settings pages of the VC2 line (Modbus, Profibus, Profinet and
+// CiA 402).
+extern const LangText4 kPosSetting;  // "Position Setting" (the group's title)
+extern const LangText4 kTargetReached;  // "Target reached"
+extern const LangText4 kEnablePosLimits;  // "Enable position limits"
+extern const LangText4 kEnablePosTorqueLimit;  // "Enable Pos-Torque limit"
+extern const LangText4 kResetEncoder2;  // "Reset" (the second encoder's count)
+
 // Modbus torque reference pages (VC2 and VC1).
 extern const LangText4 kTorqueReference;  // "Torque Reference"
 extern const LangText4 kTorqueSources[2];  // "[0]Analog Torque", "[1]Inside Torque"

@@ -5,20 +5,14 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldBusTexts.h"
 #include "pages/PageBlocks.h"
 
 namespace {
 
 using namespace Vc2Fields;
 
-const LangText4 kTitle = {{L"Pos. Impostazioni", L"Position Setting", L"Réglage position", L"位置设置"}};
 const LangText4 kPosError = {{L"Errore Posizione", L"Position Error", L"Erreur de position", L"位置误差"}};
-const LangText4 kTargetReached = {{L"Obiettivo raggiunto", L"Target reached", L"Cible atteinte", L"到达目标"}};
-const LangText4 kEnableLimits = {
-    {L"Abilita limiti posizione", L"Enable position limits", L"Activer limites position", L"启用位置限制"}};
-const LangText4 kEnableTorque = {
-    {L"Abilita Pos-limite coppia", L"Enable Pos-Torque limit", L"Activer limite Pos-Couple", L"启用位置-转矩限制"}};
-const LangText4 kReset = {{L"Reset", L"Reset", L"Reset", L"复位"}};
 
 constexpr int kRow = 30;
 
@@ -159,13 +153,13 @@ void TVC2PosSettingsFrame::CreateEditors() {
 }
 
 void TVC2PosSettingsFrame::TextsPage() {
-  GroupBox_Pos_Crtl->Caption = Tx(kTitle);
+  GroupBox_Pos_Crtl->Caption = Tx(fieldbustext::kPosSetting);
   if (GroupBox_pos_error) GroupBox_pos_error->Caption = Tx(kPosError);
-  if (GroupBox_target_reached) GroupBox_target_reached->Caption = Tx(kTargetReached);
+  if (GroupBox_target_reached) GroupBox_target_reached->Caption = Tx(fieldbustext::kTargetReached);
   if (Config.limits) {
     const uint8_t* flags = Image() + Config.limitFlag.offset;
-    ShowParamCaption(flags, CheckBox_enable_limit_pos, Tx(kEnableLimits), nullptr, ViewIndex);
-    ShowParamCaption(flags, CheckBox_pos_torque_limit, Tx(kEnableTorque), nullptr, ViewIndex);
+    ShowParamCaption(flags, CheckBox_enable_limit_pos, Tx(fieldbustext::kEnablePosLimits), nullptr, ViewIndex);
+    ShowParamCaption(flags, CheckBox_pos_torque_limit, Tx(fieldbustext::kEnablePosTorqueLimit), nullptr, ViewIndex);
   }
   if (Config.positionLive) {
     ShowParamLabel(LiveBytes(kPrfMeasuredPosition), Panel_pos_mis_str, ViewIndex);
@@ -173,7 +167,7 @@ void TVC2PosSettingsFrame::TextsPage() {
   }
   if (Config.encoder2) {
     ShowParamLabel(LiveBytes(kEncoder2), Panel_Encoder2_str, ViewIndex);
-    BitBtn_reset_encoder2->Caption = Tx(kReset);
+    BitBtn_reset_encoder2->Caption = Tx(fieldbustext::kResetEncoder2);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldBusTexts.h"
 #include "pages/FieldPanelRows.h"
 #include "pages/PageBlocks.h"
 #include "vc2/fieldbus/canopen/Vc2CanFlags2.h"
@@ -10,14 +11,6 @@
 namespace {
 
 using namespace Vc2Fields;
-
-const LangText4 kTitle = {{L"Pos. Impostazioni", L"Position Setting", L"Réglage position", L"位置设置"}};
-const LangText4 kTargetReached = {{L"Obiettivo raggiunto", L"Target reached", L"Cible atteinte", L"到达目标"}};
-const LangText4 kEnableLimits = {
-    {L"Abilita limiti posizione", L"Enable position limits", L"Activer limites position", L"启用位置限制"}};
-const LangText4 kEnableTorque = {
-    {L"Abilita Pos-limite coppia", L"Enable Pos-Torque limit", L"Activer limite Pos-Couple", L"启用位置-转矩限制"}};
-const LangText4 kReset = {{L"Reset", L"Reset", L"Reset", L"复位"}};
 
 constexpr int kRow = 30;
 
@@ -89,15 +82,15 @@ void TVC2Frame_CanDS402_Pos_Crtl::CreateEditors() {
 }
 
 void TVC2Frame_CanDS402_Pos_Crtl::TextsPage() {
-  GroupBox_DS402_Pos_crtl->Caption = Tx(kTitle);
-  GroupBox_target_reached->Caption = Tx(kTargetReached);
+  GroupBox_DS402_Pos_crtl->Caption = Tx(fieldbustext::kPosSetting);
+  GroupBox_target_reached->Caption = Tx(fieldbustext::kTargetReached);
   const uint8_t* flags = Image() + kCanOpenSettingFlags2.offset;
-  ShowParamCaption(flags, CheckBox_enable_pos_limit, Tx(kEnableLimits), nullptr, ViewIndex);
-  ShowParamCaption(flags, CheckBox_pos_torque_limit, Tx(kEnableTorque), nullptr, ViewIndex);
+  ShowParamCaption(flags, CheckBox_enable_pos_limit, Tx(fieldbustext::kEnablePosLimits), nullptr, ViewIndex);
+  ShowParamCaption(flags, CheckBox_pos_torque_limit, Tx(fieldbustext::kEnablePosTorqueLimit), nullptr, ViewIndex);
   ShowParamLabel(LiveBytes(kMeasPosition), Panel_pos_mis_str, ViewIndex);
   ShowParamLabel(LiveBytes(kPositionError), Panel_pos_error_str, ViewIndex);
   ShowParamLabel(LiveBytes(kEncoder2), Panel_Encoder2_str, ViewIndex);
-  BitBtn_reset_encoder2->Caption = Tx(kReset);
+  BitBtn_reset_encoder2->Caption = Tx(fieldbustext::kResetEncoder2);
 }
 
 void TVC2Frame_CanDS402_Pos_Crtl::BitBtn_reset_encoder2Click(TObject*) {
