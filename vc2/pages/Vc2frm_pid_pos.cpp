@@ -89,16 +89,6 @@ const wchar_t* const kSensorHigh[13] = {
     L"13 - Encoder Endat Sin/Cos - J6", L"14 - Encoder SSI Sin/Cos - J6", L"15 - Encoder Hiperface - J6",
     L"16 - Incr. Encoder Sin/Cos - J6"};
 
-const wchar_t* const kHiperfaceAlarms[32] = {
-    L"Analog outside",      L"Angular offset",      L"Data field",          L"Analog limit",
-    L"Internal I2C",        L"Internal checksum",   L"Program watchdog",    L"Counter overflow",
-    L"Parity error",        L"Checksum error",      L"Unknown command",     L"Wrong command len.",
-    L"Wrong command arg.",  L"Readonly data",       L"Incorrect access",    L"Out of memory",
-    L"Wrong data offset",   L"Wrong data offset",   L"Value monitoring",    L"Transmit. current",
-    L"Encoder temperature", L"Speed too high",      L"Singleturn position", L"Multiturn amplitude",
-    L"Multiturn sync",      L"Multiturn vectorlen", L"Multiturn counter",   nullptr,
-    nullptr,                nullptr,                nullptr,                nullptr};
-
 constexpr uint32_t kRed = 0x0000FF, kGreen = 0x008000, kBlack = 0;
 
 bool BissFamily(uint16_t t) { return t == 5 || t == 7 || t == 9 || t == 11 || t == 12; }
@@ -287,13 +277,9 @@ Vc2PidPosStatusTexts Vc2PidPosSensorStatus(bool offline, uint16_t status, uint32
     int shown = 0;
     for (unsigned b = 0; b < 32 && shown < 2; ++b) {
       if (!((alarms >> b) & 1u)) continue;
-      const unsigned code = b <= 17 ? b + 1 : b + 10;
-      static const wchar_t kHex[] = L"0123456789ABCDEF";
-      std::wstring cell = L"[";
-      cell += kHex[(code >> 4) & 15];
-      cell += kHex[code & 15];
-      cell += L"]";
-      cell += kHiperfaceAlarms[b] ? kHiperfaceAlarms[b] : (l == 0 ? L"---------------" : L"-----");
+      std::wstring cell = Vc2HiperfaceAlarmCodeText(b);
+      const wchar_t* name = Vc2HiperfaceAlarmName(b);
+      cell += name ? name : (l == 0 ? L"---------------" : L"-----");
       Vc2PidPosStatusCell& target = shown == 0 ? r.B0 : r.B1;
       target.Text = cell;
       target.Colour = kRed;

@@ -394,6 +394,24 @@ TEST(PidPosTexts, HiperfaceCodesAboveBit17) {
   EXPECT_EQ(r.B1.Text, L"[1C]Value monitoring");
 }
 
+// The bits without a name (27..31) show a long dash in Italian, a short one
+// in the other languages.
+TEST(PidPosTexts, UnnamedHiperfaceBitsShowDashes) {
+  const struct {
+    unsigned lang;
+    const wchar_t* b0;
+    const wchar_t* b1;
+  } cases[] = {{0, L"[25]---------------", L"[29]---------------"},
+               {1, L"[25]-----", L"[29]-----"},
+               {2, L"[25]-----", L"[29]-----"},
+               {3, L"[25]-----", L"[29]-----"}};
+  for (const auto& c : cases) {
+    const auto r = Vc2PidPosSensorStatus(false, 1, (1u << 27) | (1u << 31), 15, c.lang);
+    EXPECT_EQ(r.B0.Text, c.b0) << c.lang;
+    EXPECT_EQ(r.B1.Text, c.b1) << c.lang;
+  }
+}
+
 namespace {
 
 TEST_F(PidPosTest, TheLivePageLendsItsSensorValueToTheCalibrationWhileItExists) {

@@ -62,15 +62,17 @@ const wchar_t* const kEndatFaults[3][4] = {
     {L"Crc Error", L"Crc Error", L"Erreur Crc", L"Crc 错误"},
 };
 const wchar_t* const kChecksumError[4] = {L"Errore checksum", L"Checksum error", L"Erreur de checksum", L"校验和错误"};
+// The encoder's own (English) names in every language; bits 27..31 have
+// none.
 const wchar_t* const kHiperfaceAlarms[32] = {
-    L"Analog outside",      L"Angular offset",      L"Data field",         L"Analog limit",
-    L"Internal I2C",        L"Internal checksum",   L"Program watchdog",   L"Counter overflow",
-    L"Parity error",        L"Checksum error",      L"Unknown command",    L"Wrong command len.",
-    L"Wrong command arg.",  L"Readonly data",       L"Incorrect access",   L"Out of memory",
-    L"Wrong data offset",   L"Wrong data offset",   L"Value monitoring",   L"Transmit. current",
+    L"Analog outside",      L"Angular offset",      L"Data field",          L"Analog limit",
+    L"Internal I2C",        L"Internal checksum",   L"Program watchdog",    L"Counter overflow",
+    L"Parity error",        L"Checksum error",      L"Unknown command",     L"Wrong command len.",
+    L"Wrong command arg.",  L"Readonly data",       L"Incorrect access",    L"Out of memory",
+    L"Wrong data offset",   L"Wrong data offset",   L"Value monitoring",    L"Transmit. current",
     L"Encoder temperature", L"Speed too high",      L"Singleturn position", L"Multiturn amplitude",
-    L"Multiturn sync",      L"Multiturn vectorlen", L"Multiturn counter",  L"-----",
-    L"-----",               L"-----",               L"-----",              L"-----"};
+    L"Multiturn sync",      L"Multiturn vectorlen", L"Multiturn counter",   nullptr,
+    nullptr,                nullptr,                nullptr,                nullptr};
 const wchar_t* const kHeaders[3][4] = {
     {L"Bit", L"Bit", L"Bit", L"位"},
     {L"Descrizione", L"Description", L"Description", L"描述"},
@@ -350,6 +352,15 @@ int NthSetBit(uint32_t v, unsigned n) {
 
 }  // namespace
 
+const wchar_t* Vc2HiperfaceAlarmName(unsigned bit) { return bit < 32 ? kHiperfaceAlarms[bit] : nullptr; }
+
+std::wstring Vc2HiperfaceAlarmCodeText(unsigned bit) {
+  const unsigned code = bit <= 17 ? bit + 1 : bit + 10;
+  wchar_t buf[16];
+  std::swprintf(buf, 16, L"[%02X]", code);
+  return buf;
+}
+
 int Vc2MotFbSerialRowCount(const Vc2MotFbGridState& s) {
   if (s.FeedbackType != 13) return 4;
   if (s.View != 0) return 2;
@@ -380,11 +391,9 @@ Vc2MotFbCell Vc2MotFbSerialCell(const Vc2MotFbGridState& s, int col, int row, un
     if (s.HiperfaceAlarms == 0) return n == 0 ? NameCell(L"-----", false) : none;
     const int b = NthSetBit(s.HiperfaceAlarms, static_cast<unsigned>(n));
     if (b < 0) return none;
-    const unsigned code = b <= 17 ? static_cast<unsigned>(b) + 1 : static_cast<unsigned>(b) + 10;
-    wchar_t buf[8];
-    std::swprintf(buf, 8, L"[%02X]", code);
-    Vc2MotFbCell c = NameCell(kHiperfaceAlarms[b], false);
-    c.Code = buf;
+    const wchar_t* name = Vc2HiperfaceAlarmName(static_cast<unsigned>(b));
+    Vc2MotFbCell c = NameCell(name ? name : L"-----", false);
+    c.Code = Vc2HiperfaceAlarmCodeText(static_cast<unsigned>(b));
     return c;
   }
   if (s.View != 0) return Dashes(2);

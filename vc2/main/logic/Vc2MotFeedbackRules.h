@@ -131,6 +131,13 @@ struct Vc2MotFbGridState {
 Vc2MotFbCell Vc2MotFbResolverCell(const Vc2MotFbGridState& s, int col, int row, unsigned lang);
 Vc2MotFbCell Vc2MotFbEncHallCell(const Vc2MotFbGridState& s, int col, int row, unsigned lang);
 Vc2MotFbCell Vc2MotFbSerialCell(const Vc2MotFbGridState& s, int col, int row, unsigned lang);
+// The name of Hiperface alarm bit 0..31, worded alike in every language;
+// nullptr for the bits without a name (27..31) and beyond. The motor
+// feedback page's grid and the position regulator page show it.
+const wchar_t* Vc2HiperfaceAlarmName(unsigned bit);
+// The code the encoder gives the alarm of a bit, as drawn before its name:
+// "[01]" for bit 0 .. "[12]" for bit 17, then "[1C]" for bit 18 on.
+std::wstring Vc2HiperfaceAlarmCodeText(unsigned bit);
 // Rows (header included) of the serial-encoder grid in that state.
 int Vc2MotFbSerialRowCount(const Vc2MotFbGridState& s);
 // Header texts "Bit", "Description", "State" of column 0..2.

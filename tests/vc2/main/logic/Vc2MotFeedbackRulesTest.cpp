@@ -210,6 +210,26 @@ TEST(MotFbGrids, SerialEncoderRowsAndHiperfaceAlarms) {
   EXPECT_EQ(Vc2MotFbSerialCell(s, 2, 1, kEn).Text, L"---");
 }
 
+// Bits 27..31 have no name: the grid lists them as "-----" in every
+// language, still behind their code.
+TEST(MotFbGrids, UnnamedHiperfaceBitsShowDashesBehindTheirCode) {
+  Vc2MotFbGridState s;
+  s.FeedbackType = 13;
+  s.SensorState = 0x0010;
+  s.HiperfaceAlarms = (1u << 26) | (1u << 27) | (1u << 31);
+  ASSERT_EQ(Vc2MotFbSerialRowCount(s), 4);
+  for (unsigned lang : {kIt, kEn, 2u, 3u}) {
+    const Vc2MotFbCell named = Vc2MotFbSerialCell(s, 1, 1, lang);
+    EXPECT_EQ(named.Code, L"[24]");
+    EXPECT_EQ(named.Text, L"Multiturn counter");
+    const Vc2MotFbCell first = Vc2MotFbSerialCell(s, 1, 2, lang), last = Vc2MotFbSerialCell(s, 1, 3, lang);
+    EXPECT_EQ(first.Code, L"[25]") << lang;
+    EXPECT_EQ(first.Text, L"-----") << lang;
+    EXPECT_EQ(last.Code, L"[29]") << lang;
+    EXPECT_EQ(last.Text, L"-----") << lang;
+  }
+}
+
 TEST(MotFbDebounce, FirstDifferenceAtOnceThenAtThe41stCall) {
   Vc2MotFbDebounce d;
   EXPECT_TRUE(d.Step(true));  // just started
