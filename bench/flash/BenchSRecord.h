@@ -1,6 +1,6 @@
 // S-record text for the firmware benchmarks: one S3 line (4-byte address)
 // with its count and checksum, the hexadecimal digits the program itself
-// writes (ByteToHexChars).
+// writes (BytesToHex).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -19,13 +19,7 @@ inline std::string S3Line(uint32_t address, const uint8_t* data, unsigned n) {
   unsigned sum = 0;
   for (unsigned i = 0; i < k; ++i) sum += b[i];
   b[k++] = static_cast<uint8_t>(~sum);
-  std::string s = "S3";
-  char hex[2];
-  for (unsigned i = 0; i < k; ++i) {
-    ByteToHexChars(b[i], hex);
-    s.append(hex, 2);
-  }
-  return s + "\r\n";
+  return "S3" + BytesToHex(b, k) + "\r\n";
 }
 
 }  // namespace benchsrec

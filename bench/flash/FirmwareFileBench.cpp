@@ -18,12 +18,6 @@
 
 namespace {
 
-std::string Hex(const uint8_t* p, std::size_t n) {
-  std::string s(2 * n, '0');
-  for (std::size_t i = 0; i < n; ++i) ByteToHexChars(p[i], &s[2 * i]);
-  return s;
-}
-
 // A scratch folder holding the files and a key file of random keys.
 struct Folder {
   Folder() {
@@ -34,7 +28,7 @@ struct Folder {
     std::random_device rd;
     for (auto& b : container) b = static_cast<uint8_t>(rd());
     for (auto& b : firmware) b = static_cast<uint8_t>(rd());
-    const std::string keys = Hex(container, 16) + "\n" + Hex(firmware, 16) + "\n";
+    const std::string keys = BytesToHex(container, 16) + "\n" + BytesToHex(firmware, 16) + "\n";
     WriteFileBlock(FirmwareKeyFilePath(), keys.data(), static_cast<int32_t>(keys.size()), 0, fmCreate);
     chmod(WideToUtf8(FirmwareKeyFilePath()).c_str(), 0600);
   }

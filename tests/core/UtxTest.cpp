@@ -150,6 +150,12 @@ TEST(Utx, MacAndIpTexts) {
   EXPECT_EQ(hex[1], 'C');
 }
 
+TEST(Utx, BytesToHexWritesTwoUpperCaseDigitsPerByteInOrder) {
+  const uint8_t bytes[] = {0x00, 0x3C, 0xFF, 0xA5, 0x09};
+  EXPECT_EQ(BytesToHex(bytes, sizeof bytes), "003CFFA509");
+  EXPECT_EQ(BytesToHex(bytes, 0), "");
+}
+
 TEST(Utx, FormatTextIsBounded) {
   char buf[8];
   EXPECT_EQ(FormatText(buf, sizeof buf, "%d-%s", 42, "abc"), 6);

@@ -21,13 +21,6 @@
 
 namespace flashtest {
 
-// The program's own upper-case digits, as a key file holds them.
-inline std::string HexOf(const uint8_t* p, std::size_t n) {
-  std::string s(2 * n, '0');
-  for (std::size_t i = 0; i < n; ++i) ByteToHexChars(p[i], &s[2 * i]);
-  return s;
-}
-
 inline void RandomKey(uint8_t (&key)[16]) {
   std::random_device rd;
   for (auto& b : key) b = static_cast<uint8_t>(rd());
@@ -36,7 +29,7 @@ inline void RandomKey(uint8_t (&key)[16]) {
 // The program's key file holding the container and firmware keys.
 inline void WriteFirmwareKeyFile(const uint8_t (&container)[16], const uint8_t (&firmware)[16],
                                  unsigned mode = 0600) {
-  const std::string text = "# firmware keys\n" + HexOf(container, 16) + "\n" + HexOf(firmware, 16) + "\n";
+  const std::string text = "# firmware keys\n" + BytesToHex(container, 16) + "\n" + BytesToHex(firmware, 16) + "\n";
   ASSERT_TRUE(WriteFileBlock(FirmwareKeyFilePath(), text.data(), static_cast<int32_t>(text.size()), 0, fmCreate));
   ::chmod(WideToUtf8(FirmwareKeyFilePath()).c_str(), mode);
 }

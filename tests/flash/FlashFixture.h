@@ -14,6 +14,7 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/UiHooks.h"
+#include "core/Utx.h"
 #include "flash/FirmwareKeys.h"
 #include "platform/sys/Files.h"
 #include "tests/flash/FirmwareTestFiles.h"
@@ -42,7 +43,7 @@ class FlashTest : public ::testing::Test {
     GlobvarDone();
   }
 
-  static std::string Hex(const uint8_t* p, std::size_t n) { return flashtest::HexOf(p, n); }
+  static std::string Hex(const uint8_t* p, std::size_t n) { return BytesToHex(p, n); }
 
   // The key file with this fixture's random keys, readable by its owner only.
   void WriteKeyFile(unsigned mode = 0600) { flashtest::WriteFirmwareKeyFile(container_, firmware_, mode); }
