@@ -57,25 +57,26 @@ void TextVoltageHalfDelta(VoltageHalfDeltaRows& rows, const LangText4& caption);
 // read it back: shown when it changed since `shown`, which it keeps.
 void RefreshVoltageHalfDelta(const TPageFrame& page, VoltageHalfDeltaRows& rows, uint8_t* live, int16_t& shown);
 
-// The page callbacks of a voltage thresholds page that polls its half delta
-// only where the drive has one: the timer runs only where the page polls
-// (`frameOf(view)->PollsHalfDelta()`), set after each creation and load.
-#define VOLTAGE_THRESHOLD_CALLBACKS(ns, unitObject, frameOf)                                        \
-  namespace ns {                                                                                   \
-  static void KeepTimer(uint8_t view) {                                                            \
-    if (auto* f = frameOf(view)) f->Timer_com->Enabled = f->PollsHalfDelta();                      \
-  }                                                                                                \
-  void PageCreate(uint8_t view, TWinControl* host) {                                               \
-    (unitObject).PageCreate(view, host);                                                           \
-    KeepTimer(view);                                                                               \
-  }                                                                                                \
-  uint8_t PageDestroy(uint8_t view) { return (unitObject).PageDestroy(view); }                     \
-  void PageLoad(uint8_t view) {                                                                    \
-    (unitObject).PageLoad(view);                                                                   \
-    KeepTimer(view);                                                                               \
-  }                                                                                                \
-  void PageTexts(uint8_t view) { (unitObject).PageTexts(view); }                                   \
-  void PageState(uint16_t rights) { (unitObject).PageState(rights); }                              \
-  void PageSize(uint8_t view, PageSizeInfo* info) { (unitObject).PageSize(view, info); }           \
-  PageUnit& Unit() { return (unitObject); }                                                        \
+// The unit of a voltage thresholds page that polls its half delta only
+// where the drive has one: after each creation and load the view's timer
+// runs only where its frame polls (Frame::PollsHalfDelta()). The page's
+// PAGE_UNIT_CALLBACKS call these two through the unit's own type; the other
+// four are the pattern's.
+template <class Frame>
+class VoltageThresholdUnit : public PageUnit {
+ public:
+  using PageUnit::PageUnit;
+  void PageCreate(uint8_t view, TWinControl* host) {
+    PageUnit::PageCreate(view, host);
+    KeepTimer(view);
   }
+  void PageLoad(uint8_t view) {
+    PageUnit::PageLoad(view);
+    KeepTimer(view);
+  }
+
+ private:
+  void KeepTimer(uint8_t view) {
+    if (Frame* f = PageInstance<Frame>(*this, view)) f->Timer_com->Enabled = f->PollsHalfDelta();
+  }
+};

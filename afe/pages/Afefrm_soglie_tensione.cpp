@@ -20,7 +20,8 @@ const LangText4 kBrakingHysteresis = {{L"Isteresi tensione frenatura", L"Braking
 const wchar_t* const kClassText[4] = {L"230 V ", L"460 V ", L"230 V ", L"460 V "};
 
 AfeWatchList g_watch{AfeLive(AfeFields::kDCHalfDelta)};
-AfePageUnit g_unit{"Afefrm_soglie_tensione", MakePageFrame<TAfeFrame_soglie_tensione>, {&g_watch}};
+VoltageThresholdUnit<TAfeFrame_soglie_tensione> g_unit{"Afefrm_soglie_tensione",
+                                                       MakePageFrame<TAfeFrame_soglie_tensione>, {&g_watch}};
 
 uint8_t* ShownDelta() { return _AFE.Live.Bytes + AfeFields::kDCHalfDelta.offset; }
 
@@ -107,4 +108,4 @@ void TAfeFrame_soglie_tensione::ResolveLists() {
   ShowHalfDelta();
 }
 
-VOLTAGE_THRESHOLD_CALLBACKS(Afefrm_soglie_tensione, g_unit, AfeFrame_soglie_tensione)
+PAGE_UNIT_CALLBACKS(Afefrm_soglie_tensione, g_unit)

@@ -18,7 +18,8 @@ const LangText4 kLimitMotor = {
     {L"Limita tensione motore", L"Limit motor voltage", L"Limiter tension moteur", L"限制电机电压"}};
 
 Vc2WatchList g_watch{PageLive(Vc2Fields::kDCHalfDelta)};
-PageUnit g_unit{"Vc2frm_soglie_tensione", MakePageFrame<TVC2Frame_soglie_tensione>, {&g_watch}};
+VoltageThresholdUnit<TVC2Frame_soglie_tensione> g_unit{"Vc2frm_soglie_tensione",
+                                                       MakePageFrame<TVC2Frame_soglie_tensione>, {&g_watch}};
 
 unsigned VoltageSize(uint16_t sizeOptions) { return (sizeOptions >> 1) & 3u; }
 
@@ -123,4 +124,4 @@ PageWatchList* TVC2Frame_soglie_tensione::PolledList() { return PollsHalfDelta()
 
 uint8_t TVC2Frame_soglie_tensione::PollMode(PageWatchList& list) { return PageFirstItemBusKind(list); }
 
-VOLTAGE_THRESHOLD_CALLBACKS(Vc2frm_soglie_tensione, g_unit, VC2Frame_soglie_tensione)
+PAGE_UNIT_CALLBACKS(Vc2frm_soglie_tensione, g_unit)
