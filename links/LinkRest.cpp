@@ -1,6 +1,7 @@
 #include "links/LinkRest.h"
 
 #include <atomic>
+#include <chrono>
 
 #include "core/Globvar.h"
 #include "links/Afecomxtx.h"
@@ -38,9 +39,33 @@ bool& KnownClear(LinkRestQueue q) {
   return q == LinkRestQueue::Vc1 ? vc1 : drv;
 }
 
+// When the rest in progress ends by itself (steady-clock microseconds), 0
+// outside a rest. Set by the link thread just before it waits, cleared when
+// the wait is over.
+std::atomic<int64_t>& RestEnd(LinkRestQueue q) {
+  static std::atomic<int64_t> drv{0};
+  static std::atomic<int64_t> vc1{0};
+  return q == LinkRestQueue::Vc1 ? vc1 : drv;
+}
+
+// A message queued this close to the rest's own end leaves with it: waking
+// the link would cost the queuing thread a system call and the link a wake
+// of its own (and the event's read) to gain less than this.
+constexpr int64_t kRestEndsSoonUs = 1000;
+
+int64_t SteadyUs() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 }  // namespace
 
 void LinkRestWake(LinkRestQueue q) {
+  if (!Armed(q).load()) return;
+  // Left armed: the rest ends within the bound and the link then finds the
+  // message queued; the event stays clear for the next arm.
+  const int64_t end = RestEnd(q).load();
+  if (end != 0 && SteadyUs() + kRestEndsSoonUs >= end) return;
   if (Armed(q).exchange(false)) Wake(q).Set();
 }
 
@@ -60,8 +85,12 @@ bool LinkRest(LinkRestQueue q, TEvent* stop, uint64_t lastStartMs) {
   const uint64_t now = MonotonicMs();
   if (lastStartMs == 0 || now - lastStartMs >= kLinkRestMs) return false;
   const uint32_t left = static_cast<uint32_t>(kLinkRestMs - (now - lastStartMs));
+  // Published before the wait, cleared after it (a queue that reads the end
+  // of a rest just over lets its message go with the send that follows).
+  RestEnd(q).store(SteadyUs() + static_cast<int64_t>(left) * 1000);
   // The wake is auto-reset: a rest it ended has taken it.
   const bool woken = stop ? WaitForEvents({&Wake(q), stop}, left) == 0 : Wake(q).Wait(left);
+  RestEnd(q).store(0);
   KnownClear(q) = woken;
   return true;
 }

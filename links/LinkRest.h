@@ -14,7 +14,11 @@
 // Threads: every enqueue (any thread) wakes its queue; only the link thread
 // of that queue arms, checks and rests, and arms only when it may rest. The
 // first wake after an arm sets the event, later ones until the next arm do
-// nothing (a busy link is not signalled once per message). The order arm,
+// nothing (a busy link is not signalled once per message). A wake in the
+// last millisecond of a rest sets nothing and leaves the link armed: the
+// rest ends by itself then and the message goes with the datagram that
+// follows (the frame's ticks and the rests both keep a 20 ms pace, so the
+// frame's reads often come just before a rest's end). The order arm,
 // check, rest closes the race with an enqueue in between: one that comes
 // after the arm either is seen by the check or ends the rest. The queues
 // wake the link after they have let their lock go, so that the woken link

@@ -2,10 +2,15 @@
 // was busy is forgotten by the next arm (the rest that follows waits), and
 // an arm with no wake since the one before keeps the next wake (the rest
 // ends at once). The bounds are wide: a rest is 20 ms, a woken one ends at
-// once.
+// once. A wake in a rest's last millisecond costs the waking thread no
+// system call and leaves the rest to end by itself.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <fstream>
+#include <string>
+#include <thread>
 
 #include "links/LinkRest.h"
 #include "platform/sys/Tick.h"
@@ -17,6 +22,20 @@ double RestMs() {
   const auto t0 = std::chrono::steady_clock::now();
   LinkRest(LinkRestQueue::Drv, nullptr, MonotonicMs());
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double NowMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Write system calls the calling thread has made.
+long ThreadWrites() {
+  std::ifstream io("/proc/thread-self/io");
+  std::string key;
+  long value = 0;
+  while (io >> key >> value)
+    if (key == "syscw:") return value;
+  return -1;
 }
 
 TEST(LinkRestWake, AWakeWhileTheLinkWasBusyIsForgottenByTheNextArm) {
@@ -40,6 +59,46 @@ TEST(LinkRestWake, ArmsWithNoWakeBetweenKeepTheNextWake) {
   LinkRestWake(LinkRestQueue::Drv);
   LinkRestArm(LinkRestQueue::Drv);
   EXPECT_GE(RestMs(), kLinkRestMs / 2.0);
+}
+
+// The frame's reads come on the same 20 ms pace as the rests, often just
+// before a rest's end: such a wake sets nothing (no write for the queuing
+// thread, no extra wake nor read for the link), the rest ends on time by
+// itself and the event stays clear, so the next rest is a whole one. Only
+// wakes that came before the rest's own end count (on a loaded machine the
+// waking thread may be late); most of those must have cost nothing.
+TEST(LinkRestWake, AWakeInTheLastMillisecondOfARestLeavesItToEndByItself) {
+  ASSERT_GE(ThreadWrites(), 0) << "no write count for the thread";
+  int late = 0, written = 0;
+  for (int i = 0; i < 20; ++i) {
+    LinkRestArm(LinkRestQueue::Drv);
+    // When the rest ends by itself: it counts whole milliseconds from the
+    // last start, the wait runs from its own beginning.
+    std::atomic<double> planned{0}, ended{0};
+    std::thread link([&] {
+      const uint64_t last = MonotonicMs();
+      const double entry = NowMs();
+      planned.store(entry + kLinkRestMs - (static_cast<double>(static_cast<uint64_t>(entry)) - last));
+      LinkRest(LinkRestQueue::Drv, nullptr, last);
+      ended.store(NowMs());
+    });
+    while (planned.load() == 0) std::this_thread::yield();
+    while (NowMs() < planned.load() - 0.5) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    const long w0 = ThreadWrites();
+    const double wokeAt = NowMs();
+    LinkRestWake(LinkRestQueue::Drv);
+    const long w1 = ThreadWrites();
+    link.join();
+    // A wake it did not take never keeps the rest past its own end.
+    EXPECT_LT(ended.load() - planned.load(), 15.0) << i;
+    if (wokeAt >= planned.load() - 0.1) continue;
+    ++late;
+    if (w1 != w0) ++written;
+    LinkRestArm(LinkRestQueue::Drv);
+    EXPECT_GE(RestMs(), kLinkRestMs / 2.0) << i;
+  }
+  RecordProperty("late", late);
+  EXPECT_LE(written * 2, late) << written << " of " << late << " wakes in a rest's last millisecond wrote";
 }
 
 }  // namespace
