@@ -18,6 +18,7 @@ namespace {
 struct RateTick {
   bool Active = false;
   uint32_t LastUpdate = 0;
+  long Drawn = -1;  // the number the cell last showed; -1: to be drawn
 } g_rate;
 
 bool LinkRuns() { return _VC1.Link.LinkState.load() == 2; }
@@ -72,11 +73,17 @@ void Vc1TerminalTick() {
       // Taken and zeroed at once: an exchange the link counts meanwhile is
       // kept for the next rate.
       _VC1.Vc1ExchangeRate = TerminalExchangeRate(_VC1.Link.Successes.exchange(0), elapsed);
-      if (w && w->Stbar) w->Stbar->RedrawCell(2);
+      // Drawn again only when the number shown changes.
+      const long shown = TerminalRateNumber(_VC1.Vc1ExchangeRate, false);
+      if (shown != g_rate.Drawn) {
+        g_rate.Drawn = shown;
+        if (w && w->Stbar) w->Stbar->RedrawCell(2);
+      }
     }
     if (w) w->RefreshDisplay();
   } else if (g_rate.Active) {
     g_rate.Active = false;
+    g_rate.Drawn = -1;
     if (w && w->Stbar) w->Stbar->RedrawCell(2);
   }
 }

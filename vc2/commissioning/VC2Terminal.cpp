@@ -56,8 +56,8 @@ void TerminalShowLiveValues(TVC2Form_terminal* w) {
     s = _VC2.Status;
   }
   w->ShowStatusValues(s.Speed, s.Current, s.Voltage, s.Turns, s.PositionInTurn);
-  if (w->Panel_replies->Caption() != DevReplyCountersText(_VC2.Replies))
-    w->Panel_replies->Caption = DevReplyCountersText(_VC2.Replies);
+  const UnicodeString replies = DevReplyCountersText(_VC2.Replies);
+  if (w->Panel_replies->Caption() != replies) w->Panel_replies->Caption = replies;
   w->AppendDriveText();
 }
 

@@ -196,13 +196,17 @@ void TerminalLinkTick(TerminalTickState& s, TDriveTerminalForm* w, void (*refres
   if (LinkRunning() && ReplyReceived()) {
     s.Shown = 1;
     const float rate = DevRateMeter().Rate.load();
-    if (rate != s.RateDrawn) {
-      s.RateDrawn = rate;
+    const long rounded = TerminalRateNumber(rate, false), whole = TerminalRateNumber(rate, true);
+    if (rounded != s.RoundedDrawn || whole != s.WholeDrawn) {
+      s.RoundedDrawn = rounded;
+      s.WholeDrawn = whole;
       if (w && w->Stbar) w->Stbar->RedrawCell(2);
     }
     if (w && refresh) refresh(w);
   } else if (s.Shown) {
     s.Shown = 0;
+    // The bar now shows "0": the number is drawn again when replies return.
+    s.RoundedDrawn = s.WholeDrawn = -1;
     if (w && w->Stbar) w->Stbar->Redraw();
   }
 }
@@ -260,9 +264,12 @@ uint16_t TerminalExchangeRate(uint32_t answered, uint32_t elapsedMs) {
 TerminalRateLook TerminalRateLookOf(bool running, bool answered, float rate, bool truncated) {
   if (!running) return {L"0", false, clBtnFace};
   if (!answered) return {L"0", false, 0x0000FF};
-  long n = 0;
-  if (std::isfinite(rate) && rate > 0) n = truncated ? static_cast<long>(std::min(rate, 1e9f)) : std::lround(rate);
-  return {std::to_wstring(n), true, 0x00FF00};
+  return {std::to_wstring(TerminalRateNumber(rate, truncated)), true, 0x00FF00};
+}
+
+long TerminalRateNumber(float rate, bool truncated) {
+  if (!std::isfinite(rate) || rate <= 0) return 0;
+  return truncated ? static_cast<long>(std::min(rate, 1e9f)) : std::lround(rate);
 }
 
 void TerminalRateCell(TImage* image, StbarCell** cells, uint16_t index) { PaintRate(image, cells, index, false); }

@@ -107,6 +107,9 @@ struct TerminalRateLook {
   uint32_t Lamp;  // 0x00BBGGRR
 };
 TerminalRateLook TerminalRateLookOf(bool running, bool answered, float rate, bool truncated = false);
+// The number a running, answered link's cell shows for rate: rounded, or
+// its integer part when truncated; 0 for no rate.
+long TerminalRateNumber(float rate, bool truncated);
 // Answered exchanges per second over elapsedMs, rounded to the nearest
 // whole number (0 for no elapsed time, at most 65535).
 uint16_t TerminalExchangeRate(uint32_t answered, uint32_t elapsedMs);
@@ -118,10 +121,14 @@ void PaintTerminalRateCell(TImage* image, StbarCell** cells, uint16_t index, con
 // link, and the rate they drew.
 struct TerminalTickState {
   uint8_t Shown = 0;
-  float RateDrawn = -1.0f;
+  // The number the rate cell last showed, rounded (VC2) and as its integer
+  // part (AFE); -1: to be drawn. The rate moves by fractions on every
+  // measurement, the number far less often.
+  long RoundedDrawn = -1;
+  long WholeDrawn = -1;
 };
 // One Timer_com tick of a line's terminal (w may be null): while the link
-// runs and replies, the rate cell is redrawn when the rate changed and
+// runs and replies, the rate cell is redrawn when its number changed and
 // refresh(w) shows the live values and new text; after a loss the whole
 // status bar is redrawn once.
 void TerminalLinkTick(TerminalTickState& state, TDriveTerminalForm* w, void (*refresh)(TDriveTerminalForm* w));

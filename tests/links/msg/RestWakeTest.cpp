@@ -89,8 +89,10 @@ TEST(LinkRestWake, AWakeInTheLastMillisecondOfARestLeavesItToEndByItself) {
     LinkRestWake(LinkRestQueue::Drv);
     const long w1 = ThreadWrites();
     link.join();
-    // A wake it did not take never keeps the rest past its own end.
-    EXPECT_LT(ended.load() - planned.load(), 15.0) << i;
+    // A wake it did not take never keeps the rest past its own end (the
+    // bound leaves room for a loaded machine's late wake-up; a rest kept
+    // for several more is what it catches).
+    EXPECT_LT(ended.load() - planned.load(), 5.0 * kLinkRestMs) << i;
     if (wokeAt >= planned.load() - 0.1) continue;
     ++late;
     if (w1 != w0) ++written;

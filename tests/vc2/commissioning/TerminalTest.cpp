@@ -2,6 +2,7 @@
 // plain text, keys sent (only with a running, answering link), the live
 // values, the rate cell, and the window living with the main frame.
 #include <string>
+#include <vector>
 
 #include "ProcFixture.h"
 #include "links/Debugx.h"
@@ -130,6 +131,47 @@ TEST_F(TerminalTest, RateCellLooks) {
     EXPECT_EQ(look.Bold, c.bold);
     EXPECT_EQ(look.Lamp, c.lamp);
   }
+}
+
+// The rate moves by fractions with every measurement; the cell is drawn
+// again only when the number it shows changes, and once more when replies
+// return after a loss (the bar then showed "0").
+TEST_F(TerminalTest, TheRateCellIsDrawnWhenItsNumberChanges) {
+  ASSERT_NE(w->Stbar, nullptr);
+  TRecordingCanvas rec(800, 40);
+  TCanvas* saved = w->Stbar->canvas;
+  w->Stbar->canvas = &rec;
+  auto drawnNumbers = [&rec] {
+    std::vector<std::wstring> out;
+    for (const CanvasOp& op : rec.OfKind(CanvasOp::TextOut))
+      if (op.text.rfind(L"N°:", 0) == 0) out.push_back(op.text.c_str());
+    rec.Clear();
+    return out;
+  };
+  const struct {
+    float rate;
+    bool linkUp;
+    std::vector<std::wstring> drawn;
+  } steps[] = {
+      {72.2f, true, {L"N°:72"}},
+      {72.4f, true, {}},  // still 72
+      {72.6f, true, {L"N°:73"}},
+      {72.9f, true, {}},   // 73 rounded, its integer part still 72
+      {72.9f, false, {}},  // a loss: the whole bar with its "0"
+      {72.9f, true, {L"N°:73"}},
+  };
+  int i = 0;
+  for (const auto& st : steps) {
+    DevRateMeter().Rate.store(st.rate);
+    link->SetLinkUp(st.linkUp);
+    TerminalStatusTick();
+    const std::vector<std::wstring> numbers = drawnNumbers();
+    if (st.linkUp) {
+      EXPECT_EQ(numbers, st.drawn) << "step " << i;
+    }
+    ++i;
+  }
+  w->Stbar->canvas = saved;
 }
 
 TEST_F(TerminalTest, AHiddenWindowKeepsCollectingAndShowingItAgainShowsEverything) {
