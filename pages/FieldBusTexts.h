@@ -18,14 +18,15 @@ extern const LangText4 kVerificationSpeed;  // "Verification speed"
 extern const LangText4 kComModeTimeout;  // "com. mode timeout"
 extern const LangText4 kFaultReactions[3];  // "[0] Disable power", "[1] Deceleration ramp", "[2] Torque limit"
 
-// CiA 402 positioner pages (VC2 and VC1).
+// CiA 402 positioner pages (VC2 and VC1) and the VC2 Modbus positioner page.
 extern const LangText4 kPositioner;  // "Position" (the group's title)
 extern const LangText4 kTabPosition;  // "Position"
 extern const LangText4 kTabData;  // "Data"
 extern const LangText4 kMotionProfiles[3];  // "[-1] Linear ramp(limit)", "[ 0] Linear ramp", "[ 3] Jerk-limited ramp"
 
 // Position settings pages of the VC2 line (Modbus, Profibus, Profinet and
-// CiA 402).
+// CiA 402); the target-reached group also on the Modbus positioner
+// parameters page.
 extern const LangText4 kPosSetting;  // "Position Setting" (the group's title)
 extern const LangText4 kTargetReached;  // "Target reached"
 extern const LangText4 kEnablePosLimits;  // "Enable position limits"

@@ -46,13 +46,13 @@ Vc2PosSettingsConfig Profinet() {
   return c;
 }
 
-TPanel* LiveRow(TPageFrame* owner, TWinControl* parent, TPanel*& value) {
-  TPanel* row = owner->NewRowPanel(parent, kRow);
-  value = NewValuePanel(owner, row, 110);
+}  // namespace
+
+TPanel* Vc2NewLiveRow(TPageFrame* frame, TWinControl* parent, TPanel*& value) {
+  TPanel* row = frame->NewRowPanel(parent, kRow);
+  value = NewValuePanel(frame, row, 110);
   return row;
 }
-
-}  // namespace
 
 const Vc2PosSettingsConfig kVc2PosSettingsModbus = Modbus();
 const Vc2PosSettingsConfig kVc2PosSettingsProfibus = Profibus();
@@ -74,7 +74,7 @@ void Vc2ResetEncoder2(TPageFrame* frame, TPanel* panel) {
 
 TPanel* Vc2NewEncoder2Row(TPageFrame* frame, TWinControl* parent, int height, TPanel*& value, TBitBtn*& reset,
                           TNotifyEvent onReset) {
-  TPanel* row = LiveRow(frame, parent, value);
+  TPanel* row = Vc2NewLiveRow(frame, parent, value);
   row->Height = height;
   // The value stands at the right end of the row: its margin keeps it left
   // of the reset button (a right-aligned panel ignores its Left).
@@ -122,8 +122,8 @@ TVC2PosSettingsFrame::TVC2PosSettingsFrame(TComponent* owner, uint8_t view, cons
     FlowPanel_time_pos_reached = NewFieldPanel(GroupBox_target_reached, kRow);
   }
   if (config.positionLive) {
-    Panel_pos_mis_str = LiveRow(this, GroupBox_Pos_Crtl, Panel_pos_mis_dat);
-    Panel_pos_error_str = LiveRow(this, GroupBox_Pos_Crtl, Panel_pos_error_dat);
+    Panel_pos_mis_str = Vc2NewLiveRow(this, GroupBox_Pos_Crtl, Panel_pos_mis_dat);
+    Panel_pos_error_str = Vc2NewLiveRow(this, GroupBox_Pos_Crtl, Panel_pos_error_dat);
     AddLiveDisplay(Panel_pos_mis_dat, PageLive(kPrfMeasuredPosition), PageShow::Signed, 1, 0, true);
     AddLiveDisplay(Panel_pos_error_dat, PageLive(kPositionError), PageShow::Signed, 1, 0, true);
   }

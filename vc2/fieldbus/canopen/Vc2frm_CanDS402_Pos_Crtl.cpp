@@ -33,12 +33,6 @@ PageUnit g_unit{"Vc2frm_CanDS402_Pos_Crtl",
 
 uint8_t* LiveBytes(const DictLiveField& f) { return _VC2.Live.Bytes + f.offset; }
 
-TPanel* LiveRow(TPageFrame* owner, TWinControl* parent, TPanel*& value) {
-  TPanel* row = owner->NewRowPanel(parent, kRow);
-  value = NewValuePanel(owner, row, 110);
-  return row;
-}
-
 }  // namespace
 
 TVC2Frame_CanDS402_Pos_Crtl::TVC2Frame_CanDS402_Pos_Crtl(TComponent* owner, uint8_t view)
@@ -58,8 +52,8 @@ TVC2Frame_CanDS402_Pos_Crtl::TVC2Frame_CanDS402_Pos_Crtl(TComponent* owner, uint
   NewFieldPanels(*this, GroupBox_DS402_Pos_crtl, kRow, {&FlowPanel_pos_home_offset, &FlowPanel_pos_num_move_average});
   GroupBox_target_reached = NewTitleGroup(GroupBox_DS402_Pos_crtl, 13, alTop, 2 * kRow + 24);
   NewFieldPanels(*this, GroupBox_target_reached, kRow, {&FlowPanel_delta_pos_reached, &FlowPanel_time_pos_reached});
-  Panel_pos_mis_str = LiveRow(this, GroupBox_DS402_Pos_crtl, Panel_pos_mis_dat);
-  Panel_pos_error_str = LiveRow(this, GroupBox_DS402_Pos_crtl, Panel_pos_error_dat);
+  Panel_pos_mis_str = Vc2NewLiveRow(this, GroupBox_DS402_Pos_crtl, Panel_pos_mis_dat);
+  Panel_pos_error_str = Vc2NewLiveRow(this, GroupBox_DS402_Pos_crtl, Panel_pos_error_dat);
   Panel_Encoder2_str = Vc2NewEncoder2Row(this, GroupBox_DS402_Pos_crtl, kRow, Panel_Encoder2_dat, BitBtn_reset_encoder2,
                                          Bind(this, &TVC2Frame_CanDS402_Pos_Crtl::BitBtn_reset_encoder2Click));
   AddLiveDisplay(Panel_pos_mis_dat, PageLive(kMeasPosition), PageShow::Signed, 1, 0, true);

@@ -9,6 +9,7 @@
 #include "core/forms/ParamDisplay.h"
 #include "core/forms/Utxgraph.h"
 #include "links/LinkMessage.h"
+#include "pages/FieldBusTexts.h"
 #include "pages/PageBlocks.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2Logic.h"
@@ -24,7 +25,6 @@ const LangText4 kModes[5] = {
     {{L"Pos-Tab input-selezione", L"Pos-Tab input-selection", L"Pos-Tab entrée-sélection", L"位置表 输入选择"}},
     {{L"Pos-Tab ciclica", L"Pos-Tab cyclic", L"Pos-Tab cyclique", L"位置表 循环"}},
     {{L"Pos-Tab input-start", L"Pos-Tab input-start", L"Pos-Tab entrée-start", L"位置表 输入启动"}}};
-const LangText4 kPositioner = {{L"Posizionatore", L"Position", L"Positionneur", L"定位器"}};
 const LangText4 kSpeedPosition = {{L"Velocità quota", L"Speed position", L"Vitesse position", L"位置速度"}};
 const LangText4 kCyclic = {{L"Quote Cicliche", L"Cyclic Positions", L"Positions cycliques", L"循环位置"}};
 const LangText4 kTable = {{L"Tabella", L"Table", L"Table", L"表"}};
@@ -229,7 +229,7 @@ void TVC2Frame_mdb_pos::TextsPage() {
   // The page holds its whole frame panel (the sheet inside is narrower).
   SingleWidth = Panel_frm->Width();
   SingleHeight = 560;
-  GroupBox_posizionatore->Caption = Tx(kPositioner);
+  GroupBox_posizionatore->Caption = Tx(fieldbustext::kPositioner);
   GroupBox_quota_speed->Caption = Tx(kSpeedPosition);
   GroupBox_quote_cicliche->Caption = Tx(kCyclic);
   GroupBox_tabella_quote->Caption = Vc2TableText(kModes, Mode() == 2 || Mode() == 4 ? Mode() : 3);

@@ -3,6 +3,7 @@
 #include "core/DevDict.h"
 #include "core/forms/ParamDisplay.h"
 #include "pages/BusOptionTexts.h"
+#include "pages/FieldBusTexts.h"
 #include "pages/PageBlocks.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
@@ -14,7 +15,6 @@ const LangText4 kTitle = {{L"Parametri Posizione", L"Position Parameters", L"Par
 const LangText4 kTabPos = {{L"Par. Posizione", L"Position Par.", L"Par. position", L"位置参数"}};
 const LangText4 kTabQuote = {{L"Par. Quote", L"Positions Set.", L"Régl. positions", L"位置设置"}};
 const LangText4 kLimits = {{L"Limiti posizione", L"Position limits", L"Limites position", L"位置限制"}};
-const LangText4 kTargetReached = {{L"Obiettivo raggiunto", L"Target reached", L"Cible atteinte", L"到达目标"}};
 const LangText4 kRounding = {{L"Arrotondamento", L"Rounding", L"Arrondi", L"圆滑"}};
 const LangText4 kRoundingMode = {{L"Modo arrotondamento", L"Mode rounding", L"Mode arrondi", L"圆滑模式"}};
 const LangText4 kEnableTorque = {
@@ -187,7 +187,7 @@ void TVC2Frame_mdb_pos_par::TextsPage() {
   TabSheet_par_pos->Caption = Tx(kTabPos);
   TabSheet_par_quote->Caption = Tx(kTabQuote);
   GroupBox_limiti_pos->Caption = Tx(kLimits);
-  GroupBox_target_reached->Caption = Tx(kTargetReached);
+  GroupBox_target_reached->Caption = Tx(fieldbustext::kTargetReached);
   GroupBox_rounding->Caption = Tx(kRounding);
   GroupBox_quote_setting->Caption = kQuoteSetting;
   FillCombo2(ComboBox_pos_jerk_time, kJerk, kTime, RoundingMode && RoundingMode->On() ? 1 : 0);
