@@ -188,12 +188,6 @@ void ByteToHexChars(uint8_t b, char out[2]) {
   out[1] = kHex[b & 0x0F];
 }
 
-std::string BytesToHex(const uint8_t* bytes, std::size_t n) {
-  std::string s(2 * n, '0');
-  for (std::size_t i = 0; i < n; ++i) ByteToHexChars(bytes[i], &s[2 * i]);
-  return s;
-}
-
 void FormatMacAddress(const uint8_t mac[6], char* buffer, std::size_t size, char separator) {
   if (!buffer || size == 0) return;
   if (size < 18) {

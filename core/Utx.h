@@ -7,7 +7,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
-#include <string>
 
 #include "core/Globvar.h"
 #include "platform/sys/Str.h"
@@ -52,8 +51,6 @@ bool FormatTimestampAscii(TDateTime t, char* buffer, std::size_t size);
 int FormatBits(uint32_t value, int bitCount, char* buffer, std::size_t size);
 // Two upper-case hexadecimal digits, no terminator.
 void ByteToHexChars(uint8_t b, char out[2]);
-// n bytes as 2n such digits, no separator ("003CFF"): a key file's keys.
-std::string BytesToHex(const uint8_t* bytes, std::size_t n);
 // "AA:BB:CC:DD:EE:FF" (or another separator: "AA.BB.CC.DD.EE.FF"); an
 // empty string below 18 bytes.
 void FormatMacAddress(const uint8_t mac[6], char* buffer, std::size_t size, char separator = ':');

@@ -1,11 +1,11 @@
 // S-record text for the firmware benchmarks: one S3 line (4-byte address)
 // with its count and checksum, the hexadecimal digits the program itself
-// writes (BytesToHex).
+// writes (tests/support/HexText.h).
 #pragma once
 #include <cstdint>
 #include <string>
 
-#include "core/Utx.h"
+#include "tests/support/HexText.h"
 
 namespace benchsrec {
 

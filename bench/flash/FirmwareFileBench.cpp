@@ -15,6 +15,7 @@
 #include "flash/DevFlashFile.h"
 #include "flash/FirmwareKeys.h"
 #include "platform/sys/Files.h"
+#include "tests/support/HexText.h"
 
 namespace {
 

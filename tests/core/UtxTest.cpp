@@ -3,6 +3,7 @@
 
 #include "CoreFixture.h"
 #include "core/Utx.h"
+#include "tests/support/HexText.h"
 
 namespace {
 

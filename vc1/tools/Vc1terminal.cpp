@@ -74,9 +74,8 @@ void Vc1TerminalTick() {
       // kept for the next rate.
       _VC1.Vc1ExchangeRate = TerminalExchangeRate(_VC1.Link.Successes.exchange(0), elapsed);
       // Drawn again only when the number shown changes.
-      const long shown = TerminalRateNumber(_VC1.Vc1ExchangeRate, false);
-      if (shown != g_rate.Drawn) {
-        g_rate.Drawn = shown;
+      if (_VC1.Vc1ExchangeRate != g_rate.Drawn) {
+        g_rate.Drawn = _VC1.Vc1ExchangeRate;
         if (w && w->Stbar) w->Stbar->RedrawCell(2);
       }
     }

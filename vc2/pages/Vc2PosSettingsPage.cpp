@@ -5,6 +5,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldBusParts.h"
 #include "pages/FieldBusTexts.h"
 #include "pages/PageBlocks.h"
 
@@ -48,12 +49,6 @@ Vc2PosSettingsConfig Profinet() {
 
 }  // namespace
 
-TPanel* Vc2NewLiveRow(TPageFrame* frame, TWinControl* parent, TPanel*& value) {
-  TPanel* row = frame->NewRowPanel(parent, kRow);
-  value = NewValuePanel(frame, row, 110);
-  return row;
-}
-
 const Vc2PosSettingsConfig kVc2PosSettingsModbus = Modbus();
 const Vc2PosSettingsConfig kVc2PosSettingsProfibus = Profibus();
 const Vc2PosSettingsConfig kVc2PosSettingsProfinet = Profinet();
@@ -74,7 +69,7 @@ void Vc2ResetEncoder2(TPageFrame* frame, TPanel* panel) {
 
 TPanel* Vc2NewEncoder2Row(TPageFrame* frame, TWinControl* parent, int height, TPanel*& value, TBitBtn*& reset,
                           TNotifyEvent onReset) {
-  TPanel* row = Vc2NewLiveRow(frame, parent, value);
+  TPanel* row = FieldbusValueRow(*frame, parent, kRow, value, 110);
   row->Height = height;
   // The value stands at the right end of the row: its margin keeps it left
   // of the reset button (a right-aligned panel ignores its Left).
@@ -122,8 +117,8 @@ TVC2PosSettingsFrame::TVC2PosSettingsFrame(TComponent* owner, uint8_t view, cons
     FlowPanel_time_pos_reached = NewFieldPanel(GroupBox_target_reached, kRow);
   }
   if (config.positionLive) {
-    Panel_pos_mis_str = Vc2NewLiveRow(this, GroupBox_Pos_Crtl, Panel_pos_mis_dat);
-    Panel_pos_error_str = Vc2NewLiveRow(this, GroupBox_Pos_Crtl, Panel_pos_error_dat);
+    Panel_pos_mis_str = FieldbusValueRow(*this, GroupBox_Pos_Crtl, kRow, Panel_pos_mis_dat, 110);
+    Panel_pos_error_str = FieldbusValueRow(*this, GroupBox_Pos_Crtl, kRow, Panel_pos_error_dat, 110);
     AddLiveDisplay(Panel_pos_mis_dat, PageLive(kPrfMeasuredPosition), PageShow::Signed, 1, 0, true);
     AddLiveDisplay(Panel_pos_error_dat, PageLive(kPositionError), PageShow::Signed, 1, 0, true);
   }

@@ -74,10 +74,6 @@ class TVC2PosSettingsFrame : public TPageFrame {
   uint32_t ReadInterval() const override { return 50; }
 };
 
-// A row of a position settings page in `parent` with a live value at its
-// right end (`value`, 110 pixels wide); the row is its label.
-TPanel* Vc2NewLiveRow(TPageFrame* frame, TWinControl* parent, TPanel*& value);
-
 // The second encoder's row in `parent`: its label (the returned row), the
 // count shown live in `value`, and "Reset" at its right end running
 // `onReset`.

@@ -2,6 +2,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/FieldBusParts.h"
 #include "pages/FieldBusTexts.h"
 #include "pages/FieldPanelRows.h"
 #include "pages/PageBlocks.h"
@@ -52,8 +53,8 @@ TVC2Frame_CanDS402_Pos_Crtl::TVC2Frame_CanDS402_Pos_Crtl(TComponent* owner, uint
   NewFieldPanels(*this, GroupBox_DS402_Pos_crtl, kRow, {&FlowPanel_pos_home_offset, &FlowPanel_pos_num_move_average});
   GroupBox_target_reached = NewTitleGroup(GroupBox_DS402_Pos_crtl, 13, alTop, 2 * kRow + 24);
   NewFieldPanels(*this, GroupBox_target_reached, kRow, {&FlowPanel_delta_pos_reached, &FlowPanel_time_pos_reached});
-  Panel_pos_mis_str = Vc2NewLiveRow(this, GroupBox_DS402_Pos_crtl, Panel_pos_mis_dat);
-  Panel_pos_error_str = Vc2NewLiveRow(this, GroupBox_DS402_Pos_crtl, Panel_pos_error_dat);
+  Panel_pos_mis_str = FieldbusValueRow(*this, GroupBox_DS402_Pos_crtl, kRow, Panel_pos_mis_dat, 110);
+  Panel_pos_error_str = FieldbusValueRow(*this, GroupBox_DS402_Pos_crtl, kRow, Panel_pos_error_dat, 110);
   Panel_Encoder2_str = Vc2NewEncoder2Row(this, GroupBox_DS402_Pos_crtl, kRow, Panel_Encoder2_dat, BitBtn_reset_encoder2,
                                          Bind(this, &TVC2Frame_CanDS402_Pos_Crtl::BitBtn_reset_encoder2Click));
   AddLiveDisplay(Panel_pos_mis_dat, PageLive(kMeasPosition), PageShow::Signed, 1, 0, true);
