@@ -1,6 +1,7 @@
 // Capture engine, time-base tables and trigger-page computations.
 #include "scope/core/OscCapture.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdio>
@@ -66,24 +67,52 @@ uint32_t Back(uint32_t i, uint32_t n) { return RingIndexAdd(i, kRing - (n % kRin
 uint32_t Next(uint32_t i) { return RingIndexAdd(i, 1, kRing); }
 uint32_t ReadIdx() { return _OscxVar.ChartReadIndex.load() % kRing; }
 
-// One ring slot in physical units (the descriptors' factors change under
-// the lock when a start reply arrives).
-OscSample Scaled(const OscChannelConfig& c, uint32_t i) {
-  std::lock_guard<std::mutex> g(_OscxVar.CaptureLock);
+// Ring slots in physical units (the descriptors' factors change under the
+// lock when a start reply arrives). A tick's samples are taken in batches,
+// one hold of the lock each: the link thread stores a reply's samples under
+// the same lock, and a lock a sample cost both threads more than the copy.
+constexpr uint32_t kScaleBatch = 256;  // the longest the link waits: one batch
+
+void ScaleSlot(const OscChannelConfig& c, uint32_t i, OscSample& s) {
   const OscSample& raw = _OscxVar.CaptureRing[i % kRing];
-  OscSample s;
   for (int k = 0; k < 4; ++k) s.Value[k] = OscScaleSample(c, raw.Value[k], k);
-  return s;
 }
 
-double TriggerValue(const OscChannelConfig& c, uint32_t i) {
-  const int t = c.TriggerChannel < 4 ? c.TriggerChannel : 0;
-  std::lock_guard<std::mutex> g(_OscxVar.CaptureLock);
-  return OscScaleSample(c, _OscxVar.CaptureRing[i % kRing].Value[t], t);
+// The count slots from `from` on (wrapping), scaled, into out (replaced).
+void ScaledRange(const OscChannelConfig& c, uint32_t from, uint32_t count, std::vector<OscSample>& out) {
+  out.resize(count);
+  for (uint32_t done = 0; done < count;) {
+    const uint32_t end = std::min(count, done + kScaleBatch);
+    std::lock_guard<std::mutex> g(_OscxVar.CaptureLock);
+    for (; done < end; ++done) ScaleSlot(c, RingIndexAdd(from % kRing, done % kRing, kRing), out[done]);
+  }
 }
 
+// Appends count slots from `from` on to the chart, a batch at a time (the
+// chart takes them outside the lock).
 void AddRange(const OscChannelConfig& c, OscCaptureView& view, uint32_t from, uint32_t count) {
-  for (uint32_t k = 0; k < count; ++k) view.Add(Scaled(c, RingIndexAdd(from, k % kRing, kRing)));
+  static std::vector<OscSample> batch;  // user-interface thread only
+  for (uint32_t done = 0; done < count;) {
+    const uint32_t n = std::min(count - done, kScaleBatch);
+    ScaledRange(c, RingIndexAdd(from % kRing, done % kRing, kRing), n, batch);
+    for (const OscSample& s : batch) view.Add(s);
+    done += n;
+  }
+}
+
+// The trigger channel of count slots from `from` on, scaled, into out
+// (replaced); batched as ScaledRange.
+void TriggerValues(const OscChannelConfig& c, uint32_t from, uint32_t count, std::vector<double>& out) {
+  const int t = c.TriggerChannel < 4 ? c.TriggerChannel : 0;
+  out.resize(count);
+  for (uint32_t done = 0; done < count;) {
+    const uint32_t end = std::min(count, done + kScaleBatch);
+    std::lock_guard<std::mutex> g(_OscxVar.CaptureLock);
+    for (; done < end; ++done) {
+      const OscSample& raw = _OscxVar.CaptureRing[RingIndexAdd(from % kRing, done % kRing, kRing)];
+      out[done] = OscScaleSample(c, raw.Value[t], t);
+    }
+  }
 }
 
 int32_t Buffer(const OscChannelConfig& c) {
@@ -92,14 +121,13 @@ int32_t Buffer(const OscChannelConfig& c) {
 
 void FeedFft(const OscChannelConfig& c, OscCaptureView& view, uint32_t w) {
   if (!view.FftOn()) return;
-  uint32_t r = _OscxVar.FftReadIndex.load() % kRing;
+  const uint32_t r = _OscxVar.FftReadIndex.load() % kRing;
   const uint32_t n = RingIndexDistance(w, r, kRing);
   if (n == 0) return;
   // One buffer for the whole run (user-interface thread only): a tick's
   // batch costs no allocation once the largest batch has been seen.
   static std::vector<OscSample> block;
-  block.clear();
-  for (uint32_t k = 0; k < n; ++k, r = Next(r)) block.push_back(Scaled(c, r));
+  ScaledRange(c, r, n, block);
   view.FftFeed(block.data(), n);
 }
 
@@ -167,7 +195,7 @@ void OscRollingFeed(const OscChannelConfig& c, OscCaptureView& view) {
   uint32_t r = ReadIdx();
   if (r == w) return;
   _OscxVar.FftReadIndex.store(w);
-  for (; r != w; r = Next(r)) view.Add(Scaled(c, r));
+  AddRange(c, view, r, RingIndexDistance(w, r, kRing));
   _OscxVar.ChartReadIndex.store(w);
   view.Redraw();
   if (view.FftOn()) view.FftFromChart();
@@ -195,10 +223,15 @@ void OscTriggerScan(const OscChannelConfig& c, OscCaptureView& view) {
       _OscxVar.ChartReadIndex.store(w);
       return;
     }
-    double prev = (s.FirstScan && r == 0) ? TriggerValue(c, r) : TriggerValue(c, Back(r, 1));
+    // The slot before r (the first scan has none: r itself), then r..w.
+    static std::vector<double> values;
+    const bool first = s.FirstScan && r == 0;
+    TriggerValues(c, first ? r : Back(r, 1), RingIndexDistance(w, r, kRing) + (first ? 0 : 1), values);
+    const double* next = first ? values.data() : values.data() + 1;
+    double prev = values[0];
     s.FirstScan = false;
     while (r != w && s.TriggerState == kTrigArmed) {
-      const double cur = TriggerValue(c, r);
+      const double cur = *next;
       const bool fire = rising ? (prev <= L && L <= cur) : (cur <= L && L <= prev);
       if (fire) {
         s.TriggerState = kTrigTriggered;
@@ -211,6 +244,7 @@ void OscTriggerScan(const OscChannelConfig& c, OscCaptureView& view) {
       } else {
         prev = cur;
         r = Next(r);
+        ++next;
       }
     }
     _OscxVar.ChartReadIndex.store(r);
@@ -224,11 +258,11 @@ void OscTriggerScan(const OscChannelConfig& c, OscCaptureView& view) {
     uint32_t r = ReadIdx();
     const bool show = dynamic || s.ForcedDisplay;
     if (s.TriggerSampleCount <= B) {
-      while (s.TriggerSampleCount <= B && r != w) {
-        if (show) view.Add(Scaled(c, r));
-        r = Next(r);
-        ++s.TriggerSampleCount;
-      }
+      const uint32_t n =
+          std::min<uint32_t>(RingIndexDistance(w, r, kRing), static_cast<uint32_t>(B + 1 - s.TriggerSampleCount));
+      if (show) AddRange(c, view, r, n);
+      r = RingIndexAdd(r, n, kRing);
+      s.TriggerSampleCount += static_cast<int32_t>(n);
       _OscxVar.ChartReadIndex.store(r);
       if (show) view.Redraw();
     }

@@ -3,6 +3,7 @@
 // samples at a time, the time-base tables, the trigger-page computations
 // and the oscilloscope settings block of the VC2 line.
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "ScopeFixture.h"
@@ -197,6 +198,47 @@ TEST_F(CaptureEngine, RollingFeedsEverySampleAndNothingWhileOverflowed) {
   _OscxVar.CaptureEndMarker.store(0);
   Stream(10, [](int i) { return double(i); });
   EXPECT_EQ(view.shown.size(), 250u);
+}
+
+// A tick takes whatever the ring holds, in batches: ticks of one sample,
+// of a few, and of more than a batch, across the ring's end, lose, repeat
+// and reorder nothing.
+TEST_F(CaptureEngine, TicksOfAnySizeAcrossTheRingsEndKeepEverySampleInOrder) {
+  struct Case {
+    uint8_t type, flags;
+    int chunk;
+    std::size_t shown;
+    double front, back;
+  } cases[] = {
+      {kTrigRolling, 0x04, 1, 1400, 0, 1399},     {kTrigRolling, 0x04, 7, 1400, 0, 1399},
+      {kTrigRolling, 0x04, 1400, 1400, 0, 1399},  {kTrigAutomatic, 0x04, 1, 1001, 300, 1300},
+      {kTrigAutomatic, 0x04, 7, 1001, 300, 1300}, {kTrigAutomatic, 0x04, 1400, 1001, 300, 1300},
+      {kTrigOneShot, 0x06, 7, 1001, 300, 1300},   {kTrigOneShot, 0x06, 1400, 1001, 300, 1300},
+  };
+  for (const Case& k : cases) {
+    Arm();
+    Config().TriggerType = k.type;
+    Config().TriggerFlags = k.flags;
+    view.fft = true;
+    {
+      std::lock_guard<std::mutex> g(_OscxVar.CaptureLock);
+      const uint32_t nearEnd = kOscRingSlots - 500;
+      _OscxVar.RingWriteIndex.store(nearEnd);
+      _OscxVar.ChartReadIndex.store(nearEnd);
+      _OscxVar.FftReadIndex.store(nearEnd);
+    }
+    Stream(1400, Step800, k.chunk);
+    const std::string what = "type " + std::to_string(k.type) + ", ticks of " + std::to_string(k.chunk);
+    ASSERT_EQ(view.shown.size(), k.shown) << what;
+    EXPECT_EQ(view.shown.front().Value[1], k.front) << what;
+    EXPECT_EQ(view.shown.back().Value[1], k.back) << what;
+    for (std::size_t i = 1; i < view.shown.size(); ++i)
+      ASSERT_EQ(view.shown[i].Value[1], view.shown[i - 1].Value[1] + 1) << what << ", at " << i;
+    for (const OscSample& s : view.shown) ASSERT_EQ(s.Value[0], Step800(static_cast<int>(s.Value[1]))) << what;
+    // The rolling chart takes the spectrum from itself; the trigger scan
+    // feeds it every sample.
+    EXPECT_EQ(view.fftFed, k.type == kTrigRolling ? 0u : 1400u) << what;
+  }
 }
 
 TEST_F(CaptureEngine, TriggerTypeChangeResetsOnlyForAnotherType) {
