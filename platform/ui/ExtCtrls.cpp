@@ -614,9 +614,18 @@ class TimerWheel {
     it->mayWait = false;
     const unsigned interval = TimerBridge::Interval(t);
     if (TimerBridge::Enabled(t) && interval > 0) {
-      const uint64_t step = GridStepUs(interval);
-      const uint64_t first = SteadyUs() + static_cast<uint64_t>(interval) * 1000;
-      it->due = (first + step - 1) / step * step;
+      const uint64_t now = SteadyUs();
+      // Switched off and on again inside its own handler (a guard against
+      // re-entry while the handler works): the next tick is the one its
+      // pass set, one interval after this tick. Rounding a fresh start up
+      // to the grid there would tick it every other grid point.
+      if (it->running && it->passInterval == interval && it->passDue > now + kEarlyUs) {
+        it->due = it->passDue;
+      } else {
+        const uint64_t step = GridStepUs(interval);
+        const uint64_t first = now + static_cast<uint64_t>(interval) * 1000;
+        it->due = (first + step - 1) / step * step;
+      }
     }
     Arm();
   }
@@ -640,6 +649,8 @@ class TimerWheel {
     uint64_t due = 0;      // next tick, steady-clock microseconds; 0: none
     bool running = false;  // its handler runs (maybe inside a modal loop)
     bool mayWait = false;  // its tick waits for another timer's pass (one interval at most)
+    uint64_t passDue = 0;       // while running: the next tick its pass set
+    unsigned passInterval = 0;  // and the interval it was set for
   };
 
   TimerWheel() {
@@ -711,6 +722,8 @@ class TimerWheel {
       Entry* e = Find(d.timer, d.serial);
       if (!e || e->due != d.due || e->running) continue;
       e->running = true;
+      e->passDue = d.due;
+      e->passInterval = TimerBridge::Interval(d.timer);
       ++g_timerPasses;
       TimerBridge::Fire(d.timer);
       --g_timerPasses;

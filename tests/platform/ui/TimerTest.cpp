@@ -93,6 +93,31 @@ TEST_F(Timers, NoTickComesBeforeItsInterval) {
   }
 }
 
+TEST_F(Timers, ATimerSwitchedOffAndOnInItsOwnHandlerKeepsItsPace) {
+  // The frames switch their tick off while its handler works (a modal
+  // window may open inside) and on again at its end: it must go on ticking
+  // at its interval, as a plain timer of the same interval beside it does,
+  // not every other grid point.
+  for (unsigned interval : {20u, 30u}) {
+    int guarded = 0, plain = 0;
+    TTimer* g = new TTimer(form_, interval, true);
+    g->OnTimer = [&](TObject*) {
+      g->Enabled = false;
+      ++guarded;
+      g->Enabled = true;
+    };
+    TTimer* p = new TTimer(form_, interval, true, [&](TObject*) { ++plain; });
+    UiTest::ProcessMessagesFor(20 * interval);
+    g->Enabled = false;
+    p->Enabled = false;
+    ASSERT_GE(plain, 8) << interval;
+    EXPECT_GE(guarded, plain * 3 / 4) << interval;
+    EXPECT_LE(guarded, plain + 1) << interval;  // never faster than its interval
+    delete g;
+    delete p;
+  }
+}
+
 TEST_F(Timers, AHandlerInAModalLoopLeavesTheOtherTimersTicking) {
   int openerRuns = 0, reentered = 0, otherTicks = 0, otherTicksInside = 0;
   bool inside = false;
