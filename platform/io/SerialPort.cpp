@@ -493,12 +493,17 @@ IoResult TSerialPort::WaitForInput(uint32_t ms, TEvent* stop) {
     const IoResult r = io_detail::WaitFd(fd_, POLLIN, io_detail::Remaining(start, ms), stop, &rev);
     if (r == IoResult::Error) return Fail();
     if (r != IoResult::Done) return r;
+    const bool down = (rev & (POLLHUP | POLLERR | POLLNVAL)) != 0;
     if (rev & POLLIN) {
+      // With the line up the terminal layer reports input only when a
+      // byte (VMIN) is there: no count is asked. After a hang-up it is
+      // reported anyway, so bytes that came before it are looked for.
+      if (!down) return IoResult::Done;
       const int n = BytesWaiting();
       if (n > 0) return IoResult::Done;
       if (n < 0) return IoResult::Error;
     }
-    if (rev & (POLLHUP | POLLERR | POLLNVAL)) {
+    if (down) {
       lastError_ = EIO;  // the line hung up
       return IoResult::Error;
     }
@@ -528,6 +533,29 @@ IoResult TSerialPort::Read(void* buf, std::size_t max, std::size_t& got, uint32_
     if (errno != EAGAIN) return Fail();
     const IoResult r = WaitLine(POLLIN, io_detail::Remaining(start, ms), stop);
     if (r != IoResult::Done) return r;
+  }
+}
+
+IoResult TSerialPort::ReadWaiting(void* buf, std::size_t max, std::size_t& got) {
+  got = 0;
+  if (fd_ < 0) {
+    lastError_ = EBADF;
+    return IoResult::Error;
+  }
+  if (max == 0) return IoResult::Done;
+  for (;;) {
+    const ssize_t n = read(fd_, buf, max);
+    if (n > 0) {
+      got = static_cast<std::size_t>(n);
+      return IoResult::Done;
+    }
+    if (n == 0) {
+      lastError_ = EIO;  // end of file: the line hung up
+      return IoResult::Error;
+    }
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN) return IoResult::Done;  // nothing waiting
+    return Fail();
   }
 }
 

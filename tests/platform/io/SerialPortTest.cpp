@@ -154,6 +154,33 @@ TEST_F(SerialPortTest, HangUpOfTheOtherEndIsAnError) {
   EXPECT_EQ(port.WaitForInput(30000, &stop), IoResult::Error);
 }
 
+// What the link reads after each wake: the bytes there, in one piece, and
+// never a wait for more.
+TEST_F(SerialPortTest, ReadWaitingTakesWhatIsThereAndNeverWaits) {
+  TSerialPort port;
+  ASSERT_TRUE(port.Open("ttySIM0"));
+  char buf[8];
+  std::size_t got = 99;
+  EXPECT_EQ(port.ReadWaiting(buf, sizeof buf, got), IoResult::Done);
+  EXPECT_EQ(got, 0u) << "nothing there";
+  pty_.Write("abcdefghij");
+  ASSERT_EQ(port.WaitForInput(5000), IoResult::Done);
+  const uint64_t t0 = MonotonicMs();
+  while (port.BytesWaiting() < 10 && MonotonicMs() - t0 < 5000) Sleep(5);
+  std::string taken;
+  ASSERT_EQ(port.ReadWaiting(buf, sizeof buf, got), IoResult::Done);
+  EXPECT_EQ(got, sizeof buf) << "at most max";
+  taken.append(buf, got);
+  ASSERT_EQ(port.ReadWaiting(buf, sizeof buf, got), IoResult::Done);
+  taken.append(buf, got);
+  EXPECT_EQ(taken, "abcdefghij");
+  EXPECT_EQ(port.ReadWaiting(buf, sizeof buf, got), IoResult::Done);
+  EXPECT_EQ(got, 0u);
+  pty_.Close();
+  EXPECT_EQ(port.ReadWaiting(buf, sizeof buf, got), IoResult::Error) << "a hang-up";
+  EXPECT_EQ(got, 0u);
+}
+
 TEST_F(SerialPortTest, WriteTimesOutWhenTheLineDoesNotDrain) {
   TSerialPort port;
   ASSERT_TRUE(port.Open("ttySIM0"));
