@@ -6,7 +6,9 @@
 //   /dev/ttyUSB<n> and /dev/ttyACM<n>, and the /dev/ttyS<n> that have a real
 //   UART behind them (the kernel creates ttyS nodes for absent UARTs too;
 //   those report the "unknown" port type and are left out). Real ports are
-//   listed only while IoRealDevicesEnabled() (see IoConfig.h).
+//   listed only while IoRealDevicesEnabled() (see IoConfig.h). The device
+//   folder is read again only when its modification time changed (or the
+//   change is under two seconds old); the UART check is made every time.
 //   Test ports come first: SerialAddTestPort("ttySIM0", "/dev/pts/7") makes
 //   a pseudo-terminal's slave appear under a short name of the test's
 //   choosing. Registering the same short name again re-points it (a
