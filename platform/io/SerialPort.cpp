@@ -561,19 +561,10 @@ IoResult TSerialPort::Read(void* buf, std::size_t max, std::size_t& got, uint32_
   if (max == 0) return IoResult::Done;
   const uint64_t start = MonotonicMs();
   for (;;) {
-    const ssize_t n = read(fd_, buf, max);
-    if (n > 0) {
-      got = static_cast<std::size_t>(n);
-      return IoResult::Done;
-    }
-    if (n == 0) {
-      lastError_ = EIO;  // end of file: the line hung up
-      return IoResult::Error;
-    }
-    if (errno == EINTR) continue;
-    if (errno != EAGAIN) return Fail();
-    const IoResult r = WaitLine(POLLIN, io_detail::Remaining(start, ms), stop);
-    if (r != IoResult::Done) return r;
+    const IoResult r = ReadWaiting(buf, max, got);
+    if (r != IoResult::Done || got > 0) return r;
+    const IoResult w = WaitLine(POLLIN, io_detail::Remaining(start, ms), stop);
+    if (w != IoResult::Done) return w;
   }
 }
 
