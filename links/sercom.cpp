@@ -848,13 +848,16 @@ void TakeStaleBytes() {
 // With the receive thread parked: the reply to the frame just written,
 // read on this thread until it comes or `end` (MonotonicMs) passes. True
 // when it came; otherwise the port is back with the receive thread, which
-// waits out a missed reply as always.
-bool ReadReplyHere(uint64_t end) {
+// waits out a missed reply as always. The reply to a frame written just
+// now is waited for before the first read (a read at once would nearly
+// always find nothing; the wait ends at once when bytes are there); an
+// owed poll's reply is read at once.
+bool ReadReplyHere(uint64_t end, bool justWritten) {
   Vc1LinkState& l = L();
-  for (;;) {
+  for (bool look = !justWritten;; look = true) {
     TSerialPort* p = Port();
     if (!p || !p->IsOpen()) break;
-    TakeWaitingBytes(*p);
+    if (look) TakeWaitingBytes(*p);
     if (SerialWaitReply(0)) return true;
     const uint64_t now = MonotonicMs();
     if (now >= end || l.LinkState.load() != 2) break;
@@ -900,12 +903,12 @@ void DrainLateReplies(uint32_t ms) {
 // retried exchange is answered, the receive side drops whatever arrives
 // within one more reply time-out, and a stale reply signal is consumed.
 // The wait for the reply to the frame just written.
-bool AwaitReply(uint32_t ms) {
+bool AwaitReply(uint32_t ms, bool justWritten) {
   Vc1LinkState& l = L();
   bool ok;
   if (!l.RetryPending.load() && RxParked()) {
     const uint64_t end = MonotonicMs() + ms;
-    ok = ReadReplyHere(end);
+    ok = ReadReplyHere(end, justWritten);
     if (!ok) {
       const uint64_t now = MonotonicMs();
       ok = SerialWaitReply(now >= end ? 0 : static_cast<uint32_t>(end - now));
@@ -936,7 +939,7 @@ bool WriteAndWait(SerialRequest* r, uint32_t ms, bool retry) {
   TakeStaleBytes();
   L().RetryPending.store(retry ? 1 : 0);
   SerialWriteFrame(r);
-  return AwaitReply(ms);
+  return AwaitReply(ms, true);
 }
 
 // Takes the owed poll's reply, waiting at most what is left of its time-out.
@@ -944,7 +947,7 @@ bool TakeOwedReply() {
   g_owed.pending = false;
   const uint32_t timeout = L().ReplyTimeout.load();
   const uint64_t waited = MonotonicMs() - g_owed.writtenMs;
-  return AwaitReply(waited >= timeout ? 1 : static_cast<uint32_t>(timeout - waited));
+  return AwaitReply(waited >= timeout ? 1 : static_cast<uint32_t>(timeout - waited), false);
 }
 }  // namespace
 
@@ -1196,16 +1199,14 @@ namespace {
 // The bytes waiting on the port through the gap rule, the frame check and
 // the handlers, by the thread that holds the receive side.
 void TakeWaitingBytes(TSerialPort& p) {
-  Vc1LinkState& l = L();
-  const int waiting = p.BytesWaiting();
-  if (waiting <= 0) return;
-  if (!PrepareReceive(static_cast<std::size_t>(waiting), GetTickCount())) return;
+  // One read of what is there, without asking the count first (a system
+  // call less on every reply); a terminal holds at most 4096 bytes, and
+  // more than the receive buffer's limit is purged as before.
+  uint8_t bytes[4096];
+  const uint32_t now = GetTickCount();
   std::size_t got = 0;
-  p.Read(l.RxBuffer + l.RxCount, static_cast<std::size_t>(waiting), got, 200, l.StopEvent);
-  if (got == 0) return;
-  l.RxCount = static_cast<uint16_t>(l.RxCount + got);
-  l.RxBytesTotal.fetch_add(static_cast<uint32_t>(got));
-  AfterReceive();
+  if (p.ReadWaiting(bytes, sizeof bytes, got) != IoResult::Done || got == 0) return;
+  SerialRxBytes(bytes, got, now);
 }
 }  // namespace
 

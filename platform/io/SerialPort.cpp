@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -89,13 +90,15 @@ bool SplitPortName(const std::string& name, int& prefix, unsigned long& number) 
 // A ttyS node stands for a real UART when its port type is not "unknown".
 bool HasRealUart(const std::string& devPath, const std::string& sysDir, const std::string& name) {
   // The kernel publishes the type without the node being opened, which
-  // would raise the modem lines of whatever is attached.
-  FILE* f = std::fopen((sysDir + "/" + name + "/type").c_str(), "r");
-  if (f) {
+  // would raise the modem lines of whatever is attached. Read plainly (no
+  // stream): the list is made every second.
+  const int tf = open((sysDir + "/" + name + "/type").c_str(), O_RDONLY | O_CLOEXEC);
+  if (tf >= 0) {
+    char text[16] = {};
+    const ssize_t got = read(tf, text, sizeof text - 1);
+    close(tf);
     int type = -1;
-    const int n = std::fscanf(f, "%d", &type);
-    std::fclose(f);
-    if (n == 1) return type != PORT_UNKNOWN;
+    if (got > 0 && std::sscanf(text, "%d", &type) == 1) return type != PORT_UNKNOWN;
   }
   const int fd = open(devPath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return errno == EBUSY;  // in use by another program: it exists
@@ -105,7 +108,21 @@ bool HasRealUart(const std::string& devPath, const std::string& sysDir, const st
   return real;
 }
 
-std::vector<std::string> EnumRealPorts(const std::string& devDir, const std::string& sysDir) {
+// The names in the device folder that have a port's form, in natural
+// order. The folder is read again only when it changed: a node that comes
+// or goes sets its modification time, and the list is made every second.
+// A folder changed within the last two seconds is read each time (the
+// time has a coarse grain, so two changes close together may share it).
+struct PortNames {
+  std::string dir;
+  timespec changed{};
+  bool valid = false;
+  std::vector<std::pair<int, std::string>> names;  // prefix index, name
+};
+std::mutex g_namesMutex;
+PortNames g_names;
+
+bool ReadPortNames(const std::string& devDir, std::vector<std::pair<int, std::string>>& out) {
   struct Found {
     int prefix;
     unsigned long number;
@@ -113,21 +130,45 @@ std::vector<std::string> EnumRealPorts(const std::string& devDir, const std::str
   };
   std::vector<Found> found;
   DIR* d = opendir(devDir.c_str());
-  if (!d) return {};
+  if (!d) return false;
   while (dirent* e = readdir(d)) {
     const std::string name = e->d_name;
     int prefix;
     unsigned long number;
-    if (!SplitPortName(name, prefix, number)) continue;
-    if (std::strcmp(kPrefixes[prefix], "ttyS") == 0 && !HasRealUart(devDir + "/" + name, sysDir, name)) continue;
-    found.push_back({prefix, number, name});
+    if (SplitPortName(name, prefix, number)) found.push_back({prefix, number, name});
   }
   closedir(d);
   std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
     return a.prefix != b.prefix ? a.prefix < b.prefix : a.number < b.number;
   });
+  out.clear();
+  for (auto& f : found) out.emplace_back(f.prefix, std::move(f.name));
+  return true;
+}
+
+std::vector<std::pair<int, std::string>> PortNamesOf(const std::string& devDir) {
+  struct stat st {};
+  if (stat(devDir.c_str(), &st) != 0) return {};
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  const bool settled = now.tv_sec - st.st_mtim.tv_sec >= 2;
+  std::lock_guard<std::mutex> lk(g_namesMutex);
+  if (!(g_names.valid && g_names.dir == devDir && g_names.changed.tv_sec == st.st_mtim.tv_sec &&
+        g_names.changed.tv_nsec == st.st_mtim.tv_nsec)) {
+    std::vector<std::pair<int, std::string>> names;
+    if (!ReadPortNames(devDir, names)) return {};
+    g_names = PortNames{devDir, st.st_mtim, settled, std::move(names)};
+  }
+  return g_names.names;
+}
+
+std::vector<std::string> EnumRealPorts(const std::string& devDir, const std::string& sysDir) {
   std::vector<std::string> out;
-  for (auto& f : found) out.push_back(std::move(f.name));
+  for (auto& [prefix, name] : PortNamesOf(devDir)) {
+    // Whether a UART is behind a ttyS node is asked each time.
+    if (std::strcmp(kPrefixes[prefix], "ttyS") == 0 && !HasRealUart(devDir + "/" + name, sysDir, name)) continue;
+    out.push_back(std::move(name));
+  }
   return out;
 }
 
@@ -493,12 +534,17 @@ IoResult TSerialPort::WaitForInput(uint32_t ms, TEvent* stop) {
     const IoResult r = io_detail::WaitFd(fd_, POLLIN, io_detail::Remaining(start, ms), stop, &rev);
     if (r == IoResult::Error) return Fail();
     if (r != IoResult::Done) return r;
+    const bool down = (rev & (POLLHUP | POLLERR | POLLNVAL)) != 0;
     if (rev & POLLIN) {
+      // With the line up the terminal layer reports input only when a
+      // byte (VMIN) is there: no count is asked. After a hang-up it is
+      // reported anyway, so bytes that came before it are looked for.
+      if (!down) return IoResult::Done;
       const int n = BytesWaiting();
       if (n > 0) return IoResult::Done;
       if (n < 0) return IoResult::Error;
     }
-    if (rev & (POLLHUP | POLLERR | POLLNVAL)) {
+    if (down) {
       lastError_ = EIO;  // the line hung up
       return IoResult::Error;
     }
@@ -515,6 +561,21 @@ IoResult TSerialPort::Read(void* buf, std::size_t max, std::size_t& got, uint32_
   if (max == 0) return IoResult::Done;
   const uint64_t start = MonotonicMs();
   for (;;) {
+    const IoResult r = ReadWaiting(buf, max, got);
+    if (r != IoResult::Done || got > 0) return r;
+    const IoResult w = WaitLine(POLLIN, io_detail::Remaining(start, ms), stop);
+    if (w != IoResult::Done) return w;
+  }
+}
+
+IoResult TSerialPort::ReadWaiting(void* buf, std::size_t max, std::size_t& got) {
+  got = 0;
+  if (fd_ < 0) {
+    lastError_ = EBADF;
+    return IoResult::Error;
+  }
+  if (max == 0) return IoResult::Done;
+  for (;;) {
     const ssize_t n = read(fd_, buf, max);
     if (n > 0) {
       got = static_cast<std::size_t>(n);
@@ -525,9 +586,8 @@ IoResult TSerialPort::Read(void* buf, std::size_t max, std::size_t& got, uint32_
       return IoResult::Error;
     }
     if (errno == EINTR) continue;
-    if (errno != EAGAIN) return Fail();
-    const IoResult r = WaitLine(POLLIN, io_detail::Remaining(start, ms), stop);
-    if (r != IoResult::Done) return r;
+    if (errno == EAGAIN) return IoResult::Done;  // nothing waiting
+    return Fail();
   }
 }
 

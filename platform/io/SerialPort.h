@@ -6,7 +6,9 @@
 //   /dev/ttyUSB<n> and /dev/ttyACM<n>, and the /dev/ttyS<n> that have a real
 //   UART behind them (the kernel creates ttyS nodes for absent UARTs too;
 //   those report the "unknown" port type and are left out). Real ports are
-//   listed only while IoRealDevicesEnabled() (see IoConfig.h).
+//   listed only while IoRealDevicesEnabled() (see IoConfig.h). The device
+//   folder is read again only when its modification time changed (or the
+//   change is under two seconds old); the UART check is made every time.
 //   Test ports come first: SerialAddTestPort("ttySIM0", "/dev/pts/7") makes
 //   a pseudo-terminal's slave appear under a short name of the test's
 //   choosing. Registering the same short name again re-points it (a
@@ -34,6 +36,9 @@
 //     takes every byte already waiting, up to max, without further waiting.
 //     Bytes already waiting are returned even when the stop event is set
 //     (as an overlapped read that completes at once would).
+//   ReadWaiting(buf, max, got): takes the bytes already waiting, up to max,
+//     and never waits: Done with got 0 when none is there (one system call
+//     either way; no count asked first). A hang-up gives Error.
 //   ReadAll(buf, n, got, ms, stop): collects exactly n bytes within ms;
 //     Timeout with got < n when they did not all come.
 //   Write(buf, n, written, ms, stop): Done when all n bytes went to the
@@ -138,6 +143,7 @@ class TSerialPort : NonCopyable {
   IoResult Read(void* buf, std::size_t max, std::size_t& got, TEvent* stop = nullptr) {
     return Read(buf, max, got, readTimeout_, stop);
   }
+  IoResult ReadWaiting(void* buf, std::size_t max, std::size_t& got);
   IoResult ReadAll(void* buf, std::size_t n, std::size_t& got, uint32_t ms, TEvent* stop = nullptr);
   IoResult Write(const void* buf, std::size_t n, std::size_t& written, uint32_t ms,
                  TEvent* stop = nullptr);

@@ -259,18 +259,25 @@ void TVC1FrameMain::ShowMonitorValues(uint8_t mode) {
     PanelText(Panel_taglia_drive, text);
   }
   const bool linear = f.motorType == 1;
-  const Vc1MonitorTexts t =
-      Vc1MonitorTextsOf(linear, st.ValueC, static_cast<int16_t>(st.ValueDH[0]), static_cast<int16_t>(st.ValueDH[2]),
-                        st.ValueDH[3], static_cast<int16_t>(st.ValueDH[4]), memo::DecimalSeparator());
-  if (all || st.ValueC != shown_.speed) {
+  const bool speedMoved = all || st.ValueC != shown_.speed;
+  const bool currentMoved = all || st.ValueDH[0] != shown_.current;
+  const bool positionMoved = all || st.ValueDH[2] != shown_.turns || st.ValueDH[3] != shown_.offset;
+  const bool temperatureMoved = all || st.ValueDH[4] != shown_.temperature;
+  // The texts are made only on a tick that shows one: an idle drive's values
+  // stay as they are for most ticks.
+  Vc1MonitorTexts t;
+  if (speedMoved || currentMoved || positionMoved || temperatureMoved)
+    t = Vc1MonitorTextsOf(linear, st.ValueC, static_cast<int16_t>(st.ValueDH[0]), static_cast<int16_t>(st.ValueDH[2]),
+                          st.ValueDH[3], static_cast<int16_t>(st.ValueDH[4]), memo::DecimalSeparator());
+  if (speedMoved) {
     shown_.speed = st.ValueC;
     PanelText(Panel_speed, t.Speed);
   }
-  if (all || st.ValueDH[0] != shown_.current) {
+  if (currentMoved) {
     shown_.current = st.ValueDH[0];
     PanelText(Panel_corr, t.Current);
   }
-  if (all || st.ValueDH[2] != shown_.turns || st.ValueDH[3] != shown_.offset) {
+  if (positionMoved) {
     shown_.turns = st.ValueDH[2];
     shown_.offset = st.ValueDH[3];
     PanelText(Panel_offset_giro, t.Offset);
@@ -279,7 +286,7 @@ void TVC1FrameMain::ShowMonitorValues(uint8_t mode) {
       PanelText(Panel_pos_mis, t.Position);
     }
   }
-  if (all || st.ValueDH[4] != shown_.temperature) {
+  if (temperatureMoved) {
     shown_.temperature = st.ValueDH[4];
     PanelText(Panel_radtemp, t.Temperature);
   }
@@ -301,8 +308,10 @@ void TVC1FrameMain::ShowControlType() {
 
 // ================================================================== I/O images
 void TVC1FrameMain::DrawInOutImages(uint8_t mode) {
-  TCanvas* in = InputCanvas ? InputCanvas : Image_Input->GetCanvas();
-  TCanvas* out = OutputCanvas ? OutputCanvas : Image_Output->GetCanvas();
+  // The canvases are looked up only when something is drawn: most ticks
+  // find the images as they are.
+  auto inputCanvas = [this] { return InputCanvas ? InputCanvas : Image_Input->GetCanvas(); };
+  auto outputCanvas = [this] { return OutputCanvas ? OutputCanvas : Image_Output->GetCanvas(); };
   const unsigned model = Vc1DriveModel();
   const unsigned outputs = Vc1OutputCount(model);
   auto clear = [](TCanvas* cv, const IoLayout& l, int rows) {
@@ -311,6 +320,8 @@ void TVC1FrameMain::DrawInOutImages(uint8_t mode) {
     cv->FillRect(TRect(0, 0, l.imageWidth, rows * l.rowHeight + 1));
   };
   if (mode == 0) {
+    TCanvas* in = inputCanvas();
+    TCanvas* out = outputCanvas();
     clear(in, g_inputLayout, 6);
     for (int n = 0; n < 6; ++n) DrawVc1InputLamp(in, nullptr, L"I.", g_inputLayout, n, 0, 0);
     clear(out, g_outputLayout, 3);
@@ -328,6 +339,8 @@ void TVC1FrameMain::DrawInOutImages(uint8_t mode) {
       ringBits == shownIo_.inputs2)
     return;
   shownIo_ = {set, outBits, inBits, ringBits, true};
+  TCanvas* in = inputCanvas();
+  TCanvas* out = outputCanvas();
   clear(in, g_inputLayout, 6);
   for (int n = 0; n < 6; ++n)
     DrawVc1InputLamp(in, Vc1InputFunction(static_cast<Vc1InputSet>(set), n), L"I.", g_inputLayout, n, inBits, ringBits);

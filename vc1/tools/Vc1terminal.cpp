@@ -19,6 +19,7 @@ struct RateTick {
   bool Active = false;
   uint32_t LastUpdate = 0;
   long Drawn = -1;  // the number the cell last showed; -1: to be drawn
+  bool Behind = false;  // it changed while the window was hidden
 } g_rate;
 
 bool LinkRuns() { return _VC1.Link.LinkState.load() == 2; }
@@ -62,8 +63,23 @@ void TVC1Form_terminal::RefreshDisplay() {
 
 // ---------------------------------------------------------------- tick
 
+namespace {
+// The window lives hidden for most of a session: its rate cell is drawn
+// only while someone can see it, and once when it is shown again.
+void RedrawRateCell(TVC1Form_terminal* w) {
+  if (!w || !w->Stbar) return;
+  if (!w->Visible()) {
+    g_rate.Behind = true;
+    return;
+  }
+  g_rate.Behind = false;
+  w->Stbar->RedrawCell(2);
+}
+}  // namespace
+
 void Vc1TerminalTick() {
   TVC1Form_terminal* w = VC1Form_terminal;
+  if (g_rate.Behind && w && w->Visible()) RedrawRateCell(w);
   if (LinkRuns() && Answers()) {
     g_rate.Active = true;
     const uint32_t now = GetTickCount();
@@ -76,14 +92,14 @@ void Vc1TerminalTick() {
       // Drawn again only when the number shown changes.
       if (_VC1.Vc1ExchangeRate != g_rate.Drawn) {
         g_rate.Drawn = _VC1.Vc1ExchangeRate;
-        if (w && w->Stbar) w->Stbar->RedrawCell(2);
+        RedrawRateCell(w);
       }
     }
     if (w) w->RefreshDisplay();
   } else if (g_rate.Active) {
     g_rate.Active = false;
     g_rate.Drawn = -1;
-    if (w && w->Stbar) w->Stbar->RedrawCell(2);
+    RedrawRateCell(w);
   }
 }
 
@@ -103,4 +119,5 @@ void Vc1ShowTerminal() {
   _VC1.Vc1TerminalShown = 1;
   Vc1CreateTerminal();
   VC1Form_terminal->Show();
+  if (g_rate.Behind) RedrawRateCell(VC1Form_terminal);
 }

@@ -9,9 +9,11 @@
 // (CreateTerminal / FreeTerminal of g_Vc1FrameServices); closing only hides
 // it. The frame's 30 ms Timer_com calls Vc1TerminalTick, which turns the
 // link's answered count into a rate after more than 150 ms, and while the
-// window is shown takes every piece of drive text waiting (at most 490
-// characters each, 1000 lines kept). Text the ring had no room for while
-// the window was hidden is marked once. User-interface thread only.
+// window is shown draws the rate cell when its number changes (a change
+// while hidden once it shows again) and takes every piece of drive text
+// waiting (at most 490 characters each, 1000 lines kept). Text the ring
+// had no room for while the window was hidden is marked once.
+// User-interface thread only.
 #pragma once
 #include <cstdint>
 

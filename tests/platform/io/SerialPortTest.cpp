@@ -6,8 +6,10 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -152,6 +154,33 @@ TEST_F(SerialPortTest, HangUpOfTheOtherEndIsAnError) {
   EXPECT_LT(MonotonicMs() - t0, 15000u);
   closer.join();
   EXPECT_EQ(port.WaitForInput(30000, &stop), IoResult::Error);
+}
+
+// What the link reads after each wake: the bytes there, in one piece, and
+// never a wait for more.
+TEST_F(SerialPortTest, ReadWaitingTakesWhatIsThereAndNeverWaits) {
+  TSerialPort port;
+  ASSERT_TRUE(port.Open("ttySIM0"));
+  char buf[8];
+  std::size_t got = 99;
+  EXPECT_EQ(port.ReadWaiting(buf, sizeof buf, got), IoResult::Done);
+  EXPECT_EQ(got, 0u) << "nothing there";
+  pty_.Write("abcdefghij");
+  ASSERT_EQ(port.WaitForInput(5000), IoResult::Done);
+  const uint64_t t0 = MonotonicMs();
+  while (port.BytesWaiting() < 10 && MonotonicMs() - t0 < 5000) Sleep(5);
+  std::string taken;
+  ASSERT_EQ(port.ReadWaiting(buf, sizeof buf, got), IoResult::Done);
+  EXPECT_EQ(got, sizeof buf) << "at most max";
+  taken.append(buf, got);
+  ASSERT_EQ(port.ReadWaiting(buf, sizeof buf, got), IoResult::Done);
+  taken.append(buf, got);
+  EXPECT_EQ(taken, "abcdefghij");
+  EXPECT_EQ(port.ReadWaiting(buf, sizeof buf, got), IoResult::Done);
+  EXPECT_EQ(got, 0u);
+  pty_.Close();
+  EXPECT_EQ(port.ReadWaiting(buf, sizeof buf, got), IoResult::Error) << "a hang-up";
+  EXPECT_EQ(got, 0u);
 }
 
 TEST_F(SerialPortTest, WriteTimesOutWhenTheLineDoesNotDrain) {
@@ -332,6 +361,51 @@ TEST(SerialEnumTest, ListsPortsWithRealUartsInNaturalOrder) {
   const std::vector<std::string> withTest{"ttyS2", "ttySIM0", "ttyACM3", "ttyS0", "ttyS10", "ttyUSB0", "ttyUSB1"};
   EXPECT_EQ(SerialEnumPorts(), withTest);
   SerialClearTestPorts();
+  SerialSetEnumRoots("", "");
+  fs::remove_all(root);
+}
+
+// The list is made every second while the folder it reads seldom changes:
+// a node that comes or goes is listed or left out on the next call whether
+// the folder changed a moment ago or long before, and a ttyS node's UART
+// is asked each time.
+TEST(SerialEnumTest, TheListFollowsNodesAndUartsOnTheNextCall) {
+  namespace fs = std::filesystem;
+  const char* tmp = std::getenv("FVS_HOME");
+  const fs::path root = fs::path(tmp ? tmp : "/tmp") / "serial-enum-kept";
+  fs::remove_all(root);
+  fs::create_directories(root / "dev");
+  fs::create_directories(root / "sys" / "ttyS0");
+  auto touch = [](const fs::path& p, const std::string& text = "") { std::ofstream(p) << text; };
+  touch(root / "dev" / "ttyS0");
+  touch(root / "dev" / "ttyUSB0");
+  touch(root / "sys" / "ttyS0" / "type", "4\n");
+  // The folder's time as it is long after a change, a different one each step.
+  int step = 0;
+  auto settle = [&] { fs::last_write_time(root / "dev", fs::file_time_type::clock::now() - std::chrono::hours(1 + step++)); };
+  SerialClearTestPorts();
+  SerialSetEnumRoots((root / "dev").string(), (root / "sys").string());
+  using List = std::vector<std::string>;
+  // settled: the folder's time is then set back as if the change were old.
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    bool settled;
+    List expected;
+  } const steps[] = {
+      {"as made", [] {}, true, {"ttyS0", "ttyUSB0"}},
+      {"asked again", [] {}, false, {"ttyS0", "ttyUSB0"}},
+      {"the UART went", [&] { touch(root / "sys" / "ttyS0" / "type", "0\n"); }, false, {"ttyUSB0"}},
+      {"a node came", [&] { touch(root / "dev" / "ttyACM0"); }, true, {"ttyACM0", "ttyUSB0"}},
+      {"a node went", [&] { fs::remove(root / "dev" / "ttyUSB0"); }, true, {"ttyACM0"}},
+      {"a node came just now", [&] { touch(root / "dev" / "ttyUSB3"); }, false, {"ttyACM0", "ttyUSB3"}},
+      {"another one just now", [&] { touch(root / "dev" / "ttyUSB4"); }, false, {"ttyACM0", "ttyUSB3", "ttyUSB4"}},
+  };
+  for (const Step& s : steps) {
+    s.change();
+    if (s.settled) settle();
+    EXPECT_EQ(SerialEnumPorts(), s.expected) << s.what;
+  }
   SerialSetEnumRoots("", "");
   fs::remove_all(root);
 }

@@ -11,6 +11,8 @@
 TEST(Semaphore, TimedWaitFailsWhileHeldAndSucceedsAfterRelease) {
   TSemaphore s(1, 1);
   ASSERT_TRUE(s.Wait(0));
+  EXPECT_FALSE(s.Wait(0));  // a look: nothing taken, nothing waited for
+  EXPECT_EQ(s.Count(), 0);
   uint64_t t0 = MonotonicMs();
   EXPECT_FALSE(s.Wait(30));
   EXPECT_GE(MonotonicMs() - t0, 25u);

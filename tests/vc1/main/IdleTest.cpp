@@ -7,6 +7,7 @@
 #include "FrameFixture.h"
 #include "dict/Vc1Fields.h"
 #include "links/sercom.h"
+#include "platform/ui/ImageDrawn.h"
 #include "platform/ui/PaintCounter.h"
 #include "tests/links/RestTiming.h"
 
@@ -76,4 +77,22 @@ TEST_F(Vc1Idle, NothingIsDrawnAgainWhileNoValueChangesAndAChangedOneIs) {
   st.speed = 1500;
   sim->SetStatus(st);
   EXPECT_TRUE(PumpUntil([&] { return counter.Paints() > 0; }, 5000));
+}
+
+// Each tick that takes an I/O picture up for drawing has it compared with
+// what is shown afterwards: an idle drive's pictures are left alone until
+// a bit they show changes.
+TEST_F(Vc1Idle, TheInOutPicturesAreTakenUpOnlyWhenABitTheyShowChanges) {
+  TVC1FrameMain* f = Open(0);
+  ASSERT_NE(f, nullptr);
+  ConnectOnline();
+  UiTest::ProcessMessagesFor(500);  // what the connect changed is drawn
+  const uint32_t inputs = ImageCanvasTakes(f->Image_Input), outputs = ImageCanvasTakes(f->Image_Output);
+  UiTest::ProcessMessagesFor(600);  // frame ticks, status replies, polls
+  EXPECT_EQ(ImageCanvasTakes(f->Image_Input), inputs);
+  EXPECT_EQ(ImageCanvasTakes(f->Image_Output), outputs);
+  simvc1::Vc1Status st;
+  st.inputs = 0x01;
+  sim->SetStatus(st);
+  EXPECT_TRUE(PumpUntil([&] { return ImageCanvasTakes(f->Image_Input) > inputs; }, 5000));
 }

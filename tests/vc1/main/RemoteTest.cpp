@@ -349,6 +349,35 @@ TEST_F(Vc1Remote, TheMonitorFollowsTheDriveAndBlanksWithoutIt) {
   EXPECT_EQ(f->Panel_pos_mis->Caption(), L"-----");
 }
 
+// The panel's texts are made only on a tick where a value moved: each
+// value that moves alone still reaches its panel.
+TEST_F(Vc1Remote, EachMonitorValueThatMovesAloneIsShown) {
+  TVC1FrameMain* f = Open(0);
+  ASSERT_NE(f, nullptr);
+  ControlType(1);
+  sim->SetStatus(st_);
+  ConnectOnline();
+  ASSERT_TRUE(PumpUntil([f] { return f->Panel_speed->Caption() == L"0"; }));
+  struct Case {
+    const char* what;
+    void (*move)(simvc1::Vc1Status&);
+    TPanel* TVC1FrameMain::*panel;
+    const wchar_t* text;
+  } const cases[] = {
+      {"speed", [](simvc1::Vc1Status& s) { s.speed = 321; }, &TVC1FrameMain::Panel_speed, L"321"},
+      {"current", [](simvc1::Vc1Status& s) { s.current = 250; }, &TVC1FrameMain::Panel_corr, L"2.50"},
+      {"turns", [](simvc1::Vc1Status& s) { s.positionTurns = 7; }, &TVC1FrameMain::Panel_giri, L"7"},
+      {"offset", [](simvc1::Vc1Status& s) { s.positionOffset = 99; }, &TVC1FrameMain::Panel_offset_giro, L"99"},
+      {"temperature", [](simvc1::Vc1Status& s) { s.temperature = 305; }, &TVC1FrameMain::Panel_radtemp, L"30.5"},
+  };
+  for (const Case& c : cases) {
+    c.move(st_);
+    sim->SetStatus(st_);
+    EXPECT_TRUE(PumpUntil([&] { return (f->*c.panel)->Caption() == c.text; }, 3000))
+        << c.what << " shows " << WideToUtf8((f->*c.panel)->Caption());
+  }
+}
+
 TEST_F(Vc1Remote, IoModeOneShowsTheUnusedInputsInGrey) {
   sim->Drive().WithImage([](std::vector<uint8_t>& img) {
     img[110] = 0;

@@ -4,7 +4,9 @@
 // cogging window's developer button). The drive says its text in place of
 // its replies to polls; typed keys reach it as single-byte CMD_TERMINAL.
 #include <string>
+#include <vector>
 
+#include "platform/ui/Graphics.h"
 #include "scope/Oscx/Oscx.h"
 #include "scope/core/OscHooks.h"
 #include "tests/vc1/main/FrameFixture.h"
@@ -176,6 +178,40 @@ TEST_F(Vc1Terminal, RateFollowsTheAnsweredExchanges) {
   const TerminalRateLook look = TerminalRateLookOf(false, false, _VC1.Vc1ExchangeRate);
   EXPECT_EQ(look.Number, L"0") << "a stopped link shows 0";
   EXPECT_EQ(look.Lamp, static_cast<uint32_t>(clBtnFace));
+}
+
+// The window lives hidden most of a session: its rate cell, whose number
+// moves with every measurement, is drawn only while it can be seen, and
+// the number it missed is there as soon as the window shows.
+TEST_F(Vc1Terminal, TheRateCellIsDrawnWhileShownAndAtOnceWhenShownAgain) {
+  TVC1FrameMain* f = Open();
+  ASSERT_NE(f, nullptr);
+  ConnectOnline();
+  UiTest::ProcessMessagesFor(500);  // what the connect changed is drawn
+  TVC1Form_terminal* w = VC1Form_terminal;
+  ASSERT_NE(w, nullptr);
+  ASSERT_FALSE(w->Visible());
+  ASSERT_NE(w->Stbar, nullptr);
+  auto rateTexts = [](const TRecordingCanvas& c) {
+    std::vector<std::wstring> texts;
+    for (const CanvasOp& op : c.OfKind(CanvasOp::TextOut))
+      if (std::wstring(op.text).rfind(L"N°:", 0) == 0) texts.push_back(std::wstring(op.text));
+    return texts;
+  };
+  TCanvas* const own = w->Stbar->canvas;
+  TRecordingCanvas hidden{1400, 40}, shown{1400, 40};
+  w->Stbar->canvas = &hidden;
+  // A count no serial link reaches: the number shown would change.
+  _VC1.Link.Successes.fetch_add(60000);
+  ASSERT_TRUE(PumpUntil([] { return _VC1.Vc1ExchangeRate > 1000; }, 2000));
+  UiTest::ProcessMessagesFor(200);
+  w->Stbar->canvas = &shown;
+  Vc1ShowTerminal();
+  const std::vector<std::wstring> atShow = rateTexts(shown);
+  w->Stbar->canvas = own;
+  EXPECT_TRUE(rateTexts(hidden).empty()) << "drawn while nobody could see it";
+  ASSERT_FALSE(atShow.empty()) << "the number missed while hidden is drawn when the window shows";
+  EXPECT_NE(atShow.back(), L"N°:0");
 }
 
 TEST_F(Vc1Terminal, OnTheVc1LineTheScopeOpensNoVc2Window) {
