@@ -1,6 +1,7 @@
 // The drive terminal: the ring drained in chunks into the text area as
 // plain text, keys sent (only with a running, answering link), the live
 // values, the rate cell, and the window living with the main frame.
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -137,6 +138,7 @@ TEST_F(TerminalTest, RateCellLooks) {
 // again only when the number it shows changes, and once more when replies
 // return after a loss (the bar then showed "0").
 TEST_F(TerminalTest, TheRateCellIsDrawnWhenItsNumberChanges) {
+  g_Vc2FrameServices.Tools.ShowTerminal();
   ASSERT_NE(w->Stbar, nullptr);
   TRecordingCanvas rec(800, 40);
   TCanvas* saved = w->Stbar->canvas;
@@ -171,6 +173,51 @@ TEST_F(TerminalTest, TheRateCellIsDrawnWhenItsNumberChanges) {
     }
     ++i;
   }
+  w->Stbar->canvas = saved;
+}
+
+// The window lives hidden with the frame: while hidden the ticks draw
+// nothing and set no value, but still take the drive's text; the first tick
+// after it is shown draws the whole bar with the rate as it is then, and
+// the values.
+TEST_F(TerminalTest, AHiddenWindowIsDrawnOnlyOnceShown) {
+  ASSERT_NE(w->Stbar, nullptr);
+  TRecordingCanvas rec(800, 40);
+  TCanvas* saved = w->Stbar->canvas;
+  w->Stbar->canvas = &rec;
+  auto numbersDrawn = [&rec] {
+    std::vector<std::wstring> out;
+    for (const CanvasOp& op : rec.OfKind(CanvasOp::TextOut))
+      if (op.text.rfind(L"N°:", 0) == 0) out.push_back(op.text.c_str());
+    rec.Clear();
+    return out;
+  };
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    _VC2.Status.Speed = 321;
+  }
+  ASSERT_FALSE(w->Visible());
+  for (float rate : {40.2f, 55.7f, 61.1f}) {
+    DevRateMeter().Rate.store(rate);
+    TerminalStatusTick();
+  }
+  DriveSays("hidden");
+  TerminalStatusTick();
+  EXPECT_TRUE(numbersDrawn().empty());
+  EXPECT_EQ(w->Panel_vel_disp->Caption(), L"");
+  EXPECT_EQ(DrvLink().TerminalRing.ReadPos.load(), DrvLink().TerminalRing.WritePos.load()) << "the text is taken";
+
+  g_Vc2FrameServices.Tools.ShowTerminal();
+  DevRateMeter().Rate.store(64.4f);
+  TerminalStatusTick();
+  const std::vector<std::wstring> drawn = numbersDrawn();
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.back(), L"N°:64");
+  EXPECT_EQ(w->Panel_vel_disp->Caption(), L"321");
+  EXPECT_EQ(Shown(), L"hidden");
+  // Visible from then on: an unchanged number is not drawn again.
+  TerminalStatusTick();
+  EXPECT_TRUE(numbersDrawn().empty());
   w->Stbar->canvas = saved;
 }
 
