@@ -42,6 +42,28 @@ class TerminalTest : public ProcTest {
   TVC2Form_terminal* w = nullptr;
 };
 
+// The rate numbers ("N°:...") a status bar draws, recorded on its canvas
+// for as long as this lives; each call gives those drawn since the last.
+class RateNumbers {
+ public:
+  explicit RateNumbers(Stbarx* bar) : bar_(bar), saved_(bar->canvas) { bar_->canvas = &rec_; }
+  ~RateNumbers() { bar_->canvas = saved_; }
+  RateNumbers(const RateNumbers&) = delete;
+  RateNumbers& operator=(const RateNumbers&) = delete;
+  std::vector<std::wstring> operator()() {
+    std::vector<std::wstring> out;
+    for (const CanvasOp& op : rec_.OfKind(CanvasOp::TextOut))
+      if (op.text.rfind(L"N°:", 0) == 0) out.push_back(op.text.c_str());
+    rec_.Clear();
+    return out;
+  }
+
+ private:
+  Stbarx* bar_;
+  TCanvas* saved_;
+  TRecordingCanvas rec_{800, 40};
+};
+
 TEST_F(TerminalTest, ThousandCharactersArriveOverThreeTicksAs490_490_20) {
   std::string text;
   for (int i = 0; i < 1000; ++i) text.push_back(static_cast<char>('a' + i % 26));
@@ -140,16 +162,7 @@ TEST_F(TerminalTest, RateCellLooks) {
 TEST_F(TerminalTest, TheRateCellIsDrawnWhenItsNumberChanges) {
   g_Vc2FrameServices.Tools.ShowTerminal();
   ASSERT_NE(w->Stbar, nullptr);
-  TRecordingCanvas rec(800, 40);
-  TCanvas* saved = w->Stbar->canvas;
-  w->Stbar->canvas = &rec;
-  auto drawnNumbers = [&rec] {
-    std::vector<std::wstring> out;
-    for (const CanvasOp& op : rec.OfKind(CanvasOp::TextOut))
-      if (op.text.rfind(L"N°:", 0) == 0) out.push_back(op.text.c_str());
-    rec.Clear();
-    return out;
-  };
+  RateNumbers drawnNumbers(w->Stbar);
   const struct {
     float rate;
     bool linkUp;
@@ -173,7 +186,6 @@ TEST_F(TerminalTest, TheRateCellIsDrawnWhenItsNumberChanges) {
     }
     ++i;
   }
-  w->Stbar->canvas = saved;
 }
 
 // The window lives hidden with the frame: while hidden the ticks draw
@@ -182,16 +194,7 @@ TEST_F(TerminalTest, TheRateCellIsDrawnWhenItsNumberChanges) {
 // the values.
 TEST_F(TerminalTest, AHiddenWindowIsDrawnOnlyOnceShown) {
   ASSERT_NE(w->Stbar, nullptr);
-  TRecordingCanvas rec(800, 40);
-  TCanvas* saved = w->Stbar->canvas;
-  w->Stbar->canvas = &rec;
-  auto numbersDrawn = [&rec] {
-    std::vector<std::wstring> out;
-    for (const CanvasOp& op : rec.OfKind(CanvasOp::TextOut))
-      if (op.text.rfind(L"N°:", 0) == 0) out.push_back(op.text.c_str());
-    rec.Clear();
-    return out;
-  };
+  RateNumbers numbersDrawn(w->Stbar);
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     _VC2.Status.Speed = 321;
@@ -218,7 +221,6 @@ TEST_F(TerminalTest, AHiddenWindowIsDrawnOnlyOnceShown) {
   // Visible from then on: an unchanged number is not drawn again.
   TerminalStatusTick();
   EXPECT_TRUE(numbersDrawn().empty());
-  w->Stbar->canvas = saved;
 }
 
 TEST_F(TerminalTest, AHiddenWindowKeepsCollectingAndShowingItAgainShowsEverything) {
