@@ -193,6 +193,19 @@ void TDriveTerminalForm::AppendDriveText() {
 }
 
 void TerminalLinkTick(TerminalTickState& s, TDriveTerminalForm* w, void (*refresh)(TDriveTerminalForm*)) {
+  // The window lives hidden with the frame: while nobody sees it, only the
+  // drive's text is kept (the ring must not fill up); the cells and the
+  // values are drawn again on the first tick it is shown.
+  if (w && !w->Visible()) {
+    s.Hidden = 1;
+    if (LinkRunning() && ReplyReceived()) w->AppendDriveText();
+    return;
+  }
+  if (s.Hidden) {
+    s.Hidden = 0;
+    s.RoundedDrawn = s.WholeDrawn = -1;
+    if (w && w->Stbar) w->Stbar->Redraw();
+  }
   if (LinkRunning() && ReplyReceived()) {
     s.Shown = 1;
     const float rate = DevRateMeter().Rate.load();

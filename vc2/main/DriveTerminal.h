@@ -126,11 +126,14 @@ struct TerminalTickState {
   // measurement, the number far less often.
   long RoundedDrawn = -1;
   long WholeDrawn = -1;
+  // Ticks passed the window hidden: its bar is drawn whole when shown.
+  uint8_t Hidden = 0;
 };
 // One Timer_com tick of a line's terminal (w may be null): while the link
 // runs and replies, the rate cell is redrawn when its number changed and
 // refresh(w) shows the live values and new text; after a loss the whole
-// status bar is redrawn once.
+// status bar is redrawn once. A hidden window only takes the drive's new
+// text; the first tick it is shown draws the whole bar and the values.
 void TerminalLinkTick(TerminalTickState& state, TDriveTerminalForm* w, void (*refresh)(TDriveTerminalForm* w));
 // Painters of the status bar's third cell: "N°:" and the exchanges per
 // second, with a lamp; the rate rounded (VC2) or its integer part (AFE).

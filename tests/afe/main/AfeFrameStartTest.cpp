@@ -203,7 +203,9 @@ TEST_F(AfeFrameStartTest, CommandsOfWindowsNotBuiltSayNotAvailableAndInstalledOn
   f->DropFiles(nullptr, {L"/tmp/a.ivt"});
   EXPECT_EQ(NotAvailableCount(), 3u);
 
-  static int grid = 0, preview = -1;
+  static int grid, preview;
+  grid = 0;  // counted afresh on every run of the test (repeated runs)
+  preview = -1;
   g_AfeFrameServices.ShowGridPhase = [] { ++grid; };
   g_AfeFrameServices.PrintDriveParameters = [](uint8_t p) { preview = p; };
   CoreMessages().clear();

@@ -1,6 +1,7 @@
 // The drive terminal: the ring drained in chunks into the text area as
 // plain text, keys sent (only with a running, answering link), the live
 // values, the rate cell, and the window living with the main frame.
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,28 @@ class TerminalTest : public ProcTest {
     return out;
   }
   TVC2Form_terminal* w = nullptr;
+};
+
+// The rate numbers ("N°:...") a status bar draws, recorded on its canvas
+// for as long as this lives; each call gives those drawn since the last.
+class RateNumbers {
+ public:
+  explicit RateNumbers(Stbarx* bar) : bar_(bar), saved_(bar->canvas) { bar_->canvas = &rec_; }
+  ~RateNumbers() { bar_->canvas = saved_; }
+  RateNumbers(const RateNumbers&) = delete;
+  RateNumbers& operator=(const RateNumbers&) = delete;
+  std::vector<std::wstring> operator()() {
+    std::vector<std::wstring> out;
+    for (const CanvasOp& op : rec_.OfKind(CanvasOp::TextOut))
+      if (op.text.rfind(L"N°:", 0) == 0) out.push_back(op.text.c_str());
+    rec_.Clear();
+    return out;
+  }
+
+ private:
+  Stbarx* bar_;
+  TCanvas* saved_;
+  TRecordingCanvas rec_{800, 40};
 };
 
 TEST_F(TerminalTest, ThousandCharactersArriveOverThreeTicksAs490_490_20) {
@@ -137,17 +160,9 @@ TEST_F(TerminalTest, RateCellLooks) {
 // again only when the number it shows changes, and once more when replies
 // return after a loss (the bar then showed "0").
 TEST_F(TerminalTest, TheRateCellIsDrawnWhenItsNumberChanges) {
+  g_Vc2FrameServices.Tools.ShowTerminal();
   ASSERT_NE(w->Stbar, nullptr);
-  TRecordingCanvas rec(800, 40);
-  TCanvas* saved = w->Stbar->canvas;
-  w->Stbar->canvas = &rec;
-  auto drawnNumbers = [&rec] {
-    std::vector<std::wstring> out;
-    for (const CanvasOp& op : rec.OfKind(CanvasOp::TextOut))
-      if (op.text.rfind(L"N°:", 0) == 0) out.push_back(op.text.c_str());
-    rec.Clear();
-    return out;
-  };
+  RateNumbers drawnNumbers(w->Stbar);
   const struct {
     float rate;
     bool linkUp;
@@ -171,7 +186,41 @@ TEST_F(TerminalTest, TheRateCellIsDrawnWhenItsNumberChanges) {
     }
     ++i;
   }
-  w->Stbar->canvas = saved;
+}
+
+// The window lives hidden with the frame: while hidden the ticks draw
+// nothing and set no value, but still take the drive's text; the first tick
+// after it is shown draws the whole bar with the rate as it is then, and
+// the values.
+TEST_F(TerminalTest, AHiddenWindowIsDrawnOnlyOnceShown) {
+  ASSERT_NE(w->Stbar, nullptr);
+  RateNumbers numbersDrawn(w->Stbar);
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    _VC2.Status.Speed = 321;
+  }
+  ASSERT_FALSE(w->Visible());
+  for (float rate : {40.2f, 55.7f, 61.1f}) {
+    DevRateMeter().Rate.store(rate);
+    TerminalStatusTick();
+  }
+  DriveSays("hidden");
+  TerminalStatusTick();
+  EXPECT_TRUE(numbersDrawn().empty());
+  EXPECT_EQ(w->Panel_vel_disp->Caption(), L"");
+  EXPECT_EQ(DrvLink().TerminalRing.ReadPos.load(), DrvLink().TerminalRing.WritePos.load()) << "the text is taken";
+
+  g_Vc2FrameServices.Tools.ShowTerminal();
+  DevRateMeter().Rate.store(64.4f);
+  TerminalStatusTick();
+  const std::vector<std::wstring> drawn = numbersDrawn();
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.back(), L"N°:64");
+  EXPECT_EQ(w->Panel_vel_disp->Caption(), L"321");
+  EXPECT_EQ(Shown(), L"hidden");
+  // Visible from then on: an unchanged number is not drawn again.
+  TerminalStatusTick();
+  EXPECT_TRUE(numbersDrawn().empty());
 }
 
 TEST_F(TerminalTest, AHiddenWindowKeepsCollectingAndShowingItAgainShowsEverything) {
