@@ -100,11 +100,9 @@ void TAfeFrameMain::UpdateRemoteControl(bool allowed) {
       notOurs = (byteorder::Le16(_AFE._AfeApp.Status.Bytes + kAfeStStateWord) & 0x0200) != 0;
     }
     // One request at a time: again only once the last left the queue and
-    // the drive had time to answer, never once the state word agrees (the
-    // queue, under its lock, is then not looked at).
-    const bool agrees = down != notOurs;
-    const bool queued = !agrees && AfeIsQueued(CMD_SET_PROC);
-    if (RemoteTakeoverTick(remote_, kAfeRemoteTakeover, down, agrees, queued, GetTickCount()) == RemoteTakeoverStep::Send)
+    // the drive had time to answer, never once the state word agrees.
+    if (RemoteTakeoverTick(remote_, kAfeRemoteTakeover, down, down != notOurs, [] { return AfeIsQueued(CMD_SET_PROC); },
+                           GetTickCount()) == RemoteTakeoverStep::Send)
       SendRemoteMode(remote_.Want);
     remote = down;
   }

@@ -1174,10 +1174,8 @@ void TVC2FrameMain::UpdatePowerControl(bool linked) {
     const bool agrees = StatusBit9() != down;
     // A new take-over clears the notice of one the drive refused before.
     if (!agrees && down && remote_.Want != 0) ShowRemoteNotice(0);
-    // The queue is looked at (under its lock) only while the drive does not
-    // agree: a drive that follows the button needs no request.
-    const bool queued = !agrees && DrvIsQueued(CMD_SET_PROC);
-    switch (RemoteTakeoverTick(remote_, kVc2RemoteTakeover, down, agrees, queued, GetTickCount())) {
+    switch (RemoteTakeoverTick(remote_, kVc2RemoteTakeover, down, agrees, [] { return DrvIsQueued(CMD_SET_PROC); },
+                               GetTickCount())) {
       case RemoteTakeoverStep::Send: SendRemoteMode(remote_.Want); break;
       case RemoteTakeoverStep::GiveUp:
         if (down) {

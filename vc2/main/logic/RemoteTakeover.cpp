@@ -1,7 +1,7 @@
 #include "vc2/main/logic/RemoteTakeover.h"
 
 RemoteTakeoverStep RemoteTakeoverTick(RemoteTakeoverState& s, const RemoteTakeoverLine& line, bool down, bool agrees,
-                                      bool queued, uint32_t now) {
+                                      bool (*queued)(), uint32_t now) {
   if (down) s.TakeOverAsked = true;
   if (agrees) {
     s.Want = 0xFF;  // the drive follows the button
@@ -14,7 +14,7 @@ RemoteTakeoverStep RemoteTakeoverTick(RemoteTakeoverState& s, const RemoteTakeov
     s.GivenUp = false;
   }
   const bool waiting = s.Tries > 0 && now - s.SentTick < line.AnswerMs;
-  if (s.GivenUp || waiting || queued) return RemoteTakeoverStep::None;
+  if (s.GivenUp || waiting || (queued && queued())) return RemoteTakeoverStep::None;
   if (line.MaxTries != 0 && s.Tries >= line.MaxTries) {
     s.GivenUp = true;
     return RemoteTakeoverStep::GiveUp;

@@ -41,8 +41,9 @@ enum class RemoteTakeoverStep : uint8_t {
 };
 
 // One tick. down: the remote button; agrees: the status word already shows
-// the state the button asks for; queued: a procedure message still waits in
-// the send queue. A changed button starts a new request with fresh tries.
-// A tick with the button down notes TakeOverAsked.
+// the state the button asks for; queued(): a procedure message still waits
+// in the send queue, asked only on a tick where a request could go (the
+// queue is looked at under its lock). A changed button starts a new request
+// with fresh tries. A tick with the button down notes TakeOverAsked.
 RemoteTakeoverStep RemoteTakeoverTick(RemoteTakeoverState& s, const RemoteTakeoverLine& line, bool down, bool agrees,
-                                      bool queued, uint32_t now);
+                                      bool (*queued)(), uint32_t now);
