@@ -3,6 +3,8 @@
 // the I2t test switch as a procedure; the advanced page's summary and its
 // link follower.
 #include "Vc1PageFixture.h"
+#include "platform/ui/TimerWait.h"
+#include "tests/support/PumpUntil.h"
 #include "vc1/model/Vc1DriveSize.h"
 
 using namespace vc1pagetest;
@@ -176,6 +178,23 @@ TEST_F(AdvancedPage, ShowsSizeClassAndVersion) {
     EXPECT_EQ(p->Timer_monitor_seriale->Interval(), 300u);
     VC1Frm_setup_avanzato::PageDestroy(0);
   }
+}
+
+// The look at the link lets an idle tick wait for another wake-up of the
+// thread; a lost link is still shown by a tick that waited.
+TEST_F(AdvancedPage, TheLinkLookWaitsForOtherWakeUpsAndStillShowsALostLink) {
+  SetModel(0x08);
+  SetSize(3);
+  SetImg(0, kOffClass, 1);
+  VC1Frm_setup_avanzato::PageCreate(0, host);
+  TVC1Frame_setup_avanzato* p = VC1Frame_setup_avanzato();
+  TTimer* t = p->Timer_monitor_seriale;
+  t->OnTimer(t);
+  EXPECT_TRUE(TimerWaits(t)) << "an idle tick wakes the thread for the next";
+  _VC1.Link.LinkFlags[0].fetch_and(static_cast<uint8_t>(~VC1_LF0_LINKED));
+  EXPECT_TRUE(PumpUntil([&] { return p->Panel_VerSF->Caption() == L"-----"; }));
+  EXPECT_TRUE(TimerWaits(t));
+  VC1Frm_setup_avanzato::PageDestroy(0);
 }
 
 TEST_F(AdvancedPage, DashesOnceTheLinkIsLostAndTheValuesOnceItIsBack) {
