@@ -6,6 +6,7 @@
 #include "core/Globvar.h"
 #include "links/LinkMessage.h"
 #include "pages/PageBlocks.h"
+#include "platform/ui/TimerWait.h"
 #include "vc2/pages/Vc2DriveSizeGrid.h"
 #include "vc2/pages/Vc2frm_setup_avanzato.h"
 
@@ -89,6 +90,9 @@ void TAfeFrame_setup_avanzato::TextsPage() {
 }
 
 void TAfeFrame_setup_avanzato::Timer_monitor_serialeTimer(TObject*) {
+  // The link's state is looked at only: the next look may come with the
+  // frame's next wake-up (one interval late at most).
+  TimerMayWait(Timer_monitor_seriale, true);
   if (ViewIndex != 0) return;
   if (LinkFlagTest(1, LF1_NORMAL_COM)) {
     if (!Shown) {

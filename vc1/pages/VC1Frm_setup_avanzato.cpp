@@ -2,6 +2,7 @@
 
 #include "core/Globvar.h"
 #include "pages/PageBlocks.h"
+#include "platform/ui/TimerWait.h"
 #include "vc1/model/Vc1DriveSize.h"
 #include "vc1/model/Vc1Image.h"
 #include "vc1/pages/Vc1PageParts.h"
@@ -54,6 +55,9 @@ void TVC1Frame_setup_avanzato::TextsPage() {
 
 // Whichever instance's timer fires, it follows the link for instance 0.
 void TVC1Frame_setup_avanzato::Timer_monitor_serialeTimer(TObject*) {
+  // The link's state is looked at only: the next look may come with the
+  // frame's next wake-up (one interval late at most).
+  TimerMayWait(Timer_monitor_seriale, true);
   TVC1Frame_setup_avanzato* live = VC1Frame_setup_avanzato(0);
   if (!live) return;
   if (Vc1PageLinkUp()) {

@@ -5,6 +5,7 @@
 #include "core/DevCaption.h"
 #include "core/Messaggi.h"
 #include "core/forms/Utxgraph.h"
+#include "platform/ui/TimerWait.h"
 
 namespace {
 const LangText4 kAddress = {{L"Indirizzo", L"Address", L"Adresse", L"地址"}};
@@ -71,6 +72,18 @@ void Vc2PlaceInCell(TStringGrid* grid, TWinControl* host, int col, int row) {
   const TRect cell = grid->CellRect(col, row);
   host->SetBounds(cell.Left + 2, cell.Top + 2, cell.Right - cell.Left, cell.Bottom - cell.Top);
 }
+
+TTimer* Vc2NewGridCheck(TComponent* owner, TStringGrid* grid, TNotifyEvent check) {
+  auto* t = new TTimer(owner, 30, false);
+  t->OnTimer = [t, check = std::move(check)](TObject* sender) {
+    check(sender);
+    TimerMayWait(t, true);
+  };
+  grid->OnTopLeftChanged = [t](TObject*) { Vc2GridMoved(t); };
+  return t;
+}
+
+void Vc2GridMoved(TTimer* check) { TimerMayWait(check, false); }
 
 void Vc2GridVisibleRows(TStringGrid* g, int& first, int& last) {
   first = last = -1;

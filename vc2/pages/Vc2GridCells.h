@@ -22,6 +22,15 @@ TFlowPanel* Vc2NewInCellHost(TComponent* owner, TWinControl* grid);
 // Lays the host over cell (col, row): 2 pixels in from the cell's corner,
 // the cell's size.
 void Vc2PlaceInCell(TStringGrid* grid, TWinControl* host, int col, int row);
+// The 30 ms check that keeps the in-cell editor on the current cell, on
+// the grid's owner. What it watches moves between ticks only at the user's
+// hand (a move of the current cell, a scroll) or in the drive's values the
+// frame's ticks read: an idle tick waits for another wake-up of the thread
+// (one interval at most), and a scroll of the grid brings the next one at
+// its own pace. The page's cell selection handler calls Vc2GridMoved.
+TTimer* Vc2NewGridCheck(TComponent* owner, TStringGrid* grid, TNotifyEvent check);
+// The current cell moved: the next check comes at its own pace.
+void Vc2GridMoved(TTimer* check);
 // First visible and last fully visible data rows (-1 when none).
 void Vc2GridVisibleRows(TStringGrid* grid, int& first, int& last);
 // The up/down and the memo of an in-cell editor fill the host's height

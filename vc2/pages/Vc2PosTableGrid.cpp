@@ -45,7 +45,7 @@ Vc2PosTableGrid::Vc2PosTableGrid(TPageFrame* frame, TWinControl* parent, const i
   FlowPanel_dat_grid_u16 = Vc2NewInCellHost(frame, g);
   Panel_CombBox_grid = Vc2NewInCellCombo(frame, g, ComboBox_grid);
   ComboBox_grid->OnChange = Bind(this, &Vc2PosTableGrid::ComboBox_gridChange);
-  Timer_chk = new TTimer(frame, 30, false, Bind(this, &Vc2PosTableGrid::Timer_chkTimer));
+  Timer_chk = Vc2NewGridCheck(frame, g, Bind(this, &Vc2PosTableGrid::Timer_chkTimer));
 }
 
 Vc2PosTableGrid::~Vc2PosTableGrid() {
@@ -272,6 +272,7 @@ void Vc2PosTableGrid::StringGrid_pos_datiSelectCell(TObject*, int, int, bool& ca
   canSelect = true;
   // An unfinished entry is dropped; the editor moves on the next check.
   ShowValues();
+  Vc2GridMoved(Timer_chk);
 }
 
 void Vc2PosTableGrid::Timer_chkTimer(TObject*) { Check(); }

@@ -50,7 +50,7 @@ class Vc2PosTableGrid {
   TFlowPanel* FlowPanel_dat_grid_u16;
   TPanel* Panel_CombBox_grid;
   TComboBox* ComboBox_grid;
-  TTimer* Timer_chk;
+  TTimer* Timer_chk = nullptr;
 
   std::unique_ptr<MemoUpDwx<int32_t>> PositionEditor;
   std::unique_ptr<MemoUpDwx<uint32_t>> ValueEditor;

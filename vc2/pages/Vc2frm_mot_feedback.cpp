@@ -18,6 +18,7 @@
 #include "pages/FieldPanelRows.h"
 #include "pages/MotFeedbackTexts.h"
 #include "pages/PageBlocks.h"
+#include "platform/ui/TimerWait.h"
 #include "vc2/main/Vc2Commissioning.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/main/logic/Vc2MotFeedbackRules.h"
@@ -1407,6 +1408,9 @@ void TVC2Frame_mot_feedback::LayoutSsiOffset() {
 }
 
 void TVC2Frame_mot_feedback::Timer_chkTimer(TObject*) {
+  // The bit counts change in other ticks' reads and the user's edits: the
+  // next look may wait for the thread's next wake-up (one interval at most).
+  TimerMayWait(Timer_chk, true);
   if (F() != 3) return;
   // The form follows an edit of the bit counts.
   if (Vc2MotFbSsi32(3, S(), U()) != ssi32Shown_) LayoutSsiOffset();

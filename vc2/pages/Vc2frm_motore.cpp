@@ -11,6 +11,7 @@
 #include "core/forms/Utxgraph.h"
 #include "pages/MotorTypeNames.h"
 #include "links/LinkMessage.h"
+#include "platform/ui/TimerWait.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2Commissioning.h"
 #include "vc2/main/logic/Vc2Logic.h"
@@ -1173,6 +1174,9 @@ void TVC2Frame_motore::StringGrid_VHz_datiDrawCell(TObject*, int col, int row, c
 }
 
 void TVC2Frame_motore::StringGrid_VHz_datiSelectCell(TObject*, int, int, bool&) {
+  // The editor moves with the cell: the grid under its old place is redrawn
+  // at the look's own pace.
+  TimerMayWait(Timer_chk_dat, false);
   if (GridReady && GridEditor && FlowPanel_dat_grid_u16->GetVisible()) GridEditor->ShowValue();
 }
 
@@ -1196,6 +1200,9 @@ void TVC2Frame_motore::Timer_chkTimer(TObject*) {
     DrawVhzCurve();
   }
   Timer_chk->Enabled = true;
+  // The points change in other ticks' reads and in the user's edits: the
+  // next look may wait for the thread's next wake-up (one interval at most).
+  TimerMayWait(Timer_chk, true);
 }
 
 void TVC2Frame_motore::Timer_chk_datTimer(TObject*) {
@@ -1207,6 +1214,8 @@ void TVC2Frame_motore::Timer_chk_datTimer(TObject*) {
     GridPanelLeft = left;
     StringGrid_VHz_dati->Invalidate();
   }
+  // As the curve's look: its inputs move in other ticks and the user's hand.
+  TimerMayWait(Timer_chk_dat, true);
 }
 
 namespace Vc2frm_motore {

@@ -158,8 +158,8 @@ class TVC2Frame_motore : public TPageFrame {
   TFlowPanel* FlowPanel_IM_noise;
   TFlowPanel* FlowPanel_g_mix_sless;
 
-  TTimer* Timer_chk;
-  TTimer* Timer_chk_dat;
+  TTimer* Timer_chk = nullptr;
+  TTimer* Timer_chk_dat = nullptr;
 
   // ---- editors (the grid editor is not among the page's 51)
   std::unique_ptr<MemoUpDwx<uint16_t>> GridEditor;

@@ -21,6 +21,7 @@
 #include "core/forms/FormxMain.h"
 #include "core/forms/Password.h"
 #include "core/forms/PageSwitch.h"
+#include "platform/ui/TimerWait.h"
 #include "tests/afe/pages/AfePageFixture.h"
 #include "tests/support/WaitUntil.h"
 
@@ -566,6 +567,18 @@ TEST_F(AfeAdvancedSetupPageTest, ShowsTheDriveAndFollowsTheLink) {
     UiTest::ProcessMessagesFor(20);
     return Values() == shown;
   }));
+}
+
+// The look at the link only shows: an idle tick lets the next one wait for
+// another wake-up of the thread (the test above pins that the link's changes
+// are still shown).
+TEST_F(AfeAdvancedSetupPageTest, TheLinkLookWaitsForOtherWakeUps) {
+  link->SetFwCompatible(true);
+  OpenAdvanced();
+  TTimer* t = AfeFrame_setup_avanzato(0)->Timer_monitor_seriale;
+  ASSERT_TRUE(t->Enabled());
+  t->OnTimer(t);
+  EXPECT_TRUE(TimerWaits(t));
 }
 
 TEST_F(AfeAdvancedSetupPageTest, UnknownSizeIncompatibleFirmwareAndTheOfflineView) {

@@ -3,6 +3,8 @@
 // the I2t test switch as a procedure; the advanced page's summary and its
 // link follower.
 #include "Vc1PageFixture.h"
+#include "platform/ui/TimerWait.h"
+#include "tests/support/PumpUntil.h"
 #include "vc1/model/Vc1DriveSize.h"
 
 using namespace vc1pagetest;
@@ -147,6 +149,14 @@ class AdvancedPage : public ServicePages {
   }
   static void SetSize(uint8_t code) { _VC1.DriveImage[0][kOffSize] = code; }
   void Timer() { VC1Frame_setup_avanzato()->Timer_monitor_serialeTimer(nullptr); }
+  // The page of a linked size-3 drive of class 1.
+  TVC1Frame_setup_avanzato* OpenLinked() {
+    SetModel(0x08);
+    SetSize(3);
+    SetImg(0, kOffClass, 1);
+    VC1Frm_setup_avanzato::PageCreate(0, host);
+    return VC1Frame_setup_avanzato();
+  }
 };
 
 TEST_F(AdvancedPage, ShowsSizeClassAndVersion) {
@@ -178,12 +188,21 @@ TEST_F(AdvancedPage, ShowsSizeClassAndVersion) {
   }
 }
 
+// The look at the link lets an idle tick wait for another wake-up of the
+// thread; a lost link is still shown by a tick that waited.
+TEST_F(AdvancedPage, TheLinkLookWaitsForOtherWakeUpsAndStillShowsALostLink) {
+  TVC1Frame_setup_avanzato* p = OpenLinked();
+  TTimer* t = p->Timer_monitor_seriale;
+  t->OnTimer(t);
+  EXPECT_TRUE(TimerWaits(t)) << "an idle tick wakes the thread for the next";
+  _VC1.Link.LinkFlags[0].fetch_and(static_cast<uint8_t>(~VC1_LF0_LINKED));
+  EXPECT_TRUE(PumpUntil([&] { return p->Panel_VerSF->Caption() == L"-----"; }));
+  EXPECT_TRUE(TimerWaits(t));
+  VC1Frm_setup_avanzato::PageDestroy(0);
+}
+
 TEST_F(AdvancedPage, DashesOnceTheLinkIsLostAndTheValuesOnceItIsBack) {
-  SetModel(0x08);
-  SetSize(3);
-  SetImg(0, kOffClass, 1);
-  VC1Frm_setup_avanzato::PageCreate(0, host);
-  TVC1Frame_setup_avanzato* p = VC1Frame_setup_avanzato();
+  TVC1Frame_setup_avanzato* p = OpenLinked();
   _VC1.Link.LinkFlags[0].fetch_and(static_cast<uint8_t>(~VC1_LF0_LINKED));
   Timer();
   EXPECT_EQ(p->Panel_nome_taglia_corrente->Caption(), L"-----");

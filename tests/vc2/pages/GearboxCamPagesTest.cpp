@@ -8,6 +8,8 @@
 
 #include "PageFixture.h"
 #include "core/UiHooks.h"
+#include "platform/ui/TimerWait.h"
+#include "tests/support/PumpUntil.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_GearBox.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_cam.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_cam_agg.h"
@@ -285,6 +287,27 @@ TEST_F(GearboxCamTest, TheDrivesSelectionIndexHighlightsItsRowAndNamesTheCam) {
   p->Check();
   EXPECT_EQ(p->Panel_index_select_dat->Caption, L"9, [N° = 10]");
   EXPECT_EQ(p->HighlightedRow(), -1);
+  EXPECT_GT(p->GridRepaints, repaints);
+}
+
+// The cam grid's check lets an idle tick wait for another wake-up of the
+// thread; a click brings the next one at its own pace, and the drive's
+// selected cam is still repainted by a tick that waited.
+TEST_F(GearboxCamTest, TheCamGridCheckWaitsForOtherWakeUpsUntilTheUserMoves) {
+  PageUnit& u = Vc2frm_mdb_cam::Unit();
+  auto* p = CreatePage(u, &VC2Frame_mdb_cam);
+  TTimer* chk = p->Timer_chk;
+  ASSERT_TRUE(chk->Enabled());
+  chk->OnTimer(chk);
+  EXPECT_TRUE(TimerWaits(chk)) << "an idle tick wakes the thread for the next";
+  UiTest::ClickCell(p->StringGrid_cam_dati, 2, 3);
+  EXPECT_FALSE(TimerWaits(chk)) << "a click";
+  EXPECT_TRUE(PumpUntil([&] { return p->PlacedRow == 3 && p->FlowPanel_dat_grid_u32->Visible(); }));
+  EXPECT_TRUE(TimerWaits(chk));
+  const uint32_t repaints = p->GridRepaints;
+  SetDriveLive16(kLiveSelection, 4);
+  Run(u, 200);
+  EXPECT_TRUE(PumpUntil([&] { return p->ShownSelection == 4; }));
   EXPECT_GT(p->GridRepaints, repaints);
 }
 

@@ -7,6 +7,8 @@
 #include "PageFixture.h"
 #include "core/DevUserDict.h"
 #include "core/forms/HallDial.h"
+#include "platform/ui/TimerWait.h"
+#include "tests/support/PumpUntil.h"
 #include "vc2/main/Vc2Commissioning.h"
 #include "vc2/pages/Vc2frm_mot_feedback.h"
 
@@ -201,6 +203,21 @@ TEST_F(MotFeedbackTest, SsiOffsetFormSwitchesWithinOneCheckTick) {
   EXPECT_FALSE(p->Ssi32Shown());
   EXPECT_TRUE(p->FlowPanel_offset_multigiro64SSI->Visible());
   EXPECT_FALSE(p->FlowPanel_offset_multigiro32SSI->Visible());
+}
+
+// The look lets an idle tick wait for another wake-up of the thread, and a
+// tick that waited still brings the form of the new bit counts.
+TEST_F(MotFeedbackTest, TheSsiLookWaitsForOtherWakeUpsAndStillFollowsTheBitCounts) {
+  SetBoth(kOffFeedbackType, 3);
+  Create();
+  MF* p = Page();
+  ASSERT_TRUE(p->Ssi32Shown());
+  p->Timer_chk->OnTimer(p->Timer_chk);
+  EXPECT_TRUE(TimerWaits(p->Timer_chk)) << "an idle tick wakes the thread for the next";
+  SetLive(kOffMulti, 20);  // 33 bits
+  EXPECT_TRUE(PumpUntil([&] { return !p->Ssi32Shown(); }));
+  EXPECT_TRUE(p->FlowPanel_offset_multigiro64SSI->Visible());
+  EXPECT_TRUE(TimerWaits(p->Timer_chk));
 }
 
 TEST_F(MotFeedbackTest, SsiResetClearsTheOffsetOfTheFormInUse) {

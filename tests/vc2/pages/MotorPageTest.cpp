@@ -6,11 +6,14 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <vector>
 
 #include "PageFixture.h"
 #include "WriteChecks.h"
 #include "core/UiHooks.h"
 #include "platform/sys/Files.h"
+#include "platform/ui/TimerWait.h"
+#include "tests/support/PumpUntil.h"
 #include "vc2/main/Vc2Commissioning.h"
 #include "vc2/pages/Vc2frm_motore.h"
 
@@ -501,6 +504,31 @@ TEST_F(MotorTest, TheCurveFollowsThePointsOfTheImage) {
   SetImg(0, kOffV1, 200);
   p->Timer_chkTimer(nullptr);
   EXPECT_NEAR(p->CurveSamples[20], 11.0, 1e-4);
+}
+
+// The page's two 10 ms looks (the curve's points, the estimate's inputs and
+// the grid editor's place) let an idle tick wait for another wake-up of the
+// thread; what they look at is still followed by ticks that waited, and a
+// cell chosen by the user brings the next look at its own pace.
+TEST_F(MotorTest, TheLooksWaitForOtherWakeUpsAndStillFollowTheImage) {
+  CreateType(3);
+  M* p = Page();
+  for (TTimer* t : {p->Timer_chk, p->Timer_chk_dat}) {
+    ASSERT_TRUE(t->Enabled());
+    t->OnTimer(t);
+    EXPECT_TRUE(TimerWaits(t)) << "an idle tick wakes the thread for the next";
+  }
+  const std::vector<double> drawn = p->CurveSamples;
+  SetLive(kOffV1, 200);
+  EXPECT_TRUE(PumpUntil([&] { return p->CurvePoints[kVc2VhzPoints] == 200; }));
+  EXPECT_NE(p->CurveSamples, drawn) << "the curve is drawn again";
+  p->Panel_CorLm_dat->Caption = L"x";
+  SetLive(kOffPowerFactor, 900);
+  EXPECT_TRUE(PumpUntil([&] { return p->Panel_CorLm_dat->Caption() == L"4.36"; }));
+  EXPECT_TRUE(TimerWaits(p->Timer_chk));
+  EXPECT_TRUE(TimerWaits(p->Timer_chk_dat));
+  UiTest::ClickCell(p->StringGrid_VHz_dati, 1, 3);
+  EXPECT_FALSE(TimerWaits(p->Timer_chk_dat)) << "a click";
 }
 
 // ---------------------------------------------------------------- refresh from the drive

@@ -9,6 +9,8 @@
 
 #include "PosTableFixture.h"
 #include "core/ByteOrder.h"
+#include "platform/ui/TimerWait.h"
+#include "tests/support/PumpUntil.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_pos.h"
 
 using namespace pagetest;
@@ -356,6 +358,30 @@ TEST_F(PositionerPageTest, ScrollingDragsTheSelectionAndTheEditorIntoTheVisibleR
   EXPECT_LT(g->Row(), 30);
   EXPECT_GE(g->Row(), Grid().FirstVisibleRow);
   EXPECT_LE(g->Row(), Grid().LastVisibleRow);
+}
+
+// The grid's check lets an idle tick wait for another wake-up of the thread;
+// a click or a scroll brings the next one at its own pace, and what the
+// drive reports is still drawn by a tick that waited.
+TEST_F(PositionerPageTest, TheGridCheckWaitsForOtherWakeUpsUntilTheUserMovesOrScrolls) {
+  SetImg(0, kMode, 2);
+  Create();
+  TTimer* chk = Grid().Timer_chk;
+  TStringGrid* g = Grid().StringGrid_pos_dati;
+  ASSERT_TRUE(chk->Enabled());
+  chk->OnTimer(chk);
+  EXPECT_TRUE(TimerWaits(chk)) << "an idle tick wakes the thread for the next";
+  UiTest::ClickCell(g, 2, 3);
+  EXPECT_FALSE(TimerWaits(chk)) << "a click";
+  EXPECT_TRUE(PumpUntil([&] { return Grid().LastRow == 3 && Grid().FlowPanel_dat_grid_u32->Visible(); }));
+  EXPECT_TRUE(TimerWaits(chk));
+  g->TopRow = 30;
+  EXPECT_FALSE(TimerWaits(chk)) << "a scroll";
+  EXPECT_TRUE(PumpUntil([&] { return g->Row() == 30; }));
+  EXPECT_TRUE(TimerWaits(chk));
+  // A new cycle length in the image is drawn by a tick that waited.
+  SetLive(kCycleLength, 5);
+  EXPECT_TRUE(PumpUntil([&] { return Grid().ShownIndex == 5; }));
 }
 
 TEST_F(PositionerPageTest, ALocalEditIsNotUndoneByAnOlderHalfRead) {

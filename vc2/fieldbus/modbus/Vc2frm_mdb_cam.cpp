@@ -92,7 +92,7 @@ TVC2Frame_mdb_cam::TVC2Frame_mdb_cam(TComponent* owner, uint8_t view) : TPageFra
   FlowPanel_dat_grid_u16 = Vc2NewInCellHost(this, g);
   Panel_CombBox_grid = Vc2NewInCellCombo(this, g, ComboBox_grid);
   ComboBox_grid->OnChange = Bind(this, &TVC2Frame_mdb_cam::ComboBox_gridChange);
-  Timer_chk = new TTimer(this, 30, false, Bind(this, &TVC2Frame_mdb_cam::Timer_chkTimer));
+  Timer_chk = Vc2NewGridCheck(this, g, Bind(this, &TVC2Frame_mdb_cam::Timer_chkTimer));
 
   // Bit 0 of the flag word only; the whole word goes to the drive.
   MasterMode = AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_freq_modo_master, kCamFlags.offset, 0x0001,
@@ -265,6 +265,7 @@ void TVC2Frame_mdb_cam::Timer_chkTimer(TObject*) { Check(); }
 
 void TVC2Frame_mdb_cam::StringGrid_cam_datiSelectCell(TObject*, int, int, bool& canSelect) {
   canSelect = true;
+  Vc2GridMoved(Timer_chk);
   if (!GridReady) return;
   // Text typed and not committed is dropped; the editor moves on the next check.
   if (FlowPanel_dat_grid_u32->Visible()) ModuleEditor->ShowValue();

@@ -46,7 +46,7 @@ class TVC2Frame_mdb_cam : public TPageFrame {
   TFlowPanel* FlowPanel_dat_grid_u16;
   TPanel* Panel_CombBox_grid;
   TComboBox* ComboBox_grid;
-  TTimer* Timer_chk;
+  TTimer* Timer_chk = nullptr;
   std::unique_ptr<MemoUpDwx<uint32_t>> ModuleEditor;  // in-cell: master or slave module
   std::unique_ptr<MemoUpDwx<uint16_t>> RepeatEditor;  // in-cell: "Num. cams"
   Vc2BitsCombo* MasterMode = nullptr;
