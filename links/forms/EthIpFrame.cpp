@@ -10,6 +10,7 @@
 #include "links/LinkMessage.h"
 #include "links/Netcom.h"
 #include "links/Netutx.h"
+#include "platform/ui/TimerWait.h"
 
 namespace {
 
@@ -17,6 +18,8 @@ constexpr TColor kWarning = static_cast<TColor>(kEthWarningColour);
 // The gradient colour of an inactive caption (not a colour role here).
 constexpr TColor kGradientInactiveCaption = RGB(215, 228, 242);
 constexpr TColor kGrey = RGB(128, 128, 128);
+// An accepted object read waits this long before the next goes out.
+constexpr uint32_t kObjectReadGapMs = 25;
 
 uint8_t* Image(uint8_t view, uint32_t offset) { return _VC2.DriveImage[view < 2 ? view : 0] + offset; }
 
@@ -178,7 +181,7 @@ void TEthIpFrame::PaintIpEditsBlack() {
 }
 
 void TEthIpFrame::ReadObjectsTick(uint32_t now) {
-  if (now - lastObjectTick_ <= 25) return;
+  if (now - lastObjectTick_ <= kObjectReadGapMs) return;
   if (MaskEdit_IpAddr->Font->Color() == clRed) {
     if (redCountdown_ > 0)
       --redCountdown_;
@@ -190,6 +193,11 @@ void TEthIpFrame::ReadObjectsTick(uint32_t now) {
   const bool accepted = PageSendObjectStep(*step);
   cycle_.Advance();
   if (accepted) lastObjectTick_ = now;
+}
+
+void TEthIpFrame::LetIdleTickWait(TTimer* timer, uint32_t now, bool busy) {
+  const bool readsNext = now + timer->Interval - lastObjectTick_ > kObjectReadGapMs;
+  TimerMayWait(timer, !busy && !readsNext);
 }
 
 void TEthIpFrame::BuildCycle(PageRequestCycle& cycle) { cycle.Object(nameObject_).Object(actualIpObject_); }

@@ -88,6 +88,11 @@ class TEthIpFrame : public TFrame {
   // accepted one restarts the 26 ms.
   void TakeActualIp();
   void ReadObjectsTick(uint32_t now);
+  // After a tick of `timer`: the next tick may wait for another wake-up of
+  // the thread (one interval late at most) unless it would send the next
+  // object read or the page still has something of its own to follow
+  // (`busy`). A refused read restarts no wait, so it keeps the pace too.
+  void LetIdleTickWait(TTimer* timer, uint32_t now, bool busy);
   // The requests of the cycle: the drive name, then the actual IP record.
   virtual void BuildCycle(PageRequestCycle& cycle);
 

@@ -365,6 +365,10 @@ void TFrame_EthernetSet::Timer_comTimer(TObject*) {
     discoveryStarted_ = true;
     NetStartDiscovery(1);
   }
+  // The drive list, the main combo and the twice-a-second look for a drive
+  // without address may follow a tick late; a retarget or a search the
+  // user waits on keeps the pace.
+  LetIdleTickWait(Timer_com, now, pendingSwitch_ || searchSince_ != 0);
 }
 
 // ---------------------------------------------------------------- drawing

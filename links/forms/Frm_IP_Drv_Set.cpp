@@ -124,7 +124,9 @@ void TFrame_IP_Drv_Set::BitBtn_save_ip_addressClick(TObject*) {
 void TFrame_IP_Drv_Set::Timer_comTimer(TObject*) {
   if (view_ != 0) return;
   TakeActualIp();
-  ReadObjectsTick(GetTickCount());
+  const uint32_t now = GetTickCount();
+  ReadObjectsTick(now);
+  LetIdleTickWait(Timer_com, now, false);
 }
 
 void TFrame_IP_Drv_Set::Timer_ctrlTimer(TObject*) {

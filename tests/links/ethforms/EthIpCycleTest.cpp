@@ -12,6 +12,7 @@
 #include "links/Drvcomxtx.h"
 #include "links/forms/Frm_IP_Drv_Set.h"
 #include "platform/sys/Tick.h"
+#include "platform/ui/TimerWait.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
 #include "tests/support_pages/FakeMessageLayer.h"
@@ -89,6 +90,39 @@ TEST_F(EthIpCycleTest, TheTwoReadsTakeTurnsAndARefusedOneDoesNotHoldTheTurnUp) {
   EXPECT_TRUE(DrvObjectReadOutstanding());
   Vc2frm_IP_Drv_Set::PageDestroy(0);
   EXPECT_FALSE(DrvObjectReadOutstanding());
+}
+
+TEST_F(EthIpCycleTest, OnlyATickBeforeTheNextReadKeepsThePace) {
+  // A tick whose next one would send nothing lets that one come with
+  // another wake-up of the thread; the tick before a read, and every tick
+  // while the reads are refused, keep the 10 ms pace. The reads go out
+  // when they did.
+  Vc2frm_IP_Drv_Set::PageCreate(0, form_);
+  ASSERT_NE(Frame_IP_Drv_Set[0], nullptr);
+  TTimer* timer = Frame_IP_Drv_Set[0]->Timer_com;
+  ASSERT_NE(timer, nullptr);
+  using Keys = std::vector<uint32_t>;
+  struct Step {
+    bool answered;  // the name's read answered before the tick
+    uint32_t ms;
+    Keys sent;
+    bool waits;
+  };
+  const Step steps[] = {
+      {false, 30, {0x2059}, true},  // the name; 10 ms on nothing is due
+      {false, 10, {}, true},        // 20 ms after the read: still nothing due
+      {false, 10, {}, false},       // the next tick, 30 ms after it, reads
+      {false, 10, {}, false},       // the IP record's turn, refused: no wait starts
+      {false, 10, {}, false},       // the name again, refused
+      {true, 10, {}, true},         // the IP record: taken, nothing on the wire
+      {false, 20, {}, false},
+      {false, 10, {0x2059}, true},  // 30 ms after the IP record
+  };
+  for (std::size_t i = 0; i < std::size(steps); ++i) {
+    if (steps[i].answered) DrvForgetObjectRead();
+    EXPECT_EQ(Tick(steps[i].ms), steps[i].sent) << "step " << i;
+    EXPECT_EQ(TimerWaits(timer), steps[i].waits) << "step " << i;
+  }
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include "platform/io/Adapters.h"
 #include "platform/io/Udp.h"
 #include "platform/sys/Tick.h"
+#include "platform/ui/TimerWait.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
@@ -436,6 +437,21 @@ TEST_F(EthPagesTest, ASearchThatFindsADriveEndsWithoutAMessage) {
   UiTest::ProcessMessagesFor(100);
   EXPECT_EQ(boxes_->Count(), 0);
   Vc2frm_EthernetSet::PageDestroy(0);
+  NetWaitDiscoveries(5000);
+}
+
+TEST_F(EthPagesTest, AnIdleTickOfTheConnectedPageWaitsAndASearchTheUserStartedKeepsThePace) {
+  TSimVc2Drive sim;
+  ConnectAndOpen(sim, &Vc2frm_EthernetSet::PageCreate);
+  TFrame_EthernetSet* f = Frame_EthernetSet[0];
+  ASSERT_NE(f, nullptr);
+  // Between the object reads the page's tick lets the next one come with
+  // another wake-up of the thread.
+  ASSERT_TRUE(WaitPumping([&] { return TimerWaits(f->Timer_com); }));
+  // A search the user waits on is followed at every tick, whatever the reads.
+  UiTest::Click(f->BitBtn_Info_Descript);
+  f->Timer_comTimer(nullptr);
+  EXPECT_FALSE(TimerWaits(f->Timer_com));
   NetWaitDiscoveries(5000);
 }
 
