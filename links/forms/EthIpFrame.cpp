@@ -18,7 +18,8 @@ constexpr TColor kWarning = static_cast<TColor>(kEthWarningColour);
 // The gradient colour of an inactive caption (not a colour role here).
 constexpr TColor kGradientInactiveCaption = RGB(215, 228, 242);
 constexpr TColor kGrey = RGB(128, 128, 128);
-// An accepted object read waits this long before the next goes out.
+// The next object read goes out only when more than this has passed since
+// an accepted one (ticks of 10 ms: every 30 ms).
 constexpr uint32_t kObjectReadGapMs = 25;
 
 uint8_t* Image(uint8_t view, uint32_t offset) { return _VC2.DriveImage[view < 2 ? view : 0] + offset; }
