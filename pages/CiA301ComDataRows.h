@@ -100,7 +100,7 @@ void ResolveCiA301ComData(const TPageFrame& page, const CiA301ComDataLine& line)
 // The two lists in turn; the states exist on CANopen only.
 void CycleCiA301ComData(const TPageFrame& page, const CiA301ComDataLine& line, PageRequestCycle& cycle);
 
-// The communication data page of the VC2 and AFE lines: the rows above on
+// The communication data page of the lines that show one: the rows above on
 // the line's record, the grid drawn from the line's store cell, the save
 // button (a press asks for a store unless one waits or runs; the rights
 // enable it in view 0), the load, texts, refresh, lists and their cycle,

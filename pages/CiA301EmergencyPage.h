@@ -1,4 +1,4 @@
-// The CiA 301 emergency store page of the VC2 and AFE lines: the error
+// The CiA 301 emergency store page of the lines that show one: the error
 // register, the number of stored errors (1003h.0) and the eight entries of
 // the pre-defined error field (1003h.1..8) in a grid, each named with the
 // drive alarm its emergency code stands for on the line; the clear button

@@ -26,7 +26,7 @@ struct VoltageFaultRow {
 };
 VoltageFaultRow NewVoltageFaultRow(TPageFrame& page, int width, int height);
 
-// The rows below the size mark that the VC2 and AFE pages declare and
+// The rows below the size mark that two lines' pages declare and
 // build alike: the drive-voltage line (caption and value; each page places
 // them itself), the four rating editors' field panels (PWM frequency, the
 // drive's I2t time, the I2t frequency limit, the over-temperature alarm)

@@ -1,5 +1,5 @@
 // The tabs of the torque reference's source that the torque pages of the
-// VC1 and VC2 lines ("Coppia" under the I/O and Modbus roots) build and name
+// two lines ("Coppia" under the I/O and Modbus roots) build and name
 // alike: a page control with the analog tab (full scale and offset) and the
 // internal tab (the internal reference). The pages bind the tabs' OnShow,
 // their editors and their texts. User-interface thread.

@@ -1,6 +1,6 @@
 // A plain parameter page of every line: one titled group of field rows,
 // top to bottom, each an editor bound to a 16-bit field of the image (the
-// fan thresholds, the braking resistor, the regulators' gains, the VC1
+// fan thresholds, the braking resistor, the regulators' gains, a line's
 // limits). The page shows nothing beyond its editors and their captions.
 //
 // A page gives its differences in a FieldRowsLine: its size, the rows'

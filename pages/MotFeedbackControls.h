@@ -1,6 +1,6 @@
 // The controls of the motor feedback editors that the lines build under the
 // same names. MotFeedbackRows: the rows every feedback editor has (the
-// feedback pages of the VC1 and VC2 lines and the VC1 motor data window):
+// lines' feedback pages and a line's motor data window):
 // type, reverse, pulses and resolution, encoder input, Hall offset,
 // cogging. MotFeedbackControls adds what the two pages alone have: the
 // sheets, their zeroing and cogging buttons, the Hall views, the

@@ -3,7 +3,7 @@
 //
 //   CAPS(c_Limit, L"Limiti", L"Limit", L"Limites", L"限制")   // a node's four captions
 //   LIST(l_Advanced, &n_PidVel, &n_Limit)                    // a child list
-//   NODE(n_Limit, c_Limit, nullptr, I_LIMIT, 0, ALL, Vc2frm_limiti)
+//   NODE(n_Limit, c_Limit, nullptr, I_LIMIT, 0, ALL, Xfrm_limiti)  // the unit it names
 //
 // A NODE row declares the callbacks of the unit it names where the unit
 // defines them (the unit's own namespace at file scope: the row steps out

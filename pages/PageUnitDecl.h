@@ -2,9 +2,8 @@
 // page trees take them.
 //
 // Every page unit keeps its callbacks in a namespace named after the unit
-// (the line's prefix and the page name of its frame class:
-// TVC2Frame_fan_ctrl -> Vc2frm_fan_ctrl, TVC1Frame_limiti -> VC1Frm_limiti,
-// TAfeFrame_pid_reg -> Afefrm_pidreg). A page header declares its own unit
+// (the line's prefix and the page name of its frame class, e.g. a frame
+// class T<Line>Frame_fan_ctrl -> <Line>frm_fan_ctrl). A page header declares its own unit
 // (PAGE_UNIT_ACCESS does it with the accessors); a tree's row declares the
 // unit it names (pages/PageTreeRows.h), so no list of every unit is kept.
 // A unit that no library defines fails at link time, naming the unit.

@@ -1,10 +1,10 @@
 // The identification rows of the advanced set-up pages: a caption and a
 // value panel each for the drive size, the voltage size and the software
-// version on every line (SetupSummaryRows), and for the device on the VC2
-// and AFE pages (SetupIdentityRows). The page inherits them as its
-// controls, places them and fills the values; the captions of the VC2 and
-// AFE pages and the dashes shown while nothing identifies the drive are
-// shared. User-interface thread only.
+// version on every line (SetupSummaryRows), and for the device on the
+// pages that show it (SetupIdentityRows). The page inherits them as its
+// controls, places them and fills the values; the captions of the pages
+// that show the device and the dashes shown while nothing identifies the
+// drive are shared. User-interface thread only.
 #pragma once
 #include "platform/ui/Vcl.h"
 
@@ -21,7 +21,7 @@ struct SetupIdentityRows : SetupSummaryRows {
   TPanel* Panel_dat_device;
 };
 
-// The four captions of the VC2 and AFE pages in the UI language.
+// The four captions of the pages that show the device, in the UI language.
 void ShowSetupIdentityCaptions(const SetupIdentityRows& rows);
 // "-----" in the three values of the summary, and in the device's.
 void ShowNoSetupSummary(const SetupSummaryRows& rows);
