@@ -48,18 +48,12 @@ TVC1Frame_CanDS402_Position::TVC1Frame_CanDS402_Position(TComponent* owner, uint
     p->SetBounds(2, top, 400, 30);
     return p;
   };
-  FlowPanel_pos_rif = field(TabSheet_pos_dat, 34);
-  FlowPanel_pos_speed = field(TabSheet_pos_dat, 66);
-  FlowPanel_pos_accel = field(TabSheet_pos_dat, 98);
-  FlowPanel_pos_decel = field(TabSheet_pos_dat, 130);
-  GroupBox_rounding = NewTitleGroup(TabSheet_pos_dat, 13, alNone);
-  GroupBox_rounding->SetBounds(2, 166, 404, 130);
-  Panel_rounding_mode = NewComboRow(GroupBox_rounding, 4, 394, 28, 120, 50, ComboBox_pos_jerk_time,
-                                    Panel_flgx_pos_jerk_time);
-  Panel_rounding_mode->Top = 20;
+  NewPositionProfileRows(*this, TabSheet_pos_dat, 34, 32, field);
+  NewPositionRounding(*this, TabSheet_pos_dat,
+                      {.left = 2, .top = 166, .width = 404, .height = 130, .modeWidth = 394, .rowHeight = 28,
+                       .flagWidth = 50, .modeTop = 20, .jerkTop = 52, .smoothTop = 86},
+                      field);
   Vc1FillRoundingCombo(ComboBox_pos_jerk_time);
-  FlowPanel_pos_jerk = field(GroupBox_rounding, 52);
-  FlowPanel_pos_time_smooth = field(GroupBox_rounding, 86);
 
   values_.Add(this, TabSheet_pos_view, Live(kPositionDemandValue), 4, Panel_pos_deman_value_str,
               Panel_pos_deman_value_dat);

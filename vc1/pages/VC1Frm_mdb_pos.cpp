@@ -39,18 +39,12 @@ TVC1Frame_mdb_pos::TVC1Frame_mdb_pos(TComponent* owner, uint8_t view) : TVC1Page
     p->SetBounds(6, top, 404, 30);
     return p;
   };
-  FlowPanel_pos_rif = field(GroupBox_posizionatore, 54);
-  FlowPanel_pos_speed = field(GroupBox_posizionatore, 86);
-  FlowPanel_pos_accel = field(GroupBox_posizionatore, 118);
-  FlowPanel_pos_decel = field(GroupBox_posizionatore, 150);
-  GroupBox_rounding = NewTitleGroup(GroupBox_posizionatore, 13, alNone);
-  GroupBox_rounding->SetBounds(6, 184, 414, 128);
-  Panel_rounding_mode =
-      NewComboRow(GroupBox_rounding, 4, 400, 28, 120, 60, ComboBox_pos_jerk_time, Panel_flgx_pos_jerk_time);
-  Panel_rounding_mode->Top = 20;
+  NewPositionProfileRows(*this, GroupBox_posizionatore, 54, 32, field);
+  NewPositionRounding(*this, GroupBox_posizionatore,
+                      {.left = 6, .top = 184, .width = 414, .height = 128, .modeWidth = 400, .rowHeight = 28,
+                       .flagWidth = 60, .modeTop = 20, .jerkTop = 52, .smoothTop = 86},
+                      field);
   Vc1FillRoundingCombo(ComboBox_pos_jerk_time);
-  FlowPanel_pos_jerk = field(GroupBox_rounding, 52);
-  FlowPanel_pos_time_smooth = field(GroupBox_rounding, 86);
   auto* below = new TPanel(this);
   below->Parent = GroupBox_posizionatore;
   below->BevelOuter = bvNone;

@@ -76,18 +76,13 @@ TVC2Frame_CanDS402_Position::TVC2Frame_CanDS402_Position(TComponent* owner, uint
     p->SetBounds(2, top, width, kRow);
     return p;
   };
-  FlowPanel_pos_rif = field(TabSheet_pos_dat, 2 + 2 * kRow);
-  FlowPanel_pos_speed = field(TabSheet_pos_dat, 2 + 3 * kRow);
-  FlowPanel_pos_accel = field(TabSheet_pos_dat, 2 + 4 * kRow);
-  FlowPanel_pos_decel = field(TabSheet_pos_dat, 2 + 5 * kRow);
-  GroupBox_rounding = NewTitleGroup(TabSheet_pos_dat, 13, alNone, 3 * kRow + 24);
-  GroupBox_rounding->SetBounds(2, 4 + 6 * kRow, 440, 3 * kRow + 24);
-  Panel_rounding_mode =
-      NewComboRow(GroupBox_rounding, 4, 430, kRow, 120, 50, ComboBox_pos_jerk_time, Panel_flgx_pos_jerk_time);
-  Panel_rounding_mode->Top = 18;
-  // Inside the rounding group's frame.
-  FlowPanel_pos_jerk = field(GroupBox_rounding, 18 + kRow, 434);
-  FlowPanel_pos_time_smooth = field(GroupBox_rounding, 18 + 2 * kRow, 434);
+  NewPositionProfileRows(*this, TabSheet_pos_dat, 2 + 2 * kRow, kRow, field);
+  // The rows inside the rounding group's frame.
+  NewPositionRounding(*this, TabSheet_pos_dat,
+                      {.left = 2, .top = 4 + 6 * kRow, .width = 440, .height = 3 * kRow + 24,
+                       .titleHeight = 3 * kRow + 24, .modeWidth = 430, .rowHeight = kRow, .flagWidth = 50,
+                       .modeTop = 18, .jerkTop = 18 + kRow, .smoothTop = 18 + 2 * kRow},
+                      [&](TWinControl* group, int top) { return field(group, top, 434); });
   TabSheet_pos_dat->OnShow = Bind(this, &TVC2Frame_CanDS402_Position::TabSheet_pos_datShow);
 
   Panel_pos_deman_value_str = LiveRow(this, TabSheet_pos_view, 4, Panel_pos_deman_value_dat);

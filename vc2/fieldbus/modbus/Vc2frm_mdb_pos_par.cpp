@@ -74,13 +74,11 @@ TVC2Frame_mdb_pos_par::TVC2Frame_mdb_pos_par(TComponent* owner, uint8_t view) : 
   Panel_pos_profile_type = NewComboRow(TabSheet_par_pos, 2, 460, kRow, 180, 1, ComboBox_pos_profile_type, unused);
   unused->Visible = false;
   Panel_pos_profile_type->Top = 2;
-  GroupBox_rounding = NewTitleGroup(TabSheet_par_pos, 13, alNone, 3 * kRow + 24);
-  GroupBox_rounding->SetBounds(2, 4 + kRow, 466, 3 * kRow + 24);
-  Panel_rounding_mode =
-      NewComboRow(GroupBox_rounding, 4, 456, kRow, 120, 56, ComboBox_pos_jerk_time, Panel_flgx_pos_jerk_time);
-  Panel_rounding_mode->Top = 18;
-  FlowPanel_pos_jerk = field(GroupBox_rounding, 18 + kRow);
-  FlowPanel_pos_time_smooth = field(GroupBox_rounding, 18 + 2 * kRow);
+  NewPositionRounding(*this, TabSheet_par_pos,
+                      {.left = 2, .top = 4 + kRow, .width = 466, .height = 3 * kRow + 24,
+                       .titleHeight = 3 * kRow + 24, .modeWidth = 456, .rowHeight = kRow, .flagWidth = 56,
+                       .modeTop = 18, .jerkTop = 18 + kRow, .smoothTop = 18 + 2 * kRow},
+                      field);
   const int belowRounding = GroupBox_rounding->Top() + GroupBox_rounding->Height() + 2;
   FlowPanel_pos_home_offset = field(TabSheet_par_pos, belowRounding);
   GroupBox_limiti_pos = NewTitleGroup(TabSheet_par_pos, 13, alNone, 4 * kRow + 24);

@@ -58,18 +58,13 @@ TVC2Frame_PrfBus_Pos::TVC2Frame_PrfBus_Pos(TComponent* owner, uint8_t view) : TP
       NewComboRow(GroupBox_posizionatore, 4, 440, kRow, 210, 1, ComboBox_pos_type_profilo, unused);
   unused->Visible = false;
   Panel_pos_profile_type->Top = 22;
-  FlowPanel_pos_rif = field(GroupBox_posizionatore, 22 + kRow);
-  FlowPanel_pos_speed = field(GroupBox_posizionatore, 22 + 2 * kRow);
-  FlowPanel_pos_accel = field(GroupBox_posizionatore, 22 + 3 * kRow);
-  FlowPanel_pos_decel = field(GroupBox_posizionatore, 22 + 4 * kRow);
-  GroupBox_rounding = NewTitleGroup(GroupBox_posizionatore, 13, alNone, 3 * kRow + 24);
-  GroupBox_rounding->SetBounds(4, 24 + 5 * kRow, 440, 3 * kRow + 24);
-  Panel_rounding_mode =
-      NewComboRow(GroupBox_rounding, 4, 430, kRow, 120, 50, ComboBox_pos_jerk_time, Panel_flgx_pos_jerk_time);
-  Panel_rounding_mode->Top = 18;
-  // Inside the rounding group's frame.
-  FlowPanel_pos_jerk = field(GroupBox_rounding, 18 + kRow, 432);
-  FlowPanel_pos_time_smooth = field(GroupBox_rounding, 18 + 2 * kRow, 432);
+  NewPositionProfileRows(*this, GroupBox_posizionatore, 22 + kRow, kRow, field);
+  // The rows inside the rounding group's frame.
+  NewPositionRounding(*this, GroupBox_posizionatore,
+                      {.left = 4, .top = 24 + 5 * kRow, .width = 440, .height = 3 * kRow + 24,
+                       .titleHeight = 3 * kRow + 24, .modeWidth = 430, .rowHeight = kRow, .flagWidth = 50,
+                       .modeTop = 18, .jerkTop = 18 + kRow, .smoothTop = 18 + 2 * kRow},
+                      [&](TWinControl* group, int top) { return field(group, top, 432); });
   const int below = GroupBox_rounding->Top() + GroupBox_rounding->Height() + 4;
   Panel_pos_mis_str = LiveRow(this, GroupBox_posizionatore, below, Panel_pos_mis_dat);
   Panel_pos_error_str = LiveRow(this, GroupBox_posizionatore, below + kRow, Panel_pos_error_dat);
