@@ -83,7 +83,8 @@ TEST_P(Vc1CaptionsUnderEachControlType, EveryVc1PageAndToolButtonIsNamedInEveryL
   EXPECT_TRUE(unnamed.empty()) << walk::Describe(unnamed);
 }
 
-INSTANTIATE_TEST_SUITE_P(ControlTypes, Vc1CaptionsUnderEachControlType, ::testing::Values(uint16_t{0}, uint16_t{1}, uint16_t{2}));
+INSTANTIATE_TEST_SUITE_P(ControlTypes, Vc1CaptionsUnderEachControlType,
+                         ::testing::Values(uint16_t{0}, uint16_t{1}, uint16_t{2}));
 
 TEST_F(CaptionWalkTest, EveryAfePageNamesItsValuesInEveryLanguage) {
   UiTest::MessageBoxRecorder boxes;

@@ -55,15 +55,16 @@ TEST_P(FitInEachLanguage, EveryCaptionFitsItsControl) {
   UiTest::MessageBoxRecorder boxes;
   Start(1, 2, L"-Y");
   ASSERT_NE(Frame(), nullptr);
-  FitInLanguage(GetParam(), [&](unsigned lang, const Visitor& fit) { Walk(lang, fit); },
-                [&] {
-                  std::wstring names;
-                  for (const auto& w : reached_) names += w + L" ";
-                  EXPECT_EQ(names,
-                            L"about alarms current-loop firmware i2t-monitor main "
-                            L"offline/BitBtn_open_dati_drive_def offline/BitBtn_open_dati_motor_def parameters "
-                            L"password print-preview print-range print-select terminal viewer ");
-                });
+  FitInLanguage(
+      GetParam(), [&](unsigned lang, const Visitor& fit) { Walk(lang, fit); },
+      [&] {
+        std::wstring names;
+        for (const auto& w : reached_) names += w + L" ";
+        EXPECT_EQ(names,
+                  L"about alarms current-loop firmware i2t-monitor main "
+                  L"offline/BitBtn_open_dati_drive_def offline/BitBtn_open_dati_motor_def parameters "
+                  L"password print-preview print-range print-select terminal viewer ");
+      });
 }
 
 // The windows that need the drive, one case per drive set-up: its
@@ -71,9 +72,7 @@ TEST_P(FitInEachLanguage, EveryCaptionFitsItsControl) {
 // frame's windows); each case reaches its own share of the windows.
 namespace {
 class FitUnderEachSetUp : public FitWalkTest, public ::testing::WithParamInterface<std::size_t> {};
-std::string SetUpName(const ::testing::TestParamInfo<std::size_t>& info) {
-  return kCalibrationSetUps[info.param].Key;
-}
+std::string SetUpName(const ::testing::TestParamInfo<std::size_t>& info) { return kCalibrationSetUps[info.param].Key; }
 }  // namespace
 
 TEST_P(FitUnderEachSetUp, EveryWindowThatNeedsTheDriveFitsInEveryLanguage) {
@@ -91,9 +90,11 @@ INSTANTIATE_TEST_SUITE_P(SetUps, FitUnderEachSetUp, ::testing::Range<std::size_t
 // The EEPROM error windows the drive's status opens.
 TEST_P(FitInEachLanguage, TheEepromWindowsFit) {
   UiTest::MessageBoxRecorder boxes;
-  FitInLanguage(GetParam(), [&](unsigned lang, const Visitor& fit) { WalkEepromWindows(lang, fit); }, [&] {
-    EXPECT_EQ(reached_, (std::set<std::wstring>{L"eeprom:VC2Form_e2p_chks", L"eeprom:VC2Form_e2p_offset_er"}));
-  });
+  FitInLanguage(
+      GetParam(), [&](unsigned lang, const Visitor& fit) { WalkEepromWindows(lang, fit); },
+      [&] {
+        EXPECT_EQ(reached_, (std::set<std::wstring>{L"eeprom:VC2Form_e2p_chks", L"eeprom:VC2Form_e2p_offset_er"}));
+      });
 }
 
 // The set-ups' shares together are every window that needs the drive.
@@ -114,8 +115,9 @@ TEST(FitWalkRule, TheSetUpsTogetherReachEveryWindowThatNeedsTheDrive) {
 // language.
 TEST_P(FitInEachLanguage, TheSplashFits) {
   UiTest::MessageBoxRecorder boxes;
-  FitInLanguage(GetParam(), [&](unsigned lang, const Visitor& fit) { WalkSplash(lang, fit); },
-                [&] { EXPECT_EQ(reached_.count(L"splash"), 1u); });
+  FitInLanguage(
+      GetParam(), [&](unsigned lang, const Visitor& fit) { WalkSplash(lang, fit); },
+      [&] { EXPECT_EQ(reached_.count(L"splash"), 1u); });
 }
 
 // The VC1 and AFE lines' main windows, reached through the line switch,
@@ -141,8 +143,9 @@ INSTANTIATE_TEST_SUITE_P(Lines, FitOnEachOtherLine, ::testing::Values(uint8_t{0}
 TEST_P(FitInEachLanguage, TheConnectedAfeLineFits) {
   UiTest::MessageBoxRecorder boxes;
   ASSERT_TRUE(ConnectAfe());
-  FitInLanguage(GetParam(), [&](unsigned lang, const Visitor& fit) { WalkAfeConnected(lang, fit); },
-                ReachedWithPages({L"main", L"alarms", L"firmware", L"send", L"terminal", L"transfer"}));
+  FitInLanguage(
+      GetParam(), [&](unsigned lang, const Visitor& fit) { WalkAfeConnected(lang, fit); },
+      ReachedWithPages({L"main", L"alarms", L"firmware", L"send", L"terminal", L"transfer"}));
 }
 
 // The VC1 line connected to the simulated VC1 drive over its serial line,
@@ -159,8 +162,8 @@ TEST_P(FitUnderEachVc1ControlType, TheConnectedVc1LineFitsInEveryLanguage) {
   UiTest::MessageBoxRecorder boxes;
   ASSERT_TRUE(ConnectVc1(GetParam()));
   FitEachLanguage([&](unsigned lang, const Visitor& fit) { WalkVc1Connected(lang, fit); },
-                  ReachedWithPages({L"main", L"main-remote", L"alarms", L"oscilloscope", L"tuning",
-                                    L"positioning-test", L"firmware", L"about", L"password", L"send"}));
+                  ReachedWithPages({L"main", L"main-remote", L"alarms", L"oscilloscope", L"tuning", L"positioning-test",
+                                    L"firmware", L"about", L"password", L"send"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(ControlTypes, FitUnderEachVc1ControlType, ::testing::Values(uint16_t{0}, uint16_t{1}),
@@ -168,8 +171,9 @@ INSTANTIATE_TEST_SUITE_P(ControlTypes, FitUnderEachVc1ControlType, ::testing::Va
 
 TEST_P(FitInEachLanguage, TheVc1IncompatibleFirmwareDialogFits) {
   UiTest::MessageBoxRecorder boxes;
-  FitInLanguage(GetParam(), [&](unsigned lang, const Visitor& fit) { WalkVc1ComOff(lang, fit); },
-                [&] { EXPECT_EQ(reached_.count(L"incompatible-firmware"), 1u); });
+  FitInLanguage(
+      GetParam(), [&](unsigned lang, const Visitor& fit) { WalkVc1ComOff(lang, fit); },
+      [&] { EXPECT_EQ(reached_.count(L"incompatible-firmware"), 1u); });
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, FitInEachLanguage, ::testing::Range(0u, 4u), LanguageName);
