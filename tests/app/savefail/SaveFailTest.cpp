@@ -280,8 +280,8 @@ TEST_P(StartUpTable, AnUnwritableDataFolderIsNamedOnceAndNothingEmptyIsLeft) {
   ASSERT_NE(FormMain, nullptr);
   ASSERT_EQ(recorder.Count(), 1);
   const UnicodeString text = recorder.Last().Text;
-  const UnicodeString head =
-      Settings.UiLanguage == 0 ? L"Impossibile scrivere i dati del programma in:\n" : L"The program's data cannot be written to:\n";
+  const UnicodeString head = Settings.UiLanguage == 0 ? L"Impossibile scrivere i dati del programma in:\n"
+                                                      : L"The program's data cannot be written to:\n";
   EXPECT_EQ(text.substr(0, head.size() + home_.size()), head + home_);
   // It runs on its defaults.
   EXPECT_EQ(Settings.DeviceType, 1);
