@@ -1,6 +1,9 @@
 // Nothing is lost on a failed write. Each kind of file the program writes
-// is saved the way the program saves it (the entry the frame's button
-// calls, the window's button, the main menu), its file dialog answered,
+// (drive and motor data of the three lines, cam, factor, capture and scope
+// configuration, firmware container, settings) is saved the way the
+// program saves it (the entry the frame's button calls, the window's button
+// or menu, a page of the offline window, the main menu), its file dialog
+// answered,
 // onto a full file system and into a read-only folder: each time the
 // program's failed-write message shows, the old file is byte-equal to
 // before and no partial or temporary file is left; a save under a new name
@@ -28,12 +31,16 @@
 #include "flash/forms/DevFormxFlashRX63T.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/UiTest.h"
+#include "scope/Diagramx/Diagramx.h"
+#include "scope/Oscx/Oscx.h"
 #include "tests/flash/FlashFixture.h"
 #include "tests/support/DialogNames.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support_wiring/MainFormHost.h"
 #include "vc1/main/VC1FrmMain.h"
+#include "vc2/files/Vc2LoadData.h"
 #include "vc2/main/VC2FrmMain.h"
+#include "vc2/pages/Vc2FactorPage.h"
 #include "afe/main/AfeFrmMain.h"
 
 namespace {
@@ -162,6 +169,64 @@ void SaveCam(SaveFailTest& t, const UnicodeString& path) {
   EXPECT_EQ(shown, 1);
 }
 
+// The oscilloscope window from the entry the frame's button calls (the
+// button itself waits for a drive): `save` runs in it.
+void InOscilloscope(SaveFailTest& t, const UnicodeString& path, void (*save)(TForm_Oscx&)) {
+  t.names.push_back(path);
+  ASSERT_NE(g_Vc2FrameServices.Tools.ShowOscilloscope, nullptr);
+  g_Vc2FrameServices.Tools.ShowOscilloscope();
+  UiTest::ProcessMessages();
+  ASSERT_NE(Form_Oscx, nullptr);
+  save(*Form_Oscx);
+  OscxCloseWindow();
+}
+
+void SaveCapture(SaveFailTest& t, const UnicodeString& path) {
+  InOscilloscope(t, path, [](TForm_Oscx& w) {
+    // A short capture in the chart, as the drive's samples leave it.
+    for (int i = 0; i < 50; ++i) {
+      const double v[4] = {double(i), -double(i), 0.5 * i, 1.0};
+      w.Chart->TimeView->AddSample(v);
+    }
+    UiTest::Click(w.BitBtn_save);
+  });
+}
+
+void SaveScopeConfiguration(SaveFailTest& t, const UnicodeString& path) {
+  InOscilloscope(t, path, [](TForm_Oscx& w) { UiTest::ClickMenu(w.Menu_ConfigSave); });
+}
+
+// The offline drive window from the frame's default-data button: `save`
+// runs in it, then it is closed.
+void InOfflineWindow(SaveFailTest& t, const UnicodeString& path, void (*save)(TVC2OfflineDataForm&)) {
+  t.names.push_back(path);
+  int shown = 0;
+  UiTest::ModalAnswerer answer([&](TForm& f) {
+    auto* w = dynamic_cast<TVC2OfflineDataForm*>(&f);
+    if (!w) return;
+    if (shown++ == 0) save(*w);
+    w->ModalResult = mrOk;
+  });
+  UiTest::Click(VC2FrameMain->BitBtn_open_dati_drive_def);
+  UiTest::ProcessMessages();
+  EXPECT_EQ(shown, 1);
+}
+
+// The factor page of the offline data, from the window's tree.
+void SaveFactors(SaveFailTest& t, const UnicodeString& path) {
+  InOfflineWindow(t, path, [](TVC2OfflineDataForm& w) {
+    TTreeNode* node = nullptr;
+    for (TTreeNode* n = w.TreeView_menu->Items->GetFirstNode(); n && !node; n = n->GetNext())
+      if (n->Text() == L"Fattori") node = n;
+    ASSERT_NE(node, nullptr);
+    UiTest::SelectTreeNode(w.TreeView_menu, node);
+    UiTest::ProcessMessages();
+    TVC2Frame_factor* page = Vc2FactorPageOf(1);
+    ASSERT_NE(page, nullptr);
+    UiTest::Click(page->BitBtn_save);
+  });
+}
+
 void SaveThroughDialog(SaveFailTest& t, const UnicodeString& path, void (*save)()) {
   t.names.push_back(path);
   ASSERT_NE(save, nullptr);
@@ -185,6 +250,9 @@ const Kind kKinds[] = {
      [](SaveFailTest& t, const UnicodeString& p) { SaveThroughDialog(t, p, g_AfeFrameServices.SaveDataFile); },
      false},
     {"Cam", L"old.cam", L"new.cam", L"", nullptr, &SaveCam, false},
+    {"Factor", L"old.ftl", L"new.ftl", L"", nullptr, &SaveFactors, false},
+    {"Capture", L"old.dmg", L"new.dmg", L"", nullptr, &SaveCapture, false},
+    {"ScopeConfiguration", L"old.scf", L"new.scf", L"", nullptr, &SaveScopeConfiguration, false},
     {"Firmware", L"fw.cdx", L"fw2.cdx", L"-W", &PrepareFirmware, &SaveFirmware, false, true},
     {"Settings", L"set_dat.dat", nullptr, L"", nullptr,
      [](SaveFailTest&, const UnicodeString&) { UiTest::ClickMenu(FormMain->Menu_Italiano); }, true},
