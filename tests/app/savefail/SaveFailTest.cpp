@@ -3,9 +3,8 @@
 // configuration, firmware container, settings) is saved the way the
 // program saves it (the entry the frame's button calls, the window's button
 // or menu, a page of the offline window, the main menu), its file dialog
-// answered,
-// onto a full file system and into a read-only folder: each time the
-// program's failed-write message shows, the old file is byte-equal to
+// answered, onto a full file system and into a read-only folder: each time
+// the program's failed-write message shows, the old file is byte-equal to
 // before and no partial or temporary file is left; a save under a new name
 // leaves no file. The program started on a full or read-only data folder
 // names it once and leaves no empty settings or list file behind. The
