@@ -112,6 +112,27 @@ bool WriteOwnerOnlyFile(const UnicodeString& path, const void* data, std::size_t
   return ReplaceWhole(path, data, count, true);
 }
 
+UnicodeString FileBesidePath(const UnicodeString& path) {
+  static std::atomic<uint32_t> counter{0};
+  return path + L"." + std::to_wstring(getpid()) + L"-p" + std::to_wstring(counter.fetch_add(1)) + L".tmp";
+}
+
+bool FinishFileBeside(const UnicodeString& beside, const UnicodeString& path, bool written) {
+  const std::string temp = WideToUtf8(beside);
+  if (written) {
+    const int fd = ::open(temp.c_str(), O_RDONLY | O_CLOEXEC);
+    written = fd >= 0 && fsync(fd) == 0;
+    if (fd >= 0) ::close(fd);
+  }
+  const std::string target = WideToUtf8(path);
+  if (written && std::rename(temp.c_str(), target.c_str()) == 0) {
+    SyncFolder(target);
+    return true;
+  }
+  ::unlink(temp.c_str());
+  return false;
+}
+
 bool FileReplaceable(const UnicodeString& path) {
   return access(WideToUtf8(path).c_str(), W_OK) == 0 || errno == ENOENT;
 }

@@ -19,6 +19,12 @@
 // file its user may not write (made read-only) is refused, as a write into
 // it would be. Creates a missing folder. False on any failure.
 bool WriteWholeFile(const UnicodeString& path, const void* data, std::size_t count);
+// For a file another library writes itself (a PDF): the name of a new file
+// beside path to write into, then FinishFileBeside, which flushes it and
+// renames it over path when `written` is true, and removes it otherwise (or
+// when that fails); true when path now holds the new file.
+UnicodeString FileBesidePath(const UnicodeString& path);
+bool FinishFileBeside(const UnicodeString& beside, const UnicodeString& path, bool written);
 // Whether WriteWholeFile may replace the file: it is missing or its user may
 // write it (the folder is FolderWritable's question).
 bool FileReplaceable(const UnicodeString& path);
