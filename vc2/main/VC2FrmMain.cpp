@@ -34,6 +34,7 @@
 #include "links/netifx.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Tick.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/ui/Vcl.h"
 #include "vc2/main/IoImagePaint.h"
 #include "core/forms/FrameGlyphs.h"
@@ -932,14 +933,7 @@ void TVC2FrameMain::BitBtn_F5Click(TObject*) {
   bool failed = false;
   for (int c = 0; c < kBusColumns; ++c) {
     const std::string text = Vc2BusDictionaryDump(table, index.keys[c], c);
-    const std::string path = WideToUtf8(home + L"/" + Vc2BusDumpFileName(c));
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    bool ok = f != nullptr;
-    if (f) {
-      ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-      ok = std::fclose(f) == 0 && ok;
-    }
-    failed = failed || !ok;
+    if (!WriteWholeFile(home + L"/" + Vc2BusDumpFileName(c), text.data(), text.size())) failed = true;
   }
   if (failed) Application->MessageBox(Tx(kTxtFileWriteFailed), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
 }
