@@ -5,6 +5,8 @@
 // the gaps the drive sees between the paced requests show that it never
 // does so before a due step. Each pace is "more than n ms" on the page's
 // 10 ms tick: n + 10 ms.
+#include <algorithm>
+
 #include "tests/support/PaceGaps.h"
 #include "tests/vc1/main/FrameFixture.h"
 #include "vc1/pages/VC1Frm_CanDS301.h"
@@ -48,7 +50,9 @@ TEST_P(PacedPagesFrame, TheIdlePageAsksAtItsOwnPace) {
   ASSERT_NE(c.unit().Instance(0), nullptr) << "the page replaces the stub";
   UiTest::ProcessMessagesFor(500);
   sim->ClearLog();
-  const double windowMs = 3000;
+  // Some 60 steps at least: a few that a loaded machine delays move
+  // neither figure.
+  const double windowMs = std::max(3000.0, 60 * c.paceMs);
   UiTest::ProcessMessagesFor(static_cast<int>(windowMs));
   ExpectPace(sim->ReceiptTimesOf(c.command, c.code), c.paceMs, windowMs);
 }
