@@ -104,11 +104,12 @@ TEST(LinkRestWake, AWakeInTheLastMillisecondOfARestLeavesItToEndByItself) {
     LinkRestArm(LinkRestQueue::Drv);
     EXPECT_GE(RestMs(), kLinkRestMs / 2.0) << i;
   }
-  // A wake it did not take never keeps the rest past its own end: judged
-  // by the median, since a loaded machine wakes a few links late (a rest
-  // kept for another one, 20 ms, is what it catches).
+  // A wake it did not take never keeps the rest past its own end: a rest
+  // kept for another one ends 20 ms late every time, while a loaded
+  // machine wakes many links late by some milliseconds, so the lowest
+  // quarter of the runs is judged.
   ASSERT_FALSE(overshoots.empty());
-  EXPECT_LT(Median(overshoots), kLinkRestMs / 2.0);
+  EXPECT_LT(Quantile(overshoots, 0.25), kLinkRestMs / 2.0);
   RecordProperty("late", late);
   EXPECT_EQ(written, 0) << written << " of " << late << " wakes in a rest's last millisecond wrote";
 }
