@@ -1,7 +1,7 @@
 // The fit walk: every window and page of the program, laid out at its
 // default size in each language, shows each caption, label and chosen combo
-// item whole (measured with the screen's font metrics); and the main window
-// opens large enough for the largest page.
+// item whole (measured with the screen's font metrics); and a page larger
+// than its host scrolls there while the main window keeps its size.
 #include <gtest/gtest.h>
 
 #include "tests/sim/vc2/SimVc2Drive.h"
@@ -131,33 +131,6 @@ TEST_F(FitWalkTest, TheConnectedVc1LineFitsInEveryLanguage) {
   }
   FitEachLanguage([&](unsigned lang, const Visitor& fit) { WalkVc1ComOff(lang, fit); },
                   [&] { EXPECT_EQ(reached_.count(L"incompatible-firmware"), 1u); });
-}
-
-TEST_F(FitWalkTest, TheMainWindowHoldsTheLargestPage) {
-  UiTest::MessageBoxRecorder boxes;
-  Start(1, 2, L"-Y");
-  ASSERT_NE(Frame(), nullptr);
-  int widest = 0, tallest = 0;
-  std::wstring widestPage, tallestPage;
-  for (TTreeNode* n = Tree()->Items->GetFirstNode(); n; n = n->GetNext()) {
-    UiTest::SelectTreeNode(Tree(), n);
-    UiTest::ProcessMessages();
-    TScrollBox* host = Frame()->ScrollBox_Menu;
-    for (int i = 0; i < host->ControlCount(); ++i) {
-      TControl* page = host->GetControls(i);
-      if (!page->Visible()) continue;
-      if (page->Width() > widest) widest = page->Width(), widestPage = n->Text().c_str();
-      if (page->Height() > tallest) tallest = page->Height(), tallestPage = n->Text().c_str();
-    }
-  }
-  ASSERT_GT(widest, 0);
-  // Each page, once opened, has its room, unless the window already spans
-  // the screen.
-  TScrollBox* host = Frame()->ScrollBox_Menu;
-  EXPECT_TRUE(host->ClientWidth() >= widest || form_->Width() >= Screen->Width())
-      << std::string(WideToUtf8(widestPage)) << " " << host->ClientWidth() << " of " << widest;
-  EXPECT_TRUE(host->ClientHeight() >= tallest || form_->Height() >= Screen->Height())
-      << std::string(WideToUtf8(tallestPage)) << " " << host->ClientHeight() << " of " << tallest;
 }
 
 namespace {
