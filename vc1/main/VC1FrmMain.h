@@ -303,6 +303,8 @@ class TVC1FrameMain : public TMainFrameShell {
   void ComboBox_porta_comChange(TObject* Sender);
   // Refills the port combo from a port list (the serial layer's names).
   void FillPortCombo(const std::vector<std::string>& ports);
+  // The port box's hint: the port's whole name or path.
+  void ShowPortHint();
 
   void BitBtn_carica_defaultClick(TObject* Sender);
   void BitBtn_tar_sensor_posClick(TObject* Sender);
