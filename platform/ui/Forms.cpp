@@ -888,6 +888,11 @@ void TScrollBox::ApplyColor() {
   if (client_) client_->update();
 }
 
+int TScrollBox::BarExtent() const {
+  auto* area = static_cast<QScrollArea*>(widget_);
+  return area ? ScrollBarExtent(area) : 0;
+}
+
 void TScrollBox::ScrollInView(TControl* c) {
   auto* area = static_cast<QScrollArea*>(widget_);
   if (!area || !c || !c->Widget()) return;

@@ -197,6 +197,8 @@ class TScrollBox : public TWinControl {
   TControlScrollBar* const VertScrollBar;
   bool AutoScroll = true;
   void ScrollInView(TControl* c);
+  // The width of a vertical scroll bar (the height of a horizontal one).
+  int BarExtent() const;
   // Recomputes the scrolled area from the children.
   void UpdateRange();
   TPoint ClientOffset() const override { return TPoint(hpos_, vpos_); }

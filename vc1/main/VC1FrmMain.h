@@ -225,6 +225,7 @@ class TVC1FrameMain : public TMainFrameShell {
 
   // Monitor panel and I/O images (Vc1MonitorPanel.cpp), right of the page.
   TPanel* Panel_monitor;
+  TScrollBox* ScrollBox_monitor;  // the column's controls, scrolled
   TGroupBox* GroupBoxmonitor_dati;
   TPanel* Panel_taglia_drive_str;
   TPanel* Panel_taglia_drive;

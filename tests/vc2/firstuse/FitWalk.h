@@ -74,9 +74,11 @@ struct DrawnCell {
 };
 
 // Each drawn text against the cell it starts in (or, for a centred text
-// that starts left of every cell, the cell its middle lies in).
+// that starts left of every cell, the cell its middle lies in); a text the
+// bar's hint shows whole may be cut.
 inline void CheckDrawnTexts(const std::vector<UiTest::DrawnText>& texts, const TCanvas* canvas,
-                            const std::vector<DrawnCell>& cells, const std::wstring& where, std::vector<Clipped>& out) {
+                            const std::vector<DrawnCell>& cells, const std::wstring& where, std::vector<Clipped>& out,
+                            const std::wstring& hint = L"") {
   auto cellAt = [&](int x) -> int {
     for (std::size_t i = 0; i < cells.size(); ++i)
       if (x >= cells[i].Left && x < cells[i].Right) return static_cast<int>(i);
@@ -84,6 +86,7 @@ inline void CheckDrawnTexts(const std::vector<UiTest::DrawnText>& texts, const T
   };
   for (const UiTest::DrawnText& t : texts) {
     if (t.Canvas != canvas || t.Text.empty() || t.Width <= 0) continue;
+    if (!hint.empty() && std::wstring(t.Text.c_str()) == hint) continue;
     int i = cellAt(t.X);
     if (i < 0) i = cellAt(t.X + t.Width / 2);
     if (i < 0) continue;
@@ -109,7 +112,7 @@ inline void CheckStbarx(Stbarx* bar, const std::wstring& where, std::vector<Clip
   if (placement && bar->panel) CheckCellsInside(cells, bar->panel->ClientWidth(), where, out);
   UiTest::DrawnTextRecorder drawn;
   bar->Redraw();
-  CheckDrawnTexts(drawn.Texts, bar->canvas, cells, where, out);
+  CheckDrawnTexts(drawn.Texts, bar->canvas, cells, where, out, bar->image ? bar->image->Hint().c_str() : L"");
 }
 
 // A status bar's panels: text panels measured, owner-drawn ones painted.
