@@ -12,6 +12,7 @@
 #include "core/Settings.h"
 #include "core/UiHooks.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/WholeFile.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ bool WriteCamFile(const UnicodeString& path, const CamData& cams) {
   buf[kKindByte] = FILE_KIND_CAM;
   std::memcpy(buf + kCamFileDataOffset, &cams, sizeof cams);
   buf[0] = XorBytes(buf + 1, kCamFileBytes - 1);
-  return WriteFileBlock(path, buf, static_cast<int32_t>(kCamFileBytes), 0, fmCreate);
+  return WriteWholeFile(path, buf, kCamFileBytes);
 }
 
 bool LoadCamFile(const UnicodeString& path, uint8_t* buffer) {

@@ -3,11 +3,11 @@
 #include <cstdarg>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 
 #include "core/DevDict.h"
 #include "core/DevUserDict.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/WholeFile.h"
 
 namespace {
 
@@ -299,12 +299,7 @@ bool ExportAfeEds(const std::wstring& name, uint16_t version, uint16_t revision,
   const std::wstring dir = folder.empty() ? GetAppHomeFolder() : folder;
   const std::wstring path = dir + L"/" + EdsFileName(name, version, revision);
   if (!dir.empty()) ForceDirectories(dir);
-  std::ofstream f(WideToUtf8(path), std::ios::binary | std::ios::trunc);
-  if (f) {
-    f.write(text.data(), static_cast<std::streamsize>(text.size()));
-    f.close();
-  }
-  if (!f) {
+  if (!WriteWholeFile(path, text.data(), text.size())) {
     if (error) *error = L"Cannot write " + path;
     return false;
   }

@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "core/UiHooks.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/WholeFile.h"
 
 const wchar_t* const kFactorFileFilter = L"Factor  files (*.ftl)|*.ftl";
 
@@ -393,7 +394,7 @@ bool SaveFactorFile(const UnicodeString& path, const FactorAppRecord& r) {
   buf[19] = FILE_KIND_FACTOR;
   std::memcpy(buf + 28, &r, sizeof(r));
   buf[0] = XorBytes(buf + 1, kFactorFileSize - 1);
-  return WriteFileBlock(path, buf, static_cast<int32_t>(kFactorFileSize), 0, fmCreate);
+  return WriteWholeFile(path, buf, kFactorFileSize);
 }
 
 bool CheckFactorFile(const UnicodeString& path, uint8_t* buffer, uint32_t maxSize, uint32_t* size) {

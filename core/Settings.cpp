@@ -1,9 +1,5 @@
 #include "core/Settings.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstddef>
 #include <cstring>
 #include <string>
@@ -14,6 +10,7 @@
 #include "core/Globvar.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Locale.h"
+#include "platform/sys/WholeFile.h"
 
 SettingsRecord Settings;
 OscDefaultsHooks g_OscDefaultsHooks;
@@ -26,12 +23,16 @@ namespace {
 
 constexpr uint16_t kItalianLangId = 1040;
 
-bool WriteSettingsFile() {
-  const uint8_t check = XorBytes(&Settings, sizeof(Settings));
-  if (!WriteFileBlock(_VxCm.SettingsFilePath, &check, 1, 0, fmCreate)) return false;
-  return WriteFileBlock(_VxCm.SettingsFilePath, &Settings, static_cast<int32_t>(sizeof(Settings)), 1,
-                        fmOpenReadWrite);
+// A check byte then a record, written as one file: never a check byte alone.
+template <typename Record>
+bool WriteCheckedRecord(const UnicodeString& path, const Record& record) {
+  uint8_t bytes[1 + sizeof(Record)];
+  std::memcpy(bytes + 1, &record, sizeof(Record));
+  bytes[0] = XorBytes(&record, sizeof(Record));
+  return WriteWholeFile(path, bytes, sizeof bytes);
 }
+
+bool WriteSettingsFile() { return WriteCheckedRecord(_VxCm.SettingsFilePath, Settings); }
 
 // Reads a file of exactly `size` bytes; false for any other size or error.
 bool ReadExact(const UnicodeString& path, std::vector<uint8_t>& out, std::size_t size) {
@@ -41,41 +42,6 @@ bool ReadExact(const UnicodeString& path, std::vector<uint8_t>& out, std::size_t
 }
 
 }  // namespace
-
-bool WriteFileBlock(const UnicodeString& path, const void* data, int32_t count, uint32_t position,
-                    uint16_t mode) {
-  if (count < 0 || (count > 0 && data == nullptr)) return false;
-  const UnicodeString dir = ExtractFileDir(path);
-  if (!dir.empty() && !DirectoryExists(dir) && !ForceDirectories(dir)) return false;
-  int flags = O_WRONLY | O_CLOEXEC;
-  if (mode == fmCreate) {
-    flags |= O_CREAT | O_TRUNC;
-  } else if ((mode & 0x0F) == fmOpenReadWrite) {
-    flags = O_RDWR | O_CLOEXEC;
-  } else {
-    return false;
-  }
-  const std::string p = WideToUtf8(path);
-  int fd = ::open(p.c_str(), flags, 0644);
-  if (fd < 0) return false;
-  const auto* src = static_cast<const uint8_t*>(data);
-  off_t pos = static_cast<off_t>(position);
-  int32_t left = count;
-  bool ok = true;
-  while (left > 0) {
-    ssize_t n = ::pwrite(fd, src, static_cast<std::size_t>(left), pos);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    src += n;
-    pos += n;
-    left -= static_cast<int32_t>(n);
-  }
-  if (::close(fd) != 0) ok = false;
-  return ok;
-}
 
 void OscSettingsDefaults() {
   SettingsRecord& s = Settings;
@@ -167,9 +133,7 @@ void DefaultAfeListNames() {
 }
 
 bool SaveAfeListNames(const UnicodeString& path, const AfeListNamesBlock& names) {
-  const uint8_t check = XorBytes(&names, sizeof(names));
-  if (!WriteFileBlock(path, &check, 1, 0, fmCreate)) return false;
-  return WriteFileBlock(path, &names, static_cast<int32_t>(sizeof(names)), 1, fmOpenReadWrite);
+  return WriteCheckedRecord(path, names);
 }
 
 bool ResetAfeListNames() {

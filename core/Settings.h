@@ -1,7 +1,7 @@
 // The settings file set_dat.dat (a check byte followed by the 2244-byte
-// SettingsRecord), the AFE list names file AfeListStr.dat, the home and
-// data folders, and WriteFileBlock, through which every data file is
-// written.
+// SettingsRecord), the AFE list names file AfeListStr.dat and the home and
+// data folders. Files are written whole through WriteWholeFile
+// (platform/sys/WholeFile.h).
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -198,10 +198,6 @@ struct OscDefaultsHooks {
 };
 extern OscDefaultsHooks g_OscDefaultsHooks;
 
-// File stream modes understood by WriteFileBlock.
-constexpr uint16_t fmCreate = 0xFF00;      // new file, or an existing one truncated
-constexpr uint16_t fmOpenReadWrite = 2;    // existing file, read and write
-
 // Builds the folder paths (in _VxCm), creates the data folders, makes the
 // home folder current and loads both files; any problem with a file gives
 // its defaults, which are written at once.
@@ -219,9 +215,3 @@ bool SaveSettings();
 void DefaultAfeListNames();
 bool SaveAfeListNames(const UnicodeString& path, const AfeListNamesBlock& names);
 bool ResetAfeListNames();
-
-// Writes count bytes at position of the file, opened with mode; creates
-// missing folders first. Computes no check byte. False when the file could
-// not be opened or not every byte was written.
-bool WriteFileBlock(const UnicodeString& path, const void* data, int32_t count, uint32_t position,
-                    uint16_t mode);

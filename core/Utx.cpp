@@ -9,6 +9,7 @@
 
 #include "core/Brand.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/WholeFile.h"
 
 int FormatText(char* buffer, std::size_t size, const char* format, ...) {
   if (!buffer || size == 0) return 0;
@@ -439,8 +440,5 @@ bool ConvertCanTraceFile(const UnicodeString& path) {
   }
   endLine();
   std::fclose(in);
-  std::FILE* o = std::fopen(WideToUtf8(outPath).c_str(), "wb");
-  if (!o) return false;
-  const bool ok = std::fwrite(out.data(), 1, out.size(), o) == out.size();
-  return std::fclose(o) == 0 && ok;
+  return WriteWholeFile(outPath, out.data(), out.size());
 }

@@ -14,6 +14,7 @@
 #include "flash/SRecord.h"
 #include "links/Comxline.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/WholeFile.h"
 
 using comx::Le32;
 using comx::PutLe16;
@@ -69,6 +70,7 @@ TDateTime FlashFileDate(const UnicodeString& path) {
 int ParseSRecordImage(const uint8_t* data, std::size_t size, SRecordImage& out) {
   out.Records.clear();
   out.Start = out.End = 0;
+  out.HasData = false;
   std::unordered_map<uint32_t, uint32_t> pages;
   uint32_t curPage = 0;
   uint32_t curIndex = kNoRecord;
@@ -112,6 +114,7 @@ int ParseSRecordImage(const uint8_t* data, std::size_t size, SRecordImage& out) 
     std::memset(&out.Records.back(), 0, sizeof(FlashRecord));
     return SREC_OK;
   }
+  out.HasData = true;
   std::sort(out.Records.begin(), out.Records.end(),
             [](const FlashRecord& x, const FlashRecord& y) { return x.Address < y.Address; });
   out.Start = out.Records.front().Address;
@@ -130,9 +133,9 @@ void DevCheckBootProgramHeader(_UsbFlshDat& image) {
 }
 
 int DevReadSRecordFile(const UnicodeString& path, _UsbFlshDat& image) {
-  // The parser gives at least one record (an empty one for a file of no data).
+  // A file of no data holds no program: refused with its message.
   if (!SRecordReadFile<_UsbFlshDat, SRecordImage>(path, image, ParseSRecordImage,
-                                                  [](const SRecordImage&) { return true; }))
+                                                  [](const SRecordImage& s) { return s.HasData; }))
     return 0;
   image.ImageSize = 256 * (image.RecordCount - 1);
   DevCheckBootProgramHeader(image);
@@ -187,7 +190,7 @@ bool DevWriteCdxFile(const UnicodeString& path, _UsbFlshDat& image, const uint8_
   const uint32_t n = image.RecordCount.load();
   if (n > kCdxMaxRecords) return false;
   const std::vector<uint8_t> bytes = BuildCdxBytes(image.Records, n, image.SpareRecord.Data, containerKey);
-  const bool ok = WriteFileBlock(path, bytes.data(), static_cast<int32_t>(bytes.size()), 0, fmCreate);
+  const bool ok = WriteWholeFile(path, bytes.data(), bytes.size());
   // The header slot keeps the plain fields, as after a read.
   std::memset(image.ContainerHeader, 0, kCdxHeaderSize);
   std::memcpy(image.ContainerHeader, bytes.data(), 16);

@@ -61,6 +61,7 @@ struct SRecordImage {
   uint32_t Start = 0;
   uint32_t End = 0;
   unsigned RefusedLine = 0;   // lines read; after a refusal, the refused line (from 1)
+  bool HasData = false;       // a data line was read (else one empty record at 0)
 };
 // SREC_OK, or the number of the message of the first refused line.
 int ParseSRecordImage(const uint8_t* data, std::size_t size, SRecordImage& out);
@@ -98,7 +99,8 @@ TDateTime FlashFileDate(const UnicodeString& path);
 // records, count and image bounds. `parse` reads the bytes into a scratch
 // image (ParseSRecordImage, ParseVc1SRecordImage), so a refused file leaves
 // the records held before untouched; a refused line shows its message, and
-// `usable` may refuse a parsed image without one. A refused file clears the
+// an empty file or one `usable` refuses (no program in it) the message of a
+// container without records. A refused file clears the
 // loaded flag; after a read the caller sets the image size, its own checks
 // and the loaded flag. True when read.
 template <class Target, class Scratch, class Parse, class Usable>
@@ -112,7 +114,10 @@ bool SRecordReadFile(const UnicodeString& path, Target& target, Parse parse, Usa
   target.FileDateRead = FlashFileDate(path);
   if (r != SREC_OK || !usable(*scratch)) {
     target.ImageLoaded = 0;
-    if (r > 0) SRecordShowMessage(r, scratch->RefusedLine);
+    if (r > 0)
+      SRecordShowMessage(r, scratch->RefusedLine);
+    else
+      CdxShowMessage(CDX_CORRUPT);  // no program in it, as a container without records
     return false;
   }
   const uint32_t n = static_cast<uint32_t>(scratch->Records.size());

@@ -100,7 +100,7 @@ void Vc1IsBootProgramImage() {
 
 int Vc1ReadSRecordFile(const UnicodeString& path) {
   Vc1FlashDataRecord& f = Image();
-  // An image of one byte or none is refused without a message.
+  // An image of one byte or none holds no program: refused with its message.
   const auto usable = [](const Vc1SRecordImage& s) { return !s.Records.empty() && s.End > s.Start; };
   if (!SRecordReadFile<Vc1FlashDataRecord, Vc1SRecordImage>(path, f, ParseVc1SRecordImage, usable)) return 0;
   f.ImageSize = f.ImageEnd - f.ImageStart;

@@ -95,6 +95,8 @@ bool LinkRest(LinkRestQueue q, TEvent* stop, uint64_t lastStartMs) {
   return true;
 }
 
+int64_t LinkRestEndUs(LinkRestQueue q) { return RestEnd(q).load(); }
+
 bool DrvLinkIdle(bool afe, bool usb) {
   LinkRecords& l = DrvLink();
   if (!LinkFlagTest(0, LF0_LINK_UP) || !LinkFlagTest(0, LF0_IDENTITY_OK) || !LinkFlagTest(1, LF1_NORMAL_COM))

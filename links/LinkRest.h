@@ -44,6 +44,9 @@ void LinkRestArm(LinkRestQueue q);
 // last exchange, MonotonicMs) or until the queue's wake or `stop` is set.
 // True when it waited.
 bool LinkRest(LinkRestQueue q, TEvent* stop, uint64_t lastStartMs);
+// When the rest in progress ends by itself (steady-clock microseconds since
+// its epoch), 0 while the link does not rest. Any thread.
+int64_t LinkRestEndUs(LinkRestQueue q);
 
 // The VC2 and AFE links (USB and Ethernet) carry nothing but the
 // keep-alive: normal communication with the drive identified, LinkMode 1

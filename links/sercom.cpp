@@ -23,6 +23,7 @@
 #include "platform/sys/Sync.h"
 #include "platform/sys/Thread.h"
 #include "platform/sys/Tick.h"
+#include "platform/sys/WholeFile.h"
 
 namespace {
 
@@ -354,7 +355,7 @@ bool SerialStorePortChoice(const std::wstring& text) {
   }
   if (!IsPortPath(name) || !SerialIsUsablePath(name)) return false;
   const std::string line = name + "\n";
-  if (!WriteFileBlock(PortPathFile(), line.data(), static_cast<int32_t>(line.size()), 0, fmCreate)) return false;
+  if (!WriteWholeFile(PortPathFile(), line.data(), line.size())) return false;
   std::memset(Settings.SerialPortName, 0, sizeof Settings.SerialPortName);
   return true;
 }

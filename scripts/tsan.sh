@@ -8,30 +8,41 @@
 # libraries do among their own threads, never a frame of ours.
 #
 # FVS_JOBS: build jobs and programs run at once (default 4). Extra
-# arguments: test program names to run (default: all below).
+# arguments: test program names to run (default: all that the list below
+# derives).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${FVS_JOBS:-4}
 scripts/install-deps.sh
-# The programs that link a simulated drive (tests/sim): their tests start
-# the USB, Ethernet or serial link threads. Then the ones whose tests stand
-# in for a link thread: the send queue and handlers, the thread and event
-# classes the links run on, the USB, serial and UDP layers below them, the
-# one-job thread and the link records shared across threads.
-programs=(
-  test_links_usb test_links_eth test_links_vc1 test_links_ethforms
-  test_vc2_frame test_vc2_fieldbus_frame test_vc2_pages test_vc2_files_frame test_vc2_postest
-  test_vc2_commissioning test_vc2_firstuse test_vc1_main test_vc1_pages test_vc1_files test_vc1_tools test_afe_main test_afe_link
-  test_afe_files test_afe_forms
-  test_flash test_flash_vc1 test_flash_forms test_flash_forms_vc1
-  test_scope test_scope_oscx test_scope_oscxpid test_scope_vc2frame
-  test_sim_selftest test_sim_vc2
-  test_links_msg test_platform_sys test_platform_io test_core_prcsvx test_core
-)
-[ $# -gt 0 ] && programs=("$@")
-
 if [ ! -f build-tsan/build.ninja ]; then
   cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFVS_TSAN=ON > /dev/null
+fi
+# The programs, read from the build's own link lines (so a new test program
+# joins without an edit here): every one that links the simulated drives
+# (tests/sim), whose tests start the USB, Ethernet or serial link threads
+# against them; and every one whose own test sources start a thread (the
+# send queue and handlers, the thread and event classes the links run on,
+# the USB, serial and UDP layers below them, the one-job thread, the link
+# records shared across threads).
+threaded_programs() {
+  local exe inputs
+  local -a sources
+  ninja -C build-tsan -t targets all | sed -n 's|^\(tests/[^:]*/test_[a-z0-9_]*\): CXX_EXECUTABLE_LINKER.*|\1|p' |
+    while read -r exe; do
+      inputs=$(ninja -C build-tsan -t query "$exe")
+      # The program's own test sources, from its object files.
+      mapfile -t sources < <(sed -n 's|^ *\(tests/.*\)/CMakeFiles/[^/]*\.dir/\(.*\)\.o$|\1/\2|p' <<< "$inputs")
+      if grep -q 'tests/sim/libfvs_simdrive\.a' <<< "$inputs" ||
+        { [ ${#sources[@]} -gt 0 ] && grep -q -E 'std::(thread|jthread|async)|PrcsVx' "${sources[@]}"; }; then
+        basename "$exe"
+      fi
+    done | sort -u
+}
+programs=()
+if [ $# -gt 0 ]; then
+  programs=("$@")
+else
+  mapfile -t programs < <(threaded_programs)
 fi
 cmake --build build-tsan --parallel "$jobs" --target "${programs[@]}"
 

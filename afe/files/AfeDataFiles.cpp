@@ -9,6 +9,7 @@
 #include "core/Settings.h"
 #include "core/forms/DataFileLoad.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/WholeFile.h"
 
 namespace {
 // Image bytes a file always carries as zero.
@@ -27,7 +28,7 @@ void BuildAfeDriveFile(uint8_t out[kAfeDriveFileBytes], const uint8_t* image) {
 bool WriteAfeDriveFile(const UnicodeString& path, const uint8_t* image) {
   std::vector<uint8_t> buf(kAfeDriveFileBytes);
   BuildAfeDriveFile(buf.data(), image);
-  return WriteFileBlock(path, buf.data(), static_cast<int32_t>(kAfeDriveFileBytes), 0, fmCreate);
+  return WriteWholeFile(path, buf.data(), kAfeDriveFileBytes);
 }
 
 bool AfeReadDriveFile(const UnicodeString& path, uint8_t* buffer, uint32_t capacity, uint8_t version[2],

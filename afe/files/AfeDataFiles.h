@@ -22,7 +22,7 @@ static_assert(kAfeDriveFileBytes == 8212);
 
 // The bytes WriteAfeDriveFile writes (for tests and the fuzz seeds).
 void BuildAfeDriveFile(uint8_t out[kAfeDriveFileBytes], const uint8_t* image);
-// Writes the file with WriteFileBlock (which creates a missing folder).
+// Writes the file whole with WriteWholeFile (which creates a missing folder).
 // False when it could not be written.
 bool WriteAfeDriveFile(const UnicodeString& path, const uint8_t* image);
 

@@ -10,6 +10,7 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/WholeFile.h"
 #include "scope/core/OscCapture.h"
 #include "scope/core/OscSignals.h"
 #include "scope/files/CaptureFiles.h"
@@ -58,7 +59,7 @@ void BM_SaveDmg(benchmark::State& state) {
   const UnicodeString path = c.folder + L"/save.dmg";
   for (auto _ : state) {
     const std::vector<uint8_t> f = BuildDmgFile(c.Input());
-    if (!WriteFileBlock(path, f.data(), static_cast<int32_t>(f.size()), 0, fmCreate)) state.SkipWithError("write");
+    if (!WriteWholeFile(path, f.data(), f.size())) state.SkipWithError("write");
   }
   state.SetLabel("goal < 100 ms");
 }
@@ -68,7 +69,7 @@ void BM_LoadDmg(benchmark::State& state) {
   Capture& c = Shared();
   const UnicodeString path = c.folder + L"/load.dmg";
   const std::vector<uint8_t> f = BuildDmgFile(c.Input());
-  WriteFileBlock(path, f.data(), static_cast<int32_t>(f.size()), 0, fmCreate);
+  WriteWholeFile(path, f.data(), f.size());
   for (auto _ : state) {
     std::vector<uint8_t> bytes;
     DmgCapture cap;
@@ -93,7 +94,7 @@ void BM_SaveText(benchmark::State& state) {
   in.Count = 40001;
   for (auto _ : state) {
     const std::string t = BuildCaptureText(in);
-    if (!WriteFileBlock(path, t.data(), static_cast<int32_t>(t.size()), 0, fmCreate)) state.SkipWithError("write");
+    if (!WriteWholeFile(path, t.data(), t.size())) state.SkipWithError("write");
   }
 }
 BENCHMARK(BM_SaveText)->Unit(benchmark::kMillisecond);

@@ -15,6 +15,7 @@
 #include "flash/DevFlashFile.h"
 #include "flash/FirmwareKeys.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/WholeFile.h"
 #include "tests/support/HexText.h"
 
 namespace {
@@ -30,7 +31,7 @@ struct Folder {
     for (auto& b : container) b = static_cast<uint8_t>(rd());
     for (auto& b : firmware) b = static_cast<uint8_t>(rd());
     const std::string keys = BytesToHex(container, 16) + "\n" + BytesToHex(firmware, 16) + "\n";
-    WriteFileBlock(FirmwareKeyFilePath(), keys.data(), static_cast<int32_t>(keys.size()), 0, fmCreate);
+    WriteWholeFile(FirmwareKeyFilePath(), keys.data(), keys.size());
     chmod(WideToUtf8(FirmwareKeyFilePath()).c_str(), 0600);
   }
   ~Folder() {
@@ -56,7 +57,7 @@ void ReadSRecord512KiB(benchmark::State& state) {
     text += benchsrec::S3Line(kFlashImageBase + a, d, 32);
   }
   text += "S70500000000FA\r\n";
-  WriteFileBlock(path, text.data(), static_cast<int32_t>(text.size()), 0, fmCreate);
+  WriteWholeFile(path, text.data(), text.size());
   for (auto _ : state) {
     if (DevReadSRecordFile(path) != 1) state.SkipWithError("S-record file refused");
   }
@@ -79,7 +80,7 @@ void ReadContainer2399(benchmark::State& state) {
   header[FWH_DEVICE + 1] = (787587 >> 8) & 0xFF;
   header[FWH_DEVICE + 2] = (787587 >> 16) & 0xFF;
   const std::vector<uint8_t> bytes = BuildCdxBytes(records.data(), kCdxMaxRecords, header, Scratch().container);
-  WriteFileBlock(path, bytes.data(), static_cast<int32_t>(bytes.size()), 0, fmCreate);
+  WriteWholeFile(path, bytes.data(), bytes.size());
   for (auto _ : state) {
     if (DevReadCdxFile(path, DevFlashImage(), 0) != 1) state.SkipWithError("container refused");
   }

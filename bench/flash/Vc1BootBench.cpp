@@ -21,6 +21,7 @@
 #include "platform/io/SerialPort.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Tick.h"
+#include "platform/sys/WholeFile.h"
 #include "sim/vc1/SimVc1Boot.h"
 
 namespace {
@@ -36,7 +37,7 @@ void Vc1BootModeProgram(benchmark::State& state) {
   Settings.SerialBaudRate = 57600;
   for (const auto& p : kShBootProgramFiles) {
     std::vector<uint8_t> b(p.Size, 0x5A);
-    WriteFileBlock(dir + L"/" + p.Name, b.data(), static_cast<int32_t>(b.size()), 0, fmCreate);
+    WriteWholeFile(dir + L"/" + p.Name, b.data(), b.size());
   }
   std::string text;
   uint8_t d[32];
@@ -46,7 +47,7 @@ void Vc1BootModeProgram(benchmark::State& state) {
   }
   text += "S70500000000FA\r\n";
   const UnicodeString mot = dir + L"/image.mot";
-  WriteFileBlock(mot, text.data(), static_cast<int32_t>(text.size()), 0, fmCreate);
+  WriteWholeFile(mot, text.data(), text.size());
   Vc1ReadSRecordFile(mot);
   UnicodeString problem;
   ShBootLoadPrograms(problem);

@@ -16,6 +16,7 @@
 #include "core/forms/Stbar.h"
 #include "core/forms/Utxgraph.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/ui/Printer.h"
 
 TFormMain* FormMain = nullptr;
@@ -181,6 +182,31 @@ TMenuItem* MakeItem(TFormMain* form, TMenuItem* parent, const wchar_t* name, TNo
   item->OnClick = std::move(onClick);
   parent->Add(item);
   return item;
+}
+
+const LangText4 kTxtDataFolderNotWritable = {
+    {L"Impossibile scrivere i dati del programma in:\n%s\nCartella di sola lettura o disco pieno: le impostazioni "
+     L"e i file non verranno salvati qui finché non sarà possibile scrivervi.",
+     L"The program's data cannot be written to:\n%s\nRead-only folder or full disk: settings and files will not be "
+     L"saved here until it can be written.",
+     L"Impossible d'écrire les données du programme dans :\n%s\nDossier en lecture seule ou disque plein : les "
+     L"réglages et les fichiers ne seront pas enregistrés ici tant qu'il ne sera pas accessible en écriture.",
+     L"无法将程序数据写入：\n%s\n文件夹为只读或磁盘已满：在可以写入之前，设置和文件不会保存在此处。"}};
+
+// Once, at start, after the settings were read or their defaults set: a
+// home folder that takes no file (read-only, full, not made), or a settings
+// file made read-only, is named; the program runs on with what it has.
+void ReportUnwritableDataFolder() {
+  const VxCmRecord& cm = _VxCm;
+  UnicodeString where;
+  if (!FolderWritable(cm.HomeFolder))
+    where = cm.HomeFolder;
+  else if (!FileReplaceable(cm.SettingsFilePath))
+    where = cm.SettingsFilePath;
+  if (where.empty()) return;
+  UnicodeString text = Tx(kTxtDataFolderNotWritable);
+  text.replace(text.find(L"%s"), 2, where);
+  Application->MessageBox(text, LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace
@@ -372,6 +398,7 @@ void TFormMain::FormCreate(TObject*) {
 
   LoadSettings();
   LoadServiceAccess(cm.HomeFolder + L"/" + kServiceAccessFileName);
+  ReportUnwritableDataFolder();
   if (Settings.DeviceType >= 3) Settings.DeviceType = 1;
   // A drive maker's dictionary rows, before any main frame selects a line's
   // dictionary.

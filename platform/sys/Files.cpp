@@ -1,11 +1,7 @@
 #include "platform/sys/Files.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
-#include <cerrno>
-#include <cstdio>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -110,32 +106,4 @@ int64_t FileAgeSeconds(const UnicodeString& path) {
   struct stat st {};
   if (stat(WideToUtf8(path).c_str(), &st) != 0) return 0;
   return static_cast<int64_t>(st.st_mtime);
-}
-
-bool WriteOwnerOnlyFile(const UnicodeString& path, const void* data, std::size_t count) {
-  if (count > 0 && data == nullptr) return false;
-  const UnicodeString dir = ExtractFileDir(path);
-  if (!dir.empty() && !DirectoryExists(dir) && !ForceDirectories(dir)) return false;
-  std::string temp = WideToUtf8(path) + ".XXXXXX";
-  // mkstemp creates the file with mode 0600, whatever the umask.
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return false;
-  bool ok = fchmod(fd, S_IRUSR | S_IWUSR) == 0;
-  const auto* src = static_cast<const uint8_t*>(data);
-  std::size_t left = count;
-  while (ok && left > 0) {
-    const ssize_t n = ::write(fd, src, left);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      ok = false;
-      break;
-    }
-    src += n;
-    left -= static_cast<std::size_t>(n);
-  }
-  if (ok && fsync(fd) != 0) ok = false;
-  if (::close(fd) != 0) ok = false;
-  if (ok && std::rename(temp.c_str(), WideToUtf8(path).c_str()) != 0) ok = false;
-  if (!ok) ::unlink(temp.c_str());
-  return ok;
 }

@@ -7,6 +7,9 @@
 #include <sstream>
 #include <unordered_set>
 
+#include "platform/sys/Files.h"
+#include "platform/sys/WholeFile.h"
+
 namespace {
 std::unordered_set<const TComponent*>& LiveComponents() {
   static std::unordered_set<const TComponent*> live;
@@ -339,12 +342,8 @@ bool TStrings::LoadFromFile(const UnicodeString& path) {
 }
 
 bool TStrings::SaveToFile(const UnicodeString& path) const {
-  std::ofstream f(WideToUtf8(path), std::ios::binary | std::ios::trunc);
-  if (!f) return false;
-  std::string data = WideToUtf8(GetText());
-  f.write(data.data(), static_cast<std::streamsize>(data.size()));
-  f.close();
-  return !f.fail();
+  const std::string data = WideToUtf8(GetText());
+  return WriteWholeFile(path, data.data(), data.size());
 }
 
 // --------------------------------------------------------------- TItemStrings

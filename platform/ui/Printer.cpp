@@ -1,6 +1,5 @@
 #include "platform/ui/Printer.h"
 
-#include <QFile>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -9,6 +8,7 @@
 
 #include <cmath>
 
+#include "platform/sys/WholeFile.h"
 #include "platform/ui/qt/CanvasQt.h"
 
 namespace {
@@ -90,7 +90,8 @@ struct TPrinter::Impl {
   std::unique_ptr<QPrinter> printer;
   std::unique_ptr<QPainter> painter;
   Geometry doc;
-  QString docPdfFile;
+  // A PDF is written beside its file and takes its place only when whole.
+  UnicodeString docPdfFile, docPdfBeside;
 
   std::unique_ptr<TPainterCanvas> canvas;
 
@@ -219,14 +220,15 @@ bool TPrinter::BeginDoc() {
   if (pdf) {
     d.printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
     d.printer->setOutputFormat(QPrinter::PdfFormat);
-    d.printer->setOutputFileName(QString::fromStdWString(pdfPath_));
+    d.docPdfFile = pdfPath_;
+    d.docPdfBeside = FileBesidePath(pdfPath_);
+    d.printer->setOutputFileName(QString::fromStdWString(d.docPdfBeside));
     d.printer->setResolution(pdfDpi_);
     d.printer->setPageSize(QPageSize(QPageSize::A4));
     d.printer->setPageOrientation(qo);
     d.printer->setFullPage(true);
     d.printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     d.doc = PdfGeometry(pdfDpi_, orientation_);
-    d.docPdfFile = QString::fromStdWString(pdfPath_);
   } else {
     int sel = d.Selected();
     if (sel < 0) return false;
@@ -235,6 +237,7 @@ bool TPrinter::BeginDoc() {
     d.printer->setFullPage(false);
     d.doc = PrinterGeometry(*d.printer);
     d.docPdfFile.clear();
+    d.docPdfBeside.clear();
   }
   d.printer->setDocName(QString::fromStdWString(title_));
   d.printer->setCreator(QStringLiteral("FVS Configurator"));
@@ -242,6 +245,7 @@ bool TPrinter::BeginDoc() {
   if (!d.painter->begin(d.printer.get())) {
     d.painter.reset();
     d.printer.reset();
+    if (pdf) FinishFileBeside(d.docPdfBeside, d.docPdfFile, false);
     return false;
   }
   // The canvas origin is the printable corner, as on a printer's page.
@@ -266,9 +270,12 @@ void TPrinter::NewPage() {
 void TPrinter::EndDoc() {
   if (!printing_) return;
   auto& d = *impl_;
-  d.painter->end();
+  const bool written = d.painter->end();
   d.painter.reset();
   d.printer.reset();
+  // A PDF that could not be written whole leaves the file before it, and
+  // the document counts as dropped.
+  if (!d.docPdfFile.empty() && !FinishFileBeside(d.docPdfBeside, d.docPdfFile, written)) aborted_ = true;
   d.canvas->SetPainter(nullptr, d.doc.horzRes, d.doc.vertRes);
   printing_ = false;
 }
@@ -280,7 +287,8 @@ void TPrinter::Abort() {
   if (d.painter->isActive()) d.painter->end();
   d.painter.reset();
   d.printer.reset();
-  if (!d.docPdfFile.isEmpty()) QFile::remove(d.docPdfFile);
+  // The new PDF goes; a file of that name from before stays.
+  if (!d.docPdfFile.empty()) FinishFileBeside(d.docPdfBeside, d.docPdfFile, false);
   d.canvas->SetPainter(nullptr, d.doc.horzRes, d.doc.vertRes);
   printing_ = false;
   aborted_ = true;

@@ -10,6 +10,7 @@
 #include "core/forms/DataFileLoad.h"
 #include "links/Debugx.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/WholeFile.h"
 #include "scope/Diagramx/Diagramx.h"
 #include "scope/Oscx/Oscx.h"
 #include "scope/core/OscCapture.h"
@@ -43,7 +44,7 @@ const IdentityRecord* CurrentIdentity() {
 uint8_t Vc2ModelCode() { return _VC2.CurrentIdentity ? _VC2.CurrentIdentity->FamilyCode : 0; }
 
 bool WriteBytes(const UnicodeString& path, const void* data, std::size_t n) {
-  return WriteFileBlock(path, data, static_cast<int32_t>(n), 0, fmCreate);
+  return WriteWholeFile(path, data, n);
 }
 
 bool SaveDmg(const UnicodeString& path, Diagramx& chart) {

@@ -9,6 +9,7 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/WholeFile.h"
 #include "tests/support/CoreMessageLog.h"
 #include "vc2/files/Vc2DataFiles.h"
 
@@ -35,7 +36,7 @@ class CamTest : public ::testing::Test {
     return v;
   }
   static void Write(const UnicodeString& path, const std::vector<uint8_t>& data) {
-    ASSERT_TRUE(WriteFileBlock(path, data.data(), static_cast<int32_t>(data.size()), 0, fmCreate));
+    ASSERT_TRUE(WriteWholeFile(path, data.data(), data.size()));
   }
   static CamData Counts(std::initializer_list<uint16_t> counts) {
     CamData d{};

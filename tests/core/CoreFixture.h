@@ -13,6 +13,7 @@
 #include "core/Settings.h"
 #include "core/UiHooks.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/WholeFile.h"
 #include "tests/support/CoreMessageLog.h"
 
 class CoreTest : public ::testing::Test {
@@ -35,7 +36,7 @@ class CoreTest : public ::testing::Test {
     return v;
   }
   static void WriteFile(const UnicodeString& path, const std::vector<uint8_t>& data) {
-    ASSERT_TRUE(WriteFileBlock(path, data.data(), static_cast<int32_t>(data.size()), 0, fmCreate));
+    ASSERT_TRUE(WriteWholeFile(path, data.data(), data.size()));
   }
 
   UnicodeString home_;

@@ -237,22 +237,4 @@ TEST_F(SettingsTest, OscilloscopeDefaultsComeFromTheInstalledHooks) {
   EXPECT_EQ(buffer, 40000);
 }
 
-TEST_F(SettingsTest, WriteFileBlockCreatesFoldersAndReportsFailure) {
-  const UnicodeString path = home_ + L"/a/b/c/data.bin";
-  const uint8_t bytes[3] = {1, 2, 3};
-  ASSERT_TRUE(WriteFileBlock(path, bytes, 3, 0, fmCreate));
-  const uint8_t more[2] = {9, 8};
-  ASSERT_TRUE(WriteFileBlock(path, more, 2, 2, fmOpenReadWrite));
-  EXPECT_EQ(ReadFile(path), (std::vector<uint8_t>{1, 2, 9, 8}));
-  // Create truncates.
-  ASSERT_TRUE(WriteFileBlock(path, bytes, 1, 0, fmCreate));
-  EXPECT_EQ(ReadFile(path), (std::vector<uint8_t>{1}));
-
-  // Failures are reported: opening a missing file for writing, a folder
-  // in the way, a parent that is a file.
-  EXPECT_FALSE(WriteFileBlock(home_ + L"/missing.bin", bytes, 3, 0, fmOpenReadWrite));
-  EXPECT_FALSE(WriteFileBlock(home_ + L"/a", bytes, 3, 0, fmCreate));
-  EXPECT_FALSE(WriteFileBlock(path + L"/x.bin", bytes, 3, 0, fmCreate));
-}
-
 }  // namespace

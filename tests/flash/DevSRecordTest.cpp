@@ -25,14 +25,27 @@ class DevSRecordTest : public FlashTest {
   UnicodeString file_ = Path(L"fw.mot");
 };
 
-TEST_F(DevSRecordTest, EndLineAloneGivesOneEmptyRecordAndChangesNothingInAnImage) {
-  ASSERT_EQ(Read("S9030000FC\r\n"), 1);
-  EXPECT_EQ(img().RecordCount, 1u);
-  EXPECT_EQ(img().Records[0].Address, 0u);
-  EXPECT_EQ(img().ImageStart, 0u);
-  EXPECT_EQ(img().ImageSize, 0u);
-  EXPECT_EQ(img().ImageLoaded, 1);
+// A file without a data line (an end line alone, header and end lines, or
+// no byte at all) holds no program: refused with the message a container
+// without records gives, and the image held before stays.
+TEST_F(DevSRecordTest, AFileWithoutDataIsRefusedWithItsMessage) {
+  const std::string data = SData(0x1000, 0x1040, '1');
+  for (const std::string& text : {std::string("S9030000FC\r\n"), std::string("S00600004844521B\r\nS9030000FC\r\n"),
+                                  std::string()}) {
+    SCOPED_TRACE(text);
+    CoreMessages().clear();
+    ASSERT_EQ(Read(data), 1);
+    const std::vector<FlashRecord> before(img().Records, img().Records + img().RecordCount);
+    EXPECT_EQ(Read(text), 0);
+    EXPECT_EQ(img().ImageLoaded, 0);
+    ASSERT_EQ(img().RecordCount, before.size());
+    EXPECT_EQ(0, std::memcmp(img().Records, before.data(), before.size() * sizeof(FlashRecord)));
+    ASSERT_EQ(CoreMessages().size(), 1u);
+    EXPECT_EQ(CoreMessages()[0].Text, L"Corrupted Data or Invalid File !");
+  }
+}
 
+TEST_F(DevSRecordTest, LinesWithoutDataChangeNothingInAnImage) {
   const std::string data = SData(0x1000, 0x1040, '1');
   ASSERT_EQ(Read("S00600004844521B\r\n" + data), 1);
   std::vector<FlashRecord> without(img().Records, img().Records + img().RecordCount);
@@ -40,14 +53,6 @@ TEST_F(DevSRecordTest, EndLineAloneGivesOneEmptyRecordAndChangesNothingInAnImage
   ASSERT_EQ(img().RecordCount, without.size());
   EXPECT_EQ(0, std::memcmp(img().Records, without.data(), without.size() * sizeof(FlashRecord)));
   EXPECT_TRUE(CoreMessages().empty());
-}
-
-TEST_F(DevSRecordTest, OnlyHeaderAndEndLinesLoadOneRecordAtZero) {
-  ASSERT_EQ(Read("S00600004844521B\r\nS9030000FC\r\n"), 1);
-  EXPECT_EQ(img().RecordCount, 1u);
-  EXPECT_EQ(img().Records[0].Address, 0u);
-  EXPECT_EQ(img().ImageSize, 0u);
-  EXPECT_EQ(img().ImageEnd, 0u);
 }
 
 TEST_F(DevSRecordTest, RefusedLinesGiveTheirMessageInTestOrder) {
@@ -174,9 +179,8 @@ TEST_F(DevSRecordTest, RefusedFileLeavesTheImageAsItWasAndClearsTheLoadedFlag) {
   EXPECT_EQ(0, std::memcmp(img().Records, before.data(), 2 * sizeof(FlashRecord)));
 }
 
-TEST_F(DevSRecordTest, MissingOrEmptyFileGivesZeroWithoutMessage) {
+TEST_F(DevSRecordTest, MissingFileGivesZeroWithoutMessage) {
   EXPECT_EQ(DevReadSRecordFile(Path(L"none.mot")), 0);
-  EXPECT_EQ(Read(""), 0);
   EXPECT_TRUE(CoreMessages().empty());
   // Text after the last carriage return is not a line.
   EXPECT_EQ(Read(SLine('3', 0x300, {9}) + "\r\nS4 not read"), 1);

@@ -18,6 +18,7 @@
 #include "flash/DevFlashFile.h"
 #include "flash/FirmwareKeys.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/WholeFile.h"
 #include "tests/support/HexText.h"
 
 namespace flashtest {
@@ -31,7 +32,7 @@ inline void RandomKey(uint8_t (&key)[16]) {
 inline void WriteFirmwareKeyFile(const uint8_t (&container)[16], const uint8_t (&firmware)[16],
                                  unsigned mode = 0600) {
   const std::string text = "# firmware keys\n" + BytesToHex(container, 16) + "\n" + BytesToHex(firmware, 16) + "\n";
-  ASSERT_TRUE(WriteFileBlock(FirmwareKeyFilePath(), text.data(), static_cast<int32_t>(text.size()), 0, fmCreate));
+  ASSERT_TRUE(WriteWholeFile(FirmwareKeyFilePath(), text.data(), text.size()));
   ::chmod(WideToUtf8(FirmwareKeyFilePath()).c_str(), mode);
 }
 

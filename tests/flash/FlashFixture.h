@@ -17,6 +17,7 @@
 #include "core/Utx.h"
 #include "flash/FirmwareKeys.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/WholeFile.h"
 #include "tests/flash/FirmwareTestFiles.h"
 #include "tests/support/CoreMessageLog.h"
 
@@ -51,10 +52,10 @@ class FlashTest : public ::testing::Test {
   UnicodeString Path(const wchar_t* name) const { return home_ + L"/" + name; }
 
   static void WriteText(const UnicodeString& path, const std::string& text) {
-    ASSERT_TRUE(WriteFileBlock(path, text.data(), static_cast<int32_t>(text.size()), 0, fmCreate));
+    ASSERT_TRUE(WriteWholeFile(path, text.data(), text.size()));
   }
   static void WriteBytes(const UnicodeString& path, const std::vector<uint8_t>& b) {
-    ASSERT_TRUE(WriteFileBlock(path, b.data(), static_cast<int32_t>(b.size()), 0, fmCreate));
+    ASSERT_TRUE(WriteWholeFile(path, b.data(), b.size()));
   }
   static std::vector<uint8_t> ReadBytes(const UnicodeString& path) {
     std::vector<uint8_t> v;

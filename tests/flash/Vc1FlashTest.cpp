@@ -63,15 +63,24 @@ TEST_F(Vc1FlashTest, ContiguousDataGiveOneSlotPer128Bytes) {
 }
 
 TEST_F(Vc1FlashTest, DataAtOrAbove0x40000AreSkipped) {
+  // Nothing below the limit: no program, refused with the message of a
+  // container without records.
   EXPECT_EQ(Read(SData(0x40000, 0x40100, '2')), 0);
-  EXPECT_TRUE(CoreMessages().empty());
+  ASSERT_EQ(CoreMessages().size(), 1u);
+  EXPECT_EQ(CoreMessages()[0].Text, L"Corrupted Data or Invalid File !");
   EXPECT_EQ(img().ImageLoaded, 0);
+  CoreMessages().clear();
   ASSERT_EQ(Read(SData(0x3FF00, 0x40100, '2')), 1);
   EXPECT_EQ(img().ImageEnd, 0x3FFFFu);
   EXPECT_EQ(img().RecordCount, 2u);
-  // Data covering one byte: size 0, not loaded, no message.
-  EXPECT_EQ(Read(SLine('1', 0x100, {1}) + "\r\n"), 0);
-  EXPECT_TRUE(CoreMessages().empty());
+  // Data covering one byte (size 0) and an empty file: not loaded, the same message.
+  for (const std::string& text : {SLine('1', 0x100, {1}) + "\r\n", std::string()}) {
+    CoreMessages().clear();
+    EXPECT_EQ(Read(text), 0);
+    ASSERT_EQ(CoreMessages().size(), 1u);
+    EXPECT_EQ(CoreMessages()[0].Text, L"Corrupted Data or Invalid File !");
+  }
+  CoreMessages().clear();
   // Line feeds only: not an S-record file.
   EXPECT_EQ(Read(SLine('1', 0, std::vector<uint8_t>(16, 1)) + "\n" + SLine('1', 16, std::vector<uint8_t>(16, 2)) + "\n"), 0);
   ASSERT_EQ(CoreMessages().size(), 1u);

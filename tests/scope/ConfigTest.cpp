@@ -6,6 +6,7 @@
 
 #include "ScopeFixture.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/WholeFile.h"
 
 using namespace scopetest;
 
@@ -263,7 +264,7 @@ TEST_F(Config, LoadedSettingsAreChecked) {
   uint8_t x = 0;
   for (std::size_t i = 1; i < f.size(); ++i) x ^= f[i];
   f[0] = x;
-  ASSERT_TRUE(WriteFileBlock(GetAppHomeFolder() + L"/set_dat.dat", f.data(), static_cast<int32_t>(f.size()), 0, fmCreate));
+  ASSERT_TRUE(WriteWholeFile(GetAppHomeFolder() + L"/set_dat.dat", f.data(), f.size()));
   std::memset(&Settings, 0, sizeof Settings);
   LoadSettings();
   EXPECT_EQ(Settings.OscLineConfig[1].TriggerType, 0);

@@ -16,6 +16,7 @@
 #include "core/Settings.h"
 #include "core/UiHooks.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/UiTest.h"
 #include "tests/support/DialogNames.h"
@@ -77,7 +78,7 @@ class DataFilesTest : public ::testing::Test {
   // `bytes` written as the file `name` in the folder; its path.
   UnicodeString Write(const UnicodeString& name, const std::vector<uint8_t>& bytes) {
     const UnicodeString p = home + L"/" + name;
-    EXPECT_TRUE(WriteFileBlock(p, bytes.data(), static_cast<int32_t>(bytes.size()), 0, fmCreate));
+    EXPECT_TRUE(WriteWholeFile(p, bytes.data(), bytes.size()));
     return p;
   }
   static std::vector<uint8_t> Read(const UnicodeString& p) {

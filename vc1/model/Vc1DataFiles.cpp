@@ -10,6 +10,7 @@
 #include "core/Settings.h"
 #include "core/forms/DataFileLoad.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/WholeFile.h"
 
 using byteorder::Le16;
 using byteorder::Le32;
@@ -76,13 +77,13 @@ void BuildVc1MotorFile(uint8_t out[kVc1MotorFileBytes], const Vc1MotorRecord& re
 bool WriteVc1DriveFile(const UnicodeString& path, const uint8_t* image) {
   uint8_t buf[kVc1DriveFileBytes];
   BuildVc1DriveFile(buf, image);
-  return WriteFileBlock(path, buf, static_cast<int32_t>(sizeof buf), 0, fmCreate);
+  return WriteWholeFile(path, buf, sizeof buf);
 }
 
 bool WriteVc1MotorFile(const UnicodeString& path, const Vc1MotorRecord& record) {
   uint8_t buf[kVc1MotorFileBytes];
   BuildVc1MotorFile(buf, record);
-  return WriteFileBlock(path, buf, static_cast<int32_t>(sizeof buf), 0, fmCreate);
+  return WriteWholeFile(path, buf, sizeof buf);
 }
 
 // ================================================================== reader

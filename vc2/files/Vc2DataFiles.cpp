@@ -6,6 +6,7 @@
 #include "core/Brand.h"
 #include "core/IdentityRecords.h"
 #include "core/Settings.h"
+#include "platform/sys/WholeFile.h"
 #include "vc2/main/VC2FrmMain.h"
 
 IdentityRecord Vc2IdentityTable[kVc2IdentityCount] = {
@@ -59,12 +60,12 @@ bool WriteVc2DriveFile(const UnicodeString& path, const uint8_t* image) {
   uint8_t* buf = _VC2.DriveFileBuffer;
   static_assert(sizeof(_VC2.DriveFileBuffer) >= kVc2DriveFileBytes);
   BuildVc2DriveFile(buf, image);
-  return WriteFileBlock(path, buf, static_cast<int32_t>(kVc2DriveFileBytes), 0, fmCreate);
+  return WriteWholeFile(path, buf, kVc2DriveFileBytes);
 }
 
 bool WriteVc2MotorFile(const UnicodeString& path, const uint8_t* block) {
   uint8_t* buf = _VC2.MotorFileBuffer;
   static_assert(sizeof(_VC2.MotorFileBuffer) >= kVc2MotorFileBytes);
   BuildVc2MotorFile(buf, block);
-  return WriteFileBlock(path, buf, static_cast<int32_t>(kVc2MotorFileBytes), 0, fmCreate);
+  return WriteWholeFile(path, buf, kVc2MotorFileBytes);
 }

@@ -49,7 +49,7 @@ void Vc2SetModelIdentity(unsigned model);
 const IdentityRecord& Vc2CurrentIdentity();
 
 // ---- writers -----------------------------------------------------------------
-// Build the file in memory and write it with WriteFileBlock (which creates a
+// Build the file in memory and write it whole with WriteWholeFile (which creates a
 // missing folder). False when the file could not be written.
 bool WriteVc2DriveFile(const UnicodeString& path, const uint8_t* image);
 bool WriteVc2MotorFile(const UnicodeString& path, const uint8_t* block);

@@ -14,6 +14,7 @@
 #include "core/DevDict.h"
 #include "core/DevUserDict.h"
 #include "core/Globvar.h"
+#include "core/CountsUnit.h"
 #include "core/Messaggi.h"
 #include "core/ServiceAccess.h"
 #include "core/Settings.h"
@@ -34,6 +35,7 @@
 #include "links/netifx.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Tick.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/ui/Vcl.h"
 #include "vc2/main/IoImagePaint.h"
 #include "core/forms/FrameGlyphs.h"
@@ -396,13 +398,13 @@ void TVC2FrameMain::BuildMonitor() {
   Panel_pos_giri_offset_unit_mis =
       NewPanel(this, Panel_pos_giri_offset_mis, L"Panel_pos_giri_offset_unit_mis", rowW - 4 - 46, 1, 46, 19);
   Panel_pos_giri_offset_unit_mis->BevelOuter = bvNone;
-  Panel_pos_giri_offset_unit_mis->Caption = Vc2CountsUnit();
+  Panel_pos_giri_offset_unit_mis->Caption = CountsUnit();
   Panel_pos_mis_var = NewPanel(this, GroupBox_pos_mis, L"Panel_pos_mis_var", 4, 39, rowW - 4, 21);
   Panel_pos_mis_var->BevelOuter = bvNone;
   value(Panel_pos_mis_var, Panel_pos_mis, L"Panel_pos_mis", 0, rowW - 4 - 46);
   Panel_pos_totale_unit_mis = NewPanel(this, Panel_pos_mis_var, L"Panel_pos_totale_unit_mis", rowW - 4 - 46, 1, 46, 19);
   Panel_pos_totale_unit_mis->BevelOuter = bvNone;
-  Panel_pos_totale_unit_mis->Caption = Vc2CountsUnit();
+  Panel_pos_totale_unit_mis->Caption = CountsUnit();
   LayoutMonitor();
 }
 
@@ -735,7 +737,7 @@ void TVC2FrameMain::SetLanguageTexts(unsigned lang) {
   DrawInOutImages(LinkFlagTest(0, LF0_FW_COMPATIBLE) ? 1 : 0);
   UpdateMonitorUnits(1);
   UpdateMachineAlarmNames(true);
-  Panel_pos_totale_unit_mis->Caption = Vc2CountsUnit();
+  Panel_pos_totale_unit_mis->Caption = CountsUnit();
   ShowTemperatureAddressHint();
   SetRemoteButtonTexts(lang);
   if (_VC2.Stbar) _VC2.Stbar->Redraw();
@@ -934,14 +936,7 @@ void TVC2FrameMain::BitBtn_F5Click(TObject*) {
   bool failed = false;
   for (int c = 0; c < kBusColumns; ++c) {
     const std::string text = Vc2BusDictionaryDump(table, index.keys[c], c);
-    const std::string path = WideToUtf8(home + L"/" + Vc2BusDumpFileName(c));
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    bool ok = f != nullptr;
-    if (f) {
-      ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-      ok = std::fclose(f) == 0 && ok;
-    }
-    failed = failed || !ok;
+    if (!WriteWholeFile(home + L"/" + Vc2BusDumpFileName(c), text.data(), text.size())) failed = true;
   }
   if (failed) Application->MessageBox(Tx(kTxtFileWriteFailed), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
 }

@@ -4,6 +4,8 @@
 #include "platform/ui/qt/CanvasQt.h"
 
 #include <QApplication>
+#include <QBuffer>
+#include <QByteArray>
 #include <QFontMetrics>
 #include <QPainterPath>
 #include <QPolygon>
@@ -19,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/sys/WholeFile.h"
 #include "platform/ui/ImageRects.h"
 #include "platform/ui/ScreenText.h"
 
@@ -1306,7 +1309,11 @@ bool TBitmap::LoadFromFile(const UnicodeString& path) {
 
 bool TBitmap::SaveToPngFile(const UnicodeString& path) const {
   if (impl_->image.isNull()) return false;
-  return impl_->image.save(QStr(path), "PNG");
+  // Encoded in memory, then written whole as every file is.
+  QByteArray png;
+  QBuffer buffer(&png);
+  if (!buffer.open(QIODevice::WriteOnly) || !impl_->image.save(&buffer, "PNG")) return false;
+  return WriteWholeFile(path, png.constData(), static_cast<std::size_t>(png.size()));
 }
 
 void TBitmap::Assign(const TBitmap& other) {

@@ -141,19 +141,20 @@ TEST_F(AfeGridPhasePageTest, TheCompensationRowsFollowTheModeAndTheGroupFitsThem
 
 // Under Profinet the four grid values have keys a drive knows; the
 // compensation phase has none under any bus, so it shows "-----" rather
-// than a key of ours going out.
+// than a key of ours going out. The voltages are signed: a negative Vq of
+// the grid shows its sign.
 TEST_F(AfeGridPhasePageTest, LiveValuesInTenthsAndTheCompensationPhaseInHundredths) {
   SetSource(4);
   Agree(224, 0x0001);
   TAfeFrame_PidRegTheta* p = OpenIt();
   ASSERT_NE(p, nullptr);
-  const int16_t v[] = {-1234, 2305, -17, 500};
+  const int16_t v[] = {-1234, -2305, -17, 500};
   const DictLiveField fields[] = {AfeFields::kVdGridVoltage, AfeFields::kVqGridVoltage, AfeFields::kVqControlVoltage,
                                   AfeFields::kGridFrequency_Live568};
   for (int i = 0; i < 4; ++i) link->SetDrive(kPlaceLive + fields[i].offset, &v[i], 2);
   Run(12);
   EXPECT_EQ(p->Panel_VdGridFlt_dat->Caption, L"-123.4");
-  EXPECT_EQ(p->Panel_VqGridFlt_dat->Caption, L"230.5");
+  EXPECT_EQ(p->Panel_VqGridFlt_dat->Caption, L"-230.5");
   EXPECT_EQ(p->Panel_VqCtrlFlt_dat->Caption, L"-1.7");
   EXPECT_EQ(p->Panel_FreqGridFlt_dat->Caption, L"50.0");
   EXPECT_EQ(p->Panel_PhaseCtrlCompDeg_dat->Caption, L"-----");

@@ -13,6 +13,7 @@
 #include "core/forms/Printer_Data.h"
 #include "core/forms/print_preview.h"
 #include "cam/CamPrint.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PaintCounter.h"
 #include "platform/ui/Printer.h"
@@ -601,7 +602,7 @@ TEST_F(CamEditorFrameTest, ASaveToAPlaceThatCannotBeWrittenSaysSoAndNeverSaysSav
   ASSERT_NE(page, nullptr);
   const UnicodeString plain = GetAppHomeFolder() + L"/plain.bin";
   const uint8_t one = 0x5A;
-  ASSERT_TRUE(WriteFileBlock(plain, &one, 1, 0, fmCreate));
+  ASSERT_TRUE(WriteWholeFile(plain, &one, 1));
   const UnicodeString folder = GetAppHomeFolder() + L"/folder.cam";
   ASSERT_TRUE(ForceDirectories(folder));
   struct Case {

@@ -2,7 +2,8 @@
 // them: the main frame started with -W or -Y turns developer mode on, and
 // an application S-record file chosen in the firmware window is then
 // converted into a .cdx container beside it; started without a switch,
-// the same file stays an image for the microcontroller's boot mode.
+// the same file stays an image for the microcontroller's boot mode. A file
+// without a program says so in the window.
 #include <random>
 
 #include "core/ByteOrder.h"
@@ -103,6 +104,24 @@ TEST_F(DeveloperSwitchTest, WithoutTheSwitchTheFileStaysABootModeImage) {
   ASSERT_TRUE(DevLoadFirmwareFile(mot_, 1));
   EXPECT_FALSE(FileExists(cdx_));
   EXPECT_EQ(DevFlashImage().FlashImageFlags.load() & 0x01, 0x01);
+}
+
+// A firmware file that holds no program (no byte at all, or header and end
+// lines only) is refused in the window with the message a container without
+// records gives; nothing is loaded.
+TEST_F(DeveloperSwitchTest, AFirmwareFileWithoutAProgramSaysSo) {
+  Start(1, 2, L"-W");  // the firmware window's menu item
+  const UnicodeString empty = home_ + L"/empty.mot";
+  for (const std::string& text : {std::string(), std::string("S00600004844521B\r\nS9030000FC\r\n")}) {
+    SCOPED_TRACE(text);
+    SRec::WriteText(empty, text);
+    UiTest::MessageBoxRecorder boxes;
+    LoadInFirmwareWindow(empty);
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_EQ(boxes.Last().Text, L"Dati Corrotti oppure File non valido !");
+    EXPECT_EQ(DevFlashImage().ImageLoaded, 0);
+  }
+  DeleteFileW(empty);
 }
 
 }  // namespace

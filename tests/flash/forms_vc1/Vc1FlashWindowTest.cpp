@@ -115,6 +115,29 @@ TEST_F(Vc1FlashWindow, OnlyMotAndCdxInAnyCaseLoad) {
   EXPECT_TRUE(img().ImageFlags.load() & VC1_IMAGE_CDX);
 }
 
+// A file chosen with the load button that holds no program (no byte, or
+// header and end lines only) says so; nothing is loaded.
+TEST_F(Vc1FlashWindow, AFileWithoutAProgramSaysSo) {
+  OpenWindow();
+  const UnicodeString path = Path(L"empty.mot");
+  UiTest::SetDialogHook([path](TCommonDialog& d) {
+    static_cast<TOpenDialog&>(d).FileName = path;
+    return true;
+  });
+  for (const std::string& text : {std::string(), std::string("S00600004844521B\r\nS9030000FC\r\n")}) {
+    SCOPED_TRACE(text);
+    WriteText(path, text);
+    CoreMessages().clear();
+    UiTest::Click(VC1Form_FlashSH->BitBtn_load);
+    ASSERT_EQ(CoreMessages().size(), 1u);
+    EXPECT_EQ(CoreMessages()[0].Text, L"Corrupted Data or Invalid File !");
+    EXPECT_EQ(img().ImageLoaded, 0);
+    Tick();
+    EXPECT_FALSE(VC1Form_FlashSH->BitBtn_prog->Enabled());
+  }
+  UiTest::SetDialogHook({});
+}
+
 TEST_F(Vc1FlashWindow, TheStartPathDependsOnImageAndLink) {
   RecordConnects();
   WriteBootPrograms();

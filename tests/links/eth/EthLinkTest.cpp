@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "EthFixture.h"
+#include "links/LinkRest.h"
 #include "tests/links/LinkWakes.h"
 #include "tests/links/RestTiming.h"
 #include "tests/links/Vc2TestVariable.h"
@@ -548,6 +549,27 @@ TEST_F(EthRest, ADriveThatFallsSilentWhileTheLinkRestsGoesDownAtTheFifthTimeout)
   ASSERT_TRUE(WaitUntil([&] { return Claims().size() > claims; }));
   EXPECT_LT(MonotonicMs() - silent, 5u * 300u + 1500u);
   ASSERT_TRUE(WaitUntil([] { return LinkUp() && ImageRead(); }));
+}
+
+// A capture keeps the full pace with nothing queued: every datagram asks
+// for the drive's samples, and the link does not rest between them.
+TEST_F(EthRest, ACaptureKeepsTheFullPaceWithNothingQueued) {
+  ConnectAndRead();
+  const std::size_t idle = datagrams_.Count();
+  ASSERT_TRUE(WaitUntil([&] { return datagrams_.Count() >= idle + 3; }));
+  DrvScopeStart();  // the drive's start reply starts the capture
+  ASSERT_TRUE(WaitUntil([] { return _OscxVar.CaptureRunning.load() != 0; }));
+  ASSERT_TRUE(WaitUntil([] { return DrvLink().Queue.Count.load() == 0; }));
+  const std::size_t from = datagrams_.Count();
+  ASSERT_TRUE(WaitUntil([&] { return datagrams_.Count() >= from + 41; }));
+  const double median = Median(datagrams_.Intervals(from));
+  EXPECT_EQ(DrvLink().Queue.Count.load(), 0u);
+  _OscxVar.CaptureRunning.store(0);
+  EXPECT_LT(median, kLinkRestMs / 2.0) << "a rest between the capture's requests";
+  // The capture over, the link rests again.
+  const std::size_t after = datagrams_.Count();
+  ASSERT_TRUE(WaitUntil([&] { return datagrams_.Count() >= after + 21; }));
+  EXPECT_GE(Median(datagrams_.Intervals(after)), 15.0);
 }
 
 // A page's reads, one read list of the test variable whenever none is out

@@ -502,6 +502,9 @@ TEST_F(EthPagesTest, TheDriveKeepsItsAddressWhenTheSendIsRefusedAndTakesAValidOn
     const std::vector<uint8_t> c = sim.LastClaim();
     return c.size() == 41 && c[8] == 1;
   })) << "no claim with the set-IP flag";
+  // The claim over (the link took its answer), before the next save asks
+  // for one of its own.
+  ASSERT_TRUE(WaitPumping([] { return (EthState().EthFlags.load() & ETH_CLAIM) == 0; }));
   ASSERT_TRUE(WaitPumping([] { return LinkFlagTest(0, LF0_LINK_UP); }));
 
   // A valid address (on loopback) reaches the drive.

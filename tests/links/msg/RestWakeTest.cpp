@@ -64,26 +64,31 @@ TEST(LinkRestWake, ArmsWithNoWakeBetweenKeepTheNextWake) {
 // The frame's reads come on the same 20 ms pace as the rests, often just
 // before a rest's end: such a wake sets nothing (no write for the queuing
 // thread, no extra wake nor read for the link), the rest ends on time by
-// itself and the event stays clear, so the next rest is a whole one. Only
-// wakes that came before the rest's own end count (on a loaded machine the
-// waking thread may be late); most of those must have cost nothing.
+// itself and the event stays clear, so the next rest is a whole one. The
+// wake waits for the rest to begin and comes half a millisecond before the
+// end the rest published; only wakes that came before that end count (on
+// a loaded machine the waking thread may be late).
 TEST(LinkRestWake, AWakeInTheLastMillisecondOfARestLeavesItToEndByItself) {
   ASSERT_GE(ThreadWrites(), 0) << "no write count for the thread";
   int late = 0, written = 0;
   for (int i = 0; i < 20; ++i) {
     LinkRestArm(LinkRestQueue::Drv);
-    // When the rest ends by itself: it counts whole milliseconds from the
-    // last start, the wait runs from its own beginning.
-    std::atomic<double> planned{0}, ended{0};
+    std::atomic<double> ended{0};
     std::thread link([&] {
-      const uint64_t last = MonotonicMs();
-      const double entry = NowMs();
-      planned.store(entry + kLinkRestMs - (static_cast<double>(static_cast<uint64_t>(entry)) - last));
-      LinkRest(LinkRestQueue::Drv, nullptr, last);
+      LinkRest(LinkRestQueue::Drv, nullptr, MonotonicMs());
       ended.store(NowMs());
     });
-    while (planned.load() == 0) std::this_thread::yield();
-    while (NowMs() < planned.load() - 0.5) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    // The rest begun: its own end, in the test's milliseconds.
+    double planned = 0;
+    while (planned == 0 && ended.load() == 0) {
+      planned = static_cast<double>(LinkRestEndUs(LinkRestQueue::Drv)) / 1000.0;
+      if (planned == 0) std::this_thread::yield();
+    }
+    if (planned == 0) {  // the link was late enough to find its rest over
+      link.join();
+      continue;
+    }
+    while (NowMs() < planned - 0.5) std::this_thread::sleep_for(std::chrono::microseconds(100));
     const long w0 = ThreadWrites();
     const double wokeAt = NowMs();
     LinkRestWake(LinkRestQueue::Drv);
@@ -92,15 +97,15 @@ TEST(LinkRestWake, AWakeInTheLastMillisecondOfARestLeavesItToEndByItself) {
     // A wake it did not take never keeps the rest past its own end (the
     // bound leaves room for a loaded machine's late wake-up; a rest kept
     // for several more is what it catches).
-    EXPECT_LT(ended.load() - planned.load(), 5.0 * kLinkRestMs) << i;
-    if (wokeAt >= planned.load() - 0.1) continue;
+    EXPECT_LT(ended.load() - planned, 5.0 * kLinkRestMs) << i;
+    if (wokeAt >= planned - 0.1) continue;
     ++late;
     if (w1 != w0) ++written;
     LinkRestArm(LinkRestQueue::Drv);
     EXPECT_GE(RestMs(), kLinkRestMs / 2.0) << i;
   }
   RecordProperty("late", late);
-  EXPECT_LE(written * 2, late) << written << " of " << late << " wakes in a rest's last millisecond wrote";
+  EXPECT_EQ(written, 0) << written << " of " << late << " wakes in a rest's last millisecond wrote";
 }
 
 }  // namespace

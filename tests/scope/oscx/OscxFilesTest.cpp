@@ -7,6 +7,7 @@
 
 #include "core/UiHooks.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/UiTest.h"
 #include "scope/Diagramx/Diagramx.h"
@@ -196,7 +197,7 @@ TEST_F(OscxFiles, DamagedConfigurationFilesAreRefused) {
   for (const auto* f : {&shortFile, &longFile, &changed}) {
     g_boxes.clear();
     const UnicodeString p = dir_ + L"/bad.scf";
-    ASSERT_TRUE(WriteFileBlock(p, f->data(), static_cast<int32_t>(f->size()), 0, fmCreate));
+    ASSERT_TRUE(WriteWholeFile(p, f->data(), f->size()));
     OscxLoadConfigFile(p);
     ASSERT_EQ(g_boxes.size(), 1u);
     EXPECT_EQ(g_boxes[0].Text, L"File Dati Errato!!");
@@ -213,7 +214,7 @@ TEST_F(OscxFiles, AnotherModelAsksAndAnUnknownOneIsRefused) {
   auto write = [&](uint8_t code) {
     const auto f = BuildScfFile(filed, _OscxVar.LiveFft, code);
     const UnicodeString p = dir_ + L"/m.scf";
-    EXPECT_TRUE(WriteFileBlock(p, f.data(), static_cast<int32_t>(f.size()), 0, fmCreate));
+    EXPECT_TRUE(WriteWholeFile(p, f.data(), f.size()));
     return p;
   };
   g_answers = {kIdCancel};
@@ -240,7 +241,7 @@ TEST_F(OscxFiles, AnotherModelAsksAndAnUnknownOneIsRefused) {
 TEST_F(OscxFiles, LoadedConfigurationStopsARunningCapture) {
   const auto f = BuildScfFile(_OscxVar.LiveConfig, _OscxVar.LiveFft, 4);
   const UnicodeString p = dir_ + L"/run.scf";
-  ASSERT_TRUE(WriteFileBlock(p, f.data(), static_cast<int32_t>(f.size()), 0, fmCreate));
+  ASSERT_TRUE(WriteWholeFile(p, f.data(), f.size()));
   Settings.DeviceType = 0;  // VC1: the stop clears the running flag itself
   _OscxVar.CaptureRunning.store(1);
   OscxLoadConfigFile(p);

@@ -9,6 +9,7 @@
 
 #include "core/UiHooks.h"
 #include "platform/sys/Files.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Printer.h"
 #include "platform/ui/UiTest.h"
@@ -57,7 +58,7 @@ class Viewer : public ScopeTest {
   }
   UnicodeString Put(const char* name, const std::vector<uint8_t>& bytes) {
     const UnicodeString p = dir_ + L"/" + Utf8ToWide(name);
-    EXPECT_TRUE(WriteFileBlock(p, bytes.data(), static_cast<int32_t>(bytes.size()), 0, fmCreate));
+    EXPECT_TRUE(WriteWholeFile(p, bytes.data(), bytes.size()));
     return p;
   }
   std::vector<uint8_t> V3(const std::vector<OscSample>& s, int languages = 4, uint8_t unitBits = 0) {

@@ -22,7 +22,7 @@ std::vector<std::pair<uint8_t, uint8_t>> TSimVc1PosSensorCalib::Commands() const
 void TSimVc1PosSensorCalib::Advance() {
   if (!running_) return;
   const uint64_t steps = (MonotonicMs() - startMs_) / std::max<uint32_t>(s_.stepMs, 1);
-  uint8_t phase = static_cast<uint8_t>(std::min<uint64_t>(steps, 6));
+  uint8_t phase = static_cast<uint8_t>(std::min<uint64_t>({steps, 6, static_cast<uint64_t>(reported_ + 1)}));
   uint8_t state = 3;
   if (s_.faultPhase >= 0 && phase >= s_.faultPhase) {
     phase = static_cast<uint8_t>(s_.faultPhase);
@@ -53,6 +53,7 @@ void TSimVc1PosSensorCalib::OnSetProc(uint8_t procedure, uint8_t value) {
     return;
   }
   running_ = procedure == 5 ? 2 : 1;
+  reported_ = -1;
   startMs_ = MonotonicMs();
 }
 
@@ -60,6 +61,7 @@ bool TSimVc1PosSensorCalib::Block(std::vector<uint8_t>& out) {
   std::lock_guard<std::mutex> lk(m_);
   if (silent_) return false;
   Advance();
+  reported_ = std::max<int>(reported_, block_[0]);
   out.insert(out.end(), block_, block_ + 5);
   return true;
 }

@@ -2,7 +2,10 @@
 // 0 or 5 with 1 starts it (5: poles only), (0, 0) stops it; result block 2
 // reports it as [phase][pole pairs][rotor angle u16, high byte first]
 // [procedure state]. The drive works on its own clock, one phase every
-// stepMs: phases 0 and 1 turn the rotor (no pole count yet), 2 to 5 count
+// stepMs, and reports each phase at least once before the next (a real
+// drive's phases last far longer than the tool's reads, which a loaded
+// machine may delay past a few of the simulated ones): phases 0 and 1 turn
+// the rotor (no pole count yet), 2 to 5 count
 // the pole pairs, 6 gives the sensor offset as the angle; the state is 3
 // while the procedure runs and 0 once it finished or was stopped; the drive
 // keeps reporting the block it ended with. While it runs the drive reports
@@ -47,6 +50,7 @@ class TSimVc1PosSensorCalib {
   uint8_t block_[5] = {};
   bool silent_ = false;
   uint8_t running_ = 0;
+  int reported_ = -1;  // the last phase a block reply carried since the start
   uint64_t startMs_ = 0;
   std::vector<std::pair<uint8_t, uint8_t>> commands_;
 };

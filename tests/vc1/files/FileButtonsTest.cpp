@@ -12,6 +12,7 @@
 #include "vc1/files/Vc1SendData.h"
 #include "tests/vc1/files/Vc1FileFixture.h"
 #include "vc1/model/Vc1DataFiles.h"
+#include "platform/sys/WholeFile.h"
 
 using namespace vc1frame;
 
@@ -92,7 +93,7 @@ TEST_F(Vc1FileButtons, OpenDriveDataLoadsImage1AndOpensTheEditorEntry) {
   ASSERT_EQ(bytes.size(), kVc1DriveFileBytes);
   bytes[1028] ^= 0x01;
   const UnicodeString bad = folder + L"/bad.ivt";
-  ASSERT_TRUE(WriteFileBlock(bad, bytes.data(), static_cast<int32_t>(bytes.size()), 0, fmCreate));
+  ASSERT_TRUE(WriteWholeFile(bad, bytes.data(), bytes.size()));
   {
     std::lock_guard<std::mutex> g(_VC1.ImageLock);
     _VC1.DriveImage[1][1000] = 0x11;

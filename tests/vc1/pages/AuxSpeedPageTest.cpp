@@ -43,6 +43,18 @@ TEST_F(AuxSpeedPage, TheTypeBringsItsTabToFrontAndOnlyANewTypeIsSent) {
   EXPECT_TRUE(Writes().empty());
 }
 
+// The page opens on the tab of the stored type, whichever it is; a type
+// the combo has no item for opens the first.
+TEST_F(AuxSpeedPage, ThePageOpensOnTheTabOfEveryStoredType) {
+  for (uint16_t type : {0, 1, 2, 3}) {
+    SCOPED_TRACE(type);
+    SetLive(kOffType, type);
+    Create();
+    EXPECT_EQ(Page()->PageControl_rif_aux_vel->GetTabIndex(), type < 3 ? type : 0);
+    unit.PageDestroy(0);
+  }
+}
+
 TEST_F(AuxSpeedPage, TheEnableWritesOnlyItsBit) {
   Create();
   Editable(unit);

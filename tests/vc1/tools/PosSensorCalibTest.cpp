@@ -168,7 +168,7 @@ TEST_F(Vc1PosSensor, TheMenuItemRunsTheCalibrationAndWritesPolesAndOffsetIntoThe
   // One start, no stop after a finished run, no further block requests.
   EXPECT_EQ(Commands(), (std::vector<std::pair<uint8_t, uint8_t>>{{0, 1}}));
   EXPECT_EQ(VC1Form_tar_pos_sensor, nullptr);
-  PumpUntil([] { return _VC1.Link.QueueCount.load() == 0; }, 2000);
+  ASSERT_TRUE(PumpUntil([] { return _VC1.Link.QueueCount.load() == 0; }, 10000));
   UiTest::ProcessMessagesFor(100);
   const std::size_t blocks = Block2Requests();
   UiTest::ProcessMessagesFor(200);

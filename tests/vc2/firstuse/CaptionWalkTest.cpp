@@ -47,35 +47,44 @@ class CaptionWalkTest : public ProgramWalkTest {
   }
 };
 
-TEST_F(CaptionWalkTest, EveryVc2PageNamesItsValuesUnderEveryControlSourceAndLanguage) {
+// A case per control source of the VC2 drive and per control type of the
+// VC1 drive, so that each stays short on a loaded machine.
+class Vc2CaptionsUnderEachSource : public CaptionWalkTest, public ::testing::WithParamInterface<uint16_t> {};
+
+TEST_P(Vc2CaptionsUnderEachSource, EveryVc2PageNamesItsValuesInEveryLanguage) {
   UiTest::MessageBoxRecorder boxes;
   std::vector<walk::Unnamed> unnamed;
-  for (uint16_t source = 0; source <= 6; ++source) {
-    ASSERT_TRUE(ConnectUnder(source, 0)) << source;
-    for (unsigned lang = 0; lang < 4; ++lang) {
-      Language(lang);
-      const std::wstring where = L"source " + std::to_wstring(source) + L" lang " + std::to_wstring(lang);
-      CheckButtons(Frame(), where, unnamed);
-      WalkPages(Tree(), Frame()->ScrollBox_Menu, where, unnamed);
-    }
+  const uint16_t source = GetParam();
+  ASSERT_TRUE(ConnectUnder(source, 0)) << source;
+  for (unsigned lang = 0; lang < 4; ++lang) {
+    Language(lang);
+    const std::wstring where = L"source " + std::to_wstring(source) + L" lang " + std::to_wstring(lang);
+    CheckButtons(Frame(), where, unnamed);
+    WalkPages(Tree(), Frame()->ScrollBox_Menu, where, unnamed);
   }
   EXPECT_TRUE(unnamed.empty()) << walk::Describe(unnamed);
 }
 
-TEST_F(CaptionWalkTest, EveryVc1PageAndToolButtonIsNamedUnderEveryControlTypeAndLanguage) {
+INSTANTIATE_TEST_SUITE_P(Sources, Vc2CaptionsUnderEachSource, ::testing::Range<uint16_t>(0, 7));
+
+class Vc1CaptionsUnderEachControlType : public CaptionWalkTest, public ::testing::WithParamInterface<uint16_t> {};
+
+TEST_P(Vc1CaptionsUnderEachControlType, EveryVc1PageAndToolButtonIsNamedInEveryLanguage) {
   UiTest::MessageBoxRecorder boxes;
   std::vector<walk::Unnamed> unnamed;
-  for (uint16_t type : {0, 1, 2}) {
-    ASSERT_TRUE(ConnectVc1(type)) << type;
-    for (unsigned lang = 0; lang < 4; ++lang) {
-      Language(lang);
-      const std::wstring where = L"type " + std::to_wstring(type) + L" lang " + std::to_wstring(lang);
-      CheckButtons(VC1FrameMain, where, unnamed);
-      WalkPages(VC1FrameMain->TreeView_menu, VC1FrameMain->ScrollBox_Menu, where, unnamed);
-    }
+  const uint16_t type = GetParam();
+  ASSERT_TRUE(ConnectVc1(type)) << type;
+  for (unsigned lang = 0; lang < 4; ++lang) {
+    Language(lang);
+    const std::wstring where = L"type " + std::to_wstring(type) + L" lang " + std::to_wstring(lang);
+    CheckButtons(VC1FrameMain, where, unnamed);
+    WalkPages(VC1FrameMain->TreeView_menu, VC1FrameMain->ScrollBox_Menu, where, unnamed);
   }
   EXPECT_TRUE(unnamed.empty()) << walk::Describe(unnamed);
 }
+
+INSTANTIATE_TEST_SUITE_P(ControlTypes, Vc1CaptionsUnderEachControlType,
+                         ::testing::Values(uint16_t{0}, uint16_t{1}, uint16_t{2}));
 
 TEST_F(CaptionWalkTest, EveryAfePageNamesItsValuesInEveryLanguage) {
   UiTest::MessageBoxRecorder boxes;

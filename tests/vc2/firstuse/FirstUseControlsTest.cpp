@@ -9,6 +9,7 @@
 
 #include "core/forms/MemoUpDwx.h"
 #include "flash/DevFlashState.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/ui/ScreenText.h"
 #include "tests/vc2/firstuse/ProgramWalk.h"
 #include "vc2/commissioning/Vc2formx_azzera_sensor_ck.h"
@@ -192,7 +193,7 @@ TEST_F(FirstUseControlsTest, ARefusedFirmwareFileIsNotShownAfterARestart) {
   UiTest::MessageBoxRecorder boxes;
   const UnicodeString bad = GetAppHomeFolder() + L"/refused.cdx";
   const std::vector<uint8_t> junk(300, 0x5A);
-  ASSERT_TRUE(WriteFileBlock(bad, junk.data(), static_cast<int32_t>(junk.size()), 0, fmCreate));
+  ASSERT_TRUE(WriteWholeFile(bad, junk.data(), junk.size()));
   const UiTest::DialogHook previous = UiTest::SetDialogHook([bad](TCommonDialog& d) {
     auto* open = dynamic_cast<TOpenDialog*>(&d);
     if (!open) return false;

@@ -20,17 +20,19 @@ class FitWalkTest : public ProgramWalkTest {
     if (clipped.empty()) return ::testing::AssertionSuccess();
     return ::testing::AssertionFailure() << clipped.size() << " clipped:\n" << walk::Describe(clipped);
   }
-  // `walkOne(lang, visitor)` in each language, measured; `check` runs after
-  // each language's walk, before nothing clipped is asked.
+  // `walkOne(lang, visitor)` in one language, measured; `check` runs after
+  // the walk, before nothing clipped is asked.
+  template <class WalkFn, class CheckFn>
+  void FitInLanguage(unsigned lang, WalkFn walkOne, CheckFn check) {
+    SCOPED_TRACE(lang);
+    std::vector<walk::Clipped> clipped;
+    walkOne(lang, Fit(clipped));
+    check();
+    EXPECT_TRUE(NoneClipped(clipped));
+  }
   template <class WalkFn, class CheckFn>
   void FitEachLanguage(WalkFn walkOne, CheckFn check) {
-    for (unsigned lang = 0; lang < 4; ++lang) {
-      SCOPED_TRACE(lang);
-      std::vector<walk::Clipped> clipped;
-      walkOne(lang, Fit(clipped));
-      check();
-      EXPECT_TRUE(NoneClipped(clipped));
-    }
+    for (unsigned lang = 0; lang < 4; ++lang) FitInLanguage(lang, walkOne, check);
   }
   // After a line's walk: exactly the windows `windows` and more than three
   // of the line's pages were reached.
@@ -41,77 +43,109 @@ class FitWalkTest : public ProgramWalkTest {
     };
   }
 };
+
+// Each walk is one case per language (or per line, set-up or control
+// source), so that every case stays short on a loaded machine.
+class FitInEachLanguage : public FitWalkTest, public ::testing::WithParamInterface<unsigned> {};
+const char* const kLanguageNames[] = {"Italian", "English", "French", "Chinese"};
+std::string LanguageName(const ::testing::TestParamInfo<unsigned>& info) { return kLanguageNames[info.param]; }
 }  // namespace
 
-TEST_F(FitWalkTest, EveryCaptionFitsItsControlInEveryLanguage) {
+TEST_P(FitInEachLanguage, EveryCaptionFitsItsControl) {
   UiTest::MessageBoxRecorder boxes;
   Start(1, 2, L"-Y");
   ASSERT_NE(Frame(), nullptr);
-  FitEachLanguage([&](unsigned lang, const Visitor& fit) { Walk(lang, fit); },
-                  [&] {
-                    std::wstring names;
-                    for (const auto& w : reached_) names += w + L" ";
-                    EXPECT_EQ(names,
-                              L"about alarms current-loop firmware i2t-monitor main "
-                              L"offline/BitBtn_open_dati_drive_def offline/BitBtn_open_dati_motor_def parameters "
-                              L"password print-preview print-range print-select terminal viewer ");
-                  });
+  FitInLanguage(
+      GetParam(), [&](unsigned lang, const Visitor& fit) { Walk(lang, fit); },
+      [&] {
+        std::wstring names;
+        for (const auto& w : reached_) names += w + L" ";
+        EXPECT_EQ(names,
+                  L"about alarms current-loop firmware i2t-monitor main "
+                  L"offline/BitBtn_open_dati_drive_def offline/BitBtn_open_dati_motor_def parameters "
+                  L"password print-preview print-range print-select terminal viewer ");
+      });
 }
 
-TEST_F(FitWalkTest, EveryWindowThatNeedsTheDriveFitsInEveryLanguage) {
+// The windows that need the drive, one case per drive set-up: its
+// calibration windows in every language (the first set-up's case also the
+// frame's windows); each case reaches its own share of the windows.
+namespace {
+class FitUnderEachSetUp : public FitWalkTest, public ::testing::WithParamInterface<std::size_t> {};
+std::string SetUpName(const ::testing::TestParamInfo<std::size_t>& info) { return kCalibrationSetUps[info.param].Key; }
+}  // namespace
+
+TEST_P(FitUnderEachSetUp, EveryWindowThatNeedsTheDriveFitsInEveryLanguage) {
   UiTest::MessageBoxRecorder boxes;
-  std::set<std::wstring> reached;
-  bool first = true;
-  for (const CalibrationSetUp& c : kCalibrationSetUps) {
-    SCOPED_TRACE(c.Name);
-    ASSERT_TRUE(ConnectUsb(SetUpFor(c)));
-    FitEachLanguage([&](unsigned lang, const Visitor& fit) { WalkConnected(lang, fit, first); },
-                    [&] { reached.insert(reached_.begin(), reached_.end()); });
-    first = false;
+  const CalibrationSetUp& c = kCalibrationSetUps[GetParam()];
+  ASSERT_TRUE(ConnectUsb(SetUpFor(c)));
+  const bool frameWindows = GetParam() == 0;
+  FitEachLanguage([&](unsigned lang, const Visitor& fit) { WalkConnected(lang, fit, frameWindows); },
+                  [&] { EXPECT_EQ(Missing(Names(c.Windows), reached_), ""); });
+}
+
+INSTANTIATE_TEST_SUITE_P(SetUps, FitUnderEachSetUp, ::testing::Range<std::size_t>(0, std::size(kCalibrationSetUps)),
+                         SetUpName);
+
+// The EEPROM error windows the drive's status opens.
+TEST_P(FitInEachLanguage, TheEepromWindowsFit) {
+  UiTest::MessageBoxRecorder boxes;
+  FitInLanguage(
+      GetParam(), [&](unsigned lang, const Visitor& fit) { WalkEepromWindows(lang, fit); },
+      [&] {
+        EXPECT_EQ(reached_, (std::set<std::wstring>{L"eeprom:VC2Form_e2p_chks", L"eeprom:VC2Form_e2p_offset_er"}));
+      });
+}
+
+// The set-ups' shares together are every window that needs the drive.
+TEST(FitWalkRule, TheSetUpsTogetherReachEveryWindowThatNeedsTheDrive) {
+  std::set<std::wstring> shares;
+  for (const auto& c : kCalibrationSetUps) {
+    const std::set<std::wstring> share = Names(c.Windows);
+    shares.insert(share.begin(), share.end());
   }
-  FitEachLanguage(
-      [&](unsigned lang, const Visitor& fit) {
-        reached_.clear();
-        WalkEepromWindows(lang, fit);
-      },
-      [&] { reached.insert(reached_.begin(), reached_.end()); });
   std::set<std::wstring> expected = CalibrationWindows();
-  expected.insert({L"eeprom:VC2Form_e2p_chks", L"eeprom:VC2Form_e2p_offset_er", L"oscilloscope", L"tuning",
-                   L"positioning-test", L"parameters", L"about", L"password", L"i2t-monitor", L"alarms",
-                   L"send:VC2Form_send_drive", L"pwm-check", L"print-range", L"print-preview", L"print-select",
-                   L"transfer"});
-  EXPECT_EQ(Missing(expected, reached), "");
+  expected.insert({L"oscilloscope", L"tuning", L"positioning-test", L"parameters", L"about", L"password",
+                   L"i2t-monitor", L"alarms", L"send:VC2Form_send_drive", L"pwm-check", L"print-range",
+                   L"print-preview", L"print-select", L"transfer"});
+  EXPECT_EQ(Missing(expected, shares), "");
 }
 
 // The splash, as the program's start shows it with the settings in each
 // language.
-TEST_F(FitWalkTest, TheSplashFitsInEveryLanguage) {
+TEST_P(FitInEachLanguage, TheSplashFits) {
   UiTest::MessageBoxRecorder boxes;
-  FitEachLanguage([&](unsigned lang, const Visitor& fit) { WalkSplash(lang, fit); },
-                  [&] { EXPECT_EQ(reached_.count(L"splash"), 1u); });
+  FitInLanguage(
+      GetParam(), [&](unsigned lang, const Visitor& fit) { WalkSplash(lang, fit); },
+      [&] { EXPECT_EQ(reached_.count(L"splash"), 1u); });
 }
 
 // The VC1 and AFE lines' main windows, reached through the line switch,
 // with every page of their tree, their about box, password dialog and
 // firmware window.
-TEST_F(FitWalkTest, TheOtherLinesFitInEveryLanguage) {
+namespace {
+class FitOnEachOtherLine : public FitWalkTest, public ::testing::WithParamInterface<uint8_t> {};
+}  // namespace
+
+TEST_P(FitOnEachOtherLine, TheLineFitsInEveryLanguage) {
   UiTest::MessageBoxRecorder boxes;
-  for (uint8_t line : {0, 3}) {
-    SCOPED_TRACE(line);
-    ASSERT_TRUE(SwitchLine(line));
-    FitEachLanguage([&](unsigned lang, const Visitor& fit) { WalkLine(lang, fit); },
-                    ReachedWithPages({L"main", L"about", L"password", L"firmware"}));
-  }
+  ASSERT_TRUE(SwitchLine(GetParam()));
+  FitEachLanguage([&](unsigned lang, const Visitor& fit) { WalkLine(lang, fit); },
+                  ReachedWithPages({L"main", L"about", L"password", L"firmware"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, FitOnEachOtherLine, ::testing::Values(uint8_t{0}, uint8_t{3}),
+                         [](const auto& info) { return info.param == 0 ? "Vc1" : "Afe"; });
 
 // The AFE line connected to the simulated AFE, reached through the line
 // switch: its pages with the drive's values, the alarm window, the
 // firmware window and the transfer window.
-TEST_F(FitWalkTest, TheConnectedAfeLineFitsInEveryLanguage) {
+TEST_P(FitInEachLanguage, TheConnectedAfeLineFits) {
   UiTest::MessageBoxRecorder boxes;
   ASSERT_TRUE(ConnectAfe());
-  FitEachLanguage([&](unsigned lang, const Visitor& fit) { WalkAfeConnected(lang, fit); },
-                  ReachedWithPages({L"main", L"alarms", L"firmware", L"send", L"terminal", L"transfer"}));
+  FitInLanguage(
+      GetParam(), [&](unsigned lang, const Visitor& fit) { WalkAfeConnected(lang, fit); },
+      ReachedWithPages({L"main", L"alarms", L"firmware", L"send", L"terminal", L"transfer"}));
 }
 
 // The VC1 line connected to the simulated VC1 drive over its serial line,
@@ -120,17 +154,29 @@ TEST_F(FitWalkTest, TheConnectedAfeLineFitsInEveryLanguage) {
 // its tuning window, the firmware window with the drive's data, the about
 // box, the password dialog; and the incompatible-firmware dialog of an
 // older drive.
-TEST_F(FitWalkTest, TheConnectedVc1LineFitsInEveryLanguage) {
+namespace {
+class FitUnderEachVc1ControlType : public FitWalkTest, public ::testing::WithParamInterface<uint16_t> {};
+}  // namespace
+
+TEST_P(FitUnderEachVc1ControlType, TheConnectedVc1LineFitsInEveryLanguage) {
   UiTest::MessageBoxRecorder boxes;
-  for (uint16_t controlType : {0, 1}) {
-    SCOPED_TRACE(controlType);
-    ASSERT_TRUE(ConnectVc1(controlType));
-    FitEachLanguage([&](unsigned lang, const Visitor& fit) { WalkVc1Connected(lang, fit); },
-                    ReachedWithPages({L"main", L"main-remote", L"alarms", L"oscilloscope", L"tuning",
-                                      L"positioning-test", L"firmware", L"about", L"password", L"send"}));
-  }
-  FitEachLanguage([&](unsigned lang, const Visitor& fit) { WalkVc1ComOff(lang, fit); },
-                  [&] { EXPECT_EQ(reached_.count(L"incompatible-firmware"), 1u); });
+  ASSERT_TRUE(ConnectVc1(GetParam()));
+  FitEachLanguage([&](unsigned lang, const Visitor& fit) { WalkVc1Connected(lang, fit); },
+                  ReachedWithPages({L"main", L"main-remote", L"alarms", L"oscilloscope", L"tuning", L"positioning-test",
+                                    L"firmware", L"about", L"password", L"send"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(ControlTypes, FitUnderEachVc1ControlType, ::testing::Values(uint16_t{0}, uint16_t{1}),
+                         [](const auto& info) { return info.param == 0 ? "Io" : "Modbus"; });
+
+TEST_P(FitInEachLanguage, TheVc1IncompatibleFirmwareDialogFits) {
+  UiTest::MessageBoxRecorder boxes;
+  FitInLanguage(
+      GetParam(), [&](unsigned lang, const Visitor& fit) { WalkVc1ComOff(lang, fit); },
+      [&] { EXPECT_EQ(reached_.count(L"incompatible-firmware"), 1u); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FitInEachLanguage, ::testing::Range(0u, 4u), LanguageName);
 }
 
 namespace {
@@ -275,30 +321,47 @@ TEST_F(RemoteBandsFit, EveryBandCaptionFitsInEveryLanguage) {
 
 // Under a field bus the pages name bus addresses beside their editors, and
 // each bus has pages of its own: every page of the program connected to a
-// drive under each control source, at the main window's default size,
-// measured in every language, with the main window around it and the
-// windows the pages' buttons open (the telegram map editors of Profinet
-// and EtherNet/IP, the cam editor).
-TEST_F(RemoteBandsFit, EveryPageFitsUnderEveryControlSource) {
+// drive under each control source (a case each), at the main window's
+// default size, measured in every language, with the main window around it
+// and the windows the pages' buttons open (the telegram map editors of
+// Profinet and EtherNet/IP, the cam editor): each source reaches its own.
+namespace {
+struct SourceWalk {
+  uint16_t Source;
+  const char* Name;
+  std::set<std::wstring> Windows;
+};
+const SourceWalk kSourceWalks[] = {
+    {0, "Io", {L"main", L"cam-editor"}},
+    {1, "Modbus", {L"main", L"cam-editor"}},
+    {2, "CanOpen", {L"main"}},
+    {3, "EtherCat", {L"main"}},
+    {4, "Profinet", {L"main", L"map-editor"}},
+    {5, "Profibus", {L"main"}},
+    {6, "EtherNetIp", {L"main", L"cam-editor", L"map-editor"}},
+};
+void PrintTo(const SourceWalk& w, std::ostream* os) { *os << w.Name; }
+class PagesFitUnderEachSource : public FitWalkTest, public ::testing::WithParamInterface<SourceWalk> {};
+}  // namespace
+
+TEST_P(PagesFitUnderEachSource, EveryPageFitsInEveryLanguage) {
   UiTest::MessageBoxRecorder boxes;
-  std::set<std::wstring> windows;
-  for (uint16_t source = 0; source <= 6; ++source) {
-    SCOPED_TRACE(source);
-    ASSERT_TRUE(ConnectUnder(source, 0));
-    for (unsigned lang = 0; lang < 4; ++lang) {
-      SCOPED_TRACE(lang);
-      std::vector<walk::Clipped> clipped;
-      // Placement is checked on the pages and the windows they open.
-      const Visitor visit = StartWalk(lang, [&](TWinControl* root, TForm*, const std::wstring& where) {
-        walk::CheckFit(root, where, clipped, walk::kNoEdge, where != L"main");
-      });
-      WalkPages(visit, true);
-      windows.insert(reached_.begin(), reached_.end());
-      EXPECT_TRUE(NoneClipped(clipped));
-    }
+  ASSERT_TRUE(ConnectUnder(GetParam().Source, 0));
+  for (unsigned lang = 0; lang < 4; ++lang) {
+    SCOPED_TRACE(lang);
+    std::vector<walk::Clipped> clipped;
+    // Placement is checked on the pages and the windows they open.
+    const Visitor visit = StartWalk(lang, [&](TWinControl* root, TForm*, const std::wstring& where) {
+      walk::CheckFit(root, where, clipped, walk::kNoEdge, where != L"main");
+    });
+    WalkPages(visit, true);
+    EXPECT_EQ(reached_, GetParam().Windows);
+    EXPECT_TRUE(NoneClipped(clipped));
   }
-  EXPECT_EQ(windows, (std::set<std::wstring>{L"main", L"map-editor", L"cam-editor"}));
 }
+
+INSTANTIATE_TEST_SUITE_P(Sources, PagesFitUnderEachSource, ::testing::ValuesIn(kSourceWalks),
+                         [](const auto& info) { return std::string(info.param.Name); });
 
 // The placement rules: a control outside its host, two group frames that
 // overlap, a caption that runs into its neighbour or under a control

@@ -52,11 +52,6 @@ std::vector<walk::ShownText> EnglishInFrench(const walk::Screenful& french) {
 
 class LanguageWalkTest : public ProgramWalkTest {
  protected:
-  walk::Screenful Texts(unsigned lang) {
-    walk::Screenful s;
-    Walk(lang, Read(s));
-    return s;
-  }
   // The visitor that reads what each window or page it is shown holds into
   // `screen`, each text's place prefixed with `prefix`.
   static Visitor Read(walk::Screenful& screen, const std::wstring& prefix = L"") {
@@ -94,13 +89,25 @@ class LanguageWalkTest : public ProgramWalkTest {
 
 }  // namespace
 
-TEST_F(LanguageWalkTest, NoItalianTextShowsOnAnotherLanguagesScreen) {
+// The program without a drive: its pages in one case, its windows in
+// another.
+TEST_F(LanguageWalkTest, NoItalianTextShowsOnAnotherLanguagesPages) {
   UiTest::MessageBoxRecorder boxes;
   Start(1, 2, L"-Y");
   ASSERT_NE(Frame(), nullptr);
   walk::Screenful screens[4];
-  for (unsigned lang = 0; lang < 4; ++lang) screens[lang] = Texts(lang);
-  ASSERT_GT(screens[0].size(), 500u) << "the walk reached the pages and windows";
+  for (unsigned lang = 0; lang < 4; ++lang) WalkPages(StartWalk(lang, Read(screens[lang])));
+  ASSERT_GT(screens[0].size(), 500u) << "the walk reached the pages";
+  ExpectNoItalianLeaks(screens);
+  EXPECT_TRUE(NoEnglishInFrench(screens[2]));
+}
+
+TEST_F(LanguageWalkTest, NoItalianTextShowsOnAnotherLanguagesWindows) {
+  UiTest::MessageBoxRecorder boxes;
+  Start(1, 2, L"-Y");
+  ASSERT_NE(Frame(), nullptr);
+  walk::Screenful screens[4];
+  for (unsigned lang = 0; lang < 4; ++lang) WalkProgramWindows(StartWalk(lang, Read(screens[lang])));
   // The terminal and the firmware window were reached.
   auto has = [&](unsigned lang, const std::wstring& text) {
     return std::any_of(screens[lang].begin(), screens[lang].end(),
@@ -119,31 +126,40 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsOnAnotherLanguagesScreen) {
 
 // The windows that need the drive: oscilloscope, the frame's print dialogs,
 // the calibrations their buttons open, with the program connected to the
-// simulated drive.
-TEST_F(LanguageWalkTest, NoItalianTextShowsInTheWindowsThatNeedTheDrive) {
+// simulated drive; one case per drive set-up (the first also walks the
+// frame's windows), each reaching its own share of the windows.
+namespace {
+class LanguageUnderEachSetUp : public LanguageWalkTest, public ::testing::WithParamInterface<std::size_t> {};
+}  // namespace
+
+TEST_P(LanguageUnderEachSetUp, NoItalianTextShowsInTheWindowsThatNeedTheDrive) {
+  UiTest::MessageBoxRecorder boxes;
+  const CalibrationSetUp& c = kCalibrationSetUps[GetParam()];
+  walk::Screenful screens[4];
+  ASSERT_TRUE(ConnectUsb(SetUpFor(c)));
+  for (unsigned lang = 0; lang < 4; ++lang) {
+    SCOPED_TRACE(lang);
+    WalkConnected(lang, Read(screens[lang]), GetParam() == 0);
+    EXPECT_EQ(Missing(Names(c.Windows), reached_), "");
+  }
+  ExpectNoItalianLeaks(screens);
+  EXPECT_TRUE(NoEnglishInFrench(screens[2]));
+}
+
+INSTANTIATE_TEST_SUITE_P(SetUps, LanguageUnderEachSetUp,
+                         ::testing::Range<std::size_t>(0, std::size(kCalibrationSetUps)),
+                         [](const auto& info) { return std::string(kCalibrationSetUps[info.param].Key); });
+
+// The EEPROM error windows the drive's status opens.
+TEST_F(LanguageWalkTest, NoItalianTextShowsInTheEepromWindows) {
   UiTest::MessageBoxRecorder boxes;
   walk::Screenful screens[4];
-  std::set<std::wstring> reached;
-  bool first = true;
-  for (const CalibrationSetUp& c : kCalibrationSetUps) {
-    SCOPED_TRACE(c.Name);
-    ASSERT_TRUE(ConnectUsb(SetUpFor(c)));
-    for (unsigned lang = 0; lang < 4; ++lang) {
-      // One place shows other texts under another set-up.
-      WalkConnected(lang, Read(screens[lang], std::wstring(c.Name, c.Name + std::strlen(c.Name)) + L"|"), first);
-      reached.insert(reached_.begin(), reached_.end());
-    }
-    first = false;
-  }
   for (unsigned lang = 0; lang < 4; ++lang) {
+    SCOPED_TRACE(lang);
     reached_.clear();
     WalkEepromWindows(lang, Read(screens[lang]));
-    reached.insert(reached_.begin(), reached_.end());
+    EXPECT_EQ(reached_, (std::set<std::wstring>{L"eeprom:VC2Form_e2p_chks", L"eeprom:VC2Form_e2p_offset_er"}));
   }
-  std::set<std::wstring> expected = CalibrationWindows();
-  expected.insert(
-      {L"eeprom:VC2Form_e2p_chks", L"eeprom:VC2Form_e2p_offset_er", L"oscilloscope", L"parameters", L"transfer"});
-  EXPECT_EQ(Missing(expected, reached), "");
   ExpectNoItalianLeaks(screens);
   EXPECT_TRUE(NoEnglishInFrench(screens[2]));
 }
@@ -176,21 +192,25 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsInTheSplashOrTheBands) {
 
 // The VC1 and AFE lines' main windows, reached through the line switch,
 // with every page of their tree, their about box, password dialog and
-// firmware window.
-TEST_F(LanguageWalkTest, NoItalianTextShowsOnTheOtherLinesScreens) {
+// firmware window; a case each.
+namespace {
+class LanguageOnEachOtherLine : public LanguageWalkTest, public ::testing::WithParamInterface<uint8_t> {};
+}  // namespace
+
+TEST_P(LanguageOnEachOtherLine, NoItalianTextShowsOnTheLinesScreens) {
   UiTest::MessageBoxRecorder boxes;
-  for (uint8_t line : {0, 3}) {
-    SCOPED_TRACE(line);
-    ASSERT_TRUE(SwitchLine(line));
-    walk::Screenful screens[4];
-    for (unsigned lang = 0; lang < 4; ++lang) {
-      WalkLine(lang, Read(screens[lang]));
-      EXPECT_EQ(reached_.count(L"firmware"), 1u) << "the firmware window was reached";
-      EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
-    }
-    ExpectNoItalianLeaks(screens);
+  ASSERT_TRUE(SwitchLine(GetParam()));
+  walk::Screenful screens[4];
+  for (unsigned lang = 0; lang < 4; ++lang) {
+    WalkLine(lang, Read(screens[lang]));
+    EXPECT_EQ(reached_.count(L"firmware"), 1u) << "the firmware window was reached";
+    EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
   }
+  ExpectNoItalianLeaks(screens);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, LanguageOnEachOtherLine, ::testing::Values(uint8_t{0}, uint8_t{3}),
+                         [](const auto& info) { return info.param == 0 ? "Vc1" : "Afe"; });
 
 // The AFE line connected to the simulated AFE, reached through the line
 // switch: its pages with the drive's values, the alarm window, the
@@ -208,25 +228,36 @@ TEST_F(LanguageWalkTest, NoItalianTextShowsOnTheConnectedAfeLinesScreens) {
 }
 
 // The VC1 line connected to the simulated VC1 drive over its serial line,
-// reached through the line switch, under I/O and Modbus control: its
-// pages with the drive's values, the alarm window, the oscilloscope with
-// its tuning window and positioning test, the firmware window with the
-// drive's data, the about box, the password dialog; and the
-// incompatible-firmware dialog of an older drive. The French screens keep
-// no English word either.
-TEST_F(LanguageWalkTest, NoItalianTextShowsOnTheConnectedVc1LinesScreens) {
+// reached through the line switch, under I/O and Modbus control (a case
+// each): its pages with the drive's values, the alarm window, the
+// oscilloscope with its tuning window and positioning test, the firmware
+// window with the drive's data, the about box, the password dialog; and
+// the incompatible-firmware dialog of an older drive. The French screens
+// keep no English word either.
+namespace {
+class LanguageUnderEachVc1ControlType : public LanguageWalkTest, public ::testing::WithParamInterface<uint16_t> {};
+}  // namespace
+
+TEST_P(LanguageUnderEachVc1ControlType, NoItalianTextShowsOnTheConnectedVc1LinesScreens) {
   UiTest::MessageBoxRecorder boxes;
   walk::Screenful screens[4];
-  for (uint16_t controlType : {0, 1}) {
-    SCOPED_TRACE(controlType);
-    ASSERT_TRUE(ConnectVc1(controlType));
-    for (unsigned lang = 0; lang < 4; ++lang) {
-      WalkVc1Connected(lang, Read(screens[lang], std::to_wstring(controlType) + L"|"));
-      EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"main-remote", L"alarms", L"oscilloscope", L"tuning",
-                                                  L"positioning-test", L"firmware", L"about", L"password", L"send"}));
-      EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
-    }
+  ASSERT_TRUE(ConnectVc1(GetParam()));
+  for (unsigned lang = 0; lang < 4; ++lang) {
+    WalkVc1Connected(lang, Read(screens[lang], std::to_wstring(GetParam()) + L"|"));
+    EXPECT_EQ(reached_, (std::set<std::wstring>{L"main", L"main-remote", L"alarms", L"oscilloscope", L"tuning",
+                                                L"positioning-test", L"firmware", L"about", L"password", L"send"}));
+    EXPECT_GT(linePages_, 3u) << "the line's pages were reached";
   }
+  ExpectNoItalianLeaks(screens, Leaks);
+  EXPECT_TRUE(NoEnglishInFrench(screens[2]));
+}
+
+INSTANTIATE_TEST_SUITE_P(ControlTypes, LanguageUnderEachVc1ControlType, ::testing::Values(uint16_t{0}, uint16_t{1}),
+                         [](const auto& info) { return info.param == 0 ? "Io" : "Modbus"; });
+
+TEST_F(LanguageWalkTest, NoItalianTextShowsInTheVc1IncompatibleFirmwareDialog) {
+  UiTest::MessageBoxRecorder boxes;
+  walk::Screenful screens[4];
   for (unsigned lang = 0; lang < 4; ++lang) {
     WalkVc1ComOff(lang, Read(screens[lang]));
     EXPECT_EQ(reached_.count(L"incompatible-firmware"), 1u);

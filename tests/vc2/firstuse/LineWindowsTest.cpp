@@ -10,6 +10,7 @@
 #include "flash/DevFlashFile.h"
 #include "flash/DevFlashState.h"
 #include "flash/FirmwareKeys.h"
+#include "platform/sys/WholeFile.h"
 #include "tests/flash/FirmwareTestFiles.h"
 #include "tests/vc2/firstuse/ProgramWalk.h"
 #include "vc1/tools/Vc1terminal.h"
@@ -32,7 +33,7 @@ class LineWindowsTest : public ProgramWalkTest {
     flashtest::WriteFirmwareKeyFile(container, firmware);
     const std::vector<uint8_t> bytes = flashtest::NumberedContainer(n, kAfeDeviceCode, hw, container);
     const UnicodeString path = GetAppHomeFolder() + L"/afe.cdx";
-    EXPECT_TRUE(WriteFileBlock(path, bytes.data(), static_cast<int32_t>(bytes.size()), 0, fmCreate));
+    EXPECT_TRUE(WriteWholeFile(path, bytes.data(), bytes.size()));
     return path;
   }
 };

@@ -66,6 +66,81 @@ inline std::string BandName(const BandCase& c) {
   return std::to_string(c.Source) + "/" + std::to_string(c.ModbusMode) + (c.WaveGen ? " generator" : "");
 }
 
+// Drive set-ups under which the pages show every button that opens a
+// calibration window: the motor's feedback sensor (image 242), the motor
+// type (218), the external position sensor (1510) and its linear flag
+// (bit 5 of byte 1467), as a drive reports them; and the control source
+// (90): under Modbus the windows' captions carry the registers. `Key`
+// names a walk's case; `Windows` (names apart by spaces) are the
+// calibration windows the set-up's walk reaches, the first set-up's also
+// the frame's windows (it alone walks them); together they are every
+// calibration window (CalibrationWindows).
+struct CalibrationSetUp {
+  const char* Name;
+  const char* Key;
+  uint16_t Feedback, MotorType, ExternalSensor;
+  bool Linear;
+  uint16_t ControlSource;
+  const wchar_t* Windows;
+};
+inline constexpr CalibrationSetUp kCalibrationSetUps[] = {
+    {"encoder+halls, brushless, analog sensor, I/O", "EncoderHallsIo", 1, 0, 3, false, 0,
+     L"modal:VC2FormDeadTimeCmp modal:VC2FormMotIpmTar modal:VC2Form_Azzera_Enc modal:VC2Form_Azzera_Sensor_Ck "
+     L"modal:VC2Form_cog_dat modal:VC2Form_tar_cog modal:VC2Form_tar_cog_ck modal:VC2Form_tar_pos_est_linear "
+     L"modal:VC2Form_tar_pos_sensor modal:VC2Form_tar_pos_sensor_ck "
+     L"about alarms i2t-monitor oscilloscope parameters password positioning-test print-preview print-range "
+     L"print-select pwm-check send:VC2Form_send_drive transfer tuning"},
+    {"sin/cos encoder, induction motor, resolver sensor, Modbus", "SinCosInductionModbus", 10, 4, 17, false, 1,
+     L"modal:VC2FormDeadTimeCmp modal:VC2FormMotImTar modal:VC2Form_resolv_ext_set modal:VC2Form_tar_pos_sensor "
+     L"modal:VC2Form_tar_pos_sensor_ck"},
+    {"resolver, linear serial sensor, Modbus", "ResolverLinearModbus", 5, 0, 4, true, 1,
+     L"modal:VC2FormDeadTimeCmp modal:VC2FormMotIpmTar modal:VC2Form_Azzera_Resolv modal:VC2Form_Azzera_Sensor_Ck "
+     L"modal:VC2Form_cog_dat modal:VC2Form_tar_cog modal:VC2Form_tar_cog_ck modal:VC2Form_tar_pos_est_linear "
+     L"modal:VC2Form_tar_pos_sensor modal:VC2Form_tar_pos_sensor_ck"},
+    {"SSI sin/cos, Modbus", "SsiModbus", 11, 0, 0, false, 1,
+     L"modal:VC2FormDeadTimeCmp modal:VC2FormMotIpmTar modal:VC2Form_Azzera_Enc_ABS modal:VC2Form_Azzera_Sensor_Ck "
+     L"modal:VC2Form_cog_dat modal:VC2Form_tar_cog modal:VC2Form_tar_cog_ck modal:VC2Form_tar_pos_sensor "
+     L"modal:VC2Form_tar_pos_sensor_ck modal:VC2Form_tar_sin_cos"},
+    {"BiSS sin/cos, I/O", "BissIo", 8, 0, 0, false, 0,
+     L"modal:VC2FormDeadTimeCmp modal:VC2FormMotIpmTar modal:VC2Form_Azzera_Enc_ABS modal:VC2Form_Azzera_Sensor_Ck "
+     L"modal:VC2Form_cog_dat modal:VC2Form_tar_cog modal:VC2Form_tar_cog_ck modal:VC2Form_tar_pos_sensor "
+     L"modal:VC2Form_tar_pos_sensor_ck modal:VC2Form_tar_sin_cos"},
+    {"encoder+halls, brushless, analog sensor, Modbus", "EncoderHallsModbus", 1, 0, 3, false, 1,
+     L"modal:VC2FormDeadTimeCmp modal:VC2FormMotIpmTar modal:VC2Form_Azzera_Enc modal:VC2Form_Azzera_Sensor_Ck "
+     L"modal:VC2Form_cog_dat modal:VC2Form_tar_cog modal:VC2Form_tar_cog_ck modal:VC2Form_tar_pos_est_linear "
+     L"modal:VC2Form_tar_pos_sensor modal:VC2Form_tar_pos_sensor_ck"},
+};
+// The names of a list apart by spaces.
+inline std::set<std::wstring> Names(const wchar_t* list) {
+  std::set<std::wstring> names;
+  std::wstring name;
+  for (const wchar_t* c = list;; ++c) {
+    if (*c && *c != L' ') {
+      name.push_back(*c);
+      continue;
+    }
+    if (!name.empty()) names.insert(name);
+    name.clear();
+    if (!*c) return names;
+  }
+}
+// Every calibration window those set-ups reach (the position-sensor pair
+// from the frame's button, the rest from page buttons).
+inline std::set<std::wstring> CalibrationWindows() {
+  return {L"modal:VC2FormDeadTimeCmp",       L"modal:VC2FormMotImTar",           L"modal:VC2FormMotIpmTar",
+          L"modal:VC2Form_Azzera_Enc",       L"modal:VC2Form_Azzera_Enc_ABS",    L"modal:VC2Form_Azzera_Resolv",
+          L"modal:VC2Form_Azzera_Sensor_Ck", L"modal:VC2Form_cog_dat",           L"modal:VC2Form_resolv_ext_set",
+          L"modal:VC2Form_tar_cog",          L"modal:VC2Form_tar_cog_ck",        L"modal:VC2Form_tar_pos_est_linear",
+          L"modal:VC2Form_tar_pos_sensor",   L"modal:VC2Form_tar_pos_sensor_ck", L"modal:VC2Form_tar_sin_cos"};
+}
+// The windows of a walk not among `reached`, as one text.
+inline std::string Missing(const std::set<std::wstring>& expected, const std::set<std::wstring>& reached) {
+  std::wstring out;
+  for (const auto& w : expected)
+    if (!reached.count(w)) out += w + L" ";
+  return std::string(WideToUtf8(out));
+}
+
 class ProgramWalkTest : public Vc2FrameTest {
  protected:
   // root: the window or page host; where: its name in the walk.
@@ -180,6 +255,12 @@ class ProgramWalkTest : public Vc2FrameTest {
   void Walk(unsigned lang, const Visitor& visitor) {
     const Visitor visit = StartWalk(lang, visitor);
     WalkPages(visit);
+    WalkProgramWindows(visit);
+  }
+
+  // The walk's windows: the terminal, the firmware window, the parameter
+  // window, the menus' and the tool bar's windows.
+  void WalkProgramWindows(const Visitor& visit) {
     UiTest::Click(Frame()->BitBtn_Terminal);  // the developer tool bar's terminal button
     UiTest::ProcessMessages();
     if (VC2Form_terminal) {
@@ -336,25 +417,6 @@ class ProgramWalkTest : public Vc2FrameTest {
     startLanguage_ = 0;
   }
 
-  // Drive set-ups under which the pages show every button that opens a
-  // calibration window: the motor's feedback sensor (image 242), the motor
-  // type (218), the external position sensor (1510) and its linear flag
-  // (bit 5 of byte 1467), as a drive reports them; and the control source
-  // (90): under Modbus the windows' captions carry the registers.
-  struct CalibrationSetUp {
-    const char* Name;
-    uint16_t Feedback, MotorType, ExternalSensor;
-    bool Linear;
-    uint16_t ControlSource;
-  };
-  static constexpr CalibrationSetUp kCalibrationSetUps[] = {
-      {"encoder+halls, brushless, analog sensor, I/O", 1, 0, 3, false, 0},
-      {"sin/cos encoder, induction motor, resolver sensor, Modbus", 10, 4, 17, false, 1},
-      {"resolver, linear serial sensor, Modbus", 5, 0, 4, true, 1},
-      {"SSI sin/cos, Modbus", 11, 0, 0, false, 1},
-      {"BiSS sin/cos, I/O", 8, 0, 0, false, 0},
-      {"encoder+halls, brushless, analog sensor, Modbus", 1, 0, 3, false, 1},
-  };
   static DriveSetUp SetUpFor(const CalibrationSetUp& c) {
     return [c](TSimVc2Drive& d) {
       d.SetImageU16(242, c.Feedback);
@@ -364,23 +426,6 @@ class ProgramWalkTest : public Vc2FrameTest {
       d.SetImageU8(1467, static_cast<uint8_t>(c.Linear ? mode | 0x20 : mode & ~0x20));
       d.SetImageU16(90, c.ControlSource);
     };
-  }
-
-  // Every calibration window those set-ups reach (the position-sensor pair
-  // from the frame's button, the rest from page buttons).
-  static std::set<std::wstring> CalibrationWindows() {
-    return {L"modal:VC2FormDeadTimeCmp",       L"modal:VC2FormMotImTar",           L"modal:VC2FormMotIpmTar",
-            L"modal:VC2Form_Azzera_Enc",       L"modal:VC2Form_Azzera_Enc_ABS",    L"modal:VC2Form_Azzera_Resolv",
-            L"modal:VC2Form_Azzera_Sensor_Ck", L"modal:VC2Form_cog_dat",           L"modal:VC2Form_resolv_ext_set",
-            L"modal:VC2Form_tar_cog",          L"modal:VC2Form_tar_cog_ck",        L"modal:VC2Form_tar_pos_est_linear",
-            L"modal:VC2Form_tar_pos_sensor",   L"modal:VC2Form_tar_pos_sensor_ck", L"modal:VC2Form_tar_sin_cos"};
-  }
-  // The windows of a walk not among `reached`, as one text.
-  static std::string Missing(const std::set<std::wstring>& expected, const std::set<std::wstring>& reached) {
-    std::wstring out;
-    for (const auto& w : expected)
-      if (!reached.count(w)) out += w + L" ";
-    return std::string(WideToUtf8(out));
   }
 
   // With the drive connected, in one language: the oscilloscope from its
@@ -688,7 +733,7 @@ class ProgramWalkTest : public Vc2FrameTest {
   // read the drive's image. The drive holds the default data of a size in
   // its own byte order, its data version that of its firmware, under the
   // control type `controlType` (0 I/O, 1 Modbus, 2 CANopen) and with the
-  // identity `id`.
+  // identity `id`; it reports a warning.
   // `setUp` may change the drive's image first (in host order).
   using Vc1ImageSetUp = std::function<void(uint8_t* hostImage)>;
   bool ConnectVc1(uint16_t controlType = 0, const simvc1::Vc1Identity& id = {}, const Vc1ImageSetUp& setUp = {}) {
@@ -707,6 +752,10 @@ class ProgramWalkTest : public Vc2FrameTest {
     }
     vc1Sim_ = std::make_unique<simvc1::TSimVc1>();
     vc1Sim_->SetIdentity(id);
+    // A warning the alarm window lists (bit 14, no fault).
+    simvc1::Vc1Status status;
+    status.alarmWord = 1u << 14;
+    vc1Sim_->SetStatus(status);
     vc1Sim_->Drive().WithImage([&](std::vector<uint8_t>& img) {
       Vc1SetDefaultDriveData(img.data(), 1, 0);
       img[vc1off::DataVersionMajor] = id.major;

@@ -67,22 +67,29 @@ std::string Boxes(const UiTest::MessageBoxRecorder& r) {
 
 }  // namespace
 
-TEST_F(QuietConnectTest, NoMessageBoxUnderAnyControlSource) {
-  for (bool ethernet : {false, true})
-    for (uint16_t source = 0; source <= 6; ++source) {
-      SCOPED_TRACE(std::string(ethernet ? "Ethernet" : "USB") + ", control source " + std::to_string(source));
-      // Each connection starts a fresh program run: a warning shown once in
-      // a run would otherwise hide the same warning under the next source.
-      DevResetWarningMaskForTest();
-      UiTest::MessageBoxRecorder boxes;
-      ASSERT_TRUE(Connect(source, ethernet));
-      ASSERT_EQ(_VxCm._DrvAfeCm.ControlSource[0], source) << "the frame took the drive's source";
-      // Several rounds of the frame's reads: the control-source word and
-      // the monitor's list of the source in turn.
-      UiTest::ProcessMessagesFor(1500);
-      EXPECT_EQ(boxes.Count(), 0) << Boxes(boxes);
-    }
+// A case per control source, over USB and over Ethernet.
+namespace {
+class QuietUnderEachSource : public QuietConnectTest, public ::testing::WithParamInterface<uint16_t> {};
+}  // namespace
+
+TEST_P(QuietUnderEachSource, NoMessageBox) {
+  const uint16_t source = GetParam();
+  for (bool ethernet : {false, true}) {
+    SCOPED_TRACE(std::string(ethernet ? "Ethernet" : "USB") + ", control source " + std::to_string(source));
+    // Each connection starts a fresh program run: a warning shown once in
+    // a run would otherwise hide the same warning under the next source.
+    DevResetWarningMaskForTest();
+    UiTest::MessageBoxRecorder boxes;
+    ASSERT_TRUE(Connect(source, ethernet));
+    ASSERT_EQ(_VxCm._DrvAfeCm.ControlSource[0], source) << "the frame took the drive's source";
+    // Several rounds of the frame's reads: the control-source word and
+    // the monitor's list of the source in turn.
+    UiTest::ProcessMessagesFor(1500);
+    EXPECT_EQ(boxes.Count(), 0) << Boxes(boxes);
+  }
 }
+
+INSTANTIATE_TEST_SUITE_P(Sources, QuietUnderEachSource, ::testing::Range<uint16_t>(0, 7));
 
 // The input filter page holds fields the dictionary gives no Profinet or
 // EtherNet/IP key: opened from the tree on a connected drive under those

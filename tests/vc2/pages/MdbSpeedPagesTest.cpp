@@ -338,6 +338,18 @@ TEST_F(AuxSpeedPageTest, ChoosingTheStoredTypeWritesNothingAndAnotherWritesIt) {
   ExpectOneWrite(Writes(), kAuxType, 2u);
 }
 
+// The page opens on the tab of the stored type, whichever it is; a type
+// the combo has no item for opens the first.
+TEST_F(AuxSpeedPageTest, ThePageOpensOnTheTabOfEveryStoredType) {
+  for (uint16_t type : {0, 1, 2, 3}) {
+    SCOPED_TRACE(type);
+    SetImg(0, kAuxType, type);
+    Create();
+    EXPECT_EQ(Page()->PageControl_rif_aux_vel->GetTabIndex(), type < 3 ? type : 0);
+    Vc2frm_mdb_speed_aux::PageDestroy(0);
+  }
+}
+
 TEST_F(AuxSpeedPageTest, ATypeChangedByTheDriveMovesTheComboOnly) {
   SetImg(0, kAuxType, 0);
   Create();

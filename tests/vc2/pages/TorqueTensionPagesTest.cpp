@@ -169,6 +169,27 @@ TEST_F(TorqueTensionPagesTest, TheRadiusRowsNameTheirRoleAndUnit) {
   EXPECT_EQ(p->GroupBox_raggio->Caption(), L"Radius (ADC0)");
 }
 
+// The page loaded again under a bus that has the key (as the frame loads
+// the shown page after reading the drive anew): the measured radius, left
+// out under CANopen (its key is a Modbus one), shows the drive's value and
+// the hint that said why it had none is gone.
+TEST_F(TorqueTensionPagesTest, TheRadiusLosesItsNoKeyHintWhenThePageLoadsUnderABusWithItsKey) {
+  SetControlSource(2);
+  const uint16_t radius = 300;
+  SetDriveLive(724, &radius, 2);
+  PageUnit& unit = Vc2frm_CtrlVelTiro::Unit();
+  TPanel* panel = Open<TVC2Frame_CtrlVelTiro>(unit)->Panel_raggio_mis;
+  Run(unit, 200);
+  EXPECT_EQ(panel->Caption(), L"-----");
+  ASSERT_TRUE(PageShowsNoKey(panel));
+  SetControlSource(1);
+  unit.PageLoad(0);
+  Run(unit, 200);
+  EXPECT_EQ(panel->Caption(), L"300");
+  EXPECT_FALSE(PageShowsNoKey(panel));
+  EXPECT_FALSE(panel->ShowHint());
+}
+
 // ---- every page of the set offline ----------------------------------------------------------
 
 TEST_F(TorqueTensionPagesTest, EveryOfflinePageShowsHyphensInItsLivePanelsAndPollsNothing) {

@@ -129,6 +129,28 @@ TEST_F(PrinterFixture, WithoutPrinterOrPdfBeginDocFailsCleanly) {
   c->TextOut(10, 10, L"nothing to draw on");  // no document: ignored
 }
 
+// A PDF is written beside its file and replaces it only when whole: an
+// aborted document leaves the file printed before as it was, and no other
+// file; a finished one replaces it.
+TEST_F(PrinterFixture, AnAbortedPdfLeavesTheFileBeforeIt) {
+  const auto dir = TempDir() / "pdf-before";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto file = dir / "list.pdf";
+  { std::ofstream(file, std::ios::binary) << "the list printed before"; }
+  p->SetPdfOutput(file.wstring());
+  ASSERT_TRUE(p->BeginDoc());
+  p->Canvas()->TextOut(10, 10, L"x");
+  p->Abort();
+  EXPECT_EQ(ReadAll(file), "the list printed before");
+  ASSERT_TRUE(p->BeginDoc());
+  p->Canvas()->TextOut(10, 10, L"y");
+  p->EndDoc();
+  EXPECT_FALSE(p->Aborted());
+  EXPECT_EQ(CountPdfPages(ReadAll(file)), 1);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+}
+
 TEST_F(PrinterFixture, AbortDropsTheDocument) {
   auto file = TempDir() / "aborted.pdf";
   p->SetPdfOutput(file.wstring());

@@ -9,6 +9,7 @@
 
 #include "core/ByteOrder.h"
 #include "dict/Vc2Fields.h"
+#include "platform/sys/WholeFile.h"
 #include "vc2/files/Vc2DataFiles.h"
 
 namespace {
@@ -109,7 +110,7 @@ TEST_F(Vc2FileCommandsTest, DroppedDriveFileOpensTheEditorOnImage1) {
 
   // A file that fails to load opens no editor.
   const UnicodeString bad = home_ + L"/bad.ivt";
-  ASSERT_TRUE(WriteFileBlock(bad, img.data(), 100, 0, fmCreate));
+  ASSERT_TRUE(WriteWholeFile(bad, img.data(), 100));
   UiTest::MessageBoxRecorder boxes;
   Frame()->DropFiles(nullptr, {bad});
   EXPECT_EQ(seen.calls, 1);

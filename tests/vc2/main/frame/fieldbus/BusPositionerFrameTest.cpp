@@ -4,7 +4,8 @@
 // drive writes no MDI type on opening, the Ass/Rel button writes it once,
 // and a table row typed into the grid lands in the drive; "Ethernet-IP >
 // Posizionatore" under EtherNet/IP puts the selected entry into the drive's
-// 7330 and a table row into the drive's table.
+// 7330 and a table row into the drive's table; the Profinet and Profibus
+// positioners show the drive's position of PNU 88.
 #include <cstring>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "core/Globvar.h"
 #include "links/LinkMessage.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Position.h"
+#include "vc2/fieldbus/profi/Vc2frm_PrfBus_Pos.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_Pos.h"
 
 namespace {
@@ -132,6 +134,24 @@ TEST_F(BusPositionerFrameTest, ProfinetShowsTheActiveBlockOfPnu803AndThePosition
     }
   EXPECT_TRUE(pnu88);
   EXPECT_TRUE(pnu803);
+  for (const auto& t : boxes.Texts()) ADD_FAILURE() << std::wstring(t);
+}
+
+// Under Profibus too the positioner shows the PROFIdrive position of
+// PNU 88, not the Modbus one: the drive holds a different value at each.
+TEST_F(BusPositionerFrameTest, ProfibusShowsThePositionOfPnu88) {
+  UiTest::MessageBoxRecorder boxes;
+  ASSERT_TRUE(StartFieldbus(5));
+  ASSERT_TRUE(OpenPage({L"Profidrive", L"Posizionatore"}));
+  TVC2Frame_PrfBus_Pos* page = VC2Frame_PrfBus_Pos(0);
+  ASSERT_NE(page, nullptr);
+  const int32_t position = -654321;
+  std::vector<uint8_t> pos(4);
+  std::memcpy(pos.data(), &position, 4);
+  ASSERT_TRUE(sim_.WriteLive(Vc2Fields::kPrfMeasuredPosition.offset, pos));
+  ASSERT_TRUE(sim_.WriteLive(Vc2Fields::kPosActualValue.offset, {0x39, 0x30, 0, 0}));  // 12345, the Modbus one
+  EXPECT_TRUE(PumpUntil([&] { return page->Panel_pos_mis_dat->Caption() == L"-654321"; }, 5000))
+      << page->Panel_pos_mis_dat->Caption();
   for (const auto& t : boxes.Texts()) ADD_FAILURE() << std::wstring(t);
 }
 

@@ -44,15 +44,18 @@ TEST_F(EcatFrameTest, TheStatePageShowsTheAlStatusTheDriveHoldsAndRedrawsAfterAL
   sim_.SetSilent(CMD_READ_LIST, true);
   ASSERT_TRUE(PumpUntil([] { return !LinkFlagTest(1, LF1_NORMAL_COM); }, 10000));
   EXPECT_TRUE(PumpUntil([&] { return page->Panel_AlStatus_dat->Caption() == L"-----"; }, 3000));
-  EXPECT_FALSE(page->DiagramActive);
+  EXPECT_TRUE(PumpUntil([&] { return !page->DiagramActive; }, 3000));
   sim_.SetSilent(CMD_POLL, false);
   sim_.SetSilent(CMD_READ_LIST, false);
   ASSERT_TRUE(PumpUntil([] { return LinkFlagTest(1, LF1_NORMAL_COM); }, 10000));
   TVC2Frame_Ecat_bus* now = VC2Frame_Ecat_bus(0);
   ASSERT_NE(now, nullptr);
+  // The state's name may come back before the register's first reply (the
+  // page loads it from the drive's last values): each waits for its own.
   EXPECT_TRUE(PumpUntil([&] { return now->Panel_state_machine_dat->Caption() == L"Operational"; }, 5000));
-  EXPECT_EQ(now->Panel_AlStatus_dat->Caption(), L"08h");
-  EXPECT_TRUE(now->DiagramActive);
+  EXPECT_TRUE(PumpUntil([&] { return now->Panel_AlStatus_dat->Caption() == L"08h"; }, 5000))
+      << now->Panel_AlStatus_dat->Caption();
+  EXPECT_TRUE(PumpUntil([&] { return now->DiagramActive; }, 5000));
 }
 
 TEST_F(EcatFrameTest, TheWatchdogPageShowsTheDriversDividerAndTimeConverted) {

@@ -1,0 +1,376 @@
+// Nothing is lost on a failed write. Each kind of file the program writes
+// (drive and motor data of the three lines, cam, factor, capture and scope
+// configuration, firmware container, settings) is saved the way the
+// program saves it (the entry the frame's button calls, the window's button
+// or menu, a page of the offline window, the main menu), its file dialog
+// answered, onto a full file system and into a read-only folder: each time
+// the program's failed-write message shows, the old file is byte-equal to
+// before and no partial or temporary file is left; a save under a new name
+// leaves no file. The program started on a full or read-only data folder
+// names it once and leaves no empty settings or list file behind. The
+// folders are on a small tmpfs of a private namespace (SmallFileSystem.h).
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "cam/Vc2camx.h"
+#include "core/Globvar.h"
+#include "core/Settings.h"
+#include "core/forms/FormxMain.h"
+#include "flash/DevFlashFile.h"
+#include "flash/FirmwareKeys.h"
+#include "flash/forms/DevFormxFlashRX63T.h"
+#include "platform/sys/Files.h"
+#include "platform/ui/UiTest.h"
+#include "scope/Diagramx/Diagramx.h"
+#include "scope/Oscx/Oscx.h"
+#include "tests/flash/FlashFixture.h"
+#include "tests/support/DialogNames.h"
+#include "tests/support/SmallFileSystem.h"
+#include "tests/support_wiring/MainFormHost.h"
+#include "vc1/main/VC1FrmMain.h"
+#include "vc2/files/Vc2LoadData.h"
+#include "vc2/main/VC2FrmMain.h"
+#include "vc2/pages/Vc2FactorPage.h"
+#include "afe/main/AfeFrmMain.h"
+
+namespace {
+
+const wchar_t* const kWriteFailed = L"Impossibile scrivere il file!";
+
+// The S-record helpers of the flash fixture, reached without its set-up.
+struct SRec : FlashTest {
+  using FlashTest::Hex;
+  using FlashTest::SData;
+  using FlashTest::SLine;
+  using FlashTest::WriteText;
+};
+
+enum class Fault { Full, ReadOnly };
+
+class SaveFailTest;
+
+// One kind of file: the old file's name and a new name (none: the file has
+// a fixed name), the command line it needs, what the folder needs first,
+// the save the program makes, and the message it gives.
+struct Kind {
+  const char* Name;
+  const wchar_t* OldFile;
+  const wchar_t* NewFile;
+  const wchar_t* CommandLine;
+  void (*Prepare)(SaveFailTest&, const UnicodeString& dir);
+  void (*Save)(SaveFailTest&, const UnicodeString& path);
+  bool InHome;  // the file lives in the home folder itself
+  // The window loads the file again on its own (the developer switch
+  // converts each S-record load), so the message may show more than once.
+  bool EachLoad = false;
+};
+void PrintTo(const Kind& k, std::ostream* os) { *os << k.Name; }
+
+class SaveFailTest : public MainFormHostTest {
+ protected:
+  void TearDown() override {
+    UiTest::SetDialogHook({});
+    DeleteMainForm();
+    DeveloperMode = 0;
+    wiring_.reset();
+    GlobvarDone();
+  }
+
+ public:
+  // The program started as a user starts it (Italian), the splash closed.
+  void Start(const UnicodeString& commandLine) {
+    LoadSettings();
+    Settings.UiLanguage = 0;
+    ASSERT_TRUE(SaveSettings());
+    _VxCm.CommandLine = commandLine;
+    UiTest::ModalAnswerer closeSplash([](TForm& f) { f.ModalResult = mrOk; });
+    CreateMainForm();
+    UiTest::ProcessMessages();
+  }
+  std::set<std::string> Names(const UnicodeString& dir) const {
+    std::set<std::string> n;
+    for (const auto& e : std::filesystem::directory_iterator(WideToUtf8(dir))) n.insert(e.path().filename());
+    return n;
+  }
+  static std::vector<uint8_t> Bytes(const UnicodeString& path) {
+    std::vector<uint8_t> b;
+    ReadWholeFile(path, b);
+    return b;
+  }
+
+  std::deque<UnicodeString> names;
+  std::vector<UnicodeString> titles;
+  UiTest::MessageBoxRecorder* boxes = nullptr;
+};
+
+std::string Joined(const std::vector<UnicodeString>& texts) {
+  std::string all;
+  for (const UnicodeString& t : texts) all += "\n  " + WideToUtf8(t);
+  return all;
+}
+
+// ---------------------------------------------------------------- kinds
+
+// An application image for 0xFFF80000 (a firmware header, then data) as
+// fw.mot and fw2.mot, and the key file: the firmware window opened with the
+// developer switch turns each into a container beside it.
+void PrepareFirmware(SaveFailTest&, const UnicodeString& dir) {
+  uint8_t keys[32];
+  for (unsigned i = 0; i < 32; ++i) keys[i] = static_cast<uint8_t>(17 * i + 3);
+  SRec::WriteText(FirmwareKeyFilePath(),
+                  "# firmware keys\n" + SRec::Hex(keys, 16) + "\n" + SRec::Hex(keys + 16, 16) + "\n");
+  ::chmod(WideToUtf8(FirmwareKeyFilePath()).c_str(), 0600);
+  std::vector<uint8_t> h(128, 0);
+  h[FWH_KIND] = 1;
+  byteorder::PutLe32(h.data() + FWH_DEVICE, 787587);
+  byteorder::PutLe16(h.data() + FWH_HW_VERSION, 7);
+  std::string text;
+  for (unsigned i = 0; i < 128; i += 16)
+    text += SRec::SLine('3', kFlashImageBase + i, std::vector<uint8_t>(h.begin() + i, h.begin() + i + 16)) + "\r\n";
+  text += SRec::SData(kFlashImageBase + 128, kFlashImageBase + 0x300) + "S70500000000FA\r\n";
+  SRec::WriteText(dir + L"/fw.mot", text);
+  SRec::WriteText(dir + L"/fw2.mot", text);
+}
+
+// The firmware window from the main menu, its load button answered with the
+// S-record file whose container is `path`.
+void SaveFirmware(SaveFailTest& t, const UnicodeString& path) {
+  t.names.push_back(ChangeFileExt(path, L".mot"));
+  UiTest::ModalAnswerer answer([](TForm& f) {
+    auto* w = dynamic_cast<TDevForm_FlashRX*>(&f);
+    if (!w) return;
+    UiTest::Click(w->BitBtn_load);
+    UiTest::Click(w->BitBtn_exit);
+  });
+  UiTest::ClickMenu(FormMain->Menu_FlashWrite);
+}
+
+// The cam editor as the cam page's button opens it, saved with its button.
+void SaveCam(SaveFailTest& t, const UnicodeString& path) {
+  t.names.push_back(path);
+  int shown = 0;
+  UiTest::ModalAnswerer answer([&](TForm& f) {
+    auto* e = dynamic_cast<TVC2Form_Camx*>(&f);
+    if (!e) return;
+    if (shown++ == 0) UiTest::Click(e->BitBtn_save);
+    e->ModalResult = mrOk;
+  });
+  Vc2OpenCamEditor(0);
+  EXPECT_EQ(shown, 1);
+}
+
+// The oscilloscope window from the entry the frame's button calls (the
+// button itself waits for a drive): `save` runs in it.
+void InOscilloscope(SaveFailTest& t, const UnicodeString& path, void (*save)(TForm_Oscx&)) {
+  t.names.push_back(path);
+  ASSERT_NE(g_Vc2FrameServices.Tools.ShowOscilloscope, nullptr);
+  g_Vc2FrameServices.Tools.ShowOscilloscope();
+  UiTest::ProcessMessages();
+  ASSERT_NE(Form_Oscx, nullptr);
+  save(*Form_Oscx);
+  OscxCloseWindow();
+}
+
+void SaveCapture(SaveFailTest& t, const UnicodeString& path) {
+  InOscilloscope(t, path, [](TForm_Oscx& w) {
+    // A short capture in the chart, as the drive's samples leave it.
+    for (int i = 0; i < 50; ++i) {
+      const double v[4] = {double(i), -double(i), 0.5 * i, 1.0};
+      w.Chart->TimeView->AddSample(v);
+    }
+    UiTest::Click(w.BitBtn_save);
+  });
+}
+
+void SaveScopeConfiguration(SaveFailTest& t, const UnicodeString& path) {
+  InOscilloscope(t, path, [](TForm_Oscx& w) { UiTest::ClickMenu(w.Menu_ConfigSave); });
+}
+
+// The offline drive window from the frame's default-data button: `save`
+// runs in it, then it is closed.
+void InOfflineWindow(SaveFailTest& t, const UnicodeString& path, void (*save)(TVC2OfflineDataForm&)) {
+  t.names.push_back(path);
+  int shown = 0;
+  UiTest::ModalAnswerer answer([&](TForm& f) {
+    auto* w = dynamic_cast<TVC2OfflineDataForm*>(&f);
+    if (!w) return;
+    if (shown++ == 0) save(*w);
+    w->ModalResult = mrOk;
+  });
+  UiTest::Click(VC2FrameMain->BitBtn_open_dati_drive_def);
+  UiTest::ProcessMessages();
+  EXPECT_EQ(shown, 1);
+}
+
+// The factor page of the offline data, from the window's tree.
+void SaveFactors(SaveFailTest& t, const UnicodeString& path) {
+  InOfflineWindow(t, path, [](TVC2OfflineDataForm& w) {
+    TTreeNode* node = nullptr;
+    for (TTreeNode* n = w.TreeView_menu->Items->GetFirstNode(); n && !node; n = n->GetNext())
+      if (n->Text() == L"Fattori") node = n;
+    ASSERT_NE(node, nullptr);
+    UiTest::SelectTreeNode(w.TreeView_menu, node);
+    UiTest::ProcessMessages();
+    TVC2Frame_factor* page = Vc2FactorPageOf(1);
+    ASSERT_NE(page, nullptr);
+    UiTest::Click(page->BitBtn_save);
+  });
+}
+
+void SaveThroughDialog(SaveFailTest& t, const UnicodeString& path, void (*save)()) {
+  t.names.push_back(path);
+  ASSERT_NE(save, nullptr);
+  save();
+}
+
+const Kind kKinds[] = {
+    {"Vc2Drive", L"old.ivt", L"new.ivt", L"", nullptr,
+     [](SaveFailTest& t, const UnicodeString& p) { SaveThroughDialog(t, p, g_Vc2FrameServices.Files.SaveDriveFile); },
+     false},
+    {"Vc2Motor", L"old.mot", L"new.mot", L"", nullptr,
+     [](SaveFailTest& t, const UnicodeString& p) { SaveThroughDialog(t, p, g_Vc2FrameServices.Files.SaveMotorFile); },
+     false},
+    {"Vc1Drive", L"old.ivt", L"new.ivt", L"", nullptr,
+     [](SaveFailTest& t, const UnicodeString& p) { SaveThroughDialog(t, p, g_Vc1FrameServices.Files.SaveDriveFile); },
+     false},
+    {"Vc1Motor", L"old.mot", L"new.mot", L"", nullptr,
+     [](SaveFailTest& t, const UnicodeString& p) { SaveThroughDialog(t, p, g_Vc1FrameServices.Files.SaveMotorFile); },
+     false},
+    {"AfeDrive", L"old.ivt", L"new.ivt", L"", nullptr,
+     [](SaveFailTest& t, const UnicodeString& p) { SaveThroughDialog(t, p, g_AfeFrameServices.SaveDataFile); },
+     false},
+    {"Cam", L"old.cam", L"new.cam", L"", nullptr, &SaveCam, false},
+    {"Factor", L"old.ftl", L"new.ftl", L"", nullptr, &SaveFactors, false},
+    {"Capture", L"old.dmg", L"new.dmg", L"", nullptr, &SaveCapture, false},
+    {"ScopeConfiguration", L"old.scf", L"new.scf", L"", nullptr, &SaveScopeConfiguration, false},
+    {"Firmware", L"fw.cdx", L"fw2.cdx", L"-W", &PrepareFirmware, &SaveFirmware, false, true},
+    {"Settings", L"set_dat.dat", nullptr, L"", nullptr,
+     [](SaveFailTest&, const UnicodeString&) { UiTest::ClickMenu(FormMain->Menu_Italiano); }, true},
+};
+
+class SaveFailTable : public SaveFailTest, public ::testing::WithParamInterface<std::tuple<Kind, Fault>> {};
+
+TEST_P(SaveFailTable, TheMessageShowsAndTheOldFileStaysWhole) {
+  if (!smallfs::RunInside()) return;
+  const Kind& kind = std::get<0>(GetParam());
+  const Fault fault = std::get<1>(GetParam());
+  ASSERT_NO_FATAL_FAILURE(Start(kind.CommandLine));
+  UiTest::MessageBoxRecorder recorder;
+  boxes = &recorder;
+  AnswerDialogsFrom(names, titles);
+  const UnicodeString dir = kind.InHome ? home_ : home_ + L"/data";
+  ASSERT_TRUE(ForceDirectories(dir));
+  if (kind.Prepare) {
+    ASSERT_NO_FATAL_FAILURE(kind.Prepare(*this, dir));
+  }
+  const UnicodeString old = dir + L"/" + kind.OldFile;
+  if (!kind.InHome) {
+    std::vector<uint8_t> mine(300);
+    for (std::size_t i = 0; i < mine.size(); ++i) mine[i] = static_cast<uint8_t>(i * 7);
+    ASSERT_TRUE(WriteWholeFile(old, mine.data(), mine.size()));
+  }
+  const std::vector<uint8_t> before = Bytes(old);
+  ASSERT_FALSE(before.empty());
+
+  std::string filler;
+  if (fault == Fault::Full)
+    filler = smallfs::Fill(smallfs::MountPoint());
+  else
+    ASSERT_NO_FATAL_FAILURE(smallfs::ReadOnly(WideToUtf8(dir)));
+  const std::set<std::string> listed = Names(dir);
+
+  std::vector<UnicodeString> targets{old};
+  if (kind.NewFile) targets.push_back(dir + L"/" + kind.NewFile);
+  for (const UnicodeString& target : targets) {
+    SCOPED_TRACE(WideToUtf8(target));
+    recorder.Clear();
+    kind.Save(*this, target);
+    UiTest::ProcessMessages();
+    const std::vector<UnicodeString> texts = recorder.Texts();
+    const UnicodeString want = kind.InHome ? UnicodeString(kWriteFailed) + L"\n" + target : kWriteFailed;
+    const auto shown = std::count(texts.begin(), texts.end(), want);
+    if (kind.EachLoad)
+      EXPECT_GE(shown, 1) << "messages: " << Joined(texts);
+    else
+      EXPECT_EQ(shown, 1) << "messages: " << Joined(texts);
+    EXPECT_TRUE(names.empty()) << "the file dialog was not asked";
+    names.clear();
+  }
+
+  if (fault == Fault::Full)
+    smallfs::Free(filler);
+  else
+    smallfs::Writable(WideToUtf8(dir));
+  EXPECT_EQ(Bytes(old), before);
+  EXPECT_EQ(Names(dir), listed);
+  boxes = nullptr;
+}
+
+std::string KindName(const ::testing::TestParamInfo<std::tuple<Kind, Fault>>& info) {
+  return std::string(std::get<0>(info.param).Name) + (std::get<1>(info.param) == Fault::Full ? "Full" : "ReadOnly");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryKind, SaveFailTable,
+                         ::testing::Combine(::testing::ValuesIn(kKinds),
+                                            ::testing::Values(Fault::Full, Fault::ReadOnly)),
+                         KindName);
+
+// ---------------------------------------------------------------- start-up
+
+class StartUpTable : public SaveFailTest, public ::testing::WithParamInterface<Fault> {};
+
+TEST_P(StartUpTable, AnUnwritableDataFolderIsNamedOnceAndNothingEmptyIsLeft) {
+  if (!smallfs::RunInside()) return;
+  // The home of a first start: nothing in it yet.
+  for (const auto& e : std::filesystem::directory_iterator(WideToUtf8(home_)))
+    std::filesystem::remove_all(e.path());
+  std::string filler;
+  if (GetParam() == Fault::Full)
+    filler = smallfs::Fill(smallfs::MountPoint());
+  else
+    ASSERT_NO_FATAL_FAILURE(smallfs::ReadOnly(WideToUtf8(home_)));
+  const std::set<std::string> listed = Names(home_);
+
+  UiTest::MessageBoxRecorder recorder;
+  UiTest::ModalAnswerer closeSplash([](TForm& f) { f.ModalResult = mrOk; });
+  CreateMainForm();
+  UiTest::ProcessMessages();
+  ASSERT_NE(FormMain, nullptr);
+  ASSERT_EQ(recorder.Count(), 1);
+  const UnicodeString text = recorder.Last().Text;
+  const UnicodeString head = Settings.UiLanguage == 0 ? L"Impossibile scrivere i dati del programma in:\n"
+                                                      : L"The program's data cannot be written to:\n";
+  EXPECT_EQ(text.substr(0, head.size() + home_.size()), head + home_);
+  // It runs on its defaults.
+  EXPECT_EQ(Settings.DeviceType, 1);
+  EXPECT_EQ(Settings.SerialBaudRate, 57600u);
+  // No file at all: only the data folders (empty) may have been made.
+  for (const std::string& n : Names(home_)) {
+    if (listed.count(n)) continue;
+    EXPECT_TRUE(n == "Inverter" || n == "Motor") << n;
+    EXPECT_TRUE(std::filesystem::is_empty(WideToUtf8(home_) + "/" + n)) << n;
+  }
+  EXPECT_FALSE(FileExists(home_ + L"/set_dat.dat"));
+  EXPECT_FALSE(FileExists(home_ + L"/AfeListStr.dat"));
+
+  if (GetParam() == Fault::Full)
+    smallfs::Free(filler);
+  else
+    smallfs::Writable(WideToUtf8(home_));
+}
+
+INSTANTIATE_TEST_SUITE_P(Start, StartUpTable, ::testing::Values(Fault::Full, Fault::ReadOnly),
+                         [](const ::testing::TestParamInfo<Fault>& info) {
+                           return std::string(info.param == Fault::Full ? "Full" : "ReadOnly");
+                         });
+
+}  // namespace
