@@ -80,14 +80,17 @@ TEST_F(WindowSizeTest, TheLargestPagesScrollInTheirHost) {
     TTreeView* tree = nullptr;
     TScrollBox* host = nullptr;
     Stbarx* bar = nullptr;
+    TControl* outputs = nullptr;  // the last of the monitor column
     if (line == 1) {
-      tree = Tree(), host = Frame()->ScrollBox_Menu, bar = _VC2.Stbar;
-    } else if (auto* shell = dynamic_cast<TMainFrameShell*>(form_->ExistingFrame())) {
-      tree = shell->TreeView_menu, host = shell->ScrollBox_Menu, bar = _VC1.Stbar;
+      tree = Tree(), host = Frame()->ScrollBox_Menu, bar = _VC2.Stbar, outputs = Frame()->GroupBox_Output;
+    } else if (line == 0 && VC1FrameMain) {
+      tree = VC1FrameMain->TreeView_menu, host = VC1FrameMain->ScrollBox_Menu, bar = _VC1.Stbar;
+      outputs = VC1FrameMain->GroupBox_Output;
     } else if (AfeFrameMain) {
       tree = AfeFrameMain->TreeView_menu, host = AfeFrameMain->ScrollBox_Menu, bar = _AFE.Stbar;
+      outputs = AfeFrameMain->GroupBox_Output;
     }
-    ASSERT_TRUE(tree && host && bar && bar->panel);
+    ASSERT_TRUE(tree && host && bar && bar->panel && outputs);
     // The default size of a home folder without settings.
     ASSERT_EQ(form_->Width(), 800);
     ASSERT_EQ(form_->Height(), 560);
@@ -121,6 +124,7 @@ TEST_F(WindowSizeTest, TheLargestPagesScrollInTheirHost) {
       EXPECT_GT(ExpectEachReachable(page, host->ClientWidth(), host->ClientHeight(), n->Text().c_str()), 10);
       EXPECT_TRUE(UiTest::ScrollToShow(tree));
       EXPECT_TRUE(UiTest::ScrollToShow(bar->panel));
+      EXPECT_TRUE(UiTest::ScrollToShow(outputs));  // the monitor column scrolls where it is taller
       EXPECT_EQ(form_->Width(), 800);
       EXPECT_EQ(form_->Height(), 560);
     }
