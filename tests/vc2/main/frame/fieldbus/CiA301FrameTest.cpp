@@ -26,7 +26,20 @@ unsigned StoreWrites(const TSimVc2Drive& sim) {
   return n;
 }
 
-class CiA301FrameTest : public Vc2FieldbusFrameTest {};
+class CiA301FrameTest : public Vc2FieldbusFrameTest {
+ protected:
+  // The communication page opened from its tree under CANopen and left
+  // idle; the drive's log holds what it received over the last 3 s.
+  ::testing::AssertionResult OpenTheIdleCommunicationPageFor3s() {
+    if (!StartFieldbus(2)) return ::testing::AssertionFailure() << "no fieldbus start";
+    if (!OpenPage({L"CanOpen CiA301", L"Dati Comunicazione"}) || !VC2Frame_CanDS301_Dat_Com(0))
+      return ::testing::AssertionFailure() << "the page did not open";
+    UiTest::ProcessMessagesFor(300);
+    sim_.ClearLog();
+    UiTest::ProcessMessagesFor(3000);
+    return ::testing::AssertionSuccess();
+  }
+};
 
 TEST_F(CiA301FrameTest, TheIdentityPageShowsWhatTheDriveHolds) {
   UiTest::MessageBoxRecorder boxes;
@@ -113,18 +126,12 @@ TEST_F(CiA301FrameTest, SaveReachesTheDriveAsOneStoreWriteAndEndsWhenItsFlagFall
 // page stands idle: the page's own timer lets an idle tick wait for the
 // frame's wake-ups, never one before a due step.
 TEST_F(CiA301FrameTest, TheStoreRecordReachesTheDriveEveryStoreStepOfTheIdlePage) {
-  ASSERT_TRUE(StartFieldbus(2));
-  ASSERT_TRUE(OpenPage({L"CanOpen CiA301", L"Dati Comunicazione"}));
-  ASSERT_NE(VC2Frame_CanDS301_Dat_Com(0), nullptr);
-  UiTest::ProcessMessagesFor(300);
-  sim_.ClearLog();
-  UiTest::ProcessMessagesFor(3000);
+  ASSERT_TRUE(OpenTheIdleCommunicationPageFor3s());
   std::vector<double> at;
   for (const SimVc2Message& m : sim_.Received(CMD_REQ_BLOCK))
     if (m.bytes.size() > 2 && m.bytes[2] == 6) at.push_back(static_cast<double>(m.ms));
   ExpectPace(at, 30, 3000);
 }
-
 
 // The page reads its two lists in turn, each more than 50 ms after the last
 // accepted read: on the page's 10 ms tick one every 60 ms, so list A (the
@@ -132,12 +139,7 @@ TEST_F(CiA301FrameTest, TheStoreRecordReachesTheDriveEveryStoreStepOfTheIdlePage
 // node-guarding states) goes by its image offsets, as its keys are not the
 // drive's.
 TEST_F(CiA301FrameTest, TheCommunicationListsReachTheDriveMoreThan50MsApart) {
-  ASSERT_TRUE(StartFieldbus(2));
-  ASSERT_TRUE(OpenPage({L"CanOpen CiA301", L"Dati Comunicazione"}));
-  ASSERT_NE(VC2Frame_CanDS301_Dat_Com(0), nullptr);
-  UiTest::ProcessMessagesFor(300);
-  sim_.ClearLog();
-  UiTest::ProcessMessagesFor(3000);
+  ASSERT_TRUE(OpenTheIdleCommunicationPageFor3s());
   std::vector<double> at;
   for (const SimVc2Message& m : sim_.Received(CMD_READ_LIST)) {
     bool communication = false;
