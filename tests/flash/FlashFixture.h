@@ -87,6 +87,18 @@ class FlashTest : public ::testing::Test {
     return s;
   }
   static uint8_t Pattern(uint32_t a) { return static_cast<uint8_t>(a * 7 + (a >> 8)); }
+  // An application image for the flash base as S-record text: a firmware
+  // header (device 787587, hardware version 7), data up to 0x300, the end.
+  static std::string ApplicationImageText() {
+    std::vector<uint8_t> h(128, 0);
+    h[FWH_KIND] = 1;
+    byteorder::PutLe32(h.data() + FWH_DEVICE, 787587);
+    byteorder::PutLe16(h.data() + FWH_HW_VERSION, 7);
+    std::string text;
+    for (unsigned i = 0; i < 128; i += 16)
+      text += SLine('3', kFlashImageBase + i, std::vector<uint8_t>(h.begin() + i, h.begin() + i + 16)) + "\r\n";
+    return text + SData(kFlashImageBase + 128, kFlashImageBase + 0x300) + "S70500000000FA\r\n";
+  }
 
   static std::vector<std::wstring> MessageTexts() {
     std::vector<std::wstring> v;

@@ -48,9 +48,7 @@ const wchar_t* const kWriteFailed = L"Impossibile scrivere il file!";
 
 // The S-record helpers of the flash fixture, reached without its set-up.
 struct SRec : FlashTest {
-  using FlashTest::Hex;
-  using FlashTest::SData;
-  using FlashTest::SLine;
+  using FlashTest::ApplicationImageText;
   using FlashTest::WriteText;
 };
 
@@ -124,19 +122,11 @@ std::string Joined(const std::vector<UnicodeString>& texts) {
 // fw.mot and fw2.mot, and the key file: the firmware window opened with the
 // developer switch turns each into a container beside it.
 void PrepareFirmware(SaveFailTest&, const UnicodeString& dir) {
-  uint8_t keys[32];
-  for (unsigned i = 0; i < 32; ++i) keys[i] = static_cast<uint8_t>(17 * i + 3);
-  SRec::WriteText(FirmwareKeyFilePath(),
-                  "# firmware keys\n" + SRec::Hex(keys, 16) + "\n" + SRec::Hex(keys + 16, 16) + "\n");
-  ::chmod(WideToUtf8(FirmwareKeyFilePath()).c_str(), 0600);
-  std::vector<uint8_t> h(128, 0);
-  h[FWH_KIND] = 1;
-  byteorder::PutLe32(h.data() + FWH_DEVICE, 787587);
-  byteorder::PutLe16(h.data() + FWH_HW_VERSION, 7);
-  std::string text;
-  for (unsigned i = 0; i < 128; i += 16)
-    text += SRec::SLine('3', kFlashImageBase + i, std::vector<uint8_t>(h.begin() + i, h.begin() + i + 16)) + "\r\n";
-  text += SRec::SData(kFlashImageBase + 128, kFlashImageBase + 0x300) + "S70500000000FA\r\n";
+  uint8_t container[16], firmware[16];
+  flashtest::RandomKey(container);
+  flashtest::RandomKey(firmware);
+  flashtest::WriteFirmwareKeyFile(container, firmware);
+  const std::string text = SRec::ApplicationImageText();
   SRec::WriteText(dir + L"/fw.mot", text);
   SRec::WriteText(dir + L"/fw2.mot", text);
 }

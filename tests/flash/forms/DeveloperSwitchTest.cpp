@@ -4,7 +4,6 @@
 // converted into a .cdx container beside it; started without a switch,
 // the same file stays an image for the microcontroller's boot mode. A file
 // without a program says so in the window.
-#include <random>
 
 #include "core/ByteOrder.h"
 #include "flash/DevFlashFile.h"
@@ -18,9 +17,7 @@ namespace {
 
 // The S-record helpers of the flash fixture, reached without its set-up.
 struct SRec : FlashTest {
-  using FlashTest::Hex;
-  using FlashTest::SData;
-  using FlashTest::SLine;
+  using FlashTest::ApplicationImageText;
   using FlashTest::WriteText;
 };
 
@@ -31,22 +28,11 @@ class DeveloperSwitchTest : public Vc2FrameTest {
     mot_ = home_ + L"/app.mot";
     cdx_ = home_ + L"/app.cdx";
     DeleteFileW(cdx_);
-    std::random_device rd;
-    uint8_t keys[32];
-    for (uint8_t& b : keys) b = static_cast<uint8_t>(rd());
-    SRec::WriteText(FirmwareKeyFilePath(),
-                    "# firmware keys\n" + SRec::Hex(keys, 16) + "\n" + SRec::Hex(keys + 16, 16) + "\n");
-    ::chmod(WideToUtf8(FirmwareKeyFilePath()).c_str(), 0600);
-    // An application image for 0xFFF80000: a firmware header, then data.
-    std::vector<uint8_t> h(128, 0);
-    h[FWH_KIND] = 1;
-    byteorder::PutLe32(h.data() + FWH_DEVICE, 787587);
-    byteorder::PutLe16(h.data() + FWH_HW_VERSION, 7);
-    std::string text;
-    for (unsigned i = 0; i < 128; i += 16)
-      text += SRec::SLine('3', kFlashImageBase + i, std::vector<uint8_t>(h.begin() + i, h.begin() + i + 16)) + "\r\n";
-    text += SRec::SData(kFlashImageBase + 128, kFlashImageBase + 0x300) + "S70500000000FA\r\n";
-    SRec::WriteText(mot_, text);
+    uint8_t container[16], firmware[16];
+    flashtest::RandomKey(container);
+    flashtest::RandomKey(firmware);
+    flashtest::WriteFirmwareKeyFile(container, firmware);
+    SRec::WriteText(mot_, SRec::ApplicationImageText());
   }
   void TearDown() override {
     UiTest::SetDialogHook({});
