@@ -1566,6 +1566,22 @@ void MeasureWithMakersKeys(uint8_t deviceType, const char* transport, double sec
   DevResetUserTables();
 }
 
+// The main form on the VC1 line, its frame told to connect to the simulated
+// drive on `port`; null (said on stderr) when the frame is missing.
+TFormMain* StartVc1Connecting(const wchar_t* port, TVC1FrameMain*& f) {
+  TFormMain* form = StartMainForm(0, L"");
+  f = VC1FrameMain;
+  if (!f) {
+    std::fprintf(stderr, "  VC1: no frame\n");
+    delete form;
+    return nullptr;
+  }
+  for (int i = 0; i < f->ComboBox_porta_com->Items->Count(); ++i)
+    if (f->ComboBox_porta_com->Items->Strings[i]() == port) UiTest::SelectComboItem(f->ComboBox_porta_com, i);
+  UiTest::Click(f->BitBtn_connect);
+  return form;
+}
+
 // The VC1 frame connected over the serial line to the simulated VC1 drive
 // (a pseudo-terminal, replies after the line time at 57600 baud) and idle
 // on the page it shows first: the program's share, and the frames the
@@ -1577,16 +1593,9 @@ void MeasureVc1(double seconds, double floor, double exchange) {
     return;
   }
   sim.SetLineTime(57600);
-  TFormMain* form = StartMainForm(0, L"");
-  TVC1FrameMain* f = VC1FrameMain;
-  if (!f) {
-    std::fprintf(stderr, "  VC1: no frame\n");
-    delete form;
-    return;
-  }
-  for (int i = 0; i < f->ComboBox_porta_com->Items->Count(); ++i)
-    if (f->ComboBox_porta_com->Items->Strings[i]() == L"ttyVC1PB") UiTest::SelectComboItem(f->ComboBox_porta_com, i);
-  UiTest::Click(f->BitBtn_connect);
+  TVC1FrameMain* f = nullptr;
+  TFormMain* form = StartVc1Connecting(L"ttyVC1PB", f);
+  if (!form) return;
   if (!PumpUntil([] { return (_VC1.Link.LinkFlags[1].load() & VC1_LF1_READ_LISTS) != 0; }, 30000)) {
     std::fprintf(stderr, "  VC1: the image was not read\n");
   } else {
@@ -1632,16 +1641,9 @@ void MeasureVc1Words(double seconds, double floor, bool moving) {
   sim.SetLineTime(57600);
   sim.Drive().WithImage([](std::vector<uint8_t>& img) { byteorder::PutBe16(&img[vc1off::ControlType], 1); });
   sim.SetValuesMoveEveryPoll(moving);
-  TFormMain* form = StartMainForm(0, L"");
-  TVC1FrameMain* f = VC1FrameMain;
-  if (!f) {
-    std::fprintf(stderr, "  VC1: no frame\n");
-    delete form;
-    return;
-  }
-  for (int i = 0; i < f->ComboBox_porta_com->Items->Count(); ++i)
-    if (f->ComboBox_porta_com->Items->Strings[i]() == L"ttyVC1PW") UiTest::SelectComboItem(f->ComboBox_porta_com, i);
-  UiTest::Click(f->BitBtn_connect);
+  TVC1FrameMain* f = nullptr;
+  TFormMain* form = StartVc1Connecting(L"ttyVC1PW", f);
+  if (!form) return;
   const std::string what = std::string("VC1 serial, Modbus") + (moving ? ", values moving" : ", still");
   if (!PumpUntil([] { return (_VC1.Link.LinkFlags[1].load() & VC1_LF1_READ_LISTS) != 0; }, 30000)) {
     std::fprintf(stderr, "  VC1: the image was not read\n");
