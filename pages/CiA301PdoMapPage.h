@@ -1,15 +1,15 @@
-// The CiA 301 PDO mapping pages of the VC2 and AFE lines ("RPDO Map" and
-// "TPDO Map" under the CiA 301 node of the CANopen and EtherCAT trees): per
-// PDO a tab with its COB-ID, transmission type, number of mapped objects
-// and the mapping entries with the dictionary's name of each object
-// (entries beyond the number grey; a number above 8 shows "-----" and no
-// row past the eighth is drawn). The maps are not edited here; the
-// transmit page edits each TPDO's inhibit time and event timer. Only the
-// list of the PDO whose tab is shown is read. One frame class serves both
-// pages of both lines: the line (CiA301PdoLine) gives the image places of
-// its PDO records, the lists and the grid cells. VC1's pages differ (no
-// event timer; the inhibit time shown, not edited) and are its own
-// (vc1/pages/Vc1PdoMapFrame.h). User-interface thread.
+// The CiA 301 PDO mapping pages ("RPDO Map" and "TPDO Map" under the
+// CiA 301 node of the CANopen and EtherCAT trees) of the lines whose
+// transmit page edits each TPDO's inhibit time and event timer: per PDO a
+// tab with its COB-ID, transmission type, number of mapped objects and
+// the mapping entries with the dictionary's name of each object (entries
+// beyond the number grey; a number above 8 shows "-----" and no row past
+// the eighth is drawn). The maps are not edited here. Only the list of
+// the PDO whose tab is shown is read. One frame class serves both pages
+// of those lines: the line (CiA301PdoLine) gives the image places of its
+// PDO records, the lists and the grid cells. A line whose pages only show
+// the inhibit time and have no event timer keeps a frame of its own.
+// User-interface thread.
 #pragma once
 #include "pages/CiA301Cells.h"
 #include "pages/PagePattern.h"
