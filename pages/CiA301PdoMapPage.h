@@ -115,3 +115,15 @@ class TCiA301PdoMapPageOf : public TCiA301PdoMapFrame {
   inline TCiA301PdoMapFrame* accessor(uint8_t view) { \
     return PageInstance<TCiA301PdoMapFrame>(unit::Unit(), view); \
   }
+
+// Defines the list accessors and the page callbacks of a line's two PDO
+// units, held by its CiA301PdoUnits.
+#define CIA301_PDO_MAP_CALLBACKS(rpdoUnit, tpdoUnit, units) \
+  namespace rpdoUnit { \
+  PageWatchList& List(unsigned k) { return (units).Rpdo[k & 3]; } \
+  } \
+  namespace tpdoUnit { \
+  PageWatchList& List(unsigned k) { return (units).Tpdo[k & 3]; } \
+  } \
+  PAGE_UNIT_CALLBACKS(rpdoUnit, (units).RpdoUnit) \
+  PAGE_UNIT_CALLBACKS(tpdoUnit, (units).TpdoUnit)

@@ -24,12 +24,4 @@ PageWatchList* Lists(bool transmit) { return g_units.Lists(transmit); }
 
 CiA301PdoPlaces AfePdoPlacesOf(bool transmit, unsigned k) { return CiA301PdoPlacesOf(kAfePdoOffsets, transmit, k); }
 
-namespace Afefrm_CanDS301_RPDO_Map {
-PageWatchList& List(unsigned k) { return g_units.Rpdo[k & 3]; }
-}  // namespace Afefrm_CanDS301_RPDO_Map
-namespace Afefrm_CanDS301_TPDO_Map {
-PageWatchList& List(unsigned k) { return g_units.Tpdo[k & 3]; }
-}  // namespace Afefrm_CanDS301_TPDO_Map
-
-AFE_PAGE_CALLBACKS(Afefrm_CanDS301_RPDO_Map, g_units.RpdoUnit)
-AFE_PAGE_CALLBACKS(Afefrm_CanDS301_TPDO_Map, g_units.TpdoUnit)
+CIA301_PDO_MAP_CALLBACKS(Afefrm_CanDS301_RPDO_Map, Afefrm_CanDS301_TPDO_Map, g_units)

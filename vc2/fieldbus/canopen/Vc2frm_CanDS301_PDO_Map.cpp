@@ -23,12 +23,4 @@ PageWatchList* Lists(bool transmit) { return g_units.Lists(transmit); }
 
 Vc2PdoPlaces Vc2PdoPlacesOf(bool transmit, unsigned k) { return CiA301PdoPlacesOf(kVc2PdoOffsets, transmit, k); }
 
-namespace Vc2frm_CanDS301_RPDO_Map {
-PageWatchList& List(unsigned k) { return g_units.Rpdo[k & 3]; }
-}  // namespace Vc2frm_CanDS301_RPDO_Map
-namespace Vc2frm_CanDS301_TPDO_Map {
-PageWatchList& List(unsigned k) { return g_units.Tpdo[k & 3]; }
-}  // namespace Vc2frm_CanDS301_TPDO_Map
-
-PAGE_UNIT_CALLBACKS(Vc2frm_CanDS301_RPDO_Map, g_units.RpdoUnit)
-PAGE_UNIT_CALLBACKS(Vc2frm_CanDS301_TPDO_Map, g_units.TpdoUnit)
+CIA301_PDO_MAP_CALLBACKS(Vc2frm_CanDS301_RPDO_Map, Vc2frm_CanDS301_TPDO_Map, g_units)
