@@ -13,6 +13,15 @@ if ! dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q "instal
   $SUDO apt-get update -qq
   $SUDO apt-get install -y -qq --no-install-recommends libbenchmark-dev >/dev/null
 fi
+# The whole-program rows also run under a virtual X server.
+if ! command -v Xvfb >/dev/null 2>&1; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+  echo "bench: installing xvfb"
+  export DEBIAN_FRONTEND=noninteractive
+  $SUDO apt-get update -qq
+  $SUDO apt-get install -y -qq --no-install-recommends xvfb >/dev/null
+fi
 if [ ! -f build-bench/build.ninja ]; then
   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DFVS_BENCH=ON -DFVS_BUILD_TESTS=OFF -DFVS_WERROR=ON > /dev/null
 fi
@@ -25,6 +34,19 @@ for b in build-bench/bench/bench_*; do
 done
 # The whole program against the simulated drive: one table of figures, each
 # beside a floor measured in the same run. FVS_BENCH_SECONDS sets the time
-# of each CPU measurement (default 20).
-echo "== bench_process"
-build-bench/bench/bench_process "${FVS_BENCH_SECONDS:-20}"
+# of each CPU measurement (default 20). Once without a display, once under
+# a virtual X server, where every change that reaches the window system is
+# a request to the server, as on a user's display.
+echo "== bench_process (offscreen)"
+QT_QPA_PLATFORM=offscreen build-bench/bench/bench_process "${FVS_BENCH_SECONDS:-20}"
+n=90
+while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill "$xvfb" 2>/dev/null || true' EXIT
+for _ in $(seq 50); do
+  [ -e "/tmp/.X11-unix/X$n" ] && break
+  sleep 0.1
+done
+echo "== bench_process (Xvfb :$n)"
+DISPLAY=":$n" QT_QPA_PLATFORM=xcb build-bench/bench/bench_process "${FVS_BENCH_SECONDS:-20}"

@@ -1,4 +1,5 @@
-// Program entry: the help option, the command line, the global records,
+// Program entry: the help option (and the answer to an unknown argument or
+// a missing display), the command line, the global records,
 // the program's start-up wiring (app/wiring: the service records, the
 // product-line frames, the message box of the units without windows), the
 // main form and the message loop.
@@ -14,6 +15,7 @@
 #include "core/forms/FormxMain.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/Vcl.h"
+#include "platform/ui/WindowSystem.h"
 
 namespace {
 
@@ -36,6 +38,19 @@ int main(int argc, char** argv) {
     const std::string text = CommandLineHelpText(HelpLanguage(), WideToUtf8(GetAppHomeFolder()));
     std::fputs(text.c_str(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  // Nor does it start on an argument it does not know, or without a
+  // display to open.
+  if (const char* unknown = UnknownArgument(argc, argv)) {
+    const unsigned lang = HelpLanguage();
+    const std::string text =
+        UnknownArgumentText(lang, unknown) + "\n" + CommandLineHelpText(lang, WideToUtf8(GetAppHomeFolder()));
+    std::fputs(text.c_str(), stderr);
+    return 2;
+  }
+  if (!WindowSystemNamed()) {
+    std::fputs(NoDisplayText(HelpLanguage()).c_str(), stderr);
+    return 1;
   }
   GlobvarInit();
   _VxCm.CommandLine = JoinCommandLine(argc, argv);

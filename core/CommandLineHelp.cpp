@@ -42,6 +42,38 @@ bool IsHelpRequest(int argc, const char* const* argv) {
   return false;
 }
 
+const char* UnknownArgument(int argc, const char* const* argv) {
+  for (int i = 1; i < argc; ++i) {
+    const char* a = argv[i];
+    if (!a) continue;
+    bool known = false;
+    for (const char* k : {"-h", "--help", "-W", "-Y"}) known = known || std::strcmp(a, k) == 0;
+    if (!known) return a;
+  }
+  return nullptr;
+}
+
+std::string UnknownArgumentText(unsigned lang, const std::string& argument) {
+  static const wchar_t* const kOption[4] = {L"opzione sconosciuta", L"unknown option", L"option inconnue", L"未知选项"};
+  static const wchar_t* const kWord[4] = {L"argomento inatteso", L"unexpected argument", L"argument inattendu",
+                                          L"意外的参数"};
+  static const wchar_t* const kColon[4] = {L": ", L": ", L" : ", L"："};
+  const unsigned l = lang < 4 ? lang : 1;
+  const wchar_t* head = !argument.empty() && argument[0] == '-' ? kOption[l] : kWord[l];
+  const std::wstring w =
+      std::wstring(L"fvs-configurator") + kColon[l] + head + L" '" + Utf8ToWide(argument) + L"'\n";
+  return WideToUtf8(w);
+}
+
+std::string NoDisplayText(unsigned lang) {
+  static const wchar_t* const kText[4] = {
+      L"fvs-configurator: impossibile aprire un display (DISPLAY e WAYLAND_DISPLAY non sono impostati).\n",
+      L"fvs-configurator: cannot open a display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n",
+      L"fvs-configurator : impossible d'ouvrir un affichage (ni DISPLAY ni WAYLAND_DISPLAY n'est défini).\n",
+      L"fvs-configurator：无法打开显示（DISPLAY 和 WAYLAND_DISPLAY 均未设置）。\n"};
+  return WideToUtf8(kText[lang < 4 ? lang : 1]);
+}
+
 unsigned HelpLanguage() {
   uint8_t lang = 0;
   if (PeekSettingsLanguage(lang) && lang < 4) return lang;

@@ -9,6 +9,7 @@
 #include <cwchar>
 
 #include "core/DevDict.h"
+#include "core/CountsUnit.h"
 
 namespace {
 
@@ -73,10 +74,9 @@ bool FindForSlot(const void* address, int viewIndex, Found& f) {
 std::wstring Name(const VarDescriptor& d) { return d.names && d.names[Lang()] ? d.names[Lang()] : L""; }
 
 // The dictionary holds one unit text for all languages; encoder counts are
-// the one unit whose name differs by language (French "Points").
+// the one unit whose name differs by language (the windows' own unit).
 const wchar_t* LocalUnit(const wchar_t* unit) {
-  static const wchar_t* const kCounts[4] = {L"Counts", L"Counts", L"Points", L"计数"};
-  if (std::wcscmp(unit, kCounts[0]) == 0) return kCounts[Lang()];
+  if (std::wcscmp(unit, kTxtCountsUnit.Text[0]) == 0) return kTxtCountsUnit.Text[Lang()];
   return unit;
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 
+#include "core/CountsUnit.h"
 #include "core/UiHooks.h"
 
 namespace {
@@ -61,6 +62,8 @@ const wchar_t* const* const LangTextTable = kLangTable.data();
 
 const LangText4 kTxtFileWriteFailed = {{L"Impossibile scrivere il file!", L"The file could not be written!",
                                         L"Impossible d'écrire le fichier !", L"无法写入文件！"}};
+
+const LangText4 kTxtCountsUnit = {{L"Counts", L"Counts", L"Points", L"计数"}};
 
 UnicodeString IndicatorLongName(const StateIndicatorRecord& r) { return PickName(r.LongName, UiLang()); }
 

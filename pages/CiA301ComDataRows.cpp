@@ -207,9 +207,17 @@ void TCiA301ComDataFrame::TimerPage() {
     RepaintGrid();
   }
   const uint32_t now = GetTickCount();
-  if (!StepDue() && static_cast<uint32_t>(now - storeTick_) <= kStoreStepMs) return;
-  storeTick_ = now;
+  if (!storePace_.Take(*this, now, StepDue())) {
+    if (recordDue_ && LinkAnswers()) AskForRecord(now);
+    return;
+  }
+  recordDue_ = false;
   StoreStep(now);
+}
+
+void TCiA301ComDataFrame::AskForRecord(uint32_t now) {
+  recordDue_ = !RequestRecord();
+  if (recordDue_) StepDueAt(now);
 }
 
 void TCiA301ComDataFrame::PageRefresh(const PageRefreshGate& gate) {

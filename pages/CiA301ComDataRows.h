@@ -137,12 +137,22 @@ class TCiA301ComDataFrame : public TPageFrame, public CiA301ComDataRows, public 
   virtual void StoreStep(uint32_t now) = 0;
   // True: the step is taken on this tick, whatever its pace.
   virtual bool StepDue() const { return false; }
+  // The line's request of the store record (the block that reports it)
+  // when fewer than 2 messages wait in the send queue; false when it did
+  // not ask.
+  virtual bool RequestRecord() = 0;
+  // The store step's request of the record. A step that found the queue
+  // long asks again at the next tick: reads the frame queued in the same
+  // pass of the timers, just before the step, are on their way by then,
+  // and the record keeps the step's pace.
+  void AskForRecord(uint32_t now);
   static bool LinkAnswers();
   bool requested_ = false;
   bool running_ = false;
 
  private:
   const CiA301ComDataLine& line_;
-  uint32_t storeTick_ = 0;
+  PagePace storePace_{kStoreStepMs};
+  bool recordDue_ = false;  // the last step's request found the queue long
   bool liveShown_ = false;
 };

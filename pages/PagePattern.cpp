@@ -311,6 +311,18 @@ void TPageFrame::RedrawLive() {
   if (unit_) unit_->PageRedraw = 1;
 }
 
+void TPageFrame::StepDueAt(uint32_t tick) {
+  if (!stepTold_ || static_cast<int32_t>(tick - stepDueAt_) < 0) stepDueAt_ = tick;
+  stepTold_ = true;
+}
+
+bool PagePace::Take(TPageFrame& page, uint32_t now, bool force) {
+  const bool due = force || static_cast<uint32_t>(now - last_) > interval_;
+  if (due) last_ = now;
+  page.StepDueAt(last_ + interval_ + 1);
+  return due;
+}
+
 PageWatchList* TPageFrame::PolledList() {
   return unit_ && !unit_->Lists().empty() ? unit_->Lists().front() : nullptr;
 }
@@ -721,12 +733,14 @@ void PageUnit::Timer_comTimer() {
   } guard(inTick_);
   // A tick that leaves nothing to do at the next one lets that one wait for
   // the frame's wake-ups (one interval at most): no request of the page was
-  // refused now, no write waits to be read back and the next tick would
-  // not send a read. A read that went out is answered while the tick
-  // waits: its reply is shown at the frame's next wake-up, not at a
-  // wake-up of its own. Retries and reads keep the 10 ms pace; an idle
-  // page then costs few wake-ups of its own.
+  // refused now, no write waits to be read back, the next tick would
+  // not send a read and no step of the page's own pace is due by then. A
+  // read that went out is answered while the tick waits: its reply is
+  // shown at the frame's next wake-up, not at a wake-up of its own.
+  // Retries, reads and paced steps keep their pace; an idle page then
+  // costs few wake-ups of its own.
   bool refused = false;
+  f->stepTold_ = false;
   struct MayWait {
     PageUnit& unit;
     const bool& refused;
@@ -738,7 +752,9 @@ void PageUnit::Timer_comTimer() {
       const uint32_t sinceRead = now - unit.PageReadTick;
       // Without normal communication a read sends nothing: its tick may wait too.
       const bool readsNext = sinceRead + tick > g->ReadInterval() && LinkFlagTest(1, LF1_NORMAL_COM);
-      TimerMayWait(g->Timer_com, !refused && !unit.holdRefresh_ && !readsNext);
+      // A step due by the next tick's time: that tick keeps its time.
+      const bool stepNext = g->stepTold_ && static_cast<int32_t>(g->stepDueAt_ - now) <= static_cast<int32_t>(tick);
+      TimerMayWait(g->Timer_com, !refused && !unit.holdRefresh_ && !readsNext && !stepNext);
     }
   } mayWait{*this, refused};
   f->TimerPage();

@@ -48,6 +48,13 @@
 //      when the read was accepted, so a refused read is retried next tick
 //      (a page whose SkipsRefusedRequest() is true goes on with the next
 //      request of its cycle instead).
+// A tick that leaves nothing to do at the next one lets that one wait for
+// another wake-up of the thread (one interval late at most,
+// platform/ui/TimerWait.h). Every pace of the page holds meanwhile: the
+// pattern's reads, and each step the page takes at a pace of its own in
+// its tick (a block asked for every so many ms, a save's progress), which
+// tells the tick when it is next due (PagePace, TPageFrame::StepDueAt):
+// the tick before a due step never waits.
 // Pages read the snapshot with ReadBack(field) / ReadBackU16(offset) and
 // never the read-back image itself.
 //
@@ -336,6 +343,29 @@ class PageEditorT : public PageEditor {
   std::unique_ptr<MemoUpDwx<T>> memo_;
 };
 
+// ---- paced steps ---------------------------------------------------------------------
+
+class TPageFrame;
+
+// A step a page takes in its tick at a pace of its own: more than
+// Interval() ms after the last one. Take tells the frame's tick when the
+// step is next due, so that the tick's idle wait never holds it back.
+class PagePace {
+ public:
+  explicit constexpr PagePace(uint32_t intervalMs) : interval_(intervalMs) {}
+  // In the page's tick: true when the step is to be taken now (more than
+  // the interval since the last one, or `force`); the next is then counted
+  // from now. Either way the tick learns when the next is due.
+  bool Take(TPageFrame& page, uint32_t now, bool force = false);
+  // The next step one interval from now.
+  void Restart(uint32_t now) { last_ = now; }
+  uint32_t Interval() const { return interval_; }
+
+ private:
+  uint32_t interval_;
+  uint32_t last_ = 0;
+};
+
 // ---- the frame ----------------------------------------------------------------------
 
 class TPageFrame : public TFrame {
@@ -444,6 +474,11 @@ class TPageFrame : public TFrame {
   const PageRequestCycle& Cycle() const { return cycle_; }
   // Sets PageRedraw: the next refresh draws every live display.
   void RedrawLive();
+  // A step of the page's own pace is next due at `tick` (GetTickCount ms;
+  // a step due at every tick gives the tick's time). Told in the tick
+  // (TimerPage or the refresh), for that tick only: the tick lets the next
+  // one wait only when no step is due by then.
+  void StepDueAt(uint32_t tick);
 
   // ---- editors of this instance
   const std::vector<std::unique_ptr<PageEditor>>& Editors() const { return editors_; }
@@ -506,6 +541,8 @@ class TPageFrame : public TFrame {
   std::vector<std::unique_ptr<PageLiveDisplay>> displays_;
   std::vector<std::unique_ptr<PageBoundControl>> controls_;
   PageRequestCycle cycle_;
+  bool stepTold_ = false;    // a paced step told this tick when it is next due
+  uint32_t stepDueAt_ = 0;  // the earliest it told
 };
 
 // ---- the unit -------------------------------------------------------------------------

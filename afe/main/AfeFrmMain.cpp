@@ -563,6 +563,8 @@ void TAfeFrameMain::Start() {
     m->Menu_Terminal->Visible = false;
     m->Menu_Monitor->Visible = false;
     m->Menu_FlashWrite->Visible = false;
+    // Greyed by the VC2 line over Ethernet; the AFE firmware goes over USB.
+    m->SetFlashWriteEnabled(true);
   }
   Panel_debug2->Visible = false;
   DeveloperMode = 0;

@@ -16,6 +16,7 @@
 #include "core/Messaggi.h"
 #include "core/forms/Utxgraph.h"
 #include "links/Afecomxtx.h"
+#include "links/Comxline.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
@@ -182,7 +183,15 @@ void TAfeFrameMain::SpeedButton_bus_powerClick(TObject*) {
       // as if it switched the drive on.
       const uint16_t cs = ViewCs0();
       const bool stepsThere = cs < 7 && g_AfePowerSequences.BySource[cs] != nullptr;
-      if (!stepsThere) ShowFunctionNotAvailable();
+      if (!stepsThere) {
+        ShowFunctionNotAvailable();
+      } else if (remote && !AfePowerCommandReaches(cs)) {
+        // Nothing would go out (no power input, no key of the control word
+        // on this bus): said once per page, and the button comes up.
+        ComxShowNoAddressNotice();
+        SetFlag(kAfeMffPower, false);
+        Release(SpeedButton_bus_power);
+      }
     }
   } else {
     SetFlag(kAfeMffPower, false);

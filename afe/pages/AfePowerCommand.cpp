@@ -3,9 +3,9 @@
 #include <mutex>
 
 #include "core/ByteOrder.h"
-#include "core/DevWatch.h"
 #include "core/Globvar.h"
 #include "links/Afecomxtx.h"
+#include "links/Comxline.h"
 #include "links/Drvcomxtx.h"
 #include "platform/sys/Tick.h"
 #include "afe/main/logic/AfeRemoteRules.h"
@@ -37,14 +37,19 @@ bool IsInput(unsigned n) { return n < kAfeNoInput; }
 
 }  // namespace
 
-void AfeSetControlWord(uint16_t value) {
-  uint32_t offset = 0, length = 0;
-  if (DevWriteRouteOf(AfeControlWordField(), DrvActiveControlSource(), offset, length) != DevWriteRoute::None) {
+bool AfeSetControlWord(uint16_t value) {
+  if (ComxWriteReaches(AfeControlWordField(), DrvActiveControlSource())) {
     AfeWriteControlWord(value);
-    return;
+    return true;
   }
   std::lock_guard<std::mutex> lk(_AFE.ImageLock);
   byteorder::PutLe16(AfeControlWordField(), value);
+  return false;
+}
+
+bool AfePowerCommandReaches(uint16_t controlSource) {
+  if (controlSource == 1 && AfePowerInputs.PowerMode != 0) return true;
+  return ComxWriteReaches(AfeControlWordField(), controlSource);
 }
 
 void AfeForceInputBit(uint8_t input, bool on) {
@@ -55,6 +60,13 @@ void AfeForceInputBit(uint8_t input, bool on) {
 }
 
 namespace {
+
+// A power-on that cannot go out: said (once per page), and the request
+// dropped, so that the frame's power button comes up again.
+void PowerNotSent(uint8_t& flags, uint8_t bits) {
+  ComxShowNoAddressNotice();
+  flags = static_cast<uint8_t>(flags & ~bits);
+}
 
 bool PulseDue(uint32_t now) { return now - AfeLayer().LastResetTick.load() > kAfeResetPulseMs; }
 
@@ -98,7 +110,8 @@ void AfeUpdatePowerCommand() {
   AfeForceInputBit(input, power);
   if (power && (mode == 2 || !(status & kAfeStatusFault))) {
     // Written each cycle until the AFE reports "Power On", then never again.
-    if (mode == 0 && !(status & kAfeStatusPowerOn)) AfeSetControlWord(static_cast<uint16_t>(control | 0x0001));
+    if (mode == 0 && !(status & kAfeStatusPowerOn) && !AfeSetControlWord(static_cast<uint16_t>(control | 0x0001)))
+      PowerNotSent(flags, kFramePowerBits);
     AfePowerPulse();
     return;
   }
@@ -123,7 +136,7 @@ void AfeFieldbusPowerCommand() {
     flags = static_cast<uint8_t>(flags & ~0x01);
   } else if (!(status & kAfeStatusPowerOn)) {
     // Written each cycle until the AFE reports "Power On", then never again.
-    AfeSetControlWord(static_cast<uint16_t>(control | 0x0001));
+    if (!AfeSetControlWord(static_cast<uint16_t>(control | 0x0001))) PowerNotSent(flags, 0x01);
   }
   EndControlWordPulse();
 }

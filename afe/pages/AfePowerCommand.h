@@ -21,13 +21,22 @@ constexpr uint32_t kAfeResetPulseMs = 800;
 // The host copy of the control word := value, written to the AFE only when
 // the control source in force gives the word an address (under I/O and
 // Modbus it has none: the write would only raise the link's notice).
-void AfeSetControlWord(uint16_t value);
+// True when it was written to the AFE.
+bool AfeSetControlWord(uint16_t value);
+// Whether the power command reaches the AFE under a control source: through
+// a forced Modbus input (power modes 1 and 2) always, through control-word
+// bit 0 only where the bus gives the word a key the AFE knows (not under
+// Modbus, nor under Profibus). Where it cannot, the power button says so
+// (the link's notice, once per page) and does not stay down.
+bool AfePowerCommandReaches(uint16_t controlSource);
 // Bit `input` of the forced inputs := on; the word is sent when that bit
 // differs from the AFE's reported forced inputs. Nothing for input 15.
 void AfeForceInputBit(uint8_t input, bool on);
 // Ends a running fault-reset pulse after more than 800 ms.
 void AfePowerPulse();
-// One cycle of the Modbus power command (ControlSource 1).
+// One cycle of the Modbus power command (ControlSource 1). A power-on that
+// cannot reach the AFE (see AfePowerCommandReaches) says so and drops the
+// request, as the fieldbus cycle below does.
 void AfeUpdatePowerCommand();
 // One cycle of the power command over a fieldbus (ControlSources 2..6):
 // control-word bit 0 set each cycle while power is asked for and the AFE

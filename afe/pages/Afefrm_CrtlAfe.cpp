@@ -2,11 +2,13 @@
 
 #include <cstring>
 #include <cwchar>
+#include <utility>
 
 #include "core/forms/ParamDisplay.h"
 #include "links/Afecomxtx.h"
 #include "links/Drvcomxtx.h"
 #include "pages/PageBlocks.h"
+#include "platform/ui/Graphics.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
 namespace {
@@ -113,6 +115,14 @@ TAfeFrame_CrtlAfe::TAfeFrame_CrtlAfe(TComponent* owner, uint8_t view) : TAfePage
   Panel_energy_msg->Font->Color = clRed;
   ValueRow(this, GroupBox_power_mis_tot, 22 + kRowHeight, inner, Panel_PwrInWh_str, Panel_PwrInWh_dat);
   ValueRow(this, GroupBox_power_mis_tot, 22 + 2 * kRowHeight, inner, Panel_PwrOutWh_str, Panel_PwrOutWh_dat);
+  // A counter's cell holds every count its two halves can give, the most
+  // negative one included; its caption takes the rest of the row.
+  const int energyWidth = ScreenTextWidth(*Panel_PwrInWh_dat->Font, AfeEnergyText(0, 0x80000000u)) + 16;
+  for (auto [caption, value] :
+       {std::pair{Panel_PwrInWh_str, Panel_PwrInWh_dat}, std::pair{Panel_PwrOutWh_str, Panel_PwrOutWh_dat}}) {
+    value->SetBounds(inner - energyWidth - 10, value->GetTop(), energyWidth, value->GetHeight());
+    caption->Width = inner - energyWidth - 24;
+  }
 
   AddLiveDisplay(Panel_PwrP_dat, AfeLive(AfeFields::kMeasuredActivePower), PageShow::Scaled, 10, 1, true);
   AddLiveDisplay(Panel_PwrQ_dat, AfeLive(AfeFields::kMeasuredReactivePower), PageShow::Scaled, 10, 1, true);
@@ -139,6 +149,7 @@ void TAfeFrame_CrtlAfe::ShowEnergy() {
   std::memcpy(&high, Field<uint8_t>(AfeFields::kRegeneratedEnergyH), 4);
   Panel_PwrOutWh_dat->Caption = AfeEnergyText(low, high);
   ++EnergyDraws;
+  energyLive_ = true;
 }
 
 void TAfeFrame_CrtlAfe::LoadPage() {
@@ -180,9 +191,18 @@ void TAfeFrame_CrtlAfe::StatePage(uint16_t rights) {
 
 void TAfeFrame_CrtlAfe::PageRefresh(const PageRefreshGate& gate) {
   TAfePageFrame::PageRefresh(gate);
-  if (!gate.linkNormal) return;
+  if (!gate.linkNormal) {
+    // As every live value: no counts while the link is down (shown once),
+    // the counters again when it is back.
+    if (energyLive_) {
+      Panel_PwrInWh_dat->Caption = kPageNoValue;
+      Panel_PwrOutWh_dat->Caption = kPageNoValue;
+      energyLive_ = false;
+    }
+    return;
+  }
   // A counter takes both halves when either changed.
-  bool changed = false;
+  bool changed = !energyLive_;
   for (auto [low, high] : {std::pair{AfeFields::kAbsorbedEnergyL, AfeFields::kAbsorbedEnergyH},
                            std::pair{AfeFields::kRegeneratedEnergyL, AfeFields::kRegeneratedEnergyH}}) {
     uint8_t* l = Field<uint8_t>(low);

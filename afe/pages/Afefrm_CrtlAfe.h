@@ -2,9 +2,10 @@
 // bus voltage and its ramp, reactive power, nominal current, current limit,
 // I2t time; the reactive power the one signed field), live the measured
 // active and reactive power, the grid's maximum voltage and the two DC
-// references, and the absorbed and regenerated energy counters with the
-// drive commands that clear (after a question) and save them. A command the
-// link cannot take is not sent and the page says so.
+// references, and the absorbed and regenerated energy counters (in cells
+// that hold every count; "-----" while the link is down) with the drive
+// commands that clear (after a question) and save them. A command the link
+// cannot take is not sent and the page says so.
 #pragma once
 #include <cstdint>
 
@@ -61,6 +62,8 @@ class TAfeFrame_CrtlAfe : public TAfePageFrame {
   uint32_t EnergyDraws = 0;
 
  private:
+  // The counters are shown (false: "-----" while the link is down).
+  bool energyLive_ = false;
   void ShowEnergy();
   // The energy procedure with value 0 (clear) or 1 (save); false when the
   // link could not take it.

@@ -164,7 +164,7 @@ void TAfeFrame_mdb_CwSw::PageRefresh(const PageRefreshGate& gate) {
     const void* rb = Polled(*this, Live(kSaveData)) ? ReadBack(Live(kSaveData)) : nullptr;
     if (rb) std::memcpy(&save, rb, 2);
     // A value other than 0 is a running save.
-    Gauge->Refresh(GetTickCount(), save != 0);
+    Gauge->Refresh(*this, GetTickCount(), save != 0);
   }
   TAfePageFrame::PageRefresh(gate);
   if (!gate.linkNormal) return;

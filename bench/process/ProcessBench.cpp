@@ -55,11 +55,17 @@
 //                           sleep before each, the redraw's CPU alone).
 //                           FVS_BENCH_NO_SCOPE=1 leaves it out.
 //   control-word pages      the drive under each bus (Modbus, Profinet,
-//                           Profibus, CiA 402, EtherNet/IP) over USB: the
-//                           bus's control-word page idle beside the two
-//                           pages after it; then the control-word pages'
-//                           median idle share beside the median of every
-//                           other page of the USB run (goal: 1.2 x at most).
+//                           Profibus, CiA 402, EtherNet/IP) over USB, and
+//                           the VC1 drive under Modbus: the bus's
+//                           control-word page idle beside the two other
+//                           pages of its folder, with a still drive and
+//                           with one whose values change at every poll as
+//                           a running drive's do (the words it shows stay):
+//                           the page's share over the others' median, per
+//                           run (goal: 1.2 x at most); then the
+//                           control-word pages' median idle share beside
+//                           the median of every other page of the USB run.
+//                           FVS_BENCH_ONLY=words runs these alone.
 //   page switch             selecting each built page in the tree until it
 //                           has been drawn; floor: selecting a folder node.
 //   start to first window   process start to the main form shown, with -W.
@@ -123,6 +129,7 @@
 #include <vector>
 
 #include "app/wiring/ProgramWiring.h"
+#include "core/ByteOrder.h"
 #include "core/DevDict.h"
 #include "core/DevUserDict.h"
 #include "core/DictContext.h"
@@ -157,6 +164,9 @@
 #include "vc1/main/VC1FrmMain.h"
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
+#include "vc1/pages/VC1Frm_mdb_ctrl.h"
+#include "vc1/pages/VC1Frm_mdb_ctrl_var.h"
+#include "vc1/pages/VC1Frm_mdb_stm.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Ctrl.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Ctrl.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl.h"
@@ -934,6 +944,10 @@ void AddPaceSummary(const std::string& link) {
 }
 
 void PrintTable() {
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  std::printf("\nwindow system: %s%s%s\n", platform ? platform : "default",
+              std::getenv("DISPLAY") && platform && std::strcmp(platform, "xcb") == 0 ? ", display " : "",
+              std::getenv("DISPLAY") && platform && std::strcmp(platform, "xcb") == 0 ? std::getenv("DISPLAY") : "");
   std::printf("\n%-52s %11s %9s %9s %16s %9s %18s %34s %28s  %s\n", "figure", "value", "floor", "ratio",
               "floor+exchange", "ratio", "exchanges/s", "wake-ups UI/other/paints/timer work",
               "floor at its pace, ratio", "goal");
@@ -1357,13 +1371,28 @@ bool IsControlWordPage(const PageNode* page) {
 struct BusRun {
   uint16_t source;
   const char* name;
+  bool moving = false;  // the drive's values change at every poll, as a running drive's do
 };
+
+// A run's control-word page beside the other pages of the same run: the
+// page's share over the others' median, one row.
+void AddWordsBesideOthers(const std::string& what, double words, std::vector<double> others) {
+  if (words < 0 || others.empty()) return;
+  std::sort(others.begin(), others.end());
+  const double o = others[others.size() / 2];
+  g_rows.push_back({"CPU control-word page / others, " + what, Fmt("%.2f %%", words * 100), Fmt("%.2f %%", o * 100),
+                    o > 0 ? Fmt("%.2f x", words / o) : "-", "", ""});
+  g_rows.back().goal = "1.2 x";
+}
 
 void MeasureConnected(uint8_t deviceType, const char* transport, double seconds, double floor, double exchange,
                       double rttUs, bool makersKeys = false, const BusRun* bus = nullptr) {
   TSimVc2Drive sim;
   sim.SetStatusBit(9, 1, true);
   if (bus) sim.SetImageU16(90, bus->source);
+  if (bus && bus->moving) sim.SetValuesMoveEveryPoll(true);
+  double wordsShare = -1;
+  std::vector<double> otherShares;
   bool started = deviceType == 1 ? sim.StartUsb() : sim.StartEthernet();
   if (!started) {
     std::fprintf(stderr, "  %s: the simulated drive did not start\n", transport);
@@ -1447,7 +1476,7 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
     if (!n) continue;  // gone with a rebuilt part of the tree
     std::string caption = WideToUtf8(n->Text());
     if (bus && std::find(busPages.begin(), busPages.end(), page) == busPages.end()) continue;
-    if (bus) caption = std::string(bus->name) + ": " + caption;
+    if (bus) caption = std::string(bus->name) + (bus->moving ? ", values moving" : "") + ": " + caption;
     if (pages && caption.find(pages) == std::string::npos) continue;
     if (makersKeys && std::none_of(std::begin(kMakersKeysPages), std::end(kMakersKeysPages),
                                    [&](const char* c) { return caption == c; }))
@@ -1475,8 +1504,17 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
     g_rows.back().rate = rate(x0, p0, w0, share);
     PrintTickCosts(form, std::string(transport) + ": " + caption);
     g_rows.back().ui += Fmt(" / %.0f us/s", g_lastTickUsPerSecond);
-    if (deviceType == 1 && !makersKeys) g_pageShares.push_back({IsControlWordPage(page), share});
+    if (deviceType == 1 && !makersKeys && !(bus && bus->moving))
+      g_pageShares.push_back({IsControlWordPage(page), share});
+    if (bus && IsControlWordPage(page)) {
+      wordsShare = share;
+    } else if (bus) {
+      otherShares.push_back(share);
+    }
   }
+  if (bus)
+    AddWordsBesideOthers(std::string(transport) + ", " + bus->name + (bus->moving ? ", values moving" : ", still"),
+                         wordsShare, otherShares);
   if (!bus) AddPaceSummary(transport);
   if (!makersKeys && !bus && !std::getenv("FVS_BENCH_NO_SCOPE")) MeasureScope(sim, transport, seconds, floor);
   CloseMainForm(form);
@@ -1581,6 +1619,65 @@ void MeasureVc1(double seconds, double floor, double exchange) {
   SerialClearTestPorts();
 }
 
+// The VC1 frame under Modbus control, connected as above: its Modbus
+// control page idle beside the other two pages of its folder (the state
+// machine and the control settings), with a still drive or one whose
+// values change at every poll.
+void MeasureVc1Words(double seconds, double floor, bool moving) {
+  simvc1::TSimVc1 sim;
+  if (!sim.Start("ttyVC1PW")) {
+    std::fprintf(stderr, "  VC1: the simulated drive did not start\n");
+    return;
+  }
+  sim.SetLineTime(57600);
+  sim.Drive().WithImage([](std::vector<uint8_t>& img) { byteorder::PutBe16(&img[vc1off::ControlType], 1); });
+  sim.SetValuesMoveEveryPoll(moving);
+  TFormMain* form = StartMainForm(0, L"");
+  TVC1FrameMain* f = VC1FrameMain;
+  if (!f) {
+    std::fprintf(stderr, "  VC1: no frame\n");
+    delete form;
+    return;
+  }
+  for (int i = 0; i < f->ComboBox_porta_com->Items->Count(); ++i)
+    if (f->ComboBox_porta_com->Items->Strings[i]() == L"ttyVC1PW") UiTest::SelectComboItem(f->ComboBox_porta_com, i);
+  UiTest::Click(f->BitBtn_connect);
+  const std::string what = std::string("VC1 serial, Modbus") + (moving ? ", values moving" : ", still");
+  if (!PumpUntil([] { return (_VC1.Link.LinkFlags[1].load() & VC1_LF1_READ_LISTS) != 0; }, 30000)) {
+    std::fprintf(stderr, "  VC1: the image was not read\n");
+  } else {
+    double words = -1;
+    std::vector<double> others;
+    for (PageLoadFn load : {&VC1Frm_mdb_ctrl::PageLoad, &VC1Frm_mdb_stm::PageLoad, &VC1Frm_mdb_ctrl_var::PageLoad}) {
+      TTreeNode* node = nullptr;
+      for (TTreeNode* n = f->TreeView_menu->Items->GetFirstNode(); n && !node; n = n->GetNext())
+        if (const auto* page = static_cast<const PageNode*>(n->GetData()); page && page->PageLoad == load) node = n;
+      if (!node) {
+        std::fprintf(stderr, "  VC1: a Modbus page is not in the tree\n");
+        continue;
+      }
+      const std::string caption = WideToUtf8(node->Text());
+      if (const char* pages = std::getenv("FVS_BENCH_PAGES"); pages && caption.find(pages) == std::string::npos) continue;
+      UiTest::SelectTreeNode(f->TreeView_menu, node);
+      UiTest::ProcessMessages();
+      const double share = CpuShareWhileRunning(seconds);
+      AddCpuRow("CPU connected " + what + ": " + caption, share, floor);
+      if (load == &VC1Frm_mdb_ctrl::PageLoad) {
+        words = share;
+      } else {
+        others.push_back(share);
+      }
+    }
+    AddWordsBesideOthers(what, words, others);
+  }
+  if (f->BitBtn_disconnect->Enabled()) UiTest::Click(f->BitBtn_disconnect);
+  UiTest::ProcessMessagesFor(300);
+  delete form;
+  UiTest::ProcessMessages();
+  SerialClose();
+  SerialClearTestPorts();
+}
+
 // The control-word pages' idle share beside the other pages' (medians of
 // the USB rows of this run).
 void AddControlWordRatioRow() {
@@ -1660,15 +1757,23 @@ int main(int argc, char** argv) {
   AddCpuRow("CPU bare exchange a millisecond (loopback)", exchange, floor);
   StartFloorProcess();
   const char* only = std::getenv("FVS_BENCH_ONLY");
-  if (!only || std::strcmp(only, "usb") == 0) {
-    MeasureConnected(1, "USB", seconds, floor, exchange, rtt);
+  // FVS_BENCH_ONLY=words: the control-word pages' runs alone.
+  const bool wordsOnly = only && std::strcmp(only, "words") == 0;
+  if (!only || std::strcmp(only, "usb") == 0 || wordsOnly) {
+    if (!wordsOnly) MeasureConnected(1, "USB", seconds, floor, exchange, rtt);
     // The control-word pages live in the fieldbus folders: the drive under
-    // each bus, its control page beside two other pages of the folder.
-    for (const BusRun& bus : {BusRun{1, "Modbus"}, BusRun{4, "Profinet"}, BusRun{5, "Profibus"},
-                              BusRun{2, "CiA 402"}, BusRun{6, "EtherNet/IP"}})
-      MeasureConnected(1, "USB", seconds, floor, exchange, rtt, false, &bus);
-    AddControlWordRatioRow();
+    // each bus, its control page beside two other pages of the folder;
+    // with a still drive, then with one whose values change at every poll
+    // (the words it shows stay).
+    for (bool moving : {false, true})
+      for (const BusRun& bus : {BusRun{1, "Modbus", moving}, BusRun{4, "Profinet", moving},
+                                BusRun{5, "Profibus", moving}, BusRun{2, "CiA 402", moving},
+                                BusRun{6, "EtherNet/IP", moving}})
+        MeasureConnected(1, "USB", seconds, floor, exchange, rtt, false, &bus);
+    if (!wordsOnly) AddControlWordRatioRow();
   }
+  if (!only || std::strcmp(only, "vc1") == 0 || wordsOnly)
+    for (bool moving : {false, true}) MeasureVc1Words(seconds, floor, moving);
   if (!only || std::strcmp(only, "eth") == 0) MeasureConnected(2, "Ethernet", seconds, floor, exchange, rtt);
   if (!only || std::strcmp(only, "vc1") == 0) MeasureVc1(seconds, floor, exchange);
   if (!only || std::strcmp(only, "usb") == 0 || std::strcmp(only, "keys") == 0)

@@ -224,6 +224,12 @@ class MemoUpDwx {
   // The text the editor itself put in the memo last; a memo text that
   // differs from it is what the user typed.
   UnicodeString ShownText;
+  // One message for one bad entry: a text refused on Enter, with its
+  // message, is restored without a second one when the memo is left; and
+  // while one of the editor's own boxes is up (it takes the focus) the
+  // memo is not left at all.
+  UnicodeString RefusedText;
+  bool InMessage = false;
 
   // ---- operations ----
 
@@ -418,24 +424,28 @@ class MemoUpDwx {
   }
 
   void MemoExit(TObject*) {
+    if (InMessage) return;
     // Only a typed text is taken: leaving the value as shown changes
     // nothing, sends nothing and says nothing (its value may lie outside
     // the limits when the drive holds it so).
-    if (TextEdited()) {
+    if (TextEdited() && Memo->Text() == RefusedText) {
+      // Refused on Enter, and said then: the field's value comes back.
+    } else if (TextEdited()) {
       const FieldBytes before = Bytes();
       const std::optional<double> taken = TakeValue();
       if (!taken) {
         // Digits and signs that make no number: the field keeps its value.
-        memo::ShowMessageBox(memo::ExitRangeMessage(Format(Minimum), Format(Maximum)));
+        Say(memo::ExitRangeMessage(Format(Minimum), Format(Maximum)));
       } else if (CheckRange(*taken)) {
         if (IsRefusedZero(*taken))
-          memo::ShowMessageBox(memo::ZeroRefusedMessage());
+          Say(memo::ZeroRefusedMessage());
         else if (OutsideLimits(*taken))
-          memo::ShowMessageBox(memo::ExitRangeMessage(Format(Minimum), Format(Maximum)));
+          Say(memo::ExitRangeMessage(Format(Minimum), Format(Maximum)));
       } else if (Store(*taken, before)) {
         Send();
       }
     }
+    RefusedText.clear();
     if (HookExit) HookExit();
     if (!TComponent::IsAlive(Memo)) return;
     // The memo shows what the field now holds (an integer field holds the
@@ -538,20 +548,33 @@ class MemoUpDwx {
     const FieldBytes before = Bytes();
     const std::optional<double> taken = TakeValue();
     if (!taken) {
-      memo::ShowMessageBox(memo::EnterRangeMessage(label, Format(Minimum), Format(Maximum)));
+      SayRefused(memo::EnterRangeMessage(label, Format(Minimum), Format(Maximum)));
       return false;
     }
     if (CheckRange(*taken)) {
       if (IsRefusedZero(*taken))
-        memo::ShowMessageBox(memo::ZeroRefusedMessage());
+        SayRefused(memo::ZeroRefusedMessage());
       else if (OutsideLimits(*taken))
-        memo::ShowMessageBox(memo::EnterRangeMessage(label, Format(Minimum), Format(Maximum)));
+        SayRefused(memo::EnterRangeMessage(label, Format(Minimum), Format(Maximum)));
       return false;
     }
     const bool changed = Store(*taken, before);
     Show(Format(ReadField()));
     memo::Flash(Memo, 10);
     return changed;
+  }
+
+  // The editor's message box; the memo is not left while it is up.
+  void Say(const UnicodeString& text) {
+    InMessage = true;
+    memo::ShowMessageBox(text);
+    InMessage = false;
+  }
+  // The message of a text refused on Enter, which leaving the memo then
+  // does not repeat.
+  void SayRefused(const UnicodeString& text) {
+    RefusedText = Memo->Text();
+    Say(text);
   }
 
   // The memo text as a raw value; the field's value when the text fails

@@ -27,6 +27,7 @@
 
 #include "platform/ui/Menus.h"
 #include "platform/ui/UiTest.h"
+#include "platform/ui/WindowSystem.h"
 #include "platform/ui/qt/VclQt.h"
 
 namespace {
@@ -872,9 +873,6 @@ void TApplication::Initialize(int& argc, char** argv) {
   static bool done = false;
   if (done) return;
   if (!QCoreApplication::instance()) {
-    const char* plat = std::getenv("QT_QPA_PLATFORM");
-    if ((!plat || !*plat) && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-      setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // Windows are laid out in device pixels, as designed: no scaling.
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 0);
     new QApplication(argc, argv);
@@ -913,6 +911,14 @@ void TApplication::Initialize(int& argc, char** argv) {
   // deleted, so its post routines never run; an exit handler registered
   // after it was created runs before Qt's own statics are torn down.
   std::atexit([] { Application->DestroyComponents(); });
+}
+
+bool WindowSystemNamed() {
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+    const char* v = std::getenv(name);
+    if (v && *v) return true;
+  }
+  return false;
 }
 
 void TApplication::FormCreated(TForm* f) {
@@ -1163,6 +1169,10 @@ std::function<bool(const UnicodeString&)> SetShellOpenHook(std::function<bool(co
   return std::exchange(g_shellHook, std::move(hook));
 }
 
-void EnsureApplication() { Application->Initialize(); }
+void EnsureApplication() {
+  // A test started without a display runs without windows.
+  if (!WindowSystemNamed()) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  Application->Initialize();
+}
 
 }  // namespace UiTest

@@ -1,7 +1,10 @@
 // The program started from a shell with -h or --help: it prints its usage
 // and options and ends with status 0 without starting (no window, nothing
 // written to its data folder), in the language of its settings (the
-// system's without them); the developer switches are not listed.
+// system's without them); the developer switches are not listed. With an
+// argument it does not know it prints the usage to standard error and ends
+// with status 2; where no display can be opened it says so and ends with a
+// status other than 0; neither starts it.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -10,6 +13,7 @@
 #include <filesystem>
 #include <string>
 
+#include "core/CommandLineHelp.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "platform/sys/Files.h"
@@ -23,11 +27,18 @@ struct Ran {
   std::string out;
 };
 
-// The program with `args`, its data folder `home` and the locale `lang`;
+// Where the program's output is read: both streams, or standard error
+// alone (standard output then discarded).
+enum class Streams { Both, ErrorOnly };
+
+// The program with `args`, its data folder `home` and the locale `lang`,
+// the environment changed by `env` (arguments of env(1): "-u DISPLAY");
 // a program that does not end by itself is stopped after 30 s.
-Ran RunProgram(const std::string& args, const fs::path& home, const std::string& lang = "C") {
-  const std::string cmd = "FVS_HOME='" + home.string() + "' LANG=" + lang + " LC_ALL=" + lang +
-                          " LC_MESSAGES= timeout 30 '" FVS_APP_PATH "' " + args + " 2>&1";
+Ran RunProgram(const std::string& args, const fs::path& home, const std::string& lang = "C",
+               const std::string& env = "", Streams streams = Streams::Both) {
+  const std::string cmd = "env " + env + " FVS_HOME='" + home.string() + "' LANG=" + lang + " LC_ALL=" + lang +
+                          " LC_MESSAGES= timeout 30 '" FVS_APP_PATH "' " + args +
+                          (streams == Streams::Both ? " 2>&1" : " 2>&1 >/dev/null");
   Ran r;
   FILE* p = popen(cmd.c_str(), "r");
   if (!p) return r;
@@ -107,5 +118,46 @@ TEST_F(HelpOptionTest, TheHelpSpeaksTheLanguageOfTheSettingsOrOfTheSystem) {
     EXPECT_EQ(r.status, 0);
     EXPECT_TRUE(Has(r.out, c.usage)) << r.out;
     EXPECT_TRUE(Has(r.out, c.option)) << r.out;
+  }
+}
+
+// What the program does not know: an option, a developer switch written
+// otherwise, a word. The usage goes to standard error after the line that
+// names the argument; the status is 2 and nothing starts or is written.
+// The developer switches themselves are known (they start the program, so
+// they are not run here).
+TEST_F(HelpOptionTest, AnUnknownArgumentPrintsTheUsageToStandardErrorAndEndsWithTwo) {
+  for (const char* args : {"--bogus-option", "-Y --bogus-option", "-y", "-Wx", "file.dat"}) {
+    SCOPED_TRACE(args);
+    const Ran r = RunProgram(args, home_, "C", "", Streams::ErrorOnly);
+    EXPECT_EQ(r.status, 2) << r.out;
+    const std::string first = std::string(args).substr(std::string(args).rfind(' ') + 1);
+    const char* what = first[0] == '-' ? "unknown option" : "unexpected argument";
+    EXPECT_TRUE(Has(r.out, std::string("fvs-configurator: ") + what + " '" + first + "'")) << r.out;
+    EXPECT_TRUE(Has(r.out, "Usage: fvs-configurator [-h | --help]")) << r.out;
+    EXPECT_TRUE(fs::is_empty(home_)) << "files written in " << home_;
+  }
+  const char* argv[] = {"fvs-configurator", "-W", nullptr};
+  EXPECT_EQ(UnknownArgument(2, argv), nullptr);
+  argv[1] = "-Y";
+  EXPECT_EQ(UnknownArgument(2, argv), nullptr);
+}
+
+// Without a display named in the environment (and no platform asked for
+// by name) the program says it cannot open one, in the language of its
+// settings, and ends; QT_QPA_PLATFORM=offscreen is the way to run it
+// without windows.
+TEST_F(HelpOptionTest, WithoutADisplayTheProgramSaysSoAndEnds) {
+  for (uint8_t lang : {1, 0}) {
+    SCOPED_TRACE(lang);
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+    StoreLanguage(lang);
+    const Ran r = RunProgram("", home_, "C", "-u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM", Streams::ErrorOnly);
+    EXPECT_NE(r.status, 0) << r.out;
+    EXPECT_NE(r.status, 124) << "it did not start and wait";
+    EXPECT_TRUE(Has(r.out, lang == 1 ? "fvs-configurator: cannot open a display"
+                                     : "fvs-configurator: impossibile aprire un display"))
+        << r.out;
   }
 }

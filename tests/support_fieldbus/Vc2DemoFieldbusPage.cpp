@@ -147,7 +147,7 @@ void TVC2Frame_demo_fieldbus::PageRefresh(const PageRefreshGate& gate) {
   if (word != bitsShown_ || BitSet != Mode->Bits()) DrawBits(word, true);
   uint16_t flag = 0;
   if (const void* rb = ReadBack(_VC2.Live.Bytes + Vc2Fields::kSaveDriveData.offset)) std::memcpy(&flag, rb, 2);
-  Gauge.Refresh(GetTickCount(), flag == 1);
+  Gauge.Refresh(*this, GetTickCount(), flag == 1);
 }
 
 void TVC2Frame_demo_fieldbus::BuildCycle(PageRequestCycle& cycle) {

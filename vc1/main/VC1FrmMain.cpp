@@ -378,6 +378,11 @@ void TVC1FrameMain::FrameStart() {
 
 void TVC1FrameMain::StartLine(bool) {
   TFormMain* m = FormMain;
+  // The line before may have greyed these (the VC2 line over Ethernet has
+  // no firmware download and a fixed model): the VC1 firmware goes over
+  // the serial link, and its models are chosen until a drive connects.
+  m->SetFlashWriteEnabled(true);
+  m->Menu_TipoDrive1->Enabled = true;
   m->Menu_ZEB->Visible = false;
   if (Vc1DriveModel() == 1)
     m->Menu_BRASKY->Checked = true;

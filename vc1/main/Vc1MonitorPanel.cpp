@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "core/Globvar.h"
+#include "core/CountsUnit.h"
 #include "core/Messaggi.h"
 #include "core/PageNode.h"
 #include "core/forms/MemoUpDwx.h"
@@ -24,7 +25,6 @@ constexpr const wchar_t* kBlank = L"-----";
 const LangText4 kTxtPosition = {{L"Posizione", L"Position", L"Position", L"位置"}};
 const LangText4 kTxtPositionRev = {
     {L"Posizione (Giri/Offset)", L"Position (Rev/Offset)", L"Position (Tours/Décalage)", L"位置 (圈/偏移)"}};
-const LangText4 kTxtCounts = {{L"Counts", L"Counts", L"Impuls.", L"计数"}};
 
 bool Linked() { return (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) != 0; }
 bool Compatible() { return (_VC1.Link.LinkFlags[0].load() & VC1_LF0_COMPATIBLE) != 0; }
@@ -223,7 +223,7 @@ void TVC1FrameMain::LayoutPositionPanel() {
     Panel_offset_giro->Alignment = taCenter;
     PanelText(Panel_vel_unit_mis, L"rpm");
     GroupBox_pos_mis->Caption = Tx(kTxtPositionRev);
-    PanelText(Panel_pos_unit_mis, Tx(kTxtCounts));
+    PanelText(Panel_pos_unit_mis, CountsUnit());
     Panel_pos_mis_var->Visible = true;
     GroupBox_pos_mis->Height = Panel_pos_mis_var->Top() + Panel_pos_mis_var->Height() + 3;
   }
@@ -439,5 +439,5 @@ void TVC1FrameMain::SetMonitorTexts() {
   Panel_str_speed->Caption = Tx(kTexts[8]);
   const bool linear = Fields().motorType == 1;
   GroupBox_pos_mis->Caption = Tx(linear ? kTxtPosition : kTxtPositionRev);
-  PanelText(Panel_pos_unit_mis, linear ? UnicodeString(L"mm") : UnicodeString(Tx(kTxtCounts)));
+  PanelText(Panel_pos_unit_mis, linear ? UnicodeString(L"mm") : UnicodeString(CountsUnit()));
 }

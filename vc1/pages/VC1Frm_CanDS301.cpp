@@ -55,9 +55,7 @@ TVC1Frame_CanDS301::TVC1Frame_CanDS301(TComponent* owner, uint8_t view)
 
 void TVC1Frame_CanDS301::TimerPage() {
   if (ViewIndex != 0 || !CanOpenControl() || !kVc1PageLine.gate().linkNormal) return;
-  const uint32_t now = GetTickCount();
-  if (static_cast<uint32_t>(now - blockTick_) <= kRoundMs) return;
-  blockTick_ = now;
+  if (!blockPace_.Take(*this, GetTickCount())) return;
   Vc1RequestBlock(4);
   Vc1RequestBlock(5);
 }

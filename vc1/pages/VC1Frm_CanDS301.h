@@ -18,7 +18,7 @@ class TVC1Frame_CanDS301 : public TCiA301IdentityFrame {
   static constexpr uint32_t kRoundMs = 200;
 
  private:
-  uint32_t blockTick_ = 0;
+  PagePace blockPace_{kRoundMs};
 };
 
 namespace VC1Frm_CanDS301 {

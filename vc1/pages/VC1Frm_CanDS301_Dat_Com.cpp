@@ -151,9 +151,7 @@ void TVC1Frame_CanDS301_Dat_Com::StoreStep(uint32_t now) {
   if (!LinkFlag()) return;
   const Vc1CiA301Received got = Vc1CiA301Snapshot();
   if (Vc1TakeStoreRecords(_VC1.Bus.Store, got.Store)) RepaintGrid();
-  // Block 6 only while the queue is short, so that the store's progress
-  // never crowds out the other requests.
-  if (_VC1.Link.QueueCount.load() < 2) Vc1RequestBlock(6);
+  AskForRecords(now);
   if (running_ < 0) return;
   const Vc1StoreRecord& s = _VC1.Bus.Store[running_];
   if (s.Total != 0 && s.Done >= s.Total) {
@@ -175,9 +173,25 @@ void TVC1Frame_CanDS301_Dat_Com::TimerPage() {
     RepaintGrid();
   }
   const uint32_t now = GetTickCount();
-  if (static_cast<uint32_t>(now - storeTick_) <= kStoreStepMs) return;
-  storeTick_ = now;
+  if (!storePace_.Take(*this, now)) {
+    if (recordsDue_ && LinkFlag()) AskForRecords(now);
+    return;
+  }
+  recordsDue_ = false;
   StoreStep(now);
+}
+
+void TVC1Frame_CanDS301_Dat_Com::AskForRecords(uint32_t now) {
+  // Block 6 only while the queue is short, so that the store's progress
+  // never crowds out the other requests. A step that found the queue long
+  // asks again at the next tick: what the frame queued in the same pass of
+  // the timers, just before the step, is on its way by then.
+  recordsDue_ = _VC1.Link.QueueCount.load() >= 2;
+  if (recordsDue_) {
+    StepDueAt(now);
+    return;
+  }
+  Vc1RequestBlock(6);
 }
 
 void TVC1Frame_CanDS301_Dat_Com::PageRefresh(const PageRefreshGate& gate) {

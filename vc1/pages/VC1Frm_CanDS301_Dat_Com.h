@@ -61,8 +61,10 @@ class TVC1Frame_CanDS301_Dat_Com : public TVC1PageFrame, public CiA301CellGrid {
  private:
   void Save(int record);
   void StoreStep(uint32_t now);
+  void AskForRecords(uint32_t now);
   TBitBtn* Button(int i) const;
-  uint32_t storeTick_ = 0;
+  PagePace storePace_{kStoreStepMs};
+  bool recordsDue_ = false;  // the last step's request found the queue long
   int running_ = -1;
   uint32_t lastMove_ = 0;
   uint16_t lastDone_ = 0;

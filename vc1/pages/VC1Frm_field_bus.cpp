@@ -48,7 +48,7 @@ const TColor kGrey = static_cast<TColor>(0x808080);
 Vc1PageUnit g_unit{"VC1Frm_field_bus", MakePageFrame<TVC1Frame_field_bus>};
 
 uint8_t g_shownSelector = 0;
-uint32_t g_lastRequest = 0;
+PagePace g_selectorPace{kSelectorInterval};
 
 uint8_t SelectorByte() {
   std::lock_guard<std::mutex> g(_VC1.ImageLock);
@@ -353,8 +353,7 @@ void TVC1Frame_field_bus::TimerPage() {
     }
   }
   const uint32_t now = GetTickCount();
-  if (static_cast<uint32_t>(now - g_lastRequest) <= kSelectorInterval) return;
-  g_lastRequest = now;
+  if (!g_selectorPace.Take(*this, now)) return;
   if ((_VC1.Link.LinkFlags[1].load() & VC1_LF1_READ_LISTS) && _VC1.Link.LinkMode.load() == 1 &&
       _VC1.Link.QueueCount.load() < kQueueLimit)
     Vc1RequestBlock(7);

@@ -37,7 +37,7 @@ Vc1PageUnit g_unit{"VC1Frm_mem_alarm", MakePageFrame<TVC1Frame_mem_alarm>, {&g_w
 AlarmMemoryState g_state;
 uint8_t* const g_shown = g_state.shown + 1;
 uint8_t& g_linkDrawn = g_state.onlineShown;
-uint32_t g_lastLogTick = 0;
+PagePace g_logPace{kLogInterval};
 uint32_t g_repaints = 0;
 
 void CopyImage0Log(uint8_t* out17) {
@@ -116,7 +116,7 @@ void TVC1Frame_mem_alarm::LoadPage() {
   if (ViewIndex == 0) {
     _VC1.Link.LinkFlags[1].fetch_and(static_cast<uint8_t>(~VC1_LF1_ALARM_LOG));
     Vc1ReadAlarmLog();
-    g_lastLogTick = GetTickCount();
+    g_logPace.Restart(GetTickCount());
   }
   uint8_t log[kLogSize];
   CopyImage0Log(log);
@@ -142,8 +142,7 @@ void TVC1Frame_mem_alarm::StatePage(uint16_t rights) {
 void TVC1Frame_mem_alarm::TimerPage() {
   if (ViewIndex != 0) return;
   const uint32_t now = GetTickCount();
-  if (static_cast<uint32_t>(now - g_lastLogTick) <= kLogInterval) return;
-  g_lastLogTick = now;
+  if (!g_logPace.Take(*this, now)) return;
   if (Vc1PageLinkUp()) {
     if (g_linkDrawn == 0) RepaintGrid(this);
     g_linkDrawn = 1;

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "core/Globvar.h"
+#include "core/CountsUnit.h"
 #include "core/Messaggi.h"
 #include "core/Vc1Records.h"
 #include "core/forms/Graph_draw.h"
@@ -219,7 +220,7 @@ void TVC1PhasingForm::FormCreate(TObject*) {
 void TVC1PhasingForm::SetLanguageTexts() {
   Caption = Tx(kPhasingTxtCaption);
   GroupBox_azzera_offset_encoder->Caption = Tx(kPhasingTxtGroup);
-  const UnicodeString unit = L" [Counts,°]";
+  const UnicodeString unit = UnicodeString(L" [") + CountsUnit() + L",°]";
   Panel_angolo_elettrico->Caption = Tx(kPhasingTxtAngle) + unit;
   Panel_offset_sensor->Caption = Tx(kPhasingTxtOffset) + unit;
   if (Panel_encoder_and_hall_indice_hall) Panel_encoder_and_hall_indice_hall->Caption = Tx(kTxtHallIndex);

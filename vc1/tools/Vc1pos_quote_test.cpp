@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "core/Globvar.h"
+#include "core/CountsUnit.h"
 #include "core/Messaggi.h"
 #include "core/Settings.h"
 #include "core/forms/ParamDisplay.h"
@@ -21,7 +22,6 @@
 #include "vc1/model/Vc1Image.h"
 #include "vc1/tree/Vc1PageTree.h"
 #include "vc2/commissioning/shared/CalibParts.h"
-#include "vc2/main/logic/Vc2BusControl.h"
 
 TVC1Form_pos_quote_test* VC1Form_pos_quote_test = nullptr;
 
@@ -159,7 +159,7 @@ bool Vc1PosTestCellEditable(int col, int row, uint16_t flags) {
 
 UnicodeString Vc1PosTestCellText(int col, int row, const int32_t* table, uint16_t flags, bool linear) {
   if (row == 0)
-    return PosTestHeadingText(col, linear, Vc2CountsUnit(),
+    return PosTestHeadingText(col, linear, CountsUnit(),
                               (flags & 0x10) ? PosTestFifthColumn::Time : PosTestFifthColumn::Jerk);
   if (col == 0) return std::to_wstring(row);
   if (col > 5) return L"";
@@ -696,12 +696,12 @@ void TVC1Form_pos_quote_test::ControlBar_mainResize(TObject*) {
 
 void TVC1Form_pos_quote_test::PosTestSetLanguageTexts() {
   Caption = Tx(kPosTxtCaption);
-  PosTestSetTexts(*this, kVc1PosTestTexts, linear_, Vc2CountsUnit());
+  PosTestSetTexts(*this, kVc1PosTestTexts, linear_, CountsUnit());
   Panel_pos_mis->Caption = Tx(kCalibTxtPosition);
   Panel_vel_mis->Caption = Tx(kTxtVelocity);
   Panel_current_mis->Caption = Tx(kPosTxtCurrent);
   Panel_Impulsi_giro_Normalizzati->Caption = Tx(kPosTxtCountsPerRev);
-  Panel_pos_unit_mis->Caption = linear_ ? UnicodeString(L"mm") : UnicodeString(Vc2CountsUnit());
+  Panel_pos_unit_mis->Caption = linear_ ? UnicodeString(L"mm") : UnicodeString(CountsUnit());
   Panel_vel_unit_mis->Caption = linear_ ? L"mm/s" : L"rpm";
 }
 

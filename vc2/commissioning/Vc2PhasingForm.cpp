@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/Globvar.h"
+#include "core/CountsUnit.h"
 #include "core/Messaggi.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
@@ -143,7 +144,7 @@ uint8_t& TVC2PhasingForm::MsgFlags() {
 void TVC2PhasingForm::SetCommonTexts(const wchar_t* groupCaption) {
   Caption = Tx(kPhasingTxtCaption);
   GroupBox_azzera->Caption = groupCaption;
-  const UnicodeString unit = UnicodeString(L" [") + Vc2CountsUnit() + L",°]";
+  const UnicodeString unit = UnicodeString(L" [") + CountsUnit() + L",°]";
   Panel_angolo_elettrico->Caption = Tx(kPhasingTxtAngle) + unit;
   Panel_offset_sensor->Caption = Tx(kPhasingTxtOffset) + unit;
 }

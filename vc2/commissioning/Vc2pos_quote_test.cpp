@@ -10,6 +10,7 @@
 
 #include "core/DevDict.h"
 #include "core/Globvar.h"
+#include "core/CountsUnit.h"
 #include "core/Messaggi.h"
 #include "core/forms/ParamDisplay.h"
 #include "core/forms/SingleWindow.h"
@@ -211,7 +212,7 @@ StbarCell* g_cellTable[] = {&g_cells[0], &g_cells[1], &g_cells[2], nullptr};
 
 
 UnicodeString PosTestCellText(int col, int row, const PosTestTarget* targets, bool linear) {
-  if (row == 0) return col <= 4 ? PosTestHeadingText(col, linear, Vc2CountsUnit()) : UnicodeString();
+  if (row == 0) return col <= 4 ? PosTestHeadingText(col, linear, CountsUnit()) : UnicodeString();
   if (col == 0) return std::to_wstring(row);
   if (!targets || row < 1 || row > 5 || col > 4) return L"";
   const PosTestTarget& t = targets[row - 1];
@@ -475,14 +476,14 @@ void TVC2Form_pos_quote_test::ApplyUnits() {
 void TVC2Form_pos_quote_test::SetLanguageTexts() {
   Caption = Tx(kTxtCaption);
   const bool linear = Linear();
-  PosTestSetTexts(*this, kVc2PosTestTexts, linear, Vc2CountsUnit());
+  PosTestSetTexts(*this, kVc2PosTestTexts, linear, CountsUnit());
   Panel_pos_mis_str->Caption = Tx(kTxtPosition);
   Panel_vel_mis->Caption = Tx(kTxtSpeed);
   Panel_current_mis->Caption = Tx(kTxtCurrent);
   Panel_Impulsi_giro_Normalizzati->Caption = UnicodeString(Tx(kTxtCountsPerRev)) + L"  65536";
   FlowPanel_pos_time_smooth->Caption = UnicodeString(Tx(kTxtTime)) + L" [ms]";
   FlowPanel_pos_jerk->Caption = Tx(kTxtJerk);
-  Panel_pos_unit_mis->Caption = linear ? UnicodeString(L"mm") : UnicodeString(Vc2CountsUnit());
+  Panel_pos_unit_mis->Caption = linear ? UnicodeString(L"mm") : UnicodeString(CountsUnit());
   Panel_vel_unit_mis->Caption = linear ? L"mm/s" : L"rpm";
   const uint16_t flags = Img.Get<uint16_t>(kOffTestFlags);
   ComboBox_type_profilo->ItemIndex = (flags >> 5) & 1;

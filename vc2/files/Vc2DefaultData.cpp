@@ -440,7 +440,7 @@ const Vc2FieldDefault kMachines[] = {
     Vc2Default(Vc2Fields::kDancerThresholdTime, 1500),
     Vc2Default(Vc2Fields::kStoppingDistance, 3000),
     Vc2Default(Vc2Fields::kDeceleration_5842, 10000),
-    Vc2Default(Vc2Fields::kCurrentLimit_5844, 100),
+    Vc2Default(Vc2Fields::kCurrentLimitRef0, 100),
     Vc2Default(Vc2Fields::kRamp_5846, 1000),
 
     Vc2Default(Vc2Fields::kPosition_5832, 65536),

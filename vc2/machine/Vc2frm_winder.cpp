@@ -57,7 +57,7 @@ Vc2WatchList g_winder{PageImg(kWinderFlags),          PageImg(kMode),
                       PageImg(kSpeedOffset_5778),     PageImg(kVelocity_5780),
                       PageImg(kAcceleration_5782),    PageImg(kDeceleration_5784),
                       PageImg(kRoundingTime_5430),    PageImg(kCurrentLimit),
-                      PageImg(kPosition_5832),        PageImg(kCurrentLimit_5844),
+                      PageImg(kPosition_5832),        PageImg(kCurrentLimitRef0),
                       PageLive(kWinderRadius),        PageLive(kUnwinderRadius),
                       PageLive(kWinderMotorVelocity), PageLive(kWinderLineSpeed)};
 Vc2WatchList g_unwinder{PageImg(kWinderFlags),         PageImg(kMode),
@@ -237,7 +237,7 @@ void TVC2Frame_Winder::CreateEditors() {
   const CurrentLimitField b = Binding();
   MemoCurrentLimit =
       AddEditor<uint16_t>(FlowPanel_limite_corrente, Field<uint16_t>(b.offset), b.maximum, 0, b.decimals, 70);
-  AddEditor<uint16_t>(FlowPanel_LimCorRif0, kCurrentLimit_5844, 70);
+  AddEditor<uint16_t>(FlowPanel_LimCorRif0, kCurrentLimitRef0, 70);
   AddEditor<int16_t>(FlowPanel_BallRif, kReferenceDancer, 70);
   AddEditor<uint16_t>(FlowPanel_RatioNum, kNumeratorRatio_5794, 70);
   AddEditor<uint16_t>(FlowPanel_RatioDen, kDenominatorRatio_5796, 70);

@@ -14,6 +14,7 @@
 #include "core/DevDict.h"
 #include "core/DevUserDict.h"
 #include "core/Globvar.h"
+#include "core/CountsUnit.h"
 #include "core/Messaggi.h"
 #include "core/ServiceAccess.h"
 #include "core/Settings.h"
@@ -395,13 +396,13 @@ void TVC2FrameMain::BuildMonitor() {
   Panel_pos_giri_offset_unit_mis =
       NewPanel(this, Panel_pos_giri_offset_mis, L"Panel_pos_giri_offset_unit_mis", rowW - 4 - 46, 1, 46, 19);
   Panel_pos_giri_offset_unit_mis->BevelOuter = bvNone;
-  Panel_pos_giri_offset_unit_mis->Caption = Vc2CountsUnit();
+  Panel_pos_giri_offset_unit_mis->Caption = CountsUnit();
   Panel_pos_mis_var = NewPanel(this, GroupBox_pos_mis, L"Panel_pos_mis_var", 4, 39, rowW - 4, 21);
   Panel_pos_mis_var->BevelOuter = bvNone;
   value(Panel_pos_mis_var, Panel_pos_mis, L"Panel_pos_mis", 0, rowW - 4 - 46);
   Panel_pos_totale_unit_mis = NewPanel(this, Panel_pos_mis_var, L"Panel_pos_totale_unit_mis", rowW - 4 - 46, 1, 46, 19);
   Panel_pos_totale_unit_mis->BevelOuter = bvNone;
-  Panel_pos_totale_unit_mis->Caption = Vc2CountsUnit();
+  Panel_pos_totale_unit_mis->Caption = CountsUnit();
   LayoutMonitor();
 }
 
@@ -734,7 +735,7 @@ void TVC2FrameMain::SetLanguageTexts(unsigned lang) {
   DrawInOutImages(LinkFlagTest(0, LF0_FW_COMPATIBLE) ? 1 : 0);
   UpdateMonitorUnits(1);
   UpdateMachineAlarmNames(true);
-  Panel_pos_totale_unit_mis->Caption = Vc2CountsUnit();
+  Panel_pos_totale_unit_mis->Caption = CountsUnit();
   ShowTemperatureAddressHint();
   SetRemoteButtonTexts(lang);
   if (_VC2.Stbar) _VC2.Stbar->Redraw();

@@ -11,6 +11,7 @@
 #include "core/DevCaption.h"
 #include "core/DevDict.h"
 #include "core/Globvar.h"
+#include "core/CountsUnit.h"
 #include "core/Messaggi.h"
 #include "core/Settings.h"
 #include "core/Utx.h"
@@ -1438,11 +1439,11 @@ void TVC2FrameMain::UpdateMonitorUnits(uint8_t mode) {
       Panel_giri->Visible = false;
       Panel_pos_totale_unit_mis->Caption = L"mm";
     } else if (type >= 4 && type <= 15 && (flags2 & (1u << 13))) {
-      Panel_pos_giri_offset_unit_mis->Caption = Vc2CountsUnit();
+      Panel_pos_giri_offset_unit_mis->Caption = CountsUnit();
       Panel_pos_totale_unit_mis->Caption = L"mm";
     } else {
-      Panel_pos_giri_offset_unit_mis->Caption = Vc2CountsUnit();
-      Panel_pos_totale_unit_mis->Caption = Vc2CountsUnit();
+      Panel_pos_giri_offset_unit_mis->Caption = CountsUnit();
+      Panel_pos_totale_unit_mis->Caption = CountsUnit();
     }
     caption = UnicodeString(Tx(kTxtPositionTurns)) + Tx(kTxtExternal);
     GroupBox_pos_mis->Font->Color = clRed;
@@ -1455,8 +1456,8 @@ void TVC2FrameMain::UpdateMonitorUnits(uint8_t mode) {
       caption = Tx(kTxtPosition);
     } else {
       Panel_vel_unit_mis->Caption = L"rpm";
-      Panel_pos_giri_offset_unit_mis->Caption = Vc2CountsUnit();
-      Panel_pos_totale_unit_mis->Caption = Vc2CountsUnit();
+      Panel_pos_giri_offset_unit_mis->Caption = CountsUnit();
+      Panel_pos_totale_unit_mis->Caption = CountsUnit();
       caption = Tx(kTxtPositionTurns);
     }
     caption += L"[Mot]";

@@ -462,7 +462,7 @@ void TVC2CtrlWordFrame::PageRefresh(const PageRefreshGate& gate) {
   if (Gauge && gate.linkNormal) {
     uint16_t flag = 0;
     if (const void* rb = ReadBack(_VC2.Live.Bytes + Vc2Fields::kSaveDriveData.offset)) std::memcpy(&flag, rb, 2);
-    Gauge->Refresh(GetTickCount(), flag == 1);
+    Gauge->Refresh(*this, GetTickCount(), flag == 1);
   }
 }
 

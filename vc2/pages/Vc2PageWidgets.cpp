@@ -286,9 +286,11 @@ void Vc2SaveGauge::Requested(uint32_t now) {
   if (Message) Message->Caption = L"";
 }
 
-void Vc2SaveGauge::Refresh(uint32_t now, bool flag) {
+void Vc2SaveGauge::Refresh(TPageFrame& page, uint32_t now, bool flag) {
   const Vc2SaveProgress::End before = Progress.Ended();
   const bool ask = Progress.Step(now, flag, DrvIsQueued(CMD_REQ_BLOCK));
+  uint32_t from = 0;
+  if (Progress.AsksFrom(from)) page.StepDueAt(from);
   if (Progress.Restarted()) {
     if (Message) Message->Caption = L"";
     Draw();

@@ -201,6 +201,12 @@ class Vc2SaveProgress {
   bool Reply(uint16_t total, uint16_t done);
   // True when the flag rose now (the gauge starts empty).
   bool Restarted() const { return restarted_; }
+  // While a save runs: true, with the time from which block 1 is asked for
+  // at every refresh (after the quiet start).
+  bool AsksFrom(uint32_t& tick) const {
+    tick = startTick_ + kQuietMs + 1;
+    return started_ && !stuck_;
+  }
   End Ended() const { return ended_; }
   uint32_t Total() const { return total_; }
   uint32_t Done() const { return done_; }
@@ -241,8 +247,10 @@ class Vc2SaveGauge {
   void Reset();
   // The user's save was sent.
   void Requested(uint32_t now);
-  // Each refresh with the link up, with the save flag the drive reports.
-  void Refresh(uint32_t now, bool flag);
+  // Each refresh of the page with the link up, with the save flag the
+  // drive reports. While the save runs, each refresh is a step of the
+  // page's tick that must keep its time (block 1 asked for at every one).
+  void Refresh(TPageFrame& page, uint32_t now, bool flag);
   static const LangText4 kTxtNeverStarted;
   static const LangText4 kTxtNeverEnded;
 

@@ -120,8 +120,7 @@ void TAfeFrame_CanDS301_Dat_Com::StoreStep(uint32_t now) {
     std::memcpy(AfeLiveAt(kRecord), AfeLiveAt(kRecordReceived), kRecordBytes);
     RepaintGrid();
   }
-  // The record again at the step's pace, only while the queue is short.
-  if (DrvQueueCount() < 2) AfeRequestBlock(5);
+  AskForRecord(now);
   if (!running_) return;
   const CiA301StoreRecord r = CiA301StoreRecordOf(AfeLiveAt(kRecord));
   if (r.Maximum != 0 && r.Progress >= r.Maximum) {
@@ -130,6 +129,13 @@ void TAfeFrame_CanDS301_Dat_Com::StoreStep(uint32_t now) {
     running_ = false;
     Panel_save_msg->Caption = Tx(r.Maximum == 0 && r.Progress == 0 ? kStoreNeverStarted : kStoreNeverEnded);
   }
+}
+
+bool TAfeFrame_CanDS301_Dat_Com::RequestRecord() {
+  // Only while the queue is short.
+  if (DrvQueueCount() >= 2) return false;
+  AfeRequestBlock(5);
+  return true;
 }
 
 namespace Afefrm_CanDS301_Dat_Com {

@@ -32,6 +32,7 @@ class TAfeFrame_CanDS301_Dat_Com : public TCiA301ComDataFrame {
 
  private:
   void StoreStep(uint32_t now) override;
+  bool RequestRecord() override;
   bool StepDue() const override { return sendDue_; }
   bool pausing_ = false;
   bool sendDue_ = false;

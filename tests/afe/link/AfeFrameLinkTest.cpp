@@ -15,6 +15,7 @@
 
 #include "afe/main/AfeFormxAllarmi.h"
 #include "afe/main/AfeFrmMain.h"
+#include "afe/pages/Afefrm_CrtlAfe.h"
 #include "afe/tree/AfePageTree.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
@@ -316,6 +317,49 @@ TEST_F(AfeFrameLinkTest, TheStatusBarShowsTheConnectedDriveAndTheUnpluggedOne) {
   EXPECT_TRUE(f->BitBtn_connect->Enabled());
   EXPECT_TRUE(f->ComboBox_com->Enabled());
   EXPECT_FALSE(UsbDeviceLost());
+}
+
+// The energy counters of the "Active Front End" page at the window's
+// default size: the drive's counts, the largest and the most negative
+// included, show whole in their cells in every language; unplugged, the
+// counters read "-----" as every live value does.
+TEST_F(AfeFrameLinkTest, TheEnergyCountersFitTheirCellsAndGoWithTheLink) {
+  sim_.SetImageU32(348, 1883546437u);  // 712060216582981 Wh
+  sim_.SetImageU32(352, 165789u);
+  sim_.SetImageU32(356, 0);  // the most negative count
+  sim_.SetImageU32(360, 0x80000000u);
+  ASSERT_TRUE(StartConnected());
+  EXPECT_EQ(form_->Width(), 800);
+  TTreeNode* entry = Tree()->Items->GetFirstNode();
+  while (entry && entry->GetText() != L"Active Front End") entry = entry->getNextSibling();
+  ASSERT_NE(entry, nullptr);
+  UiTest::SelectTreeNode(Tree(), entry);
+  UiTest::ProcessMessages();
+  TAfeFrame_CrtlAfe* page = AfeFrame_CrtlAfe(0);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return page->Panel_PwrInWh_dat->Caption() == L"712060216582.981"; }, 5000));
+  EXPECT_EQ(page->Panel_PwrOutWh_dat->Caption(), L"-9223372036854775.808");
+  for (TMenuItem* TFormMain::*language :
+       {&TFormMain::Menu_Italiano, &TFormMain::Menu_Inglese, &TFormMain::Menu_Francese, &TFormMain::Menu_Cinese}) {
+    UiTest::ClickMenu(form_->*language);
+    UiTest::ProcessMessages();
+    page = AfeFrame_CrtlAfe(0);
+    ASSERT_NE(page, nullptr);
+    for (auto [caption, value] : {std::pair{page->Panel_PwrInWh_str, page->Panel_PwrInWh_dat},
+                                  std::pair{page->Panel_PwrOutWh_str, page->Panel_PwrOutWh_dat}}) {
+      SCOPED_TRACE(WideToUtf8(caption->Caption().c_str()));
+      EXPECT_LE(ScreenTextWidth(*value->Font, value->Caption()) + 4, value->Width()) << WideToUtf8(value->Caption().c_str());
+      EXPECT_LE(ScreenTextWidth(*caption->Font, caption->Caption()), caption->Width());
+      EXPECT_LE(caption->GetLeft() + caption->Width(), value->GetLeft()) << "side by side";
+      EXPECT_LE(value->GetLeft() + value->Width(), page->GroupBox_power_mis_tot->Width());
+    }
+  }
+
+  sim_.Drive().Disconnect();
+  ASSERT_TRUE(PumpUntil([] { return DrvLink().LinkState.load() != 2; }));
+  EXPECT_TRUE(PumpUntil([&] {
+    return page->Panel_PwrInWh_dat->Caption() == L"-----" && page->Panel_PwrOutWh_dat->Caption() == L"-----";
+  }, 5000)) << WideToUtf8(page->Panel_PwrInWh_dat->Caption().c_str());
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "links/Afecomxtx.h"
+#include "links/Comxline.h"
 #include "links/Debugx.h"
 #include "links/Drvusbtxrx.h"
 #include "links/LinkMessage.h"
@@ -575,70 +576,6 @@ TEST_F(AfePowerCommandTest, APowerInputIsForcedUntilReportedAndAFaultReleasesIt)
   EXPECT_EQ(_VxCm.VirtualInputWord, 0);
 }
 
-// Power through control-word bit 0 (no Modbus power input): bit 0 is set
-// each cycle until the status word shows "Power On", none after, also
-// with the queue drained between ticks; released, bit 0 is cleared.
-TEST_F(AfePowerCommandTest, ControlWordBit0IsSetUntilPowerOnAndClearedOnRelease) {
-  FakeTickClock clock(50000);
-  TAfeFrameMain* f = StartModbus({}, clock);
-  ASSERT_NE(f, nullptr);
-  int settings = 0;
-  UiTest::Click(f->SpeedButton_bus_power);
-  std::vector<Sent> sent;
-  for (int i = 0; i < 3; ++i) {
-    {
-      std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-      byteorder::PutLe16(AfeControlWordField(), 0);
-    }
-    Tick(sent, clock);
-    settings += (HostControlWord() & 1) != 0;
-  }
-  EXPECT_EQ(settings, 3);
-  SetStatus(8, kAfeStatusPowerOn);
-  {
-    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-    byteorder::PutLe16(AfeControlWordField(), 0);
-  }
-  for (int i = 0; i < 3; ++i) Tick(sent, clock);
-  EXPECT_EQ(HostControlWord() & 1, 0) << "not set again once the AFE is on";
-  // Modbus gives the control word no address, and no input is forced: nothing
-  // goes on the wire.
-  EXPECT_TRUE(sent.empty()) << sent.size() << " requests, the first " << sent.front();
-  UiTest::Click(f->SpeedButton_bus_power);
-  {
-    std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-    byteorder::PutLe16(AfeControlWordField(), 1);
-  }
-  Tick(sent, clock);
-  EXPECT_EQ(HostControlWord() & 1, 0);
-}
-
-// With the default inputs (none has a power or reset function) the power
-// and reset inputs are "no input": fifty cycles with the power command on,
-// the AFE reporting no input forced, then fifty with it off, queue nothing,
-// neither a procedure nor a write, and force nothing. (The button itself
-// sends the forced inputs with bit 0 cleared when it goes up.)
-TEST_F(AfePowerCommandTest, WithTheDefaultInputsNoCycleForcesAnInputOrSendsAProcedure) {
-  FakeTickClock clock(50000);
-  TAfeFrameMain* f = StartModbus({}, clock);
-  ASSERT_NE(f, nullptr);
-  ASSERT_EQ(AfePowerInputs.PowerInput, kAfeNoInput);
-  ASSERT_EQ(AfePowerInputs.ResetInput, kAfeNoInput);
-  for (bool power : {true, false}) {
-    SCOPED_TRACE(power ? "power on" : "power off");
-    UiTest::Click(f->SpeedButton_bus_power);
-    ASSERT_EQ((AfeMainFrameFlags() & kAfeMffPower) != 0, power);
-    std::vector<Sent> byTheButton;
-    Drain(byTheButton);
-    EXPECT_EQ(byTheButton, power ? std::vector<Sent>{} : std::vector<Sent>{Proc(3, 0)});
-    std::vector<Sent> sent;
-    for (int i = 0; i < 50; ++i) Tick(sent, clock);
-    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const Sent& s) { return s.Command == CMD_SET_PROC; }), 0);
-    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const Sent& s) { return s.Command == CMD_WRITE_VAR; }), 0);
-    EXPECT_EQ(_VxCm.VirtualInputWord, 0);
-  }
-}
-
 // Reset through a forced "Fault reset" input whose polarity bit is set:
 // the pulse the reset button started ends 801 ms after its tick, not at
 // 800; with the polarity bit clear a clear bit is set instead.
@@ -685,23 +622,21 @@ class AfeFieldbusPowerCommandTest : public AfePowerCommandTest {
 // Bit 0 is written each cycle until the status word shows "Power On"
 // (the queue drained between ticks as the link thread does), none after;
 // withdrawn while the AFE is still on, bit 0 is cleared each cycle until
-// the status bit falls. Profibus gives the control word no address: the
-// host copy follows, nothing goes on the wire.
+// the status bit falls. (Profibus gives the control word no key: below.)
 TEST_F(AfeFieldbusPowerCommandTest, Bit0IsWrittenUntilPowerOnAndClearedUntilTheAfeIsOff) {
   FakeTickClock clock(50000);
   TAfeFrameMain* f = StartFieldbus(2, clock);
   ASSERT_NE(f, nullptr);
-  for (uint16_t cs : {2, 3, 4, 5, 6}) {
+  for (uint16_t cs : {2, 3, 4, 6}) {
     SCOPED_TRACE(cs);
     Source(cs);
-    const bool onWire = cs != 5;
     UiTest::Click(f->SpeedButton_bus_power);
     ASSERT_TRUE(AfeMainFrameFlags() & kAfeMffPower);
     std::vector<Sent> sent;
     for (int i = 0; i < 3; ++i) Tick(sent, clock);
     EXPECT_EQ(HostControlWord() & 1, 1);
-    EXPECT_EQ(Writes(sent), onWire ? 3u : 0u);
-    if (onWire) { EXPECT_EQ(sent.back(), Write(0x0001)); }
+    EXPECT_EQ(Writes(sent), 3u);
+    EXPECT_EQ(sent.back(), Write(0x0001));
     SetStatus(8, kAfeStatusPowerOn);
     sent.clear();
     for (int i = 0; i < 3; ++i) Tick(sent, clock);
@@ -710,11 +645,49 @@ TEST_F(AfeFieldbusPowerCommandTest, Bit0IsWrittenUntilPowerOnAndClearedUntilTheA
     UiTest::Click(f->SpeedButton_bus_power);
     for (int i = 0; i < 2; ++i) Tick(sent, clock);
     EXPECT_EQ(HostControlWord() & 1, 0);
-    EXPECT_EQ(Writes(sent), onWire ? 2u : 0u) << "again while the status still shows Power On";
+    EXPECT_EQ(Writes(sent), 2u) << "again while the status still shows Power On";
     SetStatus(8, 0);
     sent.clear();
     for (int i = 0; i < 3; ++i) Tick(sent, clock);
     EXPECT_EQ(Writes(sent), 0u);
+  }
+}
+
+// Where the power command cannot reach the AFE the Power button says so
+// and does not stay down as if it had worked: under Modbus with no input
+// of a power function (the default; the control word has no key there)
+// and under Profibus (none either). The notice comes once per page (a
+// second click says nothing more); no cycle sends a write or forces an
+// input, and power is not asked for again by itself.
+TEST_F(AfeFieldbusPowerCommandTest, WhereThePowerCannotGoTheButtonSaysSoAndComesBackUp) {
+  FakeTickClock clock(50000);
+  TAfeFrameMain* f = StartFieldbus(5, clock);
+  ASSERT_NE(f, nullptr);
+  for (uint32_t n = 0; n < 11; ++n) SetImage(2154 + 2 * n, 0);
+  for (uint16_t cs : {5, 1}) {
+    SCOPED_TRACE(cs);
+    Source(cs);
+    std::vector<Sent> sent;
+    Tick(sent, clock);
+    ASSERT_TRUE(f->SpeedButton_bus_power->Enabled());
+    ASSERT_EQ(AfePowerInputs.PowerInput, kAfeNoInput);
+    UiTest::MessageBoxRecorder boxes;
+    ComxResetNoAddressNotice();  // as a page opening starts it over
+    sent.clear();
+    for (int click = 0; click < 2; ++click) {
+      UiTest::Click(f->SpeedButton_bus_power);
+      EXPECT_FALSE(f->SpeedButton_bus_power->Down());
+      EXPECT_EQ(AfeMainFrameFlags() & kAfeMffPower, 0);
+      for (int i = 0; i < 50; ++i) Tick(sent, clock);
+      EXPECT_FALSE(f->SpeedButton_bus_power->Down());
+    }
+    ASSERT_EQ(boxes.Count(), 1);
+    EXPECT_NE(boxes.Last().Text.find(L"non ha un indirizzo noto al drive sul bus in uso"), UnicodeString::npos)
+        << WideToUtf8(boxes.Last().Text.c_str());
+    EXPECT_EQ(Writes(sent), 0u);
+    EXPECT_EQ(std::count_if(sent.begin(), sent.end(), [](const Sent& s) { return s.Command == CMD_SET_PROC; }), 0);
+    EXPECT_EQ(HostControlWord() & 1, 0);
+    EXPECT_EQ(_VxCm.VirtualInputWord, 0);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "afe/tree/AfePageTree.h"
 #include "core/AfeLiveValues.h"
 #include "tests/afe/pages/AfeUsbFrameFixture.h"
+#include "tests/support/PaceGaps.h"
 
 namespace {
 
@@ -43,6 +44,24 @@ TEST_F(AfeCiA301EndToEnd, IdentityShowsTheDrivesValuesAndTheStoreReachesIt) {
   EXPECT_TRUE(Pump([this] { return sim_.StoresStarted() == 1; }));
   EXPECT_TRUE(Pump([com] { return !com->StoreRunning() && !com->StorePending(); }));
   EXPECT_EQ(com->Panel_save_msg->Caption(), L"");
+}
+
+// Block 5 (the store record) reaches the drive at the store step's pace,
+// more than 20 ms apart on the page's 10 ms tick (every 30 ms), while the
+// page stands idle: its own timer's idle wait never holds a due step back.
+TEST_F(AfeCiA301EndToEnd, Block5ReachesTheDriveEveryStoreStepOfTheIdlePage) {
+  sim_.SetImageU16(AfeFields::kControlSource.offset, 2);  // CANopen
+  ASSERT_TRUE(StartConnected());
+  ASSERT_TRUE(Pump([this] { return AfeFindTreeNode(Tree(), &AfeCiA301ComDataNode()) != nullptr; }));
+  Open(AfeCiA301ComDataNode());
+  ASSERT_NE(AfeFrame_CanDS301_Dat_Com(0), nullptr);
+  UiTest::ProcessMessagesFor(300);
+  sim_.ClearLog();
+  UiTest::ProcessMessagesFor(3000);
+  std::vector<double> at;
+  for (const SimVc2Message& m : sim_.Received(CMD_REQ_BLOCK))
+    if (m.bytes.size() > 2 && m.bytes[2] == 5) at.push_back(static_cast<double>(m.ms));
+  ExpectPace(at, 30, 3000);
 }
 
 }  // namespace

@@ -86,6 +86,7 @@ bool TSimVc1::Start(const std::string& portName) {
 void TSimVc1::SetIdentity(const Vc1Identity& id) { SimLockedSet(m_, id_, id); }
 
 void TSimVc1::SetStatus(const Vc1Status& st) { SimLockedSet(m_, st_, st); }
+void TSimVc1::SetValuesMoveEveryPoll(bool on) { SimLockedSet(m_, valuesMove_, on); }
 
 void TSimVc1::SetLoader(bool available, bool running) {
   std::lock_guard<std::mutex> lk(m_);
@@ -364,9 +365,21 @@ std::vector<std::vector<uint8_t>> TSimVc1::RequestsOf(uint8_t command) const {
 
 std::size_t TSimVc1::CountOf(uint8_t command) const { return RequestsOf(command).size(); }
 
+std::vector<double> TSimVc1::ReceiptTimesOf(uint8_t command, int code) const {
+  std::lock_guard<std::mutex> lk(m_);
+  std::vector<double> out;
+  for (std::size_t i = 0; i < log_.size(); ++i) {
+    const std::vector<uint8_t>& f = log_[i];
+    if (f[1] != command || (code >= 0 && (f.size() < 3 || f[2] != code))) continue;
+    out.push_back(static_cast<double>(logMs_[i]));
+  }
+  return out;
+}
+
 void TSimVc1::ClearLog() {
   std::lock_guard<std::mutex> lk(m_);
   log_.clear();
+  logMs_.clear();
 }
 
 bool TSimVc1::WaitFor(const std::function<bool(const std::vector<std::vector<uint8_t>>&)>& pred, uint32_t ms) const {
@@ -415,6 +428,7 @@ void TSimVc1::OnRequest(TSimDrive&, const SimRequest& request, SimReplies& repli
         continue;
       }
       log_.push_back(f);
+      logMs_.push_back(now);
       frames.push_back(std::move(f));
     }
   }
@@ -478,6 +492,11 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
     case POLL: {
       std::unique_lock<std::mutex> lk(m_);
       if (!textQueue_.empty()) return MakeFrame(TERMINAL, TakeOldest(textQueue_));
+      if (valuesMove_) {
+        ++st_.speed;
+        st_.current = static_cast<int16_t>(st_.speed);
+        st_.positionOffset = static_cast<uint16_t>(st_.speed);
+      }
       lk.unlock();
       return MakeFrame(POLL, StatusBlock());
     }

@@ -109,6 +109,10 @@ class TSimVc1 : public ISimPeer {
   // --- what the drive reports
   void SetIdentity(const Vc1Identity& id);
   void SetStatus(const Vc1Status& st);
+  // A running drive: speed, current and position of its status block
+  // change at every poll (each holds the count of polls), while its flags,
+  // alarm and status words stay.
+  void SetValuesMoveEveryPoll(bool on);
   // The 28-byte status block as sent for the identity's firmware version.
   std::vector<uint8_t> StatusBlock();
   void SetAlarmLog(const std::vector<uint8_t>& bytes17);
@@ -284,6 +288,10 @@ class TSimVc1 : public ISimPeer {
   std::vector<std::vector<uint8_t>> Requests() const;
   std::vector<std::vector<uint8_t>> RequestsOf(uint8_t command) const;
   std::size_t CountOf(uint8_t command) const;
+  // The times of receipt (steady-clock ms) of the requests of a command,
+  // and with code 0..255 only those whose first payload byte is code (a
+  // block request's block).
+  std::vector<double> ReceiptTimesOf(uint8_t command, int code = -1) const;
   void ClearLog();
   // Waits until pred(log) holds; false after ms.
   bool WaitFor(const std::function<bool(const std::vector<std::vector<uint8_t>>&)>& pred, uint32_t ms) const;
@@ -304,6 +312,7 @@ class TSimVc1 : public ISimPeer {
   uint64_t lastBytes_ = 0;
   Vc1Identity id_;
   Vc1Status st_;
+  bool valuesMove_ = false;
   std::vector<uint8_t> alarmLog_ = std::vector<uint8_t>(17, 0);
   std::map<uint8_t, std::vector<uint8_t>> results_;
   uint8_t selector_ = 0;
@@ -354,6 +363,7 @@ class TSimVc1 : public ISimPeer {
   uint64_t lineBytes_ = 0;
   std::vector<std::thread> late_;
   std::vector<std::vector<uint8_t>> log_;
+  std::vector<uint64_t> logMs_;  // each request's time of receipt
   unsigned bad_ = 0;
   // CiA 301 identity objects and the store (SimVc1.cpp, "CiA 301"), under m_.
   bool CiA301Object(uint16_t index, uint8_t sub, std::vector<uint8_t>& value) const;

@@ -650,6 +650,8 @@ void TSimVc2Drive::SetPollAckEvery(unsigned n, uint8_t code) {
   pollAckCode_ = code;
   polls_ = 0;
 }
+void TSimVc2Drive::SetValuesMoveEveryPoll(bool on) { SimLockedSet(m_, valuesMove_, on); }
+
 void TSimVc2Drive::SetReadListAck(uint8_t code) { SimLockedSet(m_, readListAck_, code); }
 void TSimVc2Drive::SetSilent(uint8_t command, bool on) {
   std::lock_guard<std::mutex> lk(m_);
@@ -937,6 +939,16 @@ void TSimVc2Drive::Answer(HeaderLayout l, SimTransport t, const uint8_t* m, std:
   StoreStep();
   switch (cmd) {
     case CMD_POLL:
+      if (valuesMove_) {
+        const uint32_t n = ++movingPolls_;
+        if (IsVc2()) {
+          PutLe32(&status_[12], n);  // speed
+          for (std::size_t at : {16u, 20u, 22u}) PutLe16(&status_[at], static_cast<uint16_t>(n));
+        } else {
+          PutLe32(&status_[12], n);
+          PutLe16(&status_[32], static_cast<uint16_t>(n));
+        }
+      }
       if (!boot && pollAckEvery_ != 0 && ++polls_ % pollAckEvery_ == 0) {
         out.push_back(MakeMessage(l, pollAckCode_, 2));
         return;

@@ -365,6 +365,11 @@ class TSimVc2Drive : public ISimPeer {
   // the AFE line 2 and 32..34 are such acknowledgements.
   void SetProcReplyText(bool on);
   void SetPollAckEvery(unsigned n, uint8_t code);
+  // A running drive: the values of its status record (VC2 speed, current,
+  // turns and position in turn; AFE the values at 12..15 and the first
+  // analog input) change at every poll, each holding the count of polls,
+  // while its flags, alarm and state words stay.
+  void SetValuesMoveEveryPoll(bool on);
   void SetReadListAck(uint8_t code);
   void SetSilent(uint8_t command, bool on);  // no reply to that command
   void SetReplyHook(ReplyHook hook);
@@ -551,6 +556,8 @@ class TSimVc2Drive : public ISimPeer {
   unsigned pollAckEvery_ = 0;
   uint8_t pollAckCode_ = 0;
   unsigned polls_ = 0;
+  bool valuesMove_ = false;
+  uint32_t movingPolls_ = 0;
   uint8_t readListAck_ = 0xFF;
   std::array<bool, 64> silent_{};
   ReplyHook hook_;

@@ -10,6 +10,7 @@
 #include "platform/ui/ImageDrawn.h"
 #include "platform/ui/PaintCounter.h"
 #include "tests/links/RestTiming.h"
+#include "vc1/pages/VC1Frm_mdb_ctrl.h"
 
 using namespace vc1frame;
 
@@ -95,4 +96,29 @@ TEST_F(Vc1Idle, TheInOutPicturesAreTakenUpOnlyWhenABitTheyShowChanges) {
   st.inputs = 0x01;
   sim->SetStatus(st);
   EXPECT_TRUE(PumpUntil([&] { return ImageCanvasTakes(f->Image_Input) > inputs; }, 5000));
+}
+
+// The Modbus control page opened from its tree entry while a running
+// drive's values change at every poll and the words the page shows stay:
+// the page draws nothing and nothing is laid out again.
+TEST_F(Vc1Idle, TheModbusControlPageDrawsNothingWhileTheDrivesValuesMove) {
+  simvc1::Vc1Status st;
+  st.statusWord = 0x0237;
+  sim->SetStatus(st);
+  sim->SetValuesMoveEveryPoll(true);
+  TVC1FrameMain* f = Open(0);
+  ASSERT_NE(f, nullptr);
+  ConnectOnline();
+  ASSERT_TRUE(OpenEntry(f, L"ModBus", L"Controllo"));
+  TVC1Frame_mdb_ctrl* page = VC1Frame_mdb_ctrl(0);
+  ASSERT_NE(page, nullptr) << "the page replaces the stub";
+  ASSERT_TRUE(PumpUntil([&] { return page->Panel_status_word_dat->Caption() == L"0237h"; }, 10000))
+      << WideToUtf8(page->Panel_status_word_dat->Caption());
+  UiTest::ProcessMessagesFor(500);
+  const std::size_t polls0 = polls->Count();
+  UiTest::PaintCounter counter;
+  UiTest::ProcessMessagesFor(600);
+  ASSERT_GT(polls->Count(), polls0 + 5) << "the drive's values moved";
+  EXPECT_EQ(counter.PaintsOf(page), 0) << counter.Describe();
+  EXPECT_EQ(counter.Layouts(), 0) << counter.Describe();
 }

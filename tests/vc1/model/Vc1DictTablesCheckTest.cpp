@@ -237,9 +237,10 @@ TEST(Vc1DictTablesCheck, TheCia402SectionOfTheLayoutResolvesToItsObjects) {
 
 // The generic dictionary's ranges as the documentation gives them: the I2t
 // and threshold words 0x0020..0x002C at offsets 28..52, one index per word
-// (0x0020 at 28 given, the others continued from it), and 0x0032 the word at
-// 64, the range's first offset before the serial address 0x0040 at 94.
-// Under every control type, since the generic rows serve them all.
+// (the range's count and both ends give each of them), and 0x0032 the word
+// at 64, the range's first offset before the serial address 0x0040 at 94;
+// all given, so written by their index. Under every control type, since
+// the generic rows serve them all.
 TEST(Vc1DictTablesCheck, TheGenericRangesGiveEachWordItsIndex) {
   GlobvarInit();
   Vc1InitFixedRanges();
@@ -248,12 +249,12 @@ TEST(Vc1DictTablesCheck, TheGenericRangesGiveEachWordItsIndex) {
       const Vc1VarDescriptor* d = Vc1FindPlace(type, offset).Row();
       ASSERT_NE(d, nullptr) << offset;
       EXPECT_EQ(d->index, 0x0020 + (offset - 28) / 2) << offset;
-      EXPECT_EQ(d->src, offset == 28 ? kKeyGiven : kKeyInferred) << offset;
+      EXPECT_EQ(d->src, kKeyGiven) << offset;
     }
     const Vc1VarDescriptor* v = Vc1FindPlace(type, 64).Row();
     ASSERT_NE(v, nullptr);
     EXPECT_EQ(v->index, 0x0032);
-    EXPECT_EQ(v->src, kKeyInferred);
+    EXPECT_EQ(v->src, kKeyGiven);
   }
   GlobvarDone();
 }

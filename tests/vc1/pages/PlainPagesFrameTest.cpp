@@ -3,10 +3,14 @@
 // port combo and connect button, each page opened from its tree entry. The
 // braking-resistor entry by model and service rights; a notch frequency
 // typed on the page reaches the drive's image; the drive-size page shows
-// the drive's size code. The end-to-end cases run once with a drive that
+// the drive's size code; a fan temperature goes out by its generic index.
+// The end-to-end cases run once with a drive that
 // knows every index and once with one that knows only the given ones.
+#include <algorithm>
+
 #include "tests/vc1/main/FrameFixture.h"
 #include "vc1/pages/VC1Frm_FPB_iq.h"
+#include "vc1/pages/VC1Frm_fan_ctrl.h"
 #include "vc1/pages/VC1Frm_filtro_notch.h"
 #include "vc1/pages/VC1Frm_input_flt.h"
 #include "vc1/pages/VC1Frm_pid_cor.h"
@@ -154,6 +158,33 @@ TEST_P(PlainPagesEndToEnd, TheDriveSizePageShowsTheDrivesSizeCode) {
   EXPECT_EQ(page->StringGrid_taglia_corrente->RowCount(), 7);
   EXPECT_EQ(page->StringGrid_taglia_corrente->Row(), 4);
   EXPECT_EQ(page->Panel_tensione_drive->Caption(), L"60 V ");
+}
+
+// The fan temperatures are the twelfth and last words of the I2t and
+// threshold range (generic indices 0x0020..0x002C at offsets 28..52): a
+// temperature typed on the page goes to the drive by its index 0x002B, not
+// as a block of image bytes, also to a drive that knows only the given
+// indices.
+TEST_P(PlainPagesEndToEnd, AFanTemperatureGoesToTheDriveByItsIndex) {
+  SetUpDrive(kVc1ProductSecond);
+  TVC1FrameMain* f = Open(1, L"-W");
+  ASSERT_NE(f, nullptr);
+  ConnectOnline();
+  ASSERT_TRUE(OpenEntry(f, L"Setup Riservato", L"Ventola"));
+  TVC1Frame_fan_ctrl* page = VC1Frame_fan_ctrl(0);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(PumpUntil([f] { return f->SpeedButton_bus_remote->Enabled(); }, 5000));
+  UiTest::Click(f->SpeedButton_bus_remote);
+  ASSERT_TRUE(PumpUntil([&] { return page->MemoTempMax->Memo->Enabled(); }, 5000));
+  const std::size_t blocks = sim->RequestsOf(simvc1::WRITE_BLOCK).size();
+  UiTest::TypeText(page->MemoTempMax->Memo, L"80.5");
+  EXPECT_TRUE(PumpUntil([&] { return sim->Drive().ReadImage(50, 2) == std::vector<uint8_t>{0x03, 0x25}; }, 10000));
+  std::vector<uint16_t> indices;
+  for (const auto& r : sim->RequestsOf(simvc1::WRITE_VAR))
+    if (r.size() >= 4) indices.push_back(static_cast<uint16_t>(r[2] << 8 | r[3]));
+  EXPECT_NE(std::find(indices.begin(), indices.end(), 0x002B), indices.end());
+  EXPECT_EQ(sim->RequestsOf(simvc1::WRITE_BLOCK).size(), blocks) << "no block write of the image bytes";
+  EXPECT_EQ(sim->UnknownKeyRequests(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(SimModes, PlainPagesEndToEnd, ::testing::Bool(), SimModeName);

@@ -598,6 +598,55 @@ TEST_F(Vc1Phasing, DialogAndWindowSpeakTheUiLanguage) {
   EXPECT_TRUE(Contains(wait, L"Wait rotor positioning"));
 }
 
+// Encoder counts carry one unit name in every VC1 window: the frame's
+// monitor panel and the zeroing window's angle and offset captions agree in
+// each language (French "Points").
+TEST_F(Vc1Phasing, TheZeroingWindowNamesTheCountsAsTheMonitorPanelDoes) {
+  TVC1Frame_mot_feedback* page = FeedbackPage(1);
+  ASSERT_NE(page, nullptr);
+  UiTest::MessageBoxRecorder boxes;
+  const struct Case {
+    TMenuItem* TFormMain::*language;
+    const wchar_t* unit;
+  } cases[] = {
+      {&TFormMain::Menu_Italiano, L"Counts"},
+      {&TFormMain::Menu_Inglese, L"Counts"},
+      {&TFormMain::Menu_Francese, L"Points"},
+      {&TFormMain::Menu_Cinese, L"\u8ba1\u6570"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.unit));
+    UiTest::ClickMenu(form_->*c.language);
+    UiTest::ProcessMessages();
+    page = VC1Frame_mot_feedback(0);
+    ASSERT_NE(page, nullptr);
+    UnicodeString angle, offset;
+    int shown = 0;
+    UiTest::ModalAnswerer modal([&](TForm& form) {
+      if (auto* d = dynamic_cast<TVC1Form_Azzera_Enc_Ck*>(&form)) {
+        UiTest::Click(d->BitBtn_conferma_corrente);
+        UiTest::Click(d->BitBtn_continua);
+      } else if (auto* w = dynamic_cast<TVC1Form_Azzera_Enc*>(&form)) {
+        ++shown;
+        angle = w->Panel_angolo_elettrico->Caption();
+        offset = w->Panel_offset_sensor->Caption();
+        w->Close();
+      } else {
+        form.ModalResult = mrCancel;
+      }
+    });
+    UiTest::Click(page->BitBtn_azzera_encoder_and_hall);
+    ASSERT_EQ(shown, 1);
+    EXPECT_EQ(VC1FrameMain->Panel_pos_unit_mis->Caption(), c.unit);
+    const std::wstring tail = std::wstring(L" [") + c.unit + L",\u00b0]";
+    for (const UnicodeString& caption : {angle, offset}) {
+      const std::wstring t = caption.c_str();
+      EXPECT_TRUE(t.size() > tail.size() && t.compare(t.size() - tail.size(), tail.size(), tail) == 0)
+          << WideToUtf8(t);
+    }
+  }
+}
+
 TEST_F(Vc1Phasing, SettingsDialogFromTheFramesF6ShowsTheEncoderResolution) {
   TVC1Frame_mot_feedback* page = FeedbackPage(1);
   ASSERT_NE(page, nullptr);

@@ -189,3 +189,45 @@ TEST_F(OneWritePerEditTest, OnlyATypedValueOutsideTheLimitsGetsTheirMessage) {
     EXPECT_EQ(DriveValue(c.line, c.offset), c.outside);
   }
 }
+
+// What a user met on every line: a value typed outside the limits and
+// committed with Enter. The message box is a window of its own and takes
+// the focus from the editor while it is up; the entry still gets one
+// message, the one that names the parameter, and leaving the editor
+// afterwards restores the value without a second one. Nothing is written.
+TEST_F(OneWritePerEditTest, AValueRefusedOnEnterGetsOneMessage) {
+  for (const EditCase& c : kCases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(Connect(c.line));
+    UiTest::ClickMenu(form_->Menu_Inglese);
+    UiTest::ProcessMessages();
+    TMemo* memo = OpenEditor(c.line, c.caption);
+    ASSERT_NE(memo, nullptr) << "no page shows the editor";
+    UiTest::ProcessMessagesFor(300);
+    const std::wstring shown = memo->Text().c_str();
+    const uint16_t held = DriveValue(c.line, c.offset);
+    ClearWrites(c.line);
+
+    std::vector<std::wstring> texts;
+    auto previous = UiTest::SetMessageBoxHook([&](const UiTest::MessageBoxCall& call) {
+      texts.push_back(call.Text.c_str());
+      UiTest::Leave(memo);
+      return IDOK;
+    });
+    UiTest::TypeText(memo, L"99999999", false);
+    UiTest::PressKey(memo, VK_RETURN);
+    UiTest::Focus(memo);
+    UiTest::Leave(memo);
+    UiTest::ProcessMessagesFor(500);
+    UiTest::SetMessageBoxHook(previous);
+
+    // The limits as the message on leaving gives them, after the name.
+    const std::wstring limits = std::wstring(c.limits).substr(std::wstring(L"Value must be between : ").size());
+    ASSERT_EQ(texts.size(), 1u) << WideToUtf8(texts.empty() ? L"" : texts.back());
+    EXPECT_NE(texts[0].find(c.caption), std::wstring::npos) << WideToUtf8(texts[0]);
+    EXPECT_NE(texts[0].find(std::wstring(L" must be between : ") + limits), std::wstring::npos) << WideToUtf8(texts[0]);
+    EXPECT_EQ(std::wstring(memo->Text().c_str()), shown);
+    EXPECT_EQ(Writes(c.line, c.offset), 0u);
+    EXPECT_EQ(DriveValue(c.line, c.offset), held);
+  }
+}

@@ -110,9 +110,7 @@ void TVC2Frame_CanDS301_Dat_Com::StoreStep(uint32_t now) {
     std::memcpy(Live(kRecord), drive, kRecordBytes);
     RepaintGrid();
   }
-  // The record again at the step's pace, only while the queue is short, so
-  // that the store's progress never crowds out the other requests.
-  if (DrvQueueCount() < 2) DrvRequestBlock(6);
+  AskForRecord(now);
   if (!running_) return;
   progress_.Step(now, storing, true);
   rose_ = rose_ || storing;
@@ -123,6 +121,14 @@ void TVC2Frame_CanDS301_Dat_Com::StoreStep(uint32_t now) {
   } else if (rose_ && !storing) {
     running_ = false;
   }
+}
+
+bool TVC2Frame_CanDS301_Dat_Com::RequestRecord() {
+  // Only while the queue is short, so that the store's progress never
+  // crowds out the other requests.
+  if (DrvQueueCount() >= 2) return false;
+  DrvRequestBlock(6);
+  return true;
 }
 
 namespace Vc2frm_CanDS301_Dat_Com {

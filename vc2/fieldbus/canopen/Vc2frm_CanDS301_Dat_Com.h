@@ -29,6 +29,7 @@ class TVC2Frame_CanDS301_Dat_Com : public TCiA301ComDataFrame {
 
  private:
   void StoreStep(uint32_t now) override;
+  bool RequestRecord() override;
   bool waiting_ = false;
   uint32_t waitStart_ = 0;
   bool rose_ = false;

@@ -76,8 +76,8 @@ void TVC2Frame_PrfNet_MapExtend::LoadPage() {
     g_watch.Resolve();
     g_watch.SeedReadBack();
     // A type the list never reads (no key the drive knows under this bus)
-    // is no type the drive reported.
-    Panel_type_control_dat->Caption = g_watch.LeftOut(0) ? UnicodeString(kPageNoValue) : TypeText(*ActiveType());
+    // is no type the drive reported: the hint says why.
+    PageShowValueOrNoKey(Panel_type_control_dat, g_watch.LeftOut(0), TypeText(*ActiveType()));
   } else {
     Panel_type_control_dat->Caption = L"---";
   }
@@ -125,7 +125,7 @@ void TVC2Frame_PrfNet_MapExtend::PageRefresh(const PageRefreshGate& gate) {
   if (!rb || *rb == *ActiveType()) return;
   // The type the drive reports overrides the user's choice for view 0.
   *ActiveType() = *rb;
-  Panel_type_control_dat->Caption = TypeText(*rb);
+  PageShowValueOrNoKey(Panel_type_control_dat, false, TypeText(*rb));
   Settings.AddTelegramType[0] = *rb;
   ShowType(*rb);
   StoreFitCounts();

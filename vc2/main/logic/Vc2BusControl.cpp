@@ -251,7 +251,3 @@ const wchar_t* Vc2BusShortName(uint16_t cs) {
   return cs < 7 ? kNames[cs] : L"---";
 }
 
-const wchar_t* Vc2CountsUnit() {
-  static const LangText4 kCounts = {{L"Counts", L"Counts", L"Points", L"计数"}};
-  return Tx(kCounts);
-}

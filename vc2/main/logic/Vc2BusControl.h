@@ -87,5 +87,3 @@ void Vc2ReleaseBusReset(uint16_t controlSource);
 // show it ("Input/OutPut", "MODBUS" ... "Ethernet-IP"; the I/O name in
 // French and Chinese in their words), in the UI language; "---" beyond 6.
 const wchar_t* Vc2BusShortName(uint16_t cs);
-// The unit of encoder positions ("Counts") in the UI language.
-const wchar_t* Vc2CountsUnit();

@@ -231,7 +231,8 @@ TEST_F(MemoInput, AnUntouchedValueOutsideTheLimitsIsLeftAloneWithoutAMessage) {
   EXPECT_EQ(field, 500);
   EXPECT_EQ(Text(), L"50.0");
   // The text as shown, typed again, is no new value; another typed value
-  // outside the limits is refused with them, on Enter and on leaving.
+  // outside the limits is refused with them on Enter, once: leaving
+  // restores the value without saying it again.
   UiTest::TypeText(ed->Memo, L"50.0", false);
   UiTest::PressKey(ed->Memo, VK_RETURN);
   EXPECT_EQ(boxes->Count(), 0);
@@ -240,10 +241,15 @@ TEST_F(MemoInput, AnUntouchedValueOutsideTheLimitsIsLeftAloneWithoutAMessage) {
   ASSERT_EQ(boxes->Count(), 1);
   EXPECT_EQ(boxes->Last().Text, L"P1 must be between : [2.0  and  20.0] !");
   UiTest::Leave(ed->Memo);
+  EXPECT_EQ(boxes->Count(), 1);
+  EXPECT_EQ(Text(), L"50.0");
+  EXPECT_EQ(field, 500);
+  EXPECT_TRUE(Sent().empty());
+  // Typed outside them and left without Enter: the message on leaving.
+  UiTest::TypeText(ed->Memo, L"60.0");
   ASSERT_EQ(boxes->Count(), 2);
   EXPECT_EQ(boxes->Last().Text, L"Value must be between : [2.0  and  20.0] !");
   EXPECT_EQ(field, 500);
-  EXPECT_TRUE(Sent().empty());
   // A step clamps into the limits and sends the new value.
   UiTest::ClickUpDown(ed->UpDown, false);
   EXPECT_EQ(field, 200);
@@ -261,10 +267,37 @@ TEST_F(MemoInput, EnterWithARefusedValueNamesTheParameterAndKeepsTheText) {
   EXPECT_EQ(Text(), L"25.0");
   EXPECT_EQ(field, 150);
   EXPECT_TRUE(Sent().empty()) << "nothing changed";
-  // Leaving runs the check again and restores the field's value.
+  // Leaving restores the field's value; the refusal was said once.
   UiTest::Leave(ed->Memo);
-  EXPECT_EQ(boxes->Count(), 2);
+  EXPECT_EQ(boxes->Count(), 1);
   EXPECT_EQ(Text(), L"15.0");
+  EXPECT_EQ(field, 150);
+}
+
+// The editor's message box is a window of its own: while it is up the memo
+// has lost the focus. A value refused on Enter gets the one message that
+// names the parameter, not a second one from the memo left for the box;
+// the typed text stays until the user leaves, which restores the value
+// without a word.
+TEST_F(MemoInput, TheBoxOfARefusedEnterTakesTheFocusWithoutASecondMessage) {
+  MakeEditor();
+  panel->Caption = L"P1";
+  std::vector<UnicodeString> texts;
+  auto previous = UiTest::SetMessageBoxHook([&](const UiTest::MessageBoxCall& call) {
+    texts.push_back(call.Text);
+    UiTest::Leave(ed->Memo);
+    return IDOK;
+  });
+  UiTest::TypeText(ed->Memo, L"25.0", false);
+  UiTest::PressKey(ed->Memo, VK_RETURN);
+  EXPECT_EQ(Text(), L"25.0");
+  UiTest::Focus(ed->Memo);
+  UiTest::Leave(ed->Memo);
+  UiTest::SetMessageBoxHook(previous);
+  EXPECT_EQ(texts, std::vector<UnicodeString>{L"P1 must be between : [2.0  and  20.0] !"});
+  EXPECT_EQ(Text(), L"15.0");
+  EXPECT_EQ(field, 150);
+  EXPECT_TRUE(Sent().empty());
 }
 
 // ---------------------------------------------------------------- keys

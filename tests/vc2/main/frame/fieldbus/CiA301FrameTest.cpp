@@ -6,6 +6,7 @@
 #include "core/ByteOrder.h"
 #include "links/LinkMessage.h"
 #include "tests/support/GridBarPixels.h"
+#include "tests/support/PaceGaps.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_Dat_Com.h"
 
@@ -35,8 +36,10 @@ TEST_F(CiA301FrameTest, TheIdentityPageShowsWhatTheDriveHolds) {
   name[0] = 32;  // a name of 32 bytes: no zero behind it
   sim_.SetResultBlock(4, name);
   const std::string version = "4.39.02";
+  // Length byte, then the text (built byte by byte: an insert of the
+  // string's range draws a false bounds warning from the compiler).
   std::vector<uint8_t> text{static_cast<uint8_t>(version.size())};
-  text.insert(text.end(), version.begin(), version.end());
+  for (char c : version) text.push_back(static_cast<uint8_t>(c));
   sim_.SetResultBlock(5, text);
   ASSERT_TRUE(StartFieldbus(2));
   boxes.Clear();  // the frame's own, before the page
@@ -103,6 +106,23 @@ TEST_F(CiA301FrameTest, SaveReachesTheDriveAsOneStoreWriteAndEndsWhenItsFlagFall
   EXPECT_EQ(page->Panel_save_msg->Caption(), L"");
   EXPECT_EQ(StoreWrites(sim_), 1u);
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
+}
+
+// The store record (block 6) reaches the drive at the store step's pace,
+// more than 20 ms apart on the page's 10 ms tick (every 30 ms), while the
+// page stands idle: the page's own timer lets an idle tick wait for the
+// frame's wake-ups, never one before a due step.
+TEST_F(CiA301FrameTest, TheStoreRecordReachesTheDriveEveryStoreStepOfTheIdlePage) {
+  ASSERT_TRUE(StartFieldbus(2));
+  ASSERT_TRUE(OpenPage({L"CanOpen CiA301", L"Dati Comunicazione"}));
+  ASSERT_NE(VC2Frame_CanDS301_Dat_Com(0), nullptr);
+  UiTest::ProcessMessagesFor(300);
+  sim_.ClearLog();
+  UiTest::ProcessMessagesFor(3000);
+  std::vector<double> at;
+  for (const SimVc2Message& m : sim_.Received(CMD_REQ_BLOCK))
+    if (m.bytes.size() > 2 && m.bytes[2] == 6) at.push_back(static_cast<double>(m.ms));
+  ExpectPace(at, 30, 3000);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "links/LinkMessage.h"
 #include "platform/sys/Str.h"
 #include "platform/ui/PaintCounter.h"
+#include "tests/support/PaceGaps.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Ctrl.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Ctrl.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl.h"
@@ -42,6 +43,29 @@ TEST_F(CtrlWordFrameTest, ModbusPageShowsTheDrivesStatusWordAndSaveReachesTheDri
   ASSERT_EQ(writes.size(), before + 1);
   EXPECT_EQ(writes.back() & 0xFFFF, 1u);
   EXPECT_EQ(boxes.Count(), boxesBefore) << (boxes.Count() ? boxes.Last().Text : L"");
+}
+
+// While the drive saves (its save flag 1), the gauge asks for block 1 at
+// every refresh of the page (its 10 ms tick) from 100 ms into the save:
+// the page's timer keeps that pace, its idle wait never skips a tick then.
+TEST_F(CtrlWordFrameTest, WhileTheDriveSavesBlock1IsAskedForEveryTick) {
+  sim_.SetStatusBytes(8, {0x23, 0x00, 0x03, 0x00});
+  ASSERT_TRUE(StartFieldbus(1));
+  ASSERT_TRUE(OpenPage({L"ModBus", L"Controllo"}));
+  auto* page = PageInstance<TVC2Frame_mdb_ctrl>(Vc2frm_mdb_ctrl::Unit(), 0);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return page->Panel_status_word_dat->Caption() == L"0023h"; }, 5000));
+  ASSERT_TRUE(sim_.WriteLive(Vc2Fields::kSaveDriveData.offset, {1, 0}));
+  ASSERT_TRUE(PumpUntil([&] { return page->Panel_FieldBusSave_dat->Caption() == L"1"; }, 5000));
+  UiTest::ProcessMessagesFor(300);  // past the save's quiet start
+  sim_.ClearLog();
+  const double windowMs = 1500;
+  UiTest::ProcessMessagesFor(static_cast<int>(windowMs));
+  std::vector<double> at;
+  for (const SimVc2Message& m : sim_.Received(CMD_REQ_BLOCK))
+    if (m.bytes.size() > 2 && m.bytes[2] == 1) at.push_back(static_cast<double>(m.ms));
+  ExpectPace(at, 10, windowMs);
+  ASSERT_TRUE(sim_.WriteLive(Vc2Fields::kSaveDriveData.offset, {0, 0}));
 }
 
 TEST_F(CtrlWordFrameTest, EipControlTypeChangesTheDrivesFieldAndTheRemoteBandOnce) {
@@ -137,6 +161,27 @@ TEST_P(CtrlWordIdleTest, IdleThePageDrawsNothingAndABitTheDriveChangesDrawsOnlyI
             counter.PaintsOf(page->Image_status_word) + counter.PaintsOf(page->Panel_status_word_dat))
       << counter.Describe();
   EXPECT_EQ(counter.Layouts(), 0);
+}
+
+// A running drive's values change at every poll while the words the page
+// shows stay: the page draws nothing and lays nothing out again.
+TEST_P(CtrlWordIdleTest, WhileTheDrivesValuesMoveAndItsWordsStayThePageDrawsNothing) {
+  const IdleCase c = GetParam();
+  sim_.SetStatusBytes(8, {0x00, 0x02, 0x03, 0x00});  // status 0200h, control 0003h
+  sim_.SetValuesMoveEveryPoll(true);
+  ASSERT_TRUE(StartFieldbus(c.source)) << c.source;
+  ASSERT_TRUE(OpenPage({c.root, L"Controllo"})) << c.root;
+  auto* page = PageInstance<TVC2CtrlWordFrame>(c.unit(), 0);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return page->Panel_status_word_dat->Caption() == L"0200h"; }, 5000))
+      << page->Panel_status_word_dat->Caption();
+  UiTest::ProcessMessagesFor(500);
+  const unsigned polls = sim_.ReceivedCount(CMD_POLL);
+  UiTest::PaintCounter counter;
+  UiTest::ProcessMessagesFor(600);
+  ASSERT_GT(sim_.ReceivedCount(CMD_POLL), polls + 5) << "the drive's values moved";
+  EXPECT_EQ(counter.PaintsOf(page), 0) << c.root << "\n" << counter.Describe();
+  EXPECT_EQ(counter.Layouts(), 0) << c.root << "\n" << counter.Describe();
 }
 
 INSTANTIATE_TEST_SUITE_P(Buses, CtrlWordIdleTest,

@@ -180,6 +180,9 @@ TEST_F(TelegramMapFrameTest, ASendWithoutAnEditKeepsTheCountsTheTypeCarries) {
   TVC2Frame_PrfNet_MapExtend* page = VC2Frame_PrfNet_MapExtend(0);
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->Panel_type_control_dat->Caption(), L"-----");
+  // With the reason on hover, as every value read under no key.
+  EXPECT_TRUE(PageShowsNoKey(page->Panel_type_control_dat)) << WideToUtf8(page->Panel_type_control_dat->Hint().c_str());
+  EXPECT_TRUE(page->Panel_type_control_dat->ShowHint());
   EXPECT_EQ(page->Panel_NumSet_dat->Caption(), L"2");
   EXPECT_EQ(page->Panel_NumMis_dat->Caption(), L"2");
 
@@ -203,6 +206,7 @@ TEST_F(TelegramMapFrameTest, ASendWithoutAnEditKeepsTheCountsTheTypeCarries) {
   EXPECT_EQ(byteorder::Le16(&drive[98]), 2);
   EXPECT_EQ(page->Panel_NumSet_dat->Caption(), L"2");
   EXPECT_EQ(page->Panel_type_control_dat->Caption(), L"-----");
+  EXPECT_TRUE(PageShowsNoKey(page->Panel_type_control_dat));
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
 }
 

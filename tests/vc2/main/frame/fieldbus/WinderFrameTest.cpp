@@ -83,6 +83,34 @@ TEST_F(WinderFrameTest, TheRoleChosenOnThePageIsTheDrivesAndItsSheetFollows) {
   EXPECT_TRUE(PumpUntil([&] { return page->PageControl_winder->ActivePageIndex() == 1; }, 5000));
 }
 
+// The page's two current limits, the drive's and the one of reference 0,
+// are named apart in every language.
+TEST_F(WinderFrameTest, TheTwoCurrentLimitsAreNamedApartInEveryLanguage) {
+  ASSERT_TRUE(StartFieldbus(1));
+  ASSERT_TRUE(OpenPage({L"ModBus", L"Avv/Svol/Guida"}));
+  const struct Case {
+    TMenuItem* TFormMain::*language;
+    const wchar_t* reference0;
+  } cases[] = {
+      {&TFormMain::Menu_Italiano, L"Limite corrente (Rif. 0)"},
+      {&TFormMain::Menu_Inglese, L"Current limit (Ref. 0)"},
+      {&TFormMain::Menu_Francese, L"Limite de courant (r\u00e9f. 0)"},
+      {&TFormMain::Menu_Cinese, L"\u7535\u6d41\u9650\u503c (\u53c2\u8003 0)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(WideToUtf8(c.reference0));
+    UiTest::ClickMenu(form_->*c.language);
+    UiTest::ProcessMessages();
+    TVC2Frame_Winder* page = VC2Frame_Winder(0);
+    ASSERT_NE(page, nullptr);
+    const std::wstring drive = page->FlowPanel_limite_corrente->Caption().c_str();
+    const std::wstring reference0 = page->FlowPanel_LimCorRif0->Caption().c_str();
+    EXPECT_NE(reference0.find(c.reference0), std::wstring::npos) << WideToUtf8(reference0);
+    EXPECT_EQ(drive.find(c.reference0), std::wstring::npos) << WideToUtf8(drive);
+    EXPECT_NE(drive, reference0);
+  }
+}
+
 // The winder block and the winder-regulator block of control type 7 open
 // the main page and the PID page in the block window.
 TEST_F(WinderFrameTest, TheBlocksOfControlTypeSevenOpenTheWinderAndPidPages) {
