@@ -45,7 +45,7 @@ void TVC2Frame_input_flt::LayoutRows() {
   const uint16_t bus = DevBusTypeOfSlot(ViewIndex);
   bool shown[kInputs];
   for (int i = 0; i < kInputs; ++i) shown[i] = i < 6;
-  if (bus == 0 || bus == 1) {
+  if (bus == kBusIo || bus == kBusModbus) {
     shown[6] = shown[7] = true;
     shown[8] = shown[9] = shown[10] = large;
   } else {

@@ -235,7 +235,8 @@ void TVC2Frame_mdb_cam::PlaceCellEditor() {
   if (shown == FlowPanel_dat_grid_u32) Vc2FitInCell(*ModuleEditor, shown);
   if (shown == FlowPanel_dat_grid_u16) Vc2FitInCell(*RepeatEditor, shown);
   const uint16_t bus = ViewControlSource();
-  if (bus == 1 || bus == 6) Vc2InCellHint(shown, memo, field, ViewIndex, memo ? memo->Hint() : UnicodeString());
+  if (bus == kBusModbus || bus == kBusEtherNetIp)
+    Vc2InCellHint(shown, memo, field, ViewIndex, memo ? memo->Hint() : UnicodeString());
   shown->Visible = true;
   TWinControl* focus = memo ? static_cast<TWinControl*>(memo) : ComboBox_grid;
   if (focus->Enabled() && focus->CanFocus()) focus->SetFocus();
