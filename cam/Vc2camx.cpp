@@ -346,21 +346,26 @@ TVC2Form_Camx::TVC2Form_Camx(TComponent* AOwner) : TForm(AOwner) {
   Panel_graph->Align = alClient;
   Panel_graph->BevelOuter = bvNone;
 
-  // Right column: cam, available points, count, table, tabs.
-  Panel_cam_str = NewPanel(this, Panel_right, 0, 0, 100, 24);
+  // Right column: cam, available points, count (their rows at the top),
+  // the table filling what the tabs at the bottom leave.
+  TPanel* head = NewPanel(this, Panel_right, 0, 0, 210, 80);
+  head->Align = alTop;
+  head->BevelOuter = bvNone;
+  Panel_cam_str = NewPanel(this, head, 0, 0, 100, 24);
   ComboBox_cam = new TComboBox(this);
-  ComboBox_cam->Parent = Panel_right;
+  ComboBox_cam->Parent = head;
   ComboBox_cam->Style = csDropDownList;
   ComboBox_cam->SetBounds(104, 1, 104, 22);
   ComboBox_cam->OnChange = Bind(this, &TVC2Form_Camx::ComboBox_camChange);
-  Panel_free_str = NewPanel(this, Panel_right, 0, 26, 140, 24);
-  Panel_free_dat = NewPanel(this, Panel_right, 142, 26, 66, 24);
-  Panel_count_str = NewPanel(this, Panel_right, 0, 52, 120, 26);
-  FlowPanel_count = NewPanel(this, Panel_right, 122, 52, 86, 26);
+  Panel_free_str = NewPanel(this, head, 0, 26, 140, 24);
+  Panel_free_dat = NewPanel(this, head, 142, 26, 66, 24);
+  Panel_count_str = NewPanel(this, head, 0, 52, 120, 26);
+  FlowPanel_count = NewPanel(this, head, 122, 52, 86, 26);
   FlowPanel_count->ShowCaption = false;  // its caption names the editor in messages; the row's caption shows
   GroupBox_table = new TGroupBox(this);
   GroupBox_table->Parent = Panel_right;
   GroupBox_table->SetBounds(0, 80, 210, 260);
+  GroupBox_table->Align = alClient;
   StringGrid_cam = new TStringGrid(this);
   StringGrid_cam->Parent = GroupBox_table;
   StringGrid_cam->Align = alClient;

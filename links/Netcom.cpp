@@ -425,7 +425,10 @@ void NetClaimDrive(TUdpSocket* s, TEvent* event, uint8_t* buf, uint32_t size) {
   EthLinkState& e = EthState();
   const DriveListEntry target = NetSelectedDrive();
   const AdapterEntry adapter = NetSelectedAdapter();
-  const uint32_t n = NetBuildClaimRequest(buf, size, target.Mac, (e.EthFlags.load() & ETH_SET_IP) != 0, adapter);
+  // What this claim carries: a save may raise the set-IP flag while the
+  // claim is out, and that request must outlive this claim's end.
+  const bool setIp = (e.EthFlags.load() & ETH_SET_IP) != 0;
+  const uint32_t n = NetBuildClaimRequest(buf, size, target.Mac, setIp, adapter);
   if (!s->SendTo(g_config.BroadcastAddress.load(), g_config.DiscoveryPort.load(), buf, n)) return;
   if (s->WaitReadable(g_config.ClaimWaitMs.load(), event) != IoResult::Done) return;
   std::size_t got = 0;
@@ -443,7 +446,7 @@ void NetClaimDrive(TUdpSocket* s, TEvent* event, uint8_t* buf, uint32_t size) {
   LinkRecords& l = Link();
   uint32_t address;
   std::memcpy(&address, buf + 9, 4);
-  const bool acceptance = !(status & 0x01) || (status & 0x04) || (e.EthFlags.load() & ETH_SET_IP);
+  const bool acceptance = !(status & 0x01) || (status & 0x04) || setIp;
   if (acceptance && !(status & 0x04) && (address != from.address || !NetIsUnicast(address))) {
     // The data would go elsewhere than to the drive that answered: refused.
     e.ForeignDatagrams.fetch_add(1);
@@ -466,7 +469,7 @@ void NetClaimDrive(TUdpSocket* s, TEvent* event, uint8_t* buf, uint32_t size) {
   } else {
     l.IdentityFlags.fetch_or(IDF_BUSY);
   }
-  e.EthFlags.fetch_and(static_cast<uint8_t>(~(ETH_SET_IP | ETH_CLAIM)));
+  e.EthFlags.fetch_and(static_cast<uint8_t>(~(ETH_CLAIM | (setIp ? ETH_SET_IP : 0))));
   Sleep(100);
 }
 

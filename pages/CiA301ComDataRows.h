@@ -119,7 +119,7 @@ class TCiA301ComDataFrame : public TPageFrame, public CiA301ComDataRows, public 
   virtual bool StorePending() const = 0;
   bool StoreRunning() const { return running_; }
 
-  uint32_t ReadInterval() const override { return 25; }
+  uint32_t ReadInterval() const override { return 50; }
   void LoadPage() override;
   void TextsPage() override;
   void StatePage(uint16_t rights) override;

@@ -1,5 +1,7 @@
 #include "pages/ControlTypeBar.h"
 
+#include <algorithm>
+
 void BuildControlTypeBar(TComponent* owner, TWinControl* parent, ControlTypeBar& b, int toolBarWidth, int comboWidth) {
   const int panelWidth = toolBarWidth - 4;
   b.ControlBar1 = new TControlBar(owner);
@@ -32,4 +34,22 @@ void BuildControlTypeBar(TComponent* owner, TWinControl* parent, ControlTypeBar&
   b.Image_block_control = new TImage(owner);
   b.Image_block_control->Parent = b.ScrollBox_Block;
   b.Image_block_control->Align = alClient;
+}
+
+void FitControlTypeBar(ControlTypeBar& b, TWinControl* frame) {
+  const int width = ScreenTextWidth(*b.Panel_type_control->Font, b.Panel_type_control->Caption);
+  b.Panel_type_control->Width = b.ComboBox_type_control->Width + width + 60;
+  b.ToolBar_type_control->Width = b.Panel_type_control->Width + 4;
+  TWinControl* host = frame ? frame->GetParent() : nullptr;
+  if (!host) return;
+  // The bar's right end, with what the frame's panels and the control bar's
+  // frame take around it.
+  const int need = b.ToolBar_type_control->Left() + b.ToolBar_type_control->Width() + 4 + frame->Width() -
+                   b.ControlBar1->ClientWidth();
+  if (host->ClientWidth() < need) {
+    frame->Align = alNone;
+    frame->SetBounds(0, 0, need, std::max(frame->Height(), host->ClientHeight()));
+  } else {
+    frame->Align = alClient;
+  }
 }

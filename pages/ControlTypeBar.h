@@ -20,3 +20,8 @@ struct ControlTypeBar {
 // wide at the panel's right end.
 void BuildControlTypeBar(TComponent* owner, TWinControl* parent, ControlTypeBar& bar, int toolBarWidth,
                          int comboWidth);
+
+// The tool bar as wide as the type's caption and its combo; the frame
+// fills its host where the bar fits in it, and is as wide as the bar
+// otherwise (the host scrolls it).
+void FitControlTypeBar(ControlTypeBar& bar, TWinControl* frame);

@@ -147,7 +147,7 @@ TPanel* NewValue(TAfeFrameMain* owner, TWinControl* parent, const wchar_t* name,
 }
 
 TPanel* NewUnit(TAfeFrameMain* owner, TWinControl* parent, const wchar_t* name, int l, const wchar_t* text) {
-  TPanel* p = NewPanel(owner, parent, name, l, 1, 26, 18);
+  TPanel* p = NewPanel(owner, parent, name, l, 1, 24, 18);  // ends at the row's edge
   p->BevelOuter = bvNone;
   p->Caption = text;
   return p;
@@ -513,6 +513,8 @@ void TAfeFrameMain::BuildMonitor() {
   BitBtn_load->OnClick = Bind(this, &TAfeFrameMain::BitBtn_loadClick);
   BitBtn_Terminal = NewTextButton(this, ToolBar_deb2, L"BitBtn_Terminal", L"Term");
   BitBtn_Terminal->OnClick = Bind(this, &TAfeFrameMain::BitBtn_TerminalClick);
+  // Monitor, inputs and outputs are taller than the window at its default size.
+  ScrollBox_monitor = frameparts::ScrollColumn(this, Panel_monitor_dati, L"ScrollBox_monitor");
 }
 
 // ---------------------------------------------------------------- life

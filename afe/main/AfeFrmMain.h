@@ -159,6 +159,7 @@ class TAfeFrameMain : public TMainFrame {
   TImage* Image_file_flash;
   // Left column: data monitor, I/O images, developer panels.
   TPanel* Panel_monitor_dati;
+  TScrollBox* ScrollBox_monitor;  // the column's controls, scrolled
   TGroupBox* GroupBoxmonitor_dati;
   TPanel* Panel_str_Volt_RifMis;
   TPanel* Panel_Volt_Rif;

@@ -311,6 +311,8 @@ void TAfeFrameMain::SetupIoImages() {
   Panel_Image_Input->Height = InputLayout.RowHeight * kAfeInputs + 1;
   Panel_Image_Output->Height = OutputLayout.RowHeight * kAfeOutputs + 1;
   GroupBox_Output->Top = GroupBox_Input->Top() + GroupBox_Input->Height() + 4;
+  // The developer's row below the outputs, not over them.
+  Panel_debug1->Top = GroupBox_Output->Top() + GroupBox_Output->Height() + 2;
 }
 
 void TAfeFrameMain::RefreshIoImagePanels(uint8_t mode) {

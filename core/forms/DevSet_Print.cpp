@@ -93,9 +93,9 @@ void TDevForm_Set_Print::FormShow(TObject*) {
 
   Panel_button->Top = GroupBox_print_select->Top + GroupBox_print_select->Height + 4;
   ShowStartButton(job);
-  const int below = Height - (StatusBar_print->Top + StatusBar_print->Height);
-  StatusBar_print->SetBounds(0, Panel_button->Top + Panel_button->Height, ClientWidth, StatusBar_print->Height);
-  Height = StatusBar_print->Top + StatusBar_print->Height + below + 4;
+  // The window ends below the buttons with the status bar docked at its
+  // foot.
+  ClientHeight = Panel_button->Top + Panel_button->Height + StatusBar_print->Height;
 }
 
 void TDevForm_Set_Print::BitBtn_printClick(TObject*) { ModalResult = mrOk; }

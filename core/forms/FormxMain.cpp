@@ -422,8 +422,11 @@ void TFormMain::FormCreate(TObject*) {
 }
 
 void TFormMain::FormShow(TObject*) {
-  Height = Settings.MainHeight ? Settings.MainHeight : 560;
-  Width = Settings.MainWidth ? Settings.MainWidth : 800;
+  // The stored size (or the default), no larger than the screen's work
+  // area: a page larger than its host scrolls there, the window never
+  // grows by itself.
+  Height = std::min<int>(Settings.MainHeight ? Settings.MainHeight : 560, Screen->WorkAreaHeight);
+  Width = std::min<int>(Settings.MainWidth ? Settings.MainWidth : 800, Screen->WorkAreaWidth);
   if (Settings.UiLanguage > 3) Settings.UiLanguage = 1;  // shown and ticked as English
   switch (Settings.UiLanguage) {
     case 0:

@@ -2,6 +2,7 @@
 
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "core/Utx.h"
 #include "core/forms/FormxMain.h"
@@ -82,6 +83,18 @@ PageHost NewPageHost(TComponent* owner, TWinControl* frame, const wchar_t* boxNa
   h.Scroll->Align = alClient;
   h.Scroll->BorderStyle = bsNone;
   return h;
+}
+
+TScrollBox* ScrollColumn(TComponent* owner, TPanel* column, const wchar_t* name) {
+  std::vector<TControl*> content;
+  for (int i = 0; i < column->ControlCount(); ++i) content.push_back(column->GetControls(i));
+  auto* box = NewNamed<TScrollBox>(owner, column, name);
+  box->Align = alClient;
+  box->BorderStyle = bsNone;
+  box->HorzScrollBar->Visible = false;
+  for (TControl* c : content) c->Parent = box;
+  column->Width = column->Width() + box->BarExtent();
+  return box;
 }
 
 void ApplyFrameTexts(TControl* const* controls, const FrameText* texts, std::size_t count, unsigned lang,

@@ -118,6 +118,12 @@ struct PageHost {
 };
 PageHost NewPageHost(TComponent* owner, TWinControl* frame, const wchar_t* boxName);
 
+// A side column (monitor, inputs and outputs) taller than the window at
+// its size scrolls: the column's controls move into a scroll box `name`
+// filling it, which scrolls them up and down, and the column grows by a
+// scroll bar's width so they keep their widths.
+TScrollBox* ScrollColumn(TComponent* owner, TPanel* column, const wchar_t* name);
+
 // Texts the lines' frames show alike (captions, hints, the close question,
 // the title's "Version").
 inline constexpr LangText4 kTxtConnect = {{L"Connetti", L"Connect", L"Connecter", L"连接"}};

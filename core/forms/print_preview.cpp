@@ -245,7 +245,7 @@ void TPrintPreviewBase::Layout() {
   Panel_scroll_pg_x->SetBounds(0, l.ImageHeight, l.ImageWidth, kBar);
   Panel_scroll_pg_x->Visible = l.BarX;
   Panel_scroll_pg_xy->SetBounds(l.ImageWidth, l.ImageHeight, kBar, kBar);
-  Panel_scroll_pg_xy->Visible = l.BarY;
+  Panel_scroll_pg_xy->Visible = l.BarX && l.BarY;  // the corner between two bars
   if (l.BarX) {
     ScrollBar_X->SetParams(l.PosX, 0, pw);
     ScrollBar_X->PageSize = l.ImageWidth;

@@ -111,8 +111,8 @@ TDevForm_FlashRX::TDevForm_FlashRX(TComponent* AOwner) : TForm(AOwner) {
   fullHeight_ = ClientHeight;
   GroupBox_device_data_set->Visible = false;
   shrunkHeight_ = fullHeight_ - GroupBox_device_data_set->Height();
-  for (TControl* c :
-       std::initializer_list<TControl*>{GroupBox_device_data, GroupBox_dati_flash, Image_flash, Image_buf_bar})
+  for (TControl* c : std::initializer_list<TControl*>{GroupBox_device_data, GroupBox_dati_flash, Image_flash,
+                                                      Image_buf_bar, PanelFlashStb})
     c->Top = c->Top() - GroupBox_device_data_set->Height();
   ClientHeight = shrunkHeight_;
 }
@@ -316,8 +316,8 @@ void TDevForm_FlashRX::FollowStampingGroup() {
     stampShown_ = show;
     const int h = GroupBox_device_data_set->Height();
     const int delta = show ? h : -h;
-    for (TControl* c :
-         std::initializer_list<TControl*>{GroupBox_device_data, GroupBox_dati_flash, Image_flash, Image_buf_bar})
+    for (TControl* c : std::initializer_list<TControl*>{GroupBox_device_data, GroupBox_dati_flash, Image_flash,
+                                                        Image_buf_bar, PanelFlashStb})
       c->Top = c->Top() + delta;
     GroupBox_device_data_set->Visible = show;
     ClientHeight = show ? fullHeight_ : shrunkHeight_;

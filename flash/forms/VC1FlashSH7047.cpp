@@ -217,7 +217,16 @@ TVC1Form_FlashSH::TVC1Form_FlashSH(TComponent* AOwner) : TForm(AOwner) {
   fullHeight_ = ClientHeight;
   GroupBox_device_data_set->Visible = false;
   groupShown_ = false;
+  // Hidden, the group leaves no gap: what lies below it moves up and the
+  // window ends with its status strip.
+  MoveBelowDeviceGroup(-GroupBox_device_data_set->Height());
   ClientHeight = fullHeight_ - GroupBox_device_data_set->Height();
+}
+
+void TVC1Form_FlashSH::MoveBelowDeviceGroup(int dy) {
+  for (TControl* c : std::initializer_list<TControl*>{GroupBox_device_data, GroupBox_data_flash, Panel_buf_bar,
+                                                      Panel_Image_flash, Panel_file_flash, PanelFlashStb})
+    c->Top = c->Top() + dy;
 }
 
 TVC1Form_FlashSH::~TVC1Form_FlashSH() {
@@ -421,9 +430,7 @@ void TVC1Form_FlashSH::FollowDeviceGroup() {
   groupShown_ = want;
   const int h = GroupBox_device_data_set->Height();
   GroupBox_device_data_set->Visible = want;
-  for (TControl* c : std::initializer_list<TControl*>{GroupBox_device_data, GroupBox_data_flash, Panel_buf_bar,
-                                                       Panel_Image_flash, Panel_file_flash, PanelFlashStb})
-    c->Top = c->Top() + (want ? h : -h);
+  MoveBelowDeviceGroup(want ? h : -h);
   ClientHeight = want ? fullHeight_ + 0 : fullHeight_ - h;
   if (want) FillDeviceCombos();
 }

@@ -128,6 +128,8 @@ class TVC1Form_FlashSH : public TForm {
   void BuildComponents();
   void SetLines(const UnicodeString& one, TColor c1, const UnicodeString& two, TColor c2);
   void FollowDeviceGroup();
+  // Moves what lies below the device-data settings group by dy.
+  void MoveBelowDeviceGroup(int dy);
   void KeepTime();
 
   int fullHeight_ = 0;

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -41,6 +42,7 @@ std::vector<TForm*> g_forms;              // every live form, creation order
 std::set<TForm*> g_pendingRelease;        // forms released, not yet deleted
 bool g_inRun = false;
 std::vector<QEventLoop*> g_modalLoops;
+std::optional<TRect> g_workAreaOverride;  // a test's screen (UiTest::ScreenWorkArea)
 
 bool Headless() { return IsHeadless(); }
 }  // namespace
@@ -68,6 +70,12 @@ class FormBridge {
  public:
   static void UserResized(TForm* f, int w, int h) {
     if (f->parent_ || f->Destroying()) return;
+    // A window that scrolls its inside shows part of it: the form keeps
+    // its size, only the part shown changes.
+    if (f->clientScrolls_) {
+      f->LayoutChrome();
+      return;
+    }
     int cw = w, ch = h - f->MenuHeight();
     if (cw == f->GetClientWidth() && ch == f->GetClientHeight()) {
       f->LayoutChrome();
@@ -242,6 +250,19 @@ void TForm::ApplyGeometry() {
   } else {
     if (!widget_->isVisible() || position_ == poDesigned) widget_->move(left_, top_);
     QSize sz(std::max(1, GetClientWidth()), std::max(1, GetClientHeight() + MenuHeight()));
+    // No larger than the work area with the window's frame around it; a
+    // larger inside scrolls (LayoutChrome).
+    const TRect area = Screen->GetWorkAreaRect();
+    const QSize room(std::max(1, area.Width() - FrameWidth()), std::max(1, area.Height() - FrameHeight()));
+    clientScrolls_ = sz.width() > room.width() || sz.height() > room.height();
+    if (clientScrolls_) {
+      // Room for the scroll bar across the side that fits, where there is.
+      const int bar = widget_->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, widget_);
+      QSize shown = sz.boundedTo(room);
+      if (sz.height() > room.height()) shown.setWidth(std::min(room.width(), sz.width() + bar));
+      if (sz.width() > room.width()) shown.setHeight(std::min(room.height(), sz.height() + bar));
+      sz = shown;
+    }
     if (borderStyle_ != bsSizeable && borderStyle_ != bsSizeToolWin)
       widget_->setFixedSize(sz);
     else
@@ -255,7 +276,34 @@ void TForm::LayoutChrome() {
   int mh = MenuHeight();
   int w = widget_->width();
   if (menuBar_) menuBar_->setGeometry(0, 0, w, mh);
-  client_->setGeometry(0, mh, GetClientWidth(), GetClientHeight());
+  if (clientScrolls_ && !parent_) {
+    // The inside at the form's client size in a scroll area that fills
+    // the window under the menu.
+    if (!scroller_) {
+      scroller_ = new QScrollArea(widget_);
+      scroller_->setObjectName("fvsFormScroller");
+      scroller_->setFrameStyle(QFrame::NoFrame);
+      scroller_->setWidgetResizable(false);
+      scroller_->setFocusPolicy(Qt::NoFocus);
+    }
+    if (scroller_->widget() != client_) {
+      scroller_->setWidget(client_);
+      client_->show();
+    }
+    client_->resize(GetClientWidth(), GetClientHeight());
+    scroller_->setGeometry(0, mh, w, std::max(0, widget_->height() - mh));
+    scroller_->show();
+  } else {
+    if (scroller_) {
+      if (scroller_->widget() == client_) {
+        scroller_->takeWidget();
+        client_->setParent(widget_);
+        client_->show();
+      }
+      scroller_->hide();
+    }
+    client_->setGeometry(0, mh, GetClientWidth(), GetClientHeight());
+  }
   // A menu bar whose height changed (its captions set after it was made)
   // changes the client area without a resize: the aligned controls follow,
   // or a bar at the bottom is cut by the menu's growth.
@@ -422,8 +470,14 @@ void TForm::PlaceOnShow() {
   shownOnce_ = true;
   if (icon_ && icon_->GetWidth() > 0) widget_->setWindowIcon(QIcon(QPixmap::fromImage(BitmapImage(*icon_))));
   QRect area;
-  if (QScreen* s = QGuiApplication::primaryScreen()) area = s->availableGeometry();
+  if (g_workAreaOverride)
+    area = QRect(g_workAreaOverride->Left, g_workAreaOverride->Top, g_workAreaOverride->Width(),
+                 g_workAreaOverride->Height());
+  else if (QScreen* s = QGuiApplication::primaryScreen())
+    area = s->availableGeometry();
+  // A window larger than the work area is shown at the area's size.
   int w = width_, h = height_;
+  if (area.isValid()) w = std::min(w, area.width()), h = std::min(h, area.height());
   switch (position_) {
     case poScreenCenter:
     case poDesktopCenter:
@@ -445,6 +499,11 @@ void TForm::PlaceOnShow() {
       break;
     }
     default: break;
+  }
+  if (position_ != poDesigned && area.isValid()) {
+    // Wholly inside the work area where it fits.
+    left_ = std::min(left_, area.x() + area.width() - w);
+    top_ = std::min(top_, area.y() + area.height() - h);
   }
   if (left_ < area.x() && position_ != poDesigned) left_ = area.x();
   if (top_ < area.y() && position_ != poDesigned) top_ = area.y();
@@ -830,6 +889,11 @@ void TScrollBox::ApplyColor() {
   if (client_) client_->update();
 }
 
+int TScrollBox::BarExtent() const {
+  auto* area = static_cast<QScrollArea*>(widget_);
+  return area ? ScrollBarExtent(area) : 0;
+}
+
 void TScrollBox::ScrollInView(TControl* c) {
   auto* area = static_cast<QScrollArea*>(widget_);
   if (!area || !c || !c->Widget()) return;
@@ -1120,6 +1184,23 @@ int TScreen::GetHeight() const {
   QScreen* s = QGuiApplication::primaryScreen();
   return s ? s->geometry().height() : 768;
 }
+
+TRect TScreen::GetWorkAreaRect() const {
+  if (g_workAreaOverride) return *g_workAreaOverride;
+  UiTest::EnsureApplication();
+  QScreen* s = Headless() ? nullptr : QGuiApplication::primaryScreen();
+  if (!s) return TRect(0, 0, QWIDGETSIZE_MAX / 2, QWIDGETSIZE_MAX / 2);
+  const QRect a = s->availableGeometry();
+  return TRect(a.x(), a.y(), a.x() + a.width(), a.y() + a.height());
+}
+
+namespace UiTest {
+std::optional<TRect> SetScreenWorkArea(std::optional<TRect> area) {
+  std::optional<TRect> previous = g_workAreaOverride;
+  g_workAreaOverride = area;
+  return previous;
+}
+}  // namespace UiTest
 
 TForm* TScreen::GetActiveForm() const {
   QWidget* w = QApplication::activeWindow();

@@ -111,6 +111,11 @@ class TForm : public TWinControl {
   TNotifyEvent OnDeactivate;
   TNotifyEvent OnPaint;
 
+  // A window larger than the screen's work area is shown at the work
+  // area's size; its inside keeps the form's client size and scrolls
+  // (Width, Height and ClientWidth, ClientHeight stay the form's own).
+  bool ClientScrolls() const { return scroller_ != nullptr && clientScrolls_; }
+
   // Fixed window-frame size used for Width/Height.
   int FrameWidth() const;
   int FrameHeight() const;
@@ -147,6 +152,8 @@ class TForm : public TWinControl {
   int hookCalls_ = 0;
   QEventLoop* modalLoop_ = nullptr;
   QWidget* menuBar_ = nullptr;
+  class QScrollArea* scroller_ = nullptr;  // made the first time the window is larger than the work area
+  bool clientScrolls_ = false;
   mutable std::unique_ptr<class CanvasSurface> surface_;
   mutable std::unique_ptr<TBitmap> icon_;
 };
@@ -190,6 +197,8 @@ class TScrollBox : public TWinControl {
   TControlScrollBar* const VertScrollBar;
   bool AutoScroll = true;
   void ScrollInView(TControl* c);
+  // The width of a vertical scroll bar (the height of a horizontal one).
+  int BarExtent() const;
   // Recomputes the scrolled area from the children.
   void UpdateRange();
   TPoint ClientOffset() const override { return TPoint(hpos_, vpos_); }
@@ -285,6 +294,12 @@ class TScreen {
   void SetCursor(TCursor c);
   int GetWidth() const;
   int GetHeight() const;
+  // The part of the screen a window may take (the desktop's panels left
+  // out). Without a display there is no limit unless a test sets one
+  // (UiTest::ScreenWorkArea).
+  TRect GetWorkAreaRect() const;
+  int GetWorkAreaWidth() const { return GetWorkAreaRect().Width(); }
+  int GetWorkAreaHeight() const { return GetWorkAreaRect().Height(); }
   int GetPixelsPerInch() const { return 96; }
   TForm* GetActiveForm() const;
   int GetFormCount() const;
@@ -292,6 +307,9 @@ class TScreen {
   FVS_PROPERTY(TScreen, TCursor, Cursor);
   FVS_READ_PROPERTY(TScreen, int, Width);
   FVS_READ_PROPERTY(TScreen, int, Height);
+  FVS_READ_PROPERTY(TScreen, TRect, WorkAreaRect);
+  FVS_READ_PROPERTY(TScreen, int, WorkAreaWidth);
+  FVS_READ_PROPERTY(TScreen, int, WorkAreaHeight);
   FVS_READ_PROPERTY(TScreen, int, PixelsPerInch);
   FVS_READ_PROPERTY(TScreen, TForm*, ActiveForm);
   FVS_READ_PROPERTY(TScreen, int, FormCount);

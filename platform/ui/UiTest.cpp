@@ -10,10 +10,9 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPixmap>
-#include <QHelpEvent>
 #include <QPointer>
 #include <QScrollArea>
-#include <QToolTip>
+#include <QScrollBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolTip>
@@ -139,6 +138,45 @@ UnicodeString HoverHint(TControl* c) {
   const UnicodeString text = shown ? QToolTip::text().toStdWString() : UnicodeString();
   QToolTip::hideText();
   return text;
+}
+
+TPoint ShownWindowSize(TForm* f) {
+  if (!f || !f->Widget()) return TPoint(0, 0);
+  QWidget* w = f->Widget()->window();
+  return TPoint(w->width() + f->FrameWidth(), w->height() + f->FrameHeight());
+}
+
+bool ScrollToShow(TControl* c) {
+  if (!c || !c->Widget()) return false;
+  QWidget* target = c->Widget();
+  QWidget* window = target->window();
+  if (!target->isVisibleTo(window)) return false;
+  // Innermost scroll area first: each brings what it holds of c into its
+  // view, then the one around it.
+  // (The whole control, not an edit's cursor as ensureWidgetVisible
+  // would.)
+  for (QWidget* p = target->parentWidget(); p; p = p->parentWidget())
+    if (auto* area = qobject_cast<QScrollArea*>(p)) {
+      if (!area->widget()) continue;
+      const QRect r(target->mapTo(area->widget(), QPoint(0, 0)), target->size());
+      const QSize view = area->viewport()->size();
+      auto bring = [](QScrollBar* bar, int from, int to, int room) {
+        int v = bar->value();
+        if (to > v + room) v = to - room;
+        if (from < v) v = from;
+        bar->setValue(v);
+      };
+      bring(area->horizontalScrollBar(), r.left(), r.right() + 1, view.width());
+      bring(area->verticalScrollBar(), r.top(), r.bottom() + 1, view.height());
+      ProcessMessages();
+    }
+  // What of c its parents let show, in the window's coordinates.
+  QRect r = target->rect();
+  for (QWidget* w = target; w != window; w = w->parentWidget()) {
+    r.translate(w->pos());
+    r &= w->parentWidget()->rect();
+  }
+  return r.size() == target->size();
 }
 
 bool GrabToPng(TControl* c, const UnicodeString& path) {

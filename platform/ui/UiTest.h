@@ -11,6 +11,7 @@
 #pragma once
 #include <deque>
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "platform/sys/NonCopyable.h"
@@ -176,6 +177,28 @@ void ResizeFromFrame(TForm* f, int w, int h);
 void NativeClick(TControl* c, int x, int y);
 void NativeKey(WORD vk, TShiftState shift = {});
 void NativeChar(wchar_t ch);
+
+// The screen's work area as a screen of that size gives it, for windows
+// placed and limited from now on (nullopt: the real screen's; without a
+// display, no limit). Returns the previous setting.
+std::optional<TRect> SetScreenWorkArea(std::optional<TRect> area);
+class ScreenWorkArea : NonCopyable {
+ public:
+  explicit ScreenWorkArea(const TRect& area) : previous_(SetScreenWorkArea(area)) {}
+  ~ScreenWorkArea() { SetScreenWorkArea(previous_); }
+
+ private:
+  std::optional<TRect> previous_;
+};
+// The outer size of the top-level window as the window system shows it
+// (with the form's frame), which a form larger than the work area keeps
+// below its own Width and Height.
+TPoint ShownWindowSize(TForm* f);
+// Scrolls every scroll box and scrolled window around c so that c comes
+// into view, as a user scrolls to it; true when c is then wholly shown
+// inside its window (false for a control that is hidden or cut by a
+// parent that does not scroll).
+bool ScrollToShow(TControl* c);
 
 // The texts of PdfPageTexts, all pages in file order in one list.
 std::vector<UnicodeString> PdfText(const UnicodeString& path);

@@ -6,6 +6,7 @@
 #include "core/Messaggi.h"
 #include "core/PageNode.h"
 #include "core/Settings.h"
+#include "core/forms/EditorPlace.h"
 #include "core/forms/ParamDisplay.h"
 #include "core/forms/WindowParts.h"
 #include "core/forms/WindowTexts.h"
@@ -252,6 +253,11 @@ void TForm_Oscx_PID::FormCreate(TObject*) {
                                                                  1000, 0, 1, 70, 0, &OscPidSendCurrentAmplitude);
   HalfPeriodEditor = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_periodo, &Settings.GenPeriod, 0, 1000, 1, 2, 70, 0,
                                                            &OscPidSendHalfPeriod);
+  // Each editor at its row's right end, clear of the row's caption.
+  for (auto& e : GainEditors) PlaceEditorAtRightEnd(e);
+  PlaceEditorAtRightEnd(SpeedAmplitudeEditor);
+  PlaceEditorAtRightEnd(CurrentAmplitudeEditor);
+  PlaceEditorAtRightEnd(HalfPeriodEditor);
 }
 
 void TForm_Oscx_PID::FormDestroy(TObject*) {

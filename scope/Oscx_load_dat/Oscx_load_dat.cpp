@@ -179,35 +179,37 @@ TForm_Oscx_load_dat::TForm_Oscx_load_dat(TComponent* AOwner) : TForm(AOwner) {
     shape = NewShape(this, parent, 4, t + 3, 14, 14);
     name = NewPanel(this, parent, 20, t, nameWidth, 20);
     md = readout(parent, 4, t + 22);
-    rms = readout(parent, 76, t + 22);
+    rms = readout(parent, 74, t + 22);
     y1 = readout(parent, 4, t + 44);
-    y2 = readout(parent, 76, t + 44);
-    dy = readout(parent, 148, t + 44);
+    y2 = readout(parent, 74, t + 44);
+    dy = readout(parent, 144, t + 44);
   };
   // A view's three boxes (RMS usable only with the span cursors), then the
   // span's name and readouts.
   auto boxesAndSpan = [&](TWinControl* parent, int t, int nameTop, int nameWidth, TCheckBox*& level, TCheckBox*& span,
                           TCheckBox*& rms, TPanel*& name, TPanel*& at1, TPanel*& at2, TPanel*& distance) {
     level = NewCheck(this, parent, 4, t, 200);
-    span = NewCheck(this, parent, 4, t + 20, 200);
-    rms = NewCheck(this, parent, 4, t + 40, 200);
+    span = NewCheck(this, parent, 4, t + 18, 200);
+    rms = NewCheck(this, parent, 4, t + 36, 200);
     rms->Enabled = false;
     name = NewPanel(this, parent, 4, nameTop, nameWidth, 20);
     at1 = readout(parent, 4, nameTop + 22);
-    at2 = readout(parent, 76, nameTop + 22);
-    distance = readout(parent, 148, nameTop + 22);
+    at2 = readout(parent, 74, nameTop + 22);
+    distance = readout(parent, 144, nameTop + 22);
   };
+  // Three readouts side by side in the sheet's 214 pixels, the FFT group
+  // ending within the sheet.
   for (int ch = 0; ch < 4; ++ch)
-    block(TabSheet_cursori, 4 + ch * 74, 190, Shape_cursor[ch], Panel_cursor_nome[ch], Panel_cursor_md[ch],
+    block(TabSheet_cursori, 4 + ch * 72, 190, Shape_cursor[ch], Panel_cursor_nome[ch], Panel_cursor_md[ch],
           Panel_cursor_rms[ch], Panel_cursor_y1[ch], Panel_cursor_y2[ch], Panel_cursor_dy[ch]);
-  boxesAndSpan(TabSheet_cursori, 300, 362, 206, CheckBox_cursor_asseY, CheckBox_cursor_asseT, CheckBox_rms,
+  boxesAndSpan(TabSheet_cursori, 292, 348, 206, CheckBox_cursor_asseY, CheckBox_cursor_asseT, CheckBox_rms,
                Panel_cursor_time_nome, Panel_cursor_time_t1, Panel_cursor_time_t2, Panel_cursor_time_dt);
-  GroupBox_fft_cursor = PlacedControl<TGroupBox>(TabSheet_cursori, TabSheet_cursori, 0, 410, 214, 250);
+  GroupBox_fft_cursor = PlacedControl<TGroupBox>(TabSheet_cursori, TabSheet_cursori, 0, 394, 214, 256);
   GroupBox_fft_cursor->Caption = L"FFT";
   for (int f = 0; f < 2; ++f)
-    block(GroupBox_fft_cursor, 16 + f * 74, 186, Shape_fft_cursor[f], Panel_fft_cursor_nome[f], Panel_fft_cursor_md[f],
+    block(GroupBox_fft_cursor, 16 + f * 70, 186, Shape_fft_cursor[f], Panel_fft_cursor_nome[f], Panel_fft_cursor_md[f],
           Panel_fft_cursor_rms[f], Panel_fft_cursor_y1[f], Panel_fft_cursor_y2[f], Panel_fft_cursor_dy[f]);
-  boxesAndSpan(GroupBox_fft_cursor, 164, 224, 202, CheckBox_fft_cursor_asseY, CheckBox_fft_cursor_asseF,
+  boxesAndSpan(GroupBox_fft_cursor, 156, 210, 202, CheckBox_fft_cursor_asseY, CheckBox_fft_cursor_asseF,
                CheckBox_fft_rms, Panel_cursor_freq_nome, Panel_fft_cursor_freq_f1, Panel_fft_cursor_freq_f2,
                Panel_fft_cursor_freq_df);
   CheckBox_cursor_asseY->OnClick = Bind(this, &TForm_Oscx_load_dat::CheckBox_cursor_asseYClick);
@@ -377,6 +379,15 @@ void TForm_Oscx_load_dat::FormShow(TObject*) {
   Panel_left_axis->Height = 2 * ComboBox_index_asse_y_left->Top + ComboBox_index_asse_y_left->Height;
   Panel_right_axis->Height = 2 * ComboBox_index_asse_y_right->Top + ComboBox_index_asse_y_right->Height;
   OscViewerTexts();
+  // Each axis panel: its caption at the left, the channel combo right after
+  // it (a centred caption went under the combo).
+  for (auto [panel, combo] : {std::pair{Panel_left_axis, ComboBox_index_asse_y_left},
+                              std::pair{Panel_right_axis, ComboBox_index_asse_y_right}}) {
+    panel->Alignment = taLeftJustify;
+    combo->Left = ScreenTextWidth(*panel->Font, panel->Caption()) + 8;
+    panel->Width = combo->Left + combo->Width + 2;
+  }
+  Panel_right_axis->Left = Panel_left_axis->Left + Panel_left_axis->Width + 2;
   OscViewerBindReadouts();
   const uint16_t first[4] = {0, 1, 2, 3};
   Names = CaptureNamesFromCatalogue(_OscxVar.ViewerCatalogue, _OscxVar.ViewerCatalogueCount, first);

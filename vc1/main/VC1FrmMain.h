@@ -225,6 +225,7 @@ class TVC1FrameMain : public TMainFrameShell {
 
   // Monitor panel and I/O images (Vc1MonitorPanel.cpp), right of the page.
   TPanel* Panel_monitor;
+  TScrollBox* ScrollBox_monitor;  // the column's controls, scrolled
   TGroupBox* GroupBoxmonitor_dati;
   TPanel* Panel_taglia_drive_str;
   TPanel* Panel_taglia_drive;
@@ -303,6 +304,8 @@ class TVC1FrameMain : public TMainFrameShell {
   void ComboBox_porta_comChange(TObject* Sender);
   // Refills the port combo from a port list (the serial layer's names).
   void FillPortCombo(const std::vector<std::string>& ports);
+  // The port box's hint: the port's whole name or path.
+  void ShowPortHint();
 
   void BitBtn_carica_defaultClick(TObject* Sender);
   void BitBtn_tar_sensor_posClick(TObject* Sender);

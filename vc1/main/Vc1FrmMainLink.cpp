@@ -80,9 +80,18 @@ void TVC1FrameMain::FillPortCombo(const std::vector<std::string>& ports) {
   for (const auto& i : items) ComboBox_porta_com->Items->Add(i);
   ComboBox_porta_com->ItemIndex = selected;
   if (keepTyped) ComboBox_porta_com->Text = typed;
+  ShowPortHint();
+}
+
+void TVC1FrameMain::ShowPortHint() {
+  // A device path is longer than the box: its hint shows it whole (the
+  // open list is as wide as its longest entry).
+  ComboBox_porta_com->Hint = ComboBox_porta_com->Text();
+  ComboBox_porta_com->ShowHint = true;
 }
 
 void TVC1FrameMain::ComboBox_porta_comChange(TObject*) {
+  ShowPortHint();
   // A port chosen from the list is remembered at once; a path being typed
   // is taken when the user connects.
   const UnicodeString text = ComboBox_porta_com->Text();

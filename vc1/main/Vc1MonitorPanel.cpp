@@ -10,9 +10,10 @@
 #include "core/CountsUnit.h"
 #include "core/Messaggi.h"
 #include "core/PageNode.h"
+#include "core/forms/MainFrameParts.h"
 #include "core/forms/MemoUpDwx.h"
-#include "core/forms/WindowParts.h"
 #include "core/forms/Utxgraph.h"
+#include "core/forms/WindowParts.h"
 #include "platform/ui/Vcl.h"
 #include "vc1/main/VC1FrmMain.h"
 #include "vc1/model/Vc1Image.h"
@@ -200,6 +201,8 @@ void TVC1FrameMain::BuildMonitorPanel() {
     g_outputLayout.imageWidth = Image_Output->Width();
     DrawInOutImages(ImageValid() ? 1 : 0);
   };
+  // Monitor, inputs and outputs are taller than the window at its default size.
+  ScrollBox_monitor = frameparts::ScrollColumn(this, Panel_monitor, L"ScrollBox_monitor");
   ShowMonitorValues(0);
   DrawInOutImages(0);
 }

@@ -27,6 +27,7 @@ TVC1Frame_CanDS402_Homing::TVC1Frame_CanDS402_Homing(TComponent* owner, uint8_t 
   ComboBox_hp_homing_method->OnChange = Bind(this, &TVC1Frame_CanDS402_Homing::ComboBox_hp_homing_methodChange);
   auto field = [this](int top) {
     TFlowPanel* p = NewFieldPanel(GroupBox_DS402_Homing, 30);
+    p->Align = alNone;  // at its row, not docked at the group's top
     p->SetBounds(6, top, 380, 30);
     return p;
   };

@@ -34,6 +34,7 @@ TVC1Frame_CanDS402_Pos_Crtl::TVC1Frame_CanDS402_Pos_Crtl(TComponent* owner, uint
   values_.Add(this, top, Live(kFollowingErrorActualValue), 4, Panel_pos_error_str, Panel_pos_error_dat);
   auto field = [this](int at) {
     TFlowPanel* p = NewFieldPanel(GroupBox_DS402_Pos_crtl, 30);
+    p->Align = alNone;  // at its row, not docked at the group's top
     p->SetBounds(6, at, 414, 30);
     return p;
   };

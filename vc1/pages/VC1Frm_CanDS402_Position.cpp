@@ -45,6 +45,7 @@ TVC1Frame_CanDS402_Position::TVC1Frame_CanDS402_Position(TComponent* owner, uint
   ComboBox_pos_type_profilo->OnChange = Bind(this, &TVC1Frame_CanDS402_Position::ComboBox_pos_type_profiloChange);
   auto field = [this](TWinControl* parent, int top) {
     TFlowPanel* p = NewFieldPanel(parent, 30);
+    p->Align = alNone;  // at its row, not docked at the group's top
     p->SetBounds(2, top, 400, 30);
     return p;
   };

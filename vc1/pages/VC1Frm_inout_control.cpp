@@ -28,6 +28,7 @@ void TVC1Frame_inout_control::LoadPage() {
 void TVC1Frame_inout_control::TextsPage() {
   Panel_type_control->Caption = Tx(kCaption);
   FillTypeItems({&kSpeed, &kTorque, &kAxis});
+  FitControlTypeBar(*this, this);
   // The diagram's own texts follow the language.
   if (DiagramReady) DrawDiagram();
 }

@@ -38,6 +38,7 @@ void TVC1Frame_mdb_control::LoadPage() {
 void TVC1Frame_mdb_control::TextsPage() {
   ShowParamLabel(Field<uint16_t>(Vc1Fields::kModbusControlMode), Panel_type_control, ViewIndex);
   FillTypeItems({&kSpeed, &kTorque, &kAxis, &kPositioner});
+  FitControlTypeBar(*this, this);
   // The diagram's own texts follow the language.
   if (DiagramReady) DrawDiagram();
 }

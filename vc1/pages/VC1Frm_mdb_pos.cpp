@@ -36,6 +36,7 @@ TVC1Frame_mdb_pos::TVC1Frame_mdb_pos(TComponent* owner, uint8_t view) : TVC1Page
   ComboBox_pos_type_profilo->OnChange = Bind(this, &TVC1Frame_mdb_pos::ComboBox_pos_type_profiloChange);
   auto field = [this](TWinControl* parent, int top) {
     TFlowPanel* p = NewFieldPanel(parent, 30);
+    p->Align = alNone;  // at its row, not docked at the group's top
     p->SetBounds(6, top, 404, 30);
     return p;
   };

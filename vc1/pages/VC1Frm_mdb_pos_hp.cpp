@@ -18,16 +18,18 @@ Vc1PageUnit g_unit{"VC1Frm_mdb_pos_hp", MakePageFrame<TVC1Frame_mdb_pos_hp>, {&g
 
 }  // namespace
 
-TVC1Frame_mdb_pos_hp::TVC1Frame_mdb_pos_hp(TComponent* owner, uint8_t view) : TVC1PageFrame(owner, view, 395, 200) {
+TVC1Frame_mdb_pos_hp::TVC1Frame_mdb_pos_hp(TComponent* owner, uint8_t view) : TVC1PageFrame(owner, view, 430, 200) {
   GroupBox_pos_hp = NewTitleGroup(Panel_frm, 16);
   TPanel* unusedFlag = nullptr;
-  Panel_hp_modo = NewComboRow(GroupBox_pos_hp, 6, 380, 28, 200, 1, ComboBox_hp_modo, unusedFlag);
+  // Wide enough for the French caption beside the method's combo.
+  Panel_hp_modo = NewComboRow(GroupBox_pos_hp, 6, 414, 28, 200, 1, ComboBox_hp_modo, unusedFlag);
   unusedFlag->Visible = false;
   Panel_hp_modo->Top = 22;
   ComboBox_hp_modo->OnChange = Bind(this, &TVC1Frame_mdb_pos_hp::ComboBox_hp_modoChange);
   auto field = [this](int top) {
     TFlowPanel* p = NewFieldPanel(GroupBox_pos_hp, 30);
-    p->SetBounds(6, top, 380, 30);
+    p->Align = alNone;  // at its row, not docked at the group's top
+    p->SetBounds(6, top, 414, 30);
     return p;
   };
   FlowPanel_pos_hp_vel_search = field(56);

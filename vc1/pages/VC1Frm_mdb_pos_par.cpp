@@ -22,6 +22,7 @@ TVC1Frame_mdb_pos_par::TVC1Frame_mdb_pos_par(TComponent* owner, uint8_t view) : 
   GroupBox_pos_par = NewTitleGroup(Panel_frm, 16);
   auto field = [this](int at) {
     TFlowPanel* p = NewFieldPanel(GroupBox_pos_par, 30);
+    p->Align = alNone;  // at its row, not docked at the group's top
     p->SetBounds(6, at, 414, 30);
     return p;
   };

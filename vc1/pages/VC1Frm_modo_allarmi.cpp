@@ -66,6 +66,7 @@ TVC1Frame_modo_allarmi::TVC1Frame_modo_allarmi(TComponent* owner, uint8_t view) 
   Panel_par_cm_var_alflg_enable_alarm_i2t = NewFlagPanel(Panel_enable_alarm_i2t, 60);
   Panel_par_cm_var_alflg_enable_alarm_i2t->SetBounds(326, 3, 60, 20);
   FlowPanel_time_al_i2t = NewFieldPanel(GroupBox_alarm_I2t, 30);
+  FlowPanel_time_al_i2t->Align = alNone;  // below the placed rows, not docked over the first
   FlowPanel_time_al_i2t->SetBounds(6, 82, 388, 30);
 
   GroupBox_alarm_secure_disable = SubGroup(this, GroupBox_modo_alarm, 234, 56);

@@ -193,10 +193,18 @@ TStringGrid* HallGrid(TComponent* owner, TWinControl* parent) {
   return g;
 }
 
+// The 160-pixel Hall dial on a row of its own below the rows made before
+// it, clear of the grid, cogging and pulse rows.
 TImage* Dial(TComponent* owner, TWinControl* parent) {
+  auto* row = new TPanel(owner);
+  row->Parent = parent;
+  row->SetBounds(0, 100000, parent->ClientWidth(), 166);
+  row->Align = alTop;
+  row->BevelOuter = bvNone;
+  row->Caption = L"";
   auto* i = new TImage(owner);
-  i->Parent = parent;
-  i->SetBounds(240, 8, 160, 160);
+  i->Parent = row;
+  i->SetBounds(8, 3, 160, 160);
   return i;
 }
 
@@ -229,7 +237,7 @@ uint8_t CheckMultiTurn(void*, double value, uint16_t, double, double) {
 
 // ---- construction ----------------------------------------------------------------------
 
-TVC1Frame_mot_feedback::TVC1Frame_mot_feedback(TComponent* owner, uint8_t view) : TVC1PageFrame(owner, view, 470, 520) {
+TVC1Frame_mot_feedback::TVC1Frame_mot_feedback(TComponent* owner, uint8_t view) : TVC1PageFrame(owner, view, 470, 626) {
   GroupBox_feedback = NewTitleGroup(Panel_frm, 16);
   GroupBox_feedback_selection = NewTitleGroup(GroupBox_feedback, 13, alTop, 130);
   Panel_motor_type = Row(this, GroupBox_feedback_selection);

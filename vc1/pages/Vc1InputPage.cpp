@@ -27,9 +27,9 @@ constexpr int kRowHeight = 30;
 constexpr int kTextLeft = 40;
 constexpr int kTextWidth = 182;
 constexpr int kOnOffLeft = 225;
-constexpr int kComboLeft = 265;
+constexpr int kComboLeft = 264;
 constexpr int kComboWidth = 106;
-constexpr int kFlagLeft = 375;
+constexpr int kFlagLeft = 371;  // ends at the row's right edge (423)
 constexpr int kFlagWidth = 52;
 
 // The names of the settings the page sets (the CANopen-positioner row of

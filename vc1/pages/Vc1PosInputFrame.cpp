@@ -30,6 +30,7 @@ TVC1PosInputFrame::TVC1PosInputFrame(TComponent* owner, uint8_t view, const Vc1P
                 Panel_pos_error_dat);
   }
   FlowPanel_pos_tac = NewFieldPanel(GroupBox_In1_posizionamento, 30);
+  FlowPanel_pos_tac->Align = alNone;  // at its row, not docked at the group's top
   FlowPanel_pos_tac->SetBounds(6, 82, 414, 30);
 }
 

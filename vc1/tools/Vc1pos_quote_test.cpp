@@ -10,6 +10,7 @@
 #include "core/CountsUnit.h"
 #include "core/Messaggi.h"
 #include "core/Settings.h"
+#include "core/forms/EditorPlace.h"
 #include "core/forms/ParamDisplay.h"
 #include "core/forms/SingleWindow.h"
 #include "core/forms/Utxgraph.h"
@@ -236,6 +237,13 @@ void TVC1Form_pos_quote_test::FormCreate(TObject*) {
                                                        2147483647.0, 1.0, d1, 90, 0, &SendJogAcc);
   JogDecEditor = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_pos_jog_dec, &Settings.Vc1PosDeceleration, 0,
                                                        2147483647.0, 1.0, d1, 90, 0, &SendJogDec);
+  // Each editor at its row's right end, clear of the row's caption.
+  PlaceEditorAtRightEnd(ThresholdEditor);
+  PlaceEditorAtRightEnd(PositionErrorEditor);
+  PlaceEditorAtRightEnd(ErrorTimeEditor);
+  PlaceEditorAtRightEnd(JogSpeedEditor);
+  PlaceEditorAtRightEnd(JogAccEditor);
+  PlaceEditorAtRightEnd(JogDecEditor);
   Stbar = new Stbarx(PanelPosTestStb, g_cellTable, true);
 }
 
@@ -626,12 +634,7 @@ void TVC1Form_pos_quote_test::PosTestPlaceCellEditor(int c, int r) {
     FlowPanel_dat_grid->Visible = false;
     return;
   }
-  const TRect cell = g->CellRect(c, r);
-  FlowPanel_dat_grid->SetBounds(cell.Left + 2, cell.Top + 2, cell.Right - cell.Left, cell.Bottom - cell.Top);
-  const int panelW = FlowPanel_dat_grid->Width(), panelH = FlowPanel_dat_grid->Height();
-  CellEditor->UpDown->Height = panelH - 3;
-  CellEditor->Memo->Height = panelH - 3;
-  CellEditor->Memo->Width = std::max(panelW - CellEditor->UpDown->Width() - 6, 10);
+  PosTestFitCellEditor(FlowPanel_dat_grid, CellEditor->Memo, CellEditor->UpDown, g->CellRect(c, r));
   FlowPanel_dat_grid->Visible = true;
   int32_t* field = Img.Field<int32_t>(kOffTable + 20 * (r - 1) + 4 * (c - 1));
   if (c == 1)

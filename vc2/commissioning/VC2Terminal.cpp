@@ -37,7 +37,9 @@ TVC2Form_terminal::TVC2Form_terminal(TComponent* AOwner) : TStatusTerminalForm(A
   Panel_replies->Parent = ToolBar_modbus_Fx_deb1;
   Panel_replies->Alignment = taLeftJustify;
   Panel_replies->BevelOuter = bvNone;
-  Panel_replies->SetBounds(ToolX + 4, 2, 330, 24);
+  // On a second line of the tool row: the first is full with its buttons.
+  ToolBar_modbus_Fx_deb1->Height = ToolBar_modbus_Fx_deb1->Height() + 26;
+  Panel_replies->SetBounds(4, 28, 330, 24);
   Panel_replies->Caption = L"";
   SetTexts();
 }

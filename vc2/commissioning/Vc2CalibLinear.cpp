@@ -117,7 +117,7 @@ LinearMmFactors ComputeLinearMmFactors(const LinearBlock& b, uint16_t type, int3
 TVC2Form_tar_pos_est_linear::TVC2Form_tar_pos_est_linear(TComponent* AOwner)
     : TVC2CalibForm(AOwner, kLinearEstRow, L"VC2Form_tar_pos_est_linear", true) {
   ClientWidth = 700;
-  ClientHeight = 560;
+  ClientHeight = 570;  // room for the factor rows under the values
   BitBtn_close->Enabled = false;
   auto speed = [this](const wchar_t* name, const wchar_t* caption) {
     TSpeedButton* b = new TSpeedButton(this);
@@ -179,6 +179,8 @@ TVC2Form_tar_pos_est_linear::TVC2Form_tar_pos_est_linear(TComponent* AOwner)
   top += 30;
   FlowPanel_pos_factor_num = CalibFlow(this, g, L"FlowPanel_pos_factor_num", top);
   FlowPanel_pos_factor_den = CalibFlow(this, g, L"FlowPanel_pos_factor_den", top + 30);
+  // Room for a caption with its addresses beside the editor.
+  for (TFlowPanel* p : {FlowPanel_pos_factor_num, FlowPanel_pos_factor_den}) p->Width = 400;
   PanelTar_Pos_SensorStb = Panel_status;
   PanelTar_Pos_SensorStb->Name = L"PanelTar_Pos_SensorStb";
   Timer_monitor_com = Timer_monitor_seriale;
@@ -215,10 +217,11 @@ void TVC2Form_tar_pos_est_linear::FormCreate(TObject*) {
                                                      &DrvSendVar);
   EditTime = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_TarPosAnalogTime, CalibField<uint16_t>(1530), 0, 70, 0,
                                                     &DrvSendVar);
-  EditFactorNum = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_pos_factor_num, CalibField<uint32_t>(1304), 0, 120, 0,
-                                                         &DrvSendVar);
-  EditFactorDen = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_pos_factor_den, CalibField<uint32_t>(1308), 0, 120, 0,
-                                                         &DrvSendVar);
+  // 90 wide (ten digits), clear of the factor's caption with its addresses.
+  EditFactorNum = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_pos_factor_num, CalibField<uint32_t>(1304), 0, 90, 0,
+                                                        &DrvSendVar);
+  EditFactorDen = std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_pos_factor_den, CalibField<uint32_t>(1308), 0, 90, 0,
+                                                        &DrvSendVar);
   CreateRun();
 }
 

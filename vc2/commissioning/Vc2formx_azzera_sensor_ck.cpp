@@ -315,6 +315,17 @@ void TVC2Form_Azzera_Sensor_Ck::SetLanguageTexts() {
   Panel_encoder_biss_bit_multi_turn_str->Caption = t.Multi.Of(lin);
 }
 
+void TVC2Form_Azzera_Sensor_Ck::DropSensorSheets() {
+  // Without the sensor's sheets what lies below them moves up and the
+  // window ends with its buttons.
+  const int h = PageControl_feedback_type->Height() + 2;
+  PageControl_feedback_type->Visible = false;
+  BitBtn_conferma_corrente->Top = BitBtn_conferma_corrente->Top() - h;
+  GroupBox_impostazioni->Height = GroupBox_impostazioni->Height() - h;
+  for (TControl* c : std::initializer_list<TControl*>{GroupBox_attenzione, Panel_button2}) c->Top = c->Top() - h;
+  ClientHeight = ClientHeight() - h;
+}
+
 void TVC2Form_Azzera_Sensor_Ck::FormShow(TObject*) {
   BitBtn_close->Top = (Panel_button2->Height() - BitBtn_close->Height()) / 2;
   BitBtn_continua->Top = BitBtn_close->Top();
@@ -323,9 +334,7 @@ void TVC2Form_Azzera_Sensor_Ck::FormShow(TObject*) {
   CurrentEditor->ShowValue();
   switch (Line.SheetOf(Word(Line, Line.FeedbackType))) {
     case SensorSheet::HallsOnly:
-      PageControl_feedback_type->Visible = false;
-      ClientHeight = ClientHeight() - FlowPanel_encoder_imp->Height() - Panel_encoder_risoluzione_giro_increment->Height();
-      break;
+    case SensorSheet::NoSensor: DropSensorSheets(); break;
     case SensorSheet::Incremental:
       PageControl_feedback_type->ActivePage = TabSheet_mot_feedback_encoder_increment;
       PulsesEditor->ShowValue();
@@ -335,13 +344,6 @@ void TVC2Form_Azzera_Sensor_Ck::FormShow(TObject*) {
       SingleTurnEditor->ShowValue();
       MultiTurnEditor->ShowValue();
       break;
-    case SensorSheet::NoSensor: {
-      const int h = PageControl_feedback_type->Height();
-      PageControl_feedback_type->Visible = false;
-      GroupBox_impostazioni->Height = GroupBox_impostazioni->Height() - h;
-      ClientHeight = ClientHeight() - h;
-      break;
-    }
     case SensorSheet::BiSS:
       PageControl_feedback_type->ActivePage = TabSheet_mot_feedback_encoder_serial_biss;
       Panel_encoder_biss_bit_single_turn->Caption = std::to_wstring(Word(Line, Line.SingleTurn));

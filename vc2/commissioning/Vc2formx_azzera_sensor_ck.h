@@ -116,6 +116,8 @@ class TVC2Form_Azzera_Sensor_Ck : public TForm {
   uint32_t LastPulses = 0;
 
   void FormCreate(TObject* Sender);
+  // Hides the sensor sheets (Halls only, no sensor) and closes the gap.
+  void DropSensorSheets();
   void FormShow(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
   void BitBtn_conferma_correnteClick(TObject* Sender);

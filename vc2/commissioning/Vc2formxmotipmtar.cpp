@@ -1,5 +1,6 @@
 #include "vc2/commissioning/Vc2formxmotipmtar.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -9,8 +10,8 @@
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
-#include "vc2/commissioning/Vc2formxdeadtimecmp.h"
 #include "vc2/commissioning/ControlPlace.h"
+#include "vc2/commissioning/Vc2formxdeadtimecmp.h"
 #include "vc2/commissioning/shared/CalibParts.h"
 #include "vc2/main/Vc2Commissioning.h"
 
@@ -66,7 +67,8 @@ void TVC2FormMotIpmTar::FormCreate(TObject*) {
 
 void TVC2FormMotIpmTar::FormShow(TObject*) {
   ShowCommon(true);
-  Panel_datm1->Width = Panel_datx2->Width() / 2;
+  // Half the width, and at least the value column (228 + 120) with its margin.
+  Panel_datm1->Width = std::max(352, Panel_datx2->Width() / 2);
   Caption = Tx(kTxtCaption);
   GroupBox_taratura_mot_async->Caption = Tx(kTxtCaption);
   Panel_Rs_str->Caption = UnicodeString(Tx(kIdentTxtRs)) + L" [Ohm]";

@@ -12,6 +12,7 @@
 #include "core/Globvar.h"
 #include "core/CountsUnit.h"
 #include "core/Messaggi.h"
+#include "core/forms/EditorPlace.h"
 #include "core/forms/ParamDisplay.h"
 #include "core/forms/SingleWindow.h"
 #include "core/forms/Utxgraph.h"
@@ -295,6 +296,15 @@ void TVC2Form_pos_quote_test::FormCreate(TObject*) {
       std::make_unique<MemoUpDwx<uint32_t>>(FlowPanel_pos_jerk, Img.Field<uint32_t>(kOffJerk), 0, 110, 0, &SendNoSaveFn);
   SmoothTimeEditor = std::make_unique<MemoUpDwx<uint16_t>>(FlowPanel_pos_time_smooth, Img.Field<uint16_t>(kOffRounding), 0,
                                                            0, 0, &SendNoSaveFn);
+  // Each editor at its row's right end, clear of the row's caption.
+  PlaceEditorAtRightEnd(FlyMarginEditor);
+  PlaceEditorAtRightEnd(PositionErrorEditor);
+  PlaceEditorAtRightEnd(ErrorTimeEditor);
+  PlaceEditorAtRightEnd(JogSpeedEditor);
+  PlaceEditorAtRightEnd(JogAccEditor);
+  PlaceEditorAtRightEnd(JogDecEditor);
+  PlaceEditorAtRightEnd(JerkEditor);
+  PlaceEditorAtRightEnd(SmoothTimeEditor);
   Stbar = new Stbarx(PanelPosTestStb, g_cellTable, true);
 }
 
@@ -565,8 +575,8 @@ void TVC2Form_pos_quote_test::PlaceCellEditor(int c, int r) {
     hidden = FlowPanel_pos_grid;
     memo = ValueEditor->Memo;
   }
-  const TRect cell = g->CellRect(c, r);
-  shown->SetBounds(cell.Left + 2, cell.Top + 2, cell.Right - cell.Left, cell.Bottom - cell.Top);
+  PosTestFitCellEditor(shown, c == 1 ? PositionEditor->Memo : ValueEditor->Memo,
+                       c == 1 ? PositionEditor->UpDown : ValueEditor->UpDown, g->CellRect(c, r));
   shown->Visible = true;
   hidden->Visible = false;
   if (memo->CanFocus()) memo->SetFocus();

@@ -208,18 +208,20 @@ void TVC2FrameMain::BuildComponents() {
   TreeView_menu->OnChange = Bind(this, &TVC2FrameMain::TreeView_menuChange);
   TreeView_menu->OnClick = Bind(this, &TVC2FrameMain::TreeView_menuClick);
 
-  // Wide enough for a function name, its suffix and the lamp of each row.
-  Panel_right = NewPanel(this, this, L"Panel_right", 800, 60, 200, 580);
+  // Wide enough for a function name, its suffix and the lamp of each row,
+  // and for the longest analog input's name beside its value box (the
+  // French "Entrée analogique 1").
+  Panel_right = NewPanel(this, this, L"Panel_right", 800, 60, 216, 580);
   Panel_right->Align = alRight;
   Panel_right->BevelOuter = bvNone;
   GroupBox_Input = NewNamed<TGroupBox>(this, Panel_right, L"GroupBox_Input");
-  GroupBox_Input->SetBounds(2, 0, 194, 200);
+  GroupBox_Input->SetBounds(2, 0, 210, 200);
   Image_Input = NewNamed<TImage>(this, GroupBox_Input, L"Image_Input");
-  Image_Input->SetBounds(6, 18, 182, 176);
+  Image_Input->SetBounds(6, 18, 198, 176);
   GroupBox_Output = NewNamed<TGroupBox>(this, Panel_right, L"GroupBox_Output");
-  GroupBox_Output->SetBounds(2, 204, 194, 130);
+  GroupBox_Output->SetBounds(2, 204, 210, 130);
   Image_Output = NewNamed<TImage>(this, GroupBox_Output, L"Image_Output");
-  Image_Output->SetBounds(6, 18, 182, 106);
+  Image_Output->SetBounds(6, 18, 198, 106);
 
   const frameparts::PageHost host = frameparts::NewPageHost(this, this, L"GroupBox_dati_drive");
   GroupBox_dati_drive = host.Box;

@@ -683,9 +683,14 @@ void TVC2FrameMain::PlacePowerBand(TToolBar* band) {
 
 void TVC2FrameMain::LayoutToolRows() {
   int bottom = ToolBar_uno->Height() + 28;
+  if (ToolBar_remoto_ctrl && ToolBar_remoto_ctrl->Visible())
+    bottom = std::max(bottom, ToolBar_remoto_ctrl->Top() + ToolBar_remoto_ctrl->Height());
   for (TToolBar* b : {ToolBar_io_power_operational, ToolBar_bus_power_operational, ToolBar_can_pos_custom})
     if (b && b->Visible()) bottom = std::max(bottom, b->Top() + b->Height());
-  if (Panel_debug2 && Panel_debug2->Visible()) {
+  // The developer's panels on a row of their own below the bands (any of
+  // them shown: one left at its first place lies under the bands).
+  if ((Panel_debug1 && Panel_debug1->Visible()) || (Panel_debug2 && Panel_debug2->Visible()) ||
+      (Panel_filedat_flashx && Panel_filedat_flashx->Visible())) {
     int x = 0;
     for (TPanel* p : {Panel_debug1, Panel_debug2, Panel_filedat_flashx}) {
       if (!p->Visible()) continue;

@@ -342,6 +342,12 @@ void PaintNoticeCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;
   if (!StbarBeginCell(image, cells, index, c)) return;
   const UnicodeString text = Vc2RemoteNoticeText(Vc2FrameState.RemoteNotice);
+  // The cell takes what the bar leaves, less than the notice in a narrow
+  // window: the bar's hint shows it whole.
+  if (image->GetParent()) {
+    image->Hint = text;
+    image->ShowHint = !text.empty();
+  }
   if (text.empty()) return;
   StbarCellBold(c, true);
   c.cv->Font->Color = clRed;
@@ -350,9 +356,9 @@ void PaintNoticeCell(TImage* image, StbarCell** cells, uint16_t index) {
 
 StbarCell** Vc2MainStatusCells() {
   static StbarCell cells[8] = {
-      {0, 0, 0, 170, &PaintLinkCell},    {0, 0, 0, 210, &PaintDriveStateCell}, {0, 0, 0, 85, &PaintRunStateCell},
-      {0, 0, 0, 100, &PaintDcBusCell},   {0, 0, 0, 100, &PaintFirmwareCell},   {0, 0, 0, 60, &PaintHardwareCell},
-      {0, 0, 0, 20, &PaintAutoSaveCell}, {0, 0, 0, 330, &PaintNoticeCell},
+      {0, 0, 0, 170, &PaintLinkCell},    {0, 0, 0, 210, &PaintDriveStateCell},   {0, 0, 0, 85, &PaintRunStateCell},
+      {0, 0, 0, 100, &PaintDcBusCell},   {0, 0, 0, 100, &PaintFirmwareCell},     {0, 0, 0, 60, &PaintHardwareCell},
+      {0, 0, 0, 20, &PaintAutoSaveCell}, {0, 0, 0, 330, &PaintNoticeCell, true},
   };
   static StbarCell* table[] = {&cells[0], &cells[1], &cells[2], &cells[3], &cells[4],
                                &cells[5], &cells[6], &cells[7], nullptr};

@@ -51,20 +51,7 @@ void Vc2ControlTypeParts::TypeItems() {
   ShowControlType();
 }
 
-void Vc2ControlTypeParts::FitTypeBar(TWinControl* frame) {
-  const int width = ScreenTextWidth(*Panel_type_control->Font, Panel_type_control->Caption);
-  Panel_type_control->Width = ComboBox_type_control->Width + width + 60;
-  ToolBar_type_control->Width = Panel_type_control->Width + 4;
-  TWinControl* host = frame ? frame->GetParent() : nullptr;
-  if (!host) return;
-  const int need = ToolBar_type_control->Left() + ToolBar_type_control->Width() + 4;
-  if (host->ClientWidth() < need) {
-    frame->Align = alNone;
-    frame->SetBounds(0, 0, need, std::max(frame->Height(), host->ClientHeight()));
-  } else {
-    frame->Align = alClient;
-  }
-}
+void Vc2ControlTypeParts::FitTypeBar(TWinControl* frame) { FitControlTypeBar(*this, frame); }
 
 void Vc2ControlTypeParts::TypeComboChange() {
   if (TypeReady && !TypeReady()) return;

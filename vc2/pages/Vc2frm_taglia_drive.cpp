@@ -51,6 +51,9 @@ TVC2Frame_taglia_drive::TVC2Frame_taglia_drive(TComponent* owner, uint8_t view)
   Panel_tens_rete = NewTextPanel(this, voltRow, 4, 3, 180, false);
   Panel_tensione_drive = NewTextPanel(this, voltRow, 200, 3, 130, true);
   AddDriveSizeRatingRows(*this, *this, kFrameWidth - 24, kLineHeight);
+  // The load stacks the lines below the list: none stays docked at the top.
+  for (TFlowPanel* p : {FlowPanel_freq_pwm, FlowPanel_time_i2t_drive, FlowPanel_lim_freq_I2t, FlowPanel_overtemp_alarm})
+    p->Align = alNone;
   CheckBox_fault_mancanza_tensione->OnClick = Bind(this, &TVC2Frame_taglia_drive::CheckBox_fault_mancanza_tensioneClick);
 
   Timer_ctrl = new TTimer(this, 30, false, Bind(this, &TVC2Frame_taglia_drive::Timer_ctrlTimer));

@@ -66,7 +66,7 @@ const std::vector<LineCase>& Lines() {
         {L"Panel_riga_1", 8, 126, 276, 34},
         {L"Panel_riga_2", 8, 164, 276, 34},
         {L"Image_flash", 300, 138, 266, 234},
-        {L"PanelFlashStb", 0, 430, 570, 22}},
+        {L"PanelFlashStb", 0, 378, 570, 22}},
        {L"StaticText_dat_file_dati", L"StaticText_dat_firmware", L"StaticText_dat_address_start",
         L"StaticText_dat_address_end", L"StaticText_dat_size_firmware"}},
       {"VC1",
@@ -84,16 +84,16 @@ const std::vector<LineCase>& Lines() {
         {L"GroupBox_device_data_set", 4, 40, 562, 60},
         {L"Label_index_taglia_volt", 354, 16, 150, 14},
         {L"ComboBox_index_taglia_cor", 146, 32, 200, 21},
-        {L"GroupBox_device_data", 4, 104, 562, 64},
+        {L"GroupBox_device_data", 4, 44, 562, 64},
         {L"Label_taglia_tensione", 354, 16, 150, 14},
         {L"Panel_taglia_corrente", 146, 34, 200, 21},
-        {L"GroupBox_data_flash", 4, 172, 290, 190},
+        {L"GroupBox_data_flash", 4, 112, 290, 190},
         {L"Label_dat_address_start", 8, 42, 110, 14},
         {L"StaticText_dat_size_firmware", 120, 86, 164, 16},
         {L"Panel_riga_1", 8, 112, 276, 32},
         {L"Panel_riga_2", 8, 150, 276, 32},
-        {L"Panel_Image_flash", 300, 172, 266, 220},
-        {L"PanelFlashStb", 0, 420, 570, 22}},
+        {L"Panel_Image_flash", 300, 112, 266, 220},
+        {L"PanelFlashStb", 0, 360, 570, 22}},
        {L"StaticText_dat_file_dati", L"StaticText_dat_address_start", L"StaticText_dat_address_end",
         L"StaticText_dat_size_firmware"}},
   };
@@ -148,6 +148,9 @@ TEST_F(FlashWindowParts, EachLinePlacesTheSharedControlsWhereItsWindowHasThem) {
       SCOPED_TRACE(WideToUtf8(hidden));
       EXPECT_FALSE(Find<TControl>(w, hidden)->Visible());
     }
+    // With the group hidden the window ends with its status strip.
+    TControl* strip = Find<TControl>(w, L"PanelFlashStb");
+    EXPECT_EQ(strip->Top() + strip->Height(), w->ClientHeight());
     Close(w);
   }
 }

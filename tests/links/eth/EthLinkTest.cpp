@@ -260,6 +260,21 @@ TEST_F(EthLinkTest, ADriveAskingForSetIpGetsASecondClaimWithTheFlag) {
   EXPECT_EQ(E().EthFlags.load() & (ETH_SET_IP | ETH_CLAIM), 0);
 }
 
+// A save that asks for the set-IP flag while a claim without it is out
+// (the Ethernet page's save during a connect): the claim's end keeps the
+// request, so the next claim carries it, instead of dropping the address
+// the user saved.
+TEST_F(EthLinkTest, ASetIpRaisedWhileAClaimIsOutOutlivesThatClaim) {
+  sim_.SetRequireClaim(true);
+  sim_.OnNextClaim([] { E().EthFlags.fetch_or(ETH_SET_IP); });
+  ConnectAndRead();
+  const auto claims = Claims();
+  ASSERT_GE(claims.size(), 1u);
+  EXPECT_EQ(claims.front()[8], 0);
+  EXPECT_EQ(E().EthFlags.load() & ETH_CLAIM, 0);
+  EXPECT_NE(E().EthFlags.load() & ETH_SET_IP, 0) << "the saved request was dropped with the claim";
+}
+
 TEST_F(EthLinkTest, DisconnectSendsTheDisconnectDatagramAndSearchesAgain) {
   sim_.SetRequireClaim(true);
   ConnectAndRead();

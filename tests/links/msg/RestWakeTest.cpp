@@ -11,9 +11,11 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "links/LinkRest.h"
 #include "platform/sys/Tick.h"
+#include "tests/links/RestTiming.h"
 
 namespace {
 
@@ -71,6 +73,7 @@ TEST(LinkRestWake, ArmsWithNoWakeBetweenKeepTheNextWake) {
 TEST(LinkRestWake, AWakeInTheLastMillisecondOfARestLeavesItToEndByItself) {
   ASSERT_GE(ThreadWrites(), 0) << "no write count for the thread";
   int late = 0, written = 0;
+  std::vector<double> overshoots;  // ms each rest ended after its own end
   for (int i = 0; i < 20; ++i) {
     LinkRestArm(LinkRestQueue::Drv);
     std::atomic<double> ended{0};
@@ -94,16 +97,19 @@ TEST(LinkRestWake, AWakeInTheLastMillisecondOfARestLeavesItToEndByItself) {
     LinkRestWake(LinkRestQueue::Drv);
     const long w1 = ThreadWrites();
     link.join();
-    // A wake it did not take never keeps the rest past its own end (the
-    // bound leaves room for a loaded machine's late wake-up; a rest kept
-    // for several more is what it catches).
-    EXPECT_LT(ended.load() - planned, 5.0 * kLinkRestMs) << i;
+    overshoots.push_back(ended.load() - planned);
     if (wokeAt >= planned - 0.1) continue;
     ++late;
     if (w1 != w0) ++written;
     LinkRestArm(LinkRestQueue::Drv);
     EXPECT_GE(RestMs(), kLinkRestMs / 2.0) << i;
   }
+  // A wake it did not take never keeps the rest past its own end: a rest
+  // kept for another one ends 20 ms late every time, while a loaded
+  // machine wakes many links late by some milliseconds, so the lowest
+  // quarter of the runs is judged.
+  ASSERT_FALSE(overshoots.empty());
+  EXPECT_LT(Quantile(overshoots, 0.25), kLinkRestMs / 2.0);
   RecordProperty("late", late);
   EXPECT_EQ(written, 0) << written << " of " << late << " wakes in a rest's last millisecond wrote";
 }

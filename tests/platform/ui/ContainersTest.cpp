@@ -195,6 +195,49 @@ TEST_F(Containers, PositionCentresOnTheScreen) {
   EXPECT_NEAR(f->Top + f->Height / 2, Screen->Height / 2, 30);
 }
 
+// A window larger than the screen's work area is shown at the area's size
+// and its inside scrolls at the form's own size (anchored controls keep
+// their places); one that fits is shown whole, as is the first once the
+// work area is larger.
+TEST_F(Containers, AWindowLargerThanTheWorkAreaScrollsItsInside) {
+  UiTest::ScreenWorkArea screen(TRect(0, 0, 640, 480));
+  auto* f = new TForm(form_);
+  f->Position = poScreenCenter;
+  f->ClientWidth = 900;
+  f->ClientHeight = 700;
+  auto* corner = NewChild<TButton>(f);
+  corner->SetBounds(800, 650, 90, 40);
+  corner->Anchors = TAnchors{akRight, akBottom};
+  auto* first = NewChild<TButton>(f);
+  first->SetBounds(8, 8, 90, 25);
+  f->Show();
+  UiTest::ProcessMessages();
+  EXPECT_TRUE(f->ClientScrolls());
+  EXPECT_EQ(f->ClientWidth, 900);
+  EXPECT_EQ(f->ClientHeight, 700);
+  const TPoint shown = UiTest::ShownWindowSize(f);
+  EXPECT_LE(shown.x, 640);
+  EXPECT_LE(shown.y, 480);
+  EXPECT_NEAR(f->Left, 0, 2);  // at the area's corner (less the window system's margin)
+  EXPECT_NEAR(f->Top, 0, 2);
+  EXPECT_EQ(corner->Left, 800);  // at its place in the scrolled inside
+  EXPECT_TRUE(UiTest::ScrollToShow(corner));
+  EXPECT_TRUE(UiTest::ScrollToShow(first));
+  // A user's resize of the window changes the part shown, not the form.
+  UiTest::ResizeFromFrame(f, 500, 400);
+  EXPECT_EQ(f->ClientWidth, 900);
+  EXPECT_TRUE(UiTest::ScrollToShow(corner));
+  // The form made smaller than the area: shown whole, nothing scrolls.
+  f->ClientWidth = 500;
+  f->ClientHeight = 380;
+  UiTest::ProcessMessages();
+  EXPECT_FALSE(f->ClientScrolls());
+  EXPECT_EQ(UiTest::ShownWindowSize(f).x, f->Width);
+  EXPECT_EQ(UiTest::ShownWindowSize(f).y, f->Height);
+  EXPECT_TRUE(UiTest::ScrollToShow(corner));
+  EXPECT_EQ(corner->Left, 400);  // anchored to the right
+}
+
 TEST_F(Containers, ScreenCursorOverridesAndRestores) {
   Screen->Cursor = crHourGlass;
   EXPECT_EQ(Screen->Cursor, crHourGlass);

@@ -622,6 +622,7 @@ void TSimVc2Drive::SetMac(const std::array<uint8_t, 6>& mac) {
 std::array<uint8_t, 6> TSimVc2Drive::Mac() const { return SimLocked(m_, mac_); }
 void TSimVc2Drive::SetHeldByOther(bool on) { SimLockedSet(m_, heldByOther_, on); }
 void TSimVc2Drive::SetAskSetIp(bool on) { SimLockedSet(m_, askSetIp_, on); }
+void TSimVc2Drive::OnNextClaim(std::function<void()> f) { SimLockedSet(m_, onNextClaim_, std::move(f)); }
 void TSimVc2Drive::SetDiscoveryAnswers(bool on) { SimLockedSet(m_, discoveryAnswers_, on); }
 void TSimVc2Drive::AddDiscoveryEntry(const SimDiscoveryEntry& entry) {
   std::lock_guard<std::mutex> lk(m_);
@@ -805,6 +806,7 @@ void TSimVc2Drive::HandleDiscoveryPort(const SimRequest& r, SimReplies& replies)
       HeaderLength(HeaderLayout::Eth, r.data) == kClaimRequestSize) {
     lastClaim_.assign(r.data, r.data + r.size);
     if (!std::equal(mac_.begin(), mac_.end(), r.data + 2)) return;  // another drive's claim
+    if (onNextClaim_) std::exchange(onNextClaim_, nullptr)();
     const bool setIp = r.data[8] != 0;
     uint8_t status = 0;
     if (heldByOther_ && !setIp) {

@@ -342,6 +342,10 @@ class TSimVc2Drive : public ISimPeer {
   std::array<uint8_t, 6> Mac() const;
   void SetHeldByOther(bool on);      // claims get status bit 0 (unless they carry set-IP)
   void SetAskSetIp(bool on);         // claims without set-IP get status bit 2
+  // Runs once, on the drive thread under the state lock, when the next
+  // claim arrives and before it is answered (what the PC does meanwhile);
+  // it must not call this object.
+  void OnNextClaim(std::function<void()> f);
   void SetDiscoveryAnswers(bool on);
   // The harness binds each port once, so several drives cannot share one
   // discovery port: a discovery is answered here for more drives, each
@@ -520,6 +524,7 @@ class TSimVc2Drive : public ISimPeer {
   std::vector<SimDiscoveryEntry> discoveryExtra_;
   bool requireClaim_ = false;
   bool claimed_ = false;
+  std::function<void()> onNextClaim_;
   uint32_t owner_ = 0;
   Bytes lastClaim_;
   std::size_t maxDatagram_ = simvc2::kDatagramMax;

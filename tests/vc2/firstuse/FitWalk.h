@@ -6,13 +6,19 @@
 // cell it was drawn in (with `placement`, every cell inside its bar and a
 // grid's columns inside the grid).
 //
-// Placement (CheckPlacement, CheckFit with `placement`): every control lies inside
-// the client area of the window that holds it (a scroll box scrolls, so
-// what it holds may be larger); group frames that share a parent do not
-// overlap; and a caption's text does not run into a control beside it or
-// placed inside it.
+// Placement (CheckPlacement, CheckFit with `placement` kPlacement): every
+// control lies inside the client area of the window that holds it (a scroll
+// box scrolls, so what it holds may be larger); group frames that share a
+// parent do not overlap; and a caption's text does not run into a control
+// beside it or placed inside it.
+//
+// The stricter rule (kStrict): the placement rules, and no control lies
+// over another that is not its container: any two shown controls of one
+// parent lie apart (decoration excepted, and a page control's sheets,
+// which take turns); and a one-line editor's value shows whole.
 #pragma once
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -24,6 +30,10 @@
 #include "tests/vc2/firstuse/ScreenWalk.h"
 
 namespace walk {
+
+// Which rules CheckFit applies besides the text fit (a bool `placement`
+// reads as kPlacement).
+enum Rules : int { kFitOnly = 0, kPlacement = 1, kStrict = 2 };
 
 struct Clipped {
   std::wstring where;
@@ -64,9 +74,11 @@ struct DrawnCell {
 };
 
 // Each drawn text against the cell it starts in (or, for a centred text
-// that starts left of every cell, the cell its middle lies in).
+// that starts left of every cell, the cell its middle lies in); a text the
+// bar's hint shows whole may be cut.
 inline void CheckDrawnTexts(const std::vector<UiTest::DrawnText>& texts, const TCanvas* canvas,
-                            const std::vector<DrawnCell>& cells, const std::wstring& where, std::vector<Clipped>& out) {
+                            const std::vector<DrawnCell>& cells, const std::wstring& where, std::vector<Clipped>& out,
+                            const std::wstring& hint = L"") {
   auto cellAt = [&](int x) -> int {
     for (std::size_t i = 0; i < cells.size(); ++i)
       if (x >= cells[i].Left && x < cells[i].Right) return static_cast<int>(i);
@@ -74,6 +86,7 @@ inline void CheckDrawnTexts(const std::vector<UiTest::DrawnText>& texts, const T
   };
   for (const UiTest::DrawnText& t : texts) {
     if (t.Canvas != canvas || t.Text.empty() || t.Width <= 0) continue;
+    if (!hint.empty() && std::wstring(t.Text.c_str()) == hint) continue;
     int i = cellAt(t.X);
     if (i < 0) i = cellAt(t.X + t.Width / 2);
     if (i < 0) continue;
@@ -99,7 +112,7 @@ inline void CheckStbarx(Stbarx* bar, const std::wstring& where, std::vector<Clip
   if (placement && bar->panel) CheckCellsInside(cells, bar->panel->ClientWidth(), where, out);
   UiTest::DrawnTextRecorder drawn;
   bar->Redraw();
-  CheckDrawnTexts(drawn.Texts, bar->canvas, cells, where, out);
+  CheckDrawnTexts(drawn.Texts, bar->canvas, cells, where, out, bar->image ? bar->image->Hint().c_str() : L"");
 }
 
 // A status bar's panels: text panels measured, owner-drawn ones painted.
@@ -256,7 +269,8 @@ inline TRect BoundsOf(TControl* c) { return TRect(c->Left(), c->Top(), c->Left()
 inline bool Decoration(TControl* c) { return dynamic_cast<TBevel*>(c) || dynamic_cast<TShape*>(c); }
 
 // The placement rules of one window's children (see the top).
-inline void CheckPlacement(TWinControl* w, const std::wstring& where, std::vector<Clipped>& out) {
+inline void CheckPlacement(TWinControl* w, const std::wstring& where, std::vector<Clipped>& out,
+                           int rules = kPlacement) {
   std::vector<TControl*> shown;
   for (int i = 0; i < w->ControlCount(); ++i)
     if (w->GetControls(i)->Visible() && w->GetControls(i)->Width() > 0 && w->GetControls(i)->Height() > 0)
@@ -283,11 +297,16 @@ inline void CheckPlacement(TWinControl* w, const std::wstring& where, std::vecto
   }
   for (std::size_t i = 0; i < shown.size(); ++i) {
     TControl* c = shown[i];
-    // Group frames of one parent apart (each pair named once, by the first).
-    if (dynamic_cast<TGroupBox*>(c))
-      for (std::size_t k = i + 1; k < shown.size(); ++k)
-        if (dynamic_cast<TGroupBox*>(shown[k]) && Overlap(BoundsOf(c), BoundsOf(shown[k])))
-          out.push_back({name(c) + L"@overlap", Describe(c) + L" / " + Describe(shown[k]), 0, 0});
+    // Group frames of one parent apart, under the stricter rule every
+    // control (each pair named once, by the first).
+    const bool strict = rules >= kStrict && !Decoration(c) && !dynamic_cast<TPageControl*>(w);
+    if (strict || dynamic_cast<TGroupBox*>(c))
+      for (std::size_t k = i + 1; k < shown.size(); ++k) {
+        TControl* o = shown[k];
+        const bool checked = strict ? !Decoration(o) : dynamic_cast<TGroupBox*>(o) != nullptr;
+        if (checked && Overlap(BoundsOf(c), BoundsOf(o)))
+          out.push_back({name(c) + L"@overlap", Describe(c) + L" / " + Describe(o), 0, 0});
+      }
     // A caption's text clear of the controls beside it...
     const TRect text = TextRect(c);
     if (text.Right <= text.Left) continue;
@@ -311,7 +330,7 @@ inline void CheckPlacement(TWinControl* w, const std::wstring& where, std::vecto
 // With `placement`, also the placement rules (see the top) and the cells and
 // columns inside their bars and grids.
 inline void CheckFit(TControl* c, const std::wstring& where, std::vector<Clipped>& out, int clip = kNoEdge,
-                     bool placement = false) {
+                     int placement = kFitOnly) {
   if (!c || !c->Visible()) return;
   if (auto* p = dynamic_cast<TPanel*>(c))
     if (Stbarx* bar = Stbarx::OnPanel(p)) CheckStbarx(bar, where, out, placement);
@@ -329,8 +348,20 @@ inline void CheckFit(TControl* c, const std::wstring& where, std::vector<Clipped
     const int right = c->Left() + (partly ? std::min(c->Width(), needed) : c->Width());
     if (clip != kNoEdge && right > clip + 1) out.push_back({where + L"@edge", whole, right, clip});
   }
+  // Under the stricter rule an editor's value is a text too: a one-line
+  // editor shows it whole (its frame and margins beside it).
+  if (placement >= kStrict)
+    if (auto* e = dynamic_cast<TCustomEdit*>(c)) {
+      const std::wstring value = e->Text().c_str();
+      const bool oneLine = !dynamic_cast<TCustomMemo*>(c) || c->Height() < 2 * ScreenTextHeight(*c->Font, L"Ag");
+      if (oneLine && !value.empty() && value.find(L'\n') == std::wstring::npos &&
+          std::wstring(c->Hint().c_str()) != value) {
+        const int needed = ScreenTextWidth(*c->Font, value) + 6;
+        if (needed > c->Width()) out.push_back({where + L"@value", value, needed, c->Width()});
+      }
+    }
   if (auto* w = dynamic_cast<TWinControl*>(c)) {
-    if (placement) CheckPlacement(w, where, out);
+    if (placement) CheckPlacement(w, where, out, placement);
     int inner = dynamic_cast<TScrollBox*>(w) ? kNoEdge : w->ClientWidth();
     if (clip != kNoEdge && inner != kNoEdge) inner = std::min(inner, clip - c->Left());
     for (int i = 0; i < w->ControlCount(); ++i) {
@@ -338,6 +369,21 @@ inline void CheckFit(TControl* c, const std::wstring& where, std::vector<Clipped
       CheckFit(child, where + L"/" + ControlKey(child, i), out, inner, placement);
     }
   }
+}
+
+// How many places were found in each window (the first part of a place's
+// name, a page by its class), one line each: where the rule finds work.
+inline std::string CountPerWindow(const std::vector<Clipped>& v) {
+  std::map<std::wstring, std::set<std::wstring>> places;
+  for (const Clipped& c : v) {
+    std::wstring window = c.where.substr(0, c.where.find(L'/'));
+    if (window.rfind(L"page", 0) == 0 && window.find(L':') != std::wstring::npos)
+      window = window.substr(window.find(L':') + 1);
+    places[window].insert(c.where);
+  }
+  std::wstring out;
+  for (const auto& [window, where] : places) out += window + L": " + std::to_wstring(where.size()) + L"\n";
+  return std::string(WideToUtf8(out));
 }
 
 inline std::string Describe(const std::vector<Clipped>& v) {

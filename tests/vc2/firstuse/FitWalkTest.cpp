@@ -1,7 +1,8 @@
 // The fit walk: every window and page of the program, laid out at its
-// default size in each language, shows each caption, label and chosen combo
-// item whole (measured with the screen's font metrics); and the main window
-// opens large enough for the largest page.
+// default size (and at a 1366 x 768 laptop's) in each language, keeps the
+// stricter fit rule: each caption, label, chosen combo item and editor value
+// shows whole (measured with the screen's font metrics), no control lies
+// outside its host or over another that is not its container.
 #include <gtest/gtest.h>
 
 #include "tests/sim/vc2/SimVc2Drive.h"
@@ -12,9 +13,12 @@
 namespace {
 class FitWalkTest : public ProgramWalkTest {
  protected:
-  // The visitor that measures each window and page it is shown into `clipped`.
+  // The visitor that measures each window and page it is shown into
+  // `clipped`, with the stricter rule.
   static Visitor Fit(std::vector<walk::Clipped>& clipped) {
-    return [&clipped](TWinControl* root, TForm*, const std::wstring& where) { walk::CheckFit(root, where, clipped); };
+    return [&clipped](TWinControl* root, TForm*, const std::wstring& where) {
+      walk::CheckFit(root, where, clipped, walk::kNoEdge, walk::kStrict);
+    };
   }
   static ::testing::AssertionResult NoneClipped(const std::vector<walk::Clipped>& clipped) {
     if (clipped.empty()) return ::testing::AssertionSuccess();
@@ -178,32 +182,40 @@ TEST_P(FitInEachLanguage, TheVc1IncompatibleFirmwareDialogFits) {
 
 INSTANTIATE_TEST_SUITE_P(Languages, FitInEachLanguage, ::testing::Range(0u, 4u), LanguageName);
 
-TEST_F(FitWalkTest, TheMainWindowHoldsTheLargestPage) {
+// On a 1366 x 768 laptop with the main window made as large as its screen:
+// the VC2 line's pages and windows and the VC1 and AFE lines' pages and
+// windows, a language each.
+namespace {
+class FitAtLaptopSize : public FitInEachLanguage {
+ protected:
+  void SetUp() override {
+    FitInEachLanguage::SetUp();
+    mainSize_ = TPoint(1366, 768);
+  }
+  UiTest::ScreenWorkArea laptop_{TRect(0, 0, 1366, 768)};
+};
+}  // namespace
+
+TEST_P(FitAtLaptopSize, TheVc2LineFits) {
   UiTest::MessageBoxRecorder boxes;
   Start(1, 2, L"-Y");
-  ASSERT_NE(Frame(), nullptr);
-  int widest = 0, tallest = 0;
-  std::wstring widestPage, tallestPage;
-  for (TTreeNode* n = Tree()->Items->GetFirstNode(); n; n = n->GetNext()) {
-    UiTest::SelectTreeNode(Tree(), n);
-    UiTest::ProcessMessages();
-    TScrollBox* host = Frame()->ScrollBox_Menu;
-    for (int i = 0; i < host->ControlCount(); ++i) {
-      TControl* page = host->GetControls(i);
-      if (!page->Visible()) continue;
-      if (page->Width() > widest) widest = page->Width(), widestPage = n->Text().c_str();
-      if (page->Height() > tallest) tallest = page->Height(), tallestPage = n->Text().c_str();
-    }
-  }
-  ASSERT_GT(widest, 0);
-  // Each page, once opened, has its room, unless the window already spans
-  // the screen.
-  TScrollBox* host = Frame()->ScrollBox_Menu;
-  EXPECT_TRUE(host->ClientWidth() >= widest || form_->Width() >= Screen->Width())
-      << std::string(WideToUtf8(widestPage)) << " " << host->ClientWidth() << " of " << widest;
-  EXPECT_TRUE(host->ClientHeight() >= tallest || form_->Height() >= Screen->Height())
-      << std::string(WideToUtf8(tallestPage)) << " " << host->ClientHeight() << " of " << tallest;
+  FitInLanguage(
+      GetParam(), [&](unsigned lang, const Visitor& fit) { Walk(lang, fit); },
+      [&] { EXPECT_EQ(reached_.count(L"print-preview"), 1u); });
 }
+
+TEST_P(FitAtLaptopSize, TheOtherLinesFit) {
+  UiTest::MessageBoxRecorder boxes;
+  for (uint8_t line : {0, 3}) {
+    SCOPED_TRACE(line);
+    ASSERT_TRUE(SwitchLine(line));
+    FitInLanguage(
+        GetParam(), [&](unsigned lang, const Visitor& fit) { WalkLine(lang, fit); },
+        ReachedWithPages({L"main", L"about", L"password", L"firmware"}));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, FitAtLaptopSize, ::testing::Range(0u, 4u), LanguageName);
 
 namespace {
 // What the rule finds clipped on a form once it is shown and painted; with
@@ -376,10 +388,7 @@ TEST_P(PagesFitUnderEachSource, EveryPageFitsInEveryLanguage) {
   for (unsigned lang = 0; lang < 4; ++lang) {
     SCOPED_TRACE(lang);
     std::vector<walk::Clipped> clipped;
-    // Placement is checked on the pages and the windows they open.
-    const Visitor visit = StartWalk(lang, [&](TWinControl* root, TForm*, const std::wstring& where) {
-      walk::CheckFit(root, where, clipped, walk::kNoEdge, where != L"main");
-    });
+    const Visitor visit = StartWalk(lang, Fit(clipped));
     WalkPages(visit, true);
     EXPECT_EQ(reached_, GetParam().Windows);
     EXPECT_TRUE(NoneClipped(clipped));

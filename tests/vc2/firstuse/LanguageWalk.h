@@ -20,10 +20,20 @@ using Screenful = std::vector<ShownText>;
 
 // A number (digits, sign, point, separators): a value the drive or the
 // page shows, which may differ between two walks but is no language's text.
+// So is a register shown in hexadecimal ("00h", "1A2Bh"), and "-----", a
+// value not received yet: a walk may find it before the drive's first reply
+// and the next walk after it.
 inline bool IsValueText(const std::wstring& text) {
   if (text.empty()) return false;
+  bool number = true;
   for (wchar_t c : text)
-    if (!(c >= L'0' && c <= L'9') && std::wstring(L"+-.,: %").find(c) == std::wstring::npos) return false;
+    if (!(c >= L'0' && c <= L'9') && std::wstring(L"+-.,: %").find(c) == std::wstring::npos) number = false;
+  if (number) return true;
+  if (text.size() < 2 || (text.back() != L'h' && text.back() != L'H')) return false;
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    const wchar_t c = text[i];
+    if (!((c >= L'0' && c <= L'9') || (c >= L'A' && c <= L'F') || (c >= L'a' && c <= L'f'))) return false;
+  }
   return true;
 }
 
@@ -46,7 +56,7 @@ inline std::set<std::wstring> ItalianTable(const Screenful& italian, const Scree
   for (const ShownText& s : english) en[s.where] = s.text;
   for (const ShownText& s : italian) {
     auto e = en.find(s.where);
-    if (e != en.end() && e->second != s.text && !IsValueText(s.text) &&
+    if (e != en.end() && e->second != s.text && !IsValueText(s.text) && !IsValueText(e->second) &&
         DigitsMasked(e->second) != DigitsMasked(s.text))
       t.insert(s.text);
   }

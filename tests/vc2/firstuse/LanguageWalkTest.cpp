@@ -283,6 +283,17 @@ TEST(LanguageWalkRule, AnItalianOnlyTextOnAnotherScreenIsFound) {
   EXPECT_TRUE(walk::ItalianLeaks(french, table, {L"Dati Flash", L"Attenzione"}).empty());
 }
 
+// A live value the Italian walk read at another moment than the English
+// one (a register before and after the drive's reply) is no Italian text;
+// a word that differs still is.
+TEST(LanguageWalkRule, AValueReadAtAnotherMomentIsNoItalianText) {
+  const walk::Screenful italian = {{L"p/a", L"00h"}, {L"p/b", L"1Fh"}, {L"p/c", L"12.5"}, {L"p/d", L"Marcia"}};
+  const walk::Screenful english = {{L"p/a", L"-----"}, {L"p/b", L"20h"}, {L"p/c", L"-----"}, {L"p/d", L"Run"}};
+  const std::set<std::wstring> table = walk::ItalianTable(italian, english);
+  for (const wchar_t* value : {L"00h", L"1Fh", L"12.5"}) EXPECT_EQ(table.count(value), 0u) << WideToUtf8(value);
+  EXPECT_EQ(table.count(L"Marcia"), 1u);
+}
+
 // Drawn texts are read by the cell they are drawn in: an Italian heading
 // drawn centred at another x in English keeps its place, so it enters the
 // Italian table and is found on another screen.

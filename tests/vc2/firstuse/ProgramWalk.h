@@ -195,14 +195,15 @@ class ProgramWalkTest : public Vc2FrameTest {
     UiTest::ProcessMessages();
   }
 
-  // The main window at the size it opens with (a page larger than its host
-  // grows the window as far as the screen lets it: the walk measures what
-  // the default size shows).
+  // The main window at the size the walk measures: the one it opens with
+  // (a user may have made it larger; a page larger than its host scrolls
+  // there), or the size `mainSize_` names (a 1366 x 768 laptop's).
   void DefaultSize() {
-    form_->Width = 800;
-    form_->Height = 560;
+    form_->Width = mainSize_.x;
+    form_->Height = mainSize_.y;
     UiTest::ProcessMessages();
   }
+  TPoint mainSize_{800, 560};
 
   // A page in the walk: its place in the tree and its frame's class.
   static std::wstring PageName(TWinControl* host, std::size_t i) {

@@ -7,9 +7,10 @@
 
 #include "core/forms/DevSet_Print.h"
 #include "core/forms/Stbar.h"
-#include "platform/ui/ScreenText.h"
 #include "core/forms/print_preview.h"
+#include "platform/ui/ScreenText.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
+#include "tests/vc2/firstuse/FitWalk.h"
 #include "tests/vc2/main/frame/FrameFixture.h"
 #include "vc2/files/Vc2DataFiles.h"
 #include "vc2/main/Vc2stbarcmx.h"
@@ -182,4 +183,12 @@ TEST_F(QuietConnectTest, TheRemoteNoticeComesOnlyAfterATakeOverTheUserAskedFor) 
   EXPECT_TRUE(PumpUntil([&] { return Vc2FrameState.RemoteNotice == kRemoteNoticeRelease; }, 10000));
   EXPECT_EQ(givenBack(), 10u);
   EXPECT_TRUE(noticeShown());
+  // At the window's default size the notice is longer than the room the bar
+  // leaves it: no cell lies past the bar, and the bar's hint shows the
+  // notice whole.
+  std::vector<walk::Clipped> found;
+  walk::CheckFit(f->PanelMainStb, L"status", found, walk::kNoEdge, walk::kStrict);
+  EXPECT_TRUE(found.empty()) << walk::Describe(found);
+  EXPECT_EQ(_VC2.Stbar->image->Hint(), notice);
+  EXPECT_TRUE(UiTest::HintShown(_VC2.Stbar->image));
 }

@@ -189,7 +189,12 @@ TBitBtn* CalibButton(TComponent* owner, TWinControl* parent, const wchar_t* name
 }
 
 TFlowPanel* CalibFlow(TComponent* owner, TWinControl* parent, const wchar_t* name, int top) {
-  return PlaceControl<TFlowPanel>(owner, parent, name, 8, top, 330, 28);
+  // 330 wide, or what the parent leaves right of the margin (a tab sheet);
+  // the caption at the left, the editor at the right end.
+  const int room = parent->ClientWidth() - 10;
+  TFlowPanel* p = PlaceControl<TFlowPanel>(owner, parent, name, 8, top, room > 100 ? std::min(330, room) : 330, 28);
+  p->FlowStyle = fsRightToLeftTopBottom;
+  return p;
 }
 
 // ---------------------------------------------------------------- texts

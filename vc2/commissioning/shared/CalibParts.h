@@ -143,7 +143,8 @@ struct PhasingAngleRows {
   TPanel* Panel_angolo_elettrico_count = nullptr;
   TPanel* Panel_angolo_elettrico_grad = nullptr;
 };
-// An editor host 330 x 28 at (8, top).
+// An editor host 330 x 28 at (8, top) (narrower in a narrower parent), its
+// caption at the left and its editor at the right.
 TFlowPanel* CalibFlow(TComponent* owner, TWinControl* parent, const wchar_t* name, int top);
 
 // Clears the box, styles it and adds the lines.

@@ -296,3 +296,12 @@ void PosTestSetTexts(PosTestControls& c, const PosTestLineTexts& t, bool linear,
   c.FlowPanel_pos_jog_acc->Caption = UnicodeString(Tx(kPosTxtAccel)) + (linear ? L" [mm/s²]" : L" [rpm/s]");
   c.FlowPanel_pos_jog_dec->Caption = UnicodeString(Tx(kPosTxtDecel)) + (linear ? L" [mm/s²]" : L" [rpm/s]");
 }
+
+void PosTestFitCellEditor(TPanel* panel, TMemo* memo, TUpDown* arrows, const TRect& cell) {
+  panel->SetBounds(cell.Left + 2, cell.Top + 2, cell.Right - cell.Left, cell.Bottom - cell.Top);
+  const int w = panel->Width(), h = panel->Height();
+  arrows->Height = h - 3;
+  memo->Height = h - 3;
+  memo->Width = std::max(w - arrows->Width() - 6, 10);
+  arrows->Left = memo->Left() + memo->Width();
+}

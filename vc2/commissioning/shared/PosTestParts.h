@@ -46,6 +46,9 @@ void PosTestFitColumns(TForm* window, TStringGrid* grid, const std::function<Uni
 
 // A plain panel of the windows (no bevel), placed and captioned.
 TPanel* PosTestPanel(TComponent* owner, TWinControl* parent, int l, int t, int w, int h, const wchar_t* caption = L"");
+// The grid's cell editor on the cell: its panel over the cell, the memo and
+// its arrows filling the panel side by side.
+void PosTestFitCellEditor(TPanel* panel, TMemo* memo, TUpDown* arrows, const TRect& cell);
 // Tool-row controls at x on bar (3 pixels down, 24 high); x moves past
 // them and a 2-pixel gap. A toggle of a group that may be all up; a push
 // button.

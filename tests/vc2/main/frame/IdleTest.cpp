@@ -110,11 +110,19 @@ class Vc2IdleTest : public Vc2FrameTest {
   TSimVc2Drive sim_;
 };
 
-TEST_F(Vc2IdleTest, ConnectedAndIdleNoBuiltPageDrawsAgain) {
+// Each page takes most of a second: the built pages are walked in shares
+// (every kIdleShares-th page from the share's own first), a case each.
+namespace {
+constexpr int kIdleShares = 6;
+class Vc2IdlePagesTest : public Vc2IdleTest, public ::testing::WithParamInterface<int> {};
+}  // namespace
+
+TEST_P(Vc2IdlePagesTest, ConnectedAndIdleNoBuiltPageDrawsAgain) {
   ASSERT_TRUE(StartUsbAndConnect(2));
   const std::vector<const PageNode*> pages = BuiltPages(Tree());
   ASSERT_GE(pages.size(), 20u);
-  for (const PageNode* page : pages) {
+  for (std::size_t i = static_cast<std::size_t>(GetParam()); i < pages.size(); i += kIdleShares) {
+    const PageNode* page = pages[i];
     Open(page);
     if (!NodeOf(Tree(), page)) continue;  // the page rebuilt its part of the tree
     const std::string caption = WideToUtf8(NodeOf(Tree(), page)->Text());
@@ -126,6 +134,8 @@ TEST_F(Vc2IdleTest, ConnectedAndIdleNoBuiltPageDrawsAgain) {
     EXPECT_EQ(counter.Layouts(), 0) << caption;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Shares, Vc2IdlePagesTest, ::testing::Range(0, kIdleShares));
 
 TEST_F(Vc2IdleTest, AValueTheDriveChangesIsStillDrawn) {
   // The counter above sees paints: the same page draws a changed value.

@@ -125,4 +125,30 @@ TEST_F(CiA301FrameTest, TheStoreRecordReachesTheDriveEveryStoreStepOfTheIdlePage
   ExpectPace(at, 30, 3000);
 }
 
+
+// The page reads its two lists in turn, each more than 50 ms after the last
+// accepted read: on the page's 10 ms tick one every 60 ms, so list A (the
+// communication objects 1005h..1200h) every 120 ms; list B (the NMT and
+// node-guarding states) goes by its image offsets, as its keys are not the
+// drive's.
+TEST_F(CiA301FrameTest, TheCommunicationListsReachTheDriveMoreThan50MsApart) {
+  ASSERT_TRUE(StartFieldbus(2));
+  ASSERT_TRUE(OpenPage({L"CanOpen CiA301", L"Dati Comunicazione"}));
+  ASSERT_NE(VC2Frame_CanDS301_Dat_Com(0), nullptr);
+  UiTest::ProcessMessagesFor(300);
+  sim_.ClearLog();
+  UiTest::ProcessMessagesFor(3000);
+  std::vector<double> at;
+  for (const SimVc2Message& m : sim_.Received(CMD_READ_LIST)) {
+    bool communication = false;
+    for (std::size_t p = 4; p + 3 <= m.bytes.size(); p += 3) {
+      const uint16_t key = byteorder::Le16(m.bytes.data() + p);
+      if (key >= 0x1005 && key <= 0x1200) communication = true;
+    }
+    if (communication) at.push_back(static_cast<double>(m.ms));
+  }
+  ExpectPace(at, 120, 3000);
+  EXPECT_GE(PaceOf(at).median, 100) << PaceOf(at).Text();
+}
+
 }  // namespace

@@ -1,0 +1,200 @@
+// The windows keep to the screen a user has: the main window keeps its
+// stored (or default) size, no larger than the screen's work area, and a
+// page larger than its host scrolls there; the windows the pages and the
+// frames open are no larger than the work area either and scroll what they
+// hold beyond it.
+#include <gtest/gtest.h>
+
+#include "core/Settings.h"
+#include "tests/vc2/firstuse/FitWalk.h"
+#include "tests/vc2/firstuse/ProgramWalk.h"
+
+namespace {
+
+class WindowSizeTest : public ProgramWalkTest {
+ protected:
+  // The controls of `root` a user can reach: shown ones, and of a page
+  // control only the sheet it shows.
+  static std::vector<TControl*> ShownControls(TWinControl* root) {
+    std::vector<TControl*> controls{root};
+    for (std::size_t i = 0; i < controls.size(); ++i) {
+      auto* w = dynamic_cast<TWinControl*>(controls[i]);
+      if (!w) continue;
+      if (auto* pages = dynamic_cast<TPageControl*>(w)) {
+        if (TTabSheet* sheet = pages->GetActivePage()) controls.push_back(sheet);
+        continue;
+      }
+      for (int k = 0; k < w->ControlCount(); ++k)
+        if (w->GetControls(k)->Visible()) controls.push_back(w->GetControls(k));
+    }
+    return controls;
+  }
+  // Whether c and its containers up to `root` lie inside their hosts (one
+  // that does not is the fit walk's to find: a parent that does not scroll
+  // cuts it wherever the window is).
+  static bool PlacedInside(TControl* c, TWinControl* root) {
+    for (; c && c != root; c = c->GetParent()) {
+      TWinControl* p = c->GetParent();
+      if (!p || dynamic_cast<TScrollBox*>(p)) continue;
+      if (c->Left() < 0 || c->Top() < 0 || c->Left() + c->Width() > p->ClientWidth() ||
+          c->Top() + c->Height() > p->ClientHeight())
+        return false;
+    }
+    return true;
+  }
+  // Every control of `root` no larger than `room` comes into view when a
+  // user scrolls to it (a larger one is a container whose controls are
+  // checked themselves); how many were checked.
+  static int ExpectEachReachable(TWinControl* root, int roomWidth, int roomHeight, const std::wstring& where) {
+    int checked = 0;
+    for (TControl* c : ShownControls(root)) {
+      if (c->Width() > roomWidth || c->Height() > roomHeight || c->Width() <= 0 || c->Height() <= 0) continue;
+      if (!PlacedInside(c, root)) continue;
+      ++checked;
+      EXPECT_TRUE(UiTest::ScrollToShow(c))
+          << std::string(WideToUtf8(where)) << ": " << walk::Describe(c) << " at " << c->Left() << "," << c->Top()
+          << " " << c->Width() << "x" << c->Height() << " in " << walk::Describe(c->GetParent()) << " "
+          << c->GetParent()->ClientWidth() << "x" << c->GetParent()->ClientHeight();
+    }
+    return checked;
+  }
+};
+
+}  // namespace
+
+// A page larger than the page host scrolls in it (as in a scroll box, its
+// controls at their places) and the main window keeps its size: on each
+// line, every page opened from its tree entry at the window's default size
+// leaves the size as it was; on the widest and the tallest page every
+// control can be scrolled into view, with the tree and the status bar in
+// view beside it.
+TEST_F(WindowSizeTest, TheLargestPagesScrollInTheirHost) {
+  UiTest::MessageBoxRecorder boxes;
+  for (uint8_t line : {1, 0, 3}) {
+    SCOPED_TRACE(line);
+    if (line == 1)
+      Start(1, 2, L"-Y");
+    else
+      ASSERT_TRUE(SwitchLine(line));
+    UiTest::ProcessMessages();
+    TTreeView* tree = nullptr;
+    TScrollBox* host = nullptr;
+    Stbarx* bar = nullptr;
+    TControl* outputs = nullptr;  // the last of the monitor column
+    if (line == 1) {
+      tree = Tree(), host = Frame()->ScrollBox_Menu, bar = _VC2.Stbar, outputs = Frame()->GroupBox_Output;
+    } else if (line == 0 && VC1FrameMain) {
+      tree = VC1FrameMain->TreeView_menu, host = VC1FrameMain->ScrollBox_Menu, bar = _VC1.Stbar;
+      outputs = VC1FrameMain->GroupBox_Output;
+    } else if (AfeFrameMain) {
+      tree = AfeFrameMain->TreeView_menu, host = AfeFrameMain->ScrollBox_Menu, bar = _AFE.Stbar;
+      outputs = AfeFrameMain->GroupBox_Output;
+    }
+    ASSERT_TRUE(tree && host && bar && bar->panel && outputs);
+    // The default size of a home folder without settings.
+    ASSERT_EQ(form_->Width(), 800);
+    ASSERT_EQ(form_->Height(), 560);
+    auto shownPage = [&]() -> TControl* {
+      for (int i = 0; i < host->ControlCount(); ++i)
+        if (host->GetControls(i)->Visible()) return host->GetControls(i);
+      return nullptr;
+    };
+    TTreeNode *widest = nullptr, *tallest = nullptr;
+    int width = 0, height = 0;
+    for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext()) {
+      UiTest::SelectTreeNode(tree, n);
+      UiTest::ProcessMessages();
+      ASSERT_EQ(form_->Width(), 800) << std::string(WideToUtf8(n->Text().c_str()));
+      ASSERT_EQ(form_->Height(), 560) << std::string(WideToUtf8(n->Text().c_str()));
+      if (TControl* page = shownPage()) {
+        if (page->Width() > width) width = page->Width(), widest = n;
+        if (page->Height() > height) height = page->Height(), tallest = n;
+      }
+    }
+    ASSERT_TRUE(widest && tallest);
+    // Pages the host cannot hold whole are there to scroll.
+    EXPECT_GT(width, host->ClientWidth());
+    EXPECT_GT(height, host->ClientHeight());
+    for (TTreeNode* n : {widest, tallest}) {
+      SCOPED_TRACE(std::string(WideToUtf8(n->Text().c_str())));
+      UiTest::SelectTreeNode(tree, n);
+      UiTest::ProcessMessages();
+      auto* page = dynamic_cast<TWinControl*>(shownPage());
+      ASSERT_NE(page, nullptr);
+      EXPECT_GT(ExpectEachReachable(page, host->ClientWidth(), host->ClientHeight(), n->Text().c_str()), 10);
+      EXPECT_TRUE(UiTest::ScrollToShow(tree));
+      EXPECT_TRUE(UiTest::ScrollToShow(bar->panel));
+      EXPECT_TRUE(UiTest::ScrollToShow(outputs));  // the monitor column scrolls where it is taller
+      EXPECT_EQ(form_->Width(), 800);
+      EXPECT_EQ(form_->Height(), 560);
+    }
+  }
+}
+
+// The stored size is restored as it is where the screen holds it, and no
+// larger than the screen's work area where it does not: the tree and the
+// status bar stay in view.
+TEST_F(WindowSizeTest, TheStoredSizeIsKeptWithinTheWorkArea) {
+  UiTest::MessageBoxRecorder boxes;
+  struct Case {
+    int StoredWidth, StoredHeight, Width, Height;
+  };
+  // A 1366 x 768 laptop with a 28-pixel panel.
+  UiTest::ScreenWorkArea laptop(TRect(0, 28, 1366, 768));
+  for (const Case& c : {Case{994, 692, 994, 692}, Case{1459, 882, 1366, 740}}) {
+    SCOPED_TRACE(c.StoredWidth);
+    LoadSettings();
+    Settings.MainWidth = static_cast<uint16_t>(c.StoredWidth);
+    Settings.MainHeight = static_cast<uint16_t>(c.StoredHeight);
+    ASSERT_TRUE(SaveSettings());
+    Start(1, 2, L"-Y");
+    UiTest::ProcessMessages();
+    EXPECT_EQ(form_->Width(), c.Width);
+    EXPECT_EQ(form_->Height(), c.Height);
+    EXPECT_FALSE(form_->ClientScrolls());
+    EXPECT_TRUE(UiTest::ScrollToShow(Tree()));
+    EXPECT_TRUE(UiTest::ScrollToShow(_VC2.Stbar->panel));
+  }
+}
+
+// The windows the frames and their pages open (terminal, firmware, print
+// dialogs and preview, parameters, offline data, oscilloscope, tuning,
+// positioning test, calibrations; the VC1 firmware window) on a screen
+// smaller than they are: each is shown no larger than the work area and
+// every control in it can be scrolled into view.
+TEST_F(WindowSizeTest, TheWindowsFitASmallScreenAndScroll) {
+  UiTest::MessageBoxRecorder boxes;
+  const TRect area(0, 0, 640, 480);
+  std::set<std::wstring> scrolled;
+  const Visitor check = [&](TWinControl* root, TForm* form, const std::wstring& where) {
+    if (!form || form == form_) return;
+    const TPoint shown = UiTest::ShownWindowSize(form);
+    EXPECT_LE(shown.x, area.Width()) << std::string(WideToUtf8(where));
+    EXPECT_LE(shown.y, area.Height()) << std::string(WideToUtf8(where));
+    if (form->ClientScrolls()) scrolled.insert(where);
+    // What the window's view holds (less its scroll bars).
+    const int bars = form->ClientScrolls() ? 20 : 0;
+    ExpectEachReachable(root, std::min(form->ClientWidth(), shown.x - form->FrameWidth() - bars),
+                        std::min(form->ClientHeight(), shown.y - form->FrameHeight() - form->MenuHeight() - bars),
+                        where);
+  };
+  {
+    UiTest::ScreenWorkArea small(area);
+    Start(1, 2, L"-Y");
+    Walk(1, check);
+  }
+  ASSERT_TRUE(ConnectUsb(SetUpFor(kCalibrationSetUps[0])));
+  {
+    UiTest::ScreenWorkArea small(area);
+    WalkConnected(1, check, true);
+  }
+  ASSERT_TRUE(SwitchLine(0));
+  {
+    UiTest::ScreenWorkArea small(area);
+    WalkLine(1, check);
+  }
+  // The larger windows among them did scroll.
+  for (const wchar_t* w : {L"oscilloscope", L"viewer", L"terminal", L"print-preview", L"positioning-test",
+                           L"modal:VC2Form_tar_cog", L"offline/BitBtn_open_dati_drive_def"})
+    EXPECT_EQ(scrolled.count(w), 1u) << std::string(WideToUtf8(w));
+}
