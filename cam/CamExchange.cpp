@@ -41,7 +41,7 @@ bool CamBusOwned(uint16_t viewIndex, uint16_t rights, uint8_t busControlState) {
 bool CamBusOwnedNow() { return CamBusOwned(_VxCm.CurrentViewIndex, _VxCm.EditRightsWord, _VxCm.BusControlState); }
 
 bool CamLinkRunning() {
-  return DrvLink().LinkState.load() == 2 && LinkFlagTest(0, LF0_LINK_UP) && LinkFlagTest(1, LF1_NORMAL_COM);
+  return DrvLink().LinkState.load() == kLinkRunning && LinkFlagTest(0, LF0_LINK_UP) && LinkFlagTest(1, LF1_NORMAL_COM);
 }
 
 void CamPrepareSend(AppCamRecord& cam, void (*done)()) {

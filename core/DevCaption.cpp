@@ -9,6 +9,7 @@
 #include <cwchar>
 
 #include "core/DevDict.h"
+#include "core/LinkRecords.h"
 #include "core/CountsUnit.h"
 
 namespace {
@@ -105,7 +106,7 @@ std::wstring FullPrefix(const Found& f) {
     case 4:
     case 5:
       if (f.span == 3) return B(f, L"[" + D(k - 1) + L"," + D(s) + kDivide + D(k) + L"," + D(s) + L"]") + L" ";
-      return B(f, L"[" + D(k) + L"," + D(s) + L"]") + (f.bus == 4 ? f.T : L"");
+      return B(f, L"[" + D(k) + L"," + D(s) + L"]") + (f.bus == kBusProfinet ? f.T : L"");
     case 6:
       if (f.element) return B(f, L"[" + D(f.C) + L",1," + D(f.A) + L"(" + D(s + 1) + L")]");
       if (f.span == 3)
@@ -287,7 +288,7 @@ std::string DevGetTypeName(const VariableTable* table, int row, uint16_t busType
   const uint8_t type = d ? d->type : 0;
   std::string s = "(";
   s += DevTypeCodeName(type);
-  if (busType != 6) {
+  if (busType != kBusEtherNetIp) {
     s += "=";
     s += std::to_string(type);
   }

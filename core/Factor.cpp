@@ -157,7 +157,7 @@ bool ComputeQuantity(double& num, double& den, uint16_t motorType, unsigned view
 }
 
 const IdentityRecord* CurrentIdentityForFiles() {
-  return Settings.DeviceType == 0 ? _VC1.CurrentIdentity : _VC2.CurrentIdentity;
+  return Settings.DeviceType == kDeviceVc1 ? _VC1.CurrentIdentity : _VC2.CurrentIdentity;
 }
 
 }  // namespace
@@ -167,7 +167,7 @@ FactorValueFn g_FactorValueSource = DefaultFactorValue;
 int32_t DefaultFactorValue(unsigned view) {
   if (view > 1) return 0;
   int32_t v = 0;
-  if (Settings.DeviceType == 0) {
+  if (Settings.DeviceType == kDeviceVc1) {
     std::memcpy(&v, &_VC1.DriveImage[view][124], 4);
   } else {
     std::memcpy(&v, &_VC2.DriveImage[view][200], 4);

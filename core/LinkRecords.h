@@ -418,6 +418,22 @@ enum : uint8_t {
   DRIVE_SIZE_FAMILY_AFE = 3,
 };
 
+// The run state of a line's link thread (LinkRecords::LinkState and
+// Vc1LinkState::LinkState).
+enum LinkRunState : uint8_t { kLinkStopped = 0, kLinkCreated = 1, kLinkRunning = 2 };
+
+// The field bus that controls a drive: its control source (the
+// ControlSource words, a view's bus type, the VC1 control type).
+enum FieldBusCode : uint16_t {
+  kBusIo = 0,
+  kBusModbus = 1,
+  kBusCanOpen = 2,
+  kBusEtherCat = 3,
+  kBusProfinet = 4,
+  kBusProfibus = 5,
+  kBusEtherNetIp = 6,
+};
+
 // Link state of the VC2 and AFE lines.
 struct LinkRecords {
   // Byte 0: bit0 link up, bit2 identity accepted, bit3 identity fresh,

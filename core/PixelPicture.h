@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/sys/LineSteps.h"
+
 namespace pixelpicture {
 
 // The pixels of a straight line from (x0,y0) to (x1,y1), both ends
@@ -16,23 +18,12 @@ namespace pixelpicture {
 // compile time (the glyph tables build their pictures with it).
 template <class SetPixel>
 constexpr void TraceLine(int x0, int y0, int x1, int y1, SetPixel set) {
-  const int dx = x1 > x0 ? x1 - x0 : x0 - x1;
-  const int dy = y1 > y0 ? y0 - y1 : y1 - y0;
-  const int sx = x0 < x1 ? 1 : -1;
-  const int sy = y0 < y1 ? 1 : -1;
-  int err = dx + dy;
-  for (;;) {
-    set(x0, y0);
-    if (x0 == x1 && y0 == y1) break;
-    const int e2 = 2 * err;
-    if (e2 >= dy) {
-      err += dy;
-      x0 += sx;
-    }
-    if (e2 <= dx) {
-      err += dx;
-      y0 += sy;
-    }
+  LineSteps line(x0, y0, x1, y1);
+  const int n = line.Count();
+  for (int i = 0;; ++i) {
+    set(line.X(), line.Y());
+    if (i == n) break;
+    line.Next();
   }
 }
 

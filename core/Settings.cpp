@@ -96,7 +96,7 @@ void OscSettingsDefaults() {
 bool SettingsDefaults() {
   SettingsRecord& s = Settings;
   std::memset(&s, 0, sizeof(s));
-  s.DeviceType = 1;
+  s.DeviceType = kDeviceVc2Usb;
   WideToUtf16Field(kDefaultSerialPort, s.SerialPortName, 11);
   s.SerialBaudRate = 57600;
   s.Vc1Options = static_cast<uint8_t>((s.Vc1Options | OPT_AUTOSAVE) & ~OPT_MODEL_MASK);

@@ -10,6 +10,10 @@
 #include "core/OscRecords.h"
 #include "platform/sys/Str.h"
 
+// The drive line and transport the program works with: the stored
+// settings byte SettingsRecord::DeviceType (its values are kept in files).
+enum DeviceTypeCode : uint8_t { kDeviceVc1 = 0, kDeviceVc2Usb = 1, kDeviceVc2Ethernet = 2, kDeviceAfe = 3 };
+
 #pragma pack(push, 1)
 // Cam chart settings of one curve.
 struct CamCurveSettings {

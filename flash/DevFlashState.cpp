@@ -174,7 +174,7 @@ void DevWatchFirmwareFile() {
 
 DevDriveData DevDriveIdentity() {
   DevDriveData d;
-  std::mutex& lock = Settings.DeviceType == 3 ? _AFE.ImageLock : _VC2.ImageLock;
+  std::mutex& lock = Settings.DeviceType == kDeviceAfe ? _AFE.ImageLock : _VC2.ImageLock;
   std::lock_guard<std::mutex> lk(lock);
   d.DeviceCode = DrvLink().Identity.DeviceCode;
   d.HardwareVersion = DrvLink().Identity.HardwareVersion;

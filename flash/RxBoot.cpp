@@ -386,7 +386,7 @@ void RxBootCycle() {
     // do not open count as a failed run.
     RxBootClose();
     RxBootReset();
-    if (DrvLink().LinkState.load() == 2) {
+    if (DrvLink().LinkState.load() == kLinkRunning) {
       Pause(kReopenPauseMs);
       OpenPipes();
       if (!PipesOpen()) Fail();

@@ -525,7 +525,7 @@ ShProgramsStatus ShBootLoadPrograms(UnicodeString& problemPath) {
     }
   }
   // Not while a run sends them.
-  if (_VC1.Link.LinkMode.load() != 0 || _VC1.Link.LinkState.load() != 2)
+  if (_VC1.Link.LinkMode.load() != 0 || _VC1.Link.LinkState.load() != kLinkRunning)
     for (int i = 0; i < 4; ++i) g_programs[i].swap(read[i]);
   g_programsLoaded.store(true);
   return ShProgramsStatus::Ok;

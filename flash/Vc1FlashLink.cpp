@@ -65,7 +65,7 @@ void CdxExchange() {
   uint8_t tries = isPoll ? kPollTries : 2;
   const uint32_t wait = isPoll ? kPollWaitMs : l.ReplyTimeout.load();
   const bool isEnd = r->length >= 5 && r->frame[1] == CMD_FW_CONTAINER && (r->frame[2] & 0x0F) == 2;
-  while (tries > 0 && l.LinkState.load() == 2) {
+  while (tries > 0 && l.LinkState.load() == kLinkRunning) {
     bool answered;
     if (isEnd) {
       SerialWriteFrame(r);

@@ -178,7 +178,7 @@ void AfeResetAlarm() {
   const uint16_t source = DrvActiveControlSource();
   const uint8_t mode = _AFE._AfeApp.AlarmResetMode;
   AfeLayerRecord& r = AfeLayer();
-  if (source == 1 && mode == 1) {
+  if (source == kBusModbus && mode == 1) {
     const unsigned bit = _AFE._AfeApp.AlarmResetBit;
     if (bit >= 16) return;  // a bit the word does not have
     const uint16_t mask = static_cast<uint16_t>(1u << bit);
@@ -189,8 +189,8 @@ void AfeResetAlarm() {
     r.LastResetTick.store(GetTickCount());
     return;
   }
-  if (source == 1 && mode != 0) return;
-  if ((source >= 2 && source <= 6) || source == 1) {
+  if (source == kBusModbus && mode != 0) return;
+  if ((source >= kBusCanOpen && source <= kBusEtherNetIp) || source == kBusModbus) {
     // The two writes are a pulse: the second must not replace the first
     // in the queue, so they are queued without value merging.
     uint8_t* f = AfeControlWordField();

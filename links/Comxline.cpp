@@ -43,7 +43,7 @@ std::atomic<bool> g_noAddressShown{false};
 
 constexpr uint32_t kImageSize = kVc2ImageSize;
 
-bool Ethernet() { return Settings.DeviceType == 2; }
+bool Ethernet() { return Settings.DeviceType == kDeviceVc2Ethernet; }
 
 RangePoll g_listRange;
 RangePoll g_objectRange;

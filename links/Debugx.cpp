@@ -85,10 +85,10 @@ uint8_t DevLinkState() {
 
 bool DevLinkReady() {
   switch (Dt()) {
-    case 0: return _VC1.Link.LinkState.load() == 2 && (_VC1.Link.LinkFlags[0].load() & VC1_LF0_COMPATIBLE);
+    case 0: return _VC1.Link.LinkState.load() == kLinkRunning && (_VC1.Link.LinkFlags[0].load() & VC1_LF0_COMPATIBLE);
     case 1:
     case 2:
-    case 3: return DrvLink().LinkState.load() == 2 && LinkFlagTest(0, LF0_FW_COMPATIBLE);
+    case 3: return DrvLink().LinkState.load() == kLinkRunning && LinkFlagTest(0, LF0_FW_COMPATIBLE);
     default: return false;
   }
 }
@@ -428,7 +428,7 @@ UsbConnectResult DevUsbConnectChecked(UsbCombo* combo, uint8_t linkMode) {
     UsbClosePipeFiles();
     UsbCloseDevice();
     UsbClearInUse();
-    DrvLink().LinkState.store(0);
+    DrvLink().LinkState.store(kLinkStopped);
     return UsbConnectResult::OpenFailed;
   }
   UsbLinkRun();

@@ -606,7 +606,7 @@ void ChannelRecords(const uint8_t* p) {
 }  // namespace
 
 void ComxOnScopeData(const ComxLine& line, const uint8_t* reply, uint32_t length) {
-  const bool eth = Settings.DeviceType == 2;
+  const bool eth = Settings.DeviceType == kDeviceVc2Ethernet;
   ByteCursor c(reply, length);
   c.skip(2);
   const uint16_t pos = c.be16();

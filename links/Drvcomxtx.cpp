@@ -56,7 +56,7 @@ DrvLinkHost& DrvHost() {
 }
 
 // ---------------------------------------------------------------- guards
-bool DrvLinkRunning() { return DrvLink().LinkState.load() == 2; }
+bool DrvLinkRunning() { return DrvLink().LinkState.load() == kLinkRunning; }
 bool DrvLinkUp() { return LinkFlagTest(0, LF0_LINK_UP); }
 bool DrvLinkReady() {
   return DrvLinkUp() && !(DrvLink().StatusFlags.load() & 0x01) && DrvLink().LinkMode.load() == 1;

@@ -152,7 +152,7 @@ void UsbCyclePause(uint32_t ms) {
 }
 
 void UsbReopenSelected() {
-  if (DrvLink().LinkState.load() == 2 && UsbWinUsbLoaded()) {
+  if (DrvLink().LinkState.load() == kLinkRunning && UsbWinUsbLoaded()) {
     UsbDeviceRecord selected;
     if (UsbCopySelected(selected) && UsbMarkInUse(selected)) UsbOpenDevice();
   }

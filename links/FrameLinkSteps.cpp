@@ -9,7 +9,7 @@ void DevUsbStopLink() {
   l.LinkMode.store(1);
   l.RequestedLinkMode.store(1);
   UsbLinkHalt();
-  l.LinkState.store(0);
+  l.LinkState.store(kLinkStopped);
   l.LinkRate.store(0.0f);
   DevRateMeter().SmoothedRate.store(0.0f);
   LinkFlagClear(0, LF0_LINK_UP | LF0_IDENTITY_OK | LF0_FW_COMPATIBLE);

@@ -138,7 +138,7 @@ int DisconnectStep(TUdpSocket* s, uint8_t* buf, uint32_t size) {
     if (n) s->SendTo(e.DestAddress.load(), e.DestPort.load(), buf, n);
   }
   DrvClearQueue();
-  Link().LinkState.store(1);
+  Link().LinkState.store(kLinkCreated);
   if (!fixed) NetStartDiscovery(2);
   return 1;
 }
@@ -348,7 +348,7 @@ NetConnectResult NetConnect(int driveIndex) {
   auto* t = new SckTrd(true, &NetExchangeCycle, TThreadPriority::tpTimeCritical);
   t->Bind(adapter.Address, e.LocalPort.load());
   e.LocalPort.store(t->LocalPort());
-  l.LinkState.store(2);
+  l.LinkState.store(kLinkRunning);
   g_thread = t;
   t->Start();
   LinkFlagSet(0, LF0_ETH_CONNECT);
@@ -364,12 +364,12 @@ void NetDisconnect() {
     // datagram; it sets LinkState 1 when it has.
     const uint64_t limit = g_config.LinkUpTimeoutMs.load() + g_config.ClaimWaitMs.load() + 1000;
     const uint64_t start = MonotonicMs();
-    while (l.LinkState.load() == 2 && MonotonicMs() - start < limit) Sleep(1);
+    while (l.LinkState.load() == kLinkRunning && MonotonicMs() - start < limit) Sleep(1);
   }
   SckTrdStop(g_thread);
   l.LinkMode.store(1);
   l.RequestedLinkMode.store(1);
-  l.LinkState.store(0);
+  l.LinkState.store(kLinkStopped);
   l.LinkRate.store(0.0f);
   LinkFlagClear(0, LF0_LINK_UP | LF0_FW_COMPATIBLE);
   LinkFlagClear(1, LF1_NORMAL_COM);
@@ -543,7 +543,7 @@ void AwaitAnswer(TUdpSocket* s, TEvent* event, const Sent& sent, bool sleepFirst
       DrvDropSent();
       e.TimeoutCount.store(0);
       LinkRateUpdate(0);
-      if (DisconnectRequested() || l.LinkState.load() != 2) break;
+      if (DisconnectRequested() || l.LinkState.load() != kLinkRunning) break;
       continue;
     }
     if (r == IoResult::Error) {
@@ -562,7 +562,7 @@ void AwaitAnswer(TUdpSocket* s, TEvent* event, const Sent& sent, bool sleepFirst
 int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* buf, uint32_t size) {
   LinkRecords& l = Link();
   EthLinkState& e = EthState();
-  if (l.LinkState.load() != 2 || !s || !s->IsOpen() || !buf || size < kHeaderSize + 6) {
+  if (l.LinkState.load() != kLinkRunning || !s || !s->IsOpen() || !buf || size < kHeaderSize + 6) {
     Sleep(1);
     return 2;
   }
@@ -606,7 +606,7 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
       g_answerOwed = false;
       return DisconnectStep(s, buf, size);
     }
-    if (l.LinkState.load() != 2) return 2;
+    if (l.LinkState.load() != kLinkRunning) return 2;
   }
   // The keep-alive datagram sent before the rest is answered by now.
   if (g_answerOwed) {
@@ -614,7 +614,7 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
     AwaitAnswer(s, event, g_owed, false, true);
     if (DisconnectRequested()) return DisconnectStep(s, buf, size);
     // Its time-outs may have taken the link down: the next cycle claims.
-    if (l.LinkState.load() != 2 || (!e.FixedIpLink.load() && (e.EthFlags.load() & ETH_CLAIM))) return 2;
+    if (l.LinkState.load() != kLinkRunning || (!e.FixedIpLink.load() && (e.EthFlags.load() & ETH_CLAIM))) return 2;
   }
   // The last answer brought no drive text: the next keep-alive may rest.
   const bool mayDefer = g_restAllowed;

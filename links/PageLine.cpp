@@ -40,7 +40,7 @@ uint16_t DevActiveBus() { return DevHost().activeControlSource ? DevHost().activ
 PageRefreshGate DevPageGate() {
   PageRefreshGate g;
   g.linkNormal = LinkFlagTest(1, LF1_NORMAL_COM);
-  g.params = g.linkNormal && (_VxCm.BusControlState & 0x10) == 0 && _VxCm._DrvAfeCm.ControlSource[0] != 0;
+  g.params = g.linkNormal && (_VxCm.BusControlState & 0x10) == 0 && _VxCm._DrvAfeCm.ControlSource[0] != kBusIo;
   return g;
 }
 

@@ -122,7 +122,7 @@ void SckTrd::Execute() {
 void SckTrdRequestStop(SckTrd* t) {
   if (!t) return;
   t->Callback.store(nullptr);
-  DrvLink().LinkState.store(0);
+  DrvLink().LinkState.store(kLinkStopped);
   if (t->Event()) t->Event()->Set();
   t->Terminate();
 }

@@ -79,7 +79,7 @@ struct DriveReport {
 
 DriveReport ReadDriveReport() {
   DriveReport r;
-  const bool afe = Settings.DeviceType == 3;
+  const bool afe = Settings.DeviceType == kDeviceAfe;
   std::mutex& lock = afe ? _AFE.ImageLock : _VC2.ImageLock;
   std::lock_guard<std::mutex> lk(lock);
   if (afe) {

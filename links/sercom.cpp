@@ -89,7 +89,7 @@ class TRD_SER_TX : public TThread {
  protected:
   void Execute() override {
     while (!Terminated()) {
-      if (L().LinkState.load() == 2)
+      if (L().LinkState.load() == kLinkRunning)
         SerialTxDispatch();
       else
         Sleep(5);
@@ -378,7 +378,7 @@ void SerialResetGlobals() {
   l.QueueCount.store(0);
   l.InTransfer = nullptr;
   l.InTransferOrphaned = false;
-  l.LinkState.store(0);
+  l.LinkState.store(kLinkStopped);
   l.RxRun.store(0);
   l.RxCount = 0;
   l.RxResetRequest.store(0);
@@ -388,7 +388,7 @@ void SerialCreateSyncObjects() {
   Vc1LinkState& l = L();
   if (!l.PollFrame) SerialCreatePollFrame();
   if (!l.ConnectFrame) SerialCreateConnectFrame();
-  l.LinkState.store(1);
+  l.LinkState.store(kLinkCreated);
   l.RxRun.store(1);
   if (!l.ReplySemaphore) l.ReplySemaphore = new TSemaphore(0, 1);
   if (!l.QueueLock) l.QueueLock = new TSemaphore(1, 1);
@@ -427,7 +427,7 @@ int SerialOpen(uint32_t baud) {
   g_owed.pending = false;  // no poll of an earlier opening is answered on this one
   g_rxPark.store(kRxReading);
   RxResume().Reset();
-  l.LinkState.store(2);
+  l.LinkState.store(kLinkRunning);
   l.RxRun.store(2);
   auto* tx = new TRD_SER_TX;
   auto* rx = new TRD_SER_RX;
@@ -479,7 +479,7 @@ void SerialStopThreads() {
   Vc1LinkState& l = L();
   if (auto* tx = static_cast<TRD_SER_TX*>(l.TxThread)) {
     tx->Terminate();
-    l.LinkState.store(0);
+    l.LinkState.store(kLinkStopped);
     if (l.ReplySemaphore) l.ReplySemaphore->Release();  // a waiting cycle returns
     LinkRestWake(LinkRestQueue::Vc1);                    // so does a resting one
     if (l.StopEvent) l.StopEvent->Set();                 // and one reading a reply itself
@@ -488,7 +488,7 @@ void SerialStopThreads() {
     delete tx;
     l.TxThread = nullptr;
   }
-  l.LinkState.store(0);
+  l.LinkState.store(kLinkStopped);
   if (auto* rx = static_cast<TRD_SER_RX*>(l.RxThread)) {
     rx->Terminate();
     l.RxRun.store(0);
@@ -861,7 +861,7 @@ bool ReadReplyHere(uint64_t end, bool justWritten) {
     if (look) TakeWaitingBytes(*p);
     if (SerialWaitReply(0)) return true;
     const uint64_t now = MonotonicMs();
-    if (now >= end || l.LinkState.load() != 2) break;
+    if (now >= end || l.LinkState.load() != kLinkRunning) break;
     if (p->WaitForInput(static_cast<uint32_t>(end - now), l.StopEvent) != IoResult::Done) break;
   }
   ResumeRx();
@@ -880,7 +880,7 @@ void DrainLateReplies(uint32_t ms) {
   const uint32_t discardedBefore = l.FramesDiscarded.load();
   const uint64_t start = MonotonicMs();
   const uint64_t cap = 4ull * std::max<uint32_t>(ms, 100);
-  for (int i = 0; i < 40 && l.LinkState.load() == 2; ++i) {
+  for (int i = 0; i < 40 && l.LinkState.load() == kLinkRunning; ++i) {
     const uint32_t before = l.RxBytesTotal.load();
     // Interruptible pause: a stop releases the semaphore.
     if (l.ReplySemaphore) {
@@ -1001,7 +1001,7 @@ void Exchange(SerialRequest* r, uint8_t tries) {
   bool answered = false;
   const uint16_t textAt = l.TerminalRing.WritePos.load();
   const uint32_t textLost = l.TerminalRing.LostBytes.load();
-  while (tries > 0 && l.LinkState.load() == 2) {
+  while (tries > 0 && l.LinkState.load() == kLinkRunning) {
     if (WriteAndWait(r, l.ReplyTimeout.load(), tries < 2)) {
       answered = true;
       tries = 0;
@@ -1128,9 +1128,9 @@ void SerialKeepAlive() {
   bool last = true;
   bool missed = false;
   constexpr uint16_t kHeld = VC1_ST_BOOT_LOADER | VC1_ST_BOOT_HOLD;
-  while (last && (l.StatusFlags.load() & kHeld) == kHeld && l.LinkState.load() == 2) {
+  while (last && (l.StatusFlags.load() & kHeld) == kHeld && l.LinkState.load() == kLinkRunning) {
     last = false;
-    while (tries > 0 && l.LinkState.load() == 2) {
+    while (tries > 0 && l.LinkState.load() == kLinkRunning) {
       if (WriteAndWait(l.PollFrame, kConnectWaitMs, missed)) {
         tries = 10;
         missed = false;

@@ -38,7 +38,7 @@ UsbBootDriver& UsbBootDriverHooks() {
 void UsbLinkStart() {
   UsbLinkCreate();
   UsbLoadWinUsb();
-  UsbLink().Cycle = Settings.DeviceType == 1 ? &DrvUsbCycle : &AfeUsbCycle;
+  UsbLink().Cycle = Settings.DeviceType == kDeviceVc2Usb ? &DrvUsbCycle : &AfeUsbCycle;
 }
 
 void UsbLinkStop() {
@@ -49,7 +49,7 @@ void UsbLinkStop() {
 
 void UsbLinkCreate() {
   UsbLinkContext& u = UsbLink();
-  DrvLink().LinkState.store(1);
+  DrvLink().LinkState.store(kLinkCreated);
   if (!u.StopEvent) u.StopEvent = new TEvent(true, false);
   u.StopEvent->Reset();
   if (!u.LinkThread) {
@@ -76,7 +76,7 @@ void UsbLinkHalt() {
   delete t;
   u.LinkThread = nullptr;
   u.ThreadStarted = false;
-  DrvLink().LinkState.store(0);
+  DrvLink().LinkState.store(kLinkStopped);
 }
 
 void UsbLinkDestroy() {
@@ -109,7 +109,7 @@ void UsbLinkRun() {
   g_loss.store(kLossNone);
   DrvStartDecodeModel();
   UsbForgetDeferredPoll();  // a reply owed to an earlier run is not read as this one's
-  DrvLink().LinkState.store(2);
+  DrvLink().LinkState.store(kLinkRunning);
   if (!u.ThreadStarted) {
     u.ThreadStarted = true;
     u.LinkThread->Start();
@@ -297,7 +297,7 @@ void TRD_WinUSB_COM::Execute() {
   UsbLinkContext& u = UsbLink();
   LinkRecords& l = DrvLink();
   while (!Terminated()) {
-    if (l.LinkState.load() == 2 && u.Cycle) {
+    if (l.LinkState.load() == kLinkRunning && u.Cycle) {
       u.Cycle();
     } else {
       Sleep(1);
@@ -309,5 +309,5 @@ void TRD_WinUSB_COM::Execute() {
   UsbClosePipeFiles();
   UsbCloseDevice();
   DevClearQueue();
-  l.LinkState.store(0);
+  l.LinkState.store(kLinkStopped);
 }

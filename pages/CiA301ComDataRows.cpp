@@ -112,7 +112,7 @@ void SyncCiA301States(const TPageFrame& page, const CiA301ComDataRows& r, const 
 }
 
 void LoadCiA301ComData(TPageFrame& page, CiA301ComDataRows& r, const CiA301ComDataLine& line) {
-  const bool canOpen = page.ViewControlSource() == 2;
+  const bool canOpen = page.ViewControlSource() == kBusCanOpen;
   for (TControl* c :
        {static_cast<TControl*>(r.FlowPanel_com_guard_time), static_cast<TControl*>(r.FlowPanel_com_life_time_factor),
         static_cast<TControl*>(r.Panel_NMT_state_srt), static_cast<TControl*>(r.Panel_AlStatus_srt)})
@@ -149,7 +149,7 @@ void RefreshCiA301ComData(const TPageFrame& page, const CiA301ComDataRows& r, co
                           const PageRefreshGate& gate) {
   if (!gate.linkNormal) return;
   SyncCiA301CobIds(page, r, line.cobIds);
-  if (page.ViewControlSource() != 2) return;
+  if (page.ViewControlSource() != kBusCanOpen) return;
   SyncCiA301States(page, r, line.states);
 }
 

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "core/LinkRecords.h"
 #include "pages/CiA301Cells.h"
 #include "pages/PagePattern.h"
 
@@ -84,7 +85,9 @@ struct CiA301ComDataLine {
   PageWatchList* listB;
 };
 // The page's objects exist under CANopen (2) and EtherCAT (3) control.
-inline bool CiA301ComDataBus(uint16_t controlSource) { return controlSource == 2 || controlSource == 3; }
+inline bool CiA301ComDataBus(uint16_t controlSource) {
+  return controlSource == kBusCanOpen || controlSource == kBusEtherCat;
+}
 // Load: guarding and the states shown on CANopen only; the COB-IDs; view 1
 // shows "-----" for the states and no save; view 0 starts both states
 // unknown (only the drive's answer changes them) and clears the message.

@@ -31,6 +31,40 @@ PageWatchList CiA301PdoList(const PageLine& line, const CiA301PdoPlaces& p, bool
                        PageImg(e + 24, 4), PageImg(e + 28, 4)}};
 }
 
+CiA301PdoPlaces CiA301PdoPlacesOf(const CiA301PdoOffsets& at, bool transmit, unsigned k) {
+  k &= 3;
+  CiA301PdoPlaces p{};
+  if (transmit) {
+    p.CobId = at.TxCobId + 12 * k;
+    p.Inhibit = at.TxInhibit + 12 * k;
+    p.Event = at.TxEvent + 12 * k;
+    p.Type = at.TxType + 12 * k;
+    p.Entries = at.TxEntries + 36 * k;
+    p.Number = at.TxNumber + 36 * k;
+  } else {
+    p.CobId = at.RxCobId + 8 * k;
+    p.Type = at.RxType + 8 * k;
+    p.Entries = at.RxEntries + 36 * k;
+    p.Number = at.RxNumber + 36 * k;
+  }
+  return p;
+}
+
+namespace {
+
+PageWatchList PdoList(const CiA301PdoLine& line, bool transmit, unsigned k) {
+  return CiA301PdoList(*line.page, CiA301PdoPlacesOf(*line.offsets, transmit, k), transmit);
+}
+
+}  // namespace
+
+CiA301PdoUnits::CiA301PdoUnits(const CiA301PdoLine& line, const char* rpdoName, PageUnit::Factory rpdo,
+                               const char* tpdoName, PageUnit::Factory tpdo)
+    : Rpdo{PdoList(line, false, 0), PdoList(line, false, 1), PdoList(line, false, 2), PdoList(line, false, 3)},
+      Tpdo{PdoList(line, true, 0), PdoList(line, true, 1), PdoList(line, true, 2), PdoList(line, true, 3)},
+      RpdoUnit{rpdoName, rpdo, {&Rpdo[0], &Rpdo[1], &Rpdo[2], &Rpdo[3]}},
+      TpdoUnit{tpdoName, tpdo, {&Tpdo[0], &Tpdo[1], &Tpdo[2], &Tpdo[3]}} {}
+
 UnicodeString CiA301PdoCountText(uint8_t count) {
   // A mapping has eight entries: a larger number is no count of them.
   return count > kMaxEntries ? UnicodeString(kPageNoValue) : UnicodeString(std::to_wstring(count));
@@ -71,14 +105,14 @@ void TCiA301PdoMapFrame::CreateEditors() {
   // The dictionary gives the two objects an address on the CANopen column only.
   if (!Transmit || !pdoLine_.bus(ViewControlSource())) return;
   for (unsigned k = 0; k < kPdos; ++k) {
-    const CiA301PdoPlaces p = pdoLine_.placesOf(true, k);
+    const CiA301PdoPlaces p = CiA301PdoPlacesOf(*pdoLine_.offsets, true, k);
     AddEditor<uint16_t>(FlowPanel_inhibit_time[k], p.Inhibit, 80);
     AddEditor<uint16_t>(FlowPanel_event_timer[k], p.Event, 80);
   }
 }
 
 CiA301Cell TCiA301PdoMapFrame::Cell(unsigned k, int col, int row) const {
-  const CiA301PdoPlaces p = pdoLine_.placesOf(Transmit, k);
+  const CiA301PdoPlaces p = CiA301PdoPlacesOf(*pdoLine_.offsets, Transmit, k);
   uint32_t entries[8];
   std::memcpy(entries, Image() + p.Entries, kEntriesBytes);
   return CiA301PdoMapCell(*pdoLine_.cells, col, row, entries, Image()[p.Number]);
@@ -90,7 +124,7 @@ void TCiA301PdoMapFrame::RepaintGrid(unsigned k) {
 }
 
 void TCiA301PdoMapFrame::ShowPdo(unsigned k) {
-  const CiA301PdoPlaces p = pdoLine_.placesOf(Transmit, k);
+  const CiA301PdoPlaces p = CiA301PdoPlacesOf(*pdoLine_.offsets, Transmit, k);
   uint32_t cob = 0;
   std::memcpy(&cob, Image() + p.CobId, 4);
   const uint8_t type = Image()[p.Type];
@@ -112,7 +146,7 @@ void TCiA301PdoMapFrame::TextsPage() {
   GroupBox_DS301_PDO_Map->Caption = UnicodeString(Transmit ? L"CiA 301 TPDO " : L"CiA 301 RPDO ") + Tx(kMapping);
   const bool labels = pdoLine_.bus(ViewControlSource());
   for (unsigned k = 0; k < kPdos; ++k) {
-    const CiA301PdoPlaces p = pdoLine_.placesOf(Transmit, k);
+    const CiA301PdoPlaces p = CiA301PdoPlacesOf(*pdoLine_.offsets, Transmit, k);
     wchar_t head[24];
     std::swprintf(head, 24, L"[%04Xh,1..8] ", (Transmit ? 0x1A00u : 0x1600u) + k);
     GroupBox_list[k]->Caption = UnicodeString(head) + Tx(kPdoList);
@@ -132,7 +166,7 @@ void TCiA301PdoMapFrame::PageRefresh(const PageRefreshGate& gate) {
   if (!gate.linkNormal) return;
   uint8_t* img = Image();
   for (unsigned k = 0; k < kPdos; ++k) {
-    const CiA301PdoPlaces p = pdoLine_.placesOf(Transmit, k);
+    const CiA301PdoPlaces p = CiA301PdoPlacesOf(*pdoLine_.offsets, Transmit, k);
     SyncShowHex(img + p.CobId, ReadBack(img + p.CobId), Panel_cob_id_dat[k], 4);
     SyncShowTransmissionType(img + p.Type, static_cast<const uint8_t*>(ReadBack(img + p.Type)),
                              Panel_transmission_type_dat[k]);

@@ -165,11 +165,11 @@ uint16_t FieldbusFlagsForSource(uint16_t flags, uint16_t source) {
   auto with = [](uint16_t w, unsigned bit, bool on) {
     return static_cast<uint16_t>(on ? (w | (1u << bit)) : (w & ~(1u << bit)));
   };
-  flags = with(flags, 3, source != 0);
-  if (source == 1) flags = with(flags, 4, false);
-  if (source == 2) flags = with(flags, 4, true);
-  if (source == 4) flags = with(flags, 6, false);
-  if (source == 6) flags = with(flags, 6, true);
+  flags = with(flags, 3, source != kBusIo);
+  if (source == kBusModbus) flags = with(flags, 4, false);
+  if (source == kBusCanOpen) flags = with(flags, 4, true);
+  if (source == kBusProfinet) flags = with(flags, 6, false);
+  if (source == kBusEtherNetIp) flags = with(flags, 6, true);
   return flags;
 }
 

@@ -14,6 +14,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
+#include "core/forms/DataFileDialogs.h"
 #include "core/forms/DataFileLoad.h"
 #include "core/forms/FormxMain.h"
 #include "core/forms/Password.h"
@@ -27,13 +28,8 @@
 
 namespace {
 
-const wchar_t* const kFilter = L"Inverter files (*.ivt)|*.ivt";
-
 void SetupSaveDialog(TSaveDialog& d) {
-  d.DefaultExt = L"ivt";
-  d.Filter = kFilter;
-  d.Options = TOpenOptions{ofHideReadOnly, ofOverwritePrompt, ofEnableSizing};
-  d.Title = Tx(windowtext::kSave);
+  SetupDataFileSave(d, kDriveDataFile);
   if (!_VxCm.InverterFolder.empty() && DirectoryExists(_VxCm.InverterFolder)) d.InitialDir = _VxCm.InverterFolder;
 }
 
@@ -114,16 +110,7 @@ void AfeEditDataFile(const UnicodeString& path) {
 }
 
 void AfeOpenDataFileCommand(const UnicodeString& given) {
-  UnicodeString path = given;
-  if (path.empty()) {
-    TOpenDialog d(nullptr);
-    d.Filter = kFilter;
-    d.Title = Tx(windowtext::kOpen);
-    d.Options = TOpenOptions{ofHideReadOnly, ofFileMustExist, ofEnableSizing};
-    if (!_VxCm.InverterFolder.empty() && DirectoryExists(_VxCm.InverterFolder)) d.InitialDir = _VxCm.InverterFolder;
-    if (!d.Execute()) return;
-    path = d.FileName;
-  }
+  const UnicodeString path = given.empty() ? AskDataFileToOpen(kDriveDataFile) : given;
   if (path.empty() || !FileExists(path)) return;
   AfeEditDataFile(path);
 }

@@ -30,7 +30,7 @@ constexpr uint8_t kFlagStore = 0x01, kFlagOption = 0x02;
 constexpr uint32_t kPwmAt = 54, kI2tTimeAt = 46;
 
 bool Answers() { return LinkFlagTest(0, LF0_LINK_UP); }
-bool LinkRunning() { return DrvLink().LinkState.load() == 2 && Answers(); }
+bool LinkRunning() { return DrvLink().LinkState.load() == kLinkRunning && Answers(); }
 
 uint32_t AlarmWord() {
   std::lock_guard<std::mutex> lk(_AFE.ImageLock);

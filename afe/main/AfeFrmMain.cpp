@@ -204,7 +204,7 @@ T At(const uint8_t* bytes, unsigned offset) {
   return v;
 }
 
-bool LinkRunning() { return DrvLink().LinkState.load() == 2; }
+bool LinkRunning() { return DrvLink().LinkState.load() == kLinkRunning; }
 bool Answered() { return LinkFlagTest(0, LF0_LINK_UP); }
 bool NormalMode() { return DrvLink().LinkMode.load() == 1; }
 

@@ -265,14 +265,14 @@ void TAfeFrameMain::Timer_comTimer(TObject*) {
     UsbClearDeviceLost();
     ShowDisconnected();
   }
-  if (Settings.DeviceType == 3) RefreshDeviceCombo();
-  if (!(DrvLink().LinkState.load() == 2 && LinkFlagTest(0, LF0_LINK_UP))) CloseServiceDialogs();
+  if (Settings.DeviceType == kDeviceAfe) RefreshDeviceCombo();
+  if (!(DrvLink().LinkState.load() == kLinkRunning && LinkFlagTest(0, LF0_LINK_UP))) CloseServiceDialogs();
 }
 
 void TAfeFrameMain::RefreshOnline() {
   LinkRecords& l = DrvLink();
   const uint32_t now = GetTickCount();
-  if (l.LinkState.load() == 2) {
+  if (l.LinkState.load() == kLinkRunning) {
     if (LinkFlagTest(0, LF0_LINK_UP)) {
       if (!LinkFlagTest(0, kAfeLf0ReplyShown)) {
         LinkFlagSet(0, kAfeLf0ReplyShown);
@@ -393,7 +393,7 @@ void TAfeFrameMain::RefreshFlashMode() {
   LinkRecords& l = DrvLink();
   const uint32_t now = GetTickCount();
   _UsbFlshDat& f = _VxCm._DrvAfeCm._Comx._ComCtrl.UsbFlshDat;
-  if (l.LinkState.load() == 2) {
+  if (l.LinkState.load() == kLinkRunning) {
     if (!LinkFlagTest(0, LF0_LINK_UP)) {
       LinkFlagClear(0, kAfeLf0ReplyShown);
       if (LinkFlagBlinkStep(now, ComErBlinkTick, 0, kAfeLf0ComErPhase)) ShowComErPhase(*this);
@@ -519,7 +519,7 @@ void TAfeFrameMain::UpdateEditRights(uint8_t mode) {
     ShowBusControlType();
     LayoutRemoteToolbars();
   }
-  mff = static_cast<uint8_t>(RememberedControlSource != 0 ? (mff | kAfeMffFieldbus) : (mff & ~kAfeMffFieldbus));
+  mff = static_cast<uint8_t>(RememberedControlSource != kBusIo ? (mff | kAfeMffFieldbus) : (mff & ~kAfeMffFieldbus));
   if ((mff & kAfeMffLocalControl) && notOurs) {
     mff = static_cast<uint8_t>(mff & ~kAfeMffLocalControl);
     LayoutRemoteToolbars();

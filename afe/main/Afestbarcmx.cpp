@@ -33,7 +33,7 @@ using Cell = StbarCellCanvas;
 
 const LangText4 kQrvOk = {{L"QRV OK", L"QRV OK", L"QRV OK", L"QRV OK"}};
 
-bool Running() { return DrvLink().LinkState.load() == 2; }
+bool Running() { return DrvLink().LinkState.load() == kLinkRunning; }
 bool Answered() { return LinkFlagTest(0, LF0_LINK_UP); }
 // Online: the link runs, the drive answered and the link is in normal mode.
 bool Online() { return Running() && Answered() && DrvLink().LinkMode.load() == 1; }

@@ -48,7 +48,7 @@ bool AfeSetControlWord(uint16_t value) {
 }
 
 bool AfePowerCommandReaches(uint16_t controlSource) {
-  if (controlSource == 1 && AfePowerInputs.PowerMode != 0) return true;
+  if (controlSource == kBusModbus && AfePowerInputs.PowerMode != 0) return true;
   return ComxWriteReaches(AfeControlWordField(), controlSource);
 }
 

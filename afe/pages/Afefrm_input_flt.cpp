@@ -1,6 +1,7 @@
 #include "afe/pages/Afefrm_input_flt.h"
 
 #include "core/DevDict.h"
+#include "core/LinkRecords.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ AfePageUnit g_unit{"Afefrm_input_flt", MakePageFrame<TAfeFrame_input_flt>, {&g_l
 // I.8..I.10 are terminal inputs: only I/O and Modbus command them.
 bool HighInputsUnder(uint8_t view) {
   const uint16_t bus = DevBusTypeOfSlot(view);
-  return bus == 0 || bus == 1;
+  return bus == kBusIo || bus == kBusModbus;
 }
 
 }  // namespace

@@ -3,10 +3,10 @@
 // I.8..I.10 exist only when the frame was created under those sources
 // (the frame is made again each time the page is shown), and the polled
 // list follows the editors; the rows follow the source at each load. The
-// rows are those of the VC2 filter page (Vc2frm_input_flt.h).
+// rows are the input filter rows of every line (pages/InputFilterRows.h).
 #pragma once
 #include "afe/pages/AfePagePattern.h"
-#include "vc2/pages/Vc2frm_input_flt.h"
+#include "pages/InputFilterRows.h"
 
 class TAfeFrame_input_flt : public TAfePageFrame {
  public:

@@ -53,7 +53,7 @@ void TAfeFrame_output::ShowConfigWord() { ShowConfigFlags(ImageU16(FlagsOffset()
 
 void TAfeFrame_output::Layout() {
   Panel_frm->Top = 0;
-  const bool bus = DevBusTypeOfSlot(ViewIndex) != 0;
+  const bool bus = DevBusTypeOfSlot(ViewIndex) != kBusIo;
   GroupBox_configurazione_output->Visible = bus;
   int top = kFirstRowTop;
   for (int n = 1; n < kOutputs; ++n) {

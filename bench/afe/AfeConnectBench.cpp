@@ -28,7 +28,7 @@ using Clock = std::chrono::steady_clock;
 void ConnectAndReadImage(benchmark::State& state) {
   GlobvarInit();
   std::memset(&Settings, 0, sizeof(Settings));
-  Settings.DeviceType = 3;
+  Settings.DeviceType = kDeviceAfe;
   UsbCycleHost() = UsbCycleHooks{};
   DevLinkStart();
   TSimVc2Drive sim{SimLine::Afe};

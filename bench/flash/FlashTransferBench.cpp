@@ -99,7 +99,7 @@ double Median(std::vector<double> v) {
 void StartVc2Line() {
   GlobvarInit();
   std::memset(&Settings, 0, sizeof(Settings));
-  Settings.DeviceType = 1;
+  Settings.DeviceType = kDeviceVc2Usb;
   DevLinkStart();
   UsbCycleHost() = UsbCycleHooks{};
 }
@@ -129,7 +129,7 @@ void LoaderTransfer(benchmark::State& state) {
       // As many plain polls as the transfer has exchanges.
       UsbOpenDevice();
       sim.SetBootLoader(false);
-      l.LinkState.store(2);
+      l.LinkState.store(kLinkRunning);
       l.LinkMode.store(1);
       l.RequestedLinkMode.store(1);
       l.LinkFlags[0].store(LF0_LINK_UP | LF0_IDENTITY_OK | LF0_FW_COMPATIBLE);
@@ -173,7 +173,7 @@ void LoaderTransfer(benchmark::State& state) {
   state.counters["link_us_transfer"] = Median(linkTransfer);
   state.counters["drive_us_poll"] = Median(drivePoll);
   state.counters["drive_us_transfer"] = Median(driveTransfer);
-  l.LinkState.store(0);
+  l.LinkState.store(kLinkStopped);
   DevUsbDisconnect();
   DevLinkStop();
   UsbCycleHost() = UsbCycleHooks{};
@@ -198,7 +198,7 @@ void BootModeProgram(benchmark::State& state) {
     DevFlashImage().FlashImageFlags.store(0x01);
     DevResetFlashState();
     UsbOpenPipeFiles();
-    l.LinkState.store(2);
+    l.LinkState.store(kLinkRunning);
     l.LinkMode.store(0);
     l.RequestedLinkMode.store(0);
     // Up to the first program frame: sync, erase, 0x43.
@@ -223,7 +223,7 @@ void BootModeProgram(benchmark::State& state) {
     UsbClosePipeFiles();
   }
   state.counters["vs_ideal"] = ratio;
-  l.LinkState.store(0);
+  l.LinkState.store(kLinkStopped);
   DevLinkStop();
   UsbCycleHost() = UsbCycleHooks{};
   UsbBootDriverHooks() = UsbBootDriver{};

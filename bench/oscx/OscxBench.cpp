@@ -51,7 +51,7 @@ void LiveCapture(benchmark::State& state, uint8_t triggerType, bool fft) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   GlobvarInit();
   std::memset(&Settings, 0, sizeof Settings);
-  Settings.DeviceType = 1;
+  Settings.DeviceType = kDeviceVc2Usb;
   UiTest::EnsureApplication();
   OscSortCatalogues();
   OscDefaultChannelConfig(&_OscxVar.LiveConfig);

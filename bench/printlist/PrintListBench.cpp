@@ -34,7 +34,7 @@ void LongListPreview(benchmark::State& state) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   GlobvarInit();
   std::memset(&Settings, 0, sizeof Settings);
-  Settings.DeviceType = 1;
+  Settings.DeviceType = kDeviceVc2Usb;
   Settings.Vc2Options = 2 << 3;  // drive model 2
   UiTest::EnsureApplication();
   DevInitExtraRanges();

@@ -41,7 +41,7 @@ inline void SetUp() {
 // The main form on the VC1 line, shown, its port combo on port.
 inline TFormMain* OpenMainForm(const wchar_t* port) {
   LoadSettings();
-  Settings.DeviceType = 0;
+  Settings.DeviceType = kDeviceVc1;
   SaveSettings();
   _VxCm.CommandLine = L"-W";  // no splash
   auto* form = new TFormMain(Application);

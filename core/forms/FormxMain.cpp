@@ -379,7 +379,7 @@ void TFormMain::SetupDeviceTypeSelector(TComboBox* combo) {
   combo->Style = csOwnerDrawFixed;
   combo->Items->Clear();
   for (unsigned i = 0; i < 3; ++i) combo->Items->Add(BrandText(BRAND_DEVICE_TYPE_0 + i));
-  combo->ItemIndex = Settings.DeviceType < 3 ? static_cast<int>(Settings.DeviceType) : -1;
+  combo->ItemIndex = Settings.DeviceType < kDeviceAfe ? static_cast<int>(Settings.DeviceType) : -1;
   combo->OnDrawItem = [](TWinControl* Control, int Index, const TRect& Rect, TOwnerDrawState) {
     auto* cb = static_cast<TComboBox*>(Control);
     DrawDeviceTypeComboItem(cb->GetCanvas(), Rect, Index);
@@ -399,7 +399,7 @@ void TFormMain::FormCreate(TObject*) {
   LoadSettings();
   LoadServiceAccess(cm.HomeFolder + L"/" + kServiceAccessFileName);
   ReportUnwritableDataFolder();
-  if (Settings.DeviceType >= 3) Settings.DeviceType = 1;
+  if (Settings.DeviceType >= kDeviceAfe) Settings.DeviceType = kDeviceVc2Usb;
   // A drive maker's dictionary rows, before any main frame selects a line's
   // dictionary.
   DevLoadUserTables(cm.HomeFolder);

@@ -16,7 +16,8 @@ const LangText4 kTxtAutoSave = {{L"Auto salva", L"Auto save", L"Enreg. auto", L"
 
 // The product line as the selector names it (the AFE line has no entry).
 const wchar_t* LineName() {
-  return Settings.DeviceType < 3 ? BrandText(BRAND_DEVICE_TYPE_0 + Settings.DeviceType) : BrandText(BRAND_AFE_TAG);
+  return Settings.DeviceType < kDeviceAfe ? BrandText(BRAND_DEVICE_TYPE_0 + Settings.DeviceType)
+                                          : BrandText(BRAND_AFE_TAG);
 }
 
 TRect InnerRect(StbarCell** cells, uint16_t index) {

@@ -36,7 +36,7 @@ constexpr uint32_t kBlinkMs = 1000;
 constexpr uint32_t kSilenceMs = 3000;
 
 _UsbFlshDat& Img() { return DevFlashImage(); }
-bool LinkRunning() { return DrvLink().LinkState.load() == 2; }
+bool LinkRunning() { return DrvLink().LinkState.load() == kLinkRunning; }
 bool Answering() { return LinkFlagTest(0, LF0_LINK_UP); }
 uint8_t LinkMode() { return DrvLink().LinkMode.load(); }
 
@@ -69,7 +69,9 @@ UnicodeString CurrentSizeName(unsigned model, unsigned row) {
 
 unsigned CurrentSizeRows(unsigned model) { return Vc2DriveSizeTableOfModel(model).Rows; }
 
-FlashChoice& Choice() { return Settings.DeviceType == 1 ? Settings.FlashChoiceUsb : Settings.FlashChoiceOther; }
+FlashChoice& Choice() {
+  return Settings.DeviceType == kDeviceVc2Usb ? Settings.FlashChoiceUsb : Settings.FlashChoiceOther;
+}
 
 void CopyComboItems(TComboBox* to, TComboBox* from) {
   if (!to) return;
@@ -271,7 +273,7 @@ void TDevForm_FlashRX::ShowDeviceData() {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     sizeRow = _VC2.DriveImage[0][1];
   }
-  if (Settings.DeviceType == 1)
+  if (Settings.DeviceType == kDeviceVc2Usb)
     Panel_taglia_corrente->Caption = SizeText(sizeRow + 1u, CurrentSizeName(Vc2ModelOf(d.DeviceCode), sizeRow));
   else
     Panel_taglia_corrente->Caption = kDashes;
@@ -537,7 +539,7 @@ void DevUsb_start_prog_flash() {
     DevForm_FlashRX->ForgetResult();
     DevForm_FlashRX->DrawProgress();
   }
-  if (l.LinkState.load() == 2) {
+  if (l.LinkState.load() == kLinkRunning) {
     l.RequestedLinkMode.store(0);
   } else if (DevFlashFrame().connectUsb) {
     DevFlashFrame().connectUsb(0);
@@ -592,11 +594,11 @@ namespace {
 
 // The main frame of the line in use: the VC2 frame over USB, the AFE
 // frame on the AFE line.
-bool AfeLine() { return Settings.DeviceType == 3; }
+bool AfeLine() { return Settings.DeviceType == kDeviceAfe; }
 
 bool LineConnectUsb(uint8_t mode) {
   if (AfeLine() && AfeFrameMain) return AfeFrameMain->AfeConnectUsb(mode);
-  if (!AfeLine() && VC2FrameMain && Settings.DeviceType == 1) return VC2FrameMain->ConnectUsb(mode);
+  if (!AfeLine() && VC2FrameMain && Settings.DeviceType == kDeviceVc2Usb) return VC2FrameMain->ConnectUsb(mode);
   ShowFunctionNotAvailable();
   return false;
 }

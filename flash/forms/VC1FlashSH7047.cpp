@@ -95,7 +95,7 @@ constexpr uint32_t kAutoOpenAfterConnectMs = 1000;
 
 Vc1FlashDataRecord& F() { return _VC1.Vc1FlashData; }
 Vc1LinkState& L() { return _VC1.Link; }
-bool ThreadsRun() { return L().LinkState.load() == 2; }
+bool ThreadsRun() { return L().LinkState.load() == kLinkRunning; }
 bool Linked() { return (L().LinkFlags[0].load() & VC1_LF0_LINKED) != 0; }
 uint8_t Mode() { return L().LinkMode.load(); }
 

@@ -148,7 +148,7 @@ inline void SetUp(Scene& s, FuzzInput& in) {
   if (s.afe) AfeLayerReset();
   LinkQueueOpen();
   LinkRecords& l = DrvLink();
-  l.LinkState.store(2);
+  l.LinkState.store(kLinkRunning);
   l.LinkFlags[0].store(LF0_LINK_UP | ((scene & 2) ? 0 : (LF0_IDENTITY_OK | LF0_FW_COMPATIBLE)));
   l.LinkFlags[1].store(0);
   l.LinkMode.store(1);

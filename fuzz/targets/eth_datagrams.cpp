@@ -17,7 +17,7 @@ namespace {
 bool Setup() {
   GlobvarInit();
   std::memset(&Settings, 0, sizeof Settings);
-  Settings.DeviceType = 2;
+  Settings.DeviceType = kDeviceVc2Ethernet;
   LinkQueueOpen();
   // Drive text files would go to a folder of their own.
   _VxCm._DebVx.DebugTextPath = L"/dev/null";

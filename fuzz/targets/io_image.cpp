@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Settings.UiLanguage = static_cast<uint8_t>(s.Lang);
 
   const unsigned inputs = Vc2InputImageRows(s.Model);
-  const bool profibusKeeps = s.Data && !s.FixedAssignment && s.ControlSource == 5 && !Vc2ProfibusInputNames(s.Mode);
+  const bool profibusKeeps =
+      s.Data && !s.FixedAssignment && s.ControlSource == kBusProfibus && !Vc2ProfibusInputNames(s.Mode);
   for (unsigned n = 0; n < inputs; ++n) {
     const IoRowView v = Vc2InputRowView(s, n);
     if (v.Kind == IoRowKind::Keep) {

@@ -73,7 +73,7 @@ bool Acknowledges(uint8_t command, uint8_t first) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FuzzHome();
   GlobvarInit();
-  Settings.DeviceType = 1;
+  Settings.DeviceType = kDeviceVc2Usb;
   UsbBootDriver& d = UsbBootDriverHooks();
   d.read = &Read;
   d.write = &Write;

@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   FuzzHome();
   GlobvarInit();
   std::memset(&Settings, 0, sizeof(Settings));
-  Settings.DeviceType = 1;
+  Settings.DeviceType = kDeviceVc2Usb;
   g_MessageBoxHook = FuzzBoxOk;
   LinkQueueOpen();
   return 0;
@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckReader(payload.data(), payload.size());
 
   LinkRecords& l = DrvLink();
-  l.LinkState.store(2);
+  l.LinkState.store(kLinkRunning);
   l.LinkFlags[0].store(LF0_LINK_UP | LF0_IDENTITY_OK | LF0_FW_COMPATIBLE);
   l.LinkFlags[1].store(LF1_NORMAL_COM);
   l.LinkMode.store(1);

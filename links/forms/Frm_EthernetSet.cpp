@@ -28,7 +28,7 @@ constexpr TColor kGrey = RGB(128, 128, 128);
 uint8_t* Image(uint8_t view, uint32_t offset) { return _VC2.DriveImage[view < 2 ? view : 0] + offset; }
 
 bool FixedIp() { return NetFixedIpMode(); }
-bool EthernetLine() { return Settings.DeviceType == 2; }
+bool EthernetLine() { return Settings.DeviceType == kDeviceVc2Ethernet; }
 
 void StatusSquare(TCanvas* c, const TRect& r, TColor fill) {
   const int side = r.Bottom - r.Top - 3;
@@ -421,7 +421,7 @@ void TFrame_EthernetSet::StatusBarComDrawPanel(TStatusBar* bar, TStatusPanel* pa
       const DriveListEntry drive = NetSelectedDrive();
       bool driveKnown = false;
       for (uint8_t b : drive.Mac) driveKnown = driveKnown || b != 0;
-      if (DrvLink().LinkState.load() == 2 && driveKnown) shown = drive.Mac;
+      if (DrvLink().LinkState.load() == kLinkRunning && driveKnown) shown = drive.Mac;
       bool any = false;
       for (int i = 0; i < 6; ++i) any = any || shown[i] != 0;
       char mac[20] = {};
@@ -434,7 +434,7 @@ void TFrame_EthernetSet::StatusBarComDrawPanel(TStatusBar* bar, TStatusPanel* pa
       // No MAC known is a fault only without an adapter to talk through: a
       // running link, or an adapter with an address but no hardware address
       // (loopback, a tunnel), works without one.
-      const bool fault = DrvLink().LinkState.load() != 2 && a.Address == 0;
+      const bool fault = DrvLink().LinkState.load() != kLinkRunning && a.Address == 0;
       put(L"MAC: ", L"--.--.--.--.--.--", fault ? clRed : kGrey);
       StatusSquare(c, r, fault ? clRed : kGrey);
       break;

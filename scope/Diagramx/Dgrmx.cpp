@@ -782,10 +782,10 @@ void Dgrmx::ComputeTimeAxis(const DgrmxArea& a) {
 
 void Dgrmx::RefreshTimeCursors() {
   const double span = TimeMax - TimeMin;
-  if (span == 0 || CursorT1.Reference == 0 || CursorT2.Reference == 0) return;
+  if (span == 0 || CursorT1.RefSpan == 0 || CursorT2.RefSpan == 0) return;
   for (DgrmxCursor* cur : {&CursorT1, &CursorT2}) {
     UpdateTimeCursor(*cur);
-    cur->Value = TimeMin + span * cur->Offset / cur->Reference;
+    cur->Value = TimeMin + span * cur->Offset / cur->RefSpan;
   }
 }
 

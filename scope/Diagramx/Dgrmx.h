@@ -54,6 +54,7 @@
 #include <vector>
 
 #include "core/OscRecords.h"
+#include "core/forms/ChartZone.h"
 #include "platform/sys/NonCopyable.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
@@ -82,30 +83,11 @@ struct DgrmxChannel {
   wchar_t Unit[10] = {};
 };
 
-// A measuring cursor: Offset from the axis minimum in axis units, stated
-// for the span Reference; Pixel from the plot's left edge (t) or bottom
-// (y), -1 before the first placement.
-struct DgrmxCursor {
-  double Offset = 0;
-  double Value = 0;
-  double Reference = 0;
-  int32_t Pixel = -1;
-  uint8_t Number = 1;
-};
-
 class Dgrmx;
 
+using DgrmxCursor = ChartCursor;
 // A drawing area and a rectangular mouse region at once.
-struct DgrmxArea {
-  using Handler = void (Dgrmx::*)(DgrmxArea* area, TMouseButton button, TShiftState shift, int x, int y);
-  DgrmxArea* Next = nullptr;
-  DgrmxArea* Child = nullptr;
-  TCanvas* Canvas = nullptr;
-  int32_t Width = 0, Height = 0, Left = 0, Top = 0;
-  DgrmxCursor* Cursor = nullptr;
-  Handler OnDown = nullptr, OnUp = nullptr, OnMove = nullptr;
-  bool Contains(int x, int y) const { return x >= Left && x <= Left + Width && y >= Top && y <= Top + Height; }
-};
+using DgrmxArea = ChartZoneOf<Dgrmx>;
 
 class Dgrmx : NonCopyable {
  public:

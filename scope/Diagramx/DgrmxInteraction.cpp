@@ -252,7 +252,7 @@ void Dgrmx::PanStep() {
 void Dgrmx::UpdateTimeCursor(DgrmxCursor& c) {
   const double span = TimeMax - TimeMin;
   if (!(span > 0)) return;
-  KeepCursorShare(c.Pixel, c.Number, span, c.Reference, c.Offset);
+  KeepCursorShare(c.Pixel, c.Number, span, c.RefSpan, c.Offset);
   c.Pixel = Round(PlotWidth * c.Offset / span);
 }
 
@@ -275,7 +275,7 @@ void Dgrmx::PlaceLevelCursor(DgrmxArea& handle) {
   const DgrmxChannel& k = Channels[AxisChannel(LeftAxisChannel)];
   const double span = k.Max - k.Min;
   if (!(span > 0)) return;
-  KeepCursorShare(c.Pixel, c.Number, span, c.Reference, c.Offset);
+  KeepCursorShare(c.Pixel, c.Number, span, c.RefSpan, c.Offset);
   c.Pixel = Round(PlotHeight * c.Offset / span);
   handle.Left = PlotLeft + PlotWidth - handle.Width / 2;
   handle.Top = PlotBottom - c.Pixel - handle.Height / 2;
@@ -291,7 +291,7 @@ void Dgrmx::THandleMove(DgrmxArea* h, TMouseButton, TShiftState, int x, int y) {
   if (TPoint(x, y) == LastMouse || PlotWidth == 0) return;
   DgrmxCursor& c = *h->Cursor;
   const int p = std::clamp(x - PlotLeft, 0, PlotWidth);
-  c.Offset = p * c.Reference / PlotWidth;
+  c.Offset = p * c.RefSpan / PlotWidth;
   CurrentMouse = TPoint(x, y);
   RedrawPending = 1;
   RedrawTimer->Enabled = true;
@@ -301,7 +301,7 @@ void Dgrmx::YHandleMove(DgrmxArea* h, TMouseButton, TShiftState, int x, int y) {
   if (TPoint(x, y) == LastMouse || PlotHeight <= 0) return;
   DgrmxCursor& c = *h->Cursor;
   const int p = std::clamp(PlotBottom - y, 0, PlotHeight);
-  c.Offset = p * c.Reference / PlotHeight;
+  c.Offset = p * c.RefSpan / PlotHeight;
   RestoreFromBacking(TRect(h->Left - 1, h->Top - 1, h->Left + h->Width + 1, h->Top + h->Height + 1));
   const int row = h->Top + h->Height / 2;
   RestoreFromBacking(TRect(PlotLeft, row, h->Left + 1, row + 1));

@@ -62,15 +62,15 @@ DiagramxLt::DiagramxLt(TWinControl* parent, uint8_t channelCount, uint32_t capac
 
   ChartZone& plot = zones_[0];
   plot.Child = &zones_[1];
-  plot.Down = &DiagramxLt::PlotDown;
-  plot.Up = &DiagramxLt::PlotUp;
-  plot.Move = &DiagramxLt::PlotMove;
+  plot.OnDown = &DiagramxLt::PlotDown;
+  plot.OnUp = &DiagramxLt::PlotUp;
+  plot.OnMove = &DiagramxLt::PlotMove;
   for (int i = 1; i <= 4; ++i) {
     ChartZone& z = zones_[i];
     z.Next = i < 4 ? &zones_[i + 1] : nullptr;
     z.Width = z.Height = kHandle;
     z.Cursor = &cursors_[i - 1];
-    z.Move = i <= 2 ? &DiagramxLt::TimeHandleMove : &DiagramxLt::ValueHandleMove;
+    z.OnMove = i <= 2 ? &DiagramxLt::TimeHandleMove : &DiagramxLt::ValueHandleMove;
   }
   for (int i = 0; i < 4; ++i) cursors_[i].Number = static_cast<uint8_t>(i % 2 + 1);
   zOrder_ = {&zones_[4], &zones_[3], &zones_[2], &zones_[1]};
@@ -159,7 +159,7 @@ void DiagramxLt::Reset() {
   if (inert_) return;
   ringStart_ = ringEnd_ = viewStart_ = viewEnd_ = 0;
   bandActive_ = false;
-  zones_[0].X = zones_[0].Y = 0;
+  zones_[0].Left = zones_[0].Top = 0;
   zones_[0].Width = CanvasWidth();
   zones_[0].Height = CanvasHeight();
   leftFraction_ = rightFraction_ = 0;
@@ -575,17 +575,17 @@ ChartZone* DiagramxLt::HitTest(int x, int y) {
 void DiagramxLt::ImageMouseDown(TObject*, TMouseButton button, TShiftState shift, int x, int y) {
   if (inert_) return;
   captured_ = HitTest(x, y);
-  if (captured_ && captured_->Down) (this->*captured_->Down)(captured_, button, shift, x, y);
+  if (captured_ && captured_->OnDown) (this->*captured_->OnDown)(captured_, button, shift, x, y);
 }
 
 void DiagramxLt::ImageMouseMove(TObject*, TShiftState shift, int x, int y) {
   if (inert_ || !captured_) return;
-  if (captured_->Move) (this->*captured_->Move)(captured_, mbLeft, shift, x, y);
+  if (captured_->OnMove) (this->*captured_->OnMove)(captured_, mbLeft, shift, x, y);
 }
 
 void DiagramxLt::ImageMouseUp(TObject*, TMouseButton button, TShiftState shift, int x, int y) {
   if (inert_) return;
-  if (captured_ && captured_->Up) (this->*captured_->Up)(captured_, button, shift, x, y);
+  if (captured_ && captured_->OnUp) (this->*captured_->OnUp)(captured_, button, shift, x, y);
   captured_ = nullptr;
 }
 
@@ -743,8 +743,8 @@ void DiagramxLt::TimeHandleMove(ChartZone* z, TMouseButton, TShiftState, int x, 
   ChartCursor& cur = *z->Cursor;
   const int pixels = std::clamp(x - plotLeft_, 0, plotWidth_);
   cur.Offset = pixels * cur.RefSpan / plotWidth_;
-  RestoreFromBacking(TRect(z->X - 1, z->Y - 1, z->X + z->Width + 1, z->Y + z->Height + 1));
-  const int col = z->X + z->Width / 2;
+  RestoreFromBacking(TRect(z->Left - 1, z->Top - 1, z->Left + z->Width + 1, z->Top + z->Height + 1));
+  const int col = z->Left + z->Width / 2;
   RestoreFromBacking(TRect(col - 1, plotBottom_ - plotHeight_, col + 1, plotBottom_ + 1));
   DrawCursorLayer(z);
   lastMouse_ = TPoint(x, y);
@@ -755,8 +755,8 @@ void DiagramxLt::ValueHandleMove(ChartZone* z, TMouseButton, TShiftState, int x,
   ChartCursor& cur = *z->Cursor;
   const int pixels = std::clamp(plotBottom_ - y, 0, plotHeight_);
   cur.Offset = pixels * cur.RefSpan / plotHeight_;
-  RestoreFromBacking(TRect(z->X - 1, z->Y - 1, z->X + z->Width + 1, z->Y + z->Height + 1));
-  const int row = z->Y + z->Height / 2;
+  RestoreFromBacking(TRect(z->Left - 1, z->Top - 1, z->Left + z->Width + 1, z->Top + z->Height + 1));
+  const int row = z->Top + z->Height / 2;
   RestoreFromBacking(TRect(plotLeft_, row - 1, plotLeft_ + plotWidth_ + 1, row + 1));
   DrawCursorLayer(z);
   lastMouse_ = TPoint(x, y);
@@ -795,15 +795,15 @@ void DiagramxLt::PlaceTimeCursor(int i) {
   if (!(span > 0)) return;
   KeepCursorShare(cur.Pixel, cur.Number, span, cur.RefSpan, cur.Offset);
   cur.Pixel = Round(plotWidth_ * cur.Offset / span);
-  z.X = plotLeft_ + cur.Pixel - z.Width / 2;
-  z.Y = plotBottom_ - plotHeight_ - z.Height / 2;
+  z.Left = plotLeft_ + cur.Pixel - z.Width / 2;
+  z.Top = plotBottom_ - plotHeight_ - z.Height / 2;
   cur.Pixel = std::clamp(cur.Pixel, 0, plotWidth_);
   TCanvas* c = Canvas();
   c->Pen->Color = clBlack;
   c->Pen->Style = psSolid;
   c->Pen->Width = 1;
-  c->MoveTo(z.X + z.Width / 2, z.Y + z.Height);
-  c->LineTo(z.X + z.Width / 2, plotBottom_);
+  c->MoveTo(z.Left + z.Width / 2, z.Top + z.Height);
+  c->LineTo(z.Left + z.Width / 2, plotBottom_);
 }
 
 void DiagramxLt::PlaceValueCursor(int i) {
@@ -814,20 +814,20 @@ void DiagramxLt::PlaceValueCursor(int i) {
   if (!(span > 0)) return;
   KeepCursorShare(cur.Pixel, cur.Number, span, cur.RefSpan, cur.Offset);
   cur.Pixel = Round(plotHeight_ * cur.Offset / span);
-  z.X = plotLeft_ + plotWidth_ - z.Width / 2;
-  z.Y = plotBottom_ - cur.Pixel - z.Height / 2;
+  z.Left = plotLeft_ + plotWidth_ - z.Width / 2;
+  z.Top = plotBottom_ - cur.Pixel - z.Height / 2;
   cur.Pixel = std::clamp(cur.Pixel, 0, plotHeight_);
   TCanvas* c = Canvas();
   c->Pen->Color = clBlack;
   c->Pen->Style = psSolid;
   c->Pen->Width = 1;
-  c->MoveTo(z.X, z.Y + z.Height / 2);
-  c->LineTo(plotLeft_, z.Y + z.Height / 2);
+  c->MoveTo(z.Left, z.Top + z.Height / 2);
+  c->LineTo(plotLeft_, z.Top + z.Height / 2);
 }
 
 void DiagramxLt::DrawHandle(const ChartZone& z, bool timeHandle) {
   FontArial(8, false, clBlack);
-  DrawCursorHandle(Canvas(), z.X, z.Y, kHandle, timeHandle, z.Cursor->Number == 1 ? L"1" : L"2");
+  DrawCursorHandle(Canvas(), z.Left, z.Top, kHandle, timeHandle, z.Cursor->Number == 1 ? L"1" : L"2");
   Canvas()->Brush->Color = BackColor;
 }
 
@@ -835,7 +835,7 @@ void DiagramxLt::WriteTimeReadouts() {
   double t[2];
   for (int i = 0; i < 2; ++i) {
     const ChartZone& z = zones_[1 + i];
-    const int idx = chartscale::FindGridMark(timeGrid_.data(), timeGridCount_, z.X + z.Width / 2);
+    const int idx = chartscale::FindGridMark(timeGrid_.data(), timeGridCount_, z.Left + z.Width / 2);
     t[i] = idx >= 0 ? timeGrid_[idx].Value : timeBottom_ + cursors_[i].Offset;
   }
   if (ReadoutT1) ReadoutT1->Text = chartscale::FormatReadout(t[0]);
@@ -854,7 +854,7 @@ void DiagramxLt::WriteValueReadouts() {
       const ChartZone& z = zones_[3 + i];
       const ChartCursor& cur = cursors_[2 + i];
       if (ch == lc) {
-        const int idx = chartscale::FindGridMark(valueGrid_.data(), valueGridCount_, z.Y + z.Height / 2);
+        const int idx = chartscale::FindGridMark(valueGrid_.data(), valueGridCount_, z.Top + z.Height / 2);
         y[i] = idx >= 0 ? valueGrid_[idx].Value : s.ShownMin + cur.Offset;
       } else {
         y[i] = cur.Offset * ((s.ShownMax - s.ShownMin) / leftSpan) + s.ShownMin;

@@ -25,6 +25,7 @@
 #include <memory>
 #include <vector>
 
+#include "core/forms/ChartZone.h"
 #include "platform/sys/NonCopyable.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
@@ -43,28 +44,9 @@ struct LtChannelScale {
   wchar_t ChannelName[25] = {};       // shown above its axis in the header
 };
 
-// A measuring cursor: offset from the bottom of the range in axis units,
-// the span that offset refers to (0 = not placed), its pixel from the
-// plot's left edge or bottom (-1 = not placed), its number 1 or 2.
-struct ChartCursor {
-  double Offset = 0;
-  double RefSpan = 0;
-  int Pixel = -1;
-  uint8_t Number = 1;
-};
-
 class DiagramxLt;
-// A rectangle of the image that takes mouse events: the plot zone and,
-// as its children, the four handle zones.
-struct ChartZone {
-  using Handler = void (DiagramxLt::*)(ChartZone* zone, TMouseButton button, TShiftState shift, int x, int y);
-  ChartZone* Next = nullptr;
-  ChartZone* Child = nullptr;
-  int Width = 0, Height = 0, X = 0, Y = 0;
-  ChartCursor* Cursor = nullptr;  // handle zones
-  Handler Down = nullptr, Up = nullptr, Move = nullptr;
-  bool Contains(int x, int y) const { return x >= X && x <= X + Width && y >= Y && y <= Y + Height; }
-};
+// The plot zone and, as its children, the four handle zones.
+using ChartZone = ChartZoneOf<DiagramxLt>;
 
 class DiagramxLt : NonCopyable {
  public:

@@ -603,7 +603,7 @@ void TForm_Oscx::FormShow(TObject*) {
 
 void TForm_Oscx::LayoutCommandBar() {
   // The AFE line has no tuning or positioning test: print and preview move left.
-  const bool afe = Settings.DeviceType == 3;
+  const bool afe = Settings.DeviceType == kDeviceAfe;
   BitBtn_PID->Visible = !afe;
   BitBtn_pos_test->Visible = !afe;
   int x = Panel_time_cmp->Left + Panel_time_cmp->Width + 2;
@@ -918,23 +918,23 @@ void TForm_Oscx::BitBtn_unzoomClick(TObject*) {
 
 void TForm_Oscx::BitBtn_PIDClick(TObject*) {
   // The AFE line has no regulators to tune from here.
-  if (Settings.DeviceType == 3) return;
+  if (Settings.DeviceType == kDeviceAfe) return;
   frameparts::CallService(g_OscOpenTuningWindow);
 }
 
 void TForm_Oscx::BitBtn_pos_testClick(TObject*) {
-  if (Settings.DeviceType == 3) return;
+  if (Settings.DeviceType == kDeviceAfe) return;
   // The window of the line in use: the VC2 window knows only the VC2 link.
-  frameparts::CallService(Settings.DeviceType == 0 ? g_OscOpenVc1PositioningTest : g_OscOpenPositioningTest);
+  frameparts::CallService(Settings.DeviceType == kDeviceVc1 ? g_OscOpenVc1PositioningTest : g_OscOpenPositioningTest);
 }
 
 void TForm_Oscx::BitBtn_TerminalClick(TObject*) {
-  if (Settings.DeviceType == 3) return;
-  frameparts::CallService(Settings.DeviceType == 0 ? g_OscShowVc1Terminal : g_OscShowTerminal);
+  if (Settings.DeviceType == kDeviceAfe) return;
+  frameparts::CallService(Settings.DeviceType == kDeviceVc1 ? g_OscShowVc1Terminal : g_OscShowTerminal);
 }
 
 void TForm_Oscx::PrintCommand(bool preview) {
-  const IdentityRecord* id = Settings.DeviceType == 0 ? _VC1.CurrentIdentity : _VC2.CurrentIdentity;
+  const IdentityRecord* id = Settings.DeviceType == kDeviceVc1 ? _VC1.CurrentIdentity : _VC2.CurrentIdentity;
   _OscxVar.OscPrintModelCode = id ? id->FamilyCode : 0;
   if (Chart) OscPrintCommand(Chart->PrintChart(), preview);
 }
@@ -979,7 +979,7 @@ void TForm_Oscx::DropFiles(TObject*, const std::vector<UnicodeString>& files) {
 
 void TForm_Oscx::Menu_Set_defaultClick(TObject*) {
   OscSettingsDefaults();
-  const int line = Settings.DeviceType == 0 ? 0 : Settings.DeviceType == 3 ? 2 : 1;
+  const int line = Settings.DeviceType == kDeviceVc1 ? 0 : Settings.DeviceType == kDeviceAfe ? 2 : 1;
   Live() = Settings.OscLineConfig[line];
   LiveFft() = Settings.OscFft;
   TimePosPermille = static_cast<uint16_t>(std::clamp(float{Live().TriggerPosition}, 0.0f, 1.0f) * 1000);
@@ -987,7 +987,7 @@ void TForm_Oscx::Menu_Set_defaultClick(TObject*) {
   // With the generator on, the tuning preset stays in force over the new
   // defaults, which become the configuration restored when it goes off.
   if (_OscxVar.WaveGenEnabled && g_OscToolWindows.ApplyWaveformPreset) {
-    if (Settings.DeviceType <= 2) Settings.OscLineConfig[line] = Live();
+    if (Settings.DeviceType <= kDeviceVc2Ethernet) Settings.OscLineConfig[line] = Live();
     g_OscToolWindows.ApplyWaveformPreset();
     if (DevLinkReady() && !_OscxVar.CaptureRunning.load()) StartCapture();
     DevWaveGenSend(0);
@@ -1074,7 +1074,7 @@ void TForm_Oscx::ComboBox_time_cmpChange(TObject*) {
     if (Chart->FftShown()) Chart->FftView->Redraw();
   }
   // The VC1 drive takes the new time base with its next start; the others stop.
-  if (Settings.DeviceType != 0) OscxSendStop();
+  if (Settings.DeviceType != kDeviceVc1) OscxSendStop();
   if (Stbar) Stbar->Redraw();
 }
 
@@ -1420,7 +1420,7 @@ void TForm_Oscx::MonitorButtons() {
   const bool running = _OscxVar.CaptureRunning.load() != 0;
   if (DevLinkReady()) {
     Turn(BitBtn_PID, true);
-    Turn(Menu_Regolatori, Settings.DeviceType != 3);
+    Turn(Menu_Regolatori, Settings.DeviceType != kDeviceAfe);
     Turn(BitBtn_pos_test, true);
     // A capture survives a link loss: it restarts from an empty ring.
     if (running && !g_linkWasReady) StartCapture();
@@ -1501,7 +1501,7 @@ void TForm_Oscx::MonitorIndicators() {
   // its colour would change (a text drawn and shown fifty times a second
   // otherwise).
   const int32_t len = DevReplyLengthAvg();
-  const int32_t max = Settings.DeviceType == 0 ? 256 : Settings.DeviceType == 3 ? 1464 : 1023;
+  const int32_t max = Settings.DeviceType == kDeviceVc1 ? 256 : Settings.DeviceType == kDeviceAfe ? 1464 : 1023;
   const int w = Image_buf_cmp->Width, h = Image_buf_cmp->Height;
   const double frac = std::clamp(static_cast<double>(len) / max, 0.0, 1.0);
   const int fill = static_cast<int>((w - 6) * frac), percent = static_cast<int>(frac * 100 + 0.5);

@@ -39,7 +39,7 @@ const wchar_t* const kDmgFilter = L"(*.dmg)|*.dmg|(*.txt)|*.txt";
 const wchar_t* const kScfFilter = L"(*.scf)|*.scf";
 
 const IdentityRecord* CurrentIdentity() {
-  return Settings.DeviceType == 0 ? _VC1.CurrentIdentity : _VC2.CurrentIdentity;
+  return Settings.DeviceType == kDeviceVc1 ? _VC1.CurrentIdentity : _VC2.CurrentIdentity;
 }
 uint8_t Vc2ModelCode() { return _VC2.CurrentIdentity ? _VC2.CurrentIdentity->FamilyCode : 0; }
 

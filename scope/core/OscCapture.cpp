@@ -345,7 +345,7 @@ void OscTriggerTypeChange(OscChannelConfig& c, uint8_t type, OscCaptureView& vie
 // index, the VC2 and AFE drives the row's multiplier of 100 us.
 void SetTimeBaseCode() {
   const uint16_t index = _OscxVar.LiveConfig.SampleTimeIndex;
-  if (Settings.DeviceType == 0) {
+  if (Settings.DeviceType == kDeviceVc1) {
     _OscxVar.TimeBaseCode = index;
   } else {
     const OscTimeBase t = OscTimeBaseTable(1);

@@ -12,7 +12,7 @@ class FactorTest : public CoreTest {
  protected:
   void SetUp() override {
     CoreTest::SetUp();
-    Settings.DeviceType = 1;
+    Settings.DeviceType = kDeviceVc2Usb;
     Settings.UiLanguage = 0;
     FactorAppDefaults(Settings.FactorApp[0]);
     FactorAppDefaults(Settings.FactorApp[1]);

@@ -57,12 +57,12 @@ TEST(Globvar, LinkStateIsSharedAcrossThreads) {
   auto& link = _VxCm._DrvAfeCm._Comx;
   std::thread t([&] {
     for (int i = 0; i < 10000; ++i) link.Queue.Count.fetch_add(1);
-    link.LinkState.store(2);
+    link.LinkState.store(kLinkRunning);
   });
   for (int i = 0; i < 10000; ++i) link.Queue.Count.fetch_add(1);
   t.join();
   EXPECT_EQ(link.Queue.Count.load(), 20000);
-  EXPECT_EQ(link.LinkState.load(), 2);
+  EXPECT_EQ(link.LinkState.load(), kLinkRunning);
   GlobvarDone();
 }
 

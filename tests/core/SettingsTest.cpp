@@ -90,7 +90,7 @@ TEST_F(SettingsTest, EmptyHomeGetsBothFilesWithTheDefaults) {
   ASSERT_EQ(file.size(), 2245u);
   EXPECT_EQ(file, ExpectedDefaultFile(1));
   EXPECT_EQ(XorAll(file), 0);
-  EXPECT_EQ(Settings.DeviceType, 1);
+  EXPECT_EQ(Settings.DeviceType, kDeviceVc2Usb);
   EXPECT_EQ(Utf16FieldToWide(Settings.SerialPortName, 11), L"ttyUSB0");
   EXPECT_TRUE(DirectoryExists(home_ + L"/Inverter"));
   EXPECT_TRUE(DirectoryExists(home_ + L"/Motor"));
@@ -128,7 +128,7 @@ TEST_F(SettingsTest, DamagedSettingsFileIsReplacedByDefaults) {
   LoadSettings();
   auto good = ReadFile(SettingsPath());
   // A valid file with changed values is kept as it is.
-  Settings.DeviceType = 2;
+  Settings.DeviceType = kDeviceVc2Ethernet;
   Settings.UiLanguage = 3;
   Settings.MainWidth = 1024;
   ASSERT_TRUE(SaveSettings());
@@ -152,7 +152,7 @@ TEST_F(SettingsTest, DamagedSettingsFileIsReplacedByDefaults) {
     WriteFile(SettingsPath(), c.content);
     std::memset(&Settings, 0xEE, sizeof(Settings));
     LoadSettings();
-    EXPECT_EQ(Settings.DeviceType, 1) << c.name;
+    EXPECT_EQ(Settings.DeviceType, kDeviceVc2Usb) << c.name;
     EXPECT_EQ(Settings.UiLanguage, 0) << c.name;
     EXPECT_EQ(Settings.MainWidth, 800) << c.name;
     const auto now = ReadFile(SettingsPath());
@@ -162,7 +162,7 @@ TEST_F(SettingsTest, DamagedSettingsFileIsReplacedByDefaults) {
 
   WriteFile(SettingsPath(), changed);
   LoadSettings();
-  EXPECT_EQ(Settings.DeviceType, 2);
+  EXPECT_EQ(Settings.DeviceType, kDeviceVc2Ethernet);
   EXPECT_EQ(Settings.UiLanguage, 3);
   EXPECT_EQ(Settings.MainWidth, 1024);
 }
@@ -183,7 +183,7 @@ TEST_F(SettingsTest, LoadRepairsFactorRecordsOfAValidFile) {
 
 TEST_F(SettingsTest, SaveSettingsWritesNothingBeforeThePathIsKnown) {
   DeleteFileW(SettingsPath());
-  Settings.DeviceType = 2;
+  Settings.DeviceType = kDeviceVc2Ethernet;
   EXPECT_TRUE(SaveSettings());
   EXPECT_FALSE(FileExists(SettingsPath()));
 }

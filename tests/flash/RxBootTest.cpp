@@ -32,7 +32,7 @@ class RxBoot : public ::testing::Test {
   void SetUp() override {
     GlobvarInit();
     std::memset(&Settings, 0, sizeof(Settings));
-    Settings.DeviceType = 1;
+    Settings.DeviceType = kDeviceVc2Usb;
     DevLinkStart();
     UsbCycleHost() = UsbCycleHooks{};
     UsbCycleHost().pause = &RecordPause;
@@ -65,11 +65,11 @@ class RxBoot : public ::testing::Test {
     l.RequestedLinkMode.store(0);
     UsbOpenPipeFiles();
     ASSERT_NE(UsbLink().Pipe01File, nullptr);
-    l.LinkState.store(2);
+    l.LinkState.store(kLinkRunning);
   }
 
   void TearDown() override {
-    DrvLink().LinkState.store(0);
+    DrvLink().LinkState.store(kLinkStopped);
     UsbClosePipeFiles();
     DevLinkStop();
     UsbCycleHost() = UsbCycleHooks{};

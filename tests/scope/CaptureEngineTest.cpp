@@ -403,7 +403,7 @@ TEST_F(ScopeTest, SettingsBlockBackIntoTheLiveConfiguration) {
 }
 
 TEST_F(ScopeTest, StopRequestOnTheVc1LineOnlyWhileCapturing) {
-  Settings.DeviceType = 0;
+  Settings.DeviceType = kDeviceVc1;
   _OscxVar.CaptureRunning.store(0);
   OscxSendStop();
   EXPECT_EQ(_OscxVar.CaptureRunning.load(), 0);

@@ -94,7 +94,7 @@ class Vc2Replies : public ScopeTest {
  protected:
   void SetUp() override {
     ScopeTest::SetUp();
-    Settings.DeviceType = 1;
+    Settings.DeviceType = kDeviceVc2Usb;
     _OscxVar.CaptureRunning.store(1);
     _OscxVar.DriveRingSize.store(4096);
     _OscxVar.DriveReadPos.store(100);
@@ -137,7 +137,7 @@ TEST_F(Vc2Replies, CountBeyondTheReplysBytesChangesNothing) {
     }
   }
   // The complete reply is taken.
-  Settings.DeviceType = 1;
+  Settings.DeviceType = kDeviceVc2Usb;
   auto r = Reply(3, 3, false);
   DrvOnScopeData(r.data(), static_cast<uint32_t>(r.size()));
   EXPECT_EQ(_OscxVar.RingWriteIndex.load(), 8u);

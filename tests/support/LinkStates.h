@@ -10,7 +10,7 @@
 // status flags clear.
 inline void LinkInNormalCom() {
   LinkRecords& l = DrvLink();
-  l.LinkState.store(2);
+  l.LinkState.store(kLinkRunning);
   l.LinkMode.store(1);
   l.StatusFlags.store(0);
   LinkFlagSet(0, LF0_LINK_UP | LF0_FW_COMPATIBLE);
@@ -20,7 +20,7 @@ inline void LinkInNormalCom() {
 // No link, nothing queued.
 inline void LinkGone() {
   LinkRecords& l = DrvLink();
-  l.LinkState.store(0);
+  l.LinkState.store(kLinkStopped);
   l.LinkMode.store(0);
   LinkFlagClear(0, LF0_LINK_UP | LF0_FW_COMPATIBLE);
   DrvClearQueue();

@@ -30,7 +30,7 @@ FakeMessageLayer::FakeMessageLayer(FakeLine line)
   previousDescriptor_ = DrvHost().buildWriteDescriptor;
   DrvHost().buildWriteDescriptor = &RecordingDescriptor;
   LinkRecords& l = DrvLink();
-  l.LinkState.store(2);
+  l.LinkState.store(kLinkRunning);
   l.LinkMode.store(1);
   l.RequestedLinkMode.store(1);
   l.StatusFlags.store(0);
@@ -48,7 +48,7 @@ FakeMessageLayer::~FakeMessageLayer() {
   LinkRecords& l = DrvLink();
   l.LinkFlags[0].store(0);
   l.LinkFlags[1].store(0);
-  l.LinkState.store(0);
+  l.LinkState.store(kLinkStopped);
   if (g_current == this) g_current = nullptr;
 }
 

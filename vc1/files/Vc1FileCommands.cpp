@@ -7,6 +7,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
+#include "core/forms/DataFileDialogs.h"
 #include "core/forms/DataFileLoad.h"
 #include "flash/Vc1FlashLink.h"
 #include "platform/sys/Files.h"
@@ -21,27 +22,6 @@
 #include "vc1/pages/Vc1PageFrameHooks.h"
 
 namespace {
-
-const LangText4 kTxtOpen = {{L"Apri", L"Open", L"Ouvrir", L"打开"}};
-const wchar_t* const kDriveFilter = L"Inverter files (*.ivt)|*.ivt";
-const wchar_t* const kMotorFilter = L"Motor  files (*.mot)|*.mot";
-
-void SetupSaveDialog(TSaveDialog& d, const wchar_t* ext, const wchar_t* filter) {
-  d.DefaultExt = ext;
-  d.Filter = filter;
-  d.Options = TOpenOptions{ofOverwritePrompt, ofNoChangeDir, ofExtensionDifferent, ofPathMustExist};
-}
-
-// The chosen name of an open dialog; empty when cancelled or missing.
-UnicodeString AskOpenName(const wchar_t* filter, const UnicodeString& folder) {
-  TOpenDialog d(nullptr);
-  d.Filter = filter;
-  d.Title = Tx(kTxtOpen);
-  d.Options = TOpenOptions{ofHideReadOnly, ofFileMustExist, ofEnableSizing};
-  if (!folder.empty() && DirectoryExists(folder)) d.InitialDir = folder;
-  if (!d.Execute() || !FileExists(d.FileName)) return L"";
-  return d.FileName;
-}
 
 std::vector<uint8_t> ImageCopy(int view) {
   std::vector<uint8_t> img(kVc1ImageSize);
@@ -75,10 +55,10 @@ void RunMotorEditor() {
 }  // namespace
 
 void Vc1OpenDriveFileCommand(const UnicodeString& given) {
-  UnicodeString path = given.empty() ? AskOpenName(kDriveFilter, _VxCm.InverterFolder) : given;
+  UnicodeString path = given.empty() ? AskDataFileToOpen(kDriveDataFile) : given;
   if (path.empty() || !FileExists(path)) return;
   TSaveDialog save(nullptr);
-  SetupSaveDialog(save, L"ivt", kDriveFilter);
+  SetupDataFileSave(save, kDriveDataFile);
   std::vector<uint8_t> img = ImageCopy(1);
   if (!Vc1LoadDriveDataFile(path, img.data(), &save)) return;
   {
@@ -92,7 +72,7 @@ void Vc1SaveDriveFileCommand() {
   const UnicodeString& folder = _VxCm.InverterFolder;
   if (!folder.empty() && !SetCurrentDir(folder)) ForceDirectories(folder);
   TSaveDialog d(nullptr);
-  SetupSaveDialog(d, L"ivt", kDriveFilter);
+  SetupDataFileSave(d, kDriveDataFile);
   d.InitialDir = folder;
   if (!d.Execute()) return;
   const std::vector<uint8_t> img = ImageCopy(0);
@@ -111,10 +91,10 @@ void Vc1OpenDefaultDriveDataCommand() {
 }
 
 void Vc1OpenMotorFileCommand(const UnicodeString& given) {
-  UnicodeString path = given.empty() ? AskOpenName(kMotorFilter, _VxCm.MotorFolder) : given;
+  UnicodeString path = given.empty() ? AskDataFileToOpen(kMotorDataFile) : given;
   if (path.empty() || !FileExists(path)) return;
   TSaveDialog save(nullptr);
-  SetupSaveDialog(save, L"mot", kMotorFilter);
+  SetupDataFileSave(save, kMotorDataFile);
   Vc1MotorRecord record = Vc1MotorEditRecord;
   if (!Vc1LoadMotorDataFile(path, record, &save)) return;
   Vc1MotorEditRecord = record;
@@ -124,7 +104,7 @@ void Vc1OpenMotorFileCommand(const UnicodeString& given) {
 
 void Vc1SaveMotorFileCommand() {
   TSaveDialog d(nullptr);
-  SetupSaveDialog(d, L"mot", kMotorFilter);
+  SetupDataFileSave(d, kMotorDataFile);
   d.InitialDir = _VxCm.MotorFolder;
   if (!d.Execute()) return;
   const std::vector<uint8_t> img = ImageCopy(0);

@@ -419,27 +419,10 @@ void TVC1Form_load_motor::ShowMotorType() {
   FlowPanel_encoder_imp_increment_and_halls->Caption = kVc1FeedbackPitch.Pulses(linear);
   FlowPanel_encoder_bit_single_turn->Caption = SingleTurnLabel();
   FlowPanel_encoder_bit_multi_turn->Caption = MultiTurnLabel();
-  switch (R().MotorType) {
-    case 1:
-      FlowPanel_vel_nom->Caption = UnicodeString(Tx(kTxtNominalSpeed)) + L" [mm/s]";
-      Panel_poli_motore->Visible = true;
-      ComboBox_poli_motore_rotativo->Visible = false;
-      Panel_poli_motore_linear->Visible = true;
-      FlowPanel_passo_polare->Visible = true;
-      break;
-    case 2:
-      FlowPanel_vel_nom->Caption = UnicodeString(Tx(kTxtNominalSpeed)) + L" [rpm]";
-      FlowPanel_passo_polare->Visible = false;
-      Panel_poli_motore->Visible = false;
-      break;
-    default:
-      FlowPanel_vel_nom->Caption = UnicodeString(Tx(kTxtNominalSpeed)) + L" [rpm]";
-      Panel_poli_motore->Visible = true;
-      ComboBox_poli_motore_rotativo->Visible = true;
-      Panel_poli_motore_linear->Visible = false;
-      FlowPanel_passo_polare->Visible = false;
-      break;
-  }
+  const UnicodeString unit = R().MotorType == 1 ? L" [mm/s]" : L" [rpm]";
+  FlowPanel_vel_nom->Caption = UnicodeString(Tx(kTxtNominalSpeed)) + unit;
+  ShowVc1MotorTypeRows(R().MotorType, Panel_poli_motore, ComboBox_poli_motore_rotativo, Panel_poli_motore_linear,
+                       FlowPanel_passo_polare);
 }
 
 void TVC1Form_load_motor::ShowFeedbackPage() {

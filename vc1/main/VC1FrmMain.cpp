@@ -80,7 +80,7 @@ struct CloseHold {
   uint32_t startTick = 0;
 } g_hold;
 
-bool ThreadRuns() { return L().LinkState.load() == 2; }
+bool ThreadRuns() { return L().LinkState.load() == kLinkRunning; }
 uint8_t Flags0() { return L().LinkFlags[0].load(); }
 void Set0(uint8_t m) { L().LinkFlags[0].fetch_or(m); }
 void Set1(uint8_t m) { L().LinkFlags[1].fetch_or(m); }

@@ -41,7 +41,9 @@ constexpr TColor kGrey = static_cast<TColor>(0x808080);
 const wchar_t* T(const LangText4& t, unsigned lang) { return t.Text[lang < 4 ? lang : 0]; }
 
 // The link runs and the drive answers.
-bool Linked() { return _VC1.Link.LinkState.load() == 2 && (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) != 0; }
+bool Linked() {
+  return _VC1.Link.LinkState.load() == kLinkRunning && (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) != 0;
+}
 
 // Label in bold black, then the version ("3.xx", blue bold) while linked,
 // "-----" in grey otherwise.

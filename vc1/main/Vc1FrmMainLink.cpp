@@ -25,7 +25,7 @@
 namespace {
 
 Vc1LinkState& L() { return _VC1.Link; }
-bool ThreadRuns() { return L().LinkState.load() == 2; }
+bool ThreadRuns() { return L().LinkState.load() == kLinkRunning; }
 uint8_t Flags0() { return L().LinkFlags[0].load(); }
 void Set0(uint8_t m) { L().LinkFlags[0].fetch_or(m); }
 void Clear0(uint8_t m) { L().LinkFlags[0].fetch_and(static_cast<uint8_t>(~m)); }

@@ -30,7 +30,7 @@ const LangText4 kTxtPositionRev = {
 bool Linked() { return (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) != 0; }
 bool Compatible() { return (_VC1.Link.LinkFlags[0].load() & VC1_LF0_COMPATIBLE) != 0; }
 bool ImageValid() { return (_VC1.Link.LinkFlags[1].load() & VC1_LF1_READ_LISTS) != 0; }
-bool ThreadRuns() { return _VC1.Link.LinkState.load() == 2; }
+bool ThreadRuns() { return _VC1.Link.LinkState.load() == kLinkRunning; }
 
 struct ImageFields {
   uint16_t controlType, motorType, ioMode, modbusMode, outputFlags, o0, o1, o2;

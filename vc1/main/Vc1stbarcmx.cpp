@@ -44,7 +44,7 @@ State Take() {
   const Vc1LinkState& l = _VC1.Link;
   State s{};
   const uint8_t f = l.LinkFlags[0].load();
-  s.running = l.LinkState.load() == 2;
+  s.running = l.LinkState.load() == kLinkRunning;
   s.linked = (f & VC1_LF0_LINKED) != 0;
   s.compatible = (f & VC1_LF0_COMPATIBLE) != 0;
   s.normal = l.LinkMode.load() == 1;

@@ -28,7 +28,7 @@ Vc1WatchList g_list{
 Vc1PageUnit g_unit{"VC1Frm_CanDS301", MakePageFrame<TVC1Frame_CanDS301>, {&g_list}, {/*textsBeforeLoad=*/true}};
 
 // The objects exist on the CANopen control type only.
-bool CanOpenControl() { return kVc1PageLine.bus() == 2; }
+bool CanOpenControl() { return kVc1PageLine.bus() == kBusCanOpen; }
 
 Vc1IdentityObjects& Shown() { return _VC1.Bus.Identity; }
 uint8_t* ShownName() { return reinterpret_cast<uint8_t*>(Shown().DeviceName); }

@@ -40,9 +40,9 @@ Vc1WatchList g_list{PageLive(static_cast<uint32_t>(offsetof(Vc1BusObjects, Ident
 
 Vc1PageUnit g_unit{"VC1Frm_CanDS301_Dat_Com", MakePageFrame<TVC1Frame_CanDS301_Dat_Com>, {&g_list}};
 
-bool CanOpenControl() { return kVc1PageLine.bus() == 2; }
+bool CanOpenControl() { return kVc1PageLine.bus() == kBusCanOpen; }
 bool LinkFlag() { return (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) != 0; }
-bool LinkRunning() { return _VC1.Link.LinkState.load() == 2; }
+bool LinkRunning() { return _VC1.Link.LinkState.load() == kLinkRunning; }
 bool SaveAllowed() { return (_VC1.EditRightsWord & 0x09) == 0x09 && (_VC1.Link.StatusFlags.load() & kBusyFlag) == 0; }
 
 }  // namespace

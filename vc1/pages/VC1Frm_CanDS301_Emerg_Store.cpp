@@ -31,7 +31,7 @@ Vc1WatchList g_list{Vc1Img(Vc1Fields::kErrorRegister), Vc1Img(Vc1Fields::kErrorC
 
 Vc1PageUnit g_unit{"VC1Frm_CanDS301_Emerg_Store", MakePageFrame<TVC1Frame_CanDS301_Emerg_Store>, {&g_list}};
 
-bool CanOpenControl() { return kVc1PageLine.bus() == 2; }
+bool CanOpenControl() { return kVc1PageLine.bus() == kBusCanOpen; }
 bool LinkFlag() { return (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) != 0; }
 
 }  // namespace

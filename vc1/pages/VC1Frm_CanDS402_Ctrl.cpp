@@ -24,7 +24,7 @@ constexpr uint32_t kDisplay = static_cast<uint32_t>(offsetof(Vc1BusObjects, Mode
 Vc1WatchList g_watch{PageLive(kDisplay, 1, kDisplay)};
 Vc1PageUnit g_unit{"VC1Frm_CanDS402_Ctrl", MakePageFrame<TVC1Frame_CanDS402_Ctrl>, {&g_watch}};
 
-bool CanOpenControl() { return kVc1PageLine.bus() == 2; }
+bool CanOpenControl() { return kVc1PageLine.bus() == kBusCanOpen; }
 bool LinkFlag() { return (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) != 0; }
 
 TGroupBox* NewWordGroup(TPageFrame* f, TWinControl* parent, TImage*& image) {

@@ -51,7 +51,7 @@ Vc1PageUnit g_unit{"VC1Frm_CanDS402_Ctrl_Var",
                    {&g_list},
                    {/*textsBeforeLoad=*/false, /*firstReadAfterInterval=*/true}};
 
-bool CanOpenControl() { return kVc1PageLine.bus() == 2; }
+bool CanOpenControl() { return kVc1PageLine.bus() == kBusCanOpen; }
 
 }  // namespace
 

@@ -21,7 +21,7 @@ Vc1WatchList g_list{Vc1Img(kTargetTorque), Vc1Img(kTorqueActualValue), Vc1Img(kT
                     Vc1Img(kTorqueProfileType)};
 Vc1PageUnit g_unit{"VC1Frm_CanDS402_Torque", MakePageFrame<TVC1Frame_CanDS402_Torque>, {&g_list}};
 
-bool CanOpenControl() { return kVc1PageLine.bus() == 2; }
+bool CanOpenControl() { return kVc1PageLine.bus() == kBusCanOpen; }
 
 }  // namespace
 

@@ -20,7 +20,7 @@ Vc1WatchList g_list{Vc1Img(F::kDigitalInputs), Vc1Img(F::kInputSettings), Object
                     Object(F::kCanLatchedFinalPosition), Object(F::kCanLatchedDeltaPosition)};
 Vc1PageUnit g_unit{"VC1Frm_CanDS402_input", MakePageFrame<TVC1Frame_CanDS402_input>, {&g_list}};
 
-bool CanOpenControl() { return kVc1PageLine.bus() == 2; }
+bool CanOpenControl() { return kVc1PageLine.bus() == kBusCanOpen; }
 
 const Vc1InputFunctionRecord& Row(unsigned input) {
   return *Vc1InputFunctionTable[kVc1InputsCanOpenPositioner].Input[input];

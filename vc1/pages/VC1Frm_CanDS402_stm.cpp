@@ -18,7 +18,7 @@ const wchar_t* const kStates[9] = {
 Vc1WatchList g_watch{Vc1Img(Vc1Fields::kErrorCode)};
 Vc1PageUnit g_unit{"VC1Frm_CanDS402_stm", MakePageFrame<TVC1Frame_CanDS402_stm>, {&g_watch}};
 
-bool CanOpenControl() { return kVc1PageLine.bus() == 2; }
+bool CanOpenControl() { return kVc1PageLine.bus() == kBusCanOpen; }
 
 const StateKind kCiA402{[](uint16_t status, uint16_t) { return Vc1Cia402DecodeState(status); }, &Vc1Cia402StateName,
                         [](TImage* image, int16_t state, uint16_t, bool active) {

@@ -21,7 +21,9 @@ Vc1WatchList g_watch{PageLive(kAux, 2, kAux)};
 Vc1PageUnit g_unit{"VC1Frm_mdb_ctrl", MakePageFrame<TVC1Frame_mdb_ctrl>, {&g_watch}};
 
 // The link's sender runs (the port is open) and the drive is linked.
-bool Online() { return _VC1.Link.LinkState.load() == 2 && (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) != 0; }
+bool Online() {
+  return _VC1.Link.LinkState.load() == kLinkRunning && (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) != 0;
+}
 
 TImage* NewImage(TComponent* owner, TWinControl* parent) {
   auto* i = new TImage(owner);
@@ -95,7 +97,7 @@ void TVC1Frame_mdb_ctrl::TextsPage() {
   ShowVc1DriveWordCaptions(GroupBox_control, GroupBox_control_word, GroupBox_status_word);
   TabSheet_status_word->Caption = L"Status word";
   TabSheet_status_word_aux->Caption = L"Status word aux";
-  if (kVc1PageLine.bus() == 1) {
+  if (kVc1PageLine.bus() == kBusModbus) {
     ShowParamLabel(&_VC1.Bus.Vc1ModbusControlWord, Panel_control_word_str, ViewIndex);
     ShowParamLabel(&_VC1.Bus.ModbusStatusWord, Panel_status_word_str, ViewIndex);
     ShowParamLabel(&_VC1.Bus.ModbusAuxStatusWord, Panel_status_word_aux_str, ViewIndex);

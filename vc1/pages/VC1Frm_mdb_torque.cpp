@@ -16,7 +16,7 @@ Vc1WatchList g_list{Vc1Img(kField_792), Vc1Img(kMaximumTorqueValue), Vc1Img(kTor
 Vc1PageUnit g_unit{"VC1Frm_mdb_torque", MakePageFrame<TVC1Frame_mdb_torque>, {&g_list}};
 
 // The Modbus registers are read only under I/O or Modbus control.
-bool ModbusFamily() { return kVc1PageLine.bus() != 2; }
+bool ModbusFamily() { return kVc1PageLine.bus() != kBusCanOpen; }
 
 }  // namespace
 

@@ -715,7 +715,7 @@ void TVC1Frame_mot_feedback::StatePage(uint16_t rights) {
 
 void TVC1Frame_mot_feedback::PageRefresh(const PageRefreshGate& gate) {
   if (ViewIndex != 0 || !gate.linkNormal) return;
-  const bool fieldbusRefresh = (_VC1.EditRightsWord & 0x08) == 0 && kVc1PageLine.bus() != 0;
+  const bool fieldbusRefresh = (_VC1.EditRightsWord & 0x08) == 0 && kVc1PageLine.bus() != kBusIo;
   if (Unit()->RefreshHeld()) {
     // A write of the page waits to be read back: nothing is taken meanwhile.
   } else if (!fieldbusRefresh) {
@@ -813,7 +813,7 @@ void TVC1Frame_mot_feedback::PageRefresh(const PageRefreshGate& gate) {
 PageWatchList* TVC1Frame_mot_feedback::PolledList() {
   const uint16_t t = ImageU16(F_::kFeedbackType.offset);
   if (t > 4) return nullptr;
-  const int group = kVc1PageLine.bus() == 2 ? 1 : 0;
+  const int group = kVc1PageLine.bus() == kBusCanOpen ? 1 : 0;
   if (t < 4) return kLists[group][t];
   const int tab = PageControl_klm->ActivePageIndex;
   return tab >= 0 && tab < 3 ? kLists[group][4 + tab] : nullptr;
@@ -822,7 +822,7 @@ PageWatchList* TVC1Frame_mot_feedback::PolledList() {
 uint32_t TVC1Frame_mot_feedback::ReadInterval() const { return Type() == 1 ? 40 : 100; }
 
 void TVC1Frame_mot_feedback::ResolveLists() {
-  for (Vc1WatchList* l : kLists[kVc1PageLine.bus() == 2 ? 1 : 0]) l->Resolve();
+  for (Vc1WatchList* l : kLists[kVc1PageLine.bus() == kBusCanOpen ? 1 : 0]) l->Resolve();
 }
 
 // ---- handlers -----------------------------------------------------------------------------

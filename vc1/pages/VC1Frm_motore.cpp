@@ -82,24 +82,8 @@ void TVC1Frame_motore::ShowValues() {
 
 void TVC1Frame_motore::ApplyMotorTypeLayout() {
   MemoNominalSpeed->ShowCaption(ViewIndex);
-  switch (ImageU16(F_::kMotorType.offset)) {
-    case 1:
-      Panel_poli_motore->Visible = true;
-      Panel_poli_motore_linear->Visible = true;
-      FlowPanel_passo_polare->Visible = true;
-      ComboBox_poli_motore_rotativo->Visible = false;
-      break;
-    case 2:
-      FlowPanel_passo_polare->Visible = false;
-      Panel_poli_motore->Visible = false;
-      break;
-    default:
-      Panel_poli_motore->Visible = true;
-      ComboBox_poli_motore_rotativo->Visible = true;
-      Panel_poli_motore_linear->Visible = false;
-      FlowPanel_passo_polare->Visible = false;
-      break;
-  }
+  ShowVc1MotorTypeRows(ImageU16(F_::kMotorType.offset), Panel_poli_motore, ComboBox_poli_motore_rotativo,
+                       Panel_poli_motore_linear, FlowPanel_passo_polare);
 }
 
 void TVC1Frame_motore::LoadPage() {

@@ -74,7 +74,7 @@ Vc1WatchList g_mdbDisengage{Vc1Img(F::kField_728),    Vc1Img(F::kDisengagementTy
                             Vc1Img(F::kPosition_768), MdbMaster()};
 
 // Each trio reads only under its own control (CANopen, or I/O and Modbus).
-bool Polled(Bus bus) { return (kVc1PageLine.bus() == 2) == (bus == Bus::Cia402); }
+bool Polled(Bus bus) { return (kVc1PageLine.bus() == kBusCanOpen) == (bus == Bus::Cia402); }
 
 uint8_t* Image0(const Vc1ImageField& f) { return kVc1PageLine.image(0) + f.offset; }
 

@@ -91,3 +91,25 @@ void Vc1ResetAutophasing(const TPageFrame& page) {
   _VC1.Bus.EncoderAutoPhasing = 0;
   page.Send(&_VC1.Bus.EncoderAutoPhasing);
 }
+
+void ShowVc1MotorTypeRows(uint16_t motorType, TPanel* poles, TComboBox* rotaryPoles, TPanel* linearPoles,
+                          TFlowPanel* polePitch) {
+  switch (motorType) {
+    case 1:
+      poles->Visible = true;
+      rotaryPoles->Visible = false;
+      linearPoles->Visible = true;
+      polePitch->Visible = true;
+      break;
+    case 2:
+      polePitch->Visible = false;
+      poles->Visible = false;
+      break;
+    default:
+      poles->Visible = true;
+      rotaryPoles->Visible = true;
+      linearPoles->Visible = false;
+      polePitch->Visible = false;
+      break;
+  }
+}

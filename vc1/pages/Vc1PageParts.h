@@ -53,6 +53,12 @@ class TPageFrame;
 extern const LangText4 kVc1MotorTypeNames[3];
 extern const LangText4 kVc1FeedbackTypeNames[5];
 extern const LangText4 kVc1ResetAutophasingHint;
+// The pole rows of a motor type, on the motor page and in the offline
+// motor editor alike: a rotary motor (0, and any unknown type) picks its
+// poles from a list, a linear one (1) shows 2 poles and the pole pitch, a
+// DC motor (2) shows neither.
+void ShowVc1MotorTypeRows(uint16_t motorType, TPanel* poles, TComboBox* rotaryPoles, TPanel* linearPoles,
+                          TFlowPanel* polePitch);
 // The sensor captions of a linear motor ("Risoluzione/passo polare" ...):
 // the feedback page's, which the VC1 sensor settings dialogs show alike.
 extern const MotFbPitchTexts kVc1FeedbackPitch;

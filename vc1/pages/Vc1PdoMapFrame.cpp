@@ -15,7 +15,7 @@ namespace {
 const LangText4 kMapping = {{L"Mappatura", L"Mapping", L"Mappage", L"映射"}};
 const LangText4 kPdoList = {{L"Lista PDO", L"PDO List", L"Liste PDO", L"PDO 列表"}};
 
-bool CanOpenControl() { return kVc1PageLine.bus() == 2; }
+bool CanOpenControl() { return kVc1PageLine.bus() == kBusCanOpen; }
 
 UnicodeString TypeText(uint8_t type) { return std::to_wstring(type) + L" - " + TransmissionTypeText(type); }
 

@@ -16,7 +16,9 @@ uint16_t ControlWord() {
   return _VC1.Status.ValueB;
 }
 
-bool Online() { return _VC1.Link.LinkState.load() == 2 && (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) != 0; }
+bool Online() {
+  return _VC1.Link.LinkState.load() == kLinkRunning && (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) != 0;
+}
 
 }  // namespace
 

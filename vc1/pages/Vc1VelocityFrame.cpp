@@ -5,7 +5,7 @@
 
 namespace {
 
-bool CanOpenControl() { return kVc1PageLine.bus() == 2; }
+bool CanOpenControl() { return kVc1PageLine.bus() == kBusCanOpen; }
 
 bool Within(TControl* c, TWinControl* parent) {
   for (; c; c = c->GetParent())

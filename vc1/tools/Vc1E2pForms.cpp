@@ -57,7 +57,7 @@ constexpr uint32_t kAlarmOffsets = 1u << 1;
 constexpr uint32_t kAlarmEprom = 1u << 20;
 
 bool Answers() { return (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) != 0; }
-bool LinkRunning() { return _VC1.Link.LinkState.load() == 2 && Answers(); }
+bool LinkRunning() { return _VC1.Link.LinkState.load() == kLinkRunning && Answers(); }
 
 uint32_t AlarmWord() {
   std::lock_guard<std::mutex> g(_VC1.ImageLock);

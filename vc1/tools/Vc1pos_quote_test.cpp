@@ -85,7 +85,7 @@ uint8_t Flags0() { return _VC1.Link.LinkFlags[0].load(); }
 bool Compatible() { return (Flags0() & VC1_LF0_COMPATIBLE) != 0; }
 bool ImageValid() { return (_VC1.Link.LinkFlags[1].load() & VC1_LF1_READ_LISTS) != 0; }
 // The port is open and its link thread runs.
-bool SerialRuns() { return _VC1.Link.Port && _VC1.Link.LinkState.load() == 2; }
+bool SerialRuns() { return _VC1.Link.Port && _VC1.Link.LinkState.load() == kLinkRunning; }
 
 // ---- the main frame's buttons
 TVC1FrameMain* Frame() { return VC1FrameMain; }

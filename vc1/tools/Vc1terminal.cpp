@@ -22,7 +22,7 @@ struct RateTick {
   bool Behind = false;  // it changed while the window was hidden
 } g_rate;
 
-bool LinkRuns() { return _VC1.Link.LinkState.load() == 2; }
+bool LinkRuns() { return _VC1.Link.LinkState.load() == kLinkRunning; }
 bool Answers() { return (_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED) != 0; }
 
 StbarCell g_cells[3] = {

@@ -120,7 +120,7 @@ DriveStatusRecord Status() {
   return _VC2.Status;
 }
 
-bool LinkRunning() { return DrvLink().LinkState.load() == 2; }
+bool LinkRunning() { return DrvLink().LinkState.load() == kLinkRunning; }
 
 void SendNoSaveFn(const void* field) { DrvSendVarNoSave(field); }
 void SendFn(const void* field) { DrvSendVar(field); }

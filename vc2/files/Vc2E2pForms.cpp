@@ -45,7 +45,7 @@ constexpr TColor kNavy = static_cast<TColor>(0x800000);
 constexpr TColor kBlue = static_cast<TColor>(0xFF0000);
 constexpr uint8_t kFlagStore = 0x01, kFlagOption = 0x02;
 
-bool LinkRunning() { return DrvLink().LinkState.load() == 2 && LinkFlagTest(0, LF0_LINK_UP); }
+bool LinkRunning() { return DrvLink().LinkState.load() == kLinkRunning && LinkFlagTest(0, LF0_LINK_UP); }
 
 uint32_t AlarmWord() {
   std::lock_guard<std::mutex> lk(_VC2.ImageLock);

@@ -6,6 +6,7 @@
 
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
+#include "core/forms/DataFileDialogs.h"
 #include "core/forms/DataFileLoad.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/Vcl.h"
@@ -24,27 +25,8 @@ Vc2OfflineEditors g_Vc2OfflineEditors;
 
 namespace {
 
-const LangText4 kTxtOpen = {{L"Apri", L"Open", L"Ouvrir", L"打开"}};
-const LangText4 kTxtSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
-const wchar_t* const kDriveFilter = L"Inverter files (*.ivt)|*.ivt";
-const wchar_t* const kMotorFilter = L"Motor  files (*.mot)|*.mot";
-
 // Set while image 1 holds default data rather than a file's.
 bool g_DefaultDataMark = false;
-
-void SetupDriveSaveDialog(TSaveDialog& d) {
-  d.DefaultExt = L"ivt";
-  d.Filter = kDriveFilter;
-  d.Options = TOpenOptions{ofHideReadOnly, ofOverwritePrompt, ofEnableSizing};
-  d.Title = Tx(kTxtSave);
-}
-
-void SetupMotorSaveDialog(TSaveDialog& d) {
-  d.DefaultExt = L"mot";
-  d.Filter = kMotorFilter;
-  d.Options = TOpenOptions{ofHideReadOnly, ofOverwritePrompt, ofEnableSizing};
-  d.Title = Tx(kTxtSave);
-}
 
 // Copies of the live image taken under the image lock.
 std::vector<uint8_t> LiveImageCopy() {
@@ -73,16 +55,6 @@ void RunOfflineEditor(void (*editor)(TSaveDialog*), TSaveDialog* dialog) {
   Vc2ApplyCurrentPageState();
 }
 
-UnicodeString AskOpenName(const UnicodeString& filter, const UnicodeString& folder) {
-  TOpenDialog d(nullptr);
-  d.Filter = filter;
-  d.Title = Tx(kTxtOpen);
-  d.Options = TOpenOptions{ofHideReadOnly, ofFileMustExist, ofEnableSizing};
-  if (!folder.empty() && DirectoryExists(folder)) d.InitialDir = folder;
-  if (!d.Execute()) return L"";
-  return d.FileName;
-}
-
 void ServiceModelApplied(unsigned model) { Vc2SetModelIdentity(model); }
 
 }  // namespace
@@ -97,7 +69,7 @@ void Vc2SaveDriveFileCommand() {
     SetCurrentDir(folder);
   }
   TSaveDialog d(nullptr);
-  SetupDriveSaveDialog(d);
+  SetupDataFileSave(d, kDriveDataFile);
   d.InitialDir = folder;
   if (!d.Execute()) return;
   const std::vector<uint8_t> img = LiveImageCopy();
@@ -106,7 +78,7 @@ void Vc2SaveDriveFileCommand() {
 
 void Vc2SaveMotorFileCommand() {
   TSaveDialog d(nullptr);
-  SetupMotorSaveDialog(d);
+  SetupDataFileSave(d, kMotorDataFile);
   if (!_VxCm.MotorFolder.empty() && DirectoryExists(_VxCm.MotorFolder)) d.InitialDir = _VxCm.MotorFolder;
   if (!d.Execute()) return;
   const std::vector<uint8_t> img = LiveImageCopy();
@@ -114,10 +86,10 @@ void Vc2SaveMotorFileCommand() {
 }
 
 void Vc2OpenDriveFileCommand(const UnicodeString& given) {
-  const UnicodeString path = given.empty() ? AskOpenName(kDriveFilter, _VxCm.InverterFolder) : given;
+  const UnicodeString path = given.empty() ? AskDataFileToOpen(kDriveDataFile) : given;
   if (path.empty() || !FileExists(path)) return;
   TSaveDialog save(nullptr);
-  SetupDriveSaveDialog(save);
+  SetupDataFileSave(save, kDriveDataFile);
   g_DefaultDataMark = false;
   std::vector<uint8_t> img(kVc2ImageSize);
   {
@@ -130,10 +102,10 @@ void Vc2OpenDriveFileCommand(const UnicodeString& given) {
 }
 
 void Vc2OpenMotorFileCommand(const UnicodeString& given) {
-  const UnicodeString path = given.empty() ? AskOpenName(kMotorFilter, _VxCm.MotorFolder) : given;
+  const UnicodeString path = given.empty() ? AskDataFileToOpen(kMotorDataFile) : given;
   if (path.empty() || !FileExists(path)) return;
   TSaveDialog save(nullptr);
-  SetupMotorSaveDialog(save);
+  SetupDataFileSave(save, kMotorDataFile);
   std::vector<uint8_t> block(kVc2MotorBlockSize);
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
@@ -151,7 +123,7 @@ void Vc2OpenDefaultDriveDataCommand() {
   g_DefaultDataMark = true;
   _VC2.DriveFilePath.clear();
   TSaveDialog save(nullptr);
-  SetupDriveSaveDialog(save);
+  SetupDataFileSave(save, kDriveDataFile);
   RunOfflineEditor(g_Vc2OfflineEditors.ShowDriveEditor, &save);
 }
 
@@ -165,7 +137,7 @@ void Vc2OpenDefaultMotorDataCommand() {
   PutOfflineData(block.data(), kVc2MotorBlockOffset, kVc2MotorBlockSize);
   _VC2.MotorFilePath.clear();
   TSaveDialog save(nullptr);
-  SetupMotorSaveDialog(save);
+  SetupDataFileSave(save, kMotorDataFile);
   RunOfflineEditor(g_Vc2OfflineEditors.ShowMotorEditor, &save);
 }
 

@@ -415,8 +415,8 @@ PageWatchList& RoleList(uint16_t role) {
   }
 }
 PageWatchList& CurrentLimitList(uint16_t controlSource) {
-  if (controlSource == 5) return g_limitPrf;
-  if (controlSource == 2 || controlSource == 3) return g_limitCan;
+  if (controlSource == kBusProfibus) return g_limitPrf;
+  if (controlSource == kBusCanOpen || controlSource == kBusEtherCat) return g_limitCan;
   return g_limitStd;
 }
 }  // namespace Vc2frm_Winder

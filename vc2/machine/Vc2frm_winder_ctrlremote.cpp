@@ -307,7 +307,7 @@ void TVC2Frame_Winder_CtrlRemote::WinderRemoteLayout() {
     ComboBox_hp_modo->Visible = true;
     Panel_hp_modo_dat->Visible = false;
     // Under a fieldbus the mode is the master's: shown, not chosen.
-    const bool io = ViewControlSource() == 0;
+    const bool io = ViewControlSource() == kBusIo;
     ComboBox_ModoGuidafilo->Visible = io;
     Panel_ModoGuidafilo_dat->Visible = !io;
   } else {

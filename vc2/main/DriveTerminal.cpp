@@ -19,7 +19,7 @@ namespace {
 const LangText4 kTxtCaption = {{L"Terminal", L"Terminal", L"Terminal", L"终端"}};
 const LangText4 kTxtClear = {{L"Cancella", L"Clear", L"Effacer", L"清除"}};
 
-bool LinkRunning() { return DrvLink().LinkState.load() == 2; }
+bool LinkRunning() { return DrvLink().LinkState.load() == kLinkRunning; }
 bool ReplyReceived() { return LinkFlagTest(0, LF0_LINK_UP); }
 
 const LangText4 kTxtLost = {{L"[... testo del drive perso: buffer pieno ...]", L"[... drive text lost: buffer full ...]",

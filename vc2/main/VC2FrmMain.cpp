@@ -485,10 +485,10 @@ void TVC2FrameMain::SetupAfterShow() {
   } else {
     ComboBox_DevType->Items->Clear();
     for (unsigned i = 0; i < 3; ++i) ComboBox_DevType->Items->Add(BrandText(BRAND_DEVICE_TYPE_0 + i));
-    ComboBox_DevType->ItemIndex = Settings.DeviceType < 3 ? static_cast<int>(Settings.DeviceType) : -1;
+    ComboBox_DevType->ItemIndex = Settings.DeviceType < kDeviceAfe ? static_cast<int>(Settings.DeviceType) : -1;
   }
   if (m) {
-    if (Settings.DeviceType == 2) {
+    if (Settings.DeviceType == kDeviceVc2Ethernet) {
       m->SelectModelZeb();
       m->Menu_TipoDrive1->Enabled = false;
     } else {
@@ -606,7 +606,7 @@ void TVC2FrameMain::Shutdown() {
   // The positioning test gives the drive back while the link still runs.
   if (g_Vc2FrameServices.PositioningTestShutdown) g_Vc2FrameServices.PositioningTestShutdown();
   // A claimed drive is released, so that another PC can take it at once.
-  if (Settings.DeviceType == 2 && DrvLink().LinkState.load() == 2) NetDisconnect();
+  if (Settings.DeviceType == kDeviceVc2Ethernet && DrvLink().LinkState.load() == kLinkRunning) NetDisconnect();
   DevLinkStop();
   Settings.OscLineConfig[1] = _OscxVar.LiveConfig;
   Settings.OscFft = _OscxVar.LiveFft;

@@ -310,7 +310,7 @@ void TVC2FrameMain::Timer_comTimer(TObject*) {
     NetAdapterChanged();
     RediscoverTick();
   }
-  if (!(DrvLink().LinkState.load() == 2 && LinkFlagTest(0, LF0_LINK_UP))) CloseServiceForms();
+  if (!(DrvLink().LinkState.load() == kLinkRunning && LinkFlagTest(0, LF0_LINK_UP))) CloseServiceForms();
 }
 
 void TVC2FrameMain::ComTick() {
@@ -367,7 +367,8 @@ void TVC2FrameMain::Timer_ctrlTimer(TObject*) {
     }
   }
   // The EEPROM error bits are only meaningful from a running drive.
-  const bool live = DrvLink().LinkState.load() == 2 && LinkFlagTest(0, LF0_LINK_UP) && DrvLink().LinkMode.load() == 1;
+  const bool live =
+      DrvLink().LinkState.load() == kLinkRunning && LinkFlagTest(0, LF0_LINK_UP) && DrvLink().LinkMode.load() == 1;
   if (!live) {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     _VC2.Status.AlarmWord = 0;
@@ -404,7 +405,8 @@ void TVC2FrameMain::Timer_ctrlTimer(TObject*) {
 void TVC2FrameMain::ComboBox_DevTypeChange(TObject*) {
   const int index = ComboBox_DevType->ItemIndex;
   if (index < 0 || index == Settings.DeviceType) return;
-  const bool inPlace = (index == 1 || index == 2) && (Settings.DeviceType == 1 || Settings.DeviceType == 2);
+  const bool inPlace =
+      (index == 1 || index == 2) && (Settings.DeviceType == kDeviceVc2Usb || Settings.DeviceType == kDeviceVc2Ethernet);
   if (!inPlace) {
     Settings.DeviceType = static_cast<uint8_t>(index);
     if (FormMain) FormMain->Timer_check->Enabled = true;
@@ -440,7 +442,7 @@ void TVC2FrameMain::ComboBox_comChange(TObject*) {
 
 void TVC2FrameMain::SetupDeviceList() {
   TFormMain* m = FormMain;
-  if (Settings.DeviceType == 2) {
+  if (Settings.DeviceType == kDeviceVc2Ethernet) {
     if (m) m->SetFlashWriteEnabled(false);
     NetClearDiscoveredDrives();
     ComboBox_com->Items->Clear();
@@ -456,9 +458,9 @@ void TVC2FrameMain::SetupDeviceList() {
 // ---------------------------------------------------------------- connect
 
 void TVC2FrameMain::BitBtn_connectClick(TObject*) {
-  if (Settings.DeviceType == 1)
+  if (Settings.DeviceType == kDeviceVc2Usb)
     ConnectUsb(1);
-  else if (Settings.DeviceType == 2)
+  else if (Settings.DeviceType == kDeviceVc2Ethernet)
     ConnectEthernet();
 }
 
@@ -552,9 +554,9 @@ void TVC2FrameMain::BitBtn_disconnectClick(TObject*) {
 }
 
 void TVC2FrameMain::Disconnect() {
-  if (Settings.DeviceType == 1)
+  if (Settings.DeviceType == kDeviceVc2Usb)
     DisconnectUsb();
-  else if (Settings.DeviceType == 2)
+  else if (Settings.DeviceType == kDeviceVc2Ethernet)
     DisconnectEthernet();
 }
 
@@ -573,7 +575,7 @@ void TVC2FrameMain::ResetConnectControls() {
   UpdatePowerControl(false);
   BitBtn_connect->Enabled = true;
   BitBtn_disconnect->Enabled = false;
-  if (FormMain) FormMain->Menu_TipoDrive1->Enabled = Settings.DeviceType != 2;
+  if (FormMain) FormMain->Menu_TipoDrive1->Enabled = Settings.DeviceType != kDeviceVc2Ethernet;
   SetComboGrey(false);
 }
 
@@ -582,7 +584,7 @@ void TVC2FrameMain::DisconnectEthernet() {
   LinkRecords& l = DrvLink();
   l.LinkMode.store(1);
   l.RequestedLinkMode.store(1);
-  l.LinkState.store(0);
+  l.LinkState.store(kLinkStopped);
   l.LinkRate.store(0.0f);
   DevRateMeter().SmoothedRate.store(0.0f);
   LinkFlagClear(0, LF0_LINK_UP | LF0_FW_COMPATIBLE);
@@ -594,7 +596,7 @@ void TVC2FrameMain::DisconnectEthernet() {
 }
 
 void TVC2FrameMain::RediscoverTick() {
-  if (Settings.DeviceType != 2 || NetFixedIpMode() || NetSelectedAdapter().Address == 0) return;
+  if (Settings.DeviceType != kDeviceVc2Ethernet || NetFixedIpMode() || NetSelectedAdapter().Address == 0) return;
   const uint32_t now = GetTickCount();
   if (now - rediscoveryTick_ > 500) {
     rediscoveryTick_ = now;
@@ -613,7 +615,7 @@ void TVC2FrameMain::ShowAlarmPanel(const UnicodeString& text, TColor colour) {
 
 void TVC2FrameMain::RefreshOnline() {
   LinkRecords& l = DrvLink();
-  const bool running = l.LinkState.load() == 2;
+  const bool running = l.LinkState.load() == kLinkRunning;
   const bool answers = LinkFlagTest(0, LF0_LINK_UP);
   const uint32_t now = GetTickCount();
   if (running && answers) {
@@ -657,7 +659,7 @@ void TVC2FrameMain::RefreshOnline() {
       }
     }
   } else if (running) {
-    if (Settings.DeviceType == 2) CheckEthernetAnswer();
+    if (Settings.DeviceType == kDeviceVc2Ethernet) CheckEthernetAnswer();
     if (LinkFlagTest(0, LF0_ONLINE_HANDLED) || LinkFlagTest(0, LF0_DRIVE_OK_SHOWN)) {
       LinkFlagClear(0, LF0_ONLINE_HANDLED | LF0_DRIVE_OK_SHOWN);
       if (g_Vc2FrameServices.PositioningTestLinkLost) g_Vc2FrameServices.PositioningTestLinkLost();
@@ -752,7 +754,7 @@ void TVC2FrameMain::ResolveFrameLists() {
 
 void TVC2FrameMain::RefreshBootMode() {
   LinkRecords& l = DrvLink();
-  const bool running = l.LinkState.load() == 2;
+  const bool running = l.LinkState.load() == kLinkRunning;
   const uint32_t now = GetTickCount();
   if (running && LinkFlagTest(0, LF0_LINK_UP)) {
     if (!LinkFlagTest(0, LF0_DRIVE_OK_SHOWN)) {
@@ -1087,7 +1089,7 @@ void TVC2FrameMain::ComposeEditRights(uint8_t mode) {
       ReloadShownPage();
     }
   }
-  bcs = static_cast<uint8_t>(Vc2FrameState.RememberedControlSource != 0 ? (bcs | 0x20) : (bcs & ~0x20));
+  bcs = static_cast<uint8_t>(Vc2FrameState.RememberedControlSource != kBusIo ? (bcs | 0x20) : (bcs & ~0x20));
   if ((bcs & 0x10) && bit9) {
     bcs = static_cast<uint8_t>(bcs & ~0x10);
     ShowRemoteToolbars(0);

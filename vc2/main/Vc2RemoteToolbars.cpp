@@ -904,7 +904,8 @@ void TVC2FrameMain::SpeedButton_bus_remoteClick(TObject*) {
   const bool takingOver = SpeedButton_bus_remote->Down() && (Status().Byte9 & 0x02);
   RefreshRemoteButtons(!takingOver);
   // The tool takes the PROFIdrive master role with the drive's own value.
-  if (SpeedButton_bus_remote->Down() && Source() == 4) DrvWriteVarFlag(_VC2.Live.Bytes + kVc2LiveMdiMod, false);
+  if (SpeedButton_bus_remote->Down() && Source() == kBusProfinet)
+    DrvWriteVarFlag(_VC2.Live.Bytes + kVc2LiveMdiMod, false);
 }
 
 void TVC2FrameMain::SpeedButton_bus_powerClick(TObject*) {

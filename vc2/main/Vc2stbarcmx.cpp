@@ -63,7 +63,7 @@ struct Snapshot {
 Snapshot Take() {
   const LinkRecords& l = DrvLink();
   Snapshot s{};
-  s.running = l.LinkState.load() == 2;
+  s.running = l.LinkState.load() == kLinkRunning;
   s.answered = LinkFlagTest(0, LF0_LINK_UP);
   s.compatible = LinkFlagTest(0, LF0_FW_COMPATIBLE);
   s.normalMode = l.LinkMode.load() == 1;
@@ -137,7 +137,7 @@ void PaintLinkCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;
   if (!StbarBeginCell(image, cells, index, c)) return;
   const Snapshot s = Take();
-  const bool ethernet = Settings.DeviceType == 2;
+  const bool ethernet = Settings.DeviceType == kDeviceVc2Ethernet;
   const int iconW = ethernet ? 19 : 15;
   DrawLinkIcon(c.cv, c.r.Left + 3, (c.r.Top + c.r.Bottom) / 2, ethernet);
   TRect t(c.r.Left + 3 + iconW + 2, c.r.Top, c.r.Right - 14, c.r.Bottom);

@@ -43,6 +43,36 @@ TPanel* Vc2NewInCellCombo(TComponent* owner, TWinControl* grid, TComboBox*& comb
   return p;
 }
 
+void Vc2DrawIndexFace(TCanvas* cv, const TRect& rect, bool active) {
+  if (active) {
+    DrawButtonFace(cv, rect, clHighlight, 1, true, true, TEXT_ALIGN_CENTER, UnicodeString());
+    cv->Brush->Color = clYellow;
+  } else {
+    cv->Brush->Color = clWindow;
+    cv->Brush->Style = bsSolid;
+    cv->FillRect(rect);
+  }
+  cv->Pen->Color = clBlack;
+}
+
+TRect Vc2DrawIndexDisc(TCanvas* cv, const TRect& rect) {
+  const int ch = rect.Bottom - rect.Top;
+  const int cw = rect.Right - rect.Left;
+  const int d = ch - 3;
+  const int top = rect.Top + (ch - d) / 2;
+  const int left = rect.Left + (cw - d) / 2;
+  cv->Ellipse(left, top, left + d, top + d);
+  cv->Font->Style = TFontStyles() << fsBold;
+  return TRect(left, top, left + d, top + d);
+}
+
+void Vc2DrawIndexNumber(TCanvas* cv, const TRect& box, TColor colour, const UnicodeString& text) {
+  cv->Font->Color = colour;
+  cv->Brush->Style = bsClear;
+  DrawTextInRect(cv, box, TEXT_ALIGN_CENTER, text);
+  cv->Brush->Style = bsSolid;
+}
+
 void Vc2DrawGridTitle(TCanvas* cv, const TRect& rect, const UnicodeString& text) {
   cv->Font->Name = L"Arial";
   cv->Font->Size = 10;

@@ -17,6 +17,15 @@ TStringGrid* Vc2NewCellGrid(TComponent* owner, TWinControl* parent, int cols, in
 TPanel* Vc2NewInCellCombo(TComponent* owner, TWinControl* grid, TComboBox*& combo);
 // A title cell: button face, bold blue text centred (Arial 10).
 void Vc2DrawGridTitle(TCanvas* cv, const TRect& rect, const UnicodeString& text);
+// The index cell of the position and cam tables: a raised highlight face
+// with a yellow brush when the row is the entry in use, else the plain
+// window; the pen black.
+void Vc2DrawIndexFace(TCanvas* cv, const TRect& rect, bool active);
+// The disc of an index cell, as high as the cell less 3 pixels and
+// centred; the font then bold. Returns the disc's box.
+TRect Vc2DrawIndexDisc(TCanvas* cv, const TRect& rect);
+// An index cell's number, centred in box in the colour given.
+void Vc2DrawIndexNumber(TCanvas* cv, const TRect& box, TColor colour, const UnicodeString& text);
 // A hidden, borderless host of an in-cell editor, child of the grid.
 TFlowPanel* Vc2NewInCellHost(TComponent* owner, TWinControl* grid);
 // Lays the host over cell (col, row): 2 pixels in from the cell's corner,

@@ -122,7 +122,7 @@ void TVC2HomingFrame::ShowIoMode() {
 
 void TVC2HomingFrame::ApplyLayout() {
   const uint16_t bus = DevBusTypeOfSlot(ViewIndex);
-  const bool io = Config.ioModeRow && (bus == 0 || bus == 1);
+  const bool io = Config.ioModeRow && (bus == kBusIo || bus == kBusModbus);
   Panel_hp_modo->Top = 22;
   Panel_hp_in_out_mode->Visible = io;
   int top = Panel_hp_modo->Top() + Panel_hp_modo->Height();

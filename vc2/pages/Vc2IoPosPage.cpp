@@ -93,7 +93,7 @@ void TVC2IoPosFrame::CreateGridEditors() {
 
 void TVC2IoPosFrame::RelayoutToolbars() const {
   if (ViewIndex != 0 || !VC2FrameMain) return;
-  if (_VxCm._DrvAfeCm.ControlSource[0] != 0)
+  if (_VxCm._DrvAfeCm.ControlSource[0] != kBusIo)
     VC2FrameMain->ShowModbusToolbar();
   else
     VC2FrameMain->LayoutRemoteToolbars();
@@ -275,7 +275,7 @@ void TVC2IoPosFrame::ComboBox_tipo_single_inedge_or_contChange(TObject*) {
   SetBit(kOffFlag2, 3, ComboBox_tipo_single_inedge_or_cont->ItemIndex);
   ShowFlagWords();
   if (ViewIndex == 0 && VC2FrameMain &&
-      (!Line.StartTypeOnlyUnderModbus || _VxCm._DrvAfeCm.ControlSource[0] == 1))
+      (!Line.StartTypeOnlyUnderModbus || _VxCm._DrvAfeCm.ControlSource[0] == kBusModbus))
     VC2FrameMain->LayoutRemoteToolbars();
   SendIfLive(kOffFlag2);
 }
@@ -313,7 +313,7 @@ void TVC2IoPosFrame::PageRefresh(const PageRefreshGate& gate) {
     }
     if (ReadBackU16(kOffFlag2, v) && v != ImageU16(kOffFlag2)) {
       const uint16_t mine = ImageU16(kOffFlag2);
-      if (_VxCm._DrvAfeCm.ControlSource[0] == 1 && PageBit(v, 3) != PageBit(mine, 3)) {
+      if (_VxCm._DrvAfeCm.ControlSource[0] == kBusModbus && PageBit(v, 3) != PageBit(mine, 3)) {
         SetImageU16(kOffFlag2, PageWithBit(mine, 3, PageBit(v, 3)));
         if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
       }

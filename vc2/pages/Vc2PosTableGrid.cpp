@@ -280,36 +280,22 @@ void Vc2PosTableGrid::Timer_chkTimer(TObject*) { Check(); }
 void Vc2PosTableGrid::DrawIndexCell(TCanvas* cv, const PosGridContext& c, int row, const TRect& rect) {
   const PosGridRowLook look = PosGridRow(c.State, Groups(), row);
   const bool active = look.Active && frame_->ViewIndex == 0 && c.State.Online;
-  if (active) {
-    DrawButtonFace(cv, rect, clHighlight, 1, true, true, TEXT_ALIGN_CENTER, UnicodeString());
-    cv->Brush->Color = clYellow;
-  } else {
-    cv->Brush->Color = clWindow;
-    cv->Brush->Style = bsSolid;
-    cv->FillRect(rect);
-  }
-  cv->Pen->Color = clBlack;
+  Vc2DrawIndexFace(cv, rect, active);
   const int label = PosGridRowLabel(c.Variant, row);
   const PosGridMarking m = c.State.Marking;
   if (m == PosGridMarking::Cycle || m == PosGridMarking::Plain) {
-    const int ch = rect.Bottom - rect.Top;
-    const int cw = rect.Right - rect.Left;
-    const int d = ch - 3;
-    const int top = rect.Top + (ch - d) / 2;
-    const int left = rect.Left + (cw - d) / 2;
-    cv->Ellipse(left, top, left + d, top + d);
-    cv->Font->Style = TFontStyles() << fsBold;
+    const TRect disc = Vc2DrawIndexDisc(cv, rect);
+    TColor colour;
     if (m == PosGridMarking::Cycle && row > c.State.CycleLength)
-      cv->Font->Color = kGrey;
+      colour = kGrey;
     else if (m == PosGridMarking::Plain)
       // The speed table numbers the entry in use red on the live view
       // even while the drive does not answer.
-      cv->Font->Color = look.Active && frame_->ViewIndex == 0 ? clRed : kNavy;
+      colour = look.Active && frame_->ViewIndex == 0 ? clRed : kNavy;
     else
-      cv->Font->Color = active ? clRed : kNavy;
-    cv->Brush->Style = bsClear;
-    DrawTextInRect(cv, TRect(left + 5, top + 5, left + d - 5, top + d - 5), TEXT_ALIGN_CENTER, std::to_wstring(label));
-    cv->Brush->Style = bsSolid;
+      colour = active ? clRed : kNavy;
+    Vc2DrawIndexNumber(cv, TRect(disc.Left + 5, disc.Top + 5, disc.Right - 5, disc.Bottom - 5), colour,
+                       std::to_wstring(label));
     return;
   }
   cv->Font->Style = TFontStyles() << fsBold;

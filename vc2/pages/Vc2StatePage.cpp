@@ -4,7 +4,7 @@
 #include "links/LinkMessage.h"
 #include "vc2/main/logic/Vc2BusStates.h"
 
-bool Vc2StatePageOnline() { return DrvLink().LinkState.load() == 2 && LinkFlagTest(0, LF0_LINK_UP); }
+bool Vc2StatePageOnline() { return DrvLink().LinkState.load() == kLinkRunning && LinkFlagTest(0, LF0_LINK_UP); }
 
 constinit const StatePageLine kVc2StatePageLine{&kVc2PageLine, &Vc2ReportedStatusWord, &Vc2ReportedControlWord,
                                                 &Vc2StatePageOnline};

@@ -159,7 +159,7 @@ void TVC2Frame_data_var::Layout() {
   ca->Font->Name = StringGrid_data_ascii->Font->Name;
   ca->Font->Height = StringGrid_data_ascii->Font->Height;
   StringGrid_data_var->ColWidths[0] =
-      ViewControlSource() != 0 ? cv->TextWidth(L"[0x0000 - 0x0000]") : 3 * cv->TextWidth(L" 0 ");
+      ViewControlSource() != kBusIo ? cv->TextWidth(L"[0x0000 - 0x0000]") : 3 * cv->TextWidth(L" 0 ");
   for (int c = 1; c < 5; ++c) StringGrid_data_var->ColWidths[c] = cv->TextWidth(L" 0000 ");
   int dataWidth = 0;
   for (int c = 0; c < 5; ++c) dataWidth += StringGrid_data_var->ColWidths[c] + 3;
@@ -271,7 +271,7 @@ void TVC2Frame_data_var::StringGrid_data_varSelectCell(TObject*, int col, int ro
 }
 
 UnicodeString TVC2Frame_data_var::FixedCellText(int col, int row) const {
-  const bool bus = ViewControlSource() != 0;
+  const bool bus = ViewControlSource() != kBusIo;
   if (row == 0 && col == 0) return bus ? UnicodeString(Tx(kAddress)) : UnicodeString();
   if (row == 0) return std::to_wstring(col);
   if (col == 0) {
@@ -293,7 +293,7 @@ void TVC2Frame_data_var::StringGrid_data_varDrawCell(TObject*, int col, int row,
   cv->Font->Name = L"Arial";
   cv->Font->Height = -15;
   cv->Font->Style = TFontStyles() << fsBold;
-  const bool bus = ViewControlSource() != 0;
+  const bool bus = ViewControlSource() != kBusIo;
   const int h = cv->TextHeight(text);
   const int w = cv->TextWidth(text);
   const int cx = rect.Left + (rect.Right - rect.Left) / 2;

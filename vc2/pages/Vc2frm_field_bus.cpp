@@ -459,7 +459,7 @@ void TVC2Frame_field_bus::BitBtn_SalvaClick(TObject*) {
 void TVC2Frame_field_bus::CopyNameToDiscoveredDrive(const char* name12) {
   // Over Ethernet, connected to a drive picked from the discovered list
   // (not to a stored address): that entry and the combo take the new name.
-  if (Settings.DeviceType != 2 || NetFixedIpMode()) return;
+  if (Settings.DeviceType != kDeviceVc2Ethernet || NetFixedIpMode()) return;
   const NetUiHooks& h = NetHooks();
   const int index = h.driveComboIndex ? h.driveComboIndex() : -1;
   if (NetRenameDiscoveredDrive(index, name12)) NetFillDriveCombo();

@@ -4,18 +4,7 @@
 #pragma once
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
-
-// What the VC2 and AFE input filter pages share: the group
-// "Filtro ingressi digitali" with eleven rows, each an "I.n" label and the
-// host of the input's filter-time editor.
-extern const LangText4 kInputFilterTitle;
-constexpr int kInputFilterRows = 11;
-void MakeInputFilterRows(TPageFrame& frame, TGroupBox*& group, TPanel* rows[kInputFilterRows],
-                         TPanel* labels[kInputFilterRows], TFlowPanel* hosts[kInputFilterRows]);
-// Shows the rows marked, one under the other, and makes the page end 15
-// pixels below the last; returns the index of the last row shown.
-int LayoutInputFilterRows(TPageFrame& frame, TPanel* const rows[kInputFilterRows],
-                          const bool shown[kInputFilterRows]);
+#include "pages/InputFilterRows.h"
 
 class TVC2Frame_input_flt : public TPageFrame {
  public:

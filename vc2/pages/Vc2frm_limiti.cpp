@@ -296,7 +296,7 @@ void TVC2Frame_limiti::StatePage(uint16_t rights) {
 }
 
 void TVC2Frame_limiti::ComboBox_limit_cor_precisionChange(TObject*) {
-  if (!Ready() || ViewControlSource() == 5) return;
+  if (!Ready() || ViewControlSource() == kBusProfibus) return;
   const int index = ComboBox_limit_cor_precision->ItemIndex;
   if (index < 0) return;
   const bool oldBit = PageBit(SettingFlags2(), kBitPrecision);

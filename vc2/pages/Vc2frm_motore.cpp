@@ -747,7 +747,7 @@ void TVC2Frame_motore::PlaceVhzEditor(int col, int row) {
     // Binding sets the range hint afresh, so the address is added once.
     GridEditor->Bind(field, 1, l.maximum, l.minimum);
     GridEditor->ShowValue();
-    if (DevBusTypeOfSlot(ViewIndex) == 1) {
+    if (DevBusTypeOfSlot(ViewIndex) == kBusModbus) {
       const std::wstring addr = DevGetKnownBusAddressShortText(field, ViewIndex);
       if (!addr.empty()) GridEditor->Memo->Hint = GridEditor->Memo->Hint() + L"\n" + Tx(kAddress) + L": " + addr;
     }

@@ -84,7 +84,7 @@ void TVC2Frame_out_analog::ShowSourceWord() {
 }
 
 void TVC2Frame_out_analog::LayoutAnalogOuts() {
-  const bool bus = ViewControlSource() != 0;
+  const bool bus = ViewControlSource() != kBusIo;
   int groupTop = 8;
   for (int k = 0; k < 2; ++k) {
     Panel_Bus_cfg_analog[k]->Visible = bus;

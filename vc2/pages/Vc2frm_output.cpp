@@ -244,7 +244,7 @@ void TVC2Frame_output::LayoutOutputs() {
   const unsigned model = Vc2DriveModel();
   const int count = OutputCount();
   Panel_frm->Top = 0;
-  GroupBox_configurazione_output->Visible = ViewControlSource() != 0;
+  GroupBox_configurazione_output->Visible = ViewControlSource() != kBusIo;
   auto stack = [&](TGroupBox* g, TControl* const* rows) {
     int top = kFirstRowTop;
     for (int n = 0; n < kOutputs; ++n) {

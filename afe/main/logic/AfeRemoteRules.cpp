@@ -129,7 +129,9 @@ AfeFaultRelease AfeFaultReleasedInputs(const uint8_t* image, uint16_t forced) {
   return r;
 }
 
-bool AfeFaultDropsPower(uint16_t controlSource, uint8_t powerMode) { return !(controlSource == 1 && powerMode == 2); }
+bool AfeFaultDropsPower(uint16_t controlSource, uint8_t powerMode) {
+  return !(controlSource == kBusModbus && powerMode == 2);
+}
 
 AfeButtonTexts AfeFunctionTexts(const StateIndicatorRecord& row, unsigned lang, int n) {
   const unsigned l = L(lang);
@@ -204,7 +206,7 @@ IoRowView AfeInputRowView(const AfeIoSnapshot& s, unsigned n) {
     v.NameColour = r.Black ? kBlack : kGrey;
     on = r.On;
   } else {
-    const bool io = s.ControlSource == 0;
+    const bool io = s.ControlSource == kBusIo;
     const StateIndicatorRecord* table = io ? AfeIoInputFunctions : AfeModbusInputFunctions;
     const uint16_t valid = io ? kAfeIoInputFunctionsOffered : kAfeModbusInputFunctionsOffered;
     const uint16_t code = AfeInputFunction(s.Image, io ? kAfeImgIoInputMap : kAfeImgModbusInputMap, n);
@@ -232,7 +234,7 @@ IoRowView AfeOutputRowView(const AfeIoSnapshot& s, unsigned n) {
   const bool active = (s.Status[kAfeStOutputs] >> n) & 1u;
   IoRowView v;
   v.OuterColour = kIoBtnFace;
-  if (s.ControlSource != 0 && Bit(Le16At(s.Image, kAfeImgBusOutputs), n)) {
+  if (s.ControlSource != kBusIo && Bit(Le16At(s.Image, kAfeImgBusOutputs), n)) {
     v.Name = UnicodeString(kBusOut.Text[lang]) + std::to_wstring(n);
     v.NameColour = kBlack;
     v.InnerColour = active ? kGreen : kGrey;

@@ -10,6 +10,7 @@
 
 #include "afe/pages/AfePagePattern.h"
 #include "core/AfeLiveValues.h"
+#include "core/LinkRecords.h"
 #include "pages/CiA301Cells.h"
 
 extern const CiA301Line kAfeCiA301Line;
@@ -19,7 +20,9 @@ extern const CiA301Line kAfeCiA301Line;
 UnicodeString AfeEmcyAlarmName(uint32_t code);
 
 // CANopen (2) and EtherCAT (3): the objects have an address on no other bus.
-inline bool AfeCiA301Bus(uint16_t controlSource) { return controlSource == 2 || controlSource == 3; }
+inline bool AfeCiA301Bus(uint16_t controlSource) {
+  return controlSource == kBusCanOpen || controlSource == kBusEtherCat;
+}
 
 // AfeCiA301Objects: each received value lies this far behind its shown one.
 constexpr uint32_t kAfeCiA301Received = kAfeLiveCiA301DeviceTypeReceived - kAfeLiveCiA301DeviceType;

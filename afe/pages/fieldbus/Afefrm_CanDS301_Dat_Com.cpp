@@ -67,7 +67,7 @@ TAfeFrame_CanDS301_Dat_Com::TAfeFrame_CanDS301_Dat_Com(TComponent* owner, uint8_
 
 void TAfeFrame_CanDS301_Dat_Com::CreateEditors() {
   // Node guarding has an address on the CANopen column only.
-  if (ViewControlSource() != 2) return;
+  if (ViewControlSource() != kBusCanOpen) return;
   AddEditor<uint16_t>(FlowPanel_com_guard_time, kGuardTime, 80);
   AddEditor<uint8_t>(FlowPanel_com_life_time_factor, kLifeTimeFactor, 80);
 }

@@ -8,6 +8,7 @@
 #include "pages/CiA301PdoMapPage.h"
 
 CiA301PdoPlaces AfePdoPlacesOf(bool transmit, unsigned k);
+extern const CiA301PdoOffsets kAfePdoOffsets;
 extern const CiA301PdoLine kAfeCiA301PdoLine;
 
 using TAfeFrame_CanDS301_RPDO_Map = TCiA301PdoMapPageOf<false, kAfeCiA301PdoLine>;

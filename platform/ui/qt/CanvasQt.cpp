@@ -21,6 +21,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/sys/LineSteps.h"
 #include "platform/sys/WholeFile.h"
 #include "platform/ui/ImageRects.h"
 #include "platform/ui/ScreenText.h"
@@ -367,47 +368,34 @@ class LinePlotter {
     for (int v : pat_) total_ += v;
   }
   void Segment(int x0, int y0, int x1, int y1) {
-    int dx = std::abs(x1 - x0), dy = -std::abs(y1 - y0);
-    int sx = x0 < x1 ? 1 : -1, sy = y0 < y1 ? 1 : -1;
-    int err = dx + dy;
-    int n = std::max(dx, -dy);
-    // One pixel on along the line.
-    auto step = [&] {
-      const int e2 = 2 * err;
-      if (e2 >= dy) {
-        err += dy;
-        x0 += sx;
-      }
-      if (e2 <= dx) {
-        err += dx;
-        y0 += sy;
-      }
-    };
-    if (dx == 0 && total_ == 0) {
+    LineSteps line(x0, y0, x1, y1);
+    const int n = line.Count();
+    const int sy = line.StepY();
+    if (line.Vertical() && total_ == 0) {
       // Solid vertical run (dense chart traces are made of them).
-      t_.PlotColumn(x0, y0, n, sy, st_.penColor);
+      t_.PlotColumn(line.X(), line.Y(), n, sy, st_.penColor);
       return;
     }
-    if (total_ == 0 && -dy > dx) {
+    if (total_ == 0 && line.Steep()) {
       // Solid and steep (a trace's step from one column to the next): y
       // moves every step, so the same pixels come as a few vertical runs.
-      int runX = x0, runY = y0, runLength = 0;
+      int runX = line.X(), runY = line.Y(), runLength = 0;
       for (int i = 0; i < n; ++i) {
-        if (x0 != runX) {
+        if (line.X() != runX) {
           t_.PlotColumn(runX, runY, runLength, sy, st_.penColor);
-          runX = x0;
-          runY = y0;
+          runX = line.X();
+          runY = line.Y();
           runLength = 0;
         }
         ++runLength;
-        step();
+        line.Next();
       }
       t_.PlotColumn(runX, runY, runLength, sy, st_.penColor);
       return;
     }
     for (int i = 0; i < n; ++i) {
-      Dot(x0, y0);
-      step();
+      Dot(line.X(), line.Y());
+      line.Next();
     }
   }
 

@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     InstallProgramServices();
     Application->CreateForm(FormMain);
     // The line switch, as the selector does it.
-    Settings.DeviceType = 3;
+    Settings.DeviceType = kDeviceAfe;
     FormMain->Timer_check->Enabled = true;
     rc = Application->Run();
     Application->DestroyComponents();

@@ -345,7 +345,7 @@ class AfeTransferWaitTest : public ::testing::Test {
   void SetUp() override {
     UiTest::EnsureApplication();
     GlobvarInit();
-    Settings.DeviceType = 3;
+    Settings.DeviceType = kDeviceAfe;
     LinkQueueOpen();
     LinkFlagSet(0, LF0_LINK_UP);
   }

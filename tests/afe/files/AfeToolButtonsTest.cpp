@@ -145,7 +145,7 @@ TEST_F(AfeToolButtonsTest, TheTerminalFromTheDeveloperPanelShowsTheDriveAndSends
 
   // After the link: "N°:0", and a key sends nothing.
   UiTest::Click(f->BitBtn_disconnect);
-  ASSERT_TRUE(Pump([] { return DrvLink().LinkState.load() != 2; }, 5000));
+  ASSERT_TRUE(Pump([] { return DrvLink().LinkState.load() != kLinkRunning; }, 5000));
   UiTest::ProcessMessagesFor(60);
   EXPECT_EQ(TerminalCell(2), L"N°:0");
   UiTest::PressChar(w->RichEdit_ser_rx, L'x');

@@ -162,7 +162,7 @@ TEST_F(AfeFrameLinkTest, TheFirstReplyShowsQrvOkAndTheImageReadRunsTheFirstReadW
   // stopped link back.
   UiTest::Click(f->BitBtn_disconnect);
   EXPECT_TRUE(PumpUntil([] { return AlarmPanel() == L"COM-Off"; }, 5000));
-  EXPECT_EQ(DrvLink().LinkState.load(), 0);
+  EXPECT_EQ(DrvLink().LinkState.load(), kLinkStopped);
   EXPECT_TRUE(f->BitBtn_connect->Enabled());
   EXPECT_FALSE(f->BitBtn_disconnect->Enabled());
   EXPECT_TRUE(f->ComboBox_com->Enabled());
@@ -227,7 +227,7 @@ TEST_F(AfeFrameLinkTest, AControlSourceChangedOnTheDriveRereadsTheImageOnceAndRe
   EXPECT_EQ(AfeFindTreeNode(Tree(), canopen[0]), nullptr);
   sim_.ClearLog();
   sim_.SetImageU16(94, 2);
-  ASSERT_TRUE(PumpUntil([] { return _VxCm._DrvAfeCm.ControlSource[0] == 2 && NormalCom(); }));
+  ASSERT_TRUE(PumpUntil([] { return _VxCm._DrvAfeCm.ControlSource[0] == kBusCanOpen && NormalCom(); }));
   UiTest::ProcessMessagesFor(500);
   EXPECT_EQ(WholeImageReads(sim_), 1);
   EXPECT_EQ(_VxCm._DrvAfeCm.ControlSource[2], 2);
@@ -254,7 +254,7 @@ TEST_F(AfeFrameLinkTest, TheDeviceListKeepsToTheDrivesFilterAndRefusesAnotherLin
   UiTest::Click(f->BitBtn_connect);
   ASSERT_EQ(boxes.Count(), 1);
   EXPECT_EQ(boxes.Last().Text, L"Accesso negato");
-  EXPECT_NE(DrvLink().LinkState.load(), 2);
+  EXPECT_NE(DrvLink().LinkState.load(), kLinkRunning);
   EXPECT_TRUE(f->BitBtn_connect->Enabled());
   EXPECT_TRUE(f->ComboBox_com->Enabled());
 
@@ -277,7 +277,7 @@ TEST_F(AfeFrameLinkTest, ADeviceThatDoesNotOpenLeavesTheLinkStoppedAndSaysSo) {
   UiTest::Click(f->BitBtn_connect);
   ASSERT_EQ(boxes.Count(), 1);
   EXPECT_NE(boxes.Last().Text, L"Accesso negato");
-  EXPECT_NE(DrvLink().LinkState.load(), 2);
+  EXPECT_NE(DrvLink().LinkState.load(), kLinkRunning);
   EXPECT_FALSE(UsbLink().ThreadStarted);
   EXPECT_EQ(AlarmPanel(), L"COM-Off");
   EXPECT_TRUE(f->BitBtn_connect->Enabled());
@@ -307,7 +307,7 @@ TEST_F(AfeFrameLinkTest, TheStatusBarShowsTheConnectedDriveAndTheUnpluggedOne) {
   // Unplugged: the link stops by itself and everything says so.
   sim_.Drive().Disconnect();
   TAfeFrameMain* f = AfeFrameMain;
-  ASSERT_TRUE(PumpUntil([] { return DrvLink().LinkState.load() != 2 && AlarmPanel() == L"COM-Off"; }));
+  ASSERT_TRUE(PumpUntil([] { return DrvLink().LinkState.load() != kLinkRunning && AlarmPanel() == L"COM-Off"; }));
   UiTest::ProcessMessagesFor(100);
   EXPECT_NE(CellText(0).find(L"USB-Off"), std::wstring::npos) << CellText(0);
   EXPECT_NE(CellText(3).find(L"-----"), std::wstring::npos) << CellText(3);
@@ -356,7 +356,7 @@ TEST_F(AfeFrameLinkTest, TheEnergyCountersFitTheirCellsAndGoWithTheLink) {
   }
 
   sim_.Drive().Disconnect();
-  ASSERT_TRUE(PumpUntil([] { return DrvLink().LinkState.load() != 2; }));
+  ASSERT_TRUE(PumpUntil([] { return DrvLink().LinkState.load() != kLinkRunning; }));
   EXPECT_TRUE(PumpUntil([&] {
     return page->Panel_PwrInWh_dat->Caption() == L"-----" && page->Panel_PwrOutWh_dat->Caption() == L"-----";
   }, 5000)) << WideToUtf8(page->Panel_PwrInWh_dat->Caption().c_str());

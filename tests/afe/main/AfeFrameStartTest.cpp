@@ -29,7 +29,7 @@ class AfeFrameStartTest : public AfeFrameTest {
   }
   void TearDown() override {
     StopFrame();
-    DrvLink().LinkState.store(0);
+    DrvLink().LinkState.store(kLinkStopped);
     DrvLink().LinkFlags[0].store(0);
     DrvLink().LinkFlags[1].store(0);
     AfeMainFrameFlags() = 0;
@@ -74,7 +74,7 @@ TEST_F(AfeFrameStartTest, DeveloperSwitchesAreTheWholeCommandLine) {
     }
     EXPECT_FALSE(f->Panel_debug2->Visible());
     // Back to the VC2 line and again, as the next case starts.
-    Settings.DeviceType = 1;
+    Settings.DeviceType = kDeviceVc2Usb;
     FormMain->Timer_check->Enabled = true;
     UiTest::ProcessMessagesFor(50);
     ASSERT_EQ(AfeFrameMain, nullptr);
@@ -120,13 +120,13 @@ TEST_F(AfeFrameStartTest, TheSelectorSwitchesOnlyToAnotherLine) {
   ASSERT_NE(f, nullptr);
   FormMain->Timer_check->Enabled = false;
   // The current line: nothing to do.
-  Settings.DeviceType = 3;
+  Settings.DeviceType = kDeviceAfe;
   f->ComboBox_DevType->ItemIndex = -1;
   f->ComboBox_DevTypeChange(nullptr);
   EXPECT_FALSE(FormMain->Timer_check->Enabled());
   f->ComboBox_DevType->ItemIndex = 1;
   f->ComboBox_DevTypeChange(nullptr);
-  EXPECT_EQ(Settings.DeviceType, 1);
+  EXPECT_EQ(Settings.DeviceType, kDeviceVc2Usb);
   EXPECT_TRUE(FormMain->Timer_check->Enabled());
   UiTest::ProcessMessagesFor(50);
   EXPECT_EQ(AfeFrameMain, nullptr);
@@ -170,7 +170,7 @@ TEST_F(AfeFrameStartTest, CloseAsksOnlyForModifiedDataOfAnAnsweringDriveWithoutA
     DrvLink().LinkFlags[0].store(0);
     AfeMainFrameFlags() = 0;
     Settings.Vc2Options = 0;
-    Settings.DeviceType = 1;
+    Settings.DeviceType = kDeviceVc2Usb;
     FormMain->Timer_check->Enabled = true;
     UiTest::ProcessMessagesFor(50);
     delete form_;
@@ -257,7 +257,7 @@ TEST_F(AfeFrameStartTest, SaveStateCellShowsAutoSaveOrTheModification) {
     EXPECT_EQ(colour, c.colour);
   }
   _AFE.Stbar->canvas = saved;
-  DrvLink().LinkState.store(0);
+  DrvLink().LinkState.store(kLinkStopped);
   Settings.Vc2Options = 0;
 }
 

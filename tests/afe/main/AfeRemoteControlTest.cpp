@@ -740,7 +740,7 @@ TEST_F(AfeRemoteControlTest, EndToEndTheSimulatedAfePowersOnFromItsForcedPowerIn
   sim_.SetImageU16(2154 + 2 * 3, 1);   // I.3 "Power On"
   TAfeFrameMain* f = ConnectSim();
   ASSERT_NE(f, nullptr);
-  ASSERT_TRUE(PumpUntil([] { return _VxCm._DrvAfeCm.ControlSource[0] == 1; }));
+  ASSERT_TRUE(PumpUntil([] { return _VxCm._DrvAfeCm.ControlSource[0] == kBusModbus; }));
   // The AFE's status word is status bytes 8..9.
   auto simOn = [this] { return (sim_.Status()[8] & kAfeStatusPowerOn) != 0; };
   auto forcing = [this](uint16_t value) {

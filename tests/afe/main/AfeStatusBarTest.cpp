@@ -57,7 +57,7 @@ class AfeStatusBarTest : public AfeFrameTest {
     bar_ = new Stbarx(panel_, cells_, false);
     saved_ = bar_->canvas;
     bar_->canvas = &rec_;
-    DrvLink().LinkState.store(0);
+    DrvLink().LinkState.store(kLinkStopped);
     DrvLink().LinkMode.store(1);
     DrvLink().LinkFlags[0].store(0);
     DrvLink().LinkFlags[1].store(0);
@@ -68,7 +68,7 @@ class AfeStatusBarTest : public AfeFrameTest {
     bar_->canvas = saved_;
     DeleteStbarx(bar_);
     delete form_;
-    DrvLink().LinkState.store(0);
+    DrvLink().LinkState.store(kLinkStopped);
     DrvLink().LinkFlags[0].store(0);
     DrvLink().LinkFlags[1].store(0);
     SetAlarmWord(0);

@@ -28,11 +28,11 @@ class AfeSystemStateTest : public AfeFrameTest {
     // alarm word of a link that does not. Set once the frame runs, whose
     // first tick takes a stopped link for a closed connection.
     DrvLink().LinkFlags[0].store(LF0_LINK_UP | LF0_FW_COMPATIBLE);
-    DrvLink().LinkState.store(2);
+    DrvLink().LinkState.store(kLinkRunning);
     AfeClearAlarmList(AfeAlarmList);
   }
   void TearDown() override {
-    DrvLink().LinkState.store(0);
+    DrvLink().LinkState.store(kLinkStopped);
     DrvLink().LinkFlags[0].store(0);
     SetAlarmWord(0);
     if (AfeFrameMain) AfeFrameMain->Shutdown();

@@ -24,7 +24,7 @@ class AfeFrameTest : public MainFormTest {
   // own line switch.
   TAfeFrameMain* StartAfe() {
     TFormMain* f = Start();
-    Settings.DeviceType = 3;
+    Settings.DeviceType = kDeviceAfe;
     f->Timer_check->Enabled = true;
     UiTest::ProcessMessagesFor(50);
     return AfeFrameMain;

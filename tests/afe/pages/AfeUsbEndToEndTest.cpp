@@ -113,7 +113,7 @@ TEST_F(AfeUsbEndToEnd, ABusChosenOnTheFieldBusPageRebuildsTheFolderOnceTheAfeRep
   EXPECT_EQ(SimU16(AfeFields::kControlSource.offset), 2);
   EXPECT_TRUE(WaitUntil([&] {
     UiTest::ProcessMessagesFor(5);
-    return _VxCm._DrvAfeCm.ControlSource[0] == 2 && AfeFindTreeNode(Tree(), canopenFolder) != nullptr;
+    return _VxCm._DrvAfeCm.ControlSource[0] == kBusCanOpen && AfeFindTreeNode(Tree(), canopenFolder) != nullptr;
   })) << "ControlSource "
       << _VxCm._DrvAfeCm.ControlSource[0];
   // The page is still the one shown, and shows the bus the AFE runs.
@@ -179,7 +179,7 @@ TEST_F(AfeUsbEndToEnd, TheEtherCatBusPageFollowsTheDrivesAlStatus) {
   ASSERT_TRUE(sim_.WriteLive(AfeFields::kALStatus.offset, {0x02}));
   ASSERT_TRUE(sim_.WriteLive(AfeFields::kALStatusCode.offset, {0x1B, 0x00}));
   ASSERT_TRUE(StartConnected());
-  ASSERT_TRUE(Pump([] { return _VxCm._DrvAfeCm.ControlSource[0] == 3; }));
+  ASSERT_TRUE(Pump([] { return _VxCm._DrvAfeCm.ControlSource[0] == kBusEtherCat; }));
   AfeRebuildControlSubtree(0);
   Open(AfeEcatBusNode());
   TAfeFrame_Ecat_bus* p = AfeFrame_Ecat_bus(0);

@@ -341,7 +341,7 @@ TEST_P(StartUpTable, AnUnwritableDataFolderIsNamedOnceAndNothingEmptyIsLeft) {
                                                       : L"The program's data cannot be written to:\n";
   EXPECT_EQ(text.substr(0, head.size() + home_.size()), head + home_);
   // It runs on its defaults.
-  EXPECT_EQ(Settings.DeviceType, 1);
+  EXPECT_EQ(Settings.DeviceType, kDeviceVc2Usb);
   EXPECT_EQ(Settings.SerialBaudRate, 57600u);
   // No file at all: only the data folders (empty) may have been made.
   for (const std::string& n : Names(home_)) {

@@ -105,7 +105,7 @@ class FlashWindowParts : public FlashTest {
   void SetUp() override {
     FlashTest::SetUp();
     UiTest::EnsureApplication();
-    Settings.DeviceType = 1;
+    Settings.DeviceType = kDeviceVc2Usb;
   }
   void TearDown() override {
     delete DevForm_FlashRX;

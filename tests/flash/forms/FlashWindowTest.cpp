@@ -35,7 +35,7 @@ class FlashWindow : public FlashTest {
   void SetUp() override {
     FlashTest::SetUp();
     UiTest::EnsureApplication();
-    Settings.DeviceType = 1;
+    Settings.DeviceType = kDeviceVc2Usb;
     _VxCm.ServiceModeFlags = 0;
     DeveloperMode = 0;
     DevFlashImage().ZoneBase = 0xFFF80000u;
@@ -80,7 +80,7 @@ class FlashWindow : public FlashTest {
       DrvLink().Identity.DeviceCode = code;
       DrvLink().Identity.HardwareVersion = hw;
     }
-    DrvLink().LinkState.store(2);
+    DrvLink().LinkState.store(kLinkRunning);
     LinkFlagSet(0, LF0_LINK_UP);
   }
 
@@ -266,7 +266,7 @@ TEST_F(FlashWindow, AFirstFailedRunIsReported) {
   Tick();
   EXPECT_TRUE(DevFlashImage().ProgrammingShown);
   // The link ends without the finished bit.
-  DrvLink().LinkState.store(0);
+  DrvLink().LinkState.store(kLinkStopped);
   LinkFlagClear(0, LF0_LINK_UP);
   DrvLink().LinkMode.store(1);
   Tick();
@@ -508,7 +508,7 @@ TEST_F(FlashWindow, BootProgramIsWrittenThroughTheSimulatedBootDeviceAndTheLinkC
   EXPECT_TRUE(done);
   EXPECT_TRUE(dev.EndFrameSeen());
   EXPECT_EQ(dev.Pages().size(), 2u);  // 8 records in two frames of 1 KiB
-  EXPECT_EQ(DrvLink().LinkState.load(), 0);  // the window closed the link after the run
+  EXPECT_EQ(DrvLink().LinkState.load(), kLinkStopped);  // the window closed the link after the run
   EXPECT_FALSE(f.RxBootFlags.load() & 0x10);
   EXPECT_EQ(boxes_.Count(), 0);
   CloseWindow();
@@ -530,7 +530,7 @@ TEST_F(FlashWindow, ARefusedFileIsNotRememberedAcrossARestart) {
   } const cases[] = {{true, good}, {false, L""}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.goodFirst);
-    Settings.DeviceType = 1;
+    Settings.DeviceType = kDeviceVc2Usb;
     DevStoreFirmwarePath(L"");
     OpenWindow();
     if (c.goodFirst) DevSetFirmwareFile(good);

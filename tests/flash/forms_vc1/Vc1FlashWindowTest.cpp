@@ -170,7 +170,7 @@ TEST_F(Vc1FlashWindow, ALinkedDriveGetsAStampedBootProgramOrAFittingImage) {
   RecordConnects();
   WriteBootPrograms();
   // Linked: the running thread is asked for the mode; nothing reconnects.
-  _VC1.Link.LinkState.store(2);
+  _VC1.Link.LinkState.store(kLinkRunning);
   Settings.Vc1FlashDevice = 1;
   Settings.Vc1FlashCurrentSize = 3;
   Settings.Vc1FlashVoltageSize = 1;
@@ -192,7 +192,7 @@ TEST_F(Vc1FlashWindow, ALinkedDriveGetsAStampedBootProgramOrAFittingImage) {
   EXPECT_EQ(_VC1.Link.RequestedMode.load(), 1);
   EXPECT_EQ(Boxes(), std::vector<UnicodeString>{L"Incompatible firmware device!"});
   EXPECT_TRUE(g_connects.empty());
-  _VC1.Link.LinkState.store(0);
+  _VC1.Link.LinkState.store(kLinkStopped);
 }
 
 TEST_F(Vc1FlashWindow, WithoutTheBootProgramsTheBootModeIsRefused) {
@@ -255,7 +255,7 @@ TEST_F(Vc1FlashWindow, ClosingDuringALinkedDownloadIsRefused) {
 }
 
 TEST_F(Vc1FlashWindow, ThePhaseCellTellsTheRunsState) {
-  _VC1.Link.LinkState.store(2);
+  _VC1.Link.LinkState.store(kLinkRunning);
   struct Case {
     bool linked;
     uint8_t phase;
@@ -288,7 +288,7 @@ TEST_F(Vc1FlashWindow, ThePhaseCellTellsTheRunsState) {
     EXPECT_EQ(v.Text, c.text);
     EXPECT_EQ(v.Patch, c.patch);
   }
-  _VC1.Link.LinkState.store(0);
+  _VC1.Link.LinkState.store(kLinkStopped);
   EXPECT_FALSE(Vc1FlashPhaseView().Drawn);
 }
 
@@ -442,7 +442,7 @@ TEST_F(Vc1FlashEndToEnd, ADriveThatStopsAnsweringMidWriteEndsInTheIncompleteMess
   VC1Form_FlashSH->BitBtn_progClick(nullptr);
   ASSERT_TRUE(Pump([&] { return !boxes_.Calls.empty(); }));
   EXPECT_NE(boxes_.Last().Text.find(L"Flash write incomplete"), UnicodeString::npos);
-  EXPECT_EQ(_VC1.Link.LinkState.load(), 0);  // disconnected
+  EXPECT_EQ(_VC1.Link.LinkState.load(), kLinkStopped);  // disconnected
   Tick();
   EXPECT_EQ(Line(2), L"Error flash writing!");
   EXPECT_EQ(VC1Form_FlashSH->Panel_riga_2->Font->Color, clRed);
@@ -470,5 +470,5 @@ TEST_F(Vc1FlashEndToEnd, NoDriveForFiveSecondsLeadsToTheBootModeQuestion) {
   EXPECT_EQ(boxes_.Last().Flags & MB_YESNO, MB_YESNO);
   // "No": back to normal and disconnected; the boot mode never started.
   EXPECT_EQ(_VC1.Link.RequestedMode.load(), 1);
-  EXPECT_EQ(_VC1.Link.LinkState.load(), 0);
+  EXPECT_EQ(_VC1.Link.LinkState.load(), kLinkStopped);
 }

@@ -163,14 +163,14 @@ TEST_F(SckTrdTest, StoppingEndsTheWaitingCycleAndStartsNoOther) {
   g_cycles = 0;
   auto* t = new SckTrd(true, &WaitingCycle, TThreadPriority::tpTimeCritical);
   t->Bind(PcAddress(), 0);
-  L().LinkState.store(2);
+  L().LinkState.store(kLinkRunning);
   t->Start();
   ASSERT_TRUE(WaitUntil([] { return g_cycles.load() == 1; }));
   const uint64_t start = MonotonicMs();
   SckTrdStop(t);
   EXPECT_LT(MonotonicMs() - start, 5000u) << "the wait was not ended";
   EXPECT_EQ(g_cycles.load(), 1);
-  EXPECT_EQ(L().LinkState.load(), 0);
+  EXPECT_EQ(L().LinkState.load(), kLinkStopped);
 }
 
 }  // namespace

@@ -214,7 +214,7 @@ TEST_F(EthLinkTest, FiveTimeoutsTakeTheLinkDownAndAReclaimBringsItBack) {
   ASSERT_TRUE(WaitUntil([] { return !LinkUp(); })) << "link still up";
   EXPECT_FALSE(ImageRead());
   EXPECT_EQ(DrvQueueCount(), 0u);
-  EXPECT_EQ(L().LinkState.load(), 2) << "the link keeps trying";
+  EXPECT_EQ(L().LinkState.load(), kLinkRunning) << "the link keeps trying";
 
   sim_.Drive().Reconnect();
   ASSERT_TRUE(WaitUntil([] { return LinkUp() && ImageRead(); })) << "link not back";
@@ -246,7 +246,7 @@ TEST_F(EthLinkTest, ADriveHeldByAnotherPcHoldsTheLink) {
   // The main frame warns, clears the bit and disconnects.
   NetClearBusy();
   NetDisconnect();
-  EXPECT_EQ(L().LinkState.load(), 0);
+  EXPECT_EQ(L().LinkState.load(), kLinkStopped);
 }
 
 TEST_F(EthLinkTest, ADriveAskingForSetIpGetsASecondClaimWithTheFlag) {
@@ -281,7 +281,7 @@ TEST_F(EthLinkTest, DisconnectSendsTheDisconnectDatagramAndSearchesAgain) {
   ASSERT_TRUE(NetWaitDiscoveries(5000));
   sim_.ClearLog();
   NetDisconnect();
-  EXPECT_EQ(L().LinkState.load(), 0);
+  EXPECT_EQ(L().LinkState.load(), kLinkStopped);
   EXPECT_EQ(NetSocketThread(), nullptr);
   // The drive handles the datagram on its own thread.
   EXPECT_TRUE(WaitUntil([&] { return !sim_.Claimed(); })) << "the drive was let go";

@@ -24,7 +24,7 @@ class EthIpCycleTest : public ::testing::Test {
   void SetUp() override {
     GlobvarInit();
     UiTest::EnsureApplication();
-    Settings.DeviceType = 1;
+    Settings.DeviceType = kDeviceVc2Usb;
     savedHost_ = DevHost();
     DevHost().activeControlSource = [] { return _VxCm._DrvAfeCm.ControlSource[0]; };
     DevSetLineImages(DictLine::Vc2, DevGlobalLineImages(DictLine::Vc2));

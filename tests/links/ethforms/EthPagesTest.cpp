@@ -78,7 +78,7 @@ class EthPagesTest : public ::testing::Test {
     GlobvarInit();
     UiTest::EnsureApplication();
     std::memset(&Settings, 0, sizeof Settings);
-    Settings.DeviceType = 2;
+    Settings.DeviceType = kDeviceVc2Ethernet;
     g_combo.clear();
     g_comboSelected = -1;
     g_comboEnabled = true;

@@ -67,7 +67,7 @@ TEST_F(BuilderTest, BytesOnTheWire) {
   for (const auto& c : cases) EXPECT_EQ(Build(c.build), c.want) << c.name;
 
   // Ethernet layout.
-  Settings.DeviceType = 2;
+  Settings.DeviceType = kDeviceVc2Ethernet;
   EXPECT_EQ(Build([] { DrvIdentify(); }), (Bytes{0x05, 0x50, 4, 39, 2}));
   EXPECT_EQ(Build([] { DrvRequestBlock(7); }), (Bytes{0x03, 0x38, 7}));
 }
@@ -84,9 +84,9 @@ TEST_F(BuilderTest, FirmwareMessagesAreExclusiveAndTheEndExpectsNoReply) {
 
 TEST_F(BuilderTest, GuardsDropRequestsSilently) {
   // Not running: nothing at all.
-  DrvLink().LinkState.store(1);
+  DrvLink().LinkState.store(kLinkCreated);
   EXPECT_EQ(CountBuilt([] { DrvIdentify(); DrvSendPoll(); DrvTerminalSend('a'); }), 0u);
-  DrvLink().LinkState.store(2);
+  DrvLink().LinkState.store(kLinkRunning);
   // Running but not up: identity and poll only.
   DrvLink().LinkFlags[0].store(0);
   EXPECT_EQ(CountBuilt([] {
@@ -125,7 +125,7 @@ TEST_F(BuilderTest, ReadImageClampsTheCountPerLink) {
   uint16_t n = 8184;
   EXPECT_EQ(Build([&] { DrvReadImage(0, n); }), (Bytes{0x06, 0x0C, 0x00, 0x00, 0xF9, 0x03}));
   EXPECT_EQ(n, 1017);
-  Settings.DeviceType = 2;
+  Settings.DeviceType = kDeviceVc2Ethernet;
   n = 8184;
   EXPECT_EQ(Build([&] { DrvReadImage(7168, n); }), (Bytes{0x06, 0x18, 0x00, 0x1C, 0x00, 0x04}));
   EXPECT_EQ(n, 1024);
@@ -315,7 +315,7 @@ TEST_F(BlockWriteTest, OptionBitOnlyInTheLastChunk) {
 }
 
 TEST_F(BlockWriteTest, RangeWriteIsDoneOnlyAfterItsLastChunk) {
-  Settings.DeviceType = 2;
+  Settings.DeviceType = kDeviceVc2Ethernet;
   for (int i = 0; i < 1400; ++i) _VC2.DriveImage[0][1000 + i] = static_cast<uint8_t>(i);
   DrvWriteImageRange(&_VC2.DriveImage[0][1000], 1400);
   EXPECT_EQ(_VC2.Transfer.Done.load(), 0);
@@ -361,7 +361,7 @@ TEST_F(BlockWriteTest, RangeWriteRefusals) {
 // chunk that goes out lies whole inside one written range and carries that
 // range's bytes, never offsets of one range with the length of another.
 TEST_F(BlockWriteTest, WritesStartedWhileTheLinkAnswersChunksStayWhole) {
-  Settings.DeviceType = 2;
+  Settings.DeviceType = kDeviceVc2Ethernet;
   struct Range {
     uint32_t at, length;
   };

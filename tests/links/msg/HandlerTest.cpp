@@ -90,7 +90,7 @@ TEST_F(HandlerTest, ImageAssemblesFromUsbChunks) {
 }
 
 TEST_F(HandlerTest, ImageAssemblesFromEthernetChunks) {
-  Settings.DeviceType = 2;
+  Settings.DeviceType = kDeviceVc2Ethernet;
   const auto src = Pattern();
   StartImageRead();
   const auto chunks = ServeImage(src);
@@ -869,7 +869,7 @@ TEST_F(HandlerTest, CaptureStartAndInOrderChunksOnUsb) {
 }
 
 TEST_F(HandlerTest, EthernetChunksOutOfOrderAreJoined) {
-  Settings.DeviceType = 2;
+  Settings.DeviceType = kDeviceVc2Ethernet;
   _OscxVar.DriveRingSize.store(1000);
   _OscxVar.CaptureRunning.store(1);
   _OscxVar.DriveReadPos.store(0);

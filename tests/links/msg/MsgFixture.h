@@ -55,7 +55,7 @@ class MsgTest : public ::testing::Test {
 
   static void SetLinkReady() {
     LinkRecords& l = DrvLink();
-    l.LinkState.store(2);
+    l.LinkState.store(kLinkRunning);
     l.LinkFlags[0].store(LF0_LINK_UP);
     l.LinkFlags[1].store(0);
     l.LinkMode.store(1);

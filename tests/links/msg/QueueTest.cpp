@@ -327,7 +327,7 @@ class DatagramTest : public MsgTest {
  protected:
   void SetUp() override {
     MsgTest::SetUp();
-    Settings.DeviceType = 2;
+    Settings.DeviceType = kDeviceVc2Ethernet;
   }
   Bytes Pack() {
     uint8_t buf[2000] = {};

@@ -203,18 +203,18 @@ TEST_F(ReplyCutTest, TheTerminalLineShowsTheActiveLinesCounters) {
   _VC1.Replies.Dropped.store(4);
   const uint8_t language = Settings.UiLanguage;
   Settings.UiLanguage = 1;
-  Settings.DeviceType = 1;
+  Settings.DeviceType = kDeviceVc2Usb;
   EXPECT_EQ(DevReplyCountersText(), L"Refused replies: short 3, unexpected 1, dropped 2");
-  Settings.DeviceType = 3;
+  Settings.DeviceType = kDeviceAfe;
   EXPECT_EQ(DevReplyCountersText(), L"Refused replies: short 9, unexpected 0, dropped 0");
-  Settings.DeviceType = 0;
+  Settings.DeviceType = kDeviceVc1;
   EXPECT_EQ(DevReplyCountersText(), L"Refused replies: short 0, unexpected 0, dropped 4");
   Settings.UiLanguage = 0;
   EXPECT_EQ(DevReplyCountersText(), L"Risposte scartate: corte 0, inattese 0, perse 4");
   Settings.DeviceType = 7;
   EXPECT_EQ(DevReplyCountersText(), L"");
   Settings.UiLanguage = language;
-  Settings.DeviceType = 1;
+  Settings.DeviceType = kDeviceVc2Usb;
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST_F(AfeLink, BlockChunksStayAt1014WhateverTheLayout) {
     // Not exclusive on the AFE line.
     EXPECT_EQ(LinkQueue().Head->flags & MSG_EXCLUSIVE, 0);
   }
-  Settings.DeviceType = 3;
+  Settings.DeviceType = kDeviceAfe;
 }
 
 // The AFE handlers share their steps with the VC2 ones: they must still
@@ -166,11 +166,11 @@ TEST_F(AfeLink, RepliesFillTheAfeRecordsAndLeaveTheVc2Ones) {
   EXPECT_EQ(Be16(Queued()[0], 4), 986);
 
   // Image reads ask for 1017 bytes at most, also in the Ethernet layout.
-  Settings.DeviceType = 2;
+  Settings.DeviceType = kDeviceVc2Ethernet;
   uint16_t count = 2000;
   AfeReadImage(0, count);
   EXPECT_EQ(count, 1017);
-  Settings.DeviceType = 3;
+  Settings.DeviceType = kDeviceAfe;
 }
 
 TEST_F(AfeSim, FourthFailureClosesTheDevice) {

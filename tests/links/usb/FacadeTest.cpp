@@ -69,17 +69,17 @@ TEST_F(UsbTest, StatusQueriesReadTheBitsOfTheActiveLine) {
     EXPECT_EQ(DevWaveGenActive(), c.waveGen);
   }
   Settings.DeviceType = 7;
-  DrvLink().LinkState.store(2);
+  DrvLink().LinkState.store(kLinkRunning);
   EXPECT_EQ(DevLinkState(), 0);
   EXPECT_FALSE(DevLinkReady());
-  Settings.DeviceType = 0;
-  _VC1.Link.LinkState.store(1);
+  Settings.DeviceType = kDeviceVc1;
+  _VC1.Link.LinkState.store(kLinkCreated);
   EXPECT_EQ(DevLinkState(), 1);
-  Settings.DeviceType = 1;
+  Settings.DeviceType = kDeviceVc2Usb;
 }
 
 TEST_F(UsbTest, FactorValueOfTheAfeLineIsTheVc2Field) {
-  Settings.DeviceType = 3;
+  Settings.DeviceType = kDeviceAfe;
   const uint32_t v0 = 0x11223344, v1 = 0x55667788;
   std::memcpy(_VC2.DriveImage[0] + 200, &v0, 4);
   std::memcpy(_VC2.DriveImage[1] + 200, &v1, 4);
@@ -116,7 +116,7 @@ TEST_F(UsbTest, RateMeterCountsWindowsLongerThan199Ms) {
   EXPECT_EQ(m.ExchangeCount.load(), 0u);
   EXPECT_EQ(m.WindowStart.load(), clock.Now());
   EXPECT_FLOAT_EQ(m.SmoothedReplyLength.load(), 19.0f);
-  Settings.DeviceType = 1;
+  Settings.DeviceType = kDeviceVc2Usb;
   EXPECT_EQ(DevReplyLengthAvg(), 19);
 }
 
@@ -145,9 +145,9 @@ TEST_F(UsbTest, ConnectRefusesWithoutAUsableDevice) {
   UsbListPrepare(&combo_);
   EXPECT_FALSE(DevUsbConnect(&combo_));
   EXPECT_EQ(DevLinkState(), 1);
-  Settings.DeviceType = 2;
+  Settings.DeviceType = kDeviceVc2Ethernet;
   EXPECT_FALSE(DevUsbConnect(&combo_));
-  Settings.DeviceType = 1;
+  Settings.DeviceType = kDeviceVc2Usb;
 }
 
 TEST_F(UsbTest, TerminalRingFreeCountsTheGap) {

@@ -203,7 +203,7 @@ class UsbTest : public ::testing::Test {
   // accepted, without a connect sequence.
   static void LinkReady() {
     LinkRecords& l = DrvLink();
-    l.LinkState.store(2);
+    l.LinkState.store(kLinkRunning);
     l.LinkMode.store(1);
     l.RequestedLinkMode.store(1);
     l.LinkFlags[0].store(LF0_LINK_UP | LF0_IDENTITY_OK | LF0_FW_COMPATIBLE);

@@ -47,7 +47,7 @@ TEST_F(Vc1Port, OnlyPlainShortNamesFromTheSettingsAreUsed) {
 TEST_F(Vc1Port, APortOutsideTheListIsNotOpenedAndNoThreadStarts) {
   SetSettingsPort("ttyNOPE9");
   EXPECT_EQ(SerialConnect(1), 0);
-  EXPECT_EQ(_VC1.Link.LinkState.load(), 1);
+  EXPECT_EQ(_VC1.Link.LinkState.load(), kLinkCreated);
   EXPECT_EQ(_VC1.Link.TxThread, nullptr);
   EXPECT_EQ(_VC1.Link.LinkFlags[0].load() & VC1_LF0_PORT_CONNECTED, 0);
 }
@@ -91,7 +91,7 @@ TEST_F(Vc1Port, ConnectOpensAPseudoTerminalAndDisconnectClosesIt) {
   SetSettingsPort("ttyVC1P");
   Settings.SerialBaudRate = 115200;
   ASSERT_EQ(SerialConnect(1), 1);
-  EXPECT_EQ(_VC1.Link.LinkState.load(), 2);
+  EXPECT_EQ(_VC1.Link.LinkState.load(), kLinkRunning);
   EXPECT_EQ(_VC1.Link.RxRun.load(), 2);
   EXPECT_EQ(_VC1.Link.ReplyTimeout.load(), 150u);
   EXPECT_TRUE(_VC1.Link.LinkFlags[0].load() & VC1_LF0_PORT_CONNECTED);
@@ -102,7 +102,7 @@ TEST_F(Vc1Port, ConnectOpensAPseudoTerminalAndDisconnectClosesIt) {
   EXPECT_TRUE(SerialSetLine(9600, 0, 1, true));
   EXPECT_EQ(_VC1.Link.ReplyTimeout.load(), 1200u);
   SerialDisconnect();
-  EXPECT_EQ(_VC1.Link.LinkState.load(), 0);
+  EXPECT_EQ(_VC1.Link.LinkState.load(), kLinkStopped);
   EXPECT_EQ(SerialPort(), nullptr);
   EXPECT_FALSE(SerialSetLine(9600, 0, 1, true));
   // Connect again on the same port.

@@ -72,12 +72,12 @@ TEST_F(Vc1Pty, ConnectReadsTheWholeImageThenPolls) {
   // An idle link polls with the persistent frame.
   ASSERT_TRUE(sim->WaitForCount(simvc1::POLL, 3, kLong));
   for (const auto& f : sim->RequestsOf(simvc1::POLL)) EXPECT_EQ(f, (Bytes{0x04, 0x00, 0x03, 0x70}));
-  EXPECT_EQ(_VC1.Link.LinkState.load(), 2);
+  EXPECT_EQ(_VC1.Link.LinkState.load(), kLinkRunning);
   EXPECT_EQ(_VC1.Link.LinkFlags[0].load() & (VC1_LF0_LINKED | VC1_LF0_COMPATIBLE | VC1_LF0_PORT_CONNECTED),
             VC1_LF0_LINKED | VC1_LF0_COMPATIBLE | VC1_LF0_PORT_CONNECTED);
   EXPECT_EQ(std::string(_VC1.Link.DriveName), "VC1-SIM");
   SerialDisconnect();
-  EXPECT_EQ(_VC1.Link.LinkState.load(), 0);
+  EXPECT_EQ(_VC1.Link.LinkState.load(), kLinkStopped);
   EXPECT_EQ(_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED, 0);
 }
 

@@ -322,7 +322,7 @@ TEST_F(Vc1Queue, QueueGivesUpWhenItsLockStaysTaken) {
 // ---------------------------------------------------------------- transmit cycle
 TEST_F(Vc1Queue, TwoUnansweredTriesDropTheLinkAndTheQueuedReads) {
   OpenGate();
-  _VC1.Link.LinkState.store(2);
+  _VC1.Link.LinkState.store(kLinkRunning);
   _VC1.Link.ReplyTimeout.store(20);
   _VC1.Link.LinkFlags[1].store(VC1_LF1_IMAGE_READ | VC1_LF1_READ_LISTS);
   _VC1.Link.LineFlags.store(VC1_LINE_IDENTITY);
@@ -345,7 +345,7 @@ TEST_F(Vc1Queue, TwoUnansweredTriesDropTheLinkAndTheQueuedReads) {
 
 TEST_F(Vc1Queue, AnAnsweredRequestLeavesTheQueueAndAPollDoesNot) {
   OpenGate();
-  _VC1.Link.LinkState.store(2);
+  _VC1.Link.LinkState.store(kLinkRunning);
   _VC1.Link.ReplyTimeout.store(2000);
   Vc1SetProc(1, 1);
   std::thread replier([] {
@@ -372,7 +372,7 @@ TEST_F(Vc1Queue, AnAnsweredRequestLeavesTheQueueAndAPollDoesNot) {
 
 TEST_F(Vc1Queue, ARequestDroppedWhileInTransferIsFreedByTheSender) {
   OpenGate();
-  _VC1.Link.LinkState.store(2);
+  _VC1.Link.LinkState.store(kLinkRunning);
   _VC1.Link.ReplyTimeout.store(3000);
   Vc1RequestBlock(3);
   Vc1SetProc(1, 1);
@@ -401,7 +401,7 @@ TEST_F(Vc1Queue, ARequestDroppedWhileInTransferIsFreedByTheSender) {
 }
 
 TEST_F(Vc1Queue, UnansweredConnectClearsTheLinkFlags) {
-  _VC1.Link.LinkState.store(2);
+  _VC1.Link.LinkState.store(kLinkRunning);
   _VC1.Link.LinkMode.store(1);
   _VC1.Link.LinkFlags[0].store(VC1_LF0_COMPATIBLE | VC1_LF0_CONNECT_ANSWERED);
   SerialTxCycle();
@@ -409,7 +409,7 @@ TEST_F(Vc1Queue, UnansweredConnectClearsTheLinkFlags) {
 }
 
 TEST_F(Vc1Queue, AnsweredConnectQueuesTheConnectSequence) {
-  _VC1.Link.LinkState.store(2);
+  _VC1.Link.LinkState.store(kLinkRunning);
   _VC1.Link.LinkMode.store(1);
   _VC1.Link.RequestedMode.store(1);
   _VC1.Link.ControlWord.store(9);
@@ -432,7 +432,7 @@ TEST_F(Vc1Queue, AnsweredConnectQueuesTheConnectSequence) {
 }
 
 TEST_F(Vc1Queue, IncompatibleIdentityClearsTheQueue) {
-  _VC1.Link.LinkState.store(2);
+  _VC1.Link.LinkState.store(kLinkRunning);
   _VC1.Link.LinkMode.store(1);
   _VC1.Link.RequestedMode.store(1);
   SerialEnqueue(Req(CMD_SET_PROC), false, 0);

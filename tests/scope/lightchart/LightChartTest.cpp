@@ -457,12 +457,12 @@ TEST_F(LightChart, AHandleDroppedOnAGridLineReadsTheGridValue) {
     if (c.ValueGrid()[i].Value == 2.0) gridY = c.ValueGrid()[i].Pixel;
   ASSERT_GE(gridY, 0);
   const ChartZone& h = c.HandleZone(2);  // value cursor 1
-  const int hx = h.X + 10, hy = h.Y + 10;
+  const int hx = h.Left + 10, hy = h.Top + 10;
   c.ImageMouseDown(nullptr, mbLeft, TShiftState{ssLeft}, hx, hy);
   EXPECT_FALSE(c.BandActive());
   c.ImageMouseMove(nullptr, TShiftState{ssLeft}, hx, gridY);
   c.ImageMouseUp(nullptr, mbLeft, TShiftState(), hx, gridY);
-  EXPECT_EQ(c.HandleZone(2).Y + 10, gridY);
+  EXPECT_EQ(c.HandleZone(2).Top + 10, gridY);
   EXPECT_EQ(y1->Text, L"2.0000000");
   EXPECT_EQ(c.AutoScale, 1);
 }

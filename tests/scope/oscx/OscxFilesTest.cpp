@@ -51,7 +51,7 @@ class OscxFiles : public ScopeTest {
     g_answers.clear();
     g_MessageBoxHook = Answer;
     Settings.UiLanguage = 0;
-    Settings.DeviceType = 1;
+    Settings.DeviceType = kDeviceVc2Usb;
     vc2_ = Identity(4);
     _VC2.CurrentIdentity = &vc2_;
     g_OscCapture = OscCaptureState{};
@@ -110,7 +110,7 @@ TEST_F(OscxFiles, EmptyChartSaysSoWithoutADialog) {
 // A chart whose ring went round once: the file holds what the chart shows,
 // oldest first, and reads back the same.
 TEST_F(OscxFiles, WrappedChartSavesAsDmgAndReadsBack) {
-  Settings.DeviceType = 3;  // AFE: the VC2 model code is stamped
+  Settings.DeviceType = kDeviceAfe;  // AFE: the VC2 model code is stamped
   Fill(40010);
   const Dgrmx& v = *w_->Chart->TimeView;
   ASSERT_GT(v.RingStart, v.RingEnd);
@@ -242,7 +242,7 @@ TEST_F(OscxFiles, LoadedConfigurationStopsARunningCapture) {
   const auto f = BuildScfFile(_OscxVar.LiveConfig, _OscxVar.LiveFft, 4);
   const UnicodeString p = dir_ + L"/run.scf";
   ASSERT_TRUE(WriteWholeFile(p, f.data(), f.size()));
-  Settings.DeviceType = 0;  // VC1: the stop clears the running flag itself
+  Settings.DeviceType = kDeviceVc1;  // VC1: the stop clears the running flag itself
   _OscxVar.CaptureRunning.store(1);
   OscxLoadConfigFile(p);
   EXPECT_EQ(_OscxVar.CaptureRunning.load(), 0);

@@ -32,7 +32,7 @@ class OscxWindow : public ScopeTest {
     UiTest::EnsureApplication();
     InstallCoreMessageLog();
     Settings.UiLanguage = 0;
-    Settings.DeviceType = 1;
+    Settings.DeviceType = kDeviceVc2Usb;
     g_OscCapture = OscCaptureState{};
     OscDefaultChannelConfig(&_OscxVar.LiveConfig);
     OscDefaultFftConfig(&_OscxVar.LiveFft);
@@ -53,7 +53,7 @@ class OscxWindow : public ScopeTest {
 }  // namespace
 
 TEST_F(OscxWindow, AfeHidesTuningAndTestAndMovesPrintLeft) {
-  Settings.DeviceType = 3;
+  Settings.DeviceType = kDeviceAfe;
   TForm_Oscx* w = Open();
   ASSERT_NE(w, nullptr);
   EXPECT_FALSE(w->BitBtn_PID->Visible);
@@ -202,7 +202,7 @@ TEST_F(OscxWindow, TimeBaseSetsThePeriodAndTheBufferDuration) {
   EXPECT_EQ(w->Panel_time_data_set->Caption(), L"320.000 s");
   OscxCloseWindow();
 
-  Settings.DeviceType = 0;
+  Settings.DeviceType = kDeviceVc1;
   _OscxVar.LiveConfig.SampleTimeIndex = 0;
   w = Open();
   EXPECT_EQ(w->ComboBox_time_cmp->Items->Count, 28);

@@ -244,7 +244,7 @@ TEST_F(TuningTest, TheCompatibilityClickStoresBitThreeAndWritesIt) {
 }
 
 TEST_F(TuningTest, TheAfeLineOpensNoTuningWindow) {
-  Settings.DeviceType = 3;
+  Settings.DeviceType = kDeviceAfe;
   OscPidOpenWindow();
   EXPECT_EQ(Form_Oscx_PID, nullptr);
 }
@@ -332,7 +332,7 @@ class TuningFromScope : public scopetest::ScopeTest {
     OscDefaultChannelConfig(&_OscxVar.LiveConfig);
     OscDefaultFftConfig(&_OscxVar.LiveFft);
     LinkRecords& l = DrvLink();
-    l.LinkState.store(2);
+    l.LinkState.store(kLinkRunning);
     l.LinkMode.store(1);
     LinkFlagSet(0, LF0_LINK_UP | LF0_FW_COMPATIBLE);
   }
@@ -359,7 +359,7 @@ TEST_F(TuningFromScope, TheAfeLineKeepsTheTuningMenuOffAndOpensNothing) {
 }
 
 TEST_F(TuningFromScope, DefaultsWithTheGeneratorOnKeepThePresetAndStoreTheDefaultsForTheRestore) {
-  Settings.DeviceType = 1;
+  Settings.DeviceType = kDeviceVc2Usb;
   OscxShowWindow();
   _OscxVar.WaveGenEnabled = 1;
   Settings.GenWaveform = 0;

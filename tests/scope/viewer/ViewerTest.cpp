@@ -36,7 +36,7 @@ class Viewer : public ScopeTest {
     g_texts.clear();
     g_MessageBoxHook = Record;
     Settings.UiLanguage = 0;
-    Settings.DeviceType = 1;
+    Settings.DeviceType = kDeviceVc2Usb;
     OscDefaultChannelConfig(&_OscxVar.LiveConfig);
     OscDefaultFftConfig(&_OscxVar.LiveFft);
     dir_ = GetAppHomeFolder() + L"/viewer";

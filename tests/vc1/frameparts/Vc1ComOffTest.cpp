@@ -19,7 +19,7 @@ int g_disconnects = 0;
 void FrameDisconnect() {
   ++g_disconnects;
   _VC1.Link.LinkFlags[0].fetch_and(static_cast<uint8_t>(~VC1_LF0_LINKED));
-  _VC1.Link.LinkState.store(0);
+  _VC1.Link.LinkState.store(kLinkStopped);
 }
 
 void Link(bool up) {

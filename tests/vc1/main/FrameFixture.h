@@ -103,14 +103,14 @@ class Vc1FrameTest : public MainFormHostTest {
   // VC1 frame, as the user reaches it.
   TVC1FrameMain* Open(uint8_t model = 0, const UnicodeString& commandLine = L"-W", bool autoSave = false) {
     LoadSettings();
-    Settings.DeviceType = 1;
+    Settings.DeviceType = kDeviceVc2Usb;
     Settings.UiLanguage = 0;
     Settings.Vc1Options = static_cast<uint8_t>((model ? 0x08 : 0) | (autoSave ? OPT_AUTOSAVE : 0));
     EXPECT_TRUE(SaveSettings());
     _VxCm.CommandLine = commandLine;
     UiTest::ModalAnswerer splash([](TForm& f) { f.ModalResult = mrOk; });
     CreateMainForm();
-    Settings.DeviceType = 3;
+    Settings.DeviceType = kDeviceAfe;
     form_->SwitchProductLine();
     if (!AfeFrameMain) return nullptr;
     UiTest::SelectComboItem(AfeFrameMain->ComboBox_DevType, 0);

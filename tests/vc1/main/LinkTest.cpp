@@ -185,7 +185,7 @@ TEST_F(Vc1Link, AConnectWithoutAnyPortSaysSoAndOpensNothing) {
   ASSERT_EQ(boxes.Count(), 1);
   EXPECT_EQ(boxes.Last().Text, L"ERRORE: porta seriale assente!");
   EXPECT_TRUE(f->BitBtn_connect->Enabled());
-  EXPECT_NE(_VC1.Link.LinkState.load(), 2);
+  EXPECT_NE(_VC1.Link.LinkState.load(), kLinkRunning);
 }
 
 TEST_F(Vc1Link, APortThatAppearsLaterJoinsTheCombo) {

@@ -224,7 +224,7 @@ TEST_F(Vc1Dict, AddressTextsNeverPassTheirBuffer) {
   Vc1BusAddressTextNamed(Image(0, 134), 0, L"abcde", buf, 5 * sizeof(wchar_t));
   EXPECT_EQ(std::wstring(buf), L"");
   // Through the product-line dispatcher on the VC1 line.
-  Settings.DeviceType = 0;
+  Settings.DeviceType = kDeviceVc1;
   SetType(1);
   fill();
   DevBusAddressText(Image(0, 28), 0, buf, 5 * sizeof(wchar_t));
@@ -260,7 +260,7 @@ TEST_F(Vc1Dict, EditStyleFromRightsClassAndRemoteControl) {
     EXPECT_EQ(editable, c.editable);
   }
   // Not found: outputs untouched; through the dispatcher as well.
-  Settings.DeviceType = 0;
+  Settings.DeviceType = kDeviceVc1;
   uint32_t state = 5, text = 6;
   bool editable = true;
   DevEditStyle(Image(0, 300), 0x0F, state, text, editable);

@@ -21,7 +21,7 @@ class TuningReload : public Vc1PageTest {
     wiring_ = std::make_unique<testwiring::ProgramServices>();
     OscDefaultChannelConfig(&_OscxVar.LiveConfig);
     // The fake plays the link threads: the sender runs.
-    _VC1.Link.LinkState.store(2);
+    _VC1.Link.LinkState.store(kLinkRunning);
   }
   void TearDown() override {
     OscPidCloseWindow();

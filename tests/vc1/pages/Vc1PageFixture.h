@@ -141,7 +141,7 @@ class Vc1PageTest : public PageHostTest<Vc1FakeSerial> {
     UiTest::EnsureApplication();
     savedSettings_ = Settings;
     Settings.UiLanguage = 1;
-    Settings.DeviceType = 0;
+    Settings.DeviceType = kDeviceVc1;
     Settings.Vc1Options = OPT_AUTOSAVE;
     memo::SetDecimalSeparator(L'.');
     Vc1InstallDictionaries();

@@ -174,7 +174,7 @@ TEST_F(Vc1Terminal, RateFollowsTheAnsweredExchanges) {
   ASSERT_NE(w, nullptr);
   ASSERT_TRUE(PumpUntil([] { return _VC1.Vc1ExchangeRate > 0; }, 5000));
   UiTest::Click(VC1FrameMain->BitBtn_disconnect);
-  ASSERT_TRUE(PumpUntil([] { return _VC1.Link.LinkState.load() != 2; }, 5000));
+  ASSERT_TRUE(PumpUntil([] { return _VC1.Link.LinkState.load() != kLinkRunning; }, 5000));
   const TerminalRateLook look = TerminalRateLookOf(false, false, _VC1.Vc1ExchangeRate);
   EXPECT_EQ(look.Number, L"0") << "a stopped link shows 0";
   EXPECT_EQ(look.Lamp, static_cast<uint32_t>(clBtnFace));

@@ -42,7 +42,7 @@ class ProcTest : public ::testing::Test {
     wiring_ = std::make_unique<testwiring::ProgramServices>();
     savedSettings_ = Settings;
     Settings.UiLanguage = 1;
-    Settings.DeviceType = 1;
+    Settings.DeviceType = kDeviceVc2Usb;
     Settings.Vc2Options = 0;  // model 0: 32 status bytes in a block reply
     memo::SetDecimalSeparator(L'.');
     DrvStartDecodeModel();

@@ -81,7 +81,7 @@ TEST_F(Vc2FilesTest, FailedWriteIsReportedNeverSaved) {
 }
 
 TEST_F(Vc2FilesTest, FactorFileCarriesTheModelIdentity) {
-  Settings.DeviceType = 1;
+  Settings.DeviceType = kDeviceVc2Usb;
   Vc2InstallFileServices();
   ASSERT_TRUE(g_Vc2FrameServices.ModelApplied);
   g_Vc2FrameServices.ModelApplied(2);

@@ -81,7 +81,7 @@ TEST_F(LineWindowsTest, TheAfeFirmwareWindowConnectsTheAfeItProgramsAndDisconnec
         20000);
     PumpUntil([&] { return w->BitBtn_disconnect->Enabled(); }, 2000);
     UiTest::Click(w->BitBtn_disconnect);
-    closed = PumpUntil([] { return DrvLink().LinkState.load() == 0; }, 5000);
+    closed = PumpUntil([] { return DrvLink().LinkState.load() == kLinkStopped; }, 5000);
     again = PumpUntil([] { return AfeFrameMain->BitBtn_connect->Enabled(); }, 5000);
     f.ModalResult = mrCancel;
   });

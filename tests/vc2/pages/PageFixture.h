@@ -284,7 +284,7 @@ class PageTest : public PageHostTest<FakeMessageLayer> {
     UiTest::EnsureApplication();
     savedSettings_ = Settings;
     Settings.UiLanguage = 1;
-    Settings.DeviceType = 1;
+    Settings.DeviceType = kDeviceVc2Usb;
     Settings.Vc2Options = OPT_AUTOSAVE | (2u << 3);  // model 2
     memo::SetDecimalSeparator(L'.');
     savedHost_ = DevHost();

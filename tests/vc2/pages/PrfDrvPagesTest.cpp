@@ -248,14 +248,14 @@ TEST_F(PrfDrvPagesTest, PosFeedbackSeedsTheReadBackAtLoadAndGreysOnceWhenTheLink
   Run(Vc2frm_PrfDrv_PosFdBInter_stm::Unit(), 20);
   EXPECT_EQ(p->Rows->Hex[1]->Caption(), L"0009h");
   // The link stops: grey diagrams and "-----" once; the values stay.
-  DrvLink().LinkState.store(1);
+  DrvLink().LinkState.store(kLinkCreated);
   const uint32_t draws = p->DiagramDraws;
   Run(Vc2frm_PrfDrv_PosFdBInter_stm::Unit(), 50);
   EXPECT_EQ(p->DiagramDraws, draws + 2);
   EXPECT_EQ(p->ShownState[0], -1);
   EXPECT_EQ(p->Panel_G1_state_machine_dat->Caption(), L"-----");
   EXPECT_EQ(p->Rows->Hex[1]->Caption(), L"0009h");
-  DrvLink().LinkState.store(2);
+  DrvLink().LinkState.store(kLinkRunning);
 }
 
 TEST_F(PrfDrvPagesTest, SensorValuesWithoutADriveKeyShowHyphensAndTheOfflineViewReadsNothing) {

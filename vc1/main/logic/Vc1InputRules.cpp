@@ -47,10 +47,10 @@ const Vc1InputFunctionRecord& Vc1InputFunctionOf(uint16_t busType, uint16_t ioTy
                                                  unsigned input) {
   if (input >= kVc1InputCount) return NotUsed();
   unsigned row;
-  if (busType == 0) {
+  if (busType == kBusIo) {
     if (ioType > 2) return NotUsed();
     row = kVc1InputsIoSpeed + ioType;
-  } else if (busType == 1) {
+  } else if (busType == kBusModbus) {
     if (modbusType > 3) return NotUsed();
     row = kVc1InputsModbusSpeed + modbusType;
   } else {
@@ -74,7 +74,7 @@ const Vc1InputFunctionRecord& Vc1InputFunctionOfInput(uint8_t view, unsigned inp
 
 Vc1MdbInputLayoutState Vc1MdbInputLayoutOf(uint16_t busType, uint16_t ioType, uint16_t modbusType) {
   Vc1MdbInputLayoutState s;
-  if (busType == 0) {
+  if (busType == kBusIo) {
     s.limitsSettable = ioType == 0 || ioType == 2;
     s.reverse = ioType == 0;
     s.input4 = s.reverse ? Vc1Input4Text::Empty : Vc1Input4Text::Function;

@@ -68,7 +68,9 @@ Vc2CiA301Cell Vc2SmAssignCell(int col, int row, const uint16_t* entries, bool tr
 // True for the control sources whose objects the pages read (CANopen 2 and
 // EtherCAT 3): under any other the objects have no bus address, so the
 // pages neither resolve nor poll nor bind editors.
-inline bool Vc2CiA301Bus(uint16_t controlSource) { return controlSource == 2 || controlSource == 3; }
+inline bool Vc2CiA301Bus(uint16_t controlSource) {
+  return controlSource == kBusCanOpen || controlSource == kBusEtherCat;
+}
 // Value panels: Vc2NewValuePanel (vc2/pages/Vc2PageWidgets.h).
 // The grid of the three list pages: fixed first row and column, owner
 // drawn, Arial 11 px.

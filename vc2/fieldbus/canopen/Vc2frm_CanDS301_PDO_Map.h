@@ -9,6 +9,7 @@
 
 using Vc2PdoPlaces = CiA301PdoPlaces;
 Vc2PdoPlaces Vc2PdoPlacesOf(bool transmit, unsigned k);
+extern const CiA301PdoOffsets kVc2PdoOffsets;
 extern const CiA301PdoLine kVc2CiA301PdoLine;
 
 using TVC2Frame_CanDS301_PDO_Map = TCiA301PdoMapFrame;

@@ -108,7 +108,7 @@ void TVC2Frame_CanDS402_Ctrl::ShowModeCombo() {
 void TVC2Frame_CanDS402_Ctrl::LoadPage() {
   TVC2CtrlWordFrame::LoadPage();
   // EtherCAT has no power-on setting: the voltage setting moves up.
-  const bool ecat = ViewControlSource() == 3;
+  const bool ecat = ViewControlSource() == kBusEtherCat;
   Panel_mode_state_power_on->Visible = !ecat;
   Panel_mode_voltage_enabled->SetTop(ecat ? 58 : 86);
   ShowModeCombo();

@@ -235,7 +235,8 @@ void TVC2Frame_mdb_cam::PlaceCellEditor() {
   if (shown == FlowPanel_dat_grid_u32) Vc2FitInCell(*ModuleEditor, shown);
   if (shown == FlowPanel_dat_grid_u16) Vc2FitInCell(*RepeatEditor, shown);
   const uint16_t bus = ViewControlSource();
-  if (bus == 1 || bus == 6) Vc2InCellHint(shown, memo, field, ViewIndex, memo ? memo->Hint() : UnicodeString());
+  if (bus == kBusModbus || bus == kBusEtherNetIp)
+    Vc2InCellHint(shown, memo, field, ViewIndex, memo ? memo->Hint() : UnicodeString());
   shown->Visible = true;
   TWinControl* focus = memo ? static_cast<TWinControl*>(memo) : ComboBox_grid;
   if (focus->Enabled() && focus->CanFocus()) focus->SetFocus();
@@ -325,24 +326,9 @@ void TVC2Frame_mdb_cam::DrawCellOn(TCanvas* cv, int col, int row, const TRect& r
   }
   if (col == 0) {
     const bool active = HighlightedRow() == row;
-    if (active) {
-      DrawButtonFace(cv, rect, clHighlight, 1, true, true, TEXT_ALIGN_CENTER, UnicodeString());
-      cv->Brush->Color = clYellow;
-    } else {
-      cv->Brush->Color = clWindow;
-      cv->Brush->Style = bsSolid;
-      cv->FillRect(rect);
-    }
-    cv->Pen->Color = clBlack;
-    const int ch = rect.Bottom - rect.Top, cw = rect.Right - rect.Left;
-    const int d = ch - 3;
-    const int top = rect.Top + (ch - d) / 2, left = rect.Left + (cw - d) / 2;
-    cv->Ellipse(left, top, left + d, top + d);
-    cv->Font->Style = TFontStyles() << fsBold;
-    cv->Font->Color = active ? clRed : ViewIndex == 0 ? kNavy : kGrey;
-    cv->Brush->Style = bsClear;
-    DrawTextInRect(cv, TRect(left, top, left + d, top + d), TEXT_ALIGN_CENTER, CellText(0, row));
-    cv->Brush->Style = bsSolid;
+    Vc2DrawIndexFace(cv, rect, active);
+    const TRect disc = Vc2DrawIndexDisc(cv, rect);
+    Vc2DrawIndexNumber(cv, disc, active ? clRed : ViewIndex == 0 ? kNavy : kGrey, CellText(0, row));
     cv->Font->Color = clBlack;
     return;
   }

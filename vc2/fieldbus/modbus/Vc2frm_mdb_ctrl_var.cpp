@@ -96,7 +96,7 @@ std::vector<TControl*> TVC2Frame_mdb_ctrl_var::ShownParts() const {
 void TVC2Frame_mdb_ctrl_var::Layout() {
   // Under I/O control there is no bus to time out, and the operational
   // deceleration and the speed verification do not apply.
-  const bool bus = DevBusTypeOfSlot(ViewIndex) != 0;
+  const bool bus = DevBusTypeOfSlot(ViewIndex) != kBusIo;
   FlowPanel_decel_op->Visible = bus;
   GroupBox_timeout_comunicazione->Visible = bus;
   GroupBox_verification_speed->Visible = bus;

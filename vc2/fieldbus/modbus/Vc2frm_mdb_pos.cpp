@@ -173,7 +173,7 @@ PosGridContext TVC2Frame_mdb_pos::GridContext() const {
     c.State.StartCount = PosTableStartInputCount(Image(), ViewControlSource(), Vc2DriveModel(), 3);
   c.State.ActiveRow = ViewIndex == 0 ? PosGridRowOfNumber(LiveU16(kPosNumber)) : 0;
   c.Model = Vc2DriveModel();
-  c.AddressHint = DevBusTypeOfSlot(ViewIndex) == 1;
+  c.AddressHint = DevBusTypeOfSlot(ViewIndex) == kBusModbus;
   return c;
 }
 

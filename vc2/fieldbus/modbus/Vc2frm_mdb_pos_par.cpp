@@ -40,7 +40,6 @@ constexpr int kRow = 30;
 constexpr unsigned kLimitBit = 1;
 constexpr unsigned kTorqueBit = 2;
 constexpr unsigned kRoundingBit = 3;
-constexpr uint16_t kBusEtherNetIp = 6;
 
 PageFlagBit::Config Flag1(unsigned bit, int digits) { return PageFlagBit::BitOf(kPositionFlag1, bit, digits); }
 

@@ -79,7 +79,7 @@ void TVC2Frame_mdb_speed_aux::FillInputItems() {
 }
 
 void TVC2Frame_mdb_speed_aux::LoadPage() {
-  Panel_set_type_input_7->Visible = DevBusTypeOfSlot(ViewIndex) != 6;
+  Panel_set_type_input_7->Visible = DevBusTypeOfSlot(ViewIndex) != kBusEtherNetIp;
   LoadTypeAndEnable();
   if (ComboBox_set_type_input_7->Items->Count == 0) FillInputItems();
   ComboBox_set_type_input_7->ItemIndex = PageBit(ImageU16(kFlags1), kAn2Bit);

@@ -268,7 +268,7 @@ PosGridContext TVC2Frame_mdb_speed_main::GridContext() const {
   // An index past the table names no entry: nothing is marked.
   c.State.ActiveRow = ViewIndex == 0 ? PosGridRowOfIndex(SelectionIndex()) : 0;
   c.Model = Vc2DriveModel();
-  c.AddressHint = DevBusTypeOfSlot(ViewIndex) == 1;
+  c.AddressHint = DevBusTypeOfSlot(ViewIndex) == kBusModbus;
   return c;
 }
 
@@ -544,7 +544,7 @@ void TVC2Frame_mdb_speed_main::ComboBox_rif_main_velChange(TObject*) {
   ShownSource = Source();
   ApplyLayout();
   if (VC2FrameMain) {
-    if (_VxCm._DrvAfeCm.ControlSource[0] != 0)
+    if (_VxCm._DrvAfeCm.ControlSource[0] != kBusIo)
       VC2FrameMain->ShowModbusToolbar(1);
     else
       VC2FrameMain->LayoutRemoteToolbars();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/ByteOrder.h"
+#include "core/LinkRecords.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 
 namespace {
@@ -267,7 +268,7 @@ unsigned PosTableStartInputCount(const uint8_t* image, uint16_t controlSource, u
   if (!image) return 0;
   const unsigned inputs = Vc2InputLayout(model).Total;
   unsigned count = 0;
-  if (controlSource == 0 && byteorder::Le16(image + 140) == controlType) {
+  if (controlSource == kBusIo && byteorder::Le16(image + 140) == controlType) {
     for (unsigned j = 0; j < inputs && j < kVc2MaxInputs; ++j)
       if (Vc2InputFields[j].Digital && byteorder::Le16(image + Vc2InputFields[j].Digital) == FUNC_SELECT_START) ++count;
   } else if (byteorder::Le16(image + 6404) == controlType) {

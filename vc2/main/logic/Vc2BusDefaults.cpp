@@ -234,7 +234,7 @@ void SetDefaultMdbCtrlOptions(uint8_t* image) {
 }
 
 uint32_t Vc2CanOpenVendorIdFor(uint16_t controlSource) {
-  return controlSource == 2 ? kEdsVendorId : kBrandEtherCatVendorId;
+  return controlSource == kBusCanOpen ? kEdsVendorId : kBrandEtherCatVendorId;
 }
 
 void SetDefaultCiA301Identity() {

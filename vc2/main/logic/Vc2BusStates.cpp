@@ -109,7 +109,9 @@ void SendStep(uint16_t v, uint16_t mask = 0x000F) {
 
 // The Modbus inputs of the power functions: only under Modbus control; an
 // EtherNet/IP drive is commanded by the control-word bits alone.
-MdbPowerInputsRecord InputsInForce() { return Vc2ActiveBusSource() == 1 ? MdbPowerInputs : MdbPowerInputsRecord{}; }
+MdbPowerInputsRecord InputsInForce() {
+  return Vc2ActiveBusSource() == kBusModbus ? MdbPowerInputs : MdbPowerInputsRecord{};
+}
 
 // The word the Modbus sequence wrote in the call running (-1: none), so
 // that its two steps never write the same word twice in one call.

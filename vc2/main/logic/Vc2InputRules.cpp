@@ -86,7 +86,7 @@ unsigned Vc2OperatingClassUnderLock(const uint8_t* img) {
   int t;
   if (live && (_VxCm._DrvAfeCm._Comx.LinkFlags[0].load() & LF0_FW_COMPATIBLE)) {
     t = static_cast<int8_t>(_VC2.Status.Byte3);
-  } else if (source == 1 || source == 6) {
+  } else if (source == kBusModbus || source == kBusEtherNetIp) {
     t = ImgU16(img, kVc2OffModbusControlType);
   } else {
     t = ImgU16(img, kVc2OffIoControlType);
@@ -98,8 +98,8 @@ unsigned Vc2OperatingClassUnderLock(const uint8_t* img) {
     case 2: return 2;
     case 3: {
       const uint16_t viewSource = _VxCm._DrvAfeCm.ControlSource[live ? 0 : 1];
-      if (viewSource == 6) return 3;
-      if (source == 6) return selBit ? 3 : 5;
+      if (viewSource == kBusEtherNetIp) return 3;
+      if (source == kBusEtherNetIp) return selBit ? 3 : 5;
       const uint16_t m = ImgU16(img, kVc2OffPosManagement);
       return m <= 4 ? 3 + m : 0;
     }
@@ -109,7 +109,7 @@ unsigned Vc2OperatingClassUnderLock(const uint8_t* img) {
       return m == 0 ? 10 : (m == 1 || m == 2) ? 11 : 0;
     }
     case 6: {
-      if (source == 6) return selBit ? 13 : 12;
+      if (source == kBusEtherNetIp) return selBit ? 13 : 12;
       const uint16_t m = ImgU16(img, kVc2OffCylinderManagement);
       return m <= 2 ? 12 + m : 0;
     }
@@ -374,14 +374,14 @@ void Vc2ClearFieldbusIoSelectInputs(int view) {
   // says otherwise, so it stays. Under the Profinet source only the
   // digital inputs are cleared: the Profinet bytes are the Profinet page's.
   const uint16_t source = ImgU16(img, kVc2OffControlSource);
-  if (source == 1) {
+  if (source == kBusModbus) {
     for (unsigned i = 0; i < lay.DigitalOnly; ++i) {
       const uint16_t off = Vc2InputFields[i].CanOpen;
       if (!off || img[off] != BUS_SETTING_FIELDBUS_IO_SELECT) continue;
       img[off] = 0;
       Write(view, img + off, 2);
     }
-  } else if (source == 2) {
+  } else if (source == kBusCanOpen) {
     for (unsigned i = 0; i < lay.DigitalOnly; ++i) {
       uint8_t* f = img + Vc2InputFields[i].Modbus;
       if (ImgU16(f, 0) != BUS_FUNC_FIELDBUS_IO_SELECT) continue;
@@ -400,9 +400,9 @@ void Vc2AssignFieldbusIoSelectInput(int view, unsigned n, bool level) {
   SetBit16(img, kVc2OffInputLevelMask, n, level);
   Write(view, img + kVc2OffInputLevelMask, kDefaultSelector);
   const uint16_t source = ImgU16(img, kVc2OffControlSource);
-  if (source == 1) {
+  if (source == kBusModbus) {
     Vc2SetCanOpenFieldbusIoSelect(view, n, level, 2);
-  } else if (source == 2) {
+  } else if (source == kBusCanOpen) {
     Vc2SetModbusFieldbusIoSelect(view, n, level);
   }
 }
@@ -413,9 +413,9 @@ void Vc2SetFieldbusIoSelectLevel(int view, unsigned n, bool level) {
   SetBit16(img, kVc2OffInputLevelMask, n, level);
   Write(view, img + kVc2OffInputLevelMask, kDefaultSelector);
   const uint16_t source = ImgU16(img, kVc2OffControlSource);
-  if (source == 1) {
+  if (source == kBusModbus) {
     Vc2SetCanOpenInputLevel(view, n, level, 2);
-  } else if (source == 2) {
+  } else if (source == kBusCanOpen) {
     Vc2SetModbusInputLevel(view, n, level);
   }
 }

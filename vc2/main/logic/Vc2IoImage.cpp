@@ -203,7 +203,7 @@ IoRowView Vc2InputRowView(const IoImageSnapshot& s, unsigned n) {
     if (!Vc2InputRowIsDigital(s, n)) return AnalogRow(s, n);
     return TableRow(s, n, s.Data ? IoNameAt(&Vc2FixedInputNames(), n) : nullptr);
   }
-  if (s.ControlSource == 5 && !Vc2ProfibusInputNames(s.Mode)) {
+  if (s.ControlSource == kBusProfibus && !Vc2ProfibusInputNames(s.Mode)) {
     IoRowView v;
     v.Kind = IoRowKind::Keep;
     return v;
@@ -229,7 +229,7 @@ IoRowView Vc2OutputRowView(const IoImageSnapshot& s, unsigned n) {
   v.InnerColour = kIoBtnFace;
   v.OuterColour = kIoBtnFace;
   if (!s.Data || n >= 7) return v;
-  const bool busDriven = s.ControlSource != 0 && ((Word(s, kVc2OffDriveFlag1) >> (n + 4)) & 1u);
+  const bool busDriven = s.ControlSource != kBusIo && ((Word(s, kVc2OffDriveFlag1) >> (n + 4)) & 1u);
   const IoNameTable& table = busDriven ? Vc2BusOutputNames() : Vc2OutputFunctionList(s.Model);
   const uint32_t code = busDriven ? n : Word(s, kOutputSetting[n]);
   const IoNameRow* row = IoNameAt(&table, code);

@@ -59,7 +59,7 @@ Vc2ModeBandChoice Band(int8_t band, uint16_t visible) {
 
 Vc2ModeBandChoice ModbusOrEip(const Vc2RemoteState& s) {
   const uint8_t* img = s.Image;
-  const bool eip = s.ControlSource == 6;
+  const bool eip = s.ControlSource == kBusEtherNetIp;
   const uint16_t eipPos = Bit(kMdbPosStartQuota) | Bit(kMdbPosJogPlus) | Bit(kMdbPosJogMinus) |
                           Bit(kMdbPosJogAnalog) | Bit(kMdbPosSetHome);
   switch (s.Mode) {
@@ -255,7 +255,7 @@ void Vc2ChangeCommandWord(Vc2CmdWord w, uint16_t set, uint16_t clear, bool write
 
 namespace {
 bool CommandInput(uint16_t code, uint8_t& n) {
-  if (Vc2ActiveBusSource() != 1) return false;
+  if (Vc2ActiveBusSource() != kBusModbus) return false;
   uint8_t image[kVc2ImageSize];
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);

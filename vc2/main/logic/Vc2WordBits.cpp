@@ -630,7 +630,8 @@ int Vc2ImageControlType(const uint8_t* img) {
   if (live && (_VxCm._DrvAfeCm._Comx.LinkFlags[0].load() & LF0_FW_COMPATIBLE))
     return static_cast<int8_t>(_VC2.Status.Byte3);
   const uint16_t source = ImgU16(img, kVc2OffControlSource);
-  return ImgU16(img, source == 1 || source == 6 ? kVc2OffModbusControlType : kVc2OffIoControlType);
+  return ImgU16(img,
+                source == kBusModbus || source == kBusEtherNetIp ? kVc2OffModbusControlType : kVc2OffIoControlType);
 }
 
 std::size_t Vc2WordClass(const uint8_t* img) {

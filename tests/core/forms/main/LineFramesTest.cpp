@@ -50,7 +50,7 @@ TEST_F(LineFramesTest, SelectorSwitchesOnTheNextTickNeverInsideItsHandler) {
   EXPECT_TRUE(aliveInHandler);
   EXPECT_EQ(VC1FrameMain, vc1);
   EXPECT_TRUE(f->Timer_check->Enabled());
-  EXPECT_EQ(Settings.DeviceType, 1);
+  EXPECT_EQ(Settings.DeviceType, kDeviceVc2Usb);
 
   UiTest::ProcessMessagesFor(100);
   EXPECT_EQ(VC1FrameMain, nullptr);
@@ -90,7 +90,7 @@ TEST_F(LineFramesTest, DeveloperSwitchRightsComeBackAtEveryFrame) {
   EXPECT_TRUE(f->Menu_FlashWrite->Visible());
   EXPECT_FALSE(f->Menu_Terminal->Visible());
 
-  Settings.DeviceType = 3;
+  Settings.DeviceType = kDeviceAfe;
   f->SwitchProductLine();
   EXPECT_EQ(_VxCm.ServiceModeFlags, 0x07);
   EXPECT_EQ(_VxCm.BootDeviceFlag, 1);
@@ -101,7 +101,7 @@ TEST_F(LineFramesTest, WithoutASwitchAFrameClearsTheRights) {
   TFormMain* f = Start();
   _VxCm.CommandLine = L"";
   _VxCm.ServiceModeFlags = 0x01;  // as if given by a password
-  Settings.DeviceType = 3;
+  Settings.DeviceType = kDeviceAfe;
   f->SwitchProductLine();
   ASSERT_NE(AfeFrameMain, nullptr);
   EXPECT_EQ(_VxCm.ServiceModeFlags, 0);

@@ -72,7 +72,7 @@ TEST_F(MainFormTest, ANewDataFolderGetsAnOwnerOnlyServiceFile) {
 TEST_F(MainFormTest, StoredAfeLineStartsOnVc2OverUsb) {
   StoreSettings(1, 3);
   TFormMain* f = Start();
-  EXPECT_EQ(Settings.DeviceType, 1);
+  EXPECT_EQ(Settings.DeviceType, kDeviceVc2Usb);
   EXPECT_EQ(f->Frame(LINE_AFE), nullptr);
   ASSERT_NE(f->Frame(LINE_VC2), nullptr);
   EXPECT_EQ(Log().Calls.front(), "start1");
@@ -159,7 +159,7 @@ TEST_F(MainFormTest, SwitchRunsOnTheTimerTickAndReplacesTheFrame) {
   Log().Calls.clear();
 
   // What a selector does: store the line, arm the one-shot timer.
-  Settings.DeviceType = 0;
+  Settings.DeviceType = kDeviceVc1;
   f->Timer_check->Enabled = true;
   EXPECT_EQ(f->Frame(LINE_VC2), vc2);  // nothing happens inside the handler
   UiTest::ProcessMessagesFor(50);
@@ -174,7 +174,7 @@ TEST_F(MainFormTest, SwitchRunsOnTheTimerTickAndReplacesTheFrame) {
   EXPECT_TRUE(f->Menu_ArchivioMotore->Visible());
 
   // To the AFE line (no selector offers it, but the switch knows it).
-  Settings.DeviceType = 3;
+  Settings.DeviceType = kDeviceAfe;
   f->Timer_check->Enabled = true;
   UiTest::ProcessMessagesFor(50);
   ASSERT_NE(f->Frame(LINE_AFE), nullptr);
@@ -294,7 +294,7 @@ TEST_F(MainFormTest, ModelItemsSetTheLineOptionByteAndSave) {
 TEST_F(MainFormTest, ModelItemsOnTheAfeLineOnlyCheckAndSave) {
   StoreSettings(0, 0);
   TFormMain* f = Start();
-  Settings.DeviceType = 3;
+  Settings.DeviceType = kDeviceAfe;
   f->SwitchProductLine();
   ASSERT_NE(f->Frame(LINE_AFE), nullptr);
   const uint8_t vc1 = Settings.Vc1Options, vc2 = Settings.Vc2Options;
@@ -331,7 +331,7 @@ TEST_F(MainFormTest, AutoSaveTogglesTheLineOptionButNotOnTheAfeLine) {
   f->Menu_AutosalvaClick(f->Menu_Autosalva);
   EXPECT_EQ(Settings.Vc2Options, 0);
 
-  Settings.DeviceType = 3;
+  Settings.DeviceType = kDeviceAfe;
   f->SwitchProductLine();
   f->Menu_Autosalva->Checked = true;
   const uint8_t vc2 = Settings.Vc2Options;
@@ -350,7 +350,7 @@ TEST_F(MainFormTest, MenuCommandsReachOnlyTheLinesThatHaveThem) {
   EXPECT_EQ(Log().Count("dictionary"), 1);
   EXPECT_TRUE(_VxCm._DrvAfeCm.Vc2PendingFilePath.empty());
 
-  Settings.DeviceType = 3;
+  Settings.DeviceType = kDeviceAfe;
   f->SwitchProductLine();
   Log().Calls.clear();
   f->Menu_ParametridafileClick(f->Menu_Parametridafile);  // no VC2 frame: path only

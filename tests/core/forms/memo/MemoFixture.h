@@ -71,7 +71,7 @@ class MemoFixture : public ::testing::Test {
     savedLanguage_ = Settings.UiLanguage;
     savedDeviceType_ = Settings.DeviceType;
     Settings.UiLanguage = lang;
-    Settings.DeviceType = 1;
+    Settings.DeviceType = kDeviceVc2Usb;
     memo::SetDecimalSeparator(L'.');
 
     savedHost_ = DevHost();

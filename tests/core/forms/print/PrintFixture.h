@@ -23,7 +23,7 @@ class PrintTest : public ::testing::Test {
     GlobvarInit();
     std::memset(&Settings, 0, sizeof(Settings));
     Settings.UiLanguage = 0;
-    Settings.DeviceType = 1;
+    Settings.DeviceType = kDeviceVc2Usb;
     InstallCoreMessageLog();
     Printer()->IgnoreSystemPrinters(true);
     Printer()->ClearPdfOutput();

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sys/LineSteps.h"
 #include "platform/ui/Graphics.h"
 
 namespace {
@@ -112,22 +113,12 @@ TEST(ImageCanvas, SteepLinesSetTheSamePixelsAsTheStepByStepLine) {
       s.c->LineTo(k.x1, k.y1);
       // The line drawn a pixel at a time: the end point left out.
       std::vector<bool> want(40 * 40, false);
-      int x = k.x0, y = k.y0;
-      const int dx = std::abs(k.x1 - k.x0), dy = -std::abs(k.y1 - k.y0);
-      const int sx = k.x0 < k.x1 ? 1 : -1, sy = k.y0 < k.y1 ? 1 : -1;
-      int err = dx + dy;
-      for (int i = 0; i < std::max(dx, -dy); ++i) {
+      LineSteps line(k.x0, k.y0, k.x1, k.y1);
+      for (int i = 0; i < line.Count(); ++i) {
+        const int x = line.X(), y = line.Y();
         if (!clipped || (x >= clip.Left && x < clip.Right && y >= clip.Top && y < clip.Bottom))
           want[static_cast<std::size_t>(y * 40 + x)] = true;
-        const int e2 = 2 * err;
-        if (e2 >= dy) {
-          err += dy;
-          x += sx;
-        }
-        if (e2 <= dx) {
-          err += dx;
-          y += sy;
-        }
+        line.Next();
       }
       for (int py = 0; py < 40; ++py)
         for (int px = 0; px < 40; ++px)

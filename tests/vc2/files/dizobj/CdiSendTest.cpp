@@ -102,12 +102,12 @@ TEST_F(CdiTest, SendAsksThePasswordWhenAccessIsMissing) {
 TEST(CdiSendRealLayer, QueuesWriteVarWithoutStoreFlag) {
   GlobvarInit();
   std::memset(&Settings, 0, sizeof(Settings));
-  Settings.DeviceType = 1;
+  Settings.DeviceType = kDeviceVc2Usb;
   Settings.Vc2Options = OPT_AUTOSAVE;  // the send never stores, whatever the setting
   DevSelectVc2Dictionary();
   LinkQueueOpen();
   LinkRecords& l = DrvLink();
-  l.LinkState.store(2);
+  l.LinkState.store(kLinkRunning);
   l.LinkFlags[0].store(LF0_LINK_UP | LF0_FW_COMPATIBLE);
   l.LinkMode.store(1);
   l.StatusFlags.store(0);

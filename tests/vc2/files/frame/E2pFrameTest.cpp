@@ -13,7 +13,7 @@ namespace {
 
 void Normal() {
   LinkRecords& l = DrvLink();
-  l.LinkState.store(2);
+  l.LinkState.store(kLinkRunning);
   l.LinkMode.store(1);
   LinkFlagSet(0, LF0_LINK_UP | LF0_FW_COMPATIBLE);
   LinkFlagSet(1, LF1_NORMAL_COM);
@@ -38,7 +38,7 @@ class Vc2E2pFrameTest : public Vc2FrameTest {
     g_seen = &seen_;
   }
   void TearDown() override {
-    DrvLink().LinkState.store(0);
+    DrvLink().LinkState.store(kLinkStopped);
     LinkFlagClear(0, LF0_LINK_UP | LF0_FW_COMPATIBLE);
     Alarms(0);
     g_seen = nullptr;
@@ -59,7 +59,7 @@ void LinkStopsWhileShown(TForm& f) {
   g_seen->captions.push_back(f.Caption());
   g_seen->timerRunning = VC2FrameMain->Timer_ctrl->Enabled();
   if (auto* o = dynamic_cast<TVC2Form_e2p_offset_er*>(&f)) g_seen->line2 = o->Panel_str_e2p_chk_er_line2->Caption();
-  DrvLink().LinkState.store(0);
+  DrvLink().LinkState.store(kLinkStopped);
   LinkFlagClear(0, LF0_LINK_UP | LF0_FW_COMPATIBLE);
   g_Vc2FrameServices.CloseServiceForms();
 }

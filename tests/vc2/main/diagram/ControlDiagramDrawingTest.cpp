@@ -41,7 +41,7 @@ class ControlDiagramDrawingTest : public ::testing::Test {
     GlobvarInit();
     std::memset(&Settings, 0, sizeof(Settings));
     Settings.UiLanguage = 1;
-    Settings.DeviceType = 1;
+    Settings.DeviceType = kDeviceVc2Usb;
     DevSelectVc2Dictionary();
     DiagramState = {};
     form = new TForm(nullptr);

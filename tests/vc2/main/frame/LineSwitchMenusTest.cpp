@@ -69,7 +69,7 @@ class LineSwitchMenusTest : public Vc2FrameTest {
       ASSERT_NE(combo, nullptr);
       UiTest::SelectComboItem(combo, type);
     } else {
-      Settings.DeviceType = 3;
+      Settings.DeviceType = kDeviceAfe;
       form_->Timer_check->Enabled = true;
     }
     const MainFrameLine line = type == 0 ? LINE_VC1 : type == 3 ? LINE_AFE : LINE_VC2;

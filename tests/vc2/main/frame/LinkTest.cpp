@@ -19,7 +19,7 @@
 namespace {
 
 bool NormalCom() { return LinkFlagTest(1, LF1_NORMAL_COM); }
-bool Linked() { return DrvLink().LinkState.load() == 2; }
+bool Linked() { return DrvLink().LinkState.load() == kLinkRunning; }
 
 // The polls the drive received, in order: the length of each CMD_READ_LIST
 // and kControlSourceRead for each read of the ControlSource word by its
@@ -307,7 +307,7 @@ TEST_F(Vc2FrameLinkTest, ControlSourceChangeRereadsTheImageBehindTheTransferWind
   UiTest::ModalAnswerer modal([](TForm&) {});  // the window closes itself
   sim_.ClearLog();
   sim_.SetImageU16(90, 2);
-  ASSERT_TRUE(PumpUntil([&] { return _VxCm._DrvAfeCm.ControlSource[0] == 2 && NormalCom(); }));
+  ASSERT_TRUE(PumpUntil([&] { return _VxCm._DrvAfeCm.ControlSource[0] == kBusCanOpen && NormalCom(); }));
   EXPECT_GE(modal.Calls, 1);
   ASSERT_FALSE(modal.Captions.empty());
   EXPECT_EQ(modal.Captions[0], L"Trasferimento dati");
@@ -321,7 +321,7 @@ TEST_F(Vc2FrameLinkTest, InPlaceSwitchBetweenUsbAndEthernetKeepsTheFrame) {
   Start(1, 2);
   TVC2FrameMain* f = Frame();
   UiTest::SelectComboItem(f->ComboBox_DevType, 2);
-  EXPECT_EQ(Settings.DeviceType, 2);
+  EXPECT_EQ(Settings.DeviceType, kDeviceVc2Ethernet);
   EXPECT_EQ(Frame(), f);
   EXPECT_TRUE(Has(L"Ethernet"));
   EXPECT_FALSE(Has(L"Impostazione IP drive"));
@@ -329,13 +329,13 @@ TEST_F(Vc2FrameLinkTest, InPlaceSwitchBetweenUsbAndEthernetKeepsTheFrame) {
   EXPECT_TRUE(f->Timer_com->Enabled());
   UiTest::ProcessMessagesFor(100);
   UiTest::SelectComboItem(f->ComboBox_DevType, 1);
-  EXPECT_EQ(Settings.DeviceType, 1);
+  EXPECT_EQ(Settings.DeviceType, kDeviceVc2Usb);
   EXPECT_EQ(Frame(), f);
   EXPECT_TRUE(Has(L"Impostazione IP drive"));
   EXPECT_FALSE(Has(L"Ethernet"));
   // Another product line replaces the frame from the main form's timer.
   UiTest::SelectComboItem(f->ComboBox_DevType, 0);
-  EXPECT_EQ(Settings.DeviceType, 0);
+  EXPECT_EQ(Settings.DeviceType, kDeviceVc1);
   EXPECT_TRUE(PumpUntil([] { return VC2FrameMain == nullptr; }, 3000));
   // The frame that went stopped the USB link it had started, though the
   // line had already changed.

@@ -400,7 +400,7 @@ TEST_F(PowerTest, StatusBarCellsShowTheDriveState) {
   EXPECT_TRUE(Texts(rec).empty());
   // Ethernet while the link runs: the drive it talks to, red until it
   // answers, blue once it does.
-  Settings.DeviceType = 2;
+  Settings.DeviceType = kDeviceVc2Ethernet;
   EthState().DestAddress.store(IpMake(127, 0, 0, 9));
   rec.Clear();
   _VC2.Stbar->RedrawCell(0);
@@ -411,7 +411,7 @@ TEST_F(PowerTest, StatusBarCellsShowTheDriveState) {
   EXPECT_TRUE(Shows(Texts(rec), L"127.0.0.9", clBlue));
   // Without a running link: the chosen adapter in blue, none as 0.0.0.0 in
   // red.
-  DrvLink().LinkState.store(0);
+  DrvLink().LinkState.store(kLinkStopped);
   AdapterEntry chosen;
   NetSelectAdapter(0, chosen, false);
   rec.Clear();
@@ -421,7 +421,7 @@ TEST_F(PowerTest, StatusBarCellsShowTheDriveState) {
   rec.Clear();
   _VC2.Stbar->RedrawCell(0);
   EXPECT_TRUE(Shows(Texts(rec), L"0.0.0.0", clRed));
-  Settings.DeviceType = 1;
+  Settings.DeviceType = kDeviceVc2Usb;
   _VC2.Stbar->canvas = saved;
 }
 

@@ -19,7 +19,7 @@ class TransferTest : public ::testing::Test {
   void SetUp() override {
     UiTest::EnsureApplication();
     GlobvarInit();
-    Settings.DeviceType = 1;
+    Settings.DeviceType = kDeviceVc2Usb;
     Settings.UiLanguage = 0;
     LinkQueueOpen();
     LinkFlagSet(0, LF0_LINK_UP);

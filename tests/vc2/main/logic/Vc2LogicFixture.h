@@ -43,7 +43,7 @@ class Vc2LogicTest : public ::testing::Test {
   void SetUp() override {
     GlobvarInit();
     std::memset(&Settings, 0, sizeof(Settings));
-    Settings.DeviceType = 1;
+    Settings.DeviceType = kDeviceVc2Usb;
     Settings.UiLanguage = 1;
     DevSelectVc2Dictionary();
     RecordedWrites().clear();
@@ -69,7 +69,7 @@ class Vc2LogicTest : public ::testing::Test {
   static void OpenRunningLink() {
     LinkQueueOpen();
     LinkRecords& l = DrvLink();
-    l.LinkState.store(2);
+    l.LinkState.store(kLinkRunning);
     l.LinkFlags[0].store(LF0_LINK_UP);
     l.LinkMode.store(1);
   }
