@@ -147,10 +147,7 @@ TEST_F(PageLayoutTest, TheFirmwareWindowsEndWithTheirStatusStrip) {
   UiTest::MessageBoxRecorder boxes;
   for (uint8_t line : {1, 0, 3}) {
     SCOPED_TRACE(line);
-    if (line == 1)
-      Start(1, 2, L"-Y");
-    else
-      ASSERT_TRUE(SwitchLine(line));
+    ASSERT_TRUE(OpenLine(line));
     std::vector<walk::Clipped> found;
     int seen = 0;
     SeeModal(

@@ -648,6 +648,14 @@ class ProgramWalkTest : public Vc2FrameTest {
     form_->Timer_check->Enabled = true;
     return PumpUntil([&] { return form_->Frame(deviceType == 0 ? LINE_VC1 : LINE_AFE) != nullptr; }, 5000);
   }
+  // The program on `deviceType`'s line as a user reaches it: the VC2 line
+  // (USB, 1) started with the developer switch, the others through the
+  // line switch.
+  bool OpenLine(uint8_t deviceType) {
+    if (deviceType != 1) return SwitchLine(deviceType);
+    Start(1, 2, L"-Y");
+    return true;
+  }
   void WalkLine(unsigned lang, const Visitor& visitor) {
     const Visitor visit = StartWalk(lang, visitor);
     WalkLinePages(visit);
