@@ -49,6 +49,7 @@ const wchar_t* const kWriteFailed = L"Impossibile scrivere il file!";
 // The S-record helpers of the flash fixture, reached without its set-up.
 struct SRec : FlashTest {
   using FlashTest::ApplicationImageText;
+  using FlashTest::ReadBytes;
   using FlashTest::WriteText;
 };
 
@@ -98,11 +99,6 @@ class SaveFailTest : public MainFormHostTest {
     std::set<std::string> n;
     for (const auto& e : std::filesystem::directory_iterator(WideToUtf8(dir))) n.insert(e.path().filename());
     return n;
-  }
-  static std::vector<uint8_t> Bytes(const UnicodeString& path) {
-    std::vector<uint8_t> b;
-    ReadWholeFile(path, b);
-    return b;
   }
 
   std::deque<UnicodeString> names;
@@ -268,7 +264,7 @@ TEST_P(SaveFailTable, TheMessageShowsAndTheOldFileStaysWhole) {
     for (std::size_t i = 0; i < mine.size(); ++i) mine[i] = static_cast<uint8_t>(i * 7);
     ASSERT_TRUE(WriteWholeFile(old, mine.data(), mine.size()));
   }
-  const std::vector<uint8_t> before = Bytes(old);
+  const std::vector<uint8_t> before = SRec::ReadBytes(old);
   ASSERT_FALSE(before.empty());
 
   std::string filler;
@@ -300,7 +296,7 @@ TEST_P(SaveFailTable, TheMessageShowsAndTheOldFileStaysWhole) {
     smallfs::Free(filler);
   else
     smallfs::Writable(WideToUtf8(dir));
-  EXPECT_EQ(Bytes(old), before);
+  EXPECT_EQ(SRec::ReadBytes(old), before);
   EXPECT_EQ(Names(dir), listed);
   boxes = nullptr;
 }

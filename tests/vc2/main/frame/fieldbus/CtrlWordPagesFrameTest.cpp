@@ -119,7 +119,19 @@ struct IdleCase {
   PageUnit& (*unit)();
 };
 
-class CtrlWordIdleTest : public Vc2FieldbusFrameTest, public ::testing::WithParamInterface<IdleCase> {};
+class CtrlWordIdleTest : public Vc2FieldbusFrameTest, public ::testing::WithParamInterface<IdleCase> {
+ protected:
+  // The case's control page opened from its tree, the drive's status word
+  // 0200h (bit 9: the drive follows its bus) drawn, and its first reads
+  // back; null when it did not open.
+  TVC2CtrlWordFrame* OpenIdlePage(const IdleCase& c) {
+    if (!StartFieldbus(c.source) || !OpenPage({c.root, L"Controllo"})) return nullptr;
+    auto* page = PageInstance<TVC2CtrlWordFrame>(c.unit(), 0);
+    if (!page || !PumpUntil([&] { return page->Panel_status_word_dat->Caption() == L"0200h"; }, 5000)) return nullptr;
+    UiTest::ProcessMessagesFor(500);
+    return page;
+  }
+};
 
 bool Inside(const TRect& r, const TRect& in) {
   return r.Left >= in.Left && r.Top >= in.Top && r.Right <= in.Right && r.Bottom <= in.Bottom;
@@ -128,14 +140,8 @@ bool Inside(const TRect& r, const TRect& in) {
 TEST_P(CtrlWordIdleTest, IdleThePageDrawsNothingAndABitTheDriveChangesDrawsOnlyItsRow) {
   const IdleCase c = GetParam();
   sim_.SetStatusBytes(8, {0x00, 0x02, 0x03, 0x00});  // status 0200h (bit 9: the drive follows its bus), control 0003h
-  ASSERT_TRUE(StartFieldbus(c.source)) << c.source;
-  ASSERT_TRUE(OpenPage({c.root, L"Controllo"})) << c.root;
-  auto* page = PageInstance<TVC2CtrlWordFrame>(c.unit(), 0);
-  ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return page->Panel_status_word_dat->Caption() == L"0200h"; }, 5000))
-      << page->Panel_status_word_dat->Caption();
-  // The first refresh and the page's first reads came back and were drawn.
-  UiTest::ProcessMessagesFor(500);
+  auto* page = OpenIdlePage(c);
+  ASSERT_NE(page, nullptr) << c.source;
   {
     UiTest::PaintCounter counter;
     // Many ticks of the page (10 ms), of the frame (20 ms) and page reads (50 ms).
@@ -169,13 +175,8 @@ TEST_P(CtrlWordIdleTest, WhileTheDrivesValuesMoveAndItsWordsStayThePageDrawsNoth
   const IdleCase c = GetParam();
   sim_.SetStatusBytes(8, {0x00, 0x02, 0x03, 0x00});  // status 0200h, control 0003h
   sim_.SetValuesMoveEveryPoll(true);
-  ASSERT_TRUE(StartFieldbus(c.source)) << c.source;
-  ASSERT_TRUE(OpenPage({c.root, L"Controllo"})) << c.root;
-  auto* page = PageInstance<TVC2CtrlWordFrame>(c.unit(), 0);
-  ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return page->Panel_status_word_dat->Caption() == L"0200h"; }, 5000))
-      << page->Panel_status_word_dat->Caption();
-  UiTest::ProcessMessagesFor(500);
+  auto* page = OpenIdlePage(c);
+  ASSERT_NE(page, nullptr) << c.source;
   const unsigned polls = sim_.ReceivedCount(CMD_POLL);
   UiTest::PaintCounter counter;
   UiTest::ProcessMessagesFor(600);
