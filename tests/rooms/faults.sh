@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# The room check against small trees: a clean tree passes, and a tree with
+# one fault of each kind fails and names that fault's file.
+# Usage: tests/rooms/faults.sh <path to check-rooms.sh>
+set -u
+check=$1
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+fail=0
+
+# A clean tree: every room with one header that includes only what it may.
+clean_tree() {
+  local t=$1
+  mkdir -p "$t"/{platform,core,links,pages,scope,print,commissioning,flash,cam,vc1,vc2,afe,app,tests}
+  echo '#pragma once'                                         >"$t/platform/Base.h"
+  printf '#include "platform/Base.h"\n'                         >"$t/core/Core.h"
+  printf '#include "core/Core.h"\n'                             >"$t/links/Link.h"
+  printf '#include "links/Link.h"\n'                            >"$t/pages/Page.h"
+  printf '#include "links/Link.h"\n'                            >"$t/scope/Scope.h"
+  printf '#include "pages/Page.h"\n'                            >"$t/print/Print.h"
+  printf '#include "pages/Page.h"\n#include "scope/Scope.h"\n'  >"$t/commissioning/Proc.h"
+  printf '#include "links/Link.h"\n'                            >"$t/flash/Flash.h"
+  printf '#include "scope/Scope.h"\n#include "print/Print.h"\n' >"$t/cam/Cam.h"
+  printf '#include "pages/Page.h"\n#include "vc1/Other.h"\n'    >"$t/vc1/Vc1Page.cpp"
+  printf '#include "commissioning/Proc.h"\n'                    >"$t/vc2/Vc2Proc.cpp"
+  printf '#include "print/Print.h"\n'                           >"$t/afe/AfePrint.cpp"
+  printf '#include "vc1/Vc1Page.h"\n#include "vc2/Vc2.h"\n#include "afe/Afe.h"\n' >"$t/app/Wiring.cpp"
+  printf '#include "vc2/Vc2.h"\n#include "afe/Afe.h"\n'         >"$t/tests/AnyTest.cpp"
+  # A comment that shows an include is no include.
+  printf '// as in #include "vc2/Vc2.h"\n'                      >>"$t/core/Core.h"
+}
+
+expect() {  # name, expected exit, file the report must name (or "")
+  local name=$1 want=$2 names=$3 out rc
+  out=$(bash "$check" "$work/$name" 2>&1); rc=$?
+  if [ "$rc" != "$want" ]; then
+    printf 'FAIL %s: exit %s, expected %s\n%s\n' "$name" "$rc" "$want" "$out"; fail=1; return
+  fi
+  if [ -n "$names" ] && ! grep -qF "$names" <<<"$out"; then
+    printf 'FAIL %s: the report does not name %s\n%s\n' "$name" "$names" "$out"; fail=1; return
+  fi
+  printf 'ok   %s\n' "$name"
+}
+
+clean_tree "$work/clean"
+expect clean 0 ""
+
+# An arrow still to be cut passes while the list names it; a listed arrow
+# the tree no longer has fails.
+cp -r "$work/clean" "$work/listed-arrow"
+printf '#include "vc2/Vc2PageWidgets.h"\n' >>"$work/listed-arrow/vc1/Vc1Page.cpp"
+mkdir -p "$work/listed-arrow/scripts"
+printf '# left to cut\nvc1/Vc1Page.cpp -> vc2/Vc2PageWidgets.h\n' >"$work/listed-arrow/scripts/rooms-arrows-left.txt"
+expect listed-arrow 0 ""
+cp -r "$work/listed-arrow" "$work/stale-listed-arrow"
+printf 'afe/AfePrint.cpp -> vc2/files/Vc2PrintFormat.h\n' >>"$work/stale-listed-arrow/scripts/rooms-arrows-left.txt"
+expect stale-listed-arrow 1 "afe/AfePrint.cpp -> vc2/files/Vc2PrintFormat.h"
+
+# Each fault on its own copy of the clean tree: name|file|line to add|what the
+# report names (the file, unless said).
+while IFS='|' read -r name file text named; do
+  [ -z "$name" ] && continue
+  cp -r "$work/clean" "$work/$name"
+  mkdir -p "$(dirname "$work/$name/$file")"
+  printf '%s\n' "$text" >>"$work/$name/$file"
+  expect "$name" 1 "${named:-$file}"
+done <<'CASES'
+vc1-includes-vc2|vc1/Vc1Page.cpp|#include "vc2/Vc2PageWidgets.h"
+afe-includes-vc1|afe/AfePrint.cpp|#include "vc1/Vc1Page.h"
+vc2-includes-afe|vc2/Vc2Proc.cpp|  #  include "afe/model/AfeImage.h"
+core-includes-a-line|core/Core.h|#include "vc2/main/logic/Vc2Logic.h"
+pages-includes-a-line|pages/Page.h|#include "afe/Afe.h"
+print-includes-a-line|print/Print.h|#include "vc2/files/Vc2PrintFormat.h"
+commissioning-includes-a-line|commissioning/Proc.h|#include "vc2/main/VC2FrmMain.h"
+flash-includes-a-line|flash/forms/Window.cpp|#include "afe/main/AfeFrmMain.h"
+cam-includes-a-line|cam/Cam.h|#include "vc2/files/Vc2LoadData.h"
+links-includes-pages|links/forms/Form.h|#include "pages/PageUnitDecl.h"
+flash-includes-cam|flash/Flash.h|#include "cam/Cam.h"
+core-includes-links|core/Core.h|#include "links/Link.h"
+pages-names-a-line|pages/Page.h|// as the VC2 page does
+a-vc1-unit-under-vc2|vc2/Vc1Twin.cpp|// nothing
+an-unplaced-room|drive/Logic.h|#include "core/Core.h"|drive/
+CASES
+exit $fail
