@@ -90,7 +90,7 @@ class Vc1PrintTest : public PdfPrintFrameTest<Vc1FrameTest> {
   }
 
   std::vector<uint8_t> image = std::vector<uint8_t>(kVc1ImageSize, 0);
-  Vc2PrintContext pc;
+  DrivePrintContext pc;
 };
 
 }  // namespace

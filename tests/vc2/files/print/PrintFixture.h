@@ -14,13 +14,13 @@
 #include "core/Settings.h"
 #include "core/forms/Fz_print.h"
 #include "core/forms/MemoUpDwx.h"
+#include "print/PrintFormat.h"
 #include "tests/vc2/files/print/PrintDumpLines.h"
-#include "vc2/files/Vc2PrintFormat.h"
 
 class PrintListTest : public ::testing::Test {
  protected:
   std::vector<uint8_t> image = std::vector<uint8_t>(kDictImageSize, 0);
-  Vc2PrintContext pc;
+  DrivePrintContext pc;
   std::vector<std::wstring> warnings;
 
   void SetUp() override {
