@@ -9,8 +9,6 @@
 #include "core/ByteOrder.h"
 #include "core/DevDict.h"
 #include "core/forms/ParamDisplay.h"
-#include "print/PrintBusTexts.h"
-#include "print/PrintTexts.h"
 
 namespace {
 

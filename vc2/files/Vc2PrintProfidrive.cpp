@@ -5,7 +5,6 @@
 // other mode sections it has no reserved set-up section.
 #include <string>
 
-#include "core/DevDict.h"
 #include "core/Vc2LiveValues.h"
 #include "print/PrintBusRows.h"
 #include "print/PrintBusTexts.h"
@@ -25,10 +24,10 @@ const LangText4 kTxtComTimeout = {
     {L"Timeout comunicazione", L"Communication timeout", L"Timeout de communication", L"通信超时"}};
 const LangText4 kTxtFaultReaction = {{L"Fault reaction", L"Fault reaction", L"Réaction au défaut", L"故障反应"}};
 
-// PLC control mode and communication time-out mode.
-
-// The VC2 names some parameter numbers by its telegram.
+// The VC2 names some parameter numbers of its telegram maps by its telegram.
 std::wstring PnuName(const DrivePrintContext&, const VarDescriptor& d) { return Vc2VariablePnuName(d); }
+
+// PLC control mode and communication time-out mode.
 
 void OperatingModeRow(const BusRows& r) { r.C(7328, PrfNetModeNameLang(PrfNetModeToIndex(r.pc.I16(7328)), r.pc.Lang)); }
 
