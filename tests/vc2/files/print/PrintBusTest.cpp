@@ -1,7 +1,7 @@
 // The fieldbus sections of the VC2 list: CANopen (CiA 301 objects, PDO
 // blocks), CiA 402 objects, EtherCAT and PROFIdrive, on crafted images.
 #include "core/Vc2LiveValues.h"
-#include "tests/vc2/files/print/PrintFixture.h"
+#include "tests/print/PrintFixture.h"
 #include "vc2/files/Vc2PrintSections.h"
 
 namespace {

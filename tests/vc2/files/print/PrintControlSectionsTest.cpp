@@ -1,7 +1,7 @@
 // Header, I/O and Modbus sections, inputs, positioner and cam, the word
 // table, on crafted images.
 #include "print/PrintWordTable.h"
-#include "tests/vc2/files/print/PrintFixture.h"
+#include "tests/print/PrintFixture.h"
 #include "vc2/files/Vc2PrintSections.h"
 
 namespace {

@@ -1,4 +1,5 @@
-// Shared set-up of the VC2 print-list tests: the real VC2 dictionary, an
+// Shared set-up of the print-list tests over the VC2 dictionary (the row
+// makers', the VC2 list's, the AFE list's): the real VC2 dictionary, an
 // empty print list, English texts with '.' as decimal separator, recorded
 // dictionary warnings, and a crafted image with a print context over it.
 #pragma once
@@ -15,7 +16,7 @@
 #include "core/forms/Fz_print.h"
 #include "core/forms/MemoUpDwx.h"
 #include "print/PrintFormat.h"
-#include "tests/vc2/files/print/PrintDumpLines.h"
+#include "tests/print/PrintDumpLines.h"
 
 class PrintListTest : public ::testing::Test {
  protected:
