@@ -12,7 +12,7 @@
 #include "core/DevDict.h"
 #include "core/forms/Fz_print.h"
 #include "tests/core/forms/lines/LinesFixture.h"
-#include "tests/vc2/files/print/PrintDumpLines.h"
+#include "tests/print/PrintDumpLines.h"
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
 #include "vc1/print/Vc1PrintList.h"
