@@ -1,7 +1,8 @@
 // Texts that more than one fieldbus section of the parameter lists prints
 // (the CiA 402 blocks and PROFIdrive sections of the lines): group titles,
-// row descriptions and the value lists of the digital inputs. Every text in the four UI languages; lists
-// are read with PrintPick, which bounds the index. Static constant data.
+// row descriptions and the value lists of the digital inputs. Every text in
+// the four UI languages; lists are read with PrintPick, which bounds the
+// index. Static constant data.
 #pragma once
 #include "core/Messaggi.h"
 

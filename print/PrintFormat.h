@@ -96,8 +96,8 @@ struct DrivePrintContext {
 };
 
 // What the VC2 and AFE contexts take alike from the link they share (line,
-// image and view, UI language, fieldbus board, link flags and firmware);
-// under the line's image lock as above.
+// image and view, UI language, fieldbus board, link flags and firmware).
+// Call it under the line's image lock: it reads the drive's identity.
 DrivePrintContext PrintContextOfDriveLink(PrintDriveLine line, const uint8_t* image, uint16_t view);
 
 // ---- formatters --------------------------------------------------------------
