@@ -7,7 +7,7 @@
 #include "core/forms/Oscx_print_preview.h"
 #include "core/forms/Printer_Data.h"
 #include "core/forms/Utxgraph.h"
-#include "vc2/files/Vc2PrintSections.h"
+#include "print/PrintWordTable.h"
 
 CMxGraph* CamPrintGraph = nullptr;
 TVC2Form_Camx_Set_Print* VC2Form_Camx_Set_Print = nullptr;
@@ -95,7 +95,7 @@ bool CamPrintDocument(_Prw_Dat& job, CMxGraph* graph) {
 void PrintCamTable(uint8_t mode, CMxGraph* graph, const uint16_t* points, uint16_t count) {
   _Prw_Dat& job = CamPrintJob();
   PrintClearLines();
-  Vc2PrintListWordTable(points, count);
+  PrintListWordTable(points, count);
   PrintJobPrepare(job, L"");
   CamPrintGraph = graph;
   CamPrintCountPages(job);

@@ -7,6 +7,7 @@
 
 #include "afe/main/AfeFrmMain.h"
 #include "afe/main/Afestbarcmx.h"
+#include "afe/main/logic/AfeRemoteRules.h"
 #include "afe/model/AfeEmcyCodes.h"
 #include "afe/model/AfeSizeTable.h"
 #include "afe/tree/AfePageTree.h"
@@ -17,18 +18,18 @@
 #include "core/forms/Fz_print.h"
 #include "dict/AfeFields.h"
 #include "links/LinkMessage.h"
-#include "vc2/files/PrintLineParts.h"
-#include "vc2/files/PrintLineTexts.h"
-#include "vc2/files/Vc2PrintBusRows.h"
-#include "vc2/files/Vc2PrintBusTexts.h"
-#include "vc2/files/Vc2PrintRows.h"
-#include "vc2/files/Vc2PrintTexts.h"
-#include "afe/main/logic/AfeRemoteRules.h"
+#include "print/PrintBusRows.h"
+#include "print/PrintBusTexts.h"
+#include "print/PrintLineParts.h"
+#include "print/PrintLineTexts.h"
+#include "print/PrintRows.h"
+#include "print/PrintTexts.h"
+#include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/pages/Vc2DriveSizeGrid.h"
 #include "vc2/pages/Vc2InputTexts.h"
 
 using namespace printline;
-using namespace vc2print;
+using namespace printtext;
 
 namespace {
 
@@ -67,6 +68,10 @@ const BusCia301Layout kAfeCia301 = {
     AfeFields::kPDOMappingEntry1_2496.offset,
     // The AFE's own code table; the names are the drive alarm names.
     [](uint32_t code) { return static_cast<int>(AfeEmcyCodeIndex(code)); },
+    [](const DrivePrintContext& pc, int alarm) {
+      return alarm >= 0 && alarm < 32 ? std::wstring(DriveAlarmNames[alarm][pc.Lang < 4 ? pc.Lang : 1])
+                                      : std::wstring(pc.Tx(kTxtPrintOutOfList));
+    },
 };
 const BusEtherCatLayout kAfeEtherCat = {
     AfeFields::kSyncManagerType1.offset,
@@ -85,18 +90,18 @@ constexpr unsigned kOutputs = 7;
 uint32_t At(const F& f, unsigned element = 0) { return f.offset + element * f.size; }
 
 // 8-bit text of at most `count` bytes from `offset`, up to its first zero.
-std::wstring ByteText(const Vc2PrintContext& pc, uint32_t offset, uint32_t count) {
+std::wstring ByteText(const DrivePrintContext& pc, uint32_t offset, uint32_t count) {
   std::wstring text;
   for (uint32_t i = 0; i < count && pc.U8(offset + i) != 0; ++i) text += static_cast<wchar_t>(pc.U8(offset + i));
   return text;
 }
 
 // A row with the dictionary's own decimals.
-void P(const Vc2PrintRows& r, const F& f, unsigned element = 0) {
+void P(const PrintRows& r, const F& f, unsigned element = 0) {
   PrintListAddParam(r.pc, At(f, element), kPrintDictDecimals, r.bus);
 }
 
-std::wstring Numbered(const Vc2PrintContext& pc, const LangText4& word, unsigned n) {
+std::wstring Numbered(const DrivePrintContext& pc, const LangText4& word, unsigned n) {
   return std::wstring(pc.Tx(word)) + L" IN" + std::to_wstring(n);
 }
 
@@ -107,13 +112,13 @@ const PrintBusPlaces kAfeBusPlaces = {
     false,
 };
 
-void EtherCatBlock(const Vc2PrintRows& r) {
+void EtherCatBlock(const PrintRows& r) {
   r.Group(L"EtherCat");
   P(r, AfeFields::kConfigStationAlias);
 }
 
-void ProfinetBlock(const Vc2PrintRows& r) {
-  const Vc2PrintContext& pc = r.pc;
+void ProfinetBlock(const PrintRows& r) {
+  const DrivePrintContext& pc = r.pc;
   r.Group(L"Profinet");
   // The fieldbus settings page stores the station name as 8-bit text.
   const F& name = AfeFields::kDeviceName_3292;
@@ -124,49 +129,49 @@ void ProfinetBlock(const Vc2PrintRows& r) {
   r.T(ip, kTxtIpAddress, text, kPrintBlack);
 }
 
-void AlarmMemoryRows(const Vc2PrintRows& r) {
-  const Vc2PrintContext& pc = r.pc;
+void AlarmMemoryRows(const PrintRows& r) {
+  const DrivePrintContext& pc = r.pc;
   r.Group(kTxtAlarmMemory);
   const uint32_t ring = At(AfeFields::kAlarmMemory);
   std::wstring key;
-  Vc2PrintEntry e;
-  if (pc.U16(At(AfeFields::kControlSource)) != 0 && Vc2PrintLookup(pc, ring, r.bus, e)) {
+  PrintEntry e;
+  if (pc.U16(At(AfeFields::kControlSource)) != 0 && PrintLookup(pc, ring, r.bus, e)) {
     const int column = e.Extra ? kColModbus : DevBusColumn(nullptr, r.bus);
-    if (VarKeyIsBusAddress(*e.Desc, column)) key = Vc2PrintHex(e.Desc->key[column], 4);
+    if (VarKeyIsBusAddress(*e.Desc, column)) key = PrintHex(e.Desc->key[column], 4);
   }
   PrintAlarmMemoryRows(pc, ring, pc.U8(At(AfeFields::kAlarmMemoryIndex)), key, &AfePrintAlarmName);
 }
 
-void InputFilterRows(const Vc2PrintRows& r) {
+void InputFilterRows(const PrintRows& r) {
   r.Group(kTxtInputFilter);
   for (unsigned i = 0; i < kInputs; ++i) P(r, AfeFields::kFilterTimeInput0, i);
 }
 
 // "Data - <control mode name>".
-void DataTitle(const Vc2PrintContext& pc, unsigned source) {
-  Vc2PrintSectionTitle(Vc2PrintDataTitle(pc, source).c_str());
+void DataTitle(const DrivePrintContext& pc, unsigned source) {
+  PrintSectionTitle(PrintDataTitle(pc, source).c_str());
 }
 
 }  // namespace
 
-Vc2PrintContext AfeMakePrintContext(const uint8_t* image, uint16_t view) {
-  Vc2PrintContext pc = PrintContextOfDriveLink(PrintDriveLine::Afe, image, view);
+DrivePrintContext AfeMakePrintContext(const uint8_t* image, uint16_t view) {
+  DrivePrintContext pc = PrintContextOfDriveLink(PrintDriveLine::Afe, image, view);
   pc.ImageSize = kVc2ImageSize;
   return pc;
 }
 
-std::wstring AfePrintAlarmName(const Vc2PrintContext& pc, unsigned code) {
+std::wstring AfePrintAlarmName(const DrivePrintContext& pc, unsigned code) {
   // Codes 1..22 name the alarm word's bits 0..21; the rest have no name.
   return code >= 1 ? AfeAlarmName(code - 1, pc.Lang < 4 ? pc.Lang : 1) : UnicodeString(kNone);
 }
 
-void AfePrintListFieldbusHeader(const Vc2PrintContext& pc) {
-  const Vc2PrintRows r{pc, kPrintBusIo};
-  Vc2PrintSectionTitle(r.Tx(kTxtFieldBus));
-  Vc2PrintGroupNoHeading(r.Tx(kTxtFieldBus));
+void AfePrintListFieldbusHeader(const DrivePrintContext& pc) {
+  const PrintRows r{pc, kPrintBusIo};
+  PrintSectionTitle(r.Tx(kTxtFieldBus));
+  PrintGroupNoHeading(r.Tx(kTxtFieldBus));
   const uint32_t flags = At(AfeFields::kFieldbusFlags);
   const uint16_t source = pc.U16(At(AfeFields::kControlSource));
-  r.C(At(AfeFields::kControlSource), Vc2PrintControlSourceName(pc, source));
+  r.C(At(AfeFields::kControlSource), PrintControlSourceName(pc, source));
   unsigned block = source;
   if (pc.View == 0) {
     // The live drive: the block of the board it reported, when enabled.
@@ -187,8 +192,8 @@ void AfePrintListFieldbusHeader(const Vc2PrintContext& pc) {
   }
 }
 
-void AfePrintListDriveParams(const Vc2PrintContext& pc, uint16_t bus) {
-  const Vc2PrintRows r{pc, bus};
+void AfePrintListDriveParams(const DrivePrintContext& pc, uint16_t bus) {
+  const PrintRows r{pc, bus};
   r.Group(L"[QRV]");
   r.T(At(AfeFields::kName_212), kTxtDeviceName, ByteText(pc, At(AfeFields::kName_212), 12), kPrintBlack);
   for (const F* f : {&AfeFields::kDCReferenceVoltage, &AfeFields::kControlPhaseOffset, &AfeFields::kSetGridVoltage,
@@ -221,9 +226,9 @@ void AfePrintListDriveParams(const Vc2PrintContext& pc, uint16_t bus) {
   P(r, AfeFields::kTimeAlarmI2t);
 }
 
-void AfePrintListInputs(const Vc2PrintContext& pc, uint16_t bus) {
+void AfePrintListInputs(const DrivePrintContext& pc, uint16_t bus) {
   AfePrintListDriveParams(pc, bus);
-  const Vc2PrintRows r{pc, bus};
+  const PrintRows r{pc, bus};
   r.Group(kTxtInputs);
   const uint32_t qrv = At(AfeFields::kFlagsQRV);
   // Each analog input as the input page offers it: the analog use or the
@@ -256,11 +261,11 @@ void AfePrintListInputs(const Vc2PrintContext& pc, uint16_t bus) {
   InputFilterRows(r);
 }
 
-void AfePrintListReservedSetup(const Vc2PrintContext& pc, uint16_t bus) {
-  const Vc2PrintRows r{pc, bus};
-  const Vc2PrintRows io{pc, kPrintBusIo};
-  Vc2PrintSectionTitle(r.Tx(kTxtReservedSetup));
-  Vc2PrintGroupNoHeading(r.Tx(kTxtSizesData));
+void AfePrintListReservedSetup(const DrivePrintContext& pc, uint16_t bus) {
+  const PrintRows r{pc, bus};
+  const PrintRows io{pc, kPrintBusIo};
+  PrintSectionTitle(r.Tx(kTxtReservedSetup));
+  PrintGroupNoHeading(r.Tx(kTxtSizesData));
 
   const AfeSizeRow* row = AfeFindSizeRow(pc.U8(At(AfeFields::kCurrentSize)));
   const std::wstring size = row ? std::wstring(DriveSizeRowName(*row)) : std::wstring(kNone);
@@ -280,41 +285,41 @@ void AfePrintListReservedSetup(const Vc2PrintContext& pc, uint16_t bus) {
                      &AfeFields::kOverTemperatureAlarm})
     P(io, *f);
 
-  Vc2PrintGroupNoHeading(r.Tx(kTxtI2tTest));
+  PrintGroupNoHeading(r.Tx(kTxtI2tTest));
   for (const F* f :
        {&AfeFields::kHighCurrent, &AfeFields::kHighCurrentTime, &AfeFields::kLowCurrent, &AfeFields::kLowCurrentTime})
     P(io, *f);
 
-  Vc2PrintGroupNoHeading(r.Tx(kTxtDcBusThresholds));
+  PrintGroupNoHeading(r.Tx(kTxtDcBusThresholds));
   for (const F* f : {&AfeFields::kMaxOverVoltage, &AfeFields::kOverVoltageHysteresis, &AfeFields::kMaxUnderVoltage,
                      &AfeFields::kUnderVoltageHysteresis})
     P(io, *f);
 }
 
-void AfePrintListIoControlSection(const Vc2PrintContext& pc) {
+void AfePrintListIoControlSection(const DrivePrintContext& pc) {
   DataTitle(pc, 0);
   AfePrintListInputs(pc, kPrintBusIo);
   AfePrintListReservedSetup(pc, kPrintBusIo);
 }
 
-void AfePrintListModbusSection(const Vc2PrintContext& pc) {
+void AfePrintListModbusSection(const DrivePrintContext& pc) {
   AfePrintListInputs(pc, kPrintBusModbus);
   AfePrintListReservedSetup(pc, kPrintBusModbus);
 }
 
-void AfePrintListCiA301(const Vc2PrintContext& pc) {
+void AfePrintListCiA301(const DrivePrintContext& pc) {
   const BusRows r{{pc, kPrintBusCanOpen}};
   AfePrintListDriveParams(pc, kPrintBusCanOpen);
   PrintListCia301(r, kAfeCia301);
   InputFilterRows(r);
 }
 
-void AfePrintListCanOpenSection(const Vc2PrintContext& pc) {
+void AfePrintListCanOpenSection(const DrivePrintContext& pc) {
   DataTitle(pc, 2);
   AfePrintListCiA301(pc);
 }
 
-void AfePrintListEtherCatSection(const Vc2PrintContext& pc) {
+void AfePrintListEtherCatSection(const DrivePrintContext& pc) {
   // The EtherCAT objects carry CANopen addresses (CANopen over EtherCAT).
   const BusRows r{{pc, kPrintBusCanOpen}};
   DataTitle(pc, 3);
@@ -322,7 +327,7 @@ void AfePrintListEtherCatSection(const Vc2PrintContext& pc) {
   AfePrintListCiA301(pc);
 }
 
-void AfePrintListProfinetSection(const Vc2PrintContext& pc) {
+void AfePrintListProfinetSection(const DrivePrintContext& pc) {
   const BusRows r{{pc, kPrintBusProfinet}};
   DataTitle(pc, 4);
   AfePrintListDriveParams(pc, kPrintBusProfinet);
@@ -333,7 +338,7 @@ void AfePrintListProfinetSection(const Vc2PrintContext& pc) {
   r.Hex(BusRows::Live(kAfeLiveStatusWord), 4);
   r.Group(r.Tx(kTxtControlSetting));
   const uint32_t setting = At(AfeFields::kControlSetting);
-  r.C(setting, Vc2PrintPick(pc, kPowerOffModes, pc.U16(setting)));
+  r.C(setting, PrintPick(pc, kPowerOffModes, pc.U16(setting)));
   PrintListTelegramMap(r, true, At(AfeFields::kReferences_3324), At(AfeFields::kReferencesNumber_3420));
   PrintListTelegramMap(r, false, At(AfeFields::kActualValue_3372), At(AfeFields::kNumberActualValue_3422));
 }
@@ -346,7 +351,7 @@ const PrintListLine kAfePrintListLine = {
     &AfePrintListFieldbusHeader, kAfePrintSections, 5,
 };
 
-void AfeBuildPrintList(const Vc2PrintContext& pc, uint16_t choice) {
+void AfeBuildPrintList(const DrivePrintContext& pc, uint16_t choice) {
   BuildPrintLineList(kAfePrintListLine, pc, choice);
 }
 

@@ -21,11 +21,11 @@ namespace {
 // print command does, counting its lines and clearing it after each build;
 // the records are released at the end.
 void MeasureBuilds(benchmark::State& state, const uint8_t* image,
-                   Vc2PrintContext (*makeContext)(const uint8_t*, uint16_t),
-                   void (*buildList)(const Vc2PrintContext&, uint16_t), uint16_t choice) {
+                   DrivePrintContext (*makeContext)(const uint8_t*, uint16_t),
+                   void (*buildList)(const DrivePrintContext&, uint16_t), uint16_t choice) {
   uint32_t lines = 0;
   for (auto _ : state) {
-    const Vc2PrintContext pc = makeContext(image, 0);
+    const DrivePrintContext pc = makeContext(image, 0);
     buildList(pc, choice);
     lines = PrintContext.List.Count;
     PrintClearLines();

@@ -18,7 +18,7 @@
 #include "core/forms/Fz_print.h"
 #include "core/forms/print_preview.h"
 #include "platform/ui/UiTest.h"
-#include "vc2/files/Vc2PrintFormat.h"
+#include "print/PrintFormat.h"
 #include "vc2/files/Vc2PrintSections.h"
 
 namespace {
@@ -47,7 +47,7 @@ void LongListPreview(benchmark::State& state) {
   for (uint32_t t = 0; t < 8; ++t) byteorder::PutLe16(image + 3260 + 2 * t, 0xFFFF);
   uint32_t lines = 0, pages = 0;
   for (auto _ : state) {
-    const Vc2PrintContext pc = Vc2MakePrintContext(image, 0);
+    const DrivePrintContext pc = Vc2MakePrintContext(image, 0);
     Vc2BuildPrintList(pc, 1);
     PrintJobPrepare(_VxCm.PrwDat, L"");
     pages = PrintCountPages(_VxCm.PrwDat);

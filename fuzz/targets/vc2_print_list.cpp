@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const unsigned model = data[0] & 3;
   Settings.Vc2Options = static_cast<uint8_t>((Settings.Vc2Options & ~0x18) | (model << 3));
   Settings.UiLanguage = static_cast<uint8_t>((data[0] >> 6) & 3);
-  Vc2PrintContext pc;
+  DrivePrintContext pc;
   pc.Image = image;
   pc.View = (data[0] >> 2) & 1;
   pc.Lang = (data[0] >> 6) & 3;

@@ -11,6 +11,7 @@
 #include "core/forms/ParamDisplay.h"
 #include "core/forms/WindowParts.h"
 #include "platform/sys/Files.h"
+#include "print/PrintLineTexts.h"
 #include "vc1/files/Vc1SendData.h"
 #include "vc1/files/Vc1pid_corrente.h"
 #include "vc1/main/VC1FrmMain.h"
@@ -18,7 +19,6 @@
 #include "vc1/model/Vc1DataFiles.h"
 #include "vc1/model/Vc1Image.h"
 #include "vc1/pages/Vc1PageParts.h"
-#include "vc2/files/PrintLineTexts.h"
 #include "vc2/files/Vc2LoadData.h"
 
 TVC1Form_load_motor* VC1Form_load_motor = nullptr;

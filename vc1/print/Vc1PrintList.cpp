@@ -7,28 +7,27 @@
 
 #include "core/Globvar.h"
 #include "core/Settings.h"
+#include "core/Utx.h"
 #include "core/forms/DevSet_Print.h"
 #include "core/forms/Fz_print.h"
-#include "links/sercom.h"
 #include "dict/Vc1Fields.h"
+#include "links/sercom.h"
+#include "pages/MotFeedbackTexts.h"
+#include "print/PrintBusRows.h"
+#include "print/PrintBusTexts.h"
+#include "print/PrintCia402Texts.h"
+#include "print/PrintLineParts.h"
+#include "print/PrintLineTexts.h"
+#include "print/PrintRows.h"
+#include "print/PrintTexts.h"
 #include "vc1/main/VC1FrmMain.h"
 #include "vc1/main/logic/Vc1RemoteRules.h"
 #include "vc1/model/Vc1CanOpen.h"
 #include "vc1/model/Vc1Dict.h"
-#include "vc1/model/Vc1Homing.h"
 #include "vc1/model/Vc1DriveSize.h"
+#include "vc1/model/Vc1Homing.h"
 #include "vc1/pages/Vc1PageParts.h"
 #include "vc1/pages/Vc1PositionParts.h"
-#include "core/Utx.h"
-#include "pages/MotFeedbackTexts.h"
-#include "vc2/files/PrintLineParts.h"
-#include "vc2/files/PrintLineTexts.h"
-#include "vc2/files/Vc2PrintBusRows.h"
-#include "vc2/files/Vc2PrintBusTexts.h"
-#include "vc2/files/Vc2PrintCia402Texts.h"
-#include "vc2/files/Vc2PrintRows.h"
-#include "vc2/files/Vc2PrintTexts.h"
-#include "vc2/main/logic/Vc2Logic.h"
 
 using namespace printline;
 
@@ -105,10 +104,10 @@ const T4 kTxtDigitalInputs = {{L"Ingressi Digitali", L"Digital Inputs", L"Entré
 
 uint32_t At(const Vc1ImageField& f) { return f.offset; }
 
-bool LinearMotor(const Vc2PrintContext& pc) { return pc.U16(At(Vc1Fields::kMotorType)) == 1; }
+bool LinearMotor(const DrivePrintContext& pc) { return pc.U16(At(Vc1Fields::kMotorType)) == 1; }
 
-void SizeRows(const Vc2PrintRows& r) {
-  const Vc2PrintContext& pc = r.pc;
+void SizeRows(const PrintRows& r) {
+  const DrivePrintContext& pc = r.pc;
   const vc1::DriveSizeRow* row =
       Vc1DriveSizeRowOf(Vc1DriveSizeTableOfModel(static_cast<uint8_t>(pc.Model)), pc.U8(At(Vc1Fields::kDriveSize)));
   const std::wstring size = row ? std::wstring(Vc1SizeRowName(*row)) + L" A" : std::wstring(kNone);
@@ -126,10 +125,10 @@ void SizeRows(const Vc2PrintRows& r) {
   PrintListAddLine(L"----", L"Software Drive", software.c_str(), nullptr, 1, kPrintGreen, 0, 0, 0, PRINT_KIND_ROW);
 }
 
-std::wstring AlarmName(const Vc2PrintContext& pc, unsigned code) { return Vc1AlarmName(code - 1, pc.Lang); }
+std::wstring AlarmName(const DrivePrintContext& pc, unsigned code) { return Vc1AlarmName(code - 1, pc.Lang); }
 
-void AlarmMemoryRows(const Vc2PrintRows& r) {
-  const Vc2PrintContext& pc = r.pc;
+void AlarmMemoryRows(const PrintRows& r) {
+  const DrivePrintContext& pc = r.pc;
   r.Group(kTxtAlarmMemory);
   std::wstring key;
   PrintRowFound ring;
@@ -142,14 +141,14 @@ void AlarmMemoryRows(const Vc2PrintRows& r) {
   PrintAlarmMemoryRows(pc, kAlarmRing, pc.U8(kAlarmNewest) & 15u, key, &AlarmName);
 }
 
-void FeedbackRows(const Vc2PrintRows& r) {
-  const Vc2PrintContext& pc = r.pc;
+void FeedbackRows(const PrintRows& r) {
+  const DrivePrintContext& pc = r.pc;
   const bool linear = LinearMotor(pc);
   const uint32_t flags = At(Vc1Fields::kFeedbackFlags);
   r.Group(kTxtFeedback);
   r.O(flags, kMotFbReverse, 1);
   const uint16_t type = pc.U16(At(Vc1Fields::kFeedbackType));
-  r.C(At(Vc1Fields::kFeedbackType), Vc2PrintPick(pc, kVc1FeedbackTypeNames, type));
+  r.C(At(Vc1Fields::kFeedbackType), PrintPick(pc, kVc1FeedbackTypeNames, type));
   const auto pulses = [&] {
     const uint32_t at = At(Vc1Fields::kEncoderPulses);
     r.PD(at, 0, r.Tx(linear ? kTxtPulsesPitch : kTxtPulsesRev));
@@ -191,7 +190,7 @@ void FeedbackRows(const Vc2PrintRows& r) {
 
 // The function of output n by the output rules' table; a selector beyond
 // the model's table prints as out of range.
-void OutputRow(const Vc2PrintRows& r, uint32_t at, unsigned n) {
+void OutputRow(const PrintRows& r, uint32_t at, unsigned n) {
   const Vc1IoFunction* function = Vc1OutputFunction(n, r.pc.Model, r.pc.U16(at));
   const std::wstring description = std::wstring(r.Tx(kTxtSettingOut)) + L" " + std::to_wstring(n);
   if (function)
@@ -202,12 +201,12 @@ void OutputRow(const Vc2PrintRows& r, uint32_t at, unsigned n) {
 
 // The input rows: the settings word at 504 (bits 8 and 9 are bits 0 and 1
 // of byte 505), each row named by its input's function for the control set.
-void InputRows(const Vc2PrintRows& r) {
-  const Vc2PrintContext& pc = r.pc;
+void InputRows(const PrintRows& r) {
+  const DrivePrintContext& pc = r.pc;
   const uint32_t word = At(Vc1Fields::kSettingInputs);
   const bool modbus = r.bus == kPrintBusModbus;
   const uint16_t set = modbus ? pc.U16(At(Vc1Fields::kModbusControlMode)) : pc.U16(kIoControlSet);
-  r.Group(std::wstring(r.Tx(kTxtInputColon)) + Vc2PrintPick(pc, kControlSets, modbus ? 4 : 3, set));
+  r.Group(std::wstring(r.Tx(kTxtInputColon)) + PrintPick(pc, kControlSets, modbus ? 4 : 3, set));
   PrintListAddParamHex(pc, word, 2, r.bus);
   const auto contact = [&](const std::wstring& head, unsigned bit) {
     r.T(word, (head + r.Tx(kTxtContactType)).c_str(), r.Bits(word, bit) ? L"24 V" : L"0 V");
@@ -246,7 +245,7 @@ void InputRows(const Vc2PrintRows& r) {
   r.T(word, (L"Bit 9 - IN5: " + std::wstring(r.Tx(kTxtMeasuringMode))).c_str(), r.Tx(kBusMeasureMode[r.Bits(word, 9)]));
 }
 
-using namespace vc2print;
+using namespace printtext;
 
 // The electric axis's type rows as the VC1 list words them (its control
 // set-up and its CiA 402 objects alike).
@@ -254,7 +253,7 @@ const PrintGearboxTexts kGearboxTexts{cia402print::kEngagement, &kTxtEngagementT
                                       kPositionTypes};
 
 // The homing-method name, as the homing pages' combo lists it.
-std::wstring HomingName(const Vc2PrintContext& pc, uint32_t at) {
+std::wstring HomingName(const DrivePrintContext& pc, uint32_t at) {
   const wchar_t* name =
       Vc1HomingItemName(HomingMethodToIndex(static_cast<int8_t>(pc.U8(at))), pc.Lang < 4 ? pc.Lang : 1);
   return name ? name : pc.Tx(kTxtPrintOutOfList);
@@ -262,7 +261,7 @@ std::wstring HomingName(const Vc2PrintContext& pc, uint32_t at) {
 
 void AuxSpeedRows(const BusRows& r) {
   r.Group(r.Tx(kTxtAuxSpeed));
-  r.T(598, kTxtType, Vc2PrintPick(r.pc, kSpeedSources, r.pc.U16(598)));
+  r.T(598, kTxtType, PrintPick(r.pc, kSpeedSources, r.pc.U16(598)));
   r.Params({{560, 0}, {564, 1}, {568, 0}, {602, 1}, {604, 1}});
   r.O(At(Vc1Fields::kModbusOutputFlags), kTxtEnable, 2);
 }
@@ -287,7 +286,7 @@ void PositionerRows(const BusRows& r) {
   r.P(676, 0);
   r.O(670, kTxtEnablePositioning, 4);
   r.Group(r.Tx(kTxtPositionData));
-  r.C(668, Vc2PrintPick(r.pc, kProfileTypes, r.pc.U16(668)));
+  r.C(668, PrintPick(r.pc, kProfileTypes, r.pc.U16(668)));
   r.Params({616, 660, 620, 624, 628, 672});
   r.Group(r.Tx(cia402print::kTxtHome));
   r.C(712, HomingName(r.pc, 712));
@@ -321,7 +320,7 @@ const BusCia301Layout kVc1Cia301 = {
     1772,
     1836,
     [](uint32_t code) { return static_cast<int>(Vc1EmcyCodeIndex(code)); },
-    [](const Vc2PrintContext& pc, int alarm) { return Vc1AlarmName(static_cast<unsigned>(alarm), pc.Lang); },
+    [](const DrivePrintContext& pc, int alarm) { return Vc1AlarmName(static_cast<unsigned>(alarm), pc.Lang); },
     16,
     true,
 };
@@ -337,13 +336,13 @@ void Cia402ControlRows(const BusRows& r) {
   r.Hex(BusRows::Live(Vc1Fields::kCanStatusWord.offset), 4);
 
   r.Group(r.Tx(kTxtControlSetting));
-  r.C(2000, Vc2PrintPick(r.pc, cia402print::kAbortConnection, r.pc.I16(2000)));
+  r.C(2000, PrintPick(r.pc, cia402print::kAbortConnection, r.pc.I16(2000)));
   // The VC1 lists the quick-stop codes 0, 1, 2, 5, 6; any other code reads
   // as the first.
   constexpr int kQuickStopCodes[5] = {0, 1, 2, 5, 6};
   r.C(2048, r.Tx(cia402print::kQuickStop[kQuickStopCodes[QuickStopCodeToIndex(r.pc.I16(2048))]]));
-  r.C(2050, Vc2PrintPick(r.pc, cia402print::kFaultReaction, 3, r.pc.I16(2050)));
-  r.C(2308, Vc2PrintPick(r.pc, cia402print::kFaultReaction, r.pc.I16(2308)));
+  r.C(2050, PrintPick(r.pc, cia402print::kFaultReaction, 3, r.pc.I16(2050)));
+  r.C(2308, PrintPick(r.pc, cia402print::kFaultReaction, r.pc.I16(2308)));
   r.Params({2252, 2040, 2044, 2310});
 }
 
@@ -376,7 +375,7 @@ void Cia402PositionRows(const BusRows& r) {
   r.O(2185, bitPol + r.Tx(cia402print::kTxtVelocityWord), 6);
 
   r.Group(r.Tx(cia402print::kTxtPosition));
-  r.C(2128, Vc2PrintPick(r.pc, cia402print::kProfileType, ProfileTypeToIndex(r.pc.I16(2128))));
+  r.C(2128, PrintPick(r.pc, cia402print::kProfileType, ProfileTypeToIndex(r.pc.I16(2128))));
   r.Params({2100, 2116, 2120, 2124, 2256, 2312, 2260});
   r.O(2265, kTxtEnablePositioning, 3);
 
@@ -401,18 +400,18 @@ void Cia402ModeRows(const BusRows& r) {
   r.Group(r.Tx(cia402print::kTxtInterpolation));
   r.Params({2204, 2221, 2222});
   r.Group(r.Tx(cia402print::kTxtTorqueMode));
-  r.C(2136, Vc2PrintPick(r.pc, cia402print::kTorqueProfile, OptionCodeToIndex2(r.pc.I16(2136))));
+  r.C(2136, PrintPick(r.pc, cia402print::kTorqueProfile, OptionCodeToIndex2(r.pc.I16(2136))));
   r.Params({2096, 2132});
   r.Group(r.Tx(kTxtGearBox));
   r.Params({2268, 2270, 2304});
-  r.C(2274, Vc2PrintPick(r.pc, kPrintFreqModes, r.pc.U8(2274)));
+  r.C(2274, PrintPick(r.pc, kPrintFreqModes, r.pc.U8(2274)));
   r.Params({2324, 2322, 2328});
   PrintGearboxBlocks(r, {2272, {2276, 2280}, 2284, 2273, {2288, 2292}, 2275, {2300, 2296, 2298}, true},
                      kGearboxTexts);
 }
 }  // namespace
 
-bool Vc1PrintResolve(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, PrintRowFound& row) {
+bool Vc1PrintResolve(const DrivePrintContext& pc, uint32_t place, uint16_t bus, PrintRowFound& row) {
   // The dictionary of the bus: the control type that selects it.
   const uint16_t controlType = bus == kPrintBusCanOpen ? 2 : 0;
   const Vc1VarDescriptor* d = Vc1FindParam(Vc1AddressOfPlace(place, 0), controlType);
@@ -420,10 +419,10 @@ bool Vc1PrintResolve(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, Pr
   const bool pair = d->PairRole() == 1;
   const bool onWire = d->index != 0 && d->src != kKeyOurs;
   if (onWire && bus == kPrintBusModbus)
-    row.Address = pair ? L"[" + Vc2PrintHex(d->index, 4) + L"h," + Vc2PrintHex(d->index + 1u, 4) + L"h]"
-                       : L"[" + Vc2PrintHex(d->index, 4) + L"h]";
+    row.Address = pair ? L"[" + PrintHex(d->index, 4) + L"h," + PrintHex(d->index + 1u, 4) + L"h]"
+                       : L"[" + PrintHex(d->index, 4) + L"h]";
   else if (onWire && bus == kPrintBusCanOpen)
-    row.Address = L"[" + Vc2PrintHex(d->index, 4) + L"h," + std::to_wstring(d->sub) + L"]";
+    row.Address = L"[" + PrintHex(d->index, 4) + L"h," + std::to_wstring(d->sub) + L"]";
   else
     row.Address = L"----";
   const unsigned lang = pc.Lang < 4 ? pc.Lang : 1;
@@ -449,8 +448,8 @@ bool Vc1PrintResolve(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, Pr
   return true;
 }
 
-Vc2PrintContext Vc1MakePrintContext(const uint8_t* image, uint16_t view) {
-  Vc2PrintContext pc;
+DrivePrintContext Vc1MakePrintContext(const uint8_t* image, uint16_t view) {
+  DrivePrintContext pc;
   pc.Line = PrintDriveLine::Vc1;
   pc.Image = image;
   pc.ImageSize = kVc1ImageSize;
@@ -465,13 +464,13 @@ Vc2PrintContext Vc1MakePrintContext(const uint8_t* image, uint16_t view) {
   return pc;
 }
 
-void Vc1PrintListHeaderSection(const Vc2PrintContext& pc) {
-  const Vc2PrintRows r{pc, kPrintBusIo};
-  Vc2PrintSectionTitle(r.Tx(kTxtFieldBus));
+void Vc1PrintListHeaderSection(const DrivePrintContext& pc) {
+  const PrintRows r{pc, kPrintBusIo};
+  PrintSectionTitle(r.Tx(kTxtFieldBus));
   r.Group(kTxtFieldBus);
   const uint32_t type = At(Vc1Fields::kControlType);
   const uint32_t flags = kBusFlags;
-  r.C(type, Vc2PrintPick(pc, kControlTypes, pc.U16(type)));
+  r.C(type, PrintPick(pc, kControlTypes, pc.U16(type)));
   const PrintBusPlaces places = {flags,          At(Vc1Fields::kSerialAddress), kModbusBitRate, kModbusParity,
                                   kModbusTimeout, kCanNodeId,                    kCanBitRate,    kCanTimeout,
                                   0,              false};
@@ -480,10 +479,10 @@ void Vc1PrintListHeaderSection(const Vc2PrintContext& pc) {
   PrintCanOpenBlock(r, places);
 }
 
-void Vc1PrintListReservedSection(const Vc2PrintContext& pc, uint16_t bus) {
-  const Vc2PrintRows r{pc, bus};
-  const Vc2PrintRows io{pc, kPrintBusIo};
-  Vc2PrintSectionTitle(r.Tx(kTxtReservedSetup));
+void Vc1PrintListReservedSection(const DrivePrintContext& pc, uint16_t bus) {
+  const PrintRows r{pc, bus};
+  const PrintRows io{pc, kPrintBusIo};
+  PrintSectionTitle(r.Tx(kTxtReservedSetup));
   r.Group(kTxtSizesData);
   SizeRows(r);
   io.Params({{At(Vc1Fields::kDriveI2tTime), 1},
@@ -510,11 +509,11 @@ void Vc1PrintListReservedSection(const Vc2PrintContext& pc, uint16_t bus) {
   io.Params({{At(Vc1Fields::kFanTempMax), 1}, {At(Vc1Fields::kFanTempHysteresis), 1}});
 }
 
-void Vc1PrintListDriveSections(const Vc2PrintContext& pc, uint16_t bus) {
-  const Vc2PrintRows r{pc, bus};
+void Vc1PrintListDriveSections(const DrivePrintContext& pc, uint16_t bus) {
+  const PrintRows r{pc, bus};
   const bool linear = LinearMotor(pc);
   r.Group(kTxtMotorData);
-  r.C(At(Vc1Fields::kMotorType), Vc2PrintPick(pc, kVc1MotorTypeNames, pc.U16(At(Vc1Fields::kMotorType))));
+  r.C(At(Vc1Fields::kMotorType), PrintPick(pc, kVc1MotorTypeNames, pc.U16(At(Vc1Fields::kMotorType))));
   r.PD(At(Vc1Fields::kNominalSpeed), 0, r.Tx(kTxtNominalSpeed), linear ? L"mm/s" : L"rpm");
   r.Params({{At(Vc1Fields::kNominalCurrent), 2},
              {At(Vc1Fields::kPeakCurrent), 2},
@@ -576,16 +575,16 @@ void Vc1PrintListDriveSections(const Vc2PrintContext& pc, uint16_t bus) {
              {At(Vc1Fields::kBrakeOnSpeed), 0}});
 }
 
-void Vc1PrintListControlSection(const Vc2PrintContext& pc, uint16_t bus) {
-  const Vc2PrintRows r{pc, bus};
-  Vc2PrintSectionTitle(r.Tx(kControlTypes[bus == kPrintBusModbus ? 1 : 0]));
+void Vc1PrintListControlSection(const DrivePrintContext& pc, uint16_t bus) {
+  const PrintRows r{pc, bus};
+  PrintSectionTitle(r.Tx(kControlTypes[bus == kPrintBusModbus ? 1 : 0]));
   if (bus == kPrintBusModbus) {
     r.Group(kTxtModbusControl);
     const uint32_t set = At(Vc1Fields::kModbusControlMode);
-    r.T(set, kTxtControlSet, Vc2PrintPick(pc, kControlSets, pc.U16(set)));
+    r.T(set, kTxtControlSet, PrintPick(pc, kControlSets, pc.U16(set)));
   } else {
     r.Group(kTxtControlInOut);
-    r.T(kIoControlSet, kTxtControlSet, Vc2PrintPick(pc, kControlSets, 3, pc.U16(kIoControlSet)));
+    r.T(kIoControlSet, kTxtControlSet, PrintPick(pc, kControlSets, 3, pc.U16(kIoControlSet)));
   }
   Vc1PrintListDriveSections(pc, bus);
   InputRows(r);
@@ -603,7 +602,7 @@ void Vc1PrintListControlSection(const Vc2PrintContext& pc, uint16_t bus) {
 
   const uint32_t speedFlags = At(Vc1Fields::kModbusOutputFlags);
   r.Group(kTxtMainSpeed);
-  r.T(596, kTxtType, Vc2PrintPick(pc, kSpeedSources, pc.U16(596)));
+  r.T(596, kTxtType, PrintPick(pc, kSpeedSources, pc.U16(596)));
   r.Params({{548, 0}, {552, 1}, {600, 3}, {556, 0}});
   r.L(speedFlags, kTxtPrintFreqMode, kPrintFreqModes, r.Bits(speedFlags, 0, 2));
   r.P(592, 0);
@@ -614,17 +613,17 @@ void Vc1PrintListControlSection(const Vc2PrintContext& pc, uint16_t bus) {
   r.O(speedFlags, kTxtEnableRampS, 4);
   r.O(speedFlags, kTxtEnableRamp, 3);
   r.Group(kTxtTorque);
-  r.T(792, kTxtType, Vc2PrintPick(pc, kTorqueSources, r.Bits(792, 0)));
+  r.T(792, kTxtType, PrintPick(pc, kTorqueSources, r.Bits(792, 0)));
   r.Params({{794, 1}, {796, 1}, {798, 1}});
   ElectricAxisRows(rows);
 }
 
-void Vc1PrintListIoControlSection(const Vc2PrintContext& pc) {
+void Vc1PrintListIoControlSection(const DrivePrintContext& pc) {
   Vc1PrintListControlSection(pc, kPrintBusIo);
   Vc1PrintListReservedSection(pc, kPrintBusIo);
 }
 
-void Vc1PrintListModbusSection(const Vc2PrintContext& pc) {
+void Vc1PrintListModbusSection(const DrivePrintContext& pc) {
   Vc1PrintListControlSection(pc, kPrintBusModbus);
   PrintControlSettingGroup({pc, kPrintBusModbus}, {{468, 472, 500}, {514, 498, 506},
                                                   {{508, 0}, {512, 1}, {516, 0}, {520, 0}}, kPowerOffCodes});
@@ -632,7 +631,7 @@ void Vc1PrintListModbusSection(const Vc2PrintContext& pc) {
   Vc1PrintListReservedSection(pc, kPrintBusModbus);
 }
 
-void Vc1PrintListCanOpenSection(const Vc2PrintContext& pc) {
+void Vc1PrintListCanOpenSection(const DrivePrintContext& pc) {
   const BusRows r{{pc, kPrintBusCanOpen}};
   Vc1PrintListDriveSections(pc, kPrintBusCanOpen);
   PrintListCia301(r, kVc1Cia301);
@@ -651,7 +650,7 @@ const PrintListLine kVc1PrintListLine = {
     &Vc1PrintListHeaderSection, kVc1PrintSections, 3,
 };
 
-void Vc1BuildPrintList(const Vc2PrintContext& pc, uint16_t choice) {
+void Vc1BuildPrintList(const DrivePrintContext& pc, uint16_t choice) {
   BuildPrintLineList(kVc1PrintListLine, pc, choice);
 }
 

@@ -4,19 +4,20 @@
 #include <algorithm>
 #include <string>
 
-#include "vc2/files/PrintLineParts.h"
-#include "vc2/files/PrintLineTexts.h"
-#include "vc2/files/Vc2PrintBusTexts.h"
-#include "vc2/files/Vc2PrintCia402Texts.h"
-#include "vc2/files/Vc2PrintRows.h"
+#include "print/PrintBusTexts.h"
+#include "print/PrintCia402Texts.h"
+#include "print/PrintLineParts.h"
+#include "print/PrintLineTexts.h"
+#include "print/PrintRows.h"
+#include "print/PrintTexts.h"
+#include "print/PrintWordTable.h"
 #include "vc2/files/Vc2PrintSections.h"
-#include "vc2/files/Vc2PrintTexts.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/main/logic/Vc2WordBits.h"
 
 using namespace printline;
-using namespace vc2print;
+using namespace printtext;
 
 namespace {
 
@@ -163,7 +164,7 @@ const LangText4 kTxtCamPoint = {{L"Punto camma", L"Cam point", L"Point came", L"
 constexpr uint32_t kCamPoolOffset = 3276;
 constexpr uint32_t kCamPoolPoints = 1024;
 
-std::wstring Join(const std::wstring& a, const LangText4& b, const Vc2PrintContext& pc) {
+std::wstring Join(const std::wstring& a, const LangText4& b, const DrivePrintContext& pc) {
   return a + L" - " + pc.Tx(b);
 }
 
@@ -176,18 +177,18 @@ uint32_t InputFunctionOffset(unsigned i, uint16_t bus) {
 
 uint32_t InputFilterOffset(unsigned i) { return i < 8 ? 1402 + 2 * i : 1482 + 2 * (i - 8); }
 
-void AnalogInputRows(const Vc2PrintRows& r) {
+void AnalogInputRows(const PrintRows& r) {
   r.L(1360, kTxtSetInputAn1, kAn1Uses, r.Bits(1360, 2));
   r.L(1360, kTxtSetInputAn2, kAn2Uses, r.Bits(1360, 3));
 }
 
-void ControlSettingGroup(const Vc2PrintRows& r) {
+void ControlSettingGroup(const PrintRows& r) {
   PrintControlSettingGroup(r, {{6384, 6388, 6392}, {6412, 6410, 6402}, {{6396, 0}, {6400, 1}, {1348, 0}, {1354, 0}},
                                kPowerOffCodes});
 }
 
-void InputGroups(const Vc2PrintRows& r) {
-  const Vc2PrintContext& pc = r.pc;
+void InputGroups(const PrintRows& r) {
+  const DrivePrintContext& pc = r.pc;
   const bool modbus = r.bus == kPrintBusModbus;
   const std::wstring input = pc.Tx(kTxtInputColon);
   r.Group(input + Vc2PrintControlTypeName(pc, pc.U16(modbus ? 6404 : 140)));
@@ -217,15 +218,15 @@ void InputGroups(const Vc2PrintRows& r) {
     r.Group(input + r.Tx(kTxtPolarity));
     for (unsigned i = 0; i < count; ++i) {
       const std::wstring description = std::wstring(r.Tx(kTxtPolarity)) + L" IN" + std::to_wstring(i);
-      r.T(158, description.c_str(), Vc2PrintPick(pc, kPolarities, r.Bits(158, i)));
+      r.T(158, description.c_str(), PrintPick(pc, kPolarities, r.Bits(158, i)));
     }
   }
   r.Group(kTxtInputFilter);
   for (unsigned i = 0; i < count; ++i) r.P(InputFilterOffset(i), 1);
 }
 
-void SpeedAndTorqueGroups(const Vc2PrintRows& r) {
-  const Vc2PrintContext& pc = r.pc;
+void SpeedAndTorqueGroups(const PrintRows& r) {
+  const DrivePrintContext& pc = r.pc;
   r.Group(kTxtFactors);
   r.Params({1304, 1308, 1312, 1316, 1320, 1324});
   r.O(6406, kTxtReverseSpeed, 0);
@@ -254,12 +255,12 @@ void SpeedAndTorqueGroups(const Vc2PrintRows& r) {
   r.Params({5366, 5368, 5370}, 1);
 }
 
-void JogRows(const Vc2PrintRows& r) {
+void JogRows(const PrintRows& r) {
   r.Params({1328, 1336, 1340});
 }
 
-void ElectricAxisGroups(const Vc2PrintRows& r) {
-  const Vc2PrintContext& pc = r.pc;
+void ElectricAxisGroups(const PrintRows& r) {
+  const DrivePrintContext& pc = r.pc;
   const wchar_t* word = r.Tx(kTxtGearBox);
   r.Group(kTxtGearBox);
   r.P(1666, 0);
@@ -273,21 +274,21 @@ void ElectricAxisGroups(const Vc2PrintRows& r) {
 }
 
 // Homing, mechanical stop and jog groups of the positioner and the cam.
-void HomingAndJogGroups(const Vc2PrintRows& r, const wchar_t* word) {
-  const Vc2PrintContext& pc = r.pc;
+void HomingAndJogGroups(const PrintRows& r, const wchar_t* word) {
+  const DrivePrintContext& pc = r.pc;
   const std::wstring home = r.Tx(cia402print::kTxtHome);
-  r.Group(Vc2PrintSubTitle(word, home));
+  r.Group(PrintSubTitle(word, home));
   r.C(1640, Vc2HomingMethodNameLang(Vc2HomingMethodToIndex(pc.I16(1640)), pc.Lang < 4 ? pc.Lang : 1));
   r.Params({1628, 1632, 1636, 1624});
-  r.Group(Vc2PrintSubTitle(word, Join(home, cia402print::kTxtMechStop, pc)));
+  r.Group(PrintSubTitle(word, Join(home, cia402print::kTxtMechStop, pc)));
   r.P(1642, 1);
   r.P(1644, 0);
   r.Group(L"(" + std::wstring(word) + L") Jog");
   JogRows(r);
 }
 
-void PositionTable(const Vc2PrintRows& r, uint16_t management) {
-  const Vc2PrintContext& pc = r.pc;
+void PositionTable(const PrintRows& r, uint16_t management) {
+  const DrivePrintContext& pc = r.pc;
   const bool timed = management == 2 || (management == 3 && r.Bits(1782, 0));
   for (unsigned n = 0; n < 64; ++n) {
     const uint32_t base = 1800 + 20 * n;
@@ -295,14 +296,14 @@ void PositionTable(const Vc2PrintRows& r, uint16_t management) {
     auto item = [&](unsigned k) { return prefix + r.Tx(kTabItems[k]); };
     for (unsigned k = 0; k < 4; ++k) r.PD(base + 4 * k, 0, item(k).c_str());
     if (timed) r.PD(base + 16, 0, item(4).c_str(), L"ms");
-    r.T(base + 18, item(5).c_str(), Vc2PrintPick(pc, kAbsRel, r.Bits(base + 18, 0)));
-    r.T(base + 18, item(6).c_str(), Vc2PrintPick(pc, kVelocityModes, r.Bits(base + 18, 1)));
-    if (management == 2) r.T(base + 18, item(7).c_str(), Vc2PrintPick(pc, kConnections, r.Bits(base + 18, 2, 2)));
+    r.T(base + 18, item(5).c_str(), PrintPick(pc, kAbsRel, r.Bits(base + 18, 0)));
+    r.T(base + 18, item(6).c_str(), PrintPick(pc, kVelocityModes, r.Bits(base + 18, 1)));
+    if (management == 2) r.T(base + 18, item(7).c_str(), PrintPick(pc, kConnections, r.Bits(base + 18, 2, 2)));
   }
 }
 
-void PositionDataGroup(const Vc2PrintRows& r) {
-  const Vc2PrintContext& pc = r.pc;
+void PositionDataGroup(const PrintRows& r) {
+  const DrivePrintContext& pc = r.pc;
   r.Group(kTxtPositionData);
   const uint16_t m = pc.U16(1788);
   r.L(1788, kTxtPosManagement, kPosManagements, m);
@@ -326,13 +327,13 @@ void PositionDataGroup(const Vc2PrintRows& r) {
       r.P(1790, 0);
       r.P(1792, 0);
     }
-    r.Group(Vc2PrintSubTitle(r.Tx(cia402print::kTxtPosition), r.Tx(kTxtTable)));
+    r.Group(PrintSubTitle(r.Tx(cia402print::kTxtPosition), r.Tx(kTxtTable)));
     PositionTable(r, m);
   }
 }
 
-void PosParametersGroup(const Vc2PrintRows& r) {
-  const Vc2PrintContext& pc = r.pc;
+void PosParametersGroup(const PrintRows& r) {
+  const DrivePrintContext& pc = r.pc;
   r.Group(kTxtPosParameters);
   r.L(1784, kTxtProfileType, kProfileTypes, pc.U16(1784));
   r.L(1780, kTxtModeRounding, kRoundingModes, r.Bits(1780, 3));
@@ -345,14 +346,14 @@ void PosParametersGroup(const Vc2PrintRows& r) {
   r.P(1776, 0);
 }
 
-void CamEngagementGroups(const Vc2PrintRows& r, const wchar_t* word) {
-  const Vc2PrintContext& pc = r.pc;
+void CamEngagementGroups(const PrintRows& r, const wchar_t* word) {
+  const DrivePrintContext& pc = r.pc;
   const std::wstring diseng = r.Tx(kTxtDisengaging);
-  r.Group(Vc2PrintSubTitle(word, r.Tx(kTxtEngaging)));
+  r.Group(PrintSubTitle(word, r.Tx(kTxtEngaging)));
   r.L(3168, kTxtEngagementType, kCamEngagementTypes, pc.U16(3168));
-  r.Group(Vc2PrintSubTitle(word, r.Tx(kTxtEngagementPhase)));
+  r.Group(PrintSubTitle(word, r.Tx(kTxtEngagementPhase)));
   r.P(3116, 0);
-  r.Group(Vc2PrintSubTitle(word, r.Tx(kTxtEngagementRamp)));
+  r.Group(PrintSubTitle(word, r.Tx(kTxtEngagementRamp)));
   r.Params({3120, 3124, 3128});
   struct Branch {
     const LangText4* Kind;
@@ -365,11 +366,11 @@ void CamEngagementGroups(const Vc2PrintRows& r, const wchar_t* word) {
                    {&kCyclicAcyclic[1], 3172, 2, 3160, 2, {3144, 3148, 3152}}};
   for (const Branch& b : branches) {
     const std::wstring part = Join(diseng, *b.Kind, pc);
-    r.Group(Vc2PrintSubTitle(word, part));
-    r.T(b.TypeField, kTxtDisengType, Vc2PrintPick(pc, kCamDisengTypes, b.TypeCount, pc.U16(b.TypeField)));
-    r.Group(Vc2PrintSubTitle(word, Join(part, kTxtDisengDecSpeed, pc)));
+    r.Group(PrintSubTitle(word, part));
+    r.T(b.TypeField, kTxtDisengType, PrintPick(pc, kCamDisengTypes, b.TypeCount, pc.U16(b.TypeField)));
+    r.Group(PrintSubTitle(word, Join(part, kTxtDisengDecSpeed, pc)));
     r.P(b.DecSpeed, 0);
-    r.Group(Vc2PrintSubTitle(word, Join(part, kTxtDisengPosData, pc)));
+    r.Group(PrintSubTitle(word, Join(part, kTxtDisengPosData, pc)));
     r.L(3164, kTxtTypePosit, kAbsRel, r.Bits(3164, b.AbsRelBit));
     for (uint32_t off : b.Pos) r.P(off, 0);
   }
@@ -378,20 +379,20 @@ void CamEngagementGroups(const Vc2PrintRows& r, const wchar_t* word) {
 // The eight cam tables. Point counts come from the image and are not
 // trusted: a table prints only the points the pool still holds (a count of
 // 0xFFFF once gave thousands of pages of rows naming nothing).
-void CamTables(const Vc2PrintRows& r, const wchar_t* word) {
-  const Vc2PrintContext& pc = r.pc;
+void CamTables(const PrintRows& r, const wchar_t* word) {
+  const DrivePrintContext& pc = r.pc;
   const std::wstring camTable = r.Tx(kTxtPrintCamTable);
   uint32_t first = 0;  // pool index of the table's first point
   for (unsigned t = 0; t < 8; ++t) {
     const std::wstring table = camTable + L" " + std::to_wstring(t);
     const std::wstring prefix = L"TabCam[" + std::to_wstring(t) + L"] ";
-    r.Group(Vc2PrintSubTitle(word, Join(table, kTxtParameters, pc)));
+    r.Group(PrintSubTitle(word, Join(table, kTxtParameters, pc)));
     r.PD(3260 + 2 * t, 0, (prefix + r.Tx(kCamItems[0])).c_str());
     r.PD(3180 + 8 * t, 0, (prefix + r.Tx(kCamItems[1])).c_str());
     r.PD(3184 + 8 * t, 0, (prefix + r.Tx(kCamItems[2])).c_str());
     r.PD(3244 + 2 * t, 0, (prefix + r.Tx(kCamItems[3])).c_str());
-    r.T(3166, (prefix + r.Tx(kCamItems[4])).c_str(), Vc2PrintPick(pc, kCyclicAcyclic, r.Bits(3166, t) ? 0 : 1));
-    r.Group(Vc2PrintSubTitle(word, Join(table, kTxtPoints, pc)));
+    r.T(3166, (prefix + r.Tx(kCamItems[4])).c_str(), PrintPick(pc, kCyclicAcyclic, r.Bits(3166, t) ? 0 : 1));
+    r.Group(PrintSubTitle(word, Join(table, kTxtPoints, pc)));
     const uint32_t stored = pc.U16(3260 + 2 * t);
     const uint32_t points = std::min(stored, kCamPoolPoints - first);
     for (uint32_t j = 0; j < points; ++j) {
@@ -405,22 +406,15 @@ void CamTables(const Vc2PrintRows& r, const wchar_t* word) {
 }  // namespace
 
 // Texts the section files share.
-const LangText4 kTxtPrintFreqMode = {{L"Freq. Modo", L"Freq. Mode", L"Mode Fréq.", L"频率模式"}};
-const LangText4 kPrintFreqModes[3] = {
-    {{L"Canale A - B", L"Channel A - B", L"Canal A - B", L"通道 A - B"}},
-    {{L"Frequenza direz.", L"Freq. direction", L"Fréq. direction", L"频率 方向"}},
-    {{L"Impulsi CW/CCW", L"Impulses CW/CCW", L"Impulsions CW/CCW", L"脉冲 CW/CCW"}},
-};
 const LangText4 kTxtPrintModeEndPosition = {
     {L"Modo fine quota", L"Mode end position", L"Mode fin de cote", L"终点模式"}};
-const LangText4 kTxtPrintCamTable = {{L"Tabella camma", L"Cam table", L"Tableau came", L"凸轮表"}};
 
-const wchar_t* Vc2PrintControlTypeName(const Vc2PrintContext& pc, int64_t type) {
-  return Vc2PrintPick(pc, DriveControlTypeNames, type);
+const wchar_t* Vc2PrintControlTypeName(const DrivePrintContext& pc, int64_t type) {
+  return PrintPick(pc, DriveControlTypeNames, type);
 }
 
-void PrintListPositionSections(const Vc2PrintContext& pc, uint16_t bus) {
-  const Vc2PrintRows r{pc, bus};
+void PrintListPositionSections(const DrivePrintContext& pc, uint16_t bus) {
+  const PrintRows r{pc, bus};
   PrintListDriveSections(pc, bus);
   if (bus == kPrintBusModbus) ControlSettingGroup(r);
   InputGroups(r);
@@ -430,19 +424,19 @@ void PrintListPositionSections(const Vc2PrintContext& pc, uint16_t bus) {
   Vc2PrintListCamSection(pc, bus);
 }
 
-void Vc2PrintListPositionerSection(const Vc2PrintContext& pc, uint16_t bus) {
-  const Vc2PrintRows r{pc, bus};
+void Vc2PrintListPositionerSection(const DrivePrintContext& pc, uint16_t bus) {
+  const PrintRows r{pc, bus};
   const wchar_t* word = r.Tx(cia402print::kTxtPosition);
-  Vc2PrintSectionTitle(word);
+  PrintSectionTitle(word);
   PositionDataGroup(r);
   PosParametersGroup(r);
   HomingAndJogGroups(r, word);
 }
 
-void Vc2PrintListCamSection(const Vc2PrintContext& pc, uint16_t bus) {
-  const Vc2PrintRows r{pc, bus};
+void Vc2PrintListCamSection(const DrivePrintContext& pc, uint16_t bus) {
+  const PrintRows r{pc, bus};
   const wchar_t* word = r.Tx(kTxtCam);
-  Vc2PrintSectionTitle(word);
+  PrintSectionTitle(word);
   r.Group(kTxtCamConfiguration);
   r.P(1456, 0);
   r.L(3164, kTxtFrequencyMode, kCamFreqModes, r.Bits(3164, 0));

@@ -6,9 +6,9 @@
 
 #include "core/forms/Fz_print.h"
 #include "pages/MotorTypeNames.h"
-#include "vc2/files/PrintLineParts.h"
-#include "vc2/files/PrintLineTexts.h"
-#include "vc2/files/Vc2PrintRows.h"
+#include "print/PrintLineParts.h"
+#include "print/PrintLineTexts.h"
+#include "print/PrintRows.h"
 #include "vc2/files/Vc2PrintSections.h"
 #include "vc2/main/logic/Vc2IoNames.h"
 #include "vc2/main/logic/Vc2Logic.h"
@@ -100,7 +100,7 @@ const NamedTerminal kPosFeedbackModel2[] = {
 };
 
 template <size_t N>
-std::wstring TerminalName(const Vc2PrintContext& pc, const NamedTerminal (&list)[N], int64_t index) {
+std::wstring TerminalName(const DrivePrintContext& pc, const NamedTerminal (&list)[N], int64_t index) {
   if (index < 0 || static_cast<uint64_t>(index) >= N) return pc.Tx(kTxtPrintOutOfList);
   const NamedTerminal& t = list[index];
   std::wstring s = std::to_wstring(index) + L" - " + pc.Tx(kSensorWords[t.Word]);
@@ -108,13 +108,13 @@ std::wstring TerminalName(const Vc2PrintContext& pc, const NamedTerminal (&list)
   return s;
 }
 
-std::wstring SensorName(const Vc2PrintContext& pc, int64_t type) {
+std::wstring SensorName(const DrivePrintContext& pc, int64_t type) {
   if (pc.Model == 0) return TerminalName(pc, kSensorsModel0, type);
   if (pc.Model == 1) return TerminalName(pc, kSensorsModel1, type);
   return TerminalName(pc, kSensorsModel2, type);
 }
 
-std::wstring PosFeedbackName(const Vc2PrintContext& pc, int64_t code) {
+std::wstring PosFeedbackName(const DrivePrintContext& pc, int64_t code) {
   if (pc.Model == 0) return TerminalName(pc, kPosFeedbackModel0, code);
   if (pc.Model == 1) return TerminalName(pc, kPosFeedbackModel1, code);
   return TerminalName(pc, kPosFeedbackModel2, code);
@@ -155,10 +155,10 @@ constexpr unsigned kOutputFunctionOffsets[7] = {1392, 1394, 1396, 1398, 1476, 14
 
 unsigned OutputCount(unsigned model) { return model == 0 ? 2 : model == 1 ? 3 : 7; }
 
-void MotorGroup(const Vc2PrintRows& r) {
-  const Vc2PrintContext& pc = r.pc;
+void MotorGroup(const PrintRows& r) {
+  const DrivePrintContext& pc = r.pc;
   r.Group(kTxtMotorData);
-  r.C(218, Vc2PrintPick(pc, kMotorTypeNames, pc.U16(218)));
+  r.C(218, PrintPick(pc, kMotorTypeNames, pc.U16(218)));
   r.PD(220, 0, r.Tx(kTxtNominalSpeed), pc.LinearMotor() ? L"mm/s" : L"rpm");
   r.Params({{222, 2}, {224, 2}, {228, 0}, {230, 2}, {232, 2}, {234, 0}});
   r.C(212, pc.LinearMotor() ? std::wstring(L"2") : std::to_wstring(2u * pc.U16(212)), kPrintBlack);
@@ -166,8 +166,8 @@ void MotorGroup(const Vc2PrintRows& r) {
 }
 
 // Pulses per revolution (or magnet pitch) and the resolution line four times it.
-void EncoderPulseRows(const Vc2PrintRows& r) {
-  const Vc2PrintContext& pc = r.pc;
+void EncoderPulseRows(const PrintRows& r) {
+  const DrivePrintContext& pc = r.pc;
   const bool linear = pc.LinearMotor();
   r.PD(204, 0, r.Tx(linear ? kTxtPulsesPitch : kTxtPulsesRev));
   const std::wstring resolution = std::to_wstring(static_cast<uint32_t>(pc.U32(204) * 4u));
@@ -175,8 +175,8 @@ void EncoderPulseRows(const Vc2PrintRows& r) {
                    kPrintBlack, 0, 0, 0, PRINT_KIND_ROW);
 }
 
-void FeedbackGroup(const Vc2PrintRows& r) {
-  const Vc2PrintContext& pc = r.pc;
+void FeedbackGroup(const PrintRows& r) {
+  const DrivePrintContext& pc = r.pc;
   const bool linear = pc.LinearMotor();
   r.Group(kTxtFeedback);
   r.O(216, kTxtReverseFeedback, 1);
@@ -220,7 +220,7 @@ void FeedbackGroup(const Vc2PrintRows& r) {
 
 // Drive size, voltage size and software rows of the advanced and reserved
 // set-up (the size rows with the section's bus).
-void SizeRows(const Vc2PrintContext& pc, uint16_t bus) {
+void SizeRows(const DrivePrintContext& pc, uint16_t bus) {
   const DriveSizeTableDescriptor& sizes = Vc2DriveSizeTableOfModel(pc.Model);
   const uint8_t code = pc.U8(1);
   std::wstring size = pc.Tx(kTxtPrintOutOfList);
@@ -247,8 +247,8 @@ void SizeRows(const Vc2PrintContext& pc, uint16_t bus) {
   PrintListAddLine(L"----", L"Software Drive", software.c_str(), nullptr, 1, kPrintGreen, 0, 0, 0, PRINT_KIND_ROW);
 }
 
-void PositionLoopGroups(const Vc2PrintRows& r) {
-  const Vc2PrintContext& pc = r.pc;
+void PositionLoopGroups(const PrintRows& r) {
+  const DrivePrintContext& pc = r.pc;
   r.Group(kTxtFeedbackLoop);
   r.T(1510, kTxtPositionFeedback, PosFeedbackName(pc, pc.U16(1510)));
   r.P(1512, 0);
@@ -264,19 +264,19 @@ void PositionLoopGroups(const Vc2PrintRows& r) {
 
 // The ring of 16 entries at offsets 5..20, newest first from the head at
 // offset 4. A head beyond the ring names no entry: its rows print "-----".
-std::wstring AlarmName(const Vc2PrintContext& pc, unsigned code) { return Vc2PrintAlarmText(pc, code); }
+std::wstring AlarmName(const DrivePrintContext& pc, unsigned code) { return Vc2PrintAlarmText(pc, code); }
 
-void AlarmMemoryGroup(const Vc2PrintRows& r) {
-  const Vc2PrintContext& pc = r.pc;
+void AlarmMemoryGroup(const PrintRows& r) {
+  const DrivePrintContext& pc = r.pc;
   r.Group(kTxtAlarmMemory);
   std::wstring key;
-  Vc2PrintEntry ring;
-  if (pc.U16(90) != 0 && Vc2PrintLookup(pc, 5, kPrintBusIo, ring) && VarKeyIsBusAddress(*ring.Desc, kColModbus))
-    key = Vc2PrintHex(ring.Desc->key[kColModbus], 4);
+  PrintEntry ring;
+  if (pc.U16(90) != 0 && PrintLookup(pc, 5, kPrintBusIo, ring) && VarKeyIsBusAddress(*ring.Desc, kColModbus))
+    key = PrintHex(ring.Desc->key[kColModbus], 4);
   PrintAlarmMemoryRows(pc, 5, pc.U8(4), key, &AlarmName);
 }
 
-void AlarmModeGroup(const Vc2PrintRows& r) {
+void AlarmModeGroup(const PrintRows& r) {
   r.Group(kTxtAlarmMode);
   r.L(1362, kTxtOverVoltage, kStoredAuto, r.Bits(1362, 0));
   r.L(1362, kTxtUnderVoltage, kStoredAuto, r.Bits(1362, 1));
@@ -286,8 +286,8 @@ void AlarmModeGroup(const Vc2PrintRows& r) {
   if (r.pc.Model == 1 || r.pc.Model == 2) r.L(1362, kTxtSecureDisable, kStoredAuto, r.Bits(1362, 3));
 }
 
-void OutputGroups(const Vc2PrintRows& r) {
-  const Vc2PrintContext& pc = r.pc;
+void OutputGroups(const PrintRows& r) {
+  const DrivePrintContext& pc = r.pc;
   const unsigned count = OutputCount(pc.Model);
   r.Group(kTxtOutputGroup);
   // The names the digital outputs page offers for the model.
@@ -317,29 +317,29 @@ void OutputGroups(const Vc2PrintRows& r) {
     r.PD(1490 + 2 * i, 2, (std::wstring(r.Tx(kTxtTimeOutput)) + L" " + std::to_wstring(i + 1)).c_str(), L"s");
 }
 
-void GenericDataGroup(const Vc2PrintRows& r) {
+void GenericDataGroup(const PrintRows& r) {
   r.Group(kTxtGenericData);
   for (unsigned i = 0; i < 16; ++i) {
     const uint32_t off = 1424 + 2 * i;
     r.T(off, (std::wstring(r.Tx(kTxtGenericDatum)) + L" " + std::to_wstring(i + 1)).c_str(),
-        (Vc2PrintHex(r.pc.U16(off), 4) + L"h").c_str(), kPrintBlack);
+        (PrintHex(r.pc.U16(off), 4) + L"h").c_str(), kPrintBlack);
   }
 }
 
-void ResistorAndFanGroups(const Vc2PrintContext& pc) {
+void ResistorAndFanGroups(const DrivePrintContext& pc) {
   if (pc.Model != 1 && pc.Model != 2) return;
-  const Vc2PrintRows io{pc, kPrintBusIo};
-  Vc2PrintGroupNoHeading(pc.Tx(kTxtBrakingResistor));
+  const PrintRows io{pc, kPrintBusIo};
+  PrintGroupNoHeading(pc.Tx(kTxtBrakingResistor));
   io.Params({1292, 1294, 1296, 1298, 1300});
-  Vc2PrintGroupNoHeading(pc.Tx(kTxtRadiatorFan));
+  PrintGroupNoHeading(pc.Tx(kTxtRadiatorFan));
   io.P(50, 1);
   io.P(52, 1);
 }
 
 }  // namespace
 
-void PrintListDriveSections(const Vc2PrintContext& pc, uint16_t bus) {
-  const Vc2PrintRows r{pc, bus};
+void PrintListDriveSections(const DrivePrintContext& pc, uint16_t bus) {
+  const PrintRows r{pc, bus};
   MotorGroup(r);
   FeedbackGroup(r);
   r.Group(kTxtAdvancedSetup);
@@ -367,10 +367,10 @@ void PrintListDriveSections(const Vc2PrintContext& pc, uint16_t bus) {
   ResistorAndFanGroups(pc);
 }
 
-void Vc2PrintListReservedSetupSection(const Vc2PrintContext& pc, uint16_t bus) {
-  const Vc2PrintRows io{pc, kPrintBusIo};
-  Vc2PrintSectionTitle(pc.Tx(kTxtReservedSetup));
-  Vc2PrintGroupNoHeading(pc.Tx(kTxtSizesData));
+void Vc2PrintListReservedSetupSection(const DrivePrintContext& pc, uint16_t bus) {
+  const PrintRows io{pc, kPrintBusIo};
+  PrintSectionTitle(pc.Tx(kTxtReservedSetup));
+  PrintGroupNoHeading(pc.Tx(kTxtSizesData));
   SizeRows(pc, bus);
   io.Params({{54, 1}, {46, 1}, {36, 2}, {48, 1}});
   io.Group(kTxtI2tTest);

@@ -10,33 +10,34 @@
 #include "core/forms/DevSet_Print.h"
 #include "core/forms/Fz_print.h"
 #include "platform/sys/Files.h"
-#include "vc2/files/PrintLineParts.h"
-#include "vc2/files/PrintLineTexts.h"
-#include "vc2/files/Vc2PrintRows.h"
+#include "print/PrintLineParts.h"
+#include "print/PrintLineTexts.h"
+#include "print/PrintRows.h"
+#include "print/PrintTexts.h"
 #include "vc2/files/Vc2PrintSections.h"
-#include "vc2/files/Vc2PrintTexts.h"
 #include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
 using namespace printline;
-using namespace vc2print;
+using namespace printtext;
 
 namespace {
 
 // Flags at 88, ModBus at 92..98, CanOpen at 100..104.
 const PrintBusPlaces kVc2BusPlaces = {88, 92, 96, 94, 98, 100, 102, 104, 0, true};
 
-void ModeRow(const Vc2PrintRows& r) { PrintAddressModeRow(r, kVc2BusPlaces); }
-void ModbusBlock(const Vc2PrintRows& r) { PrintModbusBlock(r, kVc2BusPlaces); }
-void CanOpenBlock(const Vc2PrintRows& r) { PrintCanOpenBlock(r, kVc2BusPlaces); }
+void ModeRow(const PrintRows& r) { PrintAddressModeRow(r, kVc2BusPlaces); }
+void ModbusBlock(const PrintRows& r) { PrintModbusBlock(r, kVc2BusPlaces); }
+void CanOpenBlock(const PrintRows& r) { PrintCanOpenBlock(r, kVc2BusPlaces); }
 
-void EtherCatBlock(const Vc2PrintRows& r) {
+void EtherCatBlock(const PrintRows& r) {
   r.Group(L"EtherCat");
   r.P(106, 0);
 }
 
-void ProfinetBlock(const Vc2PrintRows& r) {
-  const Vc2PrintContext& pc = r.pc;
+void ProfinetBlock(const PrintRows& r) {
+  const DrivePrintContext& pc = r.pc;
   r.Group(L"Profinet");
   std::wstring name;
   for (uint32_t i = 0; i < 32 && pc.U8(7740 + i) != 0; ++i) name += static_cast<wchar_t>(pc.U8(7740 + i));
@@ -50,9 +51,9 @@ void ProfinetBlock(const Vc2PrintRows& r) {
 
 // The I/O and Modbus sections: title, control-type row, the control part
 // and the reserved set-up.
-void ControlModeSection(const Vc2PrintContext& pc, uint16_t bus, const LangText4& group, uint32_t controlType) {
-  const Vc2PrintRows r{pc, bus};
-  Vc2PrintSectionTitle(Vc2PrintDataTitle(pc, bus).c_str());
+void ControlModeSection(const DrivePrintContext& pc, uint16_t bus, const LangText4& group, uint32_t controlType) {
+  const PrintRows r{pc, bus};
+  PrintSectionTitle(PrintDataTitle(pc, bus).c_str());
   r.Group(group);
   r.T(controlType, kTxtControlSet, Vc2PrintControlTypeName(pc, pc.U16(controlType)));
   PrintListPositionSections(pc, bus);
@@ -61,12 +62,27 @@ void ControlModeSection(const Vc2PrintContext& pc, uint16_t bus, const LangText4
 
 }  // namespace
 
-void Vc2PrintListHeaderSection(const Vc2PrintContext& pc) {
-  const Vc2PrintRows r{pc, kPrintBusIo};
-  Vc2PrintSectionTitle(r.Tx(kTxtFieldBus));
-  Vc2PrintGroupNoHeading(r.Tx(kTxtFieldBus));
+DrivePrintContext Vc2MakePrintContext(const uint8_t* image, uint16_t view) {
+  DrivePrintContext pc = PrintContextOfDriveLink(PrintDriveLine::Vc2, image, view);
+  pc.Model = Vc2DriveModel();
+  return pc;
+}
+
+const wchar_t* Vc2PrintAlarmText(const DrivePrintContext& pc, int64_t code) {
+  // Codes 1..32 name the drive's error bits 0..31, as the status bar does.
+  if (code >= 1 && code <= 32) return DriveAlarmNames[code - 1][pc.Lang < 4 ? pc.Lang : 1];
+  if (code == 33) return pc.Lang == 0 ? L"----" : L"------";
+  return pc.Tx(kTxtPrintOutOfList);
+}
+
+std::wstring Vc2PrintAlarmName(const DrivePrintContext& pc, int alarm) { return Vc2PrintAlarmText(pc, alarm + 1); }
+
+void Vc2PrintListHeaderSection(const DrivePrintContext& pc) {
+  const PrintRows r{pc, kPrintBusIo};
+  PrintSectionTitle(r.Tx(kTxtFieldBus));
+  PrintGroupNoHeading(r.Tx(kTxtFieldBus));
   const uint16_t source = pc.U16(90);
-  r.C(90, Vc2PrintControlSourceName(pc, source));
+  r.C(90, PrintControlSourceName(pc, source));
   if (pc.View == 0) {
     if (!r.Bits(88, 3)) return;
     switch (pc.FieldbusBoard) {
@@ -98,19 +114,12 @@ void Vc2PrintListHeaderSection(const Vc2PrintContext& pc) {
   }
 }
 
-void Vc2PrintListIoControlSection(const Vc2PrintContext& pc) {
+void Vc2PrintListIoControlSection(const DrivePrintContext& pc) {
   ControlModeSection(pc, kPrintBusIo, kTxtControlInOut, 140);
 }
 
-void Vc2PrintListModbusSection(const Vc2PrintContext& pc) {
+void Vc2PrintListModbusSection(const DrivePrintContext& pc) {
   ControlModeSection(pc, kPrintBusModbus, kTxtModbusControl, 6404);
-}
-
-uint16_t Vc2PrintListWordTable(const uint16_t* values, uint16_t count) {
-  PrintListAddLine(nullptr, Tx(kTxtPrintCamTable), nullptr, nullptr, 2, kPrintBlack, 0, 0, 0, PRINT_KIND_TITLE);
-  PrintListAddLine(nullptr, nullptr, nullptr, nullptr, 0, kPrintBlack, 0, 0, 4, PRINT_KIND_TABLE_HEADING);
-  for (uint16_t i = 0; i < count && values; ++i) PrintListAddTableValue(values[i], 0, i, count, 4);
-  return count;
 }
 
 const PrintSection kVc2PrintSections[] = {&Vc2PrintListIoControlSection, &Vc2PrintListModbusSection,
@@ -121,7 +130,7 @@ const PrintListLine kVc2PrintListLine = {
     &Vc2PrintListHeaderSection, kVc2PrintSections, 5,
 };
 
-void Vc2BuildPrintList(const Vc2PrintContext& pc, uint16_t choice) {
+void Vc2BuildPrintList(const DrivePrintContext& pc, uint16_t choice) {
   BuildPrintLineList(kVc2PrintListLine, pc, choice);
 }
 

@@ -21,7 +21,7 @@
 #include "links/LinkMessage.h"
 #include "platform/ui/Printer.h"
 #include "tests/afe/files/AfeFilesFrameFixture.h"
-#include "tests/vc2/files/print/PrintFixture.h"
+#include "tests/print/PrintFixture.h"
 #include "tests/vc2/files/print/PrintFrameParts.h"
 
 namespace {

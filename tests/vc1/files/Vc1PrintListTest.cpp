@@ -22,7 +22,7 @@
 #include "core/Vc1Records.h"
 #include "dict/Vc1Fields.h"
 #include "vc1/main/logic/Vc1RemoteRules.h"
-#include "tests/vc2/files/print/PrintDumpLines.h"
+#include "tests/print/PrintDumpLines.h"
 #include "tests/vc2/files/print/PrintFrameParts.h"
 #include "vc1/print/Vc1PrintList.h"
 
@@ -90,7 +90,7 @@ class Vc1PrintTest : public PdfPrintFrameTest<Vc1FrameTest> {
   }
 
   std::vector<uint8_t> image = std::vector<uint8_t>(kVc1ImageSize, 0);
-  Vc2PrintContext pc;
+  DrivePrintContext pc;
 };
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "core/Settings.h"
 #include "links/LinkMessage.h"
 #include "platform/ui/UiTest.h"
-#include "tests/vc2/files/print/PrintDumpLines.h"
+#include "tests/print/PrintDumpLines.h"
 
 namespace lines {
 

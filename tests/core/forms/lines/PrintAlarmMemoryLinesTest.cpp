@@ -9,25 +9,26 @@
 #include "afe/print/AfePrintList.h"
 #include "core/forms/Fz_print.h"
 #include "platform/ui/UiTest.h"
+#include "print/PrintLineParts.h"
 #include "tests/core/forms/lines/LinesFixture.h"
 #include "vc1/main/logic/Vc1RemoteRules.h"
-#include "vc2/files/PrintLineParts.h"
+#include "vc2/files/Vc2PrintSections.h"
 
 namespace {
 
 
 struct AlarmMemoryCase {
   const char* what;
-  std::wstring (*name)(const Vc2PrintContext& pc, unsigned code);
+  std::wstring (*name)(const DrivePrintContext& pc, unsigned code);
   const wchar_t* name7;   // code 7 in English
   const wchar_t* name40;  // a code past the line's names
 };
 
 const AlarmMemoryCase kCases[] = {
-    {"VC2", [](const Vc2PrintContext& pc, unsigned code) { return std::wstring(Vc2PrintAlarmText(pc, code)); },
+    {"VC2", [](const DrivePrintContext& pc, unsigned code) { return std::wstring(Vc2PrintAlarmText(pc, code)); },
      L"Pos Sensor Fault", L"----"},
     {"AFE", &AfePrintAlarmName, L"QRV-Overvoltage", L"-----"},
-    {"VC1", [](const Vc2PrintContext& pc, unsigned code) { return Vc1AlarmName(code - 1, pc.Lang); },
+    {"VC1", [](const DrivePrintContext& pc, unsigned code) { return Vc1AlarmName(code - 1, pc.Lang); },
      L"Pos Sensor Fault", L"-----"},
 };
 
@@ -39,7 +40,7 @@ TEST_F(PrintAlarmMemoryLinesTest, TheRingNewestFirstWithEachLinesNames) {
   for (const AlarmMemoryCase& c : kCases) {
     SCOPED_TRACE(c.what);
     std::vector<uint8_t> image(64, 0);
-    Vc2PrintContext pc;
+    DrivePrintContext pc;
     pc.Image = image.data();
     pc.ImageSize = static_cast<uint32_t>(image.size());
     pc.Lang = 1;

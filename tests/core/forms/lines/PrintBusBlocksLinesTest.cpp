@@ -15,11 +15,11 @@
 #include "dict/AfeFields.h"
 #include "dict/Vc1Fields.h"
 #include "platform/ui/UiTest.h"
+#include "print/PrintLineParts.h"
 #include "tests/core/forms/lines/LinesFixture.h"
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
 #include "vc1/print/Vc1PrintList.h"
-#include "vc2/files/PrintLineParts.h"
 #include "vc2/files/Vc2PrintSections.h"
 
 namespace {
@@ -28,8 +28,8 @@ namespace {
 struct BusLineCase {
   const char* what;
   uint32_t imageSize;
-  Vc2PrintContext (*makeContext)(const uint8_t* image, uint16_t view);
-  void (*header)(const Vc2PrintContext& pc);
+  DrivePrintContext (*makeContext)(const uint8_t* image, uint16_t view);
+  void (*header)(const DrivePrintContext& pc);
   uint32_t source;  // the control source to set (its place), or none
   uint32_t modbusRate, canRate;
   const wchar_t* frenchBitRate;
@@ -59,7 +59,7 @@ TEST_F(PrintBusBlocksLinesTest, BitRatesByCodeWithEachLinesDescription) {
     std::vector<uint8_t> image(c.imageSize, 0);
     auto print = [&](uint16_t source, unsigned lang) {
       if (c.source != 0xFFFFFFFF) byteorder::PutLe16(image.data() + c.source, source);
-      Vc2PrintContext pc = c.makeContext(image.data(), 1);
+      DrivePrintContext pc = c.makeContext(image.data(), 1);
       pc.Lang = lang;
       PrintClearLines();
       c.header(pc);
@@ -92,9 +92,9 @@ TEST_F(PrintBusBlocksLinesTest, AChoicePastTheLinesSectionsPrintsTheHeaderAlone)
   struct Case {
     const char* what;
     uint32_t imageSize;
-    Vc2PrintContext (*makeContext)(const uint8_t* image, uint16_t view);
-    void (*header)(const Vc2PrintContext& pc);
-    void (*build)(const Vc2PrintContext& pc, uint16_t choice);
+    DrivePrintContext (*makeContext)(const uint8_t* image, uint16_t view);
+    void (*header)(const DrivePrintContext& pc);
+    void (*build)(const DrivePrintContext& pc, uint16_t choice);
     uint16_t firstPast;  // the first choice without a section
   };
   const Case cases[] = {
@@ -105,7 +105,7 @@ TEST_F(PrintBusBlocksLinesTest, AChoicePastTheLinesSectionsPrintsTheHeaderAlone)
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<uint8_t> image(c.imageSize, 0);
-    const Vc2PrintContext pc = c.makeContext(image.data(), 1);
+    const DrivePrintContext pc = c.makeContext(image.data(), 1);
     PrintClearLines();
     c.header(pc);
     const std::vector<std::wstring> header = lines::PrintLines();

@@ -12,7 +12,7 @@
 #include "core/DevDict.h"
 #include "core/forms/Fz_print.h"
 #include "tests/core/forms/lines/LinesFixture.h"
-#include "tests/vc2/files/print/PrintDumpLines.h"
+#include "tests/print/PrintDumpLines.h"
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
 #include "vc1/print/Vc1PrintList.h"
@@ -23,8 +23,8 @@ namespace {
 struct ListLine {
   const char* what;
   uint32_t imageSize;
-  Vc2PrintContext (*makeContext)(const uint8_t* image, uint16_t view);
-  void (*build)(const Vc2PrintContext& pc, uint16_t choice);
+  DrivePrintContext (*makeContext)(const uint8_t* image, uint16_t view);
+  void (*build)(const DrivePrintContext& pc, uint16_t choice);
   void (*selectDictionary)();
 };
 
@@ -80,7 +80,7 @@ TEST_F(PrintControlBlocksLinesTest, ElectricAxisBlocksOfEachList) {
       byteorder::PutLe16(image.data() + c.disengage, 2);
     }
     byteorder::PutLe16(image.data() + c.positionType, 1);
-    Vc2PrintContext pc = c.line->makeContext(image.data(), 1);
+    DrivePrintContext pc = c.line->makeContext(image.data(), 1);
     pc.Lang = 1;
     c.line->build(pc, c.choice);
     const std::vector<std::wstring> lines = PrintDumpLines();
@@ -121,7 +121,7 @@ TEST_F(PrintControlBlocksLinesTest, ModbusControlSettingOfEachList) {
     byteorder::PutLe16(image.data() + c.codes[0], 2);
     byteorder::PutLe16(image.data() + c.codes[1], 0);
     byteorder::PutLe16(image.data() + c.codes[2], 0xFFFF);  // -1 read signed, 65535 unsigned
-    Vc2PrintContext pc = c.line->makeContext(image.data(), 1);
+    DrivePrintContext pc = c.line->makeContext(image.data(), 1);
     pc.Lang = 1;
     c.line->build(pc, 1);
     const std::vector<std::wstring> values = GroupValues(PrintDumpLines(), L"Control Setting", 10);

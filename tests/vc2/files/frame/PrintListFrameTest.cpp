@@ -21,10 +21,10 @@
 #include "core/forms/Fz_print.h"
 #include "core/forms/Printer_Data.h"
 #include "core/forms/print_preview.h"
+#include "print/PrintFormat.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
-#include "vc2/files/Vc2DataFiles.h"
-#include "vc2/files/Vc2PrintFormat.h"
 #include "tests/vc2/files/print/PrintFrameParts.h"
+#include "vc2/files/Vc2DataFiles.h"
 #include "vc2/main/frame/FrameFixture.h"
 
 namespace {
@@ -256,7 +256,7 @@ TEST_F(Vc2PrintListFrameTest, OfflinePreviewPrintsImageOneWithTheFileNameAndNoAl
     }
     if (auto* p = dynamic_cast<TForm_print_preview*>(&f)) {
       fileName = _VxCm.PrwDat.FileName;
-      dump = Vc2PrintListDump();
+      dump = PrintListDump();
       UiTest::Click(p->BitBtn_close);
     }
   });

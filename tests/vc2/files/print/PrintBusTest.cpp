@@ -1,7 +1,7 @@
 // The fieldbus sections of the VC2 list: CANopen (CiA 301 objects, PDO
 // blocks), CiA 402 objects, EtherCAT and PROFIdrive, on crafted images.
 #include "core/Vc2LiveValues.h"
-#include "tests/vc2/files/print/PrintFixture.h"
+#include "tests/print/PrintFixture.h"
 #include "vc2/files/Vc2PrintSections.h"
 
 namespace {
@@ -45,7 +45,7 @@ class PrintBusTest : public PrintListTest {
   }
   static size_t Count(const std::wstring& part) { return Grep(part).size(); }
 
-  void Rebuild(void (*section)(const Vc2PrintContext&)) {
+  void Rebuild(void (*section)(const DrivePrintContext&)) {
     PrintClearLines();
     section(pc);
   }
@@ -286,18 +286,18 @@ TEST_F(PrintBusTest, DigitalInputTextsAndValues) {
 
   pc.Model = 2;
   image[7205] = 9;  // beyond the list
-  Rebuild([](const Vc2PrintContext& p) { Vc2PrintListCia402Objects(p, kPrintBusCanOpen); });
+  Rebuild([](const DrivePrintContext& p) { Vc2PrintListCia402Objects(p, kPrintBusCanOpen); });
   EXPECT_EQ(Count(L"|Polarity Input 0|Active high|"), 1u);
   EXPECT_EQ(Count(L"0|[2078h,0]|Setting I.1|" + kOut + L"||8000"), 1u);
 
   // Italian: models 2 and 3 translate "Input", models 0 and 1 keep it.
   pc.Lang = 0;
-  Rebuild([](const Vc2PrintContext& p) { Vc2PrintListCia402Objects(p, kPrintBusCanOpen); });
+  Rebuild([](const DrivePrintContext& p) { Vc2PrintListCia402Objects(p, kPrintBusCanOpen); });
   EXPECT_EQ(Count(L"|Ingresso 2: Fine Corsa CW|"), 1u);
   EXPECT_EQ(Count(L"|Polarità Ingresso 0|"), 1u);
   EXPECT_EQ(Count(L"4||(Ingressi Digitali) Polarità|"), 1u);
   pc.Model = 0;
-  Rebuild([](const Vc2PrintContext& p) { Vc2PrintListCia402Objects(p, kPrintBusCanOpen); });
+  Rebuild([](const DrivePrintContext& p) { Vc2PrintListCia402Objects(p, kPrintBusCanOpen); });
   EXPECT_EQ(Count(L"|Input 2: Fine Corsa CW|"), 1u);
 }
 
@@ -316,7 +316,7 @@ TEST_F(PrintBusTest, TouchProbeResultsAndControlWordsOfTheLiveDrive) {
   EXPECT_EQ(ValueOf(L"[6041h,0]"), L"0237h|0");
 
   pc.View = 1;
-  Rebuild([](const Vc2PrintContext& p) { Vc2PrintListCia402Objects(p, kPrintBusCanOpen); });
+  Rebuild([](const DrivePrintContext& p) { Vc2PrintListCia402Objects(p, kPrintBusCanOpen); });
   EXPECT_EQ(ValueOf(L"[60B8h,0]"), L"0011h|0");
   for (const wchar_t* code : {L"[60B9h,0]", L"[60BAh,0]", L"[60BBh,0]", L"[60BCh,0]", L"[60BDh,0]"})
     EXPECT_EQ(ValueOf(code), L"-----|8000") << code;
@@ -330,7 +330,7 @@ TEST_F(PrintBusTest, RoundingRowsFollowTheirOwnBits) {
   EXPECT_EQ(Count(L"0|[245Bh,0]|Mode rounding|Jerk||8000"), 1u);
   image[7185] = 0;
   Put16(1780, 0x0008);
-  Rebuild([](const Vc2PrintContext& p) { Vc2PrintListCia402Objects(p, kPrintBusCanOpen); });
+  Rebuild([](const DrivePrintContext& p) { Vc2PrintListCia402Objects(p, kPrintBusCanOpen); });
   EXPECT_EQ(Count(L"0|[201Ah,0]|Mode rounding|Jerk||8000"), 1u);
   EXPECT_EQ(Count(L"0|[245Bh,0]|Mode rounding|Time||8000"), 1u);
 }

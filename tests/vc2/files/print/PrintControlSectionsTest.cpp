@@ -1,6 +1,7 @@
 // Header, I/O and Modbus sections, inputs, positioner and cam, the word
 // table, on crafted images.
-#include "tests/vc2/files/print/PrintFixture.h"
+#include "print/PrintWordTable.h"
+#include "tests/print/PrintFixture.h"
 #include "vc2/files/Vc2PrintSections.h"
 
 namespace {
@@ -210,13 +211,13 @@ TEST_F(PrintListTest, CamTablesTakeTheirPointsFromThePool) {
 }
 
 TEST_F(PrintListTest, WordTableLaysOutUnsignedValuesInFourColumns) {
-  EXPECT_EQ(Vc2PrintListWordTable(nullptr, 0), 0);
+  EXPECT_EQ(PrintListWordTable(nullptr, 0), 0);
   EXPECT_EQ(Lines(), (std::vector<std::wstring>{L"4||Cam table|||0", L"3|||||0|0|0|4"}));
   PrintClearLines();
   std::vector<uint16_t> values(9, 7);
   values[0] = 0;
   values[8] = 65535;
-  EXPECT_EQ(Vc2PrintListWordTable(values.data(), 9), 9);
+  EXPECT_EQ(PrintListWordTable(values.data(), 9), 9);
   const auto lines = Lines();
   ASSERT_EQ(lines.size(), 11u);
   EXPECT_EQ(PrintContext.List.Head->Alignment, 2);

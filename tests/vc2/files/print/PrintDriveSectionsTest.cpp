@@ -1,7 +1,15 @@
 // The groups every mode shares and the reserved set-up, on crafted images.
-#include "tests/vc2/files/print/PrintFixture.h"
+#include "tests/print/PrintFixture.h"
 #include "vc2/files/Vc2PrintSections.h"
 #include "vc2/main/logic/Vc2Logic.h"
+
+TEST_F(PrintListTest, AlarmTextsAreBoundedByTheDriveErrorBits) {
+  EXPECT_STREQ(Vc2PrintAlarmText(pc, 7), L"Pos Sensor Fault");
+  EXPECT_STREQ(Vc2PrintAlarmText(pc, 32), L"Ext Sensor Fault");
+  EXPECT_STREQ(Vc2PrintAlarmText(pc, 33), L"------");
+  EXPECT_STREQ(Vc2PrintAlarmText(pc, 34), L"----");
+  EXPECT_STREQ(Vc2PrintAlarmText(pc, 0), L"----");
+}
 
 TEST_F(PrintListTest, AlarmMemoryListsTheRingNewestFirstFromTheHead) {
   image[4] = 3;

@@ -19,8 +19,8 @@
 #include "core/forms/print_preview.h"
 #include "platform/ui/Printer.h"
 #include "platform/ui/UiTest.h"
+#include "print/PrintFormat.h"
 #include "tests/support/WaitUntil.h"
-#include "vc2/files/Vc2PrintFormat.h"
 
 // A file of the test's home (FVS_HOME, else the temporary folder).
 inline std::filesystem::path PrintTestFile(const char* name) {
@@ -72,7 +72,7 @@ struct PrintWholeListAnswers {
           }
           if (auto* range = dynamic_cast<TForm_printer_data*>(&f)) {
             counted = _VxCm.PrwDat.PageCount;
-            dump = Vc2PrintListDump();
+            dump = PrintListDump();
             printer = range->Panel_printer->Caption();
             UiTest::Click(range->RadioButton_pages_all);
             UiTest::Click(range->BitBtn_print);
@@ -104,7 +104,7 @@ struct PreviewListAnswers {
             WaitUntil([&] { return !statusText().empty(); }, 5000, [] { UiTest::ProcessMessagesFor(5); });
             status = statusText();
             counted = _VxCm.PrwDat.PageCount;
-            dump = Vc2PrintListDump();
+            dump = PrintListDump();
             UiTest::Click(p->BitBtn_close);
           }
         }) {}

@@ -1,9 +1,10 @@
-// Texts that several sections of the VC2 print list print alike (the
-// drive groups and the fieldbus sections): declared once here.
+// Texts that several sections of the parameter lists print alike (the
+// drive groups, the fieldbus sections, the electric axis blocks), in the
+// VC2's, the VC1's and the AFE's lists: declared once here.
 #pragma once
 #include "core/Messaggi.h"
 
-namespace vc2print {
+namespace printtext {
 
 extern const LangText4 kTxtGearBox;
 extern const LangText4 kTxtEngaging;
@@ -23,4 +24,4 @@ extern const LangText4 kTxtInput;
 extern const LangText4 kFaultReactions[3];
 extern const LangText4 kTxtControlInOut;
 
-}  // namespace vc2print
+}  // namespace printtext

@@ -1,5 +1,6 @@
-// Value and address formatters and the row makers of the VC2 list.
-#include "tests/vc2/files/print/PrintFixture.h"
+// Value and address formatters and the row makers the lines' lists share,
+// over the VC2 dictionary.
+#include "tests/print/PrintFixture.h"
 
 namespace {
 
@@ -161,15 +162,10 @@ TEST_F(PrintListTest, AFieldMissingFromTheDictionaryAddsNoLineAndWarnsOnce) {
 }
 
 TEST_F(PrintListTest, PickedTextsAreBoundedByTheirList) {
-  EXPECT_STREQ(Vc2PrintControlSourceName(pc, 1), L"ModBus Remote Control");
-  EXPECT_STREQ(Vc2PrintControlSourceName(pc, 7), L"----");
-  EXPECT_STREQ(Vc2PrintControlSourceName(pc, -1), L"----");
-  EXPECT_STREQ(Vc2PrintAlarmText(pc, 7), L"Pos Sensor Fault");
-  EXPECT_STREQ(Vc2PrintAlarmText(pc, 32), L"Ext Sensor Fault");
-  EXPECT_STREQ(Vc2PrintAlarmText(pc, 33), L"------");
-  EXPECT_STREQ(Vc2PrintAlarmText(pc, 34), L"----");
-  EXPECT_STREQ(Vc2PrintAlarmText(pc, 0), L"----");
-  EXPECT_EQ(Vc2PrintDataTitle(pc, 0), L"Data - Remote Input/OutPut");
+  EXPECT_STREQ(PrintControlSourceName(pc, 1), L"ModBus Remote Control");
+  EXPECT_STREQ(PrintControlSourceName(pc, 7), L"----");
+  EXPECT_STREQ(PrintControlSourceName(pc, -1), L"----");
+  EXPECT_EQ(PrintDataTitle(pc, 0), L"Data - Remote Input/OutPut");
   pc.Lang = 0;
-  EXPECT_EQ(Vc2PrintDataTitle(pc, 3), L"Dati - Controllo Remoto EtherCat");
+  EXPECT_EQ(PrintDataTitle(pc, 3), L"Dati - Controllo Remoto EtherCat");
 }

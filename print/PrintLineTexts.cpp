@@ -1,4 +1,4 @@
-#include "vc2/files/PrintLineTexts.h"
+#include "print/PrintLineTexts.h"
 
 namespace printline {
 

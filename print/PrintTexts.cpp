@@ -1,8 +1,8 @@
-#include "vc2/files/Vc2PrintTexts.h"
+#include "print/PrintTexts.h"
 
 #define SAME4(t) {{L##t, L##t, L##t, L##t}}
 
-namespace vc2print {
+namespace printtext {
 
 const LangText4 kTxtGearBox = {{L"Asse Elettrico", L"GearBox Mode", L"Axe Électrique", L"电子齿轮"}};
 const LangText4 kTxtEngaging = {{L"Aggancio", L"Engaging", L"Accrochage", L"啮合"}};
@@ -34,4 +34,4 @@ const LangText4 kFaultReactions[3] = {
 };
 const LangText4 kTxtControlInOut = {{L"Controllo In Out", L"Control In Out", L"Contrôle In Out", L"输入输出控制"}};
 
-}  // namespace vc2print
+}  // namespace printtext

@@ -1,4 +1,5 @@
-// Shared set-up of the VC2 print-list tests: the real VC2 dictionary, an
+// Shared set-up of the print-list tests over the VC2 dictionary (the row
+// makers', the VC2 list's, the AFE list's): the real VC2 dictionary, an
 // empty print list, English texts with '.' as decimal separator, recorded
 // dictionary warnings, and a crafted image with a print context over it.
 #pragma once
@@ -14,13 +15,13 @@
 #include "core/Settings.h"
 #include "core/forms/Fz_print.h"
 #include "core/forms/MemoUpDwx.h"
-#include "tests/vc2/files/print/PrintDumpLines.h"
-#include "vc2/files/Vc2PrintFormat.h"
+#include "print/PrintFormat.h"
+#include "tests/print/PrintDumpLines.h"
 
 class PrintListTest : public ::testing::Test {
  protected:
   std::vector<uint8_t> image = std::vector<uint8_t>(kDictImageSize, 0);
-  Vc2PrintContext pc;
+  DrivePrintContext pc;
   std::vector<std::wstring> warnings;
 
   void SetUp() override {

@@ -1,17 +1,20 @@
-// The row writer of the fieldbus sections of the VC2 print list (CANopen,
+// The row writer of the fieldbus sections of the parameter lists (CANopen,
 // CiA 402, EtherCAT, PROFIdrive): the sections' shorthands of
-// Vc2PrintRows.h plus what only these sections print: hexadecimal rows,
+// print/PrintRows.h plus what only these sections print: hexadecimal rows,
 // section titles, composed sub-group titles and the values of the block of
-// live values (what only the connected drive has; place Live(n) is byte n).
+// live values (what only the connected drive has; place Live(n) is byte n);
+// and the fieldbus blocks more than one line prints (CiA 301 objects,
+// EtherCAT objects, custom telegram maps), each from a layout of where the
+// line keeps its fields.
 // User-interface thread only, like the list itself.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 
-#include "vc2/files/Vc2PrintRows.h"
+#include "print/PrintRows.h"
 
-struct BusRows : Vc2PrintRows {
+struct BusRows : PrintRows {
   static constexpr uint32_t Live(uint32_t offset) { return kPlaceLive + offset; }
   // Values of the live block (0 outside it) and its text fields (up to n
   // single-byte characters).
@@ -19,34 +22,28 @@ struct BusRows : Vc2PrintRows {
   uint32_t LiveU32(uint32_t offset) const;
   std::wstring LiveText(uint32_t offset, uint32_t n) const;
 
-  using Vc2PrintRows::O;
-  using Vc2PrintRows::T;
+  using PrintRows::O;
+  using PrintRows::T;
   // Composed descriptions.
   void T(uint32_t place, const std::wstring& description, const std::wstring& value,
          TColor colour = kPrintGreen) const {
-    Vc2PrintRows::T(place, description.c_str(), value.c_str(), colour);
+    PrintRows::T(place, description.c_str(), value.c_str(), colour);
   }
   void O(uint32_t place, const std::wstring& description, unsigned bit) const {
-    Vc2PrintRows::O(place, description.c_str(), bit);
+    PrintRows::O(place, description.c_str(), bit);
   }
   // Dictionary name, hexadecimal value of `digits` digits.
   void Hex(uint32_t place, unsigned digits) const { PrintListAddParamHex(pc, place, digits, bus); }
-  void Section(const std::wstring& title) const { Vc2PrintSectionTitle(title.c_str()); }
+  void Section(const std::wstring& title) const { PrintSectionTitle(title.c_str()); }
   // "(" + group + ") " + sub, as a group title.
-  void SubGroup(const LangText4& group, const LangText4& sub) const { Group(Vc2PrintSubTitle(Tx(group), Tx(sub))); }
+  void SubGroup(const LangText4& group, const LangText4& sub) const { Group(PrintSubTitle(Tx(group), Tx(sub))); }
 };
 
 // n in at least `digits` upper-case hexadecimal digits followed by "h".
-inline std::wstring BusHex(uint64_t n, unsigned digits) { return Vc2PrintHex(n, digits) + L"h"; }
-
-// Drive models 2 and 3 (DriveModelBits 0x10, 0x18): eleven inputs, touch
-// probes on I.6 and I.7.
-inline bool BusBigModel(const Vc2PrintContext& pc) { return pc.Model >= 2; }
+inline std::wstring BusHex(uint64_t n, unsigned digits) { return PrintHex(n, digits) + L"h"; }
 
 // ---- inside the fieldbus sections ----------------------------------------------------
 
-// The i8 at 7128 as a CiA 402 mode text, green.
-void PrintListModesOfOperation(const BusRows& r);
 // The receive and transmit PDO blocks: communication record and mapping
 // record of one PDO, the prefix of its mapping rows ("RPDO MAP ").
 void PrintListRpdoMap(const BusRows& r, uint32_t comm, uint32_t map, const wchar_t* prefix);
@@ -63,10 +60,10 @@ struct BusCia301Layout {
   uint32_t ErrorRegister, StoredErrors, PreDefinedErrors;
   uint32_t GuardTime, LifeTimeFactor, CobIdEmergency, SdoClient, SdoServer;
   uint32_t RpdoComm, RpdoMap, TpdoComm, TpdoMap;
-  // The alarm (0-based, -1 none) a stored emergency code stands for and its
-  // name; null: the VC2's tables.
+  // The alarm (0-based, -1 none) a stored emergency code stands for (null:
+  // none) and its name (null: "----").
   int (*EmcyAlarm)(uint32_t code) = nullptr;
-  std::wstring (*AlarmName)(const Vc2PrintContext& pc, int alarm) = nullptr;
+  std::wstring (*AlarmName)(const DrivePrintContext& pc, int alarm) = nullptr;
   // Bytes between transmit communication records; whether the inhibit time
   // (16 bits at +6) is printed after the transmission type.
   uint32_t TpdoCommStride = 12;
@@ -87,21 +84,11 @@ struct BusEtherCatLayout {
 // "EtherCat": sync managers, RPDO and TPDO assignment, synchronisation.
 void PrintListEtherCatObjects(const BusRows& r, const BusEtherCatLayout& layout);
 
+// A line's own name of a parameter (its telegram's wording).
+using PrintParameterName = std::wstring (*)(const DrivePrintContext& pc, const VarDescriptor& d);
 // A custom telegram map (references or actual values): 24 words, each the
-// Profinet number of a parameter, named when the dictionary knows it, then
-// the row of the count field.
-void PrintListTelegramMap(const BusRows& r, bool references, uint32_t map, uint32_t count);
-
-// Where a section keeps its digital-input settings: the function bytes of
-// I.0, I.1, I.5, I.6, I.7, the settings byte (limit switches, polarities of
-// I.2..I.5, position measurement) and the polarity word of I.0, I.1, I.6,
-// I.7; whether the "Input" of the row texts is translated for models 2, 3.
-struct BusInputLayout {
-  uint32_t Function[5];
-  uint32_t Settings;
-  uint32_t PolarityWord;
-  bool TranslatedInput;
-};
-// The "Digital Input" group, its polarity, Out2 (model 1 only) and
-// position-measurement sub-groups.
-void PrintListBusDigitalInputs(const BusRows& r, const BusInputLayout& layout);
+// Profinet number of a parameter, named when the dictionary knows it (by
+// `name` when given, else by the row's name), then the row of the count
+// field.
+void PrintListTelegramMap(const BusRows& r, bool references, uint32_t map, uint32_t count,
+                          PrintParameterName name = nullptr);

@@ -1,17 +1,17 @@
-// Shorthands of the VC2 list's section builders: one object per section
-// that carries the context and the section's bus, with one call per kind of
-// row (the row makers of Vc2PrintFormat.h with texts in four languages).
-// Internal to the print-list files of vc2/files/.
+// Shorthands of the parameter lists' section builders (every line's): one
+// object per section that carries the context and the section's bus, with
+// one call per kind of row (the row makers of print/PrintFormat.h with texts
+// in four languages), and the texts more than one line's list prints.
 #pragma once
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <utility>
 
-#include "vc2/files/Vc2PrintFormat.h"
+#include "print/PrintFormat.h"
 
-struct Vc2PrintRows {
-  const Vc2PrintContext& pc;
+struct PrintRows {
+  const DrivePrintContext& pc;
   uint16_t bus;
 
   // Dictionary name and unit, decimal value.
@@ -49,7 +49,7 @@ struct Vc2PrintRows {
   // The description and value list[index] of a text list.
   template <size_t N>
   void L(uint32_t place, const LangText4& description, const LangText4 (&list)[N], int64_t index) const {
-    T(place, pc.Tx(description), Vc2PrintPick(pc, list, index));
+    T(place, pc.Tx(description), PrintPick(pc, list, index));
   }
   // On/Off of bit `bit` of the u16 at place.
   void O(uint32_t place, const LangText4& description, unsigned bit) const {
@@ -59,8 +59,8 @@ struct Vc2PrintRows {
     PrintListAddParamOnOff(pc, place, bus, description, (pc.U16(place) >> bit) & 1u);
   }
   // Group title and the heading row of the bus.
-  void Group(const LangText4& title) const { Vc2PrintGroup(pc, pc.Tx(title), bus); }
-  void Group(const std::wstring& title) const { Vc2PrintGroup(pc, title.c_str(), bus); }
+  void Group(const LangText4& title) const { PrintGroup(pc, pc.Tx(title), bus); }
+  void Group(const std::wstring& title) const { PrintGroup(pc, title.c_str(), bus); }
   // Bits lo..lo+n-1 of the u16 at place.
   unsigned Bits(uint32_t place, unsigned lo, unsigned n = 1) const {
     return (pc.U16(place) >> lo) & ((1u << n) - 1u);
@@ -69,12 +69,10 @@ struct Vc2PrintRows {
 };
 
 // "(" + word + ") " + part, the composed group titles.
-inline std::wstring Vc2PrintSubTitle(const wchar_t* word, const std::wstring& part) {
+inline std::wstring PrintSubTitle(const wchar_t* word, const std::wstring& part) {
   return L"(" + std::wstring(word) + L") " + part;
 }
 
-// Texts used by more than one section file.
+// Texts used by more than one line's list.
 extern const LangText4 kTxtPrintFreqMode;            // "Freq. Mode"
 extern const LangText4 kPrintFreqModes[3];           // "Channel A - B" ...
-extern const LangText4 kTxtPrintModeEndPosition;     // "Mode end position"
-extern const LangText4 kTxtPrintCamTable;            // "Cam table"

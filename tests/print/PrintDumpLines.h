@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "vc2/files/Vc2PrintFormat.h"
+#include "print/PrintFormat.h"
 
 inline std::vector<std::wstring> PrintDumpLines() {
   std::vector<std::wstring> out;
-  std::wstringstream s(Vc2PrintListDump());
+  std::wstringstream s(PrintListDump());
   for (std::wstring l; std::getline(s, l);) out.push_back(l);
   return out;
 }

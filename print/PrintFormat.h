@@ -1,8 +1,9 @@
-// The row makers of the VC2 parameter list: a print context that every
-// section takes (the image printed, its view, the language, the drive model,
-// what the live drive reported), the value and address formatters, the row
-// routines that turn one dictionary field into one printed line, the title
-// and heading helpers, and a text dump of the list for the tests.
+// The row makers of the drives' parameter lists (VC2, AFE, VC1): a print
+// context that every section takes (the image printed, its view, the
+// language, the drive model, what the live drive reported), the value and
+// address formatters, the row routines that turn one dictionary field into
+// one printed line, the title and heading helpers, and a text dump of the
+// list for the tests. Each line makes its own context (its print command).
 //
 // Fields are named by their dictionary place (core/VarDescriptor.h): an
 // offset in the printed image, kPlaceLive + n for byte n of the live block,
@@ -50,7 +51,7 @@ enum class PrintDriveLine : uint8_t { Vc2, Afe, Vc1 };
 // Decimals argument of the row makers: the dictionary row's own decimals.
 constexpr unsigned kPrintDictDecimals = 0xFF;
 
-struct Vc2PrintContext;
+struct DrivePrintContext;
 // A field's row as the row makers print it: the code text of the bus, the
 // name and unit in the context's language, the value at the width the bus
 // reads it and the row's own decimals.
@@ -63,11 +64,11 @@ struct PrintRowFound {
 };
 // A line's own dictionary lookup (the VC1's); false, after the line's
 // missing-row message, when no row holds the field.
-using PrintRowResolver = bool (*)(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, PrintRowFound& row);
+using PrintRowResolver = bool (*)(const DrivePrintContext& pc, uint32_t place, uint16_t bus, PrintRowFound& row);
 
-// What every section reads besides the image. Vc2MakePrintContext fills it
-// from the program's state; tests build their own.
-struct Vc2PrintContext {
+// What every section reads besides the image. Each line's context maker
+// fills it from the program's state; tests build their own.
+struct DrivePrintContext {
   PrintDriveLine Line = PrintDriveLine::Vc2;
   const uint8_t* Image = nullptr;   // the DriveImage printed
   uint32_t ImageSize = kDictImageSize;  // bytes of Image the readers may touch
@@ -94,14 +95,10 @@ struct Vc2PrintContext {
   bool LinearMotor() const { return Line == PrintDriveLine::Vc2 && U16(218) == 1; }
 };
 
-// The context of an image and view from the program's state (UI language,
-// drive model, fieldbus board, link flags and firmware of the VC2 line).
-// Call it under _VC2.ImageLock: it reads the drive's identity.
-Vc2PrintContext Vc2MakePrintContext(const uint8_t* image, uint16_t view);
 // What the VC2 and AFE contexts take alike from the link they share (line,
-// image and view, UI language, fieldbus board, link flags and firmware);
-// under the line's image lock as above.
-Vc2PrintContext PrintContextOfDriveLink(PrintDriveLine line, const uint8_t* image, uint16_t view);
+// image and view, UI language, fieldbus board, link flags and firmware).
+// Call it under the line's image lock: it reads the drive's identity.
+DrivePrintContext PrintContextOfDriveLink(PrintDriveLine line, const uint8_t* image, uint16_t view);
 
 // ---- formatters --------------------------------------------------------------
 
@@ -109,28 +106,28 @@ Vc2PrintContext PrintContextOfDriveLink(PrintDriveLine line, const uint8_t* imag
 extern const wchar_t* const DecimalFormatTable[7];
 // Code-column heading by language and bus control type 0..5 ("" beyond).
 extern const wchar_t* const PrintColumnHeadingTable[4][6];
-const wchar_t* PrintColumnHeading(const Vc2PrintContext& pc, uint16_t bus);
+const wchar_t* PrintColumnHeading(const DrivePrintContext& pc, uint16_t bus);
 
 // value / 10^decimals with the user's decimal separator; decimals above 6
 // read as 6. Exact for every 64-bit value.
-std::wstring Vc2PrintDecimalText(int64_t value, unsigned decimals);
+std::wstring PrintDecimalText(int64_t value, unsigned decimals);
 // n in at least `digits` upper-case hexadecimal digits (no suffix).
-std::wstring Vc2PrintHex(uint64_t n, unsigned digits);
+std::wstring PrintHex(uint64_t n, unsigned digits);
 
 // A dictionary row found for a field: the descriptor and whether it comes
 // from the extra table (whose bus numbers are always in column 0).
-struct Vc2PrintEntry {
+struct PrintEntry {
   const VarDescriptor* Desc = nullptr;
   bool Extra = false;
   const uint8_t* Data = nullptr;    // the field's bytes in the printed image
 };
 // Looks a field up for a bus (its column first, then the others); false
 // (and the once-per-run warning) when the dictionary has no row for it.
-bool Vc2PrintLookup(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, Vc2PrintEntry& entry);
+bool PrintLookup(const DrivePrintContext& pc, uint32_t place, uint16_t bus, PrintEntry& entry);
 // The field's value at the width the bus reads it (4 bytes for the second
 // register of a 32-bit value on I/O and Modbus), sign- or zero-extended; 0
 // for a width other than 1, 2, 4 or no data.
-int64_t Vc2PrintFieldValue(const VarDescriptor& d, const uint8_t* data, uint16_t bus);
+int64_t PrintFieldValue(const VarDescriptor& d, const uint8_t* data, uint16_t bus);
 
 // The address texts: "----" (I/O, EtherNet/IP), "[0152h]" or
 // "[015Bh,015Ch]" (Modbus), "[2000h,0]" (CANopen, EtherCAT), "[302,0]"
@@ -152,24 +149,24 @@ void PrintFormatHexValue(const VarDescriptor& d, const uint8_t* data, uint16_t b
 
 // Address, dictionary name, decimal value, dictionary unit (the linear-motor
 // unit when the motor is linear and the row has one).
-PrintLine* PrintListAddParam(const Vc2PrintContext& pc, uint32_t place, unsigned decimals, uint16_t bus);
+PrintLine* PrintListAddParam(const DrivePrintContext& pc, uint32_t place, unsigned decimals, uint16_t bus);
 // Address, the given description, decimal value, the given unit.
-PrintLine* PrintListAddParamDesc(const Vc2PrintContext& pc, uint32_t place, unsigned decimals, uint16_t bus,
+PrintLine* PrintListAddParamDesc(const DrivePrintContext& pc, uint32_t place, unsigned decimals, uint16_t bus,
                                  const wchar_t* description, const wchar_t* unit);
 // Address, dictionary name, hexadecimal value, dictionary unit.
-PrintLine* PrintListAddParamHex(const Vc2PrintContext& pc, uint32_t place, unsigned digits, uint16_t bus);
+PrintLine* PrintListAddParamHex(const DrivePrintContext& pc, uint32_t place, unsigned digits, uint16_t bus);
 // Address, dictionary name, the given value text and colour, no unit.
-PrintLine* PrintListAddParamChoice(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, TColor colour,
+PrintLine* PrintListAddParamChoice(const DrivePrintContext& pc, uint32_t place, uint16_t bus, TColor colour,
                                    const wchar_t* value);
 // Address, the given description, value and colour, no unit.
-PrintLine* PrintListAddParamText(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, const wchar_t* description,
+PrintLine* PrintListAddParamText(const DrivePrintContext& pc, uint32_t place, uint16_t bus, const wchar_t* description,
                                  TColor colour, const wchar_t* value);
 // The same with a unit.
-PrintLine* PrintListAddParamTextUnit(const Vc2PrintContext& pc, uint32_t place, uint16_t bus,
+PrintLine* PrintListAddParamTextUnit(const DrivePrintContext& pc, uint32_t place, uint16_t bus,
                                      const wchar_t* description, const wchar_t* unit, TColor colour,
                                      const wchar_t* value);
 // "On" in red when flag, "Off" in grey otherwise.
-PrintLine* PrintListAddParamOnOff(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, const wchar_t* description,
+PrintLine* PrintListAddParamOnOff(const DrivePrintContext& pc, uint32_t place, uint16_t bus, const wchar_t* description,
                                   bool flag);
 // A table element: value / 10^decimals (decimal when 0).
 PrintLine* PrintListAddTableValue(int32_t value, unsigned decimals, uint32_t index, uint32_t count, uint16_t columns);
@@ -177,34 +174,31 @@ PrintLine* PrintListAddTableValue(int32_t value, unsigned decimals, uint32_t ind
 // ---- titles ------------------------------------------------------------------
 
 // Section title (kind 5).
-void Vc2PrintSectionTitle(const wchar_t* title);
+void PrintSectionTitle(const wchar_t* title);
 // Group title (kind 4, left) and the heading row of the bus's code column.
-void Vc2PrintGroup(const Vc2PrintContext& pc, const wchar_t* title, uint16_t bus);
+void PrintGroup(const DrivePrintContext& pc, const wchar_t* title, uint16_t bus);
 // Group title and a heading row without code heading.
-void Vc2PrintGroupNoHeading(const wchar_t* title);
+void PrintGroupNoHeading(const wchar_t* title);
 
 // ---- shared texts ------------------------------------------------------------
 
 // An entry of a text list in the context's language; "----" for an index
 // outside the list (values read from an image are not trusted).
-const wchar_t* Vc2PrintPick(const Vc2PrintContext& pc, const LangText4* list, size_t count, int64_t index);
+const wchar_t* PrintPick(const DrivePrintContext& pc, const LangText4* list, size_t count, int64_t index);
 template <size_t N>
-const wchar_t* Vc2PrintPick(const Vc2PrintContext& pc, const LangText4 (&list)[N], int64_t index) {
-  return Vc2PrintPick(pc, list, N, index);
+const wchar_t* PrintPick(const DrivePrintContext& pc, const LangText4 (&list)[N], int64_t index) {
+  return PrintPick(pc, list, N, index);
 }
 extern const LangText4 kTxtPrintOutOfList;   // "----"
 
 // ControlSource names 0..6 ("Remote Input/OutPut" ...); "----" beyond.
-const wchar_t* Vc2PrintControlSourceName(const Vc2PrintContext& pc, int64_t source);
-// Alarm code 1..33 to its text (codes 1..32 are the names of the drive's
-// error bits 0..31); "----" for 0 and codes beyond.
-const wchar_t* Vc2PrintAlarmText(const Vc2PrintContext& pc, int64_t code);
+const wchar_t* PrintControlSourceName(const DrivePrintContext& pc, int64_t source);
 // "Data" + " - " + the ControlSource name: the title of a mode section.
-std::wstring Vc2PrintDataTitle(const Vc2PrintContext& pc, int64_t source);
+std::wstring PrintDataTitle(const DrivePrintContext& pc, int64_t source);
 
 // ---- tests -------------------------------------------------------------------
 
 // The list as text, one line per print line:
 // kind|code|description|value|unit|colour (colour in hex), table elements
 // and headings followed by |index|count|columns.
-std::wstring Vc2PrintListDump();
+std::wstring PrintListDump();

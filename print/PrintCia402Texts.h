@@ -1,6 +1,6 @@
-// Texts of the CiA 402 block of the print lists (the VC2's and the VC1's
-// CANopen choice): group titles and value lists in the four UI languages,
-// read with Vc2PrintPick, which bounds the index. Static constant data.
+// Texts of the CiA 402 block of the print lists (the CANopen choice of the
+// VC2 and VC1 lists): group titles and value lists in the four UI languages,
+// read with PrintPick, which bounds the index. Static constant data.
 #pragma once
 #include "core/Messaggi.h"
 

@@ -1,7 +1,8 @@
-// Texts that more than one fieldbus section of the VC2 print list prints
-// (CiA 402 and PROFIdrive): group titles, row descriptions and the value
-// lists of the digital inputs. Every text in the four UI languages; lists
-// are read with Vc2PrintPick, which bounds the index. Static constant data.
+// Texts that more than one fieldbus section of the parameter lists prints
+// (the CiA 402 blocks and PROFIdrive sections of the lines): group titles,
+// row descriptions and the value lists of the digital inputs. Every text in
+// the four UI languages; lists are read with PrintPick, which bounds the
+// index. Static constant data.
 #pragma once
 #include "core/Messaggi.h"
 

@@ -1,4 +1,4 @@
-#include "vc2/files/Vc2PrintFormat.h"
+#include "print/PrintFormat.h"
 
 #include <cstdio>
 #include <cstring>
@@ -10,8 +10,6 @@
 #include "core/forms/Fz_print.h"
 #include "core/forms/MemoUpDwx.h"
 #include "links/LinkMessage.h"
-#include "vc2/main/Vc2stbarcmx.h"
-#include "vc2/main/logic/Vc2Logic.h"
 
 const wchar_t* const DecimalFormatTable[7] = {L"0",      L"0.0",     L"0.00",     L"0.000",
                                               L"0.0000", L"0.00000", L"0.000000"};
@@ -53,11 +51,11 @@ void PutText(wchar_t* buf, size_t size, const std::wstring& text) {
   if (text.size() + 1 < size) std::wmemcpy(buf, text.data(), text.size());
 }
 
-const wchar_t* NameOf(const Vc2PrintContext& pc, const VarDescriptor& d) {
+const wchar_t* NameOf(const DrivePrintContext& pc, const VarDescriptor& d) {
   return d.names ? d.names[pc.Lang < 4 ? pc.Lang : 1] : nullptr;
 }
 
-const wchar_t* UnitOf(const Vc2PrintContext& pc, const VarDescriptor& d) {
+const wchar_t* UnitOf(const DrivePrintContext& pc, const VarDescriptor& d) {
   if (pc.LinearMotor() && d.unit2) return d.unit2;
   return d.unit;
 }
@@ -71,26 +69,20 @@ PrintLine* AddRow(const wchar_t* address, const wchar_t* description, const wcha
 
 // ---- context ---------------------------------------------------------------------------
 
-uint8_t Vc2PrintContext::U8(uint32_t off) const { return Image && off < ImageSize ? Image[off] : 0; }
+uint8_t DrivePrintContext::U8(uint32_t off) const { return Image && off < ImageSize ? Image[off] : 0; }
 
-uint16_t Vc2PrintContext::U16(uint32_t off) const {
+uint16_t DrivePrintContext::U16(uint32_t off) const {
   if (!Image || off + 2 > ImageSize) return 0;
   return byteorder::Le16(Image + off);
 }
 
-uint32_t Vc2PrintContext::U32(uint32_t off) const {
+uint32_t DrivePrintContext::U32(uint32_t off) const {
   if (!Image || off + 4 > ImageSize) return 0;
   return byteorder::Le32(Image + off);
 }
 
-Vc2PrintContext Vc2MakePrintContext(const uint8_t* image, uint16_t view) {
-  Vc2PrintContext pc = PrintContextOfDriveLink(PrintDriveLine::Vc2, image, view);
-  pc.Model = Vc2DriveModel();
-  return pc;
-}
-
-Vc2PrintContext PrintContextOfDriveLink(PrintDriveLine line, const uint8_t* image, uint16_t view) {
-  Vc2PrintContext pc;
+DrivePrintContext PrintContextOfDriveLink(PrintDriveLine line, const uint8_t* image, uint16_t view) {
+  DrivePrintContext pc;
   pc.Line = line;
   pc.Image = image;
   pc.View = view;
@@ -106,11 +98,11 @@ Vc2PrintContext PrintContextOfDriveLink(PrintDriveLine line, const uint8_t* imag
 
 // ---- formatters ------------------------------------------------------------------------
 
-const wchar_t* PrintColumnHeading(const Vc2PrintContext& pc, uint16_t bus) {
+const wchar_t* PrintColumnHeading(const DrivePrintContext& pc, uint16_t bus) {
   return bus < 6 ? PrintColumnHeadingTable[pc.Lang < 4 ? pc.Lang : 1][bus] : L"";
 }
 
-std::wstring Vc2PrintDecimalText(int64_t value, unsigned decimals) {
+std::wstring PrintDecimalText(int64_t value, unsigned decimals) {
   if (decimals > 6) decimals = 6;
   const bool negative = value < 0;
   // The magnitude in unsigned arithmetic, so that the smallest value works.
@@ -127,14 +119,14 @@ std::wstring Vc2PrintDecimalText(int64_t value, unsigned decimals) {
   return text;
 }
 
-std::wstring Vc2PrintHex(uint64_t n, unsigned digits) {
+std::wstring PrintHex(uint64_t n, unsigned digits) {
   wchar_t buf[40];
   std::swprintf(buf, 40, L"%0*llX", static_cast<int>(digits > 16 ? 16 : digits), static_cast<unsigned long long>(n));
   return buf;
 }
 
-bool Vc2PrintLookup(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, Vc2PrintEntry& entry) {
-  entry = Vc2PrintEntry{};
+bool PrintLookup(const DrivePrintContext& pc, uint32_t place, uint16_t bus, PrintEntry& entry) {
+  entry = PrintEntry{};
   // The dictionary as it stands, reading the printed image in place of
   // image 0 so that live and offline copies print alike.
   DictContext ctx = DictActive();
@@ -174,7 +166,7 @@ bool Vc2PrintLookup(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, Vc2
   return true;
 }
 
-int64_t Vc2PrintFieldValue(const VarDescriptor& d, const uint8_t* data, uint16_t bus) {
+int64_t PrintFieldValue(const VarDescriptor& d, const uint8_t* data, uint16_t bus) {
   uint32_t width = VarSize(d.attr);
   if (bus <= kPrintBusModbus && VarSpan(d.attr) == 2) width = 4;
   if ((width != 1 && width != 2 && width != 4) || !data) return 0;
@@ -196,14 +188,14 @@ void PrintFormatBusAddress(const VarDescriptor& d, bool extraTable, uint16_t bus
   switch (VarKeyIsBusAddress(d, column) ? bus : uint16_t{kPrintBusIo}) {
     case kPrintBusModbus:
       if (VarSpan(d.attr) == 2 && line == PrintDriveLine::Afe)
-        text = L"[" + Vc2PrintHex(num - 1, 4) + L"h," + Vc2PrintHex(sub, 4) + L"h]";
+        text = L"[" + PrintHex(num - 1, 4) + L"h," + PrintHex(sub, 4) + L"h]";
       else if (VarSpan(d.attr) == 2)
-        text = L"[" + Vc2PrintHex(num - 1, 4) + L"h," + Vc2PrintHex(num, 4) + L"h]";
+        text = L"[" + PrintHex(num - 1, 4) + L"h," + PrintHex(num, 4) + L"h]";
       else
-        text = L"[" + Vc2PrintHex(num, 4) + L"h]";
+        text = L"[" + PrintHex(num, 4) + L"h]";
       break;
     case kPrintBusCanOpen:
-    case kPrintBusEtherCat: text = L"[" + Vc2PrintHex(num, 4) + L"h," + std::to_wstring(sub) + L"]"; break;
+    case kPrintBusEtherCat: text = L"[" + PrintHex(num, 4) + L"h," + std::to_wstring(sub) + L"]"; break;
     case kPrintBusProfinet:
     case kPrintBusProfibus: text = L"[" + std::to_wstring(num) + L"," + std::to_wstring(sub) + L"]"; break;
     default: text = L"----"; break;
@@ -213,12 +205,12 @@ void PrintFormatBusAddress(const VarDescriptor& d, bool extraTable, uint16_t bus
 
 void PrintFormatDecValue(const VarDescriptor& d, const uint8_t* data, uint16_t bus, unsigned decimals, wchar_t* buf,
                          size_t size) {
-  PutText(buf, size, Vc2PrintDecimalText(Vc2PrintFieldValue(d, data, bus), decimals));
+  PutText(buf, size, PrintDecimalText(PrintFieldValue(d, data, bus), decimals));
 }
 
 void PrintFormatHexValue(const VarDescriptor& d, const uint8_t* data, uint16_t bus, unsigned digits, wchar_t* buf,
                          size_t size) {
-  PutText(buf, size, Vc2PrintHex(static_cast<uint64_t>(Vc2PrintFieldValue(d, data, bus)), digits) + L"h");
+  PutText(buf, size, PrintHex(static_cast<uint64_t>(PrintFieldValue(d, data, bus)), digits) + L"h");
 }
 
 // ---- rows ------------------------------------------------------------------------------
@@ -227,17 +219,17 @@ namespace {
 
 // Looks the field up: through the line's own resolver, or the VC2 and AFE
 // dictionary; false when no row holds it.
-bool Begin(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, PrintRowFound& row) {
+bool Begin(const DrivePrintContext& pc, uint32_t place, uint16_t bus, PrintRowFound& row) {
   row = PrintRowFound{};
   if (pc.Resolve) return pc.Resolve(pc, place, bus, row);
-  Vc2PrintEntry e;
-  if (!Vc2PrintLookup(pc, place, bus, e)) return false;
+  PrintEntry e;
+  if (!PrintLookup(pc, place, bus, e)) return false;
   wchar_t address[kAddressBuffer];
   PrintFormatBusAddress(*e.Desc, e.Extra, bus, address, kAddressBuffer, pc.Line);
   row.Address = address;
   row.Name = NameOf(pc, *e.Desc);
   row.Unit = UnitOf(pc, *e.Desc);
-  row.Value = Vc2PrintFieldValue(*e.Desc, e.Data, bus);
+  row.Value = PrintFieldValue(*e.Desc, e.Data, bus);
   row.Decimals = VarDecimals(e.Desc->attr);
   return true;
 }
@@ -249,47 +241,47 @@ std::wstring Fit(std::wstring text) {
 }
 
 std::wstring DecimalOf(const PrintRowFound& row, unsigned decimals) {
-  return Fit(Vc2PrintDecimalText(row.Value, decimals == kPrintDictDecimals ? row.Decimals : decimals));
+  return Fit(PrintDecimalText(row.Value, decimals == kPrintDictDecimals ? row.Decimals : decimals));
 }
 
 std::wstring HexOf(const PrintRowFound& row, unsigned digits) {
-  return Fit(Vc2PrintHex(static_cast<uint64_t>(row.Value), digits) + L"h");
+  return Fit(PrintHex(static_cast<uint64_t>(row.Value), digits) + L"h");
 }
 
 }  // namespace
 
-PrintLine* PrintListAddParam(const Vc2PrintContext& pc, uint32_t place, unsigned decimals, uint16_t bus) {
+PrintLine* PrintListAddParam(const DrivePrintContext& pc, uint32_t place, unsigned decimals, uint16_t bus) {
   PrintRowFound row;
   if (!Begin(pc, place, bus, row)) return nullptr;
   return AddRow(row.Address.c_str(), row.Name, DecimalOf(row, decimals).c_str(), row.Unit, kPrintBlack);
 }
 
-PrintLine* PrintListAddParamDesc(const Vc2PrintContext& pc, uint32_t place, unsigned decimals, uint16_t bus,
+PrintLine* PrintListAddParamDesc(const DrivePrintContext& pc, uint32_t place, unsigned decimals, uint16_t bus,
                                  const wchar_t* description, const wchar_t* unit) {
   PrintRowFound row;
   if (!Begin(pc, place, bus, row)) return nullptr;
   return AddRow(row.Address.c_str(), description, DecimalOf(row, decimals).c_str(), unit, kPrintBlack);
 }
 
-PrintLine* PrintListAddParamHex(const Vc2PrintContext& pc, uint32_t place, unsigned digits, uint16_t bus) {
+PrintLine* PrintListAddParamHex(const DrivePrintContext& pc, uint32_t place, unsigned digits, uint16_t bus) {
   PrintRowFound row;
   if (!Begin(pc, place, bus, row)) return nullptr;
   return AddRow(row.Address.c_str(), row.Name, HexOf(row, digits).c_str(), row.Unit, kPrintBlack);
 }
 
-PrintLine* PrintListAddParamChoice(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, TColor colour,
+PrintLine* PrintListAddParamChoice(const DrivePrintContext& pc, uint32_t place, uint16_t bus, TColor colour,
                                    const wchar_t* value) {
   PrintRowFound row;
   if (!Begin(pc, place, bus, row)) return nullptr;
   return AddRow(row.Address.c_str(), row.Name, value, nullptr, colour);
 }
 
-PrintLine* PrintListAddParamText(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, const wchar_t* description,
+PrintLine* PrintListAddParamText(const DrivePrintContext& pc, uint32_t place, uint16_t bus, const wchar_t* description,
                                  TColor colour, const wchar_t* value) {
   return PrintListAddParamTextUnit(pc, place, bus, description, nullptr, colour, value);
 }
 
-PrintLine* PrintListAddParamTextUnit(const Vc2PrintContext& pc, uint32_t place, uint16_t bus,
+PrintLine* PrintListAddParamTextUnit(const DrivePrintContext& pc, uint32_t place, uint16_t bus,
                                      const wchar_t* description, const wchar_t* unit, TColor colour,
                                      const wchar_t* value) {
   PrintRowFound row;
@@ -297,61 +289,54 @@ PrintLine* PrintListAddParamTextUnit(const Vc2PrintContext& pc, uint32_t place, 
   return AddRow(row.Address.c_str(), description, value, unit, colour);
 }
 
-PrintLine* PrintListAddParamOnOff(const Vc2PrintContext& pc, uint32_t place, uint16_t bus, const wchar_t* description,
+PrintLine* PrintListAddParamOnOff(const DrivePrintContext& pc, uint32_t place, uint16_t bus, const wchar_t* description,
                                   bool flag) {
   return PrintListAddParamText(pc, place, bus, description, flag ? kPrintRed : kPrintGrey,
                                pc.Tx(flag ? kTxtOn : kTxtOff));
 }
 
 PrintLine* PrintListAddTableValue(int32_t value, unsigned decimals, uint32_t index, uint32_t count, uint16_t columns) {
-  const std::wstring text = Vc2PrintDecimalText(value, decimals);
+  const std::wstring text = PrintDecimalText(value, decimals);
   return PrintListAddLine(nullptr, nullptr, text.c_str(), nullptr, 1, kPrintBlack, index, count, columns,
                           PRINT_KIND_TABLE_CELL);
 }
 
 // ---- titles ----------------------------------------------------------------------------
 
-void Vc2PrintSectionTitle(const wchar_t* title) {
+void PrintSectionTitle(const wchar_t* title) {
   PrintListAddLine(nullptr, title, nullptr, nullptr, 0, kPrintBlack, 0, 0, 0, PRINT_KIND_SECTION);
 }
 
-void Vc2PrintGroup(const Vc2PrintContext& pc, const wchar_t* title, uint16_t bus) {
+void PrintGroup(const DrivePrintContext& pc, const wchar_t* title, uint16_t bus) {
   PrintListAddLine(nullptr, title, nullptr, nullptr, 0, kPrintBlack, 0, 0, 0, PRINT_KIND_TITLE);
   const wchar_t* heading = PrintColumnHeading(pc, bus);
   PrintListAddLine(*heading ? heading : nullptr, nullptr, nullptr, nullptr, 0, kPrintBlack, 0, 0, 0,
                    PRINT_KIND_COLUMN_HEADING);
 }
 
-void Vc2PrintGroupNoHeading(const wchar_t* title) {
+void PrintGroupNoHeading(const wchar_t* title) {
   PrintListAddLine(nullptr, title, nullptr, nullptr, 0, kPrintBlack, 0, 0, 0, PRINT_KIND_TITLE);
   PrintListAddLine(nullptr, nullptr, nullptr, nullptr, 0, kPrintBlack, 0, 0, 0, PRINT_KIND_COLUMN_HEADING);
 }
 
 // ---- shared texts ----------------------------------------------------------------------
 
-const wchar_t* Vc2PrintPick(const Vc2PrintContext& pc, const LangText4* list, size_t count, int64_t index) {
+const wchar_t* PrintPick(const DrivePrintContext& pc, const LangText4* list, size_t count, int64_t index) {
   if (!list || index < 0 || static_cast<uint64_t>(index) >= count) return pc.Tx(kTxtPrintOutOfList);
   return pc.Tx(list[index]);
 }
 
-const wchar_t* Vc2PrintControlSourceName(const Vc2PrintContext& pc, int64_t source) {
-  return Vc2PrintPick(pc, kControlSourceNames, source);
+const wchar_t* PrintControlSourceName(const DrivePrintContext& pc, int64_t source) {
+  return PrintPick(pc, kControlSourceNames, source);
 }
 
-const wchar_t* Vc2PrintAlarmText(const Vc2PrintContext& pc, int64_t code) {
-  // Codes 1..32 name the drive's error bits 0..31, as the status bar does.
-  if (code >= 1 && code <= 32) return DriveAlarmNames[code - 1][pc.Lang < 4 ? pc.Lang : 1];
-  if (code == 33) return pc.Lang == 0 ? L"----" : L"------";
-  return pc.Tx(kTxtPrintOutOfList);
-}
-
-std::wstring Vc2PrintDataTitle(const Vc2PrintContext& pc, int64_t source) {
-  return std::wstring(pc.Tx(kTxtData)) + L" - " + Vc2PrintControlSourceName(pc, source);
+std::wstring PrintDataTitle(const DrivePrintContext& pc, int64_t source) {
+  return std::wstring(pc.Tx(kTxtData)) + L" - " + PrintControlSourceName(pc, source);
 }
 
 // ---- dump ------------------------------------------------------------------------------
 
-std::wstring Vc2PrintListDump() {
+std::wstring PrintListDump() {
   std::wstring out;
   for (const PrintLine* l = PrintContext.List.Head; l; l = l->Next) {
     wchar_t colour[16];

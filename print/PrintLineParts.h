@@ -1,13 +1,13 @@
 // What the parameter lists of the three lines (VC2, AFE, VC1) share beyond
-// the row makers of Vc2PrintFormat.h: the print job and print command of a
+// the row makers of print/PrintFormat.h: the print job and print command of a
 // list, the alarm memory rows, the field-bus header's ModBus and CanOpen
 // blocks, the control setting and the electric axis's blocks. A line
 // supplies its differences in a PrintListLine (its lock, image size, live
 // block, context and sections) and, for the alarm memory, where its ring
 // and head are, the code column's key and its alarm names; for the other
 // blocks, the places of its fields and its own wordings.
-// Each line's own rows stay with the line (afe/print, vc1/print, the
-// Vc2Print* files).
+// Each line's own rows stay with the line (afe/print, vc1/print,
+// vc2/files).
 //
 // User-interface thread only; the job copies the image and the live block
 // under the line's image lock.
@@ -20,10 +20,10 @@
 
 #include "core/forms/DevSet_Print.h"
 #include "platform/sys/Str.h"
-#include "vc2/files/Vc2PrintFormat.h"
-#include "vc2/files/Vc2PrintRows.h"
+#include "print/PrintFormat.h"
+#include "print/PrintRows.h"
 
-using PrintSection = void (*)(const Vc2PrintContext& pc);
+using PrintSection = void (*)(const DrivePrintContext& pc);
 struct PrintListLine {
   std::mutex* ImageLock;
   uint32_t ImageSize;
@@ -31,7 +31,7 @@ struct PrintListLine {
   uint32_t LiveSize;
   // The context of an image and view (called under the lock: it reads the
   // drive's identity).
-  Vc2PrintContext (*MakeContext)(const uint8_t* image, uint16_t view);
+  DrivePrintContext (*MakeContext)(const uint8_t* image, uint16_t view);
   // The list: the header, then the section of the print choice (choices
   // past the table print the header alone).
   PrintSection Header;
@@ -40,7 +40,7 @@ struct PrintListLine {
 };
 
 // The list of a line for a context and print choice, in a list emptied first.
-void BuildPrintLineList(const PrintListLine& line, const Vc2PrintContext& pc, uint16_t choice);
+void BuildPrintLineList(const PrintListLine& line, const DrivePrintContext& pc, uint16_t choice);
 
 // The print command's job: the list of `image` (copied, with the live
 // block, under the lock) as view `view` and choice `choice`, headed with the
@@ -84,8 +84,8 @@ std::wstring PrintFileNamePart(const UnicodeString& path);
 // mod 16) (a head beyond the ring names no entry), "MEM n: AL - name" /
 // "WR - name" with "FA - [nn]" / "F  - [nn]", "-----" for an empty entry;
 // the code column "[<key>h ,n]", or "----" without a key.
-void PrintAlarmMemoryRows(const Vc2PrintContext& pc, uint32_t ring, unsigned head, const std::wstring& key,
-                          std::wstring (*name)(const Vc2PrintContext& pc, unsigned code));
+void PrintAlarmMemoryRows(const DrivePrintContext& pc, uint32_t ring, unsigned head, const std::wstring& key,
+                          std::wstring (*name)(const DrivePrintContext& pc, unsigned code));
 
 // Where a line keeps its serial and CAN settings, for the field-bus header.
 struct PrintBusPlaces {
@@ -97,13 +97,13 @@ struct PrintBusPlaces {
 };
 // "ModBus": address, bit-rate (9600 .. 115200 Bits/s by code), parity,
 // timeout and its enable.
-void PrintModbusBlock(const Vc2PrintRows& r, const PrintBusPlaces& places);
+void PrintModbusBlock(const PrintRows& r, const PrintBusPlaces& places);
 // "CanOpen": node, bit-rate (10 .. 1000 Kbits/s by code), timeout and its
 // enable.
-void PrintCanOpenBlock(const Vc2PrintRows& r, const PrintBusPlaces& places);
+void PrintCanOpenBlock(const PrintRows& r, const PrintBusPlaces& places);
 // "Mode address/bit-rate": from the selector or from memory (bit 0 of the
 // flags).
-void PrintAddressModeRow(const Vc2PrintRows& r, const PrintBusPlaces& places);
+void PrintAddressModeRow(const PrintRows& r, const PrintBusPlaces& places);
 
 // Where a line keeps its control setting (the VC2's I/O and Modbus lists,
 // the VC1's Modbus list): three fields each followed by its code (power
@@ -114,7 +114,7 @@ struct PrintControlSettingPlaces {
   const LangText4* PowerOffCodes;  // three items, worded by the line
 };
 // The "Control Setting" group.
-void PrintControlSettingGroup(const Vc2PrintRows& r, const PrintControlSettingPlaces& p);
+void PrintControlSettingGroup(const PrintRows& r, const PrintControlSettingPlaces& p);
 
 // Where an electric axis keeps its engagement and disengagement.
 struct PrintGearboxPlaces {
@@ -131,4 +131,4 @@ struct PrintGearboxTexts {
 };
 // The six "(GearBox Mode) ..." blocks: engaging, velocity and position
 // engagement, disengaging, velocity and position disengagement.
-void PrintGearboxBlocks(const Vc2PrintRows& r, const PrintGearboxPlaces& g, const PrintGearboxTexts& t);
+void PrintGearboxBlocks(const PrintRows& r, const PrintGearboxPlaces& g, const PrintGearboxTexts& t);

@@ -1,4 +1,4 @@
-#include "vc2/files/PrintLineParts.h"
+#include "print/PrintLineParts.h"
 
 #include <cstring>
 #include <vector>
@@ -6,8 +6,8 @@
 #include "core/Globvar.h"
 #include "core/forms/DevSet_Print.h"
 #include "core/forms/Fz_print.h"
-#include "vc2/files/PrintLineTexts.h"
-#include "vc2/files/Vc2PrintTexts.h"
+#include "print/PrintLineTexts.h"
+#include "print/PrintTexts.h"
 
 namespace {
 
@@ -29,12 +29,12 @@ constexpr unsigned kModbusBitRates[6] = {9600, 14400, 19200, 38400, 57600, 11520
 constexpr unsigned kCanBitRates[9] = {10, 20, 50, 100, 125, 250, 500, 800, 1000};
 
 template <size_t N>
-std::wstring RateText(const Vc2PrintContext& pc, const unsigned (&rates)[N], uint16_t code) {
+std::wstring RateText(const DrivePrintContext& pc, const unsigned (&rates)[N], uint16_t code) {
   return code < N ? std::to_wstring(rates[code]) : std::wstring(pc.Tx(kTxtPrintOutOfList));
 }
 
 template <size_t N>
-void BitRateRow(const Vc2PrintRows& r, const PrintBusPlaces& p, uint32_t place, const wchar_t* unit,
+void BitRateRow(const PrintRows& r, const PrintBusPlaces& p, uint32_t place, const wchar_t* unit,
                 const unsigned (&rates)[N]) {
   PrintListAddParamTextUnit(r.pc, place, r.bus, p.BitRateTranslated ? r.Tx(kTxtBitRate) : L"Bit-rate", unit,
                             kPrintBlack, RateText(r.pc, rates, r.pc.U16(place)).c_str());
@@ -42,16 +42,16 @@ void BitRateRow(const Vc2PrintRows& r, const PrintBusPlaces& p, uint32_t place, 
 
 }  // namespace
 
-void PrintModbusBlock(const Vc2PrintRows& r, const PrintBusPlaces& p) {
+void PrintModbusBlock(const PrintRows& r, const PrintBusPlaces& p) {
   r.Group(L"ModBus");
   r.P(p.ModbusAddress, p.Decimals);
   BitRateRow(r, p, p.ModbusBitRate, L"Bits/s", kModbusBitRates);
-  r.C(p.ModbusParity, Vc2PrintPick(r.pc, kParities, r.pc.U16(p.ModbusParity)));
+  r.C(p.ModbusParity, PrintPick(r.pc, kParities, r.pc.U16(p.ModbusParity)));
   r.P(p.ModbusTimeout, p.Decimals);
   r.O(p.Flags, kTxtTimeoutEnable, 1);
 }
 
-void PrintCanOpenBlock(const Vc2PrintRows& r, const PrintBusPlaces& p) {
+void PrintCanOpenBlock(const PrintRows& r, const PrintBusPlaces& p) {
   r.Group(L"CanOpen");
   r.P(p.CanNode, p.Decimals);
   BitRateRow(r, p, p.CanBitRate, L"Kbits/s", kCanBitRates);
@@ -59,25 +59,25 @@ void PrintCanOpenBlock(const Vc2PrintRows& r, const PrintBusPlaces& p) {
   r.O(p.Flags, kTxtTimeoutEnable, 2);
 }
 
-void PrintAddressModeRow(const Vc2PrintRows& r, const PrintBusPlaces& p) {
+void PrintAddressModeRow(const PrintRows& r, const PrintBusPlaces& p) {
   r.L(p.Flags, kTxtModeAddress, kAddressSources, r.Bits(p.Flags, 0));
 }
 
-void PrintControlSettingGroup(const Vc2PrintRows& r, const PrintControlSettingPlaces& p) {
-  const LangText4* const lists[3] = {p.PowerOffCodes, printline::kHaltModes, vc2print::kFaultReactions};
-  r.Group(vc2print::kTxtControlSetting);
+void PrintControlSettingGroup(const PrintRows& r, const PrintControlSettingPlaces& p) {
+  const LangText4* const lists[3] = {p.PowerOffCodes, printline::kHaltModes, printtext::kFaultReactions};
+  r.Group(printtext::kTxtControlSetting);
   for (unsigned i = 0; i < 3; ++i) {
     r.P(p.Fields[i], 0);
-    r.C(p.Codes[i], Vc2PrintPick(r.pc, lists[i], 3, r.pc.U16(p.Codes[i])));
+    r.C(p.Codes[i], PrintPick(r.pc, lists[i], 3, r.pc.U16(p.Codes[i])));
   }
   for (const auto& [place, decimals] : p.More) r.P(place, decimals);
 }
 
-void PrintGearboxBlocks(const Vc2PrintRows& r, const PrintGearboxPlaces& g, const PrintGearboxTexts& t) {
-  using namespace vc2print;
-  const auto block = [&](const LangText4& part) { r.Group(Vc2PrintSubTitle(r.Tx(kTxtGearBox), r.Tx(part))); };
+void PrintGearboxBlocks(const PrintRows& r, const PrintGearboxPlaces& g, const PrintGearboxTexts& t) {
+  using namespace printtext;
+  const auto block = [&](const LangText4& part) { r.Group(PrintSubTitle(r.Tx(kTxtGearBox), r.Tx(part))); };
   const auto type = [&](uint32_t at, const LangText4* description) {
-    const wchar_t* value = Vc2PrintPick(r.pc, t.Engagements, 3, g.ByteTypes ? r.pc.U8(at) : r.pc.U16(at));
+    const wchar_t* value = PrintPick(r.pc, t.Engagements, 3, g.ByteTypes ? r.pc.U8(at) : r.pc.U16(at));
     if (description)
       r.T(at, *description, value);
     else
@@ -94,7 +94,7 @@ void PrintGearboxBlocks(const Vc2PrintRows& r, const PrintGearboxPlaces& g, cons
   block(kTxtVelocityDisengagement);
   r.Params({g.DisengageSpeed[0], g.DisengageSpeed[1]});
   block(kTxtPositionDisengagement);
-  r.T(g.PositionType, kTxtPositionType, Vc2PrintPick(r.pc, t.PositionTypes, 2, r.Bits(g.PositionType, 0)));
+  r.T(g.PositionType, kTxtPositionType, PrintPick(r.pc, t.PositionTypes, 2, r.Bits(g.PositionType, 0)));
   r.Params({g.DisengagePosition[0], g.DisengagePosition[1], g.DisengagePosition[2]});
 }
 
@@ -103,7 +103,7 @@ std::wstring PrintFileNamePart(const UnicodeString& path) {
   return slash == UnicodeString::npos ? path : path.substr(slash + 1);
 }
 
-void BuildPrintLineList(const PrintListLine& line, const Vc2PrintContext& pc, uint16_t choice) {
+void BuildPrintLineList(const PrintListLine& line, const DrivePrintContext& pc, uint16_t choice) {
   PrintClearLines();
   line.Header(pc);
   if (choice < line.SectionCount && line.Sections[choice]) line.Sections[choice](pc);
@@ -115,7 +115,7 @@ void PrintLineParameters(const PrintListLine& line, uint8_t* image, uint16_t vie
   // image and the live values.
   std::vector<uint8_t> copy(line.ImageSize, 0);
   std::vector<uint8_t> live(line.LiveSize, 0);
-  Vc2PrintContext pc;
+  DrivePrintContext pc;
   {
     std::lock_guard<std::mutex> lk(*line.ImageLock);
     if (image) std::memcpy(copy.data(), image, line.ImageSize);
@@ -132,8 +132,8 @@ void PrintLineParameters(const PrintListLine& line, uint8_t* image, uint16_t vie
   PrintPreviewOrDocument(job);
 }
 
-void PrintAlarmMemoryRows(const Vc2PrintContext& pc, uint32_t ring, unsigned head, const std::wstring& key,
-                          std::wstring (*name)(const Vc2PrintContext& pc, unsigned code)) {
+void PrintAlarmMemoryRows(const DrivePrintContext& pc, uint32_t ring, unsigned head, const std::wstring& key,
+                          std::wstring (*name)(const DrivePrintContext& pc, unsigned code)) {
   for (unsigned i = 0; i < 16; ++i) {
     const unsigned slot = head >= i ? head - i : head + 16 - i;
     const unsigned entry = slot < 16 ? pc.U8(ring + slot) : 0;
