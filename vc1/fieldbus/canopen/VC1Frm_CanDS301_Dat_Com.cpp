@@ -1,4 +1,4 @@
-#include "vc1/pages/VC1Frm_CanDS301_Dat_Com.h"
+#include "vc1/fieldbus/canopen/VC1Frm_CanDS301_Dat_Com.h"
 
 #include <cstddef>
 #include <cstring>

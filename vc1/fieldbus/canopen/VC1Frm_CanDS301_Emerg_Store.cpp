@@ -1,4 +1,4 @@
-#include "vc1/pages/VC1Frm_CanDS301_Emerg_Store.h"
+#include "vc1/fieldbus/canopen/VC1Frm_CanDS301_Emerg_Store.h"
 
 #include <cstdio>
 #include <cstring>

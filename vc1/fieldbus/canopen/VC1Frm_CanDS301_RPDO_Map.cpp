@@ -1,4 +1,4 @@
-#include "vc1/pages/VC1Frm_CanDS301_RPDO_Map.h"
+#include "vc1/fieldbus/canopen/VC1Frm_CanDS301_RPDO_Map.h"
 
 #include "vc1/model/Vc1CanOpen.h"
 

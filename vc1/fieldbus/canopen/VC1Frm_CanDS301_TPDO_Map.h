@@ -1,8 +1,8 @@
 // "TPDO Map" under "CanOpen CiA301": the four tx PDOs read-only, one
-// tab each (vc1/pages/Vc1PdoMapFrame.h).
+// tab each (vc1/fieldbus/canopen/Vc1PdoMapFrame.h).
 #pragma once
 #include "pages/FieldBusPageDecls.h"
-#include "vc1/pages/Vc1PdoMapFrame.h"
+#include "vc1/fieldbus/canopen/Vc1PdoMapFrame.h"
 
 FIELDBUS_LINE_FRAME(TVC1Frame_CanDS301_TPDO_Map, TVC1PdoMapFrame)
 

@@ -1,4 +1,4 @@
-#include "vc1/pages/VC1Frm_CanDS402_Ctrl_Var.h"
+#include "vc1/fieldbus/canopen/VC1Frm_CanDS402_Ctrl_Var.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "vc1/pages/VC1Frm_CanDS402_Pos_Crtl.h"
+#include "vc1/fieldbus/canopen/VC1Frm_CanDS402_Pos_Crtl.h"
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"

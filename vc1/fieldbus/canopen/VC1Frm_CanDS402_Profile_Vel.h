@@ -6,8 +6,8 @@
 // tab chooses what is polled; the velocity actual value 606Ch is polled on
 // every tab.
 #pragma once
-#include "vc1/pages/Vc1VelocityFrame.h"
 #include "pages/FlagBit.h"
+#include "vc1/fieldbus/canopen/Vc1VelocityFrame.h"
 
 class TVC1Frame_CanDS402_Profile_Vel : public TVC1VelocityFrame {
  public:

@@ -1,4 +1,4 @@
-#include "vc1/pages/VC1Frm_CanDS402_Torque.h"
+#include "vc1/fieldbus/canopen/VC1Frm_CanDS402_Torque.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 // factor 604Ch (numerator and denominator, never 0), with the velocity
 // demand and control effort below the tabs.
 #pragma once
-#include "vc1/pages/Vc1VelocityFrame.h"
+#include "vc1/fieldbus/canopen/Vc1VelocityFrame.h"
 
 class TVC1Frame_CanDS402_Velocity_Mode : public TVC1VelocityFrame {
  public:

@@ -1,4 +1,4 @@
-#include "vc1/pages/VC1Frm_CanDS402_input.h"
+#include "vc1/fieldbus/canopen/VC1Frm_CanDS402_input.h"
 
 #include "core/Globvar.h"
 #include "core/Utx.h"

@@ -1,4 +1,4 @@
-#include "vc1/pages/Vc1PdoMapFrame.h"
+#include "vc1/fieldbus/canopen/Vc1PdoMapFrame.h"
 
 #include <cstdio>
 #include <cstring>
@@ -7,8 +7,8 @@
 #include "core/ByteOrder.h"
 #include "core/forms/ParamDisplay.h"
 #include "pages/PageBlocks.h"
+#include "vc1/fieldbus/canopen/VC1Frm_CanDS301_Emerg_Store.h"
 #include "vc1/model/Vc1CanOpen.h"
-#include "vc1/pages/VC1Frm_CanDS301_Emerg_Store.h"
 
 namespace {
 

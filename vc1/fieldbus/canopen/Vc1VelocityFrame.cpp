@@ -1,4 +1,4 @@
-#include "vc1/pages/Vc1VelocityFrame.h"
+#include "vc1/fieldbus/canopen/Vc1VelocityFrame.h"
 
 #include "core/Globvar.h"
 #include "pages/PageBlocks.h"

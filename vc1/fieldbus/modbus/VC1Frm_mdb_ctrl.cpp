@@ -1,4 +1,4 @@
-#include "vc1/pages/VC1Frm_mdb_ctrl.h"
+#include "vc1/fieldbus/modbus/VC1Frm_mdb_ctrl.h"
 
 #include <cstddef>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "vc1/pages/VC1Frm_mdb_ctrl_var.h"
+#include "vc1/fieldbus/modbus/VC1Frm_mdb_ctrl_var.h"
 
 #include <iterator>
 #include <memory>

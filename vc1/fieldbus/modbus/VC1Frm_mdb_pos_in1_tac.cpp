@@ -1,4 +1,4 @@
-#include "vc1/pages/VC1Frm_mdb_pos_in1_tac.h"
+#include "vc1/fieldbus/modbus/VC1Frm_mdb_pos_in1_tac.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "vc1/pages/VC1Frm_mdb_stm.h"
+#include "vc1/fieldbus/modbus/VC1Frm_mdb_stm.h"
 
 #include "core/Messaggi.h"
 #include "vc1/diagram/Vc1StateDiagrams.h"

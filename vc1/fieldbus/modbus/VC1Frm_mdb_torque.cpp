@@ -1,4 +1,4 @@
-#include "vc1/pages/VC1Frm_mdb_torque.h"
+#include "vc1/fieldbus/modbus/VC1Frm_mdb_torque.h"
 
 #include "core/forms/ParamDisplay.h"
 #include "pages/FieldBusParts.h"
