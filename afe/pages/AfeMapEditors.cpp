@@ -1,15 +1,15 @@
-#include "afe/pages/fieldbus/AfeMapEditors.h"
+#include "afe/pages/AfeMapEditors.h"
 
 #include <iterator>
 #include <mutex>
 
 #include "afe/main/AfeFormDatTxRx.h"
+#include "afe/main/logic/AfeRemoteRules.h"
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "dict/AfeFields.h"
 #include "links/Afecomxtx.h"
 #include "links/LinkMessage.h"
-#include "afe/main/logic/AfeRemoteRules.h"
 
 namespace {
 

@@ -21,8 +21,8 @@
 #include <cstring>
 #include <string>
 
+#include "afe/fieldbus/canopen/AfeCiA301Parts.h"
 #include "afe/pages/Afefrm_mem_alarm.h"
-#include "afe/pages/fieldbus/AfeCiA301Parts.h"
 #include "core/ByteOrder.h"
 #include "core/DevDict.h"
 #include "core/Globvar.h"

@@ -1,4 +1,4 @@
-#include "afe/pages/fieldbus/AfeCiA301Parts.h"
+#include "afe/fieldbus/canopen/AfeCiA301Parts.h"
 
 #include "afe/model/AfeEmcyCodes.h"
 #include "core/Globvar.h"

@@ -1,4 +1,4 @@
-#include "afe/pages/fieldbus/Afefrm_CanDS301.h"
+#include "afe/fieldbus/canopen/Afefrm_CanDS301.h"
 
 #include <cstring>
 #include <mutex>

@@ -9,7 +9,7 @@
 // keeps the last values when the link drops. The drive's 32-byte texts
 // are shown up to their first zero or whole (pages/CiA301Cells.h).
 #pragma once
-#include "afe/pages/fieldbus/AfeCiA301Parts.h"
+#include "afe/fieldbus/canopen/AfeCiA301Parts.h"
 #include "pages/CiA301IdentityRows.h"
 
 class TAfeFrame_CanDS301 : public TCiA301IdentityFrame {

@@ -13,7 +13,7 @@
 // reports its total reached, or with a message when the drive never
 // completes it.
 #pragma once
-#include "afe/pages/fieldbus/AfeCiA301Parts.h"
+#include "afe/fieldbus/canopen/AfeCiA301Parts.h"
 #include "pages/CiA301ComDataRows.h"
 
 class TAfeFrame_CanDS301_Dat_Com : public TCiA301ComDataFrame {

@@ -1,4 +1,4 @@
-#include "afe/pages/fieldbus/Afefrm_CanDS301_ECat_SyncMan_PDO.h"
+#include "afe/fieldbus/canopen/Afefrm_CanDS301_ECat_SyncMan_PDO.h"
 
 namespace {
 

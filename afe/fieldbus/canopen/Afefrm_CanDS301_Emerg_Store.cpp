@@ -1,4 +1,4 @@
-#include "afe/pages/fieldbus/Afefrm_CanDS301_Emerg_Store.h"
+#include "afe/fieldbus/canopen/Afefrm_CanDS301_Emerg_Store.h"
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"

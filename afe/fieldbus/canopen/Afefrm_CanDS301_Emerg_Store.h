@@ -5,7 +5,7 @@
 // the clear button writes 0 to 1003h.0, which clears the history. The grid
 // is grey with "-----" while the link does not answer and in view 1.
 #pragma once
-#include "afe/pages/fieldbus/AfeCiA301Parts.h"
+#include "afe/fieldbus/canopen/AfeCiA301Parts.h"
 #include "pages/CiA301EmergencyPage.h"
 
 class TAfeFrame_CanDS301_Emerg_Store : public TCiA301EmergencyFrame {

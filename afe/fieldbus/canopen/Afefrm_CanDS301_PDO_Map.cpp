@@ -1,4 +1,4 @@
-#include "afe/pages/fieldbus/Afefrm_CanDS301_PDO_Map.h"
+#include "afe/fieldbus/canopen/Afefrm_CanDS301_PDO_Map.h"
 
 namespace {
 PageWatchList* Lists(bool transmit);

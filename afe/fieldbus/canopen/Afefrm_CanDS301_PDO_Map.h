@@ -4,7 +4,7 @@
 // 2304 + 36n; TPDO n: communication at 2448 + 12n, mapping at 2496 + 36n),
 // the mapped objects named by the AFE dictionary.
 #pragma once
-#include "afe/pages/fieldbus/AfeCiA301Parts.h"
+#include "afe/fieldbus/canopen/AfeCiA301Parts.h"
 #include "pages/CiA301PdoMapPage.h"
 
 CiA301PdoPlaces AfePdoPlacesOf(bool transmit, unsigned k);

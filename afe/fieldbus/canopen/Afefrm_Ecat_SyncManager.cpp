@@ -1,4 +1,4 @@
-#include "afe/pages/fieldbus/Afefrm_Ecat_SyncManager.h"
+#include "afe/fieldbus/canopen/Afefrm_Ecat_SyncManager.h"
 
 namespace {
 

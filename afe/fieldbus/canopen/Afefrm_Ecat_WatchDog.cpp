@@ -1,4 +1,4 @@
-#include "afe/pages/fieldbus/Afefrm_Ecat_WatchDog.h"
+#include "afe/fieldbus/canopen/Afefrm_Ecat_WatchDog.h"
 
 namespace {
 

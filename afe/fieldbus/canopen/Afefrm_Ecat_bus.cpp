@@ -1,4 +1,4 @@
-#include "afe/pages/fieldbus/Afefrm_Ecat_bus.h"
+#include "afe/fieldbus/canopen/Afefrm_Ecat_bus.h"
 
 #include "vc2/main/Vc2StateDiagram.h"
 

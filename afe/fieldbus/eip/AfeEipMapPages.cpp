@@ -1,4 +1,4 @@
-#include "afe/pages/fieldbus/AfeEipMapPages.h"
+#include "afe/fieldbus/eip/AfeEipMapPages.h"
 
 #include "afe/main/logic/AfeTelegramMap.h"
 #include "core/DevDict.h"

@@ -1,4 +1,4 @@
-#include "afe/pages/fieldbus/Afefrm_EIP_Identity.h"
+#include "afe/fieldbus/eip/Afefrm_EIP_Identity.h"
 
 #include "core/AfeLiveValues.h"
 #include "core/Globvar.h"

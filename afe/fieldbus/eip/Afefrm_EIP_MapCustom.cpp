@@ -1,6 +1,6 @@
-#include "afe/pages/fieldbus/Afefrm_EIP_MapCustom.h"
+#include "afe/fieldbus/eip/Afefrm_EIP_MapCustom.h"
 
-#include "afe/pages/fieldbus/AfeMapEditors.h"
+#include "afe/pages/AfeMapEditors.h"
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 

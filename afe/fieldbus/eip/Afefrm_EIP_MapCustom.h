@@ -4,8 +4,8 @@
 // object, the assembly instances, and the button that opens the map editor
 // in its AFE EtherNet/IP configuration.
 #pragma once
+#include "afe/fieldbus/eip/AfeEipMapPages.h"
 #include "afe/pages/AfePagePattern.h"
-#include "afe/pages/fieldbus/AfeEipMapPages.h"
 #include "vc2/pages/MapObjectPage.h"
 
 class TAfeFrame_EIP_MapCustom : public TAfeEipMapPage<TCustomMapFrame<TVc2EipMapFrame>> {

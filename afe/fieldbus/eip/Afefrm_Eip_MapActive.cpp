@@ -1,4 +1,4 @@
-#include "afe/pages/fieldbus/Afefrm_Eip_MapActive.h"
+#include "afe/fieldbus/eip/Afefrm_Eip_MapActive.h"
 
 #include "core/AfeLiveValues.h"
 #include "core/Globvar.h"

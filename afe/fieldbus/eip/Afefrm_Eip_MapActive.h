@@ -4,8 +4,8 @@
 // lengths and the assembly instances. Read-only; the offline view has
 // nothing to show.
 #pragma once
+#include "afe/fieldbus/eip/AfeEipMapPages.h"
 #include "afe/pages/AfePagePattern.h"
-#include "afe/pages/fieldbus/AfeEipMapPages.h"
 #include "vc2/pages/MapObjectPage.h"
 
 class TAfeFrame_Eip_MapActive : public TAfeEipMapPage<TMapObjectFrame<TVc2EipMapFrame>> {

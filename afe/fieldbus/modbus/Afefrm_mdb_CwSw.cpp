@@ -1,4 +1,4 @@
-#include "afe/pages/Afefrm_mdb_CwSw.h"
+#include "afe/fieldbus/modbus/Afefrm_mdb_CwSw.h"
 
 #include <cstring>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "afe/pages/Afefrm_mdb_input.h"
+#include "afe/fieldbus/modbus/Afefrm_mdb_input.h"
 
 #include "core/Globvar.h"
 #include "links/LinkMessage.h"

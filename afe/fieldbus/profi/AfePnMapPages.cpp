@@ -1,4 +1,4 @@
-#include "afe/pages/fieldbus/AfePnMapPages.h"
+#include "afe/fieldbus/profi/AfePnMapPages.h"
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"

@@ -1,6 +1,6 @@
-#include "afe/pages/fieldbus/Afefrm_PrfBus_DU_Ident.h"
+#include "afe/fieldbus/profi/Afefrm_PrfBus_DU_Ident.h"
 
-#include "afe/pages/fieldbus/AfePrfIdentFields.h"
+#include "afe/fieldbus/profi/AfePrfIdentFields.h"
 
 namespace {
 

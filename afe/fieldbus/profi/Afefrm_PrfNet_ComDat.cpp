@@ -1,4 +1,4 @@
-#include "afe/pages/fieldbus/Afefrm_PrfNet_ComDat.h"
+#include "afe/fieldbus/profi/Afefrm_PrfNet_ComDat.h"
 
 #include "links/PnIdentity.h"
 

@@ -1,6 +1,6 @@
-#include "afe/pages/fieldbus/Afefrm_PrfNet_Ident.h"
+#include "afe/fieldbus/profi/Afefrm_PrfNet_Ident.h"
 
-#include "afe/pages/fieldbus/AfePrfIdentFields.h"
+#include "afe/fieldbus/profi/AfePrfIdentFields.h"
 
 using namespace AfeFields;
 using afeident::Ident;

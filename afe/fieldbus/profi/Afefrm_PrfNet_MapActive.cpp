@@ -1,4 +1,4 @@
-#include "afe/pages/fieldbus/Afefrm_PrfNet_MapActive.h"
+#include "afe/fieldbus/profi/Afefrm_PrfNet_MapActive.h"
 
 #include "afe/main/logic/AfeTelegramMap.h"
 #include "core/AfeLiveValues.h"

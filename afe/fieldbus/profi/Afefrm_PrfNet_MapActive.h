@@ -4,7 +4,7 @@
 // counts and the active telegram number. Read-only; the offline view has
 // nothing to show.
 #pragma once
-#include "afe/pages/fieldbus/AfePnMapPages.h"
+#include "afe/fieldbus/profi/AfePnMapPages.h"
 #include "vc2/pages/MapObjectPage.h"
 
 class TAfeFrame_PrfNet_MapActive : public TMapObjectFrame<TAfePnMapFrame> {

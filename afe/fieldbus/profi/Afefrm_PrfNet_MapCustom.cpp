@@ -1,6 +1,6 @@
-#include "afe/pages/fieldbus/Afefrm_PrfNet_MapCustom.h"
+#include "afe/fieldbus/profi/Afefrm_PrfNet_MapCustom.h"
 
-#include "afe/pages/fieldbus/AfeMapEditors.h"
+#include "afe/pages/AfeMapEditors.h"
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 #include "pages/FieldBusTexts.h"

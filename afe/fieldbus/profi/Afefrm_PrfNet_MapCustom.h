@@ -4,7 +4,7 @@
 // telegram number, and the button that opens the map editor in its AFE
 // Profinet configuration.
 #pragma once
-#include "afe/pages/fieldbus/AfePnMapPages.h"
+#include "afe/fieldbus/profi/AfePnMapPages.h"
 #include "vc2/pages/MapObjectPage.h"
 
 class TAfeFrame_PrfNet_MapCustom : public TCustomMapFrame<TAfePnMapFrame> {
