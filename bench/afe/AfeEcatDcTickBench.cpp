@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "afe/pages/fieldbus/Afefrm_Ecat_DC_Sync.h"
+#include "afe/fieldbus/canopen/Afefrm_Ecat_DC_Sync.h"
 #include "bench/pages/BenchPageStart.h"
 #include "core/DevDict.h"
 #include "core/Globvar.h"

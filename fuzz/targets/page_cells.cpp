@@ -21,8 +21,8 @@
 #include <cstring>
 #include <string>
 
+#include "afe/fieldbus/canopen/AfeCiA301Parts.h"
 #include "afe/pages/Afefrm_mem_alarm.h"
-#include "afe/pages/fieldbus/AfeCiA301Parts.h"
 #include "core/ByteOrder.h"
 #include "core/DevDict.h"
 #include "core/Globvar.h"
@@ -30,7 +30,7 @@
 #include "fuzz/support/FuzzSupport.h"
 #include "pages/AlarmMemoryPage.h"
 #include "pages/CiA301Cells.h"
-#include "vc1/pages/VC1Frm_CanDS301_Emerg_Store.h"
+#include "vc1/fieldbus/canopen/VC1Frm_CanDS301_Emerg_Store.h"
 #include "vc1/pages/VC1Frm_mem_alarm.h"
 #include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
 #include "vc2/pages/Vc2frm_mem_alarm.h"

@@ -7,8 +7,8 @@
 // that knows only the keys a real one knows (KnownKeys.*).
 #include <gtest/gtest.h>
 
-#include "afe/pages/fieldbus/Afefrm_CanDS301.h"
-#include "afe/pages/fieldbus/Afefrm_CanDS301_Dat_Com.h"
+#include "afe/fieldbus/canopen/Afefrm_CanDS301.h"
+#include "afe/fieldbus/canopen/Afefrm_CanDS301_Dat_Com.h"
 #include "afe/tree/AfePageTree.h"
 #include "core/AfeLiveValues.h"
 #include "tests/afe/pages/AfeUsbFrameFixture.h"

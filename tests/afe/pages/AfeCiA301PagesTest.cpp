@@ -7,16 +7,15 @@
 // transmission types and the tab that is polled.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <algorithm>
+#include <cstring>
 #include <string>
 
-#include "afe/pages/fieldbus/Afefrm_CanDS301.h"
-#include "afe/pages/fieldbus/Afefrm_CanDS301_Dat_Com.h"
-#include "afe/pages/fieldbus/Afefrm_CanDS301_Emerg_Store.h"
-#include "afe/pages/fieldbus/Afefrm_CanDS301_PDO_Map.h"
+#include "afe/fieldbus/canopen/Afefrm_CanDS301.h"
+#include "afe/fieldbus/canopen/Afefrm_CanDS301_Dat_Com.h"
+#include "afe/fieldbus/canopen/Afefrm_CanDS301_Emerg_Store.h"
+#include "afe/fieldbus/canopen/Afefrm_CanDS301_PDO_Map.h"
 #include "afe/tree/AfePageTree.h"
-#include "tests/support_pages/StoreRecordPacing.h"
 #include "core/ByteOrder.h"
 #include "links/Afecomxrx.h"
 #include "links/Afecomxtx.h"
@@ -25,6 +24,7 @@
 #include "tests/support/Bytes.h"
 #include "tests/support/GridBarPixels.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/support_pages/StoreRecordPacing.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "afe/pages/fieldbus/Afefrm_CanDS301_ECat_SMSyncro.h"
-#include "afe/pages/fieldbus/Afefrm_CanDS301_ECat_SyncMan_PDO.h"
-#include "afe/pages/fieldbus/Afefrm_Ecat_DC_Sync.h"
-#include "afe/pages/fieldbus/Afefrm_Ecat_SyncManager.h"
-#include "afe/pages/fieldbus/Afefrm_Ecat_WatchDog.h"
-#include "afe/pages/fieldbus/Afefrm_Ecat_bus.h"
+#include "afe/fieldbus/canopen/Afefrm_CanDS301_ECat_SMSyncro.h"
+#include "afe/fieldbus/canopen/Afefrm_CanDS301_ECat_SyncMan_PDO.h"
+#include "afe/fieldbus/canopen/Afefrm_Ecat_DC_Sync.h"
+#include "afe/fieldbus/canopen/Afefrm_Ecat_SyncManager.h"
+#include "afe/fieldbus/canopen/Afefrm_Ecat_WatchDog.h"
+#include "afe/fieldbus/canopen/Afefrm_Ecat_bus.h"
 #include "afe/tree/AfePageTree.h"
 #include "core/DictFields.h"
 #include "core/Settings.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "afe/pages/fieldbus/Afefrm_EIP_Identity.h"
+#include "afe/fieldbus/eip/Afefrm_EIP_Identity.h"
 #include "afe/tree/AfePageTree.h"
 #include "core/DictFields.h"
 #include "core/Settings.h"

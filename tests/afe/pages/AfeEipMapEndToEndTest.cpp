@@ -10,8 +10,8 @@
 #include <cstring>
 #include <vector>
 
-#include "afe/pages/fieldbus/Afefrm_EIP_MapCustom.h"
-#include "afe/pages/fieldbus/Afefrm_Eip_MapActive.h"
+#include "afe/fieldbus/eip/Afefrm_EIP_MapCustom.h"
+#include "afe/fieldbus/eip/Afefrm_Eip_MapActive.h"
 #include "afe/tree/AfePageTree.h"
 #include "core/Globvar.h"
 #include "dict/AfeFields.h"

@@ -11,9 +11,9 @@
 #include <tuple>
 #include <vector>
 
-#include "afe/pages/fieldbus/AfeMapEditors.h"
-#include "afe/pages/fieldbus/Afefrm_EIP_MapCustom.h"
-#include "afe/pages/fieldbus/Afefrm_Eip_MapActive.h"
+#include "afe/fieldbus/eip/Afefrm_EIP_MapCustom.h"
+#include "afe/fieldbus/eip/Afefrm_Eip_MapActive.h"
+#include "afe/pages/AfeMapEditors.h"
 #include "afe/tree/AfePageTree.h"
 #include "core/AfeLiveValues.h"
 #include "core/ByteOrder.h"

@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "afe/pages/fieldbus/Afefrm_EIP_Identity.h"
-#include "afe/pages/fieldbus/Afefrm_PrfNet_ComDat.h"
+#include "afe/fieldbus/eip/Afefrm_EIP_Identity.h"
+#include "afe/fieldbus/profi/Afefrm_PrfNet_ComDat.h"
 #include "afe/tree/AfePageTree.h"
 #include "core/AfeLiveValues.h"
 #include "dict/AfeFields.h"

@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "afe/fieldbus/modbus/Afefrm_mdb_input.h"
 #include "afe/pages/Afefrm_inout_input.h"
-#include "afe/pages/Afefrm_mdb_input.h"
 #include "tests/afe/pages/AfePageFixture.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <mutex>
 #include <string>
 
-#include "afe/pages/Afefrm_mdb_CwSw.h"
+#include "afe/fieldbus/modbus/Afefrm_mdb_CwSw.h"
 #include "core/ByteOrder.h"
 #include "core/DevUserDict.h"
 #include "core/DictFields.h"

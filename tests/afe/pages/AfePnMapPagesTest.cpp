@@ -9,9 +9,9 @@
 #include <tuple>
 #include <vector>
 
-#include "afe/pages/fieldbus/AfeMapEditors.h"
-#include "afe/pages/fieldbus/Afefrm_PrfNet_MapActive.h"
-#include "afe/pages/fieldbus/Afefrm_PrfNet_MapCustom.h"
+#include "afe/fieldbus/profi/Afefrm_PrfNet_MapActive.h"
+#include "afe/fieldbus/profi/Afefrm_PrfNet_MapCustom.h"
+#include "afe/pages/AfeMapEditors.h"
 #include "afe/tree/AfePageTree.h"
 #include "core/ByteOrder.h"
 #include "core/DevDict.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "afe/pages/fieldbus/Afefrm_PrfNet_ComDat.h"
+#include "afe/fieldbus/profi/Afefrm_PrfNet_ComDat.h"
 #include "afe/tree/AfePageTree.h"
 #include "core/AfeLiveValues.h"
 #include "core/ByteOrder.h"

@@ -10,9 +10,9 @@
 #include <cstring>
 #include <string>
 
-#include "afe/pages/fieldbus/Afefrm_PrfBus_DU_Ident.h"
-#include "afe/pages/fieldbus/Afefrm_PrfNet_IM.h"
-#include "afe/pages/fieldbus/Afefrm_PrfNet_Ident.h"
+#include "afe/fieldbus/profi/Afefrm_PrfBus_DU_Ident.h"
+#include "afe/fieldbus/profi/Afefrm_PrfNet_IM.h"
+#include "afe/fieldbus/profi/Afefrm_PrfNet_Ident.h"
 #include "afe/tree/AfePageTree.h"
 #include "core/AfeLiveValues.h"
 #include "links/PrfIdent.h"

@@ -9,11 +9,11 @@
 
 #include <functional>
 
+#include "afe/fieldbus/canopen/Afefrm_Ecat_bus.h"
 #include "afe/pages/Afefrm_field_bus.h"
 #include "afe/pages/Afefrm_mem_alarm.h"
 #include "afe/pages/Afefrm_resistenza_fren.h"
 #include "afe/pages/Afefrm_taglia_power.h"
-#include "afe/pages/fieldbus/Afefrm_Ecat_bus.h"
 #include "core/Settings.h"
 #include "links/Debugx.h"
 #include "links/Drvusbtxrx.h"

@@ -10,7 +10,7 @@
 #include "platform/ui/ImageDrawn.h"
 #include "platform/ui/PaintCounter.h"
 #include "tests/links/RestTiming.h"
-#include "vc1/pages/VC1Frm_mdb_ctrl.h"
+#include "vc1/fieldbus/modbus/VC1Frm_mdb_ctrl.h"
 
 using namespace vc1frame;
 

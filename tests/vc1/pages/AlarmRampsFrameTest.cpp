@@ -5,8 +5,8 @@
 // control type chosen on the page reaches the drive, the image is read
 // again and the tree shows the new control subtree.
 #include "tests/vc1/main/FrameFixture.h"
+#include "vc1/fieldbus/modbus/VC1Frm_mdb_speed_rampe.h"
 #include "vc1/pages/VC1Frm_field_bus.h"
-#include "vc1/pages/VC1Frm_mdb_speed_rampe.h"
 #include "vc1/pages/VC1Frm_mem_alarm.h"
 
 using namespace vc1frame;

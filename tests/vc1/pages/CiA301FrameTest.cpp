@@ -6,17 +6,17 @@
 // drive's progress reaches the grid. Once with a drive that knows every
 // index, once with one that knows only the given ones.
 #include "tests/vc1/main/FrameFixture.h"
-#include "vc1/pages/VC1Frm_CanDS301.h"
-#include "vc1/pages/VC1Frm_CanDS301_Dat_Com.h"
-#include "vc1/pages/VC1Frm_CanDS301_Emerg_Store.h"
-#include "vc1/pages/VC1Frm_CanDS301_RPDO_Map.h"
-#include "vc1/pages/VC1Frm_CanDS301_TPDO_Map.h"
-#include "vc1/pages/VC1Frm_CanDS402_Ctrl.h"
-#include "vc1/pages/VC1Frm_CanDS402_Ctrl_Var.h"
-#include "vc1/pages/VC1Frm_CanDS402_stm.h"
-#include "vc1/pages/VC1Frm_mdb_ctrl.h"
-#include "vc1/pages/VC1Frm_mdb_ctrl_var.h"
-#include "vc1/pages/VC1Frm_mdb_stm.h"
+#include "vc1/fieldbus/canopen/VC1Frm_CanDS301.h"
+#include "vc1/fieldbus/canopen/VC1Frm_CanDS301_Dat_Com.h"
+#include "vc1/fieldbus/canopen/VC1Frm_CanDS301_Emerg_Store.h"
+#include "vc1/fieldbus/canopen/VC1Frm_CanDS301_RPDO_Map.h"
+#include "vc1/fieldbus/canopen/VC1Frm_CanDS301_TPDO_Map.h"
+#include "vc1/fieldbus/canopen/VC1Frm_CanDS402_Ctrl.h"
+#include "vc1/fieldbus/canopen/VC1Frm_CanDS402_Ctrl_Var.h"
+#include "vc1/fieldbus/canopen/VC1Frm_CanDS402_stm.h"
+#include "vc1/fieldbus/modbus/VC1Frm_mdb_ctrl.h"
+#include "vc1/fieldbus/modbus/VC1Frm_mdb_ctrl_var.h"
+#include "vc1/fieldbus/modbus/VC1Frm_mdb_stm.h"
 
 using namespace vc1frame;
 

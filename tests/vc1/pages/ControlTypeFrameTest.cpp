@@ -10,8 +10,8 @@
 #include "tests/vc1/pages/BlockWindowSeen.h"
 #include "vc1/diagram/Vc1BlockForm.h"
 #include "vc1/diagram/Vc1ControlDiagrams.h"
+#include "vc1/fieldbus/modbus/VC1Frm_mdb_control.h"
 #include "vc1/pages/VC1Frm_inout_control.h"
-#include "vc1/pages/VC1Frm_mdb_control.h"
 #include "vc1/pages/VC1Frm_motore.h"
 
 using namespace vc1frame;

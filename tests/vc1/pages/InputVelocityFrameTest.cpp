@@ -8,10 +8,10 @@
 // enable reaches the drive. Once with a drive that knows every index, once
 // with one that knows only the given ones.
 #include "tests/vc1/main/FrameFixture.h"
-#include "vc1/pages/VC1Frm_CanDS402_Profile_Vel.h"
-#include "vc1/pages/VC1Frm_CanDS402_Velocity_Mode.h"
-#include "vc1/pages/VC1Frm_CanDS402_input.h"
-#include "vc1/pages/VC1Frm_mdb_input.h"
+#include "vc1/fieldbus/canopen/VC1Frm_CanDS402_Profile_Vel.h"
+#include "vc1/fieldbus/canopen/VC1Frm_CanDS402_Velocity_Mode.h"
+#include "vc1/fieldbus/canopen/VC1Frm_CanDS402_input.h"
+#include "vc1/fieldbus/modbus/VC1Frm_mdb_input.h"
 
 using namespace vc1frame;
 

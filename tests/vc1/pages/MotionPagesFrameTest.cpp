@@ -5,9 +5,9 @@
 // "CanOpen CiA402"), showing the drive's values; a value typed on the
 // gearbox page reaches the drive's image.
 #include "tests/vc1/main/FrameFixture.h"
-#include "vc1/pages/VC1Frm_CanDS402_Torque.h"
-#include "vc1/pages/VC1Frm_mdb_speed_main.h"
-#include "vc1/pages/VC1Frm_mdb_torque.h"
+#include "vc1/fieldbus/canopen/VC1Frm_CanDS402_Torque.h"
+#include "vc1/fieldbus/modbus/VC1Frm_mdb_speed_main.h"
+#include "vc1/fieldbus/modbus/VC1Frm_mdb_torque.h"
 #include "vc1/pages/Vc1GearboxPages.h"
 
 using namespace vc1frame;

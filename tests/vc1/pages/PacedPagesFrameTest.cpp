@@ -9,8 +9,8 @@
 
 #include "tests/support/PaceGaps.h"
 #include "tests/vc1/main/FrameFixture.h"
-#include "vc1/pages/VC1Frm_CanDS301.h"
-#include "vc1/pages/VC1Frm_CanDS301_Dat_Com.h"
+#include "vc1/fieldbus/canopen/VC1Frm_CanDS301.h"
+#include "vc1/fieldbus/canopen/VC1Frm_CanDS301_Dat_Com.h"
 #include "vc1/pages/VC1Frm_field_bus.h"
 #include "vc1/pages/VC1Frm_mem_alarm.h"
 

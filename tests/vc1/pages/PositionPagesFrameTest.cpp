@@ -7,17 +7,17 @@
 #include <cstring>
 
 #include "tests/vc1/main/FrameFixture.h"
-#include "vc1/pages/VC1Frm_CanDS402_Homing.h"
-#include "vc1/pages/VC1Frm_CanDS402_Interp.h"
-#include "vc1/pages/VC1Frm_CanDS402_Pos_Crtl.h"
-#include "vc1/pages/VC1Frm_CanDS402_Pos_In1_Tac.h"
-#include "vc1/pages/VC1Frm_CanDS402_Position.h"
-#include "vc1/pages/VC1Frm_mdb_pos.h"
-#include "vc1/pages/VC1Frm_mdb_pos_ctrl.h"
-#include "vc1/pages/VC1Frm_mdb_pos_hp.h"
-#include "vc1/pages/VC1Frm_mdb_pos_in1_tac.h"
-#include "vc1/pages/VC1Frm_mdb_pos_jog.h"
-#include "vc1/pages/VC1Frm_mdb_pos_par.h"
+#include "vc1/fieldbus/canopen/VC1Frm_CanDS402_Homing.h"
+#include "vc1/fieldbus/canopen/VC1Frm_CanDS402_Interp.h"
+#include "vc1/fieldbus/canopen/VC1Frm_CanDS402_Pos_Crtl.h"
+#include "vc1/fieldbus/canopen/VC1Frm_CanDS402_Pos_In1_Tac.h"
+#include "vc1/fieldbus/canopen/VC1Frm_CanDS402_Position.h"
+#include "vc1/fieldbus/modbus/VC1Frm_mdb_pos.h"
+#include "vc1/fieldbus/modbus/VC1Frm_mdb_pos_ctrl.h"
+#include "vc1/fieldbus/modbus/VC1Frm_mdb_pos_hp.h"
+#include "vc1/fieldbus/modbus/VC1Frm_mdb_pos_in1_tac.h"
+#include "vc1/fieldbus/modbus/VC1Frm_mdb_pos_jog.h"
+#include "vc1/fieldbus/modbus/VC1Frm_mdb_pos_par.h"
 
 using namespace vc1frame;
 

@@ -6,10 +6,10 @@
 #include <functional>
 
 #include "Vc1TreeFixture.h"
-#include "vc1/pages/VC1Frm_CanDS402_Homing.h"
+#include "tests/support/NewChild.h"
+#include "vc1/fieldbus/canopen/VC1Frm_CanDS402_Homing.h"
 #include "vc1/pages/VC1Frm_fan_ctrl.h"
 #include "vc1/pages/VC1Frm_field_bus.h"
-#include "tests/support/NewChild.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // the same strides for both.
 #include <gtest/gtest.h>
 
-#include "afe/pages/fieldbus/Afefrm_CanDS301_PDO_Map.h"
+#include "afe/fieldbus/canopen/Afefrm_CanDS301_PDO_Map.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_PDO_Map.h"
 
 namespace {

@@ -1,0 +1,18 @@
+#include "afe/fieldbus/canopen/AfeCiA301Parts.h"
+
+#include "afe/model/AfeEmcyCodes.h"
+#include "core/Globvar.h"
+#include "vc2/main/Vc2stbarcmx.h"
+
+static_assert(kAfeLiveCiA301VendorIdReceived - kAfeLiveCiA301VendorId == kAfeCiA301Received &&
+                  kAfeLiveCiA301RevisionReceived - kAfeLiveCiA301Revision == kAfeCiA301Received,
+              "one distance for every value");
+
+UnicodeString AfeEmcyAlarmName(uint32_t code) {
+  const int16_t row = AfeEmcyCodeIndex(code);
+  return row >= 0 ? DriveAlarmName(static_cast<unsigned>(row)) : UnicodeString();
+}
+
+constinit const CiA301Line kAfeCiA301Line{&AfeEmcyAlarmName, L"-----", &CiA301PdoEntryName};
+
+uint8_t* AfeLiveAt(uint32_t offset) { return kAfePageLine.liveBytes() + offset; }
