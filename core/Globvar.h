@@ -241,7 +241,7 @@ struct VxCmRecord {
   UnicodeString AfeListFilePath;
   uint8_t FactorFileBuffer[kFactorFileSize];
   uint8_t AfeListNames[1920];            // AfeListNamesBlock layout
-  uint8_t ActiveDeviceType;              // 255 before the first switch
+  uint8_t ActiveDeviceType;              // a DeviceTypeCode; kDeviceNone before the first switch
   uint8_t BootDeviceFlag;
   uint8_t PasswordMode;
   uint16_t ServiceModeFlags;             // bit0 service, bit1 flash write, bit2 remote

@@ -12,7 +12,15 @@
 
 // The drive line and transport the program works with: the stored
 // settings byte SettingsRecord::DeviceType (its values are kept in files).
-enum DeviceTypeCode : uint8_t { kDeviceVc1 = 0, kDeviceVc2Usb = 1, kDeviceVc2Ethernet = 2, kDeviceAfe = 3 };
+// kDeviceNone only marks the main form's frame before the first line switch;
+// a stored setting never holds it.
+enum DeviceTypeCode : uint8_t {
+  kDeviceVc1 = 0,
+  kDeviceVc2Usb = 1,
+  kDeviceVc2Ethernet = 2,
+  kDeviceAfe = 3,
+  kDeviceNone = 255,
+};
 
 #pragma pack(push, 1)
 // Cam chart settings of one curve.

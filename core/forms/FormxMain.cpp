@@ -392,7 +392,7 @@ void TFormMain::FormCreate(TObject*) {
   VxCmRecord& cm = _VxCm;
   cm._DebVx.DebugTextFile = nullptr;
   for (auto& f : frames_) f = nullptr;
-  cm.ActiveDeviceType = 255;
+  cm.ActiveDeviceType = kDeviceNone;
 
   if (g_MainFormServices.SortOscCatalogues) g_MainFormServices.SortOscCatalogues();
 

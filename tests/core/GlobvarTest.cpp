@@ -17,7 +17,7 @@ TEST(Globvar, RecordsStartZeroAndEmptyAfterInit) {
   EXPECT_TRUE(_VxCm.HomeFolder.empty());
   EXPECT_EQ(_OscxVar.CaptureRing[kCaptureRingSize - 1].Value[3], 0.0);
   EXPECT_EQ(_VxCm._DrvAfeCm._Comx.LinkFlags[1].load(), 0);
-  EXPECT_EQ(_VxCm.ActiveDeviceType, 0);
+  EXPECT_EQ(_VxCm.ActiveDeviceType, kDeviceVc1);
   EXPECT_EQ(_VC1.CurrentIdentity, nullptr);
   EXPECT_EQ(_VxCm._DebVx.DebugTextFile, nullptr);
   GlobvarDone();

@@ -8,6 +8,7 @@
 #include "MainFormFixture.h"
 #include "afe/main/AfeFrmMain.h"
 #include "core/Brand.h"
+#include "core/Settings.h"
 #include "core/forms/AboutBox.h"
 #include "core/forms/Stbar.h"
 #include "vc1/main/VC1FrmMain.h"
@@ -57,7 +58,7 @@ TEST_F(LineFramesTest, SelectorSwitchesOnTheNextTickNeverInsideItsHandler) {
   EXPECT_EQ(_VC1.Stbar, nullptr);
   ASSERT_NE(f->Frame(LINE_VC2), nullptr);
   EXPECT_FALSE(f->Timer_check->Enabled());
-  EXPECT_EQ(_VxCm.ActiveDeviceType, 1);
+  EXPECT_EQ(_VxCm.ActiveDeviceType, kDeviceVc2Usb);
   EXPECT_TRUE(f->Menu_Parametridafile->Visible());
   // The new line is in the settings file (the old frame saved on shut-down).
   EXPECT_EQ(SettingsBytes().at(1 + offsetof(SettingsRecord, DeviceType)), 1);

@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "core/Brand.h"
+#include "core/Settings.h"
 #include "core/forms/Form_ImgLogo.h"
 #include "core/forms/Stbar.h"
 #include "platform/ui/Printer.h"
@@ -39,7 +40,7 @@ TEST_F(MainFormTest, StartsInTheStoredLanguageOnTheStoredLine) {
     for (TMenuItem* m : {f->Menu_Italiano, f->Menu_Inglese, f->Menu_Francese, f->Menu_Cinese}) ticked += m->Checked();
     EXPECT_EQ(ticked, 1);
     EXPECT_NE(f->Frame(LINE_VC2), nullptr);
-    EXPECT_EQ(_VxCm.ActiveDeviceType, 1);
+    EXPECT_EQ(_VxCm.ActiveDeviceType, kDeviceVc2Usb);
     delete f;
     form_ = nullptr;
   }
@@ -81,12 +82,12 @@ TEST_F(MainFormTest, StoredAfeLineStartsOnVc2OverUsb) {
 TEST_F(MainFormTest, ActiveDeviceTypeIsNoneUntilTheFirstSwitch) {
   form_ = new TFormMain(Application);
   form_->DoCreate();
-  EXPECT_EQ(_VxCm.ActiveDeviceType, 255);
+  EXPECT_EQ(_VxCm.ActiveDeviceType, kDeviceNone);
   EXPECT_EQ(form_->ExistingFrame(), nullptr);
   // The system's printers and the PDF target.
   EXPECT_EQ(_VxCm.PrwDat.PrinterCount, Printer()->GetPrinters().size() + 1);
   form_->Show();
-  EXPECT_EQ(_VxCm.ActiveDeviceType, 1);
+  EXPECT_EQ(_VxCm.ActiveDeviceType, kDeviceVc2Usb);
 }
 
 TEST_F(MainFormTest, LanguageSwitchRecaptionsEveryMenuAndSavesIt) {
@@ -167,7 +168,7 @@ TEST_F(MainFormTest, SwitchRunsOnTheTimerTickAndReplacesTheFrame) {
   EXPECT_EQ(f->Frame(LINE_VC2), nullptr);
   ASSERT_NE(f->Frame(LINE_VC1), nullptr);
   EXPECT_FALSE(f->Timer_check->Enabled());
-  EXPECT_EQ(_VxCm.ActiveDeviceType, 0);
+  EXPECT_EQ(_VxCm.ActiveDeviceType, kDeviceVc1);
   const std::vector<std::string> expected = {"shutdown", "destroyed", "start0"};
   EXPECT_EQ(Log().Calls, expected);
   EXPECT_FALSE(f->Menu_Parametridafile->Visible());
