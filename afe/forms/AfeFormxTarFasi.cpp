@@ -17,10 +17,10 @@
 #include "links/Afecomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
-#include "vc2/commissioning/ControlPlace.h"
+#include "commissioning/ControlPlace.h"
 #include "vc2/commissioning/DriveProcedure.h"
 #include "vc2/commissioning/Vc2CalibCommon.h"
-#include "vc2/commissioning/shared/CalibParts.h"
+#include "commissioning/CalibParts.h"
 
 TAfeFormTarFasi* AfeFormTarFasi = nullptr;
 

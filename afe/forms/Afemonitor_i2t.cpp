@@ -8,8 +8,8 @@
 #include "core/Messaggi.h"
 #include "links/Afecomxtx.h"
 #include "links/LinkMessage.h"
-#include "vc2/commissioning/ControlPlace.h"
-#include "vc2/commissioning/shared/CalibParts.h"
+#include "commissioning/ControlPlace.h"
+#include "commissioning/CalibParts.h"
 
 TAfeForm_monitor_I2t* AfeForm_monitor_I2t = nullptr;
 

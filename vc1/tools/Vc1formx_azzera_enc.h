@@ -32,7 +32,7 @@
 #include "core/forms/Stbar.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/commissioning/shared/CalibParts.h"
+#include "commissioning/CalibParts.h"
 
 enum class Vc1PhasingKind : uint8_t { Encoder, Absolute };
 

@@ -22,7 +22,7 @@
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
 #include "vc1/tree/Vc1PageTree.h"
-#include "vc2/commissioning/shared/CalibParts.h"
+#include "commissioning/CalibParts.h"
 
 TVC1Form_pos_quote_test* VC1Form_pos_quote_test = nullptr;
 

@@ -28,7 +28,7 @@
 #include "core/forms/MemoUpDwx.h"
 #include "core/forms/Stbar.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/commissioning/shared/PosTestParts.h"
+#include "commissioning/PosTestParts.h"
 
 // The drive values the test changes, as they were when it was first shown.
 struct Vc1PosTestBackup {

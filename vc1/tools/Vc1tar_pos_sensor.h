@@ -26,8 +26,8 @@
 
 #include "core/forms/Stbar.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/commissioning/shared/CalibParts.h"
-#include "vc2/commissioning/shared/PosSensorWindows.h"
+#include "commissioning/CalibParts.h"
+#include "commissioning/PosSensorWindows.h"
 
 constexpr uint8_t kVc1PosSensorBlock = 2;
 // Drive procedures of the calibration: poles and offset (also the stop,

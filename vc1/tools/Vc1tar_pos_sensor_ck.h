@@ -12,7 +12,7 @@
 
 #include "core/forms/MemoUpDwx.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/commissioning/shared/PosSensorWindows.h"
+#include "commissioning/PosSensorWindows.h"
 
 // The calibration mode of the next run.
 bool Vc1PosSensorPolesOnly();

@@ -3,10 +3,10 @@
 #include "core/Messaggi.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
-#include "vc2/commissioning/ControlPlace.h"
+#include "commissioning/ControlPlace.h"
 #include "vc2/commissioning/DriveProcedure.h"
 #include "vc2/commissioning/Vc2ProcWindow.h"
-#include "vc2/commissioning/shared/CalibParts.h"
+#include "commissioning/CalibParts.h"
 
 TVC2Form_monitor_I2t* VC2Form_monitor_I2t = nullptr;
 

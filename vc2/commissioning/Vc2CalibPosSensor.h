@@ -17,7 +17,7 @@
 #include "core/forms/MemoUpDwx.h"
 #include "vc2/commissioning/Vc2CalibCommon.h"
 #include "vc2/commissioning/Vc2ProcForm.h"
-#include "vc2/commissioning/shared/PosSensorWindows.h"
+#include "commissioning/PosSensorWindows.h"
 
 bool PosSensorCalPolesOnly();
 void SetPosSensorCalPolesOnly(bool on);

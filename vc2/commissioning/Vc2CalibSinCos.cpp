@@ -7,7 +7,7 @@
 #include "core/Messaggi.h"
 #include "links/Drvcomxtx.h"
 #include "platform/sys/Tick.h"
-#include "vc2/commissioning/ControlPlace.h"
+#include "commissioning/ControlPlace.h"
 #include "vc2/main/Vc2Commissioning.h"
 
 TVC2Form_tar_sin_cos* VC2Form_tar_sin_cos = nullptr;

@@ -9,8 +9,8 @@
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
-#include "vc2/commissioning/ControlPlace.h"
-#include "vc2/commissioning/shared/CalibParts.h"
+#include "commissioning/ControlPlace.h"
+#include "commissioning/CalibParts.h"
 #include "vc2/main/logic/Vc2BusControl.h"
 
 const ProcWindowRow& EncPhasingRow() { return ProcWindowTable[5]; }

@@ -10,7 +10,7 @@
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
-#include "vc2/commissioning/shared/CalibParts.h"
+#include "commissioning/CalibParts.h"
 #include "vc2/main/VC2FrmMain.h"
 
 const ProcLine kVc2ProcLine = {&DrvSetProc, &DrvRequestBlock, &ProcAlarmWord, &ProcTestMode, &ProcDriveCurrent};

@@ -11,9 +11,9 @@
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
-#include "vc2/commissioning/ControlPlace.h"
+#include "commissioning/ControlPlace.h"
 #include "vc2/commissioning/DriveProcedure.h"
-#include "vc2/commissioning/shared/CalibParts.h"
+#include "commissioning/CalibParts.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2frm_mot_feedback.h"
 

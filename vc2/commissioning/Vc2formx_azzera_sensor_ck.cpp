@@ -6,10 +6,10 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "links/Drvcomxtx.h"
-#include "vc2/commissioning/ControlPlace.h"
+#include "commissioning/ControlPlace.h"
 #include "vc2/commissioning/Vc2ProcWindow.h"
-#include "vc2/commissioning/shared/CalibParts.h"
-#include "vc2/commissioning/shared/PosSensorWindows.h"
+#include "commissioning/CalibParts.h"
+#include "commissioning/PosSensorWindows.h"
 #include "vc2/main/Vc2Commissioning.h"
 
 TVC2Form_Azzera_Sensor_Ck* VC2Form_Azzera_Sensor_Ck = nullptr;

@@ -23,7 +23,7 @@
 
 #include "core/forms/MemoUpDwx.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/commissioning/shared/CalibParts.h"
+#include "commissioning/CalibParts.h"
 
 struct LangText4;
 

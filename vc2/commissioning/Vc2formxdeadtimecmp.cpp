@@ -9,8 +9,8 @@
 #include "core/Messaggi.h"
 #include "platform/sys/Tick.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
-#include "vc2/commissioning/ControlPlace.h"
-#include "vc2/commissioning/shared/CalibParts.h"
+#include "commissioning/ControlPlace.h"
+#include "commissioning/CalibParts.h"
 
 TVC2FormDeadTimeCmp* VC2FormDeadTimeCmp = nullptr;
 

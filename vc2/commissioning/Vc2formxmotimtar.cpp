@@ -11,8 +11,8 @@
 #include "platform/sys/Tick.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
 #include "vc2/commissioning/Vc2formxdeadtimecmp.h"
-#include "vc2/commissioning/ControlPlace.h"
-#include "vc2/commissioning/shared/CalibParts.h"
+#include "commissioning/ControlPlace.h"
+#include "commissioning/CalibParts.h"
 #include "vc2/main/Vc2Commissioning.h"
 
 TVC2FormMotImTar* VC2FormMotImTar = nullptr;

@@ -20,7 +20,7 @@
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
-#include "vc2/commissioning/shared/CalibParts.h"
+#include "commissioning/CalibParts.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2formdattxrx.h"
 #include "vc2/main/Vc2stbarcmx.h"

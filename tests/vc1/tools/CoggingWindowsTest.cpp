@@ -14,7 +14,7 @@
 #include "vc1/tools/Vc1CogForms.h"
 #include "vc1/tools/Vc1ToolWindows.h"
 #include "vc1/tools/Vc1terminal.h"
-#include "vc2/commissioning/shared/CalibParts.h"
+#include "commissioning/CalibParts.h"
 
 using namespace vc1frame;
 

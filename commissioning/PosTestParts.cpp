@@ -1,4 +1,4 @@
-#include "vc2/commissioning/shared/PosTestParts.h"
+#include "commissioning/PosTestParts.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/Messaggi.h"
-#include "vc2/commissioning/shared/CalibParts.h"
+#include "commissioning/CalibParts.h"
 
 const LangText4 kPosTxtCaption = {{L"Serie Quote", L"Position Series", L"Série de positions", L"位置序列"}};
 const LangText4 kPosTxtPowerHint = {

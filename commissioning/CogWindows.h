@@ -11,7 +11,7 @@
 
 #include "core/forms/Stbar.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/commissioning/shared/CalibParts.h"
+#include "commissioning/CalibParts.h"
 
 // The acquisition window's body, which a line's window inherits beside
 // its form: the group box with the rotor panel on top (dial, "Posizione"

@@ -1,4 +1,4 @@
-#include "vc2/commissioning/shared/CalibParts.h"
+#include "commissioning/CalibParts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,7 +10,7 @@
 #include "core/forms/Utxgraph.h"
 #include "platform/sys/Tick.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
-#include "vc2/commissioning/ControlPlace.h"
+#include "commissioning/ControlPlace.h"
 
 const wchar_t* CalibTurnText::Of(bool linear) const { return Tx(linear ? Linear : Rotary); }
 
