@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
+#include "commissioning/ControlPlace.h"
 #include "core/Messaggi.h"
 #include "core/forms/Graph_draw.h"
 #include "core/forms/Graph_rotx.h"
 #include "core/forms/Utxgraph.h"
 #include "platform/sys/Tick.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
-#include "commissioning/ControlPlace.h"
 
 const wchar_t* CalibTurnText::Of(bool linear) const { return Tx(linear ? Linear : Rotary); }
 

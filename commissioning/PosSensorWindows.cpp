@@ -1,8 +1,8 @@
 #include "commissioning/PosSensorWindows.h"
 
-#include "core/Messaggi.h"
-#include "commissioning/ControlPlace.h"
 #include "commissioning/CalibParts.h"
+#include "commissioning/ControlPlace.h"
+#include "core/Messaggi.h"
 
 const LangText4 kPosSensorTxtMode = {{L"Modo", L"Mode", L"Mode", L"模式"}};
 const LangText4 kPosSensorTxtModePolesOffset = {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/Messaggi.h"
 #include "commissioning/CalibParts.h"
+#include "core/Messaggi.h"
 
 const LangText4 kPosTxtCaption = {{L"Serie Quote", L"Position Series", L"Série de positions", L"位置序列"}};
 const LangText4 kPosTxtPowerHint = {

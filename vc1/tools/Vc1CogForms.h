@@ -30,11 +30,11 @@
 #pragma once
 #include <cstdint>
 
-#include "core/forms/Stbar.h"
-#include "platform/ui/Vcl.h"
-#include "vc2/commissioning/DriveProcedure.h"
 #include "commissioning/CalibParts.h"
 #include "commissioning/CogWindows.h"
+#include "commissioning/DriveProcedure.h"
+#include "core/forms/Stbar.h"
+#include "platform/ui/Vcl.h"
 
 // The acquisition runs the drives' shared procedure PROC_COGGING; its result block:
 constexpr uint8_t kVc1CoggingBlock = 9;

@@ -24,10 +24,10 @@
 #pragma once
 #include <cstdint>
 
-#include "core/forms/Stbar.h"
-#include "platform/ui/Vcl.h"
 #include "commissioning/CalibParts.h"
 #include "commissioning/PosSensorWindows.h"
+#include "core/forms/Stbar.h"
+#include "platform/ui/Vcl.h"
 
 constexpr uint8_t kVc1PosSensorBlock = 2;
 // Drive procedures of the calibration: poles and offset (also the stop,

@@ -1,6 +1,6 @@
 #include "vc2/commissioning/VC2PID_corrente.h"
-#include "commissioning/ControlPlace.h"
 #include "commissioning/CalibParts.h"
+#include "commissioning/ControlPlace.h"
 
 #include "core/Globvar.h"
 #include "core/Messaggi.h"

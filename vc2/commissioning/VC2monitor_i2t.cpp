@@ -1,12 +1,12 @@
 #include "vc2/commissioning/VC2monitor_i2t.h"
 
+#include "commissioning/CalibParts.h"
+#include "commissioning/ControlPlace.h"
 #include "core/Messaggi.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
-#include "commissioning/ControlPlace.h"
-#include "vc2/commissioning/DriveProcedure.h"
+#include "vc2/commissioning/Vc2ProcBlocks.h"
 #include "vc2/commissioning/Vc2ProcWindow.h"
-#include "commissioning/CalibParts.h"
 
 TVC2Form_monitor_I2t* VC2Form_monitor_I2t = nullptr;
 

@@ -20,9 +20,9 @@
 #pragma once
 #include <cstdint>
 
+#include "commissioning/CogWindows.h"
 #include "vc2/commissioning/Vc2CalibCommon.h"
 #include "vc2/commissioning/Vc2ProcForm.h"
-#include "commissioning/CogWindows.h"
 
 constexpr uint32_t kCogTableOffset = 264;
 

@@ -9,11 +9,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "commissioning/CalibParts.h"
 #include "core/Globvar.h"
 #include "platform/ui/Vcl.h"
 #include "vc2/commissioning/Vc2ProcForm.h"
 #include "vc2/commissioning/Vc2ProcWindow.h"
-#include "commissioning/CalibParts.h"
 
 // Result-block ids of the calibrations.
 enum : uint8_t {

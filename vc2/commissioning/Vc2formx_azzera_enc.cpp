@@ -4,12 +4,12 @@
 #include <cstring>
 #include <mutex>
 
+#include "commissioning/ControlPlace.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/Utxgraph.h"
 #include "links/Drvcomxtx.h"
 #include "platform/ui/Grids.h"
-#include "commissioning/ControlPlace.h"
 #include "vc2/commissioning/Vc2formx_azzera_sensor_ck.h"
 #include "vc2/main/Vc2Commissioning.h"
 

@@ -3,13 +3,13 @@
 #include <cstring>
 #include <mutex>
 
+#include "commissioning/CalibParts.h"
+#include "commissioning/ControlPlace.h"
+#include "commissioning/PosSensorWindows.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "links/Drvcomxtx.h"
-#include "commissioning/ControlPlace.h"
 #include "vc2/commissioning/Vc2ProcWindow.h"
-#include "commissioning/CalibParts.h"
-#include "commissioning/PosSensorWindows.h"
 #include "vc2/main/Vc2Commissioning.h"
 
 TVC2Form_Azzera_Sensor_Ck* VC2Form_Azzera_Sensor_Ck = nullptr;

@@ -21,9 +21,9 @@
 #include <memory>
 #include <mutex>
 
+#include "commissioning/CalibParts.h"
 #include "core/forms/MemoUpDwx.h"
 #include "platform/ui/Vcl.h"
-#include "commissioning/CalibParts.h"
 
 struct LangText4;
 

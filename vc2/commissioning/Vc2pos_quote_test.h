@@ -27,10 +27,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "commissioning/PosTestParts.h"
 #include "core/Settings.h"
 #include "core/forms/MemoUpDwx.h"
 #include "core/forms/Stbar.h"
-#include "commissioning/PosTestParts.h"
 #include "platform/ui/Vcl.h"
 
 // What the test changes, as it was before (host copies).
