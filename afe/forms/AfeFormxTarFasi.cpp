@@ -9,6 +9,9 @@
 #include "afe/main/AfeFrmMain.h"
 #include "afe/main/Afestbarcmx.h"
 #include "afe/pages/AfePageRefresh.h"
+#include "commissioning/CalibParts.h"
+#include "commissioning/ControlPlace.h"
+#include "commissioning/DriveProcedure.h"
 #include "core/ByteOrder.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
@@ -17,10 +20,6 @@
 #include "links/Afecomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
-#include "vc2/commissioning/ControlPlace.h"
-#include "vc2/commissioning/DriveProcedure.h"
-#include "vc2/commissioning/Vc2CalibCommon.h"
-#include "vc2/commissioning/shared/CalibParts.h"
 
 TAfeFormTarFasi* AfeFormTarFasi = nullptr;
 

@@ -6,8 +6,8 @@
 // grid phase regulator page when it exists.
 //
 // The run itself (buttons, link bridging of 300 ms, progress, messages) is
-// the procedure-window pattern of the VC2 line (vc2/commissioning/
-// Vc2ProcWindow.h) on the AFE line (kAfeProcLine). Two things go beyond it:
+// the procedure-window pattern every line shares (commissioning/
+// ProcWindow.h) on the AFE line (kAfeProcLine). Two things go beyond it:
 // Stop stops the procedure also while an alarm is present, and a run whose
 // block stops arriving for longer than the bridging (the link still there)
 // ends with a message and the stop command, so that no run waits forever.
@@ -18,9 +18,9 @@
 #pragma once
 #include <cstdint>
 
+#include "commissioning/ProcWindow.h"
 #include "core/forms/Stbar.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/commissioning/Vc2ProcWindow.h"
 
 // CMD_SET_PROC code of the procedure and its result block.
 constexpr uint8_t kAfeProcGridPhase = 6;

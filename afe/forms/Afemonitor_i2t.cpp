@@ -3,13 +3,13 @@
 
 #include <mutex>
 
+#include "commissioning/CalibParts.h"
+#include "commissioning/ControlPlace.h"
 #include "core/Globvar.h"
 #include "core/LinkRecords.h"
 #include "core/Messaggi.h"
 #include "links/Afecomxtx.h"
 #include "links/LinkMessage.h"
-#include "vc2/commissioning/ControlPlace.h"
-#include "vc2/commissioning/shared/CalibParts.h"
 
 TAfeForm_monitor_I2t* AfeForm_monitor_I2t = nullptr;
 

@@ -24,7 +24,7 @@ const I2tMonitorLine kVc1I2tLine = {
     [] { Vc1RequestBlock(kTemperatureBlock); },
 };
 
-TVC1Form_monitor_I2t::TVC1Form_monitor_I2t(TComponent* AOwner) : TVC2Form_monitor_I2t(AOwner, kVc1I2tLine) {
+TVC1Form_monitor_I2t::TVC1Form_monitor_I2t(TComponent* AOwner) : TI2tMonitorForm(AOwner, kVc1I2tLine) {
   Name = L"VC1Form_monitor_I2t";
   Caption = L"Monitor I2t";
   ClientWidth = 161;

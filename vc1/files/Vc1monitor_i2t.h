@@ -3,15 +3,15 @@
 // 50 ms while the window is visible and fewer than 10 requests wait in the
 // VC1 send queue; "----- °" while no compatible drive is linked.
 //
-// It is the VC2 line's monitor window (vc2/commissioning/VC2monitor_i2t.h)
+// It is the monitor window every line shares (commissioning/I2tMonitor.h)
 // with the VC1 line. The main form's "Monitor I2t" reaches it through the
 // VC1 frame's MenuMonitorI2t and g_Vc1FrameServices.Tools.ShowI2tMonitor: created
 // on first use, shown modelessly; closing hides it; the frame frees it when
 // it shuts down. User-interface thread.
 #pragma once
-#include "vc2/commissioning/VC2monitor_i2t.h"
+#include "commissioning/I2tMonitor.h"
 
-class TVC1Form_monitor_I2t : public TVC2Form_monitor_I2t {
+class TVC1Form_monitor_I2t : public TI2tMonitorForm {
  public:
   explicit TVC1Form_monitor_I2t(TComponent* AOwner);
   ~TVC1Form_monitor_I2t() override;

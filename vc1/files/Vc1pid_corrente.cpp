@@ -17,7 +17,7 @@ const CurrentLoopGainsLine kVc1CurrentLoopGains = {
     {1, 0, 0},
 };
 
-TVC1Form_PID_corrente::TVC1Form_PID_corrente(TComponent* AOwner) : TVC2Form_PID_corrente(AOwner, kVc1CurrentLoopGains) {
+TVC1Form_PID_corrente::TVC1Form_PID_corrente(TComponent* AOwner) : TCurrentPidForm(AOwner, kVc1CurrentLoopGains) {
   Name = L"VC1Form_PID_corrente";
   BorderStyle = bsToolWindow;
   ClientWidth = 279;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "commissioning/CalibParts.h"
+#include "commissioning/ControlPlace.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/Vc1Records.h"
@@ -18,8 +20,6 @@
 #include "vc1/main/Vc1stbarcmx.h"
 #include "vc1/pages/VC1Frm_mot_feedback.h"
 #include "vc1/pages/VC1Frm_motore.h"
-#include "vc2/commissioning/ControlPlace.h"
-#include "vc2/commissioning/shared/CalibParts.h"
 
 TVC1Form_tar_cog_ck* VC1Form_tar_cog_ck = nullptr;
 TVC1Form_tar_cog* VC1Form_tar_cog = nullptr;

@@ -12,9 +12,9 @@
 //   TVC1Form_cog_dat     the table of the view in use, grid and chart with
 //                        a vertical zoom; needs no link.
 // The grid, chart, zoom, angle text and texts are the VC2 line's
-// (vc2/commissioning/shared/CalibParts.h), on this line's image; the table
+// (commissioning/CalibParts.h), on this line's image; the table
 // window and the acquisition window's body are built by
-// vc2/commissioning/shared/CogWindows.h.
+// commissioning/CogWindows.h.
 //
 // Stop, a zero search past its limit (the time-out timer, one stop and
 // one message per run) and closing during a run send the stop (8, 0); a
@@ -30,11 +30,11 @@
 #pragma once
 #include <cstdint>
 
+#include "commissioning/CalibParts.h"
+#include "commissioning/CogWindows.h"
+#include "commissioning/DriveProcedure.h"
 #include "core/forms/Stbar.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/commissioning/DriveProcedure.h"
-#include "vc2/commissioning/shared/CalibParts.h"
-#include "vc2/commissioning/shared/CogWindows.h"
 
 // The acquisition runs the drives' shared procedure PROC_COGGING; its result block:
 constexpr uint8_t kVc1CoggingBlock = 9;

@@ -5,8 +5,11 @@
 #include <cstring>
 #include <mutex>
 
-#include "core/Globvar.h"
+#include "commissioning/CalibParts.h"
+#include "commissioning/ControlPlace.h"
+#include "commissioning/DriveProcedure.h"
 #include "core/CountsUnit.h"
+#include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/Vc1Records.h"
 #include "core/forms/Graph_draw.h"
@@ -18,9 +21,6 @@
 #include "vc1/main/Vc1stbarcmx.h"
 #include "vc1/tools/Vc1formx_azzera_enc_abs.h"
 #include "vc1/tools/Vc1formx_azzera_enc_ck.h"
-#include "vc2/commissioning/ControlPlace.h"
-#include "vc2/commissioning/DriveProcedure.h"
-#include "vc2/commissioning/shared/CalibParts.h"
 
 TVC1Form_Azzera_Enc* VC1Form_Azzera_Enc = nullptr;
 TVC1Form_Azzera_Enc_ABS* VC1Form_Azzera_Enc_ABS = nullptr;

@@ -28,11 +28,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "commissioning/CalibParts.h"
 #include "core/forms/MemoUpDwx.h"
 #include "core/forms/Stbar.h"
 #include "platform/ui/Grids.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/commissioning/shared/CalibParts.h"
 
 enum class Vc1PhasingKind : uint8_t { Encoder, Absolute };
 

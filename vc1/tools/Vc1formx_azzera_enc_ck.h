@@ -2,21 +2,22 @@
 // motor's nominal current, the pole count and the sensor's pulses or bits,
 // each edit written to the drive at once, and the warning that the rotor
 // must turn freely; Continue (modal result OK) only after the current was
-// confirmed. It is the VC2 line's check dialog on the VC1 image, link and
-// wording (SensorCheckLine).
+// confirmed. It is the check dialog every line shares
+// (commissioning/SensorCheckWindow.h) on the VC1 image, link and wording
+// (SensorCheckLine).
 //
 // Opened by the feedback page's zeroing openers (Vc1SensorCheckPassed) and
 // by the frame's developer button F6 (g_Vc1FrameServices.ShowEncoderZeroCheck,
 // result ignored). User-interface thread; one instance at a time.
 #pragma once
 
-#include "vc2/commissioning/Vc2formx_azzera_sensor_ck.h"
+#include "commissioning/SensorCheckWindow.h"
 
 const SensorCheckLine& Vc1SensorCheckLine();
 
-class TVC1Form_Azzera_Enc_Ck : public TVC2Form_Azzera_Sensor_Ck {
+class TVC1Form_Azzera_Enc_Ck : public TSensorCheckForm {
  public:
-  explicit TVC1Form_Azzera_Enc_Ck(TComponent* AOwner) : TVC2Form_Azzera_Sensor_Ck(AOwner, Vc1SensorCheckLine()) {}
+  explicit TVC1Form_Azzera_Enc_Ck(TComponent* AOwner) : TSensorCheckForm(AOwner, Vc1SensorCheckLine()) {}
 };
 extern TVC1Form_Azzera_Enc_Ck* VC1Form_Azzera_Enc_Ck;
 // The VC1 wording both its sensor settings dialogs show (this one and the

@@ -6,8 +6,9 @@
 #include <mutex>
 #include <vector>
 
-#include "core/Globvar.h"
+#include "commissioning/CalibParts.h"
 #include "core/CountsUnit.h"
+#include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/Settings.h"
 #include "core/forms/EditorPlace.h"
@@ -22,7 +23,6 @@
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
 #include "vc1/tree/Vc1PageTree.h"
-#include "vc2/commissioning/shared/CalibParts.h"
 
 TVC1Form_pos_quote_test* VC1Form_pos_quote_test = nullptr;
 

@@ -25,10 +25,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "commissioning/PosTestParts.h"
 #include "core/forms/MemoUpDwx.h"
 #include "core/forms/Stbar.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/commissioning/shared/PosTestParts.h"
 
 // The drive values the test changes, as they were when it was first shown.
 struct Vc1PosTestBackup {

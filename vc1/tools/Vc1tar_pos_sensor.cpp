@@ -6,6 +6,8 @@
 #include <cstring>
 #include <mutex>
 
+#include "commissioning/CalibParts.h"
+#include "commissioning/ControlPlace.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/Graph_rotx.h"
@@ -16,8 +18,6 @@
 #include "vc1/pages/VC1Frm_mot_feedback.h"
 #include "vc1/pages/VC1Frm_motore.h"
 #include "vc1/tools/Vc1tar_pos_sensor_ck.h"
-#include "vc2/commissioning/ControlPlace.h"
-#include "vc2/commissioning/shared/CalibParts.h"
 
 TVC1Form_tar_pos_sensor* VC1Form_tar_pos_sensor = nullptr;
 

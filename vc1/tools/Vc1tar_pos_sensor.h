@@ -24,10 +24,10 @@
 #pragma once
 #include <cstdint>
 
+#include "commissioning/CalibParts.h"
+#include "commissioning/PosSensorWindows.h"
 #include "core/forms/Stbar.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/commissioning/shared/CalibParts.h"
-#include "vc2/commissioning/shared/PosSensorWindows.h"
 
 constexpr uint8_t kVc1PosSensorBlock = 2;
 // Drive procedures of the calibration: poles and offset (also the stop,

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "commissioning/CalibParts.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "links/sercom.h"
@@ -10,7 +11,6 @@
 #include "vc1/pages/VC1Frm_motore.h"
 #include "vc1/pages/Vc1PageParts.h"
 #include "vc1/tools/Vc1formx_azzera_enc_ck.h"
-#include "vc2/commissioning/shared/CalibParts.h"
 
 TVC1Form_tar_pos_sensor_ck* VC1Form_tar_pos_sensor_ck = nullptr;
 

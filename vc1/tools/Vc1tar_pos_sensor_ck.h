@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "commissioning/PosSensorWindows.h"
 #include "core/forms/MemoUpDwx.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/commissioning/shared/PosSensorWindows.h"
 
 // The calibration mode of the next run.
 bool Vc1PosSensorPolesOnly();

@@ -1,88 +1,25 @@
 #include "vc2/commissioning/VC2monitor_i2t.h"
 
-#include "core/Messaggi.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
-#include "vc2/commissioning/ControlPlace.h"
-#include "vc2/commissioning/DriveProcedure.h"
+#include "vc2/commissioning/Vc2ProcBlocks.h"
 #include "vc2/commissioning/Vc2ProcWindow.h"
-#include "vc2/commissioning/shared/CalibParts.h"
 
 TVC2Form_monitor_I2t* VC2Form_monitor_I2t = nullptr;
-
-namespace {
-
-const LangText4 kTxtDrive = {{L"Temperatura Drive", L"Drive Temperature", L"Température du variateur", L"驱动器温度"}};
-const LangText4 kTxtMotor = {{L"Temperatura Motore", L"Motor Temperature", L"Température du moteur", L"电机温度"}};
-
-TPanel* ValuePanel(TComponent* owner, TGroupBox* box, const wchar_t* name) {
-  TPanel* p = new TPanel(owner);
-  p->Parent = box;
-  p->Name = name;
-  p->Align = alClient;
-  p->Color = clHighlightText;
-  p->Font->Color = clBlack;
-  p->Font->Size = 20;
-  return p;
-}
-
-}  // namespace
 
 const I2tMonitorLine kVc2I2tLine = {&ProcLinkReady, &TakeI2tBytes, [] { return uint32_t{DrvQueueCount()}; },
                                     [] { DrvRequestBlock(BLOCK_I2T); }};
 
-TVC2Form_monitor_I2t::TVC2Form_monitor_I2t(TComponent* AOwner, const I2tMonitorLine& line)
-    : TForm(AOwner), Line(line) {
+TVC2Form_monitor_I2t::TVC2Form_monitor_I2t(TComponent* AOwner) : TI2tMonitorForm(AOwner, kVc2I2tLine) {
   Name = L"VC2Form_monitor_I2t";
   Caption = L"VC2Monitor I2t";
-  PlaceWindow(this, bsSingle, 330, 170);
-  GroupBoxmonitor_dati = new TGroupBox(this);
-  GroupBoxmonitor_dati->Parent = this;
-  GroupBoxmonitor_dati->Align = alClient;
-  GroupBoxmonitor_dati->Caption = L"Monitor I2t";
-  GroupBox_I2t_drive = new TGroupBox(this);
-  GroupBox_I2t_drive->Parent = GroupBoxmonitor_dati;
-  GroupBox_I2t_drive->SetBounds(8, 20, 150, 90);
-  GroupBox_I2t_motor = new TGroupBox(this);
-  GroupBox_I2t_motor->Parent = GroupBoxmonitor_dati;
-  GroupBox_I2t_motor->SetBounds(170, 20, 150, 90);
-  Panel_I2t_drive = ValuePanel(this, GroupBox_I2t_drive, L"Panel_I2t_drive");
-  Panel_I2t_motore = ValuePanel(this, GroupBox_I2t_motor, L"Panel_I2t_motore");
-  BitBtn_close = new TBitBtn(this);
-  BitBtn_close->Parent = GroupBoxmonitor_dati;
-  BitBtn_close->SetBounds(120, 120, 90, 28);
-  I2tMonitorBindHandlers(this);
 }
 
 TVC2Form_monitor_I2t::~TVC2Form_monitor_I2t() {
   if (VC2Form_monitor_I2t == this) VC2Form_monitor_I2t = nullptr;
 }
 
-void TVC2Form_monitor_I2t::SetTexts() {
-  BitBtn_close->Caption = Tx(kCalibTxtClose);
-  GroupBox_I2t_drive->Caption = Tx(kTxtDrive);
-  GroupBox_I2t_motor->Caption = Tx(kTxtMotor);
-}
-
-void TVC2Form_monitor_I2t::FormShow(TObject*) {
-  SetTexts();
-  // Both panels are written on the next tick.
-  I2tMonitorForceRedraw(Line, {Panel_I2t_drive, Panel_I2t_motore, ShownDrive, ShownMotor});
-}
-
 bool TVC2Form_monitor_I2t::IsInstance() const { return VC2Form_monitor_I2t == this; }
-
-void TVC2Form_monitor_I2t::FormClose(TObject*, TCloseAction&) {}
-
-void TVC2Form_monitor_I2t::FormDestroy(TObject*) {
-  if (VC2Form_monitor_I2t == this) VC2Form_monitor_I2t = nullptr;
-}
-
-void TVC2Form_monitor_I2t::BitBtn_closeClick(TObject*) { Close(); }
-
-void TVC2Form_monitor_I2t::Timer_check_i2tTimer(TObject*) {
-  I2tMonitorStep(Line, {Panel_I2t_drive, Panel_I2t_motore, ShownDrive, ShownMotor}, IsInstance() && Visible());
-}
 
 void Vc2ShowI2tMonitor() { ShowI2tMonitorOnce(VC2Form_monitor_I2t); }
 

@@ -14,22 +14,22 @@
 // The table view shows the table of the page's view (live or offline)
 // with a vertical zoom and works without a link.
 //
-// Both draw into the one CoggingChart of shared/CalibParts.h, with the
+// Both draw into the one CoggingChart of commissioning/CalibParts.h, with the
 // grid, zoom and texts the VC1 line's cogging windows share; the table
-// view and the calibration window's body are built by shared/CogWindows.h.
+// view and the calibration window's body are built by commissioning/CogWindows.h.
 #pragma once
 #include <cstdint>
 
+#include "commissioning/CogWindows.h"
 #include "vc2/commissioning/Vc2CalibCommon.h"
 #include "vc2/commissioning/Vc2ProcForm.h"
-#include "vc2/commissioning/shared/CogWindows.h"
 
 constexpr uint32_t kCogTableOffset = 264;
 
 // Entry i of the table of image `view`.
 int8_t CogEntry(uint8_t view, unsigned i);
 
-// One cell of the two-column table grid for `view` (shared/CalibParts.h
+// One cell of the two-column table grid for `view` (commissioning/CalibParts.h
 // draws it): header "Dati" over column 1, index r - 1 in column 0, entry
 // r - 1 of `view` right-aligned.
 void DrawCogGridCell(TCanvas* canvas, const TRect& rect, int col, int row, uint8_t view);

@@ -2,18 +2,18 @@
 // linear position estimator): their result blocks as last stored by the
 // link (2, 9, 13, 17), copied whole under the line's lock; their rows of
 // the procedure-window table. The texts, message lines, angle text and
-// dial marker they share with the VC1 line are in shared/CalibParts.h.
+// dial marker they share with the VC1 line are in commissioning/CalibParts.h.
 //
 // User-interface thread, except that the Take... readers may run anywhere.
 #pragma once
 #include <cstdint>
 #include <vector>
 
+#include "commissioning/CalibParts.h"
 #include "core/Globvar.h"
 #include "platform/ui/Vcl.h"
 #include "vc2/commissioning/Vc2ProcForm.h"
 #include "vc2/commissioning/Vc2ProcWindow.h"
-#include "vc2/commissioning/shared/CalibParts.h"
 
 // Result-block ids of the calibrations.
 enum : uint8_t {
@@ -106,7 +106,7 @@ class TVC2CalibForm : public TVC2ProcForm {
 };
 
 // Controls of the calibration windows: CalibPanel and CalibFlow in
-// shared/CalibParts.h.
+// commissioning/CalibParts.h.
 
 // A field of image 0 for an editor or a write.
 template <class T>

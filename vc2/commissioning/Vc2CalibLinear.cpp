@@ -4,6 +4,8 @@
 #include <limits>
 #include <mutex>
 
+#include "commissioning/CalibParts.h"
+#include "commissioning/ControlPlace.h"
 #include "core/ByteOrder.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
@@ -11,8 +13,6 @@
 #include "core/forms/ParamDisplay.h"
 #include "links/Drvcomxtx.h"
 #include "platform/sys/Tick.h"
-#include "vc2/commissioning/ControlPlace.h"
-#include "vc2/commissioning/shared/CalibParts.h"
 #include "vc2/main/Vc2Commissioning.h"
 
 TVC2Form_tar_pos_est_linear* VC2Form_tar_pos_est_linear = nullptr;

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "commissioning/CalibParts.h"
 #include "core/ByteOrder.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
@@ -9,7 +10,6 @@
 #include "links/Drvcomxtx.h"
 #include "platform/sys/Tick.h"
 #include "vc2/commissioning/Vc2formx_azzera_sensor_ck.h"
-#include "vc2/commissioning/shared/CalibParts.h"
 #include "vc2/main/Vc2Commissioning.h"
 
 TVC2Form_tar_pos_sensor_ck* VC2Form_tar_pos_sensor_ck = nullptr;

@@ -14,10 +14,10 @@
 #pragma once
 #include <memory>
 
+#include "commissioning/PosSensorWindows.h"
 #include "core/forms/MemoUpDwx.h"
 #include "vc2/commissioning/Vc2CalibCommon.h"
 #include "vc2/commissioning/Vc2ProcForm.h"
-#include "vc2/commissioning/shared/PosSensorWindows.h"
 
 bool PosSensorCalPolesOnly();
 void SetPosSensorCalPolesOnly(bool on);

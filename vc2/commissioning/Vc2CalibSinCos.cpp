@@ -3,11 +3,11 @@
 #include <cstring>
 #include <mutex>
 
+#include "commissioning/ControlPlace.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "links/Drvcomxtx.h"
 #include "platform/sys/Tick.h"
-#include "vc2/commissioning/ControlPlace.h"
 #include "vc2/main/Vc2Commissioning.h"
 
 TVC2Form_tar_sin_cos* VC2Form_tar_sin_cos = nullptr;

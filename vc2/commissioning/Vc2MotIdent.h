@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "vc2/commissioning/DriveProcedure.h"
+#include "vc2/commissioning/Vc2ProcBlocks.h"
 
 // Magnetising inductance at current x (single precision): 0 when the step
 // is 0; point 0 below one step; point k - 1 at exactly k steps (linear

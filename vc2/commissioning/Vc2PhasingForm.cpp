@@ -3,14 +3,14 @@
 #include <cstring>
 #include <mutex>
 
-#include "core/Globvar.h"
+#include "commissioning/CalibParts.h"
+#include "commissioning/ControlPlace.h"
 #include "core/CountsUnit.h"
+#include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
-#include "vc2/commissioning/ControlPlace.h"
-#include "vc2/commissioning/shared/CalibParts.h"
 #include "vc2/main/logic/Vc2BusControl.h"
 
 const ProcWindowRow& EncPhasingRow() { return ProcWindowTable[5]; }

@@ -7,10 +7,10 @@
 #pragma once
 #include <memory>
 
+#include "commissioning/CalibParts.h"
 #include "core/forms/Stbar.h"
 #include "platform/ui/Vcl.h"
 #include "vc2/commissioning/Vc2ProcWindow.h"
-#include "vc2/commissioning/shared/CalibParts.h"
 
 class TVC2ProcForm : public TForm, public TwoCellStatusBar {
  public:

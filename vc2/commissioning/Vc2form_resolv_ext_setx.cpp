@@ -3,6 +3,9 @@
 #include <cstring>
 #include <mutex>
 
+#include "commissioning/CalibParts.h"
+#include "commissioning/ControlPlace.h"
+#include "commissioning/DriveProcedure.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/Graph_draw.h"
@@ -11,9 +14,6 @@
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
-#include "vc2/commissioning/ControlPlace.h"
-#include "vc2/commissioning/DriveProcedure.h"
-#include "vc2/commissioning/shared/CalibParts.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2frm_mot_feedback.h"
 

@@ -1,15 +1,15 @@
 #include "vc2/commissioning/Vc2formx_azzera_enc.h"
-#include "vc2/commissioning/shared/CalibParts.h"
+#include "commissioning/CalibParts.h"
 
 #include <cstring>
 #include <mutex>
 
+#include "commissioning/ControlPlace.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/Utxgraph.h"
 #include "links/Drvcomxtx.h"
 #include "platform/ui/Grids.h"
-#include "vc2/commissioning/ControlPlace.h"
 #include "vc2/commissioning/Vc2formx_azzera_sensor_ck.h"
 #include "vc2/main/Vc2Commissioning.h"
 

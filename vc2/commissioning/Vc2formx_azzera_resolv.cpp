@@ -1,5 +1,5 @@
 #include "vc2/commissioning/Vc2formx_azzera_resolv.h"
-#include "vc2/commissioning/shared/CalibParts.h"
+#include "commissioning/CalibParts.h"
 
 #include <cstring>
 #include <mutex>

@@ -1,29 +1,10 @@
-// The check dialog in front of every phasing run of the VC2 line: shows
-// the motor data the phasing rests on (poles, rated current, the sensor's
-// resolution or bits), lets the user correct them (every accepted edit is
-// written to the drive at once, DrvSendVar), says that the rotor must be
-// free to turn, and lets the phasing go on (modal result OK) only after
-// the current was confirmed. It starts no procedure.
-//
-// The single-turn and multi-turn bits of an SSI encoder may add up to 31
-// at most: a larger sum is refused, the field keeps its value and the
-// message box comes 50 ms later (from Timer_chk, outside the editor's own
-// handling). The pole combo shows pole pairs x 2 and writes nothing while
-// the dialog is being filled.
-//
-// The VC1 line opens the same dialog on its own image, link and wording
-// (SensorCheckLine); the VC2 line's is Vc2SensorCheckLine().
-//
-// User-interface thread; one instance at a time (VC2Form_Azzera_Sensor_Ck,
-// or the VC1 line's VC1Form_Azzera_Enc_Ck).
+// The VC2 line's check dialog in front of every phasing run: the dialog
+// every line shares (commissioning/SensorCheckWindow.h) on the VC2 image,
+// link (DrvSendVar), motor page and wording (Vc2SensorCheckLine), kept in
+// VC2Form_Azzera_Sensor_Ck while it is open. User-interface thread.
 #pragma once
-#include <cstdint>
-#include <memory>
-#include <mutex>
-
-#include "core/forms/MemoUpDwx.h"
+#include "commissioning/SensorCheckWindow.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/commissioning/shared/CalibParts.h"
 
 struct LangText4;
 
@@ -35,119 +16,14 @@ extern const LangText4 kVc2SensorTxtPulses[2];
 extern const LangText4 kVc2SensorTxtResolution[2];
 extern const LangText4 kVc2SensorTxtMulti[2];
 
-// Which sensor data a feedback type shows.
-enum class SensorSheet : uint8_t { Nothing, HallsOnly, Incremental, Serial, BiSS, NoSensor };
-
-// The line's own wording (the poles, the free-rotor line, Close and
-// Continue are the calibration windows' texts); the pairs are rotary, then
-// linear (motor type 1).
-struct SensorCheckTexts {
-  const LangText4& Caption;
-  const LangText4& Settings;
-  const LangText4& ConfirmPoles;
-  const LangText4& Confirm;
-  const LangText4& Free2;
-  const LangText4& Rated;
-  CalibTurnText Pulses;
-  CalibTurnText Resolution;
-  CalibTurnText Single;
-  CalibTurnText Multi;
-};
-
-// The line the dialog works on: its live image and lock, the fields'
-// offsets, the ranges that differ, the send of an accepted edit, the
-// motor page to refresh, the alarm word and the layout by feedback type.
-struct SensorCheckLine {
-  const wchar_t* Name;
-  uint8_t* (*Image0)();
-  std::mutex& (*Lock)();
-  uint32_t Pulses, SingleTurn, MultiTurn, PolePairs, MotorType, RatedCurrent, FeedbackType;
-  int PoleItems;
-  double PulsesMinimum;
-  double SingleTurnMaximum;
-  void (*Send)(const void* field);
-  void (*MotorPageRefresh)();
-  uint32_t (*AlarmWord)();
-  SensorSheet (*SheetOf)(uint16_t feedbackType);
-  const SensorCheckTexts& Texts;
-};
 const SensorCheckLine& Vc2SensorCheckLine();
 
-class TVC2Form_Azzera_Sensor_Ck : public TForm {
+class TVC2Form_Azzera_Sensor_Ck : public TSensorCheckForm {
  public:
   explicit TVC2Form_Azzera_Sensor_Ck(TComponent* AOwner);
-  TVC2Form_Azzera_Sensor_Ck(TComponent* AOwner, const SensorCheckLine& line);
-  const SensorCheckLine& Line;
-  ~TVC2Form_Azzera_Sensor_Ck() override;
-
-  TGroupBox* GroupBox_impostazioni;
-  TPanel* Panel_poli_motore;
-  TComboBox* ComboBox_poli_motore_rotativo;
-  TFlowPanel* FlowPanel_corr_nom;
-  TPageControl* PageControl_feedback_type;
-  TTabSheet* TabSheet_mot_feedback_encoder_increment;
-  TFlowPanel* FlowPanel_encoder_imp;
-  TPanel* Panel_encoder_risoluzione_giro_increment;
-  TPanel* Panel_encoder_risoluzione_giro_dat_increment;
-  TTabSheet* TabSheet_mot_feedback_encoder_serial_ssi;
-  TFlowPanel* FlowPanel_encoder_bit_single_turn;
-  TFlowPanel* FlowPanel_encoder_bit_multi_turn;
-  TTabSheet* TabSheet_mot_feedback_encoder_serial_biss;
-  TPanel* Panel_encoder_biss_bit_single_turn_str;
-  TPanel* Panel_encoder_biss_bit_single_turn;
-  TPanel* Panel_encoder_biss_bit_multi_turn_str;
-  TPanel* Panel_encoder_biss_bit_multi_turn;
-  TBitBtn* BitBtn_conferma_corrente;
-  TGroupBox* GroupBox_attenzione;
-  TRichEdit* RichEdit_dialog;
-  TPanel* Panel_button2;
-  TBitBtn* BitBtn_close;
-  TBitBtn* BitBtn_continua;
-  TTimer* Timer_monitor_seriale;
-  TTimer* Timer_chk;
-
-  std::unique_ptr<MemoUpDwx<uint16_t>> CurrentEditor;     // VC2 222, VC1 136
-  std::unique_ptr<MemoUpDwx<uint32_t>> PulsesEditor;      // 204, 152
-  std::unique_ptr<MemoUpDwx<uint16_t>> SingleTurnEditor;  // 208, 164
-  std::unique_ptr<MemoUpDwx<uint16_t>> MultiTurnEditor;   // 210, 166
-
-  bool Shown = false;  // the pole combo writes only once the dialog is shown
-  uint16_t LastCurrent = 0;
-  uint32_t LastPulses = 0;
-
-  void FormCreate(TObject* Sender);
-  // Hides the sensor sheets (Halls only, no sensor) and closes the gap.
-  void DropSensorSheets();
-  void FormShow(TObject* Sender);
-  void FormClose(TObject* Sender, TCloseAction& Action);
-  void BitBtn_conferma_correnteClick(TObject* Sender);
-  void BitBtn_closeClick(TObject* Sender);
-  void ComboBox_poli_motore_rotativoChange(TObject* Sender);
-  void Timer_monitor_serialeTimer(TObject* Sender);
-  void Timer_chkTimer(TObject* Sender);
-  void SetLanguageTexts();
-
-  // The sensor captions in their rotary or linear wording (motor type 1).
-  UnicodeString SingleTurnCaption() const;
-  UnicodeString MultiTurnCaption() const;
 };
 
 extern TVC2Form_Azzera_Sensor_Ck* VC2Form_Azzera_Sensor_Ck;
-
-// Single-turn + multi-turn bits accepted by the dialog.
-constexpr unsigned kMaxSerialBits = 31;
-
-// Runs the dialog (of `line`, named by `instance`) modally; true when it
-// ended with OK and the line's drive reports no alarm.
-template <class F>
-bool SensorCheckPassed(F*& instance) {
-  instance = new F(Application);
-  const int result = instance->ShowModal();
-  const bool alarm = instance->Line.AlarmWord() != 0;
-  delete instance;
-  instance = nullptr;
-  return result == mrOk && !alarm;
-}
 
 // Runs the dialog modally; true when it ended with OK and the drive is
 // still not in alarm (the phasing window may open).

@@ -4,13 +4,13 @@
 #include <cstring>
 #include <mutex>
 
+#include "commissioning/CalibParts.h"
+#include "commissioning/ControlPlace.h"
 #include "core/ByteOrder.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "platform/sys/Tick.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
-#include "vc2/commissioning/ControlPlace.h"
-#include "vc2/commissioning/shared/CalibParts.h"
 
 TVC2FormDeadTimeCmp* VC2FormDeadTimeCmp = nullptr;
 

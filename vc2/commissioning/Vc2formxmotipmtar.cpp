@@ -4,15 +4,15 @@
 #include <cstring>
 #include <mutex>
 
+#include "commissioning/CalibParts.h"
+#include "commissioning/ControlPlace.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
-#include "vc2/commissioning/ControlPlace.h"
 #include "vc2/commissioning/Vc2formxdeadtimecmp.h"
-#include "vc2/commissioning/shared/CalibParts.h"
 #include "vc2/main/Vc2Commissioning.h"
 
 TVC2FormMotIpmTar* VC2FormMotIpmTar = nullptr;

@@ -8,9 +8,10 @@
 #include <optional>
 #include <vector>
 
+#include "commissioning/CalibParts.h"
+#include "core/CountsUnit.h"
 #include "core/DevDict.h"
 #include "core/Globvar.h"
-#include "core/CountsUnit.h"
 #include "core/Messaggi.h"
 #include "core/forms/EditorPlace.h"
 #include "core/forms/ParamDisplay.h"
@@ -20,7 +21,6 @@
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
-#include "vc2/commissioning/shared/CalibParts.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2formdattxrx.h"
 #include "vc2/main/Vc2stbarcmx.h"

@@ -27,10 +27,10 @@
 #include <cstdint>
 #include <memory>
 
+#include "commissioning/PosTestParts.h"
 #include "core/Settings.h"
 #include "core/forms/MemoUpDwx.h"
 #include "core/forms/Stbar.h"
-#include "vc2/commissioning/shared/PosTestParts.h"
 #include "platform/ui/Vcl.h"
 
 // What the test changes, as it was before (host copies).
@@ -49,7 +49,7 @@ struct PosTestSavedState {
   bool RemoteWasDown = false;
 };
 
-// ---- window-free rules (the shared ones: vc2/commissioning/shared/PosTestParts.h)
+// ---- window-free rules (the shared ones: commissioning/PosTestParts.h)
 // Cell text of the target grid (header row 0, number column 0).
 UnicodeString PosTestCellText(int col, int row, const PosTestTarget* targets, bool linear);
 

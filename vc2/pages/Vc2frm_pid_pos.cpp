@@ -3,15 +3,15 @@
 #include <cstdio>
 #include <cstring>
 
+#include "commissioning/DriveProcedure.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/forms/ParamDisplay.h"
 #include "links/Debugx.h"
 #include "links/Drvcomxtx.h"
 #include "pages/PageBlocks.h"
-#include "vc2/commissioning/DriveProcedure.h"
-#include "vc2/main/Vc2Commissioning.h"
 #include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2Commissioning.h"
 #include "vc2/main/Vc2ControlDiagrams.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/main/logic/Vc2MotFeedbackRules.h"

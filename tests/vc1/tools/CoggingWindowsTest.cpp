@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "commissioning/CalibParts.h"
 #include "core/forms/Graph_rotx.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
 #include "tests/vc1/main/FrameFixture.h"
@@ -14,7 +15,6 @@
 #include "vc1/tools/Vc1CogForms.h"
 #include "vc1/tools/Vc1ToolWindows.h"
 #include "vc1/tools/Vc1terminal.h"
-#include "vc2/commissioning/shared/CalibParts.h"
 
 using namespace vc1frame;
 

@@ -4,7 +4,7 @@
 // once per creation, and the I2t switch as a host flag sent as a procedure.
 #include "UnitsFixture.h"
 #include "WriteChecks.h"
-#include "vc2/commissioning/DriveProcedure.h"
+#include "commissioning/DriveProcedure.h"
 #include "vc2/pages/Vc2frm_ObserverPos.h"
 #include "vc2/pages/Vc2frm_pos_modulo.h"
 #include "vc2/pages/Vc2frm_resistenza_fren.h"

@@ -1,4 +1,4 @@
-// What the positioning-test windows of the VC2 and VC1 lines share, free of
+// What the positioning-test windows of the lines share, free of
 // any line's records: the unit factors of a motor type, the value and
 // heading texts of the target grid (the line says whether a fifth, jerk or
 // time, column follows and how the counts unit is written), the 32-bit
@@ -15,7 +15,7 @@
 
 struct LangText4;
 
-// Number of targets the VC2 grid shows: bits 0..2 of the flags, held to
+// Number of targets the grid shows: bits 0..2 of the flags, held to
 // 2..5 (the rows the test saves and restores).
 uint16_t PosTestTargetCount(uint16_t flags);
 // The six factors (position num/den, speed num/den, acceleration num/den)

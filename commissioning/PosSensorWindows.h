@@ -10,9 +10,9 @@
 #include <cstdint>
 #include <memory>
 
+#include "commissioning/CalibParts.h"
 #include "core/forms/MemoUpDwx.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/commissioning/shared/CalibParts.h"
 
 struct LangText4;
 

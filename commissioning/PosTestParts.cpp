@@ -1,12 +1,12 @@
-#include "vc2/commissioning/shared/PosTestParts.h"
+#include "commissioning/PosTestParts.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "commissioning/CalibParts.h"
 #include "core/Messaggi.h"
-#include "vc2/commissioning/shared/CalibParts.h"
 
 const LangText4 kPosTxtCaption = {{L"Serie Quote", L"Position Series", L"Série de positions", L"位置序列"}};
 const LangText4 kPosTxtPowerHint = {

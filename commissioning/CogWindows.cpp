@@ -1,9 +1,9 @@
-#include "vc2/commissioning/shared/CogWindows.h"
+#include "commissioning/CogWindows.h"
 
+#include "commissioning/CalibParts.h"
+#include "commissioning/ControlPlace.h"
 #include "core/Messaggi.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
-#include "vc2/commissioning/ControlPlace.h"
-#include "vc2/commissioning/shared/CalibParts.h"
 
 void ShowCogSearchFailed(TBitBtn* start, TBitBtn* stop, TBitBtn* close, TProgressBar* bar) {
   stop->Enabled = false;

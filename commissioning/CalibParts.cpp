@@ -1,16 +1,16 @@
-#include "vc2/commissioning/shared/CalibParts.h"
+#include "commissioning/CalibParts.h"
 
 #include <algorithm>
 #include <cmath>
 #include <string>
 
+#include "commissioning/ControlPlace.h"
 #include "core/Messaggi.h"
 #include "core/forms/Graph_draw.h"
 #include "core/forms/Graph_rotx.h"
 #include "core/forms/Utxgraph.h"
 #include "platform/sys/Tick.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
-#include "vc2/commissioning/ControlPlace.h"
 
 const wchar_t* CalibTurnText::Of(bool linear) const { return Tx(linear ? Linear : Rotary); }
 

@@ -1,8 +1,8 @@
-#include "vc2/commissioning/shared/PosSensorWindows.h"
+#include "commissioning/PosSensorWindows.h"
 
+#include "commissioning/CalibParts.h"
+#include "commissioning/ControlPlace.h"
 #include "core/Messaggi.h"
-#include "vc2/commissioning/ControlPlace.h"
-#include "vc2/commissioning/shared/CalibParts.h"
 
 const LangText4 kPosSensorTxtMode = {{L"Modo", L"Mode", L"Mode", L"模式"}};
 const LangText4 kPosSensorTxtModePolesOffset = {

@@ -34,7 +34,7 @@ extern const LangText4 kCalibTxtAcquisition;      // "Acquisizione dati"
 
 // A sensor caption by motor kind: a rotary motor's, then a linear motor's
 // (motor type 1). The sensor settings dialogs take them from the line's
-// own texts, the VC1 line's from its feedback page's.
+// own texts (the serial line's from its feedback page's).
 struct CalibTurnText {
   const LangText4& Rotary;
   const LangText4& Linear;
@@ -108,7 +108,7 @@ TBitBtn* CalibButton(TComponent* owner, TWinControl* parent, const wchar_t* name
 // The rotor picture of the calibration windows at (left, top, width, height).
 TImage* CalibImage(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width,
                    int height);
-// The frame of the VC1 line's calibration windows, on `form`: the tool bar
+// The frame of the serial line's calibration windows, on `form`: the tool bar
 // (30 pixels, top) with Close (modal result Cancel, starting off), Start
 // (default) and Stop (cancel); and from the bottom up the status panel
 // `PanelTar_Pos_SensorStb`, the message box `RichEdit_taratura` (60 pixels)
