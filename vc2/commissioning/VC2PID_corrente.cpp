@@ -5,11 +5,13 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 
+#include "core/texts/ToolWindowTexts.h"
+
 TVC2Form_PID_corrente* VC2Form_PID_corrente = nullptr;
 
 namespace {
 
-const LangText4 kTxtCaption = {{L"PID Corrente", L"Current PID", L"PID courant", L"电流 PID"}};
+const LangText4 kTxtCaption = tooltext::kCurrentPID;
 const LangText4 kTxtGain[3] = {{{L"Kp Corrente", L"Current Kp", L"Kp courant", L"电流 Kp"}},
                                {{L"Ki Corrente", L"Current Ki", L"Ki courant", L"电流 Ki"}},
                                {{L"Kd Corrente", L"Current Kd", L"Kd courant", L"电流 Kd"}}};

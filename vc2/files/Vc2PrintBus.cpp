@@ -13,6 +13,9 @@
 #include "vc2/main/logic/Vc2BusModes.h"
 #include "vc2/files/Vc2PrintTexts.h"
 
+#include "pages/Cia301Texts.h"
+#include "pages/TreeCaptionTexts.h"
+
 using namespace vc2print;
 
 namespace {
@@ -21,8 +24,8 @@ constexpr const wchar_t* kNone = L"-----";
 
 const LangText4 kTxtDriveInfo = {
     {L"Informazioni drive", L"Drive information", L"Informations variateur", L"驱动器信息"}};
-const LangText4 kTxtComData = {{L"Dati Comunicazione", L"Comunication Data", L"Données de communication", L"通信数据"}};
-const LangText4 kTxtCia301Alarms = {{L"CiA301 Allarmi", L"CiA301 Alarms", L"CiA301 Alarmes", L"CiA301 报警"}};
+const LangText4 kTxtComData = treetext::kComunicationData2;
+const LangText4 kTxtCia301Alarms = cia301text::kCiA301Alarms;
 const LangText4 kTxtSmType = {{L"Tipo Sync Manager", L"Sync Manager type", L"Type de Sync Manager", L"同步管理器类型"}};
 const LangText4 kTxtRpdoAssign = {{L"Assegnazione RPDO", L"RPDO assignation", L"Attribution RPDO", L"RPDO 分配"}};
 const LangText4 kTxtTpdoAssign = {{L"Assegnazione TPDO", L"TPDO assignation", L"Attribution TPDO", L"TPDO 分配"}};

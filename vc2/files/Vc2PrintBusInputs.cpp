@@ -11,6 +11,9 @@
 #include "vc2/files/Vc2PrintBusTexts.h"
 #include "vc2/files/Vc2PrintTexts.h"
 
+#include "core/texts/DriveControlTexts.h"
+#include "pages/ParameterTexts.h"
+
 using namespace vc2print;
 
 #define SAME4(t)   \
@@ -45,7 +48,7 @@ const LangText4 kBusPolarity[2] = {
     {{L"Attivo alto", L"Active high", L"Actif haut", L"高电平有效"}},
 };
 const LangText4 kBusMeasureMode[2] = {
-    {{L"Continuo", L"Continuos", L"Continu", L"连续"}},
+    paramtext::kContinuos,
     {{L"Singolo", L"One Shot", L"Impulsion", L"单次"}},
 };
 const LangText4 kBusOut2Function[2] = {SAME4(L"Analog2-In. Digit7"), SAME4(L"Output2")};
@@ -59,7 +62,7 @@ const LangText4 kTxtBusMeasureEnable = {
     {L"Abilita misura posizione", L"Measuring position Enable", L"Activer mesure de position", L"启用位置测量"}};
 const LangText4 kTxtBusSettingOut2 = {{L"Imposta Out2/(Analog2-In. Digit7)", L"Setting Out2/(Analog2-In. Digit7)",
                                        L"Réglage Out2/(Analog2-In. Digit7)", L"设置 Out2/(Analog2-In. Digit7)"}};
-const LangText4 kTxtBusLimitCw = {{L"Fine Corsa CW", L"Limit Switch CW", L"Fin de course CW", L"CW 限位开关"}};
+const LangText4 kTxtBusLimitCw = drivetext::kLimitSwitchCW;
 const LangText4 kTxtBusLimitCcw = {{L"Fine Corsa CCW", L"Limit Switch CCW", L"Fin de course CCW", L"CCW 限位开关"}};
 
 // ---- row writer ---------------------------------------------------------------------

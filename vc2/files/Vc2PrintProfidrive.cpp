@@ -15,6 +15,9 @@
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/files/Vc2PrintTexts.h"
 
+#include "pages/ParameterTexts.h"
+#include "pages/TreeCaptionTexts.h"
+
 using namespace printline;
 using namespace vc2print;
 
@@ -23,10 +26,9 @@ namespace {
 constexpr unsigned kMapEntries = 24;
 
 const LangText4 kTxtProfidrive = {{L"Profidrive", L"Profidrive", L"Profidrive", L"驱动器"}};
-const LangText4 kTxtComTimeout = {
-    {L"Timeout comunicazione", L"Communication timeout", L"Timeout de communication", L"通信超时"}};
+const LangText4 kTxtComTimeout = paramtext::kCommunicationTimeout;
 const LangText4 kTxtFaultReaction = {{L"Fault reaction", L"Fault reaction", L"Réaction au défaut", L"故障反应"}};
-const LangText4 kTxtCustomMap = {{L"Mappatura custom", L"Custom map", L"Mappage personnalisé", L"自定义映射"}};
+const LangText4 kTxtCustomMap = treetext::kCustomMap;
 const LangText4 kTxtReferences = {{L"Riferimenti", L"References", L"Références", L"参考值"}};
 const LangText4 kTxtActualValue = {{L"Valori misurati", L"Actual value", L"Valeurs mesurées", L"实际值"}};
 
