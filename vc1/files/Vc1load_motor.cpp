@@ -22,6 +22,7 @@
 #include "vc2/files/Vc2LoadData.h"
 
 #include "core/texts/ToolWindowTexts.h"
+#include "pages/MotFeedbackTexts.h"
 
 TVC1Form_load_motor* VC1Form_load_motor = nullptr;
 
@@ -60,8 +61,7 @@ const LangText4 kTxtFeedbackSelection = {{L"Selezione feedback", L"Selection fee
                                           L"反馈选择"}};
 const LangText4 kTxtFeedbackType = {{L"Tipo feedback", L"Feedback type", L"Type de retour", L"反馈类型"}};
 const LangText4 kTxtEncoderInput = tooltext::kEncoderInput;
-const LangText4 kTxtCogging = {{L"Compensazione cogging", L"Cogging compensation", L"Compensation du cogging",
-                                L"齿槽补偿"}};
+const LangText4 kTxtCogging = kMotFbCogging;
 const LangText4 kTxtReverse = {{L"Inverti feedback", L"Reverse feedback", L"Inverser le retour", L"反向反馈"}};
 const LangText4 kTxtApplicationOffset = {{L"Offset applicazione", L"Application Offset", L"Offset application",
                                           L"应用偏移"}};

@@ -18,6 +18,7 @@
 
 #include "core/texts/ToolWindowTexts.h"
 #include "pages/Cia402Texts.h"
+#include "pages/MotFeedbackTexts.h"
 #include "pages/ParameterTexts.h"
 
 namespace F_ = Vc2Fields;
@@ -42,7 +43,7 @@ const LangText4 kResolverSettings = {{L"Impostazioni resolver", L"Resolver setti
                                       L"旋变设置"}};
 const LangText4 kLinearCalibration = {{L"Taratura sensore esterno lineare", L"Linear external sensor calibration",
                                        L"Étalonnage capteur externe linéaire", L"外部直线传感器校准"}};
-const LangText4 kResolution = {{L"Risoluzione/giro", L"Resolution/revolution", L"Résolution/tour", L"分辨率/转"}};
+const LangText4 kResolution = kMotFbResolutionRev;
 const LangText4 kPosFeedback = {{L"Retroazione posizione", L"Position feedback", L"Retour de position", L"位置反馈"}};
 const LangText4 kModeEnd = {{L"Modo fine quota", L"Mode end position", L"Mode fin de course", L"终点模式"}};
 const LangText4 kFreqMode = paramtext::kFreqMode;
@@ -58,7 +59,7 @@ const LangText4 kResolutionBit = {{L"Bit risoluzione sensore", L"Sensor resoluti
                                    L"Bits de résolution capteur", L"传感器分辨率位"}};
 const LangText4 kNotPermitted = {{L"Impostazione non consentita!", L"Setting not permitted!",
                                   L"Réglage non autorisé !", L"设置不被允许！"}};
-const LangText4 kAlarmSystem = {{L"Sistema in Allarme", L"Alarm System", L"Système en alarme", L"系统报警"}};
+const LangText4 kAlarmSystem = kMotFbAlarmSystem;
 const LangText4 kAttention = tooltext::kAttention;
 const LangText4 kFault = {{L"Fault", L"Fault", L"Défaut", L"故障"}};
 const LangText4 kAlarmShort = {{L"Allarm.", L"Alarm", L"Alarme", L"报警"}};
