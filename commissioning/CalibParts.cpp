@@ -12,12 +12,16 @@
 #include "platform/sys/Tick.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
 
+#include "core/texts/DriveControlTexts.h"
+#include "core/texts/ToolWindowTexts.h"
+#include "pages/Cia402Texts.h"
+
 const wchar_t* CalibTurnText::Of(bool linear) const { return Tx(linear ? Linear : Rotary); }
 
-const LangText4 kCalibTxtAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
+const LangText4 kCalibTxtAttention = tooltext::kAttention;
 const LangText4 kCalibTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 const LangText4 kCalibTxtContinue = {{L"Continua", L"Continue", L"Continuer", L"继续"}};
-const LangText4 kCalibTxtPosition = {{L"Posizione", L"Position", L"Position", L"位置"}};
+const LangText4 kCalibTxtPosition = drivetext::kPosition;
 const LangText4 kCalibTxtAlarmSystem = {{L"Sistema in Allarme", L"System in Alarm", L"Système en alarme", L"系统报警"}};
 const LangText4 kCalibTxtPosSensorTuning = {
     {L"Taratura Sensore Pos.", L"Pos. Sensor Tuning", L"Étalonnage capteur pos.", L"位置传感器校准"}};
@@ -27,7 +31,7 @@ const LangText4 kCalibTxtIncomplete = {{L"Attenzione: Taratura Incompleta!", L"A
                                         L"Attention : étalonnage incomplet !", L"注意：校准未完成！"}};
 const LangText4 kCalibTxtDone = {
     {L"Procedura terminata", L"Procedure completed", L"Procédure terminée", L"程序已结束"}};
-const LangText4 kCalibTxtPoles = {{L"Poli motore", L"Motor poles", L"Pôles moteur", L"电机极数"}};
+const LangText4 kCalibTxtPoles = tooltext::kMotorPoles;
 const LangText4 kCalibTxtTuning = {{L"Taratura", L"Tuning", L"Étalonnage", L"校准"}};
 const LangText4 kCalibTxtAcquisition = {
     {L"Acquisizione dati", L"Data acquisition", L"Acquisition des données", L"数据采集"}};
@@ -36,7 +40,7 @@ const LangText4 kPhasingTxtCaption = {
     {L"Azzera encoder", L"Reset encoder", L"Remise à zéro codeur", L"编码器归零"}};
 const LangText4 kPhasingTxtGroup = {
     {L"Azzera offset encoder", L"Reset encoder offset", L"Remise à zéro décalage codeur", L"编码器偏移归零"}};
-const LangText4 kPhasingTxtAngle = {{L"Angolo elettrico", L"Electrical angle", L"Angle électrique", L"电角度"}};
+const LangText4 kPhasingTxtAngle = tooltext::kElectricalAngle;
 const LangText4 kPhasingTxtOffset = {{L"Offset sensore", L"Sensor offset", L"Décalage capteur", L"传感器偏移"}};
 const LangText4 kPhasingTxtWait = {{L"Attendere posizionamento rotore", L"Wait rotor positioning",
                                     L"Attendre le positionnement du rotor", L"等待转子定位"}};
@@ -47,7 +51,7 @@ const LangText4 kCogTxtCaption = {{L"Taratura cogging motore", L"Calibration mot
                                    L"Étalonnage du couple de détente moteur", L"电机齿槽转矩校准"}};
 const LangText4 kCogTxtGroup = {{L"Taratura cogging", L"Calibration cogging", L"Étalonnage cogging", L"齿槽转矩校准"}};
 const LangText4 kCogTxtTable = {{L"Tabella", L"Table", L"Tableau", L"表格"}};
-const LangText4 kCogTxtData = {{L"Dati", L"Data", L"Données", L"数据"}};
+const LangText4 kCogTxtData = cia402text::kData;
 const LangText4 kCogTxtSearchZero = {
     {L"Ricerca dello zero del sensore", L"Search for zero sensor", L"Recherche du zéro du capteur", L"搜索传感器零点"}};
 const LangText4 kCogTxtAcquisition = {{L"Acquisizione cogging motore", L"Acquisition motor cogging",

@@ -4,7 +4,10 @@
 #include "commissioning/ControlPlace.h"
 #include "core/Messaggi.h"
 
-const LangText4 kPosSensorTxtMode = {{L"Modo", L"Mode", L"Mode", L"模式"}};
+#include "core/texts/DriveControlTexts.h"
+#include "core/texts/ToolWindowTexts.h"
+
+const LangText4 kPosSensorTxtMode = drivetext::kMode;
 const LangText4 kPosSensorTxtModePolesOffset = {
     {L"Poli Motore + Offset", L"Motor Poles + Offset", L"Pôles moteur + offset", L"电机极数 + 偏移"}};
 const LangText4 kPosSensorTxtModePoles = {{L"Poli Motore", L"Motor Poles", L"Pôles moteur", L"电机极数"}};
@@ -13,7 +16,7 @@ const LangText4 kPosSensorTxtCurrentWarn1 = {{L"L'errata impostazione della corr
 const LangText4 kPosSensorTxtCurrentWarn2 = {
     {L" può danneggiare il motore!", L" can damage the motor!", L" peut endommager le moteur !", L" 可能损坏电机！"}};
 const LangText4 kPosSensorTxtSumOf = {{L"La somma di ", L"The sum of ", L"La somme de ", L"位数 "}};
-const LangText4 kPosSensorTxtAnd = {{L"  e  ", L"  and  ", L"  et  ", L"  与  "}};
+const LangText4 kPosSensorTxtAnd = tooltext::kAnd;
 const LangText4 kPosSensorTxtNotAbove31 = {{L"\n non deve superare il valore 31!", L"\n must not exceed the value 31!",
                                    L"\n ne doit pas dépasser la valeur 31 !", L"\n 之和不得超过 31！"}};
 const LangText4 kPosSensorTxtRestart = {{L"Riavviare la Taratura per completarla!", L"Restart Tuning to complete it!",

@@ -8,6 +8,10 @@
 #include "commissioning/CalibParts.h"
 #include "core/Messaggi.h"
 
+#include "core/texts/DriveControlTexts.h"
+#include "core/texts/ToolWindowTexts.h"
+#include "pages/Cia402Texts.h"
+
 const LangText4 kPosTxtCaption = {{L"Serie Quote", L"Position Series", L"Série de positions", L"位置序列"}};
 const LangText4 kPosTxtPowerHint = {
     {L"Abilita/disabilita potenza", L"Enable/disable power", L"Activer/désactiver la puissance", L"启用/禁用功率"}};
@@ -19,12 +23,12 @@ const LangText4 kPosTxtSetHomeHint = {
     {L"Azzera Origine", L"Reset Home Position", L"Remise à zéro de l'origine", L"原点复位"}};
 const LangText4 kPosTxtInsert = {{L"Inserisci", L"Insert", L"Insérer", L"插入"}};
 const LangText4 kPosTxtDelete = {{L"Cancella", L"Delete", L"Supprimer", L"删除"}};
-const LangText4 kPosTxtCurrent = {{L"Corrente", L"Current", L"Courant", L"电流"}};
+const LangText4 kPosTxtCurrent = drivetext::kCurrent;
 const LangText4 kPosTxtType = {{L"Tipo", L"Type", L"Type", L"类型"}};
-const LangText4 kPosTxtProfileS = {{L"[0] Profilo \"S\"", L"[0] Profile \"S\"", L"[0] Profil \"S\"", L"[0] \"S\" 曲线"}};
+const LangText4 kPosTxtProfileS = tooltext::k0ProfileS;
 const LangText4 kPosTxtJerkTime = {{L"Jerk/Tempo", L"Jerk/Time", L"Jerk/Temps", L"加加速度/时间"}};
-const LangText4 kPosTxtJerk = {{L"Jerk", L"Jerk", L"Jerk", L"加加速度"}};
-const LangText4 kPosTxtTime = {{L"Tempo", L"Time", L"Temps", L"时间"}};
+const LangText4 kPosTxtJerk = cia402text::kJerk;
+const LangText4 kPosTxtTime = drivetext::kTime;
 const LangText4 kPosTxtOnTheFly = {{L"Cambia al volo", L"Change on the fly", L"Changement à la volée", L"运行中切换"}};
 const LangText4 kPosTxtPosSetting = {{L"Pos. Impostazioni", L"Position Setting", L"Réglages position", L"位置设置"}};
 const LangText4 kPosTxtCountsPerRev = {{L"Impulsi/giro [Normalizzati]", L"Counts/rev [Normalized]",

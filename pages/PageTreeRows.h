@@ -2,6 +2,7 @@
 // source only, and write the rows inside the source's unnamed namespace):
 //
 //   CAPS(c_Limit, L"Limiti", L"Limit", L"Limites", L"限制")   // a node's four captions
+//   CAPS_OF(c_FieldBus, treetext::kFieldBus)                 // captions other trees share
 //   LIST(l_Advanced, &n_PidVel, &n_Limit)                    // a child list
 //   NODE(n_Limit, c_Limit, nullptr, I_LIMIT, 0, ALL, Xfrm_limiti)  // the unit it names
 //
@@ -15,6 +16,8 @@
 #include "pages/PageUnitDecl.h"
 
 #define CAPS(id, it, en, fr, zh) const wchar_t* const id##_cap[4] = {it, en, fr, zh};
+// A node's captions from a shared four-language text (a constexpr LangText4).
+#define CAPS_OF(id, text) const wchar_t* const id##_cap[4] = {text.Text[0], text.Text[1], text.Text[2], text.Text[3]};
 #define LIST(name, ...) const PageNode* const name[] = {__VA_ARGS__, nullptr};
 #define NODE(id, caps, children, icon, flags, mask, unit) \
   }                                                       \

@@ -11,6 +11,10 @@
 #include "core/forms/MemoUpDwx.h"
 #include "links/LinkMessage.h"
 
+#include "core/texts/ToolWindowTexts.h"
+#include "pages/Cia402Texts.h"
+#include "pages/ParameterTexts.h"
+
 const wchar_t* const DecimalFormatTable[7] = {L"0",      L"0.0",     L"0.00",     L"0.000",
                                               L"0.0000", L"0.00000", L"0.000000"};
 
@@ -30,12 +34,12 @@ constexpr size_t kValueBuffer = 70;
 
 const LangText4 kTxtOn = {{L"On", L"On", L"On", L"开"}};
 const LangText4 kTxtOff = {{L"Off", L"Off", L"Off", L"关"}};
-const LangText4 kTxtData = {{L"Dati", L"Data", L"Données", L"数据"}};
+const LangText4 kTxtData = cia402text::kData;
 
 const LangText4 kControlSourceNames[7] = {
-    {{L"Controllo Input/OutPut", L"Remote Input/OutPut", L"Contrôle Entrées/Sorties", L"输入/输出控制"}},
+    tooltext::kRemoteInputOutPut,
     {{L"Controllo Remoto ModBus", L"ModBus Remote Control", L"Contrôle à distance ModBus", L"ModBus远程控制"}},
-    {{L"Controllo Remoto CanOpen", L"CanOpen Remote Control", L"Contrôle à distance CanOpen", L"CanOpen远程控制"}},
+    paramtext::kCanOpenRemoteControl,
     {{L"Controllo Remoto EtherCat", L"EtherCat Remote Control", L"Contrôle à distance EtherCat", L"EtherCat远程控制"}},
     {{L"Controllo Remoto Profinet", L"Profinet Remote Control", L"Contrôle à distance Profinet", L"Profinet远程控制"}},
     {{L"Controllo Remoto Profibus", L"Profibus Remote Control", L"Contrôle à distance Profibus", L"Profibus远程控制"}},

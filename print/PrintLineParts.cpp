@@ -9,14 +9,15 @@
 #include "print/PrintLineTexts.h"
 #include "print/PrintTexts.h"
 
+#include "pages/ParameterTexts.h"
+
 namespace {
 
-const LangText4 kTxtBitRate = {{L"Bit-rate", L"Bit-rate", L"Débit", L"波特率"}};
-const LangText4 kTxtModeAddress = {
-    {L"Modo indirizzo/bit-rate", L"Mode address/bit-rate", L"Mode adresse/débit", L"地址/波特率模式"}};
+const LangText4 kTxtBitRate = paramtext::kBitRate;
+const LangText4 kTxtModeAddress = paramtext::kModeAddressBitRate;
 const LangText4 kAddressSources[2] = {
     {{L"Da selettore", L"From selector", L"Du sélecteur", L"来自选择开关"}},
-    {{L"Da memoria", L"From memory", L"De la mémoire", L"来自存储器"}},
+    paramtext::kFromMemory,
 };
 const LangText4 kParities[3] = {
     {{L"No-Parità", L"No-Parity", L"Sans Parité", L"无校验"}},

@@ -1,10 +1,14 @@
 #include "print/PrintTexts.h"
 
+#include "core/texts/ControlDiagramTexts.h"
+#include "core/texts/DriveControlTexts.h"
+#include "pages/ParameterTexts.h"
+
 #define SAME4(t) {{L##t, L##t, L##t, L##t}}
 
 namespace printtext {
 
-const LangText4 kTxtGearBox = {{L"Asse Elettrico", L"GearBox Mode", L"Axe Électrique", L"电子齿轮"}};
+const LangText4 kTxtGearBox = diagramtext::kGearBoxMode;
 const LangText4 kTxtEngaging = {{L"Aggancio", L"Engaging", L"Accrochage", L"啮合"}};
 const LangText4 kTxtVelocityEngagement = {{L"Dati aggancio velocità", L"Velocity engagement data",
                                            L"Données accrochage vitesse", L"速度啮合数据"}};
@@ -20,15 +24,15 @@ const LangText4 kAbsRel[2] = {
     {{L"Assoluto", L"Absolute", L"Absolu", L"绝对"}},
     {{L"Relativo", L"Relative", L"Relatif", L"相对"}},
 };
-const LangText4 kRoundingModes[2] = {SAME4("Jerk"), {{L"Tempo", L"Time", L"Temps", L"时间"}}};
+const LangText4 kRoundingModes[2] = {SAME4("Jerk"), drivetext::kTime};
 const LangText4 kTxtModeRounding = {{L"Modo arrotondamento", L"Mode rounding", L"Mode arrondi", L"圆滑模式"}};
 const LangText4 kTxtEnablePosTorque = {{L"Abilita Pos-limite coppia", L"Enable Pos-Torque limit",
                                         L"Activer Pos-limite couple", L"启用位置转矩限制"}};
 const LangText4 kTxtControlSetting = {{L"Impost. Controllo", L"Control Setting", L"Réglage Contrôle", L"控制设置"}};
 const LangText4 kTxtPolarity = {{L"Polarità", L"Polarity", L"Polarité", L"极性"}};
-const LangText4 kTxtInput = {{L"Ingresso", L"Input", L"Entrée", L"输入"}};
+const LangText4 kTxtInput = drivetext::kInput;
 const LangText4 kFaultReactions[3] = {
-    {{L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance", L"[0] 禁用功率"}},
+    paramtext::k0DisablePower,
     {{L"[1] Rampa decelerazione", L"[1] Deceleration ramp", L"[1] Rampe de décélération", L"[1] 减速斜坡"}},
     {{L"[2] Limite coppia", L"[2] Torque limit", L"[2] Limite couple", L"[2] 转矩限制"}},
 };

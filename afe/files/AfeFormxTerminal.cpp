@@ -11,6 +11,8 @@
 #include "links/Afecomxtx.h"
 #include "links/LinkMessage.h"
 
+#include "core/texts/ToolWindowTexts.h"
+
 TAfeForm_terminal* AfeForm_terminal = nullptr;
 uint8_t AfeTerminalShown = 0;
 
@@ -29,8 +31,8 @@ void Closed() { AfeTerminalShown = 0; }
 
 const TerminalLine kAfeTerminal{L"AfeForm_terminal", g_cellTable, &AfeTerminalSend, &Closed};
 
-const LangText4 kTxtCurrent = {{L"Corrente[A]", L"Current[A]", L"Courant[A]", L"电流[A]"}};
-const LangText4 kTxtVoltage = {{L"Tensione[V]", L"Voltage[V]", L"Tension[V]", L"电压[V]"}};
+const LangText4 kTxtCurrent = tooltext::kCurrentA;
+const LangText4 kTxtVoltage = tooltext::kVoltageV;
 
 // The window exists and the drive replies: values and new text.
 void Refresh(TDriveTerminalForm* base) {

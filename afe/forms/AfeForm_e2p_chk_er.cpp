@@ -19,12 +19,14 @@
 #include "links/LinkMessage.h"
 #include "platform/sys/Files.h"
 
+#include "core/texts/ToolWindowTexts.h"
+
 TAfeForm_e2p_chks* AfeForm_e2p_chks = nullptr;
 uint32_t AfeE2pBlinkTick = 0;
 
 namespace {
 
-const LangText4 kTxtOpen = {{L"Apri", L"Open", L"Ouvrir", L"打开"}};
+const LangText4 kTxtOpen = tooltext::kOpen;
 
 constexpr uint8_t kFlagStore = 0x01, kFlagOption = 0x02;
 constexpr uint32_t kPwmAt = 54, kI2tTimeAt = 46;

@@ -3,13 +3,15 @@
 #include "afe/main/Afestbarcmx.h"
 #include "links/LinkMessage.h"
 
+#include "pages/ParameterTexts.h"
+
 AlarmListRecord AfeAlarmList;
 TAfeForm_allarmi* AfeForm_allarmi = nullptr;
 
 const AlarmListLine kAfeAlarmListLine = {
     L"AfeForm_allarmi",
-    {{L"STATO SISTEMA", L"SYSTEM STATE", L"ÉTAT SYSTÈME", L"系统状态"}},
-    {{L"Warning", L"Warning", L"Warning", L"Warning"}},
+    paramtext::kSYSTEMSTATE,
+    paramtext::kWarning,
     kAfeAlarmBits,
     [](unsigned bit) { return AfeAlarmName(bit); },
     [](uint32_t) { return kAfeFaultMask; },

@@ -44,6 +44,9 @@
 #include "core/forms/FrameGlyphs.h"
 #include "vc2/main/logic/Vc2BusControl.h"
 
+#include "core/texts/DriveControlTexts.h"
+#include "core/texts/ToolWindowTexts.h"
+
 TAfeFrameMain* AfeFrameMain = nullptr;
 AfeFrameServices g_AfeFrameServices;
 
@@ -71,9 +74,8 @@ StbarCell* g_cellTable[] = {&g_cells[0], &g_cells[1], &g_cells[2], &g_cells[3],
 // ---------------------------------------------------------------- texts
 using frameparts::kTxtSaveData;
 using frameparts::kTxtVersion;
-const LangText4 kTxtAddress = {{L"Indirizzo", L"Address", L"Adresse", L"地址"}};
-const LangText4 kTxtFirmwareMismatch = {{L"Firmware dispositivo incompatibile!", L"Incompatible firmware device!",
-                                         L"Firmware du dispositif incompatible !", L"设备固件不兼容!"}};
+const LangText4 kTxtAddress = drivetext::kAddress;
+const LangText4 kTxtFirmwareMismatch = tooltext::kIncompatibleFirmwareDevice;
 const LangText4 kTxtDevice = {{L"Dispositivo", L"Device", L"Dispositif", L"设备"}};
 const LangText4 kTxtQrvArchive = {{L"Archivio QRV", L"QRV archive", L"Archive QRV", L"QRV 档案"}};
 

@@ -1,5 +1,7 @@
 #include "afe/model/AfeAlarmNames.h"
 
+#include "pages/AlarmTexts.h"
+
 #define DASHES {{L"---------------", L"-----", L"-----", L"-----"}}
 
 const LangText4 AfeAlarmNames[kAfeAlarmNameRows] = {
@@ -22,7 +24,7 @@ const LangText4 AfeAlarmNames[kAfeAlarmNameRows] = {
     {{L"WR-I2t Reattanza", L"WR-I2t Reactance", L"WR-I2t Réactance", L"WR-I2t 电抗器"}},
     {{L"AL-I2t Drive", L"AL-I2t Drive", L"AL-I2t Variateur", L"AL-I2t 驱动"}},
     {{L"AL-I2t Reattanza", L"AL-I2t Reactance", L"AL-I2t Réactance", L"AL-I2t 电抗器"}},
-    {{L"AL-DC Bus Mezzi", L"AL-DC Bus half", L"AL-DC Bus moitié", L"AL-直流母线半压"}},
+    alarmtext::kALDCBusHalf,
     {{L"Node Guard", L"Node Guard", L"Node Guard", L"节点保护"}},
     {{L"Sign of Life fault", L"Sign of Life fault", L"Défaut signe de vie", L"生命信号故障"}},
     {{L"Res. Frenatura", L"Braking Res.", L"Résist. Freinage", L"制动电阻"}},

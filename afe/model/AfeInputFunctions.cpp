@@ -9,6 +9,8 @@
 #include "core/Settings.h"
 #include "dict/AfeFields.h"
 
+#include "core/texts/DriveControlTexts.h"
+
 namespace {
 
 #define ROW(flags, it, en, fr, zh, sit, sen, sfr, szh, width, colour) \
@@ -87,10 +89,10 @@ namespace {
 
 constexpr unsigned kAfeInputs = 11;  // I.0 .. I.10; I.8..I.10 share the analog terminals
 constexpr const wchar_t* kNoFunction = L" -----";
-const wchar_t* const kAnalogInputNames[3][4] = {
-    {L"In. Analogico 1", L"Analog Input 1", L"Entrée Analogique 1", L"模拟输入 1"},
-    {L"In. Analogico 2", L"Analog Input 2", L"Entrée Analogique 2", L"模拟输入 2"},
-    {L"In. Analogico 3", L"Analog Input 3", L"Entrée Analogique 3", L"模拟输入 3"},
+const LangText4 kAnalogInputNames[3] = {
+    drivetext::kAnalogInput1,
+    drivetext::kAnalogInput2,
+    drivetext::kAnalogInput3,
 };
 
 UnicodeString InputFunctionText(const uint8_t* image, unsigned n, uint32_t& colour, uint32_t setupAt,
@@ -99,7 +101,7 @@ UnicodeString InputFunctionText(const uint8_t* image, unsigned n, uint32_t& colo
   if (!image || n >= kAfeInputs) return UnicodeString();
   const uint8_t useFlags = image[AfeFields::kFlagsQRV.offset];  // low byte of the little-endian word
   const bool digital = n < 8 || ((useFlags >> (n - 7)) & 1u);
-  if (!digital) return kAnalogInputNames[n - 8][UiLang()];
+  if (!digital) return kAnalogInputNames[n - 8].Text[UiLang()];
   const uint8_t code = byteorder::Le16(image + setupAt + 2 * n) & 0xFF;
   if (code == 0 || code >= offered) {
     colour = kAfeInputColourGrey;

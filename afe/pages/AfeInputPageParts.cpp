@@ -14,10 +14,11 @@
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2InputPageParts.h"
 
+#include "pages/ParameterTexts.h"
+
 namespace {
 
-const LangText4 kModbusAddress = {
-    {L"Indirizzo ModBus", L"ModBus address", L"Adresse ModBus", L"ModBus 地址"}};
+const LangText4 kModbusAddress = paramtext::kModBusAddress;
 
 constexpr uint32_t kFlagsQrv = AfeFields::kFlagsQRV.offset;
 constexpr int kRow = kVc2InputRowHeight;

@@ -11,11 +11,13 @@
 #include "links/Afecomxtx.h"
 #include "links/LinkMessage.h"
 
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 constexpr uint8_t kAfePowerOn = 0x08;  // status flags bit 3
 
-const LangText4 kTxtCaption = {{L"Mappatura custom", L"Custom map", L"Mappage personnalisé", L"自定义映射"}};
+const LangText4 kTxtCaption = treetext::kCustomMap;
 
 MapEditorSetup AfeSetup(uint8_t view) {
   MapEditorSetup s;

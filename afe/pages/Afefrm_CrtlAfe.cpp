@@ -11,6 +11,9 @@
 #include "platform/ui/Graphics.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
+#include "core/texts/ToolWindowTexts.h"
+#include "pages/Cia301Texts.h"
+
 namespace {
 
 constexpr int kFrameWidth = 542;
@@ -32,8 +35,8 @@ const LangText4 kAbsorbed = {{L"Energia assorbita", L"Absorbed energy", L"Énerg
 const LangText4 kRegenerated = {{L"Energia rigenerata", L"Regenerated energy", L"Énergie régénérée", L"再生能量"}};
 const LangText4 kClearQuestion = {
     {L"Cancellare la potenza totale?", L"Delete total power?", L"Effacer la puissance totale ?", L"删除总功率？"}};
-const LangText4 kClear = {{L"Cancella", L"Clear", L"Effacer", L"清除"}};
-const LangText4 kSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
+const LangText4 kClear = tooltext::kClear;
+const LangText4 kSave = cia301text::kSave;
 
 AfeWatchList g_watch{AfeImg(AfeFields::kDCReferenceVoltage),
                      AfeImg(AfeFields::kVoltageRamp),

@@ -9,6 +9,8 @@
 #include "pages/PageBlocks.h"
 #include "vc2/pages/Vc2InputPageParts.h"
 
+#include "pages/TreeCaptionTexts.h"
+
 #define BIT(name) MakeBitName(u##name, u##name, u##name, u##name, true)
 #define SPARE MakeBitName(u"Manufac. specific", u"Manufac. specific", u"Manufac. specific", u"Manufac. specific", false)
 
@@ -23,7 +25,7 @@ const BitNameRecord kAfeStatusWordAuxBits[16] = {SPARE, SPARE, SPARE, SPARE, SPA
 
 namespace {
 
-const LangText4 kControl = {{L"Controllo", L"Control", L"Commande", L"控制"}};
+const LangText4 kControl = treetext::kControl;
 const LangText4 kControlWord = {{L"Control word", L"Control word", L"Control word", L"Control word"}};
 const LangText4 kStatusWord = {{L"Status word", L"Status word", L"Status word", L"Status word"}};
 

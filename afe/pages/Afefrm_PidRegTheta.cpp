@@ -4,6 +4,9 @@
 #include "core/forms/ParamDisplay.h"
 #include "pages/PageBlocks.h"
 
+#include "core/texts/ControlDiagramTexts.h"
+#include "core/texts/ToolWindowTexts.h"
+
 namespace {
 
 constexpr int kFrameWidth = 466;
@@ -27,8 +30,8 @@ const LangText4 kCompMode = {
     {L"Modo compensa fase", L"Phase compensation mode", L"Mode de compensation de phase", L"相位补偿模式"}};
 const LangText4 kPhase = {{L"Fase", L"Phase", L"Phase", L"相位"}};
 const LangText4 kInversion = {{L"Inversione fase", L"Phase inversion", L"Inversion de phase", L"相位反转"}};
-const LangText4 kManual = {{L"Manuale", L"Manual", L"Manuel", L"手动"}};
-const LangText4 kRegulator = {{L"Regolatore", L"Regulator", L"Régulateur", L"调节器"}};
+const LangText4 kManual = tooltext::kManual;
+const LangText4 kRegulator = diagramtext::kRegulator;
 const LangText4 k0 = {{L"0°", L"0°", L"0°", L"0°"}};
 const LangText4 k120 = {{L"120°", L"120°", L"120°", L"120°"}};
 const LangText4 k240 = {{L"240°", L"240°", L"240°", L"240°"}};

@@ -4,6 +4,8 @@
 #include "links/Drvcomxtx.h"
 #include "pages/AlarmModeTexts.h"
 
+#include "pages/AlarmTexts.h"
+
 namespace {
 
 constexpr int kFrameWidth = 560;
@@ -16,8 +18,8 @@ constexpr int kFlagWidth = 52;
 constexpr int kComboWidth = 144;
 
 const LangText4 kStored = {{L"[0] memorizzato", L"[0] stored", L"[0] mémorisée", L"[0] 保持"}};
-const LangText4 kNoAction = {{L"Nessuna azione", L"No action", L"Aucune action", L"无动作"}};
-const LangText4 kPowerOff = {{L"Power Off", L"Power Off", L"Power Off", L"Power Off"}};
+const LangText4 kNoAction = alarmtext::kNoAction;
+const LangText4 kPowerOff = alarmtext::kPowerOff;
 
 const LangText4 kGrpDcBus = {
     {L"Allarme tensione DC-BUS", L"DC-BUS voltage alarm", L"Alarme tension bus CC", L"直流母线电压报警"}};
@@ -27,7 +29,7 @@ const LangText4 kUndervolt = {
 const LangText4 kOvervolt = {
     {L"Sovra-Tensione DC-BUS", L"DC-BUS Overvoltage", L"Surtension bus CC", L"直流母线过电压"}};
 const LangText4 kI2tMode = {{L"Modo allarme I2t", L"I2t mode alarm", L"Mode alarme I2t", L"I2t 报警模式"}};
-const LangText4 kEnableI2t = {{L"Abilita allarme I2t", L"Enable alarm I2t", L"Activer alarme I2t", L"启用 I2t 报警"}};
+const LangText4 kEnableI2t = alarmtext::kEnableAlarmI2t;
 const LangText4 kTimeOut = {{L"Impostazione timeout", L"Timeout setting", L"Réglage du timeout", L"超时设置"}};
 
 AfeWatchList g_watch{AfeImg(AfeFields::kAlarmFlags), AfeImg(AfeFields::kTimeAlarmI2t)};

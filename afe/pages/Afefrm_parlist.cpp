@@ -14,16 +14,20 @@
 #include "core/forms/Utxgraph.h"
 #include "links/LinkMessage.h"
 
+#include "core/texts/ToolWindowTexts.h"
+#include "pages/Cia402Texts.h"
+#include "pages/ParameterTexts.h"
+
 namespace {
 
 const LangText4 kTitle = {{L"Lista Parametri", L"Parameter List", L"Liste des paramètres", L"参数列表"}};
-const LangText4 kParams = {{L"Parametri", L"Parameters", L"Paramètres", L"参数"}};
-const LangText4 kData = {{L"Dati", L"Data", L"Données", L"数据"}};
+const LangText4 kParams = paramtext::kParameters;
+const LangText4 kData = cia402text::kData;
 const LangText4 kParamName = {{L"Nome parametro", L"Parameter name", L"Nom du paramètre", L"参数名称"}};
 const LangText4 kDataName = {{L"Nome dato", L"Data Name", L"Nom de la donnée", L"数据名称"}};
 const LangText4 kValue = {{L"Valore", L"Value", L"Valeur", L"数值"}};
 const LangText4 kNotANumber = {{L"Valore non valido: ", L"Not a valid number: ", L"Valeur non valide : ", L"无效数值: "}};
-const LangText4 kAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
+const LangText4 kAttention = tooltext::kAttention;
 
 constexpr int kRows = kAfeUserRows + 1;
 constexpr uint32_t kDataBytes = 4 * kAfeUserRows;

@@ -28,6 +28,8 @@
 #include "vc2/pages/Vc2DriveSizeGrid.h"
 #include "vc2/pages/Vc2InputTexts.h"
 
+#include "pages/TreeCaptionTexts.h"
+
 using namespace printline;
 using namespace printtext;
 
@@ -35,7 +37,7 @@ namespace {
 
 using F = DictImageField;
 
-const LangText4 kTxtInputs = {{L"Ingressi", L"Inputs", L"Entrées", L"输入"}};
+const LangText4 kTxtInputs = treetext::kInputs;
 
 const LangText4 kTxtPidRegulators = {{L"Regolatori PID", L"PID Regulators", L"Régulateurs PID", L"PID 调节器"}};
 const LangText4 kTxtI2tModeAlarm = {{L"Modo allarme I2t", L"I2t mode alarm", L"Mode alarme I2t", L"I2t 报警模式"}};

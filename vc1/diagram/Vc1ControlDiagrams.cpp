@@ -5,25 +5,29 @@
 
 #include "core/Globvar.h"
 
+#include "core/texts/ControlDiagramTexts.h"
+#include "core/texts/DriveControlTexts.h"
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 // ---- Texts ---------------------------------------------------------------------------
-const LangText4 kAuxTitle = {{L"Velocità Aux", L"Aux Speed", L"Vitesse Aux", L"辅助速度"}};
+const LangText4 kAuxTitle = treetext::kAuxSpeed;
 const LangText4 kMainTitle = {{L"Velocità Princ.", L"Main Speed", L"Vitesse Princ.", L"主速度"}};
-const LangText4 kTorqueTitle = {{L"Coppia", L"Torque", L"Couple", L"转矩"}};
-const LangText4 kRampsTitle = {{L"Rampe", L"Ramps", L"Rampes", L"斜坡"}};
-const LangText4 kLimit = {{L"Limite", L"Limit", L"Limite", L"限制"}};
-const LangText4 kVelocity = {{L"Velocità", L"Velocity", L"Vitesse", L"速度"}};
-const LangText4 kCurrent = {{L"Corrente", L"Current", L"Courant", L"电流"}};
-const LangText4 kFilter = {{L"Filtro", L"Filter", L"Filtre", L"滤波器"}};
-const LangText4 kNotch = {{L"Notch", L"Notch", L"Notch", L"陷波"}};
-const LangText4 kIqFilter = {{L"Filtro Iq", L"Iq Filter", L"Filtre Iq", L"Iq 滤波器"}};
+const LangText4 kTorqueTitle = treetext::kTorque2;
+const LangText4 kRampsTitle = treetext::kRamps2;
+const LangText4 kLimit = diagramtext::kLimit;
+const LangText4 kVelocity = drivetext::kVelocity;
+const LangText4 kCurrent = drivetext::kCurrent;
+const LangText4 kFilter = diagramtext::kFilter;
+const LangText4 kNotch = diagramtext::kNotch;
+const LangText4 kIqFilter = treetext::kIqFilter;
 const LangText4 kPower = {{L"Potenza", L"Power", L"Puissance", L"功率"}};
-const LangText4 kMotor = {{L"Motore", L"Motor", L"Moteur", L"电机"}};
-const LangText4 kPositioner = {{L"Posizionatore", L"Position", L"Positionneur", L"定位器"}};
-const LangText4 kGearbox = {{L"Asse Elettrico", L"GearBox Mode", L"Axe Électrique", L"电子齿轮"}};
-const LangText4 kRegulator = {{L"Regolatore", L"Regulator", L"Régulateur", L"调节器"}};
-const LangText4 kPosition = {{L"Posizione", L"Position", L"Position", L"位置"}};
+const LangText4 kMotor = diagramtext::kMotor;
+const LangText4 kPositioner = treetext::kPosition2;
+const LangText4 kGearbox = diagramtext::kGearBoxMode;
+const LangText4 kRegulator = diagramtext::kRegulator;
+const LangText4 kPosition = drivetext::kPosition;
 const LangText4 kPlus = {{L"+", L"+", L"+", L"+"}};
 const LangText4 kMinus = {{L"-", L"-", L"-", L"-"}};
 

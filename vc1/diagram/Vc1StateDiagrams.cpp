@@ -3,6 +3,8 @@
 
 #include "platform/ui/Vcl.h"
 
+#include "core/texts/DriveControlTexts.h"
+
 namespace {
 
 const LangText4 kStart = {{L"Start", L"Start", L"Start", L"启动"}};
@@ -21,7 +23,7 @@ const LangText4 kFault = {{L"Fault", L"Fault", L"Fault", L"故障"}};
 const LangText4 kReactionActive = {{L"Reaction Active", L"Reaction Active", L"Reaction Active", L"反应激活"}};
 const LangText4 kRamp = {{L"Rampa", L"Ramp", L"Rampe", L"斜坡"}};
 const LangText4 kStop = {{L"Stop", L"Stop", L"Stop", L"停止"}};
-const LangText4 kHalt = {{L"Halt", L"Halt", L"Halt", L"暂停"}};
+const LangText4 kHalt = drivetext::kHalt;
 const LangText4 kFaultReaction = {{L"Fault reaction", L"Fault reaction", L"Réaction défaut", L"故障反应"}};
 
 constexpr Vc1StateBox Box(uint16_t shape, const LangText4* l1, const LangText4* l2, uint32_t state, TColor lit,

@@ -17,6 +17,8 @@
 #include "vc1/model/Vc1Image.h"
 #include "vc1/tree/Vc1PageTree.h"
 
+#include "core/texts/ToolWindowTexts.h"
+
 TVC2OfflineDataForm* VC1Form_load_data_drive = nullptr;
 
 namespace {
@@ -28,9 +30,7 @@ constexpr uint16_t kSendStart = 28, kSendEnd = 2408;
 // Status flag bit 5: the drive's power is on and it refuses the data.
 constexpr uint16_t kStatusPowerOn = 0x20;
 
-const LangText4 kTxtPowerOn = {{L"spegnere la potenza del drive prima di inviare",
-                                L"switch the drive's power off before sending",
-                                L"coupez la puissance du variateur avant l'envoi", L"发送前请关闭驱动器电源"}};
+const LangText4 kTxtPowerOn = tooltext::kSwitchTheDriveSPowerOff;
 
 uint8_t VoltageClassOf(const uint8_t* image) {
   return static_cast<uint8_t>(image[vc1off::VoltageClass] & kVoltageClassBits);

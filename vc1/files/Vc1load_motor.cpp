@@ -21,6 +21,9 @@
 #include "vc1/pages/Vc1PageParts.h"
 #include "vc2/files/Vc2LoadData.h"
 
+#include "core/texts/ToolWindowTexts.h"
+#include "pages/MotFeedbackTexts.h"
+
 TVC1Form_load_motor* VC1Form_load_motor = nullptr;
 
 using namespace offlinetext;
@@ -28,7 +31,7 @@ using namespace offlineparts;
 
 namespace {
 
-const LangText4 kTxtCurrentPid = {{L"PID Corrente", L"Current PID", L"PID courant", L"电流 PID"}};
+const LangText4 kTxtCurrentPid = tooltext::kCurrentPID;
 const LangText4 kTxtShow = {{L"Visualizza", L"Show", L"Afficher", L"显示"}};
 // Motor-type labels: [0] rotary, [1] linear (the resolution and pulses
 // captions are the feedback page's).
@@ -42,24 +45,23 @@ const LangText4 kTxtSumOf = {{L"La somma di ", L"The sum of ", L"La somme de ", 
 const LangText4 kTxtAnd = {{L"  e  ", L"  and  ", L"  et  ", L"  和  "}};
 const LangText4 kTxtNotAbove31 = {{L"\n non deve superare il valore 31!", L"\n must not exceed the value 31!",
                                    L"\n ne doit pas dépasser la valeur 31!", L"\n 不得超过 31!"}};
-const LangText4 kTxtNominalSpeed = {{L"Velocità Nominale", L"Nominal Speed", L"Vitesse Nominale", L"额定速度"}};
+const LangText4 kTxtNominalSpeed = tooltext::kNominalSpeed;
 const LangText4 kTxtNominalCurrent = {{L"Corrente nominale", L"Nominal current", L"Courant nominal", L"额定电流"}};
 const LangText4 kTxtPeakCurrent = {{L"Corrente picco", L"Peak current", L"Courant crête", L"峰值电流"}};
 const LangText4 kTxtStallCurrent = {{L"Corrente Stallo", L"Stall Current", L"Courant de blocage", L"堵转电流"}};
 const LangText4 kTxtNominalVoltage = {{L"Tensione Nominale", L"Nominal Voltage", L"Tension Nominale", L"额定电压"}};
 const LangText4 kTxtMotorType = {{L"Tipo motore", L"Type motor", L"Type moteur", L"电机类型"}};
-const LangText4 kTxtMotorPoles = {{L"Poli motore", L"Motor poles", L"Pôles moteur", L"电机极数"}};
+const LangText4 kTxtMotorPoles = tooltext::kMotorPoles;
 const LangText4 kTxtPhaseResistor = {{L"Resistenza fase", L"Phase resistor", L"Résistance de phase", L"相电阻"}};
 const LangText4 kTxtInductance = {{L"Induttanza Sincrona", L"Synchrony Inductance", L"Inductance Synchrone",
                                    L"同步电感"}};
 const LangText4 kTxtI2tTime = {{L"Tempo I2t", L"I2t Time", L"Temps I2t", L"I2t 时间"}};
-const LangText4 kTxtPolePitch = {{L"Passo polare", L"Pole pitch", L"Pas polaire", L"极距"}};
+const LangText4 kTxtPolePitch = tooltext::kPolePitch;
 const LangText4 kTxtFeedbackSelection = {{L"Selezione feedback", L"Selection feedback", L"Sélection retour",
                                           L"反馈选择"}};
 const LangText4 kTxtFeedbackType = {{L"Tipo feedback", L"Feedback type", L"Type de retour", L"反馈类型"}};
-const LangText4 kTxtEncoderInput = {{L"Ingresso encoder", L"Encoder input", L"Entrée codeur", L"编码器输入"}};
-const LangText4 kTxtCogging = {{L"Compensazione cogging", L"Cogging compensation", L"Compensation du cogging",
-                                L"齿槽补偿"}};
+const LangText4 kTxtEncoderInput = tooltext::kEncoderInput;
+const LangText4 kTxtCogging = kMotFbCogging;
 const LangText4 kTxtReverse = {{L"Inverti feedback", L"Reverse feedback", L"Inverser le retour", L"反向反馈"}};
 const LangText4 kTxtApplicationOffset = {{L"Offset applicazione", L"Application Offset", L"Offset application",
                                           L"应用偏移"}};

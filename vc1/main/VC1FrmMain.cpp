@@ -28,6 +28,8 @@
 #include "vc1/pages/Vc1PageFrameHooks.h"
 #include "vc1/tree/Vc1PageTree.h"
 
+#include "core/texts/ToolWindowTexts.h"
+
 TVC1FrameMain* VC1FrameMain = nullptr;
 Vc1FrameServices g_Vc1FrameServices;
 uint8_t Vc1DriveStateIndicator = 0;
@@ -58,12 +60,10 @@ const LangText4& kTxtSend = frameparts::kTxtSendData;
 const LangText4& kTxtSensor = frameparts::kTxtSensorTuning;
 const LangText4 kTxtLoadDrive = {
     {L"Carica i dati da file", L"Load data from file", L"Charger les données depuis un fichier", L"从文件加载数据"}};
-const LangText4 kTxtSaveDrive = {
-    {L"Salva i dati su file", L"Save data to file", L"Enregistrer les données dans un fichier", L"保存数据到文件"}};
+const LangText4 kTxtSaveDrive = tooltext::kSaveDataToFile;
 const LangText4 kTxtLoadMotor = {{L"Carica i dati motore da file", L"Load the motor data from file",
                                   L"Charger les données moteur depuis un fichier", L"从文件加载电机数据"}};
-const LangText4 kTxtSaveMotor = {{L"Salva i dati motore su file", L"Save the motor data on file",
-                                  L"Enregistrer les données moteur dans un fichier", L"保存电机数据到文件"}};
+const LangText4 kTxtSaveMotor = tooltext::kSaveTheMotorDataOnFile;
 const LangText4& kTxtDriveDefaults = frameparts::kTxtLoadDefaultData;
 const LangText4 kTxtMotorDefaults = {{L"Carica i dati motore default", L"Load the default motor",
                                       L"Charger le moteur par défaut", L"加载默认电机"}};

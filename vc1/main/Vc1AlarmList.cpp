@@ -6,13 +6,16 @@
 #include "vc1/main/Vc1Alarm.h"
 #include "vc1/main/logic/Vc1RemoteRules.h"
 
+#include "pages/AlarmTexts.h"
+#include "pages/ParameterTexts.h"
+
 AlarmListRecord Vc1AlarmList;
 TVC1Form_allarmi* VC1Form_allarmi = nullptr;
 
 const AlarmListLine kVc1AlarmListLine = {
     L"VC1Form_allarmi",
-    {{L"STATO SISTEMA", L"SYSTEM STATE", L"ÉTAT SYSTÈME", L"系统状态"}},
-    {{L"Warning", L"Warning", L"Warning", L"警告"}},
+    paramtext::kSYSTEMSTATE,
+    alarmtext::kWarning,
     kVc1AlarmBitCount,
     [](unsigned bit) { return UnicodeString(Vc1AlarmName(bit, UiLang())); },
     [](uint32_t) { return kVc1AlarmFaultMask; },

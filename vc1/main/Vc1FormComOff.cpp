@@ -13,12 +13,13 @@
 #include "core/forms/WindowParts.h"
 #include "platform/ui/Vcl.h"
 
+#include "core/texts/ToolWindowTexts.h"
+
 TVC1Form_com_off* VC1Form_com_off = nullptr;
 
 namespace {
 
-const LangText4 kTxtCaption = {{L"Firmware dispositivo incompatibile!", L"Incompatible firmware device!",
-                                L"Firmware du dispositif incompatible !", L"设备固件不兼容!"}};
+const LangText4 kTxtCaption = tooltext::kIncompatibleFirmwareDevice;
 const LangText4 kTxtDisconnect = {{L"Disconnetti", L"Disconnect", L"Déconnecter", L"断开连接"}};
 const LangText4 kTxtIncompatible = {{L" e drive  incompatibili!\n", L" e drive, incompatible!\n",
                                      L" et variateur incompatibles !\n", L" 与驱动器不兼容!\n"}};

@@ -9,6 +9,8 @@
 #include "platform/ui/Vcl.h"
 #include "vc1/main/VC1FrmMain.h"
 
+#include "core/texts/DriveControlTexts.h"
+
 namespace {
 
 using Member = TSpeedButton* TVC1FrameMain::*;
@@ -17,8 +19,8 @@ using Member = TSpeedButton* TVC1FrameMain::*;
 // stays) in the four languages.
 struct ButtonText {
   Member Button;
-  const wchar_t* Caption[4];
-  const wchar_t* Hint[4];
+  LangText4 Caption;
+  LangText4 Hint;
 };
 
 #define N \
@@ -28,16 +30,14 @@ const ButtonText kBusTexts[] = {
     {&TVC1FrameMain::SpeedButton_bus_power,
      {L"Power", L"Switch On", L"Marche", L"上电"},
      {L"Abilita potenza", L"Switched on", L"Puissance activée", L"使能电源"}},
-    {&TVC1FrameMain::SpeedButton_bus_operative,
-     {L"Operation", L"Operation", L"Fonctionnement", L"运行"},
-     {L"Abilita operazioni", L"Operation enable", L"Activer le fonctionnement", L"运行使能"}},
-    {&TVC1FrameMain::SpeedButton_bus_halt, {L"Halt", L"Halt", L"Halt", L"暂停"}, {L"Halt", L"Halt", L"Halt", L"暂停"}},
+    {&TVC1FrameMain::SpeedButton_bus_operative, drivetext::kOperation, drivetext::kOperationEnable},
+    {&TVC1FrameMain::SpeedButton_bus_halt, drivetext::kHalt, drivetext::kHalt},
     {&TVC1FrameMain::SpeedButton_bus_remote,
      N,
      {L"Controllo locale", L"Local control", L"Commande locale", L"本地控制"}},
 };
 const wchar_t* const kResetCaption[4] = {L"Reset", L"Reset", L"Reset", L"复位"};
-const wchar_t* const kResetHint[4] = {L"Reset Allarmi", L"Alarms Reset", L"Réarmement des alarmes", L"报警复位"};
+const LangText4& kResetHint = drivetext::kAlarmsReset;
 
 // The I/O toolbar: the caption follows a fixed prefix "I.n ".
 const ButtonText kIoTexts[] = {
@@ -46,72 +46,40 @@ const ButtonText kIoTexts[] = {
      {L"Abilita potenza", L"Switched on", L"Puissance activée", L"使能电源"}},
     {&TVC1FrameMain::SpeedButton_io_I1_operative,
      {L"Abilta Rif.", L"Enable Ref.", L"Activer réf.", L"使能参考"},
-     {L"Abilita operazioni", L"Operation enable", L"Activer le fonctionnement", L"运行使能"}},
+     drivetext::kOperationEnable},
     {&TVC1FrameMain::SpeedButton_io_I2_CW,
      {L"CW", L"CW", L"CW", L"CW"},
      {L"Fine Corsa CW", L"Limit Switch CW", L"Fin de course CW", L"限位开关 CW"}},
     {&TVC1FrameMain::SpeedButton_io_I3_CCW,
      {L"CCW", L"CCW", L"CCW", L"CCW"},
      {L"Fine Corsa CCW", L"Limit Switch CCW", L"Fin de course CCW", L"限位开关 CCW"}},
-    {&TVC1FrameMain::SpeedButton_io_I4_input,
-     {L"Ingresso", L"Input", L"Entrée", L"输入"},
-     {L"Ingresso 4", L"Input 4", L"Entrée 4", L"输入 4"}},
-    {&TVC1FrameMain::SpeedButton_io_I5_reset_alarm,
-     {L"Reset", L"Reset", L"Reset", L"复位"},
-     {L"Reset Allarmi", L"Alarms Reset", L"Réarmement des alarmes", L"报警复位"}},
+    {&TVC1FrameMain::SpeedButton_io_I4_input, drivetext::kInput, {L"Ingresso 4", L"Input 4", L"Entrée 4", L"输入 4"}},
+    {&TVC1FrameMain::SpeedButton_io_I5_reset_alarm, {L"Reset", L"Reset", L"Reset", L"复位"}, drivetext::kAlarmsReset},
 };
 
 const ButtonText kMotionTexts[] = {
-    {&TVC1FrameMain::SpeedButton_can_pos_start_quota,
-     {L"Start Pos.", L"Start Pos.", L"Départ pos.", L"启动定位"},
-     {L"Nuovo set-point", L"New set-point", L"Nouvelle consigne", L"新设定点"}},
-    {&TVC1FrameMain::SpeedButton_can_pos_fly_change,
-     {L"Cambio immediato", L"Immediate change", L"Changement immédiat", L"立即更改"},
-     {L"Modifica immediata set", L"Change set immediately", L"Changer la consigne immédiatement", L"立即更改设定"}},
-    {&TVC1FrameMain::SpeedButton_can_pos_ass_rel,
-     {L"Ass./Real.", L"Abso./Rela.", L"Abso./Rela.", L"绝对/相对"},
-     {L"Assoluto / relativo", L"Absolute / relative", L"Absolu / relatif", L"绝对 / 相对"}},
-    {&TVC1FrameMain::SpeedButton_can_vel_mode_RFG_on_off,
-     {L"RFG On/Off", L"RFG On/Off", L"RFG On/Off", L"RFG 开/关"},
-     {L"Abilita funzione rampe", L"Enable ramp function", L"Activer la fonction rampe", L"使能斜坡功能"}},
+    {&TVC1FrameMain::SpeedButton_can_pos_start_quota, drivetext::kStartPos, drivetext::kNewSetPoint},
+    {&TVC1FrameMain::SpeedButton_can_pos_fly_change, drivetext::kImmediateChange, drivetext::kChangeSetImmediately},
+    {&TVC1FrameMain::SpeedButton_can_pos_ass_rel, drivetext::kAbsoRela, drivetext::kAbsoluteRelative},
+    {&TVC1FrameMain::SpeedButton_can_vel_mode_RFG_on_off, drivetext::kRFGOnOff, drivetext::kEnableRampFunction},
     {&TVC1FrameMain::SpeedButton_can_vel_mode_lock_on_off,
      {L"Lock On/Off", L"Lock On/Off", L"Verrou On/Off", L"锁定 开/关"},
-     {L"Sbocca funzione rampe", L"Ramp function unlock", L"Déblocage de la fonction rampe", L"斜坡功能解锁"}},
-    {&TVC1FrameMain::SpeedButton_can_vel_mode_Ref_on_off,
-     {L"Rif On/Off", L"Ref On/Off", L"Réf On/Off", L"参考 开/关"},
-     {L"Abilita rif. rampe", L"Enable reference ramp", L"Activer la réf. rampe", L"使能斜坡参考"}},
-    {&TVC1FrameMain::SpeedButton_can_hp_start,
-     {L"Start HP", L"Start HP", L"Départ HP", L"启动回零"},
-     {L"Homing start", L"Homing start", L"Départ prise d'origine", L"回零启动"}},
-    {&TVC1FrameMain::SpeedButton_can_grbx_start,
-     {L"Start", L"Start", L"Départ", L"启动"},
-     {L"Abilita asse", L"Enable axis", L"Activer l'axe", L"使能轴"}},
-    {&TVC1FrameMain::SpeedButton_can_grbx_res_enc,
-     {L"Res Enc", L"Res Enc", L"RàZ cod.", L"复位编码器"},
-     {L"Azzera encoder", L"Reset encoder", L"Remise à zéro du codeur", L"编码器清零"}},
-    {&TVC1FrameMain::SpeedButton_can_grbx_res_pos,
-     {L"Res Pos", L"Res Pos", L"RàZ pos.", L"复位位置"},
-     {L"Azzera Posizione", L"Reset position", L"Remise à zéro de la position", L"位置清零"}},
-    {&TVC1FrameMain::SpeedButton_can_grbx_sfasa,
-     {L"Sfasa", L"Shift", L"Décaler", L"相移"},
-     {L"Sfasa", L"Shift", L"Décaler", L"相移"}},
+     drivetext::kRampFunctionUnlock},
+    {&TVC1FrameMain::SpeedButton_can_vel_mode_Ref_on_off, drivetext::kRefOnOff, drivetext::kEnableReferenceRamp},
+    {&TVC1FrameMain::SpeedButton_can_hp_start, drivetext::kStartHP, drivetext::kHomingStart},
+    {&TVC1FrameMain::SpeedButton_can_grbx_start, drivetext::kStart, drivetext::kEnableAxis},
+    {&TVC1FrameMain::SpeedButton_can_grbx_res_enc, drivetext::kResEnc, drivetext::kResetEncoder},
+    {&TVC1FrameMain::SpeedButton_can_grbx_res_pos, drivetext::kResPos, drivetext::kResetPosition},
+    {&TVC1FrameMain::SpeedButton_can_grbx_sfasa, drivetext::kShift, drivetext::kShift},
     {&TVC1FrameMain::SpeedButton_mdb_pos_start_quota, {L"Start Rif.", L"Start Ref.", L"Départ réf.", L"启动参考"}, N},
     {&TVC1FrameMain::SpeedButton_mdb_pos_ass_relativ, {L"Abs./Rel", L"Abs./Rel.", L"Abs./Rel.", L"绝对/相对"}, N},
     {&TVC1FrameMain::SpeedButton_mdb_pos_jog_piu, {L"Jog+", L"Jog+", L"Jog+", L"点动+"}, N},
     {&TVC1FrameMain::SpeedButton_mdb_pos_jog_meno, {L"Jog-", L"Jog-", L"Jog-", L"点动-"}, N},
     {&TVC1FrameMain::SpeedButton_mdb_set_home, {L"Home P.", L"Home P.", L"Origine", L"原点"}, N},
-    {&TVC1FrameMain::SpeedButton_mdb_grbx_start,
-     {L"Start", L"Start", L"Départ", L"启动"},
-     {L"Abilita asse", L"Enable axis", L"Activer l'axe", L"使能轴"}},
-    {&TVC1FrameMain::SpeedButton_mdb_grbx_res_enc,
-     {L"Res Enc", L"Res Enc", L"RàZ cod.", L"复位编码器"},
-     {L"Azzera encoder", L"Reset encoder", L"Remise à zéro du codeur", L"编码器清零"}},
-    {&TVC1FrameMain::SpeedButton_mdb_grbx_res_pos,
-     {L"Res Pos", L"Res Pos", L"RàZ pos.", L"复位位置"},
-     {L"Azzera Posizione", L"Reset position", L"Remise à zéro de la position", L"位置清零"}},
-    {&TVC1FrameMain::SpeedButton_mdb_grbx_sfasa,
-     {L"Sfasa", L"Shift", L"Décaler", L"相移"},
-     {L"Sfasa", L"Shift", L"Décaler", L"相移"}},
+    {&TVC1FrameMain::SpeedButton_mdb_grbx_start, drivetext::kStart, drivetext::kEnableAxis},
+    {&TVC1FrameMain::SpeedButton_mdb_grbx_res_enc, drivetext::kResEnc, drivetext::kResetEncoder},
+    {&TVC1FrameMain::SpeedButton_mdb_grbx_res_pos, drivetext::kResPos, drivetext::kResetPosition},
+    {&TVC1FrameMain::SpeedButton_mdb_grbx_sfasa, drivetext::kShift, drivetext::kShift},
 };
 #undef N
 
@@ -130,25 +98,25 @@ void TVC1FrameMain::SetRemoteTexts() {
   const unsigned lang = Lang();
   // Bus toolbar: texts, widths, hints.
   for (const ButtonText& t : kBusTexts)
-    if (t.Caption[lang]) (this->*t.Button)->Caption = t.Caption[lang];
+    if (t.Caption.Text[lang]) (this->*t.Button)->Caption = t.Caption.Text[lang];
   BitBtn_bus_reset_alarm->Caption = kResetCaption[lang];
   for (const ButtonText& t : kBusTexts)
-    if (t.Caption[lang]) FitSpeedButtonWidth(this->*t.Button);
+    if (t.Caption.Text[lang]) FitSpeedButtonWidth(this->*t.Button);
   FitBitBtnWidth(BitBtn_bus_reset_alarm);
-  for (const ButtonText& t : kBusTexts) (this->*t.Button)->Hint = t.Hint[lang];
-  BitBtn_bus_reset_alarm->Hint = kResetHint[lang];
+  for (const ButtonText& t : kBusTexts) (this->*t.Button)->Hint = t.Hint.Text[lang];
+  BitBtn_bus_reset_alarm->Hint = kResetHint.Text[lang];
   // I/O toolbar.
   for (unsigned n = 0; n < std::size(kIoTexts); ++n) {
     const ButtonText& t = kIoTexts[n];
-    (this->*t.Button)->Caption = L"I." + std::to_wstring(n) + L" " + t.Caption[lang];
+    (this->*t.Button)->Caption = L"I." + std::to_wstring(n) + L" " + t.Caption.Text[lang];
   }
   for (const ButtonText& t : kIoTexts) FitSpeedButtonWidth(this->*t.Button);
-  for (const ButtonText& t : kIoTexts) (this->*t.Button)->Hint = t.Hint[lang];
+  for (const ButtonText& t : kIoTexts) (this->*t.Button)->Hint = t.Hint.Text[lang];
   // Motion toolbars.
-  for (const ButtonText& t : kMotionTexts) (this->*t.Button)->Caption = t.Caption[lang];
+  for (const ButtonText& t : kMotionTexts) (this->*t.Button)->Caption = t.Caption.Text[lang];
   for (const ButtonText& t : kMotionTexts) FitSpeedButtonWidth(this->*t.Button);
   for (const ButtonText& t : kMotionTexts)
-    if (t.Hint[lang]) (this->*t.Button)->Hint = t.Hint[lang];
+    if (t.Hint.Text[lang]) (this->*t.Button)->Hint = t.Hint.Text[lang];
   // The toolbars follow their buttons' new widths.
   LayoutRemoteToolbars();
 }

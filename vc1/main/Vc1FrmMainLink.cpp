@@ -22,6 +22,8 @@
 #include "vc1/model/Vc1Image.h"
 #include "vc1/pages/VC1Frm_test_I2t.h"
 
+#include "core/texts/DriveControlTexts.h"
+
 namespace {
 
 Vc1LinkState& L() { return _VC1.Link; }
@@ -38,7 +40,7 @@ const LangText4 kTxtNoPort = {
 const LangText4 kTxtPortSetting = {
     {L"ERRORE Impostazione Seriale", L"ERROR Serial Port Setting", L"ERREUR Réglage du port série", L"错误：串口设置"}};
 const LangText4& kTxtDriveOk = stbartext::kDriveOk;
-const LangText4 kTxtAlarm = {{L"ALLARME", L"ALARM", L"ALARME", L"警告"}};
+const LangText4 kTxtAlarm = drivetext::kALARM;
 const LangText4& kTxtComEr = stbartext::kComEr;
 const LangText4& kTxtComOff = stbartext::kComOff;
 

@@ -18,12 +18,15 @@
 #include "vc1/main/VC1FrmMain.h"
 #include "vc1/model/Vc1Image.h"
 
+#include "core/texts/DriveControlTexts.h"
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 constexpr TColor kGrey = static_cast<TColor>(0x808080);
 constexpr const wchar_t* kBlank = L"-----";
 
-const LangText4 kTxtPosition = {{L"Posizione", L"Position", L"Position", L"位置"}};
+const LangText4 kTxtPosition = drivetext::kPosition;
 const LangText4 kTxtPositionRev = {
     {L"Posizione (Giri/Offset)", L"Position (Rev/Offset)", L"Position (Tours/Décalage)", L"位置 (圈/偏移)"}};
 
@@ -421,13 +424,13 @@ void TVC1FrameMain::SetMonitorTexts() {
   static const LangText4 kTexts[] = {
       {{L"Taglia", L"Drive", L"Taille", L"尺寸"}},
       {{L"Bus", L"Bus", L"Bus", L"总线"}},
-      {{L"Ingressi", L"Inputs", L"Entrées", L"输入"}},
-      {{L"Uscite", L"Outputs", L"Sorties", L"输出"}},
+      treetext::kInputs,
+      treetext::kOutputs,
       {{L"Monitor Dati", L"Data Monitor", L"Moniteur données", L"数据监视"}},
-      {{L"Modo", L"Mode", L"Mode", L"模式"}},
-      {{L"Corrente", L"Current", L"Courant", L"电流"}},
+      drivetext::kMode,
+      drivetext::kCurrent,
       {{L"Temp.", L"Temp.", L"Temp.", L"温度"}},
-      {{L"Velocità", L"Velocity", L"Vitesse", L"速度"}},
+      drivetext::kVelocity,
   };
   Panel_taglia_drive_str->Caption = Tx(kTexts[0]);
   Panel_bus_str->Caption = Tx(kTexts[1]);

@@ -14,11 +14,13 @@
 #include "vc1/main/Vc1Alarm.h"
 #include "vc1/main/logic/Vc1RemoteRules.h"
 
+#include "core/texts/DriveControlTexts.h"
+
 namespace {
 
 using namespace stbartext;
 
-const LangText4 kAlarm = {{L"ALLARME", L"ALARM", L"ALARME", L"警告"}};
+const LangText4 kAlarm = drivetext::kALARM;
 
 // Drive states 0..5: texts in the four languages, lamp, bold.
 struct StateName {

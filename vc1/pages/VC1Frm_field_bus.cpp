@@ -12,21 +12,23 @@
 #include "vc1/pages/Vc1PageFrameHooks.h"
 #include "vc1/pages/Vc1PageParts.h"
 
+#include "pages/ParameterTexts.h"
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 using namespace Vc1Fields;
 
-const LangText4 kFieldBus = {{L"Bus di Campo", L"Field Bus", L"Bus de Terrain", L"现场总线"}};
-const LangText4 kMode = {
-    {L"Modo indirizzo/bit-rate", L"Mode address/bit-rate", L"Mode adresse/débit", L"地址/波特率模式"}};
-const LangText4 kBitRate = {{L"Bit-rate", L"Bit-rate", L"Débit", L"波特率"}};
-const LangText4 kMemory = {{L"Memoria", L"Memory", L"Mémoire", L"存储器"}};
+const LangText4 kFieldBus = treetext::kFieldBus;
+const LangText4 kMode = paramtext::kModeAddressBitRate;
+const LangText4 kBitRate = paramtext::kBitRate;
+const LangText4 kMemory = paramtext::kMemory;
 const LangText4 kSelector = {{L"Selettore", L"Selector", L"Sélecteur", L"选择器"}};
 const LangText4 kTimeoutAlarm = {{L"Allarme Timeout", L"Timeout Alarm", L"Alarme délai", L"超时报警"}};
 const LangText4 kTimeout = {{L"Timeout", L"Timeout", L"Délai", L"超时"}};
 const LangText4 kTimeoutEnable = {{L"Abilita Timeout", L"Timeout Enable", L"Activer délai", L"启用超时"}};
 const LangText4 kFromSelector = {{L"Da selettore", L"From selector", L"Du sélecteur", L"来自选择器"}};
-const LangText4 kFromMemory = {{L"Da memoria", L"From memory", L"De la mémoire", L"来自存储器"}};
+const LangText4 kFromMemory = paramtext::kFromMemory;
 const LangText4 kParities[3] = {{{L"No-Parità", L"No-Parity", L"Sans parité", L"无校验"}},
                                 {{L"Dispari", L"Odd", L"Impair", L"奇校验"}},
                                 {{L"Pari", L"Even", L"Pair", L"偶校验"}}};

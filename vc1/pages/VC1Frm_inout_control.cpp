@@ -5,11 +5,14 @@
 #include "vc1/pages/Vc1ControlTypeUnit.h"
 #include "vc1/pages/Vc1PageParts.h"
 
+#include "core/texts/DriveControlTexts.h"
+#include "pages/ParameterTexts.h"
+
 namespace {
 
-const LangText4 kCaption = {{L"Controllo In Out", L"Control In Out", L"Commande Entrées Sorties", L"控制 输入 输出"}};
-const LangText4 kSpeed = {{L"[0]Velocità", L"[0]Speed", L"[0]Vitesse", L"[0]速度"}};
-const LangText4 kTorque = {{L"[1]Coppia", L"[1]Torque", L"[1]Couple", L"[1]转矩"}};
+const LangText4 kCaption = paramtext::kControlInOut;
+const LangText4 kSpeed = drivetext::k0Speed;
+const LangText4 kTorque = drivetext::k1Torque;
 const LangText4 kAxis = {{L"[2]Asse Elettrico", L"[2]Electric Axis", L"[2]Axe Électrique", L"[2]电子齿轮"}};
 
 Vc1PageUnit g_unit{"VC1Frm_inout_control", MakePageFrame<TVC1Frame_inout_control>};

@@ -12,15 +12,18 @@
 #include "platform/sys/Tick.h"
 #include "vc1/pages/Vc1PageParts.h"
 
+#include "core/texts/DriveControlTexts.h"
+#include "pages/AlarmTexts.h"
+
 namespace {
 
 using namespace Vc1Fields;
 
 // The VC1 drive's codes past those it shares with the VC2 drive.
 const LangText4 kOwnNames[kVc1AlarmLogNamedCodes - kDriveAlarmSharedNames] = {
-    {{L"AL-DC Bus Mezzi", L"AL-DC Bus half", L"AL-DC Bus moitié", L"AL-直流母线半压"}},
-    {{L"Sovrapressione", L"Overpressure", L"Surpression", L"过压力"}},
-    {{L"Sottopressione", L"Underpressure", L"Sous-pression", L"欠压力"}},
+    alarmtext::kALDCBusHalf,
+    drivetext::kOverpressure,
+    drivetext::kUnderpressure,
     {{L"Errore Sensore Est", L"Ext Sensor Fault", L"Défaut capteur ext", L"外部传感器故障"}},
 };
 

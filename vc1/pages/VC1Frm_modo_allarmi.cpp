@@ -6,18 +6,20 @@
 #include "pages/PageBlocks.h"
 #include "vc1/pages/Vc1PageParts.h"
 
+#include "pages/AlarmTexts.h"
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 using namespace Vc1Fields;
 
-const LangText4 kTitle = {{L"Modo Allarmi", L"Alarm Mode", L"Mode Alarmes", L"报警模式"}};
-const LangText4 kVoltage = {{L"Allarme tensione", L"Voltage Alarm", L"Alarme tension", L"电压报警"}};
-const LangText4 kSecure = {
-    {L"Allarme Secure Disable", L"Secure Disable Alarm", L"Alarme Secure Disable", L"安全禁用报警"}};
-const LangText4 kOver = {{L"Sovra-tensione", L"Over voltage", L"Surtension", L"过电压"}};
-const LangText4 kUnder = {{L"Sotto-Tensione", L"Undervoltage", L"Sous-tension", L"欠电压"}};
+const LangText4 kTitle = treetext::kAlarmMode;
+const LangText4 kVoltage = alarmtext::kVoltageAlarm;
+const LangText4 kSecure = alarmtext::kSecureDisableAlarm;
+const LangText4 kOver = alarmtext::kOverVoltage;
+const LangText4 kUnder = alarmtext::kUndervoltage;
 const LangText4 kI2tDrive = {{L"I2t Drive", L"I2t Drive", L"I2t Variateur", L"I2t 驱动"}};
-const LangText4 kEnableI2t = {{L"Abilita allarme I2t", L"Enable alarm I2t", L"Activer alarme I2t", L"启用 I2t 报警"}};
+const LangText4 kEnableI2t = alarmtext::kEnableAlarmI2t;
 const LangText4 kSecureDisable = {{L"Secure Disable", L"Secure Disable", L"Secure Disable", L"安全禁用"}};
 const LangText4 kStored = {{L"[0] memorizzato", L"[0] stored", L"[0] mémorisé", L"[0] 已存储"}};
 const LangText4 kAutoReset = {{L"[1] auto reset", L"[1] auto reset", L"[1] auto reset", L"[1] 自动复位"}};

@@ -18,6 +18,10 @@
 #include "vc1/pages/Vc1PageWidgets.h"
 #include "vc1/pages/Vc1PageParts.h"
 
+#include "core/texts/DriveControlTexts.h"
+#include "core/texts/ToolWindowTexts.h"
+#include "pages/MotorTexts.h"
+
 namespace {
 
 namespace F_ = Vc1Fields;
@@ -27,8 +31,8 @@ using Frame = TVC1Frame_mot_feedback;
 const LangText4 kFeedback = {{L"Feedback", L"Feedback", L"Retour", L"反馈"}};
 const LangText4 kSelection = {{L"Selezione feedback", L"Selection feedback", L"Sélection du retour", L"反馈选择"}};
 const LangText4 kPhasing[3] = {
-    {{L"Al primo start", L"At the first start", L"Au premier démarrage", L"首次启动时"}},
-    {{L"Ad ogni start", L"At every start", L"À chaque démarrage", L"每次启动时"}},
+    motortext::kAtTheFirstStart,
+    motortext::kAtEveryStart,
     {{L"Dopo ogni reset", L"After each reset", L"Après chaque réinitialisation", L"每次复位后"}},
 };
 const LangText4 kInput0 = {
@@ -37,17 +41,17 @@ const LangText4 kInput1 = {{L"1 - Open collector/Push Pull", L"1 - Open collecto
                             L"1 - Open collector/Push Pull", L"1 - Open collector/Push Pull"}};
 const LangText4 kPhasingMode = {
     {L"Modo encoder fasatura", L"Mode encoder phasing", L"Mode de phasage du codeur", L"编码器定相模式"}};
-const LangText4 kZeroHint = {{L"Azzera encoder", L"Reset encoder", L"Remise à zéro du codeur", L"编码器清零"}};
+const LangText4 kZeroHint = drivetext::kResetEncoder;
 const LangText4 kAcquireHint = {
     {L"Acquisizione cogging motore", L"Acquisition motor cogging", L"Acquisition du cogging moteur", L"采集电机齿槽"}};
-const LangText4 kElectricalAngle = {{L"Angolo elettrico", L"Electrical angle", L"Angle électrique", L"电角度"}};
+const LangText4 kElectricalAngle = tooltext::kElectricalAngle;
 const LangText4 kSumOf = {{L"La somma di ", L"The sum of ", L"La somme de ", L"之和 "}};
-const LangText4 kAnd = {{L"  e  ", L"  and  ", L"  et  ", L"  与  "}};
+const LangText4 kAnd = tooltext::kAnd;
 const LangText4 kMax31 = {{L"\n non deve superare il valore 31!", L"\n must not exceed the value 31!",
                            L"\n ne doit pas dépasser la valeur 31 !", L"\n 不得超过 31！"}};
 const LangText4 kAppOffset = {{L"Offset applicazione", L"Application Offset", L"Décalage d'application", L"应用偏移"}};
-const LangText4 kZeroCross0 = {{L"[0] Stop/Start", L"[0] Stop/Start", L"[0] Stop/Start", L"[0] 停止/启动"}};
-const LangText4 kZeroCross1 = {{L"[1] Continuo", L"[1] Continuous", L"[1] Continu", L"[1] 连续"}};
+const LangText4 kZeroCross0 = motortext::k0StopStart;
+const LangText4 kZeroCross1 = motortext::k1Continuous;
 const LangText4 kPosition = {{L"Posizione encoder", L"Encoder position", L"Position codeur", L"编码器位置"}};
 
 // ---- flag bits of the feedback word (130)

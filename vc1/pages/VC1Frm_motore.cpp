@@ -10,11 +10,13 @@
 #include "vc1/pages/Vc1PageWidgets.h"
 #include "vc1/pages/Vc1PageParts.h"
 
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 namespace F_ = Vc1Fields;
 
-const LangText4 kTitle = {{L"Dati Motore", L"Motor Data", L"Données moteur", L"电机数据"}};
+const LangText4 kTitle = treetext::kMotorData;
 constexpr int kPolePairsMax = 25;
 
 // The same fields under every control type; the pattern polls the pole

@@ -9,12 +9,15 @@
 #include "vc1/main/logic/Vc1RemoteRules.h"
 #include "vc1/pages/Vc1PageFrameHooks.h"
 
+#include "pages/ParameterTexts.h"
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 namespace F_ = Vc1Fields;
 
-const LangText4 kTitle = {{L"Output", L"Output", L"Sortie", L"输出"}};
-const LangText4 kTabSpeed0 = {{L"Velocità 0", L"0 Speed", L"Vitesse 0", L"零速"}};
+const LangText4 kTitle = treetext::kOutput;
+const LangText4 kTabSpeed0 = paramtext::k0Speed;
 const LangText4 kTabBrake = {{L"Freno Motore", L"Motor Brake", L"Frein moteur", L"电机抱闸"}};
 const LangText4 kTabFreq = {{L"Freq. 1KHz", L"Freq. 1KHz", L"Fréq. 1KHz", L"频率 1KHz"}};
 const LangText4 kTabPosFreq = {{L"Pos-Freq", L"Pos-Freq", L"Pos-Fréq", L"位置-频率"}};
@@ -23,11 +26,8 @@ const LangText4 kOutCaption[TVC1Frame_output::kOutputs] = {
     {{L"Impostazione Out 1", L"Setting out 1", L"Réglage sortie 1", L"输出 1 设置"}},
     {{L"Impostazione Out 2", L"Setting out 2", L"Réglage sortie 2", L"输出 2 设置"}},
 };
-const LangText4 kDivisor = {
-    {L"Divisore count encoder", L"Divisor count encoder", L"Diviseur comptage codeur", L"编码器计数分频"}};
-const LangText4 kOutOfRange = {{L"parametro fuori range!\n Impostato valore di default",
-                                L"parameter out of range!\n Set default",
-                                L"paramètre hors plage!\n Valeur par défaut définie", L"参数超出范围!\n 已设为默认值"}};
+const LangText4 kDivisor = paramtext::kDivisorCountEncoder;
+const LangText4 kOutOfRange = paramtext::kParameterOutOfRangeSetDefault;
 
 const Vc1ImageField* const kCode[TVC1Frame_output::kOutputs] = {&F_::kOut0Function, &F_::kOut1Function,
                                                                 &F_::kOut2Function};

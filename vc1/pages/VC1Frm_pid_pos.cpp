@@ -1,12 +1,11 @@
 #include "vc1/pages/VC1Frm_pid_pos.h"
 
+#include "pages/ParameterTexts.h"
+
 namespace {
 
 const FieldRowEditor kEditors[] = {PageLimitsRow(0, Vc1Fields::kPositionKp.offset, 0, 0, 4000, 0)};
-const FieldRowsLine kPage = {
-    380, 120, 34, 15,
-    {{L"Regolatore Posizione", L"Position Regulator", L"Régulateur de position", L"位置调节器"}},
-    1, kEditors};
+const FieldRowsLine kPage = {380, 120, 34, 15, paramtext::kPositionRegulator, 1, kEditors};
 
 PageWatchList g_watch{kVc1PageLine, FieldRowsWatch(kEditors)};
 Vc1PageUnit g_unit{"VC1Frm_pid_pos", MakePageFrame<TVC1Frame_pid_pos>, {&g_watch}};

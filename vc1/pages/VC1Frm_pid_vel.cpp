@@ -1,5 +1,7 @@
 #include "vc1/pages/VC1Frm_pid_vel.h"
 
+#include "pages/ParameterTexts.h"
+
 namespace {
 
 const FieldRowEditor kEditors[] = {
@@ -7,9 +9,7 @@ const FieldRowEditor kEditors[] = {
     PageLimitsRow(1, Vc1Fields::kSpeedKi.offset, 0, 0, 3000, 0),
     PageLimitsRow(2, Vc1Fields::kSpeedKd.offset, 0, 0, 1000, 0),
 };
-const FieldRowsLine kPage = {380, 200, 34, 15,
-                             {{L"Regolatore Velocità", L"Speed Regulator", L"Régulateur de vitesse", L"速度调节器"}},
-                             3, kEditors};
+const FieldRowsLine kPage = {380, 200, 34, 15, paramtext::kSpeedRegulator, 3, kEditors};
 
 PageWatchList g_watch{kVc1PageLine, FieldRowsWatch(kEditors)};
 Vc1PageUnit g_unit{"VC1Frm_pid_vel", MakePageFrame<TVC1Frame_pid_vel>, {&g_watch}};

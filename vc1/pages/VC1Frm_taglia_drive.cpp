@@ -12,6 +12,8 @@
 #include "vc1/model/Vc1Image.h"
 #include "vc1/pages/Vc1PageParts.h"
 
+#include "pages/ParameterTexts.h"
+
 namespace {
 
 constexpr int kFrameWidth = 470;
@@ -29,7 +31,7 @@ const LangText4 kNoClassTable = {
      L"surchauffe non écrit.",
      L"驱动器的电压等级在规格表中没有最高温度:未写入过温阈值。"}};
 // The title of the last column, after the six every line's list shows.
-const LangText4 kIdTitle = {{L"ID", L"ID", L"ID", L"ID"}};
+const LangText4 kIdTitle = paramtext::kID;
 
 Vc1PageUnit g_unit{"VC1Frm_taglia_drive", MakePageFrame<TVC1Frame_taglia_drive>};
 

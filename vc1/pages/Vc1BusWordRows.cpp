@@ -5,9 +5,11 @@
 #include "core/Globvar.h"
 #include "pages/PageBlocks.h"
 
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
-const LangText4 kControl = {{L"Controllo", L"Control", L"Commande", L"控制"}};
+const LangText4 kControl = treetext::kControl;
 
 TPanel* NewWordRow(TPageFrame& page, TWinControl* group, const wchar_t* caption, TPanel*& value) {
   TPanel* row = page.NewRowPanel(group, 26);

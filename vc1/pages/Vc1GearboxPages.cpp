@@ -8,12 +8,15 @@
 #include "core/forms/ParamDisplay.h"
 #include "pages/PageBlocks.h"
 
+#include "pages/Cia402Texts.h"
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 namespace F = Vc1Fields;
 using Bus = Vc1GearboxBus;
 
-const LangText4 kGearboxTitle = {{L"Asse Elettrico", L"GearBox Mode", L"Axe Électrique", L"减速机模式"}};
+const LangText4 kGearboxTitle = treetext::kGearBoxMode;
 const LangText4 kEngaging = {{L"Aggancio", L"Engaging", L"Engageant", L"啮合"}};
 const LangText4 kDisengaging = {{L"Sgancio", L"Disengaging", L"Désengager", L"脱离"}};
 const LangText4 kSendShift = {{L"Invia sfasamento", L"Send phase shift", L"Envoyer déphasage", L"发送相移"}};
@@ -22,9 +25,9 @@ const LangText4 kDisengageVel = {{L"Dati sgancio velocità", L"Velocity disengag
 const LangText4 kDisengagePos = {{L"Dati sgancio posizione", L"Position disengagement data",
                                   L"Données de désengagement en position", L"位置脱离数据"}};
 const LangText4 kTypeItems[3] = {
-    {{L"[0] Immediato", L"[0] Immediate", L"[0] Immédiat", L"[0] 立即"}},
+    cia402text::k0Immediate,
     {{L"[1] Velocità", L"[1] Velocity", L"[1] Vitesse", L"[1] 速度"}},
-    {{L"[2] Posizione", L"[2] Position", L"[2] Position", L"[2] 位置"}},
+    cia402text::k2Position,
 };
 const LangText4 kPositionItems[2] = {{{L"[0] Assoluta", L"[0] Absolute", L"[0] Absolue", L"[0] 绝对"}},
                                      {{L"[1] Relativa", L"[1] Relative", L"[1] Relative", L"[1] 相对"}}};

@@ -6,17 +6,18 @@
 #include "core/forms/ParamDisplay.h"
 #include "pages/PageBlocks.h"
 
+#include "pages/ParameterTexts.h"
+
 namespace {
 
 const LangText4 kTitle = {{L"Ingressi Digitali", L"Digital Input", L"Entrées Numériques", L"数字输入"}};
 const LangText4 kContact0 = {{L"Contat. 0 V", L"Contact 0 V", L"Contact 0 V", L"触点 0 V"}};
 const LangText4 kContact24 = {{L"Contat. 24 V", L"Contact 24 V", L"Contact 24 V", L"触点 24 V"}};
-const LangText4 kModeContinuous = {{L"Continuo", L"Continuos", L"Continu", L"连续"}};
-const LangText4 kModeOneShot = {{L"Singolo", L"One Shot", L"Unique", L"单次"}};
-const LangText4 kRisingEdge = {{L"Fronte salita", L"Rising edge", L"Front montant", L"上升沿"}};
+const LangText4 kModeContinuous = paramtext::kContinuos;
+const LangText4 kModeOneShot = paramtext::kOneShot;
+const LangText4 kRisingEdge = paramtext::kRisingEdge;
 const LangText4 kLevel = {{L"Stato ingresso", L"Level input", L"État entrée", L"输入电平"}};
-const LangText4 kMeasureMode = {
-    {L"Modo misura posizione", L"Measuring position mode", L"Mode mesure position", L"位置测量模式"}};
+const LangText4 kMeasureMode = paramtext::kMeasuringPositionMode;
 const LangText4 kMeasureData = {
     {L"Dati misura posizione", L"Data measurement position", L"Données mesure position", L"位置测量数据"}};
 const LangText4 kReverse = {

@@ -10,12 +10,14 @@
 #include "pages/PagePattern.h"
 #include "vc1/model/Vc1Image.h"
 
+#include "pages/MotorTexts.h"
+
 // The control pages register their diagram with the engine, which redraws
 // the one of the current view.
 void (*g_Vc1PageDiagramHook)() = &Vc1RedrawControlPageDiagram;
 
 namespace {
-const LangText4 kVersion = {{L"Versione", L"Version", L"Version", L"版本"}};
+const LangText4 kVersion = motortext::kVersion;
 }  // namespace
 
 Vc1EditState Vc1EditStateOf(uint8_t b) {
@@ -65,8 +67,7 @@ const LangText4 kVc1MotorTypeNames[3] = {
       L"0 - 永磁同步旋转电机"}},
     {{L"1 - Sincrono MP, lineare", L"1 - PM linear motor", L"1 - Moteur synchrone AP, linéaire",
       L"1 - 永磁同步直线电机"}},
-    {{L"2 - Corrente C. - DC, rotativo", L"2 - Rotary, Brushed DC motor", L"2 - Moteur CC à balais, rotatif",
-      L"2 - 有刷直流旋转电机"}},
+    motortext::k2RotaryBrushedDCMotor,
 };
 const LangText4 kVc1FeedbackTypeNames[5] = {
     {{L"0 - Encoder Incr. senza Halls", L"0 - Incr. Encoder without Halls", L"0 - Codeur incr. sans Halls",
@@ -78,8 +79,8 @@ const LangText4 kVc1FeedbackTypeNames[5] = {
     {{L"4 - Sensorless", L"4 - Sensorless", L"4 - Sans capteur", L"4 - 无传感器"}},
 };
 const MotFbPitchTexts kVc1FeedbackPitch = {
-    {{L"Risoluzione/passo polare", L"Resolution/magnet pitch", L"Résolution/pas polaire", L"分辨率/极距"}},
-    {{L"Impulsi/passo polare", L"Pulses/magnet pitch", L"Impulsions/pas polaire", L"脉冲/极距"}},
+    motortext::kResolutionMagnetPitch,
+    motortext::kPulsesMagnetPitch,
     {{L"Bit singolo passo polare", L"Bit single magnet pitch", L"Bits simple pas polaire", L"单极距位数"}},
     {{L"Bit multi passo polare", L"Bit multi magnet pitch", L"Bits multi pas polaire", L"多极距位数"}}};
 const LangText4 kVc1ResetAutophasingHint = {{L"Reset encoder autofasatura", L"Reset encoder autophasing",

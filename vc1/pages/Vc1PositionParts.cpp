@@ -12,6 +12,9 @@
 #include "vc1/model/Vc1Homing.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
+#include "core/texts/DriveControlTexts.h"
+#include "pages/Cia402Texts.h"
+
 namespace {
 
 // The VC2 table of homing names starts with the four mechanical-stop
@@ -39,13 +42,13 @@ int64_t ValueOf(const void* field, uint8_t size, bool isSigned) {
   }
 }
 
-const LangText4 kJerk = {{L"Jerk", L"Jerk", L"Jerk", L"加加速度"}};
-const LangText4 kTime = {{L"Tempo", L"Time", L"Temps", L"时间"}};
+const LangText4 kJerk = cia402text::kJerk;
+const LangText4 kTime = drivetext::kTime;
 
 }  // namespace
 
-const LangText4 kVc1RoundingTitle = {{L"Arrotondamento", L"Rounding", L"Arrondi", L"圆整"}};
-const LangText4 kVc1RoundingMode = {{L"Modo arrotondamento", L"Mode rounding", L"Mode d'arrondi", L"圆整模式"}};
+const LangText4 kVc1RoundingTitle = cia402text::kRounding;
+const LangText4 kVc1RoundingMode = cia402text::kModeRounding;
 
 void Vc1FillRoundingCombo(TComboBox* combo) {
   combo->Items->Clear();

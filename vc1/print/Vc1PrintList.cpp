@@ -29,6 +29,10 @@
 #include "vc1/pages/Vc1PageParts.h"
 #include "vc1/pages/Vc1PositionParts.h"
 
+#include "core/texts/DriveControlTexts.h"
+#include "core/texts/ToolWindowTexts.h"
+#include "pages/ParameterTexts.h"
+
 using namespace printline;
 
 namespace {
@@ -52,9 +56,9 @@ constexpr uint32_t kI2tAlarmTime = Vc1Fields::kI2tAlarmTime.offset;
 constexpr const wchar_t* kNone = L"-----";
 
 const T4 kControlTypes[3] = {
-    {{L"Controllo Input/OutPut", L"Remote Input/OutPut", L"Contrôle Entrées/Sorties", L"输入/输出控制"}},
+    tooltext::kRemoteInputOutPut,
     {{L"Controllo Remoto MODBUS", L"MODBUS Remote Control", L"Contrôle à distance MODBUS", L"MODBUS远程控制"}},
-    {{L"Controllo Remoto CanOpen", L"CanOpen Remote Control", L"Contrôle à distance CanOpen", L"CanOpen远程控制"}},
+    paramtext::kCanOpenRemoteControl,
 };
 
 const T4 kTxtBitSinglePitch = {
@@ -65,8 +69,8 @@ const T4 kTxtPositionRegulator = {{L"Reg. Posizione", L"Position Regulator", L"R
 const T4 kTxtEnableFilterIq = {{L"Abilita Filtro Iq", L"Enable Filter Iq", L"Activer Filtre Iq", L"启用 Iq 滤波"}};
 
 const T4 kControlSets[4] = {
-    {{L"[0]Velocità", L"[0]Speed", L"[0]Vitesse", L"[0]速度"}},
-    {{L"[1]Coppia", L"[1]Torque", L"[1]Couple", L"[1]转矩"}},
+    drivetext::k0Speed,
+    drivetext::k1Torque,
     {{L"[2]Asse Elettrico", L"[2]Electric Axis", L"[2]Axe Électrique", L"[2]电子轴"}},
     {{L"[3]Posizionatore", L"[3]Position", L"[3]Positionneur", L"[3]定位器"}},
 };

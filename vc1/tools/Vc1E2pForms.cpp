@@ -23,17 +23,18 @@
 #include "vc1/model/Vc1Image.h"
 #include "vc1/pages/Vc1PageParts.h"
 
+#include "core/texts/ToolWindowTexts.h"
+
 TVC1Form_e2p_offset_er* VC1Form_e2p_offset_er = nullptr;
 TVC1Form_e2p_chks* VC1Form_e2p_chks = nullptr;
 UnicodeString Vc1OffsetErrorText;
 
 namespace {
 
-const LangText4 kTxtAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
-const LangText4 kTxtError = {{L"Errore", L"Error", L"Erreur", L"错误"}};
-const LangText4 kTxtOffsetCurrents = {{L"Offset correnti", L"Offset currents", L"Offset des courants", L"电流偏移"}};
-const LangText4 kTxtContactSupport = {
-    {L"Contattare assistenza!", L"Contact support!", L"Contacter l'assistance!", L"请联系技术支持!"}};
+const LangText4 kTxtAttention = tooltext::kAttention;
+const LangText4 kTxtError = tooltext::kError;
+const LangText4 kTxtOffsetCurrents = tooltext::kOffsetCurrents;
+const LangText4 kTxtContactSupport = tooltext::kContactSupport;
 const LangText4 kTxtPasswordGroup = {
     {L"Password parametri", L"Password parameters", L"Mot de passe paramètres", L"参数密码"}};
 const LangText4 kTxtVerify = {{L"Verifica", L"Verifing", L"Vérifier", L"验证"}};
@@ -43,11 +44,9 @@ const LangText4 kTxtPasswordRight = {
     {L"Password  Corretta !", L"Correct Password !", L"Mot de passe correct !", L"密码正确 !"}};
 const LangText4 kTxtPasswordWrong = {
     {L"Password  Errata !", L"Incorrect Password !", L"Mot de passe erroné !", L"密码错误 !"}};
-const LangText4 kTxtOpen = {{L"Apri", L"Open", L"Ouvrir", L"打开"}};
-const LangText4 kTxtSendDefault = {
-    {L"Carica Dati Default", L"Load Data Default", L"Charger Données par Défaut", L"加载默认数据"}};
-const LangText4 kTxtSendFile = {
-    {L"Carica dati da file", L"Load data from file", L"Charger les données du fichier", L"从文件加载数据"}};
+const LangText4 kTxtOpen = tooltext::kOpen;
+const LangText4 kTxtSendDefault = tooltext::kLoadDataDefault;
+const LangText4 kTxtSendFile = tooltext::kLoadDataFromFile;
 // A size code outside the table in force gives no image worth writing.
 const LangText4 kTxtSizeUnknown = {
     {L"Taglia del drive non valida!", L"Invalid drive size!", L"Taille du variateur non valide!", L"驱动器规格无效!"}};

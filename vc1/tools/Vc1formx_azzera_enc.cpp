@@ -22,6 +22,8 @@
 #include "vc1/tools/Vc1formx_azzera_enc_abs.h"
 #include "vc1/tools/Vc1formx_azzera_enc_ck.h"
 
+#include "pages/MotFeedbackTexts.h"
+
 TVC1Form_Azzera_Enc* VC1Form_Azzera_Enc = nullptr;
 TVC1Form_Azzera_Enc_ABS* VC1Form_Azzera_Enc_ABS = nullptr;
 
@@ -39,7 +41,7 @@ constexpr uint16_t kQueueRoom = 10;
 constexpr uint8_t kFlagBlink = 0x01;
 constexpr uint8_t kFlagHeld = 0x02;
 
-const LangText4 kTxtHallIndex = {{L"Indice hall", L"Hall index", L"Indice Hall", L"霍尔索引"}};
+const LangText4 kTxtHallIndex = kMotFbHallIndex;
 
 Vc1PhasingRun g_runs[2];
 

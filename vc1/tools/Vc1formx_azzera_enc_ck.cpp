@@ -9,6 +9,8 @@
 #include "vc1/pages/VC1Frm_motore.h"
 #include "vc1/pages/Vc1PageParts.h"
 
+#include "pages/TreeCaptionTexts.h"
+
 TVC1Form_Azzera_Enc_Ck* VC1Form_Azzera_Enc_Ck = nullptr;
 
 const LangText4 kVc1SensorTxtRated = {
@@ -21,7 +23,7 @@ namespace {
 
 const LangText4 kCaption = {
     {L"Impostazioni Taratura", L"calibration settings", L"Réglages de l'étalonnage", L"校准设置"}};
-const LangText4 kSettings = {{L"Impostazioni", L"Setting", L"Réglages", L"设置"}};
+const LangText4 kSettings = treetext::kSetting;
 const LangText4 kConfirmPoles = {{L"Conferma corrente - Poli Motore", L"Current confirm. - Motor Poles",
                                   L"Confirm. courant - Pôles moteur", L"确认电流 - 电机极数"}};
 const LangText4 kConfirm = {

@@ -24,6 +24,9 @@
 #include "vc1/model/Vc1Image.h"
 #include "vc1/tree/Vc1PageTree.h"
 
+#include "core/texts/DriveControlTexts.h"
+#include "core/texts/ToolWindowTexts.h"
+
 TVC1Form_pos_quote_test* VC1Form_pos_quote_test = nullptr;
 
 // Positioning parameters, factors, home offset, limits, jog values and
@@ -58,8 +61,8 @@ constexpr int kTableRows = 5;
 
 const LangText4 kTxtJogPlusHint = {{L"Velocità jog +", L"Speed jog +", L"Vitesse jog +", L"点动速度 +"}};
 const LangText4 kTxtJogMinusHint = {{L"Velocità jog -", L"Speed jog -", L"Vitesse jog -", L"点动速度 -"}};
-const LangText4 kTxtVelocity = {{L"Velocità", L"Velocity", L"Vitesse", L"速度"}};
-const LangText4 kTxtProfileTrap = {{L"[1] Profilo Trap.", L"[1] Profile Trap.", L"[1] Profil trap.", L"[1] 梯形曲线"}};
+const LangText4 kTxtVelocity = drivetext::kVelocity;
+const LangText4 kTxtProfileTrap = tooltext::k1ProfileTrap;
 const LangText4 kTxtErrorTime = {{L"Tempo Errore", L"Time Error", L"Temps erreur", L"误差时间"}};
 const LangText4 kTxtThreshold = {{L"Margine", L"Threshold", L"Seuil", L"阈值"}};
 const LangText4 kTxtSpeed = {{L"Vel.", L"Speed", L"Vit.", L"速度"}};

@@ -10,6 +10,8 @@
 #include "vc1/diagram/Vc1ControlDiagrams.h"
 #include "vc1/model/Vc1Image.h"
 
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 constexpr uint8_t SV = kPageServiceFlag;
@@ -19,7 +21,7 @@ constexpr uint8_t ALL = 0x07;  // every VC1 drive model
 constexpr uint8_t M1 = 0x02;   // drive model 1 only
 
 // ---------------------------------------------------------------- captions
-CAPS(c_FieldBus, L"Bus di Campo", L"Field Bus", L"Bus de Terrain", L"现场总线")
+CAPS_OF(c_FieldBus, treetext::kFieldBus)
 CAPS(c_Motor, L"Dati Motore", L"Motor Data", L"Données Moteur", L"马达数据")
 CAPS(c_Feedback, L"Feedback", L"Feedback", L"Rétroaction", L"反馈")
 CAPS(c_Advanced, L"Setup Avanzato", L"Advanced Setup", L"Configuration Avancée", L"高级设置")
@@ -27,48 +29,48 @@ CAPS(c_PidVel, L"Reg. Velocità", L"Speed Regulator", L"Régulateur de Vitesse",
 CAPS(c_PidCor, L"Reg. Corrente", L"Current Regulator", L"Régulateur Courant", L"电流调节器")
 CAPS(c_PidPos, L"Reg. Posizione", L"Position Regulator", L"Régulateur Position", L"位置调节器")
 CAPS(c_MemAlarm, L"Memoria Allarmi", L"Alarm Memory", L"Mémoire Alarmes", L"内存报警")
-CAPS(c_AlarmMode, L"Modo Allarmi", L"Alarm Mode", L"Mode Alarmes", L"报警模式")
+CAPS_OF(c_AlarmMode, treetext::kAlarmMode)
 CAPS(c_Limits, L"Limiti", L"Limit", L"Limites", L"限制值")
 CAPS(c_Notch, L"Filtro Notch", L"Notch Filter", L"Filtre Notch", L"陷波滤波器")
-CAPS(c_IqFilter, L"Filtro Iq", L"Iq Filter", L"Filtre Iq", L"Iq 滤波器")
-CAPS(c_Output, L"Output", L"Output", L"Sortie", L"输出")
-CAPS(c_Braking, L"Resistenza frenatura", L"Braking resistor", L"Résisatnce freinage", L"制动电阻")
+CAPS_OF(c_IqFilter, treetext::kIqFilter)
+CAPS_OF(c_Output, treetext::kOutput)
+CAPS_OF(c_Braking, treetext::kBrakingResistor)
 CAPS(c_ControlSet, L"Tipo Controllo", L"Control Set", L"Type Commande", L"控制设定")
 CAPS(c_SpeedMain, L"Velocità Principale", L"Main Speed", L"Vitesse Principal", L"主要速度")
-CAPS(c_SpeedAux, L"Velocità Aux", L"Aux Speed", L"Vitesse Aux", L"辅助速度")
-CAPS(c_Ramps, L"Rampe", L"Ramps", L"Rampes", L"坡道")
-CAPS(c_Torque, L"Coppia", L"Torque", L"Couple", L"扭矩")
-CAPS(c_Gearbox, L"Asse Elettrico", L"GearBox Mode", L"Axe Électrique", L"减速机模式")
+CAPS_OF(c_SpeedAux, treetext::kAuxSpeed)
+CAPS_OF(c_Ramps, treetext::kRamps)
+CAPS_OF(c_Torque, treetext::kTorque)
+CAPS_OF(c_Gearbox, treetext::kGearBoxMode)
 CAPS(c_Engaging, L"Aggancio", L"Engaging", L"Engageant", L"啮合")
 CAPS(c_Disengaging, L"Sgancio", L"Disengaging", L"Désengager", L"脱离")
 CAPS(c_Factors, L"Fattori", L"Factors", L"Facteurs", L"因素")
 CAPS(c_PosSetting, L"Pos. Impostazioni", L"Position Setting", L"Réglage position", L"位置设定")
 CAPS(c_DigitalInput, L"Ingressi Digitali", L"Digital Input", L"Entrées Numériques", L"数字输入")
 CAPS(c_InputFilter, L"Filtro Ingressi", L"Filter Inputs", L"Filtre Entrées", L"滤波器输入")
-CAPS(c_ModBus, L"ModBus", L"ModBus", L"ModBus", L"ModBus")
-CAPS(c_Control, L"Controllo", L"Control", L"Commande", L"控制")
+CAPS_OF(c_ModBus, treetext::kModBus)
+CAPS_OF(c_Control, treetext::kControl)
 CAPS(c_ControlSetting, L"Impost. Controllo", L"Control Setting", L"Réglage commande", L"控制背景")
-CAPS(c_MdbPos, L"Posizionatore", L"Position", L"Positionneur", L"位置")
+CAPS_OF(c_MdbPos, treetext::kPosition)
 CAPS(c_PosParams, L"Parametri Pos", L"Pos Parameters", L"Paramètres Pos.", L"位置参数")
 CAPS(c_PosJog, L"Posizione Jog", L"Position Jog", L"Position Jog", L"Jog位置")
 CAPS(c_HomePos, L"Ricerca Origine", L"Home Position", L"Position Initiale", L"原点位置")
 CAPS(c_PosInput1, L"Pos. - Input 1", L"Pos. - Input 1", L"Pos. - Entrée 1", L"位置 - 输入 1")
-CAPS(c_Cia301, L"CanOpen CiA301", L"CanOpen CiA301", L"CanOpen CiA301", L"CanOpen CiA301")
-CAPS(c_ComData, L"Dati Comunicazione", L"Comunication Data", L"Communicat. de données", L"通信数据")
-CAPS(c_Alarms, L"Allarmi", L"Alarms", L"Alarmes", L"警告")
+CAPS_OF(c_Cia301, treetext::kCanOpenCiA301)
+CAPS_OF(c_ComData, treetext::kComunicationData)
+CAPS_OF(c_Alarms, treetext::kAlarms)
 CAPS(c_RpdoMap, L"RPDO Map", L"RPDO Map", L"RPDO Map", L"RPDO 制图")
 CAPS(c_TpdoMap, L"TPDO Map", L"TPDO Map", L"TPDO Map", L"TPDO 制图")
-CAPS(c_Cia402, L"CanOpen CiA402", L"CanOpen CiA402", L"CanOpen CiA402", L"CanOpen CiA402")
-CAPS(c_Positioner, L"Posizionatore", L"Positioner", L"Positionneur", L"定位器")
+CAPS_OF(c_Cia402, treetext::kCanOpenCiA402)
+CAPS_OF(c_Positioner, treetext::kPositioner)
 CAPS(c_Homing, L"Ricerca Origine", L"Homing Mode", L"Homing Mode", L"归位模式")
-CAPS(c_ProfileVel, L"Profile Velocity", L"Profile Velocity", L"Profile Velocity", L"轮廓速度")
+CAPS_OF(c_ProfileVel, treetext::kProfileVelocity)
 CAPS(c_VelMode, L"Modo Velocità", L"Velocity Mode", L"Velocity Mode", L"速度模式")
 CAPS(c_Interp, L"Interpolatore", L"Interpol. Mode", L"Interpol. Mode", L"插入器模式")
 CAPS(c_TorqueMode, L"Modo Coppia", L"Torque Mode", L"Mode Couple", L"扭矩模式")
 CAPS(c_Reserved, L"Setup Riservato", L"Reserved Setup", L"Configuration Réservée", L"保留设置")
 CAPS(c_I2t, L"Test I2t", L"I2t Test", L"I2t Test", L"I2T 测试")
 CAPS(c_Thresholds, L"Soglie Tensioni", L"Voltage Threshold", L"Seuils Tensions", L"电压阈值")
-CAPS(c_Fan, L"Ventola", L"Fan", L"Ventilateur", L"风扇")
+CAPS_OF(c_Fan, treetext::kFan)
 
 extern const PageNode n_Feedback, n_PidVel, n_PidCor, n_PidPos, n_MemAlarm, n_AlarmMode, n_Limits, n_Notch, n_IqFilter,
     n_Output, n_Braking, n_MdbInput, n_InputFilter, n_MdbFactor, n_MdbPosCtrl, n_SpeedMain, n_SpeedAux, n_Ramps,

@@ -3,6 +3,8 @@
 #include "commissioning/CalibParts.h"
 #include "core/Globvar.h"
 
+#include "core/texts/ToolWindowTexts.h"
+
 TVC2Form_PID_corrente* VC2Form_PID_corrente = nullptr;
 
 namespace {

@@ -15,16 +15,19 @@
 #include "platform/sys/Tick.h"
 #include "vc2/main/Vc2Commissioning.h"
 
+#include "core/texts/DriveControlTexts.h"
+#include "core/texts/ToolWindowTexts.h"
+
 TVC2Form_tar_pos_est_linear* VC2Form_tar_pos_est_linear = nullptr;
 
 namespace {
 
 const LangText4 kTxtProcMode = {{L"Modalità procedura", L"Procedure mode", L"Mode de procédure", L"程序模式"}};
 const LangText4 kTxtAutomatic = {{L"Automatico", L"Automatic", L"Automatique", L"自动"}};
-const LangText4 kTxtManual = {{L"Manuale", L"Manual", L"Manuel", L"手动"}};
+const LangText4 kTxtManual = tooltext::kManual;
 const LangText4 kTxtCurrentMax = {{L"Corrente max", L"Current max", L"Courant max", L"最大电流"}};
-const LangText4 kTxtSpeed = {{L"Velocità", L"Velocity", L"Vitesse", L"速度"}};
-const LangText4 kTxtTime = {{L"Tempo", L"Time", L"Temps", L"时间"}};
+const LangText4 kTxtSpeed = drivetext::kVelocity;
+const LangText4 kTxtTime = drivetext::kTime;
 const LangText4 kTxtInitial = {{L"Posizione iniziale", L"Initial position", L"Position initiale", L"初始位置"}};
 const LangText4 kTxtFinal = {{L"Posizione finale", L"Final position", L"Position finale", L"最终位置"}};
 const LangText4 kTxtRatio[4] = {

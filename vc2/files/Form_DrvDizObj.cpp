@@ -19,6 +19,8 @@
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2stbarcmx.h"
 
+#include "core/texts/ToolWindowTexts.h"
+
 TForm_DrvDizObj* Form_DrvDizObj = nullptr;
 
 namespace {
@@ -30,7 +32,7 @@ const LangText4 kTxtNext = {{L"Prossimo", L"Next", L"Suivant", L"下一个"}};
 const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 const LangText4 kTxtSend = {{L"Invia", L"Send", L"Envoyer", L"发送"}};
 const LangText4 kTxtState = {{L"Stato", L"State", L"État", L"状态"}};
-const LangText4 kTxtError = {{L"Errore", L"Error", L"Erreur", L"错误"}};
+const LangText4 kTxtError = tooltext::kError;
 const LangText4 kTxtUnreadable = {{L"Impossibile leggere il file", L"The file cannot be read",
                                    L"Impossible de lire le fichier", L"无法读取文件"}};
 

@@ -9,13 +9,15 @@
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2stbarcmx.h"
 
+#include "pages/ParameterTexts.h"
+
 AlarmListRecord Vc2AlarmList;
 TVC2Form_allarmi* VC2Form_allarmi = nullptr;
 
 const AlarmListLine kVc2AlarmListLine = {
     L"VC2Form_allarmi",
     {{L"STATO SISTEMA", L"SYSTEM STATE", L"ÉTAT SYSTÈME", L"系统 状态"}},
-    {{L"Warning", L"Warning", L"Warning", L"Warning"}},
+    paramtext::kWarning,
     /*Bits=*/32,
     [](unsigned bit) { return DriveAlarmName(bit); },
     // The mask is read only for a word with a bit to mark.

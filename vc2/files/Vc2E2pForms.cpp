@@ -23,21 +23,20 @@
 #include "vc2/files/Vc2SendData.h"
 #include "vc2/main/VC2FrmMain.h"
 
+#include "core/texts/ToolWindowTexts.h"
+
 TVC2Form_e2p_offset_er* VC2Form_e2p_offset_er = nullptr;
 TVC2Form_e2p_chks* VC2Form_e2p_chks = nullptr;
 uint32_t Vc2E2pChecksumBlinkTick = 0;
 
 namespace {
 
-const LangText4 kTxtError = {{L"Errore", L"Error", L"Erreur", L"错误"}};
-const LangText4 kTxtOffsetCurrents = {{L"Offset correnti", L"Offset currents", L"Offset des courants", L"电流偏移"}};
-const LangText4 kTxtContactSupport = {{L"Contattare assistenza!", L"Contact support!", L"Contacter l'assistance!",
-                                       L"请联系技术支持!"}};
-const LangText4 kTxtOpen = {{L"Apri", L"Open", L"Ouvrir", L"打开"}};
-const LangText4 kTxtSendDefault = {{L"Carica Dati Default", L"Load Data Default", L"Charger Données par Défaut",
-                                    L"加载默认数据"}};
-const LangText4 kTxtSendFile = {{L"Carica dati da file", L"Load data from file", L"Charger les données du fichier",
-                                 L"从文件加载数据"}};
+const LangText4 kTxtError = tooltext::kError;
+const LangText4 kTxtOffsetCurrents = tooltext::kOffsetCurrents;
+const LangText4 kTxtContactSupport = tooltext::kContactSupport;
+const LangText4 kTxtOpen = tooltext::kOpen;
+const LangText4 kTxtSendDefault = tooltext::kLoadDataDefault;
+const LangText4 kTxtSendFile = tooltext::kLoadDataFromFile;
 const LangText4 kTxtAllRewritten = {{L"Tutti i dati saranno riscritti!", L"All data will be rewritten!",
                                      L"Toutes les données vont être réécrites!", L"所有数据将被重写"}};
 

@@ -23,22 +23,24 @@
 #include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/main/Vc2verxsoftw.h"
 
+#include "core/texts/ToolWindowTexts.h"
+#include "pages/Cia301Texts.h"
+
 TVC2OfflineDataForm* Vc2OfflineDataWindow = nullptr;
 
 // The texts the offline data windows share (the VC1 motor editor as well).
 namespace offlinetext {
 const LangText4 kTxtFile = {{L"File", L"File", L"Fichier", L"文件"}};
 const LangText4 kTxtNew = {{L"Nuovo", L"New", L"Nouveau", L"新建"}};
-const LangText4 kTxtOpen = {{L"Apri", L"Open", L"Ouvrir", L"打开"}};
-const LangText4 kTxtSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
+const LangText4 kTxtOpen = tooltext::kOpen;
+const LangText4 kTxtSave = cia301text::kSave;
 const LangText4 kTxtSaveAs = {{L"Salva con Nome", L"Save as", L"Enregistrer sous", L"另存为"}};
 const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 const LangText4 kTxtHintMotorDefault = {{L"Carica i dati motore default", L"Load the default motor",
                                          L"Charger le moteur par défaut", L"加载默认电机数据"}};
 const LangText4 kTxtHintMotorOpen = {{L"Carica i dati motore da file", L"Load the motor data from file",
                                       L"Charger les données moteur du fichier", L"从文件加载电机数据"}};
-const LangText4 kTxtHintMotorSave = {{L"Salva i dati motore su file", L"Save the motor data on file",
-                                      L"Enregistrer les données moteur dans un fichier", L"保存电机数据到文件"}};
+const LangText4 kTxtHintMotorSave = tooltext::kSaveTheMotorDataOnFile;
 const LangText4 kTxtModified = {{L"Modificato", L"Modified", L"Modifié", L"已修改"}};
 const LangText4 kTxtAskSaveNew = {{L"Vuoi Salvare i  Dati su File ?", L"Do you want to save Data on File ?",
                                    L"Voulez-vous enregistrer les données dans un fichier ?", L"是否将数据保存到文件？"}};
@@ -98,16 +100,13 @@ const LangText4 kTxtNothingToSave = {{L"nessuna modifica da salvare", L"no chang
                                       L"aucune modification à enregistrer", L"没有需要保存的更改"}};
 const LangText4 kTxtNoDrive = {
     {L"nessun drive collegato", L"no drive connected", L"aucun variateur connecté", L"未连接驱动器"}};
-const LangText4 kTxtPowerOn = {{L"spegnere la potenza del drive prima di inviare",
-                                L"switch the drive's power off before sending",
-                                L"coupez la puissance du variateur avant l'envoi", L"发送前请关闭驱动器电源"}};
+const LangText4 kTxtPowerOn = tooltext::kSwitchTheDriveSPowerOff;
 const LangText4 kTxtPreview = {{L"Anteprima Stampa", L"Print Preview", L"Aperçu avant impression", L"打印预览"}};
 const LangText4 kTxtHintDefault = {{L"Carica i dati default", L"Load the default data",
                                     L"Charger les données par défaut", L"加载默认数据"}};
 const LangText4 kTxtHintOpen = {{L"Carica i dati da file", L"Load data from file", L"Charger les données du fichier",
                                  L"从文件加载数据"}};
-const LangText4 kTxtHintSave = {{L"Salva i dati su file", L"Save data to file", L"Enregistrer les données dans un fichier",
-                                 L"保存数据到文件"}};
+const LangText4 kTxtHintSave = tooltext::kSaveDataToFile;
 const wchar_t* const kDriveFilter = L"Inverter  files (*.ivt)|*.ivt";
 const wchar_t* const kMotorFilter = L"Motor  files (*.mot)|*.mot";
 constexpr TColor kLightGrey = static_cast<TColor>(0xE9E9E9);

@@ -16,6 +16,11 @@
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/main/logic/Vc2WordBits.h"
 
+#include "core/texts/DriveControlTexts.h"
+#include "core/texts/ToolWindowTexts.h"
+#include "pages/AlarmTexts.h"
+#include "pages/ParameterTexts.h"
+
 using namespace printline;
 using namespace printtext;
 
@@ -63,16 +68,16 @@ const LangText4 kTxtTypePosControl = {
     {L"Tipo controllo pos.", L"Type pos control", L"Type contrôle pos.", L"位置控制类型"}};
 const LangText4 kPosControlTypes[2] = {
     {{L"Segnale start", L"Start signal", L"Signal start", L"启动信号"}},
-    {{L"Continuo", L"Continuos", L"Continu", L"连续"}},
+    paramtext::kContinuos,
 };
 const LangText4 kTxtVelocityMode = {{L"Modo velocità", L"Velocity mode", L"Mode vitesse", L"速度模式"}};
 const LangText4 kVelocityModes[2] = {
     {{L"Dati tab-rec", L"Tab-rec data", L"Données tab-rec", L"表记录数据"}},
     {{L"Da analogico 1", L"From analog 1", L"De analogique 1", L"来自模拟量1"}},
 };
-const LangText4 kTxtMode = {{L"Modo", L"Mode", L"Mode", L"模式"}};
+const LangText4 kTxtMode = drivetext::kMode;
 const LangText4 kManualAuto[2] = {
-    {{L"Manuale", L"Manual", L"Manuel", L"手动"}},
+    tooltext::kManual,
     {{L"Automatico", L"Automatic", L"Automatique", L"自动"}},
 };
 const LangText4 kTxtCycle = {{L"Ciclo", L"Cycle", L"Cycle", L"循环"}};
@@ -82,11 +87,11 @@ const LangText4 kCyclicAcyclic[2] = {
 };
 const LangText4 kTxtTable = {{L"Tabella", L"Table", L"Tableau", L"表"}};
 const LangText4 kTabItems[8] = {
-    {{L"Posizione", L"Position", L"Position", L"位置"}},
-    {{L"Velocità", L"Velocity", L"Vitesse", L"速度"}},
+    drivetext::kPosition,
+    drivetext::kVelocity,
     {{L"Accelerazione", L"Acceleration", L"Accélération", L"加速度"}},
     {{L"Decelerazione", L"Deceleration", L"Décélération", L"减速度"}},
-    {{L"Tempo", L"Time", L"Temps", L"时间"}},
+    drivetext::kTime,
     {{L"Tipo Posizione", L"Position type", L"Type Position", L"位置类型"}},
     {{L"Modo velocità", L"Velocity mode", L"Mode vitesse", L"速度模式"}},
     {{L"Connessione posizione", L"connection position", L"connexion position", L"位置连接"}},
@@ -100,7 +105,7 @@ const LangText4 kTxtPosParameters = {{L"Parametri Pos", L"Pos Parameters", L"Par
 const LangText4 kTxtProfileType = {{L"Tipo profilo", L"Profile type", L"Type profil", L"曲线类型"}};
 const LangText4 kTxtRecovery = {{L"Recupero Quota", L"Recovery Posit.", L"Récupération Cote", L"位置恢复"}};
 const LangText4 kRecoveries[5] = {
-    {{L"Nessuna azione", L"No action", L"Aucune action", L"无动作"}},
+    alarmtext::kNoAction,
     {{L"Aspetta Ricerca Origine", L"Wait Home Position", L"Attendre Recherche Origine", L"等待回原点"}},
     {{L"Quota Corrente", L"Current Position", L"Cote Actuelle", L"当前位置"}},
     {{L"Quota Sucessiva", L"Next Position", L"Cote Suivante", L"下一位置"}},
@@ -148,7 +153,7 @@ const LangText4 kCamDisengTypes[4] = {
     {{L"Immediato - posizione", L"Immediate - position", L"Immédiat - position", L"立即 - 位置"}},
 };
 const LangText4 kTxtTypePosit = {{L"Tipo Quota", L"Type Posit.", L"Type Cote", L"位置类型"}};
-const LangText4 kTxtParameters = {{L"Parametri", L"Parameters", L"Paramètres", L"参数"}};
+const LangText4 kTxtParameters = paramtext::kParameters;
 const LangText4 kTxtPoints = {{L"Punti", L"Points", L"Points", L"点"}};
 const LangText4 kCamItems[5] = {
     {{L"Punti cam", L"Cam points", L"Points came", L"凸轮点数"}},

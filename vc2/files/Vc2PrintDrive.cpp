@@ -13,6 +13,9 @@
 #include "vc2/main/logic/Vc2IoNames.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
+#include "core/texts/DriveControlTexts.h"
+#include "pages/TreeCaptionTexts.h"
+
 using namespace printline;
 
 namespace {
@@ -52,7 +55,7 @@ const LangText4 kSensorWords[] = {
     {{L"Solo sonde Halls", L"Halls only", L"Sondes Halls seules", L"仅霍尔传感器"}},
     {{L"Encoder SSI", L"Encoder SSI", L"Codeur SSI", L"SSI编码器"}},
     {{L"Sensorless", L"Sensorless", L"Sans capteur", L"无传感器"}},
-    {{L"Riservato", L"Reserved", L"Réservé", L"保留"}},
+    drivetext::kReserved,
     {{L"Resolver", L"Resolver", L"Résolveur", L"旋转变压器"}},
     {{L"Encoder Biss", L"Encoder Biss", L"Codeur Biss", L"Biss编码器"}},
     {{L"Encoder Endat", L"Encoder Endat", L"Codeur Endat", L"Endat编码器"}},
@@ -142,7 +145,7 @@ const LangText4 kTxtSecureDisable = SAME4("Secure Disable");
 // ---- limits, filters, outputs, brake, generic data ----
 
 const LangText4 kTxtEnableFilterIq = {{L"Abilita Filtro Iq", L"Enable Filter Iq", L"Activer Filtre Iq", L"启用Iq滤波"}};
-const LangText4 kTxtOutputGroup = {{L"Output", L"Output", L"Sortie", L"输出"}};
+const LangText4 kTxtOutputGroup = treetext::kOutput;
 const LangText4 kTxtTimeOutput = {{L"Tempo out", L"Time output", L"Temps sortie", L"输出时间"}};
 const LangText4 kTxtGenericData = {{L"Dati generici", L"Generic data", L"Données génériques", L"通用数据"}};
 const LangText4 kTxtGenericDatum = {{L"Dato generico", L"Generic data", L"Donnée générique", L"通用数据"}};

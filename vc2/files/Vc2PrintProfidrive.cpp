@@ -14,14 +14,16 @@
 #include "vc2/main/logic/Vc2BusModes.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
+#include "pages/ParameterTexts.h"
+#include "pages/TreeCaptionTexts.h"
+
 using namespace printline;
 using namespace printtext;
 
 namespace {
 
 const LangText4 kTxtProfidrive = {{L"Profidrive", L"Profidrive", L"Profidrive", L"驱动器"}};
-const LangText4 kTxtComTimeout = {
-    {L"Timeout comunicazione", L"Communication timeout", L"Timeout de communication", L"通信超时"}};
+const LangText4 kTxtComTimeout = paramtext::kCommunicationTimeout;
 const LangText4 kTxtFaultReaction = {{L"Fault reaction", L"Fault reaction", L"Réaction au défaut", L"故障反应"}};
 
 // The VC2 names some parameter numbers of its telegram maps by its telegram.

@@ -2,11 +2,13 @@
 
 #include "core/forms/ParamDisplay.h"
 
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 using namespace Vc2Fields;
 
-const LangText4 kTxtTitle = {{L"Profile Velocity", L"Profile Velocity", L"Profile Velocity", L"轮廓速度"}};
+const LangText4 kTxtTitle = treetext::kProfileVelocity;
 const LangText4 kTxtEnable = {{L"Abilita controllo tiro", L"Enable traction control",
                                L"Activer contrôle de traction", L"使能张力控制"}};
 const LangText4 kTxtRadius = {{L"Raggio", L"Radius", L"Rayon", L"半径"}};

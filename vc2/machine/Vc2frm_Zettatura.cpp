@@ -11,6 +11,8 @@
 #include "vc2/machine/Vc2PressureParts.h"
 #include "vc2/machine/Vc2WinderParts.h"
 
+#include "pages/ParameterTexts.h"
+
 namespace {
 
 using namespace Vc2Fields;
@@ -19,7 +21,7 @@ const LangText4 kYarn = {{L"Zettatura", L"Yarn winding", L"Vent de fil", L"绕�
 const LangText4 kRounding = {{L"Arrontand. posizione", L"Position rounding", L"Arrondi position", L"位置圆整"}};
 const LangText4 kTestDistance = {
     {L"Test distanza misurata", L"Test distance measured", L"Test distance mesurée", L"测量距离测试"}};
-const LangText4 kParameters = {{L"Parametri", L"Parameters", L"Paramètres", L"参数"}};
+const LangText4 kParameters = paramtext::kParameters;
 const LangText4 kSoftEdges = {{L"Bordi soffici", L"Soft edges", L"Bords doux", L"软边"}};
 const LangText4 kSetting = {{L"Impostazioni", L"Setting", L"Configurations", L"设置"}};
 const LangText4 kRandomModulation = {

@@ -7,13 +7,15 @@
 #include "pages/FlagBit.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 using namespace Vc2Fields;
 
 using namespace vc2cyl;
 
-const LangText4 kAlarmMode = {{L"Modo Allarmi", L"Alarm Mode", L"Mode des alarmes", L"报警模式"}};
+const LangText4 kAlarmMode = treetext::kAlarmMode2;
 const LangText4 kOverAlarm = {
     {L"Allarme sovrapressione", L"Overpressure alarm", L"Alarme de surpression", L"超压报警"}};
 const LangText4 kUnderAlarm = {

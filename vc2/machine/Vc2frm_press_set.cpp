@@ -2,6 +2,8 @@
 
 #include "vc2/main/logic/Vc2Logic.h"
 
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 using namespace Vc2Fields;
@@ -9,7 +11,7 @@ using namespace Vc2Fields;
 constexpr int kFrameWidth = 460;
 constexpr int kGroupWidth = kFrameWidth - 30;
 
-const LangText4 kSetting = {{L"Impostazioni", L"Setting", L"Réglages", L"设置"}};
+const LangText4 kSetting = treetext::kSetting;
 const LangText4 kRegulator = {
     {L"Regolatore pressione", L"Pressure regulator", L"Régulateur de pression", L"压力调节器"}};
 const LangText4 kOutSetting = {{L"Impostazioni uscite", L"Output setting", L"Réglages des sorties", L"输出设置"}};

@@ -5,6 +5,9 @@
 #include "vc2/machine/Vc2PressureParts.h"
 #include "vc2/machine/Vc2WinderParts.h"
 
+#include "core/texts/DriveControlTexts.h"
+#include "pages/ParameterTexts.h"
+
 namespace {
 
 using namespace Vc2Fields;
@@ -25,17 +28,17 @@ const LangText4 kReferences = {{L"Riferimenti", L"References", L"Consignes", L"�
 const LangText4 kTxtPhaseShift = {{L"Sfasamento", L"Phase Shift", L"Déphasage", L"相移"}};
 const LangText4 kAxesRatio = {{L"Rapporto assi", L"Axes ratio", L"Rapport des axes", L"轴比"}};
 const LangText4 kJogWireGuide = {{L"Guidafilo jog", L"Jog wire-guide", L"Jog guide-fil", L"导丝点动"}};
-const LangText4 kInside = {{L"Interna", L"Inside", L"Interne", L"内部"}};
-const LangText4 kAnalog = {{L"Analogica", L"Analog", L"Analogique", L"模拟"}};
+const LangText4 kInside = paramtext::kInside;
+const LangText4 kAnalog = paramtext::kAnalog;
 const LangText4& kContinuous = kWinderWireGuideModes[0];
 const LangText4& kStepMode = kWinderWireGuideModes[1];
-const LangText4 kVelocity = {{L"Velocità", L"Velocity", L"Vitesse", L"速度"}};
-const LangText4 kPosition = {{L"Posizione", L"Position", L"Position", L"位置"}};
+const LangText4 kVelocity = drivetext::kVelocity;
+const LangText4 kPosition = drivetext::kPosition;
 const LangText4 kAppWU = {{L"Avvolg./Svolg.", L"Winder/Unwinder", L"Enr./Dér.", L"收卷/放卷"}};
 const LangText4 kAppWG = {{L"Avvolg./Guidaf.", L"Winder/Wire-guide", L"Enr./Guide-fil", L"收卷/导丝"}};
 const LangText4 kAppWUG = {
     {L"Avvolg./Svolg./Guidaf.", L"Winder/Unwinder/Wire-guide", L"Enr./Dér./Guide-fil", L"收卷/放卷/导丝"}};
-const LangText4 kCapMode = {{L"Modo", L"Mode", L"Mode", L"模式"}};
+const LangText4 kCapMode = drivetext::kMode;
 const LangText4 kCapTypeApp = {{L"Tipo applicazione", L"Application type", L"Type d'application", L"应用类型"}};
 const LangText4 kCapRefType = {{L"Tipo riferimento", L"Reference type", L"Type de consigne", L"参考类型"}};
 const LangText4 kCapSpeedRefType = {

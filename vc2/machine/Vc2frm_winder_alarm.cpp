@@ -10,6 +10,8 @@
 #include "vc2/machine/Vc2PressureParts.h"
 #include "vc2/machine/Vc2WinderParts.h"
 
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 using namespace Vc2Fields;
@@ -18,7 +20,7 @@ constexpr int kWidth = 530;  // room for the longest caption beside its combo
 constexpr int kInner = kWidth - 48;
 constexpr int kComboRow = 28;
 
-const LangText4 kAlarmMode = {{L"Modo Allarmi", L"Alarm Mode", L"Mode des alarmes", L"报警模式"}};
+const LangText4 kAlarmMode = treetext::kAlarmMode2;
 const LangText4 kComAlarm = {{L"Allarme comunicazione drive", L"Drive communication alarm",
                               L"Alarme de communication du variateur", L"驱动器通讯报警"}};
 const LangText4 kStored = {{L"[0] memorizzato", L"[0] stored", L"[0] mémorisé", L"[0] 保存"}};

@@ -11,6 +11,8 @@
 #include "vc2/machine/Vc2WinderParts.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
+#include "core/texts/DriveControlTexts.h"
+
 namespace {
 
 using namespace Vc2Fields;
@@ -23,7 +25,7 @@ constexpr int kLine = 28;
 
 const LangText4 kTitle = {{L"Controllo remoto avvolgitore", L"Remote winder control",
                            L"Commande à distance de l'enrouleur", L"收卷远程控制"}};
-const LangText4 kCapMode = {{L"Modo", L"Mode", L"Mode", L"模式"}};
+const LangText4 kCapMode = drivetext::kMode;
 const LangText4 kRemoteUnwinder = {{L"Controllo remoto dati svolgitore", L"Remote control of unwinder data",
                                     L"Commande à distance des données du dérouleur", L"放卷数据远程控制"}};
 const LangText4 kRemoteWireGuide = {{L"Controllo remoto dati guidafilo", L"Remote control of wire-guide data",

@@ -4,6 +4,8 @@
 #include "core/forms/ParamDisplay.h"
 #include "vc2/machine/Vc2PressureParts.h"
 
+#include "pages/ParameterTexts.h"
+
 namespace {
 
 using namespace Vc2Fields;
@@ -22,9 +24,9 @@ const LangText4 kAutoStopGroup = {
     {L"Avvolgitore stop automatico", L"Automatic stop winder", L"Arrêt automatique enrouleur", L"收卷自动停止"}};
 const LangText4 kAutoStop = {{L"Stop automatico", L"Automatic stop", L"Arrêt automatique", L"自动停止"}};
 const LangText4 kLineEncoder = {{L"Encoder linea", L"Line encoder", L"Codeur de ligne", L"线速度编码器"}};
-const LangText4 kEncAB = {{L"Canale A - B", L"Channel A - B", L"Canal A - B", L"A - B 通道"}};
+const LangText4 kEncAB = paramtext::kChannelAB;
 const LangText4 kEncFreq = {{L"Frequenza direz.", L"Freq. direction", L"Fréq. direction", L"频率方向"}};
-const LangText4 kEncCw = {{L"Impulsi CW/CCW", L"Impulses CW/CCW", L"Impulsions CW/CCW", L"CW/CCW 脉冲"}};
+const LangText4 kEncCw = paramtext::kImpulsesCWCCW;
 const LangText4 kWinderRegulator = {
     {L"Regolatore avvolgitore", L"Winder regulator", L"Régulateur enrouleur", L"收卷调节器"}};
 const LangText4 kUnwinderRegulator = {

@@ -14,10 +14,12 @@
 #include "links/Debugx.h"
 #include "links/LinkMessage.h"
 
+#include "core/texts/ToolWindowTexts.h"
+
 namespace {
 
 const LangText4 kTxtCaption = {{L"Terminal", L"Terminal", L"Terminal", L"终端"}};
-const LangText4 kTxtClear = {{L"Cancella", L"Clear", L"Effacer", L"清除"}};
+const LangText4 kTxtClear = tooltext::kClear;
 
 bool LinkRunning() { return DrvLink().LinkState.load() == kLinkRunning; }
 bool ReplyReceived() { return LinkFlagTest(0, LF0_LINK_UP); }
@@ -26,8 +28,8 @@ const LangText4 kTxtLost = {{L"[... testo del drive perso: buffer pieno ...]", L
                             L"[... texte du variateur perdu : tampon plein ...]", L"[... 驱动器文本丢失：缓冲区已满 ...]"}};
 
 const LangText4 kTxtSpeed = {{L"Velocità[rpm]", L"Speed[rpm]", L"Vitesse[rpm]", L"速度[rpm]"}};
-const LangText4 kTxtCurrent = {{L"Corrente[A]", L"Current[A]", L"Courant[A]", L"电流[A]"}};
-const LangText4 kTxtVoltage = {{L"Tensione[V]", L"Voltage[V]", L"Tension[V]", L"电压[V]"}};
+const LangText4 kTxtCurrent = tooltext::kCurrentA;
+const LangText4 kTxtVoltage = tooltext::kVoltageV;
 const LangText4 kTxtTurns = {{L"Giri", L"Turns", L"Tours", L"圈数"}};
 const LangText4 kTxtTurnOffset = {{L"Offset Giro", L"Turn offset", L"Offset tour", L"圈内偏移"}};
 

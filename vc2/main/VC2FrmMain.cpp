@@ -45,6 +45,9 @@
 #include "vc2/main/logic/Vc2BusControl.h"
 #include "vc2/main/logic/Vc2BusDump.h"
 
+#include "core/texts/DriveControlTexts.h"
+#include "core/texts/ToolWindowTexts.h"
+
 TVC2FrameMain* VC2FrameMain = nullptr;
 Vc2FrameLineState Vc2FrameState{};
 Vc2FrameServices g_Vc2FrameServices;
@@ -72,8 +75,7 @@ using frameparts::kTxtSaveData;
 const LangText4 kTxtFieldbusFirst = {
     {L"Prima di precedere impostare il tipo di fieldbus in", L"Before proceeding set the fieldbus type in",
      L"Avant de continuer, réglez le type de bus de terrain dans", L"继续之前请设置现场总线类型于"}};
-const LangText4 kTxtRemoteIo = {
-    {L"Controllo Input/OutPut", L"Remote Input/OutPut", L"Contrôle Entrées/Sorties", L"输入/输出控制"}};
+const LangText4 kTxtRemoteIo = tooltext::kRemoteInputOutPut;
 const LangText4 kTxtNoPrinter = {
     {L"Nessuna Stampante Rilevata !", L"No Printer Detected !", L"Aucune imprimante détectée !", L"未检测到打印机 !"}};
 using frameparts::kTxtVersion;
@@ -109,7 +111,7 @@ const FrameText kFrameTexts[] = {
     {true, frameparts::kTxtSendData},  // BitBtn_invia
     {true, frameparts::kTxtSensorTuning},  // BitBtn_tar_sensor_pos
     {false, frameparts::kTxtDataMonitor},  // GroupBoxmonitor_dati
-    {false, {{L"Modo", L"Mode", L"Mode", L"模式"}}},  // Panel_crtl_type_str
+    {false, drivetext::kMode},  // Panel_crtl_type_str
     {false, frameparts::kTxtCurrent},  // Panel_str_current
     {false, frameparts::kTxtTemperature},  // Panel_str_radtemp
     {false, {{L"Vel.[Mot]", L"Speed[Mot]", L"Vit.[Mot]", L"速度[电机]"}}},  // Panel_str_speed

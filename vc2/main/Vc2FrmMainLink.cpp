@@ -44,6 +44,9 @@
 #include "vc2/main/logic/Vc2IoNames.h"
 #include "vc2/main/logic/Vc2WordBits.h"
 
+#include "core/texts/DriveControlTexts.h"
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 // ---------------------------------------------------------------- texts
@@ -62,8 +65,8 @@ const LangText4 kTxtSizeUnknown = {{L"Taglia drive sconosciuta. Aggiornare il so
 const LangText4 kTxtFirmwareMismatch = {{L"Firmware dispositivo incompatibile!", L"Incompatible firmware device!",
                                          L"Firmware de l'appareil incompatible !", L"设备固件不兼容!"}};
 const LangText4 kTxtDevice = {{L"Dispositivo", L"Device", L"Appareil", L"设备"}};
-const LangText4 kTxtAddress = {{L"Indirizzo", L"Address", L"Adresse", L"地址"}};
-const LangText4 kTxtPosition = {{L"Posizione", L"Position", L"Position", L"位置"}};
+const LangText4 kTxtAddress = drivetext::kAddress;
+const LangText4 kTxtPosition = drivetext::kPosition;
 const LangText4 kTxtPositionTurns = {
     {L"Posizione (Giri/Offset)", L"Position (Rev/Offset)", L"Position (Tours/Offset)", L"位置 (圈/偏移)"}};
 const LangText4 kTxtExternal = {{L"[Est.]", L"[Ext.]", L"[Ext.]", L"[外部]"}};
@@ -79,7 +82,7 @@ constexpr LangText4 kModeServoPress = {{L"ServoPressa", L"ServoPress", L"Servo-p
 constexpr LangText4 kModeServoCylinder = {{L"ServoCylinder", L"ServoCylinder", L"Servo-vérin", L"伺服油缸"}};
 constexpr LangText4 kModeWinder = {{L"Avv/Svol/Guida", L"Win/Unw/W.guid", L"Enr/Dér/Guide", L"收卷/放卷/导丝"}};
 constexpr LangText4 kModeYarnWinding = {{L"Zettatura", L"Yarn winding", L"Ourdissage", L"整经"}};
-constexpr LangText4 kModePositioner = {{L"Posizionatore", L"Positioner", L"Positionneur", L"定位器"}};
+constexpr LangText4 kModePositioner = treetext::kPositioner;
 const ModeText kModesCia402[] = {
     {1, {{L"Position", L"Position", L"Position", L"位置"}}},
     {2, {{L"Velocity", L"Velocity", L"Vitesse", L"速度"}}},

@@ -18,11 +18,13 @@
 #include "platform/ui/Vcl.h"
 #include "vc2/main/VC2FrmMain.h"
 
+#include "core/texts/DriveControlTexts.h"
+
 namespace {
 
 using namespace stbartext;
 
-const LangText4 kAlarm = {{L"ALLARME", L"ALARM", L"ALARME", L"警告"}};
+const LangText4 kAlarm = drivetext::kALARM;
 
 // Rows 28..31 of the error-bit names, which are the VC2 drive's own (29
 // and 30: servo press); rows 0..27 are the shared ones.

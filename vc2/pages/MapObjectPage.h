@@ -15,6 +15,8 @@
 #include "pages/PagePattern.h"
 #include "vc2/pages/TelegramMapEditor.h"
 
+#include "pages/TreeCaptionTexts.h"
+
 // The line's side: the view-0 map, read as one object; the image offset
 // whose rights govern the button; the editor of a view (0 the drive, 1 the
 // offline copy).
@@ -24,7 +26,7 @@ struct CustomMapLine {
   MapEditorSetup (*editor)(uint8_t view);
 };
 
-inline const LangText4 kCustomMapTitle = {{L"Mappatura custom", L"Custom map", L"Mappage personnalisé", L"自定义映射"}};
+inline const LangText4 kCustomMapTitle = treetext::kCustomMap;
 inline const LangText4 kCustomMapChange = {{L"Modifica Map", L"Map Change", L"Modifier Map", L"修改映射"}};
 
 // A map page showing one map the drive keeps, read as one object.

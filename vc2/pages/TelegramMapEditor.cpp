@@ -15,6 +15,9 @@
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2TelegramMapPage.h"
 
+#include "pages/FieldBusTexts.h"
+#include "pages/TreeCaptionTexts.h"
+
 TTelegramMapEditor* TelegramMapEditorShown = nullptr;
 
 namespace {
@@ -24,9 +27,9 @@ constexpr uint32_t kAddMapOffset = 5880;     // PnAddTelegramMap
 constexpr uint32_t kEipMapOffset = 5880;     // EipAssemblyMap
 constexpr uint8_t kStatusEnabled = 0x20;     // status flags bit 5: power stage on
 
-const LangText4 kTxtCaption = {{L"Mappatura custom", L"Custom map", L"Mappage personnalisé", L"自定义映射"}};
-const LangText4 kTxtSet = {{L"Riferimenti", L"References", L"Références", L"参考值"}};
-const LangText4 kTxtAct = {{L"Valori misurati", L"Actual value", L"Valeurs mesurées", L"实际值"}};
+const LangText4 kTxtCaption = treetext::kCustomMap;
+const LangText4 kTxtSet = fieldbustext::kMapReferences;
+const LangText4 kTxtAct = fieldbustext::kMapActualValues;
 const LangText4 kTxtLength = {{L"Lunghezza", L"Lenght", L"Longueur", L"长度"}};
 const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
 const LangText4 kTxtSend = {{L"Invia", L"Send", L"Envoyer", L"发送"}};

@@ -18,27 +18,32 @@
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
+#include "core/texts/DriveControlTexts.h"
+#include "pages/Cia402Texts.h"
+#include "pages/ParameterTexts.h"
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 using namespace Vc2Fields;
 
-const LangText4 kPositioner = {{L"Posizionatore", L"Position", L"Positionneur", L"位置"}};
+const LangText4 kPositioner = treetext::kPosition;
 const LangText4 kTable = {{L"Tabella", L"Table", L"Table", L"表"}};
 const LangText4 kRounding = {{L"Arrotondamento", L"Rounding", L"Arrondi", L"圆滑"}};
 const LangText4 kRoundingMode = {{L"Modo arrotondamento", L"Mode rounding", L"Mode d'arrondi", L"圆滑模式"}};
 const LangText4 kJerk = {{L"Jerk", L"Jerk", L"Jerk", L"Jerk"}};
-const LangText4 kTime = {{L"Tempo", L"Time", L"Temps", L"时间"}};
+const LangText4 kTime = drivetext::kTime;
 const LangText4 kProfileS = {{L"[0] Profilo \"S\"", L"[0] Profile \"S\"", L"[0] Profil \"S\"", L"[0] S 曲线"}};
 const LangText4 kProfileTrap = {
     {L"[1] Profilo Trap.", L"[1] Profile Trap.", L"[1] Profil trapèze", L"[1] 梯形曲线"}};
 const LangText4 kStartType = {{L"Tipo controllo pos.", L"Type pos control", L"Type contrôle pos.", L"位置控制类型"}};
 const LangText4 kStartSignal = {{L"Segnale start", L"Start signal", L"Signal de départ", L"启动信号"}};
-const LangText4 kContinuous = {{L"Continuo", L"Continuos", L"Continu", L"连续"}};
+const LangText4 kContinuous = paramtext::kContinuos;
 const LangText4 kAbsolute = {{L"Pos-Assoluta", L"Pos-Absolute", L"Pos-Absolue", L"绝对位置"}};
 const LangText4 kRelative = {{L"Pos-Relativa", L"Pos-Relative", L"Pos-Relative", L"相对位置"}};
 const LangText4 kCiaProfiles[3] = {
     {{L"[-1] Rampa lineare(limit.)", L"[-1] Linear ramp(limit)", L"[-1] Rampe linéaire (limit.)", L"[-1] 线性斜坡(限制)"}},
-    {{L"[ 0] Rampa lineare", L"[ 0] Linear ramp", L"[ 0] Rampe linéaire", L"[ 0] 线性斜坡"}},
+    cia402text::k0LinearRamp,
     {{L"[ 3] Jerk-rampe limitate", L"[ 3] Jerk-limited ramp", L"[ 3] Rampe à jerk limité", L"[ 3] 限制 Jerk 斜坡"}}};
 const LangText4 kEndModes[4] = {
     {{L"Stop immediato", L"Stop immediately", L"Arrêt immédiat", L"立即停止"}},

@@ -13,13 +13,16 @@
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
 
+#include "pages/Cia301Texts.h"
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
-const LangText4 kTxtControl = {{L"Controllo", L"Control", L"Commande", L"控制"}};
+const LangText4 kTxtControl = treetext::kControl;
 const LangText4 kTxtControlWord = {{L"Control word", L"Control word", L"Mot de commande", L"控制字"}};
 const LangText4 kTxtStatusWord = {{L"Status word", L"Status word", L"Mot d'état", L"状态字"}};
 const LangText4 kTxtStatusWordAux = {{L"Status word aux", L"Status word aux", L"Mot d'état aux", L"辅助状态字"}};
-const LangText4 kTxtSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
+const LangText4 kTxtSave = cia301text::kSave;
 
 constexpr std::size_t kTables = 12;
 

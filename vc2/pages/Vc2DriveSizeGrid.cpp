@@ -7,6 +7,8 @@
 #include "pages/DriveSizeRows.h"
 #include "vc2/pages/Vc2PagePattern.h"
 
+#include "pages/ParameterTexts.h"
+
 namespace {
 
 constexpr int kColWidths[kDriveSizeGridColumns] = {30, 72, 62, 59, 60, 54, 72, 37, 31};
@@ -14,9 +16,7 @@ constexpr int kRowHeight = 18;
 
 // The titles after the six every line's list shows.
 const LangText4 kOwnTitles[kDriveSizeGridColumns - kDriveSizeListSharedTitles] = {
-    {{L"Freq-nom", L"Nom-freq.", L"Fréq-nom", L"额定频率"}},
-    {{L"I2t", L"I2t", L"I2t", L"I2t"}},
-    {{L"ID", L"ID", L"ID", L"ID"}}};
+    {{L"Freq-nom", L"Nom-freq.", L"Fréq-nom", L"额定频率"}}, {{L"I2t", L"I2t", L"I2t", L"I2t"}}, paramtext::kID};
 
 UnicodeString Fmt(const wchar_t* format, double v) { return memo::FormatFloat(format, v, memo::DecimalSeparator()); }
 

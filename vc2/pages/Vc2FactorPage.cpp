@@ -23,12 +23,17 @@
 #include "platform/ui/Vcl.h"
 #include "vc2/pages/Vc2InputPageParts.h"
 
+#include "core/texts/ControlDiagramTexts.h"
+#include "core/texts/DriveControlTexts.h"
+#include "core/texts/ToolWindowTexts.h"
+#include "pages/Cia301Texts.h"
+
 namespace {
 
 const LangText4 kTxtFactors = {{L"Fattori", L"Factors", L"Facteurs", L"因子"}};
 const LangText4 kTxtCiaFactors = {{L"CiA402 Fattori", L"CiA402 Factors", L"CiA402 Facteurs", L"CiA402 因子"}};
 const LangText4 kTxtPolarity = {{L"Polarità", L"Polarity", L"Polarité", L"极性"}};
-const LangText4 kTxtMotor = {{L"Motore", L"Motor", L"Moteur", L"电机"}};
+const LangText4 kTxtMotor = diagramtext::kMotor;
 const LangText4 kTxtLoad = {{L"Carico", L"Load", L"Charge", L"负载"}};
 const LangText4 kTxtRatio = {
     {L"Rapporto albero motore", L"Ratio motor shaft", L"Rapport arbre moteur", L"电机轴传动比"}};
@@ -37,13 +42,13 @@ const LangText4 kTxtDiameter = {{L"Diametro", L"Diameter", L"Diamètre", L"直�
 const LangText4 kTxtToothPitch = {{L"Passo denti", L"Tooth pitch", L"Pas des dents", L"齿距"}};
 const LangText4 kTxtTeeth = {{L"Numero denti", L"Number teeth", L"Nombre de dents", L"齿数"}};
 const LangText4 kTxtScrewPitch = {{L"Passo vite", L"Screw pitch", L"Pas de vis", L"螺距"}};
-const LangText4 kTxtPolePitch = {{L"Passo polare", L"Pole pitch", L"Pas polaire", L"极距"}};
+const LangText4 kTxtPolePitch = tooltext::kPolePitch;
 const LangText4 kTxtMotorRevs = {{L"Giri motore", L"Motor revolutions", L"Tours moteur", L"电机转数"}};
 const LangText4 kTxtPolePitches = {{L"Passi polari", L"Pole pitches", L"Pas polaires", L"极距数"}};
 const LangText4 kTxtAppUnits = {{L"Unità di misura applicazione", L"Units of measurement application",
                                  L"Unités de mesure de l'application", L"应用测量单位"}};
-const LangText4 kTxtPosition = {{L"Posizione", L"Position", L"Position", L"位置"}};
-const LangText4 kTxtVelocity = {{L"Velocità", L"Velocity", L"Vitesse", L"速度"}};
+const LangText4 kTxtPosition = drivetext::kPosition;
+const LangText4 kTxtVelocity = drivetext::kVelocity;
 const LangText4 kTxtAccelShort = {{L"Accel.", L"Accel.", L"Accél.", L"加速"}};
 const LangText4 kTxtAcceleration = {{L"Accelerazione", L"Acceleration", L"Accélération", L"加速度"}};
 const LangText4 kTxtUnitOfMeasure = {{L"Unità di misura", L"Unit of measure", L"Unité de mesure", L"测量单位"}};
@@ -55,8 +60,8 @@ const LangText4 kTxtLabelUnits = {{L"Unità etichetta", L"Label units", L"Unité
 const LangText4 kTxtCalculate = {{L"Calcola fattori", L"Calculates fact.", L"Calcule fact.", L"计算因子"}};
 const LangText4 kTxtCounts = {{L"Impulsi/giro [Normalizzati]", L"Counts/rev [Normalized]",
                                L"Impulsions/tour [Normalisées]", L"脉冲/转 [归一化]"}};
-const LangText4 kTxtOpen = {{L"Apri", L"Open", L"Ouvrir", L"打开"}};
-const LangText4 kTxtSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
+const LangText4 kTxtOpen = tooltext::kOpen;
+const LangText4 kTxtSave = cia301text::kSave;
 const LangText4 kTxtLinearMotor = {{L"Motore lineare", L"PM Linear Motor", L"Moteur linéaire PM", L"永磁直线电机"}};
 const LangText4 kTxtReversePos = {{L"Inverti posizione", L"Reverse position", L"Inversion position", L"位置反向"}};
 const LangText4 kTxtReverseVel = {{L"Inverti Velocità", L"Reverse Speed", L"Inversion vitesse", L"速度反向"}};

@@ -5,6 +5,10 @@
 
 #include "core/forms/ParamDisplay.h"
 
+#include "core/texts/ControlDiagramTexts.h"
+#include "pages/Cia402Texts.h"
+#include "pages/ParameterTexts.h"
+
 using namespace Vc2Fields;
 
 // ---- helpers ----------------------------------------------------------------------
@@ -67,11 +71,11 @@ void Vc2SyncLiveSigned(const TPageFrame* f, const DictLiveField& field, TControl
 
 namespace {
 
-const LangText4 kGearboxTitle = {{L"Asse Elettrico", L"GearBox Mode", L"Axe Électrique", L"电子齿轮"}};
+const LangText4 kGearboxTitle = diagramtext::kGearBoxMode;
 const LangText4 kEncoderItems[3] = {
-    {{L"Canale A - B", L"Channel A - B", L"Canal A - B", L"A - B 通道"}},
-    {{L"Frequenza direz.", L"Freq. direction", L"Fréquence direct.", L"频率方向"}},
-    {{L"Impulsi CW/CCW", L"Impulses CW/CCW", L"Impulsions CW/CCW", L"CW/CCW 脉冲"}},
+    paramtext::kChannelAB,
+    paramtext::kFreqDirection,
+    paramtext::kImpulsesCWCCW,
 };
 const LangText4 kEngaging = {{L"Aggancio", L"Engaging", L"Engagement", L"啮合"}};
 const LangText4 kDisengaging = {{L"Sgancio", L"Disengaging", L"Désengagement", L"脱开"}};
@@ -83,9 +87,9 @@ const LangText4 kDisengagePos = {{L"Dati sgancio posizione", L"Position disengag
 }  // namespace
 
 const LangText4 kVc2GearboxTypeItems[3] = {
-    {{L"[0] Immediato", L"[0] Immediate", L"[0] Immédiat", L"[0] 立即"}},
+    cia402text::k0Immediate,
     {{L"[1] Velocità", L"[1] Velocity", L"[1] vitesse", L"[1] 速度"}},
-    {{L"[2] Posizione", L"[2] Position", L"[2] Position", L"[2] 位置"}},
+    cia402text::k2Position,
 };
 const LangText4 kVc2PhaseShiftPosVel = {
     {L"Sfasamento Pos/Vel", L"Phase Shift Pos/Vel", L"Déphasage Pos/Vit", L"相移 位置/速度"}};

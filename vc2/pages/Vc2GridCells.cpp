@@ -7,8 +7,10 @@
 #include "core/forms/Utxgraph.h"
 #include "platform/ui/TimerWait.h"
 
+#include "core/texts/DriveControlTexts.h"
+
 namespace {
-const LangText4 kAddress = {{L"Indirizzo", L"Address", L"Adresse", L"地址"}};
+const LangText4 kAddress = drivetext::kAddress;
 }  // namespace
 
 TStringGrid* Vc2NewCellGrid(TComponent* owner, TWinControl* parent, int cols, int rows, int rowHeight) {

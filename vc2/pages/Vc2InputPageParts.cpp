@@ -14,22 +14,26 @@
 #include "vc2/main/logic/Vc2WordBits.h"
 #include "vc2/pages/Vc2CtrlWordPage.h"
 
-const LangText4 kVc2TxtInputs = {{L"Ingressi", L"Inputs", L"Entrées", L"输入"}};
-const LangText4 kVc2TxtDigitalInputs = {{L"Ingressi Digitali", L"Digital Input", L"Entrées numériques", L"数字输入"}};
+#include "core/texts/DriveControlTexts.h"
+#include "pages/ParameterTexts.h"
+#include "pages/TreeCaptionTexts.h"
+
+const LangText4 kVc2TxtInputs = treetext::kInputs;
+const LangText4 kVc2TxtDigitalInputs = treetext::kDigitalInput;
 const LangText4 kVc2TxtActiveLow = {{L"Attivo basso", L"Active low", L"Actif bas", L"低电平有效"}};
 const LangText4 kVc2TxtActiveHigh = {{L"Attivo alto", L"Active high", L"Actif haut", L"高电平有效"}};
 const LangText4 kVc2TxtOut2Option = {{L"Imposta Out2/(Analog2-In. Digit7)", L"Setting Out2/(Analog2-In. Digit7)",
                                       L"Réglage Out2/(Analog2-In. Digit7)", L"设置 Out2/(Analog2-In. Digit7)"}};
 const wchar_t* const kVc2Out2Items[2] = {L"Analog2-In. Digit7", L"Output2"};
-const LangText4 kVc2TxtMeasuring = {{L"Misura posizione", L"Measuring position", L"Mesure de position", L"位置测量"}};
+const LangText4 kVc2TxtMeasuring = drivetext::kMeasuringPosition;
 const LangText4 kVc2TxtMeasuringMode = {
     {L"Modo misura posizione", L"Measuring position mode", L"Mode mesure de position", L"位置测量模式"}};
-const LangText4 kVc2TxtContinuous = {{L"Continuo", L"Continuos", L"Continu", L"连续"}};
-const LangText4 kVc2TxtOneShot = {{L"Singolo", L"One Shot", L"Unique", L"单次"}};
+const LangText4 kVc2TxtContinuous = paramtext::kContinuos;
+const LangText4 kVc2TxtOneShot = paramtext::kOneShot;
 const LangText4 kVc2TxtLimitCW = {{L"Fine Corsa CW", L"Limit Switch CW", L"Fin de course CW", L"正向限位开关"}};
 const LangText4 kVc2TxtLimitCCW = {{L"Fine Corsa CCW", L"Limit Switch CCW", L"Fin de course CCW", L"反向限位开关"}};
 const LangText4 kVc2TxtPolarity = {{L"Polarità", L"Polarity", L"Polarité", L"极性"}};
-const LangText4 kVc2TxtAddress = {{L"Indirizzo", L"Address", L"Adresse", L"地址"}};
+const LangText4 kVc2TxtAddress = drivetext::kAddress;
 const wchar_t* const kVc2AdcNames[3] = {L"ADC1", L"ADC2", L"ADC3"};
 const LangText4 kVc2TxtSetAn[3] = {{{L"Imposta input An1", L"Set input An1", L"Régler entrée An1", L"设置输入 An1"}},
                                    {{L"Imposta input An2", L"Set input An2", L"Régler entrée An2", L"设置输入 An2"}},

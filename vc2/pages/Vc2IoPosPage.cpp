@@ -14,6 +14,8 @@
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
+#include "pages/ParameterTexts.h"
+
 namespace {
 
 using namespace Vc2Fields;
@@ -21,7 +23,7 @@ using namespace Vc2Fields;
 const LangText4 kPosManagement = {{L"Gestione quote", L"Pos. management", L"Gestion des positions", L"位置管理"}};
 const LangText4 kStartType = {{L"Tipo controllo pos.", L"Type pos control", L"Type contrôle pos.", L"位置控制类型"}};
 const LangText4 kStartSignal = {{L"Segnale start", L"Start signal", L"Signal de départ", L"启动信号"}};
-const LangText4 kContinuous = {{L"Continuo", L"Continuos", L"Continu", L"连续"}};
+const LangText4 kContinuous = paramtext::kContinuos;
 const LangText4 kAnalog1 = {{L"Analogico 1", L"Analog 1", L"Analogique 1", L"模拟 1"}};
 const LangText4 kAnalog2 = {{L"Analogico 2", L"Analog 2", L"Analogique 2", L"模拟 2"}};
 const LangText4 kSetAn1 = {{L"Imposta input An1", L"Set input An1", L"Régler entrée An1", L"设置输入 An1"}};

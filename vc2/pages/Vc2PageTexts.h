@@ -3,6 +3,8 @@
 #pragma once
 #include "core/Messaggi.h"
 
+#include "pages/TreeCaptionTexts.h"
+
 // The Profinet interface's conformity (field-bus page and service page).
 inline const LangText4 kTxtPnCompliance = {{L"Conformità", L"Compliance", L"Conformité", L"符合性"}};
 inline const LangText4 kTxtPnNotConform = {
@@ -10,7 +12,7 @@ inline const LangText4 kTxtPnNotConform = {
 inline const LangText4 kTxtPnConform = {{L"Conforme PN-Spec", L"PN-Spec conform", L"Conforme PN-Spec", L"符合 PN-Spec"}};
 
 // The digital outputs pages (VC2 and AFE).
-inline const LangText4 kTxtOutputTitle = {{L"Output", L"Output", L"Sortie", L"输出"}};
+inline const LangText4 kTxtOutputTitle = treetext::kOutput;
 inline const LangText4 kTxtOutputConfigGroup = {
     {L"Configurazione Output", L"Configuration Output", L"Configuration Sortie", L"输出配置"}};
 inline const LangText4 kTxtOutputSettingGroup = {

@@ -4,6 +4,8 @@
 #include "core/forms/ParamDisplay.h"
 #include "pages/PageBlocks.h"
 
+#include "core/texts/DriveControlTexts.h"
+
 namespace {
 
 using namespace Vc2Fields;
@@ -13,7 +15,7 @@ const LangText4 kTitleX = {
 const LangText4 kTitle = {{L"Posizionamento - Input", L"Positioning - Input", L"Positionnement - Entrée", L"定位 - 输入"}};
 const LangText4 kModes[2] = {{{L"Posizionamento", L"Positioning", L"Positionnement", L"定位"}},
                              {{L"Decelerazione", L"Deceleration", L"Décélération", L"减速"}}};
-const LangText4 kTxtMode = {{L"Modo", L"Mode", L"Mode", L"模式"}};
+const LangText4 kTxtMode = drivetext::kMode;
 const LangText4 kEnableX = {{L"Abilita posizionamento - input x", L"Enable positioning - input x",
                              L"Activer positionnement - entrée x", L"启用定位 - 输入 x"}};
 const LangText4 kEnable = {{L"Abilita posizionamento - input", L"Enable positioning - input",

@@ -8,6 +8,8 @@
 #include "pages/PageBlocks.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
+#include "core/texts/ControlDiagramTexts.h"
+
 namespace {
 
 constexpr int kFrameWidth = 470;
@@ -23,7 +25,7 @@ const DictLiveField kTemp[2] = {Vc2Fields::kThermistorTemperature, Vc2Fields::kT
 const DictLiveField kResist[2] = {Vc2Fields::kThermistorResistor, Vc2Fields::kThermistorResistorFB2};
 
 const LangText4 kThermistor = {{L"Sonda termica", L"Thermistor", L"Sonde thermique", L"热敏电阻"}};
-const LangText4 kMotor = {{L"Motore", L"Motor", L"Moteur", L"电机"}};
+const LangText4 kMotor = diagramtext::kMotor;
 const LangText4 kAux = {{L"Aux", L"Aux", L"Aux", L"Aux"}};
 const LangText4 kTypeCaption = {{L"Tipo sonda termica", L"Type thermistor", L"Type sonde thermique", L"热敏电阻类型"}};
 const LangText4 kTypes[4] = {

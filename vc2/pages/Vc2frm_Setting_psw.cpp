@@ -9,13 +9,15 @@
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2PageTexts.h"
 
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 constexpr int kFrameWidth = 470;
 constexpr unsigned kBitAnalog1Reverse = 4;  // of the size option word
 constexpr unsigned kBitConform = 5;         // of the fieldbus flags
 
-const LangText4 kSetting = {{L"Impostazioni", L"Setting", L"Réglages", L"设置"}};
+const LangText4 kSetting = treetext::kSetting;
 const LangText4 kAnalogReverse = {{L"Inversione ingresso analogico 1", L"Analog input 1 inversion",
                                    L"Inversion entrée analogique 1", L"模拟输入 1 反向"}};
 

@@ -8,9 +8,11 @@
 #include "pages/ListGrid.h"
 #include "vc2/main/Vc2stbarcmx.h"
 
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
-const LangText4 kTitle = {{L"Allarmi", L"Alarms", L"Alarmes", L"警告"}};
+const LangText4 kTitle = treetext::kAlarms;
 const LangText4 kHeadAlarm = {{L"Allarme", L"Alarm", L"Alarme", L"警告"}};
 const LangText4 kHeadState = {{L"Stato", L"State", L"État", L"状态"}};
 const LangText4 kError = {{L"Errore", L"Error", L"Error", L"错误"}};

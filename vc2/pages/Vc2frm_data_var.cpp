@@ -16,6 +16,8 @@
 #include "pages/ListGrid.h"
 #include "vc2/main/Vc2formdattxrx.h"
 
+#include "core/texts/DriveControlTexts.h"
+
 namespace {
 
 const LangText4 kTitle = {{L"Dati generici", L"Generic data", L"Données génériques", L"一般数据"}};
@@ -24,7 +26,7 @@ const LangText4 kTable = {{L"Tabella dati", L"Table data", L"Table de données",
 const LangText4 kHex = {{L"Hex", L"Hex", L"Hex", L"十六进制"}};
 const LangText4 kAscii = {{L"Ascii", L"Ascii", L"Ascii", L"阿西"}};
 const LangText4 kShow = {{L"Visualizza dati", L"Show data", L"Voir les données", L"显示数据"}};
-const LangText4 kAddress = {{L"Indirizzo", L"Address", L"Adresse", L"地址"}};
+const LangText4 kAddress = drivetext::kAddress;
 
 constexpr int kQueueWait = 4;
 constexpr uint16_t kServiceRights = 9;

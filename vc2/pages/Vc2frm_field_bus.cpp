@@ -25,6 +25,8 @@
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2PageTexts.h"
 
+#include "pages/ParameterTexts.h"
+
 namespace {
 
 enum : uint32_t {
@@ -71,11 +73,10 @@ constexpr FieldbusTextRowLayout kPrfNameRow{{6, 20, 120, 28}, false, {130, 22, 2
 constexpr FieldbusTextRowLayout kIpRow{{6, 20, 120, 28}, false, {130, 22, 160, 24}, {376, 20, 86, 30},
                                        {},               {130, 56, 240, 24}};
 
-const LangText4 kModeAddr = {
-    {L"Modo indirizzo/bit-rate", L"Mode address/bit-rate", L"Mode adresse/débit", L"地址/波特率模式"}};
+const LangText4 kModeAddr = paramtext::kModeAddressBitRate;
 const LangText4 kFromSelector = {{L"Da selettore", L"From selector", L"Du sélecteur", L"来自选择开关"}};
-const LangText4 kFromMemory = {{L"Da memoria", L"From memory", L"De la mémoire", L"来自存储器"}};
-const LangText4 kMemory = {{L"Memoria", L"Memory", L"Mémoire", L"存储器"}};
+const LangText4 kFromMemory = paramtext::kFromMemory;
+const LangText4 kMemory = paramtext::kMemory;
 const LangText4 kSelector = {{L"Selettore", L"Selector", L"Sélecteur", L"选择开关"}};
 const LangText4 kDat32 = {{L"Scrittura dati 32 bits", L"32 bit data writing", L"Écriture données 32 bits",
                            L"32 位数据写入"}};

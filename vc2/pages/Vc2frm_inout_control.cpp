@@ -11,10 +11,11 @@
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/main/logic/Vc2WordBits.h"
 
+#include "pages/ParameterTexts.h"
+
 namespace {
 
-const LangText4 kCaption = {
-    {L"Controllo In Out", L"Control In Out", L"Commande Entrées Sorties", L"控制 输入 输出"}};
+const LangText4 kCaption = paramtext::kControlInOut;
 
 TVC2Frame_inout_control* g_instances[2] = {nullptr, nullptr};
 

@@ -18,19 +18,23 @@
 #include "vc2/pages/Vc2InputFunctionParts.h"
 #include "vc2/pages/Vc2InputPageParts.h"
 
+#include "core/texts/ToolWindowTexts.h"
+#include "pages/ParameterTexts.h"
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
-const LangText4 kInputs = {{L"Ingressi", L"Inputs", L"Entrées", L"输入"}};
-const LangText4 kDigital = {{L"Ingressi Digitali", L"Digital Input", L"Entrées numériques", L"数字输入"}};
+const LangText4 kInputs = treetext::kInputs;
+const LangText4 kDigital = treetext::kDigitalInput;
 const LangText4 kPowerMode = {{L"Modo power On/Off", L"Mode power On/Off", L"Mode power On/Off", L"上电开/关模式"}};
 const LangText4 kControl = {{L"Controllo", L"Control", L"Contrôle", L"控制"}};
 const LangText4 kOut2 = {{L"Imposta Out2/(Analog2-In. Digit7)", L"Setting Out2/(Analog2-In. Digit7)",
                           L"Réglage Out2/(Analog2-In. Digit7)", L"设置 Out2/(Analog2-In. Digit7)"}};
-const LangText4 kRising = {{L"Fronte salita", L"Rising edge", L"Front montant", L"上升沿"}};
+const LangText4 kRising = paramtext::kRisingEdge;
 const LangText4 kLevel = {{L"Stato ingresso", L"Level input", L"État de l'entrée", L"输入状态"}};
 const LangText4 kActiveLow = {{L"Attivo basso", L"Active low", L"Actif bas", L"低电平有效"}};
 const LangText4 kActiveHigh = {{L"Attivo alto", L"Active high", L"Actif haut", L"高电平有效"}};
-const LangText4 kAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
+const LangText4 kAttention = tooltext::kAttention;
 const LangText4 kOfflineBusOnly = {{L"In modo offline, impostabile solo da bus di campo",
                                     L"Offline, only settable from fieldbus",
                                     L"Hors ligne, réglable uniquement par le bus de terrain", L"离线模式下只能通过现场总线设置"}};

@@ -6,6 +6,8 @@
 #include "pages/PageBlocks.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
+#include "pages/AlarmTexts.h"
+
 namespace {
 
 using namespace GroupRowsLayout;
@@ -17,18 +19,17 @@ constexpr int kComboWidth = 175;
 
 // Combo items: index = bit value.
 const LangText4 kStored = {{L"[0] memorizzato", L"[0] stored", L"[0] stockée", L"[0] 保持"}};
-const LangText4 kWarningSpeed = {{L"Warning", L"Warning", L"Warning", L"警告"}};
+const LangText4 kWarningSpeed = alarmtext::kWarning;
 const LangText4 kAlarm = {{L"Allarme", L"Alarm", L"Alarme", L"报警"}};
 const LangText4 kWarningSecure = {{L"Warning", L"Warning", L"Avertissement", L"警告"}};
 
 // Captions.
-const LangText4 kCapOvervolt = {{L"Sovra-tensione", L"Over voltage", L"Surtension", L"过电压"}};
-const LangText4 kCapUndervolt = {{L"Sotto-Tensione", L"Undervoltage", L"Sous-tension", L"欠电压"}};
+const LangText4 kCapOvervolt = alarmtext::kOverVoltage;
+const LangText4 kCapUndervolt = alarmtext::kUndervoltage;
 const LangText4 kCapI2tDrive = {{L"I2t Drive", L"I2t Drive", L"I2t Variateur", L"I2t 驱动器"}};
 const LangText4 kCapSecureMode = {
     {L"Modo secure disable", L"Secure disable mode", L"Mode secure disable", L"安全禁用模式"}};
-const LangText4 kCapEnableI2t = {
-    {L"Abilita allarme I2t", L"Enable alarm I2t", L"Activer alarme I2t", L"启用 I2t 报警"}};
+const LangText4 kCapEnableI2t = alarmtext::kEnableAlarmI2t;
 const LangText4 kCapSpeedMode = {
     {L"Modo limite velocità", L"Speed limit mode", L"Mode limite de vitesse", L"速度限制模式"}};
 const LangText4 kCapSpeedType = {
@@ -37,9 +38,8 @@ const LangText4 kCapSecureType = {
     {L"Tipo secure disable", L"Secure disable type", L"Type secure disable", L"安全禁用类型"}};
 
 // Groups.
-const LangText4 kGrpVoltage = {{L"Allarme tensione", L"Voltage Alarm", L"Alarme tension", L"电压报警"}};
-const LangText4 kGrpSecure = {
-    {L"Allarme Secure Disable", L"Secure Disable Alarm", L"Alarme Secure Disable", L"安全禁用报警"}};
+const LangText4 kGrpVoltage = alarmtext::kVoltageAlarm;
+const LangText4 kGrpSecure = alarmtext::kSecureDisableAlarm;
 const LangText4 kGrpSpeed = {
     {L"Allarme limite velocità", L"Speed limit alarm", L"Alarme limite de vitesse", L"速度限制报警"}};
 const LangText4 kGrp24V = {{L"Allarme 24 Volt", L"Alarm 24 Volt", L"Alarme 24 Volt", L"24 伏报警"}};

@@ -23,6 +23,10 @@
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/main/logic/Vc2MotFeedbackRules.h"
 
+#include "core/texts/ToolWindowTexts.h"
+#include "pages/Cia402Texts.h"
+#include "pages/MotorTexts.h"
+
 namespace F_ = Vc2Fields;
 
 namespace {
@@ -84,7 +88,7 @@ const LangText4 kVoltCur = {{L"Tensione/Corrente", L"Voltage/current", L"Tension
 const LangText4 kIntFloat = {
     {L"Dato Intero/float", L"Integer/float -  data", L"Donnée entier/flottant", L"整数/浮点数据"}};
 const LangText4 kBissProto = {{L"Protocollo BiSS", L"BiSS protocol", L"Protocole BiSS", L"BiSS 协议"}};
-const LangText4 kData = {{L"Dati", L"Data", L"Données", L"数据"}};
+const LangText4 kData = cia402text::kData;
 const LangText4 kAlign = {{L"Allinea", L"Align", L"Aligner", L"对齐"}};
 const LangText4 kReset = {{L"Reset", L"Reset", L"Reset", L"Reset"}};
 const LangText4 kKHz = {{L" [KHz]", L" [KHz]", L" [KHz]", L" [KHz]"}};
@@ -95,8 +99,8 @@ const LangText4 kEncInputItems[2] = {
     {{L"1 - Open collector/Push Pull", L"1 - Open collector/Push Pull", L"1 - Collecteur ouvert/Push Pull",
       L"1 - 集电极开路/推挽"}}};
 const LangText4 kPhasingModeItems[3] = {
-    {{L"Al primo start", L"At the first start", L"Au premier démarrage", L"首次启动时"}},
-    {{L"Ad ogni start", L"At every start", L"À chaque démarrage", L"每次启动时"}},
+    motortext::kAtTheFirstStart,
+    motortext::kAtEveryStart,
     {{L"Dopo ogni reset", L"After each reset", L"Après chaque reset", L"每次复位后"}}};
 const LangText4 kPhaseSearchItems[2] = {
     {{L"0 - Asse in movimento", L"0 - Axis in motion", L"0 - Axe en mouvement", L"0 - 轴运动中"}},
@@ -114,10 +118,9 @@ const LangText4 kObserverItems[3] = {
     {{L"0 - Luenberger", L"0 - Luenberger", L"0 - Luenberger", L"0 - Luenberger"}},
     {{L"1 - Kalman", L"1 - Kalman", L"1 - Kalman", L"1 - Kalman"}},
     {{L"2 - Tensione/corrente", L"2 - Voltage/current", L"2 - Tension/courant", L"2 - 电压/电流"}}};
-const LangText4 kAutManItems[2] = {{{L"Automatico", L"Automatic", L"Automatique", L"自动"}},
-                                   {{L"Manuale", L"Manual", L"Manuel", L"手动"}}};
+const LangText4 kAutManItems[2] = {{{L"Automatico", L"Automatic", L"Automatique", L"自动"}}, tooltext::kManual};
 const LangText4 kZeroCrossItems[2] = {{{L"[0] Stop/Start", L"[0] Stop/Start", L"[0] Arrêt/Marche", L"[0] 停止/启动"}},
-                                      {{L"[1] Continuo", L"[1] Continuous", L"[1] Continu", L"[1] 连续"}}};
+                                      motortext::k1Continuous};
 const LangText4 kRatioItems[2] = {{{L"Rapporto: 0.5", L"Ratio: 0.5", L"Rapport : 0.5", L"变比: 0.5"}},
                                   {{L"Rapporto: 0.3", L"Ratio: 0.3", L"Rapport : 0.3", L"变比: 0.3"}}};
 

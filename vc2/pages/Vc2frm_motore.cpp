@@ -16,6 +16,10 @@
 #include "vc2/main/Vc2Commissioning.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
+#include "core/texts/DriveControlTexts.h"
+#include "core/texts/ToolWindowTexts.h"
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 using F = TVC2Frame_motore;
@@ -32,13 +36,13 @@ constexpr int kGridRowHeight = 24;
 // gradient on the drive tool's machines).
 constexpr TColor kSelectedHeading = RGB(215, 228, 242);
 
-const LangText4 kGrpMotorData = {{L"Dati Motore", L"Motor Data", L"Données moteur", L"电机数据"}};
+const LangText4 kGrpMotorData = treetext::kMotorData;
 const LangText4 kGrpJumps = {{L"Salti frequenza", L"Frequency jumps", L"Sauts de fréquence", L"跳频"}};
 const LangText4 kGrpVoltFreq = {{L"Tensione/Frequenza", L"Voltage/Frequency", L"Tension/Fréquence", L"电压/频率"}};
 const LangText4 kGrpNameplate = {
     {L"Parametri di targa", L"Nameplate parameters", L"Paramètres de plaque signalétique", L"铭牌参数"}};
 const LangText4 kGrpMotorPar = {{L"Parametri motore", L"Motor parameters", L"Paramètres moteur", L"电机参数"}};
-const LangText4 kGrpSettings = {{L"Impostazioni", L"Setting", L"Réglages", L"设置"}};
+const LangText4 kGrpSettings = treetext::kSetting;
 
 const LangText4 kParSource[2] = {
     {{L"Impostazione da targa", L"Plate setting", L"Réglage depuis la plaque", L"铭牌设置"}},
@@ -68,11 +72,11 @@ const LangText4 kTuningHint = {{L"Auto tuning", L"Auto tuning", L"Auto-réglage"
 const LangText4 kLmCurve = {{L"Abilita curva Lm", L"Enable Lm curve", L"Activer la courbe Lm", L"启用 Lm 曲线"}};
 const LangText4 kSlipComp = {
     {L"Compensazione slip", L"Slip compensation", L"Compensation du glissement", L"滑差补偿"}};
-const LangText4 kMotorPoles = {{L"Poli motore", L"Motor poles", L"Pôles moteur", L"电机极数"}};
+const LangText4 kMotorPoles = tooltext::kMotorPoles;
 const LangText4 kAlign = {{L"Allinea", L"Align", L"Aligner", L"对齐"}};
 const LangText4 kFreqHead = {{L"Freq.", L"Freq.", L"Fréq.", L"频率"}};
-const LangText4 kAddress = {{L"Indirizzo", L"Address", L"Adresse", L"地址"}};
-const LangText4 kAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
+const LangText4 kAddress = drivetext::kAddress;
+const LangText4 kAttention = tooltext::kAttention;
 const LangText4 kAskPlateData = {
     {L"Prima di eseguire l'auto tuning, i dati di targa deveno essere impostari correttamente!",
      L"Before performing auto tuning, the plate data must be set correctly!",
@@ -101,7 +105,7 @@ const LangText4 kFbNames[14] = {
     {{L"Enc. Biss variante", L"Enc. Biss variant", L"Cod. Biss variante", L"Biss 变体编码器"}},
     {{L"Encoder Hiperface", L"Encoder Hiperface", L"Codeur Hiperface", L"Hiperface 编码器"}},
 };
-const LangText4 kFbReserved = {{L"Riservato", L"Reserved", L"Réservé", L"保留"}};
+const LangText4 kFbReserved = drivetext::kReserved;
 
 Vc2WatchList g_sync{PageImg(Fld::kMotorFlag1),        PageImg(Fld::kTypeMotor),
                     PageImg(Fld::kNominalSpeed),      PageImg(Fld::kNominalCurrent),

@@ -12,6 +12,11 @@
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
+#include "core/texts/DriveControlTexts.h"
+#include "core/texts/ToolWindowTexts.h"
+#include "pages/ParameterTexts.h"
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 using Fld = DictImageField;
@@ -39,23 +44,20 @@ const LangText4 kOut2Terminal = {{L"Imposta Out2/(Analog2-In. Digit7)", L"Settin
                                   L"Réglage Out2/(Analog2-In. Digit7)", L"设置 Out2/(Analog2-In. Digit7)"}};
 const LangText4 kAnalog2 = {{L"Analog2-In. Digit7", L"Analog2-In. Digit7", L"Analog2-In. Digit7", L"Analog2-In. Digit7"}};
 const LangText4 kOutput2 = {{L"Output2", L"Output2", L"Output2", L"Output2"}};
-const LangText4 kTabSpeed0 = {{L"Velocità 0", L"0 Speed", L"Vitesse 0", L"零速"}};
+const LangText4 kTabSpeed0 = paramtext::k0Speed;
 const LangText4 kTabBrake = {{L"Freno Motore", L"Motor Brake", L"Frein Moteur", L"电机抱闸"}};
 const LangText4 kTabPosFreq = {{L"Pos-Freq", L"Pos-Freq", L"Pos-Freq", L"Pos-Freq"}};
 const LangText4 kTabTime = {{L"Tempo out", L"Time output", L"Temps sortie", L"输出时间"}};
-const LangText4 kDivisor = {
-    {L"Divisore count encoder", L"Divisor count encoder", L"Diviseur comptage codeur", L"编码器计数分频"}};
-const LangText4 kOutputWord = {{L"Output", L"Output", L"Sortie", L"输出"}};
-const LangText4 kTabBrakeSet = {{L"Impostazioni", L"Setting", L"Réglages", L"设置"}};
+const LangText4 kDivisor = paramtext::kDivisorCountEncoder;
+const LangText4 kOutputWord = treetext::kOutput;
+const LangText4 kTabBrakeSet = treetext::kSetting;
 const LangText4 kTabBrakeCtrl = {{L"Controllo freno", L"Brake check", L"Contrôle frein", L"抱闸检查"}};
 const LangText4 kBrakeCheck = {{L"Controllo freno", L"Brake check", L"Contrôle frein", L"抱闸检查"}};
 const LangText4 kChangeOfPos = {{L"Spostamento", L"Change of position", L"Déplacement", L"位置变化"}};
 const LangText4 kTimeOut = {{L"Tempo out", L"Time output", L"Temps sortie", L"输出时间"}};
-const LangText4 kReserved = {{L"Riservato", L"Reserved", L"Réservé", L"保留"}};
-const LangText4 kOutOfRange = {{L"parametro fuori range!\n Impostato valore di default",
-                                L"parameter out of range!\n Set default",
-                                L"paramètre hors plage!\n Valeur par défaut définie", L"参数超出范围!\n 已设为默认值"}};
-const LangText4 kAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
+const LangText4 kReserved = drivetext::kReserved;
+const LangText4 kOutOfRange = paramtext::kParameterOutOfRangeSetDefault;
+const LangText4 kAttention = tooltext::kAttention;
 
 // The page's polled fields with the setting codes of the first `outputs`
 // outputs (list A four, list B all seven).

@@ -16,13 +16,18 @@
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/main/logic/Vc2MotFeedbackRules.h"
 
+#include "core/texts/ToolWindowTexts.h"
+#include "pages/Cia402Texts.h"
+#include "pages/MotFeedbackTexts.h"
+#include "pages/ParameterTexts.h"
+
 namespace F_ = Vc2Fields;
 
 namespace {
 
 // ---- texts ----------------------------------------------------------------------------
 
-const LangText4 kTitle = {{L"Regolatore Posizione", L"Position Regulator", L"Régulateur de position", L"位置调节器"}};
+const LangText4 kTitle = paramtext::kPositionRegulator;
 const LangText4 kFeedbackLoop = {{L"Retroazione anello posizione", L"Feedback position loop",
                                   L"Retour boucle de position", L"位置环反馈"}};
 const LangText4 kSetting = {{L"Impostazioni", L"Setting", L"Réglage", L"设置"}};
@@ -32,17 +37,17 @@ const LangText4 kRatio2 = {{L"Rapporto riduzione 2", L"Reduction ratio 2", L"Rap
 const LangText4 kAppOffset = {{L"Offset applicazione", L"Application Offset", L"Offset d'application", L"应用偏移"}};
 const LangText4 kAlignText = {{L"Allinea", L"Align", L"Aligner", L"对齐"}};
 const LangText4 kBissProtocol = {{L"Protocollo BiSS", L"BiSS protocol", L"Protocole BiSS", L"BiSS 协议"}};
-const LangText4 kData = {{L"Dati", L"Data", L"Données", L"数据"}};
+const LangText4 kData = cia402text::kData;
 const LangText4 kResetResolver = {{L"Reset resolver", L"Reset resolver", L"Reset résolveur", L"复位旋变"}};
 const LangText4 kResolverSettings = {{L"Impostazioni resolver", L"Resolver settings", L"Réglages résolveur",
                                       L"旋变设置"}};
 const LangText4 kLinearCalibration = {{L"Taratura sensore esterno lineare", L"Linear external sensor calibration",
                                        L"Étalonnage capteur externe linéaire", L"外部直线传感器校准"}};
-const LangText4 kResolution = {{L"Risoluzione/giro", L"Resolution/revolution", L"Résolution/tour", L"分辨率/转"}};
+const LangText4 kResolution = kMotFbResolutionRev;
 const LangText4 kPosFeedback = {{L"Retroazione posizione", L"Position feedback", L"Retour de position", L"位置反馈"}};
 const LangText4 kModeEnd = {{L"Modo fine quota", L"Mode end position", L"Mode fin de course", L"终点模式"}};
-const LangText4 kFreqMode = {{L"Freq. Modo", L"Freq. Mode", L"Mode fréq.", L"频率模式"}};
-const LangText4 kEncInput = {{L"Ingresso encoder", L"Encoder input", L"Entrée codeur", L"编码器输入"}};
+const LangText4 kFreqMode = paramtext::kFreqMode;
+const LangText4 kEncInput = tooltext::kEncoderInput;
 const LangText4 kResPoles = {{L"Poli resolver", L"Resolver poles", L"Pôles résolveur", L"旋变极数"}};
 const LangText4 kResPrecision = {{L"Risoluzione resolver", L"Resolver precision", L"Précision résolveur",
                                   L"旋变精度"}};
@@ -54,15 +59,15 @@ const LangText4 kResolutionBit = {{L"Bit risoluzione sensore", L"Sensor resoluti
                                    L"Bits de résolution capteur", L"传感器分辨率位"}};
 const LangText4 kNotPermitted = {{L"Impostazione non consentita!", L"Setting not permitted!",
                                   L"Réglage non autorisé !", L"设置不被允许！"}};
-const LangText4 kAlarmSystem = {{L"Sistema in Allarme", L"Alarm System", L"Système en alarme", L"系统报警"}};
-const LangText4 kAttention = {{L"Attenzione", L"Attention", L"Attention", L"注意"}};
+const LangText4 kAlarmSystem = kMotFbAlarmSystem;
+const LangText4 kAttention = tooltext::kAttention;
 const LangText4 kFault = {{L"Fault", L"Fault", L"Défaut", L"故障"}};
 const LangText4 kAlarmShort = {{L"Allarm.", L"Alarm", L"Alarme", L"报警"}};
-const LangText4 kError = {{L"Errore", L"Error", L"Erreur", L"错误"}};
+const LangText4 kError = tooltext::kError;
 
-const LangText4 kFreqItems[3] = {{{L"Canale A - B", L"Channel A - B", L"Canal A - B", L"A - B 通道"}},
+const LangText4 kFreqItems[3] = {paramtext::kChannelAB,
                                  {{L"Frequenza direz.", L"Freq. direction", L"Fréq. direction", L"频率方向"}},
-                                 {{L"Impulsi CW/CCW", L"Impulses CW/CCW", L"Impulsions CW/CCW", L"CW/CCW 脉冲"}}};
+                                 paramtext::kImpulsesCWCCW};
 const LangText4 kEndItems[2] = {{{L"Controllo Posizione", L"Position Control", L"Contrôle de position", L"位置控制"}},
                                 {{L"Controllo Velocità 0", L"Speed Control 0", L"Contrôle de vitesse 0",
                                   L"速度控制 0"}}};
@@ -70,8 +75,7 @@ const LangText4 kEncInputItems[2] = {
     {{L"0 - Line driver/TTL", L"0 - Line driver/TTL", L"0 - Line driver/TTL", L"0 - 线驱动/TTL"}},
     {{L"1 - Open collector/Push Pull", L"1 - Open collector/Push Pull", L"1 - Collecteur ouvert/Push Pull",
       L"1 - 集电极开路/推挽"}}};
-const LangText4 kAutManItems[2] = {{{L"Automatico", L"Automatic", L"Automatique", L"自动"}},
-                                   {{L"Manuale", L"Manual", L"Manuel", L"手动"}}};
+const LangText4 kAutManItems[2] = {{{L"Automatico", L"Automatic", L"Automatique", L"自动"}}, tooltext::kManual};
 const LangText4 kRotLinItems[2] = {{{L"Rotativo", L"Rotary", L"Rotatif", L"旋转"}},
                                    {{L"Lineare", L"Linear", L"Linéaire", L"直线"}}};
 const LangText4 kAnalogItems[3] = {

@@ -6,9 +6,11 @@
 #include "pages/PageBlocks.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
+#include "pages/ParameterTexts.h"
+
 namespace {
 
-const LangText4 kTitle = {{L"Regolatore Velocità", L"Speed Regulator", L"Régulateur de vitesse", L"速度调节器"}};
+const LangText4 kTitle = paramtext::kSpeedRegulator;
 const LangText4 kCompatKelvo = {{L"Compatibilità PID Kelvo", L"Compability PID Kelvo", L"Compatibilité PID Kelvo",
                                  L"PID Kelvo 兼容"}};
 const LangText4 kCompatBrasky = {{L"Compatibilità PID Brasky", L"Compability PID Brasky",

@@ -15,6 +15,8 @@
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2DriveSizeGrid.h"
 
+#include "pages/MotorTexts.h"
+
 namespace {
 
 constexpr int kFrameWidth = 530;  // room for the longest caption (with its bus address) beside its combo
@@ -33,7 +35,7 @@ const LangText4 kReverseEncoder = {
     {L"Inverti uscita encoder", L"Reverse encoder output", L"Inverser sortie codeur", L"反向编码器输出"}};
 const LangText4 kDeadTimeComp = {
     {L"Compensazione tempi morti", L"Dead time compensation", L"Compensation temps morts", L"死区时间补偿"}};
-const LangText4 kVersion = {{L"Versione", L"Version", L"Version", L"版本"}};
+const LangText4 kVersion = motortext::kVersion;
 const LangText4 kSources[3] = {
     {{L"J7-Enc frequenza input", L"J7-Input frequency enc", L"J7-Codeur fréquence entrée", L"J7-频率输入编码器"}},
     {{L"J6-Enc Feedback2", L"J6-Enc Feedback2", L"J6-Enc Feedback2", L"J6-Enc Feedback2"}},

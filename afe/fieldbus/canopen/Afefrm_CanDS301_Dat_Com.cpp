@@ -11,18 +11,19 @@
 #include "links/LinkMessage.h"
 #include "pages/PageBlocks.h"
 
+#include "pages/Cia301Texts.h"
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 using namespace AfeFields;
 
-const LangText4 kTitle = {{L"Dati Comunicazione", L"Comunication Data", L"Données de communication", L"通信数据"}};
-const LangText4 kStore = {{L"Salva parametri", L"Store parameters", L"Sauvegarde des paramètres", L"存储参数"}};
+const LangText4 kTitle = treetext::kComunicationData2;
+const LangText4 kStore = cia301text::kStoreParameters;
 const LangText4 kNmtCaption = {{L"NMT State Machine", L"NMT State Machine", L"NMT State Machine", L"NMT State Machine"}};
 const LangText4 kGuardCaption = {{L"Stato Node Guard", L"Node Guard status", L"État Node Guard", L"节点守护状态"}};
-const LangText4 kStoreNeverStarted = {{L"Il drive non ha avviato la memorizzazione", L"The drive did not start storing",
-                                       L"Le variateur n'a pas commencé la sauvegarde", L"驱动器未开始存储"}};
-const LangText4 kStoreNeverEnded = {{L"La memorizzazione del drive non è terminata", L"The drive's store did not end",
-                                     L"La sauvegarde du variateur ne s'est pas terminée", L"驱动器存储未结束"}};
+const LangText4 kStoreNeverStarted = cia301text::kTheDriveDidNotStartStoring;
+const LangText4 kStoreNeverEnded = cia301text::kTheDriveSStoreDidNot;
 
 constexpr uint32_t kRecordBytes = 8;
 constexpr uint8_t kWriteInProgress = 0x02;  // status byte 0 of the AFE: a write in progress

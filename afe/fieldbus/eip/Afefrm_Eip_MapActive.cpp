@@ -3,9 +3,11 @@
 #include "core/AfeLiveValues.h"
 #include "core/Globvar.h"
 
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
-const LangText4 kTxtTitle = {{L"Mappatura attiva", L"Active map", L"Mappage actif", L"当前映射"}};
+const LangText4 kTxtTitle = treetext::kActiveMap;
 
 AfeWatchList g_instances{EipInstanceWatch(kMapSetList, kAfeEipMapPageLine),
                          EipInstanceWatch(kMapActList, kAfeEipMapPageLine)};

@@ -15,15 +15,18 @@
 #include "platform/sys/Tick.h"
 #include "vc2/pages/Vc2InputPageParts.h"
 
+#include "pages/Cia301Texts.h"
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 using namespace AfeFields;
 
-const LangText4 kTxtControl = {{L"Controllo", L"Control", L"Commande", L"控制"}};
+const LangText4 kTxtControl = treetext::kControl;
 const LangText4 kTxtControlWord = {{L"Control word", L"Control word", L"Control word", L"Control word"}};
 const LangText4 kTxtStatusWord = {{L"Status word", L"Status word", L"Status word", L"Status word"}};
 const LangText4 kTxtStatusWordAux = {{L"Status word aux", L"Status word aux", L"Status word aux", L"Status word aux"}};
-const LangText4 kTxtSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
+const LangText4 kTxtSave = cia301text::kSave;
 
 const BitNameRecord* const kAuxSets[] = {kAfeStatusWordAuxBits};
 

@@ -8,6 +8,8 @@
 #include "core/LampColours.h"
 #include "core/Globvar.h"
 
+#include "core/texts/DriveControlTexts.h"
+
 AfePowerInputsRecord AfePowerInputs;
 
 namespace {
@@ -41,8 +43,8 @@ const NameRow kFixedInputs[kAfeInputs] = {
     NULL_OFF(L"Null/Off"),
     NULL_OFF(L"Null/Off"),
     NULL_OFF(L"Nullo/Off"),
-    {{{L"Posizione - Input 1", L"Position - Input 1", L"Position - Entrée 1", L"位置 - 输入 1"}}, true, kGreen},
-    {{{L"Fine Corsa CW", L"Limit Switch CW", L"Fin de course CW", L"CW 限位开关"}}, true, kGreen},
+    {drivetext::kPositionInput1, true, kGreen},
+    {drivetext::kLimitSwitchCW, true, kGreen},
 };
 const NameRow kFieldbusInput = NULL_OFF(L"Null/Off");
 

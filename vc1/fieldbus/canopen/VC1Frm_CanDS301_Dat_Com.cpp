@@ -14,19 +14,21 @@
 #include "pages/PageBlocks.h"
 #include "platform/sys/Tick.h"
 
+#include "pages/Cia301Texts.h"
+#include "pages/TreeCaptionTexts.h"
+
 uint32_t Vc1StoreStallMs = 15000;
 
 namespace {
 
-const LangText4 kTitle = {{L"Dati Comunicazione", L"Comunication Data", L"Communicat. de données", L"通信数据"}};
-const LangText4 kStore = {{L"Salva parametri", L"Store parameters", L"Sauvegarde des paramètres", L"存储参数"}};
-const LangText4 kSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
+const LangText4 kTitle = treetext::kComunicationData;
+const LangText4 kStore = cia301text::kStoreParameters;
+const LangText4 kSave = cia301text::kSave;
 const LangText4 kLoad = {{L"Carica", L"Carica", L"Carica", L"Carica"}};
 const LangText4 kRows[3] = {{{L"Salva Tutto", L"Save all", L"Tout enregistrer", L"全部保存"}},
                             {{L"Salva CiA301", L"Save CiA301", L"Enregistrer CiA301", L"保存 CiA301"}},
                             {{L"Salva CiA402", L"Save CiA402", L"Enregistrer CiA402", L"保存 CiA402"}}};
-const LangText4 kStoreStopped = {{L"La memorizzazione del drive non è terminata", L"The drive's store did not end",
-                                  L"La sauvegarde du variateur ne s'est pas terminée", L"驱动器存储未结束"}};
+const LangText4 kStoreStopped = cia301text::kTheDriveSStoreDidNot;
 
 constexpr uint16_t kBusyFlag = 0x08;  // status flag bit 3: the drive is busy storing
 

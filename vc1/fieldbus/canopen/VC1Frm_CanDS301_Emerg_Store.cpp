@@ -11,9 +11,11 @@
 #include "vc1/main/logic/Vc1RemoteRules.h"
 #include "vc1/model/Vc1CanOpen.h"
 
+#include "pages/Cia301Texts.h"
+
 namespace {
 
-const LangText4 kTitle = {{L"CiA301 Allarmi", L"CiA301 Alarms", L"CiA301 Alarmes", L"CiA301 报警"}};
+const LangText4 kTitle = cia301text::kCiA301Alarms;
 const LangText4 kList = {{L"Lista Allarmi", L"Pre-defined Error Field", L"Liste des alarmes", L"报警列表"}};
 const LangText4 kClear = {{L"Canc. Allarmi", L"Clear Alarms", L"Effacer Alarmes", L"警告删除"}};
 

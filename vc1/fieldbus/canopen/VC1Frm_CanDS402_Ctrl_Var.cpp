@@ -6,6 +6,8 @@
 #include "core/forms/ParamDisplay.h"
 #include "pages/FieldPanelRows.h"
 
+#include "pages/Cia402Texts.h"
+
 namespace {
 
 namespace F = Vc1Fields;
@@ -14,27 +16,15 @@ const LangText4 kTitle = {{L"Impost. Controllo", L"Control Setting", L"Réglage 
 const LangText4 kZeroSpeed = {{L"Impostazione segnale velocità zero", L"Zero speed setting signal",
                                L"Réglage du signal de vitesse nulle", L"零速信号设置"}};
 
-const std::vector<LangText4> kAbortItems = {
-    {{L"[0] Nessuna azione", L"[0] No action", L"[0] Aucune action", L"[0] 无动作"}},
-    {{L"[1] Malfunzionamento", L"[1] Malfunction", L"[1] Dysfonctionnement", L"[1] 故障"}},
-    {{L"[2] Disabilta Tensione", L"[2] Disable Voltage", L"[2] Désactiver tension", L"[2] 禁用电压"}},
-    {{L"[3] Stop veloce", L"[3] Quick stop", L"[3] Arrêt rapide", L"[3] 快速停止"}}};
-const LangText4 kDisableDrive = {
-    {L"[0] Disabilita drive", L"[0] Disable drive", L"[0] Désactiver variateur", L"[0] 禁用驱动器"}};
-const LangText4 kSlowRamp = {{L"[1] Rampa lenta", L"[1] Slow down ramp", L"[1] Rampe lente", L"[1] 慢速斜坡"}};
-const LangText4 kQuickRamp = {{L"[2] Rampa veloce", L"[2] Quick stop ramp", L"[2] Rampe rapide", L"[2] 快速斜坡"}};
-const std::vector<LangText4> kQuickStopItems = {
-    kDisableDrive,
-    kSlowRamp,
-    kQuickRamp,
-    {{L"[5] Rampa lenta(Q.S.)", L"[5] Slow stop ramp(Q.S.)", L"[5] Rampe lente(Q.S.)", L"[5] 慢速斜坡(Q.S.)"}},
-    {{L"[6] Rampa veloce(Q.S.)", L"[6] Quick stop ramp(Q.S.)", L"[6] Rampe rapide(Q.S.)", L"[6] 快速斜坡(Q.S.)"}}};
+const std::vector<LangText4> kAbortItems = {cia402text::k0NoAction, cia402text::k1Malfunction,
+                                            cia402text::k2DisableVoltage, cia402text::k3QuickStop};
+const LangText4 kDisableDrive = cia402text::k0DisableDrive;
+const LangText4 kSlowRamp = cia402text::k1SlowDownRamp;
+const LangText4 kQuickRamp = cia402text::k2QuickStopRamp;
+const std::vector<LangText4> kQuickStopItems = {kDisableDrive, kSlowRamp, kQuickRamp, cia402text::k5SlowStopRampQS,
+                                                cia402text::k6QuickStopRampQS};
 const std::vector<LangText4> kHaltItems = {kDisableDrive, kSlowRamp, kQuickRamp};
-const std::vector<LangText4> kFaultItems = {
-    kDisableDrive,
-    kSlowRamp,
-    kQuickRamp,
-    {{L"[3] Limite coppia", L"[3] Torque limit", L"[3] Limite de couple", L"[3] 转矩限制"}}};
+const std::vector<LangText4> kFaultItems = {kDisableDrive, kSlowRamp, kQuickRamp, cia402text::k3TorqueLimit};
 
 Vc1WatchList g_list{Vc1Img(F::kAbortConnectionOptionCode),
                     Vc1Img(F::kQuickStopOptionCode),

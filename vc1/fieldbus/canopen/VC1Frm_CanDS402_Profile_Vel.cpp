@@ -6,22 +6,25 @@
 #include "core/forms/ParamDisplay.h"
 #include "pages/FieldPanelRows.h"
 
+#include "core/texts/DriveControlTexts.h"
+#include "pages/Cia402Texts.h"
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 namespace F = Vc1Fields;
 
-const LangText4 kTitle = {{L"Profile Velocity", L"Profile Velocity", L"Profile Velocity", L"轮廓速度"}};
+const LangText4 kTitle = treetext::kProfileVelocity;
 const LangText4 kSpeedReference = {{L"Impostazione segnale riferimento velocità", L"Setting speed reference signal",
                                     L"Réglage du signal de consigne de vitesse", L"速度参考信号设置"}};
 const LangText4 kZeroSpeed = {{L"Impostazione segnale velocità zero", L"Zero speed setting signal",
                                L"Réglage du signal de vitesse nulle", L"零速信号设置"}};
-const LangText4 kVelocityError = {
-    {L"Impostazione errore velocità", L"Velocity error setting", L"Réglage erreur de vitesse", L"速度误差设置"}};
+const LangText4 kVelocityError = cia402text::kVelocityErrorSetting;
 const LangText4 kEnableError = {
     {L"Abilita errore velocità", L"Enable error speed", L"Activer erreur de vitesse", L"使能速度误差"}};
-const LangText4 kTabVelocity = {{L"Velocità", L"Velocity", L"Vitesse", L"速度"}};
-const LangText4 kTabSetting = {{L"Impostazioni", L"Setting", L"Réglages", L"设置"}};
-const LangText4 kTabData = {{L"Dati", L"Data", L"Données", L"数据"}};
+const LangText4 kTabVelocity = drivetext::kVelocity;
+const LangText4 kTabSetting = treetext::kSetting;
+const LangText4 kTabData = cia402text::kData;
 
 // 2316 and 2320 travel unconverted (vc1/model/Vc1CanOpen.cpp): the page
 // takes them in the image's host order like every other field.

@@ -8,14 +8,16 @@
 #include "pages/PageBlocks.h"
 #include "vc1/pages/Vc1FieldCombo.h"
 
+#include "pages/Cia402Texts.h"
+
 namespace {
 
 using namespace Vc1Fields;
 
 const LangText4 kTitle = {{L"Modo Coppia", L"Torque Mode", L"Mode Couple", L"扭矩模式"}};
 const std::vector<LangText4> kProfileItems = {
-    {{L"[-1] Immediato", L"[-1] Immediate", L"[-1] Immédiat", L"[-1] 立即"}},
-    {{L"[ 0] Rampa lineare", L"[ 0] Linear ramp", L"[ 0] Rampe linéaire", L"[ 0] 线性斜坡"}}};
+    cia402text::k1Immediate,
+    cia402text::k0LinearRamp};
 
 Vc1WatchList g_list{Vc1Img(kTargetTorque), Vc1Img(kTorqueActualValue), Vc1Img(kTorqueSlope),
                     Vc1Img(kTorqueProfileType)};

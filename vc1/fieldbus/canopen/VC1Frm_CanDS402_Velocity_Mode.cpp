@@ -4,13 +4,16 @@
 #include "core/forms/ParamDisplay.h"
 #include "pages/FieldPanelRows.h"
 
+#include "core/texts/DriveControlTexts.h"
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 namespace F = Vc1Fields;
 
 const LangText4 kTitle = {{L"Velocity Mode", L"Velocity Mode", L"Velocity Mode", L"速度模式"}};
-const LangText4 kTabVelocity = {{L"Velocità", L"Velocity", L"Vitesse", L"速度"}};
-const LangText4 kTabSetting = {{L"Impostazioni", L"Setting", L"Réglages", L"设置"}};
+const LangText4 kTabVelocity = drivetext::kVelocity;
+const LangText4 kTabSetting = treetext::kSetting;
 
 Vc1WatchList g_tab0{Vc1Img(F::kVlTargetVelocity),         Vc1Img(F::kVlAccelerationDeltaSpeed),
                     Vc1Img(F::kVlAccelerationDeltaTime),  Vc1Img(F::kVlDecelerationDeltaSpeed),

@@ -5,10 +5,12 @@
 #include "vc1/diagram/Vc1BlockEngine.h"
 #include "vc1/pages/Vc1ControlTypeUnit.h"
 
+#include "core/texts/DriveControlTexts.h"
+
 namespace {
 
-const LangText4 kSpeed = {{L"[0]Velocità", L"[0]Speed", L"[0]Vitesse", L"[0]速度"}};
-const LangText4 kTorque = {{L"[1]Coppia", L"[1]Torque", L"[1]Couple", L"[1]转矩"}};
+const LangText4 kSpeed = drivetext::k0Speed;
+const LangText4 kTorque = drivetext::k1Torque;
 const LangText4 kAxis = {{L"[2]Asse Elettrico", L"[2]Electric Axis", L"[2]Axe Électrique", L"[2]电子齿轮"}};
 const LangText4 kPositioner = {{L"[3]Posizionatore", L"[3]Position", L"[3]Positionneur", L"[3]位置"}};
 

@@ -8,20 +8,20 @@
 #include "pages/FieldBusTexts.h"
 #include "pages/FieldPanelRows.h"
 
+#include "pages/ParameterTexts.h"
+
 namespace {
 
 namespace F = Vc1Fields;
 
 const LangText4 kTitle = {{L"Impost. Controllo", L"Control Setting", L"Réglage commande", L"控制背景"}};
-const LangText4 kTimeOutGroup = {
-    {L"Timeout comunicazione", L"Communication timeout", L"Timeout de communication", L"通信超时"}};
+const LangText4 kTimeOutGroup = paramtext::kCommunicationTimeout;
 const LangText4 kFaultGroup = {{L"Fault reaction", L"Fault reaction", L"Fault reaction", L"故障反应"}};
 const LangText4 kFaultCaption = {
     {L"Modo fault reaction", L"Fault reaction set", L"Mode fault reaction", L"故障反应设置"}};
 const LangText4 kHaltCaption = {{L"Opzioni halt", L"Halt option code", L"Options halt", L"暂停选项"}};
 
-const LangText4 kDisablePower = {
-    {L"[0] Disabilita potenza", L"[0] Disable power", L"[0] Désactiver puissance", L"[0] 禁用功率"}};
+const LangText4 kDisablePower = paramtext::k0DisablePower;
 const std::vector<LangText4> kHaltItems = {
     kDisablePower,
     {{L"[1] Rampa power off", L"[1] Ramp power off", L"[1] Rampe puissance coupée", L"[1] 斜坡断电"}},

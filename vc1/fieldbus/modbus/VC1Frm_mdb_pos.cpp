@@ -7,13 +7,17 @@
 #include "core/forms/ParamDisplay.h"
 #include "vc1/pages/Vc1PositionFlags.h"
 
+#include "core/texts/ToolWindowTexts.h"
+#include "pages/ParameterTexts.h"
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 using namespace Vc1Fields;
 
-const LangText4 kTitle = {{L"Posizionatore", L"Position", L"Positionneur", L"定位器"}};
-const LangText4 kProfiles[2] = {{{L"[0] Profilo \"S\"", L"[0] Profile \"S\"", L"[0] Profil \"S\"", L"[0] \"S\" 曲线"}},
-                                {{L"[1] Profilo Trap.", L"[1] Profile Trap.", L"[1] Profil Trap.", L"[1] 梯形曲线"}}};
+const LangText4 kTitle = treetext::kPosition2;
+const LangText4 kProfiles[2] = {tooltext::k0ProfileS,
+                                paramtext::k1ProfileTrap};
 
 // Each 32-bit value goes out as its two registers. The flag word is polled
 // too: the rounding control follows its bit from the read-back copy, which

@@ -2,11 +2,13 @@
 
 #include "core/forms/ParamDisplay.h"
 
+#include "pages/ParameterTexts.h"
+
 namespace {
 
 using namespace Vc1Fields;
 
-const LangText4 kTitle = {{L"Parametri Posizione", L"Position Parameters", L"Paramètres position", L"位置参数"}};
+const LangText4 kTitle = paramtext::kPositionParameters;
 const LangText4 kEnableLimits = {
     {L"Abilita limiti pos.", L"Enable limits pos.", L"Activer limites pos.", L"启用位置限值"}};
 const LangText4 kEnableTorque = {

@@ -7,15 +7,15 @@
 #include "pages/FieldPanelRows.h"
 #include "pages/PageBlocks.h"
 
+#include "pages/ParameterTexts.h"
+
 namespace {
 
 using namespace Vc1Fields;
 
 const LangText4 kMainSpeed = {{L"Velocità Principale", L"Main Speed", L"Vitesse Principal", L"主要速度"}};
-const LangText4 kSources[3] = {{{L"Analogica", L"Analog", L"Analogique", L"模拟"}},
-                               {{L"Interna", L"Inside", L"Interne", L"内部"}},
-                               {{L"Frequenza", L"Frequency", L"Fréquence", L"频率"}}};
-const LangText4 kFreqMode = {{L"Freq. Modo", L"Freq. Mode", L"Mode fréq.", L"频率模式"}};
+const LangText4 kSources[3] = {paramtext::kAnalog, paramtext::kInside, paramtext::kFrequency};
+const LangText4 kFreqMode = paramtext::kFreqMode;
 
 PageWatchField Measured() {
   return Vc1BusWatch(kMeasuredSpeed, static_cast<uint32_t>(offsetof(Vc1BusObjects, MeasuredSpeedReadBack)));

@@ -4,12 +4,14 @@
 #include "vc1/diagram/Vc1StateDiagrams.h"
 #include "vc1/model/Vc1Image.h"
 
+#include "core/texts/DriveControlTexts.h"
+
 namespace {
 
 const LangText4 kStates[8] = {{{L"Start", L"Start", L"Start", L"启动"}},
                               {{L"Potenza Off", L"Switch on disabled", L"Mise sous tension désactivée", L"禁止上电"}},
-                              {{L"Potenza On", L"Switched on", L"Sous tension", L"已上电"}},
-                              {{L"Modo Operativo On", L"Operation enabled", L"Fonctionnement activé", L"运行使能"}},
+                              drivetext::kSwitchedOn,
+                              drivetext::kOperationEnabled,
                               {{L"Rampa decelerazione", L"Ramp stop active", L"Rampe d'arrêt active", L"减速斜坡激活"}},
                               {{L"Rampa Halt", L"Ramp halt active", L"Rampe halt active", L"暂停斜坡激活"}},
                               {{L"Fault reaction", L"Fault reaction", L"Fault reaction", L"故障反应"}},

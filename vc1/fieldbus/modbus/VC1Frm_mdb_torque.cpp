@@ -4,13 +4,13 @@
 #include "pages/FieldBusParts.h"
 #include "pages/FieldBusTexts.h"
 #include "pages/PageBlocks.h"
+#include "pages/ParameterTexts.h"
 
 namespace {
 
 using namespace Vc1Fields;
 
-const LangText4 kTabs[2] = {{{L"Analogica", L"Analog", L"Analogique", L"模拟"}},
-                            {{L"Interna", L"Inside", L"Interne", L"内部"}}};
+const LangText4 kTabs[2] = {paramtext::kAnalog, paramtext::kInside};
 
 Vc1WatchList g_list{Vc1Img(kField_792), Vc1Img(kMaximumTorqueValue), Vc1Img(kTorqueOffset), Vc1Img(kInsideTorque)};
 Vc1PageUnit g_unit{"VC1Frm_mdb_torque", MakePageFrame<TVC1Frame_mdb_torque>, {&g_list}};

@@ -6,6 +6,8 @@
 #include "core/LampColours.h"
 #include "vc2/main/logic/Vc2BusControl.h"
 
+#include "core/texts/DriveControlTexts.h"
+
 namespace {
 
 constexpr uint32_t kOrange = kLampOrange;
@@ -28,13 +30,11 @@ const Vc1IoFunction kReverse = {
 const Vc1IoFunction kResetAlarm = {
     {{L"Reset Allarmi", L"Reset Alarm", L"Réarmement alarmes", L"报警复位"}}, true, kLime, kGrey};
 const Vc1IoFunction kNotUsed = {{{L"Non Usato", L"Not Used", L"Non utilisé", L"未使用"}}, false, kLime, kGrey};
-const Vc1IoFunction kMeasure = {
-    {{L"Misura posizione", L"Measuring position", L"Mesure de position", L"位置测量"}}, true, kLime, kGrey};
-const Vc1IoFunction kPosInput1 = {
-    {{L"Posizione - Input 1", L"Position - Input 1", L"Position - Entrée 1", L"位置 - 输入 1"}}, true, kLime, kGrey};
+const Vc1IoFunction kMeasure = {drivetext::kMeasuringPosition, true, kLime, kGrey};
+const Vc1IoFunction kPosInput1 = {drivetext::kPositionInput1, true, kLime, kGrey};
 const Vc1IoFunction kLimitHome = {
     {{L"Fine Corsa Home", L"Limit Switch Home", L"Fin de course origine", L"原点限位开关"}}, true, kLime, kGrey};
-const Vc1IoFunction kNullOff = {{{L"Nullo/Off", L"Null/Off", L"Nul/Off", L"无/关"}}, false, kLime, kGrey};
+const Vc1IoFunction kNullOff = {drivetext::kNullOff, false, kLime, kGrey};
 const Vc1IoFunction kHomeSwitch = {
     {{L"Sensore Home", L"Home Switch", L"Capteur d'origine", L"原点传感器"}}, true, kLime, kGrey};
 
@@ -55,7 +55,7 @@ const Vc1IoFunction kOutputO0[] = {
     {{{L"Pos-Freq out", L"Pos-Freq out", L"Sortie pos-fréq", L"位置-频率输出"}}, true, kLime, kGrey},
 };
 const Vc1IoFunction kTorqueLimit = {{{L"Lim. coppia", L"Torque lim.", L"Lim. couple", L"转矩限制"}}, true, kRed, kGrey};
-const Vc1IoFunction kI2tAlarm = {{{L"Allarme I2t", L"I2t Alarm", L"Alarme I2t", L"I2t 报警"}}, true, kRed, kGrey};
+const Vc1IoFunction kI2tAlarm = {drivetext::kI2tAlarm, true, kRed, kGrey};
 const Vc1IoFunction kSpeedZero = {{{L"Velocità 0", L"Speed 0", L"Vitesse 0", L"速度 0"}}, true, kLime, kGrey};
 const Vc1IoFunction kPosReached = {
     {{L"Pos ragg.", L"Pos. reached", L"Pos. atteinte", L"位置到达"}}, true, kLime, kGrey};
@@ -64,15 +64,15 @@ const Vc1IoFunction kSpeedFreq = {
     {{L"Vel-Freq out", L"Speed-Freq out", L"Sortie vit-fréq", L"速度-频率输出"}}, true, kLime, kGrey};
 const Vc1IoFunction kSecureDisable = {
     {{L"Secure Disable", L"Secure Disable", L"Secure Disable", L"安全禁用"}}, true, kRed, kGrey};
-const Vc1IoFunction kReserved = {{{L"Riservato", L"Reserved", L"Réservé", L"保留"}}, false, kLime, kGrey};
+const Vc1IoFunction kReserved = {drivetext::kReserved, false, kLime, kGrey};
 
 const Vc1IoFunction* const kOutputO1[] = {&kTorqueLimit, &kI2tAlarm,  &kSpeedZero,    &kPosReached,
                                           &kMotorBrake,  &kSpeedFreq, &kSecureDisable};
 const Vc1IoFunction* const kOutputO2[] = {&kTorqueLimit, &kI2tAlarm, &kSpeedZero,    &kPosReached,
                                           &kMotorBrake,  &kReserved, &kSecureDisable};
 
-const LangText4 kModeSpeed = {{L"[0]Velocità", L"[0]Speed", L"[0]Vitesse", L"[0]速度"}};
-const LangText4 kModeTorque = {{L"[1]Coppia", L"[1]Torque", L"[1]Couple", L"[1]转矩"}};
+const LangText4 kModeSpeed = drivetext::k0Speed;
+const LangText4 kModeTorque = drivetext::k1Torque;
 const LangText4 kModeAxis = {{L"[2]Asse Elettrico", L"[2]Electric Axis", L"[2]Arbre électrique", L"[2]电子轴"}};
 const LangText4 kModePosition = {{L"[3]Posizionatore", L"[3]Position", L"[3]Positionneur", L"[3]定位器"}};
 

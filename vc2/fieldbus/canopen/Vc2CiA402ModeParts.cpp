@@ -2,8 +2,11 @@
 
 #include "core/forms/ParamDisplay.h"
 
-const LangText4 kVc2TxtVelocityTab = {{L"Velocità", L"Velocity", L"Vitesse", L"速度"}};
-const LangText4 kVc2TxtSettingTab = {{L"Impostazioni", L"Setting", L"Réglages", L"设置"}};
+#include "core/texts/DriveControlTexts.h"
+#include "pages/TreeCaptionTexts.h"
+
+const LangText4 kVc2TxtVelocityTab = drivetext::kVelocity;
+const LangText4 kVc2TxtSettingTab = treetext::kSetting;
 const LangText4 kVc2TxtSoftLimits = {{L"Fine corsa software", L"Software limit switch", L"Fin de course logiciel",
                                       L"软件限位开关"}};
 const LangText4 kVc2TxtEnablePosLim = {{L"Abilita limiti posizione", L"Enable position limits",

@@ -9,14 +9,15 @@
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 
+#include "pages/Cia301Texts.h"
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
-const LangText4 kTitle = {{L"Dati Comunicazione", L"Comunication Data", L"Communicat. de données", L"通信数据"}};
+const LangText4 kTitle = treetext::kComunicationData;
 const LangText4 kStore = {{L"Store parameters", L"Store parameters", L"Sauvegarde des paramètres", L"存储参数"}};
-const LangText4 kStoreNeverStarted = {{L"Il drive non ha avviato la memorizzazione", L"The drive did not start storing",
-                                       L"Le variateur n'a pas commencé la sauvegarde", L"驱动器未开始存储"}};
-const LangText4 kStoreNeverEnded = {{L"La memorizzazione del drive non è terminata", L"The drive's store did not end",
-                                     L"La sauvegarde du variateur ne s'est pas terminée", L"驱动器存储未结束"}};
+const LangText4 kStoreNeverStarted = cia301text::kTheDriveDidNotStartStoring;
+const LangText4 kStoreNeverEnded = cia301text::kTheDriveSStoreDidNot;
 
 constexpr uint32_t kRecordBytes = 8;
 constexpr uint8_t kWriteHoldBit = 0x08;  // status byte 0: the drive is storing

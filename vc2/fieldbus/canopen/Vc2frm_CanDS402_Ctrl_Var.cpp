@@ -6,6 +6,8 @@
 #include "pages/FieldPanelRows.h"
 #include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
 
+#include "pages/Cia402Texts.h"
+
 namespace {
 
 using namespace Vc2Fields;
@@ -14,13 +16,12 @@ using Frame = TVC2Frame_CanDS402_Ctrl_Var;
 const LangText4 kZeroSpeed = {{L"Impostazione segnale velocità zero", L"Zero speed setting signal",
                                L"Réglage signal vitesse zéro", L"零速信号设置"}};
 
-const LangText4 kNoAction = {{L"[0] Nessuna azione", L"[0] No action", L"[0] Aucune action", L"[0] 无动作"}};
-const LangText4 kMalfunction = {{L"[1] Malfunzionamento", L"[1] Malfunction", L"[1] Dysfonctionnement", L"[1] 故障"}};
+const LangText4 kNoAction = cia402text::k0NoAction;
+const LangText4 kMalfunction = cia402text::k1Malfunction;
 const LangText4 kDisableVoltage = {
     {L"[2] Disabilita tensione", L"[2] Disable Voltage", L"[2] Désactiver tension", L"[2] 禁用电压"}};
 const LangText4 kQuickStop3 = {{L"[3] Arresto rapido", L"[3] Quick stop", L"[3] Arrêt rapide", L"[3] 快速停止"}};
-const LangText4 kDisableDrive = {
-    {L"[0] Disabilita drive", L"[0] Disable drive", L"[0] Désactiver variateur", L"[0] 禁用驱动器"}};
+const LangText4 kDisableDrive = cia402text::k0DisableDrive;
 const LangText4 kSlowDown = {
     {L"[1] Rampa decelerazione", L"[1] Slow down ramp", L"[1] Rampe de décélération", L"[1] 减速斜坡"}};
 const LangText4 kQuickStopRamp = {
@@ -29,7 +30,7 @@ const LangText4 kSlowStopQs = {{L"[5] Rampa decelerazione(Q.S.)", L"[5] Slow sto
                                 L"[5] Rampe de décélération(Q.S.)", L"[5] 减速斜坡(Q.S.)"}};
 const LangText4 kQuickStopQs = {{L"[6] Rampa arresto rapido(Q.S.)", L"[6] Quick stop ramp(Q.S.)",
                                  L"[6] Rampe d'arrêt rapide(Q.S.)", L"[6] 快速停止斜坡(Q.S.)"}};
-const LangText4 kTorqueLimit = {{L"[3] Limite coppia", L"[3] Torque limit", L"[3] Limite de couple", L"[3] 转矩限制"}};
+const LangText4 kTorqueLimit = cia402text::k3TorqueLimit;
 
 // Item <-> option code: the quick-stop codes through the shared maps
 // (codes not offered show item 0 and stay as they are until the user

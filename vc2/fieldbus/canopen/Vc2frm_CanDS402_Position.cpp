@@ -9,19 +9,21 @@
 #include "vc2/fieldbus/canopen/Vc2CanFlags2.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
+#include "core/texts/DriveControlTexts.h"
+#include "pages/Cia402Texts.h"
+
 namespace {
 
 using namespace Vc2Fields;
 
-const LangText4 kRounding = {{L"Arrotondamento", L"Rounding", L"Arrondi", L"圆整"}};
+const LangText4 kRounding = cia402text::kRounding;
 const LangText4 kRelative[2] = {
     {{L"0-Relativo allo start", L"0-Related to start", L"0-Relatif au départ", L"0-相对起点"}},
     {{L"1-Relativo a pos. mis.", L"1-Relative to measured pos.", L"1-Relatif à la pos. mes.", L"1-相对测量位置"}}};
 const LangText4 kRelativeCaption = {
     {L"Opzioni pos. relativa", L"Relative pos. options", L"Options pos. relative", L"相对位置选项"}};
-const LangText4 kRoundModes[2] = {{{L"Jerk", L"Jerk", L"Jerk", L"加加速度"}}, {{L"Tempo", L"Time", L"Temps", L"时间"}}};
-const LangText4 kRoundCaption = {
-    {L"Modo arrotondamento", L"Mode rounding", L"Mode d'arrondi", L"圆整模式"}};
+const LangText4 kRoundModes[2] = {cia402text::kJerk, drivetext::kTime};
+const LangText4 kRoundCaption = cia402text::kModeRounding;
 
 constexpr int kRow = 32;
 constexpr unsigned kRoundingBit = 2;

@@ -4,18 +4,20 @@
 #include "core/forms/ParamDisplay.h"
 #include "pages/FieldPanelRows.h"
 
+#include "pages/Cia402Texts.h"
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 using namespace Vc2Fields;
 
-const LangText4 kTxtTitle = {{L"Profile Velocity", L"Profile Velocity", L"Profile Velocity", L"轮廓速度"}};
-const LangText4 kTxtDataTab = {{L"Dati", L"Data", L"Données", L"数据"}};
+const LangText4 kTxtTitle = treetext::kProfileVelocity;
+const LangText4 kTxtDataTab = cia402text::kData;
 const LangText4 kTxtRefSignal = {{L"Impostazione segnale riferimento velocità", L"Setting speed reference signal",
                                   L"Réglage signal consigne de vitesse", L"速度参考信号设置"}};
 const LangText4 kTxtZeroSignal = {{L"Impostazione segnale velocità zero", L"Zero speed setting signal",
                                    L"Réglage signal vitesse nulle", L"零速信号设置"}};
-const LangText4 kTxtErrorSetting = {{L"Impostazione errore velocità", L"Velocity error setting",
-                                     L"Réglage erreur de vitesse", L"速度误差设置"}};
+const LangText4 kTxtErrorSetting = cia402text::kVelocityErrorSetting;
 const LangText4 kTxtEnableError = {{L"Abilita errore velocità", L"Enable error speed", L"Activer erreur vitesse",
                                     L"使能速度误差"}};
 

@@ -4,6 +4,8 @@
 #include "core/forms/ParamDisplay.h"
 #include "pages/FieldPanelRows.h"
 
+#include "pages/Cia402Texts.h"
+
 namespace {
 
 using namespace Vc2Fields;
@@ -11,8 +13,8 @@ using namespace Vc2Fields;
 const LangText4 kTxtTitle = {{L"Modo Coppia", L"Torque Mode", L"Mode couple", L"转矩模式"}};
 const LangText4 kTxtTargetTorque = {{L"Coppia target", L"Target torque", L"Couple cible", L"目标转矩"}};
 const LangText4 kProfileTypes[2] = {
-    {{L"[-1] Immediato", L"[-1] Immediate", L"[-1] Immédiat", L"[-1] 立即"}},
-    {{L"[ 0] Rampa lineare", L"[ 0] Linear ramp", L"[ 0] Rampe linéaire", L"[ 0] 线性斜坡"}},
+    cia402text::k1Immediate,
+    cia402text::k0LinearRamp,
 };
 // -1 is item 0, 0 item 1; any other value shows item 0.
 const Vc2ValueMap kProfileMap{{0xFFFF, 0x0000}, 0};

@@ -6,6 +6,8 @@
 #include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
 #include "vc2/main/logic/EcatDecode.h"
 
+#include "core/texts/DriveControlTexts.h"
+
 namespace {
 
 using Frame = TVC2Frame_Ecat_SyncManager;
@@ -57,7 +59,7 @@ struct RowText {
   LangText4 name;
 };
 const RowText kRowTexts[Frame::kRows] = {
-    {0, L"[Reg] ", {{L"Indirizzo", L"Address", L"Adresse", L"地址"}}},
+    {0, L"[Reg] ", drivetext::kAddress},
     {2, L"[Reg] ", {{L"Lunghezza", L"Lenght", L"Longueur", L"长度"}}},
     {4, L"[Reg] ", {{L"Registro controllo", L"Control register", L"Registre de contrôle", L"控制寄存器"}}},
     {4, L"[Bit1:0] ", {{L"Modo operativo", L"Operation mode", L"Mode de fonctionnement", L"操作模式"}}},

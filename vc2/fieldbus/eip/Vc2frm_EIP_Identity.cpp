@@ -8,6 +8,8 @@
 #include "pages/IdentPages.h"
 #include "pages/PageBlocks.h"
 
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 using namespace Vc2Fields;
@@ -16,7 +18,7 @@ using namespace Vc2Fields;
 constexpr uint32_t kRecord = 48;
 constexpr uint16_t kNameBytes = 32;
 
-const LangText4 kIdentity = {{L"Identity", L"Identity", L"Identité", L"标识"}};
+const LangText4 kIdentity = treetext::kIdentity;
 const LangText4 kBusData = {{L"Dati Bus", L"Bus Data", L"Données bus", L"总线数据"}};
 const LangText4 kCycleTime = {{L"Tempo ciclo", L"Cycle time", L"Temps de cycle", L"周期时间"}};
 const LangText4 kTimeOut = {{L"Timeout", L"Timeout", L"Timeout", L"超时"}};

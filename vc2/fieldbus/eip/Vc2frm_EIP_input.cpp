@@ -12,6 +12,8 @@
 #include "vc2/pages/Vc2CtrlWordPage.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
+#include "core/texts/DriveControlTexts.h"
+
 namespace {
 
 using namespace Vc2Fields;
@@ -19,11 +21,11 @@ using namespace Vc2Fields;
 const LangText4 kFunctionNames[kEipInputFunctions] = {
     {{L"Null-Off", L"Null-Off", L"Null-Off", L"Null-Off"}},
     {{L"Posiz. su Input x", L"Position on Input x", L"Position sur entrée x", L"输入x定位"}},
-    {{L"Misura posizione", L"Measuring position", L"Mesure de position", L"位置测量"}},
+    drivetext::kMeasuringPosition,
     {{L"Verifica freno motore", L"Check motor brake", L"Vérification frein moteur", L"检查电机制动器"}},
     {{L"Selezione FielBus/IO", L"FielBus/IO selection", L"Sélection FielBus/IO", L"FielBus/IO 选择"}},
     {{L"Input Halt", L"Input Halt", L"Entrée Halt", L"暂停输入"}},
-    {{L"Fine Corsa CW", L"Limit Switch CW", L"Fin de course CW", L"CW 限位开关"}},
+    drivetext::kLimitSwitchCW,
     {{L"Fine Corsa CCW", L"Limit Switch CCW", L"Fin de course CCW", L"CCW 限位开关"}},
     {{L"Sensore Home", L"Home Switch", L"Capteur Home", L"原点开关"}},
     {{L"Input Sync Camma", L"Input Sync Cam", L"Entrée synchro came", L"凸轮同步输入"}},

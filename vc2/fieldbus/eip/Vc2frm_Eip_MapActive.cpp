@@ -7,9 +7,11 @@
 #include "pages/PageBlocks.h"
 #include "vc2/main/logic/Vc2WordBits.h"
 
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
-const LangText4 kTxtTitle = {{L"Mappatura attiva", L"Active map", L"Mappage actif", L"当前映射"}};
+const LangText4 kTxtTitle = treetext::kActiveMap;
 const LangText4 kTxtControlType = {{L"Tipo Controllo", L"Control Type", L"Type de commande", L"控制类型"}};
 // Two ids named by the page itself, whatever the dictionary calls them.
 const LangText4 kTxtSelection = {{L"Indice selezione", L"Selection index", L"Indice de sélection", L"选择索引"}};

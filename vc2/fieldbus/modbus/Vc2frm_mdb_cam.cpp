@@ -12,6 +12,8 @@
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/pages/Vc2GridCells.h"
 
+#include "pages/ParameterTexts.h"
+
 namespace {
 
 using namespace Vc2Fields;
@@ -28,7 +30,7 @@ const LangText4 kTitle = {{L"Camma Elettronica", L"Eletronic Cam", L"Came élect
 const LangText4 kCamTable = {{L"Tabella camme", L"Cam table", L"Table des cames", L"凸轮表"}};
 const LangText4 kEncoderMaster = {{L"Encoder master", L"Encoder master", L"Codeur maître", L"主编码器"}};
 const LangText4 kFrequencyMode = {{L"Modo frequenza", L"Frequency Mode", L"Mode fréquence", L"频率模式"}};
-const LangText4 kChannelAB = {{L"Canale A - B", L"Channel A - B", L"Canal A - B", L"A - B 通道"}};
+const LangText4 kChannelAB = paramtext::kChannelAB;
 const LangText4 kFreqDirection = {
     {L"Frequenza direzione", L"Freqency direction", L"Fréquence direction", L"频率方向"}};
 const LangText4 kAcyclic = {{L"Aciclico", L"Acyclic", L"Acyclique", L"非循环"}};

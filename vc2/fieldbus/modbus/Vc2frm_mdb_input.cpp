@@ -16,12 +16,14 @@
 #include "vc2/pages/Vc2InputPageParts.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
+#include "pages/ParameterTexts.h"
+
 namespace {
 
 using namespace Vc2Fields;
 
 const LangText4 kControl = {{L"Controllo", L"Control", L"Contrôle", L"控制"}};
-const LangText4 kTxtModbusAddress = {{L"Indirizzo ModBus", L"ModBus address", L"Adresse ModBus", L"ModBus 地址"}};
+const LangText4 kTxtModbusAddress = paramtext::kModBusAddress;
 
 constexpr unsigned kAnalogBits[3] = {2, 3, 11};
 constexpr int kRowHeight = kVc2InputRowHeight;

@@ -5,13 +5,15 @@
 #include "vc2/pages/Vc2JogPage.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
+#include "core/texts/DriveControlTexts.h"
+
 namespace {
 
 using namespace Vc2Fields;
 
 const LangText4 kDigital = {{L"Digitale", L"Digital", L"Numérique", L"数字"}};
 const LangText4 kAnalog = {{L"Analogico", L"Analog", L"Analogique", L"模拟"}};
-const LangText4 kTxtMode = {{L"Modo", L"Mode", L"Mode", L"模式"}};
+const LangText4 kTxtMode = drivetext::kMode;
 
 constexpr uint16_t kAnalogBit = 0x0020;
 constexpr int kRow = 32;

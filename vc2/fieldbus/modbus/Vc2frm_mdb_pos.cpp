@@ -15,6 +15,9 @@
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
+#include "core/texts/DriveControlTexts.h"
+#include "core/texts/ToolWindowTexts.h"
+
 namespace {
 
 using namespace Vc2Fields;
@@ -36,9 +39,9 @@ const LangText4 kAnalogInput = {
     {L"Input analogico pos.", L"Analog position input", L"Entrée analogique pos.", L"模拟位置输入"}};
 const LangText4 kAnalogue1 = {{L"Analogico 1", L"Analogue 1", L"Analogique 1", L"模拟 1"}};
 const LangText4 kAnalogue2 = {{L"Analogico 2", L"Analogue 2", L"Analogique 2", L"模拟 2"}};
-const LangText4 kManual = {{L"Manuale", L"Manual", L"Manuel", L"手动"}};
+const LangText4 kManual = tooltext::kManual;
 const LangText4 kAutomatic = {{L"Automatico", L"Automatic", L"Automatique", L"自动"}};
-const LangText4 kTxtMode = {{L"Modo", L"Mode", L"Mode", L"模式"}};
+const LangText4 kTxtMode = drivetext::kMode;
 const LangText4 kCycleTxt = {{L"Ciclo", L"Cycle", L"Cycle", L"循环"}};
 const LangText4 kCyclicItem = {{L"Ciclico", L"Cyclic", L"Cyclique", L"循环"}};
 const LangText4 kAcyclic = {{L"Aciclico", L"Acyclic", L"Acyclique", L"非循环"}};

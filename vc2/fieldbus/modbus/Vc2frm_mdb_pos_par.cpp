@@ -7,11 +7,17 @@
 #include "pages/PageBlocks.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
+#include "core/texts/DriveControlTexts.h"
+#include "core/texts/ToolWindowTexts.h"
+#include "pages/AlarmTexts.h"
+#include "pages/Cia402Texts.h"
+#include "pages/ParameterTexts.h"
+
 namespace {
 
 using namespace Vc2Fields;
 
-const LangText4 kTitle = {{L"Parametri Posizione", L"Position Parameters", L"Paramètres position", L"位置参数"}};
+const LangText4 kTitle = paramtext::kPositionParameters;
 const LangText4 kTabPos = {{L"Par. Posizione", L"Position Par.", L"Par. position", L"位置参数"}};
 const LangText4 kTabQuote = {{L"Par. Quote", L"Positions Set.", L"Régl. positions", L"位置设置"}};
 const LangText4 kLimits = {{L"Limiti posizione", L"Position limits", L"Limites position", L"位置限制"}};
@@ -19,12 +25,12 @@ const LangText4 kRounding = {{L"Arrotondamento", L"Rounding", L"Arrondi", L"圆�
 const LangText4 kRoundingMode = {{L"Modo arrotondamento", L"Mode rounding", L"Mode arrondi", L"圆滑模式"}};
 const LangText4 kEnableTorque = {
     {L"Abilita Pos-limite coppia", L"Enable Pos-Torque limit", L"Activer limite Pos-Couple", L"启用位置-转矩限制"}};
-const LangText4 kJerk = {{L"Jerk", L"Jerk", L"Jerk", L"加加速度"}};
-const LangText4 kTime = {{L"Tempo", L"Time", L"Temps", L"时间"}};
+const LangText4 kJerk = cia402text::kJerk;
+const LangText4 kTime = drivetext::kTime;
 const LangText4 kProfiles[2] = {{{L"[0] Profilo \"S\"", L"[0] Profile \"S\"", L"[0] Profil \"S\"", L"[0] S 型曲线"}},
-                                {{L"[1] Profilo Trap.", L"[1] Profile Trap.", L"[1] Profil trap.", L"[1] 梯形曲线"}}};
+                                tooltext::k1ProfileTrap};
 const LangText4 kRestart[5] = {
-    {{L"Nessuna azione", L"No action", L"Aucune action", L"无动作"}},
+    alarmtext::kNoAction,
     {{L"Aspetta Ricerca Origine", L"Wait Home Position", L"Attendre prise d'origine", L"等待回原点"}},
     {{L"Quota Corrente", L"Current Position", L"Position courante", L"当前位置"}},
     {{L"Quota Sucessiva", L"Next Position", L"Position suivante", L"下一位置"}},

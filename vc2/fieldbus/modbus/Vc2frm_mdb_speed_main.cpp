@@ -15,23 +15,26 @@
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
+#include "core/texts/DriveControlTexts.h"
+#include "pages/ParameterTexts.h"
+
 namespace {
 
 using namespace Vc2Fields;
 
-const LangText4 kSources[5] = {{{L"Analogica", L"Analog", L"Analogique", L"模拟"}},
-                               {{L"Interna", L"Inside", L"Interne", L"内部"}},
-                               {{L"Frequenza", L"Frequency", L"Fréquence", L"频率"}},
+const LangText4 kSources[5] = {paramtext::kAnalog,
+                               paramtext::kInside,
+                               paramtext::kFrequency,
                                {{L"Tab-Vel", L"Tab-Speed", L"Tab-Vit", L"速度表"}},
                                {{L"Controllo tiro", L"Traction control", L"Contrôle de traction", L"张力控制"}}};
 const LangText4 kMainSpeed = {{L"Velocità Principale", L"Main Speed", L"Vitesse principale", L"主速度"}};
-const LangText4 kVelocity = {{L"Velocità", L"Velocity", L"Vitesse", L"速度"}};
+const LangText4 kVelocity = drivetext::kVelocity;
 const LangText4 kTractionRef = {{L"Riferimento tiro", L"Traction reference", L"Référence de traction", L"张力参考"}};
 const LangText4 kRadius = {{L"Raggio", L"Radius", L"Rayon", L"半径"}};
 const LangText4 kSetAn1 = {{L"Imposta input An1", L"Set input An1", L"Régler entrée An1", L"设置输入 An1"}};
 const LangText4 kVelocityType = {{L"Tipo velocità", L"Velocity type", L"Type de vitesse", L"速度类型"}};
 const LangText4 kTractionType = {{L"Tipo tiro", L"Traction type", L"Type de traction", L"张力类型"}};
-const LangText4 kFreqMode = {{L"Freq. Modo", L"Freq. Mode", L"Mode fréq.", L"频率模式"}};
+const LangText4 kFreqMode = paramtext::kFreqMode;
 const LangText4 kOffset = {{L"Offset", L"Offset", L"Offset", L"偏移"}};
 const LangText4 kMaxAdcRadius = {{L"Raggio max-adc", L"Max-adc radius", L"Rayon max-adc", L"最大 ADC 半径"}};
 const LangText4 kRadiusFilter = {{L"Filtro raggio", L"Radius filter", L"Filtre rayon", L"半径滤波"}};
@@ -40,7 +43,7 @@ const LangText4 kFreqModes[3] = {{{L"Canale A - B", L"Channel A - B", L"Canal A 
                                  {{L"Frequenza direz.", L"Freq. direction", L"Fréq. direction", L"频率方向"}},
                                  {{L"Impulsi CW/CCW", L"Impulses CW/CCW", L"Impulsions CW/CCW", L"脉冲 CW/CCW"}}};
 const LangText4 kVelTypes[2] = {{{L"Analogica ADC1", L"Analog ADC1", L"Analogique ADC1", L"模拟 ADC1"}},
-                                {{L"Interna", L"Inside", L"Interne", L"内部"}}};
+                                paramtext::kInside};
 const LangText4 kForceTypes[2] = {{{L"Analogica ADC2", L"Analog ADC2", L"Analogique ADC2", L"模拟 ADC2"}},
                                   {{L"Parametro", L"Parameter", L"Paramètre", L"参数"}}};
 const wchar_t* const kThreeDashes = L"---";

@@ -8,12 +8,14 @@
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
+#include "pages/ParameterTexts.h"
+
 namespace {
 
 using namespace Vc2Fields;
 
-const LangText4 kTxtAnalog = {{L"Analogica", L"Analog", L"Analogique", L"模拟"}};
-const LangText4 kTxtInside = {{L"Interna", L"Inside", L"Interne", L"内部"}};
+const LangText4 kTxtAnalog = paramtext::kAnalog;
+const LangText4 kTxtInside = paramtext::kInside;
 const LangText4 kTxtSetAn1 = {{L"Imposta input An1", L"Set input An1", L"Régler entrée An1", L"设置输入 An1"}};
 const LangText4 kAn1Roles[3] = {
     {{L"Analogico 1", L"Analog 1", L"Analogique 1", L"模拟 1"}},

@@ -5,15 +5,19 @@
 #include "pages/PageBlocks.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
+#include "core/texts/DriveControlTexts.h"
+#include "pages/Cia402Texts.h"
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 using namespace Vc2Fields;
 
-const LangText4 kTitle = {{L"Posizionatore", L"Position", L"Positionneur", L"定位器"}};
+const LangText4 kTitle = treetext::kPosition2;
 const LangText4 kRounding = {{L"Arrotondamento", L"Rounding", L"Arrondi", L"圆滑"}};
 const LangText4 kRoundingMode = {{L"Modo arrotondamento", L"Mode rounding", L"Mode arrondi", L"圆滑模式"}};
-const LangText4 kJerk = {{L"Jerk", L"Jerk", L"Jerk", L"加加速度"}};
-const LangText4 kTime = {{L"Tempo", L"Time", L"Temps", L"时间"}};
+const LangText4 kJerk = cia402text::kJerk;
+const LangText4 kTime = drivetext::kTime;
 // Code 2 reads "[2]" in every language.
 const LangText4 kProfiles[3] = {
     {{L"[0] Profilo Trap.(Continuo)", L"[0] Profile Trap.(Continue)", L"[0] Profil trap.(Continu)",

@@ -7,11 +7,13 @@
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2CtrlWordPage.h"
 
+#include "core/texts/DriveControlTexts.h"
+
 namespace {
 
 using namespace Vc2Fields;
 
-const LangText4 kTxtNullOff = {{L"Nullo/Off", L"Null/Off", L"Nul/Off", L"无/关"}};
+const LangText4 kTxtNullOff = drivetext::kNullOff;
 const LangText4 kTxtPositionOnInput = {
     {L"Posizione su Input", L"Position on Input", L"Position sur entrée", L"输入定位"}};
 const LangText4 kTxtOut2Items[2] = {

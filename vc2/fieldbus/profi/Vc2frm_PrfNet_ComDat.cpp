@@ -5,9 +5,11 @@
 #include "pages/IdentPages.h"
 #include "pages/PageBlocks.h"
 
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
-const LangText4 kProfinet = {{L"Profinet", L"Profinet", L"Profinet", L"Profinet"}};
+const LangText4 kProfinet = treetext::kProfinet;
 const LangText4 kMacAddresses = {{L"Indirizzi Mac", L"Mac addresses", L"Adresses Mac", L"MAC 地址"}};
 const LangText4 kIpAddresses = {{L"Indirizzi IP", L"IP addresses", L"Adresses IP", L"IP 地址"}};
 const wchar_t* const kIpEditMask = L"!999.999.999.999;1; ";

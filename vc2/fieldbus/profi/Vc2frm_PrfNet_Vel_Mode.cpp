@@ -7,12 +7,14 @@
 #include "pages/FieldPanelRows.h"
 #include "vc2/pages/Vc2CtrlWordPage.h"
 
+#include "core/texts/DriveControlTexts.h"
+
 namespace {
 
 using namespace Vc2Fields;
 
 const LangText4 kTxtTitle = {{L"Modo Velocità", L"Velocity Mode", L"Mode vitesse", L"速度模式"}};
-const LangText4 kTxtVelocity = {{L"Velocità", L"Velocity", L"Vitesse", L"速度"}};
+const LangText4 kTxtVelocity = drivetext::kVelocity;
 const LangText4 kTxtCustomVelocity = {
     {L"Velocità custom", L"Custom velocity", L"Vitesse personnalisée", L"自定义速度"}};
 const LangText4 kTxtReference = {{L"Riferimento Velocità", L"Speed Reference", L"Consigne de vitesse", L"速度参考"}};

@@ -7,6 +7,9 @@
 #include "core/Messaggi.h"
 #include "platform/sys/Str.h"
 
+#include "core/texts/ToolWindowTexts.h"
+#include "pages/AlarmTexts.h"
+
 namespace {
 
 bool IsSeparator(char c) { return c == ',' || c == ' ' || c == '\t'; }
@@ -29,12 +32,12 @@ const LangText4 kFlagTexts[5] = {
     {{L"Errore min valore numerico", L"Numeric value min error", L"Erreur valeur numérique min",
       L"数值低于最小值错误"}},
 };
-const LangText4 kTxtError = {{L"Errore", L"Error", L"Erreur", L"错误"}};
+const LangText4 kTxtError = tooltext::kError;
 const LangText4 kTxtCorrect = {{L"Dati corretti!", L"Correct data!", L"Données correctes !", L"数据正确！"}};
 const LangText4 kWriteTexts[4] = {
     {{L"Sempre", L"Always", L"Toujours", L"始终"}},
     {{L"Switch On", L"Switch On", L"Switch On", L"Switch On"}},
-    {{L"Power Off", L"Power Off", L"Power Off", L"Power Off"}},
+    alarmtext::kPowerOff,
     {{L"---", L"---", L"---", L"---"}},
 };
 

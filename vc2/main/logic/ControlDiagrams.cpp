@@ -7,30 +7,34 @@
 
 #include "core/ByteOrder.h"
 
+#include "core/texts/ControlDiagramTexts.h"
+#include "core/texts/DriveControlTexts.h"
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 // ---- Texts ---------------------------------------------------------------------
 
 using T4 = const wchar_t* const[4];
 
-T4 kAuxSpeed = {L"Velocità Aux", L"Aux Speed", L"Vitesse Aux", L"辅助速度"};
+T4& kAuxSpeed = treetext::kAuxSpeed.Text;
 T4 kMainSpeed = {L"Velocità Princ.", L"Main Speed", L"Vitesse Princ.", L"主要速度"};
-T4 kRamps = {L"Rampe", L"Ramps", L"Rampes", L"坡道"};
-T4 kLimit = {L"Limite", L"Limit", L"Limite", L"限制"};
-T4 kVelocity = {L"Velocità", L"Velocity", L"Vitesse", L"速度"};
-T4 kCurrent = {L"Corrente", L"Current", L"Courant", L"电流"};
-T4 kRegulator = {L"Regolatore", L"Regulator", L"Régulateur", L"调节器"};
-T4 kFilter = {L"Filtro", L"Filter", L"Filtre", L"滤波器"};
-T4 kNotch = {L"Notch", L"Notch", L"Notch", L"陷波"};
-T4 kIqFilter = {L"Filtro Iq", L"Iq Filter", L"Filtre Iq", L"Iq 滤波器"};
+T4& kRamps = treetext::kRamps.Text;
+T4& kLimit = diagramtext::kLimit.Text;
+T4& kVelocity = drivetext::kVelocity.Text;
+T4& kCurrent = drivetext::kCurrent.Text;
+T4& kRegulator = diagramtext::kRegulator.Text;
+T4& kFilter = diagramtext::kFilter.Text;
+T4& kNotch = diagramtext::kNotch.Text;
+T4& kIqFilter = treetext::kIqFilter.Text;
 T4 kPower = {L"Potenza", L"Power", L"Puissance", L"电源"};
 T4 kMotor = {L"Motore", L"Motor", L"Moteur", L"马达"};
-T4 kPositioner = {L"Posizionatore", L"Position", L"Positionneur", L"位置"};
-T4 kControl = {L"Controllo", L"Control", L"Commande", L"控制"};
-T4 kPosition = {L"Posizione", L"Position", L"Position", L"位置"};
-T4 kGearbox = {L"Asse Elettrico", L"GearBox Mode", L"Axe Électrique", L"减速机模式"};
+T4& kPositioner = treetext::kPosition.Text;
+T4& kControl = treetext::kControl.Text;
+T4& kPosition = drivetext::kPosition.Text;
+T4& kGearbox = treetext::kGearBoxMode.Text;
 T4 kCam = {L"Camma Elettronica", L"Eletronic Cam", L"Eletronic Cam", L"电子凸轮"};
-T4 kTorque = {L"Coppia", L"Torque", L"Couple", L"扭矩"};
+T4& kTorque = treetext::kTorque.Text;
 T4 kServoPress = {L"ServoPressa", L"ServoPress", L"ServoPress", L"压力"};
 T4 kServoCylinder = {L"ServoCilindro", L"ServoCylinder", L"ServoCylinder", L"液压缸"};
 T4 kPressure = {L"Pressione", L"Pressure", L"Pression", L"压力"};

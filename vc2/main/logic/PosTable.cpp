@@ -8,22 +8,25 @@
 #include "core/LinkRecords.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 
+#include "core/texts/DriveControlTexts.h"
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 using P = PosGridColumn;
 
 const LangText4 kTitles[] = {
     {{L"N°", L"N°", L"N°", L"序号"}},
-    {{L"Posizione", L"Position", L"Position", L"位置"}},
-    {{L"Velocità", L"Velocity", L"Vitesse", L"速度"}},
+    drivetext::kPosition,
+    drivetext::kVelocity,
     {{L"Accel.", L"Accel.", L"Accél.", L"加速"}},
     {{L"Decel.", L"Decel.", L"Décél.", L"减速"}},
-    {{L"Tempo", L"Time", L"Temps", L"时间"}},
-    {{L"Ass./Real.", L"Abso./Rela.", L"Abso./Rela.", L"绝对/相对"}},
+    drivetext::kTime,
+    drivetext::kAbsoRela,
     {{L"Modo vel.", L"Vel. mode", L"Mode vit.", L"速度模式"}},
     {{L"Impost. pos.", L"Setting pos.", L"Réglage pos.", L"位置设置"}},
-    {{L"Output", L"Output", L"Sortie", L"输出"}},
-    {{L"Velocità", L"Velocity", L"Vitesse", L"速度"}},
+    treetext::kOutput,
+    drivetext::kVelocity,
 };
 const LangText4 kIndexSelect = {{L"Index/N°", L"Index/N°", L"Index/N°", L"索引/序号"}};
 const LangText4 kIndexSpeed = {{L"Indice", L"Index", L"Index", L"索引"}};

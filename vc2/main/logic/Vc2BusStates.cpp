@@ -15,15 +15,17 @@
 #include "vc2/main/logic/Vc2BusControl.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
+#include "core/texts/DriveControlTexts.h"
+
 namespace {
 
 constexpr const wchar_t* kNone = L"-----";
 
-using Names4 = const wchar_t* [4];
+using Names4 = LangText4;
 
 const wchar_t* Pick(const Names4* list, unsigned count, int16_t state) {
   if (state < 0 || static_cast<unsigned>(state) >= count) return kNone;
-  return list[state][UiLang()];
+  return list[state].Text[UiLang()];
 }
 
 uint16_t Bits(uint16_t w, uint16_t set, uint16_t clear) { return static_cast<uint16_t>((w | set) & ~clear); }
@@ -58,7 +60,7 @@ const Names4 kMdbStates[8] = {
     {L"Start", L"Start", L"Départ", L"开始"},
     {L"Potenza Off", L"Switch on disabled", L"Puissance coupée", L"电源关闭"},
     {L"Potenza On", L"Switched on", L"Puissance en marche", L"电源开启"},
-    {L"Modo Operativo On", L"Operation enabled", L"Fonctionnement activé", L"运行使能"},
+    drivetext::kOperationEnabled,
     {L"Rampa decelerazione", L"Ramp stop active", L"Rampe de décélération", L"减速斜坡"},
     {L"Rampa Halt", L"Ramp halt active", L"Rampe d'arrêt", L"暂停斜坡"},
     {L"Fault reaction", L"Fault reaction", L"Réaction au défaut", L"故障响应"},
@@ -72,7 +74,7 @@ const Names4 kPrfStates[9] = {
     {L"Switching On Inhibited", L"Switching On Inhibited", L"Mise en marche inhibée", L"接通禁止"},
     {L"Ready For Switching On", L"Ready For Switching On", L"Prêt à la mise en marche", L"准备接通"},
     {L"Switched On", L"Switched On", L"En marche", L"已接通"},
-    {L"Operation", L"Operation", L"Fonctionnement", L"运行"},
+    drivetext::kOperation,
     {L"Quick stop", L"Quick stop", L"Arrêt rapide", L"快速停止"},
     {L"Ramp stop", L"Ramp stop", L"Arrêt sur rampe", L"斜坡停止"},
     {L"Fault", L"Fault", L"Défaut", L"故障"},

@@ -10,6 +10,8 @@
 #include "links/Drvcomxtx.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
+#include "core/texts/DriveControlTexts.h"
+
 // ---- Writes ------------------------------------------------------------------------------
 
 Vc2InputWriteHooks& Vc2InputWriter() {
@@ -129,13 +131,11 @@ unsigned Vc2OperatingClass(const uint8_t* img) {
 
 namespace {
 
-struct Text4 {
-  const wchar_t* t[4];
-};
+using Text4 = LangText4;
 constexpr Text4 kAnalogInputNames[3] = {
-    {{L"In. Analogico 1", L"Analog Input 1", L"Entrée Analogique 1", L"模拟输入 1"}},
-    {{L"In. Analogico 2", L"Analog Input 2", L"Entrée Analogique 2", L"模拟输入 2"}},
-    {{L"In. Analogico 3", L"Analog Input 3", L"Entrée Analogique 3", L"模拟输入 3"}},
+    drivetext::kAnalogInput1,
+    drivetext::kAnalogInput2,
+    drivetext::kAnalogInput3,
 };
 constexpr const wchar_t* kUnavailable = L" -----";
 
@@ -163,7 +163,7 @@ UnicodeString InputText(const uint8_t* img, unsigned n, uint32_t& colour, FnTabl
     return kUnavailable;
   }
   if (!digital) {
-    return shared >= 0 ? UnicodeString(kAnalogInputNames[shared].t[UiLang()]) : UnicodeString();
+    return shared >= 0 ? UnicodeString(kAnalogInputNames[shared].Text[UiLang()]) : UnicodeString();
   }
   auto codeOf = [img, which](unsigned i) {
     return ImgU16(img, which == FnTable::Digital ? Vc2InputFields[i].Digital : Vc2InputFields[i].Modbus);

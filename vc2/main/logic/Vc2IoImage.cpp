@@ -8,6 +8,8 @@
 #include "vc2/main/logic/Vc2IoNames.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 constexpr uint32_t kBlack = 0x000000;
@@ -15,18 +17,16 @@ constexpr uint32_t kGrey = kIoGray;
 constexpr const wchar_t* kDashes4 = L" ----";
 constexpr const wchar_t* kDashes5 = L"-----";
 
-struct Text4 {
-  const wchar_t* t[4];
-};
+using Text4 = LangText4;
 constexpr Text4 kAnalogNames[3] = {
     {{L"In. Analogico 1", L"Analog Input 1", L"Entrée analogique 1", L"模拟输入 1"}},
     {{L"In. Analogico 2", L"Analog Input 2", L"Entrée analogique 2", L"模拟输入 2"}},
     {{L"In. Analogico 3", L"Analog Input 3", L"Entrée analogique 3", L"模拟输入 3"}},
 };
-constexpr Text4 kOutputText = {{L"Output", L"Output", L"Sortie", L"输出"}};
+constexpr Text4 kOutputText = treetext::kOutput;
 constexpr Text4 kAnalogInputText = {{L"Analog-Input", L"Analog-Input", L"Entrée-Analog.", L"模拟输入"}};
 
-const wchar_t* T(const Text4& t, unsigned lang) { return t.t[lang < 4 ? lang : 1]; }
+const wchar_t* T(const Text4& t, unsigned lang) { return t.Text[lang < 4 ? lang : 1]; }
 
 // Bits of "Drive flag1" that make analog inputs 1..3 digital inputs.
 constexpr unsigned kSharedFlagBit[3] = {2, 3, 11};

@@ -3,6 +3,10 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/texts/DriveControlTexts.h"
+#include "core/texts/ToolWindowTexts.h"
+#include "pages/MotorTexts.h"
+
 namespace {
 
 unsigned Lang(unsigned lang) { return lang < 4 ? lang : 1u; }
@@ -24,13 +28,12 @@ const wchar_t* const kSensorNames[14][4] = {
     {L"Enc. Biss variante", L"Enc. Biss variant", L"Cod. Biss variante", L"Biss 变体编码器"},
     {L"Encoder Hiperface", L"Encoder Hiperface", L"Codeur Hiperface", L"Hiperface 编码器"},
 };
-const wchar_t* const kReservedName[4] = {L"Riservato", L"Reserved", L"Réservé", L"保留"};
+const LangText4& kReservedName = drivetext::kReserved;
 
-const wchar_t* const kMotorTypes[5][4] = {
+const LangText4 kMotorTypes[5] = {
     {L"0 - Sincrono MP, rotativo", L"0 - PM rotary motor", L"0 - Moteur synchrone AP, rotatif", L"0 - 永磁旋转电机"},
     {L"1 - Sincrono MP, lineare", L"1 - PM linear motor", L"1 - Moteur synchrone AP, linéaire", L"1 - 永磁直线电机"},
-    {L"2 - Corrente C. - DC, rotativo", L"2 - Rotary, Brushed DC motor", L"2 - Moteur CC à balais, rotatif",
-     L"2 - 有刷直流旋转电机"},
+    motortext::k2RotaryBrushedDCMotor,
     {L"3 - Asincrono V-Hz", L"3 - Induction V-Hz", L"3 - Asynchrone V-Hz", L"3 - 异步电机 V-Hz"},
     {L"4 - Asincrono Foc", L"4 - Induction Foc", L"4 - Asynchrone Foc", L"4 - 异步电机 Foc"},
 };
@@ -56,8 +59,8 @@ const wchar_t* const kBissFaults[3][4] = {
      L"Erreur : seuil d'usine dépassé", L"错误：超出出厂阈值"},
     {L"Crc Error", L"Crc Error", L"Erreur Crc", L"Crc 错误"},
 };
-const wchar_t* const kEndatFaults[3][4] = {
-    {L"Errore", L"Error", L"Erreur", L"错误"},
+const LangText4 kEndatFaults[3] = {
+    tooltext::kError,
     {L"----", L"----", L"----", L"----"},
     {L"Crc Error", L"Crc Error", L"Erreur Crc", L"Crc 错误"},
 };
@@ -122,7 +125,7 @@ std::wstring Vc2MotFbItemText(unsigned model, unsigned code, unsigned lang) {
   if (code >= Vc2MotFbItemCount(model)) return L"";
   const unsigned l = Lang(lang);
   std::wstring t = std::to_wstring(code) + L" - ";
-  if (Vc2MotFbReserved(model, code)) return t + kReservedName[l];
+  if (Vc2MotFbReserved(model, code)) return t + kReservedName.Text[l];
   t += kSensorNames[code][l];
   if (code == 4) return t;  // no connector
   const bool j6 = model >= 2 && (code == 5 || (code >= 8 && code <= 11) || code == 13);
@@ -131,7 +134,7 @@ std::wstring Vc2MotFbItemText(unsigned model, unsigned code, unsigned lang) {
 }
 
 std::wstring Vc2MotFbMotorTypeText(uint16_t motorType, unsigned lang) {
-  return motorType < 5 ? kMotorTypes[motorType][Lang(lang)] : L"-----";
+  return motorType < 5 ? kMotorTypes[motorType].Text[Lang(lang)] : L"-----";
 }
 
 // ---- layout ----------------------------------------------------------------------
@@ -381,7 +384,7 @@ Vc2MotFbCell Vc2MotFbSerialCell(const Vc2MotFbGridState& s, int col, int row, un
       if (n >= 3) return none;
       const bool red = s.View == 0 && Bit(s.SensorState, static_cast<unsigned>(n));
       if (f == 6 || f == 8 || f == 12) return NameCell(kBissFaults[n][l], red);
-      if (f == 7 || f == 9) return NameCell(kEndatFaults[n][l], red);
+      if (f == 7 || f == 9) return NameCell(kEndatFaults[n].Text[l], red);
       return NameCell(L"-----", red);
     }
     if (s.View != 0) return n == 0 ? NameCell(L"-----", false) : none;

@@ -10,6 +10,9 @@
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
+#include "core/texts/DriveControlTexts.h"
+#include "pages/TreeCaptionTexts.h"
+
 namespace {
 
 constexpr const wchar_t* kNone = L"-----";
@@ -70,7 +73,7 @@ const T4 kJogGuideMinus = {
 const T4 kNewSetPoint = {{L"Nuovo riferimento", L"New set-point", L"Nouvelle consigne", L"新给定"}};
 const T4 kChangeSetImmediately = {
     {L"Cambio riferimento immediato", L"Change set immediately", L"Changement immédiat de consigne", L"立即更改给定"}};
-const T4 kAbsRel = {{L"Assoluto / relativo", L"Absolute / relative", L"Absolu / relatif", L"绝对 / 相对"}};
+const T4 kAbsRel = drivetext::kAbsoluteRelative;
 const T4 kEnableRampFunction = {
     {L"Abilita funzione rampa", L"Enable ramp function", L"Activer fonction rampe", L"使能斜坡功能"}};
 const T4 kRampFunctionUnlock = {
@@ -84,7 +87,7 @@ const T4 kJog1Speed = {{L"Jog1 - Velocità", L"Jog1 - Speed", L"Jog1 - Vitesse",
 const T4 kJog2Speed = {{L"Jog2 - Velocità", L"Jog2 - Speed", L"Jog2 - Vitesse", L"点动2 - 速度"}};
 
 // Status words.
-const T4 kSwitchedOn = {{L"Potenza On", L"Switched on", L"Sous tension", L"已上电"}};
+const T4 kSwitchedOn = drivetext::kSwitchedOn;
 const T4 kOperationEnable = {{L"Operation enable", L"Operation enable", L"Fonctionnement activé", L"运行已使能"}};
 const T4 kRampStop = {{L"Rampa stop", L"Ramp stop", L"Rampe d'arrêt", L"斜坡停止"}};
 const T4 kRampHalt = {{L"Rampa Halt", L"Ramp Halt", L"Rampe Halt", L"斜坡暂停"}};
@@ -103,8 +106,8 @@ const T4 kPositionError = {{L"Errore Posizione", L"Position Error", L"Erreur de 
 const T4 kPositionLimit = {{L"Limite posizione", L"Position Limit", L"Limite de position", L"位置限制"}};
 const T4 kCamExecution = {{L"Esecuzione Camma", L"Cam execution", L"Exécution came", L"凸轮执行中"}};
 const T4 kPressureReached = {{L"Pressione Raggiunta", L"Pressure Reached", L"Pression atteinte", L"压力到达"}};
-const T4 kUnderpressure = {{L"Sottopressione", L"Underpressure", L"Sous-pression", L"欠压力"}};
-const T4 kOverpressure = {{L"Sovrapressione", L"Overpressure", L"Surpression", L"过压力"}};
+const T4 kUnderpressure = drivetext::kUnderpressure;
+const T4 kOverpressure = drivetext::kOverpressure;
 const T4 kPowerLimit = {{L"Limite-Potenza", L"Power-limit", L"Limite de puissance", L"功率限制"}};
 const T4 kModePressVelocity = {
     {L"Modo Press-Velocità", L"Mode Press-Velocity", L"Mode Pression-Vitesse", L"压力-速度模式"}};
@@ -132,9 +135,9 @@ const T4 kHomingTraverse = {
     {L"Home guida traverso", L"Homing traverse guide", L"Origine guide-traverse", L"横动导向回原点"}};
 const T4 kPosInput1Reached = {
     {L"Pos-Input1 raggiunto", L"Pos-Input1 reached", L"Pos-Entrée1 atteinte", L"输入1位置到达"}};
-const T4 kMeasuringPosition = {{L"Misura posizione", L"Measuring position", L"Mesure de position", L"位置测量"}};
+const T4 kMeasuringPosition = drivetext::kMeasuringPosition;
 // Auxiliary status word.
-const T4 kAuxPosition = {{L"Posizionatore", L"Position", L"Positionneur", L"定位器"}};
+const T4 kAuxPosition = treetext::kPosition2;
 const T4 kAuxHome = {{L"Ricerca Home", L"Home Position", L"Prise d'origine", L"回原点"}};
 const T4 kJogMode = {{L"Modo Jog", L"Jog Mode", L"Mode jog", L"点动模式"}};
 
@@ -643,8 +646,8 @@ std::size_t Vc2WordClass(const uint8_t* img) {
 // ---- control types --------------------------------------------------------------------------
 
 const LangText4 DriveControlTypeNames[kDriveControlTypeCount] = {
-    {{L"[0]Velocità", L"[0]Speed", L"[0]Vitesse", L"[0]速度"}},
-    {{L"[1]Coppia", L"[1]Torque", L"[1]Couple", L"[1]转矩"}},
+    drivetext::k0Speed,
+    drivetext::k1Torque,
     {{L"[2]Asse Elettrico", L"[2]Electric Axis", L"[2]Axe électrique", L"[2]电子轴"}},
     {{L"[3]Posizionatore", L"[3]Position", L"[3]Positionneur", L"[3]定位"}},
     {{L"[4]Camma Elettr.", L"[4]Electr. Cam", L"[4]Came électr.", L"[4]电子凸轮"}},

@@ -1,0 +1,105 @@
+#!/usr/bin/env bash
+# A four-language text (four wide literals in a row: Italian, English,
+# French, Chinese) is said once: a text that stands letter for letter in two
+# line folders (vc1/, vc2/, afe/) belongs in a shared text unit (pages/ or
+# core/), so a mend reaches every line. Literals written next to each other
+# count as one; a run of 8, 12, ... literals is a four-slot table and counts
+# four by four; a run whose length is not a multiple of four is a list, not a
+# text. Texts without a letter or digit (empty, dashes, signs) are not texts.
+# Usage: scripts/check-texts.sh [tree]   (exit 1 and each text with its files)
+set -u
+cd "${1:-$(dirname "$0")/..}" || exit 2
+export LC_ALL=C
+
+dirs=()
+for d in vc1 vc2 afe; do [ -d "$d" ] && dirs+=("$d"); done
+[ ${#dirs[@]} -eq 0 ] && exit 0
+
+out=$(mktemp) || exit 2
+# One line per text: the four literals joined by \034, a tab, file:line.
+find "${dirs[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) | sort |
+  xargs -r awk '
+  function endrun(   g, k, key, plain) {
+    if (state == "lit") items[++n] = cur
+    if (n >= 4 && n % 4 == 0) {
+      for (g = 0; g < n; g += 4) {
+        key = items[g + 1] SUBSEP items[g + 2] SUBSEP items[g + 3] SUBSEP items[g + 4]
+        plain = items[g + 1] items[g + 2] items[g + 3] items[g + 4]
+        gsub(/[ -~]/, "", plain)   # what is left is not ASCII: a Chinese text
+        if (plain != "" || key ~ /[A-Za-z0-9]/) print key "\t" file ":" at[g + 1]
+      }
+    }
+    n = 0; state = ""
+  }
+  FNR == 1 { if (NR > 1) endrun(); file = FILENAME; incomment = 0 }
+  {
+    line = $0
+    if (!incomment && state == "" && index(line, "L\"") == 0 && index(line, "/*") == 0) next
+    len = length(line); i = 1
+    while (i <= len) {
+      c = substr(line, i, 1)
+      if (incomment) {
+        p = index(substr(line, i), "*/")
+        if (p == 0) { i = len + 1; continue }
+        i += p + 1; incomment = 0; continue
+      }
+      d = substr(line, i + 1, 1)
+      if (c == " " || c == "\t" || c == "\r") { i++; continue }
+      if (c == "/" && d == "/") break
+      if (c == "/" && d == "*") { incomment = 1; i += 2; continue }
+      if (c == "," ) {
+        if (state == "lit") { items[++n] = cur; state = "comma" } else endrun()
+        i++; continue
+      }
+      wide = (c == "L" && d == "\"")
+      if (wide || c == "\"" || c == "\047") {
+        q = wide ? "\"" : c
+        j = wide ? i + 2 : i + 1
+        while (j <= len) {
+          e = substr(line, j, 1)
+          if (e == "\\") { j += 2; continue }
+          if (e == q) break
+          j++
+        }
+        if (wide) {
+          s = substr(line, i + 2, j - i - 2)
+          if (state == "lit") cur = cur s
+          else { cur = s; state = "lit"; at[n + 1] = FNR }
+        } else endrun()
+        i = j + 1; continue
+      }
+      # any other token ends a run of literals
+      endrun()
+      i++
+    }
+  }
+  END { endrun() }
+' | sort | awk -F '\t' '
+  function flush(   k, nl, folders, f, list) {
+    if (key == "") return
+    nl = 0; list = ""
+    for (k = 1; k <= nf; k++) {
+      split(where[k], f, "/")
+      if (!(f[1] in folders)) { folders[f[1]] = 1; nl++ }
+      list = list "    " where[k] "\n"
+    }
+    if (nl >= 2) {
+      shown = key; gsub(SUBSEP, "\" | \"", shown)
+      printf "\"%s\"\n%s", shown, list
+      bad = 1
+    }
+  }
+  $1 != key { flush(); key = $1; nf = 0 }
+  { where[++nf] = $2 }
+  END {
+    flush()
+    if (bad) exit 1
+  }
+' >"$out"
+rc=$?
+if [ $rc -ne 0 ]; then
+  echo "four-language texts standing letter for letter in two line folders (say each once in a shared text unit under pages/ or core/):"
+  cat "$out"
+fi
+rm -f "$out"
+exit $rc
