@@ -151,7 +151,7 @@ void DataTitle(const Vc2PrintContext& pc, unsigned source) {
 
 Vc2PrintContext AfeMakePrintContext(const uint8_t* image, uint16_t view) {
   Vc2PrintContext pc = PrintContextOfDriveLink(PrintDriveLine::Afe, image, view);
-  pc.ImageSize = kVc2ImageSize;
+  pc.ImageSize = kDriveImageSize;
   return pc;
 }
 
@@ -342,7 +342,7 @@ const PrintSection kAfePrintSections[] = {&AfePrintListIoControlSection, &AfePri
                                          &AfePrintListCanOpenSection, &AfePrintListEtherCatSection,
                                          &AfePrintListProfinetSection};
 const PrintListLine kAfePrintListLine = {
-    &_AFE.ImageLock, kVc2ImageSize, &_AFE.Live, sizeof _AFE.Live, &AfeMakePrintContext,
+    &_AFE.ImageLock, kDriveImageSize, &_AFE.Live, sizeof _AFE.Live, &AfeMakePrintContext,
     &AfePrintListFieldbusHeader, kAfePrintSections, 5,
 };
 
