@@ -4,9 +4,10 @@
 #include <mutex>
 
 #include "cam/CamData.h"
+#include "cam/CamLine.h"
 #include "links/LinkMessage.h"
-#include "vc2/files/Vc2SendData.h"
-#include "vc2/main/VC2FrmMain.h"
+
+CamLineHooks g_CamLine;
 
 CamData CamImageData(unsigned image) {
   CamData d{};
@@ -46,7 +47,7 @@ bool CamLinkRunning() {
 
 void CamPrepareSend(AppCamRecord& cam, void (*done)()) {
   StoreCamEdits(cam, cam.CurrentCam);
-  Vc2SetTransferRange(kCamDataStart, kCamDataEnd, 0x01, done);
+  if (g_CamLine.SetTransferRange) g_CamLine.SetTransferRange(kCamDataStart, kCamDataEnd, 0x01, done);
   std::lock_guard<std::mutex> lk(_VC2.ImageLock);
   TransferDescriptor& t = _VC2.Transfer;
   std::memset(t.Staging, 0, sizeof t.Staging);
@@ -56,7 +57,7 @@ void CamPrepareSend(AppCamRecord& cam, void (*done)()) {
 void CamSendConfirmed(AppCamRecord& cam) {
   StoreCamEdits(cam, cam.CurrentCam);
   CamPutImageData(0, cam.WorkCamData);
-  Vc2SetUnsavedData(false);
+  if (g_CamLine.SetUnsavedData) g_CamLine.SetUnsavedData(false);
   cam.CamModified = 0;
   _VC2.Transfer.Done.store(0);
 }

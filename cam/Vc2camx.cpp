@@ -10,6 +10,7 @@
 #include "cam/CamData.h"
 #include "cam/CamExchange.h"
 #include "cam/CamFile.h"
+#include "cam/CamLine.h"
 #include "cam/CamPrint.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
@@ -21,15 +22,11 @@
 #include "core/forms/Stbar.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "links/PageLine.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Tick.h"
 #include "core/Utx.h"
 #include "scope/core/Fz_cmp.h"
-#include "vc2/files/Vc2LoadData.h"
-#include "vc2/files/Vc2SendData.h"
-#include "vc2/main/VC2FrmMain.h"
-#include "vc2/main/Vc2stbarcmx.h"
-#include "vc2/pages/Vc2PageRequests.h"
 
 TVC2Form_Camx* VC2Form_Camx = nullptr;
 
@@ -164,7 +161,14 @@ void PaintFileCell(TImage* image, StbarCell** cells, uint16_t index) {
   cv->Font->Color = clBlack;
   cv->TextOut(c.x + 4, c.y + 2, L"File: " + ExtractFileName(w->FileName));
 }
-StbarCell g_comCell{0, 0, 0, 130, &PaintComCell};
+// The link and alarm cells are the line's.
+void PaintLinkCell(TImage* image, StbarCell** cells, uint16_t index) {
+  if (g_CamLine.LinkCell) g_CamLine.LinkCell(image, cells, index);
+}
+void PaintAlarmCell(TImage* image, StbarCell** cells, uint16_t index) {
+  if (g_CamLine.AlarmCell) g_CamLine.AlarmCell(image, cells, index);
+}
+StbarCell g_comCell{0, 0, 0, 130, &PaintLinkCell};
 StbarCell g_alarmCell{0, 0, 0, 140, &PaintAlarmCell};
 StbarCell g_modifiedCell{0, 0, 0, 100, &PaintModifiedCell};
 StbarCell g_fileCell{0, 0, 0, 1000, &PaintFileCell, true};  // the rest of the bar
@@ -252,7 +256,7 @@ void ScaleCommitted(const void*) {
 void OnCamSendDone() {
   CamSendConfirmed(Cam());
   if (TVC2Form_Camx* w = VC2Form_Camx) w->RedrawModifiedCell();
-  if (g_Vc2FrameServices.RepaintCamPage) g_Vc2FrameServices.RepaintCamPage();
+  if (g_CamLine.RepaintCamPage) g_CamLine.RepaintCamPage();
 }
 
 bool ChooseColour(TColorDialog* d, uint32_t& colour) {
@@ -469,9 +473,9 @@ TVC2Form_Camx::TVC2Form_Camx(TComponent* AOwner) : TForm(AOwner) {
   Graph->onPointSelected = [this](uint32_t index) { OnChartPointSelected(index); };
   Graph->onPointChanged = [this](uint16_t value, uint32_t index) { OnChartPointChanged(value, index); };
   if (ViewIndex == 0) {
-    CamReads[0] = std::make_unique<Vc2ObjectRead>(kCamDataStart, 1000);
-    CamReads[1] = std::make_unique<Vc2ObjectRead>(kCamDataStart + 1000, 1000);
-    CamReads[2] = std::make_unique<Vc2ObjectRead>(kCamDataStart + 2000, 64);
+    CamReads[0] = std::make_unique<PageObjectRead>(kVc2PageLine, kCamDataStart, 1000);
+    CamReads[1] = std::make_unique<PageObjectRead>(kVc2PageLine, kCamDataStart + 1000, 1000);
+    CamReads[2] = std::make_unique<PageObjectRead>(kVc2PageLine, kCamDataStart + 2000, 64);
     for (auto& r : CamReads) r->Resolve();
   }
   Stbar = new Stbarx(Panel_SBar, g_cells, false);
@@ -1142,7 +1146,7 @@ void TVC2Form_Camx::BitBtn_cam_sendClick(TObject*) {
     return;
   }
   CamPrepareSend(Cam(), &OnCamSendDone);
-  Vc2ShowSendDriveWindow(Tx(kTxtSendTitle), Tx(kTxtSendWarning));
+  if (g_CamLine.ShowSendWindow) g_CamLine.ShowSendWindow(Tx(kTxtSendTitle), Tx(kTxtSendWarning));
 }
 
 void TVC2Form_Camx::BitBtn_cam_loadClick(TObject*) {
@@ -1172,13 +1176,9 @@ void TVC2Form_Camx::TrackCamModified() {
   if (ViewIndex != 0) {
     // The offline data window learns of the first edit that makes its data
     // differ: its save controls and "Modificato" follow at once.
-    TVC2OfflineDataForm* w = Vc2OfflineDataWindow;
-    if (!w || w->DataKind != TVC2OfflineDataForm::Kind::Drive || w->Modified) return;
+    if (!g_CamLine.OfflineDriveDataUnmarked || !g_CamLine.OfflineDriveDataUnmarked()) return;
     if (!CamDataDiffers(c, CamImageData(ViewIndex))) return;
-    w->Modified = true;
-    w->Menu_Save->Enabled = true;
-    w->BitBtn_save->Enabled = true;
-    if (Stbarx* bar = Stbarx::OnPanel(w->Panel_SBar)) bar->RedrawCell(2);
+    if (g_CamLine.MarkOfflineDriveDataModified) g_CamLine.MarkOfflineDriveDataModified();
     RedrawModifiedCell();
     return;
   }
@@ -1262,9 +1262,4 @@ void Vc2ShowCamEditor(uint16_t cam) {
 
 void Vc2ApplyCamEditRights(uint16_t rights) {
   if (TVC2Form_Camx* w = VC2Form_Camx) w->ApplyEditRights(rights);
-}
-
-void CamInstallEditor() {
-  g_Vc2FrameServices.OpenCamEditor = &Vc2ShowCamEditor;
-  g_Vc2FrameServices.ApplyCamEditRights = &Vc2ApplyCamEditRights;
 }

@@ -13,8 +13,9 @@
 // the parameters the editor is read-only and follows the drive's cams.
 //
 // One window at a time (VC2Form_Camx), opened by the Modbus cam page
-// through g_Vc2FrameServices.OpenCamEditor (CamInstallEditor fills it).
-// User-interface thread only.
+// through the frame's OpenCamEditor, which the program's wiring points at
+// Vc2ShowCamEditor; what the editor needs of the line's frame and windows
+// comes through g_CamLine (cam/CamLine.h). User-interface thread only.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -177,5 +178,3 @@ void Vc2ShowCamEditor(uint16_t cam);
 // The frame's ApplyCamEditRights: the editor's controls follow the rights
 // while it is open.
 void Vc2ApplyCamEditRights(uint16_t rights);
-// Fills the VC2 frame's cam editor entries (called at start-up).
-void CamInstallEditor();

@@ -8,6 +8,9 @@
 #pragma once
 #include <cstdint>
 
+// Voltage class of a drive image: bits 1..2 of byte 56.
+inline uint8_t DriveImageVoltageClass(const uint8_t* image) { return static_cast<uint8_t>((image[56] >> 1) & 3); }
+
 #pragma pack(push, 1)
 struct DriveSizeRow {
   int32_t A;

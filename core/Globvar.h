@@ -32,7 +32,7 @@ struct OscSignalDescriptor;
 using TDateTime = double;
 
 constexpr std::size_t kVc1ImageSize = 2412;
-constexpr std::size_t kVc2ImageSize = 8184;    // VC2 and AFE
+constexpr std::size_t kDriveImageSize = 8184;  // one image of the USB and Ethernet drives (VC2, AFE)
 constexpr std::size_t kCaptureRingSize = 41002;
 constexpr std::size_t kFactorFileSize = 108;
 constexpr std::size_t kVc2DriveFileSize = 8212;
@@ -272,7 +272,7 @@ struct TransferDescriptor {
   uint32_t CurrentOffset;      // image offset of the chunk last sent
   uint32_t ChunkLength;        // length of that chunk, 0 while none is out
   uint32_t LengthCopy;         // requested length, for the progress display
-  uint8_t Staging[kVc2ImageSize];
+  uint8_t Staging[kDriveImageSize];
 };
 
 // Cam editor state (cam editor units).
@@ -424,9 +424,9 @@ struct Vc2Record {
   UnicodeString MotorFilePath;
   const PageNode* CurrentPageNode[2];
   // 0 live, 1 offline, 2/3 saved copies, 4/5 read-back copies of views 0/1.
-  alignas(8) uint8_t DriveImage[6][kVc2ImageSize];
+  alignas(8) uint8_t DriveImage[6][kDriveImageSize];
   std::mutex ImageLock;                  // images, status, results; identity and read lists of the link
-  uint8_t ImageAssembly[kVc2ImageSize];  // image read in progress
+  uint8_t ImageAssembly[kDriveImageSize];  // image read in progress
   DriveStatusRecord Status;
   ReplyCounters Replies;                 // refused USB/Ethernet replies
   uint16_t RemoteControlWord;
@@ -466,7 +466,7 @@ struct AfeRecord {
   UnicodeString DriveFilePath;
   const PageNode* CurrentPageNode[2];
   // 0/1 views, 2/3 saved copies, 4 as first read, 5 read assembly.
-  alignas(8) uint8_t DriveImage[6][kVc2ImageSize];
+  alignas(8) uint8_t DriveImage[6][kDriveImageSize];
   std::mutex ImageLock;                  // images, _AfeApp.Status, AfeLayer results and identity
   uint8_t DriveFileBuffer[kVc2DriveFileSize];
   TransferDescriptor Transfer;

@@ -41,7 +41,7 @@ const LangText4 kTxtNoDriveAddress = {
      L"该值在当前总线上没有驱动器已知的地址：不发送。驱动器制造商的表（dict/*.dict，见 README）可提供该地址。"}};
 std::atomic<bool> g_noAddressShown{false};
 
-constexpr uint32_t kImageSize = kVc2ImageSize;
+constexpr uint32_t kImageSize = kDriveImageSize;
 
 bool Ethernet() { return Settings.DeviceType == kDeviceVc2Ethernet; }
 

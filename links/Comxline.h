@@ -23,7 +23,7 @@ struct LinkMessage;
 
 struct ComxLine {
   std::mutex& lock;                          // the line's ImageLock
-  uint8_t (&image)[6][kVc2ImageSize];        // 0 live, 2 its saved copy, 4 as first read
+  uint8_t (&image)[6][kDriveImageSize];        // 0 live, 2 its saved copy, 4 as first read
   uint8_t* assembly;                         // where an image read is put together
   uint8_t* stateFlags;                       // bit 6 (unsaved) cleared by a fresh image; null: none
   TransferDescriptor& transfer;

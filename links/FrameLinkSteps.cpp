@@ -23,3 +23,5 @@ bool LinkFlagBlinkStep(uint32_t now, uint32_t& lastStep, int byte, uint8_t phase
   DrvLink().LinkFlags[byte & 1].fetch_xor(phase);
   return true;
 }
+
+bool DrvFirmwareLinked() { return LinkFlagTest(0, LF0_FW_COMPATIBLE) && LinkFlagTest(0, LF0_LINK_UP); }

@@ -17,3 +17,7 @@ void DevUsbStopLink();
 // becomes now, the phase bit of link-flag byte `byte` flips, and the
 // answer is true (the caller shows the new phase); false otherwise.
 bool LinkFlagBlinkStep(uint32_t now, uint32_t& lastStep, int byte, uint8_t phase);
+
+// The drive answers and runs firmware this program can work with (link-up
+// and firmware-compatible flags): what the offline windows need to send.
+bool DrvFirmwareLinked();

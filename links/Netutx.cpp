@@ -18,7 +18,7 @@ UnicodeString Widen(const char* p, std::size_t n) {
 }
 
 uint8_t* ImageField(uint8_t view, uint32_t offset) {
-  return (view < 2 && offset + 4 <= kVc2ImageSize) ? _VC2.DriveImage[view] + offset : nullptr;
+  return (view < 2 && offset + 4 <= kDriveImageSize) ? _VC2.DriveImage[view] + offset : nullptr;
 }
 
 }  // namespace

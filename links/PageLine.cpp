@@ -78,7 +78,7 @@ constexpr PageLine DevPageLine(const char* name, uint8_t* (*image)(unsigned), st
           &DrvRequestBlock,
           Send,
           honourReadOnly,
-          static_cast<uint32_t>(kVc2ImageSize),
+          static_cast<uint32_t>(kDriveImageSize),
           50,
           &DevResolveCounted,
           &DevActiveBus,

@@ -20,7 +20,7 @@ void BuildAfeDriveFile(uint8_t out[kAfeDriveFileBytes], const uint8_t* image) {
   std::memset(out, 0, kAfeDriveFileBytes);
   std::memcpy(out + 1, &AfeIdentity, sizeof AfeIdentity);
   out[19] = FILE_KIND_AFE_DRIVE;
-  std::memcpy(out + kAfeFileHeaderBytes, image, kVc2ImageSize);
+  std::memcpy(out + kAfeFileHeaderBytes, image, kDriveImageSize);
   std::memset(out + kAfeFileHeaderBytes + kZeroImageFrom, 0, kZeroImageTo - kZeroImageFrom);
   out[0] = XorBytes(out + 1, kAfeDriveFileBytes - 1);
 }
@@ -52,7 +52,7 @@ bool AfeLoadDriveDataFile(const UnicodeString& path, uint8_t* destination, TSave
     return false;
   }
   _AFE.DriveFilePath = path;
-  std::memcpy(destination, buf.data() + kAfeFileHeaderBytes, kVc2ImageSize);
+  std::memcpy(destination, buf.data() + kAfeFileHeaderBytes, kDriveImageSize);
   if (destination[2] == 0) {
     destination[2] = AfeDataVersionBlock[0];
     destination[3] = AfeDataVersionBlock[1];

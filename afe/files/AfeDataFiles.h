@@ -17,7 +17,7 @@
 class TSaveDialog;
 
 constexpr uint32_t kAfeFileHeaderBytes = 28;
-constexpr uint32_t kAfeDriveFileBytes = kAfeFileHeaderBytes + kVc2ImageSize;  // 8212
+constexpr uint32_t kAfeDriveFileBytes = kAfeFileHeaderBytes + kDriveImageSize;  // 8212
 static_assert(kAfeDriveFileBytes == 8212);
 
 // The bytes WriteAfeDriveFile writes (for tests and the fuzz seeds).

@@ -84,27 +84,27 @@ void AfeSaveDataFileCommand() {
   TSaveDialog d(nullptr);
   SetupSaveDialog(d);
   if (!d.Execute()) return;
-  std::vector<uint8_t> img(kVc2ImageSize);
+  std::vector<uint8_t> img(kDriveImageSize);
   {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-    std::memcpy(img.data(), _AFE.DriveImage[0], kVc2ImageSize);
+    std::memcpy(img.data(), _AFE.DriveImage[0], kDriveImageSize);
   }
   // A failed write is reported, never shown as saved.
   ShowDataFileSaved(WriteAfeDriveFile(d.FileName, img.data()));
 }
 
 void AfeEditDataFile(const UnicodeString& path) {
-  std::vector<uint8_t> img(kVc2ImageSize);
+  std::vector<uint8_t> img(kDriveImageSize);
   {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-    std::memcpy(img.data(), _AFE.DriveImage[1], kVc2ImageSize);
+    std::memcpy(img.data(), _AFE.DriveImage[1], kDriveImageSize);
   }
   TSaveDialog save(nullptr);
   SetupSaveDialog(save);
   if (!AfeLoadDriveDataFile(path, img.data(), &save)) return;
   {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-    std::memcpy(_AFE.DriveImage[1], img.data(), kVc2ImageSize);
+    std::memcpy(_AFE.DriveImage[1], img.data(), kDriveImageSize);
   }
   RunOfflineEditor(&save);
 }
@@ -121,11 +121,11 @@ void AfeSetDefaultDataOfDrive(uint8_t* image) {
 }
 
 void AfeOpenDefaultDataCommand() {
-  std::vector<uint8_t> img(kVc2ImageSize);
+  std::vector<uint8_t> img(kDriveImageSize);
   AfeSetDefaultDataOfDrive(img.data());
   {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-    std::memcpy(_AFE.DriveImage[1], img.data(), kVc2ImageSize);
+    std::memcpy(_AFE.DriveImage[1], img.data(), kDriveImageSize);
   }
   _AFE.DriveFilePath.clear();
   TSaveDialog save(nullptr);

@@ -20,8 +20,8 @@
 #include "core/forms/WindowParts.h"
 #include "links/Afecomxtx.h"
 #include "links/LinkMessage.h"
+#include "links/forms/TransferWaitForm.h"
 #include "platform/sys/Tick.h"
-#include "vc2/main/Vc2formdattxrx.h"
 
 TAfeFormSend_dat* AfeFormSend_dat = nullptr;
 
@@ -84,7 +84,7 @@ void FailSend(TAfeFormSend_dat* f) {
   f->SendingActive = 0;
   f->Failed = true;
   f->Timer_monitor_seriale->Enabled = false;
-  CoreMessageBox(Vc2TransferFailedText(), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
+  CoreMessageBox(TransferFailedText(), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
   f->ModalResult = mrCancel;
 }
 
@@ -99,14 +99,14 @@ void AfePrepareTransferRange(void (*completion)()) {
 void AfeStageImage(const uint8_t* image) {
   std::lock_guard<std::mutex> lk(_AFE.ImageLock);
   std::memset(Xfer().Staging, 0, sizeof Xfer().Staging);
-  std::memcpy(Xfer().Staging, image, kVc2ImageSize);
+  std::memcpy(Xfer().Staging, image, kDriveImageSize);
 }
 
 void PrepareImageTransfer() {
   {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
     std::memset(Xfer().Staging, 0, sizeof Xfer().Staging);
-    std::memcpy(Xfer().Staging, _AFE.DriveImage[0], kVc2ImageSize);
+    std::memcpy(Xfer().Staging, _AFE.DriveImage[0], kDriveImageSize);
   }
   AfePrepareTransferRange(Xfer().Callback);
 }
@@ -114,7 +114,7 @@ void PrepareImageTransfer() {
 void OnImageSent() {
   {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-    std::memcpy(_AFE.DriveImage[2], _AFE.DriveImage[0], kVc2ImageSize);
+    std::memcpy(_AFE.DriveImage[2], _AFE.DriveImage[0], kDriveImageSize);
   }
   AfeMainFrameFlags() = static_cast<uint8_t>(AfeMainFrameFlags() & ~kAfeMffModified);
   RedrawFrameStatusBar();
@@ -125,9 +125,9 @@ void AfeTakeSentImage(uint32_t start, uint32_t end, bool compareSentSource) {
   {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
     source = byteorder::Le16(_AFE.DriveImage[0] + 94);
-    end = std::min<uint32_t>(end, kVc2ImageSize);
+    end = std::min<uint32_t>(end, kDriveImageSize);
     if (start < end) std::memcpy(_AFE.DriveImage[0] + start, Xfer().Staging + start, end - start);
-    std::memcpy(_AFE.DriveImage[2], _AFE.DriveImage[0], kVc2ImageSize);
+    std::memcpy(_AFE.DriveImage[2], _AFE.DriveImage[0], kDriveImageSize);
   }
   if (compareSentSource) {
     _VxCm._DrvAfeCm.ControlSource[0] = DevBusTypeOfSlot(0);
@@ -253,7 +253,7 @@ void AfeSendWindowTick() {
       f->SeenProgress = progress;
       f->LastProgressMs = now;
     }
-    if (!Answers() || now - f->LastProgressMs >= Vc2TransferStallMs) {
+    if (!Answers() || now - f->LastProgressMs >= TransferStallMs) {
       FailSend(f);
       return;
     }

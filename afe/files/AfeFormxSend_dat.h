@@ -12,8 +12,8 @@
 // the link sent every chunk (Done), the drive reports the whole count
 // stored and its status flag bit 1 (still storing) is clear: then "Scrittura
 // terminata" in green and the completion action. A send that makes no
-// progress for Vc2TransferStallMs, or whose drive stops answering, ends
-// with Vc2TransferFailedText() and closes the window; no completion action
+// progress for TransferStallMs, or whose drive stops answering, ends
+// with TransferFailedText() and closes the window; no completion action
 // runs then. User-interface thread; the link thread moves the descriptor.
 #pragma once
 #include <cstdint>

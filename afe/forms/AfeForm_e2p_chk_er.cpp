@@ -54,7 +54,7 @@ DriveSize LiveSize() {
 // The staged whole image (0..8184) with the dialog's completion, sent in
 // the AFE send window after the user's confirmation.
 void SendWholeImage(const UnicodeString& title) {
-  SetTransferRange(_AFE.Transfer, _AFE.ImageLock, 0, kVc2ImageSize, kFlagStore | kFlagOption, &AfeE2pSendDone);
+  SetTransferRange(_AFE.Transfer, _AFE.ImageLock, 0, kDriveImageSize, kFlagStore | kFlagOption, &AfeE2pSendDone);
   AfeShowSendWindow(title);
 }
 
@@ -128,7 +128,7 @@ void TAfeForm_e2p_chks::BitBtn_load_dati_driveClick(TObject*) {
   if (!OpenDialog_open_drive->Execute()) return;
   const UnicodeString path = OpenDialog_open_drive->FileName;
   if (!FileExists(path)) return;
-  std::vector<uint8_t> data(kVc2ImageSize, 0);
+  std::vector<uint8_t> data(kDriveImageSize, 0);
   if (!AfeLoadDriveDataFile(path, data.data())) return;
   // The image goes with the drive's own size code; its row gives the
   // nominal PWM frequency and the I2t time.
@@ -142,12 +142,12 @@ void TAfeForm_e2p_chks::BitBtn_load_dati_driveClick(TObject*) {
   {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
     std::memset(_AFE.Transfer.Staging, 0, sizeof _AFE.Transfer.Staging);
-    std::memcpy(_AFE.Transfer.Staging, data.data(), kVc2ImageSize);
+    std::memcpy(_AFE.Transfer.Staging, data.data(), kDriveImageSize);
   }
   SendWholeImage(Tx(sendtext::LoadFromFile));
 }
 
-void AfeE2pSendDone() { AfeTakeSentImage(0, kVc2ImageSize); }
+void AfeE2pSendDone() { AfeTakeSentImage(0, kDriveImageSize); }
 
 // ---------------------------------------------------------------- openers
 

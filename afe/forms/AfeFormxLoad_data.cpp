@@ -14,14 +14,15 @@
 #include "afe/tree/AfePageTree.h"
 #include "core/ByteOrder.h"
 #include "core/DevDict.h"
+#include "core/DriveSizeTable.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
 #include "core/forms/SendWindowParts.h"
+#include "links/FrameLinkSteps.h"
 #include "links/LinkMessage.h"
-#include "vc2/files/Vc2SendData.h"
 
-TVC2OfflineDataForm* AfeForm_load_data = nullptr;
+TOfflineDataForm* AfeForm_load_data = nullptr;
 
 namespace {
 
@@ -88,7 +89,9 @@ const OfflineDriveLine& AfeOfflineDriveLine() {
       },
       &AfeSendOfflineData,
       true,
-      kVc2ImageSize,
+      kDriveImageSize,
+      &DrvFirmwareLinked,
+      nullptr,
       nullptr,
       nullptr,
   };
@@ -105,7 +108,7 @@ const LineDriveWindow kAfeDriveWindow = {L"AfeForm_load_data", L"Panel_Load_dat_
 void AfeBuildOfflineSendImage(const AfeOfflineSendInputs& in, uint8_t* out) {
   const uint8_t* i1 = in.Offline;
   const uint8_t* i0 = in.Live;
-  std::memcpy(out, i1, kVc2ImageSize);
+  std::memcpy(out, i1, kDriveImageSize);
   // The CANopen bit follows the control source in what is sent; the user's
   // data keep theirs.
   if (byteorder::Le16(out + kControlSourceAt) == kCanOpenSource)
@@ -116,7 +119,7 @@ void AfeBuildOfflineSendImage(const AfeOfflineSendInputs& in, uint8_t* out) {
   byteorder::PutLe16(out + kI2tTimeAt, in.I2tTime);
   out[kVoltageClassAt] =
       static_cast<uint8_t>((out[kVoltageClassAt] & ~kVoltageClassBits) | (i0[kVoltageClassAt] & kVoltageClassBits));
-  if (Vc2ImageVoltageClass(i0) != Vc2ImageVoltageClass(i1)) {
+  if (DriveImageVoltageClass(i0) != DriveImageVoltageClass(i1)) {
     // What the voltage-class warning promises: the drive keeps its voltage
     // thresholds and its braking-resistor data.
     std::memcpy(out + kThresholdsAt, i0 + kThresholdsAt, kThresholdsBytes);
@@ -127,13 +130,13 @@ void AfeBuildOfflineSendImage(const AfeOfflineSendInputs& in, uint8_t* out) {
 
 void AfeSendOfflineData() {
   if (!LinkFlagTest(0, LF0_FW_COMPATIBLE)) return;
-  std::vector<uint8_t> i0(kVc2ImageSize), i1(kVc2ImageSize);
+  std::vector<uint8_t> i0(kDriveImageSize), i1(kDriveImageSize);
   {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-    std::memcpy(i0.data(), _AFE.DriveImage[0], kVc2ImageSize);
-    std::memcpy(i1.data(), _AFE.DriveImage[1], kVc2ImageSize);
+    std::memcpy(i0.data(), _AFE.DriveImage[0], kDriveImageSize);
+    std::memcpy(i1.data(), _AFE.DriveImage[1], kDriveImageSize);
   }
-  if (Vc2ImageVoltageClass(i0.data()) != Vc2ImageVoltageClass(i1.data()) &&
+  if (DriveImageVoltageClass(i0.data()) != DriveImageVoltageClass(i1.data()) &&
       CoreMessageBox(Tx(sendtext::VoltageClassesDiffer), LangText(TXT_ATTENZIONE), kMbOkCancel | kMbIconWarning) !=
           kIdOk)
     return;
@@ -150,7 +153,7 @@ void AfeSendOfflineData() {
   // A size without a row leaves the drive its own I2t time.
   const AfeSizeRow* row = AfeFindSizeRow(size);
   in.I2tTime = row ? AfeSizeRowI2tTime(*row) : byteorder::Le16(i0.data() + kI2tTimeAt);
-  std::vector<uint8_t> out(kVc2ImageSize);
+  std::vector<uint8_t> out(kDriveImageSize);
   AfeBuildOfflineSendImage(in, out.data());
   AfeStageImage(out.data());
   AfePrepareTransferRange(&AfeOfflineSendDone);

@@ -3,10 +3,10 @@
 // through the AFE page tree of view 1, saved, printed and sent to the
 // connected AFE.
 //
-// It behaves as the VC2 drive data window (vc2/files/Vc2LoadData.h) and is
-// that window with the AFE line's record: AFE images and file format,
-// defaults of the drive's size and class, the AFE page tree, the AFE link
-// and state cells, the AFE send. The frame's "defaults" and file-open
+// It is the drive data window every line shares
+// (core/forms/OfflineDataForm.h) with the AFE line's record: AFE images
+// and file format, defaults of the drive's size and class, the AFE page
+// tree, the AFE link and state cells, the AFE send. The frame's "defaults" and file-open
 // commands (afe/files/AfeFileCommands.h) run it through
 // g_AfeFrameServices.ShowOfflineEditor, filled by AfeInstallOfflineEditor.
 //
@@ -16,13 +16,13 @@
 #pragma once
 #include <cstdint>
 
-#include "vc2/files/Vc2LoadData.h"
+#include "core/forms/OfflineDataForm.h"
 
 class TAfeForm_load_data : public TLineDriveDataForm {
   using TLineDriveDataForm::TLineDriveDataForm;
 };
 // The AFE window open now.
-extern TVC2OfflineDataForm* AfeForm_load_data;
+extern TOfflineDataForm* AfeForm_load_data;
 
 // The AFE line's part of the window.
 const OfflineDriveLine& AfeOfflineDriveLine();

@@ -158,7 +158,7 @@ void DataTitle(const DrivePrintContext& pc, unsigned source) {
 
 DrivePrintContext AfeMakePrintContext(const uint8_t* image, uint16_t view) {
   DrivePrintContext pc = PrintContextOfDriveLink(PrintDriveLine::Afe, image, view);
-  pc.ImageSize = kVc2ImageSize;
+  pc.ImageSize = kDriveImageSize;
   return pc;
 }
 
@@ -349,7 +349,7 @@ const PrintSection kAfePrintSections[] = {&AfePrintListIoControlSection, &AfePri
                                          &AfePrintListCanOpenSection, &AfePrintListEtherCatSection,
                                          &AfePrintListProfinetSection};
 const PrintListLine kAfePrintListLine = {
-    &_AFE.ImageLock, kVc2ImageSize, &_AFE.Live, sizeof _AFE.Live, &AfeMakePrintContext,
+    &_AFE.ImageLock, kDriveImageSize, &_AFE.Live, sizeof _AFE.Live, &AfeMakePrintContext,
     &AfePrintListFieldbusHeader, kAfePrintSections, 5,
 };
 

@@ -6,6 +6,7 @@
 #include "afe/forms/AfeServiceDialogs.h"
 #include "afe/main/AfeFrmMain.h"
 #include "afe/pages/AfePowerCommand.h"
+#include "cam/CamLine.h"
 #include "cam/Vc2camx.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
@@ -37,14 +38,46 @@
 #include "vc2/files/Form_DrvDizObj.h"
 #include "vc2/files/Vc2DataFiles.h"
 #include "vc2/files/Vc2E2pForms.h"
+#include "vc2/files/Vc2LoadData.h"
+#include "vc2/files/Vc2SendData.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_cam.h"
 #include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/scope/Vc2ScopeServices.h"
 
 namespace {
 
 int AppMessageBox(const UnicodeString& text, const UnicodeString& caption, unsigned flags) {
   return Application->MessageBox(text, caption, static_cast<int>(flags));
+}
+
+// The cam editor on the VC2 line: the frame opens it and passes the edit
+// rights; the editor sends through the VC2 send window, marks the VC2
+// frame's unsaved data and the VC2 offline drive-data window.
+void InstallCamEditor() {
+  g_Vc2FrameServices.OpenCamEditor = &Vc2ShowCamEditor;
+  g_Vc2FrameServices.ApplyCamEditRights = &Vc2ApplyCamEditRights;
+  g_CamLine.SetTransferRange = &Vc2SetTransferRange;
+  g_CamLine.ShowSendWindow = &Vc2ShowSendDriveWindow;
+  g_CamLine.SetUnsavedData = &Vc2SetUnsavedData;
+  // Filled later by the cam page's services: read when a send ends.
+  g_CamLine.RepaintCamPage = [] {
+    if (g_Vc2FrameServices.RepaintCamPage) g_Vc2FrameServices.RepaintCamPage();
+  };
+  g_CamLine.LinkCell = &PaintComCell;
+  g_CamLine.AlarmCell = &PaintAlarmCell;
+  g_CamLine.OfflineDriveDataUnmarked = [] {
+    const TOfflineDataForm* w = Vc2OfflineDataWindow;
+    return w && w->DataKind == TOfflineDataForm::Kind::Drive && !w->Modified;
+  };
+  g_CamLine.MarkOfflineDriveDataModified = [] {
+    TOfflineDataForm* w = Vc2OfflineDataWindow;
+    if (!w) return;
+    w->Modified = true;
+    w->Menu_Save->Enabled = true;
+    w->BitBtn_save->Enabled = true;
+    if (Stbarx* bar = Stbarx::OnPanel(w->Panel_SBar)) bar->RedrawCell(2);
+  };
 }
 
 }  // namespace
@@ -66,7 +99,7 @@ void InstallProgramServices() {
   Vc2InstallCommissioning();
   // The cam editor, opened from the cam page, and the page's grid repaint
   // after a cam send.
-  CamInstallEditor();
+  InstallCamEditor();
   Vc2InstallCamPageServices();
   // The AFE frame's windows: the current-offset dialog is the one the VC2
   // line shows for the same alarm bit.

@@ -71,12 +71,12 @@ inline void CheckRecords(const Scene& s) {
   if (l.ScopePending.Pending) FUZZ_CHECK(16u * l.ScopePending.Count <= ScopePendingChunk::kMaxBytes);
 
   if (l.ImageRead.Active) {
-    FUZZ_CHECK(l.ImageRead.ExpectedOffset < kVc2ImageSize);
-    FUZZ_CHECK(l.ImageRead.ExpectedOffset + l.ImageRead.ExpectedCount <= kVc2ImageSize);
+    FUZZ_CHECK(l.ImageRead.ExpectedOffset < kDriveImageSize);
+    FUZZ_CHECK(l.ImageRead.ExpectedOffset + l.ImageRead.ExpectedCount <= kDriveImageSize);
   }
   const TransferDescriptor& t = s.afe ? _AFE.Transfer : _VC2.Transfer;
-  FUZZ_CHECK(t.CurrentOffset + t.ChunkLength <= kVc2ImageSize);
-  FUZZ_CHECK(t.StartOffset <= kVc2ImageSize && t.EndOffset <= kVc2ImageSize);
+  FUZZ_CHECK(t.CurrentOffset + t.ChunkLength <= kDriveImageSize);
+  FUZZ_CHECK(t.StartOffset <= kDriveImageSize && t.EndOffset <= kDriveImageSize);
 
   FUZZ_CHECK((l.ReadList.Items == nullptr) == (l.ReadList.Count == 0));
   if (l.ReadList.Items) {
@@ -126,8 +126,8 @@ inline void QueueRequestFor(Scene& s, uint8_t cmd, const uint8_t* r, uint32_t n)
 }
 
 inline void StartBlockWrite(const Scene& s, uint16_t offset, uint16_t length) {
-  uint8_t(&image)[6][kVc2ImageSize] = s.afe ? _AFE.DriveImage : _VC2.DriveImage;
-  offset = static_cast<uint16_t>(offset % kVc2ImageSize);
+  uint8_t(&image)[6][kDriveImageSize] = s.afe ? _AFE.DriveImage : _VC2.DriveImage;
+  offset = static_cast<uint16_t>(offset % kDriveImageSize);
   if (s.afe)
     AfeWriteImageRange(&image[0][offset], length);
   else

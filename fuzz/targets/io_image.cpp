@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 14) return 0;
-  static uint8_t image[kVc2ImageSize];
+  static uint8_t image[kDriveImageSize];
   FuzzPatchedImage(image, sizeof image, data, size, 14);
   IoImageSnapshot s;
   s.Image = image;

@@ -32,9 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t mode = data[0];
   const uint8_t view = mode & 1;
   static const uint32_t kFields[4] = {Vc2Fields::kEthIpAddress.offset, Vc2Fields::kSubnetMask.offset,
-                                      Vc2Fields::kGateway.offset, kVc2ImageSize - 2};
+                                      Vc2Fields::kGateway.offset, kDriveImageSize - 2};
   const uint32_t offset = kFields[(mode >> 1) & 3];
-  const bool inImage = offset + 4 <= kVc2ImageSize;
+  const bool inImage = offset + 4 <= kDriveImageSize;
   Settings.UiLanguage = static_cast<uint8_t>((mode >> 3) & 3);
   UnicodeString text;
   if (mode & 0x20) {

@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::vector<uint8_t>& file = in.file;
 
   if (!in.motor) {
-    std::vector<uint8_t> img(kVc2ImageSize, kFuzzUntouched);
+    std::vector<uint8_t> img(kDriveImageSize, kFuzzUntouched);
     if (Vc2LoadDriveDataFile(in.path, img.data(), nullptr)) {
       CheckAcceptedVc2File(in, kVc2DriveFileBytes);
       FUZZ_CHECK(img[2] != 0);
@@ -72,11 +72,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   {
-    std::vector<uint8_t> img(kVc2ImageSize, kFuzzUntouched);
+    std::vector<uint8_t> img(kDriveImageSize, kFuzzUntouched);
     if (AfeLoadDriveDataFile(in.path, img.data())) {
       FUZZ_CHECK(file.size() == kAfeDriveFileBytes && in.x == 0);
       FUZZ_CHECK(std::memcmp(file.data() + 1, &AfeIdentity, 16) == 0);
-      FUZZ_CHECK(std::memcmp(img.data() + 4, file.data() + 32, kVc2ImageSize - 4) == 0);
+      FUZZ_CHECK(std::memcmp(img.data() + 4, file.data() + 32, kDriveImageSize - 4) == 0);
       FUZZ_CHECK(img[2] != 0);
     } else {
       FuzzCheckUntouched(img.data(), img.size());
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   // The converters on whatever the file holds, at its own length.
   for (uint8_t major : {2, 3}) {
-    std::vector<uint8_t> img(kVc2ImageSize);
+    std::vector<uint8_t> img(kDriveImageSize);
     const std::size_t n = file.size() > 28 ? file.size() - 28 : 0;
     FUZZ_CHECK(Vc2ConvertDriveDataLayout(major, img.data(), n ? file.data() + 28 : nullptr, n));
     FUZZ_CHECK(img[2] == 4 && img[3] == 39 && (img[1466] & 0x08));

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 3) return 0;
-  static uint8_t image[kVc2ImageSize];
+  static uint8_t image[kDriveImageSize];
   FuzzPatchedImage(image, sizeof image, data, size, 3);
   const unsigned model = data[0] & 3;
   Settings.Vc2Options = static_cast<uint8_t>((Settings.Vc2Options & ~0x18) | (model << 3));

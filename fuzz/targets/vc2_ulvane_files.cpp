@@ -47,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   switch (ctl & 3) {
     case 0:
     case 1: {
-      std::vector<uint8_t> a(kVc2ImageSize, 0x00), b(kVc2ImageSize, 0xFF);
+      std::vector<uint8_t> a(kDriveImageSize, 0x00), b(kDriveImageSize, 0xFF);
       for (std::vector<uint8_t>* img : {&a, &b}) {
         if ((ctl & 3) == 0)
           Vc2ConvertUlvaneDriveData(version, img->data(), file.data(), file.size());
@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         file[0] ^= x;
       }
       const std::string path = FuzzWriteFile("older.ivt", file.data(), file.size());
-      std::vector<uint8_t> img(kVc2ImageSize, 0xC3);
+      std::vector<uint8_t> img(kDriveImageSize, 0xC3);
       FUZZ_CHECK(!Vc2LoadDriveDataFile(Utf8ToWide(path), img.data(), nullptr) ||
                  std::memcmp(file.data() + 1, &Vc2CurrentIdentity(), 16) == 0);
       std::vector<uint8_t> block(kVc2MotorBlockSize, 0xC3);

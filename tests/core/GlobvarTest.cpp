@@ -6,14 +6,14 @@ namespace {
 
 TEST(Globvar, RecordsStartZeroAndEmptyAfterInit) {
   GlobvarInit();
-  _VC2.DriveImage[5][kVc2ImageSize - 1] = 0x5A;
+  _VC2.DriveImage[5][kDriveImageSize - 1] = 0x5A;
   _VxCm.HomeFolder = L"x";
   _OscxVar.CaptureRing[kCaptureRingSize - 1].Value[3] = 1.5;
   _VxCm._DrvAfeCm._Comx.LinkFlags[1] = 0x08;
   GlobvarDone();
 
   GlobvarInit();
-  EXPECT_EQ(_VC2.DriveImage[5][kVc2ImageSize - 1], 0);
+  EXPECT_EQ(_VC2.DriveImage[5][kDriveImageSize - 1], 0);
   EXPECT_TRUE(_VxCm.HomeFolder.empty());
   EXPECT_EQ(_OscxVar.CaptureRing[kCaptureRingSize - 1].Value[3], 0.0);
   EXPECT_EQ(_VxCm._DrvAfeCm._Comx.LinkFlags[1].load(), 0);

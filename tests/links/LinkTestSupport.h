@@ -42,7 +42,7 @@ inline bool FakeImageDescriptor(const void* address, VarWriteDescriptor& d, int 
   const auto* a = static_cast<const uint8_t*>(address);
   long off = -1;
   for (int img = 0; img < images; ++img) {
-    if (a >= _VC2.DriveImage[img] && a < _VC2.DriveImage[img] + kVc2ImageSize) off = a - _VC2.DriveImage[img];
+    if (a >= _VC2.DriveImage[img] && a < _VC2.DriveImage[img] + kDriveImageSize) off = a - _VC2.DriveImage[img];
   }
   if (off < 0) return false;
   d = VarWriteDescriptor{};

@@ -21,6 +21,6 @@ struct PlacedValue {
 };
 
 struct MarkedImage {
-  std::vector<uint8_t> img = std::vector<uint8_t>(kVc2ImageSize, 0xEE);
+  std::vector<uint8_t> img = std::vector<uint8_t>(kDriveImageSize, 0xEE);
   uint32_t U(uint32_t off, unsigned width) const { return LeValueAt(img, off, width); }
 };

@@ -23,7 +23,7 @@ using byteorder::Le32;
 
 FakeMessageLayer::FakeMessageLayer(FakeLine line)
     : line_(line),
-      drive_(kVc2ImageSize, 0),
+      drive_(kDriveImageSize, 0),
       driveLive_(line == FakeLine::Afe ? sizeof(_AFE.Live.Bytes) : sizeof(_VC2.Live.Bytes), 0) {
   g_current = this;
   LinkQueueOpen();
@@ -77,7 +77,7 @@ void FakeMessageLayer::SetStatus(const DriveStatusRecord& status) {
 // ---- read-back copies
 
 void FakeMessageLayer::SetReadBack(uint32_t offset, const void* bytes, uint32_t n) {
-  if (offset + n > kVc2ImageSize) return;
+  if (offset + n > kDriveImageSize) return;
   std::lock_guard<std::mutex> lk(Lock());
   std::memcpy(Image(4) + offset, bytes, n);
 }
@@ -90,7 +90,7 @@ void FakeMessageLayer::SetReadBackLive(uint32_t offset, const void* bytes, uint3
 
 void FakeMessageLayer::CopyImage0ToReadBack() {
   std::lock_guard<std::mutex> lk(Lock());
-  std::memcpy(Image(4), Image(0), kVc2ImageSize);
+  std::memcpy(Image(4), Image(0), kDriveImageSize);
 }
 
 // ---- the drive
@@ -123,7 +123,7 @@ uint32_t FakeMessageLayer::DriveU32(uint32_t place) const {
 
 void FakeMessageLayer::LoadDriveFromImage0() {
   std::lock_guard<std::mutex> lk(Lock());
-  std::memcpy(drive_.data(), Image(0), kVc2ImageSize);
+  std::memcpy(drive_.data(), Image(0), kDriveImageSize);
 }
 
 // ---- requests
@@ -131,9 +131,9 @@ void FakeMessageLayer::LoadDriveFromImage0() {
 uint32_t FakeMessageLayer::PlaceOf(const void* address) {
   const auto* a = static_cast<const uint8_t*>(address);
   for (int img = 0; img < 2; ++img) {
-    if (a >= _VC2.DriveImage[img] && a < _VC2.DriveImage[img] + kVc2ImageSize)
+    if (a >= _VC2.DriveImage[img] && a < _VC2.DriveImage[img] + kDriveImageSize)
       return static_cast<uint32_t>(a - _VC2.DriveImage[img]);
-    if (a >= _AFE.DriveImage[img] && a < _AFE.DriveImage[img] + kVc2ImageSize)
+    if (a >= _AFE.DriveImage[img] && a < _AFE.DriveImage[img] + kDriveImageSize)
       return static_cast<uint32_t>(a - _AFE.DriveImage[img]);
   }
   if (a >= _VC2.Live.Bytes && a < _VC2.Live.Bytes + sizeof(_VC2.Live.Bytes))

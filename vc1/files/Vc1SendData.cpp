@@ -10,10 +10,10 @@
 #include "core/forms/SendWindowParts.h"
 #include "core/forms/Stbar.h"
 #include "core/forms/WindowParts.h"
+#include "links/forms/TransferWaitForm.h"
 #include "links/sercom.h"
 #include "platform/sys/Tick.h"
 #include "vc1/main/Vc1stbarcmx.h"
-#include "vc2/main/Vc2formdattxrx.h"
 
 TVC1Form_send_dat* VC1Form_send_dat = nullptr;
 TVC1Form_send_drive* VC1Form_send_drive = nullptr;
@@ -93,7 +93,7 @@ Step FollowProgress(TProgressBar* gauge, int& shown, uint64_t& changed, uint16_t
   return Step::Complete;
 }
 
-bool StalledSince(uint64_t changed) { return MonotonicMs() - changed > Vc2TransferStallMs; }
+bool StalledSince(uint64_t changed) { return MonotonicMs() - changed > TransferStallMs; }
 
 // Ends a transfer the drive does not move on: no further chunk follows an
 // acknowledgement.
@@ -153,7 +153,7 @@ class TTransferFollower {
     if (StalledSince(changed_)) {
       Stop();
       AbandonTransfer();
-      Warn(Vc2TransferFailedText());
+      Warn(TransferFailedText());
       return;
     }
     if (!ProgressArrived()) return;
@@ -200,7 +200,7 @@ bool Vc1TransferFollowed() { return g_follower.Running(); }
 // ================================================================== openers
 Vc1StoreResult Vc1ShowSaveAllData(uint32_t limitMs) {
   if (!Linked()) {
-    Warn(Vc2TransferFailedText());
+    Warn(TransferFailedText());
     return Vc1StoreResult::Failed;
   }
   Vc1PrepareImageSend();
@@ -221,7 +221,7 @@ Vc1StoreResult Vc1ShowSaveAllData(uint32_t limitMs) {
     r = Vc1StoreResult::TimedOut;
   delete f;
   VC1Form_send_dat = nullptr;
-  if (r == Vc1StoreResult::Failed) Warn(Vc2TransferFailedText());
+  if (r == Vc1StoreResult::Failed) Warn(TransferFailedText());
   return r;
 }
 
@@ -444,7 +444,7 @@ void TVC1Form_send_drive::Timer_monitor_serialeTimer(TObject*) {
       Sending = false;
       AbandonTransfer();
       Timer_monitor_seriale->Enabled = false;
-      Warn(Vc2TransferFailedText());
+      Warn(TransferFailedText());
       ModalResult = mrCancel;
       return;
     }

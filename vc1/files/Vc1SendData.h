@@ -14,8 +14,8 @@
 // busy bit (status flag bit 3) is clear.
 //
 // Every wait is bounded: a transfer whose count does not move for
-// Vc2TransferStallMs (the one bound of every line's transfer windows) ends
-// with Vc2TransferFailedText() and its window closes; "complete" is then
+// TransferStallMs (the one bound of every line's transfer windows) ends
+// with TransferFailedText() and its window closes; "complete" is then
 // never shown. Closing a window while its download runs asks first; once
 // closed, the download is still followed (bounded the same way) and its
 // completion still updates the images, so image and drive never silently

@@ -3,8 +3,8 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
+#include "links/forms/TransferWaitForm.h"
 #include "platform/sys/Tick.h"
-#include "vc2/main/Vc2formdattxrx.h"
 
 TVC1Form_DatTxRx* VC1Form_DatTxRx = nullptr;
 TVC1Form_DatChk* VC1Form_DatChk = nullptr;
@@ -40,7 +40,7 @@ bool Vc1WaitSendQueue(uint16_t n) {
   const bool completed = f->Completed;
   delete f;
   VC1Form_DatTxRx = nullptr;
-  if (!completed) CoreMessageBox(Vc2TransferFailedText(), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
+  if (!completed) CoreMessageBox(TransferFailedText(), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
   return completed;
 }
 
@@ -67,7 +67,7 @@ void TVC1Form_DatChk::Timer_comTimer(TObject*) {
     LastMove = now;
   }
   // A check cycle that no longer counts (the link went) ends the wait too.
-  if (static_cast<int64_t>(progress) < ProgressBar_DatChk->Max() && now - LastMove < Vc2TransferStallMs) return;
+  if (static_cast<int64_t>(progress) < ProgressBar_DatChk->Max() && now - LastMove < TransferStallMs) return;
   Timer_com->Enabled = false;
   ModalResult = mrOk;
 }

@@ -6,14 +6,14 @@
 // Both read what the link threads leave on a 30 ms timer and close
 // themselves; neither waits for ever: the queue wait ends when the drive
 // stops answering (the link's failure path) or when the queue has not
-// moved for Vc2TransferStallMs, and then says Vc2TransferFailedText()
+// moved for TransferStallMs, and then says TransferFailedText()
 // (the bound and the text every line's transfer windows share). A second
 // call while a window is open returns at once. User-interface thread.
 #pragma once
 #include <cstdint>
 
+#include "links/forms/TransferWaitForm.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/main/Vc2formdattxrx.h"
 
 class TVC1Form_DatTxRx : public TTransferWaitForm {
  public:

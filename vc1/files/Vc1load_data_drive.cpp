@@ -19,7 +19,7 @@
 
 #include "core/texts/ToolWindowTexts.h"
 
-TVC2OfflineDataForm* VC1Form_load_data_drive = nullptr;
+TOfflineDataForm* VC1Form_load_data_drive = nullptr;
 
 namespace {
 
@@ -100,6 +100,8 @@ const OfflineDriveLine& Vc1OfflineDriveLine() {
         }
         return Vc1SubtreeControlType(1) != static_cast<int32_t>(type);
       },
+      nullptr,
+      nullptr,
   };
   return line;
 }

@@ -2,8 +2,8 @@
 // data (an .ivt file or default data) edited in image 1 through the VC1
 // page tree of view 1, saved, printed and sent to the connected drive.
 //
-// It is the drive data window of the VC2 and AFE lines
-// (vc2/files/Vc2LoadData.h) with the VC1 line's record: the VC1 images
+// It is the drive data window every line shares
+// (core/forms/OfflineDataForm.h) with the VC1 line's record: the VC1 images
 // (2412 bytes) and file format, the defaults of the drive's size and
 // voltage class, the VC1 tree, the VC1 link and alarm cells, the drive's
 // power-on bit refusing the send, and the VC1 send. The frame's file
@@ -18,13 +18,13 @@
 #pragma once
 #include <cstdint>
 
-#include "vc2/files/Vc2LoadData.h"
+#include "core/forms/OfflineDataForm.h"
 
 class TVC1Form_load_data_drive : public TLineDriveDataForm {
   using TLineDriveDataForm::TLineDriveDataForm;
 };
 // The VC1 window open now.
-extern TVC2OfflineDataForm* VC1Form_load_data_drive;
+extern TOfflineDataForm* VC1Form_load_data_drive;
 
 // The VC1 line's part of the window.
 const OfflineDriveLine& Vc1OfflineDriveLine();

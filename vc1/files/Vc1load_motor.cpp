@@ -8,6 +8,7 @@
 #include "core/LinkRecords.h"
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
+#include "core/forms/OfflineDataForm.h"
 #include "core/forms/ParamDisplay.h"
 #include "core/forms/WindowParts.h"
 #include "platform/sys/Files.h"
@@ -19,7 +20,6 @@
 #include "vc1/model/Vc1DataFiles.h"
 #include "vc1/model/Vc1Image.h"
 #include "vc1/pages/Vc1PageParts.h"
-#include "vc2/files/Vc2LoadData.h"
 
 #include "core/texts/ToolWindowTexts.h"
 #include "pages/MotFeedbackTexts.h"

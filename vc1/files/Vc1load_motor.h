@@ -18,10 +18,10 @@
 #include <memory>
 
 #include "core/forms/MemoUpDwx.h"
+#include "core/forms/OfflineDataForm.h"
 #include "core/forms/Stbar.h"
 #include "pages/MotFeedbackControls.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/files/Vc2LoadData.h"
 
 class Stbarx;
 

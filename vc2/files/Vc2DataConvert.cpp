@@ -44,7 +44,7 @@ class Copier {
     }
   }
   void Write(uint32_t off, uint8_t width, int64_t v) {
-    if (off + width > kVc2ImageSize) return;
+    if (off + width > kDriveImageSize) return;
     if (width == 1)
       img_[off] = static_cast<uint8_t>(v);
     else if (width == 2)
@@ -232,7 +232,7 @@ constexpr OldMotorLayout kOldMotorV3{32, k32, 44, 30, 8, 10, 12, 28, 36};
 
 void ConvertMotor(uint8_t* block, const uint8_t* old, std::size_t size, unsigned version) {
   Vc2SetDefaultMotorData(block, Vc2ConnectedVoltageClass());
-  std::vector<uint8_t> img(kVc2ImageSize);
+  std::vector<uint8_t> img(kDriveImageSize);
   std::memcpy(img.data() + kVc2MotorBlockOffset, block, kVc2MotorBlockSize);
   Copier c(img.data(), old, size, version);
   const bool v2 = version == 2;

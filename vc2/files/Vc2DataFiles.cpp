@@ -42,7 +42,7 @@ void BuildVc2DriveFile(uint8_t out[kVc2DriveFileBytes], const uint8_t* image) {
   std::memset(out, 0, kVc2DriveFileBytes);
   std::memcpy(out + 1, &Vc2CurrentIdentity(), sizeof(IdentityRecord));
   out[19] = FILE_KIND_VC2_DRIVE;
-  std::memcpy(out + kVc2HeaderSize, image, kVc2ImageSize);
+  std::memcpy(out + kVc2HeaderSize, image, kDriveImageSize);
   // Image bytes 5..20 belong to the drive, never to a file.
   std::memset(out + 33, 0, 16);
   out[0] = XorBytes(out + 1, kVc2DriveFileBytes - 1);

@@ -24,7 +24,7 @@ class TSaveDialog;
 constexpr uint32_t kVc2MotorBlockOffset = 196;
 constexpr uint32_t kVc2MotorBlockSize = 1084;
 constexpr uint32_t kVc2HeaderSize = 28;
-constexpr uint32_t kVc2DriveFileBytes = kVc2HeaderSize + kVc2ImageSize;        // 8212
+constexpr uint32_t kVc2DriveFileBytes = kVc2HeaderSize + kDriveImageSize;        // 8212
 constexpr uint32_t kVc2MotorFileBytes = kVc2HeaderSize + kVc2MotorBlockSize;   // 1112
 static_assert(kVc2DriveFileBytes == 8212 && kVc2MotorFileBytes == 1112);
 

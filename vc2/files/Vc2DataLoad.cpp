@@ -182,7 +182,7 @@ bool LoadDataFile(const Vc2DataFileKind& k, const UnicodeString& path, uint8_t* 
 
 const Vc2DataFileKind kDriveFile = {
     kVc2DriveFileBytes,
-    kVc2ImageSize,
+    kDriveImageSize,
     &SameIdentity16,
     // Versions 0 and 1 (other than the 1102-byte layout) hold nothing the
     // conversion could take over: refused rather than turned silently into

@@ -484,14 +484,14 @@ uint8_t Vc2ConnectedSizeCode() { return Vc2FrameState.DriveSizeCode; }
 void Vc2SetDefaultMotorData(uint8_t* block, uint8_t voltageClass) {
   // The builders work in image offsets: run them on a whole image around
   // the block.
-  std::vector<uint8_t> img(kVc2ImageSize);
+  std::vector<uint8_t> img(kDriveImageSize);
   std::memcpy(img.data() + kVc2MotorBlockOffset, block, kVc2MotorBlockSize);
   SetMotor(img.data(), voltageClass);
   std::memcpy(block, img.data() + kVc2MotorBlockOffset, kVc2MotorBlockSize);
 }
 
 void Vc2SetDefaultDriveData(uint8_t* img, uint8_t sizeCode, uint8_t voltageClass) {
-  std::memset(img, 0, kVc2ImageSize);
+  std::memset(img, 0, kDriveImageSize);
   img[Vc2Fields::kDriveSize.offset] = sizeCode;
   img[Vc2Fields::kSizeOptions.offset] = static_cast<uint8_t>((voltageClass & 3) << 1);
   img[2] = kVc2DataVersionMajor;
@@ -551,7 +551,7 @@ void RepairThermistor(uint8_t* img) {
 }  // namespace
 
 void Vc2RepairMotorData(uint8_t* block) {
-  std::vector<uint8_t> img(kVc2ImageSize);
+  std::vector<uint8_t> img(kDriveImageSize);
   std::memcpy(img.data() + kVc2MotorBlockOffset, block, kVc2MotorBlockSize);
   RepairThermistor(img.data());
   std::memcpy(block, img.data() + kVc2MotorBlockOffset, kVc2MotorBlockSize);

@@ -67,7 +67,7 @@ bool ConfirmOverwrite() { return E2pConfirmOverwrite(); }
 // Descriptor for the whole image from byte 0: the generic-data block goes
 // as built, not the drive's current one.
 void SendWholeImage(const UnicodeString& title) {
-  Vc2SetTransferRange(0, kVc2ImageSize, kFlagStore | kFlagOption, &Vc2E2pRecoveryDone);
+  Vc2SetTransferRange(0, kDriveImageSize, kFlagStore | kFlagOption, &Vc2E2pRecoveryDone);
   Vc2ShowSendDriveWindow(title, Tx(kTxtAllRewritten));
 }
 
@@ -224,7 +224,7 @@ void TVC2Form_e2p_chks::BitBtn_load_dati_driveClick(TObject*) {
   if (!OpenDialog_open_drive->Execute()) return;
   const UnicodeString path = OpenDialog_open_drive->FileName;
   if (!FileExists(path)) return;
-  std::vector<uint8_t> data(kVc2ImageSize, 0);
+  std::vector<uint8_t> data(kDriveImageSize, 0);
   if (!Vc2LoadDriveDataFile(path, data.data(), SaveDialog_dati_drive)) return;
   // The size code as the frame shows it selects the nominal PWM frequency
   // and the I2t time; a code outside the table reads no row: the PWM check
@@ -243,7 +243,7 @@ void TVC2Form_e2p_chks::BitBtn_load_dati_driveClick(TObject*) {
   if (!ConfirmOverwrite()) return;
   TransferDescriptor& t = _VC2.Transfer;
   std::memset(t.Staging, 0, sizeof t.Staging);
-  std::memcpy(t.Staging, data.data(), kVc2ImageSize);
+  std::memcpy(t.Staging, data.data(), kDriveImageSize);
   t.Staging[1] = size;
   byteorder::PutLe16(t.Staging + 54, scratch);
   if (haveRow) byteorder::PutLe16(t.Staging + 46, Vc2SizeRowWord(size, 14));
@@ -254,8 +254,8 @@ void Vc2E2pRecoveryDone() {
   const uint16_t cs = DevBusTypeOfSlot(0);
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    std::memcpy(_VC2.DriveImage[0], _VC2.Transfer.Staging, kVc2ImageSize);
-    std::memcpy(_VC2.DriveImage[2], _VC2.DriveImage[0], kVc2ImageSize);
+    std::memcpy(_VC2.DriveImage[0], _VC2.Transfer.Staging, kDriveImageSize);
+    std::memcpy(_VC2.DriveImage[2], _VC2.DriveImage[0], kDriveImageSize);
   }
   Vc2SetUnsavedData(false);
   if (_VC2.Stbar) _VC2.Stbar->Redraw();

@@ -30,9 +30,9 @@ bool g_DefaultDataMark = false;
 
 // Copies of the live image taken under the image lock.
 std::vector<uint8_t> LiveImageCopy() {
-  std::vector<uint8_t> img(kVc2ImageSize);
+  std::vector<uint8_t> img(kDriveImageSize);
   std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  std::memcpy(img.data(), _VC2.DriveImage[0], kVc2ImageSize);
+  std::memcpy(img.data(), _VC2.DriveImage[0], kDriveImageSize);
   return img;
 }
 
@@ -91,13 +91,13 @@ void Vc2OpenDriveFileCommand(const UnicodeString& given) {
   TSaveDialog save(nullptr);
   SetupDataFileSave(save, kDriveDataFile);
   g_DefaultDataMark = false;
-  std::vector<uint8_t> img(kVc2ImageSize);
+  std::vector<uint8_t> img(kDriveImageSize);
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    std::memcpy(img.data(), _VC2.DriveImage[1], kVc2ImageSize);
+    std::memcpy(img.data(), _VC2.DriveImage[1], kDriveImageSize);
   }
   if (!Vc2LoadDriveDataFile(path, img.data(), &save)) return;
-  PutOfflineData(img.data(), 0, kVc2ImageSize);
+  PutOfflineData(img.data(), 0, kDriveImageSize);
   RunOfflineEditor(g_Vc2OfflineEditors.ShowDriveEditor, &save);
 }
 
@@ -117,9 +117,9 @@ void Vc2OpenMotorFileCommand(const UnicodeString& given) {
 }
 
 void Vc2OpenDefaultDriveDataCommand() {
-  std::vector<uint8_t> img(kVc2ImageSize);
+  std::vector<uint8_t> img(kDriveImageSize);
   Vc2SetDefaultDriveData(img.data(), Vc2ConnectedSizeCode(), Vc2ConnectedVoltageClass());
-  PutOfflineData(img.data(), 0, kVc2ImageSize);
+  PutOfflineData(img.data(), 0, kDriveImageSize);
   g_DefaultDataMark = true;
   _VC2.DriveFilePath.clear();
   TSaveDialog save(nullptr);

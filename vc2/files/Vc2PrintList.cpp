@@ -126,7 +126,7 @@ const PrintSection kVc2PrintSections[] = {&Vc2PrintListIoControlSection, &Vc2Pri
                                          &Vc2PrintListCanOpenSection, &Vc2PrintListEtherCatSection,
                                          &Vc2PrintListProfidriveSection};
 const PrintListLine kVc2PrintListLine = {
-    &_VC2.ImageLock, kVc2ImageSize, _VC2.Live.Bytes, sizeof _VC2.Live.Bytes, &Vc2MakePrintContext,
+    &_VC2.ImageLock, kDriveImageSize, _VC2.Live.Bytes, sizeof _VC2.Live.Bytes, &Vc2MakePrintContext,
     &Vc2PrintListHeaderSection, kVc2PrintSections, 5,
 };
 

@@ -10,6 +10,7 @@
 #include "core/ByteOrder.h"
 #include "core/DevCaption.h"
 #include "core/DevDict.h"
+#include "core/DriveSizeTable.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/Settings.h"
@@ -38,7 +39,7 @@ uint32_t Vc2StoreStallMs = 15000;
 namespace {
 
 constexpr uint32_t kWholeStart = 28;
-constexpr uint32_t kWholeLength = kVc2ImageSize - kWholeStart;  // 8156
+constexpr uint32_t kWholeLength = kDriveImageSize - kWholeStart;  // 8156
 constexpr uint8_t kStatusBusy = 0x08;     // status byte 0 bit 3: writing
 constexpr uint8_t kStatusPowerOn = 0x20;  // status byte 0 bit 5
 constexpr uint8_t kFlagStore = 0x01, kFlagOption = 0x02, kFlagGenericChoice = 0x04;
@@ -139,8 +140,6 @@ void Vc2ShowSendDriveWindow(const UnicodeString& title, const UnicodeString& war
 void Vc2RefreshMainPageAfterSend(uint16_t controlSourceBefore) { RefreshMainPageAfterSend(controlSourceBefore, true); }
 bool Vc2OfflineDataIsDefault() { return Vc2DefaultDataMark(); }
 
-uint8_t Vc2ImageVoltageClass(const uint8_t* image) { return static_cast<uint8_t>((image[56] >> 1) & 3); }
-
 uint16_t Vc2SizeRowWord(uint8_t sizeCode, uint32_t off) {
   const DriveSizeTableDescriptor& t = Vc2DriveSizeTableOfModel(Vc2DriveModel() & 3);
   if (!t.Table || sizeCode >= t.Rows || off + 2 > sizeof(DriveSizeRow)) return 0;
@@ -150,12 +149,12 @@ uint16_t Vc2SizeRowWord(uint8_t sizeCode, uint32_t off) {
 void Vc2BuildDriveSendImage(const Vc2DriveSendInputs& in, uint8_t* out) {
   const uint8_t* i1 = in.Offline;
   const uint8_t* i0 = in.Live;
-  std::memcpy(out, i1, kVc2ImageSize);
+  std::memcpy(out, i1, kDriveImageSize);
   PutU16(out, 54, in.Pwm);
   PutU16(out, 46, in.I2tTime);
   out[1] = i0[1];
   out[56] = static_cast<uint8_t>((out[56] & ~0x06) | (i0[56] & 0x06));
-  if (Vc2ImageVoltageClass(i0) != Vc2ImageVoltageClass(i1)) {
+  if (DriveImageVoltageClass(i0) != DriveImageVoltageClass(i1)) {
     for (uint32_t off : {38u, 40u, 42u, 44u}) PutU16(out, off, GetU16(i0, off));
     std::memcpy(out + 1292, i0 + 1292, 10);
   }
@@ -175,15 +174,15 @@ void Vc2PrepareImageTransfer() {
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     std::memset(t.Staging, 0, sizeof t.Staging);
-    std::memcpy(t.Staging, _VC2.DriveImage[0], kVc2ImageSize);
+    std::memcpy(t.Staging, _VC2.DriveImage[0], kDriveImageSize);
   }
-  SetRange(kWholeStart, kVc2ImageSize, kFlagStore | kFlagOption, cb);
+  SetRange(kWholeStart, kDriveImageSize, kFlagStore | kFlagOption, cb);
 }
 
 void Vc2OnAllDataSent() {
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    std::memcpy(_VC2.DriveImage[2], _VC2.DriveImage[0], kVc2ImageSize);
+    std::memcpy(_VC2.DriveImage[2], _VC2.DriveImage[0], kDriveImageSize);
   }
   Vc2SetUnsavedData(false);
   if (_VC2.Stbar) _VC2.Stbar->Redraw();
@@ -223,7 +222,7 @@ void Vc2SendDefaultData() {
   TransferDescriptor& t = Xfer();
   std::memset(t.Staging, 0, sizeof t.Staging);
   Vc2SetDefaultDriveData(t.Staging, Vc2ConnectedSizeCode(), Vc2ConnectedVoltageClass());
-  SetRange(kWholeStart, kVc2ImageSize, kFlagStore | kFlagOption | kFlagGenericChoice, &Vc2OnDefaultDataSent);
+  SetRange(kWholeStart, kDriveImageSize, kFlagStore | kFlagOption | kFlagGenericChoice, &Vc2OnDefaultDataSent);
   ShowSendDrive(Tx(sendtext::LoadDefault), Tx(sendtext::AllRewritten));
 }
 
@@ -232,7 +231,7 @@ void Vc2OnDefaultDataSent() {
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     std::memcpy(_VC2.DriveImage[0] + kWholeStart, Xfer().Staging + kWholeStart, kWholeLength);
-    std::memcpy(_VC2.DriveImage[2], _VC2.DriveImage[0], kVc2ImageSize);
+    std::memcpy(_VC2.DriveImage[2], _VC2.DriveImage[0], kDriveImageSize);
   }
   Vc2SetUnsavedData(false);
   if (_VC2.Stbar) _VC2.Stbar->Redraw();
@@ -245,17 +244,17 @@ void Vc2OnDefaultDataSent() {
 
 void Vc2SendOfflineDriveData() {
   if (!Compatible()) return;
-  std::vector<uint8_t> i0(kVc2ImageSize), i1(kVc2ImageSize);
+  std::vector<uint8_t> i0(kDriveImageSize), i1(kDriveImageSize);
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    std::memcpy(i0.data(), _VC2.DriveImage[0], kVc2ImageSize);
-    std::memcpy(i1.data(), _VC2.DriveImage[1], kVc2ImageSize);
+    std::memcpy(i0.data(), _VC2.DriveImage[0], kDriveImageSize);
+    std::memcpy(i1.data(), _VC2.DriveImage[1], kDriveImageSize);
   }
   if (GetU16(i1.data(), 242) == 5 && !DriveHasResolverConverter()) {
     Warn(Tx(kTxtNoResolver));
     return;
   }
-  const bool classesDiffer = Vc2ImageVoltageClass(i0.data()) != Vc2ImageVoltageClass(i1.data());
+  const bool classesDiffer = DriveImageVoltageClass(i0.data()) != DriveImageVoltageClass(i1.data());
   if (classesDiffer &&
       CoreMessageBox(Tx(sendtext::VoltageClassesDiffer), LangText(TXT_ATTENZIONE), kMbOkCancel | kMbIconWarning) != kIdOk)
     return;
@@ -275,7 +274,7 @@ void Vc2SendOfflineDriveData() {
     const uint16_t cs = GetU16(img1, 90);
     if (cs == 2) img1[88] |= 0x10;
     if (cs == 1) img1[88] &= static_cast<uint8_t>(~0x10);
-    std::memcpy(i1.data(), img1, kVc2ImageSize);
+    std::memcpy(i1.data(), img1, kDriveImageSize);
   }
   Vc2DriveSendInputs in;
   in.Offline = i1.data();
@@ -286,7 +285,7 @@ void Vc2SendOfflineDriveData() {
   TransferDescriptor& t = Xfer();
   std::memset(t.Staging, 0, sizeof t.Staging);
   Vc2BuildDriveSendImage(in, t.Staging);
-  SetRange(kWholeStart, kVc2ImageSize, kFlagStore | kFlagOption | kFlagGenericChoice, &DriveDataSendComplete);
+  SetRange(kWholeStart, kDriveImageSize, kFlagStore | kFlagOption | kFlagGenericChoice, &DriveDataSendComplete);
   ShowSendDrive(Tx(sendtext::LoadFromFile), Tx(sendtext::AllRewritten));
 }
 
@@ -319,7 +318,7 @@ void DriveDataSendComplete() {
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     std::memcpy(_VC2.DriveImage[0] + kWholeStart, Xfer().Staging + kWholeStart, kWholeLength);
-    std::memcpy(_VC2.DriveImage[2], _VC2.DriveImage[0], kVc2ImageSize);
+    std::memcpy(_VC2.DriveImage[2], _VC2.DriveImage[0], kDriveImageSize);
     std::memcpy(name, _VC2.DriveImage[0] + 1280, sizeof name);
   }
   Vc2SetUnsavedData(false);
@@ -342,7 +341,7 @@ void MotorDataSendComplete() {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     std::memcpy(_VC2.DriveImage[0] + kVc2MotorBlockOffset, Xfer().Staging + kVc2MotorBlockOffset,
                 kVc2MotorBlockSize);
-    std::memcpy(_VC2.DriveImage[2], _VC2.DriveImage[0], kVc2ImageSize);
+    std::memcpy(_VC2.DriveImage[2], _VC2.DriveImage[0], kDriveImageSize);
   }
   Vc2SetUnsavedData(false);
   if (_VC2.Stbar) _VC2.Stbar->Redraw();
@@ -427,8 +426,8 @@ void TVC2Form_send_drive::StopFailed() {
   // Said once, in the window and as a message: the data were not stored
   // and the caller's completion is not called.
   Running = false;
-  SetStateLine(Vc2TransferFailedText(), clRed);
-  Warn(Vc2TransferFailedText());
+  SetStateLine(TransferFailedText(), clRed);
+  Warn(TransferFailedText());
 }
 
 void TVC2Form_send_drive::Timer_monitor_serialeTimer(TObject*) {
@@ -443,7 +442,7 @@ void TVC2Form_send_drive::Timer_monitor_serialeTimer(TObject*) {
     else if (!BitBtn_send_all->Enabled() && !Running)
       BitBtn_send_all->Enabled = true;
     // A drive that never confirms ends the send within the transfer bound.
-    if (Running && GetTickCount() - LastProgressTick > Vc2TransferStallMs) {
+    if (Running && GetTickCount() - LastProgressTick > TransferStallMs) {
       StopFailed();
       BitBtn_send_all->Enabled = true;
       return;

@@ -34,8 +34,6 @@ struct Vc2DriveSendInputs {
 // The staging image of an offline drive data send: image 1 with what must
 // stay the drive's own taken from image 0.
 void Vc2BuildDriveSendImage(const Vc2DriveSendInputs& in, uint8_t* out);
-// Voltage class (bits 1..2 of image byte 56) of an image.
-uint8_t Vc2ImageVoltageClass(const uint8_t* image);
 // The u16 at byte offset `off` of the drive-size row of `sizeCode` for the
 // current model; 0 when there is no such row.
 uint16_t Vc2SizeRowWord(uint8_t sizeCode, uint32_t off);
@@ -101,7 +99,7 @@ class TVC2Form_send_drive : public TSendDriveWindow {
   void Timer_monitor_serialeTimer(TObject* Sender) override;
 
   // A running send that the drive stopped confirming (no progress within
-  // Vc2TransferStallMs) or that lost the link: stopped and reported.
+  // TransferStallMs) or that lost the link: stopped and reported.
   void StopFailed();
 
   bool Running = false;

@@ -702,7 +702,7 @@ void TVC2FrameMain::FirstSetup() {
   ApplyModelFromProductId();
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    std::memcpy(_VC2.DriveImage[4], _VC2.DriveImage[0], kVc2ImageSize);
+    std::memcpy(_VC2.DriveImage[4], _VC2.DriveImage[0], kDriveImageSize);
     Vc2FrameState.DriveSizeCode = _VC2.DriveImage[0][1];
     Vc2FrameState.DriveVariant = static_cast<uint8_t>((_VC2.DriveImage[0][56] >> 1) & 3);
   }
@@ -951,7 +951,7 @@ void TVC2FrameMain::CheckUnsavedData() {
   bool differs;
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    differs = BytesDiffer(_VC2.DriveImage[0], _VC2.DriveImage[2], kVc2ImageSize) != 0;
+    differs = BytesDiffer(_VC2.DriveImage[0], _VC2.DriveImage[2], kDriveImageSize) != 0;
   }
   if (!differs) return;
   Vc2SetUnsavedData(true);
@@ -1241,7 +1241,7 @@ void TVC2FrameMain::UpdatePowerControl(bool linked) {
         flags = static_cast<uint8_t>(flags & ~0x02);
       }
     } else {
-      uint8_t image[kVc2ImageSize];
+      uint8_t image[kDriveImageSize];
       {
         std::lock_guard<std::mutex> lk(_VC2.ImageLock);
         std::memcpy(image, _VC2.DriveImage[0], sizeof image);
@@ -1316,7 +1316,7 @@ void TVC2FrameMain::RefreshMonitor(uint8_t mode) {
     sh.Value44 = ~s.Value44;
     UpdateMonitorUnits(1);
   }
-  uint8_t img[kVc2ImageSize > 3600 ? 3600 : 1];
+  uint8_t img[kDriveImageSize > 3600 ? 3600 : 1];
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     std::memcpy(img, _VC2.DriveImage[0], sizeof img);
@@ -1490,7 +1490,7 @@ void TVC2FrameMain::ShowTemperatureAddressHint() {
 
 void TVC2FrameMain::DrawInOutImages(uint8_t mode) {
   if (mode > 2) return;
-  static uint8_t image[kVc2ImageSize];
+  static uint8_t image[kDriveImageSize];
   IoImageSnapshot snap;
   DriveStatusRecord st;
   {

@@ -319,7 +319,7 @@ uint16_t Source() { return Vc2ActiveBusSource(); }
 
 void ImageCopy(uint8_t* image) {
   std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  std::memcpy(image, _VC2.DriveImage[0], kVc2ImageSize);
+  std::memcpy(image, _VC2.DriveImage[0], kDriveImageSize);
 }
 DriveStatusRecord Status() {
   std::lock_guard<std::mutex> lk(_VC2.ImageLock);
@@ -454,7 +454,7 @@ void TVC2FrameMain::SetRemoteButtonTexts(unsigned lang) {
 // ---------------------------------------------------------------- layout
 
 bool TVC2FrameMain::FindBusInputOfFunction(uint16_t code, uint8_t& n) {
-  uint8_t image[kVc2ImageSize];
+  uint8_t image[kDriveImageSize];
   ImageCopy(image);
   return Vc2FindBusInputOfFunction(image, Vc2DriveModel(), code, n);
 }
@@ -467,7 +467,7 @@ void TVC2FrameMain::LayoutRemoteToolbars() {
     for (int i = 4; i < 12; ++i)
       Vc2FrameState.StatusShadow.Bytes24[i] = static_cast<uint8_t>(~_VC2.Status.Bytes24[i]);
   }
-  uint8_t image[kVc2ImageSize];
+  uint8_t image[kDriveImageSize];
   ImageCopy(image);
   const unsigned model = Vc2DriveModel();
   const bool waveGen = WaveGenRunning();
@@ -738,7 +738,7 @@ void PlaceModeBand(TVC2FrameMain* f, Vc2ModeBandChoice c) {
 }
 
 Vc2ModeBandChoice Choose() {
-  uint8_t image[kVc2ImageSize];
+  uint8_t image[kDriveImageSize];
   ImageCopy(image);
   Vc2RemoteState s;
   s.Image = image;

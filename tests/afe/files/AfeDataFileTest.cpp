@@ -23,7 +23,7 @@
 namespace {
 
 std::vector<uint8_t> PatternImage() {
-  std::vector<uint8_t> img(kVc2ImageSize);
+  std::vector<uint8_t> img(kDriveImageSize);
   for (std::size_t i = 0; i < img.size(); ++i) img[i] = static_cast<uint8_t>(i * 7 + 3);
   return img;
 }
@@ -82,7 +82,7 @@ TEST_F(AfeDataFileTest, TheWriterIsByteExactAndTheFileLoadsBack) {
   EXPECT_EQ(file, ExpectedFile(img));
   EXPECT_EQ(XorBytes(file.data(), file.size()), 0);
 
-  std::vector<uint8_t> back(kVc2ImageSize, 0xEE);
+  std::vector<uint8_t> back(kDriveImageSize, 0xEE);
   ASSERT_TRUE(AfeLoadDriveDataFile(path, back.data()));
   EXPECT_EQ(_AFE.DriveFilePath, path);
   std::vector<uint8_t> want = img;
@@ -135,22 +135,22 @@ TEST_F(AfeDataFileTest, TheLoaderRefusesOrAcceptsByTheFileAlone) {
     _AFE.DriveFilePath = L"before";
     const UnicodeString path = Path(L"case.ivt");
     Write(path, c.file);
-    std::vector<uint8_t> dest(kVc2ImageSize, 0xC3);
+    std::vector<uint8_t> dest(kDriveImageSize, 0xC3);
     EXPECT_EQ(AfeLoadDriveDataFile(path, dest.data()), c.ok);
     EXPECT_EQ(LastMessage(), c.message);
     if (c.ok) {
       EXPECT_EQ(_AFE.DriveFilePath, path);
       EXPECT_EQ(dest[2], c.byte2);
       EXPECT_EQ(dest[3], c.byte3);
-      EXPECT_EQ(std::memcmp(dest.data() + 4, c.file.data() + 32, kVc2ImageSize - 4), 0);
+      EXPECT_EQ(std::memcmp(dest.data() + 4, c.file.data() + 32, kDriveImageSize - 4), 0);
     } else {
       EXPECT_EQ(_AFE.DriveFilePath, L"before");
-      EXPECT_EQ(dest, std::vector<uint8_t>(kVc2ImageSize, 0xC3)) << "a refused file leaves the destination";
+      EXPECT_EQ(dest, std::vector<uint8_t>(kDriveImageSize, 0xC3)) << "a refused file leaves the destination";
     }
   }
   // No file, no path: false without a message.
   CoreMessages().clear();
-  std::vector<uint8_t> dest(kVc2ImageSize);
+  std::vector<uint8_t> dest(kDriveImageSize);
   EXPECT_FALSE(AfeLoadDriveDataFile(Path(L"missing.ivt"), dest.data()));
   EXPECT_FALSE(AfeLoadDriveDataFile(L"", dest.data()));
   EXPECT_TRUE(CoreMessages().empty());

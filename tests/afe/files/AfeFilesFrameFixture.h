@@ -15,12 +15,12 @@
 #include "links/Drvusbtxrx.h"
 #include "links/LinkMessage.h"
 #include "links/Usbdevlist.h"
+#include "links/forms/TransferWaitForm.h"
 #include "links/usbcom.h"
 #include "tests/afe/pages/AfeUsbFrameFixture.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/support/CoreMessageLog.h"
 #include "tests/support/WaitUntil.h"
-#include "vc2/main/Vc2formdattxrx.h"
 
 class AfeFilesFrameTest : public AfeUsbFrameTestWaiting<15000> {
  protected:
@@ -29,7 +29,7 @@ class AfeFilesFrameTest : public AfeUsbFrameTestWaiting<15000> {
     InstallCoreMessageLog();
     CoreMessages().clear();
   }
-  void TakeBackHooks() override { Vc2TransferStallMs = 15000; }
+  void TakeBackHooks() override { TransferStallMs = 15000; }
 
   // The send window's text area, as one string.
   static std::wstring DialogText(TAfeFormSend_dat* w) { return std::wstring(w->RichEdit_dialog->Text()); }

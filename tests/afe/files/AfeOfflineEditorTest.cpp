@@ -81,7 +81,7 @@ class AfeOfflineEditorTest : public AfeFilesFrameTest {
   }
   static Bytes Image(int index) {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-    return Bytes(_AFE.DriveImage[index], _AFE.DriveImage[index] + kVc2ImageSize);
+    return Bytes(_AFE.DriveImage[index], _AFE.DriveImage[index] + kDriveImageSize);
   }
   static void Poke(uint32_t off, uint8_t v) {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
@@ -158,10 +158,10 @@ TEST_F(AfeOfflineEditorTest, DefaultsButtonOpensTheEditorOnImageOneAndAnEditOnIt
   _AFE.DriveFilePath = _VxCm.HomeFolder + L"/earlier.ivt";
   // No image was read: the defaults are those of size 0 and class 0,
   // whatever image 0 holds now.
-  Bytes defaults(kVc2ImageSize);
+  Bytes defaults(kDriveImageSize);
   AfeSetDefaultDriveData(defaults.data(), 0, 0);
   {
-    Bytes ofImage0(kVc2ImageSize);
+    Bytes ofImage0(kDriveImageSize);
     AfeSetDefaultDriveData(ofImage0.data(), 2, 1);
     ASSERT_NE(ofImage0, defaults);
   }
@@ -210,7 +210,7 @@ TEST_F(AfeOfflineEditorTest, DefaultsButtonOpensTheEditorOnImageOneAndAnEditOnIt
 TEST_F(AfeOfflineEditorTest, YesWithACancelledNameKeepsTheDataUnsavedAndDefaultsThenSaveAsksForAName) {
   TAfeFrameMain* f = StartAfe();
   ASSERT_NE(f, nullptr);
-  const UnicodeString file = WriteFile(L"a.ivt", Bytes(kVc2ImageSize, 0x11));
+  const UnicodeString file = WriteFile(L"a.ivt", Bytes(kDriveImageSize, 0x11));
   const Bytes before = Read(file);
   names = {file};
   InEditor([&] { UiTest::Click(f->BitBtn_load_dati_afe); },
@@ -253,8 +253,8 @@ TEST_F(AfeOfflineEditorTest, YesWithACancelledNameKeepsTheDataUnsavedAndDefaults
 TEST_F(AfeOfflineEditorTest, ADroppedFileLoadsAndSaveWritesItBackOrSaysWhyNot) {
   TAfeFrameMain* f = StartAfe();
   ASSERT_NE(f, nullptr);
-  const UnicodeString b = WriteFile(L"b.IVT", Bytes(kVc2ImageSize, 0x22));
-  const UnicodeString c = WriteFile(L"c.ivt", Bytes(kVc2ImageSize, 0x33));
+  const UnicodeString b = WriteFile(L"b.IVT", Bytes(kDriveImageSize, 0x22));
+  const UnicodeString c = WriteFile(L"c.ivt", Bytes(kDriveImageSize, 0x33));
   const UnicodeString folder = _VxCm.HomeFolder + L"/a-folder.ivt";
   ForceDirectories(folder);
   InEditor([&] { UiTest::Click(f->BitBtn_open_dati_afe_def); },
@@ -281,7 +281,7 @@ TEST_F(AfeOfflineEditorTest, ADroppedFileLoadsAndSaveWritesItBackOrSaysWhyNot) {
   const Bytes saved = Read(b);
   ASSERT_EQ(saved.size(), kAfeDriveFileBytes);
   EXPECT_EQ(saved[kAfeFileHeaderBytes + 300], 0x44);
-  Bytes back(kVc2ImageSize);
+  Bytes back(kDriveImageSize);
   EXPECT_TRUE(AfeLoadDriveDataFile(b, back.data()));
 }
 
@@ -322,7 +322,7 @@ TEST(AfeOfflineSendImage, KeepsWhatMustStayTheDrivesOwn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Bytes live(kVc2ImageSize, 0xA0), offline(kVc2ImageSize, 0x0B), out(kVc2ImageSize);
+    Bytes live(kDriveImageSize, 0xA0), offline(kDriveImageSize, 0x0B), out(kDriveImageSize);
     live[56] = static_cast<uint8_t>(0xF9 | (c.class0 << 1));
     offline[56] = static_cast<uint8_t>(0x01 | (c.class1 << 1));
     byteorder::PutLe16(offline.data() + 94, c.source);
@@ -361,8 +361,8 @@ TEST_F(AfeOfflineEditorTest, AClassZeroFileSentToAClassOneAfeKeepsTheDrivesOwnVa
   const Bytes outsideBefore = sim_.ReadImage(3660, 200);
   const Bytes headBefore = sim_.ReadImage(0, 28);
 
-  Bytes img(kVc2ImageSize);
-  for (uint32_t i = 0; i < kVc2ImageSize; ++i) img[i] = static_cast<uint8_t>(i * 7 + 3);
+  Bytes img(kDriveImageSize);
+  for (uint32_t i = 0; i < kDriveImageSize; ++i) img[i] = static_cast<uint8_t>(i * 7 + 3);
   img[1] = size;
   img[56] = 0x00;  // class 0
   byteorder::PutLe16(img.data() + 54, static_cast<uint16_t>(nominal + 20));
@@ -388,7 +388,7 @@ TEST_F(AfeOfflineEditorTest, AClassZeroFileSentToAClassOneAfeKeepsTheDrivesOwnVa
   EXPECT_EQ(sends, 1);
   EXPECT_EQ(sendCaption, L"Carica dati da file");
 
-  const Bytes drive = sim_.ReadImage(0, kVc2ImageSize);
+  const Bytes drive = sim_.ReadImage(0, kDriveImageSize);
   EXPECT_EQ(drive[56] & 0x06, 0x02) << "the drive keeps its class";
   for (uint32_t off : {38u, 40u, 42u, 44u}) EXPECT_EQ(byteorder::Le16(drive.data() + off), 7000 + off);
   for (uint32_t off : {348u, 352u, 356u, 360u}) EXPECT_EQ(byteorder::Le32(drive.data() + off), 0x01020304u + off);
@@ -410,8 +410,8 @@ TEST_F(AfeOfflineEditorTest, EndToEndTheEditorOpensAFileAndTheDriveThenHoldsItsB
   ASSERT_NE(row, nullptr);
   sim_.SetImageU8(1, size);
   sim_.SetImageU8(56, 0x02);
-  Bytes img(kVc2ImageSize);
-  for (uint32_t i = 0; i < kVc2ImageSize; ++i) img[i] = static_cast<uint8_t>(i * 5 + 1);
+  Bytes img(kDriveImageSize);
+  for (uint32_t i = 0; i < kDriveImageSize; ++i) img[i] = static_cast<uint8_t>(i * 5 + 1);
   img[1] = size;
   img[56] = 0x02;
   byteorder::PutLe16(img.data() + 54, AfeSizeRowPwm(*row));

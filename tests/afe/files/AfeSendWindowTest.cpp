@@ -126,7 +126,7 @@ TEST_F(AfeSendWindowTest, TheSendButtonWritesTheRangeInChunksAndFinishesOnlyOnce
   for (uint32_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<uint8_t>((28 + i) * 13);
   EXPECT_EQ(std::memcmp(_AFE.Transfer.Staging + 28, sent.data(), sent.size()), 0);
   EXPECT_EQ(drive, sent);
-  EXPECT_EQ(std::memcmp(_AFE.DriveImage[2], _AFE.DriveImage[0], kVc2ImageSize), 0);
+  EXPECT_EQ(std::memcmp(_AFE.DriveImage[2], _AFE.DriveImage[0], kDriveImageSize), 0);
   EXPECT_FALSE(AfeDataModified());
 }
 
@@ -178,15 +178,15 @@ TEST_F(AfeSendWindowTest, ASendWhoseLastChunkIsNotAnsweredEndsWithTheFailureText
   // count: a loaded machine may take longer than the short bound over the
   // chunks before the last, which would end the send before the drive's
   // count arrived.
-  const uint32_t stallBefore = Vc2TransferStallMs;
-  Vc2TransferStallMs = 60000;
+  const uint32_t stallBefore = TransferStallMs;
+  TransferStallMs = 60000;
   bool sawFinish = false, completedWhileOpen = false;
   uint32_t storedSeen = 0;
   SendRun run;
   auto answer = AnswerSend(run, [&](TAfeFormSend_dat& w) {
     sawFinish = sawFinish || Finished(w);
     storedSeen = std::max(storedSeen, _AFE.Transfer.Progress.load());
-    if (storedSeen == 3632u) Vc2TransferStallMs = 1500;
+    if (storedSeen == 3632u) TransferStallMs = 1500;
     completedWhileOpen = completedWhileOpen || !AfeDataModified() || savedCopyTookTheEdit();
     return false;
   });
@@ -197,7 +197,7 @@ TEST_F(AfeSendWindowTest, ASendWhoseLastChunkIsNotAnsweredEndsWithTheFailureText
   const bool modified = AfeDataModified();
   const bool savedCopyFollowed = savedCopyTookTheEdit();
   sim_.SetReplyHook(nullptr);
-  Vc2TransferStallMs = stallBefore;
+  TransferStallMs = stallBefore;
   EXPECT_EQ(run.shown, 1);
   // Ended by the stall bound or by the link giving the drive up, whichever
   // comes first; never left waiting.
@@ -205,7 +205,7 @@ TEST_F(AfeSendWindowTest, ASendWhoseLastChunkIsNotAnsweredEndsWithTheFailureText
   EXPECT_LT(took, 20000u);
   EXPECT_EQ(storedSeen, 3632u) << "the drive reported the whole count";
   EXPECT_FALSE(sawFinish);
-  EXPECT_EQ(MessagesWith(Vc2TransferFailedText()), 1u);
+  EXPECT_EQ(MessagesWith(TransferFailedText()), 1u);
   EXPECT_FALSE(completedWhileOpen);
   EXPECT_TRUE(modified) << "no completion action ran";
   EXPECT_FALSE(savedCopyFollowed);
@@ -248,7 +248,7 @@ TEST_F(AfeSendWindowTest, DefaultDataKeepTheDrivesEnergyCountersAndWriteOnlyThei
   sim_.SetImageU8(3660, 0x77);
   sim_.SetImageU8(8000, 0x78);
   ASSERT_TRUE(StartConnected());
-  std::vector<uint8_t> defaults(kVc2ImageSize);
+  std::vector<uint8_t> defaults(kDriveImageSize);
   {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
     const uint8_t* live = _AFE.DriveImage[0];
@@ -260,7 +260,7 @@ TEST_F(AfeSendWindowTest, DefaultDataKeepTheDrivesEnergyCountersAndWriteOnlyThei
   UiTest::Click(AfeFrameMain->BitBtn_carica_default);
   EXPECT_EQ(run.caption, L"Carica Dati Default");
   EXPECT_FALSE(run.closedByItself);
-  const std::vector<uint8_t> drive = sim_.ReadImage(0, kVc2ImageSize);
+  const std::vector<uint8_t> drive = sim_.ReadImage(0, kDriveImageSize);
   EXPECT_EQ(std::memcmp(drive.data() + 28, defaults.data() + 28, 3632), 0);
   EXPECT_EQ(std::vector<uint8_t>(drive.begin() + 348, drive.begin() + 364), energy);
   EXPECT_EQ(drive[20], 0x66);
@@ -270,7 +270,7 @@ TEST_F(AfeSendWindowTest, DefaultDataKeepTheDrivesEnergyCountersAndWriteOnlyThei
   // first-read work again.
   std::lock_guard<std::mutex> lk(_AFE.ImageLock);
   EXPECT_EQ(std::memcmp(_AFE.DriveImage[0] + 28, defaults.data() + 28, 3632), 0);
-  EXPECT_EQ(std::memcmp(_AFE.DriveImage[2], _AFE.DriveImage[0], kVc2ImageSize), 0);
+  EXPECT_EQ(std::memcmp(_AFE.DriveImage[2], _AFE.DriveImage[0], kDriveImageSize), 0);
 }
 
 // Default data are built for the size and class the frame took at its
@@ -285,7 +285,7 @@ TEST_F(AfeSendWindowTest, DefaultDataAreBuiltForTheSizeAndClassOfTheLastImageRea
     _AFE.DriveImage[0][1] = 7;
     _AFE.DriveImage[0][56] = 0x04;  // class 2
   }
-  std::vector<uint8_t> defaults(kVc2ImageSize), ofImage0(kVc2ImageSize);
+  std::vector<uint8_t> defaults(kDriveImageSize), ofImage0(kDriveImageSize);
   AfeSetDefaultDriveData(defaults.data(), 3, 1);
   AfeSetDefaultDriveData(ofImage0.data(), 7, 2);
   ASSERT_NE(std::memcmp(defaults.data() + 28, ofImage0.data() + 28, 3632), 0);
@@ -293,7 +293,7 @@ TEST_F(AfeSendWindowTest, DefaultDataAreBuiltForTheSizeAndClassOfTheLastImageRea
   auto answer = AnswerSend(run, [](TAfeFormSend_dat& w) { return Finished(w); });
   UiTest::Click(AfeFrameMain->BitBtn_carica_default);
   ASSERT_EQ(run.shown, 1);
-  const std::vector<uint8_t> drive = sim_.ReadImage(0, kVc2ImageSize);
+  const std::vector<uint8_t> drive = sim_.ReadImage(0, kDriveImageSize);
   EXPECT_EQ(std::memcmp(drive.data() + 28, defaults.data() + 28, 348 - 28), 0);
   EXPECT_EQ(std::memcmp(drive.data() + 364, defaults.data() + 364, 3660 - 364), 0);
 }
@@ -323,7 +323,7 @@ TEST_F(AfeSendWindowTest, ALiveImageSavedToAFileAndSentBackRestoresTheDrive) {
   g_AfeFrameServices.ShowOfflineEditor = [](TSaveDialog*) {
     {
       std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-      std::memcpy(_AFE.Transfer.Staging, _AFE.DriveImage[1], kVc2ImageSize);
+      std::memcpy(_AFE.Transfer.Staging, _AFE.DriveImage[1], kDriveImageSize);
     }
     AfePrepareTransferRange(nullptr);
     AfeShowSendWindow(L"Carica dati da file");
@@ -383,7 +383,7 @@ TEST_F(AfeTransferWaitTest, ZeroWaitsAsOneAndANestedWaitReturnsAtOnce) {
   EXPECT_EQ(DrvLink().ImageReadMark.load(), 1);
   EXPECT_EQ(nestedReturned, 1);
   EXPECT_EQ(names, std::vector<std::wstring>{L"AfeForm_DatTxRx"});
-  EXPECT_EQ(VC2Form_DatTxRx, nullptr);
+  EXPECT_EQ(QueueWaitForm, nullptr);
 }
 
 }  // namespace

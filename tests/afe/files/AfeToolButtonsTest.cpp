@@ -41,7 +41,7 @@ TEST_F(AfeToolButtonsTest, ADropHandlesTheFirstDataCaptureOrFirmwareFileOnly) {
   TAfeFrameMain* f = StartAfe();
   ASSERT_NE(f, nullptr);
   const UnicodeString home = _VxCm.HomeFolder;
-  std::vector<uint8_t> img(kVc2ImageSize, 0x11);
+  std::vector<uint8_t> img(kDriveImageSize, 0x11);
   ASSERT_TRUE(WriteAfeDriveFile(home + L"/b.IVT", img.data()));
   static int editors, flashes;
   g_AfeFrameServices.ShowOfflineEditor = [](TSaveDialog*) { ++editors; };

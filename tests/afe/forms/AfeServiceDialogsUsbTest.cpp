@@ -118,7 +118,7 @@ class AfeServiceDialogsUsb : public AfeFilesFrameTest {
   // An AFE data file of size 5's defaults with a PWM frequency and an I2t
   // time of its own and a marker byte.
   UnicodeString WriteFile(uint16_t pwm) {
-    std::vector<uint8_t> image(kVc2ImageSize, 0);
+    std::vector<uint8_t> image(kDriveImageSize, 0);
     AfeSetDefaultDriveData(image.data(), 5, 0);
     byteorder::PutLe16(image.data() + 54, pwm);
     byteorder::PutLe16(image.data() + 46, 99);
@@ -139,7 +139,7 @@ TEST_F(AfeServiceDialogsUsb, AlarmBitZeroOpensTheDialogAndTheConfirmedDefaultsRe
   sim_.SetImageU8(1, 3);
   ASSERT_TRUE(Connect());
   ASSERT_EQ(AfeFrameMain->DefaultSizeCode, 3);
-  std::vector<uint8_t> defaults(kVc2ImageSize, 0);
+  std::vector<uint8_t> defaults(kDriveImageSize, 0);
   AfeSetDefaultDriveData(defaults.data(), 3, AfeFrameMain->DefaultVoltageClass);
   Script s;
   std::size_t blocksBefore = 0;
@@ -178,7 +178,7 @@ TEST_F(AfeServiceDialogsUsb, AlarmBitZeroOpensTheDialogAndTheConfirmedDefaultsRe
   EXPECT_EQ(byteorder::Be16(blocks[blocksBefore].bytes.data() + 2), 0);
   const std::vector<uint8_t>& last = blocks.back().bytes;
   EXPECT_EQ(byteorder::Be16(last.data() + 2) + byteorder::Be16(last.data() + 4), 8184);
-  EXPECT_EQ(sim_.ReadImage(0, kVc2ImageSize), defaults);
+  EXPECT_EQ(sim_.ReadImage(0, kDriveImageSize), defaults);
   EXPECT_EQ(sim_.SavedImage(), defaults);
   {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
@@ -256,7 +256,7 @@ TEST_F(AfeServiceDialogsUsb, AFileAboveTheNominalFrequencyGoesThroughThePwmCheck
       EXPECT_EQ(s.sends, sends + (r.sent ? 1 : 0));
       if (!r.sent) continue;
       EXPECT_EQ(s.finished, s.sends);
-      const std::vector<uint8_t> img = sim_.ReadImage(0, kVc2ImageSize);
+      const std::vector<uint8_t> img = sim_.ReadImage(0, kDriveImageSize);
       EXPECT_EQ(byteorder::Le16(img.data() + 54), r.sent);
       EXPECT_EQ(byteorder::Le16(img.data() + 46), 10) << "the I2t time of the drive's size";
       EXPECT_EQ(img[1], 0) << "the drive's size code";

@@ -184,11 +184,11 @@ TEST_F(AfeDefaultDataTest, DefaultImageHoldsTheDocumentedValuesAndNothingElse) {
     uint16_t pwm, tMax;
   } cases[] = {{0, 0, 100, 700}, {11, 1, 25, 850}, {5, 3, 100, 750}};
   for (const Case& c : cases) {
-    std::vector<uint8_t> want(kVc2ImageSize, 0);
+    std::vector<uint8_t> want(kDriveImageSize, 0);
     for (const Value& v : DefaultImage(c.size, c.cls, c.pwm, c.tMax))
       for (unsigned i = 0; i < v.Width; ++i) want[v.Offset + i] = static_cast<uint8_t>(v.Value >> (8 * i));
     AfeSetDefaultDriveData(img.data(), c.size, c.cls);
-    for (uint32_t o = 0; o < kVc2ImageSize; ++o)
+    for (uint32_t o = 0; o < kDriveImageSize; ++o)
       ASSERT_EQ(img[o], want[o]) << "size " << int(c.size) << " class " << int(c.cls) << ": byte " << o;
   }
 }

@@ -89,7 +89,7 @@ class AfeInputFunctionNameTest : public ::testing::Test {
                           : AfeInputFunctionName(image_.data(), input, colour, buffer, size);
   }
 
-  std::vector<uint8_t> image_ = std::vector<uint8_t>(kVc2ImageSize);
+  std::vector<uint8_t> image_ = std::vector<uint8_t>(kDriveImageSize);
   uint8_t savedLanguage_ = 0;
 };
 

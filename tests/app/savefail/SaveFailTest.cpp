@@ -183,11 +183,11 @@ void SaveScopeConfiguration(SaveFailTest& t, const UnicodeString& path) {
 
 // The offline drive window from the frame's default-data button: `save`
 // runs in it, then it is closed.
-void InOfflineWindow(SaveFailTest& t, const UnicodeString& path, void (*save)(TVC2OfflineDataForm&)) {
+void InOfflineWindow(SaveFailTest& t, const UnicodeString& path, void (*save)(TOfflineDataForm&)) {
   t.names.push_back(path);
   int shown = 0;
   UiTest::ModalAnswerer answer([&](TForm& f) {
-    auto* w = dynamic_cast<TVC2OfflineDataForm*>(&f);
+    auto* w = dynamic_cast<TOfflineDataForm*>(&f);
     if (!w) return;
     if (shown++ == 0) save(*w);
     w->ModalResult = mrOk;
@@ -199,7 +199,7 @@ void InOfflineWindow(SaveFailTest& t, const UnicodeString& path, void (*save)(TV
 
 // The factor page of the offline data, from the window's tree.
 void SaveFactors(SaveFailTest& t, const UnicodeString& path) {
-  InOfflineWindow(t, path, [](TVC2OfflineDataForm& w) {
+  InOfflineWindow(t, path, [](TOfflineDataForm& w) {
     TTreeNode* node = nullptr;
     for (TTreeNode* n = w.TreeView_menu->Items->GetFirstNode(); n && !node; n = n->GetNext())
       if (n->Text() == L"Fattori") node = n;

@@ -13,6 +13,7 @@
 #include "core/forms/Printer_Data.h"
 #include "core/forms/print_preview.h"
 #include "cam/CamPrint.h"
+#include "links/forms/TransferWaitForm.h"
 #include "platform/sys/WholeFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PaintCounter.h"
@@ -22,7 +23,6 @@
 #include "vc2/files/Vc2DataFiles.h"
 #include "vc2/files/Vc2LoadData.h"
 #include "vc2/files/Vc2SendData.h"
-#include "vc2/main/Vc2formdattxrx.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ constexpr uint32_t kCams = 3260;
 class CamEditorFrameTest : public Vc2FieldbusFrameTest {
  protected:
   void TearDown() override {
-    Vc2TransferStallMs = 15000;
+    TransferStallMs = 15000;
     Vc2FieldbusFrameTest::TearDown();
   }
 
@@ -251,7 +251,7 @@ TEST_F(CamEditorFrameTest, TheSendFillsTheCamBlockAndAConfirmedSendBringsEveryth
         EXPECT_EQ(t.LengthCopy, 2064u);
         EXPECT_EQ(t.Done.load(), 0);
         bool cleared = true;
-        for (uint32_t i = 0; i < kVc2ImageSize; ++i)
+        for (uint32_t i = 0; i < kDriveImageSize; ++i)
           if ((i < 3260 || i >= 5324) && t.Staging[i] != 0) cleared = false;
         EXPECT_TRUE(cleared);
         EXPECT_EQ(byteorder::Le16(t.Staging + 3260), 130);
@@ -274,7 +274,7 @@ TEST_F(CamEditorFrameTest, ASendTheDriveNeverConfirmsEndsWithTheFailureTextAndSt
   TVC2Frame_mdb_cam* page = OpenCamPage();
   ASSERT_NE(page, nullptr);
   UiTest::MessageBoxRecorder boxes;
-  Vc2TransferStallMs = 400;
+  TransferStallMs = 400;
   bool stopped = false;
   uint8_t modifiedAfter = 0;
   InEditor(
@@ -295,7 +295,7 @@ TEST_F(CamEditorFrameTest, ASendTheDriveNeverConfirmsEndsWithTheFailureTextAndSt
   EXPECT_TRUE(stopped);
   EXPECT_EQ(modifiedAfter, 1);
   ASSERT_GE(boxes.Count(), 1);
-  EXPECT_EQ(boxes.Calls[0].Text, Vc2TransferFailedText());
+  EXPECT_EQ(boxes.Calls[0].Text, TransferFailedText());
   EXPECT_EQ(byteorder::Le16(_VC2.DriveImage[0] + 3276 + 2), 1001) << "the live image keeps the drive's cams";
 }
 
@@ -569,7 +569,7 @@ TEST_F(CamEditorOfflineTest, OnTheOfflineDataEditsMarkTheWindowAndGoIntoItsImage
       e->ModalResult = mrOk;  // no question on the offline data
       return;
     }
-    auto* w = dynamic_cast<TVC2OfflineDataForm*>(&f);
+    auto* w = dynamic_cast<TOfflineDataForm*>(&f);
     if (!w) return;
     if (offlineCalls++ == 0) {
       TTreeNode* cam = nullptr;

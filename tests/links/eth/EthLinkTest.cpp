@@ -63,7 +63,7 @@ class EthLinkTest : public EthTest {
 
   static Bytes Image0() {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    return Bytes(_VC2.DriveImage[0], _VC2.DriveImage[0] + kVc2ImageSize);
+    return Bytes(_VC2.DriveImage[0], _VC2.DriveImage[0] + kDriveImageSize);
   }
 
   // A write of the test variable, then a read list of it, both answered.
@@ -178,7 +178,7 @@ TEST_F(EthLinkTest, ClaimConnectAndTheWholeImage) {
   for (int i = 0; i < 7; ++i) expected.emplace_back(1024 * i, 1024);
   expected.emplace_back(7 * 1024, 1016);
   EXPECT_EQ(chunks, expected);
-  EXPECT_EQ(Image0(), sim_.ReadImage(0, kVc2ImageSize));
+  EXPECT_EQ(Image0(), sim_.ReadImage(0, kDriveImageSize));
   EXPECT_TRUE(LinkFlagTest(0, LF0_ETH_CONNECT));
   EXPECT_EQ(E().DestPort.load(), sim_.DataPort());
 }
@@ -198,7 +198,7 @@ TEST_F(EthLinkTest, SplitRepliesArrivingLastFirstAreTakenInOrder) {
   sim_.SetMaxDatagram(64);
   sim_.SetReverseDatagramOrder(true);
   ConnectAndRead();
-  EXPECT_EQ(Image0(), sim_.ReadImage(0, kVc2ImageSize));
+  EXPECT_EQ(Image0(), sim_.ReadImage(0, kDriveImageSize));
   WriteAndReadBack(0x4321, 0x5A5A);
 }
 
@@ -305,7 +305,7 @@ TEST_F(EthLinkTest, FixedIpModeNeverClaimsNorSearches) {
   Settings.EthDriveIp = IpToHostOrder(sim_.Address());
   ASSERT_EQ(NetConnect(-1), NetConnectResult::Started);
   ASSERT_TRUE(WaitUntil(ImageRead));
-  EXPECT_EQ(Image0(), sim_.ReadImage(0, kVc2ImageSize));
+  EXPECT_EQ(Image0(), sim_.ReadImage(0, kDriveImageSize));
   NetDisconnect();
   ASSERT_TRUE(NetWaitDiscoveries(5000));
   EXPECT_TRUE(Claims().empty());
@@ -368,7 +368,7 @@ class EthDamageTest : public EthLinkTest {
     ASSERT_EQ(Discover().size(), 1u);
     ASSERT_EQ(NetConnect(0), NetConnectResult::Started);
     ASSERT_TRUE(WaitUntil(ImageRead, 30000)) << "image not read";
-    EXPECT_EQ(Image0(), sim_.ReadImage(0, kVc2ImageSize));
+    EXPECT_EQ(Image0(), sim_.ReadImage(0, kDriveImageSize));
     EXPECT_FALSE(TextFileCreated());
     EXPECT_EQ(_VxCm._DebVx.DebugTextFile, nullptr);
   }
@@ -472,7 +472,7 @@ TEST_F(EthLinkTest, ARequestTheDriveNeverAnswersTakesTheLinkDownInsteadOfWaiting
   EXPECT_GE(sim_.ReceivedCount(CMD_READ_BLOCK), 5u);
   sim_.SetSilent(CMD_READ_BLOCK, false);
   ASSERT_TRUE(WaitUntil(ImageRead)) << "read after the drive answers again";
-  EXPECT_EQ(Image0(), sim_.ReadImage(0, kVc2ImageSize));
+  EXPECT_EQ(Image0(), sim_.ReadImage(0, kDriveImageSize));
 }
 
 // ---------------------------------------------------------------- the rest

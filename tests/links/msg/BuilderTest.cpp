@@ -366,7 +366,7 @@ TEST_F(BlockWriteTest, WritesStartedWhileTheLinkAnswersChunksStayWhole) {
     uint32_t at, length;
   };
   const Range ranges[] = {{1000, 1400}, {3000, 100}, {5000, 2000}};
-  for (uint32_t i = 0; i < kVc2ImageSize; ++i) _VC2.DriveImage[0][i] = static_cast<uint8_t>(i * 13 + (i >> 8));
+  for (uint32_t i = 0; i < kDriveImageSize; ++i) _VC2.DriveImage[0][i] = static_cast<uint8_t>(i * 13 + (i >> 8));
   std::atomic<bool> stop{false};
   std::vector<Bytes> sent;
   std::thread link([&] {

@@ -37,7 +37,7 @@ class HandlerTest : public MsgTest {
   }
 
   static std::vector<uint8_t> Pattern() {
-    std::vector<uint8_t> img(kVc2ImageSize);
+    std::vector<uint8_t> img(kDriveImageSize);
     for (size_t i = 0; i < img.size(); ++i) img[i] = static_cast<uint8_t>(i * 13 + 7);
     img[2] = 4;
     img[140] = 3;
@@ -73,9 +73,9 @@ TEST_F(HandlerTest, ImageAssemblesFromUsbChunks) {
   StartImageRead();
   const auto chunks = ServeImage(src);
   EXPECT_EQ(chunks, (std::vector<uint16_t>{1017, 1017, 1017, 1017, 1017, 1017, 1017, 1017, 48}));
-  EXPECT_EQ(std::memcmp(_VC2.DriveImage[0], src.data(), kVc2ImageSize), 0);
-  EXPECT_EQ(std::memcmp(_VC2.DriveImage[2], src.data(), kVc2ImageSize), 0);
-  EXPECT_EQ(std::memcmp(_VC2.DriveImage[4], src.data(), kVc2ImageSize), 0);
+  EXPECT_EQ(std::memcmp(_VC2.DriveImage[0], src.data(), kDriveImageSize), 0);
+  EXPECT_EQ(std::memcmp(_VC2.DriveImage[2], src.data(), kDriveImageSize), 0);
+  EXPECT_EQ(std::memcmp(_VC2.DriveImage[4], src.data(), kDriveImageSize), 0);
   EXPECT_TRUE(LinkFlagTest(1, LF1_IMAGE_READ));
   EXPECT_EQ(DrvLink().PageRefreshMark.load(), 255);
   EXPECT_EQ(DrvLink().ImageReadMark.load(), 1);
@@ -95,7 +95,7 @@ TEST_F(HandlerTest, ImageAssemblesFromEthernetChunks) {
   StartImageRead();
   const auto chunks = ServeImage(src);
   EXPECT_EQ(chunks, (std::vector<uint16_t>{1024, 1024, 1024, 1024, 1024, 1024, 1024, 1016}));
-  EXPECT_EQ(std::memcmp(_VC2.DriveImage[0], src.data(), kVc2ImageSize), 0);
+  EXPECT_EQ(std::memcmp(_VC2.DriveImage[0], src.data(), kDriveImageSize), 0);
 }
 
 TEST_F(HandlerTest, ImageGetsTheDataVersionAndAValidControlType) {
@@ -181,7 +181,7 @@ TEST_F(HandlerTest, StartedReadBeginsAgainAtZeroAndDropsTheQueuedChunk) {
     ASSERT_FALSE(chunks.empty());
     EXPECT_EQ(chunks.front(), c.chunk);
     EXPECT_TRUE(LinkFlagTest(1, LF1_IMAGE_READ));
-    EXPECT_EQ(std::memcmp(_VC2.DriveImage[0], src.data(), kVc2ImageSize), 0);
+    EXPECT_EQ(std::memcmp(_VC2.DriveImage[0], src.data(), kDriveImageSize), 0);
     LinkFlagClear(1, LF1_IMAGE_READ);
   }
 }
@@ -209,7 +209,7 @@ TEST_F(HandlerTest, ReadStartedWhileTheLinkThreadAnswersCompletes) {
   stop.store(true);
   link.join();
   EXPECT_TRUE(allDone);
-  EXPECT_EQ(std::memcmp(_VC2.DriveImage[0], src.data(), kVc2ImageSize), 0);
+  EXPECT_EQ(std::memcmp(_VC2.DriveImage[0], src.data(), kDriveImageSize), 0);
 }
 
 // ---------------------------------------------------------------- status

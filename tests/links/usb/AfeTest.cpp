@@ -49,10 +49,10 @@ TEST_F(AfeSim, ConnectReadsTheAfeIdentityAndImage) {
   ASSERT_FALSE(procs.empty());
   EXPECT_EQ(procs[0].code, 5);
   ExpectImageReadInBlocks(sim_);
-  const Bytes image = sim_.ReadImage(0, kVc2ImageSize);
+  const Bytes image = sim_.ReadImage(0, kDriveImageSize);
   std::lock_guard<std::mutex> lk(_AFE.ImageLock);
   for (int copy : {0, 2, 4}) {
-    EXPECT_EQ(Bytes(_AFE.DriveImage[copy], _AFE.DriveImage[copy] + kVc2ImageSize), image) << copy;
+    EXPECT_EQ(Bytes(_AFE.DriveImage[copy], _AFE.DriveImage[copy] + kDriveImageSize), image) << copy;
   }
 }
 
@@ -114,13 +114,13 @@ TEST_F(AfeLink, RepliesFillTheAfeRecordsAndLeaveTheVc2Ones) {
   // A whole image in one reply: control type at 160 (not 140) is checked.
   DrvClearQueue();
   ImageReadState& r = DrvLink().ImageRead;
-  r = ImageReadState{0, static_cast<uint16_t>(kVc2ImageSize), true};
-  Bytes img(kVc2ImageSize);
+  r = ImageReadState{0, static_cast<uint16_t>(kDriveImageSize), true};
+  Bytes img(kDriveImageSize);
   for (std::size_t i = 0; i < img.size(); ++i) img[i] = static_cast<uint8_t>(i % 251 + 1);
   img[2] = 0;
   img[140] = 9;
   img[160] = 9;
-  Bytes block = {0, 0, static_cast<uint8_t>(kVc2ImageSize & 0xFF), static_cast<uint8_t>(kVc2ImageSize >> 8)};
+  Bytes block = {0, 0, static_cast<uint8_t>(kDriveImageSize & 0xFF), static_cast<uint8_t>(kDriveImageSize >> 8)};
   block.insert(block.end(), img.begin(), img.end());
   Bytes reply = Reply(CMD_READ_BLOCK, block);
   AfeOnReadBlock(reply.data(), static_cast<uint32_t>(reply.size()));
@@ -375,9 +375,9 @@ TEST_F(AfeSim, AcknowledgementsAndTheBusyBitKeepTheLinkRunning) {
   ASSERT_TRUE(ConnectForWindows());
   EXPECT_NE(DrvLink().IdentityFlags.load() & IDF_BUSY, 0) << "stored as sent";
   {
-    const Bytes image = sim_.ReadImage(0, kVc2ImageSize);
+    const Bytes image = sim_.ReadImage(0, kDriveImageSize);
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-    EXPECT_EQ(Bytes(_AFE.DriveImage[0], _AFE.DriveImage[0] + kVc2ImageSize), image);
+    EXPECT_EQ(Bytes(_AFE.DriveImage[0], _AFE.DriveImage[0] + kDriveImageSize), image);
   }
   WatchItem items[1];
   items[0].busKey = 0x0120;

@@ -48,11 +48,11 @@ TEST_F(Vc2Link, ConnectIdentifiesTheDriveAndReadsTheWholeImage) {
   EXPECT_EQ(procs[0].value, 0);
   ExpectImageReadInBlocks(sim_);
 
-  const Bytes image = sim_.ReadImage(0, kVc2ImageSize);
+  const Bytes image = sim_.ReadImage(0, kDriveImageSize);
   std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  EXPECT_EQ(Bytes(_VC2.DriveImage[0], _VC2.DriveImage[0] + kVc2ImageSize), image);
-  EXPECT_EQ(Bytes(_VC2.DriveImage[2], _VC2.DriveImage[2] + kVc2ImageSize), image);
-  EXPECT_EQ(Bytes(_VC2.DriveImage[4], _VC2.DriveImage[4] + kVc2ImageSize), image);
+  EXPECT_EQ(Bytes(_VC2.DriveImage[0], _VC2.DriveImage[0] + kDriveImageSize), image);
+  EXPECT_EQ(Bytes(_VC2.DriveImage[2], _VC2.DriveImage[2] + kDriveImageSize), image);
+  EXPECT_EQ(Bytes(_VC2.DriveImage[4], _VC2.DriveImage[4] + kDriveImageSize), image);
 }
 
 TEST_F(Vc2Link, FifthFailureClosesTheDeviceEvenWithSuccessesBetween) {
@@ -311,10 +311,10 @@ TEST_F(Vc2Link, CutOrDamagedRepliesAreAskedAgainAndTheImageReadsWhole) {
     else
       sim_.Drive().CutEveryReply(4, 1);
     ASSERT_TRUE(ConnectAndRead());
-    const Bytes image = sim_.ReadImage(0, kVc2ImageSize);
+    const Bytes image = sim_.ReadImage(0, kDriveImageSize);
     {
       std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-      EXPECT_EQ(Bytes(_VC2.DriveImage[0], _VC2.DriveImage[0] + kVc2ImageSize), image);
+      EXPECT_EQ(Bytes(_VC2.DriveImage[0], _VC2.DriveImage[0] + kDriveImageSize), image);
     }
     EXPECT_EQ(_VxCm._DebVx.DebugTextFile, nullptr);
     EXPECT_GT(sim_.ReceivedCount(CMD_READ_BLOCK), 9u) << "the damaged chunks were asked again";
@@ -322,7 +322,7 @@ TEST_F(Vc2Link, CutOrDamagedRepliesAreAskedAgainAndTheImageReadsWhole) {
     DevUsbDisconnect();
     LinkFlagClear(1, LF1_IMAGE_READ);
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    std::memset(_VC2.DriveImage[0], 0, kVc2ImageSize);
+    std::memset(_VC2.DriveImage[0], 0, kDriveImageSize);
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "core/Messaggi.h"
 #include "links/Debugx.h"
+#include "links/forms/TransferWaitForm.h"
 #include "scope/Oscx/Oscx.h"
 #include "scope/OscxPid/OscTuningLine.h"
 #include "scope/OscxPid/Oscx_pid_set.h"
@@ -16,7 +17,6 @@
 #include "tests/links/usb/UsbFixture.h"
 #include "tests/scope/oscxpid/TuningClose.h"
 #include "tests/vc2/pages/PageFixture.h"
-#include "vc2/main/Vc2formdattxrx.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2frm_pid_cor.h"
 

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <memory>
 
+#include "links/forms/TransferWaitForm.h"
 #include "vc1/files/Vc1FileCommands.h"
 #include "vc1/files/Vc1SendData.h"
 #include "vc1/files/Vc1formdattxrx.h"
 #include "vc1/main/FrameFixture.h"
-#include "vc2/main/Vc2formdattxrx.h"
 
 using namespace vc1frame;
 
@@ -23,7 +23,7 @@ const wchar_t* const kFailed = L"Trasferimento dati non riuscito: il drive non r
 class Vc1Transfer : public Vc1FrameTest {
  protected:
   void TearDown() override {
-    Vc2TransferStallMs = 15000;
+    TransferStallMs = 15000;
     Vc1FrameTest::TearDown();
   }
   // An edit of a page changes the live image; the frame marks it.
@@ -132,7 +132,7 @@ TEST_F(Vc1Transfer, AStalledDownloadEndsWithTheFailureTextAndTheWindowCloses) {
   ASSERT_NE(Open(0), nullptr);
   ConnectOnline();
   EditLiveImage();
-  Vc2TransferStallMs = 1500;
+  TransferStallMs = 1500;
   sim->StopProgressAt(1000);
   bool everFinished = false;
   unsigned completions = 0;
@@ -157,7 +157,7 @@ TEST_F(Vc1Transfer, AStalledDownloadEndsWithTheFailureTextAndTheWindowCloses) {
   EXPECT_EQ(completions, 0u);
   ASSERT_EQ(boxes.Count(), 1);
   EXPECT_EQ(boxes.Last().Text, kFailed);
-  EXPECT_EQ(boxes.Last().Text, Vc2TransferFailedText());
+  EXPECT_EQ(boxes.Last().Text, TransferFailedText());
   EXPECT_NE(_VC1.Vc1RemoteFlags & kVc1ImageChanged, 0) << "the image still counts as changed";
 }
 
@@ -261,7 +261,7 @@ TEST_F(Vc1Transfer, ASilentDriveMakesTheStoreFailWithAMessageAndTheLinkStays) {
   ASSERT_NE(Open(0), nullptr);
   ConnectOnline();
   EditLiveImage();
-  Vc2TransferStallMs = 1500;
+  TransferStallMs = 1500;
   sim->SetSilent(true);
   UiTest::MessageBoxRecorder boxes;
   boxes.Answers = {IDYES};
@@ -310,7 +310,7 @@ TEST_F(Vc1Transfer, QueueWaitEndsWhenTheQueueDrainsAndAnswersFalseOnASilentDrive
   EXPECT_EQ(_VC1.Link.QueueCount.load(), 0);
   EXPECT_EQ(boxes.Count(), 0);
 
-  Vc2TransferStallMs = 1500;
+  TransferStallMs = 1500;
   sim->SetSilent(true);
   for (int i = 0; i < 6; ++i) Vc1RequestBlock(1);
   const uint64_t start = MonotonicMs();

@@ -6,11 +6,11 @@
 #include <memory>
 
 #include "core/ServiceAccess.h"
+#include "links/forms/TransferWaitForm.h"
 #include "vc1/files/Vc1SendData.h"
 #include "vc1/main/FrameFixture.h"
 #include "vc1/model/Vc1DriveSize.h"
 #include "vc1/tools/Vc1E2pForms.h"
-#include "vc2/main/Vc2formdattxrx.h"
 
 using namespace vc1frame;
 
@@ -32,7 +32,7 @@ std::vector<Chunk> Chunks(const std::vector<std::vector<uint8_t>>& frames) {
 class Vc1E2p : public Vc1FrameTest {
  protected:
   void TearDown() override {
-    Vc2TransferStallMs = 15000;
+    TransferStallMs = 15000;
     Vc1FrameTest::TearDown();
   }
   // The drive's family, its size flag, size code and alarm word.
@@ -260,7 +260,7 @@ TEST_F(Vc1E2p, AnUnknownSizeCodeIsRefusedAndNothingIsSent) {
 TEST_F(Vc1E2p, ADriveThatStopsAnsweringMidWriteEndsWithTheFailureTextAndTheWindowsClose) {
   Drive(kVc1ProductSecond, true, 1, kBit0);
   ASSERT_NE(Open(0), nullptr);
-  Vc2TransferStallMs = 1500;
+  TransferStallMs = 1500;
   UiTest::MessageBoxRecorder boxes;
   bool finished = true;
   UiTest::ModalAnswerer modal([&](TForm& form) {
@@ -285,7 +285,7 @@ TEST_F(Vc1E2p, ADriveThatStopsAnsweringMidWriteEndsWithTheFailureTextAndTheWindo
   EXPECT_LT(MonotonicMs() - start, 15000u);
   EXPECT_FALSE(finished);
   const std::vector<UnicodeString> texts = boxes.Texts();
-  EXPECT_NE(std::find(texts.begin(), texts.end(), UnicodeString(Vc2TransferFailedText())), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), UnicodeString(TransferFailedText())), texts.end());
 }
 
 }  // namespace

@@ -76,7 +76,7 @@ class PosTestUsb : public UsbTest {
     ASSERT_TRUE(sim_.StartUsb());
     UsbListPrepare(&combo_);
     ASSERT_TRUE(Connect());
-    before_ = sim_.ReadImage(0, kVc2ImageSize);
+    before_ = sim_.ReadImage(0, kDriveImageSize);
     savedBefore_ = sim_.SavedImage();
     Mark();
   }
@@ -148,7 +148,7 @@ TEST_F(PosTestUsb, OpeningPreparesTheDriveAndClosingGivesEveryByteBack) {
   Mark();
   CloseWindow(w);
   ASSERT_TRUE(QueueEmpty());
-  EXPECT_EQ(sim_.ReadImage(0, kVc2ImageSize), before_) << "the drive's image is as it was";
+  EXPECT_EQ(sim_.ReadImage(0, kDriveImageSize), before_) << "the drive's image is as it was";
   EXPECT_EQ(sim_.SavedImage(), savedBefore_) << "nothing was stored";
   const std::vector<std::pair<uint8_t, uint16_t>> back = {{4, 0}, {3, 1}};
   EXPECT_EQ(Procs(), back) << "inputs cleared, remote control given back";
@@ -310,12 +310,12 @@ TEST_F(PosTestUsb, ALinkDropDuringTheTestIsToldAndTheRestoreWaitsForTheLink) {
   ASSERT_EQ(boxes_->Calls.size(), 2u);
   EXPECT_NE(boxes_->Last().Text.find(L"restored when the link returns"), std::wstring::npos);
   EXPECT_TRUE(PosTestRestorePending());
-  EXPECT_NE(sim_.ReadImage(0, kVc2ImageSize), before_) << "the drive is still prepared";
+  EXPECT_NE(sim_.ReadImage(0, kDriveImageSize), before_) << "the drive is still prepared";
   ASSERT_TRUE(Connect());
   PosTestImageRead();  // what the main frame does once the image is read
   EXPECT_FALSE(PosTestRestorePending());
   ASSERT_TRUE(QueueEmpty());
-  EXPECT_EQ(sim_.ReadImage(0, kVc2ImageSize), before_);
+  EXPECT_EQ(sim_.ReadImage(0, kDriveImageSize), before_);
   EXPECT_EQ(sim_.SavedImage(), savedBefore_);
   EXPECT_EQ(Settings.Vc2PosTargets[0].Position, 4242) << "the edited target is kept for the next test";
 }
@@ -339,7 +339,7 @@ TEST_F(PosTestUsb, AWaitingRestoreRunsBeforeANewTestSavesTheDrive) {
   ASSERT_TRUE(QueueEmpty());
   CloseWindow(w);
   ASSERT_TRUE(QueueEmpty());
-  EXPECT_EQ(sim_.ReadImage(0, kVc2ImageSize), before_);
+  EXPECT_EQ(sim_.ReadImage(0, kDriveImageSize), before_);
 }
 
 }  // namespace

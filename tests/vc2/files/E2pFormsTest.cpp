@@ -105,7 +105,7 @@ TEST_F(Vc2E2pTest, DefaultRecoverySendsTheWholeImageAfterConfirmation) {
   EXPECT_EQ(seen.title, L"Carica Dati Default");
   const TransferDescriptor& t = _VC2.Transfer;
   EXPECT_EQ(t.StartOffset, 0u);
-  EXPECT_EQ(t.EndOffset, kVc2ImageSize);
+  EXPECT_EQ(t.EndOffset, kDriveImageSize);
   EXPECT_EQ(t.TotalLength, 8184u);
   EXPECT_EQ(t.LengthCopy, 8184u);
   EXPECT_EQ(t.Flags.load(), 0x03);
@@ -126,7 +126,7 @@ TEST_F(Vc2E2pTest, FileRecoveryKeepsTheDrivesSizeAndI2tAndChecksThePwm) {
   const uint16_t i2t = Vc2SizeRowWord(2, 14);
   ASSERT_GT(nominal, 0);
   // A drive file of another size, with a PWM frequency above the nominal one.
-  std::vector<uint8_t> image(kVc2ImageSize, 0);
+  std::vector<uint8_t> image(kDriveImageSize, 0);
   Vc2SetDefaultDriveData(image.data(), 5, 0);
   image[1] = 5;
   byteorder::PutLe16(image.data() + 54, static_cast<uint16_t>(nominal + 20));
@@ -160,7 +160,7 @@ TEST_F(Vc2E2pTest, FileRecoveryKeepsTheDrivesSizeAndI2tAndChecksThePwm) {
   EXPECT_EQ(sendShown, 1);
   const TransferDescriptor& t = _VC2.Transfer;
   EXPECT_EQ(t.StartOffset, 0u);
-  EXPECT_EQ(t.EndOffset, kVc2ImageSize);
+  EXPECT_EQ(t.EndOffset, kDriveImageSize);
   EXPECT_EQ(t.Staging[1], 2);
   EXPECT_EQ(byteorder::Le16(t.Staging + 54), nominal);
   EXPECT_EQ(byteorder::Le16(t.Staging + 46), i2t);
@@ -183,8 +183,8 @@ TEST_F(Vc2E2pTest, RecoveryDoneMakesTheSentDataTheLiveImage) {
   Vc2SetUnsavedData(true);
   Vc2E2pRecoveryDone();
   EXPECT_EQ(_VC2.DriveImage[0][0], 0x5A);
-  EXPECT_EQ(_VC2.DriveImage[0][kVc2ImageSize - 1], 0x5A);
-  EXPECT_EQ(std::memcmp(_VC2.DriveImage[2], _VC2.DriveImage[0], kVc2ImageSize), 0);
+  EXPECT_EQ(_VC2.DriveImage[0][kDriveImageSize - 1], 0x5A);
+  EXPECT_EQ(std::memcmp(_VC2.DriveImage[2], _VC2.DriveImage[0], kDriveImageSize), 0);
   EXPECT_FALSE(Vc2UnsavedData());
   EXPECT_TRUE(LinkFlagTest(1, LF1_IMAGE_READ));
 }

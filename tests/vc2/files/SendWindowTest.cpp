@@ -4,10 +4,10 @@
 #include "FilesFixture.h"
 
 #include "links/LinkMessage.h"
+#include "links/forms/TransferWaitForm.h"
 #include "vc2/files/Vc2FreqPwmChk.h"
 #include "platform/sys/Tick.h"
 #include "vc2/files/Vc2SendData.h"
-#include "vc2/main/Vc2formdattxrx.h"
 
 namespace {
 
@@ -21,8 +21,8 @@ class Vc2SendWindowTest : public Vc2FilesTest {
     g_completions = 0;
     TransferDescriptor& t = _VC2.Transfer;
     t.StartOffset = 28;
-    t.EndOffset = kVc2ImageSize;
-    t.TotalLength = t.LengthCopy = kVc2ImageSize - 28;
+    t.EndOffset = kDriveImageSize;
+    t.TotalLength = t.LengthCopy = kDriveImageSize - 28;
     t.Callback = &Completed;
     t.Done.store(0);
     t.Progress.store(0);
@@ -53,7 +53,7 @@ TEST_F(Vc2SendWindowTest, FinishedOnlyWithEveryByteConfirmedAndTheDriveIdle) {
     uint32_t progress;
     bool done, busy, finished;
   };
-  const uint32_t all = kVc2ImageSize - 28;
+  const uint32_t all = kDriveImageSize - 28;
   const Step steps[] = {
       {100, false, false, false},  // bytes still missing
       {all, false, false, false},  // a stale count from an earlier send: chunks still out
@@ -76,31 +76,31 @@ TEST_F(Vc2SendWindowTest, FinishedOnlyWithEveryByteConfirmedAndTheDriveIdle) {
 TEST_F(Vc2SendWindowTest, ALostLinkStopsTheSendWithoutCompletion) {
   form->LinkSeen = true;
   LinkFlagClear(0, LF0_FW_COMPATIBLE);
-  Tick(kVc2ImageSize - 28, true, false);
+  Tick(kDriveImageSize - 28, true, false);
   EXPECT_FALSE(form->Running);
   EXPECT_FALSE(form->Finished);
   EXPECT_FALSE(form->BitBtn_send_all->Enabled());
   EXPECT_EQ(g_completions, 0);
   ASSERT_EQ(boxes.size(), 1u) << "the stopped send says so";
-  EXPECT_EQ(boxes[0].Text, Vc2TransferFailedText());
+  EXPECT_EQ(boxes[0].Text, TransferFailedText());
 }
 
 TEST_F(Vc2SendWindowTest, ASendTheDriveStopsConfirmingEndsWithinTheBoundAndSaysSo) {
-  const uint32_t all = kVc2ImageSize - 28;
+  const uint32_t all = kDriveImageSize - 28;
   // A first progress restarts the stall clock, so the time the set-up took
   // on a loaded machine does not count against the short bound.
   Tick(50, false, false);
-  Vc2TransferStallMs = 60;
+  TransferStallMs = 60;
   Tick(100, false, false);
   EXPECT_TRUE(form->Running) << "progress keeps the send going";
   const uint32_t start = GetTickCount();
   while (GetTickCount() - start < 150) Tick(100, false, false);
-  Vc2TransferStallMs = 15000;
+  TransferStallMs = 15000;
   EXPECT_FALSE(form->Running);
   EXPECT_FALSE(form->Finished);
-  EXPECT_EQ(form->RichEdit_dialog->Lines->Strings[1](), Vc2TransferFailedText());
+  EXPECT_EQ(form->RichEdit_dialog->Lines->Strings[1](), TransferFailedText());
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].Text, Vc2TransferFailedText());
+  EXPECT_EQ(boxes[0].Text, TransferFailedText());
   // A late confirmation completes nothing.
   Tick(all, true, false);
   EXPECT_EQ(g_completions, 0);

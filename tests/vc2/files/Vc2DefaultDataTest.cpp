@@ -13,7 +13,7 @@ uint32_t U32(const std::vector<uint8_t>& img, uint32_t o) { return byteorder::Le
 TEST_F(Vc2FilesTest, DefaultImageChecks) {
   SetModel(1);
   for (uint8_t cls = 0; cls < 4; ++cls) {
-    std::vector<uint8_t> img(kVc2ImageSize, 0xEE);
+    std::vector<uint8_t> img(kDriveImageSize, 0xEE);
     Vc2SetDefaultDriveData(img.data(), 3, cls);
     EXPECT_EQ(img[1], 3);
     EXPECT_EQ(img[56], ((cls & 3) << 1) | 0x09) << int(cls);
@@ -48,7 +48,7 @@ TEST_F(Vc2FilesTest, DefaultsFollowModelAndVoltageClass) {
   };
   for (const Case& c : cases) {
     SetModel(c.model);
-    std::vector<uint8_t> img(kVc2ImageSize);
+    std::vector<uint8_t> img(kDriveImageSize);
     Vc2SetDefaultDriveData(img.data(), 0, c.cls);
     EXPECT_EQ(U16(img, 228), c.nominalVoltage) << c.model << "/" << int(c.cls);
     EXPECT_EQ(U16(img, 38), c.maxOver);
@@ -66,7 +66,7 @@ TEST_F(Vc2FilesTest, SizeLookupsAreBounded) {
   SetModel(2);
   const DriveSizeTableDescriptor& t = Vc2DriveSizeTableOfModel(2);
   ASSERT_GT(t.Rows, 0u);
-  std::vector<uint8_t> img(kVc2ImageSize);
+  std::vector<uint8_t> img(kDriveImageSize);
   Vc2SetDefaultDriveData(img.data(), 255, 3);
   EXPECT_EQ(U16(img, 48), 0);
   Vc2SetDefaultDriveData(img.data(), 0, 3);
@@ -87,7 +87,7 @@ TEST_F(Vc2FilesTest, MotorDefaultsLeaveTheRestOfTheBlock) {
 }
 
 TEST_F(Vc2FilesTest, RepairFillsZeroFieldsOnly) {
-  std::vector<uint8_t> img(kVc2ImageSize);
+  std::vector<uint8_t> img(kDriveImageSize);
   byteorder::PutLe16(&img[590], 777);   // Kp desaturation Vd keeps its own
   byteorder::PutLe16(&img[58], 2000);   // above 1000
   byteorder::PutLe16(&img[90], 2);
@@ -108,7 +108,7 @@ TEST_F(Vc2FilesTest, RepairFillsZeroFieldsOnly) {
 
 TEST_F(Vc2FilesTest, DefaultImageFillsTheFieldbusSections) {
   SetModel(2);
-  std::vector<uint8_t> img(kVc2ImageSize, 0xEE);
+  std::vector<uint8_t> img(kDriveImageSize, 0xEE);
   Vc2SetDefaultDriveData(img.data(), 3, 1);
   // CANopen objects for the default node id 1.
   EXPECT_EQ(U16(img, 100), 1);

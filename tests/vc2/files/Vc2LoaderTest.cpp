@@ -10,10 +10,10 @@ const IdentityRecord& Id(unsigned i) { return Vc2IdentityTable[i]; }
 
 TEST_F(Vc2FilesTest, SameVersionLoadsWhateverTheMinor) {
   SetModel(0);
-  std::vector<uint8_t> data = Pattern(kVc2ImageSize, 1);
+  std::vector<uint8_t> data = Pattern(kDriveImageSize, 1);
   data[2] = 4;
   const UnicodeString p = Write(L"same.ivt", MakeFile(Id(1), 4, 7, 1, data));
-  std::vector<uint8_t> img(kVc2ImageSize, 0);
+  std::vector<uint8_t> img(kDriveImageSize, 0);
   ASSERT_TRUE(Vc2LoadDriveDataFile(p, img.data(), nullptr));
   EXPECT_TRUE(boxes.empty());
   EXPECT_EQ(_VC2.DriveFilePath, p);
@@ -23,9 +23,9 @@ TEST_F(Vc2FilesTest, SameVersionLoadsWhateverTheMinor) {
 
 TEST_F(Vc2FilesTest, ZeroVersionByteGetsTheProgramVersion) {
   SetModel(0);
-  std::vector<uint8_t> data(kVc2ImageSize, 0);
+  std::vector<uint8_t> data(kDriveImageSize, 0);
   const UnicodeString p = Write(L"zero.ivt", MakeFile(Id(1), 4, 39, 1, data));
-  std::vector<uint8_t> img(kVc2ImageSize, 0);
+  std::vector<uint8_t> img(kDriveImageSize, 0);
   ASSERT_TRUE(Vc2LoadDriveDataFile(p, img.data(), nullptr));
   EXPECT_EQ(img[2], 4);
   EXPECT_EQ(img[3], 39);
@@ -39,22 +39,22 @@ TEST_F(Vc2FilesTest, RefusalsAndTheirMessages) {
     std::vector<uint8_t> bytes;
     const wchar_t* text;
   };
-  std::vector<uint8_t> good = MakeFile(Id(1), 4, 39, 1, std::vector<uint8_t>(kVc2ImageSize, 3));
+  std::vector<uint8_t> good = MakeFile(Id(1), 4, 39, 1, std::vector<uint8_t>(kDriveImageSize, 3));
   std::vector<uint8_t> badXor = good;
   badXor[500] ^= 1;
   std::vector<uint8_t> tooLong = good;
   tooLong.push_back(0);
   tooLong[0] = XorBytes(&tooLong[1], tooLong.size() - 1);
   const Case cases[] = {
-      {"newer major, smaller minor", 0, MakeFile(Id(1), 5, 0, 1, std::vector<uint8_t>(kVc2ImageSize)),
+      {"newer major, smaller minor", 0, MakeFile(Id(1), 5, 0, 1, std::vector<uint8_t>(kDriveImageSize)),
        L"Dati incompatibili!"},
-      {"brasky file on kelvo", 0, MakeFile(Id(2), 4, 39, 1, std::vector<uint8_t>(kVc2ImageSize)),
+      {"brasky file on kelvo", 0, MakeFile(Id(2), 4, 39, 1, std::vector<uint8_t>(kDriveImageSize)),
        L"Dati per drive: TOR, non compatibile con drive: TOR060!"},
-      {"kelvo file on brasky", 1, MakeFile(Id(1), 4, 39, 1, std::vector<uint8_t>(kVc2ImageSize)),
+      {"kelvo file on brasky", 1, MakeFile(Id(1), 4, 39, 1, std::vector<uint8_t>(kDriveImageSize)),
        L"Dati per drive: TOR060, non compatibile con drive: TOR!"},
-      {"zeb file on kelvo", 0, MakeFile(Id(3), 4, 39, 1, std::vector<uint8_t>(kVc2ImageSize)),
+      {"zeb file on kelvo", 0, MakeFile(Id(3), 4, 39, 1, std::vector<uint8_t>(kDriveImageSize)),
        L"Dati incompatibili!"},
-      {"old kelvo file on brasky", 1, MakeFile(Vc2OldKelvoIdentity, 3, 0, 0, std::vector<uint8_t>(kVc2ImageSize)),
+      {"old kelvo file on brasky", 1, MakeFile(Vc2OldKelvoIdentity, 3, 0, 0, std::vector<uint8_t>(kDriveImageSize)),
        L"Dati incompatibili!"},
       {"xor broken", 0, badXor, L"Dati Corrotti oppure File non valido !"},
       {"longer than a drive file", 0, tooLong, L"Dati Corrotti oppure File non valido !"},
@@ -66,7 +66,7 @@ TEST_F(Vc2FilesTest, RefusalsAndTheirMessages) {
     SetModel(c.model);
     boxes.clear();
     const UnicodeString p = Write(L"case.ivt", c.bytes);
-    std::vector<uint8_t> img(kVc2ImageSize, 0x77);
+    std::vector<uint8_t> img(kDriveImageSize, 0x77);
     _VC2.DriveFilePath = L"before";
     EXPECT_FALSE(Vc2LoadDriveDataFile(p, img.data(), nullptr)) << c.what;
     ASSERT_EQ(boxes.size(), 1u) << c.what;
@@ -77,7 +77,7 @@ TEST_F(Vc2FilesTest, RefusalsAndTheirMessages) {
   }
   // A missing file or an empty path: false and no message.
   boxes.clear();
-  std::vector<uint8_t> img(kVc2ImageSize);
+  std::vector<uint8_t> img(kDriveImageSize);
   EXPECT_FALSE(Vc2LoadDriveDataFile(home + L"/none.ivt", img.data(), nullptr));
   EXPECT_FALSE(Vc2LoadDriveDataFile(L"", img.data(), nullptr));
   EXPECT_TRUE(boxes.empty());
@@ -86,8 +86,8 @@ TEST_F(Vc2FilesTest, RefusalsAndTheirMessages) {
 TEST_F(Vc2FilesTest, EnglishMismatchText) {
   Settings.UiLanguage = 1;
   SetModel(0);
-  const UnicodeString p = Write(L"b.ivt", MakeFile(Id(2), 4, 39, 1, std::vector<uint8_t>(kVc2ImageSize)));
-  std::vector<uint8_t> img(kVc2ImageSize);
+  const UnicodeString p = Write(L"b.ivt", MakeFile(Id(2), 4, 39, 1, std::vector<uint8_t>(kDriveImageSize)));
+  std::vector<uint8_t> img(kDriveImageSize);
   EXPECT_FALSE(Vc2LoadDriveDataFile(p, img.data(), nullptr));
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].Text, L"Data for drive:  TOR, not compatible with drive: TOR060!");
@@ -105,7 +105,7 @@ TEST_F(Vc2FilesTest, OlderVersionConvertsTheFileIntoANewName) {
   const UnicodeString newPath = home + L"/converted.ivt";
   names.push_back(newPath);
   // Image 1 held other data before: none of it may survive the conversion.
-  std::vector<uint8_t> img(kVc2ImageSize, 0x55);
+  std::vector<uint8_t> img(kDriveImageSize, 0x55);
   ASSERT_TRUE(Vc2LoadDriveDataFile(oldPath, img.data(), nullptr) == false);  // no dialog: nothing done
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].Text, L"Do you want to convert data from Ver. 3.05 to Ver. 4.39.02 ?");
@@ -120,7 +120,7 @@ TEST_F(Vc2FilesTest, OlderVersionConvertsTheFileIntoANewName) {
   EXPECT_EQ(Read(oldPath), before);
   const std::vector<uint8_t> saved = Read(newPath);
   ASSERT_EQ(saved.size(), 8212u);
-  EXPECT_EQ(std::memcmp(&saved[49], img.data() + 21, kVc2ImageSize - 21), 0);
+  EXPECT_EQ(std::memcmp(&saved[49], img.data() + 21, kDriveImageSize - 21), 0);
   EXPECT_EQ(byteorder::Le16(&img[90]), 1);
   EXPECT_EQ(byteorder::Le16(&img[218]), 4);
   EXPECT_EQ(static_cast<int32_t>(byteorder::Le32(&img[1328])), -250);
@@ -135,7 +135,7 @@ TEST_F(Vc2FilesTest, ConversionDeclinedOrCancelledLoadsNothing) {
   SetModel(1);
   const UnicodeString p = Write(L"old2.ivt", MakeFile(Id(2), 2, 0, 1, std::vector<uint8_t>(2400)));
   TSaveDialog dialog(nullptr);
-  std::vector<uint8_t> img(kVc2ImageSize, 0x11);
+  std::vector<uint8_t> img(kDriveImageSize, 0x11);
   answers.push_back(kIdNo);
   EXPECT_FALSE(Vc2LoadDriveDataFile(p, img.data(), &dialog));
   EXPECT_TRUE(dialogTitles.empty());
@@ -167,7 +167,7 @@ TEST_F(Vc2FilesTest, MotorLoader) {
   EXPECT_TRUE(boxes.empty());
 
   // A drive file offered as motor file is refused as corrupted.
-  std::vector<uint8_t> img(kVc2ImageSize);
+  std::vector<uint8_t> img(kDriveImageSize);
   const UnicodeString ivt = home + L"/x.ivt";
   ASSERT_TRUE(WriteVc2DriveFile(ivt, img.data()));
   std::vector<uint8_t> keep(kVc2MotorBlockSize, 0x33);

@@ -73,7 +73,7 @@ Bytes OlderDriveFile(uint8_t version, const Bytes& x, bool v1 = false) {
 }
 
 Bytes Convert(const Bytes& file, bool v1 = false) {
-  Bytes img(kVc2ImageSize, 0);
+  Bytes img(kDriveImageSize, 0);
   if (v1)
     Vc2ConvertUlvaneV1DriveData(file[17], img.data(), file.data(), file.size());
   else
@@ -150,12 +150,12 @@ TEST_F(Vc2UlvaneTest, VersionsZeroAndOneGiveDefaultsInTheConverterAndAreRefusedB
       f[0] = 0;
       f[0] = XorBytes(&f[1], f.size() - 1);
       const UnicodeString p = Write(L"old.ivt", f);
-      Bytes target(kVc2ImageSize, 0xC3);
+      Bytes target(kDriveImageSize, 0xC3);
       boxes.clear();
       EXPECT_FALSE(Vc2LoadDriveDataFile(p, target.data(), nullptr)) << size << " v" << int(version);
       ASSERT_EQ(boxes.size(), 1u);
       EXPECT_EQ(boxes[0].Text, L"Dati incompatibili!");
-      EXPECT_EQ(target, Bytes(kVc2ImageSize, 0xC3));
+      EXPECT_EQ(target, Bytes(kDriveImageSize, 0xC3));
     }
   }
 }
@@ -166,7 +166,7 @@ TEST_F(Vc2UlvaneTest, TheLoaderAsksConvertsAndSavesUnderTheNewName) {
   const UnicodeString p = Write(L"old7.ivt", OlderDriveFile(7, x));
   const Bytes before = Read(p);
   names = {home + L"/converted.ivt"};
-  Bytes img(kVc2ImageSize, 0);
+  Bytes img(kDriveImageSize, 0);
   ASSERT_TRUE(Vc2LoadDriveDataFile(p, img.data(), nullptr) == false);  // no dialog, no name
   boxes.clear();
   TSaveDialog dialog(nullptr);
@@ -216,7 +216,7 @@ TEST_F(Vc2UlvaneTest, CamCountIsClampedAndShortFilesReadAsZero) {
   EXPECT_EQ(U16(img, 3260), 256);
   EXPECT_EQ(U16(img, 3276), 1);
   EXPECT_EQ(U16(img, 3276 + 2 * 255), 256);
-  Bytes defaults(kVc2ImageSize, 0);
+  Bytes defaults(kDriveImageSize, 0);
   Vc2SetDefaultDriveData(defaults.data(), Vc2ConnectedSizeCode(), Vc2ConnectedVoltageClass());
   EXPECT_EQ(U16(img, 3276 + 2 * 256), U16(defaults, 3276 + 2 * 256));
 
@@ -224,7 +224,7 @@ TEST_F(Vc2UlvaneTest, CamCountIsClampedAndShortFilesReadAsZero) {
   for (std::size_t n : {std::size_t(0), std::size_t(27), std::size_t(500)}) {
     Bytes f = OlderDriveFile(7, x);
     f.resize(n);
-    Bytes out(kVc2ImageSize, 0);
+    Bytes out(kDriveImageSize, 0);
     Vc2ConvertUlvaneDriveData(7, out.data(), f.data(), f.size());
     Vc2ConvertUlvaneV1DriveData(1, out.data(), f.data(), f.size());
     EXPECT_EQ(U16(out, 142), 1);
@@ -242,7 +242,7 @@ TEST_F(Vc2UlvaneTest, PowerBlockHalvingBusTypeOutputsAndTheVersionOneFieldbusCas
 
   // Bus type 3: outputs 0..2 and 4..6 under fieldbus control, their
   // functions left at the defaults.
-  Bytes defaults(kVc2ImageSize, 0);
+  Bytes defaults(kDriveImageSize, 0);
   Vc2SetDefaultDriveData(defaults.data(), Vc2ConnectedSizeCode(), Vc2ConnectedVoltageClass());
   x = DefaultRecord();
   Put16(x, 1106, 3);

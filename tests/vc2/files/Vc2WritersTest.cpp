@@ -19,7 +19,7 @@ TEST_F(Vc2FilesTest, StampedRecordsAndModelIdentity) {
 
 TEST_F(Vc2FilesTest, DriveFileLayout) {
   SetModel(0);
-  const std::vector<uint8_t> img = Pattern(kVc2ImageSize, 3);
+  const std::vector<uint8_t> img = Pattern(kDriveImageSize, 3);
   const UnicodeString p = home + L"/d.ivt";
   ASSERT_TRUE(WriteVc2DriveFile(p, img.data()));
   const std::vector<uint8_t> f = Read(p);
@@ -34,11 +34,11 @@ TEST_F(Vc2FilesTest, DriveFileLayout) {
   EXPECT_EQ(f[1], 4);
   EXPECT_EQ(std::memcmp(&f[2], "KELVO EVO", 10), 0);
   EXPECT_EQ(std::memcmp(&f[28], img.data(), 5), 0);
-  EXPECT_EQ(std::memcmp(&f[49], img.data() + 21, kVc2ImageSize - 21), 0);
+  EXPECT_EQ(std::memcmp(&f[49], img.data() + 21, kDriveImageSize - 21), 0);
 }
 
 TEST_F(Vc2FilesTest, MotorFileLayout) {
-  const std::vector<uint8_t> img = Pattern(kVc2ImageSize, 9);
+  const std::vector<uint8_t> img = Pattern(kDriveImageSize, 9);
   const UnicodeString p = home + L"/m.mot";
   ASSERT_TRUE(WriteVc2MotorFile(p, img.data() + 196));
   const std::vector<uint8_t> f = Read(p);

@@ -24,10 +24,10 @@ class OfflineWindowTest : public ProgramWalkTest {
   }
 
   // Opens the window of `opener` as the user does and reads it.
-  Seen Open(TBitBtn* opener, const std::function<void(TVC2OfflineDataForm&)>& whileOpen = {}) {
+  Seen Open(TBitBtn* opener, const std::function<void(TOfflineDataForm&)>& whileOpen = {}) {
     Seen s;
     UiTest::ModalAnswerer offline([&](TForm& f) {
-      auto* w = dynamic_cast<TVC2OfflineDataForm*>(&f);
+      auto* w = dynamic_cast<TOfflineDataForm*>(&f);
       if (!w) {
         f.ModalResult = mrCancel;
         return;
@@ -104,7 +104,7 @@ TEST_F(OfflineWindowTest, SendSaysWhyItCannotActWithoutADrive) {
   ASSERT_TRUE(ConnectUsb());
   Language(1);
   const Seen linked = Open(Frame()->BitBtn_open_dati_drive_def,
-                           [](TVC2OfflineDataForm& w) { PumpUntil([&] { return w.BitBtn_invia->Enabled(); }, 5000); });
+                           [](TOfflineDataForm& w) { PumpUntil([&] { return w.BitBtn_invia->Enabled(); }, 5000); });
   EXPECT_TRUE(linked.SendEnabled);
   EXPECT_EQ(linked.Hints.at(L"send"), L"Send data to the drive");
   EXPECT_NE(alone.Hints.at(L"send"), linked.Hints.at(L"send"));

@@ -21,6 +21,7 @@
 #include "core/forms/print_preview.h"
 #include "flash/forms/DevFormxFlashRX63T.h"
 #include "flash/forms/VC1FlashSH7047.h"
+#include "links/forms/TransferWaitForm.h"
 #include "links/sercom.h"
 #include "platform/io/SerialPort.h"
 #include "scope/Oscx/Oscx.h"
@@ -54,7 +55,6 @@
 #include "vc2/files/Vc2DataFiles.h"
 #include "vc2/files/Vc2LoadData.h"
 #include "vc2/main/Vc2Commissioning.h"
-#include "vc2/main/Vc2formdattxrx.h"
 
 // A remote-control band: the drive's control source, Modbus mode and wave
 // generator, connected as ProgramWalkTest::ConnectUnder connects it.
@@ -342,7 +342,7 @@ class ProgramWalkTest : public Vc2FrameTest {
     for (TBitBtn* open : {Frame()->BitBtn_open_dati_drive_def, Frame()->BitBtn_open_dati_motor_def}) {
       bool preview = true;
       UiTest::ModalAnswerer offline([&](TForm& f) {
-        if (auto* w = dynamic_cast<TVC2OfflineDataForm*>(&f)) {
+        if (auto* w = dynamic_cast<TOfflineDataForm*>(&f)) {
           visit(&f, &f, std::wstring(L"offline/") + open->Name().c_str());
           if (open == Frame()->BitBtn_open_dati_drive_def) {
             preview = true;
@@ -452,13 +452,13 @@ class ProgramWalkTest : public Vc2FrameTest {
     for (uint16_t source : {static_cast<uint16_t>(first == 1 ? 0 : 1), first}) {
       bool seen = false;
       UiTest::ModalAnswerer transfer([&](TForm& f) {
-        if (dynamic_cast<TVC2Form_DatTxRx*>(&f) && !seen) {
+        if (dynamic_cast<TQueueWaitForm*>(&f) && !seen) {
           seen = true;
           visit(&f, &f, L"transfer");
         }
       });
       sim_->SetImageU16(sourceWord, source);
-      if (!PumpUntil([&] { return seen && !VC2Form_DatTxRx && LinkFlagTest(1, LF1_NORMAL_COM); }, 10000))
+      if (!PumpUntil([&] { return seen && !QueueWaitForm && LinkFlagTest(1, LF1_NORMAL_COM); }, 10000))
         ADD_FAILURE() << "no transfer window for control source " << source;
     }
     UiTest::ProcessMessages();
@@ -506,7 +506,7 @@ class ProgramWalkTest : public Vc2FrameTest {
     // act; each is seen and cancelled, so nothing is sent.
     for (TBitBtn* open : {Frame()->BitBtn_open_dati_drive_def, Frame()->BitBtn_open_dati_motor_def}) {
       UiTest::ModalAnswerer offline([&](TForm& f) {
-        auto* w = dynamic_cast<TVC2OfflineDataForm*>(&f);
+        auto* w = dynamic_cast<TOfflineDataForm*>(&f);
         if (!w) {
           visit(&f, &f, std::wstring(L"send:") + f.Name().c_str());
           f.ModalResult = mrCancel;
@@ -527,7 +527,7 @@ class ProgramWalkTest : public Vc2FrameTest {
   // tenths of kHz) is above the connected size's rated one, opened in the
   // offline drive window and sent; the dialog is seen and cancelled.
   void WalkPwmCheck(const Visitor& visit) {
-    std::vector<uint8_t> image(kVc2ImageSize, 0);
+    std::vector<uint8_t> image(kDriveImageSize, 0);
     Vc2SetDefaultDriveData(image.data(), Vc2ConnectedSizeCode(), Vc2ConnectedVoltageClass());
     image[54] = 200;  // 20.0 kHz
     image[55] = 0;
@@ -543,7 +543,7 @@ class ProgramWalkTest : public Vc2FrameTest {
       return true;
     });
     UiTest::ModalAnswerer offline([&](TForm& f) {
-      auto* w = dynamic_cast<TVC2OfflineDataForm*>(&f);
+      auto* w = dynamic_cast<TOfflineDataForm*>(&f);
       if (!w) {
         if (f.Name() == L"VC2Form_freq_pwm_chk") visit(&f, &f, L"pwm-check");
         f.ModalResult = mrCancel;

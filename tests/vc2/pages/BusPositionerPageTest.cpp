@@ -41,7 +41,7 @@ class BusPositionerTest : public PosTablePageTest {
     for (uint32_t off : {1732u, 1736u, 1740u, 1744u}) SetImg32(0, off, 5);
     SetImg(0, 1786, 5);
     SetImg(0, 1790, 2);
-    std::memcpy(_VC2.DriveImage[1], _VC2.DriveImage[0], kVc2ImageSize);
+    std::memcpy(_VC2.DriveImage[1], _VC2.DriveImage[0], kDriveImageSize);
   }
   TVC2BusPosFrame* Open(const Bus& bus, uint8_t view = 0) {
     SetControlSource(bus.controlSource);

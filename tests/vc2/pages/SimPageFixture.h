@@ -97,7 +97,7 @@ class SimPageTest : public ::testing::Test {
     _VxCm._DrvAfeCm.ControlSource[0] = DevBusTypeOfSlot(0);
     {
       std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-      std::memcpy(_VC2.DriveImage[4], _VC2.DriveImage[0], kVc2ImageSize);
+      std::memcpy(_VC2.DriveImage[4], _VC2.DriveImage[0], kDriveImageSize);
     }
     _VxCm.CurrentViewIndex = 0;
     _VxCm.BusControlState = busControlState;

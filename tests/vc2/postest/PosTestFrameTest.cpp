@@ -90,14 +90,14 @@ TEST_F(PosTestFrame, TheFramesShutdownGivesTheDriveBackWhileTheLinkRuns) {
   UiTest::MessageBoxRecorder boxes;
   ASSERT_TRUE(StartAndConnect());
   ASSERT_TRUE(Idle());
-  const std::vector<uint8_t> before = sim_.ReadImage(0, kVc2ImageSize);
+  const std::vector<uint8_t> before = sim_.ReadImage(0, kDriveImageSize);
   OscOpenPositioningTest();
   ASSERT_TRUE(Idle());
-  EXPECT_NE(sim_.ReadImage(0, kVc2ImageSize), before);
+  EXPECT_NE(sim_.ReadImage(0, kDriveImageSize), before);
   Frame()->Shutdown();
   EXPECT_EQ(VC2Form_pos_quote_test, nullptr);
   EXPECT_FALSE(PosTestRestorePending());
-  EXPECT_EQ(sim_.ReadImage(0, kVc2ImageSize), before);
+  EXPECT_EQ(sim_.ReadImage(0, kDriveImageSize), before);
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
 }
 

@@ -47,7 +47,7 @@ uint16_t DriveVirtualInputs() {
 // image); EtherNet/IP commands always use the control-word bits.
 bool BusInputOf(uint16_t cs, uint16_t code, uint8_t& n) {
   if (cs != 1) return false;
-  uint8_t image[kVc2ImageSize];
+  uint8_t image[kDriveImageSize];
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     std::memcpy(image, _VC2.DriveImage[0], sizeof image);
@@ -175,7 +175,7 @@ bool Vc2FindBusInputOfFunction(const uint8_t* image, unsigned model, uint16_t co
 }
 
 void Vc2FindPowerInputs() {
-  uint8_t image[kVc2ImageSize];
+  uint8_t image[kDriveImageSize];
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     std::memcpy(image, _VC2.DriveImage[0], sizeof image);

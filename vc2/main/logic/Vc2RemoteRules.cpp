@@ -256,7 +256,7 @@ void Vc2ChangeCommandWord(Vc2CmdWord w, uint16_t set, uint16_t clear, bool write
 namespace {
 bool CommandInput(uint16_t code, uint8_t& n) {
   if (Vc2ActiveBusSource() != kBusModbus) return false;
-  uint8_t image[kVc2ImageSize];
+  uint8_t image[kDriveImageSize];
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     std::memcpy(image, _VC2.DriveImage[0], sizeof image);

@@ -42,9 +42,9 @@ using PrintBusBlocksLinesTest = lines::LinesTest;
 
 TEST_F(PrintBusBlocksLinesTest, BitRatesByCodeWithEachLinesDescription) {
   const BusLineCase cases[] = {
-      {"VC2", kVc2ImageSize, &Vc2MakePrintContext, &Vc2PrintListHeaderSection, 90, 96, 102, L"Débit",
+      {"VC2", kDriveImageSize, &Vc2MakePrintContext, &Vc2PrintListHeaderSection, 90, 96, 102, L"Débit",
        &DevSelectVc2Dictionary},
-      {"AFE", kVc2ImageSize, &AfeMakePrintContext, &AfePrintListFieldbusHeader, AfeFields::kControlSource.offset,
+      {"AFE", kDriveImageSize, &AfeMakePrintContext, &AfePrintListFieldbusHeader, AfeFields::kControlSource.offset,
        AfeFields::kBitRate_100.offset, AfeFields::kBitRate_106.offset, L"Bit-rate", &DevSelectAfeDictionary},
       {"VC1", kVc1ImageSize, &Vc1MakePrintContext, &Vc1PrintListHeaderSection, 0xFFFFFFFF,
        Vc1Fields::kModbusBitRate.offset, Vc1Fields::kCanBitRate.offset, L"Bit-rate",
@@ -98,8 +98,8 @@ TEST_F(PrintBusBlocksLinesTest, AChoicePastTheLinesSectionsPrintsTheHeaderAlone)
     uint16_t firstPast;  // the first choice without a section
   };
   const Case cases[] = {
-      {"VC2", kVc2ImageSize, &Vc2MakePrintContext, &Vc2PrintListHeaderSection, &Vc2BuildPrintList, 5},
-      {"AFE", kVc2ImageSize, &AfeMakePrintContext, &AfePrintListFieldbusHeader, &AfeBuildPrintList, 5},
+      {"VC2", kDriveImageSize, &Vc2MakePrintContext, &Vc2PrintListHeaderSection, &Vc2BuildPrintList, 5},
+      {"AFE", kDriveImageSize, &AfeMakePrintContext, &AfePrintListFieldbusHeader, &AfeBuildPrintList, 5},
       {"VC1", kVc1ImageSize, &Vc1MakePrintContext, &Vc1PrintListHeaderSection, &Vc1BuildPrintList, 3},
   };
   for (const Case& c : cases) {

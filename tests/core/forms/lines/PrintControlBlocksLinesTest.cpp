@@ -28,7 +28,7 @@ struct ListLine {
   void (*selectDictionary)();
 };
 
-const ListLine kVc2List{"VC2", kVc2ImageSize, &Vc2MakePrintContext, &Vc2BuildPrintList, &DevSelectVc2Dictionary};
+const ListLine kVc2List{"VC2", kDriveImageSize, &Vc2MakePrintContext, &Vc2BuildPrintList, &DevSelectVc2Dictionary};
 const ListLine kVc1List{"VC1", kVc1ImageSize, &Vc1MakePrintContext, &Vc1BuildPrintList, [] {
                           Vc1InstallDictionaries();
                           Vc1InitFixedRanges();

@@ -96,7 +96,7 @@ TEST_F(Vc2FileCommandsTest, OpenDefaultsEndInTheEditorOrSayNotAvailable) {
 TEST_F(Vc2FileCommandsTest, DroppedDriveFileOpensTheEditorOnImage1) {
   Start(1, 1);
   g_Vc2OfflineEditors.ShowDriveEditor = &RecordEditor;
-  std::vector<uint8_t> img(kVc2ImageSize, 0);
+  std::vector<uint8_t> img(kDriveImageSize, 0);
   img[100] = 0x42;
   const UnicodeString p = home_ + L"/drop.ivt";
   ASSERT_TRUE(WriteVc2DriveFile(p, img.data()));

@@ -30,7 +30,7 @@ class Vc2OfflineWindowTest : public Vc2FrameTest {
     Vc2FrameTest::TearDown();
   }
   UnicodeString DriveFile(const UnicodeString& name, uint8_t fill) {
-    std::vector<uint8_t> img(kVc2ImageSize, fill);
+    std::vector<uint8_t> img(kDriveImageSize, fill);
     img[2] = 4;
     img[3] = 39;
     const UnicodeString p = home_ + L"/" + name;
@@ -49,10 +49,10 @@ class Vc2OfflineWindowTest : public Vc2FrameTest {
   // Runs `steps` inside the window's modal loop: one call per time the
   // window is asked to run (a refused close asks again); the last one
   // must end it.
-  void InWindow(std::function<void(TVC2OfflineDataForm&, int call)> steps) {
+  void InWindow(std::function<void(TOfflineDataForm&, int call)> steps) {
     int call = 0;
     UiTest::ModalAnswerer modal([&](TForm& f) {
-      auto* w = dynamic_cast<TVC2OfflineDataForm*>(&f);
+      auto* w = dynamic_cast<TOfflineDataForm*>(&f);
       if (!w) return;  // other windows close themselves
       steps(*w, call++);
     });
@@ -63,7 +63,7 @@ class Vc2OfflineWindowTest : public Vc2FrameTest {
   std::vector<UnicodeString> dialogs;
 };
 
-bool WaitModified(TVC2OfflineDataForm& w) {
+bool WaitModified(TOfflineDataForm& w) {
   return PumpUntil([&] { return w.Modified; }, 3000);
 }
 
@@ -77,7 +77,7 @@ TEST_F(Vc2OfflineWindowTest, OpenShowsTheFileAnEditMarksModifiedAndSaveWritesAVa
   g_Vc2FrameServices.Files.OpenDriveFile(L"");  // cancelled open dialog: nothing
   EXPECT_EQ(Vc2OfflineDataWindow, nullptr);
   body = [&] { g_Vc2FrameServices.Files.OpenDriveFile(p); };
-  InWindow([&](TVC2OfflineDataForm& w, int) {
+  InWindow([&](TOfflineDataForm& w, int) {
     EXPECT_EQ(w.FileCellText(), L"File: a.ivt");
     EXPECT_EQ(w.Caption(), L"Carica Dati Drive");
     EXPECT_GT(w.TreeView_menu->Items->GetCount(), 0);
@@ -107,7 +107,7 @@ TEST_F(Vc2OfflineWindowTest, YesWithACancelledNameKeepsTheWindowOpenAndTheDataUn
   Start(1, 1);
   UiTest::MessageBoxRecorder boxes;
   body = [&] { UiTest::Click(Frame()->BitBtn_open_dati_drive_def); };
-  InWindow([&](TVC2OfflineDataForm& w, int call) {
+  InWindow([&](TOfflineDataForm& w, int call) {
     if (call == 0) {
       Poke(400, 0x12);
       ASSERT_TRUE(WaitModified(w));
@@ -132,7 +132,7 @@ TEST_F(Vc2OfflineWindowTest, DefaultsAfterALoadNeverOverwriteThatFileUnasked) {
   const std::vector<uint8_t> before = Read(p);
   UiTest::MessageBoxRecorder boxes;
   body = [&] { g_Vc2FrameServices.Files.OpenDriveFile(p); };
-  InWindow([&](TVC2OfflineDataForm& w, int) {
+  InWindow([&](TOfflineDataForm& w, int) {
     UiTest::Click(w.BitBtn_default);  // OK to the question
     EXPECT_EQ(boxes.Last().Text, L"Dati Default Impostati !");
     EXPECT_EQ(w.FileCellText(), L"");
@@ -157,7 +157,7 @@ TEST_F(Vc2OfflineWindowTest, DroppedFilesPrintAndPreviewThroughTheSelectionDialo
   const UnicodeString second = DriveFile(L"second.IVT", 0x02);
   UiTest::MessageBoxRecorder boxes;
   body = [&] { g_Vc2FrameServices.Files.OpenDriveFile(first); };
-  InWindow([&](TVC2OfflineDataForm& w, int) {
+  InWindow([&](TOfflineDataForm& w, int) {
     w.DropFiles(nullptr, {home_ + L"/notes.txt", second, first});
     EXPECT_EQ(w.FileCellText(), L"File: second.IVT");
     EXPECT_EQ(_VC2.DriveImage[1][300], 0x02);
@@ -189,7 +189,7 @@ TEST_F(Vc2OfflineWindowTest, MotorWindowSavesTheBlockAndMayRefuseToCloseWithUnsa
   ASSERT_TRUE(WriteVc2MotorFile(p, block.data()));
   UiTest::MessageBoxRecorder boxes;
   body = [&] { g_Vc2FrameServices.Files.OpenMotorFile(p); };
-  InWindow([&](TVC2OfflineDataForm& w, int call) {
+  InWindow([&](TOfflineDataForm& w, int call) {
     if (call == 0) {
       EXPECT_EQ(w.Caption(), L"Dati Motore");
       EXPECT_EQ(w.FileCellText(), L"File: m.mot");
@@ -222,7 +222,7 @@ TEST_F(Vc2OfflineWindowTest, MotorWindowViewMenuOpensTheCurrentLoopWindowOnTheOf
   const UnicodeString p = home_ + L"/v.mot";
   ASSERT_TRUE(WriteVc2MotorFile(p, block.data()));
   body = [&] { g_Vc2FrameServices.Files.OpenMotorFile(p); };
-  InWindow([&](TVC2OfflineDataForm& w, int) {
+  InWindow([&](TOfflineDataForm& w, int) {
     ASSERT_NE(w.Menu_Visualizza, nullptr);
     EXPECT_EQ(w.Menu_Visualizza->Caption(), L"&Visualizza");
     UiTest::ClickMenu(w.Menu_Visualizza);
@@ -246,7 +246,7 @@ TEST_F(Vc2OfflineWindowTest, MotorWindowOpensTheIdentificationOnTheFilesValuesWi
   UnicodeString shown;
   bool startVisible = true;
   UiTest::ModalAnswerer modal([&](TForm& f) {
-    if (auto* w = dynamic_cast<TVC2OfflineDataForm*>(&f)) {
+    if (auto* w = dynamic_cast<TOfflineDataForm*>(&f)) {
       TVC2Frame_motore* page = VC2Frame_motore(1);
       ASSERT_NE(page, nullptr);
       boxes.Clear();

@@ -240,7 +240,7 @@ TEST_F(Vc2PrintListFrameTest, OfflinePreviewPrintsImageOneWithTheFileNameAndNoAl
   Start(1, 2);
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    std::memset(_VC2.DriveImage[1], 0, kVc2ImageSize);
+    std::memset(_VC2.DriveImage[1], 0, kDriveImageSize);
     byteorder::PutLe16(_VC2.DriveImage[1] + 90, 1);   // Modbus control
     byteorder::PutLe16(_VC2.DriveImage[1] + 6404, 4);  // electronic cam
     _VC2.DriveImage[0][4] = 3;                          // the live ring is not printed

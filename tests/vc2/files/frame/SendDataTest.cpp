@@ -47,7 +47,7 @@ struct ChunkLog {
 
 std::vector<uint8_t> ToolImage(int i) {
   std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  return std::vector<uint8_t>(_VC2.DriveImage[i], _VC2.DriveImage[i] + kVc2ImageSize);
+  return std::vector<uint8_t>(_VC2.DriveImage[i], _VC2.DriveImage[i] + kDriveImageSize);
 }
 
 void PutTool16(int i, uint32_t off, uint16_t v) {
@@ -110,7 +110,7 @@ TEST_F(Vc2SendDataTest, YesAtClosingStoresTheImageAndTheDrivesPermanentCopyEqual
   EXPECT_EQ(boxes.Calls[0].Text, L"Salvare i dati?");
   const std::vector<uint8_t> img = ToolImage(0);
   const std::vector<uint8_t> saved = sim_.SavedImage();
-  ASSERT_EQ(saved.size(), kVc2ImageSize);
+  ASSERT_EQ(saved.size(), kDriveImageSize);
   EXPECT_TRUE(std::equal(img.begin() + 28, img.end(), saved.begin() + 28));
   EXPECT_EQ(sim_.ImageU16(1374), 2345);
   // 8156 bytes from 28 in chunks of 1014 (USB).
@@ -182,7 +182,7 @@ TEST_F(Vc2SendDataTest, OfflineDriveSendWritesTheFileAndKeepsWhatIsTheDrivesOwn)
   byteorder::PutLe16(&i1[54], Vc2SizeRowWord(Vc2FrameState.DriveSizeCode, 12));
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    std::memcpy(_VC2.DriveImage[1], i1.data(), kVc2ImageSize);
+    std::memcpy(_VC2.DriveImage[1], i1.data(), kDriveImageSize);
   }
   const std::vector<uint8_t> before = ToolImage(0);
   Settings.Vc2Options = static_cast<uint8_t>(Settings.Vc2Options & ~OPT_OVERWRITE_GENERIC);
@@ -202,7 +202,7 @@ TEST_F(Vc2SendDataTest, OfflineDriveSendWritesTheFileAndKeepsWhatIsTheDrivesOwn)
   const std::vector<uint8_t> i0 = ToolImage(0);
   EXPECT_EQ(ImgU16(i0.data(), 1374), 1111);
   EXPECT_EQ(ToolImage(2), i0);
-  EXPECT_EQ(sim_.ReadImage(28, kVc2ImageSize - 28), std::vector<uint8_t>(i0.begin() + 28, i0.end()));
+  EXPECT_EQ(sim_.ReadImage(28, kDriveImageSize - 28), std::vector<uint8_t>(i0.begin() + 28, i0.end()));
 
   // With the overwrite setting on, the file's generic data go to the drive.
   Settings.Vc2Options = static_cast<uint8_t>(Settings.Vc2Options | OPT_OVERWRITE_GENERIC);
@@ -219,7 +219,7 @@ TEST_F(Vc2SendDataTest, PwmAboveNominalOpensTheCheckAndOkSendsTheNominalValue) {
   byteorder::PutLe16(&i1[54], static_cast<uint16_t>(nominal + 20));
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    std::memcpy(_VC2.DriveImage[1], i1.data(), kVc2ImageSize);
+    std::memcpy(_VC2.DriveImage[1], i1.data(), kDriveImageSize);
   }
   std::vector<UnicodeString> shown;
   static std::vector<UnicodeString>* shownPtr;
@@ -244,7 +244,7 @@ TEST_F(Vc2SendDataTest, MotorSendCoversTheMotorBlockOnlyAndNeverOffersGenericDat
   ASSERT_TRUE(Connect());
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    std::memcpy(_VC2.DriveImage[1], _VC2.DriveImage[0], kVc2ImageSize);
+    std::memcpy(_VC2.DriveImage[1], _VC2.DriveImage[0], kDriveImageSize);
     byteorder::PutLe16(_VC2.DriveImage[1] + 222, 4321);
     byteorder::PutLe16(_VC2.DriveImage[1] + 1374, 17);  // outside the block
   }
@@ -283,7 +283,7 @@ TEST_F(Vc2SendDataTest, DefaultDataSendWritesTheDefaultsAndRunsTheFirstSetUpAgai
 
 // The merge rules on their own.
 TEST(Vc2DriveSendMerge, KeepsTheDrivesOwnFieldsAndTakesTheRest) {
-  std::vector<uint8_t> i0(kVc2ImageSize, 0x11), i1(kVc2ImageSize, 0x22), out(kVc2ImageSize);
+  std::vector<uint8_t> i0(kDriveImageSize, 0x11), i1(kDriveImageSize, 0x22), out(kDriveImageSize);
   i0[1] = 3;
   i1[1] = 4;
   i0[56] = 0x02;  // class 1

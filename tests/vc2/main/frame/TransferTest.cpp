@@ -40,7 +40,7 @@ TEST_F(TransferTest, EmptyQueueClosesOnTheFirstTick) {
   EXPECT_EQ(modal.Calls, 1);
   ASSERT_EQ(modal.Captions.size(), 1u);
   EXPECT_EQ(modal.Captions[0], L"Trasferimento dati");
-  EXPECT_EQ(VC2Form_DatTxRx, nullptr);
+  EXPECT_EQ(QueueWaitForm, nullptr);
   EXPECT_EQ(DrvLink().ImageReadMark.load(), 1);
 }
 
@@ -98,7 +98,7 @@ TEST_F(TransferTest, CommandWaitEndsWhenTheCommandIsGoneOrTheDriveIsSilent) {
   });
   EXPECT_FALSE(Vc2WaitRequest(CMD_WRITE_VAR));
   EXPECT_TRUE(DrvIsQueued(CMD_WRITE_VAR));
-  EXPECT_EQ(VC2Form_DatTxRx, nullptr);
+  EXPECT_EQ(QueueWaitForm, nullptr);
   ASSERT_EQ(boxes.Calls.size(), 1u);
   EXPECT_EQ(boxes.Last().Text, L"Trasferimento dati non riuscito: il drive non risponde");
   EXPECT_EQ(boxes.Last().Caption, L"Attenzione");
@@ -131,11 +131,11 @@ TEST_F(TransferTest, ATransferWithoutProgressEndsWithinItsBoundWhileTheLinkStays
   UiTest::MessageBoxRecorder boxes;
   UiTest::ModalAnswerer modal([](TForm&) {});
   Settings.UiLanguage = 2;
-  Vc2TransferStallMs = 1500;
+  TransferStallMs = 1500;
   const uint64_t start = MonotonicMs();
   EXPECT_FALSE(Vc2WaitSendQueue(1));
   const uint64_t took = MonotonicMs() - start;
-  Vc2TransferStallMs = 15000;
+  TransferStallMs = 15000;
   EXPECT_GE(took, 1400u);
   EXPECT_LT(took, 9000u);
   ASSERT_EQ(boxes.Calls.size(), 1u);

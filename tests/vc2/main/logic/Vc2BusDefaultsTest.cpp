@@ -118,7 +118,7 @@ TEST_F(Vc2BusDefaultsTest, ProfinetSectionStationNameByModel) {
   const char* names[4] = {"kelvoevo", "braskyevo", "zeb", "zeb"};
   for (unsigned model = 0; model < 4; ++model) {
     SetModel(model);
-    img.assign(kVc2ImageSize, 0xEE);
+    img.assign(kDriveImageSize, 0xEE);
     PrfNetSectionDefaults(img.data());
     const std::string name(reinterpret_cast<const char*>(&img[7740]));
     EXPECT_EQ(name, names[model]);

@@ -417,7 +417,7 @@ TEST_F(BusStatesTest, ProfinetWritesItsWordOnlyWhenItChanges) {
 // ---- sensor format ----------------------------------------------------------------------
 
 TEST(SensorFormatDefault, HeaderSensorTypeAndRevolutionsFromTheImage) {
-  std::vector<uint8_t> img(kVc2ImageSize, 0xAA);
+  std::vector<uint8_t> img(kDriveImageSize, 0xAA);
   using namespace Vc2Fields;
   byteorder::PutLe16(img.data() + kTypeMotor.offset, 1);
   byteorder::PutLe16(img.data() + kFeedbackType.offset, 3);

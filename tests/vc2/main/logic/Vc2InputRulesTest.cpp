@@ -36,7 +36,7 @@ TEST_F(Vc2LogicTest, OperatingClassOfAnOfflineImage) {
       {0, 0xFFFF, 0, 0, 0, 0, 0, 0, 0, 0},
   };
   for (const auto& c : cases) {
-    std::memset(Img(1), 0, kVc2ImageSize);
+    std::memset(Img(1), 0, kDriveImageSize);
     Put16(1, 90, c.source);
     Put16(1, 140, c.ioType);
     Put16(1, 6404, c.modbusType);
@@ -315,7 +315,7 @@ TEST_F(Vc2LogicTest, FieldbusIoSelectInputNeedsTheFittedBusToMapItToo) {
 TEST_F(Vc2LogicTest, ClearFieldbusIoSelectPairsSourceOneWithCanOpenAndTwoWithModbus) {
   SetModel(2);
   for (uint16_t source : {0, 1, 2}) {
-    std::memset(Img(0), 0, kVc2ImageSize);
+    std::memset(Img(0), 0, kDriveImageSize);
     RecordedWrites().clear();
     Put16(0, 90, source);
     Put16(0, 142, 25);     // I0
@@ -432,7 +432,7 @@ TEST_F(Vc2LogicTest, BusLevelFlagsSitWhereEachBusKeepsThem) {
     uint8_t mask;
   } can[] = {{0, 7202, 0x01}, {1, 7202, 0x02}, {5, 7186, 0x40}, {6, 7202, 0x04}, {7, 7202, 0x08}};
   for (const auto& c : can) {
-    std::memset(Img(0), 0, kVc2ImageSize);
+    std::memset(Img(0), 0, kDriveImageSize);
     RecordedWrites().clear();
     Vc2SetCanOpenInputLevel(0, c.n, true, 3);
     EXPECT_EQ(Img(0)[c.off], c.mask) << c.n;
@@ -442,7 +442,7 @@ TEST_F(Vc2LogicTest, BusLevelFlagsSitWhereEachBusKeepsThem) {
     Vc2SetCanOpenInputLevel(0, c.n, false, 2);
     EXPECT_EQ(Img(0)[c.off], static_cast<uint8_t>(~c.mask)) << c.n;
 
-    std::memset(Img(0), 0, kVc2ImageSize);
+    std::memset(Img(0), 0, kDriveImageSize);
     RecordedWrites().clear();
     const uint32_t pnOff = c.off == 7202 ? 7378 : 7380;
     Vc2SetProfinetInputLevel(0, c.n, true);

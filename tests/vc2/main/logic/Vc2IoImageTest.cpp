@@ -26,7 +26,7 @@ class IoImageTest : public Vc2LogicTest {
     return s;
   }
   void Put(uint32_t off, uint16_t v) { ImgPutU16(image_.data(), off, v); }
-  std::array<uint8_t, kVc2ImageSize> image_{};
+  std::array<uint8_t, kDriveImageSize> image_{};
 };
 
 constexpr uint32_t kBlack = 0, kGrey = 0x808080;

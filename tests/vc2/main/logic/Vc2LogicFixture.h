@@ -35,7 +35,7 @@ inline std::vector<RecordedWrite>& RecordedWrites() {
 inline long LiveOffset(const void* field) {
   const auto* p = static_cast<const uint8_t*>(field);
   const uint8_t* base = _VC2.DriveImage[0];
-  return (p >= base && p < base + kVc2ImageSize) ? static_cast<long>(p - base) : -1;
+  return (p >= base && p < base + kDriveImageSize) ? static_cast<long>(p - base) : -1;
 }
 
 class Vc2LogicTest : public ::testing::Test {

@@ -92,7 +92,7 @@ TEST_F(Vc2LogicTest, ActiveModeKindByControlSource) {
       {4, 1, 0, 7328, 0xFFFB, 3}, {5, 1, 0, 7328, 2, 3}, {4, 0, 1, 0, 0, 255}, {7, 0, 2, 0, 0, 255},
   };
   for (const auto& c : cases) {
-    std::memset(Img(c.view), 0, kVc2ImageSize);
+    std::memset(Img(c.view), 0, kDriveImageSize);
     Put16(c.view, 90, c.source);
     _VC2.Status.Byte3 = static_cast<uint8_t>(c.status);
     if (c.off == 7128) Img(c.view)[7128] = static_cast<uint8_t>(c.value);
@@ -134,7 +134,7 @@ TEST_F(Vc2LogicTest, WinderModeByControlSource) {
       {4, 7328, -7, true},  {5, 7328, -7, true},  {4, 7328, 7, false}, {6, 6404, 7, false}, {9, 140, 7, false},
   };
   for (const auto& c : cases) {
-    std::memset(Img(0), 0, kVc2ImageSize);
+    std::memset(Img(0), 0, kDriveImageSize);
     Put16(0, 90, c.source);
     if (c.off == 7128) Img(0)[7128] = static_cast<uint8_t>(c.value);
     else Put16(0, c.off, static_cast<uint16_t>(c.value));

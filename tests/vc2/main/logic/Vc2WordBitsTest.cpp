@@ -119,7 +119,7 @@ TEST_F(Vc2LogicTest, AControlTypeWithoutNamesHasNoClassOfWords) {
       {0, 0xFFFF, 0, kVc2ClassCount},
   };
   for (const auto& c : cases) {
-    std::memset(Img(1), 0, kVc2ImageSize);
+    std::memset(Img(1), 0, kDriveImageSize);
     Put16(1, 90, c.source);
     Put16(1, 140, c.ioType);
     Put16(1, 6404, c.modbusType);

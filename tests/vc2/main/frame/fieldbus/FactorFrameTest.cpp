@@ -10,12 +10,12 @@
 #include "FieldbusFrameFixture.h"
 #include "core/Factor.h"
 #include "links/LinkMessage.h"
+#include "links/forms/TransferWaitForm.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/FolderPath.h"
 #include "tests/support_pages/FactorFileRoundTrip.h"
 #include "vc2/files/Vc2CanFactorTool.h"
 #include "vc2/files/Vc2DataFiles.h"
-#include "vc2/main/Vc2formdattxrx.h"
 #include "vc2/pages/Vc2FactorPage.h"
 
 namespace {
@@ -31,12 +31,12 @@ class FactorFrameTest : public Vc2FieldbusFrameTest {
  protected:
   void SetUp() override {
     Vc2FieldbusFrameTest::SetUp();
-    savedStall_ = Vc2TransferStallMs;
+    savedStall_ = TransferStallMs;
     savedLanguage_ = Settings.UiLanguage;
     FactorAppDefaults(FactorRecordOfView(0));
   }
   void TearDown() override {
-    Vc2TransferStallMs = savedStall_;
+    TransferStallMs = savedStall_;
     Settings.UiLanguage = savedLanguage_;
     Vc2FieldbusFrameTest::TearDown();
   }
@@ -160,7 +160,7 @@ TEST_F(FactorFrameTest, UpdatesWritesTheSixFactorsIntoTheDriveInFieldOrder) {
   UiTest::ModalAnswerer modal([&](TForm& f) {
     if (auto* t = dynamic_cast<TVC2Form_can_factor_tool*>(&f)) {
       UiTest::Click(t->BitBtn_aggiorna);
-    } else if (&f == VC2Form_DatTxRx) {
+    } else if (&f == QueueWaitForm) {
       ++waits;
       toolOpenDuringWait = VC2Form_can_factor_tool != nullptr;
     }
@@ -216,7 +216,7 @@ TEST_F(FactorFrameTest, ADriveThatStopsAnsweringDuringTheWaitIsToldAsMaybeNotSto
   UiTest::MessageBoxRecorder boxes;
   TVC2Frame_factor* page = OpenModbusFactors();
   ASSERT_NE(page, nullptr);
-  Vc2TransferStallMs = 1500;
+  TransferStallMs = 1500;
   boxes.Clear();
   UiTest::ModalAnswerer modal([&](TForm& f) {
     if (auto* t = dynamic_cast<TVC2Form_can_factor_tool*>(&f)) {

@@ -1,4 +1,4 @@
-#include "vc2/main/Vc2formdattxrx.h"
+#include "links/forms/TransferWaitForm.h"
 
 #include "core/Messaggi.h"
 #include "core/Settings.h"
@@ -6,8 +6,8 @@
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
 
-TVC2Form_DatTxRx* VC2Form_DatTxRx = nullptr;
-uint32_t Vc2TransferStallMs = 15000;
+TQueueWaitForm* QueueWaitForm = nullptr;
+uint32_t TransferStallMs = 15000;
 
 namespace {
 
@@ -20,12 +20,11 @@ const LangText4 kTxtTransferFailed = {{L"Trasferimento dati non riuscito: il dri
 
 bool DriveAnswers() { return LinkFlagTest(0, LF0_LINK_UP); }
 
-bool ShowWindow(MsgLine line, uint8_t mode, int n, uint8_t c) {
+bool ShowWindow(const wchar_t* name, uint8_t mode, int n, uint8_t c) {
   // The waits do not nest: a second one while the window is up returns.
-  if (VC2Form_DatTxRx) return true;
-  VC2Form_DatTxRx = new TVC2Form_DatTxRx(Application);
-  TVC2Form_DatTxRx* f = VC2Form_DatTxRx;
-  if (line == MsgLine::Afe) f->Name = L"AfeForm_DatTxRx";
+  if (QueueWaitForm) return true;
+  QueueWaitForm = new TQueueWaitForm(Application, name);
+  TQueueWaitForm* f = QueueWaitForm;
   f->TransferWaitMode = mode;
   if (mode == 0)
     DrvLink().ImageReadMark.store(static_cast<uint16_t>(n <= 0 ? 1 : n));
@@ -35,8 +34,8 @@ bool ShowWindow(MsgLine line, uint8_t mode, int n, uint8_t c) {
   f->ShowModal();
   const bool completed = f->Completed;
   delete f;
-  VC2Form_DatTxRx = nullptr;
-  if (!completed) Application->MessageBox(Vc2TransferFailedText(), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
+  QueueWaitForm = nullptr;
+  if (!completed) Application->MessageBox(TransferFailedText(), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
   return completed;
 }
 
@@ -55,7 +54,7 @@ TTransferWaitForm::TTransferWaitForm(TComponent* AOwner, const wchar_t* name) : 
 }
 
 void TTransferWaitForm::StartWait(int queued) {
-  Caption = Vc2TransferCaptionText();
+  Caption = TransferCaptionText();
   ProgressBar_DatTxRx->Max = queued;
   LastCount = queued;
   LastMove = MonotonicMs();
@@ -68,7 +67,7 @@ bool TTransferWaitForm::GoesOn(int count, bool pending, bool answers) {
     LastCount = count;
     LastMove = now;
   }
-  return pending && answers && now - LastMove < Vc2TransferStallMs;
+  return pending && answers && now - LastMove < TransferStallMs;
 }
 
 void TTransferWaitForm::Finish(bool completed) {
@@ -77,11 +76,11 @@ void TTransferWaitForm::Finish(bool completed) {
   ModalResult = mrOk;
 }
 
-const wchar_t* Vc2TransferCaptionText() { return Tx(kTxtDataTransfer); }
+const wchar_t* TransferCaptionText() { return Tx(kTxtDataTransfer); }
 
-TVC2Form_DatTxRx::TVC2Form_DatTxRx(TComponent* AOwner) : TTransferWaitForm(AOwner, L"VC2Form_DatTxRx") {}
+TQueueWaitForm::TQueueWaitForm(TComponent* AOwner, const wchar_t* name) : TTransferWaitForm(AOwner, name) {}
 
-void TVC2Form_DatTxRx::Timer_comTimer(TObject*) {
+void TQueueWaitForm::Timer_comTimer(TObject*) {
   const int count = DrvQueueCount();
   const int n = DrvLink().ImageReadMark.load();
   // Only an impression of progress; in mode 1 n is what the last mode-0
@@ -94,8 +93,8 @@ void TVC2Form_DatTxRx::Timer_comTimer(TObject*) {
   Finish(!pending && DriveAnswers());
 }
 
-const wchar_t* Vc2TransferFailedText() { return Tx(kTxtTransferFailed); }
+const wchar_t* TransferFailedText() { return Tx(kTxtTransferFailed); }
 
-bool WaitSendQueue(MsgLine line, int n) { return ShowWindow(line, 0, n, 0); }
+bool WaitSendQueue(const wchar_t* windowName, int n) { return ShowWindow(windowName, 0, n, 0); }
 
-bool Vc2WaitRequest(uint8_t c) { return ShowWindow(MsgLine::Vc2, 1, 0, c); }
+bool WaitQueuedRequest(const wchar_t* windowName, uint8_t c) { return ShowWindow(windowName, 1, 0, c); }

@@ -1,0 +1,74 @@
+// The transfer progress window of every line: a small modal window with a
+// progress bar that the user-interface thread shows while the link thread
+// works off a burst of queued messages. Timers and painting of other
+// windows go on meanwhile. It closes itself on its 30 ms timer when its
+// condition is met, when the drive no longer answers (the link's failure
+// path), or when the transfer has made no progress for TransferStallMs: no
+// transfer waits for ever. A transfer that ends without its condition met
+// tells the user so ("Trasferimento dati non riuscito ...") and the wait
+// answers false.
+#pragma once
+#include <cstdint>
+
+#include "links/LinkMessage.h"
+#include "platform/ui/Vcl.h"
+
+// The queue-wait window of every line: the small resizable tool window
+// with its bar and its 30 ms timer. The line's tick draws the bar, asks
+// GoesOn and, when the wait is over, calls Finish.
+class TTransferWaitForm : public TForm {
+ public:
+  TProgressBar* ProgressBar_DatTxRx;
+  TTimer* Timer_com;
+  virtual void Timer_comTimer(TObject* Sender) = 0;
+  void FormDestroy(TObject*) {}
+
+  bool Completed = false;  // the condition was met
+  int LastCount = -1;      // queue count at the last progress
+  uint64_t LastMove = 0;   // MonotonicMs() of the last progress
+
+  // Captioned, the bar's maximum and the progress from `queued` (the
+  // queue's count now), the timer started.
+  void StartWait(int queued);
+
+ protected:
+  TTransferWaitForm(TComponent* AOwner, const wchar_t* name);
+  // Notes when count last moved, and says whether the wait goes on
+  // (pending, the drive answers, and not stalled).
+  bool GoesOn(int count, bool pending, bool answers);
+  // The wait is over: its result, the timer stopped, the window closed.
+  void Finish(bool completed);
+};
+
+// The wait on the send queue the USB and Ethernet lines share (the link's
+// queue and records), named by the line that waits.
+class TQueueWaitForm : public TTransferWaitForm {
+ public:
+  TQueueWaitForm(TComponent* AOwner, const wchar_t* name);
+  void Timer_comTimer(TObject* Sender) override;
+
+  uint8_t TransferWaitMode = 0;  // 0 queue length, 1 command code
+  uint8_t AwaitedCommand = 0;
+};
+// "Trasferimento dati" in the language in use (the windows' caption).
+const wchar_t* TransferCaptionText();
+
+// Longest time a transfer may go without progress while the link stays up
+// (15 s; tests shorten it).
+extern uint32_t TransferStallMs;
+// Four-language message of a transfer that ended through the failure path.
+const wchar_t* TransferFailedText();
+
+// The window while it is shown, else null.
+extern TQueueWaitForm* QueueWaitForm;
+
+// Waits until fewer than n messages are queued (n 0 counts as 1) or the
+// drive stops answering. The target is shared with the link: the end of a
+// whole-image read lowers it to the queue count + 1 so that the wait ends
+// even while other messages remain queued. The lines that share the queue
+// and the link records differ only in the window's name. One window at a
+// time for all of them: a wait while it is up returns at once.
+bool WaitSendQueue(const wchar_t* windowName, int n);
+// Waits until no message with command code c is queued or the drive stops
+// answering.
+bool WaitQueuedRequest(const wchar_t* windowName, uint8_t c);
