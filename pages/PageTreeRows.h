@@ -12,7 +12,7 @@
 // Tables only: no state, no thread rules.
 #pragma once
 #include "core/PageNode.h"
-#include "pages/PageUnitDecl.h"
+#include "core/PageUnitDecl.h"
 
 #define CAPS(id, it, en, fr, zh) const wchar_t* const id##_cap[4] = {it, en, fr, zh};
 #define LIST(name, ...) const PageNode* const name[] = {__VA_ARGS__, nullptr};

@@ -14,7 +14,7 @@
 #include <cstdint>
 
 #include "platform/ui/Graphics.h"
-#include "vc2/main/logic/DiagramGeometry.h"
+#include "core/drive/DiagramGeometry.h"
 
 class TImage;
 class TScrollBox;

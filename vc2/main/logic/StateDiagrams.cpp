@@ -4,7 +4,7 @@
 #include <algorithm>
 
 #include "core/Settings.h"
-#include "vc2/main/logic/DiagramGeometry.h"
+#include "core/drive/DiagramGeometry.h"
 
 namespace {
 
