@@ -111,7 +111,7 @@
 #include "core/forms/MemoUpDwx.h"
 #include "links/PageLine.h"
 #include "links/PageRequests.h"
-#include "pages/PageUnitDecl.h"
+#include "core/PageUnitDecl.h"
 #include "platform/ui/Vcl.h"
 
 class PageUnit;

@@ -13,7 +13,7 @@
 // Tables only: no state, no thread rules.
 #pragma once
 #include "core/PageNode.h"
-#include "pages/PageUnitDecl.h"
+#include "core/PageUnitDecl.h"
 
 #define CAPS(id, it, en, fr, zh) const wchar_t* const id##_cap[4] = {it, en, fr, zh};
 // A node's captions from a shared four-language text (a constexpr LangText4).

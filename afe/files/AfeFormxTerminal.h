@@ -10,7 +10,7 @@
 #pragma once
 #include <cstdint>
 
-#include "vc2/main/DriveTerminal.h"
+#include "links/forms/DriveTerminal.h"
 
 class TAfeForm_terminal : public TDriveTerminalForm {
  public:

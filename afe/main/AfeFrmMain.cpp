@@ -25,6 +25,7 @@
 #include "core/Messaggi.h"
 #include "core/Settings.h"
 #include "core/Utx.h"
+#include "core/drive/BusSourceNames.h"
 #include "core/forms/FormxMain.h"
 #include "core/forms/MainFrameParts.h"
 #include "core/forms/StbarCells.h"
@@ -32,6 +33,7 @@
 #include "core/forms/PageSwitch.h"
 #include "core/forms/Password.h"
 #include "core/forms/Utxgraph.h"
+#include "flash/forms/DevFormxFlashRX63T.h"
 #include "links/Debugx.h"
 #include "links/FrameLinkSteps.h"
 #include "links/LinkMessage.h"
@@ -42,7 +44,6 @@
 #include "platform/ui/Vcl.h"
 #include "scope/core/OscSignals.h"
 #include "core/forms/FrameGlyphs.h"
-#include "vc2/main/logic/Vc2BusControl.h"
 
 #include "core/texts/DriveControlTexts.h"
 #include "core/texts/ToolWindowTexts.h"
@@ -861,7 +862,7 @@ void TAfeFrameMain::UpdateStateLed() {
 void TAfeFrameMain::ShowBusControlType() {
   const uint16_t cs = _VxCm._DrvAfeCm.ControlSource[0];
   Panel_bus_control_type->Font->Color = Answered() ? kBlue : kGrey;
-  Panel_bus_control_type->Caption = cs < 7 ? UnicodeString(Vc2BusShortName(cs)) : UnicodeString(L"-----");
+  Panel_bus_control_type->Caption = cs < 7 ? UnicodeString(BusSourceShortName(cs)) : UnicodeString(L"-----");
 }
 
 void TAfeFrameMain::RefreshMonitorPanels(uint8_t mode) {
@@ -1033,4 +1034,24 @@ void TAfeFrameMain::CloseServiceDialogs() {
   // Both dialogs go with the link, the offset dialog as the checksum one.
   if (g_AfeFrameServices.CloseEepromDialog) g_AfeFrameServices.CloseEepromDialog();
   if (g_AfeFrameServices.CloseEepromOffsetForm) g_AfeFrameServices.CloseEepromOffsetForm();
+}
+
+// ---------------------------------------------------------------- firmware window
+void AfeInstallFlashFrame() {
+  DevFlashFrameHost& h = DevFlashLineFrame(kDeviceAfe);
+  h.connectUsb = [](uint8_t mode) {
+    if (AfeFrameMain) return AfeFrameMain->AfeConnectUsb(mode);
+    ShowFunctionNotAvailable();
+    return false;
+  };
+  h.disconnectUsb = [] {
+    if (AfeFrameMain) AfeFrameMain->DoDisconnect();
+  };
+  h.disconnect = [] {
+    if (AfeFrameMain) AfeFrameMain->Disconnect();
+  };
+  h.deviceCombo = []() -> TComboBox* { return AfeFrameMain ? AfeFrameMain->ComboBox_com : nullptr; };
+  h.releaseForcing = [] {
+    if (AfeFrameMain) AfeFrameMain->ResetForcingButtons();
+  };
 }

@@ -27,11 +27,11 @@
 
 #include "core/DevWatch.h"
 #include "core/LinkRecords.h"
+#include "core/drive/IoImageRows.h"
+#include "core/drive/RemoteTakeover.h"
 #include "core/forms/FormxMain.h"
 #include "core/forms/FrameToolServices.h"
 #include "core/forms/Stbar.h"
-#include "vc2/main/logic/RemoteTakeover.h"
-#include "vc2/main/logic/Vc2IoImage.h"
 
 class UsbCombo;
 class TSaveDialog;
@@ -89,6 +89,9 @@ struct AfeFrameServices {
   // program's control is the table of afe/pages/AfePowerCommand.h.
 };
 extern AfeFrameServices g_AfeFrameServices;
+
+// Start-up: the firmware window reaches this frame (device type 3).
+void AfeInstallFlashFrame();
 
 // Bits of the frame in the main-frame flag byte (AfeMainFrameFlags).
 constexpr uint8_t kAfeMffPower = 0x01;        // bus power button down (bits 1..3 cleared with it)

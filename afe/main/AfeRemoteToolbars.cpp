@@ -21,7 +21,7 @@
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/main/IoImagePaint.h"
+#include "core/forms/IoImagePaint.h"
 #include "afe/main/logic/AfeRemoteRules.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #pragma once
 #include <cstdint>
 
-#include "pages/PageUnitDecl.h"
+#include "core/PageUnitDecl.h"
 
 // The units not built yet, as STUB(unit) entries (none now).
 #define AFE_PAGE_STUBS(STUB)

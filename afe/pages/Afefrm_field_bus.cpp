@@ -4,6 +4,7 @@
 
 #include "afe/pages/AfePageHost.h"
 #include "core/Globvar.h"
+#include "core/forms/EditRightsStates.h"
 #include "core/forms/ParamDisplay.h"
 #include "links/Afecomxtx.h"
 #include "links/LinkMessage.h"
@@ -11,7 +12,6 @@
 #include "links/Usbdevlist.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/Forms.h"
-#include "vc2/main/VC2FrmMain.h"
 
 namespace {
 

@@ -6,10 +6,10 @@
 
 #include "afe/model/AfeSizeTable.h"
 #include "core/Globvar.h"
+#include "core/forms/EditRightsStates.h"
 #include "core/forms/ParamDisplay.h"
 #include "pages/FlagBit.h"
 #include "pages/PageBlocks.h"
-#include "vc2/main/VC2FrmMain.h"
 
 namespace {
 

@@ -112,8 +112,11 @@ void InstallProgramServices() {
   AfeInstallOfflineEditor();
   // The power command the AFE frame runs under each bus source.
   AfeInstallPowerSequences();
-  // The VC2/AFE firmware window and the link's firmware hooks.
+  // The VC2/AFE firmware window and the link's firmware hooks; the VC2 and
+  // AFE frames it reaches.
   DevInstallFlashWindow();
+  Vc2InstallFlashFrame();
+  AfeInstallFlashFrame();
   // The VC1 firmware window and the serial link's firmware hooks.
   Vc1InstallFlashWindow();
   // The VC1 image normaliser on the serial link, identity records, size tables.

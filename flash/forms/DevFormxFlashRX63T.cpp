@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cwctype>
 
-#include "afe/main/AfeFrmMain.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/Settings.h"
@@ -17,11 +16,9 @@
 #include "flash/forms/DevFlashDraw.h"
 #include "links/LinkMessage.h"
 #include "links/Usbdevlist.h"
+#include "links/forms/LinkStateCell.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Tick.h"
-#include "vc2/main/VC2FrmMain.h"
-#include "vc2/main/Vc2stbarcmx.h"
-#include "vc2/main/logic/Vc2Logic.h"
 
 TDevForm_FlashRX* DevForm_FlashRX = nullptr;
 
@@ -56,8 +53,15 @@ unsigned Vc2ModelOf(uint32_t code) {
   }
 }
 
+// The size table of a model on the line in use; null when the line has none.
+const DriveSizeTableDescriptor* SizeTableOfModel(unsigned model) {
+  return DevFlashFrame().sizeTableOfModel ? DevFlashFrame().sizeTableOfModel(model) : nullptr;
+}
+
 UnicodeString CurrentSizeName(unsigned model, unsigned row) {
-  const DriveSizeTableDescriptor& d = Vc2DriveSizeTableOfModel(model);
+  const DriveSizeTableDescriptor* t = SizeTableOfModel(model);
+  if (!t) return kDashes;
+  const DriveSizeTableDescriptor& d = *t;
   if (!d.Table || row >= d.Rows) return kDashes;
   UnicodeString s;
   for (char c : d.Table[row].Name) {
@@ -67,7 +71,10 @@ UnicodeString CurrentSizeName(unsigned model, unsigned row) {
   return s;
 }
 
-unsigned CurrentSizeRows(unsigned model) { return Vc2DriveSizeTableOfModel(model).Rows; }
+unsigned CurrentSizeRows(unsigned model) {
+  const DriveSizeTableDescriptor* t = SizeTableOfModel(model);
+  return t ? t->Rows : 0;
+}
 
 FlashChoice& Choice() {
   return Settings.DeviceType == kDeviceVc2Usb ? Settings.FlashChoiceUsb : Settings.FlashChoiceOther;
@@ -98,6 +105,14 @@ void FileLineView() {
 DevFlashFrameHost& DevFlashFrame() {
   static DevFlashFrameHost h;
   return h;
+}
+
+DevFlashFrameHost& DevFlashLineFrame(uint8_t deviceType) {
+  static DevFlashFrameHost lines[4];
+  static DevFlashFrameHost none;
+  if (deviceType < 4) return lines[deviceType];
+  none = DevFlashFrameHost{};
+  return none;
 }
 
 // ---------------------------------------------------------------- building
@@ -592,41 +607,27 @@ void DevPaintTimeCell(TImage* image, StbarCell** cells, uint16_t index) {
 // ---------------------------------------------------------------- installing
 namespace {
 
-// The main frame of the line in use: the VC2 frame over USB, the AFE
-// frame on the AFE line.
-bool AfeLine() { return Settings.DeviceType == kDeviceAfe; }
+// The main frame of the line in use, through the record its line filled.
+DevFlashFrameHost& LineFrame() { return DevFlashLineFrame(Settings.DeviceType); }
 
 bool LineConnectUsb(uint8_t mode) {
-  if (AfeLine() && AfeFrameMain) return AfeFrameMain->AfeConnectUsb(mode);
-  if (!AfeLine() && VC2FrameMain && Settings.DeviceType == kDeviceVc2Usb) return VC2FrameMain->ConnectUsb(mode);
+  if (LineFrame().connectUsb) return LineFrame().connectUsb(mode);
   ShowFunctionNotAvailable();
   return false;
 }
 void LineDisconnectUsb() {
-  if (AfeLine()) {
-    if (AfeFrameMain) AfeFrameMain->DoDisconnect();
-  } else if (VC2FrameMain) {
-    VC2FrameMain->DisconnectUsb();
-  }
+  if (LineFrame().disconnectUsb) LineFrame().disconnectUsb();
 }
 void LineDisconnect() {
-  if (AfeLine()) {
-    if (AfeFrameMain) AfeFrameMain->Disconnect();
-  } else if (VC2FrameMain) {
-    VC2FrameMain->Disconnect();
-  }
+  if (LineFrame().disconnect) LineFrame().disconnect();
 }
-TComboBox* LineDeviceCombo() {
-  if (AfeLine()) return AfeFrameMain ? AfeFrameMain->ComboBox_com : nullptr;
-  return VC2FrameMain ? VC2FrameMain->ComboBox_com : nullptr;
+TComboBox* LineDeviceCombo() { return LineFrame().deviceCombo ? LineFrame().deviceCombo() : nullptr; }
+const DriveSizeTableDescriptor* LineSizeTable(unsigned model) {
+  return LineFrame().sizeTableOfModel ? LineFrame().sizeTableOfModel(model) : nullptr;
 }
 // The cleared forcing bits go to the drive and the buttons follow them.
 void LineReleaseForcing() {
-  if (AfeLine()) {
-    if (AfeFrameMain) AfeFrameMain->ResetForcingButtons();
-  } else if (VC2FrameMain) {
-    VC2FrameMain->RefreshRemoteButtons();
-  }
+  if (LineFrame().releaseForcing) LineFrame().releaseForcing();
 }
 
 // The frame's control timer shows a mismatch that the transfer found while
@@ -647,8 +648,6 @@ bool TakeFirmwareMismatch(FirmwareMismatchReport& report) {
 void DevInstallFlashWindow() {
   g_MainFormServices.ShowFlashRx = &DevShowFlashRx;
   g_MainFormServices.TakeFirmwareMismatch = &TakeFirmwareMismatch;
-  g_Vc2FrameServices.DrawFirmwareFileState = &DevDrawFirmwareFileState;
-  g_Vc2FrameServices.WatchFirmwareFile = &DevWatchFirmwareFile;
   DevFlashInstallLinkHooks();
   DevFlashFrameHost& h = DevFlashFrame();
   h.connectUsb = &LineConnectUsb;
@@ -656,4 +655,5 @@ void DevInstallFlashWindow() {
   h.disconnect = &LineDisconnect;
   h.releaseForcing = &LineReleaseForcing;
   h.deviceCombo = &LineDeviceCombo;
+  h.sizeTableOfModel = &LineSizeTable;
 }

@@ -12,11 +12,13 @@
 //
 // The window reaches the product line's main frame through
 // DevFlashFrameHost (connect in a mode, disconnect, release forced inputs,
-// the device combo); an unset entry makes the control that needs it say
-// that the function is not available yet.
+// the device combo, the drive-size tables), which each line fills for its
+// device types; an unset entry makes the control that needs it say that
+// the function is not available yet.
 #pragma once
 #include <cstdint>
 
+#include "core/DriveSizeTable.h"
 #include "core/forms/Stbar.h"
 #include "flash/DevFlashState.h"
 #include "flash/forms/FlashWindowParts.h"
@@ -32,8 +34,17 @@ struct DevFlashFrameHost {
   void (*disconnect)() = nullptr;      // closes the link of the current type
   void (*releaseForcing)() = nullptr;  // sends the virtual-input word, refreshes the buttons
   TComboBox* (*deviceCombo)() = nullptr;
+  // The drive-size table of a drive model 0..3 (the size the drive reports
+  // and the stamping sizes); null, or unset: no sizes are listed.
+  const DriveSizeTableDescriptor* (*sizeTableOfModel)(unsigned model) = nullptr;
 };
+// The record the window calls: at start-up each entry passes the call on
+// to the record of the line in use (DevFlashLineFrame of
+// Settings.DeviceType).
 DevFlashFrameHost& DevFlashFrame();
+// The record of the main frame of device type 0..3, which that line fills
+// at start-up (an unknown type gives an empty record).
+DevFlashFrameHost& DevFlashLineFrame(uint8_t deviceType);
 
 class TDevForm_FlashRX : public TForm {
  public:
@@ -162,6 +173,7 @@ void DevPaintTimeCell(TImage* image, StbarCell** cells, uint16_t index);
 // the drive answers (safe to call from several ticks).
 void DevCountProgrammingTime();
 
-// Fills g_MainFormServices.ShowFlashRx, the link's hooks and the VC2
-// frame's services of this window (called once by main()).
+// Fills g_MainFormServices.ShowFlashRx, the link's hooks and the record
+// the window calls (DevFlashFrame), which passes each call to the line in
+// use (called once at start-up, before the lines fill their records).
 void DevInstallFlashWindow();

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pages/PageUnitDecl.h"
+#include "core/PageUnitDecl.h"
 #include "links/forms/EthIpFrame.h"
 #include "platform/ui/Vcl.h"
 

@@ -10,7 +10,7 @@
 #pragma once
 #include <cstdint>
 
-#include "pages/PageUnitDecl.h"
+#include "core/PageUnitDecl.h"
 #include "links/forms/EthIpFrame.h"
 #include "platform/ui/Vcl.h"
 

@@ -21,7 +21,7 @@
 #pragma once
 #include <cstdint>
 
-#include "pages/PageUnitDecl.h"
+#include "core/PageUnitDecl.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 
 struct Vc2DemoConfig {

@@ -9,7 +9,7 @@
 #include "links/sercom.h"
 #include "platform/ui/Vcl.h"
 #include "vc1/diagram/Vc1ControlDiagrams.h"
-#include "vc2/main/logic/DiagramGeometry.h"
+#include "core/drive/DiagramGeometry.h"
 
 Vc1DiagramEngineState Vc1DiagramState;
 void (*g_Vc1DiagramShowBlockDialog)(const PageNode* page, uint8_t view) = nullptr;

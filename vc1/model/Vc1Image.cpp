@@ -8,11 +8,11 @@
 #include "core/ByteOrder.h"
 #include "core/Settings.h"
 #include "core/Utx.h"
+#include "core/drive/FieldbusStates.h"
 #include "links/sercom.h"
 #include "vc1/model/Vc1CanOpen.h"
 #include "vc1/model/Vc1DataFiles.h"
 #include "vc1/model/Vc1DriveSize.h"
-#include "vc2/main/logic/Vc2BusStates.h"
 
 using byteorder::Le16;
 using byteorder::Le32;

@@ -10,7 +10,7 @@
 #pragma once
 #include <cstdint>
 
-#include "pages/PageUnitDecl.h"
+#include "core/PageUnitDecl.h"
 
 // The units not built yet, as STUB(unit) entries (none now).
 #define VC1_PAGE_STUBS(STUB)

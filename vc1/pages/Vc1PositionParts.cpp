@@ -7,10 +7,10 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/Settings.h"
+#include "core/drive/HomingMethods.h"
 #include "core/forms/ParamDisplay.h"
 #include "pages/PageBlocks.h"
 #include "vc1/model/Vc1Homing.h"
-#include "vc2/main/logic/Vc2Logic.h"
 
 #include "core/texts/DriveControlTexts.h"
 #include "pages/Cia402Texts.h"
@@ -93,7 +93,7 @@ PageWatchField Vc1MeasuredPositionLive() {
 
 const wchar_t* Vc1HomingItemName(int item, unsigned lang) {
   if (item < 0 || item >= kHomingItems) return nullptr;
-  return Vc2HomingMethodNameLang(static_cast<unsigned>(item) + kMechanicalStops, lang);
+  return CiaHomingMethodNameLang(static_cast<unsigned>(item) + kMechanicalStops, lang);
 }
 
 void Vc1SelectHomingItem(TComboBox* combo, int16_t method) {

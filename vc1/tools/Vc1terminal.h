@@ -17,7 +17,7 @@
 #pragma once
 #include <cstdint>
 
-#include "vc2/main/DriveTerminal.h"
+#include "links/forms/DriveTerminal.h"
 
 class TVC1Form_terminal : public TStatusTerminalForm {
  public:

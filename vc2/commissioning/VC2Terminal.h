@@ -12,7 +12,7 @@
 #pragma once
 #include <cstdint>
 
-#include "vc2/main/DriveTerminal.h"
+#include "links/forms/DriveTerminal.h"
 
 class TVC2Form_terminal : public TStatusTerminalForm {
  public:

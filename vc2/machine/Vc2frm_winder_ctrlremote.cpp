@@ -120,7 +120,7 @@ UnicodeString RemoteText(const RemoteItem& item) {
   return UnicodeString(std::to_wstring(static_cast<long long>(v)).c_str());
 }
 
-const wchar_t* HomingText(int8_t method) { return Vc2HomingMethodName(Vc2HomingMethodToIndex(method)); }
+const wchar_t* HomingText(int8_t method) { return CiaHomingMethodName(CiaHomingMethodToIndex(method)); }
 const wchar_t* ModeText(uint16_t mode) { return Tx(kWinderWireGuideModes[mode & 1u]); }
 
 int Bottom(TControl* c) { return c->GetTop() + c->GetHeight(); }
@@ -337,7 +337,7 @@ void TVC2Frame_Winder_CtrlRemote::LoadPage() {
     std::memcpy(Shown(kWireGuideMode), Shown(kWireGuideMode) + 2, 2);
     std::memcpy(Shown(kWinderStatus), Shown(kWinderStatus) + 2, 2);
   }
-  ComboBox_hp_modo->ItemIndex = Vc2HomingMethodToIndex(static_cast<int16_t>(ImageU16(kHomingMethod_1640.offset)));
+  ComboBox_hp_modo->ItemIndex = CiaHomingMethodToIndex(static_cast<int16_t>(ImageU16(kHomingMethod_1640.offset)));
   ShowFlags();
   WinderRemoteLayout();
   if (ViewIndex == 0) {
@@ -355,8 +355,8 @@ void TVC2Frame_Winder_CtrlRemote::TextsPage() {
   GroupBox_Svolgitore->Caption = Tx(kWinderRoleNames[1]);
   GroupBox_Guidafilo->Caption = Tx(kWinderRoleNames[2]);
   ComboBox_hp_modo->Items->Clear();
-  for (unsigned i = 0; i < kVc2HomingMethodCount; ++i) ComboBox_hp_modo->Items->Add(Vc2HomingMethodName(i));
-  ComboBox_hp_modo->ItemIndex = Vc2HomingMethodToIndex(static_cast<int16_t>(ImageU16(kHomingMethod_1640.offset)));
+  for (unsigned i = 0; i < kCiaHomingMethodCount; ++i) ComboBox_hp_modo->Items->Add(CiaHomingMethodName(i));
+  ComboBox_hp_modo->ItemIndex = CiaHomingMethodToIndex(static_cast<int16_t>(ImageU16(kHomingMethod_1640.offset)));
   ShowParamLabel(Field<int16_t>(kHomingMethod_1640), Panel_hp_modo, ViewIndex);
   Panel_ModoGuidafilo->Caption = Tx(kType);
   for (auto [panel, field] : {std::pair{Panel_DancerVoltMis_str, &kVoltDancer},
@@ -407,7 +407,7 @@ void TVC2Frame_Winder_CtrlRemote::CheckBox_CtrlRemGuidafClick(TObject*) {
 
 void TVC2Frame_Winder_CtrlRemote::ComboBox_hp_modoChange(TObject*) {
   if (!Ready() || ComboBox_hp_modo->ItemIndex < 0) return;
-  const int8_t method = Vc2HomingIndexToMethod(static_cast<unsigned>(ComboBox_hp_modo->ItemIndex));
+  const int8_t method = CiaHomingIndexToMethod(static_cast<unsigned>(ComboBox_hp_modo->ItemIndex));
   SetImageU16(kHomingMethod_1640.offset, static_cast<uint16_t>(static_cast<int16_t>(method)));
   SendIfLive(kHomingMethod_1640.offset);
 }
@@ -445,7 +445,7 @@ void TVC2Frame_Winder_CtrlRemote::PageRefresh(const PageRefreshGate& gate) {
     }
     if (ReadBackU16(kHomingMethod_1640.offset, fresh) && fresh != ImageU16(kHomingMethod_1640.offset)) {
       SetImageU16(kHomingMethod_1640.offset, fresh);
-      ComboBox_hp_modo->ItemIndex = Vc2HomingMethodToIndex(static_cast<int16_t>(fresh));
+      ComboBox_hp_modo->ItemIndex = CiaHomingMethodToIndex(static_cast<int16_t>(fresh));
     }
     for (const auto& c : Controls()) c->Refresh(gate);
     if (relayout) WinderRemoteLayout();

@@ -37,7 +37,7 @@
 #include "platform/sys/Tick.h"
 #include "platform/sys/WholeFile.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/main/IoImagePaint.h"
+#include "core/forms/IoImagePaint.h"
 #include "core/forms/FrameGlyphs.h"
 #include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/main/Vc2verxsoftw.h"

@@ -24,11 +24,13 @@
 
 #include "core/DevWatch.h"
 #include "core/LinkRecords.h"
+#include "core/drive/RemoteTakeover.h"
+#include "core/forms/EditRightsStates.h"
 #include "core/forms/FormxMain.h"
 #include "core/forms/FrameToolServices.h"
 #include "core/forms/Stbar.h"
+#include "links/forms/LinkStateCell.h"
 #include "vc2/main/Vc2RemoteButtons.h"
-#include "vc2/main/logic/RemoteTakeover.h"
 #include "vc2/main/logic/Vc2BusStates.h"
 #include "vc2/main/logic/Vc2IoImage.h"
 #include "vc2/main/logic/Vc2Logic.h"
@@ -69,9 +71,9 @@ constexpr uint8_t kRemoteNoticeTakeOver = 1;  // did not accept remote control
 constexpr uint8_t kRemoteNoticeRelease = 2;   // did not give remote control back
 extern Vc2FrameLineState Vc2FrameState;
 
-// Bits of the frame in LinkFlags (byte 0 / byte 1); the others are the link's.
+// Bits of the frame in LinkFlags (byte 0 / byte 1); the others are the
+// link's, the "COM-Er" blink phase the link cell's (LinkStateCell.h).
 constexpr uint8_t LF0_DRIVE_OK_SHOWN = 0x02;
-constexpr uint8_t LF0_COM_ER_PHASE = 0x10;
 constexpr uint8_t LF0_LINK_STARTED = 0x20;
 constexpr uint8_t LF0_ONLINE_HANDLED = 0x80;
 constexpr uint8_t LF1_ALARM_PHASE = 0x01;
@@ -188,6 +190,11 @@ struct Vc2FrameServices {
   void (*ShowFactorTool)(uint8_t view, const Vc2FactorToolConfig& configuration) = nullptr;
 };
 extern Vc2FrameServices g_Vc2FrameServices;
+
+// Start-up: the firmware window reaches this frame (USB and Ethernet device
+// types) and the frame's developer strip draws and watches the firmware
+// file.
+void Vc2InstallFlashFrame();
 
 // The cam page's way into the cam editor: stores the cam (0..7; a larger
 // index is taken as cam 0) in _VC2.CamEditorCam and opens the editor, or
@@ -529,13 +536,6 @@ TMainFrame* Vc2NewFrame(TComponent* owner);
 void Vc2RepaintAllStatusBars();
 
 // ---------------------------------------------------------------- edit rights
-// Enabled states and colours of two controls: A must not change while the
-// power stage is on, B needs only the link. Offline editing enables all.
-void EditRightsToStates2(uint8_t rights, uint8_t& enabledA, uint8_t& enabledB, TColor& colourA, TColor& colourB);
-// Three controls: A off while powered, B off while powered and operational,
-// C needs only the link.
-void EditRightsToStates3(uint8_t rights, uint8_t& enabledA, uint8_t& enabledB, uint8_t& enabledC, TColor& colourA,
-                         TColor& colourB, TColor& colourC);
 // Lowest set drive error bit (0..31), plus 0x80 when it is an alarm; 0 when
 // no error is set.
 uint8_t Vc2FirstActiveAlarm();

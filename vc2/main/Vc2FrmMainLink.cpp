@@ -20,6 +20,9 @@
 #include "core/forms/MainFrameParts.h"
 #include "core/forms/PageSwitch.h"
 #include "core/forms/Utxgraph.h"
+#include "flash/DevFlashState.h"
+#include "flash/forms/DevFlashDraw.h"
+#include "flash/forms/DevFormxFlashRX63T.h"
 #include "links/Debugx.h"
 #include "links/Drvcomxtx.h"
 #include "links/FrameLinkSteps.h"
@@ -33,7 +36,7 @@
 #include "platform/sys/Tick.h"
 #include "platform/ui/TimerWait.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/main/IoImagePaint.h"
+#include "core/forms/IoImagePaint.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2formdattxrx.h"
 #include "vc2/main/Vc2stbarcmx.h"
@@ -42,6 +45,7 @@
 #include "vc2/main/logic/Vc2BusModes.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2IoNames.h"
+#include "vc2/main/logic/Vc2RemoteRules.h"
 #include "vc2/main/logic/Vc2WordBits.h"
 
 #include "core/texts/DriveControlTexts.h"
@@ -992,40 +996,12 @@ void TVC2FrameMain::ShowControlType() {
     }
   }
   if (cs < 7)
-    Panel_bus_control_type->Caption = Vc2BusShortName(cs);
+    Panel_bus_control_type->Caption = BusSourceShortName(cs);
   else
     Panel_bus_control_type->Caption = L"-----";
 }
 
 // ---------------------------------------------------------------- edit rights
-
-void EditRightsToStates2(uint8_t rights, uint8_t& a, uint8_t& b, TColor& ca, TColor& cb) {
-  if (_VxCm.CurrentViewIndex != 0 || ((rights & 1) && !(rights & 2))) {
-    a = b = 1;
-  } else if (rights & 1) {
-    a = 0;
-    b = 1;
-  } else {
-    a = b = 0;
-  }
-  ca = a ? clWindowText : kGrey;
-  cb = b ? clWindowText : kGrey;
-}
-
-void EditRightsToStates3(uint8_t rights, uint8_t& a, uint8_t& b, uint8_t& c, TColor& ca, TColor& cb, TColor& cc) {
-  if (_VxCm.CurrentViewIndex != 0 || ((rights & 1) && !(rights & 2))) {
-    a = b = c = 1;
-  } else if (rights & 1) {
-    a = 0;
-    b = (rights & 4) ? 0 : 1;
-    c = 1;
-  } else {
-    a = b = c = 0;
-  }
-  ca = a ? clWindowText : kGrey;
-  cb = b ? clWindowText : kGrey;
-  cc = c ? clWindowText : kGrey;
-}
 
 uint32_t Vc2DriveAlarmMask() {
   const uint16_t mode = U16(0, 1362);
@@ -1569,4 +1545,30 @@ void TVC2FrameMain::CheckEthernetAnswer() {
   // The link stops first: the message box must not leave it trying.
   DisconnectEthernet();
   Application->MessageBox(Tx(kNoAnswer) + Utf8ToWide(ip), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
+}
+
+// ---------------------------------------------------------------- firmware window
+void Vc2InstallFlashFrame() {
+  g_Vc2FrameServices.DrawFirmwareFileState = &DevDrawFirmwareFileState;
+  g_Vc2FrameServices.WatchFirmwareFile = &DevWatchFirmwareFile;
+  for (const uint8_t type : {uint8_t{kDeviceVc2Usb}, uint8_t{kDeviceVc2Ethernet}}) {
+    DevFlashFrameHost& h = DevFlashLineFrame(type);
+    h.disconnectUsb = [] {
+      if (VC2FrameMain) VC2FrameMain->DisconnectUsb();
+    };
+    h.disconnect = [] {
+      if (VC2FrameMain) VC2FrameMain->Disconnect();
+    };
+    h.deviceCombo = []() -> TComboBox* { return VC2FrameMain ? VC2FrameMain->ComboBox_com : nullptr; };
+    h.releaseForcing = [] {
+      if (VC2FrameMain) VC2FrameMain->RefreshRemoteButtons();
+    };
+    h.sizeTableOfModel = [](unsigned model) { return &Vc2DriveSizeTableOfModel(model); };
+  }
+  // The download opens the device over USB only.
+  DevFlashLineFrame(kDeviceVc2Usb).connectUsb = [](uint8_t mode) {
+    if (VC2FrameMain) return VC2FrameMain->ConnectUsb(mode);
+    ShowFunctionNotAvailable();
+    return false;
+  };
 }

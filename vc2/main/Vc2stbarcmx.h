@@ -1,16 +1,17 @@
-// Status bars of the VC2 line: the cell painters (link, drive state, run
-// state, DC bus, firmware, hardware, auto-save; the COM and alarm cells of
-// the tool windows), the main frame's cell table, and the names of the
-// drive's 32 error bits. Painters only read global state.
+// Status bars of the VC2 line: the cell painters (drive state, run state,
+// DC bus, firmware, hardware, auto-save; the COM and alarm cells of the
+// tool windows; the link cell is the USB and Ethernet links' own,
+// links/forms/LinkStateCell.h), the main frame's cell table, and the names
+// of the drive's 32 error bits. Painters only read global state.
 #pragma once
 #include <cstdint>
 
 #include "core/forms/Stbar.h"
+#include "links/forms/LinkStateCell.h"
 #include "platform/sys/Str.h"
 
 class TImage;
 
-void PaintLinkCell(TImage* image, StbarCell** cells, uint16_t index);
 void PaintDriveStateCell(TImage* image, StbarCell** cells, uint16_t index);
 void PaintRunStateCell(TImage* image, StbarCell** cells, uint16_t index);
 void PaintDcBusCell(TImage* image, StbarCell** cells, uint16_t index);

@@ -112,7 +112,7 @@ void TVC2HomingFrame::SetMethod(int16_t method) {
   std::memcpy(Image() + Config.method.offset, &method, 2);
 }
 
-void TVC2HomingFrame::ShowMethod() { ComboBox_hp_modo->ItemIndex = Vc2HomingMethodToIndex(Method()); }
+void TVC2HomingFrame::ShowMethod() { ComboBox_hp_modo->ItemIndex = CiaHomingMethodToIndex(Method()); }
 
 void TVC2HomingFrame::ShowIoMode() {
   const uint16_t flags = ImageU16(FlagsOffset());
@@ -176,7 +176,7 @@ void TVC2HomingFrame::TextsPage() {
   GroupBox_battura_mec->Caption = Tx(kMechStop);
   ShowParamLabel(Image() + Config.method.offset, Panel_hp_modo, ViewIndex);
   ComboBox_hp_modo->Items->Clear();
-  for (unsigned i = 0; i < kVc2HomingMethodCount; ++i) ComboBox_hp_modo->Items->Add(Vc2HomingMethodName(i));
+  for (unsigned i = 0; i < kCiaHomingMethodCount; ++i) ComboBox_hp_modo->Items->Add(CiaHomingMethodName(i));
   ShowMethod();
   FillCombo2(ComboBox_hp_in_out_mode, kIoModes[0], kIoModes[1], PageBit(ImageU16(FlagsOffset()), kIoBit) ? 1 : 0);
   ShowParamCaption(Image() + FlagsOffset(), Panel_hp_in_out_mode, Tx(kIoMode), nullptr, ViewIndex);
@@ -192,7 +192,7 @@ void TVC2HomingFrame::StatePage(uint16_t rights) {
 
 void TVC2HomingFrame::ComboBox_hp_modoChange(TObject*) {
   if (!Ready() || ComboBox_hp_modo->ItemIndex < 0) return;
-  SetMethod(Vc2HomingIndexToMethod(static_cast<unsigned>(ComboBox_hp_modo->ItemIndex)));
+  SetMethod(CiaHomingIndexToMethod(static_cast<unsigned>(ComboBox_hp_modo->ItemIndex)));
   SendIfLive(Config.method.offset);
 }
 

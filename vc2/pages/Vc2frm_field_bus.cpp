@@ -299,7 +299,7 @@ void TVC2Frame_field_bus::LoadPage() {
   ComboBox_bus_control_type->Visible = !fixed;
   Panel_bus_control_type_str->Visible = fixed;
   LiveSourceShown = live;
-  Panel_bus_control_type_str->Caption = Vc2BusShortName(live);
+  Panel_bus_control_type_str->Caption = BusSourceShortName(live);
   for (TPanel* p : {Panel_salva_nome, Panel_salva_prf_namedev, Panel_salva_prf_ip_address}) p->Visible = true;
   Timer_com->Interval = 10;
   Timer_com->Enabled = true;
@@ -504,7 +504,7 @@ void TVC2Frame_field_bus::PageRefresh(const PageRefreshGate&) {
   }
   if (live != LiveSourceShown) {
     LiveSourceShown = live;
-    Panel_bus_control_type_str->Caption = Vc2BusShortName(live);
+    Panel_bus_control_type_str->Caption = BusSourceShortName(live);
   }
 }
 

@@ -1,6 +1,6 @@
 #include "afe/fieldbus/canopen/Afefrm_Ecat_bus.h"
 
-#include "vc2/main/Vc2StateDiagram.h"
+#include "core/forms/StateDiagramDrawing.h"
 
 namespace {
 
@@ -9,7 +9,7 @@ const EcatBusLine kAfeEcatBus{&kAfePageLine,
                               AfeFields::kALControl,
                               AfeFields::kALStatus,
                               AfeFields::kALStatusCode,
-                              &DrawAfeEcatStateDiagram,
+                              &DrawSecondEcatStateDiagram,
                               358,
                               403,
                               278,

@@ -3,8 +3,9 @@
 // shows and its texts, which inputs carry the power and reset functions
 // under Modbus, which forced inputs a fault releases, the Modbus power
 // buttons, and what each row of the two pictures shows. The VC2 twins are
-// Vc2RemoteRules.h and Vc2IoImage.h; the pictures share IoRowView with
-// them, the take-over pace RemoteTakeover.h.
+// Vc2RemoteRules.h and Vc2IoImage.h; the pictures share IoRowView
+// (core/drive/IoImageRows.h) with them, the take-over pace
+// core/drive/RemoteTakeover.h.
 //
 // Everything is a function of the copy of AFE image 0 and of the status
 // record the caller passes. User-interface thread only (AfePowerInputs and
@@ -14,7 +15,11 @@
 #include <string>
 
 #include "core/Messaggi.h"
-#include "vc2/main/logic/Vc2IoImage.h"
+#include "core/drive/IoImageRows.h"
+#include "core/drive/RemoteTakeover.h"
+
+// The pace of the AFE frame's take-over request: no limit on the tries.
+constexpr RemoteTakeoverLine kAfeRemoteTakeover{0, 500};
 
 // Image fields.
 constexpr uint32_t kAfeImgHardwareFlags = 224;  // bits 1..3: inputs 8..10 fitted as digital inputs

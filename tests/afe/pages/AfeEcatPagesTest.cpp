@@ -22,7 +22,7 @@
 #include "core/DictFields.h"
 #include "core/Settings.h"
 #include "tests/afe/pages/AfePageFixture.h"
-#include "vc2/main/Vc2StateDiagram.h"
+#include "core/forms/StateDiagramDrawing.h"
 
 namespace {
 
@@ -82,7 +82,7 @@ class AfeEcatPagesTest : public AfePageTest {
 // The caption the AFE diagram highlights (blue) when drawn in `state`.
 std::wstring HighlightedBox(uint16_t state, bool enabled) {
   TRecordingCanvas c(360, 280);
-  DrawStateDiagram(&c, 360, 280, StateDiagram::AfeEcat, state, 0, enabled);
+  DrawStateDiagram(&c, 360, 280, StateDiagram::EcatSecond, state, 0, enabled);
   std::wstring found;
   for (const CanvasOp& op : c.Ops)
     if ((op.kind == CanvasOp::TextRect || op.kind == CanvasOp::TextOut) && op.fontColor == clBlue) found += op.text;

@@ -4,7 +4,7 @@
 
 #include "core/DriveAlarmNames.h"
 #include "core/LampColours.h"
-#include "vc2/main/logic/Vc2BusControl.h"
+#include "core/drive/BusSourceNames.h"
 
 #include "core/texts/DriveControlTexts.h"
 
@@ -119,7 +119,7 @@ const Vc1IoFunction* Vc1OutputFunction(unsigned output, unsigned model, uint16_t
 
 std::wstring Vc1BusTypeText(uint16_t controlType) {
   // The VC2 line's names, the I/O one in the UI language.
-  return controlType <= 2 ? Vc2BusShortName(controlType) : L"";
+  return controlType <= 2 ? BusSourceShortName(controlType) : L"";
 }
 
 std::wstring Vc1ModeText(uint16_t controlType, int8_t mode, unsigned lang) {

@@ -4,7 +4,7 @@
 
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
-#include "vc2/main/Vc2StateDiagram.h"
+#include "core/forms/StateDiagramDrawing.h"
 #include "vc2/main/logic/Vc2BusStates.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "pages/FieldBusParts.h"
 #include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
 #include "vc2/fieldbus/canopen/Vc2EcatPageParts.h"
-#include "vc2/main/Vc2StateDiagram.h"
+#include "core/forms/StateDiagramDrawing.h"
 #include "vc2/main/logic/EcatDecode.h"
 #include "vc2/main/logic/Vc2Logic.h"
 

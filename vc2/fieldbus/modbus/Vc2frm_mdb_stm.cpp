@@ -1,6 +1,6 @@
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_stm.h"
 
-#include "vc2/main/Vc2StateDiagram.h"
+#include "core/forms/StateDiagramDrawing.h"
 #include "vc2/main/logic/Vc2BusStates.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "core/ByteOrder.h"
 #include "core/Globvar.h"
 #include "core/Vc2LiveValues.h"
-#include "vc2/main/Vc2StateDiagram.h"
+#include "core/forms/StateDiagramDrawing.h"
 #include "vc2/main/logic/Vc2BusStates.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "core/Messaggi.h"
 #include "links/LinkMessage.h"
 #include "pages/PageBlocks.h"
-#include "vc2/main/Vc2StateDiagram.h"
-#include "vc2/main/logic/StateDiagrams.h"
+#include "core/forms/StateDiagramDrawing.h"
+#include "core/drive/StateDiagrams.h"
 #include "vc2/pages/Vc2PageWidgets.h"
 #include "vc2/pages/Vc2StatePage.h"
 

@@ -1,6 +1,6 @@
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_stm.h"
 
-#include "vc2/main/Vc2StateDiagram.h"
+#include "core/forms/StateDiagramDrawing.h"
 #include "vc2/main/logic/Vc2BusStates.h"
 
 namespace {

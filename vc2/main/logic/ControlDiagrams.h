@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "vc2/main/logic/DiagramGeometry.h"
+#include "core/drive/DiagramGeometry.h"
 
 // ---- Colours -------------------------------------------------------------------
 

@@ -12,6 +12,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/drive/BusSourceNames.h"
+
 // The control words by ControlSource (null for I/O and unknown sources):
 // Modbus and EtherNet/IP, CANopen and EtherCAT, Profinet and Profibus.
 uint8_t* Vc2BusControlWordField(uint16_t controlSource);
@@ -82,8 +84,3 @@ void Vc2RunPowerSequence(uint16_t controlSource);
 // passed since BusResetTick: BusResetTick = now, the bit cleared and the
 // word written (store flag 0).
 void Vc2ReleaseBusReset(uint16_t controlSource);
-
-// The short name of ControlSource `cs` as the monitor and the Field Bus page
-// show it ("Input/OutPut", "MODBUS" ... "Ethernet-IP"; the I/O name in
-// French and Chinese in their words), in the UI language; "---" beyond 6.
-const wchar_t* Vc2BusShortName(uint16_t cs);

@@ -1,10 +1,9 @@
-// The drive state machines of the fieldbus profiles as the tool reads and
-// drives them: the decoders of the status words (CiA 402, the Modbus
-// profile, PROFIdrive over Profibus and Profinet) and the remote power
-// sequences that the main frame runs every 20 ms while it controls the
-// drive (g_Vc2PowerSequences, filled once at program start by
-// Vc2InitPowerSequences). Each sequence is a set of level tests: it writes
-// the control word only while the drive's status disagrees with the
+// The remote power sequences of the fieldbus profiles as the VC2 main
+// frame drives them, every 20 ms while it controls the drive
+// (g_Vc2PowerSequences, filled once at program start by
+// Vc2InitPowerSequences); the status-word decoders every line shares are
+// in core/drive/FieldbusStates.h. Each sequence is a set of level tests: it
+// writes the control word only while the drive's status disagrees with the
 // request, so that a request stops once the drive shows it done. The
 // release of a reset pulse is Vc2ReleaseBusReset (Vc2BusControl.h), run
 // after every sequence.
@@ -15,6 +14,8 @@
 // nothing while the link does not answer.
 #pragma once
 #include <cstdint>
+
+#include "core/drive/FieldbusStates.h"
 
 // ---- the status record -------------------------------------------------------------
 
@@ -31,13 +32,6 @@ constexpr uint8_t kRemoteNoCoastStopReleased = 0x08;  // Profibus
 
 // ---- CiA 402 -----------------------------------------------------------------------
 
-// State 0..8: 1 not ready to switch on, 2 switch on disabled, 3 ready to
-// switch on, 4 switched on, 5 operation enabled, 6 quick stop active,
-// 7 fault reaction active, 8 fault; 0 none of them.
-int16_t CiA402DecodeState(uint16_t statusWord);
-// "Not ready to switch on" .. "Fault" in the UI language; "-----" for 0 and
-// beyond 8.
-const wchar_t* CiA402StateName(int16_t state);
 // Power on / off of a CANopen or EtherCAT drive (sources 2 and 3).
 void CiA402PowerSequence();
 // The customer toolbar's command word (mode -30): stored, and written
@@ -46,10 +40,6 @@ void Vc2SetCanPosCommandWord(uint16_t word);
 
 // ---- Modbus profile (sources 1 and 6) ----------------------------------------------
 
-// State 1..7: 1 switch on disabled, 2 switched on, 3 operation enabled,
-// 4 ramp stop, 5 ramp halt, 6 fault reaction, 7 fault.
-int16_t MdbDecodeState(uint16_t statusWord);
-const wchar_t* MdbStateName(int16_t state);
 void MdbPowerSequence();
 // The operation step and the release of the fault acknowledge.
 void MdbOperateAndAcknowledge(uint16_t controlWord, uint16_t statusWord);
@@ -59,12 +49,6 @@ void MdbSetVirtualInput(uint8_t input, bool state);
 
 // ---- PROFIdrive (Profinet 4, Profibus 5) --------------------------------------------
 
-// Profibus: 0..6 and 8 (ramp off); Profinet: 0..6.
-int16_t PrfBusDecodeState(uint16_t zsw1, uint16_t stw1);
-int16_t PrfNetDecodeState(uint16_t zsw1);
-// "Start" .. "Fault", and "Ramp Off" for the Profibus state 8; "-----"
-// beyond.
-const wchar_t* PrfStateName(int16_t state);
 void PrfBusPowerSequence();
 void PrfNetPowerSequence();
 

@@ -3,6 +3,8 @@
 // the live image, the drive status and the control source. The frame draws
 // the rows (TVC2FrameMain::DrawInOutImages); everything decided here is a
 // function of the snapshot it is given, so it is tested without windows.
+// The row description every line's pictures share is IoRowView
+// (core/drive/IoImageRows.h).
 //
 // Bounds: function codes and settings at or above their table's size give
 // "-----" (or " ----") in grey and no lamp colour of their own; the input
@@ -10,14 +12,8 @@
 #pragma once
 #include <cstdint>
 
+#include "core/drive/IoImageRows.h"
 #include "platform/sys/Str.h"
-
-// Row geometry of one picture (set when the frame sizes it).
-struct IoImageLayout {
-  uint16_t RowHeight;   // height of the sample label + 1
-  uint16_t ImageWidth;
-  uint16_t LabelWidth;  // width of the sample label + 6
-};
 
 // Everything a row shows, copied from the live records under their lock.
 struct IoImageSnapshot {
@@ -34,25 +30,6 @@ struct IoImageSnapshot {
   bool Data = true;                // false: no drive (neutral style)
   unsigned Lang = 0;
 };
-
-enum class IoRowKind : uint8_t {
-  Lamp,            // name and a lamp (inputs: two circles, outputs: one)
-  Analog,          // name and the value box
-  OutputTerminal,  // the model-1 terminal that serves as output 2: "--" in the lamp square
-  Keep,            // leave the row as last drawn
-};
-
-struct IoRowView {
-  IoRowKind Kind = IoRowKind::Lamp;
-  UnicodeString Name;
-  uint32_t NameColour = 0;     // TColor
-  uint32_t OuterColour = 0;    // input lamps: outer ring
-  uint32_t InnerColour = 0;    // inner circle; for outputs the single lamp
-  UnicodeString Value;         // analog rows: the value box text
-};
-
-// clBtnFace as a TColor (the "off" lamp).
-constexpr uint32_t kIoBtnFace = 0xFF00000F;
 
 // Input and output row counts of a model (8/11 and 2, 3, 7, 7).
 unsigned Vc2InputImageRows(unsigned model);

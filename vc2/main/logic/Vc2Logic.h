@@ -1,10 +1,11 @@
 // Small predicates and static tables of the VC2 line shared by the main
-// frame, the pages and the dialogs: firmware feature test, homing-method
-// table, kind of the active operating mode, position-feedback choice rule,
-// names of PNU variables, two-sided piecewise tables, drive-size tables,
+// frame, the pages and the dialogs: firmware feature test, kind of the
+// active operating mode, position-feedback choice rule, names of PNU
+// variables, two-sided piecewise tables, drive-size tables,
 // EtherCAT state index, winder-mode test and the size sums of an
 // EtherNet/IP assembly map. No window code: everything here is a function
-// of its arguments, of a view's DriveImage and of a few globals.
+// of its arguments, of a view's DriveImage and of a few globals. The
+// homing-method table every line lists is core/drive/HomingMethods.h.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "core/DriveSizeTable.h"
 #include "core/Globvar.h"
 #include "core/VarDescriptor.h"
+#include "core/drive/HomingMethods.h"
 #include "platform/sys/Str.h"
 
 struct VarTableIndex;
@@ -54,22 +56,6 @@ uint16_t Vc2ViewControlSource(int view);
 // version, compared as a (major, minor) pair, must reach 4.14 on 787556,
 // 4.17 on 787587 and 4.13 on 787600 and 787603; any other product: false.
 bool Vc2FirmwareFeatureAvailable(uint8_t viewFlag);
-
-// ---- Homing methods ------------------------------------------------------------
-
-constexpr unsigned kVc2HomingMethodCount = 36;
-constexpr unsigned kVc2HomingFallbackIndex = 4;   // method 0, no homing
-extern const int8_t Vc2HomingMethodTable[kVc2HomingMethodCount];
-
-// Index 0..35 of a method in combo-box order; 4 for a method not in the
-// table.
-uint16_t Vc2HomingMethodToIndex(int16_t method);
-// The method of an index; an index beyond the table gives 0 (no homing).
-int8_t Vc2HomingIndexToMethod(unsigned index);
-// The combo text of an index in the UI language (or in the language given);
-// "" beyond the table.
-const wchar_t* Vc2HomingMethodName(unsigned index);
-const wchar_t* Vc2HomingMethodNameLang(unsigned index, unsigned lang);
 
 // ---- Operating mode --------------------------------------------------------------
 

@@ -13,6 +13,11 @@
 #include <string>
 
 #include "core/Messaggi.h"
+#include "core/drive/RemoteTakeover.h"
+
+// The pace of the VC2 frame's take-over request: five tries, then the
+// frame releases the button and says so.
+constexpr RemoteTakeoverLine kVc2RemoteTakeover{5, 500};
 
 // Bands of the remote row, in form order (the remote band itself is not
 // counted).

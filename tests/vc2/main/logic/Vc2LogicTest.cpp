@@ -14,29 +14,29 @@ TEST_F(Vc2LogicTest, HomingMethodToIndexFindsTheComboRowOrFallsBackToNoHoming) {
       {-4, 0}, {-1, 3}, {0, 4}, {2, 6}, {3, 7}, {14, 18}, {15, 4}, {16, 4}, {17, 19},
       {30, 32}, {31, 4}, {32, 4}, {33, 33}, {35, 35}, {36, 4}, {-5, 4}, {300, 4}, {-32768, 4},
   };
-  for (const auto& c : cases) EXPECT_EQ(Vc2HomingMethodToIndex(c.method), c.index) << "method " << c.method;
-  for (unsigned i = 0; i < kVc2HomingMethodCount; ++i)
-    EXPECT_EQ(Vc2HomingMethodToIndex(Vc2HomingIndexToMethod(i)), i);
-  EXPECT_EQ(Vc2HomingIndexToMethod(36), 0);
+  for (const auto& c : cases) EXPECT_EQ(CiaHomingMethodToIndex(c.method), c.index) << "method " << c.method;
+  for (unsigned i = 0; i < kCiaHomingMethodCount; ++i)
+    EXPECT_EQ(CiaHomingMethodToIndex(CiaHomingIndexToMethod(i)), i);
+  EXPECT_EQ(CiaHomingIndexToMethod(36), 0);
 }
 
 TEST_F(Vc2LogicTest, HomingMethodNamesFollowTheLanguageAndFitTheirRows) {
-  EXPECT_STREQ(Vc2HomingMethodName(7), L"3-Home Switch (i.p.)");
-  EXPECT_STREQ(Vc2HomingMethodName(4), L"0-No Homing");
-  EXPECT_STREQ(Vc2HomingMethodName(19), L"17-Switch CCW");
-  EXPECT_STREQ(Vc2HomingMethodName(32), L"30-Home Switch");
-  EXPECT_STREQ(Vc2HomingMethodName(35), L"35-Current Pos");
+  EXPECT_STREQ(CiaHomingMethodName(7), L"3-Home Switch (i.p.)");
+  EXPECT_STREQ(CiaHomingMethodName(4), L"0-No Homing");
+  EXPECT_STREQ(CiaHomingMethodName(19), L"17-Switch CCW");
+  EXPECT_STREQ(CiaHomingMethodName(32), L"30-Home Switch");
+  EXPECT_STREQ(CiaHomingMethodName(35), L"35-Current Pos");
   Settings.UiLanguage = 0;
-  EXPECT_STREQ(Vc2HomingMethodName(3), L"[-1]-Battuta Mec. CCW (t.z.)");
-  EXPECT_STREQ(Vc2HomingMethodName(21), L"19-Sensore Home");
-  EXPECT_STREQ(Vc2HomingMethodName(36), L"");
-  for (unsigned i = 0; i < kVc2HomingMethodCount; ++i) {
+  EXPECT_STREQ(CiaHomingMethodName(3), L"[-1]-Battuta Mec. CCW (t.z.)");
+  EXPECT_STREQ(CiaHomingMethodName(21), L"19-Sensore Home");
+  EXPECT_STREQ(CiaHomingMethodName(36), L"");
+  for (unsigned i = 0; i < kCiaHomingMethodCount; ++i) {
     for (unsigned lang = 0; lang < 4; ++lang) {
-      const std::wstring s = Vc2HomingMethodNameLang(i, lang);
+      const std::wstring s = CiaHomingMethodNameLang(i, lang);
       EXPECT_FALSE(s.empty());
       EXPECT_LE(s.size(), 29u) << i << "/" << lang;
       // Every text starts with its method number.
-      const std::wstring num = std::to_wstring(Vc2HomingMethodTable[i]);
+      const std::wstring num = std::to_wstring(CiaHomingMethodTable[i]);
       EXPECT_NE(s.find(num), std::wstring::npos) << i;
     }
   }

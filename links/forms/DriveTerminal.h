@@ -1,5 +1,5 @@
-// The drive terminal every line shares (VC2 and AFE over USB, VC1 over the
-// serial port): a text area with what the drive prints into the link's
+// The drive terminal every line shares (over USB and over the serial
+// port): a text area with what the drive prints into the link's
 // 2048-byte terminal ring, every typed key sent to the drive as one
 // CMD_TERMINAL, a row of live values of the line's own, and a status bar
 // whose third cell shows the link's exchange rate. Each line's window
@@ -81,8 +81,8 @@ class TDriveTerminalForm : public TForm {
   uint32_t lostSeen_ = 0;
 };
 
-// The terminal of the VC2 and VC1 lines: five live values of the drive's
-// status record (speed, current, voltage, turns, offset within the turn)
+// The terminal that shows five live values of the drive's status record
+// (speed, current, voltage, turns, offset within the turn)
 // and, in the tool row, the function keys "F1".."F7" and the debug cells
 // "d1".."d8", which have no action and which nothing writes.
 class TStatusTerminalForm : public TDriveTerminalForm {
@@ -121,8 +121,8 @@ void PaintTerminalRateCell(TImage* image, StbarCell** cells, uint16_t index, con
 // link, and the rate they drew.
 struct TerminalTickState {
   uint8_t Shown = 0;
-  // The number the rate cell last showed, rounded (VC2) and as its integer
-  // part (AFE); -1: to be drawn. The rate moves by fractions on every
+  // The number the rate cell last showed, rounded and as its integer part
+  // (each line draws one of them); -1: to be drawn. The rate moves by fractions on every
   // measurement, the number far less often.
   long RoundedDrawn = -1;
   long WholeDrawn = -1;
@@ -136,6 +136,7 @@ struct TerminalTickState {
 // text; the first tick it is shown draws the whole bar and the values.
 void TerminalLinkTick(TerminalTickState& state, TDriveTerminalForm* w, void (*refresh)(TDriveTerminalForm* w));
 // Painters of the status bar's third cell: "N°:" and the exchanges per
-// second, with a lamp; the rate rounded (VC2) or its integer part (AFE).
+// second, with a lamp; the rate rounded, or its integer part (the line
+// chooses).
 void TerminalRateCell(TImage* image, StbarCell** cells, uint16_t index);
 void TerminalRateCellTruncated(TImage* image, StbarCell** cells, uint16_t index);

@@ -4,7 +4,9 @@
 // up after its tries, the AFE line asks until the drive agrees.
 #include <gtest/gtest.h>
 
-#include "vc2/main/logic/RemoteTakeover.h"
+#include "afe/main/logic/AfeRemoteRules.h"
+#include "core/drive/RemoteTakeover.h"
+#include "vc2/main/logic/Vc2RemoteRules.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/Settings.h"
-#include "vc2/main/logic/StateDiagrams.h"
+#include "core/drive/StateDiagrams.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ TEST_F(StateDiagramsTest, LayoutsPlaceEveryBoxWhereItsRuleSays) {
       {StateDiagram::Cia402, 0, 0, 0, 90, 40},      {StateDiagram::Cia402, 5, 0, 275, 90, 40},
       {StateDiagram::Cia402, 6, 120, 275, 90, 40},  {StateDiagram::Cia402, 7, 120, 0, 100, 40},
       {StateDiagram::Cia402, 8, 140, 55, 60, 40},   {StateDiagram::Ecat, 3, 0, 180, 120, 40},
-      {StateDiagram::AfeEcat, 2, 0, 120, 120, 40},  {StateDiagram::Modbus, 1, 0, 75, 90, 40},
+      {StateDiagram::EcatSecond, 2, 0, 120, 120, 40},  {StateDiagram::Modbus, 1, 0, 75, 90, 40},
       {StateDiagram::Modbus, 3, 0, 260, 90, 40},    {StateDiagram::Modbus, 4, 35, 205, 50, 40},
       {StateDiagram::Modbus, 5, 125, 150, 50, 40},  {StateDiagram::Modbus, 6, 150, 0, 100, 40},
       {StateDiagram::Modbus, 7, 170, 65, 60, 40},   {StateDiagram::Profinet, 4, 0, 220, 90, 40},
@@ -181,9 +181,9 @@ TEST_F(StateDiagramsTest, ColoursFollowStateStatusAndEnable) {
 
 TEST_F(StateDiagramsTest, AfeEtherCatKeepsItsOwnRecords) {
   PlanStateDiagram(StateDiagram::Ecat, 400, 300, 3, 0, true);
-  PlanStateDiagram(StateDiagram::AfeEcat, 400, 300, 1, 0, false);
+  PlanStateDiagram(StateDiagram::EcatSecond, 400, 300, 1, 0, false);
   EXPECT_EQ(BoxOf(StateDiagram::Ecat, 3)->OuterColor, clRed);
-  EXPECT_EQ(BoxOf(StateDiagram::AfeEcat, 3)->OuterColor, kStateGrey);
+  EXPECT_EQ(BoxOf(StateDiagram::EcatSecond, 3)->OuterColor, kStateGrey);
 }
 
 TEST_F(StateDiagramsTest, DiagramIsCentredAndOverflowsEquallyWhenTooSmall) {

@@ -1,11 +1,12 @@
 // The pace of a remote take-over or give-back request, shared by the main
-// frames of the VC2 and AFE lines: while the drive's status word does not
+// frames that command a drive remotely (each names its own
+// RemoteTakeoverLine): while the drive's status word does not
 // yet show the state the remote button asks for, the frame sends one
 // request, then waits for the status word; it asks again only after the
 // answer time has passed and no procedure message of its own still waits in
 // the send queue, so a link that empties the queue between ticks does not
 // turn every tick into a request. A line may give up after a number of
-// tries (the VC2 frame then releases the button and says so); a line
+// tries (the frame then releases the button and says so); a line
 // without a limit asks until the drive agrees.
 //
 // Window-free; user-interface thread only (one record per frame).
@@ -17,10 +18,6 @@ struct RemoteTakeoverLine {
   uint8_t MaxTries = 0;      // 0: no limit
   uint32_t AnswerMs = 500;   // wait for the status word after each request
 };
-
-// The line parameters of the two frames that command a drive remotely.
-constexpr RemoteTakeoverLine kVc2RemoteTakeover{5, 500};
-constexpr RemoteTakeoverLine kAfeRemoteTakeover{0, 500};
 
 struct RemoteTakeoverState {
   uint8_t Want = 0xFF;   // the request under way: 0 take over, 1 give back; 0xFF none

@@ -1,4 +1,4 @@
-#include "vc2/main/DriveTerminal.h"
+#include "links/forms/DriveTerminal.h"
 
 #include <algorithm>
 #include <cmath>

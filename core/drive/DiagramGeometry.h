@@ -4,8 +4,8 @@
 // arrow, the rectangles, bounds and hit test of block diagrams, the
 // mapping of a mouse row onto the choices of a selector block and the
 // placement of a diagram in its scroll box. Everything is a function of
-// its arguments; the drawing unit (vc2/main/Vc2Diagram.h) turns the shapes
-// into canvas primitives. User-interface thread only.
+// its arguments; core/forms/DiagramArrows.h and the lines' diagram units
+// turn the shapes into canvas primitives. User-interface thread only.
 //
 // Coordinates are pixels, y downwards. Paths are arrays of x and y values
 // whose consecutive points share their x or their y. A path's width w gives

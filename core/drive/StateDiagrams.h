@@ -4,12 +4,13 @@
 // layout and the transition arrows between them, and the long names of
 // the sensor-interface states. PlanStateDiagram turns one diagram, state
 // and image size into the list of boxes and arrows to draw; the drawing
-// unit (vc2/main/Vc2StateDiagram.h) paints that list.
+// unit (core/forms/StateDiagramDrawing.h) paints that list.
 //
 // The box records are shared, mutable data rewritten by every plan
 // (colours, positions, the group frames' sizes): user-interface thread
-// only, one plan at a time. The EtherCAT diagram of the AFE has records
-// of its own, so the two pages never share colours or positions.
+// only, one plan at a time. The second EtherCAT diagram (EcatSecond) has
+// records of its own, for a second page that shows one: the two pages
+// never share colours or positions.
 #pragma once
 #include <cstdint>
 #include <vector>
@@ -35,7 +36,7 @@ struct DiagramStateBox {
   int16_t Width, Height;
 };
 
-enum class StateDiagram : uint8_t { Cia402, Ecat, AfeEcat, Modbus, SensorInterface, Profinet, Profibus };
+enum class StateDiagram : uint8_t { Cia402, Ecat, EcatSecond, Modbus, SensorInterface, Profinet, Profibus };
 
 // Colours of the state diagrams.
 constexpr TColor kStateAmber = RGB(240, 192, 2);

@@ -1,10 +1,10 @@
 // State boxes and transition arrows on a canvas.
-#include "vc2/main/Vc2StateDiagram.h"
+#include "core/forms/StateDiagramDrawing.h"
 
 #include "core/Settings.h"
+#include "core/forms/DiagramArrows.h"
 #include "core/forms/Utxgraph.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/main/Vc2Diagram.h"
 
 namespace {
 
@@ -86,8 +86,8 @@ void DrawCia402StateDiagram(TImage* image, uint16_t state, bool enabled) {
 void DrawEcatStateDiagram(TImage* image, uint16_t state, bool enabled) {
   OnImage(image, StateDiagram::Ecat, state, 0, enabled);
 }
-void DrawAfeEcatStateDiagram(TImage* image, uint16_t state, bool enabled) {
-  OnImage(image, StateDiagram::AfeEcat, state, 0, enabled);
+void DrawSecondEcatStateDiagram(TImage* image, uint16_t state, bool enabled) {
+  OnImage(image, StateDiagram::EcatSecond, state, 0, enabled);
 }
 void DrawModbusStateDiagram(TImage* image, uint16_t state, bool enabled) {
   OnImage(image, StateDiagram::Modbus, state, 0, enabled);

@@ -1,10 +1,10 @@
 // State boxes, layouts and arrows of the six state diagrams.
-#include "vc2/main/logic/StateDiagrams.h"
+#include "core/drive/StateDiagrams.h"
 
 #include <algorithm>
 
 #include "core/Settings.h"
-#include "vc2/main/logic/DiagramGeometry.h"
+#include "core/drive/DiagramGeometry.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ DiagramStateBox MakeEcat(int i) {
   return Box(P, texts[i], nullptr, static_cast<uint32_t>(i), i < 2 ? kInfo : kPale, 120, 40);
 }
 DiagramStateBox gEcat[4] = {MakeEcat(0), MakeEcat(1), MakeEcat(2), MakeEcat(3)};
-DiagramStateBox gAfeEcat[4] = {MakeEcat(0), MakeEcat(1), MakeEcat(2), MakeEcat(3)};
+DiagramStateBox gEcatSecond[4] = {MakeEcat(0), MakeEcat(1), MakeEcat(2), MakeEcat(3)};
 
 DiagramStateBox gMb[8] = {
     Box(R, tStart, nullptr, 0, kInfo, 90, 40),           Box(P, tSwitchOn, tDisabled, 1, kInfo, 90, 40),
@@ -141,7 +141,7 @@ DiagramStateBox gSdError = Box(R, nullptr, nullptr, kStateGroupFrame, kInfo, 0, 
 DiagramStateBox* const kCiaList[] = {&gCia[0], &gCia[1], &gCia[2], &gCia[3], &gCia[4],
                                      &gCia[5], &gCia[6], &gCia[7], &gCia[8]};
 DiagramStateBox* const kEcatList[] = {&gEcat[0], &gEcat[1], &gEcat[2], &gEcat[3]};
-DiagramStateBox* const kAfeEcatList[] = {&gAfeEcat[0], &gAfeEcat[1], &gAfeEcat[2], &gAfeEcat[3]};
+DiagramStateBox* const kEcatSecondList[] = {&gEcatSecond[0], &gEcatSecond[1], &gEcatSecond[2], &gEcatSecond[3]};
 DiagramStateBox* const kMbList[] = {&gMb[0], &gMb[1], &gMb[2], &gMb[3], &gMb[4], &gMb[5], &gMb[6], &gMb[7]};
 DiagramStateBox* const kPnList[] = {&gPd[0], &gPd[1], &gPd[2], &gPd[3], &gPd[4], &gPd[5], &gPd[6], &gPd[9]};
 DiagramStateBox* const kPbList[] = {&gPd[0], &gPd[1], &gPd[2], &gPd[3], &gPd[4],
@@ -416,7 +416,7 @@ void RunLayout(StateDiagram d, Layout& L) {
   switch (d) {
     case StateDiagram::Cia402: LayoutCia402(L); break;
     case StateDiagram::Ecat: LayoutEcat(L, gEcat); break;
-    case StateDiagram::AfeEcat: LayoutEcat(L, gAfeEcat); break;
+    case StateDiagram::EcatSecond: LayoutEcat(L, gEcatSecond); break;
     case StateDiagram::Modbus: LayoutModbus(L); break;
     case StateDiagram::SensorInterface: LayoutSensor(L); break;
     case StateDiagram::Profinet: LayoutProfinet(L); break;
@@ -470,7 +470,7 @@ DiagramStateBox* const* StateDiagramBoxes(StateDiagram d, unsigned& count) {
   switch (d) {
     case StateDiagram::Cia402: return ListOf(kCiaList, count);
     case StateDiagram::Ecat: return ListOf(kEcatList, count);
-    case StateDiagram::AfeEcat: return ListOf(kAfeEcatList, count);
+    case StateDiagram::EcatSecond: return ListOf(kEcatSecondList, count);
     case StateDiagram::Modbus: return ListOf(kMbList, count);
     case StateDiagram::SensorInterface: return ListOf(kSdList, count);
     case StateDiagram::Profinet: return ListOf(kPnList, count);

@@ -8,9 +8,9 @@
 #include <string>
 
 #include "core/Settings.h"
+#include "core/forms/StateDiagramDrawing.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/main/Vc2StateDiagram.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ TEST_F(StateDiagramDrawingTest, EveryDiagramDrawsWithFilledArrows) {
   } cases[] = {
       {StateDiagram::Cia402, 5, 0, true, "cia402", 300, 360},
       {StateDiagram::Ecat, 2, 0, true, "ecat", 220, 260},
-      {StateDiagram::AfeEcat, 1, 0, false, "afe_ecat_disabled", 220, 260},
+      {StateDiagram::EcatSecond, 1, 0, false, "afe_ecat_disabled", 220, 260},
       {StateDiagram::Modbus, 7, 0, true, "modbus", 300, 340},
       {StateDiagram::SensorInterface, 13, 0, true, "sensor", 600, 420},
       {StateDiagram::Profinet, 4, 0x0008, true, "profinet", 280, 300},

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "vc2/main/logic/DiagramGeometry.h"
+#include "core/drive/DiagramGeometry.h"
 
 namespace {
 

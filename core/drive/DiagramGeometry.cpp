@@ -1,5 +1,5 @@
 // Arrow outlines, connector helpers and block-diagram geometry.
-#include "vc2/main/logic/DiagramGeometry.h"
+#include "core/drive/DiagramGeometry.h"
 
 #include <cmath>
 

@@ -1,4 +1,4 @@
-#include "vc2/main/logic/RemoteTakeover.h"
+#include "core/drive/RemoteTakeover.h"
 
 RemoteTakeoverStep RemoteTakeoverTick(RemoteTakeoverState& s, const RemoteTakeoverLine& line, bool down, bool agrees,
                                       bool (*queued)(), uint32_t now) {

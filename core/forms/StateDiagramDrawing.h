@@ -1,8 +1,8 @@
 // Drawing of the fieldbus state-machine diagrams: the plain and rounded
 // state boxes and the transition arrows of a plan from
-// vc2/main/logic/StateDiagrams.h, on any canvas or on a page's image.
+// core/drive/StateDiagrams.h, on any canvas or on a page's image.
 // The pages that show a diagram (CiA 402, EtherCAT, Modbus, sensor
-// interface, Profinet, Profibus state pages, and the AFE EtherCAT page)
+// interface, Profinet, Profibus state pages, and a second EtherCAT page)
 // call the Draw…StateDiagram operation of their diagram when they load and
 // whenever the decoded state changes; enabled false draws it greyed (the
 // offline view, no link).
@@ -13,7 +13,7 @@
 #include <cstdint>
 
 #include "platform/ui/Graphics.h"
-#include "vc2/main/logic/StateDiagrams.h"
+#include "core/drive/StateDiagrams.h"
 
 class TImage;
 
@@ -26,8 +26,8 @@ void DrawStateBox(TCanvas* canvas, const DiagramStateBox& box, const TRect& r);
 void DrawCia402StateDiagram(TImage* image, uint16_t state, bool enabled);
 // state: EtherCAT AL state index (0 Init .. 3 Operational).
 void DrawEcatStateDiagram(TImage* image, uint16_t state, bool enabled);
-// The AFE EtherCAT page's own instance.
-void DrawAfeEcatStateDiagram(TImage* image, uint16_t state, bool enabled);
+// The second EtherCAT page's own instance (StateDiagram::EcatSecond).
+void DrawSecondEcatStateDiagram(TImage* image, uint16_t state, bool enabled);
 void DrawModbusStateDiagram(TImage* image, uint16_t state, bool enabled);
 // state: the sensor's state byte (SD number).
 void DrawSensorInterfaceStateDiagram(TImage* image, uint16_t state, bool enabled);

@@ -1,5 +1,5 @@
 // The terminal pictures of the main frames: geometry and row painting.
-#include "vc2/main/IoImagePaint.h"
+#include "core/forms/IoImagePaint.h"
 
 #include <string>
 

@@ -1,10 +1,9 @@
-// The input and output pictures of the main frames (VC2 and AFE lines):
-// sizing a picture for its rows and painting one row as the window-free
-// rules described it (IoRowView, vc2/main/logic/Vc2IoImage.h).
-// User-interface thread only.
+// The input and output pictures of the main frames: sizing a picture for
+// its rows and painting one row as a line's window-free rules described it
+// (IoRowView, core/drive/IoImageRows.h). User-interface thread only.
 #pragma once
+#include "core/drive/IoImageRows.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/main/logic/Vc2IoImage.h"
 
 // Sizes the picture for rows of the sample label's height + 1 in 10-point
 // Arial (the group box grows or shrinks by the same amount) and returns its
