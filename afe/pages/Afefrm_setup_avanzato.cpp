@@ -5,9 +5,9 @@
 #include "afe/model/AfeSizeTable.h"
 #include "core/Globvar.h"
 #include "links/LinkMessage.h"
+#include "pages/DriveSizeGrid.h"
 #include "pages/PageBlocks.h"
 #include "platform/ui/TimerWait.h"
-#include "vc2/pages/Vc2DriveSizeGrid.h"
 #include "vc2/pages/Vc2frm_setup_avanzato.h"
 
 namespace {

@@ -7,6 +7,7 @@
 
 #include "afe/main/AfeFrmMain.h"
 #include "afe/main/Afestbarcmx.h"
+#include "afe/main/logic/AfeRemoteRules.h"
 #include "afe/model/AfeEmcyCodes.h"
 #include "afe/model/AfeSizeTable.h"
 #include "afe/tree/AfePageTree.h"
@@ -17,15 +18,14 @@
 #include "core/forms/Fz_print.h"
 #include "dict/AfeFields.h"
 #include "links/LinkMessage.h"
+#include "pages/DriveSizeGrid.h"
+#include "pages/InputTexts.h"
 #include "vc2/files/PrintLineParts.h"
 #include "vc2/files/PrintLineTexts.h"
 #include "vc2/files/Vc2PrintBusRows.h"
 #include "vc2/files/Vc2PrintBusTexts.h"
 #include "vc2/files/Vc2PrintRows.h"
 #include "vc2/files/Vc2PrintTexts.h"
-#include "afe/main/logic/AfeRemoteRules.h"
-#include "vc2/pages/Vc2DriveSizeGrid.h"
-#include "vc2/pages/Vc2InputTexts.h"
 
 using namespace printline;
 using namespace vc2print;
@@ -230,8 +230,8 @@ void AfePrintListInputs(const Vc2PrintContext& pc, uint16_t bus) {
   // digital input 8 + k.
   for (unsigned k = 0; k < 3; ++k) {
     const unsigned lang = pc.Lang < 4 ? pc.Lang : 1;
-    const std::wstring digital = kVc2DigitalInputPrefix[lang] + std::to_wstring(8 + k);
-    r.T(qrv, kVc2TxtSetAn[k], r.Bits(qrv, k + 1) ? digital : std::wstring(pc.Tx(kVc2TxtAnalog[k])));
+    const std::wstring digital = kDigitalInputPrefix[lang] + std::to_wstring(8 + k);
+    r.T(qrv, kTxtSetAn[k], r.Bits(qrv, k + 1) ? digital : std::wstring(pc.Tx(kTxtAnalog[k])));
   }
 
   const std::wstring input = L"Input: ";

@@ -9,11 +9,11 @@
 #include "core/forms/ParamDisplay.h"
 #include "core/forms/Utxgraph.h"
 #include "links/LinkMessage.h"
+#include "pages/DriveSizeGrid.h"
 #include "pages/FlagBit.h"
 #include "pages/PageBlocks.h"
 #include "vc2/main/Vc2Commissioning.h"
 #include "vc2/main/logic/Vc2Logic.h"
-#include "vc2/pages/Vc2DriveSizeGrid.h"
 
 namespace {
 
