@@ -1,9 +1,9 @@
-// What the inputs pages share: the I/O input page, the Modbus, Profibus and
-// Profinet inputs pages. Their row panels and drop-down combos, the owner
-// drawing of a function item ("[07] - Limit Switch CW"), the control type
-// and mode texts of the header, the ADC row split by drive model and the
-// texts the pages repeat (levels, the output-2 option, position
-// measurement, limit switches). User-interface thread only.
+// What the VC2 inputs pages share: the I/O input page, the Modbus, Profibus
+// and Profinet inputs pages. On the rows every line's inputs pages share
+// (pages/InputPageParts.h): the control type and mode texts of the header,
+// the ADC row split by drive model and the texts the pages repeat (the
+// output-2 option, position measurement, limit switches). User-interface
+// thread only.
 #pragma once
 #include <cstdint>
 #include <functional>
