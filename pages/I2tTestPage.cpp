@@ -15,6 +15,18 @@ const LangText4 kNotSent = {{L"Non inviato", L"Not sent", L"Non envoyé", L"未�
 
 }  // namespace
 
+I2tTestLine I2tTestLineOf(const I2tTestSwitch& sw, const DictField& high, const DictField& highTime,
+                          const DictField& low, const DictField& lowTime,
+                          void (*switchRights)(uint16_t rights, bool& enabled, TColor& colour)) {
+  return {
+      .height = 321,
+      .editors = {DictFieldRow(0, high, 0), DictFieldRow(1, highTime, 0), DictFieldRow(2, low, 0),
+                  DictFieldRow(3, lowTime, 0)},
+      .testSwitch = sw,
+      .switchRights = switchRights,
+  };
+}
+
 TI2tTestFrame::TI2tTestFrame(TComponent* owner, uint8_t view, const PageLine& line, const I2tTestLine& i2t)
     : TPageFrame(owner, view, 420, i2t.height, line), i2t_(i2t) {
   GroupBox_test_I2t = NewTitleGroup(Panel_frm, 16);

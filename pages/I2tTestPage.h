@@ -11,6 +11,7 @@
 #pragma once
 #include <cstdint>
 
+#include "core/DictFields.h"
 #include "pages/FieldRowsPage.h"
 
 // The line's side of the test switch.
@@ -34,6 +35,25 @@ struct I2tTestLine {
   // caption's colour.
   void (*switchRights)(uint16_t rights, bool& enabled, TColor& colour);
 };
+
+// The switch follows the first of the frame's two edit states (the one a
+// running drive locks), as the line's rule of two states gives them.
+using I2tEditStates2 = void (*)(uint8_t rights, uint8_t& enabledA, uint8_t& enabledB, TColor& colourA, TColor& colourB);
+template <I2tEditStates2 States>
+void I2tSwitchFollowsFirstState(uint16_t rights, bool& enabled, TColor& colour) {
+  uint8_t a = 0, b = 0;
+  TColor ca = clWindowText, cb = clWindowText;
+  States(static_cast<uint8_t>(rights), a, b, ca, cb);
+  enabled = a != 0;
+  colour = ca;
+}
+
+// The line of the drives that keep the test's currents and times in four
+// image fields (high current, its time, low current, its time), on a page
+// 321 high.
+I2tTestLine I2tTestLineOf(const I2tTestSwitch& sw, const DictField& high, const DictField& highTime,
+                          const DictField& low, const DictField& lowTime,
+                          void (*switchRights)(uint16_t rights, bool& enabled, TColor& colour));
 
 class TI2tTestFrame : public TPageFrame {
  public:

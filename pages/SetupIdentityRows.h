@@ -6,6 +6,8 @@
 // that show the device and the dashes shown while nothing identifies the
 // drive are shared. User-interface thread only.
 #pragma once
+#include <cstdint>
+
 #include "platform/ui/Vcl.h"
 
 struct SetupSummaryRows {
@@ -26,3 +28,8 @@ void ShowSetupIdentityCaptions(const SetupIdentityRows& rows);
 // "-----" in the three values of the summary, and in the device's.
 void ShowNoSetupSummary(const SetupSummaryRows& rows);
 void ShowNoSetupIdentity(const SetupIdentityRows& rows);
+
+// "Version 4.05.12" in the UI language.
+UnicodeString SetupVersionText(uint8_t major, uint8_t minor, uint8_t build);
+// "<model> (HW-Ver: <n>)".
+UnicodeString SetupDeviceText(uint32_t productId, uint16_t hardwareVersion);

@@ -1,5 +1,4 @@
 #include "afe/pages/AfeInputPageParts.h"
-#include "vc2/pages/Vc2InputTexts.h"
 
 #include <cstring>
 #include <mutex>
@@ -11,8 +10,8 @@
 #include "core/Settings.h"
 #include "core/forms/ParamDisplay.h"
 #include "links/LinkMessage.h"
+#include "pages/InputPageParts.h"
 #include "vc2/main/logic/Vc2Logic.h"
-#include "vc2/pages/Vc2InputPageParts.h"
 
 #include "pages/ParameterTexts.h"
 
@@ -21,7 +20,7 @@ namespace {
 const LangText4 kModbusAddress = paramtext::kModBusAddress;
 
 constexpr uint32_t kFlagsQrv = AfeFields::kFlagsQRV.offset;
-constexpr int kRow = kVc2InputRowHeight;
+constexpr int kRow = kInputRowHeight;
 constexpr int kWidth = 520;
 
 const DictLiveField* const kAdc[3] = {&AfeFields::kADC116bits, &AfeFields::kADC212bits, &AfeFields::kADC312bits};
@@ -32,11 +31,11 @@ TAfeInputPageFrame::TAfeInputPageFrame(TComponent* owner, uint8_t view, const Af
                                        int height)
     : TAfePageFrame(owner, view, width, height), Kind(kind) {
   GroupBox_input = NewTitleGroup(Panel_frm, 19);
-  Panel_set_input_anx = Vc2InputRowPanel(this, GroupBox_input, 8, 24, kWidth, 3 * kRow);
+  Panel_set_input_anx = InputRowPanel(this, GroupBox_input, 8, 24, kWidth, 3 * kRow);
   for (unsigned k = 0; k < 3; ++k) {
-    Panel_set_input_an[k] = Vc2InputRowPanel(this, Panel_set_input_anx, 0, static_cast<int>(k) * kRow, kWidth, kRow);
+    Panel_set_input_an[k] = InputRowPanel(this, Panel_set_input_anx, 0, static_cast<int>(k) * kRow, kWidth, kRow);
     const int comboLeft = kind.flagPanels ? kWidth - 144 - 60 : kWidth - 148;
-    ComboBox_set_input_an[k] = Vc2InputCombo(this, Panel_set_input_an[k], comboLeft, 144);
+    ComboBox_set_input_an[k] = InputCombo(this, Panel_set_input_an[k], comboLeft, 144);
     ComboBox_set_input_an[k]->OnChange = [this, k](TObject*) { ComboBox_set_input_anChange(k); };
     if (kind.flagPanels) {
       Panel_flgx_set_input_an[k] = NewFlagPanel(Panel_set_input_an[k], 55);
@@ -44,15 +43,15 @@ TAfeInputPageFrame::TAfeInputPageFrame(TComponent* owner, uint8_t view, const Af
   }
   Panel_set_input_anx->Visible = kind.analogRows;
   const int inputsTop = kind.analogRows ? 24 + 3 * kRow + 4 : 24;
-  GroupBox_input_digitali = Vc2NewDigitalInputsGroup(this, GroupBox_input, 8, inputsTop, kWidth,
-                                                     20 + static_cast<int>(kind.inputs) * kRow + 6);
-  Vc2MakeFunctionInputRows(this, GroupBox_input_digitali, kind.inputs, kWidth - 12, 197);
+  GroupBox_input_digitali =
+      NewDigitalInputsGroup(this, GroupBox_input, 8, inputsTop, kWidth, 20 + static_cast<int>(kind.inputs) * kRow + 6);
+  MakeFunctionInputRows(this, GroupBox_input_digitali, kind.inputs, kWidth - 12, 197);
   const int monitorTop = GroupBox_input_digitali->GetTop() + GroupBox_input_digitali->GetHeight() + 4;
-  Panel_adcx = Vc2InputRowPanel(this, GroupBox_input, 8, monitorTop, kWidth, 22);
+  Panel_adcx = InputRowPanel(this, GroupBox_input, 8, monitorTop, kWidth, 22);
   for (unsigned j = 0; j < 3; ++j)
-    Panel_adc_str[j] = Vc2NewInputValueRow(this, Panel_adcx, 0, 0, kWidth / 3, 50, Panel_adc_dat[j]);
+    Panel_adc_str[j] = NewInputValueRow(this, Panel_adcx, 0, 0, kWidth / 3, 50, Panel_adc_dat[j]);
   Panel_digital_inputs_str =
-      Vc2NewInputValueRow(this, GroupBox_input, 8, monitorTop + 26, kWidth, 124, Panel_digital_inputs_dat);
+      NewInputValueRow(this, GroupBox_input, 8, monitorTop + 26, kWidth, 124, Panel_digital_inputs_dat);
 }
 
 void TAfeInputPageFrame::MarkIoImages() const {
@@ -80,8 +79,8 @@ void TAfeInputPageFrame::LoadCombos() {
 }
 
 void TAfeInputPageFrame::TextsPage() {
-  GroupBox_input->Caption = Tx(kVc2TxtInputs);
-  GroupBox_input_digitali->Caption = Tx(kVc2TxtDigitalInputs);
+  GroupBox_input->Caption = Tx(kTxtInputs);
+  GroupBox_input_digitali->Caption = Tx(kTxtDigitalInputs);
   const int third = Panel_adcx->GetWidth() / 3;
   Panel_adc_str[0]->SetBounds(0, 0, third, 22);
   Panel_adc_str[1]->SetBounds(third, 0, third, 22);
@@ -89,19 +88,19 @@ void TAfeInputPageFrame::TextsPage() {
   Panel_adc_str[2]->SetBounds(2 * third, 0, Panel_adcx->GetWidth() - 2 * third, 22);
   for (unsigned k = 0; k < 3; ++k) {
     ComboBox_set_input_an[k]->Items->Clear();
-    ComboBox_set_input_an[k]->Items->Add(Tx(kVc2TxtAnalog[k]));
-    ComboBox_set_input_an[k]->Items->Add(UnicodeString(kVc2DigitalInputPrefix[UiLang()]) + std::to_wstring(8 + k));
-    ShowParamCaption(Image() + kFlagsQrv, Panel_set_input_an[k], Tx(kVc2TxtSetAn[k]), nullptr, ViewIndex);
+    ComboBox_set_input_an[k]->Items->Add(Tx(kTxtAnalog[k]));
+    ComboBox_set_input_an[k]->Items->Add(UnicodeString(kDigitalInputPrefix[UiLang()]) + std::to_wstring(8 + k));
+    ShowParamCaption(Image() + kFlagsQrv, Panel_set_input_an[k], Tx(kTxtSetAn[k]), nullptr, ViewIndex);
   }
   for (unsigned n = 0; n < Kind.inputs; ++n) {
     FunctionCombos[n]->Items->Clear();
     for (uint16_t c = 0; c < Kind.offered; ++c) FunctionCombos[n]->Items->Add(L"");
-    Vc2FillLevelCombo(ComboBox_input_polarity[n], false);
+    FillLevelCombo(ComboBox_input_polarity[n], false);
   }
   LoadCombos();
   uint8_t* live = OwnLine().liveBytes();
   for (unsigned j = 0; j < 3; ++j)
-    ShowParamCaption(live + kAdc[j]->offset, Panel_adc_str[j], kVc2AdcNames[j], nullptr, ViewIndex);
+    ShowParamCaption(live + kAdc[j]->offset, Panel_adc_str[j], kAdcNames[j], nullptr, ViewIndex);
   ShowParamLabel(live + AfeFields::kDigitalInput.offset, Panel_digital_inputs_str, ViewIndex);
   if (!Kind.modbusHints) return;
   const std::wstring prefix = std::wstring(Tx(kModbusAddress)) + L": ";
@@ -208,8 +207,8 @@ TColor TAfeInputPageFrame::FunctionItemColour(const TComboBox* combo, int code) 
 void TAfeInputPageFrame::ComboBox_inputDrawItem(unsigned n, int index, const TRect& rect, TOwnerDrawState state) {
   if (n >= Kind.inputs || index < 0 || index >= Kind.offered) return;
   TComboBox* combo = FunctionCombos[n];
-  Vc2DrawInputFunctionItem(combo, index, rect, state, FunctionItemColour(combo, index),
-                           IndicatorLongName(Kind.table[index]).c_str());
+  DrawInputFunctionItem(combo, index, rect, state, FunctionItemColour(combo, index),
+                        IndicatorLongName(Kind.table[index]).c_str());
 }
 
 void TAfeInputPageFrame::AfeClearInputFunction(unsigned n, uint16_t c, uint16_t& written) {

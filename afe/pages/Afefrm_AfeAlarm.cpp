@@ -67,8 +67,8 @@ TAfeFrame_AfeAlarm::TAfeFrame_AfeAlarm(TComponent* owner, uint8_t view) : TAfePa
   auto modeRow = [&](TGroupBox* g, TPanel*& row, TComboBox*& combo, TPanel*& flag, unsigned bit) {
     row = NewComboRow(g, kRowLeft, kRowWidth, kRowHeight, 144, kFlagWidth, combo, flag);
     row->Top = 20;
-    auto* b = AddControl(std::make_unique<Vc2BitsCombo>(this, combo, word, static_cast<uint16_t>(1u << bit),
-                                                        Vc2ComboItems{&kStored, &kAutoReset}, nullptr, flag, row));
+    auto* b = AddControl(std::make_unique<PageBitsCombo>(this, combo, word, static_cast<uint16_t>(1u << bit),
+                                                         PageComboItems{&kStored, &kAutoReset}, nullptr, flag, row));
     b->LinkUsable = &DrvLinkReady;
   };
   auto field = [&](TGroupBox* g, int index) {

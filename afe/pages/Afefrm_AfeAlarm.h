@@ -9,7 +9,7 @@
 // edits, loaded files and read-back changes.
 #pragma once
 #include "afe/pages/AfePagePattern.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "pages/PageWidgets.h"
 
 // Set voltage x limit (tenths of a percent) / 1000 as "440.0V".
 UnicodeString AfeGridThresholdText(uint16_t volts, uint16_t tenthsPercent);

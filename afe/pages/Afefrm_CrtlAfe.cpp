@@ -8,8 +8,8 @@
 #include "links/Afecomxtx.h"
 #include "links/Drvcomxtx.h"
 #include "pages/PageBlocks.h"
+#include "pages/PageWidgets.h"
 #include "platform/ui/Graphics.h"
-#include "vc2/pages/Vc2PageWidgets.h"
 
 #include "core/texts/ToolWindowTexts.h"
 #include "pages/Cia301Texts.h"
@@ -222,7 +222,7 @@ void TAfeFrame_CrtlAfe::PageRefresh(const PageRefreshGate& gate) {
 
 bool TAfeFrame_CrtlAfe::SendEnergy(uint16_t value) {
   if (!DrvLinkReady()) {
-    Panel_energy_msg->Caption = Tx(kVc2NotSent);
+    Panel_energy_msg->Caption = Tx(kTxtPageNotSent);
     return false;
   }
   Panel_energy_msg->Caption = L"";

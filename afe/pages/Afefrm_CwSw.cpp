@@ -6,8 +6,8 @@
 #include "core/ByteOrder.h"
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/InputPageParts.h"
 #include "pages/PageBlocks.h"
-#include "vc2/pages/Vc2InputPageParts.h"
 
 #include "pages/TreeCaptionTexts.h"
 
@@ -42,7 +42,7 @@ uint16_t AfeStateWord(uint32_t at) {
   return byteorder::Le16(_AFE._AfeApp.Status.Bytes + at);
 }
 
-void AfeAddStateWords(Vc2WordTables& words, TImage* control, TPanel* controlHex, TImage* status, TPanel* statusHex) {
+void AfeAddStateWords(PageWordTables& words, TImage* control, TPanel* controlHex, TImage* status, TPanel* statusHex) {
   words.AddWord(control, controlHex, kControlSets, 1, [](const TPageFrame&, uint16_t& v) {
     v = AfeStateWord(10);
     return true;
@@ -76,9 +76,9 @@ TAfeFrame_CwSw::TAfeFrame_CwSw(TComponent* owner, uint8_t view) : TAfePageFrame(
   GroupBox_status_word = group(237);
   Image_control_word = AfeNewWordImage(this, GroupBox_control_word);
   Image_status_word = AfeNewWordImage(this, GroupBox_status_word);
-  Panel_control_word_str = Vc2NewInputValueRow(this, GroupBox_control, 6, 368, 470, 100, Panel_control_word_dat);
-  Panel_status_word_str = Vc2NewInputValueRow(this, GroupBox_control, 6, 396, 470, 100, Panel_status_word_dat);
-  Words = AddControl(std::make_unique<Vc2WordTables>(this, nullptr, L"----"));
+  Panel_control_word_str = NewInputValueRow(this, GroupBox_control, 6, 368, 470, 100, Panel_control_word_dat);
+  Panel_status_word_str = NewInputValueRow(this, GroupBox_control, 6, 396, 470, 100, Panel_status_word_dat);
+  Words = AddControl(std::make_unique<PageWordTables>(this, nullptr, L"----"));
   AfeAddStateWords(*Words, Image_control_word, Panel_control_word_dat, Image_status_word, Panel_status_word_dat);
 }
 

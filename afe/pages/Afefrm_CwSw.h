@@ -2,12 +2,12 @@
 // Profinet, EtherNet/IP): the AFE's control word and status word as they
 // arrive with every poll reply (status record +8 status, +10 control), each
 // as a 16-row bit table and in hexadecimal. No editors, no reads of its
-// own; the tables are the VC2 control-word pages' Vc2WordTables with the
+// own; the tables are the shared control-word tables (PageWordTables) with the
 // AFE's bit names and words. The bus power command that belongs with it is
 // AfePowerCommand.h.
 #pragma once
 #include "afe/pages/AfePagePattern.h"
-#include "vc2/pages/Vc2CtrlWordPage.h"
+#include "pages/CtrlWordTables.h"
 
 // The bit names of the two words (bit 0 .. 15).
 extern const BitNameRecord kAfeControlWordBits[16];
@@ -22,7 +22,7 @@ TImage* AfeNewWordImage(TComponent* owner, TWinControl* parent);
 // The control word and the status word of the poll reply as words 0 and 1
 // of a page's tables, with the AFE's bit names; the status word drawn is
 // remembered in the shown slot of "Status word".
-void AfeAddStateWords(Vc2WordTables& words, TImage* control, TPanel* controlHex, TImage* status, TPanel* statusHex);
+void AfeAddStateWords(PageWordTables& words, TImage* control, TPanel* controlHex, TImage* status, TPanel* statusHex);
 
 class TAfeFrame_CwSw : public TAfePageFrame {
  public:
@@ -37,7 +37,7 @@ class TAfeFrame_CwSw : public TAfePageFrame {
   TPanel* Panel_control_word_dat;
   TPanel* Panel_status_word_str;
   TPanel* Panel_status_word_dat;
-  Vc2WordTables* Words = nullptr;  // word 0 control, word 1 status
+  PageWordTables* Words = nullptr;  // word 0 control, word 1 status
 
   void LoadPage() override;
   void TextsPage() override;

@@ -45,8 +45,8 @@ TAfeFrame_FiltriAttivi::TAfeFrame_FiltriAttivi(TComponent* owner, uint8_t view)
                                   Panel_Filtro_flg[n]);
     Panel_Filtro[n]->Top = 20;
     auto* b =
-        AddControl(std::make_unique<Vc2BitCheck>(this, CheckBox_Filtro[n], AfeFields::kSettingActiveFilters.offset, n,
-                                                 Panel_Filtro_flg[n], nullptr, Panel_Filtro_on_off[n]));
+        AddControl(std::make_unique<PageBitCheck>(this, CheckBox_Filtro[n], AfeFields::kSettingActiveFilters.offset, n,
+                                                  Panel_Filtro_flg[n], nullptr, Panel_Filtro_on_off[n]));
     b->LinkUsable = &DrvLinkReady;
     for (TFlowPanel** host : {&FlowPanel_Freq[n], &FlowPanel_Gain[n]}) {
       *host = NewFieldPanel(g, kRowHeight);

@@ -1,7 +1,7 @@
 // AFE active filters page: four filters, each enabled by its bit 0..3 of
 // the filter settings word (image 374; the other bits are left as they are)
 // with its frequency (tenths of a hertz) and gain. The enable boxes are the
-// shared bit controls (vc2/pages/Vc2PageWidgets.h): a click replaces its
+// shared bit controls (pages/PageWidgets.h): a click replaces its
 // bit in the current image word and, in view 0, sends the whole word once;
 // a refresh moves a box without sending; a click while the link cannot take
 // it is refused and shown as not sent.
@@ -9,7 +9,7 @@
 #include <array>
 
 #include "afe/pages/AfePagePattern.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "pages/PageWidgets.h"
 
 class TAfeFrame_FiltriAttivi : public TAfePageFrame {
  public:

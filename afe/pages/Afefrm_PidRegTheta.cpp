@@ -118,14 +118,15 @@ TAfeFrame_PidRegTheta::TAfeFrame_PidRegTheta(TComponent* owner, uint8_t view)
   valueRow(Panel_pid_comp_ctrl, 0, 2 * kRowHeight, kRowWidth, Panel_PhaseCtrlCompDeg_str, Panel_PhaseCtrlCompDeg_dat);
   FlowPanel_OffsetPhaseCtrl = field(GroupBox_compensa_fase_ctrl, kRowLeft, 20 + 2 * kRowHeight, kRowWidth);
 
-  auto* mode = AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_ModoCompensaFaseCtrl, kFlags, 0x0001,
-                                                         Vc2ComboItems{&kManual, &kRegulator}, nullptr,
-                                                         Panel_flg_ModoCompensaFaseCtrl, Panel_ModoCompensaFaseCtrl));
+  auto* mode = AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_ModoCompensaFaseCtrl, kFlags, 0x0001,
+                                                          PageComboItems{&kManual, &kRegulator}, nullptr,
+                                                          Panel_flg_ModoCompensaFaseCtrl, Panel_ModoCompensaFaseCtrl));
   mode->OnUserChange = [this] { ApplyCompensationLayout(); };
-  AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_GridPhase, kFlags, 0x0030, Vc2ComboItems{&k0, &k120, &k240},
-                                            nullptr, Panel_flg_GridPhase, Panel_GridPhase));
-  AddControl(std::make_unique<Vc2BitCheck>(this, CheckBox_PhaseReverse, kFlags, 6, Panel_flg_PhaseReverse, nullptr,
-                                           Panel_PhaseReverse_on_off));
+  AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_GridPhase, kFlags, 0x0030,
+                                             PageComboItems{&k0, &k120, &k240}, nullptr, Panel_flg_GridPhase,
+                                             Panel_GridPhase));
+  AddControl(std::make_unique<PageBitCheck>(this, CheckBox_PhaseReverse, kFlags, 6, Panel_flg_PhaseReverse, nullptr,
+                                            Panel_PhaseReverse_on_off));
 
   AddLiveDisplay(Panel_VqCtrlFlt_dat, AfeLive(AfeFields::kVqControlVoltage), PageShow::Scaled, 10, 1, true);
   AddLiveDisplay(Panel_VdGridFlt_dat, AfeLive(AfeFields::kVdGridVoltage), PageShow::Scaled, 10, 1, true);

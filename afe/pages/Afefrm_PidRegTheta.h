@@ -6,8 +6,8 @@
 // 244), and live Vd, Vq and frequency of the grid, the control voltage's Vq
 // and the compensation phase.
 //
-// The three settings of 224 are the shared bit controls (vc2/pages/
-// Vc2PageWidgets.h): a user's change replaces only its bits in the current
+// The three settings of 224 are the shared bit controls
+// (pages/PageWidgets.h): a user's change replaces only its bits in the current
 // word of the frame's image and, in view 0, sends the whole field; a
 // refresh that moves a control sends nothing. The compensation rows follow
 // bit 0 (on load, on a change, on a refresh that takes a new bit).
@@ -17,7 +17,7 @@
 // while the view-0 frame exists.
 #pragma once
 #include "afe/pages/AfePagePattern.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "pages/PageWidgets.h"
 
 class TAfeFrame_PidRegTheta : public TAfePageFrame {
  public:

@@ -53,14 +53,14 @@ TAfeFrame_modo_allarmi::TAfeFrame_modo_allarmi(TComponent* owner, uint8_t view)
                    const LangText4& i0, const LangText4& i1, int width) {
     row = NewComboRow(g, kRowLeft, kRowWidth, kRowHeight, width, kFlagWidth, c, flag);
     Place(row, index);
-    auto* b = AddControl(std::make_unique<Vc2BitsCombo>(this, c, word, static_cast<uint16_t>(1u << bit),
-                                                        Vc2ComboItems{&i0, &i1}, nullptr, flag, row));
+    auto* b = AddControl(std::make_unique<PageBitsCombo>(this, c, word, static_cast<uint16_t>(1u << bit),
+                                                         PageComboItems{&i0, &i1}, nullptr, flag, row));
     b->LinkUsable = &DrvLinkReady;
   };
   auto box = [&](TWinControl* g, int index, TPanel*& row, TCheckBox*& c, TPanel*& onOff, TPanel*& flag, unsigned bit) {
     row = NewCheckRow(g, kRowLeft, kRowWidth, kRowHeight, kFlagWidth, c, onOff, flag);
     Place(row, index);
-    auto* b = AddControl(std::make_unique<Vc2BitCheck>(this, c, word, bit, flag, nullptr, onOff));
+    auto* b = AddControl(std::make_unique<PageBitCheck>(this, c, word, bit, flag, nullptr, onOff));
     b->LinkUsable = &DrvLinkReady;
   };
 

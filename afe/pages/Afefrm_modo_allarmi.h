@@ -2,14 +2,14 @@
 // they stay stored or reset themselves, bit by bit of the alarm flags word
 // (image 226; bits 3 and 9..11 belong to the alarm memory and grid alarm
 // pages and are never touched here), plus the I2t alarm time. The bits are
-// the shared bit controls (vc2/pages/Vc2PageWidgets.h): a change replaces
+// the shared bit controls (pages/PageWidgets.h): a change replaces
 // its bit in the current image word and, in view 0, sends the whole word
 // once; a refresh sets controls without sending; a change while the link
 // cannot take it is refused and shown as not sent. The VC2 alarm modes page
 // has other bits, groups by drive model and a layout of its own.
 #pragma once
 #include "afe/pages/AfePagePattern.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "pages/PageWidgets.h"
 
 class TAfeFrame_modo_allarmi : public TAfePageFrame {
  public:

@@ -1,7 +1,7 @@
 #include "afe/pages/Afefrm_out_analog.h"
 
 #include "core/forms/ParamDisplay.h"
-#include "vc2/pages/Vc2PageTexts.h"
+#include "pages/PageTexts.h"
 
 namespace {
 

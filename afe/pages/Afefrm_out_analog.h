@@ -6,7 +6,7 @@
 // whole word; a drive-side change of one output's bits moves only that
 // radio group. No page list holds the page, so the program reaches it by
 // its unit name only. The VC2 page also offers bus values per output, so
-// the AFE page is its own; the texts are shared (vc2/pages/Vc2PageTexts.h).
+// the AFE page is its own; the texts are shared (pages/PageTexts.h).
 #pragma once
 #include "afe/pages/AfePagePattern.h"
 

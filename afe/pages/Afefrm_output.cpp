@@ -6,11 +6,12 @@
 #include "afe/model/AfeOutputFunctions.h"
 #include "afe/pages/AfePageHost.h"
 #include "core/DevDict.h"
+#include "core/LinkRecords.h"
 #include "core/Settings.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/OutputRows.h"
 #include "pages/PageBlocks.h"
-#include "vc2/pages/Vc2OutputRows.h"
-#include "vc2/pages/Vc2PageTexts.h"
+#include "pages/PageTexts.h"
 
 namespace {
 

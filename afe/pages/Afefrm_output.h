@@ -10,7 +10,7 @@
 // AFE page is its own.
 #pragma once
 #include "afe/pages/AfePagePattern.h"
-#include "vc2/pages/Vc2OutputRows.h"
+#include "pages/OutputRows.h"
 
 // ComboBox_outset[0] stays hidden: Panel_out0set_str shows output 0's function.
 class TAfeFrame_output : public TAfePageFrame, public OutputPageRows {

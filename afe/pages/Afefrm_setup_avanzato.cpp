@@ -5,10 +5,9 @@
 #include "afe/model/AfeSizeTable.h"
 #include "core/Globvar.h"
 #include "links/LinkMessage.h"
+#include "pages/DriveSizeGrid.h"
 #include "pages/PageBlocks.h"
 #include "platform/ui/TimerWait.h"
-#include "vc2/pages/Vc2DriveSizeGrid.h"
-#include "vc2/pages/Vc2frm_setup_avanzato.h"
 
 namespace {
 
@@ -62,8 +61,8 @@ void TAfeFrame_setup_avanzato::ShowSize() {
 
 void TAfeFrame_setup_avanzato::ShowIdentity() {
   const DriveIdentity id = Identity();
-  Panel_VerSF->Caption = Vc2VersionText(id.FwMajor, id.FwMinor, id.FwBuild);
-  Panel_dat_device->Caption = Vc2DeviceText(id.DeviceCode, id.HardwareVersion);
+  Panel_VerSF->Caption = SetupVersionText(id.FwMajor, id.FwMinor, id.FwBuild);
+  Panel_dat_device->Caption = SetupDeviceText(id.DeviceCode, id.HardwareVersion);
 }
 
 void TAfeFrame_setup_avanzato::ShowNone() { ShowNoSetupIdentity(*this); }

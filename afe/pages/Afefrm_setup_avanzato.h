@@ -1,8 +1,8 @@
 // AFE advanced set-up page: what the connected AFE is: its power size
 // (image byte 1, "-----" for a code outside AfeSizeTable), its voltage class
 // (bits 1..2 of 56), its firmware version and its model with hardware
-// version from the identity of the connect reply (texts as the VC2 page
-// composes them: Vc2VersionText, Vc2DeviceText). No editors and no poll: a
+// version from the identity of the connect reply (texts composed as on
+// every line's page: SetupVersionText, SetupDeviceText). No editors and no poll: a
 // 300 ms timer of the view-0 frame fills that frame once the link reaches
 // normal communication and shows "-----" once it leaves it. The VC2 twin
 // also edits encoder and dead-time settings, so the AFE page is its own.

@@ -6,11 +6,11 @@
 // 36, 48) and the voltage-fault alarm (bit 0 of 56). No poll: the values
 // are those of the page's load. A size code outside the table marks no row,
 // shows "-----" and warns once, 30 ms after the load. The list's cells are
-// composed and drawn as the VC2 size page's (vc2/pages/Vc2DriveSizeGrid.h).
+// composed and drawn as the VC2 size page's (pages/DriveSizeGrid.h).
 #pragma once
 #include "afe/pages/AfePagePattern.h"
+#include "pages/DriveSizeGrid.h"
 #include "pages/DriveSizeRows.h"
-#include "vc2/pages/Vc2DriveSizeGrid.h"
 
 class TAfeFrame_taglia_power : public TAfePageFrame, public DriveSizeRatingRows {
  public:

@@ -2,13 +2,7 @@
 
 #include "links/Afecomxtx.h"
 #include "links/Drvcomxtx.h"
-#include "vc2/pages/Vc2frm_test_I2t.h"
-
-// The twin binds its editors to image 28..34 by the VC2 names.
-static_assert(AfeFields::kHighCurrent.offset == Vc2Fields::kHighCurrent.offset &&
-              AfeFields::kHighCurrentTime.offset == Vc2Fields::kHighCurrentTime.offset &&
-              AfeFields::kLowCurrent.offset == Vc2Fields::kLowCurrent.offset &&
-              AfeFields::kLowCurrentTime.offset == Vc2Fields::kLowCurrentTime.offset);
+#include "vc2/main/VC2FrmMain.h"
 
 namespace {
 
@@ -24,6 +18,10 @@ const I2tTestSwitch kAfeI2tTestSwitch = {[] { return AfeLayer().I2tTestEnable.lo
                                          [](uint8_t on) { AfeLayer().I2tTestEnable.store(on); },
                                          [](uint16_t value) { AfeSetProc(kProcI2tTest, value); }, &DrvLinkReady};
 
-const I2tTestLine kAfeI2tTestLine = Vc2I2tTestLine(kAfeI2tTestSwitch);
+// Image 28..34 as on the VC2 page, the switch following the frame's rights
+// by the same rule of two edit states.
+const I2tTestLine kAfeI2tTestLine =
+    I2tTestLineOf(kAfeI2tTestSwitch, AfeFields::kHighCurrent, AfeFields::kHighCurrentTime, AfeFields::kLowCurrent,
+                  AfeFields::kLowCurrentTime, &I2tSwitchFollowsFirstState<&EditRightsToStates2>);
 
 AFE_PAGE_CALLBACKS(Afefrm_test_I2t, g_unit)

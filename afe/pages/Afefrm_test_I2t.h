@@ -1,5 +1,5 @@
 // AFE I2t test page: the shared I2t test page (pages/I2tTestPage.h) with
-// the VC2 page's line (Vc2I2tTestLine) on the AFE records. The switch
+// the line I2tTestLineOf makes of the AFE records. The switch
 // is the AFE layer's flag (AfeLayer().I2tTestEnable, cleared at each
 // connect) sent with AfeSetProc(1, 0/1); a click while the link cannot take
 // it is refused: the switch keeps the drive's state and reads "not sent".

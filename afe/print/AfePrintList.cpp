@@ -18,6 +18,8 @@
 #include "core/forms/Fz_print.h"
 #include "dict/AfeFields.h"
 #include "links/LinkMessage.h"
+#include "pages/DriveSizeGrid.h"
+#include "pages/InputTexts.h"
 #include "print/PrintBusRows.h"
 #include "print/PrintBusTexts.h"
 #include "print/PrintLineParts.h"
@@ -25,8 +27,6 @@
 #include "print/PrintRows.h"
 #include "print/PrintTexts.h"
 #include "vc2/main/Vc2stbarcmx.h"
-#include "vc2/pages/Vc2DriveSizeGrid.h"
-#include "vc2/pages/Vc2InputTexts.h"
 
 #include "pages/TreeCaptionTexts.h"
 
@@ -237,8 +237,8 @@ void AfePrintListInputs(const DrivePrintContext& pc, uint16_t bus) {
   // digital input 8 + k.
   for (unsigned k = 0; k < 3; ++k) {
     const unsigned lang = pc.Lang < 4 ? pc.Lang : 1;
-    const std::wstring digital = kVc2DigitalInputPrefix[lang] + std::to_wstring(8 + k);
-    r.T(qrv, kVc2TxtSetAn[k], r.Bits(qrv, k + 1) ? digital : std::wstring(pc.Tx(kVc2TxtAnalog[k])));
+    const std::wstring digital = kDigitalInputPrefix[lang] + std::to_wstring(8 + k);
+    r.T(qrv, kTxtSetAn[k], r.Bits(qrv, k + 1) ? digital : std::wstring(pc.Tx(kTxtAnalog[k])));
   }
 
   const std::wstring input = L"Input: ";

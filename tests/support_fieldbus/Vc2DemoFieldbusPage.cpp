@@ -6,6 +6,7 @@
 #include "core/Globvar.h"
 #include "links/Drvcomxtx.h"
 #include "platform/sys/Tick.h"
+#include "vc2/pages/Vc2CtrlWordPage.h"
 #include "vc2/pages/Vc2PagePattern.h"
 
 namespace {
@@ -23,7 +24,7 @@ Vc2WatchList g_list{PageImg(Vc2Fields::kSettingFlags2), PageLive(Vc2Fields::kSta
 Vc2ObjectRead g_object{Vc2Fields::kMasterModule_3180, 64};
 Vc2ObjectRead g_table0{Vc2Fields::kPosition_1800, 640};
 Vc2ObjectRead g_table1{Vc2Fields::kPosition_2440, 640};
-const Vc2ValueMap g_modeMap{{0, 1, 3}, 0};
+const PageValueMap g_modeMap{{0, 1, 3}, 0};
 
 struct BitSets {
   BitNameRecord sets[2][16];
@@ -52,7 +53,9 @@ PageObjectRead& Vc2DemoTable(unsigned i) { return i == 0 ? g_table0 : g_table1; 
 const BitNameRecord* Vc2DemoBitNames(unsigned set) { return set < 2 ? g_bits.ptrs[set] : nullptr; }
 
 TVC2Frame_demo_fieldbus::TVC2Frame_demo_fieldbus(TComponent* owner, uint8_t view, int width, int height)
-    : TPageFrame(owner, view, width, height, kVc2PageLine), Bits(nullptr, g_bits.ptrs, 2), Gauge(nullptr, nullptr) {
+    : TPageFrame(owner, view, width, height, kVc2PageLine),
+      Bits(nullptr, g_bits.ptrs, 2),
+      Gauge(nullptr, nullptr, kVc2SaveBlockSource) {
   GroupBox_demo = NewTitleGroup(Panel_frm, 16);
   TPanel* row = NewComboRow(GroupBox_demo, 8, 400, 28, 160, 60, ComboBox_mode, Panel_mode_flags);
   row->SetTop(24);
@@ -88,9 +91,9 @@ TVC2Frame_demo_fieldbus::TVC2Frame_demo_fieldbus(TComponent* owner, uint8_t view
 void TVC2Frame_demo_fieldbus::CreateEditors() {
   const uint32_t flags = Vc2Fields::kSettingFlags2.offset;
   MemoSpeedLimit = AddEditor<uint16_t>(FlowPanel_speed_limit, Vc2Fields::kSpeedLimit, 60);
-  Mode = AddControl(std::make_unique<Vc2BitsCombo>(
-      this, ComboBox_mode, flags, 0x0006, Vc2ComboItems{&kMode0, &kMode1, &kMode3}, &g_modeMap, Panel_mode_flags));
-  Enable = AddControl(std::make_unique<Vc2BitCheck>(this, CheckBox_enable, flags, 0, Panel_enable_flags, &kEnable));
+  Mode = AddControl(std::make_unique<PageBitsCombo>(
+      this, ComboBox_mode, flags, 0x0006, PageComboItems{&kMode0, &kMode1, &kMode3}, &g_modeMap, Panel_mode_flags));
+  Enable = AddControl(std::make_unique<PageBitCheck>(this, CheckBox_enable, flags, 0, Panel_enable_flags, &kEnable));
   StatusAux = AddLiveDisplay(Panel_status_aux, PageLive(Vc2Fields::kStatusWordAux), PageShow::Hex);
   Power = AddLiveDisplay(Panel_power, PageLive(Vc2Fields::kMeasuredActivePower), PageShow::Scaled, 10, 1, true);
   Speed = AddLiveDisplay(Panel_speed, PageLive(Vc2Fields::kMeasuredSpeed), PageShow::Signed);

@@ -22,7 +22,8 @@
 #include <cstdint>
 
 #include "core/PageUnitDecl.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "pages/PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 struct Vc2DemoConfig {
   enum Cycle : uint8_t {
@@ -63,14 +64,14 @@ class TVC2Frame_demo_fieldbus : public TPageFrame {
   TBitBtn* BitBtn_save;
 
   MemoUpDwx<uint16_t>* MemoSpeedLimit = nullptr;
-  Vc2BitsCombo* Mode = nullptr;
-  Vc2BitCheck* Enable = nullptr;
+  PageBitsCombo* Mode = nullptr;
+  PageBitCheck* Enable = nullptr;
   PageLiveDisplay* StatusAux = nullptr;
   PageLiveDisplay* Power = nullptr;
   PageLiveDisplay* Speed = nullptr;
   PageLiveDisplay* SaveFlag = nullptr;
-  Vc2BitTable Bits;
-  Vc2SaveGauge Gauge;
+  PageBitTable Bits;
+  PageSaveGauge Gauge;
   uint32_t BitTableDraws = 0;
   std::size_t BitSet = 0;
 

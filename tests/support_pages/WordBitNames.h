@@ -5,16 +5,16 @@
 #include <cstddef>
 #include <string>
 
+#include "pages/CtrlWordTables.h"
 #include "platform/sys/Str.h"
-#include "vc2/pages/Vc2CtrlWordPage.h"
 
 namespace pagetest {
 
-inline std::wstring Bit(const Vc2WordTables& w, std::size_t word, unsigned bit) {
+inline std::wstring Bit(const PageWordTables& w, std::size_t word, unsigned bit) {
   const BitNameRecord* n = w.NamesShown(word);
   return n ? Utf16FieldToWide(n[bit].Name[1], 40) : L"";
 }
-inline bool Defined(const Vc2WordTables& w, std::size_t word, unsigned bit) {
+inline bool Defined(const PageWordTables& w, std::size_t word, unsigned bit) {
   const BitNameRecord* n = w.NamesShown(word);
   return n && n[bit].Defined;
 }

@@ -1,6 +1,6 @@
 // A combo box on some bits of a one- or two-byte field of a VC1 image (the
 // gearbox, torque and main speed pages): the shared bits combo of every
-// line (vc2/pages/Vc2PageWidgets.h) on a named VC1 field. The item index is
+// line (pages/PageWidgets.h) on a named VC1 field. The item index is
 // the value of the bits under the mask; a value the items do not list
 // shows no item and stays in the field. User-interface thread only.
 #pragma once
@@ -8,16 +8,16 @@
 #include <utility>
 #include <vector>
 
+#include "pages/PageWidgets.h"
 #include "vc1/pages/Vc1PagePattern.h"
-#include "vc2/pages/Vc2PageWidgets.h"
 
-class Vc1FieldCombo : public Vc2BitsCombo {
+class Vc1FieldCombo : public PageBitsCombo {
  public:
   // caption: the panel whose rights follow the combo's (may be null).
   Vc1FieldCombo(TPageFrame* frame, TComboBox* combo, const Vc1ImageField& field, uint16_t mask,
                 std::vector<const LangText4*> items, TControl* caption = nullptr, TPanel* flag = nullptr)
-      : Vc2BitsCombo(frame, combo, field.offset, mask, std::move(items), nullptr, flag, caption,
-                     static_cast<uint8_t>(field.size == 1 ? 1 : 2)) {}
+      : PageBitsCombo(frame, combo, field.offset, mask, std::move(items), nullptr, flag, caption,
+                      static_cast<uint8_t>(field.size == 1 ? 1 : 2)) {}
   // The field in the image of the frame's view.
   uint8_t* Field() const { return frame_->Field<uint8_t>(Offset()); }
 };

@@ -2,7 +2,8 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "pages/PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 const LangText4 kWinderRoleNames[3] = {{{L"Avvolgitore", L"Winder", L"Enrouleur", L"收卷机"}},
                                         {{L"Svolgitore", L"Unwinder", L"Dérouleur", L"放卷机"}},
@@ -10,7 +11,7 @@ const LangText4 kWinderRoleNames[3] = {{{L"Avvolgitore", L"Winder", L"Enrouleur"
 const LangText4 kWinderWireGuideModes[2] = {{{L"Continuo", L"Continuous", L"Continu", L"连续"}},
                                              {{L"Modo step", L"Step mode", L"Mode pas à pas", L"步进模式"}}};
 
-const wchar_t* WinderRoleText(uint16_t role) { return Vc2TableText(kWinderRoleNames, role); }
+const wchar_t* WinderRoleText(uint16_t role) { return PageTableText(kWinderRoleNames, role); }
 
 namespace {
 constexpr int kRadiusRow = 28;
@@ -30,7 +31,7 @@ void WinderRadiusRows::AddWinderRadiusRows(TPageFrame& page, TWinControl* parent
     str->Align = alNone;
     str->SetBounds(0, i * kRadiusRow, width, kRadiusRow);
     *rows[i][0] = str;
-    *rows[i][1] = Vc2NewValuePanel(&page, str, 90);
+    *rows[i][1] = NewValuePanel(&page, str, 90);
   }
   using namespace Vc2Fields;
   page.AddLiveDisplay(Panel_AvvolgitoreRaggio_dat, PageLive(kWinderRadius), PageShow::ScaledUnsigned, 10, 1, true);

@@ -41,7 +41,7 @@ TVC2Frame_CtrlVelTiro::TVC2Frame_CtrlVelTiro(TComponent* owner, uint8_t view) : 
   FlowPanel_raggio_Offset = NewFieldPanel(GroupBox_raggio, kRow);
   FlowPanel_filtro_PB_raggio = NewFieldPanel(GroupBox_raggio, kRow);
   // PageTexts moves the measured radius into the full-scale row.
-  Panel_raggio_mis = Vc2NewValuePanel(this, GroupBox_raggio, 70);
+  Panel_raggio_mis = NewValuePanel(this, GroupBox_raggio, 70);
   AddLiveDisplay(Panel_raggio_mis, PageLive(kTractionRayMeasured), PageShow::Unsigned);
 }
 
@@ -50,9 +50,9 @@ void TVC2Frame_CtrlVelTiro::CreateEditors() {
   AddEditor<uint16_t>(FlowPanel_raggio_FS, kMaximumPressure_5390, 70);
   AddEditor<int16_t>(FlowPanel_raggio_Offset, kPressureOffset, 70);
   AddEditor<uint16_t>(FlowPanel_filtro_PB_raggio, kLPFilter, 70);
-  EnableTension = AddControl(std::make_unique<Vc2BitCheck>(this, CheckBox_enable_ctrl_tiro, kDriveFlag2.offset,
-                                                           kTensionBit, Panel_flg_enable_ctrl_tiro, nullptr,
-                                                           Panel_enable_ctrl_tiro_on_off));
+  EnableTension =
+      AddControl(std::make_unique<PageBitCheck>(this, CheckBox_enable_ctrl_tiro, kDriveFlag2.offset, kTensionBit,
+                                                Panel_flg_enable_ctrl_tiro, nullptr, Panel_enable_ctrl_tiro_on_off));
 }
 
 void TVC2Frame_CtrlVelTiro::TextsPage() {

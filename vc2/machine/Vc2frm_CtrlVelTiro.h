@@ -6,8 +6,9 @@
 // through the line's refresh gate (Vc2CurrentRefreshGate: the tool not
 // commanding the drive, a fieldbus source); the measured radius always.
 #pragma once
+#include "pages/PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
-#include "vc2/pages/Vc2PageWidgets.h"
 
 class TVC2Frame_CtrlVelTiro : public TPageFrame {
  public:
@@ -23,7 +24,7 @@ class TVC2Frame_CtrlVelTiro : public TPageFrame {
   TFlowPanel* FlowPanel_raggio_Offset;
   TFlowPanel* FlowPanel_filtro_PB_raggio;
   TPanel* Panel_raggio_mis;
-  Vc2BitCheck* EnableTension = nullptr;
+  PageBitCheck* EnableTension = nullptr;
 
   void CreateEditors() override;
   void TextsPage() override;

@@ -98,7 +98,7 @@ TVC2Frame_pistone::TVC2Frame_pistone(TComponent* owner, uint8_t view) : TVC2Mach
   Panel_press_mis->Align = alNone;
   Panel_press_mis->SetBounds(kRowLeft, 0, kRowWidth, kRowHeight);
   Panel_press_mis_str = Panel_press_mis;
-  Panel_press_mis_dat = Vc2NewValuePanel(this, Panel_press_mis, 90);
+  Panel_press_mis_dat = NewValuePanel(this, Panel_press_mis, 90);
   Stack(GroupBox_pistone, {Panel_press_precision, FlowPanel_rif_press_max});
 }
 
@@ -111,29 +111,29 @@ void TVC2Frame_pistone::CreateEditors() {
   MemoMaxPressure = AddEditor<int16_t>(FlowPanel_rif_press_max, Field<int16_t>(kMaxPressureReference),
                                        tenths ? 10000 : 1000, 0, tenths ? 1 : 0, 70);
 
-  AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_press_precision, kFlags, 1u << kCylPrecisionBit,
-                                            Vc2ComboItems{&kBar, &kBar10}, nullptr, Panel_flg_press_precision,
-                                            Panel_press_precision))
+  AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_press_precision, kFlags, 1u << kCylPrecisionBit,
+                                             PageComboItems{&kBar, &kBar10}, nullptr, Panel_flg_press_precision,
+                                             Panel_press_precision))
       ->OnUserChange = [this] { ShowFlags(); };
-  AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_list_pressure_sensor_type, kFlags, 1u << kCylSensorBit,
-                                            Vc2ComboItems{&kVoltageProbe, &kCurrentProbe}, nullptr,
-                                            Panel_flg_tipo_sonda_pressione, Panel_pressure_sensor_type))
+  AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_list_pressure_sensor_type, kFlags, 1u << kCylSensorBit,
+                                             PageComboItems{&kVoltageProbe, &kCurrentProbe}, nullptr,
+                                             Panel_flg_tipo_sonda_pressione, Panel_pressure_sensor_type))
       ->OnUserChange = [this] {
     ShowFlags();
     SensorLayout();
   };
-  AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_tipo_pompa, kFlags, 1u << kCylPumpBit,
-                                            Vc2ComboItems{&kPump2, &kPump4}, nullptr, Panel_flg_tipo_pompa,
-                                            Panel_tipo_pompa))
+  AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_tipo_pompa, kFlags, 1u << kCylPumpBit,
+                                             PageComboItems{&kPump2, &kPump4}, nullptr, Panel_flg_tipo_pompa,
+                                             Panel_tipo_pompa))
       ->OnUserChange = [this] {
     ShowFlags();
     PumpLayout();
   };
   // Bits 10-11 at 3 name no item: the combo then shows none rather than
   // an item the drive did not choose.
-  AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_stato_switch_power_on, kFlags, kCylSwitchesMask,
-                                            Vc2ComboItems{&kSw0, &kSw1, &kSw2}, nullptr,
-                                            Panel_flg_stato_switch_power_on, Panel_stato_switch_power_on))
+  AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_stato_switch_power_on, kFlags, kCylSwitchesMask,
+                                             PageComboItems{&kSw0, &kSw1, &kSw2}, nullptr,
+                                             Panel_flg_stato_switch_power_on, Panel_stato_switch_power_on))
       ->OnUserChange = [this] {
     ShowFlags();
     PumpLayout();

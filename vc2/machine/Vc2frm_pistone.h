@@ -6,10 +6,11 @@
 // pressure, which it shows live. The flag word (kServoCylinderFlags) is
 // shared with the cylinder's alarm and PID/limits pages.
 #pragma once
+#include "pages/PageWidgets.h"
 #include "vc2/machine/Vc2MachinePage.h"
 #include "vc2/machine/Vc2PressureParts.h"
+#include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
-#include "vc2/pages/Vc2PageWidgets.h"
 
 class TVC2Frame_pistone : public TVC2MachinePageFrame {
  public:

@@ -5,7 +5,8 @@
 
 #include "core/forms/ParamDisplay.h"
 #include "pages/FlagBit.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "pages/PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 #include "pages/TreeCaptionTexts.h"
 
@@ -54,7 +55,7 @@ TVC2Frame_pressure_alarm::TVC2Frame_pressure_alarm(TComponent* owner, uint8_t vi
   Panel_press_mis_str = NewRowPanel(GroupBox_alarm_mode, 28);
   Panel_press_mis_str->Align = alNone;
   Panel_press_mis_str->SetBounds(kGroupLeft + 8, 24 + 2 * 118, kInnerWidth, 28);
-  Panel_press_mis_dat = Vc2NewValuePanel(this, Panel_press_mis_str, 90);
+  Panel_press_mis_dat = NewValuePanel(this, Panel_press_mis_str, 90);
 
   CheckBox_alarm_enable_over_press->OnClick =
       Bind(this, &TVC2Frame_pressure_alarm::CheckBox_alarm_enable_over_pressClick);

@@ -9,10 +9,11 @@
 #include "core/forms/ParamDisplay.h"
 #include "links/LinkMessage.h"
 #include "pages/PageBlocks.h"
+#include "pages/PageWidgets.h"
 #include "vc2/machine/Vc2PressureParts.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2Logic.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 namespace {
 
@@ -86,10 +87,10 @@ TVC2Frame_pistone_pos_iomdb::TVC2Frame_pistone_pos_iomdb(TComponent* owner, uint
   FlowPanel_pos_decel = field(GroupBox_singola_quota, y += kRow);
   Panel_pistone_pos_one_mis_str = NewPlainPanel(this, GroupBox_singola_quota, 4, y += kRow + 6, w - 12, kRow);
   Panel_pistone_pos_one_mis_str->Alignment = taLeftJustify;
-  Panel_pistone_pos_one_mis_dat = Vc2NewValuePanel(this, Panel_pistone_pos_one_mis_str, 130);
+  Panel_pistone_pos_one_mis_dat = NewValuePanel(this, Panel_pistone_pos_one_mis_str, 130);
   Panel_press_mis_one_str = NewPlainPanel(this, GroupBox_singola_quota, 4, y += kRow, w - 12, kRow);
   Panel_press_mis_one_str->Alignment = taLeftJustify;
-  Panel_press_mis_one_dat = Vc2NewValuePanel(this, Panel_press_mis_one_str, 130);
+  Panel_press_mis_one_dat = NewValuePanel(this, Panel_press_mis_one_str, 130);
 
   // Table modes.
   Panel_TabSheet_tab = NewPlainPanel(this, Panel_frm, 0, 0, w, 600);
@@ -102,7 +103,7 @@ TVC2Frame_pistone_pos_iomdb::TVC2Frame_pistone_pos_iomdb(TComponent* owner, uint
   auto value = [this, w](int top, TPanel*& dat, int width) {
     TPanel* p = NewPlainPanel(this, Panel_posx_mis, 4, top, w - 12, kRow);
     p->Alignment = taLeftJustify;
-    dat = Vc2NewValuePanel(this, p, width);
+    dat = NewValuePanel(this, p, width);
     return p;
   };
   Panel_pistone_pos_tab_mis_str = value(2, Panel_pistone_pos_tab_mis_dat, 130);

@@ -73,11 +73,11 @@ PageUnit g_unit{"Vc2frm_press", MakePageFrame<TVC2Frame_press>, {&g_watch}, {.te
 
 // The speed-mode bit follows the drive on the models whose layout shows
 // the speed mode (2 and 3); on models 0 and 1 the page leaves it alone.
-class SpeedModeCombo : public Vc2BitsCombo {
+class SpeedModeCombo : public PageBitsCombo {
  public:
-  using Vc2BitsCombo::Vc2BitsCombo;
+  using PageBitsCombo::PageBitsCombo;
   void Refresh(const PageRefreshGate& gate) override {
-    if (Vc2DriveModel() >= 2) Vc2BitsCombo::Refresh(gate);
+    if (Vc2DriveModel() >= 2) PageBitsCombo::Refresh(gate);
   }
 };
 
@@ -108,7 +108,7 @@ TPanel* LiveRow(TPageFrame* f, TWinControl* parent, TPanel*& value) {
   TPanel* row = f->NewRowPanel(parent, kRowHeight);
   row->Align = alNone;
   row->SetBounds(kGroupLeft + 8, 0, kBlockWidth, kRowHeight);
-  value = Vc2NewValuePanel(f, row, 90);
+  value = NewValuePanel(f, row, 90);
   return row;
 }
 
@@ -215,36 +215,36 @@ void TVC2Frame_press::CreateEditors() {
   AddEditor<uint16_t>(FlowPanel_time_wait_off, kShutdownTime, 70);
   AddEditor<int16_t>(FlowPanel_rif_vel, kSpeedReference_5446, 70);
 
-  auto* mode = AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_CrtlMode, kModeWord, 0xFFFF,
-                                                         Vc2ComboItems{&kMode0, &kMode1, &kMode2}, nullptr, nullptr,
-                                                         Panel_CrtlMode));
+  auto* mode = AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_CrtlMode, kModeWord, 0xFFFF,
+                                                          PageComboItems{&kMode0, &kMode1, &kMode2}, nullptr, nullptr,
+                                                          Panel_CrtlMode));
   mode->OnUserChange = [this] {
     Layout();
     // The main frame redoes its control-source display (machine alarm
     // names) on its next cycle.
     if (ViewIndex == 0) Vc2FrameState.MachineAlarmSource = static_cast<uint16_t>(~PageControlSource(0));
   };
-  AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_press_precision, kFlags, 1u << kPressPrecisionBit,
-                                            Vc2ComboItems{&kBar, &kBar10}, nullptr, Panel_flg_press_precision,
-                                            Panel_press_precision))
+  AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_press_precision, kFlags, 1u << kPressPrecisionBit,
+                                             PageComboItems{&kBar, &kBar10}, nullptr, Panel_flg_press_precision,
+                                             Panel_press_precision))
       ->OnUserChange = [this] { ShowFlags(); };
-  AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_list_pressure_sensor_type, kFlags, 1u << kPressSensorBit,
-                                            Vc2ComboItems{&kVoltageProbe, &kCurrentProbe}, nullptr,
-                                            Panel_flg_tipo_sonda_pressione, Panel_pressure_sensor_type))
+  AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_list_pressure_sensor_type, kFlags, 1u << kPressSensorBit,
+                                             PageComboItems{&kVoltageProbe, &kCurrentProbe}, nullptr,
+                                             Panel_flg_tipo_sonda_pressione, Panel_pressure_sensor_type))
       ->OnUserChange = [this] {
     ShowFlags();
     SensorLayout();
   };
   AddControl(std::make_unique<SpeedModeCombo>(this, ComboBox_vel_mode, kFlags, 1u << kPressSpeedDigitalBit,
-                                              Vc2ComboItems{&kAnalog, &kDigital}, nullptr, Panel_flgx_vel_mode,
+                                              PageComboItems{&kAnalog, &kDigital}, nullptr, Panel_flgx_vel_mode,
                                               Panel_vel_mode))
       ->OnUserChange = [this] {
     ShowFlags();
     Layout();
   };
-  AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_tipo_pompa, kFlags, 1u << kPressPumpBit,
-                                            Vc2ComboItems{&kPump2, &kPump4}, nullptr, Panel_flg_tipo_pompa,
-                                            Panel_tipo_pompa))
+  AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_tipo_pompa, kFlags, 1u << kPressPumpBit,
+                                             PageComboItems{&kPump2, &kPump4}, nullptr, Panel_flg_tipo_pompa,
+                                             Panel_tipo_pompa))
       ->OnUserChange = [this] { ShowFlags(); };
 }
 

@@ -10,10 +10,11 @@
 #pragma once
 #include <vector>
 
+#include "pages/PageWidgets.h"
 #include "vc2/machine/Vc2MachinePage.h"
 #include "vc2/machine/Vc2PressureParts.h"
+#include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
-#include "vc2/pages/Vc2PageWidgets.h"
 
 // Bits of Vc2Fields::kPressureFlags this page edits.
 enum : unsigned {

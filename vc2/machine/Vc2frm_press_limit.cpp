@@ -2,7 +2,8 @@
 
 #include "core/forms/ParamDisplay.h"
 #include "pages/FlagBit.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "pages/PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 namespace {
 

@@ -181,7 +181,7 @@ TVC2Frame_Winder::TVC2Frame_Winder(TComponent* owner, uint8_t view) : TPageFrame
     str = NewRowPanel(parent, kComboRow);
     str->Align = alNone;
     str->SetBounds(0, top, kInner, kComboRow);
-    dat = Vc2NewValuePanel(this, str, 90);
+    dat = NewValuePanel(this, str, 90);
   };
 
   // ---- unwinder
@@ -259,26 +259,26 @@ void TVC2Frame_Winder::CreateEditors() {
   AddEditor<uint16_t>(FlowPanel_GuidaFiloJogRamp, kRamp_5846, 70);
 
   auto layout = [this] { WinderLayout(); };
-  AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_Winder_Mode, kMode.offset, 0xFFFF,
-                                            Vc2ComboItems{&kWinderRoleNames[0], &kWinderRoleNames[1],
-                                                          &kWinderRoleNames[2]},
-                                            nullptr, nullptr, Panel_Winder_Mode))
+  AddControl(
+      std::make_unique<PageBitsCombo>(this, ComboBox_Winder_Mode, kMode.offset, 0xFFFF,
+                                      PageComboItems{&kWinderRoleNames[0], &kWinderRoleNames[1], &kWinderRoleNames[2]},
+                                      nullptr, nullptr, Panel_Winder_Mode))
       ->OnUserChange = layout;
-  AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_Winder_TypeApp, kApplicationType.offset, 0xFFFF,
-                                            Vc2ComboItems{&kAppWU, &kAppWG, &kAppWUG}, nullptr, nullptr,
-                                            Panel_Winder_TypeApp))
+  AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_Winder_TypeApp, kApplicationType.offset, 0xFFFF,
+                                             PageComboItems{&kAppWU, &kAppWG, &kAppWUG}, nullptr, nullptr,
+                                             Panel_Winder_TypeApp))
       ->OnUserChange = layout;
-  AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_AvvRifVelPos, kFlagsAt, 1u << kWinderPositionRefBit,
-                                            Vc2ComboItems{&kVelocity, &kPosition}, nullptr, Panel_flag_AvvRifVelPos,
-                                            Panel_AvvRifVelPos))
+  AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_AvvRifVelPos, kFlagsAt, 1u << kWinderPositionRefBit,
+                                             PageComboItems{&kVelocity, &kPosition}, nullptr, Panel_flag_AvvRifVelPos,
+                                             Panel_AvvRifVelPos))
       ->OnUserChange = layout;
-  AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_Winder_VelRiType, kFlagsAt, 1u << kWinderAnalogRefBit,
-                                            Vc2ComboItems{&kInside, &kAnalog}, nullptr, Panel_flag_VelRiType,
-                                            Panel_Winder_VelRiType))
+  AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_Winder_VelRiType, kFlagsAt, 1u << kWinderAnalogRefBit,
+                                             PageComboItems{&kInside, &kAnalog}, nullptr, Panel_flag_VelRiType,
+                                             Panel_Winder_VelRiType))
       ->OnUserChange = layout;
-  AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_ModoGuidafilo, kFlagsAt, 1u << kWinderStepModeBit,
-                                            Vc2ComboItems{&kContinuous, &kStepMode}, nullptr,
-                                            Panel_flag_ModoGuidafilo, Panel_ModoGuidafilo))
+  AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_ModoGuidafilo, kFlagsAt, 1u << kWinderStepModeBit,
+                                             PageComboItems{&kContinuous, &kStepMode}, nullptr,
+                                             Panel_flag_ModoGuidafilo, Panel_ModoGuidafilo))
       ->OnUserChange = layout;
 }
 

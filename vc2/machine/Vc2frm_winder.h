@@ -11,10 +11,11 @@
 #pragma once
 #include <cstdint>
 
+#include "pages/PageWidgets.h"
 #include "vc2/machine/Vc2WinderParts.h"
 #include "vc2/main/logic/CurrentLimitBinding.h"
+#include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
-#include "vc2/pages/Vc2PageWidgets.h"
 
 // Bits of Vc2Fields::kWinderFlags.
 enum : unsigned {

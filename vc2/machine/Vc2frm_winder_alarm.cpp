@@ -118,14 +118,14 @@ void TVC2Frame_Winder_AlarmMode::CreateEditors() {
   AddEditor<uint16_t>(FlowPanel_EmergTimeRound, kRoundingTime_5826, 70);
   // Each control changes its bit and sends the whole word; all three flag
   // panels show the word.
-  AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_ModeAlarmCom, kFlagsAt, 1u << kWinderComAlarmBit,
-                                            Vc2ComboItems{&kStored, &kAutoReset}, nullptr, Panel_flg_ModeAlarmCom,
-                                            Panel_ModeAlarmCom));
-  AddControl(std::make_unique<Vc2BitCheck>(this, CheckBox_EnableVelError, kFlagsAt, kWinderVelErrorBit,
-                                           Panel_flg_EnableVelError, nullptr, Panel_EnableVelError_on_off));
-  AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_FaultReaction, kFlagsAt, 1u << kWinderFaultRampBit,
-                                            Vc2ComboItems{&kDisablePower, &kDecelRamp}, nullptr,
-                                            Panel_flg_FaultReaction, Panel_FaultReaction));
+  AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_ModeAlarmCom, kFlagsAt, 1u << kWinderComAlarmBit,
+                                             PageComboItems{&kStored, &kAutoReset}, nullptr, Panel_flg_ModeAlarmCom,
+                                             Panel_ModeAlarmCom));
+  AddControl(std::make_unique<PageBitCheck>(this, CheckBox_EnableVelError, kFlagsAt, kWinderVelErrorBit,
+                                            Panel_flg_EnableVelError, nullptr, Panel_EnableVelError_on_off));
+  AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_FaultReaction, kFlagsAt, 1u << kWinderFaultRampBit,
+                                             PageComboItems{&kDisablePower, &kDecelRamp}, nullptr,
+                                             Panel_flg_FaultReaction, Panel_FaultReaction));
 }
 
 void TVC2Frame_Winder_AlarmMode::TextsPage() {
@@ -162,7 +162,7 @@ TVC2Frame_Winder_AlarmRemote::TVC2Frame_Winder_AlarmRemote(TComponent* owner, ui
   auto sheet = [this](TTabSheet* s, TPanel*& str, TPanel*& dat, TStringGrid*& grid) {
     str = NewRowPanel(s, 28);
     str->Align = alTop;
-    dat = Vc2NewValuePanel(this, str, 104);
+    dat = NewValuePanel(this, str, 104);
     grid = NewListGrid(this, s, 33, {20, 212, 70});
     grid->Font->Style = TFontStyles();
   };

@@ -150,7 +150,7 @@ TVC2Frame_Winder_CtrlRemote::TVC2Frame_Winder_CtrlRemote(TComponent* owner, uint
   Panel_Winder_Mode = NewRowPanel(top, kLine);
   Panel_Winder_Mode->Align = alNone;
   Panel_Winder_Mode->SetBounds(8, 22, kGroupWidth, kLine);
-  Panel_Winder_Mode_dat = Vc2NewValuePanel(this, Panel_Winder_Mode, 120);
+  Panel_Winder_Mode_dat = NewValuePanel(this, Panel_Winder_Mode, 120);
 
   auto group = [this, top](int rowsOfEditors, int lines) {
     TGroupBox* g = NewTitleGroup(top, 14, alNone);
@@ -167,7 +167,7 @@ TVC2Frame_Winder_CtrlRemote::TVC2Frame_Winder_CtrlRemote(TComponent* owner, uint
     str = NewRowPanel(parent, kLine);
     str->Align = alNone;
     str->SetBounds(8, y, kInner, kLine);
-    dat = Vc2NewValuePanel(this, str, 110);
+    dat = NewValuePanel(this, str, 110);
   };
 
   GroupBox_Svolgitore = group(3, 2);
@@ -201,7 +201,7 @@ TVC2Frame_Winder_CtrlRemote::TVC2Frame_Winder_CtrlRemote(TComponent* owner, uint
     row = NewComboRow(GroupBox_Guidafilo, 8, kInner, kLine, 190, 4, combo, unusedFlag);
     row->Top = y;
     unusedFlag->Visible = false;
-    dat = Vc2NewValuePanel(this, row, 190);
+    dat = NewValuePanel(this, row, 190);
     dat->Visible = false;
     y += kLine;
   };
@@ -243,9 +243,9 @@ void TVC2Frame_Winder_CtrlRemote::CreateEditors() {
   Add<uint16_t>(FlowPanel_GdfRound, kRounding_5812, 70);
   Add<int16_t>(FlowPanel_GuidaFiloJogVel, kSpeedReference_5852, 70);
   Add<int16_t>(FlowPanel_SfasaVel, kVelocity_5816, 70);
-  AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_ModoGuidafilo, kFlagsAt, 1u << kWinderStepModeBit,
-                                            Vc2ComboItems{&kWinderWireGuideModes[0], &kWinderWireGuideModes[1]},
-                                            nullptr, nullptr, Panel_ModoGuidafilo));
+  AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_ModoGuidafilo, kFlagsAt, 1u << kWinderStepModeBit,
+                                             PageComboItems{&kWinderWireGuideModes[0], &kWinderWireGuideModes[1]},
+                                             nullptr, nullptr, Panel_ModoGuidafilo));
 }
 
 void TVC2Frame_Winder_CtrlRemote::ShowFlags() {

@@ -57,7 +57,7 @@ void Monitor(TPageFrame* f, TWinControl* parent, int left, int top, int width, T
   str = f->NewRowPanel(parent, kLine);
   str->Align = alNone;
   str->SetBounds(left, top, width, kLine);
-  dat = Vc2NewValuePanel(f, str, 90);
+  dat = NewValuePanel(f, str, 90);
 }
 
 TPanel* Check(TPageFrame* f, TWinControl* parent, int top, TCheckBox*& box, TPanel*& onOff, TPanel*& flag) {
@@ -113,10 +113,10 @@ void TVC2Frame_Winder_AvvolgSet::CreateEditors() {
   AddEditor<uint16_t>(FlowPanel_PosStopDecel, kDeceleration_5842, 70);
   // Both boxes change their bit and send the whole word; the two flag
   // panels show the word.
-  AddControl(std::make_unique<Vc2BitCheck>(this, CheckBox_SpeedReverse, kFlagsAt, kWinderSpeedReverseBit,
-                                           Panel_flg_SpeedReverse, nullptr, Panel_SpeedReverse_on_off));
-  AddControl(std::make_unique<Vc2BitCheck>(this, CheckBox_AvvStopAuto, kFlagsAt, kWinderAutoStopBit,
-                                           Panel_flg_AvvStopAuto, nullptr, Panel_AvvStopAuto_on_off));
+  AddControl(std::make_unique<PageBitCheck>(this, CheckBox_SpeedReverse, kFlagsAt, kWinderSpeedReverseBit,
+                                            Panel_flg_SpeedReverse, nullptr, Panel_SpeedReverse_on_off));
+  AddControl(std::make_unique<PageBitCheck>(this, CheckBox_AvvStopAuto, kFlagsAt, kWinderAutoStopBit,
+                                            Panel_flg_AvvStopAuto, nullptr, Panel_AvvStopAuto_on_off));
 }
 
 void TVC2Frame_Winder_AvvolgSet::TextsPage() {
@@ -168,9 +168,9 @@ TVC2Frame_Winder_EncoderLinea::TVC2Frame_Winder_EncoderLinea(TComponent* owner, 
 void TVC2Frame_Winder_EncoderLinea::CreateEditors() {
   AddEditor<uint16_t>(FlowPanel_EncLineImpulsi, kPulsesRevolution_1588, 70);
   AddEditor<uint16_t>(FlowPanel_EncLineRaggio, kLineEncoderRadius, 70);
-  AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_grbx_mode_enc, kEncoderType.offset, 0xFFFF,
-                                            Vc2ComboItems{&kEncAB, &kEncFreq, &kEncCw}, nullptr, nullptr,
-                                            Panel_grbx_mode_enc));
+  AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_grbx_mode_enc, kEncoderType.offset, 0xFFFF,
+                                             PageComboItems{&kEncAB, &kEncFreq, &kEncCw}, nullptr, nullptr,
+                                             Panel_grbx_mode_enc));
 }
 
 void TVC2Frame_Winder_EncoderLinea::TextsPage() {

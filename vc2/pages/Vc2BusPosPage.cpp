@@ -5,18 +5,19 @@
 #include <vector>
 
 #include "core/ByteOrder.h"
-#include "core/Utx.h"
 #include "core/DevCaption.h"
 #include "core/DictFields.h"
 #include "core/Globvar.h"
+#include "core/Utx.h"
 #include "core/forms/ParamDisplay.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "links/PageLine.h"
 #include "pages/PageBlocks.h"
+#include "pages/PageWidgets.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2Logic.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 #include "core/texts/DriveControlTexts.h"
 #include "pages/Cia402Texts.h"
@@ -82,7 +83,7 @@ TPanel* Plain(TComponent* owner, TWinControl* parent, int left, int top, int wid
 TPanel* ValueRow(TComponent* owner, TWinControl* parent, int top, int width, TPanel*& value) {
   TPanel* row = Plain(owner, parent, 4, top, width, kRow);
   row->Alignment = taLeftJustify;
-  value = Vc2NewValuePanel(owner, row, 112);  // room for the longest caption beside it
+  value = NewValuePanel(owner, row, 112);  // room for the longest caption beside it
   return row;
 }
 
@@ -133,7 +134,7 @@ TVC2BusPosFrame::TVC2BusPosFrame(TComponent* owner, uint8_t view, const BusPosCo
   ComboBox_pos_mode->OnChange = Bind(this, &TVC2BusPosFrame::ComboBox_pos_modeChange);
   Panel_pos_mode_fb = Plain(this, ToolBar_uno, 410, 2, 380, 30);
   Panel_pos_mode_fb->Alignment = taLeftJustify;
-  Panel_pos_mode_fb_dat = Vc2NewValuePanel(this, Panel_pos_mode_fb, 120);
+  Panel_pos_mode_fb_dat = NewValuePanel(this, Panel_pos_mode_fb, 120);
 
   auto comboRow = [this](TWinControl* parent, int top, TPanel*& p, TComboBox*& c, TPanel*& flag, TNotifyEvent change) {
     p = NewComboRow(parent, 4, kSingleWidth - 24, kRow - 2, 170, 60, c, flag);
@@ -171,7 +172,7 @@ TVC2BusPosFrame::TVC2BusPosFrame(TComponent* owner, uint8_t view, const BusPosCo
   if (profinet) {
     Panel_mdi_mod_str = Plain(this, GroupBox_singola_quota, 4, y, kSingleWidth - 24, kRow);
     Panel_mdi_mod_str->Alignment = taLeftJustify;
-    Panel_mdi_mod_dat = Vc2NewValuePanel(this, Panel_mdi_mod_str, 70);
+    Panel_mdi_mod_dat = NewValuePanel(this, Panel_mdi_mod_str, 70);
     SpeedButton_prf_pos_ass_relativ = new TSpeedButton(this);
     SpeedButton_prf_pos_ass_relativ->Parent = Panel_mdi_mod_str;
     SpeedButton_prf_pos_ass_relativ->GroupIndex = 1;

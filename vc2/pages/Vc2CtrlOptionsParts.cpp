@@ -25,8 +25,8 @@ TComboBox* Vc2NewOptionRow(TPageFrame* frame, TWinControl* parent, int comboWidt
   return combo;
 }
 
-Vc2BitsCombo* Vc2AddRampTypeCombo(TPageFrame* frame, TComboBox* combo, TPanel* flag, TControl* caption) {
+PageBitsCombo* Vc2AddRampTypeCombo(TPageFrame* frame, TComboBox* combo, TPanel* flag, TControl* caption) {
   return frame->AddControl(
-      std::make_unique<Vc2BitsCombo>(frame, combo, Vc2Fields::kSettingFlags2.offset, kVc2EmergencyRampMask,
-                                     Vc2ComboItems{&kVc2RampTrapezoid, &kVc2RampS}, nullptr, flag, caption));
+      std::make_unique<PageBitsCombo>(frame, combo, Vc2Fields::kSettingFlags2.offset, kVc2EmergencyRampMask,
+                                      PageComboItems{&kVc2RampTrapezoid, &kVc2RampS}, nullptr, flag, caption));
 }

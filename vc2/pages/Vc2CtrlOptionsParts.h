@@ -6,7 +6,8 @@
 #include <cstdint>
 
 #include "core/Messaggi.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "pages/PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 // A row panel (caption at its left) of the frame holding a drop-down combo
 // at its right end, and, when `flag` is given, a flag panel right of it.
@@ -22,4 +23,4 @@ extern const LangText4 kVc2RampS;
 extern const LangText4 kVc2TypeRamps;
 // The ramp-type combo on the frame's "Setting flags 2", its word shown in
 // `flag`.
-Vc2BitsCombo* Vc2AddRampTypeCombo(TPageFrame* frame, TComboBox* combo, TPanel* flag, TControl* caption);
+PageBitsCombo* Vc2AddRampTypeCombo(TPageFrame* frame, TComboBox* combo, TPanel* flag, TControl* caption);

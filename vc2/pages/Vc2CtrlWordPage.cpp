@@ -108,95 +108,35 @@ void Vc2StateWords(uint16_t& status, uint16_t& control) {
   control = byteorder::Le16(s + 10);
 }
 
+const PageSaveBlockSource kVc2SaveBlockSource{&DrvRequestBlock,
+                                              [](uint8_t out[4]) {
+                                                std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+                                                std::memcpy(out, _VC2._DrvApp.ResultBlock1, 4);
+                                              },
+                                              &DrvIsQueued};
+
 // ---- the bit tables -------------------------------------------------------------------------
 
-Vc2WordTables::Vc2WordTables(TPageFrame* frame, std::function<std::size_t()> set, const wchar_t* hyphens)
-    : frame_(frame), set_(std::move(set)), hyphens_(hyphens) {}
-
 void Vc2WordTables::AddStateWord(TImage* image, TPanel* hex, Vc2WordTable table, bool control) {
-  Word w{Vc2BitTable(image, Vc2WordBitSets(table), Vc2WordSetCount(table) + 1), Vc2WordSetCount(table), hex,
-         [control](const TPageFrame&, uint16_t& v) {
-           uint16_t status = 0, cw = 0;
-           Vc2StateWords(status, cw);
-           v = control ? cw : status;
-           return true;
-         }};
-  words_.push_back(std::move(w));
+  AddDashedWord(image, hex, Vc2WordBitSets(table), Vc2WordSetCount(table), [control](const TPageFrame&, uint16_t& v) {
+    uint16_t status = 0, cw = 0;
+    Vc2StateWords(status, cw);
+    v = control ? cw : status;
+    return true;
+  });
 }
 
 void Vc2WordTables::AddLiveWord(TImage* image, TPanel* hex, Vc2WordTable table, const DictLiveField& field) {
   const PageWatchField f = PageLive(field);
-  Word w{Vc2BitTable(image, Vc2WordBitSets(table), Vc2WordSetCount(table) + 1), Vc2WordSetCount(table), hex,
-         [f](const TPageFrame& frame, uint16_t& v) {
-           const void* rb = frame.ReadBack(_VC2.Live.Bytes + f.offset);
-           if (!rb) return false;
-           std::memcpy(&v, rb, 2);
-           return true;
-         },
-         f};
-  words_.push_back(std::move(w));
-}
-
-void Vc2WordTables::AddWord(TImage* image, TPanel* hex, const BitNameRecord* const* sets, std::size_t count,
-                            std::function<bool(const TPageFrame&, uint16_t&)> read) {
-  // No "-----" set behind: a set outside draws every row grey.
-  words_.push_back(Word{Vc2BitTable(image, sets, count), count, hex, std::move(read)});
-}
-
-void Vc2WordTables::DrawWord(Word& w, uint16_t value, bool live) {
-  // A set outside the table draws the "-----" set behind the table's own.
-  const std::size_t set = set_ ? set_() : 0;
-  setShown_ = set;
-  w.bits.Draw(value, set < w.dash ? set : w.dash, live);
-  ++Draws;
-}
-
-const BitNameRecord* Vc2WordTables::NamesShown(std::size_t i) const {
-  if (i >= words_.size()) return nullptr;
-  const Word& w = words_[i];
-  return w.bits.Names(setShown_ < w.dash ? setShown_ : w.dash);
-}
-
-void Vc2WordTables::DrawIdle() {
-  for (Word& w : words_) {
-    DrawWord(w, 0, false);
-    if (w.hex) w.hex->Caption = hyphens_;
-  }
-}
-
-void Vc2WordTables::Load() {
-  online_ = false;
-  redraw_ = true;
-  // Until the first refresh with the link up the tables show no value.
-  DrawIdle();
-}
-
-void Vc2WordTables::Refresh(const PageRefreshGate& gate) {
-  if (frame_->ViewIndex != 0) return;
-  if (!gate.linkNormal) {
-    if (online_) DrawIdle();
-    online_ = false;
-    return;
-  }
-  const bool all = redraw_ || !online_ || (set_ && set_() != setShown_);
-  for (Word& w : words_) {
-    uint16_t v = w.shown;
-    const bool have = w.read && w.read(*frame_, v);
-    if (!have && !all) continue;
-    if (!have) v = w.shown;
-    if (v == w.shown && !all) continue;
-    w.shown = v;
-    if (w.watched.size) std::memcpy(_VC2.Live.Bytes + w.watched.offset, &v, 2);
-    DrawWord(w, v, true);
-    if (w.hex) w.hex->Caption = PageHexWord(v);
-  }
-  redraw_ = false;
-  online_ = true;
-}
-
-void Vc2WordTables::Watched(std::vector<PageWatchField>& fields) const {
-  for (const Word& w : words_)
-    if (w.watched.size) fields.push_back(w.watched);
+  AddDashedWord(
+      image, hex, Vc2WordBitSets(table), Vc2WordSetCount(table),
+      [f](const TPageFrame& frame, uint16_t& v) {
+        const void* rb = frame.ReadBack(_VC2.Live.Bytes + f.offset);
+        if (!rb) return false;
+        std::memcpy(&v, rb, 2);
+        return true;
+      },
+      f);
 }
 
 // ---- the frame ------------------------------------------------------------------------------
@@ -264,7 +204,7 @@ TVC2CtrlWordFrame::TVC2CtrlWordFrame(TComponent* owner, uint8_t view, const Layo
     str->Font->Name = L"Arial";
     str->Font->Height = -12;
     str->Caption = L"";
-    dat = Vc2NewValuePanel(this, str, datWidth, -12);
+    dat = NewValuePanel(this, str, datWidth, -12);
     top += 26;
   };
   row(Panel_control_word_str, Panel_control_word_dat, 90);
@@ -294,7 +234,7 @@ TVC2CtrlWordFrame::TVC2CtrlWordFrame(TComponent* owner, uint8_t view, const Layo
     Panel_save_msg->Font->Color = clRed;
     Panel_save_msg->Caption = L"";
     top += 20;
-    Gauge = std::make_unique<Vc2SaveGauge>(Image_cgauge, Panel_save_msg);
+    Gauge = std::make_unique<PageSaveGauge>(Image_cgauge, Panel_save_msg, kVc2SaveBlockSource);
   }
   row(Panel_PwrP_str, Panel_PwrP_dat, 90);
   row(Panel_PwrQ_str, Panel_PwrQ_dat, 90);

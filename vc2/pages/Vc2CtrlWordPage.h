@@ -6,14 +6,9 @@
 // with service access), the DC bus and the save button with its gauge
 // where a page has them. User-interface thread only.
 //
-//   - Vc2WordTables: the bound control of the bit tables. Each word names
-//     its table and how the drive's value is read (the state words of the
-//     poll reply, or a polled live value); the page names the set (mode
-//     index or class). A word is drawn when its value or the set changed,
-//     when the page asks (Redraw) and at the first refresh with the link
-//     back; on a link drop every table is drawn inactive with 0 and the
-//     hex panels show the page's hyphens once; a set outside the table
-//     draws grey "-----" rows.
+//   - Vc2WordTables: the shared word tables (pages/CtrlWordTables.h) with
+//     the VC2 words: each names its table and how the drive's value is
+//     read (the state words of the poll reply, or a polled live value).
 //   - TVC2CtrlWordFrame: the frame the three pages share: the tables, the
 //     value rows (Vc2CtrlValue: a polled value shown in its format, "-----"
 //     when the bus in use does not poll it) and the save row. Its watch
@@ -27,8 +22,10 @@
 #include <memory>
 #include <vector>
 
+#include "pages/CtrlWordTables.h"
+#include "pages/PageWidgets.h"
 #include "vc2/main/logic/Vc2WordBits.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 // The 16-row name sets of a table for DrawBitTable: the table's sets and,
 // behind them, one set of "-----" rows (none defined).
@@ -51,53 +48,19 @@ void Vc2CtrlRightsEdit(const void* field, TControl* control, uint16_t rights);
 // at +10), taken under the image lock.
 void Vc2StateWords(uint16_t& status, uint16_t& control);
 
-class Vc2WordTables : public PageBoundControl {
+// The shared word tables (pages/CtrlWordTables.h) with the words of the
+// VC2 line, named by its tables (Vc2WordTable).
+class Vc2WordTables : public PageWordTables {
  public:
-  // set: the name set now (mode index or class; any value, bounded here).
-  Vc2WordTables(TPageFrame* frame, std::function<std::size_t()> set, const wchar_t* hyphens = L"----");
-  struct Word {
-    Vc2BitTable bits;
-    std::size_t dash;  // the "-----" set: the table's own set count
-    TPanel* hex;
-    std::function<bool(const TPageFrame&, uint16_t&)> read;  // false: no value this tick
-    PageWatchField watched{};                                      // a polled live word (size 0: none)
-    uint16_t shown = 0;
-  };
+  using PageWordTables::PageWordTables;
   // A word from the poll reply's state words.
   void AddStateWord(TImage* image, TPanel* hex, Vc2WordTable table, bool control);
   // A word polled by the page (a live value of a watch list).
   void AddLiveWord(TImage* image, TPanel* hex, Vc2WordTable table, const DictLiveField& field);
-  // A word of another line: its name sets (count of them, a "-----" set
-  // behind them) and how its value is read.
-  void AddWord(TImage* image, TPanel* hex, const BitNameRecord* const* sets, std::size_t count,
-               std::function<bool(const TPageFrame&, uint16_t&)> read);
-
-  void Load() override;
-  void Refresh(const PageRefreshGate& gate) override;
-  void Watched(std::vector<PageWatchField>& fields) const override;
-  // The next refresh draws every table (names of a new set).
-  void Redraw() { redraw_ = true; }
-  // Every table drawn inactive with 0 (view 1, or before the first reply).
-  void DrawIdle();
-
-  const std::vector<Word>& Words() const { return words_; }
-  // The 16 names word i was last drawn with (the "-----" set for a set
-  // outside its table).
-  const BitNameRecord* NamesShown(std::size_t i) const;
-  std::size_t SetShown() const { return setShown_; }
-  bool Online() const { return online_; }
-  uint32_t Draws = 0;  // bit tables drawn (tests)
-
- private:
-  void DrawWord(Word& w, uint16_t value, bool live);
-  TPageFrame* frame_;
-  std::function<std::size_t()> set_;
-  const wchar_t* hyphens_;
-  std::vector<Word> words_;
-  std::size_t setShown_ = 0;
-  bool redraw_ = true;
-  bool online_ = false;
 };
+
+// The VC2 line's save gauge source: DrvRequestBlock, _VC2._DrvApp.ResultBlock1.
+extern const PageSaveBlockSource kVc2SaveBlockSource;
 
 // A polled value shown in a panel: a live display of the frame's own, so
 // that a value the bus does not poll shows "-----" and a link drop leaves
@@ -149,7 +112,7 @@ class TVC2CtrlWordFrame : public TPageFrame {
   TPanel* Panel_PwrQ_dat;
 
   Vc2WordTables* Words = nullptr;
-  std::unique_ptr<Vc2SaveGauge> Gauge;
+  std::unique_ptr<PageSaveGauge> Gauge;
   const std::vector<std::unique_ptr<Vc2CtrlValue>>& Values() const { return values_; }
   // The value shown in a panel (null when none).
   Vc2CtrlValue* ValueOf(TPanel* panel) const;

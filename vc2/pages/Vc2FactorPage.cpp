@@ -263,7 +263,7 @@ PAGE_UNIT_CALLBACKS(Vc2frm_PrfDrv_factor, g_prfUnit)
 namespace {
 
 TPanel* NewUnitPanel(TComponent* owner, TWinControl* parent, int left, int top, int width) {
-  TPanel* p = Vc2InputRowPanel(owner, parent, left, top, width, 22);
+  TPanel* p = InputRowPanel(owner, parent, left, top, width, 22);
   p->BevelOuter = bvLowered;
   p->Color = clWhite;
   p->Alignment = taCenter;
@@ -271,7 +271,7 @@ TPanel* NewUnitPanel(TComponent* owner, TWinControl* parent, int left, int top, 
 }
 
 TComboBox* NewCombo(TComponent* owner, TWinControl* parent, int left, int top, int width) {
-  TComboBox* c = Vc2InputCombo(owner, parent, left, width);
+  TComboBox* c = InputCombo(owner, parent, left, width);
   c->Top = top;
   return c;
 }
@@ -296,7 +296,7 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
   GroupBox_mdb_factor->SetBounds(6, 6, kLeft, 250);
   int top = 20;
   auto group = [&](TPanel*& panel) {
-    panel = Vc2InputRowPanel(this, GroupBox_mdb_factor, 8, top, kLeft - 16, 22);
+    panel = InputRowPanel(this, GroupBox_mdb_factor, 8, top, kLeft - 16, 22);
     panel->Font->Style = TFontStyles() << fsBold;
     panel->Visible = cia;
     if (cia) top += 22;
@@ -327,7 +327,7 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
   CheckBox_pos_polarity->OnClick = [this](TObject*) { PolarityClick(true); };
   CheckBox_vel_polarity->OnClick = [this](TObject*) { PolarityClick(false); };
 
-  Panel_Impulsi_giro_Normalizzati = Vc2InputRowPanel(this, Panel_frm, 10, below, 240, 24);
+  Panel_Impulsi_giro_Normalizzati = InputRowPanel(this, Panel_frm, 10, below, 240, 24);
   Panel_encoder_risoluzione_giro_dat = NewUnitPanel(this, Panel_frm, 256, below + 1, 110);
   Panel_encoder_risoluzione_giro_dat->Caption = L"65536";
   below += 30;
@@ -336,7 +336,7 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
   GroupBox_custom_label->SetBounds(6, below, kLeft, 140);
   below += 140 + 10;
   // Each caption ends where its field starts.
-  Panel_label = Vc2InputRowPanel(this, GroupBox_custom_label, 8, 22, 260, 24);
+  Panel_label = InputRowPanel(this, GroupBox_custom_label, 8, 22, 260, 24);
   Edit_label_unit_mis_str = new TEdit(this);
   Edit_label_unit_mis_str->Parent = GroupBox_custom_label;
   Edit_label_unit_mis_str->SetBounds(270, 22, 90, 24);
@@ -344,7 +344,7 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
   Edit_label_unit_mis_str->OnChange = Bind(this, &TVC2Frame_factor::Edit_label_unit_mis_strChange);
   Edit_label_unit_mis_str->OnKeyPress = [this](TObject* s, wchar_t& k) { Edit_label_unit_mis_strKeyPress(s, k); };
   FlowPanel_label_dat_input = NewHost(this, GroupBox_custom_label, 8, 54, 354);
-  Panel_label_unit_mis_rev = Vc2InputRowPanel(this, GroupBox_custom_label, 8, 90, 240, 28);
+  Panel_label_unit_mis_rev = InputRowPanel(this, GroupBox_custom_label, 8, 90, 240, 28);
   FlowPanel_label_unit_mis_rev = NewHost(this, GroupBox_custom_label, 250, 90, 112);
 
   BitBtn_calcola_fattori = new TBitBtn(this);
@@ -365,7 +365,7 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
   // Right column: the mechanics and the units.
   GroupBox_application = NewTitleGroup(Panel_frm, 13, alNone, 0);
   GroupBox_application->SetBounds(kLeft + 12, 6, 440, 300);
-  Panel_application_type = Vc2InputRowPanel(this, GroupBox_application, 8, 18, 200, 20);
+  Panel_application_type = InputRowPanel(this, GroupBox_application, 8, 18, 200, 20);
   ComboBox_appl_mot_rotativo = NewCombo(this, GroupBox_application, 8, 40, 320);
   ComboBox_appl_mot_rotativo->OnChange = Bind(this, &TVC2Frame_factor::ComboBox_appl_mot_rotativoChange);
   Panel_type_appl_mot_linerare = NewUnitPanel(this, GroupBox_application, 8, 40, 320);
@@ -404,19 +404,19 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
     if (f.unitBeside) LengthUnitPanels[unitPanel++] = NewUnitPanel(this, g, 208, f.top + 3, 56);
   }
   TGroupBox* g = data(kTabLinear, 2);
-  Panel_passo_polare = Vc2InputRowPanel(this, g, 6, 20, 160, 24);
+  Panel_passo_polare = InputRowPanel(this, g, 6, 20, 160, 24);
   Panel_passo_polare_dat = NewUnitPanel(this, g, 170, 21, 90);
 
   GroupBox_unita_mis_applicazione = NewTitleGroup(Panel_frm, 13, alNone, 0);
   GroupBox_unita_mis_applicazione->SetBounds(kLeft + 12, 310, 440, 76);
-  Panel_unita_di_misura_app_pos = Vc2InputRowPanel(this, GroupBox_unita_mis_applicazione, 8, 18, 110, 20);
+  Panel_unita_di_misura_app_pos = InputRowPanel(this, GroupBox_unita_mis_applicazione, 8, 18, 110, 20);
   ComboBox_app_unit_mis_list = NewCombo(this, GroupBox_unita_mis_applicazione, 8, 42, 110);
   ComboBox_app_unit_mis_list->OnChange = [this](TObject*) { AppUnitComboChange(0); };
-  Panel_type_appl_mot_rotativo_vel_acc = Vc2InputRowPanel(this, GroupBox_unita_mis_applicazione, 126, 16, 250, 54);
-  Panel_unita_di_misura_app_vel = Vc2InputRowPanel(this, Panel_type_appl_mot_rotativo_vel_acc, 0, 2, 120, 20);
+  Panel_type_appl_mot_rotativo_vel_acc = InputRowPanel(this, GroupBox_unita_mis_applicazione, 126, 16, 250, 54);
+  Panel_unita_di_misura_app_vel = InputRowPanel(this, Panel_type_appl_mot_rotativo_vel_acc, 0, 2, 120, 20);
   ComboBox_app_unit_mis_vel_list = NewCombo(this, Panel_type_appl_mot_rotativo_vel_acc, 0, 26, 118);
   ComboBox_app_unit_mis_vel_list->OnChange = [this](TObject*) { AppUnitComboChange(1); };
-  Panel_unita_di_misura_app_acc = Vc2InputRowPanel(this, Panel_type_appl_mot_rotativo_vel_acc, 125, 0, 125, 54);
+  Panel_unita_di_misura_app_acc = InputRowPanel(this, Panel_type_appl_mot_rotativo_vel_acc, 125, 0, 125, 54);
   // Its caption above its combo, as the velocity's.
   Panel_unita_di_misura_app_acc->VerticalAlignment = taAlignTop;
   ComboBox_app_unit_mis_acc_list = NewCombo(this, Panel_unita_di_misura_app_acc, 0, 26, 118);
@@ -429,7 +429,7 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
   TPanel** units[3] = {&Panel_unita_pos_mis_mot, &Panel_unita_vel_mis_mot, &Panel_unita_acc_mis_mot};
   for (unsigned q = 0; q < 3; ++q) {
     const int y = 22 + static_cast<int>(q) * 34;
-    *captions[q] = Vc2InputRowPanel(this, GroupBox_unita_di_misura, 8, y, 96, 24);
+    *captions[q] = InputRowPanel(this, GroupBox_unita_di_misura, 8, y, 96, 24);
     *combos[q] = NewCombo(this, GroupBox_unita_di_misura, 106, y, 240);
     (*combos[q])->OnChange = [this, q](TObject*) { UnitComboChange(q); };
     *units[q] = NewUnitPanel(this, GroupBox_unita_di_misura, 350, y, 84);

@@ -124,9 +124,9 @@ TVC2GearboxFrame::TVC2GearboxFrame(TComponent* owner, uint8_t view, GearboxBus b
     : TVC2GearboxPage(owner, view, Vc2GearboxLine::kLayout.width,
                       Vc2GearboxLine::kLayout.mainHeight[GearboxBusIndex(bus)], bus, 0) {
   AddGearboxMainRows(*this, *this, Vc2GearboxLine::kLayout, bus);
-  EncoderType = AddControl(std::make_unique<Vc2BitsCombo>(
+  EncoderType = AddControl(std::make_unique<PageBitsCombo>(
       this, ComboBox_grbx_mode_enc, kEncoderType.offset, 0xFFFF,
-      Vc2ComboItems{&kEncoderItems[0], &kEncoderItems[1], &kEncoderItems[2]}, nullptr, nullptr, Panel_grbx_mode_enc));
+      PageComboItems{&kEncoderItems[0], &kEncoderItems[1], &kEncoderItems[2]}, nullptr, nullptr, Panel_grbx_mode_enc));
 }
 
 void TVC2GearboxFrame::CreateEditors() {
@@ -182,9 +182,9 @@ void TVC2GearboxFrame::PageRefresh(const PageRefreshGate& gate) {
 namespace {
 // The engage or disengage type, a whole word.
 void AddTypeCombo(TVC2GearboxPage& page, TComboBox* combo, const DictImageField& f, TPanel* caption) {
-  page.AddControl(std::make_unique<Vc2BitsCombo>(
+  page.AddControl(std::make_unique<PageBitsCombo>(
       &page, combo, f.offset, 0xFFFF,
-      Vc2ComboItems{&kVc2GearboxTypeItems[0], &kVc2GearboxTypeItems[1], &kVc2GearboxTypeItems[2]}, nullptr, nullptr,
+      PageComboItems{&kVc2GearboxTypeItems[0], &kVc2GearboxTypeItems[1], &kVc2GearboxTypeItems[2]}, nullptr, nullptr,
       caption));
 }
 }  // namespace
@@ -198,10 +198,10 @@ template <>
 void Vc2GearboxLine::AddTypes(Frame& page, GearboxDisengageRows& r) {
   AddTypeCombo(page, r.ComboBox_grbx_mode_sgnc, kDisengagementType, r.Panel_grbx_mode_sgnc);
   // Bit 0 of the flag word only; the whole word goes to the drive.
-  page.AddControl(std::make_unique<Vc2BitsCombo>(
-      &page, r.ComboBox_grbx_pos_sgnc_as_rel, kPositionType.offset, 0x0001,
-      Vc2ComboItems{&kVc2AbsoluteItem, &kVc2RelativeItem}, nullptr, r.Panel_par_cm_vel_flg_dat_pos_sgnc_as_rel,
-      r.Panel_grbx_pos_sgnc_as_rel));
+  page.AddControl(std::make_unique<PageBitsCombo>(&page, r.ComboBox_grbx_pos_sgnc_as_rel, kPositionType.offset, 0x0001,
+                                                  PageComboItems{&kVc2AbsoluteItem, &kVc2RelativeItem}, nullptr,
+                                                  r.Panel_par_cm_vel_flg_dat_pos_sgnc_as_rel,
+                                                  r.Panel_grbx_pos_sgnc_as_rel));
 }
 
 template <>

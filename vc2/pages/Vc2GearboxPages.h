@@ -22,8 +22,8 @@
 
 #include "core/DictFields.h"
 #include "pages/GearboxRows.h"
+#include "pages/PageWidgets.h"
 #include "vc2/pages/Vc2PagePattern.h"
-#include "vc2/pages/Vc2PageWidgets.h"
 
 // ---- helpers of the gearbox and cam pages ------------------------------------------
 
@@ -70,7 +70,7 @@ class TVC2GearboxPage : public TPageFrame {
 class TVC2GearboxFrame : public TVC2GearboxPage, public GearboxMainRows {
  public:
   TVC2GearboxFrame(TComponent* owner, uint8_t view, GearboxBus bus);
-  Vc2BitsCombo* EncoderType = nullptr;
+  PageBitsCombo* EncoderType = nullptr;
 
   void CreateEditors() override;
   void LoadPage() override;

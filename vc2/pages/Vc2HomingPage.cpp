@@ -9,8 +9,9 @@
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 #include "pages/PageBlocks.h"
+#include "pages/PageWidgets.h"
 #include "vc2/main/logic/Vc2Logic.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 const Vc2HomingConfig kVc2HomingCia402{Vc2Fields::kHomingMethod_7152, false, true, true, true};
 const Vc2HomingConfig kVc2HomingModbus{Vc2Fields::kHomingMethod_1640, true, false, false, false};

@@ -21,11 +21,11 @@
 // positioning mode, in bold.
 template <class Frame>
 void Vc2MakeControlModeRow(Frame* f, TWinControl* group, int rowHeight) {
-  f->Panel_ctrl_str = Vc2InputRowPanel(f, group, 8, 24, 536, rowHeight);
+  f->Panel_ctrl_str = InputRowPanel(f, group, 8, 24, 536, rowHeight);
   f->Panel_ctrl_str->Font->Style = TFontStyles() << fsBold;
-  f->Panel_ctrl_dat = Vc2InputRowPanel(f, f->Panel_ctrl_str, 120, 0, 180, rowHeight);
+  f->Panel_ctrl_dat = InputRowPanel(f, f->Panel_ctrl_str, 120, 0, 180, rowHeight);
   f->Panel_ctrl_dat->Font->Style = TFontStyles() << fsBold;
-  f->Panel_tipo_pos_mode = Vc2InputRowPanel(f, f->Panel_ctrl_str, 310, 0, 220, rowHeight);
+  f->Panel_tipo_pos_mode = InputRowPanel(f, f->Panel_ctrl_str, 310, 0, 220, rowHeight);
   f->Panel_tipo_pos_mode->Font->Style = TFontStyles() << fsBold;
 }
 
@@ -41,7 +41,7 @@ template <class Colour>
 void Vc2DrawFunctionComboItem(TComboBox* const* combos, const StateIndicatorRecord* table, uint32_t count,
                               unsigned k, int index, const TRect& rect, TOwnerDrawState state, Colour colour) {
   if (k >= kVc2MaxInputs || index < 0 || static_cast<uint32_t>(index) >= count) return;
-  Vc2DrawInputFunctionItem(combos[k], index, rect, state, colour(k, index), IndicatorLongName(table[index]).c_str());
+  DrawInputFunctionItem(combos[k], index, rect, state, colour(k, index), IndicatorLongName(table[index]).c_str());
 }
 
 // A code another input's rule sets: into the image, the combo and, online,

@@ -1,5 +1,4 @@
 #include "vc2/pages/Vc2InputPageParts.h"
-#include "vc2/pages/Vc2InputTexts.h"
 
 #include <cstdio>
 #include <cstring>
@@ -15,13 +14,6 @@
 #include "vc2/pages/Vc2CtrlWordPage.h"
 
 #include "core/texts/DriveControlTexts.h"
-#include "pages/ParameterTexts.h"
-#include "pages/TreeCaptionTexts.h"
-
-const LangText4 kVc2TxtInputs = treetext::kInputs;
-const LangText4 kVc2TxtDigitalInputs = treetext::kDigitalInput;
-const LangText4 kVc2TxtActiveLow = {{L"Attivo basso", L"Active low", L"Actif bas", L"低电平有效"}};
-const LangText4 kVc2TxtActiveHigh = {{L"Attivo alto", L"Active high", L"Actif haut", L"高电平有效"}};
 const LangText4 kVc2TxtOut2Option = {{L"Imposta Out2/(Analog2-In. Digit7)", L"Setting Out2/(Analog2-In. Digit7)",
                                       L"Réglage Out2/(Analog2-In. Digit7)", L"设置 Out2/(Analog2-In. Digit7)"}};
 const wchar_t* const kVc2Out2Items[2] = {L"Analog2-In. Digit7", L"Output2"};
@@ -34,15 +26,6 @@ const LangText4 kVc2TxtLimitCW = {{L"Fine Corsa CW", L"Limit Switch CW", L"Fin d
 const LangText4 kVc2TxtLimitCCW = {{L"Fine Corsa CCW", L"Limit Switch CCW", L"Fin de course CCW", L"反向限位开关"}};
 const LangText4 kVc2TxtPolarity = {{L"Polarità", L"Polarity", L"Polarité", L"极性"}};
 const LangText4 kVc2TxtAddress = drivetext::kAddress;
-const wchar_t* const kVc2AdcNames[3] = {L"ADC1", L"ADC2", L"ADC3"};
-const LangText4 kVc2TxtSetAn[3] = {{{L"Imposta input An1", L"Set input An1", L"Régler entrée An1", L"设置输入 An1"}},
-                                   {{L"Imposta input An2", L"Set input An2", L"Régler entrée An2", L"设置输入 An2"}},
-                                   {{L"Imposta input An3", L"Set input An3", L"Régler entrée An3", L"设置输入 An3"}}};
-const LangText4 kVc2TxtAnalog[3] = {{{L"Analogico 1", L"Analog 1", L"Analogique 1", L"模拟 1"}},
-                                    {{L"Analogico 2", L"Analog 2", L"Analogique 2", L"模拟 2"}},
-                                    {{L"Analogico 3", L"Analog 3", L"Analogique 3", L"模拟 3"}}};
-const wchar_t* const kVc2DigitalInputPrefix[4] = {L"In. Digitale ", L"Digital Input ", L"Entrée numérique ",
-                                                  L"数字输入 "};
 
 namespace {
 
@@ -69,49 +52,6 @@ UnicodeString Vc2ControlModeText(const uint8_t* image, uint16_t type) {
     return Tx(kTabSpeed);
   }
   return kPageNoValue;
-}
-
-TPanel* Vc2InputRowPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
-  TPanel* p = NewPlainPanel(owner, parent, left, top, width, height);
-  p->Font->Style = TFontStyles();
-  p->Font->Color = clBlack;
-  return p;
-}
-
-TComboBox* Vc2InputCombo(TComponent* owner, TWinControl* parent, int left, int width) {
-  auto* c = new TComboBox(owner);
-  c->Parent = parent;
-  c->Style = csDropDownList;
-  c->SetBounds(left, 2, width, 22);
-  c->Font->Name = L"Arial";
-  c->Font->Height = -12;
-  return c;
-}
-
-UnicodeString Vc2BusInputCodeText(int code) {
-  wchar_t buf[16];
-  std::swprintf(buf, 16, code >= 0 && code <= 9 ? L"[0%d]" : L"[%d]", code);
-  return buf;
-}
-
-void Vc2DrawInputFunctionItem(TComboBox* combo, int code, const TRect& rect, TOwnerDrawState state, TColor colour,
-                              const wchar_t* name) {
-  TCanvas* cv = combo->Canvas;
-  const bool selected = state.Contains(odSelected);
-  cv->Brush->Color = selected ? clHighlight : clWindow;
-  cv->Brush->Style = bsSolid;
-  cv->FillRect(rect);
-  cv->Font->Style = TFontStyles();
-  cv->Font->Color = combo->Enabled() && selected ? clWhite : colour;
-  const UnicodeString text = Vc2BusInputCodeText(code);
-  const int codeWidth = cv->TextWidth(code < 100 ? L"[00] " : L"[000] ");
-  const int dashWidth = cv->TextWidth(L"- ");
-  const int y = rect.Top + (rect.Bottom - rect.Top - cv->TextHeight(text)) / 2;
-  cv->Brush->Style = bsClear;
-  cv->TextOut(rect.Left + (codeWidth - cv->TextWidth(text)) / 2, y, text);
-  cv->TextOut(rect.Left + codeWidth + 1, y, L"-");
-  const TRect nameRect(rect.Left + codeWidth + dashWidth, rect.Top, rect.Right, rect.Bottom);
-  cv->TextRect(nameRect, nameRect.Left + 1, y, name ? name : L"");
 }
 
 int Vc2StackRows(std::initializer_list<TControl*> rows, int top) {
@@ -148,10 +88,6 @@ void Vc2LayoutAdcRow(TPanel* const adc[3], bool withAdc3, int width, int height)
   }
 }
 
-void Vc2FillLevelCombo(TComboBox* combo, bool high) {
-  TPageFrame::FillCombo2(combo, kVc2TxtActiveLow, kVc2TxtActiveHigh, high ? 1 : 0);
-}
-
 void Vc2FillOut2Combo(TComboBox* combo, uint16_t settingFlags2) {
   combo->Items->Clear();
   combo->Items->Add(kVc2Out2Items[0]);
@@ -159,28 +95,10 @@ void Vc2FillOut2Combo(TComboBox* combo, uint16_t settingFlags2) {
   combo->ItemIndex = PageBit(settingFlags2, 6) ? 1 : 0;
 }
 
-TPanel* Vc2NewInputValueRow(TComponent* owner, TWinControl* parent, int left, int top, int width, int valueWidth,
-                            TPanel*& value) {
-  TPanel* row = Vc2InputRowPanel(owner, parent, left, top, width, kVc2InputRowHeight);
-  value = NewValuePanel(owner, row, valueWidth, -13);
-  return row;
-}
-
-TGroupBox* Vc2NewDigitalInputsGroup(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
-  auto* g = new TGroupBox(owner);
-  g->Parent = parent;
-  g->SetBounds(left, top, width, height);
-  g->Font->Name = L"Arial";
-  g->Font->Height = -13;
-  g->Font->Style = TFontStyles() << fsBold;
-  g->Font->Color = clGreen;
-  return g;
-}
-
 void Vc2Out2Row::MakeOut2Row(TPageFrame& frame, TWinControl* parent, int top, int width, int comboLeft,
                              int comboWidth) {
-  Panel_set_bsk_out2_analog2 = Vc2InputRowPanel(&frame, parent, 8, top, width, kVc2InputRowHeight);
-  ComboBox_set_bsk_out2_analog2 = Vc2InputCombo(&frame, Panel_set_bsk_out2_analog2, comboLeft, comboWidth);
+  Panel_set_bsk_out2_analog2 = InputRowPanel(&frame, parent, 8, top, width, kInputRowHeight);
+  ComboBox_set_bsk_out2_analog2 = InputCombo(&frame, Panel_set_bsk_out2_analog2, comboLeft, comboWidth);
   Panel_var_flg_set_bsk_out2_analog2 = frame.NewFlagPanel(Panel_set_bsk_out2_analog2, 60);
 }
 
@@ -209,60 +127,59 @@ bool Vc2Out2Row::ReadBackOut2(TPageFrame& frame) {
 }
 
 void Vc2AdcRow::MakeAdcRow(TComponent* owner, TWinControl* parent, int width) {
-  Panel_adcx = Vc2InputRowPanel(owner, parent, 8, 0, width, kVc2InputRowHeight);
+  Panel_adcx = InputRowPanel(owner, parent, 8, 0, width, kInputRowHeight);
   for (int j = 0; j < 3; ++j)
-    Panel_adc_str[j] = Vc2NewInputValueRow(owner, Panel_adcx, 0, 0, width / 3, 70, Panel_adc_dat[j]);
+    Panel_adc_str[j] = NewInputValueRow(owner, Panel_adcx, 0, 0, width / 3, 70, Panel_adc_dat[j]);
 }
 
 void Vc2InputLiveRows::MakeLiveRows(TComponent* owner, TWinControl* parent, int width) {
   MakeAdcRow(owner, parent, width);
-  Panel_input_vel_mis_rpm_str = Vc2NewInputValueRow(owner, parent, 8, 0, width, 100, Panel_input_vel_mis_rpm_dat);
-  Panel_digital_inputs_str = Vc2NewInputValueRow(owner, parent, 8, 0, width, 100, Panel_digital_inputs_dat);
+  Panel_input_vel_mis_rpm_str = NewInputValueRow(owner, parent, 8, 0, width, 100, Panel_input_vel_mis_rpm_dat);
+  Panel_digital_inputs_str = NewInputValueRow(owner, parent, 8, 0, width, 100, Panel_digital_inputs_dat);
 }
 
 void Vc2MeasureRows::MakeMeasureRows(TPageFrame& frame, TWinControl* parent, int width, int checkWidth,
                                      bool onOff) {
-  const int h = kVc2InputRowHeight;
+  const int h = kInputRowHeight;
   GroupBox_dati_misura_pos = new TGroupBox(&frame);
   GroupBox_dati_misura_pos->Parent = parent;
   GroupBox_dati_misura_pos->SetBounds(8, 0, width, 5 * h + 24);
   GroupBox_dati_misura_pos->Font->Name = L"Arial";
   GroupBox_dati_misura_pos->Font->Height = -13;
-  Panel_inx_pos_mis_enable_row = Vc2InputRowPanel(&frame, GroupBox_dati_misura_pos, 6, 18, width - 12, h);
+  Panel_inx_pos_mis_enable_row = InputRowPanel(&frame, GroupBox_dati_misura_pos, 6, 18, width - 12, h);
   CheckBox_inx_pos_mis_enable = new TCheckBox(&frame);
   CheckBox_inx_pos_mis_enable->Parent = Panel_inx_pos_mis_enable_row;
   CheckBox_inx_pos_mis_enable->SetBounds(0, 3, checkWidth, 20);
-  if (onOff) Panel_inx_pos_mis_enable_on_off = Vc2InputRowPanel(&frame, Panel_inx_pos_mis_enable_row, 290, 0, 50, h);
+  if (onOff) Panel_inx_pos_mis_enable_on_off = InputRowPanel(&frame, Panel_inx_pos_mis_enable_row, 290, 0, 50, h);
   // The word's flag panels at their rows' ends, clear of the check box and
   // the caption.
   const int flagLeft = width - 12 - 60 - 2;
   Panel_inx_pos_mis_enable = frame.NewFlagPanel(Panel_inx_pos_mis_enable_row, 60);
   Panel_inx_pos_mis_enable->SetBounds(flagLeft, (h - 20) / 2, 60, 20);
-  Panel_inx_pos_mis_mode = Vc2InputRowPanel(&frame, GroupBox_dati_misura_pos, 6, 18 + h, width - 12, h);
-  ComboBox_inx_pos_mis_mode = Vc2InputCombo(&frame, Panel_inx_pos_mis_mode, 290, 150);
+  Panel_inx_pos_mis_mode = InputRowPanel(&frame, GroupBox_dati_misura_pos, 6, 18 + h, width - 12, h);
+  ComboBox_inx_pos_mis_mode = InputCombo(&frame, Panel_inx_pos_mis_mode, 290, 150);
   Panel_inx_pos_mis_mode_dat = frame.NewFlagPanel(Panel_inx_pos_mis_mode, 60);
   Panel_inx_pos_mis_mode_dat->SetBounds(flagLeft, (h - 20) / 2, 60, 20);
   TPanel** rows[3][2] = {{&Panel_pos_cmp_mis1_str, &Panel_pos_cmp_mis1_dat},
                          {&Panel_pos_cmp_mis2_str, &Panel_pos_cmp_mis2_dat},
                          {&Panel_pos_delta_mis_str, &Panel_pos_delta_mis_dat}};
   for (int r = 0; r < 3; ++r)
-    *rows[r][0] = Vc2NewInputValueRow(&frame, GroupBox_dati_misura_pos, 6, 18 + (2 + r) * h, width - 12, 120,
-                                      *rows[r][1]);
+    *rows[r][0] = NewInputValueRow(&frame, GroupBox_dati_misura_pos, 6, 18 + (2 + r) * h, width - 12, 120, *rows[r][1]);
 }
 
 void Vc2LimitSwitchRows::MakeLimitRows(TPageFrame& frame, TPanel* const* rows, unsigned cw, unsigned ccw,
                                        unsigned home, int checkWidth, int levelLeft, int levelWidth) {
-  const int h = kVc2InputRowHeight;
+  const int h = kInputRowHeight;
   auto level = [&](TPanel* row, TPanel*& host, TComboBox*& combo, TPanel*& flag) {
-    host = Vc2InputRowPanel(&frame, row, levelLeft, 0, levelWidth, h);
-    combo = Vc2InputCombo(&frame, host, 0, levelWidth - 4);
+    host = InputRowPanel(&frame, row, levelLeft, 0, levelWidth, h);
+    combo = InputCombo(&frame, host, 0, levelWidth - 4);
     flag = frame.NewFlagPanel(row, 60);
   };
   auto limit = [&](TPanel* row, TCheckBox*& box, TPanel*& onOff, TPanel*& host, TComboBox*& combo, TPanel*& flag) {
     box = new TCheckBox(&frame);
     box->Parent = row;
     box->SetBounds(40, 3, checkWidth, 20);
-    onOff = Vc2InputRowPanel(&frame, row, 40 + checkWidth + 4, 0, 40, h);
+    onOff = InputRowPanel(&frame, row, 40 + checkWidth + 4, 0, 40, h);
     level(row, host, combo, flag);
   };
   limit(rows[cw], CheckBox_fine_corsa_CW_enable, Panel_fine_corsa_CW_enable_on_off, Panel_fine_corsa_CW_volt,

@@ -1,9 +1,9 @@
-// What the inputs pages share: the I/O input page, the Modbus, Profibus and
-// Profinet inputs pages. Their row panels and drop-down combos, the owner
-// drawing of a function item ("[07] - Limit Switch CW"), the control type
-// and mode texts of the header, the ADC row split by drive model and the
-// texts the pages repeat (levels, the output-2 option, position
-// measurement, limit switches). User-interface thread only.
+// What the VC2 inputs pages share: the I/O input page, the Modbus, Profibus
+// and Profinet inputs pages. On the rows every line's inputs pages share
+// (pages/InputPageParts.h): the control type and mode texts of the header,
+// the ADC row split by drive model and the texts the pages repeat (the
+// output-2 option, position measurement, limit switches). User-interface
+// thread only.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -11,12 +11,9 @@
 #include <string>
 
 #include "core/Messaggi.h"
+#include "pages/InputPageParts.h"
 #include "vc2/pages/Vc2PagePattern.h"
 
-extern const LangText4 kVc2TxtInputs;          // "Ingressi"
-extern const LangText4 kVc2TxtDigitalInputs;   // "Ingressi Digitali"
-extern const LangText4 kVc2TxtActiveLow;       // "Attivo basso"
-extern const LangText4 kVc2TxtActiveHigh;      // "Attivo alto"
 extern const LangText4 kVc2TxtOut2Option;      // "Imposta Out2/(Analog2-In. Digit7)"
 extern const wchar_t* const kVc2Out2Items[2];  // "Analog2-In. Digit7", "Output2" in every language
 extern const LangText4 kVc2TxtMeasuring;       // "Misura posizione"
@@ -27,7 +24,6 @@ extern const LangText4 kVc2TxtLimitCW;         // "Fine Corsa CW"
 extern const LangText4 kVc2TxtLimitCCW;        // "Fine Corsa CCW"
 extern const LangText4 kVc2TxtPolarity;        // "Polarità"
 extern const LangText4 kVc2TxtAddress;         // "Indirizzo"
-extern const wchar_t* const kVc2AdcNames[3];   // "ADC1", "ADC2", "ADC3"
 
 // The name of control type 0..8 ("[0]Speed" ...), "" beyond.
 UnicodeString Vc2ControlTypeName(uint16_t type);
@@ -35,19 +31,6 @@ UnicodeString Vc2ControlTypeName(uint16_t type);
 // for type 3, "Tab-Speed" for type 0 with speed-reference type 3, else
 // "-----" (also for a management the table does not name).
 UnicodeString Vc2ControlModeText(const uint8_t* image, uint16_t type);
-
-// A borderless left-aligned Arial panel (a row or a caption) showing its hint.
-TPanel* Vc2InputRowPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height);
-// A drop-down list combo at (left, 2) of its row.
-TComboBox* Vc2InputCombo(TComponent* owner, TWinControl* parent, int left, int width);
-
-// The code column of a function item: "[00]".."[09]", then "[10]"...
-UnicodeString Vc2BusInputCodeText(int code);
-// Draws one item of an owner-drawn function combo: the code column centred
-// in the width of "[00] " ("[000] " above 99), "-", then the name up to the
-// right edge, in `colour` (white when selected and enabled).
-void Vc2DrawInputFunctionItem(TComboBox* combo, int code, const TRect& rect, TOwnerDrawState state, TColor colour,
-                              const wchar_t* name);
 
 // The ADC row: three equal columns when the model has ADC3, else ADC1 the
 // left half and ADC2 the rest (ADC3 hidden).
@@ -62,8 +45,6 @@ int Vc2StackRows(std::initializer_list<TControl*> rows, int top);
 void Vc2AddInputLiveDisplays(TPageFrame& frame, TPanel* initial, TPanel* final, TPanel* delta,
                              TPanel* const adc[3], TPanel* speed);
 
-// A level combo's two items and its item from a bit.
-void Vc2FillLevelCombo(TComboBox* combo, bool high);
 // The option row's two items and its item from bit 6 of the setting flags.
 void Vc2FillOut2Combo(TComboBox* combo, uint16_t settingFlags2);
 
@@ -72,43 +53,6 @@ void Vc2FillOut2Combo(TComboBox* combo, uint16_t settingFlags2);
 constexpr unsigned kVc2Out2Bit = 6;
 constexpr unsigned kVc2MeasureEnableBit = 7;
 constexpr unsigned kVc2MeasureModeBit = 9;
-// The height of a row of an inputs page.
-constexpr int kVc2InputRowHeight = 26;
-
-// A caption row `width` wide at (left, top) with a value panel
-// `valueWidth` wide at its right end (`value`).
-TPanel* Vc2NewInputValueRow(TComponent* owner, TWinControl* parent, int left, int top, int width, int valueWidth,
-                            TPanel*& value);
-// The bold green group that holds the rows of the digital inputs.
-TGroupBox* Vc2NewDigitalInputsGroup(TComponent* owner, TWinControl* parent, int left, int top, int width, int height);
-
-// The rows of inputs I.0.. that each choose a function: the row ("I.k"),
-// the owner-drawn function combo `functionWidth` wide, the level combo and
-// the panel that names the function; their handlers are the frame's
-// ComboBox_inputChange, ComboBox_inputDrawItem and
-// ComboBox_input_polarityChange of input k.
-template <class Frame>
-void Vc2MakeFunctionInputRows(Frame* f, TWinControl* group, unsigned count, int width, int functionWidth) {
-  const int h = kVc2InputRowHeight;
-  const int levelLeft = 40 + functionWidth + 4;
-  const int nameLeft = levelLeft + 114;
-  for (unsigned k = 0; k < count; ++k) {
-    f->Panel_In[k] = Vc2InputRowPanel(f, group, 6, 20 + static_cast<int>(k) * h, width, h);
-    f->Panel_In[k]->Caption = L"I." + std::to_wstring(k);
-    f->Panel_input_set[k] = Vc2InputRowPanel(f, f->Panel_In[k], 40, 0, functionWidth, h);
-    f->FunctionCombos[k] = Vc2InputCombo(f, f->Panel_input_set[k], 0, functionWidth - 4);
-    f->FunctionCombos[k]->Style = csOwnerDrawVariable;
-    f->FunctionCombos[k]->OnChange = [f, k](TObject*) { f->ComboBox_inputChange(k); };
-    f->FunctionCombos[k]->OnDrawItem = [f, k](TWinControl*, int index, const TRect& rect, TOwnerDrawState state) {
-      f->ComboBox_inputDrawItem(k, index, rect, state);
-    };
-    f->Panel_input_polarity[k] = Vc2InputRowPanel(f, f->Panel_In[k], levelLeft, 0, 110, h);
-    f->ComboBox_input_polarity[k] = Vc2InputCombo(f, f->Panel_input_polarity[k], 0, 106);
-    f->ComboBox_input_polarity[k]->OnChange = [f, k](TObject*) { f->ComboBox_input_polarityChange(k); };
-    f->Panel_input[k] = Vc2InputRowPanel(f, f->Panel_In[k], nameLeft, 0, width - nameLeft, h);
-  }
-}
-
 // The output-2 option row of drive model 1 (bit 6 of the setting flags).
 struct Vc2Out2Row {
   TPanel* Panel_set_bsk_out2_analog2 = nullptr;

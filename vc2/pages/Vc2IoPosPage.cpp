@@ -10,9 +10,10 @@
 #include "core/forms/ParamDisplay.h"
 #include "links/LinkMessage.h"
 #include "pages/PageBlocks.h"
+#include "pages/PageWidgets.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2Logic.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 #include "pages/ParameterTexts.h"
 

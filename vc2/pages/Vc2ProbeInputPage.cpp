@@ -39,7 +39,7 @@ const LangText4 kTxtMeasureData = {
 
 constexpr uint8_t kFieldbusIo = BUS_SETTING_FIELDBUS_IO_SELECT;
 constexpr unsigned kSourceBit = 4;
-constexpr int kRowHeight = kVc2InputRowHeight;
+constexpr int kRowHeight = kInputRowHeight;
 constexpr int kWidth = 590;  // room for the longest setting caption (with its bus address) beside its combo
 // The function combo and the level combo of an input row.
 constexpr int kSetWidth = 366;
@@ -111,25 +111,25 @@ bool Vc2ProbeListInput(unsigned model, unsigned k) {
 TVC2ProbeInputFrame::TVC2ProbeInputFrame(TComponent* owner, uint8_t view, const Vc2ProbeInputConfig& config)
     : TPageFrame(owner, view, kWidth + 24, 730, kVc2PageLine), Config(config) {
   GroupBox_input_digitali = NewTitleGroup(Panel_frm, 16);
-  Panel_mode_input_can = Vc2InputRowPanel(this, GroupBox_input_digitali, 8, 24, kWidth, kRowHeight);
-  ComboBox_mode_input_can = Vc2InputCombo(this, Panel_mode_input_can, 300, 150);
+  Panel_mode_input_can = InputRowPanel(this, GroupBox_input_digitali, 8, 24, kWidth, kRowHeight);
+  ComboBox_mode_input_can = InputCombo(this, Panel_mode_input_can, 300, 150);
   Panel_flg_mode_input_can = NewFlagPanel(Panel_mode_input_can, 60);
   ComboBox_mode_input_can->OnChange = Bind(this, &TVC2ProbeInputFrame::ComboBox_mode_input_canChange);
   Panel_mode_input_can->Visible = Config.sourceRow;
   const int inputsTop = Config.sourceRow ? 24 + kRowHeight + 2 : 24;
-  Panel_Inx = Vc2InputRowPanel(this, GroupBox_input_digitali, 8, inputsTop, kWidth, 8 * kRowHeight + 5);
+  Panel_Inx = InputRowPanel(this, GroupBox_input_digitali, 8, inputsTop, kWidth, 8 * kRowHeight + 5);
   for (int k = 0; k < 8; ++k) {
-    Panel_In[k] = Vc2InputRowPanel(this, Panel_Inx, 0, k * kRowHeight, kWidth, kRowHeight);
+    Panel_In[k] = InputRowPanel(this, Panel_Inx, 0, k * kRowHeight, kWidth, kRowHeight);
     Panel_In[k]->Caption = L"I." + std::to_wstring(k);
   }
   for (unsigned e = 0; e < kEntries; ++e) {
     TPanel* row = Panel_In[kInputOf[e]];
     InputFieldPtrs[e] = Image() + Config.functions[e].offset;
-    Panel_input_set[e] = Vc2InputRowPanel(this, row, 40, 0, kSetWidth, kRowHeight);
-    InputSetCombos[e] = Vc2InputCombo(this, Panel_input_set[e], kSetWidth - 180, 178);
+    Panel_input_set[e] = InputRowPanel(this, row, 40, 0, kSetWidth, kRowHeight);
+    InputSetCombos[e] = InputCombo(this, Panel_input_set[e], kSetWidth - 180, 178);
     InputSetCombos[e]->OnChange = [this, e](TObject*) { ComboBox_input_setChange(e); };
-    Panel_input_polarity_str[e] = Vc2InputRowPanel(this, row, kLevelLeft, 0, 110, kRowHeight);
-    ComboBox_input_polarity[e] = Vc2InputCombo(this, Panel_input_polarity_str[e], 0, 106);
+    Panel_input_polarity_str[e] = InputRowPanel(this, row, kLevelLeft, 0, 110, kRowHeight);
+    ComboBox_input_polarity[e] = InputCombo(this, Panel_input_polarity_str[e], 0, 106);
     Panel_input_polarity_dat[e] = NewFlagPanel(row, 60);
     if (kLevelBit[e] >= 0)
       ComboBox_input_polarity[e]->OnChange = [this, e](TObject*) { ComboBox_input_polarityChange(e); };
@@ -138,7 +138,7 @@ TVC2ProbeInputFrame::TVC2ProbeInputFrame(TComponent* owner, uint8_t view, const 
   ComboBox_in5_pos_mis_volt->OnChange = Bind(this, &TVC2ProbeInputFrame::ComboBox_in5_pos_mis_voltChange);
   Panel_in5_pos_mis_enable = Panel_input_polarity_dat[2];
   MakeLimitRows(*this, Panel_In, 2, 3, 4, 250, kLevelLeft, 110);
-  Panel_input_4 = Vc2InputRowPanel(this, Panel_In[4], 40, 0, kSetWidth, kRowHeight);
+  Panel_input_4 = InputRowPanel(this, Panel_In[4], 40, 0, kSetWidth, kRowHeight);
   CheckBox_fine_corsa_CW_enable->OnClick = Bind(this, &TVC2ProbeInputFrame::CheckBox_fine_corsa_CW_enableClick);
   CheckBox_fine_corsa_CCW_enable->OnClick = Bind(this, &TVC2ProbeInputFrame::CheckBox_fine_corsa_CCW_enableClick);
   ComboBox_fine_corsa_CW_volt->OnChange = Bind(this, &TVC2ProbeInputFrame::ComboBox_fine_corsa_CW_voltChange);
@@ -151,15 +151,15 @@ TVC2ProbeInputFrame::TVC2ProbeInputFrame(TComponent* owner, uint8_t view, const 
   GroupBox_settings_misura_pos = new TGroupBox(this);
   GroupBox_settings_misura_pos->Parent = GroupBox_input_digitali;
   GroupBox_settings_misura_pos->SetBounds(8, 0, kWidth, 2 * kRowHeight + 24);
-  Panel_in5_pos_mis_enable_row = Vc2InputRowPanel(this, GroupBox_settings_misura_pos, 6, 18, kWidth - 12, kRowHeight);
+  Panel_in5_pos_mis_enable_row = InputRowPanel(this, GroupBox_settings_misura_pos, 6, 18, kWidth - 12, kRowHeight);
   CheckBox_in5_pos_mis_enable = new TCheckBox(this);
   CheckBox_in5_pos_mis_enable->Parent = Panel_in5_pos_mis_enable_row;
   CheckBox_in5_pos_mis_enable->SetBounds(0, 3, 280, 20);
-  Panel_in5_pos_mis_enable_on_off = Vc2InputRowPanel(this, Panel_in5_pos_mis_enable_row, 288, 0, 40, kRowHeight);
+  Panel_in5_pos_mis_enable_on_off = InputRowPanel(this, Panel_in5_pos_mis_enable_row, 288, 0, 40, kRowHeight);
   CheckBox_in5_pos_mis_enable->OnClick = Bind(this, &TVC2ProbeInputFrame::CheckBox_in5_pos_mis_enableClick);
   Panel_inx_pos_mis_mode =
-      Vc2InputRowPanel(this, GroupBox_settings_misura_pos, 6, 18 + kRowHeight, kWidth - 12, kRowHeight);
-  ComboBox_in5_pos_mis_mode = Vc2InputCombo(this, Panel_inx_pos_mis_mode, 288, 140);
+      InputRowPanel(this, GroupBox_settings_misura_pos, 6, 18 + kRowHeight, kWidth - 12, kRowHeight);
+  ComboBox_in5_pos_mis_mode = InputCombo(this, Panel_inx_pos_mis_mode, 288, 140);
   Panel_inx_pos_mis_mode_dat = NewFlagPanel(Panel_inx_pos_mis_mode, 60);
   ComboBox_in5_pos_mis_mode->OnChange = Bind(this, &TVC2ProbeInputFrame::ComboBox_in5_pos_mis_modeChange);
 
@@ -167,11 +167,11 @@ TVC2ProbeInputFrame::TVC2ProbeInputFrame(TComponent* owner, uint8_t view, const 
   GroupBox_dati_misura_pos->Parent = GroupBox_input_digitali;
   GroupBox_dati_misura_pos->SetBounds(8, 0, kWidth, 3 * kRowHeight + 24);
   Panel_pos_cmp_mis1_str =
-      Vc2NewInputValueRow(this, GroupBox_dati_misura_pos, 6, 18, kWidth - 12, 120, Panel_pos_cmp_mis1_dat);
-  Panel_pos_cmp_mis2_str = Vc2NewInputValueRow(this, GroupBox_dati_misura_pos, 6, 18 + kRowHeight,
-                                               kWidth - 12, 120, Panel_pos_cmp_mis2_dat);
-  Panel_pos_delta_mis_str = Vc2NewInputValueRow(this, GroupBox_dati_misura_pos, 6, 18 + 2 * kRowHeight,
-                                                kWidth - 12, 120, Panel_pos_delta_mis_dat);
+      NewInputValueRow(this, GroupBox_dati_misura_pos, 6, 18, kWidth - 12, 120, Panel_pos_cmp_mis1_dat);
+  Panel_pos_cmp_mis2_str =
+      NewInputValueRow(this, GroupBox_dati_misura_pos, 6, 18 + kRowHeight, kWidth - 12, 120, Panel_pos_cmp_mis2_dat);
+  Panel_pos_delta_mis_str = NewInputValueRow(this, GroupBox_dati_misura_pos, 6, 18 + 2 * kRowHeight, kWidth - 12, 120,
+                                             Panel_pos_delta_mis_dat);
 
   MakeLiveRows(this, GroupBox_input_digitali, kWidth);
   if (!Config.wideInputWord) InputWord.Panel = Panel_digital_inputs_dat;
@@ -233,7 +233,7 @@ void TVC2ProbeInputFrame::ShowInputFlags() {
 void TVC2ProbeInputFrame::TextsPage() {
   const uint8_t v = ViewIndex;
   const uint8_t* img0 = _VC2.DriveImage[0];
-  GroupBox_input_digitali->Caption = Tx(kVc2TxtDigitalInputs);
+  GroupBox_input_digitali->Caption = Tx(kTxtDigitalInputs);
   Layout();
   if (Config.sourceRow) {
     Vc2CtrlCaption(img0 + Levels(), DictNames(Config.levels), kTxtCanInputMode, Panel_mode_input_can, v);
@@ -245,22 +245,22 @@ void TVC2ProbeInputFrame::TextsPage() {
   const wchar_t* const inputs[kEntries] = {L" I.0", L" I.1", L" I.5", L" I.6", L" I.7"};
   for (unsigned e = 0; e < kEntries; ++e) {
     if (kLevelBit[e] < 0) continue;
-    Vc2FillLevelCombo(ComboBox_input_polarity[e], PageBit(levels, static_cast<unsigned>(kLevelBit[e])));
+    FillLevelCombo(ComboBox_input_polarity[e], PageBit(levels, static_cast<unsigned>(kLevelBit[e])));
     Panel_input_polarity_str[e]->Hint = Vc2LevelHint(img0 + Levels(), inputs[e], v);
   }
   const uint8_t s = Image()[Settings()];
   const LangText4& name = DictNames(Config.settings);
   Vc2CtrlCaption(img0 + Settings(), name, Tx(kVc2TxtLimitCW), CheckBox_fine_corsa_CW_enable, v);
-  Vc2FillLevelCombo(ComboBox_fine_corsa_CW_volt, PageBit(s, kCwLevel));
+  FillLevelCombo(ComboBox_fine_corsa_CW_volt, PageBit(s, kCwLevel));
   Panel_fine_corsa_CW_volt->Hint = Vc2LevelHint(img0 + Settings(), L" I.2", v);
   Vc2CtrlCaption(img0 + Settings(), name, Tx(kVc2TxtLimitCCW), CheckBox_fine_corsa_CCW_enable, v);
-  Vc2FillLevelCombo(ComboBox_fine_corsa_CCW_volt, PageBit(s, kCcwLevel));
+  FillLevelCombo(ComboBox_fine_corsa_CCW_volt, PageBit(s, kCcwLevel));
   Panel_fine_corsa_CCW_volt->Hint = Vc2LevelHint(img0 + Settings(), L" I.3", v);
   Vc2CtrlCaption(img0 + Settings(), name, Tx(kTxtHomeSwitch), Panel_input_4, v);
-  Vc2FillLevelCombo(ComboBox_fine_corsa_home_volt, PageBit(s, kHomeLevel));
+  FillLevelCombo(ComboBox_fine_corsa_home_volt, PageBit(s, kHomeLevel));
   Panel_fine_corsa_home_volt->Hint = Vc2LevelHint(img0 + Settings(), L" I.4", v);
   Vc2CtrlCaption(img0 + Settings(), name, Tx(kTxtMeasureEnable), CheckBox_in5_pos_mis_enable, v);
-  Vc2FillLevelCombo(ComboBox_in5_pos_mis_volt, PageBit(s, kI5Level));
+  FillLevelCombo(ComboBox_in5_pos_mis_volt, PageBit(s, kI5Level));
   Panel_input_polarity_str[2]->Hint = Vc2LevelHint(img0 + Settings(), L" I.5", v);
   GroupBox_settings_misura_pos->Caption = Tx(kTxtMeasureSettings);
   GroupBox_dati_misura_pos->Caption = Tx(kTxtMeasureData);
@@ -270,8 +270,7 @@ void TVC2ProbeInputFrame::TextsPage() {
   Vc2CtrlCaption(img0 + Settings(), name, Tx(kVc2TxtMeasuringMode), Panel_inx_pos_mis_mode, v);
   FillCombo2(ComboBox_in5_pos_mis_mode, kVc2TxtContinuous, kVc2TxtOneShot, PageBit(s, kMeasureMode) ? 1 : 0);
   const DictLiveField adcs[3] = {kADC116bits, kADC212bits, kADC312bits};
-  for (int j = 0; j < 3; ++j)
-    Vc2CtrlCaption(LiveBytes(adcs[j]), DictNames(adcs[j]), kVc2AdcNames[j], Panel_adc_str[j], v);
+  for (int j = 0; j < 3; ++j) Vc2CtrlCaption(LiveBytes(adcs[j]), DictNames(adcs[j]), kAdcNames[j], Panel_adc_str[j], v);
   const DictLiveField& word = Config.wideInputWord ? kDigitalInput_Live1088 : kDigitalInput_Live760;
   Vc2CtrlLabel(LiveBytes(word), DictNames(word), Panel_digital_inputs_str, v);
   Vc2CtrlLabel(LiveBytes(kInputSpeedMeasured), DictNames(kInputSpeedMeasured), Panel_input_vel_mis_rpm_str, v);

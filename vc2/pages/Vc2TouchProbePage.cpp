@@ -82,7 +82,7 @@ const BitNameRecord kVc2TouchProbeStatusBits[16] = {
 TVC2TouchProbeFrame::TVC2TouchProbeFrame(TComponent* owner, uint8_t view, const DictImageField& word)
     : TPageFrame(owner, view, kWidth + 24, 760, kVc2PageLine), Word(word) {
   GroupBox_touch_probe = NewTitleGroup(Panel_frm, 16);
-  Panel_touch_probe_function_str = Vc2InputRowPanel(this, GroupBox_touch_probe, 8, 24, kWidth, kRowHeight);
+  Panel_touch_probe_function_str = InputRowPanel(this, GroupBox_touch_probe, 8, 24, kWidth, kRowHeight);
   Panel_touch_probe_function_dat = NewFlagPanel(Panel_touch_probe_function_str, 60);
   int top = 24 + kRowHeight + 4;
   for (int p = 0; p < 2; ++p) {
@@ -91,19 +91,19 @@ TVC2TouchProbeFrame::TVC2TouchProbeFrame(TComponent* owner, uint8_t view, const 
     pr.Group->Parent = GroupBox_touch_probe;
     pr.Group->SetBounds(8, top, kWidth, 5 * kRowHeight + 24);
     auto check = [this, &pr](int row, TCheckBox*& box, TPanel*& onOff) {
-      TPanel* host = Vc2InputRowPanel(this, pr.Group, 6, 18 + row * kRowHeight, kWidth - 12, kRowHeight);
+      TPanel* host = InputRowPanel(this, pr.Group, 6, 18 + row * kRowHeight, kWidth - 12, kRowHeight);
       box = new TCheckBox(this);
       box->Parent = host;
       box->SetBounds(0, 3, 380, 20);
-      onOff = Vc2InputRowPanel(this, host, 390, 0, 60, kRowHeight);
+      onOff = InputRowPanel(this, host, 390, 0, 60, kRowHeight);
     };
     check(0, pr.Enable, pr.EnableOnOff);
-    pr.TriggerMode = Vc2InputRowPanel(this, pr.Group, 6, 18 + kRowHeight, kWidth - 12, kRowHeight);
-    pr.TriggerModeDat = Vc2NewValuePanel(this, pr.TriggerMode, 220);
-    pr.TriggerModeCombo = Vc2InputCombo(this, pr.TriggerMode, 200, 100);
+    pr.TriggerMode = InputRowPanel(this, pr.Group, 6, 18 + kRowHeight, kWidth - 12, kRowHeight);
+    pr.TriggerModeDat = NewValuePanel(this, pr.TriggerMode, 220);
+    pr.TriggerModeCombo = InputCombo(this, pr.TriggerMode, 200, 100);
     pr.TriggerModeCombo->Visible = false;
-    pr.Setting = Vc2InputRowPanel(this, pr.Group, 6, 18 + 2 * kRowHeight, kWidth - 12, kRowHeight);
-    pr.SettingCombo = Vc2InputCombo(this, pr.Setting, 200, 300);
+    pr.Setting = InputRowPanel(this, pr.Group, 6, 18 + 2 * kRowHeight, kWidth - 12, kRowHeight);
+    pr.SettingCombo = InputCombo(this, pr.Setting, 200, 300);
     check(3, pr.PosEdge, pr.PosEdgeOnOff);
     check(4, pr.NegEdge, pr.NegEdgeOnOff);
     top += pr.Group->GetHeight() + 4;
@@ -111,8 +111,8 @@ TVC2TouchProbeFrame::TVC2TouchProbeFrame(TComponent* owner, uint8_t view, const 
   GroupBox_touch_probe_status = new TGroupBox(this);
   GroupBox_touch_probe_status->Parent = GroupBox_touch_probe;
   GroupBox_touch_probe_status->SetBounds(8, top, kWidth, 16 * 16 + kRowHeight + 30);
-  Panel_touch_probe_status_str = Vc2InputRowPanel(this, GroupBox_touch_probe_status, 6, 18, kWidth - 12, kRowHeight);
-  Panel_touch_probe_status_dat = Vc2NewValuePanel(this, Panel_touch_probe_status_str, 100);
+  Panel_touch_probe_status_str = InputRowPanel(this, GroupBox_touch_probe_status, 6, 18, kWidth - 12, kRowHeight);
+  Panel_touch_probe_status_dat = NewValuePanel(this, Panel_touch_probe_status_str, 100);
   Image_touch_probe_status = new TImage(this);
   Image_touch_probe_status->Parent = GroupBox_touch_probe_status;
   Image_touch_probe_status->SetBounds(6, 18 + kRowHeight + 4, kWidth - 12, 16 * 16);
@@ -124,8 +124,8 @@ TVC2TouchProbeFrame::TVC2TouchProbeFrame(TComponent* owner, uint8_t view, const 
     for (int i = 0; i < 2; ++i) {
       const int k = 2 * g + i;
       Panel_touch_probe_pos_str[k] =
-          Vc2InputRowPanel(this, GroupBox_touch_probe_position[g], 6, 18 + i * kRowHeight, kWidth - 12, kRowHeight);
-      Panel_touch_probe_pos_dat[k] = Vc2NewValuePanel(this, Panel_touch_probe_pos_str[k], 120);
+          InputRowPanel(this, GroupBox_touch_probe_position[g], 6, 18 + i * kRowHeight, kWidth - 12, kRowHeight);
+      Panel_touch_probe_pos_dat[k] = NewValuePanel(this, Panel_touch_probe_pos_str[k], 120);
     }
     top += GroupBox_touch_probe_position[g]->GetHeight() + 4;
   }
@@ -139,19 +139,19 @@ void TVC2TouchProbeFrame::CreateEditors() {
     Probe& pr = Probes[p];
     const unsigned base = 8 * p;
     TPanel* flag = Panel_touch_probe_function_dat;
-    AddControl(std::make_unique<Vc2BitCheck>(this, pr.Enable, Word.offset, base + kTouchProbeEnableBit, flag,
-                                             &kTxtEnable, pr.EnableOnOff));
-    auto* source = AddControl(std::make_unique<Vc2BitsCombo>(
+    AddControl(std::make_unique<PageBitCheck>(this, pr.Enable, Word.offset, base + kTouchProbeEnableBit, flag,
+                                              &kTxtEnable, pr.EnableOnOff));
+    auto* source = AddControl(std::make_unique<PageBitsCombo>(
         this, pr.SettingCombo, Word.offset, static_cast<uint16_t>(1u << (base + kTouchProbeSourceBit)),
-        Vc2ComboItems{&kTxtSource[p], &kTxtZeroImpulse}, nullptr, flag, pr.Setting));
+        PageComboItems{&kTxtSource[p], &kTxtZeroImpulse}, nullptr, flag, pr.Setting));
     // The remote toolbars show what the probes trigger on.
     source->OnUserChange = [this] {
       if (ViewIndex == 0 && VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
     };
-    AddControl(std::make_unique<Vc2BitCheck>(this, pr.PosEdge, Word.offset, base + kTouchProbePosEdgeBit, flag,
-                                             &kTxtPosEdge, pr.PosEdgeOnOff));
-    AddControl(std::make_unique<Vc2BitCheck>(this, pr.NegEdge, Word.offset, base + kTouchProbeNegEdgeBit, flag,
-                                             &kTxtNegEdge, pr.NegEdgeOnOff));
+    AddControl(std::make_unique<PageBitCheck>(this, pr.PosEdge, Word.offset, base + kTouchProbePosEdgeBit, flag,
+                                              &kTxtPosEdge, pr.PosEdgeOnOff));
+    AddControl(std::make_unique<PageBitCheck>(this, pr.NegEdge, Word.offset, base + kTouchProbeNegEdgeBit, flag,
+                                              &kTxtNegEdge, pr.NegEdgeOnOff));
   }
 }
 

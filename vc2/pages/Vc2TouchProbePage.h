@@ -13,8 +13,8 @@
 #pragma once
 #include <cstdint>
 
+#include "pages/PageWidgets.h"
 #include "vc2/pages/Vc2PagePattern.h"
-#include "vc2/pages/Vc2PageWidgets.h"
 
 // The 16 names of the status word's bits.
 extern const BitNameRecord kVc2TouchProbeStatusBits[16];

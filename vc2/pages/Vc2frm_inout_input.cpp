@@ -1,5 +1,4 @@
 #include "vc2/pages/Vc2frm_inout_input.h"
-#include "vc2/pages/Vc2InputTexts.h"
 
 #include <cstdio>
 #include <cstring>
@@ -10,6 +9,7 @@
 #include "core/forms/ParamDisplay.h"
 #include "links/LinkMessage.h"
 #include "pages/FieldPanelRows.h"
+#include "pages/InputTexts.h"
 #include "platform/ui/Forms.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2InputRules.h"
@@ -90,23 +90,23 @@ TVC2Frame_inout_input::TVC2Frame_inout_input(TComponent* owner, uint8_t view) : 
   GroupBox_input_digitali->Font->Color = clGreen;
   for (unsigned n = 0; n < kVc2MaxInputs; ++n) {
     Panel_In[n] =
-        Vc2InputRowPanel(this, GroupBox_input_digitali, 6, 20 + static_cast<int>(n) * kRowHeight, 524, kRowHeight);
+        InputRowPanel(this, GroupBox_input_digitali, 6, 20 + static_cast<int>(n) * kRowHeight, 524, kRowHeight);
     Panel_In[n]->Caption = L"I." + std::to_wstring(n);
-    Panel_input_set[n] = Vc2InputRowPanel(this, Panel_In[n], 40, 0, 200, kRowHeight);
-    ComboBox_input[n] = Vc2InputCombo(this, Panel_input_set[n], 0, 196);
+    Panel_input_set[n] = InputRowPanel(this, Panel_In[n], 40, 0, 200, kRowHeight);
+    ComboBox_input[n] = InputCombo(this, Panel_input_set[n], 0, 196);
     ComboBox_input[n]->Style = csOwnerDrawFixed;
     ComboBox_input[n]->OnChange = [this, n](TObject*) { ComboBox_inputChange(n); };
     ComboBox_input[n]->OnDrawItem = [this, n](TWinControl*, int index, const TRect& rect, TOwnerDrawState state) {
       ComboBox_inputDrawItem(n, index, rect, state);
     };
-    Panel_input_polarity[n] = Vc2InputRowPanel(this, Panel_In[n], 244, 0, 110, kRowHeight);
-    ComboBox_input_polarity[n] = Vc2InputCombo(this, Panel_input_polarity[n], 0, 106);
+    Panel_input_polarity[n] = InputRowPanel(this, Panel_In[n], 244, 0, 110, kRowHeight);
+    ComboBox_input_polarity[n] = InputCombo(this, Panel_input_polarity[n], 0, 106);
     ComboBox_input_polarity[n]->OnChange = [this, n](TObject*) { ComboBox_input_polarityChange(n); };
-    Panel_input[n] = Vc2InputRowPanel(this, Panel_In[n], 358, 0, 166, kRowHeight);
+    Panel_input[n] = InputRowPanel(this, Panel_In[n], 358, 0, 166, kRowHeight);
   }
   auto row = [this](TPanel*& p, TComboBox*& c) {
-    p = Vc2InputRowPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
-    c = Vc2InputCombo(this, p, 330, 200);
+    p = InputRowPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
+    c = InputCombo(this, p, 330, 200);
   };
   row(Panel_set_input_an0, ComboBox_set_input_an0);
   row(Panel_set_input_an1, ComboBox_set_input_an1);
@@ -120,10 +120,10 @@ TVC2Frame_inout_input::TVC2Frame_inout_input(TComponent* owner, uint8_t view) : 
       Bind(this, &TVC2Frame_inout_input::ComboBox_set_bsk_out2_analog2Change);
   ComboBox_modo_input_power->OnChange = Bind(this, &TVC2Frame_inout_input::ComboBox_modo_input_powerChange);
 
-  Panel_limit_corx = Vc2InputRowPanel(this, GroupBox_input, 8, 0, 536, 64);
+  Panel_limit_corx = InputRowPanel(this, GroupBox_input, 8, 0, 536, 64);
   NewFieldPanels(*this, Panel_limit_corx, 30, {&FlowPanel_limit_cor1, &FlowPanel_limit_cor2});
-  Panel_input_vel_mis_rpm_str = Vc2InputRowPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
-  Panel_input_vel_mis_rpm_dat = Vc2InputRowPanel(this, Panel_input_vel_mis_rpm_str, 430, 2, 100, 22);
+  Panel_input_vel_mis_rpm_str = InputRowPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
+  Panel_input_vel_mis_rpm_dat = InputRowPanel(this, Panel_input_vel_mis_rpm_str, 430, 2, 100, 22);
   Panel_input_vel_mis_rpm_dat->Alignment = taRightJustify;
   Panel_input_vel_mis_rpm_dat->BevelOuter = bvLowered;
   Panel_input_vel_mis_rpm_dat->ParentColor = false;
@@ -166,8 +166,8 @@ void TVC2Frame_inout_input::FillAnalogCombos() {
   const uint16_t flags = ImageU16(kVc2OffDriveFlag1);
   for (int i = 0; i < 3; ++i) {
     combos[i]->Items->Clear();
-    combos[i]->Items->Add(Tx(kVc2TxtAnalog[i]));
-    combos[i]->Items->Add(UnicodeString(kVc2DigitalInputPrefix[lang]) + std::to_wstring(digitalNumber[i]));
+    combos[i]->Items->Add(Tx(kTxtAnalog[i]));
+    combos[i]->Items->Add(UnicodeString(kDigitalInputPrefix[lang]) + std::to_wstring(digitalNumber[i]));
     combos[i]->ItemIndex = PageBit(flags, kAnalogBits[i]) ? 1 : 0;
   }
   ComboBox_set_bsk_out2_analog2->Items->Clear();
@@ -185,7 +185,7 @@ void TVC2Frame_inout_input::TextsPage() {
   Panel_set_bsk_out2_analog2->Caption = Tx(kOut2);
   TPanel* an[3] = {Panel_set_input_an0, Panel_set_input_an1, Panel_set_input_an2};
   for (int i = 0; i < 3; ++i)
-    ShowParamCaption(Image() + kVc2OffDriveFlag1, an[i], Tx(kVc2TxtSetAn[i]), nullptr, ViewIndex);
+    ShowParamCaption(Image() + kVc2OffDriveFlag1, an[i], Tx(kTxtSetAn[i]), nullptr, ViewIndex);
   ShowParamLabel(_VC2.Live.Bytes + Vc2Fields::kInputSpeedMeasured.offset, Panel_input_vel_mis_rpm_str, ViewIndex);
   LayoutAnalogInputPanels();
   FillAnalogCombos();

@@ -7,7 +7,7 @@
 #include "core/forms/ParamDisplay.h"
 #include "pages/GroupRowsLayout.h"
 #include "pages/PageBlocks.h"
-#include "vc2/pages/Vc2PageTexts.h"
+#include "pages/PageTexts.h"
 
 namespace {
 

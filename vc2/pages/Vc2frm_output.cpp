@@ -6,9 +6,9 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/OutputRows.h"
 #include "pages/PageBlocks.h"
-#include "vc2/pages/Vc2OutputRows.h"
-#include "vc2/pages/Vc2PageTexts.h"
+#include "pages/PageTexts.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2Logic.h"
 

@@ -6,8 +6,8 @@
 // the shared terminal of model 1 (bit 6 of Setting flags 2) and the brake
 // check (bit 8), plus the live output word and the brake displacement.
 #pragma once
+#include "pages/OutputRows.h"
 #include "vc2/main/logic/Vc2IoNames.h"
-#include "vc2/pages/Vc2OutputRows.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 

@@ -9,11 +9,11 @@
 #include "core/forms/ParamDisplay.h"
 #include "core/forms/Utxgraph.h"
 #include "links/LinkMessage.h"
+#include "pages/DriveSizeGrid.h"
 #include "pages/FlagBit.h"
 #include "pages/PageBlocks.h"
 #include "vc2/main/Vc2Commissioning.h"
 #include "vc2/main/logic/Vc2Logic.h"
-#include "vc2/pages/Vc2DriveSizeGrid.h"
 
 #include "pages/MotorTexts.h"
 
@@ -35,7 +35,6 @@ const LangText4 kReverseEncoder = {
     {L"Inverti uscita encoder", L"Reverse encoder output", L"Inverser sortie codeur", L"反向编码器输出"}};
 const LangText4 kDeadTimeComp = {
     {L"Compensazione tempi morti", L"Dead time compensation", L"Compensation temps morts", L"死区时间补偿"}};
-const LangText4 kVersion = motortext::kVersion;
 const LangText4 kSources[3] = {
     {{L"J7-Enc frequenza input", L"J7-Input frequency enc", L"J7-Codeur fréquence entrée", L"J7-频率输入编码器"}},
     {{L"J6-Enc Feedback2", L"J6-Enc Feedback2", L"J6-Enc Feedback2", L"J6-Enc Feedback2"}},
@@ -53,17 +52,6 @@ TPanel* Line(TComponent* owner, TWinControl* parent, int left, int top, int widt
 const DriveIdentity& Identity() { return _VxCm._DrvAfeCm._Comx.Identity; }
 
 }  // namespace
-
-UnicodeString Vc2VersionText(uint8_t major, uint8_t minor, uint8_t build) {
-  wchar_t buf[32];
-  std::swprintf(buf, 32, L" %u.%02u.%02u", unsigned(major), unsigned(minor), unsigned(build));
-  return std::wstring(Tx(kVersion)) + buf;
-}
-
-UnicodeString Vc2DeviceText(uint32_t productId, uint16_t hardwareVersion) {
-  return std::wstring(DeviceCodeToModelName(productId)) + L" " + L"(HW-Ver: " + std::to_wstring(hardwareVersion) +
-         L")";
-}
 
 TVC2Frame_setup_avanzato::TVC2Frame_setup_avanzato(TComponent* owner, uint8_t view)
     : TPageFrame(owner, view, kFrameWidth, 330, kVc2PageLine) {
@@ -142,8 +130,8 @@ void TVC2Frame_setup_avanzato::ShowIdentity() {
   }
   ShowVoltageSize();
   const DriveIdentity& id = Identity();
-  Panel_VerSF->Caption = Vc2VersionText(id.FwMajor, id.FwMinor, id.FwBuild);
-  Panel_dat_device->Caption = Vc2DeviceText(id.DeviceCode, id.HardwareVersion);
+  Panel_VerSF->Caption = SetupVersionText(id.FwMajor, id.FwMinor, id.FwBuild);
+  Panel_dat_device->Caption = SetupDeviceText(id.DeviceCode, id.HardwareVersion);
 }
 
 void TVC2Frame_setup_avanzato::ShowNoIdentity() { ShowNoSetupIdentity(*this); }
@@ -191,8 +179,8 @@ void TVC2Frame_setup_avanzato::TextsPage() {
   ComboBox_select_encoder_out->ItemIndex = src < 3 ? static_cast<int>(src) : -1;
   if (ViewIndex != 0 || (ViewIndex == 0 && OnlineTextsShown && LinkFlagTest(0, LF0_LINK_UP))) {
     const DriveIdentity& id = Identity();
-    Panel_VerSF->Caption = Vc2VersionText(id.FwMajor, id.FwMinor, id.FwBuild);
-    Panel_dat_device->Caption = Vc2DeviceText(id.DeviceCode, id.HardwareVersion);
+    Panel_VerSF->Caption = SetupVersionText(id.FwMajor, id.FwMinor, id.FwBuild);
+    Panel_dat_device->Caption = SetupDeviceText(id.DeviceCode, id.HardwareVersion);
   }
 }
 

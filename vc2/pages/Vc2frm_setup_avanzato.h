@@ -47,9 +47,4 @@ class TVC2Frame_setup_avanzato : public TPageFrame, public SetupIdentityRows {
   uint8_t PollMode(PageWatchList& list) override;
 };
 
-// "Version 4.05.12" in the UI language.
-UnicodeString Vc2VersionText(uint8_t major, uint8_t minor, uint8_t build);
-// "<model> (HW-Ver: <n>)".
-UnicodeString Vc2DeviceText(uint32_t productId, uint16_t hardwareVersion);
-
 PAGE_UNIT_ACCESS(Vc2frm_setup_avanzato, TVC2Frame_setup_avanzato, VC2Frame_setup_avanzato)

@@ -6,9 +6,9 @@
 // only at its load: it has no poll. A size code the table does not hold
 // shows "-----" and a one-shot message after the load.
 #pragma once
+#include "pages/DriveSizeGrid.h"
 #include "pages/DriveSizeRows.h"
 #include "vc2/main/logic/Vc2Logic.h"
-#include "vc2/pages/Vc2DriveSizeGrid.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
@@ -25,7 +25,7 @@ class TVC2Frame_taglia_drive : public TPageFrame, public DriveSizeRatingRows {
   TTimer* Timer_ctrl;
   MemoUpDwx<uint16_t>* MemoPwm = nullptr;
 
-  // What a cell of the grid shows and how (vc2/pages/Vc2DriveSizeGrid.h).
+  // What a cell of the grid shows and how (pages/DriveSizeGrid.h).
   using Cell = DriveSizeGridCell;
   Cell GridCell(int col, int row) const;
   // The table in force (by the drive model) and the sorted position of the

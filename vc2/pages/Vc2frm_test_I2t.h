@@ -7,9 +7,6 @@
 #include "vc2/pages/Vc2PageUnits.h"
 
 extern const I2tTestSwitch kVc2I2tTestSwitch;
-// The VC2 page's line (image 28..34 by the VC2 names, the rights of the VC2
-// frame) with a line's switch: the AFE page is the VC2 page on its records.
-I2tTestLine Vc2I2tTestLine(const I2tTestSwitch& sw);
 
 class TVC2Frame_test_I2t : public TI2tTestFrame {
  public:

@@ -11,9 +11,9 @@
 #include "core/forms/ParamDisplay.h"
 #include "links/Afecomxtx.h"
 #include "links/Drvcomxtx.h"
+#include "pages/InputPageParts.h"
 #include "pages/PageBlocks.h"
 #include "platform/sys/Tick.h"
-#include "vc2/pages/Vc2InputPageParts.h"
 
 #include "pages/Cia301Texts.h"
 #include "pages/TreeCaptionTexts.h"
@@ -39,10 +39,12 @@ uint8_t StatusFlags3() {
 }
 
 // The AFE's save progress: CMD_REQ_BLOCK 1 of the AFE link.
-const Vc2SaveBlockSource kAfeSaveBlock{&AfeRequestBlock, [](uint8_t out[4]) {
-                                         std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-                                         std::memcpy(out, AfeLayer().ResultBlock1, 4);
-                                       }};
+const PageSaveBlockSource kAfeSaveBlock{&AfeRequestBlock,
+                                        [](uint8_t out[4]) {
+                                          std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+                                          std::memcpy(out, AfeLayer().ResultBlock1, 4);
+                                        },
+                                        &AfeIsQueued};
 
 AfeWatchList g_watch{AfeLive(kStatusWordAux), AfeLive(kSaveData)};
 
@@ -79,10 +81,9 @@ TAfeFrame_mdb_CwSw::TAfeFrame_mdb_CwSw(TComponent* owner, uint8_t view) : TAfePa
   TabSheet_status_word_aux = NewTabSheet(PageControl_rif_main_vel);
   Image_status_word_aux = AfeNewWordImage(this, TabSheet_status_word_aux);
   PageControl_rif_main_vel->ActivePageIndex = 0;
-  Panel_control_word_str = Vc2NewInputValueRow(this, GroupBox_control, 6, 356, 410, 100, Panel_control_word_dat);
-  Panel_status_word_str = Vc2NewInputValueRow(this, GroupBox_control, 6, 382, 410, 100, Panel_status_word_dat);
-  Panel_status_word_aux_str =
-      Vc2NewInputValueRow(this, GroupBox_control, 6, 408, 410, 100, Panel_status_word_aux_dat);
+  Panel_control_word_str = NewInputValueRow(this, GroupBox_control, 6, 356, 410, 100, Panel_control_word_dat);
+  Panel_status_word_str = NewInputValueRow(this, GroupBox_control, 6, 382, 410, 100, Panel_status_word_dat);
+  Panel_status_word_aux_str = NewInputValueRow(this, GroupBox_control, 6, 408, 410, 100, Panel_status_word_aux_dat);
   // The save row, from the right: gauge, button, value.
   Panel_FieldBusSave_srt = NewBlankPanel(this, GroupBox_control, alNone, 410, 26);
   Panel_FieldBusSave_srt->SetBounds(6, 434, 410, 26);
@@ -99,9 +100,9 @@ TAfeFrame_mdb_CwSw::TAfeFrame_mdb_CwSw(TComponent* owner, uint8_t view) : TAfePa
   Panel_save_msg = NewBlankPanel(this, GroupBox_control, alNone, 410, 18);
   Panel_save_msg->SetBounds(6, 462, 410, 18);
   Panel_save_msg->Font->Color = clRed;
-  Gauge = std::make_unique<Vc2SaveGauge>(Image_cgauge, Panel_save_msg, kAfeSaveBlock);
+  Gauge = std::make_unique<PageSaveGauge>(Image_cgauge, Panel_save_msg, kAfeSaveBlock);
 
-  Words = AddControl(std::make_unique<Vc2WordTables>(this, nullptr, L"----"));
+  Words = AddControl(std::make_unique<PageWordTables>(this, nullptr, L"----"));
   AfeAddStateWords(*Words, Image_control_word, Panel_control_word_dat, Image_status_word, Panel_status_word_dat);
   Words->AddWord(Image_status_word_aux, Panel_status_word_aux_dat, kAuxSets, 1,
                  [](const TPageFrame& f, uint16_t& v) {

@@ -2,9 +2,9 @@
 // and status word of the poll reply and the auxiliary status word the page
 // reads, each as a 16-row bit table and in hexadecimal, and the save
 // command ("Salva dati") with the gauge of the AFE's save (block 1:
-// maximum, position). The tables are the Vc2WordTables of the other
-// control word pages with the AFE's bit names; the gauge is the VC2 pages'
-// Vc2SaveGauge on the AFE link, so that a save that never starts or never
+// maximum, position). The tables are the PageWordTables of the other
+// control word pages with the AFE's bit names; the gauge is the shared
+// PageSaveGauge on the AFE link, so that a save that never starts or never
 // ends is reported. The page ticks every 40 ms. The save goes out only
 // where the bus in force gives "Salva dati" an address the drive knows:
 // elsewhere the button stays disabled.
@@ -12,7 +12,8 @@
 #include <memory>
 
 #include "afe/pages/AfePagePattern.h"
-#include "vc2/pages/Vc2CtrlWordPage.h"
+#include "pages/CtrlWordTables.h"
+#include "pages/PageWidgets.h"
 
 class TAfeFrame_mdb_CwSw : public TAfePageFrame {
  public:
@@ -39,8 +40,8 @@ class TAfeFrame_mdb_CwSw : public TAfePageFrame {
   TPanel* Panel_Image_cgauge;
   TImage* Image_cgauge;
   TPanel* Panel_save_msg;  // what went wrong with a save
-  Vc2WordTables* Words = nullptr;  // 0 control, 1 status, 2 auxiliary status
-  std::unique_ptr<Vc2SaveGauge> Gauge;
+  PageWordTables* Words = nullptr;  // 0 control, 1 status, 2 auxiliary status
+  std::unique_ptr<PageSaveGauge> Gauge;
 
   void LoadPage() override;
   void TextsPage() override;

@@ -74,7 +74,7 @@ class AfeMdbCwSwPageTest : public AfePageTest {
     return n;
   }
   void Ticks(int n) { Poll(Afefrm_mdb_CwSw::Unit(), n, 40); }
-  static std::wstring Name(const Vc2WordTables& w, std::size_t word, unsigned bit) {
+  static std::wstring Name(const PageWordTables& w, std::size_t word, unsigned bit) {
     const BitNameRecord* n = w.NamesShown(word);
     return n ? Utf16FieldToWide(n[bit].Name[1], 40) : L"";
   }

@@ -149,10 +149,10 @@ TEST_F(MdbInputPageTest, ModelsShowTheirRowsAndPollTheirList) {
 }
 
 TEST_F(MdbInputPageTest, CodeColumnHasTwoDigitsUpToNine) {
-  EXPECT_EQ(Vc2BusInputCodeText(0), L"[00]");
-  EXPECT_EQ(Vc2BusInputCodeText(9), L"[09]");
-  EXPECT_EQ(Vc2BusInputCodeText(10), L"[10]");
-  EXPECT_EQ(Vc2BusInputCodeText(42), L"[42]");
+  EXPECT_EQ(BusInputCodeText(0), L"[00]");
+  EXPECT_EQ(BusInputCodeText(9), L"[09]");
+  EXPECT_EQ(BusInputCodeText(10), L"[10]");
+  EXPECT_EQ(BusInputCodeText(42), L"[42]");
   auto* page = Open();
   EXPECT_EQ(page->FunctionCombos[0]->Items->GetCount(), 43);
   // Every item draws without touching a row past the table.

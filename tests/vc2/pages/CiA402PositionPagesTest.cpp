@@ -6,10 +6,11 @@
 #include <cstring>
 
 #include "PageFixture.h"
+#include "pages/PageWidgets.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Pos_Crtl.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Pos_Inx_Tac.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Position.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 using namespace pagetest;
 

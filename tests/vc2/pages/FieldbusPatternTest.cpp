@@ -93,15 +93,15 @@ TEST_F(FieldbusPatternTest, AValueOutsideTheMapShowsTheFallbackItemAndABitSetOut
   EXPECT_EQ(Page()->BitSet, 3u);
   EXPECT_EQ(Page()->Bits.Names(3), nullptr);
   EXPECT_EQ(Page()->Bits.Names(1), Vc2DemoBitNames(1));
-  const Vc2ValueMap map{{0, 1, 3}, 2};
+  const PageValueMap map{{0, 1, 3}, 2};
   uint16_t v = 0;
   EXPECT_EQ(map.ItemOf(9), 2);
   EXPECT_FALSE(map.ValueOf(3, v));
   EXPECT_FALSE(map.ValueOf(-1, v));
   const LangText4 names[2] = {{{L"a", L"A", L"A", L"A"}}, {{L"b", L"B", L"B", L"B"}}};
-  EXPECT_EQ(std::wstring(Vc2TableText(names, 1)), L"B");
-  EXPECT_EQ(std::wstring(Vc2TableText(names, 2)), L"-----");
-  EXPECT_EQ(std::wstring(Vc2TableText(names, 0xFFFF)), L"-----");
+  EXPECT_EQ(std::wstring(PageTableText(names, 1)), L"B");
+  EXPECT_EQ(std::wstring(PageTableText(names, 2)), L"-----");
+  EXPECT_EQ(std::wstring(PageTableText(names, 0xFFFF)), L"-----");
 }
 
 TEST_F(FieldbusPatternTest, AnEditIsNotUndoneByTheDrivesOlderBitsUntilAReadAfterItIsAnswered) {
@@ -335,7 +335,7 @@ TEST_F(FieldbusPatternTest, FirstReadAfterOneIntervalAndPageSizeInATableLayout) 
 // ---- save progress
 
 TEST(SaveProgressTest, AsksForBlock1After100MsUntil200MsAfterTheFlagFell) {
-  Vc2SaveProgress s;
+  PageSaveProgress s;
   uint32_t t = 5000;
   s.Requested(t);
   EXPECT_FALSE(s.Step(t += 10, false, false));
@@ -356,23 +356,23 @@ TEST(SaveProgressTest, AsksForBlock1After100MsUntil200MsAfterTheFlagFell) {
   while (t - fell < 180) EXPECT_TRUE(s.Step(t += 10, false, false)) << t - fell;
   EXPECT_FALSE(s.Step(t += 20, false, false));
   EXPECT_FALSE(s.Step(t += 10, false, false));
-  EXPECT_EQ(s.Ended(), Vc2SaveProgress::End::None);
+  EXPECT_EQ(s.Ended(), PageSaveProgress::End::None);
 }
 
 TEST(SaveProgressTest, AFlagThatNeverRisesOrNeverFallsEndsTheGauge) {
-  Vc2SaveProgress never;
+  PageSaveProgress never;
   never.Requested(0xFFFFFF00u);  // across the counter wrap
   uint32_t t = 0xFFFFFF00u;
   for (int i = 0; i < 400; ++i) EXPECT_FALSE(never.Step(t += 10, false, false));
-  EXPECT_EQ(never.Ended(), Vc2SaveProgress::End::NeverStarted);
+  EXPECT_EQ(never.Ended(), PageSaveProgress::End::NeverStarted);
 
-  Vc2SaveProgress stuck;
+  PageSaveProgress stuck;
   t = 100000;
   stuck.Requested(t);
   stuck.Step(t += 10, true, false);
   int asked = 0;
-  for (uint32_t i = 0; i < Vc2SaveProgress::kFallMs / 10 + 10; ++i) asked += stuck.Step(t += 10, true, false);
-  EXPECT_EQ(stuck.Ended(), Vc2SaveProgress::End::NeverEnded);
+  for (uint32_t i = 0; i < PageSaveProgress::kFallMs / 10 + 10; ++i) asked += stuck.Step(t += 10, true, false);
+  EXPECT_EQ(stuck.Ended(), PageSaveProgress::End::NeverEnded);
   const int total = asked;
   for (int i = 0; i < 50; ++i) asked += stuck.Step(t += 10, true, false);
   EXPECT_EQ(asked, total) << "no more requests once it ended";
@@ -380,7 +380,7 @@ TEST(SaveProgressTest, AFlagThatNeverRisesOrNeverFallsEndsTheGauge) {
   stuck.Step(t += 10, false, false);
   stuck.Step(t += 10, true, false);
   EXPECT_TRUE(stuck.Restarted());
-  EXPECT_EQ(stuck.Ended(), Vc2SaveProgress::End::None);
+  EXPECT_EQ(stuck.Ended(), PageSaveProgress::End::None);
 }
 
 TEST_F(FieldbusPatternTest, TheSaveButtonWritesOnceAndAStuckFlagEndsTheGaugeWithItsMessage) {
@@ -400,7 +400,7 @@ TEST_F(FieldbusPatternTest, TheSaveButtonWritesOnceAndAStuckFlagEndsTheGaugeWith
   Run(unit, 60);
   ASSERT_FALSE(link->Of(CMD_REQ_BLOCK).empty());
   EXPECT_EQ(link->Of(CMD_REQ_BLOCK)[0].code, 1);
-  clock->Advance(Vc2SaveProgress::kFallMs);
+  clock->Advance(PageSaveProgress::kFallMs);
   Run(unit, 30);
   EXPECT_EQ(p->Panel_save_msg->Caption(), L"The drive's save did not end");
   link->Clear();

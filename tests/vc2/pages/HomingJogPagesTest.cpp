@@ -7,13 +7,14 @@
 
 #include "PageFixture.h"
 #include "WriteChecks.h"
+#include "pages/PageWidgets.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Homing.h"
 #include "vc2/fieldbus/canopen/Vc2frm_Can_jog.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_jog_Dg.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_jog_DgAn.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_pos_hp.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfDrv_jog.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 using namespace pagetest;
 

@@ -8,8 +8,9 @@
 
 #include "PageFixture.h"
 #include "WriteChecks.h"
+#include "pages/PageWidgets.h"
 #include "tests/support_pages/MapRecords.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 using namespace pagetest;
 

@@ -38,10 +38,10 @@ class SetupAvanzatoTest : public OnePageTest<S, Vc2frm_setup_avanzato::Unit> {
 };
 
 TEST_F(SetupAvanzatoTest, VersionAndDeviceTexts) {
-  EXPECT_EQ(Vc2VersionText(4, 5, 12), L"Version 4.05.12");
-  EXPECT_EQ(Vc2DeviceText(787600, 3), std::wstring(DeviceCodeToModelName(787600)) + L" (HW-Ver: 3)");
+  EXPECT_EQ(SetupVersionText(4, 5, 12), L"Version 4.05.12");
+  EXPECT_EQ(SetupDeviceText(787600, 3), std::wstring(DeviceCodeToModelName(787600)) + L" (HW-Ver: 3)");
   Settings.UiLanguage = 0;
-  EXPECT_EQ(Vc2VersionText(1, 10, 0), L"Versione 1.10.00");
+  EXPECT_EQ(SetupVersionText(1, 10, 0), L"Versione 1.10.00");
 }
 
 TEST_F(SetupAvanzatoTest, IdentityFollowsTheLink) {

@@ -1,5 +1,6 @@
 #include "vc1/fieldbus/modbus/VC1Frm_mdb_torque.h"
 
+#include "core/LinkRecords.h"
 #include "core/forms/ParamDisplay.h"
 #include "pages/FieldBusParts.h"
 #include "pages/FieldBusTexts.h"

@@ -10,8 +10,9 @@
 
 #include "core/Messaggi.h"
 #include "pages/CiA301Cells.h"
+#include "pages/PageWidgets.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 // ---- texts ----------------------------------------------------------------------
 
@@ -71,7 +72,7 @@ Vc2CiA301Cell Vc2SmAssignCell(int col, int row, const uint16_t* entries, bool tr
 inline bool Vc2CiA301Bus(uint16_t controlSource) {
   return controlSource == kBusCanOpen || controlSource == kBusEtherCat;
 }
-// Value panels: Vc2NewValuePanel (vc2/pages/Vc2PageWidgets.h).
+// Value panels: NewValuePanel (pages/PageWidgets.h).
 // The grid of the three list pages: fixed first row and column, owner
 // drawn, Arial 11 px.
 inline TStringGrid* Vc2NewCiA301Grid(TComponent* owner, TWinControl* parent, int rows,

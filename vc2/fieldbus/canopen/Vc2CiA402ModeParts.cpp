@@ -14,7 +14,7 @@ const LangText4 kVc2TxtEnablePosLim = {{L"Abilita limiti posizione", L"Enable po
 
 TPanel* Vc2NewValueRow(TPageFrame* frame, TWinControl* parent, int height, TPanel*& value, int width) {
   TPanel* row = frame->NewRowPanel(parent, height);
-  value = Vc2NewValuePanel(frame, row, width);
+  value = NewValuePanel(frame, row, width);
   return row;
 }
 
@@ -37,9 +37,9 @@ void Vc2SoftLimitGroup::Build(TPageFrame* frame, TWinControl* parent, int row) {
 }
 
 std::size_t Vc2SoftLimitGroup::AddEditors(TPageFrame* frame) {
-  Enable = frame->AddControl(std::make_unique<Vc2BitCheck>(frame, CheckBox_speed_pos_limit,
-                                                           Vc2Fields::kCanOpenSettingFlags1.offset, kVc2PosLimitBit,
-                                                           Panel_varflg_lim_pos, nullptr, Panel_enable_pos_limit));
+  Enable = frame->AddControl(std::make_unique<PageBitCheck>(frame, CheckBox_speed_pos_limit,
+                                                            Vc2Fields::kCanOpenSettingFlags1.offset, kVc2PosLimitBit,
+                                                            Panel_varflg_lim_pos, nullptr, Panel_enable_pos_limit));
   const std::size_t first = frame->Editors().size();
   frame->AddEditor<int32_t>(FlowPanel_pos_LimitPosMin, Vc2Fields::kMinLimitPos, 120);
   frame->AddEditor<int32_t>(FlowPanel_pos_LimitPosMax, Vc2Fields::kMaxLimitPos, 120);
@@ -60,7 +60,7 @@ void Vc2FollowWholeWord(TPageFrame* frame, uint32_t offset, const PageRefreshGat
   frame->SetImageU16(offset, fresh);
   // The boxes are set by the page: their handlers send nothing.
   for (const auto& c : frame->Controls())
-    if (auto* b = dynamic_cast<Vc2BitsControl*>(c.get()); b && b->Offset() == offset) b->Load();
+    if (auto* b = dynamic_cast<PageBitsControl*>(c.get()); b && b->Offset() == offset) b->Load();
 }
 
 PageWatchList* Vc2ListOfTab(TPageControl* tabs, std::initializer_list<PageWatchList*> lists) {

@@ -10,7 +10,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "pages/PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 // A caption row with a read-only value panel at its right end, stacked
 // below the parent's last row.
@@ -30,7 +31,7 @@ struct Vc2SoftLimitGroup {
   TFlowPanel* FlowPanel_pos_LimitPosMin = nullptr;
   TFlowPanel* FlowPanel_pos_LimitPosMax = nullptr;
   TFlowPanel* FlowPanel_pos_home_offset = nullptr;
-  Vc2BitCheck* Enable = nullptr;
+  PageBitCheck* Enable = nullptr;
 
   // The controls, stacked at the bottom of the parent.
   void Build(TPageFrame* frame, TWinControl* parent, int row);

@@ -100,7 +100,7 @@ void TVC2Frame_CanDS301_Dat_Com::StoreStep(uint32_t now) {
     waiting_ = false;
     byteorder::PutLe32(Live(kRecord), kCiA301SaveSignature);
     Send(Live(kRecord));
-    progress_ = Vc2SaveProgress{};
+    progress_ = PageSaveProgress{};
     progress_.Requested(now);
     running_ = true;
     rose_ = false;
@@ -115,10 +115,10 @@ void TVC2Frame_CanDS301_Dat_Com::StoreStep(uint32_t now) {
   if (!running_) return;
   progress_.Step(now, storing, true);
   rose_ = rose_ || storing;
-  const Vc2SaveProgress::End end = progress_.Ended();
-  if (end != Vc2SaveProgress::End::None) {
+  const PageSaveProgress::End end = progress_.Ended();
+  if (end != PageSaveProgress::End::None) {
     running_ = false;
-    Panel_save_msg->Caption = Tx(end == Vc2SaveProgress::End::NeverStarted ? kStoreNeverStarted : kStoreNeverEnded);
+    Panel_save_msg->Caption = Tx(end == PageSaveProgress::End::NeverStarted ? kStoreNeverStarted : kStoreNeverEnded);
   } else if (rose_ && !storing) {
     running_ = false;
   }

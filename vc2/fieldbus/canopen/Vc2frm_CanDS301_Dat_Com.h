@@ -9,13 +9,13 @@
 // writes 1010h.1 once. Presses before that write add nothing. The drive
 // raises its write-hold flag (status byte 0 bit 3) while it stores and
 // reports its progress in block 6; the store ends when the flag falls, or
-// with a message when it never rises or never falls (Vc2SaveProgress).
+// with a message when it never rises or never falls (PageSaveProgress).
 #pragma once
 #include "pages/CiA301ComDataRows.h"
+#include "pages/PageWidgets.h"
 #include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
-#include "vc2/pages/Vc2PageWidgets.h"
 
 class TVC2Frame_CanDS301_Dat_Com : public TCiA301ComDataFrame {
  public:
@@ -33,7 +33,7 @@ class TVC2Frame_CanDS301_Dat_Com : public TCiA301ComDataFrame {
   bool waiting_ = false;
   uint32_t waitStart_ = 0;
   bool rose_ = false;
-  Vc2SaveProgress progress_;
+  PageSaveProgress progress_;
 };
 
 namespace Vc2frm_CanDS301_Dat_Com {

@@ -55,13 +55,13 @@ TVC2Frame_CanDS301_ECat_SMSyncro::TVC2Frame_CanDS301_ECat_SMSyncro(TComponent* o
     (tab == kOutput ? TabSheet_output : TabSheet_input) = t;
     for (unsigned r = 0; r < kRows; ++r) {
       Panel_str[tab][r] = NewRowPanel(t, 26);
-      Panel_dat[tab][r] = Vc2NewValuePanel(this, Panel_str[tab][r], r == kSyncMode && tab == kOutput ? 150 : 110);
+      Panel_dat[tab][r] = NewValuePanel(this, Panel_str[tab][r], r == kSyncMode && tab == kOutput ? 150 : 110);
     }
     if (line.sync0Rows)
       for (unsigned r = 0; r < 2; ++r) {
         Panel_fixed_str[tab][r] = NewRowPanel(t, 26);
         Panel_fixed_str[tab][r]->Caption = r == 0 ? L"Sync0 cycle time" : L"Cycle time small cnt";
-        Panel_fixed_dat[tab][r] = Vc2NewValuePanel(this, Panel_fixed_str[tab][r], 110);
+        Panel_fixed_dat[tab][r] = NewValuePanel(this, Panel_fixed_str[tab][r], 110);
       }
   }
   PageControl_smsyncro->ActivePageIndex = 0;

@@ -70,7 +70,7 @@ TVC2Frame_CanDS301_ECat_SyncMan_PDO::TVC2Frame_CanDS301_ECat_SyncMan_PDO(TCompon
     t->PageControl = PageControl_tpdo_map;
     t->Caption = transmit ? L"TPDO" : L"RPDO";
     TPanel* count = NewRowPanel(t, 26);
-    TPanel* countDat = Vc2NewValuePanel(this, count, 60);
+    TPanel* countDat = NewValuePanel(this, count, 60);
     TGroupBox* box = NewTitleGroup(t, 13);
     TStringGrid* grid = NewGrid(this, box);
     grid->OnDrawCell = [this, grid, transmit](TObject*, int col, int row, const TRect& rect, TGridDrawState) {

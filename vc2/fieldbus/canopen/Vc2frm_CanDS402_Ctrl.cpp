@@ -29,9 +29,9 @@ constexpr uint32_t kFlags = Vc2Fields::kCanOpenSettingFlags2.offset;
 
 // A setting combo whose rights come from the dictionary only where the bus
 // in use gives 201Ah an address.
-class SettingCombo : public Vc2BitsCombo {
+class SettingCombo : public PageBitsCombo {
  public:
-  using Vc2BitsCombo::Vc2BitsCombo;
+  using PageBitsCombo::PageBitsCombo;
   void ApplyRights(uint16_t rights) override { Vc2CtrlRightsPair(_VC2.DriveImage[0] + kFlags, Combo, nullptr, rights); }
 };
 
@@ -80,10 +80,10 @@ void TVC2Frame_CanDS402_Ctrl::CreateEditors() {
   Words->AddStateWord(Image_control_word, Panel_control_word_dat, Vc2WordTable::CiA402Control, true);
   Words->AddStateWord(Image_status_word, Panel_status_word_dat, Vc2WordTable::CiA402Status, false);
   PowerOn = AddControl(std::make_unique<SettingCombo>(this, ComboBox_mode_state_power_on, kFlags, 0x0010,
-                                                      Vc2ComboItems{&kTxtSwitchedOn, &kTxtOperational}, nullptr,
+                                                      PageComboItems{&kTxtSwitchedOn, &kTxtOperational}, nullptr,
                                                       nullptr, Panel_mode_state_power_on));
   VoltageEnabled = AddControl(std::make_unique<SettingCombo>(this, ComboBox_mode_voltage_enabled, kFlags, 0x0020,
-                                                             Vc2ComboItems{&kTxtMotorPowered, &kTxtDcBus}, nullptr,
+                                                             PageComboItems{&kTxtMotorPowered, &kTxtDcBus}, nullptr,
                                                              nullptr, Panel_mode_voltage_enabled));
   PowerOn->OnUserChange = [this] { ShowFlags(); };
   VoltageEnabled->OnUserChange = [this] { ShowFlags(); };

@@ -20,8 +20,8 @@ class TVC2Frame_CanDS402_Ctrl : public TVC2CtrlWordFrame {
   TPanel* Panel_mode_voltage_enabled;
   TComboBox* ComboBox_mode_voltage_enabled;
   TPanel* Panel_flg__mode_voltage_enabled;
-  Vc2BitsCombo* PowerOn = nullptr;
-  Vc2BitsCombo* VoltageEnabled = nullptr;
+  PageBitsCombo* PowerOn = nullptr;
+  PageBitsCombo* VoltageEnabled = nullptr;
 
   // The mode index of the view's image (14 for the customer axis mode).
   std::size_t ModeIndex() const;

@@ -35,15 +35,15 @@ const LangText4 kTorqueLimit = cia402text::k3TorqueLimit;
 // Item <-> option code: the quick-stop codes through the shared maps
 // (codes not offered show item 0 and stay as they are until the user
 // chooses); the other codes are their item, anything else item 0.
-Vc2ValueMap QuickStopMap() {
-  return Vc2ValueMap({static_cast<uint16_t>(IndexToQuickStopCode(0)), static_cast<uint16_t>(IndexToQuickStopCode(1)),
-                      static_cast<uint16_t>(IndexToQuickStopCode(2)), static_cast<uint16_t>(IndexToQuickStopCode(3)),
-                      static_cast<uint16_t>(IndexToQuickStopCode(4))},
-                     QuickStopCodeToIndex(-1));
+PageValueMap QuickStopMap() {
+  return PageValueMap({static_cast<uint16_t>(IndexToQuickStopCode(0)), static_cast<uint16_t>(IndexToQuickStopCode(1)),
+                       static_cast<uint16_t>(IndexToQuickStopCode(2)), static_cast<uint16_t>(IndexToQuickStopCode(3)),
+                       static_cast<uint16_t>(IndexToQuickStopCode(4))},
+                      QuickStopCodeToIndex(-1));
 }
-const Vc2ValueMap g_quickStopMap = QuickStopMap();
-const Vc2ValueMap g_threeItems{{0, 1, 2}, 0};
-const Vc2ValueMap g_fourItems{{0, 1, 2, 3}, 0};
+const PageValueMap g_quickStopMap = QuickStopMap();
+const PageValueMap g_threeItems{{0, 1, 2}, 0};
+const PageValueMap g_fourItems{{0, 1, 2, 3}, 0};
 
 Vc2WatchList g_list{PageImg(kAbortConOptionCode),
                     PageImg(kQuickStopOptionCode),
@@ -97,10 +97,10 @@ void TVC2Frame_CanDS402_Ctrl_Var::CreateEditors() {
   AddEditor<uint16_t>(FlowPanel_prf_vel_velocity_threshold, kVelocityThreshold_7134, 0);
   AddEditor<uint16_t>(FlowPanel_prf_vel_velocity_threshold_time, kVelThresholdTime_7136, 0);
   AddEditor<uint32_t>(FlowPanel_EmergJerk, kJerk_1604, 110);
-  auto combo = [this](TComboBox* c, const DictImageField& f, Vc2ComboItems items, const Vc2ValueMap* map,
+  auto combo = [this](TComboBox* c, const DictImageField& f, PageComboItems items, const PageValueMap* map,
                       TPanel* caption) {
     return AddControl(
-        std::make_unique<Vc2BitsCombo>(this, c, f.offset, 0xFFFF, std::move(items), map, nullptr, caption));
+        std::make_unique<PageBitsCombo>(this, c, f.offset, 0xFFFF, std::move(items), map, nullptr, caption));
   };
   combo(ComboBox_abort_connection_option_code, kAbortConOptionCode,
         {&kNoAction, &kMalfunction, &kDisableVoltage, &kQuickStop3}, &g_fourItems, Panel_abort_connection_option_code);

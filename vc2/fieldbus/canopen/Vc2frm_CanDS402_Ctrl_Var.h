@@ -33,8 +33,8 @@ class TVC2Frame_CanDS402_Ctrl_Var : public TPageFrame {
   TComboBox* ComboBox_EmergenzaTipoRampe;
   TPanel* Panel_flg2_EmergenzaTipoRampe;
   TFlowPanel* FlowPanel_EmergJerk;
-  Vc2BitsCombo* QuickStop = nullptr;
-  Vc2BitsCombo* RampType = nullptr;
+  PageBitsCombo* QuickStop = nullptr;
+  PageBitsCombo* RampType = nullptr;
   MemoUpDwx<uint16_t>* MemoTorqueLimit = nullptr;
 
   void CreateEditors() override;

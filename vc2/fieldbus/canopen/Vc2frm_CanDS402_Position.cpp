@@ -6,8 +6,9 @@
 #include "core/forms/ParamDisplay.h"
 #include "pages/FieldBusTexts.h"
 #include "pages/PageBlocks.h"
+#include "pages/PageWidgets.h"
 #include "vc2/fieldbus/canopen/Vc2CanFlags2.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 #include "core/texts/DriveControlTexts.h"
 #include "pages/Cia402Texts.h"
@@ -110,10 +111,9 @@ void TVC2Frame_CanDS402_Position::CreateEditors() {
   AddEditor<uint32_t>(FlowPanel_pos_decel, kDeceleration_1740, 0);
   AddEditor<uint32_t>(FlowPanel_pos_jerk, kJerk_1744, 0);
   AddEditor<uint16_t>(FlowPanel_pos_time_smooth, kRoundingTime_1786, 0);
-  RelativeOption = AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_RelativeOption,
-                                                             kPositioningOptionCode.offset, 0x0003,
-                                                             Vc2ComboItems{&kRelative[0], &kRelative[1]}, nullptr,
-                                                             nullptr, Panel_RelativeOption));
+  RelativeOption = AddControl(std::make_unique<PageBitsCombo>(
+      this, ComboBox_RelativeOption, kPositioningOptionCode.offset, 0x0003,
+      PageComboItems{&kRelative[0], &kRelative[1]}, nullptr, nullptr, Panel_RelativeOption));
   RoundingMode = AddControl(std::make_unique<Vc2CanFlags2Bit>(this, kRoundingBit, ComboBox_pos_jerk_time, nullptr,
                                                               nullptr, Panel_flgx_pos_jerk_time, 2,
                                                               Panel_rounding_mode));

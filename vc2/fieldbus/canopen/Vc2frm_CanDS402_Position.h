@@ -12,7 +12,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class Vc2BitsCombo;
+class PageBitsCombo;
 class Vc2CanFlags2Bit;
 
 class TVC2Frame_CanDS402_Position : public TPageFrame, public PositionRoundingControls, public PositionProfileRows {
@@ -38,7 +38,7 @@ class TVC2Frame_CanDS402_Position : public TPageFrame, public PositionRoundingCo
   TPanel* Panel_pos_mis_dat;
   TPanel* Panel_pos_error_str;
   TPanel* Panel_pos_error_dat;
-  Vc2BitsCombo* RelativeOption = nullptr;
+  PageBitsCombo* RelativeOption = nullptr;
   Vc2CanFlags2Bit* RoundingMode = nullptr;
 
   void ComboBox_pos_type_profiloChange(TObject*);

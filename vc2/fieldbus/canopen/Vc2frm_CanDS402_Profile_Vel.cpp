@@ -101,10 +101,9 @@ void TVC2Frame_CanDS402_Profile_Vel::CreateEditors() {
   AddEditor<uint16_t>(FlowPanel_prf_vel_velocity_threshold_time, kVelThresholdTime_7136, 70);
   AddEditor<uint32_t>(FlowPanel_vel_fault_win, kVelocityError_7196, 120);
   AddEditor<uint16_t>(FlowPanel_vel_fault_time, kTimeVelError_7200, 70);
-  EnableErrorVel = AddControl(std::make_unique<Vc2BitCheck>(this, CheckBox_enable_error_vel,
-                                                            kCanOpenSettingFlags1.offset, kVc2VelErrorBit,
-                                                            Panel_varflg_error_vel, nullptr,
-                                                            Panel_enable_error_vel_on_off));
+  EnableErrorVel = AddControl(
+      std::make_unique<PageBitCheck>(this, CheckBox_enable_error_vel, kCanOpenSettingFlags1.offset, kVc2VelErrorBit,
+                                     Panel_varflg_error_vel, nullptr, Panel_enable_error_vel_on_off));
 }
 
 void TVC2Frame_CanDS402_Profile_Vel::TextsPage() {

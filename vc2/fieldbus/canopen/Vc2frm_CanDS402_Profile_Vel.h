@@ -46,7 +46,7 @@ class TVC2Frame_CanDS402_Profile_Vel : public TPageFrame {
   TPanel* Panel_pos_mis_dat;
   TPanel* Panel_prf_vel_velocity_actual_value_str;
   TPanel* Panel_prf_vel_velocity_actual_value_dat;
-  Vc2BitCheck* EnableErrorVel = nullptr;
+  PageBitCheck* EnableErrorVel = nullptr;
 
   void CreateEditors() override;
   void TextsPage() override;

@@ -17,7 +17,7 @@ const LangText4 kProfileTypes[2] = {
     cia402text::k0LinearRamp,
 };
 // -1 is item 0, 0 item 1; any other value shows item 0.
-const Vc2ValueMap kProfileMap{{0xFFFF, 0x0000}, 0};
+const PageValueMap kProfileMap{{0xFFFF, 0x0000}, 0};
 
 // The target torque in this page's bus: per mille, no decimals.
 constexpr double kTorqueLimit = 2500;
@@ -47,9 +47,9 @@ TVC2Frame_CanDS402_Torque::TVC2Frame_CanDS402_Torque(TComponent* owner, uint8_t 
 }
 
 void TVC2Frame_CanDS402_Torque::CreateEditors() {
-  ProfileType = AddControl(std::make_unique<Vc2BitsCombo>(
+  ProfileType = AddControl(std::make_unique<PageBitsCombo>(
       this, ComboBox_torque_profile_type, kTorqueProfileType.offset, 0xFFFF,
-      Vc2ComboItems{&kProfileTypes[0], &kProfileTypes[1]}, &kProfileMap, nullptr, Panel_torque_profile_type));
+      PageComboItems{&kProfileTypes[0], &kProfileTypes[1]}, &kProfileMap, nullptr, Panel_torque_profile_type));
   // The row shared with the Modbus pages gives one decimal; this bus's
   // target torque has none.
   MemoTargetTorque = AddEditor<int16_t>(FlowPanel_target_torque, Field<int16_t>(kInsideTorque), kTorqueLimit,

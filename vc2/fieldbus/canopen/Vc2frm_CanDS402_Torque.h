@@ -18,7 +18,7 @@ class TVC2Frame_CanDS402_Torque : public TPageFrame {
   TFlowPanel* FlowPanel_torque_slope;
   TPanel* Panel_torque_actual_value_str;
   TPanel* Panel_prf_torque_actual_value_dat;
-  Vc2BitsCombo* ProfileType = nullptr;
+  PageBitsCombo* ProfileType = nullptr;
   MemoUpDwx<int16_t>* MemoTargetTorque = nullptr;
 
   void CreateEditors() override;

@@ -46,12 +46,12 @@ TVC2Frame_CanDS402_modulo::TVC2Frame_CanDS402_modulo(TComponent* owner, uint8_t 
 void TVC2Frame_CanDS402_modulo::CreateEditors() {
   AddEditor<int32_t>(FlowPanel_ModuloMin, kModuloMin, 120);
   AddEditor<int32_t>(FlowPanel_ModuloMax, kModuloMax, 120);
-  EnableModulo = AddControl(std::make_unique<Vc2BitCheck>(this, CheckBox_enable_modulo, kPositionFlag2.offset,
-                                                          kModuloBit, Panel_flg_enable_modulo, nullptr,
-                                                          Panel_enable_modulo_on_off));
-  ModuloType = AddControl(std::make_unique<Vc2BitsCombo>(
+  EnableModulo =
+      AddControl(std::make_unique<PageBitCheck>(this, CheckBox_enable_modulo, kPositionFlag2.offset, kModuloBit,
+                                                Panel_flg_enable_modulo, nullptr, Panel_enable_modulo_on_off));
+  ModuloType = AddControl(std::make_unique<PageBitsCombo>(
       this, ComboBox_ModuloType, kPositioningOptionCode.offset, kDirectionBits,
-      Vc2ComboItems{&kModuloTypes[0], &kModuloTypes[1], &kModuloTypes[2], &kModuloTypes[3]}, nullptr, nullptr,
+      PageComboItems{&kModuloTypes[0], &kModuloTypes[1], &kModuloTypes[2], &kModuloTypes[3]}, nullptr, nullptr,
       Panel_ModuloType));
 }
 

@@ -19,8 +19,8 @@ class TVC2Frame_CanDS402_modulo : public TPageFrame {
   TPanel* Panel_flg_enable_modulo;
   TPanel* Panel_ModuloType;
   TComboBox* ComboBox_ModuloType;
-  Vc2BitCheck* EnableModulo = nullptr;
-  Vc2BitsCombo* ModuloType = nullptr;
+  PageBitCheck* EnableModulo = nullptr;
+  PageBitsCombo* ModuloType = nullptr;
 
   void CreateEditors() override;
   void TextsPage() override;

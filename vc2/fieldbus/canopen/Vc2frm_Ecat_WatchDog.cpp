@@ -57,8 +57,8 @@ TVC2Frame_Ecat_WatchDog::TVC2Frame_Ecat_WatchDog(TComponent* owner, uint8_t view
                         {&Panel_WD_Cnt_PDI_str, &Panel_WD_Cnt_PDI_dat, L"[0x0443] ", &kCounterPdi},
                         {&Panel_WD_ESC_DL_Status_str, &Panel_WD_ESC_DL_Status_dat, L"[0x0110][Bit1] ", &kPdiStatus}});
   // The times' raw values stand left of their values in milliseconds.
-  Panel_WD_Time_Proc_Data_dat = Vc2NewValuePanel(this, Panel_WD_Time_Proc_Data_str, 80);
-  Panel_WD_Time_PDI_dat = Vc2NewValuePanel(this, Panel_WD_Time_PDI_str, 80);
+  Panel_WD_Time_Proc_Data_dat = NewValuePanel(this, Panel_WD_Time_Proc_Data_str, 80);
+  Panel_WD_Time_PDI_dat = NewValuePanel(this, Panel_WD_Time_PDI_str, 80);
 }
 
 std::vector<DictLiveField> TVC2Frame_Ecat_WatchDog::Shown() const {

@@ -51,7 +51,7 @@ uint16_t TVC2Frame_Ecat_bus::LiveU16(const DictLiveField& f) const {
 TVC2Frame_Ecat_bus::TVC2Frame_Ecat_bus(TComponent* owner, uint8_t view, const EcatBusLine& line)
     : TPageFrame(owner, view, line.width, line.height, *line.page), bus_(line) {
   GroupBox_state_machine = NewTitleGroup(Panel_frm, 16, alTop, line.diagramHeight);
-  Panel_state_machine_dat = Vc2NewValuePanel(this, GroupBox_state_machine, 160);
+  Panel_state_machine_dat = NewValuePanel(this, GroupBox_state_machine, 160);
   Panel_state_machine_dat->Align = alBottom;
   Panel_state_machine_dat->Height = 26;
   Panel_state_machine_dat->Alignment = taCenter;

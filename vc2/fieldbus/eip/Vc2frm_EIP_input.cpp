@@ -6,11 +6,12 @@
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 #include "links/LinkMessage.h"
+#include "pages/PageWidgets.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2CtrlWordPage.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 #include "core/texts/DriveControlTexts.h"
 
@@ -66,7 +67,7 @@ const wchar_t* Vc2EipInputFunctionName(unsigned code) {
 }
 
 UnicodeString Vc2EipInputItemText(unsigned code) {
-  return Vc2BusInputCodeText(static_cast<int>(code)) + L" - " + Vc2EipInputFunctionName(code);
+  return BusInputCodeText(static_cast<int>(code)) + L" - " + Vc2EipInputFunctionName(code);
 }
 
 TVC2Frame_EIP_input::TVC2Frame_EIP_input(TComponent* owner, uint8_t view)
@@ -74,21 +75,21 @@ TVC2Frame_EIP_input::TVC2Frame_EIP_input(TComponent* owner, uint8_t view)
   GroupBox_input = NewTitleGroup(Panel_frm, 16);
   MakeOut2Row(*this, GroupBox_input, 24, kWidth, 300, 170);
   ComboBox_set_bsk_out2_analog2->OnChange = Bind(this, &TVC2Frame_EIP_input::ComboBox_set_bsk_out2_analog2Change);
-  GroupBox_input_digitali = Vc2NewDigitalInputsGroup(this, GroupBox_input, 8, 24, kWidth, 8 * kVc2InputRowHeight + 24);
-  Vc2MakeFunctionInputRows(this, GroupBox_input_digitali, kEipInputs, kWidth - 12, 230);
+  GroupBox_input_digitali = NewDigitalInputsGroup(this, GroupBox_input, 8, 24, kWidth, 8 * kInputRowHeight + 24);
+  MakeFunctionInputRows(this, GroupBox_input_digitali, kEipInputs, kWidth - 12, 230);
   MakeMeasureRows(*this, GroupBox_input, kWidth, 280, /*onOff=*/true);
   MakeLiveRows(this, GroupBox_input, kWidth);
   InputWord.Panel = Panel_digital_inputs_dat;
 }
 
 void TVC2Frame_EIP_input::CreateEditors() {
-  auto* enable = AddControl(std::make_unique<Vc2BitCheck>(this, CheckBox_inx_pos_mis_enable, kMeasuringPosition.offset,
-                                                          kVc2MeasureEnableBit, Panel_inx_pos_mis_enable, nullptr,
-                                                          Panel_inx_pos_mis_enable_on_off));
-  auto* mode = AddControl(std::make_unique<Vc2BitsCombo>(
-      this, ComboBox_inx_pos_mis_mode, kMeasuringPosition.offset, static_cast<uint16_t>(1u << kVc2MeasureModeBit),
-      Vc2ComboItems{&kVc2TxtContinuous, &kVc2TxtOneShot}, nullptr, Panel_inx_pos_mis_mode_dat,
-      Panel_inx_pos_mis_mode));
+  auto* enable = AddControl(std::make_unique<PageBitCheck>(this, CheckBox_inx_pos_mis_enable, kMeasuringPosition.offset,
+                                                           kVc2MeasureEnableBit, Panel_inx_pos_mis_enable, nullptr,
+                                                           Panel_inx_pos_mis_enable_on_off));
+  auto* mode = AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_inx_pos_mis_mode, kMeasuringPosition.offset,
+                                                          static_cast<uint16_t>(1u << kVc2MeasureModeBit),
+                                                          PageComboItems{&kVc2TxtContinuous, &kVc2TxtOneShot}, nullptr,
+                                                          Panel_inx_pos_mis_mode_dat, Panel_inx_pos_mis_mode));
   // Both rows show the whole word.
   enable->OnUserChange = [this] { ShowMeasureFlags(); };
   mode->OnUserChange = [this] { ShowMeasureFlags(); };
@@ -106,20 +107,20 @@ void TVC2Frame_EIP_input::Layout() {
   // Model 1 chooses what its second output terminal is, above the inputs.
   Panel_set_bsk_out2_analog2->Visible = model == 1;
   int top = 24;
-  if (model == 1) top += kVc2InputRowHeight + 2;
+  if (model == 1) top += kInputRowHeight + 2;
   GroupBox_input_digitali->Top = top;
   const TPanel* last = Panel_In[large ? 7 : 5];
   GroupBox_input_digitali->Height = last->GetTop() + last->GetHeight() + 4;
-  Vc2LayoutAdcRow(Panel_adc_str, large, kWidth, kVc2InputRowHeight);
+  Vc2LayoutAdcRow(Panel_adc_str, large, kWidth, kInputRowHeight);
   // A converter's caption carries its class, instance and attribute: three
   // side by side leave no room for them, so the third goes below the first.
   if (large) {
     const int half = kWidth / 2;
-    Panel_adc_str[0]->SetBounds(0, 0, half - 2, kVc2InputRowHeight);
-    Panel_adc_str[1]->SetBounds(half, 0, kWidth - half, kVc2InputRowHeight);
-    Panel_adc_str[2]->SetBounds(0, kVc2InputRowHeight, half - 2, kVc2InputRowHeight);
+    Panel_adc_str[0]->SetBounds(0, 0, half - 2, kInputRowHeight);
+    Panel_adc_str[1]->SetBounds(half, 0, kWidth - half, kInputRowHeight);
+    Panel_adc_str[2]->SetBounds(0, kInputRowHeight, half - 2, kInputRowHeight);
   }
-  Panel_adcx->Height = (large ? 2 : 1) * kVc2InputRowHeight;
+  Panel_adcx->Height = (large ? 2 : 1) * kInputRowHeight;
   top += GroupBox_input_digitali->GetHeight() + 4;
   top = Vc2StackRows({GroupBox_dati_misura_pos, Panel_adcx, Panel_input_vel_mis_rpm_str, Panel_digital_inputs_str}, top);
   Panel_frm->Height = GroupBox_input->GetTop() + top - 2 + 15;
@@ -146,8 +147,8 @@ void TVC2Frame_EIP_input::LoadCombos() {
 void TVC2Frame_EIP_input::TextsPage() {
   const uint8_t v = ViewIndex;
   const uint8_t* img0 = _VC2.DriveImage[0];
-  GroupBox_input->Caption = Tx(kVc2TxtInputs);
-  GroupBox_input_digitali->Caption = Tx(kVc2TxtDigitalInputs);
+  GroupBox_input->Caption = Tx(kTxtInputs);
+  GroupBox_input_digitali->Caption = Tx(kTxtDigitalInputs);
   GroupBox_dati_misura_pos->Caption = Tx(kVc2TxtMeasuring);
   Vc2CtrlCaption(img0 + kSettingFlags2.offset, DictNames(kSettingFlags2), Tx(kVc2TxtOut2Option),
                  Panel_set_bsk_out2_analog2, v);
@@ -155,7 +156,7 @@ void TVC2Frame_EIP_input::TextsPage() {
   for (unsigned n = 0; n < kEipInputs; ++n) {
     FunctionCombos[n]->Items->Clear();
     for (unsigned c = 0; c < kEipInputFunctions; ++c) FunctionCombos[n]->Items->Add(L"");
-    FillCombo2(ComboBox_input_polarity[n], kVc2TxtActiveLow, kVc2TxtActiveHigh, 0);
+    FillCombo2(ComboBox_input_polarity[n], kTxtActiveLow, kTxtActiveHigh, 0);
     Panel_input_set[n]->Hint = AddressHint(img0 + kFunctionFields[n].offset, v);
     Panel_input_polarity[n]->Hint =
         levelHint.empty() ? levelHint : levelHint + L" (Bit " + std::to_wstring(n) + L")";
@@ -169,8 +170,7 @@ void TVC2Frame_EIP_input::TextsPage() {
   Vc2CtrlLabel(LiveBytes(kFinalPosition), DictNames(kFinalPosition), Panel_pos_cmp_mis2_str, v);
   Vc2CtrlLabel(LiveBytes(kDeltaPosition), DictNames(kDeltaPosition), Panel_pos_delta_mis_str, v);
   const DictLiveField adcs[3] = {kADC116bits, kADC212bits, kADC312bits};
-  for (int j = 0; j < 3; ++j)
-    Vc2CtrlCaption(LiveBytes(adcs[j]), DictNames(adcs[j]), kVc2AdcNames[j], Panel_adc_str[j], v);
+  for (int j = 0; j < 3; ++j) Vc2CtrlCaption(LiveBytes(adcs[j]), DictNames(adcs[j]), kAdcNames[j], Panel_adc_str[j], v);
   Vc2CtrlLabel(LiveBytes(kDigitalInput_Live760), DictNames(kDigitalInput_Live760), Panel_digital_inputs_str, v);
   Vc2CtrlLabel(LiveBytes(kInputSpeedMeasured), DictNames(kInputSpeedMeasured), Panel_input_vel_mis_rpm_str, v);
   Layout();
@@ -208,8 +208,8 @@ void TVC2Frame_EIP_input::ComboBox_inputDrawItem(unsigned n, int index, const TR
         ViewIndex == 1 || (LinkFlagTest(0, LF0_FW_COMPATIBLE) && (DrvLink().StatusFlags.load() & 0x20) == 0);
     colour = usable ? clBlack : clGray;
   }
-  Vc2DrawInputFunctionItem(FunctionCombos[n], index, rect, state, colour,
-                           Vc2EipInputFunctionName(static_cast<unsigned>(index)));
+  DrawInputFunctionItem(FunctionCombos[n], index, rect, state, colour,
+                        Vc2EipInputFunctionName(static_cast<unsigned>(index)));
 }
 
 void TVC2Frame_EIP_input::SetFunction(unsigned n, uint16_t code) {

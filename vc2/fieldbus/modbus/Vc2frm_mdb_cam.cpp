@@ -97,9 +97,9 @@ TVC2Frame_mdb_cam::TVC2Frame_mdb_cam(TComponent* owner, uint8_t view) : TPageFra
   Timer_chk = Vc2NewGridCheck(this, g, Bind(this, &TVC2Frame_mdb_cam::Timer_chkTimer));
 
   // Bit 0 of the flag word only; the whole word goes to the drive.
-  MasterMode = AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_freq_modo_master, kCamFlags.offset, 0x0001,
-                                                         Vc2ComboItems{&kChannelAB, &kFreqDirection}, nullptr,
-                                                         Panel_cam_flg_freq_modo_master, Panel_freq_modo_master));
+  MasterMode = AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_freq_modo_master, kCamFlags.offset, 0x0001,
+                                                          PageComboItems{&kChannelAB, &kFreqDirection}, nullptr,
+                                                          Panel_cam_flg_freq_modo_master, Panel_freq_modo_master));
 }
 
 TVC2Frame_mdb_cam::~TVC2Frame_mdb_cam() {

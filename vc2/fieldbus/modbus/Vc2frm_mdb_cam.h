@@ -49,7 +49,7 @@ class TVC2Frame_mdb_cam : public TPageFrame {
   TTimer* Timer_chk = nullptr;
   std::unique_ptr<MemoUpDwx<uint32_t>> ModuleEditor;  // in-cell: master or slave module
   std::unique_ptr<MemoUpDwx<uint16_t>> RepeatEditor;  // in-cell: "Num. cams"
-  Vc2BitsCombo* MasterMode = nullptr;
+  PageBitsCombo* MasterMode = nullptr;
 
   // ---- state
   bool GridReady = false;

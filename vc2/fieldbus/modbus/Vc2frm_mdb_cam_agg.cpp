@@ -35,9 +35,9 @@ TVC2Frame_mdb_cam_agg::TVC2Frame_mdb_cam_agg(TComponent* owner, uint8_t view) : 
   GroupBox_agg_in_rampa = NewTitleGroup(TabSheet_agg_in_rampa, 14);
   NewFieldPanels(*this, GroupBox_agg_in_rampa, 34,
                  {&FlowPanel_fase_start_agg, &FlowPanel_spazio_agg_master, &FlowPanel_spazio_agg_slave});
-  auto* type = AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_modo_aggancio, kEngagementType_3168.offset,
-                                                         0xFFFF, Vc2ComboItems{&kItems[0], &kItems[1], &kItems[2]},
-                                                         nullptr, nullptr, Panel_modo_aggancio));
+  auto* type = AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_modo_aggancio, kEngagementType_3168.offset,
+                                                          0xFFFF, PageComboItems{&kItems[0], &kItems[1], &kItems[2]},
+                                                          nullptr, nullptr, Panel_modo_aggancio));
   type->OnUserChange = [this] { ShowSheet(); };
 }
 

@@ -63,15 +63,15 @@ TVC2Frame_mdb_cam_set::TVC2Frame_mdb_cam_set(TComponent* owner, uint8_t view) : 
   // Each box replaces its own bit of the flag word and sends the whole word;
   // every flag panel shows the new word.
   const uint32_t flags = kCamFlags.offset;
-  auto* sync = AddControl(std::make_unique<Vc2BitCheck>(this, CheckBox_enable_sync, flags, kSyncBit,
-                                                        Panel_cam_flg_enable_sync, nullptr, Panel_enable_sync_on_off));
+  auto* sync = AddControl(std::make_unique<PageBitCheck>(this, CheckBox_enable_sync, flags, kSyncBit,
+                                                         Panel_cam_flg_enable_sync, nullptr, Panel_enable_sync_on_off));
   sync->OnUserChange = [this] { ShowPhase(false); };
-  AddControl(std::make_unique<Vc2BitCheck>(this, CheckBox_enable_sync_mod_slave, flags, kSlaveModBit,
-                                           Panel_cam_flg_enable_sync_mod_slave, nullptr,
-                                           Panel_enable_sync_mod_slave_on_off));
-  AddControl(std::make_unique<Vc2BitCheck>(this, CheckBox_enable_pos_error_chk, flags, kPosErrorBit,
-                                           Panel_cam_flg_enable_pos_error_chk, nullptr,
-                                           Panel_enable_pos_error_chk_on_off));
+  AddControl(std::make_unique<PageBitCheck>(this, CheckBox_enable_sync_mod_slave, flags, kSlaveModBit,
+                                            Panel_cam_flg_enable_sync_mod_slave, nullptr,
+                                            Panel_enable_sync_mod_slave_on_off));
+  AddControl(std::make_unique<PageBitCheck>(this, CheckBox_enable_pos_error_chk, flags, kPosErrorBit,
+                                            Panel_cam_flg_enable_pos_error_chk, nullptr,
+                                            Panel_enable_pos_error_chk_on_off));
 }
 
 void TVC2Frame_mdb_cam_set::CreateEditors() {

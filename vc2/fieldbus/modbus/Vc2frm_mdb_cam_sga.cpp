@@ -55,16 +55,16 @@ void TVC2Frame_mdb_cam_sga::BuildSide(Side& s, bool cyclic) {
   s.FlowPanel_pos_vel = NewFieldPanel(s.GroupBox_pos, 34);
   s.FlowPanel_pos_acc = NewFieldPanel(s.GroupBox_pos, 34);
   // The acyclic type offers only the two end-of-cam ways.
-  const Vc2ComboItems types = cyclic ? Vc2ComboItems{&kItems[0], &kItems[1], &kItems[2], &kItems[3]}
-                                     : Vc2ComboItems{&kItems[0], &kItems[1]};
-  auto* type = AddControl(std::make_unique<Vc2BitsCombo>(
-      this, s.ComboBox_modo_sgancio, (cyclic ? kDisengType_3170 : kDisengType_3172).offset, 0xFFFF, types, nullptr,
-      nullptr, s.Panel_modo_sgancio));
+  const PageComboItems types =
+      cyclic ? PageComboItems{&kItems[0], &kItems[1], &kItems[2], &kItems[3]} : PageComboItems{&kItems[0], &kItems[1]};
+  auto* type = AddControl(std::make_unique<PageBitsCombo>(this, s.ComboBox_modo_sgancio,
+                                                          (cyclic ? kDisengType_3170 : kDisengType_3172).offset, 0xFFFF,
+                                                          types, nullptr, nullptr, s.Panel_modo_sgancio));
   type->OnUserChange = [this] { ShowInnerSheets(); };
   // Bit 1 (cyclic) or 2 (acyclic) of the flag word; both flag panels show the word.
-  AddControl(std::make_unique<Vc2BitsCombo>(this, s.ComboBox_pos_ass_rel, kCamFlags.offset, cyclic ? 0x0002 : 0x0004,
-                                            Vc2ComboItems{&kVc2AbsoluteItem, &kVc2RelativeItem}, nullptr,
-                                            s.Panel_cam_flg_pos_ass_rel, s.Panel_pos_ass_rel));
+  AddControl(std::make_unique<PageBitsCombo>(this, s.ComboBox_pos_ass_rel, kCamFlags.offset, cyclic ? 0x0002 : 0x0004,
+                                             PageComboItems{&kVc2AbsoluteItem, &kVc2RelativeItem}, nullptr,
+                                             s.Panel_cam_flg_pos_ass_rel, s.Panel_pos_ass_rel));
 }
 
 void TVC2Frame_mdb_cam_sga::CreateEditors() {

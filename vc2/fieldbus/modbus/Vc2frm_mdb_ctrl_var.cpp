@@ -17,7 +17,7 @@ const LangText4 kFaultReactionSet = {
 const LangText4 kHaltOption = {{L"Codice opzione halt", L"Halt option code", L"Code option halt", L"暂停选项代码"}};
 
 // A value outside 0..2 shows item 0 and stays until the user chooses.
-const Vc2ValueMap g_items{{0, 1, 2}, 0};
+const PageValueMap g_items{{0, 1, 2}, 0};
 
 Vc2WatchList g_list{PageImg(kDecelOperat_6384),
                     PageImg(kDecelHalt),
@@ -35,7 +35,7 @@ Vc2WatchList g_list{PageImg(kDecelOperat_6384),
 // The first read one interval (100 ms) after the page opens.
 PageUnit g_unit{"Vc2frm_mdb_ctrl_var", MakePageFrame<Frame>, {&g_list}, {false, true, 3}};
 
-Vc2ComboItems Items(const LangText4 (&t)[3]) { return {&t[0], &t[1], &t[2]}; }
+PageComboItems Items(const LangText4 (&t)[3]) { return {&t[0], &t[1], &t[2]}; }
 
 }  // namespace
 
@@ -74,7 +74,7 @@ void TVC2Frame_mdb_ctrl_var::CreateEditors() {
   AddEditor<uint32_t>(FlowPanel_EmergJerk, kJerk_1604, 110);
   auto combo = [this](TComboBox* c, const DictImageField& f, const LangText4(&items)[3], TPanel* caption) {
     return AddControl(
-        std::make_unique<Vc2BitsCombo>(this, c, f.offset, 0xFFFF, Items(items), &g_items, nullptr, caption));
+        std::make_unique<PageBitsCombo>(this, c, f.offset, 0xFFFF, Items(items), &g_items, nullptr, caption));
   };
   Halt = combo(ComboBox_modo_halt, kHaltOptionCode_6412, busoption::kPowerOffCodes, Panel_modo_halt);
   TimeOut = combo(ComboBox_modo_com_time_out, kComModeTimeout_6410, busoption::kHaltModes, Panel_modo_com_time_out);

@@ -35,10 +35,10 @@ class TVC2Frame_mdb_ctrl_var : public TPageFrame {
   TPanel* Panel_flg2_EmergenzaTipoRampe;
   TFlowPanel* FlowPanel_EmergJerk;
   MemoUpDwx<uint16_t>* MemoTorqueLimit = nullptr;
-  Vc2BitsCombo* Halt = nullptr;
-  Vc2BitsCombo* TimeOut = nullptr;
-  Vc2BitsCombo* FaultReaction = nullptr;
-  Vc2BitsCombo* RampType = nullptr;
+  PageBitsCombo* Halt = nullptr;
+  PageBitsCombo* TimeOut = nullptr;
+  PageBitsCombo* FaultReaction = nullptr;
+  PageBitsCombo* RampType = nullptr;
 
   // The parts shown, top to bottom (visibility by the view's control source).
   std::vector<TControl*> ShownParts() const;

@@ -1,5 +1,4 @@
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_input.h"
-#include "vc2/pages/Vc2InputTexts.h"
 
 #include <cstdio>
 
@@ -8,13 +7,15 @@
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 #include "links/LinkMessage.h"
+#include "pages/InputTexts.h"
+#include "pages/PageWidgets.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/main/logic/Vc2WordBits.h"
 #include "vc2/pages/Vc2InputFunctionParts.h"
 #include "vc2/pages/Vc2InputPageParts.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 #include "pages/ParameterTexts.h"
 
@@ -26,7 +27,7 @@ const LangText4 kControl = {{L"Controllo", L"Control", L"Contrôle", L"控制"}}
 const LangText4 kTxtModbusAddress = paramtext::kModBusAddress;
 
 constexpr unsigned kAnalogBits[3] = {2, 3, 11};
-constexpr int kRowHeight = kVc2InputRowHeight;
+constexpr int kRowHeight = kInputRowHeight;
 constexpr unsigned kSelectStartLimit = 6;
 
 const DictImageField kFunctionFields[kVc2MaxInputs] = {kInputSettings_6414, kInputSettings_6416, kInputSettings_6418,
@@ -65,18 +66,18 @@ uint8_t* Vc2LiveBytes(const DictLiveField& f) { return _VC2.Live.Bytes + f.offse
 bool ModbusView(uint8_t view) { return PageControlSource(view) == 1; }
 
 // The bit controls give their rights only where the field has an address.
-class SourceBitCheck : public Vc2BitCheck {
+class SourceBitCheck : public PageBitCheck {
  public:
-  using Vc2BitCheck::Vc2BitCheck;
+  using PageBitCheck::PageBitCheck;
   void ApplyRights(uint16_t rights) override {
-    if (ModbusView(frame_->ViewIndex)) Vc2BitCheck::ApplyRights(rights);
+    if (ModbusView(frame_->ViewIndex)) PageBitCheck::ApplyRights(rights);
   }
 };
-class SourceBitsCombo : public Vc2BitsCombo {
+class SourceBitsCombo : public PageBitsCombo {
  public:
-  using Vc2BitsCombo::Vc2BitsCombo;
+  using PageBitsCombo::PageBitsCombo;
   void ApplyRights(uint16_t rights) override {
-    if (ModbusView(frame_->ViewIndex)) Vc2BitsCombo::ApplyRights(rights);
+    if (ModbusView(frame_->ViewIndex)) PageBitsCombo::ApplyRights(rights);
   }
 };
 
@@ -88,11 +89,11 @@ TVC2Frame_mdb_input::TVC2Frame_mdb_input(TComponent* owner, uint8_t view) : TPag
   GroupBox_input = NewTitleGroup(Panel_frm, 16);
   Vc2MakeControlModeRow(this, GroupBox_input, kRowHeight);
 
-  GroupBox_input_digitali = Vc2NewDigitalInputsGroup(this, GroupBox_input, 8, 54, 536, 300);
-  Vc2MakeFunctionInputRows(this, GroupBox_input_digitali, kVc2MaxInputs, 524, 200);
+  GroupBox_input_digitali = NewDigitalInputsGroup(this, GroupBox_input, 8, 54, 536, 300);
+  MakeFunctionInputRows(this, GroupBox_input_digitali, kVc2MaxInputs, 524, 200);
   for (unsigned j = 0; j < 3; ++j) {
-    Panel_set_input_an[j] = Vc2InputRowPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
-    ComboBox_set_input_an[j] = Vc2InputCombo(this, Panel_set_input_an[j], 300, 170);
+    Panel_set_input_an[j] = InputRowPanel(this, GroupBox_input, 8, 0, 536, kRowHeight);
+    ComboBox_set_input_an[j] = InputCombo(this, Panel_set_input_an[j], 300, 170);
     Panel_flgx_set_input_an[j] = NewFlagPanel(Panel_set_input_an[j], 60);
     ComboBox_set_input_an[j]->OnChange = [this, j](TObject*) { ComboBox_set_input_anChange(j); };
   }
@@ -108,7 +109,7 @@ void TVC2Frame_mdb_input::CreateEditors() {
                                               kVc2MeasureEnableBit, Panel_inx_pos_mis_enable));
   auto* mode = AddControl(std::make_unique<SourceBitsCombo>(
       this, ComboBox_inx_pos_mis_mode, kMeasuringPosition.offset, static_cast<uint16_t>(1u << kVc2MeasureModeBit),
-      Vc2ComboItems{&kVc2TxtContinuous, &kVc2TxtOneShot}, nullptr, Panel_inx_pos_mis_mode_dat));
+      PageComboItems{&kVc2TxtContinuous, &kVc2TxtOneShot}, nullptr, Panel_inx_pos_mis_mode_dat));
   // Both controls show the whole word.
   mode->OnUserChange = [this] { Panel_inx_pos_mis_enable->Caption = PageHexWord(ImageU16(kMeasuringPosition.offset)); };
   Vc2AddInputLiveDisplays(*this, Panel_pos_cmp_mis1_dat, Panel_pos_cmp_mis2_dat, Panel_pos_delta_mis_dat, Panel_adc_dat,
@@ -169,18 +170,17 @@ void TVC2Frame_mdb_input::Caption(const void* field, TControl* control, const wc
 }
 
 void TVC2Frame_mdb_input::TextsPage() {
-  GroupBox_input->Caption = Tx(kVc2TxtInputs);
-  GroupBox_input_digitali->Caption = Tx(kVc2TxtDigitalInputs);
+  GroupBox_input->Caption = Tx(kTxtInputs);
+  GroupBox_input_digitali->Caption = Tx(kTxtDigitalInputs);
   Layout();
   const bool large = LargeModel();
   const unsigned lang = UiLang();
   const unsigned digitalNumber[3] = {large ? 8u : 6u, large ? 9u : 7u, 10u};
   for (unsigned j = 0; j < 3; ++j) {
     ComboBox_set_input_an[j]->Items->Clear();
-    ComboBox_set_input_an[j]->Items->Add(Tx(kVc2TxtAnalog[j]));
-    ComboBox_set_input_an[j]->Items->Add(UnicodeString(kVc2DigitalInputPrefix[lang]) +
-                                         std::to_wstring(digitalNumber[j]));
-    Caption(Image() + kDriveFlag1.offset, Panel_set_input_an[j], Tx(kVc2TxtSetAn[j]));
+    ComboBox_set_input_an[j]->Items->Add(Tx(kTxtAnalog[j]));
+    ComboBox_set_input_an[j]->Items->Add(UnicodeString(kDigitalInputPrefix[lang]) + std::to_wstring(digitalNumber[j]));
+    Caption(Image() + kDriveFlag1.offset, Panel_set_input_an[j], Tx(kTxtSetAn[j]));
   }
   Panel_ctrl_str->Caption = Tx(kControl);
   ShowControlMode();
@@ -191,13 +191,13 @@ void TVC2Frame_mdb_input::TextsPage() {
   for (unsigned k = 0; k < kVc2MaxInputs; ++k) {
     FunctionCombos[k]->Items->Clear();
     for (uint32_t c = 0; c < BusInputFunctionCount; ++c) FunctionCombos[k]->Items->Add(L"");
-    FillCombo2(ComboBox_input_polarity[k], kVc2TxtActiveLow, kVc2TxtActiveHigh, 0);
+    FillCombo2(ComboBox_input_polarity[k], kTxtActiveLow, kTxtActiveHigh, 0);
   }
   LoadCombos();
   Caption(Image() + kMeasuringPosition.offset, CheckBox_inx_pos_mis_enable, Tx(kVc2TxtMeasuring));
   Caption(Image() + kMeasuringPosition.offset, Panel_inx_pos_mis_mode, Tx(kVc2TxtMeasuringMode));
   GroupBox_dati_misura_pos->Caption = Tx(kVc2TxtMeasuring);
-  for (unsigned j = 0; j < 3; ++j) Panel_adc_str[j]->Caption = kVc2AdcNames[j];
+  for (unsigned j = 0; j < 3; ++j) Panel_adc_str[j]->Caption = kAdcNames[j];
   if (!ModbusView(ViewIndex)) return;
   ShowParamLabel(Vc2LiveBytes(kInitialPosition), Panel_pos_cmp_mis1_str, ViewIndex);
   ShowParamLabel(Vc2LiveBytes(kFinalPosition), Panel_pos_cmp_mis2_str, ViewIndex);
@@ -212,7 +212,7 @@ void TVC2Frame_mdb_input::TextsPage() {
   }
   const DictLiveField adcs[3] = {kADC116bits, kADC212bits, kADC312bits};
   for (unsigned j = 0; j < 3; ++j)
-    ShowParamCaption(Vc2LiveBytes(adcs[j]), Panel_adc_str[j], kVc2AdcNames[j], nullptr, ViewIndex);
+    ShowParamCaption(Vc2LiveBytes(adcs[j]), Panel_adc_str[j], kAdcNames[j], nullptr, ViewIndex);
   ShowParamLabel(Vc2LiveBytes(kDigitalInput_Live760), Panel_digital_inputs_str, ViewIndex);
   ShowParamLabel(Vc2LiveBytes(kInputSpeedMeasured), Panel_input_vel_mis_rpm_str, ViewIndex);
 }

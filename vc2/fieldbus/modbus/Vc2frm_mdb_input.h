@@ -10,8 +10,8 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class Vc2BitCheck;
-class Vc2BitsCombo;
+class PageBitCheck;
+class PageBitsCombo;
 
 class TVC2Frame_mdb_input : public TPageFrame,
                             public Vc2Out2Row,

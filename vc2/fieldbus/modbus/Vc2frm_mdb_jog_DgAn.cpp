@@ -2,8 +2,9 @@
 
 #include "core/forms/ParamDisplay.h"
 #include "pages/FieldPanelRows.h"
+#include "pages/PageWidgets.h"
 #include "vc2/pages/Vc2JogPage.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 #include "core/texts/DriveControlTexts.h"
 
@@ -57,9 +58,9 @@ void TVC2Frame_mdb_jog_DgAn::CreateEditors() {
   AddEditor<int32_t>(FlowPanel_vel_main_analog_Offset, kSpeedOffset_1548, 100);
   AddEditor<uint32_t>(FlowPanel_pos_jog_acc, kJogAccel, 0);
   AddEditor<uint32_t>(FlowPanel_pos_jog_dec, kJogDecel, 0);
-  JogType = AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_JogTypeDigitAnalog, kDriveFlag3.offset,
-                                                      kAnalogBit, Vc2ComboItems{&kDigital, &kAnalog}, nullptr,
-                                                      Panel_flgx_JogTypeDigitAnalog, Panel_JogTypeDigitAnalog));
+  JogType = AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_JogTypeDigitAnalog, kDriveFlag3.offset,
+                                                       kAnalogBit, PageComboItems{&kDigital, &kAnalog}, nullptr,
+                                                       Panel_flgx_JogTypeDigitAnalog, Panel_JogTypeDigitAnalog));
   // Only the user's choice switches the tab; the drive's moves the combo.
   JogType->OnUserChange = [this] { ShowTab(); };
 }

@@ -12,7 +12,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class Vc2BitsCombo;
+class PageBitsCombo;
 
 class TVC2Frame_mdb_jog_DgAn : public TPageFrame {
  public:
@@ -30,7 +30,7 @@ class TVC2Frame_mdb_jog_DgAn : public TPageFrame {
   TFlowPanel* FlowPanel_vel_main_analog_Offset;
   TFlowPanel* FlowPanel_pos_jog_acc;
   TFlowPanel* FlowPanel_pos_jog_dec;
-  Vc2BitsCombo* JogType = nullptr;
+  PageBitsCombo* JogType = nullptr;
 
   void TabSheet_digitaleShow(TObject*);
   void TabSheet_analogicoShow(TObject*);

@@ -11,9 +11,10 @@
 #include "links/LinkMessage.h"
 #include "pages/FieldBusTexts.h"
 #include "pages/PageBlocks.h"
+#include "pages/PageWidgets.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2Logic.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 #include "core/texts/DriveControlTexts.h"
 #include "core/texts/ToolWindowTexts.h"
@@ -124,7 +125,7 @@ TVC2Frame_mdb_pos::TVC2Frame_mdb_pos(TComponent* owner, uint8_t view)
   FlowPanel_pos_decel = NewFieldPanel(GroupBox_quota_speed, kRow);
   FlowPanel_pos_decel->SetBounds(4, 18 + 3 * kRow, 528, kRow);
   Panel_mdb_pos_one_mis_str = NewPlainPanel(this, GroupBox_posizionatore, 6, 270, 536, kRow);
-  Panel_mdb_pos_one_mis_dat = Vc2NewValuePanel(this, Panel_mdb_pos_one_mis_str, 140);
+  Panel_mdb_pos_one_mis_dat = NewValuePanel(this, Panel_mdb_pos_one_mis_str, 140);
 
   // Table layout.
   Panel_TabSheet_tab = NewPlainPanel(this, Panel_frm, 0, 0, 550, 600);
@@ -135,11 +136,11 @@ TVC2Frame_mdb_pos::TVC2Frame_mdb_pos(TComponent* owner, uint8_t view)
   Panel_posx_mis = NewPlainPanel(this, Panel_set_select_cicli, 0, 0, 550, 3 * kRow + 4);
   Panel_posx_mis->Align = alTop;
   Panel_mdb_pos_tab_mis_str = NewPlainPanel(this, Panel_posx_mis, 4, 2, 540, kRow);
-  Panel_mdb_pos_tab_mis_dat = Vc2NewValuePanel(this, Panel_mdb_pos_tab_mis_str, 140);
+  Panel_mdb_pos_tab_mis_dat = NewValuePanel(this, Panel_mdb_pos_tab_mis_str, 140);
   Panel_index_select_str = NewPlainPanel(this, Panel_posx_mis, 4, 2 + kRow, 540, kRow);
-  Panel_index_select_dat = Vc2NewValuePanel(this, Panel_index_select_str, 80);
+  Panel_index_select_dat = NewValuePanel(this, Panel_index_select_str, 80);
   Panel_pos_num_str = NewPlainPanel(this, Panel_posx_mis, 4, 2 + 2 * kRow, 540, kRow);
-  Panel_pos_num_dat = Vc2NewValuePanel(this, Panel_pos_num_str, 80);
+  Panel_pos_num_dat = NewValuePanel(this, Panel_pos_num_str, 80);
   GroupBox_quote_cicliche = new TGroupBox(this);
   GroupBox_quote_cicliche->Parent = Panel_set_select_cicli;
   GroupBox_quote_cicliche->SetBounds(0, Panel_posx_mis->Height(), 550, 5 * kRow + 24);
@@ -208,7 +209,7 @@ void TVC2Frame_mdb_pos::FillSpeedModeItems() {
 void TVC2Frame_mdb_pos::LayTable(uint16_t mode) {
   FillSpeedModeItems();
   LayoutCyclePanel();
-  GroupBox_tabella_quote->Caption = Vc2TableText(kModes, mode == 2 || mode == 4 ? mode : 3);
+  GroupBox_tabella_quote->Caption = PageTableText(kModes, mode == 2 || mode == 4 ? mode : 3);
 }
 
 void TVC2Frame_mdb_pos::LaySingle(uint16_t mode) {
@@ -235,7 +236,7 @@ void TVC2Frame_mdb_pos::TextsPage() {
   GroupBox_posizionatore->Caption = Tx(fieldbustext::kPositioner);
   GroupBox_quota_speed->Caption = Tx(kSpeedPosition);
   GroupBox_quote_cicliche->Caption = Tx(kCyclic);
-  GroupBox_tabella_quote->Caption = Vc2TableText(kModes, Mode() == 2 || Mode() == 4 ? Mode() : 3);
+  GroupBox_tabella_quote->Caption = PageTableText(kModes, Mode() == 2 || Mode() == 4 ? Mode() : 3);
   ShowCommonTexts();
   const uint16_t f2 = ImageU16(kOffFlag2);
   if (LargeModel()) {

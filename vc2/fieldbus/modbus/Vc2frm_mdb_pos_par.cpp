@@ -5,7 +5,8 @@
 #include "pages/BusOptionTexts.h"
 #include "pages/FieldBusTexts.h"
 #include "pages/PageBlocks.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "pages/PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 #include "core/texts/DriveControlTexts.h"
 #include "core/texts/ToolWindowTexts.h"
@@ -127,9 +128,9 @@ void TVC2Frame_mdb_pos_par::CreateEditors() {
   AddEditor<int32_t>(FlowPanel_pos_limit_min, kMinLimitPos, 0);
   AddEditor<uint32_t>(FlowPanel_delta_pos_reached, kThresholdPositionReached, 120);
   AddEditor<uint16_t>(FlowPanel_time_pos_reached, kTimeTargetReached, 70);
-  AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_pos_profile_type, kProfileType_1784.offset, 0xFFFF,
-                                            Vc2ComboItems{&kProfiles[0], &kProfiles[1]}, nullptr, nullptr,
-                                            Panel_pos_profile_type));
+  AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_pos_profile_type, kProfileType_1784.offset, 0xFFFF,
+                                             PageComboItems{&kProfiles[0], &kProfiles[1]}, nullptr, nullptr,
+                                             Panel_pos_profile_type));
   RoundingMode = AddControl(std::make_unique<PageFlagBit>(this, Flag1(kRoundingBit, 4), ComboBox_pos_jerk_time,
                                                          nullptr, nullptr, Panel_flgx_pos_jerk_time,
                                                          Panel_rounding_mode));
@@ -141,13 +142,13 @@ void TVC2Frame_mdb_pos_par::CreateEditors() {
   TorqueLimit = AddControl(std::make_unique<PageFlagBit>(this, Flag1(kTorqueBit, 4), nullptr, CheckBox_pos_torque_limit,
                                                         Panel_pos_torque_limit,
                                                         Panel_par_pos_flg_dat_enable_torque_limit));
-  AddControl(std::make_unique<Vc2BitsCombo>(
+  AddControl(std::make_unique<PageBitsCombo>(
       this, ComboBox_mode_restart_quota, kRecoveryPosit.offset, 0xFFFF,
-      Vc2ComboItems{&kRestart[0], &kRestart[1], &kRestart[2], &kRestart[3], &kRestart[4]}, nullptr, nullptr,
+      PageComboItems{&kRestart[0], &kRestart[1], &kRestart[2], &kRestart[3], &kRestart[4]}, nullptr, nullptr,
       Panel_mode_restart_quota));
-  AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_mode_end_quota, kModeEndPosition.offset, 0xFFFF,
-                                            Vc2ComboItems{&kEnd[0], &kEnd[1], &kEnd[2], &kEnd[3]}, nullptr, nullptr,
-                                            Panel_mode_end_quota));
+  AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_mode_end_quota, kModeEndPosition.offset, 0xFFFF,
+                                             PageComboItems{&kEnd[0], &kEnd[1], &kEnd[2], &kEnd[3]}, nullptr, nullptr,
+                                             Panel_mode_end_quota));
 }
 
 void TVC2Frame_mdb_pos_par::ApplyRounding() {

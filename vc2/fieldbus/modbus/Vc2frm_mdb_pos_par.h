@@ -14,7 +14,7 @@
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-class Vc2BitsCombo;
+class PageBitsCombo;
 
 class TVC2Frame_mdb_pos_par : public TPageFrame, public PositionRoundingControls {
  public:

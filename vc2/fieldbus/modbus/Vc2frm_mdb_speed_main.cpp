@@ -10,10 +10,11 @@
 #include "core/forms/ParamDisplay.h"
 #include "links/LinkMessage.h"
 #include "pages/PageBlocks.h"
-#include "vc2/pages/Vc2IoPosPage.h"
+#include "pages/PageWidgets.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2Logic.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "vc2/pages/Vc2IoPosPage.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 #include "core/texts/DriveControlTexts.h"
 #include "pages/ParameterTexts.h"
@@ -170,7 +171,7 @@ TVC2Frame_mdb_speed_main::TVC2Frame_mdb_speed_main(TComponent* owner, uint8_t vi
   FlowPanel_vel_main_analog_Offset = field(TabSheet_vel_analog, 2, 4 + kRow, 530);
   FlowPanel_filtro_PB = field(TabSheet_vel_analog, 2, 4 + 2 * kRow, 530);
   Panel_vel_speed_ang_mis_str = Plain(this, TabSheet_vel_analog, 2, 8 + 3 * kRow, 530, kRow);
-  Panel_vel_speed_ang_mis_dat = Vc2NewValuePanel(this, Panel_vel_speed_ang_mis_str, 110);
+  Panel_vel_speed_ang_mis_dat = NewValuePanel(this, Panel_vel_speed_ang_mis_str, 110);
   FlowPanel_vel_main_interna = field(TabSheet_vel_interno, 2, 4, 530);
   FlowPanel_freq_main_imp_giro = field(TabSheet_frequenza, 2, 4, 530);
   Panel_rif_freq_modo = NewComboRow(TabSheet_frequenza, 2, 530, kRow - 2, 170, 60, ComboBox_rif_freq_modo,
@@ -198,14 +199,14 @@ TVC2Frame_mdb_speed_main::TVC2Frame_mdb_speed_main(TComponent* owner, uint8_t vi
   FlowPanel_rif_tiro_Offset = field(GroupBox_rif_tiro, 4, 18 + 2 * kRow, 520);
   FlowPanel_rif_tiro = field(GroupBox_rif_tiro, 4, 18 + kRow, 520);
   // The measured values stand in the rows of their full-scale editors.
-  Panel_tiro_mis = Vc2NewValuePanel(this, FlowPanel_rif_tiro_FS, 90);
+  Panel_tiro_mis = NewValuePanel(this, FlowPanel_rif_tiro_FS, 90);
   GroupBox_raggio = new TGroupBox(this);
   GroupBox_raggio->Parent = TabSheet_ctrl_tiro;
   GroupBox_raggio->SetBounds(2, 8 * kRow + 52, 530, 3 * kRow + 24);
   FlowPanel_raggio_FS = field(GroupBox_raggio, 4, 18, 520);
   FlowPanel_raggio_Offset = field(GroupBox_raggio, 4, 18 + kRow, 520);
   FlowPanel_filtro_PB_raggio = field(GroupBox_raggio, 4, 18 + 2 * kRow, 520);
-  Panel_raggio_mis = Vc2NewValuePanel(this, FlowPanel_raggio_FS, 70);
+  Panel_raggio_mis = NewValuePanel(this, FlowPanel_raggio_FS, 70);
   TabSheet_vel_analog->OnShow = Bind(this, &TVC2Frame_mdb_speed_main::TabSheet_vel_analogShow);
   TabSheet_vel_interno->OnShow = Bind(this, &TVC2Frame_mdb_speed_main::TabSheet_vel_internoShow);
   TabSheet_frequenza->OnShow = Bind(this, &TVC2Frame_mdb_speed_main::TabSheet_frequenzaShow);
@@ -218,11 +219,11 @@ TVC2Frame_mdb_speed_main::TVC2Frame_mdb_speed_main(TComponent* owner, uint8_t vi
   Panel_tab_values = Plain(this, Panel_TabSheet_tab, 0, 0, 720, 4 * kRow + 8);
   Panel_tab_values->Align = alTop;
   Panel_vel_speed_tab_mis_str = Plain(this, Panel_tab_values, 4, 2, 540, kRow);
-  Panel_vel_speed_tab_mis_dat = Vc2NewValuePanel(this, Panel_vel_speed_tab_mis_str, 110);
+  Panel_vel_speed_tab_mis_dat = NewValuePanel(this, Panel_vel_speed_tab_mis_str, 110);
   Panel_vel_speed_tab_rif_str = Plain(this, Panel_tab_values, 4, 2 + kRow, 540, kRow);
-  Panel_vel_speed_tab_rif_dat = Vc2NewValuePanel(this, Panel_vel_speed_tab_rif_str, 110);
+  Panel_vel_speed_tab_rif_dat = NewValuePanel(this, Panel_vel_speed_tab_rif_str, 110);
   Panel_index_select_str = Plain(this, Panel_tab_values, 4, 2 + 2 * kRow, 540, kRow);
-  Panel_index_select_dat = Vc2NewValuePanel(this, Panel_index_select_str, 80);
+  Panel_index_select_dat = NewValuePanel(this, Panel_index_select_str, 80);
   FlowPanel_FS_speed_analog_tab = field(Panel_tab_values, 4, 2 + 3 * kRow, 540);
   if (Bus.SelectionWord) {
     // The selection word's editor stands where the reference would, the

@@ -52,7 +52,7 @@ TVC2Frame_mdb_torque::TVC2Frame_mdb_torque(TComponent* owner, uint8_t view) : TP
   Panel_set_type_input_6->Align = alTop;
   Panel_torque_actual_value_str = NewRowPanel(GroupBox_rif_torque, kRow);
   Panel_torque_actual_value_str->Align = alBottom;
-  Panel_prf_torque_actual_value_dat = Vc2NewValuePanel(this, Panel_torque_actual_value_str, 80);
+  Panel_prf_torque_actual_value_dat = NewValuePanel(this, Panel_torque_actual_value_str, 80);
   NewTorqueSourceTabs(*this, GroupBox_rif_torque, kRow, *this);
   TabSheet_Analog->OnShow = Bind(this, &TVC2Frame_mdb_torque::TabSheet_AnalogShow);
   TabSheet_Interna->OnShow = Bind(this, &TVC2Frame_mdb_torque::TabSheet_InternaShow);
@@ -63,15 +63,15 @@ void TVC2Frame_mdb_torque::CreateEditors() {
   AddEditor<uint16_t>(FlowPanel_coppia_analog_FS, kMaximumTorqueValue, 60);
   AddEditor<int16_t>(FlowPanel_coppia_analog_Offset, kTorqueOffset, 60);
   AddEditor<int16_t>(FlowPanel_coppia_interna, kInsideTorque, 60);
-  const Vc2ComboItems sources{&fieldbustext::kTorqueSources[0], &fieldbustext::kTorqueSources[1]};
-  Source = AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_rif_coppia, kType_5364.offset, 1u << kSourceBit,
-                                                     sources, nullptr, Panel_par_cm_trq_flg_dat_rif_torque,
-                                                     Panel_tipo_coppia));
+  const PageComboItems sources{&fieldbustext::kTorqueSources[0], &fieldbustext::kTorqueSources[1]};
+  Source = AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_rif_coppia, kType_5364.offset, 1u << kSourceBit,
+                                                      sources, nullptr, Panel_par_cm_trq_flg_dat_rif_torque,
+                                                      Panel_tipo_coppia));
   Source->OnUserChange = [this] { ShowSourceTab(); };
   // Items by drive model (FillInput6).
-  An1Role = AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_set_type_input_6, kDriveFlag1.offset,
-                                                      1u << kAn1Bit, Vc2ComboItems{}, nullptr,
-                                                      Panel_flgx_set_type_input_6, Panel_set_type_input_6));
+  An1Role = AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_set_type_input_6, kDriveFlag1.offset,
+                                                       1u << kAn1Bit, PageComboItems{}, nullptr,
+                                                       Panel_flgx_set_type_input_6, Panel_set_type_input_6));
   An1Role->OnUserChange = [this] {
     if (ViewIndex == 0) LayoutRemote();
   };

@@ -6,8 +6,9 @@
 // hidden under EtherNet/IP) and the drive's torque in tenths of a percent.
 #pragma once
 #include "pages/FieldBusTorqueTabs.h"
+#include "pages/PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
-#include "vc2/pages/Vc2PageWidgets.h"
 
 class TVC2Frame_mdb_torque : public TPageFrame, public TorqueSourceTabs {
  public:
@@ -21,8 +22,8 @@ class TVC2Frame_mdb_torque : public TPageFrame, public TorqueSourceTabs {
   TPanel* Panel_flgx_set_type_input_6;
   TPanel* Panel_torque_actual_value_str;
   TPanel* Panel_prf_torque_actual_value_dat;
-  Vc2BitsCombo* Source = nullptr;
-  Vc2BitsCombo* An1Role = nullptr;
+  PageBitsCombo* Source = nullptr;
+  PageBitsCombo* An1Role = nullptr;
 
   void CreateEditors() override;
   void LoadPage() override;

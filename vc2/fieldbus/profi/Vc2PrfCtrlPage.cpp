@@ -21,7 +21,7 @@ TPanel* TVC2PrfCtrlFrame::NewValueRow(int top, TPanel*& value, int width) {
   TPanel* row = NewRowPanel(Panel_extras, 28);
   row->Align = alNone;
   row->SetBounds(0, top, Panel_extras->GetWidth(), 28);
-  value = Vc2NewValuePanel(this, row, width);
+  value = NewValuePanel(this, row, width);
   return row;
 }
 

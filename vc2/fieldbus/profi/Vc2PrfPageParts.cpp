@@ -4,7 +4,7 @@
 
 Vc2OnOffCheck::Vc2OnOffCheck(TPageFrame* frame, TCheckBox* check, TPanel* state, uint32_t offset, unsigned bit,
                              TPanel* flag)
-    : Vc2BitCheck(frame, check, offset, bit, flag), State(state) {
+    : PageBitCheck(frame, check, offset, bit, flag), State(state) {
   Check->OnClick = [this](TObject*) {
     if (!frame_->Ready() || !Check->Enabled()) return;
     UserChanged(ReadOnOffState(Check, State) ? 1 : 0);

@@ -3,12 +3,13 @@
 #pragma once
 #include <cstdint>
 
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "pages/PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
-// Vc2BitCheck with its state panel: the panel follows the box on load, on
+// PageBitCheck with its state panel: the panel follows the box on load, on
 // a refresh from the drive and on a user's click; a disabled box (no edit
 // rights) ignores clicks.
-class Vc2OnOffCheck : public Vc2BitCheck {
+class Vc2OnOffCheck : public PageBitCheck {
  public:
   Vc2OnOffCheck(TPageFrame* frame, TCheckBox* check, TPanel* state, uint32_t offset, unsigned bit,
                 TPanel* flag = nullptr);

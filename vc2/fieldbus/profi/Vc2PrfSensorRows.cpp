@@ -3,7 +3,8 @@
 #include <cstring>
 
 #include "core/Messaggi.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "pages/PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 namespace {
 
@@ -63,8 +64,8 @@ Vc2PrfSensorRows::Vc2PrfSensorRows(TPageFrame* frame, TWinControl* sensor1, TWin
   for (int i = 0; i < kPrfSensorValues; ++i) {
     TPanel* row = frame->NewRowPanel(i < 4 ? sensor1 : sensor2, 28);
     Caption[i] = row;
-    Dec[i] = Vc2NewValuePanel(frame, row, 100);
-    Hex[i] = Vc2NewValuePanel(frame, row, 100);
+    Dec[i] = NewValuePanel(frame, row, 100);
+    Hex[i] = NewValuePanel(frame, row, 100);
   }
 }
 

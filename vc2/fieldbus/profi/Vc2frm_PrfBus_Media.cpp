@@ -69,17 +69,17 @@ TVC2Frame_PrfBus_Media::TVC2Frame_PrfBus_Media(TComponent* owner, uint8_t view) 
     p->Align = alNone;
     p->SetBounds(6, 18 + row * 26, 406, 26);
     Panel_str[i] = p;
-    Panel_dat[i] = Vc2NewValuePanel(this, p, 90);
+    Panel_dat[i] = NewValuePanel(this, p, 90);
     AddLiveDisplay(Panel_dat[i], PageLive(*kRows[i].field), kRows[i].show, 1, 0, true);
   }
 }
 
 void TVC2Frame_PrfBus_Media::CreateEditors() {
   // A window code the combo does not list (above 7) selects no item.
-  Vc2ComboItems items;
+  PageComboItems items;
   for (const LangText4& t : kTxtWindows) items.push_back(&t);
-  Window = AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_media_dat, kMovingAverage.offset, 0xFFFF,
-                                                     std::move(items), nullptr, nullptr, Panel_media_dat));
+  Window = AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_media_dat, kMovingAverage.offset, 0xFFFF,
+                                                      std::move(items), nullptr, nullptr, Panel_media_dat));
 }
 
 void TVC2Frame_PrfBus_Media::TextsPage() {

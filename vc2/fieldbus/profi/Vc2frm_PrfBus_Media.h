@@ -4,9 +4,9 @@
 // and analog input 1 averaged, and five filtered monitor values (the turn
 // offset unsigned, the others signed). The page computes nothing.
 #pragma once
+#include "pages/PageWidgets.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
-#include "vc2/pages/Vc2PageWidgets.h"
 
 class TVC2Frame_PrfBus_Media : public TPageFrame {
  public:
@@ -21,7 +21,7 @@ class TVC2Frame_PrfBus_Media : public TPageFrame {
   static constexpr int kValues = 9;
   TPanel* Panel_str[kValues];
   TPanel* Panel_dat[kValues];
-  Vc2BitsCombo* Window = nullptr;
+  PageBitsCombo* Window = nullptr;
 
   void CreateEditors() override;
   void TextsPage() override;

@@ -3,7 +3,8 @@
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 #include "pages/PageBlocks.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "pages/PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 #include "core/texts/DriveControlTexts.h"
 #include "pages/Cia402Texts.h"
@@ -85,9 +86,9 @@ void TVC2Frame_PrfBus_Pos::CreateEditors() {
   AddEditor<uint32_t>(FlowPanel_pos_decel, kDeceleration_1740, 120);
   AddEditor<uint32_t>(FlowPanel_pos_jerk, kJerk_1744, 120);
   AddEditor<uint16_t>(FlowPanel_pos_time_smooth, kRoundingTime_1786, 70);
-  AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_pos_type_profilo, kProfileType_7888.offset, 0xFFFF,
-                                            Vc2ComboItems{&kProfiles[0], &kProfiles[1], &kProfiles[2]}, nullptr,
-                                            nullptr, Panel_pos_profile_type));
+  AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_pos_type_profilo, kProfileType_7888.offset, 0xFFFF,
+                                             PageComboItems{&kProfiles[0], &kProfiles[1], &kProfiles[2]}, nullptr,
+                                             nullptr, Panel_pos_profile_type));
   PageFlagBit::Config rounding = PageFlagBit::BitOf(kPositioningFlags, kRoundingBit, 2);
   rounding.follow = PageFlagBit::Follow::OwnBit;
   RoundingMode = AddControl(std::make_unique<PageFlagBit>(this, rounding, ComboBox_pos_jerk_time, nullptr, nullptr,

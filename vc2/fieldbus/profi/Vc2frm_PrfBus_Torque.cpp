@@ -22,7 +22,7 @@ TVC2Frame_PrfBus_Torque::TVC2Frame_PrfBus_Torque(TComponent* owner, uint8_t view
   GroupBox_rif_torque = NewTitleGroup(Panel_frm, 16);
   NewFieldPanels(*this, GroupBox_rif_torque, kRow, {&FlowPanel_torque_rif, &FlowPanel_FS_torque_an});
   Panel_iq_mis_pc_str = NewRowPanel(GroupBox_rif_torque, kRow);
-  Panel_iq_mis_pc_dat = Vc2NewValuePanel(this, Panel_iq_mis_pc_str, 80);
+  Panel_iq_mis_pc_dat = NewValuePanel(this, Panel_iq_mis_pc_str, 80);
   AddLiveDisplay(Panel_iq_mis_pc_dat, PageLive(kMeasuredTorque), PageShow::Signed);
 }
 

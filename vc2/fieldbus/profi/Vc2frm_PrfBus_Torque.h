@@ -3,8 +3,9 @@
 // reference, both in percent, and the drive's measured torque as an
 // integer.
 #pragma once
+#include "pages/PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
-#include "vc2/pages/Vc2PageWidgets.h"
 
 class TVC2Frame_PrfBus_Torque : public TPageFrame {
  public:

@@ -21,7 +21,7 @@ const LangText4 kTxtOut2Items[2] = {
     {{L"Output2", L"Output2", L"Output2", L"Output2"}}};
 
 constexpr uint32_t kInputs = kSettingInputs_7892.offset;
-constexpr int kRowHeight = kVc2InputRowHeight;
+constexpr int kRowHeight = kInputRowHeight;
 constexpr int kWidth = 520;
 
 Vc2WatchList g_list{PageLive(kDigitalInput_Live760), PageImg(kSettingInputs_7892), PageImg(kSettingFlags2),
@@ -35,12 +35,12 @@ uint8_t* LiveBytes(const DictLiveField& f) { return _VC2.Live.Bytes + f.offset; 
 TVC2Frame_PrfBus_input::TVC2Frame_PrfBus_input(TComponent* owner, uint8_t view)
     : TPageFrame(owner, view, kWidth + 24, 420, kVc2PageLine) {
   GroupBox_input_digitali = NewTitleGroup(Panel_frm, 16);
-  Panel_Inx = Vc2InputRowPanel(this, GroupBox_input_digitali, 8, 24, kWidth, 8 * kRowHeight + 5);
+  Panel_Inx = InputRowPanel(this, GroupBox_input_digitali, 8, 24, kWidth, 8 * kRowHeight + 5);
   for (int k = 0; k < 8; ++k) {
-    Panel_In[k] = Vc2InputRowPanel(this, Panel_Inx, 0, k * kRowHeight, kWidth, kRowHeight);
+    Panel_In[k] = InputRowPanel(this, Panel_Inx, 0, k * kRowHeight, kWidth, kRowHeight);
     Panel_In[k]->Caption = L"I." + std::to_wstring(k);
   }
-  auto text = [this](int k) { return Vc2InputRowPanel(this, Panel_In[k], 40, 0, 300, kRowHeight); };
+  auto text = [this](int k) { return InputRowPanel(this, Panel_In[k], 40, 0, 300, kRowHeight); };
   Panel_input_0 = text(0);
   Panel_input_3 = text(3);
   Panel_input_4 = text(4);
@@ -52,7 +52,7 @@ TVC2Frame_PrfBus_input::TVC2Frame_PrfBus_input(TComponent* owner, uint8_t view)
   MakeOut2Row(*this, GroupBox_input_digitali, 0, kWidth, 290, 150);
   MakeAdcRow(this, GroupBox_input_digitali, kWidth);
   Panel_digital_inputs_str =
-      Vc2NewInputValueRow(this, GroupBox_input_digitali, 8, 0, kWidth, 100, Panel_digital_inputs_dat);
+      NewInputValueRow(this, GroupBox_input_digitali, 8, 0, kWidth, 100, Panel_digital_inputs_dat);
   InputWord.Panel = Panel_digital_inputs_dat;
 }
 
@@ -61,19 +61,19 @@ void TVC2Frame_PrfBus_input::CreateEditors() {
   // bit follows the drive (bit 5 belongs to the control options page).
   AddControl(std::make_unique<Vc2OnOffCheck>(this, CheckBox_fine_corsa_CW_enable, Panel_fine_corsa_CW_enable_on_off,
                                              kInputs, 0, Panel_par_inset_fine_corsa_CW));
-  const Vc2ComboItems levels{&kVc2TxtActiveLow, &kVc2TxtActiveHigh};
-  AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_fine_corsa_CW_volt, kInputs, 1u << 2, levels, nullptr,
-                                            nullptr, Panel_fine_corsa_CW_volt));
+  const PageComboItems levels{&kTxtActiveLow, &kTxtActiveHigh};
+  AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_fine_corsa_CW_volt, kInputs, 1u << 2, levels, nullptr,
+                                             nullptr, Panel_fine_corsa_CW_volt));
   AddControl(std::make_unique<Vc2OnOffCheck>(this, CheckBox_fine_corsa_CCW_enable, Panel_fine_corsa_CCW_enable_on_off,
                                              kInputs, 1, Panel_par_inset_fine_corsa_CCW));
-  AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_fine_corsa_CCW_volt, kInputs, 1u << 3, levels, nullptr,
-                                            nullptr, Panel_fine_corsa_CCW_volt));
-  AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_fine_corsa_home_volt, kInputs, 1u << 4, levels, nullptr,
-                                            Panel_par_inset_fine_corsa_home, Panel_fine_corsa_home_volt));
+  AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_fine_corsa_CCW_volt, kInputs, 1u << 3, levels, nullptr,
+                                             nullptr, Panel_fine_corsa_CCW_volt));
+  AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_fine_corsa_home_volt, kInputs, 1u << 4, levels, nullptr,
+                                             Panel_par_inset_fine_corsa_home, Panel_fine_corsa_home_volt));
   auto* out2 = AddControl(
-      std::make_unique<Vc2BitsCombo>(this, ComboBox_set_bsk_out2_analog2, kSettingFlags2.offset, 1u << kVc2Out2Bit,
-                                     Vc2ComboItems{&kTxtOut2Items[0], &kTxtOut2Items[1]}, nullptr,
-                                     Panel_var_flg_set_bsk_out2_analog2, Panel_set_bsk_out2_analog2));
+      std::make_unique<PageBitsCombo>(this, ComboBox_set_bsk_out2_analog2, kSettingFlags2.offset, 1u << kVc2Out2Bit,
+                                      PageComboItems{&kTxtOut2Items[0], &kTxtOut2Items[1]}, nullptr,
+                                      Panel_var_flg_set_bsk_out2_analog2, Panel_set_bsk_out2_analog2));
   out2->OnUserChange = [this] {
     out2_ = PageBit(ImageU16(kSettingFlags2.offset), kVc2Out2Bit);
     if (ViewIndex == 0 && VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
@@ -103,7 +103,7 @@ void TVC2Frame_PrfBus_input::Layout() {
 void TVC2Frame_PrfBus_input::TextsPage() {
   const uint8_t v = ViewIndex;
   uint8_t* img = Image();
-  GroupBox_input_digitali->Caption = Tx(kVc2TxtDigitalInputs);
+  GroupBox_input_digitali->Caption = Tx(kTxtDigitalInputs);
   for (TPanel* p : {Panel_input_0, Panel_input_3, Panel_input_4, Panel_input_5}) p->Caption = Tx(kTxtNullOff);
   const LangText4& name = DictNames(kSettingInputs_7892);
   Vc2CtrlCaption(img + kInputs, name, Tx(kVc2TxtLimitCW), CheckBox_fine_corsa_CW_enable, v);
@@ -116,8 +116,7 @@ void TVC2Frame_PrfBus_input::TextsPage() {
   Vc2CtrlCaption(img + kSettingFlags2.offset, DictNames(kSettingFlags2), Tx(kVc2TxtOut2Option),
                  Panel_set_bsk_out2_analog2, v);
   const DictLiveField adcs[3] = {kADC116bits, kADC212bits, kADC312bits};
-  for (int j = 0; j < 3; ++j)
-    Vc2CtrlCaption(LiveBytes(adcs[j]), DictNames(adcs[j]), kVc2AdcNames[j], Panel_adc_str[j], v);
+  for (int j = 0; j < 3; ++j) Vc2CtrlCaption(LiveBytes(adcs[j]), DictNames(adcs[j]), kAdcNames[j], Panel_adc_str[j], v);
   Vc2CtrlLabel(LiveBytes(kDigitalInput_Live760), DictNames(kDigitalInput_Live760), Panel_digital_inputs_str, v);
 }
 

@@ -8,9 +8,10 @@
 #include "core/Vc2LiveValues.h"
 #include "core/forms/ParamDisplay.h"
 #include "core/forms/Utxgraph.h"
+#include "pages/PageWidgets.h"
 #include "platform/ui/Grids.h"
 #include "vc2/main/logic/PrfDrvRecords.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TVC2Frame_PrfDrv_FaultBuf::TVC2Frame_PrfDrv_FaultBuf(TComponent* owner, uint8_t 
   GroupBox_AlarmAse = NewTitleGroup(Panel_frm, 16);
   Panel_fault_counter = NewRowPanel(GroupBox_AlarmAse, 28);
   Panel_fault_counter->Align = alTop;
-  Panel_fault_counter_dat = Vc2NewValuePanel(this, Panel_fault_counter, 80);
+  Panel_fault_counter_dat = NewValuePanel(this, Panel_fault_counter, 80);
   StringGrid_AlarmAse = new TStringGrid(this);
   StringGrid_AlarmAse->Parent = GroupBox_AlarmAse;
   StringGrid_AlarmAse->Align = alClient;

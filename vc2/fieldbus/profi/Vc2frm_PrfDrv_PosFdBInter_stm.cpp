@@ -3,9 +3,10 @@
 #include "core/Messaggi.h"
 #include "links/LinkMessage.h"
 #include "pages/PageBlocks.h"
-#include "core/forms/StateDiagramDrawing.h"
 #include "core/drive/StateDiagrams.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "core/forms/StateDiagramDrawing.h"
+#include "pages/PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2StatePage.h"
 
 namespace {
@@ -42,7 +43,7 @@ TVC2Frame_PrfDrv_PosFdBInter_stm::TVC2Frame_PrfDrv_PosFdBInter_stm(TComponent* o
   // diagram below them.
   for (int s = 0; s < 2; ++s) {
     *captions[s] = NewRowPanel(tabs[s], 28);
-    *names[s] = Vc2NewValuePanel(this, *captions[s], 300);
+    *names[s] = NewValuePanel(this, *captions[s], 300);
   }
   Rows = std::make_unique<Vc2PrfSensorRows>(this, TabSheet_Sensor1, TabSheet_Sensor2);
   for (int s = 0; s < 2; ++s) {

@@ -5,9 +5,10 @@
 
 #include "core/Messaggi.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/PageWidgets.h"
 #include "vc2/fieldbus/profi/Vc2PrfSensorRows.h"
 #include "vc2/main/logic/PrfDrvRecords.h"
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2StatePage.h"
 
 namespace {
@@ -87,7 +88,7 @@ TVC2Frame_PrfDrv_SensorFormat::TVC2Frame_PrfDrv_SensorFormat(TComponent* owner, 
   GroupBox_header->Height = 172;
   auto row = [this](TWinControl* parent, TPanel*& value, int width) {
     TPanel* r = NewRowPanel(parent, 28);
-    value = Vc2NewValuePanel(this, r, width);
+    value = NewValuePanel(this, r, width);
     return r;
   };
   Panel_header = row(GroupBox_header, Panel_header_dat, 110);

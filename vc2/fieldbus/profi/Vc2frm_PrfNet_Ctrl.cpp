@@ -43,9 +43,9 @@ TVC2Frame_PrfNet_Ctrl::TVC2Frame_PrfNet_Ctrl(TComponent* owner, uint8_t view)
 void TVC2Frame_PrfNet_Ctrl::CreateEditors() {
   SetLists({&g_net, &g_power});
   TVC2PrfCtrlFrame::CreateEditors();
-  PowerOn = AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_mode_state_power_on, kFlag.offset, 0x0001,
-                                                      Vc2ComboItems{&kTxtSwitchedOn, &kTxtOperational}, nullptr,
-                                                      Panel_flg_mode_state_power_on, Panel_mode_state_power_on));
+  PowerOn = AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_mode_state_power_on, kFlag.offset, 0x0001,
+                                                       PageComboItems{&kTxtSwitchedOn, &kTxtOperational}, nullptr,
+                                                       Panel_flg_mode_state_power_on, Panel_mode_state_power_on));
   AddValue(Panel_telegram_dat, PageImg(kActiveTelegramNum), PageShow::Unsigned, nullptr);
   AddValue(Panel_NumSgnOfLife_dat, PageImg(kNumberOfLifeSignFailures), PageShow::Unsigned, nullptr);
   AddValue(Panel_DC_Bus_dat, PageLive(kDCBusVoltage), PageShow::Scaled, nullptr, 1000, 3);

@@ -18,7 +18,7 @@ class TVC2Frame_PrfNet_Ctrl : public TVC2PrfCtrlFrame {
   TPanel* Panel_flg_mode_state_power_on;
   TPanel* Panel_NumSgnOfLife_str;
   TPanel* Panel_NumSgnOfLife_dat;
-  Vc2BitsCombo* PowerOn = nullptr;
+  PageBitsCombo* PowerOn = nullptr;
 
   void CreateEditors() override;
   void LoadPage() override;

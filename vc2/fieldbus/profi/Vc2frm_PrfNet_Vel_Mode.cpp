@@ -75,7 +75,7 @@ TVC2Frame_PrfNet_Vel_Mode::TVC2Frame_PrfNet_Vel_Mode(TComponent* owner, uint8_t 
   GroupBox_Vel_mode = NewTitleGroup(Panel_frm, 16);
   auto valueRow = [this](TWinControl* parent, TPanel*& value) {
     TPanel* row = NewRowPanel(parent, kRow);
-    value = Vc2NewValuePanel(this, row, 100);
+    value = NewValuePanel(this, row, 100);
     return row;
   };
   Panel_telegram_str = valueRow(GroupBox_Vel_mode, Panel_telegram_dat);

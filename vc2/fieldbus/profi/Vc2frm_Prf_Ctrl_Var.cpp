@@ -81,25 +81,25 @@ void TVC2PrfCtrlVarFrame::CreateEditors() {
   AddEditor<uint32_t>(FlowPanel_EmergJerk, kJerk_1604, 110);
 
   // Option combos: item index = value; a value they do not list selects no item.
-  const Vc2ComboItems reactions{&busoption::kPowerOffModes[0], &busoption::kPowerOffModes[1]};
-  TimeOut = AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_type_err_com, kComModeTimeout_7336.offset, 0xFFFF,
-                                                      reactions, nullptr, nullptr, Panel_type_err_com));
-  PlcRelease = AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_type_contr_plc, kModeCtrlPLC.offset, 0xFFFF,
-                                                         reactions, nullptr, nullptr, Panel_type_contr_plc));
+  const PageComboItems reactions{&busoption::kPowerOffModes[0], &busoption::kPowerOffModes[1]};
+  TimeOut = AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_type_err_com, kComModeTimeout_7336.offset, 0xFFFF,
+                                                       reactions, nullptr, nullptr, Panel_type_err_com));
+  PlcRelease = AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_type_contr_plc, kModeCtrlPLC.offset, 0xFFFF,
+                                                          reactions, nullptr, nullptr, Panel_type_contr_plc));
   if (Profinet) {
-    FaultReaction = AddControl(
-        std::make_unique<Vc2BitsCombo>(this, ComboBox_modo_fault_reaction, kFaultReactionOptions_6402.offset, 0xFFFF,
-                                       Vc2ComboItems{&fieldbustext::kFaultReactions[0],
-                                                     &fieldbustext::kFaultReactions[1],
-                                                     &fieldbustext::kFaultReactions[2]},
-                                       nullptr, nullptr, Panel_modo_fault_reaction));
+    FaultReaction = AddControl(std::make_unique<PageBitsCombo>(
+        this, ComboBox_modo_fault_reaction, kFaultReactionOptions_6402.offset, 0xFFFF,
+        PageComboItems{&fieldbustext::kFaultReactions[0], &fieldbustext::kFaultReactions[1],
+                       &fieldbustext::kFaultReactions[2]},
+        nullptr, nullptr, Panel_modo_fault_reaction));
   } else {
     OutLock = AddControl(std::make_unique<Vc2OnOffCheck>(this, CheckBox_set_out_lock, Panel_set_out_lock_on_off,
                                                          kSettingInputs_7892.offset, 5, Panel_inset_set_out_lock));
   }
-  RampType = AddControl(std::make_unique<Vc2BitsCombo>(
-      this, ComboBox_EmergenzaTipoRampe, kSettingFlags2.offset, kVc2EmergencyRampMask,
-      Vc2ComboItems{&kVc2RampTrapezoid, &kVc2RampS}, nullptr, Panel_flg2_EmergenzaTipoRampe, Panel_EmergenzaTipoRampe));
+  RampType =
+      AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_EmergenzaTipoRampe, kSettingFlags2.offset,
+                                                 kVc2EmergencyRampMask, PageComboItems{&kVc2RampTrapezoid, &kVc2RampS},
+                                                 nullptr, Panel_flg2_EmergenzaTipoRampe, Panel_EmergenzaTipoRampe));
 }
 
 void TVC2PrfCtrlVarFrame::TextsPage() {

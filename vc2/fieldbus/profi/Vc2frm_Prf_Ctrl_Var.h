@@ -40,15 +40,15 @@ class TVC2PrfCtrlVarFrame : public TPageFrame {
   TComboBox* ComboBox_modo_fault_reaction = nullptr;
   TFlowPanel* FlowPanel_dec_fault_reaction = nullptr;
   TFlowPanel* FlowPanel_emerg_lim_torque = nullptr;
-  Vc2BitsCombo* FaultReaction = nullptr;
+  PageBitsCombo* FaultReaction = nullptr;
   TGroupBox* GroupBox_profilo_rampe;
   TPanel* Panel_EmergenzaTipoRampe;
   TComboBox* ComboBox_EmergenzaTipoRampe;
   TPanel* Panel_flg2_EmergenzaTipoRampe;
   TFlowPanel* FlowPanel_EmergJerk;
-  Vc2BitsCombo* TimeOut = nullptr;
-  Vc2BitsCombo* PlcRelease = nullptr;
-  Vc2BitsCombo* RampType = nullptr;
+  PageBitsCombo* TimeOut = nullptr;
+  PageBitsCombo* PlcRelease = nullptr;
+  PageBitsCombo* RampType = nullptr;
 
   void CreateEditors() override;
   void TextsPage() override;

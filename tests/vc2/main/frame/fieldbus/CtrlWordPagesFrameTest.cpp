@@ -149,7 +149,7 @@ TEST_P(CtrlWordIdleTest, IdleThePageDrawsNothingAndABitTheDriveChangesDrawsOnlyI
     EXPECT_EQ(counter.Paints(), 0) << c.root << "\n" << counter.Describe();
     EXPECT_EQ(counter.Layouts(), 0) << c.root;
   }
-  const Vc2BitTable& status = page->Words->Words()[1].bits;
+  const PageBitTable& status = page->Words->Words()[1].bits;
   const uint32_t rowsBefore = status.Table().RowsDrawn;
   UiTest::PaintCounter counter;
   sim_.SetStatusBytes(8, {0x00, 0x12});  // bit 12 set

@@ -1,4 +1,4 @@
-#include "vc2/pages/Vc2PageWidgets.h"
+#include "pages/PageWidgets.h"
 
 #include <bit>
 #include <mutex>
@@ -7,25 +7,24 @@
 #include "core/Globvar.h"
 #include "core/LinkRecords.h"
 #include "core/forms/ParamDisplay.h"
-#include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 
 // ---- bounded texts ------------------------------------------------------------------
 
-const wchar_t* Vc2TableText(const LangText4* table, std::size_t count, std::size_t index) {
+const wchar_t* PageTableText(const LangText4* table, std::size_t count, std::size_t index) {
   if (!table || index >= count) return kPageNoValue;
   return Tx(table[index]);
 }
 
 // ---- value <-> item maps ------------------------------------------------------------
 
-int Vc2ValueMap::ItemOf(uint16_t value) const {
+int PageValueMap::ItemOf(uint16_t value) const {
   for (std::size_t i = 0; i < values_.size(); ++i)
     if (values_[i] == value) return static_cast<int>(i);
   return fallback_;
 }
 
-bool Vc2ValueMap::ValueOf(int item, uint16_t& value) const {
+bool PageValueMap::ValueOf(int item, uint16_t& value) const {
   if (item < 0 || static_cast<std::size_t>(item) >= values_.size()) return false;
   value = values_[static_cast<std::size_t>(item)];
   return true;
@@ -33,7 +32,7 @@ bool Vc2ValueMap::ValueOf(int item, uint16_t& value) const {
 
 // ---- bits of a word -----------------------------------------------------------------
 
-Vc2BitsControl::Vc2BitsControl(TPageFrame* frame, uint32_t offset, uint16_t mask, TPanel* flag, uint8_t size)
+PageBitsControl::PageBitsControl(TPageFrame* frame, uint32_t offset, uint16_t mask, TPanel* flag, uint8_t size)
     : frame_(frame),
       offset_(offset),
       size_(size == 1 ? 1 : 2),
@@ -41,13 +40,13 @@ Vc2BitsControl::Vc2BitsControl(TPageFrame* frame, uint32_t offset, uint16_t mask
       shift_(mask_ ? static_cast<unsigned>(std::countr_zero(static_cast<unsigned>(mask_))) : 0),
       flag_(flag) {}
 
-uint16_t Vc2BitsControl::Word() const {
+uint16_t PageBitsControl::Word() const {
   if (size_ == 2) return frame_->ImageU16(offset_);
   const uint8_t* img = frame_->Image();
   return img && offset_ < frame_->OwnLine().imageSize ? img[offset_] : 0;
 }
 
-void Vc2BitsControl::SetWord(uint16_t word) {
+void PageBitsControl::SetWord(uint16_t word) {
   if (size_ == 2) {
     frame_->SetImageU16(offset_, word);
     return;
@@ -56,13 +55,13 @@ void Vc2BitsControl::SetWord(uint16_t word) {
   if (img && offset_ < frame_->OwnLine().imageSize) img[offset_] = static_cast<uint8_t>(word);
 }
 
-uint16_t Vc2BitsControl::Bits() const { return static_cast<uint16_t>((Word() & mask_) >> shift_); }
+uint16_t PageBitsControl::Bits() const { return static_cast<uint16_t>((Word() & mask_) >> shift_); }
 
-void Vc2BitsControl::ShowFlag() {
+void PageBitsControl::ShowFlag() {
   if (flag_) flag_->Caption = PageHexWord(Word());
 }
 
-void Vc2BitsControl::Reload() {
+void PageBitsControl::Reload() {
   PageUnit* unit = frame_->Unit();
   const uint8_t ready = unit ? unit->PageReady : 1;
   if (unit) unit->PageReady = 0;
@@ -70,7 +69,7 @@ void Vc2BitsControl::Reload() {
   if (unit) unit->PageReady = ready;
 }
 
-void Vc2BitsControl::UserChanged(uint16_t bits) {
+void PageBitsControl::UserChanged(uint16_t bits) {
   // A change the page makes itself (load, texts, refresh) is not the user's.
   if (!frame_->Ready()) return;
   if (frame_->ViewIndex == 0 && LinkUsable && !LinkUsable()) {
@@ -88,7 +87,7 @@ void Vc2BitsControl::UserChanged(uint16_t bits) {
   frame_->RedrawLive();
 }
 
-void Vc2BitsControl::Refresh(const PageRefreshGate& gate) {
+void PageBitsControl::Refresh(const PageRefreshGate& gate) {
   if (!gate.params || frame_->ViewIndex != 0) return;
   uint16_t rb = 0;
   if (size_ == 2) {
@@ -108,18 +107,18 @@ void Vc2BitsControl::Refresh(const PageRefreshGate& gate) {
   ShowWordFlags();
 }
 
-void Vc2BitsControl::ShowWordFlags() {
+void PageBitsControl::ShowWordFlags() {
   // Every control on this word shows the new word.
   for (const auto& c : frame_->Controls())
-    if (auto* b = dynamic_cast<Vc2BitsControl*>(c.get()); b && b->offset_ == offset_) b->ShowFlag();
+    if (auto* b = dynamic_cast<PageBitsControl*>(c.get()); b && b->offset_ == offset_) b->ShowFlag();
   ShowFlag();
 }
 
-void Vc2BitsControl::Watched(std::vector<PageWatchField>& fields) const { fields.push_back(PageImg(offset_, size_)); }
+void PageBitsControl::Watched(std::vector<PageWatchField>& fields) const { fields.push_back(PageImg(offset_, size_)); }
 
-Vc2BitsCombo::Vc2BitsCombo(TPageFrame* frame, TComboBox* combo, uint32_t offset, uint16_t mask, Vc2ComboItems items,
-                           const Vc2ValueMap* map, TPanel* flag, TControl* caption, uint8_t size)
-    : Vc2BitsControl(frame, offset, mask, flag, size),
+PageBitsCombo::PageBitsCombo(TPageFrame* frame, TComboBox* combo, uint32_t offset, uint16_t mask, PageComboItems items,
+                             const PageValueMap* map, TPanel* flag, TControl* caption, uint8_t size)
+    : PageBitsControl(frame, offset, mask, flag, size),
       Combo(combo),
       items_(std::move(items)),
       map_(map),
@@ -137,7 +136,7 @@ Vc2BitsCombo::Vc2BitsCombo(TPageFrame* frame, TComboBox* combo, uint32_t offset,
   };
 }
 
-void Vc2BitsCombo::Load() {
+void PageBitsCombo::Load() {
   ShowFlag();
   const uint16_t bits = Bits();
   if (map_) {
@@ -147,23 +146,23 @@ void Vc2BitsCombo::Load() {
   }
 }
 
-void Vc2BitsCombo::Texts() {
+void PageBitsCombo::Texts() {
   if (items_.empty()) return;
   Combo->Items->Clear();
   for (const LangText4* t : items_) Combo->Items->Add(t ? Tx(*t) : kPageNoValue);
   Load();
 }
 
-void Vc2BitsCombo::ApplyRights(uint16_t rights) {
+void PageBitsCombo::ApplyRights(uint16_t rights) {
   // The rights of the field in the frame's own line's image 0.
   if (frame_->ViewIndex == 0) ApplyEditRightsPair(frame_->OwnLine().image(0) + offset_, Combo, caption_, rights);
 }
 
-const LangText4 kVc2NotSent = {{L"Non inviato", L"Not sent", L"Non envoyé", L"未发送"}};
+const LangText4 kTxtPageNotSent = {{L"Non inviato", L"Not sent", L"Non envoyé", L"未发送"}};
 
-Vc2BitCheck::Vc2BitCheck(TPageFrame* frame, TCheckBox* check, uint32_t offset, unsigned bit, TPanel* flag,
-                         const LangText4* caption, TControl* onOff)
-    : Vc2BitsControl(frame, offset, static_cast<uint16_t>(1u << (bit & 15)), flag),
+PageBitCheck::PageBitCheck(TPageFrame* frame, TCheckBox* check, uint32_t offset, unsigned bit, TPanel* flag,
+                           const LangText4* caption, TControl* onOff)
+    : PageBitsControl(frame, offset, static_cast<uint16_t>(1u << (bit & 15)), flag),
       Check(check),
       OnOff(onOff),
       caption_(caption) {
@@ -178,7 +177,7 @@ Vc2BitCheck::Vc2BitCheck(TPageFrame* frame, TCheckBox* check, uint32_t offset, u
   };
 }
 
-void Vc2BitCheck::Load() {
+void PageBitCheck::Load() {
   ShowFlag();
   if (OnOff)
     ShowOnOffState(Check, OnOff, Bits() != 0);
@@ -186,22 +185,22 @@ void Vc2BitCheck::Load() {
     Check->Checked = Bits() != 0;
 }
 
-void Vc2BitCheck::NotSent() {
+void PageBitCheck::NotSent() {
   Reload();
-  if (OnOff) OnOff->Caption = Tx(kVc2NotSent);
+  if (OnOff) OnOff->Caption = Tx(kTxtPageNotSent);
 }
 
-void Vc2BitCheck::Texts() {
+void PageBitCheck::Texts() {
   if (caption_) Check->Caption = Tx(*caption_);
 }
 
-void Vc2BitCheck::ApplyRights(uint16_t rights) {
+void PageBitCheck::ApplyRights(uint16_t rights) {
   if (frame_->ViewIndex == 0) ApplyEditRightsEdit(frame_->OwnLine().image(0) + offset_, Check, rights);
 }
 
 // ---- bit tables ---------------------------------------------------------------------
 
-void Vc2BitTable::Draw(uint16_t value, std::size_t set, bool live) {
+void PageBitTable::Draw(uint16_t value, std::size_t set, bool live) {
   if (!Image) return;
   if (table_.Image() != Image) table_ = BitTableImage(Image);
   table_.Draw(value, Names(set), live, true);
@@ -209,13 +208,13 @@ void Vc2BitTable::Draw(uint16_t value, std::size_t set, bool live) {
 
 // ---- save progress ------------------------------------------------------------------
 
-void Vc2SaveProgress::Requested(uint32_t now) {
+void PageSaveProgress::Requested(uint32_t now) {
   requestTick_ = now;
   waitRise_ = true;
   ended_ = End::None;
 }
 
-bool Vc2SaveProgress::Step(uint32_t now, bool flag, bool blockQueued) {
+bool PageSaveProgress::Step(uint32_t now, bool flag, bool blockQueued) {
   restarted_ = false;
   if (!flag) stuck_ = false;
   if (flag && !prevFlag_ && !stuck_) {
@@ -251,44 +250,39 @@ bool Vc2SaveProgress::Step(uint32_t now, bool flag, bool blockQueued) {
   return !blockQueued;
 }
 
-bool Vc2SaveProgress::Reply(uint16_t total, uint16_t done) {
+bool PageSaveProgress::Reply(uint16_t total, uint16_t done) {
   if (done == done_ && total == total_) return false;
   done_ = done;
   total_ = total;
   return true;
 }
 
-const Vc2SaveBlockSource kVc2SaveBlockSource{&DrvRequestBlock, [](uint8_t out[4]) {
-                                                 std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-                                                 std::memcpy(out, _VC2._DrvApp.ResultBlock1, 4);
-                                               }};
-
-const LangText4 Vc2SaveGauge::kTxtNeverStarted = {
+const LangText4 PageSaveGauge::kTxtNeverStarted = {
     {L"Il drive non ha avviato il salvataggio", L"The drive did not start saving",
      L"Le variateur n'a pas commencé l'enregistrement", L"驱动器未开始保存"}};
-const LangText4 Vc2SaveGauge::kTxtNeverEnded = {
+const LangText4 PageSaveGauge::kTxtNeverEnded = {
     {L"Il salvataggio del drive non è terminato", L"The drive's save did not end",
      L"L'enregistrement du variateur ne s'est pas terminé", L"驱动器保存未结束"}};
 
-void Vc2SaveGauge::Draw() {
+void PageSaveGauge::Draw() {
   GaugeRecord g{Image, clNavy, Progress.Total(), Progress.Done(), 8};
   if (Image) DrawGaugeImage(g);
 }
 
-void Vc2SaveGauge::Reset() {
-  Progress = Vc2SaveProgress{};
+void PageSaveGauge::Reset() {
+  Progress = PageSaveProgress{};
   if (Message) Message->Caption = L"";
   Draw();
 }
 
-void Vc2SaveGauge::Requested(uint32_t now) {
+void PageSaveGauge::Requested(uint32_t now) {
   Progress.Requested(now);
   if (Message) Message->Caption = L"";
 }
 
-void Vc2SaveGauge::Refresh(TPageFrame& page, uint32_t now, bool flag) {
-  const Vc2SaveProgress::End before = Progress.Ended();
-  const bool ask = Progress.Step(now, flag, DrvIsQueued(CMD_REQ_BLOCK));
+void PageSaveGauge::Refresh(TPageFrame& page, uint32_t now, bool flag) {
+  const PageSaveProgress::End before = Progress.Ended();
+  const bool ask = Progress.Step(now, flag, source_.queued(CMD_REQ_BLOCK));
   uint32_t from = 0;
   if (Progress.AsksFrom(from)) page.StepDueAt(from);
   if (Progress.Restarted()) {
@@ -302,8 +296,7 @@ void Vc2SaveGauge::Refresh(TPageFrame& page, uint32_t now, bool flag) {
     source_.result(b);
     if (Progress.Reply(byteorder::Le16(b), byteorder::Le16(b + 2))) Draw();
   }
-  const Vc2SaveProgress::End end = Progress.Ended();
-  if (end != before && end != Vc2SaveProgress::End::None && Message)
-    Message->Caption = Tx(end == Vc2SaveProgress::End::NeverStarted ? kTxtNeverStarted : kTxtNeverEnded);
+  const PageSaveProgress::End end = Progress.Ended();
+  if (end != before && end != PageSaveProgress::End::None && Message)
+    Message->Caption = Tx(end == PageSaveProgress::End::NeverStarted ? kTxtNeverStarted : kTxtNeverEnded);
 }
-

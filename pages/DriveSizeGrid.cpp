@@ -1,11 +1,11 @@
-#include "vc2/pages/Vc2DriveSizeGrid.h"
+#include "pages/DriveSizeGrid.h"
 
 #include <string>
 
 #include "core/Messaggi.h"
 #include "core/forms/MemoUpDwx.h"
 #include "pages/DriveSizeRows.h"
-#include "vc2/pages/Vc2PagePattern.h"
+#include "pages/PagePattern.h"
 
 #include "pages/ParameterTexts.h"
 
@@ -37,7 +37,7 @@ DriveSizeGridCell DriveSizeGridCellOf(const DriveSizeTableDescriptor& table, int
   if (col < 0 || col >= kDriveSizeGridColumns || row < 0) return c;
   if (row == 0) {
     SetDriveSizeTitleCell(c, Tx(col < kDriveSizeListSharedTitles ? kDriveSizeListTitles[col]
-                                                                   : kOwnTitles[col - kDriveSizeListSharedTitles]));
+                                                                 : kOwnTitles[col - kDriveSizeListSharedTitles]));
     return c;
   }
   if (col == 0) {

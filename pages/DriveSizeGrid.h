@@ -2,8 +2,8 @@
 // copy of a size table (core/DriveSizeTable.h), one row per size, the
 // size stored in the image marked white on the highlight colour. What a
 // cell shows is a window-free function of the table, the marked position
-// and the temperature column of the voltage class, so that the VC2 and the
-// AFE page compose and draw their cells with one implementation.
+// and the temperature column of the voltage class, so that the size pages of
+// every line compose and draw their cells with one implementation.
 #pragma once
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-// What the digital outputs pages of the VC2 and AFE lines show alike for
+// What the digital outputs pages of the drive lines show alike for
 // output n: the configuration row (its caption from the flags word's
 // parameter, its combo "Out setting n" / "Bus Control" on the output's
 // bit) and the caption of the function row ("Setting out n", output 6 the
@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "vc2/pages/Vc2PagePattern.h"
 #include "pages/GroupRowsLayout.h"
+#include "pages/PagePattern.h"
 #include "platform/ui/Vcl.h"
 
 // The layout both pages share.

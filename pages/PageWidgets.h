@@ -1,21 +1,21 @@
-// Controls the fieldbus pages share, built on the page pattern
-// (vc2/pages/Vc2PagePattern.h); all run on the user-interface thread:
+// Controls the fieldbus pages of every line share, built on the page
+// pattern (pages/PagePattern.h); all run on the user-interface thread:
 //
-//   - Vc2TableText: the text of a code, count or index the drive reports,
+//   - PageTableText: the text of a code, count or index the drive reports,
 //     "-----" for one outside its table (never an index past the end);
-//   - Vc2ValueMap: field value <-> combo item, with the item shown for a
+//   - PageValueMap: field value <-> combo item, with the item shown for a
 //     value the map does not list;
-//   - Vc2BitsCombo / Vc2BitCheck: a combo box or check box on some bits of
+//   - PageBitsCombo / PageBitCheck: a combo box or check box on some bits of
 //     a 16-bit word of the frame's view: a user's change replaces only
 //     those bits, shows the word in its flag panel ("0005h") and, in view
 //     0, sends the whole field (one CMD_WRITE_VAR); a change the page makes
 //     (PageLoad, PageTexts, the refresh) writes nothing. The refresh takes
 //     only their bits from the drive, and only while the gate allows
 //     parameters (not during the hold after a write of the page);
-//   - Vc2BitTable: a 16-row bit table whose names depend on a mode or an
+//   - PageBitTable: a 16-row bit table whose names depend on a mode or an
 //     operating class; rows a set leaves undefined (reserved) and a set
 //     index outside the table draw grey;
-//   - Vc2SaveProgress / Vc2SaveGauge: the progress of the drive's save of
+//   - PageSaveProgress / PageSaveGauge: the progress of the drive's save of
 //     its data, followed through the save flag it reports: CMD_REQ_BLOCK 1
 //     only when none is queued, none in the first 100 ms, and until 200 ms
 //     after the flag fell; a flag that never rises after the user's save,
@@ -23,14 +23,13 @@
 //
 // Adding one to a page (in CreateEditors or the constructor):
 //
-//   auto* c = AddControl(std::make_unique<Vc2BitsCombo>(this, ComboBox_mode, Vc2Fields::kSettingFlags.offset,
-//                                                       0x0006, Vc2ComboItems{&kTxtOff, &kTxtOn}, nullptr,
+//   auto* c = AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_mode, kSettingFlags.offset,
+//                                                       0x0006, PageComboItems{&kTxtOff, &kTxtOn}, nullptr,
 //                                                       Panel_flags));
 //   c->OnUserChange = [this] { ShowTabs(); };
 //
 // and the unit loads, names, refreshes and rights it like an editor.
 #pragma once
-#include "pages/PageBlocks.h"
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -39,28 +38,22 @@
 
 #include "core/Messaggi.h"
 #include "core/forms/Graph_draw.h"
-#include "vc2/pages/Vc2PagePattern.h"
+#include "pages/PageBlocks.h"
+#include "pages/PagePattern.h"
 
 // ---- bounded texts ------------------------------------------------------------------
 
-const wchar_t* Vc2TableText(const LangText4* table, std::size_t count, std::size_t index);
+const wchar_t* PageTableText(const LangText4* table, std::size_t count, std::size_t index);
 template <std::size_t N>
-const wchar_t* Vc2TableText(const LangText4 (&table)[N], std::size_t index) {
-  return Vc2TableText(table, N, index);
+const wchar_t* PageTableText(const LangText4 (&table)[N], std::size_t index) {
+  return PageTableText(table, N, index);
 }
 
 // ---- value <-> item maps ------------------------------------------------------------
 
-// A bold, right-aligned white value panel at the right end of a row panel,
-// as the fieldbus pages show what they read (NewValuePanel of
-// pages/PageBlocks.h, shared with the other lines).
-inline TPanel* Vc2NewValuePanel(TComponent* owner, TWinControl* row, int width, int fontHeight = -13) {
-  return NewValuePanel(owner, row, width, fontHeight);
-}
-
-class Vc2ValueMap {
+class PageValueMap {
  public:
-  Vc2ValueMap(std::initializer_list<uint16_t> values, int fallbackItem) : values_(values), fallback_(fallbackItem) {}
+  PageValueMap(std::initializer_list<uint16_t> values, int fallbackItem) : values_(values), fallback_(fallbackItem) {}
   // The item of a value; the fallback item for a value not listed.
   int ItemOf(uint16_t value) const;
   // The value of an item; false for an item outside the map.
@@ -74,13 +67,13 @@ class Vc2ValueMap {
 
 // ---- bits of a word -----------------------------------------------------------------
 
-using Vc2ComboItems = std::vector<const LangText4*>;
+using PageComboItems = std::vector<const LangText4*>;
 
 // The shared part of the two bit controls. The field is a 16-bit word, or
 // one byte (size 1: the mask's high byte is dropped).
-class Vc2BitsControl : public PageBoundControl {
+class PageBitsControl : public PageBoundControl {
  public:
-  Vc2BitsControl(TPageFrame* frame, uint32_t offset, uint16_t mask, TPanel* flag, uint8_t size = 2);
+  PageBitsControl(TPageFrame* frame, uint32_t offset, uint16_t mask, TPanel* flag, uint8_t size = 2);
   // The whole field of the frame's view, and the control's bits of it,
   // shifted down.
   uint16_t Word() const;
@@ -116,32 +109,32 @@ class Vc2BitsControl : public PageBoundControl {
   TPanel* const flag_;
 };
 
-class Vc2BitsCombo : public Vc2BitsControl {
+class PageBitsCombo : public PageBitsControl {
  public:
   // items: the combo's texts (refilled by PageTexts); map: item <-> bits
   // value (null: the item index is the value; a value past the items shows
   // none and stays in the field); flag: panel showing the word.
-  Vc2BitsCombo(TPageFrame* frame, TComboBox* combo, uint32_t offset, uint16_t mask, Vc2ComboItems items,
-               const Vc2ValueMap* map = nullptr, TPanel* flag = nullptr, TControl* caption = nullptr,
-               uint8_t size = 2);
+  PageBitsCombo(TPageFrame* frame, TComboBox* combo, uint32_t offset, uint16_t mask, PageComboItems items,
+                const PageValueMap* map = nullptr, TPanel* flag = nullptr, TControl* caption = nullptr,
+                uint8_t size = 2);
   TComboBox* const Combo;
   void Load() override;
   void Texts() override;
   void ApplyRights(uint16_t rights) override;
 
  private:
-  Vc2ComboItems items_;
-  const Vc2ValueMap* map_;
+  PageComboItems items_;
+  const PageValueMap* map_;
   TControl* caption_;
 };
 
 // A click on a disabled box changes nothing. With an on/off panel the box
 // shows its state there ("On" red, "Off" grey; "not sent" for a click the
 // link could not take).
-class Vc2BitCheck : public Vc2BitsControl {
+class PageBitCheck : public PageBitsControl {
  public:
-  Vc2BitCheck(TPageFrame* frame, TCheckBox* check, uint32_t offset, unsigned bit, TPanel* flag = nullptr,
-              const LangText4* caption = nullptr, TControl* onOff = nullptr);
+  PageBitCheck(TPageFrame* frame, TCheckBox* check, uint32_t offset, unsigned bit, TPanel* flag = nullptr,
+               const LangText4* caption = nullptr, TControl* onOff = nullptr);
   TCheckBox* const Check;
   TControl* const OnOff;
   void Load() override;
@@ -156,14 +149,14 @@ class Vc2BitCheck : public Vc2BitsControl {
 };
 
 // "Non inviato" / "Not sent".
-extern const LangText4 kVc2NotSent;
+extern const LangText4 kTxtPageNotSent;
 
 // ---- bit tables ---------------------------------------------------------------------
 
-class Vc2BitTable {
+class PageBitTable {
  public:
   // sets: one table of 16 BitNameRecord rows per mode or class.
-  Vc2BitTable(TImage* image, const BitNameRecord* const* sets, std::size_t count)
+  PageBitTable(TImage* image, const BitNameRecord* const* sets, std::size_t count)
       : Image(image), sets_(sets), count_(count) {}
   TImage* Image;
   // The names of a set; null (every row grey) outside the table.
@@ -183,12 +176,12 @@ class Vc2BitTable {
 // ---- save progress ------------------------------------------------------------------
 
 // Window-free: what the gauge does on each refresh with the link up.
-class Vc2SaveProgress {
+class PageSaveProgress {
  public:
-  static constexpr uint32_t kQuietMs = 100;     // nothing asked for after the flag rose
-  static constexpr uint32_t kTailMs = 200;      // still asked for after it fell
-  static constexpr uint32_t kRiseMs = 3000;     // the user's save must raise the flag within
-  static constexpr uint32_t kFallMs = 120000;   // a save longer than this is taken as stuck
+  static constexpr uint32_t kQuietMs = 100;    // nothing asked for after the flag rose
+  static constexpr uint32_t kTailMs = 200;     // still asked for after it fell
+  static constexpr uint32_t kRiseMs = 3000;    // the user's save must raise the flag within
+  static constexpr uint32_t kFallMs = 120000;  // a save longer than this is taken as stuck
   enum class End : uint8_t { None, NeverStarted, NeverEnded };
 
   // The page wrote the save command (the user's click).
@@ -226,23 +219,24 @@ class Vc2SaveProgress {
 };
 
 // Where a line's gauge asks for block 1 and reads its reply (maximum,
-// position: two little-endian 16-bit values), under the line's lock.
-struct Vc2SaveBlockSource {
+// position: two little-endian 16-bit values), under the line's lock, and
+// whether a block request is queued on the line's link.
+struct PageSaveBlockSource {
   void (*request)(uint8_t code);
   void (*result)(uint8_t out[4]);
+  bool (*queued)(uint8_t command);
 };
-extern const Vc2SaveBlockSource kVc2SaveBlockSource;  // DrvRequestBlock, _VC2._DrvApp.ResultBlock1
 
 // The gauge on a page: draws into its image with DrawGaugeImage, asks for
-// block 1 through the link, shows the message of a save that went wrong in
+// block 1 through the line's source, shows the message of a save that went wrong in
 // its message panel.
-class Vc2SaveGauge {
+class PageSaveGauge {
  public:
-  Vc2SaveGauge(TImage* image, TPanel* message, const Vc2SaveBlockSource& source = kVc2SaveBlockSource)
+  PageSaveGauge(TImage* image, TPanel* message, const PageSaveBlockSource& source)
       : Image(image), Message(message), source_(source) {}
   TImage* Image;
   TPanel* Message;
-  Vc2SaveProgress Progress;
+  PageSaveProgress Progress;
   // Empty gauge (PageLoad of view 0).
   void Reset();
   // The user's save was sent.
@@ -256,5 +250,5 @@ class Vc2SaveGauge {
 
  private:
   void Draw();
-  const Vc2SaveBlockSource& source_;
+  const PageSaveBlockSource& source_;
 };

@@ -1,10 +1,10 @@
-#include "vc2/pages/Vc2OutputRows.h"
+#include "pages/OutputRows.h"
 
 #include <string>
 
 #include "core/forms/ParamDisplay.h"
 #include "pages/PageBlocks.h"
-#include "vc2/pages/Vc2PageTexts.h"
+#include "pages/PageTexts.h"
 
 void ShowOutputRowTexts(int n, uint8_t view, const void* flagsField, bool busBit, TControl* configRow,
                         TComboBox* configCombo, const void* codeField, TControl* settingRow) {
@@ -47,8 +47,8 @@ void NewOutputSettingRows(TPageFrame& page, OutputPageRows& rows, int comboWidth
   rows.GroupBox_output_setting->SetBounds(kGroupLeft, 0, kGroupWidth, 60);
   for (int n = 0; n < OutputPageRows::kOutputs; ++n) {
     TPanel* unusedFlag = nullptr;
-    rows.Panel_outset[n] = page.NewComboRow(rows.GroupBox_output_setting, kRowLeft, kRowWidth, kRowHeight,
-                                            comboWidth, 0, rows.ComboBox_outset[n], unusedFlag);
+    rows.Panel_outset[n] = page.NewComboRow(rows.GroupBox_output_setting, kRowLeft, kRowWidth, kRowHeight, comboWidth,
+                                            0, rows.ComboBox_outset[n], unusedFlag);
     unusedFlag->Visible = false;
     rows.ComboBox_outset[n]->OnChange = [onChange, n](TObject*) { onChange(n); };
   }

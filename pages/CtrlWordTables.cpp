@@ -1,0 +1,73 @@
+#include "pages/CtrlWordTables.h"
+
+#include <cstring>
+
+PageWordTables::PageWordTables(TPageFrame* frame, std::function<std::size_t()> set, const wchar_t* hyphens)
+    : frame_(frame), set_(std::move(set)), hyphens_(hyphens) {}
+
+void PageWordTables::AddDashedWord(TImage* image, TPanel* hex, const BitNameRecord* const* sets, std::size_t count,
+                                   std::function<bool(const TPageFrame&, uint16_t&)> read, PageWatchField watched) {
+  words_.push_back(Word{PageBitTable(image, sets, count + 1), count, hex, std::move(read), watched});
+}
+
+void PageWordTables::AddWord(TImage* image, TPanel* hex, const BitNameRecord* const* sets, std::size_t count,
+                             std::function<bool(const TPageFrame&, uint16_t&)> read) {
+  // No "-----" set behind: a set outside draws every row grey.
+  words_.push_back(Word{PageBitTable(image, sets, count), count, hex, std::move(read)});
+}
+
+void PageWordTables::DrawWord(Word& w, uint16_t value, bool live) {
+  // A set outside the table draws the "-----" set behind the table's own.
+  const std::size_t set = set_ ? set_() : 0;
+  setShown_ = set;
+  w.bits.Draw(value, set < w.dash ? set : w.dash, live);
+  ++Draws;
+}
+
+const BitNameRecord* PageWordTables::NamesShown(std::size_t i) const {
+  if (i >= words_.size()) return nullptr;
+  const Word& w = words_[i];
+  return w.bits.Names(setShown_ < w.dash ? setShown_ : w.dash);
+}
+
+void PageWordTables::DrawIdle() {
+  for (Word& w : words_) {
+    DrawWord(w, 0, false);
+    if (w.hex) w.hex->Caption = hyphens_;
+  }
+}
+
+void PageWordTables::Load() {
+  online_ = false;
+  redraw_ = true;
+  // Until the first refresh with the link up the tables show no value.
+  DrawIdle();
+}
+
+void PageWordTables::Refresh(const PageRefreshGate& gate) {
+  if (frame_->ViewIndex != 0) return;
+  if (!gate.linkNormal) {
+    if (online_) DrawIdle();
+    online_ = false;
+    return;
+  }
+  const bool all = redraw_ || !online_ || (set_ && set_() != setShown_);
+  for (Word& w : words_) {
+    uint16_t v = w.shown;
+    const bool have = w.read && w.read(*frame_, v);
+    if (!have && !all) continue;
+    if (!have) v = w.shown;
+    if (v == w.shown && !all) continue;
+    w.shown = v;
+    if (w.watched.size) std::memcpy(frame_->OwnLine().liveBytes() + w.watched.offset, &v, 2);
+    DrawWord(w, v, true);
+    if (w.hex) w.hex->Caption = PageHexWord(v);
+  }
+  redraw_ = false;
+  online_ = true;
+}
+
+void PageWordTables::Watched(std::vector<PageWatchField>& fields) const {
+  for (const Word& w : words_)
+    if (w.watched.size) fields.push_back(w.watched);
+}
