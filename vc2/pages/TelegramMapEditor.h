@@ -19,7 +19,7 @@
 #include "core/Messaggi.h"
 #include "links/PageLine.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/main/logic/TelegramMap.h"
+#include "pages/fieldbus/logic/TelegramMap.h"
 
 struct MapEditorSetup {
   TelegramMapConfig config;

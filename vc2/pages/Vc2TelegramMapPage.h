@@ -7,7 +7,7 @@
 // above them for the page's own controls. The bus column, the id and name
 // texts are the page's (Profinet PNUs unless it says otherwise).
 #pragma once
-#include "vc2/main/logic/TelegramMap.h"
+#include "vc2/main/logic/Vc2TelegramMap.h"
 #include "vc2/pages/Vc2PagePattern.h"
 
 // A map grid (the pages' and the editor's): 4 columns (number, id, name,

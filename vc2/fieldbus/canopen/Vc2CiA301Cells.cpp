@@ -8,7 +8,7 @@
 #include "core/DevDict.h"
 #include "core/forms/Graph_draw.h"
 #include "vc2/main/Vc2stbarcmx.h"
-#include "vc2/main/logic/EcatDecode.h"
+#include "pages/fieldbus/logic/EcatDecode.h"
 #include "vc2/main/logic/Vc2BusModes.h"
 #include "vc2/pages/Vc2PagePattern.h"
 

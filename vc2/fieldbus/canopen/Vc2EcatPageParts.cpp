@@ -5,7 +5,7 @@
 #include "core/forms/ParamDisplay.h"
 #include "pages/FieldBusParts.h"
 #include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
-#include "vc2/main/logic/EcatDecode.h"
+#include "pages/fieldbus/logic/EcatDecode.h"
 
 UnicodeString EcatDecimal(int64_t v) { return UnicodeString(std::to_wstring(v).c_str()); }
 

@@ -7,7 +7,7 @@
 #include "core/VarDescriptor.h"
 #include "core/forms/ParamDisplay.h"
 #include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
-#include "vc2/main/logic/EcatDecode.h"
+#include "pages/fieldbus/logic/EcatDecode.h"
 
 namespace {
 

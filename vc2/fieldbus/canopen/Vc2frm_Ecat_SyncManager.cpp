@@ -4,7 +4,7 @@
 
 #include "pages/FieldBusParts.h"
 #include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
-#include "vc2/main/logic/EcatDecode.h"
+#include "pages/fieldbus/logic/EcatDecode.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
 #include "vc2/fieldbus/canopen/Vc2EcatPageParts.h"
 #include "vc2/main/Vc2StateDiagram.h"
-#include "vc2/main/logic/EcatDecode.h"
+#include "pages/fieldbus/logic/EcatDecode.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "vc2/main/logic/EcatDecode.h"
+#include "pages/fieldbus/logic/EcatDecode.h"
 
 namespace {
 
@@ -10,6 +10,12 @@ TEST(EcatDecodeTest, SignMagnitudeTakesBit31AsTheSign) {
   const std::pair<uint32_t, int32_t> cases[] = {{0x80000005u, -5},         {0x00000005u, 5},           {0x80000000u, 0},
                                                 {0x7FFFFFFFu, 2147483647}, {0xFFFFFFFFu, -2147483647}, {0u, 0}};
   for (auto [value, want] : cases) EXPECT_EQ(SignMagnitudeToInt(value), want) << std::hex << value;
+}
+
+TEST(EcatDecodeTest, AlStateIndexTakesTheLowestStateBit) {
+  const std::pair<uint8_t, uint8_t> cases[] = {{0, 1}, {1, 0}, {2, 1}, {4, 2}, {6, 1}, {8, 3},
+                                               {12, 2}, {0x0F, 0}, {0xF0, 1}, {0x18, 3}};
+  for (auto [bits, idx] : cases) EXPECT_EQ(AlStateIndex(bits), idx) << int(bits);
 }
 
 TEST(EcatDecodeTest, AlStateNameFollowsTheLowestStateBit) {

@@ -11,7 +11,7 @@
 #include "core/ByteOrder.h"
 #include "core/DevDict.h"
 #include "core/DevUserDict.h"
-#include "vc2/main/logic/TelegramMap.h"
+#include "vc2/main/logic/Vc2TelegramMap.h"
 #include "vc2/main/logic/Vc2BusDefaults.h"
 
 namespace {
