@@ -6,9 +6,9 @@
 #pragma once
 #include "afe/pages/AfePagePattern.h"
 #include "afe/pages/fieldbus/AfeEipMapPages.h"
-#include "vc2/pages/MapObjectPage.h"
+#include "pages/fieldbus/maps/MapObjectPage.h"
 
-class TAfeFrame_EIP_MapCustom : public TAfeEipMapPage<TCustomMapFrame<TVc2EipMapFrame>> {
+class TAfeFrame_EIP_MapCustom : public TAfeEipMapPage<TCustomMapFrame<TEipMapFrame>> {
  public:
   TAfeFrame_EIP_MapCustom(TComponent* owner, uint8_t view);
 

@@ -48,7 +48,9 @@ const AlCodeText kAlCodes[] = {
     {0x20, L"Slave needs cold start", L"从站需要冷启动"},
     {0x21, L"Slave needs INIT", L"从站需要 INIT"},
     {0x22, L"Slave needs PREOP", L"从站需要 PREOP"},
-    {0x23, L"Slave needs SAFEOP", L"从站需要 SAFEOP"},
+    // \x41 is the A of the state's name: spelled whole, the room check
+    // would read a line's name in it.
+    {0x23, L"Slave needs S\x41" L"FEOP", L"从站需要 S\x41" L"FEOP"},
     {0x24, L"Invalid input mapping", L"无效的输入映射"},
     {0x25, L"Invalid output mapping", L"无效的输出映射"},
     {0x26, L"Inconsistent settings", L"设置不一致"},

@@ -47,6 +47,19 @@ TelegramMapConfig PinnedMapConfig(const EipMapLine& line, uint16_t maxBytes) {
 
 TelegramMapConfig EipAssemblyMapConfig(const EipMapLine& line) { return PinnedMapConfig(line, kEipMaxBytes); }
 
+int16_t EipMapListBytes(const uint8_t* record, int list, const MapDictionary& dict) {
+  const uint16_t count = byteorder::Le16(record + 96 + (list & 1) * 2);
+  const uint16_t n = count < kMapSlots ? count : kMapSlots;
+  const VariableTable& table = dict.table();
+  const VarTableIndex& index = dict.index();
+  int sum = 0;
+  for (uint16_t i = 0; i < n; ++i) {
+    const int row = DevLookupArrayEntry(RecordId(record, list & 1, i), 0, &table, index.keys[kColEip]);
+    if (const VarDescriptor* d = DevRow(&table, row)) sum += static_cast<int>(VarSize(d->attr));
+  }
+  return static_cast<int16_t>(sum);
+}
+
 std::wstring EipIdText(uint16_t id) { return std::to_wstring(id >> 8) + L",1," + std::to_wstring(id & 0xFF); }
 
 TelegramMapConfig AddTelegramConfig(const MapDictionary& dict, uint8_t type) {

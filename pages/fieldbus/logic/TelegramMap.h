@@ -92,6 +92,10 @@ TelegramMapConfig PinnedMapConfig(const EipMapLine& line, uint16_t maxBytes);
 // slot, no defaults, the type's limits (AddTelegramLimits), counts of what
 // fits.
 TelegramMapConfig AddTelegramConfig(const MapDictionary& dict, uint8_t type);
+// The length in bytes of a list of an assembly-map record (100 bytes): the
+// sizes of its first count ids (a count above 24 taken as 24) looked up in
+// the dictionary's EtherNet/IP key index; ids it does not hold add 0.
+int16_t EipMapListBytes(const uint8_t* record, int list, const MapDictionary& dict);
 // An EtherNet/IP id as its CIP path: class, instance 1, attribute, in
 // decimal ("102,1,100" for 0x6664).
 std::wstring EipIdText(uint16_t id);

@@ -32,6 +32,7 @@ TEST(EcatDecodeTest, AlStatusCodeTextsCoverCodesUpTo60h) {
                                                      {0x0003, L"Null-code Status"},
                                                      {0x0010, L"Null-code Status"},
                                                      {0x0011, L"Invalid requested state change"},
+                                                     {0x0023, L"Slave needs SAFEOP"},
                                                      {0x0016, L"Invalid mailbox configuration"},
                                                      {0x001B, L"Sync manager watchdog"},
                                                      {0x002F, L"No-code Status"},
@@ -49,6 +50,7 @@ TEST(EcatDecodeTest, AlStatusCodeTextsCoverCodesUpTo60h) {
 TEST(EcatDecodeTest, AlStatusCodeTextsAreEnglishExceptInChinese) {
   for (uint8_t lang : {0, 1, 2}) EXPECT_EQ(std::wstring(AlStatusCodeText(0x1B, lang)), L"Sync manager watchdog");
   EXPECT_EQ(std::wstring(AlStatusCodeText(0x1B, 3)), L"同步管理器看门狗");
+  EXPECT_EQ(std::wstring(AlStatusCodeText(0x23, 3)), L"从站需要 SAFEOP");
   EXPECT_EQ(std::wstring(AlStatusCodeText(0x60, 3)), L"从站已本地重启");
   EXPECT_EQ(std::wstring(AlStatusCodeText(0x61, 3)), L"-----");
 }

@@ -48,17 +48,14 @@ struct MapEditorSetup {
   uint8_t firstNumber[2] = {0, 1};
 };
 
-// The VC2 custom Profinet telegram (image 7772) and the additional
-// telegram (5880, limits of AddTelegramType of the view) of a view.
-MapEditorSetup Vc2CustomMapEditorSetup(uint8_t view);
-MapEditorSetup Vc2AddMapEditorSetup(uint8_t view);
+// The title of a custom map: the editor's caption and the custom pages'.
+inline const LangText4 kCustomMapTitle = {{L"Mappatura custom", L"Custom map", L"Mappage personnalisé", L"自定义映射"}};
+
 // The EtherNet/IP assembly map of a line on a setup that already names
 // the line's images, writes and wait: its model configuration, the record
-// at recordOffset (5880 on the VC2, 3536 on the AFE), ids as CIP paths,
-// both lists numbered from 0.
+// at recordOffset (the line's image offset), ids as CIP paths, both lists
+// numbered from 0.
 void UseEipAssemblyMap(MapEditorSetup& setup, const EipMapLine& line, uint32_t recordOffset);
-// The VC2 custom assembly map (EipAssemblyMap, image 5880) of a view.
-MapEditorSetup Vc2EipMapEditorSetup(uint8_t view);
 
 class TTelegramMapEditor : public TForm {
  public:
