@@ -1,4 +1,4 @@
-#include "vc2/fieldbus/eip/Vc2frm_EIP_Identity.h"
+#include "pages/fieldbus/eip/EipIdentityPage.h"
 
 #include <cstring>
 
@@ -10,28 +10,12 @@
 
 namespace {
 
-using namespace Vc2Fields;
-
-// The identity record (48 bytes) is followed by its read-back copy.
-constexpr uint32_t kRecord = 48;
 constexpr uint16_t kNameBytes = 32;
 
 const LangText4 kIdentity = {{L"Identity", L"Identity", L"Identité", L"标识"}};
 const LangText4 kBusData = {{L"Dati Bus", L"Bus Data", L"Données bus", L"总线数据"}};
 const LangText4 kCycleTime = {{L"Tempo ciclo", L"Cycle time", L"Temps de cycle", L"周期时间"}};
 const LangText4 kTimeOut = {{L"Timeout", L"Timeout", L"Timeout", L"超时"}};
-
-Vc2WatchList g_identity{LiveInRecord(kVendorID_Live1980, kRecord), LiveInRecord(kDeviceType_Live1982, kRecord),
-                        LiveInRecord(kProductCode_Live1984, kRecord),
-                        LiveInRecord(kRevisionNumber_Live1986, kRecord)};
-Vc2WatchList g_busTimes{PageLive(kCycleTime_Live148), PageLive(kTimeout)};
-Vc2ObjectRead g_name{_VC2.Live.Bytes + kDeviceName_Live1996.offset, _VC2.Live.Bytes + kDeviceName_Live1996.offset + kRecord,
-                     kNameBytes};
-
-const EipIdentityLine kVc2Identity{&kVc2PageLine, &g_identity, &g_busTimes, &g_name};
-
-PageUnit g_unit{"Vc2frm_EIP_Identity", MakePageFrame<TVC2Frame_EIP_Identity>, {&g_identity, &g_busTimes},
-                   {true, false, 3}};
 
 // The name's bytes up to the first zero, never past its 32.
 std::string NameOf(const uint8_t* bytes) {
@@ -48,10 +32,7 @@ TPanel* AddRow(TPageFrame* f, TWinControl* group, TPanel*& value, int width) {
 
 }  // namespace
 
-TVC2Frame_EIP_Identity::TVC2Frame_EIP_Identity(TComponent* owner, uint8_t view)
-    : TVC2Frame_EIP_Identity(owner, view, kVc2Identity) {}
-
-TVC2Frame_EIP_Identity::TVC2Frame_EIP_Identity(TComponent* owner, uint8_t view, const EipIdentityLine& line)
+TEipIdentityFrame::TEipIdentityFrame(TComponent* owner, uint8_t view, const EipIdentityLine& line)
     : TPageFrame(owner, view, 435, 340, *line.line), ident_(&line) {
   PageWatchList& identity = *line.identity;
   PageWatchList& busTimes = *line.busTimes;
@@ -76,7 +57,7 @@ TVC2Frame_EIP_Identity::TVC2Frame_EIP_Identity(TComponent* owner, uint8_t view, 
   AddLiveDisplay(Panel_TimeOutSet_dat, busTimes.Field(1), PageShow::Unsigned, 1, 0, true);
 }
 
-void TVC2Frame_EIP_Identity::TextsPage() {
+void TEipIdentityFrame::TextsPage() {
   GroupBox_Identity->Caption = Tx(kIdentity);
   GroupBox_dati_bus->Caption = Tx(kBusData);
   const std::pair<TPanel*, const uint8_t*> labels[] = {
@@ -90,11 +71,11 @@ void TVC2Frame_EIP_Identity::TextsPage() {
   Panel_TimeOutSet_str->Caption = UnicodeString(Tx(kTimeOut)) + L"[ms]";
 }
 
-void TVC2Frame_EIP_Identity::ShowName() {
+void TEipIdentityFrame::ShowName() {
   Panel_device_name_dat->Caption = UnicodeString(IdentText(NameOf(ident_->name->ShownBytes()).c_str()).c_str());
 }
 
-void TVC2Frame_EIP_Identity::LoadPage() {
+void TEipIdentityFrame::LoadPage() {
   if (ViewIndex != 0) {
     Panel_device_name_dat->Caption = kPageNoValue;
     return;
@@ -106,31 +87,23 @@ void TVC2Frame_EIP_Identity::LoadPage() {
   ShowName();
 }
 
-void TVC2Frame_EIP_Identity::PageRefresh(const PageRefreshGate& gate) {
+void TEipIdentityFrame::PageRefresh(const PageRefreshGate& gate) {
   if (!gate.linkNormal) return;
   if (NameOf(ident_->name->Bytes()) == NameOf(ident_->name->ShownBytes())) return;
   ident_->name->CopyToImage();
   ShowName();
 }
 
-void TVC2Frame_EIP_Identity::ResolveLists() {
+void TEipIdentityFrame::ResolveLists() {
   ident_->identity->Resolve();
   ident_->busTimes->Resolve();
 }
 
-void TVC2Frame_EIP_Identity::BuildCycle(PageRequestCycle& cycle) {
+void TEipIdentityFrame::BuildCycle(PageRequestCycle& cycle) {
   cycle.List(*ident_->identity).List(*ident_->busTimes).Object(*ident_->name);
 }
 
-uint8_t TVC2Frame_EIP_Identity::PollMode(PageWatchList& list) {
+uint8_t TEipIdentityFrame::PollMode(PageWatchList& list) {
   // The bus times are values of the auxiliary table.
   return &list == ident_->busTimes ? 0 : PageFirstItemBusKind(list);
 }
-
-namespace Vc2frm_EIP_Identity {
-PageWatchList& IdentityList() { return g_identity; }
-PageWatchList& BusTimes() { return g_busTimes; }
-PageObjectRead& Name() { return g_name; }
-}  // namespace Vc2frm_EIP_Identity
-
-PAGE_UNIT_CALLBACKS(Vc2frm_EIP_Identity, g_unit)

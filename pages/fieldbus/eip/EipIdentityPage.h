@@ -4,9 +4,9 @@
 // device name) and the bus cycle time and time-out. Read-only. Every more
 // than 100 ms one request in turn: the identity list, the bus-time list
 // (auxiliary table, mode 0), the device name as an object of 32 bytes.
+// The line gives its lists and object (EipIdentityLine).
 #pragma once
-#include "vc2/pages/Vc2PagePattern.h"
-#include "vc2/pages/Vc2PageUnits.h"
+#include "pages/PagePattern.h"
 
 // What the page reads on its line: the identity list (vendor id, device
 // type, product code, revision), the bus-time list (auxiliary table) and
@@ -18,10 +18,9 @@ struct EipIdentityLine {
   PageObjectRead* name;
 };
 
-class TVC2Frame_EIP_Identity : public TPageFrame {
+class TEipIdentityFrame : public TPageFrame {
  public:
-  TVC2Frame_EIP_Identity(TComponent* owner, uint8_t view);
-  TVC2Frame_EIP_Identity(TComponent* owner, uint8_t view, const EipIdentityLine& line);
+  TEipIdentityFrame(TComponent* owner, uint8_t view, const EipIdentityLine& line);
   TGroupBox* GroupBox_Identity;
   TPanel* Panel_vendor_ID_srt;
   TPanel* Panel_vendor_ID_dat;
@@ -56,9 +55,3 @@ class TVC2Frame_EIP_Identity : public TPageFrame {
   const EipIdentityLine* ident_;
 };
 
-namespace Vc2frm_EIP_Identity {
-PageWatchList& IdentityList();
-PageWatchList& BusTimes();
-PageObjectRead& Name();
-}  // namespace Vc2frm_EIP_Identity
-PAGE_UNIT_ACCESS(Vc2frm_EIP_Identity, TVC2Frame_EIP_Identity, VC2Frame_EIP_Identity)

@@ -1,4 +1,4 @@
-#include "vc2/fieldbus/profi/Vc2frm_PrfNet_ComDat.h"
+#include "pages/fieldbus/profi/ProfinetComDataPage.h"
 
 #include "links/PnIdentity.h"
 #include "links/PrfIdent.h"
@@ -13,25 +13,21 @@ const LangText4 kIpAddresses = {{L"Indirizzi IP", L"IP addresses", L"Adresses IP
 const wchar_t* const kIpEditMask = L"!999.999.999.999;1; ";
 const uint8_t kZeros[6] = {};
 
-Vc2ObjectRead g_object{PnIdentityShown(), PnIdentityReceived(), static_cast<uint16_t>(kPnIdentityBytes)};
-const PnComDatLine kVc2Station{&g_object, kPnOrderIdBytes};
-PageUnit g_unit{"Vc2frm_PrfNet_ComDat", MakePageFrame<TVC2Frame_PrfNet_ComDat>, {}, {true, false, 3}};
-
 UnicodeString W(const std::wstring& s) { return UnicodeString(s.c_str()); }
 
 }  // namespace
 
-TPanel* TVC2Frame_PrfNet_ComDat::Row(TWinControl* group, int top) {
+TPanel* TProfinetComDataFrame::Row(TWinControl* group, int top) {
   return NewPlainPanel(this, group, 8, top, 440, 28);
 }
 
-TPanel* TVC2Frame_PrfNet_ComDat::ValueRow(TWinControl* group, int top, TPanel*& value, int width) {
+TPanel* TProfinetComDataFrame::ValueRow(TWinControl* group, int top, TPanel*& value, int width) {
   TPanel* row = Row(group, top);
   value = NewValuePanel(this, row, width);
   return row;
 }
 
-TMaskEdit* TVC2Frame_PrfNet_ComDat::AddressEdit(TPanel* row) {
+TMaskEdit* TProfinetComDataFrame::AddressEdit(TPanel* row) {
   auto* e = new TMaskEdit(this);
   e->Parent = row;
   e->SetBounds(row->GetWidth() - 157, 2, 153, 24);
@@ -39,10 +35,7 @@ TMaskEdit* TVC2Frame_PrfNet_ComDat::AddressEdit(TPanel* row) {
   return e;
 }
 
-TVC2Frame_PrfNet_ComDat::TVC2Frame_PrfNet_ComDat(TComponent* owner, uint8_t view)
-    : TVC2Frame_PrfNet_ComDat(owner, view, kVc2Station) {}
-
-TVC2Frame_PrfNet_ComDat::TVC2Frame_PrfNet_ComDat(TComponent* owner, uint8_t view, const PnComDatLine& line)
+TProfinetComDataFrame::TProfinetComDataFrame(TComponent* owner, uint8_t view, const PnComDatLine& line)
     : TObjectBlockFrame(owner, view, 470, 451, *line.station, false), orderIdChars_(line.orderIdChars) {
   GroupBox_Profinet = NewTitleGroup(Panel_frm, 16, alTop, 204);
   Panel_VendorID = ValueRow(GroupBox_Profinet, 20, Panel_VendorID_dat, 74);
@@ -66,7 +59,7 @@ TVC2Frame_PrfNet_ComDat::TVC2Frame_PrfNet_ComDat(TComponent* owner, uint8_t view
   for (TPanel* p : {Panel_IPAddress, Panel_SubnetMask, Panel_Gateway, Panel_InterfaceMac}) p->Enabled = false;
 }
 
-void TVC2Frame_PrfNet_ComDat::TextsPage() {
+void TProfinetComDataFrame::TextsPage() {
   GroupBox_Profinet->Caption = Tx(kProfinet);
   GroupBox_Mac->Caption = Tx(kMacAddresses);
   GroupBox_Ip->Caption = Tx(kIpAddresses);
@@ -79,7 +72,7 @@ void TVC2Frame_PrfNet_ComDat::TextsPage() {
   for (TMaskEdit* e : {MaskEditIp_Address, MaskEditSubnetMask, MaskEditGateway}) e->EditMask = kIpEditMask;
 }
 
-void TVC2Frame_PrfNet_ComDat::ShowPlaceholders() {
+void TProfinetComDataFrame::ShowPlaceholders() {
   for (TPanel* p : {Panel_VendorID_dat, Panel_DeviceID_dat, Panel_StationName_dat, Panel_DeviceVendorType_dat,
                     Panel_Serialnumber_dat, Panel_OrderId_dat})
     p->Caption = kPageNoValue;
@@ -87,7 +80,7 @@ void TVC2Frame_PrfNet_ComDat::ShowPlaceholders() {
   for (TMaskEdit* e : {MaskEditIp_Address, MaskEditSubnetMask, MaskEditGateway}) e->Text = W(PnAddressText(kZeros));
 }
 
-void TVC2Frame_PrfNet_ComDat::ShowBlock() {
+void TProfinetComDataFrame::ShowBlock() {
   if (ViewIndex != 0 || Block().Item()->route == kWatchLeftOut) {
     ShowPlaceholders();
     return;
@@ -107,9 +100,3 @@ void TVC2Frame_PrfNet_ComDat::ShowBlock() {
   MaskEditSubnetMask->Text = W(PnAddressText(id.Mask));
   MaskEditGateway->Text = W(PnAddressText(id.Gateway));
 }
-
-namespace Vc2frm_PrfNet_ComDat {
-PageObjectRead& Object() { return g_object; }
-}  // namespace Vc2frm_PrfNet_ComDat
-
-PAGE_UNIT_CALLBACKS(Vc2frm_PrfNet_ComDat, g_unit)

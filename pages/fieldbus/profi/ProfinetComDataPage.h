@@ -5,25 +5,23 @@
 // name, device type, serial number, order id, the MAC addresses of the
 // interface and its two ports, IP address, subnet mask and gateway.
 // Read-only. A block the dictionary has no key of the drive's for is never
-// read; its values then show "-----". The AFE line's page is this page with
-// the AFE's object read of its station record (the line comes with it).
+// read; its values then show "-----". A line's page is this page with the
+// line's object read of its station record (the line comes with it).
 #pragma once
 #include "pages/ObjectBlockPage.h"
-#include "vc2/pages/Vc2PagePattern.h"
-#include "vc2/pages/Vc2PageUnits.h"
+#include "pages/PagePattern.h"
 
 // What the page reads on its line: the object read of the line's 128-byte
 // block (the line comes with it) and how many characters of the order id
-// it shows (VC2 all 20, AFE the first 16).
+// it shows (all 20, or the first 16).
 struct PnComDatLine {
   PageObjectRead* station;
   uint32_t orderIdChars;
 };
 
-class TVC2Frame_PrfNet_ComDat : public TObjectBlockFrame {
+class TProfinetComDataFrame : public TObjectBlockFrame {
  public:
-  TVC2Frame_PrfNet_ComDat(TComponent* owner, uint8_t view);
-  TVC2Frame_PrfNet_ComDat(TComponent* owner, uint8_t view, const PnComDatLine& line);
+  TProfinetComDataFrame(TComponent* owner, uint8_t view, const PnComDatLine& line);
   TGroupBox* GroupBox_Profinet;
   TPanel* Panel_VendorID;
   TPanel* Panel_VendorID_dat;
@@ -66,7 +64,3 @@ class TVC2Frame_PrfNet_ComDat : public TObjectBlockFrame {
   uint32_t orderIdChars_;
 };
 
-namespace Vc2frm_PrfNet_ComDat {
-PageObjectRead& Object();
-}  // namespace Vc2frm_PrfNet_ComDat
-PAGE_UNIT_ACCESS(Vc2frm_PrfNet_ComDat, TVC2Frame_PrfNet_ComDat, VC2Frame_PrfNet_ComDat)

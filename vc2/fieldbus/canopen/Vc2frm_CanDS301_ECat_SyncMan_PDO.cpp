@@ -88,7 +88,7 @@ TVC2Frame_CanDS301_ECat_SyncMan_PDO::TVC2Frame_CanDS301_ECat_SyncMan_PDO(TCompon
 Vc2CiA301Cell TVC2Frame_CanDS301_ECat_SyncMan_PDO::AssignCell(bool transmit, int col, int row) const {
   uint16_t entries[4];
   for (unsigned i = 0; i < 4; ++i) entries[i] = ImageU16((transmit ? pdo_.tpdo : pdo_.rpdo)[i].offset);
-  return Vc2SmAssignCell(col, row, entries, transmit);
+  return SmAssignCell(col, row, entries, transmit);
 }
 
 void TVC2Frame_CanDS301_ECat_SyncMan_PDO::RepaintAssign(bool transmit) {
@@ -116,7 +116,7 @@ void TVC2Frame_CanDS301_ECat_SyncMan_PDO::TextsPage() {
   GroupBox_list_rpdo_assign->Caption = UnicodeString(L"[1C12h,1..4] ") + Tx(kRpdoList);
   GroupBox_list_tpdo_assign->Caption = UnicodeString(L"[1C13h,1..4] ") + Tx(kTpdoList);
   if (Vc2CiA301Bus(ViewControlSource())) {
-    Panel_smcomtype_number_str->Caption = Vc2CiA301EntriesLabel(0x1C00);
+    Panel_smcomtype_number_str->Caption = CiA301EntriesLabel(0x1C00);
     ShowParamLabel(Field<uint8_t>(pdo_.rpdoCount), Panel_rpdo_num_pdo_assign, ViewIndex);
     ShowParamLabel(Field<uint8_t>(pdo_.tpdoCount), Panel_tpdo_num_pdo_assign, ViewIndex);
   }

@@ -4,6 +4,7 @@
 // managers 2 and 3 (1C12h, 1C13h). Read-only; the values are image fields,
 // so they stay as last read while the link is down.
 #pragma once
+#include "pages/fieldbus/canopen/EcatPageParts.h"
 #include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
@@ -45,7 +46,7 @@ class TVC2Frame_CanDS301_ECat_SyncMan_PDO : public TPageFrame {
   uint32_t TpdoPaints = 0;
 
   // The cell each grid draws now, from the image of the frame's view.
-  Vc2CiA301Cell CommTypeCell(int col, int row) const { return Vc2SmCommTypeCell(col, row); }
+  Vc2CiA301Cell CommTypeCell(int col, int row) const { return SmCommTypeCell(col, row); }
   Vc2CiA301Cell AssignCell(bool transmit, int col, int row) const;
 
   void LoadPage() override;

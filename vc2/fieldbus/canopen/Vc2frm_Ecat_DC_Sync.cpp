@@ -53,7 +53,7 @@ UnicodeString Hex2(uint32_t v) {
 }  // namespace
 
 TVC2Frame_Ecat_DC_Sync::TVC2Frame_Ecat_DC_Sync(TComponent* owner, uint8_t view, const EcatDcLine& line)
-    : TVc2EcatSyncTypeFrame(owner, view, line.sync, kDcSync), dc_(line) {
+    : TEcatSyncTypeFrame(owner, view, line.sync, kDcSync), dc_(line) {
   GroupBox_DC_Sync_Ctrl = NewRegisterGroup(
       kDcSyncCtrl, 110, 100,
       {{&Panel_Reg_DC_Activation_str, &Panel_Reg_DC_Activation_dat, L"[0981h][Reg] ", &kActivation},
@@ -77,22 +77,22 @@ std::vector<DictLiveField> TVC2Frame_Ecat_DC_Sync::Shown() const {
 void TVC2Frame_Ecat_DC_Sync::ShowValues() {
   const uint32_t activation = LiveUnsigned(dc_.activation);
   ShowSyncType();
-  Vc2SetCaption(Panel_Reg_DC_Activation_dat, Hex2(activation));
-  Vc2SetCaption(Panel_Bit0_Sync_Out_Unit_activation_dat, EcatBitText(activation, 0));
-  Vc2SetCaption(Panel_Bit1_SYNC0_generation_dat, EcatBitText(activation, 1));
-  Vc2SetCaption(Panel_cycleTimeSync0_dat, EcatDecimal(LiveUnsigned(dc_.cycleTime)));
-  Vc2SetCaption(Panel_SystemTimeDiff_dat, EcatDecimal(SignMagnitudeToInt(LiveUnsigned(dc_.timeDiff))));
-  Vc2SetCaption(Panel_Speed_Counter_Start_dat, EcatDecimal(LiveUnsigned(dc_.speedStart)));
-  Vc2SetCaption(Panel_SysTimeDiffFilterDepth_dat, EcatDecimal(LiveUnsigned(dc_.timeDiffDepth)));
-  Vc2SetCaption(Panel_SpeedCounterFilterDepth_dat, EcatDecimal(LiveUnsigned(dc_.speedDepth)));
+  SetCaptionIfChanged(Panel_Reg_DC_Activation_dat, Hex2(activation));
+  SetCaptionIfChanged(Panel_Bit0_Sync_Out_Unit_activation_dat, EcatBitText(activation, 0));
+  SetCaptionIfChanged(Panel_Bit1_SYNC0_generation_dat, EcatBitText(activation, 1));
+  SetCaptionIfChanged(Panel_cycleTimeSync0_dat, EcatDecimal(LiveUnsigned(dc_.cycleTime)));
+  SetCaptionIfChanged(Panel_SystemTimeDiff_dat, EcatDecimal(SignMagnitudeToInt(LiveUnsigned(dc_.timeDiff))));
+  SetCaptionIfChanged(Panel_Speed_Counter_Start_dat, EcatDecimal(LiveUnsigned(dc_.speedStart)));
+  SetCaptionIfChanged(Panel_SysTimeDiffFilterDepth_dat, EcatDecimal(LiveUnsigned(dc_.timeDiffDepth)));
+  SetCaptionIfChanged(Panel_SpeedCounterFilterDepth_dat, EcatDecimal(LiveUnsigned(dc_.speedDepth)));
 }
 
 void TVC2Frame_Ecat_DC_Sync::ShowOffline() {
   for (TPanel* p :
        {Panel_sync_mode_set_dat, Panel_Reg_DC_Activation_dat, Panel_SystemTimeDiff_dat, Panel_Speed_Counter_Start_dat})
-    Vc2SetCaption(p, kPageNoValue);
+    SetCaptionIfChanged(p, kPageNoValue);
   for (TPanel* p : {Panel_Bit0_Sync_Out_Unit_activation_dat, Panel_Bit1_SYNC0_generation_dat,
                     Panel_SysTimeDiffFilterDepth_dat, Panel_SpeedCounterFilterDepth_dat})
-    Vc2SetCaption(p, L"--");
-  Vc2SetCaption(Panel_cycleTimeSync0_dat, L"");
+    SetCaptionIfChanged(p, L"--");
+  SetCaptionIfChanged(Panel_cycleTimeSync0_dat, L"");
 }

@@ -4,7 +4,8 @@
 // and the drive's synchronisation type. Read-only; the registers (kind 0)
 // and the synchronisation type are read in turn.
 #pragma once
-#include "vc2/fieldbus/canopen/Vc2EcatPageParts.h"
+#include "pages/fieldbus/canopen/EcatPageParts.h"
+#include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
 // The fields the page shows on its line (the VC2 line's: kVc2EcatDc).
@@ -16,7 +17,7 @@ extern const EcatDcLine kVc2EcatDc;
 // The page's register list on a line (the unit's first list).
 PageWatchList EcatDcRegisterList(const EcatDcLine& line);
 
-class TVC2Frame_Ecat_DC_Sync : public TVc2EcatSyncTypeFrame {
+class TVC2Frame_Ecat_DC_Sync : public TEcatSyncTypeFrame {
  public:
   TVC2Frame_Ecat_DC_Sync(TComponent* owner, uint8_t view, const EcatDcLine& line = kVc2EcatDc);
   TGroupBox* GroupBox_DC_Sync_Ctrl;

@@ -103,7 +103,7 @@ UnicodeString Dec(uint32_t v) { return UnicodeString(std::to_wstring(v).c_str())
 
 TVC2Frame_Ecat_SyncManager::TVC2Frame_Ecat_SyncManager(TComponent* owner, uint8_t view,
                                                        const EcatSyncManagerLine& line)
-    : TVc2EcatRegisterFrame(owner, view, line.width, line.height, *line.page), sm_(line) {
+    : TEcatRegisterFrame(owner, view, line.width, line.height, *line.page), sm_(line) {
   GroupBox_SyncManager = NewTitleGroup(Panel_frm, 16);
   PageControl_SM = new TPageControl(this);
   PageControl_SM->Parent = GroupBox_SyncManager;
@@ -135,27 +135,27 @@ void TVC2Frame_Ecat_SyncManager::ShowValues() {
     const uint32_t control = LiveUnsigned(sm_.regs[n][2]);
     const uint32_t activate = LiveUnsigned(sm_.regs[n][4]);
     const uint32_t pdi = LiveUnsigned(sm_.regs[n][5]);
-    Vc2SetCaption(p[kAddress], Hex(LiveUnsigned(sm_.regs[n][0]), 4));
-    Vc2SetCaption(p[kLength], Dec(LiveUnsigned(sm_.regs[n][1])));
-    Vc2SetCaption(p[kControl], Hex(control, 2));
-    Vc2SetCaption(p[kOperationMode], SmOperationModeText(static_cast<uint8_t>(control), lang));
-    Vc2SetCaption(p[kDirection], SmDirectionText(static_cast<uint8_t>(control), lang));
-    Vc2SetCaption(p[kBit4], EcatBitText(control, 4));
-    Vc2SetCaption(p[kBit5], EcatBitText(control, 5));
-    Vc2SetCaption(p[kBit6], EcatBitText(control, 6));
-    Vc2SetCaption(p[kStatus], Hex(LiveUnsigned(sm_.regs[n][3]), 2));
-    Vc2SetCaption(p[kActivate], Hex(activate, 2));
-    Vc2SetCaption(p[kEnable], EcatBitText(activate, 0));
-    Vc2SetCaption(p[kRepeatRequest], EcatBitText(activate, 1));
-    Vc2SetCaption(p[kPdiControl], Hex(pdi, 2));
-    Vc2SetCaption(p[kDeactivate], EcatBitText(pdi, 0));
-    Vc2SetCaption(p[kRepeatAck], EcatBitText(pdi, 1));
+    SetCaptionIfChanged(p[kAddress], Hex(LiveUnsigned(sm_.regs[n][0]), 4));
+    SetCaptionIfChanged(p[kLength], Dec(LiveUnsigned(sm_.regs[n][1])));
+    SetCaptionIfChanged(p[kControl], Hex(control, 2));
+    SetCaptionIfChanged(p[kOperationMode], SmOperationModeText(static_cast<uint8_t>(control), lang));
+    SetCaptionIfChanged(p[kDirection], SmDirectionText(static_cast<uint8_t>(control), lang));
+    SetCaptionIfChanged(p[kBit4], EcatBitText(control, 4));
+    SetCaptionIfChanged(p[kBit5], EcatBitText(control, 5));
+    SetCaptionIfChanged(p[kBit6], EcatBitText(control, 6));
+    SetCaptionIfChanged(p[kStatus], Hex(LiveUnsigned(sm_.regs[n][3]), 2));
+    SetCaptionIfChanged(p[kActivate], Hex(activate, 2));
+    SetCaptionIfChanged(p[kEnable], EcatBitText(activate, 0));
+    SetCaptionIfChanged(p[kRepeatRequest], EcatBitText(activate, 1));
+    SetCaptionIfChanged(p[kPdiControl], Hex(pdi, 2));
+    SetCaptionIfChanged(p[kDeactivate], EcatBitText(pdi, 0));
+    SetCaptionIfChanged(p[kRepeatAck], EcatBitText(pdi, 1));
   }
 }
 
 void TVC2Frame_Ecat_SyncManager::ShowOffline() {
   for (auto& row : Panel_dat)
-    for (TPanel* p : row) Vc2SetCaption(p, kPageNoValue);
+    for (TPanel* p : row) SetCaptionIfChanged(p, kPageNoValue);
 }
 
 void TVC2Frame_Ecat_SyncManager::TextsPage() {

@@ -4,7 +4,8 @@
 // and decoded bit by bit, one tab per sync manager. Read-only; only the
 // list of the shown tab is read (kind 0).
 #pragma once
-#include "vc2/fieldbus/canopen/Vc2EcatPageParts.h"
+#include "pages/fieldbus/canopen/EcatPageParts.h"
+#include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
 // The registers the page shows on its line (the VC2 line's:
@@ -19,7 +20,7 @@ extern const EcatSyncManagerLine kVc2EcatSyncManager;
 // The list of sync manager n (0..3) on a line: its six registers.
 Vc2WatchList EcatSyncManagerList(const EcatSyncManagerLine& line, unsigned syncManager);
 
-class TVC2Frame_Ecat_SyncManager : public TVc2EcatRegisterFrame {
+class TVC2Frame_Ecat_SyncManager : public TEcatRegisterFrame {
  public:
   static constexpr unsigned kSyncManagers = 4;
   static constexpr unsigned kRows = 15;

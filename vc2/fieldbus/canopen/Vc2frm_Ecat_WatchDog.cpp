@@ -44,7 +44,7 @@ PageWatchList EcatWatchdogRegisterList(const EcatWatchdogLine& l) {
 ECAT_SYNC_TYPE_PAGE_DEFINE(Vc2frm_Ecat_WatchDog, TVC2Frame_Ecat_WatchDog, kVc2EcatWatchdog, EcatWatchdogRegisterList)
 
 TVC2Frame_Ecat_WatchDog::TVC2Frame_Ecat_WatchDog(TComponent* owner, uint8_t view, const EcatWatchdogLine& line)
-    : TVc2EcatSyncTypeFrame(owner, view, line.sync, kWatchdog), wd_(line) {
+    : TEcatSyncTypeFrame(owner, view, line.sync, kWatchdog), wd_(line) {
   GroupBox_WatchDog_process_data = NewRegisterGroup(
       kProcessData, 140, 80,
       {{&Panel_WD_Divider_str, &Panel_WD_Divider_dat, L"[0400h] ", &kDivider},
@@ -71,22 +71,22 @@ void TVC2Frame_Ecat_WatchDog::ShowValues() {
   const auto timeProcessData = static_cast<uint16_t>(LiveUnsigned(wd_.timeProcessData));
   const auto timePdi = static_cast<uint16_t>(LiveUnsigned(wd_.timePdi));
   ShowSyncType();
-  Vc2SetCaption(Panel_WD_Divider_dat, EcatDecimal(divider));
-  Vc2SetCaption(Panel_WD_Time_Proc_Data_dat, EcatDecimal(timeProcessData));
-  Vc2SetCaption(Panel_WD_Time_Proc_Data_dat_ms, EcatWatchdogMsText(divider, timeProcessData).c_str());
-  Vc2SetCaption(Panel_WD_Status_Proc_Data_dat, EcatDecimal(LiveUnsigned(wd_.statusProcessData)));
-  Vc2SetCaption(Panel_WD_Cnt_Proc_Data_dat, EcatDecimal(LiveUnsigned(wd_.counterProcessData)));
-  Vc2SetCaption(Panel_WD_Time_PDI_dat, EcatDecimal(timePdi));
-  Vc2SetCaption(Panel_WD_Time_PDI_dat_ms, EcatWatchdogMsText(divider, timePdi).c_str());
-  Vc2SetCaption(Panel_WD_Cnt_PDI_dat, EcatDecimal(LiveUnsigned(wd_.counterPdi)));
-  Vc2SetCaption(Panel_WD_ESC_DL_Status_dat, EcatBitText(LiveUnsigned(wd_.dlStatus), 1));
+  SetCaptionIfChanged(Panel_WD_Divider_dat, EcatDecimal(divider));
+  SetCaptionIfChanged(Panel_WD_Time_Proc_Data_dat, EcatDecimal(timeProcessData));
+  SetCaptionIfChanged(Panel_WD_Time_Proc_Data_dat_ms, EcatWatchdogMsText(divider, timeProcessData).c_str());
+  SetCaptionIfChanged(Panel_WD_Status_Proc_Data_dat, EcatDecimal(LiveUnsigned(wd_.statusProcessData)));
+  SetCaptionIfChanged(Panel_WD_Cnt_Proc_Data_dat, EcatDecimal(LiveUnsigned(wd_.counterProcessData)));
+  SetCaptionIfChanged(Panel_WD_Time_PDI_dat, EcatDecimal(timePdi));
+  SetCaptionIfChanged(Panel_WD_Time_PDI_dat_ms, EcatWatchdogMsText(divider, timePdi).c_str());
+  SetCaptionIfChanged(Panel_WD_Cnt_PDI_dat, EcatDecimal(LiveUnsigned(wd_.counterPdi)));
+  SetCaptionIfChanged(Panel_WD_ESC_DL_Status_dat, EcatBitText(LiveUnsigned(wd_.dlStatus), 1));
 }
 
 void TVC2Frame_Ecat_WatchDog::ShowOffline() {
   for (TPanel* p :
        {Panel_sync_mode_set_dat, Panel_WD_Divider_dat, Panel_WD_Time_Proc_Data_dat, Panel_WD_Time_Proc_Data_dat_ms,
         Panel_WD_Status_Proc_Data_dat, Panel_WD_Time_PDI_dat, Panel_WD_Time_PDI_dat_ms})
-    Vc2SetCaption(p, kPageNoValue);
+    SetCaptionIfChanged(p, kPageNoValue);
   for (TPanel* p : {Panel_WD_Cnt_Proc_Data_dat, Panel_WD_Cnt_PDI_dat, Panel_WD_ESC_DL_Status_dat})
-    Vc2SetCaption(p, L"--");
+    SetCaptionIfChanged(p, L"--");
 }

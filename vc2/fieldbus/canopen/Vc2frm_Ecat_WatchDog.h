@@ -3,7 +3,8 @@
 // PDI watchdog status bit and the drive's synchronisation type. Read-only;
 // the registers (kind 0) and the synchronisation type are read in turn.
 #pragma once
-#include "vc2/fieldbus/canopen/Vc2EcatPageParts.h"
+#include "pages/fieldbus/canopen/EcatPageParts.h"
+#include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
 // The fields the page shows on its line (the VC2 line's: kVc2EcatWatchdog).
@@ -15,7 +16,7 @@ extern const EcatWatchdogLine kVc2EcatWatchdog;
 // The page's register list on a line (the unit's first list).
 PageWatchList EcatWatchdogRegisterList(const EcatWatchdogLine& line);
 
-class TVC2Frame_Ecat_WatchDog : public TVc2EcatSyncTypeFrame {
+class TVC2Frame_Ecat_WatchDog : public TEcatSyncTypeFrame {
  public:
   TVC2Frame_Ecat_WatchDog(TComponent* owner, uint8_t view, const EcatWatchdogLine& line = kVc2EcatWatchdog);
   TGroupBox* GroupBox_WatchDog_process_data;

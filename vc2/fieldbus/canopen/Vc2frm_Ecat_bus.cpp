@@ -4,7 +4,7 @@
 #include "links/LinkMessage.h"
 #include "pages/FieldBusParts.h"
 #include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
-#include "vc2/fieldbus/canopen/Vc2EcatPageParts.h"
+#include "pages/fieldbus/canopen/EcatPageParts.h"
 #include "vc2/main/Vc2StateDiagram.h"
 #include "pages/fieldbus/logic/EcatDecode.h"
 #include "vc2/main/logic/Vc2Logic.h"
