@@ -12,5 +12,6 @@ extern const EipMapPageLine kVc2EipMapPageLine;
 // An assembly map page of the VC2 line.
 class TVc2EipMapFrame : public TEipMapFrame {
  public:
-  TVc2EipMapFrame(TComponent* owner, uint8_t view, int height) : TEipMapFrame(owner, view, height, kVc2EipMapPageLine) {}
+  TVc2EipMapFrame(TComponent* owner, uint8_t view, int height)
+      : TEipMapFrame(owner, view, height, kVc2EipMapPageLine) {}
 };

@@ -11,7 +11,8 @@ namespace {
 constexpr uint32_t kType = Vc2Fields::kCustomControl.offset;
 
 Vc2WatchList g_type{PageImg(Vc2Fields::kCustomControl)};
-Vc2WatchList g_instances{EipInstanceWatch(kMapSetList, kVc2EipMapPageLine), EipInstanceWatch(kMapActList, kVc2EipMapPageLine)};
+Vc2WatchList g_instances{EipInstanceWatch(kMapSetList, kVc2EipMapPageLine),
+                         EipInstanceWatch(kMapActList, kVc2EipMapPageLine)};
 PageUnit g_unit{"Vc2frm_EIP_MapCustom", MakePageFrame<TVC2Frame_EIP_MapCustom>, {&g_type, &g_instances}};
 // The view-0 assembly map, read back into image 4.
 Vc2ObjectRead g_map{Vc2Fields::kReferences_5880, kMapRecordBytes};
