@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "core/LinkRecords.h"
 #include "core/Messaggi.h"
 #include "platform/ui/Vcl.h"
 
@@ -40,6 +41,11 @@ constexpr uint32_t kCiA301SaveSignature = 0x65766173u;
 // ---- the line ---------------------------------------------------------------------
 
 // What a line adds to the shared cells.
+// True for the control sources whose CANopen/CoE objects the pages read
+// (CANopen 2 and EtherCAT 3): under any other the objects have no bus
+// address, so the pages neither resolve nor poll nor bind editors.
+inline bool CiA301Bus(uint16_t controlSource) { return controlSource == kBusCanOpen || controlSource == kBusEtherCat; }
+
 struct CiA301Line {
   // The alarm name, in the UI language, of an emergency code (the whole
   // 32-bit entry); empty when the code names no alarm of the line.

@@ -5,7 +5,8 @@
 #   rank (platform and the generated names at the bottom, the program's
 #   start-up wiring at the top) and includes only rooms of its rank or below.
 # - The shared page pattern (pages/) names no line, not even in a comment:
-#   the line supplies its differences through its record.
+#   the line supplies its differences through its record. (A drive's
+#   EtherCAT state SAFEOP is no line's name.)
 # - A line's units live in its own folder.
 # A top-level folder with sources that the rank table does not know fails
 # too, so a new room is placed on purpose.
@@ -86,7 +87,7 @@ report "a line's header included outside that line (a line includes only itself 
 report "a room includes a room above it:" "$(grep '^A' <<<"$hits" | cut -f2- | sort)"
 
 report "pages/ names a line (the line supplies its differences through its record):" \
-  "$(grep -rnE 'VC1|VC2|AFE|Vc1|Vc2|Afe|vc1/|vc2/|afe/' pages/ 2>/dev/null)"
+  "$(grep -rnE 'VC1|VC2|Vc1|Vc2|Afe|vc1/|vc2/|afe/|(^|[^A-Z])AFE' pages/ 2>/dev/null)"
 report "a unit of another line under vc2/:" "$(find vc2 -iname 'afe*' -o -iname 'vc1*' 2>/dev/null)"
 report "a unit of another line under vc1/:" "$(find vc1 -iname 'afe*' -o -iname 'vc2*' 2>/dev/null)"
 report "a unit of another line under afe/:" "$(find afe -iname 'vc1*' -o -iname 'vc2*' 2>/dev/null)"

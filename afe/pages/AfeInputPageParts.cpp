@@ -11,7 +11,6 @@
 #include "core/forms/ParamDisplay.h"
 #include "links/LinkMessage.h"
 #include "pages/InputPageParts.h"
-#include "vc2/main/logic/Vc2Logic.h"
 
 #include "pages/ParameterTexts.h"
 

@@ -1,12 +1,12 @@
 // The AFE's process-data map editors: the one map editor
-// (vc2/pages/TelegramMapEditor.h) configured for the AFE line, its
+// (pages/fieldbus/maps/TelegramMapEditor.h) configured for the AFE line, its
 // dictionary, its start-up candidate counts, its default lists, its
 // records, writes and send-queue wait.
 #pragma once
 #include <cstdint>
 
 #include "afe/main/logic/AfeTelegramMap.h"
-#include "vc2/pages/TelegramMapEditor.h"
+#include "pages/fieldbus/maps/TelegramMapEditor.h"
 
 // (The AFE map configurations, kAfeEipMapLine and AfeProfinetMapConfig,
 // are window-free: afe/main/logic/AfeTelegramMap.h.)

@@ -1,8 +1,8 @@
 #include "afe/pages/Afefrm_test_I2t.h"
 
+#include "core/forms/EditRightsStates.h"
 #include "links/Afecomxtx.h"
 #include "links/Drvcomxtx.h"
-#include "vc2/main/VC2FrmMain.h"
 
 namespace {
 

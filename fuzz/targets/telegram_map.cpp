@@ -26,7 +26,7 @@
 #include "core/Settings.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "afe/main/logic/AfeTelegramMap.h"
-#include "vc2/main/logic/TelegramMap.h"
+#include "vc2/main/logic/Vc2TelegramMap.h"
 
 namespace {
 

@@ -26,6 +26,8 @@ clean_tree() {
   printf '#include "print/Print.h"\n'                           >"$t/afe/AfePrint.cpp"
   printf '#include "vc1/Vc1Page.h"\n#include "vc2/Vc2.h"\n#include "afe/Afe.h"\n' >"$t/app/Wiring.cpp"
   printf '#include "vc2/Vc2.h"\n#include "afe/Afe.h"\n'         >"$t/tests/AnyTest.cpp"
+  # A drive's state name that holds a line's letters is no line's name.
+  printf '// state SAFEOP\n'                                   >>"$t/pages/Page.h"
   # A comment that shows an include is no include.
   printf '// as in #include "vc2/Vc2.h"\n'                      >>"$t/core/Core.h"
 }
@@ -78,6 +80,7 @@ links-includes-pages|links/forms/Form.h|#include "pages/PageUnitDecl.h"
 flash-includes-cam|flash/Flash.h|#include "cam/Cam.h"
 core-includes-links|core/Core.h|#include "links/Link.h"
 pages-names-a-line|pages/Page.h|// as the VC2 page does
+pages-names-the-afe-line|pages/Page.h|// the AFE page's rows
 a-vc1-unit-under-vc2|vc2/Vc1Twin.cpp|// nothing
 an-unplaced-room|drive/Logic.h|#include "core/Core.h"|drive/
 CASES

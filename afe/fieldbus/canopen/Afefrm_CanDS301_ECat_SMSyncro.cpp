@@ -24,7 +24,7 @@ AfePageUnit g_unit{"Afefrm_CanDS301_ECat_SMSyncro",
 }  // namespace
 
 TAfeFrame_CanDS301_ECat_SMSyncro::TAfeFrame_CanDS301_ECat_SMSyncro(TComponent* owner, uint8_t view)
-    : TVC2Frame_CanDS301_ECat_SMSyncro(owner, view, kAfeEcatSmSyncro) {}
+    : TEcatSmSyncFrame(owner, view, kAfeEcatSmSyncro) {}
 
 namespace Afefrm_CanDS301_ECat_SMSyncro {
 PageWatchList& List(unsigned tab) { return g_lists[tab & 1u]; }

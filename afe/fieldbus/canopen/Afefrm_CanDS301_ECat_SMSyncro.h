@@ -1,12 +1,12 @@
 // The AFE's sync-manager synchronisation page ("Sync Man. Sincro." under
-// the CiA 301 node of the EtherCAT tree): the VC2 line's page on the AFE
+// the CiA 301 node of the EtherCAT tree): the page of every line on the AFE
 // line (its times are unsigned in the AFE dictionary).
 #pragma once
 #include "afe/pages/AfePagePattern.h"
 #include "pages/FieldBusPageDecls.h"
-#include "vc2/fieldbus/canopen/Vc2frm_CanDS301_ECat_SMSyncro.h"
+#include "pages/fieldbus/canopen/EcatSmSyncPage.h"
 
-FIELDBUS_LINE_FRAME(TAfeFrame_CanDS301_ECat_SMSyncro, TVC2Frame_CanDS301_ECat_SMSyncro)
+FIELDBUS_LINE_FRAME(TAfeFrame_CanDS301_ECat_SMSyncro, TEcatSmSyncFrame)
 
 namespace Afefrm_CanDS301_ECat_SMSyncro {
 PageWatchList& List(unsigned tab);

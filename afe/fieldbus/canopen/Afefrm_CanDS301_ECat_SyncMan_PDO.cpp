@@ -20,7 +20,7 @@ AfePageUnit g_unit{"Afefrm_CanDS301_ECat_SyncMan_PDO", MakePageFrame<TAfeFrame_C
 }  // namespace
 
 TAfeFrame_CanDS301_ECat_SyncMan_PDO::TAfeFrame_CanDS301_ECat_SyncMan_PDO(TComponent* owner, uint8_t view)
-    : TVC2Frame_CanDS301_ECat_SyncMan_PDO(owner, view, kAfeEcatSmPdo) {}
+    : TEcatPdoAssignFrame(owner, view, kAfeEcatSmPdo) {}
 
 namespace Afefrm_CanDS301_ECat_SyncMan_PDO {
 PageWatchList& List() { return g_list; }

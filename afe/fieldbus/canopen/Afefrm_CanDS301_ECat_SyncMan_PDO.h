@@ -1,11 +1,11 @@
 // The AFE's sync-manager PDO assignment page ("Sync Manager PDO" under the
-// CiA 301 node of the EtherCAT tree): the VC2 line's page on the AFE line.
+// CiA 301 node of the EtherCAT tree): the page of every line on the AFE line.
 #pragma once
 #include "afe/pages/AfePagePattern.h"
 #include "pages/FieldBusPageDecls.h"
-#include "vc2/fieldbus/canopen/Vc2frm_CanDS301_ECat_SyncMan_PDO.h"
+#include "pages/fieldbus/canopen/EcatPdoAssignPage.h"
 
-FIELDBUS_LINE_FRAME(TAfeFrame_CanDS301_ECat_SyncMan_PDO, TVC2Frame_CanDS301_ECat_SyncMan_PDO)
+FIELDBUS_LINE_FRAME(TAfeFrame_CanDS301_ECat_SyncMan_PDO, TEcatPdoAssignFrame)
 
 namespace Afefrm_CanDS301_ECat_SyncMan_PDO {
 PageWatchList& List();

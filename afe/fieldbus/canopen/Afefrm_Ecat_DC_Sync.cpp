@@ -17,4 +17,4 @@ const EcatDcLine kAfeEcatDc{{&kAfePageLine, AfeFields::kSyncTypeDisplay, 462, 44
 ECAT_SYNC_TYPE_PAGE_DEFINE(Afefrm_Ecat_DC_Sync, TAfeFrame_Ecat_DC_Sync, kAfeEcatDc, EcatDcRegisterList)
 
 TAfeFrame_Ecat_DC_Sync::TAfeFrame_Ecat_DC_Sync(TComponent* owner, uint8_t view)
-    : TVC2Frame_Ecat_DC_Sync(owner, view, kAfeEcatDc) {}
+    : TEcatDcSyncFrame(owner, view, kAfeEcatDc) {}

@@ -28,7 +28,7 @@ AfePageUnit g_unit{"Afefrm_Ecat_SyncManager",
 }  // namespace
 
 TAfeFrame_Ecat_SyncManager::TAfeFrame_Ecat_SyncManager(TComponent* owner, uint8_t view)
-    : TVC2Frame_Ecat_SyncManager(owner, view, kAfeEcatSyncManager) {}
+    : TEcatSyncManagerFrame(owner, view, kAfeEcatSyncManager) {}
 
 namespace Afefrm_Ecat_SyncManager {
 PageWatchList& List(unsigned syncManager) { return g_lists[syncManager & 3u]; }

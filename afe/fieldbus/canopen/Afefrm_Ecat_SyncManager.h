@@ -1,11 +1,11 @@
 // The AFE's sync manager register page ("SyncManager" under the "EtherCat"
-// folder): the VC2 line's page on the AFE line.
+// folder): the page of every line on the AFE line.
 #pragma once
 #include "afe/pages/AfePagePattern.h"
 #include "pages/FieldBusPageDecls.h"
-#include "vc2/fieldbus/canopen/Vc2frm_Ecat_SyncManager.h"
+#include "pages/fieldbus/canopen/EcatSyncManagerPage.h"
 
-FIELDBUS_LINE_FRAME(TAfeFrame_Ecat_SyncManager, TVC2Frame_Ecat_SyncManager)
+FIELDBUS_LINE_FRAME(TAfeFrame_Ecat_SyncManager, TEcatSyncManagerFrame)
 
 namespace Afefrm_Ecat_SyncManager {
 PageWatchList& List(unsigned syncManager);

@@ -18,4 +18,4 @@ const EcatWatchdogLine kAfeEcatWatchdog{{&kAfePageLine, AfeFields::kSyncTypeDisp
 ECAT_SYNC_TYPE_PAGE_DEFINE(Afefrm_Ecat_WatchDog, TAfeFrame_Ecat_WatchDog, kAfeEcatWatchdog, EcatWatchdogRegisterList)
 
 TAfeFrame_Ecat_WatchDog::TAfeFrame_Ecat_WatchDog(TComponent* owner, uint8_t view)
-    : TVC2Frame_Ecat_WatchDog(owner, view, kAfeEcatWatchdog) {}
+    : TEcatWatchdogFrame(owner, view, kAfeEcatWatchdog) {}

@@ -22,7 +22,7 @@ AfePageUnit g_unit{"Afefrm_Ecat_bus", MakePageFrame<TAfeFrame_Ecat_bus>, {&g_lis
 }  // namespace
 
 TAfeFrame_Ecat_bus::TAfeFrame_Ecat_bus(TComponent* owner, uint8_t view)
-    : TVC2Frame_Ecat_bus(owner, view, kAfeEcatBus) {}
+    : TEcatBusFrame(owner, view, kAfeEcatBus) {}
 
 namespace Afefrm_Ecat_bus {
 PageWatchList& List() { return g_list; }

@@ -1,12 +1,12 @@
 // The AFE's EtherCAT bus state page (the "EtherCat" folder of the AFE page
-// tree, EtherCAT control source): the VC2 line's state page on the AFE
+// tree, EtherCAT control source): the state page of every line on the AFE
 // line, with the AFE's own instance of the state diagram.
 #pragma once
 #include "afe/pages/AfePagePattern.h"
 #include "pages/FieldBusPageDecls.h"
-#include "vc2/fieldbus/canopen/Vc2frm_Ecat_bus.h"
+#include "pages/fieldbus/canopen/EcatBusPage.h"
 
-FIELDBUS_LINE_FRAME(TAfeFrame_Ecat_bus, TVC2Frame_Ecat_bus)
+FIELDBUS_LINE_FRAME(TAfeFrame_Ecat_bus, TEcatBusFrame)
 
 namespace Afefrm_Ecat_bus {
 PageWatchList& List();

@@ -1,17 +1,18 @@
-// What the AFE's EtherNet/IP map pages share: the VC2 line's map page on
-// the AFE line (its records, its dictionary, its assembly instances), and
-// the way both pages follow the drive: the map read as one object, the
-// assembly instances polled in a list of the unit.
+// What the AFE's EtherNet/IP map pages share: the assembly map page of
+// every line (pages/fieldbus/eip/EipMapPage.h) on the AFE line (its
+// records, its dictionary, its assembly instances), and the way both pages
+// follow the drive: the map read as one object, the assembly instances
+// polled in a list of the unit.
 #pragma once
 #include <utility>
 
 #include "links/PageRequests.h"
-#include "vc2/fieldbus/eip/Vc2EipMapPage.h"
+#include "pages/fieldbus/eip/EipMapPage.h"
 
 extern const EipMapPageLine kAfeEipMapPageLine;
 
 // An AFE EtherNet/IP map page on MapPage (TMapObjectFrame or
-// TCustomMapFrame of the VC2 line's map page): the instances shown from the
+// TCustomMapFrame of the assembly map page): the instances shown from the
 // load on (their values in view 0), the map and the instances taken while
 // the link answers, and the cycle of the instances' list and the map.
 template <class MapPage>

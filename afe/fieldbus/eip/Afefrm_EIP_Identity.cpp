@@ -26,6 +26,6 @@ AfePageUnit g_unit{"Afefrm_EIP_Identity", MakePageFrame<TAfeFrame_EIP_Identity>,
 }  // namespace
 
 TAfeFrame_EIP_Identity::TAfeFrame_EIP_Identity(TComponent* owner, uint8_t view)
-    : TVC2Frame_EIP_Identity(owner, view, kAfeIdentity) {}
+    : TEipIdentityFrame(owner, view, kAfeIdentity) {}
 
 AFE_PAGE_CALLBACKS(Afefrm_EIP_Identity, g_unit)

@@ -6,9 +6,10 @@
 #pragma once
 #include "afe/fieldbus/eip/AfeEipMapPages.h"
 #include "afe/pages/AfePagePattern.h"
-#include "vc2/pages/MapObjectPage.h"
+#include "afe/fieldbus/eip/AfeEipMapPages.h"
+#include "pages/fieldbus/maps/MapObjectPage.h"
 
-class TAfeFrame_EIP_MapCustom : public TAfeEipMapPage<TCustomMapFrame<TVc2EipMapFrame>> {
+class TAfeFrame_EIP_MapCustom : public TAfeEipMapPage<TCustomMapFrame<TEipMapFrame>> {
  public:
   TAfeFrame_EIP_MapCustom(TComponent* owner, uint8_t view);
 

@@ -6,9 +6,10 @@
 #pragma once
 #include "afe/fieldbus/eip/AfeEipMapPages.h"
 #include "afe/pages/AfePagePattern.h"
-#include "vc2/pages/MapObjectPage.h"
+#include "afe/fieldbus/eip/AfeEipMapPages.h"
+#include "pages/fieldbus/maps/MapObjectPage.h"
 
-class TAfeFrame_Eip_MapActive : public TAfeEipMapPage<TMapObjectFrame<TVc2EipMapFrame>> {
+class TAfeFrame_Eip_MapActive : public TAfeEipMapPage<TMapObjectFrame<TEipMapFrame>> {
  public:
   TAfeFrame_Eip_MapActive(TComponent* owner, uint8_t view);
 
@@ -20,7 +21,7 @@ class TAfeFrame_Eip_MapActive : public TAfeEipMapPage<TMapObjectFrame<TVc2EipMap
   bool ShowsEntries() const override { return ViewIndex == 0; }
   UnicodeString IdCell(uint16_t id) const override { return ActiveIdCell(id); }
   UnicodeString NameCell(uint16_t id, int row, const VarDescriptor& d) const override {
-    return WithUnit(TVc2EipMapFrame::NameCell(id, row, d), d);
+    return WithUnit(TEipMapFrame::NameCell(id, row, d), d);
   }
 };
 

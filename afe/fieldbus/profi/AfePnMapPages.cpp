@@ -5,7 +5,7 @@
 #include "pages/PageBlocks.h"
 
 TAfePnMapFrame::TAfePnMapFrame(TComponent* owner, uint8_t view, int height)
-    : TVc2TelegramMapFrame(owner, view, height, kAfePageLine) {
+    : TTelegramMapFrame(owner, view, height, kAfePageLine) {
   TPanel* top = NewBlankPanel(this, GroupBox_Map, alTop, 0, 30);
   Panel_telegram_str = NewPlainPanel(this, top, 4, 3, 400, 24);
   Panel_telegram_dat = NewTextPanel(this, Panel_telegram_str, 300, 0, 80, true);

@@ -4,9 +4,9 @@
 #pragma once
 #include "afe/main/logic/AfeTelegramMap.h"
 #include "afe/pages/AfePagePattern.h"
-#include "vc2/pages/Vc2TelegramMapPage.h"
+#include "pages/fieldbus/maps/TelegramMapPage.h"
 
-class TAfePnMapFrame : public TVc2TelegramMapFrame {
+class TAfePnMapFrame : public TTelegramMapFrame {
  public:
   TAfePnMapFrame(TComponent* owner, uint8_t view, int height);
   TPanel* Panel_telegram_str;

@@ -15,7 +15,7 @@ AfePageUnit g_unit{"Afefrm_PrfNet_ComDat", MakePageFrame<TAfeFrame_PrfNet_ComDat
 }  // namespace
 
 TAfeFrame_PrfNet_ComDat::TAfeFrame_PrfNet_ComDat(TComponent* owner, uint8_t view)
-    : TVC2Frame_PrfNet_ComDat(owner, view, kAfeStation) {}
+    : TProfinetComDataFrame(owner, view, kAfeStation) {}
 
 namespace Afefrm_PrfNet_ComDat {
 PageObjectRead& Object() { return g_station; }

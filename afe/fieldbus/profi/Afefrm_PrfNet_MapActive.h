@@ -5,7 +5,7 @@
 // nothing to show.
 #pragma once
 #include "afe/fieldbus/profi/AfePnMapPages.h"
-#include "vc2/pages/MapObjectPage.h"
+#include "pages/fieldbus/maps/MapObjectPage.h"
 
 class TAfeFrame_PrfNet_MapActive : public TMapObjectFrame<TAfePnMapFrame> {
  public:

@@ -5,7 +5,7 @@
 // Profinet configuration.
 #pragma once
 #include "afe/fieldbus/profi/AfePnMapPages.h"
-#include "vc2/pages/MapObjectPage.h"
+#include "pages/fieldbus/maps/MapObjectPage.h"
 
 class TAfeFrame_PrfNet_MapCustom : public TCustomMapFrame<TAfePnMapFrame> {
  public:

@@ -1,10 +1,10 @@
 // The AFE line's telegram maps: its dictionary columns (EtherNet/IP classes
 // and attributes, Profinet PNUs) and the settings of its two maps, for the
-// map model of every line (vc2/main/logic/TelegramMap.h), which takes them
+// map model of every line (pages/fieldbus/logic/TelegramMap.h), which takes them
 // as its parameters. Constant records; user-interface thread only, as the
 // model.
 #pragma once
-#include "vc2/main/logic/TelegramMap.h"
+#include "pages/fieldbus/logic/TelegramMap.h"
 
 // The EtherNet/IP and the Profinet column of the AFE dictionary.
 extern const MapDictionary kAfeEipMapDictionary;

@@ -11,7 +11,7 @@
 #include "core/Settings.h"
 #include "links/Afecomxtx.h"
 #include "tests/afe/pages/AfePageFixture.h"
-#include "vc2/pages/TelegramMapEditor.h"
+#include "pages/fieldbus/maps/TelegramMapEditor.h"
 
 template <class Page, class F, class G>
 bool RunMapEditor(Page* page, F body, G other) {

@@ -7,7 +7,7 @@
 #include "PageFixture.h"
 #include "WriteChecks.h"
 #include "core/DictFields.h"
-#include "vc2/main/logic/EcatDecode.h"
+#include "pages/fieldbus/logic/EcatDecode.h"
 
 using namespace pagetest;
 

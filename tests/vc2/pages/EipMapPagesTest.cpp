@@ -8,7 +8,7 @@
 #include "core/DevUserDict.h"
 #include "links/Drvcomxtx.h"
 #include "tests/support_pages/MapRecords.h"
-#include "vc2/pages/TelegramMapEditor.h"
+#include "pages/fieldbus/maps/TelegramMapEditor.h"
 
 using namespace pagetest;
 using namespace maptest;

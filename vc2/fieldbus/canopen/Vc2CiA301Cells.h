@@ -58,20 +58,12 @@ inline Vc2CiA301Cell Vc2PdoMapCell(int col, int row, const uint32_t* entries, ui
   return CiA301PdoMapCell(kVc2CiA301Line, col, row, entries, count);
 }
 
-// The sync-manager grids of the EtherCAT PDO assignment page (2 columns,
-// rows 1..4): the fixed communication type of each sync manager, and the
-// assigned PDOs of sync manager 2 or 3 ("1600h", "0h" for an empty entry).
-Vc2CiA301Cell Vc2SmCommTypeCell(int col, int row);
-Vc2CiA301Cell Vc2SmAssignCell(int col, int row, const uint16_t* entries, bool transmit);
-
 // ---- shared by the five pages -------------------------------------------------------
 
 // True for the control sources whose objects the pages read (CANopen 2 and
 // EtherCAT 3): under any other the objects have no bus address, so the
 // pages neither resolve nor poll nor bind editors.
-inline bool Vc2CiA301Bus(uint16_t controlSource) {
-  return controlSource == kBusCanOpen || controlSource == kBusEtherCat;
-}
+inline bool Vc2CiA301Bus(uint16_t controlSource) { return CiA301Bus(controlSource); }
 // Value panels: NewValuePanel (pages/PageWidgets.h).
 // The grid of the three list pages: fixed first row and column, owner
 // drawn, Arial 11 px.
@@ -79,9 +71,3 @@ inline TStringGrid* Vc2NewCiA301Grid(TComponent* owner, TWinControl* parent, int
                                      std::initializer_list<int> widths) {
   return NewCiA301Grid(owner, parent, rows, widths);
 }
-
-// The label of the number-of-entries constant of a CANopen object (its
-// sub-index 0, a value of the program rather than of the image, so the
-// label functions of image fields cannot name it): "[1C00h,0] " and the
-// dictionary's name; empty when the dictionary lacks it.
-UnicodeString Vc2CiA301EntriesLabel(uint32_t object);

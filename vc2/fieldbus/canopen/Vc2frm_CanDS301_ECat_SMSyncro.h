@@ -1,60 +1,14 @@
-// Sync-manager synchronisation page ("Sync Man. Sincro.", under the CiA 301
-// node of the EtherCAT tree): the synchronisation parameters of the output
-// (1C32h) and input (1C33h) sync managers, one tab each. Read-only; only the
-// list of the shown tab is read, and the values are image fields that stay
-// as last read while the link is down.
+// The VC2 line's unit of the page of every line in
+// pages/fieldbus/canopen/EcatSmSyncPage.h, on the VC2 fields (kVc2EcatSmSyncro).
 #pragma once
+#include "pages/FieldBusPageDecls.h"
+#include "pages/fieldbus/canopen/EcatSmSyncPage.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-// The fields the page shows on its line (the VC2 line's:
-// kVc2EcatSmSyncro): per tab (output 1C32h, input 1C33h) sub-indices 1, 2,
-// 4, 5, 6 and 9.
-struct EcatSmSyncroLine {
-  const PageLine* page;
-  DictImageField fields[2][6];
-  int width, height;
-  // Two more rows per tab with fixed captions, "Sync0 cycle time" and
-  // "Cycle time small cnt", whose values the drive does not report (the
-  // panels stay empty).
-  bool sync0Rows = false;
-};
 extern const EcatSmSyncroLine kVc2EcatSmSyncro;
-// The list of a tab (0 output, 1 input) on a line.
-Vc2WatchList EcatSmSyncroList(const EcatSmSyncroLine& line, unsigned tab);
 
-class TVC2Frame_CanDS301_ECat_SMSyncro : public TPageFrame {
- public:
-  // Rows of each tab, in order.
-  enum Row : unsigned { kSyncMode, kCycleTime, kSyncModeSupported, kMinCycleTime, kCalcCopyTime, kDelayTime, kRows };
-  static constexpr unsigned kOutput = 0, kInput = 1;
-  TVC2Frame_CanDS301_ECat_SMSyncro(TComponent* owner, uint8_t view, const EcatSmSyncroLine& line = kVc2EcatSmSyncro);
-  TGroupBox* GroupBox_DS301_synchronization;
-  TPageControl* PageControl_smsyncro;
-  TTabSheet* TabSheet_output;
-  TTabSheet* TabSheet_input;
-  // [tab][row]: Panel_syncm_out_sync_mode_str .. Panel_syncm_in_delay_time_dat.
-  TPanel* Panel_str[2][kRows];
-  TPanel* Panel_dat[2][kRows];
-  // The two fixed rows of each tab when the line has them (else null):
-  // [tab][0] Sync0 cycle time, [tab][1] Cycle time small cnt.
-  TPanel* Panel_fixed_str[2][2] = {};
-  TPanel* Panel_fixed_dat[2][2] = {};
-
-  // The text of a row's value as the page shows it, at load and refresh
-  // alike: the times signed or unsigned as the line's dictionary types them.
-  UnicodeString ValueText(unsigned tab, unsigned row, const uint8_t* field) const;
-
-  void LoadPage() override;
-  void TextsPage() override;
-  void PageRefresh(const PageRefreshGate& gate) override;
-  void ResolveLists() override;
-  void BuildCycle(PageRequestCycle& cycle) override;
-  uint8_t PollMode(PageWatchList& list) override { return PageFirstItemBusKind(list); }
-
- private:
-  const EcatSmSyncroLine& sync_;
-};
+FIELDBUS_LINE_FRAME(TVC2Frame_CanDS301_ECat_SMSyncro, TEcatSmSyncFrame)
 
 namespace Vc2frm_CanDS301_ECat_SMSyncro {
 PageWatchList& List(unsigned tab);

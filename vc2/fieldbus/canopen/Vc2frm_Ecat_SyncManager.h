@@ -1,68 +1,14 @@
-// Sync-manager register page ("SyncManager", a child of the "EtherCat"
-// folder): the register block of the four sync managers of the drive's
-// slave controller (0800h..081Fh), each register in hexadecimal or decimal
-// and decoded bit by bit, one tab per sync manager. Read-only; only the
-// list of the shown tab is read (kind 0).
+// The VC2 line's unit of the page of every line in
+// pages/fieldbus/canopen/EcatSyncManagerPage.h, on the VC2 fields (kVc2EcatSyncManager).
 #pragma once
-#include "vc2/fieldbus/canopen/Vc2EcatPageParts.h"
+#include "pages/FieldBusPageDecls.h"
+#include "pages/fieldbus/canopen/EcatSyncManagerPage.h"
+#include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
-// The registers the page shows on its line (the VC2 line's:
-// kVc2EcatSyncManager): per sync manager start address, length, control,
-// status, activate and PDI control.
-struct EcatSyncManagerLine {
-  const PageLine* page;
-  DictLiveField regs[4][6];
-  int width, height;
-};
 extern const EcatSyncManagerLine kVc2EcatSyncManager;
-// The list of sync manager n (0..3) on a line: its six registers.
-Vc2WatchList EcatSyncManagerList(const EcatSyncManagerLine& line, unsigned syncManager);
 
-class TVC2Frame_Ecat_SyncManager : public TVc2EcatRegisterFrame {
- public:
-  static constexpr unsigned kSyncManagers = 4;
-  static constexpr unsigned kRows = 15;
-  // Rows of a tab, in order.
-  enum Row : unsigned {
-    kAddress,
-    kLength,
-    kControl,
-    kOperationMode,
-    kDirection,
-    kBit4,
-    kBit5,
-    kBit6,
-    kStatus,
-    kActivate,
-    kEnable,
-    kRepeatRequest,
-    kPdiControl,
-    kDeactivate,
-    kRepeatAck
-  };
-  TVC2Frame_Ecat_SyncManager(TComponent* owner, uint8_t view, const EcatSyncManagerLine& line = kVc2EcatSyncManager);
-  TGroupBox* GroupBox_SyncManager;
-  TPageControl* PageControl_SM;
-  TTabSheet* TabSheet_SM[kSyncManagers];  // MB_Write, MB_Read, PD_Write, PD_Read
-  TGroupBox* GroupBox_SM[kSyncManagers][4];  // address/length, control, activate, PDI control
-  TPanel* Panel_str[kSyncManagers][kRows];
-  TPanel* Panel_dat[kSyncManagers][kRows];
-
-  void ResolveLists() override;
-  void BuildCycle(PageRequestCycle& cycle) override;
-  uint8_t PollMode(PageWatchList&) override { return 0; }
- public:
-  void TextsPage() override;
-
- protected:
-  std::vector<DictLiveField> Shown() const override;
-  void ShowValues() override;
-  void ShowOffline() override;
-
- private:
-  const EcatSyncManagerLine& sm_;
-};
+FIELDBUS_LINE_FRAME(TVC2Frame_Ecat_SyncManager, TEcatSyncManagerFrame)
 
 namespace Vc2frm_Ecat_SyncManager {
 PageWatchList& List(unsigned syncManager);

@@ -4,14 +4,15 @@
 #include "core/forms/ParamDisplay.h"
 #include "pages/PageBlocks.h"
 #include "vc2/main/logic/Vc2WordBits.h"
-#include "vc2/pages/TelegramMapEditor.h"
+#include "vc2/pages/Vc2TelegramMaps.h"
 
 namespace {
 
 constexpr uint32_t kType = Vc2Fields::kCustomControl.offset;
 
 Vc2WatchList g_type{PageImg(Vc2Fields::kCustomControl)};
-Vc2WatchList g_instances{EipInstanceWatch(kMapSetList), EipInstanceWatch(kMapActList)};
+Vc2WatchList g_instances{EipInstanceWatch(kMapSetList, kVc2EipMapPageLine),
+                         EipInstanceWatch(kMapActList, kVc2EipMapPageLine)};
 PageUnit g_unit{"Vc2frm_EIP_MapCustom", MakePageFrame<TVC2Frame_EIP_MapCustom>, {&g_type, &g_instances}};
 // The view-0 assembly map, read back into image 4.
 Vc2ObjectRead g_map{Vc2Fields::kReferences_5880, kMapRecordBytes};

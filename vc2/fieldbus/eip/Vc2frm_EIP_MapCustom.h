@@ -4,8 +4,8 @@
 // the control type of the custom map (CustomControlType, 5980) and the
 // button that opens the map editor in its EtherNet/IP configuration.
 #pragma once
-#include "vc2/fieldbus/eip/Vc2EipMapPage.h"
-#include "vc2/pages/MapObjectPage.h"
+#include "pages/fieldbus/maps/MapObjectPage.h"
+#include "vc2/fieldbus/eip/Vc2EipMapLine.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
 class TVC2Frame_EIP_MapCustom : public TCustomMapFrame<TVc2EipMapFrame> {

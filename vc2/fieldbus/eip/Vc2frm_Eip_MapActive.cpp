@@ -22,7 +22,8 @@ constexpr uint16_t kSelectionChkId = 0x6985;
 constexpr uint32_t kType = Vc2Fields::kModBusControl.offset;
 
 Vc2WatchList g_type{PageImg(Vc2Fields::kModBusControl)};
-Vc2WatchList g_instances{EipInstanceWatch(kMapSetList), EipInstanceWatch(kMapActList)};
+Vc2WatchList g_instances{EipInstanceWatch(kMapSetList, kVc2EipMapPageLine),
+                         EipInstanceWatch(kMapActList, kVc2EipMapPageLine)};
 PageUnit g_unit{"Vc2frm_Eip_MapActive", MakePageFrame<TVC2Frame_Eip_MapActive>, {&g_type, &g_instances}};
 // The drive's active map, in the line record with its received copy behind.
 Vc2ObjectRead g_map{_VC2.Live.Bytes + Vc2Fields::kReferences_Live2076.offset,

@@ -4,8 +4,8 @@
 // and lengths, the assembly instances and the drive's control type
 // (DriveControlType). Read-only; the offline view has nothing to show.
 #pragma once
-#include "vc2/fieldbus/eip/Vc2EipMapPage.h"
-#include "vc2/pages/MapObjectPage.h"
+#include "pages/fieldbus/maps/MapObjectPage.h"
+#include "vc2/fieldbus/eip/Vc2EipMapLine.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
 class TVC2Frame_Eip_MapActive : public TMapObjectFrame<TVc2EipMapFrame> {

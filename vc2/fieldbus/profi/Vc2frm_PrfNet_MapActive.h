@@ -4,9 +4,9 @@
 // object (into the line record, outside the image) besides the telegram
 // number; read-only. The offline view has nothing to show.
 #pragma once
-#include "vc2/pages/MapObjectPage.h"
+#include "pages/fieldbus/maps/MapObjectPage.h"
 #include "vc2/pages/Vc2PageUnits.h"
-#include "vc2/pages/Vc2TelegramMapPage.h"
+#include "vc2/pages/Vc2TelegramMaps.h"
 
 class TVC2Frame_PrfNet_MapActive : public TMapObjectFrame<TVc2TelegramMapFrame> {
  public:

@@ -3,9 +3,9 @@
 // counts), kept in step with the drive by reading it as one object, the
 // active telegram number, and the button that opens the map editor.
 #pragma once
+#include "pages/fieldbus/maps/MapObjectPage.h"
 #include "vc2/pages/Vc2PageUnits.h"
-#include "vc2/pages/Vc2TelegramMapPage.h"
-#include "vc2/pages/MapObjectPage.h"
+#include "vc2/pages/Vc2TelegramMaps.h"
 
 class TVC2Frame_PrfNet_MapCustom : public TCustomMapFrame<TVc2TelegramMapFrame> {
  public:

@@ -14,7 +14,7 @@
 #include "core/DevDict.h"
 #include "core/DevUserDict.h"
 #include "core/Globvar.h"
-#include "vc2/main/logic/TelegramMap.h"
+#include "vc2/main/logic/Vc2TelegramMap.h"
 #include "vc2/main/logic/Vc2BusDefaults.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "core/ByteOrder.h"
 #include "core/DevDict.h"
 #include "core/DevUserDict.h"
-#include "vc2/main/logic/TelegramMap.h"
+#include "vc2/main/logic/Vc2TelegramMap.h"
 #include "vc2/main/logic/Vc2BusDefaults.h"
 
 namespace {
@@ -55,6 +55,24 @@ class EipAssemblyMapTest : public ::testing::Test {
 };
 
 }  // namespace
+
+// The lengths the map pages show under the lists: the first count ids'
+// sizes, on the line's dictionary.
+TEST_F(EipAssemblyMapTest, ListBytesAddTheSizesOfTheCountedIds) {
+  // Control word 2, target position 4, an unknown id 0; the fourth stands
+  // beyond the count.
+  const Record r = MakeRecord({0x6664, 0x6965, 0x7FFF, 0x6965}, {0x6668}, 3, 1);
+  EXPECT_EQ(EipMapListBytes(r.data(), kMapSetList, kVc2EipMapDictionary), 6);
+  EXPECT_EQ(EipMapListBytes(r.data(), kMapActList, kVc2EipMapDictionary), 4);
+  // A count from the drive beyond the 24 slots stops at the slots.
+  const Record full = MakeRecord({}, std::vector<uint16_t>(kMapSlots, 0x6668), 0, 0xFFFF);
+  EXPECT_EQ(EipMapListBytes(full.data(), kMapActList, kVc2EipMapDictionary), kMapSlots * 4);
+  EXPECT_EQ(EipMapListBytes(full.data(), kMapSetList, kVc2EipMapDictionary), 0);
+  // Another dictionary gives its own sizes.
+  const Record own = MakeRecord({0x6664, 0x6900, 0x6902}, {0x6665}, 3, 1);
+  EXPECT_EQ(EipMapListBytes(own.data(), kMapSetList, Own::Dict()), 2 + 4 + 2);
+  EXPECT_EQ(EipMapListBytes(own.data(), kMapActList, Own::Dict()), 2);
+}
 
 TEST_F(EipAssemblyMapTest, AnAllZeroMapOpensWithTheDefaultLists) {
   TelegramMapModel m(Vc2EipMapConfig());

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "core/DevDict.h"
-#include "vc2/main/logic/TelegramMap.h"
+#include "pages/fieldbus/logic/TelegramMap.h"
 
 struct MapTestRow {
   uint16_t id;

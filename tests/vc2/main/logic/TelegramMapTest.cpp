@@ -10,7 +10,7 @@
 #include "MapTestDictionary.h"
 #include "core/ByteOrder.h"
 #include "core/DevDict.h"
-#include "vc2/main/logic/TelegramMap.h"
+#include "vc2/main/logic/Vc2TelegramMap.h"
 #include "vc2/main/logic/Vc2BusDefaults.h"
 
 namespace {

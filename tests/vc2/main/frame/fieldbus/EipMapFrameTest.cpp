@@ -12,7 +12,7 @@
 #include "tests/support_pages/MapRecords.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_MapCustom.h"
 #include "vc2/fieldbus/eip/Vc2frm_Eip_MapActive.h"
-#include "vc2/pages/TelegramMapEditor.h"
+#include "pages/fieldbus/maps/TelegramMapEditor.h"
 
 using namespace maptest;
 

@@ -26,7 +26,7 @@
 #include "links/LinkMessage.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "vc2/main/logic/PosTable.h"
-#include "vc2/pages/TelegramMapEditor.h"
+#include "pages/fieldbus/maps/TelegramMapEditor.h"
 
 class Vc2FieldbusFrameTest : public Vc2FrameTest {
  protected:

@@ -1,16 +1,11 @@
-#include "vc2/main/logic/TelegramMap.h"
+#include "pages/fieldbus/logic/TelegramMap.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "core/ByteOrder.h"
 #include "core/DevDict.h"
-#include "core/DevUserDict.h"
-#include "vc2/main/logic/Vc2BusDefaults.h"
 
 namespace {
-
-const VariableTable& Vc2Table() { return Vc2MainTableInUse(); }
 
 int Lookup(uint16_t id, const MapDictionary& dict) {
   if (id == 0) return -1;
@@ -33,16 +28,6 @@ uint16_t RecordId(const uint8_t* record, int list, int slot) {
 
 }  // namespace
 
-const MapDictionary kVc2ProfinetMapDictionary{&Vc2Table, &Vc2Index, kColProfinet};
-const MapDictionary kVc2EipMapDictionary{&Vc2Table, &Vc2Index, kColEip};
-
-const EipMapLine kVc2EipMapLine{kVc2EipMapDictionary,
-                                &Vc2EipMapCounts,
-                                &DevCountMapEntriesB,
-                                {EipDefaultOutputMap, EipDefaultInputMap},
-                                {static_cast<uint8_t>(std::size(EipDefaultOutputMap)),
-                                 static_cast<uint8_t>(std::size(EipDefaultInputMap))}};
-
 TelegramMapConfig PinnedMapConfig(const EipMapLine& line, uint16_t maxBytes) {
   TelegramMapConfig c;
   c.dict = line.dict;
@@ -62,24 +47,24 @@ TelegramMapConfig PinnedMapConfig(const EipMapLine& line, uint16_t maxBytes) {
 
 TelegramMapConfig EipAssemblyMapConfig(const EipMapLine& line) { return PinnedMapConfig(line, kEipMaxBytes); }
 
-TelegramMapConfig Vc2EipMapConfig() { return EipAssemblyMapConfig(kVc2EipMapLine); }
+int16_t EipMapListBytes(const uint8_t* record, int list, const MapDictionary& dict) {
+  const uint16_t count = byteorder::Le16(record + 96 + (list & 1) * 2);
+  const uint16_t n = count < kMapSlots ? count : kMapSlots;
+  const VariableTable& table = dict.table();
+  const VarTableIndex& index = dict.index();
+  int sum = 0;
+  for (uint16_t i = 0; i < n; ++i) {
+    const int row = DevLookupArrayEntry(RecordId(record, list & 1, i), 0, &table, index.keys[kColEip]);
+    if (const VarDescriptor* d = DevRow(&table, row)) sum += static_cast<int>(VarSize(d->attr));
+  }
+  return static_cast<int16_t>(sum);
+}
 
 std::wstring EipIdText(uint16_t id) { return std::to_wstring(id >> 8) + L",1," + std::to_wstring(id & 0xFF); }
 
-TelegramMapConfig Vc2CustomTelegramConfig() {
+TelegramMapConfig AddTelegramConfig(const MapDictionary& dict, uint8_t type) {
   TelegramMapConfig c;
-  c.dict = kVc2ProfinetMapDictionary;
-  c.pinnedFirst = true;
-  c.defaults[kMapSetList] = PnSetPointDefault;
-  c.defaultCounts[kMapSetList] = static_cast<uint8_t>(std::size(PnSetPointDefault));
-  c.defaults[kMapActList] = PnActualDefault;
-  c.defaultCounts[kMapActList] = static_cast<uint8_t>(std::size(PnActualDefault));
-  return c;
-}
-
-TelegramMapConfig Vc2AddTelegramConfig(uint8_t type) {
-  TelegramMapConfig c;
-  c.dict = kVc2ProfinetMapDictionary;
+  c.dict = dict;
   c.emptyWhenFirstUnknown = true;
   // The page keeps the stored counts at what the type carries; the editor
   // counts alike, so that a send without an edit leaves them so.

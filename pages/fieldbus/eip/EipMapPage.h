@@ -5,8 +5,7 @@
 // instances are polled with a list of the unit (EipInstanceWatch) and
 // follow their received bytes while the link runs.
 #pragma once
-#include "vc2/main/logic/Vc2Logic.h"
-#include "vc2/pages/Vc2TelegramMapPage.h"
+#include "pages/fieldbus/maps/TelegramMapPage.h"
 
 // What the pages take from their line: its records, the dictionary the
 // ids are looked up in (its EtherNet/IP column) and the two assembly
@@ -16,18 +15,15 @@ struct EipMapPageLine {
   const MapDictionary* dict;
   const DictLiveField* outputInstance;
   const DictLiveField* inputInstance;
-  // The sum of the mapped sizes in the line's dictionary.
-  void (*sum)(const EipAssemblyMap& map, int16_t* setSum, int16_t* measSum);
 };
-extern const EipMapPageLine kVc2EipMapPageLine;
 
 // The assembly instance of a list (output, input): the live byte with its
 // received byte two places behind.
-PageWatchField EipInstanceWatch(int list, const EipMapPageLine& line = kVc2EipMapPageLine);
+PageWatchField EipInstanceWatch(int list, const EipMapPageLine& line);
 
-class TVc2EipMapFrame : public TVc2TelegramMapFrame {
+class TEipMapFrame : public TTelegramMapFrame {
  public:
-  TVc2EipMapFrame(TComponent* owner, uint8_t view, int height, const EipMapPageLine& line = kVc2EipMapPageLine);
+  TEipMapFrame(TComponent* owner, uint8_t view, int height, const EipMapPageLine& line);
   TPanel* Panel_RifSize_str;
   TPanel* Panel_RifSize_dat;
   TPanel* Panel_MisSize_str;
@@ -37,8 +33,8 @@ class TVc2EipMapFrame : public TVc2TelegramMapFrame {
   TPanel* Panel_IstanceMis_str;
   TPanel* Panel_IstanceMis_dat;
 
-  // Both lengths of the record shown (the first count ids of each list),
-  // or "---".
+  // Both lengths of the record shown (the first count ids of each list,
+  // EipMapListBytes on the line's dictionary), or "---".
   void ShowLengths(bool values);
   // Both instance numbers, or "---".
   void ShowInstances(bool values);

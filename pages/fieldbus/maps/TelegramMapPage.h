@@ -4,11 +4,13 @@
 // a count panel below, drawn from a 100-byte map record the page names
 // (white cells, regular black text, entries numbered from 0, a row the
 // dictionary does not know or an empty slot shown as "---"), and a tool bar
-// above them for the page's own controls. The bus column, the id and name
-// texts are the page's (Profinet PNUs unless it says otherwise).
+// above them for the page's own controls. The line, its dictionary and bus
+// column and the name texts are the page's (ids as Profinet PNUs unless it
+// says otherwise).
 #pragma once
-#include "vc2/main/logic/TelegramMap.h"
-#include "vc2/pages/Vc2PagePattern.h"
+#include "links/PageLine.h"
+#include "pages/PagePattern.h"
+#include "pages/fieldbus/logic/TelegramMap.h"
 
 // A map grid (the pages' and the editor's): 4 columns (number, id, name,
 // size), a header row, row select, drawn by its owner; 2 rows until filled.
@@ -24,9 +26,9 @@ void FitMapIdColumn(TStringGrid* g);
 UnicodeString MapListTitle(const PageLine& line, const MapDictionary& dict, const DictLiveField& f,
                            const LangText4& name);
 
-class TVc2TelegramMapFrame : public TPageFrame {
+class TTelegramMapFrame : public TPageFrame {
  public:
-  TVc2TelegramMapFrame(TComponent* owner, uint8_t view, int height, const PageLine& line = kVc2PageLine);
+  TTelegramMapFrame(TComponent* owner, uint8_t view, int height, const PageLine& line);
   TGroupBox* GroupBox_Map;  // the page's title group
   TPanel* Panel_tools;
   TGroupBox* GroupBox_MapSet;
@@ -53,12 +55,12 @@ class TVc2TelegramMapFrame : public TPageFrame {
   // True: the row's text is grey (an entry the page marks as not carried).
   virtual bool Greyed(int, int) const { return false; }
   // The dictionary and column the ids are looked up in.
-  virtual const MapDictionary& Dictionary() const { return kVc2ProfinetMapDictionary; }
+  virtual const MapDictionary& Dictionary() const = 0;
   // Column 1: its header and the text of a known id.
   virtual const wchar_t* IdHeader() const { return L"PNU"; }
   virtual UnicodeString IdCell(uint16_t id) const;
-  // Column 2: the name of a known id's row ("---" without a name table).
-  virtual UnicodeString NameCell(uint16_t id, int row, const VarDescriptor& d) const;
+  // Column 2: the name of a known id's row.
+  virtual UnicodeString NameCell(uint16_t id, int row, const VarDescriptor& d) const = 0;
 
  private:
   void DrawCell(int list, int col, int row, const TRect& rect);

@@ -1,8 +1,12 @@
-#include "vc2/main/logic/EcatDecode.h"
-
-#include "vc2/main/logic/Vc2Logic.h"
+#include "pages/fieldbus/logic/EcatDecode.h"
 
 const wchar_t* const kEcatNoText = L"-----";
+
+uint8_t AlStateIndex(uint8_t bits) {
+  for (uint8_t b = 0; b < 4; ++b)
+    if (bits & (1u << b)) return b;
+  return 1;
+}
 
 namespace {
 
@@ -114,7 +118,7 @@ int32_t SignMagnitudeToInt(uint32_t value) {
 }
 
 const wchar_t* EcatAlStateText(uint8_t alStatus, uint8_t language) {
-  return Lang4(kAlStates[EcatAlStateIndex(alStatus)], language);
+  return Lang4(kAlStates[AlStateIndex(alStatus)], language);
 }
 
 const wchar_t* AlStatusCodeText(uint16_t code, uint8_t language) {

@@ -1,6 +1,6 @@
 // What the map pages that show one map of the drive share (the active and
-// the custom EtherNet/IP assembly maps and Profinet telegrams, VC2 and
-// AFE): on the map page they stand on, the map read from the drive as one
+// the custom EtherNet/IP assembly maps and Profinet telegrams of every
+// line): on the map page they stand on, the map read from the drive as one
 // object, from the load on changed only by a reply; and on the custom
 // pages, the "Map Change" button of the tool bar that opens the map editor
 // of the view, whose rights follow the map's first count, and the title.
@@ -13,7 +13,7 @@
 #include "core/forms/ParamDisplay.h"
 #include "links/PageRequests.h"
 #include "pages/PagePattern.h"
-#include "vc2/pages/TelegramMapEditor.h"
+#include "pages/fieldbus/maps/TelegramMapEditor.h"
 
 #include "pages/TreeCaptionTexts.h"
 
@@ -26,7 +26,6 @@ struct CustomMapLine {
   MapEditorSetup (*editor)(uint8_t view);
 };
 
-inline const LangText4 kCustomMapTitle = treetext::kCustomMap;
 inline const LangText4 kCustomMapChange = {{L"Modifica Map", L"Map Change", L"Modifier Map", L"修改映射"}};
 
 // A map page showing one map the drive keeps, read as one object.

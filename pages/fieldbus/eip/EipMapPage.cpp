@@ -1,12 +1,10 @@
-#include "vc2/fieldbus/eip/Vc2EipMapPage.h"
+#include "pages/fieldbus/eip/EipMapPage.h"
 
 #include <string>
 
-#include "core/ByteOrder.h"
 #include "core/Globvar.h"
 #include "pages/FieldBusTexts.h"
 #include "pages/PageBlocks.h"
-#include "vc2/main/logic/Vc2Logic.h"
 
 namespace {
 
@@ -23,23 +21,17 @@ const DictLiveField& InstanceField(const EipMapPageLine& line, int list) {
 
 }  // namespace
 
-constinit const EipMapPageLine kVc2EipMapPageLine{&kVc2PageLine, &kVc2EipMapDictionary, &Vc2Fields::kOutputAssemblyInstance,
-                                        &Vc2Fields::kInputAssemblyInstance,
-                                        [](const EipAssemblyMap& map, int16_t* set, int16_t* meas) {
-                                          Vc2SumMappedVariableSizes(map, set, meas);
-                                        }};
-
 PageWatchField EipInstanceWatch(int list, const EipMapPageLine& line) {
   const DictLiveField& f = InstanceField(line, list);
   return PageLive(f.offset, 1, f.offset + 2);
 }
 
-uint8_t* TVc2EipMapFrame::InstanceByte(int list) const {
+uint8_t* TEipMapFrame::InstanceByte(int list) const {
   return eipLine_->line->liveBytes() + InstanceField(*eipLine_, list).offset;
 }
 
-TVc2EipMapFrame::TVc2EipMapFrame(TComponent* owner, uint8_t view, int height, const EipMapPageLine& line)
-    : TVc2TelegramMapFrame(owner, view, height, *line.line), eipLine_(&line) {
+TEipMapFrame::TEipMapFrame(TComponent* owner, uint8_t view, int height, const EipMapPageLine& line)
+    : TTelegramMapFrame(owner, view, height, *line.line), eipLine_(&line) {
   TGroupBox* groups[2] = {GroupBox_MapSet, GroupBox_MapMis};
   TPanel** sizeStr[2] = {&Panel_RifSize_str, &Panel_MisSize_str};
   TPanel** sizeDat[2] = {&Panel_RifSize_dat, &Panel_MisSize_dat};
@@ -54,46 +46,37 @@ TVc2EipMapFrame::TVc2EipMapFrame(TComponent* owner, uint8_t view, int height, co
   }
 }
 
-UnicodeString TVc2EipMapFrame::IdCell(uint16_t id) const { return EipIdText(id); }
+UnicodeString TEipMapFrame::IdCell(uint16_t id) const { return EipIdText(id); }
 
-UnicodeString TVc2EipMapFrame::ActiveIdCell(uint16_t id) { return L"[" + EipIdText(id) + L"]"; }
+UnicodeString TEipMapFrame::ActiveIdCell(uint16_t id) { return L"[" + EipIdText(id) + L"]"; }
 
-UnicodeString TVc2EipMapFrame::WithUnit(UnicodeString name, const VarDescriptor& d) {
+UnicodeString TEipMapFrame::WithUnit(UnicodeString name, const VarDescriptor& d) {
   if (d.unit && *d.unit) name += UnicodeString(L"[") + d.unit + L"]";
   return name;
 }
 
-UnicodeString TVc2EipMapFrame::NameCell(uint16_t, int, const VarDescriptor& d) const {
+UnicodeString TEipMapFrame::NameCell(uint16_t, int, const VarDescriptor& d) const {
   const wchar_t* n = d.names ? d.names[UiLang() & 3] : nullptr;
   return n ? UnicodeString(n) : UnicodeString(kNone);
 }
 
-void TVc2EipMapFrame::ShowLengths(bool values) {
+void TEipMapFrame::ShowLengths(bool values) {
   if (!values) {
     Panel_RifSize_dat->Caption = kNone;
     Panel_MisSize_dat->Caption = kNone;
     return;
   }
   const uint8_t* r = Record();
-  EipAssemblyMap map{};
-  for (int i = 0; i < kMapSlots; ++i) {
-    map.OutputIds[i] = byteorder::Le16(r + i * 2);
-    map.InputIds[i] = byteorder::Le16(r + 48 + i * 2);
-  }
-  map.OutputCount = byteorder::Le16(r + 96);
-  map.InputCount = byteorder::Le16(r + 98);
-  int16_t set = 0, act = 0;
-  eipLine_->sum(map, &set, &act);
-  Panel_RifSize_dat->Caption = std::to_wstring(set);
-  Panel_MisSize_dat->Caption = std::to_wstring(act);
+  Panel_RifSize_dat->Caption = std::to_wstring(EipMapListBytes(r, kMapSetList, *eipLine_->dict));
+  Panel_MisSize_dat->Caption = std::to_wstring(EipMapListBytes(r, kMapActList, *eipLine_->dict));
 }
 
-void TVc2EipMapFrame::ShowInstances(bool values) {
+void TEipMapFrame::ShowInstances(bool values) {
   Panel_IstanceRif_dat->Caption = values ? UnicodeString(std::to_wstring(*InstanceByte(kMapSetList))) : kNone;
   Panel_IstanceMis_dat->Caption = values ? UnicodeString(std::to_wstring(*InstanceByte(kMapActList))) : kNone;
 }
 
-void TVc2EipMapFrame::SyncInstances() {
+void TEipMapFrame::SyncInstances() {
   for (int list = 0; list < 2; ++list) {
     uint8_t* shown = InstanceByte(list);
     const auto* rb = static_cast<const uint8_t*>(ReadBack(shown));
@@ -103,7 +86,7 @@ void TVc2EipMapFrame::SyncInstances() {
   }
 }
 
-void TVc2EipMapFrame::ListTexts() {
+void TEipMapFrame::ListTexts() {
   GroupBox_MapSet->Caption = Tx(fieldbustext::kMapReferences);
   GroupBox_MapMis->Caption = Tx(fieldbustext::kMapActualValues);
   Panel_NumSet_str->Caption = Tx(fieldbustext::kMapReferenceCount);

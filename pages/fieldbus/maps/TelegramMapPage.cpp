@@ -1,4 +1,4 @@
-#include "vc2/pages/Vc2TelegramMapPage.h"
+#include "pages/fieldbus/maps/TelegramMapPage.h"
 
 #include <algorithm>
 #include <string>
@@ -7,7 +7,6 @@
 #include "core/DevDict.h"
 #include "core/DevUserDict.h"
 #include "pages/PageBlocks.h"
-#include "vc2/main/logic/Vc2Logic.h"
 
 namespace {
 
@@ -66,7 +65,7 @@ void FitMapIdColumn(TStringGrid* g) {
   g->ColWidths[2] = name;
 }
 
-TVc2TelegramMapFrame::TVc2TelegramMapFrame(TComponent* owner, uint8_t view, int height, const PageLine& line)
+TTelegramMapFrame::TTelegramMapFrame(TComponent* owner, uint8_t view, int height, const PageLine& line)
     : TPageFrame(owner, view, 720, height, line) {
   GroupBox_Map = NewTitleGroup(Panel_frm, 16);
   Panel_tools = NewBlankPanel(this, GroupBox_Map, alTop, 0, 36);
@@ -93,19 +92,15 @@ TVc2TelegramMapFrame::TVc2TelegramMapFrame(TComponent* owner, uint8_t view, int 
   }
 }
 
-void TVc2TelegramMapFrame::ShowCounts(bool values) {
+void TTelegramMapFrame::ShowCounts(bool values) {
   const uint8_t* r = Record();
   Panel_NumSet_dat->Caption = values ? UnicodeString(std::to_wstring(byteorder::Le16(r + 96))) : kNone;
   Panel_NumMis_dat->Caption = values ? UnicodeString(std::to_wstring(byteorder::Le16(r + 98))) : kNone;
 }
 
-UnicodeString TVc2TelegramMapFrame::IdCell(uint16_t id) const { return std::to_wstring(id); }
+UnicodeString TTelegramMapFrame::IdCell(uint16_t id) const { return std::to_wstring(id); }
 
-UnicodeString TVc2TelegramMapFrame::NameCell(uint16_t, int row, const VarDescriptor& d) const {
-  return d.names ? Vc2VariablePnuName(row) : UnicodeString(kNone);
-}
-
-void TVc2TelegramMapFrame::ShowLists() {
+void TTelegramMapFrame::ShowLists() {
   const uint8_t* record = Record();
   const MapDictionary& dict = Dictionary();
   for (int list = 0; list < 2; ++list) {
@@ -136,7 +131,7 @@ void TVc2TelegramMapFrame::ShowLists() {
   }
 }
 
-void TVc2TelegramMapFrame::DrawCell(int list, int col, int row, const TRect& rect) {
+void TTelegramMapFrame::DrawCell(int list, int col, int row, const TRect& rect) {
   if (!Ready()) return;
   TStringGrid* g = MapGrid(list);
   TCanvas* cv = g->Canvas;

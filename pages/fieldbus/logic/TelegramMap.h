@@ -33,11 +33,7 @@ struct MapDictionary {
   VarTableIndex& (*index)();
   int column;
 };
-// The VC2 line's Profinet column.
-extern const MapDictionary kVc2ProfinetMapDictionary;
-// The EtherNet/IP column of the VC2 line. (The AFE line's columns and maps
-// are in afe/main/logic/AfeTelegramMap.h.)
-extern const MapDictionary kVc2EipMapDictionary;
+// (Each line's columns and maps are in its own logic folder.)
 
 struct TelegramMapConfig {
   MapDictionary dict;
@@ -66,13 +62,6 @@ struct TelegramMapConfig {
   void (*countEntries)() = nullptr;
 };
 
-// The custom Profinet telegram (PnTelegramMap, image 7772): slot 0 pinned,
-// the default lists PnSetPointDefault / PnActualDefault, 32 bytes each.
-TelegramMapConfig Vc2CustomTelegramConfig();
-// The additional Profinet telegram (PnAddTelegramMap, image 5880) of a type:
-// no pinned slot, no defaults, the type's limits, counts of what fits.
-TelegramMapConfig Vc2AddTelegramConfig(uint8_t type);
-
 // Byte limits of an additional telegram type: 0 (970) 4/4, 1 (971) 4/8,
 // 2 (972) 4/12, 3 (973) 16/16, any other 4/4.
 struct MapLimits {
@@ -82,7 +71,7 @@ struct MapLimits {
 MapLimits AddTelegramLimits(uint8_t type);
 
 // A map of a line whose first slot is pinned to its default (an
-// EtherNet/IP assembly map, the AFE Profinet telegram): its dictionary, its
+// EtherNet/IP assembly map, a Profinet telegram so pinned): its dictionary, its
 // start-up candidate counts and their counting, its default output (set
 // point) and input (actual value) lists.
 struct EipMapLine {
@@ -92,9 +81,6 @@ struct EipMapLine {
   const uint16_t* defaults[2];
   uint8_t defaultCounts[2];
 };
-// The VC2 custom assembly map (EipAssemblyMap, image 5880): the VC2
-// dictionary, Vc2EipMapCounts, EipDefaultOutputMap / EipDefaultInputMap.
-extern const EipMapLine kVc2EipMapLine;
 constexpr uint16_t kEipMaxBytes = 56;
 // The assembly map of a line: slot 0 pinned to the first default id (the
 // control word, the status word), a list whose first id differs replaced
@@ -102,7 +88,14 @@ constexpr uint16_t kEipMaxBytes = 56;
 TelegramMapConfig EipAssemblyMapConfig(const EipMapLine& line);
 // The same rules with lists of maxBytes each.
 TelegramMapConfig PinnedMapConfig(const EipMapLine& line, uint16_t maxBytes);
-TelegramMapConfig Vc2EipMapConfig();
+// The additional Profinet telegram of a type on a dictionary: no pinned
+// slot, no defaults, the type's limits (AddTelegramLimits), counts of what
+// fits.
+TelegramMapConfig AddTelegramConfig(const MapDictionary& dict, uint8_t type);
+// The length in bytes of a list of an assembly-map record (100 bytes): the
+// sizes of its first count ids (a count above 24 taken as 24) looked up in
+// the dictionary's EtherNet/IP key index; ids it does not hold add 0.
+int16_t EipMapListBytes(const uint8_t* record, int list, const MapDictionary& dict);
 // An EtherNet/IP id as its CIP path: class, instance 1, attribute, in
 // decimal ("102,1,100" for 0x6664).
 std::wstring EipIdText(uint16_t id);

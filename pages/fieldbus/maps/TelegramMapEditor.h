@@ -19,7 +19,8 @@
 #include "core/Messaggi.h"
 #include "links/PageLine.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/main/logic/TelegramMap.h"
+#include "pages/TreeCaptionTexts.h"
+#include "pages/fieldbus/logic/TelegramMap.h"
 
 struct MapEditorSetup {
   TelegramMapConfig config;
@@ -48,17 +49,14 @@ struct MapEditorSetup {
   uint8_t firstNumber[2] = {0, 1};
 };
 
-// The VC2 custom Profinet telegram (image 7772) and the additional
-// telegram (5880, limits of AddTelegramType of the view) of a view.
-MapEditorSetup Vc2CustomMapEditorSetup(uint8_t view);
-MapEditorSetup Vc2AddMapEditorSetup(uint8_t view);
+// The title of a custom map: the editor's caption and the custom pages'.
+inline const LangText4 kCustomMapTitle = treetext::kCustomMap;
+
 // The EtherNet/IP assembly map of a line on a setup that already names
 // the line's images, writes and wait: its model configuration, the record
-// at recordOffset (5880 on the VC2, 3536 on the AFE), ids as CIP paths,
-// both lists numbered from 0.
+// at recordOffset (the line's image offset), ids as CIP paths, both lists
+// numbered from 0.
 void UseEipAssemblyMap(MapEditorSetup& setup, const EipMapLine& line, uint32_t recordOffset);
-// The VC2 custom assembly map (EipAssemblyMap, image 5880) of a view.
-MapEditorSetup Vc2EipMapEditorSetup(uint8_t view);
 
 class TTelegramMapEditor : public TForm {
  public:

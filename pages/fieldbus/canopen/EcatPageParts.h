@@ -1,6 +1,8 @@
-// Small helpers the EtherCAT register pages of the VC2 and AFE lines share:
-// the slave-controller registers the drive mirrors are values of the
-// line's live block (PageLine::liveBytes), so one page serves either line.
+// Small helpers the EtherCAT register pages of every line share: the
+// slave-controller registers the drive mirrors are values of the line's
+// live block (PageLine::liveBytes), so one page serves every line; and the
+// cells of the sync-manager grids and the label of an object's number of
+// entries.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -9,7 +11,8 @@
 
 #include "core/DictFields.h"
 #include "links/PageLine.h"
-#include "vc2/pages/Vc2PagePattern.h"
+#include "pages/CiA301Cells.h"
+#include "pages/PagePattern.h"
 
 // The shown copy of a live value of a line.
 inline uint8_t* EcatLiveBytes(const PageLine& line, const DictLiveField& f) { return line.liveBytes() + f.offset; }
@@ -25,7 +28,7 @@ inline uint32_t EcatLiveUnsigned(const PageLine& line, const DictLiveField& f) {
 // every panel again from the shown values (so that a panel computed from
 // several registers follows each of them). View 1 shows the page's offline
 // texts and reads nothing.
-class TVc2EcatRegisterFrame : public TPageFrame {
+class TEcatRegisterFrame : public TPageFrame {
  public:
   using TPageFrame::TPageFrame;
   uint32_t ValueDraws = 0;  // how often the panels were drawn (tests)
@@ -61,10 +64,10 @@ PageWatchList EcatSyncTypeList(const EcatSyncPageLine& line);
 // CANopen/CoE dictionary that only CANopen and EtherCAT give an address;
 // the two are read in turn, one every 25 ms. The page opens with a group
 // holding the synchronisation type's row.
-class TVc2EcatSyncTypeFrame : public TVc2EcatRegisterFrame {
+class TEcatSyncTypeFrame : public TEcatRegisterFrame {
  public:
   // `title` names the synchronisation type's group.
-  TVc2EcatSyncTypeFrame(TComponent* owner, uint8_t view, const EcatSyncPageLine& line, const LangText4& title);
+  TEcatSyncTypeFrame(TComponent* owner, uint8_t view, const EcatSyncPageLine& line, const LangText4& title);
   TGroupBox* GroupBox_sync;
   TPanel* Panel_sync_mode_set_str;
   TPanel* Panel_sync_mode_set_dat;
@@ -157,4 +160,16 @@ class TVc2EcatSyncTypeFrame : public TVc2EcatRegisterFrame {
 UnicodeString EcatDecimal(int64_t v);
 
 // Sets a panel's caption only when it changes.
-void Vc2SetCaption(TPanel* panel, const UnicodeString& text);
+void SetCaptionIfChanged(TPanel* panel, const UnicodeString& text);
+
+// The sync-manager grids of the EtherCAT PDO assignment page (2 columns,
+// rows 1..4): the fixed communication type of each sync manager, and the
+// assigned PDOs of sync manager 2 or 3 ("1600h", "0h" for an empty entry).
+CiA301Cell SmCommTypeCell(int col, int row);
+CiA301Cell SmAssignCell(int col, int row, const uint16_t* entries, bool transmit);
+
+// The label of the number-of-entries constant of a CANopen object (its
+// sub-index 0, a value of the program rather than of the image, so the
+// label functions of image fields cannot name it): "[1C00h,0] " and the
+// dictionary's name; empty when the dictionary lacks it.
+UnicodeString CiA301EntriesLabel(uint32_t object);

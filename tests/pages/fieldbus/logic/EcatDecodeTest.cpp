@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "vc2/main/logic/EcatDecode.h"
+#include "pages/fieldbus/logic/EcatDecode.h"
 
 namespace {
 
@@ -10,6 +10,12 @@ TEST(EcatDecodeTest, SignMagnitudeTakesBit31AsTheSign) {
   const std::pair<uint32_t, int32_t> cases[] = {{0x80000005u, -5},         {0x00000005u, 5},           {0x80000000u, 0},
                                                 {0x7FFFFFFFu, 2147483647}, {0xFFFFFFFFu, -2147483647}, {0u, 0}};
   for (auto [value, want] : cases) EXPECT_EQ(SignMagnitudeToInt(value), want) << std::hex << value;
+}
+
+TEST(EcatDecodeTest, AlStateIndexTakesTheLowestStateBit) {
+  const std::pair<uint8_t, uint8_t> cases[] = {{0, 1}, {1, 0}, {2, 1}, {4, 2}, {6, 1}, {8, 3},
+                                               {12, 2}, {0x0F, 0}, {0xF0, 1}, {0x18, 3}};
+  for (auto [bits, idx] : cases) EXPECT_EQ(AlStateIndex(bits), idx) << int(bits);
 }
 
 TEST(EcatDecodeTest, AlStateNameFollowsTheLowestStateBit) {
@@ -26,6 +32,7 @@ TEST(EcatDecodeTest, AlStatusCodeTextsCoverCodesUpTo60h) {
                                                      {0x0003, L"Null-code Status"},
                                                      {0x0010, L"Null-code Status"},
                                                      {0x0011, L"Invalid requested state change"},
+                                                     {0x0023, L"Slave needs SAFEOP"},
                                                      {0x0016, L"Invalid mailbox configuration"},
                                                      {0x001B, L"Sync manager watchdog"},
                                                      {0x002F, L"No-code Status"},
@@ -43,6 +50,7 @@ TEST(EcatDecodeTest, AlStatusCodeTextsCoverCodesUpTo60h) {
 TEST(EcatDecodeTest, AlStatusCodeTextsAreEnglishExceptInChinese) {
   for (uint8_t lang : {0, 1, 2}) EXPECT_EQ(std::wstring(AlStatusCodeText(0x1B, lang)), L"Sync manager watchdog");
   EXPECT_EQ(std::wstring(AlStatusCodeText(0x1B, 3)), L"同步管理器看门狗");
+  EXPECT_EQ(std::wstring(AlStatusCodeText(0x23, 3)), L"从站需要 SAFEOP");
   EXPECT_EQ(std::wstring(AlStatusCodeText(0x60, 3)), L"从站已本地重启");
   EXPECT_EQ(std::wstring(AlStatusCodeText(0x61, 3)), L"-----");
 }

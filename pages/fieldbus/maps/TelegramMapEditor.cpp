@@ -1,19 +1,12 @@
-#include "vc2/pages/TelegramMapEditor.h"
+#include "pages/fieldbus/maps/TelegramMapEditor.h"
 
 #include <cstring>
 #include <mutex>
 #include <string>
 
 #include "core/DevDict.h"
-#include "core/DevUserDict.h"
-#include "core/Globvar.h"
-#include "core/Settings.h"
 #include "core/UiHooks.h"
-#include "links/Drvcomxtx.h"
-#include "links/LinkMessage.h"
-#include "vc2/main/Vc2formdattxrx.h"
-#include "vc2/main/logic/Vc2Logic.h"
-#include "vc2/pages/Vc2TelegramMapPage.h"
+#include "pages/fieldbus/maps/TelegramMapPage.h"
 
 #include "pages/FieldBusTexts.h"
 #include "pages/TreeCaptionTexts.h"
@@ -22,12 +15,6 @@ TTelegramMapEditor* TelegramMapEditorShown = nullptr;
 
 namespace {
 
-constexpr uint32_t kCustomMapOffset = 7772;  // PnTelegramMap
-constexpr uint32_t kAddMapOffset = 5880;     // PnAddTelegramMap
-constexpr uint32_t kEipMapOffset = 5880;     // EipAssemblyMap
-constexpr uint8_t kStatusEnabled = 0x20;     // status flags bit 5: power stage on
-
-const LangText4 kTxtCaption = treetext::kCustomMap;
 const LangText4 kTxtSet = fieldbustext::kMapReferences;
 const LangText4 kTxtAct = fieldbustext::kMapActualValues;
 const LangText4 kTxtLength = {{L"Lunghezza", L"Lenght", L"Longueur", L"长度"}};
@@ -59,35 +46,6 @@ UnicodeString IdCell(const MapEditorSetup& s, uint16_t id, bool known) {
   return known && s.idText ? UnicodeString(s.idText(id)) : UnicodeString(std::to_wstring(id));
 }
 
-UnicodeString Vc2MapName(int list, int row, bool candidates) {
-  const VarDescriptor* d = DevRow(&Vc2MainTableInUse(), row);
-  if (!d || !d->names) return UnicodeString();
-  // The actual-value candidates show the row's own name; everywhere else
-  // the name a PNU has in the telegram.
-  if (candidates && list == kMapActList) return d->names[UiLang() & 3] ? d->names[UiLang() & 3] : L"";
-  return Vc2VariablePnuName(row);
-}
-
-bool Vc2SendAllowed() {
-  if (!LinkFlagTest(0, LF0_FW_COMPATIBLE)) return false;
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  return (_VC2.Status.Flags & kStatusEnabled) == 0;
-}
-
-MapEditorSetup Vc2Setup(uint8_t view, uint32_t offset, const TelegramMapConfig& config) {
-  MapEditorSetup s;
-  s.config = config;
-  s.line = &kVc2PageLine;
-  s.recordOffset = offset;
-  s.view = view == 1 ? 1 : 0;
-  s.writeRange = &DrvWriteImageRange;
-  s.waitQueue = &Vc2WaitSendQueue;
-  s.sendAllowed = &Vc2SendAllowed;
-  s.name = &Vc2MapName;
-  s.caption = kTxtCaption;
-  return s;
-}
-
 TPanel* Panel(TComponent* owner, TWinControl* parent, TAlign align, int size) {
   auto* p = new TPanel(owner);
   p->Parent = parent;
@@ -110,32 +68,16 @@ TBitBtn* Button(TComponent* owner, TWinControl* parent, int left, int top, int w
 
 }  // namespace
 
-MapEditorSetup Vc2CustomMapEditorSetup(uint8_t view) {
-  return Vc2Setup(view, kCustomMapOffset, Vc2CustomTelegramConfig());
-}
-
 void UseEipAssemblyMap(MapEditorSetup& setup, const EipMapLine& line, uint32_t recordOffset) {
   setup.config = EipAssemblyMapConfig(line);
   setup.recordOffset = recordOffset;
   setup.storeOnClose = false;
   setup.name = nullptr;
-  setup.caption = kTxtCaption;
+  setup.caption = kCustomMapTitle;
   setup.idHeader = L"Cl/Ist/Att";
   setup.idText = &EipIdText;
   setup.firstNumber[kMapSetList] = 0;
   setup.firstNumber[kMapActList] = 0;
-}
-
-MapEditorSetup Vc2EipMapEditorSetup(uint8_t view) {
-  MapEditorSetup s = Vc2Setup(view, kEipMapOffset, Vc2EipMapConfig());
-  UseEipAssemblyMap(s, kVc2EipMapLine, kEipMapOffset);
-  return s;
-}
-
-MapEditorSetup Vc2AddMapEditorSetup(uint8_t view) {
-  MapEditorSetup s = Vc2Setup(view, kAddMapOffset, Vc2AddTelegramConfig(Settings.AddTelegramType[view == 1 ? 1 : 0]));
-  s.storeOnClose = true;
-  return s;
 }
 
 TTelegramMapEditor::TTelegramMapEditor(TComponent* owner, const MapEditorSetup& setup)

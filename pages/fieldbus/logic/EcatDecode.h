@@ -1,7 +1,7 @@
 // Texts and decoders of the EtherCAT slave-controller registers the drive
 // mirrors (AL state and status code, sync-manager control bits, watchdog
 // times, system time difference) and of the synchronisation type. No window
-// code: the VC2 pages and the AFE line's EtherCAT pages share them.
+// code: the EtherCAT pages of every line share them.
 // Every value outside its table gives kEcatNoText.
 #pragma once
 #include <cstdint>
@@ -13,8 +13,11 @@ extern const wchar_t* const kEcatNoText;  // "-----"
 // magnitude): 80000000h is 0.
 int32_t SignMagnitudeToInt(uint32_t value);
 
+// AL state bits to the index 0..3 of the state shown: the lowest set bit
+// of bits 0..3; 1 when none is set.
+uint8_t AlStateIndex(uint8_t bits);
 // Name of the AL state of an AL Status register (lowest state bit, as
-// EcatAlStateIndex), language 0..3.
+// AlStateIndex), language 0..3.
 const wchar_t* EcatAlStateText(uint8_t alStatus, uint8_t language);
 // Text of an AL status code: codes 0000h..0060h have one, English for
 // languages 0..2 and Chinese for 3.
