@@ -281,37 +281,3 @@ uint16_t Vc2FindDriveSizeRow(const DriveSizeTableDescriptor& desc, uint16_t code
   return p < 0 || p >= 0xFFFF ? 0xFFFF : static_cast<uint16_t>(p);
 }
 
-// ---- EtherCAT ---------------------------------------------------------------------
-
-uint8_t EcatAlStateIndex(uint8_t bits) {
-  for (uint8_t b = 0; b < 4; ++b)
-    if (bits & (1u << b)) return b;
-  return 1;
-}
-
-// ---- EtherNet/IP assembly map -------------------------------------------------------
-
-namespace {
-
-int16_t SumIds(const uint16_t* ids, uint16_t count, const VariableTable& table, const VarTableIndex& index) {
-  const uint16_t n = count < 24 ? count : 24;
-  int sum = 0;
-  for (uint16_t i = 0; i < n; ++i) {
-    const int row = DevLookupArrayEntry(ids[i], 0, &table, index.keys[kColEip]);
-    if (const VarDescriptor* d = DevRow(&table, row)) sum += static_cast<int>(VarSize(d->attr));
-  }
-  return static_cast<int16_t>(sum);
-}
-
-}  // namespace
-
-void Vc2SumMappedVariableSizes(const EipAssemblyMap& map, int16_t* setSum, int16_t* measSum) {
-  Vc2SumMappedVariableSizes(map, setSum, measSum, Vc2MainTableInUse(), Vc2Index());
-}
-
-void Vc2SumMappedVariableSizes(const EipAssemblyMap& map, int16_t* setSum, int16_t* measSum, const VariableTable& table,
-                               const VarTableIndex& index) {
-  if (!setSum) return;
-  *setSum = SumIds(map.OutputIds, map.OutputCount, table, index);
-  if (measSum) *measSum = SumIds(map.InputIds, map.InputCount, table, index);
-}

@@ -1,9 +1,8 @@
 // Small predicates and static tables of the VC2 line shared by the main
 // frame, the pages and the dialogs: firmware feature test, kind of the
 // active operating mode, position-feedback choice rule, names of PNU
-// variables, two-sided piecewise tables, drive-size tables,
-// EtherCAT state index, winder-mode test and the size sums of an
-// EtherNet/IP assembly map. No window code: everything here is a function
+// variables, two-sided piecewise tables, drive-size tables and the
+// winder-mode test. No window code: everything here is a function
 // of its arguments, of a view's DriveImage and of a few globals. The
 // homing-method table every line lists is core/drive/HomingMethods.h.
 #pragma once
@@ -18,7 +17,6 @@
 #include "core/drive/HomingMethods.h"
 #include "platform/sys/Str.h"
 
-struct VarTableIndex;
 
 // ---- Views and image fields ---------------------------------------------------
 
@@ -115,32 +113,3 @@ void Vc2SortDriveSizeTables();
 // when none.
 uint16_t Vc2FindDriveSizeRow(const DriveSizeTableDescriptor& desc, uint16_t code);
 
-// ---- EtherCAT ---------------------------------------------------------------------
-
-// AL state bits to the index 0..3 of the state shown: the lowest set bit
-// of bits 0..3; 1 when none is set.
-uint8_t EcatAlStateIndex(uint8_t bits);
-
-// ---- EtherNet/IP assembly map -------------------------------------------------------
-
-#pragma pack(push, 1)
-// The custom or active assembly map: 100 bytes in every image (offset 5880)
-// and in the line record.
-struct EipAssemblyMap {
-  uint16_t OutputIds[24];   // "References", class << 8 | attribute
-  uint16_t InputIds[24];    // "Actual value"
-  uint16_t OutputCount;     // 0..24
-  uint16_t InputCount;      // 0..24
-};
-#pragma pack(pop)
-static_assert(sizeof(EipAssemblyMap) == 100);
-constexpr uint32_t kVc2OffEipAssemblyMap = 5880;
-
-// setSum = bytes of the map's output ids; then, when measSum is given, the
-// bytes of its input ids. Ids the dictionary does not hold add 0; counts
-// above 24 are taken as 24. Nothing is computed when setSum is null.
-void Vc2SumMappedVariableSizes(const EipAssemblyMap& map, int16_t* setSum, int16_t* measSum);
-// The same in another line's dictionary (the AFE's), looked up in its
-// EtherNet/IP key index.
-void Vc2SumMappedVariableSizes(const EipAssemblyMap& map, int16_t* setSum, int16_t* measSum, const VariableTable& table,
-                               const VarTableIndex& index);

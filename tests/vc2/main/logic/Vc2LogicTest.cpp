@@ -66,14 +66,6 @@ TEST_F(Vc2LogicTest, FirmwareFeatureNeedsTheProductsMinimumVersion) {
   }
 }
 
-// ---- EtherCAT ---------------------------------------------------------------------
-
-TEST_F(Vc2LogicTest, EcatStateIndexTakesTheLowestStateBit) {
-  const std::pair<uint8_t, uint8_t> cases[] = {{0, 1}, {1, 0}, {2, 1}, {4, 2}, {6, 1}, {8, 3},
-                                               {12, 2}, {0x0F, 0}, {0xF0, 1}, {0x18, 3}};
-  for (auto [bits, idx] : cases) EXPECT_EQ(EcatAlStateIndex(bits), idx) << int(bits);
-}
-
 // ---- Operating mode --------------------------------------------------------------
 
 TEST_F(Vc2LogicTest, ActiveModeKindByControlSource) {
@@ -297,34 +289,3 @@ TEST_F(Vc2LogicTest, MergeSortRecordsIsStable) {
   EXPECT_EQ(order, (std::vector<int>{6, 4, 1, 3, 0, 2, 5}));
 }
 
-// ---- EtherNet/IP assembly map -------------------------------------------------------
-
-TEST_F(Vc2LogicTest, MappedSizesAddTheDictionarySizes) {
-  EipAssemblyMap map{};
-  map.OutputIds[0] = 0x6664;   // Control word, 2 bytes
-  map.OutputIds[1] = 0x6965;   // Target Position, 4 bytes
-  map.OutputIds[2] = 0x7FFF;   // unknown: 0
-  map.OutputIds[3] = 0x6965;   // beyond the count
-  map.OutputCount = 3;
-  map.InputIds[0] = 0x6668;    // Pos. actual value, 4 bytes
-  map.InputCount = 1;
-  int16_t set = -1, meas = -1;
-  Vc2SumMappedVariableSizes(map, &set, &meas);
-  EXPECT_EQ(set, 6);
-  EXPECT_EQ(meas, 4);
-
-  // Only the set sum was asked for.
-  meas = 77;
-  Vc2SumMappedVariableSizes(map, &set, nullptr);
-  EXPECT_EQ(set, 6);
-  // Without the set sum nothing is computed.
-  set = 55;
-  Vc2SumMappedVariableSizes(map, nullptr, &meas);
-  EXPECT_EQ(meas, 77);
-
-  // A count from the drive beyond the 24 slots stops at the slots.
-  for (auto& id : map.InputIds) id = 0x6668;
-  map.InputCount = 0xFFFF;
-  Vc2SumMappedVariableSizes(map, &set, &meas);
-  EXPECT_EQ(meas, 24 * 4);
-}
