@@ -7,6 +7,7 @@
 #include "core/DevCaption.h"
 #include "core/Globvar.h"
 #include "pages/PageBlocks.h"
+#include "pages/ParameterTexts.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"
