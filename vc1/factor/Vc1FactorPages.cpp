@@ -66,7 +66,7 @@ uint16_t WritePositionReversed(TPageFrame* frame, bool on) {
 
 const FactorPageFields kCanFields{&kVc1PageLine,
                                   {kCanTargets[0], kCanTargets[1], kCanTargets[2], kCanTargets[3], kCanTargets[4],
-                                  kCanTargets[5]},
+                                   kCanTargets[5]},
                                   Vc1Fields::kMotorType.offset,
                                   Vc1Fields::kPolePitch.offset,
                                   true,
@@ -75,7 +75,7 @@ const FactorPageFields kCanFields{&kVc1PageLine,
                                   false};
 const FactorPageFields kMdbFields{&kVc1PageLine,
                                   {kMdbTargets[0], kMdbTargets[1], kMdbTargets[2], kMdbTargets[3], kMdbTargets[4],
-                                  kMdbTargets[5]},
+                                   kMdbTargets[5]},
                                   Vc1Fields::kMotorType.offset,
                                   Vc1Fields::kPolePitch.offset,
                                   true,
