@@ -31,6 +31,19 @@ const wchar_t* const kDriveAlarmNamesShared[kDriveAlarmSharedNames][4] = {
     {L"AL-I2t Motore", L"AL-I2t motor", L"AL-I2t Moteur", L"AL-I2T 马达"},
 };
 
+const wchar_t* const kDriveAlarmNamesOwn[kDriveAlarmNameCount - kDriveAlarmSharedNames][4] = {
+    {L"AL-DC Bus Mezzi", L"AL-DC Bus half", L"AL-DC Bus moitié", L"AL-"},
+    {L"Sovrapressione", L"Overpressure", L"Surpression", L"压力过高"},
+    {L"Sottopressione", L"Underpressure", L"Dépression", L"压力过低"},
+    {L"Errore Sensore Est", L"Ext Sensor Fault", L"Défaut capteur externe", L"外部传感器故障"},
+};
+
+const wchar_t* DriveAlarmDefaultName(unsigned bit, unsigned lang) {
+  if (bit >= kDriveAlarmNameCount || lang >= 4) return nullptr;
+  return bit < kDriveAlarmSharedNames ? kDriveAlarmNamesShared[bit][lang]
+                                      : kDriveAlarmNamesOwn[bit - kDriveAlarmSharedNames][lang];
+}
+
 const uint16_t kDriveEmcyCodes[kDriveEmcyCodeCount] = {
     0x7600, 0xFF01, 0x2340, 0x3210, 0x0000, 0x0000, 0xFF0B, 0xFF08,  //
     0x7120, 0x7110, 0x0000, 0x3220, 0x8611, 0xFF02, 0xFF03, 0xFF04,  //

@@ -13,6 +13,7 @@
 #include "afe/tree/AfePageTree.h"
 #include "core/AfeLiveValues.h"
 #include "core/DevDict.h"
+#include "core/DriveAlarmNames.h"
 #include "core/Globvar.h"
 #include "core/forms/DevSet_Print.h"
 #include "core/forms/Fz_print.h"
@@ -26,7 +27,6 @@
 #include "print/PrintLineTexts.h"
 #include "print/PrintRows.h"
 #include "print/PrintTexts.h"
-#include "vc2/main/Vc2stbarcmx.h"
 
 #include "pages/TreeCaptionTexts.h"
 
@@ -71,7 +71,7 @@ const BusCia301Layout kAfeCia301 = {
     // The AFE's own code table; the names are the drive alarm names.
     [](uint32_t code) { return static_cast<int>(AfeEmcyCodeIndex(code)); },
     [](const DrivePrintContext& pc, int alarm) {
-      return alarm >= 0 && alarm < 32 ? std::wstring(DriveAlarmNames[alarm][pc.Lang < 4 ? pc.Lang : 1])
+      return alarm >= 0 && alarm < 32 ? std::wstring(DriveAlarmDefaultName(alarm, pc.Lang < 4 ? pc.Lang : 1))
                                       : std::wstring(pc.Tx(kTxtPrintOutOfList));
     },
 };

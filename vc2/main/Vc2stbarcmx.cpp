@@ -26,14 +26,6 @@ using namespace stbartext;
 
 const LangText4 kAlarm = drivetext::kALARM;
 
-// Rows 28..31 of the error-bit names, which are the VC2 drive's own (29
-// and 30: servo press); rows 0..27 are the shared ones.
-const wchar_t* const kAlarmNamesOwn[4][4] = {
-    {L"AL-DC Bus Mezzi", L"AL-DC Bus half", L"AL-DC Bus moitié", L"AL-"},
-    {L"Sovrapressione", L"Overpressure", L"Surpression", L"压力过高"},
-    {L"Sottopressione", L"Underpressure", L"Dépression", L"压力过低"},
-    {L"Errore Sensore Est", L"Ext Sensor Fault", L"Défaut capteur externe", L"外部传感器故障"},
-};
 const wchar_t* const kWinderNames[2][4] = {
     {L"Avv./Svolg. Com", L"Wind./Unwind. Com", L"Remon./Déroul. Com", L"绕线机/开卷机 Com"},
     {L"Allar. Svolg./Guidaf.", L"Unwind./Wire-guide al.", L"Alar. Remont./Guide-fil", L"放卷机/导丝器报警"},
@@ -46,11 +38,8 @@ void CopyName(unsigned row, unsigned lang, const wchar_t* text) {
 
 struct NamesInit {
   NamesInit() {
-    for (unsigned r = 0; r < 32; ++r)
-      for (unsigned l = 0; l < 4; ++l)
-        CopyName(
-            r, l,
-            r < kDriveAlarmSharedNames ? kDriveAlarmNamesShared[r][l] : kAlarmNamesOwn[r - kDriveAlarmSharedNames][l]);
+    for (unsigned r = 0; r < kDriveAlarmNameCount; ++r)
+      for (unsigned l = 0; l < 4; ++l) CopyName(r, l, DriveAlarmDefaultName(r, l));
   }
 };
 
@@ -99,8 +88,8 @@ UnicodeString DriveAlarmName(unsigned bit) {
 
 void Vc2SetMachineAlarmNames(bool winder) {
   for (unsigned l = 0; l < 4; ++l) {
-    CopyName(29, l, winder ? kWinderNames[0][l] : kAlarmNamesOwn[1][l]);
-    CopyName(30, l, winder ? kWinderNames[1][l] : kAlarmNamesOwn[2][l]);
+    CopyName(29, l, winder ? kWinderNames[0][l] : DriveAlarmDefaultName(29, l));
+    CopyName(30, l, winder ? kWinderNames[1][l] : DriveAlarmDefaultName(30, l));
   }
 }
 

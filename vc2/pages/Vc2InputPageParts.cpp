@@ -7,7 +7,6 @@
 #include "core/DevCaption.h"
 #include "core/Globvar.h"
 #include "pages/PageBlocks.h"
-#include "pages/ParameterTexts.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"
@@ -15,6 +14,8 @@
 #include "vc2/pages/Vc2CtrlWordPage.h"
 
 #include "core/texts/DriveControlTexts.h"
+#include "pages/ParameterTexts.h"
+
 const LangText4 kVc2TxtOut2Option = {{L"Imposta Out2/(Analog2-In. Digit7)", L"Setting Out2/(Analog2-In. Digit7)",
                                       L"Réglage Out2/(Analog2-In. Digit7)", L"设置 Out2/(Analog2-In. Digit7)"}};
 const wchar_t* const kVc2Out2Items[2] = {L"Analog2-In. Digit7", L"Output2"};

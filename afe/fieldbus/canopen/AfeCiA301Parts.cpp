@@ -1,8 +1,9 @@
 #include "afe/fieldbus/canopen/AfeCiA301Parts.h"
 
 #include "afe/model/AfeEmcyCodes.h"
+#include "core/DriveAlarmNames.h"
 #include "core/Globvar.h"
-#include "vc2/main/Vc2stbarcmx.h"
+#include "core/Messaggi.h"
 
 static_assert(kAfeLiveCiA301VendorIdReceived - kAfeLiveCiA301VendorId == kAfeCiA301Received &&
                   kAfeLiveCiA301RevisionReceived - kAfeLiveCiA301Revision == kAfeCiA301Received,
@@ -10,7 +11,8 @@ static_assert(kAfeLiveCiA301VendorIdReceived - kAfeLiveCiA301VendorId == kAfeCiA
 
 UnicodeString AfeEmcyAlarmName(uint32_t code) {
   const int16_t row = AfeEmcyCodeIndex(code);
-  return row >= 0 ? DriveAlarmName(static_cast<unsigned>(row)) : UnicodeString();
+  // The drive's own names: a VC2 machine function's names are not the AFE's.
+  return row >= 0 ? UnicodeString(DriveAlarmDefaultName(static_cast<unsigned>(row), UiLang())) : UnicodeString();
 }
 
 constinit const CiA301Line kAfeCiA301Line{&AfeEmcyAlarmName, L"-----", &CiA301PdoEntryName};

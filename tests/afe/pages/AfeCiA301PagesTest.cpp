@@ -21,6 +21,7 @@
 #include "links/Afecomxtx.h"
 #include "platform/ui/UiTest.h"
 #include "tests/afe/pages/AfePageFixture.h"
+#include "vc2/main/Vc2stbarcmx.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/GridBarPixels.h"
 #include "tests/support/WaitUntil.h"
@@ -154,6 +155,24 @@ TEST_F(AfeCiA301PagesTest, EmergencyEntriesAreNamedByTheirAlarm) {
   link->SetLinkUp(false);
   EXPECT_EQ(p->Cell(1, 1).Text, L"-----");
   EXPECT_EQ(p->Cell(1, 1).Colour, clGray);
+}
+
+// The VC2 line renames two error bits for its winder function; the AFE's
+// emergency entries keep the drive's own names whatever the VC2 line did.
+TEST_F(AfeCiA301PagesTest, EmergencyNamesDoNotFollowTheVc2WinderNames) {
+  Bus(2);
+  const uint32_t entries[2] = {0xFF12, 0xFF13};  // bits 29 and 30
+  for (unsigned i = 0; i < 2; ++i) link->SetDriveU32(AfeFields::kStoredError1.offset + 4 * i, entries[i]);
+  link->SetDrive(AfeFields::kPreDefinedErrorField.offset, "\x02", 1);
+  Vc2SetMachineAlarmNames(true);
+  OpenPage(AfeCiA301AlarmsNode(), Afefrm_CanDS301_Emerg_Store::Unit());
+  TAfeFrame_CanDS301_Emerg_Store* p = AfeFrame_CanDS301_Emerg_Store(0);
+  ASSERT_NE(p, nullptr);
+  Poll(Afefrm_CanDS301_Emerg_Store::Unit(), 3, 60);
+  Settings.UiLanguage = 1;
+  EXPECT_EQ(p->Cell(2, 1).Text, L"Overpressure");
+  EXPECT_EQ(p->Cell(2, 2).Text, L"Underpressure");
+  Vc2SetMachineAlarmNames(false);
 }
 
 TEST_F(AfeCiA301PagesTest, ClearWritesZeroTo1003Sub0) {
