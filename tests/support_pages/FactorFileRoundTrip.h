@@ -15,12 +15,12 @@
 
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/UiTest.h"
-#include "vc2/pages/Vc2FactorPage.h"
+#include "vc2/pages/Vc2FactorPages.h"
 
 namespace pagetest {
 
 // The bytes of the file as saved; `folder` prefixes the folder's name.
-inline std::vector<uint8_t> SaveChangeAndOpen(TVC2Frame_factor* page, const std::string& folder,
+inline std::vector<uint8_t> SaveChangeAndOpen(TFactorPageFrame* page, const std::string& folder,
                                               const std::function<void()>& change) {
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / (folder + std::to_string(::getpid()));

@@ -5,6 +5,7 @@
 
 #include "core/Globvar.h"
 #include "core/LinkRecords.h"
+#include "core/forms/FactorToolForm.h"
 #include "links/sercom.h"
 #include "vc1/pages/Vc1PageFrameHooks.h"
 #include "vc1/pages/Vc1PagePattern.h"
@@ -36,19 +37,21 @@ bool WaitQueue(uint16_t n) { return g_Vc1PageWaitSendQueue ? g_Vc1PageWaitSendQu
 
 }  // namespace
 
-const Vc2FactorToolLine kVc1CanFactorToolLine{&_VC1.ImageLock, &Image,     kCanTargets, Vc1Fields::kMotorType.offset,
-                                              &LinkUp,         &ImageRead, &PowerOn,    &Vc1SendVar,
-                                              &WaitQueue,      false,      _VC1.FactorResult};
-const Vc2FactorToolLine kVc1MdbFactorToolLine{&_VC1.ImageLock, &Image,     kMdbTargets, Vc1Fields::kMotorType.offset,
-                                              &LinkUp,         &ImageRead, &PowerOn,    &Vc1SendVar,
-                                              &WaitQueue,      false,      _VC1.FactorResult};
+// No status bar of their own; the pages name their reload when they open
+// the window.
+const FactorToolLine kVc1CanFactorToolLine{&_VC1.ImageLock, &Image,     kCanTargets, Vc1Fields::kMotorType.offset,
+                                           &LinkUp,         &ImageRead, &PowerOn,    &Vc1SendVar,
+                                           &WaitQueue,      nullptr,    _VC1.FactorResult, nullptr};
+const FactorToolLine kVc1MdbFactorToolLine{&_VC1.ImageLock, &Image,     kMdbTargets, Vc1Fields::kMotorType.offset,
+                                           &LinkUp,         &ImageRead, &PowerOn,    &Vc1SendVar,
+                                           &WaitQueue,      nullptr,    _VC1.FactorResult, nullptr};
 
-void Vc1ShowFactorTool(uint8_t view, Vc2FactorToolKind kind) {
-  Vc2FactorToolConfig c;
+void Vc1ShowFactorTool(uint8_t view, FactorToolKind kind) {
+  FactorToolConfig c;
   c.kind = kind;
   c.reloadPage = &Vc1ReloadFactorPage;
-  c.line = kind == Vc2FactorToolKind::Cia402 ? &kVc1CanFactorToolLine : &kVc1MdbFactorToolLine;
-  Vc2ShowFactorTool(view, c);
+  c.line = kind == FactorToolKind::Cia402 ? &kVc1CanFactorToolLine : &kVc1MdbFactorToolLine;
+  ShowFactorToolWindow(view, c);
 }
 
 // ---- pages ------------------------------------------------------------------------------
@@ -61,20 +64,24 @@ uint16_t WritePositionReversed(TPageFrame* frame, bool on) {
   return Vc1SetPositionFlag(frame, Vc1PositionFlag::MdbReversed, on);
 }
 
-const Vc2FactorPageFields kCanFields{&kVc1PageLine,
-                                     {kCanTargets[0], kCanTargets[1], kCanTargets[2], kCanTargets[3], kCanTargets[4],
-                                      kCanTargets[5]},
-                                     Vc1Fields::kMotorType.offset,
-                                     Vc1Fields::kPolePitch.offset,
-                                     true,
-                                     &Vc1ShowFactorTool};
-const Vc2FactorPageFields kMdbFields{&kVc1PageLine,
-                                     {kMdbTargets[0], kMdbTargets[1], kMdbTargets[2], kMdbTargets[3], kMdbTargets[4],
-                                      kMdbTargets[5]},
-                                     Vc1Fields::kMotorType.offset,
-                                     Vc1Fields::kPolePitch.offset,
-                                     true,
-                                     &Vc1ShowFactorTool};
+const FactorPageFields kCanFields{&kVc1PageLine,
+                                  {kCanTargets[0], kCanTargets[1], kCanTargets[2], kCanTargets[3], kCanTargets[4],
+                                   kCanTargets[5]},
+                                  Vc1Fields::kMotorType.offset,
+                                  Vc1Fields::kPolePitch.offset,
+                                  true,
+                                  &Vc1ShowFactorTool,
+                                  Vc1Fields::kControlType.offset,
+                                  false};
+const FactorPageFields kMdbFields{&kVc1PageLine,
+                                  {kMdbTargets[0], kMdbTargets[1], kMdbTargets[2], kMdbTargets[3], kMdbTargets[4],
+                                   kMdbTargets[5]},
+                                  Vc1Fields::kMotorType.offset,
+                                  Vc1Fields::kPolePitch.offset,
+                                  true,
+                                  &Vc1ShowFactorTool,
+                                  Vc1Fields::kControlType.offset,
+                                  false};
 
 Vc1WatchList g_canList{Vc1Img(Vc1Fields::kPositionFactorNumerator),
                        Vc1Img(Vc1Fields::kPositionFactorFeedConstant),
@@ -93,24 +100,24 @@ Vc1WatchList g_mdbList{Vc1Img(Vc1Fields::kModbusFlags),  Vc1Img(Vc1Fields::kPosF
 
 }  // namespace
 
-const Vc2FactorPageConfig kVc1Cia402FactorPage{Vc2FactorToolKind::Cia402,
-                                               {Vc1Fields::kPolarity.offset, 1, 7},
-                                               {Vc1Fields::kPolarity.offset, 1, 6},
-                                               {&g_canList, nullptr},
-                                               &kCanFields};
-const Vc2FactorPageConfig kVc1ModbusFactorPage{Vc2FactorToolKind::Modbus,
-                                               {Vc1Fields::kMdbPositionFlags.offset, 2, 0, &WritePositionReversed},
-                                               {Vc1Fields::kModbusFlags.offset, 2, 0},
-                                               {&g_mdbList, nullptr},
-                                               &kMdbFields};
+const FactorPageConfig kVc1Cia402FactorPage{FactorToolKind::Cia402,
+                                            {Vc1Fields::kPolarity.offset, 1, 7},
+                                            {Vc1Fields::kPolarity.offset, 1, 6},
+                                            {&g_canList, nullptr},
+                                            &kCanFields};
+const FactorPageConfig kVc1ModbusFactorPage{FactorToolKind::Modbus,
+                                            {Vc1Fields::kMdbPositionFlags.offset, 2, 0, &WritePositionReversed},
+                                            {Vc1Fields::kModbusFlags.offset, 2, 0},
+                                            {&g_mdbList, nullptr},
+                                            &kMdbFields};
 
 namespace {
 // The CiA 402 page's first read goes out one interval after it opens; the
 // Modbus page sets its texts before its values and may poll at once.
 const PageUnit::Options kCanOptions{false, true, 3};
 const PageUnit::Options kMdbOptions{true, false, 3};
-PageUnit g_canUnit{"VC1Frm_CanDS402_Factor", Vc2MakeFactorFrame<kVc1Cia402FactorPage>, {&g_canList}, kCanOptions};
-PageUnit g_mdbUnit{"VC1Frm_mdb_factor", Vc2MakeFactorFrame<kVc1ModbusFactorPage>, {&g_mdbList}, kMdbOptions};
+PageUnit g_canUnit{"VC1Frm_CanDS402_Factor", MakeFactorFrame<kVc1Cia402FactorPage>, {&g_canList}, kCanOptions};
+PageUnit g_mdbUnit{"VC1Frm_mdb_factor", MakeFactorFrame<kVc1ModbusFactorPage>, {&g_mdbList}, kMdbOptions};
 }  // namespace
 
 VC1_PAGE_CALLBACKS(VC1Frm_CanDS402_Factor, g_canUnit)

@@ -1,7 +1,7 @@
 // The two VC1 factor pages ("Fattori" under "CanOpen CiA402", and under
 // "ModBus" and the I/O "Tipo Controllo") and their result windows: the
-// factor page and result window every line shares (vc2/pages/Vc2FactorPage,
-// vc2/files/Vc2CanFactorTool) on the VC1 line's records and fields.
+// factor page and result window every line shares (pages/FactorPage,
+// core/forms/FactorToolForm) on the VC1 line's records and fields.
 //
 //   - CiA 402 page: the factor objects 6093h, 6094h and 6097h (image 2144 ..
 //     2172) and the polarity byte 607Eh (2185: bit 7 position, bit 6
@@ -17,18 +17,18 @@
 #pragma once
 #include <cstdint>
 
-#include "vc2/files/Vc2CanFactorTool.h"
-#include "vc2/pages/Vc2FactorPage.h"
+#include "core/FactorTool.h"
+#include "pages/FactorPage.h"
 
 // The VC1 lines of the result windows (six target fields each).
-extern const Vc2FactorToolLine kVc1CanFactorToolLine;
-extern const Vc2FactorToolLine kVc1MdbFactorToolLine;
+extern const FactorToolLine kVc1CanFactorToolLine;
+extern const FactorToolLine kVc1MdbFactorToolLine;
 
 // Opens the result window of a page modally for a view ("Calcola fattori").
-void Vc1ShowFactorTool(uint8_t view, Vc2FactorToolKind kind);
+void Vc1ShowFactorTool(uint8_t view, FactorToolKind kind);
 // Shows the factor page of a view again after the window wrote new factors
 // (whichever of the two is open; nothing when none).
 void Vc1ReloadFactorPage(uint8_t view);
 
-PAGE_UNIT_ACCESS(VC1Frm_CanDS402_Factor, TVC2Frame_factor, VC1Frame_CanDS402_Factor)
-PAGE_UNIT_ACCESS(VC1Frm_mdb_factor, TVC2Frame_factor, VC1Frame_mdb_factor)
+PAGE_UNIT_ACCESS(VC1Frm_CanDS402_Factor, TFactorPageFrame, VC1Frame_CanDS402_Factor)
+PAGE_UNIT_ACCESS(VC1Frm_mdb_factor, TFactorPageFrame, VC1Frame_mdb_factor)

@@ -14,7 +14,7 @@
 #include "vc2/files/Vc2PrintSections.h"
 #include "vc2/files/Vc2AlarmList.h"
 #include "vc2/files/Vc2BlockForm.h"
-#include "vc2/files/Vc2CanFactorTool.h"
+#include "vc2/files/Vc2FactorToolLine.h"
 #include "vc2/files/Vc2E2pForms.h"
 #include "vc2/files/Vc2LoadData.h"
 #include "vc2/files/Vc2SendData.h"

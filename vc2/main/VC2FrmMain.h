@@ -23,6 +23,7 @@
 #include <cstdint>
 
 #include "core/DevWatch.h"
+#include "core/FactorTool.h"
 #include "core/LinkRecords.h"
 #include "core/drive/RemoteTakeover.h"
 #include "core/forms/EditRightsStates.h"
@@ -87,19 +88,6 @@ bool Vc2UnsavedData();
 void Vc2SetUnsavedData(bool on);
 
 // ---------------------------------------------------------------- services
-// The factor tool as the factor pages open it: which page it serves (its
-// texts and what it checks) and how it has the page show the written
-// factors.
-enum class Vc2FactorToolKind : uint8_t { Cia402, Modbus, Profidrive };
-struct Vc2FactorToolLine;
-struct Vc2FactorToolConfig {
-  Vc2FactorToolKind kind = Vc2FactorToolKind::Cia402;
-  void (*reloadPage)(uint8_t view) = nullptr;
-  // The line the window computes for and writes to (null: VC2,
-  // vc2/files/Vc2CanFactorTool.h).
-  const Vc2FactorToolLine* line = nullptr;
-};
-
 struct Vc2FrameServices {
   // Alarm list window: created and freed with the frame; the state text of
   // its panel ("Drive OK", "ALLARME", "COM-Er", "COM-Off") and colour.
@@ -186,8 +174,9 @@ struct Vc2FrameServices {
   // when the page is shown; filled by the page's unit.
   void (*RepaintCamPage)() = nullptr;
   // Factor tool of the factor pages ("Calculates fact."), modal for the
-  // view. Unset: the page says the function is not available yet.
-  void (*ShowFactorTool)(uint8_t view, const Vc2FactorToolConfig& configuration) = nullptr;
+  // view (core/FactorTool.h; no line named: the VC2 line's). Unset: the
+  // page says the function is not available yet.
+  void (*ShowFactorTool)(uint8_t view, const FactorToolConfig& configuration) = nullptr;
 };
 extern Vc2FrameServices g_Vc2FrameServices;
 

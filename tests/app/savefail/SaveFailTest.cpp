@@ -39,7 +39,7 @@
 #include "vc1/main/VC1FrmMain.h"
 #include "vc2/files/Vc2LoadData.h"
 #include "vc2/main/VC2FrmMain.h"
-#include "vc2/pages/Vc2FactorPage.h"
+#include "vc2/pages/Vc2FactorPages.h"
 #include "afe/main/AfeFrmMain.h"
 
 namespace {
@@ -206,7 +206,7 @@ void SaveFactors(SaveFailTest& t, const UnicodeString& path) {
     ASSERT_NE(node, nullptr);
     UiTest::SelectTreeNode(w.TreeView_menu, node);
     UiTest::ProcessMessages();
-    TVC2Frame_factor* page = Vc2FactorPageOf(1);
+    TFactorPageFrame* page = Vc2FactorPageOf(1);
     ASSERT_NE(page, nullptr);
     UiTest::Click(page->BitBtn_save);
   });

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "core/Factor.h"
+#include "core/forms/FactorToolForm.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/FolderPath.h"
 #include "tests/support_pages/FactorFileRoundTrip.h"
@@ -50,14 +51,14 @@ class FactorFrameBase : public Vc1FrameTest {
   // The frame connected, the page `unit` opened from "Fattori" in `folder`,
   // "Calcola fattori" on it, "Aggiorna" in the window, OK to the
   // confirmation; the drive takes the six writes of `fields`, in order.
-  void FactorsReachTheDrive(const wchar_t* folder, const char* unit, TVC2Frame_factor* (*pageOf)(uint8_t),
+  void FactorsReachTheDrive(const wchar_t* folder, const char* unit, TFactorPageFrame* (*pageOf)(uint8_t),
                             const uint16_t (&fields)[6]) {
     TVC1FrameMain* f = Open();
     ASSERT_NE(f, nullptr);
     BeltAxisInMillimetres();
     ConnectOnline();
     ASSERT_TRUE(OpenEntry(f, folder, L"Fattori"));
-    TVC2Frame_factor* page = pageOf(0);
+    TFactorPageFrame* page = pageOf(0);
     ASSERT_NE(page, nullptr) << "the page replaces the stub";
     EXPECT_EQ(Vc1StubPageInstance(unit, 0), nullptr);
     EXPECT_EQ(page->Panel_unita_pos_mis_mot->Caption(), L"mm");
@@ -70,7 +71,7 @@ class FactorFrameBase : public Vc1FrameTest {
     bool shown = false;
     UiTest::ModalAnswerer modal([&](TForm& form) {
       // The queue's wait window closes by itself.
-      auto* w = dynamic_cast<TVC2Form_can_factor_tool*>(&form);
+      auto* w = dynamic_cast<TFactorToolForm*>(&form);
       if (!w) return;
       shown = true;
       ASSERT_TRUE(PumpUntil([&] { return w->BitBtn_aggiorna->Enabled(); }, 5000));
@@ -137,7 +138,7 @@ struct PairsPath {
   const char* name;
   uint8_t controlType;
   const wchar_t* folder;
-  TVC2Frame_factor* (*page)(uint8_t);
+  TFactorPageFrame* (*page)(uint8_t);
 };
 const PairsPath kPairsPaths[] = {
     {"CiA402", 2, L"CanOpen CiA402", &VC1Frame_CanDS402_Factor},
@@ -153,10 +154,10 @@ class FactorPairsFrame : public FactorFrameBase, public ::testing::WithParamInte
   }
   // "Calcola fattori": the position and velocity pairs the window shows,
   // closed without writing.
-  static std::vector<std::wstring> Calculate(TVC2Frame_factor* page) {
+  static std::vector<std::wstring> Calculate(TFactorPageFrame* page) {
     std::vector<std::wstring> v;
     UiTest::ModalAnswerer modal([&](TForm& form) {
-      auto* w = dynamic_cast<TVC2Form_can_factor_tool*>(&form);
+      auto* w = dynamic_cast<TFactorToolForm*>(&form);
       if (!w) return;
       for (TPanel* p : {w->Panel_position_factor_num, w->Panel_position_factor_feed, w->Panel_vel_enc_factor_num,
                         w->Panel_vel_enc_factor_div})
@@ -179,7 +180,7 @@ TEST_P(FactorPairsFrame, HandWorkedPairsHoldAndSurviveAFactorFile) {
   FactorAppDefaults(Settings.FactorApp[0]);
   ConnectOnline();
   ASSERT_TRUE(OpenEntry(f, GetParam().folder, L"Fattori"));
-  TVC2Frame_factor* page = GetParam().page(0);
+  TFactorPageFrame* page = GetParam().page(0);
   ASSERT_NE(page, nullptr);
   auto type = [&](TWinControl* host, const wchar_t* text) { UiTest::TypeText(page->RecordMemo(host), text); };
 

@@ -13,6 +13,7 @@
 #include "Vc1PageFixture.h"
 #include "core/Factor.h"
 #include "core/FactorUnits.h"
+#include "core/forms/FactorToolForm.h"
 #include "vc1/factor/Vc1FactorPages.h"
 #include "platform/ui/Dialogs.h"
 #include "vc1/pages/Vc1PageFrameHooks.h"
@@ -84,14 +85,14 @@ class FactorPagesTest : public Vc1PageTest {
   }
   // Opens a page's view and presses "Calcola fattori"; the window answers
   // with `inWindow` (null: "Aggiorna").
-  TVC2Frame_factor* Open(PageUnit& unit, uint8_t view) {
+  TFactorPageFrame* Open(PageUnit& unit, uint8_t view) {
     _VxCm.CurrentViewIndex = view;
     unit.PageCreate(view, host);
-    return static_cast<TVC2Frame_factor*>(unit.Instance(view));
+    return static_cast<TFactorPageFrame*>(unit.Instance(view));
   }
-  void Calculate(TVC2Frame_factor* page, std::function<void(TVC2Form_can_factor_tool&)> inWindow = nullptr) {
+  void Calculate(TFactorPageFrame* page, std::function<void(TFactorToolForm&)> inWindow = nullptr) {
     UiTest::ModalAnswerer modal([&](TForm& f) {
-      auto* w = dynamic_cast<TVC2Form_can_factor_tool*>(&f);
+      auto* w = dynamic_cast<TFactorToolForm*>(&f);
       ASSERT_NE(w, nullptr);
       windowShown_ = true;
       aggiornaEnabled_ = w->BitBtn_aggiorna->Enabled();
@@ -113,7 +114,7 @@ class FactorPagesTest : public Vc1PageTest {
 
 TEST_F(FactorPagesTest, OfflineWindowWritesImageOneWithoutAskingAndSendsNothing) {
   SetControlType(2);
-  TVC2Frame_factor* page = Open(VC1Frm_CanDS402_Factor::Unit(), 1);
+  TFactorPageFrame* page = Open(VC1Frm_CanDS402_Factor::Unit(), 1);
   ASSERT_NE(page, nullptr);
   link->Clear();
   Calculate(page);
@@ -132,7 +133,7 @@ TEST_F(FactorPagesTest, OfflineWindowWritesImageOneWithoutAskingAndSendsNothing)
 
 TEST_F(FactorPagesTest, LiveWindowAsksSendsSixWritesInOrderAndWaits) {
   SetControlType(2);
-  TVC2Frame_factor* page = Open(VC1Frm_CanDS402_Factor::Unit(), 0);
+  TFactorPageFrame* page = Open(VC1Frm_CanDS402_Factor::Unit(), 0);
   ASSERT_NE(page, nullptr);
   Writes();
   link->Clear();
@@ -154,7 +155,7 @@ TEST_F(FactorPagesTest, LiveWindowAsksSendsSixWritesInOrderAndWaits) {
 
 TEST_F(FactorPagesTest, LiveWindowRefusesWhileTheDriveIsEnabled) {
   SetControlType(2);
-  TVC2Frame_factor* page = Open(VC1Frm_CanDS402_Factor::Unit(), 0);
+  TFactorPageFrame* page = Open(VC1Frm_CanDS402_Factor::Unit(), 0);
   _VC1.Status.Flags = 0x20;
   link->Clear();
   Calculate(page);
@@ -166,7 +167,7 @@ TEST_F(FactorPagesTest, LiveWindowRefusesWhileTheDriveIsEnabled) {
 
 TEST_F(FactorPagesTest, ALinkLostDuringTheWaitSaysTheFactorsMayNotBeStored) {
   SetControlType(1);
-  TVC2Frame_factor* page = Open(VC1Frm_mdb_factor::Unit(), 0);
+  TFactorPageFrame* page = Open(VC1Frm_mdb_factor::Unit(), 0);
   g_waitResult = false;
   link->Clear();
   boxes->Answers.push_back(kIdOk);
@@ -181,10 +182,10 @@ TEST_F(FactorPagesTest, ALinkLostDuringTheWaitSaysTheFactorsMayNotBeStored) {
 
 TEST_F(FactorPagesTest, WithoutTheImageReadTheLiveWindowKeepsAggiornaDisabled) {
   SetControlType(2);
-  TVC2Frame_factor* page = Open(VC1Frm_CanDS402_Factor::Unit(), 0);
+  TFactorPageFrame* page = Open(VC1Frm_CanDS402_Factor::Unit(), 0);
   link->SetImageRead(false);
   bool enabledAfterTick = true;
-  Calculate(page, [&](TVC2Form_can_factor_tool& w) {
+  Calculate(page, [&](TFactorToolForm& w) {
     w.Timer_monitor_serialeTimer(nullptr);
     enabledAfterTick = w.BitBtn_aggiorna->Enabled();
   });
@@ -197,9 +198,9 @@ TEST_F(FactorPagesTest, AnOverflowingPairIsShownRedAndNeverWritten) {
   Settings.FactorApp[1].PositionChoice = 1;
   Settings.FactorApp[1].CustomLabelUnits = 1;
   Settings.FactorApp[1].CustomMotorRevs = 65535;
-  TVC2Frame_factor* page = Open(VC1Frm_CanDS402_Factor::Unit(), 1);
+  TFactorPageFrame* page = Open(VC1Frm_CanDS402_Factor::Unit(), 1);
   TColor posColour = clWindowText, velColour = clRed;
-  Calculate(page, [&](TVC2Form_can_factor_tool& w) {
+  Calculate(page, [&](TFactorToolForm& w) {
     posColour = w.Panel_position_factor_num->Font->Color;
     velColour = w.Panel_vel_enc_factor_num->Font->Color;
     UiTest::Click(w.BitBtn_aggiorna);
@@ -218,7 +219,7 @@ TEST_F(FactorPagesTest, ModbusPageNamesOnlyTheFirstOverflowAndOpensNoWindow) {
   r.PositionChoice = r.VelocityChoice = r.AccelerationChoice = 1;
   r.CustomLabelUnits = 1;
   r.CustomMotorRevs = 65535;
-  TVC2Frame_factor* page = Open(VC1Frm_mdb_factor::Unit(), 0);
+  TFactorPageFrame* page = Open(VC1Frm_mdb_factor::Unit(), 0);
   link->Clear();
   Calculate(page);
   EXPECT_FALSE(windowShown_);
@@ -231,7 +232,7 @@ TEST_F(FactorPagesTest, ModbusReverseBitsChangeBitZeroOnlyAndSendTheirWord) {
   SetControlType(1);
   SetLive(670, 0x0016);
   SetLive(464, 0x8000);
-  TVC2Frame_factor* page = Open(VC1Frm_mdb_factor::Unit(), 0);
+  TFactorPageFrame* page = Open(VC1Frm_mdb_factor::Unit(), 0);
   ASSERT_NE(page, nullptr);
   Writes();
   link->Clear();
@@ -252,7 +253,7 @@ TEST_F(FactorPagesTest, ModbusReverseBitsChangeBitZeroOnlyAndSendTheirWord) {
 TEST_F(FactorPagesTest, CiA402PolarityClickOfflineChangesImageOneOnly) {
   SetControlType(2);
   _VC1.DriveImage[1][2185] = 0x01;
-  TVC2Frame_factor* page = Open(VC1Frm_CanDS402_Factor::Unit(), 1);
+  TFactorPageFrame* page = Open(VC1Frm_CanDS402_Factor::Unit(), 1);
   link->Clear();
   UiTest::Click(page->CheckBox_pos_polarity);
   EXPECT_EQ(_VC1.DriveImage[1][2185], 0x81);
@@ -268,7 +269,7 @@ TEST_F(FactorPagesTest, UnitTextsAndLabelFollowTheRecord) {
   r.AccelerationChoice = 0;
   r.AppType = 2;
   r.LinearUnitIndex = 1;
-  TVC2Frame_factor* page = Open(VC1Frm_CanDS402_Factor::Unit(), 0);
+  TFactorPageFrame* page = Open(VC1Frm_CanDS402_Factor::Unit(), 0);
   EXPECT_EQ(page->Panel_unita_pos_mis_mot->Caption(), L"mm");
   EXPECT_EQ(page->Panel_unita_vel_mis_mot->Caption(), L"mm/s");
   EXPECT_EQ(page->Panel_unita_acc_mis_mot->Caption(), L"mm/s²");
@@ -312,7 +313,7 @@ TEST_F(FactorPagesTest, AFactorFileLoadChangesTheCalculatorOnlyNotTheDrivesFacto
     return true;
   });
   SetControlType(1);
-  TVC2Frame_factor* page = Open(VC1Frm_mdb_factor::Unit(), 0);
+  TFactorPageFrame* page = Open(VC1Frm_mdb_factor::Unit(), 0);
   ASSERT_NE(page, nullptr);
   link->Clear();
   UiTest::Click(page->BitBtn_open);

@@ -12,7 +12,8 @@
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "tests/support/LinkStates.h"
-#include "vc2/files/Vc2CanFactorTool.h"
+#include "core/forms/FactorToolForm.h"
+#include "vc2/files/Vc2FactorToolLine.h"
 
 namespace canfactortest {
 
@@ -20,13 +21,13 @@ namespace canfactortest {
 inline int g_refreshed = -1;
 
 // The window as the program creates it, its page refresh recorded.
-inline TVC2Form_can_factor_tool* OpenWindow() {
+inline TFactorToolForm* OpenWindow() {
   g_refreshed = -1;
   g_Vc2RefreshCanFactorPage = [](uint8_t view) { g_refreshed = view; };
-  VC2Form_can_factor_tool = new TVC2Form_can_factor_tool(nullptr);
-  return VC2Form_can_factor_tool;
+  FactorToolWindow = new TFactorToolForm(nullptr, -1, Vc2FactorToolConfigFor());
+  return FactorToolWindow;
 }
-inline void CloseWindow(TVC2Form_can_factor_tool* form) {
+inline void CloseWindow(TFactorToolForm* form) {
   delete form;
   g_Vc2RefreshCanFactorPage = nullptr;
 }
@@ -34,8 +35,8 @@ inline void CloseWindow(TVC2Form_can_factor_tool* form) {
 // Results as the computations would leave them, all valid.
 inline void Results(std::initializer_list<double> v) {
   int i = 0;
-  for (double x : v) Vc2FactorResults[i++] = x;
-  for (bool& ok : Vc2FactorComputedOk) ok = true;
+  for (double x : v) FactorToolResults[i++] = x;
+  for (bool& ok : FactorToolComputedOk) ok = true;
 }
 
 // The six factor fields of image `view`, in field order.

@@ -22,7 +22,7 @@ class Vc2CanFactorTest : public Vc2FilesTest {
     LinkGone();
     Vc2FilesTest::TearDown();
   }
-  TVC2Form_can_factor_tool* form = nullptr;
+  TFactorToolForm* form = nullptr;
 };
 
 }  // namespace
@@ -35,8 +35,8 @@ TEST_F(Vc2CanFactorTest, ResultsAreShownTruncatedTowardZero) {
   for (const auto& c : cases) EXPECT_EQ(FactorShownValue(c.v), c.shown) << c.v;
   form->FormShow(nullptr);
   EXPECT_EQ(form->Caption(), L"Result calculation factors");
-  EXPECT_EQ(form->Panel_position_factor_num->Caption(), std::to_wstring(FactorShownValue(Vc2FactorResults[0])));
-  EXPECT_EQ(form->Panel_accel_factor_div->Caption(), std::to_wstring(FactorShownValue(Vc2FactorResults[5])));
+  EXPECT_EQ(form->Panel_position_factor_num->Caption(), std::to_wstring(FactorShownValue(FactorToolResults[0])));
+  EXPECT_EQ(form->Panel_accel_factor_div->Caption(), std::to_wstring(FactorShownValue(FactorToolResults[5])));
   EXPECT_EQ(form->Panel_vel_enc_factor_div_str->Caption(), L"Div");
 }
 
@@ -63,7 +63,7 @@ TEST_F(Vc2CanFactorTest, ResultsThatDoNotFitAreNeverWritten) {
     boxes.clear();
     std::memset(_VC2.DriveImage[1] + 1304, 0xEE, 24);
     Results({c.value, 1, 1, 1, 1, 1});
-    Vc2FactorComputedOk[0] = c.computedOk;
+    FactorToolComputedOk[0] = c.computedOk;
     UiTest::Click(form->BitBtn_aggiorna);
     EXPECT_EQ(Fields(1)[0], 0xEEEEEEEEu) << c.value;
     ASSERT_EQ(boxes.size(), 1u);
@@ -126,13 +126,13 @@ TEST_F(Vc2CanFactorTest, ADescriptionThatDoesNotComputeKeepsUpdatesDisabled) {
 }
 
 TEST_F(Vc2CanFactorTest, TheModbusConfigurationHasItsOwnGroupAndNoCiA402Captions) {
-  TVC2Form_can_factor_tool modbus(nullptr, 0, Vc2FactorToolConfig{Vc2FactorToolKind::Modbus, nullptr});
-  TVC2Form_can_factor_tool* saved = VC2Form_can_factor_tool;
-  VC2Form_can_factor_tool = &modbus;
-  Vc2CanFactorToolTexts(0);
+  TFactorToolForm modbus(nullptr, 0, Vc2FactorToolConfigFor(FactorToolKind::Modbus));
+  TFactorToolForm* saved = FactorToolWindow;
+  FactorToolWindow = &modbus;
+  FactorToolTexts(0);
   EXPECT_EQ(modbus.GroupBox_DS402_Factor->Caption(), L"Modbus Factors");
   EXPECT_EQ(modbus.Panel_position_factor->Caption(), L"");
-  VC2Form_can_factor_tool = saved;
+  FactorToolWindow = saved;
 }
 
 TEST_F(Vc2CanFactorTest, UpdatesWithoutAReplyFromTheDriveSaysNothingWasSent) {

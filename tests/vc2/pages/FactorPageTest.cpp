@@ -14,7 +14,8 @@
 #include "core/UiHooks.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/UiTest.h"
-#include "vc2/pages/Vc2FactorPage.h"
+#include "vc2/main/VC2FrmMain.h"
+#include "vc2/pages/Vc2FactorPages.h"
 
 using namespace pagetest;
 
@@ -38,7 +39,7 @@ class FactorPageTest : public PageTest {
     savedBox_ = g_MessageBoxHook;
     g_MessageBoxHook = &RouteToApplication;
     savedServices_ = g_Vc2FrameServices;
-    g_Vc2FrameServices.ShowFactorTool = [](uint8_t view, const Vc2FactorToolConfig& c) {
+    g_Vc2FrameServices.ShowFactorTool = [](uint8_t view, const FactorToolConfig& c) {
       ++toolCalls;
       toolView = view;
       toolKind = c.kind;
@@ -53,9 +54,9 @@ class FactorPageTest : public PageTest {
     g_Vc2FrameServices = savedServices_;
     PageTest::TearDown();
   }
-  TVC2Frame_factor* Open(PageUnit& unit, uint8_t view = 0) {
+  TFactorPageFrame* Open(PageUnit& unit, uint8_t view = 0) {
     unit.PageCreate(view, host);
-    return static_cast<TVC2Frame_factor*>(unit.Instance(view));
+    return static_cast<TFactorPageFrame*>(unit.Instance(view));
   }
   static std::vector<std::wstring> Items(TComboBox* c) {
     std::vector<std::wstring> v;
@@ -64,7 +65,7 @@ class FactorPageTest : public PageTest {
   }
   static int toolCalls;
   static uint8_t toolView;
-  static Vc2FactorToolKind toolKind;
+  static FactorToolKind toolKind;
   static void (*toolReload)(uint8_t);
 
  private:
@@ -73,7 +74,7 @@ class FactorPageTest : public PageTest {
 };
 int FactorPageTest::toolCalls = 0;
 uint8_t FactorPageTest::toolView = 9;
-Vc2FactorToolKind FactorPageTest::toolKind = Vc2FactorToolKind::Cia402;
+FactorToolKind FactorPageTest::toolKind = FactorToolKind::Cia402;
 void (*FactorPageTest::toolReload)(uint8_t) = nullptr;
 
 }  // namespace
@@ -82,7 +83,7 @@ TEST_F(FactorPageTest, LinearMotorShowsThePolePitchAndTheLinearUnits) {
   SetImg(0, kMotorType, 1);
   SetImg32(0, kPolePitch, 32000);
   FactorRecordOfView(0).PositionChoice = 7;  // a rotary choice the linear motor leaves alone
-  TVC2Frame_factor* p = Open(Vc2frm_mdb_factor::Unit());
+  TFactorPageFrame* p = Open(Vc2frm_mdb_factor::Unit());
   ASSERT_NE(p, nullptr);
   EXPECT_FALSE(p->ComboBox_appl_mot_rotativo->Visible());
   EXPECT_TRUE(p->Panel_type_appl_mot_linerare->Visible());
@@ -113,7 +114,7 @@ TEST_F(FactorPageTest, LinearMotorShowsThePolePitchAndTheLinearUnits) {
 }
 
 TEST_F(FactorPageTest, ApplicationTypeChoosesItsSheetAndItsUnitLists) {
-  TVC2Frame_factor* p = Open(Vc2frm_mdb_factor::Unit());
+  TFactorPageFrame* p = Open(Vc2frm_mdb_factor::Unit());
   ASSERT_NE(p, nullptr);
   struct Case {
     int type;
@@ -140,7 +141,7 @@ TEST_F(FactorPageTest, ApplicationTypeChoosesItsSheetAndItsUnitLists) {
 }
 
 TEST_F(FactorPageTest, TheLabelTakesFiveLettersAndNamesTheCustomUnits) {
-  TVC2Frame_factor* p = Open(Vc2frm_PrfDrv_factor::Unit());
+  TFactorPageFrame* p = Open(Vc2frm_PrfDrv_factor::Unit());
   ASSERT_NE(p, nullptr);
   for (TComboBox* c : {p->ComboBox_pos_unit_mis, p->ComboBox_vel_unit_mis, p->ComboBox_acc_unit_mis})
     UiTest::SelectComboItem(c, 1);
@@ -165,7 +166,7 @@ TEST_F(FactorPageTest, Cia402PositionBitIsWrittenAndTheDrivesByteIsTakenWhole) {
   SetControlSource(2);
   SetImg(0, kPolarity, 0x00);
   link->SetReadBack(kPolarity, "\0", 1);
-  TVC2Frame_factor* p = Open(Vc2frm_CanDS402_Factor::Unit());
+  TFactorPageFrame* p = Open(Vc2frm_CanDS402_Factor::Unit());
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->GroupBox_mdb_factor->Caption(), L"CiA402 Factors");
   EXPECT_EQ(p->FlowPanel_pos_factor_den->Caption(), L"Feed");
@@ -201,7 +202,7 @@ TEST_F(FactorPageTest, Cia402PositionBitIsWrittenAndTheDrivesByteIsTakenWhole) {
 TEST_F(FactorPageTest, ReverseSpeedOfflineChangesImageOneBitZeroOnly) {
   SetImg(1, kRev6406, 0x8002);
   SetImg(0, kRev6406, 0x0000);
-  TVC2Frame_factor* p = Open(Vc2frm_mdb_factor::Unit(), 1);
+  TFactorPageFrame* p = Open(Vc2frm_mdb_factor::Unit(), 1);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->CheckBox_vel_polarity->Caption().find(L"Reverse Speed") != std::wstring::npos, true)
       << p->CheckBox_vel_polarity->Caption();
@@ -216,7 +217,7 @@ TEST_F(FactorPageTest, ReverseSpeedOfflineChangesImageOneBitZeroOnly) {
 TEST_F(FactorPageTest, ModbusPolarityFollowsOnlyBitZeroOfTheDrivesWords) {
   SetLive(kFlag1780, 0x0010);
   SetLive(kRev6406, 0x0000);
-  TVC2Frame_factor* p = Open(Vc2frm_mdb_factor::Unit());
+  TFactorPageFrame* p = Open(Vc2frm_mdb_factor::Unit());
   ASSERT_NE(p, nullptr);
   link->SetDriveU16(kFlag1780, 0x0001);  // bit 0 set, bit 4 cleared by someone else
   link->SetDriveU16(kRev6406, 0x0001);
@@ -240,7 +241,7 @@ TEST_F(FactorPageTest, ProfidriveShowsPolarityAndPollsEightOnlyUnderProfinet) {
     SetControlSource(c.source);
     link->Clear();
     Vc2frm_PrfDrv_factor::Unit().PageReadTick = 0;
-    TVC2Frame_factor* p = Open(Vc2frm_PrfDrv_factor::Unit());
+    TFactorPageFrame* p = Open(Vc2frm_PrfDrv_factor::Unit());
     ASSERT_NE(p, nullptr);
     EXPECT_EQ(p->GroupBox_polarity->Visible(), c.polarity) << c.source;
     Run(Vc2frm_PrfDrv_factor::Unit(), 200);
@@ -257,7 +258,7 @@ TEST_F(FactorPageTest, OfflinePageLaysOutByTheLoadedFilesControlSource) {
   SetControlSource(5);
   _VxCm._DrvAfeCm.ControlSource[1] = 0;
   SetImg(1, Vc2Fields::kControlSource.offset, 4);
-  TVC2Frame_factor* p = Open(Vc2frm_PrfDrv_factor::Unit(), 1);
+  TFactorPageFrame* p = Open(Vc2frm_PrfDrv_factor::Unit(), 1);
   ASSERT_NE(p, nullptr);
   EXPECT_TRUE(p->GroupBox_polarity->Visible());
   SetImg(1, Vc2Fields::kControlSource.offset, 5);
@@ -266,7 +267,7 @@ TEST_F(FactorPageTest, OfflinePageLaysOutByTheLoadedFilesControlSource) {
 }
 
 TEST_F(FactorPageTest, CalculateOpensTheToolOnlyForADescriptionThatComputes) {
-  TVC2Frame_factor* p = Open(Vc2frm_mdb_factor::Unit());
+  TFactorPageFrame* p = Open(Vc2frm_mdb_factor::Unit());
   ASSERT_NE(p, nullptr);
   // One label unit of 65535 motor revolutions: 65536 x 65535 counts do not
   // fit.
@@ -297,7 +298,7 @@ TEST_F(FactorPageTest, CalculateOpensTheToolOnlyForADescriptionThatComputes) {
   EXPECT_EQ(boxes->Count(), 0);
   ASSERT_EQ(toolCalls, 1);
   EXPECT_EQ(toolView, 0);
-  EXPECT_EQ(toolKind, Vc2FactorToolKind::Modbus);
+  EXPECT_EQ(toolKind, FactorToolKind::Modbus);
   ASSERT_NE(toolReload, nullptr);
 
   // The tool's reload shows what it wrote.
@@ -329,7 +330,7 @@ TEST_F(FactorPageTest, FactorFilesAreSavedInTheDriveDataFolderAndLoadBackEqual) 
     o.FileName = file.wstring();
     return true;
   });
-  TVC2Frame_factor* p = Open(Vc2frm_CanDS402_Factor::Unit());
+  TFactorPageFrame* p = Open(Vc2frm_CanDS402_Factor::Unit());
   ASSERT_NE(p, nullptr);
   FactorAppRecord& r = FactorRecordOfView(0);
   UiTest::SelectComboItem(p->ComboBox_appl_mot_rotativo, 3);

@@ -127,7 +127,7 @@
 #include "vc2/machine/Vc2frm_winder_alarm.h"
 #include "vc2/machine/Vc2frm_winder_ctrlremote.h"
 #include "vc2/machine/Vc2frm_winder_set.h"
-#include "vc2/pages/Vc2FactorPage.h"
+#include "vc2/pages/Vc2FactorPages.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2frm_alarmbits.h"
 #include "vc2/pages/Vc2frm_fan_ctrl.h"

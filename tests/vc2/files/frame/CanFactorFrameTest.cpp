@@ -47,7 +47,7 @@ class Vc2CanFactorFrameTest : public Vc2FrameTest {
   }
   std::vector<UnicodeString> texts;
   std::deque<int> answers;
-  TVC2Form_can_factor_tool* form = nullptr;
+  TFactorToolForm* form = nullptr;
 };
 
 }  // namespace

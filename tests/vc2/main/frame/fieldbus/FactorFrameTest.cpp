@@ -14,9 +14,10 @@
 #include "platform/ui/Dialogs.h"
 #include "tests/support/FolderPath.h"
 #include "tests/support_pages/FactorFileRoundTrip.h"
-#include "vc2/files/Vc2CanFactorTool.h"
+#include "core/forms/FactorToolForm.h"
+#include "vc2/files/Vc2FactorToolLine.h"
 #include "vc2/files/Vc2DataFiles.h"
-#include "vc2/pages/Vc2FactorPage.h"
+#include "vc2/pages/Vc2FactorPages.h"
 
 namespace {
 
@@ -42,14 +43,14 @@ class FactorFrameTest : public Vc2FieldbusFrameTest {
   }
   // Connected under Modbus with the services as the program has them, the
   // factor page open from its tree entry.
-  TVC2Frame_factor* OpenModbusFactors() {
+  TFactorPageFrame* OpenModbusFactors() {
     if (!StartFieldbus(1)) return nullptr;
     if (!OpenPage({L"ModBus", L"Fattori"})) return nullptr;
     // The tree in Italian, the messages in English.
     Settings.UiLanguage = 1;
     return Vc2FactorPageOf(0);
   }
-  static Shown Read(TVC2Form_can_factor_tool& t) {
+  static Shown Read(TFactorToolForm& t) {
     Shown s;
     TPanel* p[6] = {t.Panel_position_factor_num, t.Panel_position_factor_feed, t.Panel_vel_enc_factor_num,
                     t.Panel_vel_enc_factor_div,  t.Panel_accel_factor_num,     t.Panel_accel_factor_div};
@@ -63,11 +64,11 @@ class FactorFrameTest : public Vc2FieldbusFrameTest {
     return s;
   }
   // "Calculates fact.": what the tool shows, closed with "Close".
-  Shown Calculate(TVC2Frame_factor* page, int* toolsShown = nullptr) {
+  Shown Calculate(TFactorPageFrame* page, int* toolsShown = nullptr) {
     Shown s;
     int n = 0;
     UiTest::ModalAnswerer modal([&](TForm& f) {
-      if (auto* t = dynamic_cast<TVC2Form_can_factor_tool*>(&f)) {
+      if (auto* t = dynamic_cast<TFactorToolForm*>(&f)) {
         ++n;
         s = Read(*t);
         UiTest::Click(t->BitBtn_close);
@@ -77,7 +78,7 @@ class FactorFrameTest : public Vc2FieldbusFrameTest {
     if (toolsShown) *toolsShown = n;
     return s;
   }
-  static void Type(TVC2Frame_factor* page, TWinControl* host, const wchar_t* text) {
+  static void Type(TFactorPageFrame* page, TWinControl* host, const wchar_t* text) {
     UiTest::TypeText(page->RecordMemo(host), text);
   }
   uint32_t savedStall_ = 0;
@@ -88,7 +89,7 @@ class FactorFrameTest : public Vc2FieldbusFrameTest {
 
 TEST_F(FactorFrameTest, WorkedDescriptionsGiveTheirFactorsInTheTool) {
   UiTest::MessageBoxRecorder boxes;
-  TVC2Frame_factor* page = OpenModbusFactors();
+  TFactorPageFrame* page = OpenModbusFactors();
   ASSERT_NE(page, nullptr);
   // "[11] RPM (motor shaft)": velocity 16384 / 15.
   UiTest::SelectComboItem(page->ComboBox_vel_unit_mis, 11);
@@ -136,7 +137,7 @@ TEST_F(FactorFrameTest, WorkedDescriptionsGiveTheirFactorsInTheTool) {
 TEST_F(FactorFrameTest, LinearMotorMillimetresAgainstItsPolePitch) {
   sim_.SetImageU16(218, 1);
   sim_.SetImageU32(200, 32000);
-  TVC2Frame_factor* page = OpenModbusFactors();
+  TFactorPageFrame* page = OpenModbusFactors();
   ASSERT_NE(page, nullptr);
   EXPECT_EQ(page->Panel_passo_polare_dat->Caption(), L"32.000");
   UiTest::SelectComboItem(page->ComboBox_pos_unit_mis, 2);
@@ -147,7 +148,7 @@ TEST_F(FactorFrameTest, LinearMotorMillimetresAgainstItsPolePitch) {
 
 TEST_F(FactorFrameTest, UpdatesWritesTheSixFactorsIntoTheDriveInFieldOrder) {
   UiTest::MessageBoxRecorder boxes;
-  TVC2Frame_factor* page = OpenModbusFactors();
+  TFactorPageFrame* page = OpenModbusFactors();
   ASSERT_NE(page, nullptr);
   UiTest::SelectComboItem(page->ComboBox_pos_unit_mis, 0);
   UiTest::SelectComboItem(page->ComboBox_appl_mot_rotativo, 3);
@@ -158,11 +159,11 @@ TEST_F(FactorFrameTest, UpdatesWritesTheSixFactorsIntoTheDriveInFieldOrder) {
   int waits = 0;
   bool toolOpenDuringWait = false;
   UiTest::ModalAnswerer modal([&](TForm& f) {
-    if (auto* t = dynamic_cast<TVC2Form_can_factor_tool*>(&f)) {
+    if (auto* t = dynamic_cast<TFactorToolForm*>(&f)) {
       UiTest::Click(t->BitBtn_aggiorna);
     } else if (&f == QueueWaitForm) {
       ++waits;
-      toolOpenDuringWait = VC2Form_can_factor_tool != nullptr;
+      toolOpenDuringWait = FactorToolWindow != nullptr;
     }
   });
   UiTest::Click(page->BitBtn_calcola_fattori);
@@ -189,7 +190,7 @@ TEST_F(FactorFrameTest, UpdatesWritesTheSixFactorsIntoTheDriveInFieldOrder) {
 TEST_F(FactorFrameTest, AnEnabledDriveIsRefusedAndTheToolStays) {
   UiTest::MessageBoxRecorder boxes;
   sim_.SetStatusBit(0, 5, true);
-  TVC2Frame_factor* page = OpenModbusFactors();
+  TFactorPageFrame* page = OpenModbusFactors();
   ASSERT_NE(page, nullptr);
   ASSERT_TRUE(PumpUntil([] {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
@@ -199,9 +200,9 @@ TEST_F(FactorFrameTest, AnEnabledDriveIsRefusedAndTheToolStays) {
   boxes.Clear();
   bool stayed = false;
   UiTest::ModalAnswerer modal([&](TForm& f) {
-    if (auto* t = dynamic_cast<TVC2Form_can_factor_tool*>(&f)) {
+    if (auto* t = dynamic_cast<TFactorToolForm*>(&f)) {
       UiTest::Click(t->BitBtn_aggiorna);
-      stayed = VC2Form_can_factor_tool == t && t->Visible();
+      stayed = FactorToolWindow == t && t->Visible();
       UiTest::Click(t->BitBtn_close);
     }
   });
@@ -214,12 +215,12 @@ TEST_F(FactorFrameTest, AnEnabledDriveIsRefusedAndTheToolStays) {
 
 TEST_F(FactorFrameTest, ADriveThatStopsAnsweringDuringTheWaitIsToldAsMaybeNotStored) {
   UiTest::MessageBoxRecorder boxes;
-  TVC2Frame_factor* page = OpenModbusFactors();
+  TFactorPageFrame* page = OpenModbusFactors();
   ASSERT_NE(page, nullptr);
   TransferStallMs = 1500;
   boxes.Clear();
   UiTest::ModalAnswerer modal([&](TForm& f) {
-    if (auto* t = dynamic_cast<TVC2Form_can_factor_tool*>(&f)) {
+    if (auto* t = dynamic_cast<TFactorToolForm*>(&f)) {
       // The drive goes silent before the writes leave.
       sim_.SetSilent(CMD_WRITE_VAR, true);
       sim_.SetSilent(CMD_WRITE_BLOCK, true);
@@ -240,7 +241,7 @@ TEST_F(FactorFrameTest, WithoutTheServicesTheButtonSaysTheFunctionIsNotAvailable
   UiTest::MessageBoxRecorder boxes;
   ASSERT_TRUE(StartFieldbus(1));
   ASSERT_TRUE(OpenPage({L"ModBus", L"Fattori"}));
-  TVC2Frame_factor* page = Vc2FactorPageOf(0);
+  TFactorPageFrame* page = Vc2FactorPageOf(0);
   ASSERT_NE(page, nullptr);
   Settings.UiLanguage = 1;
   g_Vc2FrameServices.ShowFactorTool = nullptr;  // a tool not built
@@ -284,7 +285,7 @@ TEST_P(FactorPagePairsTest, HandWorkedPairsHoldAndSurviveAFactorFile) {
   ASSERT_TRUE(StartFieldbus(GetParam().control));
   Vc2InstallFileServices();
   ASSERT_TRUE(OpenPage({GetParam().folder, L"Fattori"}));
-  TVC2Frame_factor* page = Vc2FactorPageOf(0);
+  TFactorPageFrame* page = Vc2FactorPageOf(0);
   ASSERT_NE(page, nullptr);
   Settings.UiLanguage = 1;
   const FactorAppRecord& r = FactorRecordOfView(0);

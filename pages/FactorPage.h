@@ -1,23 +1,24 @@
 // The factor page of the Modbus, CiA 402 and PROFIdrive trees: one frame
-// class, three configurations. It shows and edits the six user-unit factor
-// fields of the drive (1304 .. 1324) and the polarity bits of its bus, and
-// edits the view's FactorAppRecord (core/FactorRecord.h: the mechanics
-// between motor and load, the user units, the custom label), which lives in
-// the settings and in .ftl factor files, never in the drive. "Calculates
-// fact." opens the factor tool through the frame's services (unset: the
+// class, three configurations, on the fields of the line that opens it. It
+// shows and edits the six user-unit factor fields of the drive and the
+// polarity bits of its bus, and edits the view's FactorAppRecord
+// (core/FactorRecord.h: the mechanics between motor and load, the user
+// units, the custom label), which lives in the settings and in .ftl factor
+// files, never in the drive. "Calculates fact." opens the factor tool
+// (core/forms/FactorToolForm.h) through the line's fields (unset: the
 // function is not available yet); the tool writes the six factors.
 //
-// Configurations (Vc2FactorPageConfig):
-//   - Modbus (Modbus, EtherNet/IP and I/O trees): polarity bit 0 of 1780
-//     and of 6406, one list of the eight fields;
-//   - CiA 402 (CANopen and EtherCAT trees): polarity byte 7153, bit 7
+// Configurations (FactorPageConfig, filled by each line for its trees):
+//   - Modbus (Modbus, EtherNet/IP and I/O trees): a polarity bit for
+//     position and one for velocity, one list of the eight fields;
+//   - CiA 402 (CANopen and EtherCAT trees): the polarity byte, bit 7
 //     position and bit 6 velocity, taken whole from the drive; seven
 //     fields; the tool computes without the page's overflow check;
-//   - PROFIdrive (Profinet and Profibus trees): polarity bit 0 of 1780 and
-//     7376 only under Profinet (list of eight, read as Profinet, kind 3),
-//     the six factors alone under Profibus (kind 4).
-// Every list is read with the bus kind the dictionary found its first
-// field under.
+//   - PROFIdrive (Profinet and Profibus trees): the polarity bits only
+//     under Profinet (list of eight, read as Profinet, kind 3), the six
+//     factors alone under Profibus (kind 4).
+// A line whose fields say so reads every list with the bus kind the
+// dictionary found its first field under.
 // The offline page (view 1) lays out by the control source its image holds
 // (the loaded file's), not by the live drive's.
 //
@@ -28,8 +29,9 @@
 #include <vector>
 
 #include "core/FactorRecord.h"
-#include "vc2/main/VC2FrmMain.h"
-#include "vc2/pages/Vc2PagePattern.h"
+#include "core/FactorTool.h"
+#include "core/forms/MemoUpDwx.h"
+#include "pages/PagePattern.h"
 
 class TOpenDialog;
 class TSaveDialog;
@@ -37,7 +39,7 @@ class TSaveDialog;
 class TPageFrame;
 
 // The line a factor page works on and its fields there.
-struct Vc2FactorPageFields {
+struct FactorPageFields {
   const PageLine* line;
   // The six factor fields: position numerator and feed (denominator),
   // velocity numerator and divisor, acceleration numerator and divisor.
@@ -47,14 +49,17 @@ struct Vc2FactorPageFields {
   // The factor editors' limits: false from the dictionary, true given by
   // the page (numerators 0, denominators 1, up to 4294967295).
   bool pageLimits;
-  // Opens the result window for a view (null: the VC2 frame's services).
-  void (*showTool)(uint8_t view, Vc2FactorToolKind kind);
+  // Opens the result window for a view (null: the function is not
+  // available).
+  void (*showTool)(uint8_t view, FactorToolKind kind);
+  uint32_t controlSource;  // u16: the control source an offline image holds
+  // The lists read with the bus kind the dictionary found their first
+  // field under (false: as the line's page pattern reads).
+  bool firstItemBusKind;
 };
-// The VC2 line's.
-extern const Vc2FactorPageFields kVc2FactorPageFields;
 
-struct Vc2FactorPageConfig {
-  Vc2FactorToolKind kind;
+struct FactorPageConfig {
+  FactorToolKind kind;
   // The polarity check boxes: field, its size (1 or 2), bit, and the
   // writer of the bit when a shared one owns the field (null: the page
   // sets the bit in its view's image and sends the field from view 0).
@@ -69,16 +74,16 @@ struct Vc2FactorPageConfig {
   // The page's lists: [0] read under a control source that shows the
   // polarity, [1] (PROFIdrive only) the six factors alone.
   PageWatchList* lists[2];
-  const Vc2FactorPageFields* fields = &kVc2FactorPageFields;
+  const FactorPageFields* fields;
 };
 
 // The unit lists and unit texts: core/FactorUnits.h.
 
-class TVC2Frame_factor : public TPageFrame {
+class TFactorPageFrame : public TPageFrame {
  public:
-  TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2FactorPageConfig& config);
-  ~TVC2Frame_factor() override;
-  const Vc2FactorPageConfig& Config;
+  TFactorPageFrame(TComponent* owner, uint8_t view, const FactorPageConfig& config);
+  ~TFactorPageFrame() override;
+  const FactorPageConfig& Config;
 
   // Drive fields.
   TGroupBox* GroupBox_mdb_factor;
@@ -199,34 +204,13 @@ class TVC2Frame_factor : public TPageFrame {
   void ShowUnitTexts();
   void ShowLengthUnits();
   void ShowPolarity();
-  uint32_t PolarityValue(const Vc2FactorPageConfig::Polarity& p) const;
+  uint32_t PolarityValue(const FactorPageConfig::Polarity& p) const;
   std::vector<std::unique_ptr<MemoUpDwx<uint32_t>>> record32_;
   std::vector<std::unique_ptr<MemoUpDwx<uint16_t>>> record16_;
 };
 
-// The three units' configurations and frame makers.
-extern const Vc2FactorPageConfig kVc2ModbusFactorPage;
-extern const Vc2FactorPageConfig kVc2Cia402FactorPage;
-extern const Vc2FactorPageConfig kVc2ProfidriveFactorPage;
-template <const Vc2FactorPageConfig& C>
-TPageFrame* Vc2MakeFactorFrame(TComponent* owner, uint8_t view) {
-  return new TVC2Frame_factor(owner, view, C);
-}
-
-// The factor page of a view, whichever of the three is open (null: none).
-TVC2Frame_factor* Vc2FactorPageOf(uint8_t view);
-// Reloads it (the tool after writing the factors); nothing when none.
-void Vc2ReloadFactorPage(uint8_t view);
-
-PAGE_UNIT_DECLARE(Vc2frm_mdb_factor)
-namespace Vc2frm_mdb_factor {
-PageUnit& Unit();
-}
-PAGE_UNIT_DECLARE(Vc2frm_CanDS402_Factor)
-namespace Vc2frm_CanDS402_Factor {
-PageUnit& Unit();
-}
-PAGE_UNIT_DECLARE(Vc2frm_PrfDrv_factor)
-namespace Vc2frm_PrfDrv_factor {
-PageUnit& Unit();
+// The frame maker of a configuration.
+template <const FactorPageConfig& C>
+TPageFrame* MakeFactorFrame(TComponent* owner, uint8_t view) {
+  return new TFactorPageFrame(owner, view, C);
 }

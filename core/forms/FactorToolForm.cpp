@@ -1,5 +1,5 @@
-// CiA 402 factor result window of the VC2 line.
-#include "vc2/files/Vc2CanFactorTool.h"
+// The factor result window of the factor pages, on a line's record.
+#include "core/forms/FactorToolForm.h"
 
 #include <cmath>
 #include <mutex>
@@ -12,17 +12,10 @@
 #include "core/UiHooks.h"
 #include "core/forms/Stbar.h"
 #include "core/forms/WindowParts.h"
-#include "links/Drvcomxtx.h"
-#include "links/LinkMessage.h"
-#include "vc2/main/VC2FrmMain.h"
-#include "vc2/main/Vc2formdattxrx.h"
-#include "vc2/main/Vc2stbarcmx.h"
 
-double Vc2FactorResults[6] = {};
-bool Vc2FactorComputedOk[3] = {};
-const uint32_t kVc2FactorOffsets[6] = {1304, 1308, 1312, 1316, 1320, 1324};
-void (*g_Vc2RefreshCanFactorPage)(uint8_t view) = nullptr;
-TVC2Form_can_factor_tool* VC2Form_can_factor_tool = nullptr;
+double FactorToolResults[6] = {};
+bool FactorToolComputedOk[3] = {};
+TFactorToolForm* FactorToolWindow = nullptr;
 
 namespace {
 
@@ -68,56 +61,34 @@ const LangText4 kTxtInvalid = {
      L"Facteurs non valides : les valeurs dépassent les champs de 32 bits. Aucune donnée écrite !",
      L"因子无效：数值超出 32 位字段范围。未写入任何数据!"}};
 
-constexpr uint8_t kStatusEnabled = 0x20;  // status byte 0 bit 5: power stage enabled
-
-StbarCell g_cellCom{0, 0, 0, 115, &PaintComCell};
-StbarCell g_cellAlarm{0, 0, 0, 115, &PaintAlarmCell};
-StbarCell* g_cells[] = {&g_cellCom, &g_cellAlarm, nullptr};
-
 UnicodeString Shown(double v) { return std::to_wstring(FactorShownValue(v)); }
 
 int Box(const LangText4& text, unsigned flags) {
   return CoreMessageBox(Tx(text), LangText(TXT_ATTENZIONE), flags);
 }
 
-void WriteResults(const Vc2FactorToolLine& line, uint8_t view) {
+void WriteResults(const FactorToolLine& line, uint8_t view) {
   std::lock_guard<std::mutex> lk(*line.lock);
   for (int i = 0; i < 6; ++i)
-    byteorder::PutLe32(line.image(view) + line.targets[i], static_cast<uint32_t>(FactorShownValue(Vc2FactorResults[i])));
-}
-
-uint8_t* Vc2Image(uint8_t view) { return _VC2.DriveImage[view & 1]; }
-bool Vc2LinkUp() { return LinkFlagTest(0, LF0_LINK_UP); }
-bool Vc2SendReady() { return LinkFlagTest(1, LF1_NORMAL_COM); }
-bool Vc2DriveEnabled() {
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  return (_VC2.Status.Flags & kStatusEnabled) != 0;
-}
-bool Vc2Wait(uint16_t n) { return Vc2WaitSendQueue(n); }
-
-void RefreshFactorPage(uint8_t view) {
-  if (g_Vc2RefreshCanFactorPage) g_Vc2RefreshCanFactorPage(view);
+    byteorder::PutLe32(line.image(view) + line.targets[i], static_cast<uint32_t>(FactorShownValue(FactorToolResults[i])));
 }
 
 }  // namespace
 
-const Vc2FactorToolLine kVc2FactorToolLine{&_VC2.ImageLock, &Vc2Image, kVc2FactorOffsets, 218, &Vc2LinkUp, &Vc2SendReady, &Vc2DriveEnabled, &DrvSendVar, &Vc2Wait,
-                                           true, nullptr};
+bool FactorToolWritable() { return FactorsWritable(FactorToolResults, FactorToolComputedOk); }
 
-bool Vc2FactorsWritable() { return FactorsWritable(Vc2FactorResults, Vc2FactorComputedOk); }
-
-void Vc2CanFactorToolTexts(uint8_t view) {
-  TVC2Form_can_factor_tool* f = VC2Form_can_factor_tool;
+void FactorToolTexts(uint8_t view) {
+  TFactorToolForm* f = FactorToolWindow;
   if (!f) return;
   f->Caption = Tx(kTxtCaption);
   f->BitBtn_aggiorna->Caption = Tx(kTxtUpdate);
   f->BitBtn_close->Caption = Tx(kTxtClose);
-  const Vc2FactorToolLine& line = f->Line();
+  const FactorToolLine& line = f->Line();
   const uint8_t* img = line.image(view & 1);
   TPanel* names[6] = {f->Panel_position_factor_num_str, f->Panel_position_factor_feed_str,
                       f->Panel_vel_enc_factor_num_str,  f->Panel_vel_enc_factor_div_str,
                       f->Panel_accel_factor_num_str,    f->Panel_accel_factor_div_str};
-  if (f->Config().kind != Vc2FactorToolKind::Cia402) {
+  if (f->Config().kind != FactorToolKind::Cia402) {
     // Modbus and PROFIdrive: one named row per field, no group captions.
     f->GroupBox_DS402_Factor->Caption = Tx(kTxtMdbGroup);
     for (TPanel* p : {f->Panel_position_factor, f->Panel_vel_enc_factor, f->Panel_accel_factor}) p->Caption = L"";
@@ -139,12 +110,12 @@ void Vc2CanFactorToolTexts(uint8_t view) {
   f->Panel_accel_factor->Caption = DevBusAddressTextNamed(img + line.targets[4], view, Tx(kTxtAcc)).substr(0, 160);
 }
 
-TVC2Form_can_factor_tool::TVC2Form_can_factor_tool(TComponent* AOwner, int view, Vc2FactorToolConfig config)
+TFactorToolForm::TFactorToolForm(TComponent* AOwner, int view, const FactorToolConfig& config)
     : TForm(AOwner), view_(view), config_(config) {
-  Name = L"VC2Form_can_factor_tool";
+  Name = L"FactorToolForm";
   BorderStyle = bsDialog;
   Position = poDesktopCenter;
-  ClientWidth = config_.kind == Vc2FactorToolKind::Cia402 ? 420 : 520;
+  ClientWidth = config_.kind == FactorToolKind::Cia402 ? 420 : 520;
   ClientHeight = 300;
   GroupBox_DS402_Factor = AlignControl<TGroupBox>(this, this, nullptr, alClient);
   auto pair = [this](TPanel*& box, TPanel*& numStr, TPanel*& num, TPanel*& denStr, TPanel*& den) {
@@ -167,49 +138,49 @@ TVC2Form_can_factor_tool::TVC2Form_can_factor_tool(TComponent* AOwner, int view,
   StatusBar_Com = NewAlignedPanel(this, this, alBottom, 23);
   Panel_buttons = NewAlignedPanel(this, this, alBottom, 44);
   BitBtn_aggiorna = PlacedControl<TBitBtn>(this, Panel_buttons, 40, 7, 113, 30);
-  BitBtn_aggiorna->OnClick = Bind(this, &TVC2Form_can_factor_tool::BitBtn_aggiornaClick);
+  BitBtn_aggiorna->OnClick = Bind(this, &TFactorToolForm::BitBtn_aggiornaClick);
   BitBtn_close = PlacedControl<TBitBtn>(this, Panel_buttons, 260, 7, 113, 30);
   BitBtn_close->Cancel = true;
-  BitBtn_close->OnClick = Bind(this, &TVC2Form_can_factor_tool::BitBtn_closeClick);
-  Timer_monitor_seriale = new TTimer(this, 10, true, Bind(this, &TVC2Form_can_factor_tool::Timer_monitor_serialeTimer));
-  if (Line().statusBar) stbar_ = new Stbarx(StatusBar_Com, g_cells, false);
-  OnShow = Bind(this, &TVC2Form_can_factor_tool::FormShow);
+  BitBtn_close->OnClick = Bind(this, &TFactorToolForm::BitBtn_closeClick);
+  Timer_monitor_seriale = new TTimer(this, 10, true, Bind(this, &TFactorToolForm::Timer_monitor_serialeTimer));
+  if (Line().statusCells) stbar_ = new Stbarx(StatusBar_Com, Line().statusCells, false);
+  OnShow = Bind(this, &TFactorToolForm::FormShow);
 }
 
-TVC2Form_can_factor_tool::~TVC2Form_can_factor_tool() {
+TFactorToolForm::~TFactorToolForm() {
   Timer_monitor_seriale->Enabled = false;
   if (stbar_) DeleteStbarx(stbar_);
-  if (VC2Form_can_factor_tool == this) VC2Form_can_factor_tool = nullptr;
+  if (FactorToolWindow == this) FactorToolWindow = nullptr;
 }
 
-uint8_t TVC2Form_can_factor_tool::View() const {
+uint8_t TFactorToolForm::View() const {
   if (view_ == 0 || view_ == 1) return static_cast<uint8_t>(view_);
   return _VxCm.CurrentViewIndex == 1 ? 1 : 0;
 }
 
-void TVC2Form_can_factor_tool::ReloadPage(uint8_t view) {
+void TFactorToolForm::ReloadPage(uint8_t view) {
   if (config_.reloadPage)
     config_.reloadPage(view);
-  else
-    RefreshFactorPage(view);
+  else if (Line().reloadPage)
+    Line().reloadPage(view);
 }
 
-void TVC2Form_can_factor_tool::FormShow(TObject*) {
+void TFactorToolForm::FormShow(TObject*) {
   const uint8_t v = View();
-  const Vc2FactorToolLine& line = Line();
+  const FactorToolLine& line = Line();
   uint16_t motorType;
   {
     std::lock_guard<std::mutex> lk(*line.lock);
     motorType = byteorder::Le16(line.image(v) + line.motorType);
   }
-  Vc2CanFactorToolTexts(v);
-  double* r = Vc2FactorResults;
+  FactorToolTexts(v);
+  double* r = FactorToolResults;
   // A unit choice outside its list computes nothing: the 0 pair left here
   // then fails instead of an earlier showing's result.
   for (int i = 0; i < 6; ++i) r[i] = 0;
-  Vc2FactorComputedOk[0] = ComputePositionFactor(r[0], r[1], motorType, v);
-  Vc2FactorComputedOk[1] = ComputeVelocityFactor(r[2], r[3], motorType, v);
-  Vc2FactorComputedOk[2] = ComputeAccelerationFactor(r[4], r[5], motorType, v);
+  FactorToolComputedOk[0] = ComputePositionFactor(r[0], r[1], motorType, v);
+  FactorToolComputedOk[1] = ComputeVelocityFactor(r[2], r[3], motorType, v);
+  FactorToolComputedOk[2] = ComputeAccelerationFactor(r[4], r[5], motorType, v);
   Panel_position_factor_num->Caption = Shown(r[0]);
   Panel_position_factor_feed->Caption = Shown(r[1]);
   Panel_vel_enc_factor_num->Caption = Shown(r[2]);
@@ -220,7 +191,7 @@ void TVC2Form_can_factor_tool::FormShow(TObject*) {
   TPanel* values[6] = {Panel_position_factor_num, Panel_position_factor_feed, Panel_vel_enc_factor_num,
                        Panel_vel_enc_factor_div,  Panel_accel_factor_num,     Panel_accel_factor_div};
   for (int q = 0; q < 3; ++q) {
-    const bool fits = FactorPairWritable(Vc2FactorComputedOk[q], r[2 * q], r[2 * q + 1]);
+    const bool fits = FactorPairWritable(FactorToolComputedOk[q], r[2 * q], r[2 * q + 1]);
     for (int k = 0; k < 2; ++k) values[2 * q + k]->Font->Color = fits ? clWindowText : clRed;
   }
   if (line.results) {
@@ -232,20 +203,20 @@ void TVC2Form_can_factor_tool::FormShow(TObject*) {
   if (stbar_) stbar_->Redraw();
   // A description that does not compute is never written: its message,
   // and "Updates" stays disabled.
-  writable_ = Vc2FactorsWritable();
+  writable_ = FactorToolWritable();
   BitBtn_aggiorna->Enabled = writable_;
   if (!writable_) {
     unsigned q = 0;
-    while (q < 2 && Vc2FactorComputedOk[q]) ++q;
+    while (q < 2 && FactorToolComputedOk[q]) ++q;
     CoreMessageBox(FactorOverflowText(q), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
   }
 }
 
-void TVC2Form_can_factor_tool::BitBtn_aggiornaClick(TObject*) {
+void TFactorToolForm::BitBtn_aggiornaClick(TObject*) {
   const uint8_t v = View();
-  const Vc2FactorToolLine& line = Line();
+  const FactorToolLine& line = Line();
   if (v != 0) {
-    if (!Vc2FactorsWritable()) {
+    if (!FactorToolWritable()) {
       Box(kTxtInvalid, kMbOk | kMbIconWarning);
       return;
     }
@@ -264,7 +235,7 @@ void TVC2Form_can_factor_tool::BitBtn_aggiornaClick(TObject*) {
     Box(kTxtDisable, kMbOk | kMbIconWarning);
     return;
   }
-  if (!Vc2FactorsWritable()) {
+  if (!FactorToolWritable()) {
     Box(kTxtInvalid, kMbOk | kMbIconWarning);
     return;
   }
@@ -286,25 +257,23 @@ void TVC2Form_can_factor_tool::BitBtn_aggiornaClick(TObject*) {
   Close();
 }
 
-void TVC2Form_can_factor_tool::BitBtn_closeClick(TObject*) { Close(); }
+void TFactorToolForm::BitBtn_closeClick(TObject*) { Close(); }
 
-void TVC2Form_can_factor_tool::Timer_monitor_serialeTimer(TObject*) {
+void TFactorToolForm::Timer_monitor_serialeTimer(TObject*) {
   if (++ticks_ >= 50) {
     ticks_ = 0;
     if (stbar_) stbar_->Redraw();
   }
-  if (!VC2Form_can_factor_tool || View() != 0) return;
+  if (!FactorToolWindow || View() != 0) return;
   const bool on = writable_ && Line().sendReady();
   if (BitBtn_aggiorna->Enabled() != on) BitBtn_aggiorna->Enabled = on;
 }
 
-void Vc2ShowCanFactorTool() { Vc2ShowFactorTool(_VxCm.CurrentViewIndex == 1 ? 1 : 0, Vc2FactorToolConfig{}); }
-
-void Vc2ShowFactorTool(uint8_t view, const Vc2FactorToolConfig& configuration) {
-  if (VC2Form_can_factor_tool) return;
-  auto* f = new TVC2Form_can_factor_tool(Application, view > 1 ? 1 : view, configuration);
-  VC2Form_can_factor_tool = f;
+void ShowFactorToolWindow(uint8_t view, const FactorToolConfig& configuration) {
+  if (FactorToolWindow) return;
+  auto* f = new TFactorToolForm(Application, view > 1 ? 1 : view, configuration);
+  FactorToolWindow = f;
   f->ShowModal();
   delete f;
-  VC2Form_can_factor_tool = nullptr;
+  FactorToolWindow = nullptr;
 }

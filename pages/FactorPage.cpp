@@ -1,5 +1,6 @@
-// The factor page of the Modbus, CiA 402 and PROFIdrive trees.
-#include "vc2/pages/Vc2FactorPage.h"
+// The factor page of the Modbus, CiA 402 and PROFIdrive trees, on a line's
+// fields.
+#include "pages/FactorPage.h"
 
 #include <cstddef>
 #include <cstring>
@@ -18,10 +19,10 @@
 #include "core/forms/DataFileLoad.h"
 #include "core/forms/FactorUnitCombo.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/InputPageParts.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/pages/Vc2InputPageParts.h"
 
 #include "core/texts/ControlDiagramTexts.h"
 #include "core/texts/DriveControlTexts.h"
@@ -78,7 +79,7 @@ constexpr int kTabLinear = 8;
 // a 32-bit value in thousandths (with the length unit beside it where
 // `unitBeside`), a count a 16-bit whole number.
 struct TransmissionField {
-  TFlowPanel* TVC2Frame_factor::*host;
+  TFlowPanel* TFactorPageFrame::*host;
   int sheet;
   int top;
   int width;
@@ -89,44 +90,44 @@ struct TransmissionField {
   const wchar_t* suffix;
 };
 const TransmissionField kTransmission[] = {
-    {&TVC2Frame_factor::FlowPanel_diametro_adl_01, 1, 18, 200, true, true, offsetof(FactorAppRecord, DiscDiameter),
+    {&TFactorPageFrame::FlowPanel_diametro_adl_01, 1, 18, 200, true, true, offsetof(FactorAppRecord, DiscDiameter),
      &kTxtDiameter, L""},
-    {&TVC2Frame_factor::FlowPanel_diametro_ancp_02, 2, 18, 200, true, true,
+    {&TFactorPageFrame::FlowPanel_diametro_ancp_02, 2, 18, 200, true, true,
      offsetof(FactorAppRecord, BeltPulleyDiameter), &kTxtDiameter, L""},
-    {&TVC2Frame_factor::FlowPanel_passo_denti_03, 3, 18, 200, true, true, offsetof(FactorAppRecord, ToothPitch),
+    {&TFactorPageFrame::FlowPanel_passo_denti_03, 3, 18, 200, true, true, offsetof(FactorAppRecord, ToothPitch),
      &kTxtToothPitch, L""},
-    {&TVC2Frame_factor::FlowPanel_num_denti_ancd_03, 3, 50, 200, false, false, offsetof(FactorAppRecord, TeethCount),
+    {&TFactorPageFrame::FlowPanel_num_denti_ancd_03, 3, 50, 200, false, false, offsetof(FactorAppRecord, TeethCount),
      &kTxtTeeth, L""},
-    {&TVC2Frame_factor::FlowPanel_diametro1_atcp_04, 4, 18, 258, true, false, offsetof(FactorAppRecord, PulleyD1),
+    {&TFactorPageFrame::FlowPanel_diametro1_atcp_04, 4, 18, 258, true, false, offsetof(FactorAppRecord, PulleyD1),
      &kTxtDiameter, L" D1"},
-    {&TVC2Frame_factor::FlowPanel_diametro2_atcp_04, 4, 50, 258, true, false, offsetof(FactorAppRecord, PulleyD2),
+    {&TFactorPageFrame::FlowPanel_diametro2_atcp_04, 4, 50, 258, true, false, offsetof(FactorAppRecord, PulleyD2),
      &kTxtDiameter, L" D2"},
-    {&TVC2Frame_factor::FlowPanel_num_denti1_atcd_05, 5, 18, 258, false, false, offsetof(FactorAppRecord, TeethN1),
+    {&TFactorPageFrame::FlowPanel_num_denti1_atcd_05, 5, 18, 258, false, false, offsetof(FactorAppRecord, TeethN1),
      &kTxtTeeth, L" N1"},
-    {&TVC2Frame_factor::FlowPanel_num_denti2_atcd_05, 5, 50, 258, false, false, offsetof(FactorAppRecord, TeethN2),
+    {&TFactorPageFrame::FlowPanel_num_denti2_atcd_05, 5, 50, 258, false, false, offsetof(FactorAppRecord, TeethN2),
      &kTxtTeeth, L" N2"},
-    {&TVC2Frame_factor::FlowPanel_passo_vite_06, 6, 18, 200, true, true, offsetof(FactorAppRecord, ScrewPitch),
+    {&TFactorPageFrame::FlowPanel_passo_vite_06, 6, 18, 200, true, true, offsetof(FactorAppRecord, ScrewPitch),
      &kTxtScrewPitch, L""},
-    {&TVC2Frame_factor::FlowPanel_passo_vite_07, 7, 18, 200, true, true, offsetof(FactorAppRecord, HollowScrewPitch),
+    {&TFactorPageFrame::FlowPanel_passo_vite_07, 7, 18, 200, true, true, offsetof(FactorAppRecord, HollowScrewPitch),
      &kTxtScrewPitch, L""},
 };
 
 // The drive's three factors, each a numerator and a divisor (the position
 // factor's a feed), with the group caption CiA 402 gives them.
 struct FactorPair {
-  TPanel* TVC2Frame_factor::*group;
-  TFlowPanel* TVC2Frame_factor::*num;
-  TFlowPanel* TVC2Frame_factor::*den;
+  TPanel* TFactorPageFrame::*group;
+  TFlowPanel* TFactorPageFrame::*num;
+  TFlowPanel* TFactorPageFrame::*den;
   const LangText4* name;
   const wchar_t* denCaption;
 };
 const FactorPair kFactorPairs[3] = {
-    {&TVC2Frame_factor::Panel_position_factor, &TVC2Frame_factor::FlowPanel_pos_factor_num,
-     &TVC2Frame_factor::FlowPanel_pos_factor_den, &kTxtPosFactor, L"Feed"},
-    {&TVC2Frame_factor::Panel_vel_enc_factor, &TVC2Frame_factor::FlowPanel_vel_factor_num,
-     &TVC2Frame_factor::FlowPanel_vel_factor_den, &kTxtVelFactor, L"Div"},
-    {&TVC2Frame_factor::Panel_accel_factor, &TVC2Frame_factor::FlowPanel_acc_factor_num,
-     &TVC2Frame_factor::FlowPanel_acc_factor_den, &kTxtAccFactor, L"Div"},
+    {&TFactorPageFrame::Panel_position_factor, &TFactorPageFrame::FlowPanel_pos_factor_num,
+     &TFactorPageFrame::FlowPanel_pos_factor_den, &kTxtPosFactor, L"Feed"},
+    {&TFactorPageFrame::Panel_vel_enc_factor, &TFactorPageFrame::FlowPanel_vel_factor_num,
+     &TFactorPageFrame::FlowPanel_vel_factor_den, &kTxtVelFactor, L"Div"},
+    {&TFactorPageFrame::Panel_accel_factor, &TFactorPageFrame::FlowPanel_acc_factor_num,
+     &TFactorPageFrame::FlowPanel_acc_factor_den, &kTxtAccFactor, L"Div"},
 };
 
 template <class T>
@@ -203,60 +204,9 @@ std::vector<uint8_t> MechanicsPicture(int sheet) {
   return p.Bmp();
 }
 
-Vc2WatchList g_mdbList{PageImg(Vc2Fields::kPosFactorNum),    PageImg(Vc2Fields::kPosFactorFeed),
-                       PageImg(Vc2Fields::kVelEncFactorNum), PageImg(Vc2Fields::kVelEncFactorDiv),
-                       PageImg(Vc2Fields::kAccelFactorNum),  PageImg(Vc2Fields::kAccelFactorDiv),
-                       PageImg(Vc2Fields::kPositionFlag1),   PageImg(Vc2Fields::kReverseSpeed_6406)};
-Vc2WatchList g_canList{PageImg(Vc2Fields::kPosFactorNum),    PageImg(Vc2Fields::kPosFactorFeed),
-                       PageImg(Vc2Fields::kVelEncFactorNum), PageImg(Vc2Fields::kVelEncFactorDiv),
-                       PageImg(Vc2Fields::kAccelFactorNum),  PageImg(Vc2Fields::kAccelFactorDiv),
-                       PageImg(Vc2Fields::kPolarity)};
-Vc2WatchList g_prfListA{PageImg(Vc2Fields::kPosFactorNum),      PageImg(Vc2Fields::kPosFactorFeed),
-                        PageImg(Vc2Fields::kVelEncFactorNum),   PageImg(Vc2Fields::kVelEncFactorDiv),
-                        PageImg(Vc2Fields::kAccelFactorNum),    PageImg(Vc2Fields::kAccelFactorDiv),
-                        PageImg(Vc2Fields::kReverseSpeed_7376), PageImg(Vc2Fields::kPositionFlag1)};
-Vc2WatchList g_prfListB{PageImg(Vc2Fields::kPosFactorNum),    PageImg(Vc2Fields::kPosFactorFeed),
-                        PageImg(Vc2Fields::kVelEncFactorNum), PageImg(Vc2Fields::kVelEncFactorDiv),
-                        PageImg(Vc2Fields::kAccelFactorNum),  PageImg(Vc2Fields::kAccelFactorDiv)};
-
 constexpr uint16_t kProfinet = 4;
 
 }  // namespace
-
-const Vc2FactorPageFields kVc2FactorPageFields{&kVc2PageLine,
-                                               {Vc2Fields::kPosFactorNum.offset, Vc2Fields::kPosFactorFeed.offset,
-                                                Vc2Fields::kVelEncFactorNum.offset, Vc2Fields::kVelEncFactorDiv.offset,
-                                                Vc2Fields::kAccelFactorNum.offset, Vc2Fields::kAccelFactorDiv.offset},
-                                               Vc2Fields::kTypeMotor.offset,
-                                               Vc2Fields::kPolePitch.offset,
-                                               false,
-                                               nullptr};
-
-const Vc2FactorPageConfig kVc2ModbusFactorPage{Vc2FactorToolKind::Modbus,
-                                               {Vc2Fields::kPositionFlag1.offset, 2, 0},
-                                               {Vc2Fields::kReverseSpeed_6406.offset, 2, 0},
-                                               {&g_mdbList, nullptr}};
-const Vc2FactorPageConfig kVc2Cia402FactorPage{Vc2FactorToolKind::Cia402,
-                                               {Vc2Fields::kPolarity.offset, 1, 7},
-                                               {Vc2Fields::kPolarity.offset, 1, 6},
-                                               {&g_canList, nullptr}};
-const Vc2FactorPageConfig kVc2ProfidriveFactorPage{Vc2FactorToolKind::Profidrive,
-                                                   {Vc2Fields::kPositionFlag1.offset, 2, 0},
-                                                   {Vc2Fields::kReverseSpeed_7376.offset, 2, 0},
-                                                   {&g_prfListA, &g_prfListB}};
-
-namespace {
-const PageUnit::Options kOptsTextsFirst{true, false, 3};
-const PageUnit::Options kOptsCia{false, true, 3};
-PageUnit g_mdbUnit{"Vc2frm_mdb_factor", Vc2MakeFactorFrame<kVc2ModbusFactorPage>, {&g_mdbList}, kOptsTextsFirst};
-PageUnit g_canUnit{"Vc2frm_CanDS402_Factor", Vc2MakeFactorFrame<kVc2Cia402FactorPage>, {&g_canList}, kOptsCia};
-PageUnit g_prfUnit{
-    "Vc2frm_PrfDrv_factor", Vc2MakeFactorFrame<kVc2ProfidriveFactorPage>, {&g_prfListA, &g_prfListB}, kOptsTextsFirst};
-}  // namespace
-
-PAGE_UNIT_CALLBACKS(Vc2frm_mdb_factor, g_mdbUnit)
-PAGE_UNIT_CALLBACKS(Vc2frm_CanDS402_Factor, g_canUnit)
-PAGE_UNIT_CALLBACKS(Vc2frm_PrfDrv_factor, g_prfUnit)
 
 // ---- the frame ----------------------------------------------------------------------
 
@@ -285,9 +235,9 @@ TFlowPanel* NewHost(TPageFrame* f, TWinControl* parent, int left, int top, int w
 
 }  // namespace
 
-TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2FactorPageConfig& config)
+TFactorPageFrame::TFactorPageFrame(TComponent* owner, uint8_t view, const FactorPageConfig& config)
     : TPageFrame(owner, view, 854, 600, *config.fields->line), Config(config) {
-  const bool cia = config.kind == Vc2FactorToolKind::Cia402;
+  const bool cia = config.kind == FactorToolKind::Cia402;
   // Left column: the drive's factors and polarity, the label, the buttons.
   // The left column is wide enough for the longest factor caption beside
   // its editor; each block goes under the one before it.
@@ -341,7 +291,7 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
   Edit_label_unit_mis_str->Parent = GroupBox_custom_label;
   Edit_label_unit_mis_str->SetBounds(270, 22, 90, 24);
   Edit_label_unit_mis_str->MaxLength = 5;
-  Edit_label_unit_mis_str->OnChange = Bind(this, &TVC2Frame_factor::Edit_label_unit_mis_strChange);
+  Edit_label_unit_mis_str->OnChange = Bind(this, &TFactorPageFrame::Edit_label_unit_mis_strChange);
   Edit_label_unit_mis_str->OnKeyPress = [this](TObject* s, wchar_t& k) { Edit_label_unit_mis_strKeyPress(s, k); };
   FlowPanel_label_dat_input = NewHost(this, GroupBox_custom_label, 8, 54, 354);
   Panel_label_unit_mis_rev = InputRowPanel(this, GroupBox_custom_label, 8, 90, 240, 28);
@@ -350,15 +300,15 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
   BitBtn_calcola_fattori = new TBitBtn(this);
   BitBtn_calcola_fattori->Parent = Panel_frm;
   BitBtn_calcola_fattori->SetBounds(10, below, 150, 32);
-  BitBtn_calcola_fattori->OnClick = Bind(this, &TVC2Frame_factor::BitBtn_calcola_fattoriClick);
+  BitBtn_calcola_fattori->OnClick = Bind(this, &TFactorPageFrame::BitBtn_calcola_fattoriClick);
   BitBtn_open = new TBitBtn(this);
   BitBtn_open->Parent = Panel_frm;
   BitBtn_open->SetBounds(170, below, 96, 32);
-  BitBtn_open->OnClick = Bind(this, &TVC2Frame_factor::BitBtn_openClick);
+  BitBtn_open->OnClick = Bind(this, &TFactorPageFrame::BitBtn_openClick);
   BitBtn_save = new TBitBtn(this);
   BitBtn_save->Parent = Panel_frm;
   BitBtn_save->SetBounds(272, below, 96, 32);
-  BitBtn_save->OnClick = Bind(this, &TVC2Frame_factor::BitBtn_saveClick);
+  BitBtn_save->OnClick = Bind(this, &TFactorPageFrame::BitBtn_saveClick);
   OpenDialog_open = new TOpenDialog(this);
   SaveDialog_save = new TSaveDialog(this);
 
@@ -367,7 +317,7 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
   GroupBox_application->SetBounds(kLeft + 12, 6, 440, 300);
   Panel_application_type = InputRowPanel(this, GroupBox_application, 8, 18, 200, 20);
   ComboBox_appl_mot_rotativo = NewCombo(this, GroupBox_application, 8, 40, 320);
-  ComboBox_appl_mot_rotativo->OnChange = Bind(this, &TVC2Frame_factor::ComboBox_appl_mot_rotativoChange);
+  ComboBox_appl_mot_rotativo->OnChange = Bind(this, &TFactorPageFrame::ComboBox_appl_mot_rotativoChange);
   Panel_type_appl_mot_linerare = NewUnitPanel(this, GroupBox_application, 8, 40, 320);
   Panel_type_appl_mot_linerare->Visible = false;
   PageControl_factor_tool = new TPageControl(this);
@@ -376,7 +326,7 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
   for (int i = 0; i < 9; ++i) {
     TTabSheet* s = NewTabSheet(PageControl_factor_tool);
     s->TabVisible = false;
-    s->OnShow = Bind(this, &TVC2Frame_factor::TabSheetShow);
+    s->OnShow = Bind(this, &TFactorPageFrame::TabSheetShow);
     TabSheets[i] = s;
     Pictures[i] = new TImage(this);
     Pictures[i]->Parent = s;
@@ -436,30 +386,30 @@ TVC2Frame_factor::TVC2Frame_factor(TComponent* owner, uint8_t view, const Vc2Fac
   }
 }
 
-TVC2Frame_factor::~TVC2Frame_factor() = default;
+TFactorPageFrame::~TFactorPageFrame() = default;
 
-FactorAppRecord& TVC2Frame_factor::Record() const { return FactorRecordOfView(ViewIndex); }
+FactorAppRecord& TFactorPageFrame::Record() const { return FactorRecordOfView(ViewIndex); }
 
-bool TVC2Frame_factor::LinearMotor() const { return ImageU16(Config.fields->motorType) == 1; }
+bool TFactorPageFrame::LinearMotor() const { return ImageU16(Config.fields->motorType) == 1; }
 
-uint16_t TVC2Frame_factor::LayoutControlSource() const {
+uint16_t TFactorPageFrame::LayoutControlSource() const {
   // The offline view shows a file's data: its own control source, not the
   // live drive's.
-  return ViewIndex == 0 ? PageControlSource(0) : ImageU16(Vc2Fields::kControlSource.offset);
+  return ViewIndex == 0 ? PageControlSource(0) : ImageU16(Config.fields->controlSource);
 }
 
-bool TVC2Frame_factor::PolarityShown() const {
-  return Config.kind != Vc2FactorToolKind::Profidrive || LayoutControlSource() == kProfinet;
+bool TFactorPageFrame::PolarityShown() const {
+  return Config.kind != FactorToolKind::Profidrive || LayoutControlSource() == kProfinet;
 }
 
-PageWatchList* TVC2Frame_factor::PolledList() {
-  if (Config.kind == Vc2FactorToolKind::Profidrive && !PolarityShown()) return Config.lists[1];
+PageWatchList* TFactorPageFrame::PolledList() {
+  if (Config.kind == FactorToolKind::Profidrive && !PolarityShown()) return Config.lists[1];
   return Config.lists[0];
 }
 
-uint8_t TVC2Frame_factor::PollMode(PageWatchList& list) {
-  // Another line's page reads as its line's pattern does.
-  if (Config.fields != &kVc2FactorPageFields) return TPageFrame::PollMode(list);
+uint8_t TFactorPageFrame::PollMode(PageWatchList& list) {
+  // A line whose pattern reads by its own bus kind.
+  if (!Config.fields->firstItemBusKind) return TPageFrame::PollMode(list);
   // The column the dictionary found the fields in: under Profinet and
   // Profibus the PROFIdrive kinds 3 and 4, under Modbus, CANopen and
   // EtherCAT their own; under I/O the Modbus page's fields are read as the
@@ -467,8 +417,8 @@ uint8_t TVC2Frame_factor::PollMode(PageWatchList& list) {
   return PageFirstItemBusKind(list);
 }
 
-void TVC2Frame_factor::CreateEditors() {
-  const Vc2FactorPageFields& fields = *Config.fields;
+void TFactorPageFrame::CreateEditors() {
+  const FactorPageFields& fields = *Config.fields;
   for (std::size_t i = 0; i < 3; ++i) {
     const FactorPair& f = kFactorPairs[i];
     const uint32_t num = fields.factors[2 * i], den = fields.factors[2 * i + 1];
@@ -505,7 +455,7 @@ void TVC2Frame_factor::CreateEditors() {
   count(FlowPanel_label_unit_mis_rev, offsetof(FactorAppRecord, CustomMotorRevs), 90);
 }
 
-void TVC2Frame_factor::ShowRecordEditors() {
+void TFactorPageFrame::ShowRecordEditors() {
   PageUnit* u = Unit();
   const uint8_t ready = u ? u->PageReady : 1;
   if (u) u->PageReady = 0;
@@ -514,11 +464,11 @@ void TVC2Frame_factor::ShowRecordEditors() {
   if (u) u->PageReady = ready;
 }
 
-uint32_t TVC2Frame_factor::PolarityValue(const Vc2FactorPageConfig::Polarity& p) const {
+uint32_t TFactorPageFrame::PolarityValue(const FactorPageConfig::Polarity& p) const {
   return p.size == 1 ? *Field<uint8_t>(p.offset) : ImageU16(p.offset);
 }
 
-void TVC2Frame_factor::ShowPolarity() {
+void TFactorPageFrame::ShowPolarity() {
   const uint32_t pos = PolarityValue(Config.position);
   const uint32_t vel = PolarityValue(Config.velocity);
   ShowOnOffState(CheckBox_pos_polarity, Panel_pos_polarity_on_off, ((pos >> Config.position.bit) & 1u) != 0);
@@ -531,7 +481,7 @@ void TVC2Frame_factor::ShowPolarity() {
   }
 }
 
-void TVC2Frame_factor::ShowDriveFields() {
+void TFactorPageFrame::ShowDriveFields() {
   PageUnit* u = Unit();
   const uint8_t ready = u ? u->PageReady : 1;
   if (u) u->PageReady = 0;
@@ -540,7 +490,7 @@ void TVC2Frame_factor::ShowDriveFields() {
   if (u) u->PageReady = ready;
 }
 
-void TVC2Frame_factor::MotorLayout() {
+void TFactorPageFrame::MotorLayout() {
   const FactorAppRecord& r = Record();
   const bool linear = LinearMotor();
   if (linear) {
@@ -567,7 +517,7 @@ void TVC2Frame_factor::MotorLayout() {
   Panel_label_unit_mis_rev->Caption = Tx(linear ? kTxtPolePitches : kTxtMotorRevs);
 }
 
-void TVC2Frame_factor::AppUnitLayout() {
+void TFactorPageFrame::AppUnitLayout() {
   const FactorAppRecord& r = Record();
   ComboBox_app_unit_mis_vel_list->ItemIndex = r.RotaryVelocityUnit < 16 ? r.RotaryVelocityUnit : -1;
   ComboBox_app_unit_mis_acc_list->ItemIndex = r.RotaryAccelerationUnit < 16 ? r.RotaryAccelerationUnit : -1;
@@ -584,19 +534,19 @@ void TVC2Frame_factor::AppUnitLayout() {
   FillFactorUnitCombo(ComboBox_app_unit_mis_list, r);
 }
 
-void TVC2Frame_factor::ShowLengthUnits() {
+void TFactorPageFrame::ShowLengthUnits() {
   const FactorAppRecord& r = Record();
   const wchar_t* u = FactorLengthUnit(r.LinearUnitIndex);
   for (TPanel* p : LengthUnitPanels) p->Caption = u;
 }
 
-void TVC2Frame_factor::ShowUnitTexts() {
+void TFactorPageFrame::ShowUnitTexts() {
   const bool linear = LinearMotor();
   TPanel* panels[3] = {Panel_unita_pos_mis_mot, Panel_unita_vel_mis_mot, Panel_unita_acc_mis_mot};
   for (unsigned q = 0; q < 3; ++q) panels[q]->Caption = FactorUserUnitText(Record(), linear, q);
 }
 
-void TVC2Frame_factor::LoadPage() {
+void TFactorPageFrame::LoadPage() {
   GroupBox_polarity->Visible = PolarityShown();
   ShowPolarity();
   ShowRecordEditors();
@@ -607,8 +557,8 @@ void TVC2Frame_factor::LoadPage() {
   Edit_label_unit_mis_str->Text = FactorLabelText(Record());
 }
 
-void TVC2Frame_factor::TextsPage() {
-  const bool cia = Config.kind == Vc2FactorToolKind::Cia402;
+void TFactorPageFrame::TextsPage() {
+  const bool cia = Config.kind == FactorToolKind::Cia402;
   GroupBox_mdb_factor->Caption = Tx(cia ? kTxtCiaFactors : kTxtFactors);
   GroupBox_polarity->Caption = Tx(kTxtPolarity);
   for (int i = 0; i < 7; ++i) {
@@ -655,8 +605,8 @@ void TVC2Frame_factor::TextsPage() {
   ShowUnitTexts();
 }
 
-void TVC2Frame_factor::AfterTexts() {
-  if (Config.kind == Vc2FactorToolKind::Cia402) {
+void TFactorPageFrame::AfterTexts() {
+  if (Config.kind == FactorToolKind::Cia402) {
     // CiA 402: fixed captions on the editors, the objects on their groups.
     for (std::size_t i = 0; i < 3; ++i) {
       const FactorPair& f = kFactorPairs[i];
@@ -675,21 +625,21 @@ void TVC2Frame_factor::AfterTexts() {
                    ViewIndex);
 }
 
-void TVC2Frame_factor::StatePage(uint16_t rights) {
+void TFactorPageFrame::StatePage(uint16_t rights) {
   if (!PolarityShown()) return;
   ApplyEditRightsEdit(Field<uint8_t>(Config.position.offset), CheckBox_pos_polarity, rights);
   ApplyEditRightsEdit(Field<uint8_t>(Config.velocity.offset), CheckBox_vel_polarity, rights);
-  if (Config.kind == Vc2FactorToolKind::Cia402) {
+  if (Config.kind == FactorToolKind::Cia402) {
     for (std::size_t i = 0; i < 3; ++i)
       ApplyEditRightsCtl(Field<uint8_t>(Config.fields->factors[2 * i]), this->*kFactorPairs[i].group, rights);
   }
 }
 
-void TVC2Frame_factor::PageRefresh(const PageRefreshGate& gate) {
+void TFactorPageFrame::PageRefresh(const PageRefreshGate& gate) {
   TPageFrame::PageRefresh(gate);
   if (!gate.params || ViewIndex != 0 || !PolarityShown()) return;
   bool changed = false;
-  if (Config.kind == Vc2FactorToolKind::Cia402) {
+  if (Config.kind == FactorToolKind::Cia402) {
     // The drive's polarity byte is taken whole.
     const auto* rb = static_cast<const uint8_t*>(ReadBack(Field<uint8_t>(Config.position.offset)));
     if (rb && *rb != *Field<uint8_t>(Config.position.offset)) {
@@ -698,7 +648,7 @@ void TVC2Frame_factor::PageRefresh(const PageRefreshGate& gate) {
     }
   } else {
     // Only the polarity bit of each word follows the drive.
-    for (const Vc2FactorPageConfig::Polarity* p : {&Config.velocity, &Config.position}) {
+    for (const FactorPageConfig::Polarity* p : {&Config.velocity, &Config.position}) {
       uint16_t rb = 0;
       if (!ReadBackU16(p->offset, rb)) continue;
       const uint16_t word = ImageU16(p->offset);
@@ -714,7 +664,7 @@ void TVC2Frame_factor::PageRefresh(const PageRefreshGate& gate) {
 
 // ---- handlers -----------------------------------------------------------------------
 
-void TVC2Frame_factor::ComboBox_appl_mot_rotativoChange(TObject*) {
+void TFactorPageFrame::ComboBox_appl_mot_rotativoChange(TObject*) {
   if (!Ready()) return;
   const int item = ComboBox_appl_mot_rotativo->ItemIndex;
   if (item < 0 || item > 7) return;
@@ -728,7 +678,7 @@ void TVC2Frame_factor::ComboBox_appl_mot_rotativoChange(TObject*) {
   if (u) u->PageReady = 1;
 }
 
-void TVC2Frame_factor::UnitComboChange(unsigned q) {
+void TFactorPageFrame::UnitComboChange(unsigned q) {
   if (!Ready() || q > 2) return;
   TComboBox* combos[3] = {ComboBox_pos_unit_mis, ComboBox_vel_unit_mis, ComboBox_acc_unit_mis};
   const int item = combos[q]->ItemIndex;
@@ -739,7 +689,7 @@ void TVC2Frame_factor::UnitComboChange(unsigned q) {
   ShowUnitTexts();
 }
 
-void TVC2Frame_factor::AppUnitComboChange(unsigned which) {
+void TFactorPageFrame::AppUnitComboChange(unsigned which) {
   if (!Ready()) return;
   FactorAppRecord& r = Record();
   TComboBox* combos[3] = {ComboBox_app_unit_mis_list, ComboBox_app_unit_mis_vel_list, ComboBox_app_unit_mis_acc_list};
@@ -760,21 +710,21 @@ void TVC2Frame_factor::AppUnitComboChange(unsigned which) {
   ShowLengthUnits();
 }
 
-void TVC2Frame_factor::Edit_label_unit_mis_strKeyPress(TObject* sender, wchar_t& key) {
+void TFactorPageFrame::Edit_label_unit_mis_strKeyPress(TObject* sender, wchar_t& key) {
   FilterLetterKey(key);
   (void)sender;
 }
 
-void TVC2Frame_factor::Edit_label_unit_mis_strChange(TObject*) {
+void TFactorPageFrame::Edit_label_unit_mis_strChange(TObject*) {
   if (!Ready()) return;
   if (StoreFactorLabel(Record(), Edit_label_unit_mis_str->Text())) ShowUnitTexts();
 }
 
-void TVC2Frame_factor::PolarityClick(bool position) {
+void TFactorPageFrame::PolarityClick(bool position) {
   if (!Ready()) return;
   TCheckBox* box = position ? CheckBox_pos_polarity : CheckBox_vel_polarity;
   TPanel* onOff = position ? Panel_pos_polarity_on_off : Panel_vel_polarity_on_off;
-  const Vc2FactorPageConfig::Polarity& p = position ? Config.position : Config.velocity;
+  const FactorPageConfig::Polarity& p = position ? Config.position : Config.velocity;
   if (!box->GetEnabled()) {
     ShowDriveFields();
     return;
@@ -802,28 +752,21 @@ void TVC2Frame_factor::PolarityClick(bool position) {
   SendIfLive(p.offset);
 }
 
-void TVC2Frame_factor::BitBtn_calcola_fattoriClick(TObject*) {
+void TFactorPageFrame::BitBtn_calcola_fattoriClick(TObject*) {
   // The CiA 402 tool computes and checks by itself; the others open only
   // on a description that computes.
-  if (Config.kind != Vc2FactorToolKind::Cia402) {
+  if (Config.kind != FactorToolKind::Cia402) {
     double result[6] = {};
     if (!ComputeFactors(result, ImageU16(Config.fields->motorType), ViewIndex)) return;
   }
-  if (Config.fields->showTool) {
-    Config.fields->showTool(ViewIndex, Config.kind);
-    return;
-  }
-  if (!g_Vc2FrameServices.ShowFactorTool) {
+  if (!Config.fields->showTool) {
     ShowFunctionNotAvailable();
     return;
   }
-  Vc2FactorToolConfig c;
-  c.kind = Config.kind;
-  c.reloadPage = &Vc2ReloadFactorPage;
-  g_Vc2FrameServices.ShowFactorTool(ViewIndex, c);
+  Config.fields->showTool(ViewIndex, Config.kind);
 }
 
-void TVC2Frame_factor::BitBtn_openClick(TObject*) {
+void TFactorPageFrame::BitBtn_openClick(TObject*) {
   OpenDialog_open->Filter = kFactorFileFilter;
   OpenDialog_open->Options = TOpenOptions{ofHideReadOnly, ofFileMustExist, ofEnableSizing};
   OpenDialog_open->InitialDir = _VxCm.InverterFolder;
@@ -834,7 +777,7 @@ void TVC2Frame_factor::BitBtn_openClick(TObject*) {
   if (PageUnit* u = Unit()) u->PageLoad(ViewIndex);
 }
 
-void TVC2Frame_factor::BitBtn_saveClick(TObject*) {
+void TFactorPageFrame::BitBtn_saveClick(TObject*) {
   // The drive-data folder, made when missing; the working folder stays.
   const UnicodeString& folder = _VxCm.InverterFolder;
   if (!folder.empty()) ForceDirectories(folder);
@@ -847,25 +790,12 @@ void TVC2Frame_factor::BitBtn_saveClick(TObject*) {
   ShowDataFileSaved(SaveFactorFile(SaveDialog_save->FileName, Record()), kTxtDataSaved);
 }
 
-void TVC2Frame_factor::TabSheetShow(TObject*) { ShowRecordEditors(); }
+void TFactorPageFrame::TabSheetShow(TObject*) { ShowRecordEditors(); }
 
-TMemo* TVC2Frame_factor::RecordMemo(const TWinControl* host) const {
+TMemo* TFactorPageFrame::RecordMemo(const TWinControl* host) const {
   for (const auto& e : record32_)
     if (e->Panel == host) return e->Memo;
   for (const auto& e : record16_)
     if (e->Panel == host) return e->Memo;
   return nullptr;
-}
-
-// ---- the open page ------------------------------------------------------------------
-
-TVC2Frame_factor* Vc2FactorPageOf(uint8_t view) {
-  for (PageUnit* u : {&g_mdbUnit, &g_canUnit, &g_prfUnit})
-    if (TPageFrame* f = u->Instance(view)) return static_cast<TVC2Frame_factor*>(f);
-  return nullptr;
-}
-
-void Vc2ReloadFactorPage(uint8_t view) {
-  TVC2Frame_factor* f = Vc2FactorPageOf(view);
-  if (f && f->Unit()) f->Unit()->PageLoad(view);
 }
