@@ -63,25 +63,6 @@ hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' "${dirs
            if (line && rk[room] < rk["app"]) print "L\t" $0
            else if (!line && rk[t] > rk[room]) print "A\t" $0
          }')
-# Arrows still to be cut, one "file -> included header" a line: tolerated
-# while listed, and a listed arrow that is gone fails, so the list only
-# shrinks and stays true.
-left=scripts/rooms-arrows-left.txt
-if [ -f "$left" ]; then
-  listed=$(grep -vE '^[[:space:]]*(#|$)' "$left" | sed -E 's/[[:space:]]+->[[:space:]]+/ -> /')
-  found=$(cut -f2- <<<"$hits" |
-          sed -E 's/^([^:]+):[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"]+)".*/\1 -> \2/' | sort -u)
-  report "an arrow $left lists that the tree no longer has (take it off the list):" \
-    "$(comm -23 <(sort -u <<<"$listed") <(printf '%s\n' "$found"))"
-  hits=$(awk -v list="$listed" '
-    BEGIN { n = split(list, l, "\n"); for (i = 1; i <= n; i++) ok[l[i]] = 1 }
-    {
-      a = $0; sub(/^[LA]\t/, "", a)
-      f = a; sub(/:.*/, "", f)
-      h = a; sub(/^[^"]*"/, "", h); sub(/".*/, "", h)
-      if (!((f " -> " h) in ok)) print
-    }' <<<"$hits")
-fi
 report "a line's header included outside that line (a line includes only itself and the shared rooms; a shared room includes no line):" \
   "$(grep '^L' <<<"$hits" | cut -f2- | sort)"
 report "a room includes a room above it:" "$(grep '^A' <<<"$hits" | cut -f2- | sort)"

@@ -47,17 +47,6 @@ expect() {  # name, expected exit, file the report must name (or "")
 clean_tree "$work/clean"
 expect clean 0 ""
 
-# An arrow still to be cut passes while the list names it; a listed arrow
-# the tree no longer has fails.
-cp -r "$work/clean" "$work/listed-arrow"
-printf '#include "vc2/Vc2PageWidgets.h"\n' >>"$work/listed-arrow/vc1/Vc1Page.cpp"
-mkdir -p "$work/listed-arrow/scripts"
-printf '# left to cut\nvc1/Vc1Page.cpp -> vc2/Vc2PageWidgets.h\n' >"$work/listed-arrow/scripts/rooms-arrows-left.txt"
-expect listed-arrow 0 ""
-cp -r "$work/listed-arrow" "$work/stale-listed-arrow"
-printf 'afe/AfePrint.cpp -> vc2/files/Vc2PrintFormat.h\n' >>"$work/stale-listed-arrow/scripts/rooms-arrows-left.txt"
-expect stale-listed-arrow 1 "afe/AfePrint.cpp -> vc2/files/Vc2PrintFormat.h"
-
 # Each fault on its own copy of the clean tree: name|file|line to add|what the
 # report names (the file, unless said).
 while IFS='|' read -r name file text named; do
