@@ -14,13 +14,14 @@
 #include "core/forms/Utxgraph.h"
 #include "core/forms/FrameGlyphs.h"
 #include "core/forms/WindowParts.h"
+#include "core/texts/ToolWindowTexts.h"
 #include "platform/sys/Files.h"
 
 // The texts the offline data windows share (and a line's own motor editor).
 namespace offlinetext {
 const LangText4 kTxtFile = {{L"File", L"File", L"Fichier", L"文件"}};
 const LangText4 kTxtNew = {{L"Nuovo", L"New", L"Nouveau", L"新建"}};
-const LangText4 kTxtOpen = {{L"Apri", L"Open", L"Ouvrir", L"打开"}};
+const LangText4 kTxtOpen = tooltext::kOpen;
 const LangText4 kTxtSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
 const LangText4 kTxtSaveAs = {{L"Salva con Nome", L"Save as", L"Enregistrer sous", L"另存为"}};
 const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
@@ -28,8 +29,7 @@ const LangText4 kTxtHintMotorDefault = {{L"Carica i dati motore default", L"Load
                                          L"Charger le moteur par défaut", L"加载默认电机数据"}};
 const LangText4 kTxtHintMotorOpen = {{L"Carica i dati motore da file", L"Load the motor data from file",
                                       L"Charger les données moteur du fichier", L"从文件加载电机数据"}};
-const LangText4 kTxtHintMotorSave = {{L"Salva i dati motore su file", L"Save the motor data on file",
-                                      L"Enregistrer les données moteur dans un fichier", L"保存电机数据到文件"}};
+const LangText4 kTxtHintMotorSave = tooltext::kSaveTheMotorDataOnFile;
 const LangText4 kTxtModified = {{L"Modificato", L"Modified", L"Modifié", L"已修改"}};
 const LangText4 kTxtAskSaveNew = {{L"Vuoi Salvare i  Dati su File ?", L"Do you want to save Data on File ?",
                                    L"Voulez-vous enregistrer les données dans un fichier ?", L"是否将数据保存到文件？"}};
@@ -94,8 +94,7 @@ const LangText4 kTxtHintDefault = {{L"Carica i dati default", L"Load the default
                                     L"Charger les données par défaut", L"加载默认数据"}};
 const LangText4 kTxtHintOpen = {{L"Carica i dati da file", L"Load data from file", L"Charger les données du fichier",
                                  L"从文件加载数据"}};
-const LangText4 kTxtHintSave = {{L"Salva i dati su file", L"Save data to file", L"Enregistrer les données dans un fichier",
-                                 L"保存数据到文件"}};
+const LangText4 kTxtHintSave = tooltext::kSaveDataToFile;
 const wchar_t* const kDriveFilter = L"Inverter  files (*.ivt)|*.ivt";
 const wchar_t* const kMotorFilter = L"Motor  files (*.mot)|*.mot";
 constexpr TColor kLightGrey = static_cast<TColor>(0xE9E9E9);
