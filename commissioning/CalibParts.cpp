@@ -9,6 +9,7 @@
 #include "core/forms/Graph_draw.h"
 #include "core/forms/Graph_rotx.h"
 #include "core/forms/Utxgraph.h"
+#include "core/forms/WindowTexts.h"
 #include "platform/sys/Tick.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
 
@@ -19,7 +20,7 @@
 const wchar_t* CalibTurnText::Of(bool linear) const { return Tx(linear ? Linear : Rotary); }
 
 const LangText4 kCalibTxtAttention = tooltext::kAttention;
-const LangText4 kCalibTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
+const LangText4 kCalibTxtClose = windowtext::kClose;
 const LangText4 kCalibTxtContinue = {{L"Continua", L"Continue", L"Continuer", L"继续"}};
 const LangText4 kCalibTxtPosition = drivetext::kPosition;
 const LangText4 kCalibTxtAlarmSystem = {{L"Sistema in Allarme", L"System in Alarm", L"Système en alarme", L"系统报警"}};

@@ -12,6 +12,7 @@
 #include "core/UiHooks.h"
 #include "core/forms/Stbar.h"
 #include "core/forms/WindowParts.h"
+#include "core/forms/WindowTexts.h"
 
 double FactorToolResults[6] = {};
 bool FactorToolComputedOk[3] = {};
@@ -35,7 +36,7 @@ const LangText4 kTxtPos = {{L"Fattore pos", L"Pos factor", L"Facteur pos", L"位
 const LangText4 kTxtVel = {{L"Fattore vel enc", L"Vel enc factor", L"Facteur vit enc", L"速度编码器因子"}};
 const LangText4 kTxtAcc = {{L"Fattore accel", L"Accel factor", L"Facteur accél", L"加速度因子"}};
 const LangText4 kTxtUpdate = {{L"Aggiorna", L"Updates", L"Mettre à jour", L"更新"}};
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
+const LangText4 kTxtClose = windowtext::kClose;
 const LangText4 kTxtOverwrite = {{L"I dati Fattori saranno sovrascritti !", L"Factors data will be overwritten !",
                                   L"Les données des facteurs seront écrasées !", L"因子数据将被覆盖 !"}};
 const LangText4 kTxtDisable = {{L"Disabilitare il drive prima di inviare i fattori!",

@@ -14,6 +14,7 @@
 #include "core/forms/Utxgraph.h"
 #include "core/forms/FrameGlyphs.h"
 #include "core/forms/WindowParts.h"
+#include "core/forms/WindowTexts.h"
 #include "core/texts/ToolWindowTexts.h"
 #include "platform/sys/Files.h"
 
@@ -24,7 +25,7 @@ const LangText4 kTxtNew = {{L"Nuovo", L"New", L"Nouveau", L"新建"}};
 const LangText4 kTxtOpen = tooltext::kOpen;
 const LangText4 kTxtSave = {{L"Salva", L"Save", L"Enregistrer", L"保存"}};
 const LangText4 kTxtSaveAs = {{L"Salva con Nome", L"Save as", L"Enregistrer sous", L"另存为"}};
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
+const LangText4 kTxtClose = windowtext::kClose;
 const LangText4 kTxtHintMotorDefault = {{L"Carica i dati motore default", L"Load the default motor",
                                          L"Charger le moteur par défaut", L"加载默认电机数据"}};
 const LangText4 kTxtHintMotorOpen = {{L"Carica i dati motore da file", L"Load the motor data from file",

@@ -48,7 +48,6 @@ FactorToolConfig Vc2FactorToolConfigFor(FactorToolKind kind) {
   return c;
 }
 
-void Vc2ShowCanFactorTool() { Vc2ShowFactorTool(_VxCm.CurrentViewIndex == 1 ? 1 : 0, FactorToolConfig{}); }
 
 void Vc2ShowFactorTool(uint8_t view, const FactorToolConfig& configuration) {
   FactorToolConfig c = configuration;

@@ -25,5 +25,3 @@ FactorToolConfig Vc2FactorToolConfigFor(FactorToolKind kind = FactorToolKind::Ci
 // "Calculates fact." through Vc2FrameServices::ShowFactorTool); a
 // configuration that names no line is the VC2 line's.
 void Vc2ShowFactorTool(uint8_t view, const FactorToolConfig& configuration);
-// The same for the CiA 402 page of the frame's view.
-void Vc2ShowCanFactorTool();

@@ -6,6 +6,7 @@
 
 #include "core/DevDict.h"
 #include "core/UiHooks.h"
+#include "core/forms/WindowTexts.h"
 #include "pages/fieldbus/maps/TelegramMapPage.h"
 
 #include "pages/FieldBusTexts.h"
@@ -18,7 +19,7 @@ namespace {
 const LangText4 kTxtSet = fieldbustext::kMapReferences;
 const LangText4 kTxtAct = fieldbustext::kMapActualValues;
 const LangText4 kTxtLength = {{L"Lunghezza", L"Lenght", L"Longueur", L"长度"}};
-const LangText4 kTxtClose = {{L"Chiudi", L"Close", L"Fermer", L"关闭"}};
+const LangText4 kTxtClose = windowtext::kClose;
 const LangText4 kTxtSend = {{L"Invia", L"Send", L"Envoyer", L"发送"}};
 const LangText4 kTxtLoadDefault = {{L"Carica Default", L"Load Default", L"Charger Défaut", L"加载默认值"}};
 const LangText4 kTxtName = {{L"Nome parametro", L"Parameter name", L"Nom paramètre", L"参数名称"}};
