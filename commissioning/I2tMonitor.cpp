@@ -22,7 +22,8 @@ TPanel* ValuePanel(TComponent* owner, TGroupBox* box, const wchar_t* name) {
 
 }  // namespace
 
-TI2tMonitorForm::TI2tMonitorForm(TComponent* AOwner, const I2tMonitorLine& line) : TForm(AOwner), Line(line) {
+TI2tMonitorForm::TI2tMonitorForm(TComponent* AOwner, const I2tMonitorLine& line)
+    : TForm(AOwner), Line(line), DriveCaption(&kTxtDrive), SecondCaption(&kTxtMotor) {
   PlaceWindow(this, bsSingle, 330, 170);
   GroupBoxmonitor_dati = new TGroupBox(this);
   GroupBoxmonitor_dati->Parent = this;
@@ -44,8 +45,8 @@ TI2tMonitorForm::TI2tMonitorForm(TComponent* AOwner, const I2tMonitorLine& line)
 
 void TI2tMonitorForm::SetTexts() {
   BitBtn_close->Caption = Tx(kCalibTxtClose);
-  GroupBox_I2t_drive->Caption = Tx(kTxtDrive);
-  GroupBox_I2t_motor->Caption = Tx(kTxtMotor);
+  GroupBox_I2t_drive->Caption = Tx(*DriveCaption);
+  GroupBox_I2t_motor->Caption = Tx(*SecondCaption);
 }
 
 void TI2tMonitorForm::FormShow(TObject*) {

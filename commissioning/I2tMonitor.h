@@ -3,12 +3,15 @@
 // block every 50 ms while the window is visible and fewer than 10 messages
 // are queued; "----- °" while the link is not ready. The line gives its
 // link test, bytes, queue and request (I2tMonitorLine) and, in its thin
-// subclass, the window's name, caption, size and the global it is kept in.
+// subclass, the window's name, caption, size, the global it is kept in and,
+// where its second value is not the motor's (the AFE's line reactance), the
+// two groups' texts.
 // Created once by the line's menu (modeless), closing only hides it; the
 // line's frame frees it when it goes. User-interface thread only.
 #pragma once
 #include <cstdint>
 
+#include "core/Messaggi.h"
 #include "core/forms/I2tMonitorParts.h"
 #include "platform/ui/Vcl.h"
 
@@ -35,4 +38,7 @@ class TI2tMonitorForm : public TForm, public I2tMonitorFormParts {
  protected:
   // The window is its line's instance (only that one polls).
   virtual bool IsInstance() const = 0;
+  // The two groups' texts; a line whose values are others sets its own.
+  const LangText4* DriveCaption;
+  const LangText4* SecondCaption;
 };
