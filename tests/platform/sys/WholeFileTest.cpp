@@ -17,6 +17,7 @@
 
 #include "platform/sys/Files.h"
 #include "platform/sys/WholeFile.h"
+#include "tests/support/OrdinaryUser.h"
 
 namespace {
 
@@ -130,6 +131,27 @@ TEST_F(WholeFileTest, FolderWritableTriesAWriteAndLeavesNothing) {
   EXPECT_FALSE(FolderWritable(dir_));
   SetFileWriteLimitForTests(-1);
   EXPECT_TRUE(Names().empty());
+}
+
+// A file its user made read-only is not replaced (root would write it
+// anyway, so this runs as an ordinary user); the start-up's question
+// agrees, and a file the user may write is replaced.
+TEST_F(WholeFileTest, AFileItsUserMadeReadOnlyIsRefusedAndKept) {
+  if (!ordinaryuser::RunAsOrdinaryUser()) return;
+  const std::vector<uint8_t> old{1, 2, 3}, fresh{4, 5, 6, 7};
+  const UnicodeString p = dir_ + L"/kept.ivt";
+  ASSERT_TRUE(WriteWholeFile(p, old.data(), old.size()));
+  EXPECT_TRUE(FileReplaceable(p));
+  ASSERT_EQ(chmod(WideToUtf8(p).c_str(), 0444), 0);
+  EXPECT_FALSE(FileReplaceable(p));
+  EXPECT_FALSE(WriteWholeFile(p, fresh.data(), fresh.size()));
+  EXPECT_FALSE(WriteOwnerOnlyFile(p, fresh.data(), fresh.size()));
+  EXPECT_EQ(Read(p), old);
+  EXPECT_EQ(Mode(p), 0444u);
+  EXPECT_EQ(Names(), (std::set<std::string>{"kept.ivt"}));
+  ASSERT_EQ(chmod(WideToUtf8(p).c_str(), 0644), 0);
+  EXPECT_TRUE(WriteWholeFile(p, fresh.data(), fresh.size()));
+  EXPECT_EQ(Read(p), fresh);
 }
 
 // A file as a killed writer leaves it, last written `age` ago (made
