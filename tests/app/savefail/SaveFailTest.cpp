@@ -11,10 +11,14 @@
 // names it once and leaves no empty settings or list file behind. The
 // folders are on a small tmpfs of a private namespace (SmallFileSystem.h).
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -469,6 +473,63 @@ TEST_F(SaveFailTest, AReadOnlySettingsFileIsNamedOnceAtStartAndKept) {
   const UnicodeString head = L"Impossibile scrivere i dati del programma in:\n" + file + L"\n";
   EXPECT_EQ(recorder.Last().Text.substr(0, head.size()), head);
   EXPECT_EQ(SRec::ReadBytes(file), before);
+}
+
+// ---------------------------------------------------------------- left by a kill
+
+// A process id no process has: a child that has ended and been reaped.
+pid_t EndedProcessId() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return child;
+}
+
+// A file as a program killed in the middle of a save leaves it: the
+// writer's new file under its own name, last written some minutes ago.
+void LeaveCutFile(const UnicodeString& path) {
+  const std::string p = WideToUtf8(path);
+  std::ofstream(p, std::ios::binary) << "cut sh";
+  std::filesystem::last_write_time(p, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
+}
+
+// What a killed program left goes the next time the program writes into
+// that folder: the home's at the start (its check that the folder takes a
+// file), a data folder's at the next save there; another program's file
+// and the data file stay.
+TEST_F(SaveFailTest, WhatAKilledSaveLeftGoesWithTheNextWriteIntoItsFolder) {
+  const std::wstring gone = std::to_wstring(EndedProcessId());
+  const UnicodeString data = home_ + L"/data";
+  ASSERT_TRUE(ForceDirectories(data));
+  const std::vector<UnicodeString> inHome = {home_ + L"/set_dat.dat." + gone + L"-0.tmp",
+                                             home_ + L"/.write-check." + gone + L"-1.tmp"};
+  const UnicodeString inData = data + L"/x.ivt." + gone + L"-3.tmp";
+  const UnicodeString notOurs = data + L"/notes.tmp";
+  LoadSettings();
+  Settings.UiLanguage = 0;
+  ASSERT_TRUE(SaveSettings());
+  for (const UnicodeString& p : inHome) LeaveCutFile(p);
+  LeaveCutFile(inData);
+  LeaveCutFile(notOurs);
+
+  {
+    UiTest::ModalAnswerer closeSplash([](TForm& f) { f.ModalResult = mrOk; });
+    CreateMainForm();
+    UiTest::ProcessMessages();
+  }
+  for (const UnicodeString& p : inHome) EXPECT_FALSE(FileExists(p)) << WideToUtf8(p);
+  EXPECT_TRUE(FileExists(inData));
+
+  AnswerDialogsFrom(names, titles);
+  names.push_back(data + L"/x.ivt");
+  ASSERT_NE(g_Vc2FrameServices.Files.SaveDriveFile, nullptr);
+  g_Vc2FrameServices.Files.SaveDriveFile();
+  UiTest::ProcessMessages();
+  EXPECT_TRUE(names.empty()) << "the file dialog was not asked";
+  EXPECT_TRUE(FileExists(data + L"/x.ivt"));
+  EXPECT_FALSE(FileExists(inData));
+  EXPECT_TRUE(FileExists(notOurs));
 }
 
 }  // namespace
