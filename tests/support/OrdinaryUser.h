@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/RerunTest.h"
+
 extern char** environ;
 
 namespace ordinaryuser {
@@ -40,15 +42,8 @@ inline bool Ordinary() { return geteuid() != 0; }
 // fails, and returns false.
 inline bool RunAsOrdinaryUser() {
   if (Ordinary()) return true;
-  const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string filter = "--gtest_filter=" + std::string(t->test_suite_name()) + "." + t->name();
-  char exe[4096];
-  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) {
-    ADD_FAILURE() << "cannot find this test program";
-    return false;
-  }
-  exe[n] = 0;
+  std::string exe = reruntest::ThisProgram();
+  if (exe.empty()) return false;
   // The child's folder for its home: inside this process's scratch folder,
   // owned by the child's user.
   const char* tmp = std::getenv("TEST_TMPDIR");
@@ -77,8 +72,8 @@ inline bool RunAsOrdinaryUser() {
   std::vector<char*> envp;
   for (std::string& v : env) envp.push_back(v.data());
   envp.push_back(nullptr);
-  std::string filterArg = filter;
-  char* argv[] = {exe, filterArg.data(), nullptr};
+  std::string filter = reruntest::ThisTestFilter();
+  char* argv[] = {exe.data(), filter.data(), nullptr};
 
   int out[2];
   if (pipe(out) != 0) {
@@ -92,7 +87,7 @@ inline bool RunAsOrdinaryUser() {
     if (setgroups(0, nullptr) != 0 || setgid(kGid) != 0 || setuid(kUid) != 0) _exit(125);
     if (setuid(0) == 0) _exit(124);  // the drop must not be undoable
     if (chdir(home.c_str()) != 0) _exit(123);
-    execve(exe, argv, envp.data());
+    execve(exe.c_str(), argv, envp.data());
     _exit(127);
   }
   ::close(out[1]);

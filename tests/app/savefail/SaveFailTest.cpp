@@ -11,14 +11,11 @@
 // names it once and leaves no empty settings or list file behind. The
 // folders are on a small tmpfs of a private namespace (SmallFileSystem.h).
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <deque>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <ostream>
 #include <set>
@@ -44,6 +41,7 @@
 #include "scope/Oscx/Oscx.h"
 #include "tests/flash/FlashFixture.h"
 #include "tests/support/DialogNames.h"
+#include "tests/support/KilledWriter.h"
 #include "tests/support/OrdinaryUser.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support_wiring/MainFormHost.h"
@@ -234,6 +232,15 @@ void ToPdfTarget() {
   Printer()->ClearPdfOutput();
 }
 
+// The page-range dialog, when `f` is it, answered with all pages.
+bool PrintAllPages(TForm& f) {
+  auto* range = dynamic_cast<TForm_printer_data*>(&f);
+  if (!range) return false;
+  UiTest::Click(range->RadioButton_pages_all);
+  UiTest::Click(range->BitBtn_print);
+  return true;
+}
+
 // The parameter list from the VC2 frame's print button: the selection
 // dialog's print button, all pages in the page-range dialog.
 void PrintList(SaveFailTest& t, const UnicodeString& path) {
@@ -242,11 +249,7 @@ void PrintList(SaveFailTest& t, const UnicodeString& path) {
   int ranges = 0;
   UiTest::ModalAnswerer answer([&](TForm& f) {
     if (auto* sel = dynamic_cast<TDevForm_Set_Print*>(&f)) UiTest::Click(sel->BitBtn_print);
-    if (auto* range = dynamic_cast<TForm_printer_data*>(&f)) {
-      ++ranges;
-      UiTest::Click(range->RadioButton_pages_all);
-      UiTest::Click(range->BitBtn_print);
-    }
+    if (PrintAllPages(f)) ++ranges;
   });
   UiTest::Click(VC2FrameMain->BitBtn_print);
   EXPECT_EQ(ranges, 1);
@@ -266,10 +269,7 @@ void PrintFromPreview(SaveFailTest& t, const UnicodeString& path) {
       EXPECT_TRUE(preview->Visible());
       UiTest::Click(preview->BitBtn_close);
     }
-    if (auto* range = dynamic_cast<TForm_printer_data*>(&f)) {
-      UiTest::Click(range->RadioButton_pages_all);
-      UiTest::Click(range->BitBtn_print);
-    }
+    PrintAllPages(f);
   });
   UiTest::Click(VC2FrameMain->BitBtn_preview);
   EXPECT_EQ(previews, 1);
@@ -477,29 +477,16 @@ TEST_F(SaveFailTest, AReadOnlySettingsFileIsNamedOnceAtStartAndKept) {
 
 // ---------------------------------------------------------------- left by a kill
 
-// A process id no process has: a child that has ended and been reaped.
-pid_t EndedProcessId() {
-  const pid_t child = fork();
-  if (child == 0) _exit(0);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return child;
-}
-
-// A file as a program killed in the middle of a save leaves it: the
-// writer's new file under its own name, last written some minutes ago.
-void LeaveCutFile(const UnicodeString& path) {
-  const std::string p = WideToUtf8(path);
-  std::ofstream(p, std::ios::binary) << "cut sh";
-  std::filesystem::last_write_time(p, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(5));
-}
+// A file as a program killed in the middle of a save leaves it, some
+// minutes ago.
+void LeaveCutFile(const UnicodeString& path) { killedwriter::Leave(WideToUtf8(path), std::chrono::minutes(5)); }
 
 // What a killed program left goes the next time the program writes into
 // that folder: the home's at the start (its check that the folder takes a
 // file), a data folder's at the next save there; another program's file
 // and the data file stay.
 TEST_F(SaveFailTest, WhatAKilledSaveLeftGoesWithTheNextWriteIntoItsFolder) {
-  const std::wstring gone = std::to_wstring(EndedProcessId());
+  const std::wstring gone = std::to_wstring(killedwriter::EndedProcessId());
   const UnicodeString data = home_ + L"/data";
   ASSERT_TRUE(ForceDirectories(data));
   const std::vector<UnicodeString> inHome = {home_ + L"/set_dat.dat." + gone + L"-0.tmp",

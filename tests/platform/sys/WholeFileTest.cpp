@@ -5,18 +5,17 @@
 // write into its folder, and nothing else is.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "platform/sys/Files.h"
 #include "platform/sys/WholeFile.h"
+#include "tests/support/KilledWriter.h"
 #include "tests/support/OrdinaryUser.h"
 
 namespace {
@@ -154,21 +153,8 @@ TEST_F(WholeFileTest, AFileItsUserMadeReadOnlyIsRefusedAndKept) {
   EXPECT_EQ(Read(p), fresh);
 }
 
-// A file as a killed writer leaves it, last written `age` ago (made
-// directly: a write of the writer's own would clear the folder first).
-void Leave(const std::string& path, std::filesystem::file_time_type::duration age) {
-  std::ofstream(path, std::ios::binary) << "cut";
-  std::filesystem::last_write_time(path, std::filesystem::file_time_type::clock::now() - age);
-}
-
-// A process id no process has: a child that has ended and been reaped.
-pid_t EndedProcessId() {
-  const pid_t child = fork();
-  if (child == 0) _exit(0);
-  int status = 0;
-  waitpid(child, &status, 0);
-  return child;
-}
+using killedwriter::EndedProcessId;
+using killedwriter::Leave;
 
 // What a program killed during a save leaves: its new file under the
 // writer's own name. The next write into that folder, whichever file it
