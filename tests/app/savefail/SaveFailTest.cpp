@@ -241,38 +241,43 @@ bool PrintAllPages(TForm& f) {
   return true;
 }
 
-// The parameter list from the VC2 frame's print button: the selection
+// The parameter list of the drive data in the offline window (the frame's
+// own print button waits for a drive): its print button, the selection
 // dialog's print button, all pages in the page-range dialog.
 void PrintList(SaveFailTest& t, const UnicodeString& path) {
   ToPdfTarget();
-  t.names.push_back(path);
-  int ranges = 0;
-  UiTest::ModalAnswerer answer([&](TForm& f) {
-    if (auto* sel = dynamic_cast<TDevForm_Set_Print*>(&f)) UiTest::Click(sel->BitBtn_print);
-    if (PrintAllPages(f)) ++ranges;
+  InOfflineWindow(t, path, [](TOfflineDataForm& w) {
+    int ranges = 0;
+    UiTest::ModalAnswerer answer([&](TForm& f) {
+      if (auto* sel = dynamic_cast<TDevForm_Set_Print*>(&f)) UiTest::Click(sel->BitBtn_print);
+      if (PrintAllPages(f)) ++ranges;
+    });
+    ASSERT_NE(w.BitBtn_print, nullptr);
+    UiTest::Click(w.BitBtn_print);
+    EXPECT_EQ(ranges, 1);
   });
-  UiTest::Click(VC2FrameMain->BitBtn_print);
-  EXPECT_EQ(ranges, 1);
 }
 
 // The same list printed from the preview window's print button; the
 // preview stays open after the failure and is closed with its button.
 void PrintFromPreview(SaveFailTest& t, const UnicodeString& path) {
   ToPdfTarget();
-  t.names.push_back(path);
-  int previews = 0;
-  UiTest::ModalAnswerer answer([&](TForm& f) {
-    if (auto* sel = dynamic_cast<TDevForm_Set_Print*>(&f)) UiTest::Click(sel->BitBtn_preview);
-    if (auto* preview = dynamic_cast<TForm_print_preview*>(&f)) {
-      ++previews;
-      UiTest::Click(preview->BitBtn_print);
-      EXPECT_TRUE(preview->Visible());
-      UiTest::Click(preview->BitBtn_close);
-    }
-    PrintAllPages(f);
+  InOfflineWindow(t, path, [](TOfflineDataForm& w) {
+    int previews = 0;
+    UiTest::ModalAnswerer answer([&](TForm& f) {
+      if (auto* sel = dynamic_cast<TDevForm_Set_Print*>(&f)) UiTest::Click(sel->BitBtn_preview);
+      if (auto* preview = dynamic_cast<TForm_print_preview*>(&f)) {
+        ++previews;
+        UiTest::Click(preview->BitBtn_print);
+        EXPECT_TRUE(preview->Visible());
+        UiTest::Click(preview->BitBtn_close);
+      }
+      PrintAllPages(f);
+    });
+    ASSERT_NE(w.BitBtn_preview, nullptr);
+    UiTest::Click(w.BitBtn_preview);
+    EXPECT_EQ(previews, 1);
   });
-  UiTest::Click(VC2FrameMain->BitBtn_preview);
-  EXPECT_EQ(previews, 1);
 }
 
 // The oscilloscope's picture of a short capture from its print button.
