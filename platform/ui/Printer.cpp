@@ -295,7 +295,8 @@ void TPrinter::EndDoc() {
   // A PDF takes the file's place only whole; otherwise the file before it
   // stays and the document counts as dropped.
   if (!d.docPdfFile.empty()) {
-    written = written && WriteWholeFile(d.docPdfFile, d.pdfBytes.constData(), static_cast<std::size_t>(d.pdfBytes.size()));
+    const auto size = static_cast<std::size_t>(d.pdfBytes.size());
+    written = written && WriteWholeFile(d.docPdfFile, d.pdfBytes.constData(), size);
     if (!written) aborted_ = writeFailed_ = true;
   }
   d.DropDevice();

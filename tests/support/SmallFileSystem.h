@@ -64,7 +64,8 @@ inline bool RunInside() {
   // The home folder the test main makes lies under FVS_TEST_TMP: on the tmpfs.
   const std::string cmd = "unshare -rm sh -c 'mount -t tmpfs -o size=" + std::string(kSize) +
                           " tmpfs \"$0\" && FVS_SMALLFS=\"$0\" FVS_TEST_TMP=\"$0\" exec \"$@\"' " +
-                          Quoted(mnt.string()) + " " + Quoted(exe) + " " + Quoted(reruntest::ThisTestFilter()) + " 2>&1";
+                          Quoted(mnt.string()) + " " + Quoted(exe) + " " + Quoted(reruntest::ThisTestFilter()) +
+                          " 2>&1";
   std::string out;
   if (FILE* p = popen(cmd.c_str(), "r")) {
     char buf[4096];
