@@ -84,12 +84,7 @@ uint32_t CamPrintCountPages(_Prw_Dat& job) { return PrintCountPages(job, LeadPag
 
 bool CamPrintDocument(_Prw_Dat& job, CMxGraph* graph) {
   CamPrintGraph = graph;
-  bool cancelled = false;
-  const bool ok = PrintRunDocument(
-      job, [&job] { CamPrintRenderPages(job, 0, PRINT_MODE_PRINT); }, &cancelled);
-  // A printer that does not start is said, not passed over in silence.
-  if (!ok && !cancelled) PrintWarning(Tx(kTxtPrintNotStarted));
-  return ok;
+  return PrintRunDocument(job, [&job] { CamPrintRenderPages(job, 0, PRINT_MODE_PRINT); });
 }
 
 void PrintCamTable(uint8_t mode, CMxGraph* graph, const uint16_t* points, uint16_t count) {

@@ -840,6 +840,8 @@ bool PrintRunDocument(_Prw_Dat& job, const std::function<void()>& render, bool* 
   if (!pr->BeginDoc() || !pr->Printing()) {
     dropPdf();
     restore();
+    // A printer that does not start is said, not passed over in silence.
+    PrintWarning(Tx(kTxtPrintNotStarted));
     return false;
   }
   try {
@@ -857,7 +859,10 @@ bool PrintRunDocument(_Prw_Dat& job, const std::function<void()>& render, bool* 
   job.Canvas = nullptr;
   dropPdf();
   restore();
-  return true;
+  // A PDF that could not be written whole left the file before it: the
+  // user hears it as from every other failed write.
+  if (pr->WriteFailed()) PrintWarning(Tx(kTxtFileWriteFailed));
+  return !pr->Aborted();
 }
 
 bool PrintDocument(_Prw_Dat& job) {

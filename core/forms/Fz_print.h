@@ -129,15 +129,17 @@ uint32_t PrintRenderPages(_Prw_Dat& job, uint32_t page, uint8_t mode, const Prin
 // a message (the pages before it remain).
 uint32_t PrintCountPages(_Prw_Dat& job, const PrintLeadPageFn& lead = {});
 // Prints the job's page range on the job's printer (or the PDF target).
-// False when the document could not be started; an exception while drawing
-// aborts the document and is passed on. Printer index, orientation and
-// cursor are restored in every case.
+// False, after a message, when the document could not be started ("Stampa
+// non avviata!") or its PDF file not written whole (the failed-write
+// message; the file before it stays); an exception while drawing aborts the
+// document and is passed on. Printer index, orientation and cursor are
+// restored in every case.
 bool PrintDocument(_Prw_Dat& job);
 // The document frame of every print: the job's printer in portrait with the
 // brand's title and the hourglass cursor; `render` draws the pages on
 // job.Canvas (the printer's). Same results and restoring as PrintDocument;
-// cancelled, when given, tells a PDF file choice the user cancelled from a
-// document that could not start.
+// cancelled, when given, tells a PDF file choice the user cancelled (no
+// message, false) from a document that failed.
 bool PrintRunDocument(_Prw_Dat& job, const std::function<void()>& render, bool* cancelled = nullptr);
 
 // A warning box with the caption "Attenzione" in the UI language: through

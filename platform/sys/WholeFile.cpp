@@ -1,6 +1,8 @@
 #include "platform/sys/WholeFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +11,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
+#include <string_view>
 
 #include "platform/sys/Files.h"
 
@@ -39,10 +43,66 @@ bool WriteAll(int fd, const uint8_t* src, std::size_t left) {
   return true;
 }
 
+// The folder part of a path ("." for a bare name).
+std::string FolderOf(const std::string& file) {
+  const auto slash = file.find_last_of('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
+}
+
+// The process id in a name this writer gives its new files,
+// "<name>.<pid>-<n>.tmp" or "<name>.<pid>-p<n>.tmp"; 0 for any other name.
+pid_t WriterPidOfName(std::string_view name) {
+  constexpr std::string_view kTail = ".tmp";
+  if (name.size() <= kTail.size() || name.substr(name.size() - kTail.size()) != kTail) return 0;
+  name.remove_suffix(kTail.size());
+  auto digitsBack = [&name] {
+    std::size_t n = 0;
+    while (n < name.size() && name[name.size() - 1 - n] >= '0' && name[name.size() - 1 - n] <= '9') ++n;
+    return n;
+  };
+  const std::size_t count = digitsBack();
+  if (count == 0 || count > 10) return 0;
+  name.remove_suffix(count);
+  if (!name.empty() && name.back() == 'p') name.remove_suffix(1);
+  if (name.empty() || name.back() != '-') return 0;
+  name.remove_suffix(1);
+  const std::size_t pidDigits = digitsBack();
+  if (pidDigits == 0 || pidDigits > 9 || name.size() < pidDigits + 2 || name[name.size() - pidDigits - 1] != '.')
+    return 0;
+  const long pid = std::strtol(std::string(name.substr(name.size() - pidDigits)).c_str(), nullptr, 10);
+  return pid > 0 ? static_cast<pid_t>(pid) : 0;
+}
+
+// New files a writer of ours left in `dir` when it was killed before its
+// rename: only its own names, only the user's own files, and only when no
+// running writer can still own them: its process is gone and the file has
+// not changed for a minute (a writer in another process namespace could
+// share the folder), or the file has not changed for a day (its process id
+// taken by another program since).
+void RemoveLeftNewFiles(const std::string& dir) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  const int dfd = ::dirfd(d);
+  const std::time_t now = std::time(nullptr);
+  while (const dirent* e = ::readdir(d)) {
+    const pid_t pid = WriterPidOfName(e->d_name);
+    if (pid == 0) continue;
+    struct stat st {};
+    if (::fstatat(dfd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode) || st.st_uid != geteuid())
+      continue;
+    const std::time_t age = now - st.st_mtime;
+    const bool writerGone = ::kill(pid, 0) != 0 && errno == ESRCH;
+    if ((writerGone && age >= 60) || age >= 24 * 3600) ::unlinkat(dfd, e->d_name, 0);
+  }
+  ::closedir(d);
+}
+
 // A new file beside `target` under a name no other writer uses; -1 when it
-// cannot be made. The kernel applies the umask to `mode`.
+// cannot be made. The kernel applies the umask to `mode`. What a killed
+// writer left in the folder goes first.
 int CreateTempBeside(const std::string& target, mode_t mode, std::string& temp) {
   static std::atomic<uint32_t> counter{0};
+  RemoveLeftNewFiles(FolderOf(target));
   for (int tries = 0; tries < 100; ++tries) {
     char suffix[40];
     std::snprintf(suffix, sizeof suffix, ".%ld-%u.tmp", static_cast<long>(getpid()), counter.fetch_add(1));
@@ -56,9 +116,7 @@ int CreateTempBeside(const std::string& target, mode_t mode, std::string& temp) 
 // The folder's entry of a renamed file made durable; a failure here loses
 // nothing already written, so it is not reported.
 void SyncFolder(const std::string& file) {
-  const auto slash = file.find_last_of('/');
-  const std::string dir = slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
-  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int fd = ::open(FolderOf(file).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   fsync(fd);
   ::close(fd);
@@ -114,6 +172,7 @@ bool WriteOwnerOnlyFile(const UnicodeString& path, const void* data, std::size_t
 
 UnicodeString FileBesidePath(const UnicodeString& path) {
   static std::atomic<uint32_t> counter{0};
+  RemoveLeftNewFiles(FolderOf(WideToUtf8(path)));
   return path + L"." + std::to_wstring(getpid()) + L"-p" + std::to_wstring(counter.fetch_add(1)) + L".tmp";
 }
 

@@ -1,13 +1,17 @@
 #include "platform/ui/Printer.h"
 
+#include <QBuffer>
+#include <QByteArray>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPrinter>
 #include <QPrinterInfo>
 
 #include <cmath>
 
+#include "platform/sys/Files.h"
 #include "platform/sys/WholeFile.h"
 #include "platform/ui/qt/CanvasQt.h"
 
@@ -86,12 +90,26 @@ struct TPrinter::Impl {
   TPrinterOrientation cachedOrientation = poPortrait;
   Geometry cached;
 
-  // The open document.
+  // The open document: on the system printer, or a PDF made in memory and
+  // written whole as every file is (WriteWholeFile) when it ends, so a full
+  // disk or a read-only folder leaves the file before it.
   std::unique_ptr<QPrinter> printer;
+  QByteArray pdfBytes;
+  std::unique_ptr<QBuffer> pdfBuffer;
+  std::unique_ptr<QPdfWriter> pdf;
+  QPagedPaintDevice* device = nullptr;
   std::unique_ptr<QPainter> painter;
   Geometry doc;
-  // A PDF is written beside its file and takes its place only when whole.
-  UnicodeString docPdfFile, docPdfBeside;
+  UnicodeString docPdfFile;
+
+  void DropDevice() {
+    painter.reset();
+    device = nullptr;
+    printer.reset();
+    pdf.reset();
+    pdfBuffer.reset();
+    pdfBytes.clear();
+  }
 
   std::unique_ptr<TPainterCanvas> canvas;
 
@@ -214,20 +232,25 @@ bool TPrinter::BeginDoc() {
   if (printing_) return false;
   EnsureQtApplication();
   aborted_ = false;
+  writeFailed_ = false;
   auto& d = *impl_;
   QPageLayout::Orientation qo = orientation_ == poLandscape ? QPageLayout::Landscape : QPageLayout::Portrait;
-  bool pdf = !pdfPath_.empty();
+  const bool pdf = !pdfPath_.empty();
   if (pdf) {
-    d.printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    d.printer->setOutputFormat(QPrinter::PdfFormat);
+    // A file in a folder that is not there cannot be made.
+    const UnicodeString dir = ExtractFileDir(pdfPath_);
+    if (!dir.empty() && !DirectoryExists(dir)) return false;
+    d.pdfBuffer = std::make_unique<QBuffer>(&d.pdfBytes);
+    d.pdfBuffer->open(QIODevice::WriteOnly);
+    d.pdf = std::make_unique<QPdfWriter>(d.pdfBuffer.get());
+    d.pdf->setResolution(pdfDpi_);
+    d.pdf->setPageSize(QPageSize(QPageSize::A4));
+    d.pdf->setPageOrientation(qo);
+    d.pdf->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    d.pdf->setTitle(QString::fromStdWString(title_));
+    d.pdf->setCreator(QStringLiteral("FVS Configurator"));
+    d.device = d.pdf.get();
     d.docPdfFile = pdfPath_;
-    d.docPdfBeside = FileBesidePath(pdfPath_);
-    d.printer->setOutputFileName(QString::fromStdWString(d.docPdfBeside));
-    d.printer->setResolution(pdfDpi_);
-    d.printer->setPageSize(QPageSize(QPageSize::A4));
-    d.printer->setPageOrientation(qo);
-    d.printer->setFullPage(true);
-    d.printer->setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     d.doc = PdfGeometry(pdfDpi_, orientation_);
   } else {
     int sel = d.Selected();
@@ -235,17 +258,15 @@ bool TPrinter::BeginDoc() {
     d.printer = std::make_unique<QPrinter>(d.infos[sel], QPrinter::HighResolution);
     d.printer->setPageOrientation(qo);
     d.printer->setFullPage(false);
+    d.printer->setDocName(QString::fromStdWString(title_));
+    d.printer->setCreator(QStringLiteral("FVS Configurator"));
+    d.device = d.printer.get();
     d.doc = PrinterGeometry(*d.printer);
     d.docPdfFile.clear();
-    d.docPdfBeside.clear();
   }
-  d.printer->setDocName(QString::fromStdWString(title_));
-  d.printer->setCreator(QStringLiteral("FVS Configurator"));
   d.painter = std::make_unique<QPainter>();
-  if (!d.painter->begin(d.printer.get())) {
-    d.painter.reset();
-    d.printer.reset();
-    if (pdf) FinishFileBeside(d.docPdfBeside, d.docPdfFile, false);
+  if (!d.painter->begin(d.device)) {
+    d.DropDevice();
     return false;
   }
   // The canvas origin is the printable corner, as on a printer's page.
@@ -262,7 +283,7 @@ void TPrinter::NewPage() {
   if (!printing_) return;
   auto& d = *impl_;
   QTransform t = d.painter->worldTransform();
-  d.printer->newPage();
+  d.device->newPage();
   d.painter->setWorldTransform(t);
   ++pageNumber_;
 }
@@ -270,12 +291,15 @@ void TPrinter::NewPage() {
 void TPrinter::EndDoc() {
   if (!printing_) return;
   auto& d = *impl_;
-  const bool written = d.painter->end();
-  d.painter.reset();
-  d.printer.reset();
-  // A PDF that could not be written whole leaves the file before it, and
-  // the document counts as dropped.
-  if (!d.docPdfFile.empty() && !FinishFileBeside(d.docPdfBeside, d.docPdfFile, written)) aborted_ = true;
+  bool written = d.painter->end();
+  // A PDF takes the file's place only whole; otherwise the file before it
+  // stays and the document counts as dropped.
+  if (!d.docPdfFile.empty()) {
+    const auto size = static_cast<std::size_t>(d.pdfBytes.size());
+    written = written && WriteWholeFile(d.docPdfFile, d.pdfBytes.constData(), size);
+    if (!written) aborted_ = writeFailed_ = true;
+  }
+  d.DropDevice();
   d.canvas->SetPainter(nullptr, d.doc.horzRes, d.doc.vertRes);
   printing_ = false;
 }
@@ -283,12 +307,10 @@ void TPrinter::EndDoc() {
 void TPrinter::Abort() {
   if (!printing_) return;
   auto& d = *impl_;
-  d.printer->abort();
+  if (d.printer) d.printer->abort();
   if (d.painter->isActive()) d.painter->end();
-  d.painter.reset();
-  d.printer.reset();
-  // The new PDF goes; a file of that name from before stays.
-  if (!d.docPdfFile.empty()) FinishFileBeside(d.docPdfBeside, d.docPdfFile, false);
+  // A PDF being made is dropped; a file of that name from before stays.
+  d.DropDevice();
   d.canvas->SetPainter(nullptr, d.doc.horzRes, d.doc.vertRes);
   printing_ = false;
   aborted_ = true;

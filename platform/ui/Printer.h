@@ -4,9 +4,11 @@
 // stand in for the printer (tests, "print to file").
 //
 // Failures: BeginDoc returns false (and Printing stays false) when there is
-// no printer to print on, when a document is already open or when the
-// output cannot be opened; it never throws. Callers written in the VCL way
-// may ignore the result and test Printing afterwards.
+// no printer to print on, when a document is already open or when the PDF
+// file's folder is missing; a PDF file that cannot be written whole when
+// the document ends leaves Aborted and WriteFailed set. It never throws.
+// Callers written in the VCL way may ignore the result and test Printing
+// afterwards.
 #pragma once
 #include <memory>
 #include <vector>
@@ -54,10 +56,13 @@ class TPrinter : NonCopyable {
   bool BeginDoc();
   void NewPage();
   void EndDoc();
-  // Drops the document (a PDF file being written is removed).
+  // Drops the document (a PDF being made is not written).
   void Abort();
   bool GetPrinting() const { return printing_; }
   bool GetAborted() const { return aborted_; }
+  // The last document was a PDF whose file could not be written (full disk,
+  // read-only folder or file): the file before it stays as it was.
+  bool WriteFailed() const { return writeFailed_; }
   int GetPageNumber() const { return pageNumber_; }
   FVS_READ_PROPERTY(TPrinter, bool, Printing);
   FVS_READ_PROPERTY(TPrinter, bool, Aborted);
@@ -101,6 +106,7 @@ class TPrinter : NonCopyable {
   UnicodeString title_;
   bool printing_ = false;
   bool aborted_ = false;
+  bool writeFailed_ = false;
   int pageNumber_ = 0;
   UnicodeString pdfPath_;
   int pdfDpi_ = 360;

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/RerunTest.h"
+
 namespace smallfs {
 
 // Size of the file system: room for the program's files, quickly filled.
@@ -54,22 +56,16 @@ inline bool RunInside() {
     [] { GTEST_SKIP() << "no private user and mount namespace here (unshare -rm refused)"; }();
     return false;
   }
-  const ::testing::TestInfo* t = ::testing::UnitTest::GetInstance()->current_test_info();
-  const std::string name = std::string(t->test_suite_name()) + "." + t->name();
-  char exe[4096];
-  const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
-  if (n <= 0) {
-    ADD_FAILURE() << "cannot find this test program";
-    return false;
-  }
-  exe[n] = 0;
+  const std::string exe = reruntest::ThisProgram();
+  if (exe.empty()) return false;
   const char* tmp = std::getenv("TEST_TMPDIR");
   const std::filesystem::path mnt = std::filesystem::path(tmp && *tmp ? tmp : "/tmp") / "smallfs";
   std::filesystem::create_directories(mnt);
   // The home folder the test main makes lies under FVS_TEST_TMP: on the tmpfs.
   const std::string cmd = "unshare -rm sh -c 'mount -t tmpfs -o size=" + std::string(kSize) +
                           " tmpfs \"$0\" && FVS_SMALLFS=\"$0\" FVS_TEST_TMP=\"$0\" exec \"$@\"' " +
-                          Quoted(mnt.string()) + " " + Quoted(exe) + " " + Quoted("--gtest_filter=" + name) + " 2>&1";
+                          Quoted(mnt.string()) + " " + Quoted(exe) + " " + Quoted(reruntest::ThisTestFilter()) +
+                          " 2>&1";
   std::string out;
   if (FILE* p = popen(cmd.c_str(), "r")) {
     char buf[4096];

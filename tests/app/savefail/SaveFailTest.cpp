@@ -1,6 +1,7 @@
 // Nothing is lost on a failed write. Each kind of file the program writes
 // (drive and motor data of the three lines, cam, factor, capture and scope
-// configuration, firmware container, settings) is saved the way the
+// configuration, firmware container, the parameter list and the
+// oscilloscope's picture printed to a PDF file, settings) is saved the way the
 // program saves it (the entry the frame's button calls, the window's button
 // or menu, a page of the offline window, the main menu), its file dialog
 // answered, onto a full file system and into a read-only folder: each time
@@ -12,6 +13,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -24,16 +26,23 @@
 #include "cam/Vc2camx.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
+#include "core/forms/DevSet_Print.h"
 #include "core/forms/FormxMain.h"
+#include "core/forms/Oscx_set_print.h"
+#include "core/forms/Printer_Data.h"
+#include "core/forms/print_preview.h"
 #include "flash/DevFlashFile.h"
 #include "flash/FirmwareKeys.h"
 #include "flash/forms/DevFormxFlashRX63T.h"
 #include "platform/sys/Files.h"
+#include "platform/ui/Printer.h"
 #include "platform/ui/UiTest.h"
 #include "scope/Diagramx/Diagramx.h"
 #include "scope/Oscx/Oscx.h"
 #include "tests/flash/FlashFixture.h"
 #include "tests/support/DialogNames.h"
+#include "tests/support/KilledWriter.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support_wiring/MainFormHost.h"
 #include "vc1/main/VC1FrmMain.h"
@@ -53,7 +62,9 @@ struct SRec : FlashTest {
   using FlashTest::WriteText;
 };
 
-enum class Fault { Full, ReadOnly };
+// A full file system, a read-only folder, or a file its user made
+// read-only (chmod 0444, seen only by an ordinary user: OrdinaryUser.h).
+enum class Fault { Full, ReadOnly, ReadOnlyFile };
 
 class SaveFailTest;
 
@@ -78,6 +89,8 @@ class SaveFailTest : public MainFormHostTest {
  protected:
   void TearDown() override {
     UiTest::SetDialogHook({});
+    Printer()->ClearPdfOutput();
+    Printer()->IgnoreSystemPrinters(false);
     DeleteMainForm();
     DeveloperMode = 0;
     wiring_.reset();
@@ -212,6 +225,81 @@ void SaveFactors(SaveFailTest& t, const UnicodeString& path) {
   });
 }
 
+// Prints go to the PDF target, whose file the print asks for: no system
+// printer stands in the way.
+void ToPdfTarget() {
+  Printer()->IgnoreSystemPrinters(true);
+  Printer()->ClearPdfOutput();
+}
+
+// The page-range dialog, when `f` is it, answered with all pages.
+bool PrintAllPages(TForm& f) {
+  auto* range = dynamic_cast<TForm_printer_data*>(&f);
+  if (!range) return false;
+  UiTest::Click(range->RadioButton_pages_all);
+  UiTest::Click(range->BitBtn_print);
+  return true;
+}
+
+// The parameter list of the drive data in the offline window (the frame's
+// own print button waits for a drive): its print button, the selection
+// dialog's print button, all pages in the page-range dialog.
+void PrintList(SaveFailTest& t, const UnicodeString& path) {
+  ToPdfTarget();
+  InOfflineWindow(t, path, [](TOfflineDataForm& w) {
+    int ranges = 0;
+    UiTest::ModalAnswerer answer([&](TForm& f) {
+      if (auto* sel = dynamic_cast<TDevForm_Set_Print*>(&f)) UiTest::Click(sel->BitBtn_print);
+      if (PrintAllPages(f)) ++ranges;
+    });
+    ASSERT_NE(w.BitBtn_print, nullptr);
+    UiTest::Click(w.BitBtn_print);
+    EXPECT_EQ(ranges, 1);
+  });
+}
+
+// The same list printed from the preview window's print button; the
+// preview stays open after the failure and is closed with its button.
+void PrintFromPreview(SaveFailTest& t, const UnicodeString& path) {
+  ToPdfTarget();
+  InOfflineWindow(t, path, [](TOfflineDataForm& w) {
+    int previews = 0;
+    UiTest::ModalAnswerer answer([&](TForm& f) {
+      if (auto* sel = dynamic_cast<TDevForm_Set_Print*>(&f)) UiTest::Click(sel->BitBtn_preview);
+      if (auto* preview = dynamic_cast<TForm_print_preview*>(&f)) {
+        ++previews;
+        UiTest::Click(preview->BitBtn_print);
+        EXPECT_TRUE(preview->Visible());
+        UiTest::Click(preview->BitBtn_close);
+      }
+      PrintAllPages(f);
+    });
+    ASSERT_NE(w.BitBtn_preview, nullptr);
+    UiTest::Click(w.BitBtn_preview);
+    EXPECT_EQ(previews, 1);
+  });
+}
+
+// The oscilloscope's picture of a short capture from its print button.
+void PrintChart(SaveFailTest& t, const UnicodeString& path) {
+  ToPdfTarget();
+  InOscilloscope(t, path, [](TForm_Oscx& w) {
+    for (int i = 0; i < 50; ++i) {
+      const double v[4] = {double(i), -double(i), 0.5 * i, 1.0};
+      w.Chart->TimeView->AddSample(v);
+    }
+    int settings = 0;
+    UiTest::ModalAnswerer answer([&](TForm& f) {
+      if (auto* d = dynamic_cast<TForm_Oscx_Set_Print*>(&f)) {
+        ++settings;
+        UiTest::Click(d->BitBtn_print);
+      }
+    });
+    UiTest::Click(w.BitBtn_print);
+    EXPECT_EQ(settings, 1);
+  });
+}
+
 void SaveThroughDialog(SaveFailTest& t, const UnicodeString& path, void (*save)()) {
   t.names.push_back(path);
   ASSERT_NE(save, nullptr);
@@ -239,6 +327,9 @@ const Kind kKinds[] = {
     {"Capture", L"old.dmg", L"new.dmg", L"", nullptr, &SaveCapture, false},
     {"ScopeConfiguration", L"old.scf", L"new.scf", L"", nullptr, &SaveScopeConfiguration, false},
     {"Firmware", L"fw.cdx", L"fw2.cdx", L"-W", &PrepareFirmware, &SaveFirmware, false, true},
+    {"PrintList", L"list.pdf", L"new.pdf", L"", nullptr, &PrintList, false},
+    {"PrintFromPreview", L"list.pdf", L"new.pdf", L"", nullptr, &PrintFromPreview, false},
+    {"PrintChart", L"chart.pdf", L"new.pdf", L"", nullptr, &PrintChart, false},
     {"Settings", L"set_dat.dat", nullptr, L"", nullptr,
      [](SaveFailTest&, const UnicodeString&) { UiTest::ClickMenu(FormMain->Menu_Italiano); }, true},
 };
@@ -246,9 +337,9 @@ const Kind kKinds[] = {
 class SaveFailTable : public SaveFailTest, public ::testing::WithParamInterface<std::tuple<Kind, Fault>> {};
 
 TEST_P(SaveFailTable, TheMessageShowsAndTheOldFileStaysWhole) {
-  if (!smallfs::RunInside()) return;
   const Kind& kind = std::get<0>(GetParam());
   const Fault fault = std::get<1>(GetParam());
+  if (!(fault == Fault::ReadOnlyFile ? ordinaryuser::RunAsOrdinaryUser() : smallfs::RunInside())) return;
   ASSERT_NO_FATAL_FAILURE(Start(kind.CommandLine));
   UiTest::MessageBoxRecorder recorder;
   boxes = &recorder;
@@ -270,12 +361,15 @@ TEST_P(SaveFailTable, TheMessageShowsAndTheOldFileStaysWhole) {
   std::string filler;
   if (fault == Fault::Full)
     filler = smallfs::Fill(smallfs::MountPoint());
-  else
+  else if (fault == Fault::ReadOnly)
     ASSERT_NO_FATAL_FAILURE(smallfs::ReadOnly(WideToUtf8(dir)));
+  else
+    ASSERT_EQ(chmod(WideToUtf8(old).c_str(), 0444), 0);
   const std::set<std::string> listed = Names(dir);
 
   std::vector<UnicodeString> targets{old};
-  if (kind.NewFile) targets.push_back(dir + L"/" + kind.NewFile);
+  // A new file in a folder that takes files is written.
+  if (kind.NewFile && fault != Fault::ReadOnlyFile) targets.push_back(dir + L"/" + kind.NewFile);
   for (const UnicodeString& target : targets) {
     SCOPED_TRACE(WideToUtf8(target));
     recorder.Clear();
@@ -294,20 +388,24 @@ TEST_P(SaveFailTable, TheMessageShowsAndTheOldFileStaysWhole) {
 
   if (fault == Fault::Full)
     smallfs::Free(filler);
-  else
+  else if (fault == Fault::ReadOnly)
     smallfs::Writable(WideToUtf8(dir));
   EXPECT_EQ(SRec::ReadBytes(old), before);
   EXPECT_EQ(Names(dir), listed);
   boxes = nullptr;
 }
 
+std::string FaultName(Fault f) {
+  return f == Fault::Full ? "Full" : f == Fault::ReadOnly ? "ReadOnly" : "ReadOnlyFile";
+}
+
 std::string KindName(const ::testing::TestParamInfo<std::tuple<Kind, Fault>>& info) {
-  return std::string(std::get<0>(info.param).Name) + (std::get<1>(info.param) == Fault::Full ? "Full" : "ReadOnly");
+  return std::string(std::get<0>(info.param).Name) + FaultName(std::get<1>(info.param));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryKind, SaveFailTable,
                          ::testing::Combine(::testing::ValuesIn(kKinds),
-                                            ::testing::Values(Fault::Full, Fault::ReadOnly)),
+                                            ::testing::Values(Fault::Full, Fault::ReadOnly, Fault::ReadOnlyFile)),
                          KindName);
 
 // ---------------------------------------------------------------- start-up
@@ -358,5 +456,72 @@ INSTANTIATE_TEST_SUITE_P(Start, StartUpTable, ::testing::Values(Fault::Full, Fau
                          [](const ::testing::TestParamInfo<Fault>& info) {
                            return std::string(info.param == Fault::Full ? "Full" : "ReadOnly");
                          });
+
+// A settings file its user made read-only: the start names it once, the
+// program runs on, and the file stays as it was.
+TEST_F(SaveFailTest, AReadOnlySettingsFileIsNamedOnceAtStartAndKept) {
+  if (!ordinaryuser::RunAsOrdinaryUser()) return;
+  LoadSettings();
+  Settings.UiLanguage = 0;
+  ASSERT_TRUE(SaveSettings());
+  const UnicodeString file = home_ + L"/set_dat.dat";
+  const std::vector<uint8_t> before = SRec::ReadBytes(file);
+  ASSERT_FALSE(before.empty());
+  ASSERT_EQ(chmod(WideToUtf8(file).c_str(), 0444), 0);
+
+  UiTest::MessageBoxRecorder recorder;
+  UiTest::ModalAnswerer closeSplash([](TForm& f) { f.ModalResult = mrOk; });
+  CreateMainForm();
+  UiTest::ProcessMessages();
+  ASSERT_NE(FormMain, nullptr);
+  ASSERT_EQ(recorder.Count(), 1) << Joined(recorder.Texts());
+  const UnicodeString head = L"Impossibile scrivere i dati del programma in:\n" + file + L"\n";
+  EXPECT_EQ(recorder.Last().Text.substr(0, head.size()), head);
+  EXPECT_EQ(SRec::ReadBytes(file), before);
+}
+
+// ---------------------------------------------------------------- left by a kill
+
+// A file as a program killed in the middle of a save leaves it, some
+// minutes ago.
+void LeaveCutFile(const UnicodeString& path) { killedwriter::Leave(WideToUtf8(path), std::chrono::minutes(5)); }
+
+// What a killed program left goes the next time the program writes into
+// that folder: the home's at the start (its check that the folder takes a
+// file), a data folder's at the next save there; another program's file
+// and the data file stay.
+TEST_F(SaveFailTest, WhatAKilledSaveLeftGoesWithTheNextWriteIntoItsFolder) {
+  const std::wstring gone = std::to_wstring(killedwriter::EndedProcessId());
+  const UnicodeString data = home_ + L"/data";
+  ASSERT_TRUE(ForceDirectories(data));
+  const std::vector<UnicodeString> inHome = {home_ + L"/set_dat.dat." + gone + L"-0.tmp",
+                                             home_ + L"/.write-check." + gone + L"-1.tmp"};
+  const UnicodeString inData = data + L"/x.ivt." + gone + L"-3.tmp";
+  const UnicodeString notOurs = data + L"/notes.tmp";
+  LoadSettings();
+  Settings.UiLanguage = 0;
+  ASSERT_TRUE(SaveSettings());
+  for (const UnicodeString& p : inHome) LeaveCutFile(p);
+  LeaveCutFile(inData);
+  LeaveCutFile(notOurs);
+
+  {
+    UiTest::ModalAnswerer closeSplash([](TForm& f) { f.ModalResult = mrOk; });
+    CreateMainForm();
+    UiTest::ProcessMessages();
+  }
+  for (const UnicodeString& p : inHome) EXPECT_FALSE(FileExists(p)) << WideToUtf8(p);
+  EXPECT_TRUE(FileExists(inData));
+
+  AnswerDialogsFrom(names, titles);
+  names.push_back(data + L"/x.ivt");
+  ASSERT_NE(g_Vc2FrameServices.Files.SaveDriveFile, nullptr);
+  g_Vc2FrameServices.Files.SaveDriveFile();
+  UiTest::ProcessMessages();
+  EXPECT_TRUE(names.empty()) << "the file dialog was not asked";
+  EXPECT_TRUE(FileExists(data + L"/x.ivt"));
+  EXPECT_FALSE(FileExists(inData));
+  EXPECT_TRUE(FileExists(notOurs));
+}
 
 }  // namespace

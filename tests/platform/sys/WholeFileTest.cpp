@@ -1,11 +1,13 @@
 // The one writer of every file: a file is replaced whole or not at all,
 // keeps its mode (owner-only files become 0600), creates its folder, and a
 // write that fails part-way (the seam's full disk) leaves the old file and
-// no other file behind.
+// no other file behind; what a killed writer left is removed by the next
+// write into its folder, and nothing else is.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <set>
 #include <string>
@@ -13,6 +15,8 @@
 
 #include "platform/sys/Files.h"
 #include "platform/sys/WholeFile.h"
+#include "tests/support/KilledWriter.h"
+#include "tests/support/OrdinaryUser.h"
 
 namespace {
 
@@ -125,6 +129,93 @@ TEST_F(WholeFileTest, FolderWritableTriesAWriteAndLeavesNothing) {
   SetFileWriteLimitForTests(0);
   EXPECT_FALSE(FolderWritable(dir_));
   SetFileWriteLimitForTests(-1);
+  EXPECT_TRUE(Names().empty());
+}
+
+// A file its user made read-only is not replaced (root would write it
+// anyway, so this runs as an ordinary user); the start-up's question
+// agrees, and a file the user may write is replaced.
+TEST_F(WholeFileTest, AFileItsUserMadeReadOnlyIsRefusedAndKept) {
+  if (!ordinaryuser::RunAsOrdinaryUser()) return;
+  const std::vector<uint8_t> old{1, 2, 3}, fresh{4, 5, 6, 7};
+  const UnicodeString p = dir_ + L"/kept.ivt";
+  ASSERT_TRUE(WriteWholeFile(p, old.data(), old.size()));
+  EXPECT_TRUE(FileReplaceable(p));
+  ASSERT_EQ(chmod(WideToUtf8(p).c_str(), 0444), 0);
+  EXPECT_FALSE(FileReplaceable(p));
+  EXPECT_FALSE(WriteWholeFile(p, fresh.data(), fresh.size()));
+  EXPECT_FALSE(WriteOwnerOnlyFile(p, fresh.data(), fresh.size()));
+  EXPECT_EQ(Read(p), old);
+  EXPECT_EQ(Mode(p), 0444u);
+  EXPECT_EQ(Names(), (std::set<std::string>{"kept.ivt"}));
+  ASSERT_EQ(chmod(WideToUtf8(p).c_str(), 0644), 0);
+  EXPECT_TRUE(WriteWholeFile(p, fresh.data(), fresh.size()));
+  EXPECT_EQ(Read(p), fresh);
+}
+
+using killedwriter::EndedProcessId;
+using killedwriter::Leave;
+
+// What a program killed during a save leaves: its new file under the
+// writer's own name. The next write into that folder, whichever file it
+// writes, removes those whose writer is gone; a file a running writer may
+// still be writing, another program's name and a folder stay.
+TEST_F(WholeFileTest, TheNextWriteRemovesWhatAKilledWriterLeft) {
+  const std::string gone = std::to_string(EndedProcessId());
+  const std::string alive = std::to_string(getpid());
+  using std::chrono::hours;
+  using std::chrono::minutes;
+  using std::chrono::seconds;
+  struct Left {
+    std::string name;
+    std::filesystem::file_time_type::duration age;
+    bool removed;
+  };
+  const std::vector<Left> left = {
+      {"x.ivt." + gone + "-3.tmp", minutes(2), true},
+      {"set_dat.dat." + gone + "-0.tmp", minutes(2), true},
+      {".write-check." + gone + "-1.tmp", minutes(2), true},
+      {"list.pdf." + gone + "-p0.tmp", minutes(2), true},
+      // Its process id taken by another program since.
+      {"y.ivt." + alive + "-4.tmp", hours(48), true},
+      // A running writer's, or one just made (another process namespace).
+      {"z.ivt." + alive + "-5.tmp", minutes(2), false},
+      {"w.ivt." + gone + "-6.tmp", seconds(0), false},
+      // Not the writer's names.
+      {"notes.tmp", hours(48), false},
+      {"x.ivt.tmp", hours(48), false},
+      {"x.ivt." + gone + ".tmp", hours(48), false},
+      {"x.ivt." + gone + "-a.tmp", hours(48), false},
+      {"x.ivt.-3.tmp", hours(48), false},
+      {"." + gone + "-3.tmp", hours(48), false},
+      {"x.ivt." + gone + "-3.tmp.bak", hours(48), false},
+      {"x.ivt." + gone + "-3.TMP", hours(48), false},
+  };
+  const std::string dir = WideToUtf8(dir_);
+  for (const Left& l : left) Leave(dir + "/" + l.name, l.age);
+  // A folder under a writer's name is no file of its.
+  const std::string folder = "v.ivt." + gone + "-7.tmp";
+  std::filesystem::create_directories(dir + "/" + folder);
+  std::filesystem::last_write_time(dir + "/" + folder, std::filesystem::file_time_type::clock::now() - hours(48));
+  // Another folder keeps what was left in it.
+  std::filesystem::create_directories(dir + "/other");
+  const std::string elsewhere = dir + "/other/x.ivt." + gone + "-3.tmp";
+  Leave(elsewhere, hours(48));
+
+  const std::vector<uint8_t> some{1, 2, 3};
+  ASSERT_TRUE(WriteWholeFile(dir_ + L"/saved.ivt", some.data(), some.size()));
+
+  std::set<std::string> expected{"saved.ivt", "other", folder};
+  for (const Left& l : left)
+    if (!l.removed) expected.insert(l.name);
+  EXPECT_EQ(Names(), expected);
+  EXPECT_TRUE(std::filesystem::exists(elsewhere));
+}
+
+// The start-up's question whether the folder takes a file is a write too.
+TEST_F(WholeFileTest, FolderWritableAlsoRemovesWhatAKilledWriterLeft) {
+  Leave(WideToUtf8(dir_) + "/.write-check." + std::to_string(EndedProcessId()) + "-1.tmp", std::chrono::hours(1));
+  EXPECT_TRUE(FolderWritable(dir_));
   EXPECT_TRUE(Names().empty());
 }
 

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <string>
 
+#include "platform/sys/WholeFile.h"
 #include "platform/ui/Printer.h"
 
 namespace {
@@ -42,6 +43,7 @@ class PrinterFixture : public ::testing::Test {
     p->Orientation = poPortrait;
   }
   void TearDown() override {
+    SetFileWriteLimitForTests(-1);
     if (p->Printing()) p->Abort();
     p->ClearPdfOutput();
     p->IgnoreSystemPrinters(false);
@@ -149,6 +151,46 @@ TEST_F(PrinterFixture, AnAbortedPdfLeavesTheFileBeforeIt) {
   EXPECT_FALSE(p->Aborted());
   EXPECT_EQ(CountPdfPages(ReadAll(file)), 1);
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+}
+
+// A PDF is a file as every other: written whole or not at all. A disk that
+// fills at any point of the document (before its first byte, inside it,
+// one byte short) leaves the file before it and no other, and the document
+// ends dropped with the failed write named; with room it is written.
+TEST_F(PrinterFixture, APdfThatCannotBeWrittenWholeLeavesTheFileBeforeIt) {
+  const auto dir = TempDir() / "pdf-full";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const auto file = dir / "list.pdf";
+  { std::ofstream(file, std::ios::binary) << "the list printed before"; }
+  p->SetPdfOutput(file.wstring());
+  const auto print = [&] {
+    ASSERT_TRUE(p->BeginDoc());
+    p->Canvas()->TextOut(10, 10, L"first page");
+    p->NewPage();
+    p->Canvas()->TextOut(10, 10, L"second page");
+    p->EndDoc();
+  };
+  ASSERT_NO_FATAL_FAILURE(print());
+  const std::size_t whole = ReadAll(file).size();
+  { std::ofstream(file, std::ios::binary) << "the list printed before"; }
+  for (const int64_t room : {int64_t{0}, int64_t{200}, static_cast<int64_t>(whole) - 1}) {
+    SCOPED_TRACE(room);
+    SetFileWriteLimitForTests(room);
+    ASSERT_NO_FATAL_FAILURE(print());
+    SetFileWriteLimitForTests(-1);
+    EXPECT_TRUE(p->Aborted());
+    EXPECT_TRUE(p->WriteFailed());
+    EXPECT_FALSE(p->Printing());
+    EXPECT_EQ(ReadAll(file), "the list printed before");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), std::filesystem::directory_iterator()), 1);
+  }
+  SetFileWriteLimitForTests(static_cast<int64_t>(whole) + 4096);
+  ASSERT_NO_FATAL_FAILURE(print());
+  SetFileWriteLimitForTests(-1);
+  EXPECT_FALSE(p->Aborted());
+  EXPECT_FALSE(p->WriteFailed());
+  EXPECT_EQ(CountPdfPages(ReadAll(file)), 2);
 }
 
 TEST_F(PrinterFixture, AbortDropsTheDocument) {
