@@ -14,6 +14,7 @@
 
 SettingsRecord Settings;
 OscDefaultsHooks g_OscDefaultsHooks;
+void (*g_SettingsSaveFailed)() = nullptr;
 
 // Drives of the VC1 line are reached through a USB serial adapter on
 // current PCs, so its first port is the sensible default.
@@ -117,9 +118,15 @@ bool SettingsDefaults() {
   return WriteSettingsFile();
 }
 
-bool SaveSettings() {
+bool SaveSettingsUntold() {
   if (_VxCm.SettingsFilePath.empty()) return true;
   return WriteSettingsFile();
+}
+
+bool SaveSettings() {
+  if (SaveSettingsUntold()) return true;
+  if (g_SettingsSaveFailed) g_SettingsSaveFailed();
+  return false;
 }
 
 void DefaultAfeListNames() {

@@ -37,7 +37,7 @@ bool AfeReadDriveFile(const UnicodeString& path, uint8_t* buffer, uint32_t capac
 }
 
 bool AfeLoadDriveDataFile(const UnicodeString& path, uint8_t* destination, TSaveDialog*) {
-  if (path.empty() || !FileExists(path)) return false;
+  if (path.empty() || !PathExists(path)) return false;
   std::vector<uint8_t> buf(kAfeDriveFileBytes);
   uint8_t version[2] = {0, 0};
   uint32_t size = 0;

@@ -55,6 +55,11 @@ bool DirectoryExists(const UnicodeString& path) {
   return fs::is_directory(P(path), ec);
 }
 
+bool PathExists(const UnicodeString& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(P(path), ec));
+}
+
 int64_t FileSize(const UnicodeString& path) {
   std::error_code ec;
   auto n = fs::file_size(P(path), ec);
@@ -63,6 +68,8 @@ int64_t FileSize(const UnicodeString& path) {
 
 bool ReadWholeFile(const UnicodeString& path, std::vector<uint8_t>& out) {
   out.clear();
+  // A folder opens and "seeks" to a huge size on some file systems.
+  if (!FileExists(path)) return false;
   std::ifstream f(P(path), std::ios::binary);
   if (!f) return false;
   f.seekg(0, std::ios::end);

@@ -520,7 +520,7 @@ void TForm_Oscx_load_dat::OscViewerFftNames() {
 // ============================================================ reading files
 
 void TForm_Oscx_load_dat::ReadDmgFile(const UnicodeString& path) {
-  if (path.empty() || !FileExists(path)) return;
+  if (path.empty() || !PathExists(path)) return;
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, bytes)) {
     OscMessage(kTxtOscWrongFile, kMbOk | kMbIconWarning);

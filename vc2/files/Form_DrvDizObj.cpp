@@ -650,7 +650,7 @@ void TForm_DrvDizObj::StringGrid_DatDrawCell(TObject*, int col, int row, const T
 // ---------------------------------------------------------------- file
 
 void TForm_DrvDizObj::LoadCdiFile(const UnicodeString& path) {
-  if (!FileExists(path)) return;
+  if (!PathExists(path)) return;
   Entries.clear();
   StringGrid_Dat->RowCount = 2;
   RichEdit_DatChkState->Lines->Clear();
