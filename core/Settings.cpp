@@ -8,6 +8,7 @@
 #include "core/Factor.h"
 #include "core/FileRecords.h"
 #include "core/Globvar.h"
+#include "core/SettingsSaveHook.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Locale.h"
 #include "platform/sys/WholeFile.h"
@@ -118,13 +119,8 @@ bool SettingsDefaults() {
   return WriteSettingsFile();
 }
 
-bool SaveSettingsUntold() {
-  if (_VxCm.SettingsFilePath.empty()) return true;
-  return WriteSettingsFile();
-}
-
 bool SaveSettings() {
-  if (SaveSettingsUntold()) return true;
+  if (_VxCm.SettingsFilePath.empty() || WriteSettingsFile()) return true;
   if (g_SettingsSaveFailed) g_SettingsSaveFailed();
   return false;
 }

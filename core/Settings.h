@@ -223,14 +223,7 @@ bool SettingsDefaults();
 // The oscilloscope, generator, cam chart and positioning-test defaults.
 void OscSettingsDefaults();
 // Writes set_dat.dat; does nothing (true) while SettingsFilePath is empty.
-// A write that fails is told through g_SettingsSaveFailed.
 bool SaveSettings();
-// SaveSettings for a caller that tells the user of a failure itself.
-bool SaveSettingsUntold();
-// Told after a SaveSettings that failed (most are made on the way, when a
-// window closes or a list is chosen, and would otherwise go unnoticed); the
-// main form installs it. Empty: nothing is told. User-interface thread.
-extern void (*g_SettingsSaveFailed)();
 void DefaultAfeListNames();
 bool SaveAfeListNames(const UnicodeString& path, const AfeListNamesBlock& names);
 bool ResetAfeListNames();

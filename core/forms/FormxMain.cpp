@@ -1,6 +1,7 @@
 #include "core/forms/FormxMain.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/Brand.h"
@@ -9,6 +10,7 @@
 #include "core/Messaggi.h"
 #include "core/ServiceAccess.h"
 #include "core/Settings.h"
+#include "core/SettingsSaveHook.h"
 #include "core/forms/AboutBox.h"
 #include "core/forms/Form_ImgLogo.h"
 #include "core/forms/Fz_print.h"
@@ -209,11 +211,20 @@ void TellDataNotWritable(const UnicodeString& where) {
   Application->MessageBox(text, LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
 }
 
+// Whether this session's user was told that the data cannot be written
+// (the start counts), and whether the program is closing: the main form's
+// state, set again by each start.
+bool g_dataNotWritableTold = false;
+bool g_closing = false;
+
 // A settings save that failed after the start (a window closing, a list
 // chosen): the start's words, once a session; not while the program closes,
 // which tells of its own last save.
 void TellSettingsSaveFailed() {
-  if (FormMain) FormMain->TellDataNotWritableOnce();
+  if (!FormMain || g_dataNotWritableTold || g_closing) return;
+  g_dataNotWritableTold = true;
+  const UnicodeString where = UnwritableDataPlace();
+  TellDataNotWritable(where.empty() ? _VxCm.SettingsFilePath : where);
 }
 
 }  // namespace
@@ -345,13 +356,6 @@ TFormMain::~TFormMain() {
   g_SettingsSaveFailed = nullptr;
 }
 
-void TFormMain::TellDataNotWritableOnce() {
-  if (dataNotWritableTold_ || closing_) return;
-  dataNotWritableTold_ = true;
-  const UnicodeString where = UnwritableDataPlace();
-  TellDataNotWritable(where.empty() ? _VxCm.SettingsFilePath : where);
-}
-
 void TFormMain::Notification(TComponent* AComponent, TOperation Operation) {
   TForm::Notification(AComponent, Operation);
   if (Operation != opRemove) return;
@@ -416,8 +420,10 @@ void TFormMain::FormCreate(TObject*) {
   LoadServiceAccess(cm.HomeFolder + L"/" + kServiceAccessFileName);
   // Once, at start, after the settings were read or their defaults set: the
   // program runs on with what it has.
+  g_closing = false;
+  g_dataNotWritableTold = false;
   if (const UnicodeString where = UnwritableDataPlace(); !where.empty()) {
-    dataNotWritableTold_ = true;
+    g_dataNotWritableTold = true;
     TellDataNotWritable(where);
   }
   g_SettingsSaveFailed = &TellSettingsSaveFailed;
@@ -547,10 +553,10 @@ void TFormMain::FormClose(TObject*, TCloseAction& Action) {
   const MainFrameLine line = ExistingLine();
   if (line < LINE_COUNT) {
     // The frame's saves on the way out are told by the last one below.
-    closing_ = true;
+    g_closing = true;
     Action = frames_[line]->FrameCanClose() == 2 ? caFree : caNone;
     if (Action == caFree) DestroyFrame(line);
-    closing_ = false;
+    g_closing = false;
   }
   if (Action != caFree) return;
   Settings.MainHeight = static_cast<uint16_t>(std::clamp(Height(), 0, 65535));
@@ -704,9 +710,13 @@ void Vc2OpenFileRequest(const UnicodeString& path) {
 }
 
 bool SaveSettingsReported() {
-  if (SaveSettingsUntold()) return true;
-  // The user has been told: a later save on the way says nothing more.
-  if (FormMain) FormMain->MarkDataNotWritableTold();
+  // This save tells of its own failure; once told, a later save on the way
+  // says nothing more.
+  const bool told = std::exchange(g_dataNotWritableTold, true);
+  if (SaveSettings()) {
+    g_dataNotWritableTold = told;
+    return true;
+  }
   Application->MessageBox(UnicodeString(Tx(kTxtFileWriteFailed)) + L"\n" + _VxCm.SettingsFilePath,
                           LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
   return false;

@@ -223,11 +223,6 @@ class TFormMain : public TForm {
   TMainFrame* ExistingFrame() const;
   // Its line (LINE_COUNT when none exists).
   MainFrameLine ExistingLine() const;
-  // Names the place the program's data cannot be written to, with the
-  // start's words, once a session (the start counts): a settings save that
-  // failed. Nothing while the program closes.
-  void TellDataNotWritableOnce();
-  void MarkDataNotWritableTold() { dataNotWritableTold_ = true; }
 
  protected:
   void Notification(TComponent* AComponent, TOperation Operation) override;
@@ -238,8 +233,6 @@ class TFormMain : public TForm {
   void DestroyFrame(MainFrameLine line);
   TMainFrame* frames_[LINE_COUNT] = {};
   bool switching_ = false;
-  bool dataNotWritableTold_ = false;
-  bool closing_ = false;
 };
 
 extern TFormMain* FormMain;

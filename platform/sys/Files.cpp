@@ -55,11 +55,6 @@ bool DirectoryExists(const UnicodeString& path) {
   return fs::is_directory(P(path), ec);
 }
 
-bool PathExists(const UnicodeString& path) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(P(path), ec));
-}
-
 int64_t FileSize(const UnicodeString& path) {
   std::error_code ec;
   auto n = fs::file_size(P(path), ec);

@@ -16,17 +16,10 @@ UnicodeString GetCurrentDir();
 bool SetCurrentDir(const UnicodeString& dir);
 // Creates a folder with its parents; true when it exists afterwards.
 bool ForceDirectories(const UnicodeString& dir);
-// A regular file (a link followed to one).
 bool FileExists(const UnicodeString& path);
 bool DirectoryExists(const UnicodeString& path);
-// Anything at all under that name: a file, a folder, a device. What a file
-// opened by name checks first, so that a folder named like a file is
-// refused as an invalid file rather than passed over in silence.
-bool PathExists(const UnicodeString& path);
 // -1 when the file cannot be opened.
 int64_t FileSize(const UnicodeString& path);
-// False for anything but a regular file (a folder, a pipe that would never
-// end, a device).
 bool ReadWholeFile(const UnicodeString& path, std::vector<uint8_t>& out);
 bool DeleteFileW(const UnicodeString& path);
 UnicodeString ExtractFileName(const UnicodeString& path);
