@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -92,6 +93,8 @@ struct SaveOnTheWay {
   const char* Name;
   void (*Act)();
 };
+
+void PrintTo(const SaveOnTheWay& s, std::ostream* os) { *os << s.Name; }
 
 const SaveOnTheWay kSaves[] = {
     {"OscilloscopeClosed", &OpenAndCloseOscilloscope},

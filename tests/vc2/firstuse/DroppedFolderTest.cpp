@@ -4,10 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
-#include "tests/vc2/firstuse/ProgramWalk.h"
 #include "afe/main/AfeFrmMain.h"
+#include "tests/vc2/firstuse/ProgramWalk.h"
 
 namespace {
 
@@ -17,12 +18,18 @@ struct DropCase {
   const wchar_t* Message;  // the whole message, or its start when it names the file after it
 };
 
+void PrintTo(const DropCase& c, std::ostream* os) { *os << int{c.DeviceType} << " " << WideToUtf8(c.Name); }
+
 const wchar_t* const kCorrupt = L"Dati Corrotti oppure File non valido !";
 const wchar_t* const kScopeFile = L"File Dati Errato!!";
 
 const DropCase kDrops[] = {
-    {1, L"x.ivt", kCorrupt},   {1, L"x.MOT", kCorrupt}, {1, L"x.dmg", kScopeFile},
-    {1, L"x.cdi", L"Impossibile leggere il file: "}, {3, L"x.ivt", kCorrupt}, {3, L"x.dmg", kScopeFile},
+    {1, L"x.ivt", kCorrupt},
+    {1, L"x.MOT", kCorrupt},
+    {1, L"x.dmg", kScopeFile},
+    {1, L"x.cdi", L"Impossibile leggere il file: "},
+    {3, L"x.ivt", kCorrupt},
+    {3, L"x.dmg", kScopeFile},
 };
 
 class DroppedFolderTest : public ProgramWalkTest, public ::testing::WithParamInterface<DropCase> {};
