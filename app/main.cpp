@@ -1,5 +1,5 @@
 // Program entry: the help option (and the answer to an unknown argument or
-// a missing display), the command line, the global records,
+// a missing or unreachable display), the command line, the global records,
 // the program's start-up wiring (app/wiring: the service records, the
 // product-line frames, the message box of the units without windows), the
 // main form and the message loop.
@@ -52,6 +52,9 @@ int main(int argc, char** argv) {
     std::fputs(NoDisplayText(HelpLanguage()).c_str(), stderr);
     return 1;
   }
+  // A display named but not reached (left over from a remote session) gets
+  // the same words, not the window layer's abort.
+  SetWindowSystemFailureTeller([] { std::fputs(NoDisplayText(HelpLanguage(), WindowSystemNames()).c_str(), stderr); });
   GlobvarInit();
   _VxCm.CommandLine = JoinCommandLine(argc, argv);
   int rc = 0;

@@ -65,13 +65,20 @@ std::string UnknownArgumentText(unsigned lang, const std::string& argument) {
   return WideToUtf8(w);
 }
 
-std::string NoDisplayText(unsigned lang) {
+std::string NoDisplayText(unsigned lang, const std::string& unreachable) {
   static const wchar_t* const kText[4] = {
       L"fvs-configurator: impossibile aprire un display (DISPLAY e WAYLAND_DISPLAY non sono impostati).\n",
       L"fvs-configurator: cannot open a display (neither DISPLAY nor WAYLAND_DISPLAY is set).\n",
       L"fvs-configurator : impossible d'ouvrir un affichage (ni DISPLAY ni WAYLAND_DISPLAY n'est défini).\n",
       L"fvs-configurator：无法打开显示（DISPLAY 和 WAYLAND_DISPLAY 均未设置）。\n"};
-  return WideToUtf8(kText[lang < 4 ? lang : 1]);
+  static const wchar_t* const kUnreachable[4][2] = {
+      {L"fvs-configurator: impossibile aprire un display (", L" non raggiungibile).\n"},
+      {L"fvs-configurator: cannot open a display (", L" cannot be reached).\n"},
+      {L"fvs-configurator : impossible d'ouvrir un affichage (", L" injoignable).\n"},
+      {L"fvs-configurator：无法打开显示（无法连接 ", L"）。\n"}};
+  if (lang >= 4) lang = 1;
+  if (unreachable.empty()) return WideToUtf8(kText[lang]);
+  return WideToUtf8(std::wstring(kUnreachable[lang][0]) + Utf8ToWide(unreachable) + kUnreachable[lang][1]);
 }
 
 unsigned HelpLanguage() {

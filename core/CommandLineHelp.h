@@ -21,9 +21,11 @@ const char* UnknownArgument(int argc, const char* const* argv);
 // usage follows it.
 std::string UnknownArgumentText(unsigned lang, const std::string& argument);
 
-// The line that says no display can be opened (the environment names none),
-// in a language, in UTF-8; the program then ends with status 1.
-std::string NoDisplayText(unsigned lang);
+// The line that says no display can be opened, in a language, in UTF-8:
+// the environment names none, or (`unreachable` given: the variables that
+// name it, "DISPLAY=:9") the one it names cannot be reached. The program
+// then ends with status 1.
+std::string NoDisplayText(unsigned lang, const std::string& unreachable = "");
 
 // The language of the help: the one of the settings file in the home folder
 // when it holds a valid one, else the system's default (Italian for an

@@ -8,12 +8,14 @@
 #include "core/Factor.h"
 #include "core/FileRecords.h"
 #include "core/Globvar.h"
+#include "core/SettingsSaveHook.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Locale.h"
 #include "platform/sys/WholeFile.h"
 
 SettingsRecord Settings;
 OscDefaultsHooks g_OscDefaultsHooks;
+void (*g_SettingsSaveFailed)() = nullptr;
 
 // Drives of the VC1 line are reached through a USB serial adapter on
 // current PCs, so its first port is the sensible default.
@@ -118,8 +120,9 @@ bool SettingsDefaults() {
 }
 
 bool SaveSettings() {
-  if (_VxCm.SettingsFilePath.empty()) return true;
-  return WriteSettingsFile();
+  if (_VxCm.SettingsFilePath.empty() || WriteSettingsFile()) return true;
+  if (g_SettingsSaveFailed) g_SettingsSaveFailed();
+  return false;
 }
 
 void DefaultAfeListNames() {

@@ -193,6 +193,10 @@ void NetFillDriveCombo() {
 
 bool NetDriveComboEnabled() { return NetHooks().driveComboEnabled ? NetHooks().driveComboEnabled() : true; }
 
+void NetRetextDriveCombo() {
+  if (NetFixedIpMode()) NetFillDriveCombo();
+}
+
 void NetRefreshDriveCombo() {
   // While a drive is connected (the frame's list locked) its entry keeps
   // its place, also when a search missed it or a page cleared the list.

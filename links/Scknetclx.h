@@ -61,3 +61,7 @@ void NetFillDriveCombo();
 bool NetDriveComboEnabled();
 // A search's end: refills the frame's list unless it is locked.
 void NetRefreshDriveCombo();
+// A language switch: the list in the new language, its choice kept. Only
+// the fixed-IP item has words; it is refilled also while a drive is
+// connected (its one item stays the one chosen).
+void NetRetextDriveCombo();

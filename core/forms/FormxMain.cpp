@@ -1,6 +1,7 @@
 #include "core/forms/FormxMain.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "core/Brand.h"
@@ -9,6 +10,7 @@
 #include "core/Messaggi.h"
 #include "core/ServiceAccess.h"
 #include "core/Settings.h"
+#include "core/SettingsSaveHook.h"
 #include "core/forms/AboutBox.h"
 #include "core/forms/Form_ImgLogo.h"
 #include "core/forms/Fz_print.h"
@@ -193,20 +195,36 @@ const LangText4 kTxtDataFolderNotWritable = {
      L"réglages et les fichiers ne seront pas enregistrés ici tant qu'il ne sera pas accessible en écriture.",
      L"无法将程序数据写入：\n%s\n文件夹为只读或磁盘已满：在可以写入之前，设置和文件不会保存在此处。"}};
 
-// Once, at start, after the settings were read or their defaults set: a
-// home folder that takes no file (read-only, full, not made), or a settings
-// file made read-only, is named; the program runs on with what it has.
-void ReportUnwritableDataFolder() {
+// Where the program's data cannot be written: a home folder that takes no
+// file (read-only, full, not made), else a settings file that cannot be
+// replaced (made read-only, or a folder in its place); empty when both can.
+UnicodeString UnwritableDataPlace() {
   const VxCmRecord& cm = _VxCm;
-  UnicodeString where;
-  if (!FolderWritable(cm.HomeFolder))
-    where = cm.HomeFolder;
-  else if (!FileReplaceable(cm.SettingsFilePath))
-    where = cm.SettingsFilePath;
-  if (where.empty()) return;
+  if (!FolderWritable(cm.HomeFolder)) return cm.HomeFolder;
+  if (DirectoryExists(cm.SettingsFilePath) || !FileReplaceable(cm.SettingsFilePath)) return cm.SettingsFilePath;
+  return UnicodeString();
+}
+
+void TellDataNotWritable(const UnicodeString& where) {
   UnicodeString text = Tx(kTxtDataFolderNotWritable);
   text.replace(text.find(L"%s"), 2, where);
   Application->MessageBox(text, LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
+}
+
+// Whether this session's user was told that the data cannot be written
+// (the start counts), and whether the program is closing: the main form's
+// state, set again by each start.
+bool g_dataNotWritableTold = false;
+bool g_closing = false;
+
+// A settings save that failed after the start (a window closing, a list
+// chosen): the start's words, once a session; not while the program closes,
+// which tells of its own last save.
+void TellSettingsSaveFailed() {
+  if (!FormMain || g_dataNotWritableTold || g_closing) return;
+  g_dataNotWritableTold = true;
+  const UnicodeString where = UnwritableDataPlace();
+  TellDataNotWritable(where.empty() ? _VxCm.SettingsFilePath : where);
 }
 
 }  // namespace
@@ -333,7 +351,9 @@ TFormMain::TFormMain(TComponent* AOwner) : TForm(AOwner) {
 }
 
 TFormMain::~TFormMain() {
-  if (FormMain == this) FormMain = nullptr;
+  if (FormMain != this) return;
+  FormMain = nullptr;
+  g_SettingsSaveFailed = nullptr;
 }
 
 void TFormMain::Notification(TComponent* AComponent, TOperation Operation) {
@@ -398,7 +418,15 @@ void TFormMain::FormCreate(TObject*) {
 
   LoadSettings();
   LoadServiceAccess(cm.HomeFolder + L"/" + kServiceAccessFileName);
-  ReportUnwritableDataFolder();
+  // Once, at start, after the settings were read or their defaults set: the
+  // program runs on with what it has.
+  g_closing = false;
+  g_dataNotWritableTold = false;
+  if (const UnicodeString where = UnwritableDataPlace(); !where.empty()) {
+    g_dataNotWritableTold = true;
+    TellDataNotWritable(where);
+  }
+  g_SettingsSaveFailed = &TellSettingsSaveFailed;
   if (Settings.DeviceType >= kDeviceAfe) Settings.DeviceType = kDeviceVc2Usb;
   // A drive maker's dictionary rows, before any main frame selects a line's
   // dictionary.
@@ -524,8 +552,11 @@ void TFormMain::FormClose(TObject*, TCloseAction& Action) {
   // for the moment between a selector's choice and the switch).
   const MainFrameLine line = ExistingLine();
   if (line < LINE_COUNT) {
+    // The frame's saves on the way out are told by the last one below.
+    g_closing = true;
     Action = frames_[line]->FrameCanClose() == 2 ? caFree : caNone;
     if (Action == caFree) DestroyFrame(line);
+    g_closing = false;
   }
   if (Action != caFree) return;
   Settings.MainHeight = static_cast<uint16_t>(std::clamp(Height(), 0, 65535));
@@ -679,7 +710,13 @@ void Vc2OpenFileRequest(const UnicodeString& path) {
 }
 
 bool SaveSettingsReported() {
-  if (SaveSettings()) return true;
+  // This save tells of its own failure; once told, a later save on the way
+  // says nothing more.
+  const bool told = std::exchange(g_dataNotWritableTold, true);
+  if (SaveSettings()) {
+    g_dataNotWritableTold = told;
+    return true;
+  }
   Application->MessageBox(UnicodeString(Tx(kTxtFileWriteFailed)) + L"\n" + _VxCm.SettingsFilePath,
                           LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
   return false;

@@ -63,6 +63,8 @@ int64_t FileSize(const UnicodeString& path) {
 
 bool ReadWholeFile(const UnicodeString& path, std::vector<uint8_t>& out) {
   out.clear();
+  // A folder opens and "seeks" to a huge size on some file systems.
+  if (!FileExists(path)) return false;
   std::ifstream f(P(path), std::ios::binary);
   if (!f) return false;
   f.seekg(0, std::ios::end);

@@ -24,7 +24,9 @@
 #include <cstdlib>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/ui/Menus.h"
 #include "platform/ui/UiTest.h"
@@ -920,6 +922,63 @@ void TControlScrollBar::SetIncrement(int v) {
   (vertical_ ? area->verticalScrollBar() : area->horizontalScrollBar())->setSingleStep(v);
 }
 
+namespace {
+
+constexpr const char* kWindowSystemVariables[] = {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"};
+
+void (*g_windowSystemFailureTeller)() = nullptr;
+
+// The window system's notes while it opens: shown once it opened, dropped
+// when it could not (the program's own message then says why).
+struct OpeningNote {
+  QtMsgType type;
+  std::string category;
+  std::string text;
+};
+std::vector<OpeningNote>* g_openingNotes = nullptr;
+
+void NoteWhileOpening(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) {
+    // The window system could not be opened; Qt would abort after this.
+    g_windowSystemFailureTeller();
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+  g_openingNotes->push_back({type, context.category ? context.category : "", text.toStdString()});
+}
+
+void OpenWindowSystem(int& argc, char** argv) {
+  if (!g_windowSystemFailureTeller) {
+    new QApplication(argc, argv);
+    return;
+  }
+  std::vector<OpeningNote> notes;
+  g_openingNotes = &notes;
+  const QtMessageHandler previous = qInstallMessageHandler(&NoteWhileOpening);
+  new QApplication(argc, argv);
+  qInstallMessageHandler(previous);
+  g_openingNotes = nullptr;
+  for (const OpeningNote& n : notes) {
+    const QMessageLogger log(nullptr, 0, nullptr, n.category.empty() ? "default" : n.category.c_str());
+    switch (n.type) {
+      case QtDebugMsg:
+        log.debug("%s", n.text.c_str());
+        break;
+      case QtInfoMsg:
+        log.info("%s", n.text.c_str());
+        break;
+      case QtWarningMsg:
+        log.warning("%s", n.text.c_str());
+        break;
+      default:
+        log.critical("%s", n.text.c_str());
+        break;
+    }
+  }
+}
+
+}  // namespace
+
 // --------------------------------------------------------------- TApplication
 
 TApplication::TApplication() : TComponent(nullptr) {}
@@ -939,7 +998,7 @@ void TApplication::Initialize(int& argc, char** argv) {
   if (!QCoreApplication::instance()) {
     // Windows are laid out in device pixels, as designed: no scaling.
     setenv("QT_ENABLE_HIGHDPI_SCALING", "0", 0);
-    new QApplication(argc, argv);
+    OpenWindowSystem(argc, argv);
   }
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
     std::fputs("fvs: the window layer needs a QApplication\n", stderr);
@@ -978,12 +1037,25 @@ void TApplication::Initialize(int& argc, char** argv) {
 }
 
 bool WindowSystemNamed() {
-  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+  for (const char* name : kWindowSystemVariables) {
     const char* v = std::getenv(name);
     if (v && *v) return true;
   }
   return false;
 }
+
+std::string WindowSystemNames() {
+  std::string names;
+  for (const char* name : kWindowSystemVariables) {
+    const char* v = std::getenv(name);
+    if (!v || !*v) continue;
+    if (!names.empty()) names += ", ";
+    names += std::string(name) + "=" + v;
+  }
+  return names;
+}
+
+void SetWindowSystemFailureTeller(void (*tell)()) { g_windowSystemFailureTeller = tell; }
 
 void TApplication::FormCreated(TForm* f) {
   if (!mainForm_) mainForm_ = f;

@@ -520,7 +520,8 @@ void TForm_Oscx_load_dat::OscViewerFftNames() {
 // ============================================================ reading files
 
 void TForm_Oscx_load_dat::ReadDmgFile(const UnicodeString& path) {
-  if (path.empty() || !FileExists(path)) return;
+  // A folder named like the file goes on, to be refused as a wrong file.
+  if (path.empty() || (!FileExists(path) && !DirectoryExists(path))) return;
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, bytes)) {
     OscMessage(kTxtOscWrongFile, kMbOk | kMbIconWarning);

@@ -161,3 +161,57 @@ TEST_F(HelpOptionTest, WithoutADisplayTheProgramSaysSoAndEnds) {
         << r.out;
   }
 }
+
+namespace {
+
+// A display number no X server listens on (no socket file, no abstract
+// socket), so a program told to use it cannot reach it.
+std::string UnreachableDisplay() {
+  std::string sockets;
+  if (FILE* f = std::fopen("/proc/net/unix", "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) sockets.append(buf, n);
+    std::fclose(f);
+  }
+  for (int d = 97; d < 200; ++d) {
+    const std::string socket = "/tmp/.X11-unix/X" + std::to_string(d);
+    if (!fs::exists(socket) && !Has(sockets, socket + "\n")) return ":" + std::to_string(d);
+  }
+  return "";
+}
+
+}  // namespace
+
+// A display named but not reached (a DISPLAY left over from a remote
+// session): the program says it cannot open it, naming what the
+// environment names, and ends with status 1, not with the window system's
+// abort and its advice to reinstall.
+TEST_F(HelpOptionTest, AnUnreachableDisplayIsNamedAndTheProgramEnds) {
+  const std::string display = UnreachableDisplay();
+  ASSERT_FALSE(display.empty()) << "every display from :97 to :199 has a server";
+  struct Case {
+    uint8_t lang;
+    std::string env;
+    std::string line;
+  } cases[] = {
+      {1, "-u WAYLAND_DISPLAY -u QT_QPA_PLATFORM DISPLAY=" + display,
+       "fvs-configurator: cannot open a display (DISPLAY=" + display + " cannot be reached).\n"},
+      {0, "-u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb DISPLAY=" + display,
+       "fvs-configurator: impossibile aprire un display (QT_QPA_PLATFORM=xcb, DISPLAY=" + display +
+           " non raggiungibile).\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.env);
+    fs::remove_all(home_);
+    fs::create_directories(home_);
+    StoreLanguage(c.lang);
+    const Ran r = RunProgram("", home_, "C", c.env, Streams::ErrorOnly);
+    EXPECT_EQ(r.status, 1) << r.out;
+    EXPECT_TRUE(Has(r.out, c.line)) << r.out;
+    // Only the program's own words: the window system's notes of the
+    // failure are dropped.
+    EXPECT_FALSE(Has(r.out, "Reinstalling")) << r.out;
+    EXPECT_FALSE(Has(r.out, "qt.qpa")) << r.out;
+  }
+}

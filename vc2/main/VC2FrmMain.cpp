@@ -742,6 +742,7 @@ void TVC2FrameMain::SetLanguageTexts(unsigned lang) {
   Panel_pos_totale_unit_mis->Caption = CountsUnit();
   ShowTemperatureAddressHint();
   SetRemoteButtonTexts(lang);
+  if (Settings.DeviceType == kDeviceVc2Ethernet) NetRetextDriveCombo();
   if (_VC2.Stbar) _VC2.Stbar->Redraw();
 }
 

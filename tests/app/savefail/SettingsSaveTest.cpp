@@ -1,0 +1,173 @@
+// The settings the program saves on the way (a window closing, a frame
+// giving way to another line's) onto a full file system or into a
+// read-only data folder: the user is told once a session, in the words the
+// start uses for a data folder it cannot write, and not again; a start that
+// already named the folder is not repeated. A folder in the place of the
+// settings file is named at the start as a settings file that cannot be
+// written. The folders are on a small tmpfs of a private namespace
+// (SmallFileSystem.h).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <tuple>
+
+#include "core/Globvar.h"
+#include "core/Settings.h"
+#include "core/forms/FormxMain.h"
+#include "platform/sys/Files.h"
+#include "platform/ui/UiTest.h"
+#include "scope/Oscx/Oscx.h"
+#include "tests/support/PumpUntil.h"
+#include "tests/support/SmallFileSystem.h"
+#include "tests/support_wiring/MainFormHost.h"
+#include "vc1/main/VC1FrmMain.h"
+#include "vc2/main/VC2FrmMain.h"
+
+namespace {
+
+enum class Fault { Full, ReadOnly };
+
+// The message's head in the language the program runs in (its defaults'
+// language when the settings could not be read).
+UnicodeString Head() {
+  return UiLang() == 0 ? L"Impossibile scrivere i dati del programma in:\n" : L"The program's data cannot be written to:\n";
+}
+
+class SettingsSaveTest : public MainFormHostTest {
+ protected:
+  void TearDown() override {
+    OscxCloseWindow();
+    DeleteMainForm();
+    wiring_.reset();
+    GlobvarDone();
+  }
+  // The program started as a user starts it (Italian, the VC2 line on
+  // USB), the splash closed.
+  void Start() {
+    LoadSettings();
+    Settings.UiLanguage = 0;
+    Settings.DeviceType = kDeviceVc2Usb;
+    SaveSettings();
+    UiTest::ModalAnswerer closeSplash([](TForm& f) { f.ModalResult = mrOk; });
+    CreateMainForm();
+    UiTest::ProcessMessages();
+  }
+  // The messages that name `where` as a place the data cannot be written to.
+  static long Naming(const UiTest::MessageBoxRecorder& boxes, const UnicodeString& where) {
+    const std::vector<UnicodeString> texts = boxes.Texts();
+    const UnicodeString head = Head() + where + L"\n";
+    return std::count_if(texts.begin(), texts.end(),
+                         [&](const UnicodeString& t) { return t.substr(0, head.size()) == head; });
+  }
+  static std::string Joined(const UiTest::MessageBoxRecorder& boxes) {
+    std::string all;
+    for (const UnicodeString& t : boxes.Texts()) all += "\n  " + WideToUtf8(t);
+    return all;
+  }
+};
+
+// The oscilloscope opened from the entry the frame's button calls (the
+// button itself waits for a drive) and closed as its window is closed.
+void OpenAndCloseOscilloscope() {
+  auto show = VC1FrameMain ? g_Vc1FrameServices.Tools.ShowOscilloscope : g_Vc2FrameServices.Tools.ShowOscilloscope;
+  ASSERT_NE(show, nullptr);
+  show();
+  UiTest::ProcessMessages();
+  ASSERT_NE(Form_Oscx, nullptr);
+  Form_Oscx->Close();
+  UiTest::ProcessMessages();
+  ASSERT_EQ(Form_Oscx, nullptr);
+}
+
+// The VC2 frame gives way to the VC1 line's, chosen in its line list.
+void SwitchToVc1() {
+  ASSERT_NE(VC2FrameMain, nullptr);
+  UiTest::SelectComboItem(VC2FrameMain->ComboBox_DevType, 0);
+  ASSERT_TRUE(PumpUntil([] { return VC1FrameMain != nullptr && VC2FrameMain == nullptr; }, 5000));
+}
+
+struct SaveOnTheWay {
+  const char* Name;
+  void (*Act)();
+};
+
+void PrintTo(const SaveOnTheWay& s, std::ostream* os) { *os << s.Name; }
+
+const SaveOnTheWay kSaves[] = {
+    {"OscilloscopeClosed", &OpenAndCloseOscilloscope},
+    {"FrameGivesWayToAnotherLine", &SwitchToVc1},
+};
+
+class SettingsSaveTable : public SettingsSaveTest,
+                          public ::testing::WithParamInterface<std::tuple<SaveOnTheWay, Fault>> {};
+
+TEST_P(SettingsSaveTable, AFailedSaveIsToldOnceASession) {
+  if (!smallfs::RunInside()) return;
+  const SaveOnTheWay& save = std::get<0>(GetParam());
+  const Fault fault = std::get<1>(GetParam());
+  ASSERT_NO_FATAL_FAILURE(Start());
+  UiTest::MessageBoxRecorder boxes;
+  std::string filler;
+  if (fault == Fault::Full)
+    filler = smallfs::Fill(smallfs::MountPoint());
+  else
+    ASSERT_NO_FATAL_FAILURE(smallfs::ReadOnly(WideToUtf8(home_)));
+
+  ASSERT_NO_FATAL_FAILURE(save.Act());
+  EXPECT_EQ(Naming(boxes, home_), 1) << "messages:" << Joined(boxes);
+  // Later saves that fail as well say nothing more.
+  const int told = boxes.Count();
+  ASSERT_NO_FATAL_FAILURE(OpenAndCloseOscilloscope());
+  ASSERT_NO_FATAL_FAILURE(OpenAndCloseOscilloscope());
+  EXPECT_EQ(boxes.Count(), told) << "messages:" << Joined(boxes);
+
+  if (fault == Fault::Full)
+    smallfs::Free(filler);
+  else
+    smallfs::Writable(WideToUtf8(home_));
+}
+
+INSTANTIATE_TEST_SUITE_P(OnTheWay, SettingsSaveTable,
+                         ::testing::Combine(::testing::ValuesIn(kSaves),
+                                            ::testing::Values(Fault::Full, Fault::ReadOnly)),
+                         [](const ::testing::TestParamInfo<std::tuple<SaveOnTheWay, Fault>>& info) {
+                           return std::string(std::get<0>(info.param).Name) +
+                                  (std::get<1>(info.param) == Fault::Full ? "Full" : "ReadOnly");
+                         });
+
+// A data folder the start already named: the saves on the way add nothing.
+TEST_F(SettingsSaveTest, AStartThatNamedTheFolderIsNotRepeated) {
+  if (!smallfs::RunInside()) return;
+  ASSERT_NO_FATAL_FAILURE(smallfs::ReadOnly(WideToUtf8(home_)));
+  UiTest::MessageBoxRecorder boxes;
+  ASSERT_NO_FATAL_FAILURE(Start());
+  EXPECT_EQ(Naming(boxes, home_), 1) << "messages:" << Joined(boxes);
+  const int told = boxes.Count();
+  ASSERT_NO_FATAL_FAILURE(OpenAndCloseOscilloscope());
+  ASSERT_NO_FATAL_FAILURE(SwitchToVc1());
+  EXPECT_EQ(boxes.Count(), told) << "messages:" << Joined(boxes);
+  smallfs::Writable(WideToUtf8(home_));
+}
+
+// A folder where the settings file belongs (made by mistake, or left by
+// another program): the settings can never be saved there, and the start
+// says so, naming the file; a save on the way adds nothing.
+TEST_F(SettingsSaveTest, AFolderInThePlaceOfTheSettingsFileIsNamedAtTheStart) {
+  const UnicodeString settings = home_ + L"/set_dat.dat";
+  ASSERT_TRUE(ForceDirectories(settings));
+  UiTest::MessageBoxRecorder boxes;
+  ASSERT_NO_FATAL_FAILURE(Start());
+  EXPECT_EQ(Naming(boxes, settings), 1) << "messages:" << Joined(boxes);
+  EXPECT_EQ(boxes.Count(), 1) << "messages:" << Joined(boxes);
+  ASSERT_NO_FATAL_FAILURE(OpenAndCloseOscilloscope());
+  EXPECT_EQ(boxes.Count(), 1) << "messages:" << Joined(boxes);
+  // The program runs on its defaults; the folder is left as it was.
+  EXPECT_EQ(Settings.SerialBaudRate, 57600u);
+  EXPECT_TRUE(DirectoryExists(settings));
+  std::filesystem::remove_all(WideToUtf8(settings));
+}
+
+}  // namespace
