@@ -82,6 +82,32 @@ class GridWalkTest : public ProgramWalkTest {
                    std::to_wstring(row) + L")\n";
     }
   }
+  // The drive-error windows the VC1 or AFE frame opens when its drive
+  // reports a checksum (bit 0) or offset (bit 1) error; each on a
+  // connection of its own (closing one disconnects).
+  void WalkLineEepromWindows(uint8_t line, const Visitor& visit) {
+    for (uint32_t bit : {1u, 2u}) {
+      SCOPED_TRACE(bit);
+      ASSERT_TRUE(line == 0 ? ConnectVc1() : ConnectAfe());
+      ChooseLanguage(1);
+      const auto alarm = [&](uint32_t word) {
+        if (line != 0) return sim_->SetAlarmWord(word);
+        simvc1::Vc1Status status;
+        status.alarmWord = word;
+        vc1Sim_->SetStatus(status);
+      };
+      bool seen = false;
+      UiTest::ModalAnswerer eeprom([&](TForm& f) {
+        if (!seen) visit(&f, &f, std::wstring(L"eeprom:") + f.Name().c_str());
+        seen = true;
+        alarm(0);
+        f.ModalResult = mrCancel;
+      });
+      alarm(bit);
+      EXPECT_TRUE(PumpUntil([&] { return seen; }, 5000)) << "the drive-error window opened";
+      UiTest::ProcessMessages();
+    }
+  }
   ::testing::AssertionResult EveryFirstColumnShown() const {
     if (checked_ == 0) return ::testing::AssertionFailure() << "no grid was reached";
     if (faults_.empty()) return ::testing::AssertionSuccess();
@@ -99,7 +125,6 @@ TEST_F(GridWalkTest, TheVc2ProgramsWindowsAndPagesShowTheirFirstColumns) {
   UiTest::MessageBoxRecorder boxes;
   Start(1, 2, L"-Y");
   Walk(1, FirstColumns());
-  WalkEepromWindows(1, FirstColumns());
   EXPECT_TRUE(EveryFirstColumnShown());
   EXPECT_FALSE(withoutFixed_.empty()) << "a grid without a fixed column was reached";
 }
@@ -134,8 +159,7 @@ TEST_P(GridsUnderEachSource, ThePagesAndTheirWindowsShowTheirFirstColumns) {
 
 INSTANTIATE_TEST_SUITE_P(Sources, GridsUnderEachSource, ::testing::Range<uint16_t>(0, 7));
 
-// The VC1 and AFE lines through the line switch, without a drive and
-// connected to their simulated drives.
+// The VC1 and AFE lines through the line switch, without a drive.
 TEST_F(GridWalkTest, TheOtherLinesShowTheirFirstColumns) {
   UiTest::MessageBoxRecorder boxes;
   for (uint8_t line : {0, 3}) {
@@ -143,16 +167,50 @@ TEST_F(GridWalkTest, TheOtherLinesShowTheirFirstColumns) {
     ASSERT_TRUE(SwitchLine(line));
     WalkLine(1, FirstColumns());
   }
+  EXPECT_TRUE(EveryFirstColumnShown());
+}
+
+TEST_F(GridWalkTest, TheConnectedAfeLineShowsItsFirstColumns) {
+  UiTest::MessageBoxRecorder boxes;
   ASSERT_TRUE(ConnectAfe());
   WalkAfeConnected(1, FirstColumns());
-  for (uint16_t controlType : {0, 1}) {
-    SCOPED_TRACE(controlType);
-    ASSERT_TRUE(ConnectVc1(controlType));
-    WalkVc1Connected(1, FirstColumns());
-  }
   EXPECT_TRUE(EveryFirstColumnShown());
   EXPECT_TRUE(withoutFixed_.count(L"alarms#0")) << "the system-state window's list was reached";
 }
+
+namespace {
+class GridsUnderEachVc1ControlType : public GridWalkTest, public ::testing::WithParamInterface<uint16_t> {};
+}  // namespace
+
+TEST_P(GridsUnderEachVc1ControlType, TheConnectedVc1LineShowsItsFirstColumns) {
+  UiTest::MessageBoxRecorder boxes;
+  ASSERT_TRUE(ConnectVc1(GetParam()));
+  WalkVc1Connected(1, FirstColumns());
+  EXPECT_TRUE(EveryFirstColumnShown());
+  EXPECT_TRUE(withoutFixed_.count(L"alarms#0")) << "the system-state window's list was reached";
+}
+
+INSTANTIATE_TEST_SUITE_P(ControlTypes, GridsUnderEachVc1ControlType, ::testing::Values(uint16_t{0}, uint16_t{1}),
+                         [](const auto& info) { return info.param == 0 ? "Io" : "Modbus"; });
+
+namespace {
+class GridsInEachLinesDriveErrorWindows : public GridWalkTest, public ::testing::WithParamInterface<uint8_t> {};
+}  // namespace
+
+TEST_P(GridsInEachLinesDriveErrorWindows, TheDriveErrorWindowsShowTheirFirstColumns) {
+  UiTest::MessageBoxRecorder boxes;
+  if (GetParam() == 1)
+    WalkEepromWindows(1, FirstColumns());
+  else
+    WalkLineEepromWindows(GetParam(), FirstColumns());
+  EXPECT_TRUE(EveryFirstColumnShown());
+  EXPECT_FALSE(withoutFixed_.empty()) << "the windows' lists were reached";
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, GridsInEachLinesDriveErrorWindows,
+                         ::testing::Values(uint8_t{0}, uint8_t{1}, uint8_t{3}), [](const auto& info) {
+                           return info.param == 0 ? "Vc1" : info.param == 1 ? "Vc2" : "Afe";
+                         });
 
 // ---------------------------------------------------------------- system-state window
 
