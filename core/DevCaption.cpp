@@ -74,16 +74,9 @@ bool FindForSlot(const void* address, int viewIndex, Found& f) {
 
 std::wstring Name(const VarDescriptor& d) { return d.names && d.names[Lang()] ? d.names[Lang()] : L""; }
 
-// The dictionary holds one unit text for all languages; encoder counts are
-// the one unit whose name differs by language (the windows' own unit).
-const wchar_t* LocalUnit(const wchar_t* unit) {
-  if (std::wcscmp(unit, kTxtCountsUnit.Text[0]) == 0) return kTxtCountsUnit.Text[Lang()];
-  return unit;
-}
-
 std::wstring Units(const VarDescriptor& d, int viewIndex) {
-  if (d.unit2 && DevUseAlternateUnits(viewIndex)) return std::wstring(L" [") + LocalUnit(d.unit2) + L"]";
-  if (d.unit) return std::wstring(L" [") + LocalUnit(d.unit) + L"]";
+  if (d.unit2 && DevUseAlternateUnits(viewIndex)) return std::wstring(L" [") + LocalUnit(d.unit2, Lang()) + L"]";
+  if (d.unit) return std::wstring(L" [") + LocalUnit(d.unit, Lang()) + L"]";
   return L"";
 }
 

@@ -224,3 +224,13 @@ void DevConvertSRecordImage(const UnicodeString& path, _UsbFlshDat& image) {
   if (!DevWriteCdxFile(target, image, keys.Container))
     CoreMessageBox(Tx(kTxtFileWriteFailed), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
 }
+
+bool ChooseFirmwareFile(const UnicodeString& path, const FirmwareFileMemory& memory) {
+  const UnicodeString previous = memory.stored();
+  memory.store(path);
+  if (memory.load(path, true)) return true;
+  const bool back = !previous.empty() && previous != path && FileExists(previous);
+  memory.store(back ? previous : UnicodeString());
+  if (back && !memory.load(previous, false)) memory.store(UnicodeString());
+  return false;
+}

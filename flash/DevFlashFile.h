@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -94,6 +95,21 @@ void DevConvertSRecordImage(const UnicodeString& path, _UsbFlshDat& image);
 
 // Days since 30 December 1899 of a file's modification time; 0 when missing.
 TDateTime FlashFileDate(const UnicodeString& path);
+
+// The firmware file a line's window remembers in the settings: how to read
+// and store the remembered path, and how to load a file (with or without
+// the reader's messages; true when it loaded).
+struct FirmwareFileMemory {
+  std::function<UnicodeString()> stored;
+  std::function<void(const UnicodeString&)> store;
+  std::function<bool(const UnicodeString& path, bool messages)> load;
+};
+// Takes a file the user chose (it exists): stored, then loaded with the
+// reader's messages. A refused file is not remembered, or it would be
+// loaded and refused again by the file watch and at every opening: the file
+// before it returns (loaded quietly) while it still loads, else none. The
+// caller saves the settings. True when the chosen file loaded.
+bool ChooseFirmwareFile(const UnicodeString& path, const FirmwareFileMemory& memory);
 
 // Reads an S-record file of either family into `target`'s file date,
 // records, count and image bounds. `parse` reads the bytes into a scratch

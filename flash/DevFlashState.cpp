@@ -150,16 +150,9 @@ int DevLoadFirmwareFile(const UnicodeString& path, int showMessages) {
 
 void DevSetFirmwareFile(const UnicodeString& path) {
   if (path.empty() || !FileExists(path)) return;
-  const UnicodeString previous = DevFirmwarePath();
-  DevStoreFirmwarePath(path);
-  if (!DevLoadFirmwareFile(path, 1)) {
-    // A refused file is not remembered (it would come back as the data
-    // file at the next start): the file before it returns while it still
-    // loads, else there is none.
-    const bool back = !previous.empty() && previous != path && FileExists(previous);
-    DevStoreFirmwarePath(back ? previous : UnicodeString());
-    if (back && !DevLoadFirmwareFile(previous, 0)) DevStoreFirmwarePath(UnicodeString());
-  }
+  ChooseFirmwareFile(path, {DevFirmwarePath, DevStoreFirmwarePath, [](const UnicodeString& p, bool messages) {
+                              return DevLoadFirmwareFile(p, messages ? 1 : 0) != 0;
+                            }});
   SaveSettings();
   RedrawFileLine();
 }

@@ -197,7 +197,14 @@ void TDevForm_FlashRX::FormShow(TObject*) {
   DrawProgress();
   const UnicodeString path = DevFirmwarePath();
   if (!path.empty() && (DeveloperMode || FileExists(path))) {
-    if (DevLoadFirmwareFile(path, 0)) DrawFileLine();
+    if (DevLoadFirmwareFile(path, 0)) {
+      DrawFileLine();
+    } else if (FileExists(path)) {
+      // Refused (stored before refused files were forgotten, or changed
+      // since): forgotten, so that the next opening does not refuse it again.
+      DevStoreFirmwarePath(UnicodeString());
+      SaveSettings();
+    }
   } else {
     ShowFirmwareData(0);
   }

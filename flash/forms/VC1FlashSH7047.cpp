@@ -321,7 +321,15 @@ void TVC1Form_FlashSH::FormShow(TObject*) {
   const UnicodeString path = Vc1FirmwarePath();
   if (!path.empty() && FileExists(path)) {
     Vc1LoadFirmwareFile(path, 0);
-    if (F().ImageLoaded) DrawFileLine();
+    if (F().ImageLoaded) {
+      DrawFileLine();
+    } else {
+      // Refused (a settings file written before refused files were
+      // forgotten, or the file changed since): forgotten, so that the next
+      // opening does not refuse it once more.
+      Vc1StoreFirmwarePath(UnicodeString());
+      SaveSettings();
+    }
   } else {
     ShowFirmwareData(0);
   }
@@ -441,9 +449,10 @@ void TVC1Form_FlashSH::BitBtn_loadClick(TObject*) {
   if (!OpenDialog_open_flash->Execute()) return;
   const UnicodeString path = OpenDialog_open_flash->FileName;
   if (!FileExists(path)) return;
-  Vc1StoreFirmwarePath(path);
+  ChooseFirmwareFile(path, {Vc1FirmwarePath, Vc1StoreFirmwarePath, [](const UnicodeString& p, bool messages) {
+                              return Vc1LoadFirmwareFile(p, messages ? 1 : 0) == 1;
+                            }});
   SaveSettings();
-  Vc1LoadFirmwareFile(path, 1);
   DrawFileLine();
 }
 

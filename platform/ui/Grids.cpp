@@ -291,14 +291,18 @@ struct TDrawGrid::Axis {
     g.UpdateScrollBars();
     g.Invalidate();
   }
+  // As in VCL, the view starts again right after the fixed cells (fewer
+  // fixed cells show the ones they gave up) and the current cell moves there.
   void SetFixed(TDrawGrid& g, int v) const {
     if (v < 0 || v >= g.*count) throw Exception(tooManyFixed);
+    if (v == g.*fixed) return;
+    g.HideEditor(true);
     g.*fixed = v;
-    g.*current = std::max(g.*current, v);
-    g.*first = std::max(g.*first, v);
-    g.*anchor = std::max(g.*anchor, v);
-    g.sel_.*selStart = std::max(g.sel_.*selStart, v);
-    g.sel_.*selEnd = std::max(g.sel_.*selEnd, v);
+    g.*current = v;
+    g.*first = v;
+    g.*anchor = v;
+    g.sel_.*selStart = v;
+    g.sel_.*selEnd = columns && g.options_.Contains(goRowSelect) ? g.*count - 1 : v;
     g.UpdateScrollBars();
     g.Invalidate();
   }

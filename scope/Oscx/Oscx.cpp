@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cwctype>
 
+#include "core/CountsUnit.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/Settings.h"
@@ -124,7 +125,7 @@ UnicodeString SignalName(uint16_t index) {
 UnicodeString SignalUnit(uint16_t index) {
   const OscSignalDescriptor* s = Signal(index);
   if (!s) return L"";
-  const wchar_t* u = DevUnitVariant() == 1 && s->Unit2 ? s->Unit2 : s->Unit;
+  const wchar_t* u = LocalUnit(DevUnitVariant() == 1 && s->Unit2 ? s->Unit2 : s->Unit);
   return u ? u : L"";
 }
 

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "core/CountsUnit.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/Settings.h"
@@ -415,7 +416,9 @@ UnicodeString TForm_Oscx_load_dat::ChannelName(int ch) const {
 
 UnicodeString TForm_Oscx_load_dat::ChannelUnit(int ch) const {
   const bool alternate = ((Cfg().TriggerFlags >> 3) & 3) == 1;
-  return Utf16FieldToWide(Names.Unit[ch][alternate ? 1 : 0], 10);
+  // A file holds the catalogue's unit, shown in the user's language.
+  const UnicodeString stored = Utf16FieldToWide(Names.Unit[ch][alternate ? 1 : 0], 10);
+  return UnicodeString(LocalUnit(stored.c_str()));
 }
 
 void TForm_Oscx_load_dat::OscViewerApplyConfig() {

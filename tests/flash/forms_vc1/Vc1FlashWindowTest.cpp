@@ -13,6 +13,7 @@
 #include "platform/ui/UiTest.h"
 #include "sim/vc1/SimVc1.h"
 #include "tests/flash/vc1/Vc1FlashFixture.h"
+#include "tests/support/PumpUntil.h"
 
 namespace {
 
@@ -116,26 +117,82 @@ TEST_F(Vc1FlashWindow, OnlyMotAndCdxInAnyCaseLoad) {
 }
 
 // A file chosen with the load button that holds no program (no byte, or
-// header and end lines only) says so; nothing is loaded.
-TEST_F(Vc1FlashWindow, AFileWithoutAProgramSaysSo) {
-  OpenWindow();
+// header and end lines only) says so, once: it is not remembered, so
+// neither the window's file watch (on the window's own timer) nor a later
+// opening loads it again; a file chosen before it stays loaded.
+TEST_F(Vc1FlashWindow, AFileWithoutAProgramSaysSoOnceAndIsNotRemembered) {
   const UnicodeString path = Path(L"empty.mot");
+  UnicodeString chosen;
+  UiTest::SetDialogHook([&chosen](TCommonDialog& d) {
+    static_cast<TOpenDialog&>(d).FileName = chosen;
+    return true;
+  });
+  struct Case {
+    const char* what;
+    std::string text;
+    bool earlier;  // a good file chosen before
+  };
+  const Case cases[] = {
+      {"no byte", std::string(), false},
+      {"header and end only", std::string("S00600004844521B\r\nS9030000FC\r\n"), false},
+      {"no byte, a good file before", std::string(), true},
+  };
+  const UnicodeString good = WriteImage(L"good.mot", 0, 0x400);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenWindow();
+    if (c.earlier) {
+      chosen = good;
+      UiTest::Click(VC1Form_FlashSH->BitBtn_load);
+      ASSERT_EQ(img().ImageLoaded, 1);
+    }
+    WriteText(path, c.text);
+    CoreMessages().clear();
+    chosen = path;
+    UiTest::Click(VC1Form_FlashSH->BitBtn_load);
+    ASSERT_EQ(CoreMessages().size(), 1u);
+    EXPECT_EQ(CoreMessages()[0].Text, L"Corrupted Data or Invalid File !");
+    EXPECT_EQ(img().ImageLoaded, c.earlier ? 1 : 0);
+    // The window's timer runs the file watch (at most every 301 ms).
+    const uint32_t clicked = GetTickCount();
+    ASSERT_TRUE(PumpUntil([&] { return static_cast<int32_t>(img().LastCheckTick - clicked) >= 301; }, kLong));
+    EXPECT_EQ(CoreMessages().size(), 1u) << "the watch loaded the refused file again";
+    EXPECT_EQ(Vc1FirmwarePath(), c.earlier ? good : UnicodeString());
+    EXPECT_EQ(img().ImageLoaded, c.earlier ? 1 : 0);
+    EXPECT_EQ(VC1Form_FlashSH->BitBtn_prog->Enabled(), c.earlier);
+    CloseWindow();
+    OpenWindow();
+    UiTest::ProcessMessagesFor(50);
+    EXPECT_EQ(CoreMessages().size(), 1u) << "the next opening loaded the refused file again";
+    CloseWindow();
+  }
+  UiTest::SetDialogHook({});
+}
+
+// A remembered file that no longer loads (stored before refused files were
+// forgotten, or changed since) is refused at the next opening and then
+// forgotten: the opening after says nothing.
+TEST_F(Vc1FlashWindow, ARememberedFileThatNoLongerLoadsIsForgottenAtTheOpening) {
+  const UnicodeString path = WriteImage(L"app.mot", 0, 0x400);
   UiTest::SetDialogHook([path](TCommonDialog& d) {
     static_cast<TOpenDialog&>(d).FileName = path;
     return true;
   });
-  for (const std::string& text : {std::string(), std::string("S00600004844521B\r\nS9030000FC\r\n")}) {
-    SCOPED_TRACE(text);
-    WriteText(path, text);
-    CoreMessages().clear();
-    UiTest::Click(VC1Form_FlashSH->BitBtn_load);
-    ASSERT_EQ(CoreMessages().size(), 1u);
-    EXPECT_EQ(CoreMessages()[0].Text, L"Corrupted Data or Invalid File !");
-    EXPECT_EQ(img().ImageLoaded, 0);
-    Tick();
-    EXPECT_FALSE(VC1Form_FlashSH->BitBtn_prog->Enabled());
-  }
+  OpenWindow();
+  UiTest::Click(VC1Form_FlashSH->BitBtn_load);
+  ASSERT_EQ(img().ImageLoaded, 1);
+  CloseWindow();
   UiTest::SetDialogHook({});
+  WriteText(path, std::string());
+  CoreMessages().clear();
+  OpenWindow();
+  EXPECT_EQ(CoreMessages().size(), 1u);
+  EXPECT_EQ(Vc1FirmwarePath(), UnicodeString());
+  CloseWindow();
+  OpenWindow();
+  UiTest::ProcessMessagesFor(50);
+  EXPECT_EQ(CoreMessages().size(), 1u);
+  EXPECT_EQ(img().ImageLoaded, 0);
 }
 
 TEST_F(Vc1FlashWindow, TheStartPathDependsOnImageAndLink) {

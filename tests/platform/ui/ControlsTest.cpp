@@ -169,6 +169,39 @@ TEST_F(Controls, GridColumnsAndRowsScrollClampAndFixAlike) {
   }
 }
 
+// Fewer fixed cells (none at all) show the ones they gave up: the view and
+// the current cell start again right after the fixed ones, as in VCL.
+TEST_F(Controls, GridWithFewerFixedCellsShowsTheCellsTheyGaveUp) {
+  for (bool cols : {true, false}) {
+    SCOPED_TRACE(cols ? "columns" : "rows");
+    TStringGrid* g = Grid(form_);
+    g->DefaultColWidth = 50;
+    g->DefaultRowHeight = 20;
+    g->ColCount = 4;
+    g->RowCount = 4;
+    GridAlong a{g, cols};
+    const int size = cols ? 50 : 20;
+    a.SetFixed(0);
+    EXPECT_EQ(a.First(), 0);
+    EXPECT_EQ(a.Current(), 0);
+    EXPECT_EQ(a.SelStart(), 0);
+    EXPECT_EQ(a.Start(0), 0);
+    EXPECT_EQ(a.Start(1), size + 1);
+    a.SetFixed(2);
+    a.SetFixed(1);  // down from two: cell 1 shows again, right after cell 0
+    EXPECT_EQ(a.First(), 1);
+    EXPECT_EQ(a.Start(1), size + 1);
+    delete g;
+  }
+  // A grid that selects whole rows keeps its selection across the columns.
+  TStringGrid* g = Grid(form_);
+  g->ColCount = 4;
+  g->Options = g->Options() << goRowSelect;
+  g->FixedCols = 0;
+  EXPECT_EQ(g->Selection().Left, 0);
+  EXPECT_EQ(g->Selection().Right, 3);
+}
+
 TEST_F(Controls, GridClickSelectsAndTypingEditsTheCell) {
   TStringGrid* g = Grid(form_);
   g->Options = g->Options() << goEditing;
