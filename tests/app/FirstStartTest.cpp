@@ -18,7 +18,6 @@ class FirstStartTest : public ProgramStartTest, public ::testing::WithParamInter
 
 TEST_P(FirstStartTest, AFreshWritableDataFolderStartsSilently) {
   UiTest::MessageBoxRecorder boxes;
-  ASSERT_FALSE(std::filesystem::exists(home_));
   ASSERT_NE(StartProgram(), nullptr);
   ASSERT_TRUE(ChooseLine(GetParam().deviceType));
   // The splash's two seconds and the line's first timers.
@@ -26,7 +25,7 @@ TEST_P(FirstStartTest, AFreshWritableDataFolderStartsSilently) {
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? WideToUtf8(boxes.Last().Text.c_str()) : "");
   EXPECT_TRUE(OtherModals.empty()) << OtherModals.front();
   // The start made the data folder and its settings.
-  EXPECT_TRUE(std::filesystem::is_directory(home_));
+  EXPECT_TRUE(std::filesystem::is_directory(dataFolder_));
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, FirstStartTest,

@@ -6,14 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <memory>
 #include <string>
 
 #include "ProgramStartFixture.h"
 #include "afe/pages/Afefrm_output.h"
-#include "core/PageNode.h"
 #include "pages/OutputRows.h"
-#include "tests/sim/vc2/SimVc2Drive.h"
 #include "vc2/pages/Vc2frm_output.h"
 
 namespace {
@@ -35,34 +32,20 @@ const OutputLine kLines[] = {
      [] { return static_cast<OutputPageRows*>(AfeFrame_output(0)); }},
 };
 
-class OutputComboTest : public ProgramStartTest, public ::testing::WithParamInterface<OutputLine> {
- protected:
-  void TearDown() override {
-    ProgramStartTest::TearDown();
-    sim_.reset();
-  }
-  TTreeNode* Entry(PageLoadFn load) const {
-    for (TTreeNode* n = Tree()->Items->GetFirstNode(); n; n = n->GetNext())
-      if (const auto* p = static_cast<const PageNode*>(n->GetData()); p && p->PageLoad == load) return n;
-    return nullptr;
-  }
-  std::unique_ptr<TSimVc2Drive> sim_;
-};
+class OutputComboTest : public ProgramStartTest, public ::testing::WithParamInterface<OutputLine> {};
 
 TEST_P(OutputComboTest, AnOutputUnderBusControlShowsBusControlAfterLoadAndLanguageChange) {
   const OutputLine& l = GetParam();
   constexpr int kOutput = 2;
-  sim_ = std::make_unique<TSimVc2Drive>(l.sim);
-  sim_->SetStatusBit(9, 1, true);
-  sim_->SetImageU16(l.flagsAt, static_cast<uint16_t>(1u << (l.firstBit + kOutput)));
-  ASSERT_TRUE(sim_->StartUsb());
-  ASSERT_NE(StartProgram(), nullptr);
-  ASSERT_TRUE(ConnectUsb(l.deviceType));
+  TSimVc2Drive* sim = PlugUsbDrive(l.sim);
+  ASSERT_NE(sim, nullptr);
+  sim->SetImageU16(l.flagsAt, static_cast<uint16_t>(1u << (l.firstBit + kOutput)));
+  ASSERT_TRUE(StartConnected(l.deviceType));
 
   UiTest::ClickMenu(form_->Menu_Italiano);
-  TTreeNode* entry = Entry(l.load);
+  TTreeNode* entry = EntryOf(l.load);
   ASSERT_NE(entry, nullptr);
-  UiTest::SelectTreeNode(Tree(), entry);
+  UiTest::SelectTreeNode(Pages().tree, entry);
   UiTest::ProcessMessages();
   OutputPageRows* page = l.page();
   ASSERT_NE(page, nullptr);

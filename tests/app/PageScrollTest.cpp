@@ -18,16 +18,16 @@ struct ScrollLine {
 class PageScrollTest : public ProgramStartTest, public ::testing::WithParamInterface<ScrollLine> {
  protected:
   bool Open(TTreeNode* n) {
-    UiTest::SelectTreeNode(Tree(), n);
+    UiTest::SelectTreeNode(Pages().tree, n);
     UiTest::ProcessMessages();
-    PageHost()->UpdateRange();
-    return Tree()->GetSelected() == n;
+    Pages().host->UpdateRange();
+    return Pages().tree->GetSelected() == n;
   }
   // The first two nodes, in tree order, whose pages are taller than the host.
   std::vector<TTreeNode*> TallPages() {
     std::vector<TTreeNode*> tall;
-    TScrollBox* host = PageHost();
-    for (TTreeNode* n = Tree()->Items->GetFirstNode(); n && tall.size() < 2; n = n->GetNext())
+    TScrollBox* host = Pages().host;
+    for (TTreeNode* n = Pages().tree->Items->GetFirstNode(); n && tall.size() < 2; n = n->GetNext())
       if (Open(n) && host->VertScrollBar->Range() > host->ClientHeight() + 40) tall.push_back(n);
     return tall;
   }
@@ -38,8 +38,8 @@ class PageScrollTest : public ProgramStartTest, public ::testing::WithParamInter
 TEST_P(PageScrollTest, APageOpensAtItsTopWhateverThePageBeforeWasScrolledTo) {
   ASSERT_NE(StartProgram(), nullptr);
   ASSERT_TRUE(ChooseLine(GetParam().deviceType));
-  ASSERT_NE(Tree(), nullptr);
-  TScrollBox* host = PageHost();
+  TScrollBox* host = Pages().host;
+  ASSERT_NE(Pages().tree, nullptr);
   ASSERT_NE(host, nullptr);
   const std::vector<TTreeNode*> tall = TallPages();
   ASSERT_EQ(tall.size(), 2u) << "two pages taller than their host";

@@ -1,10 +1,11 @@
 // The program started as main starts it, in a data folder of the test's
-// own that does not exist yet: fresh global records, the start-up wiring,
-// the main form created and shown (its splash left to close by itself),
-// then a product line chosen as the user chooses it: the VC1 and the VC2
-// Ethernet line with the frame's own line selector, the AFE line with the
-// main form's line switch. The Ethernet link sees loopback adapters only
-// and broadcasts to 127.255.255.255. User-interface thread.
+// own that does not exist yet: fresh global records, the start-up wiring
+// and the main form created and shown (its splash left to close by
+// itself), on the VC2 frame fixture's loopback network; then a product line
+// chosen as the user chooses it: the VC1 and the VC2 Ethernet line with the
+// frame's own line selector, the AFE line with the main form's line switch;
+// and the line connected to the simulated drive over USB as the user
+// connects. User-interface thread.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -16,67 +17,46 @@
 #include <vector>
 
 #include "afe/main/AfeFrmMain.h"
-#include "core/Globvar.h"
-#include "core/PrcsVx.h"
 #include "core/Settings.h"
 #include "core/forms/FormxMain.h"
 #include "core/forms/Form_ImgLogo.h"
+#include "core/PageNode.h"
 #include "core/forms/MainFrameShell.h"
 #include "links/LinkMessage.h"
-#include "links/Netcom.h"
-#include "links/Scknetclx.h"
-#include "links/netifx.h"
-#include "platform/io/Adapters.h"
-#include "platform/io/Udp.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
+#include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/support/PumpUntil.h"
-#include "tests/support_wiring/ProgramServices.h"
 #include "tests/vc2/main/frame/FrameFixture.h"
 #include "vc2/main/VC2FrmMain.h"
 
-class ProgramStartTest : public ::testing::Test {
+class ProgramStartTest : public Vc2FrameTest {
  protected:
   void SetUp() override {
     const char* base = std::getenv("FVS_HOME");
     previousHome_ = base ? base : "/tmp";
-    home_ = std::filesystem::path(previousHome_) / "program-start" /
-            ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::filesystem::remove_all(home_);
-    setenv("FVS_HOME", home_.c_str(), 1);
-    UiTest::EnsureApplication();
-    GlobvarInit();
-    wiring_ = std::make_unique<testwiring::ProgramServices>();
-    NetConfigDefaults();
-    NetConfig().BroadcastAddress.store(IpMake(127, 255, 255, 255));
-    NetConfig().DiscoveryPort.store(1);
-    NetConfig().DataPort.store(1);
-    NetSetAdapterSource([] { return std::vector<NetAdapter>{FrameLoopAdapter(IpMake(127, 0, 0, 3))}; });
+    dataFolder_ = std::filesystem::path(previousHome_) / "program-start" /
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::filesystem::remove_all(dataFolder_);
+    setenv("FVS_HOME", dataFolder_.c_str(), 1);
+    Vc2FrameTest::SetUp();
   }
 
   void TearDown() override {
-    if (form_ && TComponent::IsAlive(form_)) delete form_;
-    form_ = nullptr;
-    UiTest::ProcessMessages();
-    NetWaitDiscoveries(10000);
-    PrcsVx::WaitIdle(10000);
-    NetSetAdapterSource({});
-    NetConfigDefaults();
-    wiring_.reset();
-    GlobvarDone();
+    Vc2FrameTest::TearDown();
+    sim_.reset();
     setenv("FVS_HOME", previousHome_.c_str(), 1);
-    std::filesystem::remove_all(home_);
+    std::filesystem::remove_all(dataFolder_);
   }
 
-  // The main form as main makes it; the windows that ran modally on the
-  // way, other than the splash, are named in OtherModals.
+  // The main form as main makes it, on the settings the data folder holds;
+  // the windows that ran modally on the way, other than the splash, are
+  // named in OtherModals.
   TFormMain* StartProgram() {
     UiTest::ModalAnswerer modal([this](TForm& f) {
       if (!dynamic_cast<TForm_ImgLogox*>(&f)) OtherModals.push_back(WideToUtf8(f.Name().c_str()));
     });
-    form_ = new TFormMain(Application);
-    form_->DoCreate();
-    form_->Show();
+    CreateMainForm();
     UiTest::ProcessMessages();
     return form_;
   }
@@ -97,11 +77,19 @@ class ProgramStartTest : public ::testing::Test {
     return PumpUntil([&] { return form_->Frame(line) != nullptr && _VxCm.ActiveDeviceType == deviceType; }, 10000);
   }
 
-  // The line's frame connected to a drive plugged into the USB layer, as
-  // the user connects: the drive chosen in the frame's port list, then the
-  // connect button; true once the link runs in normal communication.
-  bool ConnectUsb(uint8_t deviceType) {
-    if (!ChooseLine(deviceType)) return false;
+  // The simulated drive of a line plugged into the USB layer, not under
+  // remote control; null when it could not start.
+  TSimVc2Drive* PlugUsbDrive(SimLine line) {
+    sim_ = std::make_unique<TSimVc2Drive>(line);
+    sim_->SetStatusBit(9, 1, true);
+    return sim_->StartUsb() ? sim_.get() : nullptr;
+  }
+
+  // The program started and the line's frame connected to the plugged
+  // drive: the drive chosen in the frame's port list, then the connect
+  // button; true once the link runs in normal communication.
+  bool StartConnected(uint8_t deviceType) {
+    if (!StartProgram() || !ChooseLine(deviceType)) return false;
     const bool afe = deviceType == kDeviceAfe;
     if (afe ? !AfeFrameMain : !VC2FrameMain) return false;
     TComboBox* ports = afe ? AfeFrameMain->ComboBox_com : VC2FrameMain->ComboBox_com;
@@ -113,27 +101,29 @@ class ProgramStartTest : public ::testing::Test {
     return PumpUntil([] { return LinkFlagTest(1, LF1_NORMAL_COM); });
   }
 
-  // The page tree and page host of the line's frame.
-  TTreeView* Tree() const {
-    if (VC2FrameMain) return VC2FrameMain->TreeView_menu;
-    if (AfeFrameMain) return AfeFrameMain->TreeView_menu;
+  // The page tree and the page host of the line's frame (null: none).
+  struct FramePages {
+    TTreeView* tree = nullptr;
+    TScrollBox* host = nullptr;
+  };
+  FramePages Pages() const {
+    if (VC2FrameMain) return {VC2FrameMain->TreeView_menu, VC2FrameMain->ScrollBox_Menu};
+    if (AfeFrameMain) return {AfeFrameMain->TreeView_menu, AfeFrameMain->ScrollBox_Menu};
     if (auto* shell = dynamic_cast<TMainFrameShell*>(form_ ? form_->ExistingFrame() : nullptr))
-      return shell->TreeView_menu;
-    return nullptr;
+      return {shell->TreeView_menu, shell->ScrollBox_Menu};
+    return {};
   }
-  TScrollBox* PageHost() const {
-    if (VC2FrameMain) return VC2FrameMain->ScrollBox_Menu;
-    if (AfeFrameMain) return AfeFrameMain->ScrollBox_Menu;
-    if (auto* shell = dynamic_cast<TMainFrameShell*>(form_ ? form_->ExistingFrame() : nullptr))
-      return shell->ScrollBox_Menu;
+  // The entry of a page in the line's tree, by its unit's load.
+  TTreeNode* EntryOf(PageLoadFn load) const {
+    for (TTreeNode* n = Pages().tree->Items->GetFirstNode(); n; n = n->GetNext())
+      if (const auto* p = static_cast<const PageNode*>(n->GetData()); p && p->PageLoad == load) return n;
     return nullptr;
   }
 
   std::vector<std::string> OtherModals;
-  TFormMain* form_ = nullptr;
-  std::string previousHome_;
-  std::filesystem::path home_;
+  std::filesystem::path dataFolder_;
+  std::unique_ptr<TSimVc2Drive> sim_;
 
  private:
-  std::unique_ptr<testwiring::ProgramServices> wiring_;
+  std::string previousHome_;
 };

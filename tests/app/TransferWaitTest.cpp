@@ -6,13 +6,11 @@
 // of a link that stays up, and tells the user the transfer failed.
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 #include "ProgramStartFixture.h"
 #include "links/forms/TransferWaitForm.h"
 #include "platform/sys/Tick.h"
-#include "tests/sim/vc2/SimVc2Drive.h"
 
 namespace {
 
@@ -23,37 +21,28 @@ struct WaitLine {
   uint32_t controlSourceAt;  // the ControlSource word in the drive's image
 };
 
-class TransferWaitTest : public ProgramStartTest, public ::testing::WithParamInterface<WaitLine> {
- protected:
-  void TearDown() override {
-    ProgramStartTest::TearDown();
-    sim_.reset();
-  }
-  std::unique_ptr<TSimVc2Drive> sim_;
-};
+class TransferWaitTest : public ProgramStartTest, public ::testing::WithParamInterface<WaitLine> {};
 
 TEST_P(TransferWaitTest, TheWindowFailsAtOnceWhenTheLinkDropsNotAfterTheStall) {
   const WaitLine& l = GetParam();
   ASSERT_EQ(TransferStallMs, 15000u) << "the program's own stall bound";
-  sim_ = std::make_unique<TSimVc2Drive>(l.sim);
-  sim_->SetStatusBit(9, 1, true);
-  ASSERT_TRUE(sim_->StartUsb());
-  ASSERT_NE(StartProgram(), nullptr);
-  ASSERT_TRUE(ConnectUsb(l.deviceType));
+  TSimVc2Drive* sim = PlugUsbDrive(l.sim);
+  ASSERT_NE(sim, nullptr);
+  ASSERT_TRUE(StartConnected(l.deviceType));
   UiTest::ClickMenu(form_->Menu_Italiano);
 
   UiTest::MessageBoxRecorder boxes;
   bool shown = false;
   uint64_t silentAt = 0;
-  UiTest::ModalAnswerer modal([&](TForm& f) {
+  UiTest::ModalAnswerer modal([&, sim](TForm& f) {
     if (!dynamic_cast<TQueueWaitForm*>(&f) || shown) return;
     shown = true;
     // The drive answers nothing more, whatever it is asked.
-    for (unsigned c = 0; c < 256; ++c) sim_->SetSilent(static_cast<uint8_t>(c), true);
+    for (unsigned c = 0; c < 256; ++c) sim->SetSilent(static_cast<uint8_t>(c), true);
     silentAt = MonotonicMs();
     // Left open: the window's own timer has to close it.
   });
-  sim_->SetImageU16(l.controlSourceAt, 2);
+  sim->SetImageU16(l.controlSourceAt, 2);
   ASSERT_TRUE(PumpUntil([&] { return shown; }, 10000));
   // The window's end is told at once.
   ASSERT_TRUE(PumpUntil([&] { return boxes.Count() > 0; }, 20000));
