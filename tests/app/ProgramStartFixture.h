@@ -74,7 +74,7 @@ class ProgramStartTest : public Vc2FrameTest {
       if (!VC2FrameMain) return false;
       UiTest::SelectComboItem(VC2FrameMain->ComboBox_DevType, deviceType);
     }
-    return PumpUntil([&] { return form_->Frame(line) != nullptr && _VxCm.ActiveDeviceType == deviceType; }, 10000);
+    return PumpUntil([&] { return form_->Frame(line) != nullptr && Settings.DeviceType == deviceType; }, 10000);
   }
 
   // The simulated drive of a line plugged into the USB layer, not under

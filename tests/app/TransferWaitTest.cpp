@@ -42,6 +42,8 @@ TEST_P(TransferWaitTest, TheWindowFailsAtOnceWhenTheLinkDropsNotAfterTheStall) {
     silentAt = MonotonicMs();
     // Left open: the window's own timer has to close it.
   });
+  // The image's blocks go unanswered from the start of the read.
+  sim->SetSilent(CMD_READ_BLOCK, true);
   sim->SetImageU16(l.controlSourceAt, 2);
   ASSERT_TRUE(PumpUntil([&] { return shown; }, 10000));
   // The window's end is told at once.

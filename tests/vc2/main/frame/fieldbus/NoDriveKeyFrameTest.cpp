@@ -152,6 +152,7 @@ struct BusChangeCase {
   const wchar_t* shown;
   const char* makerRow;
   uint16_t object;
+  int feedbackType = -1;  // the drive's feedback type (image 242), when the value needs one
 };
 
 const BusChangeCase kBusChangeCases[] = {
@@ -161,7 +162,8 @@ const BusChangeCase kBusChangeCases[] = {
      2305, L"230.5", "at=live+2280\tsize=2\ttype=I16\tmin=-32768\tmax=32767\tdec=1\trw=0\tco=0x2161:0", 0x2161},
     {"FeedbackSerialFrequency", {L"Dati Motore", L"Feedback"},
      [] { return VC2Frame_mot_feedback(0)->Panel_ssi_encod_serial_freq_dat; }, 2324, 4, 2500000, L"2.500000 MHz",
-     "at=live+2324\tsize=4\ttype=UI32\tmin=0\tmax=4294967295\trw=0\tco=0x2162:0", 0x2162},
+     "at=live+2324\tsize=4\ttype=UI32\tmin=0\tmax=4294967295\trw=0\tco=0x2162:0", 0x2162,
+     6},  // a BiSS encoder: a serial one
 };
 
 class NoKeyBusChangeTest : public Vc2FieldbusFrameTest, public ::testing::WithParamInterface<BusChangeCase> {
@@ -187,9 +189,12 @@ TEST_P(NoKeyBusChangeTest, TheHintGoesOnceThePageLoadsUnderABusWithTheKey) {
       << error;
   sim_.AddVariable(2, c.object, 0, c.live, c.size, true);
   ASSERT_TRUE(sim_.WriteLive(c.live, Bytes(c.value, c.size)));
+  if (c.feedbackType >= 0) sim_.SetImageU16(242, static_cast<uint16_t>(c.feedbackType));
   ASSERT_TRUE(StartFieldbus(1));
   ASSERT_TRUE(Open());
-  ASSERT_TRUE(PumpUntil([&] { return UiTest::HoverHint(c.panel()) == NoKeyHint(); }, 5000));
+  // (The panel may stand on a tab the page does not show: its hint is read
+  // rather than hovered.)
+  ASSERT_TRUE(PumpUntil([&] { return c.panel()->Hint() == NoKeyHint() && c.panel()->ShowHint(); }, 5000));
   EXPECT_EQ(c.panel()->Caption(), L"-----");
 
   UiTest::ModalAnswerer modal([](TForm&) {});  // the transfer window closes itself
@@ -201,7 +206,7 @@ TEST_P(NoKeyBusChangeTest, TheHintGoesOnceThePageLoadsUnderABusWithTheKey) {
   EXPECT_TRUE(PumpUntil([&] { return panel->Caption() == c.shown; }, 5000)) << panel->Caption();
   UiTest::ProcessMessagesFor(200);
   EXPECT_EQ(panel->Caption(), c.shown);
-  EXPECT_TRUE(UiTest::HoverHint(panel).empty()) << UiTest::HoverHint(panel);
+  EXPECT_NE(panel->Hint(), NoKeyHint());
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, NoKeyBusChangeTest, ::testing::ValuesIn(kBusChangeCases),
