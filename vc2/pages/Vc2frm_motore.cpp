@@ -826,6 +826,9 @@ void TVC2Frame_motore::LoadPage() {
     Panel_MotDcVoltflt_dat->Caption = kPageNoValue;
     BitBtn_mot_brushless_tar->Visible = false;
   } else {
+    // Resolved under the bus in force before the values are drawn: the
+    // lists may still hold the resolution of the bus the page last showed.
+    ResolveLists();
     uint8_t* speed = _VC2.Live.Bytes + Fld::kMaxDefluxingSpeed.offset;
     uint8_t* volt = _VC2.Live.Bytes + Fld::kFilteredMotorVoltage.offset;
     uint16_t s;
@@ -1018,7 +1021,7 @@ void TVC2Frame_motore::ShowLiveValues(const PageRefreshGate& gate) {
       std::memcpy(speed, rb, 2);
       uint16_t s;
       std::memcpy(&s, speed, 2);
-      Panel_VelMaxdeflux_dat->Caption = std::to_wstring(s);
+      PageShowValueOrNoKey(Panel_VelMaxdeflux_dat, false, std::to_wstring(s));
     }
   }
   uint8_t* volt = _VC2.Live.Bytes + Fld::kFilteredMotorVoltage.offset;
@@ -1029,7 +1032,7 @@ void TVC2Frame_motore::ShowLiveValues(const PageRefreshGate& gate) {
       std::memcpy(volt, rb, 2);
       int16_t u;
       std::memcpy(&u, volt, 2);
-      Panel_MotDcVoltflt_dat->Caption = Fmt(L"0.0", u / 10.0);
+      PageShowValueOrNoKey(Panel_MotDcVoltflt_dat, false, Fmt(L"0.0", u / 10.0));
     }
   }
 }

@@ -15,6 +15,7 @@
 #include "afe/main/AfeFormxAllarmi.h"
 #include "afe/main/AfeFrmMain.h"
 #include "afe/pages/AfePowerCommand.h"
+#include "core/AfeLiveValues.h"
 #include "core/ByteOrder.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
@@ -727,6 +728,53 @@ TEST_F(AfeFieldbusPowerCommandTest, TheResetBitEndsAfterMoreThan800MsAlsoAcrossA
   EXPECT_EQ(c.at801, (std::vector<Sent>{Write(0x0000)}));
   EXPECT_EQ(HostControlWord(), 0);
   EXPECT_TRUE(c.later.empty()) << "no pulse pending";
+}
+
+// End to end, a power-on that cannot reach the AFE: under Profibus the
+// control word has no key of the drive's, so the Power button says so and
+// comes up. The drive then reports CANopen, whose key it knows: nothing
+// powers the AFE by itself, under the remote button kept or pressed again;
+// only a new press of Power sends bit 0.
+TEST_F(AfeRemoteControlTest, APowerOnThatCouldNotGoIsNotSentLaterUnderABusWithTheKey) {
+  sim_.SetStatusBit(9, 1, true);
+  sim_.SetRemoteAccept(true);
+  sim_.SetImageU16(94, 5);  // Profibus
+  TAfeFrameMain* f = ConnectSim();
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(PumpUntil([] { return _VxCm._DrvAfeCm.ControlSource[0] == 5; }));
+  // Writes of the control word the drive took with bit 0 ("Power On") set.
+  auto powerWrites = [this] {
+    std::size_t n = 0;
+    for (const SimVc2Message& m : sim_.Received(CMD_WRITE_VAR)) {
+      if (m.bytes.size() < 10 || !(m.bytes[6] & 1)) continue;
+      TSimVc2Drive::VarRef ref;
+      const uint16_t key = static_cast<uint16_t>(m.bytes[2] | m.bytes[3] << 8);
+      n += sim_.ResolveVariable(m.bytes[5] & 7, key, m.bytes[4], ref) && ref.live &&
+           ref.offset == kAfeLiveControlWord;
+    }
+    return n;
+  };
+  UiTest::Click(f->SpeedButton_bus_remote);
+  ASSERT_TRUE(PumpUntil([f] { return f->SpeedButton_bus_power->Enabled(); }));
+  UiTest::MessageBoxRecorder boxes;
+  UiTest::Click(f->SpeedButton_bus_power);
+  ASSERT_TRUE(PumpUntil([&] { return boxes.Count() > 0; }, 5000));
+  EXPECT_NE(boxes.Last().Text.find(L"non ha un indirizzo noto al drive sul bus in uso"), UnicodeString::npos)
+      << WideToUtf8(boxes.Last().Text.c_str());
+  EXPECT_TRUE(PumpUntil([f] { return !f->SpeedButton_bus_power->Down(); }, 2000));
+
+  UiTest::ModalAnswerer modal([](TForm&) {});  // the transfer window closes itself
+  sim_.SetImageU16(94, 2);  // CANopen
+  ASSERT_TRUE(PumpUntil([] { return _VxCm._DrvAfeCm.ControlSource[0] == 2 && LinkFlagTest(1, LF1_NORMAL_COM); }));
+  if (!f->SpeedButton_bus_remote->Down()) UiTest::Click(f->SpeedButton_bus_remote);
+  ASSERT_TRUE(PumpUntil([f] { return f->SpeedButton_bus_power->Enabled(); }));
+  // Many cycles of the 20 ms power command.
+  UiTest::ProcessMessagesFor(1500);
+  EXPECT_EQ(powerWrites(), 0u);
+  EXPECT_FALSE(f->SpeedButton_bus_power->Down());
+
+  UiTest::Click(f->SpeedButton_bus_power);
+  EXPECT_TRUE(PumpUntil([&] { return powerWrites() > 0; }, 5000)) << "Power asked for again goes out";
 }
 
 // End to end under Modbus: the simulated AFE with I.3 as its "Power On"

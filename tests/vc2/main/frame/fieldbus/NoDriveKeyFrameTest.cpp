@@ -25,6 +25,8 @@
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_Pos_Crtl.h"
 #include "vc2/machine/Vc2frm_CtrlVelTiro.h"
 #include "vc2/machine/Vc2frm_Zettatura.h"
+#include "vc2/pages/Vc2frm_mot_feedback.h"
+#include "vc2/pages/Vc2frm_motore.h"
 
 namespace {
 
@@ -133,6 +135,81 @@ TEST_P(NoKeyLiveValueTest, AMakersTableWithTheKeyMakesTheValueLive) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, NoKeyLiveValueTest, ::testing::ValuesIn(kLiveCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// ---------------------------------------------------------------- a bus that has the key
+
+// A value of a drive page (shown under every bus) that a maker's table
+// keys on CANopen only: under Modbus it has no key, under CANopen it is
+// read. The page drawing the value itself must take the hint away as well.
+struct BusChangeCase {
+  const char* name;
+  std::vector<std::wstring> path;
+  std::function<TPanel*()> panel;
+  uint32_t live;
+  uint8_t size;
+  int64_t value;
+  const wchar_t* shown;
+  const char* makerRow;
+  uint16_t object;
+  int feedbackType = -1;  // the drive's feedback type (image 242), when the value needs one
+};
+
+const BusChangeCase kBusChangeCases[] = {
+    {"MotorMaxDefluxingSpeed", {L"Dati Motore"}, [] { return VC2Frame_motore(0)->Panel_VelMaxdeflux_dat; }, 2276,
+     2, 1500, L"1500", "at=live+2276\tsize=2\ttype=UI16\tmin=0\tmax=65535\trw=0\tco=0x2160:0", 0x2160},
+    {"MotorFilteredVoltage", {L"Dati Motore"}, [] { return VC2Frame_motore(0)->Panel_MotDcVoltflt_dat; }, 2280, 2,
+     2305, L"230.5", "at=live+2280\tsize=2\ttype=I16\tmin=-32768\tmax=32767\tdec=1\trw=0\tco=0x2161:0", 0x2161},
+    {"FeedbackSerialFrequency", {L"Dati Motore", L"Feedback"},
+     [] { return VC2Frame_mot_feedback(0)->Panel_ssi_encod_serial_freq_dat; }, 2324, 4, 2500000, L"2.500000 MHz",
+     "at=live+2324\tsize=4\ttype=UI32\tmin=0\tmax=4294967295\trw=0\tco=0x2162:0", 0x2162,
+     6},  // a BiSS encoder: a serial one
+};
+
+class NoKeyBusChangeTest : public Vc2FieldbusFrameTest, public ::testing::WithParamInterface<BusChangeCase> {
+ protected:
+  void TearDown() override {
+    Vc2FieldbusFrameTest::TearDown();
+    DevResetUserTables();
+  }
+  bool Open() {
+    const std::vector<std::wstring>& p = GetParam().path;
+    return p.size() == 1 ? OpenPage({p[0]}) : OpenPage({p[0], p[1]});
+  }
+};
+
+// Seen under Modbus first ("-----" and the hint), the page opened again
+// once the drive runs under CANopen shows the drive's value and no hint.
+TEST_P(NoKeyBusChangeTest, TheHintGoesOnceThePageLoadsUnderABusWithTheKey) {
+  const BusChangeCase& c = GetParam();
+  std::string error;
+  uint32_t rows = 0;
+  ASSERT_TRUE(DevApplyUserTables(
+      {{"dict/maker.dict", std::string(c.makerRow) + "\tit=x\ten=x\tfr=x\tzh=x\n"}}, error, rows))
+      << error;
+  sim_.AddVariable(2, c.object, 0, c.live, c.size, true);
+  ASSERT_TRUE(sim_.WriteLive(c.live, Bytes(c.value, c.size)));
+  if (c.feedbackType >= 0) sim_.SetImageU16(242, static_cast<uint16_t>(c.feedbackType));
+  ASSERT_TRUE(StartFieldbus(1));
+  ASSERT_TRUE(Open());
+  // (The panel may stand on a tab the page does not show: its hint is read
+  // rather than hovered.)
+  ASSERT_TRUE(PumpUntil([&] { return c.panel()->Hint() == NoKeyHint() && c.panel()->ShowHint(); }, 5000));
+  EXPECT_EQ(c.panel()->Caption(), L"-----");
+
+  UiTest::ModalAnswerer modal([](TForm&) {});  // the transfer window closes itself
+  sim_.SetImageU16(90, 2);
+  ASSERT_TRUE(PumpUntil(
+      [] { return _VxCm._DrvAfeCm.ControlSource[0] == kBusCanOpen && LinkFlagTest(1, LF1_NORMAL_COM); }, 10000));
+  ASSERT_TRUE(PumpUntil([&] { return Open(); }, 5000));
+  TPanel* panel = c.panel();
+  EXPECT_TRUE(PumpUntil([&] { return panel->Caption() == c.shown; }, 5000)) << panel->Caption();
+  UiTest::ProcessMessagesFor(200);
+  EXPECT_EQ(panel->Caption(), c.shown);
+  EXPECT_NE(panel->Hint(), NoKeyHint());
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, NoKeyBusChangeTest, ::testing::ValuesIn(kBusChangeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- resets
