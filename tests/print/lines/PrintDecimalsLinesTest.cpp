@@ -10,6 +10,7 @@
 #include <mutex>
 #include <sstream>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "afe/main/AfeFrmMain.h"
@@ -112,7 +113,15 @@ class PrintDecimalsLinesTest : public Line {
 };
 
 using Lines = ::testing::Types<Vc2Line, AfeLine, Vc1Line>;
-TYPED_TEST_SUITE(PrintDecimalsLinesTest, Lines);
+struct LineName {
+  template <class T>
+  static std::string GetName(int) {
+    if constexpr (std::is_same_v<T, Vc2Line>) return "VC2";
+    if constexpr (std::is_same_v<T, AfeLine>) return "AFE";
+    return "VC1";
+  }
+};
+TYPED_TEST_SUITE(PrintDecimalsLinesTest, Lines, LineName);
 
 TYPED_TEST(PrintDecimalsLinesTest, ThePreviewShowsTheDrivesValuesWithTheirDecimals) {
   const std::vector<DecimalRow> rows = TypeParam::Rows();
