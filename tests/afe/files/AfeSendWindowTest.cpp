@@ -205,7 +205,7 @@ TEST_F(AfeSendWindowTest, ASendWhoseLastChunkIsNotAnsweredEndsWithTheFailureText
   EXPECT_LT(took, 20000u);
   EXPECT_EQ(storedSeen, 3632u) << "the drive reported the whole count";
   EXPECT_FALSE(sawFinish);
-  EXPECT_EQ(MessagesWith(TransferFailedText()), 1u);
+  EXPECT_EQ(MessagesWith(L"Trasferimento dati non riuscito: il drive non risponde"), 1u);
   EXPECT_FALSE(completedWhileOpen);
   EXPECT_TRUE(modified) << "no completion action ran";
   EXPECT_FALSE(savedCopyFollowed);

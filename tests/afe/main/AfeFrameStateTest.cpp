@@ -2,12 +2,13 @@
 // form switched to the AFE line, the simulated AFE on the USB layer,
 // connected with the frame's connect button. The state LED (run-state
 // cell), the blinking alarm text of the system-state window, the monitor's
-// current, size and voltage panels, and the service dialogs closing when
-// the drive goes.
+// current, size and voltage panels, the bus panel, and the service dialogs
+// closing when the drive goes.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "afe/main/AfeFormxAllarmi.h"
@@ -111,6 +112,20 @@ TEST_F(AfeFrameStateTest, ASizeCodeOutsideTheTableShowsDashes) {
   UiTest::ProcessMessagesFor(100);
   EXPECT_EQ(std::wstring(f->Panel_taglia_drive->Caption()), L"-----");
   EXPECT_NE(std::wstring(f->Panel_corr->Caption()), L"-----") << "the other values are shown";
+}
+
+// The bus panel names the source the drive is set to; a new source is seen
+// while connected.
+TEST_F(AfeFrameStateTest, TheBusPanelNamesTheDrivesControlSource) {
+  TAfeFrameMain* f = StartConnected();
+  ASSERT_NE(f, nullptr);
+  const wchar_t* const names[] = {L"Input/OutPut", L"MODBUS",   L"CanOpen",    L"EtherCat",
+                                  L"Profinet",     L"Profibus", L"Ethernet-IP"};
+  for (uint16_t cs : {4, 5, 6, 3, 2, 1, 0}) {
+    sim_.SetImageU16(94, cs);
+    EXPECT_TRUE(PumpUntil([&] { return std::wstring(f->Panel_bus_control_type->Caption()) == names[cs]; }, 10000))
+        << cs << ": " << std::wstring(f->Panel_bus_control_type->Caption());
+  }
 }
 
 TEST_F(AfeFrameStateTest, BothEepromDialogsCloseWhenTheDriveGoes) {

@@ -3,7 +3,8 @@
 // the USB layer and connected with the frame's own button, the pages
 // opened from their tree nodes. The identity shows the drive's vendor id,
 // product code and device name; the store command reaches the drive and
-// its progress comes back in block 5. Also run against the simulated AFE
+// its progress comes back in block 5; the store record and the two lists
+// keep their pace on the idle page. Also run against the simulated AFE
 // that knows only the keys a real one knows (KnownKeys.*).
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include "afe/fieldbus/canopen/Afefrm_CanDS301_Dat_Com.h"
 #include "afe/tree/AfePageTree.h"
 #include "core/AfeLiveValues.h"
+#include "core/ByteOrder.h"
 #include "tests/afe/pages/AfeUsbFrameFixture.h"
 #include "tests/support/PaceGaps.h"
 
@@ -62,6 +64,31 @@ TEST_F(AfeCiA301EndToEnd, Block5ReachesTheDriveEveryStoreStepOfTheIdlePage) {
   for (const SimVc2Message& m : sim_.Received(CMD_REQ_BLOCK))
     if (m.bytes.size() > 2 && m.bytes[2] == 5) at.push_back(static_cast<double>(m.ms));
   ExpectPace(at, 30, 3000);
+}
+
+// The page reads its two lists in turn, each more than 50 ms after the last
+// accepted read: on the page's 10 ms tick one every 60 ms, so the list of
+// the communication objects (1005h..1200h) every 120 ms.
+TEST_F(AfeCiA301EndToEnd, TheCommunicationListsReachTheDriveMoreThan50MsApart) {
+  sim_.SetImageU16(AfeFields::kControlSource.offset, 2);  // CANopen
+  ASSERT_TRUE(StartConnected());
+  ASSERT_TRUE(Pump([this] { return AfeFindTreeNode(Tree(), &AfeCiA301ComDataNode()) != nullptr; }));
+  Open(AfeCiA301ComDataNode());
+  ASSERT_NE(AfeFrame_CanDS301_Dat_Com(0), nullptr);
+  UiTest::ProcessMessagesFor(300);
+  sim_.ClearLog();
+  UiTest::ProcessMessagesFor(3000);
+  std::vector<double> at;
+  for (const SimVc2Message& m : sim_.Received(CMD_READ_LIST)) {
+    bool communication = false;
+    for (std::size_t p = 4; p + 3 <= m.bytes.size(); p += 3) {
+      const uint16_t key = byteorder::Le16(m.bytes.data() + p);
+      if (key >= 0x1005 && key <= 0x1200) communication = true;
+    }
+    if (communication) at.push_back(static_cast<double>(m.ms));
+  }
+  ExpectPace(at, 120, 3000);
+  EXPECT_GE(PaceOf(at).median, 100) << PaceOf(at).Text();
 }
 
 }  // namespace

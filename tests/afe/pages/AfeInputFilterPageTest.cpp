@@ -1,7 +1,10 @@
 // The AFE input filter page, opened from its node under the input page of
 // each control-source subtree: eight editors and a list of eight under a
-// fieldbus, eleven under I/O and Modbus, chosen when the frame is made.
+// fieldbus, eleven under I/O and Modbus, chosen when the frame is made; each
+// row labelled with its input.
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "afe/pages/Afefrm_input_flt.h"
 #include "tests/afe/pages/AfePageFixture.h"
@@ -37,6 +40,8 @@ TEST_F(AfeInputFilterPageTest, EditorsRowsAndPolledFieldsFollowTheSourceAtCreati
     ASSERT_NE(p, nullptr) << c.source;
     EXPECT_EQ(p->Editors().size(), c.editors) << c.source;
     EXPECT_EQ(p->Panel_In[8]->Visible(), c.lastRow == 10) << c.source;
+    // Each row shown names its input as the drive's terminals do.
+    for (int i = 0; i <= c.lastRow; ++i) EXPECT_EQ(p->Panel_InLabel[i]->Caption(), L"I." + std::to_wstring(i)) << i;
     const TPanel* last = p->Panel_In[c.lastRow];
     EXPECT_EQ(p->Panel_frm->GetHeight(), last->GetTop() + last->GetHeight() + 15) << c.source;
     EXPECT_EQ(Polled(), static_cast<int>(c.editors)) << c.source;

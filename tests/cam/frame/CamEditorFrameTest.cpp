@@ -295,7 +295,8 @@ TEST_F(CamEditorFrameTest, ASendTheDriveNeverConfirmsEndsWithTheFailureTextAndSt
   EXPECT_TRUE(stopped);
   EXPECT_EQ(modifiedAfter, 1);
   ASSERT_GE(boxes.Count(), 1);
-  EXPECT_EQ(boxes.Calls[0].Text, TransferFailedText());
+  EXPECT_EQ(boxes.Calls[0].Text, L"Trasferimento dati non riuscito: il drive non risponde");
+  EXPECT_EQ(boxes.Calls[0].Caption, L"Attenzione");
   EXPECT_EQ(byteorder::Le16(_VC2.DriveImage[0] + 3276 + 2), 1001) << "the live image keeps the drive's cams";
 }
 

@@ -13,11 +13,12 @@ std::atomic<int> g_inside{0};
 std::atomic<int> g_maxInside{0};
 std::atomic<bool> g_release{false};
 std::atomic<PrcsVx*> g_self{nullptr};
-std::thread::id g_jobThread;
+// Written by every worker at once, so atomic like the counters.
+std::atomic<std::thread::id> g_jobThread{};
 
 void CountJob(PrcsVx* self) {
   g_self.store(self);
-  g_jobThread = std::this_thread::get_id();
+  g_jobThread.store(std::this_thread::get_id());
   g_runs.fetch_add(1);
 }
 
@@ -54,7 +55,7 @@ TEST_F(PrcsVxTest, RunsTheJobOnceOnItsOwnThreadAndFreesItself) {
   ASSERT_TRUE(PrcsVx::WaitIdle(5000));
   EXPECT_EQ(g_runs.load(), 1);
   EXPECT_EQ(g_self.load(), p) << "the job gets its own thread object";
-  EXPECT_NE(g_jobThread, std::this_thread::get_id());
+  EXPECT_NE(g_jobThread.load(), std::this_thread::get_id());
 }
 
 TEST_F(PrcsVxTest, WithoutAJobItEndsAtOnce) {

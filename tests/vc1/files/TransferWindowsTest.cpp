@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "core/Settings.h"
 #include "links/forms/TransferWaitForm.h"
 #include "vc1/files/Vc1FileCommands.h"
 #include "vc1/files/Vc1SendData.h"
@@ -318,6 +319,22 @@ TEST_F(Vc1Transfer, QueueWaitEndsWhenTheQueueDrainsAndAnswersFalseOnASilentDrive
   EXPECT_LT(MonotonicMs() - start, 8000u);
   ASSERT_EQ(boxes.Count(), 1);
   EXPECT_EQ(boxes.Last().Text, kFailed);
+
+  // The failure is told in the language in use.
+  const struct {
+    uint8_t lang;
+    const wchar_t* text;
+  } told[] = {{1, L"Data transfer failed: the drive does not answer"},
+              {2, L"Échec du transfert de données : le variateur ne répond pas"},
+              {3, L"数据传输失败：驱动器无应答"}};
+  TransferStallMs = 400;
+  for (const auto& t : told) {
+    Settings.UiLanguage = t.lang;
+    Vc1RequestBlock(1);
+    EXPECT_FALSE(Vc1WaitSendQueue(1));
+    EXPECT_EQ(boxes.Last().Text, t.text) << int(t.lang);
+  }
+  Settings.UiLanguage = 0;
 }
 
 }  // namespace

@@ -138,6 +138,30 @@ TEST_P(CiA301Frame, EveryCanOpenPageOpensFromItsTreeEntryAndShowsTheDrive) {
   EXPECT_EQ(sim->UnknownKeyRequests(), 0u);
 }
 
+// A drive already in fault when the page opens shows "Fault", and so again
+// after it left the fault and fell back into it.
+TEST_P(CiA301Frame, TheCiA402PageNamesTheFaultTheDriveIsIn) {
+  TVC1FrameMain* f = OpenOnlineWithStatus(0x0208);  // fault, remote
+  ASSERT_NE(f, nullptr);
+  ASSERT_NO_FATAL_FAILURE(OpenFromTree(f, {nullptr, L"CanOpen CiA402", VC1Frm_CanDS402_stm::Unit()}));
+  TVC1Frame_CanDS402_stm* stm = VC1Frame_CanDS402_stm(0);
+  const auto shows = [&](const wchar_t* state) {
+    return PumpUntil([&] { return stm->Panel_state_machine_dat->Caption() == state; }, 10000);
+  };
+  EXPECT_TRUE(shows(L"Fault")) << std::wstring(stm->Panel_state_machine_dat->Caption());
+  EXPECT_EQ(stm->Panel_status_word->Caption(), L"0208h");
+  const struct {
+    uint16_t status;
+    const wchar_t* state;
+  } steps[] = {{0x0240, L"Switch on disabled"}, {0x020F, L"Fault reaction active"}, {0x0208, L"Fault"}};
+  for (const auto& step : steps) {
+    simvc1::Vc1Status st{};
+    st.statusWord = step.status;
+    sim->SetStatus(st);
+    EXPECT_TRUE(shows(step.state)) << step.status << ": " << std::wstring(stm->Panel_state_machine_dat->Caption());
+  }
+}
+
 TEST_P(CiA301Frame, EveryModbusPageOpensFromItsTreeEntry) {
   sim->Drive().WithImage([](std::vector<uint8_t>& img) {
     PutBe16(img, vc1off::ControlType, 1);  // Modbus control
