@@ -38,6 +38,27 @@ class FitWalkTest : public ProgramWalkTest {
   void FitEachLanguage(WalkFn walkOne, CheckFn check) {
     for (unsigned lang = 0; lang < 4; ++lang) FitInLanguage(lang, walkOne, check);
   }
+  // The line's drive (1 VC2, 0 VC1, 3 AFE) under a control source or type,
+  // its fields filled with their type's widest value, connected as a user
+  // connects it.
+  bool ConnectWidest(uint8_t line, uint16_t source) {
+    switch (line) {
+      case 1: return ConnectUnder(source, 0, false, [](TSimVc2Drive& sim) { sim.FillWidestValues(); });
+      case 0:
+        return ConnectVc1(source, {}, [source](uint8_t* image) {
+          // The data version says which program reads the drive: kept.
+          const uint8_t major = image[vc1off::DataVersionMajor], minor = image[vc1off::DataVersionMinor];
+          simvc1::FillWidestValues(image, source);
+          image[vc1off::DataVersionMajor] = major;
+          image[vc1off::DataVersionMinor] = minor;
+        });
+      default:
+        return ConnectAfe([source](TSimVc2Drive& sim) {
+          sim.FillWidestValues();
+          sim.SetImageU16(94, source);
+        });
+    }
+  }
   // After a line's walk: exactly the windows `windows` and more than three
   // of the line's pages were reached.
   auto ReachedWithPages(std::set<std::wstring> windows) {
@@ -153,25 +174,71 @@ TEST_P(FitInEachLanguage, TheConnectedAfeLineFits) {
 }
 
 // The VC1 line connected to the simulated VC1 drive over its serial line,
-// reached through the line switch, under I/O and Modbus control: its
-// pages with the drive's values, the alarm window, the oscilloscope with
-// its tuning window, the firmware window with the drive's data, the about
-// box, the password dialog; and the incompatible-firmware dialog of an
-// older drive.
+// reached through the line switch, under each control type (I/O, Modbus,
+// CANopen), a case per type and language: its pages with the drive's
+// values, the alarm window, the oscilloscope with its tuning window, the
+// firmware window with the drive's data, the about box, the password
+// dialog; and the incompatible-firmware dialog of an older drive.
 namespace {
-class FitUnderEachVc1ControlType : public FitWalkTest, public ::testing::WithParamInterface<uint16_t> {};
+const char* const kVc1TypeNames[] = {"Io", "Modbus", "CanOpen"};
+using TypeAndLanguage = std::tuple<uint16_t, unsigned>;
+class FitUnderEachVc1ControlType : public FitWalkTest, public ::testing::WithParamInterface<TypeAndLanguage> {};
+std::string TypeAndLanguageName(const ::testing::TestParamInfo<TypeAndLanguage>& info) {
+  return std::string(kVc1TypeNames[std::get<0>(info.param)]) + "_" + kLanguageNames[std::get<1>(info.param)];
+}
 }  // namespace
 
-TEST_P(FitUnderEachVc1ControlType, TheConnectedVc1LineFitsInEveryLanguage) {
+TEST_P(FitUnderEachVc1ControlType, TheConnectedVc1LineFits) {
   UiTest::MessageBoxRecorder boxes;
-  ASSERT_TRUE(ConnectVc1(GetParam()));
-  FitEachLanguage([&](unsigned lang, const Visitor& fit) { WalkVc1Connected(lang, fit); },
-                  ReachedWithPages({L"main", L"main-remote", L"alarms", L"oscilloscope", L"tuning", L"positioning-test",
-                                    L"firmware", L"about", L"password", L"send"}));
+  const auto [type, lang] = GetParam();
+  ASSERT_TRUE(ConnectVc1(type));
+  FitInLanguage(
+      lang, [&](unsigned l, const Visitor& fit) { WalkVc1Connected(l, fit); },
+      ReachedWithPages({L"main", L"main-remote", L"alarms", L"oscilloscope", L"tuning", L"positioning-test",
+                        L"firmware", L"about", L"password", L"send"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(ControlTypes, FitUnderEachVc1ControlType, ::testing::Values(uint16_t{0}, uint16_t{1}),
-                         [](const auto& info) { return info.param == 0 ? "Io" : "Modbus"; });
+INSTANTIATE_TEST_SUITE_P(ControlTypes, FitUnderEachVc1ControlType,
+                         ::testing::Combine(::testing::Values(uint16_t{0}, uint16_t{1}, uint16_t{2}),
+                                            ::testing::Range(0u, 4u)),
+                         TypeAndLanguageName);
+
+// A drive sends what its fields can hold: every line connected to a drive
+// whose fields hold their type's widest value (65535, -32768, the longest
+// hexadecimal), under each control source or type, a case per source and
+// language: the main window and every page with those values, each value
+// shown whole.
+namespace {
+struct WidestDrive {
+  uint8_t Line;  // 1 VC2, 0 VC1, 3 AFE (the device type of the line switch)
+  uint16_t Source;
+  const char* Name;
+};
+const WidestDrive kWidestDrives[] = {
+    {1, 0, "Vc2Io"},     {1, 1, "Vc2Modbus"},   {1, 2, "Vc2CanOpen"},   {1, 3, "Vc2EtherCat"},
+    {1, 4, "Vc2Profinet"}, {1, 5, "Vc2Profibus"}, {1, 6, "Vc2EtherNetIp"}, {0, 0, "Vc1Io"},
+    {0, 1, "Vc1Modbus"}, {0, 2, "Vc1CanOpen"},  {3, 0, "AfeIo"},        {3, 1, "AfeModbus"},
+    {3, 2, "AfeCanOpen"}, {3, 4, "AfeProfinet"}, {3, 6, "AfeEtherNetIp"},
+};
+using DriveAndLanguage = std::tuple<WidestDrive, unsigned>;
+class FitWithWidestValues : public FitWalkTest, public ::testing::WithParamInterface<DriveAndLanguage> {};
+std::string DriveAndLanguageName(const ::testing::TestParamInfo<DriveAndLanguage>& info) {
+  return std::string(std::get<0>(info.param).Name) + "_" + kLanguageNames[std::get<1>(info.param)];
+}
+}  // namespace
+
+TEST_P(FitWithWidestValues, EveryPageShowsItsValuesWhole) {
+  UiTest::MessageBoxRecorder boxes;
+  const auto [drive, lang] = GetParam();
+  ASSERT_TRUE(ConnectWidest(drive.Line, drive.Source));
+  FitInLanguage(
+      lang, [&](unsigned l, const Visitor& fit) { WalkConnectedPages(l, fit); },
+      [&] { EXPECT_EQ(reached_, std::set<std::wstring>{L"main"}); });
+}
+
+INSTANTIATE_TEST_SUITE_P(Drives, FitWithWidestValues,
+                         ::testing::Combine(::testing::ValuesIn(kWidestDrives), ::testing::Range(0u, 4u)),
+                         DriveAndLanguageName);
 
 TEST_P(FitInEachLanguage, TheVc1IncompatibleFirmwareDialogFits) {
   UiTest::MessageBoxRecorder boxes;
@@ -212,6 +279,28 @@ TEST_P(FitAtLaptopSize, TheOtherLinesFit) {
     FitInLanguage(
         GetParam(), [&](unsigned lang, const Visitor& fit) { WalkLine(lang, fit); },
         ReachedWithPages({L"main", L"about", L"password", L"firmware"}));
+  }
+}
+
+// The VC1 line under CANopen control, and the VC2 and VC1 lines with the
+// widest values their drives can send, at the laptop's size.
+TEST_P(FitAtLaptopSize, TheConnectedVc1LineUnderCanOpenFits) {
+  UiTest::MessageBoxRecorder boxes;
+  ASSERT_TRUE(ConnectVc1(2));
+  FitInLanguage(
+      GetParam(), [&](unsigned lang, const Visitor& fit) { WalkVc1Connected(lang, fit); },
+      ReachedWithPages({L"main", L"main-remote", L"alarms", L"oscilloscope", L"tuning", L"positioning-test",
+                        L"firmware", L"about", L"password", L"send"}));
+}
+
+TEST_P(FitAtLaptopSize, TheWidestValuesFit) {
+  UiTest::MessageBoxRecorder boxes;
+  for (uint8_t line : {1, 0}) {
+    SCOPED_TRACE(line);
+    ASSERT_TRUE(ConnectWidest(line, line == 1 ? 1 : 2));
+    FitInLanguage(
+        GetParam(), [&](unsigned lang, const Visitor& fit) { WalkConnectedPages(lang, fit); },
+        [&] { EXPECT_EQ(reached_, std::set<std::wstring>{L"main"}); });
   }
 }
 
