@@ -78,7 +78,7 @@ class FitWalkTest : public ProgramWalkTest {
   static constexpr OpenFault kWidestOpenFaults[] = {
       {L"TVC2Frame_mdb_pos", "a positioning mode outside its table leaves rows on top of each other"},
       {L"TVC2Frame_pistone_pos_iomdb", "a row wider than the page (1157 of 985)"},
-      {L"TVC2Frame_pistone_pos_ecat", "-2147483648 needs 83 of 81: the editor's own width leaves half a digit for the sign"},
+      {L"TVC2Frame_pistone_pos_ecat", "-2147483648 needs 83 of 81: the automatic width gives the sign half a digit"},
       {L"TVC2Frame_press", "the speed reference row ends past its group (446 of 438)"},
       {L"TVC2Frame_PrfNet_Pos", "the Italian rounding-mode label runs under its combo (220 of 198)"},
       {L"TAfeFrame_bus_input", "the ADC labels run under their values under Modbus"},
@@ -254,10 +254,10 @@ struct WidestDrive {
   const char* Name;
 };
 const WidestDrive kWidestDrives[] = {
-    {1, 0, "Vc2Io"},     {1, 1, "Vc2Modbus"},   {1, 2, "Vc2CanOpen"},   {1, 3, "Vc2EtherCat"},
+    {1, 0, "Vc2Io"},       {1, 1, "Vc2Modbus"},   {1, 2, "Vc2CanOpen"},    {1, 3, "Vc2EtherCat"},
     {1, 4, "Vc2Profinet"}, {1, 5, "Vc2Profibus"}, {1, 6, "Vc2EtherNetIp"}, {0, 0, "Vc1Io"},
-    {0, 1, "Vc1Modbus"}, {0, 2, "Vc1CanOpen"},  {3, 0, "AfeIo"},        {3, 1, "AfeModbus"},
-    {3, 2, "AfeCanOpen"}, {3, 4, "AfeProfinet"}, {3, 6, "AfeEtherNetIp"},
+    {0, 1, "Vc1Modbus"},   {0, 2, "Vc1CanOpen"},  {3, 0, "AfeIo"},         {3, 1, "AfeModbus"},
+    {3, 2, "AfeCanOpen"},  {3, 4, "AfeProfinet"}, {3, 6, "AfeEtherNetIp"},
 };
 using DriveAndLanguage = std::tuple<WidestDrive, unsigned>;
 class FitWithWidestValues : public FitWalkTest, public ::testing::WithParamInterface<DriveAndLanguage> {};
