@@ -25,7 +25,7 @@ void AddCiA301StoreBar(TPageFrame& page, TGroupBox* store, std::initializer_list
     *b = new TBitBtn(&page);
     (*b)->Parent = bar;
     (*b)->Align = alLeft;
-    (*b)->Width = 90;
+    (*b)->Width = 120;  // "Enregistrer CiA301" whole
     (*b)->Enabled = false;
     (*b)->ShowHint = true;
   }

@@ -452,9 +452,14 @@ void TFormMain::FormCreate(TObject*) {
 void TFormMain::FormShow(TObject*) {
   // The stored size (or the default), no larger than the screen's work
   // area: a page larger than its host scrolls there, the window never
-  // grows by itself.
-  Height = std::min<int>(Settings.MainHeight ? Settings.MainHeight : 560, Screen->WorkAreaHeight);
-  Width = std::min<int>(Settings.MainWidth ? Settings.MainWidth : 800, Screen->WorkAreaWidth);
+  // grows by itself. On a screen smaller than the default size the window
+  // keeps that size inside and is shown at the work area's, its inside
+  // scrolling: every tool button and status cell can still be reached.
+  constexpr int kDefaultWidth = 800, kDefaultHeight = 560;
+  Height = std::min<int>(Settings.MainHeight ? Settings.MainHeight : kDefaultHeight,
+                         std::max<int>(Screen->WorkAreaHeight, kDefaultHeight));
+  Width = std::min<int>(Settings.MainWidth ? Settings.MainWidth : kDefaultWidth,
+                        std::max<int>(Screen->WorkAreaWidth, kDefaultWidth));
   if (Settings.UiLanguage > 3) Settings.UiLanguage = 1;  // shown and ticked as English
   switch (Settings.UiLanguage) {
     case 0:

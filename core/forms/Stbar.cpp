@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 #include <vector>
 
+#include "core/forms/StbarRows.h"
 #include "core/forms/Utxgraph.h"
 #include "platform/ui/Vcl.h"
 
@@ -17,6 +19,19 @@ bool Alive(const TComponent* c) { return c && TComponent::IsAlive(c) && !c->Dest
 std::vector<Stbarx*>& LiveBars() {
   static std::vector<Stbarx*> bars;
   return bars;
+}
+
+// The height of one row of each live bar, as its owner made the panel.
+std::map<const Stbarx*, int>& RowHeights() {
+  static std::map<const Stbarx*, int> heights;
+  return heights;
+}
+
+// The needs of the filling cells that may take a row of their own
+// (StbarRows.h); the cells are the owners' static tables.
+std::map<const StbarCell*, int (*)(TCanvas*)>& FillNeeds() {
+  static std::map<const StbarCell*, int (*)(TCanvas*)> needs;
+  return needs;
 }
 
 }  // namespace
@@ -51,6 +66,7 @@ Stbarx::Stbarx(TPanel* p, StbarCell** c, bool grip)
   }
 
   lastWidth = PanelWidth();
+  RowHeights()[this] = Alive(panel) ? panel->GetHeight() : 0;
   if (canvas) {
     canvas->Font->PixelsPerInch = 96;
     canvas->Font->Name = L"Arial";
@@ -63,6 +79,7 @@ Stbarx::Stbarx(TPanel* p, StbarCell** c, bool grip)
 Stbarx::~Stbarx() {
   auto& bars = LiveBars();
   bars.erase(std::remove(bars.begin(), bars.end(), this), bars.end());
+  RowHeights().erase(this);
   if (Alive(panel)) panel->OnResize = nullptr;
   if (Alive(image)) delete image;
 }
@@ -139,7 +156,10 @@ void Stbarx::Check() {
 
 void Stbarx::LayoutCells() {
   int x = 0;
-  const int h = ImageHeight();
+  const auto row = RowHeights().find(this);
+  const int rowHeight = row != RowHeights().end() ? row->second : 0;
+  const int h = rowHeight > 0 ? rowHeight : ImageHeight();
+  int rows = 1;
   cellCount = 0;
   if (!cells) return;
   for (StbarCell** c = cells; *c; ++c) {
@@ -147,29 +167,57 @@ void Stbarx::LayoutCells() {
     (*c)->y = 1;
     (*c)->height = static_cast<uint16_t>(h);
     // Up to the size grip's corner, which it leaves free.
-    if ((*c)->fill) (*c)->width = static_cast<uint16_t>(std::max(0, PanelWidth() - x - (sizeGrip ? 16 : 2)));
+    if ((*c)->fill) {
+      const int room = std::max(0, PanelWidth() - x - (sizeGrip ? 16 : 2));
+      const auto want = FillNeeds().find(*c);
+      const int need = want != FillNeeds().end() && canvas ? want->second(canvas) : 0;
+      if (need > room && x > 0) {
+        // A row of its own below the others, across the bar.
+        rows = 2;
+        (*c)->x = 0;
+        (*c)->y = static_cast<uint16_t>(h + 1);
+        (*c)->width = static_cast<uint16_t>(std::max(0, PanelWidth() - (sizeGrip ? 16 : 2)));
+      } else {
+        (*c)->width = static_cast<uint16_t>(room);
+      }
+    }
     x += (*c)->width + 2;
     ++cellCount;
   }
+  // The panel follows the rows (its resize lays the cells out again).
+  if (rowHeight > 0 && Alive(panel) && panel->GetHeight() != rows * rowHeight) panel->Height = rows * rowHeight;
+}
+
+void StbarSetFillNeed(StbarCell* cell, int (*need)(TCanvas* canvas)) {
+  if (need)
+    FillNeeds()[cell] = need;
+  else
+    FillNeeds().erase(cell);
+}
+
+bool StbarWrapped(const Stbarx* bar) {
+  return bar && bar->cellCount > 0 && bar->cells[bar->cellCount - 1]->y > 1;
 }
 
 void Stbarx::DrawCellFrame(const StbarCell& c) {
-  DrawButtonFace(canvas, TRect(c.x, 1, c.x + c.width, ImageHeight()), clBtnFace, 1, false, false, TEXT_ALIGN_LEFT,
-                 L"");
+  const int bottom = c.y > 1 ? c.y + c.height - 1 : (StbarWrapped(this) ? c.height : ImageHeight());
+  DrawButtonFace(canvas, TRect(c.x, c.y, c.x + c.width, bottom), clBtnFace, 1, false, false, TEXT_ALIGN_LEFT, L"");
 }
 
 void Stbarx::DrawFiller(int width) {
   int start = 0;
-  if (cellCount > 0) {
-    const StbarCell& last = *cells[cellCount - 1];
-    start = last.x + last.width + 2;
-  }
+  // After the last cell of the first row.
+  for (uint16_t i = 0; i < cellCount; ++i)
+    if (cells[i]->y <= 1) start = cells[i]->x + cells[i]->width + 2;
+  const int bottom = StbarWrapped(this) ? cells[cellCount - 1]->height : ImageHeight();
   if (start < width)
-    DrawButtonFace(canvas, TRect(start, 1, width, ImageHeight()), clBtnFace, 1, false, false, TEXT_ALIGN_LEFT, L"");
+    DrawButtonFace(canvas, TRect(start, 1, width, bottom), clBtnFace, 1, false, false, TEXT_ALIGN_LEFT, L"");
 }
 
 void Stbarx::Redraw() {
   Check();
+  // A filling cell whose content changed may take or leave its own row.
+  if (cellCount > 0 && FillNeeds().count(cells[cellCount - 1])) LayoutCells();
   if (HaveBitmap()) {
     TBitmap* bmp = image->Picture->GetBitmap();
     if (bmp->GetWidth() < PanelWidth()) {

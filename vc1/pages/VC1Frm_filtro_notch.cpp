@@ -24,8 +24,9 @@ TVC1Frame_filtro_notch::TVC1Frame_filtro_notch(TComponent* owner, uint8_t view)
     : TNotchFilterFrame(owner, view, kVc1PageLine, kNotch) {}
 
 void TVC1Frame_filtro_notch::CreateEditors() {
+  // Five digits: what a drive's 16-bit field can hold, beyond the limits.
   MemoFrequency = AddEditor<uint16_t>(FlowPanel_freq_notch, Field<uint16_t>(Vc1Fields::kNotchFrequency.offset), 400, 2,
-                                      0, 0);
+                                      0, 50);
 }
 
 VC1_PAGE_CALLBACKS(VC1Frm_filtro_notch, g_unit)

@@ -147,8 +147,9 @@ void TVC1GearboxFrame::CreateEditors() {
                      80);
   AddEditor<uint16_t>(FlowPanel_grbx_ratio_den, can ? F::kGearboxRatioDenominator : F::kDenominatorRatio, 0, 1, 32767,
                       80);
+  // Ten digits: what the drive's 32-bit field can hold, beyond the limits.
   MemoPulses = AddEditor<uint32_t>(FlowPanel_grbx_enc_imp, can ? F::kGearboxEncoderImpulses : F::kEncoderImpulses, 0,
-                                   100, can ? 65536 : 268435456, 0);
+                                   100, can ? 65536 : 268435456, 80);
   if (FlowPanel_pos_reach) AddEditor<uint16_t>(FlowPanel_pos_reach, F::kPulsePositionReached, 0, 1, 65535, 0);
   AddEditor<int32_t>(FlowPanel_grbx_imp_sfasa, can ? F::kGearboxPhaseShift : F::kPhaseShift, 0, -16777215, 16777215,
                      0);

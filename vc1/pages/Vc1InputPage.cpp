@@ -25,8 +25,11 @@ const LangText4 kReverse = {
 
 // Columns of an input row.
 constexpr int kRowHeight = 30;
-constexpr int kTextLeft = 40;
-constexpr int kTextWidth = 182;
+// The function text starts just after the row's "I.n" caption: the longest
+// setting names ("[201Bh,0] Fin de course CCW") show whole before the
+// on/off column.
+constexpr int kTextLeft = 28;
+constexpr int kTextWidth = 194;
 constexpr int kOnOffLeft = 225;
 constexpr int kComboLeft = 264;
 constexpr int kComboWidth = 106;

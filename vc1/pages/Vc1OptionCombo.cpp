@@ -1,9 +1,16 @@
 #include "vc1/pages/Vc1OptionCombo.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
 #include "core/forms/ParamDisplay.h"
+#include "platform/ui/Graphics.h"
+
+namespace {
+constexpr int kMostWidth = 220;
+constexpr int kArrowRoom = 32;  // the arrow and the frame beside the text
+}  // namespace
 
 Vc1OptionCombo::Vc1OptionCombo(TPageFrame* frame, TWinControl* host, const Vc1ImageField& field, bool isSigned,
                                std::vector<LangText4> items, ToIndex toIndex, ToValue toValue)
@@ -17,7 +24,7 @@ Vc1OptionCombo::Vc1OptionCombo(TPageFrame* frame, TWinControl* host, const Vc1Im
       toValue_(toValue) {
   Combo->Parent = host;
   Combo->Align = alRight;
-  Combo->Width = 220;
+  Combo->Width = kMostWidth;
   Combo->Style = csDropDownList;
   Combo->OnChange = [this](TObject* s) { Changed(s); };
 }
@@ -46,7 +53,14 @@ void Vc1OptionCombo::Refresh(const PageRefreshGate& gate) {
 void Vc1OptionCombo::Texts() {
   filling_ = true;
   Combo->Items->Clear();
-  for (const LangText4& t : items_) Combo->Items->Add(Tx(t));
+  // As wide as its widest item with the arrow beside it, at most its first
+  // width: the row's caption (a long bus-address label) keeps the rest.
+  int widest = 0;
+  for (const LangText4& t : items_) {
+    Combo->Items->Add(Tx(t));
+    widest = std::max(widest, ScreenTextWidth(*Combo->Font, Tx(t)));
+  }
+  Combo->Width = std::min(kMostWidth, widest + kArrowRoom);
   filling_ = false;
   Load();
 }

@@ -59,9 +59,10 @@ void TVC2Frame_press_pid::CreateEditors() {
   AddEditor<uint16_t>(Rows[0], kGainKp, 60);
   AddEditor<uint16_t>(Rows[1], kGainKi, 60);
   AddEditor<uint16_t>(Rows[2], kGainKd, 60);
-  AddEditor<int16_t>(Rows[3], kExponentOfKp, 40);
-  AddEditor<int16_t>(Rows[4], kExponentOfKi, 40);
-  AddEditor<int16_t>(Rows[5], kExponentOfKd, 40);
+  // Room for the widest value the drive can hold ("-32768").
+  AddEditor<int16_t>(Rows[3], kExponentOfKp, 50);
+  AddEditor<int16_t>(Rows[4], kExponentOfKi, 50);
+  AddEditor<int16_t>(Rows[5], kExponentOfKd, 50);
 }
 
 void TVC2Frame_press_pid::TextsPage() { GroupBox_Reg_PID_pressione->Caption = Tx(kRegulator); }

@@ -284,7 +284,14 @@ void TVC2Frame_Winder_CtrlRemote::ShowStatus() {
 void TVC2Frame_Winder_CtrlRemote::WinderRemoteLayout() {
   const uint16_t role = Role();
   const WinderRemoteGroups g = WinderRemoteGroupsOf(role, ImageU16(kApplicationType.offset));
-  if (!g.known) return;
+  if (!g.known) {
+    // A role the page does not know leaves the groups shown as they are,
+    // each at its own place below the mode (not on top of each other).
+    GroupBox_Svolgitore->Top = Bottom(Panel_Winder_Mode) + 4;
+    GroupBox_Guidafilo->Top =
+        GroupBox_Svolgitore->Visible() ? Bottom(GroupBox_Svolgitore) + 4 : Bottom(Panel_Winder_Mode) + 4;
+    return;
+  }
   GroupBox_Svolgitore->Visible = g.unwinder;
   GroupBox_Guidafilo->Visible = g.wireGuide;
   GroupBox_Svolgitore->Top = Bottom(Panel_Winder_Mode) + 4;

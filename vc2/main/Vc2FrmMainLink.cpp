@@ -1142,7 +1142,8 @@ void TVC2FrameMain::FindPowerInputs() { Vc2FindPowerInputs(); }
 void TVC2FrameMain::ShowRemoteNotice(uint8_t notice) {
   if (Vc2FrameState.RemoteNotice == notice) return;
   Vc2FrameState.RemoteNotice = notice;
-  if (_VC2.Stbar) _VC2.Stbar->RedrawCell(kVc2NoticeCell);
+  // The notice may take or leave a row of the bar: the bar is laid out again.
+  if (_VC2.Stbar) _VC2.Stbar->Redraw();
 }
 
 void TVC2FrameMain::UpdatePowerControl(bool linked) {

@@ -10,6 +10,7 @@
 #include "core/Messaggi.h"
 #include "core/Settings.h"
 #include "core/Utx.h"
+#include "core/forms/StbarRows.h"
 #include "core/forms/Graph_draw.h"
 #include "core/forms/StbarCells.h"
 #include "core/forms/Utxgraph.h"
@@ -268,12 +269,24 @@ UnicodeString Vc2RemoteNoticeText(uint8_t notice) {
   }
 }
 
+// The room the notice needs in bold (none without a notice): where the bar
+// leaves less, the cell takes a row of its own.
+int NoticeCellNeed(TCanvas* canvas) {
+  const UnicodeString text = Vc2RemoteNoticeText(Vc2FrameState.RemoteNotice);
+  if (text.empty()) return 0;
+  const TFontStyles style = canvas->Font->Style();
+  canvas->Font->Style = TFontStyles() << fsBold;
+  const int width = canvas->TextWidth(text) + 6;
+  canvas->Font->Style = style;
+  return width;
+}
+
 void PaintNoticeCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;
   if (!StbarBeginCell(image, cells, index, c)) return;
   const UnicodeString text = Vc2RemoteNoticeText(Vc2FrameState.RemoteNotice);
-  // The cell takes what the bar leaves, less than the notice in a narrow
-  // window: the bar's hint shows it whole.
+  // The cell takes what the bar leaves, or a row of its own where that is
+  // less than the notice; the hint shows it too.
   if (image->GetParent()) {
     image->Hint = text;
     image->ShowHint = !text.empty();
@@ -292,5 +305,6 @@ StbarCell** Vc2MainStatusCells() {
   };
   static StbarCell* table[] = {&cells[0], &cells[1], &cells[2], &cells[3], &cells[4],
                                &cells[5], &cells[6], &cells[7], nullptr};
+  StbarSetFillNeed(&cells[kVc2NoticeCell], &NoticeCellNeed);
   return table;
 }

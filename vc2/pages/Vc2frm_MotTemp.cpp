@@ -119,7 +119,6 @@ void TVC2Frame_MotTemp::LayoutGroups() {
 
 void TVC2Frame_MotTemp::LayoutFb(int fb) {
   const uint16_t type = ImageU16(kType[fb].offset);
-  if (type > 3) return;  // rows left as they are
   const bool onFb2 = LargeModel() && MotorSensorOnFb2();
   const bool thresholdsHere = fb == 0 ? !onFb2 : onFb2;
   TControl* tempAlarm = FlowPanel_sensor_temp_alarm[fb];
@@ -127,7 +126,11 @@ void TVC2Frame_MotTemp::LayoutFb(int fb) {
   TControl* tempRow = Panel_MotTemp_str[fb];
   TControl* resistRow = Panel_ResistThermistor_str[fb];
   std::vector<TControl*> shown;
-  if (type == 1) {
+  if (type > 3) {
+    // A type the page does not know leaves every row shown, each at its own
+    // place below the type (not on top of each other).
+    shown = {tempAlarm, resistAlarm, tempRow, resistRow};
+  } else if (type == 1) {
     if (thresholdsHere) shown.push_back(resistAlarm);
     shown.push_back(resistRow);
   } else if (type >= 2) {

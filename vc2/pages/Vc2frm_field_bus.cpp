@@ -188,11 +188,16 @@ TVC2Frame_field_bus::TVC2Frame_field_bus(TComponent* owner, uint8_t view)
   BindSharedHandlers();
 }
 
+namespace {
+constexpr int kFiveDigits = 50;
+}  // namespace
+
 void TVC2Frame_field_bus::CreateEditors() {
-  Memo_mdb_addr = AddEditor<uint16_t>(FlowPanel_mdb_addr_mem, kMdbAddr, 0);
-  AddEditor<uint16_t>(FlowPanel_mdb_timeout, kMdbTimeout, 0);
-  Memo_can_node = AddEditor<uint16_t>(FlowPanel_canbus_node_id, kCanNode, 0);
-  AddEditor<uint16_t>(FlowPanel_can_timeout, kCanTimeout, 0);
+  // Five digits, what the drive's 16-bit fields can hold, whatever the limits.
+  Memo_mdb_addr = AddEditor<uint16_t>(FlowPanel_mdb_addr_mem, kMdbAddr, kFiveDigits);
+  AddEditor<uint16_t>(FlowPanel_mdb_timeout, kMdbTimeout, kFiveDigits);
+  Memo_can_node = AddEditor<uint16_t>(FlowPanel_canbus_node_id, kCanNode, kFiveDigits);
+  AddEditor<uint16_t>(FlowPanel_can_timeout, kCanTimeout, kFiveDigits);
   // Five digits at most: the narrower editor leaves its caption room in every language.
   Memo_station_alias = AddEditor<uint16_t>(FlowPanel_cfg_station_alias, kStationAlias, 46);
   Memo_profibus_addr = AddEditor<uint16_t>(FlowPanel_profibus_addr, kProfibusAddr, 50);

@@ -22,7 +22,8 @@ TVC2Frame_filtro_notch::TVC2Frame_filtro_notch(TComponent* owner, uint8_t view)
     : TNotchFilterFrame(owner, view, kVc2PageLine, kNotch) {}
 
 void TVC2Frame_filtro_notch::CreateEditors() {
-  MemoFrequency = AddEditor<uint16_t>(FlowPanel_freq_notch, Vc2Fields::kNotchFrequency, 0);
+  // Five digits: what a drive's 16-bit field can hold, beyond the limits.
+  MemoFrequency = AddEditor<uint16_t>(FlowPanel_freq_notch, Vc2Fields::kNotchFrequency, 50);
 }
 
 PAGE_UNIT_CALLBACKS(Vc2frm_filtro_notch, g_unit)

@@ -150,7 +150,9 @@ TVC2Frame_limiti::TVC2Frame_limiti(TComponent* owner, uint8_t view) : TPageFrame
     label = new TLabel(this);
     label->Parent = panel;
     label->AutoSize = false;
-    label->SetBounds(38, 1, 64, 16);  // clear of the row's caption in every language
+    // Clear of the row's caption in every language, and room for the widest
+    // value a drive can hold ("429483.63A").
+    label->SetBounds(37, 1, 66, 16);
     label->Alignment = taRightJustify;
     label->Font->Name = L"Arial";
     label->Font->Height = -12;

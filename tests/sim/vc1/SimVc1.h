@@ -98,6 +98,16 @@ struct Vc1Status {
   uint8_t inputs2 = 0;
 };
 
+// A drive whose fields hold the widest value their type can carry: in an
+// image in host order (as tests lay it out before PrepareDriveImageForSend),
+// every image field the dictionaries of `controlType` name (the generic one
+// and the Modbus one under I/O and Modbus control, the CANopen one under
+// CANopen control) gets its type's extreme (unsigned the largest, 65535;
+// signed the most negative, -32768), a register pair its 32-bit one. Texts,
+// floats and bytes an earlier row filled keep what they held; the control
+// type stays `controlType`.
+void FillWidestValues(uint8_t* hostImage, uint16_t controlType);
+
 class TSimVc1 : public ISimPeer {
  public:
   TSimVc1();

@@ -205,6 +205,13 @@ class TSimVc2Drive : public ISimPeer {
   // What writes with the store flag put into permanent memory (starts as
   // the default image).
   std::vector<uint8_t> SavedImage() const;
+  // A drive whose fields hold the widest value their type can carry: every
+  // image and live field of the line's tables gets its type's extreme
+  // (unsigned the largest, 65535; signed the most negative, -32768), the
+  // one with the most digits, hexadecimal ones included. Floats, texts,
+  // the image's first five bytes (size code, data version) and bytes an
+  // earlier row filled keep what they held. The permanent copy follows.
+  void FillWidestValues();
   // The block of live values outside the image (2668 bytes VC2, 1328 AFE).
   std::vector<uint8_t> Live() const;
   bool WriteLive(std::size_t offset, const std::vector<uint8_t>& bytes);

@@ -67,10 +67,13 @@ inline bool Measured(TControl* c) {
          dynamic_cast<TCustomPanel*>(c);
 }
 
-// A cell of a drawn bar: its left and right edge (inside its frame).
+// A cell of a drawn bar: its left and right edge (inside its frame), and
+// the rows it spans (a bar's cell may take a second row).
 struct DrawnCell {
   int Left = 0;
   int Right = 0;
+  int Top = -(1 << 30);
+  int Bottom = 1 << 30;
 };
 
 // Each drawn text against the cell it starts in (or, for a centred text
@@ -79,16 +82,17 @@ struct DrawnCell {
 inline void CheckDrawnTexts(const std::vector<UiTest::DrawnText>& texts, const TCanvas* canvas,
                             const std::vector<DrawnCell>& cells, const std::wstring& where, std::vector<Clipped>& out,
                             const std::wstring& hint = L"") {
-  auto cellAt = [&](int x) -> int {
+  auto cellAt = [&](int x, int y) -> int {
     for (std::size_t i = 0; i < cells.size(); ++i)
-      if (x >= cells[i].Left && x < cells[i].Right) return static_cast<int>(i);
+      if (x >= cells[i].Left && x < cells[i].Right && y >= cells[i].Top && y < cells[i].Bottom)
+        return static_cast<int>(i);
     return -1;
   };
   for (const UiTest::DrawnText& t : texts) {
     if (t.Canvas != canvas || t.Text.empty() || t.Width <= 0) continue;
     if (!hint.empty() && std::wstring(t.Text.c_str()) == hint) continue;
-    int i = cellAt(t.X);
-    if (i < 0) i = cellAt(t.X + t.Width / 2);
+    int i = cellAt(t.X, t.Y);
+    if (i < 0) i = cellAt(t.X + t.Width / 2, t.Y);
     if (i < 0) continue;
     const DrawnCell& cell = cells[static_cast<std::size_t>(i)];
     if (t.X < cell.Left || t.X + t.Width > cell.Right)
@@ -108,7 +112,8 @@ inline void CheckCellsInside(const std::vector<DrawnCell>& cells, int width, con
 inline void CheckStbarx(Stbarx* bar, const std::wstring& where, std::vector<Clipped>& out, bool placement = false) {
   std::vector<DrawnCell> cells;
   for (uint16_t i = 0; i < bar->cellCount; ++i)
-    cells.push_back({bar->cells[i]->x + 1, bar->cells[i]->x + bar->cells[i]->width - 1});
+    cells.push_back({bar->cells[i]->x + 1, bar->cells[i]->x + bar->cells[i]->width - 1, bar->cells[i]->y,
+                     bar->cells[i]->y + bar->cells[i]->height});
   if (placement && bar->panel) CheckCellsInside(cells, bar->panel->ClientWidth(), where, out);
   UiTest::DrawnTextRecorder drawn;
   bar->Redraw();

@@ -38,6 +38,66 @@ class FitWalkTest : public ProgramWalkTest {
   void FitEachLanguage(WalkFn walkOne, CheckFn check) {
     for (unsigned lang = 0; lang < 4; ++lang) FitInLanguage(lang, walkOne, check);
   }
+  // The line's drive (1 VC2, 0 VC1, 3 AFE) under a control source or type,
+  // its fields filled with their type's widest value, connected as a user
+  // connects it.
+  bool ConnectWidest(uint8_t line, uint16_t source) {
+    switch (line) {
+      case 1: return ConnectUnder(source, 0, false, [](TSimVc2Drive& sim) { sim.FillWidestValues(); });
+      case 0:
+        return ConnectVc1(source, {}, [source](uint8_t* image) {
+          // The data version says which program reads the drive: kept.
+          const uint8_t major = image[vc1off::DataVersionMajor], minor = image[vc1off::DataVersionMinor];
+          simvc1::FillWidestValues(image, source);
+          image[vc1off::DataVersionMajor] = major;
+          image[vc1off::DataVersionMinor] = minor;
+        });
+      default:
+        return ConnectAfe([source](TSimVc2Drive& sim) {
+          sim.FillWidestValues();
+          sim.SetImageU16(94, source);
+        });
+    }
+  }
+  // The connected line's main window and pages in one language, measured;
+  // what the pages of kWidestOpenFaults show is left out.
+  void FitWidestInLanguage(unsigned lang) {
+    SCOPED_TRACE(lang);
+    std::vector<walk::Clipped> clipped;
+    WalkConnectedPages(lang, Fit(clipped));
+    EXPECT_EQ(reached_, std::set<std::wstring>{L"main"});
+    EXPECT_TRUE(NoneClipped(WithoutOpenFaults(clipped)));
+  }
+  // Pages where the widest-value drives still find faults, left for a
+  // change of their own; each is named with what the walk finds there. Every
+  // other page keeps the rule.
+  struct OpenFault {
+    const wchar_t* Page;
+    const char* Found;
+  };
+  static constexpr OpenFault kWidestOpenFaults[] = {
+      {L"TVC2Frame_mdb_pos", "a positioning mode outside its table leaves rows on top of each other"},
+      {L"TVC2Frame_pistone_pos_iomdb", "a row wider than the page (1157 of 985)"},
+      {L"TVC2Frame_pistone_pos_ecat", "-2147483648 needs 83 of 81: the automatic width gives the sign half a digit"},
+      {L"TVC2Frame_press", "the speed reference row ends past its group (446 of 438)"},
+      {L"TVC2Frame_PrfNet_Pos", "the Italian rounding-mode label runs under its combo (220 of 198)"},
+      {L"TAfeFrame_bus_input", "the ADC labels run under their values under Modbus"},
+      {L"TAfeFrame_mdb_CwSw", "panels below the Control group's edge (480 of 457)"},
+      {L"TAfeFrame_PidRegTheta", "the phase-compensation label runs under its combo under a field bus"},
+      {L"TAfeFrame_modo_allarmi", "the mains-loss mode label runs under its value (Italian, French)"},
+      {L"TAfeFrame_resistenza_fren", "the French braking-resistor label runs into its editor"},
+      {L"TAfeFrame_CanDS301_Emerg_Store", "the Chinese heading of the number column (22 of 20)"},
+  };
+  static std::vector<walk::Clipped> WithoutOpenFaults(const std::vector<walk::Clipped>& clipped) {
+    std::vector<walk::Clipped> kept;
+    for (const walk::Clipped& c : clipped) {
+      bool open = false;
+      for (const OpenFault& f : kWidestOpenFaults)
+        open = open || c.where.find(L":" + std::wstring(f.Page) + L"/") != std::wstring::npos;
+      if (!open) kept.push_back(c);
+    }
+    return kept;
+  }
   // After a line's walk: exactly the windows `windows` and more than three
   // of the line's pages were reached.
   auto ReachedWithPages(std::set<std::wstring> windows) {
@@ -153,25 +213,69 @@ TEST_P(FitInEachLanguage, TheConnectedAfeLineFits) {
 }
 
 // The VC1 line connected to the simulated VC1 drive over its serial line,
-// reached through the line switch, under I/O and Modbus control: its
-// pages with the drive's values, the alarm window, the oscilloscope with
-// its tuning window, the firmware window with the drive's data, the about
-// box, the password dialog; and the incompatible-firmware dialog of an
-// older drive.
+// reached through the line switch, under each control type (I/O, Modbus,
+// CANopen), a case per type and language: its pages with the drive's
+// values, the alarm window, the oscilloscope with its tuning window, the
+// firmware window with the drive's data, the about box, the password
+// dialog; and the incompatible-firmware dialog of an older drive.
 namespace {
-class FitUnderEachVc1ControlType : public FitWalkTest, public ::testing::WithParamInterface<uint16_t> {};
+const char* const kVc1TypeNames[] = {"Io", "Modbus", "CanOpen"};
+using TypeAndLanguage = std::tuple<uint16_t, unsigned>;
+class FitUnderEachVc1ControlType : public FitWalkTest, public ::testing::WithParamInterface<TypeAndLanguage> {};
+std::string TypeAndLanguageName(const ::testing::TestParamInfo<TypeAndLanguage>& info) {
+  return std::string(kVc1TypeNames[std::get<0>(info.param)]) + "_" + kLanguageNames[std::get<1>(info.param)];
+}
 }  // namespace
 
-TEST_P(FitUnderEachVc1ControlType, TheConnectedVc1LineFitsInEveryLanguage) {
+TEST_P(FitUnderEachVc1ControlType, TheConnectedVc1LineFits) {
   UiTest::MessageBoxRecorder boxes;
-  ASSERT_TRUE(ConnectVc1(GetParam()));
-  FitEachLanguage([&](unsigned lang, const Visitor& fit) { WalkVc1Connected(lang, fit); },
-                  ReachedWithPages({L"main", L"main-remote", L"alarms", L"oscilloscope", L"tuning", L"positioning-test",
-                                    L"firmware", L"about", L"password", L"send"}));
+  const auto [type, lang] = GetParam();
+  ASSERT_TRUE(ConnectVc1(type));
+  FitInLanguage(
+      lang, [&](unsigned l, const Visitor& fit) { WalkVc1Connected(l, fit); },
+      ReachedWithPages({L"main", L"main-remote", L"alarms", L"oscilloscope", L"tuning", L"positioning-test",
+                        L"firmware", L"about", L"password", L"send"}));
 }
 
-INSTANTIATE_TEST_SUITE_P(ControlTypes, FitUnderEachVc1ControlType, ::testing::Values(uint16_t{0}, uint16_t{1}),
-                         [](const auto& info) { return info.param == 0 ? "Io" : "Modbus"; });
+INSTANTIATE_TEST_SUITE_P(ControlTypes, FitUnderEachVc1ControlType,
+                         ::testing::Combine(::testing::Values(uint16_t{0}, uint16_t{1}, uint16_t{2}),
+                                            ::testing::Range(0u, 4u)),
+                         TypeAndLanguageName);
+
+// A drive sends what its fields can hold: every line connected to a drive
+// whose fields hold their type's widest value (65535, -32768, the longest
+// hexadecimal), under each control source or type, a case per source and
+// language: the main window and every page with those values, each value
+// shown whole.
+namespace {
+struct WidestDrive {
+  uint8_t Line;  // 1 VC2, 0 VC1, 3 AFE (the device type of the line switch)
+  uint16_t Source;
+  const char* Name;
+};
+const WidestDrive kWidestDrives[] = {
+    {1, 0, "Vc2Io"},       {1, 1, "Vc2Modbus"},   {1, 2, "Vc2CanOpen"},    {1, 3, "Vc2EtherCat"},
+    {1, 4, "Vc2Profinet"}, {1, 5, "Vc2Profibus"}, {1, 6, "Vc2EtherNetIp"}, {0, 0, "Vc1Io"},
+    {0, 1, "Vc1Modbus"},   {0, 2, "Vc1CanOpen"},  {3, 0, "AfeIo"},         {3, 1, "AfeModbus"},
+    {3, 2, "AfeCanOpen"},  {3, 4, "AfeProfinet"}, {3, 6, "AfeEtherNetIp"},
+};
+using DriveAndLanguage = std::tuple<WidestDrive, unsigned>;
+class FitWithWidestValues : public FitWalkTest, public ::testing::WithParamInterface<DriveAndLanguage> {};
+std::string DriveAndLanguageName(const ::testing::TestParamInfo<DriveAndLanguage>& info) {
+  return std::string(std::get<0>(info.param).Name) + "_" + kLanguageNames[std::get<1>(info.param)];
+}
+}  // namespace
+
+TEST_P(FitWithWidestValues, EveryPageShowsItsValuesWhole) {
+  UiTest::MessageBoxRecorder boxes;
+  const auto [drive, lang] = GetParam();
+  ASSERT_TRUE(ConnectWidest(drive.Line, drive.Source));
+  FitWidestInLanguage(lang);
+}
+
+INSTANTIATE_TEST_SUITE_P(Drives, FitWithWidestValues,
+                         ::testing::Combine(::testing::ValuesIn(kWidestDrives), ::testing::Range(0u, 4u)),
+                         DriveAndLanguageName);
 
 TEST_P(FitInEachLanguage, TheVc1IncompatibleFirmwareDialogFits) {
   UiTest::MessageBoxRecorder boxes;
@@ -212,6 +316,26 @@ TEST_P(FitAtLaptopSize, TheOtherLinesFit) {
     FitInLanguage(
         GetParam(), [&](unsigned lang, const Visitor& fit) { WalkLine(lang, fit); },
         ReachedWithPages({L"main", L"about", L"password", L"firmware"}));
+  }
+}
+
+// The VC1 line under CANopen control, and the VC2 and VC1 lines with the
+// widest values their drives can send, at the laptop's size.
+TEST_P(FitAtLaptopSize, TheConnectedVc1LineUnderCanOpenFits) {
+  UiTest::MessageBoxRecorder boxes;
+  ASSERT_TRUE(ConnectVc1(2));
+  FitInLanguage(
+      GetParam(), [&](unsigned lang, const Visitor& fit) { WalkVc1Connected(lang, fit); },
+      ReachedWithPages({L"main", L"main-remote", L"alarms", L"oscilloscope", L"tuning", L"positioning-test",
+                        L"firmware", L"about", L"password", L"send"}));
+}
+
+TEST_P(FitAtLaptopSize, TheWidestValuesFit) {
+  UiTest::MessageBoxRecorder boxes;
+  for (uint8_t line : {1, 0}) {
+    SCOPED_TRACE(line);
+    ASSERT_TRUE(ConnectWidest(line, line == 1 ? 1 : 2));
+    FitWidestInLanguage(GetParam());
   }
 }
 

@@ -390,10 +390,11 @@ class ProgramWalkTest : public Vc2FrameTest {
   // (6404), with its wave generator running or not (status byte 0 bit 4),
   // connected over USB as a user starts the program (no developer switch);
   // true once the drive is under the tool's command, when the
-  // remote-control bands show.
-  bool ConnectUnder(uint16_t source, uint16_t modbusMode, bool waveGen = false) {
+  // remote-control bands show. `first` sets the drive up before these.
+  bool ConnectUnder(uint16_t source, uint16_t modbusMode, bool waveGen = false, const DriveSetUp& first = {}) {
     return ConnectUsb(
                [&](TSimVc2Drive& d) {
+                 if (first) first(d);
                  d.SetImageU16(90, source);
                  d.SetImageU16(6404, modbusMode);
                  d.SetStatusBit(0, 4, waveGen);
@@ -818,6 +819,17 @@ class ProgramWalkTest : public Vc2FrameTest {
     // The drive-data send window from the send button, answered before it
     // sends.
     SeeModal(visit, L"send", Press(VC1FrameMain->BitBtn_invia));
+  }
+
+  // A line's pages only, with the drive's values, in one language: the main
+  // window and every page from its tree entry (the VC2 frame's or the line
+  // frame's).
+  void WalkConnectedPages(unsigned lang, const Visitor& visitor) {
+    const Visitor visit = StartWalk(lang, visitor);
+    if (dynamic_cast<TVC2FrameMain*>(form_->ExistingFrame()))
+      WalkPages(visit);
+    else
+      WalkLinePages(visit);
   }
 
   // The incompatible-firmware dialog the VC1 frame opens for a drive whose

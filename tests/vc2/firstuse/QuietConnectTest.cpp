@@ -7,6 +7,7 @@
 
 #include "core/forms/DevSet_Print.h"
 #include "core/forms/Stbar.h"
+#include "core/forms/StbarRows.h"
 #include "core/forms/print_preview.h"
 #include "platform/ui/ScreenText.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
@@ -167,11 +168,14 @@ TEST_F(QuietConnectTest, TheRemoteNoticeComesOnlyAfterATakeOverTheUserAskedFor) 
     return false;
   };
   ASSERT_NE(_VC2.Stbar, nullptr);
+  const int oneRow = _VC2.Stbar->panel->Height();
   ASSERT_TRUE(PumpUntil([&] { return givenBack() >= 5; }, 10000));
   UiTest::ProcessMessagesFor(1200);  // past the last answer time
   EXPECT_EQ(givenBack(), 5u);
   EXPECT_EQ(Vc2FrameState.RemoteNotice, 0);
   EXPECT_FALSE(noticeShown());
+  EXPECT_FALSE(StbarWrapped(_VC2.Stbar));  // without a notice the bar keeps one row
+  EXPECT_EQ(_VC2.Stbar->panel->Height(), oneRow);
 
   TVC2FrameMain* f = Frame();
   ASSERT_TRUE(f->SpeedButton_bus_remote->Enabled());
@@ -184,11 +188,38 @@ TEST_F(QuietConnectTest, TheRemoteNoticeComesOnlyAfterATakeOverTheUserAskedFor) 
   EXPECT_EQ(givenBack(), 10u);
   EXPECT_TRUE(noticeShown());
   // At the window's default size the notice is longer than the room the bar
-  // leaves it: no cell lies past the bar, and the bar's hint shows the
-  // notice whole.
-  std::vector<walk::Clipped> found;
-  walk::CheckFit(f->PanelMainStb, L"status", found, walk::kNoEdge, walk::kStrict);
-  EXPECT_TRUE(found.empty()) << walk::Describe(found);
-  EXPECT_EQ(_VC2.Stbar->image->Hint(), notice);
+  // leaves beside its cells: it takes a row of the bar's own and reads whole
+  // there in every language (drawn inside its cell, the cell inside the
+  // bar), no cell lies past the bar, and the bar's hint shows it too.
+  ASSERT_EQ(form_->Width(), 800);
+  TMenuItem* const languages[4] = {form_->Menu_Italiano, form_->Menu_Inglese, form_->Menu_Francese,
+                                   form_->Menu_Cinese};
+  for (unsigned lang = 0; lang < 4; ++lang) {
+    SCOPED_TRACE(lang);
+    UiTest::ClickMenu(languages[lang]);
+    UiTest::ProcessMessages();
+    const UnicodeString text = Vc2RemoteNoticeText(kRemoteNoticeRelease);
+    EXPECT_TRUE(StbarWrapped(_VC2.Stbar));
+    EXPECT_EQ(_VC2.Stbar->panel->Height(), 2 * oneRow);
+    EXPECT_TRUE(UiTest::ScrollToShow(_VC2.Stbar->panel));
+    const StbarCell& cell = *_VC2.Stbar->cells[kVc2NoticeCell];
+    UiTest::DrawnTextRecorder drawn;
+    _VC2.Stbar->Redraw();
+    int whole = 0;
+    for (const auto& t : drawn.Texts)
+      if (t.Text == text && t.Colour == clRed) {
+        EXPECT_GE(t.X, cell.x);
+        EXPECT_LE(t.X + t.Width, cell.x + cell.width) << std::string(WideToUtf8(text.c_str()));
+        EXPECT_GE(t.Y, cell.y);
+        ++whole;
+      }
+    EXPECT_EQ(whole, 1);
+    EXPECT_LE(cell.x + cell.width, _VC2.Stbar->panel->ClientWidth());
+    EXPECT_LE(cell.y + cell.height, _VC2.Stbar->panel->ClientHeight() + 1);
+    std::vector<walk::Clipped> found;
+    walk::CheckFit(f->PanelMainStb, L"status", found, walk::kNoEdge, walk::kStrict);
+    EXPECT_TRUE(found.empty()) << walk::Describe(found);
+    EXPECT_EQ(_VC2.Stbar->image->Hint(), text);
+  }
   EXPECT_TRUE(UiTest::HintShown(_VC2.Stbar->image));
 }

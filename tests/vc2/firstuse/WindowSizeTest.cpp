@@ -195,3 +195,50 @@ TEST_F(WindowSizeTest, TheWindowsFitASmallScreenAndScroll) {
                            L"modal:VC2Form_tar_cog", L"offline/BitBtn_open_dati_drive_def"})
     EXPECT_EQ(scrolled.count(w), 1u) << std::string(WideToUtf8(w));
 }
+
+// On a 640 x 480 screen the main window is shown at the screen's size and
+// keeps its default size inside, scrolling it: on each line every button
+// and list of the tool rows and every cell of the status bar can be
+// reached (scrolled into view whole, the cell inside its bar).
+TEST_F(WindowSizeTest, EveryToolButtonAndStatusCellIsReachedOnASmallScreen) {
+  UiTest::MessageBoxRecorder boxes;
+  UiTest::ScreenWorkArea small(TRect(0, 0, 640, 480));
+  for (uint8_t line : {1, 0, 3}) {
+    SCOPED_TRACE(line);
+    ASSERT_TRUE(OpenLine(line));
+    UiTest::ProcessMessages();
+    const TPoint shown = UiTest::ShownWindowSize(form_);
+    EXPECT_LE(shown.x, 640);
+    EXPECT_LE(shown.y, 480);
+    TWinControl* tools = nullptr;
+    Stbarx* bar = nullptr;
+    if (line == 1)
+      tools = Frame()->Panel_toolbars, bar = _VC2.Stbar;
+    else if (line == 0 && VC1FrameMain)
+      tools = VC1FrameMain->Panel_toolbars, bar = _VC1.Stbar;
+    else if (AfeFrameMain)
+      tools = AfeFrameMain->ControlBar1, bar = _AFE.Stbar;
+    ASSERT_TRUE(tools && bar && bar->panel);
+    int buttons = 0;
+    for (TControl* c : ShownControls(tools)) {
+      if (!dynamic_cast<TBitBtn*>(c) && !dynamic_cast<TSpeedButton*>(c) && !dynamic_cast<TComboBox*>(c)) continue;
+      ++buttons;
+      EXPECT_TRUE(UiTest::ScrollToShow(c)) << std::string(WideToUtf8(walk::Describe(c))) << " at " << c->Left() << ","
+                                           << c->Top() << " in "
+                                           << std::string(WideToUtf8(walk::Describe(c->GetParent())));
+    }
+    EXPECT_GT(buttons, 10);
+    // The motor-data group, the last of the first row, among them.
+    if (line == 1) {
+      EXPECT_TRUE(UiTest::ScrollToShow(Frame()->BitBtn_salva_dati_motor));
+    }
+    // The status bar spans the window's inside, wider than the screen: it
+    // lies inside the window that scrolls, each cell inside the bar.
+    EXPECT_TRUE(form_->ClientScrolls());
+    EXPECT_LE(bar->panel->Left() + bar->panel->Width(), form_->ClientWidth());
+    EXPECT_LE(bar->panel->Top() + bar->panel->Height(), form_->ClientHeight());
+    ASSERT_GT(bar->cellCount, 1u);
+    for (uint16_t i = 0; i < bar->cellCount; ++i)
+      EXPECT_LE(bar->cells[i]->x + bar->cells[i]->width, bar->panel->ClientWidth()) << "cell " << i;
+  }
+}

@@ -46,7 +46,9 @@ bool CanOpenControl() { return kVc1PageLine.bus() == kBusCanOpen; }
 }  // namespace
 
 TVC1Frame_CanDS402_Ctrl_Var::TVC1Frame_CanDS402_Ctrl_Var(TComponent* owner, uint8_t view)
-    : TVC1PageFrame(owner, view, 460, 420) {
+    // Wider than 460 so that the longest option-code label (French, 6007h)
+    // shows whole beside its combo.
+    : TVC1PageFrame(owner, view, 490, 420) {
   GroupBox_DS402_ctrl_var = NewTitleGroup(Panel_frm, 16);
   GroupBox_setting_signal_vel_zero = NewTitleGroup(Panel_frm, 13, alBottom, 100);
   Panel_abort_connection_option_code = NewRowPanel(GroupBox_DS402_ctrl_var, 30);

@@ -20,10 +20,15 @@ TVC1Frame_CanDS402_Homing::TVC1Frame_CanDS402_Homing(TComponent* owner, uint8_t 
     : TVC1PageFrame(owner, view, 395, 321) {
   GroupBox_DS402_Homing = NewTitleGroup(Panel_frm, 16);
   TPanel* unusedFlag = nullptr;
-  Panel_hp_homing_method =
-      NewComboRow(GroupBox_DS402_Homing, 6, 380, 28, 200, 1, ComboBox_hp_homing_method, unusedFlag);
+  // The method's label on a line of its own above the combo: beside it the
+  // longest (French) label and the widest method would not both show whole.
+  constexpr int kLabelLine = 24;
+  Panel_hp_homing_method = NewComboRow(GroupBox_DS402_Homing, 6, 380, 28 + kLabelLine, 200, 1,
+                                       ComboBox_hp_homing_method, unusedFlag);
   unusedFlag->Visible = false;
   Panel_hp_homing_method->Top = 22;
+  Panel_hp_homing_method->VerticalAlignment = taAlignTop;
+  ComboBox_hp_homing_method->Top = kLabelLine + 3;
   ComboBox_hp_homing_method->OnChange = Bind(this, &TVC1Frame_CanDS402_Homing::ComboBox_hp_homing_methodChange);
   auto field = [this](int top) {
     TFlowPanel* p = NewFieldPanel(GroupBox_DS402_Homing, 30);
@@ -31,13 +36,13 @@ TVC1Frame_CanDS402_Homing::TVC1Frame_CanDS402_Homing(TComponent* owner, uint8_t 
     p->SetBounds(6, top, 380, 30);
     return p;
   };
-  FlowPanel_hp_speed_switch_search = field(56);
-  FlowPanel_hp_speed_zero_search = field(90);
-  FlowPanel_hp_accel = field(124);
+  FlowPanel_hp_speed_switch_search = field(56 + kLabelLine);
+  FlowPanel_hp_speed_zero_search = field(90 + kLabelLine);
+  FlowPanel_hp_accel = field(124 + kLabelLine);
   auto* below = new TPanel(this);
   below->Parent = GroupBox_DS402_Homing;
   below->BevelOuter = bvNone;
-  below->SetBounds(6, 162, 380, 30);
+  below->SetBounds(6, 162 + kLabelLine, 380, 30);
   values_.Add(this, below, _VC1.DriveImage[0] + kPositionActualValue.offset, 4, Panel_pos_mis_str,
               Panel_pos_mis_dat);
 }
