@@ -2,6 +2,7 @@
 // has taken the drive's image over, the link rests between polls (one a
 // frame tick) instead of polling back to back, and a write still leaves at
 // once.
+#include <cwchar>
 #include <memory>
 
 #include "FrameFixture.h"
@@ -120,5 +121,58 @@ TEST_F(Vc1Idle, TheModbusControlPageDrawsNothingWhileTheDrivesValuesMove) {
   UiTest::ProcessMessagesFor(600);
   ASSERT_GT(polls->Count(), polls0 + 5) << "the drive's values moved";
   EXPECT_EQ(counter.PaintsOf(page), 0) << counter.Describe();
+  EXPECT_EQ(counter.Layouts(), 0) << counter.Describe();
+}
+
+// The same page while the drive's words also change at every poll (their
+// upper bits count the polls): only the rows of the bits that changed, the
+// tables' headers and the two words' value panels are drawn; the lower
+// bits' rows, the rest of the page and the tables as a whole are not.
+TEST_F(Vc1Idle, TheModbusControlPageDrawsOnlyTheChangedRowsWhileTheDrivesWordsMove) {
+  simvc1::Vc1Status st;
+  st.statusWord = 0x0237;
+  st.statusWord2 = 0x0003;
+  sim->SetStatus(st);
+  sim->SetValuesMoveEveryPoll(true);
+  sim->SetWordsMoveEveryPoll(true);
+  TVC1FrameMain* f = Open(0);
+  ASSERT_NE(f, nullptr);
+  ConnectOnline();
+  ASSERT_TRUE(OpenEntry(f, L"ModBus", L"Controllo"));
+  TVC1Frame_mdb_ctrl* page = VC1Frame_mdb_ctrl(0);
+  ASSERT_NE(page, nullptr) << "the page replaces the stub";
+  // The words as drawn, their counted bits aside.
+  auto lower = [](TPanel* p) { return std::wcstoul(p->Caption().c_str(), nullptr, 16) & 0x03FF; };
+  ASSERT_TRUE(PumpUntil([&] { return lower(page->Panel_status_word_dat) == 0x0237; }, 10000))
+      << WideToUtf8(page->Panel_status_word_dat->Caption());
+  UiTest::ProcessMessagesFor(500);
+  const BitTableImage& control = page->ControlTable();
+  const BitTableImage& status = page->StatusTable();
+  const uint32_t wholeControl = control.WholeDraws, wholeStatus = status.WholeDraws;
+  const uint32_t rowsBefore = control.RowsDrawn + status.RowsDrawn;
+  const std::size_t polls0 = polls->Count();
+  UiTest::PaintCounter counter;
+  UiTest::ProcessMessagesFor(600);
+  ASSERT_GT(polls->Count(), polls0 + 5) << "the drive's words moved";
+  EXPECT_GT(control.RowsDrawn + status.RowsDrawn, rowsBefore) << "the changed bits are drawn";
+  EXPECT_EQ(control.WholeDraws, wholeControl);
+  EXPECT_EQ(status.WholeDraws, wholeStatus);
+  EXPECT_EQ(lower(page->Panel_control_word_dat), 0x0003u);
+  for (const BitTableImage* t : {&control, &status}) {
+    const std::vector<TRect> painted = counter.PaintedRectsOf(t->Image());
+    EXPECT_FALSE(painted.empty());
+    for (const TRect& r : painted) {
+      auto inside = [&](const TRect& in) {
+        return r.Left >= in.Left && r.Top >= in.Top && r.Right <= in.Right && r.Bottom <= in.Bottom;
+      };
+      const TRect counted(t->RowRect(10).Left, t->RowRect(10).Top, t->RowRect(15).Right, t->RowRect(15).Bottom);
+      EXPECT_TRUE(inside(t->HeaderRect()) || inside(counted))
+          << r.Left << "," << r.Top << " " << r.Right << "," << r.Bottom;
+    }
+  }
+  EXPECT_EQ(counter.PaintsOf(page), counter.PaintsOf(control.Image()) + counter.PaintsOf(status.Image()) +
+                                        counter.PaintsOf(page->Panel_control_word_dat) +
+                                        counter.PaintsOf(page->Panel_status_word_dat))
+      << counter.Describe();
   EXPECT_EQ(counter.Layouts(), 0) << counter.Describe();
 }

@@ -5,7 +5,10 @@
 // remote band once; the CiA 402 page follows a mode the drive changes; the
 // PROFIdrive pages name their bits by the mode the drive reports; idle,
 // every one of them draws nothing, and a bit the drive changes draws its
-// row again and nothing else.
+// row again and nothing else, also while the drive's words move at every
+// poll.
+#include <cwchar>
+
 #include "FieldbusFrameFixture.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Str.h"
@@ -182,6 +185,54 @@ TEST_P(CtrlWordIdleTest, WhileTheDrivesValuesMoveAndItsWordsStayThePageDrawsNoth
   UiTest::ProcessMessagesFor(600);
   ASSERT_GT(sim_.ReceivedCount(CMD_POLL), polls + 5) << "the drive's values moved";
   EXPECT_EQ(counter.PaintsOf(page), 0) << c.root << "\n" << counter.Describe();
+  EXPECT_EQ(counter.Layouts(), 0) << c.root << "\n" << counter.Describe();
+}
+
+// A running drive whose state words change at every poll (their upper
+// bits count the polls) beside its moving values: of the page, only the
+// rows of the bits that changed, the tables' headers and the two words'
+// value panels are drawn; the lower bits' rows, the rest of the page and
+// the tables as a whole are never drawn again, nothing is laid out again.
+TEST_P(CtrlWordIdleTest, WhileTheDrivesWordsMoveOnlyTheChangedRowsAndTheirValuesAreDrawn) {
+  const IdleCase c = GetParam();
+  sim_.SetStatusBytes(8, {0x00, 0x02, 0x03, 0x00});  // status 0200h, control 0003h
+  sim_.SetValuesMoveEveryPoll(true);
+  sim_.SetWordsMoveEveryPoll(true);
+  ASSERT_TRUE(StartFieldbus(c.source));
+  ASSERT_TRUE(OpenPage({c.root, L"Controllo"}));
+  auto* page = PageInstance<TVC2CtrlWordFrame>(c.unit(), 0);
+  ASSERT_NE(page, nullptr) << c.source;
+  // The words as drawn, their counted bits aside.
+  auto lower = [](TPanel* p) { return std::wcstoul(p->Caption().c_str(), nullptr, 16) & 0x03FF; };
+  ASSERT_TRUE(PumpUntil([&] { return lower(page->Panel_status_word_dat) == 0x0200; }, 5000))
+      << WideToUtf8(page->Panel_status_word_dat->Caption());
+  UiTest::ProcessMessagesFor(500);
+  const BitTableImage& control = page->Words->Words()[0].bits.Table();
+  const BitTableImage& status = page->Words->Words()[1].bits.Table();
+  const uint32_t wholeControl = control.WholeDraws, wholeStatus = status.WholeDraws;
+  const uint32_t rowsBefore = control.RowsDrawn + status.RowsDrawn;
+  const unsigned polls = sim_.ReceivedCount(CMD_POLL);
+  UiTest::PaintCounter counter;
+  UiTest::ProcessMessagesFor(600);
+  ASSERT_GT(sim_.ReceivedCount(CMD_POLL), polls + 5) << "the drive's words moved";
+  EXPECT_GT(control.RowsDrawn + status.RowsDrawn, rowsBefore) << "the changed bits are drawn";
+  EXPECT_EQ(control.WholeDraws, wholeControl);
+  EXPECT_EQ(status.WholeDraws, wholeStatus);
+  EXPECT_EQ(lower(page->Panel_control_word_dat), 0x0003u);
+  for (const BitTableImage* t : {&control, &status}) {
+    // The rows of the counted bits lie together, 10 to 15.
+    const TRect counted(t->RowRect(10).Left, t->RowRect(10).Top, t->RowRect(15).Right, t->RowRect(15).Bottom);
+    const std::vector<TRect> painted = counter.PaintedRectsOf(t->Image());
+    EXPECT_FALSE(painted.empty());
+    for (const TRect& r : painted) {
+      EXPECT_TRUE(Inside(r, t->HeaderRect()) || Inside(r, counted))
+          << c.root << ": " << r.Left << "," << r.Top << " " << r.Right << "," << r.Bottom;
+    }
+  }
+  EXPECT_EQ(counter.PaintsOf(page), counter.PaintsOf(control.Image()) + counter.PaintsOf(status.Image()) +
+                                        counter.PaintsOf(page->Panel_control_word_dat) +
+                                        counter.PaintsOf(page->Panel_status_word_dat))
+      << c.root << "\n" << counter.Describe();
   EXPECT_EQ(counter.Layouts(), 0) << c.root << "\n" << counter.Describe();
 }
 
