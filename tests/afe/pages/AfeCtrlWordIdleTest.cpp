@@ -7,24 +7,17 @@
 // drawn again, and nothing is laid out again.
 #include <gtest/gtest.h>
 
-#include <cwchar>
-#include <vector>
-
 #include "afe/pages/Afefrm_CwSw.h"
 #include "afe/tree/AfePageTree.h"
 #include "core/DictFields.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Str.h"
-#include "platform/ui/PaintCounter.h"
 #include "tests/afe/pages/AfeUsbFrameFixture.h"
+#include "tests/support_pages/WordTablesRepaint.h"
 
 namespace {
 
 using AfeCtrlWordIdle = AfeUsbFrameTest;
-
-bool Inside(const TRect& r, const TRect& in) {
-  return r.Left >= in.Left && r.Top >= in.Top && r.Right <= in.Right && r.Bottom <= in.Bottom;
-}
 
 TEST_F(AfeCtrlWordIdle, WhileTheAfesWordsMoveOnlyTheChangedRowsAndTheirValuesAreDrawn) {
   // Under CANopen, status word 0200h (bit 9: the AFE follows its bus),
@@ -41,38 +34,13 @@ TEST_F(AfeCtrlWordIdle, WhileTheAfesWordsMoveOnlyTheChangedRowsAndTheirValuesAre
   Open(AfeBusControlNode());
   TAfeFrame_CwSw* page = AfeFrame_CwSw(0);
   ASSERT_NE(page, nullptr);
-  // The words as drawn, their counted bits aside.
-  auto lower = [](TPanel* p) { return std::wcstoul(p->Caption().c_str(), nullptr, 16) & 0x03FF; };
-  ASSERT_TRUE(Pump([&] { return lower(page->Panel_status_word_dat) == 0x0200; }))
+  ASSERT_TRUE(Pump([&] { return WordShownBelowTheCount(page->Panel_status_word_dat) == 0x0200; }))
       << WideToUtf8(page->Panel_status_word_dat->Caption());
   UiTest::ProcessMessagesFor(500);
-  const BitTableImage& control = page->Words->Words()[0].bits.Table();
-  const BitTableImage& status = page->Words->Words()[1].bits.Table();
-  const uint32_t wholeControl = control.WholeDraws, wholeStatus = status.WholeDraws;
-  const uint32_t rowsBefore = control.RowsDrawn + status.RowsDrawn;
-  const unsigned polls = sim_.ReceivedCount(CMD_POLL);
-  UiTest::PaintCounter counter;
-  UiTest::ProcessMessagesFor(600);
-  ASSERT_GT(sim_.ReceivedCount(CMD_POLL), polls + 5) << "the AFE's words moved";
-  EXPECT_GT(control.RowsDrawn + status.RowsDrawn, rowsBefore) << "the changed bits are drawn";
-  EXPECT_EQ(control.WholeDraws, wholeControl);
-  EXPECT_EQ(status.WholeDraws, wholeStatus);
-  EXPECT_EQ(lower(page->Panel_control_word_dat), 0x0003u);
-  for (const BitTableImage* t : {&control, &status}) {
-    // The rows of the counted bits lie together, 10 to 15.
-    const TRect counted(t->RowRect(10).Left, t->RowRect(10).Top, t->RowRect(15).Right, t->RowRect(15).Bottom);
-    const std::vector<TRect> painted = counter.PaintedRectsOf(t->Image());
-    EXPECT_FALSE(painted.empty());
-    for (const TRect& r : painted) {
-      EXPECT_TRUE(Inside(r, t->HeaderRect()) || Inside(r, counted))
-          << r.Left << "," << r.Top << " " << r.Right << "," << r.Bottom;
-    }
-  }
-  EXPECT_EQ(counter.PaintsOf(page), counter.PaintsOf(control.Image()) + counter.PaintsOf(status.Image()) +
-                                        counter.PaintsOf(page->Panel_control_word_dat) +
-                                        counter.PaintsOf(page->Panel_status_word_dat))
-      << counter.Describe();
-  EXPECT_EQ(counter.Layouts(), 0) << counter.Describe();
+  ExpectOnlyTheChangedWordRowsDrawn(page, page->Words->Words()[0].bits.Table(), page->Words->Words()[1].bits.Table(),
+                                    page->Panel_control_word_dat, page->Panel_status_word_dat,
+                                    [&] { return sim_.ReceivedCount(CMD_POLL); }, "AFE, CANopen");
+  EXPECT_EQ(WordShownBelowTheCount(page->Panel_control_word_dat), 0x0003u);
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 // has taken the drive's image over, the link rests between polls (one a
 // frame tick) instead of polling back to back, and a write still leaves at
 // once.
-#include <cwchar>
 #include <memory>
 
 #include "FrameFixture.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/ImageDrawn.h"
 #include "platform/ui/PaintCounter.h"
 #include "tests/links/RestTiming.h"
+#include "tests/support_pages/WordTablesRepaint.h"
 #include "vc1/fieldbus/modbus/VC1Frm_mdb_ctrl.h"
 
 using namespace vc1frame;
@@ -34,6 +34,26 @@ class Vc1Idle : public Vc1FrameTest {
       if (f.size() >= 2 && (f[1] == simvc1::WRITE_VAR || f[1] == simvc1::WRITE_BLOCK)) writes->Note();
       return false;
     });
+  }
+  // The Modbus control page opened from its tree entry while a running
+  // drive's values (and, with `words`, its state words) change at every
+  // poll; status word 0237h, control word 0003h, drawn; null when not.
+  TVC1Frame_mdb_ctrl* OpenModbusControlPage(bool words) {
+    simvc1::Vc1Status st;
+    st.statusWord = 0x0237;
+    st.statusWord2 = 0x0003;
+    sim->SetStatus(st);
+    sim->SetValuesMoveEveryPoll(true);
+    sim->SetWordsMoveEveryPoll(words);
+    TVC1FrameMain* f = Open(0);
+    if (!f) return nullptr;
+    ConnectOnline();
+    if (!OpenEntry(f, L"ModBus", L"Controllo")) return nullptr;
+    TVC1Frame_mdb_ctrl* page = VC1Frame_mdb_ctrl(0);  // the page replaces the stub
+    if (!page || !PumpUntil([&] { return WordShownBelowTheCount(page->Panel_status_word_dat) == 0x0237; }, 10000))
+      return nullptr;
+    UiTest::ProcessMessagesFor(500);
+    return page;
   }
   std::shared_ptr<ArrivalLog> polls = std::make_shared<ArrivalLog>();
   std::shared_ptr<ArrivalLog> writes = std::make_shared<ArrivalLog>();
@@ -103,19 +123,8 @@ TEST_F(Vc1Idle, TheInOutPicturesAreTakenUpOnlyWhenABitTheyShowChanges) {
 // drive's values change at every poll and the words the page shows stay:
 // the page draws nothing and nothing is laid out again.
 TEST_F(Vc1Idle, TheModbusControlPageDrawsNothingWhileTheDrivesValuesMove) {
-  simvc1::Vc1Status st;
-  st.statusWord = 0x0237;
-  sim->SetStatus(st);
-  sim->SetValuesMoveEveryPoll(true);
-  TVC1FrameMain* f = Open(0);
-  ASSERT_NE(f, nullptr);
-  ConnectOnline();
-  ASSERT_TRUE(OpenEntry(f, L"ModBus", L"Controllo"));
-  TVC1Frame_mdb_ctrl* page = VC1Frame_mdb_ctrl(0);
-  ASSERT_NE(page, nullptr) << "the page replaces the stub";
-  ASSERT_TRUE(PumpUntil([&] { return page->Panel_status_word_dat->Caption() == L"0237h"; }, 10000))
-      << WideToUtf8(page->Panel_status_word_dat->Caption());
-  UiTest::ProcessMessagesFor(500);
+  TVC1Frame_mdb_ctrl* page = OpenModbusControlPage(false);
+  ASSERT_NE(page, nullptr);
   const std::size_t polls0 = polls->Count();
   UiTest::PaintCounter counter;
   UiTest::ProcessMessagesFor(600);
@@ -129,50 +138,9 @@ TEST_F(Vc1Idle, TheModbusControlPageDrawsNothingWhileTheDrivesValuesMove) {
 // tables' headers and the two words' value panels are drawn; the lower
 // bits' rows, the rest of the page and the tables as a whole are not.
 TEST_F(Vc1Idle, TheModbusControlPageDrawsOnlyTheChangedRowsWhileTheDrivesWordsMove) {
-  simvc1::Vc1Status st;
-  st.statusWord = 0x0237;
-  st.statusWord2 = 0x0003;
-  sim->SetStatus(st);
-  sim->SetValuesMoveEveryPoll(true);
-  sim->SetWordsMoveEveryPoll(true);
-  TVC1FrameMain* f = Open(0);
-  ASSERT_NE(f, nullptr);
-  ConnectOnline();
-  ASSERT_TRUE(OpenEntry(f, L"ModBus", L"Controllo"));
-  TVC1Frame_mdb_ctrl* page = VC1Frame_mdb_ctrl(0);
-  ASSERT_NE(page, nullptr) << "the page replaces the stub";
-  // The words as drawn, their counted bits aside.
-  auto lower = [](TPanel* p) { return std::wcstoul(p->Caption().c_str(), nullptr, 16) & 0x03FF; };
-  ASSERT_TRUE(PumpUntil([&] { return lower(page->Panel_status_word_dat) == 0x0237; }, 10000))
-      << WideToUtf8(page->Panel_status_word_dat->Caption());
-  UiTest::ProcessMessagesFor(500);
-  const BitTableImage& control = page->ControlTable();
-  const BitTableImage& status = page->StatusTable();
-  const uint32_t wholeControl = control.WholeDraws, wholeStatus = status.WholeDraws;
-  const uint32_t rowsBefore = control.RowsDrawn + status.RowsDrawn;
-  const std::size_t polls0 = polls->Count();
-  UiTest::PaintCounter counter;
-  UiTest::ProcessMessagesFor(600);
-  ASSERT_GT(polls->Count(), polls0 + 5) << "the drive's words moved";
-  EXPECT_GT(control.RowsDrawn + status.RowsDrawn, rowsBefore) << "the changed bits are drawn";
-  EXPECT_EQ(control.WholeDraws, wholeControl);
-  EXPECT_EQ(status.WholeDraws, wholeStatus);
-  EXPECT_EQ(lower(page->Panel_control_word_dat), 0x0003u);
-  for (const BitTableImage* t : {&control, &status}) {
-    const std::vector<TRect> painted = counter.PaintedRectsOf(t->Image());
-    EXPECT_FALSE(painted.empty());
-    for (const TRect& r : painted) {
-      auto inside = [&](const TRect& in) {
-        return r.Left >= in.Left && r.Top >= in.Top && r.Right <= in.Right && r.Bottom <= in.Bottom;
-      };
-      const TRect counted(t->RowRect(10).Left, t->RowRect(10).Top, t->RowRect(15).Right, t->RowRect(15).Bottom);
-      EXPECT_TRUE(inside(t->HeaderRect()) || inside(counted))
-          << r.Left << "," << r.Top << " " << r.Right << "," << r.Bottom;
-    }
-  }
-  EXPECT_EQ(counter.PaintsOf(page), counter.PaintsOf(control.Image()) + counter.PaintsOf(status.Image()) +
-                                        counter.PaintsOf(page->Panel_control_word_dat) +
-                                        counter.PaintsOf(page->Panel_status_word_dat))
-      << counter.Describe();
-  EXPECT_EQ(counter.Layouts(), 0) << counter.Describe();
+  TVC1Frame_mdb_ctrl* page = OpenModbusControlPage(true);
+  ASSERT_NE(page, nullptr);
+  ExpectOnlyTheChangedWordRowsDrawn(page, page->ControlTable(), page->StatusTable(), page->Panel_control_word_dat,
+                                    page->Panel_status_word_dat, [&] { return polls->Count(); }, "VC1, Modbus");
+  EXPECT_EQ(WordShownBelowTheCount(page->Panel_control_word_dat), 0x0003u);
 }

@@ -7,13 +7,12 @@
 // every one of them draws nothing, and a bit the drive changes draws its
 // row again and nothing else, also while the drive's words move at every
 // poll.
-#include <cwchar>
-
 #include "FieldbusFrameFixture.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Str.h"
 #include "platform/ui/PaintCounter.h"
 #include "tests/support/PaceGaps.h"
+#include "tests/support_pages/WordTablesRepaint.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Ctrl.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Ctrl.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl.h"
@@ -202,38 +201,13 @@ TEST_P(CtrlWordIdleTest, WhileTheDrivesWordsMoveOnlyTheChangedRowsAndTheirValues
   ASSERT_TRUE(OpenPage({c.root, L"Controllo"}));
   auto* page = PageInstance<TVC2CtrlWordFrame>(c.unit(), 0);
   ASSERT_NE(page, nullptr) << c.source;
-  // The words as drawn, their counted bits aside.
-  auto lower = [](TPanel* p) { return std::wcstoul(p->Caption().c_str(), nullptr, 16) & 0x03FF; };
-  ASSERT_TRUE(PumpUntil([&] { return lower(page->Panel_status_word_dat) == 0x0200; }, 5000))
+  ASSERT_TRUE(PumpUntil([&] { return WordShownBelowTheCount(page->Panel_status_word_dat) == 0x0200; }, 5000))
       << WideToUtf8(page->Panel_status_word_dat->Caption());
   UiTest::ProcessMessagesFor(500);
-  const BitTableImage& control = page->Words->Words()[0].bits.Table();
-  const BitTableImage& status = page->Words->Words()[1].bits.Table();
-  const uint32_t wholeControl = control.WholeDraws, wholeStatus = status.WholeDraws;
-  const uint32_t rowsBefore = control.RowsDrawn + status.RowsDrawn;
-  const unsigned polls = sim_.ReceivedCount(CMD_POLL);
-  UiTest::PaintCounter counter;
-  UiTest::ProcessMessagesFor(600);
-  ASSERT_GT(sim_.ReceivedCount(CMD_POLL), polls + 5) << "the drive's words moved";
-  EXPECT_GT(control.RowsDrawn + status.RowsDrawn, rowsBefore) << "the changed bits are drawn";
-  EXPECT_EQ(control.WholeDraws, wholeControl);
-  EXPECT_EQ(status.WholeDraws, wholeStatus);
-  EXPECT_EQ(lower(page->Panel_control_word_dat), 0x0003u);
-  for (const BitTableImage* t : {&control, &status}) {
-    // The rows of the counted bits lie together, 10 to 15.
-    const TRect counted(t->RowRect(10).Left, t->RowRect(10).Top, t->RowRect(15).Right, t->RowRect(15).Bottom);
-    const std::vector<TRect> painted = counter.PaintedRectsOf(t->Image());
-    EXPECT_FALSE(painted.empty());
-    for (const TRect& r : painted) {
-      EXPECT_TRUE(Inside(r, t->HeaderRect()) || Inside(r, counted))
-          << c.root << ": " << r.Left << "," << r.Top << " " << r.Right << "," << r.Bottom;
-    }
-  }
-  EXPECT_EQ(counter.PaintsOf(page), counter.PaintsOf(control.Image()) + counter.PaintsOf(status.Image()) +
-                                        counter.PaintsOf(page->Panel_control_word_dat) +
-                                        counter.PaintsOf(page->Panel_status_word_dat))
-      << c.root << "\n" << counter.Describe();
-  EXPECT_EQ(counter.Layouts(), 0) << c.root << "\n" << counter.Describe();
+  ExpectOnlyTheChangedWordRowsDrawn(page, page->Words->Words()[0].bits.Table(), page->Words->Words()[1].bits.Table(),
+                                    page->Panel_control_word_dat, page->Panel_status_word_dat,
+                                    [&] { return sim_.ReceivedCount(CMD_POLL); }, WideToUtf8(c.root));
+  EXPECT_EQ(WordShownBelowTheCount(page->Panel_control_word_dat), 0x0003u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buses, CtrlWordIdleTest,
