@@ -99,7 +99,8 @@
 // Usage: bench_process [seconds per measurement, default 20]. To look at
 // one part (for a profiler): FVS_BENCH_ONLY=usb or eth runs that transport
 // alone (vc1: the VC1 serial line; keys: the two maker's-keys runs),
-// FVS_BENCH_PAGES=<text> only the pages whose caption holds text.
+// FVS_BENCH_PAGES=<text> only the pages whose caption holds text (several
+// texts apart by '|': any of them).
 // FVS_BENCH_FIXED_FLOOR=1 keeps the start's floor for every row (no second
 // process). FVS_BENCH_PROBE=1 first measures each selected page in short
 // windows, twice with the drive spinning and twice sleeping, each thread's
@@ -133,6 +134,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -1404,6 +1406,17 @@ bool IsControlWordPage(const PageNode* page) {
   return false;
 }
 
+// Whether FVS_BENCH_PAGES chooses a page by its caption (any of its texts
+// apart by '|'; every page without it).
+bool PageChosen(const std::string& caption) {
+  const char* pages = std::getenv("FVS_BENCH_PAGES");
+  if (!pages) return true;
+  std::istringstream texts(pages);
+  for (std::string text; std::getline(texts, text, '|');)
+    if (!text.empty() && caption.find(text) != std::string::npos) return true;
+  return false;
+}
+
 // The shown instance of a control-word page; null for any other page.
 TVC2CtrlWordFrame* ControlWordPageShown(const PageNode* page) {
   struct Unit {
@@ -1424,8 +1437,9 @@ TVC2CtrlWordFrame* ControlWordPageShown(const PageNode* page) {
 // drawn for each (of 16), the paints of the page for each and how many of
 // those went outside the two tables and their value panels (none when only
 // the changed controls are drawn), the part of the tables ever painted;
-// and the user-interface thread's CPU time for each word beyond what it
-// took on the same page with a still drive.
+// and (set after the run's other pages) the user-interface thread's CPU
+// time for each word beyond the median of the other pages of the run,
+// which see the same moving drive.
 struct WordRepaint {
   const BitTableImage* tables[2] = {};
   TControl* values[2] = {};
@@ -1433,8 +1447,8 @@ struct WordRepaint {
   uint32_t rows0 = 0;
   unsigned polls0 = 0;
   uint64_t t0 = 0;
+  double wordsPerSecond = 0;  // set by WordRepaintRow
 };
-std::map<std::string, double> g_stillWordsUi;  // user-interface thread's share on a still drive's page
 
 WordRepaint WordRepaintStart(TVC2CtrlWordFrame* page, unsigned polls) {
   WordRepaint w;
@@ -1450,14 +1464,9 @@ WordRepaint WordRepaintStart(TVC2CtrlWordFrame* page, unsigned polls) {
   return w;
 }
 
-// The row, for a moving drive's page (empty `what` otherwise).
-Row WordRepaintRow(const std::string& what, const WordRepaint& w, const UiTest::PaintCounter& paints, bool moving,
-                   unsigned polls) {
+// The row (empty `what` when there is no page).
+Row WordRepaintRow(const std::string& what, WordRepaint& w, const UiTest::PaintCounter& paints, unsigned polls) {
   if (!w.page) return {};
-  if (!moving) {
-    g_stillWordsUi[what] = g_lastUiShare;
-    return {};
-  }
   const unsigned words = polls - w.polls0;
   uint32_t rows = 0;
   int inside = 0;
@@ -1476,14 +1485,12 @@ Row WordRepaintRow(const std::string& what, const WordRepaint& w, const UiTest::
   }
   const int page = paints.PaintsOf(w.page);
   const double perSecond = words / std::max(0.001, (MonotonicMs() - w.t0) / 1000.0);
-  Row r{"control-word page, a changed word: rows drawn, " + what, Fmt("%.1f of 16", static_cast<double>(rows) / words), "",
-        "", "", ""};
+  w.wordsPerSecond = perSecond;
+  const std::string perWord = Fmt("%.1f of 16", static_cast<double>(rows) / words);
+  Row r{"control-word page, a changed word: rows drawn, " + what, perWord, "", "", "", ""};
   r.rate = Fmt("%.0f words/s", perSecond);
   r.ui = Fmt("%.1f paints", page / static_cast<double>(words)) + Fmt(", %d elsewhere", page - inside) +
          Fmt(", %.0f %% of tables", whole > 0 ? area / whole * 100 : 0);
-  const auto still = g_stillWordsUi.find(what);
-  if (still != g_stillWordsUi.end())
-    r.pace = Fmt("UI %.0f us a word", std::max(0.0, g_lastUiShare - still->second) * 1e6 / perSecond);
   r.goal = "0 elsewhere";
   std::fprintf(stderr, "    %s: %u words changed, %u rows drawn, %d paints of the page (%d of the tables and values)\n",
                what.c_str(), words, rows, page, inside);
@@ -1542,6 +1549,11 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
   }
   PageCost wordsCost;
   std::vector<PageCost> otherCosts;
+  // The user-interface thread's shares of the run's pages, the words a
+  // second the drive changed, the row of what a changed word draws.
+  double wordsUi = 0, wordsPerSecond = 0;
+  std::vector<double> othersUi;
+  std::size_t repaintAt = ~std::size_t{0};
   bool started = deviceType == 1 ? sim.StartUsb() : sim.StartEthernet();
   if (!started) {
     std::fprintf(stderr, "  %s: the simulated drive did not start\n", transport);
@@ -1581,7 +1593,6 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
   std::fprintf(stderr, "  %s: connected in %.1f ms, %zu requests\n", transport, connectMs, exchanges);
 
   if (deviceType == 1) sim.Drive().DelayReplies(kUsbFrameMs);
-  const char* pages = std::getenv("FVS_BENCH_PAGES");
   // On loopback every request also wakes the simulated drive's thread, in
   // the program's own send: a cost a drive on the wire does not put on the
   // program. Shown once; then the drive listens by spinning.
@@ -1626,7 +1637,7 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
     std::string caption = WideToUtf8(n->Text());
     if (bus && std::find(busPages.begin(), busPages.end(), page) == busPages.end()) continue;
     if (bus) caption = std::string(bus->name) + (bus->moving ? ", values and words moving" : "") + ": " + caption;
-    if (pages && caption.find(pages) == std::string::npos) continue;
+    if (!PageChosen(caption)) continue;
     if (makersKeys && std::none_of(std::begin(kMakersKeysPages), std::end(kMakersKeysPages),
                                    [&](const char* c) { return caption == c; }))
       continue;
@@ -1648,14 +1659,20 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
     x0 = seen();
     p0 = sim.ReceivedCount(CMD_POLL);
     w0 = MonotonicUs();
-    UiTest::PaintCounter paints;
-    const WordRepaint repaint =
-        WordRepaintStart(bus ? ControlWordPageShown(page) : nullptr, sim.ReceivedCount(CMD_POLL));
-    const double share = CpuShareWhileRunning(seconds);
+    // With a moving drive what the control-word page draws, counted over
+    // the measured span (after the page's first drawing).
+    TVC2CtrlWordFrame* wordsPage = bus && bus->moving ? ControlWordPageShown(page) : nullptr;
+    std::optional<UiTest::PaintCounter> paints;
+    WordRepaint repaint;
+    const double share = CpuShareWhileRunning(seconds, [&] {
+      paints.emplace();
+      repaint = WordRepaintStart(wordsPage, sim.ReceivedCount(CMD_POLL));
+    });
     const Row repaintRow =
-        bus ? WordRepaintRow(std::string(transport) + ", " + bus->name, repaint, paints, bus->moving,
-                             sim.ReceivedCount(CMD_POLL))
-            : Row{};
+        wordsPage ? WordRepaintRow(std::string(transport) + ", " + bus->name, repaint, *paints,
+                                   sim.ReceivedCount(CMD_POLL))
+                  : Row{};
+    if (wordsPage) wordsPerSecond = repaint.wordsPerSecond;
     AddCpuRow(std::string("CPU connected ") + transport + ": " + caption, share, floor, exchange);
     g_rows.back().rate = rate(x0, p0, w0, share);
     PrintTickCosts(form, std::string(transport) + ": " + caption);
@@ -1664,11 +1681,19 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
       g_pageShares.push_back({IsControlWordPage(page), share});
     if (bus && IsControlWordPage(page)) {
       wordsCost = {share, g_lastToFloor};
-      if (!repaintRow.what.empty()) g_rows.push_back(repaintRow);
+      wordsUi = g_lastUiShare;
+      if (!repaintRow.what.empty()) {
+        g_rows.push_back(repaintRow);
+        repaintAt = g_rows.size() - 1;
+      }
     } else if (bus) {
       otherCosts.push_back({share, g_lastToFloor});
+      othersUi.push_back(g_lastUiShare);
     }
   }
+  if (repaintAt < g_rows.size() && !othersUi.empty() && wordsPerSecond > 0)
+    g_rows[repaintAt].pace =
+        Fmt("UI %.0f us a word", std::max(0.0, wordsUi - MedianOf(othersUi)) * 1e6 / wordsPerSecond);
   if (bus)
     AddWordsBesideOthers(std::string(transport) + ", " + bus->name + Moving(bus->moving), wordsCost, otherCosts);
   if (!bus) AddPaceSummary(transport);
@@ -1816,7 +1841,7 @@ void MeasureVc1Words(double seconds, double floor, bool moving) {
         continue;
       }
       const std::string caption = WideToUtf8(node->Text());
-      if (const char* pages = std::getenv("FVS_BENCH_PAGES"); pages && caption.find(pages) == std::string::npos) continue;
+      if (!PageChosen(caption)) continue;
       UiTest::SelectTreeNode(f->TreeView_menu, node);
       UiTest::ProcessMessages();
       const double share = CpuShareWhileRunning(seconds);
