@@ -1489,7 +1489,8 @@ Row WordRepaintRow(const std::string& what, WordRepaint& w, const UiTest::PaintC
   const std::string perWord = Fmt("%.1f of 16", static_cast<double>(rows) / words);
   Row r{"control-word page, a changed word: rows drawn, " + what, perWord, "", "", "", ""};
   r.rate = Fmt("%.0f words/s", perSecond);
-  r.ui = Fmt("%.1f paints", page / static_cast<double>(words)) + Fmt(", %d elsewhere", page - inside) +
+  r.ui = Fmt("%.1f paints", page / static_cast<double>(words)) +
+         Fmt(", %.0f elsewhere", static_cast<double>(page - inside)) +
          Fmt(", %.0f %% of tables", whole > 0 ? area / whole * 100 : 0);
   r.goal = "0 elsewhere";
   std::fprintf(stderr, "    %s: %u words changed, %u rows drawn, %d paints of the page (%d of the tables and values)\n",
