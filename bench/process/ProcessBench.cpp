@@ -6,14 +6,17 @@
 //                           drive over USB and over Ethernet on every built
 //                           page; floor: a bare event loop running the
 //                           frame's timers with nothing to draw. Each
-//                           share is the middle of five windows. A
+//                           share is the middle of seven windows. A
 //                           connected row also stands beside the floor at
 //                           its own pace (the floor plus as many bare
 //                           exchanges as the drive saw) and gives its
 //                           wake-ups over the floor's. After the start's
-//                           rows the floor is measured again beside each
-//                           CPU row, in its windows, by a second process
-//                           (marked * in the table; see BesideFloor).
+//                           rows the floor is measured again with each CPU
+//                           row, a window of it before each of the row's,
+//                           by a second process (marked * in the table;
+//                           the ratios are the medians of the windows'
+//                           ratios, printed with their spread; see
+//                           BesideFloor).
 //   connect + image read    wall time from Connect to normal communication;
 //                           floor: the exchanges it took times the round
 //                           trip of a bare UDP echo on loopback.
@@ -59,13 +62,21 @@
 //                           the VC1 drive under Modbus: the bus's
 //                           control-word page idle beside the two other
 //                           pages of its folder, with a still drive and
-//                           with one whose values change at every poll as
-//                           a running drive's do (the words it shows stay):
-//                           the page's share over the others' median, per
-//                           run (goal: 1.2 x at most); then the
-//                           control-word pages' median idle share beside
-//                           the median of every other page of the USB run.
-//                           FVS_BENCH_ONLY=words runs these alone.
+//                           with one whose values and state words change
+//                           at every poll as a running drive's do (the
+//                           words' upper bits count the polls): the page's
+//                           share over the others' median, per run, set
+//                           side by side by each page's ratio to the floor
+//                           taken in turn with it (goal: 1.2 x at most);
+//                           with the moving words also what a changed word
+//                           draws: rows of the tables a word, paints of the
+//                           page a word and how many of them fell outside
+//                           the tables and their value panels, the part of
+//                           the tables painted, and the user-interface
+//                           thread's time a word beyond the still drive's.
+//                           Then the control-word pages' median idle share
+//                           beside the median of every other page of the
+//                           USB run. FVS_BENCH_ONLY=words runs these alone.
 //   page switch             selecting each built page in the tree until it
 //                           has been drawn; floor: selecting a folder node.
 //   start to first window   process start to the main form shown, with -W.
@@ -88,7 +99,8 @@
 // Usage: bench_process [seconds per measurement, default 20]. To look at
 // one part (for a profiler): FVS_BENCH_ONLY=usb or eth runs that transport
 // alone (vc1: the VC1 serial line; keys: the two maker's-keys runs),
-// FVS_BENCH_PAGES=<text> only the pages whose caption holds text.
+// FVS_BENCH_PAGES=<text> only the pages whose caption holds text (several
+// texts apart by '|': any of them).
 // FVS_BENCH_FIXED_FLOOR=1 keeps the start's floor for every row (no second
 // process). FVS_BENCH_PROBE=1 first measures each selected page in short
 // windows, twice with the drive spinning and twice sleeping, each thread's
@@ -122,6 +134,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -351,28 +364,37 @@ long UiThreadWakeups() {
   return 0;
 }
 
-constexpr int kCpuWindows = 5;
+constexpr int kCpuWindows = 7;
 
 // The floor beside a row: on a shared machine what a wake-up costs moves
 // several times over within minutes (other work evicts the caches and
 // takes the cores between two wake-ups), so a floor measured once at the
-// start made the rows follow the machine rather than the program. Once
-// the start figures are taken, a second process of this program (started
-// with FVS_BENCH_FLOOR_CHILD=1) runs the bare event loop with the frame's
-// timers and bare exchanges in the same windows as each CPU row; the
-// row's ratios are then the median of its windows' ratios. The bare
-// exchanges go at the pace the last connected row saw (a thread woken a
-// thousand times a second stays warm where the link, woken a hundred
-// times, finds its caches taken), their cost stated as a millisecond's.
+// start made the rows follow the machine rather than the program, and one
+// window of a row could read many times its floor. Once the start figures
+// are taken, a second process of this program (started with
+// FVS_BENCH_FLOOR_CHILD=1) runs the bare event loop with the frame's
+// timers and bare exchanges; each CPU row is then taken in windows in turn
+// with it: a window of the floor (the program running on, not measured),
+// a window of the row (the floor process waiting, no loop running), and so
+// on. Each row's ratio is the median of its pairs' ratios, printed with
+// their spread: a burst of the host's load lands in one pair and moves
+// the median little. The bare exchanges go at the pace the last connected
+// row saw (a thread woken a thousand times a second stays warm where the
+// link, woken a hundred times, finds its caches taken), their cost stated
+// as a millisecond's.
 struct BesideFloor {
   bool valid = false;  // the last CpuShareWhileRunning had the floor beside it
   double share[kCpuWindows] = {};     // the row's own share, window by window
-  double floor[kCpuWindows] = {};     // the bare loop's, in the same windows
+  double floor[kCpuWindows] = {};     // the bare loop's, in the window before each
   double exchange[kCpuWindows] = {};  // a bare exchange's cost a thousand times a second
 };
 BesideFloor g_beside;
-bool BesideStart(double seconds);  // false: no floor process
-bool BesideFinish();
+// The last AddCpuRow's median ratio to the floor taken in turn with it (-1
+// without it).
+double g_lastToFloor = -1;
+// One window of the floor process of `ms` while the program runs on;
+// false when there is no floor process or it did not answer.
+bool BesideWindow(int ms, int window);
 
 double MedianOf(std::vector<double> v) {
   if (v.empty()) return 0;
@@ -397,35 +419,38 @@ void RunLoopUntil(uint64_t end) {
 double CpuShareWhileRunning(double seconds, const std::function<void()>& atStart = {}) {
   UiTest::ProcessMessagesFor(500);
   if (atStart) atStart();  // counters of the measured span
-  const bool beside = BesideStart(seconds);
-  const double cpu0 = ProcessCpuSeconds();
+  bool beside = true;
   const double ui0 = CpuSeconds(RUSAGE_THREAD);
-  const double sim0 = SimSeconds();
   const long wake0 = UiThreadWakeups();
   const auto rw0 = ThreadReadsWrites();
   const auto others0 = OtherThreads();
   UiTest::PaintCounter paints;
   ThreadInstructions instructions;
   const uint64_t t0 = MonotonicMs();
-  // Five windows, the middle one's share taken: on a shared or virtual
+  // Several windows, the middle one's share taken: on a shared or virtual
   // machine a burst of the host's load lands in one window and is left out,
   // where over the whole span it would move the figure by several times.
+  // With the floor process each window follows one of the floor's.
+  const int windowMs = std::max(1, static_cast<int>(seconds * 1000 / kCpuWindows));
   double shares[kCpuWindows];
+  double measured = 0, ownCpu = 0;
   for (int w = 0; w < kCpuWindows; ++w) {
+    beside = beside && BesideWindow(windowMs, w);
     const double c0 = ProcessCpuSeconds();
     const double s0 = SimSeconds();
     const uint64_t w0 = MonotonicMs();
-    const uint64_t end = t0 + static_cast<uint64_t>(seconds * 1000 * (w + 1) / kCpuWindows);
-    RunLoopUntil(end);
+    RunLoopUntil(w0 + windowMs);
     const double span = std::max<uint64_t>(1, MonotonicMs() - w0) / 1000.0;
-    shares[w] = (ProcessCpuSeconds() - c0 - (SimSeconds() - s0)) / span;
+    const double cpu = ProcessCpuSeconds() - c0 - (SimSeconds() - s0);
+    shares[w] = cpu / span;
     g_beside.share[w] = shares[w];
+    measured += span;
+    ownCpu += cpu;
   }
-  g_beside.valid = beside && BesideFinish();
+  g_beside.valid = beside;
   std::sort(shares, shares + kCpuWindows);
   const double wall = (MonotonicMs() - t0) / 1000.0;
-  const double cpu = ProcessCpuSeconds() - cpu0 - (SimSeconds() - sim0);
-  g_lastWholeSpanShare = cpu < 0 ? 0 : cpu / wall;
+  g_lastWholeSpanShare = ownCpu < 0 ? 0 : ownCpu / std::max(0.001, measured);
   g_lastUiShare = (CpuSeconds(RUSAGE_THREAD) - ui0) / wall;
   g_lastUiWakeups = (UiThreadWakeups() - wake0) / wall;
   const auto rw1 = ThreadReadsWrites();
@@ -515,12 +540,10 @@ double BareWakeUs() {
 void ProbeWindow(const std::string& what, double seconds) {
   const double before = BareWakeUs();
   const auto s0 = SchedSnapshot();
-  const bool beside = BesideStart(seconds);
   const uint64_t t0 = MonotonicMs();
   UiTest::ProcessMessagesFor(static_cast<int>(seconds * 1000));
   const double wall = (MonotonicMs() - t0) / 1000.0;
   const auto s1 = SchedSnapshot();
-  if (beside) BesideFinish();
   const double after = BareWakeUs();
   double program = 0;
   std::string line;
@@ -684,12 +707,12 @@ double ClockSeconds(clockid_t c) {
 
 // The floor process: the bare event loop with the frame's timers (20 ms,
 // 30 ms) as the start's floor row has it; on each "run <ms> <pace>" line
-// from the parent bare exchanges beside it, `pace` a second (each as
-// BareExchangeShare's: to a spinning loopback echo, a millisecond's sleep
-// for the answer), and one line back: the loop's share (the process less
-// the exchange's two threads) and what an exchange cost, as a share at a
-// thousand a second, a window each, in the windows CpuShareWhileRunning
-// takes.
+// from the parent one window of `ms` with bare exchanges beside it, `pace`
+// a second (each as BareExchangeShare's: to a spinning loopback echo, a
+// millisecond's sleep for the answer), and one line back: the loop's share
+// (the process less the exchange's two threads) and what an exchange
+// cost, as a share at a thousand a second. Between two lines it waits on
+// its pipe, its loop not running, while the parent takes its own window.
 int FloorChildMain() {
   GlobvarInit();
   UiTest::EnsureApplication();
@@ -706,9 +729,8 @@ int FloorChildMain() {
     double pace = 0;
     if (std::sscanf(line, "run %d %lf", &ms, &pace) != 2 || ms <= 0 || pace <= 0) break;
     const uint64_t period = static_cast<uint64_t>(std::clamp(1e6 / pace, 1000.0, 1e6));  // us
-    const uint64_t t0 = MonotonicMs();
     std::atomic<bool> running{true};
-    double floor[kCpuWindows] = {}, exchange[kCpuWindows] = {};
+    double floor = 0, exchange = 0;
     std::atomic<unsigned> exchanges{0};
     {
       LoopbackEcho echo(true);
@@ -733,24 +755,22 @@ int FloorChildMain() {
       clockid_t exClock = CLOCK_THREAD_CPUTIME_ID;
       pthread_getcpuclockid(ex.native_handle(), &exClock);
       const clockid_t echoClock = echo.Clock();
-      for (int w = 0; w < kCpuWindows; ++w) {
-        const double p0 = ClockSeconds(CLOCK_PROCESS_CPUTIME_ID), x0 = ClockSeconds(exClock),
-                     e0 = ClockSeconds(echoClock);
-        const unsigned n0 = exchanges.load();
-        const uint64_t w0 = MonotonicMs();
-        const uint64_t end = t0 + static_cast<uint64_t>(ms) * (w + 1) / kCpuWindows;
-        RunLoopUntil(end);
-        const double span = std::max<uint64_t>(1, MonotonicMs() - w0) / 1000.0;
-        const double x = ClockSeconds(exClock) - x0, e = ClockSeconds(echoClock) - e0;
-        floor[w] = std::max(0.0, (ClockSeconds(CLOCK_PROCESS_CPUTIME_ID) - p0 - x - e) / span);
-        const unsigned n = exchanges.load() - n0;
-        exchange[w] = n > 0 ? x / n * 1000 : x / span;
-      }
+      // What went before the loop's window (the thread's start, the
+      // loop's first wake-up after the wait) is the window's own.
+      const double p0 = ClockSeconds(CLOCK_PROCESS_CPUTIME_ID), x0 = ClockSeconds(exClock),
+                   e0 = ClockSeconds(echoClock);
+      const unsigned n0 = exchanges.load();
+      const uint64_t w0 = MonotonicMs();
+      RunLoopUntil(w0 + static_cast<uint64_t>(ms));
+      const double span = std::max<uint64_t>(1, MonotonicMs() - w0) / 1000.0;
+      const double x = ClockSeconds(exClock) - x0, e = ClockSeconds(echoClock) - e0;
+      floor = std::max(0.0, (ClockSeconds(CLOCK_PROCESS_CPUTIME_ID) - p0 - x - e) / span);
+      const unsigned n = exchanges.load() - n0;
+      exchange = n > 0 ? x / n * 1000 : x / span;
       running.store(false);
       ex.join();
     }
-    for (int w = 0; w < kCpuWindows; ++w) std::printf("%.6f %.6f ", floor[w], exchange[w]);
-    std::printf("\n");
+    std::printf("%.6f %.6f\n", floor, exchange);
     std::fflush(stdout);
   }
   _exit(0);
@@ -806,29 +826,39 @@ void StartFloorProcess() {
 // exchanges beside the next row (before the first, an idle link's).
 double g_lastExchangePace = 125;
 
-bool BesideStart(double seconds) {
-  if (!g_floorProcess.to) return false;
-  std::fprintf(g_floorProcess.to, "run %d %.1f\n", static_cast<int>(seconds * 1000), g_lastExchangePace);
+bool BesideWindow(int ms, int window) {
+  if (!g_floorProcess.to || !g_floorProcess.from) return false;
+  std::fprintf(g_floorProcess.to, "run %d %.1f\n", ms, g_lastExchangePace);
   std::fflush(g_floorProcess.to);
-  return true;
+  // The program runs on meanwhile, unmeasured; the answer comes at the
+  // end of the floor's window.
+  RunLoopUntil(MonotonicMs() + static_cast<uint64_t>(ms));
+  char line[128] = {};
+  if (!std::fgets(line, sizeof line, g_floorProcess.from)) return false;
+  std::istringstream in(line);
+  return static_cast<bool>(in >> g_beside.floor[window] >> g_beside.exchange[window]);
 }
 
-bool BesideFinish() {
-  char line[512] = {};
-  if (!g_floorProcess.from || !std::fgets(line, sizeof line, g_floorProcess.from)) return false;
-  std::istringstream in(line);
-  for (int w = 0; w < kCpuWindows; ++w)
-    if (!(in >> g_beside.floor[w] >> g_beside.exchange[w])) return false;
-  std::string f, x;
+// The floor's windows of the last row (stderr).
+void PrintBesideWindows() {
+  if (!g_beside.valid) return;
+  std::string f, x, r;
   for (int w = 0; w < kCpuWindows; ++w) {
     f += Fmt(" %.2f", g_beside.floor[w] * 100);
     x += Fmt(" %.2f", g_beside.exchange[w] * 100);
+    r += Fmt(" %.2f", g_beside.share[w] * 100);
   }
   std::fprintf(stderr,
-               "    floor beside it, a window each: loop%s %%, exchanges at %.0f a second, cost as at a thousand%s "
-               "%%\n",
-               f.c_str(), g_lastExchangePace, x.c_str());
-  return true;
+               "    in turn, a window each: row%s %%, floor%s %%, exchanges at %.0f a second, cost as at a "
+               "thousand%s %%\n",
+               r.c_str(), f.c_str(), g_lastExchangePace, x.c_str());
+}
+
+// The spread of a row's windows' ratios: lowest and highest.
+std::string Spread(std::vector<double> ratios) {
+  if (ratios.size() < 2) return "";
+  std::sort(ratios.begin(), ratios.end());
+  return Fmt("%.2f", ratios.front()) + Fmt("-%.2f", ratios.back());
 }
 
 // ------------------------------------------------------------- the table
@@ -842,6 +872,7 @@ struct Row {
   std::string ui{};                    // CPU rows: the user-interface thread's wake-ups and paints a second;
                                      // connected rows also its timers' handlers' CPU time a second
   std::string goal{};                  // the row's goal, where one is set
+  std::string spread{};  // rows taken in turn with the floor: the lowest and highest window's ratio
 };
 std::vector<Row> g_rows;
 
@@ -859,6 +890,7 @@ std::string Fmt(const char* f, double v) {
 // medians over the row's windows and each ratio the median of the
 // windows' ratios.
 void AddCpuRow(const std::string& what, double share, double floor, double exchange = -1) {
+  g_lastToFloor = -1;
   Row r{what, Fmt("%.2f %%", share * 100), Fmt("%.2f %%", floor * 100), floor > 0 ? Fmt("%.2f x", share / floor) : "-",
         "", ""};
   if (exchange >= 0) {
@@ -876,6 +908,9 @@ void AddCpuRow(const std::string& what, double share, double floor, double excha
     }
     r.floor = Fmt("%.2f %%*", MedianOf(f) * 100);
     r.ratio = toFloor.empty() ? "-" : Fmt("%.2f x", MedianOf(toFloor));
+    g_lastToFloor = toFloor.empty() ? -1 : MedianOf(toFloor);
+    r.spread = Spread(toFloor);
+    PrintBesideWindows();
     if (exchange >= 0) {
       r.linkFloor = Fmt("%.2f %%*", MedianOf(x) * 100);
       r.linkRatio = toLink.empty() ? "-" : Fmt("%.2f x", MedianOf(toLink));
@@ -911,6 +946,7 @@ void AddPaceFloor(Row& r, double floor, double exchange, double exchangesPerSeco
   double atPace = floor + exchange * exchangesPerSecond / 1000.0;
   double ratio = share / atPace;
   const double fixedRatio = ratio;
+  std::string spread;
   if (g_beside.valid) {
     // The floor and the exchange of each window at the row's pace.
     std::vector<double> paces, ratios;
@@ -921,9 +957,11 @@ void AddPaceFloor(Row& r, double floor, double exchange, double exchangesPerSeco
     }
     atPace = MedianOf(paces);
     ratio = ratios.empty() ? share / atPace : MedianOf(ratios);
+    spread = Spread(ratios);
     std::fprintf(stderr, "    at its pace: %.2f x beside it, %.2f x against the start's floor\n", ratio, fixedRatio);
   }
   r.pace = Fmt(g_beside.valid ? "%.2f %%*" : "%.2f %%", atPace * 100) + Fmt(" %.2f x", ratio);
+  if (!spread.empty()) r.pace += " (" + spread + ")";
   if (g_floorWakeups > 0) r.pace += Fmt(" %.1f x wake", (g_lastUiWakeups + g_lastOtherWakeups) / g_floorWakeups);
   if (!link.empty()) {
     g_paceRatios[link].push_back(ratio);
@@ -948,17 +986,19 @@ void PrintTable() {
   std::printf("\nwindow system: %s%s%s\n", platform ? platform : "default",
               std::getenv("DISPLAY") && platform && std::strcmp(platform, "xcb") == 0 ? ", display " : "",
               std::getenv("DISPLAY") && platform && std::strcmp(platform, "xcb") == 0 ? std::getenv("DISPLAY") : "");
-  std::printf("\n%-52s %11s %9s %9s %16s %9s %18s %34s %28s  %s\n", "figure", "value", "floor", "ratio",
-              "floor+exchange", "ratio", "exchanges/s", "wake-ups UI/other/paints/timer work",
-              "floor at its pace, ratio", "goal");
+  std::printf("\n%-52s %11s %9s %9s %11s %16s %9s %18s %34s %40s  %s\n", "figure", "value", "floor", "ratio",
+              "spread", "floor+exchange", "ratio", "exchanges/s", "wake-ups UI/other/paints/timer work",
+              "floor at its pace, ratio (spread)", "goal");
   for (const Row& r : g_rows)
-    std::printf("%-52s %11s %9s %9s %16s %9s %18s %34s %28s  %s\n", r.what.c_str(), r.value.c_str(), r.floor.c_str(),
-                r.ratio.c_str(), r.linkFloor.c_str(), r.linkRatio.c_str(), r.rate.c_str(), r.ui.c_str(),
-                r.pace.c_str(), r.goal.c_str());
+    std::printf("%-52s %11s %9s %9s %11s %16s %9s %18s %34s %40s  %s\n", r.what.c_str(), r.value.c_str(),
+                r.floor.c_str(), r.ratio.c_str(), r.spread.c_str(), r.linkFloor.c_str(), r.linkRatio.c_str(),
+                r.rate.c_str(), r.ui.c_str(), r.pace.c_str(), r.goal.c_str());
   if (g_floorProcess.to)
-    std::printf("* floor measured beside the row: the bare loop and bare exchanges at the link's pace in a second "
-                "process, in the row's own five windows; the ratios are the medians of the windows' ratios "
-                "(FVS_BENCH_FIXED_FLOOR=1: the start's floor for every row)\n");
+    std::printf("* floor measured in turn with the row: the bare loop and bare exchanges at the link's pace in a "
+                "second process, a window of it before each of the row's %d windows; the ratios are the medians of "
+                "the windows' ratios, the spread their lowest and highest (FVS_BENCH_FIXED_FLOOR=1: the start's "
+                "floor for every row)\n",
+                kCpuWindows);
 }
 
 // ------------------------------------------------------------- the program
@@ -1366,23 +1406,137 @@ bool IsControlWordPage(const PageNode* page) {
   return false;
 }
 
+// Whether FVS_BENCH_PAGES chooses a page by its caption (any of its texts
+// apart by '|'; every page without it).
+bool PageChosen(const std::string& caption) {
+  const char* pages = std::getenv("FVS_BENCH_PAGES");
+  if (!pages) return true;
+  std::istringstream texts(pages);
+  for (std::string text; std::getline(texts, text, '|');)
+    if (!text.empty() && caption.find(text) != std::string::npos) return true;
+  return false;
+}
+
+// The shown instance of a control-word page; null for any other page.
+TVC2CtrlWordFrame* ControlWordPageShown(const PageNode* page) {
+  struct Unit {
+    PageLoadFn load;
+    PageUnit& (*unit)();
+  };
+  for (const Unit& u : {Unit{&Vc2frm_mdb_ctrl::PageLoad, &Vc2frm_mdb_ctrl::Unit},
+                        Unit{&Vc2frm_PrfNet_Ctrl::PageLoad, &Vc2frm_PrfNet_Ctrl::Unit},
+                        Unit{&Vc2frm_PrfBus_Ctrl::PageLoad, &Vc2frm_PrfBus_Ctrl::Unit},
+                        Unit{&Vc2frm_CanDS402_Ctrl::PageLoad, &Vc2frm_CanDS402_Ctrl::Unit},
+                        Unit{&Vc2frm_EIP_Ctrl::PageLoad, &Vc2frm_EIP_Ctrl::Unit}})
+    if (page->PageLoad == u.load) return PageInstance<TVC2CtrlWordFrame>(u.unit(), 0);
+  return nullptr;
+}
+
+// What a changed word costs a control-word page, counted over a row's
+// measured span: the words the drive changed (one at each poll), the rows
+// drawn for each (of 16), the paints of the page for each and how many of
+// those went outside the two tables and their value panels (none when only
+// the changed controls are drawn), the part of the tables ever painted;
+// and (set after the run's other pages) the user-interface thread's CPU
+// time for each word beyond the median of the other pages of the run,
+// which see the same moving drive.
+struct WordRepaint {
+  const BitTableImage* tables[2] = {};
+  TControl* values[2] = {};
+  TControl* page = nullptr;
+  uint32_t rows0 = 0;
+  unsigned polls0 = 0;
+  uint64_t t0 = 0;
+  double wordsPerSecond = 0;  // set by WordRepaintRow
+};
+
+WordRepaint WordRepaintStart(TVC2CtrlWordFrame* page, unsigned polls) {
+  WordRepaint w;
+  w.polls0 = polls;
+  if (!page || page->Words->Words().size() < 2) return w;
+  w.page = page;
+  w.tables[0] = &page->Words->Words()[0].bits.Table();
+  w.tables[1] = &page->Words->Words()[1].bits.Table();
+  w.values[0] = page->Panel_control_word_dat;
+  w.values[1] = page->Panel_status_word_dat;
+  w.t0 = MonotonicMs();
+  for (const BitTableImage* t : w.tables) w.rows0 += t->RowsDrawn;
+  return w;
+}
+
+// The row (empty `what` when there is no page).
+Row WordRepaintRow(const std::string& what, WordRepaint& w, const UiTest::PaintCounter& paints, unsigned polls) {
+  if (!w.page) return {};
+  const unsigned words = polls - w.polls0;
+  uint32_t rows = 0;
+  int inside = 0;
+  double area = 0, whole = 0;
+  for (int i = 0; i < 2; ++i) {
+    rows += w.tables[i]->RowsDrawn;
+    inside += paints.PaintsOf(w.tables[i]->Image()) + paints.PaintsOf(w.values[i]);
+    for (const TRect& r : paints.PaintedRectsOf(w.tables[i]->Image()))
+      area += static_cast<double>(r.Right - r.Left) * (r.Bottom - r.Top);
+    whole += static_cast<double>(w.tables[i]->Image()->Width()) * w.tables[i]->Image()->Height();
+  }
+  rows -= w.rows0;
+  if (words == 0) {
+    std::fprintf(stderr, "    %s: no poll\n", what.c_str());
+    return {};
+  }
+  const int page = paints.PaintsOf(w.page);
+  const double perSecond = words / std::max(0.001, (MonotonicMs() - w.t0) / 1000.0);
+  w.wordsPerSecond = perSecond;
+  const std::string perWord = Fmt("%.1f of 16", static_cast<double>(rows) / words);
+  Row r{"control-word page, a changed word: rows drawn, " + what, perWord, "", "", "", ""};
+  r.rate = Fmt("%.0f words/s", perSecond);
+  r.ui = Fmt("%.1f paints", page / static_cast<double>(words)) +
+         Fmt(", %.0f elsewhere", static_cast<double>(page - inside)) +
+         Fmt(", %.0f %% of tables", whole > 0 ? area / whole * 100 : 0);
+  r.goal = "0 elsewhere";
+  std::fprintf(stderr, "    %s: %u words changed, %u rows drawn, %d paints of the page (%d of the tables and values)\n",
+               what.c_str(), words, rows, page, inside);
+  return r;
+}
+
 // A bus run: the drive under a control source (image 90), and only its
 // control-word page with the two pages after it in the bus's folder.
 struct BusRun {
   uint16_t source;
   const char* name;
-  bool moving = false;  // the drive's values change at every poll, as a running drive's do
+  bool moving = false;  // the drive's values and state words change at every poll, as a running drive's do
 };
+
+// The caption of a run's drive.
+const char* Moving(bool moving) { return moving ? ", values and words moving" : ", still"; }
 
 // A run's control-word page beside the other pages of the same run: the
 // page's share over the others' median, one row.
-void AddWordsBesideOthers(const std::string& what, double words, std::vector<double> others) {
-  if (words < 0 || others.empty()) return;
-  std::sort(others.begin(), others.end());
-  const double o = others[others.size() / 2];
-  g_rows.push_back({"CPU control-word page / others, " + what, Fmt("%.2f %%", words * 100), Fmt("%.2f %%", o * 100),
-                    o > 0 ? Fmt("%.2f x", words / o) : "-", "", ""});
-  g_rows.back().goal = "1.2 x";
+// Each share comes with its ratio to the floor taken in turn with it (-1
+// without the floor process): the pages, measured one after the other,
+// are set side by side by those ratios, so that the host's load between
+// two pages does not move the figure.
+struct PageCost {
+  double share = -1, toFloor = -1;
+};
+void AddWordsBesideOthers(const std::string& what, PageCost words, const std::vector<PageCost>& others) {
+  if (words.share < 0 || others.empty()) return;
+  std::vector<double> shares, ratios;
+  for (const PageCost& o : others) {
+    shares.push_back(o.share);
+    if (o.toFloor > 0) ratios.push_back(o.toFloor);
+  }
+  const double o = MedianOf(shares);
+  Row r{"CPU control-word page / others, " + what, Fmt("%.2f %%", words.share * 100), Fmt("%.2f %%", o * 100),
+        o > 0 ? Fmt("%.2f x", words.share / o) : "-", "", ""};
+  if (words.toFloor > 0 && ratios.size() == others.size()) {
+    // By their ratios to the floor in turn with each.
+    const double oRatio = MedianOf(ratios);
+    r.ratio = Fmt("%.2f x", words.toFloor / oRatio);
+    r.pace = Fmt("page %.2f x floor", words.toFloor) + Fmt(", others %.2f x", oRatio);
+    r.spread = Fmt("raw %.2f x", o > 0 ? words.share / o : 0);
+  }
+  r.goal = "1.2 x";
+  g_rows.push_back(r);
 }
 
 void MeasureConnected(uint8_t deviceType, const char* transport, double seconds, double floor, double exchange,
@@ -1390,9 +1544,17 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
   TSimVc2Drive sim;
   sim.SetStatusBit(9, 1, true);
   if (bus) sim.SetImageU16(90, bus->source);
-  if (bus && bus->moving) sim.SetValuesMoveEveryPoll(true);
-  double wordsShare = -1;
-  std::vector<double> otherShares;
+  if (bus && bus->moving) {
+    sim.SetValuesMoveEveryPoll(true);
+    sim.SetWordsMoveEveryPoll(true);
+  }
+  PageCost wordsCost;
+  std::vector<PageCost> otherCosts;
+  // The user-interface thread's shares of the run's pages, the words a
+  // second the drive changed, the row of what a changed word draws.
+  double wordsUi = 0, wordsPerSecond = 0;
+  std::vector<double> othersUi;
+  std::size_t repaintAt = ~std::size_t{0};
   bool started = deviceType == 1 ? sim.StartUsb() : sim.StartEthernet();
   if (!started) {
     std::fprintf(stderr, "  %s: the simulated drive did not start\n", transport);
@@ -1432,7 +1594,6 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
   std::fprintf(stderr, "  %s: connected in %.1f ms, %zu requests\n", transport, connectMs, exchanges);
 
   if (deviceType == 1) sim.Drive().DelayReplies(kUsbFrameMs);
-  const char* pages = std::getenv("FVS_BENCH_PAGES");
   // On loopback every request also wakes the simulated drive's thread, in
   // the program's own send: a cost a drive on the wire does not put on the
   // program. Shown once; then the drive listens by spinning.
@@ -1476,8 +1637,8 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
     if (!n) continue;  // gone with a rebuilt part of the tree
     std::string caption = WideToUtf8(n->Text());
     if (bus && std::find(busPages.begin(), busPages.end(), page) == busPages.end()) continue;
-    if (bus) caption = std::string(bus->name) + (bus->moving ? ", values moving" : "") + ": " + caption;
-    if (pages && caption.find(pages) == std::string::npos) continue;
+    if (bus) caption = std::string(bus->name) + (bus->moving ? ", values and words moving" : "") + ": " + caption;
+    if (!PageChosen(caption)) continue;
     if (makersKeys && std::none_of(std::begin(kMakersKeysPages), std::end(kMakersKeysPages),
                                    [&](const char* c) { return caption == c; }))
       continue;
@@ -1499,7 +1660,20 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
     x0 = seen();
     p0 = sim.ReceivedCount(CMD_POLL);
     w0 = MonotonicUs();
-    const double share = CpuShareWhileRunning(seconds);
+    // With a moving drive what the control-word page draws, counted over
+    // the measured span (after the page's first drawing).
+    TVC2CtrlWordFrame* wordsPage = bus && bus->moving ? ControlWordPageShown(page) : nullptr;
+    std::optional<UiTest::PaintCounter> paints;
+    WordRepaint repaint;
+    const double share = CpuShareWhileRunning(seconds, [&] {
+      paints.emplace();
+      repaint = WordRepaintStart(wordsPage, sim.ReceivedCount(CMD_POLL));
+    });
+    const Row repaintRow =
+        wordsPage ? WordRepaintRow(std::string(transport) + ", " + bus->name, repaint, *paints,
+                                   sim.ReceivedCount(CMD_POLL))
+                  : Row{};
+    if (wordsPage) wordsPerSecond = repaint.wordsPerSecond;
     AddCpuRow(std::string("CPU connected ") + transport + ": " + caption, share, floor, exchange);
     g_rows.back().rate = rate(x0, p0, w0, share);
     PrintTickCosts(form, std::string(transport) + ": " + caption);
@@ -1507,14 +1681,22 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
     if (deviceType == 1 && !makersKeys && !(bus && bus->moving))
       g_pageShares.push_back({IsControlWordPage(page), share});
     if (bus && IsControlWordPage(page)) {
-      wordsShare = share;
+      wordsCost = {share, g_lastToFloor};
+      wordsUi = g_lastUiShare;
+      if (!repaintRow.what.empty()) {
+        g_rows.push_back(repaintRow);
+        repaintAt = g_rows.size() - 1;
+      }
     } else if (bus) {
-      otherShares.push_back(share);
+      otherCosts.push_back({share, g_lastToFloor});
+      othersUi.push_back(g_lastUiShare);
     }
   }
+  if (repaintAt < g_rows.size() && !othersUi.empty() && wordsPerSecond > 0)
+    g_rows[repaintAt].pace =
+        Fmt("UI %.0f us a word", std::max(0.0, wordsUi - MedianOf(othersUi)) * 1e6 / wordsPerSecond);
   if (bus)
-    AddWordsBesideOthers(std::string(transport) + ", " + bus->name + (bus->moving ? ", values moving" : ", still"),
-                         wordsShare, otherShares);
+    AddWordsBesideOthers(std::string(transport) + ", " + bus->name + Moving(bus->moving), wordsCost, otherCosts);
   if (!bus) AddPaceSummary(transport);
   if (!makersKeys && !bus && !std::getenv("FVS_BENCH_NO_SCOPE")) MeasureScope(sim, transport, seconds, floor);
   CloseMainForm(form);
@@ -1631,7 +1813,7 @@ void MeasureVc1(double seconds, double floor, double exchange) {
 // The VC1 frame under Modbus control, connected as above: its Modbus
 // control page idle beside the other two pages of its folder (the state
 // machine and the control settings), with a still drive or one whose
-// values change at every poll.
+// values and state words change at every poll.
 void MeasureVc1Words(double seconds, double floor, bool moving) {
   simvc1::TSimVc1 sim;
   if (!sim.Start("ttyVC1PW")) {
@@ -1641,15 +1823,16 @@ void MeasureVc1Words(double seconds, double floor, bool moving) {
   sim.SetLineTime(57600);
   sim.Drive().WithImage([](std::vector<uint8_t>& img) { byteorder::PutBe16(&img[vc1off::ControlType], 1); });
   sim.SetValuesMoveEveryPoll(moving);
+  sim.SetWordsMoveEveryPoll(moving);
   TVC1FrameMain* f = nullptr;
   TFormMain* form = StartVc1Connecting(L"ttyVC1PW", f);
   if (!form) return;
-  const std::string what = std::string("VC1 serial, Modbus") + (moving ? ", values moving" : ", still");
+  const std::string what = std::string("VC1 serial, Modbus") + Moving(moving);
   if (!PumpUntil([] { return (_VC1.Link.LinkFlags[1].load() & VC1_LF1_READ_LISTS) != 0; }, 30000)) {
     std::fprintf(stderr, "  VC1: the image was not read\n");
   } else {
-    double words = -1;
-    std::vector<double> others;
+    PageCost words;
+    std::vector<PageCost> others;
     for (PageLoadFn load : {&VC1Frm_mdb_ctrl::PageLoad, &VC1Frm_mdb_stm::PageLoad, &VC1Frm_mdb_ctrl_var::PageLoad}) {
       TTreeNode* node = nullptr;
       for (TTreeNode* n = f->TreeView_menu->Items->GetFirstNode(); n && !node; n = n->GetNext())
@@ -1659,15 +1842,15 @@ void MeasureVc1Words(double seconds, double floor, bool moving) {
         continue;
       }
       const std::string caption = WideToUtf8(node->Text());
-      if (const char* pages = std::getenv("FVS_BENCH_PAGES"); pages && caption.find(pages) == std::string::npos) continue;
+      if (!PageChosen(caption)) continue;
       UiTest::SelectTreeNode(f->TreeView_menu, node);
       UiTest::ProcessMessages();
       const double share = CpuShareWhileRunning(seconds);
       AddCpuRow("CPU connected " + what + ": " + caption, share, floor);
       if (load == &VC1Frm_mdb_ctrl::PageLoad) {
-        words = share;
+        words = {share, g_lastToFloor};
       } else {
-        others.push_back(share);
+        others.push_back({share, g_lastToFloor});
       }
     }
     AddWordsBesideOthers(what, words, others);
@@ -1765,8 +1948,8 @@ int main(int argc, char** argv) {
     if (!wordsOnly) MeasureConnected(1, "USB", seconds, floor, exchange, rtt);
     // The control-word pages live in the fieldbus folders: the drive under
     // each bus, its control page beside two other pages of the folder;
-    // with a still drive, then with one whose values change at every poll
-    // (the words it shows stay).
+    // with a still drive, then with one whose values and state words
+    // change at every poll.
     for (bool moving : {false, true})
       for (const BusRun& bus : {BusRun{1, "Modbus", moving}, BusRun{4, "Profinet", moving},
                                 BusRun{5, "Profibus", moving}, BusRun{2, "CiA 402", moving},

@@ -268,7 +268,11 @@ struct BitTableImage::Rows {
   BitRowLook row[16];
 };
 
-BitTableImage::BitTableImage(TImage* image) : image_(image) {}
+// The table fills its whole image, so what lies beneath is not drawn
+// again with each changed row (the page, its group boxes and sheets).
+BitTableImage::BitTableImage(TImage* image) : image_(image) {
+  if (image_) image_->Opaque = true;
+}
 BitTableImage::~BitTableImage() = default;
 BitTableImage::BitTableImage(BitTableImage&&) noexcept = default;
 BitTableImage& BitTableImage::operator=(BitTableImage&&) noexcept = default;

@@ -12,6 +12,7 @@
 #include "sim/vc1/SimVc1Packed.h"
 #include "tests/support/Bytes.h"
 #include "tests/sim/SimLocked.h"
+#include "tests/sim/SimMovingWords.h"
 
 namespace simvc1 {
 
@@ -87,6 +88,7 @@ void TSimVc1::SetIdentity(const Vc1Identity& id) { SimLockedSet(m_, id_, id); }
 
 void TSimVc1::SetStatus(const Vc1Status& st) { SimLockedSet(m_, st_, st); }
 void TSimVc1::SetValuesMoveEveryPoll(bool on) { SimLockedSet(m_, valuesMove_, on); }
+void TSimVc1::SetWordsMoveEveryPoll(bool on) { SimLockedSet(m_, wordsMove_, on); }
 
 void TSimVc1::SetLoader(bool available, bool running) {
   std::lock_guard<std::mutex> lk(m_);
@@ -496,6 +498,11 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
         ++st_.speed;
         st_.current = static_cast<int16_t>(st_.speed);
         st_.positionOffset = static_cast<uint16_t>(st_.speed);
+      }
+      if (wordsMove_) {
+        const uint16_t step = SimMovingWordStep(++movingPolls_);
+        st_.statusWord = static_cast<uint16_t>(st_.statusWord ^ step);
+        st_.statusWord2 = static_cast<uint16_t>(st_.statusWord2 ^ step);
       }
       lk.unlock();
       return MakeFrame(POLL, StatusBlock());

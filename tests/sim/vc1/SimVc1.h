@@ -123,6 +123,11 @@ class TSimVc1 : public ISimPeer {
   // change at every poll (each holds the count of polls), while its flags,
   // alarm and status words stay.
   void SetValuesMoveEveryPoll(bool on);
+  // A running drive whose state words change: at every poll both status
+  // words step their count of polls (tests/sim/SimMovingWords.h); the
+  // other bits, the remote bit 9 among them, stay. Independent of the
+  // values above.
+  void SetWordsMoveEveryPoll(bool on);
   // The 28-byte status block as sent for the identity's firmware version.
   std::vector<uint8_t> StatusBlock();
   void SetAlarmLog(const std::vector<uint8_t>& bytes17);
@@ -323,6 +328,8 @@ class TSimVc1 : public ISimPeer {
   Vc1Identity id_;
   Vc1Status st_;
   bool valuesMove_ = false;
+  bool wordsMove_ = false;
+  uint32_t movingPolls_ = 0;
   std::vector<uint8_t> alarmLog_ = std::vector<uint8_t>(17, 0);
   std::map<uint8_t, std::vector<uint8_t>> results_;
   uint8_t selector_ = 0;

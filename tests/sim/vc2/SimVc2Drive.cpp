@@ -11,6 +11,7 @@
 #include "core/VarDescriptor.h"
 #include "tests/sim/vc2/SimVc2BusStates.h"
 #include "tests/sim/SimLocked.h"
+#include "tests/sim/SimMovingWords.h"
 
 using namespace simvc2;
 
@@ -652,6 +653,7 @@ void TSimVc2Drive::SetPollAckEvery(unsigned n, uint8_t code) {
   polls_ = 0;
 }
 void TSimVc2Drive::SetValuesMoveEveryPoll(bool on) { SimLockedSet(m_, valuesMove_, on); }
+void TSimVc2Drive::SetWordsMoveEveryPoll(bool on) { SimLockedSet(m_, wordsMove_, on); }
 
 void TSimVc2Drive::SetReadListAck(uint8_t code) { SimLockedSet(m_, readListAck_, code); }
 void TSimVc2Drive::SetSilent(uint8_t command, bool on) {
@@ -941,15 +943,18 @@ void TSimVc2Drive::Answer(HeaderLayout l, SimTransport t, const uint8_t* m, std:
   StoreStep();
   switch (cmd) {
     case CMD_POLL:
-      if (valuesMove_) {
+      if (valuesMove_ || wordsMove_) {
         const uint32_t n = ++movingPolls_;
-        if (IsVc2()) {
+        if (valuesMove_ && IsVc2()) {
           PutLe32(&status_[12], n);  // speed
           for (std::size_t at : {16u, 20u, 22u}) PutLe16(&status_[at], static_cast<uint16_t>(n));
-        } else {
+        } else if (valuesMove_) {
           PutLe32(&status_[12], n);
           PutLe16(&status_[32], static_cast<uint16_t>(n));
         }
+        if (wordsMove_)
+          for (std::size_t at : {8u, 10u})
+            PutLe16(&status_[at], static_cast<uint16_t>(Le16(&status_[at]) ^ SimMovingWordStep(n)));
       }
       if (!boot && pollAckEvery_ != 0 && ++polls_ % pollAckEvery_ == 0) {
         out.push_back(MakeMessage(l, pollAckCode_, 2));

@@ -381,6 +381,11 @@ class TSimVc2Drive : public ISimPeer {
   // analog input) change at every poll, each holding the count of polls,
   // while its flags, alarm and state words stay.
   void SetValuesMoveEveryPoll(bool on);
+  // A running drive whose state words change: at every poll the status
+  // and control words (status record 8 and 10, on both lines) step their
+  // count of polls (tests/sim/SimMovingWords.h); the other bits stay.
+  // Independent of the values above.
+  void SetWordsMoveEveryPoll(bool on);
   void SetReadListAck(uint8_t code);
   void SetSilent(uint8_t command, bool on);  // no reply to that command
   void SetReplyHook(ReplyHook hook);
@@ -569,6 +574,7 @@ class TSimVc2Drive : public ISimPeer {
   uint8_t pollAckCode_ = 0;
   unsigned polls_ = 0;
   bool valuesMove_ = false;
+  bool wordsMove_ = false;
   uint32_t movingPolls_ = 0;
   uint8_t readListAck_ = 0xFF;
   std::array<bool, 64> silent_{};

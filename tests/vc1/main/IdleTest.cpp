@@ -10,6 +10,7 @@
 #include "platform/ui/ImageDrawn.h"
 #include "platform/ui/PaintCounter.h"
 #include "tests/links/RestTiming.h"
+#include "tests/support_pages/WordTablesRepaint.h"
 #include "vc1/fieldbus/modbus/VC1Frm_mdb_ctrl.h"
 
 using namespace vc1frame;
@@ -33,6 +34,26 @@ class Vc1Idle : public Vc1FrameTest {
       if (f.size() >= 2 && (f[1] == simvc1::WRITE_VAR || f[1] == simvc1::WRITE_BLOCK)) writes->Note();
       return false;
     });
+  }
+  // The Modbus control page opened from its tree entry while a running
+  // drive's values (and, with `words`, its state words) change at every
+  // poll; status word 0237h, control word 0003h, drawn; null when not.
+  TVC1Frame_mdb_ctrl* OpenModbusControlPage(bool words) {
+    simvc1::Vc1Status st;
+    st.statusWord = 0x0237;
+    st.statusWord2 = 0x0003;
+    sim->SetStatus(st);
+    sim->SetValuesMoveEveryPoll(true);
+    sim->SetWordsMoveEveryPoll(words);
+    TVC1FrameMain* f = Open(0);
+    if (!f) return nullptr;
+    ConnectOnline();
+    if (!OpenEntry(f, L"ModBus", L"Controllo")) return nullptr;
+    TVC1Frame_mdb_ctrl* page = VC1Frame_mdb_ctrl(0);  // the page replaces the stub
+    if (!page || !PumpUntil([&] { return WordShownBelowTheCount(page->Panel_status_word_dat) == 0x0237; }, 10000))
+      return nullptr;
+    UiTest::ProcessMessagesFor(500);
+    return page;
   }
   std::shared_ptr<ArrivalLog> polls = std::make_shared<ArrivalLog>();
   std::shared_ptr<ArrivalLog> writes = std::make_shared<ArrivalLog>();
@@ -102,23 +123,24 @@ TEST_F(Vc1Idle, TheInOutPicturesAreTakenUpOnlyWhenABitTheyShowChanges) {
 // drive's values change at every poll and the words the page shows stay:
 // the page draws nothing and nothing is laid out again.
 TEST_F(Vc1Idle, TheModbusControlPageDrawsNothingWhileTheDrivesValuesMove) {
-  simvc1::Vc1Status st;
-  st.statusWord = 0x0237;
-  sim->SetStatus(st);
-  sim->SetValuesMoveEveryPoll(true);
-  TVC1FrameMain* f = Open(0);
-  ASSERT_NE(f, nullptr);
-  ConnectOnline();
-  ASSERT_TRUE(OpenEntry(f, L"ModBus", L"Controllo"));
-  TVC1Frame_mdb_ctrl* page = VC1Frame_mdb_ctrl(0);
-  ASSERT_NE(page, nullptr) << "the page replaces the stub";
-  ASSERT_TRUE(PumpUntil([&] { return page->Panel_status_word_dat->Caption() == L"0237h"; }, 10000))
-      << WideToUtf8(page->Panel_status_word_dat->Caption());
-  UiTest::ProcessMessagesFor(500);
+  TVC1Frame_mdb_ctrl* page = OpenModbusControlPage(false);
+  ASSERT_NE(page, nullptr);
   const std::size_t polls0 = polls->Count();
   UiTest::PaintCounter counter;
   UiTest::ProcessMessagesFor(600);
   ASSERT_GT(polls->Count(), polls0 + 5) << "the drive's values moved";
   EXPECT_EQ(counter.PaintsOf(page), 0) << counter.Describe();
   EXPECT_EQ(counter.Layouts(), 0) << counter.Describe();
+}
+
+// The same page while the drive's words also change at every poll (their
+// upper bits count the polls): only the rows of the bits that changed, the
+// tables' headers and the two words' value panels are drawn; the lower
+// bits' rows, the rest of the page and the tables as a whole are not.
+TEST_F(Vc1Idle, TheModbusControlPageDrawsOnlyTheChangedRowsWhileTheDrivesWordsMove) {
+  TVC1Frame_mdb_ctrl* page = OpenModbusControlPage(true);
+  ASSERT_NE(page, nullptr);
+  ExpectOnlyTheChangedWordRowsDrawn(page, page->ControlTable(), page->StatusTable(), page->Panel_control_word_dat,
+                                    page->Panel_status_word_dat, [&] { return polls->Count(); }, "VC1, Modbus");
+  EXPECT_EQ(WordShownBelowTheCount(page->Panel_control_word_dat), 0x0003u);
 }

@@ -30,6 +30,9 @@ class TVC1Frame_mdb_ctrl : public TVC1PageFrame {
   // The selector the tables were last drawn for, and draws (tests).
   std::size_t SelectorShown = 0;
   uint32_t TableDraws = 0;
+  // What the tables drew and where (tests, benchmarks).
+  const BitTableImage& ControlTable() const { return controlTable_; }
+  const BitTableImage& StatusTable() const { return statusTable_; }
 
   void LoadPage() override;
   void TextsPage() override;

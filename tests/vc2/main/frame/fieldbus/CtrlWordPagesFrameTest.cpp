@@ -5,12 +5,14 @@
 // remote band once; the CiA 402 page follows a mode the drive changes; the
 // PROFIdrive pages name their bits by the mode the drive reports; idle,
 // every one of them draws nothing, and a bit the drive changes draws its
-// row again and nothing else.
+// row again and nothing else, also while the drive's words move at every
+// poll.
 #include "FieldbusFrameFixture.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Str.h"
 #include "platform/ui/PaintCounter.h"
 #include "tests/support/PaceGaps.h"
+#include "tests/support_pages/WordTablesRepaint.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Ctrl.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Ctrl.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl.h"
@@ -183,6 +185,29 @@ TEST_P(CtrlWordIdleTest, WhileTheDrivesValuesMoveAndItsWordsStayThePageDrawsNoth
   ASSERT_GT(sim_.ReceivedCount(CMD_POLL), polls + 5) << "the drive's values moved";
   EXPECT_EQ(counter.PaintsOf(page), 0) << c.root << "\n" << counter.Describe();
   EXPECT_EQ(counter.Layouts(), 0) << c.root << "\n" << counter.Describe();
+}
+
+// A running drive whose state words change at every poll (their upper
+// bits count the polls) beside its moving values: of the page, only the
+// rows of the bits that changed, the tables' headers and the two words'
+// value panels are drawn; the lower bits' rows, the rest of the page and
+// the tables as a whole are never drawn again, nothing is laid out again.
+TEST_P(CtrlWordIdleTest, WhileTheDrivesWordsMoveOnlyTheChangedRowsAndTheirValuesAreDrawn) {
+  const IdleCase c = GetParam();
+  sim_.SetStatusBytes(8, {0x00, 0x02, 0x03, 0x00});  // status 0200h, control 0003h
+  sim_.SetValuesMoveEveryPoll(true);
+  sim_.SetWordsMoveEveryPoll(true);
+  ASSERT_TRUE(StartFieldbus(c.source));
+  ASSERT_TRUE(OpenPage({c.root, L"Controllo"}));
+  auto* page = PageInstance<TVC2CtrlWordFrame>(c.unit(), 0);
+  ASSERT_NE(page, nullptr) << c.source;
+  ASSERT_TRUE(PumpUntil([&] { return WordShownBelowTheCount(page->Panel_status_word_dat) == 0x0200; }, 5000))
+      << WideToUtf8(page->Panel_status_word_dat->Caption());
+  UiTest::ProcessMessagesFor(500);
+  ExpectOnlyTheChangedWordRowsDrawn(page, page->Words->Words()[0].bits.Table(), page->Words->Words()[1].bits.Table(),
+                                    page->Panel_control_word_dat, page->Panel_status_word_dat,
+                                    [&] { return sim_.ReceivedCount(CMD_POLL); }, WideToUtf8(c.root));
+  EXPECT_EQ(WordShownBelowTheCount(page->Panel_control_word_dat), 0x0003u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Buses, CtrlWordIdleTest,

@@ -1,0 +1,46 @@
+// The AFE's bus control page opened from its tree node with the frame
+// connected over USB to the simulated AFE, while the AFE runs: its values
+// and its state words change at every poll (the words' upper bits count
+// the polls). Of the page only the rows of the bits that changed, the
+// tables' headers and the two words' value panels are drawn; the lower
+// bits' rows, the rest of the page and the tables as a whole are never
+// drawn again, and nothing is laid out again.
+#include <gtest/gtest.h>
+
+#include "afe/pages/Afefrm_CwSw.h"
+#include "afe/tree/AfePageTree.h"
+#include "core/DictFields.h"
+#include "links/LinkMessage.h"
+#include "platform/sys/Str.h"
+#include "tests/afe/pages/AfeUsbFrameFixture.h"
+#include "tests/support_pages/WordTablesRepaint.h"
+
+namespace {
+
+using AfeCtrlWordIdle = AfeUsbFrameTest;
+
+TEST_F(AfeCtrlWordIdle, WhileTheAfesWordsMoveOnlyTheChangedRowsAndTheirValuesAreDrawn) {
+  // Under CANopen, status word 0200h (bit 9: the AFE follows its bus),
+  // control word 0003h.
+  sim_.SetFieldbusBoard(1);
+  sim_.SetImageU16(AfeFields::kFieldbusFlags.offset, 0x001A);
+  sim_.SetImageU16(AfeFields::kControlSource.offset, 2);
+  ASSERT_TRUE(sim_.SetStatusBytes(8, {0x00, 0x02, 0x03, 0x00}));
+  sim_.SetValuesMoveEveryPoll(true);
+  sim_.SetWordsMoveEveryPoll(true);
+  ASSERT_TRUE(StartConnected());
+  ASSERT_TRUE(Pump([&] { return AfeFindTreeNode(Tree(), &AfeBusControlNode()) != nullptr; }))
+      << "the bus folder follows the AFE's source";
+  Open(AfeBusControlNode());
+  TAfeFrame_CwSw* page = AfeFrame_CwSw(0);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(Pump([&] { return WordShownBelowTheCount(page->Panel_status_word_dat) == 0x0200; }))
+      << WideToUtf8(page->Panel_status_word_dat->Caption());
+  UiTest::ProcessMessagesFor(500);
+  ExpectOnlyTheChangedWordRowsDrawn(page, page->Words->Words()[0].bits.Table(), page->Words->Words()[1].bits.Table(),
+                                    page->Panel_control_word_dat, page->Panel_status_word_dat,
+                                    [&] { return sim_.ReceivedCount(CMD_POLL); }, "AFE, CANopen");
+  EXPECT_EQ(WordShownBelowTheCount(page->Panel_control_word_dat), 0x0003u);
+}
+
+}  // namespace
