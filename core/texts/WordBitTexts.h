@@ -7,8 +7,10 @@
 namespace wordbittext {
 inline constexpr LangText4 kEnableAxis = {{L"Abilita asse", L"Enable axis", L"Activer axe", L"使能轴"}};
 inline constexpr LangText4 kJogMode = {{L"Modo Jog", L"Jog Mode", L"Mode jog", L"点动模式"}};
-inline constexpr LangText4 kJogSpeedMinus = {{L"Jog - Velocità -", L"Jog - Speed -", L"Jog - Vitesse -", L"点动 - 速度 -"}};
-inline constexpr LangText4 kJogSpeedPlus = {{L"Jog - Velocità +", L"Jog - Speed +", L"Jog - Vitesse +", L"点动 - 速度 +"}};
+inline constexpr LangText4 kJogSpeedMinus = {
+    {L"Jog - Velocità -", L"Jog - Speed -", L"Jog - Vitesse -", L"点动 - 速度 -"}};
+inline constexpr LangText4 kJogSpeedPlus = {
+    {L"Jog - Velocità +", L"Jog - Speed +", L"Jog - Vitesse +", L"点动 - 速度 +"}};
 inline constexpr LangText4 kPositionAbsRel = {
     {L"Quota abs / rel", L"Position abs / rel", L"Position abs / rel", L"位置 绝对 / 相对"}};
 inline constexpr LangText4 kPositionError = {
@@ -21,8 +23,7 @@ inline constexpr LangText4 kResetEncoder = {
     {L"Azzera encoder", L"Reset encoder", L"Remise à zéro codeur", L"编码器清零"}};
 inline constexpr LangText4 kResetPosition = {
     {L"Azzera Posizione", L"Reset position", L"Remise à zéro position", L"位置清零"}};
-inline constexpr LangText4 kStartPosition = {
-    {L"Start Quota", L"Start Position", L"Départ position", L"启动定位"}};
+inline constexpr LangText4 kStartPosition = {{L"Start Quota", L"Start Position", L"Départ position", L"启动定位"}};
 inline constexpr LangText4 kTorqueLimit = {{L"Limite coppia", L"Torque limit", L"Limite de couple", L"转矩限制"}};
 inline constexpr LangText4 kZeroSpeed = {{L"Velocità zero", L"Zero Speed", L"Vitesse nulle", L"零速"}};
 }  // namespace wordbittext
