@@ -4,6 +4,9 @@
 # - A shared room includes no line, and no room above it: each room has a
 #   rank (platform and the generated names at the bottom, the program's
 #   start-up wiring at the top) and includes only rooms of its rank or below.
+# - The same holds for the libraries each folder's CMakeLists.txt links, and
+#   for an include in every spelling the compiler takes (quoted or angled,
+#   from the root or relative to the including file).
 # - The shared page pattern (pages/) names no line, not even in a comment:
 #   the line supplies its differences through its record. (A drive's
 #   EtherCAT state SAFEOP is no line's name.)
@@ -51,21 +54,134 @@ ranks=""
 for room in "${!rank[@]}"; do ranks+="$room=${rank[$room]} "; done
 dirs=()
 for room in "${!rank[@]}"; do [ -d "$room" ] && dirs+=("$room"); done
-hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"[^/"]+/' "${dirs[@]}" \
-         --include='*.h' --include='*.cpp' 2>/dev/null |
-       awk -v ranks="$ranks" '
-         BEGIN { n = split(ranks, kv, " "); for (i = 1; i <= n; i++) { split(kv[i], p, "="); rk[p[1]] = p[2] } }
-         {
-           room = $0; sub(/\/.*/, "", room)
-           t = $0; sub(/^[^:]*:[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*"/, "", t); sub(/\/.*/, "", t)
-           if (t == room || !(t in rk)) next
-           line = (t == "vc1" || t == "vc2" || t == "afe")
-           if (line && rk[room] < rk["app"]) print "L\t" $0
-           else if (!line && rk[t] > rk[room]) print "A\t" $0
-         }')
-report "a line's header included outside that line (a line includes only itself and the shared rooms; a shared room includes no line):" \
+
+# The rank rule on one arrow per line of input: "<from room> <to room>\t<where>".
+# A line's room reached from outside that line (save from app/) gives "L",
+# a room above the one that reaches it "A".
+judge() {
+  awk -F '\t' -v ranks="$ranks" '
+    BEGIN { n = split(ranks, kv, " "); for (i = 1; i <= n; i++) { split(kv[i], p, "="); rk[p[1]] = p[2] } }
+    {
+      split($1, ft, " "); room = ft[1]; t = ft[2]
+      if (t == room || !(room in rk) || !(t in rk)) next
+      line = (t == "vc1" || t == "vc2" || t == "afe")
+      if (line && rk[room] < rk["app"]) print "L\t" $2
+      else if (!line && rk[t] > rk[room]) print "A\t" $2
+    }'
+}
+
+# Includes in every spelling the compiler takes: "room/x.h" and <room/x.h>
+# from the tree's root, and a quoted name found beside the including file
+# first ("../../vc2/x.h", "x.h"), as the compiler looks there before the
+# include path.
+include_arrows() {
+  local list
+  list=$(mktemp) || exit 2
+  find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) >"$list"
+  grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' "${dirs[@]}" \
+       --include='*.h' --include='*.cpp' 2>/dev/null |
+    awk -v list="$list" '
+      function norm(p,   n, a, out, k, m) {
+        n = split(p, a, "/"); m = 0
+        for (k = 1; k <= n; k++) {
+          if (a[k] == "" || a[k] == ".") continue
+          if (a[k] == "..") { if (m > 0 && out[m] != "..") m--; else out[++m] = ".."; continue }
+          out[++m] = a[k]
+        }
+        p = ""
+        for (k = 1; k <= m; k++) p = p (k > 1 ? "/" : "") out[k]
+        return p
+      }
+      BEGIN { while ((getline f <list) > 0) have[f] = 1 }
+      {
+        file = $0; sub(/:.*/, "", file)
+        t = $0; sub(/^[^:]*:[0-9]+:[[:space:]]*#[[:space:]]*include[[:space:]]*/, "", t)
+        quoted = (substr(t, 1, 1) == "\"")
+        t = substr(t, 2)
+        if (quoted) sub(/".*/, "", t); else sub(/>.*/, "", t)
+        dir = file; if (!sub(/\/[^\/]*$/, "", dir)) dir = "."
+        beside = norm(dir "/" t)
+        if (quoted && (beside in have || t ~ /^\.\.?\//)) target = beside
+        else target = norm(t)
+        room = file; sub(/\/.*/, "", room)
+        if (index(target, "/") == 0) next
+        to = target; sub(/\/.*/, "", to)
+        print room " " to "\t" $0
+      }'
+  rm -f "$list"
+}
+
+# Library links: each folder's CMakeLists.txt declares its libraries
+# (fvs_library(name [DIR dir] DEPS ...), add_library, add_executable) and
+# links them (DEPS, target_link_libraries). A library belongs to the room of
+# its sources' folder; an arrow goes from the room of the library that links
+# to the room of the library it links. Targets the tree does not declare
+# (Qt, libusb, threads, the host tools' row parser) are outside the rule.
+cmake_arrows() {
+  local lists=()
+  mapfile -t lists < <(find "${dirs[@]}" -name CMakeLists.txt | sort)
+  [ ${#lists[@]} -eq 0 ] && return
+  awk '
+    function roomof(dir, listdir,   r) {
+      gsub(/\$\{CMAKE_CURRENT_SOURCE_DIR\}|\$\{CMAKE_CURRENT_LIST_DIR\}/, listdir, dir)
+      gsub(/\$\{PROJECT_SOURCE_DIR\}|\$\{CMAKE_SOURCE_DIR\}/, "", dir)
+      sub(/^\/+/, "", dir); r = dir; sub(/\/.*/, "", r)
+      return r
+    }
+    # One call per record: the command, its file and line, its arguments.
+    FNR == 1 { if (call != "") endcall(); listfile = FILENAME; listdir = FILENAME; sub(/\/[^\/]*$/, "", listdir) }
+    function endcall(   n, a, k, name, dir, deps, mode) {
+      n = split(args, a, /[[:space:]]+/)
+      k = 1; while (k <= n && a[k] == "") k++
+      name = a[k++]
+      if (call == "fvs_library") {
+        dir = listdir; mode = ""
+        for (; k <= n; k++) {
+          if (a[k] == "") continue
+          if (a[k] == "DIR" || a[k] == "DEPS" || a[k] == "QT") { mode = a[k]; continue }
+          if (mode == "DIR") dir = a[k]
+          else if (mode == "DEPS") links[++nl] = name SUBSEP a[k] SUBSEP where
+        }
+        owner[name] = roomof(dir, listdir)
+      } else if (call == "add_library" || call == "add_executable") {
+        if (!(name in owner)) owner[name] = roomof(listdir, listdir)
+      } else {
+        if (!(name in user)) user[name] = roomof(listdir, listdir)
+        for (; k <= n; k++)
+          if (a[k] != "" && a[k] !~ /^(PUBLIC|PRIVATE|INTERFACE)$/) links[++nl] = name SUBSEP a[k] SUBSEP where
+      }
+      call = ""
+    }
+    {
+      line = $0; sub(/#.*/, "", line)
+      while (line != "") {
+        if (call == "") {
+          if (!match(line, /(^|[^A-Za-z0-9_])(fvs_library|add_library|add_executable|target_link_libraries)[[:space:]]*\(/)) break
+          cmd = substr(line, RSTART, RLENGTH); sub(/^[^A-Za-z_]/, "", cmd); sub(/[[:space:]]*\($/, "", cmd)
+          call = cmd; args = ""; where = listfile ":" FNR ": " cmd
+          line = substr(line, RSTART + RLENGTH)
+        }
+        p = index(line, ")")
+        if (p == 0) { args = args " " line; break }
+        args = args " " substr(line, 1, p - 1); line = substr(line, p + 1)
+        endcall()
+      }
+    }
+    END {
+      if (call != "") endcall()
+      for (i = 1; i <= nl; i++) {
+        split(links[i], f, SUBSEP)
+        from = (f[1] in owner) ? owner[f[1]] : user[f[1]]
+        if (!(f[2] in owner) || from == "") continue
+        print from " " owner[f[2]] "\t" f[3] "(" f[1] " links " f[2] ")"
+      }
+    }' "${lists[@]}"
+}
+
+hits=$( { include_arrows; cmake_arrows; } | judge)
+report "a line's header included or library linked outside that line (a line includes and links only itself and the shared rooms; a shared room neither includes nor links a line):" \
   "$(grep '^L' <<<"$hits" | cut -f2- | sort)"
-report "a room includes a room above it:" "$(grep '^A' <<<"$hits" | cut -f2- | sort)"
+report "a room includes or links a room above it:" "$(grep '^A' <<<"$hits" | cut -f2- | sort)"
 
 report "pages/ names a line (the line supplies its differences through its record):" \
   "$(grep -rnE 'VC1|VC2|Vc1|Vc2|Afe|vc1/|vc2/|afe/|(^|[^A-Z])AFE' pages/ 2>/dev/null)"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# A four-language text (four wide literals in a row: Italian, English,
-# French, Chinese) is said once: a text that stands letter for letter in two
+# A four-language text (four wide or Unicode literals in a row: Italian,
+# English, French, Chinese; L"", u"", U"" and u8"" alike) is said once: a text that stands letter for letter in two
 # line folders (vc1/, vc2/, afe/) belongs in a shared text unit (pages/ or
 # core/), so a mend reaches every line. Literals written next to each other
 # count as one; a run of 8, 12, ... literals is a four-slot table and counts
@@ -34,7 +34,7 @@ find "${dirs[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) | sort |
   FNR == 1 { if (NR > 1) endrun(); file = FILENAME; incomment = 0 }
   {
     line = $0
-    if (!incomment && state == "" && index(line, "L\"") == 0 && index(line, "/*") == 0) next
+    if (!incomment && state == "" && line !~ /[LuU8]"/ && index(line, "/*") == 0) next
     len = length(line); i = 1
     while (i <= len) {
       c = substr(line, i, 1)
@@ -51,10 +51,15 @@ find "${dirs[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) | sort |
         if (state == "lit") { items[++n] = cur; state = "comma" } else endrun()
         i++; continue
       }
-      wide = (c == "L" && d == "\"")
+      # The prefix of a wide or Unicode literal: L, u, U or u8.
+      pre = 0
+      if ((c == "L" || c == "u" || c == "U") && d == "\"") pre = 1
+      else if (c == "u" && d == "8" && substr(line, i + 2, 1) == "\"") pre = 2
+      if (pre && i > 1 && substr(line, i - 1, 1) ~ /[A-Za-z0-9_]/) pre = 0
+      wide = (pre > 0)
       if (wide || c == "\"" || c == "\047") {
         q = wide ? "\"" : c
-        j = wide ? i + 2 : i + 1
+        j = i + pre + 1
         while (j <= len) {
           e = substr(line, j, 1)
           if (e == "\\") { j += 2; continue }
@@ -62,7 +67,7 @@ find "${dirs[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) | sort |
           j++
         }
         if (wide) {
-          s = substr(line, i + 2, j - i - 2)
+          s = substr(line, i + pre + 1, j - i - pre - 1)
           if (state == "lit") cur = cur s
           else { cur = s; state = "lit"; at[n + 1] = FNR }
         } else endrun()

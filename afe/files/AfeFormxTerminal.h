@@ -1,5 +1,5 @@
 // Drive terminal of the AFE line: the shared drive terminal
-// (vc2/main/DriveTerminal.h) with the AFE's current ("Corrente[A]", status
+// (links/forms/DriveTerminal.h) with the AFE's current ("Corrente[A]", status
 // offset 22, tenths of an ampere shown as "0.00" amperes) and DC-bus voltage
 // ("Tensione[V]", status offset 24), and the AFE frame's link and state
 // cells beside the rate cell (the integer part of the exchange rate).

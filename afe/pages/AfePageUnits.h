@@ -1,7 +1,7 @@
 // The AFE page units not built yet, and the look-ups of their stub pages.
 //
 // A page unit keeps its six callbacks in a namespace named after the unit
-// (pages/PageUnitDecl.h); the page table (afe/tree/AfePageTree.cpp) declares
+// (core/PageUnitDecl.h); the page table (afe/tree/AfePageTree.cpp) declares
 // each unit where a row names it. A unit not built yet stands in
 // AFE_PAGE_STUBS: AfePageStubs.cpp supplies its callbacks (a page that shows
 // its caption); building a page takes it out of the list and the unit

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "core/NameFields.h"
 #include "platform/sys/Str.h"
 #include "platform/ui/Graphics.h"
 
@@ -27,6 +28,14 @@ constexpr BitNameRecord MakeBitName(const char16_t* it, const char16_t* en, cons
   const char16_t* names[4] = {it, en, fr, zh};
   for (int l = 0; l < 4; ++l)
     for (int c = 0; c < 39 && names[l][c]; ++c) r.Name[l][c] = names[l][c];
+  r.Defined = used ? 1 : 0;
+  return r;
+}
+
+// The same from a shared four-language text.
+constexpr BitNameRecord MakeBitName(const LangText4& name, bool used = true) {
+  BitNameRecord r{};
+  for (int l = 0; l < 4; ++l) CopyName16(r.Name[l], name.Text[l]);
   r.Defined = used ? 1 : 0;
   return r;
 }

@@ -30,6 +30,31 @@ clean_tree() {
   printf '// state SAFEOP\n'                                   >>"$t/pages/Page.h"
   # A comment that shows an include is no include.
   printf '// as in #include "vc2/Vc2.h"\n'                      >>"$t/core/Core.h"
+  # Other spellings the compiler takes: a name beside the including file, a
+  # relative path into its own room or a lower one, angled from the root,
+  # and a system header.
+  mkdir -p "$t/vc2/pages" "$t/core/drive"
+  printf '#pragma once\n'                                       >"$t/vc2/pages/Local.h"
+  printf '#include "Local.h"\n#include "../Vc2.h"\n#include "../../pages/Page.h"\n' >"$t/vc2/pages/Vc2Page.cpp"
+  printf '#include <core/Core.h>\n#include <vector>\n'          >"$t/core/drive/Drive.h"
+  # Each room's libraries, linked as the rooms may include; a comment that
+  # names a line's library links nothing.
+  printf 'fvs_library(fvs_platform_sys DIR ${CMAKE_CURRENT_SOURCE_DIR}/sys)\n' >"$t/platform/CMakeLists.txt"
+  printf 'fvs_library(fvs_core DEPS fvs_platform_sys fvs_dictrow Threads::Threads)\n' >"$t/core/CMakeLists.txt"
+  printf 'fvs_library(fvs_core_drive DIR ${CMAKE_CURRENT_SOURCE_DIR}/drive DEPS fvs_core)\n' >>"$t/core/CMakeLists.txt"
+  printf 'fvs_library(fvs_links DEPS fvs_core)\n'              >"$t/links/CMakeLists.txt"
+  printf 'fvs_library(fvs_page_pattern DEPS fvs_links)\n'      >"$t/pages/CMakeLists.txt"
+  printf 'fvs_library(fvs_scope_core DIR ${CMAKE_CURRENT_SOURCE_DIR}/core DEPS fvs_links)\n' >"$t/scope/CMakeLists.txt"
+  printf 'fvs_library(fvs_print DEPS fvs_page_pattern)\n'      >"$t/print/CMakeLists.txt"
+  printf 'fvs_library(fvs_cam DEPS fvs_print\n  fvs_scope_core)\n' >"$t/cam/CMakeLists.txt"
+  printf 'fvs_library(fvs_vc2_main DIR ${CMAKE_CURRENT_SOURCE_DIR}/main DEPS fvs_page_pattern)\n' >"$t/vc2/CMakeLists.txt"
+  printf 'fvs_library(fvs_vc2_pages DIR ${CMAKE_CURRENT_SOURCE_DIR}/pages DEPS fvs_vc2_main)\n' >>"$t/vc2/CMakeLists.txt"
+  printf '# as fvs_vc2_pages does\nfvs_library(fvs_vc1_pages DIR ${CMAKE_CURRENT_SOURCE_DIR}/pages\n' >"$t/vc1/CMakeLists.txt"
+  printf '  DEPS fvs_page_pattern) # not fvs_vc2_pages\ntarget_link_libraries(fvs_vc1_pages PUBLIC fvs_cam)\n' >>"$t/vc1/CMakeLists.txt"
+  printf 'fvs_library(fvs_afe_main DIR ${CMAKE_CURRENT_SOURCE_DIR}/main DEPS fvs_print Qt6::Widgets)\n' >"$t/afe/CMakeLists.txt"
+  printf 'fvs_library(fvs_program_wiring DIR ${CMAKE_CURRENT_SOURCE_DIR}/wiring DEPS fvs_vc1_pages\n' >"$t/app/CMakeLists.txt"
+  printf '  fvs_vc2_pages fvs_afe_main)\nadd_executable(fvs-configurator main.cpp)\n' >>"$t/app/CMakeLists.txt"
+  printf 'target_link_libraries(fvs-configurator PRIVATE fvs_program_wiring)\n' >>"$t/app/CMakeLists.txt"
 }
 
 expect() {  # name, expected exit, file the report must name (or "")
@@ -53,7 +78,7 @@ while IFS='|' read -r name file text named; do
   [ -z "$name" ] && continue
   cp -r "$work/clean" "$work/$name"
   mkdir -p "$(dirname "$work/$name/$file")"
-  printf '%s\n' "$text" >>"$work/$name/$file"
+  printf '%b\n' "$text" >>"$work/$name/$file"
   expect "$name" 1 "${named:-$file}"
 done <<'CASES'
 vc1-includes-vc2|vc1/Vc1Page.cpp|#include "vc2/Vc2PageWidgets.h"
@@ -68,6 +93,16 @@ cam-includes-a-line|cam/Cam.h|#include "vc2/files/Vc2LoadData.h"
 links-includes-pages|links/forms/Form.h|#include "pages/PageUnitDecl.h"
 flash-includes-cam|flash/Flash.h|#include "cam/Cam.h"
 core-includes-links|core/Core.h|#include "links/Link.h"
+vc1-includes-vc2-relative|vc1/pages/Vc1Homing.cpp|#include "../../vc2/pages/Vc2HomingPage.h"
+afe-includes-vc2-relative-in-root|afe/AfePrint.cpp|#include "../vc2/Vc2.h"
+core-includes-a-line-relative|core/drive/Drive.h|#include "../../afe/Afe.h"
+links-includes-pages-relative|links/Link.h|#  include "../pages/Page.h"
+vc1-includes-vc2-angled|vc1/Vc1Page.cpp|#include <vc2/pages/Vc2HomingPage.h>
+pages-includes-print-angled|pages/Page.h|#include <print/Print.h>
+vc1-links-vc2|vc1/CMakeLists.txt|target_link_libraries(fvs_vc1_pages PUBLIC fvs_vc2_pages)
+afe-links-vc2-in-deps|afe/CMakeLists.txt|fvs_library(fvs_afe_pages DIR ${CMAKE_CURRENT_SOURCE_DIR}/pages DEPS fvs_page_pattern\n  fvs_vc2_main)|fvs_afe_pages links fvs_vc2_main
+core-links-a-line|core/CMakeLists.txt|fvs_library(fvs_core_forms DIR ${CMAKE_CURRENT_SOURCE_DIR}/forms DEPS fvs_core fvs_vc2_main)|fvs_core_forms links fvs_vc2_main
+links-links-pages|links/CMakeLists.txt|target_link_libraries(fvs_links PUBLIC fvs_page_pattern)|fvs_links links fvs_page_pattern
 pages-names-a-line|pages/Page.h|// as the VC2 page does
 pages-names-the-afe-line|pages/Page.h|// the AFE page's rows
 a-vc1-unit-under-vc2|vc2/Vc1Twin.cpp|// nothing

@@ -10,6 +10,7 @@
 #include "vc1/main/VC1FrmMain.h"
 
 #include "core/texts/DriveControlTexts.h"
+#include "core/texts/IoFunctionTexts.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ const ButtonText kBusTexts[] = {
      N,
      {L"Controllo locale", L"Local control", L"Commande locale", L"本地控制"}},
 };
-const wchar_t* const kResetCaption[4] = {L"Reset", L"Reset", L"Reset", L"复位"};
+const LangText4& kResetCaption = iotext::kReset;
 const LangText4& kResetHint = drivetext::kAlarmsReset;
 
 // The I/O toolbar: the caption follows a fixed prefix "I.n ".
@@ -47,14 +48,10 @@ const ButtonText kIoTexts[] = {
     {&TVC1FrameMain::SpeedButton_io_I1_operative,
      {L"Abilta Rif.", L"Enable Ref.", L"Activer réf.", L"使能参考"},
      drivetext::kOperationEnable},
-    {&TVC1FrameMain::SpeedButton_io_I2_CW,
-     {L"CW", L"CW", L"CW", L"CW"},
-     {L"Fine Corsa CW", L"Limit Switch CW", L"Fin de course CW", L"限位开关 CW"}},
-    {&TVC1FrameMain::SpeedButton_io_I3_CCW,
-     {L"CCW", L"CCW", L"CCW", L"CCW"},
-     {L"Fine Corsa CCW", L"Limit Switch CCW", L"Fin de course CCW", L"限位开关 CCW"}},
+    {&TVC1FrameMain::SpeedButton_io_I2_CW, iotext::kCW, iotext::kLimitSwitchCW},
+    {&TVC1FrameMain::SpeedButton_io_I3_CCW, iotext::kCCW, iotext::kLimitSwitchCCW},
     {&TVC1FrameMain::SpeedButton_io_I4_input, drivetext::kInput, {L"Ingresso 4", L"Input 4", L"Entrée 4", L"输入 4"}},
-    {&TVC1FrameMain::SpeedButton_io_I5_reset_alarm, {L"Reset", L"Reset", L"Reset", L"复位"}, drivetext::kAlarmsReset},
+    {&TVC1FrameMain::SpeedButton_io_I5_reset_alarm, iotext::kReset, drivetext::kAlarmsReset},
 };
 
 const ButtonText kMotionTexts[] = {
@@ -73,8 +70,8 @@ const ButtonText kMotionTexts[] = {
     {&TVC1FrameMain::SpeedButton_can_grbx_sfasa, drivetext::kShift, drivetext::kShift},
     {&TVC1FrameMain::SpeedButton_mdb_pos_start_quota, {L"Start Rif.", L"Start Ref.", L"Départ réf.", L"启动参考"}, N},
     {&TVC1FrameMain::SpeedButton_mdb_pos_ass_relativ, {L"Abs./Rel", L"Abs./Rel.", L"Abs./Rel.", L"绝对/相对"}, N},
-    {&TVC1FrameMain::SpeedButton_mdb_pos_jog_piu, {L"Jog+", L"Jog+", L"Jog+", L"点动+"}, N},
-    {&TVC1FrameMain::SpeedButton_mdb_pos_jog_meno, {L"Jog-", L"Jog-", L"Jog-", L"点动-"}, N},
+    {&TVC1FrameMain::SpeedButton_mdb_pos_jog_piu, iotext::kJogPlus, N},
+    {&TVC1FrameMain::SpeedButton_mdb_pos_jog_meno, iotext::kJogMinus, N},
     {&TVC1FrameMain::SpeedButton_mdb_set_home, {L"Home P.", L"Home P.", L"Origine", L"原点"}, N},
     {&TVC1FrameMain::SpeedButton_mdb_grbx_start, drivetext::kStart, drivetext::kEnableAxis},
     {&TVC1FrameMain::SpeedButton_mdb_grbx_res_enc, drivetext::kResEnc, drivetext::kResetEncoder},
@@ -99,7 +96,7 @@ void TVC1FrameMain::SetRemoteTexts() {
   // Bus toolbar: texts, widths, hints.
   for (const ButtonText& t : kBusTexts)
     if (t.Caption.Text[lang]) (this->*t.Button)->Caption = t.Caption.Text[lang];
-  BitBtn_bus_reset_alarm->Caption = kResetCaption[lang];
+  BitBtn_bus_reset_alarm->Caption = kResetCaption.Text[lang];
   for (const ButtonText& t : kBusTexts)
     if (t.Caption.Text[lang]) FitSpeedButtonWidth(this->*t.Button);
   FitBitBtnWidth(BitBtn_bus_reset_alarm);

@@ -1,10 +1,10 @@
 // The electronic gearbox pages of the VC1 line (the drive follows a master
 // encoder through a ratio), one trio for CANopen control over the gearbox
-// objects of the CiA 402 section (vc1/pages/VC1Frm_CanDS402_GearBox.h) and
-// one for I/O and Modbus control over the Modbus section
-// (vc1/pages/VC1Frm_mdb_gearbox.h): the main page (ratio, master-encoder
-// input and pulses, phase shift, measured master count), the engaging page
-// and the disengaging page.
+// objects of the CiA 402 section (the units VC1Frm_CanDS402_GearBox, _aggc
+// and _sgnc) and one for I/O and Modbus control over the Modbus section
+// (VC1Frm_mdb_gearbox, _aggc and _sgnc), all defined in this unit: the main
+// page (ratio, master-encoder input and pulses, phase shift, measured master
+// count), the engaging page and the disengaging page.
 //
 // The rows, their layout and the captions both lines word alike are the
 // shared pages/GearboxRows; the VC1 sizes and texts are its records here.

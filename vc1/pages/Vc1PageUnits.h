@@ -1,7 +1,7 @@
 // The VC1 page units not built yet, and the look-ups of their stub pages.
 //
 // A page unit keeps its six callbacks in a namespace named after the unit
-// (pages/PageUnitDecl.h); the page table (vc1/tree/Vc1PageTree.cpp) declares
+// (core/PageUnitDecl.h); the page table (vc1/tree/Vc1PageTree.cpp) declares
 // each unit where a row names it. A unit not built yet stands in
 // VC1_PAGE_STUBS: Vc1PageStubs.cpp supplies its callbacks (a page that shows
 // its caption). Building a page takes it out of the list, and the unit

@@ -30,6 +30,7 @@
 #include "vc1/pages/Vc1PositionParts.h"
 
 #include "core/texts/DriveControlTexts.h"
+#include "core/texts/IoFunctionTexts.h"
 #include "core/texts/ToolWindowTexts.h"
 #include "pages/ParameterTexts.h"
 
@@ -82,7 +83,7 @@ const T4 kTxtContactType = {{L"Tipo Contatto", L"Type Contact", L"Type Contact",
 const T4 kFnPower = {{L"Power On/Off", L"Power On/Off", L"Power On/Off", L"Power On/Off"}};
 const T4 kFnEnableRef = {{L"Abilita Riferimento", L"Enable Reference", L"Activer Référence", L"启用参考"}};
 const T4 kFnReverseRef = {{L"Inverte Rif.", L"Reverse Ref.", L"Inverse Réf.", L"反转参考"}};
-const T4 kFnResetAlarm = {{L"Reset Allarmi", L"Reset Alarm", L"Reset Alarmes", L"报警复位"}};
+const T4 kFnResetAlarm = iotext::kResetAlarm;
 const T4 kFnNotUsed = {{L"Non Usato", L"Not Used", L"Non Utilisé", L"未使用"}};
 // Input functions under I/O control by control set (0 speed, 1 torque,
 // 2 electric axis) and input IN0..IN5.

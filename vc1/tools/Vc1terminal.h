@@ -1,4 +1,4 @@
-// Terminal of the VC1 line: the shared drive terminal (vc2/main/DriveTerminal.h)
+// Terminal of the VC1 line: the shared drive terminal (links/forms/DriveTerminal.h)
 // on the serial link's text ring, with five live values of the VC1 status
 // record (speed, current, voltage, turns, offset within the turn), the
 // function keys F1..F7 and the debug cells d1..d8 of its tool row (none

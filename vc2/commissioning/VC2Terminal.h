@@ -1,5 +1,5 @@
 // Drive terminal of the VC2 line: the shared drive terminal
-// (vc2/main/DriveTerminal.h) with five live values of the VC2 status record,
+// (links/forms/DriveTerminal.h) with five live values of the VC2 status record,
 // the function keys and debug cells of its tool row and the line's
 // refused-reply counters; its status bar shows the port, the drive state
 // and the link's exchange rate.

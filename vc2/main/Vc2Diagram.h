@@ -3,7 +3,7 @@
 // charts, and the engine that measures, centres and draws a control block
 // diagram in the image of a page's scroll box, follows the mouse over its
 // selector blocks, writes a clicked choice and opens a block's page with a
-// double click. The shapes come from vc2/main/logic/DiagramGeometry.h; the
+// double click. The shapes come from core/drive/DiagramGeometry.h; the
 // diagrams themselves (block records and layout functions) belong to the
 // pages that show them, which only call the operations below from their
 // image and scroll-box events.

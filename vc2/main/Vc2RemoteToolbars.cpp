@@ -26,6 +26,7 @@
 #include "vc2/main/logic/Vc2RemoteRules.h"
 
 #include "core/texts/DriveControlTexts.h"
+#include "core/texts/WordBitTexts.h"
 
 namespace {
 
@@ -217,10 +218,8 @@ const ButtonLanguageText kModeTexts[] = {
              L"速度相移 +", false),
     VC2_HINT(SpeedButton_mdb_grbx_sfasa_vel_meno, L"Sfasa Velocità -", L"Shift Speed -", L"Décalage vitesse -",
              L"速度相移 -", false),
-    VC2_HINT(SpeedButton_mdb_grbx_jog_piu, L"Jog - Velocità +", L"Jog - Speed +", L"Jog - Vitesse +", L"点动 - 速度 +",
-             false),
-    VC2_HINT(SpeedButton_mdb_grbx_jog_meno, L"Jog - Velocità -", L"Jog - Speed -", L"Jog - Vitesse -", L"点动 - 速度 -",
-             false),
+    {&TVC2FrameMain::SpeedButton_mdb_grbx_jog_piu, kNone, wordbittext::kJogSpeedPlus, false},
+    {&TVC2FrameMain::SpeedButton_mdb_grbx_jog_meno, kNone, wordbittext::kJogSpeedMinus, false},
     VC2_HINT(SpeedButton_mdb_grbx_jog_analog, L"Jog - Analogico", L"Jog - Analog", L"Jog - Analogique", L"点动 - 模拟",
              false),
     VC2_HINT(SpeedButton_mdb_grbx_set_home, L"Ricerca Origine", L"Home Position", L"Prise d'origine", L"回原点", false),

@@ -1,7 +1,7 @@
 // The VC2 page units not built yet, and the look-ups of their stub pages.
 //
 // A page unit keeps its six callbacks in a namespace named after the unit
-// (pages/PageUnitDecl.h); the page tables (vc2/tree/Vc2PageTree.cpp) declare
+// (core/PageUnitDecl.h); the page tables (vc2/tree/Vc2PageTree.cpp) declare
 // each unit where a row names it. A unit not built yet stands in
 // VC2_PAGE_STUBS: Vc2PageStubs.cpp supplies its callbacks (a page that shows
 // its caption). Building a page takes it out of the list, and the unit

@@ -6,6 +6,7 @@
 #include "core/DictFields.h"
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "core/texts/DriveControlTexts.h"
 #include "links/LinkMessage.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/pages/Vc2CtrlWordPage.h"
@@ -62,9 +63,9 @@ const BitNameRecord kVc2TouchProbeStatusBits[16] = {
                 u"Touch Probe 1 pos edge value stored", u"探针1上升沿值已存储"),
     MakeBitName(u"Touch Probe 1 neg edge value stored", u"Touch Probe 1 neg edge value stored",
                 u"Touch Probe 1 neg edge value stored", u"探针1下降沿值已存储"),
-    MakeBitName(u"Riservato", u"Reserved", u"Réservé", u"保留", false),
-    MakeBitName(u"Riservato", u"Reserved", u"Réservé", u"保留", false),
-    MakeBitName(u"Riservato", u"Reserved", u"Réservé", u"保留", false),
+    MakeBitName(drivetext::kReserved, false),
+    MakeBitName(drivetext::kReserved, false),
+    MakeBitName(drivetext::kReserved, false),
     MakeBitName(u"User-defined", u"User-defined", u"User-defined", u"用户定义", false),
     MakeBitName(u"User-defined", u"User-defined", u"User-defined", u"用户定义", false),
     MakeBitName(u"Touch Probe 2 On/Off", u"Touch probe 2 On/Off", u"Touch probe 2 On/Off", u"探针2 开/关"),
@@ -72,9 +73,9 @@ const BitNameRecord kVc2TouchProbeStatusBits[16] = {
                 u"Touch Probe 2 pos edge value stored", u"探针2上升沿值已存储"),
     MakeBitName(u"Touch Probe 2 neg edge value stored", u"Touch Probe 2 neg edge value stored",
                 u"Touch Probe 2 neg edge value stored", u"探针2下降沿值已存储"),
-    MakeBitName(u"Riservato", u"Reserved", u"Réservé", u"保留", false),
-    MakeBitName(u"Riservato", u"Reserved", u"Réservé", u"保留", false),
-    MakeBitName(u"Riservato", u"Reserved", u"Réservé", u"保留", false),
+    MakeBitName(drivetext::kReserved, false),
+    MakeBitName(drivetext::kReserved, false),
+    MakeBitName(drivetext::kReserved, false),
     MakeBitName(u"User-defined", u"User-defined", u"User-defined", u"用户定义", false),
     MakeBitName(u"User-defined", u"User-defined", u"User-defined", u"用户定义", false),
 };

@@ -9,6 +9,7 @@
 #include "core/Globvar.h"
 
 #include "core/texts/DriveControlTexts.h"
+#include "core/texts/IoFunctionTexts.h"
 
 AfePowerInputsRecord AfePowerInputs;
 
@@ -39,7 +40,7 @@ const NameRow kFixedInputs[kAfeInputs] = {
     NULL_OFF(L"Null/Off"),
     NULL_OFF(L"Null/Off"),
     NULL_OFF(L"Null/Off"),
-    {{{L"Reset Allarmi", L"Reset Alarm", L"Reset alarmes", L"报警复位"}}, true, kGreen},
+    {iotext::kResetAlarmIo, true, kGreen},
     NULL_OFF(L"Null/Off"),
     NULL_OFF(L"Null/Off"),
     NULL_OFF(L"Nullo/Off"),

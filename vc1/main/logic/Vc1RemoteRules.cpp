@@ -7,6 +7,7 @@
 #include "core/drive/BusSourceNames.h"
 
 #include "core/texts/DriveControlTexts.h"
+#include "core/texts/IoFunctionTexts.h"
 
 namespace {
 
@@ -21,10 +22,8 @@ const Vc1IoFunction kPower = {
     {{L"Power On/Off", L"Power On/Off", L"Puissance On/Off", L"电源 开/关"}}, true, kOrange, kGrey};
 const Vc1IoFunction kEnableRef = {
     {{L"Abilita Riferimento", L"Enable Reference", L"Activer la référence", L"使能参考"}}, true, kYellow, kGrey};
-const Vc1IoFunction kLimitCw = {
-    {{L"Fine Corsa CW", L"Limit Switch CW", L"Fin de course CW", L"限位开关 CW"}}, true, kLime, kGrey};
-const Vc1IoFunction kLimitCcw = {
-    {{L"Fine Corsa CCW", L"Limit Switch CCW", L"Fin de course CCW", L"限位开关 CCW"}}, true, kLime, kGrey};
+const Vc1IoFunction kLimitCw = {iotext::kLimitSwitchCW, true, kLime, kGrey};
+const Vc1IoFunction kLimitCcw = {iotext::kLimitSwitchCCW, true, kLime, kGrey};
 const Vc1IoFunction kReverse = {
     {{L"Inverte Rif.", L"Reverse Ref.", L"Inverser réf.", L"反转参考"}}, true, kLime, kGrey};
 const Vc1IoFunction kResetAlarm = {
@@ -54,9 +53,9 @@ const Vc1IoFunction kOutputO0[] = {
     {{{L"Drive OK", L"Drive OK", L"Variateur OK", L"驱动器 OK"}}, true, kLime, kGrey},
     {{{L"Pos-Freq out", L"Pos-Freq out", L"Sortie pos-fréq", L"位置-频率输出"}}, true, kLime, kGrey},
 };
-const Vc1IoFunction kTorqueLimit = {{{L"Lim. coppia", L"Torque lim.", L"Lim. couple", L"转矩限制"}}, true, kRed, kGrey};
+const Vc1IoFunction kTorqueLimit = {iotext::kTorqueLim, true, kRed, kGrey};
 const Vc1IoFunction kI2tAlarm = {drivetext::kI2tAlarm, true, kRed, kGrey};
-const Vc1IoFunction kSpeedZero = {{{L"Velocità 0", L"Speed 0", L"Vitesse 0", L"速度 0"}}, true, kLime, kGrey};
+const Vc1IoFunction kSpeedZero = {iotext::kSpeed0, true, kLime, kGrey};
 const Vc1IoFunction kPosReached = {
     {{L"Pos ragg.", L"Pos. reached", L"Pos. atteinte", L"位置到达"}}, true, kLime, kGrey};
 const Vc1IoFunction kMotorBrake = {{{L"Freno mot", L"Mot brake", L"Frein mot", L"电机制动"}}, true, kLime, kGrey};

@@ -14,13 +14,14 @@
 #include "vc2/pages/Vc2PagePattern.h"
 
 #include "core/texts/DriveControlTexts.h"
+#include "core/texts/IoFunctionTexts.h"
 
 namespace {
 
 using namespace Vc2Fields;
 
 const LangText4 kFunctionNames[kEipInputFunctions] = {
-    {{L"Null-Off", L"Null-Off", L"Null-Off", L"Null-Off"}},
+    iotext::kNullOff,
     {{L"Posiz. su Input x", L"Position on Input x", L"Position sur entrée x", L"输入x定位"}},
     drivetext::kMeasuringPosition,
     {{L"Verifica freno motore", L"Check motor brake", L"Vérification frein moteur", L"检查电机制动器"}},

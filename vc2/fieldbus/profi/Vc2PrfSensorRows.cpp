@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/Messaggi.h"
+#include "core/texts/DriveControlTexts.h"
 #include "pages/PageWidgets.h"
 #include "vc2/pages/Vc2PagePattern.h"
 
@@ -18,7 +19,7 @@ constexpr BitNameRecord kFunction[4] = {
     MakeBitName(u"Funzione 3", u"Function 3", u"Fonction 3", u"功能 3"),
     MakeBitName(u"Funzione 4", u"Function 4", u"Fonction 4", u"功能 4"),
 };
-constexpr BitNameRecord kReserved = MakeBitName(u"Riservato", u"Reserved", u"Réservé", u"保留", false);
+constexpr BitNameRecord kReserved = MakeBitName(drivetext::kReserved, false);
 
 }  // namespace
 

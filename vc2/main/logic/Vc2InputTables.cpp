@@ -4,6 +4,10 @@
 #include "vc2/main/logic/BmpGlyph.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 
+#include "core/NameFields.h"
+#include "core/texts/DriveControlTexts.h"
+#include "core/texts/IoFunctionTexts.h"
+
 namespace {
 
 using bmpglyph::Canvas;
@@ -133,30 +137,16 @@ constexpr auto kGlyphO = MakeBmp<38, 17, 4>([](Canvas& c) {
 #define ROW(...) ROW_OF(__VA_ARGS__)
 #define ROW_OF(mask, it, en, fr, zh, sit, sen, sfr, szh, width, colour, glyph) \
   StateIndicatorRecord { mask, {it, en, fr, zh}, {sit, sen, sfr, szh}, width, colour, kInputColourGrey, G(glyph) }
-#define NULL_ROW(width) \
-  ROW(0x1FFFF, u"Null-Off", u"Null-Off", u"Null-Off", u"Null-Off", u"---", u"---", u"---", u"---", width, \
-      kInputColourGrey, kGlyphA)
+// A row whose long and short names are shared texts.
+#define TEXT_ROW(mask, longName, shortName, width, colour, glyph) \
+  MakeIndicator(mask, longName, shortName, width, colour, kInputColourGrey, G(glyph))
+#define NULL_ROW(width) TEXT_ROW(0x1FFFF, iotext::kNullOff, iotext::kNullOffShort, width, kInputColourGrey, kGlyphA)
 
 // The names of the functions both tables list alike: long names (Italian,
 // English, French, Chinese), then the short names.
-#define NAMES_CW \
-  u"Fine Corsa CW", u"Limit Switch CW", u"Fin de course CW", u"限位开关 CW", \
-  u"CW", u"CW", u"CW", u"CW"
-#define NAMES_CCW \
-  u"Fine Corsa CCW", u"Limit Switch CCW", u"Fin de course CCW", u"限位开关 CCW", \
-  u"CCW", u"CCW", u"CCW", u"CCW"
 #define NAMES_HOME_SWITCH \
   u"Sensore Home", u"Home Switch", u"Capteur Home", u"原点开关", \
   u"Home", u"Home", u"Home", u"原点"
-#define NAMES_JOG_FWD \
-  u"Jog+", u"Jog+", u"Jog+", u"点动+", \
-  u"Jog+", u"Jog+", u"Jog+", u"点动+"
-#define NAMES_JOG_BWD \
-  u"Jog-", u"Jog-", u"Jog-", u"点动-", \
-  u"Jog-", u"Jog-", u"Jog-", u"点动-"
-#define NAMES_HALT \
-  u"Halt", u"Halt", u"Halt", u"暂停", \
-  u"Halt", u"Halt", u"Halt", u"暂停"
 #define NAMES_RESET_INDEX \
   u"Reset Index", u"Reset Index", u"Reset Index", u"复位索引", \
   u"Res-Index", u"Res-Index", u"Res-Index", u"复位索引"
@@ -215,16 +205,13 @@ constexpr uint32_t kGreen = kInputColourGreen;
 // Long names: Italian, English, French, Chinese; then the short names.
 const StateIndicatorRecord InputFunctionTable[kInputFunctionRows] = {
     NULL_ROW(60),
-    ROW(0x1FFFF, u"Power on", u"Power on", u"Mise sous tension", u"上电",
-        u"Power", u"Power", u"Puissance", u"上电", 90, kOrange, kGlyphB),
-    ROW(0x1FFFF, u"Power on / Reset", u"Power on / Reset", u"Mise s. tension / Reset", u"上电 / 复位",
-        u"Power/Res", u"Power/Res", u"Puiss/Res", u"上电/复位", 115, kOrange, kGlyphC),
+    TEXT_ROW(0x1FFFF, iotext::kPowerOn, iotext::kPower, 90, kOrange, kGlyphB),
+    TEXT_ROW(0x1FFFF, iotext::kPowerOnReset, iotext::kPowerRes, 115, kOrange, kGlyphC),
     ROW(0x1BF7F, u"Abilita Rif.", u"Enable Ref.", u"Valid. Réf.", u"使能给定",
         u"Abil. Rif.", u"Enable Ref.", u"Valid. Réf.", u"使能给定", 105, kYellow, kGlyphD),
-    ROW(0x1FFFF, u"Reset Allarmi", u"Reset Alarm", u"Reset Alarmes", u"报警复位",
-        u"Reset", u"Reset", u"Reset", u"复位", 80, kGreen, kGlyphE),
-    ROW(0x1FFFD, NAMES_CW, 75, kGreen, kGlyphA),
-    ROW(0x1FFFD, NAMES_CCW, 75, kGreen, kGlyphA),
+    TEXT_ROW(0x1FFFF, iotext::kResetAlarm, iotext::kReset, 80, kGreen, kGlyphE),
+    TEXT_ROW(0x1FFFD, iotext::kLimitSwitchCW, iotext::kCW, 75, kGreen, kGlyphA),
+    TEXT_ROW(0x1FFFD, iotext::kLimitSwitchCCW, iotext::kCCW, 75, kGreen, kGlyphA),
     ROW(0x1F3FD, NAMES_HOME_SWITCH, 85, kGreen, kGlyphA),
     ROW(0x1FFFF, u"Limite Corrente 1", u"Current Limit 1", u"Limite Courant 1", u"电流限制 1",
         u"Lim-Corr 1", u"Limit-Cur 1", u"Lim-Cour 1", u"限流 1", 105, kGreen, kGlyphA),
@@ -234,8 +221,8 @@ const StateIndicatorRecord InputFunctionTable[kInputFunctionRows] = {
         u"Inv.-Vel.", u"Rev.-Vel.", u"Inv.-Vit.", u"反向", 105, kGreen, kGlyphA),
     ROW(0x1F1FC, u"Ricerca Home", u"Home Position", u"Recherche Home", u"回原点",
         u"Ric. Home", u"Home Pos.", u"Rech. Home", u"回原点", 115, kGreen, kGlyphF),
-    ROW(0x0F1FC, NAMES_JOG_FWD, 80, kGreen, kGlyphG),
-    ROW(0x0F1FC, NAMES_JOG_BWD, 80, kGreen, kGlyphH),
+    TEXT_ROW(0x0F1FC, iotext::kJogPlus, iotext::kJogPlus, 80, kGreen, kGlyphG),
+    TEXT_ROW(0x0F1FC, iotext::kJogMinus, iotext::kJogMinus, 80, kGreen, kGlyphH),
     ROW(0x062A0, NAMES_SEL_START, 100, kGreen, kGlyphI),
     ROW(0x00040, NAMES_RESET_INDEX, 105, kGreen, kGlyphA),
     ROW(0x000F8, NAMES_POS_ON_INPUT, 105, kGreen, kGlyphA),
@@ -246,7 +233,7 @@ const StateIndicatorRecord InputFunctionTable[kInputFunctionRows] = {
     ROW(0x00004, NAMES_PHASE_POS, 105, kGreen, kGlyphA),
     ROW(0x08104, NAMES_PHASE_VEL_UP, 110, kGreen, kGlyphA),
     ROW(0x08104, NAMES_PHASE_VEL_DOWN, 110, kGreen, kGlyphA),
-    ROW(0x0F7FF, NAMES_HALT, 70, kGreen, kGlyphJ),
+    TEXT_ROW(0x0F7FF, drivetext::kHalt, drivetext::kHalt, 70, kGreen, kGlyphJ),
     ROW(0x0F7FF, NAMES_BRAKE_CHECK, 110, kGreen, kGlyphA),
     ROW(0x1FFFF, NAMES_BUS_IO, 110, kGreen, kGlyphA),
     ROW(0x00800, NAMES_PRESS_ON, 100, kGreen, kGlyphA),
@@ -275,15 +262,14 @@ const StateIndicatorRecord BusInputFunctionTable[kBusInputFunctionRows] = {
         u"Potenza", u"Switch On", u"Puissance", u"上电", 100, kOrange, kGlyphB),
     ROW(0x1FFFF, u"Modo Operativo On/Off", u"Enable Operation", u"Validation Opération", u"使能运行",
         u"Operativo", u"Operation", u"Opération", u"运行", 100, kYellow, kGlyphL),
-    ROW(0x1FFFF, u"Fault reset", u"Fault reset", u"Reset défaut", u"故障复位",
-        u"Reset", u"Reset", u"Reset", u"复位", 80, kGreen, kGlyphE),
+    TEXT_ROW(0x1FFFF, iotext::kFaultReset, iotext::kReset, 80, kGreen, kGlyphE),
     ROW(0x1FFFF, u"Power/Operat.", u"Power/Operat.", u"Puiss./Opérat.", u"上电/运行",
         u"Power-Oper.", u"Power-Oper.", u"Puiss.-Opér.", u"上电/运行", 120, kOrange, kGlyphB),
     ROW(0x1FFFF, u"Power/Operat./Reset", u"Power/Operat./Reset", u"Puiss./Opérat./Reset", u"上电/运行/复位",
         u"Pw/Op/Res", u"Pw/Op/Res", u"Pu/Op/Res", u"上电/运行/复位", 115, kOrange, kGlyphC),
-    ROW(0x1FFFF, NAMES_HALT, 70, kGreen, kGlyphJ),
-    ROW(0x1FFFD, NAMES_CW, 70, kGreen, kGlyphA),
-    ROW(0x1FFFD, NAMES_CCW, 70, kGreen, kGlyphA),
+    TEXT_ROW(0x1FFFF, drivetext::kHalt, drivetext::kHalt, 70, kGreen, kGlyphJ),
+    TEXT_ROW(0x1FFFD, iotext::kLimitSwitchCW, iotext::kCW, 70, kGreen, kGlyphA),
+    TEXT_ROW(0x1FFFD, iotext::kLimitSwitchCCW, iotext::kCCW, 70, kGreen, kGlyphA),
     ROW(0x1F3FD, NAMES_HOME_SWITCH, 80, kGreen, kGlyphA),
     ROW(0x1BD7C, u"Start Riferimento", u"Start Reference", u"Start Référence", u"启动给定",
         u"Start Rif.", u"Start Ref.", u"Start Réf.", u"启动给定", 100, kGreen, kGlyphM),
@@ -291,8 +277,8 @@ const StateIndicatorRecord BusInputFunctionTable[kBusInputFunctionRows] = {
         u"Ass./Rel.", u"Abs./Rel.", u"Abs./Rel.", u"绝对/相对", 100, kGreen, kGlyphA),
     ROW(0x1F1FC, u"Ricerca Home", u"Home Position", u"Recherche Home", u"回原点",
         u"Ric. Home", u"Home P.", u"Rech. Home", u"回原点", 90, kGreen, kGlyphF),
-    ROW(0x0F1FC, NAMES_JOG_FWD, 75, kGreen, kGlyphG),
-    ROW(0x0F1FC, NAMES_JOG_BWD, 75, kGreen, kGlyphH),
+    TEXT_ROW(0x0F1FC, iotext::kJogPlus, iotext::kJogPlus, 75, kGreen, kGlyphG),
+    TEXT_ROW(0x0F1FC, iotext::kJogMinus, iotext::kJogMinus, 75, kGreen, kGlyphH),
     SEL_ROW(0), SEL_ROW(1), SEL_ROW(2), SEL_ROW(3), SEL_ROW(4), SEL_ROW(5),
     ROW(0x00040, NAMES_RESET_INDEX, 100, kGreen, kGlyphN),
     ROW(0x000F8, NAMES_POS_ON_INPUT, 105, kGreen, kGlyphA),

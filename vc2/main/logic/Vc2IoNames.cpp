@@ -1,7 +1,21 @@
 // Name tables of the drive terminals (see the header).
 #include "vc2/main/logic/Vc2IoNames.h"
 
+#include "core/NameFields.h"
+#include "core/texts/DriveControlTexts.h"
+#include "core/texts/IoFunctionTexts.h"
+#include "core/texts/WordBitTexts.h"
+
 namespace {
+
+// A row named by a shared text (cut to the field, zero-filled). The row is
+// packed, so its fields are written in place, not bound to a reference.
+constexpr IoNameRow SharedRow(const LangText4& name, uint32_t used, uint32_t colour) {
+  IoNameRow r{{}, used, colour, kIoGray};
+  for (int l = 0; l < 4; ++l)
+    for (int c = 0; c < 39 && name.Text[l][c]; ++c) r.Name[l][c] = static_cast<char16_t>(name.Text[l][c]);
+  return r;
+}
 
 // Rows in use (lime unless a colour is given) and rows that are not.
 #define USED(it, en, fr, zh) {{it, en, fr, zh}, 1, kIoLime, kIoGray}
@@ -35,7 +49,7 @@ const IoNameRow kCanB[] = {
     USED(u"Input quick-stop", u"Input quick-stop", u"Entrée quick-stop", u"快速停止输入"), SPEED_MEASURE,
     NULL_OFF, NULL_OFF, NULL_OFF, NULL_OFF,
 };
-#define QUICK_STOP USED(u"Quick stop", u"Quick stop", u"Quick stop", u"快速停止")
+#define QUICK_STOP SharedRow(wordbittext::kQuickStop, 1, kIoLime)
 const IoNameRow kPnA[] = {
     NULL_OFF, POS_ON_INPUT(USED), MEASURE_POS(USED), RESERVED1, RESERVED2, BRAKE_CHECK, BUS_IO_SELECT, QUICK_STOP,
     SPEED_MEASURE, UNUSED(u"Riservato3", u"Reserved3", u"Réservé3", u"保留3"),
@@ -81,7 +95,7 @@ const IoNameRow kFixed[] = {
     NULL_OFF,
     NULL_OFF,
     NULL_OFF,
-    USED(u"Reset Allarmi", u"Reset Alarm", u"Reset alarmes", u"报警复位"),
+    SharedRow(iotext::kResetAlarmIo, 1, kIoLime),
     NULL_OFF,
     NULL_OFF,
     NULL_OFF,
@@ -90,9 +104,9 @@ const IoNameRow kFixed[] = {
     LIMIT_CCW(USED),
 };
 
-#define OUT_TORQUE USED_C(u"Lim. coppia", u"Torque lim.", u"Lim. couple", u"转矩限制", kIoRed)
+#define OUT_TORQUE SharedRow(iotext::kTorqueLim, 1, kIoRed)
 #define OUT_I2T USED_C(u"Allarme I2t", u"I2t Alarm", u"Alarme I2t", u"I2t 报警", kIoRed)
-#define OUT_SPEED0 USED(u"Velocità 0", u"Speed 0", u"Vitesse 0", u"速度 0")
+#define OUT_SPEED0 SharedRow(iotext::kSpeed0, 1, kIoLime)
 #define OUT_TARGET USED(u"Target raggiunto", u"Target reached", u"Objectif atteint", u"到达目标")
 #define OUT_BRAKE USED(u"Freno mot", u"Mot brake", u"Frein moteur", u"电机制动")
 #define OUT_DRIVE_OK USED(u"Drive OK", u"Drive OK", u"Variateur OK", u"驱动 OK")
@@ -108,7 +122,7 @@ const IoNameRow kOutputs0[] = {OUT_TORQUE, OUT_I2T, OUT_SPEED0, OUT_TARGET, OUT_
 const IoNameRow kOutputs1[] = {OUT_TORQUE, OUT_I2T, OUT_SPEED0, OUT_TARGET, OUT_BRAKE, OUT_DRIVE_OK,
                                OUT_SECURE, OUT_POS_FREQ, OUT_POS, OUT_HOME, OUT_SWITCH_P, OUT_SWITCH_M};
 const IoNameRow kOutputs2[] = {OUT_TORQUE, OUT_I2T, OUT_SPEED0, OUT_TARGET, OUT_BRAKE, OUT_DRIVE_OK,
-                               OUT_SECURE, UNUSED(u"Riservato", u"Reserved", u"Réservé", u"保留"),
+                               OUT_SECURE, SharedRow(drivetext::kReserved, 0, kIoLime),
                                OUT_POS, OUT_HOME, OUT_SWITCH_P, OUT_SWITCH_M};
 
 #define BUS_OUT(n) USED(u"Bus control out " n, u"Bus control out " n, u"Sortie bus " n, u"总线控制输出 " n)

@@ -11,6 +11,7 @@
 #include "vc2/main/logic/Vc2Logic.h"
 
 #include "core/texts/DriveControlTexts.h"
+#include "core/texts/WordBitTexts.h"
 #include "pages/TreeCaptionTexts.h"
 
 namespace {
@@ -32,18 +33,18 @@ const T4 kHalt = {{L"Halt", L"Halt", L"Arrêt", L"暂停"}};
 const T4 kEnableVoltage = {{L"Abilita tensione", L"Enable Voltage", L"Activer tension", L"使能电压"}};
 const T4 kQuickStop = {{L"Arresto rapido", L"Quick stop", L"Arrêt rapide", L"快速停止"}};
 const T4 kReverseSpeed = {{L"Inverte velocità", L"Reverse speed", L"Inversion vitesse", L"速度反向"}};
-const T4 kEnableAxis = {{L"Abilita asse", L"Enable axis", L"Activer axe", L"使能轴"}};
-const T4 kResetEncoder = {{L"Azzera encoder", L"Reset encoder", L"Remise à zéro codeur", L"编码器清零"}};
-const T4 kResetPosition = {{L"Azzera Posizione", L"Reset position", L"Remise à zéro position", L"位置清零"}};
+const T4 kEnableAxis = wordbittext::kEnableAxis;
+const T4 kResetEncoder = wordbittext::kResetEncoder;
+const T4 kResetPosition = wordbittext::kResetPosition;
 const T4 kPositionShift = {{L"Sfasa Posizione", L"Position Shift", L"Décalage position", L"位置偏移"}};
 const T4 kShiftSpeedPlus = {{L"Sfasa Velocità +", L"Shift Speed +", L"Décalage vitesse +", L"偏移速度 +"}};
 const T4 kShiftSpeedMinus = {{L"Sfasa Velocità -", L"Shift Speed -", L"Décalage vitesse -", L"偏移速度 -"}};
-const T4 kJogMinus = {{L"Jog - Velocità -", L"Jog - Speed -", L"Jog - Vitesse -", L"点动 - 速度 -"}};
-const T4 kJogPlus = {{L"Jog - Velocità +", L"Jog - Speed +", L"Jog - Vitesse +", L"点动 - 速度 +"}};
+const T4 kJogMinus = wordbittext::kJogSpeedMinus;
+const T4 kJogPlus = wordbittext::kJogSpeedPlus;
 const T4 kHomePosition = {{L"Ricerca Origine", L"Home Position", L"Prise d'origine", L"回原点"}};
 const T4 kJogAnalog = {{L"Jog - Analogico", L"Jog - Analog", L"Jog - Analogique", L"点动 - 模拟量"}};
-const T4 kStartPosition = {{L"Start Quota", L"Start Position", L"Départ position", L"启动定位"}};
-const T4 kPositionAbsRel = {{L"Quota abs / rel", L"Position abs / rel", L"Position abs / rel", L"位置 绝对 / 相对"}};
+const T4 kStartPosition = wordbittext::kStartPosition;
+const T4 kPositionAbsRel = wordbittext::kPositionAbsRel;
 const T4 kResetIndex = {{L"Azzera Indice", L"Reset Index", L"Remise à zéro index", L"索引清零"}};
 const T4 kStartCam = {{L"Start Camma", L"Start Cam", L"Départ came", L"启动凸轮"}};
 const T4 kSelection[6] = {
@@ -90,11 +91,11 @@ const T4 kJog2Speed = {{L"Jog2 - Velocità", L"Jog2 - Speed", L"Jog2 - Vitesse",
 const T4 kSwitchedOn = drivetext::kSwitchedOn;
 const T4 kOperationEnable = {{L"Operation enable", L"Operation enable", L"Fonctionnement activé", L"运行已使能"}};
 const T4 kRampStop = {{L"Rampa stop", L"Ramp stop", L"Rampe d'arrêt", L"斜坡停止"}};
-const T4 kRampHalt = {{L"Rampa Halt", L"Ramp Halt", L"Rampe Halt", L"斜坡暂停"}};
+const T4 kRampHalt = wordbittext::kRampHalt;
 const T4 kFault = {{L"Fault", L"Fault", L"Défaut", L"故障"}};
 const T4 kRemote = {{L"Remote", L"Remote", L"À distance", L"远程"}};
-const T4 kTorqueLimit = {{L"Limite coppia", L"Torque limit", L"Limite de couple", L"转矩限制"}};
-const T4 kZeroSpeed = {{L"Velocità zero", L"Zero Speed", L"Vitesse nulle", L"零速"}};
+const T4 kTorqueLimit = wordbittext::kTorqueLimit;
+const T4 kZeroSpeed = wordbittext::kZeroSpeed;
 const T4 kWarning = {{L"Warning", L"Warning", L"Avertissement", L"警告"}};
 const T4 kFaultReaction = {{L"Fault reaction", L"Fault reaction", L"Réaction au défaut", L"故障响应"}};
 const T4 kSpeedReached = {{L"Velocità raggiunta", L"Speed reached", L"Vitesse atteinte", L"速度到达"}};
@@ -102,8 +103,8 @@ const T4 kGearBoxEnabled = {{L"Asse Elet. abilitato", L"Gear box enabled", L"Ré
 const T4 kHomingExecuted = {{L"Home Eseguita", L"Homing executed", L"Origine effectuée", L"回原点已执行"}};
 const T4 kTargetReached = {{L"Obiettivo raggiunto", L"Target reached", L"Cible atteinte", L"目标到达"}};
 const T4 kSetPointAck = {{L"Set-point acknow.", L"Set-point acknow.", L"Consigne acquittée", L"给定已确认"}};
-const T4 kPositionError = {{L"Errore Posizione", L"Position Error", L"Erreur de position", L"位置错误"}};
-const T4 kPositionLimit = {{L"Limite posizione", L"Position Limit", L"Limite de position", L"位置限制"}};
+const T4 kPositionError = wordbittext::kPositionError;
+const T4 kPositionLimit = wordbittext::kPositionLimit;
 const T4 kCamExecution = {{L"Esecuzione Camma", L"Cam execution", L"Exécution came", L"凸轮执行中"}};
 const T4 kPressureReached = {{L"Pressione Raggiunta", L"Pressure Reached", L"Pression atteinte", L"压力到达"}};
 const T4 kUnderpressure = drivetext::kUnderpressure;
@@ -139,7 +140,7 @@ const T4 kMeasuringPosition = drivetext::kMeasuringPosition;
 // Auxiliary status word.
 const T4 kAuxPosition = treetext::kPosition2;
 const T4 kAuxHome = {{L"Ricerca Home", L"Home Position", L"Prise d'origine", L"回原点"}};
-const T4 kJogMode = {{L"Modo Jog", L"Jog Mode", L"Mode jog", L"点动模式"}};
+const T4 kJogMode = wordbittext::kJogMode;
 
 // PROFIdrive words (the Italian names are the English ones unless the
 // drive's tables give their own).

@@ -1,0 +1,1 @@
+const LangText4 kStart = {{L"Avvio", L"Start", L"Démarrage", L"启动"}};
