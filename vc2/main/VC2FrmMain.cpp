@@ -224,6 +224,9 @@ void TVC2FrameMain::BuildComponents() {
   GroupBox_Output->SetBounds(2, 204, 210, 130);
   Image_Output = NewNamed<TImage>(this, GroupBox_Output, L"Image_Output");
   Image_Output->SetBounds(6, 18, 198, 106);
+  // The column scrolls where the window leaves it less than its height (a
+  // notice's row in the status bar, a small screen), as the other lines' do.
+  frameparts::ScrollColumn(this, Panel_right, L"ScrollBox_right");
 
   const frameparts::PageHost host = frameparts::NewPageHost(this, this, L"GroupBox_dati_drive");
   GroupBox_dati_drive = host.Box;
