@@ -224,6 +224,12 @@ void TVC2FrameMain::BuildComponents() {
   GroupBox_Output->SetBounds(2, 204, 210, 130);
   Image_Output = NewNamed<TImage>(this, GroupBox_Output, L"Image_Output");
   Image_Output->SetBounds(6, 18, 198, 106);
+  // The column scrolls where the window leaves it less than its height (a
+  // notice's row in the status bar), as the other lines' do; it keeps its
+  // width, so the page host keeps its own.
+  const int columnWidth = Panel_right->Width();
+  frameparts::ScrollColumn(this, Panel_right, L"ScrollBox_right");
+  Panel_right->Width = columnWidth;
 
   const frameparts::PageHost host = frameparts::NewPageHost(this, this, L"GroupBox_dati_drive");
   GroupBox_dati_drive = host.Box;
