@@ -45,8 +45,8 @@ TEST_P(OutputComboTest, AnOutputUnderBusControlShowsBusControlAfterLoadAndLangua
   UiTest::ClickMenu(form_->Menu_Italiano);
   TTreeNode* entry = EntryOf(l.load);
   ASSERT_NE(entry, nullptr);
+  // Looked at as the page first shows, before any refresh of its own.
   UiTest::SelectTreeNode(Pages().tree, entry);
-  UiTest::ProcessMessages();
   OutputPageRows* page = l.page();
   ASSERT_NE(page, nullptr);
   TComboBox* combo = page->ComboBox_config_out[kOutput];
@@ -56,7 +56,6 @@ TEST_P(OutputComboTest, AnOutputUnderBusControlShowsBusControlAfterLoadAndLangua
   EXPECT_EQ(page->ComboBox_config_out[kOutput + 1]->Text(), L"Impostazione Out 3");
 
   UiTest::ClickMenu(form_->Menu_Inglese);
-  UiTest::ProcessMessages();
   page = l.page();
   ASSERT_NE(page, nullptr);
   combo = page->ComboBox_config_out[kOutput];

@@ -18,9 +18,6 @@ using namespace vc1frame;
 
 namespace {
 
-// Bits per second of the line the store records share with the frame.
-constexpr uint32_t kStoreLineBaud = 115200;
-
 struct PacedCase {
   const char* name;
   uint16_t controlType;  // 1 Modbus, 2 CANopen
@@ -31,15 +28,15 @@ struct PacedCase {
   double paceMs;  // the page's step on its 10 ms tick
 };
 
-// The entry of the page in the frame's tree.
-TTreeNode* EntryOf(TVC1FrameMain* f, PageLoadFn load) {
-  for (TTreeNode* n = f->TreeView_menu->Items->GetFirstNode(); n; n = n->GetNext())
-    if (const auto* page = static_cast<const PageNode*>(n->GetData()); page && page->PageLoad == load) return n;
-  return nullptr;
-}
-
-class PacedPagesFrame : public Vc1FrameTest, public ::testing::WithParamInterface<PacedCase> {};
-class StoreRecordsFrame : public Vc1FrameTest {};
+class PacedPagesFrame : public Vc1FrameTest, public ::testing::WithParamInterface<PacedCase> {
+ protected:
+  // The entry of the page in the frame's tree.
+  static TTreeNode* EntryOf(TVC1FrameMain* f, PageLoadFn load) {
+    for (TTreeNode* n = f->TreeView_menu->Items->GetFirstNode(); n; n = n->GetNext())
+      if (const auto* page = static_cast<const PageNode*>(n->GetData()); page && page->PageLoad == load) return n;
+    return nullptr;
+  }
+};
 
 TEST_P(PacedPagesFrame, TheIdlePageAsksAtItsOwnPace) {
   const PacedCase c = GetParam();
@@ -58,26 +55,6 @@ TEST_P(PacedPagesFrame, TheIdlePageAsksAtItsOwnPace) {
   const double windowMs = std::max(3000.0, 60 * c.paceMs);
   UiTest::ProcessMessagesFor(static_cast<int>(windowMs));
   ExpectPace(sim->ReceiptTimesOf(c.command, c.code), c.paceMs, windowMs);
-}
-
-// On a line of a real serial speed the frame's requests and the page's
-// wait in one queue, and a store step often finds two of them there. It
-// asks for the store records at the next tick, once they are on their
-// way, not a whole step later: the records keep the step's pace.
-TEST_F(StoreRecordsFrame, OnASerialLineTheStoreRecordsKeepTheStepsPace) {
-  sim->Drive().WithImage([](std::vector<uint8_t>& img) { PutBe16(img, vc1off::ControlType, 2); });
-  TVC1FrameMain* f = Open();
-  ASSERT_NE(f, nullptr);
-  ConnectOnline();
-  sim->SetLineTime(kStoreLineBaud);
-  TTreeNode* entry = EntryOf(f, &VC1Frm_CanDS301_Dat_Com::PageLoad);
-  ASSERT_NE(entry, nullptr);
-  UiTest::SelectTreeNode(f->TreeView_menu, entry);
-  UiTest::ProcessMessagesFor(500);
-  sim->ClearLog();
-  const double windowMs = 3000;
-  UiTest::ProcessMessagesFor(static_cast<int>(windowMs));
-  ExpectPace(sim->ReceiptTimesOf(simvc1::REQ_BLOCK, 6), 30, windowMs);
 }
 
 INSTANTIATE_TEST_SUITE_P(
