@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -39,6 +40,8 @@ struct OfflineLine {
   uint8_t* (*image)();
   std::mutex* lock;
 };
+
+void PrintTo(const OfflineLine& line, std::ostream* os) { *os << line.name; }
 
 void ToAfe(TFormMain& form) {
   Settings.DeviceType = kDeviceAfe;
