@@ -153,7 +153,8 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<OfflineLine, Faul
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLine, OfflineCloseSaveFailLinesTest,
-                         ::testing::Combine(::testing::ValuesIn(kLines), ::testing::Values(Fault::Full, Fault::ReadOnly)),
+                         ::testing::Combine(::testing::ValuesIn(kLines),
+                                            ::testing::Values(Fault::Full, Fault::ReadOnly)),
                          CaseName);
 
 }  // namespace
