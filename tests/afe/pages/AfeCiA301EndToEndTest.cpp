@@ -12,13 +12,29 @@
 #include "afe/fieldbus/canopen/Afefrm_CanDS301_Dat_Com.h"
 #include "afe/tree/AfePageTree.h"
 #include "core/AfeLiveValues.h"
-#include "core/ByteOrder.h"
 #include "tests/afe/pages/AfeUsbFrameFixture.h"
 #include "tests/support/PaceGaps.h"
+#include "tests/support_pages/CiA301RequestStamps.h"
 
 namespace {
 
-using AfeCiA301EndToEnd = AfeUsbFrameTest;
+class AfeCiA301EndToEnd : public AfeUsbFrameTest {
+ protected:
+  // The communication page opened from its tree under CANopen and left
+  // idle; the drive's log holds what it received over the last 3 s.
+  ::testing::AssertionResult OpenTheIdleCommunicationPageFor3s() {
+    sim_.SetImageU16(AfeFields::kControlSource.offset, 2);  // CANopen
+    if (!StartConnected()) return ::testing::AssertionFailure() << "not connected";
+    if (!Pump([this] { return AfeFindTreeNode(Tree(), &AfeCiA301ComDataNode()) != nullptr; }))
+      return ::testing::AssertionFailure() << "no tree entry";
+    Open(AfeCiA301ComDataNode());
+    if (!AfeFrame_CanDS301_Dat_Com(0)) return ::testing::AssertionFailure() << "the page did not open";
+    UiTest::ProcessMessagesFor(300);
+    sim_.ClearLog();
+    UiTest::ProcessMessagesFor(3000);
+    return ::testing::AssertionSuccess();
+  }
+};
 
 TEST_F(AfeCiA301EndToEnd, IdentityShowsTheDrivesValuesAndTheStoreReachesIt) {
   sim_.SetImageU16(AfeFields::kControlSource.offset, 2);  // CANopen
@@ -52,41 +68,16 @@ TEST_F(AfeCiA301EndToEnd, IdentityShowsTheDrivesValuesAndTheStoreReachesIt) {
 // more than 20 ms apart on the page's 10 ms tick (every 30 ms), while the
 // page stands idle: its own timer's idle wait never holds a due step back.
 TEST_F(AfeCiA301EndToEnd, Block5ReachesTheDriveEveryStoreStepOfTheIdlePage) {
-  sim_.SetImageU16(AfeFields::kControlSource.offset, 2);  // CANopen
-  ASSERT_TRUE(StartConnected());
-  ASSERT_TRUE(Pump([this] { return AfeFindTreeNode(Tree(), &AfeCiA301ComDataNode()) != nullptr; }));
-  Open(AfeCiA301ComDataNode());
-  ASSERT_NE(AfeFrame_CanDS301_Dat_Com(0), nullptr);
-  UiTest::ProcessMessagesFor(300);
-  sim_.ClearLog();
-  UiTest::ProcessMessagesFor(3000);
-  std::vector<double> at;
-  for (const SimVc2Message& m : sim_.Received(CMD_REQ_BLOCK))
-    if (m.bytes.size() > 2 && m.bytes[2] == 5) at.push_back(static_cast<double>(m.ms));
-  ExpectPace(at, 30, 3000);
+  ASSERT_TRUE(OpenTheIdleCommunicationPageFor3s());
+  ExpectPace(StoreRecordStamps(sim_, 5), 30, 3000);
 }
 
 // The page reads its two lists in turn, each more than 50 ms after the last
 // accepted read: on the page's 10 ms tick one every 60 ms, so the list of
 // the communication objects (1005h..1200h) every 120 ms.
 TEST_F(AfeCiA301EndToEnd, TheCommunicationListsReachTheDriveMoreThan50MsApart) {
-  sim_.SetImageU16(AfeFields::kControlSource.offset, 2);  // CANopen
-  ASSERT_TRUE(StartConnected());
-  ASSERT_TRUE(Pump([this] { return AfeFindTreeNode(Tree(), &AfeCiA301ComDataNode()) != nullptr; }));
-  Open(AfeCiA301ComDataNode());
-  ASSERT_NE(AfeFrame_CanDS301_Dat_Com(0), nullptr);
-  UiTest::ProcessMessagesFor(300);
-  sim_.ClearLog();
-  UiTest::ProcessMessagesFor(3000);
-  std::vector<double> at;
-  for (const SimVc2Message& m : sim_.Received(CMD_READ_LIST)) {
-    bool communication = false;
-    for (std::size_t p = 4; p + 3 <= m.bytes.size(); p += 3) {
-      const uint16_t key = byteorder::Le16(m.bytes.data() + p);
-      if (key >= 0x1005 && key <= 0x1200) communication = true;
-    }
-    if (communication) at.push_back(static_cast<double>(m.ms));
-  }
+  ASSERT_TRUE(OpenTheIdleCommunicationPageFor3s());
+  const std::vector<double> at = CommunicationListStamps(sim_);
   ExpectPace(at, 120, 3000);
   EXPECT_GE(PaceOf(at).median, 100) << PaceOf(at).Text();
 }

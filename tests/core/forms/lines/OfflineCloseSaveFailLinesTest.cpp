@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -39,6 +40,8 @@ struct OfflineLine {
   uint8_t* (*image)();
   std::mutex* lock;
 };
+
+void PrintTo(const OfflineLine& line, std::ostream* os) { *os << line.name; }
 
 void ToAfe(TFormMain& form) {
   Settings.DeviceType = kDeviceAfe;
@@ -150,7 +153,8 @@ std::string CaseName(const ::testing::TestParamInfo<std::tuple<OfflineLine, Faul
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLine, OfflineCloseSaveFailLinesTest,
-                         ::testing::Combine(::testing::ValuesIn(kLines), ::testing::Values(Fault::Full, Fault::ReadOnly)),
+                         ::testing::Combine(::testing::ValuesIn(kLines),
+                                            ::testing::Values(Fault::Full, Fault::ReadOnly)),
                          CaseName);
 
 }  // namespace

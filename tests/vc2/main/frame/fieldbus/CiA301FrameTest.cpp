@@ -7,6 +7,7 @@
 #include "links/LinkMessage.h"
 #include "tests/support/GridBarPixels.h"
 #include "tests/support/PaceGaps.h"
+#include "tests/support_pages/CiA301RequestStamps.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_Dat_Com.h"
 
@@ -127,10 +128,7 @@ TEST_F(CiA301FrameTest, SaveReachesTheDriveAsOneStoreWriteAndEndsWhenItsFlagFall
 // frame's wake-ups, never one before a due step.
 TEST_F(CiA301FrameTest, TheStoreRecordReachesTheDriveEveryStoreStepOfTheIdlePage) {
   ASSERT_TRUE(OpenTheIdleCommunicationPageFor3s());
-  std::vector<double> at;
-  for (const SimVc2Message& m : sim_.Received(CMD_REQ_BLOCK))
-    if (m.bytes.size() > 2 && m.bytes[2] == 6) at.push_back(static_cast<double>(m.ms));
-  ExpectPace(at, 30, 3000);
+  ExpectPace(StoreRecordStamps(sim_, 6), 30, 3000);
 }
 
 // The page reads its two lists in turn, each more than 50 ms after the last
@@ -140,15 +138,7 @@ TEST_F(CiA301FrameTest, TheStoreRecordReachesTheDriveEveryStoreStepOfTheIdlePage
 // drive's.
 TEST_F(CiA301FrameTest, TheCommunicationListsReachTheDriveMoreThan50MsApart) {
   ASSERT_TRUE(OpenTheIdleCommunicationPageFor3s());
-  std::vector<double> at;
-  for (const SimVc2Message& m : sim_.Received(CMD_READ_LIST)) {
-    bool communication = false;
-    for (std::size_t p = 4; p + 3 <= m.bytes.size(); p += 3) {
-      const uint16_t key = byteorder::Le16(m.bytes.data() + p);
-      if (key >= 0x1005 && key <= 0x1200) communication = true;
-    }
-    if (communication) at.push_back(static_cast<double>(m.ms));
-  }
+  const std::vector<double> at = CommunicationListStamps(sim_);
   ExpectPace(at, 120, 3000);
   EXPECT_GE(PaceOf(at).median, 100) << PaceOf(at).Text();
 }
