@@ -50,7 +50,7 @@ class GridWalkTest : public ProgramWalkTest {
  protected:
   // The visitor: in each window or page as it opens, the first column after
   // the fixed ones starts right after them, and a text a string grid holds
-  // there is drawn in it.
+  // there is drawn in it while the grid is shown.
   Visitor FirstColumns() {
     return [this](TWinControl* root, TForm*, const std::wstring& where) {
       std::vector<TDrawGrid*> grids;
@@ -65,10 +65,13 @@ class GridWalkTest : public ProgramWalkTest {
     if (col == 0) withoutFixed_.insert(where);
     int start = 0;
     for (int k = 0; k < col; ++k) start += g->GetColWidths(k) + g->GridLineWidth();
-    const TRect r = g->CellRect(col, 0);
-    if (r.Width() <= 0 || r.Left != start) {
-      faults_ += where + L": column " + std::to_wstring(col) + L" at " + std::to_wstring(r.Left) + L" wide " +
-                 std::to_wstring(r.Width()) + L", expected at " + std::to_wstring(start) + L"\n";
+    // The cell at the first point past the fixed columns (whatever room the
+    // grid has been given yet).
+    int atCol = -1, atRow = -1;
+    g->MouseToCell(start + 1, 1, atCol, atRow);
+    if (atCol != col) {
+      faults_ += where + L": column " + std::to_wstring(atCol) + L" right after the fixed ones, not column " +
+                 std::to_wstring(col) + L"\n";
       return;
     }
     auto* sg = dynamic_cast<TStringGrid*>(g);
