@@ -9,6 +9,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
+#include "scope/core/ChartAxisDraw.h"
 
 namespace {
 
@@ -496,19 +497,16 @@ void CMxGraph::DrawYLabels(CamGraphScale& s) {
   c->Brush->Style = bsClear;
   const int half = s.tickLength / 2;
   const int axisX = r_.left + s.plotLeft;
-  chartscale::ForEachAxisMark(yAxis_, YPlace(s), yTicks_.data(), yTickCount_, [&](bool major, double v, int y) {
-    if (!major) {
-      c->Pen->Color = kGrey;
-      c->MoveTo(axisX - half, y);
-      c->LineTo(axisX, y);
-      return;
-    }
-    DrawTextInRect(c, TRect(r_.left + ScaleLength(5), y - h8, axisX - ScaleLength(3) - half, y + h8), TEXT_ALIGN_RIGHT,
-                   chartscale::FormatPicture(yAxis_.Format, v));
-    c->Pen->Color = clBlack;
-    c->MoveTo(axisX - half - 1, y);
-    c->LineTo(axisX + s.tickLength - 1, y);
-  });
+  chartscale::AxisMarkStyle style;
+  style.MinorFrom = axisX - half;
+  style.MinorTo = axisX;
+  style.MajorFrom = axisX - half - 1;
+  style.MajorTo = axisX + s.tickLength - 1;
+  style.LabelFrom = r_.left + ScaleLength(5);
+  style.LabelTo = axisX - ScaleLength(3) - half;
+  style.TextHeight = h8;
+  style.MinorColour = kGrey;
+  chartscale::DrawAxisMarks(c, yAxis_, YPlace(s), yTicks_.data(), yTickCount_, style);
   c->Pen->Color = clBlack;
   c->Brush->Style = bsSolid;
 }
@@ -523,23 +521,18 @@ void CMxGraph::DrawTitlesAndXLabels(CamGraphScale& s) {
   DrawTextInRect(c, TRect(r_.left, xTop, r_.left + r_.width, xTop + xTitleHeight_), TEXT_ALIGN_CENTER, xTitle);
   Font(c, 8, false, clBlack);
   const int h8 = c->TextHeight(L"0");
-  const int labelTop = r_.top + s.plotBottom + s.tickLength + 4;
   const int half = s.tickLength / 2;
   const int axisY = r_.top + s.plotBottom;
-  chartscale::ForEachAxisMark(xAxis_, XPlace(s), xTicks_.data(), xTickCount_, [&](bool major, double v, int x) {
-    if (!major) {
-      c->Pen->Color = kGrey;
-      c->MoveTo(x, axisY + half);
-      c->LineTo(x, axisY);
-      return;
-    }
-    const UnicodeString text = chartscale::FormatPicture(xAxis_.Format, v);
-    const int tw = c->TextWidth(text);
-    DrawTextInRect(c, TRect(x - tw / 2 - 2, labelTop, x + tw / 2 + 2, labelTop + h8), TEXT_ALIGN_CENTER, text);
-    c->Pen->Color = clBlack;
-    c->MoveTo(x, axisY + half + 1);
-    c->LineTo(x, axisY - s.tickLength);
-  });
+  chartscale::AxisMarkStyle style;
+  style.ValueAxis = false;
+  style.MinorFrom = axisY + half;
+  style.MinorTo = axisY;
+  style.MajorFrom = axisY + half + 1;
+  style.MajorTo = axisY - s.tickLength;
+  style.LabelFrom = r_.top + s.plotBottom + s.tickLength + 4;
+  style.TextHeight = h8;
+  style.MinorColour = kGrey;
+  chartscale::DrawAxisMarks(c, xAxis_, XPlace(s), xTicks_.data(), xTickCount_, style);
   c->Pen->Color = clBlack;
   c->Brush->Style = bsSolid;
 }

@@ -12,6 +12,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ImageDrawn.h"
+#include "scope/core/ChartAxisDraw.h"
 
 namespace {
 
@@ -1074,21 +1075,19 @@ void Dgrmx::DrawValueAxis(const DgrmxArea& a, bool right) {
   c->Brush->Color = BackColor;
   const int labelLeft = right ? RightLabelX : a.Left + ScaleToTarget(5);
   const int labelRight = right ? RightLabelX + axis.LabelWidth : plotX - ScaleToTarget(3) - half;
-  const int minorFrom = right ? plotRight + 1 : plotX - half;
-  const int minorTo = right ? plotRight + 1 + half : plotX;
-  ForEachValueMark(a, right, [&](bool major, double v, int y) {
-    if (!major) {
-      c->Pen->Color = kGrid;
-      c->MoveTo(minorFrom, y);
-      c->LineTo(minorTo, y);
-      return;
-    }
-    DrawTextInRect(c, TRect(labelLeft, y - h8, labelRight, y + h8), TEXT_ALIGN_RIGHT,
-                   chartscale::FormatPicture(axis.Format, v));
-    c->Pen->Color = clBlack;
-    MajorValueTick(c, right ? plotRight : plotX, half, TickLength, y);
-  });
-  c->Pen->Color = clBlack;
+  const int axisX = right ? plotRight : plotX;
+  chartscale::AxisMarkStyle style;
+  style.MinorFrom = right ? plotRight + 1 : plotX - half;
+  style.MinorTo = right ? plotRight + 1 + half : plotX;
+  style.MajorFrom = axisX - half - 1;  // as MajorValueTick
+  style.MajorTo = axisX + TickLength - 1;
+  style.LabelFrom = labelLeft;
+  style.LabelTo = labelRight;
+  style.TextHeight = h8;
+  style.MinorColour = kGrid;
+  const chartscale::AxisPlace place = ValuePlace(a, right);
+  chartscale::GridMark marks[100];
+  chartscale::DrawAxisMarks(c, axis, place, marks, chartscale::GridMarks(axis, place, marks, 100), style);
 }
 
 void Dgrmx::DrawTitleAndTimeAxis(const DgrmxArea& a) {
@@ -1107,21 +1106,17 @@ void Dgrmx::DrawTitleAndTimeAxis(const DgrmxArea& a) {
   const int h8 = TextH(c, 8, false);
   Font(c, 8, false, clBlack);
   const int bottom = a.Top + PlotBottom, half = TickLength / 2;
-  chartscale::ForEachAxisMark(TimeAxis, TimePlace(a), TimeGrid.data(), TimeGridCount, [&](bool major, double t, int x) {
-    if (!major) {
-      c->Pen->Color = kGrid;
-      c->MoveTo(x, bottom + half);
-      c->LineTo(x, bottom);
-      return;
-    }
-    const UnicodeString text = chartscale::FormatPicture(TimeAxis.Format, t);
-    const int tw = c->TextWidth(text);
-    DrawTextInRect(c, TRect(x - tw / 2 - 1, row, x + tw / 2 + 2, row + h8), TEXT_ALIGN_CENTER, text);
-    c->Pen->Color = clBlack;
-    c->MoveTo(x, bottom + half + 1);
-    c->LineTo(x, bottom - TickLength);
-  });
-  c->Pen->Color = clBlack;
+  chartscale::AxisMarkStyle style;
+  style.ValueAxis = false;
+  style.MinorFrom = bottom + half;
+  style.MinorTo = bottom;
+  style.MajorFrom = bottom + half + 1;
+  style.MajorTo = bottom - TickLength;
+  style.LabelFrom = row;
+  style.TextHeight = h8;
+  style.LabelPadLeft = 1;
+  style.MinorColour = kGrid;
+  chartscale::DrawAxisMarks(c, TimeAxis, TimePlace(a), TimeGrid.data(), TimeGridCount, style);
 }
 
 // ---------------------------------------------------------------- print guard

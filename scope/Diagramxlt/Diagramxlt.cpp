@@ -10,6 +10,7 @@
 #include "core/forms/Utxgraph.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "scope/core/ChartAxisDraw.h"
 
 namespace {
 
@@ -480,21 +481,16 @@ void DiagramxLt::DrawValueAxis(bool right) {
   if (!right) std::copy(valueGrid_.begin(), valueGrid_.begin() + count, marks);
   const int labelLeft = right ? plotRight + 2 + 6 : 5;
   const int labelRight = right ? labelLeft + ticks.LabelWidth : plotLeft_ - 3 - 2;
-  const int minorFrom = right ? plotRight + 1 : plotLeft_ - 2;
-  const int minorTo = right ? plotRight + 3 : plotLeft_;
-  chartscale::ForEachAxisMark(ticks, place, marks, count, [&](bool major, double v, int y) {
-    if (!major) {
-      c->Pen->Color = kGrid;
-      c->MoveTo(minorFrom, y);
-      c->LineTo(minorTo, y);
-      return;
-    }
-    DrawTextInRect(c, TRect(labelLeft, y - h8, labelRight, y + h8), TEXT_ALIGN_RIGHT,
-                   chartscale::FormatPicture(ticks.Format, v));
-    c->Pen->Color = clBlack;
-    c->MoveTo(right ? plotRight - 3 : plotLeft_ - 3, y);
-    c->LineTo(right ? plotRight + 4 : plotLeft_ + 4, y);
-  });
+  chartscale::AxisMarkStyle style;
+  style.MinorFrom = right ? plotRight + 1 : plotLeft_ - 2;
+  style.MinorTo = right ? plotRight + 3 : plotLeft_;
+  style.MajorFrom = right ? plotRight - 3 : plotLeft_ - 3;
+  style.MajorTo = right ? plotRight + 4 : plotLeft_ + 4;
+  style.LabelFrom = labelLeft;
+  style.LabelTo = labelRight;
+  style.TextHeight = h8;
+  style.MinorColour = kGrid;
+  chartscale::DrawAxisMarks(c, ticks, place, marks, count, style);
   c->Pen->Color = clBlack;
   c->Brush->Color = BackColor;
 }
@@ -515,21 +511,16 @@ void DiagramxLt::DrawHeaderAndTimeAxis() {
   if (!timeTicks_.Format.empty()) {
     const int h8 = TextH(8, false);
     FontArial(8, false, clBlack);
-    const int labelTop = plotBottom_ + 5 + 4;
-    chartscale::ForEachAxisMark(timeTicks_, TimePlace(), timeGrid_.data(), timeGridCount_, [&](bool major, double t, int x) {
-      if (!major) {
-        c->Pen->Color = kGrid;
-        c->MoveTo(x, plotBottom_ + 2);
-        c->LineTo(x, plotBottom_);
-        return;
-      }
-      const UnicodeString text = chartscale::FormatPicture(timeTicks_.Format, t);
-      const int tw = c->TextWidth(text);
-      DrawTextInRect(c, TRect(x - tw / 2 - 2, labelTop, x + tw / 2 + 2, labelTop + h8), TEXT_ALIGN_CENTER, text);
-      c->Pen->Color = clBlack;
-      c->MoveTo(x, plotBottom_ + 3);
-      c->LineTo(x, plotBottom_ - 5);
-    });
+    chartscale::AxisMarkStyle style;
+    style.ValueAxis = false;
+    style.MinorFrom = plotBottom_ + 2;
+    style.MinorTo = plotBottom_;
+    style.MajorFrom = plotBottom_ + 3;
+    style.MajorTo = plotBottom_ - 5;
+    style.LabelFrom = plotBottom_ + 5 + 4;
+    style.TextHeight = h8;
+    style.MinorColour = kGrid;
+    chartscale::DrawAxisMarks(c, timeTicks_, TimePlace(), timeGrid_.data(), timeGridCount_, style);
   }
   c->Pen->Color = clBlack;
   c->Brush->Color = BackColor;

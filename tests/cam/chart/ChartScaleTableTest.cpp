@@ -13,16 +13,15 @@
 #include "cam/CMxGraph.h"
 #include "core/Globvar.h"
 #include "platform/ui/ExtCtrls.h"
-#include "platform/ui/Forms.h"
-#include "platform/ui/UiTest.h"
 #include "scope/Diagramx/Dgrmx.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
+#include "tests/scope/ChartFixture.h"
 #include "tests/support/CoreMessageLog.h"
 
 namespace {
 
 // What a chart drew on its value axis: the axis, its grid rows and the
-// canvas the drawing went to.
+// height of its plot.
 struct Drawn {
   chartscale::AxisTicks axis;
   std::vector<chartscale::GridMark> grid;
@@ -89,19 +88,17 @@ const ChartKind kCharts[] = {
     {"cam chart", DrawCam},
 };
 
-class ChartScaleTable : public ::testing::Test {
+// The form and panel of the chart tests; the charts are built per row.
+class ChartScaleTable : public ChartFixture<CMxGraph> {
  protected:
+  ChartScaleTable() : ChartFixture(900, 700) {}
   void SetUp() override {
-    UiTest::EnsureApplication();
     GlobvarInit();
     InstallCoreMessageLog();
-    form = std::make_unique<TForm>(Application);
-    panel = new TPanel(form.get());
-    panel->Parent = form.get();
-    panel->SetBounds(0, 0, 900, 700);
+    ChartFixture::SetUp();
   }
   void TearDown() override {
-    form.reset();
+    ChartFixture::TearDown();
     g_MessageBoxHook = nullptr;
     GlobvarDone();
   }
@@ -124,9 +121,6 @@ class ChartScaleTable : public ::testing::Test {
         }
     return out;
   }
-
-  std::unique_ptr<TForm> form;
-  TPanel* panel = nullptr;
 };
 
 TEST_F(ChartScaleTable, EveryChartDrawsTheSameStepsFormatsAndLabels) {
