@@ -1,13 +1,15 @@
 // Scale arithmetic shared by the chart classes (the light chart of the tool
-// windows and the oscilloscope chart): the round step of a value axis, the
-// time-axis step chosen by measuring trial label rows, the picture number
-// formats of the labels, minor-tick subdivisions, the cursor readout text
-// and the search of a grid table by pixel. No windows and no state: text
-// widths come from a measuring function the caller passes, so the same
-// code lays out a screen, a printer page or a test canvas.
+// windows, the oscilloscope chart and the cam chart): the round step of a
+// value axis, the time-axis step chosen by measuring trial label rows, the
+// picture number formats of the labels, the grid rows and the walk of an
+// axis's labels and minor ticks, minor-tick subdivisions, the cursor
+// readout text and the search of a grid table by pixel. No windows and no
+// state: text widths come from a measuring function the caller passes, so
+// the same code lays out a screen, a printer page or a test canvas.
 //
 // Bounds: a span that is not finite or not positive gives no labels (empty
-// format), never a loop; trial rows stop at the label-count limit.
+// format), never a loop; trial rows stop at the label-count limit; a step
+// that does not advance draws no grid rows or marks.
 #pragma once
 #include <array>
 #include <cstddef>
