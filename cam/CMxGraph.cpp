@@ -9,6 +9,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/StdCtrls.h"
+#include "scope/core/ChartAxisDraw.h"
 
 namespace {
 
@@ -393,30 +394,33 @@ void CMxGraph::ComputeYRanges(CamGraphScale& s) {
   }
 }
 
+chartscale::AxisPlace CMxGraph::YPlace(const CamGraphScale& s) const {
+  const CamCurveScale& ref = s.curve[s.refCurve];
+  // The cam chart rounds the distance of a label and of a minor tick below
+  // the first label; the other minor ticks are truncated.
+  return {double(r_.top + s.plotBottom), s.plotHeight, ref.min, ref.max, true, true, true, false};
+}
+
+chartscale::AxisPlace CMxGraph::XPlace(const CamGraphScale& s) const {
+  // Minor position ticks are truncated.
+  return {double(r_.left + s.plotLeft), s.plotWidth, s.xMin, s.xMax, false, true, false, false};
+}
+
 void CMxGraph::DrawGrid(CamGraphScale& s) {
   TCanvas* c = r_.canvas;
   c->Pen->Color = kGrey;
   c->Pen->Style = psDot;
   c->Pen->Width = 1;
   c->Brush->Style = bsClear;
-  const CamCurveScale& ref = s.curve[s.refCurve];
-  if (!yAxis_.Format.empty()) {
-    for (double v = yAxis_.First; v <= ref.max && yTickCount_ < static_cast<int>(yTicks_.size());
-         v = chartscale::SnapZero(v + yAxis_.Step)) {
-      const int y = YPixel(s, v);
-      yTicks_[yTickCount_++] = {v, y};
-      c->MoveTo(r_.left + s.plotLeft, y);
-      c->LineTo(r_.left + s.plotLeft + s.plotWidth, y);
-    }
+  yTickCount_ = chartscale::GridMarks(yAxis_, YPlace(s), yTicks_.data(), int(yTicks_.size()));
+  xTickCount_ = chartscale::GridMarks(xAxis_, XPlace(s), xTicks_.data(), int(xTicks_.size()));
+  for (int i = 0; i < yTickCount_; ++i) {
+    c->MoveTo(r_.left + s.plotLeft, yTicks_[i].Pixel);
+    c->LineTo(r_.left + s.plotLeft + s.plotWidth, yTicks_[i].Pixel);
   }
-  if (!xAxis_.Format.empty()) {
-    for (double v = xAxis_.First; v <= s.xMax && xTickCount_ < static_cast<int>(xTicks_.size());
-         v = chartscale::SnapZero(v + xAxis_.Step)) {
-      const int x = XPixel(s, v);
-      xTicks_[xTickCount_++] = {v, x};
-      c->MoveTo(x, r_.top + s.plotBottom);
-      c->LineTo(x, r_.top + s.plotBottom - s.plotHeight);
-    }
+  for (int i = 0; i < xTickCount_; ++i) {
+    c->MoveTo(xTicks_[i].Pixel, r_.top + s.plotBottom);
+    c->LineTo(xTicks_[i].Pixel, r_.top + s.plotBottom - s.plotHeight);
   }
   c->Pen->Style = psSolid;
 }
@@ -491,35 +495,18 @@ void CMxGraph::DrawYLabels(CamGraphScale& s) {
   Font(c, 8, false, clBlack);
   const int h8 = c->TextHeight(L"0");
   c->Brush->Style = bsClear;
-  const CamCurveScale& ref = s.curve[s.refCurve];
-  const double span = ref.max - ref.min;
-  const int k = chartscale::MinorSubdivisions(s.plotHeight * yAxis_.Step / span);
-  const double minor = yAxis_.Step / k;
   const int half = s.tickLength / 2;
   const int axisX = r_.left + s.plotLeft;
-  auto minorTick = [&](double v, bool rounded) {
-    const double exact = s.plotHeight * (v - ref.min) / span;
-    const int y = r_.top + s.plotBottom - (rounded ? Round(exact) : static_cast<int>(exact));
-    c->MoveTo(axisX - half, y);
-    c->LineTo(axisX, y);
-  };
-  c->Pen->Color = kGrey;
-  if (k > 1)
-    for (int j = 1; yAxis_.First - j * minor > ref.min && j <= 100; ++j) minorTick(yAxis_.First - j * minor, true);
-  for (int i = 0; i < yTickCount_; ++i) {
-    const int y = yTicks_[i].Pixel;
-    DrawTextInRect(c, TRect(r_.left + ScaleLength(5), y - h8, axisX - ScaleLength(3) - half, y + h8), TEXT_ALIGN_RIGHT,
-                   chartscale::FormatPicture(yAxis_.Format, yTicks_[i].Value));
-    c->Pen->Color = clBlack;
-    c->MoveTo(axisX - half - 1, y);
-    c->LineTo(axisX + s.tickLength - 1, y);
-    c->Pen->Color = kGrey;
-    for (int j = 1; j < k; ++j) {
-      const double v = yTicks_[i].Value + j * minor;
-      if (v >= yTicks_[i].Value + yAxis_.Step || v >= ref.max) break;
-      minorTick(v, false);
-    }
-  }
+  chartscale::AxisMarkStyle style;
+  style.MinorFrom = axisX - half;
+  style.MinorTo = axisX;
+  style.MajorFrom = axisX - half - 1;
+  style.MajorTo = axisX + s.tickLength - 1;
+  style.LabelFrom = r_.left + ScaleLength(5);
+  style.LabelTo = axisX - ScaleLength(3) - half;
+  style.TextHeight = h8;
+  style.MinorColour = kGrey;
+  chartscale::DrawAxisMarks(c, yAxis_, YPlace(s), yTicks_.data(), yTickCount_, style);
   c->Pen->Color = clBlack;
   c->Brush->Style = bsSolid;
 }
@@ -534,38 +521,18 @@ void CMxGraph::DrawTitlesAndXLabels(CamGraphScale& s) {
   DrawTextInRect(c, TRect(r_.left, xTop, r_.left + r_.width, xTop + xTitleHeight_), TEXT_ALIGN_CENTER, xTitle);
   Font(c, 8, false, clBlack);
   const int h8 = c->TextHeight(L"0");
-  const int labelTop = r_.top + s.plotBottom + s.tickLength + 4;
-  if (!xAxis_.Format.empty()) {
-    const double span = s.xMax - s.xMin;
-    const int k = chartscale::MinorSubdivisions(s.plotWidth * xAxis_.Step / span);
-    const double minor = xAxis_.Step / k;
-    const int half = s.tickLength / 2;
-    const int axisY = r_.top + s.plotBottom;
-    auto minorTick = [&](double v, bool rounded) {
-      const double exact = s.plotWidth * (v - s.xMin) / span;
-      const int x = r_.left + s.plotLeft + (rounded ? Round(exact) : static_cast<int>(exact));
-      c->MoveTo(x, axisY + half);
-      c->LineTo(x, axisY);
-    };
-    c->Pen->Color = kGrey;
-    if (k > 1)
-      for (int j = 1; xAxis_.First - j * minor > s.xMin && j <= 100; ++j) minorTick(xAxis_.First - j * minor, true);
-    for (int i = 0; i < xTickCount_; ++i) {
-      const int x = xTicks_[i].Pixel;
-      const UnicodeString text = chartscale::FormatPicture(xAxis_.Format, xTicks_[i].Value);
-      const int tw = c->TextWidth(text);
-      DrawTextInRect(c, TRect(x - tw / 2 - 2, labelTop, x + tw / 2 + 2, labelTop + h8), TEXT_ALIGN_CENTER, text);
-      c->Pen->Color = clBlack;
-      c->MoveTo(x, axisY + half + 1);
-      c->LineTo(x, axisY - s.tickLength);
-      c->Pen->Color = kGrey;
-      for (int j = 1; j < k; ++j) {
-        const double v = xTicks_[i].Value + j * minor;
-        if (v >= xTicks_[i].Value + xAxis_.Step || v >= s.xMax) break;
-        minorTick(v, false);
-      }
-    }
-  }
+  const int half = s.tickLength / 2;
+  const int axisY = r_.top + s.plotBottom;
+  chartscale::AxisMarkStyle style;
+  style.ValueAxis = false;
+  style.MinorFrom = axisY + half;
+  style.MinorTo = axisY;
+  style.MajorFrom = axisY + half + 1;
+  style.MajorTo = axisY - s.tickLength;
+  style.LabelFrom = r_.top + s.plotBottom + s.tickLength + 4;
+  style.TextHeight = h8;
+  style.MinorColour = kGrey;
+  chartscale::DrawAxisMarks(c, xAxis_, XPlace(s), xTicks_.data(), xTickCount_, style);
   c->Pen->Color = clBlack;
   c->Brush->Style = bsSolid;
 }

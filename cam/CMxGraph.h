@@ -188,6 +188,9 @@ class CMxGraph {
   void ComputeYRanges(CamGraphScale& s);
   void ComputeXRange(CamGraphScale& s);
   void DrawGrid(CamGraphScale& s);
+  // Where the values of the value axis and of the position axis fall.
+  chartscale::AxisPlace YPlace(const CamGraphScale& s) const;
+  chartscale::AxisPlace XPlace(const CamGraphScale& s) const;
   void DrawCurves(CamGraphScale& s);
   void DrawYLabels(CamGraphScale& s);
   void DrawTitlesAndXLabels(CamGraphScale& s);

@@ -12,6 +12,7 @@
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
 #include "platform/ui/ImageDrawn.h"
+#include "scope/core/ChartAxisDraw.h"
 
 namespace {
 
@@ -486,7 +487,7 @@ void Dgrmx::DrawMarksOverPlot(const DgrmxArea& a) {
   c->Pen->Color = clBlack;
   DrawValueTicks(a, false);
   DrawValueTicks(a, true);
-  if (!TimeAxis.Format.empty() && TimeAxis.Step > 0) {
+  if (!TimeAxis.Format.empty() && chartscale::StepAdvances(TimeAxis.Step)) {
     const int half = TickLength / 2;
     for (int i = 0; i < TimeGridCount; ++i) {
       c->MoveTo(TimeGrid[i].Pixel, bottom + half + 1);
@@ -808,24 +809,15 @@ void Dgrmx::DrawGrid(const DgrmxArea& a) {
   c->Pen->Style = psDot;
   c->Pen->Width = 1;
   c->Brush->Style = bsClear;  // the gaps keep the background (or the shading)
-  const DgrmxChannel& k = Channels[AxisChannel(LeftAxisChannel)];
-  if (!LeftAxis.Format.empty() && LeftAxis.Step > 0) {
-    for (double v = LeftAxis.First; v <= k.Max && LeftGridCount < LeftGrid.size();
-         v = chartscale::SnapZero(v + LeftAxis.Step)) {
-      const int y = ToPixel(a.Top + PlotBottom - PlotHeight * (v - k.Min) / (k.Max - k.Min));
-      LeftGrid[LeftGridCount++] = {v, y};
-      c->MoveTo(a.Left + PlotLeft, y);
-      c->LineTo(a.Left + PlotLeft + PlotWidth, y);
-    }
+  LeftGridCount = chartscale::GridMarks(LeftAxis, ValuePlace(a, false), LeftGrid.data(), LeftGrid.size());
+  TimeGridCount = chartscale::GridMarks(TimeAxis, TimePlace(a), TimeGrid.data(), TimeGrid.size());
+  for (int i = 0; i < LeftGridCount; ++i) {
+    c->MoveTo(a.Left + PlotLeft, LeftGrid[i].Pixel);
+    c->LineTo(a.Left + PlotLeft + PlotWidth, LeftGrid[i].Pixel);
   }
-  if (!TimeAxis.Format.empty() && TimeAxis.Step > 0) {
-    for (double t = TimeAxis.First; t <= TimeMax && TimeGridCount < TimeGrid.size();
-         t = chartscale::SnapZero(t + TimeAxis.Step)) {
-      const int x = ToPixel(a.Left + PlotLeft + PlotWidth * (t - TimeMin) / (TimeMax - TimeMin));
-      TimeGrid[TimeGridCount++] = {t, x};
-      c->MoveTo(x, a.Top + PlotBottom);
-      c->LineTo(x, a.Top + PlotBottom - PlotHeight);
-    }
+  for (int i = 0; i < TimeGridCount; ++i) {
+    c->MoveTo(TimeGrid[i].Pixel, a.Top + PlotBottom);
+    c->LineTo(TimeGrid[i].Pixel, a.Top + PlotBottom - PlotHeight);
   }
   c->Pen->Style = psSolid;
   c->Brush->Color = BackColor;
@@ -1047,29 +1039,28 @@ void Dgrmx::DrawLegend(const DgrmxArea& a, bool right) {
 // label, then each label's major tick and the minor ticks above it.
 // f(major, value, y). The grid, the axis, the marks redrawn over the plot
 // and the background's key all take their rows from here.
+chartscale::AxisPlace Dgrmx::ValuePlace(const DgrmxArea& a, bool right) const {
+  const DgrmxChannel& k = Channels[AxisChannel(right ? RightAxisChannel : LeftAxisChannel)];
+  return {double(a.Top + PlotBottom), PlotHeight, k.Min, k.Max, true};
+}
+
+chartscale::AxisPlace Dgrmx::TimePlace(const DgrmxArea& a) const {
+  // Time minor ticks are rounded like the labels.
+  return {double(a.Left + PlotLeft), PlotWidth, TimeMin, TimeMax, false, false, true, true};
+}
+
+// The marks of a value axis in drawing order: minor ticks below the first
+// label, then each label's major tick and the minor ticks above it.
+// f(major, value, y). The axis, the marks redrawn over the plot and the
+// background's key all take their rows from here; the right axis computes
+// its labels' rows, the left takes those of the grid's walk.
 template <class F>
 void Dgrmx::ForEachValueMark(const DgrmxArea& a, bool right, F&& f) const {
   const DgrmxAxis& axis = right ? RightAxis : LeftAxis;
-  if (axis.Format.empty() || !(axis.Step > 0)) return;
-  const DgrmxChannel& k = Channels[AxisChannel(right ? RightAxisChannel : LeftAxisChannel)];
-  const double r = k.Max - k.Min;
-  const int k5 = chartscale::MinorSubdivisions(PlotHeight * axis.Step / r);
-  const double minor = axis.Step / k5;
-  auto minorRow = [&](double v) {
-    return static_cast<int>(a.Top + PlotBottom - std::trunc(PlotHeight * (v - k.Min) / r));
-  };
-  if (k5 > 1)
-    for (int j = 1; j <= k5 && axis.First - j * minor > k.Min; ++j)
-      f(false, axis.First - j * minor, minorRow(axis.First - j * minor));
-  int n = 0;
-  for (double v = axis.First; v <= k.Max && n < 100; v = chartscale::SnapZero(v + axis.Step), ++n) {
-    f(true, v, ToPixel(a.Top + PlotBottom - PlotHeight * (v - k.Min) / r));
-    for (int j = 1; j < k5; ++j) {
-      const double m = v + j * minor;
-      if (m >= v + axis.Step || m >= k.Max) break;
-      f(false, m, minorRow(m));
-    }
-  }
+  const chartscale::AxisPlace place = ValuePlace(a, right);
+  chartscale::GridMark marks[100];
+  const int n = chartscale::GridMarks(axis, place, marks, 100);
+  chartscale::ForEachAxisMark(axis, place, marks, n, f);
 }
 
 void Dgrmx::DrawValueAxis(const DgrmxArea& a, bool right) {
@@ -1078,27 +1069,25 @@ void Dgrmx::DrawValueAxis(const DgrmxArea& a, bool right) {
   const DgrmxAxis& axis = right ? RightAxis : LeftAxis;
   const int plotX = a.Left + PlotLeft, plotRight = plotX + PlotWidth, half = TickLength / 2;
   if (right) RightLabelX = ScaleToTarget(6) + plotRight + half;
-  if (axis.Format.empty() || !(axis.Step > 0)) return;
+  if (axis.Format.empty() || !chartscale::StepAdvances(axis.Step)) return;
   const int h8 = TextH(c, 8, false);
   Font(c, 8, false, clBlack);
   c->Brush->Color = BackColor;
   const int labelLeft = right ? RightLabelX : a.Left + ScaleToTarget(5);
   const int labelRight = right ? RightLabelX + axis.LabelWidth : plotX - ScaleToTarget(3) - half;
-  const int minorFrom = right ? plotRight + 1 : plotX - half;
-  const int minorTo = right ? plotRight + 1 + half : plotX;
-  ForEachValueMark(a, right, [&](bool major, double v, int y) {
-    if (!major) {
-      c->Pen->Color = kGrid;
-      c->MoveTo(minorFrom, y);
-      c->LineTo(minorTo, y);
-      return;
-    }
-    DrawTextInRect(c, TRect(labelLeft, y - h8, labelRight, y + h8), TEXT_ALIGN_RIGHT,
-                   chartscale::FormatPicture(axis.Format, v));
-    c->Pen->Color = clBlack;
-    MajorValueTick(c, right ? plotRight : plotX, half, TickLength, y);
-  });
-  c->Pen->Color = clBlack;
+  const int axisX = right ? plotRight : plotX;
+  chartscale::AxisMarkStyle style;
+  style.MinorFrom = right ? plotRight + 1 : plotX - half;
+  style.MinorTo = right ? plotRight + 1 + half : plotX;
+  style.MajorFrom = axisX - half - 1;  // as MajorValueTick
+  style.MajorTo = axisX + TickLength - 1;
+  style.LabelFrom = labelLeft;
+  style.LabelTo = labelRight;
+  style.TextHeight = h8;
+  style.MinorColour = kGrid;
+  const chartscale::AxisPlace place = ValuePlace(a, right);
+  chartscale::GridMark marks[100];
+  chartscale::DrawAxisMarks(c, axis, place, marks, chartscale::GridMarks(axis, place, marks, 100), style);
 }
 
 void Dgrmx::DrawTitleAndTimeAxis(const DgrmxArea& a) {
@@ -1113,37 +1102,21 @@ void Dgrmx::DrawTitleAndTimeAxis(const DgrmxArea& a) {
   DrawTextInRect(c, TRect(RightLabelX, row, RightLabelX + RightAxis.LabelWidth, row + h10), TEXT_ALIGN_CENTER,
                  TimeUnit);
   c->Brush->Color = BackColor;
-  if (TimeAxis.Format.empty() || !(TimeAxis.Step > 0)) return;
+  if (TimeAxis.Format.empty() || !chartscale::StepAdvances(TimeAxis.Step)) return;
   const int h8 = TextH(c, 8, false);
   Font(c, 8, false, clBlack);
-  const double span = TimeMax - TimeMin;
-  const int k = chartscale::MinorSubdivisions(PlotWidth * TimeAxis.Step / span);
-  const double minor = TimeAxis.Step / k;
   const int bottom = a.Top + PlotBottom, half = TickLength / 2;
-  auto minorTick = [&](double t) {
-    const int x = ToPixel(a.Left + PlotLeft + PlotWidth * (t - TimeMin) / span);
-    c->MoveTo(x, bottom + half);
-    c->LineTo(x, bottom);
-  };
-  c->Pen->Color = kGrid;
-  if (k > 1)
-    for (int j = 1; j <= k && TimeAxis.First - j * minor > TimeMin; ++j) minorTick(TimeAxis.First - j * minor);
-  for (int i = 0; i < TimeGridCount; ++i) {
-    const int x = TimeGrid[i].Pixel;
-    const UnicodeString text = chartscale::FormatPicture(TimeAxis.Format, TimeGrid[i].Value);
-    const int tw = c->TextWidth(text);
-    DrawTextInRect(c, TRect(x - tw / 2 - 1, row, x + tw / 2 + 2, row + h8), TEXT_ALIGN_CENTER, text);
-    c->Pen->Color = clBlack;
-    c->MoveTo(x, bottom + half + 1);
-    c->LineTo(x, bottom - TickLength);
-    c->Pen->Color = kGrid;
-    for (int j = 1; j < k; ++j) {
-      const double t = TimeGrid[i].Value + j * minor;
-      if (t >= TimeGrid[i].Value + TimeAxis.Step || t >= TimeMax) break;
-      minorTick(t);
-    }
-  }
-  c->Pen->Color = clBlack;
+  chartscale::AxisMarkStyle style;
+  style.ValueAxis = false;
+  style.MinorFrom = bottom + half;
+  style.MinorTo = bottom;
+  style.MajorFrom = bottom + half + 1;
+  style.MajorTo = bottom - TickLength;
+  style.LabelFrom = row;
+  style.TextHeight = h8;
+  style.LabelPadLeft = 1;
+  style.MinorColour = kGrid;
+  chartscale::DrawAxisMarks(c, TimeAxis, TimePlace(a), TimeGrid.data(), TimeGridCount, style);
 }
 
 // ---------------------------------------------------------------- print guard

@@ -241,6 +241,9 @@ class Dgrmx : NonCopyable {
   void DrawValueTicks(const DgrmxArea& a, bool right);
   template <class F>
   void ForEachValueMark(const DgrmxArea& a, bool right, F&& f) const;
+  // Where the values of a value axis and of the time axis fall in the area.
+  chartscale::AxisPlace ValuePlace(const DgrmxArea& a, bool right) const;
+  chartscale::AxisPlace TimePlace(const DgrmxArea& a) const;
   // Backing again from the background and the traces, when the last frame
   // left it out of date.
   void MakeBacking();

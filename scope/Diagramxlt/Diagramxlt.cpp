@@ -10,6 +10,7 @@
 #include "core/forms/Utxgraph.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/Forms.h"
+#include "scope/core/ChartAxisDraw.h"
 
 namespace {
 
@@ -386,32 +387,32 @@ void DiagramxLt::ChooseRanges() {
   }
 }
 
+chartscale::AxisPlace DiagramxLt::ValuePlace(bool right) const {
+  const uint8_t ch0 = right ? RightAxisChannel : LeftAxisChannel;
+  const uint8_t ch = ch0 < channelCount_ ? ch0 : 0;
+  // Every mark of the light chart is rounded to the nearest pixel.
+  return {double(plotBottom_), plotHeight_, ChannelScale[ch].ShownMin, ChannelScale[ch].ShownMax, true, false, true, true};
+}
+
+chartscale::AxisPlace DiagramxLt::TimePlace() const {
+  return {double(plotLeft_), plotWidth_, timeBottom_, timeTop_, false, false, true, true};
+}
+
 void DiagramxLt::DrawGrid() {
   TCanvas* c = Canvas();
   c->Pen->Color = kGrid;
   c->Pen->Style = psDot;
   c->Pen->Width = 1;
   c->Brush->Style = bsClear;
-  const uint8_t lc = LeftAxisChannel < channelCount_ ? LeftAxisChannel : 0;
-  const double top = ChannelScale[lc].ShownMax, bottom = ChannelScale[lc].ShownMin;
-  if (!leftTicks_.Format.empty()) {
-    for (double v = leftTicks_.First; v <= top && valueGridCount_ < static_cast<int>(valueGrid_.size());
-         v = chartscale::SnapZero(v + leftTicks_.Step)) {
-      const int y = Round(plotBottom_ - plotHeight_ * (v - bottom) / (top - bottom));
-      valueGrid_[valueGridCount_++] = {v, y};
-      c->MoveTo(plotLeft_, y);
-      c->LineTo(plotLeft_ + plotWidth_, y);
-    }
+  valueGridCount_ = chartscale::GridMarks(leftTicks_, ValuePlace(false), valueGrid_.data(), int(valueGrid_.size()));
+  timeGridCount_ = chartscale::GridMarks(timeTicks_, TimePlace(), timeGrid_.data(), int(timeGrid_.size()));
+  for (int i = 0; i < valueGridCount_; ++i) {
+    c->MoveTo(plotLeft_, valueGrid_[i].Pixel);
+    c->LineTo(plotLeft_ + plotWidth_, valueGrid_[i].Pixel);
   }
-  if (!timeTicks_.Format.empty()) {
-    const double span = timeTop_ - timeBottom_;
-    for (double t = timeTicks_.First; t <= timeTop_ && timeGridCount_ < static_cast<int>(timeGrid_.size());
-         t = chartscale::SnapZero(t + timeTicks_.Step)) {
-      const int x = Round(plotLeft_ + plotWidth_ * (t - timeBottom_) / span);
-      timeGrid_[timeGridCount_++] = {t, x};
-      c->MoveTo(x, plotBottom_);
-      c->LineTo(x, plotBottom_ - plotHeight_);
-    }
+  for (int i = 0; i < timeGridCount_; ++i) {
+    c->MoveTo(timeGrid_[i].Pixel, plotBottom_);
+    c->LineTo(timeGrid_[i].Pixel, plotBottom_ - plotHeight_);
   }
   c->Pen->Style = psSolid;
   c->Brush->Color = BackColor;
@@ -474,43 +475,22 @@ void DiagramxLt::DrawValueAxis(bool right) {
   const int h8 = TextH(8, false);
   FontArial(8, false, clBlack);
   // Major positions: the grid table on the left, computed on the right.
+  const chartscale::AxisPlace place = ValuePlace(right);
   chartscale::GridMark marks[100];
-  int count = 0;
-  if (right) {
-    for (double v = ticks.First; v <= top && count < 100; v = chartscale::SnapZero(v + ticks.Step))
-      marks[count++] = {v, Round(plotBottom_ - plotHeight_ * (v - bottom) / r)};
-  } else {
-    count = valueGridCount_;
-    std::copy(valueGrid_.begin(), valueGrid_.begin() + count, marks);
-  }
+  const int count = right ? chartscale::GridMarks(ticks, place, marks, 100) : valueGridCount_;
+  if (!right) std::copy(valueGrid_.begin(), valueGrid_.begin() + count, marks);
   const int labelLeft = right ? plotRight + 2 + 6 : 5;
   const int labelRight = right ? labelLeft + ticks.LabelWidth : plotLeft_ - 3 - 2;
-  const int k = chartscale::MinorSubdivisions(plotHeight_ * ticks.Step / r);
-  const double minor = ticks.Step / k;
-  const int minorFrom = right ? plotRight + 1 : plotLeft_ - 2;
-  const int minorTo = right ? plotRight + 3 : plotLeft_;
-  auto minorTick = [&](double v) {
-    const int y = Round(plotBottom_ - plotHeight_ * (v - bottom) / r);
-    c->MoveTo(minorFrom, y);
-    c->LineTo(minorTo, y);
-  };
-  c->Pen->Color = kGrid;
-  if (k > 1)
-    for (int j = 1; j <= k && ticks.First - j * minor > bottom; ++j) minorTick(ticks.First - j * minor);
-  for (int i = 0; i < count; ++i) {
-    const int y = marks[i].Pixel;
-    DrawTextInRect(c, TRect(labelLeft, y - h8, labelRight, y + h8), TEXT_ALIGN_RIGHT,
-                   chartscale::FormatPicture(ticks.Format, marks[i].Value));
-    c->Pen->Color = clBlack;
-    c->MoveTo(right ? plotRight - 3 : plotLeft_ - 3, y);
-    c->LineTo(right ? plotRight + 4 : plotLeft_ + 4, y);
-    c->Pen->Color = kGrid;
-    for (int j = 1; j < k; ++j) {
-      const double v = marks[i].Value + j * minor;
-      if (v >= top) break;
-      minorTick(v);
-    }
-  }
+  chartscale::AxisMarkStyle style;
+  style.MinorFrom = right ? plotRight + 1 : plotLeft_ - 2;
+  style.MinorTo = right ? plotRight + 3 : plotLeft_;
+  style.MajorFrom = right ? plotRight - 3 : plotLeft_ - 3;
+  style.MajorTo = right ? plotRight + 4 : plotLeft_ + 4;
+  style.LabelFrom = labelLeft;
+  style.LabelTo = labelRight;
+  style.TextHeight = h8;
+  style.MinorColour = kGrid;
+  chartscale::DrawAxisMarks(c, ticks, place, marks, count, style);
   c->Pen->Color = clBlack;
   c->Brush->Color = BackColor;
 }
@@ -531,33 +511,16 @@ void DiagramxLt::DrawHeaderAndTimeAxis() {
   if (!timeTicks_.Format.empty()) {
     const int h8 = TextH(8, false);
     FontArial(8, false, clBlack);
-    const double span = timeTop_ - timeBottom_;
-    const int k = chartscale::MinorSubdivisions(plotWidth_ * timeTicks_.Step / span);
-    const double minor = timeTicks_.Step / k;
-    auto minorTick = [&](double t) {
-      const int x = Round(plotLeft_ + plotWidth_ * (t - timeBottom_) / span);
-      c->MoveTo(x, plotBottom_ + 2);
-      c->LineTo(x, plotBottom_);
-    };
-    c->Pen->Color = kGrid;
-    if (k > 1)
-      for (int j = 1; j <= k && timeTicks_.First - j * minor > timeBottom_; ++j) minorTick(timeTicks_.First - j * minor);
-    const int labelTop = plotBottom_ + 5 + 4;
-    for (int i = 0; i < timeGridCount_; ++i) {
-      const int x = timeGrid_[i].Pixel;
-      const UnicodeString text = chartscale::FormatPicture(timeTicks_.Format, timeGrid_[i].Value);
-      const int tw = c->TextWidth(text);
-      DrawTextInRect(c, TRect(x - tw / 2 - 2, labelTop, x + tw / 2 + 2, labelTop + h8), TEXT_ALIGN_CENTER, text);
-      c->Pen->Color = clBlack;
-      c->MoveTo(x, plotBottom_ + 3);
-      c->LineTo(x, plotBottom_ - 5);
-      c->Pen->Color = kGrid;
-      for (int j = 1; j < k; ++j) {
-        const double t = timeGrid_[i].Value + j * minor;
-        if (t >= timeTop_) break;
-        minorTick(t);
-      }
-    }
+    chartscale::AxisMarkStyle style;
+    style.ValueAxis = false;
+    style.MinorFrom = plotBottom_ + 2;
+    style.MinorTo = plotBottom_;
+    style.MajorFrom = plotBottom_ + 3;
+    style.MajorTo = plotBottom_ - 5;
+    style.LabelFrom = plotBottom_ + 5 + 4;
+    style.TextHeight = h8;
+    style.MinorColour = kGrid;
+    chartscale::DrawAxisMarks(c, timeTicks_, TimePlace(), timeGrid_.data(), timeGridCount_, style);
   }
   c->Pen->Color = clBlack;
   c->Brush->Color = BackColor;

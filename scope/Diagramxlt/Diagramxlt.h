@@ -145,6 +145,9 @@ class DiagramxLt : NonCopyable {
   void ChooseRanges();
   void Autoscale();
   void DrawGrid();
+  // Where the values of a value axis and of the time axis fall.
+  chartscale::AxisPlace ValuePlace(bool right) const;
+  chartscale::AxisPlace TimePlace() const;
   void DrawTraces();
   void DrawValueAxis(bool right);
   void DrawHeaderAndTimeAxis();

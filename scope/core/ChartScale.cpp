@@ -1,5 +1,6 @@
 #include "scope/core/ChartScale.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -159,6 +160,36 @@ UnicodeString FormatPicture(const UnicodeString& format, double v) {
   std::string s(buf);
   if (!s.empty() && s[0] == '-' && AllZeroDigits(s)) s.erase(0, 1);
   return Widen(s);
+}
+
+namespace {
+
+constexpr double kPixelLimit = 1048576;
+
+double ClampPixel(double v) { return std::clamp(v, -kPixelLimit, kPixelLimit); }
+
+}  // namespace
+
+int AxisPlace::Major(double v) const {
+  const double d = Length * (v - Min) / (Max - Min);
+  if (RoundDistance) {
+    const double off = std::trunc(ClampPixel(d) + 0.5);
+    return static_cast<int>(ClampPixel(Upward ? From - off : From + off));
+  }
+  return static_cast<int>(ClampPixel(Upward ? From - d : From + d) + 0.5);
+}
+
+int AxisPlace::Minor(double v, bool belowFirst) const {
+  if (belowFirst ? MinorBelowRounded : MinorAfterRounded) return Major(v);
+  const double off = std::trunc(ClampPixel(Length * (v - Min) / (Max - Min)));
+  return static_cast<int>(ClampPixel(Upward ? From - off : From + off));
+}
+
+int GridMarks(const AxisTicks& ticks, const AxisPlace& place, GridMark* out, int limit) {
+  if (ticks.Format.empty() || !StepAdvances(ticks.Step) || !(place.Max > place.Min)) return 0;
+  int n = 0;
+  for (double v = ticks.First; v <= place.Max && n < limit; v = SnapZero(v + ticks.Step)) out[n++] = {v, place.Major(v)};
+  return n;
 }
 
 int MinorSubdivisions(double pixelsPerStep) {

@@ -128,6 +128,71 @@ TEST(ChartMinorTicks, SubdivisionsKeepEightPixels) {
   for (const auto& c : cases) EXPECT_EQ(MinorSubdivisions(c.px), c.k) << c.px;
 }
 
+// The marks of a value axis 0.1..1.1 with labels every 0.25 on a plot 100
+// pixels high whose bottom is at y 200: labels 25 pixels apart get three
+// subdivisions; minor ticks sit at the truncated distance from the bottom.
+TEST(ChartAxisMarks, LabelsAndMinorTicksInDrawingOrder) {
+  AxisTicks t{0.25, 0.25, L"0.00", 0};
+  const AxisPlace place{200, 100, 0.1, 1.1, true};
+  GridMark marks[10];
+  const int n = GridMarks(t, place, marks, 10);
+  ASSERT_EQ(n, 4);  // 0.25, 0.5, 0.75, 1.0
+  EXPECT_EQ(marks[0].Pixel, 185);
+  EXPECT_EQ(marks[3].Pixel, 110);
+  std::vector<std::pair<bool, int>> seen;
+  ForEachAxisMark(t, place, marks, n, [&](bool major, double, int y) { seen.emplace_back(major, y); });
+  const std::vector<std::pair<bool, int>> expected = {
+      {false, 194},                               // 0.1667 below the first label (0.0833 is under the bottom)
+      {true, 185}, {false, 177}, {false, 169},    // 0.25, 0.333, 0.4167
+      {true, 160}, {false, 152}, {false, 144},    // 0.5
+      {true, 135}, {false, 127}, {false, 119},    // 0.75
+      {true, 110}, {false, 102},                  // 1.0, 1.0833 (the next would pass the top)
+  };
+  EXPECT_EQ(seen, expected);
+}
+
+// Each chart's rounding of a label and of its minor ticks, at a distance
+// of 25.5 and of 25.75 pixels above a bottom at y 200.
+TEST(ChartAxisMarks, EachChartRoundsItsMarksItsOwnWay) {
+  struct Case {
+    const char* chart;
+    bool roundDistance, belowRounded, afterRounded;
+    int majorHalf, major, minorBelow, minorAfter;
+  } cases[] = {
+      {"oscilloscope value axis", false, false, false, 175, 174, 175, 175},
+      {"oscilloscope time axis, light chart", false, true, true, 175, 174, 174, 174},
+      {"cam value axis", true, true, false, 174, 174, 174, 175},
+      {"cam position axis", true, false, false, 174, 174, 175, 175},
+  };
+  const double half = 25.5 / 128, quarter = 25.75 / 128;  // exact in binary
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.chart);
+    const AxisPlace p{200, 128, 0, 1, true, c.roundDistance, c.belowRounded, c.afterRounded};
+    EXPECT_EQ(p.Major(half), c.majorHalf);
+    EXPECT_EQ(p.Major(quarter), c.major);
+    EXPECT_EQ(p.Minor(quarter, true), c.minorBelow);
+    EXPECT_EQ(p.Minor(quarter, false), c.minorAfter);
+  }
+}
+
+// A step that does not advance draws nothing instead of looping, and the
+// table stops at its size.
+TEST(ChartAxisMarks, StepsThatDoNotAdvanceDrawNothing) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  const AxisPlace place{200, 100, 0, 1, true};
+  GridMark marks[5];
+  for (double step : {0.0, -0.1, nan, inf}) {
+    AxisTicks t{0, step, L"0.0", 0};
+    EXPECT_EQ(GridMarks(t, place, marks, 5), 0) << step;
+    int calls = 0;
+    ForEachAxisMark(t, place, marks, 5, [&](bool, double, int) { ++calls; });
+    EXPECT_EQ(calls, 0) << step;
+  }
+  AxisTicks fine{0, 0.01, L"0.00", 0};
+  EXPECT_EQ(GridMarks(fine, place, marks, 5), 5);
+  EXPECT_EQ(GridMarks(AxisTicks{0, 0.1, L"", 0}, place, marks, 5), 0);  // no labels
+}
+
 TEST(ChartGridSearch, FindsExactPixelInEitherOrder) {
   GridMark up[] = {{0, 10}, {1, 20}, {2, 30}, {3, 40}};
   GridMark down[] = {{0, 300}, {1, 250}, {2, 200}};
