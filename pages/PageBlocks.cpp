@@ -15,6 +15,13 @@ TPanel* NewBlankPanel(TComponent* owner, TWinControl* parent, TAlign align, int 
   return p;
 }
 
+TFlowPanel* NewFieldPanelAt(TPageFrame& page, TWinControl* parent, int left, int top, int width, int height) {
+  TFlowPanel* p = page.NewFieldPanel(parent, height);
+  p->Align = alNone;
+  p->SetBounds(left, top, width, height);
+  return p;
+}
+
 TPanel* NewCentredPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
   auto* p = new TPanel(owner);
   p->Parent = parent;

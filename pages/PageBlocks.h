@@ -22,6 +22,9 @@ TPanel* NewTextPanel(TComponent* owner, TWinControl* parent, int left, int top, 
 // The same line 22 pixels high with a plain (not bold) value: the look of the
 // live field rows.
 TPanel* NewFieldTextPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, bool value);
+// An editor's host panel (TPageFrame::NewFieldPanel) placed at its own row
+// (left, top) of the given size instead of docked at the parent's top.
+TFlowPanel* NewFieldPanelAt(TPageFrame& page, TWinControl* parent, int left, int top, int width, int height);
 // A bold, right-aligned white value panel at the right end of a row panel,
 // as the fieldbus pages of every line show what they read.
 TPanel* NewValuePanel(TComponent* owner, TWinControl* row, int width, int fontHeight = -13);

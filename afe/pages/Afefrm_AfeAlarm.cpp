@@ -72,10 +72,7 @@ TAfeFrame_AfeAlarm::TAfeFrame_AfeAlarm(TComponent* owner, uint8_t view) : TAfePa
     b->LinkUsable = &DrvLinkReady;
   };
   auto field = [&](TGroupBox* g, int index) {
-    TFlowPanel* p = NewFieldPanel(g, kRowHeight);
-    p->Align = alNone;
-    p->SetBounds(kRowLeft, 20 + index * kRowHeight, kRowWidth - kValueWidth - 8, kRowHeight);
-    return p;
+    return NewFieldPanelAt(*this, g, kRowLeft, 20 + index * kRowHeight, kRowWidth - kValueWidth - 8, kRowHeight);
   };
   auto value = [&](TGroupBox* g, int index) {
     return NewTextPanel(this, g, kRowLeft + kRowWidth - kValueWidth, 22 + index * kRowHeight, kValueWidth, true);

@@ -81,10 +81,7 @@ TAfeFrame_CrtlAfe::TAfeFrame_CrtlAfe(TComponent* owner, uint8_t view) : TAfePage
   GroupBox_riferimenti->Font->Color = clGreen;
   GroupBox_riferimenti->SetBounds(8, 24, inner, 20 + 7 * kRowHeight + 6);
   auto field = [&](TWinControl* parent, int left, int top, int width) {
-    TFlowPanel* p = NewFieldPanel(parent, kRowHeight);
-    p->Align = alNone;
-    p->SetBounds(left, top, width, kRowHeight);
-    return p;
+    return NewFieldPanelAt(*this, parent, left, top, width, kRowHeight);
   };
   FlowPanel_rif_DCBus = field(GroupBox_riferimenti, 6, 20, inner - 16);
   const int half = (inner - 16) / 2;

@@ -72,10 +72,7 @@ TAfeFrame_PidRegTheta::TAfeFrame_PidRegTheta(TComponent* owner, uint8_t view)
     return g;
   };
   auto field = [&](TWinControl* parent, int left, int top, int width) {
-    TFlowPanel* p = NewFieldPanel(parent, kRowHeight);
-    p->Align = alNone;
-    p->SetBounds(left, top, width, kRowHeight);
-    return p;
+    return NewFieldPanelAt(*this, parent, left, top, width, kRowHeight);
   };
   auto valueRow = [&](TWinControl* parent, int left, int top, int width, TPanel*& caption, TPanel*& value) {
     caption = NewTextPanel(this, parent, left + 4, top + 2, width - kValueWidth - 12, false);

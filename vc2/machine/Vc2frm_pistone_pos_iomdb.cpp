@@ -59,12 +59,7 @@ PageUnit g_unit{"Vc2frm_pistone_pos_iomdb",
 TVC2Frame_pistone_pos_iomdb::TVC2Frame_pistone_pos_iomdb(TComponent* owner, uint8_t view)
     : TVC2IoPosFrame(owner, view, kLine, kSingleFrameWidth, 420, kSingleFrameWidth - 10) {
   const int w = kSingleFrameWidth - 10;
-  auto field = [this, w](TWinControl* parent, int top) {
-    TFlowPanel* p = NewFieldPanel(parent, kRow);
-    p->Align = alNone;
-    p->SetBounds(4, top, w - 12, kRow);
-    return p;
-  };
+  auto field = [this, w](TWinControl* parent, int top) { return NewFieldPanelAt(*this, parent, 4, top, w - 12, kRow); };
 
   // Single mode.
   Panel_TabSheet_one = NewPlainPanel(this, Panel_frm, 0, 0, w, 12 * kRow + 20);

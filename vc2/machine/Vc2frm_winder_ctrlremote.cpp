@@ -7,6 +7,7 @@
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 #include "pages/FlagBit.h"
+#include "pages/PageBlocks.h"
 #include "vc2/machine/Vc2PressureParts.h"
 #include "vc2/machine/Vc2WinderParts.h"
 #include "vc2/main/logic/Vc2Logic.h"
@@ -157,12 +158,7 @@ TVC2Frame_Winder_CtrlRemote::TVC2Frame_Winder_CtrlRemote(TComponent* owner, uint
     g->SetBounds(8, 0, kGroupWidth, 20 + kLine + rowsOfEditors * kRow + lines * kLine + 8);
     return g;
   };
-  auto field = [this](TWinControl* parent, int y) {
-    TFlowPanel* p = NewFieldPanel(parent, kRow);
-    p->Align = alNone;
-    p->SetBounds(8, y, kInner, kRow);
-    return p;
-  };
+  auto field = [this](TWinControl* parent, int y) { return NewFieldPanelAt(*this, parent, 8, y, kInner, kRow); };
   auto line = [this](TWinControl* parent, int y, TPanel*& str, TPanel*& dat) {
     str = NewRowPanel(parent, kLine);
     str->Align = alNone;

@@ -142,10 +142,7 @@ TVC2BusPosFrame::TVC2BusPosFrame(TComponent* owner, uint8_t view, const BusPosCo
     c->OnChange = std::move(change);
   };
   auto fieldRow = [this](TWinControl* parent, int top) {
-    TFlowPanel* p = NewFieldPanel(parent, kRow);
-    p->Align = alNone;
-    p->SetBounds(4, top, kSingleWidth - 24, kRow);
-    return p;
+    return NewFieldPanelAt(*this, parent, 4, top, kSingleWidth - 24, kRow);
   };
   auto plainCombo = [this](TWinControl* parent, int top, TPanel*& p, TComboBox*& c, TNotifyEvent change) {
     p = Plain(this, parent, 4, top, kSingleWidth - 24, kRow - 2);

@@ -67,11 +67,7 @@ TVC2Frame_MotTemp::TVC2Frame_MotTemp(TComponent* owner, uint8_t view)
     Panel_type_sensor_temp[fb]->Top = kFirstRowTop;
     unusedFlag->Visible = false;
     ComboBox_type_sensor_temp[fb]->OnChange = [this, fb](TObject*) { ComboBox_type_sensor_tempChange(fb); };
-    auto field = [&](TFlowPanel*& p) {
-      p = NewFieldPanel(g, kRowHeight);
-      p->Align = alNone;
-      p->SetBounds(kRowLeft, 0, kRowWidth - 2, kRowHeight);
-    };
+    auto field = [&](TFlowPanel*& p) { p = NewFieldPanelAt(*this, g, kRowLeft, 0, kRowWidth - 2, kRowHeight); };
     field(FlowPanel_sensor_temp_alarm[fb]);
     field(FlowPanel_sensor_resist_alarm[fb]);
     Panel_MotTemp_str[fb] = Row(this, g, false);

@@ -11,6 +11,7 @@
 #include "core/forms/Utxgraph.h"
 #include "pages/MotorTypeNames.h"
 #include "links/LinkMessage.h"
+#include "pages/PageBlocks.h"
 #include "platform/ui/TimerWait.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2Commissioning.h"
@@ -153,7 +154,7 @@ void HookIdentEditors(uint8_t view) {
   if (auto* f = PageInstance<TVC2Frame_motore>(g_unit, view)) f->RefreshIdentEditors();
 }
 
-TPanel* NewPlainPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height,
+TPanel* NewMotorPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height,
                       TAlignment align = taLeftJustify) {
   auto* p = new TPanel(owner);
   p->Parent = parent;
@@ -219,7 +220,7 @@ UnicodeString Vc2MotoreFeedbackName(unsigned model, uint16_t type) {
 TVC2Frame_motore::TVC2Frame_motore(TComponent* owner, uint8_t view)
     : TPageFrame(owner, view, kFrameWidth, kFrameHeight, kVc2PageLine) {
   GroupBox_dati_motore = NewTitleGroup(Panel_frm, 16);
-  Panel_motor_type = NewPlainPanel(this, GroupBox_dati_motore, 10, 24, 560, 30);
+  Panel_motor_type = NewMotorPanel(this, GroupBox_dati_motore, 10, 24, 560, 30);
   ComboBox_motor_type = new TComboBox(this);
   ComboBox_motor_type->Parent = Panel_motor_type;
   ComboBox_motor_type->Style = csDropDownList;
@@ -234,10 +235,7 @@ TVC2Frame_motore::TVC2Frame_motore(TComponent* owner, uint8_t view)
   TabSheet_MotAsincFoc = NewHiddenSheet(this, PageControl_mot);
 
   auto field = [this](TWinControl* parent, int left, int top, int width) {
-    TFlowPanel* p = NewFieldPanel(parent, kRowHeight);
-    p->Align = alNone;
-    p->SetBounds(left, top, width, kRowHeight);
-    return p;
+    return NewFieldPanelAt(*this, parent, left, top, width, kRowHeight);
   };
   auto comboRow = [this](TWinControl* parent, int left, int top, int width, int comboWidth, TComboBox*& combo,
                          TPanel*& flag) {
@@ -247,21 +245,21 @@ TVC2Frame_motore::TVC2Frame_motore(TComponent* owner, uint8_t view)
   };
   auto boxRow = [this](TWinControl* parent, int left, int top, int width, TCheckBox*& box, TPanel*& onOff,
                        TPanel*& flag) {
-    TPanel* row = NewPlainPanel(this, parent, left, top, width, kComboRowHeight);
+    TPanel* row = NewMotorPanel(this, parent, left, top, width, kComboRowHeight);
     box = new TCheckBox(this);
     box->Parent = row;
     box->SetBounds(4, 5, width - kFlagWidth - 60, 18);
     box->Font->Name = L"Arial";
     box->Font->Height = -13;
-    onOff = NewPlainPanel(this, row, width - kFlagWidth - 50, 4, 40, 20);
+    onOff = NewMotorPanel(this, row, width - kFlagWidth - 50, 4, 40, 20);
     onOff->Font->Style = TFontStyles() << fsBold;
     flag = NewFlagPanel(row, kFlagWidth);
     flag->SetBounds(width - kFlagWidth - 2, 4, kFlagWidth, 20);
     return row;
   };
   auto captionRow = [this](TWinControl* parent, int left, int top, int width, TPanel*& value) {
-    TPanel* row = NewPlainPanel(this, parent, left, top, width, kRowHeight);
-    value = NewPlainPanel(this, row, width - 104, 2, 100, 22, taRightJustify);
+    TPanel* row = NewMotorPanel(this, parent, left, top, width, kRowHeight);
+    value = NewMotorPanel(this, row, width - 104, 2, 100, 22, taRightJustify);
     value->BevelOuter = bvLowered;
     value->Color = clWhite;
     value->ParentColor = false;
@@ -277,7 +275,7 @@ TVC2Frame_motore::TVC2Frame_motore(TComponent* owner, uint8_t view)
   // ---- PM / DC tab: rows stacked by ShowMotorType
   constexpr int kSyncLeft = 8, kSyncWidth = 460;
   TWinControl* s = TabSheet_MotSincrono;
-  Panel_MotBruslessType_Tar = NewPlainPanel(this, s, kSyncLeft, 0, kSyncWidth + 90, 32);
+  Panel_MotBruslessType_Tar = NewMotorPanel(this, s, kSyncLeft, 0, kSyncWidth + 90, 32);
   Panel_MotBruslessType = comboRow(Panel_MotBruslessType_Tar, 0, 2, kSyncWidth, 150, ComboBox_MotBruslessType,
                                    Panel_flgMotBruslessType);
   BitBtn_mot_brushless_tar = new TBitBtn(this);
@@ -285,26 +283,26 @@ TVC2Frame_motore::TVC2Frame_motore(TComponent* owner, uint8_t view)
   BitBtn_mot_brushless_tar->Parent = Panel_MotBruslessType_Tar;
   BitBtn_mot_brushless_tar->SetBounds(kSyncWidth + 6, 3, 80, 26);
 
-  Panel_mot_brushless_comuni = NewPlainPanel(this, s, kSyncLeft, 0, kSyncWidth, 6 * kRowHeight);
+  Panel_mot_brushless_comuni = NewMotorPanel(this, s, kSyncLeft, 0, kSyncWidth, 6 * kRowHeight);
   FlowPanel_vel_nom_mot_sincr = field(Panel_mot_brushless_comuni, 0, 0, kSyncWidth);
   FlowPanel_corr_nom_mot_sincr = field(Panel_mot_brushless_comuni, 0, 0, kSyncWidth);
   FlowPanel_corr_picco_mot_sincr = field(Panel_mot_brushless_comuni, 0, 0, kSyncWidth);
   FlowPanel_corr_stallo = field(Panel_mot_brushless_comuni, 0, 0, kSyncWidth);
   FlowPanel_volt_nom_mot_sincr = field(Panel_mot_brushless_comuni, 0, 0, kSyncWidth);
-  Panel_poli_motore_mot_sincr = NewPlainPanel(this, Panel_mot_brushless_comuni, 0, 0, kSyncWidth, kRowHeight);
+  Panel_poli_motore_mot_sincr = NewMotorPanel(this, Panel_mot_brushless_comuni, 0, 0, kSyncWidth, kRowHeight);
   ComboBox_poli_motore_rotativo = new TComboBox(this);
   ComboBox_poli_motore_rotativo->Parent = Panel_poli_motore_mot_sincr;
   ComboBox_poli_motore_rotativo->Style = csDropDownList;
   ComboBox_poli_motore_rotativo->SetBounds(kSyncWidth - 74, 2, 70, 22);
   Panel_poli_motore_linear =
-      NewPlainPanel(this, Panel_poli_motore_mot_sincr, kSyncWidth - 74, 2, 70, 22, taRightJustify);
+      NewMotorPanel(this, Panel_poli_motore_mot_sincr, kSyncWidth - 74, 2, 70, 22, taRightJustify);
   Panel_poli_motore_linear->Caption = L"2 ";
 
-  Panel_mot_br_spm_rs_lx_flx = NewPlainPanel(this, s, kSyncLeft, 0, kSyncWidth, 3 * kRowHeight);
+  Panel_mot_br_spm_rs_lx_flx = NewMotorPanel(this, s, kSyncLeft, 0, kSyncWidth, 3 * kRowHeight);
   FlowPanel_resist_fase_mot_sincr = field(Panel_mot_br_spm_rs_lx_flx, 0, 0, kSyncWidth);
   FlowPanel_indutt_sincrona = field(Panel_mot_br_spm_rs_lx_flx, 0, 0, kSyncWidth);
   FlowPanel_flux_magnete = field(Panel_mot_br_spm_rs_lx_flx, 0, 0, kSyncWidth);
-  Panel_mot_br_ipm_rs_lx_flx = NewPlainPanel(this, s, kSyncLeft, 0, kSyncWidth, 4 * kRowHeight);
+  Panel_mot_br_ipm_rs_lx_flx = NewMotorPanel(this, s, kSyncLeft, 0, kSyncWidth, 4 * kRowHeight);
   FlowPanel_BrRs = field(Panel_mot_br_ipm_rs_lx_flx, 0, 0, kSyncWidth);
   FlowPanel_BrLd = field(Panel_mot_br_ipm_rs_lx_flx, 0, kRowHeight, kSyncWidth);
   FlowPanel_BrLq = field(Panel_mot_br_ipm_rs_lx_flx, 0, 2 * kRowHeight, kSyncWidth);
@@ -333,7 +331,7 @@ TVC2Frame_motore::TVC2Frame_motore(TComponent* owner, uint8_t view)
     FlowPanel_df_jump[i] = field(GroupBox_salti_frequenza, 222, 20 + i * kRowHeight, 212);
   }
   GroupBox_voltage_freq = titleGroup(v, 452, 4, 372, 440);
-  Panel_graph = NewPlainPanel(this, GroupBox_voltage_freq, 8, 20, 356, 230);
+  Panel_graph = NewMotorPanel(this, GroupBox_voltage_freq, 8, 20, 356, 230);
   Panel_graph->BevelOuter = bvLowered;
   StringGrid_VHz_dati = new TStringGrid(this);
   StringGrid_VHz_dati->Parent = GroupBox_voltage_freq;
@@ -375,10 +373,10 @@ TVC2Frame_motore::TVC2Frame_motore(TComponent* owner, uint8_t view)
   GroupBox_motor_par = titleGroup(fo, 346, 4, 478, 300);
   Panel_ImMotSetParStima =
       comboRow(GroupBox_motor_par, 6, 20, 466, 160, ComboBox_ImMotSetParStima, Panel_flg_ImMotSetParStima);
-  Panel_plate_str = NewPlainPanel(this, GroupBox_motor_par, 6, 52, 110, 22, taCenter);
+  Panel_plate_str = NewMotorPanel(this, GroupBox_motor_par, 6, 52, 110, 22, taCenter);
   Panel_plate_str->Caption = L"Targa";
   Panel_plate_str->ParentColor = false;
-  Panel_man_tar_srt = NewPlainPanel(this, GroupBox_motor_par, 120, 52, 266, 22, taCenter);
+  Panel_man_tar_srt = NewMotorPanel(this, GroupBox_motor_par, 120, 52, 266, 22, taCenter);
   Panel_man_tar_srt->ParentColor = false;
   BitBtn_mot_im_tar = new TBitBtn(this);
   BitBtn_mot_im_tar->Name = L"BitBtn_mot_im_tar";
@@ -389,15 +387,15 @@ TVC2Frame_motore::TVC2Frame_motore(TComponent* owner, uint8_t view)
   const wchar_t* units[5] = {L"Ohm", L"A", L"H", L"mH", L"ms"};
   top = 78;
   for (int i = 0; i < 5; ++i) {
-    *estimate[i] = NewPlainPanel(this, GroupBox_motor_par, 6, top + 2, 72, 22, taRightJustify);
+    *estimate[i] = NewMotorPanel(this, GroupBox_motor_par, 6, top + 2, 72, 22, taRightJustify);
     (*estimate[i])->Font->Color = clNavy;
-    NewPlainPanel(this, GroupBox_motor_par, 80, top + 2, 36, 22)->Caption = units[i];
+    NewMotorPanel(this, GroupBox_motor_par, 80, top + 2, 36, 22)->Caption = units[i];
     *ident[i] = field(GroupBox_motor_par, 118, top, 354);
     top += kRowHeight;
   }
-  Panel_poli_mot_dat = NewPlainPanel(this, GroupBox_motor_par, 6, top + 2, 72, 22, taRightJustify);
+  Panel_poli_mot_dat = NewMotorPanel(this, GroupBox_motor_par, 6, top + 2, 72, 22, taRightJustify);
   Panel_poli_mot_dat->Font->Color = clNavy;
-  Panel_poli_mot_str = NewPlainPanel(this, GroupBox_motor_par, 124, top + 2, 200, 22);
+  Panel_poli_mot_str = NewMotorPanel(this, GroupBox_motor_par, 124, top + 2, 200, 22);
   top += kRowHeight;
   Panel_ImMotEnableCurvaLm = boxRow(GroupBox_motor_par, 6, top, 466, CheckBox_ImMotEnableCurvaLm,
                                     Panel_ImMotEnableCurvaLm_on_off, Panel_flg_ImMotEnableCurvaLm);

@@ -2,6 +2,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
 #include "vc1/model/Vc1Homing.h"
 
 namespace {
@@ -30,12 +31,7 @@ TVC1Frame_CanDS402_Homing::TVC1Frame_CanDS402_Homing(TComponent* owner, uint8_t 
   Panel_hp_homing_method->VerticalAlignment = taAlignTop;
   ComboBox_hp_homing_method->Top = kLabelLine + 3;
   ComboBox_hp_homing_method->OnChange = Bind(this, &TVC1Frame_CanDS402_Homing::ComboBox_hp_homing_methodChange);
-  auto field = [this](int top) {
-    TFlowPanel* p = NewFieldPanel(GroupBox_DS402_Homing, 30);
-    p->Align = alNone;  // at its row, not docked at the group's top
-    p->SetBounds(6, top, 380, 30);
-    return p;
-  };
+  auto field = [this](int top) { return NewFieldPanelAt(*this, GroupBox_DS402_Homing, 6, top, 380, 30); };
   FlowPanel_hp_speed_switch_search = field(56 + kLabelLine);
   FlowPanel_hp_speed_zero_search = field(90 + kLabelLine);
   FlowPanel_hp_accel = field(124 + kLabelLine);

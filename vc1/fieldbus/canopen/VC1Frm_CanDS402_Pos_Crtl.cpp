@@ -2,6 +2,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
 
 namespace {
 
@@ -32,12 +33,7 @@ TVC1Frame_CanDS402_Pos_Crtl::TVC1Frame_CanDS402_Pos_Crtl(TComponent* owner, uint
   top->SetBounds(6, 22, 414, 56);
   values_.Add(this, top, Live(kPositionActualValue), 4, Panel_pos_mis_str, Panel_pos_mis_dat);
   values_.Add(this, top, Live(kFollowingErrorActualValue), 4, Panel_pos_error_str, Panel_pos_error_dat);
-  auto field = [this](int at) {
-    TFlowPanel* p = NewFieldPanel(GroupBox_DS402_Pos_crtl, 30);
-    p->Align = alNone;  // at its row, not docked at the group's top
-    p->SetBounds(6, at, 414, 30);
-    return p;
-  };
+  auto field = [this](int at) { return NewFieldPanelAt(*this, GroupBox_DS402_Pos_crtl, 6, at, 414, 30); };
   FlowPanel_pos_error_win = field(82);
   FlowPanel_pos_error_time_out = field(114);
   FlowPanel_pos_LimitPosMax = field(146);

@@ -6,6 +6,7 @@
 #include "core/Utx.h"
 #include "core/forms/ParamDisplay.h"
 #include "pages/FieldBusTexts.h"
+#include "pages/PageBlocks.h"
 #include "vc1/pages/Vc1PositionFlags.h"
 
 namespace {
@@ -43,12 +44,7 @@ TVC1Frame_CanDS402_Position::TVC1Frame_CanDS402_Position(TComponent* owner, uint
   Panel_pos_motion_profile_type->Top = 2;
   for (const LangText4& t : fieldbustext::kMotionProfiles) ComboBox_pos_type_profilo->Items->Add(t.Text[0]);
   ComboBox_pos_type_profilo->OnChange = Bind(this, &TVC1Frame_CanDS402_Position::ComboBox_pos_type_profiloChange);
-  auto field = [this](TWinControl* parent, int top) {
-    TFlowPanel* p = NewFieldPanel(parent, 30);
-    p->Align = alNone;  // at its row, not docked at the group's top
-    p->SetBounds(2, top, 400, 30);
-    return p;
-  };
+  auto field = [this](TWinControl* parent, int top) { return NewFieldPanelAt(*this, parent, 2, top, 400, 30); };
   NewPositionProfileRows(*this, TabSheet_pos_dat, 34, 32, field);
   NewPositionRounding(*this, TabSheet_pos_dat,
                       {.left = 2, .top = 166, .width = 404, .height = 130, .modeWidth = 394, .rowHeight = 28,

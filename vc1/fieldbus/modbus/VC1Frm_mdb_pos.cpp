@@ -5,6 +5,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
 #include "vc1/pages/Vc1PositionFlags.h"
 
 #include "core/texts/ToolWindowTexts.h"
@@ -38,12 +39,7 @@ TVC1Frame_mdb_pos::TVC1Frame_mdb_pos(TComponent* owner, uint8_t view) : TVC1Page
   Panel_pos_type_profilo->Top = 22;
   for (const LangText4& t : kProfiles) ComboBox_pos_type_profilo->Items->Add(t.Text[0]);
   ComboBox_pos_type_profilo->OnChange = Bind(this, &TVC1Frame_mdb_pos::ComboBox_pos_type_profiloChange);
-  auto field = [this](TWinControl* parent, int top) {
-    TFlowPanel* p = NewFieldPanel(parent, 30);
-    p->Align = alNone;  // at its row, not docked at the group's top
-    p->SetBounds(6, top, 404, 30);
-    return p;
-  };
+  auto field = [this](TWinControl* parent, int top) { return NewFieldPanelAt(*this, parent, 6, top, 404, 30); };
   NewPositionProfileRows(*this, GroupBox_posizionatore, 54, 32, field);
   NewPositionRounding(*this, GroupBox_posizionatore,
                       {.left = 6, .top = 184, .width = 414, .height = 128, .modeWidth = 400, .rowHeight = 28,

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
 #include "vc1/model/Vc1Homing.h"
 #include "vc1/pages/Vc1PositionParts.h"
 
@@ -26,12 +27,7 @@ TVC1Frame_mdb_pos_hp::TVC1Frame_mdb_pos_hp(TComponent* owner, uint8_t view) : TV
   unusedFlag->Visible = false;
   Panel_hp_modo->Top = 22;
   ComboBox_hp_modo->OnChange = Bind(this, &TVC1Frame_mdb_pos_hp::ComboBox_hp_modoChange);
-  auto field = [this](int top) {
-    TFlowPanel* p = NewFieldPanel(GroupBox_pos_hp, 30);
-    p->Align = alNone;  // at its row, not docked at the group's top
-    p->SetBounds(6, top, 414, 30);
-    return p;
-  };
+  auto field = [this](int top) { return NewFieldPanelAt(*this, GroupBox_pos_hp, 6, top, 414, 30); };
   FlowPanel_pos_hp_vel_search = field(56);
   FlowPanel_pos_hp_vel_sensor = field(90);
   FlowPanel_pos_hp_accel_decel = field(124);

@@ -1,6 +1,7 @@
 #include "vc1/fieldbus/modbus/VC1Frm_mdb_pos_par.h"
 
 #include "core/forms/ParamDisplay.h"
+#include "pages/PageBlocks.h"
 
 #include "pages/ParameterTexts.h"
 
@@ -22,12 +23,7 @@ Vc1PageUnit g_unit{"VC1Frm_mdb_pos_par", MakePageFrame<TVC1Frame_mdb_pos_par>, {
 
 TVC1Frame_mdb_pos_par::TVC1Frame_mdb_pos_par(TComponent* owner, uint8_t view) : TVC1PageFrame(owner, view, 430, 200) {
   GroupBox_pos_par = NewTitleGroup(Panel_frm, 16);
-  auto field = [this](int at) {
-    TFlowPanel* p = NewFieldPanel(GroupBox_pos_par, 30);
-    p->Align = alNone;  // at its row, not docked at the group's top
-    p->SetBounds(6, at, 414, 30);
-    return p;
-  };
+  auto field = [this](int at) { return NewFieldPanelAt(*this, GroupBox_pos_par, 6, at, 414, 30); };
   FlowPanel_pos_home_offset = field(22);
   FlowPanel_pos_limit_max = field(54);
   FlowPanel_pos_limit_min = field(86);

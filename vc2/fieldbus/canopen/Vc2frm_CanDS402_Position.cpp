@@ -74,10 +74,7 @@ TVC2Frame_CanDS402_Position::TVC2Frame_CanDS402_Position(TComponent* owner, uint
   unused->Visible = false;
   Panel_RelativeOption->Top = 2 + kRow;
   auto field = [this](TWinControl* parent, int top, int width = 440) {
-    TFlowPanel* p = NewFieldPanel(parent, kRow);
-    p->Align = alNone;
-    p->SetBounds(2, top, width, kRow);
-    return p;
+    return NewFieldPanelAt(*this, parent, 2, top, width, kRow);
   };
   NewPositionProfileRows(*this, TabSheet_pos_dat, 2 + 2 * kRow, kRow, field);
   // The rows inside the rounding group's frame.

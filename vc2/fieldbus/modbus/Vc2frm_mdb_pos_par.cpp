@@ -70,12 +70,7 @@ TVC2Frame_mdb_pos_par::TVC2Frame_mdb_pos_par(TComponent* owner, uint8_t view) : 
   PageControl_modo_position->SetBounds(4, 22, 485, 12 * kRow + 20);
   TabSheet_par_pos = NewTabSheet(PageControl_modo_position);
   TabSheet_par_quote = NewTabSheet(PageControl_modo_position);
-  auto field = [this](TWinControl* parent, int top) {
-    TFlowPanel* p = NewFieldPanel(parent, kRow);
-    p->Align = alNone;
-    p->SetBounds(2, top, 460, kRow);
-    return p;
-  };
+  auto field = [this](TWinControl* parent, int top) { return NewFieldPanelAt(*this, parent, 2, top, 460, kRow); };
   TPanel* unused = nullptr;
   Panel_pos_profile_type = NewComboRow(TabSheet_par_pos, 2, 460, kRow, 180, 1, ComboBox_pos_profile_type, unused);
   unused->Visible = false;

@@ -53,10 +53,7 @@ TPanel* LiveRow(TPageFrame* owner, TWinControl* parent, int top, TPanel*& value)
 TVC2Frame_PrfBus_Pos::TVC2Frame_PrfBus_Pos(TComponent* owner, uint8_t view) : TPageFrame(owner, view, 456, 420, kVc2PageLine) {
   GroupBox_posizionatore = NewTitleGroup(Panel_frm, 16);
   auto field = [this](TWinControl* parent, int top, int width = 440) {
-    TFlowPanel* p = NewFieldPanel(parent, kRow);
-    p->Align = alNone;
-    p->SetBounds(4, top, width, kRow);
-    return p;
+    return NewFieldPanelAt(*this, parent, 4, top, width, kRow);
   };
   TPanel* unused = nullptr;
   Panel_pos_profile_type =
