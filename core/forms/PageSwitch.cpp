@@ -11,7 +11,8 @@ namespace {
 
 // Each page opens at its top left: a scroll box's position of the page
 // before is put back first (a page larger than its host scrolls in it; the
-// window keeps its size).
+// window keeps its size). The box itself drops the position when the old
+// page goes and its range shrinks; this holds the rule should it keep it.
 void ScrollHome(TWinControl* host) {
   if (auto* box = dynamic_cast<TScrollBox*>(host)) {
     box->HorzScrollBar->Position = 0;

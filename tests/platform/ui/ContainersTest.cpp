@@ -1,5 +1,7 @@
 // Containers: scroll boxes, frames, hosted forms, splitters, tool bars,
 // and window-level behaviour (resizing by the user, position, cursor).
+#include <string>
+
 #include "UiFixture.h"
 #include "tests/support/NewChild.h"
 
@@ -55,6 +57,38 @@ TEST_F(Containers, ScrollBoxGrowsItsRangeWithItsChildren) {
   EXPECT_EQ(sb->ClientHeight, 96);
   delete frame;
 }
+
+// The page hosts rely on this: a page that goes while scrolled leaves no
+// scroll position behind, so the next page placed at (0, 0) shows its top
+// left, even when it is as large as the one before; in a window on the
+// screen (the scroll area lays itself out) and in one not shown yet.
+class ScrollBoxContent : public UiFixture, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ScrollBoxContent, AScrolledBoxWhoseContentGoesShowsTheNextContentFromItsOrigin) {
+  if (GetParam()) form_->Show();
+  auto* sb = NewChild<TScrollBox>(form_);
+  sb->SetBounds(0, 0, 200, 100);
+  auto* before = new PageFrame(form_);
+  before->Parent = sb;
+  sb->VertScrollBar->Position = sb->VertScrollBar->Range();
+  sb->HorzScrollBar->Position = sb->HorzScrollBar->Range();
+  ASSERT_GT(sb->VertScrollBar->Position(), 0);
+  ASSERT_GT(sb->HorzScrollBar->Position(), 0);
+  delete before;
+  EXPECT_EQ(sb->VertScrollBar->Position(), 0);
+  EXPECT_EQ(sb->HorzScrollBar->Position(), 0);
+  auto* next = new PageFrame(form_);
+  next->Parent = sb;
+  UiTest::ProcessMessages();
+  EXPECT_EQ(sb->VertScrollBar->Position(), 0);
+  EXPECT_EQ(sb->HorzScrollBar->Position(), 0);
+  EXPECT_EQ(sb->VertScrollBar->Range(), 321);
+  EXPECT_EQ(next->Top, 0);
+  EXPECT_EQ(next->Left, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ScrollBoxContent, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Shown" : "NotShownYet"); });
 
 TEST_F(Containers, FrameMovesBetweenHostsAndKeepsItsLayout) {
   auto* host1 = NewChild<TPanel>(form_);
