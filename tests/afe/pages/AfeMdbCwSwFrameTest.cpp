@@ -16,6 +16,7 @@
 #include "platform/ui/TimerWait.h"
 #include "tests/afe/pages/AfeUsbFrameFixture.h"
 #include "tests/support/PaceGaps.h"
+#include "tests/support/TimerTap.h"
 
 namespace {
 
@@ -68,18 +69,12 @@ TEST_F(AfeMdbCwSwFrameTest, WhileTheDriveSavesBlock1IsAskedForEveryTick) {
   ASSERT_TRUE(Pump([page] { return page->Panel_FieldBusSave_dat->Caption() == L"1"; }));
   UiTest::ProcessMessagesFor(300);  // past the save's quiet start
   TTimer* timer = page->Timer_com;
-  const TNotifyEvent own = timer->OnTimer;
-  struct PutBack {
-    TTimer* timer;
-    TNotifyEvent own;
-    ~PutBack() { timer->OnTimer = own; }
-  } putBack{timer, own};
   int ticks = 0, letWait = 0;
-  timer->OnTimer = [&](TObject* sender) {
+  const TimerTap tap(timer, [&](const TNotifyEvent& own, TObject* sender) {
     own(sender);
     ++ticks;
     letWait += TimerWaits(timer);
-  };
+  });
   sim_.ClearLog();
   const double windowMs = 3000;
   UiTest::ProcessMessagesFor(static_cast<int>(windowMs));

@@ -34,6 +34,7 @@
 #include "links/sercom.h"
 #include "platform/sys/Tick.h"
 #include "tests/afe/pages/AfeUsbFrameFixture.h"
+#include "tests/support/TimerTap.h"
 #include "tests/vc1/main/FrameFixture.h"
 #include "tests/vc2/main/frame/fieldbus/FieldbusFrameFixture.h"
 #include "vc1/fieldbus/canopen/VC1Frm_CanDS301_Dat_Com.h"
@@ -143,13 +144,7 @@ TYPED_TEST(StoreRecordRetryLinesTest, AStepThatFoundTheQueueLongAsksAtTheNextTic
   int longTicks = 0;
   bool releaseWasStep = false;
   bool drained = true;
-  const TNotifyEvent own = timer->OnTimer;
-  struct PutBack {
-    TTimer* timer;
-    TNotifyEvent own;
-    ~PutBack() { timer->OnTimer = own; }
-  } putBack{timer, own};
-  timer->OnTimer = [&](TObject* sender) {
+  const TimerTap tap(timer, [&](const TNotifyEvent& own, TObject* sender) {
     if (phase == Phase::Long) {
       for (int i = 0; i < kLong && L::Waiting() < kLong; ++i) L::Ask(L::kFiller);
       own(sender);
@@ -170,7 +165,7 @@ TYPED_TEST(StoreRecordRetryLinesTest, AStepThatFoundTheQueueLongAsksAtTheNextTic
     } else {
       own(sender);
     }
-  };
+  });
 
   int proving = 0;
   for (int round = 0; round < 40 && proving < 3; ++round) {
