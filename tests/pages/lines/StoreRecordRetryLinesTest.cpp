@@ -8,9 +8,11 @@
 // next tick and queues a marker request behind that tick. The queue goes
 // out in order, so the drive receives the record between the last filler
 // and the marker exactly when that tick asked for it: ticks are counted,
-// no time is measured. A release tick that was itself a store step (the
-// step puts the save button's state back) proves nothing; neither does a
-// round where a tick found the queue short early. Such rounds run again.
+// no time is measured. Meanwhile no tick after the step lets the next one
+// wait for another wake-up of the program: the record is due at each. A
+// release tick that was itself a store step (the step puts the save
+// button's state back) proves nothing; neither does a round where a tick
+// found the queue short early. Such rounds run again.
 // One fixture per line: a new line is one more type in the list at the
 // bottom.
 #include <gtest/gtest.h>
@@ -33,6 +35,7 @@
 #include "links/LinkMessage.h"
 #include "links/sercom.h"
 #include "platform/sys/Tick.h"
+#include "platform/ui/TimerWait.h"
 #include "tests/afe/pages/AfeUsbFrameFixture.h"
 #include "tests/support/TimerTap.h"
 #include "tests/vc1/main/FrameFixture.h"
@@ -142,13 +145,23 @@ TYPED_TEST(StoreRecordRetryLinesTest, AStepThatFoundTheQueueLongAsksAtTheNextTic
   enum class Phase { Idle, Long, Release, Done };
   Phase phase = Phase::Idle;
   int longTicks = 0;
+  bool stepSeen = false;
+  int letWait = 0;  // ticks after that step that let the next one wait
   bool releaseWasStep = false;
   bool drained = true;
   const TimerTap tap(timer, [&](const TNotifyEvent& own, TObject* sender) {
     if (phase == Phase::Long) {
-      for (int i = 0; i < kLong && L::Waiting() < kLong; ++i) L::Ask(L::kFiller);
+      for (int i = 0; i < 4 * kLong && L::Waiting() < kLong; ++i) L::Ask(L::kFiller);
+      const bool shown = save->Enabled();
+      save->Enabled = !shown;
       own(sender);
-      if (++longTicks == 6) phase = Phase::Release;
+      stepSeen = stepSeen || save->Enabled() == shown;
+      save->Enabled = shown;
+      // Once a step found the queue long, the record is due at every tick.
+      // (Not told after the last of the six: a round whose last tick found
+      // the queue short already is not told from one that did not.)
+      if (++longTicks < 6) letWait += stepSeen && TimerWaits(timer);
+      if (longTicks == 6) phase = Phase::Release;
     } else if (phase == Phase::Release) {
       // The link empties the queue meanwhile, as between two ticks.
       const uint64_t start = MonotonicMs();
@@ -168,10 +181,12 @@ TYPED_TEST(StoreRecordRetryLinesTest, AStepThatFoundTheQueueLongAsksAtTheNextTic
   });
 
   int proving = 0;
-  for (int round = 0; round < 40 && proving < 3; ++round) {
+  for (int round = 0; round < 60 && proving < 3; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     this->ClearLog();
     longTicks = 0;
+    stepSeen = false;
+    letWait = 0;
     phase = Phase::Long;
     ASSERT_TRUE(PumpUntil([&] { return phase == Phase::Done; }));
     ASSERT_TRUE(drained) << "the link emptied the queue";
@@ -186,7 +201,10 @@ TYPED_TEST(StoreRecordRetryLinesTest, AStepThatFoundTheQueueLongAsksAtTheNextTic
     ASSERT_NE(lastFiller, blocks.rend());
     // A record among the fillers: a loaded machine let the link empty the
     // queue before a tick looked at it, and no step may have found it long.
-    if (releaseWasStep || std::find(firstFiller, lastFiller.base(), L::kRecord) != lastFiller.base()) continue;
+    if (std::find(firstFiller, lastFiller.base(), L::kRecord) != lastFiller.base()) continue;
+    EXPECT_TRUE(stepSeen) << "a store step among six ticks";
+    EXPECT_EQ(letWait, 0) << "the tick's idle wait would hold the record back";
+    if (releaseWasStep) continue;
     ++proving;
     // What the release tick asked for lies between the last filler and the
     // marker.
