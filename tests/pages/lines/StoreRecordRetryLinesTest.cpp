@@ -24,7 +24,6 @@
 #include <iterator>
 #include <string>
 #include <thread>
-#include <type_traits>
 #include <vector>
 
 #include "afe/fieldbus/canopen/Afefrm_CanDS301_Dat_Com.h"
@@ -56,6 +55,9 @@ std::vector<uint8_t> Vc2LineBlocks(const TSimVc2Drive& sim) {
 // VC2 over USB: the record is block 6; blocks 4 and 5 (the identity texts)
 // serve as markers.
 class Vc2Line : public Vc2FieldbusFrameTest {
+ public:
+  static constexpr const char* kName = "VC2";
+
  protected:
   static constexpr uint8_t kRecord = 6, kFiller = 4, kMarker = 5;
   TPageFrame* OpenComData() {
@@ -72,6 +74,9 @@ class Vc2Line : public Vc2FieldbusFrameTest {
 // The AFE, entered through the main form's line switch: the record is
 // block 5; blocks 3 and 4 (device name, software version) serve as markers.
 class AfeLine : public AfeUsbFrameTest {
+ public:
+  static constexpr const char* kName = "AFE";
+
  protected:
   static constexpr uint8_t kRecord = 5, kFiller = 3, kMarker = 4;
   TPageFrame* OpenComData() {
@@ -91,6 +96,9 @@ class AfeLine : public AfeUsbFrameTest {
 // VC1 over its serial line: the record is block 6; blocks 4 and 5 (the
 // identity texts) serve as markers.
 class Vc1Line : public vc1frame::Vc1FrameTest {
+ public:
+  static constexpr const char* kName = "VC1";
+
  protected:
   static constexpr uint8_t kRecord = 6, kFiller = 4, kMarker = 5;
   TPageFrame* OpenComData() {
@@ -124,9 +132,7 @@ using Lines = ::testing::Types<Vc2Line, AfeLine, Vc1Line>;
 struct LineName {
   template <class T>
   static std::string GetName(int) {
-    if constexpr (std::is_same_v<T, Vc2Line>) return "VC2";
-    if constexpr (std::is_same_v<T, AfeLine>) return "AFE";
-    return "VC1";
+    return T::kName;
   }
 };
 TYPED_TEST_SUITE(StoreRecordRetryLinesTest, Lines, LineName);
