@@ -53,7 +53,7 @@ std::vector<uint8_t> Vc2LineBlocks(const TSimVc2Drive& sim) {
 }
 
 // VC2 over USB: the record is block 6; blocks 4 and 5 (the identity texts)
-// serve as markers.
+// serve as filler and marker.
 class Vc2Line : public Vc2FieldbusFrameTest {
  public:
   static constexpr const char* kName = "VC2";
@@ -72,7 +72,8 @@ class Vc2Line : public Vc2FieldbusFrameTest {
 };
 
 // The AFE, entered through the main form's line switch: the record is
-// block 5; blocks 3 and 4 (device name, software version) serve as markers.
+// block 5; blocks 3 and 4 (device name, software version) serve as filler
+// and marker.
 class AfeLine : public AfeUsbFrameTest {
  public:
   static constexpr const char* kName = "AFE";
@@ -94,7 +95,7 @@ class AfeLine : public AfeUsbFrameTest {
 };
 
 // VC1 over its serial line: the record is block 6; blocks 4 and 5 (the
-// identity texts) serve as markers.
+// identity texts) serve as filler and marker.
 class Vc1Line : public vc1frame::Vc1FrameTest {
  public:
   static constexpr const char* kName = "VC1";
