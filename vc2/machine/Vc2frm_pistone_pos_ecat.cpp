@@ -1,6 +1,7 @@
 #include "vc2/machine/Vc2frm_pistone_pos_ecat.h"
 
 #include "core/DictFields.h"
+#include "vc2/main/logic/PosTable.h"
 
 namespace {
 
@@ -12,7 +13,6 @@ const LangText4 kModes[2] = {
 const LangText4 kPosManagement = {{L"Gestione quote", L"Pos. management", L"Gestion des positions", L"位置管理"}};
 const LangText4 kSelection = {{L"Indice selezione", L"Selection index", L"Index de sélection", L"选择索引"}};
 const LangText4 kUniquePosition = {{L"Quota singola", L"Unique position", L"Position unique", L"单一位置"}};
-const LangText4 kPositionTable = {{L"Tabella Quote", L"Position table", L"Table des positions", L"位置表"}};
 
 Vc2WatchList g_single{PageImg(kPositionFlag1),        PageImg(kPositionFlag2),
                       PageImg(kCanOpenSettingFlags2), PageImg(kPosManagement_5746),
@@ -38,7 +38,7 @@ const BusPosConfig g_config{BusPosKind::CanOpen,
                             &kSelection,
                             &kSelection,
                             &kUniquePosition,
-                            &kPositionTable,
+                            &kPosTableTitle,
                             &kPosActualValue,
                             &kVelocityActualValue_Live1056,
                             &g_single,

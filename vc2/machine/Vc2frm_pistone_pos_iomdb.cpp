@@ -12,6 +12,7 @@
 #include "pages/PageWidgets.h"
 #include "vc2/machine/Vc2PressureParts.h"
 #include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/logic/PosTable.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2PagePattern.h"
 
@@ -158,7 +159,8 @@ void TVC2Frame_pistone_pos_iomdb::LayTable(uint16_t mode) {
 
 void TVC2Frame_pistone_pos_iomdb::TextsPage() {
   GroupBox_singola_quota->Caption = Tx(kUniquePosition);
-  GroupBox_tabella_quote->Caption = TableMode() ? Tx(kModes[Mode()]) : UnicodeString(L"Tabella");
+  // A mode the page does not know names no mode: the table's own caption.
+  GroupBox_tabella_quote->Caption = Tx(TableMode() ? kModes[Mode()] : kPosTableTitle);
   ShowCommonTexts();
   Grid->Redraw();
 }

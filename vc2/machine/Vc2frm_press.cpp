@@ -81,12 +81,22 @@ class SpeedModeCombo : public PageBitsCombo {
   }
 };
 
+// A row's width inside `parent`'s frame on both sides (the reference groups
+// are a row's width wide).
+int RowWidthIn(TWinControl* parent) { return std::min(kRowWidth, parent->ClientWidth() - 16); }
+
+// `row` moved into `parent` at its left margin, as wide as its rows there.
+void MoveRowInto(TControl* row, TWinControl* parent) {
+  row->Parent = parent;
+  row->Left = 8;
+  // A field row takes the row width of where it goes; a group keeps its own.
+  if (dynamic_cast<TFlowPanel*>(row)) row->Width = RowWidthIn(parent);
+}
+
 TFlowPanel* FieldRow(TPageFrame* f, TWinControl* parent) {
   TFlowPanel* p = f->NewFieldPanel(parent, kFieldHeight);
   p->Align = alNone;
-  // Inside the parent's frame on both sides (the reference groups are a
-  // row's width wide).
-  p->SetBounds(8, 0, std::min(kRowWidth, parent->ClientWidth() - 16), kFieldHeight);
+  p->SetBounds(8, 0, RowWidthIn(parent), kFieldHeight);
   return p;
 }
 
@@ -95,8 +105,7 @@ TFlowPanel* FieldRow(TPageFrame* f, TWinControl* parent) {
 int StackIn(TWinControl* parent, int top, const std::vector<TControl*>& rows, const std::vector<TControl*>& hidden) {
   for (TControl* c : hidden) c->Visible = false;
   for (TControl* c : rows) {
-    c->Parent = parent;
-    c->Left = 8;
+    MoveRowInto(c, parent);
     c->Top = top;
     c->Visible = true;
     top += c->GetHeight();
@@ -306,7 +315,7 @@ void TVC2Frame_press::Layout() {
     if (!r.speedOffset) off.push_back(FlowPanel_rif_vel_Offset);
     // Within the group the rows start below its caption.
     for (TControl* c : speedRows)
-      if (c != Panel_vel_mode) c->Parent = GroupBox_rif_vel;
+      if (c != Panel_vel_mode) MoveRowInto(c, GroupBox_rif_vel);
     int top = 18;
     for (TControl* c : off) c->Visible = false;
     for (TControl* c : speedRows) {

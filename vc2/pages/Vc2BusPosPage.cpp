@@ -136,8 +136,9 @@ TVC2BusPosFrame::TVC2BusPosFrame(TComponent* owner, uint8_t view, const BusPosCo
   Panel_pos_mode_fb->Alignment = taLeftJustify;
   Panel_pos_mode_fb_dat = NewValuePanel(this, Panel_pos_mode_fb, 120);
 
-  auto comboRow = [this](TWinControl* parent, int top, TPanel*& p, TComboBox*& c, TPanel*& flag, TNotifyEvent change) {
-    p = NewComboRow(parent, 4, kSingleWidth - 24, kRow - 2, 170, 60, c, flag);
+  auto comboRow = [this](TWinControl* parent, int top, TPanel*& p, TComboBox*& c, TPanel*& flag, TNotifyEvent change,
+                         int comboWidth = 170) {
+    p = NewComboRow(parent, 4, kSingleWidth - 24, kRow - 2, comboWidth, 60, c, flag);
     p->Top = top;
     c->OnChange = std::move(change);
   };
@@ -191,8 +192,10 @@ TVC2BusPosFrame::TVC2BusPosFrame(TComponent* owner, uint8_t view, const BusPosCo
   FlowPanel_pos_accel = fieldRow(GroupBox_singola_quota, y += kRow);
   FlowPanel_pos_decel = fieldRow(GroupBox_singola_quota, y += kRow);
   y += kRow;
+  // "Jerk" or "Time" need no more than the table layout's combo: the longer
+  // bus captions keep their room.
   comboRow(GroupBox_singola_quota, y, Panel_rounding_mode_one, ComboBox_pos_jerk_time_one,
-           Panel_flgx_pos_jerk_time_one, Bind(this, &TVC2BusPosFrame::ComboBox_pos_jerk_timeChange));
+           Panel_flgx_pos_jerk_time_one, Bind(this, &TVC2BusPosFrame::ComboBox_pos_jerk_timeChange), 110);
   y += kRow;
   FlowPanel_pos_jerk_one = fieldRow(GroupBox_singola_quota, y);
   FlowPanel_pos_time_smooth_one = fieldRow(GroupBox_singola_quota, y);

@@ -1,5 +1,6 @@
 #include "vc2/pages/Vc2IoPosPage.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -189,17 +190,23 @@ void TVC2IoPosFrame::ShowModeEditors(bool table) {
   for (const auto& e : Editors()) e->ShowValue();
 }
 
+void TVC2IoPosFrame::SetGridColumns() {
+  Panel_frm->Width = Grid->SetColumns() + Grid->ExtraWidth;
+  // The page holds every column of the set, so its host scrolls to them
+  // rather than cutting the last ones off.
+  PageWidth = std::max(kTableWidth, Panel_frm->Width() + 2);
+  if (!SingleLayout()) Width = PageWidth;
+}
+
 void TVC2IoPosFrame::ApplyMode() {
   const uint16_t mode = Mode();
   if (!SingleLayout()) {
     // The column set follows the mode.
-    const int sum = Grid->SetColumns();
-    Panel_frm->Width = sum + Grid->ExtraWidth;
     SizeMode = 2;
-    PageWidth = kTableWidth;
     PageHeight = kTableHeight;
     Align = alNone;
-    SetBounds(Left(), Top(), kTableWidth, kTableHeight);
+    SetGridColumns();
+    SetBounds(Left(), Top(), PageWidth, kTableHeight);
     LayTable(mode);
     Panel_TabSheet_one->Visible = false;
     Panel_TabSheet_tab->Visible = true;
@@ -324,8 +331,7 @@ void TVC2IoPosFrame::PageRefresh(const PageRefreshGate& gate) {
       RefreshFlag2(v, mine);
       ComboBox_tipo_single_inedge_or_cont->ItemIndex = PageBit(v, 3);
       // Manual and automatic cycles have different column sets.
-      if (PageBit(v, 0) != PageBit(mine, 0) && !SingleLayout())
-        Panel_frm->Width = Grid->SetColumns() + Grid->ExtraWidth;
+      if (PageBit(v, 0) != PageBit(mine, 0) && !SingleLayout()) SetGridColumns();
       ShowFlagWords();
     }
     if (ReadBackU16(kOffFlag1, v) && PageBit(v, 5) != PageBit(ImageU16(kOffFlag1), 5)) {

@@ -7,8 +7,9 @@
 // layout's target, speed and ramps, and in the table modes the 64-record
 // position table in the shared grid (vc2/pages/Vc2PosTableGrid.h) with
 // the selection index and position number. Single modes keep the page's
-// measured size (PageSize mode 3); the table modes report 985 x 750, mode
-// 2. Polls every 25 ms: one list in the single modes; in the table modes
+// measured size (PageSize mode 3); the table modes report 750 high and
+// 985 wide, or as wide as their column set where that is wider, mode 2.
+// Polls every 25 ms: one list in the single modes; in the table modes
 // a shorter list and the two 640-byte halves of the table in turn; a mode
 // the page does not know polls nothing.
 //
@@ -124,6 +125,9 @@ class TVC2IoPosFrame : public TVC2PosTablePollFrame {
   bool SingleLayout() const { return Mode() < Line.SingleModes; }
   bool TableMode() const { return Mode() >= Line.SingleModes && Mode() < Line.ModeCount; }
   void ApplyMode();
+  // The grid's columns for the mode and cycle mode, and the page as wide as
+  // they need (never narrower than the table width).
+  void SetGridColumns();
   void LayoutCyclePanel();
   void ShowFlagWords();
   void ShowDriveFlags();

@@ -68,6 +68,11 @@ void Vc2PosTableGrid::CreateEditors(int extraWidth) {
   DwellEditor = std::make_unique<MemoUpDwx<uint16_t>>(
       FlowPanel_dat_grid_u16, reinterpret_cast<uint16_t*>(img + PosTableFieldOffset(0, kPosRecDwell)), view, 60000.0,
       0.0, 0, 0, 0, send);
+  // The position column is wide enough for its in-cell editor to show the
+  // widest position whole (the memo takes the cell less its up/down and a
+  // margin, as Vc2FitInCell lays it out).
+  const int widest = ScreenTextWidth(*PositionEditor->Memo->Font, L"-2147483648") + 6;
+  DesignColWidths[1] = std::max(DesignColWidths[1], widest + PositionEditor->UpDown->Width() + 6);
   PositionEditor->SetGrid(StringGrid_pos_dati);
   ValueEditor->SetGrid(StringGrid_pos_dati);
   DwellEditor->SetGrid(StringGrid_pos_dati);

@@ -76,11 +76,6 @@ class FitWalkTest : public ProgramWalkTest {
     const char* Found;
   };
   static constexpr OpenFault kWidestOpenFaults[] = {
-      {L"TVC2Frame_mdb_pos", "a positioning mode outside its table leaves rows on top of each other"},
-      {L"TVC2Frame_pistone_pos_iomdb", "a row wider than the page (1157 of 985)"},
-      {L"TVC2Frame_pistone_pos_ecat", "-2147483648 needs 83 of 81: the automatic width gives the sign half a digit"},
-      {L"TVC2Frame_press", "the speed reference row ends past its group (446 of 438)"},
-      {L"TVC2Frame_PrfNet_Pos", "the Italian rounding-mode label runs under its combo (220 of 198)"},
       {L"TAfeFrame_bus_input", "the ADC labels run under their values under Modbus"},
       {L"TAfeFrame_mdb_CwSw", "panels below the Control group's edge (480 of 457)"},
       {L"TAfeFrame_PidRegTheta", "the phase-compensation label runs under its combo under a field bus"},

@@ -41,20 +41,45 @@ TEST_F(PistonePosPageTest, ModesChooseTheColumnsAndThePageSize) {
   UiTest::SelectComboItem(Page()->ComboBox_pos_mode, 1);
   Vc2frm_pistone_pos_iomdb::PageSize(0, &size);
   EXPECT_EQ(size.Height, 750);
-  EXPECT_EQ(size.Width, 985);
+  // 985 wide, or wider where the column set needs it: the host scrolls.
+  EXPECT_GE(size.Width, 985);
+  EXPECT_EQ(Page()->Width(), size.Width);
   EXPECT_EQ(size.Mode, 2);
   EXPECT_TRUE(Page()->Panel_TabSheet_tab->Visible());
   EXPECT_EQ(Grid().StringGrid_pos_dati->ColCount(), 8) << "mode 1: no Output column";
   ASSERT_EQ(Writes().size(), 1u);
   EXPECT_EQ(Writes()[0].place, kMode);
+  EXPECT_TRUE(EveryColumnOnThePage(Page(), Grid().StringGrid_pos_dati));
   UiTest::SelectComboItem(Page()->ComboBox_pos_mode, 2);
   EXPECT_EQ(Grid().StringGrid_pos_dati->ColCount(), 9);
+  EXPECT_TRUE(EveryColumnOnThePage(Page(), Grid().StringGrid_pos_dati));
   EXPECT_EQ(PosGridTitle(Page()->GridContext().Variant, 8, 1), L"Output");
   Vc2frm_pistone_pos_iomdb::PageSize(0, &size);
   EXPECT_EQ(size.Mode, 2);
   UiTest::SelectComboItem(Page()->ComboBox_pos_mode, 0);
   Vc2frm_pistone_pos_iomdb::PageSize(0, &size);
   EXPECT_EQ(size.Mode, 3);
+}
+
+// A mode word above 2 (a drive's value the page has no item for): the
+// table with every column on the page, under the table's own caption rather
+// than a mode's, in each language.
+TEST_F(PistonePosPageTest, AModeThePageDoesNotKnowShowsTheTableUnderItsOwnCaption) {
+  const wchar_t* const kCaption[4] = {L"Tabella Quote", L"Position table", L"Table des positions", L"位置表"};
+  for (uint16_t mode : {uint16_t{3}, uint16_t{0xFFFF}}) {
+    SetImg(0, kMode, mode);
+    Create();
+    EXPECT_EQ(Page()->ComboBox_pos_mode->ItemIndex(), -1) << mode;
+    EXPECT_TRUE(Page()->Panel_TabSheet_tab->Visible()) << mode;
+    EXPECT_EQ(Grid().StringGrid_pos_dati->ColCount(), 9) << mode;
+    EXPECT_TRUE(EveryColumnOnThePage(Page(), Grid().StringGrid_pos_dati)) << mode;
+    for (unsigned lang = 0; lang < 4; ++lang) {
+      Settings.UiLanguage = lang;
+      Vc2frm_pistone_pos_iomdb::PageTexts(0);
+      EXPECT_EQ(Page()->GroupBox_tabella_quote->Caption(), kCaption[lang]) << mode << " " << lang;
+    }
+    Vc2frm_pistone_pos_iomdb::PageDestroy(0);
+  }
 }
 
 TEST_F(PistonePosPageTest, TheOutputComboHasTheItemsOfTheDriveModel) {

@@ -78,6 +78,40 @@ class PosTablePageTest : public PageTest {
   }
 };
 
+// Every column of `grid` can be seen on `page`: the grid and each panel
+// around it lie inside the one that holds it, up to the page (whose host
+// scrolls), and columns wider than the grid scroll sideways in it.
+inline ::testing::AssertionResult EveryColumnOnThePage(TWinControl* page, TStringGrid* grid) {
+  int columns = 0;
+  for (int c = 0; c < grid->ColCount(); ++c) columns += grid->ColWidths[c] + grid->GridLineWidth();
+  if (columns > grid->ClientWidth() && grid->ScrollBars() != ssBoth && grid->ScrollBars() != ssHorizontal)
+    return ::testing::AssertionFailure() << "the columns need " << columns << " of " << grid->ClientWidth();
+  for (TWinControl* c = grid; c != page && c->Parent(); c = c->Parent())
+    if (c->Left() + c->Width() > c->Parent()->ClientWidth())
+      return ::testing::AssertionFailure() << "a panel ends at " << c->Left() + c->Width() << " of "
+                                           << c->Parent()->ClientWidth();
+  return ::testing::AssertionSuccess();
+}
+
+// The shown controls of `parent` lie apart, each inside it.
+inline ::testing::AssertionResult RowsApart(TWinControl* parent) {
+  std::vector<TControl*> shown;
+  for (int i = 0; i < parent->ControlCount(); ++i)
+    if (parent->GetControls(i)->Visible()) shown.push_back(parent->GetControls(i));
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const TControl* a = shown[i];
+    if (a->Top() + a->Height() > parent->ClientHeight() || a->Left() + a->Width() > parent->ClientWidth())
+      return ::testing::AssertionFailure() << "row " << i << " ends outside its parent";
+    for (std::size_t k = i + 1; k < shown.size(); ++k) {
+      const TControl* b = shown[k];
+      if (a->Top() < b->Top() + b->Height() && b->Top() < a->Top() + a->Height() &&
+          a->Left() < b->Left() + b->Width() && b->Left() < a->Left() + a->Width())
+        return ::testing::AssertionFailure() << "rows " << i << " and " << k << " lie over each other";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 // The tests of one page with the table (`UnitOf` gives its unit, `Frame` is
 // its page, `Grid` its table): both views go at tear-down, Create opens a
 // view as OpenView does and Select clicks a cell of the view's table.

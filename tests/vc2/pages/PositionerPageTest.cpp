@@ -53,10 +53,12 @@ TEST_F(PositionerPageTest, ModeOneToTwoSwitchesToTheTableLayoutAndItsPageSize) {
   UiTest::SelectComboItem(Page()->ComboBox_pos_mode, 2);
   Vc2frm_mdb_pos::PageSize(0, &size);
   EXPECT_EQ(size.Height, 750);
-  EXPECT_EQ(size.Width, 985);
+  // 985 wide, or wider where the column set needs it: the host scrolls.
+  EXPECT_GE(size.Width, 985);
   EXPECT_EQ(size.Mode, 2);
-  EXPECT_EQ(Page()->Width(), 985);
+  EXPECT_EQ(Page()->Width(), size.Width);
   EXPECT_EQ(Page()->Height(), 750);
+  EXPECT_TRUE(EveryColumnOnThePage(Page(), Grid().StringGrid_pos_dati));
   EXPECT_TRUE(Page()->Panel_TabSheet_tab->Visible());
   EXPECT_FALSE(Page()->Panel_TabSheet_one->Visible());
   EXPECT_EQ(Grid().StringGrid_pos_dati->ColCount(), 9);
@@ -182,6 +184,33 @@ TEST_F(PositionerPageTest, TheSingleModesReadOneListAndAnUnknownModeNothing) {
   EXPECT_TRUE(link->ObjectReads().empty());
   EXPECT_TRUE(link->ReadLists().empty());
   EXPECT_EQ(Grid().StringGrid_pos_dati->ColCount(), 7) << "cyclic column set";
+}
+
+// A mode word above 4 (a drive's value the page has no item for): the
+// cyclic table, its caption, the whole cycle settings with their rows apart
+// and every column on the page, in each language.
+TEST_F(PositionerPageTest, AModeThePageDoesNotKnowShowsTheCyclicTableWhole) {
+  const wchar_t* const kCaption[4] = {L"Pos-Tab ciclica", L"Pos-Tab cyclic", L"Pos-Tab cyclique", L"位置表 循环"};
+  SetModel(2);
+  SetImg(0, kFlag2, 0x0001);  // automatic cycles: the wider column set
+  for (uint16_t mode : {uint16_t{5}, uint16_t{0xFFFF}}) {
+    SetImg(0, kMode, mode);
+    Create();
+    EXPECT_EQ(Page()->ComboBox_pos_mode->ItemIndex(), -1) << mode;
+    EXPECT_TRUE(Page()->Panel_TabSheet_tab->Visible()) << mode;
+    EXPECT_FALSE(Page()->Panel_TabSheet_one->Visible()) << mode;
+    EXPECT_EQ(Grid().StringGrid_pos_dati->ColCount(), 8) << mode;
+    EXPECT_TRUE(EveryColumnOnThePage(Page(), Grid().StringGrid_pos_dati)) << mode;
+    TGroupBox* cycle = Page()->GroupBox_quote_cicliche;
+    EXPECT_LE(cycle->Top() + cycle->Height(), Page()->Panel_set_select_cicli->ClientHeight()) << mode;
+    EXPECT_TRUE(RowsApart(cycle)) << mode;
+    for (unsigned lang = 0; lang < 4; ++lang) {
+      Settings.UiLanguage = lang;
+      Vc2frm_mdb_pos::PageTexts(0);
+      EXPECT_EQ(Page()->GroupBox_tabella_quote->Caption(), kCaption[lang]) << mode << " " << lang;
+    }
+    Vc2frm_mdb_pos::PageDestroy(0);
+  }
 }
 
 TEST_F(PositionerPageTest, GroupsDrawBadgesAndAlternatingBands) {

@@ -100,30 +100,23 @@ TVC2Frame_mdb_pos::TVC2Frame_mdb_pos(TComponent* owner, uint8_t view)
   GroupBox_singola_quota->Parent = TabSheet_dati_quota;
   GroupBox_singola_quota->Align = alClient;
   GroupBox_singola_quota->Caption = L"Singola quota";
-  FlowPanel_pos_rif = NewFieldPanel(GroupBox_singola_quota, kRow);
-  FlowPanel_pos_rif->SetBounds(4, 18, 528, kRow);
+  FlowPanel_pos_rif = NewFieldPanelAt(*this, GroupBox_singola_quota, 4, 18, 528, kRow);
   // Rows inside the 536 pixels of the single-position sheet.
   AddComboRow(GroupBox_singola_quota, 18 + kRow, 528, Panel_pos_single_assol_relativ,
               ComboBox_pos_single_assol_relativ, Panel_flgx_pos_single_assol_relativ,
               Shared(&TVC2IoPosFrame::ComboBox_pos_single_assol_relativChange));
   TabSheet_quota_analog = NewPlainPanel(this, GroupBox_posizionatore, 6, 20, 536, 3 * kRow + 8);
-  FlowPanel_pos_analog_max = NewFieldPanel(TabSheet_quota_analog, kRow);
-  FlowPanel_pos_analog_max->SetBounds(0, 2, 536, kRow);
-  FlowPanel_pos_analog_min = NewFieldPanel(TabSheet_quota_analog, kRow);
-  FlowPanel_pos_analog_min->SetBounds(0, 2 + kRow, 536, kRow);
+  FlowPanel_pos_analog_max = NewFieldPanelAt(*this, TabSheet_quota_analog, 0, 2, 536, kRow);
+  FlowPanel_pos_analog_min = NewFieldPanelAt(*this, TabSheet_quota_analog, 0, 2 + kRow, 536, kRow);
   AddComboRow(TabSheet_quota_analog, 2 + 2 * kRow, 528, Panel_input_pos_analog, ComboBox_input_pos_analog,
               Panel_flg_input_pos_analog, Bind(this, &TVC2Frame_mdb_pos::ComboBox_input_pos_analogChange));
   GroupBox_quota_speed = new TGroupBox(this);
   GroupBox_quota_speed->Parent = GroupBox_posizionatore;
   GroupBox_quota_speed->SetBounds(6, 120, 536, 4 * kRow + 24);
-  FlowPanel_FS_speed_analog_one = NewFieldPanel(GroupBox_quota_speed, kRow);
-  FlowPanel_FS_speed_analog_one->SetBounds(4, 18, 528, kRow);
-  FlowPanel_pos_speed = NewFieldPanel(GroupBox_quota_speed, kRow);
-  FlowPanel_pos_speed->SetBounds(4, 18 + kRow, 528, kRow);
-  FlowPanel_pos_accel = NewFieldPanel(GroupBox_quota_speed, kRow);
-  FlowPanel_pos_accel->SetBounds(4, 18 + 2 * kRow, 528, kRow);
-  FlowPanel_pos_decel = NewFieldPanel(GroupBox_quota_speed, kRow);
-  FlowPanel_pos_decel->SetBounds(4, 18 + 3 * kRow, 528, kRow);
+  FlowPanel_FS_speed_analog_one = NewFieldPanelAt(*this, GroupBox_quota_speed, 4, 18, 528, kRow);
+  FlowPanel_pos_speed = NewFieldPanelAt(*this, GroupBox_quota_speed, 4, 18 + kRow, 528, kRow);
+  FlowPanel_pos_accel = NewFieldPanelAt(*this, GroupBox_quota_speed, 4, 18 + 2 * kRow, 528, kRow);
+  FlowPanel_pos_decel = NewFieldPanelAt(*this, GroupBox_quota_speed, 4, 18 + 3 * kRow, 528, kRow);
   Panel_mdb_pos_one_mis_str = NewPlainPanel(this, GroupBox_posizionatore, 6, 270, 536, kRow);
   Panel_mdb_pos_one_mis_dat = NewValuePanel(this, Panel_mdb_pos_one_mis_str, 140);
 
@@ -131,7 +124,9 @@ TVC2Frame_mdb_pos::TVC2Frame_mdb_pos(TComponent* owner, uint8_t view)
   Panel_TabSheet_tab = NewPlainPanel(this, Panel_frm, 0, 0, 550, 600);
   Panel_TabSheet_tab->Align = alClient;
   Panel_TabSheet_tab->Visible = false;
-  Panel_set_select_cicli = NewPlainPanel(this, Panel_TabSheet_tab, 0, 0, 550, 3 * kRow + 4 * kRow + 30);
+  // As high as the measures and the whole cycle group below them: a mode the
+  // page does not know keeps this height.
+  Panel_set_select_cicli = NewPlainPanel(this, Panel_TabSheet_tab, 0, 0, 550, (3 * kRow + 4) + (5 * kRow + 24) + 1);
   Panel_set_select_cicli->Align = alTop;
   Panel_posx_mis = NewPlainPanel(this, Panel_set_select_cicli, 0, 0, 550, 3 * kRow + 4);
   Panel_posx_mis->Align = alTop;
@@ -145,17 +140,14 @@ TVC2Frame_mdb_pos::TVC2Frame_mdb_pos(TComponent* owner, uint8_t view)
   GroupBox_quote_cicliche->Parent = Panel_set_select_cicli;
   GroupBox_quote_cicliche->SetBounds(0, Panel_posx_mis->Height(), 550, 5 * kRow + 24);
   CycleSettings = GroupBox_quote_cicliche;
-  FlowPanel_index_quote_cl = NewFieldPanel(GroupBox_quote_cicliche, kRow);
-  FlowPanel_index_quote_cl->SetBounds(4, 18, 540, kRow);
-  FlowPanel_cnt_cicli = NewFieldPanel(GroupBox_quote_cicliche, kRow);
-  FlowPanel_cnt_cicli->SetBounds(4, 18 + kRow, 540, kRow);
+  FlowPanel_index_quote_cl = NewFieldPanelAt(*this, GroupBox_quote_cicliche, 4, 18, 540, kRow);
+  FlowPanel_cnt_cicli = NewFieldPanelAt(*this, GroupBox_quote_cicliche, 4, 18 + kRow, 540, kRow);
   AddComboRow(GroupBox_quote_cicliche, 18 + 2 * kRow, 540, Panel_tipo_cicli_man_aut, ComboBox_tipo_cicli_man_or_aut,
               Panel_flgx_tipo_cicli_man_aut, Bind(this, &TVC2Frame_mdb_pos::ComboBox_tipo_cicli_man_or_autChange));
   AddComboRow(GroupBox_quote_cicliche, 18 + 3 * kRow, 540, Panel_tipo_ciclico_aciclico,
               ComboBox_tipo_ciclico_or_aciclico, Panel_flgx_tipo_ciclico_aciclico,
               Bind(this, &TVC2Frame_mdb_pos::ComboBox_tipo_ciclico_or_aciclicoChange));
-  FlowPanel_FS_speed_analog_tab = NewFieldPanel(GroupBox_quote_cicliche, kRow);
-  FlowPanel_FS_speed_analog_tab->SetBounds(4, 18 + 4 * kRow, 540, kRow);
+  FlowPanel_FS_speed_analog_tab = NewFieldPanelAt(*this, GroupBox_quote_cicliche, 4, 18 + 4 * kRow, 540, kRow);
   GroupBox_tabella_quote = NewTitleGroup(Panel_TabSheet_tab, 14);
   Grid = std::make_unique<Vc2PosTableGrid>(this, GroupBox_tabella_quote, kPosGridModbusDesignWidths,
                                            kLine.GridColumns, 28, true);
@@ -305,7 +297,7 @@ void TVC2Frame_mdb_pos::ComboBox_tipo_cicli_man_or_autChange(TObject*) {
   if (!Ready() || ComboBox_tipo_cicli_man_or_aut->ItemIndex < 0) return;
   SetBit(kOffFlag2, 0, ComboBox_tipo_cicli_man_or_aut->ItemIndex);
   // Manual and automatic cycles have different column sets.
-  if (Mode() == 3 || Mode() > 4) Panel_frm->Width = Grid->SetColumns() + Grid->ExtraWidth;
+  if (Mode() == 3 || Mode() > 4) SetGridColumns();
   ShowFlagWords();
   SendIfLive(kOffFlag2);
 }

@@ -86,6 +86,7 @@ const PosGridColumnSet& SetOf(PosGridVariant v) {
 }  // namespace
 
 const int kPosGridModbusDesignWidths[10] = {59, 105, 104, 104, 106, 102, 104, 115, 146, 77};
+const LangText4 kPosTableTitle = {{L"Tabella Quote", L"Position table", L"Table des positions", L"位置表"}};
 const LangText4 kPosBlendRefused = {
     {L"Impostazione non consentita!", L"Setting not permitted!", L"Réglage non autorisé !", L"不允许此设置！"}};
 

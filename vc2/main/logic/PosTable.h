@@ -150,6 +150,8 @@ UnicodeString PosGridComboItem(PosGridColumn c, unsigned item, unsigned lang);
 PosSettingField PosGridSettingField(PosGridColumn c);
 
 extern const LangText4 kPosBlendRefused;  // "Impostazione non consentita!"
+// The servo cylinder's table caption where no mode names it ("Tabella Quote").
+extern const LangText4 kPosTableTitle;
 
 // ---- start inputs and row look ------------------------------------------------------------
 
