@@ -68,17 +68,19 @@ TEST_F(AfeCiA301EndToEnd, IdentityShowsTheDrivesValuesAndTheStoreReachesIt) {
 // more than 20 ms apart on the page's 10 ms tick (every 30 ms), while the
 // page stands idle: its own timer's idle wait never holds a due step back.
 TEST_F(AfeCiA301EndToEnd, Block5ReachesTheDriveEveryStoreStepOfTheIdlePage) {
+  const SchedulingProbe probe;
   ASSERT_TRUE(OpenTheIdleCommunicationPageFor3s());
-  ExpectPace(StoreRecordStamps(sim_, 5), 30, 3000);
+  ExpectPace(StoreRecordStamps(sim_, 5), 30, 3000, probe);
 }
 
 // The page reads its two lists in turn, each more than 50 ms after the last
 // accepted read: on the page's 10 ms tick one every 60 ms, so the list of
 // the communication objects (1005h..1200h) every 120 ms.
 TEST_F(AfeCiA301EndToEnd, TheCommunicationListsReachTheDriveMoreThan50MsApart) {
+  const SchedulingProbe probe;
   ASSERT_TRUE(OpenTheIdleCommunicationPageFor3s());
   const std::vector<double> at = CommunicationListStamps(sim_);
-  ExpectPace(at, 120, 3000);
+  ExpectPace(at, 120, 3000, probe);
   EXPECT_GE(PaceOf(at).median, 100) << PaceOf(at).Text();
 }
 

@@ -75,6 +75,7 @@ TEST_F(AfeMdbCwSwFrameTest, WhileTheDriveSavesBlock1IsAskedForEveryTick) {
     ++ticks;
     letWait += TimerWaits(timer);
   });
+  const SchedulingProbe probe;
   sim_.ClearLog();
   const double windowMs = 3000;
   UiTest::ProcessMessagesFor(static_cast<int>(windowMs));
@@ -83,7 +84,7 @@ TEST_F(AfeMdbCwSwFrameTest, WhileTheDriveSavesBlock1IsAskedForEveryTick) {
   std::vector<double> at;
   for (const SimVc2Message& m : sim_.Received(CMD_REQ_BLOCK))
     if (m.bytes.size() > 2 && m.bytes[2] == 1) at.push_back(static_cast<double>(m.ms));
-  ExpectPace(at, 40, windowMs);
+  ExpectPace(at, 40, windowMs, probe);
 }
 
 }  // namespace

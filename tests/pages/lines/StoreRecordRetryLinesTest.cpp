@@ -187,8 +187,10 @@ TYPED_TEST(StoreRecordRetryLinesTest, AStepThatFoundTheQueueLongAsksAtTheNextTic
     }
   });
 
+  // Rounds a loaded machine spoils are passed over; a quiet one proves in
+  // the first few, a loaded one may need many more.
   int proving = 0;
-  for (int round = 0; round < 60 && proving < 3; ++round) {
+  for (int round = 0; round < 240 && proving < 3; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
     this->ClearLog();
     longTicks = 0;

@@ -49,12 +49,13 @@ TEST_P(PacedPagesFrame, TheIdlePageAsksAtItsOwnPace) {
   UiTest::SelectTreeNode(f->TreeView_menu, entry);
   ASSERT_NE(c.unit().Instance(0), nullptr) << "the page replaces the stub";
   UiTest::ProcessMessagesFor(500);
+  const SchedulingProbe probe;
   sim->ClearLog();
   // Some 60 steps at least: a few that a loaded machine delays move
   // neither figure.
   const double windowMs = std::max(3000.0, 60 * c.paceMs);
   UiTest::ProcessMessagesFor(static_cast<int>(windowMs));
-  ExpectPace(sim->ReceiptTimesOf(c.command, c.code), c.paceMs, windowMs);
+  ExpectPace(sim->ReceiptTimesOf(c.command, c.code), c.paceMs, windowMs, probe);
 }
 
 INSTANTIATE_TEST_SUITE_P(

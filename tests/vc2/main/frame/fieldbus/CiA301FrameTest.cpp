@@ -127,8 +127,9 @@ TEST_F(CiA301FrameTest, SaveReachesTheDriveAsOneStoreWriteAndEndsWhenItsFlagFall
 // page stands idle: the page's own timer lets an idle tick wait for the
 // frame's wake-ups, never one before a due step.
 TEST_F(CiA301FrameTest, TheStoreRecordReachesTheDriveEveryStoreStepOfTheIdlePage) {
+  const SchedulingProbe probe;
   ASSERT_TRUE(OpenTheIdleCommunicationPageFor3s());
-  ExpectPace(StoreRecordStamps(sim_, 6), 30, 3000);
+  ExpectPace(StoreRecordStamps(sim_, 6), 30, 3000, probe);
 }
 
 // The page reads its two lists in turn, each more than 50 ms after the last
@@ -137,9 +138,10 @@ TEST_F(CiA301FrameTest, TheStoreRecordReachesTheDriveEveryStoreStepOfTheIdlePage
 // node-guarding states) goes by its image offsets, as its keys are not the
 // drive's.
 TEST_F(CiA301FrameTest, TheCommunicationListsReachTheDriveMoreThan50MsApart) {
+  const SchedulingProbe probe;
   ASSERT_TRUE(OpenTheIdleCommunicationPageFor3s());
   const std::vector<double> at = CommunicationListStamps(sim_);
-  ExpectPace(at, 120, 3000);
+  ExpectPace(at, 120, 3000, probe);
   EXPECT_GE(PaceOf(at).median, 100) << PaceOf(at).Text();
 }
 

@@ -60,13 +60,14 @@ TEST_F(CtrlWordFrameTest, WhileTheDriveSavesBlock1IsAskedForEveryTick) {
   ASSERT_TRUE(sim_.WriteLive(Vc2Fields::kSaveDriveData.offset, {1, 0}));
   ASSERT_TRUE(PumpUntil([&] { return page->Panel_FieldBusSave_dat->Caption() == L"1"; }, 5000));
   UiTest::ProcessMessagesFor(300);  // past the save's quiet start
+  const SchedulingProbe probe;
   sim_.ClearLog();
   const double windowMs = 1500;
   UiTest::ProcessMessagesFor(static_cast<int>(windowMs));
   std::vector<double> at;
   for (const SimVc2Message& m : sim_.Received(CMD_REQ_BLOCK))
     if (m.bytes.size() > 2 && m.bytes[2] == 1) at.push_back(static_cast<double>(m.ms));
-  ExpectPace(at, 10, windowMs);
+  ExpectPace(at, 10, windowMs, probe);
   ASSERT_TRUE(sim_.WriteLive(Vc2Fields::kSaveDriveData.offset, {0, 0}));
 }
 
