@@ -70,6 +70,11 @@ bool TTransferWaitForm::GoesOn(int count, bool pending, bool answers) {
   return pending && answers && now - LastMove < TransferStallMs;
 }
 
+void TTransferWaitForm::Follow(int count, bool pending, bool answers) {
+  if (GoesOn(count, pending, answers)) return;
+  Finish(!pending && answers);
+}
+
 void TTransferWaitForm::Finish(bool completed) {
   Completed = completed;
   Timer_com->Enabled = false;
@@ -87,10 +92,7 @@ void TQueueWaitForm::Timer_comTimer(TObject*) {
   // wait left.
   ProgressBar_DatTxRx->Position = ProgressBar_DatTxRx->Max() + n - count;
   const bool pending = TransferWaitMode == 0 ? count >= n : DrvIsQueued(AwaitedCommand);
-  if (GoesOn(count, pending, DriveAnswers())) return;
-  // A link that drops empties the queue: an empty queue without a drive
-  // that answers is no completed transfer.
-  Finish(!pending && DriveAnswers());
+  Follow(count, pending, DriveAnswers());
 }
 
 const wchar_t* TransferFailedText() { return Tx(kTxtTransferFailed); }

@@ -14,8 +14,8 @@
 #include "platform/ui/Vcl.h"
 
 // The queue-wait window of every line: the small resizable tool window
-// with its bar and its 30 ms timer. The line's tick draws the bar, asks
-// GoesOn and, when the wait is over, calls Finish.
+// with its bar and its 30 ms timer. The line's tick draws the bar and
+// hands its queue to Follow.
 class TTransferWaitForm : public TForm {
  public:
   TProgressBar* ProgressBar_DatTxRx;
@@ -33,8 +33,13 @@ class TTransferWaitForm : public TForm {
 
  protected:
   TTransferWaitForm(TComponent* AOwner, const wchar_t* name);
-  // Notes when count last moved, and says whether the wait goes on
-  // (pending, the drive answers, and not stalled).
+  // One tick of every line's wait: notes when count last moved; the wait
+  // goes on while pending, the drive answers and it has not stalled. Once
+  // it ends it is completed only when nothing is pending and the drive
+  // still answers (a link that drops may empty its queue).
+  void Follow(int count, bool pending, bool answers);
+
+ private:
   bool GoesOn(int count, bool pending, bool answers);
   // The wait is over: its result, the timer stopped, the window closed.
   void Finish(bool completed);

@@ -26,8 +26,7 @@ void TVC1Form_DatTxRx::Timer_comTimer(TObject*) {
   const int count = Queued();
   ProgressBar_DatTxRx->Position = ProgressBar_DatTxRx->Max() - (count - Target);
   const bool pending = count >= Target;
-  if (GoesOn(count, pending, Linked())) return;
-  Finish(!pending);
+  Follow(count, pending, Linked());
 }
 
 bool Vc1WaitSendQueue(uint16_t n) {

@@ -2,8 +2,10 @@
 // the simulated drive, "ModBus > Camma Elettronica", its "Cam table" button
 // or a double-click in the cam grid, the editor shown modally. The editor's
 // entries are installed by the program's own start-up function.
+#include <atomic>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "cam/CamData.h"
@@ -14,6 +16,7 @@
 #include "core/forms/print_preview.h"
 #include "cam/CamPrint.h"
 #include "links/forms/TransferWaitForm.h"
+#include "platform/sys/Tick.h"
 #include "platform/sys/WholeFile.h"
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/PaintCounter.h"
@@ -298,6 +301,47 @@ TEST_F(CamEditorFrameTest, ASendTheDriveNeverConfirmsEndsWithTheFailureTextAndSt
   EXPECT_EQ(boxes.Calls[0].Text, L"Trasferimento dati non riuscito: il drive non risponde");
   EXPECT_EQ(boxes.Calls[0].Caption, L"Attenzione");
   EXPECT_EQ(byteorder::Le16(_VC2.DriveImage[0] + 3276 + 2), 1001) << "the live image keeps the drive's cams";
+}
+
+// The cable pulled while the cams go out: the send window stops as soon as
+// the link gives up, long before the program's own stall bound, and says
+// the transfer failed.
+TEST_F(CamEditorFrameTest, ASendWhoseLinkDropsFailsAtOnceNotAfterTheStall) {
+  ASSERT_EQ(TransferStallMs, 15000u) << "the program's own stall bound";
+  SetDriveCams({100, 16, 16, 16, 16, 16, 16, 16});
+  TVC2Frame_mdb_cam* page = OpenCamPage();
+  ASSERT_NE(page, nullptr);
+  UiTest::MessageBoxRecorder boxes;
+  // From the first chunk on, the drive answers nothing (the hook owns its
+  // state: the drive's thread may call it after the test).
+  auto silent = std::make_shared<std::atomic<bool>>(false);
+  bool stopped = false;
+  uint64_t took = 0;
+  InEditor([&] { UiTest::Click(page->BitBtn_cam_table); },
+           [&](TVC2Form_Camx& e) {
+             TypeCell(e, 2, L"4242");
+             ASSERT_TRUE(PumpUntil([&] { return Cam().CamModified != 0; }, 2000));
+             sim_.SetReplyHook([silent](const SimVc2Message& m, std::vector<std::vector<uint8_t>>& replies) {
+               if (m.command == CMD_WRITE_BLOCK) silent->store(true);
+               if (silent->load()) replies.clear();
+             });
+             UiTest::Click(e.BitBtn_cam_send);
+             boxes.Answers.push_back(IDYES);  // quit with unsent edits
+           },
+           [&](TVC2Form_send_drive& s) {
+             const uint64_t start = MonotonicMs();
+             UiTest::Click(s.BitBtn_send_all);
+             stopped = PumpUntil([&] { return !s.Running; }, 20000);
+             took = MonotonicMs() - start;
+             EXPECT_FALSE(s.Finished);
+           });
+  EXPECT_TRUE(*silent);
+  ASSERT_TRUE(stopped);
+  // The link gives up within a few of its 400 ms exchanges.
+  EXPECT_LT(took, 10000u);
+  ASSERT_GE(boxes.Count(), 1);
+  EXPECT_EQ(boxes.Calls[0].Text, L"Trasferimento dati non riuscito: il drive non risponde");
+  EXPECT_EQ(Cam().CamModified, 1) << "the edits stay unsent";
 }
 
 TEST_F(CamEditorFrameTest, ModifiedFollowsEditsReloadClosingAsksAndSavingSaysSo) {

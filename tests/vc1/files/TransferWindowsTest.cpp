@@ -14,6 +14,7 @@
 #include "vc1/files/Vc1SendData.h"
 #include "vc1/files/Vc1formdattxrx.h"
 #include "vc1/main/FrameFixture.h"
+#include "vc1/pages/VC1Frm_field_bus.h"
 
 using namespace vc1frame;
 
@@ -335,6 +336,45 @@ TEST_F(Vc1Transfer, QueueWaitEndsWhenTheQueueDrainsAndAnswersFalseOnASilentDrive
     EXPECT_EQ(boxes.Last().Text, t.text) << int(t.lang);
   }
   Settings.UiLanguage = 0;
+}
+
+// The queue's window as the field-bus page opens it: a bus type chosen
+// live reads the whole image again behind the window. The drive answers
+// nothing more once the window is up; the window closes as soon as the
+// link gives up, long before the program's own stall bound, and says why.
+TEST_F(Vc1Transfer, TheFieldBusPagesQueueWaitFailsAtOnceWhenTheLinkDrops) {
+  ASSERT_EQ(TransferStallMs, 15000u) << "the program's own stall bound";
+  TVC1FrameMain* f = Open();
+  ASSERT_NE(f, nullptr);
+  ConnectOnline();
+  ASSERT_TRUE(OpenEntry(f, nullptr, L"Bus di Campo"));
+  TVC1Frame_field_bus* page = VC1Frame_field_bus(0);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(PumpUntil([f] { return f->SpeedButton_bus_remote->Enabled(); }, 5000));
+  UiTest::Click(f->SpeedButton_bus_remote);
+  ASSERT_TRUE(PumpUntil([&] { return page->ComboBox_bus_control_type->Enabled(); }, 5000));
+
+  UiTest::MessageBoxRecorder boxes;
+  bool shown = false;
+  uint64_t shownAt = 0;
+  UiTest::ModalAnswerer modal([&](TForm& w) {
+    if (&w != VC1Form_DatTxRx || shown) return;
+    shown = true;
+    shownAt = MonotonicMs();
+    // The cable is pulled as the read begins; the window is left open:
+    // its own timer has to close it.
+    sim->SetSilent(true);
+  });
+  UiTest::SelectComboItem(page->ComboBox_bus_control_type, 2);
+  ASSERT_TRUE(shown) << "the page waits in the queue's window";
+  ASSERT_GE(boxes.Count(), 1);
+  const uint64_t took = MonotonicMs() - shownAt;
+  EXPECT_EQ(VC1Form_DatTxRx, nullptr);
+  // The link gives up after its retries; a wait for the stall would take
+  // all of its 15 s.
+  EXPECT_LT(took, 5000u);
+  EXPECT_EQ(boxes.Calls.front().Text, kFailed);
+  EXPECT_EQ(boxes.Calls.front().Caption, L"Attenzione");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The map model in its EtherNet/IP assembly configuration: on the VC2
 // dictionary (the default lists, an unknown id, the opening rules), on a
 // small dictionary of its own (the 56-byte limit, a full list). Each line's
-// own maps and candidate counts: tests/afe/main/logic/LineTelegramMapTest.cpp.
+// own maps and candidate counts:
+// tests/pages/fieldbus/logic/lines/LineTelegramMapTest.cpp.
 #include <gtest/gtest.h>
 
 #include <array>
