@@ -19,6 +19,8 @@ const LangText4 kStoreHead[3] = {{{L"Dato", L"Data", L"Donnée", L"数据"}},
 const LangText4 kPdoHead[2] = {{{L"Dati Mappati", L"Mapped Data", L"Données mappées", L"映射数据"}},
                                {{L"Nome Parametro", L"Parameter Name", L"Nom du paramètre", L"参数名称"}}};
 constexpr const wchar_t* kNoBar = L"- - - - - - -";
+// A cell's text from its side.
+constexpr int kCellInset = 3;
 // The store progress bar of every line.
 constexpr TColor kBarColour = clBlack;
 constexpr int kBarFontSize = 9;
@@ -123,7 +125,7 @@ UnicodeString CiA301EntryText(uint32_t v) { return v == 0 ? UnicodeString(L"0h")
 void DrawCiA301Cell(TCanvas* cv, const TRect& rect, const CiA301Cell& c) {
   if (!cv) return;
   if (!c.Bar) {
-    DrawListCell(cv, rect, c.Text, c.Fill, c.Colour, c.Bold, c.Align, 3);
+    DrawListCell(cv, rect, c.Text, c.Fill, c.Colour, c.Bold, c.Align, kCellInset);
     return;
   }
   cv->Brush->Color = c.Fill;
@@ -131,6 +133,14 @@ void DrawCiA301Cell(TCanvas* cv, const TRect& rect, const CiA301Cell& c) {
   cv->FillRect(rect);
   DrawProgressBar(cv, TRect(rect.Left + 1, rect.Top + 1, rect.Right - 1, rect.Bottom - 1), kBarColour,
                   c.BarMaximum, c.BarValue, kBarFontSize);
+}
+
+int CiA301CellWidth(const CiA301Cell& c) {
+  TFont font;
+  font.Name = L"Arial";
+  font.Height = -11;
+  if (c.Bold) font.Style = TFontStyles() << fsBold;
+  return ScreenTextWidth(font, c.Text) + 2 * kCellInset;
 }
 
 CiA301Cell CiA301EmergencyCell(const CiA301Line& line, int col, int row, const uint32_t* entries, bool live) {

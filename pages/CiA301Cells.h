@@ -104,6 +104,9 @@ CiA301Cell CiA301PdoMapCell(const CiA301Line& line, int col, int row, const uint
 // own: column 0 "N°", column c the text rest[c - 1].
 CiA301Cell CiA301HeaderCell(int col, const LangText4* rest, int restCount);
 CiA301Cell CiA301RowNumberCell(int row, TColor colour);
+// The width a cell's text takes as DrawCiA301Cell draws it, with its insets
+// on both sides (a column at least this wide shows it whole).
+int CiA301CellWidth(const CiA301Cell& c);
 // "0h" for 0, else eight hex digits and "h".
 UnicodeString CiA301EntryText(uint32_t v);
 

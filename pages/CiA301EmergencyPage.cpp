@@ -1,5 +1,6 @@
 #include "pages/CiA301EmergencyPage.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "core/Globvar.h"
@@ -34,6 +35,7 @@ void TCiA301EmergencyFrame::AddClearButton(TAlign align, int width) {
 
 void TCiA301EmergencyFrame::AddAlarmGrid(std::initializer_list<int> widths) {
   StringGrid_alarm = NewCiA301Grid(this, GroupBox_can_alarm_lis, 9, widths);
+  numberWidth_ = *widths.begin();
   DrawCiA301Cells(StringGrid_alarm, this);
 }
 
@@ -65,6 +67,8 @@ void TCiA301EmergencyFrame::TextsPage() {
   GroupBox_DS301_alarm->Caption = Tx(kTitle);
   GroupBox_can_alarm_lis->Caption = UnicodeString(L"[1003h,1..8] ") + Tx(kList);
   BitBtn_canc_mem_alarm->Caption = Tx(kClear);
+  // The number column holds its heading in every language.
+  StringGrid_alarm->ColWidths[0] = std::max(numberWidth_, CiA301CellWidth(CiA301HeaderCell(0, nullptr, 0)));
   RepaintGrid();
 }
 

@@ -57,4 +57,5 @@ class TCiA301EmergencyFrame : public TPageFrame, public CiA301CellGrid {
  private:
   const CiA301EmergencyLine& line_;
   bool liveShown_ = false;
+  int numberWidth_ = 0;  // the number column as the line built it
 };

@@ -22,6 +22,15 @@ TFlowPanel* NewFieldPanelAt(TPageFrame& page, TWinControl* parent, int left, int
   return p;
 }
 
+void PutCaptionAbove(TPanel* row, int line) {
+  row->VerticalAlignment = taAlignTop;
+  for (int i = 0; i < row->ControlCount(); ++i) {
+    TControl* c = row->GetControls(i);
+    c->Top = c->Top() + line;
+  }
+  row->Height = row->Height() + line;
+}
+
 TPanel* NewCentredPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
   auto* p = new TPanel(owner);
   p->Parent = parent;

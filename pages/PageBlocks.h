@@ -25,6 +25,11 @@ TPanel* NewFieldTextPanel(TComponent* owner, TWinControl* parent, int left, int 
 // An editor's host panel (TPageFrame::NewFieldPanel) placed at its own row
 // (left, top) of the given size instead of docked at the parent's top.
 TFlowPanel* NewFieldPanelAt(TPageFrame& page, TWinControl* parent, int left, int top, int width, int height);
+// A row too narrow for its caption beside its controls: the caption on a
+// line of its own at the row's top, its controls moved down by `line` and
+// the row grown by as much. Its parent's later rows are the caller's.
+inline constexpr int kCaptionLine = 20;
+void PutCaptionAbove(TPanel* row, int line = kCaptionLine);
 // A bold, right-aligned white value panel at the right end of a row panel,
 // as the fieldbus pages of every line show what they read.
 TPanel* NewValuePanel(TComponent* owner, TWinControl* row, int width, int fontHeight = -13);

@@ -21,6 +21,11 @@ const LangText4 kModbusAddress = paramtext::kModBusAddress;
 constexpr uint32_t kFlagsQrv = AfeFields::kFlagsQRV.offset;
 constexpr int kRow = kInputRowHeight;
 constexpr int kWidth = 520;
+// A converter's cell: its height, its value's width and, beside them, the
+// room its caption needs past its text (the value's margins and a gap).
+constexpr int kAdcHeight = 22;
+constexpr int kAdcValueWidth = 50;
+constexpr int kAdcCaptionRoom = 10;
 
 const DictLiveField* const kAdc[3] = {&AfeFields::kADC116bits, &AfeFields::kADC212bits, &AfeFields::kADC312bits};
 
@@ -46,9 +51,9 @@ TAfeInputPageFrame::TAfeInputPageFrame(TComponent* owner, uint8_t view, const Af
       NewDigitalInputsGroup(this, GroupBox_input, 8, inputsTop, kWidth, 20 + static_cast<int>(kind.inputs) * kRow + 6);
   MakeFunctionInputRows(this, GroupBox_input_digitali, kind.inputs, kWidth - 12, 197);
   const int monitorTop = GroupBox_input_digitali->GetTop() + GroupBox_input_digitali->GetHeight() + 4;
-  Panel_adcx = InputRowPanel(this, GroupBox_input, 8, monitorTop, kWidth, 22);
+  Panel_adcx = InputRowPanel(this, GroupBox_input, 8, monitorTop, kWidth, kAdcHeight);
   for (unsigned j = 0; j < 3; ++j)
-    Panel_adc_str[j] = NewInputValueRow(this, Panel_adcx, 0, 0, kWidth / 3, 50, Panel_adc_dat[j]);
+    Panel_adc_str[j] = NewInputValueRow(this, Panel_adcx, 0, 0, kWidth / 3, kAdcValueWidth, Panel_adc_dat[j]);
   Panel_digital_inputs_str =
       NewInputValueRow(this, GroupBox_input, 8, monitorTop + 26, kWidth, 124, Panel_digital_inputs_dat);
 }
@@ -80,11 +85,6 @@ void TAfeInputPageFrame::LoadCombos() {
 void TAfeInputPageFrame::TextsPage() {
   GroupBox_input->Caption = Tx(kTxtInputs);
   GroupBox_input_digitali->Caption = Tx(kTxtDigitalInputs);
-  const int third = Panel_adcx->GetWidth() / 3;
-  Panel_adc_str[0]->SetBounds(0, 0, third, 22);
-  Panel_adc_str[1]->SetBounds(third, 0, third, 22);
-  Panel_adc_str[2]->Visible = true;
-  Panel_adc_str[2]->SetBounds(2 * third, 0, Panel_adcx->GetWidth() - 2 * third, 22);
   for (unsigned k = 0; k < 3; ++k) {
     ComboBox_set_input_an[k]->Items->Clear();
     ComboBox_set_input_an[k]->Items->Add(Tx(kTxtAnalog[k]));
@@ -100,6 +100,7 @@ void TAfeInputPageFrame::TextsPage() {
   uint8_t* live = OwnLine().liveBytes();
   for (unsigned j = 0; j < 3; ++j)
     ShowParamCaption(live + kAdc[j]->offset, Panel_adc_str[j], kAdcNames[j], nullptr, ViewIndex);
+  LayConverters();
   ShowParamLabel(live + AfeFields::kDigitalInput.offset, Panel_digital_inputs_str, ViewIndex);
   if (!Kind.modbusHints) return;
   const std::wstring prefix = std::wstring(Tx(kModbusAddress)) + L": ";
@@ -281,9 +282,34 @@ bool TAfeInputPageFrame::FollowDriveCodes() {
   return changed;
 }
 
+void TAfeInputPageFrame::LayConverters() {
+  // The converters share a row while each caption shows whole beside its
+  // value (a bus address before the name makes it longer); otherwise each
+  // takes a row of its own.
+  const int width = Panel_adcx->GetWidth(), third = width / 3;
+  bool shared = true;
+  for (TPanel* p : Panel_adc_str)
+    shared = shared && ScreenTextWidth(*p->Font, p->Caption()) + kAdcValueWidth + kAdcCaptionRoom <= third;
+  for (int j = 0; j < 3; ++j) {
+    TPanel* cell = Panel_adc_str[j];
+    cell->Visible = true;
+    if (shared)
+      cell->SetBounds(j * third, 0, j == 2 ? width - 2 * third : third, kAdcHeight);
+    else
+      cell->SetBounds(0, j * kRow, width, kAdcHeight);
+  }
+  Panel_adcx->Height = shared ? kAdcHeight : 2 * kRow + kAdcHeight;
+  Panel_digital_inputs_str->Top = Panel_adcx->GetTop() + Panel_adcx->GetHeight() + 4;
+  // A page shorter than its monitor grows to it.
+  if (MonitorHeight() > Height()) FitToMonitor();
+}
+
+int TAfeInputPageFrame::MonitorHeight() const {
+  return Panel_digital_inputs_str->GetTop() + Panel_digital_inputs_str->GetHeight() + 15 + GroupBox_input->GetTop();
+}
+
 void TAfeInputPageFrame::FitToMonitor() {
-  const int height = Panel_digital_inputs_str->GetTop() + Panel_digital_inputs_str->GetHeight() + 15 +
-                     GroupBox_input->GetTop();
+  const int height = MonitorHeight();
   Panel_frm->Height = height;
   Height = height;
 }

@@ -98,6 +98,10 @@ class TAfeInputPageFrame : public TAfePageFrame {
   bool FollowDriveCodes();
   // The page's height ends 15 pixels below the monitor.
   void FitToMonitor();
+  int MonitorHeight() const;
+  // The converters' cells side by side, or one under another where a
+  // caption would run under its value.
+  void LayConverters();
   void ShowAnalogUseWord();
   void LoadCombos();
   void MarkIoImages() const;

@@ -108,12 +108,16 @@ TAfeFrame_PidRegTheta::TAfeFrame_PidRegTheta(TComponent* owner, uint8_t view)
   Panel_ModoCompensaFaseCtrl = NewComboRow(GroupBox_compensa_fase_ctrl, kRowLeft, kRowWidth, kRowHeight, 144,
                                            kFlagWidth, ComboBox_ModoCompensaFaseCtrl, Panel_flg_ModoCompensaFaseCtrl);
   Panel_ModoCompensaFaseCtrl->Top = 20 + kRowHeight;
-  Panel_pid_comp_ctrl =
-      RowsPanel(this, GroupBox_compensa_fase_ctrl, kRowLeft, 20 + 2 * kRowHeight, kRowWidth, 3 * kRowHeight);
+  // The mode's caption above its combo: with a bus address before it, the
+  // longer captions would run under the combo.
+  PutCaptionAbove(Panel_ModoCompensaFaseCtrl);
+  const int modeRowsTop = Panel_ModoCompensaFaseCtrl->Top() + Panel_ModoCompensaFaseCtrl->GetHeight();
+  GroupBox_compensa_fase_ctrl->Height = GroupBox_compensa_fase_ctrl->GetHeight() + kCaptionLine;
+  Panel_pid_comp_ctrl = RowsPanel(this, GroupBox_compensa_fase_ctrl, kRowLeft, modeRowsTop, kRowWidth, 3 * kRowHeight);
   FlowPanel_Kp_theta_ctrl = field(Panel_pid_comp_ctrl, 0, 0, kRowWidth);
   FlowPanel_Ki_theta_ctrl = field(Panel_pid_comp_ctrl, 0, kRowHeight, kRowWidth);
   valueRow(Panel_pid_comp_ctrl, 0, 2 * kRowHeight, kRowWidth, Panel_PhaseCtrlCompDeg_str, Panel_PhaseCtrlCompDeg_dat);
-  FlowPanel_OffsetPhaseCtrl = field(GroupBox_compensa_fase_ctrl, kRowLeft, 20 + 2 * kRowHeight, kRowWidth);
+  FlowPanel_OffsetPhaseCtrl = field(GroupBox_compensa_fase_ctrl, kRowLeft, modeRowsTop, kRowWidth);
 
   auto* mode = AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_ModoCompensaFaseCtrl, kFlags, 0x0001,
                                                           PageComboItems{&kManual, &kRegulator}, nullptr,

@@ -3,8 +3,8 @@
 #include "core/forms/ParamDisplay.h"
 #include "links/Drvcomxtx.h"
 #include "pages/AlarmModeTexts.h"
-
 #include "pages/AlarmTexts.h"
+#include "pages/PageBlocks.h"
 
 namespace {
 
@@ -85,9 +85,13 @@ TAfeFrame_modo_allarmi::TAfeFrame_modo_allarmi(TComponent* owner, uint8_t view)
   Panel_modo_mancanza_tensione_disable->Font->Name = L"Arial";
   Panel_modo_mancanza_tensione_disable->Font->Height = -13;
   Panel_modo_mancanza_tensione_disable->Font->Color = clGray;
+  // The mode's caption above the state and the combo: with a bus address
+  // before it, the longer captions would run under the state.
+  PutCaptionAbove(Panel_modo_mancanza_tensione);
   box(GroupBox_mancanza_tens_fase_fault, 2, Panel_enable_mancanza_fase, CheckBox_enable_al_mancanza_fase,
       Panel_enable_al_mancanza_fase_on_off, Panel_par_cm_var_alflg_enable_mancanza_fase, 7);
-  GroupBox_mancanza_tens_fase_fault->Height = 20 + 3 * kRowHeight + 6;
+  Panel_enable_mancanza_fase->Top = Panel_modo_mancanza_tensione->Top() + Panel_modo_mancanza_tensione->GetHeight();
+  GroupBox_mancanza_tens_fase_fault->Height = 20 + 3 * kRowHeight + kCaptionLine + 6;
   top += GroupBox_mancanza_tens_fase_fault->GetHeight() + 2;
 
   GroupBox_alarm_I2t = SubGroup(this, GroupBox_modo_alarm, top, 3);

@@ -14,7 +14,9 @@ const FieldRowEditor kEditors[] = {
     DictFieldRow(1, AfeFields::kRatedPowerOfBrakingResistor, 60),
     DictFieldRow(0, AfeFields::kBrakingResistorOverloadTime, 60),
 };
-const FieldRowsLine kPage = {392, 321, 36, 15, kBrakingResistorTitle, 3, kEditors};
+// Wide enough for the French resistance caption behind its bus address.
+constexpr int kWidth = 424;
+const FieldRowsLine kPage = {kWidth, 321, 36, 15, kBrakingResistorTitle, 3, kEditors};
 
 PageWatchList g_watch{kAfePageLine, FieldRowsWatch(kEditors)};
 AfePageUnit g_unit{"Afefrm_resistenza_fren", MakePageFrame<TAfeFrame_resistenza_fren>, {&g_watch}};
@@ -23,7 +25,7 @@ AfePageUnit g_unit{"Afefrm_resistenza_fren", MakePageFrame<TAfeFrame_resistenza_
 
 TAfeFrame_resistenza_fren::TAfeFrame_resistenza_fren(TComponent* owner, uint8_t view)
     : TBrakingResistorFrame(owner, view, kAfePageLine, kPage, {.resistance = 2, .power = 1, .overloadTime = 0}) {
-  SetBounds(0, 0, 393, 324);
+  SetBounds(0, 0, kWidth + 1, 324);
 }
 
 // The two lower rows show the page's short texts behind the bus address.

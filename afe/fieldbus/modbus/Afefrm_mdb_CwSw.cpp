@@ -59,10 +59,17 @@ bool Polled(const TPageFrame& f, const void* shown) {
 
 AfePageUnit g_unit{"Afefrm_mdb_CwSw", MakePageFrame<TAfeFrame_mdb_CwSw>, {&g_watch}};
 
+// The save message is the Control group's last row: the group, its frame
+// included, ends 10 pixels below it and the page 3 below the group.
+constexpr int kSaveMsgTop = 462;
+constexpr int kSaveMsgHeight = 18;
+constexpr int kGroupHeight = kSaveMsgTop + kSaveMsgHeight + 10;
+
 }  // namespace
 
-TAfeFrame_mdb_CwSw::TAfeFrame_mdb_CwSw(TComponent* owner, uint8_t view) : TAfePageFrame(owner, view, 425, 468) {
-  Panel_frm->SetBounds(0, 0, 425, 465);
+TAfeFrame_mdb_CwSw::TAfeFrame_mdb_CwSw(TComponent* owner, uint8_t view)
+    : TAfePageFrame(owner, view, 425, kGroupHeight + 3) {
+  Panel_frm->SetBounds(0, 0, 425, kGroupHeight);
   GroupBox_control = NewTitleGroup(Panel_frm, 16);
   Panel47 = NewBlankPanel(this, GroupBox_control, alNone, 410, 330);
   Panel47->SetBounds(6, 22, 410, 330);
@@ -97,8 +104,8 @@ TAfeFrame_mdb_CwSw::TAfeFrame_mdb_CwSw(TComponent* owner, uint8_t view) : TAfePa
   BitBtn_FieldBusSave->Width = 70;
   BitBtn_FieldBusSave->OnClick = Bind(this, &TAfeFrame_mdb_CwSw::BitBtn_FieldBusSaveClick);
   Panel_FieldBusSave_dat = NewValuePanel(this, Panel_FieldBusSave_srt, 50, -12);
-  Panel_save_msg = NewBlankPanel(this, GroupBox_control, alNone, 410, 18);
-  Panel_save_msg->SetBounds(6, 462, 410, 18);
+  Panel_save_msg = NewBlankPanel(this, GroupBox_control, alNone, 410, kSaveMsgHeight);
+  Panel_save_msg->SetBounds(6, kSaveMsgTop, 410, kSaveMsgHeight);
   Panel_save_msg->Font->Color = clRed;
   Gauge = std::make_unique<PageSaveGauge>(Image_cgauge, Panel_save_msg, kAfeSaveBlock);
 

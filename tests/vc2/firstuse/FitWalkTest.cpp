@@ -59,39 +59,13 @@ class FitWalkTest : public ProgramWalkTest {
         });
     }
   }
-  // The connected line's main window and pages in one language, measured;
-  // what the pages of kWidestOpenFaults show is left out.
+  // The connected line's main window and pages in one language, measured.
   void FitWidestInLanguage(unsigned lang) {
     SCOPED_TRACE(lang);
     std::vector<walk::Clipped> clipped;
     WalkConnectedPages(lang, Fit(clipped));
     EXPECT_EQ(reached_, std::set<std::wstring>{L"main"});
-    EXPECT_TRUE(NoneClipped(WithoutOpenFaults(clipped)));
-  }
-  // Pages where the widest-value drives still find faults, left for a
-  // change of their own; each is named with what the walk finds there. Every
-  // other page keeps the rule.
-  struct OpenFault {
-    const wchar_t* Page;
-    const char* Found;
-  };
-  static constexpr OpenFault kWidestOpenFaults[] = {
-      {L"TAfeFrame_bus_input", "the ADC labels run under their values under Modbus"},
-      {L"TAfeFrame_mdb_CwSw", "panels below the Control group's edge (480 of 457)"},
-      {L"TAfeFrame_PidRegTheta", "the phase-compensation label runs under its combo under a field bus"},
-      {L"TAfeFrame_modo_allarmi", "the mains-loss mode label runs under its value (Italian, French)"},
-      {L"TAfeFrame_resistenza_fren", "the French braking-resistor label runs into its editor"},
-      {L"TAfeFrame_CanDS301_Emerg_Store", "the Chinese heading of the number column (22 of 20)"},
-  };
-  static std::vector<walk::Clipped> WithoutOpenFaults(const std::vector<walk::Clipped>& clipped) {
-    std::vector<walk::Clipped> kept;
-    for (const walk::Clipped& c : clipped) {
-      bool open = false;
-      for (const OpenFault& f : kWidestOpenFaults)
-        open = open || c.where.find(L":" + std::wstring(f.Page) + L"/") != std::wstring::npos;
-      if (!open) kept.push_back(c);
-    }
-    return kept;
+    EXPECT_TRUE(NoneClipped(clipped));
   }
   // After a line's walk: exactly the windows `windows` and more than three
   // of the line's pages were reached.
