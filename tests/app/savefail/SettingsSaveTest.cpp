@@ -4,9 +4,12 @@
 // start uses for a data folder it cannot write, and not again; a start that
 // already named the folder is not repeated. A folder in the place of the
 // settings file is named at the start as a settings file that cannot be
-// written. The folders are on a small tmpfs of a private namespace
-// (SmallFileSystem.h).
+// written. The program closed on every line with such a folder says once
+// that the settings were not written. The folders are on a small tmpfs of
+// a private namespace (SmallFileSystem.h), or made read-only by their user,
+// the test run as an ordinary user (OrdinaryUser.h).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -14,12 +17,15 @@
 #include <string>
 #include <tuple>
 
+#include "afe/main/AfeFrmMain.h"
 #include "core/Globvar.h"
+#include "core/Messaggi.h"
 #include "core/Settings.h"
 #include "core/forms/FormxMain.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/UiTest.h"
 #include "scope/Oscx/Oscx.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/PumpUntil.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support_wiring/MainFormHost.h"
@@ -28,7 +34,10 @@
 
 namespace {
 
-enum class Fault { Full, ReadOnly };
+// A full file system (a small tmpfs), a read-only folder (a read-only
+// mount of it), or a folder its user made read-only (chmod, as an ordinary
+// user).
+enum class Fault { Full, ReadOnly, ReadOnlyByItsUser };
 
 // The message's head in the language the program runs in (its defaults'
 // language when the settings could not be read).
@@ -169,5 +178,73 @@ TEST_F(SettingsSaveTest, AFolderInThePlaceOfTheSettingsFileIsNamedAtTheStart) {
   EXPECT_TRUE(DirectoryExists(settings));
   std::filesystem::remove_all(WideToUtf8(settings));
 }
+
+// ---------------------------------------------------------------- closing
+
+struct ClosingLine {
+  const char* Name;
+  uint8_t DeviceType;
+};
+
+void PrintTo(const ClosingLine& l, std::ostream* os) { *os << l.Name; }
+
+const ClosingLine kClosingLines[] = {
+    {"Vc1", kDeviceVc1},
+    {"Vc2", kDeviceVc2Usb},
+    {"Afe", kDeviceAfe},
+};
+
+class ClosingTable : public SettingsSaveTest, public ::testing::WithParamInterface<std::tuple<ClosingLine, Fault>> {};
+
+// The program closed from its menu, on each line, after its data folder
+// stopped taking files: the line's frame and the main window each save on
+// the way out and both fail; the user is told once that the settings were
+// not written, naming the file.
+TEST_P(ClosingTable, AnUnwritableDataFolderIsToldOnceOnClosing) {
+  const ClosingLine& line = std::get<0>(GetParam());
+  const Fault fault = std::get<1>(GetParam());
+  if (!(fault == Fault::ReadOnlyByItsUser ? ordinaryuser::RunAsOrdinaryUser() : smallfs::RunInside())) return;
+  ASSERT_NO_FATAL_FAILURE(Start());
+  if (line.DeviceType != kDeviceVc2Usb) {
+    // The line switch the frame's line list arms.
+    Settings.DeviceType = line.DeviceType;
+    form_->Timer_check->Enabled = true;
+    const MainFrameLine want = line.DeviceType == kDeviceVc1 ? LINE_VC1 : LINE_AFE;
+    ASSERT_TRUE(PumpUntil([&] { return form_->Frame(want) != nullptr; }, 5000));
+  }
+  UiTest::MessageBoxRecorder boxes;
+  std::string filler;
+  if (fault == Fault::Full)
+    filler = smallfs::Fill(smallfs::MountPoint());
+  else if (fault == Fault::ReadOnly)
+    ASSERT_NO_FATAL_FAILURE(smallfs::ReadOnly(WideToUtf8(home_)));
+  else
+    ASSERT_EQ(chmod(WideToUtf8(home_).c_str(), 0555), 0);
+
+  UiTest::ClickMenu(form_->Menu_Exit);
+  UiTest::ProcessMessages();
+  EXPECT_EQ(FormMain, nullptr);
+  form_ = nullptr;
+  ASSERT_EQ(boxes.Count(), 1) << "messages:" << Joined(boxes);
+  EXPECT_EQ(boxes.Last().Text, UnicodeString(Tx(kTxtFileWriteFailed)) + L"\n" + home_ + L"/set_dat.dat");
+
+  if (fault == Fault::Full)
+    smallfs::Free(filler);
+  else if (fault == Fault::ReadOnly)
+    smallfs::Writable(WideToUtf8(home_));
+  else
+    chmod(WideToUtf8(home_).c_str(), 0755);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLine, ClosingTable,
+                         ::testing::Combine(::testing::ValuesIn(kClosingLines),
+                                            ::testing::Values(Fault::Full, Fault::ReadOnly, Fault::ReadOnlyByItsUser)),
+                         [](const ::testing::TestParamInfo<std::tuple<ClosingLine, Fault>>& info) {
+                           const Fault f = std::get<1>(info.param);
+                           return std::string(std::get<0>(info.param).Name) + (f == Fault::Full ? "Full"
+                                                                               : f == Fault::ReadOnly
+                                                                                   ? "ReadOnly"
+                                                                                   : "ReadOnlyByItsUser");
+                         });
 
 }  // namespace
