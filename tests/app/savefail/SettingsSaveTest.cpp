@@ -17,7 +17,6 @@
 #include <string>
 #include <tuple>
 
-#include "afe/main/AfeFrmMain.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/Settings.h"
@@ -34,10 +33,7 @@
 
 namespace {
 
-// A full file system (a small tmpfs), a read-only folder (a read-only
-// mount of it), or a folder its user made read-only (chmod, as an ordinary
-// user).
-enum class Fault { Full, ReadOnly, ReadOnlyByItsUser };
+enum class Fault { Full, ReadOnly };
 
 // The message's head in the language the program runs in (its defaults'
 // language when the settings could not be read).
@@ -194,7 +190,37 @@ const ClosingLine kClosingLines[] = {
     {"Afe", kDeviceAfe},
 };
 
-class ClosingTable : public SettingsSaveTest, public ::testing::WithParamInterface<std::tuple<ClosingLine, Fault>> {};
+// A data folder that stops taking files: its file system full (a small
+// tmpfs), mounted read-only, or made read-only by its user (seen only by an
+// ordinary user). Make returns what Undo needs.
+struct FolderFault {
+  const char* Name;
+  bool AsOrdinaryUser;
+  std::string (*Make)(const std::string& folder);
+  void (*Undo)(const std::string& folder, const std::string& made);
+};
+
+void PrintTo(const FolderFault& f, std::ostream* os) { *os << f.Name; }
+
+const FolderFault kFolderFaults[] = {
+    {"Full", false, [](const std::string&) { return smallfs::Fill(smallfs::MountPoint()); },
+     [](const std::string&, const std::string& filler) { smallfs::Free(filler); }},
+    {"ReadOnly", false,
+     [](const std::string& folder) {
+       smallfs::ReadOnly(folder);
+       return std::string();
+     },
+     [](const std::string& folder, const std::string&) { smallfs::Writable(folder); }},
+    {"ReadOnlyByItsUser", true,
+     [](const std::string& folder) {
+       EXPECT_EQ(chmod(folder.c_str(), 0555), 0);
+       return std::string();
+     },
+     [](const std::string& folder, const std::string&) { chmod(folder.c_str(), 0755); }},
+};
+
+class ClosingTable : public SettingsSaveTest,
+                     public ::testing::WithParamInterface<std::tuple<ClosingLine, FolderFault>> {};
 
 // The program closed from its menu, on each line, after its data folder
 // stopped taking files: the line's frame and the main window each save on
@@ -202,8 +228,8 @@ class ClosingTable : public SettingsSaveTest, public ::testing::WithParamInterfa
 // not written, naming the file.
 TEST_P(ClosingTable, AnUnwritableDataFolderIsToldOnceOnClosing) {
   const ClosingLine& line = std::get<0>(GetParam());
-  const Fault fault = std::get<1>(GetParam());
-  if (!(fault == Fault::ReadOnlyByItsUser ? ordinaryuser::RunAsOrdinaryUser() : smallfs::RunInside())) return;
+  const FolderFault& fault = std::get<1>(GetParam());
+  if (!(fault.AsOrdinaryUser ? ordinaryuser::RunAsOrdinaryUser() : smallfs::RunInside())) return;
   ASSERT_NO_FATAL_FAILURE(Start());
   if (line.DeviceType != kDeviceVc2Usb) {
     // The line switch the frame's line list arms.
@@ -213,38 +239,23 @@ TEST_P(ClosingTable, AnUnwritableDataFolderIsToldOnceOnClosing) {
     ASSERT_TRUE(PumpUntil([&] { return form_->Frame(want) != nullptr; }, 5000));
   }
   UiTest::MessageBoxRecorder boxes;
-  std::string filler;
-  if (fault == Fault::Full)
-    filler = smallfs::Fill(smallfs::MountPoint());
-  else if (fault == Fault::ReadOnly)
-    ASSERT_NO_FATAL_FAILURE(smallfs::ReadOnly(WideToUtf8(home_)));
-  else
-    ASSERT_EQ(chmod(WideToUtf8(home_).c_str(), 0555), 0);
+  const std::string home = WideToUtf8(home_);
+  const std::string made = fault.Make(home);
+  ASSERT_FALSE(HasFailure());
 
   UiTest::ClickMenu(form_->Menu_Exit);
   UiTest::ProcessMessages();
   EXPECT_EQ(FormMain, nullptr);
   form_ = nullptr;
+  fault.Undo(home, made);
   ASSERT_EQ(boxes.Count(), 1) << "messages:" << Joined(boxes);
   EXPECT_EQ(boxes.Last().Text, UnicodeString(Tx(kTxtFileWriteFailed)) + L"\n" + home_ + L"/set_dat.dat");
-
-  if (fault == Fault::Full)
-    smallfs::Free(filler);
-  else if (fault == Fault::ReadOnly)
-    smallfs::Writable(WideToUtf8(home_));
-  else
-    chmod(WideToUtf8(home_).c_str(), 0755);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLine, ClosingTable,
-                         ::testing::Combine(::testing::ValuesIn(kClosingLines),
-                                            ::testing::Values(Fault::Full, Fault::ReadOnly, Fault::ReadOnlyByItsUser)),
-                         [](const ::testing::TestParamInfo<std::tuple<ClosingLine, Fault>>& info) {
-                           const Fault f = std::get<1>(info.param);
-                           return std::string(std::get<0>(info.param).Name) + (f == Fault::Full ? "Full"
-                                                                               : f == Fault::ReadOnly
-                                                                                   ? "ReadOnly"
-                                                                                   : "ReadOnlyByItsUser");
+                         ::testing::Combine(::testing::ValuesIn(kClosingLines), ::testing::ValuesIn(kFolderFaults)),
+                         [](const ::testing::TestParamInfo<std::tuple<ClosingLine, FolderFault>>& info) {
+                           return std::string(std::get<0>(info.param).Name) + std::get<1>(info.param).Name;
                          });
 
 }  // namespace
