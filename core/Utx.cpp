@@ -406,7 +406,7 @@ void WriteTraceRow(std::string& out, const char* line) {
 }  // namespace
 
 bool ConvertCanTraceFile(const UnicodeString& path) {
-  std::FILE* in = std::fopen(WideToUtf8(path).c_str(), "rb");
+  std::FILE* in = OpenFileStreamToRead(path);
   if (!in) return false;
   const UnicodeString ext = ExtractFileExt(path);
   const UnicodeString outPath = path.substr(0, path.size() - ext.size()) + L"_conv" + ext;

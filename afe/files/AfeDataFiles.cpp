@@ -37,8 +37,9 @@ bool AfeReadDriveFile(const UnicodeString& path, uint8_t* buffer, uint32_t capac
 }
 
 bool AfeLoadDriveDataFile(const UnicodeString& path, uint8_t* destination, TSaveDialog*) {
-  // A folder named like the file goes on, to be refused as an invalid file.
-  if (path.empty() || (!FileExists(path) && !DirectoryExists(path))) return false;
+  // A folder, pipe or device named like the file goes on, to be refused as an
+  // invalid file without being opened.
+  if (path.empty() || !PathExists(path)) return false;
   std::vector<uint8_t> buf(kAfeDriveFileBytes);
   uint8_t version[2] = {0, 0};
   uint32_t size = 0;

@@ -111,7 +111,7 @@ void AfeEditDataFile(const UnicodeString& path) {
 
 void AfeOpenDataFileCommand(const UnicodeString& given) {
   const UnicodeString path = given.empty() ? AskDataFileToOpen(kDriveDataFile) : given;
-  if (path.empty() || (!FileExists(path) && !DirectoryExists(path))) return;
+  if (path.empty() || !PathExists(path)) return;
   AfeEditDataFile(path);
 }
 

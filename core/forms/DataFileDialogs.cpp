@@ -15,7 +15,7 @@ UnicodeString AskDataFileToOpen(const DataFileKind& kind) {
   d.Options = TOpenOptions{ofHideReadOnly, ofFileMustExist, ofEnableSizing};
   const UnicodeString& folder = *kind.Folder;
   if (!folder.empty() && DirectoryExists(folder)) d.InitialDir = folder;
-  if (!d.Execute() || !FileExists(d.FileName)) return L"";
+  if (!d.Execute() || !PathExists(d.FileName)) return L"";
   return d.FileName;
 }
 

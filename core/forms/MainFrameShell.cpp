@@ -87,7 +87,9 @@ void TMainFrameShell::FrameShutdown() {
   if (shutDown_) return;
   shutDown_ = true;
   DeleteStbarx(bar_);
-  SaveSettingsReported();
+  // As every frame's save on the way: a failure is told once a session, and
+  // not while the program closes, whose own last save tells it.
+  SaveSettings();
 }
 
 int TMainFrameShell::FrameCanClose() {

@@ -529,7 +529,9 @@ void TOfflineDataForm::OpenClick(TObject*) {
 }
 
 bool TOfflineDataForm::LoadDataIntoWindow(const UnicodeString& path) {
-  if (!FileExists(path)) return false;
+  // What is no file (a folder, a pipe) goes on to the line's loader, which
+  // refuses it with its message.
+  if (!PathExists(path)) return false;
   std::vector<uint8_t> d = Data();
   const bool ok = DataKind == Kind::Drive ? Line.Load(path, d.data(), SaveDialog)
                                           : Line.Motor->Load(path, d.data(), SaveDialog);

@@ -1,11 +1,13 @@
 #include "platform/sys/Files.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -61,19 +63,51 @@ int64_t FileSize(const UnicodeString& path) {
   return ec ? -1 : static_cast<int64_t>(n);
 }
 
+bool PathExists(const UnicodeString& path) {
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(P(path), ec));
+}
+
+int OpenFileToRead(const UnicodeString& path) {
+  // Opened without waiting (a pipe would wait for a writer), then looked
+  // at: only a regular file is read, and then in the usual blocking way.
+  const int fd = ::open(WideToUtf8(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return -1;
+  struct stat st {};
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+std::FILE* OpenFileStreamToRead(const UnicodeString& path) {
+  const int fd = OpenFileToRead(path);
+  if (fd < 0) return nullptr;
+  std::FILE* f = ::fdopen(fd, "rb");
+  if (!f) ::close(fd);
+  return f;
+}
+
 bool ReadWholeFile(const UnicodeString& path, std::vector<uint8_t>& out) {
   out.clear();
-  // A folder opens and "seeks" to a huge size on some file systems.
-  if (!FileExists(path)) return false;
-  std::ifstream f(P(path), std::ios::binary);
-  if (!f) return false;
-  f.seekg(0, std::ios::end);
-  std::streamoff n = f.tellg();
-  if (n < 0) return false;
-  f.seekg(0);
-  out.resize(static_cast<std::size_t>(n));
-  if (n > 0) f.read(reinterpret_cast<char*>(out.data()), n);
-  return static_cast<bool>(f) || f.eof();
+  const int fd = OpenFileToRead(path);
+  if (fd < 0) return false;
+  struct stat st {};
+  bool ok = ::fstat(fd, &st) == 0 && st.st_size >= 0;
+  if (ok) out.reserve(static_cast<std::size_t>(st.st_size));
+  uint8_t buf[65536];
+  while (ok) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    out.insert(out.end(), buf, buf + n);
+  }
+  ::close(fd);
+  if (!ok) out.clear();
+  return ok;
 }
 
 bool DeleteFileW(const UnicodeString& path) {

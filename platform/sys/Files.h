@@ -2,6 +2,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,20 @@ bool FileExists(const UnicodeString& path);
 bool DirectoryExists(const UnicodeString& path);
 // -1 when the file cannot be opened.
 int64_t FileSize(const UnicodeString& path);
+// Anything at all under that name: a file, a folder, a pipe, a device, a
+// link to nothing. What a reader of a file the user names checks first, so
+// that what is no file is refused with the file kind's message rather than
+// passed over in silence.
+bool PathExists(const UnicodeString& path);
+// A file opened for reading without ever waiting: a descriptor (or stream)
+// only for a regular file (a link followed to one); -1 (nullptr) for a
+// folder, a named pipe, a device, or what cannot be opened. Every reader of
+// a file the user names opens it so, since opening a pipe for reading waits
+// for a writer that may never come.
+int OpenFileToRead(const UnicodeString& path);
+std::FILE* OpenFileStreamToRead(const UnicodeString& path);
+// The whole of a regular file, opened as OpenFileToRead does; false for
+// anything else.
 bool ReadWholeFile(const UnicodeString& path, std::vector<uint8_t>& out);
 bool DeleteFileW(const UnicodeString& path);
 UnicodeString ExtractFileName(const UnicodeString& path);

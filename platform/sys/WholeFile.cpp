@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -49,28 +50,44 @@ std::string FolderOf(const std::string& file) {
   return slash == std::string::npos ? "." : slash == 0 ? "/" : file.substr(0, slash);
 }
 
-// The process id in a name this writer gives its new files,
-// "<name>.<pid>-<n>.tmp" or "<name>.<pid>-p<n>.tmp"; 0 for any other name.
+// The writer's new files are named ".fvs-new-<pid>-<16 hex>.tmp", whatever
+// the file they replace: a hidden name of a fixed prefix, the writer's
+// process and a random tail, which no user names a file of their own by,
+// so that only these are ever taken for a killed writer's leftovers.
+constexpr std::string_view kNewPrefix = ".fvs-new-";
+constexpr std::string_view kNewTail = ".tmp";
+constexpr std::size_t kNewRandomDigits = 16;
+
+// A name no other writer uses: this process and 64 random bits.
+std::string NewFileName() {
+  static std::atomic<uint64_t> mixer{0};
+  uint64_t r = 0;
+  if (::getrandom(&r, sizeof r, GRND_NONBLOCK) != static_cast<ssize_t>(sizeof r)) r = 0;
+  // Without the kernel's bits (too early at boot) the clock and a count
+  // still give each name its own tail; O_EXCL refuses a taken one anyway.
+  r ^= static_cast<uint64_t>(std::time(nullptr)) * 0x9E3779B97F4A7C15ull + mixer.fetch_add(0x632BE59BD9B4E019ull);
+  char name[64];
+  std::snprintf(name, sizeof name, "%.*s%ld-%016llx%.*s", static_cast<int>(kNewPrefix.size()), kNewPrefix.data(),
+                static_cast<long>(getpid()), static_cast<unsigned long long>(r), static_cast<int>(kNewTail.size()),
+                kNewTail.data());
+  return name;
+}
+
+// The process id in a name NewFileName gives; 0 for any other name.
 pid_t WriterPidOfName(std::string_view name) {
-  constexpr std::string_view kTail = ".tmp";
-  if (name.size() <= kTail.size() || name.substr(name.size() - kTail.size()) != kTail) return 0;
-  name.remove_suffix(kTail.size());
-  auto digitsBack = [&name] {
-    std::size_t n = 0;
-    while (n < name.size() && name[name.size() - 1 - n] >= '0' && name[name.size() - 1 - n] <= '9') ++n;
-    return n;
-  };
-  const std::size_t count = digitsBack();
-  if (count == 0 || count > 10) return 0;
-  name.remove_suffix(count);
-  if (!name.empty() && name.back() == 'p') name.remove_suffix(1);
-  if (name.empty() || name.back() != '-') return 0;
-  name.remove_suffix(1);
-  const std::size_t pidDigits = digitsBack();
-  if (pidDigits == 0 || pidDigits > 9 || name.size() < pidDigits + 2 || name[name.size() - pidDigits - 1] != '.')
-    return 0;
-  const long pid = std::strtol(std::string(name.substr(name.size() - pidDigits)).c_str(), nullptr, 10);
-  return pid > 0 ? static_cast<pid_t>(pid) : 0;
+  if (name.substr(0, kNewPrefix.size()) != kNewPrefix) return 0;
+  name.remove_prefix(kNewPrefix.size());
+  if (name.size() <= kNewTail.size() || name.substr(name.size() - kNewTail.size()) != kNewTail) return 0;
+  name.remove_suffix(kNewTail.size());
+  const std::size_t dash = name.find('-');
+  if (dash == std::string_view::npos || name.size() - dash - 1 != kNewRandomDigits) return 0;
+  const std::string_view pid = name.substr(0, dash), random = name.substr(dash + 1);
+  if (pid.empty() || pid.size() > 9 || pid[0] == '0') return 0;
+  for (char c : pid)
+    if (c < '0' || c > '9') return 0;
+  for (char c : random)
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return 0;
+  return static_cast<pid_t>(std::strtol(std::string(pid).c_str(), nullptr, 10));
 }
 
 // New files a writer of ours left in `dir` when it was killed before its
@@ -97,16 +114,14 @@ void RemoveLeftNewFiles(const std::string& dir) {
   ::closedir(d);
 }
 
-// A new file beside `target` under a name no other writer uses; -1 when it
-// cannot be made. The kernel applies the umask to `mode`. What a killed
-// writer left in the folder goes first.
+// A new file in the folder of `target` under a name no other writer uses;
+// -1 when it cannot be made. The kernel applies the umask to `mode`. What a
+// killed writer left in the folder goes first.
 int CreateTempBeside(const std::string& target, mode_t mode, std::string& temp) {
-  static std::atomic<uint32_t> counter{0};
-  RemoveLeftNewFiles(FolderOf(target));
+  const std::string dir = FolderOf(target);
+  RemoveLeftNewFiles(dir);
   for (int tries = 0; tries < 100; ++tries) {
-    char suffix[40];
-    std::snprintf(suffix, sizeof suffix, ".%ld-%u.tmp", static_cast<long>(getpid()), counter.fetch_add(1));
-    temp = target + suffix;
+    temp = dir + "/" + NewFileName();
     const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -171,9 +186,9 @@ bool WriteOwnerOnlyFile(const UnicodeString& path, const void* data, std::size_t
 }
 
 UnicodeString FileBesidePath(const UnicodeString& path) {
-  static std::atomic<uint32_t> counter{0};
-  RemoveLeftNewFiles(FolderOf(WideToUtf8(path)));
-  return path + L"." + std::to_wstring(getpid()) + L"-p" + std::to_wstring(counter.fetch_add(1)) + L".tmp";
+  const std::string dir = FolderOf(WideToUtf8(path));
+  RemoveLeftNewFiles(dir);
+  return Utf8ToWide(dir + "/" + NewFileName());
 }
 
 bool FinishFileBeside(const UnicodeString& beside, const UnicodeString& path, bool written) {

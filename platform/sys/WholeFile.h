@@ -18,8 +18,10 @@
 // 0644 less the umask; a symbolic link is followed to the file it names. A
 // file its user may not write (made read-only) is refused, as a write into
 // it would be. Creates a missing folder. False on any failure. The new
-// files a killed writer of ours left in the folder are removed first (only
-// its own names, and only once no running writer can own them).
+// files a killed writer of ours left in the folder are removed first: only
+// names of the writer's own pattern (a hidden fixed prefix, its process id,
+// a random tail), never a user's file however named, and only once no
+// running writer can own them.
 bool WriteWholeFile(const UnicodeString& path, const void* data, std::size_t count);
 // For a file another library writes itself (a PDF): the name of a new file
 // beside path to write into, then FinishFileBeside, which flushes it and

@@ -523,8 +523,9 @@ void TForm_Oscx_load_dat::OscViewerFftNames() {
 // ============================================================ reading files
 
 void TForm_Oscx_load_dat::ReadDmgFile(const UnicodeString& path) {
-  // A folder named like the file goes on, to be refused as a wrong file.
-  if (path.empty() || (!FileExists(path) && !DirectoryExists(path))) return;
+  // A folder, pipe or device named like the file goes on, to be refused as a
+  // wrong file without being opened.
+  if (path.empty() || !PathExists(path)) return;
   std::vector<uint8_t> bytes;
   if (!ReadWholeFile(path, bytes)) {
     OscMessage(kTxtOscWrongFile, kMbOk | kMbIconWarning);

@@ -1,12 +1,14 @@
 // What a program killed in the middle of a save leaves behind: the writer's
-// new file under its own name ("<file>.<pid>-<n>.tmp"), last written some
-// time ago, from a process that no longer runs.
+// new file under its own name (".fvs-new-<pid>-<16 hex>.tmp"), last written
+// some time ago, from a process that no longer runs.
 //
 // Header-only; the test's own thread.
 #pragma once
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,6 +22,15 @@ inline pid_t EndedProcessId() {
   int status = 0;
   waitpid(child, &status, 0);
   return child;
+}
+
+// The name the writer of process `pid` gives a new file, with `tail` as its
+// random part.
+inline std::string NewFileName(pid_t pid, uint64_t tail) {
+  char name[64];
+  std::snprintf(name, sizeof name, ".fvs-new-%ld-%016llx.tmp", static_cast<long>(pid),
+                static_cast<unsigned long long>(tail));
+  return name;
 }
 
 // A cut file at `path`, last written `age` ago; made directly, since a

@@ -56,7 +56,7 @@ void RunMotorEditor() {
 
 void Vc1OpenDriveFileCommand(const UnicodeString& given) {
   UnicodeString path = given.empty() ? AskDataFileToOpen(kDriveDataFile) : given;
-  if (path.empty() || !FileExists(path)) return;
+  if (path.empty() || !PathExists(path)) return;
   TSaveDialog save(nullptr);
   SetupDataFileSave(save, kDriveDataFile);
   std::vector<uint8_t> img = ImageCopy(1);
@@ -92,7 +92,7 @@ void Vc1OpenDefaultDriveDataCommand() {
 
 void Vc1OpenMotorFileCommand(const UnicodeString& given) {
   UnicodeString path = given.empty() ? AskDataFileToOpen(kMotorDataFile) : given;
-  if (path.empty() || !FileExists(path)) return;
+  if (path.empty() || !PathExists(path)) return;
   TSaveDialog save(nullptr);
   SetupDataFileSave(save, kMotorDataFile);
   Vc1MotorRecord record = Vc1MotorEditRecord;

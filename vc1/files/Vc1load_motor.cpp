@@ -592,7 +592,7 @@ void TVC1Form_load_motor::BitBtn_load_dati_motorClick(TObject*) {
   if (DirectoryExists(_VxCm.MotorFolder)) OpenDialog_open_motor->InitialDir = _VxCm.MotorFolder;
   if (AskSaveChanges() == kIdCancel) return;
   OpenDialog_open_motor->Title = Tx(kTxtOpen);
-  if (!OpenDialog_open_motor->Execute() || !FileExists(OpenDialog_open_motor->FileName)) return;
+  if (!OpenDialog_open_motor->Execute() || !PathExists(OpenDialog_open_motor->FileName)) return;
   UnicodeString path = OpenDialog_open_motor->FileName;
   Vc1MotorRecord r = R();
   if (!Vc1LoadMotorDataFile(path, r, SaveDialog_dati_motor)) return;

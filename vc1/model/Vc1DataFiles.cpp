@@ -194,7 +194,7 @@ DataFileRoute CheckFile(const UnicodeString& path, std::vector<uint8_t>& buf, ui
 }  // namespace
 
 bool Vc1LoadDriveDataFile(UnicodeString& path, uint8_t* image, TSaveDialog* dialog) {
-  if (path.empty() || !FileExists(path)) return false;
+  if (path.empty() || !PathExists(path)) return false;
   std::vector<uint8_t> buf(kVc1DriveFileBytes);
   UnicodeString name;
   // A version-2 drive file has the current length.
@@ -221,7 +221,7 @@ bool Vc1LoadDriveDataFile(UnicodeString& path, uint8_t* image, TSaveDialog* dial
 }
 
 bool Vc1LoadMotorDataFile(UnicodeString& path, Vc1MotorRecord& record, TSaveDialog* dialog) {
-  if (path.empty() || !FileExists(path)) return false;
+  if (path.empty() || !PathExists(path)) return false;
   std::vector<uint8_t> buf(kVc1MotorFileBytes);
   UnicodeString name;
   const DataFileRoute route = CheckFile(path, buf, kVc1OldMotorFileBytes, kVc1MotorFileBytes, dialog, name);

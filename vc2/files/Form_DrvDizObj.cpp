@@ -650,8 +650,9 @@ void TForm_DrvDizObj::StringGrid_DatDrawCell(TObject*, int col, int row, const T
 // ---------------------------------------------------------------- file
 
 void TForm_DrvDizObj::LoadCdiFile(const UnicodeString& path) {
-  // A folder named like the file goes on, to be refused as unreadable.
-  if (!FileExists(path) && !DirectoryExists(path)) return;
+  // A folder, pipe or device named like the file goes on, to be refused as
+  // unreadable without being opened.
+  if (!PathExists(path)) return;
   Entries.clear();
   StringGrid_Dat->RowCount = 2;
   RichEdit_DatChkState->Lines->Clear();

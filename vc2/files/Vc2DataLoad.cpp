@@ -129,8 +129,9 @@ bool ConvertToNewFile(const Vc2DataFileKind& k, const UnicodeString& question, T
 }
 
 bool LoadDataFile(const Vc2DataFileKind& k, const UnicodeString& path, uint8_t* dest, TSaveDialog* dialog) {
-  // A folder named like the file goes on, to be refused as an invalid file.
-  if (path.empty() || (!FileExists(path) && !DirectoryExists(path))) return false;
+  // A folder, pipe or device named like the file goes on, to be refused as an
+  // invalid file without being opened.
+  if (path.empty() || !PathExists(path)) return false;
   std::vector<uint8_t> buf(k.FileBytes);
   uint8_t version[2] = {0, 0};
   uint32_t size = 0;

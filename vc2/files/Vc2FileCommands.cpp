@@ -87,7 +87,7 @@ void Vc2SaveMotorFileCommand() {
 
 void Vc2OpenDriveFileCommand(const UnicodeString& given) {
   const UnicodeString path = given.empty() ? AskDataFileToOpen(kDriveDataFile) : given;
-  if (path.empty() || (!FileExists(path) && !DirectoryExists(path))) return;
+  if (path.empty() || !PathExists(path)) return;
   TSaveDialog save(nullptr);
   SetupDataFileSave(save, kDriveDataFile);
   g_DefaultDataMark = false;
@@ -103,7 +103,7 @@ void Vc2OpenDriveFileCommand(const UnicodeString& given) {
 
 void Vc2OpenMotorFileCommand(const UnicodeString& given) {
   const UnicodeString path = given.empty() ? AskDataFileToOpen(kMotorDataFile) : given;
-  if (path.empty() || (!FileExists(path) && !DirectoryExists(path))) return;
+  if (path.empty() || !PathExists(path)) return;
   TSaveDialog save(nullptr);
   SetupDataFileSave(save, kMotorDataFile);
   std::vector<uint8_t> block(kVc2MotorBlockSize);

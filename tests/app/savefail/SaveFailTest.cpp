@@ -488,22 +488,30 @@ void LeaveCutFile(const UnicodeString& path) { killedwriter::Leave(WideToUtf8(pa
 
 // What a killed program left goes the next time the program writes into
 // that folder: the home's at the start (its check that the folder takes a
-// file), a data folder's at the next save there; another program's file
-// and the data file stay.
+// file), a data folder's at the next save there. A user's own files stay,
+// however they are named (like temporary files, like what earlier writers
+// made), and so does the data file.
 TEST_F(SaveFailTest, WhatAKilledSaveLeftGoesWithTheNextWriteIntoItsFolder) {
-  const std::wstring gone = std::to_wstring(killedwriter::EndedProcessId());
+  const pid_t gone = killedwriter::EndedProcessId();
+  const std::wstring goneText = std::to_wstring(gone);
   const UnicodeString data = home_ + L"/data";
   ASSERT_TRUE(ForceDirectories(data));
-  const std::vector<UnicodeString> inHome = {home_ + L"/set_dat.dat." + gone + L"-0.tmp",
-                                             home_ + L"/.write-check." + gone + L"-1.tmp"};
-  const UnicodeString inData = data + L"/x.ivt." + gone + L"-3.tmp";
-  const UnicodeString notOurs = data + L"/notes.tmp";
+  const std::vector<UnicodeString> inHome = {home_ + L"/" + Utf8ToWide(killedwriter::NewFileName(gone, 0)),
+                                             home_ + L"/" + Utf8ToWide(killedwriter::NewFileName(gone, 1))};
+  const UnicodeString inData = data + L"/" + Utf8ToWide(killedwriter::NewFileName(gone, 3));
+  std::vector<UnicodeString> users;
+  for (const UnicodeString& dir : {home_, data})
+    for (const UnicodeString& name :
+         {UnicodeString(L"notes.tmp"), UnicodeString(L"x.tmp"), UnicodeString(L"params.1.tmp"),
+          UnicodeString(L"params.1-2.tmp"), L"x.ivt." + goneText + L"-3.tmp", L"set_dat.dat." + goneText + L"-0.tmp"})
+      users.push_back(dir + L"/" + name);
   LoadSettings();
   Settings.UiLanguage = 0;
   ASSERT_TRUE(SaveSettings());
   for (const UnicodeString& p : inHome) LeaveCutFile(p);
   LeaveCutFile(inData);
-  LeaveCutFile(notOurs);
+  // A user's files, from long ago.
+  for (const UnicodeString& p : users) killedwriter::Leave(WideToUtf8(p), std::chrono::hours(48));
 
   {
     UiTest::ModalAnswerer closeSplash([](TForm& f) { f.ModalResult = mrOk; });
@@ -521,7 +529,7 @@ TEST_F(SaveFailTest, WhatAKilledSaveLeftGoesWithTheNextWriteIntoItsFolder) {
   EXPECT_TRUE(names.empty()) << "the file dialog was not asked";
   EXPECT_TRUE(FileExists(data + L"/x.ivt"));
   EXPECT_FALSE(FileExists(inData));
-  EXPECT_TRUE(FileExists(notOurs));
+  for (const UnicodeString& p : users) EXPECT_TRUE(FileExists(p)) << WideToUtf8(p);
 }
 
 }  // namespace

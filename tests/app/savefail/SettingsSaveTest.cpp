@@ -4,9 +4,12 @@
 // start uses for a data folder it cannot write, and not again; a start that
 // already named the folder is not repeated. A folder in the place of the
 // settings file is named at the start as a settings file that cannot be
-// written. The folders are on a small tmpfs of a private namespace
-// (SmallFileSystem.h).
+// written. The program closed on every line with such a folder says once
+// that the settings were not written. The folders are on a small tmpfs of
+// a private namespace (SmallFileSystem.h), or made read-only by their user,
+// the test run as an ordinary user (OrdinaryUser.h).
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,11 +18,13 @@
 #include <tuple>
 
 #include "core/Globvar.h"
+#include "core/Messaggi.h"
 #include "core/Settings.h"
 #include "core/forms/FormxMain.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/UiTest.h"
 #include "scope/Oscx/Oscx.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/PumpUntil.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support_wiring/MainFormHost.h"
@@ -169,5 +174,88 @@ TEST_F(SettingsSaveTest, AFolderInThePlaceOfTheSettingsFileIsNamedAtTheStart) {
   EXPECT_TRUE(DirectoryExists(settings));
   std::filesystem::remove_all(WideToUtf8(settings));
 }
+
+// ---------------------------------------------------------------- closing
+
+struct ClosingLine {
+  const char* Name;
+  uint8_t DeviceType;
+};
+
+void PrintTo(const ClosingLine& l, std::ostream* os) { *os << l.Name; }
+
+const ClosingLine kClosingLines[] = {
+    {"Vc1", kDeviceVc1},
+    {"Vc2", kDeviceVc2Usb},
+    {"Afe", kDeviceAfe},
+};
+
+// A data folder that stops taking files: its file system full (a small
+// tmpfs), mounted read-only, or made read-only by its user (seen only by an
+// ordinary user). Make returns what Undo needs.
+struct FolderFault {
+  const char* Name;
+  bool AsOrdinaryUser;
+  std::string (*Make)(const std::string& folder);
+  void (*Undo)(const std::string& folder, const std::string& made);
+};
+
+void PrintTo(const FolderFault& f, std::ostream* os) { *os << f.Name; }
+
+const FolderFault kFolderFaults[] = {
+    {"Full", false, [](const std::string&) { return smallfs::Fill(smallfs::MountPoint()); },
+     [](const std::string&, const std::string& filler) { smallfs::Free(filler); }},
+    {"ReadOnly", false,
+     [](const std::string& folder) {
+       smallfs::ReadOnly(folder);
+       return std::string();
+     },
+     [](const std::string& folder, const std::string&) { smallfs::Writable(folder); }},
+    {"ReadOnlyByItsUser", true,
+     [](const std::string& folder) {
+       EXPECT_EQ(chmod(folder.c_str(), 0555), 0);
+       return std::string();
+     },
+     [](const std::string& folder, const std::string&) { chmod(folder.c_str(), 0755); }},
+};
+
+class ClosingTable : public SettingsSaveTest,
+                     public ::testing::WithParamInterface<std::tuple<ClosingLine, FolderFault>> {};
+
+// The program closed from its menu, on each line, after its data folder
+// stopped taking files: the line's frame and the main window each save on
+// the way out and both fail; the user is told once that the settings were
+// not written, naming the file.
+TEST_P(ClosingTable, AnUnwritableDataFolderIsToldOnceOnClosing) {
+  const ClosingLine& line = std::get<0>(GetParam());
+  const FolderFault& fault = std::get<1>(GetParam());
+  if (!(fault.AsOrdinaryUser ? ordinaryuser::RunAsOrdinaryUser() : smallfs::RunInside())) return;
+  ASSERT_NO_FATAL_FAILURE(Start());
+  if (line.DeviceType != kDeviceVc2Usb) {
+    // The line switch the frame's line list arms.
+    Settings.DeviceType = line.DeviceType;
+    form_->Timer_check->Enabled = true;
+    const MainFrameLine want = line.DeviceType == kDeviceVc1 ? LINE_VC1 : LINE_AFE;
+    ASSERT_TRUE(PumpUntil([&] { return form_->Frame(want) != nullptr; }, 5000));
+  }
+  UiTest::MessageBoxRecorder boxes;
+  const std::string home = WideToUtf8(home_);
+  const std::string made = fault.Make(home);
+  ASSERT_FALSE(HasFailure());
+
+  UiTest::ClickMenu(form_->Menu_Exit);
+  UiTest::ProcessMessages();
+  EXPECT_EQ(FormMain, nullptr);
+  form_ = nullptr;
+  fault.Undo(home, made);
+  ASSERT_EQ(boxes.Count(), 1) << "messages:" << Joined(boxes);
+  EXPECT_EQ(boxes.Last().Text, UnicodeString(Tx(kTxtFileWriteFailed)) + L"\n" + home_ + L"/set_dat.dat");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLine, ClosingTable,
+                         ::testing::Combine(::testing::ValuesIn(kClosingLines), ::testing::ValuesIn(kFolderFaults)),
+                         [](const ::testing::TestParamInfo<std::tuple<ClosingLine, FolderFault>>& info) {
+                           return std::string(std::get<0>(info.param).Name) + std::get<1>(info.param).Name;
+                         });
 
 }  // namespace

@@ -159,10 +159,13 @@ using killedwriter::Leave;
 // What a program killed during a save leaves: its new file under the
 // writer's own name. The next write into that folder, whichever file it
 // writes, removes those whose writer is gone; a file a running writer may
-// still be writing, another program's name and a folder stay.
+// still be writing, a user's file however it is named (a temporary file of
+// another program, a name with numbers like a process id) and a folder stay.
 TEST_F(WholeFileTest, TheNextWriteRemovesWhatAKilledWriterLeft) {
-  const std::string gone = std::to_string(EndedProcessId());
-  const std::string alive = std::to_string(getpid());
+  const pid_t gone = EndedProcessId();
+  const pid_t alive = getpid();
+  const std::string goneText = std::to_string(gone);
+  using killedwriter::NewFileName;
   using std::chrono::hours;
   using std::chrono::minutes;
   using std::chrono::seconds;
@@ -172,34 +175,41 @@ TEST_F(WholeFileTest, TheNextWriteRemovesWhatAKilledWriterLeft) {
     bool removed;
   };
   const std::vector<Left> left = {
-      {"x.ivt." + gone + "-3.tmp", minutes(2), true},
-      {"set_dat.dat." + gone + "-0.tmp", minutes(2), true},
-      {".write-check." + gone + "-1.tmp", minutes(2), true},
-      {"list.pdf." + gone + "-p0.tmp", minutes(2), true},
+      {NewFileName(gone, 0x0123456789abcdefull), minutes(2), true},
+      {NewFileName(gone, 0), minutes(2), true},
       // Its process id taken by another program since.
-      {"y.ivt." + alive + "-4.tmp", hours(48), true},
+      {NewFileName(alive, 1), hours(48), true},
       // A running writer's, or one just made (another process namespace).
-      {"z.ivt." + alive + "-5.tmp", minutes(2), false},
-      {"w.ivt." + gone + "-6.tmp", seconds(0), false},
-      // Not the writer's names.
+      {NewFileName(alive, 2), minutes(2), false},
+      {NewFileName(gone, 3), seconds(0), false},
+      // A user's own files, named like temporary files or like what
+      // earlier writers of this program made.
       {"notes.tmp", hours(48), false},
-      {"x.ivt.tmp", hours(48), false},
-      {"x.ivt." + gone + ".tmp", hours(48), false},
-      {"x.ivt." + gone + "-a.tmp", hours(48), false},
-      {"x.ivt.-3.tmp", hours(48), false},
-      {"." + gone + "-3.tmp", hours(48), false},
-      {"x.ivt." + gone + "-3.tmp.bak", hours(48), false},
-      {"x.ivt." + gone + "-3.TMP", hours(48), false},
+      {"x.tmp", hours(48), false},
+      {"params.1.tmp", hours(48), false},
+      {"params.1-2.tmp", hours(48), false},
+      {"x.ivt." + goneText + "-3.tmp", hours(48), false},
+      {"list.pdf." + goneText + "-p0.tmp", hours(48), false},
+      {".write-check." + goneText + "-1.tmp", hours(48), false},
+      // Near the writer's names, but not its.
+      {".fvs-new-" + goneText + "-0123456789abcde.tmp", hours(48), false},
+      {".fvs-new-" + goneText + "-0123456789ABCDEF.tmp", hours(48), false},
+      {".fvs-new-" + goneText + "-0123456789abcdefg.tmp", hours(48), false},
+      {".fvs-new--0123456789abcdef.tmp", hours(48), false},
+      {".fvs-new-0" + goneText + "-0123456789abcdef.tmp", hours(48), false},
+      {"fvs-new-" + goneText + "-0123456789abcdef.tmp", hours(48), false},
+      {"x" + NewFileName(gone, 4), hours(48), false},
+      {NewFileName(gone, 5) + ".bak", hours(48), false},
   };
   const std::string dir = WideToUtf8(dir_);
   for (const Left& l : left) Leave(dir + "/" + l.name, l.age);
   // A folder under a writer's name is no file of its.
-  const std::string folder = "v.ivt." + gone + "-7.tmp";
+  const std::string folder = NewFileName(gone, 7);
   std::filesystem::create_directories(dir + "/" + folder);
   std::filesystem::last_write_time(dir + "/" + folder, std::filesystem::file_time_type::clock::now() - hours(48));
   // Another folder keeps what was left in it.
   std::filesystem::create_directories(dir + "/other");
-  const std::string elsewhere = dir + "/other/x.ivt." + gone + "-3.tmp";
+  const std::string elsewhere = dir + "/other/" + NewFileName(gone, 8);
   Leave(elsewhere, hours(48));
 
   const std::vector<uint8_t> some{1, 2, 3};
@@ -214,7 +224,7 @@ TEST_F(WholeFileTest, TheNextWriteRemovesWhatAKilledWriterLeft) {
 
 // The start-up's question whether the folder takes a file is a write too.
 TEST_F(WholeFileTest, FolderWritableAlsoRemovesWhatAKilledWriterLeft) {
-  Leave(WideToUtf8(dir_) + "/.write-check." + std::to_string(EndedProcessId()) + "-1.tmp", std::chrono::hours(1));
+  Leave(WideToUtf8(dir_) + "/" + killedwriter::NewFileName(EndedProcessId(), 1), std::chrono::hours(1));
   EXPECT_TRUE(FolderWritable(dir_));
   EXPECT_TRUE(Names().empty());
 }

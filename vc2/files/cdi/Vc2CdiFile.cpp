@@ -5,10 +5,10 @@
 
 #include "core/DevDict.h"
 #include "core/Messaggi.h"
-#include "platform/sys/Str.h"
-
 #include "core/texts/ToolWindowTexts.h"
 #include "pages/AlarmTexts.h"
+#include "platform/sys/Files.h"
+#include "platform/sys/Str.h"
 
 namespace {
 
@@ -151,7 +151,7 @@ std::vector<CdiLine> CdiReadText(const uint8_t* data, std::size_t size) {
 
 bool CdiReadFile(const std::wstring& path, std::vector<CdiLine>& lines) {
   lines.clear();
-  std::FILE* f = std::fopen(WideToUtf8(path).c_str(), "rb");
+  std::FILE* f = OpenFileStreamToRead(path);
   if (!f) return false;
   CdiLineReader reader;
   uint8_t block[kCdiBlockSize];
