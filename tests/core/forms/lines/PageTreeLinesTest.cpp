@@ -1,0 +1,239 @@
+// Each line's page tree read back as the main frame shows it: the frame
+// started without service access, connected to its simulated drive under
+// each control source (field bus) the line knows and one it does not, then
+// the set-up password typed into the main form's dialog and every source
+// again. At each stop the tree is read in the four languages (the main
+// form's language menu): every node's depth and text, in tree order. The
+// reading must match the line's file in trees/ beside this test, line for
+// line. The first reading is the tree as the frame fills it before any
+// drive answered; every later one follows a disconnect and a connect to a
+// drive whose source changed, so the old subtree has to go.
+//
+// A tree changed on purpose is read again with FVS_PAGE_TREE_OUT set to a
+// folder: the test writes each line's reading there.
+//
+// One fixture per line: a new line is one more type in the list below.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "afe/tree/AfePageTree.h"
+#include "core/ServiceAccess.h"
+#include "core/forms/FormxMain.h"
+#include "core/forms/Password.h"
+#include "dict/AfeFields.h"
+#include "tests/afe/pages/AfeUsbFrameFixture.h"
+#include "tests/vc1/main/FrameFixture.h"
+#include "tests/vc2/main/frame/fieldbus/FieldbusFrameFixture.h"
+#include "vc1/tree/Vc1PageTree.h"
+
+namespace {
+
+constexpr const wchar_t* kSetupPassword = L"SRV1234";
+
+// VC2 over USB, drive model 2; ControlSource at image 90.
+class Vc2Line : public Vc2FieldbusFrameTest {
+ public:
+  static constexpr const char* kName = "vc2";
+  static std::vector<uint16_t> Sources() { return {0, 1, 2, 3, 4, 5, 6, 9}; }
+
+ protected:
+  bool Begin() {
+    sim_.SetDeviceCode(DeviceCodeOf(2));
+    if (!sim_.StartUsb()) return false;
+    Start(1, 2, L"");  // the splash answered
+    return Frame() != nullptr;
+  }
+  void SetDriveSource(uint16_t source) { sim_.SetImageU16(90, source); }
+  bool Connect() {
+    if (!PumpUntil([&] { return Frame()->ComboBox_com->Items->GetCount() > 0; }, 5000)) return false;
+    Frame()->ComboBox_com->ItemIndex = 0;
+    UiTest::Click(Frame()->BitBtn_connect);
+    return PumpUntil([] { return LinkFlagTest(1, LF1_NORMAL_COM); });
+  }
+  bool Disconnect() {
+    UiTest::Click(Frame()->BitBtn_disconnect);
+    return PumpUntil([&] { return Frame()->BitBtn_connect->Enabled() && !LinkFlagTest(1, LF1_NORMAL_COM); }, 5000);
+  }
+  static bool Follows(uint16_t source) { return _VxCm._DrvAfeCm.ControlSource[2] == source; }
+};
+
+// The AFE over USB, entered through the main form's line switch;
+// ControlSource at its dictionary's place.
+class AfeLine : public AfeUsbFrameTest {
+ public:
+  static constexpr const char* kName = "afe";
+  static std::vector<uint16_t> Sources() { return {0, 1, 2, 3, 4, 5, 6, 9}; }
+
+ protected:
+  bool Begin() {
+    if (!sim_.StartUsb()) return false;
+    _VxCm.CommandLine = L"";
+    UiTest::ModalAnswerer logo([](TForm& f) { f.ModalResult = mrOk; });
+    return StartAfe() != nullptr;
+  }
+  void SetDriveSource(uint16_t source) { sim_.SetImageU16(AfeFields::kControlSource.offset, source); }
+  bool Connect() {
+    TAfeFrameMain* f = AfeFrameMain;
+    auto listed = [f] {
+      return f->ComboBox_com->Items->GetCount() == 1 && f->ComboBox_com->Items->Get(0) != L"- - - - -";
+    };
+    if (!Pump(listed)) return false;
+    f->ComboBox_com->ItemIndex = 0;
+    UiTest::Click(f->BitBtn_connect);
+    return Pump([] { return LinkFlagTest(1, LF1_NORMAL_COM); });
+  }
+  bool Disconnect() {
+    UiTest::Click(AfeFrameMain->BitBtn_disconnect);
+    return Pump([] { return AfeFrameMain->BitBtn_connect->Enabled() && !LinkFlagTest(1, LF1_NORMAL_COM); });
+  }
+  static bool Follows(uint16_t source) { return _VxCm._DrvAfeCm.ControlSource[2] == source; }
+};
+
+// The VC1 over its serial line, drive model 0; its control type at its
+// dictionary's place (the drive's order).
+class Vc1Line : public vc1frame::Vc1FrameTest {
+ public:
+  static constexpr const char* kName = "vc1";
+  static std::vector<uint16_t> Sources() { return {0, 1, 2, 5}; }
+
+ protected:
+  bool Begin() { return Open(0, L"") != nullptr; }
+  void SetDriveSource(uint16_t source) {
+    sim->Drive().WithImage([source](std::vector<uint8_t>& img) { vc1frame::PutBe16(img, vc1off::ControlType, source); });
+  }
+  bool Connect() {
+    Vc1FrameTest::Connect();
+    return !HasFatalFailure() && PumpUntil(ImageValid);
+  }
+  bool Disconnect() {
+    UiTest::Click(VC1FrameMain->BitBtn_disconnect);
+    return PumpUntil([] { return VC1FrameMain->BitBtn_connect->Enabled(); }, 5000);
+  }
+  static bool Follows(uint16_t source) { return Vc1SubtreeControlType(0) == static_cast<int32_t>(source); }
+  static TTreeView* Tree() { return VC1FrameMain ? VC1FrameMain->TreeView_menu : nullptr; }
+};
+
+template <class Line>
+class PageTreeLinesTest : public Line {
+ protected:
+  void TearDown() override {
+    Line::TearDown();
+    ServiceAccessDefaults();
+  }
+
+  // The set-up key the password dialog opens with kSetupPassword.
+  bool KnowSetupPassword() {
+    const uint8_t salt[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+    const UnicodeString path = this->home_ + L"/" + kServiceAccessFileName;
+    std::ofstream(WideToUtf8(path), std::ios::trunc) << ServiceKeyLine(SERVICE_KEY_SETUP, kSetupPassword, salt) << "\n";
+    return LoadServiceAccess(path);
+  }
+
+  // The dialog of the main form's "Password" item, the text typed, OK.
+  static void EnterPassword() {
+    UiTest::ModalAnswerer modal([](TForm& form) {
+      auto* p = dynamic_cast<TForm_Password*>(&form);
+      if (!p) return;
+      UiTest::TypeText(p->Password, kSetupPassword);
+      UiTest::Click(p->BitBtn1);
+      if (p->ModalResult() != mrOk) p->ModalResult = mrCancel;
+    });
+    UiTest::ClickMenu(FormMain->Menu_Password);
+    UiTest::ProcessMessages();
+  }
+
+  // The main frame's tree in each language, under a heading that names the
+  // stop; Italian again afterwards.
+  void Read(const std::string& stop, std::vector<std::string>& out) {
+    TMenuItem* const menus[4] = {FormMain->Menu_Italiano, FormMain->Menu_Inglese, FormMain->Menu_Francese,
+                                 FormMain->Menu_Cinese};
+    for (unsigned lang = 0; lang < 4; ++lang) {
+      UiTest::ClickMenu(menus[lang]);
+      out.push_back("# " + stop + ", language " + std::to_string(lang));
+      for (TTreeNode* n = this->Tree()->Items->GetFirstNode(); n; n = n->GetNext())
+        out.push_back(std::string(2 * static_cast<std::size_t>(n->GetLevel()), ' ') + WideToUtf8(n->GetText()));
+    }
+    UiTest::ClickMenu(menus[0]);
+  }
+
+  // Disconnected (when connected), the drive's source set, connected, and
+  // the tree following the new source.
+  void ConnectUnder(uint16_t source, bool& connected) {
+    if (connected) {
+      ASSERT_TRUE(this->Disconnect()) << "disconnected";
+    }
+    this->SetDriveSource(source);
+    ASSERT_TRUE(this->Connect()) << "connected";
+    connected = true;
+    ASSERT_TRUE(PumpUntil([source] { return Line::Follows(source); }, 5000)) << "the tree follows the source";
+  }
+};
+
+// The file of a line's reading beside this test.
+std::string TreeFile(const char* dir, const char* line) { return std::string(dir) + "/" + line + ".tree"; }
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string s; std::getline(in, s);) lines.push_back(s);
+  return lines;
+}
+
+using Lines = ::testing::Types<Vc2Line, AfeLine, Vc1Line>;
+struct LineName {
+  template <class T>
+  static std::string GetName(int) {
+    return T::kName;
+  }
+};
+TYPED_TEST_SUITE(PageTreeLinesTest, Lines, LineName);
+
+TYPED_TEST(PageTreeLinesTest, TheTreeOfEverySourceWithAndWithoutServiceAccessReadsAsPinned) {
+  using L = TypeParam;
+  UiTest::MessageBoxRecorder boxes;  // the password's "correct", a save question answered No
+  boxes.Answers = std::deque<int>(64, IDNO);
+  ASSERT_TRUE(this->KnowSetupPassword());
+  ASSERT_TRUE(this->Begin()) << "the frame started";
+  ASSERT_EQ(_VxCm.ServiceModeFlags & 0x01, 0) << "no service access yet";
+
+  std::vector<std::string> reading;
+  this->Read("before a drive answered", reading);
+  bool connected = false;
+  for (const bool service : {false, true}) {
+    if (service) {
+      this->EnterPassword();
+      ASSERT_EQ(_VxCm.ServiceModeFlags & 0x01, 0x01) << "the set-up password took";
+      this->Read("password typed", reading);
+    }
+    for (const uint16_t source : L::Sources()) {
+      SCOPED_TRACE("source " + std::to_string(source) + (service ? " with service access" : ""));
+      ASSERT_NO_FATAL_FAILURE(this->ConnectUnder(source, connected));
+      this->Read(std::string(service ? "service, " : "") + "source " + std::to_string(source), reading);
+    }
+  }
+  if (connected) {
+    EXPECT_TRUE(this->Disconnect());
+  }
+
+  if (const char* out = std::getenv("FVS_PAGE_TREE_OUT")) {
+    std::ofstream f(TreeFile(out, L::kName), std::ios::trunc);
+    for (const std::string& s : reading) f << s << "\n";
+  }
+  const std::vector<std::string> pinned = ReadLines(TreeFile(FVS_PAGE_TREE_DIR, L::kName));
+  ASSERT_FALSE(pinned.empty()) << TreeFile(FVS_PAGE_TREE_DIR, L::kName);
+  // The first line that differs, with the stop it stands in.
+  std::string stop;
+  for (std::size_t i = 0; i < reading.size() && i < pinned.size(); ++i) {
+    if (reading[i].rfind("# ", 0) == 0) stop = reading[i];
+    ASSERT_EQ(reading[i], pinned[i]) << "line " << i + 1 << " of " << L::kName << ".tree, under " << stop;
+  }
+  EXPECT_EQ(reading.size(), pinned.size()) << "lines read against lines pinned";
+}
+
+}  // namespace
