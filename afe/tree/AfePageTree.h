@@ -1,9 +1,9 @@
 // The AFE page trees: the static PageNode lists of the AFE line (root list,
 // the reserved folder on its own, one control-source list per ControlSource
-// 0..6), the builder that turns a list into tree nodes and the control
-// subtree that follows the ControlSource of a view's image (offset 94). The
-// node building itself is the steps every line shares (core/forms/
-// PageTreeBuild.h); the AFE builders never test a page's model mask.
+// 0..6) and the line's record for the page-tree builder every line shares
+// (core/forms/PageTreeBuild.h): the fill, the control subtree that follows
+// the ControlSource of a view's image (offset 94) and the service folder.
+// The AFE rules never test a page's model mask.
 //
 // User-interface thread only. SubtreeControlSource[view] is
 // _VxCm._DrvAfeCm.ControlSource[2 + view] (0xFFFF: no subtree built yet).

@@ -1,11 +1,11 @@
 // The VC1 page tree: the static PageNode lists of the VC1 line (root list,
 // the service folder alone, one control-type list per Vc1ControlType and
-// the CiA 301 list that stands before the CiA 402 folder), the builder that
-// turns a list into tree nodes, the control subtree that follows the
-// Vc1ControlType of a view's image (offset 110), and the two pages of
-// drive model 1 ("Resistenza frenatura" under "Setup Avanzato", "Ventola"
-// under "Setup Riservato"). The node building itself is the steps every
-// line shares (core/forms/PageTreeBuild.h).
+// the CiA 301 list that stands before the CiA 402 folder), the line's
+// record for the page-tree builder every line shares (core/forms/
+// PageTreeBuild.h: the fill, the control subtree that follows the
+// Vc1ControlType of a view's image (offset 110), the service folder), and
+// the two pages of drive model 1 ("Resistenza frenatura" under "Setup
+// Avanzato", "Ventola" under "Setup Riservato").
 //
 // Both model pages are service pages: they stand in the tree only with
 // ServiceModeFlags bit 0 and drive model 1 (Settings.Vc1Options model bits

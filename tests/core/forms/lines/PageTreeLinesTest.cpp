@@ -105,7 +105,8 @@ class Vc1Line : public vc1frame::Vc1FrameTest {
  protected:
   bool Begin() { return Open(0, L"") != nullptr; }
   void SetDriveSource(uint16_t source) {
-    sim->Drive().WithImage([source](std::vector<uint8_t>& img) { vc1frame::PutBe16(img, vc1off::ControlType, source); });
+    sim->Drive().WithImage(
+        [source](std::vector<uint8_t>& img) { vc1frame::PutBe16(img, vc1off::ControlType, source); });
   }
   bool Connect() {
     Vc1FrameTest::Connect();
