@@ -7,7 +7,9 @@
 // reading must match the line's file in trees/ beside this test, line for
 // line. The first reading is the tree as the frame fills it before any
 // drive answered; every later one follows a disconnect and a connect to a
-// drive whose source changed, so the old subtree has to go.
+// drive whose source changed, so the old subtree has to go. The offline
+// editor's tree, opened with the frame's default-data button, is read
+// before the first connect and after the last.
 //
 // A tree changed on purpose is read again with FVS_PAGE_TREE_OUT set to a
 // folder: the test writes each line's reading there.
@@ -25,6 +27,7 @@
 #include "afe/tree/AfePageTree.h"
 #include "core/ServiceAccess.h"
 #include "core/forms/FormxMain.h"
+#include "core/forms/OfflineDataForm.h"
 #include "core/forms/Password.h"
 #include "dict/AfeFields.h"
 #include "tests/afe/pages/AfeUsbFrameFixture.h"
@@ -61,6 +64,7 @@ class Vc2Line : public Vc2FieldbusFrameTest {
     return PumpUntil([&] { return Frame()->BitBtn_connect->Enabled() && !LinkFlagTest(1, LF1_NORMAL_COM); }, 5000);
   }
   static bool Follows(uint16_t source) { return _VxCm._DrvAfeCm.ControlSource[2] == source; }
+  static TBitBtn* DefaultDataButton() { return VC2FrameMain->BitBtn_open_dati_drive_def; }
 };
 
 // The AFE over USB, entered through the main form's line switch;
@@ -93,6 +97,7 @@ class AfeLine : public AfeUsbFrameTest {
     return Pump([] { return AfeFrameMain->BitBtn_connect->Enabled() && !LinkFlagTest(1, LF1_NORMAL_COM); });
   }
   static bool Follows(uint16_t source) { return _VxCm._DrvAfeCm.ControlSource[2] == source; }
+  static TBitBtn* DefaultDataButton() { return AfeFrameMain->BitBtn_open_dati_afe_def; }
 };
 
 // The VC1 over its serial line, drive model 0; its control type at its
@@ -118,6 +123,7 @@ class Vc1Line : public vc1frame::Vc1FrameTest {
   }
   static bool Follows(uint16_t source) { return Vc1SubtreeControlType(0) == static_cast<int32_t>(source); }
   static TTreeView* Tree() { return VC1FrameMain ? VC1FrameMain->TreeView_menu : nullptr; }
+  static TBitBtn* DefaultDataButton() { return VC1FrameMain->BitBtn_open_dati_drive_def; }
 };
 
 template <class Line>
@@ -149,18 +155,46 @@ class PageTreeLinesTest : public Line {
     UiTest::ProcessMessages();
   }
 
+  static void ReadTree(TTreeView* tree, std::vector<std::string>& out) {
+    for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext())
+      out.push_back(std::string(2 * static_cast<std::size_t>(n->GetLevel()), ' ') + WideToUtf8(n->GetText()));
+  }
+  static TMenuItem* LanguageMenu(unsigned lang) {
+    TMenuItem* const menus[4] = {FormMain->Menu_Italiano, FormMain->Menu_Inglese, FormMain->Menu_Francese,
+                                 FormMain->Menu_Cinese};
+    return menus[lang];
+  }
+
   // The main frame's tree in each language, under a heading that names the
   // stop; Italian again afterwards.
   void Read(const std::string& stop, std::vector<std::string>& out) {
-    TMenuItem* const menus[4] = {FormMain->Menu_Italiano, FormMain->Menu_Inglese, FormMain->Menu_Francese,
-                                 FormMain->Menu_Cinese};
     for (unsigned lang = 0; lang < 4; ++lang) {
-      UiTest::ClickMenu(menus[lang]);
+      UiTest::ClickMenu(LanguageMenu(lang));
       out.push_back("# " + stop + ", language " + std::to_string(lang));
-      for (TTreeNode* n = this->Tree()->Items->GetFirstNode(); n; n = n->GetNext())
-        out.push_back(std::string(2 * static_cast<std::size_t>(n->GetLevel()), ' ') + WideToUtf8(n->GetText()));
+      ReadTree(this->Tree(), out);
     }
-    UiTest::ClickMenu(menus[0]);
+    UiTest::ClickMenu(LanguageMenu(0));
+  }
+
+  // The offline editor's tree (view 1) in each language: its window opened
+  // with the frame's default-data button, read, closed.
+  void ReadOffline(const std::string& stop, std::vector<std::string>& out) {
+    for (unsigned lang = 0; lang < 4; ++lang) {
+      UiTest::ClickMenu(LanguageMenu(lang));
+      out.push_back("# " + stop + ", offline editor, language " + std::to_string(lang));
+      bool shown = false;
+      UiTest::ModalAnswerer modal([&](TForm& form) {
+        auto* w = dynamic_cast<TOfflineDataForm*>(&form);
+        if (!w) return;
+        if (!shown) ReadTree(w->TreeView_menu, out);
+        shown = true;
+        w->ModalResult = mrOk;
+      });
+      UiTest::Click(Line::DefaultDataButton());
+      UiTest::ProcessMessages();
+      ASSERT_TRUE(shown) << "the offline editor opened";
+    }
+    UiTest::ClickMenu(LanguageMenu(0));
   }
 
   // Disconnected (when connected), the drive's source set, connected, and
@@ -205,6 +239,7 @@ TYPED_TEST(PageTreeLinesTest, TheTreeOfEverySourceWithAndWithoutServiceAccessRea
 
   std::vector<std::string> reading;
   this->Read("before a drive answered", reading);
+  ASSERT_NO_FATAL_FAILURE(this->ReadOffline("before a drive answered", reading));
   bool connected = false;
   for (const bool service : {false, true}) {
     if (service) {
@@ -218,9 +253,8 @@ TYPED_TEST(PageTreeLinesTest, TheTreeOfEverySourceWithAndWithoutServiceAccessRea
       this->Read(std::string(service ? "service, " : "") + "source " + std::to_string(source), reading);
     }
   }
-  if (connected) {
-    EXPECT_TRUE(this->Disconnect());
-  }
+  ASSERT_TRUE(this->Disconnect());
+  ASSERT_NO_FATAL_FAILURE(this->ReadOffline("service, disconnected", reading));
 
   if (const char* out = std::getenv("FVS_PAGE_TREE_OUT")) {
     std::ofstream f(TreeFile(out, L::kName), std::ios::trunc);
