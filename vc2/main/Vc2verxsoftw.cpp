@@ -17,6 +17,15 @@ TTreeView* g_offlineTree = nullptr;
 
 bool ServiceRights() { return (_VxCm.ServiceModeFlags & 0x01) != 0; }
 
+PageTreeRules Vc2Rules() {
+  PageTreeRules rules;
+  rules.serviceRights = ServiceRights();
+  rules.checkModel = true;
+  rules.model = Vc2DriveModel();
+  rules.notInView1 = Vc2PageTables().AlarmMemory;
+  return rules;
+}
+
 uint16_t ViewControlSourceOfImage(int view) {
   std::lock_guard<std::mutex> lk(_VC2.ImageLock);
   return Vc2ViewControlSource(view);
@@ -37,15 +46,6 @@ TTreeView* Vc2PageTreeOfView(int view) {
 void Vc2SetOfflineTree(TTreeView* tree) { g_offlineTree = tree; }
 
 namespace {
-
-PageTreeRules Vc2Rules() {
-  PageTreeRules rules;
-  rules.serviceRights = ServiceRights();
-  rules.checkModel = true;
-  rules.model = Vc2DriveModel();
-  rules.notInView1 = Vc2PageTables().AlarmMemory;
-  return rules;
-}
 
 // For ControlSource 2 the list holds the CiA 402 folder; the CiA 301 list
 // stands in front of it.

@@ -28,24 +28,20 @@
 #include "core/ServiceAccess.h"
 #include "core/forms/FormxMain.h"
 #include "core/forms/OfflineDataForm.h"
-#include "core/forms/Password.h"
 #include "dict/AfeFields.h"
 #include "tests/afe/pages/AfeUsbFrameFixture.h"
+#include "tests/support/LineTypeName.h"
+#include "tests/support_wiring/ServicePassword.h"
 #include "tests/vc1/main/FrameFixture.h"
 #include "tests/vc2/main/frame/fieldbus/FieldbusFrameFixture.h"
 #include "vc1/tree/Vc1PageTree.h"
 
 namespace {
 
-constexpr const wchar_t* kSetupPassword = L"SRV1234";
-
 // VC2 over USB, drive model 2; ControlSource at image 90.
-class Vc2Line : public Vc2FieldbusFrameTest {
- public:
+struct Vc2Line : Vc2FieldbusFrameTest {
   static constexpr const char* kName = "vc2";
-  static std::vector<uint16_t> Sources() { return {0, 1, 2, 3, 4, 5, 6, 9}; }
-
- protected:
+  static constexpr uint16_t kSources = 7;  // 0..6
   bool Begin() {
     sim_.SetDeviceCode(DeviceCodeOf(2));
     if (!sim_.StartUsb()) return false;
@@ -53,28 +49,18 @@ class Vc2Line : public Vc2FieldbusFrameTest {
     return Frame() != nullptr;
   }
   void SetDriveSource(uint16_t source) { sim_.SetImageU16(90, source); }
-  bool Connect() {
-    if (!PumpUntil([&] { return Frame()->ComboBox_com->Items->GetCount() > 0; }, 5000)) return false;
-    Frame()->ComboBox_com->ItemIndex = 0;
-    UiTest::Click(Frame()->BitBtn_connect);
-    return PumpUntil([] { return LinkFlagTest(1, LF1_NORMAL_COM); });
-  }
-  bool Disconnect() {
-    UiTest::Click(Frame()->BitBtn_disconnect);
-    return PumpUntil([&] { return Frame()->BitBtn_connect->Enabled() && !LinkFlagTest(1, LF1_NORMAL_COM); }, 5000);
-  }
+  bool Connect() { return ConnectListed(); }
+  static TBitBtn* DisconnectButton() { return VC2FrameMain->BitBtn_disconnect; }
+  static bool Disconnected() { return VC2FrameMain->BitBtn_connect->Enabled() && !LinkFlagTest(1, LF1_NORMAL_COM); }
   static bool Follows(uint16_t source) { return _VxCm._DrvAfeCm.ControlSource[2] == source; }
   static TBitBtn* DefaultDataButton() { return VC2FrameMain->BitBtn_open_dati_drive_def; }
 };
 
 // The AFE over USB, entered through the main form's line switch;
 // ControlSource at its dictionary's place.
-class AfeLine : public AfeUsbFrameTest {
- public:
+struct AfeLine : AfeUsbFrameTest {
   static constexpr const char* kName = "afe";
-  static std::vector<uint16_t> Sources() { return {0, 1, 2, 3, 4, 5, 6, 9}; }
-
- protected:
+  static constexpr uint16_t kSources = 7;  // 0..6
   bool Begin() {
     if (!sim_.StartUsb()) return false;
     _VxCm.CommandLine = L"";
@@ -82,32 +68,18 @@ class AfeLine : public AfeUsbFrameTest {
     return StartAfe() != nullptr;
   }
   void SetDriveSource(uint16_t source) { sim_.SetImageU16(AfeFields::kControlSource.offset, source); }
-  bool Connect() {
-    TAfeFrameMain* f = AfeFrameMain;
-    auto listed = [f] {
-      return f->ComboBox_com->Items->GetCount() == 1 && f->ComboBox_com->Items->Get(0) != L"- - - - -";
-    };
-    if (!Pump(listed)) return false;
-    f->ComboBox_com->ItemIndex = 0;
-    UiTest::Click(f->BitBtn_connect);
-    return Pump([] { return LinkFlagTest(1, LF1_NORMAL_COM); });
-  }
-  bool Disconnect() {
-    UiTest::Click(AfeFrameMain->BitBtn_disconnect);
-    return Pump([] { return AfeFrameMain->BitBtn_connect->Enabled() && !LinkFlagTest(1, LF1_NORMAL_COM); });
-  }
+  bool Connect() { return ConnectListed(); }
+  static TBitBtn* DisconnectButton() { return AfeFrameMain->BitBtn_disconnect; }
+  static bool Disconnected() { return AfeFrameMain->BitBtn_connect->Enabled() && !LinkFlagTest(1, LF1_NORMAL_COM); }
   static bool Follows(uint16_t source) { return _VxCm._DrvAfeCm.ControlSource[2] == source; }
   static TBitBtn* DefaultDataButton() { return AfeFrameMain->BitBtn_open_dati_afe_def; }
 };
 
 // The VC1 over its serial line, drive model 0; its control type at its
 // dictionary's place (the drive's order).
-class Vc1Line : public vc1frame::Vc1FrameTest {
- public:
+struct Vc1Line : vc1frame::Vc1FrameTest {
   static constexpr const char* kName = "vc1";
-  static std::vector<uint16_t> Sources() { return {0, 1, 2, 5}; }
-
- protected:
+  static constexpr uint16_t kSources = 3;  // 0..2
   bool Begin() { return Open(0, L"") != nullptr; }
   void SetDriveSource(uint16_t source) {
     sim->Drive().WithImage(
@@ -117,10 +89,8 @@ class Vc1Line : public vc1frame::Vc1FrameTest {
     Vc1FrameTest::Connect();
     return !HasFatalFailure() && PumpUntil(ImageValid);
   }
-  bool Disconnect() {
-    UiTest::Click(VC1FrameMain->BitBtn_disconnect);
-    return PumpUntil([] { return VC1FrameMain->BitBtn_connect->Enabled(); }, 5000);
-  }
+  static TBitBtn* DisconnectButton() { return VC1FrameMain->BitBtn_disconnect; }
+  static bool Disconnected() { return VC1FrameMain->BitBtn_connect->Enabled(); }
   static bool Follows(uint16_t source) { return Vc1SubtreeControlType(0) == static_cast<int32_t>(source); }
   static TTreeView* Tree() { return VC1FrameMain ? VC1FrameMain->TreeView_menu : nullptr; }
   static TBitBtn* DefaultDataButton() { return VC1FrameMain->BitBtn_open_dati_drive_def; }
@@ -131,28 +101,21 @@ class PageTreeLinesTest : public Line {
  protected:
   void TearDown() override {
     Line::TearDown();
-    ServiceAccessDefaults();
+    ServiceAccessDefaults();  // the keys of the password file
   }
 
-  // The set-up key the password dialog opens with kSetupPassword.
-  bool KnowSetupPassword() {
-    const uint8_t salt[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-    const UnicodeString path = this->home_ + L"/" + kServiceAccessFileName;
-    std::ofstream(WideToUtf8(path), std::ios::trunc) << ServiceKeyLine(SERVICE_KEY_SETUP, kSetupPassword, salt) << "\n";
-    return LoadServiceAccess(path);
+  // The sources the line knows, then one it does not.
+  static std::vector<uint16_t> Sources() {
+    std::vector<uint16_t> sources;
+    for (uint16_t s = 0; s < Line::kSources; ++s) sources.push_back(s);
+    sources.push_back(Line::kSources + 2);
+    return sources;
   }
 
-  // The dialog of the main form's "Password" item, the text typed, OK.
-  static void EnterPassword() {
-    UiTest::ModalAnswerer modal([](TForm& form) {
-      auto* p = dynamic_cast<TForm_Password*>(&form);
-      if (!p) return;
-      UiTest::TypeText(p->Password, kSetupPassword);
-      UiTest::Click(p->BitBtn1);
-      if (p->ModalResult() != mrOk) p->ModalResult = mrCancel;
-    });
-    UiTest::ClickMenu(FormMain->Menu_Password);
-    UiTest::ProcessMessages();
+  // The frame's disconnect button, until the link stopped.
+  bool Disconnect() {
+    UiTest::Click(Line::DisconnectButton());
+    return PumpUntil(&Line::Disconnected, 5000);
   }
 
   static void ReadTree(TTreeView* tree, std::vector<std::string>& out) {
@@ -221,19 +184,13 @@ std::vector<std::string> ReadLines(const std::string& path) {
 }
 
 using Lines = ::testing::Types<Vc2Line, AfeLine, Vc1Line>;
-struct LineName {
-  template <class T>
-  static std::string GetName(int) {
-    return T::kName;
-  }
-};
-TYPED_TEST_SUITE(PageTreeLinesTest, Lines, LineName);
+TYPED_TEST_SUITE(PageTreeLinesTest, Lines, LineTypeName);
 
 TYPED_TEST(PageTreeLinesTest, TheTreeOfEverySourceWithAndWithoutServiceAccessReadsAsPinned) {
   using L = TypeParam;
   UiTest::MessageBoxRecorder boxes;  // the password's "correct", a save question answered No
   boxes.Answers = std::deque<int>(64, IDNO);
-  ASSERT_TRUE(this->KnowSetupPassword());
+  ASSERT_TRUE(servicepassword::KnowSetupPassword(this->home_));
   ASSERT_TRUE(this->Begin()) << "the frame started";
   ASSERT_EQ(_VxCm.ServiceModeFlags & 0x01, 0) << "no service access yet";
 
@@ -243,11 +200,11 @@ TYPED_TEST(PageTreeLinesTest, TheTreeOfEverySourceWithAndWithoutServiceAccessRea
   bool connected = false;
   for (const bool service : {false, true}) {
     if (service) {
-      this->EnterPassword();
+      servicepassword::EnterPassword(servicepassword::kSetup);
       ASSERT_EQ(_VxCm.ServiceModeFlags & 0x01, 0x01) << "the set-up password took";
       this->Read("password typed", reading);
     }
-    for (const uint16_t source : L::Sources()) {
+    for (const uint16_t source : this->Sources()) {
       SCOPED_TRACE("source " + std::to_string(source) + (service ? " with service access" : ""));
       ASSERT_NO_FATAL_FAILURE(this->ConnectUnder(source, connected));
       this->Read(std::string(service ? "service, " : "") + "source " + std::to_string(source), reading);
