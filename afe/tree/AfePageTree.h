@@ -79,8 +79,8 @@ TTreeView* AfePageTreeView(int view);
 // at the end). Service pages need ServiceModeFlags bit 0; view 1 leaves out
 // "Memoria Allarmi". Returns the last node created at the list's level.
 TTreeNode* AfeBuildPageTree(TTreeView* tree, const PageNode* const* list, TTreeNode* sibling, int16_t& depth, int view);
-// Clears the tree, builds `rootList` and the control subtree of the view,
-// selects the top node.
+// Clears the tree, builds `rootList` and (on the view's registered tree) the
+// control subtree of the view, selects the top node.
 void AfeFillPageTree(TTreeView* tree, const PageNode* const* rootList, TTreeNode* sibling, int view);
 // Replaces the control-source nodes of the view's tree when the ControlSource
 // of the view's image differs from SubtreeControlSource[view]; returns the

@@ -6,8 +6,8 @@
 // PageTreeLine: its lists, the rules a page must pass (service rights, drive
 // model, the offline view's exclusion), where its trees and sources are kept
 // and its model pages. The lines' trees (vc2/main/Vc2verxsoftw,
-// vc1/tree/Vc1PageTree, afe/tree/AfePageTree) hold only their record and
-// lists.
+// vc1/tree/Vc1PageTree, afe/tree/AfePageTree) hold their record, their lists
+// and what only they do (the model pages).
 //
 // User-interface thread only. Every tree node's data pointer is its PageNode.
 // The control subtree stands before the service folder, or at the end of the

@@ -84,9 +84,9 @@ TTreeNode* Vc1RebuildControlSubtree(int view);
 // is absent). The top node is selected first when the selected node goes.
 void Vc1ApplyModelPages(TTreeView* tree);
 // After the service password: appends the service folder (with "Ventola"
-// for model 1) when it is not in the tree, adds the model pages and expands
-// the folder. Nothing without ServiceModeFlags bit 0. Returns the folder's
-// node, or null.
+// for model 1) when it is not in the tree, then adds the model pages and
+// expands the folder. Nothing without ServiceModeFlags bit 0. Returns the
+// folder's node, or null.
 TTreeNode* Vc1RevealServiceFolder(TTreeView* tree, int view);
 // Deletes the nodes of kind 1 (kinds bit 1) and kind 2 (kinds bit 2).
 void Vc1DeletePageNodesByFlags(TTreeView* tree, uint8_t kinds);

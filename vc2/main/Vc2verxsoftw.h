@@ -71,9 +71,10 @@ void Vc2SetOfflineTree(TTreeView* tree);
 // skips its subtree. Returns the last node this call created, or null.
 TTreeNode* Vc2BuildPageTree(TTreeView* tree, const PageNode* const* list, TTreeNode* start, int16_t& depth,
                             int view);
-// Clears the tree and builds `root` and the control subtree of the view;
-// selects the top node. View 0 then applies the drive model (OnModelChanged
-// of the main frame).
+// Clears the tree and builds `root` and (on the view's registered tree) the
+// control subtree of the view; selects the top node and applies the model
+// pages. View 0 then applies the drive model (OnModelChanged of the main
+// frame).
 void Vc2FillPageTree(TTreeView* tree, const PageNode* const* root, TTreeNode* start, int view);
 // The same without the control subtree and the model (motor editor).
 void Vc2FillPageTreeSimple(TTreeView* tree, const PageNode* const* root, TTreeNode* start, int view);
