@@ -96,6 +96,18 @@ struct Vc1Line : vc1frame::Vc1FrameTest {
   static TBitBtn* DefaultDataButton() { return VC1FrameMain->BitBtn_open_dati_drive_def; }
 };
 
+// The VC1 of drive model 1 (the drive says so by its product code): its
+// model pages ("Resistenza frenatura", "Ventola") come with service access.
+struct Vc1Model1Line : Vc1Line {
+  static constexpr const char* kName = "vc1-model1";
+  bool Begin() {
+    simvc1::Vc1Identity id;
+    id.deviceCode = kVc1ProductSecond;
+    sim->SetIdentity(id);
+    return Open(1, L"") != nullptr;
+  }
+};
+
 template <class Line>
 class PageTreeLinesTest : public Line {
  protected:
@@ -183,7 +195,7 @@ std::vector<std::string> ReadLines(const std::string& path) {
   return lines;
 }
 
-using Lines = ::testing::Types<Vc2Line, AfeLine, Vc1Line>;
+using Lines = ::testing::Types<Vc2Line, AfeLine, Vc1Line, Vc1Model1Line>;
 TYPED_TEST_SUITE(PageTreeLinesTest, Lines, LineTypeName);
 
 TYPED_TEST(PageTreeLinesTest, TheTreeOfEverySourceWithAndWithoutServiceAccessReadsAsPinned) {
