@@ -156,6 +156,18 @@ uint16_t ImageControlSource(int view) {
   return v;
 }
 
+const PageTreeLine kAfeTreeLine = {
+    &AfeRules,
+    &AfePageTreeView,
+    &ImageControlSource,
+    [](int view) -> uint16_t& { return _VxCm._DrvAfeCm.ControlSource[2 + view]; },
+    &AfeControlPageList,
+    nullptr,
+    [] { return &n_Reserved; },
+    nullptr,
+    false,
+};
+
 }  // namespace
 
 const PageNode* const* AfeRootPageList() { return l_Root; }
@@ -217,49 +229,15 @@ TTreeNode* AfeBuildPageTree(TTreeView* tree, const PageNode* const* list, TTreeN
 }
 
 void AfeFillPageTree(TTreeView* tree, const PageNode* const* rootList, TTreeNode* sibling, int view) {
-  if (!tree) return;
-  tree->AutoExpand = false;
-  tree->Items->BeginUpdate();
-  tree->Items->Clear();
-  int16_t depth = 0;
-  AfeBuildPageTree(tree, rootList, sibling, depth, view);
-  AfeRebuildControlSubtree(view);
-  if (TTreeNode* top = tree->Items->GetFirstNode()) tree->Selected = top;
-  tree->Items->EndUpdate();
+  FillLinePageTree(kAfeTreeLine, tree, rootList, sibling, view);
 }
 
 TTreeNode* AfeRebuildControlSubtree(int view) {
-  if (view != 0 && view != 1) return nullptr;
-  TTreeView* tree = AfePageTreeView(view);
-  if (!tree) return nullptr;
-  const uint16_t source = ImageControlSource(view);
-  uint16_t& built = _VxCm._DrvAfeCm.ControlSource[2 + view];
-  if (source == built) return nullptr;
-  tree->Items->BeginUpdate();
-  built = source;
-  AfeDeletePageNodesByFlags(tree, 6);
-  TTreeNode* anchor = AfeFindTreeNode(tree, &n_Reserved);
-  TTreeNode* last = anchor;
-  if (source < 7) {
-    int16_t depth = 0;
-    last = AfeBuildPageTree(tree, kControlLists[source], anchor, depth, view);
-  }
-  tree->Items->EndUpdate();
-  return last;
+  return RebuildLineControlSubtree(kAfeTreeLine, AfePageTreeView(view), view);
 }
 
 TTreeNode* AfeRevealServiceFolder(TTreeView* tree, int view) {
-  if (!tree || !(_VxCm.ServiceModeFlags & 0x01)) return nullptr;
-  tree->Items->BeginUpdate();
-  TTreeNode* folder = AfeFindTreeNode(tree, &n_Reserved);
-  if (!folder) {
-    int16_t depth = 0;
-    AfeBuildPageTree(tree, l_ReservedOnly, nullptr, depth, view);
-    folder = AfeFindTreeNode(tree, &n_Reserved);
-    if (folder) folder->Expand(false);
-  }
-  tree->Items->EndUpdate();
-  return folder;
+  return RevealLineServiceFolder(kAfeTreeLine, tree, view);
 }
 
 void AfeDeletePageNodesByFlags(TTreeView* tree, uint8_t kinds) { DeletePageNodesByFlags(tree, kinds); }

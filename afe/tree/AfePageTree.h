@@ -1,9 +1,9 @@
 // The AFE page trees: the static PageNode lists of the AFE line (root list,
 // the reserved folder on its own, one control-source list per ControlSource
-// 0..6), the builder that turns a list into tree nodes and the control
-// subtree that follows the ControlSource of a view's image (offset 94). The
-// node building itself is the steps every line shares (core/forms/
-// PageTreeBuild.h); the AFE builders never test a page's model mask.
+// 0..6) and the line's record for the page-tree builder every line shares
+// (core/forms/PageTreeBuild.h): the fill, the control subtree that follows
+// the ControlSource of a view's image (offset 94) and the service folder.
+// The AFE rules never test a page's model mask.
 //
 // User-interface thread only. SubtreeControlSource[view] is
 // _VxCm._DrvAfeCm.ControlSource[2 + view] (0xFFFF: no subtree built yet).
@@ -79,8 +79,8 @@ TTreeView* AfePageTreeView(int view);
 // at the end). Service pages need ServiceModeFlags bit 0; view 1 leaves out
 // "Memoria Allarmi". Returns the last node created at the list's level.
 TTreeNode* AfeBuildPageTree(TTreeView* tree, const PageNode* const* list, TTreeNode* sibling, int16_t& depth, int view);
-// Clears the tree, builds `rootList` and the control subtree of the view,
-// selects the top node.
+// Clears the tree, builds `rootList` and (on the view's registered tree) the
+// control subtree of the view, selects the top node.
 void AfeFillPageTree(TTreeView* tree, const PageNode* const* rootList, TTreeNode* sibling, int view);
 // Replaces the control-source nodes of the view's tree when the ControlSource
 // of the view's image differs from SubtreeControlSource[view]; returns the

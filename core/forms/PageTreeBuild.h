@@ -1,10 +1,17 @@
-// The page-tree steps every line shares: turning a static PageNode list into
-// tree nodes, deleting the control-subtree nodes by kind and finding the node
-// of a page. What differs between the lines (which drive model a page needs,
-// which page the offline view leaves out) comes in as PageTreeRules; the
-// VC2 and AFE trees (vc2/main/Vc2verxsoftw, afe/tree/AfePageTree) call these.
+// The page tree of every line: turning a static PageNode list into tree
+// nodes, the fill of a view's tree, the control subtree that follows the
+// control source (field bus) in the view's image, the service folder the
+// set-up password reveals, deleting the control-subtree nodes by kind and
+// finding the node of a page. What differs between the lines comes in as a
+// PageTreeLine: its lists, the rules a page must pass (service rights, drive
+// model, the offline view's exclusion), where its trees and sources are kept
+// and its model pages. The lines' trees (vc2/main/Vc2verxsoftw,
+// vc1/tree/Vc1PageTree, afe/tree/AfePageTree) hold their record, their lists
+// and what only they do (the model pages).
 //
 // User-interface thread only. Every tree node's data pointer is its PageNode.
+// The control subtree stands before the service folder, or at the end of the
+// tree without it; its nodes are of kind 1 or 2.
 #pragma once
 #include <cstdint>
 
@@ -19,6 +26,50 @@ struct PageTreeRules {
   unsigned model = 0;                   // the drive model when it does
   const PageNode* notInView1 = nullptr;  // left out of the offline view's tree
 };
+
+// No control subtree built yet for a view: the next rebuild builds one.
+constexpr uint16_t kNoSubtreeBuilt = 0xFFFF;
+
+// A line's page tree. Every member but modelPages and frontList is given.
+struct PageTreeLine {
+  PageTreeRules (*rules)();             // the rules in force now
+  TTreeView* (*treeOfView)(int view);   // the tree view 0 or 1 registered, or null
+  uint16_t (*imageSource)(int view);    // the control source in the view's image
+  uint16_t& (*builtSource)(int view);   // the source the view's subtree was built for
+  const PageNode* const* (*controlList)(unsigned source);  // the subtree of a source; null: none
+  // Built in front of the control list's first node (the CiA 301 folder
+  // before the CiA 402 one); null: nothing.
+  const PageNode* const* (*frontList)(unsigned source);
+  const PageNode* (*serviceFolder)();   // "Setup Riservato"
+  void (*modelPages)(TTreeView* tree);  // the pages of the drive model, after a fill and a reveal
+  bool topOnEveryChange;                // a source change selects the top node even when the selection stays
+};
+
+// Empties the tree and builds `root` at the top level (before `start` when
+// given). On the tree its view registered, the control subtree is built
+// afresh for the image's source; the top node is selected, then the model
+// pages applied.
+void FillLinePageTree(const PageTreeLine& line, TTreeView* tree, const PageNode* const* root, TTreeNode* start,
+                      int view);
+// The same without control subtree and model pages (a tree of one part of
+// the data, as the motor editor's).
+void FillPlainPageTree(const PageTreeLine& line, TTreeView* tree, const PageNode* const* root, TTreeNode* start,
+                       int view);
+// Replaces the control subtree of view 0 or 1 in `tree` when the image's
+// source differs from the one it was built for. The selection moves to the
+// top node first when it is about to go (or always, with
+// topOnEveryChange), so the host's change event replaces the page before
+// its node goes. Returns the last top-level node of the new subtree (the
+// service folder, or null, for a source without one), or null when nothing
+// changed.
+TTreeNode* RebuildLineControlSubtree(const PageTreeLine& line, TTreeView* tree, int view);
+// After the set-up password: the service folder with its pages at the end
+// of the tree, the model pages applied, the folder expanded, unless the tree
+// holds it already. Returns the folder's node; null without service rights.
+TTreeNode* RevealLineServiceFolder(const PageTreeLine& line, TTreeView* tree, int view);
+// Adds `page` as last child of the node of `parent`; nothing when the parent
+// is absent or the page is there already. Returns the new node or null.
+TTreeNode* AddPageNodeUnder(TTreeView* tree, const PageNode* parent, const PageNode* page);
 
 // Inserts the nodes of `list` and their children: as last children of
 // `start` when depth > 0, before `start` when depth is 0 and start is given,

@@ -180,7 +180,7 @@ LIST(l_Can301, &n_Cia301)
 const PageNode* const* const kControlLists[3] = {l_Io, l_Mdb, l_Can402};
 
 TTreeView* g_trees[2] = {nullptr, nullptr};
-int32_t g_builtType[2] = {-1, -1};
+uint16_t g_builtType[2] = {kNoSubtreeBuilt, kNoSubtreeBuilt};
 
 bool ServiceRights() { return (_VxCm.ServiceModeFlags & 0x01) != 0; }
 
@@ -199,6 +199,19 @@ uint16_t ImageControlType(int view) {
 }
 
 bool ValidView(int view) { return view == 0 || view == 1; }
+
+// Type 2 lists the CiA 402 folder; "CanOpen CiA301" stands in front of it.
+const PageTreeLine kVc1TreeLine = {
+    &Vc1Rules,
+    &Vc1PageTreeView,
+    &ImageControlType,
+    [](int view) -> uint16_t& { return g_builtType[view]; },
+    &Vc1ControlPageList,
+    [](unsigned type) { return type == 2 ? l_Can301 : nullptr; },
+    [] { return &n_Reserved; },
+    &Vc1ApplyModelPages,
+    false,
+};
 
 // The selected node is `gone` or lies inside its subtree.
 bool SelectionWithin(TTreeView* tree, TTreeNode* gone) {
@@ -243,10 +256,13 @@ void Vc1SetPageTreeView(int view, TTreeView* tree) {
 
 TTreeView* Vc1PageTreeView(int view) { return ValidView(view) ? g_trees[view] : nullptr; }
 
-int32_t Vc1SubtreeControlType(int view) { return ValidView(view) ? g_builtType[view] : -1; }
+int32_t Vc1SubtreeControlType(int view) {
+  if (!ValidView(view) || g_builtType[view] == kNoSubtreeBuilt) return -1;
+  return g_builtType[view];
+}
 
 void Vc1SetSubtreeControlType(int view, int32_t controlType) {
-  if (ValidView(view)) g_builtType[view] = controlType;
+  if (ValidView(view)) g_builtType[view] = controlType < 0 ? kNoSubtreeBuilt : static_cast<uint16_t>(controlType);
 }
 
 unsigned Vc1TreeModel() { return (Settings.Vc1Options & OPT_MODEL_MASK) != 0 ? 1u : 0u; }
@@ -279,43 +295,11 @@ void Vc1FillPageTree(TTreeView* tree, const PageNode* const* rootList, TTreeNode
   if (!tree) return;
   // The diagrams' blocks open the pages of these nodes.
   Vc1BindDiagramPages();
-  tree->AutoExpand = false;
-  tree->Items->BeginUpdate();
-  tree->Items->Clear();
-  int16_t depth = 0;
-  Vc1BuildPageTree(tree, rootList, sibling, depth, view);
-  if (ValidView(view) && Vc1PageTreeView(view) == tree) {
-    // A new tree holds no control subtree yet, whatever was built before.
-    Vc1SetSubtreeControlType(view, -1);
-    Vc1RebuildControlSubtree(view);
-  }
-  if (TTreeNode* top = tree->Items->GetFirstNode()) tree->Selected = top;
-  tree->Items->EndUpdate();
-  Vc1ApplyModelPages(tree);
+  FillLinePageTree(kVc1TreeLine, tree, rootList, sibling, view);
 }
 
 TTreeNode* Vc1RebuildControlSubtree(int view) {
-  TTreeView* tree = Vc1PageTreeView(view);
-  if (!tree) return nullptr;
-  const uint16_t type = ImageControlType(view);
-  if (static_cast<int32_t>(type) == g_builtType[view]) return nullptr;
-  tree->Items->BeginUpdate();
-  g_builtType[view] = type;
-  Vc1DeletePageNodesByFlags(tree, 6);
-  TTreeNode* anchor = FindPageNode(tree, &n_Reserved);
-  TTreeNode* last = anchor;
-  if (type < 3) {
-    int16_t depth = 0;
-    last = Vc1BuildPageTree(tree, kControlLists[type], anchor, depth, view);
-    if (type == 2) {
-      // "CanOpen CiA301" stands before the CiA 402 folder just built.
-      depth = 0;
-      TTreeNode* before = FindPageNode(tree, &n_Cia402);
-      Vc1BuildPageTree(tree, l_Can301, before ? before : anchor, depth, view);
-    }
-  }
-  tree->Items->EndUpdate();
-  return last;
+  return RebuildLineControlSubtree(kVc1TreeLine, Vc1PageTreeView(view), view);
 }
 
 void Vc1ApplyModelPages(TTreeView* tree) {
@@ -332,15 +316,7 @@ void Vc1ApplyModelPages(TTreeView* tree) {
 }
 
 TTreeNode* Vc1RevealServiceFolder(TTreeView* tree, int view) {
-  if (!tree || !ServiceRights()) return nullptr;
-  if (!FindPageNode(tree, &n_Reserved)) {
-    int16_t depth = 0;
-    Vc1BuildPageTree(tree, l_ServiceOnly, nullptr, depth, view);
-  }
-  Vc1ApplyModelPages(tree);
-  TTreeNode* folder = FindPageNode(tree, &n_Reserved);
-  if (folder) folder->Expand(false);
-  return folder;
+  return RevealLineServiceFolder(kVc1TreeLine, tree, view);
 }
 
 void Vc1DeletePageNodesByFlags(TTreeView* tree, uint8_t kinds) {
@@ -355,10 +331,7 @@ void Vc1DeletePageNodesByFlags(TTreeView* tree, uint8_t kinds) {
 TTreeNode* Vc1FindTreeNode(TTreeView* tree, const PageNode* page) { return FindPageNode(tree, page); }
 
 TTreeNode* Vc1AddPageNodeUnder(TTreeView* tree, const PageNode* parent, const PageNode* page) {
-  if (!tree || !page || FindPageNode(tree, page)) return nullptr;
-  TTreeNode* p = FindPageNode(tree, parent);
-  if (!p) return nullptr;
-  return NewPageTreeNode(tree, page, p, 1);
+  return AddPageNodeUnder(tree, parent, page);
 }
 
 void Vc1RetextPageTree(int view, unsigned language) { RetextPageTree(Vc1PageTreeView(view), language); }

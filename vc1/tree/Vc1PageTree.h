@@ -1,11 +1,11 @@
 // The VC1 page tree: the static PageNode lists of the VC1 line (root list,
 // the service folder alone, one control-type list per Vc1ControlType and
-// the CiA 301 list that stands before the CiA 402 folder), the builder that
-// turns a list into tree nodes, the control subtree that follows the
-// Vc1ControlType of a view's image (offset 110), and the two pages of
-// drive model 1 ("Resistenza frenatura" under "Setup Avanzato", "Ventola"
-// under "Setup Riservato"). The node building itself is the steps every
-// line shares (core/forms/PageTreeBuild.h).
+// the CiA 301 list that stands before the CiA 402 folder), the line's
+// record for the page-tree builder every line shares (core/forms/
+// PageTreeBuild.h: the fill, the control subtree that follows the
+// Vc1ControlType of a view's image (offset 110), the service folder), and
+// the two pages of drive model 1 ("Resistenza frenatura" under "Setup
+// Avanzato", "Ventola" under "Setup Riservato").
 //
 // Both model pages are service pages: they stand in the tree only with
 // ServiceModeFlags bit 0 and drive model 1 (Settings.Vc1Options model bits
@@ -84,9 +84,9 @@ TTreeNode* Vc1RebuildControlSubtree(int view);
 // is absent). The top node is selected first when the selected node goes.
 void Vc1ApplyModelPages(TTreeView* tree);
 // After the service password: appends the service folder (with "Ventola"
-// for model 1) when it is not in the tree, adds the model pages and expands
-// the folder. Nothing without ServiceModeFlags bit 0. Returns the folder's
-// node, or null.
+// for model 1) when it is not in the tree, then adds the model pages and
+// expands the folder. Nothing without ServiceModeFlags bit 0. Returns the
+// folder's node, or null.
 TTreeNode* Vc1RevealServiceFolder(TTreeView* tree, int view);
 // Deletes the nodes of kind 1 (kinds bit 1) and kind 2 (kinds bit 2).
 void Vc1DeletePageNodesByFlags(TTreeView* tree, uint8_t kinds);

@@ -757,14 +757,11 @@ void TVC2FrameMain::FrameReloadPage() { Vc2ReloadCurrentPage(); }
 void TVC2FrameMain::FrameResetAnalogRefBlock() { ResetAnalogRefBlock(); }
 
 void TVC2FrameMain::FrameRevealServiceFolder() {
-  const Vc2PageTreeTables& t = Vc2PageTables();
-  if (!t.ReservedSetup || Vc2FindPageNode(TreeView_menu, t.ReservedSetup)) return;
-  const PageNode* one[] = {t.ReservedSetup, nullptr};
-  int16_t depth = 0;
-  Vc2BuildPageTree(TreeView_menu, one, nullptr, depth, 0);
-  // The model decides whether the fan page belongs in it.
-  ApplyDriveModel(TreeView_menu);
-  if (TTreeNode* n = Vc2FindPageNode(TreeView_menu, t.ReservedSetup)) n->Expand(false);
+  const PageNode* folder = Vc2PageTables().ReservedSetup;
+  if (!folder || Vc2FindPageNode(TreeView_menu, folder)) return;
+  // The model decides whether the fan page belongs in it, and the frame
+  // follows the model as after every fill.
+  if (Vc2RevealServiceFolder(TreeView_menu, 0)) ApplyDriveModel(TreeView_menu);
 }
 
 void TVC2FrameMain::FrameShowServicePanels() {

@@ -17,6 +17,15 @@ TTreeView* g_offlineTree = nullptr;
 
 bool ServiceRights() { return (_VxCm.ServiceModeFlags & 0x01) != 0; }
 
+PageTreeRules Vc2Rules() {
+  PageTreeRules rules;
+  rules.serviceRights = ServiceRights();
+  rules.checkModel = true;
+  rules.model = Vc2DriveModel();
+  rules.notInView1 = Vc2PageTables().AlarmMemory;
+  return rules;
+}
+
 uint16_t ViewControlSourceOfImage(int view) {
   std::lock_guard<std::mutex> lk(_VC2.ImageLock);
   return Vc2ViewControlSource(view);
@@ -36,77 +45,43 @@ TTreeView* Vc2PageTreeOfView(int view) {
 
 void Vc2SetOfflineTree(TTreeView* tree) { g_offlineTree = tree; }
 
-TTreeNode* Vc2BuildPageTree(TTreeView* tree, const PageNode* const* list, TTreeNode* start, int16_t& depth,
-                            int view) {
-  PageTreeRules rules;
-  rules.serviceRights = ServiceRights();
-  rules.checkModel = true;
-  rules.model = Vc2DriveModel();
-  rules.notInView1 = Vc2PageTables().AlarmMemory;
-  return BuildPageTree(tree, list, start, depth, view, rules);
-}
-
 namespace {
 
-// Empties the tree and builds it from `root`, with the control subtree when
-// asked (a new tree holds none yet, whatever was built before), then
-// selects the first node.
-void RefillPageTree(TTreeView* tree, const PageNode* const* root, TTreeNode* start, int view, bool controlSubtree) {
-  tree->AutoExpand = false;
-  tree->Items->BeginUpdate();
-  tree->Items->Clear();
-  int16_t depth = 0;
-  Vc2BuildPageTree(tree, root, start, depth, view);
-  if (controlSubtree) {
-    _VxCm._DrvAfeCm.ControlSource[2 + (view == 0 ? 0 : 1)] = 0xFFFF;
-    Vc2RebuildControlSubtree(tree, view);
-  }
-  if (TTreeNode* top = tree->Items->GetFirstNode()) tree->Selected = top;
-  tree->Items->EndUpdate();
-}
+// For ControlSource 2 the list holds the CiA 402 folder; the CiA 301 list
+// stands in front of it.
+const PageTreeLine kVc2TreeLine = {
+    &Vc2Rules,
+    &Vc2PageTreeOfView,
+    &ViewControlSourceOfImage,
+    [](int view) -> uint16_t& { return _VxCm._DrvAfeCm.ControlSource[2 + view]; },
+    [](unsigned source) { return source < 7 ? Vc2PageTables().ControlLists[source] : nullptr; },
+    [](unsigned source) { return source == 2 ? Vc2PageTables().Cia301List : nullptr; },
+    [] { return Vc2PageTables().ReservedSetup; },
+    [](TTreeView* tree) { Vc2ApplyModelPages(tree, Vc2DriveModel(), Settings.DeviceType); },
+    true,
+};
 
 }  // namespace
 
+TTreeNode* Vc2BuildPageTree(TTreeView* tree, const PageNode* const* list, TTreeNode* start, int16_t& depth, int view) {
+  return BuildPageTree(tree, list, start, depth, view, Vc2Rules());
+}
+
 void Vc2FillPageTreeSimple(TTreeView* tree, const PageNode* const* root, TTreeNode* start, int view) {
-  if (tree) RefillPageTree(tree, root, start, view, false);
+  FillPlainPageTree(kVc2TreeLine, tree, root, start, view);
 }
 
 void Vc2FillPageTree(TTreeView* tree, const PageNode* const* root, TTreeNode* start, int view) {
-  if (!tree) return;
-  RefillPageTree(tree, root, start, view, true);
-  if (view == 0 && VC2FrameMain) VC2FrameMain->OnModelChanged(tree);
+  FillLinePageTree(kVc2TreeLine, tree, root, start, view);
+  if (tree && view == 0 && VC2FrameMain) VC2FrameMain->OnModelChanged(tree);
 }
 
 TTreeNode* Vc2RebuildControlSubtree(TTreeView* tree, int view) {
-  if (!tree || (view != 0 && view != 1)) return nullptr;
-  const uint16_t cs = ViewControlSourceOfImage(view);
-  uint16_t& built = _VxCm._DrvAfeCm.ControlSource[2 + view];
-  if (built == cs) return nullptr;
-  if (TTreeNode* first = tree->Items->GetFirstNode()) tree->Selected = first;
-  built = cs;
-  Vc2DeletePageNodesByFlags(tree, 6);
-  tree->Items->BeginUpdate();
-  const Vc2PageTreeTables& t = Vc2PageTables();
-  TTreeNode* anchor = t.ReservedSetup ? Vc2FindPageNode(tree, t.ReservedSetup) : nullptr;
-  TTreeNode* last = nullptr;
-  if (cs > 6) {
-    tree->Items->EndUpdate();
-    return anchor;
-  }
-  int16_t depth = 0;
-  if (cs == 2) {
-    last = Vc2BuildPageTree(tree, t.ControlLists[2], anchor, depth, view);
-    // The CiA 301 folder stands in front of the CiA 402 folder.
-    const PageNode* cia402 = t.ControlLists[2] ? t.ControlLists[2][0] : nullptr;
-    TTreeNode* before = cia402 ? Vc2FindPageNode(tree, cia402) : nullptr;
-    depth = 0;
-    TTreeNode* l301 = Vc2BuildPageTree(tree, t.Cia301List, before ? before : anchor, depth, view);
-    if (l301) last = l301;
-  } else {
-    last = Vc2BuildPageTree(tree, t.ControlLists[cs], anchor, depth, view);
-  }
-  tree->Items->EndUpdate();
-  return last;
+  return RebuildLineControlSubtree(kVc2TreeLine, tree, view);
+}
+
+TTreeNode* Vc2RevealServiceFolder(TTreeView* tree, int view) {
+  return RevealLineServiceFolder(kVc2TreeLine, tree, view);
 }
 
 void Vc2DeletePageNodesByFlags(TTreeView* tree, uint8_t mask) { DeletePageNodesByFlags(tree, mask); }
@@ -121,10 +96,7 @@ TTreeNode* Vc2InsertPageBefore(TTreeView* tree, const PageNode* anchor, const Pa
 }
 
 TTreeNode* Vc2AddChildPage(TTreeView* tree, const PageNode* parent, const PageNode* page) {
-  if (!tree || !page || Vc2FindPageNode(tree, page)) return nullptr;
-  TTreeNode* p = Vc2FindPageNode(tree, parent);
-  if (!p) return nullptr;
-  return NewPageTreeNode(tree, page, p, 1);
+  return AddPageNodeUnder(tree, parent, page);
 }
 
 void Vc2DeletePage(TTreeView* tree, const PageNode* page) {

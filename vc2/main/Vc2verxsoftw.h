@@ -1,8 +1,8 @@
-// The VC2 page trees: the builder that turns the static PageNode lists into
-// tree nodes (filtered by service rights, drive model and view), the
-// control subtree that follows a view's ControlSource, the model pages,
-// the search, insert and delete helpers, and the calls that reach the page
-// shown in a view.
+// The VC2 page trees: the line's record for the shared page-tree builder
+// (core/forms/PageTreeBuild.h: fill, control subtree that follows a view's
+// ControlSource, service folder; filtered by service rights, drive model and
+// view), the model pages, the search, insert and delete helpers, and the
+// calls that reach the page shown in a view.
 //
 // The lists themselves live above every page library (vc2/tree/Vc2PageTree.h),
 // which depend on this library; they are handed over once at start-up with
@@ -71,17 +71,23 @@ void Vc2SetOfflineTree(TTreeView* tree);
 // skips its subtree. Returns the last node this call created, or null.
 TTreeNode* Vc2BuildPageTree(TTreeView* tree, const PageNode* const* list, TTreeNode* start, int16_t& depth,
                             int view);
-// Clears the tree and builds `root` and the control subtree of the view;
-// selects the top node. View 0 then applies the drive model (OnModelChanged
-// of the main frame).
+// Clears the tree and builds `root` and (on the view's registered tree) the
+// control subtree of the view; selects the top node and applies the model
+// pages. View 0 then applies the drive model (OnModelChanged of the main
+// frame).
 void Vc2FillPageTree(TTreeView* tree, const PageNode* const* root, TTreeNode* start, int view);
 // The same without the control subtree and the model (motor editor).
 void Vc2FillPageTreeSimple(TTreeView* tree, const PageNode* const* root, TTreeNode* start, int view);
 // Replaces the control subtree when the view's ControlSource differs from
 // the one it was built for (ViewControlSource[2 + view]); the first node is
-// selected first. Returns the last node inserted (the anchor for an unknown
-// ControlSource), or null when nothing changed.
+// selected first. For 2 the CiA 301 folder stands before the CiA 402 one.
+// Returns the last node inserted (the anchor for an unknown ControlSource),
+// or null when nothing changed.
 TTreeNode* Vc2RebuildControlSubtree(TTreeView* tree, int view);
+// After the set-up password: "Setup Riservato" with its pages at the end of
+// the tree, the model pages applied, expanded, unless the tree holds it
+// already. Returns the folder's node; null without service access.
+TTreeNode* Vc2RevealServiceFolder(TTreeView* tree, int view);
 // Deletes every node whose kind is 1 (mask bit 1) or 2 (mask bit 2), with
 // its subtree.
 void Vc2DeletePageNodesByFlags(TTreeView* tree, uint8_t mask);

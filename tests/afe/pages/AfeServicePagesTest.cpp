@@ -19,11 +19,12 @@
 #include "core/ServiceAccess.h"
 #include "core/Utx.h"
 #include "core/forms/FormxMain.h"
-#include "core/forms/Password.h"
 #include "core/forms/PageSwitch.h"
+#include "core/forms/Password.h"
 #include "platform/ui/TimerWait.h"
 #include "tests/afe/pages/AfePageFixture.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/support_wiring/ServicePassword.h"
 
 namespace {
 
@@ -89,25 +90,10 @@ class AfeServicePasswordTest : public AfeServicePagesTest {
       AfeServicePagesTest::SetUp();
     }
     if (HasFatalFailure()) return;
-    const uint8_t salt[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
-    const UnicodeString path = home_ + L"/" + kServiceAccessFileName;
-    std::ofstream(WideToUtf8(path), std::ios::trunc) << ServiceKeyLine(SERVICE_KEY_SETUP, L"SRV1234", salt) << "\n";
-    ASSERT_TRUE(LoadServiceAccess(path));
+    ASSERT_TRUE(servicepassword::KnowSetupPassword(home_));
   }
 
-  // The dialog of the "Password" item: the text typed, OK pressed (a
-  // refused text leaves it open: cancelled then).
-  void EnterPassword(const wchar_t* text) {
-    UiTest::ModalAnswerer modal([&](TForm& form) {
-      auto* p = dynamic_cast<TForm_Password*>(&form);
-      if (!p) return;
-      UiTest::TypeText(p->Password, text);
-      UiTest::Click(p->BitBtn1);
-      if (p->ModalResult() != mrOk) p->ModalResult = mrCancel;
-    });
-    UiTest::ClickMenu(FormMain->Menu_Password);
-    UiTest::ProcessMessages();
-  }
+  static void EnterPassword(const wchar_t* text) { servicepassword::EnterPassword(text); }
 };
 
 TEST_F(AfeServicePasswordTest, TheSetupPasswordAddsTheReservedFolderWhosePagesOpen) {

@@ -38,7 +38,13 @@ class AfeUsbFrameTestWaiting : public AfeFrameTest {
   // work has set normal communication.
   bool StartConnected() {
     if (!sim_.StartUsb()) return false;
-    TAfeFrameMain* f = StartAfe();
+    return StartAfe() && ConnectListed();
+  }
+
+  // The frame's connect button once the simulated AFE is listed, until the
+  // first-read work has set normal communication.
+  bool ConnectListed() {
+    TAfeFrameMain* f = AfeFrameMain;
     if (!f) return false;
     auto listed = [f] {
       return f->ComboBox_com->Items->GetCount() == 1 && f->ComboBox_com->Items->Get(0) != L"- - - - -";

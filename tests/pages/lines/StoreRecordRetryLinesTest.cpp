@@ -36,6 +36,7 @@
 #include "platform/sys/Tick.h"
 #include "platform/ui/TimerWait.h"
 #include "tests/afe/pages/AfeUsbFrameFixture.h"
+#include "tests/support/LineTypeName.h"
 #include "tests/support/TimerTap.h"
 #include "tests/vc1/main/FrameFixture.h"
 #include "tests/vc2/main/frame/fieldbus/FieldbusFrameFixture.h"
@@ -130,13 +131,7 @@ template <class Line>
 class StoreRecordRetryLinesTest : public Line {};
 
 using Lines = ::testing::Types<Vc2Line, AfeLine, Vc1Line>;
-struct LineName {
-  template <class T>
-  static std::string GetName(int) {
-    return T::kName;
-  }
-};
-TYPED_TEST_SUITE(StoreRecordRetryLinesTest, Lines, LineName);
+TYPED_TEST_SUITE(StoreRecordRetryLinesTest, Lines, LineTypeName);
 
 TYPED_TEST(StoreRecordRetryLinesTest, AStepThatFoundTheQueueLongAsksAtTheNextTickWithAShortOne) {
   using L = TypeParam;

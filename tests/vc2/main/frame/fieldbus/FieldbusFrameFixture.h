@@ -51,11 +51,17 @@ class Vc2FieldbusFrameTest : public Vc2FrameTest {
     sim_.SetDeviceCode(DeviceCodeOf(model));
     if (!sim_.StartUsb()) return false;
     Start(1, model, commandLine);
+    if (!ConnectListed()) return false;
+    return PumpUntil([&] { return _VxCm._DrvAfeCm.ControlSource[0] == controlSource; }, 5000);
+  }
+
+  // The frame's connect button once the simulated drive is listed, until
+  // the link runs in normal communication.
+  bool ConnectListed() {
     if (!PumpUntil([&] { return Frame()->ComboBox_com->Items->GetCount() > 0; }, 5000)) return false;
     Frame()->ComboBox_com->ItemIndex = 0;
     UiTest::Click(Frame()->BitBtn_connect);
-    if (!PumpUntil([] { return LinkFlagTest(1, LF1_NORMAL_COM); })) return false;
-    return PumpUntil([&] { return _VxCm._DrvAfeCm.ControlSource[0] == controlSource; }, 5000);
+    return PumpUntil([] { return LinkFlagTest(1, LF1_NORMAL_COM); });
   }
 
   // The node at a path of captions (the first anywhere in the tree, each

@@ -1,0 +1,243 @@
+// Each line's page tree read back as the main frame shows it: the frame
+// started without service access, connected to its simulated drive under
+// each control source (field bus) the line knows and one it does not, then
+// the set-up password typed into the main form's dialog and every source
+// again. At each stop the tree is read in the four languages (the main
+// form's language menu): every node's depth and text, in tree order. The
+// reading must match the line's file in trees/ beside this test, line for
+// line. The first reading is the tree as the frame fills it before any
+// drive answered; every later one follows a disconnect and a connect to a
+// drive whose source changed, so the old subtree has to go. The offline
+// editor's tree, opened with the frame's default-data button, is read
+// before the first connect and after the last.
+//
+// A tree changed on purpose is read again with FVS_PAGE_TREE_OUT set to a
+// folder: the test writes each line's reading there.
+//
+// One fixture per line: a new line is one more type in the list below.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "afe/tree/AfePageTree.h"
+#include "core/ServiceAccess.h"
+#include "core/forms/FormxMain.h"
+#include "core/forms/OfflineDataForm.h"
+#include "dict/AfeFields.h"
+#include "tests/afe/pages/AfeUsbFrameFixture.h"
+#include "tests/support/LineTypeName.h"
+#include "tests/support_wiring/ServicePassword.h"
+#include "tests/vc1/main/FrameFixture.h"
+#include "tests/vc2/main/frame/fieldbus/FieldbusFrameFixture.h"
+#include "vc1/tree/Vc1PageTree.h"
+
+namespace {
+
+// VC2 over USB, drive model 2; ControlSource at image 90.
+struct Vc2Line : Vc2FieldbusFrameTest {
+  static constexpr const char* kName = "vc2";
+  static constexpr uint16_t kSources = 7;  // 0..6
+  bool Begin() {
+    sim_.SetDeviceCode(DeviceCodeOf(2));
+    if (!sim_.StartUsb()) return false;
+    Start(1, 2, L"");  // the splash answered
+    return Frame() != nullptr;
+  }
+  void SetDriveSource(uint16_t source) { sim_.SetImageU16(90, source); }
+  bool Connect() { return ConnectListed(); }
+  static TBitBtn* DisconnectButton() { return VC2FrameMain->BitBtn_disconnect; }
+  static bool Disconnected() { return VC2FrameMain->BitBtn_connect->Enabled() && !LinkFlagTest(1, LF1_NORMAL_COM); }
+  static bool Follows(uint16_t source) { return _VxCm._DrvAfeCm.ControlSource[2] == source; }
+  static TBitBtn* DefaultDataButton() { return VC2FrameMain->BitBtn_open_dati_drive_def; }
+};
+
+// The AFE over USB, entered through the main form's line switch;
+// ControlSource at its dictionary's place.
+struct AfeLine : AfeUsbFrameTest {
+  static constexpr const char* kName = "afe";
+  static constexpr uint16_t kSources = 7;  // 0..6
+  bool Begin() {
+    if (!sim_.StartUsb()) return false;
+    _VxCm.CommandLine = L"";
+    UiTest::ModalAnswerer logo([](TForm& f) { f.ModalResult = mrOk; });
+    return StartAfe() != nullptr;
+  }
+  void SetDriveSource(uint16_t source) { sim_.SetImageU16(AfeFields::kControlSource.offset, source); }
+  bool Connect() { return ConnectListed(); }
+  static TBitBtn* DisconnectButton() { return AfeFrameMain->BitBtn_disconnect; }
+  static bool Disconnected() { return AfeFrameMain->BitBtn_connect->Enabled() && !LinkFlagTest(1, LF1_NORMAL_COM); }
+  static bool Follows(uint16_t source) { return _VxCm._DrvAfeCm.ControlSource[2] == source; }
+  static TBitBtn* DefaultDataButton() { return AfeFrameMain->BitBtn_open_dati_afe_def; }
+};
+
+// The VC1 over its serial line, drive model 0; its control type at its
+// dictionary's place (the drive's order).
+struct Vc1Line : vc1frame::Vc1FrameTest {
+  static constexpr const char* kName = "vc1";
+  static constexpr uint16_t kSources = 3;  // 0..2
+  bool Begin() { return Open(0, L"") != nullptr; }
+  void SetDriveSource(uint16_t source) {
+    sim->Drive().WithImage(
+        [source](std::vector<uint8_t>& img) { vc1frame::PutBe16(img, vc1off::ControlType, source); });
+  }
+  bool Connect() {
+    Vc1FrameTest::Connect();
+    return !HasFatalFailure() && PumpUntil(ImageValid);
+  }
+  static TBitBtn* DisconnectButton() { return VC1FrameMain->BitBtn_disconnect; }
+  static bool Disconnected() { return VC1FrameMain->BitBtn_connect->Enabled(); }
+  static bool Follows(uint16_t source) { return Vc1SubtreeControlType(0) == static_cast<int32_t>(source); }
+  static TTreeView* Tree() { return VC1FrameMain ? VC1FrameMain->TreeView_menu : nullptr; }
+  static TBitBtn* DefaultDataButton() { return VC1FrameMain->BitBtn_open_dati_drive_def; }
+};
+
+// The VC1 of drive model 1 (the drive says so by its product code): its
+// model pages ("Resistenza frenatura", "Ventola") come with service access.
+struct Vc1Model1Line : Vc1Line {
+  static constexpr const char* kName = "vc1-model1";
+  bool Begin() {
+    simvc1::Vc1Identity id;
+    id.deviceCode = kVc1ProductSecond;
+    sim->SetIdentity(id);
+    return Open(1, L"") != nullptr;
+  }
+};
+
+template <class Line>
+class PageTreeLinesTest : public Line {
+ protected:
+  void TearDown() override {
+    Line::TearDown();
+    ServiceAccessDefaults();  // the keys of the password file
+  }
+
+  // The sources the line knows, then one it does not.
+  static std::vector<uint16_t> Sources() {
+    std::vector<uint16_t> sources;
+    for (uint16_t s = 0; s < Line::kSources; ++s) sources.push_back(s);
+    sources.push_back(Line::kSources + 2);
+    return sources;
+  }
+
+  // The frame's disconnect button, until the link stopped.
+  bool Disconnect() {
+    UiTest::Click(Line::DisconnectButton());
+    return PumpUntil(&Line::Disconnected, 5000);
+  }
+
+  static void ReadTree(TTreeView* tree, std::vector<std::string>& out) {
+    for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext())
+      out.push_back(std::string(2 * static_cast<std::size_t>(n->GetLevel()), ' ') + WideToUtf8(n->GetText()));
+  }
+  static TMenuItem* LanguageMenu(unsigned lang) {
+    TMenuItem* const menus[4] = {FormMain->Menu_Italiano, FormMain->Menu_Inglese, FormMain->Menu_Francese,
+                                 FormMain->Menu_Cinese};
+    return menus[lang];
+  }
+
+  // The main frame's tree in each language, under a heading that names the
+  // stop; Italian again afterwards.
+  void Read(const std::string& stop, std::vector<std::string>& out) {
+    for (unsigned lang = 0; lang < 4; ++lang) {
+      UiTest::ClickMenu(LanguageMenu(lang));
+      out.push_back("# " + stop + ", language " + std::to_string(lang));
+      ReadTree(this->Tree(), out);
+    }
+    UiTest::ClickMenu(LanguageMenu(0));
+  }
+
+  // The offline editor's tree (view 1) in each language: its window opened
+  // with the frame's default-data button, read, closed.
+  void ReadOffline(const std::string& stop, std::vector<std::string>& out) {
+    for (unsigned lang = 0; lang < 4; ++lang) {
+      UiTest::ClickMenu(LanguageMenu(lang));
+      out.push_back("# " + stop + ", offline editor, language " + std::to_string(lang));
+      bool shown = false;
+      UiTest::ModalAnswerer modal([&](TForm& form) {
+        auto* w = dynamic_cast<TOfflineDataForm*>(&form);
+        if (!w) return;
+        if (!shown) ReadTree(w->TreeView_menu, out);
+        shown = true;
+        w->ModalResult = mrOk;
+      });
+      UiTest::Click(Line::DefaultDataButton());
+      UiTest::ProcessMessages();
+      ASSERT_TRUE(shown) << "the offline editor opened";
+    }
+    UiTest::ClickMenu(LanguageMenu(0));
+  }
+
+  // Disconnected (when connected), the drive's source set, connected, and
+  // the tree following the new source.
+  void ConnectUnder(uint16_t source, bool& connected) {
+    if (connected) {
+      ASSERT_TRUE(this->Disconnect()) << "disconnected";
+    }
+    this->SetDriveSource(source);
+    ASSERT_TRUE(this->Connect()) << "connected";
+    connected = true;
+    ASSERT_TRUE(PumpUntil([source] { return Line::Follows(source); }, 5000)) << "the tree follows the source";
+  }
+};
+
+// The file of a line's reading beside this test.
+std::string TreeFile(const char* dir, const char* line) { return std::string(dir) + "/" + line + ".tree"; }
+
+std::vector<std::string> ReadLines(const std::string& path) {
+  std::vector<std::string> lines;
+  std::ifstream in(path);
+  for (std::string s; std::getline(in, s);) lines.push_back(s);
+  return lines;
+}
+
+using Lines = ::testing::Types<Vc2Line, AfeLine, Vc1Line, Vc1Model1Line>;
+TYPED_TEST_SUITE(PageTreeLinesTest, Lines, LineTypeName);
+
+TYPED_TEST(PageTreeLinesTest, TheTreeOfEverySourceWithAndWithoutServiceAccessReadsAsPinned) {
+  using L = TypeParam;
+  UiTest::MessageBoxRecorder boxes;  // the password's "correct", a save question answered No
+  boxes.Answers = std::deque<int>(64, IDNO);
+  ASSERT_TRUE(servicepassword::KnowSetupPassword(this->home_));
+  ASSERT_TRUE(this->Begin()) << "the frame started";
+  ASSERT_EQ(_VxCm.ServiceModeFlags & 0x01, 0) << "no service access yet";
+
+  std::vector<std::string> reading;
+  this->Read("before a drive answered", reading);
+  ASSERT_NO_FATAL_FAILURE(this->ReadOffline("before a drive answered", reading));
+  bool connected = false;
+  for (const bool service : {false, true}) {
+    if (service) {
+      servicepassword::EnterPassword(servicepassword::kSetup);
+      ASSERT_EQ(_VxCm.ServiceModeFlags & 0x01, 0x01) << "the set-up password took";
+      this->Read("password typed", reading);
+    }
+    for (const uint16_t source : this->Sources()) {
+      SCOPED_TRACE("source " + std::to_string(source) + (service ? " with service access" : ""));
+      ASSERT_NO_FATAL_FAILURE(this->ConnectUnder(source, connected));
+      this->Read(std::string(service ? "service, " : "") + "source " + std::to_string(source), reading);
+    }
+  }
+  ASSERT_TRUE(this->Disconnect());
+  ASSERT_NO_FATAL_FAILURE(this->ReadOffline("service, disconnected", reading));
+
+  if (const char* out = std::getenv("FVS_PAGE_TREE_OUT")) {
+    std::ofstream f(TreeFile(out, L::kName), std::ios::trunc);
+    for (const std::string& s : reading) f << s << "\n";
+  }
+  const std::vector<std::string> pinned = ReadLines(TreeFile(FVS_PAGE_TREE_DIR, L::kName));
+  ASSERT_FALSE(pinned.empty()) << TreeFile(FVS_PAGE_TREE_DIR, L::kName);
+  // The first line that differs, with the stop it stands in.
+  std::string stop;
+  for (std::size_t i = 0; i < reading.size() && i < pinned.size(); ++i) {
+    if (reading[i].rfind("# ", 0) == 0) stop = reading[i];
+    ASSERT_EQ(reading[i], pinned[i]) << "line " << i + 1 << " of " << L::kName << ".tree, under " << stop;
+  }
+  EXPECT_EQ(reading.size(), pinned.size()) << "lines read against lines pinned";
+}
+
+}  // namespace
