@@ -65,11 +65,7 @@ TSpeedAuxFrame::TSpeedAuxFrame(TComponent* owner, uint8_t view, const PageLine& 
   TabSheet_rif_aux_speed_analog = sheet(kTabs[0].Text[0]);
   TabSheet_rif_aux_speed_interno = sheet(kTabs[1].Text[0]);
   TabSheet_rif_aux_lim_coppia = sheet(kTabs[2].Text[0]);
-  auto field = [this](TWinControl* parent, int top) {
-    TFlowPanel* p = NewFieldPanel(parent, 30);
-    p->SetBounds(2, top, 414, 30);
-    return p;
-  };
+  auto field = [this](TWinControl* parent, int top) { return NewFieldPanelAt(*this, parent, 2, top, 414, 30); };
   FlowPanel_vel_aux_analog_FS = field(TabSheet_rif_aux_speed_analog, 2);
   FlowPanel_vel_aux_analog_Offset = field(TabSheet_rif_aux_speed_analog, 34);
   FlowPanel_vel_aux_interna = field(TabSheet_rif_aux_speed_interno, 2);

@@ -39,22 +39,18 @@ TSpeedRampsFrame::TSpeedRampsFrame(TComponent* owner, uint8_t view, const PageLi
   GroupBox_rampe = NewTitleGroup(Panel_frm, 16);
   PageControl_rampe = new TPageControl(this);
   PageControl_rampe->Parent = GroupBox_rampe;
-  PageControl_rampe->SetBounds(6, 20, 375, 96);
+  // Tall enough for a sheet to hold its two rows below the tabs.
+  PageControl_rampe->SetBounds(6, 20, 375, 101);
   TabSheet_rampe_CW = Sheet(this, PageControl_rampe, L"CW");
   TabSheet_rampe_CCW = Sheet(this, PageControl_rampe, L"CCW");
   TabSheet_rampe_S = Sheet(this, PageControl_rampe, L"Tipo S");
-  FlowPanel_accel_cw = NewFieldPanel(TabSheet_rampe_CW, 30);
-  FlowPanel_accel_cw->SetBounds(2, 2, 364, 30);
-  FlowPanel_decel_cw = NewFieldPanel(TabSheet_rampe_CW, 30);
-  FlowPanel_decel_cw->SetBounds(2, 34, 364, 30);
-  FlowPanel_accel_ccw = NewFieldPanel(TabSheet_rampe_CCW, 30);
-  FlowPanel_accel_ccw->SetBounds(2, 2, 364, 30);
-  FlowPanel_decel_ccw = NewFieldPanel(TabSheet_rampe_CCW, 30);
-  FlowPanel_decel_ccw->SetBounds(2, 34, 364, 30);
-  FlowPanel_jerk = NewFieldPanel(TabSheet_rampe_S, 30);
-  FlowPanel_jerk->SetBounds(2, 2, 364, 30);
+  FlowPanel_accel_cw = NewFieldPanelAt(*this, TabSheet_rampe_CW, 2, 2, 364, 30);
+  FlowPanel_decel_cw = NewFieldPanelAt(*this, TabSheet_rampe_CW, 2, 34, 364, 30);
+  FlowPanel_accel_ccw = NewFieldPanelAt(*this, TabSheet_rampe_CCW, 2, 2, 364, 30);
+  FlowPanel_decel_ccw = NewFieldPanelAt(*this, TabSheet_rampe_CCW, 2, 34, 364, 30);
+  FlowPanel_jerk = NewFieldPanelAt(*this, TabSheet_rampe_S, 2, 2, 364, 30);
 
-  TPanel* checks = NewCentredPanel(this, GroupBox_rampe, 6, 118, 375, 50);
+  TPanel* checks = NewCentredPanel(this, GroupBox_rampe, 6, 123, 375, 50);
   CheckBox_enable_rampe = Check(this, checks, 4);
   Panel_enable_rampe_on_off = NewCentredPanel(this, checks, 250, 3, 40, 20);
   Panel_enable_rampe_on_off->Font->Style = TFontStyles() << fsBold;
@@ -66,7 +62,7 @@ TSpeedRampsFrame::TSpeedRampsFrame(TComponent* owner, uint8_t view, const PageLi
   Panel_par_cm_vel_flg_dat_enable_rampe_S = NewFlagPanel(checks, 60);
   Panel_par_cm_vel_flg_dat_enable_rampe_S->SetBounds(300, 27, 60, 20);
 
-  Panel_ramp = NewCentredPanel(this, GroupBox_rampe, 6, 170, 375, 211);
+  Panel_ramp = NewCentredPanel(this, GroupBox_rampe, 6, 175, 375, 206);
   Image_ramp = new TImage(this);
   Image_ramp->Parent = Panel_ramp;
   Image_ramp->Align = alClient;

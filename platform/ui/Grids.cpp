@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyle>
 #include <algorithm>
 
 #include "platform/ui/Forms.h"
@@ -351,6 +352,19 @@ int ViewportExtent(QWidget* w, bool horizontal, int outer, bool framed) {
 
 int TDrawGrid::ClientW() const { return ViewportExtent(widget_, true, width_, borderStyle_ != bsNone); }
 int TDrawGrid::ClientH() const { return ViewportExtent(widget_, false, height_, borderStyle_ != bsNone); }
+
+int TDrawGrid::WidthForColumns() const {
+  int columns = 0, rows = 0;
+  for (int c = 0; c < colCount_; ++c) columns += colWidths_[static_cast<size_t>(c)] + lineWidth_;
+  for (int r = 0; r < rowCount_; ++r) rows += rowHeights_[static_cast<size_t>(r)] + lineWidth_;
+  auto* a = static_cast<QAbstractScrollArea*>(widget_);
+  const int frame = borderStyle_ == bsNone ? 0 : a ? 2 * a->frameWidth() : 4;
+  const bool vertical = scrollBars_ == ssVertical || scrollBars_ == ssBoth;
+  const int bar = vertical && rows > height_ - frame && a
+                      ? a->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, a->verticalScrollBar())
+                      : 0;
+  return columns + frame + bar;
+}
 
 int TDrawGrid::ColX(int c) const { return Axis::Cols().Offset(*this, c); }
 int TDrawGrid::RowY(int r) const { return Axis::Rows().Offset(*this, r); }

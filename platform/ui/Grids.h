@@ -74,6 +74,10 @@ class TDrawGrid : public TWinControl {
   FVS_READ_PROPERTY(TDrawGrid, int, VisibleRowCount);
   FVS_READ_PROPERTY(TDrawGrid, TCanvas*, Canvas);
 
+  // The outer width that shows every column whole without scrolling
+  // sideways: the columns and their lines, the frame, and the room of a
+  // vertical scroll bar where the rows scroll.
+  int WidthForColumns() const;
   // The cell's rectangle in client coordinates; empty when not visible.
   TRect CellRect(int ACol, int ARow) const;
   // The cell under a client point; -1, -1 when none.

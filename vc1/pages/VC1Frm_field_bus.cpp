@@ -129,8 +129,7 @@ TVC1Frame_field_bus::TVC1Frame_field_bus(TComponent* owner, uint8_t view) : TVC1
   GroupBox_mdb_selettore = SelectorGroup(this, TabSheet_ModBus, 36, Panel_mdb_addr_selector, Panel_mdb_addr_selector_dat,
                                          Panel_mdb_bit_rate_selector, Panel_mdb_bit_rate_selector_dat);
   GroupBox_mdb_memoria = Group(this, TabSheet_ModBus, 4, 100, 400, 72);
-  FlowPanel_mdb_addr_mem = NewFieldPanel(GroupBox_mdb_memoria, 30);
-  FlowPanel_mdb_addr_mem->SetBounds(6, 16, 388, 30);
+  FlowPanel_mdb_addr_mem = NewFieldPanelAt(*this, GroupBox_mdb_memoria, 6, 16, 388, 30);
   Panel_modbus_bit_rate = NewComboRow(GroupBox_mdb_memoria, 6, 388, 24, 100, 1, ComboBox_modbus_bit_rate, none);
   none->Visible = false;
   Panel_modbus_bit_rate->Top = 46;
@@ -139,8 +138,7 @@ TVC1Frame_field_bus::TVC1Frame_field_bus(TComponent* owner, uint8_t view) : TVC1
 
   // CANopen tab.
   GroupBox_can_memoria = Group(this, TabSheet_CanOpen, 4, 4, 400, 72);
-  FlowPanel_canbus_node_id = NewFieldPanel(GroupBox_can_memoria, 30);
-  FlowPanel_canbus_node_id->SetBounds(6, 16, 388, 30);
+  FlowPanel_canbus_node_id = NewFieldPanelAt(*this, GroupBox_can_memoria, 6, 16, 388, 30);
   Panel_canopen_bit_rate = NewComboRow(GroupBox_can_memoria, 6, 388, 24, 100, 1, ComboBox_canopen_bit_rate, none);
   none->Visible = false;
   Panel_canopen_bit_rate->Top = 46;
@@ -161,8 +159,7 @@ TVC1Frame_field_bus::TVC1Frame_field_bus(TComponent* owner, uint8_t view) : TVC1
 void TVC1Frame_field_bus::NewTimeoutGroup(TWinControl* tab, int top, TGroupBox*& group, TFlowPanel*& row,
                                           TCheckBox*& box, TPanel*& onOff) {
   group = Group(this, tab, 4, top, 400, 84);
-  row = NewFieldPanel(group, 30);
-  row->SetBounds(6, 16, 388, 30);
+  row = NewFieldPanelAt(*this, group, 6, 16, 388, 30);
   box = new TCheckBox(this);
   box->Parent = group;
   box->SetBounds(8, 52, 240, 18);

@@ -413,7 +413,7 @@ void TVC2BusPosFrame::ApplyMode() {
       if (e->Host()->Parent() == GroupBox_singola_quota) e->ShowValue();
   } else {
     const int sum = Grid->SetColumns();
-    Panel_frm->Width = sum + Grid->ExtraWidth;
+    Panel_frm->Width = Grid->HostWidthForColumns(Panel_frm, sum + Grid->ExtraWidth);
     Panel_frm->Height = 700;
     LayoutCyclePanel();
     Panel_pos_mode_fb->Parent = ToolBar_uno;

@@ -191,7 +191,8 @@ void TVC2IoPosFrame::ShowModeEditors(bool table) {
 }
 
 void TVC2IoPosFrame::SetGridColumns() {
-  Panel_frm->Width = Grid->SetColumns() + Grid->ExtraWidth;
+  const int sum = Grid->SetColumns();
+  Panel_frm->Width = Grid->HostWidthForColumns(Panel_frm, sum + Grid->ExtraWidth);
   // The page holds every column of the set, so its host scrolls to them
   // rather than cutting the last ones off.
   PageWidth = std::max(kTableWidth, Panel_frm->Width() + 2);

@@ -125,6 +125,12 @@ int Vc2PosTableGrid::SetColumns() {
   return sum;
 }
 
+int Vc2PosTableGrid::HostWidthForColumns(const TWinControl* host, int designed) const {
+  const TStringGrid* g = StringGrid_pos_dati;
+  if (g->Width() <= 0) return designed;
+  return std::max(designed, host->Width() - g->Width() + g->WidthForColumns());
+}
+
 void Vc2PosTableGrid::PlaceHost(TWinControl* host, int col, int row) {
   Vc2PlaceInCell(StringGrid_pos_dati, host, col, row);
 }

@@ -80,6 +80,10 @@ class Vc2PosTableGrid {
   // The column set of the variant Context gives (GridReady 0 meanwhile);
   // returns the sum of the widths of the columns set.
   int SetColumns();
+  // The width `host` (a panel the grid fills, less its margins) takes so
+  // that the grid shows its column set whole, not scrolled sideways: the
+  // grid's need, and no less than `designed`.
+  int HostWidthForColumns(const TWinControl* host, int designed) const;
   // Groups of the view from its image.
   void BuildGroups();
   const uint8_t* Groups() const;

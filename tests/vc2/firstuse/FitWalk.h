@@ -15,7 +15,8 @@
 // The stricter rule (kStrict): the placement rules, and no control lies
 // over another that is not its container: any two shown controls of one
 // parent lie apart (decoration excepted, and a page control's sheets,
-// which take turns); and a one-line editor's value shows whole.
+// which take turns); a one-line editor's value shows whole; and a grid
+// shows every column after its fixed ones without scrolling sideways.
 #pragma once
 #include <algorithm>
 #include <map>
@@ -141,7 +142,7 @@ inline void CheckStatusBar(TStatusBar* sb, const std::wstring& where, std::vecto
 
 // A grid's cells: the grid painted again, each drawn text against the cell
 // it is drawn in.
-inline void CheckGrid(TDrawGrid* g, const std::wstring& where, std::vector<Clipped>& out, bool placement = false) {
+inline void CheckGrid(TDrawGrid* g, const std::wstring& where, std::vector<Clipped>& out, int placement = kFitOnly) {
   struct Cell {
     int Col, Row;
     TRect R;
@@ -163,6 +164,10 @@ inline void CheckGrid(TDrawGrid* g, const std::wstring& where, std::vector<Clipp
     if (right > g->ClientWidth() + 1)
       out.push_back({where + L"(" + std::to_wstring(col) + L",0)@edge", L"(column)", right, g->ClientWidth()});
   }
+  // Under the stricter rule a grid that scrolls sideways hides a column it
+  // could show: every column after the fixed ones shows at once.
+  if (placement >= kStrict && g->VisibleColCount() < g->ColCount() - g->FixedCols())
+    out.push_back({where + L"@sideways", L"(columns)", g->WidthForColumns(), g->Width()});
   UiTest::DrawnTextRecorder drawn;
   UiTest::GrabToPng(g, GetAppHomeFolder() + L"/fit-walk-grid.png");
   auto cellAt = [&](int x, int y) -> const Cell* {

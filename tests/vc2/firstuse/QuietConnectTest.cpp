@@ -151,6 +151,8 @@ TEST_F(QuietConnectTest, PrintPreviewShowsNoBoxUnderEveryControlSource) {
 // the status bar says nothing of it. Once the user takes the drive over and
 // gives it back, a drive that keeps it is named, in red.
 TEST_F(QuietConnectTest, TheRemoteNoticeComesOnlyAfterATakeOverTheUserAskedFor) {
+  // A screen that holds the window's default size, whatever the display.
+  UiTest::ScreenWorkArea laptop(TRect(0, 0, 1366, 768));
   ASSERT_TRUE(Connect(0, false, L"-Y"));  // the developer switch enables the remote button
   Settings.UiLanguage = 1;
   const UnicodeString notice = Vc2RemoteNoticeText(kRemoteNoticeRelease);

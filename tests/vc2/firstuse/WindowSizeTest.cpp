@@ -70,6 +70,8 @@ class WindowSizeTest : public ProgramWalkTest {
 // view beside it.
 TEST_F(WindowSizeTest, TheLargestPagesScrollInTheirHost) {
   UiTest::MessageBoxRecorder boxes;
+  // A screen that holds the default size (a smaller one is the case below).
+  UiTest::ScreenWorkArea laptop(TRect(0, 0, 1366, 768));
   for (uint8_t line : {1, 0, 3}) {
     SCOPED_TRACE(line);
     ASSERT_TRUE(OpenLine(line));

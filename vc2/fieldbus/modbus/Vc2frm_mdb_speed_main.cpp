@@ -163,9 +163,7 @@ TVC2Frame_mdb_speed_main::TVC2Frame_mdb_speed_main(TComponent* owner, uint8_t vi
   TabSheet_frequenza = sheet(L"Frequenza");
   TabSheet_ctrl_tiro = sheet(L"Controllo tiro");
   auto field = [this](TWinControl* parent, int left, int top, int width) {
-    TFlowPanel* p = NewFieldPanel(parent, kRow);
-    p->SetBounds(left, top, width, kRow);
-    return p;
+    return NewFieldPanelAt(*this, parent, left, top, width, kRow);
   };
   FlowPanel_vel_main_analog_FS = field(TabSheet_vel_analog, 2, 4, 530);
   FlowPanel_vel_main_analog_Offset = field(TabSheet_vel_analog, 2, 4 + kRow, 530);
