@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
+#include <QPointer>
 #include <QRadioButton>
 #include <QRegion>
 #include <QTimer>
@@ -12,6 +13,7 @@
 #include <cmath>
 #include <functional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Forms.h"
@@ -548,6 +550,9 @@ std::vector<TTimer*> g_firing;
 thread_local int g_timerPasses = 0;
 void RunPendingChecks(bool endOfPass);
 
+// Times this thread's wheel started its Qt timer (TimerArms).
+thread_local uint64_t g_timerArms = 0;
+
 uint64_t SteadyUs() {
   return static_cast<uint64_t>(
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -678,11 +683,18 @@ class TimerWheel {
     }
     if (next == 0) {
       qt_.stop();
+      armedFor_ = 0;
       return;
     }
+    // Armed for that moment already (a pass arms before and after its
+    // handlers, a handler restarts its own timer): left as it is, rather
+    // than taken off the loop's list and put back.
+    if (next == armedFor_ && qt_.isActive()) return;
     const uint64_t now = SteadyUs();
     const uint64_t waitUs = next > now + kEarlyUs ? next - now : 0;
     qt_.start(static_cast<int>(std::min<uint64_t>((waitUs + 999) / 1000, 0x7FFFFFFF)));
+    armedFor_ = next;
+    ++g_timerArms;
   }
 
   void Fire() {
@@ -736,6 +748,7 @@ class TimerWheel {
   }
 
   QTimer qt_;
+  uint64_t armedFor_ = 0;  // the moment qt_ was last started for
   std::vector<Entry> timers_;
   uint64_t serial_ = 0;
 };
@@ -767,6 +780,8 @@ void TimerMayWait(TTimer* timer, bool mayWait) {
 }
 
 bool TimerWaits(const TTimer* timer) { return timer && TimerWheel::OfThisThread().Waits(timer); }
+
+uint64_t TimerArms() { return g_timerArms; }
 
 // ---------------------------------------------------------------------- TPicture
 
@@ -931,6 +946,57 @@ thread_local std::vector<PendingCheck>* g_runningChecks = nullptr;
 // wake-up more for every chart frame).
 thread_local bool g_paintNow = false;
 
+// The parts of the images the checks of a pass show at once, by window:
+// painted together when the checks are done, so that the images a tick
+// drew (a page's two bit tables) cost their window one painting and one
+// copy to the screen, not one each.
+struct PaintNow {
+  QPointer<QWidget> widget;
+  QRegion region;  // in the widget's coordinates
+};
+thread_local std::vector<PaintNow>* g_paintsOfPass = nullptr;
+
+// The region of w in its window's coordinates, cut to what its parents show.
+QRegion RegionInWindow(QWidget* w, QRegion region) {
+  region &= w->rect();
+  for (QWidget* p = w; p && !p->isWindow() && p->parentWidget(); p = p->parentWidget()) {
+    region.translate(p->pos());
+    region &= p->parentWidget()->rect();
+  }
+  return region;
+}
+
+void PaintTogether(std::vector<PaintNow>& paints) {
+  std::vector<std::pair<QPointer<QWidget>, QRegion>> windows;
+  for (const PaintNow& p : paints) {
+    if (!p.widget) continue;
+    QWidget* top = p.widget->window();
+    auto it = std::find_if(windows.begin(), windows.end(), [&](const auto& w) { return w.first == top; });
+    if (it == windows.end()) {
+      windows.push_back({top, QRegion()});
+      it = windows.end() - 1;
+    }
+    it->second += RegionInWindow(p.widget, p.region);
+  }
+  // One image alone is painted by itself; several through their window,
+  // where the window system paints neither the window nor the parents
+  // beneath the opaque ones.
+  for (const auto& [top, region] : windows) {
+    if (!top || region.isEmpty()) continue;
+    const PaintNow* only = nullptr;
+    int of = 0;
+    for (const PaintNow& p : paints)
+      if (p.widget && p.widget->window() == top) {
+        only = &p;
+        ++of;
+      }
+    if (of == 1)
+      only->widget->repaint(only->region);
+    else
+      top->repaint(region);
+  }
+}
+
 void RunPendingChecks(bool endOfPass) {
   if (g_pendingChecks.empty()) return;
   std::vector<PendingCheck> checks;
@@ -938,23 +1004,26 @@ void RunPendingChecks(bool endOfPass) {
   g_runningChecks = &checks;
   const bool paintNow = g_paintNow;
   g_paintNow = endOfPass;
+  std::vector<PaintNow> paints;
+  std::vector<PaintNow>* paintsOfPass = g_paintsOfPass;
+  g_paintsOfPass = &paints;
   for (std::size_t i = 0; i < checks.size(); ++i)
     if (checks[i].image) checks[i].check();
+  g_paintsOfPass = paintsOfPass;
   g_paintNow = paintNow;
   g_runningChecks = nullptr;
+  PaintTogether(paints);
 }
 
 // Shows the region of an image's control again (all of it when null). Only
 // a control shown and painted before at its present size is painted at
-// once: a first paint, or one after a resize, is left to the window's own
-// update, after its layout.
+// once (with the other images the pass shows): a first paint, or one after
+// a resize, is left to the window's own update, after its layout.
 void ShowImageRegion(QWidget* widget, const QRegion* region) {
   auto* w = static_cast<ImageWidget*>(widget);
-  if (g_paintNow && w->isVisible() && w->updatesEnabled() && w->paintedSize == w->size() && !w->paintingActive()) {
-    if (region)
-      w->repaint(*region);
-    else
-      w->repaint();
+  if (g_paintNow && g_paintsOfPass && w->isVisible() && w->updatesEnabled() && w->paintedSize == w->size() &&
+      !w->paintingActive()) {
+    g_paintsOfPass->push_back({w, region ? *region : QRegion(w->rect())});
   } else if (region) {
     w->update(*region);
   } else {

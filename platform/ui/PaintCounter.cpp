@@ -6,6 +6,7 @@
 #include <QRegion>
 #include <QPointer>
 #include <QWidget>
+#include <QWindow>
 #include <map>
 
 #include "platform/ui/Controls.h"
@@ -24,11 +25,34 @@ struct PaintCounter::Impl : QObject {
   int paints = 0;
   int layouts = 0;
   int posted = 0;
+  // By top window: its updates begun (an update request or an expose each),
+  // the update whose painting was last counted, and its paintings.
+  struct Window {
+    int updates = 0, counted = -1, paintings = 0;
+  };
+  std::map<QObject*, Window> windows;
 
   bool eventFilter(QObject* o, QEvent* e) override {
     if (e->type() == QEvent::MetaCall) ++posted;
+    if (e->type() == QEvent::UpdateRequest || e->type() == QEvent::Expose) {
+      QObject* top = o;
+      if (auto* w = qobject_cast<QWidget*>(o)) top = w->isWindow() ? w : nullptr;
+      if (top) ++windows[top].updates;
+    }
     if (e->type() == QEvent::Paint) {
       ++paints;
+      if (auto* w = qobject_cast<QWidget*>(o)) {
+        // Under either key: the widget window's update request, or its
+        // window system window's expose.
+        QWidget* top = w->window();
+        Window& a = windows[top];
+        Window& b = windows[top->windowHandle()];
+        const int update = a.updates + b.updates;
+        if (a.counted != update) {
+          a.counted = update;
+          ++a.paintings;
+        }
+      }
       Seen& s = perWidget[o];
       if (!s.widget) {
         s.widget = qobject_cast<QWidget*>(o);
@@ -72,6 +96,13 @@ int PaintCounter::PaintsOf(const TControl* c) const {
   return n;
 }
 
+int PaintCounter::PaintingsOf(const TControl* c) const {
+  QWidget* w = c ? c->Widget() : nullptr;
+  if (!w) return 0;
+  auto it = impl_->windows.find(w->window());
+  return it == impl_->windows.end() ? 0 : it->second.paintings;
+}
+
 TRect PaintCounter::PaintedAreaOf(const TControl* c) const {
   QWidget* w = c ? c->Widget() : nullptr;
   for (const auto& [o, s] : impl_->perWidget)
@@ -109,6 +140,7 @@ void PaintCounter::Clear() {
   impl_->paints = 0;
   impl_->layouts = 0;
   impl_->posted = 0;
+  impl_->windows.clear();
 }
 
 }  // namespace UiTest
