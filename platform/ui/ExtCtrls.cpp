@@ -13,7 +13,6 @@
 #include <cmath>
 #include <functional>
 #include <unordered_map>
-#include <utility>
 #include <vector>
 
 #include "platform/ui/Forms.h"
@@ -956,44 +955,27 @@ struct PaintNow {
 };
 thread_local std::vector<PaintNow>* g_paintsOfPass = nullptr;
 
-// The region of w in its window's coordinates, cut to what its parents show.
-QRegion RegionInWindow(QWidget* w, QRegion region) {
-  region &= w->rect();
-  for (QWidget* p = w; p && !p->isWindow() && p->parentWidget(); p = p->parentWidget()) {
-    region.translate(p->pos());
-    region &= p->parentWidget()->rect();
-  }
-  return region;
-}
-
-void PaintTogether(std::vector<PaintNow>& paints) {
-  std::vector<std::pair<QPointer<QWidget>, QRegion>> windows;
+void PaintTogether(const std::vector<PaintNow>& paints) {
+  std::vector<QWidget*> done;
   for (const PaintNow& p : paints) {
     if (!p.widget) continue;
     QWidget* top = p.widget->window();
-    auto it = std::find_if(windows.begin(), windows.end(), [&](const auto& w) { return w.first == top; });
-    if (it == windows.end()) {
-      windows.push_back({top, QRegion()});
-      it = windows.end() - 1;
-    }
-    it->second += RegionInWindow(p.widget, p.region);
-  }
-  // One image alone is painted by itself; several through their window,
-  // where the window system paints neither the window nor the parents
-  // beneath the opaque ones.
-  for (const auto& [top, region] : windows) {
-    if (!top || region.isEmpty()) continue;
-    const PaintNow* only = nullptr;
+    if (std::find(done.begin(), done.end(), top) != done.end()) continue;
+    done.push_back(top);
     int of = 0;
-    for (const PaintNow& p : paints)
-      if (p.widget && p.widget->window() == top) {
-        only = &p;
-        ++of;
-      }
-    if (of == 1)
-      only->widget->repaint(only->region);
-    else
-      top->repaint(region);
+    for (const PaintNow& q : paints)
+      if (q.widget && q.widget->window() == top) ++of;
+    if (of == 1) {
+      p.widget->repaint(p.region);
+      continue;
+    }
+    // Marked, then the window's update request taken now rather than from
+    // the loop: one painting for all of them (and for what else waits to
+    // be drawn in the window), one copy to the screen. A window's own
+    // repaint would not do: it leaves out the opaque controls inside it.
+    for (const PaintNow& q : paints)
+      if (q.widget && q.widget->window() == top) q.widget->update(q.region);
+    QCoreApplication::sendPostedEvents(top, QEvent::UpdateRequest);
   }
 }
 

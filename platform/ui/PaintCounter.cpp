@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <map>
+#include <set>
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/UiTest.h"
@@ -20,6 +21,7 @@ struct PaintCounter::Impl : QObject {
     int paints = 0;
     QRegion region;
     std::string what;  // class, parent's class and place when first painted
+    std::set<int> paintings;  // of its window, that drew it
   };
   std::map<QObject*, Seen> perWidget;
   int paints = 0;
@@ -28,9 +30,10 @@ struct PaintCounter::Impl : QObject {
   // By top window: its updates begun (an update request or an expose each),
   // the update whose painting was last counted, and its paintings.
   struct Window {
-    int updates = 0, counted = -1, paintings = 0;
+    int updates = 0, counted = -1, painting = 0;
   };
   std::map<QObject*, Window> windows;
+  int paintings = 0;  // every window's paintings, counted as they begin
 
   bool eventFilter(QObject* o, QEvent* e) override {
     if (e->type() == QEvent::MetaCall) ++posted;
@@ -50,8 +53,9 @@ struct PaintCounter::Impl : QObject {
         const int update = a.updates + b.updates;
         if (a.counted != update) {
           a.counted = update;
-          ++a.paintings;
+          a.painting = ++paintings;
         }
+        perWidget[o].paintings.insert(a.painting);
       }
       Seen& s = perWidget[o];
       if (!s.widget) {
@@ -97,10 +101,13 @@ int PaintCounter::PaintsOf(const TControl* c) const {
 }
 
 int PaintCounter::PaintingsOf(const TControl* c) const {
-  QWidget* w = c ? c->Widget() : nullptr;
-  if (!w) return 0;
-  auto it = impl_->windows.find(w->window());
-  return it == impl_->windows.end() ? 0 : it->second.paintings;
+  QWidget* top = c ? c->Widget() : nullptr;
+  if (!top) return 0;
+  std::set<int> paintings;
+  for (const auto& [o, s] : impl_->perWidget)
+    if (s.widget && (s.widget == top || top->isAncestorOf(s.widget)))
+      paintings.insert(s.paintings.begin(), s.paintings.end());
+  return static_cast<int>(paintings.size());
 }
 
 TRect PaintCounter::PaintedAreaOf(const TControl* c) const {

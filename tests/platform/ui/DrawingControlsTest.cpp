@@ -224,11 +224,12 @@ TEST_F(Drawing, ADropDownListDrawsNothingWhenItsGivenUpEditPartGoes) {
 // timer's own pass: each picture is shown, in the wake-up that drew it,
 // without a call posted to the loop for it (a running oscilloscope draws
 // fifty frames a second), and the pictures of one tick in one painting of
-// their window. A picture drawn outside a tick is shown too.
+// their window, an opaque one as well as one drawn over what lies beneath.
+// A picture drawn outside a tick is shown too.
 TEST_F(Drawing, PicturesDrawnInATimersTickAreShownWithoutAPostedCall) {
   TImage* images[2];
   for (int k = 0; k < 2; ++k) {
-    images[k] = FilledImage(form_, form_, 0, 30 * k, 40, 20, false, clWhite);
+    images[k] = FilledImage(form_, form_, 0, 30 * k, 40, 20, k == 0, clWhite);
   }
   form_->Show();
   UiTest::ProcessMessagesFor(100);
