@@ -6,7 +6,7 @@
 //                           drive over USB and over Ethernet on every built
 //                           page; floor: a bare event loop running the
 //                           frame's timers with nothing to draw. Each
-//                           share is the middle of seven windows. A
+//                           share is the middle of eleven windows. A
 //                           connected row also stands beside the floor at
 //                           its own pace (the floor plus as many bare
 //                           exchanges as the drive saw) and gives its
@@ -366,7 +366,11 @@ long UiThreadWakeups() {
   return 0;
 }
 
-constexpr int kCpuWindows = 7;
+// Eleven windows a row, over the same span as seven before: with seven, a
+// row measured twice on a shared machine moved by up to 40 % (two bursts of
+// the host's load in seven pairs moved the median); the middle of eleven
+// pairs stays put when three of them are hit.
+constexpr int kCpuWindows = 11;
 
 // The floor beside a row: on a shared machine what a wake-up costs moves
 // several times over within minutes (other work evicts the caches and
@@ -415,8 +419,8 @@ void RunLoopUntil(uint64_t end) {
 }
 
 // Runs the event loop for `seconds` and returns the program's CPU time as a
-// share of one core (simulated drive excluded), the middle of five equal
-// windows. Half a second first, so that what was just shown has been drawn:
+// share of one core (simulated drive excluded), the middle of kCpuWindows
+// equal windows. Half a second first, so that what was just shown has been drawn:
 // idle is what comes after. The other figures cover the whole span.
 double CpuShareWhileRunning(double seconds, const std::function<void()>& atStart = {}) {
   UiTest::ProcessMessagesFor(500);
@@ -1493,8 +1497,8 @@ Row WordRepaintRow(const std::string& what, WordRepaint& w, const UiTest::PaintC
   const int page = paints.PaintsOf(w.page);
   const double perSecond = words / std::max(0.001, (MonotonicMs() - w.t0) / 1000.0);
   w.wordsPerSecond = perSecond;
-  const std::string perWord = Fmt("%.1f of 16", static_cast<double>(rows) / words) +
-                              Fmt(" (%.1f copied)", static_cast<double>(copied) / words);
+  const std::string perWord =
+      Fmt("%.1f of 16", static_cast<double>(rows) / words) + Fmt(" (%.1f copied)", static_cast<double>(copied) / words);
   Row r{"control-word page, a changed word: rows drawn, " + what, perWord, "", "", "", ""};
   r.rate = Fmt("%.0f words/s", perSecond);
   r.ui = Fmt("%.1f paints", page / static_cast<double>(words)) +

@@ -3,8 +3,8 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPaintEvent>
-#include <QRegion>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
 #include <QWindow>
 #include <map>
