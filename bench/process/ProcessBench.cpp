@@ -6,7 +6,7 @@
 //                           drive over USB and over Ethernet on every built
 //                           page; floor: a bare event loop running the
 //                           frame's timers with nothing to draw. Each
-//                           share is the middle of seven windows. A
+//                           share is the middle of eleven windows. A
 //                           connected row also stands beside the floor at
 //                           its own pace (the floor plus as many bare
 //                           exchanges as the drive saw) and gives its
@@ -69,8 +69,10 @@
 //                           side by side by each page's ratio to the floor
 //                           taken in turn with it (goal: 1.2 x at most);
 //                           with the moving words also what a changed word
-//                           draws: rows of the tables a word, paints of the
-//                           page a word and how many of them fell outside
+//                           draws: rows of the tables a word (and of them
+//                           the rows copied back as they were last shown),
+//                           paints of the page a word, the paintings of its
+//                           window they took, and how many fell outside
 //                           the tables and their value panels, the part of
 //                           the tables painted, and the user-interface
 //                           thread's time a word beyond the still drive's.
@@ -364,7 +366,11 @@ long UiThreadWakeups() {
   return 0;
 }
 
-constexpr int kCpuWindows = 7;
+// Eleven windows a row, over the same span as seven before: with seven, a
+// row measured twice on a shared machine moved by up to 40 % (two bursts of
+// the host's load in seven pairs moved the median); the middle of eleven
+// pairs stays put when three of them are hit.
+constexpr int kCpuWindows = 11;
 
 // The floor beside a row: on a shared machine what a wake-up costs moves
 // several times over within minutes (other work evicts the caches and
@@ -413,8 +419,8 @@ void RunLoopUntil(uint64_t end) {
 }
 
 // Runs the event loop for `seconds` and returns the program's CPU time as a
-// share of one core (simulated drive excluded), the middle of five equal
-// windows. Half a second first, so that what was just shown has been drawn:
+// share of one core (simulated drive excluded), the middle of kCpuWindows
+// equal windows. Half a second first, so that what was just shown has been drawn:
 // idle is what comes after. The other figures cover the whole span.
 double CpuShareWhileRunning(double seconds, const std::function<void()>& atStart = {}) {
   UiTest::ProcessMessagesFor(500);
@@ -1444,7 +1450,7 @@ struct WordRepaint {
   const BitTableImage* tables[2] = {};
   TControl* values[2] = {};
   TControl* page = nullptr;
-  uint32_t rows0 = 0;
+  uint32_t rows0 = 0, copied0 = 0;
   unsigned polls0 = 0;
   uint64_t t0 = 0;
   double wordsPerSecond = 0;  // set by WordRepaintRow
@@ -1460,7 +1466,10 @@ WordRepaint WordRepaintStart(TVC2CtrlWordFrame* page, unsigned polls) {
   w.values[0] = page->Panel_control_word_dat;
   w.values[1] = page->Panel_status_word_dat;
   w.t0 = MonotonicMs();
-  for (const BitTableImage* t : w.tables) w.rows0 += t->RowsDrawn;
+  for (const BitTableImage* t : w.tables) {
+    w.rows0 += t->RowsDrawn;
+    w.copied0 += t->RowsCopied;
+  }
   return w;
 }
 
@@ -1468,17 +1477,19 @@ WordRepaint WordRepaintStart(TVC2CtrlWordFrame* page, unsigned polls) {
 Row WordRepaintRow(const std::string& what, WordRepaint& w, const UiTest::PaintCounter& paints, unsigned polls) {
   if (!w.page) return {};
   const unsigned words = polls - w.polls0;
-  uint32_t rows = 0;
+  uint32_t rows = 0, copied = 0;
   int inside = 0;
   double area = 0, whole = 0;
   for (int i = 0; i < 2; ++i) {
     rows += w.tables[i]->RowsDrawn;
+    copied += w.tables[i]->RowsCopied;
     inside += paints.PaintsOf(w.tables[i]->Image()) + paints.PaintsOf(w.values[i]);
     for (const TRect& r : paints.PaintedRectsOf(w.tables[i]->Image()))
       area += static_cast<double>(r.Right - r.Left) * (r.Bottom - r.Top);
     whole += static_cast<double>(w.tables[i]->Image()->Width()) * w.tables[i]->Image()->Height();
   }
   rows -= w.rows0;
+  copied -= w.copied0;
   if (words == 0) {
     std::fprintf(stderr, "    %s: no poll\n", what.c_str());
     return {};
@@ -1486,15 +1497,19 @@ Row WordRepaintRow(const std::string& what, WordRepaint& w, const UiTest::PaintC
   const int page = paints.PaintsOf(w.page);
   const double perSecond = words / std::max(0.001, (MonotonicMs() - w.t0) / 1000.0);
   w.wordsPerSecond = perSecond;
-  const std::string perWord = Fmt("%.1f of 16", static_cast<double>(rows) / words);
+  const std::string perWord =
+      Fmt("%.1f of 16", static_cast<double>(rows) / words) + Fmt(" (%.1f copied)", static_cast<double>(copied) / words);
   Row r{"control-word page, a changed word: rows drawn, " + what, perWord, "", "", "", ""};
   r.rate = Fmt("%.0f words/s", perSecond);
   r.ui = Fmt("%.1f paints", page / static_cast<double>(words)) +
+         Fmt(" in %.1f paintings", paints.PaintingsOf(w.page) / static_cast<double>(words)) +
          Fmt(", %.0f elsewhere", static_cast<double>(page - inside)) +
          Fmt(", %.0f %% of tables", whole > 0 ? area / whole * 100 : 0);
   r.goal = "0 elsewhere";
-  std::fprintf(stderr, "    %s: %u words changed, %u rows drawn, %d paints of the page (%d of the tables and values)\n",
-               what.c_str(), words, rows, page, inside);
+  std::fprintf(stderr,
+               "    %s: %u words changed, %u rows shown (%u copied back), %d paints of the page (%d of the tables and "
+               "values) in %d paintings of its window\n",
+               what.c_str(), words, rows, copied, page, inside, paints.PaintingsOf(w.page));
   return r;
 }
 

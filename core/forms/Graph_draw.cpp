@@ -266,6 +266,13 @@ void DrawBitTable(TImage* image, uint16_t value, const BitNameRecord* names, boo
 
 struct BitTableImage::Rows {
   BitRowLook row[16];
+  // Each row's pixels as they were before it last changed, one slot with
+  // its bit clear and one with it set: the bits of a moving word go back
+  // and forth, and a row taking a look it had is copied back from here
+  // rather than drawn again (three cells and their texts).
+  BitRowLook kept[16][2];
+  bool keptValid[16][2] = {};
+  std::unique_ptr<TBitmap> pixels;  // the slots, row by row: 32 rows of one row's height
 };
 
 // The table fills its whole image, so what lies beneath is not drawn
@@ -320,12 +327,33 @@ void BitTableImage::Draw(uint16_t value, const BitNameRecord* names, bool enable
     ImageShowRect(image_, g.Header(width));
     value_ = value;
   }
+  Rows& s = *shown_;
   for (int i = 0; i < 16; ++i) {
-    if (next->row[i] == shown_->row[i]) continue;
+    const BitRowLook& look = next->row[i];
+    if (look == s.row[i]) continue;
     canvas();
-    DrawBitRow(c, g, width, i, next->row[i]);
-    ImageShowRect(image_, g.Row(i, width));
-    shown_->row[i] = next->row[i];
+    const TRect row = g.Row(i, width);
+    const int h = row.Bottom - row.Top;
+    if (!s.pixels) {
+      s.pixels = std::make_unique<TBitmap>();
+      s.pixels->SetSize(width, 32 * h);
+    }
+    auto slot = [&](bool set) {
+      const int y = ((set ? 16 : 0) + i) * h;
+      return TRect(0, y, width, y + h);
+    };
+    // What the row shows now is kept for when it comes back.
+    s.pixels->Canvas()->CopyRect(slot(s.row[i].set), c, row);
+    s.kept[i][s.row[i].set] = s.row[i];
+    s.keptValid[i][s.row[i].set] = true;
+    if (s.keptValid[i][look.set] && s.kept[i][look.set] == look) {
+      c->CopyRect(row, s.pixels->Canvas(), slot(look.set));
+      ++RowsCopied;
+    } else {
+      DrawBitRow(c, g, width, i, look);
+    }
+    ImageShowRect(image_, row);
+    s.row[i] = look;
     ++RowsDrawn;
   }
 }

@@ -114,7 +114,8 @@ class BitTableImage {
   // empty before the first drawing).
   TRect HeaderRect() const { return header_; }
   TRect RowRect(int bit) const;
-  uint32_t RowsDrawn = 0;   // rows drawn, 16 for a whole table (tests, benchmarks)
+  uint32_t RowsDrawn = 0;   // rows shown anew, 16 for a whole table (tests, benchmarks)
+  uint32_t RowsCopied = 0;  // of them, rows copied back as they were last shown with that look
   uint32_t WholeDraws = 0;  // whole tables drawn
 
  private:

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QHash>
 #include <QPainter>
+#include <QPointer>
 #include <QRadioButton>
 #include <QRegion>
 #include <QTimer>
@@ -548,6 +549,9 @@ std::vector<TTimer*> g_firing;
 thread_local int g_timerPasses = 0;
 void RunPendingChecks(bool endOfPass);
 
+// Times this thread's wheel started its Qt timer (TimerArms).
+thread_local uint64_t g_timerArms = 0;
+
 uint64_t SteadyUs() {
   return static_cast<uint64_t>(
       std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -678,11 +682,18 @@ class TimerWheel {
     }
     if (next == 0) {
       qt_.stop();
+      armedFor_ = 0;
       return;
     }
+    // Armed for that moment already (a pass arms before and after its
+    // handlers, a handler restarts its own timer): left as it is, rather
+    // than taken off the loop's list and put back.
+    if (next == armedFor_ && qt_.isActive()) return;
     const uint64_t now = SteadyUs();
     const uint64_t waitUs = next > now + kEarlyUs ? next - now : 0;
     qt_.start(static_cast<int>(std::min<uint64_t>((waitUs + 999) / 1000, 0x7FFFFFFF)));
+    armedFor_ = next;
+    ++g_timerArms;
   }
 
   void Fire() {
@@ -736,6 +747,7 @@ class TimerWheel {
   }
 
   QTimer qt_;
+  uint64_t armedFor_ = 0;  // the moment qt_ was last started for
   std::vector<Entry> timers_;
   uint64_t serial_ = 0;
 };
@@ -767,6 +779,8 @@ void TimerMayWait(TTimer* timer, bool mayWait) {
 }
 
 bool TimerWaits(const TTimer* timer) { return timer && TimerWheel::OfThisThread().Waits(timer); }
+
+uint64_t TimerArms() { return g_timerArms; }
 
 // ---------------------------------------------------------------------- TPicture
 
@@ -931,6 +945,40 @@ thread_local std::vector<PendingCheck>* g_runningChecks = nullptr;
 // wake-up more for every chart frame).
 thread_local bool g_paintNow = false;
 
+// The parts of the images the checks of a pass show at once, by window:
+// painted together when the checks are done, so that the images a tick
+// drew (a page's two bit tables) cost their window one painting and one
+// copy to the screen, not one each.
+struct PaintNow {
+  QPointer<QWidget> widget;
+  QRegion region;  // in the widget's coordinates
+};
+thread_local std::vector<PaintNow>* g_paintsOfPass = nullptr;
+
+void PaintTogether(const std::vector<PaintNow>& paints) {
+  std::vector<QWidget*> done;
+  for (const PaintNow& p : paints) {
+    if (!p.widget) continue;
+    QWidget* top = p.widget->window();
+    if (std::find(done.begin(), done.end(), top) != done.end()) continue;
+    done.push_back(top);
+    int of = 0;
+    for (const PaintNow& q : paints)
+      if (q.widget && q.widget->window() == top) ++of;
+    if (of == 1) {
+      p.widget->repaint(p.region);
+      continue;
+    }
+    // Marked, then the window's update request taken now rather than from
+    // the loop: one painting for all of them (and for what else waits to
+    // be drawn in the window), one copy to the screen. A window's own
+    // repaint would not do: it leaves out the opaque controls inside it.
+    for (const PaintNow& q : paints)
+      if (q.widget && q.widget->window() == top) q.widget->update(q.region);
+    QCoreApplication::sendPostedEvents(top, QEvent::UpdateRequest);
+  }
+}
+
 void RunPendingChecks(bool endOfPass) {
   if (g_pendingChecks.empty()) return;
   std::vector<PendingCheck> checks;
@@ -938,23 +986,26 @@ void RunPendingChecks(bool endOfPass) {
   g_runningChecks = &checks;
   const bool paintNow = g_paintNow;
   g_paintNow = endOfPass;
+  std::vector<PaintNow> paints;
+  std::vector<PaintNow>* paintsOfPass = g_paintsOfPass;
+  g_paintsOfPass = &paints;
   for (std::size_t i = 0; i < checks.size(); ++i)
     if (checks[i].image) checks[i].check();
+  g_paintsOfPass = paintsOfPass;
   g_paintNow = paintNow;
   g_runningChecks = nullptr;
+  PaintTogether(paints);
 }
 
 // Shows the region of an image's control again (all of it when null). Only
 // a control shown and painted before at its present size is painted at
-// once: a first paint, or one after a resize, is left to the window's own
-// update, after its layout.
+// once (with the other images the pass shows): a first paint, or one after
+// a resize, is left to the window's own update, after its layout.
 void ShowImageRegion(QWidget* widget, const QRegion* region) {
   auto* w = static_cast<ImageWidget*>(widget);
-  if (g_paintNow && w->isVisible() && w->updatesEnabled() && w->paintedSize == w->size() && !w->paintingActive()) {
-    if (region)
-      w->repaint(*region);
-    else
-      w->repaint();
+  if (g_paintNow && g_paintsOfPass && w->isVisible() && w->updatesEnabled() && w->paintedSize == w->size() &&
+      !w->paintingActive()) {
+    g_paintsOfPass->push_back({w, region ? *region : QRegion(w->rect())});
   } else if (region) {
     w->update(*region);
   } else {

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QEvent>
 #include <QPaintEvent>
-#include <QRegion>
 #include <QPointer>
+#include <QRegion>
 #include <QWidget>
+#include <QWindow>
 #include <map>
+#include <set>
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/UiTest.h"
@@ -19,16 +21,42 @@ struct PaintCounter::Impl : QObject {
     int paints = 0;
     QRegion region;
     std::string what;  // class, parent's class and place when first painted
+    std::set<int> paintings;  // of its window, that drew it
   };
   std::map<QObject*, Seen> perWidget;
   int paints = 0;
   int layouts = 0;
   int posted = 0;
+  // By top window: its updates begun (an update request or an expose each),
+  // the update whose painting was last counted, and its paintings.
+  struct Window {
+    int updates = 0, counted = -1, painting = 0;
+  };
+  std::map<QObject*, Window> windows;
+  int paintings = 0;  // every window's paintings, counted as they begin
 
   bool eventFilter(QObject* o, QEvent* e) override {
     if (e->type() == QEvent::MetaCall) ++posted;
+    if (e->type() == QEvent::UpdateRequest || e->type() == QEvent::Expose) {
+      QObject* top = o;
+      if (auto* w = qobject_cast<QWidget*>(o)) top = w->isWindow() ? w : nullptr;
+      if (top) ++windows[top].updates;
+    }
     if (e->type() == QEvent::Paint) {
       ++paints;
+      if (auto* w = qobject_cast<QWidget*>(o)) {
+        // Under either key: the widget window's update request, or its
+        // window system window's expose.
+        QWidget* top = w->window();
+        Window& a = windows[top];
+        Window& b = windows[top->windowHandle()];
+        const int update = a.updates + b.updates;
+        if (a.counted != update) {
+          a.counted = update;
+          a.painting = ++paintings;
+        }
+        perWidget[o].paintings.insert(a.painting);
+      }
       Seen& s = perWidget[o];
       if (!s.widget) {
         s.widget = qobject_cast<QWidget*>(o);
@@ -72,6 +100,16 @@ int PaintCounter::PaintsOf(const TControl* c) const {
   return n;
 }
 
+int PaintCounter::PaintingsOf(const TControl* c) const {
+  QWidget* top = c ? c->Widget() : nullptr;
+  if (!top) return 0;
+  std::set<int> paintings;
+  for (const auto& [o, s] : impl_->perWidget)
+    if (s.widget && (s.widget == top || top->isAncestorOf(s.widget)))
+      paintings.insert(s.paintings.begin(), s.paintings.end());
+  return static_cast<int>(paintings.size());
+}
+
 TRect PaintCounter::PaintedAreaOf(const TControl* c) const {
   QWidget* w = c ? c->Widget() : nullptr;
   for (const auto& [o, s] : impl_->perWidget)
@@ -109,6 +147,7 @@ void PaintCounter::Clear() {
   impl_->paints = 0;
   impl_->layouts = 0;
   impl_->posted = 0;
+  impl_->windows.clear();
 }
 
 }  // namespace UiTest

@@ -24,6 +24,10 @@ class PaintCounter : NonCopyable {
   int PostedCalls() const;
   // Paints of c's window and of every window inside it.
   int PaintsOf(const TControl* c) const;
+  // Paintings of c's window that drew c or a control inside it: each
+  // update of the window counts once, however many of its controls it drew
+  // (each painting is one copy of the window's changed part to the screen).
+  int PaintingsOf(const TControl* c) const;
   // The part of c's own window its paints drew (the bounding rectangle of
   // their areas, in its coordinates); empty when it drew none.
   TRect PaintedAreaOf(const TControl* c) const;

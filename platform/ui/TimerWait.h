@@ -6,8 +6,15 @@
 // The handler says so again at every tick; a (re)start clears it.
 #pragma once
 
+#include <cstdint>
+
 class TTimer;
 
 void TimerMayWait(TTimer* timer, bool mayWait);
 // What its handler said last (false after a (re)start).
 bool TimerWaits(const TTimer* timer);
+
+// How many times the thread's timers have set the one wake-up they share
+// (tests, benchmarks): a pass that leaves the next tick where it was sets
+// none.
+uint64_t TimerArms();

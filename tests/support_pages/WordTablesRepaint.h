@@ -1,11 +1,13 @@
 // What a control-word page draws while the drive's state words move (the
 // simulated drive's SetWordsMoveEveryPoll: their upper bits 10..15 count
 // the polls): only the rows of the bits that changed, the tables' headers
-// and the two words' value panels. Taken from the window system's own paint
-// events over the span the watch lives; one check for every line's page.
+// and the two words' value panels, all that one tick changed in one
+// painting of the window. Taken from the window system's own paint events
+// over the span the watch lives; one check for every line's page.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cwchar>
 #include <string>
 #include <vector>
@@ -51,6 +53,10 @@ class WordTablesRepaintWatch {
       inside += counter_.PaintsOf(t.Image()) + counter_.PaintsOf(values_[i]);
     }
     EXPECT_EQ(counter_.PaintsOf(page_), inside) << what << "\n" << counter_.Describe();
+    // What a tick changed (both tables, both values) is painted together:
+    // one painting of the window a tick, not one for each table.
+    const int tablePaints = std::max(counter_.PaintsOf(tables_[0]->Image()), counter_.PaintsOf(tables_[1]->Image()));
+    EXPECT_LE(counter_.PaintingsOf(page_), tablePaints + 1) << what << "\n" << counter_.Describe();
     EXPECT_EQ(counter_.Layouts(), 0) << what << "\n" << counter_.Describe();
   }
 

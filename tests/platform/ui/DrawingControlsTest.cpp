@@ -223,11 +223,13 @@ TEST_F(Drawing, ADropDownListDrawsNothingWhenItsGivenUpEditPartGoes) {
 // A chart and its indicator drawn by a timer's tick are shown from the
 // timer's own pass: each picture is shown, in the wake-up that drew it,
 // without a call posted to the loop for it (a running oscilloscope draws
-// fifty frames a second). A picture drawn outside a tick is shown too.
+// fifty frames a second), and the pictures of one tick in one painting of
+// their window, an opaque one as well as one drawn over what lies beneath.
+// A picture drawn outside a tick is shown too.
 TEST_F(Drawing, PicturesDrawnInATimersTickAreShownWithoutAPostedCall) {
   TImage* images[2];
   for (int k = 0; k < 2; ++k) {
-    images[k] = FilledImage(form_, form_, 0, 30 * k, 40, 20, false, clWhite);
+    images[k] = FilledImage(form_, form_, 0, 30 * k, 40, 20, k == 0, clWhite);
   }
   form_->Show();
   UiTest::ProcessMessagesFor(100);
@@ -248,6 +250,7 @@ TEST_F(Drawing, PicturesDrawnInATimersTickAreShownWithoutAPostedCall) {
   UiTest::ProcessMessagesFor(50);
   ASSERT_GE(ticked, 3);
   EXPECT_EQ(counter.PostedCalls(), 0);
+  EXPECT_LE(counter.PaintingsOf(form_), ticked) << counter.Describe();
   for (TImage* img : images) {
     EXPECT_GE(counter.PaintsOf(img), 2);
     EXPECT_EQ(PixelOf(img, 20, 10), drawn);

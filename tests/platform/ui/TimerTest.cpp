@@ -118,6 +118,27 @@ TEST_F(Timers, ATimerSwitchedOffAndOnInItsOwnHandlerKeepsItsPace) {
   }
 }
 
+TEST_F(Timers, APassThatLeavesTheNextTickWhereItWasSetsNoNewWakeUp) {
+  // The page's 10 ms timer, the frame's 20 and 30 ms ones and a 10 ms
+  // timer switched off and on in its own handler: every pass takes its
+  // ticks and sets the one wake-up for the next, and no more.
+  int passes = 0;
+  new TTimer(form_, 10, true, [&](TObject*) { ++passes; });
+  new TTimer(form_, 20, true, [](TObject*) {});
+  new TTimer(form_, 30, true, [](TObject*) {});
+  TTimer* g = new TTimer(form_, 10, true);
+  g->OnTimer = [&](TObject*) {
+    g->Enabled = false;
+    g->Enabled = true;
+  };
+  UiTest::ProcessMessagesFor(50);
+  const int passes0 = passes;
+  const uint64_t arms0 = TimerArms();
+  UiTest::ProcessMessagesFor(400);
+  ASSERT_GE(passes - passes0, 20);
+  EXPECT_LE(TimerArms() - arms0, static_cast<uint64_t>(passes - passes0) + 2);
+}
+
 TEST_F(Timers, AHandlerInAModalLoopLeavesTheOtherTimersTicking) {
   int openerRuns = 0, reentered = 0, otherTicks = 0, otherTicksInside = 0;
   bool inside = false;

@@ -347,8 +347,10 @@ TEST_F(BitTableTest, DisabledOrLinkDownShowsGreyNames) {
   EXPECT_TRUE(l[2].fontStyle.count(fsBold));
 }
 
-// A table kept in an image draws only the rows that look different, and the
-// picture it leaves is the one a whole drawing of the same state gives.
+// A table kept in an image draws only the rows that look different, a row
+// that takes again a look it had before its last change is copied back
+// rather than drawn, and the picture it leaves is the one a whole drawing
+// of the same state gives.
 TEST_F(BitTableTest, AKeptTableDrawsOnlyTheRowsThatChangedAndEndsAsAWholeDrawing) {
   UiTest::EnsureApplication();
   BitNameRecord other[16];
@@ -360,17 +362,25 @@ TEST_F(BitTableTest, AKeptTableDrawsOnlyTheRowsThatChangedAndEndsAsAWholeDrawing
     uint16_t value;
     const BitNameRecord* names;
     bool enabled, namesEnabled;
-    uint32_t rows;  // rows drawn by this step
+    uint32_t rows;    // rows shown anew by this step
+    uint32_t copied;  // of them, copied back
   };
   const Step steps[] = {
-      {0x0001, names, true, true, 16},     // first drawing: everything
-      {0x0001, names, true, true, 0},      // nothing changed
-      {0x0009, names, true, true, 1},      // bit 3
-      {0x0008, names, true, true, 1},      // bit 0
-      {0x0008, other, true, true, 1},      // another set: only the row whose name differs
-      {0x0008, other, true, false, 15},    // names grey: every defined row (row 3 was grey already)
-      {0x0008, other, false, false, 1},    // inactive: only the set bit's row changes colour
-      {0x0008, nullptr, false, false, 16}, // no names at all
+      {0x0001, names, true, true, 16, 0},     // first drawing: everything
+      {0x0001, names, true, true, 0, 0},      // nothing changed
+      {0x0009, names, true, true, 1, 0},      // bit 3
+      {0x0008, names, true, true, 1, 0},      // bit 0
+      {0x0009, names, true, true, 1, 1},      // bit 0 back: as it was shown before
+      {0x0008, names, true, true, 1, 1},      // and back again
+      {0x0000, names, true, true, 1, 1},      // bit 3 clear: as the first drawing showed it
+      {0x0002, names, true, true, 1, 0},      // bit 1: never shown set before
+      {0x0000, names, true, true, 1, 1},      // bit 1 clear again
+      {0x0008, names, true, true, 1, 1},      // bit 3 set again
+      {0x0008, other, true, true, 1, 0},      // another set: only the row whose name differs
+      {0x0008, names, true, true, 1, 0},      // back: one look a row with its bit clear is kept, the last
+      {0x0008, other, true, false, 15, 0},    // names grey: every defined row (row 3 was grey already)
+      {0x0008, other, false, false, 1, 0},    // inactive: only the set bit's row changes colour
+      {0x0008, nullptr, false, false, 16, 0}, // no names at all
   };
   TForm form(nullptr);
   auto* kept = NewChild<TImage>(&form);
@@ -379,9 +389,10 @@ TEST_F(BitTableTest, AKeptTableDrawsOnlyTheRowsThatChangedAndEndsAsAWholeDrawing
   whole->SetBounds(0, 0, 220, 260);
   BitTableImage table(kept);
   for (const Step& s : steps) {
-    const uint32_t before = table.RowsDrawn;
+    const uint32_t before = table.RowsDrawn, copiedBefore = table.RowsCopied;
     table.Draw(s.value, s.names, s.enabled, s.namesEnabled);
     EXPECT_EQ(table.RowsDrawn - before, s.rows) << s.value << " " << s.enabled << s.namesEnabled;
+    EXPECT_EQ(table.RowsCopied - copiedBefore, s.copied) << s.value << " " << s.enabled << s.namesEnabled;
     DrawBitTable(whole, s.value, s.names, s.enabled, s.namesEnabled);
     EXPECT_TRUE(SameImageColours(kept->Canvas, TRect(0, 0, 220, 260), whole->Canvas, 0, 0))
         << s.value << " " << s.enabled << s.namesEnabled;
