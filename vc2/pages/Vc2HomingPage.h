@@ -16,12 +16,13 @@
 //   - traverse: the Modbus-family method, with the traverse's own 16-bit
 //     offset in place of the home shift and no limit-switch distance.
 //
-// A method the drive reports that has no item shows "0-No Homing" and stays
-// as it is in the image until the user picks an item: neither loading the
-// page nor the refresh writes it back.
+// The method combo lists every method of the table (pages/HomingMethodCombo.h):
+// a method the drive reports that has no item shows "0-No Homing" and
+// stays as it is in the image until the user picks an item.
 #pragma once
 #include <cstdint>
 
+#include "pages/HomingMethodCombo.h"
 #include "vc2/pages/Vc2PagePattern.h"
 
 struct Vc2HomingConfig {
@@ -66,11 +67,10 @@ class TVC2HomingFrame : public TPageFrame {
   TPanel* Panel_home_sensorfb_str;
   TPanel* Panel_home_sensorfb_dat;
 
-  void ComboBox_hp_modoChange(TObject*);
   void ComboBox_hp_in_out_modeChange(TObject*);
 
   // The stored method of the frame's view (signed, of the field's size).
-  int16_t Method() const;
+  int16_t Method() const { return method_->Method(); }
   // Places the rows: the input/output row only under I/O and Modbus.
   void ApplyLayout();
 
@@ -83,8 +83,7 @@ class TVC2HomingFrame : public TPageFrame {
   uint32_t ReadInterval() const override { return 50; }
 
  private:
-  void SetMethod(int16_t method);
-  void ShowMethod();
+  PageHomingCombo* method_;
   void ShowIoMode();
   uint32_t FlagsOffset() const;
 };
