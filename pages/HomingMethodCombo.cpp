@@ -20,8 +20,8 @@ int16_t SignedOf(const void* bytes, uint8_t size) {
 
 }  // namespace
 
-PageHomingCombo::PageHomingCombo(TPageFrame* frame, TComboBox* combo, TControl* caption, uint32_t offset,
-                                 uint8_t size, const CiaHomingList& list)
+PageHomingCombo::PageHomingCombo(TPageFrame* frame, TComboBox* combo, TControl* caption, uint32_t offset, uint8_t size,
+                                 const CiaHomingList& list)
     : Combo(combo), frame_(frame), caption_(caption), offset_(offset), size_(size == 1 ? 1 : 2), list_(list) {
   Combo->OnChange = [this](TObject*) {
     // Only the user's pick: the page's own filling and showing write nothing.

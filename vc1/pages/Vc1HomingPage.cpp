@@ -44,8 +44,8 @@ TVC1HomingFrame::TVC1HomingFrame(TComponent* owner, uint8_t view, const Vc1Homin
     : TVC1PageFrame(owner, view, line.width, line.height), Line(line) {
   GroupBox_pos_hp = NewTitleGroup(Panel_frm, 16);
   TPanel* unusedFlag = nullptr;
-  Panel_hp_modo = NewComboRow(GroupBox_pos_hp, 6, line.rowWidth, 28 + line.labelLine, 200, 1, ComboBox_hp_modo,
-                              unusedFlag);
+  Panel_hp_modo =
+      NewComboRow(GroupBox_pos_hp, 6, line.rowWidth, 28 + line.labelLine, 200, 1, ComboBox_hp_modo, unusedFlag);
   unusedFlag->Visible = false;
   Panel_hp_modo->Top = 22;
   // Beside the combo the longest (French) label and the widest method
@@ -78,8 +78,7 @@ TVC1HomingFrame::TVC1HomingFrame(TComponent* owner, uint8_t view, const Vc1Homin
 void TVC1HomingFrame::CreateEditors() {
   AddEditor<uint32_t>(FlowPanel_pos_hp_vel_search, Line.searchSpeed, 0, Line.minimum, Line.maximum, Line.speedWidth);
   AddEditor<uint32_t>(FlowPanel_pos_hp_vel_sensor, Line.secondSpeed, 0, Line.minimum, Line.maximum, Line.speedWidth);
-  AddEditor<uint32_t>(FlowPanel_pos_hp_accel_decel, Line.acceleration, 0, Line.minimum, Line.maximum,
-                      Line.accelWidth);
+  AddEditor<uint32_t>(FlowPanel_pos_hp_accel_decel, Line.acceleration, 0, Line.minimum, Line.maximum, Line.accelWidth);
 }
 
 void TVC1HomingFrame::LoadPage() { values_.Show(); }

@@ -62,9 +62,9 @@ TVC2HomingFrame::TVC2HomingFrame(TComponent* owner, uint8_t view, const Vc2Homin
   TPanel* flagUnused = nullptr;
   Panel_hp_modo = NewComboRow(GroupBox_pos_hp, 4, kWidth - 12, kRow, 230, 1, ComboBox_hp_modo, flagUnused);
   flagUnused->Visible = false;
-  method_ = AddControl(std::make_unique<PageHomingCombo>(this, ComboBox_hp_modo, Panel_hp_modo, Config.method.offset,
-                                                         static_cast<uint8_t>(Config.method.size),
-                                                         kCiaHomingAllMethods));
+  method_ =
+      AddControl(std::make_unique<PageHomingCombo>(this, ComboBox_hp_modo, Panel_hp_modo, Config.method.offset,
+                                                   static_cast<uint8_t>(Config.method.size), kCiaHomingAllMethods));
   Panel_hp_in_out_mode = NewComboRow(GroupBox_pos_hp, 4, kWidth - 12, kRow, 200, 56, ComboBox_hp_in_out_mode,
                                      Panel_flg_hp_in_out_mode);
   ComboBox_hp_in_out_mode->OnChange = Bind(this, &TVC2HomingFrame::ComboBox_hp_in_out_modeChange);
