@@ -8,12 +8,25 @@
 //   - a user's pick stores the item's method and, in view 0, sends it;
 //   - view 0 takes a method the drive reports (while the gate allows
 //     parameters) and shows its item.
-// The unit's watch list names the field. User-interface thread only.
+// The unit's watch list names the field. HomingPageControls: the controls
+// every line's homing page has, under the names its tests use.
+// User-interface thread only.
 #pragma once
 #include <cstdint>
 
 #include "core/drive/HomingMethods.h"
 #include "pages/PagePattern.h"
+
+struct HomingPageControls {
+  TGroupBox* GroupBox_pos_hp = nullptr;
+  TPanel* Panel_hp_modo = nullptr;  // the method's label
+  TComboBox* ComboBox_hp_modo = nullptr;
+  TFlowPanel* FlowPanel_pos_hp_vel_search = nullptr;
+  TFlowPanel* FlowPanel_pos_hp_vel_sensor = nullptr;
+  TFlowPanel* FlowPanel_pos_hp_accel_decel = nullptr;
+  TPanel* Panel_pos_mis_str = nullptr;  // the measured position, where the page shows it
+  TPanel* Panel_pos_mis_dat = nullptr;
+};
 
 class PageHomingCombo : public PageBoundControl {
  public:

@@ -30,24 +30,10 @@ struct Vc1HomingLine {
   bool measuredPosition;  // the measured position of image 0 below the editors
 };
 
-// CiA 402: object 6098h (8 bits), the measured position 6064h.
-extern const Vc1HomingLine kVc1HomingCia402;
-// Modbus positioner: register 0640h (16 bits).
-extern const Vc1HomingLine kVc1HomingModbus;
-
-class TVC1HomingFrame : public TVC1PageFrame {
+class TVC1HomingFrame : public TVC1PageFrame, public HomingPageControls {
  public:
   TVC1HomingFrame(TComponent* owner, uint8_t view, const Vc1HomingLine& line);
   const Vc1HomingLine& Line;
-
-  TGroupBox* GroupBox_pos_hp;
-  TPanel* Panel_hp_modo;
-  TComboBox* ComboBox_hp_modo;
-  TFlowPanel* FlowPanel_pos_hp_vel_search;
-  TFlowPanel* FlowPanel_pos_hp_vel_sensor;
-  TFlowPanel* FlowPanel_pos_hp_accel_decel;
-  TPanel* Panel_pos_mis_str = nullptr;  // with the measured position only
-  TPanel* Panel_pos_mis_dat = nullptr;
 
   void CreateEditors() override;
   void LoadPage() override;
@@ -57,3 +43,8 @@ class TVC1HomingFrame : public TVC1PageFrame {
  private:
   Vc1ValueRows values_;
 };
+
+// CiA 402: object 6098h (8 bits), the measured position 6064h.
+extern const Vc1HomingLine kVc1HomingCia402;
+// Modbus positioner: register 0640h (16 bits).
+extern const Vc1HomingLine kVc1HomingModbus;

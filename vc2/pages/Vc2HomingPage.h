@@ -43,27 +43,20 @@ extern const Vc2HomingConfig kVc2HomingModbus;
 // The traverse axis.
 extern const Vc2HomingConfig kVc2HomingTraverse;
 
-class TVC2HomingFrame : public TPageFrame {
+// The measured position's row is there on every bus, shown on CiA 402 only.
+class TVC2HomingFrame : public TPageFrame, public HomingPageControls {
  public:
   TVC2HomingFrame(TComponent* owner, uint8_t view, const Vc2HomingConfig& config);
   const Vc2HomingConfig& Config;
 
-  TGroupBox* GroupBox_pos_hp;
-  TPanel* Panel_hp_modo;
-  TComboBox* ComboBox_hp_modo;
   TPanel* Panel_hp_in_out_mode;
   TComboBox* ComboBox_hp_in_out_mode;
   TPanel* Panel_flg_hp_in_out_mode;
   TGroupBox* GroupBox_speed_accel;
-  TFlowPanel* FlowPanel_pos_hp_vel_search;
-  TFlowPanel* FlowPanel_pos_hp_vel_sensor;
-  TFlowPanel* FlowPanel_pos_hp_accel_decel;
   TGroupBox* GroupBox_battura_mec;
   TFlowPanel* FlowPanel_hp_cor_bm;
   TFlowPanel* FlowPanel_hp_time_bm;
   TFlowPanel* FlowPanel_hp_pos;
-  TPanel* Panel_pos_mis_str;  // CiA 402 only (hidden otherwise)
-  TPanel* Panel_pos_mis_dat;
   TPanel* Panel_home_sensorfb_str;
   TPanel* Panel_home_sensorfb_dat;
 
