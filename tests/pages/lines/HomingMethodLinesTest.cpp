@@ -42,7 +42,10 @@ bool MethodOfText(const std::wstring& text, int& method) {
 // it over (the page takes the drive's values only then).
 class Vc1Line : public vc1frame::Vc1FrameTest {
  protected:
-  void DriveHolds(const Vc1ImageField& f, int16_t method) {
+  explicit Vc1Line(const Vc1HomingLine& record) : line(record) {}
+  const Vc1HomingLine& line;
+  void DriveHolds(int16_t method) {
+    const Vc1ImageField& f = line.method;
     sim->Drive().WithImage([&](std::vector<uint8_t>& img) {
       if (f.size == 1)
         img[f.offset] = static_cast<uint8_t>(method);
@@ -50,7 +53,8 @@ class Vc1Line : public vc1frame::Vc1FrameTest {
         vc1frame::PutBe16(img, f.offset, static_cast<uint16_t>(method));
     });
   }
-  int16_t DriveMethod(const Vc1ImageField& f) const {
+  int16_t DriveMethod() const {
+    const Vc1ImageField& f = line.method;
     const std::vector<uint8_t> b = sim->Drive().ReadImage(f.offset, f.size);
     return f.size == 1 ? static_cast<int8_t>(b[0]) : static_cast<int16_t>(b[0] << 8 | b[1]);
   }
@@ -79,9 +83,7 @@ class Vc1Cia402 : public Vc1Line {
   static constexpr int kLowest = 0;  // no homing against a mechanical stop
 
  protected:
-  const Vc1HomingLine& line = kVc1HomingCia402;
-  void DriveHolds(int16_t m) { Vc1Line::DriveHolds(line.method, m); }
-  int16_t DriveMethod() const { return Vc1Line::DriveMethod(line.method); }
+  Vc1Cia402() : Vc1Line(kVc1HomingCia402) {}
   TComboBox* OpenPage() {
     if (!Connect(2, L"CanOpen CiA402")) return nullptr;
     TVC1Frame_CanDS402_Homing* p = VC1Frame_CanDS402_Homing(0);
@@ -96,9 +98,7 @@ class Vc1Modbus : public Vc1Line {
   static constexpr int kLowest = 0;
 
  protected:
-  const Vc1HomingLine& line = kVc1HomingModbus;
-  void DriveHolds(int16_t m) { Vc1Line::DriveHolds(line.method, m); }
-  int16_t DriveMethod() const { return Vc1Line::DriveMethod(line.method); }
+  Vc1Modbus() : Vc1Line(kVc1HomingModbus) {}
   TComboBox* OpenPage() {
     if (!Connect(1, L"Posizionatore")) return nullptr;
     TVC1Frame_mdb_pos_hp* p = VC1Frame_mdb_pos_hp(0);
@@ -110,13 +110,17 @@ class Vc1Modbus : public Vc1Line {
 // user's turn (then its parameters may be edited).
 class Vc2Line : public Vc2FieldbusFrameTest {
  protected:
-  void DriveHolds(const DictImageField& f, int16_t method) {
+  explicit Vc2Line(const Vc2HomingConfig& record) : line(record) {}
+  const Vc2HomingConfig& line;
+  void DriveHolds(int16_t method) {
+    const DictImageField& f = line.method;
     if (f.size == 1)
       sim_.SetImageU8(f.offset, static_cast<uint8_t>(method));
     else
       sim_.SetImageU16(f.offset, static_cast<uint16_t>(method));
   }
-  int16_t DriveMethod(const DictImageField& f) const {
+  int16_t DriveMethod() const {
+    const DictImageField& f = line.method;
     return f.size == 1 ? static_cast<int8_t>(sim_.ImageU8(f.offset)) : static_cast<int16_t>(sim_.ImageU16(f.offset));
   }
   void TakeOver() { sim_.SetStatusBit(9, 1, false); }
@@ -130,9 +134,7 @@ class Vc2Cia402 : public Vc2Line {
   static constexpr int kLowest = -4;
 
  protected:
-  const Vc2HomingConfig& line = kVc2HomingCia402;
-  void DriveHolds(int16_t m) { Vc2Line::DriveHolds(line.method, m); }
-  int16_t DriveMethod() const { return Vc2Line::DriveMethod(line.method); }
+  Vc2Cia402() : Vc2Line(kVc2HomingCia402) {}
   TComboBox* OpenPage() {
     if (!StartFieldbus(2) || !Vc2FieldbusFrameTest::OpenPage({L"CanOpen CiA402", L"Ricerca Origine"})) return nullptr;
     TVC2Frame_CanDS402_Homing* p = VC2Frame_CanDS402_Homing(0);
@@ -147,9 +149,7 @@ class Vc2Modbus : public Vc2Line {
   static constexpr int kLowest = -4;
 
  protected:
-  const Vc2HomingConfig& line = kVc2HomingModbus;
-  void DriveHolds(int16_t m) { Vc2Line::DriveHolds(line.method, m); }
-  int16_t DriveMethod() const { return Vc2Line::DriveMethod(line.method); }
+  Vc2Modbus() : Vc2Line(kVc2HomingModbus) {}
   TComboBox* OpenPage() {
     if (!StartFieldbus(1) || !Vc2FieldbusFrameTest::OpenPage({L"ModBus", L"Posizionatore", L"Ricerca Origine"}))
       return nullptr;
