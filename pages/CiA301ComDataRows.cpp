@@ -179,7 +179,7 @@ bool TCiA301ComDataFrame::LinkAnswers() { return LinkFlagTest(0, LF0_LINK_UP); }
 
 void TCiA301ComDataFrame::LoadPage() {
   requested_ = false;
-  if (ViewIndex == 0) liveShown_ = LinkAnswers();
+  if (ViewIndex == 0) StoreLoaded(LinkAnswers());
   LoadCiA301ComData(*this, *this, line_);
   RepaintGrid();
 }
@@ -201,24 +201,26 @@ void TCiA301ComDataFrame::BitBtn_save0Click(TObject*) {
   requested_ = true;
 }
 
-void TCiA301ComDataFrame::TimerPage() {
-  if (LinkAnswers() != liveShown_) {
-    liveShown_ = LinkAnswers();
-    RepaintGrid();
+void CiA301StorePace::StoreTick(TPageFrame& page) {
+  if (StoreLinkAnswers() != liveShown_) {
+    liveShown_ = StoreLinkAnswers();
+    RepaintStore();
   }
   const uint32_t now = GetTickCount();
-  if (!storePace_.Take(*this, now, StepDue())) {
-    if (recordDue_ && LinkAnswers()) AskForRecord(now);
+  if (!pace_.Take(page, now, StepDue())) {
+    if (recordDue_ && StoreLinkAnswers()) AskForRecord(page, now);
     return;
   }
   recordDue_ = false;
   StoreStep(now);
 }
 
-void TCiA301ComDataFrame::AskForRecord(uint32_t now) {
+void CiA301StorePace::AskForRecord(TPageFrame& page, uint32_t now) {
   recordDue_ = !RequestRecord();
-  if (recordDue_) StepDueAt(now);
+  if (recordDue_) page.StepDueAt(now);
 }
+
+void TCiA301ComDataFrame::TimerPage() { StoreTick(*this); }
 
 void TCiA301ComDataFrame::PageRefresh(const PageRefreshGate& gate) {
   // Guard time and life time factor follow the drive under the refresh

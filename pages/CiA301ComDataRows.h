@@ -103,6 +103,42 @@ void ResolveCiA301ComData(const TPageFrame& page, const CiA301ComDataLine& line)
 // The two lists in turn; the states exist on CANopen only.
 void CycleCiA301ComData(const TPageFrame& page, const CiA301ComDataLine& line, PageRequestCycle& cycle);
 
+// The pace of the store step that every line's communication data page
+// takes from its own timer: a repaint of the store grid when the link starts
+// or stops answering, the step every kStoreStepMs, and a request of the
+// store record that found the send queue long asked again at the next tick
+// (reads the frame queued in the same pass of the timers, just before the
+// step, are on their way by then, and the record keeps the step's pace).
+class CiA301StorePace {
+ public:
+  static constexpr uint32_t kStoreStepMs = 20;
+  virtual ~CiA301StorePace() = default;
+
+ protected:
+  // One tick of the page's timer (its TimerPage).
+  void StoreTick(TPageFrame& page);
+  // The page loaded in view 0: the link's state as the grid shows it.
+  void StoreLoaded(bool linkAnswers) { liveShown_ = linkAnswers; }
+  // The store step's request of the record.
+  void AskForRecord(TPageFrame& page, uint32_t now);
+  // Whether the link answers (the grid shows the records live).
+  virtual bool StoreLinkAnswers() const = 0;
+  // One step of the line's store.
+  virtual void StoreStep(uint32_t now) = 0;
+  // True: the step is taken on this tick, whatever its pace.
+  virtual bool StepDue() const { return false; }
+  // The line's request of the store record (the block that reports it)
+  // when fewer than 2 messages wait in the send queue; false when it did
+  // not ask.
+  virtual bool RequestRecord() = 0;
+  virtual void RepaintStore() = 0;
+
+ private:
+  PagePace pace_{kStoreStepMs};
+  bool recordDue_ = false;  // the last step's request found the queue long
+  bool liveShown_ = false;
+};
+
 // The communication data page of the lines that show one: the rows above on
 // the line's record, the grid drawn from the line's store cell, the save
 // button (a press asks for a store unless one waits or runs; the rights
@@ -110,10 +146,9 @@ void CycleCiA301ComData(const TPageFrame& page, const CiA301ComDataLine& line, P
 // a repaint when the link starts or stops answering, and the store step at
 // its pace. The store itself (what a request prepares, the pause, the
 // write, the block that reports it and the end) is the line's StoreStep.
-class TCiA301ComDataFrame : public TPageFrame, public CiA301ComDataRows, public CiA301CellGrid {
+class TCiA301ComDataFrame : public TPageFrame, public CiA301ComDataRows, public CiA301CellGrid, public CiA301StorePace {
  public:
   static constexpr uint32_t kSaveDelayMs = 500;
-  static constexpr uint32_t kStoreStepMs = 20;
 
   void BitBtn_save0Click(TObject* sender);
   // The cell the grid draws now.
@@ -136,26 +171,14 @@ class TCiA301ComDataFrame : public TPageFrame, public CiA301ComDataRows, public 
   TCiA301ComDataFrame(TComponent* owner, uint8_t view, int width, int height, const PageLine& page,
                       const CiA301ComDataLine& line, bool guardFirst, int valueWidth, int stateWidth,
                       std::initializer_list<int> gridWidths);
-  // One step of the line's store (every kStoreStepMs while the page shows).
-  virtual void StoreStep(uint32_t now) = 0;
-  // True: the step is taken on this tick, whatever its pace.
-  virtual bool StepDue() const { return false; }
-  // The line's request of the store record (the block that reports it)
-  // when fewer than 2 messages wait in the send queue; false when it did
-  // not ask.
-  virtual bool RequestRecord() = 0;
-  // The store step's request of the record. A step that found the queue
-  // long asks again at the next tick: reads the frame queued in the same
-  // pass of the timers, just before the step, are on their way by then,
-  // and the record keeps the step's pace.
-  void AskForRecord(uint32_t now);
+  // The store step's request of the record (CiA301StorePace).
+  void AskForRecord(uint32_t now) { CiA301StorePace::AskForRecord(*this, now); }
   static bool LinkAnswers();
+  bool StoreLinkAnswers() const override { return LinkAnswers(); }
+  void RepaintStore() override { RepaintGrid(); }
   bool requested_ = false;
   bool running_ = false;
 
  private:
   const CiA301ComDataLine& line_;
-  PagePace storePace_{kStoreStepMs};
-  bool recordDue_ = false;  // the last step's request found the queue long
-  bool liveShown_ = false;
 };

@@ -73,3 +73,21 @@ const wchar_t* CiaHomingMethodNameLang(unsigned index, unsigned lang) {
 }
 
 const wchar_t* CiaHomingMethodName(unsigned index) { return CiaHomingMethodNameLang(index, UiLang()); }
+
+unsigned CiaHomingItemCount(const CiaHomingList& list) { return kCiaHomingMethodCount - list.first; }
+
+int CiaHomingItemOf(const CiaHomingList& list, int16_t method) {
+  const unsigned index = CiaHomingMethodToIndex(method);
+  // A method before the list's first one is not in the list either.
+  return static_cast<int>((index >= list.first ? index : kCiaHomingFallbackIndex) - list.first);
+}
+
+int8_t CiaHomingMethodOf(const CiaHomingList& list, int item) {
+  if (item < 0 || static_cast<unsigned>(item) >= CiaHomingItemCount(list)) return 0;
+  return CiaHomingMethodTable[list.first + static_cast<unsigned>(item)];
+}
+
+const wchar_t* CiaHomingItemName(const CiaHomingList& list, int item, unsigned lang) {
+  if (item < 0 || static_cast<unsigned>(item) >= CiaHomingItemCount(list)) return L"";
+  return CiaHomingMethodNameLang(list.first + static_cast<unsigned>(item), lang);
+}

@@ -1,6 +1,7 @@
 // The homing methods of the CiA 402 profile as the homing pages of every
 // line list them: the methods in combo-box order and their names in the
-// four languages. Constant tables; any thread.
+// four languages, and the part of the table a line's list shows
+// (CiaHomingList). Constant tables; any thread.
 #pragma once
 #include <cstdint>
 
@@ -17,3 +18,22 @@ int8_t CiaHomingIndexToMethod(unsigned index);
 // "" beyond the table.
 const wchar_t* CiaHomingMethodName(unsigned index);
 const wchar_t* CiaHomingMethodNameLang(unsigned index, unsigned lang);
+
+// The methods a homing list shows: the table from `first` on. A method the
+// list does not hold shows the item of method 0 ("0-No Homing"); what the
+// drive holds stays as it is until the user picks an item.
+struct CiaHomingList {
+  unsigned first;  // table index of the list's item 0 (at most the fallback index)
+};
+// Every method of the table.
+inline constexpr CiaHomingList kCiaHomingAllMethods{0};
+// From method 0 on: no homing against a mechanical stop (-4..-1).
+inline constexpr CiaHomingList kCiaHomingNoMechanicalStops{kCiaHomingFallbackIndex};
+
+unsigned CiaHomingItemCount(const CiaHomingList& list);
+// The item of a method; the item of method 0 for one the list does not hold.
+int CiaHomingItemOf(const CiaHomingList& list, int16_t method);
+// The method of an item; an item outside the list gives 0 (no homing).
+int8_t CiaHomingMethodOf(const CiaHomingList& list, int item);
+// The text of an item in the language given; "" outside the list.
+const wchar_t* CiaHomingItemName(const CiaHomingList& list, int item, unsigned lang);

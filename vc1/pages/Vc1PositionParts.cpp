@@ -7,20 +7,13 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/Settings.h"
-#include "core/drive/HomingMethods.h"
 #include "core/forms/ParamDisplay.h"
 #include "pages/PageBlocks.h"
-#include "vc1/model/Vc1Homing.h"
 
 #include "core/texts/DriveControlTexts.h"
 #include "pages/Cia402Texts.h"
 
 namespace {
-
-// The VC2 table of homing names starts with the four mechanical-stop
-// methods, which the VC1 does not offer.
-constexpr unsigned kMechanicalStops = 4;
-constexpr int kHomingItems = 32;
 
 int64_t ValueOf(const void* field, uint8_t size, bool isSigned) {
   switch (size) {
@@ -89,23 +82,6 @@ void Vc1ValueRows::Sync(const TPageFrame& frame) const {
 PageWatchField Vc1MeasuredPositionLive() {
   return PageLive(static_cast<uint32_t>(offsetof(Vc1BusObjects, MeasuredPosition)), 4,
                  static_cast<uint32_t>(offsetof(Vc1BusObjects, MeasuredPositionReadBack)));
-}
-
-const wchar_t* Vc1HomingItemName(int item, unsigned lang) {
-  if (item < 0 || item >= kHomingItems) return nullptr;
-  return CiaHomingMethodNameLang(static_cast<unsigned>(item) + kMechanicalStops, lang);
-}
-
-void Vc1SelectHomingItem(TComboBox* combo, int16_t method) {
-  const int item = HomingMethodToIndex(method);
-  combo->ItemIndex = item >= 0 && item < kHomingItems ? item : -1;
-}
-
-void Vc1FillHomingCombo(TComboBox* combo, int16_t method) {
-  combo->Items->Clear();
-  for (int i = 0; i < kHomingItems; ++i)
-    combo->Items->Add(Vc1HomingItemName(i, UiLang()));
-  Vc1SelectHomingItem(combo, method);
 }
 
 PageFlagBit* Vc1AddFlagCheck(TPageFrame* frame, TWinControl* parent, int top, Vc1PositionFlag flag,

@@ -1,6 +1,6 @@
 // What the VC1 positioning pages share: read-only value rows of the live
 // drive (image 0 fields or the measured position of the drive objects),
-// the homing-method combo, the measured position's watch field.
+// the measured position's watch field.
 // User-interface thread only.
 #pragma once
 #include <cstdint>
@@ -43,14 +43,6 @@ UnicodeString Vc1ValueText(const void* field, uint8_t size, bool isSigned);
 // The measured position of the Modbus drive objects, polled as its two
 // registers into its read-back cell.
 PageWatchField Vc1MeasuredPositionLive();
-
-// The homing-method combo: the 32 CiA 402 methods without the reserved
-// ones, in the UI language, the item of `method` selected (none for a
-// method out of the list).
-void Vc1FillHomingCombo(TComboBox* combo, int16_t method);
-void Vc1SelectHomingItem(TComboBox* combo, int16_t method);
-// The name of homing-combo item `item` in language `lang`; null outside the list.
-const wchar_t* Vc1HomingItemName(int item, unsigned lang);
 
 // The rounding of a motion profile: its group's title, the caption of its
 // mode, and the mode combo (item 0 jerk, item 1 time) filled in the UI

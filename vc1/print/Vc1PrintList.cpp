@@ -8,6 +8,7 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/Utx.h"
+#include "core/drive/HomingMethods.h"
 #include "core/forms/DevSet_Print.h"
 #include "core/forms/Fz_print.h"
 #include "dict/Vc1Fields.h"
@@ -25,7 +26,6 @@
 #include "vc1/model/Vc1CanOpen.h"
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1DriveSize.h"
-#include "vc1/model/Vc1Homing.h"
 #include "vc1/pages/Vc1PageParts.h"
 #include "vc1/pages/Vc1PositionParts.h"
 
@@ -257,11 +257,12 @@ using namespace printtext;
 const PrintGearboxTexts kGearboxTexts{cia402print::kEngagement, &kTxtEngagementType, &kTxtDisengagementType,
                                       kPositionTypes};
 
-// The homing-method name, as the homing pages' combo lists it.
-std::wstring HomingName(const DrivePrintContext& pc, uint32_t at) {
-  const wchar_t* name =
-      Vc1HomingItemName(HomingMethodToIndex(static_cast<int8_t>(pc.U8(at))), pc.Lang < 4 ? pc.Lang : 1);
-  return name ? name : pc.Tx(kTxtPrintOutOfList);
+// The homing-method name as the homing pages' combo shows it: a method the
+// list does not hold prints "0-No Homing".
+std::wstring HomingName(const DrivePrintContext& pc, const Vc1ImageField& method) {
+  const int16_t value = method.size == 1 ? static_cast<int8_t>(pc.U8(method.offset)) : pc.I16(method.offset);
+  return CiaHomingItemName(kCiaHomingNoMechanicalStops, CiaHomingItemOf(kCiaHomingNoMechanicalStops, value),
+                           pc.Lang < 4 ? pc.Lang : 1);
 }
 
 void AuxSpeedRows(const BusRows& r) {
@@ -294,7 +295,7 @@ void PositionerRows(const BusRows& r) {
   r.C(668, PrintPick(r.pc, kProfileTypes, r.pc.U16(668)));
   r.Params({616, 660, 620, 624, 628, 672});
   r.Group(r.Tx(cia402print::kTxtHome));
-  r.C(712, HomingName(r.pc, 712));
+  r.C(Vc1Fields::kHomingMethod_712.offset, HomingName(r.pc, Vc1Fields::kHomingMethod_712));
   r.Params({700, 704, 708});
   r.Group(r.Tx(kTxtPositionJog));
   r.Params({664, 652, 656});
@@ -400,7 +401,7 @@ void Cia402ModeRows(const BusRows& r) {
   r.Group(r.Tx(cia402print::kTxtVelocityMode));
   r.Params({2004, 2024, 2028, 2032, 2036, 2016, 2020});
   r.Group(r.Tx(cia402print::kTxtHome));
-  r.C(2184, HomingName(r.pc, 2184));
+  r.C(Vc1Fields::kHomingMethod_2184.offset, HomingName(r.pc, Vc1Fields::kHomingMethod_2184));
   r.Params({2188, 2192, 2200});
   r.Group(r.Tx(cia402print::kTxtInterpolation));
   r.Params({2204, 2221, 2222});

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 
@@ -61,7 +62,9 @@ TVC2HomingFrame::TVC2HomingFrame(TComponent* owner, uint8_t view, const Vc2Homin
   TPanel* flagUnused = nullptr;
   Panel_hp_modo = NewComboRow(GroupBox_pos_hp, 4, kWidth - 12, kRow, 230, 1, ComboBox_hp_modo, flagUnused);
   flagUnused->Visible = false;
-  ComboBox_hp_modo->OnChange = Bind(this, &TVC2HomingFrame::ComboBox_hp_modoChange);
+  method_ =
+      AddControl(std::make_unique<PageHomingCombo>(this, ComboBox_hp_modo, Panel_hp_modo, Config.method.offset,
+                                                   static_cast<uint8_t>(Config.method.size), kCiaHomingAllMethods));
   Panel_hp_in_out_mode = NewComboRow(GroupBox_pos_hp, 4, kWidth - 12, kRow, 200, 56, ComboBox_hp_in_out_mode,
                                      Panel_flg_hp_in_out_mode);
   ComboBox_hp_in_out_mode->OnChange = Bind(this, &TVC2HomingFrame::ComboBox_hp_in_out_modeChange);
@@ -97,23 +100,6 @@ TVC2HomingFrame::TVC2HomingFrame(TComponent* owner, uint8_t view, const Vc2Homin
 }
 
 uint32_t TVC2HomingFrame::FlagsOffset() const { return kPositionFlag1.offset; }
-
-int16_t TVC2HomingFrame::Method() const {
-  if (Config.method.size == 1) return *Field<int8_t>(Config.method);
-  int16_t v;
-  std::memcpy(&v, Image() + Config.method.offset, 2);
-  return v;
-}
-
-void TVC2HomingFrame::SetMethod(int16_t method) {
-  if (Config.method.size == 1) {
-    *Field<int8_t>(Config.method) = static_cast<int8_t>(method);
-    return;
-  }
-  std::memcpy(Image() + Config.method.offset, &method, 2);
-}
-
-void TVC2HomingFrame::ShowMethod() { ComboBox_hp_modo->ItemIndex = CiaHomingMethodToIndex(Method()); }
 
 void TVC2HomingFrame::ShowIoMode() {
   const uint16_t flags = ImageU16(FlagsOffset());
@@ -157,7 +143,6 @@ void TVC2HomingFrame::CreateEditors() {
 
 void TVC2HomingFrame::LoadPage() {
   ApplyLayout();
-  ShowMethod();
   ShowIoMode();
   if (ViewIndex == 1) {
     // The offline page keeps the last position read and has no distance.
@@ -175,10 +160,6 @@ void TVC2HomingFrame::TextsPage() {
   GroupBox_pos_hp->Caption = Tx(kHomePosition);
   GroupBox_speed_accel->Caption = Tx(kSpeedAccel);
   GroupBox_battura_mec->Caption = Tx(kMechStop);
-  ShowParamLabel(Image() + Config.method.offset, Panel_hp_modo, ViewIndex);
-  ComboBox_hp_modo->Items->Clear();
-  for (unsigned i = 0; i < kCiaHomingMethodCount; ++i) ComboBox_hp_modo->Items->Add(CiaHomingMethodName(i));
-  ShowMethod();
   FillCombo2(ComboBox_hp_in_out_mode, kIoModes[0], kIoModes[1], PageBit(ImageU16(FlagsOffset()), kIoBit) ? 1 : 0);
   ShowParamCaption(Image() + FlagsOffset(), Panel_hp_in_out_mode, Tx(kIoMode), nullptr, ViewIndex);
   ShowParamLabel(LiveBytes(kMeasPosition), Panel_pos_mis_str, ViewIndex);
@@ -186,15 +167,8 @@ void TVC2HomingFrame::TextsPage() {
 }
 
 void TVC2HomingFrame::StatePage(uint16_t rights) {
-  ApplyEditRightsPair(Image() + Config.method.offset, ComboBox_hp_modo, Panel_hp_modo, rights);
   if (Config.ioModeRow)
     ApplyEditRightsPair(Image() + FlagsOffset(), ComboBox_hp_in_out_mode, Panel_hp_in_out_mode, rights);
-}
-
-void TVC2HomingFrame::ComboBox_hp_modoChange(TObject*) {
-  if (!Ready() || ComboBox_hp_modo->ItemIndex < 0) return;
-  SetMethod(CiaHomingIndexToMethod(static_cast<unsigned>(ComboBox_hp_modo->ItemIndex)));
-  SendIfLive(Config.method.offset);
 }
 
 void TVC2HomingFrame::ComboBox_hp_in_out_modeChange(TObject*) {
@@ -209,20 +183,6 @@ void TVC2HomingFrame::PageRefresh(const PageRefreshGate& gate) {
   if (!gate.params) return;
   // What the drive reports is shown and kept in image 0; the controls run
   // no handler here, so nothing goes back.
-  if (const void* rb = ReadBack(Image() + Config.method.offset)) {
-    int16_t fresh;
-    if (Config.method.size == 1) {
-      int8_t b;
-      std::memcpy(&b, rb, 1);
-      fresh = b;
-    } else {
-      std::memcpy(&fresh, rb, 2);
-    }
-    if (fresh != Method()) {
-      SetMethod(fresh);
-      ShowMethod();
-    }
-  }
   uint16_t flags;
   if (Config.ioModeRow && ReadBackU16(FlagsOffset(), flags) &&
       PageBit(flags, kIoBit) != PageBit(ImageU16(FlagsOffset()), kIoBit)) {

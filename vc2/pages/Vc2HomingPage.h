@@ -16,12 +16,13 @@
 //   - traverse: the Modbus-family method, with the traverse's own 16-bit
 //     offset in place of the home shift and no limit-switch distance.
 //
-// A method the drive reports that has no item shows "0-No Homing" and stays
-// as it is in the image until the user picks an item: neither loading the
-// page nor the refresh writes it back.
+// The method combo lists every method of the table (pages/HomingMethodCombo.h):
+// a method the drive reports that has no item shows "0-No Homing" and
+// stays as it is in the image until the user picks an item.
 #pragma once
 #include <cstdint>
 
+#include "pages/HomingMethodCombo.h"
 #include "vc2/pages/Vc2PagePattern.h"
 
 struct Vc2HomingConfig {
@@ -42,35 +43,27 @@ extern const Vc2HomingConfig kVc2HomingModbus;
 // The traverse axis.
 extern const Vc2HomingConfig kVc2HomingTraverse;
 
-class TVC2HomingFrame : public TPageFrame {
+// The measured position's row is there on every bus, shown on CiA 402 only.
+class TVC2HomingFrame : public TPageFrame, public HomingPageControls {
  public:
   TVC2HomingFrame(TComponent* owner, uint8_t view, const Vc2HomingConfig& config);
   const Vc2HomingConfig& Config;
 
-  TGroupBox* GroupBox_pos_hp;
-  TPanel* Panel_hp_modo;
-  TComboBox* ComboBox_hp_modo;
   TPanel* Panel_hp_in_out_mode;
   TComboBox* ComboBox_hp_in_out_mode;
   TPanel* Panel_flg_hp_in_out_mode;
   TGroupBox* GroupBox_speed_accel;
-  TFlowPanel* FlowPanel_pos_hp_vel_search;
-  TFlowPanel* FlowPanel_pos_hp_vel_sensor;
-  TFlowPanel* FlowPanel_pos_hp_accel_decel;
   TGroupBox* GroupBox_battura_mec;
   TFlowPanel* FlowPanel_hp_cor_bm;
   TFlowPanel* FlowPanel_hp_time_bm;
   TFlowPanel* FlowPanel_hp_pos;
-  TPanel* Panel_pos_mis_str;  // CiA 402 only (hidden otherwise)
-  TPanel* Panel_pos_mis_dat;
   TPanel* Panel_home_sensorfb_str;
   TPanel* Panel_home_sensorfb_dat;
 
-  void ComboBox_hp_modoChange(TObject*);
   void ComboBox_hp_in_out_modeChange(TObject*);
 
   // The stored method of the frame's view (signed, of the field's size).
-  int16_t Method() const;
+  int16_t Method() const { return method_->Method(); }
   // Places the rows: the input/output row only under I/O and Modbus.
   void ApplyLayout();
 
@@ -83,8 +76,7 @@ class TVC2HomingFrame : public TPageFrame {
   uint32_t ReadInterval() const override { return 50; }
 
  private:
-  void SetMethod(int16_t method);
-  void ShowMethod();
+  PageHomingCombo* method_;
   void ShowIoMode();
   uint32_t FlagsOffset() const;
 };

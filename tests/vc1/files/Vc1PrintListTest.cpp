@@ -361,6 +361,42 @@ TEST_F(Vc1PrintTest, AuxSpeedElectricAxisAndPositionerBlocks) {
               L"4||Position Jog|", L"4||Aux Speed|"});
 }
 
+// The homing method prints as the homing pages' combo shows it, through
+// the same method table: a method the list does not hold (a mechanical
+// stop, a reserved or unknown one, a 16-bit value whose low byte alone
+// would name a method) prints "0-No Homing".
+TEST_F(Vc1PrintTest, HomingMethodPrintsAsTheCombosItem) {
+  const struct {
+    uint32_t at;  // the Modbus register (16 bits) or object 6098h (8 bits)
+    int16_t method;
+    const wchar_t* printed;
+  } kCases[] = {
+      {712, 20, L"20-Home Switch"},
+      {712, 33, L"33-Index Pulse CCW"},
+      {712, 0, L"0-No Homing"},
+      {712, 16, L"0-No Homing"},
+      {712, -2, L"0-No Homing"},
+      {712, 0x0123, L"0-No Homing"},
+      {2184, 14, L"14-Home Switch (i.p.)"},
+      {2184, 31, L"0-No Homing"},
+      {2184, -4, L"0-No Homing"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.at) + " holds " + std::to_string(c.method));
+    image.assign(image.size(), 0);
+    if (c.at == 712)
+      Put16(c.at, static_cast<uint16_t>(c.method));
+    else
+      image[c.at] = static_cast<uint8_t>(c.method);
+    PrintClearLines();
+    if (c.at == 712)
+      Vc1PrintListModbusSection(pc);
+    else
+      Vc1BuildPrintList(pc, 2);
+    EXPECT_EQ(Grep(L"|" + std::wstring(c.printed) + L"||8000").size(), 1u);
+  }
+}
+
 // The CANopen choice over a crafted image and drive objects: PDO blocks,
 // the error history named through the VC1 emergency codes, the CiA 402
 // option texts and the identity only the connected drive has.

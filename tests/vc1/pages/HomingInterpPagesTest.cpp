@@ -1,7 +1,7 @@
 // The CiA 402 homing and interpolation pages of the VC1 line: the homing
-// method through the item map (reserved methods shown as their neighbours,
-// a method out of the list shows no item), the speeds refusing 0; the
-// interpolation values following the drive as unsigned or signed bytes.
+// speeds refusing 0 (the method combo is pinned for every line in
+// tests/pages/lines/HomingMethodLinesTest.cpp); the interpolation values
+// following the drive as unsigned or signed bytes.
 #include <cstring>
 
 #include "Vc1PageFixture.h"
@@ -18,7 +18,7 @@ void SetDriveByte(Vc1FakeSerial& link, uint32_t off, uint8_t value) {
   _VC1.DriveImage[0][off] = was;
 }
 
-enum : uint32_t { kOffMethod = 2184, kOffUnits = 2221, kOffIndex = 2222, kOffPos = 2064 };
+enum : uint32_t { kOffUnits = 2221, kOffIndex = 2222, kOffPos = 2064 };
 
 class CiaHoming : public Vc1OnePageTest<TVC1Frame_CanDS402_Homing, &VC1Frm_CanDS402_Homing::Unit> {
  protected:
@@ -28,49 +28,9 @@ class CiaHoming : public Vc1OnePageTest<TVC1Frame_CanDS402_Homing, &VC1Frm_CanDS
   }
 };
 
-TEST_F(CiaHoming, StoredMethodsShowThroughTheItemMap) {
-  const struct {
-    int8_t method;
-    int item;
-  } kCases[] = {{0, 0}, {14, 14}, {15, 13}, {16, 14}, {17, 15}, {30, 28}, {31, 27}, {32, 28}, {35, 31}, {-1, -1}};
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(static_cast<int>(c.method));
-    _VC1.DriveImage[0][kOffMethod] = static_cast<uint8_t>(c.method);
-    Create();
-    EXPECT_EQ(Page()->ComboBox_hp_homing_method->ItemIndex, c.item);
-    unit.PageDestroy(0);
-  }
-}
-
-TEST_F(CiaHoming, PickingAnItemWritesItsMethod) {
+TEST_F(CiaHoming, TheSpeedsRefuseZero) {
   Create();
   TVC1Frame_CanDS402_Homing* p = Page();
-  ASSERT_EQ(p->ComboBox_hp_homing_method->Items->Count(), 32);
-  EXPECT_EQ(p->ComboBox_hp_homing_method->Items->Strings[31], L"35-Current Pos");
-  EXPECT_EQ(p->ComboBox_hp_homing_method->Items->Strings[15], L"17-Switch CCW");
-  const struct {
-    int item;
-    uint8_t method;
-  } kCases[] = {{13, 13}, {14, 14}, {27, 29}, {28, 30}, {29, 33}, {31, 35}};
-  for (const auto& c : kCases) {
-    SCOPED_TRACE(c.item);
-    link->Clear();
-    UiTest::SelectComboItem(p->ComboBox_hp_homing_method, c.item);
-    EXPECT_EQ(_VC1.DriveImage[0][kOffMethod], c.method);
-    const auto w = Writes();
-    ASSERT_EQ(w.size(), 1u);
-    EXPECT_EQ(w[0].place, kOffMethod);
-    EXPECT_EQ(w[0].value, c.method);
-  }
-}
-
-TEST_F(CiaHoming, TheDrivesMethodMovesTheComboAndTheSpeedsRefuseZero) {
-  Create();
-  TVC1Frame_CanDS402_Homing* p = Page();
-  SetDriveByte(*link, kOffMethod, 34);
-  Run(unit, 300);
-  EXPECT_EQ(_VC1.DriveImage[0][kOffMethod], 34);
-  EXPECT_EQ(p->ComboBox_hp_homing_method->ItemIndex, 30);
   ASSERT_EQ(p->Editors().size(), 3u);
   for (const auto& e : p->Editors()) {
     auto* m = dynamic_cast<PageEditorT<uint32_t>*>(e.get());

@@ -1,7 +1,7 @@
-// The VC1 position settings, positioning-on-input, Modbus homing and jog
-// pages: each enable writes only its own bit of the shared flag field, a
-// disabled enable ignores clicks, the drive's flag field is taken whole,
-// the homing method goes through the item map, the editors' limits.
+// The VC1 position settings, positioning-on-input and jog pages: each
+// enable writes only its own bit of the shared flag field, a disabled
+// enable ignores clicks, the drive's flag field is taken whole, the
+// editors' limits.
 #include <cstring>
 
 #include "Vc1PageFixture.h"
@@ -10,7 +10,7 @@ using namespace vc1pagetest;
 
 namespace {
 
-enum : uint32_t { kOffCiaFlags = 2265, kOffMdbFlags = 670, kOffMdbMethod = 712 };
+enum : uint32_t { kOffCiaFlags = 2265, kOffMdbFlags = 670 };
 
 template <class T>
 MemoUpDwx<T>* Memo(TPageFrame* p, std::size_t i) {
@@ -123,42 +123,6 @@ TEST_F(PosSettingsPages, EditorLimits) {
   EXPECT_DOUBLE_EQ(Memo<int32_t>(jog, 0)->Minimum, 1) << "the signed jog speed takes only positive values";
   EXPECT_DOUBLE_EQ(Memo<uint32_t>(jog, 1)->Minimum, 1);
   EXPECT_DOUBLE_EQ(Memo<uint32_t>(jog, 2)->Minimum, 1);
-}
-
-TEST_F(PosSettingsPages, ModbusHomingMethodsGoThroughTheItemMap) {
-  Vc1PageUnit& unit = VC1Frm_mdb_pos_hp::Unit();
-  const struct {
-    int16_t method;
-    int item;
-  } kShown[] = {{15, 13}, {16, 14}, {31, 27}, {32, 28}, {35, 31}, {-2, -1}};
-  for (const auto& c : kShown) {
-    SCOPED_TRACE(c.method);
-    SetLive(kOffMdbMethod, static_cast<uint16_t>(c.method));
-    unit.PageCreate(0, host);
-    EXPECT_EQ(VC1Frame_mdb_pos_hp()->ComboBox_hp_modo->ItemIndex, c.item);
-    unit.PageDestroy(0);
-  }
-  unit.PageCreate(0, host);
-  Editable(unit);
-  TVC1Frame_mdb_pos_hp* p = VC1Frame_mdb_pos_hp();
-  const struct {
-    int item;
-    int16_t method;
-  } kPicked[] = {{13, 13}, {14, 14}, {27, 29}, {28, 30}, {31, 35}};
-  for (const auto& c : kPicked) {
-    SCOPED_TRACE(c.item);
-    link->Clear();
-    UiTest::SelectComboItem(p->ComboBox_hp_modo, c.item);
-    const auto w = Writes();
-    ASSERT_EQ(w.size(), 1u);
-    EXPECT_EQ(w[0].place, kOffMdbMethod);
-    EXPECT_EQ(static_cast<int16_t>(w[0].value), c.method);
-  }
-  // The drive's method moves the combo (the refresh of parameters runs).
-  _VC1.EditRightsWord = 0x01;
-  link->SetDriveU16(kOffMdbMethod, 19);
-  Run(unit, 300);
-  EXPECT_EQ(p->ComboBox_hp_modo->ItemIndex, 17);
 }
 
 }  // namespace

@@ -99,7 +99,7 @@ void TVC1Frame_CanDS301_Dat_Com::LoadPage() {
   if (ViewIndex != 0) {
     for (int i = 0; i < 3; ++i) Button(i)->Enabled = false;
   } else {
-    liveShown_ = LinkFlag();
+    StoreLoaded(LinkFlag());
     running_ = -1;
     Panel_save_msg->Caption = L"";
   }
@@ -153,7 +153,7 @@ void TVC1Frame_CanDS301_Dat_Com::StoreStep(uint32_t now) {
   if (!LinkFlag()) return;
   const Vc1CiA301Received got = Vc1CiA301Snapshot();
   if (Vc1TakeStoreRecords(_VC1.Bus.Store, got.Store)) RepaintGrid();
-  AskForRecords(now);
+  AskForRecord(*this, now);
   if (running_ < 0) return;
   const Vc1StoreRecord& s = _VC1.Bus.Store[running_];
   if (s.Total != 0 && s.Done >= s.Total) {
@@ -169,31 +169,16 @@ void TVC1Frame_CanDS301_Dat_Com::StoreStep(uint32_t now) {
   }
 }
 
-void TVC1Frame_CanDS301_Dat_Com::TimerPage() {
-  if (LinkFlag() != liveShown_) {
-    liveShown_ = LinkFlag();
-    RepaintGrid();
-  }
-  const uint32_t now = GetTickCount();
-  if (!storePace_.Take(*this, now)) {
-    if (recordsDue_ && LinkFlag()) AskForRecords(now);
-    return;
-  }
-  recordsDue_ = false;
-  StoreStep(now);
-}
+void TVC1Frame_CanDS301_Dat_Com::TimerPage() { StoreTick(*this); }
 
-void TVC1Frame_CanDS301_Dat_Com::AskForRecords(uint32_t now) {
+bool TVC1Frame_CanDS301_Dat_Com::StoreLinkAnswers() const { return LinkFlag(); }
+
+bool TVC1Frame_CanDS301_Dat_Com::RequestRecord() {
   // Block 6 only while the queue is short, so that the store's progress
-  // never crowds out the other requests. A step that found the queue long
-  // asks again at the next tick: what the frame queued in the same pass of
-  // the timers, just before the step, is on its way by then.
-  recordsDue_ = _VC1.Link.QueueCount.load() >= 2;
-  if (recordsDue_) {
-    StepDueAt(now);
-    return;
-  }
+  // never crowds out the other requests.
+  if (_VC1.Link.QueueCount.load() >= 2) return false;
   Vc1RequestBlock(6);
+  return true;
 }
 
 void TVC1Frame_CanDS301_Dat_Com::PageRefresh(const PageRefreshGate& gate) {

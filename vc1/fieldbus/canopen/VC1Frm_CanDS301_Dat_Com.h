@@ -10,16 +10,15 @@
 // not busy (status flag bit 3).
 #pragma once
 #include "pages/CiA301Cells.h"
+#include "pages/CiA301ComDataRows.h"
 #include "vc1/pages/Vc1PagePattern.h"
 
 // Longest time a store may go without progress (15 s, the bound of every
 // line's transfers; tests shorten it).
 extern uint32_t Vc1StoreStallMs;
 
-class TVC1Frame_CanDS301_Dat_Com : public TVC1PageFrame, public CiA301CellGrid {
+class TVC1Frame_CanDS301_Dat_Com : public TVC1PageFrame, public CiA301CellGrid, public CiA301StorePace {
  public:
-  static constexpr uint32_t kStoreStepMs = 20;
-
   TVC1Frame_CanDS301_Dat_Com(TComponent* owner, uint8_t view);
   TGroupBox* GroupBox_DS301_dat_com;
   TPanel* Panel_can_cob_id_sync_str;
@@ -60,15 +59,16 @@ class TVC1Frame_CanDS301_Dat_Com : public TVC1PageFrame, public CiA301CellGrid {
 
  private:
   void Save(int record);
-  void StoreStep(uint32_t now);
-  void AskForRecords(uint32_t now);
+  // The pace every line's page shares (CiA301StorePace): block 6 asks for
+  // the three records.
+  void StoreStep(uint32_t now) override;
+  bool RequestRecord() override;
+  bool StoreLinkAnswers() const override;
+  void RepaintStore() override { RepaintGrid(); }
   TBitBtn* Button(int i) const;
-  PagePace storePace_{kStoreStepMs};
-  bool recordsDue_ = false;  // the last step's request found the queue long
   int running_ = -1;
   uint32_t lastMove_ = 0;
   uint16_t lastDone_ = 0;
-  bool liveShown_ = false;
 };
 
 namespace VC1Frm_CanDS301_Dat_Com {
