@@ -103,6 +103,18 @@ class AfeRemoteControlTest : public AfeFrameTest {
     Tick(sent, clock);
   }
 
+  // Writes of the control word the drive took with bit 0 ("Power On") set.
+  std::size_t PowerWrites() const {
+    std::size_t n = 0;
+    for (const SimVc2Message& m : sim_.Received(CMD_WRITE_VAR)) {
+      if (m.bytes.size() < 10 || !(m.bytes[6] & 1)) continue;
+      TSimVc2Drive::VarRef ref;
+      const uint16_t key = static_cast<uint16_t>(m.bytes[2] | m.bytes[3] << 8);
+      n += sim_.ResolveVariable(m.bytes[5] & 7, key, m.bytes[4], ref) && ref.live && ref.offset == kAfeLiveControlWord;
+    }
+    return n;
+  }
+
   // The simulated AFE on USB, the frame started with the developer switch
   // and connected to it from its port list; null when a step failed.
   TAfeFrameMain* ConnectSim() {
@@ -742,18 +754,6 @@ TEST_F(AfeRemoteControlTest, APowerOnThatCouldNotGoIsNotSentLaterUnderABusWithTh
   TAfeFrameMain* f = ConnectSim();
   ASSERT_NE(f, nullptr);
   ASSERT_TRUE(PumpUntil([] { return _VxCm._DrvAfeCm.ControlSource[0] == 5; }));
-  // Writes of the control word the drive took with bit 0 ("Power On") set.
-  auto powerWrites = [this] {
-    std::size_t n = 0;
-    for (const SimVc2Message& m : sim_.Received(CMD_WRITE_VAR)) {
-      if (m.bytes.size() < 10 || !(m.bytes[6] & 1)) continue;
-      TSimVc2Drive::VarRef ref;
-      const uint16_t key = static_cast<uint16_t>(m.bytes[2] | m.bytes[3] << 8);
-      n += sim_.ResolveVariable(m.bytes[5] & 7, key, m.bytes[4], ref) && ref.live &&
-           ref.offset == kAfeLiveControlWord;
-    }
-    return n;
-  };
   UiTest::Click(f->SpeedButton_bus_remote);
   ASSERT_TRUE(PumpUntil([f] { return f->SpeedButton_bus_power->Enabled(); }));
   UiTest::MessageBoxRecorder boxes;
@@ -770,11 +770,11 @@ TEST_F(AfeRemoteControlTest, APowerOnThatCouldNotGoIsNotSentLaterUnderABusWithTh
   ASSERT_TRUE(PumpUntil([f] { return f->SpeedButton_bus_power->Enabled(); }));
   // Many cycles of the 20 ms power command.
   UiTest::ProcessMessagesFor(1500);
-  EXPECT_EQ(powerWrites(), 0u);
+  EXPECT_EQ(PowerWrites(), 0u);
   EXPECT_FALSE(f->SpeedButton_bus_power->Down());
 
   UiTest::Click(f->SpeedButton_bus_power);
-  EXPECT_TRUE(PumpUntil([&] { return powerWrites() > 0; }, 5000)) << "Power asked for again goes out";
+  EXPECT_TRUE(PumpUntil([&] { return PowerWrites() > 0; }, 5000)) << "Power asked for again goes out";
 }
 
 // End to end, a power-on asked for under CANopen that the AFE has not yet
@@ -791,18 +791,6 @@ void PrintTo(const KeylessBus& b, std::ostream* os) { *os << b.name; }
 
 class AfePowerRequestTest : public AfeRemoteControlTest, public ::testing::WithParamInterface<KeylessBus> {
  protected:
-  // Writes of the control word the drive took with bit 0 ("Power On") set.
-  std::size_t PowerWrites() const {
-    std::size_t n = 0;
-    for (const SimVc2Message& m : sim_.Received(CMD_WRITE_VAR)) {
-      if (m.bytes.size() < 10 || !(m.bytes[6] & 1)) continue;
-      TSimVc2Drive::VarRef ref;
-      const uint16_t key = static_cast<uint16_t>(m.bytes[2] | m.bytes[3] << 8);
-      n += sim_.ResolveVariable(m.bytes[5] & 7, key, m.bytes[4], ref) && ref.live &&
-           ref.offset == kAfeLiveControlWord;
-    }
-    return n;
-  }
   // The drive reports `source`; true once the frame follows it with the
   // remote button down.
   bool DriveGoesTo(TAfeFrameMain* f, uint16_t source) {
