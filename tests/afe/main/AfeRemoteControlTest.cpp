@@ -132,6 +132,27 @@ class AfeRemoteControlTest : public AfeFrameTest {
       return nullptr;
     return f;
   }
+  // The simulated AFE under the program's remote control on `source`
+  // (image 94), the frame connected to it and its remote button down;
+  // null when a step failed.
+  TAfeFrameMain* ConnectRemote(uint16_t source) {
+    sim_.SetStatusBit(9, 1, true);
+    sim_.SetRemoteAccept(true);
+    sim_.SetImageU16(94, source);
+    TAfeFrameMain* f = ConnectSim();
+    if (!f || !PumpUntil([source] { return _VxCm._DrvAfeCm.ControlSource[0] == source; })) return nullptr;
+    UiTest::Click(f->SpeedButton_bus_remote);
+    return PumpUntil([f] { return f->SpeedButton_bus_power->Enabled(); }) ? f : nullptr;
+  }
+  // The drive reports `source` (a modal answerer closes the transfer
+  // window); true once the frame follows it with the remote button down.
+  bool DriveGoesTo(TAfeFrameMain* f, uint16_t source) {
+    sim_.SetImageU16(94, source);
+    if (!PumpUntil([&] { return _VxCm._DrvAfeCm.ControlSource[0] == source && LinkFlagTest(1, LF1_NORMAL_COM); }))
+      return false;
+    if (!f->SpeedButton_bus_remote->Down()) UiTest::Click(f->SpeedButton_bus_remote);
+    return PumpUntil([f] { return f->SpeedButton_bus_power->Enabled(); });
+  }
 
   TSimVc2Drive sim_{SimLine::Afe};
   bool connected_ = false;
@@ -748,14 +769,8 @@ TEST_F(AfeFieldbusPowerCommandTest, TheResetBitEndsAfterMoreThan800MsAlsoAcrossA
 // powers the AFE by itself, under the remote button kept or pressed again;
 // only a new press of Power sends bit 0.
 TEST_F(AfeRemoteControlTest, APowerOnThatCouldNotGoIsNotSentLaterUnderABusWithTheKey) {
-  sim_.SetStatusBit(9, 1, true);
-  sim_.SetRemoteAccept(true);
-  sim_.SetImageU16(94, 5);  // Profibus
-  TAfeFrameMain* f = ConnectSim();
+  TAfeFrameMain* f = ConnectRemote(5);  // Profibus
   ASSERT_NE(f, nullptr);
-  ASSERT_TRUE(PumpUntil([] { return _VxCm._DrvAfeCm.ControlSource[0] == 5; }));
-  UiTest::Click(f->SpeedButton_bus_remote);
-  ASSERT_TRUE(PumpUntil([f] { return f->SpeedButton_bus_power->Enabled(); }));
   UiTest::MessageBoxRecorder boxes;
   UiTest::Click(f->SpeedButton_bus_power);
   ASSERT_TRUE(PumpUntil([&] { return boxes.Count() > 0; }, 5000));
@@ -764,10 +779,7 @@ TEST_F(AfeRemoteControlTest, APowerOnThatCouldNotGoIsNotSentLaterUnderABusWithTh
   EXPECT_TRUE(PumpUntil([f] { return !f->SpeedButton_bus_power->Down(); }, 2000));
 
   UiTest::ModalAnswerer modal([](TForm&) {});  // the transfer window closes itself
-  sim_.SetImageU16(94, 2);  // CANopen
-  ASSERT_TRUE(PumpUntil([] { return _VxCm._DrvAfeCm.ControlSource[0] == 2 && LinkFlagTest(1, LF1_NORMAL_COM); }));
-  if (!f->SpeedButton_bus_remote->Down()) UiTest::Click(f->SpeedButton_bus_remote);
-  ASSERT_TRUE(PumpUntil([f] { return f->SpeedButton_bus_power->Enabled(); }));
+  ASSERT_TRUE(DriveGoesTo(f, 2));  // CANopen
   // Many cycles of the 20 ms power command.
   UiTest::ProcessMessagesFor(1500);
   EXPECT_EQ(PowerWrites(), 0u);
@@ -789,28 +801,11 @@ struct KeylessBus {
 };
 void PrintTo(const KeylessBus& b, std::ostream* os) { *os << b.name; }
 
-class AfePowerRequestTest : public AfeRemoteControlTest, public ::testing::WithParamInterface<KeylessBus> {
- protected:
-  // The drive reports `source`; true once the frame follows it with the
-  // remote button down.
-  bool DriveGoesTo(TAfeFrameMain* f, uint16_t source) {
-    sim_.SetImageU16(94, source);
-    if (!PumpUntil([&] { return _VxCm._DrvAfeCm.ControlSource[0] == source && LinkFlagTest(1, LF1_NORMAL_COM); }))
-      return false;
-    if (!f->SpeedButton_bus_remote->Down()) UiTest::Click(f->SpeedButton_bus_remote);
-    return PumpUntil([f] { return f->SpeedButton_bus_power->Enabled(); });
-  }
-};
+class AfePowerRequestTest : public AfeRemoteControlTest, public ::testing::WithParamInterface<KeylessBus> {};
 
 TEST_P(AfePowerRequestTest, APowerOnCutOffByABusChangeIsDroppedAndNotSentLater) {
-  sim_.SetStatusBit(9, 1, true);
-  sim_.SetRemoteAccept(true);
-  sim_.SetImageU16(94, 2);  // CANopen
-  TAfeFrameMain* f = ConnectSim();
+  TAfeFrameMain* f = ConnectRemote(2);  // CANopen
   ASSERT_NE(f, nullptr);
-  ASSERT_TRUE(PumpUntil([] { return _VxCm._DrvAfeCm.ControlSource[0] == 2; }));
-  UiTest::Click(f->SpeedButton_bus_remote);
-  ASSERT_TRUE(PumpUntil([f] { return f->SpeedButton_bus_power->Enabled(); }));
   UiTest::Click(f->SpeedButton_bus_power);
   // The AFE does not report "Power On": bit 0 goes out cycle after cycle.
   ASSERT_TRUE(PumpUntil([&] { return PowerWrites() > 1; }, 5000));
