@@ -70,6 +70,11 @@ skipped_cases() {
     # The drives' answers to a search are awaited a fixed time; slowed down,
     # an answer misses it, the page's drive list changes and is drawn again.
     test_vc2_frame) echo "--gtest_filter=-Vc2IdleTest.OverEthernetThePeriodicSearchForDrivesDrawsNothingWhenItFindsTheSameOnes" ;;
+    # Writes are queued 50 and 30 ms apart, each to reach the drive (one
+    # still waiting behind the one being sent takes the next one's value),
+    # and the link's wakes are counted against its frames: slowed down
+    # beside other programs, writes merge and the wakes outrun the count.
+    test_links_vc1) echo "--gtest_filter=-Vc1Rest.QueuedWritesCostTheLinkOneWakeAFrameAndOneAReply" ;;
     # The link drop must show within 3 s; the exact log of control words
     # with the Profibus state page open depends on when the page takes the
     # drive's word, which the slowdown moves.

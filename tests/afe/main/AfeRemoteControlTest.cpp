@@ -103,6 +103,18 @@ class AfeRemoteControlTest : public AfeFrameTest {
     Tick(sent, clock);
   }
 
+  // Writes of the control word the drive took with bit 0 ("Power On") set.
+  std::size_t PowerWrites() const {
+    std::size_t n = 0;
+    for (const SimVc2Message& m : sim_.Received(CMD_WRITE_VAR)) {
+      if (m.bytes.size() < 10 || !(m.bytes[6] & 1)) continue;
+      TSimVc2Drive::VarRef ref;
+      const uint16_t key = static_cast<uint16_t>(m.bytes[2] | m.bytes[3] << 8);
+      n += sim_.ResolveVariable(m.bytes[5] & 7, key, m.bytes[4], ref) && ref.live && ref.offset == kAfeLiveControlWord;
+    }
+    return n;
+  }
+
   // The simulated AFE on USB, the frame started with the developer switch
   // and connected to it from its port list; null when a step failed.
   TAfeFrameMain* ConnectSim() {
@@ -119,6 +131,27 @@ class AfeRemoteControlTest : public AfeFrameTest {
     if (!PumpUntil([f] { return LinkFlagTest(1, LF1_NORMAL_COM) && f->SpeedButton_bus_remote->Enabled(); }))
       return nullptr;
     return f;
+  }
+  // The simulated AFE under the program's remote control on `source`
+  // (image 94), the frame connected to it and its remote button down;
+  // null when a step failed.
+  TAfeFrameMain* ConnectRemote(uint16_t source) {
+    sim_.SetStatusBit(9, 1, true);
+    sim_.SetRemoteAccept(true);
+    sim_.SetImageU16(94, source);
+    TAfeFrameMain* f = ConnectSim();
+    if (!f || !PumpUntil([source] { return _VxCm._DrvAfeCm.ControlSource[0] == source; })) return nullptr;
+    UiTest::Click(f->SpeedButton_bus_remote);
+    return PumpUntil([f] { return f->SpeedButton_bus_power->Enabled(); }) ? f : nullptr;
+  }
+  // The drive reports `source` (a modal answerer closes the transfer
+  // window); true once the frame follows it with the remote button down.
+  bool DriveGoesTo(TAfeFrameMain* f, uint16_t source) {
+    sim_.SetImageU16(94, source);
+    if (!PumpUntil([&] { return _VxCm._DrvAfeCm.ControlSource[0] == source && LinkFlagTest(1, LF1_NORMAL_COM); }))
+      return false;
+    if (!f->SpeedButton_bus_remote->Down()) UiTest::Click(f->SpeedButton_bus_remote);
+    return PumpUntil([f] { return f->SpeedButton_bus_power->Enabled(); });
   }
 
   TSimVc2Drive sim_{SimLine::Afe};
@@ -736,26 +769,8 @@ TEST_F(AfeFieldbusPowerCommandTest, TheResetBitEndsAfterMoreThan800MsAlsoAcrossA
 // powers the AFE by itself, under the remote button kept or pressed again;
 // only a new press of Power sends bit 0.
 TEST_F(AfeRemoteControlTest, APowerOnThatCouldNotGoIsNotSentLaterUnderABusWithTheKey) {
-  sim_.SetStatusBit(9, 1, true);
-  sim_.SetRemoteAccept(true);
-  sim_.SetImageU16(94, 5);  // Profibus
-  TAfeFrameMain* f = ConnectSim();
+  TAfeFrameMain* f = ConnectRemote(5);  // Profibus
   ASSERT_NE(f, nullptr);
-  ASSERT_TRUE(PumpUntil([] { return _VxCm._DrvAfeCm.ControlSource[0] == 5; }));
-  // Writes of the control word the drive took with bit 0 ("Power On") set.
-  auto powerWrites = [this] {
-    std::size_t n = 0;
-    for (const SimVc2Message& m : sim_.Received(CMD_WRITE_VAR)) {
-      if (m.bytes.size() < 10 || !(m.bytes[6] & 1)) continue;
-      TSimVc2Drive::VarRef ref;
-      const uint16_t key = static_cast<uint16_t>(m.bytes[2] | m.bytes[3] << 8);
-      n += sim_.ResolveVariable(m.bytes[5] & 7, key, m.bytes[4], ref) && ref.live &&
-           ref.offset == kAfeLiveControlWord;
-    }
-    return n;
-  };
-  UiTest::Click(f->SpeedButton_bus_remote);
-  ASSERT_TRUE(PumpUntil([f] { return f->SpeedButton_bus_power->Enabled(); }));
   UiTest::MessageBoxRecorder boxes;
   UiTest::Click(f->SpeedButton_bus_power);
   ASSERT_TRUE(PumpUntil([&] { return boxes.Count() > 0; }, 5000));
@@ -764,18 +779,56 @@ TEST_F(AfeRemoteControlTest, APowerOnThatCouldNotGoIsNotSentLaterUnderABusWithTh
   EXPECT_TRUE(PumpUntil([f] { return !f->SpeedButton_bus_power->Down(); }, 2000));
 
   UiTest::ModalAnswerer modal([](TForm&) {});  // the transfer window closes itself
-  sim_.SetImageU16(94, 2);  // CANopen
-  ASSERT_TRUE(PumpUntil([] { return _VxCm._DrvAfeCm.ControlSource[0] == 2 && LinkFlagTest(1, LF1_NORMAL_COM); }));
-  if (!f->SpeedButton_bus_remote->Down()) UiTest::Click(f->SpeedButton_bus_remote);
-  ASSERT_TRUE(PumpUntil([f] { return f->SpeedButton_bus_power->Enabled(); }));
+  ASSERT_TRUE(DriveGoesTo(f, 2));  // CANopen
   // Many cycles of the 20 ms power command.
   UiTest::ProcessMessagesFor(1500);
-  EXPECT_EQ(powerWrites(), 0u);
+  EXPECT_EQ(PowerWrites(), 0u);
   EXPECT_FALSE(f->SpeedButton_bus_power->Down());
 
   UiTest::Click(f->SpeedButton_bus_power);
-  EXPECT_TRUE(PumpUntil([&] { return powerWrites() > 0; }, 5000)) << "Power asked for again goes out";
+  EXPECT_TRUE(PumpUntil([&] { return PowerWrites() > 0; }, 5000)) << "Power asked for again goes out";
 }
+
+// End to end, a power-on asked for under CANopen that the AFE has not yet
+// reported when the drive goes over to a bus where the command cannot go:
+// Profibus (no key of the control word; the fieldbus steps) and Modbus with
+// no input of a power function (the Modbus steps). The cycle says so and
+// drops the request, and the Power button comes up; once the drive reports
+// CANopen again, nothing powers the AFE by itself.
+struct KeylessBus {
+  const char* name;
+  uint16_t source;
+};
+void PrintTo(const KeylessBus& b, std::ostream* os) { *os << b.name; }
+
+class AfePowerRequestTest : public AfeRemoteControlTest, public ::testing::WithParamInterface<KeylessBus> {};
+
+TEST_P(AfePowerRequestTest, APowerOnCutOffByABusChangeIsDroppedAndNotSentLater) {
+  TAfeFrameMain* f = ConnectRemote(2);  // CANopen
+  ASSERT_NE(f, nullptr);
+  UiTest::Click(f->SpeedButton_bus_power);
+  // The AFE does not report "Power On": bit 0 goes out cycle after cycle.
+  ASSERT_TRUE(PumpUntil([&] { return PowerWrites() > 1; }, 5000));
+
+  UiTest::MessageBoxRecorder boxes;
+  UiTest::ModalAnswerer modal([](TForm&) {});  // the transfer window closes itself
+  ASSERT_TRUE(DriveGoesTo(f, GetParam().source));
+  ASSERT_TRUE(PumpUntil([&] { return boxes.Count() > 0; }, 5000));
+  EXPECT_NE(boxes.Last().Text.find(L"non ha un indirizzo noto al drive sul bus in uso"), UnicodeString::npos)
+      << WideToUtf8(boxes.Last().Text.c_str());
+  EXPECT_TRUE(PumpUntil([f] { return !f->SpeedButton_bus_power->Down(); }, 2000));
+
+  ASSERT_TRUE(DriveGoesTo(f, 2));
+  const std::size_t before = PowerWrites();
+  // Many cycles of the 20 ms power command.
+  UiTest::ProcessMessagesFor(1500);
+  EXPECT_EQ(PowerWrites(), before);
+  EXPECT_FALSE(f->SpeedButton_bus_power->Down());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buses, AfePowerRequestTest,
+                         ::testing::Values(KeylessBus{"Profibus", 5}, KeylessBus{"ModbusWithoutPowerInput", 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // End to end under Modbus: the simulated AFE with I.3 as its "Power On"
 // input. With the frame's remote button down the power button forces I.3

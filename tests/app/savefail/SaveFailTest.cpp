@@ -23,6 +23,7 @@
 #include <tuple>
 #include <vector>
 
+#include "afe/main/AfeFrmMain.h"
 #include "cam/Vc2camx.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
@@ -43,13 +44,13 @@
 #include "tests/support/DialogNames.h"
 #include "tests/support/KilledWriter.h"
 #include "tests/support/OrdinaryUser.h"
+#include "tests/support/PumpUntil.h"
 #include "tests/support/SmallFileSystem.h"
 #include "tests/support_wiring/MainFormHost.h"
 #include "vc1/main/VC1FrmMain.h"
 #include "vc2/files/Vc2LoadData.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/pages/Vc2FactorPages.h"
-#include "afe/main/AfeFrmMain.h"
 
 namespace {
 
@@ -457,12 +458,24 @@ INSTANTIATE_TEST_SUITE_P(Start, StartUpTable, ::testing::Values(Fault::Full, Fau
                            return std::string(info.param == Fault::Full ? "Full" : "ReadOnly");
                          });
 
-// A settings file its user made read-only: the start names it once, the
-// program runs on, and the file stays as it was.
-TEST_F(SaveFailTest, AReadOnlySettingsFileIsNamedOnceAtStartAndKept) {
+// A settings file its user made read-only, on each line: the start names
+// it once (the line the file holds, or the AFE line chosen with the main
+// form's switch after the start, which names it no more), the program runs
+// on, and the file stays as it was.
+struct ReadOnlySettingsLine {
+  const char* name;
+  uint8_t deviceType;
+};
+void PrintTo(const ReadOnlySettingsLine& l, std::ostream* os) { *os << l.name; }
+
+class ReadOnlySettingsTable : public SaveFailTest, public ::testing::WithParamInterface<ReadOnlySettingsLine> {};
+
+TEST_P(ReadOnlySettingsTable, AReadOnlySettingsFileIsNamedOnceAtStartAndKept) {
   if (!ordinaryuser::RunAsOrdinaryUser()) return;
+  const uint8_t deviceType = GetParam().deviceType;
   LoadSettings();
   Settings.UiLanguage = 0;
+  if (deviceType != kDeviceAfe) Settings.DeviceType = deviceType;
   ASSERT_TRUE(SaveSettings());
   const UnicodeString file = home_ + L"/set_dat.dat";
   const std::vector<uint8_t> before = SRec::ReadBytes(file);
@@ -474,11 +487,25 @@ TEST_F(SaveFailTest, AReadOnlySettingsFileIsNamedOnceAtStartAndKept) {
   CreateMainForm();
   UiTest::ProcessMessages();
   ASSERT_NE(FormMain, nullptr);
+  if (deviceType == kDeviceAfe) {
+    Settings.DeviceType = deviceType;
+    FormMain->Timer_check->Enabled = true;
+  }
+  const MainFrameLine line = LineOfDeviceType(deviceType);
+  ASSERT_TRUE(PumpUntil([&] { return FormMain->Frame(line) != nullptr; }, 10000));
+  // The line's first timers.
+  UiTest::ProcessMessagesFor(500);
   ASSERT_EQ(recorder.Count(), 1) << Joined(recorder.Texts());
   const UnicodeString head = L"Impossibile scrivere i dati del programma in:\n" + file + L"\n";
-  EXPECT_EQ(recorder.Last().Text.substr(0, head.size()), head);
+  EXPECT_EQ(recorder.Texts().front().substr(0, head.size()), head);
   EXPECT_EQ(SRec::ReadBytes(file), before);
 }
+
+INSTANTIATE_TEST_SUITE_P(Lines, ReadOnlySettingsTable,
+                         ::testing::Values(ReadOnlySettingsLine{"Vc1", kDeviceVc1},
+                                           ReadOnlySettingsLine{"Vc2Usb", kDeviceVc2Usb},
+                                           ReadOnlySettingsLine{"Afe", kDeviceAfe}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- left by a kill
 
