@@ -7,6 +7,7 @@
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 #include "pages/FlagBit.h"
+#include "pages/HomingMethodCombo.h"
 #include "pages/PageBlocks.h"
 #include "vc2/machine/Vc2PressureParts.h"
 #include "vc2/machine/Vc2WinderParts.h"
@@ -209,7 +210,6 @@ TVC2Frame_Winder_CtrlRemote::TVC2Frame_Winder_CtrlRemote(TComponent* owner, uint
 
   CheckBox_CtrlRemSvolg->OnClick = Bind(this, &TVC2Frame_Winder_CtrlRemote::CheckBox_CtrlRemSvolgClick);
   CheckBox_CtrlRemGuidaf->OnClick = Bind(this, &TVC2Frame_Winder_CtrlRemote::CheckBox_CtrlRemGuidafClick);
-  ComboBox_hp_modo->OnChange = Bind(this, &TVC2Frame_Winder_CtrlRemote::ComboBox_hp_modoChange);
 
   AddLiveDisplay(Panel_DancerVoltMis_dat, PageLive(kVoltDancer), PageShow::Scaled, 100, 2, true);
   AddLiveDisplay(Panel_SvolgitoreVelMis_dat, PageLive(kMeasuredUnwinderVelocity), PageShow::Signed, 1, 0, true);
@@ -239,6 +239,8 @@ void TVC2Frame_Winder_CtrlRemote::CreateEditors() {
   Add<uint16_t>(FlowPanel_GdfRound, kRounding_5812, 70);
   Add<int16_t>(FlowPanel_GuidaFiloJogVel, kSpeedReference_5852, 70);
   Add<int16_t>(FlowPanel_SfasaVel, kVelocity_5816, 70);
+  AddControl(std::make_unique<PageHomingCombo>(this, ComboBox_hp_modo, Panel_hp_modo, kHomingMethod_1640.offset,
+                                               static_cast<uint8_t>(kHomingMethod_1640.size), kCiaHomingAllMethods));
   AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_ModoGuidafilo, kFlagsAt, 1u << kWinderStepModeBit,
                                              PageComboItems{&kWinderWireGuideModes[0], &kWinderWireGuideModes[1]},
                                              nullptr, nullptr, Panel_ModoGuidafilo));
@@ -340,7 +342,6 @@ void TVC2Frame_Winder_CtrlRemote::LoadPage() {
     std::memcpy(Shown(kWireGuideMode), Shown(kWireGuideMode) + 2, 2);
     std::memcpy(Shown(kWinderStatus), Shown(kWinderStatus) + 2, 2);
   }
-  ComboBox_hp_modo->ItemIndex = CiaHomingMethodToIndex(static_cast<int16_t>(ImageU16(kHomingMethod_1640.offset)));
   ShowFlags();
   WinderRemoteLayout();
   if (ViewIndex == 0) {
@@ -357,10 +358,6 @@ void TVC2Frame_Winder_CtrlRemote::TextsPage() {
   GroupBox_Controllo_remoto_avvolgitore->Caption = Tx(kTitle);
   GroupBox_Svolgitore->Caption = Tx(kWinderRoleNames[1]);
   GroupBox_Guidafilo->Caption = Tx(kWinderRoleNames[2]);
-  ComboBox_hp_modo->Items->Clear();
-  for (unsigned i = 0; i < kCiaHomingMethodCount; ++i) ComboBox_hp_modo->Items->Add(CiaHomingMethodName(i));
-  ComboBox_hp_modo->ItemIndex = CiaHomingMethodToIndex(static_cast<int16_t>(ImageU16(kHomingMethod_1640.offset)));
-  ShowParamLabel(Field<int16_t>(kHomingMethod_1640), Panel_hp_modo, ViewIndex);
   Panel_ModoGuidafilo->Caption = Tx(kType);
   for (auto [panel, field] : {std::pair{Panel_DancerVoltMis_str, &kVoltDancer},
                               std::pair{Panel_SvolgitoreVelMis_str, &kMeasuredUnwinderVelocity},
@@ -389,7 +386,6 @@ void TVC2Frame_Winder_CtrlRemote::StatePage(uint16_t rights) {
   const void* flags = Field<uint16_t>(kFlagsAt);
   ApplyEditRightsEdit(flags, CheckBox_CtrlRemSvolg, rights);
   ApplyEditRightsEdit(flags, CheckBox_CtrlRemGuidaf, rights);
-  ApplyEditRightsPair(Field<int16_t>(kHomingMethod_1640), ComboBox_hp_modo, Panel_hp_modo, rights);
 }
 
 void TVC2Frame_Winder_CtrlRemote::SwitchClicked(TCheckBox* box, TPanel* onOff, unsigned bit) {
@@ -406,13 +402,6 @@ void TVC2Frame_Winder_CtrlRemote::CheckBox_CtrlRemSvolgClick(TObject*) {
 
 void TVC2Frame_Winder_CtrlRemote::CheckBox_CtrlRemGuidafClick(TObject*) {
   SwitchClicked(CheckBox_CtrlRemGuidaf, Panel_CtrlRemGuidaf_on_off, kWinderRemoteWireGuideBit);
-}
-
-void TVC2Frame_Winder_CtrlRemote::ComboBox_hp_modoChange(TObject*) {
-  if (!Ready() || ComboBox_hp_modo->ItemIndex < 0) return;
-  const int8_t method = CiaHomingIndexToMethod(static_cast<unsigned>(ComboBox_hp_modo->ItemIndex));
-  SetImageU16(kHomingMethod_1640.offset, static_cast<uint16_t>(static_cast<int16_t>(method)));
-  SendIfLive(kHomingMethod_1640.offset);
 }
 
 void TVC2Frame_Winder_CtrlRemote::PageRefresh(const PageRefreshGate& gate) {
@@ -445,10 +434,6 @@ void TVC2Frame_Winder_CtrlRemote::PageRefresh(const PageRefreshGate& gate) {
         ShowFlags();
         relayout = true;
       }
-    }
-    if (ReadBackU16(kHomingMethod_1640.offset, fresh) && fresh != ImageU16(kHomingMethod_1640.offset)) {
-      SetImageU16(kHomingMethod_1640.offset, fresh);
-      ComboBox_hp_modo->ItemIndex = CiaHomingMethodToIndex(static_cast<int16_t>(fresh));
     }
     for (const auto& c : Controls()) c->Refresh(gate);
     if (relayout) WinderRemoteLayout();

@@ -78,7 +78,6 @@ class TVC2Frame_Winder_CtrlRemote : public TVC2MachinePageFrame {
   void WinderRemoteLayout();
   void CheckBox_CtrlRemSvolgClick(TObject*);
   void CheckBox_CtrlRemGuidafClick(TObject*);
-  void ComboBox_hp_modoChange(TObject*);
 
   void CreateEditors() override;
   void LoadPage() override;

@@ -1,7 +1,7 @@
 // The homing-method combo of every line's homing pages, one row per line
 // and bus (the line's homing record gives the method's field): the frame
 // connected to the line's simulated drive, the page opened from its tree
-// entry.
+// entry; the VC2 winder's remote-control page holds the same combo.
 //
 // The drive holds each method of the CiA 402 table and some outside it in
 // turn: the combo shows the item whose text names the method, and "0-No
@@ -23,6 +23,7 @@
 #include "vc1/fieldbus/modbus/VC1Frm_mdb_pos_hp.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Homing.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_pos_hp.h"
+#include "vc2/machine/Vc2frm_winder_ctrlremote.h"
 
 namespace {
 
@@ -110,17 +111,17 @@ class Vc1Modbus : public Vc1Line {
 // user's turn (then its parameters may be edited).
 class Vc2Line : public Vc2FieldbusFrameTest {
  protected:
-  explicit Vc2Line(const Vc2HomingConfig& record) : line(record) {}
-  const Vc2HomingConfig& line;
-  void DriveHolds(int16_t method) {
-    const DictImageField& f = line.method;
+  explicit Vc2Line(const DictImageField& methodField) : method(methodField) {}
+  const DictImageField& method;
+  void DriveHolds(int16_t m) {
+    const DictImageField& f = method;
     if (f.size == 1)
-      sim_.SetImageU8(f.offset, static_cast<uint8_t>(method));
+      sim_.SetImageU8(f.offset, static_cast<uint8_t>(m));
     else
-      sim_.SetImageU16(f.offset, static_cast<uint16_t>(method));
+      sim_.SetImageU16(f.offset, static_cast<uint16_t>(m));
   }
   int16_t DriveMethod() const {
-    const DictImageField& f = line.method;
+    const DictImageField& f = method;
     return f.size == 1 ? static_cast<int8_t>(sim_.ImageU8(f.offset)) : static_cast<int16_t>(sim_.ImageU16(f.offset));
   }
   void TakeOver() { sim_.SetStatusBit(9, 1, false); }
@@ -134,7 +135,7 @@ class Vc2Cia402 : public Vc2Line {
   static constexpr int kLowest = -4;
 
  protected:
-  Vc2Cia402() : Vc2Line(kVc2HomingCia402) {}
+  Vc2Cia402() : Vc2Line(kVc2HomingCia402.method) {}
   TComboBox* OpenPage() {
     if (!StartFieldbus(2) || !Vc2FieldbusFrameTest::OpenPage({L"CanOpen CiA402", L"Ricerca Origine"})) return nullptr;
     TVC2Frame_CanDS402_Homing* p = VC2Frame_CanDS402_Homing(0);
@@ -149,7 +150,7 @@ class Vc2Modbus : public Vc2Line {
   static constexpr int kLowest = -4;
 
  protected:
-  Vc2Modbus() : Vc2Line(kVc2HomingModbus) {}
+  Vc2Modbus() : Vc2Line(kVc2HomingModbus.method) {}
   TComboBox* OpenPage() {
     if (!StartFieldbus(1) || !Vc2FieldbusFrameTest::OpenPage({L"ModBus", L"Posizionatore", L"Ricerca Origine"}))
       return nullptr;
@@ -158,10 +159,30 @@ class Vc2Modbus : public Vc2Line {
   }
 };
 
+// The winder's remote-control page, in a winder (role 0) that sends both
+// the unwinder's and the wire guide's data: the wire guide's homing method.
+class Vc2Winder : public Vc2Line {
+ public:
+  static constexpr const char* kName = "VC2_Winder";
+  static constexpr int kItems = 36;
+  static constexpr int kLowest = -4;
+
+ protected:
+  Vc2Winder() : Vc2Line(Vc2Fields::kHomingMethod_1640) {}
+  TComboBox* OpenPage() {
+    sim_.SetImageU16(Vc2Fields::kMode.offset, 0);
+    sim_.SetImageU16(Vc2Fields::kApplicationType.offset, 2);
+    if (!StartFieldbus(1) || !Vc2FieldbusFrameTest::OpenPage({L"ModBus", L"Avv/Svol/Guida", L"Controllo remoto"}))
+      return nullptr;
+    TVC2Frame_Winder_CtrlRemote* p = VC2Frame_Winder_CtrlRemote(0);
+    return p ? p->ComboBox_hp_modo : nullptr;
+  }
+};
+
 template <class Row>
 class HomingMethodLinesTest : public Row {};
 
-using Rows = ::testing::Types<Vc1Cia402, Vc1Modbus, Vc2Cia402, Vc2Modbus>;
+using Rows = ::testing::Types<Vc1Cia402, Vc1Modbus, Vc2Cia402, Vc2Modbus, Vc2Winder>;
 struct RowName {
   template <class T>
   static std::string GetName(int) {
