@@ -18,6 +18,7 @@
 
 #include "afe/main/AfeFrmMain.h"
 #include "core/forms/OfflineDataForm.h"
+#include "vc1/main/VC1FrmMain.h"
 #include "tests/support/DialogNames.h"
 #include "tests/support/NamedPipe.h"
 #include "tests/vc2/firstuse/ProgramWalk.h"
@@ -50,8 +51,12 @@ const Reach kReaches[] = {
     {1, Way::DropOnFrame, L"x.dmg", kScopeFile},
     {1, Way::DropOnFrame, L"x.cdi", L"Impossibile leggere il file: "},
     {1, Way::DropOnOfflineWindow, L"x.ivt", kCorrupt},
+    {1, Way::OpenFromMenu, L"x.ivt", kCorrupt},
     {3, Way::DropOnFrame, L"x.ivt", kCorrupt},
     {3, Way::DropOnFrame, L"x.dmg", kScopeFile},
+    {3, Way::DropOnOfflineWindow, L"x.ivt", kCorrupt},
+    {3, Way::OpenFromMenu, L"x.ivt", kCorrupt},
+    {0, Way::DropOnOfflineWindow, L"x.ivt", kCorrupt},
     {0, Way::OpenFromMenu, L"x.ivt", kCorrupt},
 };
 
@@ -105,7 +110,11 @@ TEST_P(NotAFileTest, GetsTheBadFileMessageAndNeverHangsTheWindow) {
     case Way::DropOnFrame:
       UiTest::DropFiles(c.DeviceType == 1 ? static_cast<TWinControl*>(Frame()) : AfeFrameMain, {path});
       break;
-    case Way::DropOnOfflineWindow: UiTest::Click(VC2FrameMain->BitBtn_open_dati_drive_def); break;
+    case Way::DropOnOfflineWindow:
+      UiTest::Click(c.DeviceType == 0   ? VC1FrameMain->BitBtn_open_dati_drive_def
+                    : c.DeviceType == 1 ? VC2FrameMain->BitBtn_open_dati_drive_def
+                                        : AfeFrameMain->BitBtn_open_dati_afe_def);
+      break;
     case Way::OpenFromMenu:
       names.push_back(path);
       UiTest::ClickMenu(form_->Menu_Carica_Drive);
