@@ -4,6 +4,7 @@
 #include "CoreFixture.h"
 #include "core/Utx.h"
 #include "tests/support/HexText.h"
+#include "tests/support/NamedPipe.h"
 
 namespace {
 
@@ -299,6 +300,11 @@ TEST_F(UtxFiles, CanTraceLinesBecomeTableRows) {
   EXPECT_EQ(s.substr(0, expected.size()), expected);
   EXPECT_EQ(std::count(s.begin(), s.end(), '\n'), 3);  // the long line gives one row too
   EXPECT_FALSE(ConvertCanTraceFile(home_ + L"/missing.txt"));
+  // A trace path that is a named pipe is refused without waiting in it.
+  NamedPipe pipe(WideToUtf8(home_ + L"/pipe.txt"));
+  ASSERT_TRUE(pipe.Made());
+  EXPECT_FALSE(ConvertCanTraceFile(home_ + L"/pipe.txt"));
+  EXPECT_FALSE(pipe.ReaderWasStuck());
 }
 
 }  // namespace
