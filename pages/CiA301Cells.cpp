@@ -135,13 +135,7 @@ void DrawCiA301Cell(TCanvas* cv, const TRect& rect, const CiA301Cell& c) {
                   c.BarMaximum, c.BarValue, kBarFontSize);
 }
 
-int CiA301CellWidth(const CiA301Cell& c) {
-  TFont font;
-  font.Name = L"Arial";
-  font.Height = -11;
-  if (c.Bold) font.Style = TFontStyles() << fsBold;
-  return ScreenTextWidth(font, c.Text) + 2 * kCellInset;
-}
+int CiA301CellWidth(const CiA301Cell& c) { return ListCellWidth(c.Text, c.Bold, kCellInset); }
 
 CiA301Cell CiA301EmergencyCell(const CiA301Line& line, int col, int row, const uint32_t* entries, bool live) {
   if (row == 0) return CiA301HeaderCell(col, kEmcyHead, 2);

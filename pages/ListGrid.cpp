@@ -1,5 +1,16 @@
 #include "pages/ListGrid.h"
 
+namespace {
+
+// The font of a list cell's text, as drawn and as measured.
+void SetListCellFont(TFont* font, bool bold) {
+  font->Name = L"Arial";
+  font->Height = -11;
+  font->Style = bold ? (TFontStyles() << fsBold) : TFontStyles();
+}
+
+}  // namespace
+
 TStringGrid* NewGrid(TComponent* owner, TWinControl* parent, TAlign align, int cols, int rows, int fixedCols,
                      int rowHeight) {
   auto* g = new TStringGrid(owner);
@@ -30,9 +41,7 @@ void DrawListCell(TCanvas* cv, const TRect& rect, const UnicodeString& text, TCo
   cv->Brush->Color = fill;
   cv->Brush->Style = bsSolid;
   cv->FillRect(rect);
-  cv->Font->Name = L"Arial";
-  cv->Font->Height = -11;
-  cv->Font->Style = bold ? (TFontStyles() << fsBold) : TFontStyles();
+  SetListCellFont(cv->Font, bold);
   cv->Font->Color = colour;
   if (text.empty()) return;
   const int h = cv->TextHeight(text);
@@ -44,4 +53,10 @@ void DrawListCell(TCanvas* cv, const TRect& rect, const UnicodeString& text, TCo
   // The cell is filled already.
   cv->Brush->Style = bsClear;
   cv->TextRect(rect, x, y, text);
+}
+
+int ListCellWidth(const UnicodeString& text, bool bold, int inset) {
+  TFont font;
+  SetListCellFont(&font, bold);
+  return ScreenTextWidth(font, text) + 2 * inset;
 }

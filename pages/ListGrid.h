@@ -18,3 +18,6 @@ TStringGrid* NewListGrid(TComponent* owner, TWinControl* parent, int rows, std::
 // aligned to; a right-aligned text keeps `rightReserve` more pixels free.
 void DrawListCell(TCanvas* cv, const TRect& rect, const UnicodeString& text, TColor fill, TColor colour, bool bold,
                   TAlignment align, int inset, int rightReserve = 0);
+// The width a cell's text takes as DrawListCell draws it, with `inset` on
+// both sides (a column at least this wide shows it whole).
+int ListCellWidth(const UnicodeString& text, bool bold, int inset);

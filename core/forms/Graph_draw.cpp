@@ -1,8 +1,10 @@
 #include "core/forms/Graph_draw.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 #include "core/Globvar.h"
@@ -295,8 +297,10 @@ void BitTableImage::Draw(uint16_t value, const BitNameRecord* names, bool enable
   if (!image_) return;
   const int width = image_->Width(), height = image_->Height();
   const unsigned lang = UiLang();
-  auto next = std::make_unique<Rows>();
-  for (int i = 0; i < 16; ++i) next->row[i] = RowLook(i, value, names, enabled, namesEnabled, lang);
+  // The looks of this drawing; only a whole drawing starts a new record of
+  // what is shown (with its kept rows).
+  BitRowLook next[16];
+  for (int i = 0; i < 16; ++i) next[i] = RowLook(i, value, names, enabled, namesEnabled, lang);
   if (!shown_ || width != width_ || height != height_) {
     TCanvas* c = image_->Canvas();
     DrawBitTable(c, width, height, value, names, enabled, namesEnabled);
@@ -304,7 +308,8 @@ void BitTableImage::Draw(uint16_t value, const BitNameRecord* names, bool enable
     header_ = g.Header(width);
     row0_ = g.Row(0, width);
     ImageShowDrawn(image_);
-    shown_ = std::move(next);
+    shown_ = std::make_unique<Rows>();
+    std::copy(std::begin(next), std::end(next), shown_->row);
     width_ = width;
     height_ = height;
     value_ = value;
@@ -329,7 +334,7 @@ void BitTableImage::Draw(uint16_t value, const BitNameRecord* names, bool enable
   }
   Rows& s = *shown_;
   for (int i = 0; i < 16; ++i) {
-    const BitRowLook& look = next->row[i];
+    const BitRowLook& look = next[i];
     if (look == s.row[i]) continue;
     canvas();
     const TRect row = g.Row(i, width);

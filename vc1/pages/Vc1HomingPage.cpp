@@ -44,16 +44,12 @@ TVC1HomingFrame::TVC1HomingFrame(TComponent* owner, uint8_t view, const Vc1Homin
     : TVC1PageFrame(owner, view, line.width, line.height), Line(line) {
   GroupBox_pos_hp = NewTitleGroup(Panel_frm, 16);
   TPanel* unusedFlag = nullptr;
-  Panel_hp_modo =
-      NewComboRow(GroupBox_pos_hp, 6, line.rowWidth, 28 + line.labelLine, 200, 1, ComboBox_hp_modo, unusedFlag);
+  Panel_hp_modo = NewComboRow(GroupBox_pos_hp, 6, line.rowWidth, 28, 200, 1, ComboBox_hp_modo, unusedFlag);
   unusedFlag->Visible = false;
   Panel_hp_modo->Top = 22;
   // Beside the combo the longest (French) label and the widest method
   // would not both show whole on the narrower page.
-  if (line.labelLine) {
-    Panel_hp_modo->VerticalAlignment = taAlignTop;
-    ComboBox_hp_modo->Top = line.labelLine + 3;
-  }
+  if (line.labelLine) PutCaptionAbove(Panel_hp_modo, line.labelLine);
   AddControl(std::make_unique<PageHomingCombo>(this, ComboBox_hp_modo, Panel_hp_modo, line.method.offset,
                                                line.method.size, kCiaHomingNoMechanicalStops));
   int top = 56 + line.labelLine;
