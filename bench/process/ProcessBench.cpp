@@ -102,7 +102,9 @@
 // one part (for a profiler): FVS_BENCH_ONLY=usb or eth runs that transport
 // alone (vc1: the VC1 serial line; keys: the two maker's-keys runs),
 // FVS_BENCH_PAGES=<text> only the pages whose caption holds text (several
-// texts apart by '|': any of them).
+// texts apart by '|': any of them), FVS_BENCH_BUS=<name> the control-word
+// runs of that bus alone (Modbus, Profinet, Profibus, CiA 402,
+// EtherNet/IP), FVS_BENCH_MOVING=1 their moving runs alone.
 // FVS_BENCH_FIXED_FLOOR=1 keeps the start's floor for every row (no second
 // process). FVS_BENCH_PROBE=1 first measures each selected page in short
 // windows, twice with the drive spinning and twice sleeping, each thread's
@@ -1965,11 +1967,17 @@ int main(int argc, char** argv) {
     // each bus, its control page beside two other pages of the folder;
     // with a still drive, then with one whose values and state words
     // change at every poll.
+    // FVS_BENCH_BUS=<name> one bus only, FVS_BENCH_MOVING=1 its moving
+    // run only (for a profiler).
+    const char* onlyBus = std::getenv("FVS_BENCH_BUS");
+    const bool movingOnly = std::getenv("FVS_BENCH_MOVING") != nullptr;
     for (bool moving : {false, true})
-      for (const BusRun& bus : {BusRun{1, "Modbus", moving}, BusRun{4, "Profinet", moving},
-                                BusRun{5, "Profibus", moving}, BusRun{2, "CiA 402", moving},
-                                BusRun{6, "EtherNet/IP", moving}})
+      for (const BusRun& bus :
+           {BusRun{1, "Modbus", moving}, BusRun{4, "Profinet", moving}, BusRun{5, "Profibus", moving},
+            BusRun{2, "CiA 402", moving}, BusRun{6, "EtherNet/IP", moving}}) {
+        if ((onlyBus && std::strcmp(onlyBus, bus.name) != 0) || (movingOnly && !moving)) continue;
         MeasureConnected(1, "USB", seconds, floor, exchange, rtt, false, &bus);
+      }
     if (!wordsOnly) AddControlWordRatioRow();
   }
   if (!only || std::strcmp(only, "vc1") == 0 || wordsOnly)

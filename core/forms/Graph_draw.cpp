@@ -6,6 +6,8 @@
 #include <cstring>
 #include <iterator>
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "core/Globvar.h"
 #include "core/Settings.h"
@@ -275,7 +277,84 @@ struct BitTableImage::Rows {
   BitRowLook kept[16][2];
   bool keptValid[16][2] = {};
   std::unique_ptr<TBitmap> pixels;  // the slots, row by row: 32 rows of one row's height
+  // The header shows the word as text, in four groups of four digits:
+  // drawing it again at each change (a bevelled face and nineteen
+  // characters shaped anew) cost more than all the changed rows together.
+  // It is drawn once for each of the sixteen nibbles in every group (0x0000,
+  // 0x1111, ... 0xFFFF); a changed group copies its columns from the
+  // header of its new nibble.
+  std::unique_ptr<TBitmap> headers;  // the sixteen headers, one below the other
+  int groupLeft[4] = {}, groupRight[4] = {};  // by nibble, lowest first: the group's columns, right one past
+  int groups = 0;  // 0: not measured yet; 4: each group's columns known; -1: drawn whole
 };
+
+namespace {
+
+// Measures the header's groups on `c` (the table's own canvas, so that the
+// kept pixels are its font's) and leaves the header showing `value`. The
+// columns where any of the sixteen headers differs from the first are the
+// digits; the three widest gaps between them are the spaces, and each
+// group reaches to the middle of the spaces beside it. Two mixed words
+// drawn whole must read as their groups put together, or the header keeps
+// being drawn whole (4 or -1).
+int MeasureHeaderGroups(std::unique_ptr<TBitmap>& headers, int (&groupLeft)[4], int (&groupRight)[4], TCanvas* c,
+                        const BitTableGeometry& g, int width, uint16_t value) {
+  const TRect h = g.Header(width);
+  const int hh = h.Bottom - h.Top;
+  headers = std::make_unique<TBitmap>();
+  headers->SetSize(width, 16 * hh);
+  TCanvas* k = headers->Canvas();
+  for (int n = 0; n < 16; ++n) {
+    DrawBitTableHeader(c, g, width, static_cast<uint16_t>(n * 0x1111));
+    k->CopyRect(TRect(0, n * hh, width, (n + 1) * hh), c, h);
+  }
+  std::vector<bool> digit(static_cast<std::size_t>(width), false);
+  for (int x = 0; x < width; ++x)
+    for (int n = 1; n < 16 && !digit[x]; ++n)
+      for (int y = 0; y < hh && !digit[x]; ++y) digit[x] = k->GetPixel(x, y) != k->GetPixel(x, n * hh + y);
+  // The runs of digit columns and the gaps between them.
+  std::vector<std::pair<int, int>> runs;
+  for (int x = 0; x < width;) {
+    if (!digit[x]) {
+      ++x;
+      continue;
+    }
+    const int left = x;
+    while (x < width && digit[x]) ++x;
+    runs.emplace_back(left, x);
+  }
+  bool same = runs.size() >= 4;
+  if (same) {
+    std::vector<std::size_t> gaps;  // gap i lies after run i
+    for (std::size_t i = 0; i + 1 < runs.size(); ++i) gaps.push_back(i);
+    std::stable_sort(gaps.begin(), gaps.end(), [&](std::size_t a, std::size_t b) {
+      return runs[a + 1].first - runs[a].second > runs[b + 1].first - runs[b].second;
+    });
+    gaps.resize(3);
+    std::sort(gaps.begin(), gaps.end());
+    // Groups left to right are nibbles 3 to 0.
+    int left = h.Left;
+    for (int j = 0; j < 4; ++j) {
+      const int right = j < 3 ? (runs[gaps[j]].second + runs[gaps[j] + 1].first) / 2 : h.Right;
+      groupLeft[3 - j] = left;
+      groupRight[3 - j] = right;
+      left = right;
+    }
+  }
+  for (uint16_t mixed : {uint16_t{0x5AC3}, uint16_t{0xA53C}, uint16_t{0x0F1E}}) {
+    if (!same) break;
+    DrawBitTableHeader(c, g, width, mixed);
+    for (int nibble = 0; nibble < 4 && same; ++nibble) {
+      const int from = ((mixed >> (4 * nibble)) & 0xF) * hh;
+      for (int x = groupLeft[nibble]; x < groupRight[nibble] && same; ++x)
+        for (int y = 0; y < hh && same; ++y) same = c->GetPixel(x, h.Top + y) == k->GetPixel(x, from + y);
+    }
+  }
+  DrawBitTableHeader(c, g, width, value);
+  return same ? 4 : -1;
+}
+
+}  // namespace
 
 // The table fills its whole image, so what lies beneath is not drawn
 // again with each changed row (the page, its group boxes and sheets).
@@ -326,13 +405,34 @@ void BitTableImage::Draw(uint16_t value, const BitNameRecord* names, bool enable
       g = BitTableLayout(c, 2, 6, 4);
     }
   };
+  Rows& s = *shown_;
   if (value != value_) {
     canvas();
-    DrawBitTableHeader(c, g, width, value);
-    ImageShowRect(image_, g.Header(width));
+    if (s.groups == 0) {
+      s.groups = MeasureHeaderGroups(s.headers, s.groupLeft, s.groupRight, c, g, width, value);
+      ImageShowRect(image_, g.Header(width));
+      ++HeadersDrawn;
+    } else if (s.groups == 4) {
+      const TRect h = g.Header(width);
+      const int hh = h.Bottom - h.Top;
+      int left = width, right = 0;
+      for (int nibble = 0; nibble < 4; ++nibble) {
+        if (!(((value ^ value_) >> (4 * nibble)) & 0xF)) continue;
+        const int y = ((value >> (4 * nibble)) & 0xF) * hh;
+        c->CopyRect(TRect(s.groupLeft[nibble], h.Top, s.groupRight[nibble], h.Bottom), s.headers->Canvas(),
+                    TRect(s.groupLeft[nibble], y, s.groupRight[nibble], y + hh));
+        left = std::min(left, s.groupLeft[nibble]);
+        right = std::max(right, s.groupRight[nibble]);
+        ++HeaderGroupsCopied;
+      }
+      ImageShowRect(image_, TRect(left, h.Top, right, h.Bottom));
+    } else {
+      DrawBitTableHeader(c, g, width, value);
+      ImageShowRect(image_, g.Header(width));
+      ++HeadersDrawn;
+    }
     value_ = value;
   }
-  Rows& s = *shown_;
   for (int i = 0; i < 16; ++i) {
     const BitRowLook& look = next[i];
     if (look == s.row[i]) continue;

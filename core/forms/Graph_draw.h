@@ -95,9 +95,10 @@ void DrawBitTable(TImage* image, uint16_t value, const BitNameRecord* names, boo
 void DrawBitTableLarge(TImage* image, uint16_t value, const BitNameRecord* names, bool enabled);
 
 // A bit table (DrawBitTable) kept in an image that draws again only what
-// changed since its own last drawing: the header when the value changed, a
-// row when its bit, name or colours changed; only those rectangles are
-// shown again, and an unchanged table costs neither a drawing nor a paint.
+// changed since its own last drawing: the header's groups of four digits
+// that changed, a row when its bit, name or colours changed; only those
+// rectangles are shown again, and an unchanged table costs neither a
+// drawing nor a paint.
 // Everything is drawn the first time and when the image's size changed.
 // The image is drawn by this object alone. User-interface thread.
 class BitTableImage {
@@ -117,6 +118,8 @@ class BitTableImage {
   uint32_t RowsDrawn = 0;   // rows shown anew, 16 for a whole table (tests, benchmarks)
   uint32_t RowsCopied = 0;  // of them, rows copied back as they were last shown with that look
   uint32_t WholeDraws = 0;  // whole tables drawn
+  uint32_t HeadersDrawn = 0;       // headers drawn as text after the whole drawing
+  uint32_t HeaderGroupsCopied = 0;  // header groups of four digits copied from the kept headers
 
  private:
   struct Rows;

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <random>
 
 #include "core/Globvar.h"
 #include "core/Settings.h"
@@ -405,6 +406,45 @@ TEST_F(BitTableTest, AKeptTableDrawsOnlyTheRowsThatChangedAndEndsAsAWholeDrawing
   kept->SetBounds(0, 0, 240, 260);
   table.Draw(0x0008, nullptr, false, false);
   EXPECT_EQ(table.WholeDraws, 2u);
+}
+
+// A changed word puts together its header from the groups of four digits
+// of headers drawn once for each nibble: at every font
+// size and width a page gives its table, each header so shown is the one
+// a whole drawing gives, and after the first change none is drawn as text.
+TEST_F(BitTableTest, AKeptHeaderShowsAChangedWordFromItsDigitsAsAWholeDrawingWould) {
+  UiTest::EnsureApplication();
+  struct Case {
+    int fontSize, width;
+  };
+  const Case cases[] = {{8, 220}, {9, 300}, {10, 260}, {12, 400}};
+  // Words as a drive changes them: a counter in the upper bits, one bit
+  // walking, every bit at once, and some at random.
+  std::vector<uint16_t> words = {0x0000, 0xFFFF, 0x0000, 0x8001, 0x7FFE};
+  for (int i = 0; i < 16; ++i) words.push_back(static_cast<uint16_t>(1u << i));
+  for (unsigned n = 0; n < 40; ++n) words.push_back(static_cast<uint16_t>((n << 10) | 0x0237));
+  std::mt19937 random(7);
+  for (int i = 0; i < 40; ++i) words.push_back(static_cast<uint16_t>(random()));
+  for (const Case& k : cases) {
+    TForm form(nullptr);
+    auto* kept = NewChild<TImage>(&form);
+    kept->SetBounds(0, 0, k.width, 300);
+    kept->Canvas->Font->Size = k.fontSize;
+    auto* whole = NewChild<TImage>(&form);
+    whole->SetBounds(0, 0, k.width, 300);
+    whole->Canvas->Font->Size = k.fontSize;
+    BitTableImage table(kept);
+    table.Draw(0x1234, names, true, true);
+    for (uint16_t w : words) {
+      table.Draw(w, names, true, true);
+      DrawBitTable(whole, w, names, true, true);
+      ASSERT_TRUE(SameImageColours(kept->Canvas, TRect(0, 0, k.width, 300), whole->Canvas, 0, 0))
+          << "font " << k.fontSize << ", width " << k.width << ", word " << w;
+    }
+    EXPECT_EQ(table.WholeDraws, 1u);
+    EXPECT_EQ(table.HeadersDrawn, 1u) << "font " << k.fontSize << ": drawn as text after the first change";
+    EXPECT_GT(table.HeaderGroupsCopied, words.size()) << "font " << k.fontSize;
+  }
 }
 
 // ---------------------------------------------------------------- rotation
