@@ -294,9 +294,10 @@ namespace {
 // kept pixels are its font's) and leaves the header showing `value`. The
 // columns where any of the sixteen headers differs from the first are the
 // digits; the three widest gaps between them are the spaces, and each
-// group reaches to the middle of the spaces beside it. Two mixed words
-// drawn whole must read as their groups put together, or the header keeps
-// being drawn whole (4 or -1).
+// group reaches to the middle of the spaces beside it. Sixteen mixed words
+// drawn whole must read as their groups put together (digits whose width
+// or kerning moves with the value would not), or the header keeps being
+// drawn whole (4 or -1).
 int MeasureHeaderGroups(std::unique_ptr<TBitmap>& headers, int (&groupLeft)[4], int (&groupRight)[4], TCanvas* c,
                         const BitTableGeometry& g, int width, uint16_t value) {
   const TRect h = g.Header(width);
@@ -341,8 +342,10 @@ int MeasureHeaderGroups(std::unique_ptr<TBitmap>& headers, int (&groupLeft)[4], 
       left = right;
     }
   }
-  for (uint16_t mixed : {uint16_t{0x5AC3}, uint16_t{0xA53C}, uint16_t{0x0F1E}}) {
-    if (!same) break;
+  // Each nibble in each group once, beside changing neighbours.
+  for (unsigned i = 0; i < 16 && same; ++i) {
+    const uint16_t mixed =
+        static_cast<uint16_t>(((i + 15) % 16) << 12 | ((i + 10) % 16) << 8 | ((i + 5) % 16) << 4 | i);
     DrawBitTableHeader(c, g, width, mixed);
     for (int nibble = 0; nibble < 4 && same; ++nibble) {
       const int from = ((mixed >> (4 * nibble)) & 0xF) * hh;

@@ -412,12 +412,16 @@ TEST_F(BitTableTest, AKeptTableDrawsOnlyTheRowsThatChangedAndEndsAsAWholeDrawing
 // of headers drawn once for each nibble: at every font
 // size and width a page gives its table, each header so shown is the one
 // a whole drawing gives, and after the first change none is drawn as text.
+// A table too narrow for its header's text shows what a whole drawing
+// shows too, whether its groups could be told apart or not.
 TEST_F(BitTableTest, AKeptHeaderShowsAChangedWordFromItsDigitsAsAWholeDrawingWould) {
   UiTest::EnsureApplication();
   struct Case {
     int fontSize, width;
+    bool groupsCopied;  // false: too narrow for its text, whichever way it is shown
   };
-  const Case cases[] = {{8, 220}, {9, 300}, {10, 260}, {12, 400}};
+  const Case cases[] = {{8, 220, true},  {9, 300, true}, {10, 260, true},
+                        {12, 400, true}, {9, 70, false}, {12, 40, false}};
   // Words as a drive changes them: a counter in the upper bits, one bit
   // walking, every bit at once, and some at random.
   std::vector<uint16_t> words = {0x0000, 0xFFFF, 0x0000, 0x8001, 0x7FFE};
@@ -442,6 +446,7 @@ TEST_F(BitTableTest, AKeptHeaderShowsAChangedWordFromItsDigitsAsAWholeDrawingWou
           << "font " << k.fontSize << ", width " << k.width << ", word " << w;
     }
     EXPECT_EQ(table.WholeDraws, 1u);
+    if (!k.groupsCopied) continue;
     EXPECT_EQ(table.HeadersDrawn, 1u) << "font " << k.fontSize << ": drawn as text after the first change";
     EXPECT_GT(table.HeaderGroupsCopied, words.size()) << "font " << k.fontSize;
   }
