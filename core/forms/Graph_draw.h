@@ -114,6 +114,7 @@ class BitTableImage {
   // Where the header and a bit's row lie in the image (as last drawn;
   // empty before the first drawing).
   TRect HeaderRect() const { return header_; }
+  uint16_t Shown() const { return value_; }  // the word as last drawn
   TRect RowRect(int bit) const;
   uint32_t RowsDrawn = 0;   // rows shown anew, 16 for a whole table (tests, benchmarks)
   uint32_t RowsCopied = 0;  // of them, rows copied back as they were last shown with that look

@@ -2,7 +2,8 @@
 // simulated drive's SetWordsMoveEveryPoll: their upper bits 10..15 count
 // the polls): only the rows of the bits that changed, the tables' headers
 // and the two words' value panels, all that one tick changed in one
-// painting of the window. Taken from the window system's own paint events
+// painting of the window. A header shows a changed word from its kept
+// groups of digits, as a whole drawing of that word would show it. Taken from the window system's own paint events
 // over the span the watch lives; one check for every line's page.
 #pragma once
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 
 #include "core/forms/Graph_draw.h"
 #include "platform/ui/ExtCtrls.h"
+#include "platform/ui/ImageRects.h"
 #include "platform/ui/PaintCounter.h"
 #include "platform/ui/UiTest.h"
 
@@ -30,6 +32,8 @@ class WordTablesRepaintWatch {
       : page_(page), tables_{&control, &status}, values_{controlValue, statusValue} {
     for (int i = 0; i < 2; ++i) {
       whole_[i] = tables_[i]->WholeDraws;
+      headers_[i] = tables_[i]->HeadersDrawn;
+      groups_[i] = tables_[i]->HeaderGroupsCopied;
       rows_ += tables_[i]->RowsDrawn;
     }
   }
@@ -43,6 +47,11 @@ class WordTablesRepaintWatch {
     for (int i = 0; i < 2; ++i) {
       const BitTableImage& t = *tables_[i];
       EXPECT_EQ(t.WholeDraws, whole_[i]) << what << ": a table drawn whole";
+      // At most the first change of the span draws the header as text (it
+      // keeps the groups then); the others copy groups.
+      EXPECT_LE(t.HeadersDrawn, headers_[i] + 1) << what << ": headers drawn as text";
+      EXPECT_GT(t.HeaderGroupsCopied, groups_[i]) << what << ": no header group copied";
+      ExpectHeaderAsDrawnWhole(t, what);
       // The rows of the counted bits lie together, 10 to 15.
       const TRect counted(t.RowRect(10).Left, t.RowRect(10).Top, t.RowRect(15).Right, t.RowRect(15).Bottom);
       const std::vector<TRect> painted = counter_.PaintedRectsOf(t.Image());
@@ -61,6 +70,18 @@ class WordTablesRepaintWatch {
   }
 
  private:
+  // The header the table shows is the one a whole drawing of its word
+  // gives in the image's size and font.
+  static void ExpectHeaderAsDrawnWhole(const BitTableImage& t, const std::string& what) {
+    TImage* shown = t.Image();
+    TBitmap whole;
+    whole.SetSize(shown->Width(), shown->Height());
+    whole.Canvas()->Font->Assign(*shown->GetCanvas()->Font);
+    DrawBitTable(whole.Canvas(), shown->Width(), shown->Height(), t.Shown(), nullptr, true, true);
+    EXPECT_TRUE(
+        SameImageColours(shown->GetCanvas(), t.HeaderRect(), whole.Canvas(), t.HeaderRect().Left, t.HeaderRect().Top))
+        << what << ": the header of " << t.Shown();
+  }
   static bool Inside(const TRect& r, const TRect& in) {
     return r.Left >= in.Left && r.Top >= in.Top && r.Right <= in.Right && r.Bottom <= in.Bottom;
   }
@@ -68,6 +89,7 @@ class WordTablesRepaintWatch {
   const BitTableImage* tables_[2];
   const TControl* values_[2];
   uint32_t whole_[2] = {};
+  uint32_t headers_[2] = {}, groups_[2] = {};
   uint32_t rows_ = 0;
   UiTest::PaintCounter counter_;
 };
