@@ -15,6 +15,7 @@
 #include "core/forms/Utxgraph.h"
 #include "platform/ui/ExtCtrls.h"
 #include "platform/ui/ImageDrawn.h"
+#include "platform/ui/ImageRects.h"
 
 void DrawProgressBar(TCanvas* canvas, const TRect& r, TColor colour, uint32_t maximum, uint32_t value, int fontSize) {
   if (!canvas) return;
@@ -311,8 +312,7 @@ int MeasureHeaderGroups(std::unique_ptr<TBitmap>& headers, int (&groupLeft)[4], 
   }
   std::vector<bool> digit(static_cast<std::size_t>(width), false);
   for (int x = 0; x < width; ++x)
-    for (int n = 1; n < 16 && !digit[x]; ++n)
-      for (int y = 0; y < hh && !digit[x]; ++y) digit[x] = k->GetPixel(x, y) != k->GetPixel(x, n * hh + y);
+    for (int n = 1; n < 16 && !digit[x]; ++n) digit[x] = !SameImageColours(k, TRect(x, 0, x + 1, hh), k, x, n * hh);
   // The runs of digit columns and the gaps between them.
   std::vector<std::pair<int, int>> runs;
   for (int x = 0; x < width;) {
@@ -347,11 +347,9 @@ int MeasureHeaderGroups(std::unique_ptr<TBitmap>& headers, int (&groupLeft)[4], 
     const uint16_t mixed =
         static_cast<uint16_t>(((i + 15) % 16) << 12 | ((i + 10) % 16) << 8 | ((i + 5) % 16) << 4 | i);
     DrawBitTableHeader(c, g, width, mixed);
-    for (int nibble = 0; nibble < 4 && same; ++nibble) {
-      const int from = ((mixed >> (4 * nibble)) & 0xF) * hh;
-      for (int x = groupLeft[nibble]; x < groupRight[nibble] && same; ++x)
-        for (int y = 0; y < hh && same; ++y) same = c->GetPixel(x, h.Top + y) == k->GetPixel(x, from + y);
-    }
+    for (int nibble = 0; nibble < 4 && same; ++nibble)
+      same = SameImageColours(c, TRect(groupLeft[nibble], h.Top, groupRight[nibble], h.Bottom), k, groupLeft[nibble],
+                              ((mixed >> (4 * nibble)) & 0xF) * hh);
   }
   DrawBitTableHeader(c, g, width, value);
   return same ? 4 : -1;
