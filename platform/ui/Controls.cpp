@@ -201,12 +201,28 @@ void TControl::SetBounds(int l, int t, int w, int h) {
   RequestParentRealign();
 }
 
+namespace {
+
+// Parents one of whose aligned children set its own size while they were
+// aligning (a child's resize handler that changes its height, as a status
+// bar taking a second row): their pass is run again once it ends.
+std::vector<const TWinControl*>& AlignAgain() {
+  static std::vector<const TWinControl*> parents;
+  return parents;
+}
+
+}  // namespace
+
 void TControl::RequestParentRealign() {
-  if (parent_ && !parent_->aligning_ &&
-      (align_ != alNone || alignWithMargins_ || !(anchors_ == TAnchors{akLeft, akTop})))
+  const bool aligned = align_ != alNone || alignWithMargins_ || !(anchors_ == TAnchors{akLeft, akTop});
+  if (parent_ && parent_->aligning_) {
+    if (aligned && std::find(AlignAgain().begin(), AlignAgain().end(), parent_) == AlignAgain().end())
+      AlignAgain().push_back(parent_);
+  } else if (parent_ && aligned) {
     parent_->Realign();
-  else if (parent_ && !parent_->aligning_)
+  } else if (parent_) {
     parent_->ControlsChanged();
+  }
 }
 
 void TControl::SetBoundsFromLayout(int l, int t, int w, int h) {
@@ -646,9 +662,21 @@ void TWinControl::Realign() {
   }
   if (aligning_) return;
   aligning_ = true;
+  auto again = [this] {
+    auto& parents = AlignAgain();
+    const auto it = std::find(parents.begin(), parents.end(), this);
+    if (it == parents.end()) return false;
+    parents.erase(it);
+    return true;
+  };
   try {
+    // A child that changed its own size during the pass gets its place by
+    // a second one (a few at most: children that keep changing stop here).
     AlignControls();
+    for (int pass = 0; pass < 3 && again(); ++pass) AlignControls();
+    again();
   } catch (...) {
+    again();
     aligning_ = false;
     throw;
   }
