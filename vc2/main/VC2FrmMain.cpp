@@ -756,13 +756,9 @@ void TVC2FrameMain::FrameReloadPage() { Vc2ReloadCurrentPage(); }
 
 void TVC2FrameMain::FrameResetAnalogRefBlock() { ResetAnalogRefBlock(); }
 
-void TVC2FrameMain::FrameRevealServiceFolder() {
-  const PageNode* folder = Vc2PageTables().ReservedSetup;
-  if (!folder || Vc2FindPageNode(TreeView_menu, folder)) return;
-  // The model decides whether the fan page belongs in it, and the frame
-  // follows the model as after every fill.
-  if (Vc2RevealServiceFolder(TreeView_menu, 0)) ApplyDriveModel(TreeView_menu);
-}
+// The folder comes with the model's pages in it; the selection and the
+// shown page stay where the user left them.
+void TVC2FrameMain::FrameRevealServiceFolder() { Vc2RevealServiceFolder(TreeView_menu, 0); }
 
 void TVC2FrameMain::FrameShowServicePanels() {
   Panel_str_power_Q->Visible = true;

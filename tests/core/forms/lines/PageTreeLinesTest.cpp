@@ -11,6 +11,9 @@
 // editor's tree, opened with the frame's default-data button, is read
 // before the first connect and after the last.
 //
+// The set-up password typed while a page is shown reveals the service
+// folder and leaves the selected node and the page where they were.
+//
 // A tree changed on purpose is read again with FVS_PAGE_TREE_OUT set to a
 // folder: the test writes each line's reading there.
 //
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include "afe/tree/AfePageTree.h"
+#include "core/PageNode.h"
 #include "core/ServiceAccess.h"
 #include "core/forms/FormxMain.h"
 #include "core/forms/OfflineDataForm.h"
@@ -54,6 +58,7 @@ struct Vc2Line : Vc2FieldbusFrameTest {
   static bool Disconnected() { return VC2FrameMain->BitBtn_connect->Enabled() && !LinkFlagTest(1, LF1_NORMAL_COM); }
   static bool Follows(uint16_t source) { return _VxCm._DrvAfeCm.ControlSource[2] == source; }
   static TBitBtn* DefaultDataButton() { return VC2FrameMain->BitBtn_open_dati_drive_def; }
+  static TWinControl* PageHost() { return VC2FrameMain->ScrollBox_Menu; }
 };
 
 // The AFE over USB, entered through the main form's line switch;
@@ -73,6 +78,7 @@ struct AfeLine : AfeUsbFrameTest {
   static bool Disconnected() { return AfeFrameMain->BitBtn_connect->Enabled() && !LinkFlagTest(1, LF1_NORMAL_COM); }
   static bool Follows(uint16_t source) { return _VxCm._DrvAfeCm.ControlSource[2] == source; }
   static TBitBtn* DefaultDataButton() { return AfeFrameMain->BitBtn_open_dati_afe_def; }
+  static TWinControl* PageHost() { return AfeFrameMain->ScrollBox_Menu; }
 };
 
 // The VC1 over its serial line, drive model 0; its control type at its
@@ -94,6 +100,7 @@ struct Vc1Line : vc1frame::Vc1FrameTest {
   static bool Follows(uint16_t source) { return Vc1SubtreeControlType(0) == static_cast<int32_t>(source); }
   static TTreeView* Tree() { return VC1FrameMain ? VC1FrameMain->TreeView_menu : nullptr; }
   static TBitBtn* DefaultDataButton() { return VC1FrameMain->BitBtn_open_dati_drive_def; }
+  static TWinControl* PageHost() { return VC1FrameMain->ScrollBox_Menu; }
 };
 
 // The VC1 of drive model 1 (the drive says so by its product code): its
@@ -238,6 +245,55 @@ TYPED_TEST(PageTreeLinesTest, TheTreeOfEverySourceWithAndWithoutServiceAccessRea
     ASSERT_EQ(reading[i], pinned[i]) << "line " << i + 1 << " of " << L::kName << ".tree, under " << stop;
   }
   EXPECT_EQ(reading.size(), pinned.size()) << "lines read against lines pinned";
+}
+
+// The set-up password typed while a page opened from its tree entry is
+// shown: the service folder comes at the end of the tree, expanded, with
+// its pages; the selected node and the shown page stay where they were.
+TYPED_TEST(PageTreeLinesTest, TheSetupPasswordRevealsTheFolderAndLeavesTheShownPage) {
+  using L = TypeParam;
+  UiTest::MessageBoxRecorder boxes;  // the password's "correct"
+  boxes.Answers = std::deque<int>(8, IDNO);
+  ASSERT_TRUE(servicepassword::KnowSetupPassword(this->home_));
+  ASSERT_TRUE(this->Begin()) << "the frame started";
+  bool connected = false;
+  ASSERT_NO_FATAL_FAILURE(this->ConnectUnder(0, connected));
+  TTreeView* tree = this->Tree();
+  auto find = [tree](const wchar_t* caption) -> TTreeNode* {
+    for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext())
+      if (n->GetText() == caption) return n;
+    return nullptr;
+  };
+  // What the page host shows: its visible children.
+  auto shown = [] {
+    std::vector<TControl*> v;
+    TWinControl* host = L::PageHost();
+    for (int i = 0; i < host->GetControlCount(); ++i)
+      if (host->GetControls(i)->GetVisible()) v.push_back(host->GetControls(i));
+    return v;
+  };
+  ASSERT_EQ(find(L"Setup Riservato"), nullptr) << "no service folder before the password";
+  TTreeNode* node = find(L"Filtro Ingressi");
+  ASSERT_NE(node, nullptr);
+  UiTest::SelectTreeNode(tree, node);
+  UiTest::ProcessMessages();
+  const PageNode* page = *CurrentPageNodeEntry(Settings.DeviceType, 0);
+  ASSERT_EQ(page, node->GetData()) << "the tree entry opened its page";
+  const std::vector<TControl*> before = shown();
+  ASSERT_EQ(before.size(), 1u);
+
+  servicepassword::EnterPassword(servicepassword::kSetup);
+  ASSERT_EQ(_VxCm.ServiceModeFlags & 0x01, 0x01) << "the set-up password took";
+  UiTest::ProcessMessagesFor(300);  // the frame's timers go on
+  EXPECT_EQ(tree->GetSelected(), node);
+  EXPECT_EQ(*CurrentPageNodeEntry(Settings.DeviceType, 0), page);
+  EXPECT_EQ(shown(), before);
+  TTreeNode* folder = find(L"Setup Riservato");
+  ASSERT_NE(folder, nullptr);
+  EXPECT_EQ(folder->getNextSibling(), nullptr) << "at the end of the tree";
+  EXPECT_EQ(folder->GetLevel(), 0);
+  EXPECT_TRUE(folder->GetExpanded());
+  EXPECT_GT(folder->GetCount(), 0);
 }
 
 }  // namespace
