@@ -677,6 +677,7 @@ void TVC2FrameMain::RefreshOnline() {
       ComposeEditRights(0);
       BitBtn_oscx->Enabled = false;
       LinkFlagClear(1, LF1_ALARM_SHOWN);
+      ShowRemoteNotice(0);
       Vc2RepaintAllStatusBars();
     }
     BlinkComEr(*this, now);
@@ -689,6 +690,7 @@ void TVC2FrameMain::RefreshOnline() {
     LinkFlagClear(1, LF1_NORMAL_COM | LF1_IMAGE_READ);
     Vc2SetUnsavedData(false);
     BitBtn_oscx->Enabled = false;
+    ShowRemoteNotice(0);
     Vc2RepaintAllStatusBars();
     RefreshMonitor(0);
     DrawInOutImages(0);
@@ -702,6 +704,8 @@ void TVC2FrameMain::RefreshOnline() {
 }
 
 void TVC2FrameMain::FirstSetup() {
+  // A drive read afresh: a notice of the drive linked before goes.
+  ShowRemoteNotice(0);
   ViewCs(0) = DevBusTypeOfSlot(0);
   ApplyModelFromProductId();
   {
@@ -1139,6 +1143,9 @@ void SendRemoteMode(uint16_t on) {
 
 void TVC2FrameMain::FindPowerInputs() { Vc2FindPowerInputs(); }
 
+// A notice lasts while the drive it names stays linked: it goes when the
+// link drops or stops and when a drive is read afresh; the one of a
+// give-back goes as soon as the drive gives control back.
 void TVC2FrameMain::ShowRemoteNotice(uint8_t notice) {
   if (Vc2FrameState.RemoteNotice == notice) return;
   Vc2FrameState.RemoteNotice = notice;
@@ -1155,8 +1162,10 @@ void TVC2FrameMain::UpdatePowerControl(bool linked) {
     // (PROC_REMOTE 1) until the bit is set again.
     const bool down = SpeedButton_bus_remote->Down();
     const bool agrees = StatusBit9() != down;
-    // A new take-over clears the notice of one the drive refused before.
+    // A new take-over clears the notice of one the drive refused before;
+    // a drive that takes its control back at last ends the notice too.
     if (!agrees && down && remote_.Want != 0) ShowRemoteNotice(0);
+    if (agrees && !down && Vc2FrameState.RemoteNotice == kRemoteNoticeRelease) ShowRemoteNotice(0);
     switch (RemoteTakeoverTick(remote_, kVc2RemoteTakeover, down, agrees, [] { return DrvIsQueued(CMD_SET_PROC); },
                                GetTickCount())) {
       case RemoteTakeoverStep::Send: SendRemoteMode(remote_.Want); break;
@@ -1175,6 +1184,8 @@ void TVC2FrameMain::UpdatePowerControl(bool linked) {
   } else {
     SpeedButton_bus_remote->Enabled = false;
     remote_ = RemoteTakeoverState{};
+    // The notice speaks of the drive that was linked.
+    ShowRemoteNotice(0);
   }
   uint8_t& flags = _VxCm.BusControlState;
   if (!remote) {

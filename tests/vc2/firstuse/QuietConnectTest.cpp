@@ -2,15 +2,21 @@
 // simulated drive under every control source, over USB and over Ethernet,
 // shows no message box while the frame reads the drive, fills its monitor,
 // its remote bands and its address hints (no page opened but the one the
-// frame selects itself).
+// frame selects itself). The remote notice the status bar shows after a
+// give-back the drive did not follow: the bar drawn whole at every window
+// size with it, and its end with the drive it speaks of.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "core/forms/DevSet_Print.h"
+#include "links/Usbdevlist.h"
 #include "core/forms/Stbar.h"
 #include "core/forms/StbarRows.h"
 #include "core/forms/print_preview.h"
 #include "platform/ui/ScreenText.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
+#include "tests/support/StbarCellText.h"
 #include "tests/vc2/firstuse/FitWalk.h"
 #include "tests/vc2/main/frame/FrameFixture.h"
 #include "vc2/files/Vc2DataFiles.h"
@@ -58,7 +64,54 @@ class QuietConnectTest : public Vc2FrameTest {
     return PumpUntil([] { return LinkFlagTest(1, LF1_NORMAL_COM) && (_VxCm.BusControlState & 0x10) != 0; });
   }
 
+  // The requests of the frame that give the drive back (PROC_REMOTE 1).
+  std::size_t GivenBack() const {
+    std::size_t n = 0;
+    for (const SimProcCall& c : sim_->Procedures()) n += c.code == 3 && c.value == 1;
+    return n;
+  }
+
+  // Connected with the developer switch (it enables the remote button),
+  // the drive taken over and given back while it keeps its remote bit:
+  // the bar names the drive that did not give remote control back.
+  bool RaiseReleaseNotice(bool ethernet = false) {
+    if (!Connect(0, ethernet, L"-Y")) return false;
+    oneRow_ = _VC2.Stbar->panel->Height();
+    // The frame's own requests at connect end first.
+    if (!PumpUntil([&] { return GivenBack() >= 5; }, 10000)) return false;
+    UiTest::ProcessMessagesFor(1200);
+    TVC2FrameMain* f = Frame();
+    if (!f->SpeedButton_bus_remote->Enabled()) return false;
+    UiTest::Click(f->SpeedButton_bus_remote);
+    UiTest::ProcessMessagesFor(300);
+    UiTest::Click(f->SpeedButton_bus_remote);
+    return PumpUntil([] { return Vc2FrameState.RemoteNotice == kRemoteNoticeRelease; }, 10000);
+  }
+
+  // The status bar as the screen shows it.
+  bool ShotOfBar(TBitmap& shot) const {
+    const UnicodeString path = Utf8ToWide(testing::TempDir()) + L"/status-bar.png";
+    return UiTest::GrabToPng(_VC2.Stbar->panel, path) && shot.LoadFromFile(path);
+  }
+
+  // Pixels of one colour inside a rectangle of the shot.
+  static int Count(TBitmap& shot, const TRect& r, TColor colour) {
+    int n = 0;
+    for (int y = r.Top; y < r.Bottom; ++y)
+      for (int x = r.Left; x < r.Right; ++x) n += shot.Canvas()->GetPixel(x, y) == colour;
+    return n;
+  }
+
+  // Whether the screen shows the notice: red ink in the notice's cell.
+  bool NoticeOnScreen() const {
+    TBitmap shot;
+    if (!ShotOfBar(shot)) return false;
+    const StbarCell& c = *_VC2.Stbar->cells[kVc2NoticeCell];
+    return Count(shot, TRect(c.x, c.y, c.x + c.width, c.y + c.height), clRed) > 0;
+  }
+
   std::unique_ptr<TSimVc2Drive> sim_;
+  int oneRow_ = 0;  // the bar's height without a notice
 };
 
 std::string Boxes(const UiTest::MessageBoxRecorder& r) {
@@ -157,11 +210,7 @@ TEST_F(QuietConnectTest, TheRemoteNoticeComesOnlyAfterATakeOverTheUserAskedFor) 
   Settings.UiLanguage = 1;
   const UnicodeString notice = Vc2RemoteNoticeText(kRemoteNoticeRelease);
   ASSERT_EQ(notice, L"The drive did not give remote control back");
-  auto givenBack = [&] {
-    std::size_t n = 0;
-    for (const SimProcCall& c : sim_->Procedures()) n += c.code == 3 && c.value == 1;
-    return n;
-  };
+  auto givenBack = [&] { return GivenBack(); };
   auto noticeShown = [&] {
     UiTest::DrawnTextRecorder drawn;
     _VC2.Stbar->Redraw();
@@ -225,3 +274,147 @@ TEST_F(QuietConnectTest, TheRemoteNoticeComesOnlyAfterATakeOverTheUserAskedFor) 
   }
   EXPECT_TRUE(UiTest::HintShown(_VC2.Stbar->image));
 }
+
+// The bar drawn whole at every size the user gives the window, with the
+// notice on the bar's first row or on a row of its own, any number of
+// times: every cell's sunken frame on the screen at the cell's full
+// height, the cells' texts the same and inked, the notice in red in its
+// cell, and the bar one row high, or two when the notice needs its own.
+TEST_F(QuietConnectTest, TheStatusBarIsDrawnWholeAtEverySizeWithTheNoticeUp) {
+  UiTest::ScreenWorkArea laptop(TRect(0, 0, 1366, 768));
+  ASSERT_TRUE(RaiseReleaseNotice());
+  UiTest::ClickMenu(form_->Menu_Inglese);
+  UiTest::ProcessMessages();
+  Stbarx* bar = _VC2.Stbar;
+  const std::wstring notice = L"The drive did not give remote control back";
+  std::vector<std::wstring> texts;
+  struct Size {
+    int width, height;
+    bool ownRow;  // the notice needs a row of its own
+  };
+  const Size sizes[] = {{1350, 729, false}, {1000, 600, true}, {1350, 729, false},
+                        {1000, 600, true},  {1350, 729, false}};
+  int step = 0;
+  for (const Size& size : sizes) {
+    SCOPED_TRACE("resize " + std::to_string(step++) + ": " + std::to_string(size.width) + " x " +
+                 std::to_string(size.height));
+    form_->SetBounds(form_->Left(), form_->Top(), size.width, size.height);
+    UiTest::ProcessMessagesFor(100);
+    ASSERT_EQ(_VC2.Stbar, bar);
+    EXPECT_EQ(StbarWrapped(bar), size.ownRow);
+    EXPECT_EQ(bar->panel->Height(), (size.ownRow ? 2 : 1) * oneRow_);
+    EXPECT_LE(bar->panel->Top() + bar->panel->Height(), bar->panel->GetParent()->ClientHeight());
+
+    std::vector<std::wstring> now;
+    for (uint16_t i = 0; i < bar->cellCount; ++i) now.push_back(StbarCellText(bar, i));
+    if (texts.empty()) texts = now;
+    EXPECT_EQ(now, texts) << "the cells read the same";
+    EXPECT_EQ(now.back(), notice);
+
+    TBitmap shot;
+    ASSERT_TRUE(ShotOfBar(shot));
+    ASSERT_EQ(shot.GetHeight(), bar->panel->Height());
+    const TColor face = shot.Canvas()->GetPixel(0, 0);
+    for (uint16_t i = 0; i < bar->cellCount; ++i) {
+      SCOPED_TRACE("cell " + std::to_string(i));
+      const StbarCell& c = *bar->cells[i];
+      // Sunken: grey above and on the left, white below and on the right.
+      const int L = c.x, T = c.y, R = c.x + c.width - 1;
+      const int B = (c.y > 1 ? c.y + c.height - 1 : oneRow_) - 1;
+      ASSERT_LT(B, shot.GetHeight());
+      ASSERT_LT(R, bar->panel->Width());
+      EXPECT_EQ(shot.Canvas()->GetPixel((L + R) / 2, T), clGray);
+      EXPECT_EQ(shot.Canvas()->GetPixel(L, (T + B) / 2), clGray);
+      EXPECT_EQ(shot.Canvas()->GetPixel((L + R) / 2, B), clWhite);
+      EXPECT_EQ(shot.Canvas()->GetPixel(R, (T + B) / 2), clWhite);
+      if (now[i].empty()) continue;
+      // The text's ink inside the frame.
+      int ink = 0;
+      for (int y = T + 1; y < B; ++y)
+        for (int x = L + 1; x < R; ++x) {
+          const TColor p = shot.Canvas()->GetPixel(x, y);
+          ink += p != face && p != clGray && p != clWhite;
+        }
+      EXPECT_GT(ink, 20);
+    }
+    const StbarCell& n = *bar->cells[kVc2NoticeCell];
+    EXPECT_GT(Count(shot, TRect(n.x, n.y, n.x + n.width, n.y + n.height), clRed), 100) << "the notice in red";
+  }
+}
+
+// The notice speaks of the drive linked when it came: it goes when the
+// link drops, when another drive is connected, at a switch to the other
+// VC2 link with no drive, and when the drive gives remote control back;
+// the bar then leaves its own row and its hint says nothing.
+namespace {
+struct NoticeEnd {
+  const char* event;
+  bool ethernet;  // the notice comes over Ethernet
+  void (*act)(TVC2FrameMain* f, std::unique_ptr<TSimVc2Drive>& sim);
+};
+class RemoteNoticeEnd : public QuietConnectTest, public ::testing::WithParamInterface<NoticeEnd> {};
+
+bool Disconnected(TVC2FrameMain* f) {
+  UiTest::Click(f->BitBtn_disconnect);
+  return PumpUntil([f] { return f->BitBtn_connect->Enabled() && !LinkFlagTest(1, LF1_NORMAL_COM); }, 5000);
+}
+
+const NoticeEnd kNoticeEnds[] = {
+    {"the drive unplugged", false,
+     [](TVC2FrameMain*, std::unique_ptr<TSimVc2Drive>& sim) { sim->Drive().Disconnect(); }},
+    {"another drive connected", false,
+     [](TVC2FrameMain* f, std::unique_ptr<TSimVc2Drive>& sim) {
+       ASSERT_TRUE(Disconnected(f));
+       sim.reset();
+       sim = std::make_unique<TSimVc2Drive>();
+       ASSERT_TRUE(sim->StartUsb());
+       // The list shows the drive plugged in now.
+       const std::wstring path = Utf8ToWide(sim->UsbPath());
+       ASSERT_TRUE(PumpUntil(
+           [&] {
+             UsbDeviceRecord r{};
+             return f->ComboBox_com->Items->GetCount() == 1 && UsbCopyRecord(r, 0) && r.Accessible &&
+                    std::wstring(r.Path).find(path) != std::wstring::npos;
+           },
+           5000));
+       f->ComboBox_com->ItemIndex = 0;
+       UiTest::Click(f->BitBtn_connect);
+       ASSERT_TRUE(PumpUntil([] { return LinkFlagTest(1, LF1_NORMAL_COM); }, 10000));
+     }},
+    {"switched to VC2 over USB with no drive", true,
+     [](TVC2FrameMain* f, std::unique_ptr<TSimVc2Drive>&) {
+       ASSERT_TRUE(Disconnected(f));
+       UiTest::SelectComboItem(f->ComboBox_DevType, 1);
+       ASSERT_EQ(Settings.DeviceType, kDeviceVc2Usb);
+       ASSERT_EQ(VC2FrameMain, f);
+     }},
+    {"the drive gave remote control back", false,
+     [](TVC2FrameMain*, std::unique_ptr<TSimVc2Drive>& sim) { sim->SetStatusBit(9, 1, true); }},
+};
+}  // namespace
+
+TEST_P(RemoteNoticeEnd, TheNoticeGoes) {
+  const NoticeEnd& e = GetParam();
+  UiTest::ScreenWorkArea laptop(TRect(0, 0, 1366, 768));
+  ASSERT_TRUE(RaiseReleaseNotice(e.ethernet));
+  UiTest::ClickMenu(form_->Menu_Inglese);
+  UiTest::ProcessMessages();
+  ASSERT_TRUE(NoticeOnScreen());
+  ASSERT_TRUE(StbarWrapped(_VC2.Stbar));  // at the default window size
+  TVC2FrameMain* f = Frame();
+  ASSERT_NO_FATAL_FAILURE(e.act(f, sim_));
+  EXPECT_TRUE(PumpUntil([] { return Vc2FrameState.RemoteNotice == 0; }, 5000));
+  UiTest::ProcessMessagesFor(300);
+  EXPECT_FALSE(NoticeOnScreen());
+  EXPECT_EQ(StbarCellText(_VC2.Stbar, kVc2NoticeCell), L"");
+  EXPECT_FALSE(StbarWrapped(_VC2.Stbar));
+  EXPECT_EQ(_VC2.Stbar->panel->Height(), oneRow_);
+  EXPECT_EQ(_VC2.Stbar->image->Hint(), L"");
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, RemoteNoticeEnd, ::testing::ValuesIn(kNoticeEnds),
+                         [](const ::testing::TestParamInfo<NoticeEnd>& i) {
+                           std::string name;
+                           for (const char* c = i.param.event; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+                           return name;
+                         });
