@@ -71,3 +71,13 @@ void PageWordTables::Watched(std::vector<PageWatchField>& fields) const {
   for (const Word& w : words_)
     if (w.watched.size) fields.push_back(w.watched);
 }
+
+TPageControl* NewWordTabs(TComponent* owner, TWinControl* parent) {
+  auto* tabs = new TPageControl(owner);
+  tabs->Parent = parent;
+  tabs->Font->Name = L"Arial";
+  tabs->Font->Height = -11;
+  tabs->Font->Style = TFontStyles();
+  tabs->Font->Color = clWindowText;
+  return tabs;
+}

@@ -19,6 +19,13 @@
 
 #include "pages/PageWidgets.h"
 
+// The tabs of a page's status words (the status word and the auxiliary
+// one, side by side over a table): a page control in `parent` whose tabs
+// read in a plain small font, not in the bold title font of the group
+// around them, so that both captions show whole over the table's width in
+// every language.
+TPageControl* NewWordTabs(TComponent* owner, TWinControl* parent);
+
 class PageWordTables : public PageBoundControl {
  public:
   // set: the name set now (mode index or class; any value, bounded here).

@@ -3,8 +3,9 @@
 // a part of the CiA 402 method table (core/drive/HomingMethods.h).
 //
 //   - it shows the item of the view's method; a method the list does not
-//     hold shows "0-No Homing" and stays in the image as it is: loading,
-//     naming or refreshing the page never writes it back;
+//     hold (a reserved one, or one below the list's first) shows no
+//     selection and stays in the image as it is: loading, naming or
+//     refreshing the page never writes it back;
 //   - a user's pick stores the item's method and, in view 0, sends it;
 //   - view 0 takes a method the drive reports (while the gate allows
 //     parameters) and shows its item.

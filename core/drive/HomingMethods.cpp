@@ -60,11 +60,11 @@ constexpr Homing4 kHomingNames[kCiaHomingMethodCount] = {
 uint16_t CiaHomingMethodToIndex(int16_t method) {
   for (unsigned i = 0; i < kCiaHomingMethodCount; ++i)
     if (CiaHomingMethodTable[i] == method) return static_cast<uint16_t>(i);
-  return kCiaHomingFallbackIndex;
+  return kCiaHomingMethodCount;
 }
 
 int8_t CiaHomingIndexToMethod(unsigned index) {
-  return index < kCiaHomingMethodCount ? CiaHomingMethodTable[index] : CiaHomingMethodTable[kCiaHomingFallbackIndex];
+  return index < kCiaHomingMethodCount ? CiaHomingMethodTable[index] : CiaHomingMethodTable[kCiaHomingNoHomingIndex];
 }
 
 const wchar_t* CiaHomingMethodNameLang(unsigned index, unsigned lang) {
@@ -79,7 +79,8 @@ unsigned CiaHomingItemCount(const CiaHomingList& list) { return kCiaHomingMethod
 int CiaHomingItemOf(const CiaHomingList& list, int16_t method) {
   const unsigned index = CiaHomingMethodToIndex(method);
   // A method before the list's first one is not in the list either.
-  return static_cast<int>((index >= list.first ? index : kCiaHomingFallbackIndex) - list.first);
+  if (index >= kCiaHomingMethodCount || index < list.first) return -1;
+  return static_cast<int>(index - list.first);
 }
 
 int8_t CiaHomingMethodOf(const CiaHomingList& list, int item) {
@@ -90,4 +91,9 @@ int8_t CiaHomingMethodOf(const CiaHomingList& list, int item) {
 const wchar_t* CiaHomingItemName(const CiaHomingList& list, int item, unsigned lang) {
   if (item < 0 || static_cast<unsigned>(item) >= CiaHomingItemCount(list)) return L"";
   return CiaHomingMethodNameLang(list.first + static_cast<unsigned>(item), lang);
+}
+
+std::wstring CiaHomingMethodText(const CiaHomingList& list, int16_t method, unsigned lang) {
+  const int item = CiaHomingItemOf(list, method);
+  return item >= 0 ? std::wstring(CiaHomingItemName(list, item, lang)) : std::to_wstring(method);
 }

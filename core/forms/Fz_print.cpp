@@ -358,8 +358,14 @@ void PrintMeasureFonts(_Prw_Dat& job, uint32_t dpi) {
 
 namespace {
 
+// The smallest size a text is shrunk to so that it fits its cell.
+constexpr int kPrintSmallestFontSize = 4;
+
 // A text cell: the text (inset on the side it is aligned to), then an
-// optional one-pixel black frame around the whole cell.
+// optional one-pixel black frame around the whole cell. A text wider than
+// its room is drawn in a smaller size of its font, as measured on the
+// canvas it is drawn on, so that it shows whole: the columns keep their
+// widths, whatever the language's wording.
 void Cell(TCanvas* c, float l, float t, float r, float b, const UnicodeString& text, int align, float inset,
           bool framed) {
   const TRect cell(Trunc(l), Trunc(t), Trunc(r), Trunc(b));
@@ -368,7 +374,14 @@ void Cell(TCanvas* c, float l, float t, float r, float b, const UnicodeString& t
   if (align == TEXT_ALIGN_RIGHT) tr.Right = Trunc(r - inset);
   c->Brush->Style = bsSolid;
   c->Brush->Color = clWhite;
-  if (!text.empty()) DrawTextInRect(c, tr, align, text);
+  if (!text.empty()) {
+    // A left-aligned text starts a pixel inside its rectangle.
+    const int room = tr.Right - tr.Left - (align == TEXT_ALIGN_LEFT ? 1 : 0);
+    const int size = c->Font->Size;
+    while (c->Font->Size > kPrintSmallestFontSize && c->TextWidth(text) > room) c->Font->Size = c->Font->Size - 1;
+    DrawTextInRect(c, tr, align, text);
+    c->Font->Size = size;
+  }
   if (framed) {
     c->Brush->Color = clBlack;
     c->FrameRect(cell);

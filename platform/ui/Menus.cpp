@@ -193,8 +193,9 @@ void TMenuItem::UpdateAction() {
   action_->setVisible(visible_);
   action_->setShortcut(SequenceOf(shortCut_));
   action_->setStatusTip(QStr(hint_));
-  // A menu shows the hint as a tool tip (why an item is disabled).
-  action_->setToolTip(hint_.empty() ? action_->text() : QStr(hint_));
+  // A menu shows the hint as a tool tip (why an item is disabled); an item
+  // without one shows its caption as it reads, without accelerator marks.
+  action_->setToolTip(!hint_.empty() ? QStr(hint_) : IsLine() ? QString() : StripAccel(caption_));
   QFont f = action_->font();
   f.setBold(default_);
   action_->setFont(f);

@@ -7,6 +7,9 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/Graphics.h"
 
+class TMenuItem;
+class TPageControl;
+
 // The labels a file dialog lists for a filter ("Text|*.txt|All|*.*" gives
 // "Text (*.txt)", "All (*.*)"); a description that already shows its
 // patterns, or none, is not followed by them a second time.
@@ -39,6 +42,13 @@ class DrawnTextRecorder : NonCopyable {
  private:
   DrawnTextRecorder* previous_;
 };
+// The tip the item's menu shows while the pointer rests on the item (the
+// menu opened as a user opens it); empty when none shows.
+UnicodeString MenuHoverHint(TMenuItem* item);
+// Whether the tabs of p show their captions whole: the tab bar as laid out
+// has the room its tabs ask for (none squeezed, cut or scrolled away).
+bool TabsShownWhole(TPageControl* p);
+
 // Called by the canvases for every text they draw.
 void NoteDrawnText(const TCanvas& canvas, int x, int y, int width, const UnicodeString& text, TColor colour);
 

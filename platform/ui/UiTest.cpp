@@ -8,11 +8,13 @@
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolTip>
@@ -645,6 +647,36 @@ UnicodeString ShownWindowTitle(TForm* form) {
 
 UnicodeString MenuShownText(TMenuItem* item) {
   return item && item->Action() ? item->Action()->text().toStdWString() : UnicodeString();
+}
+
+bool TabsShownWhole(TPageControl* p) {
+  if (!p || !p->Widget()) return false;
+  QTabBar* bar = p->Widget()->findChild<QTabBar*>();
+  if (!bar) return false;
+  const QSize need = bar->sizeHint(), has = bar->size();
+  const bool vertical = bar->shape() == QTabBar::RoundedWest || bar->shape() == QTabBar::RoundedEast;
+  return vertical ? need.height() <= has.height() : need.width() <= has.width();
+}
+
+UnicodeString MenuHoverHint(TMenuItem* item) {
+  if (!item || !item->Action() || !item->GetParent()) return UnicodeString();
+  QAction* a = item->Action();
+  QMenu* menu = nullptr;
+  for (QObject* o : a->associatedObjects())
+    if (auto* m = qobject_cast<QMenu*>(o)) menu = m;
+  if (!menu) return UnicodeString();
+  menu->popup(QPoint(0, 0));
+  ProcessMessages();
+  const QRect r = menu->actionGeometry(a);
+  UnicodeString text;
+  if (r.isValid()) {
+    QHelpEvent e(QEvent::ToolTip, r.center(), menu->mapToGlobal(r.center()));
+    const bool shown = QApplication::sendEvent(menu, &e) && e.isAccepted();
+    text = shown ? QToolTip::text().toStdWString() : UnicodeString();
+    QToolTip::hideText();
+  }
+  menu->hide();
+  return text;
 }
 
 bool MenuShownAsSeparator(TMenuItem* item) { return item && item->Action() && item->Action()->isSeparator(); }

@@ -7,7 +7,7 @@
 // The method combo lists the CiA 402 methods from method 0 on (no homing
 // against a mechanical stop) through the shared homing combo
 // (pages/HomingMethodCombo.h): a method the drive holds that the list does
-// not (a negative, reserved or unknown one) shows "0-No Homing" and stays
+// not (a negative, reserved or unknown one) shows no selection and stays
 // in the image until the user picks an item. User-interface thread only.
 #pragma once
 #include <cstdint>

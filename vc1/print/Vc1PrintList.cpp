@@ -257,12 +257,11 @@ using namespace printtext;
 const PrintGearboxTexts kGearboxTexts{cia402print::kEngagement, &kTxtEngagementType, &kTxtDisengagementType,
                                       kPositionTypes};
 
-// The homing-method name as the homing pages' combo shows it: a method the
-// list does not hold prints "0-No Homing".
+// The homing-method name as the homing pages' combo names it: a method the
+// list does not hold prints its number.
 std::wstring HomingName(const DrivePrintContext& pc, const Vc1ImageField& method) {
   const int16_t value = method.size == 1 ? static_cast<int8_t>(pc.U8(method.offset)) : pc.I16(method.offset);
-  return CiaHomingItemName(kCiaHomingNoMechanicalStops, CiaHomingItemOf(kCiaHomingNoMechanicalStops, value),
-                           pc.Lang < 4 ? pc.Lang : 1);
+  return CiaHomingMethodText(kCiaHomingNoMechanicalStops, value, pc.Lang < 4 ? pc.Lang : 1);
 }
 
 void AuxSpeedRows(const BusRows& r) {

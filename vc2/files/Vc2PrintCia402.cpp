@@ -118,7 +118,7 @@ void VelocityGroups(const BusRows& r) {
 void HomingInterpolationTorque(const BusRows& r) {
   r.Group(r.Tx(kTxtHome));
   const int8_t method = static_cast<int8_t>(r.pc.U8(7152));
-  r.C(7152, CiaHomingMethodNameLang(CiaHomingMethodToIndex(method), r.pc.Lang));
+  r.C(7152, CiaHomingMethodText(kCiaHomingAllMethods, method, r.pc.Lang < 4 ? r.pc.Lang : 1));
   r.Params({1628, 1632, 1636, 1624});
   r.SubGroup(kTxtHome, kTxtMechStop);
   r.P(1642, 1);

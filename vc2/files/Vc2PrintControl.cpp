@@ -283,7 +283,7 @@ void HomingAndJogGroups(const PrintRows& r, const wchar_t* word) {
   const DrivePrintContext& pc = r.pc;
   const std::wstring home = r.Tx(cia402print::kTxtHome);
   r.Group(PrintSubTitle(word, home));
-  r.C(1640, CiaHomingMethodNameLang(CiaHomingMethodToIndex(pc.I16(1640)), pc.Lang < 4 ? pc.Lang : 1));
+  r.C(1640, CiaHomingMethodText(kCiaHomingAllMethods, pc.I16(1640), pc.Lang < 4 ? pc.Lang : 1));
   r.Params({1628, 1632, 1636, 1624});
   r.Group(PrintSubTitle(word, Join(home, cia402print::kTxtMechStop, pc)));
   r.P(1642, 1);

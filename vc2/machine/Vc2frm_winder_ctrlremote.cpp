@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Globvar.h"
+#include "core/Settings.h"
 #include "core/forms/ParamDisplay.h"
 #include "pages/FlagBit.h"
 #include "pages/HomingMethodCombo.h"
@@ -122,7 +123,7 @@ UnicodeString RemoteText(const RemoteItem& item) {
   return UnicodeString(std::to_wstring(static_cast<long long>(v)).c_str());
 }
 
-const wchar_t* HomingText(int8_t method) { return CiaHomingMethodName(CiaHomingMethodToIndex(method)); }
+UnicodeString HomingText(int8_t method) { return CiaHomingMethodText(kCiaHomingAllMethods, method, UiLang()); }
 const wchar_t* ModeText(uint16_t mode) { return Tx(kWinderWireGuideModes[mode & 1u]); }
 
 int Bottom(TControl* c) { return c->GetTop() + c->GetHeight(); }

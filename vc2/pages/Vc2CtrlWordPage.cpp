@@ -167,8 +167,7 @@ TVC2CtrlWordFrame::TVC2CtrlWordFrame(TComponent* owner, uint8_t view, const Layo
   GroupBox_status_word = new TGroupBox(this);
   GroupBox_status_word->Parent = GroupBox_control;
   GroupBox_status_word->SetBounds(12 + tableW, top, tableW, tableH + 48);
-  PageControl_status_word = new TPageControl(this);
-  PageControl_status_word->Parent = GroupBox_status_word;
+  PageControl_status_word = NewWordTabs(this, GroupBox_status_word);
   PageControl_status_word->SetBounds(2, 16, tableW - 4, tableH + 30);
   auto sheet = [this]() {
     auto* t = new TTabSheet(this);

@@ -17,7 +17,7 @@
 //     offset in place of the home shift and no limit-switch distance.
 //
 // The method combo lists every method of the table (pages/HomingMethodCombo.h):
-// a method the drive reports that has no item shows "0-No Homing" and
+// a method the drive reports that has no item shows no selection and
 // stays as it is in the image until the user picks an item.
 #pragma once
 #include <cstdint>

@@ -80,8 +80,7 @@ TAfeFrame_mdb_CwSw::TAfeFrame_mdb_CwSw(TComponent* owner, uint8_t view)
   GroupBox_status_word = new TGroupBox(this);
   GroupBox_status_word->Parent = Panel47;
   GroupBox_status_word->SetBounds(207, 0, 203, 330);
-  PageControl_rif_main_vel = new TPageControl(this);
-  PageControl_rif_main_vel->Parent = GroupBox_status_word;
+  PageControl_rif_main_vel = NewWordTabs(this, GroupBox_status_word);
   PageControl_rif_main_vel->Align = alClient;
   TabSheet_status_word = NewTabSheet(PageControl_rif_main_vel);
   Image_status_word = AfeNewWordImage(this, TabSheet_status_word);

@@ -4,19 +4,26 @@
 // entry; the VC2 winder's remote-control page holds the same combo.
 //
 // The drive holds each method of the CiA 402 table and some outside it in
-// turn: the combo shows the item whose text names the method, and "0-No
-// Homing" for one its list does not hold; meanwhile nothing goes to the
-// drive, not even at the page's opening on a method outside the list.
-// Then the user picks each item: the drive receives the method its text
-// names. The expected item comes from the texts, not from the mapping.
+// turn: the combo shows the item whose text names the method, and no
+// selection for one its list does not hold (the print list, previewed
+// from the main form's menu, names that one by its number); meanwhile
+// nothing goes to the drive, not even at the page's opening on a method
+// outside the list. Then the user picks each item: the drive receives the
+// method its text names. The expected item comes from the texts, not from
+// the mapping.
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/drive/HomingMethods.h"
+#include "core/forms/FormxMain.h"
+#include "core/forms/DevSet_Print.h"
 #include "platform/sys/Str.h"
+#include "tests/print/PrintDumpLines.h"
+#include "tests/vc2/files/print/PrintFrameParts.h"
 #include "tests/vc1/main/FrameFixture.h"
 #include "tests/vc2/main/frame/fieldbus/FieldbusFrameFixture.h"
 #include "vc1/fieldbus/canopen/VC1Frm_CanDS402_Homing.h"
@@ -80,6 +87,7 @@ class Vc1Line : public vc1frame::Vc1FrameTest {
 class Vc1Cia402 : public Vc1Line {
  public:
   static constexpr const char* kName = "VC1_CiA402";
+  static constexpr const wchar_t* kPrintedList = L"Canopen";  // the selection's item that prints the method
   static constexpr int kItems = 32;
   static constexpr int kLowest = 0;  // no homing against a mechanical stop
 
@@ -95,6 +103,7 @@ class Vc1Cia402 : public Vc1Line {
 class Vc1Modbus : public Vc1Line {
  public:
   static constexpr const char* kName = "VC1_Modbus";
+  static constexpr const wchar_t* kPrintedList = L"Modbus";
   static constexpr int kItems = 32;
   static constexpr int kLowest = 0;
 
@@ -131,6 +140,7 @@ class Vc2Line : public Vc2FieldbusFrameTest {
 class Vc2Cia402 : public Vc2Line {
  public:
   static constexpr const char* kName = "VC2_CiA402";
+  static constexpr const wchar_t* kPrintedList = L"Canopen";
   static constexpr int kItems = 36;
   static constexpr int kLowest = -4;
 
@@ -146,6 +156,7 @@ class Vc2Cia402 : public Vc2Line {
 class Vc2Modbus : public Vc2Line {
  public:
   static constexpr const char* kName = "VC2_Modbus";
+  static constexpr const wchar_t* kPrintedList = L"Modbus";
   static constexpr int kItems = 36;
   static constexpr int kLowest = -4;
 
@@ -164,6 +175,7 @@ class Vc2Modbus : public Vc2Line {
 class Vc2Winder : public Vc2Line {
  public:
   static constexpr const char* kName = "VC2_Winder";
+  static constexpr const wchar_t* kPrintedList = L"Modbus";
   static constexpr int kItems = 36;
   static constexpr int kLowest = -4;
 
@@ -196,32 +208,70 @@ std::wstring Shown(TComboBox* combo) {
   return i >= 0 && i < combo->Items->Count() ? std::wstring(combo->Items->Strings[i]()) : L"(none)";
 }
 
+// Methods the table does not hold: reserved, beyond it, below it.
+const std::vector<int16_t> kOutside = {15, 16, 31, 32, 36, -5};
+
+bool Listed(int16_t method, int lowest) {
+  return method >= lowest && CiaHomingMethodToIndex(method) < kCiaHomingMethodCount;
+}
+
+// Waits until the combo shows the method: its item, or no selection for a
+// method without one.
+template <class R>
+::testing::AssertionResult ShowsMethod(TComboBox* combo, int16_t method) {
+  const bool listed = Listed(method, R::kLowest);
+  int shown = -999;
+  const bool ok = PumpUntil(
+      [&] { return listed ? MethodOfText(Shown(combo), shown) && shown == method : combo->ItemIndex == -1; }, 5000);
+  if (ok) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "method " << method << " shown as " << WideToUtf8(Shown(combo));
+}
+
+// The parameter list the user previews from the main form's menu, the
+// selection's item that names `list` chosen: its lines.
+std::vector<std::wstring> PreviewedList(const wchar_t* list) {
+  Printer()->IgnoreSystemPrinters(true);
+  PumpUntil([] { return FormMain->Menu_AnteprimadiStampa->Enabled(); }, 5000);
+  std::wstring dump;
+  {
+    const PreviewListAnswers preview(-1, [list] {
+      TRadioGroup* g = DevForm_Set_Print->RadioGroup_print_list_select;
+      for (int i = 0; i < g->Items->Count(); ++i)
+        if (std::wstring(g->Items->Strings[i]()).find(list) != std::wstring::npos) UiTest::SelectRadioItem(g, i);
+    });
+    UiTest::ClickMenu(FormMain->Menu_AnteprimadiStampa);
+    dump = preview.dump;
+  }
+  Printer()->IgnoreSystemPrinters(false);
+  std::vector<std::wstring> lines;
+  std::wstringstream in(dump);
+  for (std::wstring l; std::getline(in, l);) lines.push_back(l);
+  return lines;
+}
+
+// A print line without its value: kind, code, description.
+std::wstring RowKey(const std::wstring& line) {
+  std::size_t p = 0;
+  for (int i = 0; i < 3; ++i) p = line.find(L'|', p) + 1;
+  return line.substr(0, p);
+}
+
 TYPED_TEST(HomingMethodLinesTest, TheComboShowsTheDrivesMethodAndSendsOnlyTheUsersPick) {
   using R = TypeParam;
-  // Methods the table does not hold: reserved, beyond it, below it.
-  const std::vector<int16_t> kOutside = {15, 16, 31, 32, 36, -5};
   constexpr int16_t kAtOpening = 31;
   this->DriveHolds(kAtOpening);
   TComboBox* combo = this->OpenPage();
   ASSERT_NE(combo, nullptr) << "the page opened from its tree entry";
   ASSERT_EQ(combo->Items->Count(), R::kItems);
-  EXPECT_EQ(Shown(combo).rfind(L"0-", 0), 0u) << WideToUtf8(Shown(combo));
+  EXPECT_TRUE(ShowsMethod<R>(combo, kAtOpening));
 
   std::vector<int16_t> methods(CiaHomingMethodTable, CiaHomingMethodTable + kCiaHomingMethodCount);
   methods.insert(methods.end(), kOutside.begin(), kOutside.end());
   for (int16_t m : methods) {
-    SCOPED_TRACE("method " + std::to_string(m));
-    // A method outside the row's list shows "0-No Homing" (method 0).
-    const bool listed = m >= R::kLowest && CiaHomingMethodToIndex(m) != kCiaHomingFallbackIndex;
-    const int expected = listed ? m : 0;
-    // Method 1 first, so that a method shown as "0-No Homing" is told from
-    // the one before.
+    // Method 1 first, so that each method is told from the one before.
     for (int16_t step : {int16_t{1}, m}) {
       this->DriveHolds(step);
-      const int want = step == m ? expected : 1;
-      int shown = -999;
-      EXPECT_TRUE(PumpUntil([&] { return MethodOfText(Shown(combo), shown) && shown == want; }, 5000))
-          << "shown " << WideToUtf8(Shown(combo));
+      EXPECT_TRUE(ShowsMethod<R>(combo, step));
     }
   }
   UiTest::ProcessMessagesFor(300);
@@ -238,6 +288,46 @@ TYPED_TEST(HomingMethodLinesTest, TheComboShowsTheDrivesMethodAndSendsOnlyTheUse
     EXPECT_TRUE(PumpUntil([&] { return this->DriveMethod() == method; }, 5000))
         << "the drive holds " << this->DriveMethod() << ", the item names " << method;
   }
+}
+
+// A method without an item of its own, held by the drive with the page
+// open: the combo shows no selection, the previewed list prints the
+// method's number in every row that prints the method, and nothing goes to
+// the drive.
+TYPED_TEST(HomingMethodLinesTest, AMethodWithoutAnItemShowsNoneAndPrintsItsNumber) {
+  using R = TypeParam;
+  constexpr int16_t kNamed = 17;
+  this->DriveHolds(kNamed);
+  TComboBox* combo = this->OpenPage();
+  ASSERT_NE(combo, nullptr) << "the page opened from its tree entry";
+  ASSERT_TRUE(ShowsMethod<R>(combo, kNamed));
+  // The rows that print the method: those that name method 17 now.
+  std::vector<std::wstring> rows;
+  for (const std::wstring& l : PreviewedList(R::kPrintedList))
+    if (l.find(L"|17-") != std::wstring::npos) rows.push_back(RowKey(l));
+  ASSERT_FALSE(rows.empty()) << "the list prints the homing method";
+
+  for (int16_t m : {int16_t{15}, int16_t{16}, int16_t{31}, int16_t{32}, int16_t{-5}}) {
+    SCOPED_TRACE("method " + std::to_string(m));
+    this->DriveHolds(1);
+    ASSERT_TRUE(ShowsMethod<R>(combo, 1));
+    this->DriveHolds(m);
+    ASSERT_TRUE(ShowsMethod<R>(combo, m));
+    EXPECT_EQ(combo->ItemIndex, -1) << WideToUtf8(Shown(combo));
+    const std::vector<std::wstring> lines = PreviewedList(R::kPrintedList);
+    for (const std::wstring& row : rows) {
+      int printed = 0;
+      for (const std::wstring& l : lines)
+        if (l.rfind(row, 0) == 0) {
+          ++printed;
+          EXPECT_EQ(PrintDumpValueOf(l), std::to_wstring(m)) << WideToUtf8(l);
+        }
+      EXPECT_GT(printed, 0) << WideToUtf8(row);
+    }
+  }
+  UiTest::ProcessMessagesFor(300);
+  EXPECT_EQ(this->Writes(), 0u) << "showing and printing the drive's method writes nothing back";
+  EXPECT_EQ(this->DriveMethod(), -5);
 }
 
 }  // namespace

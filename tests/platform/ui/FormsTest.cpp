@@ -356,6 +356,39 @@ TEST_F(Forms, AMinusCaptionIsASeparatorWithoutText) {
   EXPECT_EQ(UiTest::MenuShownText(line), L"Close");
 }
 
+// An item without a hint of its own shows its caption as its tip, as the
+// item reads: no accelerator marks ("&&" reads "&"); a hint of its own is
+// shown as it is, and a changed caption's tip follows it.
+TEST_F(Forms, AMenuItemsTipReadsWithoutAcceleratorMarks) {
+  auto* menu = new TMainMenu(form_);
+  form_->Menu = menu;
+  auto* commands = new TMenuItem(form_);
+  commands->Caption = L"&Commands";
+  menu->Items->Add(commands);
+  form_->Show();
+  const struct {
+    const wchar_t* caption;
+    const wchar_t* hint;
+    const wchar_t* tip;
+  } kCases[] = {
+      {L"&Type drive", L"", L"Type drive"},
+      {L"Save && &quit", L"", L"Save & quit"},
+      {L"Plain", L"", L"Plain"},
+      {L"&Flash Writing", L"Only over USB", L"Only over USB"},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(WideToUtf8(c.caption));
+    auto* item = new TMenuItem(form_);
+    item->Caption = c.caption;
+    item->Hint = c.hint;
+    commands->Add(item);
+    EXPECT_EQ(UiTest::MenuHoverHint(item), c.tip);
+  }
+  TMenuItem* item = commands->GetItems(0);
+  item->Caption = L"&Tipo drive";
+  EXPECT_EQ(UiTest::MenuHoverHint(item), L"Tipo drive");
+}
+
 TEST_F(Forms, MenuItemsClickCheckAndGroup) {
   auto* menu = new TMainMenu(form_);
   form_->Menu = menu;

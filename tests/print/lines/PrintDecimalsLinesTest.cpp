@@ -4,6 +4,9 @@
 // decimals (the dictionary's or the list's own), with leading zeros, its
 // sign and the user's decimal separator. One fixture per line, each with its
 // fields: a new line is one more type in the list at the bottom.
+//
+// The preview's cells in French, the longest wording: the motor type's
+// value (VC2 and VC1 print one) is drawn whole inside its cell.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -20,6 +23,7 @@
 #include "core/forms/MemoUpDwx.h"
 #include "dict/AfeFields.h"
 #include "dict/Vc1Fields.h"
+#include "platform/ui/ScreenText.h"
 #include "tests/afe/pages/AfeUsbFrameFixture.h"
 #include "tests/print/PrintDumpLines.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
@@ -54,6 +58,8 @@ class Vc2Line : public PdfPrintFrameTest<Vc2FrameTest> {
   static std::vector<DecimalRow> Rows() {
     return {{222, 5, L"Corrente nominale", L"0,05"}, {224, 12345, L"Corrente picco", L"123,45"}};
   }
+  // A rotary synchronous motor, the longest of the motor types in French.
+  static DecimalRow MotorTypeRow() { return {218, 0, L"", L"0 - Moteur synchrone AP, rotatif"}; }
   bool ConnectWith(const std::vector<DecimalRow>& rows) {
     for (const DecimalRow& r : rows) sim_.SetImageU16(r.place, r.value);
     if (!sim_.StartUsb()) return false;
@@ -88,6 +94,9 @@ class Vc1Line : public PdfPrintFrameTest<vc1frame::Vc1FrameTest> {
   static std::vector<DecimalRow> Rows() {
     return {{Vc1Fields::kI2tFrequencyLimit.offset, 5, L"Limite frequenza I2t", L"0,05"},
             {Vc1Fields::kDriveI2tTime.offset, 1234, L"Tempo I2t drive", L"123,4"}};
+  }
+  static DecimalRow MotorTypeRow() {
+    return {Vc1Fields::kMotorType.offset, 0, L"", L"0 - Moteur synchrone AP, rotatif"};
   }
   bool ConnectWith(const std::vector<DecimalRow>& rows) {
     sim->Drive().WithImage([&](std::vector<uint8_t>& img) {
@@ -143,6 +152,62 @@ TYPED_TEST(PrintDecimalsLinesTest, ThePreviewShowsTheDrivesValuesWithTheirDecima
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(PrintDumpValueOf(found[0]), r.shown) << found[0];
   }
+}
+
+// While it lives, previews the I/O list and turns every page of it, each
+// drawn before the next; keeps the pages counted.
+struct PreviewEveryPage {
+  PreviewEveryPage()
+      : answer([this](TForm& f) {
+          if (auto* sel = dynamic_cast<TDevForm_Set_Print*>(&f)) {
+            UiTest::SelectRadioItem(sel->RadioGroup_print_list_select, 0);
+            UiTest::Click(sel->BitBtn_preview);
+            return;
+          }
+          if (auto* p = dynamic_cast<TForm_print_preview*>(&f)) {
+            const auto status = [p] { return std::wstring(p->StatusBar_status->Panels->Items[0]->Text()); };
+            WaitUntil([&] { return !status().empty(); }, 5000, [] { UiTest::ProcessMessagesFor(5); });
+            pages = _VxCm.PrwDat.PageCount;
+            for (uint32_t page = 2; page <= pages; ++page) {
+              const std::wstring before = status();
+              UiTest::Click(p->BitBtn_prn_next_pg);
+              WaitUntil([&] { return status() != before; }, 5000, [] { UiTest::ProcessMessagesFor(5); });
+            }
+            UiTest::Click(p->BitBtn_close);
+          }
+        }) {}
+  uint32_t pages = 0;
+  UiTest::ModalAnswerer answer;
+};
+
+template <class Line>
+class PrintCellsLinesTest : public PrintDecimalsLinesTest<Line> {};
+
+using MotorLines = ::testing::Types<Vc2Line, Vc1Line>;
+TYPED_TEST_SUITE(PrintCellsLinesTest, MotorLines, LineName);
+
+TYPED_TEST(PrintCellsLinesTest, TheFrenchMotorTypeShowsWholeInItsCell) {
+  const DecimalRow motor = TypeParam::MotorTypeRow();
+  ASSERT_TRUE(this->ConnectWith({motor}));
+  UiTest::ClickMenu(FormMain->Menu_Francese);
+  ASSERT_TRUE(PumpUntil([] { return FormMain->Menu_AnteprimadiStampa->Enabled(); }));
+  UiTest::DrawnTextRecorder drawn;
+  {
+    const PreviewEveryPage preview;
+    UiTest::ClickMenu(FormMain->Menu_AnteprimadiStampa);
+    ASSERT_GT(preview.pages, 0u) << "the preview showed the list";
+  }
+  // The value cell's room as the preview laid it out: the cell less its
+  // inset on the right, where the value is aligned.
+  const _Prw_Dat& job = _VxCm.PrwDat;
+  const int room = static_cast<int>(job.ValueWidth - job.CellInset);
+  int seen = 0;
+  for (const UiTest::DrawnText& t : drawn.Texts) {
+    if (std::wstring(t.Text.c_str()) != motor.shown) continue;
+    ++seen;
+    EXPECT_LE(t.Width, room) << "drawn " << t.Width << " pixels wide at x " << t.X;
+  }
+  EXPECT_GT(seen, 0) << "the preview drew the motor type";
 }
 
 }  // namespace

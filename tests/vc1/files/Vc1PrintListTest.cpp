@@ -364,7 +364,8 @@ TEST_F(Vc1PrintTest, AuxSpeedElectricAxisAndPositionerBlocks) {
 // The homing method prints as the homing pages' combo shows it, through
 // the same method table: a method the list does not hold (a mechanical
 // stop, a reserved or unknown one, a 16-bit value whose low byte alone
-// would name a method) prints "0-No Homing".
+// would name a method) prints its number, never a neighbour's name or
+// "0-No Homing".
 TEST_F(Vc1PrintTest, HomingMethodPrintsAsTheCombosItem) {
   const struct {
     uint32_t at;  // the Modbus register (16 bits) or object 6098h (8 bits)
@@ -374,12 +375,15 @@ TEST_F(Vc1PrintTest, HomingMethodPrintsAsTheCombosItem) {
       {712, 20, L"20-Home Switch"},
       {712, 33, L"33-Index Pulse CCW"},
       {712, 0, L"0-No Homing"},
-      {712, 16, L"0-No Homing"},
-      {712, -2, L"0-No Homing"},
-      {712, 0x0123, L"0-No Homing"},
+      {712, 15, L"15"},
+      {712, 16, L"16"},
+      {712, -2, L"-2"},
+      {712, 0x0123, L"291"},
       {2184, 14, L"14-Home Switch (i.p.)"},
-      {2184, 31, L"0-No Homing"},
-      {2184, -4, L"0-No Homing"},
+      {2184, 31, L"31"},
+      {2184, 32, L"32"},
+      {2184, -4, L"-4"},
+      {2184, -5, L"-5"},
   };
   for (const auto& c : kCases) {
     SCOPED_TRACE(std::to_string(c.at) + " holds " + std::to_string(c.method));

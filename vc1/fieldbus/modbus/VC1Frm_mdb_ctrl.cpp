@@ -6,6 +6,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/CtrlWordTables.h"
 #include "pages/PageBlocks.h"
 #include "vc1/model/Vc1Image.h"
 #include "vc1/pages/Vc1BusWordRows.h"
@@ -53,8 +54,7 @@ TVC1Frame_mdb_ctrl::TVC1Frame_mdb_ctrl(TComponent* owner, uint8_t view) : TVC1Pa
   GroupBox_control_word->Width = 250;
   Image_control_word = NewImage(this, GroupBox_control_word);
   GroupBox_status_word = NewTitleGroup(tables, 13);
-  PageControl_rif_main_vel = new TPageControl(this);
-  PageControl_rif_main_vel->Parent = GroupBox_status_word;
+  PageControl_rif_main_vel = NewWordTabs(this, GroupBox_status_word);
   PageControl_rif_main_vel->Align = alClient;
   TabSheet_status_word = NewTabSheet(PageControl_rif_main_vel);
   TabSheet_status_word_aux = NewTabSheet(PageControl_rif_main_vel);

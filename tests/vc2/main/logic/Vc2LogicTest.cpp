@@ -6,13 +6,15 @@
 
 // ---- Homing methods ------------------------------------------------------------
 
-TEST_F(Vc2LogicTest, HomingMethodToIndexFindsTheComboRowOrFallsBackToNoHoming) {
+TEST_F(Vc2LogicTest, HomingMethodToIndexFindsTheComboRowOrNone) {
+  constexpr uint16_t kNone = kCiaHomingMethodCount;
   const struct {
     int16_t method;
     uint16_t index;
   } cases[] = {
-      {-4, 0}, {-1, 3}, {0, 4}, {2, 6}, {3, 7}, {14, 18}, {15, 4}, {16, 4}, {17, 19},
-      {30, 32}, {31, 4}, {32, 4}, {33, 33}, {35, 35}, {36, 4}, {-5, 4}, {300, 4}, {-32768, 4},
+      {-4, 0},     {-1, 3},     {0, 4},      {2, 6},      {3, 7},        {14, 18},       {15, kNone},
+      {16, kNone}, {17, 19},    {30, 32},    {31, kNone}, {32, kNone},   {33, 33},       {35, 35},
+      {36, kNone}, {-5, kNone}, {300, kNone}, {-32768, kNone},
   };
   for (const auto& c : cases) EXPECT_EQ(CiaHomingMethodToIndex(c.method), c.index) << "method " << c.method;
   for (unsigned i = 0; i < kCiaHomingMethodCount; ++i)

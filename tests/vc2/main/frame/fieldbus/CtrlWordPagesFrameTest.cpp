@@ -11,6 +11,7 @@
 #include "links/LinkMessage.h"
 #include "platform/sys/Str.h"
 #include "platform/ui/PaintCounter.h"
+#include "platform/ui/ScreenText.h"
 #include "tests/support/PaceGaps.h"
 #include "tests/support_pages/WordTablesRepaint.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Ctrl.h"
@@ -209,6 +210,26 @@ TEST_P(CtrlWordIdleTest, WhileTheDrivesWordsMoveOnlyTheChangedRowsAndTheirValues
                                     page->Panel_control_word_dat, page->Panel_status_word_dat,
                                     [&] { return sim_.ReceivedCount(CMD_POLL); }, WideToUtf8(c.root));
   EXPECT_EQ(WordShownBelowTheCount(page->Panel_control_word_dat), 0x0003u);
+}
+
+// The status words' tabs (the status word and, where the page has it, the
+// auxiliary one) show their captions whole at the page's size, in each
+// language the user picks.
+TEST_P(CtrlWordIdleTest, TheStatusWordTabsShowTheirCaptionsWholeInEveryLanguage) {
+  const IdleCase c = GetParam();
+  ASSERT_TRUE(StartFieldbus(c.source));
+  ASSERT_TRUE(OpenPage({c.root, L"Controllo"}));
+  auto* page = PageInstance<TVC2CtrlWordFrame>(c.unit(), 0);
+  ASSERT_NE(page, nullptr) << c.source;
+  for (TMenuItem* language : {FormMain->Menu_Italiano, FormMain->Menu_Inglese, FormMain->Menu_Francese,
+                              FormMain->Menu_Cinese}) {
+    UiTest::ClickMenu(language);
+    UiTest::ProcessMessagesFor(100);
+    TPageControl* tabs = page->PageControl_status_word;
+    std::wstring captions;
+    for (int i = 0; i < tabs->PageCount(); ++i) captions += std::wstring(tabs->Pages[i]->Caption()) + L" / ";
+    EXPECT_TRUE(UiTest::TabsShownWhole(tabs)) << WideToUtf8(captions) << " in " << tabs->Width() << " pixels";
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Buses, CtrlWordIdleTest,
