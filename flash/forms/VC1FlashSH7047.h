@@ -25,6 +25,7 @@
 #include <cstdint>
 
 #include "core/forms/Stbar.h"
+#include "flash/DevFlashFile.h"
 #include "platform/sys/Str.h"
 #include "platform/ui/Vcl.h"
 
@@ -162,6 +163,9 @@ void Vc1DrawFlashProgress(uint32_t maximum, uint32_t position, uint32_t colour);
 // The VC1 firmware path of the settings (+0).
 UnicodeString Vc1FirmwarePath();
 void Vc1StoreFirmwarePath(const UnicodeString& path);
+// That path and Vc1LoadFirmwareFile, for the shared steps of
+// flash/DevFlashFile.h.
+const FirmwareFileMemory& Vc1FirmwareMemory();
 
 // --- file state and zone view
 void Vc1DrawFirmwareFileState(TImage* image);
