@@ -16,8 +16,9 @@
 #include <cstdint>
 
 #include "core/Globvar.h"
-#include "flash/DevFlashFile.h"
 #include "platform/sys/Str.h"
+
+struct FirmwareFileMemory;  // flash/DevFlashFile.h
 
 // Redraws the displays of the file that are open (the window's file line,
 // "Dati Flash" group and zone map, a main frame's flash panel). Unset

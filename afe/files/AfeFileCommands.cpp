@@ -16,6 +16,7 @@
 #include "core/UiHooks.h"
 #include "core/forms/DataFileDialogs.h"
 #include "core/forms/DataFileLoad.h"
+#include "core/forms/DroppedFirmware.h"
 #include "core/forms/FormxMain.h"
 #include "core/forms/WindowTexts.h"
 #include "flash/DevFlashState.h"

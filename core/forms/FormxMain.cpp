@@ -727,17 +727,6 @@ void ShowFlashForm(const UnicodeString& path) {
   if (!RunFlashRx()) ShowFunctionNotAvailable();
 }
 
-void OpenDroppedFirmwareFile(const UnicodeString& path) {
-  if (!PathExists(path)) return;
-  if (!FileExists(path)) {
-    Application->MessageBox(LangText(TXT_DATI_CORROTTI), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
-    return;
-  }
-  // Only the firmware-writing password opens the firmware window.
-  if (!(_VxCm.ServiceModeFlags & 2)) ShowPasswordDialog(2);
-  if (_VxCm.ServiceModeFlags & 2) ShowFlashForm(path);
-}
-
 void Vc2OpenFileRequest(const UnicodeString& path) {
   _VxCm._DrvAfeCm.Vc2PendingFilePath = path;
   if (FormMain)

@@ -243,12 +243,6 @@ extern TFormMain* FormMain;
 void DrawDeviceTypeComboItem(TCanvas* canvas, const TRect& rect, int index);
 // Stores the firmware path and shows the VC2/AFE firmware window modally.
 void ShowFlashForm(const UnicodeString& path);
-// A firmware container dropped on a VC2 or AFE main window: nothing when
-// nothing has that name; what is no file (a folder, a pipe, a device) gets
-// the bad-file message, before any password is asked; else the set-up
-// password is asked when not given yet, and with it the firmware window
-// opens on the file.
-void OpenDroppedFirmwareFile(const UnicodeString& path);
 // Stores the VC2 pending file path and, with the VC2 frame, opens the
 // parameter dictionary window.
 void Vc2OpenFileRequest(const UnicodeString& path);

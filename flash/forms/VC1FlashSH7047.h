@@ -25,9 +25,10 @@
 #include <cstdint>
 
 #include "core/forms/Stbar.h"
-#include "flash/DevFlashFile.h"
 #include "platform/sys/Str.h"
 #include "platform/ui/Vcl.h"
+
+struct FirmwareFileMemory;  // flash/DevFlashFile.h
 
 struct Vc1FlashFrameHost {
   // Stores the port, opens it at the configured baud rate and starts the

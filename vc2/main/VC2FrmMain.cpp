@@ -19,6 +19,7 @@
 #include "core/ServiceAccess.h"
 #include "core/Settings.h"
 #include "core/Utx.h"
+#include "core/forms/DroppedFirmware.h"
 #include "core/forms/Fz_print.h"
 #include "core/forms/MainFrameParts.h"
 #include "core/forms/PageSwitch.h"

@@ -140,8 +140,9 @@ TEST_P(NotAFileTest, GetsTheBadFileMessageAndNeverHangsTheWindow) {
   EXPECT_EQ(texts.size(), 1u) << "messages:" << all;
   EXPECT_LE(windows, 1);
   const UnicodeString name = c.Name;
-  if (name.substr(name.size() - 4) == L".cdx" || name.substr(name.size() - 4) == L".CDX")
+  if (name.substr(name.size() - 4) == L".cdx" || name.substr(name.size() - 4) == L".CDX") {
     EXPECT_EQ(windows, 0) << "a password asked, or the firmware window opened, for what is no file";
+  }
   // No offline editor opened on data of its own.
   EXPECT_EQ(image[0], firstImageByte);
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(WideToUtf8(path))));
