@@ -180,6 +180,7 @@ TEST_P(FirmwareFileTest, AContainerKeptForItsKeyFileIsToldAtTheStartAndProgramme
     InFirmwareWindow([&](FirmwareWindow& w) {
       EXPECT_EQ(boxes.Count(), 0) << "the opening says nothing";
       EXPECT_EQ(Remembered(line), path) << "kept at the opening";
+      if (Remembered(line) != path) return;
       enabled = w.Prog->Enabled();
       UiTest::Click(w.Prog);
       UiTest::ProcessMessagesFor(200);
