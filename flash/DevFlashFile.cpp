@@ -8,8 +8,10 @@
 
 #include "core/Crc16.h"
 #include "core/Messaggi.h"
+#include "core/Settings.h"
 #include "core/UiHooks.h"
 #include "flash/Aes128.h"
+#include "flash/DevFlashState.h"
 #include "flash/FirmwareKeys.h"
 #include "flash/SRecord.h"
 #include "links/Comxline.h"
@@ -225,12 +227,66 @@ void DevConvertSRecordImage(const UnicodeString& path, _UsbFlshDat& image) {
     CoreMessageBox(Tx(kTxtFileWriteFailed), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
 }
 
+namespace {
+bool g_loading = false;
+
+// Marks a load these steps run for the user (a choice, an opening, a
+// start): the file watches wait meanwhile.
+struct Loading {
+  Loading() : outer(g_loading) { g_loading = true; }
+  ~Loading() { g_loading = outer; }
+  bool outer;
+};
+}  // namespace
+
+bool FirmwareLoadRunning() { return g_loading; }
+
+bool FirmwareKeyFileRefused(const UnicodeString& path) {
+  if (FlashLowerExtension(path) != L".cdx") return false;
+  FirmwareKeys keys;
+  return LoadFirmwareKeys(FirmwareKeyFilePath(), keys) != KeyFileStatus::Ok;
+}
+
+bool FirmwareFileWaits(const FirmwareFileMemory& memory) {
+  const UnicodeString path = memory.stored();
+  return FlashLowerExtension(path) == L".cdx" && FileExists(path);
+}
+
 bool ChooseFirmwareFile(const UnicodeString& path, const FirmwareFileMemory& memory) {
+  if (path.empty() || !PathExists(path)) return false;
+  if (!FileExists(path)) {
+    CdxShowMessage(CDX_CORRUPT);
+    return false;
+  }
+  const Loading loading;
   const UnicodeString previous = memory.stored();
   memory.store(path);
   if (memory.load(path, true)) return true;
+  if (FirmwareKeyFileRefused(path)) return false;
   const bool back = !previous.empty() && previous != path && FileExists(previous);
   memory.store(back ? previous : UnicodeString());
-  if (back && !memory.load(previous, false)) memory.store(UnicodeString());
+  if (back && !memory.load(previous, false) && !FirmwareKeyFileRefused(previous)) memory.store(UnicodeString());
   return false;
+}
+
+namespace {
+// Loads the remembered file; a file refused for anything but the key file
+// is forgotten.
+bool LoadRemembered(const FirmwareFileMemory& memory, bool messages) {
+  const UnicodeString path = memory.stored();
+  if (path.empty() || !FileExists(path)) return false;
+  const Loading loading;
+  if (memory.load(path, messages)) return true;
+  if (!FirmwareKeyFileRefused(path)) {
+    memory.store(UnicodeString());
+    SaveSettings();
+  }
+  return false;
+}
+}  // namespace
+
+bool LoadRememberedFirmwareFile(const FirmwareFileMemory& memory) { return LoadRemembered(memory, false); }
+
+bool LoadWaitingFirmwareFile(const FirmwareFileMemory& memory) {
+  return FirmwareFileWaits(memory) && LoadRemembered(memory, true);
 }

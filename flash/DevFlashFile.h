@@ -104,12 +104,38 @@ struct FirmwareFileMemory {
   std::function<void(const UnicodeString&)> store;
   std::function<bool(const UnicodeString& path, bool messages)> load;
 };
-// Takes a file the user chose (it exists): stored, then loaded with the
-// reader's messages. A refused file is not remembered, or it would be
-// loaded and refused again by the file watch and at every opening: the file
-// before it returns (loaded quietly) while it still loads, else none. The
-// caller saves the settings. True when the chosen file loaded.
+// Takes a file the user chose (or dropped): stored, then loaded with the
+// reader's messages; nothing under that name does nothing, and what is no
+// file (a folder, a pipe, a device) gets the bad-file message and is not
+// stored. A refused file is not remembered, or it would be loaded and
+// refused again by the file watch and at every opening: the file before it
+// returns (loaded quietly) while it still loads, else none. A container
+// refused only because the key file is (FirmwareKeyFileRefused) stays
+// remembered: the start of a download loads it again, or tells why not.
+// The caller saves the settings. True when the chosen file loaded.
 bool ChooseFirmwareFile(const UnicodeString& path, const FirmwareFileMemory& memory);
+// True while ChooseFirmwareFile, LoadRememberedFirmwareFile or
+// LoadWaitingFirmwareFile loads a file: the file watches wait, so that a
+// message box of that load (whose loop runs the timers) never meets a
+// second one of the watch reading the same file.
+bool FirmwareLoadRunning();
+
+// A container (".cdx", any case) while the key file is missing, open to
+// others or malformed: the one reason for which a firmware file that is
+// not loaded stays remembered.
+bool FirmwareKeyFileRefused(const UnicodeString& path);
+// A remembered container not loaded (kept while the key file was refused):
+// the program button starts it.
+bool FirmwareFileWaits(const FirmwareFileMemory& memory);
+// A window's opening: the remembered file, when it exists, loaded quietly.
+// Refused for the key file alone it stays remembered (path shown, the start
+// tells); refused otherwise it is forgotten (the settings saved), or every
+// opening would refuse it again. True when loaded.
+bool LoadRememberedFirmwareFile(const FirmwareFileMemory& memory);
+// The start of a download with no image loaded: a waiting file loaded with
+// the reader's messages (the key file's while it is still refused); refused
+// for anything else it is forgotten (the settings saved). True when loaded.
+bool LoadWaitingFirmwareFile(const FirmwareFileMemory& memory);
 
 // Reads an S-record file of either family into `target`'s file date,
 // records, count and image bounds. `parse` reads the bytes into a scratch

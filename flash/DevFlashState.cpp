@@ -148,16 +148,23 @@ int DevLoadFirmwareFile(const UnicodeString& path, int showMessages) {
   return result;
 }
 
+const FirmwareFileMemory& DevFirmwareMemory() {
+  static const FirmwareFileMemory memory{DevFirmwarePath, DevStoreFirmwarePath,
+                                         [](const UnicodeString& p, bool messages) {
+                                           return DevLoadFirmwareFile(p, messages ? 1 : 0) != 0;
+                                         }};
+  return memory;
+}
+
 void DevSetFirmwareFile(const UnicodeString& path) {
-  if (path.empty() || !FileExists(path)) return;
-  ChooseFirmwareFile(path, {DevFirmwarePath, DevStoreFirmwarePath, [](const UnicodeString& p, bool messages) {
-                              return DevLoadFirmwareFile(p, messages ? 1 : 0) != 0;
-                            }});
+  if (path.empty() || !PathExists(path)) return;
+  ChooseFirmwareFile(path, DevFirmwareMemory());
   SaveSettings();
   RedrawFileLine();
 }
 
 void DevWatchFirmwareFile() {
+  if (FirmwareLoadRunning()) return;
   _UsbFlshDat& f = Img();
   const uint32_t now = GetTickCount();
   if (now - f.LastWatchTick < kWatchIntervalMs) return;

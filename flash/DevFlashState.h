@@ -18,6 +18,8 @@
 #include "core/Globvar.h"
 #include "platform/sys/Str.h"
 
+struct FirmwareFileMemory;  // flash/DevFlashFile.h
+
 // Redraws the displays of the file that are open (the window's file line,
 // "Dati Flash" group and zone map, a main frame's flash panel). Unset
 // entries are skipped.
@@ -39,14 +41,19 @@ void StoreSettingsPathText(char16_t* field, std::size_t n, const UnicodeString& 
 // Loads a ".mot"/".srec" or ".cdx" file into the image (extension compared
 // in lower case); 1 when loaded. Then runs the watch once.
 int DevLoadFirmwareFile(const UnicodeString& path, int showMessages);
-// Takes a chosen file: nothing when it does not exist; else loads it with
-// messages and stores it in the settings (saved) when it loaded; a refused
-// file leaves the one before it (reloaded), or none. Redraws the file line.
+// Takes a chosen file as ChooseFirmwareFile (flash/DevFlashFile.h) does:
+// nothing when nothing has that name, the bad-file message for what is no
+// file; else loads it with messages and stores it in the settings (saved)
+// when it loaded; a refused file leaves the one before it (reloaded), or
+// none. Redraws the file line.
 void DevSetFirmwareFile(const UnicodeString& path);
+// The firmware path of the settings and the loader, for the shared steps
+// of flash/DevFlashFile.h.
+const FirmwareFileMemory& DevFirmwareMemory();
 // At most every 301 ms: follows the file's date (state 2 or 3, 1 when it
 // is gone, 0 without a path) and reloads it on the fourth run after it
 // changed. The first run after a main frame was set up (FirstWatch) loads
-// the file.
+// the file. Nothing while FirmwareLoadRunning (flash/DevFlashFile.h).
 void DevWatchFirmwareFile();
 
 // The drive's identity as the link received it.

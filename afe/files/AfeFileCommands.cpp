@@ -16,8 +16,8 @@
 #include "core/UiHooks.h"
 #include "core/forms/DataFileDialogs.h"
 #include "core/forms/DataFileLoad.h"
+#include "core/forms/DroppedFirmware.h"
 #include "core/forms/FormxMain.h"
-#include "core/forms/Password.h"
 #include "core/forms/WindowTexts.h"
 #include "flash/DevFlashState.h"
 #include "flash/forms/DevFormxFlashRX63T.h"
@@ -65,8 +65,7 @@ void ChooseFirmwareFile() {
   d.Filter = L"Firmware files (*.cdx;*.mot;*.srec)|*.cdx;*.mot;*.srec";
   d.Title = Tx(windowtext::kOpen);
   d.Options = TOpenOptions{ofHideReadOnly, ofFileMustExist, ofEnableSizing};
-  if (!d.Execute() || !FileExists(d.FileName)) return;
-  DevSetFirmwareFile(d.FileName);
+  if (d.Execute()) DevSetFirmwareFile(d.FileName);
 }
 
 void Focus() {
@@ -152,9 +151,7 @@ void AfeHandleDroppedFiles(const std::vector<UnicodeString>& files) {
     }
     if (ext == L".cdx") {
       Focus();
-      // Only the firmware-writing password opens the firmware window.
-      if (!(_VxCm.ServiceModeFlags & 2)) ShowPasswordDialog(2);
-      if (_VxCm.ServiceModeFlags & 2) ShowFlashForm(name);
+      OpenDroppedFirmwareFile(name);
       return;
     }
   }

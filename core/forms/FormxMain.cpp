@@ -195,19 +195,38 @@ const LangText4 kTxtDataFolderNotWritable = {
      L"réglages et les fichiers ne seront pas enregistrés ici tant qu'il ne sera pas accessible en écriture.",
      L"无法将程序数据写入：\n%s\n文件夹为只读或磁盘已满：在可以写入之前，设置和文件不会保存在此处。"}};
 
-// Where the program's data cannot be written: a home folder that takes no
-// file (read-only, full, not made), else a settings file that cannot be
-// replaced (made read-only, or a folder in its place); empty when both can.
-UnicodeString UnwritableDataPlace() {
+const LangText4 kTxtFolderInPlaceOfFile = {
+    {L"Al posto di un file dei dati del programma c'è una cartella:\n%s\nRinominarla o spostarla: finché resta lì, "
+     L"questi dati non verranno salvati.",
+     L"A folder stands in the place of a file of the program's data:\n%s\nRename or move it: while it is there, "
+     L"these data will not be saved.",
+     L"Un dossier se trouve à la place d'un fichier des données du programme :\n%s\nRenommez-le ou déplacez-le : "
+     L"tant qu'il est là, ces données ne seront pas enregistrées.",
+     L"程序数据文件的位置上是一个文件夹：\n%s\n请将其重命名或移走：在此之前，这些数据不会被保存。"}};
+
+// Where the program's data cannot be written, and why: a home folder that
+// takes no file (read-only, full, not made); else a folder in the place of
+// the settings file or of the AFE list names (each named, one a line); else
+// a settings file that cannot be replaced (made read-only). Empty when all
+// can be written.
+struct DataPlace {
+  UnicodeString Where;
+  bool Folders = false;  // folders stand where the files belong
+};
+DataPlace UnwritableDataPlace() {
   const VxCmRecord& cm = _VxCm;
-  if (!FolderWritable(cm.HomeFolder)) return cm.HomeFolder;
-  if (DirectoryExists(cm.SettingsFilePath) || !FileReplaceable(cm.SettingsFilePath)) return cm.SettingsFilePath;
-  return UnicodeString();
+  if (!FolderWritable(cm.HomeFolder)) return {cm.HomeFolder};
+  DataPlace folders{UnicodeString(), true};
+  for (const UnicodeString* file : {&cm.SettingsFilePath, &cm.AfeListFilePath})
+    if (!file->empty() && DirectoryExists(*file)) folders.Where += (folders.Where.empty() ? L"" : L"\n") + *file;
+  if (!folders.Where.empty()) return folders;
+  if (!FileReplaceable(cm.SettingsFilePath)) return {cm.SettingsFilePath};
+  return {};
 }
 
-void TellDataNotWritable(const UnicodeString& where) {
-  UnicodeString text = Tx(kTxtDataFolderNotWritable);
-  text.replace(text.find(L"%s"), 2, where);
+void TellDataNotWritable(const DataPlace& place) {
+  UnicodeString text = Tx(place.Folders ? kTxtFolderInPlaceOfFile : kTxtDataFolderNotWritable);
+  text.replace(text.find(L"%s"), 2, place.Where);
   Application->MessageBox(text, LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
 }
 
@@ -223,8 +242,8 @@ bool g_closing = false;
 void TellSettingsSaveFailed() {
   if (!FormMain || g_dataNotWritableTold || g_closing) return;
   g_dataNotWritableTold = true;
-  const UnicodeString where = UnwritableDataPlace();
-  TellDataNotWritable(where.empty() ? _VxCm.SettingsFilePath : where);
+  const DataPlace place = UnwritableDataPlace();
+  TellDataNotWritable(place.Where.empty() ? DataPlace{_VxCm.SettingsFilePath} : place);
 }
 
 }  // namespace
@@ -422,9 +441,9 @@ void TFormMain::FormCreate(TObject*) {
   // program runs on with what it has.
   g_closing = false;
   g_dataNotWritableTold = false;
-  if (const UnicodeString where = UnwritableDataPlace(); !where.empty()) {
+  if (const DataPlace place = UnwritableDataPlace(); !place.Where.empty()) {
     g_dataNotWritableTold = true;
-    TellDataNotWritable(where);
+    TellDataNotWritable(place);
   }
   g_SettingsSaveFailed = &TellSettingsSaveFailed;
   if (Settings.DeviceType >= kDeviceAfe) Settings.DeviceType = kDeviceVc2Usb;

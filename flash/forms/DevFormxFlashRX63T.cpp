@@ -195,19 +195,7 @@ void TDevForm_FlashRX::FormShow(TObject*) {
   p.Total = 100;
   p.Position = 0;
   DrawProgress();
-  const UnicodeString path = DevFirmwarePath();
-  if (!path.empty() && (DeveloperMode || FileExists(path))) {
-    if (DevLoadFirmwareFile(path, 0)) {
-      DrawFileLine();
-    } else if (FileExists(path)) {
-      // Refused (stored before refused files were forgotten, or changed
-      // since): forgotten, so that the next opening does not refuse it again.
-      DevStoreFirmwarePath(UnicodeString());
-      SaveSettings();
-    }
-  } else {
-    ShowFirmwareData(0);
-  }
+  if (!LoadRememberedFirmwareFile(DevFirmwareMemory())) ShowFirmwareData(0);
   DevDrawFlashZoneMap(Image_flash, Img());
   SetTexts();
   Img().ProgrammingShown = 0;
@@ -374,7 +362,8 @@ void TDevForm_FlashRX::ShowLinkState() {
   const bool answering = Answering();
   const uint32_t now = GetTickCount();
   if (!f.ImageLoaded) {
-    BitBtn_prog->Enabled = false;
+    // A container kept while the key file was refused: its start tells.
+    BitBtn_prog->Enabled = FirmwareFileWaits(DevFirmwareMemory());
     BitBtn_load->Enabled = true;
     f.ProgrammingShown = 0;
   } else if (running && answering && LinkMode() == 0) {
@@ -541,6 +530,11 @@ void DevCountProgrammingTime() {
 }
 
 void DevUsb_start_prog_flash() {
+  const uint8_t dt = Settings.DeviceType;
+  if ((dt == kDeviceVc2Usb || dt == kDeviceAfe) && !Img().ImageLoaded) {
+    LoadWaitingFirmwareFile(DevFirmwareMemory());
+    FileLineView();
+  }
   const DevStartDecision d = DevDecideStart();
   if (d == DevStartDecision::Nothing) return;
   // Forced inputs are released first.

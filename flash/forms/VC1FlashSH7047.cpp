@@ -208,6 +208,14 @@ UnicodeString Vc1FirmwarePath() { return SettingsPathText(Settings.Vc1FlashFileP
 
 void Vc1StoreFirmwarePath(const UnicodeString& path) { StoreSettingsPathText(Settings.Vc1FlashFilePath, 260, path); }
 
+const FirmwareFileMemory& Vc1FirmwareMemory() {
+  static const FirmwareFileMemory memory{Vc1FirmwarePath, Vc1StoreFirmwarePath,
+                                         [](const UnicodeString& p, bool messages) {
+                                           return Vc1LoadFirmwareFile(p, messages ? 1 : 0) == 1;
+                                         }};
+  return memory;
+}
+
 // ================================================================== building
 TVC1Form_FlashSH::TVC1Form_FlashSH(TComponent* AOwner) : TForm(AOwner) {
   BuildFlashWindow(this, L"VC1Form_FlashSH");
@@ -318,21 +326,7 @@ void TVC1Form_FlashSH::FormShow(TObject*) {
   p.Position.store(0);
   p.LastDrawn.store(0);
   Vc1DrawFlashProgress(100, 0, 0xFFFFFF);
-  const UnicodeString path = Vc1FirmwarePath();
-  if (!path.empty() && FileExists(path)) {
-    Vc1LoadFirmwareFile(path, 0);
-    if (F().ImageLoaded) {
-      DrawFileLine();
-    } else {
-      // Refused (a settings file written before refused files were
-      // forgotten, or the file changed since): forgotten, so that the next
-      // opening does not refuse it once more.
-      Vc1StoreFirmwarePath(UnicodeString());
-      SaveSettings();
-    }
-  } else {
-    ShowFirmwareData(0);
-  }
+  if (!LoadRememberedFirmwareFile(Vc1FirmwareMemory())) ShowFirmwareData(0);
   DrawZone();
   SetTexts();
   F().RunFlag = 0;
@@ -447,11 +441,7 @@ void TVC1Form_FlashSH::FollowDeviceGroup() {
 void TVC1Form_FlashSH::BitBtn_loadClick(TObject*) {
   OpenDialog_open_flash->Filter = L"*.mot;*.cdx|*.mot;*.cdx";
   if (!OpenDialog_open_flash->Execute()) return;
-  const UnicodeString path = OpenDialog_open_flash->FileName;
-  if (!FileExists(path)) return;
-  ChooseFirmwareFile(path, {Vc1FirmwarePath, Vc1StoreFirmwarePath, [](const UnicodeString& p, bool messages) {
-                              return Vc1LoadFirmwareFile(p, messages ? 1 : 0) == 1;
-                            }});
+  ChooseFirmwareFile(OpenDialog_open_flash->FileName, Vc1FirmwareMemory());
   SaveSettings();
   DrawFileLine();
 }
@@ -492,7 +482,8 @@ void TVC1Form_FlashSH::FlashInfoUpdate() {
   const bool linked = Linked();
   const uint8_t mode = Mode();
   if (!loaded) {
-    BitBtn_prog->Enabled = false;
+    // A container kept while the key file was refused: its start tells.
+    BitBtn_prog->Enabled = FirmwareFileWaits(Vc1FirmwareMemory());
     BitBtn_load->Enabled = true;
     f.RunFlag = 0;
   } else if (!run) {
@@ -573,8 +564,9 @@ void TVC1Form_FlashSH::Timer_aggiornaTimer(TObject*) {
   FlashInfoUpdate();
   KeepTime();
   // The chosen file on disk, followed while the window is open (at most
-  // every 301 ms); not while a download sends the image.
-  if (Mode() != 0 || !ThreadsRun()) Vc1WatchFirmwareFile();
+  // every 301 ms); not while a download sends the image, nor while the
+  // user's load of a file shows its message.
+  if ((Mode() != 0 || !ThreadsRun()) && !FirmwareLoadRunning()) Vc1WatchFirmwareFile();
   Vc1FlashDataRecord& f = F();
   if (Linked()) {
     if (f.ImageFlags.load() & VC1_IMAGE_IDENTITY) {
@@ -705,7 +697,10 @@ void Vc1DrawFlashProgress(uint32_t maximum, uint32_t position, uint32_t colour) 
 
 void Vc1StartProgFlash() {
   Vc1FlashDataRecord& f = F();
-  if (!f.ImageLoaded) return;
+  if (!f.ImageLoaded && !LoadWaitingFirmwareFile(Vc1FirmwareMemory())) {
+    Redraw();
+    return;
+  }
   const bool cdx = (f.ImageFlags.load() & VC1_IMAGE_CDX) != 0;
   const bool boot = (f.ImageFlags.load() & VC1_IMAGE_BOOT) != 0;
   // The boot mode sends four programs the user supplies: without them it

@@ -28,6 +28,8 @@
 #include "platform/sys/Str.h"
 #include "platform/ui/Vcl.h"
 
+struct FirmwareFileMemory;  // flash/DevFlashFile.h
+
 struct Vc1FlashFrameHost {
   // Stores the port, opens it at the configured baud rate and starts the
   // serial threads in the link mode; false (with its message) on failure.
@@ -162,6 +164,9 @@ void Vc1DrawFlashProgress(uint32_t maximum, uint32_t position, uint32_t colour);
 // The VC1 firmware path of the settings (+0).
 UnicodeString Vc1FirmwarePath();
 void Vc1StoreFirmwarePath(const UnicodeString& path);
+// That path and Vc1LoadFirmwareFile, for the shared steps of
+// flash/DevFlashFile.h.
+const FirmwareFileMemory& Vc1FirmwareMemory();
 
 // --- file state and zone view
 void Vc1DrawFirmwareFileState(TImage* image);

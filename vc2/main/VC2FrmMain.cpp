@@ -19,10 +19,10 @@
 #include "core/ServiceAccess.h"
 #include "core/Settings.h"
 #include "core/Utx.h"
+#include "core/forms/DroppedFirmware.h"
 #include "core/forms/Fz_print.h"
 #include "core/forms/MainFrameParts.h"
 #include "core/forms/PageSwitch.h"
-#include "core/forms/Password.h"
 #include "core/forms/WindowParts.h"
 #include "core/forms/Utxgraph.h"
 #include "links/Debugx.h"
@@ -978,8 +978,7 @@ void TVC2FrameMain::DropFiles(TObject*, const std::vector<UnicodeString>& files)
     }
     if (ext == L".cdx") {
       if (FormMain) FormMain->BringToFront();
-      if (!(_VxCm.ServiceModeFlags & 2)) ShowPasswordDialog(2);
-      if (_VxCm.ServiceModeFlags & 2) ShowFlashForm(f);
+      OpenDroppedFirmwareFile(f);
       return;
     }
     if (ext == L".cdi") {

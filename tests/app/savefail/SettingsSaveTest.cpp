@@ -3,8 +3,8 @@
 // read-only data folder: the user is told once a session, in the words the
 // start uses for a data folder it cannot write, and not again; a start that
 // already named the folder is not repeated. A folder in the place of the
-// settings file is named at the start as a settings file that cannot be
-// written. The program closed on every line with such a folder says once
+// settings file or of the AFE list names is named at the start as a
+// folder. The program closed on every line with such a folder says once
 // that the settings were not written. The folders are on a small tmpfs of
 // a private namespace (SmallFileSystem.h), or made read-only by their user,
 // the test run as an ordinary user (OrdinaryUser.h).
@@ -157,23 +157,56 @@ TEST_F(SettingsSaveTest, AStartThatNamedTheFolderIsNotRepeated) {
   smallfs::Writable(WideToUtf8(home_));
 }
 
-// A folder where the settings file belongs (made by mistake, or left by
-// another program): the settings can never be saved there, and the start
-// says so, naming the file; a save on the way adds nothing.
-TEST_F(SettingsSaveTest, AFolderInThePlaceOfTheSettingsFileIsNamedAtTheStart) {
-  const UnicodeString settings = home_ + L"/set_dat.dat";
-  ASSERT_TRUE(ForceDirectories(settings));
-  UiTest::MessageBoxRecorder boxes;
-  ASSERT_NO_FATAL_FAILURE(Start());
-  EXPECT_EQ(Naming(boxes, settings), 1) << "messages:" << Joined(boxes);
-  EXPECT_EQ(boxes.Count(), 1) << "messages:" << Joined(boxes);
-  ASSERT_NO_FATAL_FAILURE(OpenAndCloseOscilloscope());
-  EXPECT_EQ(boxes.Count(), 1) << "messages:" << Joined(boxes);
-  // The program runs on its defaults; the folder is left as it was.
+// A folder where a file of the program's data belongs (made by mistake, or
+// left by another program): the settings file or the AFE list names. That
+// file can never be saved there, and the start says so once, naming it as
+// a folder, in the program's language; a save on the way adds nothing.
+struct FolderInPlace {
+  const char* Name;
+  const wchar_t* File;
+};
+void PrintTo(const FolderInPlace& f, std::ostream* os) { *os << f.Name; }
+const FolderInPlace kFoldersInPlace[] = {{"SettingsFile", L"set_dat.dat"}, {"AfeListNames", L"AfeListStr.dat"}};
+
+class FolderInPlaceTable : public SettingsSaveTest, public ::testing::WithParamInterface<FolderInPlace> {};
+
+TEST_P(FolderInPlaceTable, IsNamedAsAFolderAtTheStart) {
+  const UnicodeString file = home_ + L"/" + GetParam().File;
+  for (uint8_t lang = 0; lang < 4; ++lang) {
+    SCOPED_TRACE(int(lang));
+    std::filesystem::remove_all(WideToUtf8(home_ + L"/set_dat.dat"));
+    LoadSettings();
+    Settings.UiLanguage = lang;
+    Settings.DeviceType = kDeviceVc2Usb;
+    SaveSettings();
+    std::filesystem::remove_all(WideToUtf8(file));
+    ASSERT_TRUE(ForceDirectories(file));
+    UiTest::MessageBoxRecorder boxes;
+    {
+      UiTest::ModalAnswerer closeSplash([](TForm& f) { f.ModalResult = mrOk; });
+      CreateMainForm();
+      UiTest::ProcessMessages();
+    }
+    // The settings' language, or the defaults' when the settings file is the folder.
+    static const wchar_t* const kHeads[4] = {L"Al posto di un file dei dati del programma c'è una cartella:\n",
+                                             L"A folder stands in the place of a file of the program's data:\n",
+                                             L"Un dossier se trouve à la place d'un fichier des données du programme :\n",
+                                             L"程序数据文件的位置上是一个文件夹：\n"};
+    const UnicodeString head = UnicodeString(kHeads[UiLang()]) + file + L"\n";
+    ASSERT_EQ(boxes.Count(), 1) << "messages:" << Joined(boxes);
+    EXPECT_EQ(boxes.Last().Text.substr(0, head.size()), head);
+    ASSERT_NO_FATAL_FAILURE(OpenAndCloseOscilloscope());
+    EXPECT_EQ(boxes.Count(), 1) << "messages:" << Joined(boxes);
+    EXPECT_TRUE(DirectoryExists(file)) << "the folder is left as it was";
+    DeleteMainForm();
+    std::filesystem::remove_all(WideToUtf8(file));
+  }
+  // The program ran on its defaults.
   EXPECT_EQ(Settings.SerialBaudRate, 57600u);
-  EXPECT_TRUE(DirectoryExists(settings));
-  std::filesystem::remove_all(WideToUtf8(settings));
 }
+
+INSTANTIATE_TEST_SUITE_P(EachFile, FolderInPlaceTable, ::testing::ValuesIn(kFoldersInPlace),
+                         [](const ::testing::TestParamInfo<FolderInPlace>& info) { return std::string(info.param.Name); });
 
 // ---------------------------------------------------------------- closing
 

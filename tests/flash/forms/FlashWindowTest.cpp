@@ -170,6 +170,24 @@ TEST_F(FlashWindow, DroppedContainerNeedsTheFlashAccessBit) {
   EXPECT_EQ(DevFlashImage().RecordCount.load(), 2u);
 }
 
+// A folder named like a container, dropped on the window: the bad-file
+// message, once; the file loaded before stays loaded and remembered.
+TEST_F(FlashWindow, AFolderDroppedAsAContainerGetsTheBadFileMessageOnce) {
+  _VxCm.ServiceModeFlags = 2;
+  const UnicodeString good = WriteContainer(L"good.cdx", 2, 787600, 1);
+  const UnicodeString folder = Path(L"folder.cdx");
+  ASSERT_TRUE(ForceDirectories(folder));
+  TDevForm_FlashRX* w = OpenWindow();
+  DevSetFirmwareFile(good);
+  ASSERT_TRUE(DevFlashImage().ImageLoaded);
+  CoreMessages().clear();
+  w->FormDropFiles(nullptr, {folder});
+  std::filesystem::remove_all(WideToUtf8(folder));
+  EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{L"Corrupted Data or Invalid File !"});
+  EXPECT_TRUE(DevFlashImage().ImageLoaded);
+  EXPECT_EQ(DevFirmwarePath(), good);
+}
+
 // ---------------------------------------------------------------- the program button
 // The same start over USB changes each thing the Ethernet case must leave.
 TEST_F(FlashWindow, ProgramButtonOverEthernetDoesNothing) {

@@ -1,6 +1,7 @@
 // What is no file but is named like a data file (a folder, a named pipe, a
 // device), reached as a user reaches a data file: dropped on the main
-// window of the VC2 and the AFE line, dropped on the offline drive window,
+// window of the VC2 and the AFE line (a firmware container before any
+// password is asked), dropped on the offline drive window,
 // chosen in the VC1 line's open dialog. It gets the message a bad file of
 // that kind gets, once, as a file that cannot be read does; nothing is
 // loaded from it, and the window never waits in it (a pipe opened for
@@ -50,10 +51,12 @@ const Reach kReaches[] = {
     {1, Way::DropOnFrame, L"x.MOT", kCorrupt},
     {1, Way::DropOnFrame, L"x.dmg", kScopeFile},
     {1, Way::DropOnFrame, L"x.cdi", L"Impossibile leggere il file: "},
+    {1, Way::DropOnFrame, L"x.cdx", kCorrupt},
     {1, Way::DropOnOfflineWindow, L"x.ivt", kCorrupt},
     {1, Way::OpenFromMenu, L"x.ivt", kCorrupt},
     {3, Way::DropOnFrame, L"x.ivt", kCorrupt},
     {3, Way::DropOnFrame, L"x.dmg", kScopeFile},
+    {3, Way::DropOnFrame, L"x.CDX", kCorrupt},
     {3, Way::DropOnOfflineWindow, L"x.ivt", kCorrupt},
     {3, Way::OpenFromMenu, L"x.ivt", kCorrupt},
     {0, Way::DropOnOfflineWindow, L"x.ivt", kCorrupt},
@@ -136,6 +139,10 @@ TEST_P(NotAFileTest, GetsTheBadFileMessageAndNeverHangsTheWindow) {
   EXPECT_EQ(shown, 1) << "messages:" << all;
   EXPECT_EQ(texts.size(), 1u) << "messages:" << all;
   EXPECT_LE(windows, 1);
+  const UnicodeString name = c.Name;
+  if (name.substr(name.size() - 4) == L".cdx" || name.substr(name.size() - 4) == L".CDX") {
+    EXPECT_EQ(windows, 0) << "a password asked, or the firmware window opened, for what is no file";
+  }
   // No offline editor opened on data of its own.
   EXPECT_EQ(image[0], firstImageByte);
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(WideToUtf8(path))));
