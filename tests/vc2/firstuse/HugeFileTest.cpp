@@ -14,50 +14,31 @@
 
 #include <algorithm>
 #include <chrono>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <new>
-#include <ostream>
 #include <string>
 #include <vector>
 
-#include "afe/main/AfeFrmMain.h"
 #include "cam/CamFile.h"
 #include "core/DevUserDict.h"
 #include "core/Factor.h"
 #include "core/ServiceAccess.h"
-#include "core/forms/OfflineDataForm.h"
 #include "flash/FirmwareKeys.h"
 #include "flash/ShBoot.h"
-#include "flash/forms/DevFormxFlashRX63T.h"
-#include "flash/forms/VC1FlashSH7047.h"
 #include "scope/Oscx/OscxFiles.h"
 #include "tests/flash/FirmwareTestFiles.h"
-#include "tests/support/DialogNames.h"
 #include "tests/support/HugeFile.h"
 #include "tests/support/NewChild.h"
+#include "tests/vc2/firstuse/FileReach.h"
 #include "tests/vc2/firstuse/ProgramWalk.h"
-#include "vc1/main/VC1FrmMain.h"
 
 namespace {
 
-enum class Way {
-  DropOnFrame,          // dropped on the line's main window
-  DropOnOfflineWindow,  // dropped on the offline drive window its default-data button opens
-  OpenFromMenu,         // the main menu's drive-file item, its dialog answered
-  FirmwareWindow,       // the firmware window from the menu, its load button's dialog answered
-};
+using filereach::Reach;
+using filereach::Way;
 
-struct Reach {
-  uint8_t DeviceType;  // 0: the VC1 line, 1: VC2, 3: the AFE line, through the line switch
-  Way How;
-  const wchar_t* Name;
-  const wchar_t* Message;  // null: the key file's message for a malformed file
-};
-
-void PrintTo(const Reach& c, std::ostream* os) { *os << int{c.DeviceType} << " " << WideToUtf8(c.Name); }
-
+// A null Message: the key file's message for a malformed file.
 const wchar_t* const kCorrupt = L"Dati Corrotti oppure File non valido !";
 const wchar_t* const kScopeFile = L"File Dati Errato!!";
 
@@ -106,7 +87,7 @@ class HugeFileTest : public ProgramWalkTest {
   }
   // Runs `reach` with the message boxes recorded; expects `want` once and
   // nothing else, within kAtOnce and without the memory growing.
-  void ExpectOneMessageAtOnce(const std::function<void()>& reach, const UnicodeString& want, bool namesTheFile,
+  void ExpectOneMessageAtOnce(const std::function<void()>& reach, const UnicodeString& want,
                               const UnicodeString& path) {
     UiTest::MessageBoxRecorder boxes;
     const int64_t before = hugefile::ResidentBytes();
@@ -114,14 +95,7 @@ class HugeFileTest : public ProgramWalkTest {
     reach();
     const Clock::duration took = Clock::now() - start;
     const int64_t grown = hugefile::ResidentBytes() - before;
-    const std::vector<UnicodeString> texts = boxes.Texts();
-    std::string all;
-    for (const UnicodeString& t : texts) all += "\n  " + WideToUtf8(t);
-    const auto shown = std::count_if(texts.begin(), texts.end(), [&](const UnicodeString& t) {
-      return namesTheFile ? t == want + path : t == want;
-    });
-    EXPECT_EQ(shown, 1) << "messages:" << all;
-    EXPECT_EQ(texts.size(), 1u) << "messages:" << all;
+    filereach::ExpectTheMessageOnce(boxes.Texts(), want, path);
     EXPECT_LT(took, kAtOnce) << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
     EXPECT_LT(grown, hugefile::kMemorySlack) << grown << " bytes more";
   }
@@ -147,82 +121,21 @@ TEST_P(HugeFileReachTest, GetsItsMessageAtOnceWithoutTakingMemory) {
     const std::vector<uint8_t> some(256 + 260, 0);
     ASSERT_TRUE(WriteWholeFile(chosen, some.data(), some.size()));
   }
-  uint8_t* const image = c.DeviceType == 0   ? _VC1.DriveImage[1]
-                         : c.DeviceType == 1 ? _VC2.DriveImage[1]
-                                             : _AFE.DriveImage[1];
+  uint8_t* const image = filereach::LineImage(c.DeviceType);
   const uint8_t firstImageByte = image[0];
 
-  std::deque<UnicodeString> names;
-  std::vector<UnicodeString> titles;
-  AnswerDialogsFrom(names, titles);
-  // A window the reach opens (the offline window, the capture viewer, the
-  // parameter dictionary, the firmware window) shows its message and is
-  // closed; the offline window takes the drop first, the firmware window
-  // has its file chosen.
-  int windows = 0;
-  UiTest::ModalAnswerer close([&](TForm& f) {
-    ++windows;
-    if (c.How == Way::DropOnOfflineWindow && windows == 1) {
-      EXPECT_NE(dynamic_cast<TOfflineDataForm*>(&f), nullptr);
-      UiTest::DropFiles(&f, {path});
-      UiTest::ProcessMessages();
-    }
-    if (c.How == Way::FirmwareWindow && windows == 1) {
-      TButton* load = nullptr;
-      if (auto* w = dynamic_cast<TDevForm_FlashRX*>(&f)) load = w->BitBtn_load;
-      if (auto* w = dynamic_cast<TVC1Form_FlashSH*>(&f)) load = w->BitBtn_load;
-      EXPECT_NE(load, nullptr) << "no firmware window";
-      if (load) {
-        names.push_back(chosen);
-        UiTest::Click(load);
-        UiTest::ProcessMessages();
-        EXPECT_TRUE(names.empty()) << "the file dialog was not asked";
-      }
-    }
-    f.ModalResult = mrOk;
-  });
   const UnicodeString want = keyFile ? FirmwareKeyFileMessage(KeyFileStatus::Malformed, path) : c.Message;
-  ExpectOneMessageAtOnce(
-      [&] {
-        switch (c.How) {
-          case Way::DropOnFrame:
-            UiTest::DropFiles(c.DeviceType == 1 ? static_cast<TWinControl*>(Frame()) : AfeFrameMain, {path});
-            break;
-          case Way::DropOnOfflineWindow:
-            UiTest::Click(c.DeviceType == 0   ? VC1FrameMain->BitBtn_open_dati_drive_def
-                          : c.DeviceType == 1 ? VC2FrameMain->BitBtn_open_dati_drive_def
-                                              : AfeFrameMain->BitBtn_open_dati_afe_def);
-            break;
-          case Way::OpenFromMenu:
-            names.push_back(path);
-            UiTest::ClickMenu(form_->Menu_Carica_Drive);
-            EXPECT_TRUE(names.empty()) << "the file dialog was not asked";
-            break;
-          case Way::FirmwareWindow: UiTest::ClickMenu(form_->Menu_FlashWrite); break;
-        }
-        UiTest::ProcessMessages();
-      },
-      want, false, path);
+  int windows = 0;
+  ExpectOneMessageAtOnce([&] { windows = filereach::ReachFile(form_, c, path, chosen); }, want, path);
   EXPECT_LE(windows, 1);
   // No offline editor opened on data of its own.
   EXPECT_EQ(image[0], firstImageByte);
-  UiTest::SetDialogHook(nullptr);
   std::filesystem::remove(WideToUtf8(path));
   if (keyFile) std::filesystem::remove(WideToUtf8(chosen));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryReach, HugeFileReachTest, ::testing::ValuesIn(kReaches),
-                         [](const ::testing::TestParamInfo<Reach>& info) {
-                           const Reach& r = info.param;
-                           std::string name = WideToUtf8(r.Name);
-                           std::replace(name.begin(), name.end(), '.', '_');
-                           const char* line = r.DeviceType == 0 ? "Vc1_" : r.DeviceType == 1 ? "Vc2_" : "Afe_";
-                           const char* way = r.How == Way::DropOnFrame           ? "Dropped_"
-                                             : r.How == Way::DropOnOfflineWindow ? "DroppedOnOffline_"
-                                             : r.How == Way::OpenFromMenu        ? "Opened_"
-                                                                                 : "Firmware_";
-                           return std::string(line) + way + name;
-                         });
+                         [](const ::testing::TestParamInfo<Reach>& info) { return filereach::ReachName(info.param); });
 
 // The files read where the program reads them by itself, and the files a
 // window's own button reads after its dialog (oscilloscope settings, factor
@@ -235,33 +148,32 @@ TEST_F(HugeFileTest, FilesTheProgramReadsByItselfAreRefusedUnread) {
     const char* file;
     std::function<void(const UnicodeString& path)> read;
     UnicodeString message;  // empty: none
-    bool namesTheFile;
   };
   ShProgramsStatus boot = ShProgramsStatus::Ok;
   bool factorLoaded = true, camImported = true, accessRead = false;
   const std::vector<Kind> kinds = {
       {"dict/big.dict", [](const UnicodeString&) { DevLoadUserTables(GetAppHomeFolder()); },
-       L"dict/big.dict: larger than any dictionary", false},
-      {"service_access.cfg", [&](const UnicodeString& p) { accessRead = LoadServiceAccess(p); }, L"", false},
+       L"dict/big.dict: larger than any dictionary"},
+      {"service_access.cfg", [&](const UnicodeString& p) { accessRead = LoadServiceAccess(p); }, L""},
       {"vc1_boot_program.bin",
        [&](const UnicodeString&) {
          UnicodeString problem;
          boot = ShBootLoadPrograms(problem);
        },
-       L"", false},
-      {"x.scf", [](const UnicodeString& p) { OscxLoadConfigFile(p); }, kScopeFile, false},
+       L""},
+      {"x.scf", [](const UnicodeString& p) { OscxLoadConfigFile(p); }, kScopeFile},
       {"x.ftl",
        [&](const UnicodeString& p) {
          FactorAppRecord r{};
          factorLoaded = LoadFactorFile(p, r);
        },
-       kCorrupt, false},
+       kCorrupt},
       {"x.txt",
        [&](const UnicodeString& p) {
          std::vector<uint8_t> buffer(1 << 16);
          camImported = ImportCamText(p, buffer.data());
        },
-       kCorrupt, false},
+       kCorrupt},
   };
   for (const Kind& k : kinds) {
     SCOPED_TRACE(k.file);
@@ -277,7 +189,7 @@ TEST_F(HugeFileTest, FilesTheProgramReadsByItselfAreRefusedUnread) {
       EXPECT_LT(hugefile::ResidentBytes() - before, hugefile::kMemorySlack);
       EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? WideToUtf8(boxes.Texts()[0]) : "");
     } else {
-      ExpectOneMessageAtOnce([&] { k.read(path); }, k.message, k.namesTheFile, path);
+      ExpectOneMessageAtOnce([&] { k.read(path); }, k.message, path);
     }
     std::filesystem::remove(WideToUtf8(path));
   }
