@@ -11,6 +11,7 @@
 #include "core/Messaggi.h"
 #include "core/Settings.h"
 #include "core/UiHooks.h"
+#include "platform/sys/FileRead.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/WholeFile.h"
 
@@ -136,8 +137,7 @@ UnicodeString CamImportMessage(const CamImportResult& result) {
 
 bool ImportCamText(const UnicodeString& path, uint8_t* buffer) {
   std::vector<uint8_t> text;
-  const int64_t size = FileSize(path);
-  if (size < 0 || size > kCamImportMaxFileBytes || !ReadWholeFile(path, text)) {
+  if (ReadFileUpTo(path, kCamImportMaxFileBytes, text) != FileRead::Done) {
     WarnCorruptDataFile();
     return false;
   }

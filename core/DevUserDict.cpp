@@ -11,6 +11,7 @@
 #include "core/UiHooks.h"
 #include "core/Vc1Records.h"
 #include "core/dictrow/DictRow.h"
+#include "platform/sys/FileRead.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Str.h"
 
@@ -344,6 +345,11 @@ bool DevApplyUserTables(const std::vector<UserDictFile>& files, std::string& err
   return true;
 }
 
+// The largest dictionary file read: every built-in row of the seven tables
+// together takes under 1 MiB, so a file that replaces each of them and adds
+// as many again stays far below this; a larger one is refused unread.
+constexpr std::size_t kUserDictMaxBytes = 16 * 1024 * 1024;
+
 void DevLoadUserTables(const std::wstring& homeFolder) {
   namespace fs = std::filesystem;
   if (homeFolder.empty()) return;
@@ -360,8 +366,9 @@ void DevLoadUserTables(const std::wstring& homeFolder) {
   std::string error;
   for (const std::string& n : names) {
     std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(homeFolder + L"/dict/" + Utf8ToWide(n), bytes)) {
-      error = "dict/" + n + ": cannot be read";
+    const FileRead read = ReadFileUpTo(homeFolder + L"/dict/" + Utf8ToWide(n), kUserDictMaxBytes, bytes);
+    if (read != FileRead::Done) {
+      error = "dict/" + n + (read == FileRead::TooLarge ? ": larger than any dictionary" : ": cannot be read");
       break;
     }
     files.push_back({"dict/" + n, std::string(bytes.begin(), bytes.end())});

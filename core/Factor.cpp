@@ -9,6 +9,7 @@
 #include "core/Messaggi.h"
 #include "core/Settings.h"
 #include "core/UiHooks.h"
+#include "platform/sys/FileRead.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/WholeFile.h"
 
@@ -400,10 +401,8 @@ bool SaveFactorFile(const UnicodeString& path, const FactorAppRecord& r) {
 bool CheckFactorFile(const UnicodeString& path, uint8_t* buffer, uint32_t maxSize, uint32_t* size) {
   if (size) *size = 0;
   std::memset(buffer, 0, maxSize);
-  const int64_t n = FileSize(path);
-  if (n < 0 || n > static_cast<int64_t>(maxSize)) return false;
   std::vector<uint8_t> data;
-  if (!ReadWholeFile(path, data) || data.size() > maxSize) return false;
+  if (ReadFileUpTo(path, maxSize, data) != FileRead::Done) return false;
   // An empty file has no bytes to copy (and no data pointer to copy from).
   if (!data.empty()) std::memcpy(buffer, data.data(), data.size());
   if (size) *size = static_cast<uint32_t>(data.size());

@@ -8,6 +8,7 @@
 
 #include "core/Settings.h"
 #include "core/Sha256.h"
+#include "platform/sys/FileRead.h"
 #include "platform/sys/Files.h"
 
 namespace {
@@ -88,11 +89,16 @@ bool SaveServiceAccess(const UnicodeString& path) {
   return WriteOwnerOnlyFile(path, text.data(), text.size());
 }
 
+// The largest file read: three lines of about 110 characters and the
+// comments a user may add around them; anything larger is no such file.
+constexpr std::size_t kServiceAccessMaxBytes = 64 * 1024;
+
 bool LoadServiceAccess(const UnicodeString& path) {
   ServiceAccessDefaults();
   if (!FileExists(path)) return SaveServiceAccess(path);
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) return true;  // unreadable: the defaults stay
+  // Unreadable or beyond what three key lines and comments take: the defaults stay.
+  if (ReadFileUpTo(path, kServiceAccessMaxBytes, bytes) != FileRead::Done) return true;
   std::istringstream in(std::string(bytes.begin(), bytes.end()));
   std::string line;
   while (std::getline(in, line)) {

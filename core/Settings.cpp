@@ -9,6 +9,7 @@
 #include "core/FileRecords.h"
 #include "core/Globvar.h"
 #include "core/SettingsSaveHook.h"
+#include "platform/sys/FileRead.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Locale.h"
 #include "platform/sys/WholeFile.h"
@@ -39,8 +40,7 @@ bool WriteSettingsFile() { return WriteCheckedRecord(_VxCm.SettingsFilePath, Set
 // Reads a file of exactly `size` bytes; false for any other size or error.
 bool ReadExact(const UnicodeString& path, std::vector<uint8_t>& out, std::size_t size) {
   out.clear();
-  if (!FileExists(path) || FileSize(path) != static_cast<int64_t>(size)) return false;
-  return ReadWholeFile(path, out) && out.size() == size;
+  return ReadFileUpTo(path, size, out) == FileRead::Done && out.size() == size;
 }
 
 }  // namespace

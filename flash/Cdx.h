@@ -24,6 +24,11 @@
 constexpr std::size_t kCdxHeaderSize = 256;
 // The image holds 2400 records; a container carries at most 2399.
 constexpr uint32_t kCdxMaxRecords = 2399;
+// The largest container of records of that size: a record's worth less one
+// byte beyond the last record still counts kCdxMaxRecords records.
+constexpr std::size_t CdxMaxFileSize(std::size_t recordSize) {
+  return kCdxHeaderSize + (std::size_t{kCdxMaxRecords} + 1) * recordSize - 1;
+}
 
 enum CdxResult : int { CDX_OK = 0, CDX_CHECKSUM = 1, CDX_CORRUPT = 2 };
 

@@ -24,6 +24,7 @@
 #include "flash/Cdx.h"
 #include "flash/FirmwareKeys.h"
 #include "flash/SRecord.h"
+#include "platform/sys/FileRead.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Str.h"
 
@@ -150,7 +151,13 @@ bool SRecordReadFile(const UnicodeString& path, Target& target, Parse parse, Usa
   using Record = typename decltype(Scratch::Records)::value_type;
   if (!FileExists(path)) return false;
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) return false;
+  const FileRead read = ReadFileUpTo(path, SRecordMaxFileSize(Target::kRecords * sizeof(Record::Data)), bytes);
+  if (read == FileRead::TooLarge) {
+    target.ImageLoaded = 0;
+    CdxShowMessage(CDX_CORRUPT);  // larger than any program the image holds
+    return false;
+  }
+  if (read != FileRead::Done) return false;
   auto scratch = std::make_unique<Scratch>();
   const int r = bytes.empty() ? -1 : parse(bytes.data(), bytes.size(), *scratch);
   target.FileDateRead = FlashFileDate(path);
@@ -189,8 +196,10 @@ int CdxLoadFile(const UnicodeString& path, Target& target, int showMessages, Par
     return 0;
   }
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) {
+  const FileRead read = ReadFileUpTo(path, CdxMaxFileSize(sizeof(Record)), bytes);
+  if (read != FileRead::Done) {
     target.ImageLoaded = 0;
+    if (read == FileRead::TooLarge && showMessages) CdxShowMessage(CDX_CORRUPT);  // more records than it may carry
     return 0;
   }
   auto scratch = std::make_unique<Scratch>();

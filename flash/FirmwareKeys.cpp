@@ -9,6 +9,7 @@
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
 #include "flash/Aes128.h"
+#include "platform/sys/FileRead.h"
 #include "platform/sys/Files.h"
 
 namespace {
@@ -63,6 +64,10 @@ UnicodeString FirmwareKeyFilePath() {
   return home + L"/" + kFirmwareKeyFileName;
 }
 
+// The largest key file read: two key lines and the comments a user may add
+// around them. A larger one is refused as malformed without being read.
+constexpr std::size_t kFirmwareKeyFileMaxBytes = 64 * 1024;
+
 KeyFileStatus LoadFirmwareKeys(const UnicodeString& path, FirmwareKeys& keys) {
   AesWipe(&keys, sizeof(keys));
   const std::string p = WideToUtf8(path);
@@ -71,7 +76,9 @@ KeyFileStatus LoadFirmwareKeys(const UnicodeString& path, FirmwareKeys& keys) {
   // Like a private key: nobody but the owner may read or change it.
   if (st.st_mode & (S_IRWXG | S_IRWXO)) return KeyFileStatus::OpenToOthers;
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) return KeyFileStatus::Missing;
+  const FileRead r = ReadFileUpTo(path, kFirmwareKeyFileMaxBytes, bytes);
+  if (r == FileRead::TooLarge) return KeyFileStatus::Malformed;
+  if (r != FileRead::Done) return KeyFileStatus::Missing;
   std::string text(bytes.begin(), bytes.end());
   AesWipe(bytes.data(), static_cast<unsigned>(bytes.size()));
   int found = 0;

@@ -23,6 +23,12 @@ enum : int {
 
 // The longest line: count 255 gives 2 x 255 + 4 characters.
 constexpr std::size_t kSRecordMaxLine = 514;
+// The largest file read for an image of that many bytes: 16 characters a
+// byte, the two hex digits of a byte with its share of mark, count,
+// address, checksum and line end even at lines of two data bytes, twice
+// over for files that write parts again. A larger file holds no program
+// the image takes and is refused unread.
+constexpr std::size_t SRecordMaxFileSize(std::size_t imageBytes) { return imageBytes * 16; }
 
 // Value of one hexadecimal digit; any other character counts as 0.
 unsigned SRecordHexDigit(char c);

@@ -13,6 +13,7 @@
 #include "links/Comxline.h"
 #include "links/sercom.h"
 #include "platform/io/SerialPort.h"
+#include "platform/sys/FileRead.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Sync.h"
 #include "platform/sys/Tick.h"
@@ -515,11 +516,13 @@ ShProgramsStatus ShBootLoadPrograms(UnicodeString& problemPath) {
   std::vector<uint8_t> read[4];
   for (int i = 0; i < 4; ++i) {
     const UnicodeString path = home + L"/" + kShBootProgramFiles[i].Name;
-    if (!FileExists(path) || !ReadWholeFile(path, read[i])) {
+    // A program is read only when it is no larger than it must be.
+    const FileRead r = ReadFileUpTo(path, kShBootProgramFiles[i].Size, read[i]);
+    if (r == FileRead::Failed) {
       problemPath = path;
       return ShProgramsStatus::Missing;
     }
-    if (read[i].size() != kShBootProgramFiles[i].Size) {
+    if (r == FileRead::TooLarge || read[i].size() != kShBootProgramFiles[i].Size) {
       problemPath = path;
       return ShProgramsStatus::WrongSize;
     }

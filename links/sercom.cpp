@@ -19,6 +19,7 @@
 #include "links/ReplyRules.h"
 #include "links/Vc1strdec.h"
 #include "platform/io/SerialPort.h"
+#include "platform/sys/FileRead.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Sync.h"
 #include "platform/sys/Thread.h"
@@ -317,10 +318,9 @@ bool IsPortPath(const std::string& p) {
 // The remembered path: the file's first line, when it has a path's form.
 std::string RememberedPortPath() {
   const UnicodeString file = PortPathFile();
-  const int64_t size = FileSize(file);
-  if (size <= 0 || size > static_cast<int64_t>(kMaxPortPath) + 1) return {};
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(file, bytes)) return {};
+  // The path and its line end.
+  if (ReadFileUpTo(file, kMaxPortPath + 1, bytes) != FileRead::Done || bytes.empty()) return {};
   std::string path(bytes.begin(), bytes.end());
   const std::size_t end = path.find('\n');
   if (end != std::string::npos) path.resize(end);

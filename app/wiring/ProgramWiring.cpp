@@ -15,6 +15,7 @@
 #include "flash/forms/DevFormxFlashRX63T.h"
 #include "flash/forms/VC1FlashSH7047.h"
 #include "links/Debugx.h"
+#include "platform/ui/FaultText.h"
 #include "platform/ui/Vcl.h"
 #include "scope/Oscx/Oscx.h"
 #include "scope/OscxPid/Oscx_pid_set.h"
@@ -46,6 +47,9 @@
 #include "vc2/scope/Vc2ScopeServices.h"
 
 namespace {
+
+const LangText4 kTxtOperationFailed = {
+    {L"Operazione non riuscita!", L"The operation failed!", L"L'opération a échoué !", L"操作失败！"}};
 
 int AppMessageBox(const UnicodeString& text, const UnicodeString& caption, unsigned flags) {
   return Application->MessageBox(text, caption, static_cast<int>(flags));
@@ -86,6 +90,9 @@ void InstallProgramServices() {
   // The dictionary's "INDEX NOT EXIST" warning and the other units without
   // windows speak through the application's message box.
   g_MessageBoxHook = &AppMessageBox;
+  // A fault that escapes a window's handler without words of the program's
+  // own is told in the user's language, never in the library's.
+  SetFaultText([] { return UnicodeString(Tx(kTxtOperationFailed)); });
   // The oscilloscope's catalogues are sorted by the main form before the
   // settings load; its defaults and link services are in place by then.
   OscInstallHooks();

@@ -7,6 +7,7 @@
 
 #include "core/Brand.h"
 #include "core/UiHooks.h"
+#include "platform/sys/FileRead.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/Dialogs.h"
 
@@ -36,12 +37,14 @@ bool ReadDataFileChecked(const UnicodeString& path, uint8_t* buffer, uint32_t ca
   if (size) *size = 0;
   std::memset(buffer, 0, capacity);
   std::vector<uint8_t> data;
-  const int64_t n = FileSize(path);
-  if (n < 0 || n > static_cast<int64_t>(capacity)) {
-    if (size && n > 0) *size = static_cast<uint32_t>(n > 0xFFFFFFFF ? 0xFFFFFFFF : n);
+  const FileRead read = ReadFileUpTo(path, capacity, data);
+  if (read != FileRead::Done) {
+    if (size && read == FileRead::TooLarge) {
+      const int64_t n = FileSize(path);
+      *size = static_cast<uint32_t>(n > 0xFFFFFFFF ? 0xFFFFFFFF : n < 0 ? 0 : n);
+    }
     return false;
   }
-  if (!ReadWholeFile(path, data) || data.size() > capacity) return false;
   if (size) *size = static_cast<uint32_t>(data.size());
   if (!data.empty()) std::memcpy(buffer, data.data(), data.size());
   if (XorBytes(buffer, data.size()) != 0) return false;

@@ -2,11 +2,13 @@
 // check against the VC2 dictionary. Invariants: every line read is
 // non-empty, shorter than the line buffer and holds no line end; a syntax
 // error leaves its field 0; the file read in blocks gives the same lines as
-// the text read at once; an entry has a dictionary row exactly when it is
+// the text read at once, or none when it is no parameter list; an entry has a dictionary row exactly when it is
 // not flagged unknown, and that row carries its register; only valid,
 // writable entries are queued for sending.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 #include "core/DevDict.h"
@@ -32,11 +34,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     FUZZ_CHECK(again.index == l.index && again.value == l.value && again.errors == l.errors);
   }
 
+  // The file gives the text's lines, unless it is no parameter list: a NUL
+  // byte, or not one line that reads an index and a value.
   std::vector<CdiLine> fromFile;
   const std::string path = FuzzWriteFile("input.cdi", data, size);
-  FUZZ_CHECK(CdiReadFile(Utf8ToWide(path), fromFile));
-  FUZZ_CHECK(fromFile.size() == lines.size());
-  for (std::size_t i = 0; i < lines.size(); ++i) FUZZ_CHECK(fromFile[i].text == lines[i].text);
+  const CdiRead read = CdiReadFile(Utf8ToWide(path), fromFile);
+  const bool nul = size > 0 && std::memchr(data, 0, size) != nullptr;
+  const bool anyParameter = std::any_of(lines.begin(), lines.end(), [](const CdiLine& l) {
+    return (l.errors & (kCdiIndexSyntax | kCdiValueSyntax)) == 0;
+  });
+  if (lines.size() < kCdiMaxLines) FUZZ_CHECK((read == CdiRead::Lines) == (!nul && anyParameter));
+  if (read == CdiRead::Lines) {
+    FUZZ_CHECK(fromFile.size() == lines.size());
+    for (std::size_t i = 0; i < lines.size(); ++i) FUZZ_CHECK(fromFile[i].text == lines[i].text);
+  } else {
+    FUZZ_CHECK(read == CdiRead::NoParameters && fromFile.empty());
+  }
 
   const std::vector<VarKeyEntry>& keys = Vc2Index().keys[kColModbus];
   const std::vector<CdiEntry> entries = CdiCheckLines(lines, &Vc2VariableTable, keys);

@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/ui/FaultText.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/WindowSystem.h"
@@ -45,6 +46,7 @@ std::set<TForm*> g_pendingRelease;        // forms released, not yet deleted
 bool g_inRun = false;
 std::vector<QEventLoop*> g_modalLoops;
 std::optional<TRect> g_workAreaOverride;  // a test's screen (UiTest::ScreenWorkArea)
+std::function<UnicodeString()> g_faultText;  // SetFaultText
 
 bool Headless() { return IsHeadless(); }
 }  // namespace
@@ -1169,12 +1171,14 @@ int TApplication::MessageBox(const UnicodeString& Text, const UnicodeString& Cap
   return ShowBox(call);
 }
 
+void SetFaultText(std::function<UnicodeString()> text) { g_faultText = std::move(text); }
+
 void TApplication::ShowException(const std::exception& E) {
   UnicodeString msg;
   if (auto* ve = dynamic_cast<const Exception*>(&E))
     msg = ve->Message;
-  else
-    msg = Utf8ToWide(E.what());
+  else if (g_faultText)
+    msg = g_faultText();
   // As the framework's dialog does: a final full stop unless the text ends
   // in punctuation.
   if (!msg.empty() && msg.back() > L'.') msg += L'.';

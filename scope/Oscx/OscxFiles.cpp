@@ -1,4 +1,5 @@
 // The oscilloscope window's capture and configuration files.
+#include "platform/sys/FileRead.h"
 #include "scope/Oscx/OscxFiles.h"
 
 #include <algorithm>
@@ -145,7 +146,7 @@ void OscxLoadConfigFile(const UnicodeString& path) {
   if (!FileExists(path)) return;
   std::vector<uint8_t> bytes;
   // Only a file of the right size is read at all.
-  if (FileSize(path) != static_cast<int64_t>(kScfFileSize) || !ReadWholeFile(path, bytes)) {
+  if (ReadFileUpTo(path, kScfFileSize, bytes) != FileRead::Done || bytes.size() != kScfFileSize) {
     OscMessage(kTxtOscWrongFile, kMbOk | kMbIconWarning);
     return;
   }

@@ -1,5 +1,6 @@
 // The capture viewer: construction, defaults, texts, showing a capture,
 // reading files, and the handlers of its controls.
+#include "platform/sys/FileRead.h"
 #include "scope/Oscx_load_dat/Oscx_load_dat.h"
 
 #include <algorithm>
@@ -527,7 +528,7 @@ void TForm_Oscx_load_dat::ReadDmgFile(const UnicodeString& path) {
   // wrong file without being opened.
   if (path.empty() || !PathExists(path)) return;
   std::vector<uint8_t> bytes;
-  if (!ReadWholeFile(path, bytes)) {
+  if (ReadFileUpTo(path, kDmgMaxFileSize, bytes) != FileRead::Done) {
     OscMessage(kTxtOscWrongFile, kMbOk | kMbIconWarning);
     return;
   }

@@ -52,6 +52,12 @@ constexpr std::size_t kDmgRecordSize = 32;
 constexpr std::size_t kDmgMinimumSize = 144;
 // Records a reader takes: what the viewer's chart (40002 slots) holds.
 constexpr uint32_t kDmgMaxRecords = 40001;
+// The largest file a reader takes: the longest header and 2^20 records.
+// The program writes at most a chart's ring (40002 records); a longer
+// capture of another writer is read cut and said so, up to some 26 rings
+// (32 MiB), beyond which no file is a capture and is refused unread.
+constexpr std::size_t kDmgMaxFileRecords = std::size_t{1} << 20;
+constexpr std::size_t kDmgMaxFileSize = kDmgHeaderSize + kDmgMaxFileRecords * kDmgRecordSize;
 constexpr std::size_t kScfFileSize = 208;
 
 #pragma pack(push, 1)

@@ -657,9 +657,11 @@ void TForm_DrvDizObj::LoadCdiFile(const UnicodeString& path) {
   StringGrid_Dat->RowCount = 2;
   RichEdit_DatChkState->Lines->Clear();
   std::vector<CdiLine> lines;
-  if (!CdiReadFile(path, lines)) {
-    Application->MessageBox(UnicodeString(Tx(kTxtUnreadable)) + L": " + path, LangText(TXT_ATTENZIONE),
-                            MB_OK | MB_ICONWARNING);
+  const CdiRead read = CdiReadFile(path, lines);
+  if (read != CdiRead::Lines) {
+    const UnicodeString text = read == CdiRead::Unreadable ? UnicodeString(Tx(kTxtUnreadable)) + L": " + path
+                                                           : UnicodeString(LangText(TXT_DATI_CORROTTI));
+    Application->MessageBox(text, LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
     StringGrid_Dat->Invalidate();
     return;
   }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "UiFixture.h"
+#include "platform/ui/FaultText.h"
 #include "platform/ui/ScreenText.h"
 #include "tests/support/NewChild.h"
 
@@ -208,6 +209,7 @@ TEST_F(Forms, ExceptionsFromHandlersAreShownNotPropagated) {
     t->Enabled = false;
     throw std::runtime_error("boom");
   };
+  SetFaultText([] { return UnicodeString(L"Operation failed"); });
   form_->Show();
   UiTest::Click(b);  // a user's click: caught at the dispatch boundary
   UiTest::ProcessMessagesFor(50);
@@ -216,7 +218,9 @@ TEST_F(Forms, ExceptionsFromHandlersAreShownNotPropagated) {
   EXPECT_EQ(Boxes().Calls[0].Text, L"Valore non valido.");
   EXPECT_EQ(Boxes().Calls[0].Caption, L"FVS Configurator");
   EXPECT_EQ(Boxes().Calls[0].Flags, MB_OK | MB_ICONERROR);
-  EXPECT_EQ(Boxes().Calls[1].Text, L"boom.");
+  // A library's words never reach the user: the program's text does.
+  EXPECT_EQ(Boxes().Calls[1].Text, L"Operation failed.");
+  SetFaultText(nullptr);
   // Code calling Click() directly gets the exception, as in VCL.
   EXPECT_THROW(b->Click(), Exception);
 }

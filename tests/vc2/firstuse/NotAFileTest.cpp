@@ -10,36 +10,19 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <deque>
 #include <filesystem>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <tuple>
 
-#include "afe/main/AfeFrmMain.h"
-#include "core/forms/OfflineDataForm.h"
-#include "vc1/main/VC1FrmMain.h"
-#include "tests/support/DialogNames.h"
 #include "tests/support/NamedPipe.h"
+#include "tests/vc2/firstuse/FileReach.h"
 #include "tests/vc2/firstuse/ProgramWalk.h"
 
 namespace {
 
-enum class Way {
-  DropOnFrame,          // dropped on the line's main window
-  DropOnOfflineWindow,  // dropped on the offline drive window its default-data button opens
-  OpenFromMenu,         // the main menu's drive-file item, its dialog answered
-};
-
-struct Reach {
-  uint8_t DeviceType;  // 0: the VC1 line, 1: VC2, 3: the AFE line, through the line switch
-  Way How;
-  const wchar_t* Name;
-  const wchar_t* Message;  // the whole message, or its start when it names the file after it
-};
-
-void PrintTo(const Reach& c, std::ostream* os) { *os << int{c.DeviceType} << " " << WideToUtf8(c.Name); }
+using filereach::Reach;
+using filereach::Way;
 
 enum class NotAFile { Folder, Pipe, Device };
 
@@ -87,57 +70,16 @@ TEST_P(NotAFileTest, GetsTheBadFileMessageAndNeverHangsTheWindow) {
       ASSERT_EQ(symlink("/dev/zero", WideToUtf8(path).c_str()), 0);
       break;
   }
-  uint8_t* const image = c.DeviceType == 0   ? _VC1.DriveImage[1]
-                         : c.DeviceType == 1 ? _VC2.DriveImage[1]
-                                             : _AFE.DriveImage[1];
+  uint8_t* const image = filereach::LineImage(c.DeviceType);
   const uint8_t firstImageByte = image[0];
 
   UiTest::MessageBoxRecorder boxes;
-  std::deque<UnicodeString> names;
-  std::vector<UnicodeString> titles;
-  AnswerDialogsFrom(names, titles);
-  // A window the reach opens (the offline window, the capture viewer, the
-  // parameter dictionary) shows its message and is closed; the offline
-  // window takes the drop first.
-  int windows = 0;
-  UiTest::ModalAnswerer close([&](TForm& f) {
-    ++windows;
-    if (c.How == Way::DropOnOfflineWindow && windows == 1) {
-      EXPECT_NE(dynamic_cast<TOfflineDataForm*>(&f), nullptr);
-      UiTest::DropFiles(&f, {path});
-      UiTest::ProcessMessages();
-    }
-    f.ModalResult = mrOk;
-  });
-  switch (c.How) {
-    case Way::DropOnFrame:
-      UiTest::DropFiles(c.DeviceType == 1 ? static_cast<TWinControl*>(Frame()) : AfeFrameMain, {path});
-      break;
-    case Way::DropOnOfflineWindow:
-      UiTest::Click(c.DeviceType == 0   ? VC1FrameMain->BitBtn_open_dati_drive_def
-                    : c.DeviceType == 1 ? VC2FrameMain->BitBtn_open_dati_drive_def
-                                        : AfeFrameMain->BitBtn_open_dati_afe_def);
-      break;
-    case Way::OpenFromMenu:
-      names.push_back(path);
-      UiTest::ClickMenu(form_->Menu_Carica_Drive);
-      EXPECT_TRUE(names.empty()) << "the file dialog was not asked";
-      break;
-  }
-  UiTest::ProcessMessages();
+  const int windows = filereach::ReachFile(form_, c, path, path);
 
   if (pipe) {
     EXPECT_FALSE(pipe->ReaderWasStuck()) << "the window waited in the pipe";
   }
-  const std::vector<UnicodeString> texts = boxes.Texts();
-  const UnicodeString want = c.Message;
-  const bool namesTheFile = want.back() == L' ';
-  const auto shown = std::count_if(texts.begin(), texts.end(),
-                                   [&](const UnicodeString& t) { return namesTheFile ? t == want + path : t == want; });
-  std::string all;
-  for (const UnicodeString& t : texts) all += "\n  " + WideToUtf8(t);
-  EXPECT_EQ(shown, 1) << "messages:" << all;
-  EXPECT_EQ(texts.size(), 1u) << "messages:" << all;
+  filereach::ExpectTheMessageOnce(boxes.Texts(), c.Message, path);
   EXPECT_LE(windows, 1);
   const UnicodeString name = c.Name;
   if (name.substr(name.size() - 4) == L".cdx" || name.substr(name.size() - 4) == L".CDX") {
@@ -154,15 +96,8 @@ INSTANTIATE_TEST_SUITE_P(EveryReach, NotAFileTest,
                          ::testing::Combine(::testing::ValuesIn(kReaches),
                                             ::testing::Values(NotAFile::Folder, NotAFile::Pipe, NotAFile::Device)),
                          [](const ::testing::TestParamInfo<std::tuple<Reach, NotAFile>>& info) {
-                           const Reach& r = std::get<0>(info.param);
-                           std::string name = WideToUtf8(r.Name);
-                           std::replace(name.begin(), name.end(), '.', '_');
-                           const char* line = r.DeviceType == 0 ? "Vc1_" : r.DeviceType == 1 ? "Vc2_" : "Afe_";
-                           const char* way = r.How == Way::DropOnFrame           ? "Dropped_"
-                                             : r.How == Way::DropOnOfflineWindow ? "DroppedOnOffline_"
-                                                                                 : "Opened_";
                            const NotAFile w = std::get<1>(info.param);
-                           return std::string(line) + way + name +
+                           return filereach::ReachName(std::get<0>(info.param)) +
                                   (w == NotAFile::Folder ? "_Folder"
                                    : w == NotAFile::Pipe ? "_Pipe"
                                                          : "_Device");

@@ -1,5 +1,6 @@
 #include "vc2/files/cdi/Vc2CdiFile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "core/Messaggi.h"
 #include "core/texts/ToolWindowTexts.h"
 #include "pages/AlarmTexts.h"
+#include "platform/sys/FileRead.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Str.h"
 
@@ -113,7 +115,9 @@ CdiLine CdiParseLine(const char* text, std::size_t length) {
 }
 
 void CdiLineReader::EndLine() {
-  if (length_ > 0) {
+  if (length_ > 0 && lines_.size() == kCdiMaxLines) {
+    overflow_ = true;
+  } else if (length_ > 0) {
     lines_.push_back(CdiParseLine(buffer_, length_));
     lines_.back().line = lineNo_;
   }
@@ -140,35 +144,37 @@ void CdiLineReader::Feed(const uint8_t* data, std::size_t size) {
 
 void CdiLineReader::Finish() { EndLine(); }
 
-std::vector<CdiLine> CdiReadText(const uint8_t* data, std::size_t size) {
-  CdiLineReader reader;
+namespace {
+void ReadBlocks(CdiLineReader& reader, const uint8_t* data, std::size_t size) {
   for (std::size_t at = 0; at < size; at += kCdiBlockSize) {
     reader.Feed(data + at, size - at < kCdiBlockSize ? size - at : kCdiBlockSize);
   }
   reader.Finish();
+}
+}  // namespace
+
+std::vector<CdiLine> CdiReadText(const uint8_t* data, std::size_t size) {
+  CdiLineReader reader;
+  ReadBlocks(reader, data, size);
   return std::move(reader.Lines());
 }
 
-bool CdiReadFile(const std::wstring& path, std::vector<CdiLine>& lines) {
+CdiRead CdiReadFile(const std::wstring& path, std::vector<CdiLine>& lines) {
   lines.clear();
-  std::FILE* f = OpenFileStreamToRead(path);
-  if (!f) return false;
+  std::vector<uint8_t> bytes;
+  const FileRead read = ReadFileUpTo(path, kCdiMaxFileSize, bytes);
+  if (read == FileRead::TooLarge) return CdiRead::NoParameters;
+  if (read != FileRead::Done) return CdiRead::Unreadable;
+  if (std::memchr(bytes.data(), 0, bytes.size())) return CdiRead::NoParameters;
   CdiLineReader reader;
-  uint8_t block[kCdiBlockSize];
-  bool ok = true;
-  for (;;) {
-    const std::size_t n = std::fread(block, 1, sizeof block, f);
-    reader.Feed(block, n);
-    if (n < sizeof block) {
-      ok = std::ferror(f) == 0;
-      break;
-    }
-  }
-  std::fclose(f);
-  if (!ok) return false;
-  reader.Finish();
-  lines = std::move(reader.Lines());
-  return true;
+  ReadBlocks(reader, bytes.data(), bytes.size());
+  std::vector<CdiLine>& readLines = reader.Lines();
+  const bool anyParameter = std::any_of(readLines.begin(), readLines.end(), [](const CdiLine& l) {
+    return (l.errors & (kCdiIndexSyntax | kCdiValueSyntax)) == 0;
+  });
+  if (reader.Overflow() || !anyParameter) return CdiRead::NoParameters;
+  lines = std::move(readLines);
+  return CdiRead::Lines;
 }
 
 std::vector<CdiEntry> CdiCheckLines(const std::vector<CdiLine>& lines, const VariableTable* table,

@@ -21,6 +21,12 @@
 constexpr std::size_t kCdiLineBuffer = 800;
 // Bytes read from the file at a time.
 constexpr std::size_t kCdiBlockSize = 2000;
+// One line per drive register: the Modbus register addresses are 16-bit,
+// so a parameter list has no more lines than that, each of at most
+// kCdiLineBuffer - 1 characters and a CR LF. A larger file, or one of more
+// lines, is no parameter list.
+constexpr std::size_t kCdiMaxLines = 65536;
+constexpr std::size_t kCdiMaxFileSize = kCdiMaxLines * (kCdiLineBuffer + 1);
 
 // Syntax errors of a line (CdiLine::errors) and check flags of an entry
 // (CdiEntry::flags).
@@ -61,11 +67,13 @@ CdiLine CdiParseLine(const char* text, std::size_t length);
 // them, so empty lines are skipped). A line of kCdiLineBuffer characters or
 // more loses its leading pieces of kCdiLineBuffer characters; the rest is
 // read. A last line without a line end is read when Finish() is called.
+// Lines beyond kCdiMaxLines are not kept; Overflow() tells there were some.
 class CdiLineReader {
  public:
   void Feed(const uint8_t* data, std::size_t size);
   void Finish();
   std::vector<CdiLine>& Lines() { return lines_; }
+  bool Overflow() const { return overflow_; }
 
  private:
   void EndLine();
@@ -73,13 +81,24 @@ class CdiLineReader {
   std::size_t length_ = 0;
   uint32_t lineNo_ = 1;
   bool lastCr_ = false;  // a CR just ended a line: an LF behind it ends no other
+  bool overflow_ = false;
   std::vector<CdiLine> lines_;
 };
 
 std::vector<CdiLine> CdiReadText(const uint8_t* data, std::size_t size);
-// Reads a whole file in blocks of kCdiBlockSize bytes. False (and no lines)
-// when the file does not exist or cannot be read.
-bool CdiReadFile(const std::wstring& path, std::vector<CdiLine>& lines);
+
+enum class CdiRead {
+  Lines,          // the lines were read
+  Unreadable,     // no file, a folder, a pipe, a device, a read error
+  NoParameters,   // "Corrupted Data or Invalid File !": see CdiReadFile
+};
+// Reads a whole file (as CdiReadText does in blocks of kCdiBlockSize
+// bytes). A file is no parameter list, and gives no lines, when it is
+// larger than kCdiMaxFileSize (refused unread) or holds more than
+// kCdiMaxLines lines, when it holds a NUL byte (no text does), or when not
+// one of its lines reads an index and a value (an empty file, a file of
+// line ends, a line of anything else).
+CdiRead CdiReadFile(const std::wstring& path, std::vector<CdiLine>& lines);
 
 // One checked line. `row` is the dictionary row of the index (-1 when the
 // dictionary lacks it); the row's data are read from the table through it.

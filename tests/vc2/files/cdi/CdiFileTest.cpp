@@ -2,6 +2,8 @@
 // its flags, the state texts and which entries go out.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -179,15 +181,64 @@ TEST(CdiReader, LineAcrossBlockBoundaryIsReadWholeFromFile) {
   std::fwrite(text.data(), 1, text.size(), f);
   std::fclose(f);
   std::vector<CdiLine> lines;
-  ASSERT_TRUE(CdiReadFile(Utf8ToWide(path), lines));
+  ASSERT_EQ(CdiReadFile(Utf8ToWide(path), lines), CdiRead::Lines);
   ASSERT_EQ(lines.size(), 400u);
   for (int i = 0; i < 400; ++i) {
     EXPECT_EQ(lines[i].index, 0x2000u + i);
     EXPECT_EQ(lines[i].value, i);
     EXPECT_EQ(lines[i].errors, 0);
   }
-  EXPECT_FALSE(CdiReadFile(Utf8ToWide(path + ".missing"), lines));
+  EXPECT_EQ(CdiReadFile(Utf8ToWide(path + ".missing"), lines), CdiRead::Unreadable);
   EXPECT_TRUE(lines.empty());
+}
+
+// A file is a parameter list only when one of its lines reads an index and
+// a value, it holds no NUL and it is within the size one line per register
+// takes; anything else gives no lines, a file beyond that size unread.
+TEST(CdiReader, AFileWithoutParametersIsNoParameterList) {
+  // The most lines a list may have.
+  std::string most;
+  for (std::size_t i = 0; i < kCdiMaxLines; ++i) most += "1,1\n";
+  struct Case {
+    const char* what;
+    std::string bytes;
+    CdiRead want;
+    std::size_t lines;
+  } cases[] = {
+      {"empty", "", CdiRead::NoParameters, 0},
+      {"line ends only", "\r\n\n\r", CdiRead::NoParameters, 0},
+      {"NULs only", std::string(3000, '\0'), CdiRead::NoParameters, 0},
+      {"one line of text", "Parametri del drive\r\n", CdiRead::NoParameters, 0},
+      {"blanks only", "    \r\n", CdiRead::NoParameters, 0},
+      {"a NUL among parameters", std::string("2000,1\r\n\0\r\n", 11), CdiRead::NoParameters, 0},
+      {"one parameter without its line end", "2000,1500", CdiRead::Lines, 1},
+      {"a parameter among bad lines", "x\r\n2000 1\r\n2001,7\r\n", CdiRead::Lines, 3},
+      {"the most lines", most, CdiRead::Lines, kCdiMaxLines},
+  };
+  ForceDirectories(GetAppHomeFolder());
+  const std::string path = WideToUtf8(GetAppHomeFolder()) + "/table.cdi";
+  auto write = [&](const std::string& bytes) {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+  };
+  std::vector<CdiLine> lines;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write(c.bytes);
+    lines.assign(2, CdiLine{});
+    EXPECT_EQ(CdiReadFile(Utf8ToWide(path), lines), c.want);
+    EXPECT_EQ(lines.size(), c.lines);
+  }
+  // One line more.
+  write(most + "1,1\n");
+  EXPECT_EQ(CdiReadFile(Utf8ToWide(path), lines), CdiRead::NoParameters);
+  EXPECT_TRUE(lines.empty());
+  // One byte beyond the largest list: refused unread.
+  ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kCdiMaxFileSize) + 1), 0);
+  EXPECT_EQ(CdiReadFile(Utf8ToWide(path), lines), CdiRead::NoParameters);
+  std::remove(path.c_str());
 }
 
 TEST_F(CdiFixture, DictionaryCheckFlags) {

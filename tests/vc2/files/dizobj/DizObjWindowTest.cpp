@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "CdiFixture.h"
 #include "core/forms/Password.h"
@@ -167,7 +168,10 @@ TEST_F(DizObjTest, OneLineFileIsShownAndEmptyFileLeavesTwoRows) {
   ASSERT_EQ(f->Entries.size(), 1u);
   EXPECT_EQ(f->StringGrid_Dat->RowCount, 2);
   EXPECT_EQ(f->FileCell(1, 1, false).Text(), L"0152h");
+  // A file of no parameter is told as a corrupt file, and empties the list.
+  UiTest::MessageBoxRecorder boxes;
   f->LoadCdiFile(WriteCdi("empty.cdi", "\r\n\r\n"));
+  EXPECT_EQ(boxes.Texts(), std::vector<UnicodeString>{L"Corrupted Data or Invalid File !"});
   EXPECT_TRUE(f->Entries.empty());
   EXPECT_EQ(f->StringGrid_Dat->RowCount, 2);
   EXPECT_EQ(f->FileCell(1, 1, false).Text(), L"");
