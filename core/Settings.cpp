@@ -8,6 +8,7 @@
 #include "core/Factor.h"
 #include "core/FileRecords.h"
 #include "core/Globvar.h"
+#include "core/SettingsOrigin.h"
 #include "core/SettingsSaveHook.h"
 #include "platform/sys/FileRead.h"
 #include "platform/sys/Files.h"
@@ -95,7 +96,14 @@ void OscSettingsDefaults() {
   if (g_OscDefaultsHooks.PresetA) g_OscDefaultsHooks.PresetA(&s.OscPresetA);
 }
 
+namespace {
+bool g_settingsFromDefaults = false;
+}  // namespace
+
+bool SettingsFromDefaults() { return g_settingsFromDefaults; }
+
 bool SettingsDefaults() {
+  g_settingsFromDefaults = true;
   SettingsRecord& s = Settings;
   std::memset(&s, 0, sizeof(s));
   s.DeviceType = kDeviceVc2Usb;
@@ -170,6 +178,7 @@ void LoadSettings() {
   if (FileExists(cm.SettingsFilePath)) {
     if (ReadExact(cm.SettingsFilePath, buf, kSettingsFileSize) && XorBytes(buf.data(), buf.size()) == 0) {
       std::memcpy(&Settings, buf.data() + 1, sizeof(Settings));
+      g_settingsFromDefaults = false;
     } else {
       SettingsDefaults();
     }

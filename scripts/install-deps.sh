@@ -8,6 +8,8 @@ PACKAGES=(
   qt6-base-dev libgl-dev libusb-1.0-0-dev
   libgtest-dev libgmock-dev libssl-dev
   fonts-liberation2 fonts-dejavu-core fonts-wqy-microhei
+  # the toolkit's own dialogs (files, printing) in Italian, French and Chinese
+  qt6-translations-l10n
   # ip and unshare: the no-drive search test in a loopback-only network namespace
   iproute2 util-linux
 )

@@ -10,16 +10,19 @@
 #include "core/Messaggi.h"
 #include "core/ServiceAccess.h"
 #include "core/Settings.h"
+#include "core/SettingsOrigin.h"
 #include "core/SettingsSaveHook.h"
 #include "core/forms/AboutBox.h"
 #include "core/forms/Form_ImgLogo.h"
 #include "core/forms/Fz_print.h"
+#include "core/forms/PageSwitch.h"
 #include "core/forms/Password.h"
 #include "core/forms/Stbar.h"
 #include "core/forms/Utxgraph.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/WholeFile.h"
 #include "platform/ui/Printer.h"
+#include "platform/ui/ToolkitLanguage.h"
 
 TFormMain* FormMain = nullptr;
 MainFormServices g_MainFormServices;
@@ -27,6 +30,53 @@ MainFormServices g_MainFormServices;
 namespace {
 
 MainFrameFactory g_factories[LINE_COUNT] = {};
+// The window's size where nothing else gives one.
+constexpr int kDefaultMainWidth = 800, kDefaultMainHeight = 560;
+
+// Without a stored size the window takes the size that shows the largest
+// page of the line's tree whole, no larger than the screen's work area (nor
+// smaller than the default size); at a line switch the new line's size,
+// while the window keeps the size it was given so: a size the user gave it
+// stays.
+bool g_fitToLine = false;
+int g_fittedWidth = 0, g_fittedHeight = 0;
+
+void FitToLargestPage(TForm* form, TMainFrame* frame, uint8_t deviceType) {
+  const PageNode** entry = CurrentPageNodeEntry(deviceType, 0);
+  // Every line's frame has its page tree and page host from the shared
+  // parts (NewPageTree, NewPageHost), under these names.
+  auto* tree = frame ? dynamic_cast<TTreeView*>(frame->FindComponent(L"TreeView_menu")) : nullptr;
+  auto* host = frame ? dynamic_cast<TScrollBox*>(frame->FindComponent(L"ScrollBox_Menu")) : nullptr;
+  if (!tree || !host || !entry) return;
+  const TPoint page = LargestPageExtent(tree, *entry, host);
+  const int widest = std::max<int>(Screen->WorkAreaWidth, kDefaultMainWidth);
+  const int tallest = std::max<int>(Screen->WorkAreaHeight, kDefaultMainHeight);
+  // The tool rows may take another number of rows at another width: the
+  // host is measured again after each step.
+  for (int step = 0; step < 3; ++step) {
+    const int border = host->BorderStyle == bsNone ? 0 : 4;
+    const int roomWidth = host->Width() - border, roomHeight = host->Height() - border;
+    const int height = std::clamp(form->Height() + page.y - roomHeight, kDefaultMainHeight, tallest);
+    // A page still taller than the host scrolls up and down, its scroll bar
+    // taking width from the host.
+    const bool scrollsDown = page.y > roomHeight + (height - form->Height());
+    const int width = std::clamp(form->Width() + page.x + (scrollsDown ? host->BarExtent() : 0) - roomWidth,
+                                 kDefaultMainWidth, widest);
+    if (width == form->Width() && height == form->Height()) break;
+    form->Width = width;
+    form->Height = height;
+  }
+  g_fittedWidth = form->Width();
+  g_fittedHeight = form->Height();
+}
+
+// The toolkit's own dialogs (files, printing, their questions, the message
+// boxes' buttons) in the program's language (0 it, 1 en, 2 fr, 3 zh); where
+// the toolkit lacks its catalogue they stay in English.
+void ShowToolkitLanguage(unsigned lang) {
+  static const char* const kLocales[4] = {"it", "en", "fr", "zh_CN"};
+  SetToolkitLanguage(kLocales[lang < 4 ? lang : 1]);
+}
 
 // Main-menu captions: Italian, English, French, Chinese.
 struct MenuText {
@@ -469,17 +519,22 @@ void TFormMain::FormCreate(TObject*) {
 }
 
 void TFormMain::FormShow(TObject*) {
-  // The stored size (or the default), no larger than the screen's work
-  // area: a page larger than its host scrolls there, the window never
-  // grows by itself. On a screen smaller than the default size the window
+  // The stored size, no larger than the screen's work area: a page larger
+  // than its host scrolls there, the window never grows by itself. Without
+  // one the window is sized to the line's largest page once the line's
+  // frame is there. On a screen smaller than the default size the window
   // keeps that size inside and is shown at the work area's, its inside
   // scrolling: every tool button and status cell can still be reached.
-  constexpr int kDefaultWidth = 800, kDefaultHeight = 560;
-  Height = std::min<int>(Settings.MainHeight ? Settings.MainHeight : kDefaultHeight,
-                         std::max<int>(Screen->WorkAreaHeight, kDefaultHeight));
-  Width = std::min<int>(Settings.MainWidth ? Settings.MainWidth : kDefaultWidth,
-                        std::max<int>(Screen->WorkAreaWidth, kDefaultWidth));
+  const bool stored = !SettingsFromDefaults() && Settings.MainHeight && Settings.MainWidth;
+  Height = std::min<int>(stored ? Settings.MainHeight : kDefaultMainHeight,
+                         std::max<int>(Screen->WorkAreaHeight, kDefaultMainHeight));
+  Width = std::min<int>(stored ? Settings.MainWidth : kDefaultMainWidth,
+                        std::max<int>(Screen->WorkAreaWidth, kDefaultMainWidth));
+  g_fitToLine = !stored;
+  g_fittedWidth = Width();
+  g_fittedHeight = Height();
   if (Settings.UiLanguage > 3) Settings.UiLanguage = 1;  // shown and ticked as English
+  ShowToolkitLanguage(Settings.UiLanguage);
   switch (Settings.UiLanguage) {
     case 0:
       Menu_Italiano->Checked = true;
@@ -560,6 +615,8 @@ void TFormMain::SwitchProductLine() {
     }
   }
   _VxCm.ActiveDeviceType = type;
+  if (g_fitToLine && Width() == g_fittedWidth && Height() == g_fittedHeight)
+    FitToLargestPage(this, ExistingFrame(), type);
 }
 
 void TFormMain::Timer_checkTimer(TObject*) {
@@ -644,6 +701,7 @@ void TFormMain::Menu_AutosalvaClick(TObject*) {
 void TFormMain::SetLanguage(unsigned lang, TMenuItem* item) {
   Settings.UiLanguage = static_cast<uint8_t>(lang);
   item->Checked = true;
+  ShowToolkitLanguage(lang);
   SaveSettingsReported();
   if (TMainFrame* f = ExistingFrame())
     f->FrameLanguage(lang);

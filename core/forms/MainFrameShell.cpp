@@ -51,10 +51,13 @@ TMainFrameShell::TMainFrameShell(TComponent* AOwner, MainFrameLine line, Stbarx*
 
   Panel_status = NewAlignedPanel(this, this, alBottom, 20);
 
+  // Named as the shared parts name every line's tree and page host.
   TreeView_menu = AlignControl<TTreeView>(this, this, nullptr, alLeft);
+  TreeView_menu->Name = L"TreeView_menu";
   TreeView_menu->Width = 220;
 
   ScrollBox_Menu = AlignControl<TScrollBox>(this, this, nullptr, alClient);
+  ScrollBox_Menu->Name = L"ScrollBox_Menu";
 
   Label_line = PlacedControl<TLabel>(this, ScrollBox_Menu, 16, 16, 400, 24);
   Label_line->Font->Size = 14;

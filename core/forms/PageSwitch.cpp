@@ -1,5 +1,8 @@
 #include "core/forms/PageSwitch.h"
 
+#include <algorithm>
+#include <set>
+
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 
@@ -36,4 +39,32 @@ void SwitchPage(TTreeView* tree, uint8_t view, const PageNode*& entry, TWinContr
     ScrollHome(host);
     page->PageCreate(view, host);
   }
+}
+
+TPoint LargestPageExtent(TTreeView* tree, const PageNode*& entry, TScrollBox* host) {
+  TPoint extent(0, 0);
+  if (!tree || !host) return extent;
+  const PageNode* shown = entry;
+  if (shown && shown->PageDestroy) shown->PageDestroy(0);
+  entry = nullptr;
+  ScrollHome(host);
+  // A page hanging under several folders is measured once.
+  std::set<const PageNode*> measured;
+  for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext()) {
+    const PageNode* page = PageNodeOf(n);
+    if (!page || !page->PageCreate || !measured.insert(page).second) continue;
+    page->PageCreate(0, host);
+    // What the host scrolls over: its pages that are not docked to it.
+    for (int i = 0; i < host->ControlCount(); ++i) {
+      const TControl* c = host->GetControls(i);
+      if (!c->Visible()) continue;
+      const TAlign a = c->Align();
+      if (a == alNone || a == alLeft) extent.x = std::max(extent.x, c->Left() + c->Width());
+      if (a == alNone || a == alTop) extent.y = std::max(extent.y, c->Top() + c->Height());
+    }
+    if (page->PageDestroy) page->PageDestroy(0);
+  }
+  entry = shown;
+  if (shown && shown->PageCreate) shown->PageCreate(0, host);
+  return extent;
 }

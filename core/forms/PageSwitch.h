@@ -9,9 +9,11 @@
 
 #include "core/PageNode.h"
 
+class TScrollBox;
 class TTreeView;
 class TTreeNode;
 class TWinControl;
+struct TPoint;
 
 // The PageNode of a tree node (its data pointer), or null.
 const PageNode* PageNodeOf(const TTreeNode* node);
@@ -23,3 +25,10 @@ const PageNode* PageNodeOf(const TTreeNode* node);
 // one), `entry` = the selected page, then PageCreate(view, host) of it (when
 // it has one). Placing the frame in the host is PageCreate's task.
 void SwitchPage(TTreeView* tree, uint8_t view, const PageNode*& entry, TWinControl* host);
+
+// The room the pages of `tree` take in `host` (view 0): the width of the
+// widest and the height of the tallest, as each page places itself in the
+// host. Each page is made there, measured and destroyed; the page in `entry`
+// (the one shown) goes first and is made again at the end, so that the
+// host shows what it showed.
+TPoint LargestPageExtent(TTreeView* tree, const PageNode*& entry, TScrollBox* host);

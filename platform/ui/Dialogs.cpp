@@ -6,17 +6,22 @@
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
+#include <QLabel>
+#include <QPushButton>
+#include <QTimer>
 #include <cstdio>
 #include <utility>
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/UiTest.h"
+#include "platform/ui/UiTestToolkitDialogs.h"
 #include "platform/ui/qt/VclQt.h"
 
 namespace {
 UiTest::DialogHook g_dialogHook;
 UiTest::InputQueryHook g_inputHook;
+UiTest::ToolkitFileDialogs* g_toolkitDialogs = nullptr;
 
 bool Headless() { return IsHeadless(); }
 
@@ -30,6 +35,8 @@ QStringList QtFilters(const UnicodeString& vcl) {
 namespace UiTest {
 DialogHook SetDialogHook(DialogHook hook) { return std::exchange(g_dialogHook, std::move(hook)); }
 InputQueryHook SetInputQueryHook(InputQueryHook hook) { return std::exchange(g_inputHook, std::move(hook)); }
+ToolkitFileDialogs::ToolkitFileDialogs() : previous_(std::exchange(g_toolkitDialogs, this)) {}
+ToolkitFileDialogs::~ToolkitFileDialogs() { g_toolkitDialogs = previous_; }
 }  // namespace UiTest
 
 std::vector<UnicodeString> FileDialogFilterLabels(const UnicodeString& filter) {
@@ -90,11 +97,25 @@ bool TOpenDialog::Execute() {
     }
     return ok;
   }
-  if (Headless()) {
+  if (Headless() && !g_toolkitDialogs) {
     std::fprintf(stderr, "fvs file dialog [%s]: cancelled (no display)\n", WideToUtf8(FileDialogTitle(*this)).c_str());
     return false;
   }
   QFileDialog dlg(QApplication::activeWindow());
+  if (g_toolkitDialogs) {
+    dlg.setOption(QFileDialog::DontUseNativeDialog);
+    UiTest::ToolkitFileDialogs* seen = g_toolkitDialogs;
+    QTimer::singleShot(0, &dlg, [&dlg, seen] {
+      UiTest::ToolkitDialogSeen s;
+      s.Title = WStr(dlg.windowTitle());
+      for (QPushButton* b : dlg.findChildren<QPushButton*>())
+        if (b->isVisible()) s.Buttons.push_back(WStr(StripAccel(WStr(b->text()))));
+      for (QLabel* l : dlg.findChildren<QLabel*>())
+        if (l->isVisible() && !l->text().isEmpty()) s.Labels.push_back(WStr(StripAccel(WStr(l->text()))));
+      seen->Seen.push_back(std::move(s));
+      dlg.reject();
+    });
+  }
   dlg.setWindowTitle(QStr(FileDialogTitle(*this)));
   QStringList filters = QtFilters(Filter);
   if (!filters.isEmpty()) {

@@ -1,6 +1,7 @@
-// Each page opens at its top left: on every line, at the window's default
-// size, a page taller than its host scrolled down by the user, then the
-// next tall page opened from its tree entry, shows its top.
+// Each page opens at its top left: on every line, in the window a first
+// start gives on an 800 x 600 screen, a page taller than its host scrolled
+// down by the user, then the next tall page opened from its tree entry,
+// shows its top.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -36,6 +37,8 @@ class PageScrollTest : public ProgramStartTest, public ::testing::WithParamInter
 // The second page is opened straight from the first: a page in between
 // would hide a kept position behind its own smaller range.
 TEST_P(PageScrollTest, APageOpensAtItsTopWhateverThePageBeforeWasScrolledTo) {
+  // A screen smaller than the largest pages: they scroll in their host.
+  UiTest::ScreenWorkArea screen(TRect(0, 0, 800, 600));
   ASSERT_NE(StartProgram(), nullptr);
   ASSERT_TRUE(ChooseLine(GetParam().deviceType));
   TScrollBox* host = Pages().host;

@@ -1,8 +1,9 @@
 // The windows keep to the screen a user has: the main window keeps its
-// stored (or default) size, no larger than the screen's work area, and a
-// page larger than its host scrolls there; the windows the pages and the
-// frames open are no larger than the work area either and scroll what they
-// hold beyond it.
+// stored size, no larger than the screen's work area, and a page larger
+// than its host scrolls there; on a first start (no stored size) it opens
+// as large as the line's largest page needs, within the work area; the
+// windows the pages and the frames open are no larger than the work area
+// either and scroll what they hold beyond it.
 #include <gtest/gtest.h>
 
 #include "core/Settings.h"
@@ -58,6 +59,29 @@ class WindowSizeTest : public ProgramWalkTest {
     }
     return checked;
   }
+
+  // The line's page tree and page host (null when its frame is missing).
+  static std::pair<TTreeView*, TScrollBox*> PagesOf(uint8_t line) {
+    if (line == 1 && VC2FrameMain) return {VC2FrameMain->TreeView_menu, VC2FrameMain->ScrollBox_Menu};
+    if (line == 0 && VC1FrameMain) return {VC1FrameMain->TreeView_menu, VC1FrameMain->ScrollBox_Menu};
+    if (line == 3 && AfeFrameMain) return {AfeFrameMain->TreeView_menu, AfeFrameMain->ScrollBox_Menu};
+    return {nullptr, nullptr};
+  }
+
+  // The program's first start in a home folder without settings, on the
+  // VC2 line as it starts; the VC1 and AFE lines through the main form's
+  // line switch, as after a choice of the line.
+  bool FirstStart(uint8_t line) {
+    DeleteMainForm();
+    DeleteFileW(home_ + L"/set_dat.dat");
+    _VxCm.CommandLine = L"-Y";  // no splash window
+    CreateMainForm();
+    UiTest::ProcessMessages();
+    if (line == 1) return VC2FrameMain != nullptr;
+    Settings.DeviceType = line;
+    form_->Timer_check->Enabled = true;
+    return PumpUntil([&] { return PagesOf(line).first != nullptr; }, 5000);
+  }
 };
 
 }  // namespace
@@ -90,7 +114,7 @@ TEST_F(WindowSizeTest, TheLargestPagesScrollInTheirHost) {
       outputs = AfeFrameMain->GroupBox_Output;
     }
     ASSERT_TRUE(tree && host && bar && bar->panel && outputs);
-    // The default size of a home folder without settings.
+    // The size a first start stores (the settings' defaults).
     ASSERT_EQ(form_->Width(), 800);
     ASSERT_EQ(form_->Height(), 560);
     auto shownPage = [&]() -> TControl* {
@@ -243,4 +267,93 @@ TEST_F(WindowSizeTest, EveryToolButtonAndStatusCellIsReachedOnASmallScreen) {
     for (uint16_t i = 0; i < bar->cellCount; ++i)
       EXPECT_LE(bar->cells[i]->x + bar->cells[i]->width, bar->panel->ClientWidth()) << "cell " << i;
   }
+}
+
+// A first start (no settings file) on a 1920 x 1080 and a 1366 x 768
+// screen, each with a 40-pixel panel: on each line the window opens as
+// large as the line's largest page needs, inside the work area, and every
+// page of the tree, opened from its entry, shows without a horizontal scroll
+// bar where the screen is wide enough, the tree and the status bar in view;
+// the window is no wider than that needs. A screen smaller than the default
+// size keeps the default size inside, scrolling.
+TEST_F(WindowSizeTest, AFirstStartShowsTheLargestPageOfTheLine) {
+  UiTest::MessageBoxRecorder boxes;
+  struct Screen {
+    int Width, Height;
+  };
+  for (const Screen screen : {Screen{1920, 1080}, Screen{1366, 768}}) {
+    const TRect area(0, 0, screen.Width, screen.Height - 40);
+    UiTest::ScreenWorkArea workArea(area);
+    for (uint8_t line : {1, 0, 3}) {
+      SCOPED_TRACE(std::to_string(screen.Width) + " line " + std::to_string(line));
+      ASSERT_TRUE(FirstStart(line));
+      UiTest::ProcessMessages();
+      const auto [tree, host] = PagesOf(line);
+      ASSERT_TRUE(tree && host);
+      const TPoint shown = UiTest::ShownWindowSize(form_);
+      EXPECT_LE(shown.x, area.Width());
+      EXPECT_LE(shown.y, area.Height());
+      EXPECT_GT(form_->Width(), 800);
+      EXPECT_FALSE(form_->ClientScrolls());
+      const int width = form_->Width(), height = form_->Height();
+      int widest = 0, pages = 0;
+      bool cut = false;
+      for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext()) {
+        UiTest::SelectTreeNode(tree, n);
+        UiTest::ProcessMessages();
+        if (host->ControlCount() == 0) continue;
+        ++pages;
+        const int range = host->HorzScrollBar->Range();
+        widest = std::max(widest, range);
+        // Where the page is wider than the host, the window is as wide as
+        // the screen lets it be.
+        if (range > host->ClientWidth()) {
+          cut = true;
+          EXPECT_EQ(form_->Width(), area.Width()) << std::string(WideToUtf8(n->Text().c_str())) << " " << range
+                                                   << " in " << host->ClientWidth();
+        }
+        ASSERT_EQ(form_->Width(), width);
+        ASSERT_EQ(form_->Height(), height);
+      }
+      EXPECT_GT(pages, 10);
+      // The full-size screen shows every page whole across.
+      if (screen.Width == 1920) {
+        EXPECT_FALSE(cut);
+        // No wider than the widest page needs (a scroll bar's room aside).
+        EXPECT_LE(host->Width() - widest, host->BarExtent() + 4);
+      }
+      EXPECT_TRUE(UiTest::ScrollToShow(tree));
+    }
+  }
+  // A 640 x 480 screen: the default size inside, scrolling.
+  UiTest::ScreenWorkArea small(TRect(0, 0, 640, 480));
+  ASSERT_TRUE(FirstStart(1));
+  EXPECT_EQ(form_->Width(), 800);
+  EXPECT_EQ(form_->Height(), 560);
+  EXPECT_TRUE(form_->ClientScrolls());
+}
+
+// On a first start the window follows the line switched to while it keeps
+// the size the program gave it; a size the user gave it stays at a switch.
+TEST_F(WindowSizeTest, AUsersOwnSizeStaysAtALineSwitch) {
+  UiTest::MessageBoxRecorder boxes;
+  UiTest::ScreenWorkArea screen(TRect(0, 0, 1920, 1040));
+  ASSERT_TRUE(FirstStart(1));
+  const int vc2Width = form_->Width(), vc2Height = form_->Height();
+  // The main form's line switch to the AFE line: sized to its own pages.
+  Settings.DeviceType = 3;
+  form_->Timer_check->Enabled = true;
+  ASSERT_TRUE(PumpUntil([] { return AfeFrameMain != nullptr; }, 5000));
+  UiTest::ProcessMessages();
+  EXPECT_TRUE(form_->Width() != vc2Width || form_->Height() != vc2Height);
+  EXPECT_GT(form_->Width(), 800);
+  // The user's own size.
+  UiTest::ResizeFromFrame(form_, 1000, 650);
+  const int ownWidth = form_->Width(), ownHeight = form_->Height();
+  Settings.DeviceType = 1;
+  form_->Timer_check->Enabled = true;
+  ASSERT_TRUE(PumpUntil([] { return VC2FrameMain != nullptr; }, 5000));
+  UiTest::ProcessMessages();
+  EXPECT_EQ(form_->Width(), ownWidth);
+  EXPECT_EQ(form_->Height(), ownHeight);
 }
