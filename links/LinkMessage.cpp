@@ -10,6 +10,7 @@
 #include "links/LinkMessageGroup.h"
 #include "links/LinkRest.h"
 #include "links/QueueInsert.h"
+#include "links/QueueProgress.h"
 #include "platform/sys/Sync.h"
 
 // ---------------------------------------------------------------- header word
@@ -103,6 +104,8 @@ SendQueue& LinkQueue() { return DrvLink().Queue; }
 
 namespace {
 
+std::atomic<uint32_t> g_left{0};  // messages that have left the queue
+
 constexpr uint32_t kLockWaitMs = 20;
 constexpr int kLockTries = 3;
 constexpr int kDatagramLockTries = 4;
@@ -154,6 +157,7 @@ void Unlink(SendQueue& q, LinkMessage* prev, LinkMessage* m) {
   m->next = nullptr;
   if (!q.Head) q.Tail = nullptr;
   CountDown(q);
+  g_left.fetch_add(1);
 }
 
 LinkMessage* PollMessage(SendQueue& q) {
@@ -300,6 +304,8 @@ void DrvEnqueue(LinkMessage* m, int merge) { Enqueue(m, merge, 0); }
 void DrvEnqueueTogether(const std::vector<LinkMessage*>& ms) { EnqueueAll(ms.data(), ms.size(), 0, 0); }
 void DrvEnqueueAt(LinkMessage* m, int merge, uint16_t position) { Enqueue(m, merge, position); }
 void AfeEnqueue(LinkMessage* m, int merge) { Enqueue(m, merge, 0); }
+
+uint32_t DrvQueueLeft() { return g_left.load(); }
 
 LinkMessage* DrvNextRequest() { return NextRequest(MsgLine::Vc2); }
 LinkMessage* AfeNextRequest() { return NextRequest(MsgLine::Afe); }

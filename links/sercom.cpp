@@ -15,6 +15,7 @@
 #include "links/Comxline.h"
 #include "links/LinkRest.h"
 #include "links/QueueInsert.h"
+#include "links/QueueProgress.h"
 #include "links/RangePoll.h"
 #include "links/ReplyRules.h"
 #include "links/Vc1strdec.h"
@@ -29,6 +30,8 @@
 namespace {
 
 Vc1LinkState& L() { return _VC1.Link; }
+
+std::atomic<uint32_t> g_left{0};  // requests that have left the queue
 
 bool Test0(uint8_t m) { return (L().LinkFlags[0].load() & m) != 0; }
 bool Test1(uint8_t m) { return (L().LinkFlags[1].load() & m) != 0; }
@@ -163,6 +166,7 @@ void Unlink(SerialRequest* prev, SerialRequest* r) {
     l.QueueHead = r->next;
   if (l.QueueTail == r) l.QueueTail = prev;
   r->next = nullptr;
+  g_left.fetch_add(1);
   const uint16_t c = l.QueueCount.load();
   l.QueueCount.store(c > 0 ? c - 1 : 0);
   if (!l.QueueHead) {
@@ -609,6 +613,8 @@ bool EnqueueChecked(SerialRequest* request, bool merge, uint16_t position) {
   return q != Queued::Refused;
 }
 }  // namespace
+
+uint32_t Vc1QueueLeft() { return g_left.load(); }
 
 void SerialEnqueue(SerialRequest* request, bool merge, uint16_t position) {
   EnqueueChecked(request, merge, position);

@@ -4,6 +4,7 @@
 #include "core/Settings.h"
 #include "core/forms/WindowParts.h"
 #include "links/LinkMessage.h"
+#include "links/QueueProgress.h"
 #include "platform/sys/Tick.h"
 
 TQueueWaitForm* QueueWaitForm = nullptr;
@@ -30,7 +31,7 @@ bool ShowWindow(const wchar_t* name, uint8_t mode, int n, uint8_t c) {
     DrvLink().ImageReadMark.store(static_cast<uint16_t>(n <= 0 ? 1 : n));
   else
     f->AwaitedCommand = c;
-  f->StartWait(DrvQueueCount());
+  f->StartWait(DrvQueueCount(), DrvQueueLeft());
   f->ShowModal();
   const bool completed = f->Completed;
   delete f;
@@ -53,25 +54,25 @@ TTransferWaitForm::TTransferWaitForm(TComponent* AOwner, const wchar_t* name) : 
   OnDestroy = Bind(this, &TTransferWaitForm::FormDestroy);
 }
 
-void TTransferWaitForm::StartWait(int queued) {
+void TTransferWaitForm::StartWait(int queued, uint32_t left) {
   Caption = TransferCaptionText();
   ProgressBar_DatTxRx->Max = queued;
-  LastCount = queued;
+  LastLeft = left;
   LastMove = MonotonicMs();
   Timer_com->Enabled = true;
 }
 
-bool TTransferWaitForm::GoesOn(int count, bool pending, bool answers) {
+bool TTransferWaitForm::GoesOn(uint32_t left, bool pending, bool answers) {
   const uint64_t now = MonotonicMs();
-  if (count != LastCount) {
-    LastCount = count;
+  if (left != LastLeft) {
+    LastLeft = left;
     LastMove = now;
   }
   return pending && answers && now - LastMove < TransferStallMs;
 }
 
-void TTransferWaitForm::Follow(int count, bool pending, bool answers) {
-  if (GoesOn(count, pending, answers)) return;
+void TTransferWaitForm::Follow(uint32_t left, bool pending, bool answers) {
+  if (GoesOn(left, pending, answers)) return;
   Finish(!pending && answers);
 }
 
@@ -92,7 +93,7 @@ void TQueueWaitForm::Timer_comTimer(TObject*) {
   // wait left.
   ProgressBar_DatTxRx->Position = ProgressBar_DatTxRx->Max() + n - count;
   const bool pending = TransferWaitMode == 0 ? count >= n : DrvIsQueued(AwaitedCommand);
-  Follow(count, pending, DriveAnswers());
+  Follow(DrvQueueLeft(), pending, DriveAnswers());
 }
 
 const wchar_t* TransferFailedText() { return Tx(kTxtTransferFailed); }

@@ -4,9 +4,10 @@
 // windows go on meanwhile. It closes itself on its 30 ms timer when its
 // condition is met, when the drive no longer answers (the link's failure
 // path), or when the transfer has made no progress for TransferStallMs: no
-// transfer waits for ever. A transfer that ends without its condition met
-// tells the user so ("Trasferimento dati non riuscito ...") and the wait
-// answers false.
+// transfer waits for ever. Progress is a message that left the queue: a
+// chained read keeps its count while it moves, and messages queued behind
+// a transfer that stands still are none. A transfer that ends without its condition met tells the user so
+// ("Trasferimento dati non riuscito ...") and the wait answers false.
 #pragma once
 #include <cstdint>
 
@@ -24,23 +25,25 @@ class TTransferWaitForm : public TForm {
   void FormDestroy(TObject*) {}
 
   bool Completed = false;  // the condition was met
-  int LastCount = -1;      // queue count at the last progress
+  uint32_t LastLeft = 0;   // messages that had left the queue at the last progress
   uint64_t LastMove = 0;   // MonotonicMs() of the last progress
 
   // Captioned, the bar's maximum and the progress from `queued` (the
-  // queue's count now), the timer started.
-  void StartWait(int queued);
+  // queue's count now) and `left` (the messages that have left it), the
+  // timer started.
+  void StartWait(int queued, uint32_t left);
 
  protected:
   TTransferWaitForm(TComponent* AOwner, const wchar_t* name);
-  // One tick of every line's wait: notes when count last moved; the wait
-  // goes on while pending, the drive answers and it has not stalled. Once
-  // it ends it is completed only when nothing is pending and the drive
-  // still answers (a link that drops may empty its queue).
-  void Follow(int count, bool pending, bool answers);
+  // One tick of every line's wait: notes when the queue last moved (`left`,
+  // the messages that have left it, counted up); the wait goes on
+  // while pending, the drive answers and it has not stalled. Once it ends
+  // it is completed only when nothing is pending and the drive still
+  // answers (a link that drops may empty its queue).
+  void Follow(uint32_t left, bool pending, bool answers);
 
  private:
-  bool GoesOn(int count, bool pending, bool answers);
+  bool GoesOn(uint32_t left, bool pending, bool answers);
   // The wait is over: its result, the timer stopped, the window closed.
   void Finish(bool completed);
 };

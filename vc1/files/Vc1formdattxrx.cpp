@@ -3,6 +3,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
+#include "links/QueueProgress.h"
 #include "links/forms/TransferWaitForm.h"
 #include "platform/sys/Tick.h"
 
@@ -26,7 +27,7 @@ void TVC1Form_DatTxRx::Timer_comTimer(TObject*) {
   const int count = Queued();
   ProgressBar_DatTxRx->Position = ProgressBar_DatTxRx->Max() - (count - Target);
   const bool pending = count >= Target;
-  Follow(count, pending, Linked());
+  Follow(Vc1QueueLeft(), pending, Linked());
 }
 
 bool Vc1WaitSendQueue(uint16_t n) {
@@ -34,7 +35,7 @@ bool Vc1WaitSendQueue(uint16_t n) {
   auto* f = new TVC1Form_DatTxRx(Application);
   VC1Form_DatTxRx = f;
   f->Target = n == 0 ? 1 : n;
-  f->StartWait(Queued());
+  f->StartWait(Queued(), Vc1QueueLeft());
   f->ShowModal();
   const bool completed = f->Completed;
   delete f;

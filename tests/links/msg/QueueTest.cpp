@@ -1,5 +1,6 @@
 // Header word, send queue and datagram packing.
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "MsgFixture.h"
@@ -245,34 +246,40 @@ TEST_F(QueueTest, ALockReleasedDuringTheWaitsIsTaken) {
 // A message queued while the link rests ends the rest, and the woken link
 // finds the queue's lock already let go: woken while the queue still held
 // it, the link would go to sleep again on the lock, a second wake for one
-// message. The message is there when it looks. Only rests the message ended
-// count (a rest that ran its 20 ms on a loaded machine says nothing).
+// message. The message is there when it looks. The message is queued once
+// the rest has begun (its end is published); only rests the message ended
+// count (a rest that ran its 20 ms on a loaded machine before the message
+// came says nothing of the wake), and a message that came after such a rest
+// is still queued for the next exchange.
 TEST_F(QueueTest, AMessageQueuedDuringARestWakesTheLinkWithTheQueueFree) {
   int woken = 0;
-  for (int i = 0; i < 30; ++i) {
-    std::atomic<bool> armed{false};
+  for (int i = 0; i < 200 && woken < 20; ++i) {
+    std::atomic<bool> over{false};
+    bool rested = false;
     int lockCount = -1;
     uint8_t sent = 0;
     double restMs = 0;
     std::thread link([&] {
       LinkRestArm(LinkRestQueue::Drv);
-      armed.store(true);
       const auto t0 = std::chrono::steady_clock::now();
-      LinkRest(LinkRestQueue::Drv, nullptr, MonotonicMs());
+      rested = LinkRest(LinkRestQueue::Drv, nullptr, MonotonicMs());
       lockCount = LinkQueue().Lock->Count();
       restMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      over.store(true);
       if (LinkMessage* m = DrvNextRequest()) sent = MsgType(m->data, Settings.DeviceType);
     });
-    while (!armed.load()) std::this_thread::yield();
+    while (LinkRestEndUs(LinkRestQueue::Drv) == 0 && !over.load()) std::this_thread::yield();
     DrvEnqueue(Msg(CMD_TERMINAL, {'x'}), 0);
     link.join();
-    EXPECT_EQ(sent, CMD_TERMINAL) << i;  // nothing lost, whenever the rest ended
+    EXPECT_EQ(QueuedCommands(), std::vector<uint8_t>{CMD_TERMINAL}) << i;  // nothing lost, whenever the rest ended
     DrvDropHead();
-    if (restMs >= kLinkRestMs * 0.75) continue;
+    if (!rested || restMs >= kLinkRestMs * 0.75) continue;
     ++woken;
+    EXPECT_EQ(sent, CMD_TERMINAL) << i;
     EXPECT_EQ(lockCount, 1) << i;
   }
   RecordProperty("woken", woken);
+  EXPECT_GT(woken, 0);
 }
 
 TEST_F(QueueTest, MessageInTransferOutlivesAClearByAnotherThread) {

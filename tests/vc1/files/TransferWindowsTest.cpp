@@ -5,8 +5,10 @@
 // a drive whose count stops ends the transfer with the failure text.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #include "core/Settings.h"
 #include "links/forms/TransferWaitForm.h"
@@ -375,6 +377,59 @@ TEST_F(Vc1Transfer, TheFieldBusPagesQueueWaitFailsAtOnceWhenTheLinkDrops) {
   EXPECT_LT(took, 5000u);
   EXPECT_EQ(boxes.Calls.front().Text, kFailed);
   EXPECT_EQ(boxes.Calls.front().Caption, L"Attenzione");
+}
+
+// The stall bound counts time without progress, not the transfer's length:
+// with a short bound, the field-bus page's whole-image read whose every
+// block the drive answers late (one block at a time, the queue's count
+// standing at one) ends completed with nothing said; a read the drive
+// leaves unanswered while it answers everything else ends within about two
+// bounds, told as failed (the link, which gives up only after its
+// retries, is still up then).
+TEST_F(Vc1Transfer, TheFieldBusPagesQueueWaitOutlastsTheStallWhileItMovesAndEndsWithinTwoWhenFrozen) {
+  constexpr uint32_t kStall = 300;
+  TVC1FrameMain* f = Open();
+  ASSERT_NE(f, nullptr);
+  ConnectOnline();
+  ASSERT_TRUE(OpenEntry(f, nullptr, L"Bus di Campo"));
+  TVC1Frame_field_bus* page = VC1Frame_field_bus(0);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(PumpUntil([f] { return f->SpeedButton_bus_remote->Enabled(); }, 5000));
+  UiTest::Click(f->SpeedButton_bus_remote);
+  ASSERT_TRUE(PumpUntil([&] { return page->ComboBox_bus_control_type->Enabled(); }, 5000));
+  TransferStallMs = kStall;  // the bound the program's windows read; the fixture restores it
+  for (const bool moving : {true, false}) {
+    SCOPED_TRACE(moving ? "moving" : "frozen");
+    UiTest::MessageBoxRecorder boxes;
+    uint64_t shownAt = 0;
+    UiTest::ModalAnswerer modal([&](TForm& w) {
+      if (&w == VC1Form_DatTxRx && !shownAt) shownAt = MonotonicMs();
+    });
+    // The filter owns its state: the drive's thread may call it after the test.
+    auto reading = std::make_shared<std::atomic<bool>>(true);
+    sim->SetSilence([reading, moving](const std::vector<uint8_t>& req) {
+      if (req.size() < 2 || req[1] != simvc1::READ_BLOCK || !reading->load()) return false;
+      if (!moving) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(90));  // each of the ten blocks this late
+      return false;
+    });
+    const std::size_t blocksBefore = sim->CountOf(simvc1::READ_BLOCK);
+    UiTest::SelectComboItem(page->ComboBox_bus_control_type, moving ? 2 : 1);
+    const uint64_t took = MonotonicMs() - shownAt;
+    reading->store(false);
+    ASSERT_NE(shownAt, 0u) << "the page waits in the queue's window";
+    EXPECT_EQ(VC1Form_DatTxRx, nullptr);
+    if (moving) {
+      EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? WideToUtf8(boxes.Last().Text.c_str()) : "");
+      EXPECT_GT(took, 2 * kStall) << "the read outlasted the bound";
+      EXPECT_GE(sim->CountOf(simvc1::READ_BLOCK) - blocksBefore, 10u);
+    } else {
+      ASSERT_GE(boxes.Count(), 1);
+      EXPECT_EQ(boxes.Calls.front().Text, kFailed);
+      EXPECT_GE(took + 50, kStall);
+      EXPECT_LT(took, 2 * kStall) << "ended by the stall bound, not by the link giving up";
+    }
+  }
 }
 
 }  // namespace
