@@ -13,9 +13,21 @@
 # - A line's units live in its own folder.
 # A top-level folder with sources that the rank table does not know fails
 # too, so a new room is placed on purpose.
-# Usage: scripts/check-rooms.sh [tree]   (exit 1 and the offending lines)
+# - Given a configured (Ninja) build tree of it, the same rules over what that
+#   build really does, whatever the spelling in the sources: each target's
+#   links (a variable, a generator expression, link_libraries()), the sources
+#   it compiles (a target_sources of another room's file) and the headers the
+#   compiler read for each object (an include folder with a bare name, an
+#   include through a macro). Headers are known once the objects are built.
+# Usage: scripts/check-rooms.sh [tree [build tree]]   (exit 1 and the
+# offending lines)
 set -u
 cd "${1:-$(dirname "$0")/..}" || exit 2
+build=""
+if [ -n "${2:-}" ]; then
+  build=$(cd "$2" 2>/dev/null && pwd -P) && [ -f "$build/build.ninja" ] ||
+    { echo "check-rooms: $2 is no configured Ninja build tree" >&2; exit 2; }
+fi
 bad=0
 report() {
   [ -z "$2" ] && return
@@ -178,7 +190,74 @@ cmake_arrows() {
     }' "${lists[@]}"
 }
 
-hits=$( { include_arrows; cmake_arrows; } | judge)
+# The build's own graph (build.ninja and the compiler's dependency records
+# that ninja keeps): an arrow from the room of the folder that declares a
+# target to the room of each library, object and output it links or waits
+# for, and to the room of each source it compiles; and from each source's
+# room to the room of each header its object read. Paths under the build
+# tree belong to the room of the folder that declared them; paths outside
+# the source tree (the system's) are outside the rule.
+graph_arrows() {
+  [ -z "$build" ] && return
+  local tree
+  tree=$(pwd -P)
+  { cat "$build/build.ninja"; echo "#deps"; ninja -C "$build" -t deps 2>/dev/null; } |
+    awk -v tree="$tree" -v build="$build" '
+      function norm(p,   n, a, out, k, m) {
+        n = split(p, a, "/"); m = 0
+        for (k = 1; k <= n; k++) {
+          if (a[k] == "" || a[k] == ".") continue
+          if (a[k] == "..") { if (m > 0) m--; continue }
+          out[++m] = a[k]
+        }
+        p = ""
+        for (k = 1; k <= m; k++) p = p "/" out[k]
+        return p
+      }
+      # A path as the build writes it, made relative to the source tree
+      # ("" when it is outside), and its room.
+      function rel(p) {
+        if (substr(p, 1, 1) != "/") p = build "/" p
+        p = norm(p)
+        if (index(p, tree "/") != 1) return ""
+        return substr(p, length(tree) + 2)
+      }
+      function roomof(p) { sub(/\/.*/, "", p); return p }
+      # Where a build output was declared: its path under the build tree.
+      function declared(out) {
+        if (substr(out, 1, 1) == "/") { if (index(out, build "/") != 1) return ""; out = substr(out, length(build) + 2) }
+        return roomof(out)
+      }
+      $0 == "#deps" { deps = 1; next }
+      !deps && /^build / {
+        line = substr($0, 7)
+        gsub(/\$ /, "\001", line)
+        colon = index(line, ": ")
+        out = substr(line, 1, colon - 1); sub(/ .*/, "", out)
+        n = split(substr(line, colon + 2), w, " ")
+        rule = w[1]
+        if (rule ~ /^(CXX|C)_COMPILER__/) {
+          src[out] = rel(w[2])
+          if (src[out] != "") print declared(out) " " roomof(src[out]) "\t" out " compiles " src[out]
+        } else if (rule ~ /_(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)_LINKER__/) {
+          from = declared(out)
+          for (k = 2; k <= n; k++) {
+            if (w[k] == "|" || w[k] == "||") continue
+            to = declared(w[k])
+            if (to == "") { r = rel(w[k]); if (r != "") to = roomof(r) }
+            if (to != "") print from " " to "\t" out " links " w[k]
+          }
+        }
+        next
+      }
+      deps && /^[^ ].*: #deps/ { obj = $0; sub(/: #deps.*/, "", obj); from = (obj in src) ? src[obj] : ""; next }
+      deps && /^    / && from != "" {
+        h = $0; sub(/^ +/, "", h); r = rel(h)
+        if (r != "" && r != from) print roomof(from) " " roomof(r) "\t" from " includes " r
+      }'
+}
+
+hits=$( { include_arrows; cmake_arrows; graph_arrows; } | judge)
 report "a line's header included or library linked outside that line (a line includes and links only itself and the shared rooms; a shared room neither includes nor links a line):" \
   "$(grep '^L' <<<"$hits" | cut -f2- | sort)"
 report "a room includes or links a room above it:" "$(grep '^A' <<<"$hits" | cut -f2- | sort)"
