@@ -132,8 +132,11 @@ CASES
 graph_tree() {
   local t=$1 room
   mkdir -p "$t"
-  printf 'cmake_minimum_required(VERSION 3.20)\nproject(rooms LANGUAGES CXX)\ninclude_directories(${PROJECT_SOURCE_DIR})\n' \
-    >"$t/CMakeLists.txt"
+  # The objects are only preprocessed: the check reads which headers each
+  # one read, and a compile or an archive would only cost time.
+  printf '%s\n' 'cmake_minimum_required(VERSION 3.20)' 'project(rooms LANGUAGES CXX)' \
+    'set(CMAKE_CXX_COMPILE_OBJECT "<CMAKE_CXX_COMPILER> <DEFINES> <INCLUDES> <FLAGS> -E -o <OBJECT> <SOURCE>")' \
+    'include_directories(${PROJECT_SOURCE_DIR})' >"$t/CMakeLists.txt"
   for room in platform core pages vc2 vc1 afe app; do
     mkdir -p "$t/$room"
     printf 'add_subdirectory(%s)\n' "$room" >>"$t/CMakeLists.txt"
@@ -172,7 +175,8 @@ CASES
 }
 
 configure() {  # tree: configured and built into <tree>-build, log beside it
-  { cmake -S "$1" -B "$1-build" -G Ninja && cmake --build "$1-build" -- -k 0; } >"$1-build.log" 2>&1 ||
+  { cmake -S "$1" -B "$1-build" -G Ninja &&
+    ninja -C "$1-build" -k 0 $(ninja -C "$1-build" -t targets all | sed -n 's/\(\.o\): .*/\1/p'); } >"$1-build.log" 2>&1 ||
     { printf 'FAIL %s: the tree does not build\n' "${1##*/}"; cat "$1-build.log"; }
 }
 
