@@ -87,12 +87,9 @@ judge() {
 # first ("../../vc2/x.h", "x.h"), as the compiler looks there before the
 # include path.
 include_arrows() {
-  local list
-  list=$(mktemp) || exit 2
-  find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) >"$list"
   grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' "${dirs[@]}" \
        --include='*.h' --include='*.cpp' 2>/dev/null |
-    awk -v list="$list" '
+    awk -v list=<(find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.cpp' \)) '
       function norm(p,   n, a, out, k, m) {
         n = split(p, a, "/"); m = 0
         for (k = 1; k <= n; k++) {
@@ -120,7 +117,6 @@ include_arrows() {
         to = target; sub(/\/.*/, "", to)
         print room " " to "\t" $0
       }'
-  rm -f "$list"
 }
 
 # Library links: each folder's CMakeLists.txt declares its libraries
@@ -131,7 +127,7 @@ include_arrows() {
 # (Qt, libusb, threads, the host tools' row parser) are outside the rule.
 cmake_arrows() {
   local lists=()
-  mapfile -t lists < <(find "${dirs[@]}" -name CMakeLists.txt | sort)
+  mapfile -t lists < <(find "${dirs[@]}" -name CMakeLists.txt)
   [ ${#lists[@]} -eq 0 ] && return
   awk '
     function roomof(dir, listdir,   r) {
@@ -257,14 +253,24 @@ graph_arrows() {
       }'
 }
 
-hits=$( { include_arrows; cmake_arrows; graph_arrows; } | judge)
+# The verdicts sorted, then split by kind (in the shell: each process
+# started counts on a loaded machine).
+line_hits="" above_hits=""
+while IFS=$'\t' read -r kind where; do
+  case $kind in
+    L) line_hits+="$where"$'\n' ;;
+    A) above_hits+="$where"$'\n' ;;
+  esac
+done < <({ include_arrows; cmake_arrows; graph_arrows; } | judge | sort -u)
 report "a line's header included or library linked outside that line (a line includes and links only itself and the shared rooms; a shared room neither includes nor links a line):" \
-  "$(grep '^L' <<<"$hits" | cut -f2- | sort)"
-report "a room includes or links a room above it:" "$(grep '^A' <<<"$hits" | cut -f2- | sort)"
+  "${line_hits%$'\n'}"
+report "a room includes or links a room above it:" "${above_hits%$'\n'}"
 
 report "pages/ names a line (the line supplies its differences through its record):" \
   "$(grep -rnE 'VC1|VC2|Vc1|Vc2|Afe|vc1/|vc2/|afe/|(^|[^A-Z])AFE' pages/ 2>/dev/null)"
-report "a unit of another line under vc2/:" "$(find vc2 -iname 'afe*' -o -iname 'vc1*' 2>/dev/null)"
-report "a unit of another line under vc1/:" "$(find vc1 -iname 'afe*' -o -iname 'vc2*' 2>/dev/null)"
-report "a unit of another line under afe/:" "$(find afe -iname 'vc1*' -o -iname 'vc2*' 2>/dev/null)"
+strays=$(find vc2 vc1 afe -iname 'afe*' -o -iname 'vc1*' -o -iname 'vc2*' 2>/dev/null)
+for line in vc2 vc1 afe; do
+  report "a unit of another line under $line/:" \
+    "$(while read -r f; do name=${f##*/}; [[ $f == $line/* && ${name,,} != "$line"* ]] && echo "$f"; done <<<"$strays")"
+done
 exit $bad

@@ -60,15 +60,22 @@ clean_tree() {
 }
 
 # One check in the background: name, expected exit, file the report must
-# name (or ""), and the build tree to read (or ""). Its verdict goes to
-# $work/<name>.verdict, read in order by verdicts.
+# name (or ""), and, for a fault, the file of the clean tree's copy to add
+# a line to and that line. Its verdict goes to $work/<name>.verdict, read in
+# order by verdicts. Everything a case does happens in its own process, as
+# the processes a loaded machine starts slowly.
 expect() {
-  local name=$1 want=$2 names=$3 build=${4:-}
+  local name=$1 want=$2 names=$3 file=${4:-} text=${5:-}
   (
-    out=$(bash "$check" "$work/$name" ${build:+"$build"} 2>&1); rc=$?
+    if [ -n "$file" ]; then
+      cp -r "$work/clean" "$work/$name"
+      mkdir -p "$work/$name/${file%/*}"
+      printf '%b\n' "$text" >>"$work/$name/$file"
+    fi
+    out=$(bash "$check" "$work/$name" 2>&1); rc=$?
     if [ "$rc" != "$want" ]; then
       printf 'FAIL %s: exit %s, expected %s\n%s\n' "$name" "$rc" "$want" "$out"
-    elif [ -n "$names" ] && ! grep -qF "$names" <<<"$out"; then
+    elif [ -n "$names" ] && [[ $out != *"$names"* ]]; then
       printf 'FAIL %s: the report does not name %s\n%s\n' "$name" "$names" "$out"
     else
       printf 'ok   %s\n' "$name"
@@ -86,46 +93,6 @@ verdicts() {
   done
   order=()
 }
-
-clean_tree "$work/clean"
-expect clean 0 ""
-
-# Each fault on its own copy of the clean tree: name|file|line to add|what the
-# report names (the file, unless said).
-while IFS='|' read -r name file text named; do
-  [ -z "$name" ] && continue
-  cp -r "$work/clean" "$work/$name"
-  mkdir -p "$(dirname "$work/$name/$file")"
-  printf '%b\n' "$text" >>"$work/$name/$file"
-  expect "$name" 1 "${named:-$file}"
-done <<'CASES'
-vc1-includes-vc2|vc1/Vc1Page.cpp|#include "vc2/Vc2PageWidgets.h"
-afe-includes-vc1|afe/AfePrint.cpp|#include "vc1/Vc1Page.h"
-vc2-includes-afe|vc2/Vc2Proc.cpp|  #  include "afe/model/AfeImage.h"
-core-includes-a-line|core/Core.h|#include "vc2/main/logic/Vc2Logic.h"
-pages-includes-a-line|pages/Page.h|#include "afe/Afe.h"
-print-includes-a-line|print/Print.h|#include "vc2/files/Vc2PrintFormat.h"
-commissioning-includes-a-line|commissioning/Proc.h|#include "vc2/main/VC2FrmMain.h"
-flash-includes-a-line|flash/forms/Window.cpp|#include "afe/main/AfeFrmMain.h"
-cam-includes-a-line|cam/Cam.h|#include "vc2/files/Vc2LoadData.h"
-links-includes-pages|links/forms/Form.h|#include "pages/PageUnitDecl.h"
-flash-includes-cam|flash/Flash.h|#include "cam/Cam.h"
-core-includes-links|core/Core.h|#include "links/Link.h"
-vc1-includes-vc2-relative|vc1/pages/Vc1Homing.cpp|#include "../../vc2/pages/Vc2HomingPage.h"
-afe-includes-vc2-relative-in-root|afe/AfePrint.cpp|#include "../vc2/Vc2.h"
-core-includes-a-line-relative|core/drive/Drive.h|#include "../../afe/Afe.h"
-links-includes-pages-relative|links/Link.h|#  include "../pages/Page.h"
-vc1-includes-vc2-angled|vc1/Vc1Page.cpp|#include <vc2/pages/Vc2HomingPage.h>
-pages-includes-print-angled|pages/Page.h|#include <print/Print.h>
-vc1-links-vc2|vc1/CMakeLists.txt|target_link_libraries(fvs_vc1_pages PUBLIC fvs_vc2_pages)
-afe-links-vc2-in-deps|afe/CMakeLists.txt|fvs_library(fvs_afe_pages DIR ${CMAKE_CURRENT_SOURCE_DIR}/pages DEPS fvs_page_pattern\n  fvs_vc2_main)|fvs_afe_pages links fvs_vc2_main
-core-links-a-line|core/CMakeLists.txt|fvs_library(fvs_core_forms DIR ${CMAKE_CURRENT_SOURCE_DIR}/forms DEPS fvs_core fvs_vc2_main)|fvs_core_forms links fvs_vc2_main
-links-links-pages|links/CMakeLists.txt|target_link_libraries(fvs_links PUBLIC fvs_page_pattern)|fvs_links links fvs_page_pattern
-pages-names-a-line|pages/Page.h|// as the VC2 page does
-pages-names-the-afe-line|pages/Page.h|// the AFE page's rows
-a-vc1-unit-under-vc2|vc2/Vc1Twin.cpp|// nothing
-an-unplaced-room|drive/Logic.h|#include "core/Core.h"|drive/
-CASES
 
 # Spellings only the build resolves, judged from a configured and built tree:
 # a small CMake project of a few rooms, each one library of one source.
@@ -174,12 +141,19 @@ links-through-link-libraries|vc1/CMakeLists.txt|link_libraries(fvs_vc2)\nadd_lib
 CASES
 }
 
-configure() {  # tree: configured and built into <tree>-build, log beside it
-  { cmake -S "$1" -B "$1-build" -G Ninja &&
-    ninja -C "$1-build" -k 0 $(ninja -C "$1-build" -t targets all | sed -n 's/\(\.o\): .*/\1/p'); } >"$1-build.log" 2>&1 ||
-    { printf 'FAIL %s: the tree does not build\n' "${1##*/}"; cat "$1-build.log"; }
+# A tree configured and built into <tree>-build (log beside it), then
+# checked with it: the report goes to <tree>.report.
+configure_and_check() {
+  if { cmake -S "$1" -B "$1-build" -G Ninja &&
+    ninja -C "$1-build" -k 0 $(ninja -C "$1-build" -t targets all | sed -n 's/\(\.o\): .*/\1/p'); } >"$1-build.log" 2>&1; then
+    bash "$check" "$1" "$1-build" >"$1.report" 2>&1
+    echo $? >"$1.rc"
+  else
+    printf 'FAIL %s: the tree does not build\n' "${1##*/}"; cat "$1-build.log"
+  fi
 }
 
+# The graph's trees first: theirs is the longest chain.
 graph_tree "$work/graph-clean"
 cp -r "$work/graph-clean" "$work/graph-faults"
 # link_libraries() reaches every target declared after it in its folder, so
@@ -188,18 +162,57 @@ while IFS='|' read -r name file text named; do
   printf '%b\n' "$text" >>"$work/graph-faults/$file"
 done < <(graph_cases)
 for name in graph-clean graph-faults; do
-  configure "$work/$name" >"$work/$name.built" &
+  configure_and_check "$work/$name" >"$work/$name.built" &
 done
+
+
+clean_tree "$work/clean"
+expect clean 0 ""
+
+# Each fault on its own copy of the clean tree: name|file|line to add|what the
+# report names (the file, unless said).
+while IFS='|' read -r name file text named; do
+  [ -z "$name" ] && continue
+  expect "$name" 1 "${named:-$file}" "$file" "$text"
+done <<'CASES'
+vc1-includes-vc2|vc1/Vc1Page.cpp|#include "vc2/Vc2PageWidgets.h"
+afe-includes-vc1|afe/AfePrint.cpp|#include "vc1/Vc1Page.h"
+vc2-includes-afe|vc2/Vc2Proc.cpp|  #  include "afe/model/AfeImage.h"
+core-includes-a-line|core/Core.h|#include "vc2/main/logic/Vc2Logic.h"
+pages-includes-a-line|pages/Page.h|#include "afe/Afe.h"
+print-includes-a-line|print/Print.h|#include "vc2/files/Vc2PrintFormat.h"
+commissioning-includes-a-line|commissioning/Proc.h|#include "vc2/main/VC2FrmMain.h"
+flash-includes-a-line|flash/forms/Window.cpp|#include "afe/main/AfeFrmMain.h"
+cam-includes-a-line|cam/Cam.h|#include "vc2/files/Vc2LoadData.h"
+links-includes-pages|links/forms/Form.h|#include "pages/PageUnitDecl.h"
+flash-includes-cam|flash/Flash.h|#include "cam/Cam.h"
+core-includes-links|core/Core.h|#include "links/Link.h"
+vc1-includes-vc2-relative|vc1/pages/Vc1Homing.cpp|#include "../../vc2/pages/Vc2HomingPage.h"
+afe-includes-vc2-relative-in-root|afe/AfePrint.cpp|#include "../vc2/Vc2.h"
+core-includes-a-line-relative|core/drive/Drive.h|#include "../../afe/Afe.h"
+links-includes-pages-relative|links/Link.h|#  include "../pages/Page.h"
+vc1-includes-vc2-angled|vc1/Vc1Page.cpp|#include <vc2/pages/Vc2HomingPage.h>
+pages-includes-print-angled|pages/Page.h|#include <print/Print.h>
+vc1-links-vc2|vc1/CMakeLists.txt|target_link_libraries(fvs_vc1_pages PUBLIC fvs_vc2_pages)
+afe-links-vc2-in-deps|afe/CMakeLists.txt|fvs_library(fvs_afe_pages DIR ${CMAKE_CURRENT_SOURCE_DIR}/pages DEPS fvs_page_pattern\n  fvs_vc2_main)|fvs_afe_pages links fvs_vc2_main
+core-links-a-line|core/CMakeLists.txt|fvs_library(fvs_core_forms DIR ${CMAKE_CURRENT_SOURCE_DIR}/forms DEPS fvs_core fvs_vc2_main)|fvs_core_forms links fvs_vc2_main
+links-links-pages|links/CMakeLists.txt|target_link_libraries(fvs_links PUBLIC fvs_page_pattern)|fvs_links links fvs_page_pattern
+pages-names-a-line|pages/Page.h|// as the VC2 page does
+pages-names-the-afe-line|pages/Page.h|// the AFE page's rows
+a-vc1-unit-under-vc2|vc2/Vc1Twin.cpp|// nothing
+an-unplaced-room|drive/Logic.h|#include "core/Core.h"|drive/
+CASES
+
 verdicts
 for name in graph-clean graph-faults; do
   [ -s "$work/$name.built" ] && { cat "$work/$name.built"; fail=1; }
 done
-out=$(bash "$check" "$work/graph-clean" "$work/graph-clean-build" 2>&1) &&
-  printf 'ok   graph-clean\n' || { printf 'FAIL graph-clean: exit 1, expected 0\n%s\n' "$out"; fail=1; }
-out=$(bash "$check" "$work/graph-faults" "$work/graph-faults-build" 2>&1)
+if [ "$(cat "$work/graph-clean.rc" 2>/dev/null)" = 0 ]; then printf 'ok   graph-clean\n'
+else printf 'FAIL graph-clean: expected to pass\n'; cat "$work/graph-clean.report" 2>/dev/null; fail=1; fi
+out=$(cat "$work/graph-faults.report" 2>/dev/null)
 while IFS='|' read -r name file text named; do
   [ -z "$named" ] && continue
-  if grep -qF "$named" <<<"$out"; then printf 'ok   %s\n' "$name"
+  if [[ $out == *"$named"* ]]; then printf 'ok   %s\n' "$name"
   else printf 'FAIL %s: the report does not name %s\n%s\n' "$name" "$named" "$out"; fail=1; fi
 done < <(graph_cases)
 exit $fail
