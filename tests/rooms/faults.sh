@@ -124,7 +124,8 @@ graph_tree() {
 }
 
 # Each spelling gets its own target (and source) in one faulty copy of the
-# tree, so one configure serves them all and the report must name each:
+# tree, so one configure serves them all: the report must name each, and
+# nothing of the sound rest of the tree (its own clean tree).
 # name|file|text to add|what the report names.
 graph_cases() {
   cat <<'CASES'
@@ -153,18 +154,14 @@ configure_and_check() {
   fi
 }
 
-# The graph's trees first: theirs is the longest chain.
-graph_tree "$work/graph-clean"
-cp -r "$work/graph-clean" "$work/graph-faults"
+# The graph's tree first: its chain is the longest.
+graph_tree "$work/graph-faults"
 # link_libraries() reaches every target declared after it in its folder, so
 # its case comes last.
 while IFS='|' read -r name file text named; do
   printf '%b\n' "$text" >>"$work/graph-faults/$file"
 done < <(graph_cases)
-for name in graph-clean graph-faults; do
-  configure_and_check "$work/$name" >"$work/$name.built" &
-done
-
+configure_and_check "$work/graph-faults" >"$work/graph-faults.built" &
 
 clean_tree "$work/clean"
 expect clean 0 ""
@@ -204,15 +201,15 @@ an-unplaced-room|drive/Logic.h|#include "core/Core.h"|drive/
 CASES
 
 verdicts
-for name in graph-clean graph-faults; do
-  [ -s "$work/$name.built" ] && { cat "$work/$name.built"; fail=1; }
-done
-if [ "$(cat "$work/graph-clean.rc" 2>/dev/null)" = 0 ]; then printf 'ok   graph-clean\n'
-else printf 'FAIL graph-clean: expected to pass\n'; cat "$work/graph-clean.report" 2>/dev/null; fail=1; fi
+[ -s "$work/graph-faults.built" ] && { cat "$work/graph-faults.built"; fail=1; }
 out=$(cat "$work/graph-faults.report" 2>/dev/null)
+rest=$(grep -v ':$' <<<"$out")
 while IFS='|' read -r name file text named; do
   [ -z "$named" ] && continue
   if [[ $out == *"$named"* ]]; then printf 'ok   %s\n' "$name"
   else printf 'FAIL %s: the report does not name %s\n%s\n' "$name" "$named" "$out"; fail=1; fi
+  rest=$(grep -vF "$named" <<<"$rest")
 done < <(graph_cases)
+if [ -z "$rest" ]; then printf 'ok   graph-sound-rest\n'
+else printf 'FAIL graph-sound-rest: the report names more than the faults\n%s\n' "$rest"; fail=1; fi
 exit $fail
