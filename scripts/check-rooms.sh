@@ -13,9 +13,21 @@
 # - A line's units live in its own folder.
 # A top-level folder with sources that the rank table does not know fails
 # too, so a new room is placed on purpose.
-# Usage: scripts/check-rooms.sh [tree]   (exit 1 and the offending lines)
+# - Given a configured (Ninja) build tree of it, the same rules over what that
+#   build really does, whatever the spelling in the sources: each target's
+#   links (a variable, a generator expression, link_libraries()), the sources
+#   it compiles (a target_sources of another room's file) and the headers the
+#   compiler read for each object (an include folder with a bare name, an
+#   include through a macro). Headers are known once the objects are built.
+# Usage: scripts/check-rooms.sh [tree [build tree]]   (exit 1 and the
+# offending lines)
 set -u
 cd "${1:-$(dirname "$0")/..}" || exit 2
+build=""
+if [ -n "${2:-}" ]; then
+  build=$(cd "$2" 2>/dev/null && pwd -P) && [ -f "$build/build.ninja" ] ||
+    { echo "check-rooms: $2 is no configured Ninja build tree" >&2; exit 2; }
+fi
 bad=0
 report() {
   [ -z "$2" ] && return
@@ -75,12 +87,9 @@ judge() {
 # first ("../../vc2/x.h", "x.h"), as the compiler looks there before the
 # include path.
 include_arrows() {
-  local list
-  list=$(mktemp) || exit 2
-  find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) >"$list"
   grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' "${dirs[@]}" \
        --include='*.h' --include='*.cpp' 2>/dev/null |
-    awk -v list="$list" '
+    awk -v list=<(find "${dirs[@]}" -type f \( -name '*.h' -o -name '*.cpp' \)) '
       function norm(p,   n, a, out, k, m) {
         n = split(p, a, "/"); m = 0
         for (k = 1; k <= n; k++) {
@@ -108,7 +117,6 @@ include_arrows() {
         to = target; sub(/\/.*/, "", to)
         print room " " to "\t" $0
       }'
-  rm -f "$list"
 }
 
 # Library links: each folder's CMakeLists.txt declares its libraries
@@ -119,7 +127,7 @@ include_arrows() {
 # (Qt, libusb, threads, the host tools' row parser) are outside the rule.
 cmake_arrows() {
   local lists=()
-  mapfile -t lists < <(find "${dirs[@]}" -name CMakeLists.txt | sort)
+  mapfile -t lists < <(find "${dirs[@]}" -name CMakeLists.txt)
   [ ${#lists[@]} -eq 0 ] && return
   awk '
     function roomof(dir, listdir,   r) {
@@ -178,14 +186,91 @@ cmake_arrows() {
     }' "${lists[@]}"
 }
 
-hits=$( { include_arrows; cmake_arrows; } | judge)
+# The build's own graph (build.ninja and the compiler's dependency records
+# that ninja keeps): an arrow from the room of the folder that declares a
+# target to the room of each library, object and output it links or waits
+# for, and to the room of each source it compiles; and from each source's
+# room to the room of each header its object read. Paths under the build
+# tree belong to the room of the folder that declared them; paths outside
+# the source tree (the system's) are outside the rule.
+graph_arrows() {
+  [ -z "$build" ] && return
+  local tree
+  tree=$(pwd -P)
+  { cat "$build/build.ninja"; echo "#deps"; ninja -C "$build" -t deps 2>/dev/null; } |
+    awk -v tree="$tree" -v build="$build" '
+      function norm(p,   n, a, out, k, m) {
+        n = split(p, a, "/"); m = 0
+        for (k = 1; k <= n; k++) {
+          if (a[k] == "" || a[k] == ".") continue
+          if (a[k] == "..") { if (m > 0) m--; continue }
+          out[++m] = a[k]
+        }
+        p = ""
+        for (k = 1; k <= m; k++) p = p "/" out[k]
+        return p
+      }
+      # A path as the build writes it, made relative to the source tree
+      # ("" when it is outside), and its room.
+      function rel(p) {
+        if (substr(p, 1, 1) != "/") p = build "/" p
+        p = norm(p)
+        if (index(p, tree "/") != 1) return ""
+        return substr(p, length(tree) + 2)
+      }
+      function roomof(p) { sub(/\/.*/, "", p); return p }
+      # Where a build output was declared: its path under the build tree.
+      function declared(out) {
+        if (substr(out, 1, 1) == "/") { if (index(out, build "/") != 1) return ""; out = substr(out, length(build) + 2) }
+        return roomof(out)
+      }
+      $0 == "#deps" { deps = 1; next }
+      !deps && /^build / {
+        line = substr($0, 7)
+        gsub(/\$ /, "\001", line)
+        colon = index(line, ": ")
+        out = substr(line, 1, colon - 1); sub(/ .*/, "", out)
+        n = split(substr(line, colon + 2), w, " ")
+        rule = w[1]
+        if (rule ~ /^(CXX|C)_COMPILER__/) {
+          src[out] = rel(w[2])
+          if (src[out] != "") print declared(out) " " roomof(src[out]) "\t" out " compiles " src[out]
+        } else if (rule ~ /_(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)_LINKER__/) {
+          from = declared(out)
+          for (k = 2; k <= n; k++) {
+            if (w[k] == "|" || w[k] == "||") continue
+            to = declared(w[k])
+            if (to == "") { r = rel(w[k]); if (r != "") to = roomof(r) }
+            if (to != "") print from " " to "\t" out " links " w[k]
+          }
+        }
+        next
+      }
+      deps && /^[^ ].*: #deps/ { obj = $0; sub(/: #deps.*/, "", obj); from = (obj in src) ? src[obj] : ""; next }
+      deps && /^    / && from != "" {
+        h = $0; sub(/^ +/, "", h); r = rel(h)
+        if (r != "" && r != from) print roomof(from) " " roomof(r) "\t" from " includes " r
+      }'
+}
+
+# The verdicts sorted, then split by kind (in the shell: each process
+# started counts on a loaded machine).
+line_hits="" above_hits=""
+while IFS=$'\t' read -r kind where; do
+  case $kind in
+    L) line_hits+="$where"$'\n' ;;
+    A) above_hits+="$where"$'\n' ;;
+  esac
+done < <({ include_arrows; cmake_arrows; graph_arrows; } | judge | sort -u)
 report "a line's header included or library linked outside that line (a line includes and links only itself and the shared rooms; a shared room neither includes nor links a line):" \
-  "$(grep '^L' <<<"$hits" | cut -f2- | sort)"
-report "a room includes or links a room above it:" "$(grep '^A' <<<"$hits" | cut -f2- | sort)"
+  "${line_hits%$'\n'}"
+report "a room includes or links a room above it:" "${above_hits%$'\n'}"
 
 report "pages/ names a line (the line supplies its differences through its record):" \
   "$(grep -rnE 'VC1|VC2|Vc1|Vc2|Afe|vc1/|vc2/|afe/|(^|[^A-Z])AFE' pages/ 2>/dev/null)"
-report "a unit of another line under vc2/:" "$(find vc2 -iname 'afe*' -o -iname 'vc1*' 2>/dev/null)"
-report "a unit of another line under vc1/:" "$(find vc1 -iname 'afe*' -o -iname 'vc2*' 2>/dev/null)"
-report "a unit of another line under afe/:" "$(find afe -iname 'vc1*' -o -iname 'vc2*' 2>/dev/null)"
+strays=$(find vc2 vc1 afe -iname 'afe*' -o -iname 'vc1*' -o -iname 'vc2*' 2>/dev/null)
+for line in vc2 vc1 afe; do
+  report "a unit of another line under $line/:" \
+    "$(while read -r f; do name=${f##*/}; [[ $f == $line/* && ${name,,} != "$line"* ]] && echo "$f"; done <<<"$strays")"
+done
 exit $bad

@@ -14,9 +14,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${FVS_JOBS:-4}
 scripts/install-deps.sh
-if [ ! -f build-tsan/build.ninja ]; then
-  cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFVS_TSAN=ON > /dev/null
-fi
+# Line tables only (-g1): the sanitizer's reports need no more than function
+# names and lines, and full debug information makes each of the thousand
+# compiles a fifth slower. Given each time, so an older tree takes it too.
+cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DCMAKE_C_FLAGS_DEBUG=-g1 -DFVS_TSAN=ON > /dev/null
 # The programs, read from the build's own link lines (so a new test program
 # joins without an edit here): every one that links the simulated drives
 # (tests/sim), whose tests start the USB, Ethernet or serial link threads

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The room check against small trees: a clean tree passes, and a tree with
-# one fault of each kind fails and names that fault's file.
+# one fault of each kind fails and names that fault's file. The trees are
+# checked at once (each check is short but starts many small processes); the
+# trees the build's own graph is read from are configured and built at once.
 # Usage: tests/rooms/faults.sh <path to check-rooms.sh>
 set -u
 check=$1
@@ -57,17 +59,109 @@ clean_tree() {
   printf 'target_link_libraries(fvs-configurator PRIVATE fvs_program_wiring)\n' >>"$t/app/CMakeLists.txt"
 }
 
-expect() {  # name, expected exit, file the report must name (or "")
-  local name=$1 want=$2 names=$3 out rc
-  out=$(bash "$check" "$work/$name" 2>&1); rc=$?
-  if [ "$rc" != "$want" ]; then
-    printf 'FAIL %s: exit %s, expected %s\n%s\n' "$name" "$rc" "$want" "$out"; fail=1; return
-  fi
-  if [ -n "$names" ] && ! grep -qF "$names" <<<"$out"; then
-    printf 'FAIL %s: the report does not name %s\n%s\n' "$name" "$names" "$out"; fail=1; return
-  fi
-  printf 'ok   %s\n' "$name"
+# One check in the background: name, expected exit, file the report must
+# name (or ""), and, for a fault, the file of the clean tree's copy to add
+# a line to and that line. Its verdict goes to $work/<name>.verdict, read in
+# order by verdicts. Everything a case does happens in its own process, as
+# the processes a loaded machine starts slowly.
+expect() {
+  local name=$1 want=$2 names=$3 file=${4:-} text=${5:-}
+  (
+    if [ -n "$file" ]; then
+      cp -r "$work/clean" "$work/$name"
+      mkdir -p "$work/$name/${file%/*}"
+      printf '%b\n' "$text" >>"$work/$name/$file"
+    fi
+    out=$(bash "$check" "$work/$name" 2>&1); rc=$?
+    if [ "$rc" != "$want" ]; then
+      printf 'FAIL %s: exit %s, expected %s\n%s\n' "$name" "$rc" "$want" "$out"
+    elif [ -n "$names" ] && [[ $out != *"$names"* ]]; then
+      printf 'FAIL %s: the report does not name %s\n%s\n' "$name" "$names" "$out"
+    else
+      printf 'ok   %s\n' "$name"
+    fi
+  ) >"$work/$name.verdict" 2>&1 &
+  order+=("$name")
 }
+order=()
+verdicts() {
+  wait
+  local name
+  for name in "${order[@]}"; do
+    cat "$work/$name.verdict"
+    grep -q '^FAIL' "$work/$name.verdict" && fail=1
+  done
+  order=()
+}
+
+# Spellings only the build resolves, judged from a configured and built tree:
+# a small CMake project of a few rooms, each one library of one source.
+graph_tree() {
+  local t=$1 room
+  mkdir -p "$t"
+  # The objects are only preprocessed: the check reads which headers each
+  # one read, and a compile or an archive would only cost time.
+  printf '%s\n' 'cmake_minimum_required(VERSION 3.20)' 'project(rooms LANGUAGES CXX)' \
+    'set(CMAKE_CXX_COMPILE_OBJECT "<CMAKE_CXX_COMPILER> <DEFINES> <INCLUDES> <FLAGS> -E -o <OBJECT> <SOURCE>")' \
+    'include_directories(${PROJECT_SOURCE_DIR})' >"$t/CMakeLists.txt"
+  for room in platform core pages vc2 vc1 afe app; do
+    mkdir -p "$t/$room"
+    printf 'add_subdirectory(%s)\n' "$room" >>"$t/CMakeLists.txt"
+    printf 'add_library(fvs_%s STATIC %s.cpp)\n' "$room" "$room" >"$t/$room/CMakeLists.txt"
+    printf '#pragma once\ninline int %s_unit() { return 1; }\n' "$room" >"$t/$room/$room.h"
+  done
+  printf '#include "platform/platform.h"\n' >"$t/core/core.cpp"
+  printf 'target_link_libraries(fvs_core PUBLIC fvs_platform)\n' >>"$t/core/CMakeLists.txt"
+  printf '#include "core/core.h"\n' >"$t/pages/pages.cpp"
+  printf 'target_link_libraries(fvs_pages PUBLIC fvs_core)\n' >>"$t/pages/CMakeLists.txt"
+  for room in vc1 vc2 afe; do
+    printf '#include "pages/pages.h"\n#include "%s/%s.h"\n' "$room" "$room" >"$t/$room/$room.cpp"
+    printf 'target_link_libraries(fvs_%s PUBLIC fvs_pages)\n' "$room" >>"$t/$room/CMakeLists.txt"
+  done
+  printf '#include "vc1/vc1.h"\n#include "vc2/vc2.h"\n#include "afe/afe.h"\n' >"$t/app/app.cpp"
+  printf 'target_link_libraries(fvs_app PUBLIC fvs_vc1 fvs_vc2 fvs_afe)\n' >>"$t/app/CMakeLists.txt"
+  echo 'int platform_source() { return 0; }' >"$t/platform/platform.cpp"
+}
+
+# Each spelling gets its own target (and source) in one faulty copy of the
+# tree, so one configure serves them all: the report must name each, and
+# nothing of the sound rest of the tree (its own clean tree).
+# name|file|text to add|what the report names.
+graph_cases() {
+  cat <<'CASES'
+links-through-a-variable|vc1/CMakeLists.txt|set(more fvs_vc2)\nadd_library(fvs_vc1_variable STATIC vc1.cpp)\ntarget_link_libraries(fvs_vc1_variable PRIVATE ${more})|vc1/libfvs_vc1_variable.a links vc2/
+links-through-a-generator-expression|afe/CMakeLists.txt|add_library(fvs_afe_genex STATIC afe.cpp)\ntarget_link_libraries(fvs_afe_genex PRIVATE $<BUILD_INTERFACE:$<1:fvs_vc2>>)|afe/libfvs_afe_genex.a links vc2/
+compiles-another-lines-source|afe/CMakeLists.txt|add_library(fvs_afe_sources STATIC afe.cpp)\ntarget_sources(fvs_afe_sources PRIVATE ${PROJECT_SOURCE_DIR}/vc2/vc2.cpp)|fvs_afe_sources.dir/__/vc2/vc2.cpp.o compiles vc2/vc2.cpp
+bare-include-through-a-folder|vc1/CMakeLists.txt|add_library(fvs_vc1_bare STATIC bare.cpp)\ntarget_include_directories(fvs_vc1_bare PRIVATE ${PROJECT_SOURCE_DIR}/vc2)|vc1/bare.cpp includes vc2/vc2.h
+bare-include-through-a-folder|vc1/bare.cpp|#include "pages/pages.h"\n#include "vc2.h"|
+include-through-a-macro|afe/CMakeLists.txt|add_library(fvs_afe_macro STATIC macro.cpp)|afe/macro.cpp includes vc2/vc2.h
+include-through-a-macro|afe/macro.cpp|#define LINE_HEADER "vc2/vc2.h"\n#include LINE_HEADER|
+shared-room-includes-through-a-macro|core/CMakeLists.txt|add_library(fvs_core_macro STATIC macro.cpp)|core/macro.cpp includes afe/afe.h
+shared-room-includes-through-a-macro|core/macro.cpp|#define LINE_HEADER <afe/afe.h>\n#include LINE_HEADER|
+links-through-link-libraries|vc1/CMakeLists.txt|link_libraries(fvs_vc2)\nadd_library(fvs_vc1_link_libraries STATIC vc1.cpp)|vc1/libfvs_vc1_link_libraries.a links vc2/
+CASES
+}
+
+# A tree configured and built into <tree>-build (log beside it), then
+# checked with it: the report goes to <tree>.report.
+configure_and_check() {
+  if { cmake -S "$1" -B "$1-build" -G Ninja &&
+    ninja -C "$1-build" -k 0 $(ninja -C "$1-build" -t targets all | sed -n 's/\(\.o\): .*/\1/p'); } >"$1-build.log" 2>&1; then
+    bash "$check" "$1" "$1-build" >"$1.report" 2>&1
+    echo $? >"$1.rc"
+  else
+    printf 'FAIL %s: the tree does not build\n' "${1##*/}"; cat "$1-build.log"
+  fi
+}
+
+# The graph's tree first: its chain is the longest.
+graph_tree "$work/graph-faults"
+# link_libraries() reaches every target declared after it in its folder, so
+# its case comes last.
+while IFS='|' read -r name file text named; do
+  printf '%b\n' "$text" >>"$work/graph-faults/$file"
+done < <(graph_cases)
+configure_and_check "$work/graph-faults" >"$work/graph-faults.built" &
 
 clean_tree "$work/clean"
 expect clean 0 ""
@@ -76,10 +170,7 @@ expect clean 0 ""
 # report names (the file, unless said).
 while IFS='|' read -r name file text named; do
   [ -z "$name" ] && continue
-  cp -r "$work/clean" "$work/$name"
-  mkdir -p "$(dirname "$work/$name/$file")"
-  printf '%b\n' "$text" >>"$work/$name/$file"
-  expect "$name" 1 "${named:-$file}"
+  expect "$name" 1 "${named:-$file}" "$file" "$text"
 done <<'CASES'
 vc1-includes-vc2|vc1/Vc1Page.cpp|#include "vc2/Vc2PageWidgets.h"
 afe-includes-vc1|afe/AfePrint.cpp|#include "vc1/Vc1Page.h"
@@ -108,4 +199,17 @@ pages-names-the-afe-line|pages/Page.h|// the AFE page's rows
 a-vc1-unit-under-vc2|vc2/Vc1Twin.cpp|// nothing
 an-unplaced-room|drive/Logic.h|#include "core/Core.h"|drive/
 CASES
+
+verdicts
+[ -s "$work/graph-faults.built" ] && { cat "$work/graph-faults.built"; fail=1; }
+out=$(cat "$work/graph-faults.report" 2>/dev/null)
+rest=$(grep -v ':$' <<<"$out")
+while IFS='|' read -r name file text named; do
+  [ -z "$named" ] && continue
+  if [[ $out == *"$named"* ]]; then printf 'ok   %s\n' "$name"
+  else printf 'FAIL %s: the report does not name %s\n%s\n' "$name" "$named" "$out"; fail=1; fi
+  rest=$(grep -vF "$named" <<<"$rest")
+done < <(graph_cases)
+if [ -z "$rest" ]; then printf 'ok   graph-sound-rest\n'
+else printf 'FAIL graph-sound-rest: the report names more than the faults\n%s\n' "$rest"; fail=1; fi
 exit $fail
