@@ -5,32 +5,21 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-if ! dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q "install ok installed"; then
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  echo "bench: installing libbenchmark-dev"
+# Installs the Debian package $2 unless `$1` says it is there.
+install_missing() {
+  if eval "$1" >/dev/null 2>&1; then return; fi
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  echo "bench: installing $2"
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends libbenchmark-dev >/dev/null
-fi
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "$2" >/dev/null
+}
+install_missing "dpkg-query -W -f='\${Status}' libbenchmark-dev | grep -q 'install ok installed'" libbenchmark-dev
 # The instruction rows run the program under callgrind.
-if ! command -v valgrind >/dev/null 2>&1; then
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  echo "bench: installing valgrind"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends valgrind >/dev/null
-fi
+install_missing "command -v valgrind" valgrind
 # The whole-program rows also run under a virtual X server.
-if ! command -v Xvfb >/dev/null 2>&1; then
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  echo "bench: installing xvfb"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends xvfb >/dev/null
-fi
+install_missing "command -v Xvfb" xvfb
 if [ ! -f build-bench/build.ninja ]; then
   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DFVS_BENCH=ON -DFVS_BUILD_TESTS=OFF -DFVS_WERROR=ON > /dev/null
 fi

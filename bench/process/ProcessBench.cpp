@@ -910,18 +910,7 @@ int FloorChildMain() {
       // stands for the drive, left out) over the window.
       auto wakes = [&] {
         std::array<long, 3> w{TaskWakeups("/proc/thread-self"), 0, 0};
-        const long self = static_cast<long>(syscall(SYS_gettid));
-        if (DIR* d = opendir("/proc/self/task")) {
-          while (dirent* e = readdir(d)) {
-            if (e->d_name[0] == '.') continue;
-            const long tid = std::atol(e->d_name);
-            const std::string dir = std::string("/proc/self/task/") + e->d_name;
-            TaskTime t;
-            if (tid == self || !ReadTask(dir, t) || t.name.rfind("fvs-sim", 0) == 0) continue;
-            w[tid == exTid.load() ? 1 : 2] += TaskWakeups(dir);
-          }
-          closedir(d);
-        }
+        for (const auto& [tid, t] : OtherThreads()) w[tid == exTid.load() ? 1 : 2] += t.wakeups;
         return w;
       };
       const std::array<long, 3> k0 = wakes();
