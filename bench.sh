@@ -5,23 +5,21 @@
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/install-deps.sh
-if ! dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q "install ok installed"; then
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  echo "bench: installing libbenchmark-dev"
+# Installs the Debian package $2 unless `$1` says it is there.
+install_missing() {
+  if eval "$1" >/dev/null 2>&1; then return; fi
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
+  echo "bench: installing $2"
   export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends libbenchmark-dev >/dev/null
-fi
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq --no-install-recommends "$2" >/dev/null
+}
+install_missing "dpkg-query -W -f='\${Status}' libbenchmark-dev | grep -q 'install ok installed'" libbenchmark-dev
+# The instruction rows run the program under callgrind.
+install_missing "command -v valgrind" valgrind
 # The whole-program rows also run under a virtual X server.
-if ! command -v Xvfb >/dev/null 2>&1; then
-  SUDO=""
-  if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
-  echo "bench: installing xvfb"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends xvfb >/dev/null
-fi
+install_missing "command -v Xvfb" xvfb
 if [ ! -f build-bench/build.ninja ]; then
   cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DFVS_BENCH=ON -DFVS_BUILD_TESTS=OFF -DFVS_WERROR=ON > /dev/null
 fi
@@ -39,6 +37,24 @@ done
 # a request to the server, as on a user's display.
 echo "== bench_process (offscreen)"
 QT_QPA_PLATFORM=offscreen build-bench/bench/bench_process "${FVS_BENCH_SECONDS:-20}"
+# Instructions, a count the machine's load does not move: the program run
+# under callgrind over each link, on the motor page and the Field Bus page
+# (over USB also the Modbus control-word page against drives whose words
+# move, in their upper and in their low bits), beside the floor taken in
+# the same run (the bare loop a wake-up, a bare exchange). Each span is
+# dumped on its own and split by thread through the functions they run.
+# FVS_BENCH_INSTRUCTION_SECONDS sets each span (default 10).
+cg=$(mktemp -d)
+for only in usb eth vc1; do
+  echo "== bench_process under callgrind ($only)"
+  FVS_BENCH_FIXED_FLOOR=1 FVS_BENCH_NO_SCOPE=1 FVS_BENCH_ONLY="$only" FVS_BENCH_BUS=Modbus FVS_BENCH_MOVING=1 \
+    FVS_BENCH_PAGES="${FVS_BENCH_INSTRUCTION_PAGES:-Motor Data|Field Bus|words moving}" \
+    FVS_BENCH_CALLGRIND_OUT="$cg/cg.$only" QT_QPA_PLATFORM=offscreen \
+    valgrind --tool=callgrind --callgrind-out-file="$cg/cg.$only" \
+    build-bench/bench/bench_process "${FVS_BENCH_INSTRUCTION_SECONDS:-10}" 2>"$cg/log.$only" |
+    grep -E "^(figure|instructions|wake-ups|CPU floor: bare)" || true
+done
+rm -rf "$cg"
 n=90
 while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
 Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &

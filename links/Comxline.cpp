@@ -47,6 +47,8 @@ bool Ethernet() { return Settings.DeviceType == kDeviceVc2Ethernet; }
 
 RangePoll g_listRange;
 RangePoll g_objectRange;
+// The list polls' plan (under the line's lock, like g_listRange).
+RangePlan g_listPlan;
 
 // Reads whose state is set but whose request may not be in the queue yet.
 // A status reply taken in that moment must not count them as lost, or the
@@ -63,8 +65,12 @@ struct QueuingRead {
 
 // Queues a poll's message (when it has one) and its block reads together
 // (the caller holds nothing).
+// The list is kept by the thread from one poll to the next: a poll a tick
+// allocates nothing.
 void QueueBlocks(const std::vector<std::pair<uint16_t, uint16_t>>& blocks, LinkMessage* first = nullptr) {
-  std::vector<LinkMessage*> ms{first};
+  thread_local std::vector<LinkMessage*> ms;
+  ms.clear();
+  ms.push_back(first);
   for (const auto& [offset, count] : blocks) {
     if (LinkMessage* m = ComxNewMessage(CMD_READ_BLOCK, 6)) {
       PutLe16(m->data + 2, offset);
@@ -72,7 +78,7 @@ void QueueBlocks(const std::vector<std::pair<uint16_t, uint16_t>>& blocks, LinkM
       ms.push_back(m);
     }
   }
-  DrvEnqueueTogether(ms);
+  DrvEnqueueTogether(ms.data(), ms.size());
 }
 
 // A block reply that belongs to a range poll ([offset][count] little-endian
@@ -293,7 +299,10 @@ template <class Build>
 int QueuePolledRead(const ComxLine& line, Build build) {
   if (!DrvPollingAllowed()) return 1;
   const QueuingRead queuing;
-  PolledRead read;
+  // Kept by the thread from one poll to the next (no allocation a tick).
+  thread_local PolledRead read;
+  read.request = nullptr;
+  read.blocks.clear();
   {
     std::lock_guard<std::mutex> lk(line.lock);
     if (build(DrvLink(), read) == 0) return 0;
@@ -309,28 +318,23 @@ int ComxReadList(const ComxLine& line, const WatchItem* items, uint16_t count, u
     if (l.ReadList.Items || l.ReadList.Count || g_listRange.Outstanding()) return 0;
     if (!items || count == 0) return 1;
     uint32_t n = 0;
-    std::vector<RangeTarget> targets;
     for (uint16_t i = 0; i < count; ++i) {
-      if (items[i].route == kWatchByOffset) {
-        const uint32_t bytes = std::min<uint32_t>(std::max<uint32_t>(VarSize(items[i].attr), 1), 4);
-        if (items[i].imageOffset + bytes <= kImageSize)
-          targets.push_back({items[i].imageOffset, static_cast<uint16_t>(bytes), items[i].readBack});
-        continue;
-      }
       if (items[i].route != kWatchByKey) continue;
       ++n;
       if (mode == 1 && VarSize(items[i].attr) == 4) ++n;
     }
     // The reply's presence bitmap has 32 bits: a longer list cannot be read.
     if (n > 32) return 1;
-    if (!targets.empty()) {
-      g_listRange.Clear();
-      g_listRange.blocks = CoverTargets(targets, ComxReadCount(line, static_cast<uint16_t>(kImageSize)));
-      g_listRange.targets = std::move(targets);
-      g_listRange.items = items;
-      g_listRange.count = count;
+    const auto byOffset = [](const WatchItem& item, RangeTarget& t) {
+      if (item.route != kWatchByOffset) return false;
+      const uint32_t bytes = std::min<uint32_t>(std::max<uint32_t>(VarSize(item.attr), 1), 4);
+      if (item.imageOffset + bytes > kImageSize) return false;
+      t = {item.imageOffset, static_cast<uint16_t>(bytes), item.readBack};
+      return true;
+    };
+    if (StartRangePoll(g_listRange, g_listPlan, items, count,
+                       ComxReadCount(line, static_cast<uint16_t>(kImageSize)), byOffset))
       read.blocks = g_listRange.blocks;
-    }
     if (n == 0) return 1;
     LinkMessage* m = ComxNewMessage(CMD_READ_LIST, static_cast<uint16_t>(4 + 3 * n));
     if (!m) {

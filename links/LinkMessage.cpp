@@ -301,7 +301,7 @@ void LinkQueueClose() {
 }
 
 void DrvEnqueue(LinkMessage* m, int merge) { Enqueue(m, merge, 0); }
-void DrvEnqueueTogether(const std::vector<LinkMessage*>& ms) { EnqueueAll(ms.data(), ms.size(), 0, 0); }
+void DrvEnqueueTogether(LinkMessage* const* ms, std::size_t count) { EnqueueAll(ms, count, 0, 0); }
 void DrvEnqueueAt(LinkMessage* m, int merge, uint16_t position) { Enqueue(m, merge, position); }
 void AfeEnqueue(LinkMessage* m, int merge) { Enqueue(m, merge, 0); }
 

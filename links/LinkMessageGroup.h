@@ -6,8 +6,8 @@
 // Ethernet the rest went in a datagram of its own. Null entries are
 // skipped; each message is taken or refused as DrvEnqueue would (no merge).
 #pragma once
-#include <vector>
+#include <cstddef>
 
 struct LinkMessage;
 
-void DrvEnqueueTogether(const std::vector<LinkMessage*>& ms);
+void DrvEnqueueTogether(LinkMessage* const* ms, std::size_t count);

@@ -1539,8 +1539,10 @@ void Vc1WriteDataChunk(Vc1TransferDescriptor& d, bool flag) {
 }
 
 namespace {
-// Items of the list read by image offset; under _VC1.ImageLock.
+// Items of the list read by image offset and their plan; under
+// _VC1.ImageLock.
 RangePoll g_listRange;
+RangePlan g_listPlan;
 }  // namespace
 
 void Vc1ForgetLostRangeBlocks() {
@@ -1601,31 +1603,26 @@ bool Vc1ReadList(const WatchItem* items, uint16_t count) {
   const uint16_t total = std::min<uint16_t>(count, kVc1ReadListMax);
   // Only items the drive knows by their index go into the list.
   uint16_t n = 0;
-  std::vector<RangeTarget> targets;
-  for (uint16_t i = 0; i < total; ++i) {
+  for (uint16_t i = 0; i < total; ++i)
     if (items[i].route == kWatchByKey) ++n;
-    if (items[i].route == kWatchByOffset && items[i].objectLength &&
-        items[i].imageOffset + items[i].objectLength <= kVc1ImageSize16) {
-      // A number arrives most significant byte first; its read-back cell
-      // holds it in host order, as the image does (a register pair read by
-      // its bytes is one 4-byte number). Texts stay as they come.
-      const uint16_t size = static_cast<uint16_t>((items[i].attr & 0xFF) >> 5);
-      const bool number = (size == 2 || size == 4) && (items[i].objectLength == 2 || items[i].objectLength == 4);
-      targets.push_back({items[i].imageOffset, items[i].objectLength, items[i].readBack, number});
-    }
-  }
-  std::vector<std::pair<uint16_t, uint16_t>> blocks;
+  const auto byOffset = [](const WatchItem& item, RangeTarget& t) {
+    if (item.route != kWatchByOffset || !item.objectLength || item.imageOffset + item.objectLength > kVc1ImageSize16)
+      return false;
+    // A number arrives most significant byte first; its read-back cell
+    // holds it in host order, as the image does (a register pair read by
+    // its bytes is one 4-byte number). Texts stay as they come.
+    const uint16_t size = static_cast<uint16_t>((item.attr & 0xFF) >> 5);
+    const bool number = (size == 2 || size == 4) && (item.objectLength == 2 || item.objectLength == 4);
+    t = {item.imageOffset, item.objectLength, item.readBack, number};
+    return true;
+  };
+  // Kept by the thread from one poll to the next (no allocation a tick).
+  thread_local std::vector<std::pair<uint16_t, uint16_t>> blocks;
+  blocks.clear();
   {
     std::lock_guard<std::mutex> g(_VC1.ImageLock);
     if (g_listRange.Outstanding()) return false;
-    if (!targets.empty()) {
-      g_listRange.Clear();
-      g_listRange.blocks = CoverTargets(targets, kVc1ReadChunkMax);
-      g_listRange.targets = std::move(targets);
-      g_listRange.items = items;
-      g_listRange.count = total;
-      blocks = g_listRange.blocks;
-    }
+    if (StartRangePoll(g_listRange, g_listPlan, items, total, kVc1ReadChunkMax, byOffset)) blocks = g_listRange.blocks;
   }
   for (const auto& [offset, length] : blocks) {
     uint16_t c = length;

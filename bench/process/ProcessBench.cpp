@@ -115,6 +115,7 @@
 // given, so nothing is read by image offset): the frame and four pages,
 // what the idle traffic is when the drive knows every variable by its key.
 #include <cxxabi.h>
+#include <valgrind/callgrind.h>
 #include <dirent.h>
 #include <linux/perf_event.h>
 #include <netinet/in.h>
@@ -128,6 +129,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cmath>
@@ -301,6 +303,8 @@ double g_lastUiWakeups = 0;
 // The other threads' wake-ups a second (threads that lived through the
 // whole span): while idle, mostly the link's.
 double g_lastOtherWakeups = 0;
+// Each of them that woke (at least once in two seconds), most first.
+std::vector<double> g_lastThreadWakeups;
 // Paint events and layout requests a second in it: an idle program whose
 // values do not change draws nothing again.
 double g_lastPaints = 0;
@@ -395,6 +399,11 @@ struct BesideFloor {
   double share[kCpuWindows] = {};     // the row's own share, window by window
   double floor[kCpuWindows] = {};     // the bare loop's, in the window before each
   double exchange[kCpuWindows] = {};  // a bare exchange's cost a thousand times a second
+  // The floor's wake-ups: its loop's a second, its exchange thread's for
+  // each exchange, its other threads' a second (the discoveries' workers).
+  double loopWakes[kCpuWindows] = {};
+  double exchangeWakes[kCpuWindows] = {};
+  double otherWakes[kCpuWindows] = {};
 };
 BesideFloor g_beside;
 // The last AddCpuRow's median ratio to the floor taken in turn with it (-1
@@ -420,6 +429,93 @@ void RunLoopUntil(uint64_t end) {
     UiTest::ProcessMessagesFor(static_cast<int>(end - now));
 }
 
+// ------------------------------------------------------------- instructions
+// Under callgrind (bench.sh's instruction rows: the program run with
+// valgrind --tool=callgrind --callgrind-out-file=$FVS_BENCH_CALLGRIND_OUT,
+// FVS_BENCH_FIXED_FLOOR=1) each measured span is dumped on its own; its
+// instructions are split by thread through the functions the threads run:
+// the user-interface thread's loop (UiTest::ProcessMessagesFor), the link's thread, the
+// Ethernet link's discoveries. Counts of instructions do not move with the
+// machine's load.
+struct SpanInstructions {
+  bool valid = false;
+  double ui = 0, link = 0, discovery = 0, bareExchange = 0;
+  double wall = 0;  // the span's seconds
+};
+SpanInstructions g_lastInstructions;
+unsigned g_callgrindDumps = 0;
+
+// Inclusive instructions of every function of a callgrind dump whose name
+// holds one of `names`, summed per name.
+std::vector<double> InclusiveInstructions(const std::string& file, const std::vector<std::string>& names) {
+  std::vector<double> out(names.size(), 0);
+  std::ifstream in(file);
+  if (!in) return out;
+  std::map<std::string, std::string> fnNames;  // "(id)" -> name
+  auto nameOf = [&](const std::string& v) {
+    if (v.empty() || v[0] != '(') return v;
+    const std::size_t close = v.find(')');
+    const std::string id = v.substr(0, close + 1);
+    if (close + 1 < v.size()) fnNames[id] = v.substr(close + 2);
+    return fnNames[id];
+  };
+  int current = -1;  // which of `names` the current fn= block is
+  bool callLine = false;
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty()) continue;
+    if (line.rfind("fn=", 0) == 0) {
+      const std::string n = nameOf(line.substr(3));
+      current = -1;
+      for (std::size_t i = 0; i < names.size() && current < 0; ++i)
+        if (n.find(names[i]) != std::string::npos) current = static_cast<int>(i);
+      continue;
+    }
+    if (line.rfind("cfn=", 0) == 0) {
+      nameOf(line.substr(4));
+      continue;
+    }
+    if (line.rfind("calls=", 0) == 0) {
+      callLine = true;
+      continue;
+    }
+    const char c = line[0];
+    if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '*') {
+      // "<position> <instructions>": the last number; after calls= the
+      // call's inclusive cost, else the function's own.
+      const std::size_t sp = line.find_last_of(' ');
+      if (current >= 0 && sp != std::string::npos) out[static_cast<std::size_t>(current)] += std::atof(line.c_str() + sp + 1);
+      callLine = false;
+      continue;
+    }
+    (void)callLine;
+  }
+  return out;
+}
+
+// Called at the end of a span under callgrind: its dump split by thread.
+void TakeSpanInstructions(double wall) {
+  g_lastInstructions = SpanInstructions{};
+  const char* out = std::getenv("FVS_BENCH_CALLGRIND_OUT");
+  if (!RUNNING_ON_VALGRIND || !out) return;
+  const std::string file = std::string(out) + "." + std::to_string(++g_callgrindDumps);
+  const std::vector<double> v = InclusiveInstructions(
+      file, {"UiTest::ProcessMessagesFor(int)", "NetExchangeCycle(", "TRD_WinUSB_COM::Execute()",
+             "TRD_SER_TX::Execute()", "TRD_SER_RX::Execute()", "NetDiscoveryCallback(", "BareExchangeShare(double)::"});
+  g_lastInstructions.valid = v[0] > 0 || v[6] > 0;
+  g_lastInstructions.ui = v[0];
+  g_lastInstructions.link = v[1] + v[2] + v[3] + v[4];
+  g_lastInstructions.discovery = v[5];
+  g_lastInstructions.bareExchange = v[6];
+  g_lastInstructions.wall = wall;
+  std::fprintf(stderr, "    callgrind %s: user-interface loop %.0f, link %.0f, discoveries %.0f, bare exchange %.0f\n",
+               file.c_str(), v[0], g_lastInstructions.link, v[5], v[6]);
+}
+
+// The floor's instructions from the start's spans: the bare loop's a
+// wake-up and a bare exchange's (0 before they are taken).
+double g_floorLoopInstructions = 0, g_bareExchangeInstructions = 0;
+
 // Runs the event loop for `seconds` and returns the program's CPU time as a
 // share of one core (simulated drive excluded), the middle of kCpuWindows
 // equal windows. Half a second first, so that what was just shown has been drawn:
@@ -434,6 +530,8 @@ double CpuShareWhileRunning(double seconds, const std::function<void()>& atStart
   const auto others0 = OtherThreads();
   UiTest::PaintCounter paints;
   ThreadInstructions instructions;
+  // Under callgrind (the instruction rows): the counts start here.
+  CALLGRIND_ZERO_STATS;
   const uint64_t t0 = MonotonicMs();
   // Several windows, the middle one's share taken: on a shared or virtual
   // machine a burst of the host's load lands in one window and is left out,
@@ -444,20 +542,26 @@ double CpuShareWhileRunning(double seconds, const std::function<void()>& atStart
   double measured = 0, ownCpu = 0;
   for (int w = 0; w < kCpuWindows; ++w) {
     beside = beside && BesideWindow(windowMs, w);
-    const double c0 = ProcessCpuSeconds();
+    // The drive's threads' times are read outside the window: reading them
+    // from /proc takes this thread most of a millisecond, which would be
+    // counted as the program's.
     const double s0 = SimSeconds();
+    const double c0 = ProcessCpuSeconds();
     const uint64_t w0 = MonotonicMs();
     RunLoopUntil(w0 + windowMs);
     const double span = std::max<uint64_t>(1, MonotonicMs() - w0) / 1000.0;
-    const double cpu = ProcessCpuSeconds() - c0 - (SimSeconds() - s0);
+    const double c1 = ProcessCpuSeconds();
+    const double cpu = c1 - c0 - (SimSeconds() - s0);
     shares[w] = cpu / span;
     g_beside.share[w] = shares[w];
     measured += span;
     ownCpu += cpu;
   }
   g_beside.valid = beside;
+  CALLGRIND_DUMP_STATS_AT("span");
   std::sort(shares, shares + kCpuWindows);
   const double wall = (MonotonicMs() - t0) / 1000.0;
+  TakeSpanInstructions(wall);
   g_lastWholeSpanShare = ownCpu < 0 ? 0 : ownCpu / std::max(0.001, measured);
   g_lastUiShare = (CpuSeconds(RUSAGE_THREAD) - ui0) / wall;
   g_lastUiWakeups = (UiThreadWakeups() - wake0) / wall;
@@ -465,12 +569,14 @@ double CpuShareWhileRunning(double seconds, const std::function<void()>& atStart
   g_lastUiReads = (rw1.first - rw0.first) / wall;
   g_lastUiWrites = (rw1.second - rw0.second) / wall;
   g_lastOtherWakeups = 0;
+  g_lastThreadWakeups.clear();
   for (const auto& [tid, after] : OtherThreads()) {
     auto before = std::find_if(others0.begin(), others0.end(), [&](const auto& o) { return o.first == tid; });
     if (before == others0.end()) continue;
     const double w = (after.wakeups - before->second.wakeups) / wall;
     const double c = (after.seconds - before->second.seconds) / wall;
     g_lastOtherWakeups += w;
+    if (w >= 0.5) g_lastThreadWakeups.push_back(w);
     if (w >= 1 || c > 0) std::fprintf(stderr, "    thread %ld %s: %.2f %%, %.0f wake-ups/s\n", tid, after.name.c_str(), c * 100, w);
   }
   g_lastPaints = paints.Paints() / wall;
@@ -688,6 +794,9 @@ double LoopbackRoundTripUs() {
 double BareExchangeShare(double seconds) {
   LoopbackEcho e(true);
   double share = 0;
+  unsigned exchanges = 0;
+  CALLGRIND_ZERO_STATS;
+  const uint64_t start = MonotonicMs();
   std::thread t([&] {
     char msg[200] = {1}, buf[1500];
     const double c0 = CpuSeconds(RUSAGE_THREAD);
@@ -696,10 +805,14 @@ double BareExchangeShare(double seconds) {
       send(e.Socket(), msg, sizeof msg, 0);
       Sleep(1);
       recv(e.Socket(), buf, sizeof buf, 0);
+      ++exchanges;
     }
     share = (CpuSeconds(RUSAGE_THREAD) - c0) / ((MonotonicMs() - t0) / 1000.0);
   });
   t.join();
+  CALLGRIND_DUMP_STATS_AT("bare exchange");
+  TakeSpanInstructions((MonotonicMs() - start) / 1000.0);
+  if (g_lastInstructions.valid && exchanges > 0) g_bareExchangeInstructions = g_lastInstructions.bareExchange / exchanges;
   g_lastUiShare = 0;  // no user-interface thread in this one
   g_lastUiMinstr = -1;
   return share;
@@ -721,6 +834,8 @@ double ClockSeconds(clockid_t c) {
 // (the process less the exchange's two threads) and what an exchange
 // cost, as a share at a thousand a second. Between two lines it waits on
 // its pipe, its loop not running, while the parent takes its own window.
+NetAdapter LoopAdapter();
+
 int FloorChildMain() {
   GlobvarInit();
   UiTest::EnsureApplication();
@@ -731,18 +846,40 @@ int FloorChildMain() {
   UiTest::ProcessMessagesFor(300);
   std::printf("ready\n");
   std::fflush(stdout);
+  // Over Ethernet the program starts a drive discovery every 500 ms while
+  // connected; the floor beside an Ethernet row runs the same (the
+  // program's own discovery, from the same adapter to the simulated
+  // drive's discovery port, which answers it).
+  TTimer* rediscovery = nullptr;
   char line[64];
   while (std::fgets(line, sizeof line, stdin)) {
-    int ms = 0;
+    int ms = 0, discoveryPort = 0;
     double pace = 0;
-    if (std::sscanf(line, "run %d %lf", &ms, &pace) != 2 || ms <= 0 || pace <= 0) break;
+    if (std::sscanf(line, "run %d %lf %d", &ms, &pace, &discoveryPort) < 2 || ms <= 0 || pace <= 0) break;
+    if (discoveryPort > 0 && !rediscovery) {
+      NetConfigDefaults();
+      NetConfig().BroadcastAddress.store(IpMake(127, 255, 255, 255));
+      NetSetAdapterSource([] { return std::vector<NetAdapter>{LoopAdapter()}; });
+      NetRefreshAdapters();
+      rediscovery = new TTimer(form, 500, true, [](TObject*) {
+        NetStartDiscovery(0);
+        NetTakeDiscoveryFinished();
+      });
+    }
+    if (rediscovery) {
+      NetConfig().DiscoveryPort.store(static_cast<uint16_t>(discoveryPort));
+      rediscovery->Enabled = discoveryPort > 0;
+    }
     const uint64_t period = static_cast<uint64_t>(std::clamp(1e6 / pace, 1000.0, 1e6));  // us
     std::atomic<bool> running{true};
     double floor = 0, exchange = 0;
+    double loopWakes = 0, exchangeWakes = 0, otherWakes = 0;
     std::atomic<unsigned> exchanges{0};
     {
       LoopbackEcho echo(true);
+      std::atomic<long> exTid{0};
       std::thread ex([&] {
+        exTid.store(static_cast<long>(syscall(SYS_gettid)));
         char msg[200] = {1}, buf[1500];
         uint64_t next = MonotonicUs();
         while (running.load()) {
@@ -767,18 +904,32 @@ int FloorChildMain() {
       // loop's first wake-up after the wait) is the window's own.
       const double p0 = ClockSeconds(CLOCK_PROCESS_CPUTIME_ID), x0 = ClockSeconds(exClock),
                    e0 = ClockSeconds(echoClock);
+      while (exTid.load() == 0) std::this_thread::yield();
+      // Wake-ups (voluntary context switches) of the loop, of the exchange
+      // thread and of the rest (the discoveries' workers; the echo, which
+      // stands for the drive, left out) over the window.
+      auto wakes = [&] {
+        std::array<long, 3> w{TaskWakeups("/proc/thread-self"), 0, 0};
+        for (const auto& [tid, t] : OtherThreads()) w[tid == exTid.load() ? 1 : 2] += t.wakeups;
+        return w;
+      };
+      const std::array<long, 3> k0 = wakes();
       const unsigned n0 = exchanges.load();
       const uint64_t w0 = MonotonicMs();
       RunLoopUntil(w0 + static_cast<uint64_t>(ms));
       const double span = std::max<uint64_t>(1, MonotonicMs() - w0) / 1000.0;
+      const std::array<long, 3> k1 = wakes();
       const double x = ClockSeconds(exClock) - x0, e = ClockSeconds(echoClock) - e0;
       floor = std::max(0.0, (ClockSeconds(CLOCK_PROCESS_CPUTIME_ID) - p0 - x - e) / span);
       const unsigned n = exchanges.load() - n0;
       exchange = n > 0 ? x / n * 1000 : x / span;
+      loopWakes = (k1[0] - k0[0]) / span;
+      exchangeWakes = n > 0 ? static_cast<double>(k1[1] - k0[1]) / n : 0;
+      otherWakes = (k1[2] - k0[2]) / span;
       running.store(false);
       ex.join();
     }
-    std::printf("%.6f %.6f\n", floor, exchange);
+    std::printf("%.6f %.6f %.3f %.4f %.3f\n", floor, exchange, loopWakes, exchangeWakes, otherWakes);
     std::fflush(stdout);
   }
   _exit(0);
@@ -833,10 +984,13 @@ void StartFloorProcess() {
 // The exchanges a second the last connected row saw: the pace of the bare
 // exchanges beside the next row (before the first, an idle link's).
 double g_lastExchangePace = 125;
+// Beside an Ethernet row the simulated drive's discovery port: the floor
+// then also runs the program's rediscovery every 500 ms (0: none).
+int g_floorDiscoveryPort = 0;
 
 bool BesideWindow(int ms, int window) {
   if (!g_floorProcess.to || !g_floorProcess.from) return false;
-  std::fprintf(g_floorProcess.to, "run %d %.1f\n", ms, g_lastExchangePace);
+  std::fprintf(g_floorProcess.to, "run %d %.1f %d\n", ms, g_lastExchangePace, g_floorDiscoveryPort);
   std::fflush(g_floorProcess.to);
   // The program runs on meanwhile, unmeasured; the answer comes at the
   // end of the floor's window.
@@ -844,7 +998,9 @@ bool BesideWindow(int ms, int window) {
   char line[128] = {};
   if (!std::fgets(line, sizeof line, g_floorProcess.from)) return false;
   std::istringstream in(line);
-  return static_cast<bool>(in >> g_beside.floor[window] >> g_beside.exchange[window]);
+  if (!(in >> g_beside.floor[window] >> g_beside.exchange[window])) return false;
+  in >> g_beside.loopWakes[window] >> g_beside.exchangeWakes[window] >> g_beside.otherWakes[window];
+  return true;
 }
 
 // The floor's windows of the last row (stderr).
@@ -947,6 +1103,56 @@ double g_floorWakeups = 0;
 // each link, for the summary rows (median and worst).
 std::map<std::string, std::vector<double>> g_paceRatios;
 
+// Wake-ups a second of a connected row's threads (the kernel's counts of
+// their sleeps that something ended, which load does not move) beside the
+// floor's at the row's pace: the bare loop's, a bare exchange's times the
+// row's exchanges, and beside an Ethernet row the floor's rediscoveries.
+void AddWakeupRow(const std::string& what, double exchangesPerSecond) {
+  if (!g_beside.valid) return;
+  std::vector<double> floors;
+  for (int w = 0; w < kCpuWindows; ++w)
+    floors.push_back(g_beside.loopWakes[w] + g_beside.exchangeWakes[w] * exchangesPerSecond +
+                     g_beside.otherWakes[w]);
+  const double floorWakes = MedianOf(floors);
+  const double own = g_lastUiWakeups + g_lastOtherWakeups;
+  std::vector<double> threads = g_lastThreadWakeups;
+  std::sort(threads.rbegin(), threads.rend());
+  std::string each = Fmt("UI %.0f", g_lastUiWakeups);
+  for (double t : threads) each += Fmt(" / %.0f", t);
+  Row r{"wake-ups/s: " + what, Fmt("%.0f", own), Fmt("%.0f", floorWakes),
+        floorWakes > 0 ? Fmt("%.2f x", own / floorWakes) : "-", "", ""};
+  r.ui = each;
+  r.pace = Fmt("floor: loop %.0f", MedianOf(std::vector<double>(g_beside.loopWakes, g_beside.loopWakes + kCpuWindows))) +
+           Fmt(", %.2f an exchange", MedianOf(std::vector<double>(g_beside.exchangeWakes,
+                                                                  g_beside.exchangeWakes + kCpuWindows))) +
+           Fmt(", other %.0f", MedianOf(std::vector<double>(g_beside.otherWakes, g_beside.otherWakes + kCpuWindows)));
+  r.goal = "<= floor";
+  g_rows.push_back(r);
+}
+
+// Under callgrind: the user-interface thread's instructions a wake-up
+// beside the bare loop's, the link thread's an exchange beside a bare
+// exchange's, and the program's a second beside the floor's at the row's
+// pace (the bare loop's wake-ups and as many bare exchanges).
+void AddInstructionRow(const std::string& what, double exchangesPerSecond) {
+  const SpanInstructions& n = g_lastInstructions;
+  if (!n.valid || n.wall <= 0 || g_lastUiWakeups <= 0 || exchangesPerSecond <= 0) return;
+  const double perWake = n.ui / (g_lastUiWakeups * n.wall);
+  const double perExchange = n.link / (exchangesPerSecond * n.wall);
+  const double perSecond = (n.ui + n.link + n.discovery) / n.wall;
+  const double floorPerSecond =
+      g_floorLoopInstructions * g_floorWakeups + g_bareExchangeInstructions * exchangesPerSecond;
+  Row r{"instructions: " + what, Fmt("%.2f M/s", perSecond / 1e6), Fmt("%.2f M/s", floorPerSecond / 1e6),
+        floorPerSecond > 0 ? Fmt("%.2f x", perSecond / floorPerSecond) : "-", "", ""};
+  r.ui = Fmt("UI %.1f k a wake-up", perWake / 1e3) +
+         Fmt(" (%.2f x)", g_floorLoopInstructions > 0 ? perWake / g_floorLoopInstructions : 0) +
+         Fmt(", link %.1f k an exchange", perExchange / 1e3);
+  r.pace = Fmt("floor: loop %.1f k a wake-up", g_floorLoopInstructions / 1e3) +
+           Fmt(", exchange %.2f k", g_bareExchangeInstructions / 1e3);
+  r.goal = "UI <= 2 x, whole <= 2.8 x";
+  g_rows.push_back(r);
+}
+
 void AddPaceFloor(Row& r, double floor, double exchange, double exchangesPerSecond, double share,
                   const std::string& link = "") {
   if (exchange < 0 || exchangesPerSecond <= 0) return;
@@ -975,6 +1181,8 @@ void AddPaceFloor(Row& r, double floor, double exchange, double exchangesPerSeco
     g_paceRatios[link].push_back(ratio);
     r.goal = "pace <= 1.5 x median, 2 x worst";
   }
+  AddWakeupRow(r.what, exchangesPerSecond);
+  AddInstructionRow(r.what, exchangesPerSecond);
 }
 
 // Median and worst of a link's connected idle rows against the floor at
@@ -1005,7 +1213,8 @@ void PrintTable() {
     std::printf("* floor measured in turn with the row: the bare loop and bare exchanges at the link's pace in a "
                 "second process, a window of it before each of the row's %d windows; the ratios are the medians of "
                 "the windows' ratios, the spread their lowest and highest (FVS_BENCH_FIXED_FLOOR=1: the start's "
-                "floor for every row)\n",
+                "floor for every row); beside an Ethernet row the floor also runs the drive discovery the program "
+                "starts every 500 ms while connected\n",
                 kCpuWindows);
 }
 
@@ -1521,10 +1730,14 @@ struct BusRun {
   uint16_t source;
   const char* name;
   bool moving = false;  // the drive's values and state words change at every poll, as a running drive's do
+  bool lowBits = false;  // moving words count the polls in the whole word (bit 0 flips at every poll)
 };
 
 // The caption of a run's drive.
-const char* Moving(bool moving) { return moving ? ", values and words moving" : ", still"; }
+const char* Moving(bool moving, bool lowBits = false) {
+  return !moving ? ", still" : lowBits ? ", values and words moving, words counting in their low bits"
+                                       : ", values and words moving";
+}
 
 // A run's control-word page beside the other pages of the same run: the
 // page's share over the others' median, one row.
@@ -1563,7 +1776,7 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
   if (bus) sim.SetImageU16(90, bus->source);
   if (bus && bus->moving) {
     sim.SetValuesMoveEveryPoll(true);
-    sim.SetWordsMoveEveryPoll(true);
+    sim.SetWordsMoveEveryPoll(true, bus->lowBits ? SimWordCount::WholeWord : SimWordCount::UpperBits);
   }
   PageCost wordsCost;
   std::vector<PageCost> otherCosts;
@@ -1581,6 +1794,12 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
     NetConfig().DiscoveryPort.store(sim.DiscoveryPort());
     NetConfig().DataPort.store(sim.DataPort());
   }
+  struct FloorDiscovery {
+    explicit FloorDiscovery(int port) { g_floorDiscoveryPort = port; }
+    ~FloorDiscovery() { g_floorDiscoveryPort = 0; }
+    FloorDiscovery(const FloorDiscovery&) = delete;
+    FloorDiscovery& operator=(const FloorDiscovery&) = delete;
+  } floorDiscovery(deviceType == 2 ? sim.DiscoveryPort() : 0);
   TFormMain* form = StartMainForm(deviceType, L"");
   TVC2FrameMain* f = VC2FrameMain;
   // Ethernet lists a discovered drive as "01-…".
@@ -1654,7 +1873,7 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
     if (!n) continue;  // gone with a rebuilt part of the tree
     std::string caption = WideToUtf8(n->Text());
     if (bus && std::find(busPages.begin(), busPages.end(), page) == busPages.end()) continue;
-    if (bus) caption = std::string(bus->name) + (bus->moving ? ", values and words moving" : "") + ": " + caption;
+    if (bus) caption = std::string(bus->name) + (bus->moving ? Moving(true, bus->lowBits) : "") + ": " + caption;
     if (!PageChosen(caption)) continue;
     if (makersKeys && std::none_of(std::begin(kMakersKeysPages), std::end(kMakersKeysPages),
                                    [&](const char* c) { return caption == c; }))
@@ -1713,7 +1932,8 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
     g_rows[repaintAt].pace =
         Fmt("UI %.0f us a word", std::max(0.0, wordsUi - MedianOf(othersUi)) * 1e6 / wordsPerSecond);
   if (bus)
-    AddWordsBesideOthers(std::string(transport) + ", " + bus->name + Moving(bus->moving), wordsCost, otherCosts);
+    AddWordsBesideOthers(std::string(transport) + ", " + bus->name + Moving(bus->moving, bus->lowBits), wordsCost,
+                         otherCosts);
   if (!bus) AddPaceSummary(transport);
   if (!makersKeys && !bus && !std::getenv("FVS_BENCH_NO_SCOPE")) MeasureScope(sim, transport, seconds, floor);
   CloseMainForm(form);
@@ -1831,7 +2051,7 @@ void MeasureVc1(double seconds, double floor, double exchange) {
 // control page idle beside the other two pages of its folder (the state
 // machine and the control settings), with a still drive or one whose
 // values and state words change at every poll.
-void MeasureVc1Words(double seconds, double floor, bool moving) {
+void MeasureVc1Words(double seconds, double floor, bool moving, bool lowBits) {
   simvc1::TSimVc1 sim;
   if (!sim.Start("ttyVC1PW")) {
     std::fprintf(stderr, "  VC1: the simulated drive did not start\n");
@@ -1840,11 +2060,11 @@ void MeasureVc1Words(double seconds, double floor, bool moving) {
   sim.SetLineTime(57600);
   sim.Drive().WithImage([](std::vector<uint8_t>& img) { byteorder::PutBe16(&img[vc1off::ControlType], 1); });
   sim.SetValuesMoveEveryPoll(moving);
-  sim.SetWordsMoveEveryPoll(moving);
+  sim.SetWordsMoveEveryPoll(moving, lowBits ? SimWordCount::WholeWord : SimWordCount::UpperBits);
   TVC1FrameMain* f = nullptr;
   TFormMain* form = StartVc1Connecting(L"ttyVC1PW", f);
   if (!form) return;
-  const std::string what = std::string("VC1 serial, Modbus") + Moving(moving);
+  const std::string what = std::string("VC1 serial, Modbus") + Moving(moving, lowBits);
   if (!PumpUntil([] { return (_VC1.Link.LinkFlags[1].load() & VC1_LF1_READ_LISTS) != 0; }, 30000)) {
     std::fprintf(stderr, "  VC1: the image was not read\n");
   } else {
@@ -1932,6 +2152,8 @@ int main(int argc, char** argv) {
     form->Show();
     floor = CpuShareWhileRunning(seconds);
     g_floorWakeups = g_lastUiWakeups + g_lastOtherWakeups;
+    if (g_lastInstructions.valid && g_lastUiWakeups > 0)
+      g_floorLoopInstructions = g_lastInstructions.ui / (g_lastUiWakeups * g_lastInstructions.wall);
     delete form;
     AddCpuRow("CPU floor: bare event loop with the timers", floor, floor);
   }
@@ -1971,17 +2193,20 @@ int main(int argc, char** argv) {
     // run only (for a profiler).
     const char* onlyBus = std::getenv("FVS_BENCH_BUS");
     const bool movingOnly = std::getenv("FVS_BENCH_MOVING") != nullptr;
-    for (bool moving : {false, true})
-      for (const BusRun& bus :
-           {BusRun{1, "Modbus", moving}, BusRun{4, "Profinet", moving}, BusRun{5, "Profibus", moving},
-            BusRun{2, "CiA 402", moving}, BusRun{6, "EtherNet/IP", moving}}) {
+    // Last, drives whose moving words count their polls in the low bits.
+    for (int kind : {0, 1, 2})
+      for (BusRun bus : {BusRun{1, "Modbus"}, BusRun{4, "Profinet"}, BusRun{5, "Profibus"}, BusRun{2, "CiA 402"},
+                         BusRun{6, "EtherNet/IP"}}) {
+        const bool moving = kind > 0;
+        bus.moving = moving;
+        bus.lowBits = kind == 2;
         if ((onlyBus && std::strcmp(onlyBus, bus.name) != 0) || (movingOnly && !moving)) continue;
         MeasureConnected(1, "USB", seconds, floor, exchange, rtt, false, &bus);
       }
     if (!wordsOnly) AddControlWordRatioRow();
   }
   if (!only || std::strcmp(only, "vc1") == 0 || wordsOnly)
-    for (bool moving : {false, true}) MeasureVc1Words(seconds, floor, moving);
+    for (int kind : {0, 1, 2}) MeasureVc1Words(seconds, floor, kind > 0, kind == 2);
   if (!only || std::strcmp(only, "eth") == 0) MeasureConnected(2, "Ethernet", seconds, floor, exchange, rtt);
   if (!only || std::strcmp(only, "vc1") == 0) MeasureVc1(seconds, floor, exchange);
   if (!only || std::strcmp(only, "usb") == 0 || std::strcmp(only, "keys") == 0)

@@ -9,6 +9,10 @@
 namespace {
 std::mutex g_sourceMutex;
 std::shared_ptr<std::function<uint32_t()>> g_source;
+// Whether a source is installed: without one (the program itself) the
+// clock is read without the lock and the shared pointer's count, several
+// times a tick on every thread.
+std::atomic<bool> g_hasSource{false};
 }  // namespace
 
 uint64_t MonotonicMs() {
@@ -17,6 +21,7 @@ uint64_t MonotonicMs() {
 }
 
 uint32_t GetTickCount() {
+  if (!g_hasSource.load(std::memory_order_acquire)) return static_cast<uint32_t>(MonotonicMs());
   std::shared_ptr<std::function<uint32_t()>> src;
   {
     std::lock_guard<std::mutex> lk(g_sourceMutex);
@@ -32,6 +37,7 @@ void SetTickSource(std::function<uint32_t()> source) {
     g_source = std::make_shared<std::function<uint32_t()>>(std::move(source));
   else
     g_source.reset();
+  g_hasSource.store(g_source != nullptr, std::memory_order_release);
 }
 
 void Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }

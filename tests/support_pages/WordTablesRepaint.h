@@ -18,6 +18,7 @@
 #include "platform/ui/ImageRects.h"
 #include "platform/ui/PaintCounter.h"
 #include "platform/ui/UiTest.h"
+#include "tests/sim/SimMovingWords.h"
 
 // A word as a value panel shows it ("0203h"), its counted bits aside.
 inline unsigned WordShownBelowTheCount(const TPanel* value) {
@@ -36,6 +37,42 @@ class WordTablesRepaintWatch {
       groups_[i] = tables_[i]->HeaderGroupsCopied;
       rows_ += tables_[i]->RowsDrawn;
     }
+  }
+
+  // After the span, for a drive that counts its polls anywhere in the
+  // words (`changed`: the bits the span's polls changed, the low bits of
+  // a counter in the whole word among them): the rows of those bits and,
+  // of the header, only the digits that show them were drawn; the rows
+  // of the bits that stayed, the rest of the header, the rest of the page
+  // and the tables as a whole were not.
+  void ExpectOnlyTheChangedBitsDrawn(uint16_t changed, const std::string& what) const {
+    uint32_t rows = 0;
+    for (const BitTableImage* t : tables_) rows += t->RowsDrawn;
+    EXPECT_GT(rows, rows_) << what << ": the changed bits are drawn";
+    int inside = 0;
+    for (int i = 0; i < 2; ++i) {
+      const BitTableImage& t = *tables_[i];
+      EXPECT_EQ(t.WholeDraws, whole_[i]) << what << ": a table drawn whole";
+      ExpectHeaderAsDrawnWhole(t, what);
+      // A header shows a changed word group by group of four digits.
+      uint16_t groups = 0;
+      for (int g = 0; g < 4; ++g)
+        if ((changed >> (4 * g)) & 0xFu) groups = static_cast<uint16_t>(groups | (0xFu << (4 * g)));
+      const TRect digits = HeaderColumnsOf(t, groups);
+      const std::vector<TRect> painted = counter_.PaintedRectsOf(t.Image());
+      EXPECT_FALSE(painted.empty()) << what;
+      for (const TRect& r : painted) {
+        bool inRows = false;
+        for (int bit = 0; bit < 16; ++bit)
+          if ((changed >> bit) & 1u) inRows = inRows || Inside(r, ChangedRun(t, changed, bit));
+        EXPECT_TRUE(Inside(r, digits) || inRows)
+            << what << ": " << r.Left << "," << r.Top << " " << r.Right << "," << r.Bottom << " (changed bits "
+            << changed << ", their digits " << digits.Left << ".." << digits.Right << ")";
+      }
+      inside += counter_.PaintsOf(t.Image()) + counter_.PaintsOf(values_[i]);
+    }
+    EXPECT_EQ(counter_.PaintsOf(page_), inside) << what << "\n" << counter_.Describe();
+    EXPECT_EQ(counter_.Layouts(), 0) << what << "\n" << counter_.Describe();
   }
 
   // After the span: the changed rows were drawn, and nothing else.
@@ -82,6 +119,38 @@ class WordTablesRepaintWatch {
         SameImageColours(shown->GetCanvas(), t.HeaderRect(), whole.Canvas(), t.HeaderRect().Left, t.HeaderRect().Top))
         << what << ": the header of " << t.Shown();
   }
+  // The rows of the run of changed bits that holds `bit` (neighbouring
+  // rows may be painted as one rectangle).
+  static TRect ChangedRun(const BitTableImage& t, uint16_t changed, int bit) {
+    int first = bit, last = bit;
+    while (first > 0 && ((changed >> (first - 1)) & 1u)) --first;
+    while (last < 15 && ((changed >> (last + 1)) & 1u)) ++last;
+    const TRect a = t.RowRect(first), b = t.RowRect(last);
+    return TRect(std::min(a.Left, b.Left), std::min(a.Top, b.Top), std::max(a.Right, b.Right),
+                 std::max(a.Bottom, b.Bottom));
+  }
+  // The columns of the header where a whole drawing of the shown word
+  // differs from one of the word with the changed bits turned over: the
+  // digits that show those bits, the header's full height.
+  static TRect HeaderColumnsOf(const BitTableImage& t, uint16_t changed) {
+    TImage* shown = t.Image();
+    const TRect h = t.HeaderRect();
+    TBitmap a, b;
+    for (TBitmap* m : {&a, &b}) {
+      m->SetSize(shown->Width(), shown->Height());
+      m->Canvas()->Font->Assign(*shown->GetCanvas()->Font);
+    }
+    DrawBitTable(a.Canvas(), shown->Width(), shown->Height(), t.Shown(), nullptr, true, true);
+    DrawBitTable(b.Canvas(), shown->Width(), shown->Height(), static_cast<uint16_t>(t.Shown() ^ changed), nullptr, true,
+                 true);
+    int left = h.Right, right = h.Left;
+    for (int x = h.Left; x < h.Right; ++x) {
+      if (SameImageColours(a.Canvas(), TRect(x, h.Top, x + 1, h.Bottom), b.Canvas(), x, h.Top)) continue;
+      left = std::min(left, x);
+      right = std::max(right, x + 1);
+    }
+    return left < right ? TRect(left, h.Top, right, h.Bottom) : TRect(h.Left, h.Top, h.Left, h.Top);
+  }
   static bool Inside(const TRect& r, const TRect& in) {
     return r.Left >= in.Left && r.Top >= in.Top && r.Right <= in.Right && r.Bottom <= in.Bottom;
   }
@@ -105,4 +174,21 @@ void ExpectOnlyTheChangedWordRowsDrawn(const TControl* page, const BitTableImage
   UiTest::ProcessMessagesFor(600);
   ASSERT_GT(polls(), polls0 + 5) << what << ": the drive's words moved";
   watch.ExpectOnlyTheChangedRowsDrawn(what);
+}
+
+// The same against a drive that counts its polls in the whole word (bit 0
+// flips at every poll): `movingPolls` reads the drive's count of them.
+template <class MovingPolls>
+void ExpectOnlyTheChangedLowBitsDrawn(const TControl* page, const BitTableImage& control, const BitTableImage& status,
+                                      const TControl* controlValue, const TControl* statusValue,
+                                      MovingPolls movingPolls, const std::string& what) {
+  const uint32_t polls0 = movingPolls();
+  const WordTablesRepaintWatch watch(page, control, status, controlValue, statusValue);
+  UiTest::ProcessMessagesFor(600);
+  const uint32_t polls1 = movingPolls();
+  ASSERT_GT(polls1, polls0 + 5) << what << ": the drive's words moved";
+  // Polls the page had not shown yet when the span began may be drawn in
+  // it: their bits count as the span's.
+  const uint32_t from = polls0 > 10 ? polls0 - 10 : 0;
+  watch.ExpectOnlyTheChangedBitsDrawn(SimMovingWordBitsChanged(from, polls1, SimWordCount::WholeWord), what);
 }

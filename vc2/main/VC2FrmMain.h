@@ -381,6 +381,8 @@ class TVC2FrameMain : public TMainFrame {
   void FirstSetup();
   void UpdateRunState();
   void PollRoundRobin();
+  // `now`: the tick's clock, read once for the whole refresh.
+  void PollRoundRobin(uint32_t now);
   void ReadWholeImage();
   void ApplyModelFromProductId();
   void CheckUnsavedData();
@@ -398,6 +400,7 @@ class TVC2FrameMain : public TMainFrame {
   void ComposeEditRights(uint8_t mode);
   void ApplyEditRightsToButtons(uint8_t rights);
   void UpdatePowerControl(bool linked);
+  void UpdatePowerControl(bool linked, uint32_t now);
   void FindPowerInputs();
   // Remote-control toolbars (their unit): show the bands of the control
   // source (1) or hide them (0); lay out the bands' buttons.

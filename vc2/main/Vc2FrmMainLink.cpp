@@ -639,7 +639,7 @@ void TVC2FrameMain::RefreshOnline() {
     }
     if (LinkFlagTest(0, LF0_FW_COMPATIBLE)) {
       LinkFlagSet(0, LF0_ONLINE_HANDLED);
-      UpdatePowerControl(true);
+      UpdatePowerControl(true, now);
       if (LinkFlagTest(1, LF1_IMAGE_READ)) {
         FirstSetup();
         if (g_Vc2FrameServices.OscDriveDataRead) g_Vc2FrameServices.OscDriveDataRead();
@@ -650,7 +650,7 @@ void TVC2FrameMain::RefreshOnline() {
         UpdateMachineAlarmNames(false);
         ComposeEditRights(2);
         RefreshMonitor(2);
-        PollRoundRobin();
+        PollRoundRobin(now);
       }
       const uint32_t alarms = StatusCopy().AlarmWord;
       if (alarms != 0) {
@@ -862,7 +862,9 @@ void TVC2FrameMain::CopyToolbarFields(uint16_t cs) {
   if (reload) ReloadShownPage();
 }
 
-void TVC2FrameMain::PollRoundRobin() {
+void TVC2FrameMain::PollRoundRobin() { PollRoundRobin(GetTickCount()); }
+
+void TVC2FrameMain::PollRoundRobin(uint32_t now) {
   const Vc2PageTreeTables& t = Vc2PageTables();
   bool inputsChanged = false;
   {
@@ -882,7 +884,6 @@ void TVC2FrameMain::PollRoundRobin() {
   }
   // The optional inputs decide which buttons the remote bands carry.
   if (inputsChanged) LayoutRemoteToolbars();
-  const uint32_t now = GetTickCount();
   if (!LinkFlagTest(1, LF1_NORMAL_COM) || now - Vc2FrameState.LastReadTick <= 25) return;
 
   bool csChanged = false;
@@ -1121,10 +1122,15 @@ void EnableButton(TControl* b) {
 void ReleaseButton(TSpeedButton* b) {
   if (b && b->Down()) b->Down = false;
 }
+// Set only when it changes: the frame's tick passes every button of the
+// bands while the drive is not under remote control.
+void DisableButton(TControl* b) {
+  if (b && b->Enabled()) b->Enabled = false;
+}
 void DisableButton(TSpeedButton* b) {
   if (!b) return;
-  b->Enabled = false;
-  b->Down = false;
+  if (b->Enabled()) b->Enabled = false;
+  if (b->Down()) b->Down = false;
 }
 bool IsDown(TSpeedButton* b) { return b && b->Down(); }
 
@@ -1153,7 +1159,9 @@ void TVC2FrameMain::ShowRemoteNotice(uint8_t notice) {
   if (_VC2.Stbar) _VC2.Stbar->Redraw();
 }
 
-void TVC2FrameMain::UpdatePowerControl(bool linked) {
+void TVC2FrameMain::UpdatePowerControl(bool linked) { UpdatePowerControl(linked, GetTickCount()); }
+
+void TVC2FrameMain::UpdatePowerControl(bool linked, uint32_t now) {
   bool remote = false;
   if (linked) {
     if ((_VxCm.ServiceModeFlags & 4) && !SpeedButton_bus_remote->Enabled()) SpeedButton_bus_remote->Enabled = true;
@@ -1167,7 +1175,7 @@ void TVC2FrameMain::UpdatePowerControl(bool linked) {
     if (!agrees && down && remote_.Want != 0) ShowRemoteNotice(0);
     if (agrees && !down && Vc2FrameState.RemoteNotice == kRemoteNoticeRelease) ShowRemoteNotice(0);
     switch (RemoteTakeoverTick(remote_, kVc2RemoteTakeover, down, agrees, [] { return DrvIsQueued(CMD_SET_PROC); },
-                               GetTickCount())) {
+                               now)) {
       case RemoteTakeoverStep::Send: SendRemoteMode(remote_.Want); break;
       case RemoteTakeoverStep::GiveUp:
         if (down) {
@@ -1193,7 +1201,7 @@ void TVC2FrameMain::UpdatePowerControl(bool linked) {
     for (TSpeedButton* b : {SpeedButton_bus_power, SpeedButton_bus_power_custom, SpeedButton_bus_operative,
                             SpeedButton_bus_halt, SpeedButton_prf_no_coast_stop})
       DisableButton(b);
-    if (BitBtn_bus_reset_alarm) BitBtn_bus_reset_alarm->Enabled = false;
+    DisableButton(BitBtn_bus_reset_alarm);
     if (!_OscxVar.WaveGenEnabled) _VxCm.VirtualInputWord = 0;
     for (TSpeedButton* b : InputButtons) DisableButton(b);
     return;
@@ -1304,16 +1312,35 @@ void TVC2FrameMain::RefreshMonitor(uint8_t mode) {
     sh.Value44 = ~s.Value44;
     UpdateMonitorUnits(1);
   }
-  uint8_t img[kDriveImageSize > 3600 ? 3600 : 1];
+  // The image's fields the panels show, read under one hold of the lock
+  // (not a copy of the image a tick).
+  struct Shown {
+    uint8_t code, classByte;
+    uint16_t pwm, units, feedbackType, feedbackFlags, resolutionBits;
+    uint32_t pulses, linearRange, increment;
+    int16_t firstCount, lastCount;
+  } f;
   {
+    const uint8_t* img = _VC2.DriveImage[0];
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    std::memcpy(img, _VC2.DriveImage[0], sizeof img);
+    f.code = img[1];
+    f.classByte = img[56];
+    f.pwm = ImgU16(img, 54);
+    f.units = ImgU16(img, 218);
+    f.feedbackType = ImgU16(img, 1510);
+    f.feedbackFlags = ImgU16(img, 1466);
+    f.resolutionBits = ImgU16(img, 3096);
+    f.firstCount = ImgI16(img, 1526);
+    f.lastCount = ImgI16(img, 1528);
+    std::memcpy(&f.pulses, img + 1512, 4);
+    std::memcpy(&f.linearRange, img + 1532, 4);
+    std::memcpy(&f.increment, img + 3092, 4);
   }
   const unsigned model = Vc2DriveModel();
   // Drive size, supply voltage, PWM frequency.
-  const uint8_t code = img[1];
-  const uint8_t cls = static_cast<uint8_t>((img[56] >> 1) & 3);
-  const uint16_t pwm = ImgU16(img, 54);
+  const uint8_t code = f.code;
+  const uint8_t cls = static_cast<uint8_t>((f.classByte >> 1) & 3);
+  const uint16_t pwm = f.pwm;
   if ((code != sizeShown_ || cls != classShown_ || pwm != pwmShown_) && LinkFlagTest(1, LF1_NORMAL_COM)) {
     sizeShown_ = code;
     classShown_ = cls;
@@ -1328,7 +1355,7 @@ void TVC2FrameMain::RefreshMonitor(uint8_t mode) {
       Panel_taglia_drive->Caption = L"-----";
     }
   }
-  const bool linear = ImgU16(img, 218) == 1;
+  const bool linear = f.units == 1;
   if (s.Speed != sh.Speed) {
     sh.Speed = s.Speed;
     Panel_speed->Caption = linear ? Fixed(s.Speed / 10.0, 1) : Whole(s.Speed);
@@ -1354,17 +1381,15 @@ void TVC2FrameMain::RefreshMonitor(uint8_t mode) {
     if (linear && !(s.Flags & 0x02)) {
       Panel_offset_giro->Caption = Fixed(p / 100.0, 2);
     } else {
-      const uint16_t type = ImgU16(img, 1510);
-      const uint16_t flags2 = ImgU16(img, 1466);
+      const uint16_t type = f.feedbackType;
+      const uint16_t flags2 = f.feedbackFlags;
       if (s.Flags & 0x02) {
         int64_t n;
         if (type == 1 || type == 2) {
-          uint32_t pulses;
-          std::memcpy(&pulses, img + 1512, 4);
-          n = static_cast<int64_t>(pulses) * ((flags2 & 3) == 0 ? 4 : 1);
+          n = static_cast<int64_t>(f.pulses) * ((flags2 & 3) == 0 ? 4 : 1);
           if (n == 0) n = (flags2 & 3) == 0 ? 4096 : 1024;
         } else if (type >= 4 && type <= 16) {
-          const uint16_t bits = ImgU16(img, 3096);
+          const uint16_t bits = f.resolutionBits;
           n = bits < 32 ? (int64_t{1} << bits) : 65536;
         } else {
           n = 65536;
@@ -1384,16 +1409,13 @@ void TVC2FrameMain::RefreshMonitor(uint8_t mode) {
         Panel_offset_giro->Caption = Whole(s.PositionInTurn);
       }
       if (type == 3) {
-        const int16_t first = ImgI16(img, 1526), last = ImgI16(img, 1528);
-        uint32_t range;
-        std::memcpy(&range, img + 1532, 4);
+        const int16_t first = f.firstCount, last = f.lastCount;
+        const uint32_t range = f.linearRange;
         Panel_pos_mis->Caption =
             first == last ? UnicodeString(L"0.00")
                           : Fixed(static_cast<double>(p) * range / ((static_cast<double>(last) - first) * 100.0), 2);
       } else if (type >= 4 && type <= 15 && (flags2 & (1u << 13))) {
-        uint32_t inc;
-        std::memcpy(&inc, img + 3092, 4);
-        Panel_pos_mis->Caption = Fixed(static_cast<double>(p) * inc / 1000000.0, 6);
+        Panel_pos_mis->Caption = Fixed(static_cast<double>(p) * f.increment / 1000000.0, 6);
       } else {
         Panel_pos_mis->Caption = Whole(p);
       }

@@ -43,4 +43,27 @@ TEST_F(AfeCtrlWordIdle, WhileTheAfesWordsMoveOnlyTheChangedRowsAndTheirValuesAre
   EXPECT_EQ(WordShownBelowTheCount(page->Panel_control_word_dat), 0x0003u);
 }
 
+// A drive that counts its polls in the whole of both words (bit 0 flips
+// at every poll): only the rows of the low bits that changed, the header's
+// digits that show them and the two value panels are drawn.
+TEST_F(AfeCtrlWordIdle, WhileTheAfesWordsCountInTheirLowBitsOnlyThoseRowsAndDigitsAreDrawn) {
+  sim_.SetFieldbusBoard(1);
+  sim_.SetImageU16(AfeFields::kFieldbusFlags.offset, 0x001A);
+  sim_.SetImageU16(AfeFields::kControlSource.offset, 2);
+  ASSERT_TRUE(sim_.SetStatusBytes(8, {0x00, 0x02, 0x03, 0x00}));
+  sim_.SetValuesMoveEveryPoll(true);
+  sim_.SetWordsMoveEveryPoll(true, SimWordCount::WholeWord);
+  ASSERT_TRUE(StartConnected());
+  ASSERT_TRUE(Pump([&] { return AfeFindTreeNode(Tree(), &AfeBusControlNode()) != nullptr; }));
+  Open(AfeBusControlNode());
+  TAfeFrame_CwSw* page = AfeFrame_CwSw(0);
+  ASSERT_NE(page, nullptr);
+  const uint32_t polls0 = sim_.MovingPolls();
+  ASSERT_TRUE(Pump([&] { return sim_.MovingPolls() > polls0 + 5; }));
+  UiTest::ProcessMessagesFor(500);
+  ExpectOnlyTheChangedLowBitsDrawn(page, page->Words->Words()[0].bits.Table(), page->Words->Words()[1].bits.Table(),
+                                   page->Panel_control_word_dat, page->Panel_status_word_dat,
+                                   [&] { return sim_.MovingPolls(); }, "AFE, CANopen");
+}
+
 }  // namespace

@@ -88,7 +88,16 @@ void TSimVc1::SetIdentity(const Vc1Identity& id) { SimLockedSet(m_, id_, id); }
 
 void TSimVc1::SetStatus(const Vc1Status& st) { SimLockedSet(m_, st_, st); }
 void TSimVc1::SetValuesMoveEveryPoll(bool on) { SimLockedSet(m_, valuesMove_, on); }
-void TSimVc1::SetWordsMoveEveryPoll(bool on) { SimLockedSet(m_, wordsMove_, on); }
+void TSimVc1::SetWordsMoveEveryPoll(bool on) { SetWordsMoveEveryPoll(on, SimWordCount::UpperBits); }
+void TSimVc1::SetWordsMoveEveryPoll(bool on, SimWordCount count) {
+  std::lock_guard<std::mutex> lk(m_);
+  wordsMove_ = on;
+  wordCount_ = count;
+}
+uint32_t TSimVc1::MovingPolls() {
+  std::lock_guard<std::mutex> lk(m_);
+  return movingPolls_;
+}
 
 void TSimVc1::SetLoader(bool available, bool running) {
   std::lock_guard<std::mutex> lk(m_);
@@ -500,7 +509,7 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
         st_.positionOffset = static_cast<uint16_t>(st_.speed);
       }
       if (wordsMove_) {
-        const uint16_t step = SimMovingWordStep(++movingPolls_);
+        const uint16_t step = SimMovingWordStep(++movingPolls_, wordCount_);
         st_.statusWord = static_cast<uint16_t>(st_.statusWord ^ step);
         st_.statusWord2 = static_cast<uint16_t>(st_.statusWord2 ^ step);
       }

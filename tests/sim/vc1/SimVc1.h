@@ -15,6 +15,7 @@
 // harness's own (Drive().DropReplies, CorruptNextReply, ...) act on every
 // reply; the filters below pick replies by their request.
 #pragma once
+#include "tests/sim/SimMovingWords.h"
 #include <atomic>
 #include <condition_variable>
 #include <cstdint>
@@ -128,6 +129,11 @@ class TSimVc1 : public ISimPeer {
   // other bits, the remote bit 9 among them, stay. Independent of the
   // values above.
   void SetWordsMoveEveryPoll(bool on);
+  // The same counting in the whole word (SimWordCount::WholeWord): bit 0
+  // flips at every poll.
+  void SetWordsMoveEveryPoll(bool on, SimWordCount count);
+  // Polls counted by the moving words so far.
+  uint32_t MovingPolls();
   // The 28-byte status block as sent for the identity's firmware version.
   std::vector<uint8_t> StatusBlock();
   void SetAlarmLog(const std::vector<uint8_t>& bytes17);
@@ -330,6 +336,7 @@ class TSimVc1 : public ISimPeer {
   bool valuesMove_ = false;
   bool wordsMove_ = false;
   uint32_t movingPolls_ = 0;
+  SimWordCount wordCount_ = SimWordCount::UpperBits;
   std::vector<uint8_t> alarmLog_ = std::vector<uint8_t>(17, 0);
   std::map<uint8_t, std::vector<uint8_t>> results_;
   uint8_t selector_ = 0;

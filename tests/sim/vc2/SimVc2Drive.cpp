@@ -653,7 +653,16 @@ void TSimVc2Drive::SetPollAckEvery(unsigned n, uint8_t code) {
   polls_ = 0;
 }
 void TSimVc2Drive::SetValuesMoveEveryPoll(bool on) { SimLockedSet(m_, valuesMove_, on); }
-void TSimVc2Drive::SetWordsMoveEveryPoll(bool on) { SimLockedSet(m_, wordsMove_, on); }
+void TSimVc2Drive::SetWordsMoveEveryPoll(bool on) { SetWordsMoveEveryPoll(on, SimWordCount::UpperBits); }
+void TSimVc2Drive::SetWordsMoveEveryPoll(bool on, SimWordCount count) {
+  std::lock_guard<std::mutex> lk(m_);
+  wordsMove_ = on;
+  wordCount_ = count;
+}
+uint32_t TSimVc2Drive::MovingPolls() {
+  std::lock_guard<std::mutex> lk(m_);
+  return movingPolls_;
+}
 
 void TSimVc2Drive::SetReadListAck(uint8_t code) { SimLockedSet(m_, readListAck_, code); }
 void TSimVc2Drive::SetSilent(uint8_t command, bool on) {
@@ -954,7 +963,7 @@ void TSimVc2Drive::Answer(HeaderLayout l, SimTransport t, const uint8_t* m, std:
         }
         if (wordsMove_)
           for (std::size_t at : {8u, 10u})
-            PutLe16(&status_[at], static_cast<uint16_t>(Le16(&status_[at]) ^ SimMovingWordStep(n)));
+            PutLe16(&status_[at], static_cast<uint16_t>(Le16(&status_[at]) ^ SimMovingWordStep(n, wordCount_)));
       }
       if (!boot && pollAckEvery_ != 0 && ++polls_ % pollAckEvery_ == 0) {
         out.push_back(MakeMessage(l, pollAckCode_, 2));

@@ -106,6 +106,7 @@
 // the state lock, so it may call this object; callbacks given to
 // Drive().WithImage must not.
 #pragma once
+#include "tests/sim/SimMovingWords.h"
 #include <array>
 #include <chrono>
 #include <condition_variable>
@@ -386,6 +387,11 @@ class TSimVc2Drive : public ISimPeer {
   // count of polls (tests/sim/SimMovingWords.h); the other bits stay.
   // Independent of the values above.
   void SetWordsMoveEveryPoll(bool on);
+  // The same counting in the whole word (SimWordCount::WholeWord): bit 0
+  // flips at every poll.
+  void SetWordsMoveEveryPoll(bool on, SimWordCount count);
+  // Polls counted by the moving words so far.
+  uint32_t MovingPolls();
   void SetReadListAck(uint8_t code);
   void SetSilent(uint8_t command, bool on);  // no reply to that command
   void SetReplyHook(ReplyHook hook);
@@ -576,6 +582,7 @@ class TSimVc2Drive : public ISimPeer {
   bool valuesMove_ = false;
   bool wordsMove_ = false;
   uint32_t movingPolls_ = 0;
+  SimWordCount wordCount_ = SimWordCount::UpperBits;
   uint8_t readListAck_ = 0xFF;
   std::array<bool, 64> silent_{};
   ReplyHook hook_;

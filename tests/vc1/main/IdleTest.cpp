@@ -38,20 +38,24 @@ class Vc1Idle : public Vc1FrameTest {
   // The Modbus control page opened from its tree entry while a running
   // drive's values (and, with `words`, its state words) change at every
   // poll; status word 0237h, control word 0003h, drawn; null when not.
-  TVC1Frame_mdb_ctrl* OpenModbusControlPage(bool words) {
+  // `count`: where the moving words count the polls.
+  TVC1Frame_mdb_ctrl* OpenModbusControlPage(bool words, SimWordCount count = SimWordCount::UpperBits) {
     simvc1::Vc1Status st;
     st.statusWord = 0x0237;
     st.statusWord2 = 0x0003;
     sim->SetStatus(st);
     sim->SetValuesMoveEveryPoll(true);
-    sim->SetWordsMoveEveryPoll(words);
+    sim->SetWordsMoveEveryPoll(words, count);
     TVC1FrameMain* f = Open(0);
     if (!f) return nullptr;
     ConnectOnline();
     if (!OpenEntry(f, L"ModBus", L"Controllo")) return nullptr;
     TVC1Frame_mdb_ctrl* page = VC1Frame_mdb_ctrl(0);  // the page replaces the stub
-    if (!page || !PumpUntil([&] { return WordShownBelowTheCount(page->Panel_status_word_dat) == 0x0237; }, 10000))
-      return nullptr;
+    const bool shown = count == SimWordCount::WholeWord
+                           ? PumpUntil([&] { return page && sim->MovingPolls() > 5; }, 10000)
+                           : PumpUntil([&] { return WordShownBelowTheCount(page->Panel_status_word_dat) == 0x0237; },
+                                       10000);
+    if (!page || !shown) return nullptr;
     UiTest::ProcessMessagesFor(500);
     return page;
   }
@@ -143,4 +147,15 @@ TEST_F(Vc1Idle, TheModbusControlPageDrawsOnlyTheChangedRowsWhileTheDrivesWordsMo
   ExpectOnlyTheChangedWordRowsDrawn(page, page->ControlTable(), page->StatusTable(), page->Panel_control_word_dat,
                                     page->Panel_status_word_dat, [&] { return polls->Count(); }, "VC1, Modbus");
   EXPECT_EQ(WordShownBelowTheCount(page->Panel_control_word_dat), 0x0003u);
+}
+
+// The same page against a drive that counts its polls in the whole of both
+// words (bit 0 flips at every poll): only the rows of the low bits that
+// changed, the header's digits that show them and the value panels are
+// drawn.
+TEST_F(Vc1Idle, TheModbusControlPageDrawsOnlyTheChangedLowBitsWhileTheDrivesWordsCountInThem) {
+  TVC1Frame_mdb_ctrl* page = OpenModbusControlPage(true, SimWordCount::WholeWord);
+  ASSERT_NE(page, nullptr);
+  ExpectOnlyTheChangedLowBitsDrawn(page, page->ControlTable(), page->StatusTable(), page->Panel_control_word_dat,
+                                   page->Panel_status_word_dat, [&] { return sim->MovingPolls(); }, "VC1, Modbus");
 }

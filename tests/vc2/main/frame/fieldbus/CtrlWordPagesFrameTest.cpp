@@ -232,6 +232,27 @@ TEST_P(CtrlWordIdleTest, TheStatusWordTabsShowTheirCaptionsWholeInEveryLanguage)
   }
 }
 
+// A drive that counts its polls in the whole of both words (bit 0 flips
+// at every poll, bit 1 at every second): of the page, only the rows of
+// the low bits that changed, the header's digits that show them and the
+// two words' value panels are drawn.
+TEST_P(CtrlWordIdleTest, WhileTheDrivesWordsCountInTheirLowBitsOnlyThoseRowsAndDigitsAreDrawn) {
+  const IdleCase c = GetParam();
+  sim_.SetStatusBytes(8, {0x00, 0x02, 0x03, 0x00});  // status 0200h, control 0003h
+  sim_.SetValuesMoveEveryPoll(true);
+  sim_.SetWordsMoveEveryPoll(true, SimWordCount::WholeWord);
+  ASSERT_TRUE(StartFieldbus(c.source));
+  ASSERT_TRUE(OpenPage({c.root, L"Controllo"}));
+  auto* page = PageInstance<TVC2CtrlWordFrame>(c.unit(), 0);
+  ASSERT_NE(page, nullptr) << c.source;
+  const uint32_t polls0 = sim_.MovingPolls();
+  ASSERT_TRUE(PumpUntil([&] { return sim_.MovingPolls() > polls0 + 5; }, 5000));
+  UiTest::ProcessMessagesFor(500);
+  ExpectOnlyTheChangedLowBitsDrawn(page, page->Words->Words()[0].bits.Table(), page->Words->Words()[1].bits.Table(),
+                                   page->Panel_control_word_dat, page->Panel_status_word_dat,
+                                   [&] { return sim_.MovingPolls(); }, WideToUtf8(c.root));
+}
+
 INSTANTIATE_TEST_SUITE_P(Buses, CtrlWordIdleTest,
                          ::testing::Values(IdleCase{1, L"ModBus", &Vc2frm_mdb_ctrl::Unit},
                                            IdleCase{4, L"Profidrive", &Vc2frm_PrfNet_Ctrl::Unit},
