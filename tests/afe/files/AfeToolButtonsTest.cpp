@@ -16,6 +16,7 @@
 #include "core/forms/FormxMain.h"
 #include "core/forms/Password.h"
 #include "links/Debugx.h"
+#include "platform/sys/WholeFile.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Printer.h"
 #include "scope/Oscx_load_dat/Oscx_load_dat.h"
@@ -43,6 +44,8 @@ TEST_F(AfeToolButtonsTest, ADropHandlesTheFirstDataCaptureOrFirmwareFileOnly) {
   const UnicodeString home = _VxCm.HomeFolder;
   std::vector<uint8_t> img(kDriveImageSize, 0x11);
   ASSERT_TRUE(WriteAfeDriveFile(home + L"/b.IVT", img.data()));
+  // A firmware file that is there (what is no file is refused before any password).
+  ASSERT_TRUE(WriteWholeFile(home + L"/f.cdx", img.data(), 512));
   static int editors, flashes;
   g_AfeFrameServices.ShowOfflineEditor = [](TSaveDialog*) { ++editors; };
   g_MainFormServices.ShowFlashRx = [] { ++flashes; };

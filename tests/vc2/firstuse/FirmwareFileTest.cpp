@@ -69,15 +69,8 @@ class FirmwareFileTest : public ProgramWalkTest, public ::testing::WithParamInte
   // connected (its port or device chosen in the frame), and a container of
   // `records_` records for that drive written with this test's keys.
   UnicodeString StartLineWithContainer(uint8_t deviceType) {
-    // A second start replaces the program first, then its drive.
-    if (form_ && TComponent::IsAlive(form_)) delete form_;
-    form_ = nullptr;
-    UiTest::ProcessMessages();
-    if (vc1Sim_) {
-      SerialClose();
-      vc1Sim_.reset();
-      SerialClearTestPorts();
-    }
+    // A second start replaces the program first, then its drives.
+    EndProgramAndVc1Drive();
     sim_.reset();
     std::vector<uint8_t> bytes;
     if (deviceType == kDeviceVc1) {

@@ -749,8 +749,9 @@ class ProgramWalkTest : public Vc2FrameTest {
     return StartVc1(controlType, id, setUp) &&
            PumpUntil([] { return (_VC1.Link.LinkFlags[1].load() & VC1_LF1_READ_LISTS) != 0; });
   }
-  // As ConnectVc1, up to the connect button.
-  bool StartVc1(uint16_t controlType, const simvc1::Vc1Identity& id, const Vc1ImageSetUp& setUp = {}) {
+  // The program ended, then the serial link it ran and the simulated VC1
+  // drive, before a new start.
+  void EndProgramAndVc1Drive() {
     if (form_ && TComponent::IsAlive(form_)) delete form_;
     form_ = nullptr;
     UiTest::ProcessMessages();
@@ -759,6 +760,10 @@ class ProgramWalkTest : public Vc2FrameTest {
       vc1Sim_.reset();
       SerialClearTestPorts();
     }
+  }
+  // As ConnectVc1, up to the connect button.
+  bool StartVc1(uint16_t controlType, const simvc1::Vc1Identity& id, const Vc1ImageSetUp& setUp = {}) {
+    EndProgramAndVc1Drive();
     vc1Sim_ = std::make_unique<simvc1::TSimVc1>();
     vc1Sim_->SetIdentity(id);
     // A warning the alarm window lists (bit 14, no fault).
