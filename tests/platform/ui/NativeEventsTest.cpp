@@ -113,7 +113,7 @@ TEST_F(Native, GridCellClickSelectsIt) {
 
 TEST_F(Native, AnExceptionInAHandlerIsReportedAndTheLoopGoesOn) {
   auto* b = Make<TButton>(10, 10, 75, 25);
-  b->OnClick = [](TObject*) { throw std::runtime_error("bad value"); };
+  b->OnClick = [](TObject*) { throw Exception(L"bad value"); };
   UiTest::NativeClick(b, 5, 5);
   UiTest::NativeClick(b, 5, 5);
   ASSERT_EQ(Boxes().Count(), 2);
