@@ -58,16 +58,20 @@ class WordTablesRepaintWatch {
       uint16_t groups = 0;
       for (int g = 0; g < 4; ++g)
         if ((changed >> (4 * g)) & 0xFu) groups = static_cast<uint16_t>(groups | (0xFu << (4 * g)));
-      const TRect digits = HeaderColumnsOf(t, groups);
+      // The digits of the groups that stayed: no painting of the header
+      // reaches into them.
+      const TRect stayed = HeaderColumnsOf(t, static_cast<uint16_t>(~groups));
       const std::vector<TRect> painted = counter_.PaintedRectsOf(t.Image());
       EXPECT_FALSE(painted.empty()) << what;
       for (const TRect& r : painted) {
         bool inRows = false;
         for (int bit = 0; bit < 16; ++bit)
           if ((changed >> bit) & 1u) inRows = inRows || Inside(r, ChangedRun(t, changed, bit));
-        EXPECT_TRUE(Inside(r, digits) || inRows)
-            << what << ": " << r.Left << "," << r.Top << " " << r.Right << "," << r.Bottom << " (changed bits "
-            << changed << ", their digits " << digits.Left << ".." << digits.Right << ")";
+        const bool inDigits =
+            Inside(r, t.HeaderRect()) && (stayed.Left >= stayed.Right || r.Right <= stayed.Left || r.Left >= stayed.Right);
+        EXPECT_TRUE(inDigits || inRows) << what << ": " << r.Left << "," << r.Top << " " << r.Right << "," << r.Bottom
+                                        << " (changed bits " << changed << ", the digits that stayed " << stayed.Left
+                                        << ".." << stayed.Right << ")";
       }
       inside += counter_.PaintsOf(t.Image()) + counter_.PaintsOf(values_[i]);
     }

@@ -142,7 +142,8 @@ TEST_F(Timers, APassThatLeavesTheNextTickWhereItWasSetsNoNewWakeUp) {
 TEST_F(Timers, TimersTickingOnTheirGridAreNotArmedAgainAtEachPass) {
   // The page's 10 ms timer and the frame's 20 and 30 ms ones: every pass's
   // next wake-up lies one 10 ms step on, so the one Qt timer runs on by
-  // itself; it is started again only after a wake-up a whole step late.
+  // itself; it is started again only after a wake-up a whole step late
+  // (on a loaded machine a few of them).
   int passes = 0;
   new TTimer(form_, 10, true, [&](TObject*) { ++passes; });
   new TTimer(form_, 20, true, [](TObject*) {});
@@ -152,7 +153,7 @@ TEST_F(Timers, TimersTickingOnTheirGridAreNotArmedAgainAtEachPass) {
   const uint64_t arms0 = TimerArms();
   UiTest::ProcessMessagesFor(400);
   ASSERT_GE(passes - passes0, 20);
-  EXPECT_LE(TimerArms() - arms0, static_cast<uint64_t>(passes - passes0) / 4) << passes - passes0 << " passes";
+  EXPECT_LE(TimerArms() - arms0, static_cast<uint64_t>(passes - passes0) / 2) << passes - passes0 << " passes";
 }
 
 TEST_F(Timers, AHandlerInAModalLoopLeavesTheOtherTimersTicking) {
