@@ -37,6 +37,24 @@ TEST_F(Layout, DockingOrderTopBottomLeftRightClient) {
   EXPECT_EQ(B(left), TRect(0, 0, 40, 270));
 }
 
+// A docked control whose resize handler sets its own height while the
+// parent docks it (a bar that takes a second row in a narrow window, and
+// leaves it in a wide one) is docked again with that height: it stays at
+// the parent's bottom and the client control gives it the room, at every
+// width and any number of times.
+TEST_F(Layout, AHeightSetByTheControlWhileItIsDockedIsDockedAgain) {
+  TPanel* client = Panel(form_, alClient, 10, 10);
+  TPanel* bar = Panel(form_, alBottom, 10, 20);
+  bar->OnResize = [bar](TObject*) { bar->Height = bar->Width() < 300 ? 40 : 20; };
+  for (const int width : {250, 400, 250, 400}) {
+    SCOPED_TRACE(width);
+    form_->ClientWidth = width;
+    const int h = width < 300 ? 40 : 20;
+    EXPECT_EQ(B(bar), TRect(0, 300 - h, width, 300));
+    EXPECT_EQ(B(client), TRect(0, 0, width, 300 - h));
+  }
+}
+
 TEST_F(Layout, SameSideOrderFollowsPositionThenCreation) {
   TPanel* a = Panel(form_, alTop, 10, 20);
   TPanel* b = Panel(form_, alTop, 10, 30);  // same Top 0: after a
