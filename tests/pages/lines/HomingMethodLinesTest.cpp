@@ -191,17 +191,6 @@ class Vc2Winder : public Vc2Line {
   }
 };
 
-template <class Row>
-class HomingMethodLinesTest : public Row {};
-
-using Rows = ::testing::Types<Vc1Cia402, Vc1Modbus, Vc2Cia402, Vc2Modbus, Vc2Winder>;
-struct RowName {
-  template <class T>
-  static std::string GetName(int) {
-    return T::kName;
-  }
-};
-TYPED_TEST_SUITE(HomingMethodLinesTest, Rows, RowName);
 
 std::wstring Shown(TComboBox* combo) {
   const int i = combo->ItemIndex;
@@ -256,14 +245,35 @@ std::wstring RowKey(const std::wstring& line) {
   return line.substr(0, p);
 }
 
+template <class Row>
+class HomingMethodLinesTest : public Row {
+ protected:
+  // The page opened from its tree entry with the drive holding `method`:
+  // its combo, listing the row's items and showing the method; null when
+  // it did not open so.
+  TComboBox* OpenHolding(int16_t method) {
+    this->DriveHolds(method);
+    TComboBox* combo = this->OpenPage();
+    if (!combo) return nullptr;
+    EXPECT_EQ(combo->Items->Count(), Row::kItems);
+    EXPECT_TRUE(ShowsMethod<Row>(combo, method));
+    return combo;
+  }
+};
+
+using Rows = ::testing::Types<Vc1Cia402, Vc1Modbus, Vc2Cia402, Vc2Modbus, Vc2Winder>;
+struct RowName {
+  template <class T>
+  static std::string GetName(int) {
+    return T::kName;
+  }
+};
+TYPED_TEST_SUITE(HomingMethodLinesTest, Rows, RowName);
+
 TYPED_TEST(HomingMethodLinesTest, TheComboShowsTheDrivesMethodAndSendsOnlyTheUsersPick) {
   using R = TypeParam;
-  constexpr int16_t kAtOpening = 31;
-  this->DriveHolds(kAtOpening);
-  TComboBox* combo = this->OpenPage();
+  TComboBox* combo = this->OpenHolding(31);
   ASSERT_NE(combo, nullptr) << "the page opened from its tree entry";
-  ASSERT_EQ(combo->Items->Count(), R::kItems);
-  EXPECT_TRUE(ShowsMethod<R>(combo, kAtOpening));
 
   std::vector<int16_t> methods(CiaHomingMethodTable, CiaHomingMethodTable + kCiaHomingMethodCount);
   methods.insert(methods.end(), kOutside.begin(), kOutside.end());
@@ -296,11 +306,8 @@ TYPED_TEST(HomingMethodLinesTest, TheComboShowsTheDrivesMethodAndSendsOnlyTheUse
 // the drive.
 TYPED_TEST(HomingMethodLinesTest, AMethodWithoutAnItemShowsNoneAndPrintsItsNumber) {
   using R = TypeParam;
-  constexpr int16_t kNamed = 17;
-  this->DriveHolds(kNamed);
-  TComboBox* combo = this->OpenPage();
+  TComboBox* combo = this->OpenHolding(17);
   ASSERT_NE(combo, nullptr) << "the page opened from its tree entry";
-  ASSERT_TRUE(ShowsMethod<R>(combo, kNamed));
   // The rows that print the method: those that name method 17 now.
   std::vector<std::wstring> rows;
   for (const std::wstring& l : PreviewedList(R::kPrintedList))
