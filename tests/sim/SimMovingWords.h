@@ -1,22 +1,28 @@
 // The state words of a running drive as the simulated drives move them:
 // the upper six bits of each word (10..15) count the drive's polls, as a
-// drive's state bits and sign-of-life counter change while it runs; the
-// lower bits (the power state machine, the fault bit, the remote bit 9)
-// stay as set, so the frame's own remote control keeps its state. As an
-// option a drive counts its polls in the whole word instead (bit 0 flips
-// at every poll, bit 1 at every second, ...), as a drive that shows a
-// sign of life in its low bits does.
+// drive's state bits and sign-of-life counter change while it runs, and
+// the top bit of each group of four (3, 7, 11, 15) changes alone in turn,
+// as a word shown in groups of four digits must show a group whose top bit
+// alone changed; the other lower bits (the power state machine, the fault
+// bit, the remote bit 9) stay as set, so the frame's own remote control
+// keeps its state. As an option a drive counts its polls in the whole word
+// instead (bit 0 flips at every poll, bit 1 at every second, ...), as a
+// drive that shows a sign of life in its low bits does.
 #pragma once
 
 #include <cstdint>
 
-constexpr uint16_t kSimMovingWordBits = 0xFC00;
+constexpr uint16_t kSimMovingWordBits = 0xFC88;
 
 // What poll n changes in a moving word against poll n - 1: the word is
 // XORed with it, so bits a test sets on its own stay set until a count
-// passes over them.
+// passes over them. An odd poll steps the count in bits 10..15 (the count
+// of odd polls); an even poll changes the top bit of one group alone, the
+// groups in turn from bit 3 to bit 15.
 constexpr uint16_t SimMovingWordStep(uint32_t n) {
-  return static_cast<uint16_t>(((n ^ (n - 1)) << 10) & kSimMovingWordBits);
+  if (n % 2 == 0) return static_cast<uint16_t>(0x0008u << (4 * ((n / 2 - 1) % 4)));
+  const uint32_t c = (n + 1) / 2;
+  return static_cast<uint16_t>(((c ^ (c - 1)) << 10) & 0xFC00);
 }
 
 // Where a moving word counts the polls.

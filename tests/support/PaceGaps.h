@@ -2,8 +2,8 @@
 // on its own beat (a page's block every so many ms): the times of receipt
 // in ms, judged as a loaded machine allows, by the median and the 90th
 // percentile of the gaps, never by a single gap (a loaded machine delays a
-// few ticks, never most), and beside how late the machine let a sleeping
-// thread wake in the same window.
+// few ticks, never most), and each gap beside how late the machine let a
+// sleeping thread wake within that very gap.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -70,6 +70,18 @@ class SchedulingProbe : NonCopyable {
       if (t >= fromMs && t <= toMs) in.push_back(t);
     return PaceOf(in);
   }
+  // What the probe lost from `fromMs` to `toMs`: each of its wakings there
+  // past its sleep, summed. A paced step passes through several threads
+  // (the page's tick, the link's, the drive's, and back), each woken as
+  // late as the machine lets a thread wake, so a gap that held a late
+  // stretch of the probe may be that much longer.
+  double LostWithin(double fromMs, double toMs) const {
+    double lost = 0;
+    const std::lock_guard<std::mutex> lock(m_);
+    for (std::size_t i = 1; i < stamps_.size(); ++i)
+      if (stamps_[i] > fromMs && stamps_[i] <= toMs) lost += std::max(0.0, stamps_[i] - stamps_[i - 1] - kSleepMs);
+    return lost;
+  }
 
  private:
   mutable std::mutex m_;
@@ -84,25 +96,31 @@ class SchedulingProbe : NonCopyable {
 // slow one), and at least two thirds of the requests the window holds. A
 // tick that waits for the frame's wake-ups holds a due step back by up to
 // a tick: a wait that does so at every other step moves the median or the
-// 90th percentile past these bounds. What the probe lost in the window to a
-// loaded machine (its gaps' median and 90th percentile past its 10 ms
-// sleep, the share of wakings it missed) is allowed on top: on a quiet
-// machine that is nothing, so a held-back step still shows.
+// 90th percentile past these bounds. Each gap is taken less what the probe
+// lost within it to a loaded machine, and the count less the share of
+// wakings the probe missed over the window: on a quiet machine that is
+// nothing, so a held-back step still shows.
 inline void ExpectPace(const std::vector<double>& stampsMs, double paceMs, double windowMs,
                        const SchedulingProbe& probe) {
   const PaceFigures f = PaceOf(stampsMs);
   PaceFigures ui;
   if (stampsMs.size() > 1) ui = probe.Within(stampsMs.front(), stampsMs.back());
-  const double lateMedian = ui.median > 0 ? std::max(0.0, ui.median - SchedulingProbe::kSleepMs) : 0;
-  const double lateP90 = ui.p90 > 0 ? std::max(0.0, ui.p90 - SchedulingProbe::kSleepMs) : 0;
+  // The stamps with each gap shortened by the probe's loss within it.
+  std::vector<double> kept{};
+  double shift = 0;
+  for (std::size_t i = 0; i < stampsMs.size(); ++i) {
+    if (i > 0) shift += probe.LostWithin(stampsMs[i - 1], stampsMs[i]);
+    kept.push_back(stampsMs[i] - shift);
+  }
+  const PaceFigures k = PaceOf(kept);
   const double span = stampsMs.size() > 1 ? stampsMs.back() - stampsMs.front() : 0;
-  const double kept = ui.count > 1 && span > 0
-                          ? std::min(1.0, (static_cast<double>(ui.count) - 1) * SchedulingProbe::kSleepMs / span)
-                          : 1;
-  const std::string text = f.Text() + "; a 10 ms sleeper: " + ui.Text();
+  const double share = ui.count > 1 && span > 0
+                           ? std::min(1.0, (static_cast<double>(ui.count) - 1) * SchedulingProbe::kSleepMs / span)
+                           : 1;
+  const std::string text = f.Text() + "; less the probe's loss: " + k.Text() + "; a 10 ms sleeper: " + ui.Text();
   ::testing::Test::RecordProperty("pace", text);
   SCOPED_TRACE(text);
-  EXPECT_GE(static_cast<double>(f.count), windowMs / paceMs * 2 / 3 * kept);
-  EXPECT_LE(f.median, paceMs + 3 + lateMedian);
-  EXPECT_LE(f.p90, paceMs + std::max(12.0, paceMs / 5) + lateP90);
+  EXPECT_GE(static_cast<double>(f.count), windowMs / paceMs * 2 / 3 * share);
+  EXPECT_LE(k.median, paceMs + 3);
+  EXPECT_LE(k.p90, paceMs + std::max(12.0, paceMs / 5));
 }

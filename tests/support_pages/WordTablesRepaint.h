@@ -1,6 +1,7 @@
 // What a control-word page draws while the drive's state words move (the
 // simulated drive's SetWordsMoveEveryPoll: their upper bits 10..15 count
-// the polls): only the rows of the bits that changed, the tables' headers
+// the polls, and the top bit of each group of four, 3, 7, 11 and 15,
+// changes alone in turn): only the rows of the bits that changed, the tables' headers
 // and the two words' value panels, all that one tick changed in one
 // painting of the window. A header shows a changed word from its kept
 // groups of digits, as a whole drawing of that word would show it. Taken from the window system's own paint events
@@ -20,9 +21,9 @@
 #include "platform/ui/UiTest.h"
 #include "tests/sim/SimMovingWords.h"
 
-// A word as a value panel shows it ("0203h"), its counted bits aside.
+// A word as a value panel shows it ("0203h"), its moving bits aside.
 inline unsigned WordShownBelowTheCount(const TPanel* value) {
-  return std::wcstoul(value->Caption().c_str(), nullptr, 16) & 0x03FF;
+  return std::wcstoul(value->Caption().c_str(), nullptr, 16) & 0x03FF & ~kSimMovingWordBits;
 }
 
 class WordTablesRepaintWatch {
@@ -93,12 +94,14 @@ class WordTablesRepaintWatch {
       EXPECT_LE(t.HeadersDrawn, headers_[i] + 1) << what << ": headers drawn as text";
       EXPECT_GT(t.HeaderGroupsCopied, groups_[i]) << what << ": no header group copied";
       ExpectHeaderAsDrawnWhole(t, what);
-      // The rows of the counted bits lie together, 10 to 15.
+      // The rows of the counted bits lie together, 10 to 15; bits 3 and 7
+      // move on their own.
       const TRect counted(t.RowRect(10).Left, t.RowRect(10).Top, t.RowRect(15).Right, t.RowRect(15).Bottom);
       const std::vector<TRect> painted = counter_.PaintedRectsOf(t.Image());
       EXPECT_FALSE(painted.empty()) << what;
       for (const TRect& r : painted)
-        EXPECT_TRUE(Inside(r, t.HeaderRect()) || Inside(r, counted))
+        EXPECT_TRUE(Inside(r, t.HeaderRect()) || Inside(r, counted) || Inside(r, t.RowRect(3)) ||
+                    Inside(r, t.RowRect(7)))
             << what << ": " << r.Left << "," << r.Top << " " << r.Right << "," << r.Bottom;
       inside += counter_.PaintsOf(t.Image()) + counter_.PaintsOf(values_[i]);
     }

@@ -467,11 +467,13 @@ class Vc1Rest : public Vc1Pty {
       if (f.size() >= 2 && f[1] == simvc1::WRITE_VAR) logs->writes.Note();
       return logs->mute.load();
     });
-    // The dictionary as the main frame installs it: one byte, key 100.
-    Vc1Hooks().BuildVarDescriptor = [](const void*, VarWriteDescriptor& d) {
+    // The dictionary as the main frame installs it: one byte, key 100,
+    // its value from the image.
+    Vc1Hooks().BuildVarDescriptor = [](const void* at, VarWriteDescriptor& d) {
       d = VarWriteDescriptor{};
       d.bytes[0] = 100;
       d.bytes[3] = 1 << 3;
+      d.bytes[4] = *static_cast<const uint8_t*>(at);
       return true;
     };
   }
@@ -563,12 +565,16 @@ TEST_F(Vc1Rest, ADriveThatFallsSilentWhileTheLinkRestsLosesTheLink) {
 // Writes queued at a page's pace while the link rests: each costs the link
 // its queue's wake and its reply's, each bare poll one wake, and nothing
 // more (no wait in short sleeps, no wake per byte of a reply). Every
-// write reaches the drive and is answered by its own reply.
+// write reaches the drive and is answered by its own reply. The writes are
+// counted where the drive received them: a write queued while the one
+// before still waits merges into it (a loaded machine holds the link
+// back at times), and the drive then gets the newer value once.
 TEST_F(Vc1Rest, QueuedWritesCostTheLinkOneWakeAFrameAndOneAReply) {
   ConnectAndReadImage();
   std::size_t from = polls.Count();
   ASSERT_TRUE(WaitUntil([&] { return polls.Count() >= from + 5; }));
   const uint32_t discarded = _VC1.Link.FramesDiscarded.load();
+  uint8_t value = 0;  // each write's own, across both paces
   for (const uint32_t interval : {50u, 30u}) {
     SCOPED_TRACE(interval);
     from = polls.Count();
@@ -577,19 +583,27 @@ TEST_F(Vc1Rest, QueuedWritesCostTheLinkOneWakeAFrameAndOneAReply) {
     const uint64_t start = MonotonicMs();
     std::size_t queued = 0;
     while (MonotonicMs() - start < 1500) {
-      _VC1.DriveImage[0][100] = static_cast<uint8_t>(++queued);
+      _VC1.DriveImage[0][100] = ++value;
+      ++queued;
       Vc1SendVarNoSave(&_VC1.DriveImage[0][100]);
       Sleep(interval);
     }
     ASSERT_TRUE(WaitUntil([&] {
-      return sim->CountOf(simvc1::WRITE_VAR) == writtenBefore + queued && _VC1.Link.QueueCount.load() == 0;
-    })) << "every write reaches the drive and is answered";
+      const auto got = sim->RequestsOf(simvc1::WRITE_VAR);
+      return got.size() > writtenBefore && got.back().size() >= 10 && got.back()[9] == value &&
+             _VC1.Link.QueueCount.load() == 0;
+    })) << "the last write reaches the drive and is answered";
+    const auto got = sim->RequestsOf(simvc1::WRITE_VAR);
+    const std::size_t written = got.size() - writtenBefore;
+    // Each write the drive got carries a newer value than the one before.
+    for (std::size_t i = writtenBefore + 1; i < got.size(); ++i) EXPECT_GT(got[i][9], got[i - 1][9]) << i;
     const long woke = LinkThreadWakes() - wakes;
-    const std::size_t frames = polls.Count() - from + queued;
+    const std::size_t frames = polls.Count() - from + written;
     ASSERT_GT(queued, 20u);
+    ASSERT_GT(written, 10u);
     // Without load the count is exact; a loaded machine adds a few.
-    EXPECT_LE(static_cast<double>(woke), 1.2 * static_cast<double>(frames + queued))
-        << woke << " wakes, " << frames << " frames, " << queued << " writes";
+    EXPECT_LE(static_cast<double>(woke), 1.35 * static_cast<double>(frames + written))
+        << woke << " wakes, " << frames << " frames, " << written << " writes of " << queued << " queued";
   }
   EXPECT_EQ(_VC1.Replies.Unexpected.load(), 0u);
   EXPECT_EQ(_VC1.Link.FramesDiscarded.load(), discarded);

@@ -138,8 +138,9 @@ TEST_F(Vc1Idle, TheModbusControlPageDrawsNothingWhileTheDrivesValuesMove) {
 }
 
 // The same page while the drive's words also change at every poll (their
-// upper bits count the polls): only the rows of the bits that changed, the
-// tables' headers and the two words' value panels are drawn; the lower
+// upper bits count the polls, the top bit of each group of four changes
+// alone in turn): only the rows of the bits that changed, the tables'
+// headers and the two words' value panels are drawn; the other lower
 // bits' rows, the rest of the page and the tables as a whole are not.
 TEST_F(Vc1Idle, TheModbusControlPageDrawsOnlyTheChangedRowsWhileTheDrivesWordsMove) {
   TVC1Frame_mdb_ctrl* page = OpenModbusControlPage(true);

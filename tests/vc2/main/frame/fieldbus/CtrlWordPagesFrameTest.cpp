@@ -190,9 +190,10 @@ TEST_P(CtrlWordIdleTest, WhileTheDrivesValuesMoveAndItsWordsStayThePageDrawsNoth
 }
 
 // A running drive whose state words change at every poll (their upper
-// bits count the polls) beside its moving values: of the page, only the
-// rows of the bits that changed, the tables' headers and the two words'
-// value panels are drawn; the lower bits' rows, the rest of the page and
+// bits count the polls, the top bit of each group of four changes alone in
+// turn) beside its moving values: of the page, only the rows of the bits
+// that changed, the tables' headers and the two words' value panels are
+// drawn; the other lower bits' rows, the rest of the page and
 // the tables as a whole are never drawn again, nothing is laid out again.
 TEST_P(CtrlWordIdleTest, WhileTheDrivesWordsMoveOnlyTheChangedRowsAndTheirValuesAreDrawn) {
   const IdleCase c = GetParam();
