@@ -18,7 +18,6 @@ constexpr TColor kOverviewBack = 0xDDDDDD;
 constexpr int kCoordLimit = 1048576;
 constexpr int kHandle = 20;
 constexpr int kMarkerHalf = 5;
-constexpr double kTiny = 1e-12;
 // The band and a dragged cursor's old line are erased with the pixel
 // before them; a cursor's line also with the pixel after it.
 constexpr chartmouse::Record kMouse{2, false, 1, 1};
@@ -695,26 +694,16 @@ void CMxGraph::ApplyBandZoom() {
   RestoreBandEdges(band_.Rect);
   band_.Active = false;
   chartImage_->Invalidate();
+  using chartmouse::Window;
   CamGraphScale& s = scale;
-  const chartmouse::Plot plot = PlotBox();
-  TRect r;
-  const chartmouse::BandEnd end = chartmouse::FinishBand(band_, plot, r);
+  const chartmouse::BandEnd end = chartmouse::ReleaseBand(
+      band_, PlotBox(), {s.xMin, s.xMax}, static_cast<int>(s.curve.size()),
+      [&s](int k) { return Window{s.curve[k].min, s.curve[k].max}; },
+      [&s](Window x) { s.zoomXStart = x.Min, s.zoomXEnd = x.Max; },
+      [&s](int k, Window v) { s.curve[k].zoomMin = v.Min, s.curve[k].zoomMax = v.Max; });
   if (end == chartmouse::BandEnd::Nothing) return;
   if (end == chartmouse::BandEnd::ShowAll) s.fullView = 1;
-  if (end == chartmouse::BandEnd::Zoom) {
-    if (!(s.xMax - s.xMin >= kTiny)) return;
-    const chartmouse::Window x = chartmouse::BandTime(s.xMin, s.xMax - s.xMin, r, plot);
-    s.zoomXStart = x.Min;
-    s.zoomXEnd = x.Max;
-    for (const CamCurveScale& cs : s.curve)
-      if (!(cs.max - cs.min >= kTiny)) return;
-    for (CamCurveScale& cs : s.curve) {
-      const chartmouse::Window v = chartmouse::BandValue(cs.min, cs.max - cs.min, r, plot);
-      cs.zoomMin = v.Min;
-      cs.zoomMax = v.Max;
-    }
-    ComputeVisibleRange(s);
-  }
+  if (end == chartmouse::BandEnd::Zoom) ComputeVisibleRange(s);
   Redraw();
 }
 

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr double kTiny = 1e-12;
 constexpr TColor kShadow = 0x808080;
 
 // The band's edges are erased as the one-pixel lines framed; a level
@@ -121,27 +120,15 @@ void Dgrmx::FrameBand(const TRect& r) {
 void Dgrmx::FinishZoomRect() {
   RestoreBandEdges(Band.Rect);
   Band.Active = false;
-  const chartmouse::Plot plot{PlotLeft, PlotBottom, PlotWidth, PlotHeight};
-  TRect r;
-  const chartmouse::BandEnd end = chartmouse::FinishBand(Band, plot, r);
-  if (end == chartmouse::BandEnd::Nothing || (!drawn_ && end != chartmouse::BandEnd::ShowAll)) return;
+  using chartmouse::Window;
+  const chartmouse::BandEnd end = chartmouse::ReleaseBand(
+      Band, drawn_ ? chartmouse::Plot{PlotLeft, PlotBottom, PlotWidth, PlotHeight} : chartmouse::Plot{},
+      {TimeMin, TimeMax}, ChannelCount, [this](int ch) { return Window{Channels[ch].Min, Channels[ch].Max}; },
+      [this](Window t) { ZoomTimeMin = t.Min, ZoomTimeMax = t.Max; },
+      [this](int ch, Window v) { Channels[ch].ZoomMin = v.Min, Channels[ch].ZoomMax = v.Max; });
+  if (end == chartmouse::BandEnd::Nothing) return;
   if (end == chartmouse::BandEnd::ShowAll) AutoScale = 1;
-  if (end == chartmouse::BandEnd::Zoom) {
-    const double span = TimeMax - TimeMin;
-    if (!(span >= kTiny)) return;
-    const chartmouse::Window t = chartmouse::BandTime(TimeMin, span, r, plot);
-    ZoomTimeMin = t.Min;
-    ZoomTimeMax = t.Max;
-    for (uint8_t ch = 0; ch < ChannelCount; ++ch)
-      if (!(Channels[ch].Max - Channels[ch].Min >= kTiny)) return;
-    for (uint8_t ch = 0; ch < ChannelCount; ++ch) {
-      DgrmxChannel& k = Channels[ch];
-      const chartmouse::Window v = chartmouse::BandValue(k.Min, k.Max - k.Min, r, plot);
-      k.ZoomMin = v.Min;
-      k.ZoomMax = v.Max;
-    }
-    ApplyTimeWindow();
-  }
+  if (end == chartmouse::BandEnd::Zoom) ApplyTimeWindow();
   Redraw();
 }
 

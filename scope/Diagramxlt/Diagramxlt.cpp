@@ -15,7 +15,6 @@
 namespace {
 
 constexpr TColor kGrid = 0x808080;
-constexpr double kTiny = 1e-12;
 constexpr int kCoordLimit = 1048576;
 constexpr int kHandle = 20;
 // The band is erased with the pixel outside each edge, a dragged cursor's
@@ -605,27 +604,15 @@ void DiagramxLt::StopPanning() {
 void DiagramxLt::FinishZoom() {
   EraseBand(band_.Rect);
   band_.Active = false;
-  const chartmouse::Plot plot = PlotBox();
-  TRect r;
-  const chartmouse::BandEnd end = chartmouse::FinishBand(band_, plot, r);
-  if (end == chartmouse::BandEnd::Nothing || (!drawn_ && end != chartmouse::BandEnd::ShowAll)) return;
+  using chartmouse::Window;
+  const chartmouse::BandEnd end = chartmouse::ReleaseBand(
+      band_, drawn_ ? PlotBox() : chartmouse::Plot{}, {timeBottom_, timeTop_}, channelCount_,
+      [this](int ch) { return Window{ChannelScale[ch].ShownMin, ChannelScale[ch].ShownMax}; },
+      [this](Window t) { reqTimeBottom_ = t.Min, reqTimeTop_ = t.Max; },
+      [this](int ch, Window v) { ChannelScale[ch].ZoomMin = v.Min, ChannelScale[ch].ZoomMax = v.Max; });
+  if (end == chartmouse::BandEnd::Nothing) return;
   if (end == chartmouse::BandEnd::ShowAll) AutoScale = 1;
-  if (end == chartmouse::BandEnd::Zoom) {
-    const double span = timeTop_ - timeBottom_;
-    if (!(span >= kTiny)) return;
-    const chartmouse::Window t = chartmouse::BandTime(timeBottom_, span, r, plot);
-    reqTimeBottom_ = t.Min;
-    reqTimeTop_ = t.Max;
-    for (uint8_t ch = 0; ch < channelCount_; ++ch)
-      if (!(ChannelScale[ch].ShownMax - ChannelScale[ch].ShownMin >= kTiny)) return;
-    for (uint8_t ch = 0; ch < channelCount_; ++ch) {
-      LtChannelScale& s = ChannelScale[ch];
-      const chartmouse::Window v = chartmouse::BandValue(s.ShownMin, s.ShownMax - s.ShownMin, r, plot);
-      s.ZoomMin = v.Min;
-      s.ZoomMax = v.Max;
-    }
-    ToZoomWindow();
-  }
+  if (end == chartmouse::BandEnd::Zoom) ToZoomWindow();
   Redraw();
 }
 

@@ -92,6 +92,27 @@ inline Window BandValue(double min, double span, const TRect& z, const Plot& p) 
   return {min + (p.Bottom - z.Bottom) * span / p.Height, min + (p.Bottom - z.Top) * span / p.Height};
 }
 
+// The release of band b on plot p (a chart not drawn passes an empty plot):
+// on Zoom, setTime gets the part of the time axis `time` the band covers,
+// then setValue(i, part) that of each value axis i < count (axis(i) its
+// shown range). A span below 1e-12 ends the zoom as Nothing, without a
+// redraw; the caller shows everything on ShowAll and redraws on all but
+// Nothing.
+template <class Axis, class SetTime, class SetValue>
+BandEnd ReleaseBand(const Band& b, const Plot& p, Window time, int count, Axis&& axis, SetTime&& setTime,
+                    SetValue&& setValue) {
+  constexpr double kTiny = 1e-12;
+  TRect z;
+  const BandEnd end = FinishBand(b, p, z);
+  if (end != BandEnd::Zoom) return end;
+  if (!(time.Max - time.Min >= kTiny)) return BandEnd::Nothing;
+  setTime(BandTime(time.Min, time.Max - time.Min, z, p));
+  for (int i = 0; i < count; ++i)
+    if (!(axis(i).Max - axis(i).Min >= kTiny)) return BandEnd::Nothing;
+  for (int i = 0; i < count; ++i) setValue(i, BandValue(axis(i).Min, axis(i).Max - axis(i).Min, z, p));
+  return end;
+}
+
 // How far d pixels move an axis of `span` drawn over `length` pixels.
 inline double Shift(int d, double span, int length) { return d * span / length; }
 
