@@ -16,12 +16,10 @@
 #include <vector>
 
 #include "cam/CMxGraph.h"
-#include "core/Globvar.h"
 #include "platform/ui/ExtCtrls.h"
 #include "scope/Diagramx/Dgrmx.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
-#include "tests/scope/ChartFixture.h"
-#include "tests/support/CoreMessageLog.h"
+#include "tests/cam/chart/ChartTable.h"
 
 namespace {
 
@@ -38,6 +36,21 @@ struct Chart {
 
 TRect ZoneRect(int left, int top, int width, int height) { return TRect(left, top, left + width, top + height); }
 
+// The chart's mouse events and its 5 ms timer, as its image and timer call them.
+template <class C>
+Chart Wire(std::shared_ptr<C> c, void (C::*down)(TObject*, TMouseButton, TShiftState, int, int),
+           void (C::*up)(TObject*, TMouseButton, TShiftState, int, int), void (C::*move)(TObject*, TShiftState, int, int),
+           void (C::*tick)(TObject*)) {
+  C* p = c.get();
+  Chart w;
+  w.owner = c;
+  w.down = [=](TMouseButton b, TShiftState s, int x, int y) { (p->*down)(nullptr, b, s, x, y); };
+  w.up = [=](TMouseButton b, TShiftState s, int x, int y) { (p->*up)(nullptr, b, s, x, y); };
+  w.move = [=](TShiftState s, int x, int y) { (p->*move)(nullptr, s, x, y); };
+  w.tick = [=] { (p->*tick)(nullptr); };
+  return w;
+}
+
 Chart Oscilloscope(TPanel* panel, TRecordingCanvas& rec) {
   auto v = std::make_shared<Dgrmx>(panel, 1, 100);
   v->RedirectDrawing(&rec, 900, 500);
@@ -48,17 +61,14 @@ Chart Oscilloscope(TPanel* panel, TRecordingCanvas& rec) {
     v->AddSample(s);
   }
   Dgrmx* p = v.get();
-  return {v,
-          [p](TMouseButton b, TShiftState s, int x, int y) { p->ImageMouseDown(nullptr, b, s, x, y); },
-          [p](TMouseButton b, TShiftState s, int x, int y) { p->ImageMouseUp(nullptr, b, s, x, y); },
-          [p](TShiftState s, int x, int y) { p->ImageMouseMove(nullptr, s, x, y); },
-          [p] { p->OnRedrawTimer(nullptr); },
-          [p] {
-            p->ShowLevelCursors = 1;
-            p->Redraw();
-          },
-          [p] { return TRect(p->PlotLeft, p->PlotBottom - p->PlotHeight, p->PlotLeft + p->PlotWidth, p->PlotBottom); },
-          [p] { return ZoneRect(p->Y1Handle.Left, p->Y1Handle.Top, p->Y1Handle.Width, p->Y1Handle.Height); }};
+  Chart w = Wire(v, &Dgrmx::ImageMouseDown, &Dgrmx::ImageMouseUp, &Dgrmx::ImageMouseMove, &Dgrmx::OnRedrawTimer);
+  w.showValueCursors = [p] {
+    p->ShowLevelCursors = 1;
+    p->Redraw();
+  };
+  w.plot = [p] { return TRect(p->PlotLeft, p->PlotBottom - p->PlotHeight, p->PlotLeft + p->PlotWidth, p->PlotBottom); };
+  w.valueHandle = [p] { return ZoneRect(p->Y1Handle.Left, p->Y1Handle.Top, p->Y1Handle.Width, p->Y1Handle.Height); };
+  return w;
 }
 
 Chart Light(TPanel* panel, TRecordingCanvas& rec) {
@@ -70,21 +80,20 @@ Chart Light(TPanel* panel, TRecordingCanvas& rec) {
     c->AddSample(s, 1);
   }
   DiagramxLt* p = c.get();
-  return {c,
-          [p](TMouseButton b, TShiftState s, int x, int y) { p->ImageMouseDown(nullptr, b, s, x, y); },
-          [p](TMouseButton b, TShiftState s, int x, int y) { p->ImageMouseUp(nullptr, b, s, x, y); },
-          [p](TShiftState s, int x, int y) { p->ImageMouseMove(nullptr, s, x, y); },
-          [p] { p->PanTimerTimer(nullptr); },
-          [p] {
-            p->ShowLevelCursors = 1;
-            p->Redraw();
-          },
-          [p] { return TRect(p->PlotLeft(), p->PlotBottom() - p->PlotHeight(), p->PlotLeft() + p->PlotWidth(),
-                             p->PlotBottom()); },
-          [p] {
-            const ChartZone& z = p->HandleZone(2);
-            return ZoneRect(z.Left, z.Top, z.Width, z.Height);
-          }};
+  Chart w = Wire(c, &DiagramxLt::ImageMouseDown, &DiagramxLt::ImageMouseUp, &DiagramxLt::ImageMouseMove,
+                 &DiagramxLt::PanTimerTimer);
+  w.showValueCursors = [p] {
+    p->ShowLevelCursors = 1;
+    p->Redraw();
+  };
+  w.plot = [p] {
+    return TRect(p->PlotLeft(), p->PlotBottom() - p->PlotHeight(), p->PlotLeft() + p->PlotWidth(), p->PlotBottom());
+  };
+  w.valueHandle = [p] {
+    const ChartZone& z = p->HandleZone(2);
+    return ZoneRect(z.Left, z.Top, z.Width, z.Height);
+  };
+  return w;
 }
 
 Chart Cam(TPanel* panel, TRecordingCanvas& rec) {
@@ -95,23 +104,21 @@ Chart Cam(TPanel* panel, TRecordingCanvas& rec) {
   g->InterpolateLinearAll();
   g->InterpolateCubicAll();
   CMxGraph* p = g.get();
-  return {g,
-          [p](TMouseButton b, TShiftState s, int x, int y) { p->OnChartMouseDown(nullptr, b, s, x, y); },
-          [p](TMouseButton b, TShiftState s, int x, int y) { p->OnChartMouseUp(nullptr, b, s, x, y); },
-          [p](TShiftState s, int x, int y) { p->OnChartMouseMove(nullptr, s, x, y); },
-          [p] { p->OnDragTimer(nullptr); },
-          [p] {
-            p->yCursorsOn = 1;
-            p->Redraw();
-          },
-          [p] {
-            const CamGraphScale& s = p->scale;
-            return TRect(s.plotLeft, s.plotBottom - s.plotHeight, s.plotLeft + s.plotWidth, s.plotBottom);
-          },
-          [p] {
-            const CamHitRegion& z = p->CursorRegion(2);
-            return ZoneRect(z.left, z.top, z.width, z.height);
-          }};
+  Chart w = Wire(g, &CMxGraph::OnChartMouseDown, &CMxGraph::OnChartMouseUp, &CMxGraph::OnChartMouseMove,
+                 &CMxGraph::OnDragTimer);
+  w.showValueCursors = [p] {
+    p->yCursorsOn = 1;
+    p->Redraw();
+  };
+  w.plot = [p] {
+    const CamGraphScale& s = p->scale;
+    return TRect(s.plotLeft, s.plotBottom - s.plotHeight, s.plotLeft + s.plotWidth, s.plotBottom);
+  };
+  w.valueHandle = [p] {
+    const CamHitRegion& z = p->CursorRegion(2);
+    return ZoneRect(z.left, z.top, z.width, z.height);
+  };
+  return w;
 }
 
 // One row: the chart, and the strips it copies back over the band
@@ -161,20 +168,7 @@ std::vector<int> TraceXs(const TRecordingCanvas& rec) {
   return xs;
 }
 
-class ChartMouseTable : public ChartFixture<CMxGraph> {
- protected:
-  ChartMouseTable() : ChartFixture(900, 700) {}
-  void SetUp() override {
-    GlobvarInit();
-    InstallCoreMessageLog();
-    ChartFixture::SetUp();
-  }
-  void TearDown() override {
-    ChartFixture::TearDown();
-    g_MessageBoxHook = nullptr;
-    GlobvarDone();
-  }
-};
+using ChartMouseTable = ChartTable;
 
 TEST_F(ChartMouseTable, EveryChartZoomsPansAndMovesItsCursorsAsItsRowSays) {
   for (const Row& row : kRows) {
