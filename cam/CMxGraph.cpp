@@ -1,6 +1,7 @@
 #include "cam/CMxGraph.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "core/Messaggi.h"
@@ -19,8 +20,9 @@ constexpr int kCoordLimit = 1048576;
 constexpr int kHandle = 20;
 constexpr int kMarkerHalf = 5;
 // The band and a dragged cursor's old line are erased with the pixel
-// before them; a cursor's line also with the pixel after it.
-constexpr chartmouse::Record kMouse{2, false, 1, 1};
+// before them, a cursor's line also with the pixel after it; a right drag
+// pans only while the left button is up.
+constexpr chartmouse::Record kMouse{2, false, 1, 1, true};
 constexpr int kArea = 0, kPointGroup = 5, kFirstPoint = 6;
 
 int Round(double v) { return static_cast<int>(std::trunc(v + 0.5)); }
@@ -650,24 +652,15 @@ void CMxGraph::OnChartMouseUp(TObject*, TMouseButton button, TShiftState shift, 
 }
 
 void CMxGraph::AreaDown(CamHitRegion*, TMouseButton button, TShiftState, int x, int y) {
-  if (button == mbLeft) {
-    band_.Begin(x, y);
-  } else if (button == mbRight && ViewCount() > 0) {
+  chartmouse::PressPlot(band_, button, x, y, ViewCount() > 0, [&] {
     dragMode_ = 1;
     current_ = last_ = TPoint(x, y);
-    if (Screen) Screen->Cursor = crSizeAll;
     dragTimer_->Enabled = true;
-  }
+  });
 }
 
 void CMxGraph::AreaMove(CamHitRegion*, TShiftState shift, int x, int y) {
-  if (shift.Contains(ssLeft)) {
-    if (!band_.Active) return;
-    band_.Drag(x, y);
-    DrawBand();
-  } else if (shift.Contains(ssRight)) {
-    current_ = TPoint(x, y);
-  }
+  chartmouse::MovePlot(band_, shift, x, y, INT_MAX, current_, kMouse, [this] { DrawBand(); });
 }
 
 void CMxGraph::AreaUp(CamHitRegion*, TMouseButton, TShiftState, int, int) {
@@ -730,11 +723,7 @@ void CMxGraph::PanStep() {
 void CMxGraph::OnDragTimer(TObject*) {
   if (dragMode_ == 1) PanStep();
   if (dragMode_ == 2) DragPointStep();
-  if (dragMode_ != 0 && Mouse && chartImage_) {
-    const TPoint m = Mouse->CursorPos;
-    const TPoint o = chartImage_->ClientToScreen(TPoint(0, 0));
-    if (m.x < o.x || m.y < o.y || m.x > o.x + chartImage_->Width || m.y > o.y + chartImage_->Height) StopDrag();
-  }
+  if (dragMode_ != 0 && chartmouse::PointerOutside(chartImage_)) StopDrag();
 }
 
 void CMxGraph::StopDrag() {

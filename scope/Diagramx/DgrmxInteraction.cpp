@@ -75,25 +75,20 @@ void Dgrmx::ImageMouseUp(TObject*, TMouseButton button, TShiftState shift, int x
 // ---------------------------------------------------------------- zoom and pan
 
 void Dgrmx::PlotDown(DgrmxArea*, TMouseButton button, TShiftState, int x, int y) {
-  if (button == mbLeft) {
-    Band.Begin(x, y);
-  } else if (button == mbRight && WindowCount() > 0) {
+  chartmouse::PressPlot(Band, button, x, y, WindowCount() > 0, [&] {
     CurrentMouse = LastMouse = TPoint(x, y);
-    if (Screen) Screen->Cursor = crSizeAll;
     panning_ = true;
     RedrawTimer->Enabled = true;
-  }
+  });
 }
 
 void Dgrmx::PlotMove(DgrmxArea*, TMouseButton, TShiftState shift, int x, int y) {
-  if (shift.Contains(ssLeft) && Band.Active) {
-    Band.Drag(x, y, StripRect.Top - 1);  // the band stays above the scroll strip
+  // The band stays above the scroll strip.
+  chartmouse::MovePlot(Band, shift, x, y, StripRect.Top - 1, CurrentMouse, kMouse, [this] {
     RestoreBandEdges(Band.Prev);
     FrameBand(Band.Rect);
     DrawCursors(nullptr);
-  } else if (shift.Contains(ssRight)) {
-    CurrentMouse = TPoint(x, y);
-  }
+  });
 }
 
 void Dgrmx::PlotUp(DgrmxArea*, TMouseButton, TShiftState, int, int) {
@@ -178,11 +173,7 @@ void Dgrmx::OnRedrawTimer(TObject*) {
     return;
   }
   PanStep();
-  if (Mouse && Image) {
-    const TPoint m = Mouse->CursorPos;
-    const TPoint o = Image->ClientToScreen(TPoint(0, 0));
-    if (m.x < o.x || m.y < o.y || m.x > o.x + Image->Width || m.y > o.y + Image->Height) StopPan();
-  }
+  if (chartmouse::PointerOutside(Image)) StopPan();
 }
 
 void Dgrmx::StopPan() {

@@ -1,6 +1,7 @@
 #include "scope/Diagramxlt/Diagramxlt.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -554,25 +555,19 @@ void DiagramxLt::PanTimerTimer(TObject*) {
 }
 
 void DiagramxLt::PlotDown(ChartZone*, TMouseButton button, TShiftState, int x, int y) {
-  if (button == mbLeft) {
-    band_.Begin(x, y);
-  } else if (button == mbRight && ViewCount() >= 1) {
+  chartmouse::PressPlot(band_, button, x, y, ViewCount() >= 1, [&] {
     lastMouse_ = curMouse_ = TPoint(x, y);
-    if (Screen) Screen->Cursor = crSizeAll;
     panning_ = true;
     panTimer_->Enabled = true;
-  }
+  });
 }
 
 void DiagramxLt::PlotMove(ChartZone*, TMouseButton, TShiftState shift, int x, int y) {
-  if (shift.Contains(ssLeft) && band_.Active) {
-    band_.Drag(x, y);
+  chartmouse::MovePlot(band_, shift, x, y, INT_MAX, curMouse_, kMouse, [this] {
     EraseBand(band_.Prev);
     DrawBand();
     DrawCursorLayer(nullptr);
-  } else if (shift.Contains(ssRight)) {
-    curMouse_ = TPoint(x, y);
-  }
+  });
 }
 
 void DiagramxLt::PlotUp(ChartZone*, TMouseButton, TShiftState, int, int) {
@@ -660,27 +655,25 @@ void DiagramxLt::PanStep() {
   ToZoomWindow();
   Redraw();
   lastMouse_ = curMouse_;
-  if (Mouse && image_) {
-    const TPoint m = Mouse->CursorPos;
-    const TPoint o = image_->ClientToScreen(TPoint(0, 0));
-    if (m.x < o.x || m.y < o.y || m.x > o.x + image_->Width || m.y > o.y + image_->Height) StopPanning();
-  }
+  if (chartmouse::PointerOutside(image_)) StopPanning();
 }
 
 // ---------------------------------------------------------------- cursors
 
 void DiagramxLt::TimeHandleMove(ChartZone* z, TMouseButton, TShiftState, int x, int y) {
-  if (!ShowTimeCursors || TPoint(x, y) == lastMouse_ || plotWidth_ <= 0) return;
-  z->Cursor->Offset = chartmouse::CursorOffset(x - plotLeft_, plotWidth_, z->Cursor->RefSpan);
-  Restore(chartmouse::CursorStrips(z->Left, z->Top, z->Width, z->Height, true, PlotBox(), kMouse));
-  DrawCursorLayer(z);
-  lastMouse_ = TPoint(x, y);
+  if (ShowTimeCursors) HandleMove(z, x, y, true);
 }
 
 void DiagramxLt::ValueHandleMove(ChartZone* z, TMouseButton, TShiftState, int x, int y) {
-  if (!ShowLevelCursors || TPoint(x, y) == lastMouse_ || plotHeight_ <= 0) return;
-  z->Cursor->Offset = chartmouse::CursorOffset(plotBottom_ - y, plotHeight_, z->Cursor->RefSpan);
-  Restore(chartmouse::CursorStrips(z->Left, z->Top, z->Width, z->Height, false, PlotBox(), kMouse));
+  if (ShowLevelCursors) HandleMove(z, x, y, false);
+}
+
+// The handle's old place and line are copied back; the cursors drawn again.
+void DiagramxLt::HandleMove(ChartZone* z, int x, int y, bool time) {
+  const int length = time ? plotWidth_ : plotHeight_;
+  if (TPoint(x, y) == lastMouse_ || length <= 0) return;
+  z->Cursor->Offset = chartmouse::CursorOffset(time ? x - plotLeft_ : plotBottom_ - y, length, z->Cursor->RefSpan);
+  Restore(chartmouse::CursorStrips(z->Left, z->Top, z->Width, z->Height, time, PlotBox(), kMouse));
   DrawCursorLayer(z);
   lastMouse_ = TPoint(x, y);
 }

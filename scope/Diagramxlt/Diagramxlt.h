@@ -160,6 +160,7 @@ class DiagramxLt : NonCopyable {
   void PlotUp(ChartZone* z, TMouseButton b, TShiftState s, int x, int y);
   void TimeHandleMove(ChartZone* z, TMouseButton b, TShiftState s, int x, int y);
   void ValueHandleMove(ChartZone* z, TMouseButton b, TShiftState s, int x, int y);
+  void HandleMove(ChartZone* z, int x, int y, bool time);
   void EraseBand(const TRect& band);
   void Restore(const std::array<TRect, 2>& strips);
   chartmouse::Plot PlotBox() const { return {plotLeft_, plotBottom_, plotWidth_, plotHeight_}; }

@@ -13,6 +13,7 @@
 #include <cstddef>
 
 #include "platform/ui/Controls.h"
+#include "platform/ui/Forms.h"
 #include "platform/ui/Graphics.h"
 
 namespace chartmouse {
@@ -33,6 +34,8 @@ struct Record {
   bool EraseOutside = true;
   // The strip over a dragged cursor's old line: pixels before and after it.
   int LineBefore = 0, LineAfter = 0;
+  // A move with both buttons held leaves the pan where it was.
+  bool LeftHeldHoldsPan = false;
 };
 
 // Part of an axis: Min .. Max.
@@ -57,6 +60,39 @@ struct Band {
                  std::min(std::max(Start.y, y), limit));
   }
 };
+
+// A press on the plot: the left button begins the band, the right one a
+// pan (startPan, with the four-way pointer) when the view holds samples.
+template <class StartPan>
+void PressPlot(Band& band, TMouseButton b, int x, int y, bool hasSamples, StartPan&& startPan) {
+  if (b == mbLeft) {
+    band.Begin(x, y);
+  } else if (b == mbRight && hasSamples) {
+    if (Screen) Screen->Cursor = crSizeAll;
+    startPan();
+  }
+}
+
+// A move on the plot: with the left button an active band follows the
+// mouse (its top and bottom at most limit) and drawBand shows it; with the
+// right one `to` is where the pan goes.
+template <class DrawBand>
+void MovePlot(Band& band, TShiftState s, int x, int y, int limit, TPoint& to, const Record& k, DrawBand&& drawBand) {
+  if (s.Contains(ssLeft) && band.Active) {
+    band.Drag(x, y, limit);
+    drawBand();
+  } else if (s.Contains(ssRight) && !(k.LeftHeldHoldsPan && s.Contains(ssLeft))) {
+    to = TPoint(x, y);
+  }
+}
+
+// Whether the mouse pointer lies outside the image's screen rectangle
+// (edges inside): a pan or a drag ends there.
+inline bool PointerOutside(const TControl* image) {
+  if (!Mouse || !image) return false;
+  const TPoint m = Mouse->CursorPos, o = image->ClientToScreen(TPoint(0, 0));
+  return m.x < o.x || m.y < o.y || m.x > o.x + image->Width || m.y > o.y + image->Height;
+}
 
 // The four strips of the backing bitmap that erase the band r.
 inline std::array<TRect, 4> BandStrips(const TRect& r, const Record& k) {
