@@ -3,7 +3,8 @@
 // (its rectangle, the strips that erase it, what its release asks for and
 // the window it marks), the pan of a window kept inside the chart's range,
 // the cursor a handle drag moves and the order the handles are drawn in.
-// What a chart does its own way stands in its ChartMouseRecord; the chart
+// What a chart does its own way stands in its chartmouse::Record and in
+// what it passes (its pan range, its plot, its canvas calls); the chart
 // keeps its own fields and canvas. Header-only like ChartAxisDraw.h, so the
 // window-free scale unit stays free of canvases. User-interface thread.
 #pragma once
@@ -24,7 +25,8 @@ struct Plot {
   int Top() const { return Bottom - Height; }
 };
 
-// How a chart erases what it drew over its backing bitmap.
+// How a chart erases what it drew over its backing bitmap, and how a move
+// with both buttons held is taken.
 struct Record {
   // Band edges: 1 = the edge lines alone; 2 = strips two pixels wide that
   // reach one pixel past the band's corners.
