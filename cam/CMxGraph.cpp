@@ -1,6 +1,7 @@
 #include "cam/CMxGraph.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 #include "core/Messaggi.h"
@@ -18,7 +19,10 @@ constexpr TColor kOverviewBack = 0xDDDDDD;
 constexpr int kCoordLimit = 1048576;
 constexpr int kHandle = 20;
 constexpr int kMarkerHalf = 5;
-constexpr double kTiny = 1e-12;
+// The band and a dragged cursor's old line are erased with the pixel
+// before them, a cursor's line also with the pixel after it; a right drag
+// pans only while the left button is up.
+constexpr chartmouse::Record kMouse{2, false, 1, 1, true};
 constexpr int kArea = 0, kPointGroup = 5, kFirstPoint = 6;
 
 int Round(double v) { return static_cast<int>(std::trunc(v + 0.5)); }
@@ -133,7 +137,7 @@ CMxGraph::~CMxGraph() {
 void CMxGraph::Clear() {
   store_.Clear();
   viewFirst_ = viewLast_ = 0;
-  bandActive_ = false;
+  band_ = chartmouse::Band();
   if (!inert_) {
     regions_[kArea].width = chartImage_->Width;
     regions_[kArea].height = chartImage_->Height;
@@ -144,7 +148,6 @@ void CMxGraph::Clear() {
   scale.background = 0xDDDDDD;
   scale.fullView = 1;
   scale.tickLength = 5;
-  band_ = prevBand_ = TRect();
 }
 
 bool CMxGraph::AppendKey(int32_t value, int32_t keyNo, bool last) { return store_.AppendKey(value, keyNo, last); }
@@ -326,7 +329,7 @@ void CMxGraph::DrawCamChart(const CamRegion& region, CamGraphScale& s) {
   }
   if (screen) {
     SaveBacking();
-    if (bandActive_) DrawBand();
+    if (band_.Active) DrawBand();
     DrawCursors(nullptr);
     DrawOverview();
   }
@@ -637,105 +640,63 @@ CamHitRegion* CMxGraph::FindRegion(int x, int y) {
 }
 
 void CMxGraph::OnChartMouseDown(TObject*, TMouseButton button, TShiftState shift, int x, int y) {
-  if (inert_) return;
-  captured_ = FindRegion(x, y);
-  if (captured_ && captured_->down) (this->*captured_->down)(captured_, button, shift, x, y);
+  if (!inert_) captured_.Press(this, FindRegion(x, y), button, shift, x, y);
 }
 
 void CMxGraph::OnChartMouseMove(TObject*, TShiftState shift, int x, int y) {
-  if (inert_ || !captured_) return;
-  if (captured_->move) (this->*captured_->move)(captured_, shift, x, y);
+  if (!inert_) captured_.Moved(this, shift, x, y);
 }
 
 void CMxGraph::OnChartMouseUp(TObject*, TMouseButton button, TShiftState shift, int x, int y) {
-  if (inert_ || !captured_) return;
-  if (captured_->up) (this->*captured_->up)(captured_, button, shift, x, y);
-  captured_ = nullptr;
+  if (!inert_) captured_.Release(this, button, shift, x, y);
 }
 
 void CMxGraph::AreaDown(CamHitRegion*, TMouseButton button, TShiftState, int x, int y) {
-  if (button == mbLeft) {
-    bandStart_ = TPoint(x, y);
-    band_ = prevBand_ = TRect(x, y, x, y);
-    bandActive_ = true;
-  } else if (button == mbRight && ViewCount() > 0) {
+  chartmouse::PressPlot(band_, button, x, y, ViewCount() > 0, [&] {
     dragMode_ = 1;
     current_ = last_ = TPoint(x, y);
-    if (Screen) Screen->Cursor = crSizeAll;
     dragTimer_->Enabled = true;
-  }
+  });
 }
 
 void CMxGraph::AreaMove(CamHitRegion*, TShiftState shift, int x, int y) {
-  if (shift.Contains(ssLeft)) {
-    if (!bandActive_) return;
-    prevBand_ = band_;
-    band_ = TRect(std::min(bandStart_.x, x), std::min(bandStart_.y, y), std::max(bandStart_.x, x),
-                  std::max(bandStart_.y, y));
-    DrawBand();
-  } else if (shift.Contains(ssRight)) {
-    current_ = TPoint(x, y);
-  }
+  chartmouse::MovePlot(band_, shift, x, y, INT_MAX, current_, kMouse, [this] { DrawBand(); });
 }
 
 void CMxGraph::AreaUp(CamHitRegion*, TMouseButton, TShiftState, int, int) {
-  if (bandActive_) ApplyBandZoom(band_);
+  if (band_.Active) ApplyBandZoom();
   StopDrag();
 }
 
 void CMxGraph::RestoreBandEdges(const TRect& r) {
-  Restore(TRect(r.Left - 1, r.Top - 1, r.Right + 2, r.Top + 1));
-  Restore(TRect(r.Left - 1, r.Bottom - 1, r.Right + 2, r.Bottom + 1));
-  Restore(TRect(r.Left - 1, r.Top - 1, r.Left + 1, r.Bottom + 2));
-  Restore(TRect(r.Right - 1, r.Top - 1, r.Right + 1, r.Bottom + 2));
+  for (const TRect& strip : chartmouse::BandStrips(r, kMouse)) Restore(strip);
 }
 
 void CMxGraph::DrawBand() {
-  RestoreBandEdges(prevBand_);
+  RestoreBandEdges(band_.Prev);
   TCanvas* c = ScreenCanvas();
   c->Brush->Color = clWhite;
-  c->FrameRect(TRect(band_.Left, band_.Top, band_.Right + 1, band_.Bottom + 1));
+  const TRect& b = band_.Rect;
+  c->FrameRect(TRect(b.Left, b.Top, b.Right + 1, b.Bottom + 1));
   c->Brush->Color = scale.background;
   DrawCursors(nullptr);
   chartImage_->Invalidate();
 }
 
-void CMxGraph::ApplyBandZoom(TRect band) {
-  RestoreBandEdges(band);
-  bandActive_ = false;
+void CMxGraph::ApplyBandZoom() {
+  RestoreBandEdges(band_.Rect);
+  band_.Active = false;
   chartImage_->Invalidate();
-  int l = band.Left, t = band.Top, r = band.Right, b = band.Bottom;
-  // A click without movement: nothing to zoom, nothing to redraw.
-  if (l >= r && t >= b) return;
-  // A band without width or without height: no zoom, the chart is redrawn.
-  if (l >= r || t >= b) {
-    Redraw();
-    return;
-  }
+  using chartmouse::Window;
   CamGraphScale& s = scale;
-  if (bandStart_.x < r && bandStart_.y < b) {
-    l = std::clamp(l, s.plotLeft, s.plotLeft + s.plotWidth);
-    r = std::clamp(r, s.plotLeft, s.plotLeft + s.plotWidth);
-    t = std::clamp(t, s.plotBottom - s.plotHeight, s.plotBottom);
-    b = std::clamp(b, s.plotBottom - s.plotHeight, s.plotBottom);
-    // A band that clamping left empty lay outside the plot: nothing happens.
-    if (l >= r || t >= b) return;
-    if (!(s.xMax - s.xMin >= kTiny) || s.plotWidth <= 0 || s.plotHeight <= 0) return;
-    const double xs = s.xMax - s.xMin;
-    s.zoomXStart = s.xMin + xs * (l - s.plotLeft) / s.plotWidth;
-    s.zoomXEnd = s.xMin + xs * (r - s.plotLeft) / s.plotWidth;
-    for (const CamCurveScale& cs : s.curve)
-      if (!(cs.max - cs.min >= kTiny)) return;
-    for (CamCurveScale& cs : s.curve) {
-      const double span = cs.max - cs.min;
-      const double bottom = cs.min;
-      cs.zoomMin = bottom + (s.plotBottom - b) * span / s.plotHeight;
-      cs.zoomMax = bottom + (s.plotBottom - t) * span / s.plotHeight;
-    }
-    ComputeVisibleRange(s);
-  } else {
-    s.fullView = 1;
-  }
+  const chartmouse::BandEnd end = chartmouse::ReleaseBand(
+      band_, PlotBox(), {s.xMin, s.xMax}, static_cast<int>(s.curve.size()),
+      [&s](int k) { return Window{s.curve[k].min, s.curve[k].max}; },
+      [&s](Window x) { s.zoomXStart = x.Min, s.zoomXEnd = x.Max; },
+      [&s](int k, Window v) { s.curve[k].zoomMin = v.Min, s.curve[k].zoomMax = v.Max; });
+  if (end == chartmouse::BandEnd::Nothing) return;
+  if (end == chartmouse::BandEnd::ShowAll) s.fullView = 1;
+  if (end == chartmouse::BandEnd::Zoom) ComputeVisibleRange(s);
   Redraw();
 }
 
@@ -744,25 +705,16 @@ void CMxGraph::PanStep() {
   CamGraphScale& s = scale;
   if (s.plotWidth <= 0 || s.plotHeight <= 0) return;
   for (CamCurveScale& cs : s.curve) {
-    const double shift = (current_.y - last_.y) * (cs.max - cs.min) / s.plotHeight;
+    const double shift = chartmouse::Shift(current_.y - last_.y, cs.max - cs.min, s.plotHeight);
     cs.zoomMin = cs.min + shift;
     cs.zoomMax = cs.max + shift;
   }
+  // The cam runs from its first key at x 0 to its last stored sample.
   const uint32_t n = store_.SampleCount();
-  const double L = n ? (n - 1) * CamSampleStore::kStep : 0;
-  const double width = s.xMax - s.xMin;
-  const double xShift = (current_.x - last_.x) * width / s.plotWidth;
-  const double start = s.xMin - xShift, end = s.xMax - xShift;
-  if (end <= L && start >= 0) {
-    s.zoomXStart = start;
-    s.zoomXEnd = end;
-  } else if (end > L) {
-    s.zoomXStart = L - width;
-    s.zoomXEnd = L;
-  } else {
-    s.zoomXStart = 0;
-    s.zoomXEnd = width;
-  }
+  const chartmouse::Window w = chartmouse::Pan(s.xMin, s.xMax, current_.x - last_.x, s.plotWidth, 0,
+                                               n ? (n - 1) * CamSampleStore::kStep : 0);
+  s.zoomXStart = w.Min;
+  s.zoomXEnd = w.Max;
   ComputeVisibleRange(s);
   Redraw();
   last_ = current_;
@@ -771,11 +723,7 @@ void CMxGraph::PanStep() {
 void CMxGraph::OnDragTimer(TObject*) {
   if (dragMode_ == 1) PanStep();
   if (dragMode_ == 2) DragPointStep();
-  if (dragMode_ != 0 && Mouse && chartImage_) {
-    const TPoint m = Mouse->CursorPos;
-    const TPoint o = chartImage_->ClientToScreen(TPoint(0, 0));
-    if (m.x < o.x || m.y < o.y || m.x > o.x + chartImage_->Width || m.y > o.y + chartImage_->Height) StopDrag();
-  }
+  if (dragMode_ != 0 && chartmouse::PointerOutside(chartImage_)) StopDrag();
 }
 
 void CMxGraph::StopDrag() {
@@ -872,11 +820,9 @@ void CMxGraph::ScrollTo(int pos, int max) {
 void CMxGraph::XCursorMove(CamHitRegion* z, TShiftState, int x, int y) {
   if (TPoint(x, y) == last_ || scale.plotWidth <= 0) return;
   CamCursorState& cur = *static_cast<CamCursorState*>(z->data);
-  const int pixel = std::clamp(x - scale.plotLeft, 0, scale.plotWidth);
-  cur.position = pixel * cur.span / scale.plotWidth;
-  Restore(TRect(z->left - 1, z->top - 1, z->left + z->width + 1, z->top + z->height + 1));
-  const int col = z->left + z->width / 2;
-  Restore(TRect(col - 1, scale.plotBottom - scale.plotHeight, col + 2, scale.plotBottom + 1));
+  cur.position = chartmouse::CursorOffset(x - scale.plotLeft, scale.plotWidth, cur.span);
+  for (const TRect& r : chartmouse::CursorStrips(z->left, z->top, z->width, z->height, true, PlotBox(), kMouse))
+    Restore(r);
   DrawCursors(z);
   last_ = TPoint(x, y);
 }
@@ -884,37 +830,24 @@ void CMxGraph::XCursorMove(CamHitRegion* z, TShiftState, int x, int y) {
 void CMxGraph::YCursorMove(CamHitRegion* z, TShiftState, int x, int y) {
   if (TPoint(x, y) == last_ || scale.plotHeight <= 0) return;
   CamCursorState& cur = *static_cast<CamCursorState*>(z->data);
-  const int pixel = std::clamp(scale.plotBottom - y, 0, scale.plotHeight);
-  cur.position = pixel * cur.span / scale.plotHeight;
-  Restore(TRect(z->left - 1, z->top - 1, z->left + z->width + 1, z->top + z->height + 1));
-  const int row = z->top + z->height / 2;
-  Restore(TRect(scale.plotLeft, row - 1, scale.plotLeft + scale.plotWidth + 1, row + 2));
+  cur.position = chartmouse::CursorOffset(scale.plotBottom - y, scale.plotHeight, cur.span);
+  for (const TRect& r : chartmouse::CursorStrips(z->left, z->top, z->width, z->height, false, PlotBox(), kMouse))
+    Restore(r);
   DrawCursors(z);
   last_ = TPoint(x, y);
 }
 
 void CMxGraph::DrawCursors(CamHitRegion* top) {
   if (!drawn_ || inert_) return;
-  if (top) {
-    auto it = std::find(cursorOrder_.begin(), cursorOrder_.end(), top);
-    if (it != cursorOrder_.end()) std::rotate(it, it + 1, cursorOrder_.end());
-  }
-  if (xCursorsOn) {
-    PlaceXCursor(0);
-    PlaceXCursor(1);
-  }
-  if (yCursorsOn) {
-    PlaceYCursor(2);
-    PlaceYCursor(3);
-  }
   TCanvas* c = ScreenCanvas();
-  for (CamHitRegion* z : cursorOrder_) {
-    const bool xCursor = z == &regions_[1] || z == &regions_[2];
-    if (xCursor ? !xCursorsOn : !yCursorsOn) continue;
-    Font(c, 8, false, clBlack);
-    DrawCursorHandle(c, z->left, z->top, kHandle, xCursor,
-                     static_cast<CamCursorState*>(z->data)->kind == 1 ? L"1" : L"2");
-  }
+  chartmouse::DrawCursorLayer(
+      cursorOrder_, top, xCursorsOn, yCursorsOn, [this](int i) { i < 2 ? PlaceXCursor(i) : PlaceYCursor(i); },
+      [this](const CamHitRegion* z) { return z == &regions_[1] || z == &regions_[2]; },
+      [&](const CamHitRegion& z, bool xCursor) {
+        Font(c, 8, false, clBlack);
+        DrawCursorHandle(c, z.left, z.top, kHandle, xCursor,
+                         static_cast<CamCursorState*>(z.data)->kind == 1 ? L"1" : L"2");
+      });
   c->Brush->Style = bsSolid;
   c->Brush->Color = scale.background;
   if (xCursorsOn) WriteXReadouts();

@@ -25,6 +25,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/StdCtrls.h"
+#include "scope/core/ChartMouse.h"
 #include "scope/core/ChartScale.h"
 
 class TImage;
@@ -168,7 +169,7 @@ class CMxGraph {
   const CamCursorState& Cursor(int i) const { return cursors_[i]; }  // x1, x2, y1, y2
   const CamHitRegion& CursorRegion(int i) const { return regions_[1 + i]; }
   int DragMode() const { return dragMode_; }
-  bool BandActive() const { return bandActive_; }
+  bool BandActive() const { return band_.Active; }
   // Screen drawings so far (a click that changes nothing adds none).
   uint64_t Redraws() const { return redraws_; }
   TImage* ChartImage() const { return chartImage_; }
@@ -213,7 +214,8 @@ class CMxGraph {
   void YCursorMove(CamHitRegion*, TShiftState shift, int x, int y);
   void DrawBand();
   void RestoreBandEdges(const TRect& r);
-  void ApplyBandZoom(TRect band);
+  void ApplyBandZoom();
+  chartmouse::Plot PlotBox() const { return {scale.plotLeft, scale.plotBottom, scale.plotWidth, scale.plotHeight}; }
   void PanStep();
   void DragPointStep();
   void StopDrag();
@@ -256,7 +258,7 @@ class CMxGraph {
   // Regions: 0 chart area, 1..4 cursors x1 x2 y1 y2, 5 point group, then
   // one per marker.
   std::vector<CamHitRegion> regions_;
-  CamHitRegion* captured_ = nullptr;
+  chartmouse::Capture<CamHitRegion, &CamHitRegion::down, &CamHitRegion::move, &CamHitRegion::up> captured_;
   std::array<CamCursorState, 4> cursors_{};
   std::array<CamHitRegion*, 4> cursorOrder_{};
 
@@ -265,8 +267,6 @@ class CMxGraph {
   int32_t dragStartValue_ = 0;
   CamPointMarker* dragged_ = nullptr;
   int dragMode_ = 0;
-  TPoint bandStart_;
-  TRect band_, prevBand_;
-  bool bandActive_ = false;
+  chartmouse::Band band_;
   int lastScroll_ = 0;
 };

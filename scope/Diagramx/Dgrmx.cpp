@@ -137,9 +137,8 @@ void Dgrmx::Reset() {
   BackColor = 0xDDDDDD;
   AutoScale = 1;
   TickLength = 5;
-  BandActive = 0;
+  Band = chartmouse::Band();
   ThumbDragging = 0;
-  BandRect = BandPrevRect = TRect();
   plotOnlyNext_ = false;
   SetGeometry();
 }
@@ -344,7 +343,7 @@ void Dgrmx::DrawChart(DgrmxArea& area) {
     // drew there since: only the plot is drawn again. Otherwise the
     // chart's own rows; the strip below them is DrawStrip's.
     const bool plotOnly = plotOnlyNext_ && plot == plotOnlyRect_ && !ShowTimeCursors && !ShowLevelCursors &&
-                          !ShowTriggerMarkers && !BandActive;
+                          !ShowTriggerMarkers && !Band.Active;
     const TRect copied = plotOnly ? plot : TRect(L, T, L + W, T + H);
     c->CopyRect(copied, background_->Canvas(), copied);
     DrawTraces(area);
@@ -395,13 +394,13 @@ void Dgrmx::DrawChart(DgrmxArea& area) {
       else
         Backing->Assign(*Image->Picture->GetBitmap());
     }
-    if (BandActive) FrameBand(BandRect);
+    if (Band.Active) FrameBand(Band.Rect);
     DrawCursors(nullptr);
     if (DrawStrip()) AddChanged(StripRect);
     // What this frame drew outside the plot decides whether the next one
     // may draw the plot alone.
     plotOnlyNext_ = cacheable && backgroundValid_ && PlotWidth > 0 && !ShowTimeCursors && !ShowLevelCursors &&
-                    !ShowTriggerMarkers && !BandActive;
+                    !ShowTriggerMarkers && !Band.Active;
     plotOnlyRect_ = plot;
     othersTakes_ = redirect_ ? 0 : ImageCanvasTakes(Image) - ownTakes_;
     if (!redirect_ && (RingStart != shownStart_ || RingEnd != shownEnd_)) {

@@ -58,6 +58,7 @@
 #include "platform/sys/NonCopyable.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
+#include "scope/core/ChartMouse.h"
 #include "scope/core/ChartScale.h"
 
 class TImage;
@@ -172,9 +173,7 @@ class Dgrmx : NonCopyable {
   // Mouse state.
   TPoint LastMouse, CurrentMouse;
   uint8_t RedrawPending = 0;
-  TPoint BandStart;
-  TRect BandRect, BandPrevRect;
-  uint8_t BandActive = 0;
+  chartmouse::Band Band;
   std::array<DgrmxGridMark, 100> LeftGrid{};
   uint16_t LeftGridCount = 0;
   std::array<DgrmxGridMark, 200> TimeGrid{};
@@ -194,7 +193,7 @@ class Dgrmx : NonCopyable {
   uint8_t ThumbDragging = 0;
   std::array<DgrmxArea*, 4> HandleOrder{};
   DgrmxArea* Regions = nullptr;
-  DgrmxArea* Captured = nullptr;
+  chartmouse::Capture<DgrmxArea, &DgrmxArea::OnDown, &DgrmxArea::OnMove, &DgrmxArea::OnUp> Captured;
   uint8_t ShowTriggerMarkers = 0;
   int32_t TriggerSample = 0;
   double TriggerLevel = 0;

@@ -13,8 +13,11 @@
 
 namespace {
 
-constexpr double kTiny = 1e-12;
 constexpr TColor kShadow = 0x808080;
+
+// The band's edges are erased as the one-pixel lines framed; a level
+// handle's old line as the one-pixel row it was drawn on.
+constexpr chartmouse::Record kMouse{1, true, 0, 0};
 
 // Truncated toward zero and kept inside int32 (windows far outside the ring
 // are clamped when drawn).
@@ -58,55 +61,38 @@ DgrmxArea* Dgrmx::FindRegionAt(int x, int y) {
 }
 
 void Dgrmx::ImageMouseDown(TObject*, TMouseButton button, TShiftState shift, int x, int y) {
-  if (inert_) return;
-  Captured = FindRegionAt(x, y);
-  if (Captured && Captured->OnDown) (this->*Captured->OnDown)(Captured, button, shift, x, y);
+  if (!inert_) Captured.Press(this, FindRegionAt(x, y), button, shift, x, y);
 }
 
 void Dgrmx::ImageMouseMove(TObject*, TShiftState shift, int x, int y) {
-  if (inert_ || !Captured) return;
-  if (Captured->OnMove) (this->*Captured->OnMove)(Captured, mbLeft, shift, x, y);
+  if (!inert_) Captured.Moved(this, mbLeft, shift, x, y);
 }
 
 void Dgrmx::ImageMouseUp(TObject*, TMouseButton button, TShiftState shift, int x, int y) {
-  if (inert_) return;
-  if (Captured && Captured->OnUp) (this->*Captured->OnUp)(Captured, button, shift, x, y);
-  Captured = nullptr;
+  if (!inert_) Captured.Release(this, button, shift, x, y);
 }
 
 // ---------------------------------------------------------------- zoom and pan
 
 void Dgrmx::PlotDown(DgrmxArea*, TMouseButton button, TShiftState, int x, int y) {
-  if (button == mbLeft) {
-    BandStart = TPoint(x, y);
-    BandRect = BandPrevRect = TRect(x, y, x, y);
-    BandActive = 1;
-  } else if (button == mbRight && WindowCount() > 0) {
+  chartmouse::PressPlot(Band, button, x, y, WindowCount() > 0, [&] {
     CurrentMouse = LastMouse = TPoint(x, y);
-    if (Screen) Screen->Cursor = crSizeAll;
     panning_ = true;
     RedrawTimer->Enabled = true;
-  }
+  });
 }
 
 void Dgrmx::PlotMove(DgrmxArea*, TMouseButton, TShiftState shift, int x, int y) {
-  if (shift.Contains(ssLeft) && BandActive) {
-    const int limit = StripRect.Top - 1;
-    TRect r(std::min(BandStart.x, x), std::min(BandStart.y, y), std::max(BandStart.x, x), std::max(BandStart.y, y));
-    r.Top = std::min(r.Top, limit);
-    r.Bottom = std::min(r.Bottom, limit);
-    BandPrevRect = BandRect;
-    BandRect = r;
-    RestoreBandEdges(BandPrevRect);
-    FrameBand(BandRect);
+  // The band stays above the scroll strip.
+  chartmouse::MovePlot(Band, shift, x, y, StripRect.Top - 1, CurrentMouse, kMouse, [this] {
+    RestoreBandEdges(Band.Prev);
+    FrameBand(Band.Rect);
     DrawCursors(nullptr);
-  } else if (shift.Contains(ssRight)) {
-    CurrentMouse = TPoint(x, y);
-  }
+  });
 }
 
 void Dgrmx::PlotUp(DgrmxArea*, TMouseButton, TShiftState, int, int) {
-  if (BandActive) FinishZoomRect();
+  if (Band.Active) FinishZoomRect();
   StopPan();
 }
 
@@ -116,10 +102,7 @@ void Dgrmx::RestoreFromBacking(const TRect& r) {
 }
 
 void Dgrmx::RestoreBandEdges(const TRect& r) {
-  RestoreFromBacking(TRect(r.Left, r.Top, r.Right + 1, r.Top + 1));
-  RestoreFromBacking(TRect(r.Left, r.Bottom, r.Right + 1, r.Bottom + 1));
-  RestoreFromBacking(TRect(r.Left, r.Top, r.Left + 1, r.Bottom + 1));
-  RestoreFromBacking(TRect(r.Right, r.Top, r.Right + 1, r.Bottom + 1));
+  for (const TRect& strip : chartmouse::BandStrips(r, kMouse)) RestoreFromBacking(strip);
 }
 
 void Dgrmx::FrameBand(const TRect& r) {
@@ -130,34 +113,17 @@ void Dgrmx::FrameBand(const TRect& r) {
 }
 
 void Dgrmx::FinishZoomRect() {
-  RestoreBandEdges(BandRect);
-  BandActive = 0;
-  TRect r = BandRect;
-  if (r.Left >= r.Right || r.Top >= r.Bottom) return;
-  if (BandStart.x < r.Right && BandStart.y < r.Bottom) {
-    if (!drawn_ || PlotWidth <= 0 || PlotHeight <= 0) return;
-    r.Left = std::clamp(r.Left, PlotLeft, PlotLeft + PlotWidth);
-    r.Right = std::clamp(r.Right, PlotLeft, PlotLeft + PlotWidth);
-    r.Top = std::clamp(r.Top, PlotBottom - PlotHeight, PlotBottom);
-    r.Bottom = std::clamp(r.Bottom, PlotBottom - PlotHeight, PlotBottom);
-    if (r.Width() != 0 && r.Height() != 0) {
-      const double span = TimeMax - TimeMin;
-      if (!(span >= kTiny)) return;
-      ZoomTimeMin = TimeMin + span * (r.Left - PlotLeft) / PlotWidth;
-      ZoomTimeMax = TimeMin + span * (r.Right - PlotLeft) / PlotWidth;
-      for (uint8_t ch = 0; ch < ChannelCount; ++ch)
-        if (!(Channels[ch].Max - Channels[ch].Min >= kTiny)) return;
-      for (uint8_t ch = 0; ch < ChannelCount; ++ch) {
-        DgrmxChannel& k = Channels[ch];
-        const double vs = k.Max - k.Min;
-        k.ZoomMin = k.Min + (PlotBottom - r.Bottom) * vs / PlotHeight;
-        k.ZoomMax = k.Min + (PlotBottom - r.Top) * vs / PlotHeight;
-      }
-      ApplyTimeWindow();
-    }
-  } else {
-    AutoScale = 1;
-  }
+  RestoreBandEdges(Band.Rect);
+  Band.Active = false;
+  using chartmouse::Window;
+  const chartmouse::BandEnd end = chartmouse::ReleaseBand(
+      Band, drawn_ ? chartmouse::Plot{PlotLeft, PlotBottom, PlotWidth, PlotHeight} : chartmouse::Plot{},
+      {TimeMin, TimeMax}, ChannelCount, [this](int ch) { return Window{Channels[ch].Min, Channels[ch].Max}; },
+      [this](Window t) { ZoomTimeMin = t.Min, ZoomTimeMax = t.Max; },
+      [this](int ch, Window v) { Channels[ch].ZoomMin = v.Min, Channels[ch].ZoomMax = v.Max; });
+  if (end == chartmouse::BandEnd::Nothing) return;
+  if (end == chartmouse::BandEnd::ShowAll) AutoScale = 1;
+  if (end == chartmouse::BandEnd::Zoom) ApplyTimeWindow();
   Redraw();
 }
 
@@ -207,11 +173,7 @@ void Dgrmx::OnRedrawTimer(TObject*) {
     return;
   }
   PanStep();
-  if (Mouse && Image) {
-    const TPoint m = Mouse->CursorPos;
-    const TPoint o = Image->ClientToScreen(TPoint(0, 0));
-    if (m.x < o.x || m.y < o.y || m.x > o.x + Image->Width || m.y > o.y + Image->Height) StopPan();
-  }
+  if (chartmouse::PointerOutside(Image)) StopPan();
 }
 
 void Dgrmx::StopPan() {
@@ -224,24 +186,16 @@ void Dgrmx::PanStep() {
   if (CurrentMouse == LastMouse || PlotWidth <= 0 || PlotHeight <= 0) return;
   for (uint8_t ch = 0; ch < ChannelCount; ++ch) {
     DgrmxChannel& k = Channels[ch];
-    const double d = (CurrentMouse.y - LastMouse.y) * (k.Max - k.Min) / PlotHeight;
+    const double d = chartmouse::Shift(CurrentMouse.y - LastMouse.y, k.Max - k.Min, PlotHeight);
     k.ZoomMin = k.Min + d;
     k.ZoomMax = k.Max + d;
   }
-  const double span = TimeMax - TimeMin;
-  const double d = (CurrentMouse.x - LastMouse.x) * span / PlotWidth;
-  const double right = TimeMax - d, left = TimeMin - d;
-  const double newest = NewestTime(), oldest = -SamplePeriod * TriggerOffset;
-  if (right <= newest && left >= oldest) {
-    ZoomTimeMin = left;
-    ZoomTimeMax = right;
-  } else if (right > newest) {
-    ZoomTimeMin = newest - span;
-    ZoomTimeMax = newest;
-  } else {
-    ZoomTimeMin = oldest;
-    ZoomTimeMax = oldest + span;
-  }
+  // The pre-trigger samples lie before time 0: the window may pan back to
+  // the oldest of them, and forward to the newest sample.
+  const chartmouse::Window w = chartmouse::Pan(TimeMin, TimeMax, CurrentMouse.x - LastMouse.x, PlotWidth,
+                                               -SamplePeriod * TriggerOffset, NewestTime());
+  ZoomTimeMin = w.Min;
+  ZoomTimeMax = w.Max;
   ApplyTimeWindow();
   Redraw();
   LastMouse = CurrentMouse;
@@ -290,8 +244,7 @@ void Dgrmx::PlaceLevelCursor(DgrmxArea& handle) {
 void Dgrmx::THandleMove(DgrmxArea* h, TMouseButton, TShiftState, int x, int y) {
   if (TPoint(x, y) == LastMouse || PlotWidth == 0) return;
   DgrmxCursor& c = *h->Cursor;
-  const int p = std::clamp(x - PlotLeft, 0, PlotWidth);
-  c.Offset = p * c.RefSpan / PlotWidth;
+  c.Offset = chartmouse::CursorOffset(x - PlotLeft, PlotWidth, c.RefSpan);
   CurrentMouse = TPoint(x, y);
   RedrawPending = 1;
   RedrawTimer->Enabled = true;
@@ -300,11 +253,10 @@ void Dgrmx::THandleMove(DgrmxArea* h, TMouseButton, TShiftState, int x, int y) {
 void Dgrmx::YHandleMove(DgrmxArea* h, TMouseButton, TShiftState, int x, int y) {
   if (TPoint(x, y) == LastMouse || PlotHeight <= 0) return;
   DgrmxCursor& c = *h->Cursor;
-  const int p = std::clamp(PlotBottom - y, 0, PlotHeight);
-  c.Offset = p * c.RefSpan / PlotHeight;
-  RestoreFromBacking(TRect(h->Left - 1, h->Top - 1, h->Left + h->Width + 1, h->Top + h->Height + 1));
-  const int row = h->Top + h->Height / 2;
-  RestoreFromBacking(TRect(PlotLeft, row, h->Left + 1, row + 1));
+  c.Offset = chartmouse::CursorOffset(PlotBottom - y, PlotHeight, c.RefSpan);
+  const chartmouse::Plot plot{PlotLeft, PlotBottom, PlotWidth, PlotHeight};
+  for (const TRect& r : chartmouse::CursorStrips(h->Left, h->Top, h->Width, h->Height, false, plot, kMouse))
+    RestoreFromBacking(r);
   DrawCursors(h);
   LastMouse = TPoint(x, y);
 }
@@ -312,10 +264,7 @@ void Dgrmx::YHandleMove(DgrmxArea* h, TMouseButton, TShiftState, int x, int y) {
 void Dgrmx::DrawCursors(DgrmxArea* moved) {
   if (!drawn_) return;
   if (ShowTimeCursors || ShowLevelCursors || ShowTriggerMarkers) plotOnlyNext_ = false;
-  if (moved) {
-    auto it = std::find(HandleOrder.begin(), HandleOrder.begin() + 3, moved);
-    if (it != HandleOrder.begin() + 3) std::rotate(it, it + 1, HandleOrder.end());
-  }
+  chartmouse::RaiseLast(HandleOrder, moved);
   if (ShowTimeCursors) {
     PlaceTimeCursor(T1Handle);
     PlaceTimeCursor(T2Handle);

@@ -1,6 +1,7 @@
 #include "scope/Diagramxlt/Diagramxlt.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -15,9 +16,11 @@
 namespace {
 
 constexpr TColor kGrid = 0x808080;
-constexpr double kTiny = 1e-12;
 constexpr int kCoordLimit = 1048576;
 constexpr int kHandle = 20;
+// The band is erased with the pixel outside each edge, a dragged cursor's
+// old line with the pixel before it.
+constexpr chartmouse::Record kMouse{2, true, 1, 0};
 
 int Round(double v) { return static_cast<int>(std::floor(v + 0.5)); }
 
@@ -159,7 +162,7 @@ void DiagramxLt::ShowChannel(uint8_t show, uint8_t channel) {
 void DiagramxLt::Reset() {
   if (inert_) return;
   ringStart_ = ringEnd_ = viewStart_ = viewEnd_ = 0;
-  bandActive_ = false;
+  band_.Active = false;
   zones_[0].Left = zones_[0].Top = 0;
   zones_[0].Width = CanvasWidth();
   zones_[0].Height = CanvasHeight();
@@ -287,7 +290,7 @@ void DiagramxLt::Redraw() {
   drawn_ = true;
 
   CopyToBacking();
-  if (bandActive_) DrawBand();
+  if (band_.Active) DrawBand();
   DrawCursorLayer(nullptr);
 }
 
@@ -536,20 +539,15 @@ ChartZone* DiagramxLt::HitTest(int x, int y) {
 }
 
 void DiagramxLt::ImageMouseDown(TObject*, TMouseButton button, TShiftState shift, int x, int y) {
-  if (inert_) return;
-  captured_ = HitTest(x, y);
-  if (captured_ && captured_->OnDown) (this->*captured_->OnDown)(captured_, button, shift, x, y);
+  if (!inert_) captured_.Press(this, HitTest(x, y), button, shift, x, y);
 }
 
 void DiagramxLt::ImageMouseMove(TObject*, TShiftState shift, int x, int y) {
-  if (inert_ || !captured_) return;
-  if (captured_->OnMove) (this->*captured_->OnMove)(captured_, mbLeft, shift, x, y);
+  if (!inert_) captured_.Moved(this, mbLeft, shift, x, y);
 }
 
 void DiagramxLt::ImageMouseUp(TObject*, TMouseButton button, TShiftState shift, int x, int y) {
-  if (inert_) return;
-  if (captured_ && captured_->OnUp) (this->*captured_->OnUp)(captured_, button, shift, x, y);
-  captured_ = nullptr;
+  if (!inert_) captured_.Release(this, button, shift, x, y);
 }
 
 void DiagramxLt::PanTimerTimer(TObject*) {
@@ -557,47 +555,38 @@ void DiagramxLt::PanTimerTimer(TObject*) {
 }
 
 void DiagramxLt::PlotDown(ChartZone*, TMouseButton button, TShiftState, int x, int y) {
-  if (button == mbLeft) {
-    dragStart_ = TPoint(x, y);
-    band_ = prevBand_ = TRect(x, y, x, y);
-    bandActive_ = true;
-  } else if (button == mbRight && ViewCount() >= 1) {
+  chartmouse::PressPlot(band_, button, x, y, ViewCount() >= 1, [&] {
     lastMouse_ = curMouse_ = TPoint(x, y);
-    if (Screen) Screen->Cursor = crSizeAll;
     panning_ = true;
     panTimer_->Enabled = true;
-  }
+  });
 }
 
 void DiagramxLt::PlotMove(ChartZone*, TMouseButton, TShiftState shift, int x, int y) {
-  if (shift.Contains(ssLeft) && bandActive_) {
-    prevBand_ = band_;
-    band_ = TRect(std::min(dragStart_.x, x), std::min(dragStart_.y, y), std::max(dragStart_.x, x),
-                  std::max(dragStart_.y, y));
-    EraseBand(prevBand_);
+  chartmouse::MovePlot(band_, shift, x, y, INT_MAX, curMouse_, kMouse, [this] {
+    EraseBand(band_.Prev);
     DrawBand();
     DrawCursorLayer(nullptr);
-  } else if (shift.Contains(ssRight)) {
-    curMouse_ = TPoint(x, y);
-  }
+  });
 }
 
 void DiagramxLt::PlotUp(ChartZone*, TMouseButton, TShiftState, int, int) {
-  if (bandActive_) FinishZoom();
+  if (band_.Active) FinishZoom();
   StopPanning();
 }
 
 void DiagramxLt::EraseBand(const TRect& r) {
-  RestoreFromBacking(TRect(r.Left - 1, r.Top - 1, r.Right + 2, r.Top + 1));
-  RestoreFromBacking(TRect(r.Left - 1, r.Bottom, r.Right + 2, r.Bottom + 2));
-  RestoreFromBacking(TRect(r.Left - 1, r.Top - 1, r.Left + 1, r.Bottom + 2));
-  RestoreFromBacking(TRect(r.Right, r.Top - 1, r.Right + 2, r.Bottom + 2));
+  for (const TRect& strip : chartmouse::BandStrips(r, kMouse)) RestoreFromBacking(strip);
+}
+
+void DiagramxLt::Restore(const std::array<TRect, 2>& strips) {
+  for (const TRect& strip : strips) RestoreFromBacking(strip);
 }
 
 void DiagramxLt::DrawBand() {
   TCanvas* c = Canvas();
   c->Brush->Color = clWhite;
-  c->FrameRect(TRect(band_.Left, band_.Top, band_.Right + 1, band_.Bottom + 1));
+  c->FrameRect(TRect(band_.Rect.Left, band_.Rect.Top, band_.Rect.Right + 1, band_.Rect.Bottom + 1));
   c->Brush->Color = BackColor;
 }
 
@@ -608,34 +597,17 @@ void DiagramxLt::StopPanning() {
 }
 
 void DiagramxLt::FinishZoom() {
-  EraseBand(band_);
-  bandActive_ = false;
-  int l = band_.Left, t = band_.Top, r = band_.Right, b = band_.Bottom;
-  if (l >= r || t >= b) return;
-  if (dragStart_.x < r && dragStart_.y < b) {
-    if (!drawn_ || plotWidth_ <= 0 || plotHeight_ <= 0) return;
-    l = std::clamp(l, plotLeft_, plotLeft_ + plotWidth_);
-    r = std::clamp(r, plotLeft_, plotLeft_ + plotWidth_);
-    t = std::clamp(t, plotBottom_ - plotHeight_, plotBottom_);
-    b = std::clamp(b, plotBottom_ - plotHeight_, plotBottom_);
-    if (static_cast<int16_t>(r) != static_cast<int16_t>(l) && static_cast<int16_t>(b) != static_cast<int16_t>(t)) {
-      const double span = timeTop_ - timeBottom_;
-      if (!(span >= kTiny)) return;
-      reqTimeBottom_ = timeBottom_ + (l - plotLeft_) * span / plotWidth_;
-      reqTimeTop_ = timeBottom_ + (r - plotLeft_) * span / plotWidth_;
-      for (uint8_t ch = 0; ch < channelCount_; ++ch)
-        if (!(ChannelScale[ch].ShownMax - ChannelScale[ch].ShownMin >= kTiny)) return;
-      for (uint8_t ch = 0; ch < channelCount_; ++ch) {
-        LtChannelScale& s = ChannelScale[ch];
-        const double vs = s.ShownMax - s.ShownMin;
-        s.ZoomMax = s.ShownMin + (plotBottom_ - t) * vs / plotHeight_;
-        s.ZoomMin = s.ShownMin + (plotBottom_ - b) * vs / plotHeight_;
-      }
-      ToZoomWindow();
-    }
-  } else {
-    AutoScale = 1;
-  }
+  EraseBand(band_.Rect);
+  band_.Active = false;
+  using chartmouse::Window;
+  const chartmouse::BandEnd end = chartmouse::ReleaseBand(
+      band_, drawn_ ? PlotBox() : chartmouse::Plot{}, {timeBottom_, timeTop_}, channelCount_,
+      [this](int ch) { return Window{ChannelScale[ch].ShownMin, ChannelScale[ch].ShownMax}; },
+      [this](Window t) { reqTimeBottom_ = t.Min, reqTimeTop_ = t.Max; },
+      [this](int ch, Window v) { ChannelScale[ch].ZoomMin = v.Min, ChannelScale[ch].ZoomMax = v.Max; });
+  if (end == chartmouse::BandEnd::Nothing) return;
+  if (end == chartmouse::BandEnd::ShowAll) AutoScale = 1;
+  if (end == chartmouse::BandEnd::Zoom) ToZoomWindow();
   Redraw();
 }
 
@@ -671,83 +643,51 @@ void DiagramxLt::PanStep() {
   if (plotWidth_ <= 0 || plotHeight_ <= 0) return;
   for (uint8_t ch = 0; ch < channelCount_; ++ch) {
     LtChannelScale& s = ChannelScale[ch];
-    const double d = (s.ShownMax - s.ShownMin) * dy / plotHeight_;
+    const double d = chartmouse::Shift(dy, s.ShownMax - s.ShownMin, plotHeight_);
     s.ZoomMax = s.ShownMax + d;
     s.ZoomMin = s.ShownMin + d;
   }
-  const double last = LastTime();
-  const double span = timeTop_ - timeBottom_;
-  const double d = span * dx / plotWidth_;
-  const double newTop = timeTop_ - d, newBottom = timeBottom_ - d;
-  if (newTop > last) {
-    reqTimeBottom_ = last - span;
-    reqTimeTop_ = last;
-  } else if (newBottom < 0) {
-    reqTimeBottom_ = 0;
-    reqTimeTop_ = span;
-  } else {
-    reqTimeBottom_ = newBottom;
-    reqTimeTop_ = newTop;
-  }
+  // The record starts at time 0 (no samples before a trigger): the window
+  // pans between 0 and the newest sample.
+  const chartmouse::Window w = chartmouse::Pan(timeBottom_, timeTop_, dx, plotWidth_, 0, LastTime());
+  reqTimeBottom_ = w.Min;
+  reqTimeTop_ = w.Max;
   ToZoomWindow();
   Redraw();
   lastMouse_ = curMouse_;
-  if (Mouse && image_) {
-    const TPoint m = Mouse->CursorPos;
-    const TPoint o = image_->ClientToScreen(TPoint(0, 0));
-    if (m.x < o.x || m.y < o.y || m.x > o.x + image_->Width || m.y > o.y + image_->Height) StopPanning();
-  }
+  if (chartmouse::PointerOutside(image_)) StopPanning();
 }
 
 // ---------------------------------------------------------------- cursors
 
 void DiagramxLt::TimeHandleMove(ChartZone* z, TMouseButton, TShiftState, int x, int y) {
-  if (!ShowTimeCursors || TPoint(x, y) == lastMouse_ || plotWidth_ <= 0) return;
-  ChartCursor& cur = *z->Cursor;
-  const int pixels = std::clamp(x - plotLeft_, 0, plotWidth_);
-  cur.Offset = pixels * cur.RefSpan / plotWidth_;
-  RestoreFromBacking(TRect(z->Left - 1, z->Top - 1, z->Left + z->Width + 1, z->Top + z->Height + 1));
-  const int col = z->Left + z->Width / 2;
-  RestoreFromBacking(TRect(col - 1, plotBottom_ - plotHeight_, col + 1, plotBottom_ + 1));
-  DrawCursorLayer(z);
-  lastMouse_ = TPoint(x, y);
+  if (ShowTimeCursors) HandleMove(z, x, y, true);
 }
 
 void DiagramxLt::ValueHandleMove(ChartZone* z, TMouseButton, TShiftState, int x, int y) {
-  if (!ShowLevelCursors || TPoint(x, y) == lastMouse_ || plotHeight_ <= 0) return;
-  ChartCursor& cur = *z->Cursor;
-  const int pixels = std::clamp(plotBottom_ - y, 0, plotHeight_);
-  cur.Offset = pixels * cur.RefSpan / plotHeight_;
-  RestoreFromBacking(TRect(z->Left - 1, z->Top - 1, z->Left + z->Width + 1, z->Top + z->Height + 1));
-  const int row = z->Top + z->Height / 2;
-  RestoreFromBacking(TRect(plotLeft_, row - 1, plotLeft_ + plotWidth_ + 1, row + 1));
+  if (ShowLevelCursors) HandleMove(z, x, y, false);
+}
+
+// The handle's old place and line are copied back; the cursors drawn again.
+void DiagramxLt::HandleMove(ChartZone* z, int x, int y, bool time) {
+  const int length = time ? plotWidth_ : plotHeight_;
+  if (TPoint(x, y) == lastMouse_ || length <= 0) return;
+  z->Cursor->Offset = chartmouse::CursorOffset(time ? x - plotLeft_ : plotBottom_ - y, length, z->Cursor->RefSpan);
+  Restore(chartmouse::CursorStrips(z->Left, z->Top, z->Width, z->Height, time, PlotBox(), kMouse));
   DrawCursorLayer(z);
   lastMouse_ = TPoint(x, y);
 }
 
 void DiagramxLt::DrawCursorLayer(ChartZone* top) {
   if (!drawn_) return;
-  if (top && zOrder_[3] != top) {
-    auto it = std::find(zOrder_.begin(), zOrder_.end(), top);
-    if (it != zOrder_.end()) std::rotate(it, it + 1, zOrder_.end());
-  }
-  if (ShowTimeCursors) {
-    PlaceTimeCursor(0);
-    PlaceTimeCursor(1);
-  }
-  if (ShowLevelCursors) {
-    PlaceValueCursor(2);
-    PlaceValueCursor(3);
-  }
-  for (ChartZone* z : zOrder_) {
-    const bool timeHandle = z == &zones_[1] || z == &zones_[2];
-    if (timeHandle && ShowTimeCursors) {
-      DrawHandle(*z, true);
-      WriteTimeReadouts();
-    } else if (!timeHandle && ShowLevelCursors) {
-      DrawHandle(*z, false);
-    }
-  }
+  chartmouse::DrawCursorLayer(
+      zOrder_, top, ShowTimeCursors, ShowLevelCursors,
+      [this](int i) { i < 2 ? PlaceTimeCursor(i) : PlaceValueCursor(i); },
+      [this](const ChartZone* z) { return z == &zones_[1] || z == &zones_[2]; },
+      [this](const ChartZone& z, bool timeHandle) {
+        DrawHandle(z, timeHandle);
+        if (timeHandle) WriteTimeReadouts();
+      });
   if (ShowLevelCursors) WriteValueReadouts();
 }
 

@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "core/forms/ChartZone.h"
+#include "scope/core/ChartMouse.h"
 #include "platform/sys/NonCopyable.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
@@ -121,7 +122,7 @@ class DiagramxLt : NonCopyable {
   const ChartCursor& Cursor(int i) const { return cursors_[i]; }
   const ChartZone& HandleZone(int i) const { return zones_[1 + i]; }
   bool Panning() const { return panning_; }
-  bool BandActive() const { return bandActive_; }
+  bool BandActive() const { return band_.Active; }
   TImage* Image() const { return image_; }
   TTimer* PanTimer() const { return panTimer_.get(); }
   // Time of slot i (distance from the ring start times SamplePeriod).
@@ -159,7 +160,10 @@ class DiagramxLt : NonCopyable {
   void PlotUp(ChartZone* z, TMouseButton b, TShiftState s, int x, int y);
   void TimeHandleMove(ChartZone* z, TMouseButton b, TShiftState s, int x, int y);
   void ValueHandleMove(ChartZone* z, TMouseButton b, TShiftState s, int x, int y);
+  void HandleMove(ChartZone* z, int x, int y, bool time);
   void EraseBand(const TRect& band);
+  void Restore(const std::array<TRect, 2>& strips);
+  chartmouse::Plot PlotBox() const { return {plotLeft_, plotBottom_, plotWidth_, plotHeight_}; }
   void DrawBand();
   void FinishZoom();
   void ToZoomWindow();
@@ -203,12 +207,11 @@ class DiagramxLt : NonCopyable {
   int timeGridCount_ = 0;
 
   // Interaction state.
-  TPoint lastMouse_, curMouse_, dragStart_;
-  TRect band_, prevBand_;
-  bool bandActive_ = false;
+  TPoint lastMouse_, curMouse_;
+  chartmouse::Band band_;
   bool panning_ = false;
   std::array<ChartCursor, 4> cursors_{};  // time 1, time 2, value 1, value 2
   std::array<ChartZone, 5> zones_{};      // plot, then the four handles
   std::array<ChartZone*, 4> zOrder_{};
-  ChartZone* captured_ = nullptr;
+  chartmouse::Capture<ChartZone, &ChartZone::OnDown, &ChartZone::OnMove, &ChartZone::OnUp> captured_;
 };

@@ -184,11 +184,11 @@ TEST_F(CamChart, AClickZoomsNothingABandZoomsAndABandUpOrLeftShowsEverything) {
   EXPECT_EQ(S().fullView, 0);
   EXPECT_GT(S().xMin, 0);
   EXPECT_LT(S().xMax, 7);
-  // A band with no height: redrawn, not zoomed.
+  // A band with no height: neither zoomed nor redrawn.
   const double xMin = S().xMin;
   const uint64_t zoomed = chart->Redraws();
   Drag(mbLeft, x, y, x + 100, y);
-  EXPECT_EQ(chart->Redraws(), zoomed + 1);
+  EXPECT_EQ(chart->Redraws(), zoomed);
   EXPECT_DOUBLE_EQ(S().xMin, xMin);
 
   Drag(mbLeft, x + 200, y, x, y - 100);  // up and to the left

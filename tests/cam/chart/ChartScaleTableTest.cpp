@@ -11,12 +11,10 @@
 #include <vector>
 
 #include "cam/CMxGraph.h"
-#include "core/Globvar.h"
 #include "platform/ui/ExtCtrls.h"
 #include "scope/Diagramx/Dgrmx.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
-#include "tests/scope/ChartFixture.h"
-#include "tests/support/CoreMessageLog.h"
+#include "tests/cam/chart/ChartTable.h"
 
 namespace {
 
@@ -89,19 +87,8 @@ const ChartKind kCharts[] = {
 };
 
 // The form and panel of the chart tests; the charts are built per row.
-class ChartScaleTable : public ChartFixture<CMxGraph> {
+class ChartScaleTable : public ChartTable {
  protected:
-  ChartScaleTable() : ChartFixture(900, 700) {}
-  void SetUp() override {
-    GlobvarInit();
-    InstallCoreMessageLog();
-    ChartFixture::SetUp();
-  }
-  void TearDown() override {
-    ChartFixture::TearDown();
-    g_MessageBoxHook = nullptr;
-    GlobvarDone();
-  }
   // Draws with a canvas whose plot is plotHeight pixels high: a first
   // drawing tells the chart's margins.
   Drawn DrawWithPlot(const ChartKind& k, TRecordingCanvas& rec, int plotHeight, double bottom, double top) {

@@ -695,9 +695,9 @@ TEST_F(ChartView, BandIsCutAboveTheStrip) {
   s << ssLeft;
   v.ImageMouseDown(nullptr, mbLeft, s, v.PlotLeft + 10, v.PlotBottom - 100);
   v.ImageMouseMove(nullptr, s, v.PlotLeft + 200, 495);
-  EXPECT_EQ(v.BandRect.Bottom, v.StripRect.Top - 1);
+  EXPECT_EQ(v.Band.Rect.Bottom, v.StripRect.Top - 1);
   v.ImageMouseUp(nullptr, mbLeft, TShiftState(), v.PlotLeft + 200, 495);
-  EXPECT_EQ(v.BandActive, 0);
+  EXPECT_EQ(v.Band.Active, false);
 }
 
 TEST_F(ChartView, PanStopsAtTheFirstSample) {
