@@ -5,9 +5,9 @@
 // finding the node of a page. What differs between the lines comes in as a
 // PageTreeLine: its lists, the rules a page must pass (service rights, drive
 // model, the offline view's exclusion), where its trees and sources are kept
-// and its model pages. The lines' trees (vc2/main/Vc2verxsoftw,
-// vc1/tree/Vc1PageTree, afe/tree/AfePageTree) hold their record, their lists
-// and what only they do (the model pages).
+// and its model pages. The lines' trees (vc2/tree, vc1/tree/Vc1PageTree,
+// afe/tree/AfePageTree) hold their record, their lists and what only they do
+// (the model pages).
 //
 // User-interface thread only. Every tree node's data pointer is its PageNode.
 // The control subtree stands before the service folder, or at the end of the

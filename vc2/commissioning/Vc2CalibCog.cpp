@@ -13,7 +13,7 @@
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2Commissioning.h"
 #include "vc2/main/Vc2stbarcmx.h"
-#include "vc2/main/Vc2verxsoftw.h"
+#include "vc2/main/Vc2ShownPage.h"
 
 TVC2Form_tar_cog_ck* VC2Form_tar_cog_ck = nullptr;
 TVC2Form_tar_cog* VC2Form_tar_cog = nullptr;

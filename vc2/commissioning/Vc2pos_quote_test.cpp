@@ -24,7 +24,8 @@
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2formdattxrx.h"
 #include "vc2/main/Vc2stbarcmx.h"
-#include "vc2/main/Vc2verxsoftw.h"
+#include "vc2/main/Vc2ShownPage.h"
+#include "vc2/tree/line/Vc2PageTreeLine.h"
 #include "vc2/main/logic/Vc2BusControl.h"
 
 TVC2Form_pos_quote_test* VC2Form_pos_quote_test = nullptr;

@@ -9,7 +9,7 @@
 #include "core/forms/WindowParts.h"
 #include "vc2/files/Vc2LoadData.h"
 #include "vc2/main/VC2FrmMain.h"
-#include "vc2/main/Vc2verxsoftw.h"
+#include "vc2/main/Vc2ShownPage.h"
 
 TVC2Form_block_dat* VC2Form_block_dat = nullptr;
 

@@ -11,7 +11,7 @@
 #include "links/Drvcomxtx.h"
 #include "platform/ui/Vcl.h"
 #include "vc2/main/Vc2formdattxrx.h"
-#include "vc2/main/Vc2verxsoftw.h"
+#include "vc2/main/Vc2ShownPage.h"
 
 namespace {
 

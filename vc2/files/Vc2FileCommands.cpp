@@ -19,7 +19,7 @@
 #include "vc2/files/Vc2LoadData.h"
 #include "vc2/files/Vc2SendData.h"
 #include "vc2/main/VC2FrmMain.h"
-#include "vc2/main/Vc2verxsoftw.h"
+#include "vc2/main/Vc2ShownPage.h"
 
 Vc2OfflineEditors g_Vc2OfflineEditors;
 

@@ -11,7 +11,7 @@
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2Commissioning.h"
 #include "vc2/main/Vc2stbarcmx.h"
-#include "vc2/main/Vc2verxsoftw.h"
+#include "vc2/tree/line/Vc2PageTreeLine.h"
 
 #include "core/texts/ToolWindowTexts.h"
 
@@ -56,12 +56,12 @@ const OfflineDriveLine& Vc2OfflineDriveLine() {
       [] { Vc2SetDefaultDataMark(false); },
       [](TTreeView* tree) {
         _VxCm._DrvAfeCm.ControlSource[3] = static_cast<uint16_t>(~DevBusTypeOfSlot(1));
-        Vc2SetOfflineTree(tree);
+        Vc2SetPageTreeView(1, tree);
         Vc2FillPageTree(tree, Vc2PageTables().MainRoot, nullptr, 1);
         if (VC2FrameMain) VC2FrameMain->ApplyDriveModel(tree);
       },
       [](TTreeView* tree) {
-        if (Vc2PageTreeOfView(1) == tree) Vc2SetOfflineTree(nullptr);
+        if (Vc2PageTreeOfView(1) == tree) Vc2SetPageTreeView(1, nullptr);
       },
       [](TTreeView* tree) { Vc2RebuildControlSubtree(tree, 1); },
       &PaintComCell,

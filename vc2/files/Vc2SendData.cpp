@@ -30,7 +30,7 @@
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2formdattxrx.h"
 #include "vc2/main/Vc2stbarcmx.h"
-#include "vc2/main/Vc2verxsoftw.h"
+#include "vc2/tree/line/Vc2PageTreeLine.h"
 
 TVC2Form_send_drive* VC2Form_send_drive = nullptr;
 TVC2Form_send_dat* VC2Form_send_dat = nullptr;

@@ -40,7 +40,8 @@
 #include "core/forms/IoImagePaint.h"
 #include "core/forms/FrameGlyphs.h"
 #include "vc2/main/Vc2stbarcmx.h"
-#include "vc2/main/Vc2verxsoftw.h"
+#include "vc2/main/Vc2ShownPage.h"
+#include "vc2/tree/line/Vc2PageTreeLine.h"
 #include "vc2/main/logic/ControlDiagrams.h"
 #include "vc2/main/logic/Vc2BusControl.h"
 #include "vc2/main/logic/Vc2BusDump.h"
@@ -170,6 +171,7 @@ TVC2FrameMain::TVC2FrameMain(TComponent* AOwner) : TMainFrame(AOwner) {
   Name = L"VC2FrameMain";
   VC2FrameMain = this;
   BuildComponents();
+  Vc2SetPageTreeView(0, TreeView_menu);
   usbCombo_ = new ComboUsbAdapter(ComboBox_com);
   InitVars();
 }
@@ -178,6 +180,7 @@ TVC2FrameMain::~TVC2FrameMain() {
   if (!shutDown_) Shutdown();
   delete usbCombo_;
   usbCombo_ = nullptr;
+  if (Vc2PageTreeOfView(0) == TreeView_menu) Vc2SetPageTreeView(0, nullptr);
   if (VC2FrameMain == this) VC2FrameMain = nullptr;
 }
 
@@ -561,6 +564,7 @@ void TVC2FrameMain::SetupAfterShow() {
   if (m && (_VxCm.ServiceModeFlags & 2)) m->Menu_FlashWrite->Visible = true;
 
   Vc2FillPageTree(TreeView_menu, Vc2PageTables().MainRoot, nullptr, 0);
+  OnModelChanged(TreeView_menu);
   SelectTopPage();
 
   LinkFlagSet(0, LF0_LINK_STARTED);

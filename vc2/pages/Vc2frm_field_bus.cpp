@@ -19,7 +19,7 @@
 #include "platform/sys/Tick.h"
 #include "platform/ui/Forms.h"
 #include "vc2/main/VC2FrmMain.h"
-#include "vc2/main/Vc2verxsoftw.h"
+#include "vc2/tree/line/Vc2PageTreeLine.h"
 #include "vc2/main/logic/Vc2BusControl.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"

@@ -32,7 +32,7 @@
 #include "tests/support_wiring/MainFormHost.h"
 #include "tests/support_wiring/ProgramServices.h"
 #include "vc2/main/VC2FrmMain.h"
-#include "vc2/main/Vc2verxsoftw.h"
+#include "vc2/tree/line/Vc2PageTreeLine.h"
 #include "vc2/tree/Vc2PageTree.h"
 #include "tests/support/PumpUntil.h"
 

@@ -1,5 +1,6 @@
-// The I2t monitor and the offline current-loop window.
-#include "ProcFixture.h"
+// The shared I2t monitor and current-loop window on the VC2 line, over the
+// recording fake of the message layer.
+#include "tests/vc2/commissioning/ProcFixture.h"
 #include "vc2/commissioning/VC2PID_corrente.h"
 #include "vc2/commissioning/VC2monitor_i2t.h"
 #include "vc2/commissioning/Vc2InstallCommissioning.h"

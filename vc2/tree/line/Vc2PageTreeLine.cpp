@@ -1,4 +1,4 @@
-#include "vc2/main/Vc2verxsoftw.h"
+#include "vc2/tree/line/Vc2PageTreeLine.h"
 
 #include <mutex>
 
@@ -6,14 +6,13 @@
 #include "core/Settings.h"
 #include "core/forms/PageTreeBuild.h"
 #include "platform/ui/ComCtrls.h"
-#include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
 namespace {
 
 const Vc2PageTreeTables kNoTables{};
 const Vc2PageTreeTables* g_tables = nullptr;
-TTreeView* g_offlineTree = nullptr;
+TTreeView* g_trees[2] = {nullptr, nullptr};
 
 bool ServiceRights() { return (_VxCm.ServiceModeFlags & 0x01) != 0; }
 
@@ -37,13 +36,11 @@ void Vc2SetPageTreeTables(const Vc2PageTreeTables* tables) { g_tables = tables; 
 
 const Vc2PageTreeTables& Vc2PageTables() { return g_tables ? *g_tables : kNoTables; }
 
-TTreeView* Vc2PageTreeOfView(int view) {
-  if (view == 0) return VC2FrameMain ? VC2FrameMain->TreeView_menu : nullptr;
-  if (view == 1) return g_offlineTree;
-  return nullptr;
-}
+TTreeView* Vc2PageTreeOfView(int view) { return view == 0 || view == 1 ? g_trees[view] : nullptr; }
 
-void Vc2SetOfflineTree(TTreeView* tree) { g_offlineTree = tree; }
+void Vc2SetPageTreeView(int view, TTreeView* tree) {
+  if (view == 0 || view == 1) g_trees[view] = tree;
+}
 
 namespace {
 
@@ -73,7 +70,6 @@ void Vc2FillPageTreeSimple(TTreeView* tree, const PageNode* const* root, TTreeNo
 
 void Vc2FillPageTree(TTreeView* tree, const PageNode* const* root, TTreeNode* start, int view) {
   FillLinePageTree(kVc2TreeLine, tree, root, start, view);
-  if (tree && view == 0 && VC2FrameMain) VC2FrameMain->OnModelChanged(tree);
 }
 
 TTreeNode* Vc2RebuildControlSubtree(TTreeView* tree, int view) {
@@ -131,29 +127,4 @@ void Vc2ApplyModelPages(TTreeView* tree, unsigned model, uint8_t deviceType) {
   Vc2AddChildPage(tree, t.AdvancedSetup, t.AnalogOuts);
   Vc2AddChildPage(tree, t.AdvancedSetup, t.BrakingResistor);
   Vc2AddChildPage(tree, t.ReservedSetup, t.Fan);
-}
-
-const PageNode* Vc2CurrentPage(int view) {
-  if (view != 0 && view != 1) return nullptr;
-  return _VC2.CurrentPageNode[view];
-}
-
-bool Vc2PageOpenInView0(const PageNode* page) {
-  if (!page || !page->PageCreate) return false;
-  const PageNode* shown = _VC2.CurrentPageNode[0];
-  if (shown && shown->PageCreate == page->PageCreate) return true;
-  const PageNode* block = VC2FrameMain ? Vc2FrameState.BlockDialogPage : nullptr;
-  return block && _VxCm.CurrentViewIndex == 0 && block->PageCreate == page->PageCreate;
-}
-
-void Vc2ReloadCurrentPage() {
-  const int view = _VxCm.CurrentViewIndex == 1 ? 1 : 0;
-  const PageNode* p = Vc2CurrentPage(view);
-  if (p && p->PageLoad) p->PageLoad(static_cast<uint8_t>(view));
-}
-
-void Vc2ApplyCurrentPageState() {
-  const int view = _VxCm.CurrentViewIndex == 1 ? 1 : 0;
-  const PageNode* p = Vc2CurrentPage(view);
-  if (p && p->PageState) p->PageState(static_cast<uint16_t>(_VxCm.EditRightsWord & 0xFF));
 }

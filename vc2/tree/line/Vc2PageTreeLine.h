@@ -1,13 +1,14 @@
-// The VC2 page trees: the line's record for the shared page-tree builder
+// The VC2 line's record for the page-tree builder every line shares
 // (core/forms/PageTreeBuild.h: fill, control subtree that follows a view's
 // ControlSource, service folder; filtered by service rights, drive model and
-// view), the model pages, the search, insert and delete helpers, and the
-// calls that reach the page shown in a view.
+// view), the model pages and the search, insert and delete helpers.
 //
-// The lists themselves live above every page library (vc2/tree/Vc2PageTree.h),
-// which depend on this library; they are handed over once at start-up with
-// Vc2SetPageTreeTables (the frame factory NewVC2FrameMain does it). Without
-// tables every list is empty and the trees stay empty.
+// The lists live beside it in vc2/tree/Vc2PageTree.h. They name the
+// callbacks of every page library, and the VC2 pages link the main frame,
+// which fills and rebuilds the trees; so the lists sit above the pages and
+// this record below the frame, and the lists are handed over once at
+// start-up with Vc2SetPageTreeTables (the frame factory NewVC2FrameMain
+// does it). Without tables every list is empty and the trees stay empty.
 //
 // Every tree node's data pointer is its PageNode. A record may stand in
 // several lists; the tree then holds several nodes with the same data and
@@ -57,11 +58,11 @@ void Vc2SetPageTreeTables(const Vc2PageTreeTables* tables);
 // The installed tables; an all-null record when none was installed.
 const Vc2PageTreeTables& Vc2PageTables();
 
-// The tree view of a view: 0 the main frame's TreeView_menu, 1 the offline
-// drive editor's tree (null while that window is closed).
+// The tree of a view: the host registers it (view 0 the main frame's
+// TreeView_menu while the frame lives, view 1 the offline drive editor's
+// while that window is open) and clears it when it goes.
+void Vc2SetPageTreeView(int view, TTreeView* tree);
 TTreeView* Vc2PageTreeOfView(int view);
-// The offline drive editor registers its tree here while it is open.
-void Vc2SetOfflineTree(TTreeView* tree);
 
 // Inserts the nodes of `list` and their children: as last children of
 // `start` when depth > 0, before `start` when depth is 0 and start is
@@ -73,8 +74,7 @@ TTreeNode* Vc2BuildPageTree(TTreeView* tree, const PageNode* const* list, TTreeN
                             int view);
 // Clears the tree and builds `root` and (on the view's registered tree) the
 // control subtree of the view; selects the top node and applies the model
-// pages. View 0 then applies the drive model (OnModelChanged of the main
-// frame).
+// pages.
 void Vc2FillPageTree(TTreeView* tree, const PageNode* const* root, TTreeNode* start, int view);
 // The same without the control subtree and the model (motor editor).
 void Vc2FillPageTreeSimple(TTreeView* tree, const PageNode* const* root, TTreeNode* start, int view);
@@ -107,13 +107,3 @@ void Vc2RetextPageTree(int selector, unsigned language);
 // The pages of drive model `model` (0..3) in a tree: added where missing,
 // removed where not offered.
 void Vc2ApplyModelPages(TTreeView* tree, unsigned model, uint8_t deviceType);
-
-// The page shown in a view (CurrentPageNode of the VC2 line record).
-const PageNode* Vc2CurrentPage(int view);
-// True while the unit of `page` is open in view 0 (the tree's page or the
-// block-detail window's).
-bool Vc2PageOpenInView0(const PageNode* page);
-// PageLoad(CurrentViewIndex) of the page shown in the current view.
-void Vc2ReloadCurrentPage();
-// PageState(low byte of EditRightsWord) of the page shown in the current view.
-void Vc2ApplyCurrentPageState();

@@ -1,6 +1,7 @@
-// The VC1 I2t monitor reached through the main form's "Monitor I2t" menu
-// item on the VC1 frame, against the simulated drive's temperature block;
-// the current-loop gain dialog over the motor editor's record.
+// The shared I2t monitor on the VC1 line, reached through the main form's
+// "Monitor I2t" menu item on the VC1 frame, against the simulated drive's
+// temperature block; the current-loop gain dialog over the motor editor's
+// record.
 #include <mutex>
 
 #include "vc1/files/Vc1FileCommands.h"
