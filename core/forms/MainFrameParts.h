@@ -165,6 +165,29 @@ struct FrameText {
 void ApplyFrameTexts(TControl* const* controls, const FrameText* texts, std::size_t count, unsigned lang,
                      bool showHint);
 
+// The question before a frame closes or drops its link: "Save the data?"
+// (Yes, No, Cancel) while the drive answers, auto-save is off and the live
+// data differ from what the drive keeps. The line gives its record.
+enum class SaveAllResult : uint8_t { Stored, NotStored, TimedOut, Unavailable };
+struct CloseQuestionLine {
+  bool (*linkUp)();
+  bool (*autoSave)();
+  bool (*unsaved)();
+  // The VC1 frame asks with the question icon; the VC2 and AFE frames warn
+  // (their close may lose a commissioning), with the warning icon.
+  unsigned icon;
+  // Writes all data to the drive and keeps them there; Unavailable while
+  // the line's save window is not built.
+  SaveAllResult (*saveAll)();
+  // Said when the store did not keep the data; nullptr where the store
+  // window says it itself (VC2, AFE). The VC1 store also says when the
+  // drive did not confirm in time (timedOut, above notStored).
+  const LangText4* notStored;
+  const LangText4* timedOut;
+};
+// 2: go on (nothing to save, No, or stored); 0: stay (Cancel, not stored).
+int AskSaveBeforeClose(const CloseQuestionLine& line);
+
 // The title's suffix for a firmware variant (identity byte 51; 0 none):
 // " [ code - name]" with the name of a known variant, else "Specific
 // firmware" in the UI language.
