@@ -656,11 +656,7 @@ const frameparts::CloseQuestionLine kAfeCloseQuestion = {
     [] { return (Settings.Vc2Options & OPT_AUTOSAVE) != 0; },
     &AfeDataModified,
     MB_ICONEXCLAMATION,
-    [] {
-      if (!g_AfeFrameServices.SendImageToDrive) return frameparts::SaveAllResult::Unavailable;
-      return g_AfeFrameServices.SendImageToDrive() ? frameparts::SaveAllResult::Stored
-                                                   : frameparts::SaveAllResult::NotStored;
-    },
+    [] { return frameparts::SaveAllBy(g_AfeFrameServices.SendImageToDrive); },
     nullptr,
     nullptr};
 

@@ -185,6 +185,11 @@ struct CloseQuestionLine {
   const LangText4* notStored;
   const LangText4* timedOut;
 };
+// A save-all service that answers whether the drive keeps the data.
+inline SaveAllResult SaveAllBy(bool (*save)()) {
+  if (!save) return SaveAllResult::Unavailable;
+  return save() ? SaveAllResult::Stored : SaveAllResult::NotStored;
+}
 // 2: go on (nothing to save, No, or stored); 0: stay (Cancel, not stored).
 int AskSaveBeforeClose(const CloseQuestionLine& line);
 

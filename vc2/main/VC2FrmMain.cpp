@@ -645,11 +645,7 @@ const frameparts::CloseQuestionLine kVc2CloseQuestion = {
     [] { return (Settings.Vc2Options & OPT_AUTOSAVE) != 0; },
     &Vc2UnsavedData,
     MB_ICONWARNING,
-    [] {
-      if (!g_Vc2FrameServices.SaveAllData) return frameparts::SaveAllResult::Unavailable;
-      return g_Vc2FrameServices.SaveAllData() ? frameparts::SaveAllResult::Stored
-                                              : frameparts::SaveAllResult::NotStored;
-    },
+    [] { return frameparts::SaveAllBy(g_Vc2FrameServices.SaveAllData); },
     nullptr,
     nullptr};
 

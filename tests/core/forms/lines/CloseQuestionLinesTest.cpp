@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "core/Settings.h"
+#include "afe/files/AfeFormxSend_dat.h"
 #include "core/forms/FormxMain.h"
+#include "links/forms/TransferWaitForm.h"
 #include "platform/ui/UiTest.h"
 #include "tests/core/forms/lines/ConnectedLines.h"
 #include "tests/support/PumpUntil.h"
@@ -21,7 +23,8 @@ namespace {
 
 // A line: its frame's timers, the byte the test changes in the live image,
 // the frame's mark of modified data, what the drive keeps at that byte, the
-// icon its question shows.
+// icon its question shows, and what the user does in its store window (the
+// VC2 and VC1 windows store by themselves; the AFE one on its send button).
 struct CloseVc2 : lines::Vc2Line {
   static constexpr uint32_t kByte = 1374;
   static constexpr unsigned kIcon = MB_ICONWARNING;
@@ -32,6 +35,7 @@ struct CloseVc2 : lines::Vc2Line {
   static std::mutex& Lock() { return _VC2.ImageLock; }
   static bool Marked() { return Vc2UnsavedData(); }
   uint8_t Kept() { return sim_.SavedImage().at(kByte); }
+  static void InStoreWindow(TForm&) {}
 };
 
 struct CloseAfe : lines::AfeLine {
@@ -44,6 +48,9 @@ struct CloseAfe : lines::AfeLine {
   static std::mutex& Lock() { return _AFE.ImageLock; }
   static bool Marked() { return AfeDataModified(); }
   uint8_t Kept() { return sim_.SavedImage().at(kByte); }
+  static void InStoreWindow(TForm& form) {
+    if (auto* w = dynamic_cast<TAfeFormSend_dat*>(&form)) UiTest::Click(w->BitBtn_send_all);
+  }
 };
 
 struct CloseVc1 : lines::Vc1Line {
@@ -60,6 +67,7 @@ struct CloseVc1 : lines::Vc1Line {
     sim->Drive().WithImage([&v](std::vector<uint8_t>& img) { v = img.at(kByte); });
     return v;
   }
+  static void InStoreWindow(TForm&) {}
 };
 
 template <class Line>
@@ -82,7 +90,7 @@ class CloseQuestionLinesTest : public Line {
   // The main form's Exit, answering the question with `answer`.
   void Exit(UiTest::MessageBoxRecorder& boxes, int answer) {
     boxes.Answers.push_back(answer);
-    UiTest::ModalAnswerer windows([](TForm&) {});  // the store window runs by itself
+    UiTest::ModalAnswerer windows(&Line::InStoreWindow);
     UiTest::ClickMenu(this->form_->Menu_Exit);
     UiTest::ProcessMessages();
   }
@@ -140,18 +148,23 @@ TYPED_TEST(CloseQuestionLinesTest, CancelKeepsTheProgramWorking) {
   EXPECT_NE(before, edited);
 }
 
-// The VC1 drive stores the image for longer than the frame waits.
+// The VC1 drive stays busy storing the image for longer than the frame
+// waits; the stall bound is raised past that wait for this case only, so
+// that the wait is what ends the store window.
 using CloseVc1Store = CloseQuestionLinesTest<CloseVc1>;
 TEST_F(CloseVc1Store, AStoreNotConfirmedInTimeIsSaidAndTheProgramStaysOpen) {
   ConnectWithChange();
   ASSERT_FALSE(HasFailure());
-  sim->SetStoreTime(kVc1StoreLimitMs + 5000);
+  sim->SetStoreTime(kVc1StoreLimitMs + 10000);
+  const uint32_t stall = TransferStallMs;
+  TransferStallMs = kVc1StoreLimitMs + 20000;
   UiTest::MessageBoxRecorder boxes;
   Exit(boxes, IDYES);
   ExpectAsked(boxes);
   ASSERT_EQ(boxes.Count(), 2);
   EXPECT_EQ(boxes.Calls[1].Text,
             L"Il drive non ha confermato il salvataggio in tempo.\nDati non salvati nel drive: il programma resta aperto.");
+  TransferStallMs = stall;
   EXPECT_TRUE(Open());
   EXPECT_TRUE(ComTimer()->Enabled());
 }
