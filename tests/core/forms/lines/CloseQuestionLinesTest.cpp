@@ -64,7 +64,8 @@ struct CloseVc1 : lines::Vc1Line {
   static bool Marked() { return (_VC1.Vc1RemoteFlags & kVc1ImageChanged) != 0; }
   uint8_t Kept() {
     uint8_t v = 0;
-    sim->Drive().WithImage([&v](std::vector<uint8_t>& img) { v = img.at(kByte); });
+    // The drive keeps its words high byte first.
+    sim->Drive().WithImage([&v](std::vector<uint8_t>& img) { v = img.at(kByte ^ 1); });
     return v;
   }
   static void InStoreWindow(TForm&) {}
@@ -148,23 +149,28 @@ TYPED_TEST(CloseQuestionLinesTest, CancelKeepsTheProgramWorking) {
   EXPECT_NE(before, edited);
 }
 
-// The VC1 drive stays busy storing the image for longer than the frame
-// waits; the stall bound is raised past that wait for this case only, so
-// that the wait is what ends the store window.
+// The VC1 drive goes on answering but its count of the image it took stops
+// half way; the stall bound is raised past the frame's wait for this case
+// only, so that the wait is what ends the store window.
 using CloseVc1Store = CloseQuestionLinesTest<CloseVc1>;
 TEST_F(CloseVc1Store, AStoreNotConfirmedInTimeIsSaidAndTheProgramStaysOpen) {
   ConnectWithChange();
   ASSERT_FALSE(HasFailure());
-  sim->SetStoreTime(kVc1StoreLimitMs + 10000);
+  sim->StopProgressAt(1000);
   const uint32_t stall = TransferStallMs;
   TransferStallMs = kVc1StoreLimitMs + 20000;
   UiTest::MessageBoxRecorder boxes;
-  Exit(boxes, IDYES);
+  boxes.Answers.push_back(IDYES);
+  // No hook on the store window: it runs past the harness's 10 s net, to
+  // the frame's own wait.
+  UiTest::ClickMenu(form_->Menu_Exit);
+  UiTest::ProcessMessages();
   ExpectAsked(boxes);
   ASSERT_EQ(boxes.Count(), 2);
   EXPECT_EQ(boxes.Calls[1].Text,
             L"Il drive non ha confermato il salvataggio in tempo.\nDati non salvati nel drive: il programma resta aperto.");
   TransferStallMs = stall;
+  sim->StopProgressAt(0xFFFF);
   EXPECT_TRUE(Open());
   EXPECT_TRUE(ComTimer()->Enabled());
 }

@@ -64,7 +64,9 @@ TEST(DriveSizeLinesTest, ASizeCodeFindsItsPlaceAndRowOnBothLines) {
     EXPECT_EQ(c.position(c.code), c.expectedPosition);
     const char* name = c.name(c.code);
     EXPECT_EQ(name == nullptr, c.expectedPosition == 0xFFFF);
-    if (name && c.expectedName) EXPECT_EQ(std::string(name), c.expectedName);
+    if (name && c.expectedName) {
+      EXPECT_EQ(std::string(name), c.expectedName);
+    }
   }
 }
 
