@@ -650,7 +650,8 @@ void TAfeFrameMain::Shutdown() {
   }
 }
 
-// The send window says itself why a store failed.
+// A warning (the exclamation icon), as the AFE frame has always asked it;
+// the send window says itself why a store failed.
 const frameparts::CloseQuestionLine kAfeCloseQuestion = {
     &Answered,
     [] { return (Settings.Vc2Options & OPT_AUTOSAVE) != 0; },

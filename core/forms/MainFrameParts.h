@@ -173,8 +173,8 @@ struct CloseQuestionLine {
   bool (*linkUp)();
   bool (*autoSave)();
   bool (*unsaved)();
-  // The VC1 frame asks with the question icon; the VC2 and AFE frames warn
-  // (their close may lose a commissioning), with the warning icon.
+  // MB_ICON*: each line keeps the icon its users have always had with this
+  // question (the VC1 frame asks, the VC2 and AFE frames warn).
   unsigned icon;
   // Writes all data to the drive and keeps them there; Unavailable while
   // the line's save window is not built.

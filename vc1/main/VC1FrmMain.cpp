@@ -494,8 +494,9 @@ int TVC1FrameMain::FrameCanClose() {
   return r;
 }
 
-// The store answers within kVc1StoreLimitMs; anything but a kept store is
-// said here and the program stays open.
+// A question (its icon), as the VC1 frame has always asked it. The store
+// answers within kVc1StoreLimitMs; anything but a kept store is said here
+// and the program stays open.
 const frameparts::CloseQuestionLine kVc1CloseQuestion = {
     [] { return (Flags0() & VC1_LF0_LINKED) != 0; },
     &AutoSave,

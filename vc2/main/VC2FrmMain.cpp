@@ -639,7 +639,8 @@ void TVC2FrameMain::Shutdown() {
   NetHooks().repaintStatusBars = nullptr;
 }
 
-// The store window says itself why a store failed.
+// A warning, as the VC2 frame has always asked it; the store window says
+// itself why a store failed.
 const frameparts::CloseQuestionLine kVc2CloseQuestion = {
     [] { return LinkFlagTest(0, LF0_LINK_UP); },
     [] { return (Settings.Vc2Options & OPT_AUTOSAVE) != 0; },
