@@ -650,20 +650,18 @@ void TAfeFrameMain::Shutdown() {
   }
 }
 
-int TAfeFrameMain::AskSaveData() {
-  if (!Answered() || (Settings.Vc2Options & OPT_AUTOSAVE) || !AfeDataModified()) return 2;
-  const int r = Application->MessageBox(Tx(kTxtSaveData), LangText(TXT_ATTENZIONE), MB_YESNOCANCEL | MB_ICONWARNING);
-  if (r == IDYES) {
-    // The frame goes only once the data are safe in the drive.
-    if (!g_AfeFrameServices.SendImageToDrive) {
-      ShowFunctionNotAvailable();
-      return 0;
-    }
-    return g_AfeFrameServices.SendImageToDrive() ? 2 : 0;
-  }
-  if (r == IDNO) return 2;
-  return 0;
-}
+// A warning (the exclamation icon), as the AFE frame has always asked it;
+// the send window says itself why a store failed.
+const frameparts::CloseQuestionLine kAfeCloseQuestion = {
+    &Answered,
+    [] { return (Settings.Vc2Options & OPT_AUTOSAVE) != 0; },
+    &AfeDataModified,
+    MB_ICONEXCLAMATION,
+    [] { return frameparts::SaveAllBy(g_AfeFrameServices.SendImageToDrive); },
+    nullptr,
+    nullptr};
+
+int TAfeFrameMain::AskSaveData() { return frameparts::AskSaveBeforeClose(kAfeCloseQuestion); }
 
 int TAfeFrameMain::CanClose() {
   frameparts::CallIfFilled(g_AfeFrameServices.Tools.CloseOscilloscope);

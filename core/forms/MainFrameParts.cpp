@@ -147,4 +147,22 @@ void StartSensorTuning(uint32_t alarms, uint16_t feedbackType, void (*tuning)())
   CallService(tuning);
 }
 
+int AskSaveBeforeClose(const CloseQuestionLine& line) {
+  if (!line.linkUp() || line.autoSave() || !line.unsaved()) return 2;
+  const int r = Application->MessageBox(Tx(kTxtSaveData), LangText(TXT_ATTENZIONE), MB_YESNOCANCEL | line.icon);
+  if (r == IDNO) return 2;
+  if (r != IDYES) return 0;
+  // The frame goes only once the drive keeps the data.
+  const SaveAllResult stored = line.saveAll();
+  if (stored == SaveAllResult::Stored) return 2;
+  if (stored == SaveAllResult::Unavailable) {
+    ShowFunctionNotAvailable();
+  } else if (line.notStored) {
+    UnicodeString text = Tx(*line.notStored);
+    if (stored == SaveAllResult::TimedOut && line.timedOut) text = UnicodeString(Tx(*line.timedOut)) + L"\n" + text;
+    Application->MessageBox(text, LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
+  }
+  return 0;
+}
+
 }  // namespace frameparts

@@ -165,6 +165,34 @@ struct FrameText {
 void ApplyFrameTexts(TControl* const* controls, const FrameText* texts, std::size_t count, unsigned lang,
                      bool showHint);
 
+// The question before a frame closes or drops its link: "Save the data?"
+// (Yes, No, Cancel) while the drive answers, auto-save is off and the live
+// data differ from what the drive keeps. The line gives its record.
+enum class SaveAllResult : uint8_t { Stored, NotStored, TimedOut, Unavailable };
+struct CloseQuestionLine {
+  bool (*linkUp)();
+  bool (*autoSave)();
+  bool (*unsaved)();
+  // MB_ICON*: each line keeps the icon its users have always had with this
+  // question (the VC1 frame asks, the VC2 and AFE frames warn).
+  unsigned icon;
+  // Writes all data to the drive and keeps them there; Unavailable while
+  // the line's save window is not built.
+  SaveAllResult (*saveAll)();
+  // Said when the store did not keep the data; nullptr where the store
+  // window says it itself (VC2, AFE). The VC1 store also says when the
+  // drive did not confirm in time (timedOut, above notStored).
+  const LangText4* notStored;
+  const LangText4* timedOut;
+};
+// A save-all service that answers whether the drive keeps the data.
+inline SaveAllResult SaveAllBy(bool (*save)()) {
+  if (!save) return SaveAllResult::Unavailable;
+  return save() ? SaveAllResult::Stored : SaveAllResult::NotStored;
+}
+// 2: go on (nothing to save, No, or stored); 0: stay (Cancel, not stored).
+int AskSaveBeforeClose(const CloseQuestionLine& line);
+
 // The title's suffix for a firmware variant (identity byte 51; 0 none):
 // " [ code - name]" with the name of a known variant, else "Specific
 // firmware" in the UI language.

@@ -494,24 +494,30 @@ int TVC1FrameMain::FrameCanClose() {
   return r;
 }
 
-int TVC1FrameMain::AskSaveData() {
-  if (!(Flags0() & VC1_LF0_LINKED) || AutoSave() || !(_VC1.Vc1RemoteFlags & kVc1ImageChanged)) return 2;
-  const int r = Application->MessageBox(Tx(kTxtSaveData), LangText(TXT_ATTENZIONE), MB_YESNOCANCEL | MB_ICONQUESTION);
-  if (r == IDNO) return 2;
-  if (r != IDYES) return 0;
-  // The frame goes only once the drive has the data; anything else is said
-  // and the program stays open.
-  if (!g_Vc1FrameServices.SaveAllData) {
-    ShowFunctionNotAvailable();
-    return 0;
-  }
-  const Vc1StoreResult stored = g_Vc1FrameServices.SaveAllData(kVc1StoreLimitMs);
-  if (stored == Vc1StoreResult::Stored) return 2;
-  UnicodeString text = Tx(kTxtNotStored);
-  if (stored == Vc1StoreResult::TimedOut) text = UnicodeString(Tx(kTxtStoreTimedOut)) + L"\n" + text;
-  Application->MessageBox(text, LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
-  return 0;
-}
+// A question (its icon), as the VC1 frame has always asked it. The store
+// answers within kVc1StoreLimitMs; anything but a kept store is said here
+// and the program stays open.
+const frameparts::CloseQuestionLine kVc1CloseQuestion = {
+    [] { return (Flags0() & VC1_LF0_LINKED) != 0; },
+    &AutoSave,
+    [] { return (_VC1.Vc1RemoteFlags & kVc1ImageChanged) != 0; },
+    MB_ICONQUESTION,
+    [] {
+      using frameparts::SaveAllResult;
+      if (!g_Vc1FrameServices.SaveAllData) return SaveAllResult::Unavailable;
+      switch (g_Vc1FrameServices.SaveAllData(kVc1StoreLimitMs)) {
+        case Vc1StoreResult::Stored:
+          return SaveAllResult::Stored;
+        case Vc1StoreResult::TimedOut:
+          return SaveAllResult::TimedOut;
+        default:
+          return SaveAllResult::NotStored;
+      }
+    },
+    &kTxtNotStored,
+    &kTxtStoreTimedOut};
+
+int TVC1FrameMain::AskSaveData() { return frameparts::AskSaveBeforeClose(kVc1CloseQuestion); }
 
 void TVC1FrameMain::FrameShutdown() {
   if (shutDown_) return;

@@ -2,11 +2,8 @@
 #include "vc1/model/Vc1DriveSize.h"
 
 #include "core/Globvar.h"
-#include "core/SortRecords.h"
+#include "core/DriveSizeTable.h"
 
-using vc1::DriveSizeRow;
-using vc1::DriveSizeTable;
-using vc1::SortedDriveSizeRow;
 
 namespace {
 constexpr uint16_t kUsedFirst = 6;
@@ -18,7 +15,7 @@ constexpr uint16_t kUsedSecond = 5;
   { 200, 500, 100, 200, 100 }
 }  // namespace
 
-const DriveSizeRow kVc1DriveSizeFirst[kVc1DriveSizeRowsFirst] = {
+const vc1::DriveSizeRow kVc1DriveSizeFirst[kVc1DriveSizeRowsFirst] = {
     {1007, 352, 705, VC1_FIRST_FURTHER, {650, 700}, "2,5-5,0"},
     {2013, 707, 1414, VC1_FIRST_FURTHER, {750, 750}, "5,0-10,0"},
     {2605, 1130, 2260, VC1_FIRST_FURTHER, {750, 750}, "8,0-16,0"},
@@ -32,7 +29,7 @@ const DriveSizeRow kVc1DriveSizeFirst[kVc1DriveSizeRowsFirst] = {
     {5900, 2828, 5650, VC1_FIRST_FURTHER, {650, 650}, "20,0-40,0"},
 };
 
-const DriveSizeRow kVc1DriveSizeSecond[kVc1DriveSizeRowsSecond] = {
+const vc1::DriveSizeRow kVc1DriveSizeSecond[kVc1DriveSizeRowsSecond] = {
     {459, 212, 424, VC1_SECOND_FURTHER, {700, 700}, "1,5-3,0"},
     {612, 282, 564, VC1_SECOND_FURTHER, {800, 800}, "2,0-4,0"},
     {918, 424, 848, VC1_SECOND_FURTHER, {750, 750}, "3,0-6,0"},
@@ -46,41 +43,35 @@ const DriveSizeRow kVc1DriveSizeSecond[kVc1DriveSizeRowsSecond] = {
 };
 
 namespace {
-SortedDriveSizeRow g_sortedFirst[kUsedFirst];
-SortedDriveSizeRow g_sortedSecond[kUsedSecond];
+vc1::SortedDriveSizeRow g_sortedFirst[kUsedFirst];
+vc1::SortedDriveSizeRow g_sortedSecond[kUsedSecond];
 
-void BuildSorted(SortedDriveSizeRow* sorted, const DriveSizeRow* rows, uint16_t count) {
-  for (uint16_t i = 0; i < count; ++i) {
-    sorted[i].Code = static_cast<uint8_t>(i);
-    sorted[i].Row = rows[i];
-  }
-  SortRecordsStable(sorted, count, [](const SortedDriveSizeRow& a, const SortedDriveSizeRow& b) {
-    return a.Row.SensorCurrent < b.Row.SensorCurrent;
-  });
+// Stable by sensor current.
+void BuildSorted(vc1::SortedDriveSizeRow* sorted, const vc1::DriveSizeRow* rows, uint16_t count) {
+  drivesize::SortRows(rows, sorted, count, &vc1::DriveSizeRow::SensorCurrent, &vc1::SortedDriveSizeRow::Row,
+                      &vc1::SortedDriveSizeRow::Code);
 }
 }  // namespace
 
-const DriveSizeTable Vc1DriveSizeTableFirst = {kVc1DriveSizeFirst, g_sortedFirst, kUsedFirst};
-const DriveSizeTable Vc1DriveSizeTableSecond = {kVc1DriveSizeSecond, g_sortedSecond, kUsedSecond};
+const vc1::DriveSizeTable Vc1DriveSizeTableFirst = {kVc1DriveSizeFirst, g_sortedFirst, kUsedFirst};
+const vc1::DriveSizeTable Vc1DriveSizeTableSecond = {kVc1DriveSizeSecond, g_sortedSecond, kUsedSecond};
 
 void Vc1BuildDriveSizeTables() {
   BuildSorted(g_sortedFirst, kVc1DriveSizeFirst, kUsedFirst);
   BuildSorted(g_sortedSecond, kVc1DriveSizeSecond, kUsedSecond);
 }
 
-const DriveSizeTable& Vc1DriveSizeTableOfModel(uint8_t driveModelBits) {
+const vc1::DriveSizeTable& Vc1DriveSizeTableOfModel(uint8_t driveModelBits) {
   return driveModelBits == 0 ? Vc1DriveSizeTableFirst : Vc1DriveSizeTableSecond;
 }
 
-void Vc1PutDriveSizeTableInForce(const DriveSizeTable& table) { _VC1.SizeTable = table; }
+void Vc1PutDriveSizeTableInForce(const vc1::DriveSizeTable& table) { _VC1.SizeTable = table; }
 
-uint16_t Vc1FindDriveSizeRow(const DriveSizeTable& table, uint16_t code) {
-  if (!table.Sorted) return 0xFFFF;
-  for (uint16_t p = 0; p < table.Count; ++p)
-    if (table.Sorted[p].Code == code) return p;
-  return 0xFFFF;
+uint16_t Vc1FindDriveSizeRow(const vc1::DriveSizeTable& table, uint16_t code) {
+  const int32_t p = drivesize::Position(table.Sorted, table.Count, &vc1::SortedDriveSizeRow::Code, code);
+  return p < 0 ? 0xFFFF : static_cast<uint16_t>(p);
 }
 
-const DriveSizeRow* Vc1DriveSizeRowOf(const DriveSizeTable& table, uint16_t code) {
-  return table.Rows && code < table.Count ? &table.Rows[code] : nullptr;
+const vc1::DriveSizeRow* Vc1DriveSizeRowOf(const vc1::DriveSizeTable& table, uint16_t code) {
+  return drivesize::RowOf(table.Rows, table.Count, code);
 }

@@ -1,5 +1,6 @@
-// The two constant drive-size tables of the VC1 line, their sorted copies
-// and the lookup of a size code. The table in force is _VC1.SizeTable (a
+// The two constant drive-size tables of the VC1 line and their sorted
+// copies; the sort and the look-ups are the lines' shared ones
+// (core/DriveSizeTable.h). The table in force is _VC1.SizeTable (a
 // copy of one of the two descriptors); the main frame and the identity
 // reply choose it.
 //

@@ -643,20 +643,19 @@ void TVC2FrameMain::Shutdown() {
   NetHooks().repaintStatusBars = nullptr;
 }
 
+// A warning, as the VC2 frame has always asked it; the store window says
+// itself why a store failed.
+const frameparts::CloseQuestionLine kVc2CloseQuestion = {
+    [] { return LinkFlagTest(0, LF0_LINK_UP); },
+    [] { return (Settings.Vc2Options & OPT_AUTOSAVE) != 0; },
+    &Vc2UnsavedData,
+    MB_ICONWARNING,
+    [] { return frameparts::SaveAllBy(g_Vc2FrameServices.SaveAllData); },
+    nullptr,
+    nullptr};
+
 uint8_t TVC2FrameMain::AskStoreModifiedData() {
-  if (!LinkFlagTest(0, LF0_LINK_UP) || (Settings.Vc2Options & OPT_AUTOSAVE) || !Vc2UnsavedData()) return 2;
-  const int r = Application->MessageBox(Tx(kTxtSaveData), LangText(TXT_ATTENZIONE), MB_YESNOCANCEL | MB_ICONWARNING);
-  if (r == IDYES) {
-    // The frame goes only once the data are safe in the drive; the store
-    // says itself why it failed.
-    if (!g_Vc2FrameServices.SaveAllData) {
-      ShowFunctionNotAvailable();
-      return 0;
-    }
-    return g_Vc2FrameServices.SaveAllData() ? 2 : 0;
-  }
-  if (r == IDNO) return 2;
-  return 0;
+  return static_cast<uint8_t>(frameparts::AskSaveBeforeClose(kVc2CloseQuestion));
 }
 
 uint8_t TVC2FrameMain::CanClose() {
