@@ -601,7 +601,7 @@ void TForm_Oscx::FormShow(TObject*) {
 
 void TForm_Oscx::LayoutCommandBar() {
   // A line without tuning has no positioning test either: print and preview move left.
-  const bool tuning = OscCurrentLine().HasTuning;
+  const bool tuning = OscCurrentLine().Tuning != nullptr;
   BitBtn_PID->Visible = tuning;
   BitBtn_pos_test->Visible = tuning;
   int x = Panel_time_cmp->Left + Panel_time_cmp->Width + 2;
@@ -916,7 +916,7 @@ void TForm_Oscx::BitBtn_unzoomClick(TObject*) {
 
 void TForm_Oscx::BitBtn_PIDClick(TObject*) {
   // The AFE line has no regulators to tune from here.
-  if (!OscCurrentLine().HasTuning) return;
+  if (!OscCurrentLine().Tuning) return;
   frameparts::CallService(g_OscOpenTuningWindow);
 }
 
@@ -1416,7 +1416,7 @@ void TForm_Oscx::MonitorButtons() {
   const bool running = _OscxVar.CaptureRunning.load() != 0;
   if (DevLinkReady()) {
     Turn(BitBtn_PID, true);
-    Turn(Menu_Regolatori, OscCurrentLine().HasTuning);
+    Turn(Menu_Regolatori, OscCurrentLine().Tuning != nullptr);
     Turn(BitBtn_pos_test, true);
     // A capture survives a link loss: it restarts from an empty ring.
     if (running && !g_linkWasReady) StartCapture();

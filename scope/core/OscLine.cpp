@@ -8,7 +8,10 @@
 #include "links/Afecomxtx.h"
 #include "links/Drvcomxtx.h"
 #include "links/sercom.h"
+#include "scope/OscxPid/OscTuningLine.h"
 
+OscTuningLine g_OscTuningVc1;
+OscTuningLine g_OscTuningVc2;
 void (*g_OscOpenPositioningTest)() = nullptr;
 void (*g_OscShowTerminal)() = nullptr;
 void (*g_OscOpenVc1PositioningTest)() = nullptr;
@@ -24,12 +27,12 @@ void Vc1Stop() {
 }
 
 OscLine Vc1Line() {
-  return {kDeviceVc1, 0, true, Vc1ScopeToggle, Vc1Stop, false, 0, true, 256, true, &g_OscOpenVc1PositioningTest,
+  return {kDeviceVc1, 0, true, Vc1ScopeToggle, Vc1Stop, false, 0, true, 256, &g_OscTuningVc1, &g_OscOpenVc1PositioningTest,
           &g_OscShowVc1Terminal, &_VC1.CurrentIdentity, &_VC2.CurrentIdentity, &_VC2.ImageLock, _VC2.DriveImage[0]};
 }
 
 OscLine Vc2Line() {
-  return {kDeviceVc2Usb, 1, false, DrvScopeStart, DrvScopeStop, true, 1, true, 1023, true, &g_OscOpenPositioningTest,
+  return {kDeviceVc2Usb, 1, false, DrvScopeStart, DrvScopeStop, true, 1, true, 1023, &g_OscTuningVc2, &g_OscOpenPositioningTest,
           &g_OscShowTerminal, &_VC2.CurrentIdentity, &_VC2.CurrentIdentity, &_VC2.ImageLock, _VC2.DriveImage[0]};
 }
 
@@ -42,7 +45,7 @@ OscLine Vc2EthernetLine() {
 // The AFE drive answers through the VC2 record's identity; it has no
 // tuning, positioning test or terminal, and its defaults are not kept.
 OscLine AfeLine() {
-  return {kDeviceAfe, 1, false, AfeScopeStart, AfeScopeStop, true, 2, false, 1464, false, nullptr,
+  return {kDeviceAfe, 1, false, AfeScopeStart, AfeScopeStop, true, 2, false, 1464, nullptr, nullptr,
           nullptr, &_VC2.CurrentIdentity, &_VC2.CurrentIdentity, &_VC2.ImageLock, _VC2.DriveImage[0]};
 }
 

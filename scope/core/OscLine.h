@@ -9,6 +9,7 @@
 #include <mutex>
 
 struct IdentityRecord;
+struct OscTuningLine;
 
 struct OscLine {
   uint8_t LineCode;         // the line's code in the settings, the argument of the per-line signal tables
@@ -20,7 +21,8 @@ struct OscLine {
   uint8_t ConfigSlot;       // the line's slot in Settings.OscLineConfig
   bool PresetKeepsSlot;     // the waveform preset's defaults are kept in the slot as the configuration to restore
   int32_t ReplyMax;         // the reply length that fills the buffer gauge
-  bool HasTuning;           // the tuning window and the positioning test open from the window
+  OscTuningLine* Tuning;    // what the tuning window takes from the line (nullptr: no tuning window
+                            // and no positioning test)
   void (**Positioning)();   // the service that opens the positioning test (nullptr: none)
   void (**Terminal)();      // the service that shows the terminal (nullptr: none)
   const IdentityRecord* const* Identity;     // the drive's identity: the model code of captures and prints
