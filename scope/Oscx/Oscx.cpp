@@ -579,7 +579,8 @@ void TForm_Oscx::FormShow(TObject*) {
   LayoutCommandBar();
   ComboBox_time_cmp->Items->Clear();
   const OscTimeBase tb = OscTimeBaseTable(OscCurrentLine().TimeBaseLine);
-  for (uint16_t i = 0; i < tb.Count; ++i) ComboBox_time_cmp->Items->Add(OscTimeBaseText(OscCurrentLine().TimeBaseLine, i));
+  for (uint16_t i = 0; i < tb.Count; ++i)
+    ComboBox_time_cmp->Items->Add(OscTimeBaseText(OscCurrentLine().TimeBaseLine, i));
   ComboBox_time_cmp->ItemIndex = Live().SampleTimeIndex < tb.Count ? Live().SampleTimeIndex : 0;
   OscRefreshSignalScales(Live());
   PageControl_scope->ActivePageIndex = 0;

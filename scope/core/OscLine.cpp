@@ -27,13 +27,19 @@ void Vc1Stop() {
 }
 
 OscLine Vc1Line() {
-  return {kDeviceVc1, 0, true, Vc1ScopeToggle, Vc1Stop, false, 0, true, 256, &g_OscTuningVc1, &g_OscOpenVc1PositioningTest,
-          &g_OscShowVc1Terminal, &_VC1.CurrentIdentity, &_VC2.CurrentIdentity, &_VC2.ImageLock, _VC2.DriveImage[0]};
+  return {.LineCode = kDeviceVc1, .TimeBaseLine = 0, .TimeBaseByIndex = true, .Start = Vc1ScopeToggle,
+          .Stop = Vc1Stop, .StopsOnTimeBase = false, .ConfigSlot = 0, .PresetKeepsSlot = true, .ReplyMax = 256,
+          .Tuning = &g_OscTuningVc1, .Positioning = &g_OscOpenVc1PositioningTest, .Terminal = &g_OscShowVc1Terminal,
+          .Identity = &_VC1.CurrentIdentity, .ScfIdentity = &_VC2.CurrentIdentity, .ScaleImageLock = &_VC2.ImageLock,
+          .ScaleImage = _VC2.DriveImage[0]};
 }
 
 OscLine Vc2Line() {
-  return {kDeviceVc2Usb, 1, false, DrvScopeStart, DrvScopeStop, true, 1, true, 1023, &g_OscTuningVc2, &g_OscOpenPositioningTest,
-          &g_OscShowTerminal, &_VC2.CurrentIdentity, &_VC2.CurrentIdentity, &_VC2.ImageLock, _VC2.DriveImage[0]};
+  return {.LineCode = kDeviceVc2Usb, .TimeBaseLine = 1, .TimeBaseByIndex = false, .Start = DrvScopeStart,
+          .Stop = DrvScopeStop, .StopsOnTimeBase = true, .ConfigSlot = 1, .PresetKeepsSlot = true, .ReplyMax = 1023,
+          .Tuning = &g_OscTuningVc2, .Positioning = &g_OscOpenPositioningTest, .Terminal = &g_OscShowTerminal,
+          .Identity = &_VC2.CurrentIdentity, .ScfIdentity = &_VC2.CurrentIdentity, .ScaleImageLock = &_VC2.ImageLock,
+          .ScaleImage = _VC2.DriveImage[0]};
 }
 
 OscLine Vc2EthernetLine() {
@@ -45,8 +51,10 @@ OscLine Vc2EthernetLine() {
 // The AFE drive answers through the VC2 record's identity; it has no
 // tuning, positioning test or terminal, and its defaults are not kept.
 OscLine AfeLine() {
-  return {kDeviceAfe, 1, false, AfeScopeStart, AfeScopeStop, true, 2, false, 1464, nullptr, nullptr,
-          nullptr, &_VC2.CurrentIdentity, &_VC2.CurrentIdentity, &_VC2.ImageLock, _VC2.DriveImage[0]};
+  return {.LineCode = kDeviceAfe, .TimeBaseLine = 1, .TimeBaseByIndex = false, .Start = AfeScopeStart,
+          .Stop = AfeScopeStop, .StopsOnTimeBase = true, .ConfigSlot = 2, .PresetKeepsSlot = false, .ReplyMax = 1464,
+          .Tuning = nullptr, .Positioning = nullptr, .Terminal = nullptr, .Identity = &_VC2.CurrentIdentity,
+          .ScfIdentity = &_VC2.CurrentIdentity, .ScaleImageLock = &_VC2.ImageLock, .ScaleImage = _VC2.DriveImage[0]};
 }
 
 // A device type no line has: the VC2 record that sends nothing.
