@@ -51,7 +51,8 @@ constexpr uint16_t kBootUsbVendorId = 0x045B;
 constexpr uint16_t kBootUsbProductId = 0x0025;
 
 // The program's own data versions, stamped into identity records and sent
-// to the drives: VC2 (and AFE) 4.39 revision 2, VC1 3.22.
+// to the drives: VC2 4.39 revision 2, VC1 3.22 (the AFE line's is in
+// afe/model/AfeIdentity.h).
 constexpr uint8_t kVc2DataVersionMajor = 4;
 constexpr uint8_t kVc2DataVersionMinor = 39;
 constexpr uint8_t kVc2DataVersionRevision = 2;

@@ -65,8 +65,8 @@ bool ReadPnIdentity(const PageLine& line, PnIdentity& out);
 
 // The object-read item of the block: field = the shown copy, read-back =
 // the received copy, length 128; not resolved yet.
-WatchItem PnIdentityItem(const PageLine& line = kVc2PageLine);
+WatchItem PnIdentityItem(const PageLine& line);
 // The two copies in the line's block of live values (VC2 or AFE; null for
 // another line).
-uint8_t* PnIdentityShown(const PageLine& line = kVc2PageLine);
-uint8_t* PnIdentityReceived(const PageLine& line = kVc2PageLine);
+uint8_t* PnIdentityShown(const PageLine& line);
+uint8_t* PnIdentityReceived(const PageLine& line);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "afe/model/AfeIdentity.h"
 #include "afe/model/AfeSizeTable.h"
 #include "core/AfeLiveValues.h"
 #include "core/Brand.h"
@@ -27,7 +28,7 @@ constexpr uint16_t kEipActualValues[] = {0x6465, 0x646D};
 
 const FieldDefault kHeaderAndLimits[] = {
     DefaultOf(kAlarmMemoryIndex, 0),
-    DefaultOf(kDataVersion, kVc2DataVersionMajor | (kVc2DataVersionMinor << 8)),
+    DefaultOf(kDataVersion, kAfeDataVersionMajor | (kAfeDataVersionMinor << 8)),
     DefaultOf(kHighCurrent, 1000),
     DefaultOf(kLowCurrent, 500),
     DefaultOf(kHighCurrentTime, 1),

@@ -8,9 +8,9 @@ IdentityRecord AfeIdentity = MakeIdentityRecord(kAfeFamilyCode, "AFE", FILE_KIND
 
 void AfeStampDataVersion() {
   // The AFE line carries the program's data version of the VC2 line.
-  AfeDataVersionBlock[0] = kVc2DataVersionMajor;
-  AfeDataVersionBlock[1] = kVc2DataVersionMinor;
-  AfeDataVersionBlock[2] = kVc2DataVersionRevision;
-  AfeIdentity.VersionMajor = kVc2DataVersionMajor;
-  AfeIdentity.VersionMinor = kVc2DataVersionMinor;
+  AfeDataVersionBlock[0] = kAfeDataVersionMajor;
+  AfeDataVersionBlock[1] = kAfeDataVersionMinor;
+  AfeDataVersionBlock[2] = kAfeDataVersionRevision;
+  AfeIdentity.VersionMajor = kAfeDataVersionMajor;
+  AfeIdentity.VersionMinor = kAfeDataVersionMinor;
 }

@@ -21,15 +21,12 @@
 #include "scope/Oscx/OscxParts.h"
 #include "scope/core/Fz_cmp.h"
 #include "scope/core/OscCapture.h"
+#include "scope/core/OscLine.h"
 #include "scope/core/OscSignals.h"
 
 TForm_Oscx* Form_Oscx = nullptr;
 void (*g_OscOpenCaptureViewer)(const UnicodeString& path) = nullptr;
 void (*g_OscOpenTuningWindow)() = nullptr;
-void (*g_OscOpenPositioningTest)() = nullptr;
-void (*g_OscShowTerminal)() = nullptr;
-void (*g_OscOpenVc1PositioningTest)() = nullptr;
-void (*g_OscShowVc1Terminal)() = nullptr;
 OscToolWindowHooks g_OscToolWindows;
 
 namespace {
@@ -162,7 +159,7 @@ void PaintBufferCell(TImage* image, StbarCell** cells, uint16_t index) {
 void PaintSampleTimeCell(TImage* image, StbarCell** cells, uint16_t index) {
   const StbarCell& c = *cells[index];
   TCanvas* cv = BeginCell(image, c);
-  const OscTimeBase tb = OscTimeBaseTable(Settings.DeviceType);
+  const OscTimeBase tb = OscTimeBaseTable(OscCurrentLine().TimeBaseLine);
   const uint16_t i = Live().SampleTimeIndex < tb.Count ? Live().SampleTimeIndex : 0;
   int x = c.x + 4;
   CellText(cv, x, c.y + 2, L"Tc: ", clBlack, false);
@@ -581,8 +578,9 @@ void TForm_Oscx::FormShow(TObject*) {
   Panel_debug->Visible = false;
   LayoutCommandBar();
   ComboBox_time_cmp->Items->Clear();
-  const OscTimeBase tb = OscTimeBaseTable(Settings.DeviceType);
-  for (uint16_t i = 0; i < tb.Count; ++i) ComboBox_time_cmp->Items->Add(OscTimeBaseText(Settings.DeviceType, i));
+  const OscTimeBase tb = OscTimeBaseTable(OscCurrentLine().TimeBaseLine);
+  for (uint16_t i = 0; i < tb.Count; ++i)
+    ComboBox_time_cmp->Items->Add(OscTimeBaseText(OscCurrentLine().TimeBaseLine, i));
   ComboBox_time_cmp->ItemIndex = Live().SampleTimeIndex < tb.Count ? Live().SampleTimeIndex : 0;
   OscRefreshSignalScales(Live());
   PageControl_scope->ActivePageIndex = 0;
@@ -603,12 +601,12 @@ void TForm_Oscx::FormShow(TObject*) {
 }
 
 void TForm_Oscx::LayoutCommandBar() {
-  // The AFE line has no tuning or positioning test: print and preview move left.
-  const bool afe = Settings.DeviceType == kDeviceAfe;
-  BitBtn_PID->Visible = !afe;
-  BitBtn_pos_test->Visible = !afe;
+  // A line without tuning has no positioning test either: print and preview move left.
+  const bool tuning = OscCurrentLine().Tuning != nullptr;
+  BitBtn_PID->Visible = tuning;
+  BitBtn_pos_test->Visible = tuning;
   int x = Panel_time_cmp->Left + Panel_time_cmp->Width + 2;
-  if (!afe) {
+  if (tuning) {
     BitBtn_PID->Left = x;
     x += BitBtn_PID->Width + 2;
     BitBtn_pos_test->Left = x;
@@ -675,7 +673,7 @@ void TForm_Oscx::Menu_ChiudiClick(TObject*) { Close(); }
 
 void TForm_Oscx::ApplySamplePeriod() {
   if (!Chart || Chart->Inert()) return;
-  Chart->SetSamplePeriod(OscSamplePeriod(Settings.DeviceType, Live().SampleTimeIndex));
+  Chart->SetSamplePeriod(OscSamplePeriod(OscCurrentLine().TimeBaseLine, Live().SampleTimeIndex));
 }
 
 void TForm_Oscx::ShowConfig() {
@@ -795,7 +793,7 @@ void OscxApplyConfig(const OscChannelConfig& config) {
   TForm_Oscx* w = Form_Oscx;
   if (!w || !w->Chart) return;
   if (&config != &_OscxVar.LiveConfig) _OscxVar.LiveConfig = config;
-  const OscTimeBase tb = OscTimeBaseTable(Settings.DeviceType);
+  const OscTimeBase tb = OscTimeBaseTable(OscCurrentLine().TimeBaseLine);
   w->ComboBox_time_cmp->ItemIndex = Live().SampleTimeIndex < tb.Count ? Live().SampleTimeIndex : 0;
   w->ShowConfig();
   w->UpdateTriggerLevel();
@@ -919,23 +917,21 @@ void TForm_Oscx::BitBtn_unzoomClick(TObject*) {
 
 void TForm_Oscx::BitBtn_PIDClick(TObject*) {
   // The AFE line has no regulators to tune from here.
-  if (Settings.DeviceType == kDeviceAfe) return;
+  if (!OscCurrentLine().Tuning) return;
   frameparts::CallService(g_OscOpenTuningWindow);
 }
 
 void TForm_Oscx::BitBtn_pos_testClick(TObject*) {
-  if (Settings.DeviceType == kDeviceAfe) return;
   // The window of the line in use: the VC2 window knows only the VC2 link.
-  frameparts::CallService(Settings.DeviceType == kDeviceVc1 ? g_OscOpenVc1PositioningTest : g_OscOpenPositioningTest);
+  if (OscCurrentLine().Positioning) frameparts::CallService(*OscCurrentLine().Positioning);
 }
 
 void TForm_Oscx::BitBtn_TerminalClick(TObject*) {
-  if (Settings.DeviceType == kDeviceAfe) return;
-  frameparts::CallService(Settings.DeviceType == kDeviceVc1 ? g_OscShowVc1Terminal : g_OscShowTerminal);
+  if (OscCurrentLine().Terminal) frameparts::CallService(*OscCurrentLine().Terminal);
 }
 
 void TForm_Oscx::PrintCommand(bool preview) {
-  const IdentityRecord* id = Settings.DeviceType == kDeviceVc1 ? _VC1.CurrentIdentity : _VC2.CurrentIdentity;
+  const IdentityRecord* id = *OscCurrentLine().Identity;
   _OscxVar.OscPrintModelCode = id ? id->FamilyCode : 0;
   if (Chart) OscPrintCommand(Chart->PrintChart(), preview);
 }
@@ -980,7 +976,7 @@ void TForm_Oscx::DropFiles(TObject*, const std::vector<UnicodeString>& files) {
 
 void TForm_Oscx::Menu_Set_defaultClick(TObject*) {
   OscSettingsDefaults();
-  const int line = Settings.DeviceType == kDeviceVc1 ? 0 : Settings.DeviceType == kDeviceAfe ? 2 : 1;
+  const int line = OscCurrentLine().ConfigSlot;
   Live() = Settings.OscLineConfig[line];
   LiveFft() = Settings.OscFft;
   TimePosPermille = static_cast<uint16_t>(std::clamp(float{Live().TriggerPosition}, 0.0f, 1.0f) * 1000);
@@ -988,7 +984,7 @@ void TForm_Oscx::Menu_Set_defaultClick(TObject*) {
   // With the generator on, the tuning preset stays in force over the new
   // defaults, which become the configuration restored when it goes off.
   if (_OscxVar.WaveGenEnabled && g_OscToolWindows.ApplyWaveformPreset) {
-    if (Settings.DeviceType <= kDeviceVc2Ethernet) Settings.OscLineConfig[line] = Live();
+    if (OscCurrentLine().PresetKeepsSlot) Settings.OscLineConfig[line] = Live();
     g_OscToolWindows.ApplyWaveformPreset();
     if (DevLinkReady() && !_OscxVar.CaptureRunning.load()) StartCapture();
     DevWaveGenSend(0);
@@ -1067,7 +1063,7 @@ void TForm_Oscx::ComboBox_time_cmpChange(TObject*) {
   if (i < 0) return;
   Live().SampleTimeIndex = static_cast<uint16_t>(i);
   ApplySamplePeriod();
-  const double period = OscSamplePeriod(Settings.DeviceType, Live().SampleTimeIndex);
+  const double period = OscSamplePeriod(OscCurrentLine().TimeBaseLine, Live().SampleTimeIndex);
   Panel_time_data_set->Caption = OscDurationText(Live().DisplayedBuffer, period);
   RedrawTimeSet();
   if (Chart && !Chart->Inert()) {
@@ -1075,7 +1071,7 @@ void TForm_Oscx::ComboBox_time_cmpChange(TObject*) {
     if (Chart->FftShown()) Chart->FftView->Redraw();
   }
   // The VC1 drive takes the new time base with its next start; the others stop.
-  if (Settings.DeviceType != kDeviceVc1) OscxSendStop();
+  if (OscCurrentLine().StopsOnTimeBase) OscxSendStop();
   if (Stbar) Stbar->Redraw();
 }
 
@@ -1194,7 +1190,7 @@ void TForm_Oscx::ScrollBar_time_data_setChange(TObject*) {
   OscChannelConfig& c = Live();
   c.DisplayedBuffer = std::clamp(ScrollBar_time_data_set->Position(), 10, 40000);
   Panel_time_data_set->Caption =
-      OscDurationText(c.DisplayedBuffer, OscSamplePeriod(Settings.DeviceType, c.SampleTimeIndex));
+      OscDurationText(c.DisplayedBuffer, OscSamplePeriod(OscCurrentLine().TimeBaseLine, c.SampleTimeIndex));
   if (Chart && !Chart->Inert()) Chart->TimeView->Unzoom();
   RedrawTimeSet();
   if (BufferEditor) BufferEditor->ShowValue();
@@ -1219,7 +1215,7 @@ void TForm_Oscx::LoadTriggerPage() {
   ScrollBar_time_data_set->SetParams(std::clamp(int32_t{c.DisplayedBuffer}, 10, 40000), 10, 40000);
   ScrollBar_time_data_set->OnChange = Bind(this, &TForm_Oscx::ScrollBar_time_data_setChange);
   Panel_time_data_set->Caption =
-      OscDurationText(c.DisplayedBuffer, OscSamplePeriod(Settings.DeviceType, c.SampleTimeIndex));
+      OscDurationText(c.DisplayedBuffer, OscSamplePeriod(OscCurrentLine().TimeBaseLine, c.SampleTimeIndex));
   DrawLevelScale();
   RedrawTimeSet();
   UpdateTriggerLevel();
@@ -1269,7 +1265,7 @@ void TForm_Oscx::UpdateTriggerLevel() {
 
 void TForm_Oscx::RedrawTimeSet() {
   OscChannelConfig& c = Live();
-  const double period = OscSamplePeriod(Settings.DeviceType, c.SampleTimeIndex);
+  const double period = OscSamplePeriod(OscCurrentLine().TimeBaseLine, c.SampleTimeIndex);
   const bool on = c.TriggerType != kTrigRolling;
   TCanvas* cv = Image_time_set->Canvas;
   const int w = Image_time_set->Width;
@@ -1421,7 +1417,7 @@ void TForm_Oscx::MonitorButtons() {
   const bool running = _OscxVar.CaptureRunning.load() != 0;
   if (DevLinkReady()) {
     Turn(BitBtn_PID, true);
-    Turn(Menu_Regolatori, Settings.DeviceType != kDeviceAfe);
+    Turn(Menu_Regolatori, OscCurrentLine().Tuning != nullptr);
     Turn(BitBtn_pos_test, true);
     // A capture survives a link loss: it restarts from an empty ring.
     if (running && !g_linkWasReady) StartCapture();
@@ -1502,7 +1498,7 @@ void TForm_Oscx::MonitorIndicators() {
   // its colour would change (a text drawn and shown fifty times a second
   // otherwise).
   const int32_t len = DevReplyLengthAvg();
-  const int32_t max = Settings.DeviceType == kDeviceVc1 ? 256 : Settings.DeviceType == kDeviceAfe ? 1464 : 1023;
+  const int32_t max = OscCurrentLine().ReplyMax;
   const int w = Image_buf_cmp->Width, h = Image_buf_cmp->Height;
   const double frac = std::clamp(static_cast<double>(len) / max, 0.0, 1.0);
   const int fill = static_cast<int>((w - 6) * frac), percent = static_cast<int>(frac * 100 + 0.5);
@@ -1653,7 +1649,7 @@ void ApplyPreset(const OscChannelConfig& preset, int first, int32_t s, uint16_t 
     c.Channel[ch].ScaleMin = -2 * s;
   }
   Settings.GenPeriod = stepTime;
-  const double period = OscSamplePeriod(Settings.DeviceType, c.SampleTimeIndex);
+  const double period = OscSamplePeriod(OscCurrentLine().TimeBaseLine, c.SampleTimeIndex);
   const double buffer = 3.0 * stepTime / (100.0 * period);
   c.DisplayedBuffer = static_cast<int32_t>(std::clamp(buffer, 10.0, 40000.0));
 }

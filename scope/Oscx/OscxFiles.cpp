@@ -15,6 +15,7 @@
 #include "scope/Diagramx/Diagramx.h"
 #include "scope/Oscx/Oscx.h"
 #include "scope/core/OscCapture.h"
+#include "scope/core/OscLine.h"
 #include "scope/core/OscSignals.h"
 #include "scope/files/CaptureFiles.h"
 
@@ -39,10 +40,11 @@ const LangText4 kTxtIndicesDiffer = {
 const wchar_t* const kDmgFilter = L"(*.dmg)|*.dmg|(*.txt)|*.txt";
 const wchar_t* const kScfFilter = L"(*.scf)|*.scf";
 
-const IdentityRecord* CurrentIdentity() {
-  return Settings.DeviceType == kDeviceVc1 ? _VC1.CurrentIdentity : _VC2.CurrentIdentity;
+const IdentityRecord* CurrentIdentity() { return *OscCurrentLine().Identity; }
+uint8_t ScfModelCode() {
+  const IdentityRecord* id = *OscCurrentLine().ScfIdentity;
+  return id ? id->FamilyCode : 0;
 }
-uint8_t Vc2ModelCode() { return _VC2.CurrentIdentity ? _VC2.CurrentIdentity->FamilyCode : 0; }
 
 bool WriteBytes(const UnicodeString& path, const void* data, std::size_t n) {
   return WriteWholeFile(path, data, n);
@@ -59,7 +61,7 @@ bool SaveDmg(const UnicodeString& path, Diagramx& chart) {
   in.Catalogue = _OscxVar.Catalogue;
   in.CatalogueCount = _OscxVar.CatalogueCount;
   in.Period = v.SamplePeriod;
-  const OscTimeBase tb = OscTimeBaseTable(Settings.DeviceType);
+  const OscTimeBase tb = OscTimeBaseTable(OscCurrentLine().TimeBaseLine);
   const uint16_t t = in.Config.SampleTimeIndex;
   in.TimeBase = t < tb.Count ? &tb.Entries[t] : nullptr;
   in.Ring = v.Samples.data();
@@ -131,7 +133,7 @@ void TForm_Oscx::Menu_ConfigSaveClick(TObject*) {
   SaveDialog_dati->Filter = kScfFilter;
   SaveDialog_dati->DefaultExt = L"scf";
   if (!SaveDialog_dati->Execute()) return;
-  const auto f = BuildScfFile(_OscxVar.LiveConfig, _OscxVar.LiveFft, Vc2ModelCode());
+  const auto f = BuildScfFile(_OscxVar.LiveConfig, _OscxVar.LiveFft, ScfModelCode());
   ShowDataFileSaved(WriteBytes(SaveDialog_dati->FileName, f.data(), f.size()));
 }
 
@@ -153,7 +155,7 @@ void OscxLoadConfigFile(const UnicodeString& path) {
   OscChannelConfig config;
   OscFftConfig fft;
   uint8_t fileCode = 0;
-  const uint8_t current = Vc2ModelCode();
+  const uint8_t current = ScfModelCode();
   switch (CheckScfBytes(bytes.data(), bytes.size(), current, config, fft, fileCode)) {
     case ScfCheck::Corrupt: OscMessage(kTxtOscWrongFile, kMbOk | kMbIconWarning); return;
     case ScfCheck::Incompatible: OscMessage(kTxtOscIncompatible, kMbOk | kMbIconWarning); return;
@@ -171,7 +173,7 @@ void OscxLoadConfigFile(const UnicodeString& path) {
 void OscxApplyConfigFile(OscChannelConfig config, const OscFftConfig& fftIn) {
   OscFftConfig fft = fftIn;
   OscValidateChannelSignals(config);
-  OscValidateChannelConfig(config, Settings.DeviceType);
+  OscValidateChannelConfig(config, OscCurrentLine().LineCode);
   OscValidateFftConfig(fft);
   _OscxVar.LiveConfig = config;
   _OscxVar.LiveFft = fft;

@@ -3,9 +3,9 @@
 // cells of its window, the link's normal-communication test, the line's
 // three regulator pages, the drive's PID compatibility bit and the wait
 // after the generator's off request on close. The window knows no line's
-// units; it reads the record of the line the settings name (DeviceType 0
-// the VC1 record, 1 and 2 the VC2 record; the AFE line has none, the
-// window is never opened there).
+// units; it reads the record the current line's OscLine names
+// (scope/core/OscLine.h: the VC1 record, the VC2 record on both VC2
+// device types; the AFE line has none, the window is never opened there).
 //
 // Each line fills its record once, in its own start-up unit called by the
 // program's start-up wiring (Vc1InstallScopeServices in vc1/scope,

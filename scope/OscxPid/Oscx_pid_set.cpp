@@ -15,10 +15,9 @@
 #include "scope/Oscx/Oscx.h"
 #include "scope/OscxPid/OscTuningLine.h"
 #include "scope/core/OscCapture.h"
+#include "scope/core/OscLine.h"
 
 TForm_Oscx_PID* Form_Oscx_PID = nullptr;
-OscTuningLine g_OscTuningVc1;
-OscTuningLine g_OscTuningVc2;
 
 namespace {
 
@@ -66,25 +65,15 @@ const LangText4 kTxtCompatibility[2] = {
     {{L"Compatibilità PID Brasky", L"Compability PID Brasky", L"Compatibilité PID Brasky", L"PID 兼容 Brasky"}},
 };
 
-// The settings slot of the line's oscilloscope configuration; -1 on AFE.
+// The settings slot of the line's oscilloscope configuration; -1 on a line
+// without tuning.
 int LineSlot() {
-  switch (Settings.DeviceType) {
-    case 0: return 0;
-    case 1:
-    case 2: return 1;
-    default: return -1;
-  }
+  const OscLine& line = OscCurrentLine();
+  return line.Tuning ? line.ConfigSlot : -1;
 }
 
-// The record of the line the settings name; null on AFE.
-const OscTuningLine* LineRecord() {
-  switch (Settings.DeviceType) {
-    case 0: return &g_OscTuningVc1;
-    case 1:
-    case 2: return &g_OscTuningVc2;
-    default: return nullptr;
-  }
-}
+// The tuning record of the line the settings name; null on a line without one.
+const OscTuningLine* LineRecord() { return OscCurrentLine().Tuning; }
 
 // Every entry of a line's record, which the window takes as given.
 bool LineFilled(const OscTuningLine& l) {
@@ -502,7 +491,7 @@ void OscPidReloadRegulatorPage() {
   // The page shown is reloaded only when it is one of the line's three
   // regulator pages, known by their own PageLoad.
   const OscTuningLine* line = Line();
-  const PageNode** shown = CurrentPageNodeEntry(Settings.DeviceType, 0);
+  const PageNode** shown = CurrentPageNodeEntry(OscCurrentLine().LineCode, 0);
   if (!line || !shown || !*shown || !(*shown)->PageLoad) return;
   const PageLoadFn load = (*shown)->PageLoad;
   for (int i = 0; i < 3; ++i)

@@ -22,6 +22,7 @@
 #include "scope/Oscx/OscxParts.h"
 #include "scope/core/Fz_cmp.h"
 #include "scope/core/OscCapture.h"
+#include "scope/core/OscLine.h"
 #include "scope/core/OscSignals.h"
 
 TForm_Oscx_load_dat* Form_Oscx_load_dat = nullptr;
@@ -341,7 +342,7 @@ void TForm_Oscx_load_dat::OscViewerDefaults() {
   c.TriggerDecimals = cat && count ? cat[0].Decimals : 0;
   c.DisplayedBuffer = 40000;
   c.RightAxisChannel = 1;
-  const OscTimeBase tb = OscTimeBaseTable(Settings.DeviceType);
+  const OscTimeBase tb = OscTimeBaseTable(OscCurrentLine().TimeBaseLine);
   TimeBase = CaptureTimeBaseFrom(tb.Entries, tb.Entries[0].Multiplier * tb.BasePeriod);
 }
 
@@ -393,7 +394,7 @@ void TForm_Oscx_load_dat::FormShow(TObject*) {
   OscViewerBindReadouts();
   const uint16_t first[4] = {0, 1, 2, 3};
   Names = CaptureNamesFromCatalogue(_OscxVar.ViewerCatalogue, _OscxVar.ViewerCatalogueCount, first);
-  const OscTimeBase tb = OscTimeBaseTable(Settings.DeviceType);
+  const OscTimeBase tb = OscTimeBaseTable(OscCurrentLine().TimeBaseLine);
   TimeBase = CaptureTimeBaseFrom(tb.Entries, tb.Entries[0].Multiplier * tb.BasePeriod);
   OscShowLevelReadouts(OscTimeViewCursors(*this));
   OscShowLevelReadouts(OscFftViewCursors(*this));

@@ -17,6 +17,7 @@
 #include "links/Drvcomxtx.h"
 #include "links/sercom.h"
 #include "scope/core/Fz_cmp.h"
+#include "scope/core/OscLine.h"
 #include "scope/core/OscSignals.h"
 
 OscCaptureState g_OscCapture;
@@ -61,7 +62,7 @@ constexpr std::array<OscTimeBaseEntry, N> TimeBaseRows(uint32_t baseUs) {
 }
 
 constexpr std::array<OscTimeBaseEntry, 28> kVc1Rows = TimeBaseRows<28>(1000);
-constexpr std::array<OscTimeBaseEntry, 38> kVc2Rows = TimeBaseRows<38>(100);
+constexpr std::array<OscTimeBaseEntry, 38> kFastRows = TimeBaseRows<38>(100);
 
 uint32_t Back(uint32_t i, uint32_t n) { return RingIndexAdd(i, kRing - (n % kRing), kRing) % kRing; }
 uint32_t Next(uint32_t i) { return RingIndexAdd(i, 1, kRing); }
@@ -137,7 +138,7 @@ void FeedFft(const OscChannelConfig& c, OscCaptureView& view, uint32_t w) {
 
 OscTimeBase OscTimeBaseTable(uint8_t deviceType) {
   if (deviceType == 0) return {kVc1Rows.data(), 28, 0.001};
-  return {kVc2Rows.data(), 38, 0.0001};
+  return {kFastRows.data(), 38, 0.0001};
 }
 
 double OscSamplePeriod(uint8_t deviceType, uint16_t index) {
@@ -345,10 +346,11 @@ void OscTriggerTypeChange(OscChannelConfig& c, uint8_t type, OscCaptureView& vie
 // index, the VC2 and AFE drives the row's multiplier of 100 us.
 void SetTimeBaseCode() {
   const uint16_t index = _OscxVar.LiveConfig.SampleTimeIndex;
-  if (Settings.DeviceType == kDeviceVc1) {
+  const OscLine& line = OscCurrentLine();
+  if (line.TimeBaseByIndex) {
     _OscxVar.TimeBaseCode = index;
   } else {
-    const OscTimeBase t = OscTimeBaseTable(1);
+    const OscTimeBase t = OscTimeBaseTable(line.TimeBaseLine);
     _OscxVar.TimeBaseCode = t.Entries[index < t.Count ? index : 0].Multiplier;
   }
 }
@@ -357,34 +359,20 @@ void OscSendStart() {
   // The USB links ask for data only while reads are enabled.
   _OscxVar.ReadEnable.store(1);
   SetTimeBaseCode();
-  switch (Settings.DeviceType) {
-    case 0: Vc1ScopeToggle(); break;
-    case 1:
-    case 2: DrvScopeStart(); break;
-    case 3: AfeScopeStart(); break;
-    default: return;
-  }
+  const OscLine& line = OscCurrentLine();
+  if (!line.Start) return;
+  line.Start();
   g_OscCapture.StartSent = true;
 }
 
 void OscxSendStop() {
   SetTimeBaseCode();
-  switch (Settings.DeviceType) {
-    case 0:
-      if (!_OscxVar.CaptureRunning.load()) return;
-      _OscxVar.CaptureRunning.store(0);
-      Vc1ScopeToggle();
-      break;
-    case 1:
-    case 2: DrvScopeStop(); break;
-    case 3: AfeScopeStop(); break;
-    default: break;
-  }
+  const OscLine& line = OscCurrentLine();
+  if (line.Stop) line.Stop();
 }
 
-void Vc2CopyOscSettingsToDrive() {
+void OscCopySettingsToBlock(uint8_t* b) {
   const OscChannelConfig& c = _OscxVar.LiveConfig;
-  uint8_t* b = _VC2.Vc2OscSettingsBlock;
   auto put16 = [b](int at, uint32_t v) { byteorder::PutLe16(b + at, v & 0xFFFF); };
   auto put32 = [b](int at, uint32_t v) { byteorder::PutLe32(b + at, v); };
   auto permille = [](float f) -> uint32_t {
@@ -414,9 +402,8 @@ void Vc2CopyOscSettingsToDrive() {
   put16(106, c.SampleTimeIndex);
 }
 
-void Vc2TakeOscSettingsFromBlock() {
+void OscTakeSettingsFromBlock(const uint8_t* b) {
   OscChannelConfig& c = _OscxVar.LiveConfig;
-  const uint8_t* b = _VC2.Vc2OscSettingsBlock;
   auto u16 = [b](int at) { return byteorder::Le16(b + at); };
   auto i32 = [b](int at) { return static_cast<int32_t>(byteorder::Le32(b + at)); };
   // A 1-based channel number of the block, or the live value when it names none.

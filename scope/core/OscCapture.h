@@ -111,12 +111,12 @@ void OscSendStart();
 // the toggle sent), VC2 and AFE their stop; other device types nothing.
 void OscxSendStop();
 
-// The live configuration into _VC2.Vc2OscSettingsBlock (108 bytes).
-void Vc2CopyOscSettingsToDrive();
+// The live configuration into a drive's oscilloscope settings block (108 bytes).
+void OscCopySettingsToBlock(uint8_t* block);
 // The block back into the live configuration (per mille to fractions,
 // 1-based numbers to 0-based), then OscValidateChannelSignals; a channel
 // number out of 1..4 or a trigger type above 2 keeps the live value.
-void Vc2TakeOscSettingsFromBlock();
+void OscTakeSettingsFromBlock(const uint8_t* block);
 
 // ---------------------------------------------------------------- trigger page
 

@@ -11,6 +11,7 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "links/Comxline.h"
+#include "scope/core/OscLine.h"
 
 const uint32_t OscDefaultColours[4] = {0x008000, 0xFF0000, 0x000080, 0x0000FF};
 
@@ -154,9 +155,10 @@ void ApplySignalScales(OscSignalDescriptor* catalogue, uint16_t count) {
   uint16_t motorType;
   int32_t pitch;
   {
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    motorType = comx::Le16(_VC2.DriveImage[0] + 218);
-    pitch = static_cast<int32_t>(comx::Le32(_VC2.DriveImage[0] + 200));
+    const OscLine& line = OscCurrentLine();
+    std::lock_guard<std::mutex> lk(*line.ScaleImageLock);
+    motorType = comx::Le16(line.ScaleImage + 218);
+    pitch = static_cast<int32_t>(comx::Le32(line.ScaleImage + 200));
   }
   const bool linear = motorType == 1;
   auto set = [&](uint16_t id, uint32_t num, uint32_t den, uint8_t dec) {

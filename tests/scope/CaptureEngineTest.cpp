@@ -349,7 +349,7 @@ TEST_F(ScopeTest, SettingsBlockOfTheVc2Line) {
   c.Channel[1].ScaleMin = -7;
   c.SampleTimeIndex = 12;
   std::memset(_VC2.Vc2OscSettingsBlock, 0xAA, 108);
-  Vc2CopyOscSettingsToDrive();
+  OscCopySettingsToBlock(_VC2.Vc2OscSettingsBlock);
   const uint8_t* b = _VC2.Vc2OscSettingsBlock;
   auto u16 = [b](int at) { return b[at] | b[at + 1] << 8; };
   EXPECT_EQ(u16(98), 3);
@@ -378,9 +378,9 @@ TEST_F(ScopeTest, SettingsBlockBackIntoTheLiveConfiguration) {
   c.SampleTimeIndex = 12;
   c.RightAxisChannel = 3;
   const OscChannelConfig sent = c;
-  Vc2CopyOscSettingsToDrive();
+  OscCopySettingsToBlock(_VC2.Vc2OscSettingsBlock);
   OscDefaultChannelConfig(&c);
-  Vc2TakeOscSettingsFromBlock();
+  OscTakeSettingsFromBlock(_VC2.Vc2OscSettingsBlock);
   EXPECT_EQ(+c.TriggerChannel, 2);
   EXPECT_EQ(+c.Channel[3].SignalIndex, 20);
   EXPECT_EQ(+c.Channel[3].SignalId, _OscxVar.Catalogue[20].Id);
@@ -397,7 +397,7 @@ TEST_F(ScopeTest, SettingsBlockBackIntoTheLiveConfiguration) {
   // Edited in the window: signal 500 (1-based) does not exist, channel 9 neither.
   byteorder::PutLe16(_VC2.Vc2OscSettingsBlock + 14, 500);
   byteorder::PutLe16(_VC2.Vc2OscSettingsBlock + 98, 9);
-  Vc2TakeOscSettingsFromBlock();
+  OscTakeSettingsFromBlock(_VC2.Vc2OscSettingsBlock);
   EXPECT_EQ(+c.Channel[0].SignalIndex, 0);  // its default position
   EXPECT_EQ(+c.TriggerChannel, 2);          // kept
 }

@@ -738,7 +738,7 @@ void TForm_DrvDizObj::BitBtn_inviaClick(TObject*) {
 // ---------------------------------------------------------------- oscilloscope settings
 
 void TForm_DrvDizObj::ShowOscSettings() {
-  Vc2CopyOscSettingsToDrive();
+  OscCopySettingsToBlock(_VC2.Vc2OscSettingsBlock);
   OscEdited = false;
   for (int i = 0; i < DizOscFieldCount(); ++i) StringGrid_Osc->Cells[1][i + 1] = DizOscFieldText(i);
 }
@@ -761,7 +761,7 @@ void TForm_DrvDizObj::TakeOscSettings() {
     ShowOscSettings();
     return;
   }
-  Vc2TakeOscSettingsFromBlock();
+  OscTakeSettingsFromBlock(_VC2.Vc2OscSettingsBlock);
   // Typed values may name a time base or buffer the line does not have.
   OscValidateChannelConfig(_OscxVar.LiveConfig, Settings.DeviceType);
   OscxSendStop();

@@ -92,7 +92,8 @@ const unsigned kCanSelectorRates[4] = {250, 500, 800, 1000};
 PageUnit g_unit{"Vc2frm_field_bus", MakePageFrame<TVC2Frame_field_bus>};
 // Read as objects in turn with the selector word (block 7, small drives).
 Vc2ObjectRead g_nameObject{kName, kNameSize};
-Vc2ObjectRead g_identityObject{PnIdentityShown(), PnIdentityReceived(), static_cast<uint16_t>(kPnIdentityBytes)};
+Vc2ObjectRead g_identityObject{PnIdentityShown(kVc2PageLine), PnIdentityReceived(kVc2PageLine),
+                                static_cast<uint16_t>(kPnIdentityBytes)};
 uint16_t g_selectorShown = 0xFFFF;
 
 uint8_t Board() { return DrvLink().FieldbusBoardCode.load(); }
@@ -500,10 +501,10 @@ void TVC2Frame_field_bus::PageRefresh(const PageRefreshGate&) {
     uint8_t received[kPnIdentityBytes];
     {
       std::lock_guard<std::mutex> lock(_VC2.ImageLock);
-      std::memcpy(received, PnIdentityReceived(), kPnIdentityBytes);
+      std::memcpy(received, PnIdentityReceived(kVc2PageLine), kPnIdentityBytes);
     }
-    if (std::memcmp(received, PnIdentityShown(), kPnIdentityBytes) != 0) {
-      std::memcpy(PnIdentityShown(), received, kPnIdentityBytes);
+    if (std::memcmp(received, PnIdentityShown(kVc2PageLine), kPnIdentityBytes) != 0) {
+      std::memcpy(PnIdentityShown(kVc2PageLine), received, kPnIdentityBytes);
       ShowProfinetLiveIdentity();
     }
   }

@@ -187,6 +187,60 @@ TEST_F(OscxFiles, ConfigurationSavesAndLoadsBack) {
   EXPECT_EQ(uint32_t{_OscxVar.LiveFft.Trace[1].RealChannel}, 2u);
 }
 
+// What each line stamps into the files it saves: the .dmg carries the model
+// code of the line's own identity (the AFE line reads the VC2 record's), the
+// .scf that of the VC2 identity on every line; the rest of both files is
+// pinned whole by its checksum, so a change in a line's time base or header
+// shows here.
+uint64_t Fnv1a(const std::vector<uint8_t>& b) {
+  uint64_t h = 1469598103934665603ull;
+  for (uint8_t c : b) h = (h ^ c) * 1099511628211ull;
+  return h;
+}
+
+TEST_F(OscxFiles, EachLineStampsItsModelCodeIntoDmgAndScf) {
+  struct Case {
+    uint8_t Line;
+    uint8_t DmgModel;
+    uint8_t ScfModel;
+    uint64_t DmgSum;
+    uint64_t ScfSum;
+  };
+  const Case cases[] = {
+      {kDeviceVc1, 9, 4, 399024333068281895ull, 12687370899374542596ull},
+      {kDeviceVc2Usb, 4, 4, 16462442639904308359ull, 12687370899374542596ull},
+      {kDeviceAfe, 4, 4, 16462442639904308359ull, 12687370899374542596ull},
+  };
+  const IdentityRecord vc1 = Identity(9);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int{c.Line});
+    OscxCloseWindow();
+    Settings.DeviceType = c.Line;
+    _VC1.CurrentIdentity = &vc1;
+    OscDefaultChannelConfig(&_OscxVar.LiveConfig);
+    OscDefaultFftConfig(&_OscxVar.LiveFft);
+    OscxShowWindow();
+    w_ = Form_Oscx;
+    Fill(50);
+    g_boxes.clear();
+    NextDialog(dir_ + L"/line.dmg");
+    w_->BitBtn_saveClick(nullptr);
+    NextDialog(dir_ + L"/line.scf");
+    w_->Menu_ConfigSaveClick(nullptr);
+    const std::vector<uint8_t> dmg = ReadBack(dir_ + L"/line.dmg");
+    const std::vector<uint8_t> scf = ReadBack(dir_ + L"/line.scf");
+    ASSERT_EQ(dmg.size(), 2016u + 50u * 32u);
+    ASSERT_EQ(scf.size(), 208u);
+    EXPECT_EQ(dmg[2], 3);
+    EXPECT_EQ(dmg[4], c.DmgModel);
+    EXPECT_EQ(scf[2], 1);
+    EXPECT_EQ(scf[4], c.ScfModel);
+    EXPECT_EQ(Fnv1a(dmg), c.DmgSum);
+    EXPECT_EQ(Fnv1a(scf), c.ScfSum);
+  }
+  _VC1.CurrentIdentity = nullptr;
+}
+
 TEST_F(OscxFiles, DamagedConfigurationFilesAreRefused) {
   const auto good = BuildScfFile(_OscxVar.LiveConfig, _OscxVar.LiveFft, 4);
   std::vector<uint8_t> shortFile(good.begin(), good.end() - 1), longFile(good.begin(), good.end()),

@@ -6,7 +6,8 @@
 
 namespace {
 
-Vc2ObjectRead g_object{PnIdentityShown(), PnIdentityReceived(), static_cast<uint16_t>(kPnIdentityBytes)};
+Vc2ObjectRead g_object{PnIdentityShown(kVc2PageLine), PnIdentityReceived(kVc2PageLine),
+                       static_cast<uint16_t>(kPnIdentityBytes)};
 const PnComDatLine kVc2Station{&g_object, kPnOrderIdBytes};
 PageUnit g_unit{"Vc2frm_PrfNet_ComDat", MakePageFrame<TVC2Frame_PrfNet_ComDat>, {}, {true, false, 3}};
 

@@ -1,0 +1,42 @@
+// What the oscilloscope needs of a product line, one record per line: its
+// time-base rows, how its drive is started and stopped, where its identity,
+// image and settings block are, its reply size and which tool windows it
+// has. The oscilloscope's units read the current line's record
+// (OscCurrentLine) and never ask which line is current, so a new line's
+// differences go into its record, not into branches of the windows.
+#pragma once
+#include <cstdint>
+#include <mutex>
+
+struct IdentityRecord;
+struct OscTuningLine;
+
+struct OscLine {
+  uint8_t LineCode;         // the line's code in the settings, the argument of the per-line signal tables
+  uint8_t TimeBaseLine;     // the rows of OscTimeBaseTable: 0 the VC1 rows (1 ms), 1 the 100 us rows
+  bool TimeBaseByIndex;     // the drive's time-base word is the row index, not the row's multiplier
+  void (*Start)();          // the start request
+  void (*Stop)();           // the stop request
+  bool StopsOnTimeBase;     // a new time base stops the capture (else the drive takes it at its next start)
+  uint8_t ConfigSlot;       // the line's slot in Settings.OscLineConfig
+  bool PresetKeepsSlot;     // the waveform preset's defaults are kept in the slot as the configuration to restore
+  int32_t ReplyMax;         // the reply length that fills the buffer gauge
+  OscTuningLine* Tuning;    // what the tuning window takes from the line (nullptr: no tuning window
+                            // and no positioning test)
+  void (**Positioning)();   // the service that opens the positioning test (nullptr: none)
+  void (**Terminal)();      // the service that shows the terminal (nullptr: none)
+  const IdentityRecord* const* Identity;     // the drive's identity: the model code of captures and prints
+  const IdentityRecord* const* ScfIdentity;  // the identity whose model code .scf files carry and are checked against
+  std::mutex* ScaleImageLock;                // the image the signal scales read (motor type, pitch) and its lock
+  const uint8_t* ScaleImage;
+};
+
+// The record of the line the settings name (the VC2 record for a device
+// type no line has).
+const OscLine& OscCurrentLine();
+
+// Services the line start-up units fill (see scope/Oscx/Oscx.h).
+extern void (*g_OscOpenPositioningTest)();
+extern void (*g_OscShowTerminal)();
+extern void (*g_OscOpenVc1PositioningTest)();
+extern void (*g_OscShowVc1Terminal)();
