@@ -30,6 +30,19 @@ class Vc1Transfer : public Vc1FrameTest {
     TransferStallMs = 15000;
     Vc1FrameTest::TearDown();
   }
+  // The field-bus page opened from its tree entry, the drive connected and
+  // under the frame's remote control, its control-type combo ready.
+  void OpenFieldBusPageUnderRemote(TVC1Frame_field_bus*& page) {
+    TVC1FrameMain* f = Open();
+    ASSERT_NE(f, nullptr);
+    ConnectOnline();
+    ASSERT_TRUE(OpenEntry(f, nullptr, L"Bus di Campo"));
+    page = VC1Frame_field_bus(0);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(PumpUntil([f] { return f->SpeedButton_bus_remote->Enabled(); }, 5000));
+    UiTest::Click(f->SpeedButton_bus_remote);
+    ASSERT_TRUE(PumpUntil([&] { return page->ComboBox_bus_control_type->Enabled(); }, 5000));
+  }
   // An edit of a page changes the live image; the frame marks it.
   void EditLiveImage() {
     {
@@ -346,15 +359,8 @@ TEST_F(Vc1Transfer, QueueWaitEndsWhenTheQueueDrainsAndAnswersFalseOnASilentDrive
 // link gives up, long before the program's own stall bound, and says why.
 TEST_F(Vc1Transfer, TheFieldBusPagesQueueWaitFailsAtOnceWhenTheLinkDrops) {
   ASSERT_EQ(TransferStallMs, 15000u) << "the program's own stall bound";
-  TVC1FrameMain* f = Open();
-  ASSERT_NE(f, nullptr);
-  ConnectOnline();
-  ASSERT_TRUE(OpenEntry(f, nullptr, L"Bus di Campo"));
-  TVC1Frame_field_bus* page = VC1Frame_field_bus(0);
-  ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(PumpUntil([f] { return f->SpeedButton_bus_remote->Enabled(); }, 5000));
-  UiTest::Click(f->SpeedButton_bus_remote);
-  ASSERT_TRUE(PumpUntil([&] { return page->ComboBox_bus_control_type->Enabled(); }, 5000));
+  TVC1Frame_field_bus* page = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenFieldBusPageUnderRemote(page));
 
   UiTest::MessageBoxRecorder boxes;
   bool shown = false;
@@ -388,15 +394,8 @@ TEST_F(Vc1Transfer, TheFieldBusPagesQueueWaitFailsAtOnceWhenTheLinkDrops) {
 // retries, is still up then).
 TEST_F(Vc1Transfer, TheFieldBusPagesQueueWaitOutlastsTheStallWhileItMovesAndEndsWithinTwoWhenFrozen) {
   constexpr uint32_t kStall = 300;
-  TVC1FrameMain* f = Open();
-  ASSERT_NE(f, nullptr);
-  ConnectOnline();
-  ASSERT_TRUE(OpenEntry(f, nullptr, L"Bus di Campo"));
-  TVC1Frame_field_bus* page = VC1Frame_field_bus(0);
-  ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(PumpUntil([f] { return f->SpeedButton_bus_remote->Enabled(); }, 5000));
-  UiTest::Click(f->SpeedButton_bus_remote);
-  ASSERT_TRUE(PumpUntil([&] { return page->ComboBox_bus_control_type->Enabled(); }, 5000));
+  TVC1Frame_field_bus* page = nullptr;
+  ASSERT_NO_FATAL_FAILURE(OpenFieldBusPageUnderRemote(page));
   TransferStallMs = kStall;  // the bound the program's windows read; the fixture restores it
   for (const bool moving : {true, false}) {
     SCOPED_TRACE(moving ? "moving" : "frozen");

@@ -11,6 +11,7 @@
 #include "flash/DevFlashState.h"
 #include "platform/sys/WholeFile.h"
 #include "platform/ui/ScreenText.h"
+#include "tests/flash/FirmwareTestFiles.h"
 #include "tests/vc2/firstuse/ProgramWalk.h"
 #include "vc2/commissioning/Vc2formx_azzera_sensor_ck.h"
 
@@ -186,11 +187,16 @@ TEST_F(FirstUseControlsTest, APagesNumericEditorSelectsItsValueOnFocusAndCtrlA) 
   EXPECT_EQ(memo->Text(), value);
 }
 
-// A firmware file the firmware window refuses, chosen with its load button:
-// after the program's next start the window does not show it as its data
-// file (a good file chosen before it stays).
+// A firmware file the firmware window refuses for its own bytes, chosen with
+// its load button: after the program's next start the window does not show
+// it as its data file (a good file chosen before it stays). The key file is
+// there, so the refusal is the container's, not one kept for a missing key.
 TEST_F(FirstUseControlsTest, ARefusedFirmwareFileIsNotShownAfterARestart) {
   UiTest::MessageBoxRecorder boxes;
+  uint8_t containerKey[16], firmwareKey[16];
+  flashtest::RandomKey(containerKey);
+  flashtest::RandomKey(firmwareKey);
+  flashtest::WriteFirmwareKeyFile(containerKey, firmwareKey);
   const UnicodeString bad = GetAppHomeFolder() + L"/refused.cdx";
   const std::vector<uint8_t> junk(300, 0x5A);
   ASSERT_TRUE(WriteWholeFile(bad, junk.data(), junk.size()));
@@ -230,4 +236,5 @@ TEST_F(FirstUseControlsTest, ARefusedFirmwareFileIsNotShownAfterARestart) {
   EXPECT_NE(shownAfter, L"?") << "the window was reached after the restart";
   // The path the window's and the frame's file lines draw once a file is there.
   EXPECT_EQ(std::wstring(DevFirmwarePath().c_str()).find(L"refused.cdx"), std::wstring::npos);
+  DeleteFileW(FirmwareKeyFilePath());
 }

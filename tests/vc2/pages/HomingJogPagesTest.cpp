@@ -92,12 +92,13 @@ TEST_F(HomingJogPagesTest, CiaMethodSeventeenSelectsItemNineteenAndItemZeroWrite
   EXPECT_EQ(static_cast<int8_t>(w[0].value & 0xFF), -4);
 }
 
-TEST_F(HomingJogPagesTest, AMethodWithoutItemShowsNoHomingAndIsNeverWrittenBack) {
+TEST_F(HomingJogPagesTest, AMethodWithoutItemShowsNoSelectionAndIsNeverWrittenBack) {
   SetControlSource(kCanControl);
   SetCiaMethod(0, 31);
   ciaHoming.PageCreate(0, host);
   auto* p = VC2Frame_CanDS402_Homing(0);
-  EXPECT_EQ(p->ComboBox_hp_modo->Text(), L"0-No Homing");
+  EXPECT_EQ(p->ComboBox_hp_modo->ItemIndex, -1);
+  EXPECT_EQ(p->ComboBox_hp_modo->Text(), L"");
   Run(ciaHoming, 200);
   EXPECT_EQ(CiaMethod(0), 31);
   // The drive moves to another method without item: still shown as none,
@@ -106,7 +107,7 @@ TEST_F(HomingJogPagesTest, AMethodWithoutItemShowsNoHomingAndIsNeverWrittenBack)
   link->SetDrive(kCiaMethod, &m, 1);
   Run(ciaHoming, 200);
   EXPECT_EQ(CiaMethod(0), 16);
-  EXPECT_EQ(p->ComboBox_hp_modo->ItemIndex, 4);
+  EXPECT_EQ(p->ComboBox_hp_modo->ItemIndex, -1);
   EXPECT_TRUE(Writes().empty());
   // A method the drive reports with an item moves the combo.
   m = 35;

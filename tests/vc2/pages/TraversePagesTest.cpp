@@ -239,16 +239,16 @@ TEST_F(TraversePagesTest, SettingsEditTheRandomModulationAndPollTheirFourFields)
 
 // ---------------------------------------------------------------- homing page
 
-TEST_F(TraversePagesTest, HomingIndexNineteenStoresSeventeenAndAStoredFifteenShowsNoHomingAndStays) {
+TEST_F(TraversePagesTest, HomingIndexNineteenStoresSeventeenAndAStoredFifteenShowsNoSelectionAndStays) {
   SetLive(kMethod, 15);
   homing.PageCreate(0, host);
   auto* p = VC2Frame_Zet_HomePos(0);
   ASSERT_NE(p, nullptr);
   ASSERT_EQ(p->ComboBox_hp_modo->Items->Count, 36);
-  EXPECT_EQ(p->ComboBox_hp_modo->ItemIndex, 4);
+  EXPECT_EQ(p->ComboBox_hp_modo->ItemIndex, -1);
   Run(homing, 300);
   EXPECT_EQ(Img(0, kMethod), 15);
-  EXPECT_EQ(p->ComboBox_hp_modo->ItemIndex, 4);
+  EXPECT_EQ(p->ComboBox_hp_modo->ItemIndex, -1);
   EXPECT_TRUE(Writes().empty());
 
   struct Case {

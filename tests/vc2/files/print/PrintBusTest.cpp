@@ -223,7 +223,7 @@ TEST_F(PrintBusTest, ModeAndOptionCodeListsAreBounded) {
       {7188, 2, 3, L"[605Eh,0]", L"[3] Torque limit"},
       {7152, 1, 20, L"[6098h,0]", L"20-Home Switch"},
       {7152, 1, -4, L"[6098h,0]", L"[-4]-Mech. stop CW"},
-      {7152, 1, 16, L"[6098h,0]", L"0-No Homing"},
+      {7152, 1, 16, L"[6098h,0]", L"16"},
       {7138, 2, 3, L"[6086h,0]", L"[ 3] Jerk-limited ramp"},
       {7138, 2, 7, L"[6086h,0]", L"[-1] Linear ramp(limit)"},
       {7144, 2, 0, L"[6088h,0]", L"[ 0] Linear ramp"},

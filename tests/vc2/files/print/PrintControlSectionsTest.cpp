@@ -156,8 +156,8 @@ TEST_F(PrintListTest, HomingNamesAndTheirGroupsInBothSections) {
   struct Case {
     int16_t method;
     const wchar_t* name;
-  } cases[] = {{20, L"20-Home Switch"}, {-1, L"[-1]-Mech. stop CCW (i.p.)"}, {99, L"0-No Homing"},
-               {15, L"0-No Homing"}};
+  } cases[] = {{20, L"20-Home Switch"}, {-1, L"[-1]-Mech. stop CCW (i.p.)"}, {99, L"99"},
+               {15, L"15"}};
   for (const Case& c : cases) {
     PrintClearLines();
     Put16(1640, static_cast<uint16_t>(c.method));
