@@ -659,10 +659,7 @@ class TimerWheel {
 
   TimerWheel() {
     qt_.setTimerType(Qt::PreciseTimer);
-    // Repeating: while the wheel's next wake-up comes one Qt interval after
-    // the last (the steady ticking of a page and the frame), the Qt timer
-    // runs on by itself and is not started again at each pass.
-    qt_.setSingleShot(false);
+    qt_.setSingleShot(true);
     QObject::connect(&qt_, &QTimer::timeout, [this] { Fire(); });
   }
 
@@ -692,29 +689,15 @@ class TimerWheel {
     // handlers, a handler restarts its own timer): left as it is, rather
     // than taken off the loop's list and put back.
     if (next == armedFor_ && qt_.isActive()) return;
-    // In a pass the Qt timer woke on time for: its next firing, one of its
-    // intervals on, is this one's.
-    if (firedOnTime_ && qt_.isActive() && next == armedFor_ + static_cast<uint64_t>(qt_.interval()) * 1000) {
-      armedFor_ = next;
-      return;
-    }
     const uint64_t now = SteadyUs();
     const uint64_t waitUs = next > now + kEarlyUs ? next - now : 0;
-    const int waitMs = static_cast<int>(std::min<uint64_t>((waitUs + 999) / 1000, 0x7FFFFFFF));
-    // A tick due now fires once: repeating at no interval would spin.
-    qt_.setSingleShot(waitMs == 0);
-    qt_.start(waitMs);
+    qt_.start(static_cast<int>(std::min<uint64_t>((waitUs + 999) / 1000, 0x7FFFFFFF)));
     armedFor_ = next;
     ++g_timerArms;
   }
 
   void Fire() {
     const uint64_t now = SteadyUs();
-    // Woken a whole interval or more behind its moment (a stall), Qt moves
-    // its repeating timer's count on from now: the timer is then started
-    // again for the next tick rather than left to run on.
-    const uint64_t interval = static_cast<uint64_t>(qt_.interval()) * 1000;
-    const bool onTime = armedFor_ != 0 && !qt_.isSingleShot() && now < armedFor_ + interval;
     struct Due {
       TTimer* timer;
       uint64_t serial, due;
@@ -742,9 +725,7 @@ class TimerWheel {
     }
     // Armed before the handlers run: a modal loop opened by one of them
     // keeps the others ticking.
-    firedOnTime_ = onTime;
     Arm();
-    firedOnTime_ = false;  // the pass's own wake-up is accounted for
     for (std::size_t i = 0; i < count; ++i) {
       const Due& d = i < kFew ? few[i] : more[i - kFew];
       // Skipped when an earlier handler deleted, stopped or restarted it,
@@ -766,8 +747,7 @@ class TimerWheel {
   }
 
   QTimer qt_;
-  uint64_t armedFor_ = 0;  // the moment qt_ was last armed for
-  bool firedOnTime_ = false;  // in a pass, before its handlers: qt_ woke on time for armedFor_
+  uint64_t armedFor_ = 0;  // the moment qt_ was last started for
   std::vector<Entry> timers_;
   uint64_t serial_ = 0;
 };

@@ -139,21 +139,24 @@ TEST_F(Timers, APassThatLeavesTheNextTickWhereItWasSetsNoNewWakeUp) {
   EXPECT_LE(TimerArms() - arms0, static_cast<uint64_t>(passes - passes0) + 2);
 }
 
-TEST_F(Timers, TimersTickingOnTheirGridAreNotArmedAgainAtEachPass) {
-  // The page's 10 ms timer and the frame's 20 and 30 ms ones: every pass's
-  // next wake-up lies one 10 ms step on, so the one Qt timer runs on by
-  // itself; it is started again only after a wake-up a whole step late
-  // (on a loaded machine a few of them).
-  int passes = 0;
-  new TTimer(form_, 10, true, [&](TObject*) { ++passes; });
-  new TTimer(form_, 20, true, [](TObject*) {});
-  new TTimer(form_, 30, true, [](TObject*) {});
-  UiTest::ProcessMessagesFor(50);
-  const int passes0 = passes;
-  const uint64_t arms0 = TimerArms();
-  UiTest::ProcessMessagesFor(400);
-  ASSERT_GE(passes - passes0, 20);
-  EXPECT_LE(TimerArms() - arms0, static_cast<uint64_t>(passes - passes0) / 2) << passes - passes0 << " passes";
+TEST_F(Timers, AModalLoopOpenedAfterSteadyTicksLeavesTheOtherTimersTicking) {
+  // The frame's timer has ticked on its grid for a while when its handler
+  // opens a modal loop (a transfer window, a message box): the other
+  // timers, the window's own among them, still tick inside it. A wheel
+  // whose Qt timer ran on by itself stayed inside its own firing then, and
+  // the toolkit fires no timer again from within its firing.
+  int openerRuns = 0, otherTicks = 0, otherTicksInside = 0;
+  auto* opener = new TTimer(form_, 10, true);
+  opener->OnTimer = [&](TObject*) {
+    if (++openerRuns != 10) return;
+    const int before = otherTicks;
+    UiTest::ProcessMessagesFor(150);
+    otherTicksInside = otherTicks - before;
+  };
+  new TTimer(form_, 10, true, [&](TObject*) { ++otherTicks; });
+  UiTest::ProcessMessagesFor(500);
+  ASSERT_GT(openerRuns, 10);
+  EXPECT_GE(otherTicksInside, 3);
 }
 
 TEST_F(Timers, AHandlerInAModalLoopLeavesTheOtherTimersTicking) {
