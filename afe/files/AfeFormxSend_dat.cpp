@@ -21,7 +21,6 @@
 #include "links/Afecomxtx.h"
 #include "links/LinkMessage.h"
 #include "links/forms/TransferWaitForm.h"
-#include "platform/sys/Tick.h"
 
 TAfeFormSend_dat* AfeFormSend_dat = nullptr;
 
@@ -226,9 +225,7 @@ void TAfeFormSend_dat::BitBtn_send_allClick(TObject*) {
   AfeWriteBlockChunk(t);
   AfeRequestBlock(1);
   SendingActive = 1;
-  SeenProgress = 0;
-  SeenOffset = t.StartOffset;
-  LastProgressMs = MonotonicMs();
+  Stall.Start(BlockSendMark(t, _AFE.ImageLock));
   BitBtn_send_all->Enabled = false;
 }
 
@@ -241,19 +238,7 @@ void AfeSendWindowTick() {
   if (f->SendingActive) {
     // Every send is bounded: a drive that stops answering, or a transfer
     // that stops moving while the link stays up, ends it with a message.
-    uint32_t offset;
-    {
-      std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-      offset = t.CurrentOffset;
-    }
-    const uint32_t progress = t.Progress.load();
-    const uint64_t now = MonotonicMs();
-    if (offset != f->SeenOffset || progress != f->SeenProgress) {
-      f->SeenOffset = offset;
-      f->SeenProgress = progress;
-      f->LastProgressMs = now;
-    }
-    if (!Answers() || now - f->LastProgressMs >= TransferStallMs) {
+    if (f->Stall.Stalled(BlockSendMark(t, _AFE.ImageLock)) || !Answers()) {
       FailSend(f);
       return;
     }

@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "core/forms/SendWindowParts.h"
+#include "links/forms/TransferWaitForm.h"
 #include "platform/ui/Vcl.h"
 
 // The warning stands in a frame panel, the gauge in a panel of its own.
@@ -42,10 +43,9 @@ class TAfeFormSend_dat : public TSendDriveWindow {
   // A send ended with every chunk out and every byte stored / failed.
   bool Finished = false;
   bool Failed = false;
-  // Progress of the running send (stored count, chunk offset) and when it
-  // last moved.
-  uint32_t SeenProgress = 0, SeenOffset = 0;
-  uint64_t LastProgressMs = 0;
+  // When the running send (its answered chunks, the stored count) last
+  // moved.
+  TransferStallClock Stall;  // on BlockSendMark
 };
 extern TAfeFormSend_dat* AfeFormSend_dat;
 

@@ -173,3 +173,12 @@ void RewindTransferLocked(TransferDescriptor& t) {
   t.Progress.store(0);
   t.Done.store(0);
 }
+
+uint64_t BlockSendMark(const TransferDescriptor& t, std::mutex& lock) {
+  uint32_t offset;
+  {
+    std::lock_guard<std::mutex> lk(lock);
+    offset = t.CurrentOffset;
+  }
+  return (static_cast<uint64_t>(offset) << 32) | t.Progress.load();
+}

@@ -131,3 +131,9 @@ void SetTransferRange(TransferDescriptor& t, std::mutex& lock, uint32_t start, u
 // The range rewound for a new send of the same data; the caller holds the
 // image lock.
 void RewindTransferLocked(TransferDescriptor& t);
+// How far a block send has got, as one value that changes whenever the send
+// moves: a chunk the drive answered (the link moves the offset on as the
+// chunk leaves the queue) or more bytes the drive reports written. The
+// window's own questions for that count are no progress: a drive that
+// answers them but stores nothing must still end the send.
+uint64_t BlockSendMark(const TransferDescriptor& t, std::mutex& lock);

@@ -57,18 +57,13 @@ TTransferWaitForm::TTransferWaitForm(TComponent* AOwner, const wchar_t* name) : 
 void TTransferWaitForm::StartWait(int queued, uint32_t left) {
   Caption = TransferCaptionText();
   ProgressBar_DatTxRx->Max = queued;
-  LastLeft = left;
-  LastMove = MonotonicMs();
+  Stall.Start(left);
   Timer_com->Enabled = true;
 }
 
 bool TTransferWaitForm::GoesOn(uint32_t left, bool pending, bool answers) {
-  const uint64_t now = MonotonicMs();
-  if (left != LastLeft) {
-    LastLeft = left;
-    LastMove = now;
-  }
-  return pending && answers && now - LastMove < TransferStallMs;
+  const bool stalled = Stall.Stalled(left);
+  return pending && answers && !stalled;
 }
 
 void TTransferWaitForm::Follow(uint32_t left, bool pending, bool answers) {
@@ -83,6 +78,20 @@ void TTransferWaitForm::Finish(bool completed) {
 }
 
 const wchar_t* TransferCaptionText() { return Tx(kTxtDataTransfer); }
+
+void TransferStallClock::Start(uint64_t mark) {
+  mark_ = mark;
+  since_ = MonotonicMs();
+}
+
+bool TransferStallClock::Stalled(uint64_t mark, uint32_t boundMs) {
+  const uint64_t now = MonotonicMs();
+  if (mark != mark_) {
+    mark_ = mark;
+    since_ = now;
+  }
+  return now - since_ >= boundMs;
+}
 
 TQueueWaitForm::TQueueWaitForm(TComponent* AOwner, const wchar_t* name) : TTransferWaitForm(AOwner, name) {}
 

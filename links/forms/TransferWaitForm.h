@@ -14,6 +14,27 @@
 #include "links/LinkMessage.h"
 #include "platform/ui/Vcl.h"
 
+// Longest time a transfer may go without progress while the link stays up
+// (15 s; tests shorten it).
+extern uint32_t TransferStallMs;
+
+// The stall clock of every transfer window: a transfer goes on while it
+// moves and ends once it has stood still for the bound. What moves is the
+// window's mark (messages that left a queue, a block send's answered
+// chunks and written bytes, a check's count): any change of it is progress
+// and starts the clock again.
+class TransferStallClock {
+ public:
+  // The clock started now, at `mark`.
+  void Start(uint64_t mark);
+  // Notes progress; true once the mark has not changed for `boundMs`.
+  bool Stalled(uint64_t mark, uint32_t boundMs = TransferStallMs);
+
+ private:
+  uint64_t mark_ = 0;
+  uint64_t since_ = 0;  // MonotonicMs() of the last progress
+};
+
 // The queue-wait window of every line: the small resizable tool window
 // with its bar and its 30 ms timer. The line's tick draws the bar and
 // hands its queue to Follow.
@@ -25,8 +46,7 @@ class TTransferWaitForm : public TForm {
   void FormDestroy(TObject*) {}
 
   bool Completed = false;  // the condition was met
-  uint32_t LastLeft = 0;   // messages that had left the queue at the last progress
-  uint64_t LastMove = 0;   // MonotonicMs() of the last progress
+  TransferStallClock Stall;  // on the messages that have left the queue
 
   // Captioned, the bar's maximum and the progress from `queued` (the
   // queue's count now) and `left` (the messages that have left it), the
@@ -61,9 +81,6 @@ class TQueueWaitForm : public TTransferWaitForm {
 // "Trasferimento dati" in the language in use (the windows' caption).
 const wchar_t* TransferCaptionText();
 
-// Longest time a transfer may go without progress while the link stays up
-// (15 s; tests shorten it).
-extern uint32_t TransferStallMs;
 // Four-language message of a transfer that ended through the failure path.
 const wchar_t* TransferFailedText();
 

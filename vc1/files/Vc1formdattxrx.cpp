@@ -5,7 +5,6 @@
 #include "core/UiHooks.h"
 #include "links/QueueProgress.h"
 #include "links/forms/TransferWaitForm.h"
-#include "platform/sys/Tick.h"
 
 TVC1Form_DatTxRx* VC1Form_DatTxRx = nullptr;
 TVC1Form_DatChk* VC1Form_DatChk = nullptr;
@@ -61,13 +60,9 @@ TVC1Form_DatChk::TVC1Form_DatChk(TComponent* AOwner) : TForm(AOwner) {
 void TVC1Form_DatChk::Timer_comTimer(TObject*) {
   const uint32_t progress = _VC1.Vc1FlashData.CheckWaitedMs.load();
   ProgressBar_DatChk->Position = static_cast<int>(progress);
-  const uint64_t now = MonotonicMs();
-  if (progress != LastProgress) {
-    LastProgress = progress;
-    LastMove = now;
-  }
   // A check cycle that no longer counts (the link went) ends the wait too.
-  if (static_cast<int64_t>(progress) < ProgressBar_DatChk->Max() && now - LastMove < TransferStallMs) return;
+  const bool stalled = Stall.Stalled(progress);
+  if (static_cast<int64_t>(progress) < ProgressBar_DatChk->Max() && !stalled) return;
   Timer_com->Enabled = false;
   ModalResult = mrOk;
 }
@@ -78,7 +73,7 @@ void Vc1ShowCommCheck(int32_t maximum, const UnicodeString& caption) {
   VC1Form_DatChk = f;
   f->Caption = caption;
   f->ProgressBar_DatChk->Max = maximum;
-  f->LastMove = MonotonicMs();
+  f->Stall.Start(_VC1.Vc1FlashData.CheckWaitedMs.load());
   f->Timer_com->Enabled = true;
   f->ShowModal();
   delete f;

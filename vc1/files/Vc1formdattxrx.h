@@ -31,8 +31,7 @@ class TVC1Form_DatChk : public TForm {
   TTimer* Timer_com;
   void Timer_comTimer(TObject* Sender);
 
-  uint32_t LastProgress = 0;
-  uint64_t LastMove = 0;
+  TransferStallClock Stall;  // on the check's elapsed count
 };
 extern TVC1Form_DatChk* VC1Form_DatChk;
 

@@ -358,7 +358,6 @@ void Vc2InstallSendServices() {
 
 TVC2Form_send_drive::TVC2Form_send_drive(TComponent* AOwner) : TSendDriveWindow(AOwner) {
   Name = L"VC2Form_send_drive";
-  LastProgressTick = GetTickCount();  // the stall clock runs from the window's start
   BorderStyle = bsDialog;
   Position = poScreenCenter;
   ClientWidth = 366;
@@ -418,7 +417,7 @@ void TVC2Form_send_drive::BitBtn_send_allClick(TObject*) {
   DrvWriteBlockChunk(t);
   DrvRequestBlock(1);
   Running = true;
-  LastProgressTick = GetTickCount();
+  Stall.Start(BlockSendMark(t, _VC2.ImageLock));
   BitBtn_send_all->Enabled = false;
 }
 
@@ -441,8 +440,8 @@ void TVC2Form_send_drive::Timer_monitor_serialeTimer(TObject*) {
       BitBtn_send_all->Enabled = false;
     else if (!BitBtn_send_all->Enabled() && !Running)
       BitBtn_send_all->Enabled = true;
-    // A drive that never confirms ends the send within the transfer bound.
-    if (Running && GetTickCount() - LastProgressTick > TransferStallMs) {
+    // A send that stops moving ends within the transfer bound.
+    if (Running && Stall.Stalled(BlockSendMark(t, _VC2.ImageLock))) {
       StopFailed();
       BitBtn_send_all->Enabled = true;
       return;
@@ -450,7 +449,6 @@ void TVC2Form_send_drive::Timer_monitor_serialeTimer(TObject*) {
     if (Running && ProgressReplyArrived()) {
       const uint32_t count = t.Progress.load();
       if (count != GaugeCount) {
-        LastProgressTick = GetTickCount();
         GaugeCount = count;
         Image_cgauge->Max = static_cast<int>(t.LengthCopy ? t.LengthCopy : 1);
         Image_cgauge->Position = static_cast<int>(std::min<uint32_t>(count, t.LengthCopy));
@@ -517,7 +515,7 @@ void TVC2Form_send_dat::Start() {
   LinkLost = false;
   Finished = false;
   LastTick = GetTickCount();
-  LastProgressTick = LastTick;
+  Stall.Start(BlockSendMark(Xfer(), _VC2.ImageLock));
 }
 
 void TVC2Form_send_dat::Timer_monitor_serialeTimer(TObject*) {
@@ -529,7 +527,7 @@ void TVC2Form_send_dat::Timer_monitor_serialeTimer(TObject*) {
   const uint32_t now = GetTickCount();
   // Every wait on the drive is bounded: no progress for too long ends the
   // store as failed.
-  if (!Finished && now - LastProgressTick > Vc2StoreStallMs) {
+  if (!Finished && Stall.Stalled(BlockSendMark(t, _VC2.ImageLock), Vc2StoreStallMs)) {
     Failed = true;
     Timer_monitor_seriale->Enabled = false;
     ModalResult = mrCancel;
@@ -560,7 +558,6 @@ void TVC2Form_send_dat::Timer_monitor_serialeTimer(TObject*) {
   const uint32_t count = t.Progress.load();
   if (count != LastProgress) {
     LastProgress = count;
-    LastProgressTick = now;
     Image_cgauge->Position = static_cast<int>(std::min<uint32_t>(count, kWholeLength));
   }
   if (!Finished && !TransferComplete()) {
@@ -572,7 +569,6 @@ void TVC2Form_send_dat::Timer_monitor_serialeTimer(TObject*) {
   }
   if (!Finished) {
     Finished = true;
-    LastProgressTick = now;
     Panel_dat_send->Caption = Tx(sendtext::WriteFinished);
   }
   if (now - LastTick > 1000) {

@@ -19,6 +19,7 @@
 #include <cstdint>
 
 #include "core/forms/SendWindowParts.h"
+#include "links/forms/TransferWaitForm.h"
 #include "platform/ui/Vcl.h"
 
 class Stbarx;
@@ -79,8 +80,9 @@ uint16_t& Vc2PwmScratch();
 // (taken from the frame's file commands).
 bool Vc2OfflineDataIsDefault();
 
-// How long the automatic store window waits without any progress before it
-// gives up (tests shorten it).
+// How long the automatic store window waits without any progress (a chunk
+// answered, more bytes reported written) before it gives up (tests shorten
+// it).
 extern uint32_t Vc2StoreStallMs;
 
 // ---- the progress windows -------------------------------------------------------
@@ -98,15 +100,16 @@ class TVC2Form_send_drive : public TSendDriveWindow {
   void CheckBox_overwrite_generic_dataClick(TObject* Sender);
   void Timer_monitor_serialeTimer(TObject* Sender) override;
 
-  // A running send that the drive stopped confirming (no progress within
-  // TransferStallMs) or that lost the link: stopped and reported.
+  // A running send that stopped moving (no chunk answered and no more bytes
+  // reported written within TransferStallMs) or that lost the link: stopped
+  // and reported.
   void StopFailed();
 
   bool Running = false;
   bool LinkSeen = false;
   bool Finished = false;  // a transfer ended with every byte confirmed
   uint32_t GaugeCount = 0xFFFFFFFF;
-  uint32_t LastProgressTick = 0;  // start of the send or its last progress
+  TransferStallClock Stall;  // on BlockSendMark
   unsigned Ticks = 0;
 };
 extern TVC2Form_send_drive* VC2Form_send_drive;
@@ -125,7 +128,7 @@ class TVC2Form_send_dat : public TForm, public StoreWindowControls, public TwoCe
   bool FirstChunkPending = false;
   bool Failed = false;
   uint32_t LastTick = 0;
-  uint32_t LastProgressTick = 0;
+  TransferStallClock Stall;  // on BlockSendMark, bound Vc2StoreStallMs
   uint32_t LastProgress = 0xFFFFFFFF;
   unsigned Ticks = 0;
 };
