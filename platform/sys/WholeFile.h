@@ -7,6 +7,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "platform/sys/Str.h"
 
@@ -23,6 +24,25 @@
 // a random tail), never a user's file however named, and only once no
 // running writer can own them.
 bool WriteWholeFile(const UnicodeString& path, const void* data, std::size_t count);
+// WriteWholeFile for a file written in pieces, so its whole text need not
+// stand in memory: each Append goes to the new file beside path, Commit
+// renames it over path when every piece went out (false otherwise, or when
+// the new file could not be made). Destroyed without a Commit, or after a
+// failed piece, the new file is removed and path stays as it was.
+class StreamedFile {
+ public:
+  explicit StreamedFile(const UnicodeString& path, bool ownerOnly = false);
+  ~StreamedFile();
+  StreamedFile(const StreamedFile&) = delete;
+  StreamedFile& operator=(const StreamedFile&) = delete;
+  bool Append(const void* data, std::size_t count);
+  bool Commit();
+
+ private:
+  std::string target_, temp_;
+  int fd_ = -1;
+  bool ok_ = false;
+};
 // For a file another library writes itself (a PDF): the name of a new file
 // beside path to write into, then FinishFileBeside, which flushes it and
 // renames it over path when `written` is true, and removes it otherwise (or
