@@ -1,7 +1,7 @@
 // The one writer of every file the program writes, WriteWholeFile: a file
 // is replaced whole or not at all (new bytes in a file beside it, flushed,
-// then renamed over it); WriteOwnerOnlyFile of platform/sys/Files.h takes
-// the same steps. What the start-up asks before it writes (FolderWritable,
+// then renamed over it), and StreamedFile for one written in pieces;
+// WriteOwnerOnlyFile of platform/sys/Files.h takes the same steps. What the start-up asks before it writes (FolderWritable,
 // FileReplaceable), and the test seam that makes the writes fail as on a
 // full disk. Any thread; the seam's limit is one atomic.
 #pragma once
@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/sys/NonCopyable.h"
 #include "platform/sys/Str.h"
 
 // Replaces the file at path with count bytes, whole or not at all: the
@@ -29,12 +30,10 @@ bool WriteWholeFile(const UnicodeString& path, const void* data, std::size_t cou
 // renames it over path when every piece went out (false otherwise, or when
 // the new file could not be made). Destroyed without a Commit, or after a
 // failed piece, the new file is removed and path stays as it was.
-class StreamedFile {
+class StreamedFile : NonCopyable {
  public:
   explicit StreamedFile(const UnicodeString& path, bool ownerOnly = false);
   ~StreamedFile();
-  StreamedFile(const StreamedFile&) = delete;
-  StreamedFile& operator=(const StreamedFile&) = delete;
   bool Append(const void* data, std::size_t count);
   bool Commit();
 
