@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "core/ChartCursorShare.h"
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
 #include "core/forms/Utxgraph.h"
@@ -89,28 +90,19 @@ CMxGraph::CMxGraph(TPanel* host, int curveCount, uint32_t capacity) : host_(host
   regions_.resize(kFirstPoint + CamSampleStore::kMaxMarkers);
   markers_.resize(CamSampleStore::kMaxMarkers);
   CamHitRegion& area = regions_[kArea];
-  area.child = &regions_[1];
-  area.next = &regions_[kPointGroup];
-  area.data = &scale;
-  area.down = &CMxGraph::AreaDown;
-  area.up = &CMxGraph::AreaUp;
-  area.move = &CMxGraph::AreaMove;
-  for (int i = 1; i <= 4; ++i) {
-    CamHitRegion& z = regions_[i];
-    z.next = i < 4 ? &regions_[i + 1] : nullptr;
-    z.width = z.height = kHandle;
-    z.data = &cursors_[i - 1];
-    z.move = i <= 2 ? &CMxGraph::XCursorMove : &CMxGraph::YCursorMove;
-    cursors_[i - 1].kind = static_cast<uint8_t>(i % 2 == 1 ? 1 : 2);
-  }
-  cursorOrder_ = {&regions_[4], &regions_[3], &regions_[2], &regions_[1]};
+  area.Next = &regions_[kPointGroup];
+  area.OnDown = &CMxGraph::AreaDown;
+  area.OnUp = &CMxGraph::AreaUp;
+  area.OnMove = &CMxGraph::AreaMove;
+  cursorOrder_ = ChainCursorHandles<CMxGraph>(area, {&regions_[1], &regions_[2], &regions_[3], &regions_[4]},
+                                              {&cursors_[0], &cursors_[1], &cursors_[2], &cursors_[3]}, kHandle,
+                                              &CMxGraph::XCursorMove, &CMxGraph::YCursorMove);
   for (uint32_t i = 0; i < CamSampleStore::kMaxMarkers; ++i) {
     CamHitRegion& z = regions_[kFirstPoint + i];
-    z.width = z.height = 2 * kMarkerHalf;
-    z.data = &markers_[i];
-    z.down = &CMxGraph::PointDown;
-    z.up = &CMxGraph::PointUp;
-    z.move = &CMxGraph::PointMove;
+    z.Width = z.Height = 2 * kMarkerHalf;
+    z.OnDown = &CMxGraph::PointDown;
+    z.OnUp = &CMxGraph::PointUp;
+    z.OnMove = &CMxGraph::PointMove;
   }
   points_.reserve(std::max<std::size_t>(store_.Capacity() + 10, 10010));
   labelWidths_.Forget();
@@ -139,8 +131,8 @@ void CMxGraph::Clear() {
   viewFirst_ = viewLast_ = 0;
   band_ = chartmouse::Band();
   if (!inert_) {
-    regions_[kArea].width = chartImage_->Width;
-    regions_[kArea].height = chartImage_->Height;
+    regions_[kArea].Width = chartImage_->Width;
+    regions_[kArea].Height = chartImage_->Height;
   }
   scale.fracEnd = scale.fracStart = 0;
   scale.visibleStart = 0;
@@ -203,8 +195,8 @@ void CMxGraph::Redraw() {
   if (inert_) return;
   CamRegion r;
   r.canvas = ScreenCanvas();
-  r.width = regions_[kArea].width = ScreenWidth();
-  r.height = regions_[kArea].height = ScreenHeight();
+  r.width = regions_[kArea].Width = ScreenWidth();
+  r.height = regions_[kArea].Height = ScreenHeight();
   ++redraws_;
   DrawCamChart(r, scale);
   chartImage_->Invalidate();
@@ -454,10 +446,10 @@ void CMxGraph::DrawCurves(CamGraphScale& s) {
       if (k == 0 && smp.isKey && markerCount_ < static_cast<int>(markers_.size())) {
         markers_[markerCount_] = {p.x, p.y, smp.keyValue, smp.keyNo, i};
         CamHitRegion& z = regions_[kFirstPoint + markerCount_];
-        z.left = p.x - kMarkerHalf;
-        z.top = p.y - kMarkerHalf;
-        z.next = nullptr;
-        if (markerCount_ > 0) regions_[kFirstPoint + markerCount_ - 1].next = &z;
+        z.Left = p.x - kMarkerHalf;
+        z.Top = p.y - kMarkerHalf;
+        z.Next = nullptr;
+        if (markerCount_ > 0) regions_[kFirstPoint + markerCount_ - 1].Next = &z;
         ++markerCount_;
       }
     }
@@ -468,7 +460,7 @@ void CMxGraph::DrawCurves(CamGraphScale& s) {
       c->Polyline(points_);
     }
   }
-  regions_[kPointGroup].child = markerCount_ > 0 ? &regions_[kFirstPoint] : nullptr;
+  regions_[kPointGroup].Child = markerCount_ > 0 ? &regions_[kFirstPoint] : nullptr;
   if (showMarkers) {
     c->Brush->Style = bsClear;
     for (int i = 0; i < markerCount_; ++i) {
@@ -602,8 +594,8 @@ void CMxGraph::HandleResize() {
   overview_->Picture->GetBitmap()->SetSize(host_->ClientWidth, 44);
   backing_->SetSize(chartImage_->Picture->GetWidth(), chartImage_->Picture->GetHeight());
   scrollBar_->Enabled = false;
-  regions_[kArea].width = chartImage_->Picture->GetWidth();
-  regions_[kArea].height = chartImage_->Picture->GetHeight();
+  regions_[kArea].Width = chartImage_->Picture->GetWidth();
+  regions_[kArea].Height = chartImage_->Picture->GetHeight();
   Redraw();
   scrollBar_->Invalidate();
 }
@@ -633,8 +625,8 @@ void CMxGraph::UpdateScrollBar() {
 // ---------------------------------------------------------------- mouse
 
 CamHitRegion* CMxGraph::FindRegion(int x, int y) {
-  for (CamHitRegion* g = &regions_[kArea]; g; g = g->next)
-    for (CamHitRegion* z = g->child; z; z = z->next)
+  for (CamHitRegion* g = &regions_[kArea]; g; g = g->Next)
+    for (CamHitRegion* z = g->Child; z; z = z->Next)
       if (z->Contains(x, y)) return z;
   return regions_[kArea].Contains(x, y) ? &regions_[kArea] : nullptr;
 }
@@ -644,7 +636,7 @@ void CMxGraph::OnChartMouseDown(TObject*, TMouseButton button, TShiftState shift
 }
 
 void CMxGraph::OnChartMouseMove(TObject*, TShiftState shift, int x, int y) {
-  if (!inert_) captured_.Moved(this, shift, x, y);
+  if (!inert_) captured_.Moved(this, mbLeft, shift, x, y);
 }
 
 void CMxGraph::OnChartMouseUp(TObject*, TMouseButton button, TShiftState shift, int x, int y) {
@@ -659,7 +651,7 @@ void CMxGraph::AreaDown(CamHitRegion*, TMouseButton button, TShiftState, int x, 
   });
 }
 
-void CMxGraph::AreaMove(CamHitRegion*, TShiftState shift, int x, int y) {
+void CMxGraph::AreaMove(CamHitRegion*, TMouseButton, TShiftState shift, int x, int y) {
   chartmouse::MovePlot(band_, shift, x, y, INT_MAX, current_, kMouse, [this] { DrawBand(); });
 }
 
@@ -735,7 +727,7 @@ void CMxGraph::StopDrag() {
 
 void CMxGraph::PointDown(CamHitRegion* z, TMouseButton button, TShiftState, int x, int y) {
   if (button != mbLeft || !showMarkers || !pointsDraggable) return;
-  dragged_ = static_cast<CamPointMarker*>(z->data);
+  dragged_ = &markers_[static_cast<std::size_t>(z - &regions_[kFirstPoint])];
   dragMode_ = 2;
   current_ = last_ = TPoint(x, y);
   dragStartValue_ = store_.At(dragged_->sampleIndex).keyValue;
@@ -748,7 +740,7 @@ void CMxGraph::PointDown(CamHitRegion* z, TMouseButton button, TShiftState, int 
   if (onPointSelected) onPointSelected(selectedKey);
 }
 
-void CMxGraph::PointMove(CamHitRegion*, TShiftState shift, int x, int y) {
+void CMxGraph::PointMove(CamHitRegion*, TMouseButton, TShiftState shift, int x, int y) {
   if (shift.Contains(ssLeft) && showMarkers) current_ = TPoint(x, y);
 }
 
@@ -817,21 +809,21 @@ void CMxGraph::ScrollTo(int pos, int max) {
 
 // ---------------------------------------------------------------- cursors
 
-void CMxGraph::XCursorMove(CamHitRegion* z, TShiftState, int x, int y) {
+void CMxGraph::XCursorMove(CamHitRegion* z, TMouseButton, TShiftState, int x, int y) {
   if (TPoint(x, y) == last_ || scale.plotWidth <= 0) return;
-  CamCursorState& cur = *static_cast<CamCursorState*>(z->data);
-  cur.position = chartmouse::CursorOffset(x - scale.plotLeft, scale.plotWidth, cur.span);
-  for (const TRect& r : chartmouse::CursorStrips(z->left, z->top, z->width, z->height, true, PlotBox(), kMouse))
+  ChartCursor& cur = *z->Cursor;
+  cur.Offset = chartmouse::CursorOffset(x - scale.plotLeft, scale.plotWidth, cur.RefSpan);
+  for (const TRect& r : chartmouse::CursorStrips(z->Left, z->Top, z->Width, z->Height, true, PlotBox(), kMouse))
     Restore(r);
   DrawCursors(z);
   last_ = TPoint(x, y);
 }
 
-void CMxGraph::YCursorMove(CamHitRegion* z, TShiftState, int x, int y) {
+void CMxGraph::YCursorMove(CamHitRegion* z, TMouseButton, TShiftState, int x, int y) {
   if (TPoint(x, y) == last_ || scale.plotHeight <= 0) return;
-  CamCursorState& cur = *static_cast<CamCursorState*>(z->data);
-  cur.position = chartmouse::CursorOffset(scale.plotBottom - y, scale.plotHeight, cur.span);
-  for (const TRect& r : chartmouse::CursorStrips(z->left, z->top, z->width, z->height, false, PlotBox(), kMouse))
+  ChartCursor& cur = *z->Cursor;
+  cur.Offset = chartmouse::CursorOffset(scale.plotBottom - y, scale.plotHeight, cur.RefSpan);
+  for (const TRect& r : chartmouse::CursorStrips(z->Left, z->Top, z->Width, z->Height, false, PlotBox(), kMouse))
     Restore(r);
   DrawCursors(z);
   last_ = TPoint(x, y);
@@ -845,8 +837,8 @@ void CMxGraph::DrawCursors(CamHitRegion* top) {
       [this](const CamHitRegion* z) { return z == &regions_[1] || z == &regions_[2]; },
       [&](const CamHitRegion& z, bool xCursor) {
         Font(c, 8, false, clBlack);
-        DrawCursorHandle(c, z.left, z.top, kHandle, xCursor,
-                         static_cast<CamCursorState*>(z.data)->kind == 1 ? L"1" : L"2");
+        DrawCursorHandle(c, z.Left, z.Top, kHandle, xCursor,
+                         z.Cursor->Number == 1 ? L"1" : L"2");
       });
   c->Brush->Style = bsSolid;
   c->Brush->Color = scale.background;
@@ -858,17 +850,11 @@ void CMxGraph::DrawCursors(CamHitRegion* top) {
 // Keeps the cursor's place relative to the range (a quarter and three
 // quarters at first) and returns its pixel along a plot side of `side`
 // pixels; -1 when the range is empty.
-int CMxGraph::CursorPixel(CamCursorState& cur, double range, int side) {
+int CMxGraph::CursorPixel(ChartCursor& cur, double range, int side) {
   if (!(range > 0)) return -1;
-  if (cur.pixel == -1 || cur.span == 0) {
-    cur.span = range;
-    cur.position = cur.kind == 1 ? range / 4 : 3 * range / 4;
-  } else if (cur.span != range) {
-    cur.position = range * cur.position / cur.span;
-    cur.span = range;
-  }
-  const int pixel = Round(side * cur.position / range);
-  cur.pixel = std::min(pixel, side);
+  KeepCursorShare(cur.Pixel, cur.Number, range, cur.RefSpan, cur.Offset);
+  const int pixel = Round(side * cur.Offset / range);
+  cur.Pixel = std::min(pixel, side);
   return pixel;
 }
 
@@ -886,9 +872,9 @@ void CMxGraph::PlaceXCursor(int i) {
   const int pixel = CursorPixel(cursors_[i], scale.xMax - scale.xMin, scale.plotWidth);
   if (pixel < 0) return;
   // The handle sits on the plot's top edge, its line runs down.
-  z.left = scale.plotLeft + pixel - kHandle / 2;
-  z.top = scale.plotBottom - scale.plotHeight - kHandle / 2;
-  CursorLine(z.left + kHandle / 2, z.top + kHandle, z.left + kHandle / 2, scale.plotBottom);
+  z.Left = scale.plotLeft + pixel - kHandle / 2;
+  z.Top = scale.plotBottom - scale.plotHeight - kHandle / 2;
+  CursorLine(z.Left + kHandle / 2, z.Top + kHandle, z.Left + kHandle / 2, scale.plotBottom);
 }
 
 void CMxGraph::PlaceYCursor(int i) {
@@ -897,17 +883,17 @@ void CMxGraph::PlaceYCursor(int i) {
   const int pixel = CursorPixel(cursors_[i], ref.max - ref.min, scale.plotHeight);
   if (pixel < 0) return;
   // The handle sits on the plot's right edge, its line runs left.
-  z.left = scale.plotLeft + scale.plotWidth - kHandle / 2;
-  z.top = scale.plotBottom - pixel - kHandle / 2;
-  CursorLine(z.left, z.top + kHandle / 2, scale.plotLeft, z.top + kHandle / 2);
+  z.Left = scale.plotLeft + scale.plotWidth - kHandle / 2;
+  z.Top = scale.plotBottom - pixel - kHandle / 2;
+  CursorLine(z.Left, z.Top + kHandle / 2, scale.plotLeft, z.Top + kHandle / 2);
 }
 
 void CMxGraph::WriteXReadouts() {
   double x[2];
   for (int i = 0; i < 2; ++i) {
     const CamHitRegion& z = regions_[1 + i];
-    const int idx = chartscale::FindGridMark(xTicks_.data(), xTickCount_, z.left + z.width / 2);
-    x[i] = idx >= 0 ? xTicks_[idx].Value : scale.xMin + cursors_[i].position;
+    const int idx = chartscale::FindGridMark(xTicks_.data(), xTickCount_, z.Left + z.Width / 2);
+    x[i] = idx >= 0 ? xTicks_[idx].Value : scale.xMin + cursors_[i].Offset;
   }
   if (xReadout1) xReadout1->Text = chartscale::FormatReadout(x[0]);
   if (xReadout2) xReadout2->Text = chartscale::FormatReadout(x[1]);
@@ -922,12 +908,12 @@ void CMxGraph::WriteYReadouts() {
     double y[2];
     for (int i = 0; i < 2; ++i) {
       const CamHitRegion& z = regions_[3 + i];
-      const CamCursorState& cur = cursors_[2 + i];
+      const ChartCursor& cur = cursors_[2 + i];
       if (k == scale.refCurve) {
-        const int idx = chartscale::FindGridMark(yTicks_.data(), yTickCount_, z.top + z.height / 2);
-        y[i] = idx >= 0 ? yTicks_[idx].Value : cs.min + cur.position;
+        const int idx = chartscale::FindGridMark(yTicks_.data(), yTickCount_, z.Top + z.Height / 2);
+        y[i] = idx >= 0 ? yTicks_[idx].Value : cs.min + cur.Offset;
       } else {
-        y[i] = cs.min + cur.position * (cs.max - cs.min) / refSpan;
+        y[i] = cs.min + cur.Offset * (cs.max - cs.min) / refSpan;
       }
     }
     if (yReadout1[k]) yReadout1[k]->Text = chartscale::FormatReadout(y[0]);

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "cam/CamSampleStore.h"
+#include "core/forms/ChartZone.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Graphics.h"
 #include "platform/ui/StdCtrls.h"
@@ -69,27 +70,10 @@ struct CamPointMarker {
   uint32_t sampleIndex = 0;
 };
 
-// A measuring cursor: position in axis units from the start of the range,
-// the range it belongs to (0 = not placed), its pixel (-1 = not placed),
-// its kind 1 or 2.
-struct CamCursorState {
-  double position = 0, span = 0;
-  int pixel = -1;
-  uint8_t kind = 1;
-};
-
-// A rectangle of the chart image that takes mouse events.
-struct CamHitRegion {
-  using Down = void (CMxGraph::*)(CamHitRegion*, TMouseButton, TShiftState, int, int);
-  using Move = void (CMxGraph::*)(CamHitRegion*, TShiftState, int, int);
-  CamHitRegion* next = nullptr;
-  CamHitRegion* child = nullptr;
-  int width = 0, height = 0, left = 0, top = 0;
-  void* data = nullptr;
-  Down down = nullptr, up = nullptr;
-  Move move = nullptr;
-  bool Contains(int x, int y) const { return x >= left && x <= left + width && y >= top && y <= top + height; }
-};
+class CMxGraph;
+// A rectangle of the chart image that takes mouse events: the plot, the
+// four cursor handles, the group of key points and each point.
+using CamHitRegion = ChartZoneOf<CMxGraph>;
 
 class CMxGraph {
  public:
@@ -166,7 +150,7 @@ class CMxGraph {
   const chartscale::GridMark& XTick(int i) const { return xTicks_[i]; }
   int MarkerCount() const { return markerCount_; }
   const CamPointMarker& Marker(int i) const { return markers_[i]; }
-  const CamCursorState& Cursor(int i) const { return cursors_[i]; }  // x1, x2, y1, y2
+  const ChartCursor& Cursor(int i) const { return cursors_[i]; }  // x1, x2, y1, y2
   const CamHitRegion& CursorRegion(int i) const { return regions_[1 + i]; }
   int DragMode() const { return dragMode_; }
   bool BandActive() const { return band_.Active; }
@@ -206,12 +190,12 @@ class CMxGraph {
   CamHitRegion* FindRegion(int x, int y);
   void AreaDown(CamHitRegion*, TMouseButton button, TShiftState shift, int x, int y);
   void AreaUp(CamHitRegion*, TMouseButton button, TShiftState shift, int x, int y);
-  void AreaMove(CamHitRegion*, TShiftState shift, int x, int y);
+  void AreaMove(CamHitRegion*, TMouseButton button, TShiftState shift, int x, int y);
   void PointDown(CamHitRegion*, TMouseButton button, TShiftState shift, int x, int y);
   void PointUp(CamHitRegion*, TMouseButton button, TShiftState shift, int x, int y);
-  void PointMove(CamHitRegion*, TShiftState shift, int x, int y);
-  void XCursorMove(CamHitRegion*, TShiftState shift, int x, int y);
-  void YCursorMove(CamHitRegion*, TShiftState shift, int x, int y);
+  void PointMove(CamHitRegion*, TMouseButton button, TShiftState shift, int x, int y);
+  void XCursorMove(CamHitRegion*, TMouseButton button, TShiftState shift, int x, int y);
+  void YCursorMove(CamHitRegion*, TMouseButton button, TShiftState shift, int x, int y);
   void DrawBand();
   void RestoreBandEdges(const TRect& r);
   void ApplyBandZoom();
@@ -221,7 +205,7 @@ class CMxGraph {
   void StopDrag();
   void ScrollTo(int pos, int max);
   void DrawCursors(CamHitRegion* top);
-  int CursorPixel(CamCursorState& cur, double range, int side);
+  int CursorPixel(ChartCursor& cur, double range, int side);
   void CursorLine(int x0, int y0, int x1, int y1);
   void PlaceXCursor(int i);
   void PlaceYCursor(int i);
@@ -258,8 +242,8 @@ class CMxGraph {
   // Regions: 0 chart area, 1..4 cursors x1 x2 y1 y2, 5 point group, then
   // one per marker.
   std::vector<CamHitRegion> regions_;
-  chartmouse::Capture<CamHitRegion, &CamHitRegion::down, &CamHitRegion::move, &CamHitRegion::up> captured_;
-  std::array<CamCursorState, 4> cursors_{};
+  chartmouse::Capture<CamHitRegion, &CamHitRegion::OnDown, &CamHitRegion::OnMove, &CamHitRegion::OnUp> captured_;
+  std::array<ChartCursor, 4> cursors_{};
   std::array<CamHitRegion*, 4> cursorOrder_{};
 
   TPoint last_, current_;

@@ -373,6 +373,7 @@ void CloseDriveTextFile() {
 // ------------------------------------------------------------ CAN trace
 namespace {
 constexpr std::size_t kLineSize = 800;
+constexpr std::size_t kRowsFlushAt = 64 * 1024;
 
 char Col(const char* line, std::size_t i) {
   const char c = i < kLineSize ? line[i] : 0;
@@ -405,12 +406,19 @@ void WriteTraceRow(std::string& out, const char* line) {
 }
 }  // namespace
 
-bool ConvertCanTraceFile(const UnicodeString& path) {
+CanTraceResult ConvertCanTraceFile(const UnicodeString& path) {
   std::FILE* in = OpenFileStreamToRead(path);
-  if (!in) return false;
+  if (!in) return CanTraceResult::NoInput;
   const UnicodeString ext = ExtractFileExt(path);
   const UnicodeString outPath = path.substr(0, path.size() - ext.size()) + L"_conv" + ext;
+  // Rows go out in pieces: a trace of any length converts in bounded memory.
+  StreamedFile file(outPath);
   std::string out;
+  bool writing = true;  // false once a piece failed (a full disk): the rest is not read
+  auto flush = [&] {
+    writing = writing && file.Append(out.data(), out.size());
+    out.clear();
+  };
   char line[kLineSize];
   std::size_t len = 0;
   bool firstLine = true;
@@ -418,6 +426,7 @@ bool ConvertCanTraceFile(const UnicodeString& path) {
     if (len == 0) return;  // line ends before a line are skipped
     line[len < kLineSize ? len : kLineSize - 1] = 0;
     if (!firstLine) WriteTraceRow(out, line);
+    if (out.size() >= kRowsFlushAt) flush();
     firstLine = false;
     std::memset(line, 0, sizeof line);
     len = 0;
@@ -425,7 +434,7 @@ bool ConvertCanTraceFile(const UnicodeString& path) {
   std::memset(line, 0, sizeof line);
   char chunk[2000];
   std::size_t got;
-  while ((got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
+  while (writing && (got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
     for (std::size_t i = 0; i < got; ++i) {
       const char c = chunk[i];
       if (c == '\r' || c == '\n') {
@@ -439,6 +448,9 @@ bool ConvertCanTraceFile(const UnicodeString& path) {
     }
   }
   endLine();
+  const bool readWhole = !std::ferror(in);
   std::fclose(in);
-  return WriteWholeFile(outPath, out.data(), out.size());
+  flush();
+  if (!readWhole) return CanTraceResult::NoInput;
+  return writing && file.Commit() ? CanTraceResult::Converted : CanTraceResult::NotWritten;
 }

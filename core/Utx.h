@@ -90,5 +90,9 @@ UnicodeString TakeDriveText(TerminalTextRing& ring);
 void CloseDriveTextFile();
 
 // Writes path with "_conv" before its extension, a table row per trace
-// line. False when the input cannot be read or the output not written.
-bool ConvertCanTraceFile(const UnicodeString& path);
+// line, in bounded memory however long the trace. NoInput: the input cannot
+// be opened (nothing is written); NotWritten: the output could not be
+// written whole (a full disk, a read-only folder), and an older output stays
+// as it was.
+enum class CanTraceResult { Converted, NoInput, NotWritten };
+CanTraceResult ConvertCanTraceFile(const UnicodeString& path);

@@ -33,7 +33,7 @@ std::size_t NonEmptyLines(const uint8_t* data, std::size_t size) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string path = FuzzWriteFile("trace.txt", data, size);
-  FUZZ_CHECK(ConvertCanTraceFile(Utf8ToWide(path)));
+  FUZZ_CHECK(ConvertCanTraceFile(Utf8ToWide(path)) == CanTraceResult::Converted);
 
   std::vector<uint8_t> in, out;
   FUZZ_CHECK(ReadWholeFile(Utf8ToWide(path), in));

@@ -137,42 +137,67 @@ void SyncFolder(const std::string& file) {
   ::close(fd);
 }
 
-bool ReplaceWhole(const UnicodeString& path, const void* data, std::size_t count, bool ownerOnly) {
-  if (count > 0 && data == nullptr) return false;
+}  // namespace
+
+StreamedFile::StreamedFile(const UnicodeString& path, bool ownerOnly) {
   const UnicodeString dir = ExtractFileDir(path);
-  if (!dir.empty() && !DirectoryExists(dir) && !ForceDirectories(dir)) return false;
-  std::string target = WideToUtf8(path);
+  if (!dir.empty() && !DirectoryExists(dir) && !ForceDirectories(dir)) return;
+  target_ = WideToUtf8(path);
   struct stat st {};
   bool existed = false;
-  if (lstat(target.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+  if (lstat(target_.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
     // The file the link names is replaced, not the link.
-    if (char* real = realpath(target.c_str(), nullptr)) {
-      target = real;
+    if (char* real = realpath(target_.c_str(), nullptr)) {
+      target_ = real;
       std::free(real);
     }
   }
-  if (stat(target.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode) || access(target.c_str(), W_OK) != 0) return false;
+  if (stat(target_.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode) || access(target_.c_str(), W_OK) != 0) return;
     existed = true;
   }
-  std::string temp;
-  const int fd = CreateTempBeside(target, ownerOnly ? S_IRUSR | S_IWUSR : 0644, temp);
-  if (fd < 0) return false;
-  bool ok = true;
+  fd_ = CreateTempBeside(target_, ownerOnly ? S_IRUSR | S_IWUSR : 0644, temp_);
+  if (fd_ < 0) return;
+  ok_ = true;
   if (ownerOnly)
-    ok = fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+    ok_ = fchmod(fd_, S_IRUSR | S_IWUSR) == 0;
   else if (existed)
-    ok = fchmod(fd, st.st_mode & 07777) == 0;
-  ok = ok && WriteAll(fd, static_cast<const uint8_t*>(data), count);
-  ok = ok && fsync(fd) == 0;
-  if (::close(fd) != 0) ok = false;
-  ok = ok && std::rename(temp.c_str(), target.c_str()) == 0;
+    ok_ = fchmod(fd_, st.st_mode & 07777) == 0;
+}
+
+StreamedFile::~StreamedFile() {
+  if (fd_ < 0) return;
+  ::close(fd_);
+  ::unlink(temp_.c_str());
+}
+
+bool StreamedFile::Append(const void* data, std::size_t count) {
+  if (count > 0 && data == nullptr) ok_ = false;
+  ok_ = ok_ && WriteAll(fd_, static_cast<const uint8_t*>(data), count);
+  return ok_;
+}
+
+bool StreamedFile::Commit() {
+  if (fd_ < 0) return false;
+  bool ok = ok_ && fsync(fd_) == 0;
+  if (::close(fd_) != 0) ok = false;
+  fd_ = -1;
+  ok = ok && std::rename(temp_.c_str(), target_.c_str()) == 0;
+  ok_ = false;
   if (!ok) {
-    ::unlink(temp.c_str());
+    ::unlink(temp_.c_str());
     return false;
   }
-  SyncFolder(target);
+  SyncFolder(target_);
   return true;
+}
+
+namespace {
+
+bool ReplaceWhole(const UnicodeString& path, const void* data, std::size_t count, bool ownerOnly) {
+  if (count > 0 && data == nullptr) return false;
+  StreamedFile file(path, ownerOnly);
+  return file.Append(data, count) && file.Commit();
 }
 
 }  // namespace

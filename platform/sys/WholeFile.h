@@ -1,13 +1,15 @@
 // The one writer of every file the program writes, WriteWholeFile: a file
 // is replaced whole or not at all (new bytes in a file beside it, flushed,
-// then renamed over it); WriteOwnerOnlyFile of platform/sys/Files.h takes
-// the same steps. What the start-up asks before it writes (FolderWritable,
+// then renamed over it), and StreamedFile for one written in pieces;
+// WriteOwnerOnlyFile of platform/sys/Files.h takes the same steps. What the start-up asks before it writes (FolderWritable,
 // FileReplaceable), and the test seam that makes the writes fail as on a
 // full disk. Any thread; the seam's limit is one atomic.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
+#include "platform/sys/NonCopyable.h"
 #include "platform/sys/Str.h"
 
 // Replaces the file at path with count bytes, whole or not at all: the
@@ -23,6 +25,23 @@
 // a random tail), never a user's file however named, and only once no
 // running writer can own them.
 bool WriteWholeFile(const UnicodeString& path, const void* data, std::size_t count);
+// WriteWholeFile for a file written in pieces, so its whole text need not
+// stand in memory: each Append goes to the new file beside path, Commit
+// renames it over path when every piece went out (false otherwise, or when
+// the new file could not be made). Destroyed without a Commit, or after a
+// failed piece, the new file is removed and path stays as it was.
+class StreamedFile : NonCopyable {
+ public:
+  explicit StreamedFile(const UnicodeString& path, bool ownerOnly = false);
+  ~StreamedFile();
+  bool Append(const void* data, std::size_t count);
+  bool Commit();
+
+ private:
+  std::string target_, temp_;
+  int fd_ = -1;
+  bool ok_ = false;
+};
 // For a file another library writes itself (a PDF): the name of a new file
 // beside path to write into, then FinishFileBeside, which flushes it and
 // renames it over path when `written` is true, and removes it otherwise (or

@@ -94,27 +94,16 @@ Dgrmx::Dgrmx(TWinControl* parent, uint8_t channelCount, int32_t capacity) : pare
   Backing = std::make_unique<TBitmap>();
   Backing->SetSize(Image->Width, Image->Height);
 
-  CursorT1.Number = CursorY1.Number = 1;
-  CursorT2.Number = CursorY2.Number = 2;
   PlotArea.OnDown = &Dgrmx::PlotDown;
   PlotArea.OnUp = &Dgrmx::PlotUp;
   PlotArea.OnMove = &Dgrmx::PlotMove;
-  PlotArea.Child = &T1Handle;
   PlotArea.Next = &StripArea;
-  T1Handle.Next = &T2Handle;
-  T2Handle.Next = &Y1Handle;
-  Y1Handle.Next = &Y2Handle;
-  DgrmxCursor* cursors[4] = {&CursorT1, &CursorT2, &CursorY1, &CursorY2};
-  DgrmxArea* handles[4] = {&T1Handle, &T2Handle, &Y1Handle, &Y2Handle};
-  for (int i = 0; i < 4; ++i) {
-    handles[i]->Width = handles[i]->Height = kHandleSize;
-    handles[i]->Cursor = cursors[i];
-    handles[i]->OnMove = i < 2 ? &Dgrmx::THandleMove : &Dgrmx::YHandleMove;
-  }
   StripArea.OnDown = &Dgrmx::StripDown;
   StripArea.OnUp = &Dgrmx::StripUp;
   StripArea.OnMove = &Dgrmx::StripMove;
-  HandleOrder = {&Y2Handle, &Y1Handle, &T2Handle, &T1Handle};
+  HandleOrder = ChainCursorHandles<Dgrmx>(PlotArea, {&T1Handle, &T2Handle, &Y1Handle, &Y2Handle},
+                                         {&CursorT1, &CursorT2, &CursorY1, &CursorY2}, kHandleSize,
+                                         &Dgrmx::THandleMove, &Dgrmx::YHandleMove);
   Regions = &PlotArea;
   Reset();
 }

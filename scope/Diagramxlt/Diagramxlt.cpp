@@ -65,19 +65,12 @@ DiagramxLt::DiagramxLt(TWinControl* parent, uint8_t channelCount, uint32_t capac
   };
 
   ChartZone& plot = zones_[0];
-  plot.Child = &zones_[1];
   plot.OnDown = &DiagramxLt::PlotDown;
   plot.OnUp = &DiagramxLt::PlotUp;
   plot.OnMove = &DiagramxLt::PlotMove;
-  for (int i = 1; i <= 4; ++i) {
-    ChartZone& z = zones_[i];
-    z.Next = i < 4 ? &zones_[i + 1] : nullptr;
-    z.Width = z.Height = kHandle;
-    z.Cursor = &cursors_[i - 1];
-    z.OnMove = i <= 2 ? &DiagramxLt::TimeHandleMove : &DiagramxLt::ValueHandleMove;
-  }
-  for (int i = 0; i < 4; ++i) cursors_[i].Number = static_cast<uint8_t>(i % 2 + 1);
-  zOrder_ = {&zones_[4], &zones_[3], &zones_[2], &zones_[1]};
+  zOrder_ = ChainCursorHandles<DiagramxLt>(plot, {&zones_[1], &zones_[2], &zones_[3], &zones_[4]},
+                                           {&cursors_[0], &cursors_[1], &cursors_[2], &cursors_[3]}, kHandle,
+                                           &DiagramxLt::TimeHandleMove, &DiagramxLt::ValueHandleMove);
 
   panTimer_ = std::make_unique<TTimer>(nullptr);
   panTimer_->Enabled = false;

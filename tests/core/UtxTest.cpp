@@ -3,7 +3,9 @@
 
 #include "CoreFixture.h"
 #include "core/Utx.h"
+#include "platform/sys/WholeFile.h"
 #include "tests/support/HexText.h"
+#include "tests/support/HugeFile.h"
 #include "tests/support/NamedPipe.h"
 
 namespace {
@@ -291,7 +293,7 @@ TEST_F(UtxFiles, CanTraceLinesBecomeTableRows) {
                            std::string(2000, 'z');  // over-long last line without an end
   const UnicodeString in = home_ + L"/trace.txt";
   WriteFile(in, std::vector<uint8_t>(text.begin(), text.end()));
-  ASSERT_TRUE(ConvertCanTraceFile(in));
+  ASSERT_EQ(ConvertCanTraceFile(in), CanTraceResult::Converted);
   const auto out = ReadFile(home_ + L"/trace_conv.txt");
   const std::string s(out.begin(), out.end());
   const std::string expected =
@@ -299,12 +301,47 @@ TEST_F(UtxFiles, CanTraceLinesBecomeTableRows) {
       "{0x7FF,8,{0x01,0x02,0x03,0x04,0x05,0x06,0x07,0x08,}},\r\n";
   EXPECT_EQ(s.substr(0, expected.size()), expected);
   EXPECT_EQ(std::count(s.begin(), s.end(), '\n'), 3);  // the long line gives one row too
-  EXPECT_FALSE(ConvertCanTraceFile(home_ + L"/missing.txt"));
+  EXPECT_EQ(ConvertCanTraceFile(home_ + L"/missing.txt"), CanTraceResult::NoInput);
   // A trace path that is a named pipe is refused without waiting in it.
   NamedPipe pipe(WideToUtf8(home_ + L"/pipe.txt"));
   ASSERT_TRUE(pipe.Made());
-  EXPECT_FALSE(ConvertCanTraceFile(home_ + L"/pipe.txt"));
+  EXPECT_EQ(ConvertCanTraceFile(home_ + L"/pipe.txt"), CanTraceResult::NoInput);
   EXPECT_FALSE(pipe.ReaderWasStuck());
+}
+
+// A trace of a few megabytes of short lines makes an output of well over a
+// hundred: it goes out in pieces, never whole in memory.
+TEST_F(UtxFiles, ALongTraceConvertsInBoundedMemory) {
+  constexpr std::size_t kLines = 2'500'000;  // each row 55 bytes: 137.5 MB out
+  std::string text = "header\n";
+  for (std::size_t i = 0; i < kLines; ++i) text += "x\n";
+  const UnicodeString in = home_ + L"/long.txt";
+  WriteFile(in, std::vector<uint8_t>(text.begin(), text.end()));
+  text = std::string();
+  hugefile::ResetPeakResident();
+  const int64_t before = hugefile::ResidentBytes();
+  ASSERT_EQ(ConvertCanTraceFile(in), CanTraceResult::Converted);
+  const int64_t peak = hugefile::PeakResidentBytes();
+  ASSERT_GT(peak, 0);
+  EXPECT_LT(peak - before, hugefile::kMemorySlack);
+  EXPECT_EQ(FileSize(home_ + L"/long_conv.txt"), static_cast<int64_t>(kLines * 55));
+  DeleteFileW(home_ + L"/long_conv.txt");
+}
+
+// On a full disk the conversion says so, and an older output stays whole.
+TEST_F(UtxFiles, AConversionOntoAFullDiskIsReportedAndKeepsTheOlderOutput) {
+  std::string text = "header\n";
+  for (int i = 0; i < 5000; ++i) text += "x\n";
+  const UnicodeString in = home_ + L"/full.txt";
+  WriteFile(in, std::vector<uint8_t>(text.begin(), text.end()));
+  const std::vector<uint8_t> older = {'o', 'l', 'd'};
+  WriteFile(home_ + L"/full_conv.txt", older);
+  for (int64_t room : {int64_t{0}, int64_t{1000}, int64_t{200'000}}) {
+    SetFileWriteLimitForTests(room);
+    EXPECT_EQ(ConvertCanTraceFile(in), CanTraceResult::NotWritten) << room;
+    SetFileWriteLimitForTests(-1);
+    EXPECT_EQ(ReadFile(home_ + L"/full_conv.txt"), older) << room;
+  }
 }
 
 }  // namespace

@@ -35,6 +35,26 @@ inline int64_t ResidentBytes() {
   return got == 2 ? int64_t{resident} * ::sysconf(_SC_PAGESIZE) : -1;
 }
 
+// The peak of resident memory since the last ResetPeakResident (VmHWM of
+// /proc/self/status), for work that frees what it took before it returns;
+// -1 when the kernel does not say.
+inline void ResetPeakResident() {
+  if (std::FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+}
+inline int64_t PeakResidentBytes() {
+  std::FILE* f = std::fopen("/proc/self/status", "r");
+  if (!f) return -1;
+  char line[256];
+  long kb = -1;
+  while (std::fgets(line, sizeof line, f))
+    if (std::sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
+  std::fclose(f);
+  return kb < 0 ? -1 : int64_t{kb} << 10;
+}
+
 // What a reader may take beside the file without having read it: far
 // below the file, above what a window's message box and its drawing take.
 constexpr int64_t kMemorySlack = int64_t{64} << 20;

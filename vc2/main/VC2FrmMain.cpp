@@ -305,6 +305,8 @@ void TVC2FrameMain::BuildToolbars() {
   ToolBar_deb1 = PlacedControl<TToolBar>(this, Panel_debug1, 0, 0, 120, 30);
   ToolBar_deb1->Wrapable = false;
   BitBtn_F2 = NewButton(this, ToolBar_deb1, FrameGlyph::Generic, L"BitBtn_F2");
+  BitBtn_F2->OnClick = Bind(this, &TVC2FrameMain::BitBtn_F2Click);
+  BitBtn_F2->Hint = L"CAN trace conversion (can_trace.txt)";
   BitBtn_F3 = NewButton(this, ToolBar_deb1, FrameGlyph::Generic, L"BitBtn_F3");
   BitBtn_F3->OnClick = Bind(this, &TVC2FrameMain::BitBtn_F3Click);
   BitBtn_F4 = NewButton(this, ToolBar_deb1, FrameGlyph::Generic, L"BitBtn_F4");
@@ -931,6 +933,13 @@ void TVC2FrameMain::BitBtn_F3Click(TObject*) {
 // they have no command.
 void TVC2FrameMain::BitBtn_F1Click(TObject*) {}
 void TVC2FrameMain::BitBtn_F6Click(TObject*) {}
+
+void TVC2FrameMain::BitBtn_F2Click(TObject*) {
+  // The developer's trace in the home folder, converted beside it; no trace
+  // there, nothing to do.
+  if (ConvertCanTraceFile(GetAppHomeFolder() + L"/can_trace.txt") == CanTraceResult::NotWritten)
+    Application->MessageBox(Tx(kTxtFileWriteFailed), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
+}
 
 void TVC2FrameMain::BitBtn_F5Click(TObject*) {
   // One dump per bus, into the home folder (never the working directory).

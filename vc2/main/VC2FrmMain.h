@@ -469,6 +469,7 @@ class TVC2FrameMain : public TMainFrame {
   void BitBtn_tar_sensor_posClick(TObject* Sender);
   void BitBtn_previewClick(TObject* Sender);
   void BitBtn_printClick(TObject* Sender);
+  void BitBtn_F2Click(TObject* Sender);
   void BitBtn_F3Click(TObject* Sender);
   void BitBtn_F1Click(TObject* Sender);
   void BitBtn_F5Click(TObject* Sender);

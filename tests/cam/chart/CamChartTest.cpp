@@ -124,8 +124,8 @@ TEST_F(CamChart, PixelsCurvesMarkersAndCursorLinesLieWhereTheFormulaPutsThem) {
   // Cursors at a quarter and three quarters, a vertical line from each x
   // handle to the plot bottom.
   const double range = S().xMax - S().xMin;
-  EXPECT_DOUBLE_EQ(chart->Cursor(0).position, range / 4);
-  EXPECT_DOUBLE_EQ(chart->Cursor(1).position, 3 * range / 4);
+  EXPECT_DOUBLE_EQ(chart->Cursor(0).Offset, range / 4);
+  EXPECT_DOUBLE_EQ(chart->Cursor(1).Offset, 3 * range / 4);
   int downLines = 0;
   for (const CanvasOp& op : rec->OfKind(CanvasOp::LineTo))
     if (op.penColor == clBlack && op.args.size() == 2 && op.args[1] == S().plotBottom) ++downLines;

@@ -116,7 +116,7 @@ Chart Cam(TPanel* panel, TRecordingCanvas& rec) {
   };
   w.valueHandle = [p] {
     const CamHitRegion& z = p->CursorRegion(2);
-    return ZoneRect(z.left, z.top, z.width, z.height);
+    return ZoneRect(z.Left, z.Top, z.Width, z.Height);
   };
   return w;
 }

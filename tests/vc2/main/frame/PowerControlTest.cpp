@@ -5,9 +5,11 @@
 #include <mutex>
 
 #include "FrameFixture.h"
+#include "core/Messaggi.h"
 #include "core/Utx.h"
 #include "links/Drvcomxtx.h"
 #include "links/netifx.h"
+#include "platform/sys/WholeFile.h"
 #include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/main/logic/Vc2BusControl.h"
 #include "vc2/main/logic/Vc2BusStates.h"
@@ -312,6 +314,41 @@ TEST_F(PowerTest, F5WritesOneDumpPerBusIntoTheHomeFolderAndF7ProvokesTheSizeChec
   EXPECT_NE(text.find("Idx: 0x6040"), std::string::npos);
   UiTest::Click(Frame()->BitBtn_F7);
   EXPECT_EQ(_VC2.DriveImage[0][1], Vc2FrameState.DriveSize.Rows);
+}
+
+// F2 converts the developer's trace in the home folder; without a trace
+// there nothing happens, and a conversion that cannot be written is told.
+TEST_F(PowerTest, F2ConvertsTheTraceInTheHomeFolderAndTellsAFailedWrite) {
+  Start(1, 2, L"-Y");
+  Quiet();
+  ASSERT_TRUE(Frame()->Panel_debug1->Visible());
+  const UnicodeString in = home_ + L"/can_trace.txt", out = home_ + L"/can_trace_conv.txt";
+  DeleteFileW(in);
+  DeleteFileW(out);
+  UiTest::MessageBoxRecorder boxes;
+  UiTest::Click(Frame()->BitBtn_F2);
+  EXPECT_FALSE(FileExists(out));
+  EXPECT_EQ(boxes.Count(), 0);
+
+  std::string line(100, ' ');
+  line.replace(62, 3, "7FF");
+  line[68] = '1';
+  line.replace(72, 2, "A5");
+  const std::string text = "header\r\n" + line + "\r\n";
+  ASSERT_TRUE(WriteWholeFile(in, text.data(), text.size()));
+  UiTest::Click(Frame()->BitBtn_F2);
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(ReadWholeFile(out, bytes));
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "{0x7FF,1,{0xA5,0x00,0x00,0x00,0x00,0x00,0x00,0x00,}},\r\n");
+  EXPECT_EQ(boxes.Count(), 0);
+
+  SetFileWriteLimitForTests(0);
+  UiTest::Click(Frame()->BitBtn_F2);
+  SetFileWriteLimitForTests(-1);
+  ASSERT_EQ(boxes.Count(), 1);
+  EXPECT_EQ(boxes.Last().Text, Tx(kTxtFileWriteFailed));
+  ASSERT_TRUE(ReadWholeFile(out, bytes));
+  EXPECT_EQ(bytes.size(), 55u);
 }
 
 TEST_F(PowerTest, PicturesRedrawOnlyWhenSomethingShownChanges) {
