@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <cstdio>
@@ -24,6 +26,41 @@ UiTest::InputQueryHook g_inputHook;
 UiTest::ToolkitFileDialogs* g_toolkitDialogs = nullptr;
 
 bool Headless() { return IsHeadless(); }
+
+// A dialog's title and the texts of its shown buttons and labels, without
+// accelerator marks.
+UiTest::ToolkitDialogSeen SeenAsShown(const QWidget& w) {
+  UiTest::ToolkitDialogSeen s;
+  s.Title = WStr(w.windowTitle());
+  for (QPushButton* b : w.findChildren<QPushButton*>())
+    if (b->isVisible() && !b->text().isEmpty()) s.Buttons.push_back(WStr(StripAccel(WStr(b->text()))));
+  for (QLabel* l : w.findChildren<QLabel*>())
+    if (l->isVisible() && !l->text().isEmpty()) s.Labels.push_back(WStr(StripAccel(WStr(l->text()))));
+  return s;
+}
+
+// The question box `owner` opens next, read into `asked` once it shows
+// and answered yes or no; looked for again at each pass of its loop, up to
+// `tries` times.
+void AnswerQuestion(QWidget* owner, bool yes, std::vector<UiTest::ToolkitDialogSeen>& asked, int tries) {
+  QTimer::singleShot(0, owner, [owner, yes, &asked, tries] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box || !box->isVisible()) {
+      if (tries > 1) AnswerQuestion(owner, yes, asked, tries - 1);
+      return;
+    }
+    asked.push_back(SeenAsShown(*box));
+    for (QAbstractButton* b : box->buttons()) {
+      const QMessageBox::ButtonRole role = box->buttonRole(b);
+      if (yes ? (role == QMessageBox::YesRole || role == QMessageBox::AcceptRole)
+              : (role == QMessageBox::NoRole || role == QMessageBox::RejectRole)) {
+        b->click();
+        return;
+      }
+    }
+    box->reject();
+  });
+}
 
 QStringList QtFilters(const UnicodeString& vcl) {
   QStringList out;
@@ -106,14 +143,16 @@ bool TOpenDialog::Execute() {
     dlg.setOption(QFileDialog::DontUseNativeDialog);
     UiTest::ToolkitFileDialogs* seen = g_toolkitDialogs;
     QTimer::singleShot(0, &dlg, [&dlg, seen] {
-      UiTest::ToolkitDialogSeen s;
-      s.Title = WStr(dlg.windowTitle());
-      for (QPushButton* b : dlg.findChildren<QPushButton*>())
-        if (b->isVisible()) s.Buttons.push_back(WStr(StripAccel(WStr(b->text()))));
-      for (QLabel* l : dlg.findChildren<QLabel*>())
-        if (l->isVisible() && !l->text().isEmpty()) s.Labels.push_back(WStr(StripAccel(WStr(l->text()))));
-      seen->Seen.push_back(std::move(s));
-      dlg.reject();
+      seen->Seen.push_back(SeenAsShown(dlg));
+      if (!seen->Choose.empty()) {
+        dlg.selectFile(QStr(seen->Choose));
+        // A question comes up inside the accepting, in its own modal loop.
+        AnswerQuestion(&dlg, seen->AnswerYes, seen->Seen.back().Questions, 100);
+        if (auto* row = dlg.findChild<QDialogButtonBox*>())
+          for (QAbstractButton* b : row->buttons())
+            if (row->buttonRole(b) == QDialogButtonBox::AcceptRole) b->click();  // Save or Open
+      }
+      if (dlg.isVisible()) dlg.reject();
     });
   }
   dlg.setWindowTitle(QStr(FileDialogTitle(*this)));

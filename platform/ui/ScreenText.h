@@ -1,6 +1,7 @@
 // Texts as the screen shows them: the labels and title of a file dialog,
 // and (for tests) a record of every text the canvases draw.
 #pragma once
+#include <memory>
 #include <vector>
 
 #include "platform/sys/NonCopyable.h"
@@ -21,9 +22,9 @@ UnicodeString FileDialogTitle(const TOpenDialog& dialog);
 namespace UiTest {
 
 // Texts drawn on the screen's canvases (images, painted controls) while it
-// lives, with their font colour, the canvas, where each starts and how wide
-// the canvas's font makes it: what owner-drawn status bars, grids and
-// drawings show, and whether it fits the cell it was drawn in.
+// lives, with their font colour, the canvas, where each starts, how wide
+// the canvas's font makes it and that font: what owner-drawn status bars,
+// grids and drawings show, and whether it fits the cell it was drawn in.
 struct DrawnText {
   UnicodeString Text;
   TColor Colour;
@@ -31,6 +32,7 @@ struct DrawnText {
   int X = 0;
   int Y = 0;
   int Width = 0;
+  std::shared_ptr<const TFont> Font;
 };
 class DrawnTextRecorder : NonCopyable {
  public:
@@ -48,6 +50,12 @@ UnicodeString MenuHoverHint(TMenuItem* item);
 // Whether the tabs of p show their captions whole: the tab bar as laid out
 // has the room its tabs ask for (none squeezed, cut or scrolled away).
 bool TabsShownWhole(TPageControl* p);
+
+// The pixels of the text's cell (its width by its font's height) in
+// `picture` that differ from the text drawn alone at its place, in its font
+// and colour, over `back`: 0 when the picture still shows the text whole,
+// neither clipped when drawn nor drawn over since.
+int PixelsOffDrawnText(const DrawnText& text, TCanvas& picture, TColor back);
 
 // Called by the canvases for every text they draw.
 void NoteDrawnText(const TCanvas& canvas, int x, int y, int width, const UnicodeString& text, TColor colour);

@@ -870,7 +870,38 @@ bool DrawnTextRecorder::Contains(const UnicodeString& text) const {
 }
 
 void NoteDrawnText(const TCanvas& canvas, int x, int y, int width, const UnicodeString& text, TColor colour) {
-  if (g_drawnTexts) g_drawnTexts->Texts.push_back({text, colour, &canvas, x, y, width});
+  if (!g_drawnTexts) return;
+  auto font = std::make_shared<TFont>();
+  font->Assign(*canvas.Font);
+  g_drawnTexts->Texts.push_back({text, colour, &canvas, x, y, width, std::move(font)});
+}
+
+int PixelsOffDrawnText(const DrawnText& text, TCanvas& picture, TColor back) {
+  TFont font;
+  if (text.Font) font.Assign(*text.Font);
+  font.Color = text.Colour;
+  const int w = std::max(text.Width, 1);
+  int h = 1;
+  {
+    TBitmap probe;
+    probe.SetSize(1, 1);
+    probe.Canvas()->Font->Assign(font);
+    h = std::max(probe.Canvas()->TextHeight(text.Text), 1);
+  }
+  TBitmap alone;
+  alone.SetSize(w, h);
+  TCanvas* c = alone.Canvas();
+  c->Font->Assign(font);
+  c->Brush->Style = bsSolid;
+  c->Brush->Color = back;
+  c->FillRect(TRect(0, 0, w, h));
+  c->Brush->Style = bsClear;
+  c->TextOut(0, 0, text.Text);
+  int off = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (picture.GetPixel(text.X + x, text.Y + y) != c->GetPixel(x, y)) ++off;
+  return off;
 }
 
 }  // namespace UiTest

@@ -290,7 +290,9 @@ void Dgrmx::DrawChart(DgrmxArea& area) {
   const int L = area.Left, T = area.Top, W = area.Width, H = area.Height;
   TickLength = static_cast<uint16_t>(ScaleToTarget(5));
   const int h9 = TextH(c, 9, true);
-  const int plotHeight = H - 2 * h9 - TickLength - h9 - ScaleToTarget(2) - ScaleToTarget(5);
+  LegendRows = LegendRowsFor(c, W);
+  const int band = 2 * h9 + (LegendRows - 1) * (h9 + ScaleToTarget(2));
+  const int plotHeight = H - band - TickLength - h9 - ScaleToTarget(2) - ScaleToTarget(5);
   if (plotHeight <= 0 || 2 * ScaleToTarget(35) >= W) {
     c->Brush->Style = bsSolid;
     c->Brush->Color = BackColor;
@@ -305,7 +307,7 @@ void Dgrmx::DrawChart(DgrmxArea& area) {
     target_ = nullptr;
     return;
   }
-  TitleBand = static_cast<uint16_t>(2 * h9);
+  TitleBand = static_cast<uint16_t>(band);
   PlotHeight = plotHeight;
   PlotBottom = TitleBand + PlotHeight;
   ComputeRanges();
@@ -999,21 +1001,37 @@ void Dgrmx::DrawTraces(const DgrmxArea& a) {
   c->SetClipRect(previous == whole ? TRect() : previous);
 }
 
-void Dgrmx::DrawLegend(const DgrmxArea& a, bool right) {
-  TCanvas* c = a.Canvas;
+UnicodeString Dgrmx::LegendText(bool right) const {
   const uint8_t ch = AxisChannel(right ? RightAxisChannel : LeftAxisChannel);
   const DgrmxChannel& k = Channels[ch];
+  const UnicodeString name(k.Name, wcsnlen(k.Name, 25)), unit(k.Unit, wcsnlen(k.Unit, 10));
+  return TitleMode == 1 ? name : L"CH" + std::to_wstring(ch + 1) + L" " + name + L" [" + unit + L"]";
+}
+
+int Dgrmx::LegendWidth(TCanvas* c, bool right) const {
+  return c->TextHeight(L"0") + ScaleToTarget(3) + c->TextWidth(LegendText(right));
+}
+
+int Dgrmx::LegendRowsFor(TCanvas* c, int width) const {
   Font(c, 9, true, clNavy);
   const int h = c->TextHeight(L"0");
-  const UnicodeString name(k.Name, wcsnlen(k.Name, 25)), unit(k.Unit, wcsnlen(k.Unit, 10));
-  const UnicodeString text =
-      TitleMode == 1 ? name : L"CH" + std::to_wstring(ch + 1) + L" " + name + L" [" + unit + L"]";
+  return h / 2 + LegendWidth(c, false) + h + LegendWidth(c, true) + h / 2 <= width ? 1 : 2;
+}
+
+TRect Dgrmx::DrawLegend(const DgrmxArea& a, bool right) {
+  TCanvas* c = a.Canvas;
+  const uint8_t ch = AxisChannel(right ? RightAxisChannel : LeftAxisChannel);
+  Font(c, 9, true, clNavy);
+  const int h = c->TextHeight(L"0");
+  const UnicodeString text = LegendText(right);
   const int tw = c->TextWidth(text);
-  const int x = right ? a.Left + a.Width - (tw + ScaleToTarget(3) + h) - h / 2 : a.Left + h / 2;
-  const int y = a.Top + (TitleBand - h) / 2;
+  const int x = right ? std::max(a.Left + a.Width - (tw + ScaleToTarget(3) + h) - h / 2, a.Left + h / 2)
+                      : a.Left + h / 2;
+  const int y = a.Top + h / 2 + (right && LegendRows == 2 ? h + ScaleToTarget(2) : 0);
   c->Pen->Color = clBlack;
   c->Pen->Style = psSolid;
   c->Pen->Width = 2;
+  c->Brush->Style = bsSolid;
   c->Brush->Color = Colors[ch];
   c->Rectangle(x, y, x + h, y + h);
   c->Pen->Width = 1;
@@ -1021,6 +1039,7 @@ void Dgrmx::DrawLegend(const DgrmxArea& a, bool right) {
   const int tx = x + h + ScaleToTarget(3);
   DrawTextInRect(c, TRect(tx, y, tx + tw + 2, y + h), TEXT_ALIGN_LEFT, text);
   c->Brush->Color = BackColor;
+  return TRect(x, y, tx + tw + 1, y + h);
 }
 
 // The marks of a value axis in drawing order: minor ticks below the first
@@ -1053,7 +1072,6 @@ void Dgrmx::ForEachValueMark(const DgrmxArea& a, bool right, F&& f) const {
 
 void Dgrmx::DrawValueAxis(const DgrmxArea& a, bool right) {
   TCanvas* c = a.Canvas;
-  DrawLegend(a, right);
   const DgrmxAxis& axis = right ? RightAxis : LeftAxis;
   const int plotX = a.Left + PlotLeft, plotRight = plotX + PlotWidth, half = TickLength / 2;
   if (right) RightLabelX = ScaleToTarget(6) + plotRight + half;
@@ -1080,10 +1098,20 @@ void Dgrmx::DrawValueAxis(const DgrmxArea& a, bool right) {
 
 void Dgrmx::DrawTitleAndTimeAxis(const DgrmxArea& a) {
   TCanvas* c = a.Canvas;
-  // The title band also holds the legends: texts leave the background.
+  // The legends after the value axes: the cells of their top labels reach
+  // up into the band, under the legends' ends.
+  const TRect left = DrawLegend(a, false), right = DrawLegend(a, true);
+  // The title, centred, where the first row has room for it between the
+  // legends; left out where it has none.
+  const int h9 = TextH(c, 9, true);
   c->Brush->Style = bsClear;
   Font(c, 12, true, clNavy);
-  DrawTextInRect(c, TRect(a.Left, a.Top, a.Left + a.Width, a.Top + TitleBand), TEXT_ALIGN_CENTER, Title);
+  const int tw = c->TextWidth(Title);
+  const int from = left.Right + h9, to = (LegendRows == 1 ? right.Left : a.Left + a.Width - h9 / 2) - h9;
+  if (tw <= to - from) {
+    const int x = std::clamp(a.Left + (a.Width - tw) / 2, from, to - tw);
+    DrawTextInRect(c, TRect(x - 1, a.Top, x + tw, a.Top + 2 * h9), TEXT_ALIGN_LEFT, Title);
+  }
   const int row = a.Top + PlotBottom + TickLength;
   const int h10 = TextH(c, 10, true);
   Font(c, 10, true, clBlue);
@@ -1124,6 +1152,7 @@ DgrmxLayoutGuard::DgrmxLayoutGuard(Dgrmx& v)
       titleBand_(v.TitleBand),
       leftGridCount_(v.LeftGridCount),
       timeGridCount_(v.TimeGridCount),
+      legendRows_(v.LegendRows),
       left_(v.LeftAxis),
       right_(v.RightAxis),
       time_(v.TimeAxis),
@@ -1159,6 +1188,7 @@ DgrmxLayoutGuard::~DgrmxLayoutGuard() {
   v_.RightLabelX = rightLabelX_;
   v_.TickLength = tickLength_;
   v_.TitleBand = titleBand_;
+  v_.LegendRows = legendRows_;
   v_.LeftGridCount = leftGridCount_;
   v_.TimeGridCount = timeGridCount_;
   v_.LeftAxis = left_;

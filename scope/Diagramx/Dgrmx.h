@@ -167,6 +167,7 @@ class Dgrmx : NonCopyable {
   DgrmxAxis LeftAxis, RightAxis, TimeAxis;
   int32_t ZoomStart = 0, ZoomEnd = 0;
   uint16_t TitleBand = 0;
+  uint8_t LegendRows = 1;  // rows of the title band's legends (1 or 2)
   UnicodeString TimeUnit = L"s";
   int32_t RightLabelX = 0;
   UnicodeString Title;
@@ -233,7 +234,17 @@ class Dgrmx : NonCopyable {
   void DrawTraces(const DgrmxArea& a);
   void DrawValueAxis(const DgrmxArea& a, bool right);
   void DrawTitleAndTimeAxis(const DgrmxArea& a);
-  void DrawLegend(const DgrmxArea& a, bool right);
+  // The title band holds the legend of each value axis (its channel's
+  // colour, CH number, name and unit; the name alone in TitleMode 1) at its
+  // ends and the title between them. The legends share one row when they
+  // fit side by side with a gap, else the right one takes a second row;
+  // the title shows only where the first row has room for it whole.
+  UnicodeString LegendText(bool right) const;
+  // Box, gap and text in the legends' font (set by the caller).
+  int LegendWidth(TCanvas* c, bool right) const;
+  int LegendRowsFor(TCanvas* c, int width) const;
+  // Draws the legend and returns its rectangle.
+  TRect DrawLegend(const DgrmxArea& a, bool right);
   // The marks that reach into the plot: major ticks of the three axes and
   // the plot's frame.
   void DrawMarksOverPlot(const DgrmxArea& a);
@@ -415,6 +426,7 @@ class DgrmxLayoutGuard : NonCopyable {
   double timeMax_, timeMin_;
   int32_t plotWidth_, plotHeight_, plotLeft_, plotBottom_, zoomStart_, zoomEnd_, rightLabelX_;
   uint16_t tickLength_, titleBand_, leftGridCount_, timeGridCount_;
+  uint8_t legendRows_;
   DgrmxAxis left_, right_, time_;
   std::array<DgrmxGridMark, 100> leftGrid_;
   std::array<DgrmxGridMark, 200> timeGrid_;
