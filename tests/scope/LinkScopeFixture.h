@@ -3,6 +3,7 @@
 // leaves things after a connect. The catalogues are kept and put back, and
 // the hooks removed, after each test.
 #pragma once
+#include "tests/support_wiring/ProgramServices.h"
 #include <memory>
 
 #include "scope/core/OscHooks.h"
@@ -24,11 +25,14 @@ class LinkScopeTest : public Link {
     OscSortCatalogues();
     guard_ = std::make_unique<CatalogueGuard>();
     ConnectDrive();
+    // Each line's oscilloscope record, as the program installs it.
+    wiring_ = std::make_unique<testwiring::ProgramServices>();
     OscInstallHooks();
   }
   void TearDown() override {
     _OscxVar.CaptureRunning.store(0);
     Link::TearDown();  // also puts DrvHost back
+    wiring_.reset();
     guard_.reset();
     g_OscDefaultsHooks = OscDefaultsHooks{};
     Vc1Hooks() = Vc1LinkHooks{};
@@ -37,6 +41,7 @@ class LinkScopeTest : public Link {
 
   TSimVc2Drive sim_;
   std::unique_ptr<CatalogueGuard> guard_;
+  std::unique_ptr<testwiring::ProgramServices> wiring_;
 };
 
 class UsbScopeTest : public LinkScopeTest<UsbTest> {

@@ -2,6 +2,7 @@
 // catalogues' writable fields are put back after each test, and the hooks
 // the oscilloscope installs are removed.
 #pragma once
+#include "tests/support_wiring/ProgramServices.h"
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -40,8 +41,11 @@ class ScopeTest : public ::testing::Test {
     std::memset(&Settings, 0, sizeof Settings);
     OscSortCatalogues();
     guard_ = std::make_unique<CatalogueGuard>();
+    // Each line's oscilloscope record, as the program installs it.
+    wiring_ = std::make_unique<testwiring::ProgramServices>();
   }
   void TearDown() override {
+    wiring_.reset();
     guard_.reset();
     g_OscDefaultsHooks = OscDefaultsHooks{};
     Vc1Hooks() = Vc1LinkHooks{};
@@ -49,6 +53,7 @@ class ScopeTest : public ::testing::Test {
     GlobvarDone();
   }
   std::unique_ptr<CatalogueGuard> guard_;
+  std::unique_ptr<testwiring::ProgramServices> wiring_;
 };
 
 // Position of the signal with that id in the current catalogue.

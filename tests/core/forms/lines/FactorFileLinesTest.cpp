@@ -3,7 +3,8 @@
 // carries the VC2 identity), the file kind and the record, each line started
 // as the program starts it, the file written by the program's save. The
 // whole file is pinned by its checksum, so a change of a line's identity or
-// header shows here.
+// header shows here. The pole pitch of a linear motor is read from the
+// line's own images.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -43,20 +44,26 @@ class FactorFileLinesTest : public Vc2FrameTest {
   }
 };
 
-TEST_F(FactorFileLinesTest, EachLineStampsItsDriveIdentityIntoTheFactorFile) {
+TEST_F(FactorFileLinesTest, EachLineGivesItsFactorFilesItsIdentityAndItsPolePitch) {
   struct Case {
     const char* Name;
     uint8_t Type;
     const char* Model;  // the identity's model name
     uint8_t Family;
     uint64_t Sum;
+    const IdentityRecord* const* Identity;  // the line record's identity, which the save copies
+    uint8_t* (*Image)(unsigned view);        // the images that hold the pole pitch, and where
+    unsigned PitchAt;
   };
+  auto vc1 = [](unsigned view) -> uint8_t* { return _VC1.DriveImage[view]; };
+  auto vc2 = [](unsigned view) -> uint8_t* { return _VC2.DriveImage[view]; };
   const Case cases[] = {
-      {"VC1", kDeviceVc1, "KELVO", 2, 3694056904109262441ull},
-      {"VC2 USB", kDeviceVc2Usb, "KELVO EVO", 4, 15892433763318043263ull},
-      {"VC2 Ethernet", kDeviceVc2Ethernet, "ZEB", 7, 539636086869037509ull},  // the Ethernet line's one model
+      {"VC1", kDeviceVc1, "KELVO", 2, 3694056904109262441ull, &_VC1.CurrentIdentity, vc1, 124},
+      {"VC2 USB", kDeviceVc2Usb, "KELVO EVO", 4, 15892433763318043263ull, &_VC2.CurrentIdentity, vc2, 200},
+      // The Ethernet line's one model.
+      {"VC2 Ethernet", kDeviceVc2Ethernet, "ZEB", 7, 539636086869037509ull, &_VC2.CurrentIdentity, vc2, 200},
       // The same bytes as the VC2 line it was entered from.
-      {"AFE", kDeviceAfe, "KELVO EVO", 4, 15892433763318043263ull},
+      {"AFE", kDeviceAfe, "KELVO EVO", 4, 15892433763318043263ull, &_VC2.CurrentIdentity, vc2, 200},
   };
   namespace fs = std::filesystem;
   const fs::path dir = fs::temp_directory_path() / ("fvs_factor_lines_" + std::to_string(::getpid()));
@@ -81,6 +88,14 @@ TEST_F(FactorFileLinesTest, EachLineStampsItsDriveIdentityIntoTheFactorFile) {
     EXPECT_EQ(id.FamilyCode, c.Family);
     EXPECT_EQ(bytes[19], FILE_KIND_FACTOR);
     EXPECT_EQ(Fnv1a(bytes), c.Sum);
+    // The pole pitch of a linear motor comes from the line's images, per view.
+    for (unsigned view = 0; view < 2; ++view) {
+      const int32_t pitch = 5000 + 2000 * static_cast<int32_t>(view);
+      std::memcpy(c.Image(view) + c.PitchAt, &pitch, 4);
+      EXPECT_EQ(DefaultFactorValue(view), pitch) << "view " << view;
+    }
+    ASSERT_NE(*c.Identity, nullptr);
+    EXPECT_EQ((*c.Identity)->Kind, 1) << "the static identity itself is not touched";
   }
   fs::remove_all(dir);
 }
