@@ -73,6 +73,8 @@ TEST_F(FactorFileLinesTest, EachLineGivesItsFactorFilesItsIdentityAndItsPolePitc
     SCOPED_TRACE(c.Name);
     StartOn(c.Type);
     ASSERT_EQ(Settings.DeviceType, c.Type);
+    ASSERT_NE(*c.Identity, nullptr);
+    const IdentityRecord before = **c.Identity;
     FactorAppRecord r{};
     FactorAppDefaults(r);
     r.PositionChoice = 7;
@@ -94,8 +96,7 @@ TEST_F(FactorFileLinesTest, EachLineGivesItsFactorFilesItsIdentityAndItsPolePitc
       std::memcpy(c.Image(view) + c.PitchAt, &pitch, 4);
       EXPECT_EQ(DefaultFactorValue(view), pitch) << "view " << view;
     }
-    ASSERT_NE(*c.Identity, nullptr);
-    EXPECT_EQ((*c.Identity)->Kind, 1) << "the static identity itself is not touched";
+    EXPECT_EQ(std::memcmp(&before, *c.Identity, sizeof before), 0) << "the static identity itself is not touched";
   }
   fs::remove_all(dir);
 }
