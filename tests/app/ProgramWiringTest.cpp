@@ -189,7 +189,9 @@ TEST_F(ProgramWiring, EachLineInstallsItsRecordInEverySharedRoom) {
       EXPECT_EQ(l->Positioning != nullptr, t != kDeviceAfe);
       EXPECT_EQ(l->Terminal != nullptr, t != kDeviceAfe);
     }
-    if (const FactorLine* l = FactorLines().Of(t)) EXPECT_TRUE(l->Identity && l->Image && l->PitchOffset);
+    if (const FactorLine* l = FactorLines().Of(t)) {
+      EXPECT_TRUE(l->Identity && l->Image && l->PitchOffset);
+    }
     if (const DevFlashLine* l = DevFlashLines().Of(t)) {
       EXPECT_TRUE(l->Choice && l->StampCodes && l->StampCount && l->IdentityLock);
       // Over Ethernet the VC2 line downloads nothing; only over USB does it

@@ -1,9 +1,9 @@
 // The simulated VC2 drive connected over a link (USB or Ethernet) with the
-// whole image read and the oscilloscope's hooks installed, as the main frame
-// leaves things after a connect. The catalogues are kept and put back, and
+// whole image read, the program's start-up wiring (each line's oscilloscope
+// record) and the oscilloscope's hooks installed, as the main frame leaves
+// things after a connect. The catalogues are kept and put back, and
 // the hooks removed, after each test.
 #pragma once
-#include "tests/support_wiring/ProgramServices.h"
 #include <memory>
 
 #include "scope/core/OscHooks.h"
@@ -11,6 +11,7 @@
 #include "tests/links/eth/EthFixture.h"
 #include "tests/links/usb/UsbFixture.h"
 #include "tests/scope/ScopeFixture.h"
+#include "tests/support_wiring/ProgramServices.h"
 
 namespace scopetest {
 

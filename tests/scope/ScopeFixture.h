@@ -1,8 +1,8 @@
-// Fresh records with the catalogues sorted and catalogue 1 current; the
+// Fresh records with the catalogues sorted and catalogue 1 current, on the
+// program's start-up wiring (each line's oscilloscope record); the
 // catalogues' writable fields are put back after each test, and the hooks
 // the oscilloscope installs are removed.
 #pragma once
-#include "tests/support_wiring/ProgramServices.h"
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -16,6 +16,7 @@
 #include "scope/core/Fz_cmp.h"
 #include "scope/core/OscHooks.h"
 #include "scope/core/OscSignals.h"
+#include "tests/support_wiring/ProgramServices.h"
 
 namespace scopetest {
 
