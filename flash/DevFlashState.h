@@ -14,14 +14,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-
 #include <mutex>
 
 #include "core/Globvar.h"
 #include "core/LineRecordTable.h"
 #include "platform/sys/Str.h"
-
-struct FlashChoice;  // core/Settings.h
 
 // What the firmware download takes from a line. Each line that downloads
 // through this window installs its record in DevFlashLines for its device
