@@ -157,36 +157,25 @@ bool ComputeQuantity(double& num, double& den, uint16_t motorType, unsigned view
   return FactorReduce(num, den);
 }
 
-// What the factor units take from a line: the identity its factor files
-// carry and where its images hold the pole pitch. The AFE line answers
-// through the VC2 record, as its identity lives there.
-struct FactorLine {
-  const IdentityRecord* const* Identity;
-  const uint8_t* (*Image)(unsigned view);
-  unsigned PitchOffset;
-};
-
-const FactorLine kFactorVc1{&_VC1.CurrentIdentity,
-                            [](unsigned view) -> const uint8_t* { return _VC1.DriveImage[view]; }, 124};
-const FactorLine kFactorVc2{&_VC2.CurrentIdentity,
-                            [](unsigned view) -> const uint8_t* { return _VC2.DriveImage[view]; }, 200};
-
-const FactorLine& CurrentFactorLine() {
-  static const FactorLine* const lines[4] = {&kFactorVc1, &kFactorVc2, &kFactorVc2, &kFactorVc2};
-  return *lines[Settings.DeviceType < 4 ? Settings.DeviceType : 1];
+const IdentityRecord* CurrentIdentityForFiles() {
+  const FactorLine* line = FactorLines().InUse();
+  return line ? *line->Identity : nullptr;
 }
-
-const IdentityRecord* CurrentIdentityForFiles() { return *CurrentFactorLine().Identity; }
 
 }  // namespace
 
 FactorValueFn g_FactorValueSource = DefaultFactorValue;
 
+LineRecordTable<FactorLine>& FactorLines() {
+  static LineRecordTable<FactorLine> lines;
+  return lines;
+}
+
 int32_t DefaultFactorValue(unsigned view) {
   if (view > 1) return 0;
   int32_t v = 0;
-  const FactorLine& line = CurrentFactorLine();
-  std::memcpy(&v, line.Image(view) + line.PitchOffset, 4);
+  const FactorLine* line = FactorLines().InUse();
+  if (line) std::memcpy(&v, line->Image(view) + line->PitchOffset, 4);
   return v;
 }
 

@@ -7,7 +7,21 @@
 #include <vector>
 
 #include "core/FactorRecord.h"
+#include "core/LineRecordTable.h"
 #include "platform/sys/Str.h"
+
+struct IdentityRecord;
+
+// What the factor units take from a line: the identity its factor files
+// carry and where its images hold the pole pitch. Each line's file unit
+// installs its record in FactorLines at start-up (Vc1InstallFileServices,
+// Vc2InstallFileServices, AfeInstallFileServices).
+struct FactorLine {
+  const IdentityRecord* const* Identity;
+  const uint8_t* (*Image)(unsigned view);  // the drive image of a view (0 live, 1 offline)
+  unsigned PitchOffset;                    // of the pole pitch in that image
+};
+LineRecordTable<FactorLine>& FactorLines();
 
 constexpr double kFactorLimit = 2147483647.0;
 
@@ -64,7 +78,7 @@ bool FactorsWritable(const double values[6], const bool computed[3]);
 FactorAppRecord& FactorRecordOfView(unsigned view);
 
 // Pole pitch of the linear motor of a view (the drive image field the
-// product-line facade reports). Replaceable by the facade.
+// product-line facade reports); 0 without a line. Replaceable by the facade.
 using FactorValueFn = int32_t (*)(unsigned view);
 extern FactorValueFn g_FactorValueSource;
 int32_t DefaultFactorValue(unsigned view);

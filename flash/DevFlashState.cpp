@@ -172,10 +172,16 @@ void DevWatchFirmwareFile() {
   WatchNow();
 }
 
+LineRecordTable<DevFlashLine>& DevFlashLines() {
+  static LineRecordTable<DevFlashLine> lines;
+  return lines;
+}
+
 DevDriveData DevDriveIdentity() {
   DevDriveData d;
-  std::mutex& lock = Settings.DeviceType == kDeviceAfe ? _AFE.ImageLock : _VC2.ImageLock;
-  std::lock_guard<std::mutex> lk(lock);
+  static std::mutex noLine;
+  const DevFlashLine* line = DevFlashLines().InUse();
+  std::lock_guard<std::mutex> lk(line ? *line->IdentityLock : noLine);
   d.DeviceCode = DrvLink().Identity.DeviceCode;
   d.HardwareVersion = DrvLink().Identity.HardwareVersion;
   return d;
@@ -197,9 +203,9 @@ bool DevFirmwareFitsDrive() {
 }
 
 DevStartDecision DevDecideStart() {
-  const uint8_t dt = Settings.DeviceType;
+  const DevFlashLine* line = DevFlashLines().InUse();
   const _UsbFlshDat& f = Img();
-  if ((dt != 1 && dt != 3) || !f.ImageLoaded) return DevStartDecision::Nothing;
+  if (!line || !line->UsbDownload || !f.ImageLoaded) return DevStartDecision::Nothing;
   const uint8_t flags = f.FlashImageFlags.load();
   const bool bootProgram = (flags & 0x02) != 0;
   const bool bootMode = (flags & 0x01) != 0;
@@ -229,19 +235,31 @@ UnicodeString DevMismatchText() {
   return s;
 }
 
-uint8_t DevStampDeviceCount(uint8_t deviceType) { return deviceType == 3 ? 1 : 4; }
+uint8_t DevStampDeviceCount() {
+  const DevFlashLine* line = DevFlashLines().InUse();
+  return line ? line->StampCount : 0;
+}
 
-uint32_t DevStampDeviceCode(uint8_t deviceType, uint8_t index) {
-  static const uint32_t kVc2[4] = {787556, 787587, 787600, 787603};
-  if (deviceType == 3) return 0xAFEC0490u;
-  return kVc2[std::min<uint8_t>(index, 3)];
+uint32_t DevStampDeviceCode(uint8_t index) {
+  const uint8_t n = DevStampDeviceCount();
+  return n ? DevFlashLines().InUse()->StampCodes[std::min<uint8_t>(index, n - 1)] : 0;
+}
+
+unsigned DevModelOfDeviceCode(uint32_t code) {
+  for (uint8_t i = 0; i < DevStampDeviceCount(); ++i)
+    if (DevStampDeviceCode(i) == code) return i;
+  return 0;
+}
+
+FlashChoice& DevFlashChoice() {
+  const DevFlashLine* line = DevFlashLines().InUse();
+  return line ? *line->Choice : Settings.FlashChoiceOther;
 }
 
 void DevStampBootProgramHeader() {
-  const uint8_t dt = Settings.DeviceType;
-  const FlashChoice& c = dt == 1 ? Settings.FlashChoiceUsb : Settings.FlashChoiceOther;
+  const FlashChoice& c = DevFlashChoice();
   uint8_t* h = Img().Records[0].Data;
-  PutLe32(h + FWH_DEVICE, DevStampDeviceCode(dt, ChoiceByte(c.Device, DevStampDeviceCount(dt))));
+  PutLe32(h + FWH_DEVICE, DevStampDeviceCode(ChoiceByte(c.Device, DevStampDeviceCount())));
   PutLe16(h + FWH_HW_VERSION, c.HardwareVersion);
   h[FWH_CURRENT_SIZE] = c.CurrentSize;
   h[FWH_VOLTAGE_SIZE] = c.VoltageSize;

@@ -14,9 +14,27 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <mutex>
 
 #include "core/Globvar.h"
+#include "core/LineRecordTable.h"
 #include "platform/sys/Str.h"
+
+// What the firmware download takes from a line. Each line that downloads
+// through this window installs its record in DevFlashLines for its device
+// types at start-up (Vc2InstallFlashFrame, AfeInstallFlashFrame); with none
+// the program button does nothing and the stamping group offers nothing.
+struct DevFlashLine {
+  bool UsbDownload;            // the program button downloads over USB on this line
+  FlashChoice* Choice;         // the stamping choices the settings keep for the line
+  const uint32_t* StampCodes;  // the device codes the stamping group offers; a drive's model is its code's place
+  uint8_t StampCount;
+  std::mutex* IdentityLock;    // the lock the link writes the drive's identity under
+  // The drive's current size row: the window shows that size and the
+  // stamping group lists the sizes (nullptr: neither, "---").
+  uint8_t (*SizeRow)();
+};
+LineRecordTable<DevFlashLine>& DevFlashLines();
 
 struct FirmwareFileMemory;  // flash/DevFlashFile.h
 
@@ -70,7 +88,7 @@ DevDriveData DevImageIdentity();
 
 // What the program button does with the loaded image and the link state.
 enum class DevStartDecision : uint8_t {
-  Nothing,           // no image, or not the VC2 USB or AFE line
+  Nothing,           // no image, or a line that does not download over USB
   Start,             // .cdx image fitting the drive, or no drive answering
   StampAndStart,     // boot-loader program: stamp its header, then start
   Mismatch,          // .cdx image for another drive or hardware version
@@ -83,9 +101,15 @@ UnicodeString DevMismatchText();
 // FirmwareHeader: device code at 60, hardware version at 66, current size
 // at 104, voltage size at 105.
 void DevStampBootProgramHeader();
-// Device codes the stamping group offers per line.
-uint32_t DevStampDeviceCode(uint8_t deviceType, uint8_t index);
-uint8_t DevStampDeviceCount(uint8_t deviceType);
+// Device codes the stamping group offers on the line in use (the last for
+// an index past them; 0 without a line), their count, and the model of a
+// device code: its place among them, 0 for any other.
+uint32_t DevStampDeviceCode(uint8_t index);
+uint8_t DevStampDeviceCount();
+unsigned DevModelOfDeviceCode(uint32_t code);
+// The stamping choices of the settings for the line in use (those of the
+// lines without a record of their own when none is installed).
+FlashChoice& DevFlashChoice();
 
 // Resets the programming state before a run (see the window's start).
 void DevResetFlashState();

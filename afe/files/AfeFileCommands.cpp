@@ -11,6 +11,7 @@
 #include "afe/main/AfeFrmMain.h"
 #include "afe/model/AfeDefaultData.h"
 #include "afe/print/AfePrintList.h"
+#include "core/Factor.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
@@ -25,6 +26,8 @@
 #include "platform/ui/Vcl.h"
 #include "scope/Oscx/Oscx.h"
 #include "scope/Oscx_load_dat/Oscx_load_dat.h"
+#include "scope/core/OscLine.h"
+#include "links/Afecomxtx.h"
 
 namespace {
 
@@ -157,7 +160,32 @@ void AfeHandleDroppedFiles(const std::vector<UnicodeString>& files) {
   }
 }
 
+namespace {
+
+// What the oscilloscope takes from the AFE line: the 100 us time base, a
+// new time base stopping the capture, its reply size; no tuning window,
+// positioning test or terminal, and its defaults are not kept. The AFE
+// drive answers through the VC2 record's identity and image.
+const OscLine& ScopeLine() {
+  static const OscLine line{.LineCode = kDeviceAfe, .TimeBaseLine = 1, .TimeBaseByIndex = false,
+                            .Start = &AfeScopeStart, .Stop = &AfeScopeStop, .StopsOnTimeBase = true,
+                            .ConfigSlot = 2, .PresetKeepsSlot = false, .ReplyMax = 1464, .Tuning = nullptr,
+                            .Positioning = nullptr, .Terminal = nullptr, .Identity = &_VC2.CurrentIdentity,
+                            .ScfIdentity = &_VC2.CurrentIdentity, .ScaleImageLock = &_VC2.ImageLock,
+                            .ScaleImage = _VC2.DriveImage[0]};
+  return line;
+}
+
+// What the factor files take from the AFE line: the identity and pole
+// pitch of the VC2 record, where the AFE drive's identity lives.
+const FactorLine kFactorLine{&_VC2.CurrentIdentity,
+                             [](unsigned view) -> const uint8_t* { return _VC2.DriveImage[view]; }, 200};
+
+}  // namespace
+
 void AfeInstallFileServices() {
+  OscLines().Install(kDeviceAfe, ScopeLine());
+  FactorLines().Install(kDeviceAfe, kFactorLine);
   AfeFrameServices& s = g_AfeFrameServices;
   s.OpenOfflineEditor = &AfeOpenDataFileCommand;
   s.OpenDefaultData = &AfeOpenDefaultDataCommand;

@@ -1035,8 +1035,19 @@ void TAfeFrameMain::CloseServiceDialogs() {
 }
 
 // ---------------------------------------------------------------- firmware window
+namespace {
+
+// The firmware download of the AFE line: over USB, one device code to
+// stamp, no sizes shown or listed; the drive's identity arrives under the
+// AFE record's lock.
+const uint32_t kStampCodes[1] = {0xAFEC0490u};
+const DevFlashLine kFlashLine{.UsbDownload = true, .Choice = &Settings.FlashChoiceOther, .StampCodes = kStampCodes,
+                              .StampCount = 1, .IdentityLock = &_AFE.ImageLock, .SizeRow = nullptr};
+
+}  // namespace
+
 void AfeInstallFlashFrame() {
-  DevFlashFrameHost& h = DevFlashLineFrame(kDeviceAfe);
+  static DevFlashFrameHost h;
   h.connectUsb = [](uint8_t mode) {
     if (AfeFrameMain) return AfeFrameMain->AfeConnectUsb(mode);
     ShowFunctionNotAvailable();
@@ -1052,4 +1063,6 @@ void AfeInstallFlashFrame() {
   h.releaseForcing = [] {
     if (AfeFrameMain) AfeFrameMain->ResetForcingButtons();
   };
+  DevFlashLines().Install(kDeviceAfe, kFlashLine);
+  DevFlashLineFrames().Install(kDeviceAfe, h);
 }

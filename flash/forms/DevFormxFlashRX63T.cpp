@@ -43,16 +43,6 @@ UnicodeString SizeText(unsigned number, const UnicodeString& name) {
   return L" [ " + std::to_wstring(number) + L" ] " + L" " + name;
 }
 
-// Model 0..3 of a VC2 device code; 0 for any other.
-unsigned Vc2ModelOf(uint32_t code) {
-  switch (code) {
-    case 787587: return 1;
-    case 787600: return 2;
-    case 787603: return 3;
-    default: return 0;
-  }
-}
-
 // The size table of a model on the line in use; null when the line has none.
 const DriveSizeTableDescriptor* SizeTableOfModel(unsigned model) {
   return DevFlashFrame().sizeTableOfModel ? DevFlashFrame().sizeTableOfModel(model) : nullptr;
@@ -76,9 +66,11 @@ unsigned CurrentSizeRows(unsigned model) {
   return t ? t->Rows : 0;
 }
 
-FlashChoice& Choice() {
-  return Settings.DeviceType == kDeviceVc2Usb ? Settings.FlashChoiceUsb : Settings.FlashChoiceOther;
-}
+FlashChoice& Choice() { return DevFlashChoice(); }
+
+// The line's record, when it downloads through this window.
+const DevFlashLine* Line() { return DevFlashLines().InUse(); }
+bool UsbDownloadLine() { return Line() && Line()->UsbDownload; }
 
 void CopyComboItems(TComboBox* to, TComboBox* from) {
   if (!to) return;
@@ -107,12 +99,9 @@ DevFlashFrameHost& DevFlashFrame() {
   return h;
 }
 
-DevFlashFrameHost& DevFlashLineFrame(uint8_t deviceType) {
-  static DevFlashFrameHost lines[4];
-  static DevFlashFrameHost none;
-  if (deviceType < 4) return lines[deviceType];
-  none = DevFlashFrameHost{};
-  return none;
+LineRecordTable<DevFlashFrameHost>& DevFlashLineFrames() {
+  static LineRecordTable<DevFlashFrameHost> frames;
+  return frames;
 }
 
 // ---------------------------------------------------------------- building
@@ -278,32 +267,31 @@ void TDevForm_FlashRX::ShowDeviceData() {
   Img().FlashImageFlags.fetch_and(static_cast<uint8_t>(~0x08));
   const DevDriveData d = DevDriveIdentity();
   Panel_device->Caption = DeviceCodeToModelName(d.DeviceCode);
-  uint8_t sizeRow;
-  {
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    sizeRow = _VC2.DriveImage[0][1];
-  }
-  if (Settings.DeviceType == kDeviceVc2Usb)
-    Panel_taglia_corrente->Caption = SizeText(sizeRow + 1u, CurrentSizeName(Vc2ModelOf(d.DeviceCode), sizeRow));
-  else
+  if (const DevFlashLine* line = Line(); line && line->SizeRow) {
+    const uint8_t sizeRow = line->SizeRow();
+    Panel_taglia_corrente->Caption =
+        SizeText(sizeRow + 1u, CurrentSizeName(DevModelOfDeviceCode(d.DeviceCode), sizeRow));
+  } else {
     Panel_taglia_corrente->Caption = kDashes;
+  }
   Panel_taglia_tensione->Caption = kDashes;
   Panel_ver_hardware->Caption = HwText(d.HardwareVersion);
 }
 
 void TDevForm_FlashRX::FillStampingCombos() {
   filling_ = true;
-  const uint8_t dt = Settings.DeviceType;
   FlashChoice& c = Choice();
   ComboBox_index_dev->Items->Clear();
-  const uint8_t devices = DevStampDeviceCount(dt);
+  const uint8_t devices = DevStampDeviceCount();
   for (uint8_t i = 0; i < devices; ++i)
-    ComboBox_index_dev->Items->Add(DeviceCodeToModelName(DevStampDeviceCode(dt, i)));
-  c.Device = std::min<uint8_t>(c.Device, devices - 1);
-  ComboBox_index_dev->ItemIndex = c.Device;
-  const unsigned model = dt == 1 ? c.Device : 0;
+    ComboBox_index_dev->Items->Add(DeviceCodeToModelName(DevStampDeviceCode(i)));
+  if (devices) c.Device = std::min<uint8_t>(c.Device, devices - 1);
+  ComboBox_index_dev->ItemIndex = devices ? c.Device : -1;
+  // The sizes of the chosen model, on a line that lists them.
+  const bool sizes = Line() && Line()->SizeRow;
+  const unsigned model = sizes ? c.Device : 0;
   ComboBox_index_taglia_cor->Items->Clear();
-  const unsigned rows = dt == 1 ? CurrentSizeRows(model) : 0;
+  const unsigned rows = sizes ? CurrentSizeRows(model) : 0;
   for (unsigned r = 0; r < rows; ++r) ComboBox_index_taglia_cor->Items->Add(SizeText(r + 1, CurrentSizeName(model, r)));
   if (rows) c.CurrentSize = static_cast<uint8_t>(std::min<unsigned>(c.CurrentSize, rows - 1));
   ComboBox_index_taglia_cor->ItemIndex = rows ? c.CurrentSize : -1;
@@ -482,8 +470,7 @@ void TDevForm_FlashRX::BitBtn_disconnectClick(TObject*) {
 void TDevForm_FlashRX::BitBtn_progClick(TObject*) { DevUsb_start_prog_flash(); }
 
 void TDevForm_FlashRX::ComboBox_comChange(TObject*) {
-  const uint8_t dt = Settings.DeviceType;
-  if (dt != 1 && dt != 3) return;
+  if (!UsbDownloadLine()) return;
   UsbDeviceRecord r;
   UsbGetDevice(r, ComboBox_com->ItemIndex);
   if (DevFlashFrame().deviceCombo)
@@ -530,8 +517,7 @@ void DevCountProgrammingTime() {
 }
 
 void DevUsb_start_prog_flash() {
-  const uint8_t dt = Settings.DeviceType;
-  if ((dt == kDeviceVc2Usb || dt == kDeviceAfe) && !Img().ImageLoaded) {
+  if (UsbDownloadLine() && !Img().ImageLoaded) {
     LoadWaitingFirmwareFile(DevFirmwareMemory());
     FileLineView();
   }
@@ -608,8 +594,13 @@ void DevPaintTimeCell(TImage* image, StbarCell** cells, uint16_t index) {
 // ---------------------------------------------------------------- installing
 namespace {
 
-// The main frame of the line in use, through the record its line filled.
-DevFlashFrameHost& LineFrame() { return DevFlashLineFrame(Settings.DeviceType); }
+// The main frame of the line in use, through the record its line
+// installed (an empty one without).
+const DevFlashFrameHost& LineFrame() {
+  static const DevFlashFrameHost none;
+  const DevFlashFrameHost* h = DevFlashLineFrames().InUse();
+  return h ? *h : none;
+}
 
 bool LineConnectUsb(uint8_t mode) {
   if (LineFrame().connectUsb) return LineFrame().connectUsb(mode);

@@ -39,12 +39,12 @@ struct DevFlashFrameHost {
   const DriveSizeTableDescriptor* (*sizeTableOfModel)(unsigned model) = nullptr;
 };
 // The record the window calls: at start-up each entry passes the call on
-// to the record of the line in use (DevFlashLineFrame of
-// Settings.DeviceType).
+// to the record of the line in use (DevFlashLineFrames).
 DevFlashFrameHost& DevFlashFrame();
-// The record of the main frame of device type 0..3, which that line fills
-// at start-up (an unknown type gives an empty record).
-DevFlashFrameHost& DevFlashLineFrame(uint8_t deviceType);
+// The records of the lines' main frames, one per device type, which each
+// line defines and installs at start-up with its DevFlashLine
+// (flash/DevFlashState.h); a device type without one reaches no frame.
+LineRecordTable<DevFlashFrameHost>& DevFlashLineFrames();
 
 class TDevForm_FlashRX : public TForm {
  public:

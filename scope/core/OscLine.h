@@ -1,12 +1,17 @@
 // What the oscilloscope needs of a product line, one record per line: its
 // time-base rows, how its drive is started and stopped, where its identity,
 // image and settings block are, its reply size and which tool windows it
-// has. The oscilloscope's units read the current line's record
-// (OscCurrentLine) and never ask which line is current, so a new line's
-// differences go into its record, not into branches of the windows.
+// has. Each line's start-up unit defines its record and installs it in
+// OscLines for its device types (vc1/scope/Vc1ScopeServices,
+// vc2/scope/Vc2ScopeServices, afe/files/AfeFileCommands); the
+// oscilloscope's units read the record in use (OscCurrentLine) and never ask
+// which line is current, so a new line's differences go into its record,
+// not into branches of the windows.
 #pragma once
 #include <cstdint>
 #include <mutex>
+
+#include "core/LineRecordTable.h"
 
 struct IdentityRecord;
 struct OscTuningLine;
@@ -31,8 +36,10 @@ struct OscLine {
   const uint8_t* ScaleImage;
 };
 
-// The record of the line the settings name (the VC2 record for a device
-// type no line has).
+// The lines' records, one per device type, filled at start-up.
+LineRecordTable<OscLine>& OscLines();
+// The record of the line in use; for a device type no line installed, a
+// record that sends nothing, has no tool windows and no identity.
 const OscLine& OscCurrentLine();
 
 // Services the line start-up units fill (see scope/Oscx/Oscx.h).

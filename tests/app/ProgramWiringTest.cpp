@@ -159,6 +159,57 @@ TEST_F(ProgramWiring, EveryEntryOfEveryServiceRecordIsFilled) {
       << "an entry of DevVc1Hooks() is empty";
 }
 
+// Each line installs its record in every shared room's table for each of
+// its device types, and each record's entries are filled save those its
+// line lacks by design, named below. The VC1 line has its own firmware
+// window (flash/forms/VC1FlashSH7047.h): the VC2/AFE window's tables hold
+// no VC1 record.
+TEST_F(ProgramWiring, EachLineInstallsItsRecordInEverySharedRoom) {
+  testwiring::ProgramServices wiring;
+  const char* const kType[kDeviceTypeCount] = {"VC1", "VC2 USB", "VC2 Ethernet", "AFE"};
+  std::size_t tables = 0;
+  testwiring::ForEachLineRecordTable([&](const char* name, const auto& table) {
+    ++tables;
+    const bool firmwareWindow = std::string(name).rfind("DevFlash", 0) == 0;
+    for (uint8_t t = 0; t < kDeviceTypeCount; ++t) {
+      if (firmwareWindow && t == kDeviceVc1)
+        EXPECT_EQ(table.Of(t), nullptr) << name << ": the VC1 line downloads through its own window";
+      else
+        EXPECT_NE(table.Of(t), nullptr) << name << ": no record for " << kType[t];
+    }
+  });
+  EXPECT_EQ(tables, 4u);
+  for (uint8_t t = 0; t < kDeviceTypeCount; ++t) {
+    SCOPED_TRACE(kType[t]);
+    if (const OscLine* l = OscLines().Of(t)) {
+      EXPECT_EQ(l->LineCode, t);
+      EXPECT_TRUE(l->Start && l->Stop && l->Identity && l->ScfIdentity && l->ScaleImageLock && l->ScaleImage);
+      // The AFE line has no tuning window, positioning test or terminal.
+      EXPECT_EQ(l->Tuning != nullptr, t != kDeviceAfe);
+      EXPECT_EQ(l->Positioning != nullptr, t != kDeviceAfe);
+      EXPECT_EQ(l->Terminal != nullptr, t != kDeviceAfe);
+    }
+    if (const FactorLine* l = FactorLines().Of(t)) {
+      EXPECT_TRUE(l->Identity && l->Image && l->PitchOffset);
+    }
+    if (const DevFlashLine* l = DevFlashLines().Of(t)) {
+      EXPECT_TRUE(l->Choice && l->StampCodes && l->StampCount && l->IdentityLock);
+      // Over Ethernet the VC2 line downloads nothing; only over USB does it
+      // show and list the drive's sizes.
+      EXPECT_EQ(l->UsbDownload, t != kDeviceVc2Ethernet);
+      EXPECT_EQ(l->SizeRow != nullptr, t == kDeviceVc2Usb);
+    }
+    if (const DevFlashFrameHost* h = DevFlashLineFrames().Of(t)) {
+      std::set<std::size_t> lacks;
+      if (t == kDeviceVc2Ethernet) lacks.insert(offsetof(DevFlashFrameHost, connectUsb));  // USB downloads only
+      if (t == kDeviceAfe) lacks.insert(offsetof(DevFlashFrameHost, sizeTableOfModel));    // lists no sizes
+      const std::vector<std::size_t> empty = EmptySlots(*h);
+      EXPECT_EQ(std::set<std::size_t>(empty.begin(), empty.end()), lacks)
+          << "DevFlashLineFrames(): the empty entries are not those the line lacks";
+    }
+  }
+}
+
 // The exemptions name entries that exist, each once.
 TEST_F(ProgramWiring, EachExemptEntryIsNamedOnce) {
   std::set<std::pair<std::string, std::size_t>> seen;

@@ -18,7 +18,17 @@ class FactorTest : public CoreTest {
     FactorAppDefaults(Settings.FactorApp[1]);
   }
   FactorAppRecord& Rec(unsigned view = 0) { return Settings.FactorApp[view]; }
-  void SetPolePitch(unsigned view, int32_t v) { std::memcpy(&_VC2.DriveImage[view][200], &v, 4); }
+  void TearDown() override {
+    g_FactorValueSource = &DefaultFactorValue;
+    CoreTest::TearDown();
+  }
+  // The pole pitch of each view as the line's image gives it (where each
+  // line keeps it: tests/core/forms/lines/FactorFileLinesTest.cpp).
+  static inline int32_t pitch_[2] = {};
+  void SetPolePitch(unsigned view, int32_t v) {
+    pitch_[view] = v;
+    g_FactorValueSource = [](unsigned view) { return view < 2 ? pitch_[view] : 0; };
+  }
 };
 
 TEST_F(FactorTest, DegreesOnARotaryDiscGiveTheUnitRatio) {
@@ -277,14 +287,9 @@ class FactorFileTest : public FactorTest {
   UnicodeString Path(const wchar_t* name) { return home_ + L"/ftl/" + name; }
 };
 
+// The identity each line stamps is pinned per line in
+// tests/core/forms/lines/FactorFileLinesTest.cpp; without a line none is.
 TEST_F(FactorFileTest, RoundTripKeepsTheRecordAndTheCheckByte) {
-  IdentityRecord id{};
-  id.FamilyCode = 6;
-  std::memcpy(id.ModelName, "BRASKY EVO", 10);
-  id.VersionMajor = 4;
-  id.VersionMinor = 39;
-  id.Kind = 1;
-  _VC2.CurrentIdentity = &id;
 
   FactorAppRecord r{};
   FactorAppDefaults(r);
@@ -300,10 +305,7 @@ TEST_F(FactorFileTest, RoundTripKeepsTheRecordAndTheCheckByte) {
   uint8_t x = 0;
   for (uint8_t b : f) x ^= b;
   EXPECT_EQ(x, 0);
-  EXPECT_EQ(f[1], 6);
-  EXPECT_EQ(std::memcmp(&f[2], "BRASKY EVO", 10), 0);
-  EXPECT_EQ(f[17], 4);
-  EXPECT_EQ(f[18], 39);
+  for (int i = 1; i < 19; ++i) EXPECT_EQ(f[i], 0) << i;
   EXPECT_EQ(f[19], FILE_KIND_FACTOR);
   EXPECT_EQ(f[26], 0);
   EXPECT_EQ(f[27], 0);
@@ -313,7 +315,6 @@ TEST_F(FactorFileTest, RoundTripKeepsTheRecordAndTheCheckByte) {
   ASSERT_TRUE(LoadFactorFile(p, back));
   EXPECT_EQ(std::memcmp(&back, &r, sizeof(r)), 0);
   EXPECT_TRUE(CoreMessages().empty());
-  EXPECT_EQ(id.Kind, 1);  // the static identity itself is not touched
 }
 
 TEST_F(FactorFileTest, DamagedFilesAreRefusedWithTheMessage) {

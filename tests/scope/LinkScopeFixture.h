@@ -1,6 +1,7 @@
 // The simulated VC2 drive connected over a link (USB or Ethernet) with the
-// whole image read and the oscilloscope's hooks installed, as the main frame
-// leaves things after a connect. The catalogues are kept and put back, and
+// whole image read, the program's start-up wiring (each line's oscilloscope
+// record) and the oscilloscope's hooks installed, as the main frame leaves
+// things after a connect. The catalogues are kept and put back, and
 // the hooks removed, after each test.
 #pragma once
 #include <memory>
@@ -10,6 +11,7 @@
 #include "tests/links/eth/EthFixture.h"
 #include "tests/links/usb/UsbFixture.h"
 #include "tests/scope/ScopeFixture.h"
+#include "tests/support_wiring/ProgramServices.h"
 
 namespace scopetest {
 
@@ -24,11 +26,14 @@ class LinkScopeTest : public Link {
     OscSortCatalogues();
     guard_ = std::make_unique<CatalogueGuard>();
     ConnectDrive();
+    // Each line's oscilloscope record, as the program installs it.
+    wiring_ = std::make_unique<testwiring::ProgramServices>();
     OscInstallHooks();
   }
   void TearDown() override {
     _OscxVar.CaptureRunning.store(0);
     Link::TearDown();  // also puts DrvHost back
+    wiring_.reset();
     guard_.reset();
     g_OscDefaultsHooks = OscDefaultsHooks{};
     Vc1Hooks() = Vc1LinkHooks{};
@@ -37,6 +42,7 @@ class LinkScopeTest : public Link {
 
   TSimVc2Drive sim_;
   std::unique_ptr<CatalogueGuard> guard_;
+  std::unique_ptr<testwiring::ProgramServices> wiring_;
 };
 
 class UsbScopeTest : public LinkScopeTest<UsbTest> {

@@ -1,4 +1,5 @@
-// Fresh records with the catalogues sorted and catalogue 1 current; the
+// Fresh records with the catalogues sorted and catalogue 1 current, on the
+// program's start-up wiring (each line's oscilloscope record); the
 // catalogues' writable fields are put back after each test, and the hooks
 // the oscilloscope installs are removed.
 #pragma once
@@ -15,6 +16,7 @@
 #include "scope/core/Fz_cmp.h"
 #include "scope/core/OscHooks.h"
 #include "scope/core/OscSignals.h"
+#include "tests/support_wiring/ProgramServices.h"
 
 namespace scopetest {
 
@@ -40,8 +42,11 @@ class ScopeTest : public ::testing::Test {
     std::memset(&Settings, 0, sizeof Settings);
     OscSortCatalogues();
     guard_ = std::make_unique<CatalogueGuard>();
+    // Each line's oscilloscope record, as the program installs it.
+    wiring_ = std::make_unique<testwiring::ProgramServices>();
   }
   void TearDown() override {
+    wiring_.reset();
     guard_.reset();
     g_OscDefaultsHooks = OscDefaultsHooks{};
     Vc1Hooks() = Vc1LinkHooks{};
@@ -49,6 +54,7 @@ class ScopeTest : public ::testing::Test {
     GlobvarDone();
   }
   std::unique_ptr<CatalogueGuard> guard_;
+  std::unique_ptr<testwiring::ProgramServices> wiring_;
 };
 
 // Position of the signal with that id in the current catalogue.

@@ -12,6 +12,7 @@ ProgramServices::ProgramServices() {
   ForEachPointerRecord(keep);
   ForEachServicePointer(keep);
   ForEachFunctionRecord(keep);
+  ForEachLineRecordTable(keep);
   MainFrameFactory frames[LINE_COUNT];
   for (unsigned l = 0; l < LINE_COUNT; ++l) frames[l] = RegisteredMainFrame(static_cast<MainFrameLine>(l));
   restore_.push_back([frames] {

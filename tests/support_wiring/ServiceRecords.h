@@ -7,9 +7,11 @@
 #include "afe/pages/AfePageRefresh.h"
 #include "afe/pages/AfePowerCommand.h"
 #include "core/DevCaption.h"
+#include "core/Factor.h"
 #include "core/Settings.h"
 #include "core/UiHooks.h"
 #include "core/forms/FormxMain.h"
+#include "flash/DevFlashState.h"
 #include "flash/forms/DevFormxFlashRX63T.h"
 #include "flash/forms/VC1FlashSH7047.h"
 #include "links/Debugx.h"
@@ -19,6 +21,7 @@
 #include "links/usbcom.h"
 #include "scope/Oscx/Oscx.h"
 #include "scope/OscxPid/OscTuningLine.h"
+#include "scope/core/OscLine.h"
 #include "vc1/main/VC1FrmMain.h"
 #include "vc1/main/Vc1Commissioning.h"
 #include "vc1/model/Vc1Image.h"
@@ -77,6 +80,16 @@ template <class Visit>
 void ForEachFunctionRecord(Visit&& visit) {
   visit("Vc1Hooks()", Vc1Hooks());
   visit("DevVc1Hooks()", DevVc1Hooks());
+}
+
+// The shared rooms' tables of line records, one record per device type,
+// which each line's start-up unit installs: visit(name, table).
+template <class Visit>
+void ForEachLineRecordTable(Visit&& visit) {
+  visit("OscLines()", OscLines());
+  visit("FactorLines()", FactorLines());
+  visit("DevFlashLines()", DevFlashLines());
+  visit("DevFlashLineFrames()", DevFlashLineFrames());
 }
 
 }  // namespace testwiring

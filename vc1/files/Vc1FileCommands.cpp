@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "core/Factor.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
@@ -51,6 +52,11 @@ void RunMotorEditor() {
   CallOrSay(g_Vc1FrameServices.ShowMotorEditor);
   Vc1ReloadCurrentPage();
 }
+
+// What the factor files take from the VC1 line: its drive's identity and
+// the pole pitch at 124 of its images.
+const FactorLine kFactorLine{&_VC1.CurrentIdentity,
+                             [](unsigned view) -> const uint8_t* { return _VC1.DriveImage[view]; }, 124};
 
 }  // namespace
 
@@ -121,6 +127,7 @@ void Vc1OpenDefaultMotorDataCommand() {
 }
 
 void Vc1InstallFileServices() {
+  FactorLines().Install(kDeviceVc1, kFactorLine);
   Vc1FrameServices& s = g_Vc1FrameServices;
   s.Files.OpenDriveFile = [](const UnicodeString& p) { Vc1OpenDriveFileCommand(p); };
   s.Files.SaveDriveFile = &Vc1SaveDriveFileCommand;

@@ -7,6 +7,8 @@
 #include "scope/Oscx/Oscx.h"
 #include "scope/OscxPid/OscTuningLine.h"
 #include "scope/Oscx_load_dat/Oscx_load_dat.h"
+#include "scope/core/OscLine.h"
+#include "links/sercom.h"
 #include "vc1/main/VC1FrmMain.h"
 #include "vc1/pages/VC1Frm_pid_cor.h"
 #include "vc1/pages/VC1Frm_pid_pos.h"
@@ -46,9 +48,32 @@ void WaitGeneratorOff() {}
 const OscTuningLine kTuningLine = {&LiveImage,       kGainPlaces,         g_cellTable,       &NormalCommunication,
                                    kRegulatorPages, &ReadCompatibility, &WriteCompatibility, &WaitGeneratorOff};
 
+// The VC1 drive toggles its capture: the stop is sent only while one runs.
+void StopCapture() {
+  if (!_OscxVar.CaptureRunning.load()) return;
+  _OscxVar.CaptureRunning.store(0);
+  Vc1ScopeToggle();
+}
+
+// What the oscilloscope takes from the VC1 line: the 1 ms time base whose
+// word is the row index, a capture the next start takes a new time base
+// into. The .scf identity and the scales' image are the VC2 drive's: the
+// catalogues those scales serve and the configuration files' model codes
+// are the VC2 drive's on every line.
+const OscLine& ScopeLine() {
+  static const OscLine line{.LineCode = kDeviceVc1, .TimeBaseLine = 0, .TimeBaseByIndex = true,
+                            .Start = &Vc1ScopeToggle, .Stop = &StopCapture, .StopsOnTimeBase = false,
+                            .ConfigSlot = 0, .PresetKeepsSlot = true, .ReplyMax = 256, .Tuning = &g_OscTuningVc1,
+                            .Positioning = &g_OscOpenVc1PositioningTest, .Terminal = &g_OscShowVc1Terminal,
+                            .Identity = &_VC1.CurrentIdentity, .ScfIdentity = &_VC2.CurrentIdentity,
+                            .ScaleImageLock = &_VC2.ImageLock, .ScaleImage = _VC2.DriveImage[0]};
+  return line;
+}
+
 }  // namespace
 
 void Vc1InstallScopeServices() {
+  OscLines().Install(kDeviceVc1, ScopeLine());
   g_Vc1FrameServices.Tools.ShowOscilloscope = &OscxShowWindow;
   g_Vc1FrameServices.Tools.CloseOscilloscope = &OscxCloseWindow;
   // The frame's "open oscilloscope file" button: the capture viewer, empty

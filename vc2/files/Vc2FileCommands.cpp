@@ -4,6 +4,7 @@
 #include <cstring>
 #include <vector>
 
+#include "core/Factor.h"
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
 #include "core/forms/DataFileDialogs.h"
@@ -56,6 +57,11 @@ void RunOfflineEditor(void (*editor)(TSaveDialog*), TSaveDialog* dialog) {
 }
 
 void ServiceModelApplied(unsigned model) { Vc2SetModelIdentity(model); }
+
+// What the factor files take from the VC2 line, over USB and Ethernet:
+// its drive's identity and the pole pitch at 200 of its images.
+const FactorLine kFactorLine{&_VC2.CurrentIdentity,
+                             [](unsigned view) -> const uint8_t* { return _VC2.DriveImage[view]; }, 200};
 
 }  // namespace
 
@@ -142,6 +148,8 @@ void Vc2OpenDefaultMotorDataCommand() {
 }
 
 void Vc2InstallFileServices() {
+  FactorLines().Install(kDeviceVc2Usb, kFactorLine);
+  FactorLines().Install(kDeviceVc2Ethernet, kFactorLine);
   Vc2StampDataVersion();
   g_Vc2FrameServices.Files.OpenDriveFile = [](const UnicodeString& p) { Vc2OpenDriveFileCommand(p); };
   g_Vc2FrameServices.Files.OpenMotorFile = [](const UnicodeString& p) { Vc2OpenMotorFileCommand(p); };

@@ -1583,27 +1583,53 @@ void TVC2FrameMain::CheckEthernetAnswer() {
 }
 
 // ---------------------------------------------------------------- firmware window
+namespace {
+
+// The device codes of the four VC2 models, in model order: what the
+// stamping group offers, and a drive's model by its code.
+const uint32_t kStampCodes[4] = {787556, 787587, 787600, 787603};
+
+uint8_t CurrentSizeRow() {
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  return _VC2.DriveImage[0][1];
+}
+
+// The firmware download of the VC2 line: over USB only, where the window
+// shows the drive's size and lists the sizes to stamp; over Ethernet the
+// program button does nothing. Each keeps its own stamping choices.
+const DevFlashLine kFlashUsb{.UsbDownload = true, .Choice = &Settings.FlashChoiceUsb, .StampCodes = kStampCodes,
+                             .StampCount = 4, .IdentityLock = &_VC2.ImageLock, .SizeRow = &CurrentSizeRow};
+const DevFlashLine kFlashEthernet{.UsbDownload = false, .Choice = &Settings.FlashChoiceOther,
+                                  .StampCodes = kStampCodes, .StampCount = 4, .IdentityLock = &_VC2.ImageLock,
+                                  .SizeRow = nullptr};
+
+}  // namespace
+
 void Vc2InstallFlashFrame() {
   g_Vc2FrameServices.DrawFirmwareFileState = &DevDrawFirmwareFileState;
   g_Vc2FrameServices.WatchFirmwareFile = &DevWatchFirmwareFile;
-  for (const uint8_t type : {uint8_t{kDeviceVc2Usb}, uint8_t{kDeviceVc2Ethernet}}) {
-    DevFlashFrameHost& h = DevFlashLineFrame(type);
-    h.disconnectUsb = [] {
+  static DevFlashFrameHost usb, ethernet;
+  for (DevFlashFrameHost* h : {&usb, &ethernet}) {
+    h->disconnectUsb = [] {
       if (VC2FrameMain) VC2FrameMain->DisconnectUsb();
     };
-    h.disconnect = [] {
+    h->disconnect = [] {
       if (VC2FrameMain) VC2FrameMain->Disconnect();
     };
-    h.deviceCombo = []() -> TComboBox* { return VC2FrameMain ? VC2FrameMain->ComboBox_com : nullptr; };
-    h.releaseForcing = [] {
+    h->deviceCombo = []() -> TComboBox* { return VC2FrameMain ? VC2FrameMain->ComboBox_com : nullptr; };
+    h->releaseForcing = [] {
       if (VC2FrameMain) VC2FrameMain->RefreshRemoteButtons();
     };
-    h.sizeTableOfModel = [](unsigned model) { return &Vc2DriveSizeTableOfModel(model); };
+    h->sizeTableOfModel = [](unsigned model) { return &Vc2DriveSizeTableOfModel(model); };
   }
   // The download opens the device over USB only.
-  DevFlashLineFrame(kDeviceVc2Usb).connectUsb = [](uint8_t mode) {
+  usb.connectUsb = [](uint8_t mode) {
     if (VC2FrameMain) return VC2FrameMain->ConnectUsb(mode);
     ShowFunctionNotAvailable();
     return false;
   };
+  DevFlashLines().Install(kDeviceVc2Usb, kFlashUsb);
+  DevFlashLines().Install(kDeviceVc2Ethernet, kFlashEthernet);
+  DevFlashLineFrames().Install(kDeviceVc2Usb, usb);
+  DevFlashLineFrames().Install(kDeviceVc2Ethernet, ethernet);
 }

@@ -9,6 +9,7 @@
 #include "scope/Oscx/Oscx.h"
 #include "scope/OscxPid/OscTuningLine.h"
 #include "scope/Oscx_load_dat/Oscx_load_dat.h"
+#include "scope/core/OscLine.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2formdattxrx.h"
 #include "vc2/main/Vc2stbarcmx.h"
@@ -66,7 +67,26 @@ const OscTuningLine kTuningLine = {&LiveImage,       kGainPlaces,         g_cell
 
 }  // namespace
 
+namespace {
+
+// What the oscilloscope takes from the VC2 line, over USB and over
+// Ethernet alike but for its code: the 100 us time base, a new time base
+// stopping the capture, the tuning window, positioning test and terminal.
+OscLine ScopeLine(uint8_t deviceType) {
+  return {.LineCode = deviceType, .TimeBaseLine = 1, .TimeBaseByIndex = false, .Start = &DrvScopeStart,
+          .Stop = &DrvScopeStop, .StopsOnTimeBase = true, .ConfigSlot = 1, .PresetKeepsSlot = true, .ReplyMax = 1023,
+          .Tuning = &g_OscTuningVc2, .Positioning = &g_OscOpenPositioningTest, .Terminal = &g_OscShowTerminal,
+          .Identity = &_VC2.CurrentIdentity, .ScfIdentity = &_VC2.CurrentIdentity, .ScaleImageLock = &_VC2.ImageLock,
+          .ScaleImage = _VC2.DriveImage[0]};
+}
+
+}  // namespace
+
 void Vc2InstallScopeServices() {
+  static const OscLine usb = ScopeLine(kDeviceVc2Usb);
+  static const OscLine ethernet = ScopeLine(kDeviceVc2Ethernet);
+  OscLines().Install(kDeviceVc2Usb, usb);
+  OscLines().Install(kDeviceVc2Ethernet, ethernet);
   g_Vc2FrameServices.Tools.ShowOscilloscope = &OscxShowWindow;
   g_Vc2FrameServices.Tools.CloseOscilloscope = &OscxCloseWindow;
   g_Vc2FrameServices.OscRunStateChanged = &OscxRunStateChanged;

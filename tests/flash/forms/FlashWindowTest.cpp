@@ -27,6 +27,7 @@
 #include "tests/sim/vc2/SimRxBoot.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/support/WaitUntil.h"
+#include "tests/support_wiring/ProgramServices.h"
 
 namespace {
 
@@ -35,6 +36,9 @@ class FlashWindow : public FlashTest {
   void SetUp() override {
     FlashTest::SetUp();
     UiTest::EnsureApplication();
+    // Each line's firmware record and frame, as the program installs them.
+    wiring_ = std::make_unique<testwiring::ProgramServices>();
+    InstallCoreMessageLog();
     Settings.DeviceType = kDeviceVc2Usb;
     _VxCm.ServiceModeFlags = 0;
     DeveloperMode = 0;
@@ -45,8 +49,10 @@ class FlashWindow : public FlashTest {
     CloseWindow();
     DevFlashFrame() = DevFlashFrameHost{};
     DeveloperMode = 0;
+    wiring_.reset();
     FlashTest::TearDown();
   }
+  std::unique_ptr<testwiring::ProgramServices> wiring_;
 
   TDevForm_FlashRX* OpenWindow() {
     DevForm_FlashRX = new TDevForm_FlashRX(nullptr);

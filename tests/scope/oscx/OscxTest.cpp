@@ -231,6 +231,7 @@ TEST_F(OscxWindow, DebugEditNegatesOnMinus) {
 TEST_F(OscxWindow, DroppedFilesOpenTheFirstCaptureOnly) {
   EXPECT_EQ(OscFirstCaptureFile({L"a.TXT", L"dir.dmg/b.txt", L"B.DMG", L"c.dmg"}), L"B.DMG");
   EXPECT_EQ(OscFirstCaptureFile({L"a.txt"}), L"");
+  g_OscOpenCaptureViewer = nullptr;  // a program without the viewer
   TForm_Oscx* w = Open();
   w->DropFiles(w, {L"notes.txt"});
   EXPECT_TRUE(CoreMessages().empty());  // ignored without a message
