@@ -43,6 +43,10 @@ QT_QPA_PLATFORM=offscreen build-bench/bench/bench_process "${FVS_BENCH_SECONDS:-
 # move, in their upper and in their low bits), beside the floor taken in
 # the same run (the bare loop a wake-up, a bare exchange). Each span is
 # dumped on its own and split by thread through the functions they run.
+# The program's instructions a second are taken at its frame's pace: under
+# callgrind it runs many times slower and falls behind its timers by as
+# much as the host leaves it, so each span's work and exchanges are scaled
+# by the frame ticks due over the ticks it held.
 # FVS_BENCH_INSTRUCTION_SECONDS sets each span (default 10).
 cg=$(mktemp -d)
 for only in usb eth vc1; do

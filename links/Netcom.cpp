@@ -486,13 +486,13 @@ namespace {
 // then), so that the wait and the answer share one wake. Otherwise the
 // answer is waited for on the socket and taken as soon as it comes.
 // `lookFirst`: the answer is likely there already (after the sleep, or a
-// keep-alive answered during a rest): read before any wait.
-void AwaitAnswer(TUdpSocket* s, TEvent* event, const Sent& sent, bool sleepFirst, bool lookFirst) {
+// keep-alive answered during a rest): read before any wait. `pending`:
+// the commands the datagram carried that wait for an answer
+// (DrvSentCommands, taken once right after the send), at most 16.
+void AwaitAnswer(TUdpSocket* s, TEvent* event, const Sent& sent, const uint8_t* pending, std::size_t pendingCount,
+                 bool sleepFirst, bool lookFirst) {
   LinkRecords& l = Link();
   EthLinkState& e = EthState();
-  uint8_t pending[16];
-  std::size_t pendingCount = 0;
-  DrvSentCommands(pending, sizeof pending, pendingCount);
   bool answered[16] = {};
   thread_local std::vector<uint8_t> replies;  // reused: no allocation per exchange
   replies.clear();
@@ -611,7 +611,8 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
   // The keep-alive datagram sent before the rest is answered by now.
   if (g_answerOwed) {
     g_answerOwed = false;
-    AwaitAnswer(s, event, g_owed, false, true);
+    // It carried no message (else it was not deferred): nothing to match.
+    AwaitAnswer(s, event, g_owed, nullptr, 0, false, true);
     if (DisconnectRequested()) return DisconnectStep(s, buf, size);
     // Its time-outs may have taken the link down: the next cycle claims.
     if (l.LinkState.load() != kLinkRunning || (!e.FixedIpLink.load() && (e.EthFlags.load() & ETH_CLAIM))) return 2;
@@ -658,7 +659,7 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
     g_restAllowed = true;
     return 2;
   }
-  AwaitAnswer(s, event, sent, !rested, false);
+  AwaitAnswer(s, event, sent, carried, carriedCount, !rested, false);
   if (DisconnectRequested()) return DisconnectStep(s, buf, size);
   return 2;
 }

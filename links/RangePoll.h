@@ -7,6 +7,7 @@
 // like the outstanding read list it goes with.
 #pragma once
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -41,18 +42,27 @@ struct RangePoll {
 // Blocks of at most `max` bytes covering the targets (sorted by offset).
 std::vector<std::pair<uint16_t, uint16_t>> CoverTargets(std::vector<RangeTarget>& targets, uint16_t max);
 
-// The targets of a polled list and the blocks that cover them, kept from
-// one poll to the next: the frame and the pages poll the same lists tick
-// after tick, so the targets are taken from the items each time (no
+// The targets of polled lists and the blocks that cover them, kept from
+// one poll to the next: the frame and the pages poll the same few lists in
+// turn tick after tick (the frame's round robin alternates two, the page
+// has its own), so the targets are taken from the items each time (no
 // allocation once the vectors have grown) and sorted and covered again
-// only when they differ from the last poll's (another list, a route or an
-// offset the bus or a maker's table changed). Guarded like the poll.
+// only when they match none of the last few lists' (another list, a route
+// or an offset the bus or a maker's table changed). Guarded like the poll.
 struct RangePlan {
+  // One list's plan.
+  struct Kept {
+    std::vector<RangeTarget> unsorted;  // its targets in item order
+    std::vector<RangeTarget> targets;   // the same sorted by offset
+    std::vector<std::pair<uint16_t, uint16_t>> blocks;
+    uint16_t max = 0;
+    unsigned long lastUse = 0;  // 0: never used
+  };
+  // As many lists as take turns on one line, with room to spare.
+  static constexpr std::size_t kKept = 6;
   std::vector<RangeTarget> scratch;  // this poll's targets, in item order
-  std::vector<RangeTarget> unsorted;  // the last plan's, in item order
-  std::vector<RangeTarget> targets;   // the same sorted by offset
-  std::vector<std::pair<uint16_t, uint16_t>> blocks;
-  uint16_t max = 0;
+  Kept kept[kKept];
+  unsigned long uses = 0;
   // Times the blocks were worked out (a poll that found its plan kept
   // does not count).
   unsigned long builds = 0;
@@ -74,17 +84,28 @@ bool StartRangePoll(RangePoll& poll, RangePlan& plan, const WatchItem* items, ui
   const auto same = [](const RangeTarget& a, const RangeTarget& b) {
     return a.offset == b.offset && a.length == b.length && a.readBack == b.readBack && a.reverse == b.reverse;
   };
-  if (plan.max != max || plan.scratch.size() != plan.unsorted.size() ||
-      !std::equal(plan.scratch.begin(), plan.scratch.end(), plan.unsorted.begin(), same)) {
-    plan.unsorted = plan.scratch;
-    plan.targets = plan.scratch;
-    plan.blocks = CoverTargets(plan.targets, max);
-    plan.max = max;
+  RangePlan::Kept* use = nullptr;
+  RangePlan::Kept* oldest = &plan.kept[0];
+  for (RangePlan::Kept& k : plan.kept) {
+    if (k.lastUse != 0 && k.max == max && k.unsorted.size() == plan.scratch.size() &&
+        std::equal(plan.scratch.begin(), plan.scratch.end(), k.unsorted.begin(), same)) {
+      use = &k;
+      break;
+    }
+    if (k.lastUse < oldest->lastUse) oldest = &k;
+  }
+  if (!use) {
+    use = oldest;
+    use->unsorted = plan.scratch;
+    use->targets = plan.scratch;
+    use->blocks = CoverTargets(use->targets, max);
+    use->max = max;
     ++plan.builds;
   }
+  use->lastUse = ++plan.uses;
   poll.Clear();
-  poll.targets = plan.targets;
-  poll.blocks = plan.blocks;
+  poll.targets = use->targets;
+  poll.blocks = use->blocks;
   poll.items = items;
   poll.count = count;
   return true;

@@ -26,9 +26,12 @@ void PageShowNoKey(TControl* c) {
 }
 
 bool PageShowsNoKey(const TControl* c) {
-  if (!c || c->GetHint().empty()) return false;
+  if (!c) return false;
+  // One copy of the hint (asked each tick for a value left out).
+  const UnicodeString hint = c->GetHint();
+  if (hint.empty()) return false;
   for (const wchar_t* t : PageNoKeyHint().Text)
-    if (c->GetHint() == t) return true;
+    if (hint == t) return true;
   return false;
 }
 
@@ -698,11 +701,18 @@ void PageUnit::TakeSnapshot(TPageFrame* f) {
   const PageLine& line = f->OwnLine();
   std::lock_guard<std::mutex> lk(line.lock());
   for (PageWatchList* l : lists) {
+    // The places worked out here, the line's images looked up once a list
+    // (a tick copies every field of the page's lists: tens of them).
+    const PageLine& ln = l->Line();
+    uint8_t* const shownImage = ln.image(0);
+    uint8_t* const readBackImage = ln.image(4);
+    uint8_t* const live = ln.liveBytes();
     for (uint16_t i = 0; i < l->Count(); ++i) {
-      const void* shown = l->Shown(i);
-      const void* rb = l->ReadBackSlot(i);
-      if (!shown || !rb) continue;
-      Snap s{shown, l->Field(i).size, {}};
+      const PageWatchField& w = l->Field(i);
+      if (!FieldFits(ln, w, false) || !FieldFits(ln, w, true)) continue;
+      const uint8_t* shown = w.live ? live + w.offset : shownImage + w.offset;
+      const uint8_t* rb = w.live ? live + w.receivedOffset : readBackImage + w.offset;
+      Snap s{shown, w.size, {}};
       std::memcpy(s.bytes, rb, s.size);
       snapshot_.push_back(s);
     }

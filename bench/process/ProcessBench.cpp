@@ -441,9 +441,28 @@ struct SpanInstructions {
   bool valid = false;
   double ui = 0, link = 0, discovery = 0, bareExchange = 0;
   double wall = 0;  // the span's seconds
+  // The ticks the frame's link timer took in the span, and the ticks its
+  // interval would give over the span (0: no frame ran). Under callgrind
+  // the program runs many times slower and falls behind its timers by as
+  // much as the host leaves it: the span then holds fewer ticks and
+  // exchanges, so the program's instructions a second follow the host's
+  // load. Taken a tick of the frame at a time they do not.
+  double frameTicks = 0, frameTicksDue = 0;
 };
 SpanInstructions g_lastInstructions;
 unsigned g_callgrindDumps = 0;
+
+// A dump's function names: "(id) name" the first time, "(id)" after.
+struct CallgrindNames {
+  std::map<std::string, std::string> names;  // "(id)" -> name
+  std::string operator()(const std::string& v) {
+    if (v.empty() || v[0] != '(') return v;
+    const std::size_t close = v.find(')');
+    const std::string id = v.substr(0, close + 1);
+    if (close + 1 < v.size()) names[id] = v.substr(close + 2);
+    return names[id];
+  }
+};
 
 // Inclusive instructions of every function of a callgrind dump whose name
 // holds one of `names`, summed per name.
@@ -451,14 +470,7 @@ std::vector<double> InclusiveInstructions(const std::string& file, const std::ve
   std::vector<double> out(names.size(), 0);
   std::ifstream in(file);
   if (!in) return out;
-  std::map<std::string, std::string> fnNames;  // "(id)" -> name
-  auto nameOf = [&](const std::string& v) {
-    if (v.empty() || v[0] != '(') return v;
-    const std::size_t close = v.find(')');
-    const std::string id = v.substr(0, close + 1);
-    if (close + 1 < v.size()) fnNames[id] = v.substr(close + 2);
-    return fnNames[id];
-  };
+  CallgrindNames nameOf;
   int current = -1;  // which of `names` the current fn= block is
   bool callLine = false;
   std::string line;
@@ -493,6 +505,39 @@ std::vector<double> InclusiveInstructions(const std::string& file, const std::ve
   return out;
 }
 
+// Calls of each function of a callgrind dump whose name holds one of
+// `names` (summed over its callers).
+std::vector<double> CallsOf(const std::string& file, const std::vector<std::string>& names) {
+  std::vector<double> out(names.size(), 0);
+  std::ifstream in(file);
+  if (!in) return out;
+  CallgrindNames nameOf;
+  int callee = -1;  // which of `names` the last cfn= is
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind("fn=", 0) == 0) {
+      nameOf(line.substr(3));
+      callee = -1;
+    } else if (line.rfind("cfn=", 0) == 0) {
+      const std::string n = nameOf(line.substr(4));
+      callee = -1;
+      for (std::size_t i = 0; i < names.size() && callee < 0; ++i)
+        if (n.find(names[i]) != std::string::npos) callee = static_cast<int>(i);
+    } else if (line.rfind("calls=", 0) == 0 && callee >= 0) {
+      out[static_cast<std::size_t>(callee)] += std::atof(line.c_str() + 6);
+    }
+  }
+  return out;
+}
+
+// The frames' link timers and their intervals (ms).
+struct FrameTimer {
+  const char* handler;
+  double ms;
+};
+constexpr FrameTimer kFrameTimers[] = {{"TVC2FrameMain::Timer_comTimer(TObject*)", 20},
+                                       {"TVC1FrameMain::Timer_comTimer(TObject*)", 30}};
+
 // Called at the end of a span under callgrind: its dump split by thread.
 void TakeSpanInstructions(double wall) {
   g_lastInstructions = SpanInstructions{};
@@ -508,6 +553,14 @@ void TakeSpanInstructions(double wall) {
   g_lastInstructions.discovery = v[5];
   g_lastInstructions.bareExchange = v[6];
   g_lastInstructions.wall = wall;
+  std::vector<std::string> frameNames;
+  for (const FrameTimer& t : kFrameTimers) frameNames.push_back(t.handler);
+  const std::vector<double> ticks = CallsOf(file, frameNames);
+  for (std::size_t i = 0; i < ticks.size(); ++i)
+    if (ticks[i] > 0) {
+      g_lastInstructions.frameTicks = ticks[i];
+      g_lastInstructions.frameTicksDue = wall * 1000 / kFrameTimers[i].ms;
+    }
   std::fprintf(stderr, "    callgrind %s: user-interface loop %.0f, link %.0f, discoveries %.0f, bare exchange %.0f\n",
                file.c_str(), v[0], g_lastInstructions.link, v[5], v[6]);
 }
@@ -1091,8 +1144,12 @@ void AddCpuRow(const std::string& what, double share, double floor, double excha
 }
 
 // Wake-ups a second of the bare event loop with the frame's timers (all
-// threads), set by the floor's row.
+// threads), set by the floor's row; under callgrind at the loop's own pace
+// (its span's wake-ups scaled by the 20 ms ticks due over those held: a
+// host that leaves the process little falls it behind its timers too).
 double g_floorWakeups = 0;
+// Ticks of the floor's 20 ms timer.
+unsigned long g_floorTicks = 0;
 
 // A connected row beside the floor at its own pace: the floor plus as many
 // bare exchanges as the drive saw a second. What is left above it is the
@@ -1139,16 +1196,21 @@ void AddInstructionRow(const std::string& what, double exchangesPerSecond) {
   if (!n.valid || n.wall <= 0 || g_lastUiWakeups <= 0 || exchangesPerSecond <= 0) return;
   const double perWake = n.ui / (g_lastUiWakeups * n.wall);
   const double perExchange = n.link / (exchangesPerSecond * n.wall);
-  const double perSecond = (n.ui + n.link + n.discovery) / n.wall;
+  // At the frame's own pace: the span's work and its exchanges scaled by
+  // the ticks it should have held over those it held (the floor's bare
+  // loop keeps its pace under callgrind).
+  const double pace = n.frameTicks > 0 ? n.frameTicksDue / n.frameTicks : 1;
+  const double perSecond = (n.ui + n.link + n.discovery) / n.wall * pace;
   const double floorPerSecond =
-      g_floorLoopInstructions * g_floorWakeups + g_bareExchangeInstructions * exchangesPerSecond;
+      g_floorLoopInstructions * g_floorWakeups + g_bareExchangeInstructions * exchangesPerSecond * pace;
   Row r{"instructions: " + what, Fmt("%.2f M/s", perSecond / 1e6), Fmt("%.2f M/s", floorPerSecond / 1e6),
         floorPerSecond > 0 ? Fmt("%.2f x", perSecond / floorPerSecond) : "-", "", ""};
   r.ui = Fmt("UI %.1f k a wake-up", perWake / 1e3) +
          Fmt(" (%.2f x)", g_floorLoopInstructions > 0 ? perWake / g_floorLoopInstructions : 0) +
          Fmt(", link %.1f k an exchange", perExchange / 1e3);
   r.pace = Fmt("floor: loop %.1f k a wake-up", g_floorLoopInstructions / 1e3) +
-           Fmt(", exchange %.2f k", g_bareExchangeInstructions / 1e3);
+           Fmt(", exchange %.2f k", g_bareExchangeInstructions / 1e3) +
+           Fmt("; a second at the frame's pace (%.0f", n.frameTicks) + Fmt(" of its %.0f ticks held)", n.frameTicksDue);
   r.goal = "UI <= 2 x, whole <= 2.8 x";
   g_rows.push_back(r);
 }
@@ -2147,11 +2209,13 @@ int main(int argc, char** argv) {
   double floor = 0;
   {
     auto* form = new TForm(nullptr);
-    new TTimer(form, 20, true, [](TObject*) {});
+    new TTimer(form, 20, true, [](TObject*) { ++g_floorTicks; });
     new TTimer(form, 30, true, [](TObject*) {});
     form->Show();
-    floor = CpuShareWhileRunning(seconds);
+    floor = CpuShareWhileRunning(seconds, [] { g_floorTicks = 0; });
     g_floorWakeups = g_lastUiWakeups + g_lastOtherWakeups;
+    if (g_lastInstructions.valid && g_floorTicks > 0)
+      g_floorWakeups *= g_lastInstructions.wall * 1000 / 20 / static_cast<double>(g_floorTicks);
     if (g_lastInstructions.valid && g_lastUiWakeups > 0)
       g_floorLoopInstructions = g_lastInstructions.ui / (g_lastUiWakeups * g_lastInstructions.wall);
     delete form;

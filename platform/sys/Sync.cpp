@@ -15,10 +15,13 @@ TSemaphore::TSemaphore(int initial, int maximum) : count_(initial), max_(maximum
 
 bool TSemaphore::Wait(uint32_t ms) {
   std::unique_lock<std::mutex> lk(m_);
-  if (ms == 0) {
+  if (count_ > 0) {
+    // Free: taken without a wait, so without reading the clock for its
+    // end (the link takes its queue's lock several times an exchange).
+  } else if (ms == 0) {
     // A look, not a wait: a timed wait that is already over would still
     // cost a system call (a link looks for its reply this way each exchange).
-    if (count_ <= 0) return false;
+    return false;
   } else if (ms == INFINITE_WAIT) {
     cv_.wait(lk, [this] { return count_ > 0; });
   } else if (!cv_.wait_for(lk, std::chrono::milliseconds(ms), [this] { return count_ > 0; })) {

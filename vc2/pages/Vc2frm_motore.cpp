@@ -1197,14 +1197,14 @@ void TVC2Frame_motore::Popup_Allinea_VHzClick(TObject*) {
 }
 
 void TVC2Frame_motore::Timer_chkTimer(TObject*) {
-  Timer_chk->Enabled = false;
+  // Not switched off meanwhile: drawing opens no window, and a running
+  // handler's timer does not fire again anyway.
   uint16_t p[10];
   ReadVhzPoints(p);
   if (std::memcmp(p, CurvePoints, sizeof p) != 0) {
     std::memcpy(CurvePoints, p, sizeof p);
     DrawVhzCurve();
   }
-  Timer_chk->Enabled = true;
   // The points change in other ticks' reads and in the user's edits: the
   // next look may wait for the thread's next wake-up (one interval at most).
   TimerMayWait(Timer_chk, true);

@@ -1,0 +1,90 @@
+// The read plans of polled lists: lists read by image offset that take
+// turns (the frame's round robin alternates two, the page polls its own)
+// are each covered once, and every poll gets the blocks of its own list.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "core/DevWatch.h"
+#include "links/RangePoll.h"
+
+namespace {
+
+uint8_t g_readBack[64];
+
+// A list of `n` two-byte variables read by offset from `first` on, `gap`
+// bytes apart.
+std::vector<WatchItem> List(uint16_t first, uint16_t gap, int n) {
+  std::vector<WatchItem> items(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    items[i].route = kWatchByOffset;
+    items[i].imageOffset = static_cast<uint16_t>(first + gap * i);
+    items[i].readBack = g_readBack + 2 * i;
+  }
+  return items;
+}
+
+bool ByOffset(const WatchItem& item, RangeTarget& t) {
+  if (item.route != kWatchByOffset) return false;
+  t = {item.imageOffset, 2, item.readBack};
+  return true;
+}
+
+using Blocks = std::vector<std::pair<uint16_t, uint16_t>>;
+
+// The blocks a fresh plan gives the list.
+Blocks FreshBlocks(const std::vector<WatchItem>& items, uint16_t max) {
+  RangePoll poll;
+  RangePlan plan;
+  StartRangePoll(poll, plan, items.data(), static_cast<uint16_t>(items.size()), max, ByOffset);
+  return poll.blocks;
+}
+
+TEST(RangePlans, ListsTakingTurnsAreCoveredOnceEach) {
+  // The round robin's two lists and a page's list, each far apart from the
+  // others so that their blocks differ.
+  const std::vector<std::vector<WatchItem>> lists = {List(100, 2, 3), List(900, 40, 4), List(2000, 300, 5)};
+  RangePoll poll;
+  RangePlan plan;
+  for (int round = 0; round < 20; ++round) {
+    for (const auto& l : lists) {
+      ASSERT_TRUE(StartRangePoll(poll, plan, l.data(), static_cast<uint16_t>(l.size()), 64, ByOffset));
+      EXPECT_EQ(poll.blocks, FreshBlocks(l, 64)) << "round " << round;
+      EXPECT_EQ(poll.items, l.data());
+    }
+  }
+  EXPECT_EQ(plan.builds, lists.size());
+}
+
+TEST(RangePlans, AListWhoseOffsetsOrBlockSizeChangedIsCoveredAgain) {
+  std::vector<WatchItem> l = List(100, 2, 3);
+  RangePoll poll;
+  RangePlan plan;
+  StartRangePoll(poll, plan, l.data(), 3, 64, ByOffset);
+  const unsigned long first = plan.builds;
+  // A maker's table moved a variable.
+  l[2].imageOffset = 700;
+  StartRangePoll(poll, plan, l.data(), 3, 64, ByOffset);
+  EXPECT_EQ(poll.blocks, FreshBlocks(l, 64));
+  // A link that reads fewer bytes a block.
+  StartRangePoll(poll, plan, l.data(), 3, 2, ByOffset);
+  EXPECT_EQ(poll.blocks, FreshBlocks(l, 2));
+  EXPECT_EQ(plan.builds, first + 2);
+}
+
+TEST(RangePlans, MoreListsThanKeptStillEachGetTheirOwnBlocks) {
+  std::vector<std::vector<WatchItem>> lists;
+  for (std::size_t i = 0; i < RangePlan::kKept + 3; ++i)
+    lists.push_back(List(static_cast<uint16_t>(100 + 200 * i), 2, 2));
+  RangePoll poll;
+  RangePlan plan;
+  for (int round = 0; round < 3; ++round)
+    for (const auto& l : lists) {
+      StartRangePoll(poll, plan, l.data(), static_cast<uint16_t>(l.size()), 64, ByOffset);
+      EXPECT_EQ(poll.blocks, FreshBlocks(l, 64));
+    }
+}
+
+}  // namespace
