@@ -43,7 +43,8 @@ inline PaceFigures PaceOf(const std::vector<double>& stampsMs) {
 
 // How late a loaded machine lets a thread of this process wake: a thread
 // that sleeps 10 ms at a time and stamps each waking on the monotonic clock
-// the simulated drives stamp their receipts with. It never wakes the
+// the simulated drives stamp their receipts with (MonotonicMs, to the
+// fraction of a millisecond). It never wakes the
 // program's own event loop, so it cannot hide a page tick that waits for
 // the program's next wake-up. Declare it before the window it looks at; a
 // paced request is allowed no more than the lateness it saw in that window.
@@ -55,7 +56,9 @@ class SchedulingProbe : NonCopyable {
           while (!stop_.load()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(kSleepMs)));
             const std::lock_guard<std::mutex> lock(m_);
-            stamps_.push_back(static_cast<double>(MonotonicMs()));
+            stamps_.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+                    .count());
           }
         }) {}
   ~SchedulingProbe() {
@@ -81,6 +84,30 @@ class SchedulingProbe : NonCopyable {
     for (std::size_t i = 1; i < stamps_.size(); ++i)
       if (stamps_[i] > fromMs && stamps_[i] <= toMs) lost += std::max(0.0, stamps_[i] - stamps_[i - 1] - kSleepMs);
     return lost;
+  }
+  // What the probe lost over `fromMs` to `toMs`: the part of each of its
+  // late spells (from when a waking was due, its sleep after the one
+  // before, to when it came) that lies within the span. A thread due to
+  // wake within the span was held back by a loaded machine as the probe
+  // was; the sum never exceeds the span.
+  double LostOver(double fromMs, double toMs) const {
+    double lost = 0;
+    const std::lock_guard<std::mutex> lock(m_);
+    for (std::size_t i = 1; i < stamps_.size(); ++i) {
+      const double due = stamps_[i - 1] + kSleepMs;
+      lost += std::max(0.0, std::min(stamps_[i], toMs) - std::max(due, fromMs));
+    }
+    return lost;
+  }
+  // The probe's wakings from `fromMs` to `toMs` that came `lateMs` or more
+  // past their sleep: the stalls in which the machine held a thread back
+  // that long.
+  std::size_t StallsWithin(double fromMs, double toMs, double lateMs) const {
+    std::size_t n = 0;
+    const std::lock_guard<std::mutex> lock(m_);
+    for (std::size_t i = 1; i < stamps_.size(); ++i)
+      n += stamps_[i] > fromMs && stamps_[i] <= toMs && stamps_[i] - stamps_[i - 1] - kSleepMs >= lateMs;
+    return n;
   }
 
  private:
