@@ -6,6 +6,7 @@
 // sleeping thread wake within that very gap.
 #pragma once
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <algorithm>
 #include <atomic>
@@ -46,13 +47,15 @@ inline PaceFigures PaceOf(const std::vector<double>& stampsMs) {
 // the simulated drives stamp their receipts with (MonotonicMs, to the
 // fraction of a millisecond). It never wakes the
 // program's own event loop, so it cannot hide a page tick that waits for
-// the program's next wake-up. Declare it before the window it looks at; a
+// the program's next wake-up. Its thread is named "fvs-probe": a count of
+// the link threads' wakes leaves it out. Declare it before the window it looks at; a
 // paced request is allowed no more than the lateness it saw in that window.
 class SchedulingProbe : NonCopyable {
  public:
   static constexpr double kSleepMs = 10;
   SchedulingProbe()
       : thread_([this] {
+          pthread_setname_np(pthread_self(), "fvs-probe");
           while (!stop_.load()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(kSleepMs)));
             const std::lock_guard<std::mutex> lock(m_);

@@ -12,6 +12,7 @@
 #include "sim/vc1/SimVc1.h"
 #include "tests/links/LinkWakes.h"
 #include "tests/links/RestTiming.h"
+#include "tests/support/PaceGaps.h"
 #include "tests/support/WaitUntil.h"
 
 using namespace vc1test;
@@ -20,6 +21,17 @@ using simvc1::TSimVc1;
 namespace {
 
 constexpr uint32_t kLong = 10000;  // generous: a loaded machine is slow, a hang is not
+
+// Replies the link dropped as late since `discarded` (FramesDiscarded):
+// none, but where the machine held threads back for a quarter of the reply
+// time-out or more (a reply can then miss its wait: its late copy is
+// dropped, one for each such stall at most).
+void ExpectNoLateReplies(uint32_t discarded, const SchedulingProbe& probe, double fromMs) {
+  const double stallMs = _VC1.Link.ReplyTimeout.load() / 4.0;
+  const std::size_t stalls = probe.StallsWithin(fromMs, static_cast<double>(MonotonicMs()) + 1, stallMs);
+  EXPECT_LE(_VC1.Link.FramesDiscarded.load() - discarded, stalls)
+      << stalls << " stalls of " << stallMs << " ms or more";
+}
 
 class Vc1Pty : public Vc1Fixture {
  protected:
@@ -526,7 +538,9 @@ TEST_F(Vc1Rest, AWriteQueuedDuringARestLeavesAtOnce) {
 // the rest ends: a write queued at once, 5 or 15 ms into a rest is answered
 // by its own reply, never by the poll's.
 TEST_F(Vc1Rest, AWriteQueuedWhileAPollIsOwedGetsItsOwnReply) {
+  const SchedulingProbe probe;
   ConnectAndReadImage();
+  const double from = static_cast<double>(MonotonicMs());
   const uint32_t discarded = _VC1.Link.FramesDiscarded.load();
   const std::size_t before = sim->CountOf(simvc1::WRITE_VAR);
   ExpectRequestsQueuedInRestsAnswered(
@@ -540,7 +554,7 @@ TEST_F(Vc1Rest, AWriteQueuedWhileAPollIsOwedGetsItsOwnReply) {
                _VC1.Link.QueueCount.load() == 0;
       });
   EXPECT_EQ(_VC1.Replies.Unexpected.load(), 0u);
-  EXPECT_EQ(_VC1.Link.FramesDiscarded.load(), discarded);
+  ExpectNoLateReplies(discarded, probe, from);
   EXPECT_NE(_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED, 0);
 }
 
@@ -570,9 +584,11 @@ TEST_F(Vc1Rest, ADriveThatFallsSilentWhileTheLinkRestsLosesTheLink) {
 // before still waits merges into it (a loaded machine holds the link
 // back at times), and the drive then gets the newer value once.
 TEST_F(Vc1Rest, QueuedWritesCostTheLinkOneWakeAFrameAndOneAReply) {
+  const SchedulingProbe probe;
   ConnectAndReadImage();
   std::size_t from = polls.Count();
   ASSERT_TRUE(WaitUntil([&] { return polls.Count() >= from + 5; }));
+  const double fromMs = static_cast<double>(MonotonicMs());
   const uint32_t discarded = _VC1.Link.FramesDiscarded.load();
   uint8_t value = 0;  // each write's own, across both paces
   for (const uint32_t interval : {50u, 30u}) {
@@ -606,6 +622,6 @@ TEST_F(Vc1Rest, QueuedWritesCostTheLinkOneWakeAFrameAndOneAReply) {
         << woke << " wakes, " << frames << " frames, " << written << " writes of " << queued << " queued";
   }
   EXPECT_EQ(_VC1.Replies.Unexpected.load(), 0u);
-  EXPECT_EQ(_VC1.Link.FramesDiscarded.load(), discarded);
+  ExpectNoLateReplies(discarded, probe, fromMs);
   EXPECT_NE(_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED, 0);
 }
