@@ -26,12 +26,14 @@ constexpr uint32_t kLong = 10000;  // generous: a loaded machine is slow, a hang
 // none, but where the machine held threads back for a quarter of the reply
 // time-out or more (a reply can then miss its wait: its late copy is
 // dropped, one for each such stall at most).
-void ExpectNoLateReplies(uint32_t discarded, const SchedulingProbe& probe, double fromMs) {
-  const double stallMs = _VC1.Link.ReplyTimeout.load() / 4.0;
-  const std::size_t stalls = probe.StallsWithin(fromMs, static_cast<double>(MonotonicMs()) + 1, stallMs);
-  EXPECT_LE(_VC1.Link.FramesDiscarded.load() - discarded, stalls)
-      << stalls << " stalls of " << stallMs << " ms or more";
+std::size_t Stalls(const SchedulingProbe& probe, double fromMs) {
+  return probe.StallsWithin(fromMs, static_cast<double>(MonotonicMs()) + 1, _VC1.Link.ReplyTimeout.load() / 4.0);
 }
+void ExpectNoLateReplies(uint32_t discarded, const SchedulingProbe& probe, double fromMs) {
+  const std::size_t stalls = Stalls(probe, fromMs);
+  EXPECT_LE(_VC1.Link.FramesDiscarded.load() - discarded, stalls) << stalls << " stalls of the machine";
+}
+bool NoStalls(const SchedulingProbe& probe, double fromMs) { return Stalls(probe, fromMs) == 0; }
 
 class Vc1Pty : public Vc1Fixture {
  protected:
@@ -510,10 +512,12 @@ TEST_F(Vc1Rest, AnIdleLinkPollsOnceAFrameTick) {
 // rest ends, by the thread that wrote the poll: the link wakes once a poll,
 // not once more to read the reply. The replies are all taken as they were.
 TEST_F(Vc1Rest, AnIdleLinkWakesOnceAPoll) {
+  const SchedulingProbe probe;
   ConnectAndReadImage();
   std::size_t from = polls.Count();
   ASSERT_TRUE(WaitUntil([&] { return polls.Count() >= from + 5; }));
   from = polls.Count();
+  const double fromMs = static_cast<double>(MonotonicMs());
   const uint32_t successes = _VC1.Link.Successes.load();
   const uint32_t rejected = _VC1.Link.FramesRejected.load();
   const long wakes = LinkThreadWakes();
@@ -521,7 +525,11 @@ TEST_F(Vc1Rest, AnIdleLinkWakesOnceAPoll) {
   const std::size_t polled = polls.Count() - from;
   const double perPoll = static_cast<double>(LinkThreadWakes() - wakes) / static_cast<double>(polled);
   EXPECT_LT(perPoll, 1.5);
-  EXPECT_GE(_VC1.Link.Successes.load() - successes + 1, polled);
+  // Answered in a row (a reply that misses its wait starts the count over;
+  // only a stall of the machine may make one miss it).
+  if (NoStalls(probe, fromMs)) {
+    EXPECT_GE(_VC1.Link.Successes.load() - successes + 1, polled);
+  }
   EXPECT_EQ(_VC1.Link.FramesRejected.load(), rejected);
   EXPECT_EQ(_VC1.Replies.Unexpected.load(), 0u);
   EXPECT_NE(_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED, 0);
