@@ -1,7 +1,8 @@
 // Wake-ups of a running link: the voluntary context switches (each a sleep
 // that something ended) of the process's threads other than the calling
-// one and the simulated drive's (threads named "fvs-sim…"). While a link
-// runs and the test thread only waits, they are the link threads'.
+// one, the simulated drive's (threads named "fvs-sim…") and a scheduling
+// probe's ("fvs-probe", tests/support/PaceGaps.h). While a link runs and
+// the test thread only waits, they are the link threads'.
 #pragma once
 #include <dirent.h>
 #include <sys/syscall.h>
@@ -21,7 +22,7 @@ inline long LinkThreadWakes() {
     const std::string dir = std::string("/proc/self/task/") + e->d_name;
     std::ifstream comm(dir + "/comm");
     std::string name;
-    if (!std::getline(comm, name) || name.rfind("fvs-sim", 0) == 0) continue;
+    if (!std::getline(comm, name) || name.rfind("fvs-sim", 0) == 0 || name == "fvs-probe") continue;
     std::ifstream status(dir + "/status");
     std::string line;
     while (std::getline(status, line))

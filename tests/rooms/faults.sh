@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# The room check against small trees: a clean tree passes, and a tree with
-# one fault of each kind fails and names that fault's file. The trees are
-# checked at once (each check is short but starts many small processes); the
-# trees the build's own graph is read from are configured and built at once.
+# The room check against small trees: a clean tree passes, and the faults
+# fail it, each named on its own line of the report. The faults of one kind
+# of report share a copy of the clean tree (so each kind is seen to fail the
+# check), the build graph's spellings one small CMake project configured and
+# built once. A process costs much on a loaded machine, and each check
+# starts a dozen or more: so few checks, run at once, and the verdicts read
+# with the shell's own means.
 # Usage: tests/rooms/faults.sh <path to check-rooms.sh>
 set -u
 check=$1
@@ -13,7 +16,7 @@ fail=0
 # A clean tree: every room with one header that includes only what it may.
 clean_tree() {
   local t=$1
-  mkdir -p "$t"/{platform,core,links,pages,scope,print,commissioning,flash,cam,vc1,vc2,afe,app,tests}
+  mkdir -p "$t"/{platform,core/drive,links,pages,scope,print,commissioning,flash,cam,vc1,vc2/pages,afe,app,tests}
   echo '#pragma once'                                         >"$t/platform/Base.h"
   printf '#include "platform/Base.h"\n'                         >"$t/core/Core.h"
   printf '#include "core/Core.h"\n'                             >"$t/links/Link.h"
@@ -35,7 +38,6 @@ clean_tree() {
   # Other spellings the compiler takes: a name beside the including file, a
   # relative path into its own room or a lower one, angled from the root,
   # and a system header.
-  mkdir -p "$t/vc2/pages" "$t/core/drive"
   printf '#pragma once\n'                                       >"$t/vc2/pages/Local.h"
   printf '#include "Local.h"\n#include "../Vc2.h"\n#include "../../pages/Page.h"\n' >"$t/vc2/pages/Vc2Page.cpp"
   printf '#include <core/Core.h>\n#include <vector>\n'          >"$t/core/drive/Drive.h"
@@ -59,53 +61,64 @@ clean_tree() {
   printf 'target_link_libraries(fvs-configurator PRIVATE fvs_program_wiring)\n' >>"$t/app/CMakeLists.txt"
 }
 
-# One check in the background: name, expected exit, file the report must
-# name (or ""), and, for a fault, the file of the clean tree's copy to add
-# a line to and that line. Its verdict goes to $work/<name>.verdict, read in
-# order by verdicts. Everything a case does happens in its own process, as
-# the processes a loaded machine starts slowly.
-expect() {
-  local name=$1 want=$2 names=$3 file=${4:-} text=${5:-}
-  (
-    if [ -n "$file" ]; then
-      cp -r "$work/clean" "$work/$name"
-      mkdir -p "$work/$name/${file%/*}"
-      printf '%b\n' "$text" >>"$work/$name/$file"
-    fi
-    out=$(bash "$check" "$work/$name" 2>&1); rc=$?
-    if [ "$rc" != "$want" ]; then
-      printf 'FAIL %s: exit %s, expected %s\n%s\n' "$name" "$rc" "$want" "$out"
-    elif [ -n "$names" ] && [[ $out != *"$names"* ]]; then
-      printf 'FAIL %s: the report does not name %s\n%s\n' "$name" "$names" "$out"
-    else
-      printf 'ok   %s\n' "$name"
-    fi
-  ) >"$work/$name.verdict" 2>&1 &
-  order+=("$name")
+# One check in the background of the tree <name>: its report and exit go to
+# $work/<name>.report and $work/<name>.rc.
+check_tree() {
+  (bash "$check" "$work/$1" >"$work/$1.report" 2>&1; echo $? >"$work/$1.rc") &
 }
-order=()
-verdicts() {
-  wait
-  local name
-  for name in "${order[@]}"; do
-    cat "$work/$name.verdict"
-    grep -q '^FAIL' "$work/$name.verdict" && fail=1
+
+# The faults, each added to its own file of the clean tree's copy for its
+# kind (one copy for each kind of report, so that each kind's report is seen
+# to fail the check; a process costs much on a loaded machine, and a check
+# dozens of them). name|kind|file|line(s) to add|what the report names on
+# one of its lines: the file and the number of the line added, unless said.
+faults=()
+add_fault() {
+  local name=$1 kind=$2 file=$3 text=$4 named=$5 tree=$work/$2 lines=()
+  [ -d "$tree" ] || cp -r "$work/clean" "$tree"
+  [ -d "$tree/${file%/*}" ] || mkdir -p "$tree/${file%/*}"
+  [ -f "$tree/$file" ] && mapfile -t lines <"$tree/$file"
+  printf '%b\n' "$text" >>"$tree/$file"
+  faults+=("$name|$kind|${named:-$file:$((${#lines[@]} + 1)):}")
+}
+# A file's text into the variable named $2 (no process of its own).
+slurp() { IFS= read -r -d '' "$2" <"$1"; }
+# The exit of the tree $1's check, expected $2; a failure is told as $3's.
+tree_verdict() {
+  local rc="" report=""
+  slurp "$work/$1.rc" rc
+  [ "${rc%$'\n'}" = "$2" ] && return 0
+  slurp "$work/$1.report" report
+  printf 'FAIL %s: exit %s, expected %s\n%s' "$3" "${rc%$'\n'}" "$2" "$report"
+  fail=1
+  return 1
+}
+# Each fault's verdict: its kind's tree fails and the report names it.
+fault_verdicts() {
+  local entry name kind named report=""
+  for entry in "${faults[@]}"; do
+    IFS='|' read -r name kind named <<<"$entry"
+    tree_verdict "$kind" 1 "$name" || continue
+    slurp "$work/$kind.report" report
+    if [[ $report == *"$named"* ]]; then
+      printf 'ok   %s\n' "$name"
+    else
+      printf 'FAIL %s: the report does not name %s\n%s' "$name" "$named" "$report"; fail=1
+    fi
   done
-  order=()
 }
 
 # Spellings only the build resolves, judged from a configured and built tree:
 # a small CMake project of a few rooms, each one library of one source.
 graph_tree() {
   local t=$1 room
-  mkdir -p "$t"
+  mkdir -p "$t"/{platform,core,pages,vc2,vc1,afe,app}
   # The objects are only preprocessed: the check reads which headers each
   # one read, and a compile or an archive would only cost time.
   printf '%s\n' 'cmake_minimum_required(VERSION 3.20)' 'project(rooms LANGUAGES CXX)' \
     'set(CMAKE_CXX_COMPILE_OBJECT "<CMAKE_CXX_COMPILER> <DEFINES> <INCLUDES> <FLAGS> -E -o <OBJECT> <SOURCE>")' \
     'include_directories(${PROJECT_SOURCE_DIR})' >"$t/CMakeLists.txt"
   for room in platform core pages vc2 vc1 afe app; do
-    mkdir -p "$t/$room"
     printf 'add_subdirectory(%s)\n' "$room" >>"$t/CMakeLists.txt"
     printf 'add_library(fvs_%s STATIC %s.cpp)\n' "$room" "$room" >"$t/$room/CMakeLists.txt"
     printf '#pragma once\ninline int %s_unit() { return 1; }\n' "$room" >"$t/$room/$room.h"
@@ -143,9 +156,14 @@ CASES
 }
 
 # A tree configured and built into <tree>-build (log beside it), then
-# checked with it: the report goes to <tree>.report.
+# checked with it: the report goes to <tree>.report. The compiler is named
+# rather than probed: CMake's probe compiles and links a dozen small
+# programs, seconds on a loaded machine, and the tree only preprocesses.
 configure_and_check() {
-  if { cmake -S "$1" -B "$1-build" -G Ninja &&
+  local cxx
+  cxx=$(command -v "${CXX:-c++}") || { printf 'FAIL %s: no C++ compiler\n' "${1##*/}"; return; }
+  if { cmake -S "$1" -B "$1-build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_COMPILER_ID=GNU \
+         -DCMAKE_CXX_COMPILER_ID_RUN=ON -DCMAKE_CXX_COMPILER_FORCED=ON &&
     ninja -C "$1-build" -k 0 $(ninja -C "$1-build" -t targets all | sed -n 's/\(\.o\): .*/\1/p'); } >"$1-build.log" 2>&1; then
     bash "$check" "$1" "$1-build" >"$1.report" 2>&1
     echo $? >"$1.rc"
@@ -164,52 +182,61 @@ done < <(graph_cases)
 configure_and_check "$work/graph-faults" >"$work/graph-faults.built" &
 
 clean_tree "$work/clean"
-expect clean 0 ""
+check_tree clean
 
-# Each fault on its own copy of the clean tree: name|file|line to add|what the
-# report names (the file, unless said).
-while IFS='|' read -r name file text named; do
+while IFS='|' read -r name kind file text named; do
   [ -z "$name" ] && continue
-  expect "$name" 1 "${named:-$file}" "$file" "$text"
+  add_fault "$name" "$kind" "$file" "$text" "$named"
 done <<'CASES'
-vc1-includes-vc2|vc1/Vc1Page.cpp|#include "vc2/Vc2PageWidgets.h"
-afe-includes-vc1|afe/AfePrint.cpp|#include "vc1/Vc1Page.h"
-vc2-includes-afe|vc2/Vc2Proc.cpp|  #  include "afe/model/AfeImage.h"
-core-includes-a-line|core/Core.h|#include "vc2/main/logic/Vc2Logic.h"
-pages-includes-a-line|pages/Page.h|#include "afe/Afe.h"
-print-includes-a-line|print/Print.h|#include "vc2/files/Vc2PrintFormat.h"
-commissioning-includes-a-line|commissioning/Proc.h|#include "vc2/main/VC2FrmMain.h"
-flash-includes-a-line|flash/forms/Window.cpp|#include "afe/main/AfeFrmMain.h"
-cam-includes-a-line|cam/Cam.h|#include "vc2/files/Vc2LoadData.h"
-links-includes-pages|links/forms/Form.h|#include "pages/PageUnitDecl.h"
-flash-includes-cam|flash/Flash.h|#include "cam/Cam.h"
-core-includes-links|core/Core.h|#include "links/Link.h"
-vc1-includes-vc2-relative|vc1/pages/Vc1Homing.cpp|#include "../../vc2/pages/Vc2HomingPage.h"
-afe-includes-vc2-relative-in-root|afe/AfePrint.cpp|#include "../vc2/Vc2.h"
-core-includes-a-line-relative|core/drive/Drive.h|#include "../../afe/Afe.h"
-links-includes-pages-relative|links/Link.h|#  include "../pages/Page.h"
-vc1-includes-vc2-angled|vc1/Vc1Page.cpp|#include <vc2/pages/Vc2HomingPage.h>
-pages-includes-print-angled|pages/Page.h|#include <print/Print.h>
-vc1-links-vc2|vc1/CMakeLists.txt|target_link_libraries(fvs_vc1_pages PUBLIC fvs_vc2_pages)
-afe-links-vc2-in-deps|afe/CMakeLists.txt|fvs_library(fvs_afe_pages DIR ${CMAKE_CURRENT_SOURCE_DIR}/pages DEPS fvs_page_pattern\n  fvs_vc2_main)|fvs_afe_pages links fvs_vc2_main
-core-links-a-line|core/CMakeLists.txt|fvs_library(fvs_core_forms DIR ${CMAKE_CURRENT_SOURCE_DIR}/forms DEPS fvs_core fvs_vc2_main)|fvs_core_forms links fvs_vc2_main
-links-links-pages|links/CMakeLists.txt|target_link_libraries(fvs_links PUBLIC fvs_page_pattern)|fvs_links links fvs_page_pattern
-pages-names-a-line|pages/Page.h|// as the VC2 page does
-pages-names-the-afe-line|pages/Page.h|// the AFE page's rows
-a-vc1-unit-under-vc2|vc2/Vc1Twin.cpp|// nothing
-an-unplaced-room|drive/Logic.h|#include "core/Core.h"|drive/
+vc1-includes-vc2|line|vc1/Vc1Page.cpp|#include "vc2/Vc2PageWidgets.h"
+afe-includes-vc1|line|afe/AfePrint.cpp|#include "vc1/Vc1Page.h"
+vc2-includes-afe|line|vc2/Vc2Proc.cpp|  #  include "afe/model/AfeImage.h"
+core-includes-a-line|line|core/Core.h|#include "vc2/main/logic/Vc2Logic.h"
+pages-includes-a-line|line|pages/Page.h|#include "afe/Afe.h"
+print-includes-a-line|line|print/Print.h|#include "vc2/files/Vc2PrintFormat.h"
+commissioning-includes-a-line|line|commissioning/Proc.h|#include "vc2/main/VC2FrmMain.h"
+flash-includes-a-line|line|flash/forms/Window.cpp|#include "afe/main/AfeFrmMain.h"
+cam-includes-a-line|line|cam/Cam.h|#include "vc2/files/Vc2LoadData.h"
+vc1-includes-vc2-relative|line|vc1/pages/Vc1Homing.cpp|#include "../../vc2/pages/Vc2HomingPage.h"
+afe-includes-vc2-relative-in-root|line|afe/AfePrint.cpp|#include "../vc2/Vc2.h"
+core-includes-a-line-relative|line|core/drive/Drive.h|#include "../../afe/Afe.h"
+vc1-includes-vc2-angled|line|vc1/Vc1Page.cpp|#include <vc2/pages/Vc2HomingPage.h>
+vc1-links-vc2|line|vc1/CMakeLists.txt|target_link_libraries(fvs_vc1_pages PUBLIC fvs_vc2_pages)
+afe-links-vc2-in-deps|line|afe/CMakeLists.txt|fvs_library(fvs_afe_pages DIR ${CMAKE_CURRENT_SOURCE_DIR}/pages DEPS fvs_page_pattern\n  fvs_vc2_main)|fvs_afe_pages links fvs_vc2_main
+core-links-a-line|line|core/CMakeLists.txt|fvs_library(fvs_core_forms DIR ${CMAKE_CURRENT_SOURCE_DIR}/forms DEPS fvs_core fvs_vc2_main)|fvs_core_forms links fvs_vc2_main
+links-includes-pages|above|links/forms/Form.h|#include "pages/PageUnitDecl.h"
+flash-includes-cam|above|flash/Flash.h|#include "cam/Cam.h"
+core-includes-links|above|core/Core.h|#include "links/Link.h"
+links-includes-pages-relative|above|links/Link.h|#  include "../pages/Page.h"
+pages-includes-print-angled|above|pages/Page.h|#include <print/Print.h>
+links-links-pages|above|links/CMakeLists.txt|target_link_libraries(fvs_links PUBLIC fvs_page_pattern)|fvs_links links fvs_page_pattern
+pages-names-a-line|pages|pages/Page.h|// as the VC2 page does
+pages-names-the-afe-line|pages|pages/Page.h|// the AFE page's rows
+a-vc1-unit-under-vc2|stray|vc2/Vc1Twin.cpp|// nothing|vc2/Vc1Twin.cpp
+an-unplaced-room|room|drive/Logic.h|#include "core/Core.h"|drive/
 CASES
+for kind in line above pages stray room; do check_tree "$kind"; done
 
-verdicts
-[ -s "$work/graph-faults.built" ] && { cat "$work/graph-faults.built"; fail=1; }
-out=$(cat "$work/graph-faults.report" 2>/dev/null)
-rest=$(grep -v ':$' <<<"$out")
+wait
+tree_verdict clean 0 clean && printf 'ok   clean\n'
+fault_verdicts
+built=""
+slurp "$work/graph-faults.built" built
+[ -n "$built" ] && { printf '%s' "$built"; fail=1; }
+out=""
+[ -f "$work/graph-faults.report" ] && slurp "$work/graph-faults.report" out
+# The report's lines but its headings (they end in a colon), less each
+# line a fault accounts for: the sound rest.
+rest=()
+while IFS= read -r line; do
+  [[ -n $line && $line != *: ]] && rest+=("$line")
+done <<<"$out"
 while IFS='|' read -r name file text named; do
   [ -z "$named" ] && continue
   if [[ $out == *"$named"* ]]; then printf 'ok   %s\n' "$name"
   else printf 'FAIL %s: the report does not name %s\n%s\n' "$name" "$named" "$out"; fail=1; fi
-  rest=$(grep -vF "$named" <<<"$rest")
+  for i in "${!rest[@]}"; do [[ ${rest[$i]} == *"$named"* ]] && unset 'rest[i]'; done
 done < <(graph_cases)
-if [ -z "$rest" ]; then printf 'ok   graph-sound-rest\n'
-else printf 'FAIL graph-sound-rest: the report names more than the faults\n%s\n' "$rest"; fail=1; fi
+if [ ${#rest[@]} -eq 0 ]; then printf 'ok   graph-sound-rest\n'
+else printf 'FAIL graph-sound-rest: the report names more than the faults\n'; printf '%s\n' "${rest[@]}"; fail=1; fi
 exit $fail

@@ -2,12 +2,14 @@
 // on its own beat (a page's block every so many ms): the times of receipt
 // in ms, judged as a loaded machine allows, by the median and the 90th
 // percentile of the gaps, never by a single gap (a loaded machine delays a
-// few ticks, never most), and each gap beside how late the machine let a
-// sleeping thread wake within that very gap.
+// few ticks, never most), and each gap beside how late the machine let
+// sleeping threads wake within that very gap.
 #pragma once
 #include <gtest/gtest.h>
+#include <pthread.h>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstddef>
@@ -41,53 +43,90 @@ inline PaceFigures PaceOf(const std::vector<double>& stampsMs) {
   return f;
 }
 
-// How late a loaded machine lets a thread of this process wake: a thread
-// that sleeps 10 ms at a time and stamps each waking on the monotonic clock
-// the simulated drives stamp their receipts with. It never wakes the
-// program's own event loop, so it cannot hide a page tick that waits for
-// the program's next wake-up. Declare it before the window it looks at; a
-// paced request is allowed no more than the lateness it saw in that window.
+// How late a loaded machine lets a thread of this process wake: threads
+// that sleep 10 ms at a time and stamp each waking on the monotonic clock
+// the simulated drives stamp their receipts with (MonotonicMs, to the
+// fraction of a millisecond). Three of them, as a paced step passes through
+// three threads (the page's tick, the link's, the drive's), each woken as
+// late as the machine lets a thread wake, and late spells of threads on
+// different cores seldom meet. They never wake the program's own event
+// loop, so they cannot hide a page tick that waits for the program's next
+// wake-up. Their threads are named "fvs-probe": a count of the link
+// threads' wakes leaves them out. Declare it before the window it looks
+// at; a paced request is allowed no more than the lateness it saw there.
 class SchedulingProbe : NonCopyable {
  public:
   static constexpr double kSleepMs = 10;
-  SchedulingProbe()
-      : thread_([this] {
-          while (!stop_.load()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(kSleepMs)));
-            const std::lock_guard<std::mutex> lock(m_);
-            stamps_.push_back(static_cast<double>(MonotonicMs()));
-          }
-        }) {}
+  static constexpr std::size_t kSleepers = 3;
+  SchedulingProbe() {
+    for (std::size_t k = 0; k < kSleepers; ++k) threads_[k] = std::thread([this, k] { Sleep(stamps_[k]); });
+  }
   ~SchedulingProbe() {
     stop_ = true;
-    thread_.join();
+    for (std::thread& t : threads_) t.join();
   }
-  // The probe's wakings from `fromMs` to `toMs`.
+  // The first sleeper's wakings from `fromMs` to `toMs`.
   PaceFigures Within(double fromMs, double toMs) const {
     std::vector<double> in;
     const std::lock_guard<std::mutex> lock(m_);
-    for (double t : stamps_)
+    for (double t : stamps_[0])
       if (t >= fromMs && t <= toMs) in.push_back(t);
     return PaceOf(in);
   }
-  // What the probe lost from `fromMs` to `toMs`: each of its wakings there
-  // past its sleep, summed. A paced step passes through several threads
-  // (the page's tick, the link's, the drive's, and back), each woken as
-  // late as the machine lets a thread wake, so a gap that held a late
-  // stretch of the probe may be that much longer.
+  // What the sleepers lost from `fromMs` to `toMs`: each of their wakings
+  // there past its sleep, summed over the three, as a gap between two
+  // paced steps may be longer by what each of the step's threads lost.
   double LostWithin(double fromMs, double toMs) const {
     double lost = 0;
     const std::lock_guard<std::mutex> lock(m_);
-    for (std::size_t i = 1; i < stamps_.size(); ++i)
-      if (stamps_[i] > fromMs && stamps_[i] <= toMs) lost += std::max(0.0, stamps_[i] - stamps_[i - 1] - kSleepMs);
+    for (const std::vector<double>& stamps : stamps_)
+      for (std::size_t i = 1; i < stamps.size(); ++i)
+        if (stamps[i] > fromMs && stamps[i] <= toMs) lost += std::max(0.0, stamps[i] - stamps[i - 1] - kSleepMs);
     return lost;
+  }
+  // What one sleeper lost over `fromMs` to `toMs`: the part of each of its
+  // late spells (from when a waking was due, its sleep after the one
+  // before, to when it came) that lies within the span; the first
+  // sleeper's, for one thread due to wake within the span. The sum never
+  // exceeds the span.
+  double LostOver(double fromMs, double toMs) const {
+    double lost = 0;
+    const std::lock_guard<std::mutex> lock(m_);
+    const std::vector<double>& stamps = stamps_[0];
+    for (std::size_t i = 1; i < stamps.size(); ++i) {
+      const double due = stamps[i - 1] + kSleepMs;
+      lost += std::max(0.0, std::min(stamps[i], toMs) - std::max(due, fromMs));
+    }
+    return lost;
+  }
+  // The sleepers' wakings from `fromMs` to `toMs` that came `lateMs` or
+  // more past their sleep: the stalls in which the machine held a thread
+  // back that long.
+  std::size_t StallsWithin(double fromMs, double toMs, double lateMs) const {
+    std::size_t n = 0;
+    const std::lock_guard<std::mutex> lock(m_);
+    for (const std::vector<double>& stamps : stamps_)
+      for (std::size_t i = 1; i < stamps.size(); ++i)
+        n += stamps[i] > fromMs && stamps[i] <= toMs && stamps[i] - stamps[i - 1] - kSleepMs >= lateMs;
+    return n;
   }
 
  private:
+  void Sleep(std::vector<double>& stamps) {
+    pthread_setname_np(pthread_self(), "fvs-probe");
+    while (!stop_.load()) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(kSleepMs)));
+      const double now =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+      const std::lock_guard<std::mutex> lock(m_);
+      stamps.push_back(now);
+    }
+  }
+
   mutable std::mutex m_;
-  std::vector<double> stamps_;
+  std::array<std::vector<double>, kSleepers> stamps_;
   std::atomic<bool> stop_{false};
-  std::thread thread_;  // last: it starts once the rest is made
+  std::array<std::thread, kSleepers> threads_;  // started once the rest is made
 };
 
 // A request paced every `paceMs` over a window of `windowMs`, on a page's
@@ -96,10 +135,11 @@ class SchedulingProbe : NonCopyable {
 // slow one), and at least two thirds of the requests the window holds. A
 // tick that waits for the frame's wake-ups holds a due step back by up to
 // a tick: a wait that does so at every other step moves the median or the
-// 90th percentile past these bounds. Each gap is taken less what the probe
-// lost within it to a loaded machine, and the count less the share of
-// wakings the probe missed over the window: on a quiet machine that is
-// nothing, so a held-back step still shows.
+// 90th percentile past these bounds. Each gap is taken less what the
+// probe's sleepers lost within it to a loaded machine, and the count less
+// the share of the window the sleepers lost (a sleeper's missed wakings,
+// or the three's loss together, whichever is more): on a quiet machine
+// that is nothing, so a held-back step still shows.
 inline void ExpectPace(const std::vector<double>& stampsMs, double paceMs, double windowMs,
                        const SchedulingProbe& probe) {
   const PaceFigures f = PaceOf(stampsMs);
@@ -114,9 +154,11 @@ inline void ExpectPace(const std::vector<double>& stampsMs, double paceMs, doubl
   }
   const PaceFigures k = PaceOf(kept);
   const double span = stampsMs.size() > 1 ? stampsMs.back() - stampsMs.front() : 0;
-  const double share = ui.count > 1 && span > 0
-                           ? std::min(1.0, (static_cast<double>(ui.count) - 1) * SchedulingProbe::kSleepMs / span)
-                           : 1;
+  const double share =
+      ui.count > 1 && span > 0
+          ? std::min({1.0, (static_cast<double>(ui.count) - 1) * SchedulingProbe::kSleepMs / span,
+                      std::max(0.0, 1 - probe.LostWithin(stampsMs.front(), stampsMs.back()) / span)})
+          : 1;
   const std::string text = f.Text() + "; less the probe's loss: " + k.Text() + "; a 10 ms sleeper: " + ui.Text();
   ::testing::Test::RecordProperty("pace", text);
   SCOPED_TRACE(text);

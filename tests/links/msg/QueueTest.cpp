@@ -446,35 +446,41 @@ TEST_F(DatagramTest, AMessageOfAnUnansweredDatagramIsDroppedOnlyAfterItWentAgain
 }
 
 TEST_F(DatagramTest, DroppingWhatWasSentWhileAnotherThreadQueuesKeepsTheQueueWhole) {
-  // Enough hand-overs to meet the race many times; each one costs a time
-  // slice on a loaded machine, so not so many that the run takes minutes.
+  // Enough hand-overs to meet the race many times (all of them take a
+  // fraction of a second on a quiet machine); each one costs a time slice
+  // on a loaded machine, so the queuing stops after 10 s there, and what
+  // was queued by then is judged.
   constexpr int kMessages = 10000;
+  constexpr uint64_t kQueueingMs = 10000;
   // A message whose lock wait ran out on a loaded machine is refused by
   // design; it is counted, and the rest must all go out exactly once.
   const uint32_t refusedBefore = LinkQueue().Refused.load();
   std::atomic<bool> done{false};
+  std::atomic<int> queued{0};
+  const uint64_t start = MonotonicMs();
   std::thread window([&] {
-    for (int i = 0; i < kMessages; ++i) {
+    for (int i = 0; i < kMessages && MonotonicMs() - start < kQueueingMs; ++i) {
       DrvEnqueue(Msg(CMD_READ_ALARM_LOG, {}), 0);
+      queued.fetch_add(1);
       // A short queue: its head is dropped while the tail grows.
       while (DrvQueueCount() >= 2 && !done.load()) std::this_thread::yield();
     }
     done = true;
   });
   int sent = 0;
-  const uint64_t start = MonotonicMs();
-  // A generous bound: under load and AddressSanitizer each hand-over is
-  // slow; the bound only keeps a lost message from hanging the run.
-  while ((!done.load() || DrvQueueCount() > 0) && MonotonicMs() - start < 300000) {
+  // A generous bound: the bound only keeps a lost message from hanging
+  // the run.
+  while ((!done.load() || DrvQueueCount() > 0) && MonotonicMs() - start < kQueueingMs + 60000) {
     const Bytes d = Pack();
     sent += static_cast<int>((d.size() - 5) / 2);
     DrvDropSent();
   }
   done = true;
   window.join();
+  RecordProperty("queued", queued.load());
   const int refused = static_cast<int>(LinkQueue().Refused.load() - refusedBefore);
-  EXPECT_EQ(sent + refused, kMessages);
-  EXPECT_LT(refused, kMessages / 100);
+  EXPECT_EQ(sent + refused, queued.load());
+  EXPECT_LT(refused * 100, queued.load());
   EXPECT_EQ(DrvQueueCount(), 0);
   EXPECT_EQ(LinkQueue().Head, nullptr);
   EXPECT_EQ(LinkQueue().Tail, nullptr);

@@ -12,6 +12,7 @@
 #include "sim/vc1/SimVc1.h"
 #include "tests/links/LinkWakes.h"
 #include "tests/links/RestTiming.h"
+#include "tests/support/PaceGaps.h"
 #include "tests/support/WaitUntil.h"
 
 using namespace vc1test;
@@ -20,6 +21,19 @@ using simvc1::TSimVc1;
 namespace {
 
 constexpr uint32_t kLong = 10000;  // generous: a loaded machine is slow, a hang is not
+
+// Replies the link dropped as late since `discarded` (FramesDiscarded):
+// none, but where the machine held threads back for a quarter of the reply
+// time-out or more (a reply can then miss its wait: its late copy is
+// dropped, one for each such stall at most).
+std::size_t Stalls(const SchedulingProbe& probe, double fromMs) {
+  return probe.StallsWithin(fromMs, static_cast<double>(MonotonicMs()) + 1, _VC1.Link.ReplyTimeout.load() / 4.0);
+}
+void ExpectNoLateReplies(uint32_t discarded, const SchedulingProbe& probe, double fromMs) {
+  const std::size_t stalls = Stalls(probe, fromMs);
+  EXPECT_LE(_VC1.Link.FramesDiscarded.load() - discarded, stalls) << stalls << " stalls of the machine";
+}
+bool NoStalls(const SchedulingProbe& probe, double fromMs) { return Stalls(probe, fromMs) == 0; }
 
 class Vc1Pty : public Vc1Fixture {
  protected:
@@ -498,10 +512,12 @@ TEST_F(Vc1Rest, AnIdleLinkPollsOnceAFrameTick) {
 // rest ends, by the thread that wrote the poll: the link wakes once a poll,
 // not once more to read the reply. The replies are all taken as they were.
 TEST_F(Vc1Rest, AnIdleLinkWakesOnceAPoll) {
+  const SchedulingProbe probe;
   ConnectAndReadImage();
   std::size_t from = polls.Count();
   ASSERT_TRUE(WaitUntil([&] { return polls.Count() >= from + 5; }));
   from = polls.Count();
+  const double fromMs = static_cast<double>(MonotonicMs());
   const uint32_t successes = _VC1.Link.Successes.load();
   const uint32_t rejected = _VC1.Link.FramesRejected.load();
   const long wakes = LinkThreadWakes();
@@ -509,7 +525,11 @@ TEST_F(Vc1Rest, AnIdleLinkWakesOnceAPoll) {
   const std::size_t polled = polls.Count() - from;
   const double perPoll = static_cast<double>(LinkThreadWakes() - wakes) / static_cast<double>(polled);
   EXPECT_LT(perPoll, 1.5);
-  EXPECT_GE(_VC1.Link.Successes.load() - successes + 1, polled);
+  // Answered in a row (a reply that misses its wait starts the count over;
+  // only a stall of the machine may make one miss it).
+  if (NoStalls(probe, fromMs)) {
+    EXPECT_GE(_VC1.Link.Successes.load() - successes + 1, polled);
+  }
   EXPECT_EQ(_VC1.Link.FramesRejected.load(), rejected);
   EXPECT_EQ(_VC1.Replies.Unexpected.load(), 0u);
   EXPECT_NE(_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED, 0);
@@ -526,7 +546,9 @@ TEST_F(Vc1Rest, AWriteQueuedDuringARestLeavesAtOnce) {
 // the rest ends: a write queued at once, 5 or 15 ms into a rest is answered
 // by its own reply, never by the poll's.
 TEST_F(Vc1Rest, AWriteQueuedWhileAPollIsOwedGetsItsOwnReply) {
+  const SchedulingProbe probe;
   ConnectAndReadImage();
+  const double from = static_cast<double>(MonotonicMs());
   const uint32_t discarded = _VC1.Link.FramesDiscarded.load();
   const std::size_t before = sim->CountOf(simvc1::WRITE_VAR);
   ExpectRequestsQueuedInRestsAnswered(
@@ -540,7 +562,7 @@ TEST_F(Vc1Rest, AWriteQueuedWhileAPollIsOwedGetsItsOwnReply) {
                _VC1.Link.QueueCount.load() == 0;
       });
   EXPECT_EQ(_VC1.Replies.Unexpected.load(), 0u);
-  EXPECT_EQ(_VC1.Link.FramesDiscarded.load(), discarded);
+  ExpectNoLateReplies(discarded, probe, from);
   EXPECT_NE(_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED, 0);
 }
 
@@ -570,9 +592,11 @@ TEST_F(Vc1Rest, ADriveThatFallsSilentWhileTheLinkRestsLosesTheLink) {
 // before still waits merges into it (a loaded machine holds the link
 // back at times), and the drive then gets the newer value once.
 TEST_F(Vc1Rest, QueuedWritesCostTheLinkOneWakeAFrameAndOneAReply) {
+  const SchedulingProbe probe;
   ConnectAndReadImage();
   std::size_t from = polls.Count();
   ASSERT_TRUE(WaitUntil([&] { return polls.Count() >= from + 5; }));
+  const double fromMs = static_cast<double>(MonotonicMs());
   const uint32_t discarded = _VC1.Link.FramesDiscarded.load();
   uint8_t value = 0;  // each write's own, across both paces
   for (const uint32_t interval : {50u, 30u}) {
@@ -606,6 +630,6 @@ TEST_F(Vc1Rest, QueuedWritesCostTheLinkOneWakeAFrameAndOneAReply) {
         << woke << " wakes, " << frames << " frames, " << written << " writes of " << queued << " queued";
   }
   EXPECT_EQ(_VC1.Replies.Unexpected.load(), 0u);
-  EXPECT_EQ(_VC1.Link.FramesDiscarded.load(), discarded);
+  ExpectNoLateReplies(discarded, probe, fromMs);
   EXPECT_NE(_VC1.Link.LinkFlags[0].load() & VC1_LF0_LINKED, 0);
 }

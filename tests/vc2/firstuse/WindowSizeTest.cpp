@@ -274,58 +274,75 @@ TEST_F(WindowSizeTest, EveryToolButtonAndStatusCellIsReachedOnASmallScreen) {
 // large as the line's largest page needs, inside the work area, and every
 // page of the tree, opened from its entry, shows without a horizontal scroll
 // bar where the screen is wide enough, the tree and the status bar in view;
-// the window is no wider than that needs. A screen smaller than the default
-// size keeps the default size inside, scrolling.
-TEST_F(WindowSizeTest, AFirstStartShowsTheLargestPageOfTheLine) {
+// the window is no wider than that needs. One case a screen and line (each
+// walks all the line's pages).
+struct FirstStartScreen {
+  const char* name;
+  int width, height;
+  uint8_t line;
+};
+void PrintTo(const FirstStartScreen& c, std::ostream* os) { *os << c.name; }
+
+class FirstStartSizeTest : public WindowSizeTest, public ::testing::WithParamInterface<FirstStartScreen> {};
+
+TEST_P(FirstStartSizeTest, AFirstStartShowsTheLargestPageOfTheLine) {
   UiTest::MessageBoxRecorder boxes;
-  struct Screen {
-    int Width, Height;
-  };
-  for (const Screen screen : {Screen{1920, 1080}, Screen{1366, 768}}) {
-    const TRect area(0, 0, screen.Width, screen.Height - 40);
-    UiTest::ScreenWorkArea workArea(area);
-    for (uint8_t line : {1, 0, 3}) {
-      SCOPED_TRACE(std::to_string(screen.Width) + " line " + std::to_string(line));
-      ASSERT_TRUE(FirstStart(line));
-      UiTest::ProcessMessages();
-      const auto [tree, host] = PagesOf(line);
-      ASSERT_TRUE(tree && host);
-      const TPoint shown = UiTest::ShownWindowSize(form_);
-      EXPECT_LE(shown.x, area.Width());
-      EXPECT_LE(shown.y, area.Height());
-      EXPECT_GT(form_->Width(), 800);
-      EXPECT_FALSE(form_->ClientScrolls());
-      const int width = form_->Width(), height = form_->Height();
-      int widest = 0, pages = 0;
-      bool cut = false;
-      for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext()) {
-        UiTest::SelectTreeNode(tree, n);
-        UiTest::ProcessMessages();
-        if (host->ControlCount() == 0) continue;
-        ++pages;
-        const int range = host->HorzScrollBar->Range();
-        widest = std::max(widest, range);
-        // Where the page is wider than the host, the window is as wide as
-        // the screen lets it be.
-        if (range > host->ClientWidth()) {
-          cut = true;
-          EXPECT_EQ(form_->Width(), area.Width()) << std::string(WideToUtf8(n->Text().c_str())) << " " << range
-                                                   << " in " << host->ClientWidth();
-        }
-        ASSERT_EQ(form_->Width(), width);
-        ASSERT_EQ(form_->Height(), height);
-      }
-      EXPECT_GT(pages, 10);
-      // The full-size screen shows every page whole across.
-      if (screen.Width == 1920) {
-        EXPECT_FALSE(cut);
-        // No wider than the widest page needs (a scroll bar's room aside).
-        EXPECT_LE(host->Width() - widest, host->BarExtent() + 4);
-      }
-      EXPECT_TRUE(UiTest::ScrollToShow(tree));
+  const FirstStartScreen& c = GetParam();
+  const TRect area(0, 0, c.width, c.height - 40);
+  UiTest::ScreenWorkArea workArea(area);
+  const uint8_t line = c.line;
+  ASSERT_TRUE(FirstStart(line));
+  UiTest::ProcessMessages();
+  const auto [tree, host] = PagesOf(line);
+  ASSERT_TRUE(tree && host);
+  const TPoint shown = UiTest::ShownWindowSize(form_);
+  EXPECT_LE(shown.x, area.Width());
+  EXPECT_LE(shown.y, area.Height());
+  EXPECT_GT(form_->Width(), 800);
+  EXPECT_FALSE(form_->ClientScrolls());
+  const int width = form_->Width(), height = form_->Height();
+  int widest = 0, pages = 0;
+  bool cut = false;
+  for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext()) {
+    UiTest::SelectTreeNode(tree, n);
+    UiTest::ProcessMessages();
+    if (host->ControlCount() == 0) continue;
+    ++pages;
+    const int range = host->HorzScrollBar->Range();
+    widest = std::max(widest, range);
+    // Where the page is wider than the host, the window is as wide as
+    // the screen lets it be.
+    if (range > host->ClientWidth()) {
+      cut = true;
+      EXPECT_EQ(form_->Width(), area.Width()) << std::string(WideToUtf8(n->Text().c_str())) << " " << range
+                                               << " in " << host->ClientWidth();
     }
+    ASSERT_EQ(form_->Width(), width);
+    ASSERT_EQ(form_->Height(), height);
   }
-  // A 640 x 480 screen: the default size inside, scrolling.
+  EXPECT_GT(pages, 10);
+  // The full-size screen shows every page whole across.
+  if (c.width == 1920) {
+    EXPECT_FALSE(cut);
+    // No wider than the widest page needs (a scroll bar's room aside).
+    EXPECT_LE(host->Width() - widest, host->BarExtent() + 4);
+  }
+  EXPECT_TRUE(UiTest::ScrollToShow(tree));
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, FirstStartSizeTest,
+                         ::testing::Values(FirstStartScreen{"Wide_Vc2", 1920, 1080, 1},
+                                           FirstStartScreen{"Wide_Vc1", 1920, 1080, 0},
+                                           FirstStartScreen{"Wide_Afe", 1920, 1080, 3},
+                                           FirstStartScreen{"Laptop_Vc2", 1366, 768, 1},
+                                           FirstStartScreen{"Laptop_Vc1", 1366, 768, 0},
+                                           FirstStartScreen{"Laptop_Afe", 1366, 768, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A screen smaller than the default size: a first start keeps the default
+// size inside, scrolling.
+TEST_F(WindowSizeTest, OnAScreenSmallerThanTheDefaultAFirstStartKeepsTheDefaultSizeScrolling) {
+  UiTest::MessageBoxRecorder boxes;
   UiTest::ScreenWorkArea small(TRect(0, 0, 640, 480));
   ASSERT_TRUE(FirstStart(1));
   EXPECT_EQ(form_->Width(), 800);
