@@ -16,9 +16,15 @@ jobs=${FVS_JOBS:-4}
 scripts/install-deps.sh
 # Line tables only (-g1): the sanitizer's reports need no more than function
 # names and lines, and full debug information makes each of the thousand
-# compiles a fifth slower. Given each time, so an older tree takes it too.
+# compiles a fifth slower. Unoptimised: -O1 compiles half as slowly again.
+# The standard library and GoogleTest headers precompiled once (FVS_PCH,
+# cmake/Pch.cmake): reading them was a third of each compile. Given each
+# time, so an older tree takes it too.
 cmake -S . -B build-tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-  -DCMAKE_C_FLAGS_DEBUG=-g1 -DFVS_TSAN=ON > /dev/null
+  -DCMAKE_C_FLAGS_DEBUG=-g1 -DFVS_TSAN=ON -DFVS_PCH=ON > /dev/null
+# The compiler cache takes units that read a precompiled header only when
+# told that the header's macros and build time may be trusted.
+export CCACHE_SLOPPINESS=pch_defines,time_macros
 # The programs, read from the build's own link lines (so a new test program
 # joins without an edit here): every one that links the simulated drives
 # (tests/sim), whose tests start the USB, Ethernet or serial link threads
