@@ -109,7 +109,22 @@ run_one() {
   set -e
 }
 export -f run_one
-printf '%s\n' "${programs[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
+# The programs with the most cases start first: the longest one (over half
+# an hour under the sanitizer) would otherwise start last, by name, and run
+# alone beside idle slots.
+by_cases() {
+  local name prog count
+  for name in "$@"; do
+    prog=$(find build-tsan/tests -type f -executable -name "$name" | head -1)
+    count=0
+    if [ -n "$prog" ]; then
+      # shellcheck disable=SC2086
+      count=$($NORANDOM "$prog" --gtest_list_tests 2> /dev/null | grep -c '^  ' || true)
+    fi
+    printf '%s %s\n' "${count:-0}" "$name"
+  done | sort -k1,1nr -k2,2 | cut -d' ' -f2
+}
+by_cases "${programs[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
 
 rc=0
 for name in "${programs[@]}"; do
