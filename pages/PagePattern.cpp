@@ -62,16 +62,25 @@ bool FieldFits(const PageLine& line, const PageWatchField& f, bool receivedSlot)
 }
 
 // The shown place of a field (image 0 or the live block) and its read-back
-// place (image 4 or the received slot); null when out of range.
-void* ShownPlace(const PageLine& line, const PageWatchField& f) {
-  if (!FieldFits(line, f, false)) return nullptr;
-  return f.live ? static_cast<void*>(line.liveBytes() + f.offset) : static_cast<void*>(line.image(0) + f.offset);
-}
-void* ReadBackPlace(const PageLine& line, const PageWatchField& f) {
-  if (!FieldFits(line, f, true)) return nullptr;
-  return f.live ? static_cast<void*>(line.liveBytes() + f.receivedOffset)
-                : static_cast<void*>(line.image(4) + f.offset);
-}
+// place (image 4 or the received slot); null when out of range. The line's
+// blocks are looked up once, for a run over many fields (a page's tick).
+struct LinePlaces {
+  explicit LinePlaces(const PageLine& l) : line(l), shown(l.image(0)), readBack(l.image(4)), live(l.liveBytes()) {}
+  uint8_t* Shown(const PageWatchField& f) const {
+    if (!FieldFits(line, f, false)) return nullptr;
+    return f.live ? live + f.offset : shown + f.offset;
+  }
+  uint8_t* ReadBack(const PageWatchField& f) const {
+    if (!FieldFits(line, f, true)) return nullptr;
+    return f.live ? live + f.receivedOffset : readBack + f.offset;
+  }
+  const PageLine& line;
+  uint8_t* const shown;
+  uint8_t* const readBack;
+  uint8_t* const live;
+};
+void* ShownPlace(const PageLine& line, const PageWatchField& f) { return LinePlaces(line).Shown(f); }
+void* ReadBackPlace(const PageLine& line, const PageWatchField& f) { return LinePlaces(line).ReadBack(f); }
 
 // Below every top-aligned child of the parent, so that a new top-aligned
 // control lines up after those made before it.
@@ -701,17 +710,14 @@ void PageUnit::TakeSnapshot(TPageFrame* f) {
   const PageLine& line = f->OwnLine();
   std::lock_guard<std::mutex> lk(line.lock());
   for (PageWatchList* l : lists) {
-    // The places worked out here, the line's images looked up once a list
-    // (a tick copies every field of the page's lists: tens of them).
-    const PageLine& ln = l->Line();
-    uint8_t* const shownImage = ln.image(0);
-    uint8_t* const readBackImage = ln.image(4);
-    uint8_t* const live = ln.liveBytes();
+    // The line's blocks looked up once a list (a tick copies every field
+    // of the page's lists: tens of them).
+    const LinePlaces places(l->Line());
     for (uint16_t i = 0; i < l->Count(); ++i) {
       const PageWatchField& w = l->Field(i);
-      if (!FieldFits(ln, w, false) || !FieldFits(ln, w, true)) continue;
-      const uint8_t* shown = w.live ? live + w.offset : shownImage + w.offset;
-      const uint8_t* rb = w.live ? live + w.receivedOffset : readBackImage + w.offset;
+      const uint8_t* shown = places.Shown(w);
+      const uint8_t* rb = places.ReadBack(w);
+      if (!shown || !rb) continue;
       Snap s{shown, w.size, {}};
       std::memcpy(s.bytes, rb, s.size);
       snapshot_.push_back(s);
