@@ -876,7 +876,16 @@ void NoteDrawnText(const TCanvas& canvas, int x, int y, int width, const Unicode
   g_drawnTexts->Texts.push_back({text, colour, &canvas, x, y, width, std::move(font)});
 }
 
-int PixelsOffDrawnText(const DrawnText& text, TCanvas& picture, TColor back) {
+int PixelsOffDrawnText(const DrawnText& drawn, TCanvas& picture, TColor back) {
+  // The probe's own drawing is not the screen's: kept off the recorder,
+  // whose list may hold `drawn` and would move it when it grows.
+  const DrawnText text = drawn;
+  DrawnTextRecorder* const recording = g_drawnTexts;
+  g_drawnTexts = nullptr;
+  struct Resume {
+    DrawnTextRecorder* r;
+    ~Resume() { g_drawnTexts = r; }
+  } resume{recording};
   TFont font;
   if (text.Font) font.Assign(*text.Font);
   font.Color = text.Colour;

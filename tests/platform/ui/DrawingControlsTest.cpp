@@ -6,6 +6,7 @@
 #include "UiFixture.h"
 #include "platform/ui/ImageDrawn.h"
 #include "platform/ui/PaintCounter.h"
+#include "platform/ui/ScreenText.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support/NewChild.h"
 
@@ -398,3 +399,24 @@ TEST_F(Drawing, FontsAndColoursComeFromTheParentUntilSet) {
 }
 
 }  // namespace
+
+// The probe that reads whether a drawn text still shows whole draws a copy
+// of it: that copy is not the screen's, so the recorder's list stays as the
+// screen left it (a list growing under the probe moved the very record it
+// was reading, and the reading came out wrong now and then).
+TEST_F(Drawing, ReadingADrawnTextBackLeavesTheRecordedTextsAsTheyWere) {
+  TBitmap picture;
+  picture.SetSize(200, 40);
+  picture.Canvas()->Brush->Color = clWhite;
+  picture.Canvas()->FillRect(TRect(0, 0, 200, 40));
+  UiTest::DrawnTextRecorder drawn;
+  picture.Canvas()->TextOut(10, 5, L"CH1 Speed ref. [rpm]");
+  ASSERT_EQ(drawn.Texts.size(), 1u);
+  drawn.Texts.shrink_to_fit();  // the next record would move the list
+  const UiTest::DrawnText& text = drawn.Texts.front();
+  EXPECT_EQ(UiTest::PixelsOffDrawnText(text, *picture.Canvas(), clWhite), 0);
+  EXPECT_EQ(drawn.Texts.size(), 1u);
+  picture.Canvas()->Brush->Color = clBlack;
+  picture.Canvas()->FillRect(TRect(10, 5, 14, 9));
+  EXPECT_GT(UiTest::PixelsOffDrawnText(drawn.Texts.front(), *picture.Canvas(), clWhite), 0);
+}
