@@ -1,5 +1,6 @@
 #include "platform/ui/ExtCtrls.h"
 
+#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHash>
@@ -13,6 +14,7 @@
 #include <cmath>
 #include <functional>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/ui/Forms.h"
@@ -593,7 +595,11 @@ class TimerBridge {
 
 namespace {
 
-// The timers of one thread and the one Qt timer that wakes them.
+// The timers of one thread and the Qt timers that wake them: a repeating
+// one, the beat, kept while the steady timer it follows (the fastest one
+// that does not wait, ticking on its grid) ticks, and a single-shot one
+// for a wake-up off the beat. Starting a Qt timer takes it off the loop's
+// list and puts it back; in the steady state the beat needs neither.
 class TimerWheel {
  public:
   static TimerWheel& OfThisThread() {
@@ -661,6 +667,8 @@ class TimerWheel {
     qt_.setTimerType(Qt::PreciseTimer);
     qt_.setSingleShot(true);
     QObject::connect(&qt_, &QTimer::timeout, [this] { Fire(); });
+    beat_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&beat_, &QTimer::timeout, [this] { FromBeat(); });
   }
 
   std::vector<Entry>::iterator Find(const TTimer* t) {
@@ -674,14 +682,27 @@ class TimerWheel {
   static bool Waiting(const Entry& e) { return e.due != 0 && !e.running; }
 
   void Arm() {
-    uint64_t next = 0;
+    // The next wake-up of the timers that wait, and of all of them with the
+    // ones whose handler runs (their next tick is set already).
+    uint64_t next = 0, nextOfAll = 0;
     for (const Entry& e : timers_) {
-      if (!Waiting(e)) continue;
+      if (e.due == 0) continue;
       const uint64_t wake = e.mayWait ? e.due + static_cast<uint64_t>(TimerBridge::Interval(e.timer)) * 1000 : e.due;
-      if (next == 0 || wake < next) next = wake;
+      if (nextOfAll == 0 || wake < nextOfAll) nextOfAll = wake;
+      if (!e.running && (next == 0 || wake < next)) next = wake;
     }
+    // A beat that would wake with nothing due (its timer stopped, waits or
+    // was given another interval) is stopped.
+    if (beatUs_ && (nextOfAll == 0 || nextOfAll > beatNext_)) StopBeat();
     if (next == 0) {
       qt_.stop();
+      armedFor_ = 0;
+      return;
+    }
+    // The beat wakes first, unless its own firing is held by a loop inside
+    // it: the toolkit fires no timer again from within its firing.
+    if (beatUs_ && next >= beatNext_ && !(beatHeld_ && heldInLoop_)) {
+      if (qt_.isActive()) qt_.stop();
       armedFor_ = 0;
       return;
     }
@@ -690,7 +711,10 @@ class TimerWheel {
     // than taken off the loop's list and put back.
     if (next == armedFor_ && qt_.isActive()) return;
     const uint64_t now = SteadyUs();
-    const uint64_t waitUs = next > now + kEarlyUs ? next - now : 0;
+    // Off the beat, a tick keeps the beat's lag: every tick then lies the
+    // same time after its moment, and the gaps between them stay whole.
+    const uint64_t at = next + (beatUs_ ? beatLagUs_ : 0);
+    const uint64_t waitUs = at > now + kEarlyUs ? at - now : 0;
     qt_.start(static_cast<int>(std::min<uint64_t>((waitUs + 999) / 1000, 0x7FFFFFFF)));
     armedFor_ = next;
     ++g_timerArms;
@@ -709,10 +733,23 @@ class TimerWheel {
     Due few[kFew];
     std::vector<Due> more;
     std::size_t count = 0;
+    // The steady timer the beat may follow: the fastest that does not
+    // wait, ticking on its own grid, when this pass takes it close to its
+    // moment.
+    uint64_t fastest = 0;
+    for (const Entry& e : timers_) {
+      const uint64_t period = static_cast<uint64_t>(TimerBridge::Interval(e.timer)) * 1000;
+      if (Waiting(e) && !e.mayWait && period <= kBeatMaxUs && (fastest == 0 || period < fastest)) fastest = period;
+    }
+    uint64_t beatUs = 0, beatNext = 0;
     for (Entry& e : timers_) {
       if (!Waiting(e) || e.due > now + kEarlyUs) continue;
       // Next tick on the same grid; ticks missed meanwhile are dropped.
       const uint64_t period = static_cast<uint64_t>(TimerBridge::Interval(e.timer)) * 1000;
+      if (!e.mayWait && period == fastest && now < e.due + period / 4) {
+        beatUs = period;
+        beatNext = e.due + period;
+      }
       const uint64_t taken = now + kEarlyUs;
       e.due += period;
       if (e.due <= taken) e.due += (taken - e.due) / period * period + period;
@@ -723,6 +760,10 @@ class TimerWheel {
         more.push_back(d);
       ++count;
     }
+    // A beat from here on when there is none or it follows another timer;
+    // started now, it lags the timer's moments by as much as this pass
+    // came late (under a quarter interval).
+    if (beatUs && beatUs != beatUs_) StartBeat(beatUs, beatNext, now);
     // Armed before the handlers run: a modal loop opened by one of them
     // keeps the others ticking.
     Arm();
@@ -746,8 +787,66 @@ class TimerWheel {
     Arm();
   }
 
+  // Timers of up to 100 ms tick on a grid of their own interval: the beat
+  // may follow one of them.
+  static constexpr uint64_t kBeatMaxUs = 100000;
+
+  void StartBeat(uint64_t periodUs, uint64_t next, uint64_t now) {
+    if (!watchingLoops_) {
+      // A loop run inside the beat's firing (a handler's modal loop) says
+      // so before it waits: the single-shot timer wakes it meanwhile.
+      if (QAbstractEventDispatcher* d = QAbstractEventDispatcher::instance()) {
+        auto inside = [this] {
+          if (beatHeld_ && !heldInLoop_) {
+            heldInLoop_ = true;
+            Arm();
+          }
+        };
+        QObject::connect(d, &QAbstractEventDispatcher::aboutToBlock, &beat_, inside);
+        QObject::connect(d, &QAbstractEventDispatcher::awake, &beat_, inside);
+        watchingLoops_ = true;
+      }
+      if (!watchingLoops_) return;
+    }
+    beat_.start(static_cast<int>(periodUs / 1000));
+    beatUs_ = periodUs;
+    beatNext_ = next;
+    beatLagUs_ = now + periodUs > next ? now + periodUs - next : 0;
+    ++g_timerArms;
+  }
+
+  void StopBeat() {
+    beat_.stop();
+    beatUs_ = 0;
+    beatNext_ = 0;
+  }
+
+  void FromBeat() {
+    // One beat or more missed (the loop was held longer): the toolkit's
+    // timer has left its moments; a later pass starts a beat anew.
+    if (SteadyUs() >= beatNext_ + beatLagUs_ + beatUs_) {
+      StopBeat();
+    } else {
+      beatNext_ += beatUs_;
+    }
+    const bool outer = !beatHeld_;
+    beatHeld_ = true;
+    Fire();
+    if (!outer) return;
+    beatHeld_ = false;
+    // The single-shot timer woke the loops inside; the beat takes over again.
+    if (std::exchange(heldInLoop_, false)) Arm();
+  }
+
   QTimer qt_;
   uint64_t armedFor_ = 0;  // the moment qt_ was last started for
+  QTimer beat_;
+  uint64_t beatUs_ = 0;    // its period (0: stopped)
+  uint64_t beatNext_ = 0;  // the grid moment it fires for next
+  bool beatHeld_ = false;  // its firing runs: it fires again only after it returned
+  bool heldInLoop_ = false;  // and a loop inside that firing waits for events
+  uint64_t beatLagUs_ = 0;  // how long after its moments it fires
+  bool watchingLoops_ = false;
   std::vector<Entry> timers_;
   uint64_t serial_ = 0;
 };

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "UiFixture.h"
@@ -28,6 +29,12 @@ TTimer* Recording(TComponent* owner, unsigned interval, std::vector<double>& at)
 double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 1e9 : v[v.size() / 2];
+}
+
+std::vector<double> Gaps(const std::vector<double>& at) {
+  std::vector<double> d;
+  for (std::size_t i = 1; i < at.size(); ++i) d.push_back(at[i] - at[i - 1]);
+  return d;
 }
 
 // The median distance, in ms, from each tick of `ticks` to the nearest
@@ -139,6 +146,42 @@ TEST_F(Timers, APassThatLeavesTheNextTickWhereItWasSetsNoNewWakeUp) {
   EXPECT_LE(TimerArms() - arms0, static_cast<uint64_t>(passes - passes0) + 2);
 }
 
+TEST_F(Timers, WhileTheTimersStayTheSameTheirWakeUpIsNotSetAgainAtEachPass) {
+  // The frame's 20 and 30 ms timers, with and without a page's 10 ms one:
+  // once ticking, the wake-up is set again only for a tick off the
+  // fastest timer's beat (the 30 ms one's between two 20 ms ticks, once
+  // in 60 ms), not at every pass; every timer keeps its pace.
+  struct Case {
+    std::vector<unsigned> intervals;
+    int armsPer600Ms;  // at most
+  };
+  for (const Case& c : {Case{{10, 20, 30}, 0}, Case{{20, 30}, 11}, Case{{20}, 0}}) {
+    std::vector<std::vector<double>> at(c.intervals.size());
+    std::vector<TTimer*> timers;
+    for (std::size_t i = 0; i < c.intervals.size(); ++i) timers.push_back(Recording(form_, c.intervals[i], at[i]));
+    UiTest::ProcessMessagesFor(100);
+    const uint64_t arms0 = TimerArms();
+    std::vector<std::size_t> ticks0;
+    for (const auto& a : at) ticks0.push_back(a.size());
+    UiTest::ProcessMessagesFor(600);
+    const uint64_t arms = TimerArms() - arms0;
+    for (TTimer* t : timers) delete t;
+    const std::string what = ::testing::PrintToString(c.intervals);
+    // A pass the host's load held back past the fastest timer's next tick
+    // leaves the toolkit's timer off its moments: the wake-up is set anew
+    // then (a few sets each), where before every pass set one.
+    int late = 0;
+    for (std::size_t i = 0; i < at.size(); ++i) {
+      const std::vector<double> mine(at[i].begin() + static_cast<std::ptrdiff_t>(ticks0[i]), at[i].end());
+      ASSERT_GE(mine.size(), 600u / c.intervals[i] / 2) << what << " " << c.intervals[i];
+      EXPECT_NEAR(Median(Gaps(mine)), c.intervals[i], 2.0) << what << " " << c.intervals[i];
+      if (i == 0)
+        for (double g : Gaps(mine)) late += g > 1.5 * c.intervals[0] ? 1 : 0;
+    }
+    EXPECT_LE(arms, static_cast<uint64_t>(c.armsPer600Ms + 2 + 3 * late)) << what << ", " << late << " late ticks";
+  }
+}
+
 TEST_F(Timers, AModalLoopOpenedAfterSteadyTicksLeavesTheOtherTimersTicking) {
   // The frame's timer has ticked on its grid for a while when its handler
   // opens a modal loop (a transfer window, a message box): the other
@@ -245,12 +288,6 @@ TTimer* Waiting(TComponent* owner, unsigned interval, std::vector<double>& at, c
     TimerMayWait(t, mayWait);
   };
   return t;
-}
-
-std::vector<double> Gaps(const std::vector<double>& at) {
-  std::vector<double> d;
-  for (std::size_t i = 1; i < at.size(); ++i) d.push_back(at[i] - at[i - 1]);
-  return d;
 }
 
 TEST_F(Timers, ATickThatMayWaitComesWithAnotherTimersPassOrOneIntervalLate) {
