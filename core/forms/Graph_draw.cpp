@@ -287,6 +287,11 @@ struct BitTableImage::Rows {
   std::unique_ptr<TBitmap> headers;  // the sixteen headers, one below the other
   int groupLeft[4] = {}, groupRight[4] = {};  // by nibble, lowest first: the group's columns, right one past
   int groups = 0;  // 0: not measured yet; 4: each group's columns known; -1: drawn whole
+  // What the rows' looks were last worked out from besides the word: while
+  // these stay, only the rows of the bits that changed look different.
+  const BitNameRecord* names = nullptr;
+  bool enabled = false, namesEnabled = false;
+  unsigned lang = 0;
 };
 
 namespace {
@@ -377,10 +382,6 @@ void BitTableImage::Draw(uint16_t value, const BitNameRecord* names, bool enable
   if (!image_) return;
   const int width = image_->Width(), height = image_->Height();
   const unsigned lang = UiLang();
-  // The looks of this drawing; only a whole drawing starts a new record of
-  // what is shown (with its kept rows).
-  BitRowLook next[16];
-  for (int i = 0; i < 16; ++i) next[i] = RowLook(i, value, names, enabled, namesEnabled, lang);
   if (!shown_ || width != width_ || height != height_) {
     TCanvas* c = image_->Canvas();
     DrawBitTable(c, width, height, value, names, enabled, namesEnabled);
@@ -389,7 +390,11 @@ void BitTableImage::Draw(uint16_t value, const BitNameRecord* names, bool enable
     row0_ = g.Row(0, width);
     ImageShowDrawn(image_);
     shown_ = std::make_unique<Rows>();
-    std::copy(std::begin(next), std::end(next), shown_->row);
+    for (int i = 0; i < 16; ++i) shown_->row[i] = RowLook(i, value, names, enabled, namesEnabled, lang);
+    shown_->names = names;
+    shown_->enabled = enabled;
+    shown_->namesEnabled = namesEnabled;
+    shown_->lang = lang;
     width_ = width;
     height_ = height;
     value_ = value;
@@ -407,6 +412,14 @@ void BitTableImage::Draw(uint16_t value, const BitNameRecord* names, bool enable
     }
   };
   Rows& s = *shown_;
+  // The rows that may look different: those of the changed bits, or all
+  // when the names, their state or the language changed.
+  const bool same = names == s.names && enabled == s.enabled && namesEnabled == s.namesEnabled && lang == s.lang;
+  const uint16_t changed = same ? static_cast<uint16_t>(value ^ value_) : uint16_t{0xFFFF};
+  s.names = names;
+  s.enabled = enabled;
+  s.namesEnabled = namesEnabled;
+  s.lang = lang;
   if (value != value_) {
     canvas();
     if (s.groups == 0) {
@@ -434,8 +447,11 @@ void BitTableImage::Draw(uint16_t value, const BitNameRecord* names, bool enable
     }
     value_ = value;
   }
+  // Neighbouring rows drawn in one pass are shown as one rectangle.
+  TRect run{};
   for (int i = 0; i < 16; ++i) {
-    const BitRowLook& look = next[i];
+    if (!((changed >> i) & 1u)) continue;
+    const BitRowLook look = RowLook(i, value, names, enabled, namesEnabled, lang);
     if (look == s.row[i]) continue;
     canvas();
     const TRect row = g.Row(i, width);
@@ -448,20 +464,30 @@ void BitTableImage::Draw(uint16_t value, const BitNameRecord* names, bool enable
       const int y = ((set ? 16 : 0) + i) * h;
       return TRect(0, y, width, y + h);
     };
-    // What the row shows now is kept for when it comes back.
-    s.pixels->Canvas()->CopyRect(slot(s.row[i].set), c, row);
-    s.kept[i][s.row[i].set] = s.row[i];
-    s.keptValid[i][s.row[i].set] = true;
+    // What the row shows now is kept for when it comes back, unless its
+    // slot holds that look already.
+    const bool was = s.row[i].set;
+    if (!s.keptValid[i][was] || !(s.kept[i][was] == s.row[i])) {
+      s.pixels->Canvas()->CopyRect(slot(was), c, row);
+      s.kept[i][was] = s.row[i];
+      s.keptValid[i][was] = true;
+    }
     if (s.keptValid[i][look.set] && s.kept[i][look.set] == look) {
       c->CopyRect(row, s.pixels->Canvas(), slot(look.set));
       ++RowsCopied;
     } else {
       DrawBitRow(c, g, width, i, look);
     }
-    ImageShowRect(image_, row);
+    if (run.Bottom == row.Top && run.Right > run.Left) {
+      run.Bottom = row.Bottom;
+    } else {
+      ImageShowRect(image_, run);
+      run = row;
+    }
     s.row[i] = look;
     ++RowsDrawn;
   }
+  ImageShowRect(image_, run);
 }
 
 void DrawBitTableLarge(TImage* image, uint16_t value, const BitNameRecord* names, bool enabled) {

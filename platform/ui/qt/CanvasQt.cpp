@@ -12,6 +12,7 @@
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <cwctype>
@@ -103,6 +104,21 @@ inline QRgb* Row(QImage& img, int y) { return reinterpret_cast<QRgb*>(img.scanLi
 inline const QRgb* CRow(const QImage& img, int y) { return reinterpret_cast<const QRgb*>(img.constScanLine(y)); }
 
 QRect ToQRect(const TRect& r) { return QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)); }
+
+// n pixels copied opaque (their alpha set), four at a time: a kept row of a
+// table shown again, most of a chart's picture every frame.
+void CopyOpaque(QRgb* d, const QRgb* s, int n) {
+  typedef uint32_t Quad __attribute__((vector_size(16)));
+  const Quad alpha = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+  int x = 0;
+  for (; x + 4 <= n; x += 4) {
+    Quad q;
+    std::memcpy(&q, s + x, sizeof q);
+    q |= alpha;
+    std::memcpy(d + x, &q, sizeof q);
+  }
+  for (; x < n; ++x) d[x] = s[x] | 0xFF000000u;
+}
 
 TRect Normalized(const TRect& r) {
   return TRect(std::min(r.Left, r.Right), std::min(r.Top, r.Bottom), std::max(r.Left, r.Right),
@@ -1003,11 +1019,12 @@ void TImageCanvas::CopyRect(const TRect& destIn, TCanvas* srcCanvas, const TRect
     const QRect area = QRect(dest.Left, dest.Top, dest.Width(), dest.Height()) & img->rect() & ToQRect(GetClipRect());
     if (area.isEmpty()) return;
     const int dx = source.Left - dest.Left, dy = source.Top - dest.Top;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-      QRgb* d = Row(*img, y);
-      const QRgb* s = CRow(*srcImg, y + dy);
-      for (int x = area.left(); x <= area.right(); ++x) d[x] = s[x + dx] | 0xFF000000u;
-    }
+    uchar* d = img->bits();
+    const uchar* s = srcImg->constBits();
+    const qsizetype dLine = img->bytesPerLine(), sLine = srcImg->bytesPerLine();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+      CopyOpaque(reinterpret_cast<QRgb*>(d + y * dLine) + area.left(),
+                 reinterpret_cast<const QRgb*>(s + (y + dy) * sLine) + area.left() + dx, area.width());
     return;
   }
   QImage part = srcImg->copy(ToQRect(source));  // a copy: source and destination may be the same image
