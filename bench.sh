@@ -39,8 +39,10 @@ echo "== bench_process (offscreen)"
 QT_QPA_PLATFORM=offscreen build-bench/bench/bench_process "${FVS_BENCH_SECONDS:-20}"
 # Instructions, a count the machine's load does not move: the program run
 # under callgrind over each link, on the motor page and the Field Bus page
-# (over USB also the Modbus control-word page against drives whose words
-# move, in their upper and in their low bits), beside the floor taken in
+# (over USB and the VC1 serial line also the Modbus control-word page and
+# its folder's other pages against drives whose words move, in their upper
+# and in their low bits: the control-word page's instructions beside the
+# others'), beside the floor taken in
 # the same run (the bare loop a wake-up, a bare exchange). Each span is
 # dumped on its own and split by thread through the functions they run.
 # The program's instructions a second are taken at its frame's pace: under

@@ -67,7 +67,9 @@
 //                           words' upper bits count the polls): the page's
 //                           share over the others' median, per run, set
 //                           side by side by each page's ratio to the floor
-//                           taken in turn with it (goal: 1.2 x at most);
+//                           taken in turn with it (goal: 1.2 x at most;
+//                           under callgrind also by the program's
+//                           instructions a second at its frame's pace);
 //                           with the moving words also what a changed word
 //                           draws: rows of the tables a word (and of them
 //                           the rows copied back as they were last shown),
@@ -1191,16 +1193,24 @@ void AddWakeupRow(const std::string& what, double exchangesPerSecond) {
 // beside the bare loop's, the link thread's an exchange beside a bare
 // exchange's, and the program's a second beside the floor's at the row's
 // pace (the bare loop's wake-ups and as many bare exchanges).
+// The program's instructions a second over the last span at its frame's
+// own pace: the span's work scaled by the frame's ticks it should have held
+// over those it held (the floor's bare loop keeps its pace under
+// callgrind); -1 outside callgrind.
+double SpanInstructionsPerSecond() {
+  const SpanInstructions& n = g_lastInstructions;
+  if (!n.valid || n.wall <= 0) return -1;
+  const double pace = n.frameTicks > 0 ? n.frameTicksDue / n.frameTicks : 1;
+  return (n.ui + n.link + n.discovery) / n.wall * pace;
+}
+
 void AddInstructionRow(const std::string& what, double exchangesPerSecond) {
   const SpanInstructions& n = g_lastInstructions;
   if (!n.valid || n.wall <= 0 || g_lastUiWakeups <= 0 || exchangesPerSecond <= 0) return;
   const double perWake = n.ui / (g_lastUiWakeups * n.wall);
   const double perExchange = n.link / (exchangesPerSecond * n.wall);
-  // At the frame's own pace: the span's work and its exchanges scaled by
-  // the ticks it should have held over those it held (the floor's bare
-  // loop keeps its pace under callgrind).
   const double pace = n.frameTicks > 0 ? n.frameTicksDue / n.frameTicks : 1;
-  const double perSecond = (n.ui + n.link + n.discovery) / n.wall * pace;
+  const double perSecond = SpanInstructionsPerSecond();
   const double floorPerSecond =
       g_floorLoopInstructions * g_floorWakeups + g_bareExchangeInstructions * exchangesPerSecond * pace;
   Row r{"instructions: " + what, Fmt("%.2f M/s", perSecond / 1e6), Fmt("%.2f M/s", floorPerSecond / 1e6),
@@ -1809,6 +1819,7 @@ const char* Moving(bool moving, bool lowBits = false) {
 // two pages does not move the figure.
 struct PageCost {
   double share = -1, toFloor = -1;
+  double instructions = -1;  // a second, under callgrind (SpanInstructionsPerSecond)
 };
 void AddWordsBesideOthers(const std::string& what, PageCost words, const std::vector<PageCost>& others) {
   if (words.share < 0 || others.empty()) return;
@@ -1829,6 +1840,15 @@ void AddWordsBesideOthers(const std::string& what, PageCost words, const std::ve
   }
   r.goal = "1.2 x";
   g_rows.push_back(r);
+  // Under callgrind the same by the program's instructions a second.
+  std::vector<double> instructions;
+  for (const PageCost& other : others)
+    if (other.instructions > 0) instructions.push_back(other.instructions);
+  if (words.instructions <= 0 || instructions.size() != others.size()) return;
+  const double oi = MedianOf(instructions);
+  g_rows.push_back({"instructions: control-word page / others, " + what, Fmt("%.2f M/s", words.instructions / 1e6),
+                    Fmt("%.2f M/s", oi / 1e6), Fmt("%.2f x", words.instructions / oi), "", ""});
+  g_rows.back().goal = "1.2 x";
 }
 
 void MeasureConnected(uint8_t deviceType, const char* transport, double seconds, double floor, double exchange,
@@ -1979,14 +1999,14 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
     if (deviceType == 1 && !makersKeys && !(bus && bus->moving))
       g_pageShares.push_back({IsControlWordPage(page), share});
     if (bus && IsControlWordPage(page)) {
-      wordsCost = {share, g_lastToFloor};
+      wordsCost = {share, g_lastToFloor, SpanInstructionsPerSecond()};
       wordsUi = g_lastUiShare;
       if (!repaintRow.what.empty()) {
         g_rows.push_back(repaintRow);
         repaintAt = g_rows.size() - 1;
       }
     } else if (bus) {
-      otherCosts.push_back({share, g_lastToFloor});
+      otherCosts.push_back({share, g_lastToFloor, SpanInstructionsPerSecond()});
       othersUi.push_back(g_lastUiShare);
     }
   }
@@ -2141,15 +2161,15 @@ void MeasureVc1Words(double seconds, double floor, bool moving, bool lowBits) {
         continue;
       }
       const std::string caption = WideToUtf8(node->Text());
-      if (!PageChosen(caption)) continue;
+      if (!PageChosen(what + ": " + caption)) continue;
       UiTest::SelectTreeNode(f->TreeView_menu, node);
       UiTest::ProcessMessages();
       const double share = CpuShareWhileRunning(seconds);
       AddCpuRow("CPU connected " + what + ": " + caption, share, floor);
       if (load == &VC1Frm_mdb_ctrl::PageLoad) {
-        words = {share, g_lastToFloor};
+        words = {share, g_lastToFloor, SpanInstructionsPerSecond()};
       } else {
-        others.push_back({share, g_lastToFloor});
+        others.push_back({share, g_lastToFloor, SpanInstructionsPerSecond()});
       }
     }
     AddWordsBesideOthers(what, words, others);
