@@ -292,6 +292,7 @@ struct BitTableImage::Rows {
   const BitNameRecord* names = nullptr;
   bool enabled = false, namesEnabled = false;
   unsigned lang = 0;
+  BitTableGeometry geometry{};  // as last measured (hh 0: not yet)
 };
 
 namespace {
@@ -403,18 +404,20 @@ void BitTableImage::Draw(uint16_t value, const BitNameRecord* names, bool enable
     return;
   }
   // Only what looks different now; the canvas is not touched when nothing does.
-  TCanvas* c = nullptr;
-  BitTableGeometry g{};
-  auto canvas = [&] {
-    if (!c) {
-      c = image_->Canvas();
-      g = BitTableLayout(c, 2, 6, 4);
-    }
-  };
   Rows& s = *shown_;
   // The rows that may look different: those of the changed bits, or all
   // when the names, their state or the language changed.
   const bool same = names == s.names && enabled == s.enabled && namesEnabled == s.namesEnabled && lang == s.lang;
+  // Where the parts lie, measured on the table's font again with the rows'
+  // names and language.
+  TCanvas* c = nullptr;
+  BitTableGeometry& g = s.geometry;
+  auto canvas = [&] {
+    if (!c) {
+      c = image_->Canvas();
+      if (!same || g.hh == 0) g = BitTableLayout(c, 2, 6, 4);
+    }
+  };
   const uint16_t changed = same ? static_cast<uint16_t>(value ^ value_) : uint16_t{0xFFFF};
   s.names = names;
   s.enabled = enabled;
