@@ -14,7 +14,8 @@ void TimerMayWait(TTimer* timer, bool mayWait);
 // What its handler said last (false after a (re)start).
 bool TimerWaits(const TTimer* timer);
 
-// How many times the thread's timers have set the one wake-up they share
-// (tests, benchmarks): a pass that leaves the next tick where it was sets
-// none.
+// How many times the thread's timers have set their wake-up (tests,
+// benchmarks): started the repeating Qt timer that beats with the fastest
+// steady timer, or the single-shot one for a tick off that beat. A pass
+// whose next tick the beat brings sets none.
 uint64_t TimerArms();
