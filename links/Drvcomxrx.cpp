@@ -13,6 +13,7 @@
 #include "core/VarDescriptor.h"
 #include "links/Comxline.h"
 #include "links/Drvcomxtx.h"
+#include "links/ImageHandoff.h"
 #include "links/LinkMessage.h"
 #include "links/Vc2strdec.h"
 #include "platform/sys/Files.h"
@@ -349,12 +350,13 @@ int ResultBlock(uint8_t code, ByteCursor& c) {
       uint32_t wi = writeIndex;
       for (const uint8_t b : table) {
         app.CogTable[wi] = b;
-        _VC2.DriveImage[0][kCogTableImageOffset + wi] = b;
+        Vc2ImageHandoff().Write(0, kCogTableImageOffset + wi, &b, 1);
         wi = (wi + 1) & 0xFF;
       }
       if (take) {
-        app.CogWritePos.store(static_cast<uint16_t>(wi));
-        app.CogFlags.fetch_or(0x08);
+        // The window hears of the entries once they are in image 0.
+        Vc2ImageHandoff().AnnounceStore(app.CogWritePos, static_cast<uint16_t>(wi));
+        Vc2ImageHandoff().AnnounceSet(app.CogFlags, 0x08);
       }
       app.CogEndPos = static_cast<uint16_t>(writeIndex + count);
       return LF1_RESULT_BLOCK;
