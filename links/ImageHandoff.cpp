@@ -38,7 +38,7 @@ void ImageHandoff::Make(const Note& n) {
   }
 }
 
-void ImageHandoff::Note_(const Note& n) {
+void ImageHandoff::Announce(const Note& n) {
   // Straight away when nothing waits for the user-interface thread; else
   // after the writes it follows.
   if (!uiTakes_) {
@@ -49,15 +49,15 @@ void ImageHandoff::Note_(const Note& n) {
   waiting_ = true;
 }
 
-void ImageHandoff::AnnounceSet(std::atomic<uint8_t>& flags, uint8_t bits) { Note_({Note::SetBits8, &flags, bits}); }
+void ImageHandoff::AnnounceSet(std::atomic<uint8_t>& flags, uint8_t bits) { Announce({Note::SetBits8, &flags, bits}); }
 void ImageHandoff::AnnounceSet(uint8_t& flagsUnderLock, uint8_t bits) {
-  Note_({Note::SetBitsLocked, &flagsUnderLock, bits});
+  Announce({Note::SetBitsLocked, &flagsUnderLock, bits});
 }
 void ImageHandoff::AnnounceStore(std::atomic<uint8_t>& target, uint8_t value) {
-  Note_({Note::Store8, &target, value});
+  Announce({Note::Store8, &target, value});
 }
 void ImageHandoff::AnnounceStore(std::atomic<uint16_t>& target, uint16_t value) {
-  Note_({Note::Store16, &target, value});
+  Announce({Note::Store16, &target, value});
 }
 
 void ImageHandoff::Drop() {

@@ -56,7 +56,7 @@ class ImageHandoff : NonCopyable {
     uint16_t value;
   };
   void Make(const Note& n);
-  void Note_(const Note& n);
+  void Announce(const Note& n);
   void PutInLocked();
 
   std::mutex& lock_;
