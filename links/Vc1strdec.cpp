@@ -358,9 +358,13 @@ bool Vc1OnResultBlock(const uint8_t* frame, uint16_t length) {
         index = static_cast<uint16_t>((index + 1) & 0xFF);
       }
       r.RingIndex = index;
-      if (count != 0) Vc1ImageHandoff().AnnounceSet(r.RingFlags, 0x08);
       r.RingEnd = static_cast<uint16_t>(index + count);
-      ProcedureResultIn(l, d[1]);
+      // The window hears of the block, and of its entries, once they are in
+      // the live image: a finished run finds its whole table there.
+      ImageHandoff& h = Vc1ImageHandoff();
+      if (count != 0) h.AnnounceSet(r.RingFlags, 0x08);
+      h.AnnounceStore(l.ProcedureStatus, d[1]);
+      h.AnnounceSet(l.LinkFlags[1], VC1_LF1_RESULT_BLOCK);
       break;
     }
     case 10: StoreByteStatusPair(l, d, r.Block10Byte, r.Block10Status, r.Block10Values); break;
