@@ -38,7 +38,17 @@ TEST_F(Vc1ImageUpdate, EveryImageTheDriveSendsReachesTheLiveViewWhileAPageShowsI
     // The other bus type each time: the page reads the whole image again
     // behind the queue's window.
     const int type = page->ComboBox_bus_control_type->ItemIndex == 1 ? 2 : 1;
+    // Meanwhile the user switches the language back and forth: each switch
+    // shows the page's values again from the live image.
+    UiTest::ModalAnswerer reloads([&](TForm& w) {
+      const uint64_t start = MonotonicMs();
+      for (unsigned i = 0; w.ModalResult() == mrNone && MonotonicMs() - start < 10000; ++i) {
+        UiTest::ClickMenu(i % 2 ? form_->Menu_Italiano : form_->Menu_Inglese);
+        UiTest::ProcessMessagesFor(2);
+      }
+    });
     UiTest::SelectComboItem(page->ComboBox_bus_control_type, type);
+    UiTest::ClickMenu(form_->Menu_Italiano);
     ASSERT_TRUE(PumpUntil([&] { return ViewMarked(0, mark) && ImageValid(); }))
         << "the image the drive sent reaches the live view";
     EXPECT_TRUE(ViewMarked(2, mark)) << "the saved copy with it";
