@@ -25,7 +25,10 @@ TEST_F(AfeImageUpdateTest, EveryImageTheDriveSendsReachesTheLiveViewWhileAPageSh
   ASSERT_NE(AfeFrame_resistenza_fren(0), nullptr);
   UiTest::ProcessMessagesFor(200);
   SimSwitchSourceForNewImages(sim_, kControlSourceOffset, _AFE.ImageLock, _AFE.DriveImage,
-                              [](const std::function<bool()>& cond) { return Pump(cond); });
+                              [](const std::function<bool()>& cond) { return Pump(cond); },
+                              [this](unsigned lang) {
+                                UiTest::ClickMenu(lang ? form_->Menu_Inglese : form_->Menu_Italiano);
+                              });
 }
 
 }  // namespace

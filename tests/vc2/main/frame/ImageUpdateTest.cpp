@@ -39,7 +39,10 @@ TEST_F(Vc2ImageUpdateTest, EveryImageTheDriveSendsReachesTheLiveViewWhileAPageSh
   UiTest::SelectTreeNode(Tree(), limits);
   UiTest::ProcessMessagesFor(200);
   SimSwitchSourceForNewImages(sim_, kVc2OffControlSource, _VC2.ImageLock, _VC2.DriveImage,
-                              [](const std::function<bool()>& cond) { return PumpUntil(cond); });
+                              [](const std::function<bool()>& cond) { return PumpUntil(cond); },
+                              [this](unsigned lang) {
+                                UiTest::ClickMenu(lang ? form_->Menu_Inglese : form_->Menu_Italiano);
+                              });
 }
 
 }  // namespace
