@@ -10,6 +10,7 @@
 #include "core/UiHooks.h"
 #include "core/VarDescriptor.h"
 #include "links/Comxline.h"
+#include "links/ImageHandoff.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
@@ -143,7 +144,7 @@ const ComxLine& AfeLine() {
       false,       // chunks are not exclusive
       1017, 1017,  // image-read count on every link
       5,           // connect procedure
-      &AfeIdentify, &AfeClearOnConnect,
+      &AfeIdentify, &AfeClearOnConnect, &AfeImageHandoff,
   };
   return line;
 }

@@ -12,6 +12,7 @@
 #include "core/UiHooks.h"
 #include "core/VarDescriptor.h"
 #include "links/Drvcomxtx.h"
+#include "links/ImageHandoff.h"
 #include "links/LinkMessage.h"
 #include "links/LinkMessageGroup.h"
 #include "links/RangePoll.h"
@@ -453,6 +454,12 @@ void ComxLinkStart(const ComxLine& line) {
   }
   if (LinkFlagTest(0, LF0_LINK_UP) && !(l.StatusFlags.load() & 0x01) && LinkFlagTest(0, LF0_IDENTITY_FRESH)) {
     LinkFlagClear(0, LF0_IDENTITY_FRESH);
+    {
+      // An image of the connection before, not yet taken in, is not this
+      // one's: it never announces itself after the flags below are cleared.
+      std::lock_guard<std::mutex> lk(line.lock);
+      line.handoff().Drop();
+    }
     LinkFlagClear(1, LF1_IMAGE_READ | LF1_NORMAL_COM);
     line.clearOnConnect();
     _OscxVar.WaveGenEnabled = 0;
@@ -469,6 +476,7 @@ void ComxStartImageRead(const ComxLine& line) {
   uint16_t count = ComxReadCount(line, static_cast<uint16_t>(kImageSize));
   {
     std::lock_guard<std::mutex> lk(line.lock);
+    line.handoff().Drop();
     ImageReadState& r = DrvLink().ImageRead;
     r.ExpectedOffset = 0;
     r.ExpectedCount = count;
@@ -549,20 +557,19 @@ void ComxOnReadBlock(const ComxLine& line, const uint8_t* reply, uint32_t length
         a[3] = ProgramDataVersion[1];
       }
       if (a[line.controlTypeOffset] > 8) a[line.controlTypeOffset] = 0;
-      std::memcpy(line.image[0], a, kImageSize);
-      std::memcpy(line.image[2], a, kImageSize);
-      std::memcpy(line.image[4], a, kImageSize);
+      // The views and the news of them reach the user-interface thread
+      // together (links/ImageHandoff.h).
+      ImageHandoff& h = line.handoff();
+      for (const unsigned view : {0u, 2u, 4u}) h.Write(view, 0, a, kImageSize);
       if (line.stateFlags) *line.stateFlags = static_cast<uint8_t>(*line.stateFlags & ~0x40);
+      h.AnnounceStore(l.PageRefreshMark, 255);
+      h.AnnounceSet(l.LinkFlags[1], LF1_IMAGE_READ);
+      h.AnnounceStore(l.ImageReadMark, static_cast<uint16_t>(DrvQueueCount() + 1));
     }
     nextOffset = r.ExpectedOffset;
     nextCount = r.ExpectedCount;
   }
-  if (complete) {
-    l.PageRefreshMark.store(255);
-    LinkFlagSet(1, LF1_IMAGE_READ);
-    l.ImageReadMark.store(static_cast<uint16_t>(DrvQueueCount() + 1));
-    return;
-  }
+  if (complete) return;
   // Next chunk, or the same one again when this one did not match.
   ComxReadImage(line, nextOffset, nextCount);
 }
@@ -572,12 +579,11 @@ void ComxOnAlarmLog(const ComxLine& line, const uint8_t* reply, uint32_t length)
   c.skip(2);
   const std::span<const uint8_t> log = c.bytes(17);
   if (!ReadWhole(c, ComxReplies(line).Short)) return;
-  {
-    std::lock_guard<std::mutex> lk(line.lock);
-    std::memcpy(line.image[0] + 4, log.data(), log.size());
-    std::memcpy(line.image[2] + 4, log.data(), log.size());
-  }
-  LinkFlagSet(1, LF1_ALARM_LOG);
+  std::lock_guard<std::mutex> lk(line.lock);
+  ImageHandoff& h = line.handoff();
+  h.Write(0, 4, log.data(), static_cast<uint32_t>(log.size()));
+  h.Write(2, 4, log.data(), static_cast<uint32_t>(log.size()));
+  h.AnnounceSet(DrvLink().LinkFlags[1], LF1_ALARM_LOG);
 }
 
 void ComxOnWriteBlock(const ComxLine& line) {

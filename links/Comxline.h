@@ -20,6 +20,7 @@
 #include "core/Messaggi.h"
 
 struct LinkMessage;
+class ImageHandoff;
 
 struct ComxLine {
   std::mutex& lock;                          // the line's ImageLock
@@ -36,6 +37,7 @@ struct ComxLine {
   uint8_t connectProcedure;                  // procedure started by the connect sequence
   void (*identify)();                        // the line's CMD_CONNECT
   void (*clearOnConnect)();                  // line state cleared by a fresh identity
+  ImageHandoff& (*handoff)();                // how the link thread's image writes reach the views
 };
 const ComxLine& Vc2Line();  // links/Drvcomxtx.cpp
 const ComxLine& AfeLine();  // links/Afecomxtx.cpp

@@ -13,6 +13,7 @@
 #include "core/VarDescriptor.h"
 #include "links/Comxline.h"
 #include "links/Drvcomxtx.h"
+#include "links/ImageHandoff.h"
 #include "links/LinkMessage.h"
 #include "links/Vc2strdec.h"
 #include "platform/sys/Files.h"
@@ -347,17 +348,21 @@ int ResultBlock(uint8_t code, ByteCursor& c) {
       // a ring over one turn: a chunk reaching past entry 255 goes on at
       // entry 0, so nothing after the table in the image is ever written.
       uint32_t wi = writeIndex;
+      ImageHandoff& h = Vc2ImageHandoff();
       for (const uint8_t b : table) {
         app.CogTable[wi] = b;
-        _VC2.DriveImage[0][kCogTableImageOffset + wi] = b;
+        h.Write(0, kCogTableImageOffset + wi, &b, 1);
         wi = (wi + 1) & 0xFF;
       }
+      // The window hears of the block, and of its entries, once they are in
+      // image 0: a finished run finds its whole table there.
       if (take) {
-        app.CogWritePos.store(static_cast<uint16_t>(wi));
-        app.CogFlags.fetch_or(0x08);
+        h.AnnounceStore(app.CogWritePos, static_cast<uint16_t>(wi));
+        h.AnnounceSet(app.CogFlags, 0x08);
       }
       app.CogEndPos = static_cast<uint16_t>(writeIndex + count);
-      return LF1_RESULT_BLOCK;
+      h.AnnounceSet(DrvLink().LinkFlags[1], LF1_RESULT_BLOCK);
+      return 0;
     }
     case 13: {
       const uint8_t step = c.u8();

@@ -12,6 +12,7 @@
 #include "core/UiHooks.h"
 #include "core/VarDescriptor.h"
 #include "links/Comxline.h"
+#include "links/ImageHandoff.h"
 #include "links/Drvusbflashcdx.h"
 #include "platform/sys/Tick.h"
 
@@ -375,7 +376,7 @@ const ComxLine& Vc2Line() {
       true,        // chunks are exclusive
       1024, 1017,  // image-read count: Ethernet / USB
       10,          // connect procedure
-      &DrvIdentify, &Vc2ClearOnConnect,
+      &DrvIdentify, &Vc2ClearOnConnect, &Vc2ImageHandoff,
   };
   return line;
 }

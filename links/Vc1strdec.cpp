@@ -14,6 +14,7 @@
 #include "core/DevWatch.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
+#include "links/ImageHandoff.h"
 #include "links/LinkMessage.h"
 #include "links/Vc2strdec.h"
 #include "links/sercom.h"
@@ -181,16 +182,16 @@ bool Vc1OnImageChunk(const uint8_t* frame, uint16_t length) {
   }
   {
     // View 5 keeps the image as received (in host order) beside the live
-    // view and its saved copy.
+    // view and its saved copy. The views and the news of them reach the
+    // user-interface thread together (links/ImageHandoff.h).
     std::lock_guard<std::mutex> g(_VC1.ImageLock);
-    std::memcpy(_VC1.DriveImage[5], l.ImageAssembly, kVc1ImageSize);
-    std::memcpy(_VC1.DriveImage[0], l.ImageAssembly, kVc1ImageSize);
-    std::memcpy(_VC1.DriveImage[2], l.ImageAssembly, kVc1ImageSize);
+    ImageHandoff& h = Vc1ImageHandoff();
+    for (const unsigned view : {5u, 0u, 2u}) h.Write(view, 0, l.ImageAssembly, kVc1ImageSize);
+    h.AnnounceStore(l.UnstoredChanges, 0);
+    h.AnnounceSet(l.LinkFlags[1], VC1_LF1_IMAGE_READ);
+    h.AnnounceStore(l.QueueMark, static_cast<uint16_t>(l.QueueCount.load() + 1));
   }
-  l.UnstoredChanges.store(0);
   l.ImageReadActive.store(0);
-  l.LinkFlags[1].fetch_or(VC1_LF1_IMAGE_READ);
-  l.QueueMark.store(static_cast<uint16_t>(l.QueueCount.load() + 1));
   return true;
 }
 
@@ -200,14 +201,13 @@ bool Vc1OnAlarmLog(const uint8_t* frame, uint16_t length) {
   ByteCursor c = Payload(frame, length);
   const uint8_t* p = c.bytes(17).data();
   if (!Whole(c)) return false;
-  {
-    std::lock_guard<std::mutex> g(_VC1.ImageLock);
-    for (int img : {0, 2}) {
-      std::memcpy(_VC1.DriveImage[img] + 4, p, 16);
-      _VC1.DriveImage[img][3] = p[16];
-    }
+  std::lock_guard<std::mutex> g(_VC1.ImageLock);
+  ImageHandoff& h = Vc1ImageHandoff();
+  for (const unsigned img : {0u, 2u}) {
+    h.Write(img, 4, p, 16);
+    h.Write(img, 3, p + 16, 1);
   }
-  L().LinkFlags[1].fetch_or(VC1_LF1_ALARM_LOG);
+  h.AnnounceSet(L().LinkFlags[1], VC1_LF1_ALARM_LOG);
   return true;
 }
 
@@ -354,13 +354,17 @@ bool Vc1OnResultBlock(const uint8_t* frame, uint16_t length) {
       uint16_t index = static_cast<uint16_t>(Be16(d.data() + 8) & 0xFF);
       for (const uint8_t b : ring) {
         r.Ring[index] = b;
-        _VC1.DriveImage[0][kVc1CoggingTableOffset + index] = b;
+        Vc1ImageHandoff().Write(0, kVc1CoggingTableOffset + index, &b, 1);
         index = static_cast<uint16_t>((index + 1) & 0xFF);
       }
       r.RingIndex = index;
-      if (count != 0) r.RingFlags = static_cast<uint8_t>(r.RingFlags | 0x08);
       r.RingEnd = static_cast<uint16_t>(index + count);
-      ProcedureResultIn(l, d[1]);
+      // The window hears of the block, and of its entries, once they are in
+      // the live image: a finished run finds its whole table there.
+      ImageHandoff& h = Vc1ImageHandoff();
+      if (count != 0) h.AnnounceSet(r.RingFlags, 0x08);
+      h.AnnounceStore(l.ProcedureStatus, d[1]);
+      h.AnnounceSet(l.LinkFlags[1], VC1_LF1_RESULT_BLOCK);
       break;
     }
     case 10: StoreByteStatusPair(l, d, r.Block10Byte, r.Block10Status, r.Block10Values); break;

@@ -13,6 +13,7 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "links/Comxline.h"
+#include "links/ImageHandoff.h"
 #include "links/LinkRest.h"
 #include "links/QueueInsert.h"
 #include "links/QueueProgress.h"
@@ -1122,6 +1123,12 @@ void Vc1ReadWholeImage() {
   uint16_t length = kVc1ImageSize16;
   l.ImageReadOffset.store(0);
   l.ImageReadActive.store(1);
+  {
+    // An image read before, not yet taken in, never announces itself
+    // after this read has begun (links/ImageHandoff.h).
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    Vc1ImageHandoff().Drop();
+  }
   Clear1(VC1_LF1_IMAGE_READ);
   Vc1ReadBlock(0, length);
   l.ImageReadLength.store(length);

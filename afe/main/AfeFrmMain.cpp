@@ -36,6 +36,7 @@
 #include "flash/forms/DevFormxFlashRX63T.h"
 #include "links/Debugx.h"
 #include "links/FrameLinkSteps.h"
+#include "links/ImageHandoff.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Tick.h"
@@ -308,6 +309,8 @@ TAfeFrameMain::TAfeFrameMain(TComponent* AOwner) : TMainFrame(AOwner) {
 
 TAfeFrameMain::~TAfeFrameMain() {
   if (!shutDown_) Shutdown();
+  // With no frame to take them in, the link thread's writes go straight in.
+  AfeImageHandoff().Release();
   if (AfePageTreeView(0) == TreeView_menu) AfeSetPageTreeView(0, nullptr);
   if (AfeFrameMain == this) AfeFrameMain = nullptr;
 }

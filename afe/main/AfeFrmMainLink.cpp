@@ -25,6 +25,7 @@
 #include "links/Comxline.h"
 #include "links/Debugx.h"
 #include "links/FrameLinkSteps.h"
+#include "links/ImageHandoff.h"
 #include "links/LinkMessage.h"
 #include "links/Usbdevlist.h"
 #include "links/forms/ComboUsbAdapter.h"
@@ -241,6 +242,9 @@ void TAfeFrameMain::EnableLinkControls(bool idle) {
 
 void TAfeFrameMain::Timer_comTimer(TObject*) {
   if (shutDown_ || MainFrameSwitchPending(LINE_AFE)) return;
+  // What the link thread wrote into the images comes in here, before
+  // anything of this tick reads them or its news (links/ImageHandoff.h).
+  AfeImageHandoff().TakeIn();
   // Set only when the buttons moved: each set lays the bar out again.
   const int w = BitBtn_salva_dati_afe->Left() + BitBtn_salva_dati_afe->Width() + 1;
   if (w != g_toolbarWidthSet) {

@@ -15,6 +15,7 @@
 #include "core/forms/Utxgraph.h"
 #include "core/forms/WindowParts.h"
 #include "flash/forms/VC1FlashSH7047.h"
+#include "links/ImageHandoff.h"
 #include "links/sercom.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/Buttons.h"
@@ -298,6 +299,8 @@ TVC1FrameMain::~TVC1FrameMain() {
     // threads must not outlive the records they write into.
     SerialClose();
   }
+  // With no frame to take them in, the link thread's writes go straight in.
+  Vc1ImageHandoff().Release();
   if (Vc1PageTreeView(0) == TreeView_menu) Vc1SetPageTreeView(0, nullptr);
   // The alarm window, the terminal and the I2t monitor live as long as the
   // frame, also when the frame goes without its shut-down.

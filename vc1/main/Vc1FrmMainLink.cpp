@@ -12,6 +12,7 @@
 #include "core/forms/StbarCells.h"
 #include "core/forms/FormxMain.h"
 #include "flash/forms/VC1FlashSH7047.h"
+#include "links/ImageHandoff.h"
 #include "links/sercom.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/Buttons.h"
@@ -196,6 +197,9 @@ void TVC1FrameMain::Timer_comTimer(TObject*) {
 }
 
 void TVC1FrameMain::Tick() {
+  // What the link thread wrote into the images comes in here, before
+  // anything of this tick reads them or its news (links/ImageHandoff.h).
+  Vc1ImageHandoff().TakeIn();
   const Snapshot s = TakeSnapshot();
   if (L().LinkMode.load() == 1)
     RefreshOnline(s);

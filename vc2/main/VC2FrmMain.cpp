@@ -27,6 +27,7 @@
 #include "core/forms/Utxgraph.h"
 #include "links/Debugx.h"
 #include "links/Drvcomxtx.h"
+#include "links/ImageHandoff.h"
 #include "links/LinkMessage.h"
 #include "links/Netcom.h"
 #include "links/Scknetclx.h"
@@ -178,6 +179,8 @@ TVC2FrameMain::TVC2FrameMain(TComponent* AOwner) : TMainFrame(AOwner) {
 
 TVC2FrameMain::~TVC2FrameMain() {
   if (!shutDown_) Shutdown();
+  // With no frame to take them in, the link thread's writes go straight in.
+  Vc2ImageHandoff().Release();
   delete usbCombo_;
   usbCombo_ = nullptr;
   if (Vc2PageTreeOfView(0) == TreeView_menu) Vc2SetPageTreeView(0, nullptr);

@@ -26,6 +26,7 @@
 #include "links/Debugx.h"
 #include "links/Drvcomxtx.h"
 #include "links/FrameLinkSteps.h"
+#include "links/ImageHandoff.h"
 #include "links/LinkMessage.h"
 #include "links/Netcom.h"
 #include "links/Scknetclx.h"
@@ -322,6 +323,9 @@ void TVC2FrameMain::Timer_comTimer(TObject*) {
 }
 
 void TVC2FrameMain::ComTick() {
+  // What the link thread wrote into the images comes in here, before
+  // anything of this tick reads them or its news (links/ImageHandoff.h).
+  Vc2ImageHandoff().TakeIn();
   const int w = BitBtn_salva_dati_motor->Left() + BitBtn_salva_dati_motor->Width() + 1;
   // Set only when the buttons moved: the bar lays itself out again after
   // each set, so comparing with its width would set (and repaint the whole

@@ -30,19 +30,6 @@ class Vc1Transfer : public Vc1FrameTest {
     TransferStallMs = 15000;
     Vc1FrameTest::TearDown();
   }
-  // The field-bus page opened from its tree entry, the drive connected and
-  // under the frame's remote control, its control-type combo ready.
-  void OpenFieldBusPageUnderRemote(TVC1Frame_field_bus*& page) {
-    TVC1FrameMain* f = Open();
-    ASSERT_NE(f, nullptr);
-    ConnectOnline();
-    ASSERT_TRUE(OpenEntry(f, nullptr, L"Bus di Campo"));
-    page = VC1Frame_field_bus(0);
-    ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(PumpUntil([f] { return f->SpeedButton_bus_remote->Enabled(); }, 5000));
-    UiTest::Click(f->SpeedButton_bus_remote);
-    ASSERT_TRUE(PumpUntil([&] { return page->ComboBox_bus_control_type->Enabled(); }, 5000));
-  }
   // An edit of a page changes the live image; the frame marks it.
   void EditLiveImage() {
     {

@@ -35,6 +35,7 @@
 #include "vc1/main/VC1FrmMain.h"
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
+#include "vc1/pages/VC1Frm_field_bus.h"
 #include "vc1/pages/Vc1PageUnits.h"
 #include "tests/support/PumpUntil.h"
 
@@ -156,6 +157,19 @@ class Vc1FrameTest : public MainFormHostTest {
     if (!f) return nullptr;
     ConnectOnline();
     return OpenEntry(f, parent, caption) ? f : nullptr;
+  }
+  // The field-bus page opened from its tree entry, the drive connected and
+  // under the frame's remote control, its control-type combo ready.
+  void OpenFieldBusPageUnderRemote(TVC1Frame_field_bus*& page) {
+    TVC1FrameMain* f = Open();
+    ASSERT_NE(f, nullptr);
+    ConnectOnline();
+    ASSERT_TRUE(OpenEntry(f, nullptr, L"Bus di Campo"));
+    page = VC1Frame_field_bus(0);
+    ASSERT_NE(page, nullptr);
+    ASSERT_TRUE(PumpUntil([f] { return f->SpeedButton_bus_remote->Enabled(); }, 5000));
+    UiTest::Click(f->SpeedButton_bus_remote);
+    ASSERT_TRUE(PumpUntil([&] { return page->ComboBox_bus_control_type->Enabled(); }, 5000));
   }
   // Opens each entry from the tree as the user does: its page replaces the
   // stub, in the frame's scroll box.
