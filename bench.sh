@@ -41,8 +41,12 @@ QT_QPA_PLATFORM=offscreen build-bench/bench/bench_process "${FVS_BENCH_SECONDS:-
 # under callgrind over each link, on the motor page and the Field Bus page
 # (over USB also the Modbus control-word page against drives whose words
 # move, in their upper and in their low bits), beside the floor taken in
-# the same run (the bare loop a wake-up, a bare exchange). Each span is
-# dumped on its own and split by thread through the functions they run.
+# the same run (the bare loop a tick of its timer, a bare exchange): the
+# user-interface thread's instructions are taken a frame tick (the frame's
+# link timer's firings the span held), as the bare loop's a tick of its
+# timer of the same interval; how many wake-ups carry them follows the
+# scheduling. Each span is dumped on its own and split by thread through
+# the functions they run.
 # The program's instructions a second are taken at its frame's pace: under
 # callgrind it runs many times slower and falls behind its timers by as
 # much as the host leaves it, so each span's work and exchanges are scaled
