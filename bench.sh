@@ -42,9 +42,12 @@ QT_QPA_PLATFORM=offscreen build-bench/bench/bench_process "${FVS_BENCH_SECONDS:-
 # (over USB and the VC1 serial line also the Modbus control-word page and
 # its folder's other pages against drives whose words move, in their upper
 # and in their low bits: the control-word page's instructions beside the
-# others'), beside the floor taken in
-# the same run (the bare loop a wake-up, a bare exchange). Each span is
-# dumped on its own and split by thread through the functions they run.
+# others'), beside the floor taken in the same run (the bare loop a tick of
+# its timer, a bare exchange): the user-interface thread's instructions are
+# taken a frame tick (the frame's link timer's firings the span held), as
+# the bare loop's a tick of its timer of the same interval; how many
+# wake-ups carry them follows the scheduling. Each span is dumped on its own
+# and split by thread through the functions they run.
 # The program's instructions a second are taken at its frame's pace: under
 # callgrind it runs many times slower and falls behind its timers by as
 # much as the host leaves it, so each span's work and exchanges are scaled

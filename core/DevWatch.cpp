@@ -1,11 +1,14 @@
 #include "core/DevWatch.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "core/DevDict.h"
 
 namespace {
+
+std::atomic<uint32_t> g_readBackChanges{0};
 
 uint16_t ActiveBus() { return DevHost().activeControlSource ? DevHost().activeControlSource() : 0; }
 
@@ -110,4 +113,22 @@ bool DevBuildWriteDescriptor(const void* address, VarWriteDescriptor& desc, uint
   }
   std::memcpy(desc.bytes + 4, value, bytes);
   return true;
+}
+
+uint32_t ReadBackChanges() { return g_readBackChanges.load(std::memory_order_relaxed); }
+
+void CountReadBackChange() { g_readBackChanges.fetch_add(1, std::memory_order_relaxed); }
+
+void CopyToReadBack(void* readBack, const void* bytes, std::size_t n, bool reversed) {
+  auto* out = static_cast<uint8_t*>(readBack);
+  const auto* in = static_cast<const uint8_t*>(bytes);
+  if (!out || !in || n == 0) return;
+  bool same = true;
+  for (std::size_t i = 0; i < n && same; ++i) same = out[i] == in[reversed ? n - 1 - i : i];
+  if (same) return;
+  if (reversed)
+    std::reverse_copy(in, in + n, out);
+  else
+    std::memmove(out, in, n);
+  CountReadBackChange();
 }

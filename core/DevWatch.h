@@ -2,6 +2,7 @@
 // CMD_WRITE_VAR (VarWriteDescriptor), both resolved through the active
 // dictionary.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 
 // How a polled variable reaches the drive. A key the drive does not know
@@ -29,6 +30,20 @@ struct WatchItem {
   uint8_t route = kWatchByKey;
   uint16_t imageOffset = 0;  // kWatchByOffset: where the variable lies in the image
 };
+
+// The read-back places (WatchItem::readBack: a line's image 4, the
+// received slots of its live block) are written by the link's replies and,
+// rarely, by the program itself. Every write that changes one is counted,
+// under the line's image lock and after the bytes, so that a page's tick
+// that finds the count where it was at its last copy of them needs no new
+// copy (pages/PagePattern.h). A write that may change one without being
+// compared counts too (CountReadBackChange).
+uint32_t ReadBackChanges();
+void CountReadBackChange();
+// Copies n bytes into a read-back place (in reverse order when `reversed`:
+// a number sent most significant byte first), counting a change when the
+// place held other bytes.
+void CopyToReadBack(void* readBack, const void* bytes, std::size_t n, bool reversed = false);
 
 // Wire format, message bytes 2..9 of a CMD_WRITE_VAR.
 struct VarWriteDescriptor {

@@ -631,10 +631,8 @@ void ComxOnReadList(const ComxLine& line, const uint8_t* reply, uint32_t length)
     // A reply too short for its bitmap changes nothing; the list stays
     // outstanding until the next status reply finds its request gone.
     if (!ReadWhole(c, ComxReplies(line).Short)) return;
-    for (uint32_t k = 0; k < taken; ++k) {
-      if (values[k].item->readBack)
-        std::memcpy(values[k].item->readBack, values[k].bytes.data(), values[k].bytes.size());
-    }
+    for (uint32_t k = 0; k < taken; ++k)
+      CopyToReadBack(values[k].item->readBack, values[k].bytes.data(), values[k].bytes.size());
   }
   rl = ReadListState{};
 }
@@ -648,7 +646,7 @@ void ComxOnReadObject(const ComxLine& line, const uint8_t* reply, uint32_t lengt
     const uint16_t n = c.le16();
     const std::span<const uint8_t> data = c.bytes(n == o.ExpectedLength ? n : 0);
     if (!ReadWhole(c, ComxReplies(line).Short)) return;  // outstanding as for a read list
-    if (n == o.ExpectedLength && o.Item->readBack) std::memcpy(o.Item->readBack, data.data(), n);
+    if (n == o.ExpectedLength) CopyToReadBack(o.Item->readBack, data.data(), n);
   } else {
     // Its read was forgotten (the page went away, the link was lost): the
     // bytes have nowhere to go.

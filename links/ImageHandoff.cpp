@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/DevWatch.h"
 #include "core/Globvar.h"
 
 ImageHandoff::ImageHandoff(std::mutex& lock, uint8_t* views, uint32_t viewSize, unsigned viewCount)
@@ -18,6 +19,8 @@ void ImageHandoff::Write(unsigned view, uint32_t offset, const void* bytes, uint
   const std::size_t at = static_cast<std::size_t>(view) * viewSize_ + offset;
   if (!uiTakes_) {
     std::memcpy(views_ + at, bytes, count);
+    // The views hold read-back places: a page's kept copy of them is due.
+    CountReadBackChange();
     return;
   }
   std::memcpy(staged_.data() + at, bytes, count);
@@ -75,6 +78,9 @@ void ImageHandoff::PutInLocked() {
     views_[i] = staged_[i];
     dirty_[i] = 0;
   }
+  // Counted where the bytes land, not where the link staged them: a page
+  // tick between the two keeps a copy that is then out of date.
+  CountReadBackChange();
   // The announcements under the lock too: a link thread that starts over
   // (Drop, then its flags cleared) never sees an old one made after it.
   for (const Note& note : notes_) Make(note);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "core/DevWatch.h"
+
 std::vector<std::pair<uint16_t, uint16_t>> CoverTargets(std::vector<RangeTarget>& targets, uint16_t max) {
   std::sort(targets.begin(), targets.end(),
             [](const RangeTarget& a, const RangeTarget& b) { return a.offset < b.offset; });
@@ -30,9 +32,7 @@ bool TakeRangeBlock(RangePoll& p, uint16_t offset, uint16_t count, const uint8_t
   for (const RangeTarget& t : p.targets) {
     if (t.readBack && t.offset >= offset &&
         static_cast<uint32_t>(t.offset) + t.length <= static_cast<uint32_t>(offset) + count) {
-      auto* out = static_cast<uint8_t*>(t.readBack);
-      std::memcpy(out, data + (t.offset - offset), t.length);
-      if (t.reverse) std::reverse(out, out + t.length);
+      CopyToReadBack(t.readBack, data + (t.offset - offset), t.length, t.reverse);
     }
   }
   p.blocks.erase(it);

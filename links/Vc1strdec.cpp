@@ -403,8 +403,7 @@ bool Vc1OnReadList(const uint8_t* frame, uint16_t length) {
     for (uint16_t j = 0; j < k; ++j) {
       auto* dest = static_cast<uint8_t*>(sent[j]->readBack ? sent[j]->readBack : sent[j]->field);
       if (!dest || values[j].empty()) continue;
-      std::memcpy(dest, values[j].data(), values[j].size());
-      if (values[j].size() == 2 || values[j].size() == 4) std::reverse(dest, dest + values[j].size());
+      CopyToReadBack(dest, values[j].data(), values[j].size(), values[j].size() == 2 || values[j].size() == 4);
     }
   }
   l.ReadListItems = nullptr;

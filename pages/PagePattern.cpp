@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <mutex>
 
 #include "core/DevCaption.h"
 #include "core/DevDict.h"
+#include "core/DevWatch.h"
 #include "core/Globvar.h"
 #include "core/VarDescriptor.h"
 #include "links/Drvcomxtx.h"
@@ -79,6 +81,9 @@ struct LinePlaces {
   uint8_t* const readBack;
   uint8_t* const live;
 };
+// The order of a snapshot's places.
+bool SnapBefore(const void* a, const void* b) { return std::less<const void*>()(a, b); }
+
 void* ShownPlace(const PageLine& line, const PageWatchField& f) { return LinePlaces(line).Shown(f); }
 void* ReadBackPlace(const PageLine& line, const PageWatchField& f) { return LinePlaces(line).ReadBack(f); }
 
@@ -192,7 +197,7 @@ void PageWatchList::SeedReadBack() {
   for (uint16_t i = 0; i < Count(); ++i) {
     void* shown = Shown(i);
     void* rb = ReadBackSlot(i);
-    if (shown && rb) std::memmove(rb, shown, fields_[i].size);
+    if (shown && rb) CopyToReadBack(rb, shown, fields_[i].size);
   }
 }
 
@@ -570,6 +575,7 @@ void PageUnit::PageLoad(uint8_t view) {
   f->LoadPage();
   if (view == 0) {
     f->ResolveLists();
+    snapshotTaken_ = false;  // the first tick copies the read-back values afresh
     // The first due tick builds the cycle (a page may choose its list
     // there with a rotation of its own).
     f->cycle_.Restart();
@@ -697,7 +703,6 @@ void PageUnit::TakeSnapshot(TPageFrame* f) {
   // before another page's tick (a snapshot calls no page back).
   thread_local std::vector<PageWatchList*> lists;
   thread_local std::vector<PageWatchField> extra;
-  snapshot_.clear();
   lists.assign(lists_.begin(), lists_.end());
   for (std::size_t i = 0; i < f->cycle_.Count(); ++i) {
     const PageRequest& r = f->cycle_.Step(i);
@@ -709,6 +714,20 @@ void PageUnit::TakeSnapshot(TPageFrame* f) {
   for (const auto& c : f->controls_) c->Watched(extra);
   const PageLine& line = f->OwnLine();
   std::lock_guard<std::mutex> lk(line.lock());
+  // Counted under the lock after the bytes: a reply either shows in the
+  // count and the bytes here, or in neither.
+  const uint32_t changes = ReadBackChanges();
+  const auto sameField = [](const PageWatchField& a, const PageWatchField& b) {
+    return a.offset == b.offset && a.size == b.size && a.live == b.live && a.receivedOffset == b.receivedOffset;
+  };
+  if (snapshotTaken_ && changes == snapshotChanges_ && lists == snapshotLists_ &&
+      std::equal(extra.begin(), extra.end(), snapshotExtra_.begin(), snapshotExtra_.end(), sameField))
+    return;
+  snapshotTaken_ = true;
+  snapshotChanges_ = changes;
+  snapshotLists_.assign(lists.begin(), lists.end());
+  snapshotExtra_.assign(extra.begin(), extra.end());
+  snapshot_.clear();
   for (PageWatchList* l : lists) {
     // The line's blocks looked up once a list (a tick copies every field
     // of the page's lists: tens of them).
@@ -731,12 +750,17 @@ void PageUnit::TakeSnapshot(TPageFrame* f) {
     std::memcpy(s.bytes, rb, s.size);
     snapshot_.push_back(s);
   }
+  // In the order of their places, for the refresh's look-ups (each editor
+  // and display asks for its field); a place copied twice answers with its
+  // first copy, as before.
+  std::stable_sort(snapshot_.begin(), snapshot_.end(),
+                   [](const Snap& a, const Snap& b) { return SnapBefore(a.field, b.field); });
 }
 
 const void* PageUnit::ReadBack(const void* field) const {
-  for (const Snap& s : snapshot_)
-    if (s.field == field) return s.bytes;
-  return nullptr;
+  const auto it = std::lower_bound(snapshot_.begin(), snapshot_.end(), field,
+                                   [](const Snap& s, const void* f) { return SnapBefore(s.field, f); });
+  return it != snapshot_.end() && it->field == field ? it->bytes : nullptr;
 }
 
 void PageUnit::Timer_comTimer() {

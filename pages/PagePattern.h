@@ -39,8 +39,9 @@
 // Timer_com at 10 ms, and on each tick:
 //   1. runs TimerPage() (controls kept in line with the edit rights),
 //   2. copies the read-back values of every watched field into a snapshot
-//      under the line's ImageLock (the only place a page touches the lock) and
-//      runs PageRefresh() with PageReady 0: the default syncs every editor
+//      under the line's ImageLock (the only place a page touches the lock;
+//      kept as it was when no write changed a read-back place since the
+//      last copy, core/DevWatch.h) and runs PageRefresh() with PageReady 0: the default syncs every editor
 //      whose field is watched, when the refresh gate allows parameters
 //      (not while a write of the page waits to be read back),
 //   3. when more than ReadInterval() ms passed since PageReadTick, asks
@@ -615,6 +616,14 @@ class PageUnit {
     uint8_t bytes[4];
   };
   std::vector<Snap> snapshot_;
+  // What the snapshot was taken from: the read-back changes counted then
+  // (core/DevWatch.h), the lists and the controls' fields it copied. A
+  // tick that finds them all as they were keeps it: no reply changed a
+  // read-back place since, so a new copy would hold the same bytes.
+  bool snapshotTaken_ = false;
+  uint32_t snapshotChanges_ = 0;
+  std::vector<PageWatchList*> snapshotLists_;
+  std::vector<PageWatchField> snapshotExtra_;
 };
 
 template <class F>

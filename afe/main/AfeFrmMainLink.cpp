@@ -16,6 +16,7 @@
 #include "afe/tree/AfePageTree.h"
 #include "core/ByteOrder.h"
 #include "core/DevDict.h"
+#include "core/DevWatch.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/Settings.h"
@@ -345,6 +346,7 @@ void TAfeFrameMain::FirstReadWork() {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
     ViewCs(0) = byteorder::Le16(_AFE.DriveImage[0] + kOffControlSource);
     std::memcpy(_AFE.DriveImage[4], _AFE.DriveImage[0], kAfeImageLength);
+    CountReadBackChange();
     DefaultSizeCode = _AFE.DriveImage[0][1];
     DefaultVoltageClass = static_cast<uint8_t>((_AFE.DriveImage[0][56] >> 1) & 0x03);
   }

@@ -450,6 +450,7 @@ struct SpanInstructions {
   // exchanges, so the program's instructions a second follow the host's
   // load. Taken a tick of the frame at a time they do not.
   double frameTicks = 0, frameTicksDue = 0;
+  double frameMs = 0;  // the frame timer's interval
 };
 SpanInstructions g_lastInstructions;
 unsigned g_callgrindDumps = 0;
@@ -562,6 +563,7 @@ void TakeSpanInstructions(double wall) {
     if (ticks[i] > 0) {
       g_lastInstructions.frameTicks = ticks[i];
       g_lastInstructions.frameTicksDue = wall * 1000 / kFrameTimers[i].ms;
+      g_lastInstructions.frameMs = kFrameTimers[i].ms;
     }
   std::fprintf(stderr, "    callgrind %s: user-interface loop %.0f, link %.0f, discoveries %.0f, bare exchange %.0f\n",
                file.c_str(), v[0], g_lastInstructions.link, v[5], v[6]);
@@ -1150,8 +1152,16 @@ void AddCpuRow(const std::string& what, double share, double floor, double excha
 // (its span's wake-ups scaled by the 20 ms ticks due over those held: a
 // host that leaves the process little falls it behind its timers too).
 double g_floorWakeups = 0;
-// Ticks of the floor's 20 ms timer.
-unsigned long g_floorTicks = 0;
+// Ticks of the floor's 20 ms and 30 ms timers, and the bare loop's
+// instructions over its span under callgrind (0 without).
+unsigned long g_floorTicks = 0, g_floorTicks30 = 0;
+double g_floorLoopSpanInstructions = 0;
+// The bare loop's instructions a tick of its timer of `ms` (20 or 30: the
+// frames' link timers), 0 before the floor's span.
+double FloorLoopInstructionsPerTick(double ms) {
+  const unsigned long ticks = ms > 25 ? g_floorTicks30 : g_floorTicks;
+  return ticks > 0 ? g_floorLoopSpanInstructions / static_cast<double>(ticks) : 0;
+}
 
 // A connected row beside the floor at its own pace: the floor plus as many
 // bare exchanges as the drive saw a second. What is left above it is the
@@ -1189,10 +1199,6 @@ void AddWakeupRow(const std::string& what, double exchangesPerSecond) {
   g_rows.push_back(r);
 }
 
-// Under callgrind: the user-interface thread's instructions a wake-up
-// beside the bare loop's, the link thread's an exchange beside a bare
-// exchange's, and the program's a second beside the floor's at the row's
-// pace (the bare loop's wake-ups and as many bare exchanges).
 // The program's instructions a second over the last span at its frame's
 // own pace: the span's work scaled by the frame's ticks it should have held
 // over those it held (the floor's bare loop keeps its pace under
@@ -1204,21 +1210,34 @@ double SpanInstructionsPerSecond() {
   return (n.ui + n.link + n.discovery) / n.wall * pace;
 }
 
+// Under callgrind: the user-interface thread's instructions a frame tick
+// (its link timer's firings in the span, counted from the dump's calls)
+// beside the bare loop's a tick of its timer of the same interval, the link
+// thread's an exchange beside a bare exchange's, and the program's a
+// second beside the floor's at the row's pace (the bare loop's wake-ups
+// and as many bare exchanges). A frame tick and not a wake-up: how many
+// wake-ups carry the same ticks follows the scheduling (a timer that
+// comes late finds another due and both run in one wake-up), so the
+// figure a wake-up moved by several per cent from run to run; the ticks
+// the span held are the program's own.
 void AddInstructionRow(const std::string& what, double exchangesPerSecond) {
   const SpanInstructions& n = g_lastInstructions;
-  if (!n.valid || n.wall <= 0 || g_lastUiWakeups <= 0 || exchangesPerSecond <= 0) return;
-  const double perWake = n.ui / (g_lastUiWakeups * n.wall);
+  if (!n.valid || n.wall <= 0 || n.frameTicks <= 0 || exchangesPerSecond <= 0) return;
+  const double perTick = n.ui / n.frameTicks;
+  const double floorPerTick = FloorLoopInstructionsPerTick(n.frameMs);
   const double perExchange = n.link / (exchangesPerSecond * n.wall);
-  const double pace = n.frameTicks > 0 ? n.frameTicksDue / n.frameTicks : 1;
+  const double pace = n.frameTicksDue / n.frameTicks;
   const double perSecond = SpanInstructionsPerSecond();
   const double floorPerSecond =
       g_floorLoopInstructions * g_floorWakeups + g_bareExchangeInstructions * exchangesPerSecond * pace;
+  std::fprintf(stderr, "    user-interface thread: %.1f k a wake-up (%.0f wake-ups/s), %.1f k a frame tick\n",
+               g_lastUiWakeups > 0 ? n.ui / (g_lastUiWakeups * n.wall) / 1e3 : 0, g_lastUiWakeups, perTick / 1e3);
   Row r{"instructions: " + what, Fmt("%.2f M/s", perSecond / 1e6), Fmt("%.2f M/s", floorPerSecond / 1e6),
         floorPerSecond > 0 ? Fmt("%.2f x", perSecond / floorPerSecond) : "-", "", ""};
-  r.ui = Fmt("UI %.1f k a wake-up", perWake / 1e3) +
-         Fmt(" (%.2f x)", g_floorLoopInstructions > 0 ? perWake / g_floorLoopInstructions : 0) +
+  r.ui = Fmt("UI %.1f k a frame tick", perTick / 1e3) +
+         Fmt(" (%.2f x)", floorPerTick > 0 ? perTick / floorPerTick : 0) +
          Fmt(", link %.1f k an exchange", perExchange / 1e3);
-  r.pace = Fmt("floor: loop %.1f k a wake-up", g_floorLoopInstructions / 1e3) +
+  r.pace = Fmt("floor: loop %.1f k a tick", floorPerTick / 1e3) +
            Fmt(", exchange %.2f k", g_bareExchangeInstructions / 1e3) +
            Fmt("; a second at the frame's pace (%.0f", n.frameTicks) + Fmt(" of its %.0f ticks held)", n.frameTicksDue);
   r.goal = "UI <= 2 x, whole <= 2.8 x";
@@ -2230,14 +2249,15 @@ int main(int argc, char** argv) {
   {
     auto* form = new TForm(nullptr);
     new TTimer(form, 20, true, [](TObject*) { ++g_floorTicks; });
-    new TTimer(form, 30, true, [](TObject*) {});
+    new TTimer(form, 30, true, [](TObject*) { ++g_floorTicks30; });
     form->Show();
-    floor = CpuShareWhileRunning(seconds, [] { g_floorTicks = 0; });
+    floor = CpuShareWhileRunning(seconds, [] { g_floorTicks = g_floorTicks30 = 0; });
     g_floorWakeups = g_lastUiWakeups + g_lastOtherWakeups;
     if (g_lastInstructions.valid && g_floorTicks > 0)
       g_floorWakeups *= g_lastInstructions.wall * 1000 / 20 / static_cast<double>(g_floorTicks);
     if (g_lastInstructions.valid && g_lastUiWakeups > 0)
       g_floorLoopInstructions = g_lastInstructions.ui / (g_lastUiWakeups * g_lastInstructions.wall);
+    if (g_lastInstructions.valid) g_floorLoopSpanInstructions = g_lastInstructions.ui;
     delete form;
     AddCpuRow("CPU floor: bare event loop with the timers", floor, floor);
   }

@@ -5,6 +5,7 @@
 
 #include "core/ByteOrder.h"
 #include "core/DevDict.h"
+#include "core/DevWatch.h"
 #include "core/Globvar.h"
 #include "core/VarDescriptor.h"
 #include "links/Afecomxrx.h"
@@ -79,18 +80,19 @@ void FakeMessageLayer::SetStatus(const DriveStatusRecord& status) {
 void FakeMessageLayer::SetReadBack(uint32_t offset, const void* bytes, uint32_t n) {
   if (offset + n > kDriveImageSize) return;
   std::lock_guard<std::mutex> lk(Lock());
-  std::memcpy(Image(4) + offset, bytes, n);
+  CopyToReadBack(Image(4) + offset, bytes, n);
 }
 
 void FakeMessageLayer::SetReadBackLive(uint32_t offset, const void* bytes, uint32_t n) {
   if (offset + n > LiveSize()) return;
   std::lock_guard<std::mutex> lk(Lock());
-  std::memcpy(LiveBytes() + offset, bytes, n);
+  CopyToReadBack(LiveBytes() + offset, bytes, n);
 }
 
 void FakeMessageLayer::CopyImage0ToReadBack() {
   std::lock_guard<std::mutex> lk(Lock());
   std::memcpy(Image(4), Image(0), kDriveImageSize);
+  CountReadBackChange();
 }
 
 // ---- the drive

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "core/Brand.h"
+#include "core/DevWatch.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/PageNode.h"
@@ -338,6 +339,7 @@ void TVC1FrameMain::ImageReceived(const Snapshot& s) {
   {
     std::lock_guard<std::mutex> g(_VC1.ImageLock);
     std::memcpy(_VC1.DriveImage[4], _VC1.DriveImage[0], kVc1ImageSize);
+    CountReadBackChange();
     rememberedSize_ = _VC1.DriveImage[0][vc1off::DriveSize];
     rememberedVoltage_ = static_cast<uint8_t>(_VC1.DriveImage[0][vc1off::VoltageClass] & 0x03);
   }

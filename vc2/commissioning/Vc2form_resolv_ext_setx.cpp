@@ -6,6 +6,7 @@
 #include "commissioning/CalibParts.h"
 #include "commissioning/ControlPlace.h"
 #include "commissioning/DriveProcedure.h"
+#include "core/DevWatch.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/Graph_draw.h"
@@ -131,7 +132,7 @@ void TVC2Form_resolv_ext_set::FormShow(TObject*) {
   g_resolverList.Resolve();
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    if (void* rb = g_resolverList.ReadBackSlot(0)) std::memcpy(rb, &ShownPosition, 2);
+    CopyToReadBack(g_resolverList.ReadBackSlot(0), &ShownPosition, 2);
   }
   if (g_resolverList.LeftOut(0)) {
     Panel_res_posx_dat->Caption = L"-----";

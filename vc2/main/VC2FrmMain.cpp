@@ -13,6 +13,7 @@
 #include "core/Brand.h"
 #include "core/DevDict.h"
 #include "core/DevUserDict.h"
+#include "core/DevWatch.h"
 #include "core/Globvar.h"
 #include "core/CountsUnit.h"
 #include "core/Messaggi.h"
@@ -440,6 +441,7 @@ void TVC2FrameMain::InitVars() {
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     std::memset(_VC2.DriveImage, 0, sizeof _VC2.DriveImage);
+    CountReadBackChange();
     _VC2.Status = DriveStatusRecord{};
     _VC2.StateFlags = 0;
     _VC2.RemoteControlWord = 0;

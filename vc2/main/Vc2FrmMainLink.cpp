@@ -10,6 +10,7 @@
 
 #include "core/DevCaption.h"
 #include "core/DevDict.h"
+#include "core/DevWatch.h"
 #include "core/Globvar.h"
 #include "core/CountsUnit.h"
 #include "core/Messaggi.h"
@@ -716,6 +717,7 @@ void TVC2FrameMain::FirstSetup() {
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     std::memcpy(_VC2.DriveImage[4], _VC2.DriveImage[0], kDriveImageSize);
+    CountReadBackChange();
     Vc2FrameState.DriveSizeCode = _VC2.DriveImage[0][1];
     Vc2FrameState.DriveVariant = static_cast<uint8_t>((_VC2.DriveImage[0][56] >> 1) & 3);
   }

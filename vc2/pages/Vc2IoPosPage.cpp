@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/ByteOrder.h"
+#include "core/DevWatch.h"
 #include "core/DictFields.h"
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
@@ -274,7 +275,7 @@ void TVC2IoPosFrame::ComboBox_pos_modeChange(TObject*) {
   if (ViewIndex != 0) return;
   if (Line.KeepsSentMode) {
     std::lock_guard<std::mutex> lock(_VC2.ImageLock);
-    std::memcpy(_VC2.DriveImage[4] + Line.ModeOffset, _VC2.DriveImage[0] + Line.ModeOffset, 2);
+    CopyToReadBack(_VC2.DriveImage[4] + Line.ModeOffset, _VC2.DriveImage[0] + Line.ModeOffset, 2);
   }
   RelayoutToolbars();
   ShowSelectionIndex();

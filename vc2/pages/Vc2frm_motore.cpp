@@ -937,11 +937,15 @@ void TVC2Frame_motore::PageRefresh(const PageRefreshGate& gate) {
   if (gate.params) {
     // Only the polled list brings fresh values: a field outside it keeps
     // what the page or the user put there.
+    // The list's places looked up once a tick: each editor and field below
+    // asks whether it is among them.
     PageWatchList* list = PolledList();
-    auto polled = [list](const void* field) {
-      if (!list) return false;
-      for (uint16_t i = 0; i < list->ResolvedCount(); ++i)
-        if (list->Shown(i) == field) return !list->LeftOut(i);
+    polledPlaces_.clear();
+    if (list)
+      for (uint16_t i = 0; i < list->ResolvedCount(); ++i) polledPlaces_.push_back({list->Shown(i), list->LeftOut(i)});
+    auto polled = [this](const void* field) {
+      for (const PolledPlace& p : polledPlaces_)
+        if (p.shown == field) return !p.leftOut;
       return false;
     };
     auto fresh16 = [&](uint32_t off, uint16_t& v) { return polled(Image() + off) && ReadBackU16(off, v); };

@@ -237,6 +237,13 @@ class TVC2Frame_motore : public TPageFrame {
   void AskAndOpenIdentification(bool induction);
   bool LiveLinkAnswers() const;
   void ShowLiveValues(const PageRefreshGate& gate);
+  // The polled list's fields as the last refresh found them (kept for
+  // their room: a tick allocates nothing).
+  struct PolledPlace {
+    const void* shown;
+    bool leftOut;
+  };
+  std::vector<PolledPlace> polledPlaces_;
 };
 
 namespace Vc2frm_motore {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "commissioning/DriveProcedure.h"
+#include "core/DevWatch.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/forms/ParamDisplay.h"
@@ -974,12 +975,12 @@ void TVC2Frame_pid_pos::LoadPage() {
       std::lock_guard<std::mutex> lk(_VC2.ImageLock);
       for (const DictLiveField* f : {&F_::kPosMeasuredMotor, &F_::kPosMeasuredExternal, &F_::kSerialFrequencyEncoder,
                                      &F_::kExternalSensorStatus})
-        std::memcpy(Received(*f), LiveAt(*f), f->size);
+        CopyToReadBack(Received(*f), LiveAt(*f), f->size);
       // The read-back copy starts from what image 0 holds: only a later
       // reply counts as a change.
       for (const DictImageField* f : {&F_::kBitSingleTurn_3096, &F_::kBitMultiTurn_3098,
                                       &F_::kEncoderImpulsesSinCos_3100})
-        std::memcpy(_VC2.DriveImage[4] + f->offset, _VC2.DriveImage[0] + f->offset, 2);
+        CopyToReadBack(_VC2.DriveImage[4] + f->offset, _VC2.DriveImage[0] + f->offset, 2);
     }
     int32_t v;
     std::memcpy(&v, LiveAt(F_::kPosMeasuredMotor), 4);

@@ -8,6 +8,7 @@
 #include <set>
 
 #include "Vc1PageFixture.h"
+#include "core/DevWatch.h"
 #include "core/forms/HallDial.h"
 #include "core/forms/PhaseWheel.h"
 #include "tests/support/WaitUntil.h"
@@ -79,7 +80,8 @@ class FeedbackPage : public Vc1PageTest {
   void DriveReports(unsigned hall, uint16_t angle) {
     link->SetStatusFlags(static_cast<uint16_t>(hall << 12));
     std::lock_guard<std::mutex> g(_VC1.ImageLock);
-    _VC1.Bus.ElectricalAngleReadBack = angle;
+    // As a reply writes it: counted, so that the page's tick copies it.
+    CopyToReadBack(&_VC1.Bus.ElectricalAngleReadBack, &angle, sizeof angle);
   }
   std::size_t Polls() const { return link->ReadLists().size() + link->BlockReads().size(); }
 

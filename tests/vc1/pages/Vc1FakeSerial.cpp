@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "core/DevWatch.h"
 #include "core/Vc1VarDescriptor.h"
 #include "vc1/model/Vc1Image.h"
 
@@ -77,7 +78,7 @@ void Vc1FakeSerial::SetStatusFlags(uint16_t flags) {
 void Vc1FakeSerial::SetReadBack(uint32_t offset, const void* bytes, uint32_t n) {
   if (offset + n > kVc1ImageSize) return;
   std::lock_guard<std::mutex> g(_VC1.ImageLock);
-  std::memcpy(_VC1.DriveImage[4] + offset, bytes, n);
+  CopyToReadBack(_VC1.DriveImage[4] + offset, bytes, n);
 }
 
 void Vc1FakeSerial::SetDriveU16(uint32_t offset, uint16_t v) { PutBe(drive_, offset, v, 2); }

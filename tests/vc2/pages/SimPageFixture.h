@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "core/DevDict.h"
+#include "core/DevWatch.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/forms/MemoUpDwx.h"
@@ -98,6 +99,7 @@ class SimPageTest : public ::testing::Test {
     {
       std::lock_guard<std::mutex> lk(_VC2.ImageLock);
       std::memcpy(_VC2.DriveImage[4], _VC2.DriveImage[0], kDriveImageSize);
+      CountReadBackChange();
     }
     _VxCm.CurrentViewIndex = 0;
     _VxCm.BusControlState = busControlState;

@@ -17,10 +17,12 @@
 #include "platform/ui/PaintCounter.h"
 #include "tests/links/KeepAliveGaps.h"
 #include "tests/links/RestTiming.h"
+#include "tests/support/TimerTap.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/pages/Vc2frm_limiti.h"
+#include "vc2/pages/Vc2frm_motore.h"
 
 namespace {
 
@@ -250,4 +252,48 @@ TEST_F(Vc2IdleTest, OverEthernetAReadListAndItsBlockReadsGoInOneDatagram) {
     }
   }
   EXPECT_GE(lists, 10);
+}
+
+// A reply that brings a new value is shown by the first tick of the page's
+// own timer that finds it in the read-back copy, over Ethernet: a tick may
+// keep its copy of the read-back values when no reply came since the tick
+// before, never when one did. A parameter of the Motor Data page's polled
+// list, in its editor.
+TEST_F(Vc2IdleTest, OverEthernetAReplyIsShownByThePageTickThatFindsIt) {
+  ASSERT_TRUE(StartEthernetAndConnect(2));
+  const PageNode* motor = BuiltPage(Tree(), &Vc2frm_motore::PageLoad);
+  ASSERT_NE(motor, nullptr);
+  Open(motor);
+  TVC2Frame_motore* page = VC2Frame_motore(0);
+  ASSERT_NE(page, nullptr);
+  PageWatchList& list = Vc2frm_motore::ListSync();
+  ASSERT_EQ(page->PolledList(), &list);
+  uint16_t i = 0;
+  while (i < list.Count() && list.Field(i).offset != Vc2Fields::kNominalSpeed.offset) ++i;
+  ASSERT_LT(i, list.Count());
+  const auto* readBack = static_cast<const uint8_t*>(list.ReadBackSlot(i));
+  ASSERT_NE(readBack, nullptr);
+  auto shown = [page] { return page->E16(page->FlowPanel_vel_nom_mot_sincr)->Memo->Text(); };
+  // Several values in turn, each a reply the page has not shown yet.
+  for (uint16_t value : {2900, 1480, 3010}) {
+    SCOPED_TRACE(value);
+    ASSERT_NE(shown(), std::to_wstring(value));
+    int judged = 0;
+    UnicodeString shownAfter;
+    {
+      TimerTap tap(page->Timer_com, [&](const TNotifyEvent& own, TObject* sender) {
+        bool arrived = false;
+        {
+          std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+          arrived = ImgU16(readBack, 0) == value;
+        }
+        own(sender);
+        if (!arrived || judged++ > 0) return;
+        shownAfter = shown();
+      });
+      sim_.SetImageU16(Vc2Fields::kNominalSpeed.offset, value);
+      ASSERT_TRUE(PumpUntil([&] { return judged > 0; }, 5000));
+    }
+    EXPECT_EQ(shownAfter, std::to_wstring(value));
+  }
 }
