@@ -189,37 +189,47 @@ class SchedulingProbe : NonCopyable {
 // tick that waits for the frame's wake-ups holds a due step back by up to
 // a tick: a wait that does so at every other step moves the median or the
 // 90th percentile past these bounds. Each gap is taken less what the
-// machine held the program back by within it (the probe's sleepers' loss,
-// or its threads' wait for a core, whichever is more), and the count less
-// the share of the window so lost (a sleeper's missed wakings, or the
-// hold, whichever is more): on a quiet machine that is nothing, so a
-// held-back step still shows.
+// machine took within it: for the median what the probe's sleepers lost,
+// for the 90th percentile and the count what it held the program back by
+// (the sleepers' loss or the threads' wait for a core, whichever is more;
+// the count less that share of the window, or of a sleeper's missed
+// wakings): on a quiet machine that is nothing, so a held-back step still
+// shows, and a step held back at every gap moves the median on any machine.
 inline void ExpectPace(const std::vector<double>& stampsMs, double paceMs, double windowMs,
                        const SchedulingProbe& probe) {
   const PaceFigures f = PaceOf(stampsMs);
   PaceFigures ui;
   if (stampsMs.size() > 1) ui = probe.Within(stampsMs.front(), stampsMs.back());
-  // The stamps with each gap shortened by the probe's loss within it.
-  std::vector<double> kept{};
-  double shift = 0;
-  for (std::size_t i = 0; i < stampsMs.size(); ++i) {
-    if (i > 0) shift += probe.HeldWithin(stampsMs[i - 1], stampsMs[i]);
-    kept.push_back(stampsMs[i] - shift);
-  }
-  const PaceFigures k = PaceOf(kept);
+  // The stamps with each gap shortened by what `lost` says the machine
+  // took within it.
+  auto less = [&](auto lost) {
+    std::vector<double> kept{};
+    double shift = 0;
+    for (std::size_t i = 0; i < stampsMs.size(); ++i) {
+      if (i > 0) shift += lost(stampsMs[i - 1], stampsMs[i]);
+      kept.push_back(stampsMs[i] - shift);
+    }
+    return PaceOf(kept);
+  };
+  // The median less the sleepers' loss: a late waking of a step's threads
+  // that most gaps see. The 90th percentile less the hold: a busy thread
+  // kept off a core now and then (its whole wait, of every thread, counts,
+  // so that bound alone grows slack on a loaded machine).
+  const PaceFigures k = less([&](double a, double b) { return probe.LostWithin(a, b); });
+  const PaceFigures h = less([&](double a, double b) { return probe.HeldWithin(a, b); });
   const double span = stampsMs.size() > 1 ? stampsMs.back() - stampsMs.front() : 0;
   const double share =
       ui.count > 1 && span > 0
           ? std::min({1.0, (static_cast<double>(ui.count) - 1) * SchedulingProbe::kSleepMs / span,
                       std::max(0.0, 1 - probe.HeldWithin(stampsMs.front(), stampsMs.back()) / span)})
           : 1;
-  const std::string text = f.Text() + "; less the probe's loss: " + k.Text() + "; a 10 ms sleeper: " + ui.Text() +
-                           "; the threads waited for a core " +
+  const std::string text = f.Text() + "; less the probe's loss: " + k.Text() + "; less the hold: " + h.Text() +
+                           "; a 10 ms sleeper: " + ui.Text() + "; the threads waited for a core " +
                            std::to_string(stampsMs.size() > 1 ? probe.WaitedWithin(stampsMs.front(), stampsMs.back()) : 0) +
                            " ms";
   ::testing::Test::RecordProperty("pace", text);
   SCOPED_TRACE(text);
   EXPECT_GE(static_cast<double>(f.count), windowMs / paceMs * 2 / 3 * share);
   EXPECT_LE(k.median, paceMs + 3);
-  EXPECT_LE(k.p90, paceMs + std::max(12.0, paceMs / 5));
+  EXPECT_LE(h.p90, paceMs + std::max(12.0, paceMs / 5));
 }
