@@ -7,7 +7,10 @@
 // bit, the remote bit 9) stay as set, so the frame's own remote control
 // keeps its state. As an option a drive counts its polls in the whole word
 // instead (bit 0 flips at every poll, bit 1 at every second, ...), as a
-// drive that shows a sign of life in its low bits does.
+// drive that shows a sign of life in its low bits does; that count, too,
+// passes over the remote bit (bits 0..8 hold its low nine bits, 10..15 the
+// rest), or every 512th poll would hand the frame's remote control over
+// and back, a change of the drive's own and no sign of life.
 #pragma once
 
 #include <cstdint>
@@ -28,8 +31,16 @@ constexpr uint16_t SimMovingWordStep(uint32_t n) {
 // Where a moving word counts the polls.
 enum class SimWordCount : uint8_t { UpperBits, WholeWord };
 
+// The count of n polls in the whole word, the remote bit 9 left out.
+constexpr uint16_t SimWholeWordCount(uint32_t n) { return static_cast<uint16_t>((n & 0x01FFu) | ((n >> 9) << 10)); }
+
+// The polls (below 32768) whose count a word shows, from what the count
+// turned over in it (the word XOR the word before the first poll).
+constexpr uint32_t SimWholeWordPolls(uint16_t turned) { return (turned & 0x01FFu) | ((turned >> 10u) << 9u); }
+
 constexpr uint16_t SimMovingWordStep(uint32_t n, SimWordCount count) {
-  return count == SimWordCount::WholeWord ? static_cast<uint16_t>(n ^ (n - 1)) : SimMovingWordStep(n);
+  return count == SimWordCount::WholeWord ? static_cast<uint16_t>(SimWholeWordCount(n) ^ SimWholeWordCount(n - 1))
+                                          : SimMovingWordStep(n);
 }
 
 // The bits of a moving word that polls n0 + 1 .. n1 changed.

@@ -6,6 +6,7 @@
 // sleeping threads wake within that very gap.
 #pragma once
 #include <gtest/gtest.h>
+#include <dirent.h>
 #include <pthread.h>
 
 #include <algorithm>
@@ -13,6 +14,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstddef>
+#include <cstdlib>
+#include <fstream>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -54,6 +57,11 @@ inline PaceFigures PaceOf(const std::vector<double>& stampsMs) {
 // wake-up. Their threads are named "fvs-probe": a count of the link
 // threads' wakes leaves them out. Declare it before the window it looks
 // at; a paced request is allowed no more than the lateness it saw there.
+// A sleeper sees how late a woken thread runs, not how long a busy one
+// waits for a core while others take them: the first sleeper also reads,
+// at each waking, how long the process's other threads have waited
+// runnable for a core all along (the kernel's run-queue wait of each
+// thread), which on a quiet machine stays still.
 class SchedulingProbe : NonCopyable {
  public:
   static constexpr double kSleepMs = 10;
@@ -99,6 +107,19 @@ class SchedulingProbe : NonCopyable {
     }
     return lost;
   }
+  // What the machine held a paced step back by from `fromMs` to `toMs`:
+  // the sleepers' loss or the threads' wait for a core, whichever is more.
+  double HeldWithin(double fromMs, double toMs) const {
+    return std::max(LostWithin(fromMs, toMs), WaitedWithin(fromMs, toMs));
+  }
+  // How long the process's threads (the probe's aside) waited runnable for
+  // a core from `fromMs` to `toMs`, all of them together: what a step
+  // passing through them could have been held back by, besides the late
+  // wakings the sleepers see.
+  double WaitedWithin(double fromMs, double toMs) const {
+    const std::lock_guard<std::mutex> lock(m_);
+    return std::max(0.0, WaitedAt(toMs) - WaitedAt(fromMs));
+  }
   // The sleepers' wakings from `fromMs` to `toMs` that came `lateMs` or
   // more past their sleep: the stalls in which the machine held a thread
   // back that long.
@@ -118,13 +139,45 @@ class SchedulingProbe : NonCopyable {
       std::this_thread::sleep_for(std::chrono::milliseconds(static_cast<int>(kSleepMs)));
       const double now =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+      const double waited = &stamps == &stamps_[0] ? ThreadsWaitedMs() : 0;
       const std::lock_guard<std::mutex> lock(m_);
       stamps.push_back(now);
+      if (&stamps == &stamps_[0]) waited_.push_back(waited);
     }
+  }
+  // The first sleeper's reading of the threads' wait at `ms`, taken between
+  // its wakings on either side (the wait up to its first waking counts as
+  // none, the one after its last as its last).
+  double WaitedAt(double ms) const {
+    const std::vector<double>& t = stamps_[0];
+    if (t.empty() || ms <= t.front()) return waited_.empty() ? 0 : waited_.front();
+    for (std::size_t i = 1; i < t.size(); ++i)
+      if (ms <= t[i]) return waited_[i - 1] + (waited_[i] - waited_[i - 1]) * (ms - t[i - 1]) / (t[i] - t[i - 1]);
+    return waited_.back();
+  }
+  // The run-queue wait in ms of the process's threads but the probe's, as
+  // the kernel counts it (the second figure of each thread's schedstat).
+  static double ThreadsWaitedMs() {
+    double ns = 0;
+    DIR* d = opendir("/proc/self/task");
+    if (!d) return 0;
+    while (dirent* e = readdir(d)) {
+      if (e->d_name[0] == '.') continue;
+      const std::string dir = std::string("/proc/self/task/") + e->d_name;
+      std::ifstream comm(dir + "/comm");
+      std::string name;
+      if (!std::getline(comm, name) || name == "fvs-probe") continue;
+      std::ifstream stat(dir + "/schedstat");
+      double run = 0, wait = 0;
+      if (stat >> run >> wait) ns += wait;
+    }
+    closedir(d);
+    return ns / 1e6;
   }
 
   mutable std::mutex m_;
   std::array<std::vector<double>, kSleepers> stamps_;
+  std::vector<double> waited_;  // ThreadsWaitedMs at each of the first sleeper's wakings
   std::atomic<bool> stop_{false};
   std::array<std::thread, kSleepers> threads_;  // started once the rest is made
 };
@@ -136,33 +189,47 @@ class SchedulingProbe : NonCopyable {
 // tick that waits for the frame's wake-ups holds a due step back by up to
 // a tick: a wait that does so at every other step moves the median or the
 // 90th percentile past these bounds. Each gap is taken less what the
-// probe's sleepers lost within it to a loaded machine, and the count less
-// the share of the window the sleepers lost (a sleeper's missed wakings,
-// or the three's loss together, whichever is more): on a quiet machine
-// that is nothing, so a held-back step still shows.
+// machine took within it: for the median what the probe's sleepers lost,
+// for the 90th percentile and the count what it held the program back by
+// (the sleepers' loss or the threads' wait for a core, whichever is more;
+// the count less that share of the window, or of a sleeper's missed
+// wakings): on a quiet machine that is nothing, so a held-back step still
+// shows, and a step held back at every gap moves the median on any machine.
 inline void ExpectPace(const std::vector<double>& stampsMs, double paceMs, double windowMs,
                        const SchedulingProbe& probe) {
   const PaceFigures f = PaceOf(stampsMs);
   PaceFigures ui;
   if (stampsMs.size() > 1) ui = probe.Within(stampsMs.front(), stampsMs.back());
-  // The stamps with each gap shortened by the probe's loss within it.
-  std::vector<double> kept{};
-  double shift = 0;
-  for (std::size_t i = 0; i < stampsMs.size(); ++i) {
-    if (i > 0) shift += probe.LostWithin(stampsMs[i - 1], stampsMs[i]);
-    kept.push_back(stampsMs[i] - shift);
-  }
-  const PaceFigures k = PaceOf(kept);
+  // The stamps with each gap shortened by what `lost` says the machine
+  // took within it.
+  auto less = [&](auto lost) {
+    std::vector<double> kept{};
+    double shift = 0;
+    for (std::size_t i = 0; i < stampsMs.size(); ++i) {
+      if (i > 0) shift += lost(stampsMs[i - 1], stampsMs[i]);
+      kept.push_back(stampsMs[i] - shift);
+    }
+    return PaceOf(kept);
+  };
+  // The median less the sleepers' loss: a late waking of a step's threads
+  // that most gaps see. The 90th percentile less the hold: a busy thread
+  // kept off a core now and then (its whole wait, of every thread, counts,
+  // so that bound alone grows slack on a loaded machine).
+  const PaceFigures k = less([&](double a, double b) { return probe.LostWithin(a, b); });
+  const PaceFigures h = less([&](double a, double b) { return probe.HeldWithin(a, b); });
   const double span = stampsMs.size() > 1 ? stampsMs.back() - stampsMs.front() : 0;
   const double share =
       ui.count > 1 && span > 0
           ? std::min({1.0, (static_cast<double>(ui.count) - 1) * SchedulingProbe::kSleepMs / span,
-                      std::max(0.0, 1 - probe.LostWithin(stampsMs.front(), stampsMs.back()) / span)})
+                      std::max(0.0, 1 - probe.HeldWithin(stampsMs.front(), stampsMs.back()) / span)})
           : 1;
-  const std::string text = f.Text() + "; less the probe's loss: " + k.Text() + "; a 10 ms sleeper: " + ui.Text();
+  const std::string text = f.Text() + "; less the probe's loss: " + k.Text() + "; less the hold: " + h.Text() +
+                           "; a 10 ms sleeper: " + ui.Text() + "; the threads waited for a core " +
+                           std::to_string(stampsMs.size() > 1 ? probe.WaitedWithin(stampsMs.front(), stampsMs.back()) : 0) +
+                           " ms";
   ::testing::Test::RecordProperty("pace", text);
   SCOPED_TRACE(text);
   EXPECT_GE(static_cast<double>(f.count), windowMs / paceMs * 2 / 3 * share);
   EXPECT_LE(k.median, paceMs + 3);
-  EXPECT_LE(k.p90, paceMs + std::max(12.0, paceMs / 5));
+  EXPECT_LE(h.p90, paceMs + std::max(12.0, paceMs / 5));
 }

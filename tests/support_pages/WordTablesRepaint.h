@@ -184,18 +184,25 @@ void ExpectOnlyTheChangedWordRowsDrawn(const TControl* page, const BitTableImage
 }
 
 // The same against a drive that counts its polls in the whole word (bit 0
-// flips at every poll): `movingPolls` reads the drive's count of them.
+// flips at every poll): `movingPolls` reads the drive's count of them,
+// `controlWord` and `statusWord` are the words the drive held before its
+// first poll. The bits the span may draw are those the polls after the
+// ones the tables showed when it began changed, no more.
 template <class MovingPolls>
 void ExpectOnlyTheChangedLowBitsDrawn(const TControl* page, const BitTableImage& control, const BitTableImage& status,
                                       const TControl* controlValue, const TControl* statusValue,
-                                      MovingPolls movingPolls, const std::string& what) {
+                                      uint16_t controlWord, uint16_t statusWord, MovingPolls movingPolls,
+                                      const std::string& what) {
   const uint32_t polls0 = movingPolls();
   const WordTablesRepaintWatch watch(page, control, status, controlValue, statusValue);
+  // The poll each table showed as the span began (the tables show no
+  // word of their own: a word the count cannot give reads as past polls0).
+  const uint32_t shown = std::min(SimWholeWordPolls(static_cast<uint16_t>(control.Shown() ^ controlWord)),
+                                  SimWholeWordPolls(static_cast<uint16_t>(status.Shown() ^ statusWord)));
   UiTest::ProcessMessagesFor(600);
   const uint32_t polls1 = movingPolls();
   ASSERT_GT(polls1, polls0 + 5) << what << ": the drive's words moved";
-  // Polls the page had not shown yet when the span began may be drawn in
-  // it: their bits count as the span's.
-  const uint32_t from = polls0 > 10 ? polls0 - 10 : 0;
-  watch.ExpectOnlyTheChangedBitsDrawn(SimMovingWordBitsChanged(from, polls1, SimWordCount::WholeWord), what);
+  ASSERT_LE(shown, polls0) << what << ": the tables showed words the drive's count never gave (control "
+                           << control.Shown() << ", status " << status.Shown() << ")";
+  watch.ExpectOnlyTheChangedBitsDrawn(SimMovingWordBitsChanged(shown, polls1, SimWordCount::WholeWord), what);
 }

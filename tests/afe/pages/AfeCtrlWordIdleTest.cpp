@@ -62,7 +62,7 @@ TEST_F(AfeCtrlWordIdle, WhileTheAfesWordsCountInTheirLowBitsOnlyThoseRowsAndDigi
   ASSERT_TRUE(Pump([&] { return sim_.MovingPolls() > polls0 + 5; }));
   UiTest::ProcessMessagesFor(500);
   ExpectOnlyTheChangedLowBitsDrawn(page, page->Words->Words()[0].bits.Table(), page->Words->Words()[1].bits.Table(),
-                                   page->Panel_control_word_dat, page->Panel_status_word_dat,
+                                   page->Panel_control_word_dat, page->Panel_status_word_dat, 0x0003, 0x0200,
                                    [&] { return sim_.MovingPolls(); }, "AFE, CANopen");
 }
 

@@ -158,5 +158,6 @@ TEST_F(Vc1Idle, TheModbusControlPageDrawsOnlyTheChangedLowBitsWhileTheDrivesWord
   TVC1Frame_mdb_ctrl* page = OpenModbusControlPage(true, SimWordCount::WholeWord);
   ASSERT_NE(page, nullptr);
   ExpectOnlyTheChangedLowBitsDrawn(page, page->ControlTable(), page->StatusTable(), page->Panel_control_word_dat,
-                                   page->Panel_status_word_dat, [&] { return sim->MovingPolls(); }, "VC1, Modbus");
+                                   page->Panel_status_word_dat, 0x0003, 0x0237, [&] { return sim->MovingPolls(); },
+                                   "VC1, Modbus");
 }
