@@ -135,17 +135,24 @@ export -f run_shard
 # by its case count at the measured programs' time a case (a case a
 # millisecond where none has run yet).
 times=build-tsan/tsan-times
+count_cases() {
+  local prog n=0
+  prog=$(prog_of "$1")
+  if [ -n "$prog" ]; then
+    # shellcheck disable=SC2046
+    n=$($NORANDOM "$prog" $(skipped_cases "$1") --gtest_list_tests 2> /dev/null | grep -c '^  ' || true)
+  fi
+  echo "$1 ${n:-0}"
+}
+export -f count_cases
 declare -A cases weight
+# Listed at once: a program under the sanitizer takes seconds to start.
+while read -r name n; do
+  cases[$name]=$n
+done < <(printf '%s\n' "${programs[@]}" | xargs -P "$jobs" -I{} bash -c 'count_cases {}')
 measured_ms=0
 measured_cases=0
 for name in "${programs[@]}"; do
-  prog=$(prog_of "$name")
-  n=0
-  if [ -n "$prog" ]; then
-    # shellcheck disable=SC2046
-    n=$($NORANDOM "$prog" $(skipped_cases "$name") --gtest_list_tests 2> /dev/null | grep -c '^  ' || true)
-  fi
-  cases[$name]=${n:-0}
   ms=$(awk -v n="$name" '$1 == n { print $2 }' "$times" 2> /dev/null || true)
   if [ -n "$ms" ]; then
     weight[$name]=$ms
