@@ -12,8 +12,8 @@
 # threads, never a frame of ours.
 #
 # The shards are sized from each program's time in the tree's last run
-# (build-tsan/tsan-times), or from its case count where a program has not
-# run yet, and the longest start first.
+# (build-tsan/tsan-times), or from its case count in a tree where no
+# program has run yet, and the longest start first.
 #
 # FVS_JOBS: build jobs and programs run at once (default 4). Extra
 # arguments: test program names to run (default: all that the list below
@@ -169,8 +169,12 @@ for name in "${programs[@]}"; do
 done
 # A shard takes at most an eighth of what each of the run's slots has to
 # do: the longest shard ends near the others, and the rest balance across
-# the slots. Never more shards than cases.
+# the slots. Never more shards than cases. Weighed by case counts alone (no
+# program has run in this tree), a shard holds at most 32 cases: a case of
+# the program walks takes seconds where one of the page tests takes a
+# tenth of that, and the walks (half of the whole run) would end alone.
 per_shard=$(((total + 8 * jobs - 1) / (8 * jobs)))
+if [ "$measured_cases" = 0 ] && [ "$per_shard" -gt 32 ]; then per_shard=32; fi
 [ "$per_shard" -gt 0 ] || per_shard=1
 declare -A shards
 for name in "${programs[@]}"; do
