@@ -62,6 +62,10 @@ struct OwedPoll {
 };
 OwedPoll g_owed;
 
+// The rest before a bare poll (links/LinkRest.h); transmit thread only.
+uint64_t g_txStart = 0;        // MonotonicMs at the start of the last exchange
+bool g_restAllowed = false;    // it was answered and brought no drive text
+
 // Who reads the port. Once the link rests between polls, the receive
 // thread is parked off the port and the transmit thread reads each reply
 // itself (an owed poll's when its rest ends), so that an exchange costs one
@@ -387,6 +391,12 @@ void SerialResetGlobals() {
   l.RxRun.store(0);
   l.RxCount = 0;
   l.RxResetRequest.store(0);
+  // No poll of an earlier set-up stays owed, nor its rest: that poll's
+  // reply would be taken by the first exchange after this set-up.
+  g_owed = OwedPoll{};
+  g_txStart = 0;
+  g_restAllowed = false;
+  g_rxPark.store(kRxReading);
 }
 
 void SerialCreateSyncObjects() {
@@ -993,11 +1003,6 @@ void SerialTxDispatch() {
   }
 }
 
-namespace {
-// The rest before a bare poll (links/LinkRest.h); transmit thread only.
-uint64_t g_txStart = 0;        // MonotonicMs at the start of the last exchange
-bool g_restAllowed = false;    // it was answered and brought no drive text
-}  // namespace
 
 namespace {
 // Writes r until it is answered, `tries` times at most; the second try of

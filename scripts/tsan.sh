@@ -2,10 +2,18 @@
 # Every test program that starts threads of ours (the link threads against a
 # simulated drive, the queue and thread classes below them, the one-job
 # thread) under ThreadSanitizer in build-tsan/ (slow: not part of
-# ./test.sh). Each program runs whole, in one process. Exit 1 on any
-# ThreadSanitizer report or failed test; the logs stay in
-# build-tsan/tsan-logs/. scripts/tsan.supp only silences what system
-# libraries do among their own threads, never a frame of ours.
+# ./test.sh). A program with many cases runs as several processes, each a
+# disjoint shard of its cases (GoogleTest's GTEST_TOTAL_SHARDS and
+# GTEST_SHARD_INDEX) run in sequence, so that the longest program no
+# longer bounds the run; a small one runs whole, in one process. Exit 1 on
+# any ThreadSanitizer report, failed test, failed shard or case that no
+# shard ran; the logs, one per shard, stay in build-tsan/tsan-logs/.
+# scripts/tsan.supp only silences what system libraries do among their own
+# threads, never a frame of ours.
+#
+# The shards are sized from each program's time in the tree's last run
+# (build-tsan/tsan-times), or from its case count in a tree where no
+# program has run yet, and the longest start first.
 #
 # FVS_JOBS: build jobs and programs run at once (default 4). Extra
 # arguments: test program names to run (default: all that the list below
@@ -93,49 +101,136 @@ skipped_cases() {
 }
 export -f skipped_cases
 
-run_one() {
-  local name=$1 prog filter
-  prog=$(find build-tsan/tests -type f -executable -name "$name" | head -1)
+prog_of() {
+  find build-tsan/tests -type f -executable -name "$1" | head -1
+}
+export -f prog_of
+
+# One shard of a program: "name index count"; a count of 1 is the program
+# whole, logged as name.log, else name.sINDEX.log.
+shard_log() {
+  if [ "$3" = 1 ]; then echo "build-tsan/tsan-logs/$1.log"; else echo "build-tsan/tsan-logs/$1.s$2.log"; fi
+}
+export -f shard_log
+run_shard() {
+  local name=$1 index=$2 count=$3 prog filter log
+  prog=$(prog_of "$name")
   filter=$(skipped_cases "$name")
+  log=$(shard_log "$name" "$index" "$count")
   set +e
   if [ -z "$prog" ]; then
-    echo "no program $name in build-tsan/tests" > "build-tsan/tsan-logs/$name.log"
-    echo 127 > "build-tsan/tsan-logs/$name.rc"
+    echo "no program $name in build-tsan/tests" > "$log"
+    echo 127 > "$log.rc"
   else
     # shellcheck disable=SC2086
-    $NORANDOM "$prog" $filter > "build-tsan/tsan-logs/$name.log" 2>&1
-    echo $? > "build-tsan/tsan-logs/$name.rc"
+    GTEST_TOTAL_SHARDS=$count GTEST_SHARD_INDEX=$index $NORANDOM "$prog" $filter > "$log" 2>&1
+    echo $? > "$log.rc"
   fi
   set -e
 }
-export -f run_one
-# The programs with the most cases start first: the longest one (over half
-# an hour under the sanitizer) would otherwise start last, by name, and run
-# alone beside idle slots.
-by_cases() {
-  local name prog count
-  for name in "$@"; do
-    prog=$(find build-tsan/tests -type f -executable -name "$name" | head -1)
-    count=0
-    if [ -n "$prog" ]; then
-      # shellcheck disable=SC2086
-      count=$($NORANDOM "$prog" --gtest_list_tests 2> /dev/null | grep -c '^  ' || true)
-    fi
-    printf '%s %s\n' "${count:-0}" "$name"
-  done | sort -k1,1nr -k2,2 | cut -d' ' -f2
+export -f run_shard
+
+# Each program's cases (those the run keeps), and its weight: its time in
+# milliseconds in the tree's last run; a program without one is weighed
+# by its case count at the measured programs' time a case (a case a
+# millisecond where none has run yet).
+times=build-tsan/tsan-times
+count_cases() {
+  local prog n=0
+  prog=$(prog_of "$1")
+  if [ -n "$prog" ]; then
+    # shellcheck disable=SC2046
+    n=$($NORANDOM "$prog" $(skipped_cases "$1") --gtest_list_tests 2> /dev/null | grep -c '^  ' || true)
+  fi
+  echo "$1 ${n:-0}"
 }
-by_cases "${programs[@]}" | xargs -P "$jobs" -I{} bash -c 'run_one {}'
+export -f count_cases
+declare -A cases weight
+# Listed at once: a program under the sanitizer takes seconds to start.
+while read -r name n; do
+  cases[$name]=$n
+done < <(printf '%s\n' "${programs[@]}" | xargs -P "$jobs" -I{} bash -c 'count_cases {}')
+measured_ms=0
+measured_cases=0
+for name in "${programs[@]}"; do
+  ms=$(awk -v n="$name" '$1 == n { print $2 }' "$times" 2> /dev/null || true)
+  if [ -n "$ms" ]; then
+    weight[$name]=$ms
+    measured_ms=$((measured_ms + ms))
+    measured_cases=$((measured_cases + cases[$name]))
+  fi
+done
+per_case=1
+[ "$measured_cases" = 0 ] || per_case=$((measured_ms / measured_cases + 1))
+total=0
+for name in "${programs[@]}"; do
+  [ -n "${weight[$name]:-}" ] || weight[$name]=$((cases[$name] * per_case))
+  total=$((total + weight[$name]))
+done
+# A shard takes at most an eighth of what each of the run's slots has to
+# do: the longest shard ends near the others, and the rest balance across
+# the slots. Never more shards than cases. Weighed by case counts alone (no
+# program has run in this tree), a shard holds at most 32 cases: a case of
+# the program walks takes seconds where one of the page tests takes a
+# tenth of that, and the walks (half of the whole run) would end alone.
+per_shard=$(((total + 8 * jobs - 1) / (8 * jobs)))
+if [ "$measured_cases" = 0 ] && [ "$per_shard" -gt 32 ]; then per_shard=32; fi
+[ "$per_shard" -gt 0 ] || per_shard=1
+declare -A shards
+for name in "${programs[@]}"; do
+  n=$(((weight[$name] + per_shard - 1) / per_shard))
+  [ "$n" -le "${cases[$name]}" ] || n=${cases[$name]}
+  [ "$n" -ge 1 ] || n=1
+  shards[$name]=$n
+done
+processes=0
+for name in "${programs[@]}"; do processes=$((processes + shards[$name])); done
+echo "tsan: ${#programs[@]} programs in $processes processes, $jobs at once"
+
+# The shards, the heaviest first.
+for name in "${programs[@]}"; do
+  for ((i = 0; i < shards[$name]; i++)); do
+    printf '%s %s %s %s\n' $((weight[$name] / shards[$name])) "$name" "$i" "${shards[$name]}"
+  done
+done | sort -k1,1nr -k2,2 -k3,3n | cut -d' ' -f2- | xargs -P "$jobs" -L1 bash -c 'run_shard "$@"' _
 
 rc=0
+new_times=$(mktemp)
 for name in "${programs[@]}"; do
-  log=$logs/$name.log
-  code=$(cat "$logs/$name.rc" 2> /dev/null || echo none)
-  if [ "$code" = 0 ] && ! grep -q -E 'WARNING: ThreadSanitizer|^\[  FAILED  \]' "$log"; then
-    printf '%-28s ok\n' "$name"
+  bad=()
+  ran=0
+  ms=0
+  for ((i = 0; i < shards[$name]; i++)); do
+    log=$(shard_log "$name" "$i" "${shards[$name]}")
+    code=$(cat "$log.rc" 2> /dev/null || echo none)
+    if [ "$code" != 0 ] || grep -q -E 'WARNING: ThreadSanitizer|^\[  FAILED  \]' "$log"; then
+      bad+=("$log")
+    fi
+    # GoogleTest's closing line: "[==========] N tests from M test suites ran. (T ms total)".
+    read -r n t < <(sed -n 's/^\[==========\] \([0-9]*\) tests\{0,1\} from .* ran\. (\([0-9]*\) ms total)$/\1 \2/p' "$log" | tail -1) || true
+    ran=$((ran + ${n:-0}))
+    ms=$((ms + ${t:-0}))
+  done
+  # A program all of whose cases ran keeps its time for the next run's shards.
+  [ "$ran" != "${cases[$name]}" ] || [ "$ran" = 0 ] || printf '%s %s\n' "$name" "$ms" >> "$new_times"
+  if [ ${#bad[@]} = 0 ] && [ "$ran" = "${cases[$name]}" ]; then
+    printf '%-28s ok (%s cases, %s processes, %s s)\n' "$name" "$ran" "${shards[$name]}" $((ms / 1000))
+  elif [ ${#bad[@]} = 0 ]; then
+    printf '%-28s FAILED (%s of %s cases ran)\n' "$name" "$ran" "${cases[$name]}"
+    rc=1
   else
-    printf '%-28s FAILED (exit %s, %s)\n' "$name" "$code" "$log"
-    grep -E -m3 -A12 'WARNING: ThreadSanitizer|^\[  FAILED  \]' "$log" | sed 's/^/    /' || true
+    for log in "${bad[@]}"; do
+      printf '%-28s FAILED (exit %s, %s)\n' "$name" "$(cat "$log.rc" 2> /dev/null || echo none)" "$log"
+      grep -E -m3 -A12 'WARNING: ThreadSanitizer|^\[  FAILED  \]' "$log" | sed 's/^/    /' || true
+    done
     rc=1
   fi
 done
+# The times of this run replace those of earlier runs.
+{
+  cat "$new_times"
+  [ ! -f "$times" ] || awk 'NR == FNR { seen[$1] = 1; next } !($1 in seen)' "$new_times" "$times"
+} | sort > "$times.new"
+mv "$times.new" "$times"
+rm -f "$new_times"
 exit $rc

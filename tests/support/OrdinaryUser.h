@@ -65,7 +65,7 @@ inline bool RunAsOrdinaryUser() {
   };
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e)
-    if (!ownedByTheChild(*e)) env.push_back(*e);
+    if (!ownedByTheChild(*e) && !reruntest::ShardEntry(*e)) env.push_back(*e);
   env.push_back("HOME=" + home.string());
   env.push_back("FVS_TEST_TMP=" + home.string());
   env.push_back("XDG_RUNTIME_DIR=" + home.string());

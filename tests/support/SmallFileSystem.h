@@ -63,7 +63,8 @@ inline bool RunInside() {
   std::filesystem::create_directories(mnt);
   // The home folder the test main makes lies under FVS_TEST_TMP: on the tmpfs.
   const std::string cmd = "unshare -rm sh -c 'mount -t tmpfs -o size=" + std::string(kSize) +
-                          " tmpfs \"$0\" && FVS_SMALLFS=\"$0\" FVS_TEST_TMP=\"$0\" exec \"$@\"' " +
+                          " tmpfs \"$0\" && FVS_SMALLFS=\"$0\" FVS_TEST_TMP=\"$0\" exec " + reruntest::Unsharded() +
+                          " \"$@\"' " +
                           Quoted(mnt.string()) + " " + Quoted(exe) + " " + Quoted(reruntest::ThisTestFilter()) +
                           " 2>&1";
   std::string out;
