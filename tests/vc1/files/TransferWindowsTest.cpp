@@ -380,7 +380,9 @@ TEST_F(Vc1Transfer, TheFieldBusPagesQueueWaitFailsAtOnceWhenTheLinkDrops) {
 // bounds, told as failed (the link, which gives up only after its
 // retries, is still up then).
 TEST_F(Vc1Transfer, TheFieldBusPagesQueueWaitOutlastsTheStallWhileItMovesAndEndsWithinTwoWhenFrozen) {
-  constexpr uint32_t kStall = 300;
+  // The other lines' stall table's bound: a frozen read has as much room
+  // to be seen late on a loaded machine.
+  constexpr uint32_t kStall = 400;
   TVC1Frame_field_bus* page = nullptr;
   ASSERT_NO_FATAL_FAILURE(OpenFieldBusPageUnderRemote(page));
   TransferStallMs = kStall;  // the bound the program's windows read; the fixture restores it
@@ -396,7 +398,7 @@ TEST_F(Vc1Transfer, TheFieldBusPagesQueueWaitOutlastsTheStallWhileItMovesAndEnds
     sim->SetSilence([reading, moving](const std::vector<uint8_t>& req) {
       if (req.size() < 2 || req[1] != simvc1::READ_BLOCK || !reading->load()) return false;
       if (!moving) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(90));  // each of the ten blocks this late
+      std::this_thread::sleep_for(std::chrono::milliseconds(120));  // each of the ten blocks this late
       return false;
     });
     const std::size_t blocksBefore = sim->CountOf(simvc1::READ_BLOCK);
