@@ -43,6 +43,7 @@
 #include "links/usbcom.h"
 #include "tests/sim/vc2/SimRxBoot.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
+#include "tests/support/ThreadSchedStats.h"
 
 namespace {
 
@@ -73,19 +74,9 @@ double ThreadCpuUs() {
 }
 double DriveCpuUs() {
   double sum = 0;
-  DIR* d = opendir("/proc/self/task");
-  if (!d) return 0;
-  while (dirent* e = readdir(d)) {
-    if (e->d_name[0] == '.') continue;
-    const std::string dir = std::string("/proc/self/task/") + e->d_name;
-    std::ifstream comm(dir + "/comm");
-    std::string name;
-    if (!std::getline(comm, name) || name.rfind("fvs-sim", 0) != 0) continue;
-    std::ifstream stat(dir + "/schedstat");
-    double ns = 0;
-    if (stat >> ns) sum += ns / 1e3;
-  }
-  closedir(d);
+  ForEachThreadSchedStat([&](const ThreadSchedStat& t) {
+    if (t.name.rfind("fvs-sim", 0) == 0) sum += t.runNs / 1e3;
+  });
   return sum;
 }
 

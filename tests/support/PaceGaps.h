@@ -23,6 +23,7 @@
 
 #include "platform/sys/NonCopyable.h"
 #include "platform/sys/Tick.h"
+#include "tests/support/ThreadSchedStats.h"
 
 struct PaceFigures {
   std::size_t count = 0;  // requests received
@@ -159,19 +160,9 @@ class SchedulingProbe : NonCopyable {
   // the kernel counts it (the second figure of each thread's schedstat).
   static double ThreadsWaitedMs() {
     double ns = 0;
-    DIR* d = opendir("/proc/self/task");
-    if (!d) return 0;
-    while (dirent* e = readdir(d)) {
-      if (e->d_name[0] == '.') continue;
-      const std::string dir = std::string("/proc/self/task/") + e->d_name;
-      std::ifstream comm(dir + "/comm");
-      std::string name;
-      if (!std::getline(comm, name) || name == "fvs-probe") continue;
-      std::ifstream stat(dir + "/schedstat");
-      double run = 0, wait = 0;
-      if (stat >> run >> wait) ns += wait;
-    }
-    closedir(d);
+    ForEachThreadSchedStat([&](const ThreadSchedStat& t) {
+      if (t.name != "fvs-probe") ns += t.waitNs;
+    });
     return ns / 1e6;
   }
 
