@@ -105,16 +105,28 @@ int WaitForEvents(TEvent* const* events, int count, uint32_t ms) {
     many.resize(static_cast<std::size_t>(count));
     fds = many.data();
   }
-  const uint64_t start = MonotonicMs();
+  // The end is kept to the clock's own precision: rounded down to whole
+  // milliseconds, a wait started late in one millisecond and taken up
+  // again (a signal, an event another waiter took) early in a later one
+  // ended up to a millisecond before its time. The first pass needs no
+  // second look at the clock.
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point end = ms == INFINITE_WAIT ? Clock::time_point::max() : Clock::now() + std::chrono::milliseconds(ms);
+  bool first = true;
   for (;;) {
     for (int i = 0; i < count; ++i) fds[i] = pollfd{events[i]->Fd(), POLLIN, 0};
     int timeout;
     if (ms == INFINITE_WAIT) {
       timeout = -1;
+    } else if (first) {
+      timeout = static_cast<int>(ms);
     } else {
-      uint64_t elapsed = MonotonicMs() - start;
-      timeout = elapsed >= ms ? 0 : static_cast<int>(ms - elapsed);
+      // Rounded up: poll never ends before its timeout, so neither does
+      // the wait.
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now()).count();
+      timeout = left <= 0 ? 0 : static_cast<int>(left);
     }
+    first = false;
     int r = poll(fds, static_cast<nfds_t>(count), timeout);
     if (r < 0) {
       if (errno == EINTR) continue;
@@ -130,8 +142,9 @@ int WaitForEvents(TEvent* const* events, int count, uint32_t ms) {
       }
       // Another waiter took an auto-reset event first: wait again.
     }
-    // A wait that ran its full time ends without a last look at no cost:
-    // links end most of their rests this way.
-    if (r == 0 && (timeout == 0 || (ms != INFINITE_WAIT && MonotonicMs() - start >= ms))) return WAIT_TIMEOUT_RESULT;
+    // A poll that ran its full time has reached the end (its timeout was
+    // never short of it): no last look at the clock, and links end most
+    // of their rests this way.
+    if (r == 0) return WAIT_TIMEOUT_RESULT;
   }
 }

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <signal.h>
+
 #include <atomic>
+#include <chrono>
 #include <thread>
+#include <vector>
 
 #include "platform/sys/Str.h"
 #include "platform/sys/Sync.h"
@@ -61,6 +66,42 @@ TEST(Event, WaitOnSeveralEndsByTheStopEventOrTimesOut) {
   EXPECT_EQ(WaitForEvents({&data, &stop}, 5000), 1);
   EXPECT_LT(MonotonicMs() - t0, 2000u);
   t.join();
+}
+
+namespace {
+void IgnoreSignal(int) {}
+}  // namespace
+
+// A wait taken up again after a signal never ends before its time: with
+// signals every few tenths of a millisecond, each of the waits is cut
+// short and started again many times, the last just before its end.
+TEST(Event, AWaitCutShortBySignalsStillRunsItsWholeTime) {
+  struct sigaction act {};
+  struct sigaction old {};
+  act.sa_handler = IgnoreSignal;
+  sigemptyset(&act.sa_mask);
+  ASSERT_EQ(sigaction(SIGURG, &act, &old), 0);
+  TEvent never(false, false);
+  std::atomic<bool> done{false};
+  const pthread_t waiter = pthread_self();
+  std::thread interrupter([&] {
+    while (!done.load()) {
+      pthread_kill(waiter, SIGURG);
+      std::this_thread::sleep_for(std::chrono::microseconds(300));
+    }
+  });
+  std::vector<double> early;
+  for (int i = 0; i < 20; ++i) {
+    const auto t0 = std::chrono::steady_clock::now();
+    EXPECT_FALSE(WaitForEvents({&never}, 5) == 0);
+    const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (took < 5.0) early.push_back(took);
+  }
+  done.store(true);
+  interrupter.join();
+  sigaction(SIGURG, &old, nullptr);
+  EXPECT_TRUE(early.empty()) << early.size() << " of 20 waits of 5 ms ended early, the first after "
+                             << (early.empty() ? 0.0 : early.front()) << " ms";
 }
 
 TEST(Tick, FakeClockDrivesTheTickAndWrapsUnsigned) {
