@@ -209,7 +209,15 @@ std::vector<uint8_t> TSimVc1::CoggingStep(std::vector<std::pair<unsigned, uint8_
   uint16_t angle = 0, start = 0, count = 0;
   int32_t counter = 0;
   if (cogPhase_ == 1 || cogPhase_ == 2) {
-    const unsigned steps = static_cast<unsigned>((MonotonicMs() - cogStartMs_) / std::max<uint32_t>(cogRun_.stepMs, 1));
+    // The step moves on once its time has passed and it was reported enough.
+    const uint64_t now = MonotonicMs();
+    if (now - cogStepStartMs_ >= cogRun_.stepMs && cogStepAnswers_ >= cogRun_.answersPerStep) {
+      ++cogStep_;
+      cogStepStartMs_ = now;
+      cogStepAnswers_ = 0;
+    }
+    ++cogStepAnswers_;
+    const unsigned steps = cogStep_;
     const bool searching = !cogRun_.searchEnds || steps < cogRun_.searchSteps;
     if (searching) {
       cogPhase_ = 1;
@@ -631,7 +639,9 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
           // The cogging acquisition starts over from the zero search, or stops.
           cogPhase_ = p[1] ? 1 : 0;
           cogState_ = p[1] ? 6 : 0;
-          cogStartMs_ = MonotonicMs();
+          cogStepStartMs_ = MonotonicMs();
+          cogStep_ = 0;
+          cogStepAnswers_ = 0;
           cogReported_ = 0;
         }
         if (cmd == SET_PROC && n >= 2) phasing_.OnSetProc(p[0], p[1], MonotonicMs());

@@ -204,6 +204,10 @@ class TSimVc1 : public ISimPeer {
   // zero search (phase 1) for searchSteps steps, its counter growing by
   // counterStep a step (for ever when searchEnds is off), then the
   // acquisition (phase 2), `chunk` entries of the measured table a step.
+  // A real drive's step lasts many of the host's polls (the rotor turns
+  // slowly); the shortened steps keep that: a step also lasts until the
+  // drive has answered answersPerStep block-9 requests in it, so that a
+  // host slowed by a loaded machine still sees every step reported.
   // Each block-9 reply carries the entries measured since the last reply
   // (none when no new ones) and says phase 4 with the last of them. The
   // procedure state is 6 from the start until a stop (0). The drive keeps
@@ -216,6 +220,7 @@ class TSimVc1 : public ISimPeer {
     int32_t counterStep = 1000;
     unsigned chunk = 32;
     uint32_t stepMs = 40;
+    unsigned answersPerStep = 1;
   };
   void SetCoggingRun(const CoggingRun& run);
   // The zeroing procedures 7 and 9 (blocks 8 and 10): sim/vc1/SimVc1Phasing.h.
@@ -378,7 +383,9 @@ class TSimVc1 : public ISimPeer {
   CoggingRun cogRun_;
   uint8_t cogPhase_ = 0;
   uint8_t cogState_ = 0;
-  uint64_t cogStartMs_ = 0;
+  uint64_t cogStepStartMs_ = 0;  // the current step's start and number, the answers given in it
+  unsigned cogStep_ = 0;
+  unsigned cogStepAnswers_ = 0;
   unsigned cogReported_ = 0;  // entries sent so far
   // Block 9 as the acquisition stands now: its data and the entries the
   // drive keeps at their index (under m_).

@@ -97,11 +97,13 @@ TEST_F(Vc1Cogging, ARunFromTheFeedbackPageFillsTheDrivesTableIntoGridAndChart) {
   simvc1::TSimVc1::CoggingRun run;
   run.table = MeasuredTable();
   run.chunk = 40;  // 6 chunks of 40 and one of 16
+  run.answersPerStep = 2;
   sim->SetCoggingRun(run);
   TVC1Frame_mot_feedback* page = FeedbackPage();
   ASSERT_NE(page, nullptr);
 
   TRecordingCanvas chartCanvas(400, 200);
+  // Every message the window shows, as it stands when the next one clears it.
   std::vector<UnicodeString> lines;
   bool closeDuringRun = true, finished = false;
   double chartTop = 0;
@@ -113,15 +115,21 @@ TEST_F(Vc1Cogging, ARunFromTheFeedbackPageFillsTheDrivesTableIntoGridAndChart) {
     ASSERT_NE(CoggingChart, nullptr);
     CoggingChart->RedirectDrawing(&chartCanvas, 400, 200);
     ASSERT_TRUE(PumpUntil([w] { return w->BitBtn_start->Enabled(); }, 5000));
+    w->RichEdit_taratura->OnChange = [&lines, w](TObject*) {
+      const UnicodeString m = Message(w);
+      if (m.empty() || lines.empty())
+        lines.push_back(m);
+      else
+        lines.back() = m;
+    };
     UiTest::Click(w->BitBtn_start);
     finished = PumpUntil(
         [&] {
-          const UnicodeString m = Message(w);
-          if (lines.empty() || lines.back() != m) lines.push_back(m);
           closeDuringRun &= !(sim->CoggingPhase() == 2 && w->BitBtn_close->Enabled());
-          return Contains(m, L"Ok!");
+          return Contains(Message(w), L"Ok!");
         },
         15000);
+    w->RichEdit_taratura->OnChange = nullptr;
     chartTop = CoggingChart->ChannelScale[0].FixedMax;
     position = w->Panel_posizione->Caption();
     EXPECT_EQ(w->DialFlags, unsigned{DIAL_NEEDLE | DIAL_SECTOR});
@@ -141,9 +149,10 @@ TEST_F(Vc1Cogging, ARunFromTheFeedbackPageFillsTheDrivesTableIntoGridAndChart) {
   std::vector<UnicodeString> phases;
   for (const UnicodeString& l : lines)
     if (!l.empty()) phases.push_back(l);
-  ASSERT_GE(phases.size(), 3u);
+  ASSERT_EQ(phases.size(), 3u) << "saw " << phases.size() << " messages of 3";
   EXPECT_TRUE(Contains(phases[0], L"Ricerca dello zero del sensore"));
   EXPECT_TRUE(Contains(phases[1], L"Acquisizione cogging motore"));
+  EXPECT_FALSE(Contains(phases[1], L"Ok!"));
   EXPECT_TRUE(Contains(phases.back(), L"Acquisizione cogging motore Ok!"));
   EXPECT_TRUE(closeDuringRun) << "Close stays off while the table arrives";
 
