@@ -2,9 +2,18 @@
 // read, failure counting and reopening, keep-alives and reply acceptance.
 #include "UsbFixture.h"
 
+#include <chrono>
+
+#include "tests/support/PaceGaps.h"
+
 namespace {
 
 Bytes Message(uint8_t cmd, const Bytes& payload) { return Reply(cmd, payload); }
+
+// Now on the probe's clock, in ms.
+double SteadyMs() {
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
 
 void Enqueue(uint8_t cmd, const Bytes& payload) {
   LinkMessage* m = LinkMessageNew(static_cast<uint16_t>(2 + payload.size()));
@@ -273,18 +282,40 @@ TEST_F(Vc2Link, AProcedureAnsweredByATextConnectsAndReads) {
   ExpectTextProcedureReplyConnects(sim_, _VC2.Replies.Unexpected);
 }
 
+// Each reply is 100 ms off the wait's end. A machine that holds the
+// exchange's threads back that long makes any host take the late one or
+// miss the early one: such a try is done again, and a case is judged on a
+// try the machine let run on time (the threads' wait for a core, as the
+// kernel counts it, and a sleeper's late spells, each below those 100 ms).
 TEST_F(Vc2Link, AReplyWithin400msIsTakenAndOneLaterIsAFailure) {
+  constexpr double kMarginMs = 100;
+  constexpr int kTries = 10;
+  const SchedulingProbe probe;
   ASSERT_TRUE(OpenForManualCycles());
   for (const auto& [delay, accepted] : {std::pair<uint32_t, bool>{300, true}, {500, false}}) {
     SCOPED_TRACE(delay);
-    DrvClearQueue();
-    DrvLink().UsbFailCount.store(0);
-    FillTerminalRing(TerminalTextRing::kSize);
-    sim_.Drive().DelayReplies(delay);
-    Enqueue(CMD_REQ_BLOCK, {0});
-    DrvUsbExchange();
-    EXPECT_EQ(DrvLink().UsbFailCount.load(), accepted ? 0 : 1);
-    EXPECT_EQ(DrvQueueCount(), accepted ? 0 : 1);
+    for (int tries = 1;; ++tries) {
+      // A reply a try left behind is read away first.
+      ASSERT_TRUE(WaitUntil([&] { return sim_.Drive().AllAnswered(); }));
+      uint32_t received = 0;
+      int error = 0;
+      while (UsbPipeRead(received, error, 20) == UsbXferResult::Done) {
+      }
+      DrvClearQueue();
+      DrvLink().UsbFailCount.store(0);
+      FillTerminalRing(TerminalTextRing::kSize);
+      sim_.Drive().DelayReplies(delay);
+      Enqueue(CMD_REQ_BLOCK, {0});
+      const double t0 = SteadyMs();
+      DrvUsbExchange();
+      const double t1 = SteadyMs();
+      const double held = std::max(probe.WaitedWithin(t0, t1), probe.LostOver(t0, t1));
+      if (held >= kMarginMs && tries < kTries) continue;
+      SCOPED_TRACE("try " + std::to_string(tries) + ", the machine held it back " + std::to_string(held) + " ms");
+      EXPECT_EQ(DrvLink().UsbFailCount.load(), accepted ? 0 : 1);
+      EXPECT_EQ(DrvQueueCount(), accepted ? 0 : 1);
+      break;
+    }
   }
   sim_.Drive().DelayReplies(0);
 }
