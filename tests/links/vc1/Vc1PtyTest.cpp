@@ -68,16 +68,32 @@ class Vc1Pty : public Vc1Fixture {
   Bytes driveImage;
 };
 
+// A request asked again at once is one whose reply missed its wait, which
+// only a stall of the machine may cause: it is taken once, and its late
+// reply was dropped.
 TEST_F(Vc1Pty, ConnectReadsTheWholeImageThenPolls) {
+  const SchedulingProbe probe;
+  const double fromMs = static_cast<double>(MonotonicMs());
+  const uint32_t discarded = _VC1.Link.FramesDiscarded.load();
   ConnectAndReadImage();
-  const auto log = sim->Requests();
+  std::vector<Bytes> log;
+  std::size_t repeats = 0;
+  for (const Bytes& f : sim->Requests()) {
+    if (!log.empty() && f == log.back() && f[1] != simvc1::POLL)
+      ++repeats;
+    else
+      log.push_back(f);
+  }
+  EXPECT_LE(repeats, Stalls(probe, fromMs)) << "requests asked again";
+  ExpectNoLateReplies(discarded, probe, fromMs);
   ASSERT_GE(log.size(), 13u);
   EXPECT_EQ(log[0], (Bytes{0x06, 0x0A, 0x03, 0x16, 0xA1, 0x90}));
   EXPECT_EQ(log[1], WithCheck({0x06, 0x08, 0x02, 0x00, 0, 0}));
   EXPECT_EQ(log[2], WithCheck({0x06, 0x08, 0x04, 0x00, 0, 0}));
   EXPECT_EQ(log[3], (Bytes{0x07, 0x03, 0x00, 0x00, 0xFB, 0xD0, 0x07}));
   std::vector<std::pair<int, int>> reads, expected;
-  for (const auto& f : sim->RequestsOf(simvc1::READ_BLOCK)) reads.push_back(ReadOf(f));
+  for (const auto& f : log)
+    if (f[1] == simvc1::READ_BLOCK) reads.push_back(ReadOf(f));
   for (int i = 0; i < 9; ++i) expected.emplace_back(251 * i, 251);
   expected.emplace_back(2259, 153);
   EXPECT_EQ(reads, expected);
