@@ -40,6 +40,8 @@ TScreen g_screen;
 TMouse g_mouse;
 UiTest::MessageBoxHook g_msgHook;
 UiTest::ModalHook g_modalHook;
+// How long a form a test hook left open stays open before it is closed.
+constexpr int kModalWatchdogMs = 10000;
 std::function<bool(const UnicodeString&)> g_shellHook;
 std::vector<TForm*> g_forms;              // every live form, creation order
 std::set<TForm*> g_pendingRelease;        // forms released, not yet deleted
@@ -664,8 +666,11 @@ TModalResult TForm::ShowModal() {
   bool hooked = static_cast<bool>(g_modalHook);
   bool forced = false;
   std::unique_ptr<QTimer> watchdog;
-  auto runHook = [self, &forced] {
-    QTimer::singleShot(0, qApp, [self, &forced] {
+  // The watchdog counts from the hook's return: a hook may keep the form
+  // busy as long as its own waits allow (a loaded machine is slow), and
+  // only a form it left open is closed.
+  auto runHook = [self, &forced, &watchdog] {
+    QTimer::singleShot(0, qApp, [self, &forced, &watchdog] {
       if (!TComponent::IsAlive(self) || !self->modal_ || self->modalResult_ != mrNone || !g_modalHook) return;
       if (++self->hookCalls_ > 100) {
         std::fputs("fvs: modal hook left the form open; closing it with mrCancel\n", stderr);
@@ -673,14 +678,15 @@ TModalResult TForm::ShowModal() {
         self->SetModalResult(mrCancel);
         return;
       }
+      if (watchdog) watchdog->stop();
       Safe([&] { g_modalHook(*self); });
+      if (watchdog && TComponent::IsAlive(self) && self->modal_) watchdog->start(kModalWatchdogMs);
     });
   };
   try {
     widget_->setWindowModality(Qt::ApplicationModal);
     Show();
     if (hooked) {
-      runHook();
       watchdog = std::make_unique<QTimer>();
       watchdog->setSingleShot(true);
       QObject::connect(watchdog.get(), &QTimer::timeout, [self, &forced] {
@@ -689,7 +695,8 @@ TModalResult TForm::ShowModal() {
         forced = true;
         self->SetModalResult(mrCancel);
       });
-      watchdog->start(10000);
+      watchdog->start(kModalWatchdogMs);
+      runHook();
     }
     for (;;) {
       if (modalResult_ == mrNone && !Application->GetTerminated()) loop.exec();

@@ -2,18 +2,11 @@
 // read, failure counting and reopening, keep-alives and reply acceptance.
 #include "UsbFixture.h"
 
-#include <chrono>
-
 #include "tests/support/PaceGaps.h"
 
 namespace {
 
 Bytes Message(uint8_t cmd, const Bytes& payload) { return Reply(cmd, payload); }
-
-// Now on the probe's clock, in ms.
-double SteadyMs() {
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
 
 void Enqueue(uint8_t cmd, const Bytes& payload) {
   LinkMessage* m = LinkMessageNew(static_cast<uint16_t>(2 + payload.size()));
@@ -306,9 +299,9 @@ TEST_F(Vc2Link, AReplyWithin400msIsTakenAndOneLaterIsAFailure) {
       FillTerminalRing(TerminalTextRing::kSize);
       sim_.Drive().DelayReplies(delay);
       Enqueue(CMD_REQ_BLOCK, {0});
-      const double t0 = SteadyMs();
+      const double t0 = static_cast<double>(MonotonicMs());
       DrvUsbExchange();
-      const double t1 = SteadyMs();
+      const double t1 = static_cast<double>(MonotonicMs()) + 1;
       const double held = std::max(probe.WaitedWithin(t0, t1), probe.LostOver(t0, t1));
       if (held >= kMarginMs && tries < kTries) continue;
       SCOPED_TRACE("try " + std::to_string(tries) + ", the machine held it back " + std::to_string(held) + " ms");

@@ -92,6 +92,22 @@ TEST_F(Forms, HookRunsAgainAfterARefusedClose) {
   EXPECT_EQ(modal.Calls, 2);
 }
 
+// A hook may keep its form busy longer than a form left open is given
+// (10 s: a loaded machine is slow); the form stays open until the hook
+// closes it.
+TEST_F(Forms, AHookBusyLongerThanTheWatchdogKeepsItsFormOpen) {
+  TModalResult whileBusy = mrYes;
+  UiTest::ModalAnswerer modal([&](TForm& f) {
+    UiTest::ProcessMessagesFor(10500);
+    whileBusy = f.ModalResult;
+    UiTest::Click(static_cast<Dialog&>(f).Ok);
+  });
+  Dialog d(nullptr);
+  EXPECT_EQ(d.ShowModal(), mrOk);
+  EXPECT_EQ(whileBusy, mrNone);
+  EXPECT_EQ(modal.Calls, 1);
+}
+
 TEST_F(Forms, OnCloseCanKeepAModalFormOpen) {
   int closes = 0;
   UiTest::ModalAnswerer modal([](TForm& f) { f.ModalResult = mrOk; });
