@@ -5,6 +5,8 @@
 #include <cstring>
 #include <functional>
 #include <mutex>
+#include <string_view>
+#include <vector>
 
 #include "core/DevCaption.h"
 #include "core/DevDict.h"
@@ -21,18 +23,24 @@ const wchar_t* const kPageNoValue = L"-----";
 void PageShowNoKey(TControl* c) {
   if (!c) return;
   c->Caption = kPageNoValue;
-  const UnicodeString hint = Tx(PageNoKeyHint());
-  if (c->Hint() != hint) c->Hint = hint;
+  const wchar_t* const hint = Tx(PageNoKeyHint());
+  if (c->HintText() != hint) c->Hint = hint;
   if (!c->ShowHint()) c->ShowHint = true;
   if (c->ParentShowHint()) c->ParentShowHint = false;
 }
 
 bool PageShowsNoKey(const TControl* c) {
   if (!c) return false;
-  // One copy of the hint (asked each tick for a value left out).
-  const UnicodeString hint = c->GetHint();
+  // Asked each tick for a value left out: the hint is looked at in place,
+  // against the four texts measured once.
+  const UnicodeString& hint = c->HintText();
   if (hint.empty()) return false;
-  for (const wchar_t* t : PageNoKeyHint().Text)
+  static const auto texts = [] {
+    std::vector<std::wstring_view> v;
+    for (const wchar_t* t : PageNoKeyHint().Text) v.emplace_back(t);
+    return v;
+  }();
+  for (const std::wstring_view t : texts)
     if (hint == t) return true;
   return false;
 }

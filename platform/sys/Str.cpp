@@ -103,3 +103,17 @@ std::wstring Utf16FieldToWide(const char16_t* src, std::size_t n) {
   while (len < n && src[len] != 0) ++len;
   return Utf16ToWide(std::u16string_view(src, len));
 }
+
+std::wstring WholeToWide(long long v) {
+  wchar_t digits[24];
+  wchar_t* end = digits + 24;
+  wchar_t* p = end;
+  // Through the unsigned magnitude: the lowest value has no positive twin.
+  unsigned long long m = v < 0 ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
+  do {
+    *--p = static_cast<wchar_t>(L'0' + m % 10);
+    m /= 10;
+  } while (m != 0);
+  if (v < 0) *--p = L'-';
+  return std::wstring(p, end);
+}

@@ -19,3 +19,8 @@ std::wstring Utf16ToWide(std::u16string_view s);
 void WideToUtf16Field(std::wstring_view s, char16_t* dst, std::size_t n);
 // Reads a zero-terminated UTF-16 field of at most n code units.
 std::wstring Utf16FieldToWide(const char16_t* src, std::size_t n);
+
+// A whole number in decimals, as std::to_wstring writes it, without the
+// wide formatted print that costs values shown each tick a few hundred
+// instructions each.
+std::wstring WholeToWide(long long v);

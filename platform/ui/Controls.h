@@ -179,6 +179,8 @@ class TControl : public TComponent {
   FVS_FIELD_PROPERTY(TControl, bool, ParentColor, parentColor_);
   FVS_FIELD_PROPERTY(TControl, bool, ParentFont, parentFont_);
   FVS_FIELD_PROPERTY_THEN(TControl, UnicodeString, Hint, hint_, ApplyHint);
+  // The hint without a copy: pages look at it each tick.
+  const UnicodeString& HintText() const { return hint_; }
   FVS_FIELD_PROPERTY(TControl, bool, ShowHint, showHint_);
   FVS_FIELD_PROPERTY_THEN(TControl, bool, ParentShowHint, parentShowHint_, ApplyHint);
   TCursor GetCursor() const { return cursor_; }

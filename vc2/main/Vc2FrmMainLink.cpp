@@ -1276,7 +1276,7 @@ UnicodeString Fixed(double v, int decimals) {
   return b;
 }
 
-UnicodeString Whole(long long v) { return std::to_wstring(v); }
+UnicodeString Whole(long long v) { return WholeToWide(v); }
 
 const wchar_t* VoltageText(unsigned model, unsigned cls) {
   if (cls > 1) return L"--- V";

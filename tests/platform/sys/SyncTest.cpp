@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -136,6 +137,12 @@ TEST(Thread, TerminateEndsExecuteAndWaitForJoins) {
   t.WaitFor();
   EXPECT_TRUE(t.Finished());
   EXPECT_GT(t.loops.load(), 0);
+}
+
+TEST(Str, WholeNumbersAreWrittenAsTheStandardLibraryWritesThem) {
+  for (long long v : {0LL, 7LL, -7LL, 9LL, 10LL, -10LL, 65535LL, -32768LL, 4294967295LL, 999999999999LL,
+                      std::numeric_limits<long long>::max(), std::numeric_limits<long long>::min()})
+    EXPECT_EQ(WholeToWide(v), std::to_wstring(v)) << v;
 }
 
 TEST(Str, Utf16FieldsRoundTripAndAreCut) {
