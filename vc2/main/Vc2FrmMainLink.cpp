@@ -1510,14 +1510,18 @@ void TVC2FrameMain::DrawInOutImages(uint8_t mode) {
   static uint8_t image[kDriveImageSize];
   IoImageSnapshot snap;
   DriveStatusRecord st;
+  snap.Model = Vc2DriveModel();
+  // The status and what the images show of the image, under one hold of
+  // the lock; the image itself is copied only for a drawing (most ticks
+  // change nothing shown).
+  bool analogShown[3];
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    std::memcpy(image, _VC2.DriveImage[0], sizeof image);
     st = _VC2.Status;
     snap.OperatingClass = Vc2OperatingClassUnderLock(_VC2.DriveImage[0]);
+    for (unsigned k = 0; k < 3; ++k) analogShown[k] = Vc2AnalogValueShown(_VC2.DriveImage[0], snap.Model, k);
   }
   snap.Image = image;
-  snap.Model = Vc2DriveModel();
   snap.ControlSource = ViewCs(0);
   snap.Mode = static_cast<int8_t>(st.Byte3);
   snap.Outputs = st.Byte2;
@@ -1534,7 +1538,7 @@ void TVC2FrameMain::DrawInOutImages(uint8_t mode) {
     bool same = snap.ControlSource == ioShownSource_ && st.Byte3 == sh.Byte3 && st.Byte2 == sh.Byte2 &&
                 ((st.Flags ^ sh.Flags) & 0x10) == 0 && std::memcmp(st.Bytes24 + 2, sh.Bytes24 + 2, 4) == 0;
     for (unsigned k = 0; k < 3 && same; ++k)
-      if (Vc2AnalogValueShown(image, snap.Model, k)) same = std::memcmp(st.Bytes24 + 6 + 2 * k, sh.Bytes24 + 6 + 2 * k, 2) == 0;
+      if (analogShown[k]) same = std::memcmp(st.Bytes24 + 6 + 2 * k, sh.Bytes24 + 6 + 2 * k, 2) == 0;
     if (mode == 2 && same) return;
     if ((st.Flags ^ sh.Flags) & 0x10) LayoutRemoteToolbars();
     ioShownSource_ = snap.ControlSource;
@@ -1542,6 +1546,10 @@ void TVC2FrameMain::DrawInOutImages(uint8_t mode) {
     sh.Byte2 = st.Byte2;
     sh.Flags = static_cast<uint8_t>((sh.Flags & ~0x10) | (st.Flags & 0x10));
     std::memcpy(sh.Bytes24 + 2, st.Bytes24 + 2, 10);
+  }
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    std::memcpy(image, _VC2.DriveImage[0], sizeof image);
   }
 
   struct Picture {
