@@ -566,7 +566,13 @@ uint16_t TVC2Frame_motore::ShownMotorType() const {
 }
 
 void TVC2Frame_motore::ReadVhzPoints(uint16_t points[10]) const {
-  for (int i = 0; i < 10; ++i) points[i] = ImageU16(VhzOffset(i));
+  // Looked at every tick by the curve's check: the view's image is found
+  // once for the ten points (they lie well inside it).
+  const uint8_t* img = Image();
+  for (int i = 0; i < 10; ++i) {
+    points[i] = 0;
+    if (img) std::memcpy(&points[i], img + VhzOffset(i), 2);
+  }
 }
 
 bool TVC2Frame_motore::LiveLinkAnswers() const { return LinkFlagTest(0, LF0_LINK_UP); }
