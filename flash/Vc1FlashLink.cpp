@@ -123,7 +123,6 @@ void Vc1SelectFlashProtocol() { L().FlashBootProtocol.store(ImageIsCdx() ? 0 : 1
 
 void Vc1ResetFlashState() {
   Vc1FlashDataRecord& f = F();
-  Vc1ImageHandoff().DropWaiting();
   Clear1(VC1_LF1_IMAGE_READ);
   f.FlashPhase.store(0);
   f.FlashPhaseDrawn = 255;
