@@ -194,6 +194,7 @@ class ChartMouseWindows : public Vc2FieldbusFrameTest, public ::testing::WithPar
     UiTest::Click(Form_Oscx->BitBtn_cmp_start);
     ASSERT_TRUE(PumpUntil([&] { return view->SampleCount() > 500; }, 10000)) << "the capture fills the chart";
     // Stopped, the program asks for no more data: the chart holds its record.
+    ASSERT_TRUE(PumpUntil([] { return Form_Oscx->BitBtn_cmp_stop->Enabled(); }, 5000));
     UiTest::Click(Form_Oscx->BitBtn_cmp_stop);
     ASSERT_EQ(_OscxVar.CaptureRunning.load(), 0);
     const unsigned reads = sim_.ReceivedCount(CMD_SCOPE_DATA);

@@ -101,7 +101,7 @@ TEST_P(ScopeTimeBaseOnEachLine, ANewTimeBaseStopsTheRunningCaptureWhereTheLineSa
   UiTest::SelectComboItem(timeBase, 2);
   UiTest::Click(Form_Oscx->BitBtn_cmp_start);
   ASSERT_TRUE(PumpUntil([&] { return DriveCaptures() && DataReads() > 3; }, 10000)) << "the capture runs";
-  ASSERT_TRUE(Form_Oscx->BitBtn_cmp_stop->Enabled());
+  ASSERT_TRUE(PumpUntil([] { return Form_Oscx->BitBtn_cmp_stop->Enabled(); }, 5000));
   const unsigned starts = Starts(), stops = Stops();
 
   UiTest::SelectComboItem(timeBase, 3);
