@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHelpEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,6 +19,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolTip>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -179,6 +182,33 @@ bool ScrollToShow(TControl* c) {
     r &= w->parentWidget()->rect();
   }
   return r.size() == target->size();
+}
+
+std::vector<TTreeNode*> TreeHighlighted(TTreeView* t) {
+  std::vector<TTreeNode*> nodes;
+  auto* w = t ? qobject_cast<QTreeWidget*>(t->Widget()) : nullptr;
+  if (!w) return nodes;
+  w->ensurePolished();
+  // The palette's present group follows the window's activity.
+  const QRgb base = w->palette().color(QPalette::Base).rgb();
+  for (QTreeWidgetItemIterator it(w, QTreeWidgetItemIterator::Selected); *it; ++it) {
+    QTreeWidgetItem* item = *it;
+    bool open = !item->isHidden();
+    // Scrolling to a row in a closed folder would open it.
+    for (QTreeWidgetItem* p = item->parent(); p && open; p = p->parent()) open = p->isExpanded() && !p->isHidden();
+    if (!open) continue;
+    w->scrollToItem(item);
+    const QRect r = w->visualItemRect(item).intersected(w->viewport()->rect());
+    if (r.isEmpty()) continue;
+    const QImage img = w->viewport()->grab(r).toImage().convertToFormat(QImage::Format_RGB32);
+    qint64 other = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if ((img.pixel(x, y) & 0xFFFFFFu) != (base & 0xFFFFFFu)) ++other;
+    if (other * 2 > qint64(img.width()) * img.height())
+      nodes.push_back(reinterpret_cast<TTreeNode*>(item->data(0, Qt::UserRole).value<quintptr>()));
+  }
+  return nodes;
 }
 
 bool GrabToPng(TControl* c, const UnicodeString& path) {
