@@ -37,6 +37,7 @@
 #include "core/forms/OfflineDataForm.h"
 #include "tests/core/forms/lines/ConnectedLines.h"
 #include "tests/support/LineTypeName.h"
+#include "tests/support/PumpUntil.h"
 #include "tests/support_wiring/ServicePassword.h"
 
 namespace {
@@ -282,7 +283,12 @@ TYPED_TEST(ServiceRevealLinesTest, TheSetupPasswordRevealsTheFolderAndLeavesTheS
   const std::vector<TTreeNode*> highlighted{node};
   ASSERT_EQ(UiTest::TreeHighlighted(tree), highlighted) << "the widget highlights the opened entry";
 
-  servicepassword::EnterPassword(servicepassword::kSetup);
+  // While the dialog is the active window (where a window manager shows the
+  // fault) the tree still highlights the entry.
+  servicepassword::EnterPassword(servicepassword::kSetup, [&](TForm& dialog) {
+    EXPECT_TRUE(PumpUntil([&] { return dialog.GetActive(); })) << "the dialog became the active window";
+    EXPECT_EQ(UiTest::TreeHighlighted(tree), highlighted) << "the widget highlights it under the dialog";
+  });
   ASSERT_EQ(_VxCm.ServiceModeFlags & 0x01, 0x01) << "the set-up password took";
   UiTest::ProcessMessagesFor(300);  // the frame's timers go on
   EXPECT_EQ(tree->GetSelected(), node) << "the selected node stays";
