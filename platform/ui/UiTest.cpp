@@ -39,6 +39,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/UiTestTreePaint.h"
 #include "platform/ui/qt/VclQt.h"
 
 namespace UiTest {

@@ -199,13 +199,6 @@ TPoint ShownWindowSize(TForm* f);
 // inside its window (false for a control that is hidden or cut by a
 // parent that does not scroll).
 bool ScrollToShow(TControl* c);
-// The nodes the tree's widget paints highlighted, in tree order: each
-// selected row under expanded folders, scrolled into view and grabbed as
-// painted, counts when most of its pixels differ from the tree's
-// background in the window's present state (a selection hidden while the
-// window is inactive is painted in the background's own colour and does
-// not count). The tree's Selected is not read.
-std::vector<TTreeNode*> TreeHighlighted(TTreeView* t);
 
 // The texts of PdfPageTexts, all pages in file order in one list.
 std::vector<UnicodeString> PdfText(const UnicodeString& path);

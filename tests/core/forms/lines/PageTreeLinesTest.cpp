@@ -35,6 +35,7 @@
 #include "core/ServiceAccess.h"
 #include "core/forms/FormxMain.h"
 #include "core/forms/OfflineDataForm.h"
+#include "platform/ui/UiTestTreePaint.h"
 #include "tests/core/forms/lines/ConnectedLines.h"
 #include "tests/support/LineTypeName.h"
 #include "tests/support/PumpUntil.h"
