@@ -13,6 +13,7 @@
 #include "platform/ui/PaintCounter.h"
 #include "platform/ui/TimerWait.h"
 #include "tests/support/NewChild.h"
+#include "tests/support/ThreadSchedStats.h"
 
 namespace {
 
@@ -35,6 +36,33 @@ std::vector<double> Gaps(const std::vector<double>& at) {
   std::vector<double> d;
   for (std::size_t i = 1; i < at.size(); ++i) d.push_back(at[i] - at[i - 1]);
   return d;
+}
+
+// A modal loop run by a handler for `ms`: its span and how long the
+// thread waited for a core meanwhile (the kernel's count).
+struct LoopSpan {
+  double from = 0, to = 0;
+  double waited = 0;
+};
+LoopSpan RunModalLoop(int ms) {
+  LoopSpan l;
+  const double waited = ThisThreadWaitedMs();
+  l.from = NowMs();
+  UiTest::ProcessMessagesFor(ms);
+  l.to = NowMs();
+  l.waited = ThisThreadWaitedMs() - waited;
+  return l;
+}
+
+// The ticks of a timer of `interval` within the loop: one at every moment
+// of its grid, but for the moments the machine kept the thread off a core
+// (a tick missed per interval of that wait) and one at each end. A timer
+// ticking at half its pace or less falls short on any machine.
+void ExpectTicksWithin(const std::vector<double>& ticks, const LoopSpan& loop, unsigned interval) {
+  const auto in = std::count_if(ticks.begin(), ticks.end(), [&](double t) { return t >= loop.from && t <= loop.to; });
+  const double span = loop.to - loop.from;
+  EXPECT_GE(static_cast<double>(in), (span - loop.waited) / interval - 3)
+      << in << " ticks in " << span << " ms, " << loop.waited << " ms waited for a core";
 }
 
 // The median distance, in ms, from each tick of `ticks` to the nearest
@@ -185,39 +213,39 @@ TEST_F(Timers, WhileTheTimersStayTheSameTheirWakeUpIsNotSetAgainAtEachPass) {
 TEST_F(Timers, AModalLoopOpenedAfterSteadyTicksLeavesTheOtherTimersTicking) {
   // The frame's timer has ticked on its grid for a while when its handler
   // opens a modal loop (a transfer window, a message box): the other
-  // timers, the window's own among them, still tick inside it. A wheel
-  // whose Qt timer ran on by itself stayed inside its own firing then, and
-  // the toolkit fires no timer again from within its firing.
-  int openerRuns = 0, otherTicks = 0, otherTicksInside = 0;
+  // timers, the window's own among them, still tick inside it at their
+  // pace. A wheel whose Qt timer ran on by itself stayed inside its own
+  // firing then, and the toolkit fires no timer again from within its
+  // firing.
+  int openerRuns = 0;
+  LoopSpan loop;
+  std::vector<double> other;
   auto* opener = new TTimer(form_, 10, true);
   opener->OnTimer = [&](TObject*) {
-    if (++openerRuns != 10) return;
-    const int before = otherTicks;
-    UiTest::ProcessMessagesFor(150);
-    otherTicksInside = otherTicks - before;
+    if (++openerRuns == 10) loop = RunModalLoop(150);
   };
-  new TTimer(form_, 10, true, [&](TObject*) { ++otherTicks; });
+  Recording(form_, 10, other);
   UiTest::ProcessMessagesFor(500);
   ASSERT_GT(openerRuns, 10);
-  EXPECT_GE(otherTicksInside, 3);
+  ExpectTicksWithin(other, loop, 10);
 }
 
 TEST_F(Timers, AHandlerInAModalLoopLeavesTheOtherTimersTicking) {
-  int openerRuns = 0, reentered = 0, otherTicks = 0, otherTicksInside = 0;
+  int openerRuns = 0, reentered = 0;
+  LoopSpan loop;
+  std::vector<double> other;
   bool inside = false;
   auto* opener = new TTimer(form_, 10, true);
   opener->OnTimer = [&](TObject*) {
     if (inside) ++reentered;
     if (++openerRuns > 1) return;
     inside = true;
-    const int before = otherTicks;
-    UiTest::ProcessMessagesFor(150);  // as a message box would
-    otherTicksInside = otherTicks - before;
+    loop = RunModalLoop(150);  // as a message box would
     inside = false;
   };
-  new TTimer(form_, 10, true, [&](TObject*) { ++otherTicks; });
+  Recording(form_, 10, other);
   UiTest::ProcessMessagesFor(300);
-  EXPECT_GE(otherTicksInside, 3);
+  ExpectTicksWithin(other, loop, 10);
   EXPECT_EQ(reentered, 0);
   EXPECT_GE(openerRuns, 2);  // and it ticks again once its handler returned
 }
