@@ -38,31 +38,83 @@ std::vector<double> Gaps(const std::vector<double>& at) {
   return d;
 }
 
-// A modal loop run by a handler for `ms`: its span and how long the
-// thread waited for a core meanwhile (the kernel's count).
-struct LoopSpan {
-  double from = 0, to = 0;
+// A tick of a timer: when, and how long the thread had waited for a core
+// by then (the kernel's count).
+struct Tick {
+  double at = 0;
   double waited = 0;
+};
+Tick TickNow() { return {NowMs(), ThisThreadWaitedMs()}; }
+TTimer* RecordingWaits(TComponent* owner, unsigned interval, std::vector<Tick>& ticks) {
+  return new TTimer(owner, interval, true, [&ticks](TObject*) { ticks.push_back(TickNow()); });
+}
+
+// A modal loop run by a handler for `ms`: its ends.
+struct LoopSpan {
+  Tick from, to;
 };
 LoopSpan RunModalLoop(int ms) {
   LoopSpan l;
-  const double waited = ThisThreadWaitedMs();
-  l.from = NowMs();
+  l.from = TickNow();
   UiTest::ProcessMessagesFor(ms);
-  l.to = NowMs();
-  l.waited = ThisThreadWaitedMs() - waited;
+  l.to = TickNow();
   return l;
 }
 
-// The ticks of a timer of `interval` within the loop: one at every moment
-// of its grid, but for the moments the machine kept the thread off a core
-// (a tick missed per interval of that wait) and one at each end. A timer
-// ticking at half its pace or less falls short on any machine.
-void ExpectTicksWithin(const std::vector<double>& ticks, const LoopSpan& loop, unsigned interval) {
-  const auto in = std::count_if(ticks.begin(), ticks.end(), [&](double t) { return t >= loop.from && t <= loop.to; });
-  const double span = loop.to - loop.from;
-  EXPECT_GE(static_cast<double>(in), (span - loop.waited) / interval - 3)
-      << in << " ticks in " << span << " ms, " << loop.waited << " ms waited for a core";
+// The gaps between a timer's ticks within the loops (each loop holds two
+// ticks at least) that the machine ran on time: the thread kept off a core
+// less than 3 ms in them and in the gap before (the kernel's count). Such
+// a gap is one interval; a longer one (past one and a half) may come now
+// and then from a stall the count does not see (a lock, a fault), never
+// most of the time. A timer ticking at half its pace makes nearly every
+// one long. A loaded machine leaves few such gaps: the loop is opened
+// again, up to twelve times, until enough were seen.
+constexpr double kOnTimeWaitMs = 3;
+constexpr int kJudgedGaps = 6;
+struct GapCount {
+  int ticks = 0, onTime = 0, longOnes = 0;
+};
+GapCount GapsWithin(const std::vector<Tick>& ticks, const LoopSpan& loop, unsigned interval) {
+  std::vector<Tick> points;
+  for (const Tick& t : ticks)
+    if (t.at > loop.from.at && t.at < loop.to.at) points.push_back(t);
+  GapCount g;
+  g.ticks = static_cast<int>(points.size());
+  // The gap's start on time as well: a tick held back is followed by a
+  // short gap to the grid's next.
+  for (std::size_t i = 2; i < points.size(); ++i) {
+    if (points[i].waited - points[i - 2].waited >= kOnTimeWaitMs) continue;
+    ++g.onTime;
+    g.longOnes += points[i].at - points[i - 1].at > 1.5 * interval ? 1 : 0;
+  }
+  return g;
+}
+struct Loops {
+  const std::vector<Tick>& ticks;
+  unsigned interval;
+  std::vector<LoopSpan> spans;
+  GapCount All() const {
+    GapCount all;
+    for (const LoopSpan& l : spans) {
+      const GapCount g = GapsWithin(ticks, l, interval);
+      all.onTime += g.onTime;
+      all.longOnes += g.longOnes;
+    }
+    return all;
+  }
+  bool Done() const { return spans.size() >= 12 || All().onTime >= kJudgedGaps; }
+};
+
+void ExpectTicksWithin(const Loops& loops) {
+  for (const LoopSpan& l : loops.spans)
+    EXPECT_GE(GapsWithin(loops.ticks, l, loops.interval).ticks, 2)
+        << "ticks in a loop of " << l.to.at - l.from.at << " ms";
+  const GapCount all = loops.All();
+  const std::string text = std::to_string(all.longOnes) + " long of " + std::to_string(all.onTime) +
+                           " gaps on time in " + std::to_string(loops.spans.size()) + " loops";
+  ::testing::Test::RecordProperty("gaps", text);
+  EXPECT_GE(all.onTime, kJudgedGaps) << text << ": the machine ran too few on time";
+  EXPECT_LE(4 * all.longOnes, all.onTime) << text;
 }
 
 // The median distance, in ms, from each tick of `ticks` to the nearest
@@ -218,34 +270,37 @@ TEST_F(Timers, AModalLoopOpenedAfterSteadyTicksLeavesTheOtherTimersTicking) {
   // firing then, and the toolkit fires no timer again from within its
   // firing.
   int openerRuns = 0;
-  LoopSpan loop;
-  std::vector<double> other;
+  std::vector<Tick> other;
+  Loops loops{other, 10, {}};
   auto* opener = new TTimer(form_, 10, true);
   opener->OnTimer = [&](TObject*) {
-    if (++openerRuns == 10) loop = RunModalLoop(150);
+    if (++openerRuns % 10 == 0 && !loops.Done()) loops.spans.push_back(RunModalLoop(200));
   };
-  Recording(form_, 10, other);
-  UiTest::ProcessMessagesFor(500);
+  RecordingWaits(form_, 10, other);
+  for (int i = 0; i < 100 && !loops.Done(); ++i) UiTest::ProcessMessagesFor(50);
+  UiTest::ProcessMessagesFor(100);
   ASSERT_GT(openerRuns, 10);
-  ExpectTicksWithin(other, loop, 10);
+  ExpectTicksWithin(loops);
 }
 
 TEST_F(Timers, AHandlerInAModalLoopLeavesTheOtherTimersTicking) {
   int openerRuns = 0, reentered = 0;
-  LoopSpan loop;
-  std::vector<double> other;
+  std::vector<Tick> other;
+  Loops loops{other, 10, {}};
   bool inside = false;
   auto* opener = new TTimer(form_, 10, true);
   opener->OnTimer = [&](TObject*) {
     if (inside) ++reentered;
-    if (++openerRuns > 1) return;
+    ++openerRuns;
+    if (loops.Done()) return;
     inside = true;
-    loop = RunModalLoop(150);  // as a message box would
+    loops.spans.push_back(RunModalLoop(200));  // as a message box would
     inside = false;
   };
-  Recording(form_, 10, other);
-  UiTest::ProcessMessagesFor(300);
-  ExpectTicksWithin(other, loop, 10);
+  RecordingWaits(form_, 10, other);
+  for (int i = 0; i < 100 && !loops.Done(); ++i) UiTest::ProcessMessagesFor(50);
+  UiTest::ProcessMessagesFor(100);
+  ExpectTicksWithin(loops);
   EXPECT_EQ(reentered, 0);
   EXPECT_GE(openerRuns, 2);  // and it ticks again once its handler returned
 }
