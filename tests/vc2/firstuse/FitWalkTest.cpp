@@ -491,6 +491,45 @@ TEST_P(PagesFitUnderEachSource, EveryPageFitsInEveryLanguage) {
 INSTANTIATE_TEST_SUITE_P(Sources, PagesFitUnderEachSource, ::testing::ValuesIn(kSourceWalks),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// The same pages on the wide screens users have, the main window made as
+// large as the screen: a page's rows stretch with it, and what stands at a
+// row's right end must stay inside its group. Each source once per screen,
+// the drive one of the first two models (their pages show rows of their
+// own; the program takes the model from the drive's device code).
+namespace {
+struct WideScreen {
+  int Width, Height;
+  uint32_t DeviceCode;
+  const char* Name;
+};
+const WideScreen kWideScreens[] = {{1366, 768, 787556, "Laptop"}, {1920, 1080, 787587, "FullHd"}};
+using SourceOnScreen = std::tuple<SourceWalk, WideScreen>;
+class PagesFitOnWideScreens : public FitWalkTest, public ::testing::WithParamInterface<SourceOnScreen> {};
+}  // namespace
+
+TEST_P(PagesFitOnWideScreens, EveryPageFitsInEveryLanguage) {
+  UiTest::MessageBoxRecorder boxes;
+  const auto& [source, screen] = GetParam();
+  UiTest::ScreenWorkArea area(TRect(0, 0, screen.Width, screen.Height));
+  mainSize_ = TPoint(screen.Width, screen.Height);
+  const uint32_t code = screen.DeviceCode;
+  ASSERT_TRUE(ConnectUnder(source.Source, 0, false, [code](TSimVc2Drive& d) { d.SetDeviceCode(code); }));
+  for (unsigned lang = 0; lang < 4; ++lang) {
+    SCOPED_TRACE(lang);
+    std::vector<walk::Clipped> clipped;
+    WalkPages(StartWalk(lang, Fit(clipped)));
+    EXPECT_EQ(form_->Width(), screen.Width);
+    EXPECT_EQ(reached_, std::set<std::wstring>{L"main"});
+    EXPECT_TRUE(NoneClipped(clipped));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, PagesFitOnWideScreens,
+                         ::testing::Combine(::testing::ValuesIn(kSourceWalks), ::testing::ValuesIn(kWideScreens)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).Name) + "_" + std::get<1>(info.param).Name;
+                         });
+
 // The placement rules: a control outside its host, two group frames that
 // overlap, a caption that runs into its neighbour or under a control
 // inside it, a status cell past its bar's edge and a column past its
