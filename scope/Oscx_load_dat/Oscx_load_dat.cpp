@@ -174,7 +174,7 @@ TForm_Oscx_load_dat::TForm_Oscx_load_dat(TComponent* AOwner) : TForm(AOwner) {
   TabSheet_FFT->Caption = L"FFT";
 
   // Cursor tab: four channels, the time readouts, then the FFT group.
-  auto readout = [this](TWinControl* parent, int l, int t) { return NewPanel(this, parent, l, t, 70, 20, kDash); };
+  auto readout = [this](TWinControl* parent, int l, int t) { return NewPanel(this, parent, l, t, 68, 20, kDash); };
   // One channel's or trace's block: colour mark and name, then mean and rms,
   // then y1, y2 and dy.
   auto block = [&](TWinControl* parent, int t, int nameWidth, TShape*& shape, TPanel*& name, TPanel*& md, TPanel*& rms,
@@ -182,10 +182,10 @@ TForm_Oscx_load_dat::TForm_Oscx_load_dat(TComponent* AOwner) : TForm(AOwner) {
     shape = NewShape(this, parent, 4, t + 3, 14, 14);
     name = NewPanel(this, parent, 20, t, nameWidth, 20);
     md = readout(parent, 4, t + 22);
-    rms = readout(parent, 74, t + 22);
+    rms = readout(parent, 72, t + 22);
     y1 = readout(parent, 4, t + 44);
-    y2 = readout(parent, 74, t + 44);
-    dy = readout(parent, 144, t + 44);
+    y2 = readout(parent, 72, t + 44);
+    dy = readout(parent, 140, t + 44);
   };
   // A view's three boxes (RMS usable only with the span cursors), then the
   // span's name and readouts.
@@ -197,11 +197,11 @@ TForm_Oscx_load_dat::TForm_Oscx_load_dat(TComponent* AOwner) : TForm(AOwner) {
     rms->Enabled = false;
     name = NewPanel(this, parent, 4, nameTop, nameWidth, 20);
     at1 = readout(parent, 4, nameTop + 22);
-    at2 = readout(parent, 74, nameTop + 22);
-    distance = readout(parent, 144, nameTop + 22);
+    at2 = readout(parent, 72, nameTop + 22);
+    distance = readout(parent, 140, nameTop + 22);
   };
   // Three readouts side by side in the sheet's 214 pixels, the FFT group
-  // ending within the sheet.
+  // ending within the sheet and its readouts within the group's frame.
   for (int ch = 0; ch < 4; ++ch)
     block(TabSheet_cursori, 4 + ch * 72, 190, Shape_cursor[ch], Panel_cursor_nome[ch], Panel_cursor_md[ch],
           Panel_cursor_rms[ch], Panel_cursor_y1[ch], Panel_cursor_y2[ch], Panel_cursor_dy[ch]);

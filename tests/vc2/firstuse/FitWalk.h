@@ -343,7 +343,8 @@ inline void CheckGroupClientArea(TGroupBox* g, const std::wstring& where, std::v
       // A box docked across the group or from its top to its bottom fills
       // it: the frame is its border.
       const bool band = r.Left <= in.Left && r.Right >= in.Right;
-      const bool column = r.Top <= in.Top && r.Bottom >= in.Bottom;
+      // (the group docks from below its caption's line)
+      const bool column = r.Top <= ScreenTextHeight(*g->Font, L"Ag") + 2 && r.Bottom >= in.Bottom;
       if (!PlacedBox(c) || band || column) continue;
       if (r.Left == in.Left) out.push_back({at + L"@frame", L"(meets left) " + what, r.Left, in.Left + 1});
       if (r.Right == in.Right) out.push_back({at + L"@frame", L"(meets right) " + what, r.Right, in.Right - 1});

@@ -596,3 +596,49 @@ TEST(FitWalkRule, CellsAndColumnsPastTheirBarsEdgeAreFound) {
   EXPECT_EQ(Places(clipped), (std::set<std::wstring>{L"form/sb$2@edge", L"form/sb$3@edge", L"form/grid(2,0)@edge"}))
       << walk::Describe(clipped);
 }
+
+// A group's client area: a control past the group's frame, a value box at a
+// row's end meeting the frame and a button meeting its bottom are found;
+// the same boxes 2 pixels in, and a list the group docks to fill it, are
+// not.
+TEST(FitWalkRule, WhatLeavesOrMeetsAGroupsFrameIsFound) {
+  UiTest::EnsureApplication();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 600, 400);
+  form.ClientWidth = 600;
+  form.ClientHeight = 400;
+  auto* group = walk::Place<TGroupBox>(form, &form, L"group", 0, 0, 300, 200);
+  group->Caption = L"Regulator";
+  // A row the group docks, its box docked at the row's end.
+  auto* row = walk::Place<TPanel>(form, group, L"row", 2, 20, 296, 30);
+  row->Caption = L"";
+  row->BevelOuter = bvNone;
+  row->Align = alTop;
+  auto* box = walk::Place<TPanel>(form, row, L"box", 240, 5, 48, 20);
+  box->Caption = L"0000h";
+  box->BevelOuter = bvLowered;
+  box->Align = alRight;
+  auto* wide = walk::Place<TPanel>(form, group, L"wide", 10, 60, 300, 26);  // past the frame
+  wide->Caption = L"";
+  wide->BevelOuter = bvNone;
+  auto* button = walk::Place<TButton>(form, group, L"button", 10, 168, 80, 30);  // on the frame's bottom
+  button->Caption = L"Save";
+  auto* other = walk::Place<TGroupBox>(form, &form, L"other", 310, 0, 200, 200);
+  auto* list = walk::Place<TListBox>(form, other, L"list", 0, 0, 10, 10);
+  list->Align = alClient;
+  std::vector<walk::Clipped> clipped = MeasureShown(form, true);
+  std::set<std::wstring> frame;
+  for (const walk::Clipped& c : clipped)
+    if (c.where.find(L"@frame") != std::wstring::npos) frame.insert(c.where);
+  EXPECT_EQ(frame, (std::set<std::wstring>{L"form/group/row/box@frame", L"form/group/wide@frame",
+                                           L"form/group/button@frame"}))
+      << walk::Describe(clipped);
+  // Apart from the frame, nothing is found.
+  row->Padding->Right = 2;
+  wide->Width = 280;
+  button->Top = 160;
+  UiTest::ProcessMessages();
+  clipped.clear();
+  walk::CheckFit(&form, L"form", clipped, walk::kNoEdge, true);
+  EXPECT_TRUE(clipped.empty()) << walk::Describe(clipped);
+}
