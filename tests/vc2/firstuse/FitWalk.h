@@ -27,6 +27,7 @@
 #include "core/forms/Stbar.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/ScreenText.h"
+#include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
 #include "tests/vc2/firstuse/ScreenWalk.h"
 
@@ -457,6 +458,14 @@ inline void CheckFit(TControl* c, const std::wstring& where, std::vector<Clipped
       CheckFit(child, where + L"/" + ControlKey(child, i), out, inner, placement);
     }
   }
+}
+
+// A window's title is its own: one without a caption is titled by the
+// window system with the program's file name.
+inline void CheckTitle(TForm* form, const std::wstring& where, std::vector<Clipped>& out) {
+  const std::wstring title = UiTest::ShownWindowTitle(form).c_str();
+  if (title.find_first_not_of(L" ") == std::wstring::npos || title == UiTest::ProgramFileName().c_str())
+    out.push_back({where + L"@title", L"(title) " + title, 0, 0});
 }
 
 // How many places were found in each window (the first part of a place's

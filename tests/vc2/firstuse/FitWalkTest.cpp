@@ -2,7 +2,9 @@
 // default size (and at a 1366 x 768 laptop's) in each language, keeps the
 // stricter fit rule: each caption, label, chosen combo item and editor value
 // shows whole (measured with the screen's font metrics), no control lies
-// outside its host or over another that is not its container.
+// outside its host or over another that is not its container, and what a
+// group holds stays inside its frame. Every window the walk opens has a
+// title of its own.
 #include <gtest/gtest.h>
 
 #include "tests/sim/vc2/SimVc2Drive.h"
@@ -14,10 +16,11 @@ namespace {
 class FitWalkTest : public ProgramWalkTest {
  protected:
   // The visitor that measures each window and page it is shown into
-  // `clipped`, with the stricter rule.
+  // `clipped`, with the stricter rule; each window's title too.
   static Visitor Fit(std::vector<walk::Clipped>& clipped) {
-    return [&clipped](TWinControl* root, TForm*, const std::wstring& where) {
+    return [&clipped](TWinControl* root, TForm* form, const std::wstring& where) {
       walk::CheckFit(root, where, clipped, walk::kNoEdge, walk::kStrict);
+      if (form) walk::CheckTitle(form, where, clipped);
     };
   }
   static ::testing::AssertionResult NoneClipped(const std::vector<walk::Clipped>& clipped) {

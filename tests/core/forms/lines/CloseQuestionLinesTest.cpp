@@ -4,7 +4,8 @@
 // data modified, then the main form's Exit. Yes stores the data in the drive
 // and closes; No closes and the drive keeps what it had; Cancel leaves the
 // program open with the frame's timers running. On the VC1 line a store the
-// drive does not confirm in time is said, and the program stays open.
+// drive does not confirm in time is said, and the program stays open. The
+// store's window has a title of its own.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -91,10 +92,15 @@ class CloseQuestionLinesTest : public Line {
   // The main form's Exit, answering the question with `answer`.
   void Exit(UiTest::MessageBoxRecorder& boxes, int answer) {
     boxes.Answers.push_back(answer);
-    UiTest::ModalAnswerer windows(&Line::InStoreWindow);
+    UiTest::ModalAnswerer windows([this](TForm& f) {
+      titles_.push_back(UiTest::ShownWindowTitle(&f));
+      Line::InStoreWindow(f);
+    });
     UiTest::ClickMenu(this->form_->Menu_Exit);
     UiTest::ProcessMessages();
   }
+  // The titles of the windows the store showed.
+  std::vector<UnicodeString> titles_;
   bool Open() const { return this->form_ && TComponent::IsAlive(this->form_); }
   void ExpectAsked(const UiTest::MessageBoxRecorder& boxes) {
     ASSERT_GE(boxes.Count(), 1);
@@ -118,6 +124,13 @@ TYPED_TEST(CloseQuestionLinesTest, YesStoresTheDataInTheDriveAndCloses) {
   EXPECT_EQ(boxes.Count(), 1) << boxes.Last().Text;
   EXPECT_EQ(this->Kept(), edited);
   EXPECT_FALSE(this->Open());
+  // The store's window is titled by its heading, never by the program's
+  // file name.
+  ASSERT_FALSE(this->titles_.empty());
+  for (const UnicodeString& title : this->titles_) {
+    EXPECT_FALSE(title.empty());
+    EXPECT_NE(title, UiTest::ProgramFileName());
+  }
 }
 
 TYPED_TEST(CloseQuestionLinesTest, NoClosesAndTheDriveKeepsWhatItHad) {
