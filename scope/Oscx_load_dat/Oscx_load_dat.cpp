@@ -91,6 +91,29 @@ void ScaleEdited(int slot) {
 }
 const auto& kScaleSend = OscScaleSends<&ScaleEdited>::Table;
 
+// The capture file OscxOpenCaptureViewer took before it opened the viewer,
+// shown at the viewer's first showing (not read a second time).
+std::vector<uint8_t> g_takenCapture;
+
+// A capture file read whole within its format's bound and checked as the
+// viewer would; false, with the message the viewer gives, for one it would
+// refuse (no file, a folder or pipe, too large, corrupt, incompatible). A
+// newer program's file passes: the viewer ignores it, as ever.
+bool TakeCaptureFile(const UnicodeString& path, std::vector<uint8_t>& bytes) {
+  if (ReadFileUpTo(path, kDmgMaxFileSize, bytes) != FileRead::Done) {
+    OscMessage(kTxtOscWrongFile, kMbOk | kMbIconWarning);
+    return false;
+  }
+  DmgCapture trial;
+  switch (ReadDmgBytes(bytes.data(), bytes.size(), trial)) {
+    case DmgReadStatus::Corrupt: OscMessage(kTxtOscWrongFile, kMbOk | kMbIconWarning); return false;
+    case DmgReadStatus::Incompatible: OscMessage(kTxtOscIncompatible, kMbOk | kMbIconWarning); return false;
+    case DmgReadStatus::Accepted:
+    case DmgReadStatus::Newer: break;
+  }
+  return true;
+}
+
 }  // namespace
 
 // ============================================================ construction
@@ -405,7 +428,9 @@ void TForm_Oscx_load_dat::FormShow(TObject*) {
   if (!_OscxVar.PendingCaptureFile.empty()) {
     const UnicodeString path = _OscxVar.PendingCaptureFile;
     _OscxVar.PendingCaptureFile.clear();
-    ReadDmgFile(path);
+    const std::vector<uint8_t> bytes = std::move(g_takenCapture);
+    g_takenCapture.clear();
+    TakeDmgBytes(bytes, path);
   }
 }
 
@@ -533,6 +558,10 @@ void TForm_Oscx_load_dat::ReadDmgFile(const UnicodeString& path) {
     OscMessage(kTxtOscWrongFile, kMbOk | kMbIconWarning);
     return;
   }
+  TakeDmgBytes(bytes, path);
+}
+
+void TForm_Oscx_load_dat::TakeDmgBytes(const std::vector<uint8_t>& bytes, const UnicodeString& path) {
   // Into fresh records: the KVN layout keeps what it does not carry and
   // versions below 3 keep the FFT configuration, from what is shown now.
   DmgCapture cap;
@@ -761,6 +790,11 @@ void TForm_Oscx_load_dat::BitBtn1Click(TObject*) {}
 // ============================================================ opening
 
 void OscxOpenCaptureViewer(const UnicodeString& path) {
+  // A capture to look at: the viewer opens with it, or not at all (its
+  // message alone, never a viewer behind it).
+  std::vector<uint8_t> bytes;
+  if (!path.empty() && !TakeCaptureFile(path, bytes)) return;
+  g_takenCapture = std::move(bytes);
   _OscxVar.PendingCaptureFile = path;
   TForm_Oscx_load_dat* f = new TForm_Oscx_load_dat(Application);
   Form_Oscx_load_dat = f;

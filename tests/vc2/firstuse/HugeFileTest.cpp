@@ -128,6 +128,9 @@ TEST_P(HugeFileReachTest, GetsItsMessageAtOnceWithoutTakingMemory) {
   int windows = 0;
   ExpectOneMessageAtOnce([&] { windows = filereach::ReachFile(form_, c, path, chosen); }, want, path);
   EXPECT_LE(windows, 1);
+  if (std::wstring(c.Name).ends_with(L".dmg")) {
+    EXPECT_EQ(windows, 0) << "the capture viewer opened behind the message";
+  }
   // No offline editor opened on data of its own.
   EXPECT_EQ(image[0], firstImageByte);
   std::filesystem::remove(WideToUtf8(path));

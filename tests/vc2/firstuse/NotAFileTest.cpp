@@ -85,6 +85,9 @@ TEST_P(NotAFileTest, GetsTheBadFileMessageAndNeverHangsTheWindow) {
   if (name.substr(name.size() - 4) == L".cdx" || name.substr(name.size() - 4) == L".CDX") {
     EXPECT_EQ(windows, 0) << "a password asked, or the firmware window opened, for what is no file";
   }
+  if (name.substr(name.size() - 4) == L".dmg") {
+    EXPECT_EQ(windows, 0) << "the capture viewer opened behind the message";
+  }
   // No offline editor opened on data of its own.
   EXPECT_EQ(image[0], firstImageByte);
   EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(WideToUtf8(path))));
