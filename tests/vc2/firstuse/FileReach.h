@@ -34,6 +34,14 @@ enum class Way {
   DropOnOfflineWindow,  // dropped on the offline drive window its default-data button opens
   OpenFromMenu,         // the main menu's drive-file item, its dialog answered
   FirmwareWindow,       // the firmware window from the menu, its load button's dialog answered
+  // A window's own open dialog, answered (the test that has the drive
+  // reaches these itself):
+  CamEditorOpen,      // the cam editor from the cam page's button: its open button
+  CamEditorImport,    // the same: its text import
+  ScopeSettings,      // the oscilloscope from the frame's button: its settings load
+  FactorPage,         // a factor page from its tree entry: its open button
+  EepromWindow,       // the EEPROM checksum window the drive's status opens: its drive-data load
+  ProgramStart,       // read by the program itself at its start (in the data folder)
 };
 
 struct Reach {
@@ -50,11 +58,11 @@ inline std::string ReachName(const Reach& r) {
   std::string name = WideToUtf8(r.Name);
   std::replace(name.begin(), name.end(), '.', '_');
   const char* line = r.DeviceType == 0 ? "Vc1_" : r.DeviceType == 1 ? "Vc2_" : "Afe_";
-  const char* way = r.How == Way::DropOnFrame           ? "Dropped_"
-                    : r.How == Way::DropOnOfflineWindow ? "DroppedOnOffline_"
-                    : r.How == Way::OpenFromMenu        ? "Opened_"
-                                                        : "Firmware_";
-  return std::string(line) + way + name;
+  static const char* const kWays[] = {"Dropped_",   "DroppedOnOffline_", "Opened_",     "Firmware_",
+                                      "CamOpened_", "CamImported_",      "ScopeLoaded_", "FactorOpened_",
+                                      "EepromLoaded_", "AtStart_"};
+  std::replace(name.begin(), name.end(), '/', '_');
+  return std::string(line) + kWays[static_cast<int>(r.How)] + name;
 }
 
 // The live image of the offline windows' line, to see that no offline
@@ -109,6 +117,7 @@ inline int ReachFile(TFormMain* form, const Reach& c, const UnicodeString& path,
         EXPECT_TRUE(names.empty()) << "the file dialog was not asked";
         break;
       case Way::FirmwareWindow: UiTest::ClickMenu(form->Menu_FlashWrite); break;
+      default: ADD_FAILURE() << "a window's own dialog is reached by the test that has its drive"; break;
     }
     UiTest::ProcessMessages();
   }
