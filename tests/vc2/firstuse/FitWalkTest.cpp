@@ -645,3 +645,23 @@ TEST(FitWalkRule, WhatLeavesOrMeetsAGroupsFrameIsFound) {
   walk::CheckFit(&form, L"form", clipped, walk::kNoEdge, true);
   EXPECT_TRUE(clipped.empty()) << walk::Describe(clipped);
 }
+
+// A window without a title of its own is found (the window system would
+// show the program's file name); one with its title is not.
+TEST(FitWalkRule, AWindowWithoutATitleOfItsOwnIsFound) {
+  UiTest::EnsureApplication();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 200, 100);
+  form.Show();
+  for (const wchar_t* title : {L"", L"   "}) {
+    form.Caption = title;
+    std::vector<walk::Clipped> found;
+    walk::CheckTitle(&form, L"form", found);
+    ASSERT_EQ(found.size(), 1u) << "title '" << WideToUtf8(title) << "'";
+    EXPECT_EQ(found[0].where, L"form@title");
+  }
+  form.Caption = L"Invia Dati";
+  std::vector<walk::Clipped> found;
+  walk::CheckTitle(&form, L"form", found);
+  EXPECT_TRUE(found.empty()) << walk::Describe(found);
+}
