@@ -1,8 +1,9 @@
 // The ways a user reaches a file of a kind, for the tests that hand the
 // program what is no good file of that kind: dropped on the main window of
 // the VC2 and the AFE line, dropped on the offline drive window its
-// default-data button opens, chosen in the drive-file menu's dialog, or
-// chosen in the firmware window's load dialog. A window the reach opens
+// default-data button opens or chosen in that window's open dialog, chosen
+// in the drive-file menu's dialog, or chosen in the firmware window's load
+// dialog. A window the reach opens
 // (the offline window, the capture viewer, the parameter dictionary, the
 // firmware window) is closed once it has shown what it shows.
 //
@@ -32,6 +33,7 @@ namespace filereach {
 enum class Way {
   DropOnFrame,          // dropped on the line's main window
   DropOnOfflineWindow,  // dropped on the offline drive window its default-data button opens
+  OfflineWindowOpen,    // the same window: its open button's dialog answered
   OpenFromMenu,         // the main menu's drive-file item, its dialog answered
   FirmwareWindow,       // the firmware window from the menu, its load button's dialog answered
   // A window's own open dialog, answered (the test that has the drive
@@ -39,6 +41,7 @@ enum class Way {
   CamEditorOpen,      // the cam editor from the cam page's button: its open button
   CamEditorImport,    // the same: its text import
   ScopeSettings,      // the oscilloscope from the frame's button: its settings load
+  ScopeCapture,       // the same: its open button, a capture for the viewer
   FactorPage,         // a factor page from its tree entry: its open button
   EepromWindow,       // the EEPROM checksum window the drive's status opens: its drive-data load
   ProgramStart,       // read by the program itself at its start (in the data folder)
@@ -58,9 +61,9 @@ inline std::string ReachName(const Reach& r) {
   std::string name = WideToUtf8(r.Name);
   std::replace(name.begin(), name.end(), '.', '_');
   const char* line = r.DeviceType == 0 ? "Vc1_" : r.DeviceType == 1 ? "Vc2_" : "Afe_";
-  static const char* const kWays[] = {"Dropped_",   "DroppedOnOffline_", "Opened_",     "Firmware_",
-                                      "CamOpened_", "CamImported_",      "ScopeLoaded_", "FactorOpened_",
-                                      "EepromLoaded_", "AtStart_"};
+  static const char* const kWays[] = {"Dropped_",      "DroppedOnOffline_", "OfflineOpened_", "Opened_",
+                                      "Firmware_",     "CamOpened_",        "CamImported_",   "ScopeLoaded_",
+                                      "ScopeOpened_",  "FactorOpened_",     "EepromLoaded_",  "AtStart_"};
   std::replace(name.begin(), name.end(), '/', '_');
   return std::string(line) + kWays[static_cast<int>(r.How)] + name;
 }
@@ -88,6 +91,16 @@ inline int ReachFile(TFormMain* form, const Reach& c, const UnicodeString& path,
         UiTest::DropFiles(&f, {path});
         UiTest::ProcessMessages();
       }
+      if (c.How == Way::OfflineWindowOpen && windows == 1) {
+        auto* w = dynamic_cast<TOfflineDataForm*>(&f);
+        EXPECT_NE(w, nullptr) << "no offline window";
+        if (w) {
+          names.push_back(path);
+          UiTest::Click(w->BitBtn_open);
+          UiTest::ProcessMessages();
+          EXPECT_TRUE(names.empty()) << "the offline window's dialog was not asked";
+        }
+      }
       if (c.How == Way::FirmwareWindow && windows == 1) {
         TButton* load = nullptr;
         if (auto* w = dynamic_cast<TDevForm_FlashRX*>(&f)) load = w->BitBtn_load;
@@ -107,6 +120,7 @@ inline int ReachFile(TFormMain* form, const Reach& c, const UnicodeString& path,
         UiTest::DropFiles(c.DeviceType == 1 ? static_cast<TWinControl*>(VC2FrameMain) : AfeFrameMain, {path});
         break;
       case Way::DropOnOfflineWindow:
+      case Way::OfflineWindowOpen:
         UiTest::Click(c.DeviceType == 0   ? VC1FrameMain->BitBtn_open_dati_drive_def
                       : c.DeviceType == 1 ? VC2FrameMain->BitBtn_open_dati_drive_def
                                           : AfeFrameMain->BitBtn_open_dati_afe_def);

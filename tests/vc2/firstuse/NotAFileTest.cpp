@@ -2,9 +2,11 @@
 // device), reached as a user reaches a data file: dropped on the main
 // window of the VC2 and the AFE line (a firmware container before any
 // password is asked), dropped on the offline drive window, chosen in the
-// VC1 line's open dialog; chosen in a window's own open dialog (the cam
-// editor's open and text import, the oscilloscope's settings on each line,
-// the factor pages, the EEPROM checksum window each line's drive opens);
+// VC1 line's open dialog; chosen in a window's own open dialog (the offline
+// drive window's and the firmware window's on each line, the cam editor's
+// open and text import, the oscilloscope's settings and captures on each
+// line, the factor pages, the EEPROM checksum window each line's drive
+// opens);
 // or lying in the data folder when the
 // program starts (a dictionary, the service access file). It gets the
 // message a bad file of that kind gets, once, as a file that cannot be read
@@ -61,11 +63,19 @@ const Reach kReaches[] = {
     {3, Way::OpenFromMenu, L"x.ivt", kCorrupt},
     {0, Way::DropOnOfflineWindow, L"x.ivt", kCorrupt},
     {0, Way::OpenFromMenu, L"x.ivt", kCorrupt},
+    {1, Way::OfflineWindowOpen, L"x.ivt", kCorrupt},
+    {3, Way::OfflineWindowOpen, L"x.ivt", kCorrupt},
+    {0, Way::OfflineWindowOpen, L"x.ivt", kCorrupt},
+    {3, Way::FirmwareWindow, L"x.mot", kCorrupt},
+    {0, Way::FirmwareWindow, L"x.mot", kCorrupt},
     {1, Way::CamEditorOpen, L"x.cam", kCorrupt},
     {1, Way::CamEditorImport, L"x.txt", kCorrupt},
     {1, Way::ScopeSettings, L"x.scf", kScopeFile},
     {3, Way::ScopeSettings, L"x.scf", kScopeFile},
     {0, Way::ScopeSettings, L"x.scf", kScopeFile},
+    {1, Way::ScopeCapture, L"x.dmg", kScopeFile},
+    {3, Way::ScopeCapture, L"x.dmg", kScopeFile},
+    {0, Way::ScopeCapture, L"x.dmg", kScopeFile},
     {1, Way::FactorPage, L"x.ftl", kCorrupt},
     {0, Way::FactorPage, L"x.ftl", kCorrupt},
     {1, Way::EepromWindow, L"x.ivt", kCorrupt},
@@ -78,8 +88,8 @@ const Reach kReaches[] = {
 // The ways of a window's own dialog, reached with the line's drive
 // connected.
 bool WithDrive(Way w) {
-  return w == Way::CamEditorOpen || w == Way::CamEditorImport || w == Way::ScopeSettings || w == Way::FactorPage ||
-         w == Way::EepromWindow;
+  return w == Way::CamEditorOpen || w == Way::CamEditorImport || w == Way::ScopeSettings || w == Way::ScopeCapture ||
+         w == Way::FactorPage || w == Way::EepromWindow;
 }
 
 class NotAFileTest : public ProgramWalkTest, public ::testing::WithParamInterface<std::tuple<Reach, NotAFile>> {
@@ -177,7 +187,8 @@ class NotAFileTest : public ProgramWalkTest, public ::testing::WithParamInterfac
         UiTest::ProcessMessages();
         break;
       }
-      case Way::ScopeSettings: {
+      case Way::ScopeSettings:
+      case Way::ScopeCapture: {
         TBitBtn* button = c.DeviceType == 0   ? VC1FrameMain->BitBtn_oscx
                           : c.DeviceType == 1 ? Frame()->BitBtn_oscx
                                               : AfeFrameMain->BitBtn_oscx;
@@ -187,8 +198,16 @@ class NotAFileTest : public ProgramWalkTest, public ::testing::WithParamInterfac
           ADD_FAILURE() << "no oscilloscope";
           break;
         }
+        // A viewer opened on the capture is counted and closed.
+        UiTest::ModalAnswerer viewer([&](TForm& f) {
+          ++windows;
+          f.ModalResult = mrCancel;
+        });
         names.push_back(path);
-        UiTest::ClickMenu(Form_Oscx->Menu_ConfigLoad);
+        if (c.How == Way::ScopeSettings)
+          UiTest::ClickMenu(Form_Oscx->Menu_ConfigLoad);
+        else
+          UiTest::Click(Form_Oscx->BitBtn_open);
         UiTest::ProcessMessages();
         EXPECT_TRUE(names.empty()) << "the oscilloscope's dialog was not asked";
         OscxCloseWindow();
