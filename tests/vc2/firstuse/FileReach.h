@@ -2,8 +2,8 @@
 // program what is no good file of that kind: dropped on the main window of
 // the VC2 and the AFE line, dropped on the offline drive window its
 // default-data button opens or chosen in that window's open dialog, chosen
-// in the drive-file menu's dialog, or chosen in the firmware window's load
-// dialog. A window the reach opens
+// in the drive-file menu's dialog, or chosen in the load or open dialog of
+// the firmware window, the parameter dictionary or the capture viewer. A window the reach opens
 // (the offline window, the capture viewer, the parameter dictionary, the
 // firmware window) is closed once it has shown what it shows.
 //
@@ -24,8 +24,10 @@
 #include "flash/forms/DevFormxFlashRX63T.h"
 #include "flash/forms/VC1FlashSH7047.h"
 #include "platform/ui/UiTest.h"
+#include "scope/Oscx_load_dat/Oscx_load_dat.h"
 #include "tests/support/DialogNames.h"
 #include "vc1/main/VC1FrmMain.h"
+#include "vc2/files/Form_DrvDizObj.h"
 #include "vc2/main/VC2FrmMain.h"
 
 namespace filereach {
@@ -36,6 +38,8 @@ enum class Way {
   OfflineWindowOpen,    // the same window: its open button's dialog answered
   OpenFromMenu,         // the main menu's drive-file item, its dialog answered
   FirmwareWindow,       // the firmware window from the menu, its load button's dialog answered
+  ParameterWindowOpen,  // the parameter dictionary from the menu: its open button's dialog answered
+  ViewerOpen,           // the capture viewer from the frame's button: its open button's dialog answered
   // A window's own open dialog, answered (the test that has the drive
   // reaches these itself):
   CamEditorOpen,      // the cam editor from the cam page's button: its open button
@@ -62,7 +66,7 @@ inline std::string ReachName(const Reach& r) {
   std::replace(name.begin(), name.end(), '.', '_');
   const char* line = r.DeviceType == 0 ? "Vc1_" : r.DeviceType == 1 ? "Vc2_" : "Afe_";
   static const char* const kWays[] = {"Dropped_",      "DroppedOnOffline_", "OfflineOpened_", "Opened_",
-                                      "Firmware_",     "CamOpened_",        "CamImported_",   "ScopeLoaded_",
+                                      "Firmware_",     "ParametersOpened_", "ViewerOpened_",     "CamOpened_",        "CamImported_",   "ScopeLoaded_",
                                       "ScopeOpened_",  "FactorOpened_",     "EepromLoaded_",  "AtStart_"};
   std::replace(name.begin(), name.end(), '/', '_');
   return std::string(line) + kWays[static_cast<int>(r.How)] + name;
@@ -90,6 +94,18 @@ inline int ReachFile(TFormMain* form, const Reach& c, const UnicodeString& path,
         EXPECT_NE(dynamic_cast<TOfflineDataForm*>(&f), nullptr);
         UiTest::DropFiles(&f, {path});
         UiTest::ProcessMessages();
+      }
+      if ((c.How == Way::ParameterWindowOpen || c.How == Way::ViewerOpen) && windows == 1) {
+        TBitBtn* open = nullptr;
+        if (auto* w = dynamic_cast<TForm_DrvDizObj*>(&f)) open = w->BitBtn3;
+        if (auto* w = dynamic_cast<TForm_Oscx_load_dat*>(&f)) open = w->BitBtn_open;
+        EXPECT_NE(open, nullptr) << "no parameter window or viewer";
+        if (open) {
+          names.push_back(path);
+          UiTest::Click(open);
+          UiTest::ProcessMessages();
+          EXPECT_TRUE(names.empty()) << "the window's dialog was not asked";
+        }
       }
       if (c.How == Way::OfflineWindowOpen && windows == 1) {
         auto* w = dynamic_cast<TOfflineDataForm*>(&f);
@@ -131,9 +147,15 @@ inline int ReachFile(TFormMain* form, const Reach& c, const UnicodeString& path,
         EXPECT_TRUE(names.empty()) << "the file dialog was not asked";
         break;
       case Way::FirmwareWindow: UiTest::ClickMenu(form->Menu_FlashWrite); break;
+      case Way::ParameterWindowOpen: UiTest::ClickMenu(form->Menu_Parametridafile); break;
+      case Way::ViewerOpen: UiTest::Click(VC2FrameMain->BitBtn_oscx_open); break;
       default: ADD_FAILURE() << "a window's own dialog is reached by the test that has its drive"; break;
     }
     UiTest::ProcessMessages();
+  }
+  if (c.How == Way::OfflineWindowOpen || c.How == Way::FirmwareWindow || c.How == Way::ParameterWindowOpen ||
+      c.How == Way::ViewerOpen) {
+    EXPECT_GE(windows, 1) << "the window whose dialog is asked did not open";
   }
   UiTest::SetDialogHook(previous);
   return windows;

@@ -3,7 +3,8 @@
 // window of the VC2 and the AFE line (a firmware container before any
 // password is asked), dropped on the offline drive window, chosen in the
 // VC1 line's open dialog; chosen in a window's own open dialog (the offline
-// drive window's and the firmware window's on each line, the cam editor's
+// drive window's and the firmware window's on each line, the parameter
+// dictionary's and the capture viewer's, the cam editor's
 // open and text import, the oscilloscope's settings and captures on each
 // line, the factor pages, the EEPROM checksum window each line's drive
 // opens);
@@ -68,6 +69,8 @@ const Reach kReaches[] = {
     {0, Way::OfflineWindowOpen, L"x.ivt", kCorrupt},
     {3, Way::FirmwareWindow, L"x.mot", kCorrupt},
     {0, Way::FirmwareWindow, L"x.mot", kCorrupt},
+    {1, Way::ParameterWindowOpen, L"x.cdi", L"Impossibile leggere il file: "},
+    {1, Way::ViewerOpen, L"x.dmg", kScopeFile},
     {1, Way::CamEditorOpen, L"x.cam", kCorrupt},
     {1, Way::CamEditorImport, L"x.txt", kCorrupt},
     {1, Way::ScopeSettings, L"x.scf", kScopeFile},
@@ -260,6 +263,8 @@ TEST_P(NotAFileTest, GetsTheBadFileMessageAndNeverHangsTheWindow) {
     ASSERT_TRUE(ConnectFor(c));
   else if (c.How == Way::ProgramStart)
     ;  // the program starts once the thing lies in its data folder
+  else if (c.How == Way::ParameterWindowOpen)
+    Start(1, 2, L"-Y");  // the developer switch shows the dictionary's menu item
   else if (c.DeviceType == 1)
     Start(1, 2);
   else
@@ -301,7 +306,7 @@ TEST_P(NotAFileTest, GetsTheBadFileMessageAndNeverHangsTheWindow) {
   if (name.substr(name.size() - 4) == L".cdx" || name.substr(name.size() - 4) == L".CDX") {
     EXPECT_EQ(windows, 0) << "a password asked, or the firmware window opened, for what is no file";
   }
-  if (name.substr(name.size() - 4) == L".dmg") {
+  if (name.substr(name.size() - 4) == L".dmg" && c.How != Way::ViewerOpen) {
     EXPECT_EQ(windows, 0) << "the capture viewer opened behind the message";
   }
   // The data folder's own files are told once at start, the file named.
