@@ -3,7 +3,8 @@
 // window of the VC2 and the AFE line (a firmware container before any
 // password is asked), dropped on the offline drive window, chosen in the
 // VC1 line's open dialog; chosen in a window's own open dialog (the offline
-// drive window's and the firmware window's on each line, the parameter
+// drive window's and the firmware window's on each line, the offline motor
+// window's on the VC1 and VC2 lines, the parameter
 // dictionary's and the capture viewer's, the cam editor's
 // open and text import, the oscilloscope's settings and captures on each
 // line, the factor pages, the EEPROM checksum window each line's drive
@@ -67,6 +68,8 @@ const Reach kReaches[] = {
     {1, Way::OfflineWindowOpen, L"x.ivt", kCorrupt},
     {3, Way::OfflineWindowOpen, L"x.ivt", kCorrupt},
     {0, Way::OfflineWindowOpen, L"x.ivt", kCorrupt},
+    {1, Way::MotorWindowOpen, L"x.mot", kCorrupt},
+    {0, Way::MotorWindowOpen, L"x.mot", kCorrupt},
     {3, Way::FirmwareWindow, L"x.mot", kCorrupt},
     {0, Way::FirmwareWindow, L"x.mot", kCorrupt},
     {1, Way::ParameterWindowOpen, L"x.cdi", L"Impossibile leggere il file: "},
