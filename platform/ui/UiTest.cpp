@@ -672,9 +672,15 @@ UnicodeString ShownWindowTitle(TForm* form) {
   if (name != QCoreApplication::applicationName() && !title.endsWith(name)) {
     if (!title.isEmpty()) title += QStringLiteral(" \u2014 ");
     title += name;
+  } else if (title.isEmpty()) {
+    // A window without a title of its own is shown with the program's file
+    // name.
+    title = QCoreApplication::applicationName();
   }
   return WStr(title);
 }
+
+UnicodeString ProgramFileName() { return WStr(QCoreApplication::applicationName()); }
 
 UnicodeString MenuShownText(TMenuItem* item) {
   return item && item->Action() ? item->Action()->text().toStdWString() : UnicodeString();
