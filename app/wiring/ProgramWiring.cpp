@@ -59,14 +59,14 @@ int AppMessageBox(const UnicodeString& text, const UnicodeString& caption, unsig
 // rights; the editor sends through the VC2 send window, marks the VC2
 // frame's unsaved data and the VC2 offline drive-data window.
 void InstallCamEditor() {
-  g_Vc2FrameServices.OpenCamEditor = &Vc2ShowCamEditor;
+  g_Vc2PageServices.OpenCamEditor = &Vc2ShowCamEditor;
   g_Vc2FrameServices.ApplyCamEditRights = &Vc2ApplyCamEditRights;
   g_CamLine.SetTransferRange = &Vc2SetTransferRange;
   g_CamLine.ShowSendWindow = &Vc2ShowSendDriveWindow;
   g_CamLine.SetUnsavedData = &Vc2SetUnsavedData;
   // Filled later by the cam page's services: read when a send ends.
   g_CamLine.RepaintCamPage = [] {
-    if (g_Vc2FrameServices.RepaintCamPage) g_Vc2FrameServices.RepaintCamPage();
+    if (g_Vc2PageServices.RepaintCamPage) g_Vc2PageServices.RepaintCamPage();
   };
   g_CamLine.LinkCell = &PaintComCell;
   g_CamLine.AlarmCell = &PaintAlarmCell;
