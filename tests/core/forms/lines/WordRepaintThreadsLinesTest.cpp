@@ -1,9 +1,11 @@
 // Each line's control-word page opened from its tree entry, the frame
 // connected to its simulated drive: while the drive's status word alone
 // counts its polls in its low bits (every other value still), each changed
-// word is drawn on the threads the process had before the word moved. A
-// repaint that hands its drawing to the toolkit's pool threads starts them
-// (and wakes them at every changed word after); none may appear.
+// word is drawn on the threads the process had before the word moved, and
+// the toolkit's pool threads sleep. A repaint that hands its drawing to
+// those threads starts them, or wakes them at every changed word when an
+// earlier drawing (the window's first paint) started them: neither may
+// happen.
 //
 // One fixture per line: a new line is one more type in the list below.
 #include <dirent.h>
@@ -78,21 +80,34 @@ struct Vc1Words : lines::Vc1Line {
   void MoveStatusWord() { sim->SetWordsMoveEveryPoll(true, SimWordCount::WholeWord, SimMovingWords::StatusOnly); }
 };
 
-// The process's threads by id, with their names.
-std::map<long, std::string> Threads() {
-  std::map<long, std::string> out;
+// The process's threads by id: their names, and how often each was
+// switched off its processor (it slept or was preempted: a thread woken to
+// do work counts at least one).
+struct ThreadSeen {
+  std::string name;
+  long switches = 0;
+};
+std::map<long, ThreadSeen> Threads() {
+  std::map<long, ThreadSeen> out;
   DIR* d = opendir("/proc/self/task");
   if (!d) return out;
   while (dirent* e = readdir(d)) {
     if (e->d_name[0] == '.') continue;
-    std::ifstream comm(std::string("/proc/self/task/") + e->d_name + "/comm");
-    std::string name;
-    std::getline(comm, name);
-    out[std::atol(e->d_name)] = name;
+    const std::string task = std::string("/proc/self/task/") + e->d_name;
+    ThreadSeen& t = out[std::atol(e->d_name)];
+    std::ifstream comm(task + "/comm");
+    std::getline(comm, t.name);
+    std::ifstream status(task + "/status");
+    for (std::string line; std::getline(status, line);)
+      if (line.rfind("voluntary_ctxt_switches:", 0) == 0 || line.rfind("nonvoluntary_ctxt_switches:", 0) == 0)
+        t.switches += std::atol(line.c_str() + line.find(':') + 1);
   }
   closedir(d);
   return out;
 }
+
+// The toolkit names the threads of its pools so.
+bool PoolThread(const ThreadSeen& t) { return t.name == "Thread (pooled)"; }
 
 template <class Line>
 class WordRepaintThreadsTest : public Line {};
@@ -107,7 +122,7 @@ TYPED_TEST(WordRepaintThreadsTest, AChangedWordIsDrawnOnTheThreadsThereWere) {
   ASSERT_TRUE(PumpUntil([&] { return !status->Caption().empty() && status->Caption().back() == L'h'; }, 10000))
       << WideToUtf8(status->Caption());
   UiTest::ProcessMessagesFor(500);
-  const std::map<long, std::string> before = Threads();
+  const std::map<long, ThreadSeen> before = Threads();
 
   this->MoveStatusWord();
   // Eight changed words drawn, each painted.
@@ -125,10 +140,16 @@ TYPED_TEST(WordRepaintThreadsTest, AChangedWordIsDrawnOnTheThreadsThereWere) {
       << "the page drew " << changes << " changed words";
   UiTest::ProcessMessagesFor(200);
 
-  std::string started;
-  for (const auto& [tid, name] : Threads())
-    if (!before.count(tid)) started += " " + name + " (" + std::to_string(tid) + ")";
+  std::string started, woken;
+  for (const auto& [tid, t] : Threads()) {
+    const auto was = before.find(tid);
+    if (was == before.end())
+      started += " " + t.name + " (" + std::to_string(tid) + ")";
+    else if (PoolThread(t) && t.switches != was->second.switches)
+      woken += " " + std::to_string(tid) + " (" + std::to_string(t.switches - was->second.switches) + " times)";
+  }
   EXPECT_TRUE(started.empty()) << "threads started while changed words were drawn:" << started;
+  EXPECT_TRUE(woken.empty()) << "pool threads woken while changed words were drawn:" << woken;
 }
 
 }  // namespace
