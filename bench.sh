@@ -39,11 +39,14 @@ echo "== bench_process (offscreen)"
 QT_QPA_PLATFORM=offscreen build-bench/bench/bench_process "${FVS_BENCH_SECONDS:-20}"
 # Instructions, a count the machine's load does not move: the program run
 # under callgrind over each link, on the motor page and the Field Bus page
-# (over USB and the VC1 serial line also the Modbus control-word page and
-# its folder's other pages against drives whose words move, in their upper
-# and in their low bits: the control-word page's instructions beside the
-# others'), beside the floor taken in the same run (the bare loop a tick of
-# its timer, a bare exchange): the user-interface thread's instructions are
+# (over USB, the VC1 serial line and the AFE's USB also the control-word
+# page and its neighbours in its folder against drives whose words move, in
+# their upper and in their low bits, and against one whose status word
+# alone counts in its low bits: the control-word page's instructions beside
+# each neighbour's; on the VC1 line also the Modbus folder's own page),
+# beside the floor taken in the same run (the bare loop a tick of its
+# timer, a bare exchange at the row's pace, as the floor process paces
+# them): the user-interface thread's instructions are
 # taken a frame tick (the frame's link timer's firings the span held), as
 # the bare loop's a tick of its timer of the same interval; how many
 # wake-ups carry them follows the scheduling. Each span is dumped on its own
@@ -54,10 +57,10 @@ QT_QPA_PLATFORM=offscreen build-bench/bench/bench_process "${FVS_BENCH_SECONDS:-
 # by the frame ticks due over the ticks it held.
 # FVS_BENCH_INSTRUCTION_SECONDS sets each span (default 10).
 cg=$(mktemp -d)
-for only in usb eth vc1; do
+for only in usb eth vc1 afe; do
   echo "== bench_process under callgrind ($only)"
   FVS_BENCH_FIXED_FLOOR=1 FVS_BENCH_NO_SCOPE=1 FVS_BENCH_ONLY="$only" FVS_BENCH_BUS=Modbus FVS_BENCH_MOVING=1 \
-    FVS_BENCH_PAGES="${FVS_BENCH_INSTRUCTION_PAGES:-Motor Data|Field Bus|words moving}" \
+    FVS_BENCH_PAGES="${FVS_BENCH_INSTRUCTION_PAGES:-Motor Data|Field Bus|words moving|status word alone}" \
     FVS_BENCH_CALLGRIND_OUT="$cg/cg.$only" QT_QPA_PLATFORM=offscreen \
     valgrind --tool=callgrind --callgrind-out-file="$cg/cg.$only" \
     build-bench/bench/bench_process "${FVS_BENCH_INSTRUCTION_SECONDS:-10}" 2>"$cg/log.$only" |

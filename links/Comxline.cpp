@@ -376,15 +376,12 @@ int ComxReadObject(const ComxLine& line, const WatchItem* item, uint8_t mode) {
       const uint32_t end =
           std::min<uint32_t>(static_cast<uint32_t>(item->imageOffset) + item->objectLength, kImageSize);
       if (end <= item->imageOffset) return 1;
-      std::vector<RangeTarget> targets{
-          {item->imageOffset, static_cast<uint16_t>(end - item->imageOffset), item->readBack}};
+      // One target, one block over it: set in the poll's own vectors, which
+      // keep their room from one read to the next.
+      const auto length = static_cast<uint16_t>(end - item->imageOffset);
       g_objectRange.Clear();
-      g_objectRange.blocks = CoverTargets(targets, ComxReadCount(line, static_cast<uint16_t>(kImageSize)));
-      if (g_objectRange.blocks.size() != 1) {
-        g_objectRange.Clear();
-        return 1;
-      }
-      g_objectRange.targets = std::move(targets);
+      g_objectRange.targets.push_back({item->imageOffset, length, item->readBack});
+      g_objectRange.blocks.emplace_back(item->imageOffset, length);
       g_objectRange.items = item;
       g_objectRange.count = 1;
       read.blocks = g_objectRange.blocks;

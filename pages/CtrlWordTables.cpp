@@ -16,9 +16,10 @@ void PageWordTables::AddWord(TImage* image, TPanel* hex, const BitNameRecord* co
   words_.push_back(Word{PageBitTable(image, sets, count), count, hex, std::move(read)});
 }
 
-void PageWordTables::DrawWord(Word& w, uint16_t value, bool live) {
+void PageWordTables::DrawWord(Word& w, uint16_t value, bool live) { DrawWord(w, value, live, set_ ? set_() : 0); }
+
+void PageWordTables::DrawWord(Word& w, uint16_t value, bool live, std::size_t set) {
   // A set outside the table draws the "-----" set behind the table's own.
-  const std::size_t set = set_ ? set_() : 0;
   setShown_ = set;
   w.bits.Draw(value, set < w.dash ? set : w.dash, live);
   ++Draws;
@@ -53,7 +54,10 @@ void PageWordTables::Refresh(const PageRefreshGate& gate) {
     online_ = false;
     return;
   }
-  const bool all = redraw_ || !online_ || (set_ && set_() != setShown_);
+  // The set is worked out once a tick (the mode or class under the image
+  // lock), not once for each word drawn.
+  const std::size_t set = set_ ? set_() : 0;
+  const bool all = redraw_ || !online_ || set != setShown_;
   for (Word& w : words_) {
     uint16_t v = w.shown;
     const bool have = w.read && w.read(*frame_, v);
@@ -62,7 +66,7 @@ void PageWordTables::Refresh(const PageRefreshGate& gate) {
     if (v == w.shown && !all) continue;
     w.shown = v;
     if (w.watched.size) std::memcpy(frame_->OwnLine().liveBytes() + w.watched.offset, &v, 2);
-    DrawWord(w, v, true);
+    DrawWord(w, v, true, set);
     if (w.hex) w.hex->Caption = PageHexWord(v);
   }
   redraw_ = false;

@@ -67,6 +67,7 @@ class PageWordTables : public PageBoundControl {
 
  private:
   void DrawWord(Word& w, uint16_t value, bool live);
+  void DrawWord(Word& w, uint16_t value, bool live, std::size_t set);
   TPageFrame* frame_;
   std::function<std::size_t()> set_;
   const wchar_t* hyphens_;

@@ -110,17 +110,21 @@ int NextTop(TWinControl* parent) {
 
 // ---- small shared helpers ------------------------------------------------------
 
-UnicodeString PageHexWord(uint16_t value) {
-  wchar_t buf[8];
-  std::swprintf(buf, 8, L"%04Xh", static_cast<unsigned>(value));
-  return buf;
+namespace {
+// `digits` upper-case hex digits of value and an "h": a changed word's
+// panel at every poll, without the wide formatted print.
+UnicodeString HexWithH(uint32_t value, int digits) {
+  static constexpr wchar_t kDigits[] = L"0123456789ABCDEF";
+  wchar_t buf[10];
+  for (int i = digits - 1; i >= 0; --i, value >>= 4) buf[i] = kDigits[value & 0xF];
+  buf[digits] = L'h';
+  return UnicodeString(buf, static_cast<std::size_t>(digits + 1));
 }
+}  // namespace
 
-UnicodeString PageHexDword(uint32_t value) {
-  wchar_t buf[12];
-  std::swprintf(buf, 12, L"%08Xh", static_cast<unsigned>(value));
-  return buf;
-}
+UnicodeString PageHexWord(uint16_t value) { return HexWithH(value, 4); }
+
+UnicodeString PageHexDword(uint32_t value) { return HexWithH(value, 8); }
 
 uint8_t PageFirstItemBusKind(PageWatchList& list) { return list.Count() ? list.Items()[0].kind : 0; }
 
@@ -198,6 +202,7 @@ void PageWatchList::Resolve() {
   resolvedCount_ = n;
   resolved_ = true;
   resolvedFor_ = line_->bus();
+  ++resolutions_;
 }
 
 void PageWatchList::SeedReadBack() {
@@ -725,16 +730,22 @@ void PageUnit::TakeSnapshot(TPageFrame* f) {
   extra.clear();
   for (const auto& c : f->controls_) c->Watched(extra);
   const PageLine& line = f->OwnLine();
+  const auto sameField = [](const PageWatchField& a, const PageWatchField& b) {
+    return a.offset == b.offset && a.size == b.size && a.live == b.live && a.receivedOffset == b.receivedOffset;
+  };
+  const auto kept = [&](uint32_t changes) {
+    return snapshotTaken_ && changes == snapshotChanges_ && lists == snapshotLists_ &&
+           std::equal(extra.begin(), extra.end(), snapshotExtra_.begin(), snapshotExtra_.end(), sameField);
+  };
+  // The count read first without the lock: a tick whose count stayed has
+  // nothing to copy (a reply still writing counts when it is done, and the
+  // next tick copies it), and takes no lock.
+  if (kept(ReadBackChanges())) return;
   std::lock_guard<std::mutex> lk(line.lock());
   // Counted under the lock after the bytes: a reply either shows in the
   // count and the bytes here, or in neither.
   const uint32_t changes = ReadBackChanges();
-  const auto sameField = [](const PageWatchField& a, const PageWatchField& b) {
-    return a.offset == b.offset && a.size == b.size && a.live == b.live && a.receivedOffset == b.receivedOffset;
-  };
-  if (snapshotTaken_ && changes == snapshotChanges_ && lists == snapshotLists_ &&
-      std::equal(extra.begin(), extra.end(), snapshotExtra_.begin(), snapshotExtra_.end(), sameField))
-    return;
+  if (kept(changes)) return;
   snapshotTaken_ = true;
   snapshotChanges_ = changes;
   snapshotLists_.assign(lists.begin(), lists.end());
@@ -793,13 +804,17 @@ void PageUnit::Timer_comTimer() {
   // costs few wake-ups of its own.
   bool refused = false;
   f->stepTold_ = false;
+  // The clock read once for the tick, after its refresh: for its read
+  // and its wait rule.
   struct MayWait {
     PageUnit& unit;
     const bool& refused;
+    uint32_t now = 0;
+    bool clockRead = false;
     ~MayWait() {
       TPageFrame* g = unit.Instance(0);
       if (!g) return;
-      const uint32_t now = GetTickCount();
+      if (!clockRead) now = GetTickCount();
       const uint32_t tick = g->Timer_com->Interval;
       const uint32_t sinceRead = now - unit.PageReadTick;
       // Without normal communication a read sends nothing: its tick may wait too.
@@ -839,6 +854,8 @@ void PageUnit::Timer_comTimer() {
   if (!f) return;
 
   const uint32_t now = GetTickCount();
+  mayWait.now = now;
+  mayWait.clockRead = true;
   if (static_cast<uint32_t>(now - PageReadTick) <= f->ReadInterval()) return;
   PageRequestCycle& cycle = f->cycle_;
   // Starting over, the page chooses its requests again (tab, mode, model

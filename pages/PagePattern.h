@@ -211,7 +211,13 @@ class PageWatchList {
   }
   // True when resolved for this control source.
   bool ResolvedFor(uint16_t controlSource) const { return resolved_ && resolvedFor_ == controlSource; }
-  void ForgetResolution() { resolved_ = false; }
+  void ForgetResolution() {
+    resolved_ = false;
+    ++resolutions_;
+  }
+  // Counts the resolutions and their forgetting: what a page worked out
+  // from LeftOut holds while this stays.
+  uint32_t Resolutions() const { return resolutions_; }
 
  private:
   void Bind();
@@ -224,6 +230,7 @@ class PageWatchList {
   bool resolved_ = false;
   uint16_t resolvedFor_ = 0;
   uint16_t resolvedCount_ = 0;
+  uint32_t resolutions_ = 0;
 };
 
 // The bus kind the dictionary stored in the list's first item: the poll

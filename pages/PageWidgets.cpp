@@ -282,7 +282,9 @@ void PageSaveGauge::Requested(uint32_t now) {
 
 void PageSaveGauge::Refresh(TPageFrame& page, uint32_t now, bool flag) {
   const PageSaveProgress::End before = Progress.Ended();
-  const bool ask = Progress.Step(now, flag, source_.queued(CMD_REQ_BLOCK));
+  // The queue is asked (under its lock) only when the step would ask for
+  // block 1: an idle page's tick does not look at the queue.
+  const bool ask = Progress.Step(now, flag, false) && !source_.queued(CMD_REQ_BLOCK);
   uint32_t from = 0;
   if (Progress.AsksFrom(from)) page.StepDueAt(from);
   if (Progress.Restarted()) {

@@ -38,6 +38,7 @@ void TStatePageFrame::Blank() {
   Draw(0, 0, false);
   ++DiagramDraws;
   ShownState = -1;
+  blanked_ = true;
   for (TPanel* p : {Panel_status_word, Panel_control_word, Panel_state_machine_dat}) p->Caption = kPageNoValue;
   BlankExtra();
 }
@@ -53,6 +54,7 @@ void TStatePageFrame::LoadPage() {
   }
   DrawWords(status, control);
   ShownControl = static_cast<uint16_t>(~control);
+  blanked_ = true;
   LoadExtra();
   if (!stateLine_.online()) {
     Draw(0, 0, false);
@@ -85,23 +87,31 @@ void TStatePageFrame::PageRefresh(const PageRefreshGate&) {
   StateShown = 1;
   const uint16_t status = stateLine_.statusWord();
   const uint16_t control = stateLine_.controlWord();
-  const bool statusChanged = status != ShownStatus;
+  const bool all = blanked_;
   bool taken = false;
-  if (statusChanged || (controlWithStatus_ && control != ShownControl)) {
+  if (all || status != ShownStatus || (controlWithStatus_ && control != ShownControl)) {
     ShownStatus = status;
     const int16_t state = Decode(status, control);
+    const uint16_t bits = static_cast<uint16_t>(status & DiagramBits());
+    // A running drive's status word changes at every poll (counters,
+    // warnings) while its state stays: the diagram and the state's name
+    // are drawn only when what they show changed.
+    if (all || state != ShownState || bits != shownBits_) {
+      Draw(state, status, true);
+      ++DiagramDraws;
+      Panel_state_machine_dat->Caption = StateName(state);
+    }
     ShownState = state;
-    Draw(state, status, true);
-    ++DiagramDraws;
+    shownBits_ = bits;
     Panel_status_word->Caption = PageHexWord(status);
-    Panel_state_machine_dat->Caption = StateName(state);
     taken = true;
   }
-  if (control != ShownControl) {
+  if (all || control != ShownControl) {
     ShownControl = control;
     Panel_control_word->Caption = PageHexWord(control);
     taken = true;
   }
+  blanked_ = false;
   if (taken) WordsTaken(status, control);
   RefreshExtra();
 }

@@ -6,9 +6,11 @@
 // a profile gives its decoder, its diagram and its state names.
 //
 // The words are drawn when the status word changes (the control word on
-// its own change), "-----" and a grey diagram once when the link stops
-// answering and in view 1; PageLoad presets the shown words with their
-// complements, so that the first refresh draws. The line (StatePageLine)
+// its own change), the diagram and the state's name only when what they
+// show changed (the state, the status bits the diagram shows besides it);
+// "-----" and a grey diagram once when the link stops answering and in
+// view 1, and everything again once it answers; PageLoad presets the shown
+// words with their complements, so that the first refresh draws. The line (StatePageLine)
 // brings the page line and where its words and link state come from.
 // User-interface thread.
 #pragma once
@@ -53,6 +55,9 @@ class TStatePageFrame : public TPageFrame {
   virtual int16_t Decode(uint16_t status, uint16_t control) const = 0;
   virtual const wchar_t* StateName(int16_t state) const = 0;
   virtual void Draw(int16_t state, uint16_t status, bool active) = 0;
+  // The status bits the diagram shows besides the state (all: any change
+  // of the status word draws it again).
+  virtual uint16_t DiagramBits() const { return 0xFFFF; }
   // Words of the page's own besides the two (CiA 402: the error code).
   virtual void LoadExtra() {}
   virtual void RefreshExtra() {}
@@ -67,4 +72,8 @@ class TStatePageFrame : public TPageFrame {
   void DrawWords(uint16_t status, uint16_t control);
   void Blank();
   const StatePageLine& stateLine_;
+  // Nothing drawn live since the page was loaded or last blanked: the next
+  // live refresh draws the diagram, the state and both words whatever they are.
+  bool blanked_ = true;
+  uint16_t shownBits_ = 0;  // the status bits of DiagramBits() the diagram shows
 };

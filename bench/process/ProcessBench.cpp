@@ -58,18 +58,25 @@
 //                           sleep before each, the redraw's CPU alone).
 //                           FVS_BENCH_NO_SCOPE=1 leaves it out.
 //   control-word pages      the drive under each bus (Modbus, Profinet,
-//                           Profibus, CiA 402, EtherNet/IP) over USB, and
-//                           the VC1 drive under Modbus: the bus's
-//                           control-word page idle beside the two other
-//                           pages of its folder, with a still drive and
-//                           with one whose values and state words change
-//                           at every poll as a running drive's do (the
-//                           words' upper bits count the polls): the page's
-//                           share over the others' median, per run, set
-//                           side by side by each page's ratio to the floor
-//                           taken in turn with it (goal: 1.2 x at most;
-//                           under callgrind also by the program's
-//                           instructions a second at its frame's pace);
+//                           Profibus, CiA 402, EtherNet/IP) over USB, the
+//                           VC1 drive under Modbus and the AFE under
+//                           CANopen: the bus's control-word page idle
+//                           beside two other pages of its folder, with a
+//                           still drive, with one whose values and state
+//                           words change at every poll as a running
+//                           drive's do (the words' upper bits count the
+//                           polls, or their low bits), and with one whose
+//                           status word alone counts its polls in its low
+//                           bits, everything else still: the page's share
+//                           over each neighbour's, the highest ratio per
+//                           run, set side by side by each page's ratio to
+//                           the floor taken in turn with it (goal: 1.2 x
+//                           each at most; under callgrind also by the
+//                           program's instructions a second at its
+//                           frame's pace); on the VC1 line also the
+//                           Modbus folder's own page (its state machine)
+//                           beside the same neighbours while the words
+//                           move (goal 1.5 x each);
 //                           with the moving words also what a changed word
 //                           draws: rows of the tables a word (and of them
 //                           the rows copied back as they were last shown),
@@ -80,7 +87,8 @@
 //                           thread's time a word beyond the still drive's.
 //                           Then the control-word pages' median idle share
 //                           beside the median of every other page of the
-//                           USB run. FVS_BENCH_ONLY=words runs these alone.
+//                           USB run. FVS_BENCH_ONLY=words runs these alone,
+//                           FVS_BENCH_ONLY=afe the AFE's.
 //   page switch             selecting each built page in the tree until it
 //                           has been drawn; floor: selecting a folder node.
 //   start to first window   process start to the main form shown, with -W.
@@ -149,10 +157,14 @@
 #include <utility>
 #include <vector>
 
+#include "afe/main/AfeFrmMain.h"
+#include "afe/tree/AfePageTree.h"
 #include "app/wiring/ProgramWiring.h"
 #include "core/ByteOrder.h"
 #include "core/DevDict.h"
 #include "core/DevUserDict.h"
+#include "core/DictFields.h"
+#include "dict/AfeFields.h"
 #include "core/DictContext.h"
 #include "core/Globvar.h"
 #include "core/PrcsVx.h"
@@ -181,7 +193,9 @@
 #include "scope/core/OscHooks.h"
 #include "scope/core/OscSignals.h"
 #include "sim/vc1/SimVc1.h"
+#include "tests/sim/SimMovingWords.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
+#include "vc1/fieldbus/modbus/VC1Frm_mdb_control.h"
 #include "vc1/fieldbus/modbus/VC1Frm_mdb_ctrl.h"
 #include "vc1/fieldbus/modbus/VC1Frm_mdb_ctrl_var.h"
 #include "vc1/fieldbus/modbus/VC1Frm_mdb_stm.h"
@@ -442,6 +456,7 @@ void RunLoopUntil(uint64_t end) {
 struct SpanInstructions {
   bool valid = false;
   double ui = 0, link = 0, discovery = 0, bareExchange = 0;
+  double counters = 0;  // the bench's paint counter's, taken out of `ui`
   double wall = 0;  // the span's seconds
   // The ticks the frame's link timer took in the span, and the ticks its
   // interval would give over the span (0: no frame ran). Under callgrind
@@ -539,7 +554,8 @@ struct FrameTimer {
   double ms;
 };
 constexpr FrameTimer kFrameTimers[] = {{"TVC2FrameMain::Timer_comTimer(TObject*)", 20},
-                                       {"TVC1FrameMain::Timer_comTimer(TObject*)", 30}};
+                                       {"TVC1FrameMain::Timer_comTimer(TObject*)", 30},
+                                       {"TAfeFrameMain::Timer_comTimer(TObject*)", 20}};
 
 // Called at the end of a span under callgrind: its dump split by thread.
 void TakeSpanInstructions(double wall) {
@@ -549,9 +565,13 @@ void TakeSpanInstructions(double wall) {
   const std::string file = std::string(out) + "." + std::to_string(++g_callgrindDumps);
   const std::vector<double> v = InclusiveInstructions(
       file, {"UiTest::ProcessMessagesFor(int)", "NetExchangeCycle(", "TRD_WinUSB_COM::Execute()",
-             "TRD_SER_TX::Execute()", "TRD_SER_RX::Execute()", "NetDiscoveryCallback(", "BareExchangeShare(double)::"});
+             "TRD_SER_TX::Execute()", "TRD_SER_RX::Execute()", "NetDiscoveryCallback(", "BareExchangeShare(double)::",
+             "PaintCounter::Impl::eventFilter("});
   g_lastInstructions.valid = v[0] > 0 || v[6] > 0;
-  g_lastInstructions.ui = v[0];
+  // The bench's own paint counter watches every event the loop delivers:
+  // its work is the bench's, not the program's.
+  g_lastInstructions.ui = std::max(0.0, v[0] - v[7]);
+  g_lastInstructions.counters = v[7];
   g_lastInstructions.link = v[1] + v[2] + v[3] + v[4];
   g_lastInstructions.discovery = v[5];
   g_lastInstructions.bareExchange = v[6];
@@ -565,8 +585,10 @@ void TakeSpanInstructions(double wall) {
       g_lastInstructions.frameTicksDue = wall * 1000 / kFrameTimers[i].ms;
       g_lastInstructions.frameMs = kFrameTimers[i].ms;
     }
-  std::fprintf(stderr, "    callgrind %s: user-interface loop %.0f, link %.0f, discoveries %.0f, bare exchange %.0f\n",
-               file.c_str(), v[0], g_lastInstructions.link, v[5], v[6]);
+  std::fprintf(stderr,
+               "    callgrind %s: user-interface loop %.0f (of it the bench's paint counter %.0f), link %.0f, "
+               "discoveries %.0f, bare exchange %.0f\n",
+               file.c_str(), v[0], v[7], g_lastInstructions.link, v[5], v[6]);
 }
 
 // The floor's instructions from the start's spans: the bare loop's a
@@ -883,6 +905,66 @@ double ClockSeconds(clockid_t c) {
   return ts.tv_sec + ts.tv_nsec / 1e9;
 }
 
+// Bare exchanges at `pace` a second until `running` clears: each sends a
+// datagram to a spinning loopback echo, sleeps a millisecond for the
+// answer and takes it, then rests until its next moment, as a link rests
+// between exchanges. The floor process's exchanges and, under callgrind,
+// the instruction floor's (PacedExchangeInstructions): the same code.
+__attribute__((noinline)) void PacedExchangeLoop(int socket, double pace, const std::atomic<bool>& running,
+                                                 std::atomic<unsigned>& exchanges) {
+  const uint64_t period = static_cast<uint64_t>(std::clamp(1e6 / pace, 1000.0, 1e6));  // us
+  char msg[200] = {1}, buf[1500];
+  uint64_t next = MonotonicUs();
+  while (running.load()) {
+    send(socket, msg, sizeof msg, 0);
+    Sleep(1);
+    recv(socket, buf, sizeof buf, 0);
+    exchanges.fetch_add(1);
+    next += period;
+    const uint64_t now = MonotonicUs();
+    if (next > now + 1000) {
+      timespec ts{static_cast<time_t>((next - now) / 1000000), static_cast<long>((next - now) % 1000000 * 1000)};
+      nanosleep(&ts, nullptr);
+    } else if (next + 100000 < now) {
+      next = now;  // far behind (a stall): no burst to catch up
+    }
+  }
+}
+
+// Under callgrind: a bare exchange's instructions at `pace` exchanges a
+// second, as the floor process runs them (PacedExchangeLoop), taken once
+// for each pace (within a tenth); 0 outside callgrind. A tight loop of
+// exchanges costs more an exchange than the paced floor, and would set the
+// floor above what a link at that pace needs.
+double PacedExchangeInstructions(double pace) {
+  const char* out = std::getenv("FVS_BENCH_CALLGRIND_OUT");
+  if (!RUNNING_ON_VALGRIND || !out || pace <= 0) return 0;
+  static std::vector<std::pair<double, double>> taken;  // pace, instructions an exchange
+  for (const auto& [p, n] : taken)
+    if (std::fabs(p / pace - 1) < 0.1) return n;
+  LoopbackEcho echo(true);
+  std::atomic<bool> running{true};
+  std::atomic<unsigned> exchanges{0};
+  CALLGRIND_ZERO_STATS;
+  std::thread t([&] {
+    pthread_setname_np(pthread_self(), "fvs-bench-exch");
+    PacedExchangeLoop(echo.Socket(), pace, running, exchanges);
+  });
+  // Enough exchanges for a steady figure, a few seconds at most.
+  const uint64_t t0 = MonotonicMs();
+  while (exchanges.load() < 200 && MonotonicMs() - t0 < 4000) Sleep(20);
+  running.store(false);
+  t.join();
+  CALLGRIND_DUMP_STATS_AT("paced bare exchange");
+  const std::string file = std::string(out) + "." + std::to_string(++g_callgrindDumps);
+  const double n = InclusiveInstructions(file, {"PacedExchangeLoop("})[0];
+  const double each = exchanges.load() > 0 ? n / exchanges.load() : 0;
+  std::fprintf(stderr, "    callgrind %s: %u bare exchanges at %.0f a second, %.0f instructions each\n", file.c_str(),
+               exchanges.load(), pace, each);
+  taken.push_back({pace, each});
+  return each;
+}
+
 // The floor process: the bare event loop with the frame's timers (20 ms,
 // 30 ms) as the start's floor row has it; on each "run <ms> <pace>" line
 // from the parent one window of `ms` with bare exchanges beside it, `pace`
@@ -927,7 +1009,6 @@ int FloorChildMain() {
       NetConfig().DiscoveryPort.store(static_cast<uint16_t>(discoveryPort));
       rediscovery->Enabled = discoveryPort > 0;
     }
-    const uint64_t period = static_cast<uint64_t>(std::clamp(1e6 / pace, 1000.0, 1e6));  // us
     std::atomic<bool> running{true};
     double floor = 0, exchange = 0;
     double loopWakes = 0, exchangeWakes = 0, otherWakes = 0;
@@ -937,22 +1018,7 @@ int FloorChildMain() {
       std::atomic<long> exTid{0};
       std::thread ex([&] {
         exTid.store(static_cast<long>(syscall(SYS_gettid)));
-        char msg[200] = {1}, buf[1500];
-        uint64_t next = MonotonicUs();
-        while (running.load()) {
-          send(echo.Socket(), msg, sizeof msg, 0);
-          Sleep(1);
-          recv(echo.Socket(), buf, sizeof buf, 0);
-          exchanges.fetch_add(1);
-          next += period;
-          const uint64_t now = MonotonicUs();
-          if (next > now + 1000) {
-            timespec ts{static_cast<time_t>((next - now) / 1000000), static_cast<long>((next - now) % 1000000 * 1000)};
-            nanosleep(&ts, nullptr);
-          } else if (next + 100000 < now) {
-            next = now;  // far behind (a stall): no burst to catch up
-          }
-        }
+        PacedExchangeLoop(echo.Socket(), pace, running, exchanges);
       });
       clockid_t exClock = CLOCK_THREAD_CPUTIME_ID;
       pthread_getcpuclockid(ex.native_handle(), &exClock);
@@ -1152,6 +1218,10 @@ void AddCpuRow(const std::string& what, double share, double floor, double excha
 // (its span's wake-ups scaled by the 20 ms ticks due over those held: a
 // host that leaves the process little falls it behind its timers too).
 double g_floorWakeups = 0;
+// Of them the user-interface thread's own: the instruction floor is the
+// bare loop's instructions a wake-up times these, not times every thread's
+// (the program's USB event thread wakes too, at no cost of the loop's).
+double g_floorUiWakeups = 0;
 // Ticks of the floor's 20 ms and 30 ms timers, and the bare loop's
 // instructions over its span under callgrind (0 without).
 unsigned long g_floorTicks = 0, g_floorTicks30 = 0;
@@ -1214,8 +1284,9 @@ double SpanInstructionsPerSecond() {
 // (its link timer's firings in the span, counted from the dump's calls)
 // beside the bare loop's a tick of its timer of the same interval, the link
 // thread's an exchange beside a bare exchange's, and the program's a
-// second beside the floor's at the row's pace (the bare loop's wake-ups
-// and as many bare exchanges). A frame tick and not a wake-up: how many
+// second beside the floor's at the row's pace (the bare loop's
+// instructions a wake-up times its own thread's wake-ups, and as many bare
+// exchanges as the row's, each as the floor process paces them). A frame tick and not a wake-up: how many
 // wake-ups carry the same ticks follows the scheduling (a timer that
 // comes late finds another due and both run in one wake-up), so the
 // figure a wake-up moved by several per cent from run to run; the ticks
@@ -1228,8 +1299,9 @@ void AddInstructionRow(const std::string& what, double exchangesPerSecond) {
   const double perExchange = n.link / (exchangesPerSecond * n.wall);
   const double pace = n.frameTicksDue / n.frameTicks;
   const double perSecond = SpanInstructionsPerSecond();
+  const double exchangeEach = PacedExchangeInstructions(exchangesPerSecond * pace);
   const double floorPerSecond =
-      g_floorLoopInstructions * g_floorWakeups + g_bareExchangeInstructions * exchangesPerSecond * pace;
+      g_floorLoopInstructions * g_floorUiWakeups + exchangeEach * exchangesPerSecond * pace;
   std::fprintf(stderr, "    user-interface thread: %.1f k a wake-up (%.0f wake-ups/s), %.1f k a frame tick\n",
                g_lastUiWakeups > 0 ? n.ui / (g_lastUiWakeups * n.wall) / 1e3 : 0, g_lastUiWakeups, perTick / 1e3);
   Row r{"instructions: " + what, Fmt("%.2f M/s", perSecond / 1e6), Fmt("%.2f M/s", floorPerSecond / 1e6),
@@ -1238,9 +1310,9 @@ void AddInstructionRow(const std::string& what, double exchangesPerSecond) {
          Fmt(" (%.2f x)", floorPerTick > 0 ? perTick / floorPerTick : 0) +
          Fmt(", link %.1f k an exchange", perExchange / 1e3);
   r.pace = Fmt("floor: loop %.1f k a tick", floorPerTick / 1e3) +
-           Fmt(", exchange %.2f k", g_bareExchangeInstructions / 1e3) +
+           Fmt(", exchange %.2f k", exchangeEach / 1e3) +
            Fmt("; a second at the frame's pace (%.0f", n.frameTicks) + Fmt(" of its %.0f ticks held)", n.frameTicksDue);
-  r.goal = "UI <= 2 x, whole <= 2.8 x";
+  r.goal = "UI <= 1.6 x, whole <= 2.3 x";
   g_rows.push_back(r);
 }
 
@@ -1822,16 +1894,47 @@ struct BusRun {
   const char* name;
   bool moving = false;  // the drive's values and state words change at every poll, as a running drive's do
   bool lowBits = false;  // moving words count the polls in the whole word (bit 0 flips at every poll)
+  // Only the status word moves, counting its polls in its low bits; every
+  // other value stays: what one changed word costs the page, beside
+  // neighbours that see the same drive and have nothing to draw.
+  bool statusOnly = false;
 };
 
 // The caption of a run's drive.
-const char* Moving(bool moving, bool lowBits = false) {
-  return !moving ? ", still" : lowBits ? ", values and words moving, words counting in their low bits"
-                                       : ", values and words moving";
+const char* Moving(bool moving, bool lowBits = false, bool statusOnly = false) {
+  return !moving     ? ", still"
+         : statusOnly ? ", status word alone counting in its low bits"
+         : lowBits    ? ", values and words moving, words counting in their low bits"
+                      : ", values and words moving";
 }
 
-// A run's control-word page beside the other pages of the same run: the
-// page's share over the others' median, one row.
+// The drive's runs in turn: still, values and words moving (in their upper
+// bits, in their low bits), the status word alone counting.
+constexpr int kDriveKinds = 4;
+void DriveKind(int kind, bool& moving, bool& lowBits, bool& statusOnly) {
+  moving = kind > 0;
+  lowBits = kind >= 2;
+  statusOnly = kind == 3;
+}
+
+// A simulated drive of either line (TSimVc2Drive or TSimVc1) set to move
+// as a run's kind says.
+template <class Sim>
+void SetDriveMotion(Sim& sim, bool moving, bool lowBits, bool statusOnly) {
+  if (!moving) return;
+  if (statusOnly) {
+    sim.SetWordsMoveEveryPoll(true, SimWordCount::WholeWord, SimMovingWords::StatusOnly);
+    return;
+  }
+  sim.SetValuesMoveEveryPoll(true);
+  sim.SetWordsMoveEveryPoll(true, lowBits ? SimWordCount::WholeWord : SimWordCount::UpperBits);
+}
+
+// A run's control-word page (or another page, named by `page`) beside each
+// of its neighbours, the other pages of the same run: the page's share
+// over each neighbour's, the highest of those ratios in one row, so that a
+// page is held to the cheapest neighbour rather than hidden behind the
+// dearer of two.
 // Each share comes with its ratio to the floor taken in turn with it (-1
 // without the floor process): the pages, measured one after the other,
 // are set side by side by those ratios, so that the host's load between
@@ -1840,34 +1943,43 @@ struct PageCost {
   double share = -1, toFloor = -1;
   double instructions = -1;  // a second, under callgrind (SpanInstructionsPerSecond)
 };
-void AddWordsBesideOthers(const std::string& what, PageCost words, const std::vector<PageCost>& others) {
+void AddPageBesideEach(const std::string& what, PageCost words, const std::vector<PageCost>& others,
+                       const std::string& page = "control-word page", double goal = 1.2) {
   if (words.share < 0 || others.empty()) return;
-  std::vector<double> shares, ratios;
-  for (const PageCost& o : others) {
-    shares.push_back(o.share);
-    if (o.toFloor > 0) ratios.push_back(o.toFloor);
-  }
-  const double o = MedianOf(shares);
-  Row r{"CPU control-word page / others, " + what, Fmt("%.2f %%", words.share * 100), Fmt("%.2f %%", o * 100),
-        o > 0 ? Fmt("%.2f x", words.share / o) : "-", "", ""};
-  if (words.toFloor > 0 && ratios.size() == others.size()) {
+  // The neighbour the page stands highest against, by `of` (a cost of a
+  // PageCost): its index, and the ratio.
+  auto highest = [&](double PageCost::*of) {
+    std::pair<std::size_t, double> h{0, -1};
+    for (std::size_t i = 0; i < others.size(); ++i) {
+      if (others[i].*of <= 0 || words.*of <= 0) return std::pair<std::size_t, double>{0, -1};
+      const double ratio = words.*of / (others[i].*of);
+      if (ratio > h.second) h = {i, ratio};
+    }
+    return h;
+  };
+  const std::string goalText = Fmt("%.1f x each", goal);
+  const auto raw = highest(&PageCost::share);
+  Row r{"CPU " + page + " / each neighbour, " + what, Fmt("%.2f %%", words.share * 100),
+        Fmt("%.2f %%", others[raw.first].share * 100), raw.second > 0 ? Fmt("%.2f x", raw.second) : "-", "", ""};
+  const auto paced = highest(&PageCost::toFloor);
+  if (paced.second > 0) {
     // By their ratios to the floor in turn with each.
-    const double oRatio = MedianOf(ratios);
-    r.ratio = Fmt("%.2f x", words.toFloor / oRatio);
-    r.pace = Fmt("page %.2f x floor", words.toFloor) + Fmt(", others %.2f x", oRatio);
-    r.spread = Fmt("raw %.2f x", o > 0 ? words.share / o : 0);
+    r.ratio = Fmt("%.2f x", paced.second);
+    r.pace = Fmt("page %.2f x floor", words.toFloor);
+    for (const PageCost& o : others) r.pace += Fmt(", %.2f x", o.toFloor);
+    r.spread = Fmt("raw %.2f x", raw.second);
   }
-  r.goal = "1.2 x";
+  r.goal = goalText;
   g_rows.push_back(r);
   // Under callgrind the same by the program's instructions a second.
-  std::vector<double> instructions;
-  for (const PageCost& other : others)
-    if (other.instructions > 0) instructions.push_back(other.instructions);
-  if (words.instructions <= 0 || instructions.size() != others.size()) return;
-  const double oi = MedianOf(instructions);
-  g_rows.push_back({"instructions: control-word page / others, " + what, Fmt("%.2f M/s", words.instructions / 1e6),
-                    Fmt("%.2f M/s", oi / 1e6), Fmt("%.2f x", words.instructions / oi), "", ""});
-  g_rows.back().goal = "1.2 x";
+  const auto counted = highest(&PageCost::instructions);
+  if (counted.second <= 0) return;
+  Row i{"instructions: " + page + " / each neighbour, " + what, Fmt("%.2f M/s", words.instructions / 1e6),
+        Fmt("%.2f M/s", others[counted.first].instructions / 1e6), Fmt("%.2f x", counted.second), "", ""};
+  i.pace = "neighbours";
+  for (const PageCost& o : others) i.pace += Fmt(" %.2f M/s", o.instructions / 1e6);
+  i.goal = goalText;
+  g_rows.push_back(i);
 }
 
 void MeasureConnected(uint8_t deviceType, const char* transport, double seconds, double floor, double exchange,
@@ -1875,10 +1987,7 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
   TSimVc2Drive sim;
   sim.SetStatusBit(9, 1, true);
   if (bus) sim.SetImageU16(90, bus->source);
-  if (bus && bus->moving) {
-    sim.SetValuesMoveEveryPoll(true);
-    sim.SetWordsMoveEveryPoll(true, bus->lowBits ? SimWordCount::WholeWord : SimWordCount::UpperBits);
-  }
+  if (bus) SetDriveMotion(sim, bus->moving, bus->lowBits, bus->statusOnly);
   PageCost wordsCost;
   std::vector<PageCost> otherCosts;
   // The user-interface thread's shares of the run's pages, the words a
@@ -1974,7 +2083,8 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
     if (!n) continue;  // gone with a rebuilt part of the tree
     std::string caption = WideToUtf8(n->Text());
     if (bus && std::find(busPages.begin(), busPages.end(), page) == busPages.end()) continue;
-    if (bus) caption = std::string(bus->name) + (bus->moving ? Moving(true, bus->lowBits) : "") + ": " + caption;
+    if (bus)
+      caption = std::string(bus->name) + (bus->moving ? Moving(true, bus->lowBits, bus->statusOnly) : "") + ": " + caption;
     if (!PageChosen(caption)) continue;
     if (makersKeys && std::none_of(std::begin(kMakersKeysPages), std::end(kMakersKeysPages),
                                    [&](const char* c) { return caption == c; }))
@@ -2033,8 +2143,8 @@ void MeasureConnected(uint8_t deviceType, const char* transport, double seconds,
     g_rows[repaintAt].pace =
         Fmt("UI %.0f us a word", std::max(0.0, wordsUi - MedianOf(othersUi)) * 1e6 / wordsPerSecond);
   if (bus)
-    AddWordsBesideOthers(std::string(transport) + ", " + bus->name + Moving(bus->moving, bus->lowBits), wordsCost,
-                         otherCosts);
+    AddPageBesideEach(std::string(transport) + ", " + bus->name + Moving(bus->moving, bus->lowBits, bus->statusOnly),
+                      wordsCost, otherCosts);
   if (!bus) AddPaceSummary(transport);
   if (!makersKeys && !bus && !std::getenv("FVS_BENCH_NO_SCOPE")) MeasureScope(sim, transport, seconds, floor);
   CloseMainForm(form);
@@ -2149,10 +2259,11 @@ void MeasureVc1(double seconds, double floor, double exchange) {
 }
 
 // The VC1 frame under Modbus control, connected as above: its Modbus
-// control page idle beside the other two pages of its folder (the state
-// machine and the control settings), with a still drive or one whose
-// values and state words change at every poll.
-void MeasureVc1Words(double seconds, double floor, bool moving, bool lowBits) {
+// control page beside the two pages after it in its folder (the control
+// type and the control settings), and the folder's own page (the state
+// machine, "ModBus") beside the same two, with a drive as a run's kind
+// says (DriveKind).
+void MeasureVc1Words(double seconds, double floor, bool moving, bool lowBits, bool statusOnly) {
   simvc1::TSimVc1 sim;
   if (!sim.Start("ttyVC1PW")) {
     std::fprintf(stderr, "  VC1: the simulated drive did not start\n");
@@ -2160,18 +2271,18 @@ void MeasureVc1Words(double seconds, double floor, bool moving, bool lowBits) {
   }
   sim.SetLineTime(57600);
   sim.Drive().WithImage([](std::vector<uint8_t>& img) { byteorder::PutBe16(&img[vc1off::ControlType], 1); });
-  sim.SetValuesMoveEveryPoll(moving);
-  sim.SetWordsMoveEveryPoll(moving, lowBits ? SimWordCount::WholeWord : SimWordCount::UpperBits);
+  SetDriveMotion(sim, moving, lowBits, statusOnly);
   TVC1FrameMain* f = nullptr;
   TFormMain* form = StartVc1Connecting(L"ttyVC1PW", f);
   if (!form) return;
-  const std::string what = std::string("VC1 serial, Modbus") + Moving(moving, lowBits);
+  const std::string what = std::string("VC1 serial, Modbus") + Moving(moving, lowBits, statusOnly);
   if (!PumpUntil([] { return (_VC1.Link.LinkFlags[1].load() & VC1_LF1_READ_LISTS) != 0; }, 30000)) {
     std::fprintf(stderr, "  VC1: the image was not read\n");
   } else {
-    PageCost words;
+    PageCost words, stateMachine;
     std::vector<PageCost> others;
-    for (PageLoadFn load : {&VC1Frm_mdb_ctrl::PageLoad, &VC1Frm_mdb_stm::PageLoad, &VC1Frm_mdb_ctrl_var::PageLoad}) {
+    for (PageLoadFn load : {&VC1Frm_mdb_ctrl::PageLoad, &VC1Frm_mdb_control::PageLoad, &VC1Frm_mdb_ctrl_var::PageLoad,
+                            &VC1Frm_mdb_stm::PageLoad}) {
       TTreeNode* node = nullptr;
       for (TTreeNode* n = f->TreeView_menu->Items->GetFirstNode(); n && !node; n = n->GetNext())
         if (const auto* page = static_cast<const PageNode*>(n->GetData()); page && page->PageLoad == load) node = n;
@@ -2185,13 +2296,17 @@ void MeasureVc1Words(double seconds, double floor, bool moving, bool lowBits) {
       UiTest::ProcessMessages();
       const double share = CpuShareWhileRunning(seconds);
       AddCpuRow("CPU connected " + what + ": " + caption, share, floor);
+      const PageCost cost{share, g_lastToFloor, SpanInstructionsPerSecond()};
       if (load == &VC1Frm_mdb_ctrl::PageLoad) {
-        words = {share, g_lastToFloor, SpanInstructionsPerSecond()};
+        words = cost;
+      } else if (load == &VC1Frm_mdb_stm::PageLoad) {
+        stateMachine = cost;
       } else {
-        others.push_back({share, g_lastToFloor, SpanInstructionsPerSecond()});
+        others.push_back(cost);
       }
     }
-    AddWordsBesideOthers(what, words, others);
+    AddPageBesideEach(what, words, others);
+    if (moving) AddPageBesideEach(what, stateMachine, others, "ModBus page", 1.5);
   }
   if (f->BitBtn_disconnect->Enabled()) UiTest::Click(f->BitBtn_disconnect);
   UiTest::ProcessMessagesFor(300);
@@ -2199,6 +2314,68 @@ void MeasureVc1Words(double seconds, double floor, bool moving, bool lowBits) {
   UiTest::ProcessMessages();
   SerialClose();
   SerialClearTestPorts();
+}
+
+// The AFE frame connected over USB to the simulated AFE under CANopen (the
+// bus folder then holds the AFE's control-word page): that page beside the
+// two pages before it in its folder (the bus inputs and the CiA 301 page),
+// with a drive as a run's kind says (DriveKind).
+void MeasureAfeWords(double seconds, double floor, bool moving, bool lowBits, bool statusOnly) {
+  TSimVc2Drive sim(SimLine::Afe);
+  // Status word 0200h (bit 9: the AFE follows its bus), control word 0003h.
+  sim.SetFieldbusBoard(1);
+  sim.SetImageU16(AfeFields::kFieldbusFlags.offset, 0x001A);
+  sim.SetImageU16(AfeFields::kControlSource.offset, 2);
+  sim.SetStatusBytes(8, {0x00, 0x02, 0x03, 0x00});
+  SetDriveMotion(sim, moving, lowBits, statusOnly);
+  const std::string what = std::string("AFE USB, CANopen") + Moving(moving, lowBits, statusOnly);
+  if (!sim.StartUsb()) {
+    std::fprintf(stderr, "  AFE: the simulated drive did not start\n");
+    return;
+  }
+  // The program starts on the VC2 line; the AFE through the main form's
+  // line switch, as a user chooses it.
+  TFormMain* form = StartMainForm(kDeviceVc2Usb, L"");
+  Settings.DeviceType = kDeviceAfe;
+  form->Timer_check->Enabled = true;
+  PumpUntil([] { return AfeFrameMain != nullptr; });
+  TAfeFrameMain* f = AfeFrameMain;
+  auto listed = [&] { return f->ComboBox_com->Items->GetCount() == 1 && f->ComboBox_com->Items->Get(0) != L"- - - - -"; };
+  if (!f || !PumpUntil(listed)) {
+    std::fprintf(stderr, "  AFE: no drive listed\n");
+  } else {
+    f->ComboBox_com->ItemIndex = 0;
+    UiTest::Click(f->BitBtn_connect);
+    if (!PumpUntil(NormalCom, 30000) ||
+        !PumpUntil([&] { return AfeFindTreeNode(f->TreeView_menu, &AfeBusControlNode()) != nullptr; })) {
+      std::fprintf(stderr, "  AFE: no normal communication or no bus folder\n");
+    } else {
+      sim.Drive().DelayReplies(kUsbFrameMs);
+      sim.Drive().ListenBySpinning(true);
+      PageCost words;
+      std::vector<PageCost> others;
+      // The control page and the two nodes before it in its folder.
+      std::vector<TTreeNode*> nodes{AfeFindTreeNode(f->TreeView_menu, &AfeBusControlNode())};
+      while (nodes.size() < 3 && nodes.back()->getPrevSibling()) nodes.push_back(nodes.back()->getPrevSibling());
+      for (TTreeNode* node : nodes) {
+        const auto* page = static_cast<const PageNode*>(node->GetData());
+        const std::string caption = WideToUtf8(node->Text());
+        if (!PageChosen(what + ": " + caption)) continue;
+        UiTest::SelectTreeNode(f->TreeView_menu, node);
+        UiTest::ProcessMessages();
+        const double share = CpuShareWhileRunning(seconds);
+        AddCpuRow("CPU connected " + what + ": " + caption, share, floor);
+        const PageCost cost{share, g_lastToFloor, SpanInstructionsPerSecond()};
+        (page == &AfeBusControlNode() ? words : others.emplace_back()) = cost;
+      }
+      AddPageBesideEach(what, words, others);
+    }
+  }
+  if (f && f->BitBtn_disconnect->Enabled()) UiTest::Click(f->BitBtn_disconnect);
+  UiTest::ProcessMessagesFor(300);
+  delete form;
+  UiTest::ProcessMessages();
+  PrcsVx::WaitIdle(10000);
 }
 
 // The control-word pages' idle share beside the other pages' (medians of
@@ -2253,8 +2430,12 @@ int main(int argc, char** argv) {
     form->Show();
     floor = CpuShareWhileRunning(seconds, [] { g_floorTicks = g_floorTicks30 = 0; });
     g_floorWakeups = g_lastUiWakeups + g_lastOtherWakeups;
-    if (g_lastInstructions.valid && g_floorTicks > 0)
-      g_floorWakeups *= g_lastInstructions.wall * 1000 / 20 / static_cast<double>(g_floorTicks);
+    g_floorUiWakeups = g_lastUiWakeups;
+    if (g_lastInstructions.valid && g_floorTicks > 0) {
+      const double behind = g_lastInstructions.wall * 1000 / 20 / static_cast<double>(g_floorTicks);
+      g_floorWakeups *= behind;
+      g_floorUiWakeups *= behind;
+    }
     if (g_lastInstructions.valid && g_lastUiWakeups > 0)
       g_floorLoopInstructions = g_lastInstructions.ui / (g_lastUiWakeups * g_lastInstructions.wall);
     if (g_lastInstructions.valid) g_floorLoopSpanInstructions = g_lastInstructions.ui;
@@ -2298,19 +2479,23 @@ int main(int argc, char** argv) {
     const char* onlyBus = std::getenv("FVS_BENCH_BUS");
     const bool movingOnly = std::getenv("FVS_BENCH_MOVING") != nullptr;
     // Last, drives whose moving words count their polls in the low bits.
-    for (int kind : {0, 1, 2})
+    for (int kind = 0; kind < kDriveKinds; ++kind)
       for (BusRun bus : {BusRun{1, "Modbus"}, BusRun{4, "Profinet"}, BusRun{5, "Profibus"}, BusRun{2, "CiA 402"},
                          BusRun{6, "EtherNet/IP"}}) {
-        const bool moving = kind > 0;
-        bus.moving = moving;
-        bus.lowBits = kind == 2;
-        if ((onlyBus && std::strcmp(onlyBus, bus.name) != 0) || (movingOnly && !moving)) continue;
+        DriveKind(kind, bus.moving, bus.lowBits, bus.statusOnly);
+        if ((onlyBus && std::strcmp(onlyBus, bus.name) != 0) || (movingOnly && !bus.moving)) continue;
         MeasureConnected(1, "USB", seconds, floor, exchange, rtt, false, &bus);
       }
     if (!wordsOnly) AddControlWordRatioRow();
   }
-  if (!only || std::strcmp(only, "vc1") == 0 || wordsOnly)
-    for (int kind : {0, 1, 2}) MeasureVc1Words(seconds, floor, kind > 0, kind == 2);
+  const bool movingOnly = std::getenv("FVS_BENCH_MOVING") != nullptr;
+  for (int kind = 0; kind < kDriveKinds; ++kind) {
+    bool moving = false, lowBits = false, statusOnly = false;
+    DriveKind(kind, moving, lowBits, statusOnly);
+    if (movingOnly && !moving) continue;
+    if (!only || std::strcmp(only, "vc1") == 0 || wordsOnly) MeasureVc1Words(seconds, floor, moving, lowBits, statusOnly);
+    if (!only || std::strcmp(only, "afe") == 0 || wordsOnly) MeasureAfeWords(seconds, floor, moving, lowBits, statusOnly);
+  }
   if (!only || std::strcmp(only, "eth") == 0) MeasureConnected(2, "Ethernet", seconds, floor, exchange, rtt);
   if (!only || std::strcmp(only, "vc1") == 0) MeasureVc1(seconds, floor, exchange);
   if (!only || std::strcmp(only, "usb") == 0 || std::strcmp(only, "keys") == 0)

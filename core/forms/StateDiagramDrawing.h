@@ -31,6 +31,7 @@ void DrawSecondEcatStateDiagram(TImage* image, uint16_t state, bool enabled);
 void DrawModbusStateDiagram(TImage* image, uint16_t state, bool enabled);
 // state: the sensor's state byte (SD number).
 void DrawSensorInterfaceStateDiagram(TImage* image, uint16_t state, bool enabled);
-// The Fault box follows bit 3 of the status word.
+// The Fault box follows bit 3 of the status word (kPrfDiagramStatusBits).
+constexpr uint16_t kPrfDiagramStatusBits = 0x0008;
 void DrawProfinetStateDiagram(TImage* image, uint16_t state, uint16_t status, bool enabled);
 void DrawProfibusStateDiagram(TImage* image, uint16_t state, uint16_t status, bool enabled);

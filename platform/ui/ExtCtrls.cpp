@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QHash>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QRadioButton>
@@ -12,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <unordered_map>
 #include <utility>
@@ -928,7 +930,7 @@ class ImageWidget : public VclWidget<QWidget> {
   QSize paintedSize{-1, -1};
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* e) override {
     paintedSize = size();
     if (!ctrl) return;
     auto* im = static_cast<TImage*>(ctrl);
@@ -950,8 +952,12 @@ class ImageWidget : public VclWidget<QWidget> {
           if ((line[x] & 0xFFFFFF) == k) line[x] = 0;
       }
     }
-    QPainter p(this);
+    const bool opaque = src.format() == QImage::Format_RGB32;
     int w = src.width(), h = src.height();
+    if (opaque && !im->stretch_ && !im->proportional_ && !im->center_ && w >= width() && h >= height() &&
+        PaintIntoBackingImage(src, e->region()))
+      return;
+    QPainter p(this);
     QRect dst(0, 0, w, h);
     if (im->stretch_ || (im->proportional_ && (w > width() || h > height()))) {
       if (im->proportional_) {
@@ -967,8 +973,53 @@ class ImageWidget : public VclWidget<QWidget> {
     // Said to cover the control when last drawn, but grown since: nothing
     // beneath is drawn, so the uncovered part is filled here.
     if (testAttribute(Qt::WA_OpaquePaintEvent) && !dst.contains(rect())) p.fillRect(rect(), palette().window());
+    if (dst.size() == src.size()) {
+      // Unscaled, one rectangle of the paint's region at a time: clipped to
+      // one rectangle the image's rows are copied; clipped to a region of
+      // several (a changed table row and its header's digits) the toolkit
+      // blends the bounding rows span by span and hands a tall blend to
+      // its pool threads, started for it and woken at every such paint.
+      for (const QRect& r : e->region()) {
+        const QRect part = r & dst;
+        if (part.isEmpty()) continue;
+        p.setClipRect(part);
+        p.drawImage(part.topLeft(), src, part.translated(-dst.topLeft()));
+      }
+      return;
+    }
     p.setRenderHint(QPainter::SmoothPixmapTransform, true);
     p.drawImage(dst, src);
+  }
+
+ private:
+  // An opaque picture shown from its top-left corner, as large as the
+  // control or larger, painted by copying the rows of `region` into the
+  // window's backing image: what a painter would copy there, without the
+  // painter (setting one up on the window's image and taking it down costs
+  // many times the few hundred bytes a changed table row is). Only when
+  // the backing image is a plain 32-bit image at one device pixel a pixel
+  // that no painter draws on now; false leaves the paint to the painter.
+  bool PaintIntoBackingImage(const QImage& src, const QRegion& region) {
+    if (sharedPainter() || devicePixelRatio() != 1.0) return false;
+    QPoint offset;
+    QPaintDevice* device = redirected(&offset);
+    if (!device || device->devType() != QInternal::Image || device->paintingActive()) return false;
+    auto* target = static_cast<QImage*>(device);
+    const QImage::Format f = target->format();
+    if ((f != QImage::Format_RGB32 && f != QImage::Format_ARGB32_Premultiplied) ||
+        target->devicePixelRatio() != 1.0 || !target->isDetached())
+      return false;
+    // Widget coordinates to the device's: the redirection's offset off.
+    const QRect onDevice = target->rect().translated(offset);
+    uchar* bits = target->bits();
+    const qsizetype line = target->bytesPerLine();
+    for (const QRect& r : region) {
+      const QRect part = r & rect() & onDevice;
+      for (int y = part.top(); y <= part.bottom(); ++y)
+        std::memcpy(bits + (y - offset.y()) * line + (part.left() - offset.x()) * 4,
+                    src.constScanLine(y) + part.left() * 4, static_cast<std::size_t>(part.width()) * 4);
+    }
+    return true;
   }
 };
 

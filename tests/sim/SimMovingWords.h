@@ -31,6 +31,11 @@ constexpr uint16_t SimMovingWordStep(uint32_t n) {
 // Where a moving word counts the polls.
 enum class SimWordCount : uint8_t { UpperBits, WholeWord };
 
+// Which state words move: both (the status word and the control word, or
+// VC1's two status words), or the status word alone, as a drive whose
+// only change is a sign of life in that word.
+enum class SimMovingWords : uint8_t { Both, StatusOnly };
+
 // The count of n polls in the whole word, the remote bit 9 left out.
 constexpr uint16_t SimWholeWordCount(uint32_t n) { return static_cast<uint16_t>((n & 0x01FFu) | ((n >> 9) << 10)); }
 

@@ -1,6 +1,12 @@
 // Boxes, layouts and colouring of the VC1 state diagrams.
 #include "vc1/diagram/Vc1StateDiagrams.h"
 
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "core/Messaggi.h"
+#include "platform/ui/ImageDrawn.h"
 #include "platform/ui/Vcl.h"
 
 #include "core/texts/DriveControlTexts.h"
@@ -177,4 +183,121 @@ void Vc1DrawCia402StateDiagram(TImage* image, uint32_t state, bool active) {
 
 void Vc1DrawMdbStateDiagram(TImage* image, uint32_t state, bool active) {
   if (image) Vc1DrawMdbStateDiagramOn(image->Canvas, image->Width, image->Height, state, active);
+}
+
+namespace {
+
+// What a page keeps of its diagram (Vc1Draw...StateDiagram with a keep).
+struct KeptDiagram {
+  Vc1StateBox* const* boxes = nullptr;  // the diagram it was drawn for
+  int width = 0, height = 0;
+  unsigned lang = 0;
+  bool active = false;
+  uint32_t state = 0;
+  uint32_t wholeDraws = 0;
+  // Each box's rectangle in the image and its pixels with it lit (the
+  // state's box) and unlit, side by side: box i's looks at row i.
+  std::vector<TRect> at;
+  std::vector<std::array<bool, 2>> kept;
+  TBitmap pixels;
+  int slotWidth = 0, slotHeight = 0;
+  TRect Slot(uint16_t i, bool lit) const {
+    const int x = lit ? slotWidth : 0, y = i * slotHeight;
+    return TRect(x, y, x + at[i].Width(), y + at[i].Height());
+  }
+};
+
+void DrawKept(TImage* image, uint32_t state, bool active, std::shared_ptr<void>& keep, Vc1StateBox* const* boxes,
+              uint16_t count, void (*whole)(TCanvas*, int, int, uint32_t, bool), uint32_t fault1, uint32_t fault2) {
+  if (!image) return;
+  const int width = image->Width, height = image->Height;
+  const unsigned lang = UiLang();
+  auto* k = static_cast<KeptDiagram*>(keep.get());
+  const bool same = k && k->boxes == boxes && k->width == width && k->height == height && k->lang == lang &&
+                    k->active == active && active;
+  if (same && k->state == state) {
+    Colour(boxes, count, state, active, fault1, fault2);
+    return;
+  }
+  if (same) {
+    // The boxes whose look changes: kept looks copied back, or the
+    // diagram drawn whole when one is not kept yet.
+    bool allKept = true;
+    for (uint16_t i = 0; i < count; ++i) {
+      const bool was = boxes[i]->State == k->state, now = boxes[i]->State == state;
+      if (was != now && !k->kept[i][now]) allKept = false;
+    }
+    if (allKept) {
+      Colour(boxes, count, state, active, fault1, fault2);
+      TCanvas* c = image->Canvas;
+      for (uint16_t i = 0; i < count; ++i) {
+        const bool was = boxes[i]->State == k->state, now = boxes[i]->State == state;
+        if (was == now) continue;
+        c->CopyRect(k->at[i], k->pixels.Canvas(), k->Slot(i, now));
+        ImageShowRect(image, k->at[i]);
+      }
+      k->state = state;
+      return;
+    }
+  }
+  whole(image->Canvas, width, height, state, active);
+  if (!k || k->boxes != boxes) {
+    keep = std::make_shared<KeptDiagram>();
+    k = static_cast<KeptDiagram*>(keep.get());
+    k->boxes = boxes;
+  }
+  if (!same) {
+    // Another size, language or link state: no look kept holds.
+    k->width = width;
+    k->height = height;
+    k->lang = lang;
+    k->active = active;
+    k->at.clear();
+    k->kept.assign(count, {false, false});
+    // Where the drawing just placed the boxes, centred as DrawCentred
+    // centres them; the slots as large as the largest box.
+    const TRect all = Vc1StateBoxBounds(boxes, count);
+    const int x0 = std::max(0, (width - (all.Right - all.Left)) / 2);
+    const int y0 = std::max(0, (height - (all.Bottom - all.Top)) / 2);
+    int w = 0, h = 0;
+    for (uint16_t i = 0; i < count; ++i) {
+      k->at.push_back(Vc1StateBoxRect(*boxes[i], x0, y0));
+      w = std::max(w, k->at.back().Width());
+      h = std::max(h, k->at.back().Height());
+    }
+    k->slotWidth = w;
+    k->slotHeight = h;
+    k->pixels.SetSize(2 * w, count * h);
+  }
+  k->state = state;
+  ++k->wholeDraws;
+  if (!active) return;
+  // The looks this drawing shows, kept (a box not wholly in the image is not).
+  TCanvas* c = image->Canvas;
+  for (uint16_t i = 0; i < count; ++i) {
+    const TRect& r = k->at[i];
+    if (r.Left < 0 || r.Top < 0 || r.Right > width || r.Bottom > height) continue;
+    const bool lit = boxes[i]->State == state;
+    k->pixels.Canvas()->CopyRect(k->Slot(i, lit), c, r);
+    k->kept[i][lit] = true;
+  }
+}
+
+void MdbWhole(TCanvas* c, int w, int h, uint32_t state, bool active) { Vc1DrawMdbStateDiagramOn(c, w, h, state, active); }
+void Cia402Whole(TCanvas* c, int w, int h, uint32_t state, bool active) {
+  Vc1DrawCia402StateDiagramOn(c, w, h, state, active);
+}
+
+}  // namespace
+
+void Vc1DrawCia402StateDiagram(TImage* image, uint32_t state, bool active, std::shared_ptr<void>& keep) {
+  DrawKept(image, state, active, keep, Vc1Cia402Boxes, kVc1Cia402BoxCount, &Cia402Whole, 7, 8);
+}
+
+void Vc1DrawMdbStateDiagram(TImage* image, uint32_t state, bool active, std::shared_ptr<void>& keep) {
+  DrawKept(image, state, active, keep, Vc1MdbBoxes, kVc1MdbBoxCount, &MdbWhole, 6, 7);
+}
+
+uint32_t Vc1StateDiagramWholeDraws(const std::shared_ptr<void>& keep) {
+  return keep ? static_cast<const KeptDiagram*>(keep.get())->wholeDraws : 0;
 }

@@ -5,6 +5,7 @@
 // User-interface thread only (the state pages' timers).
 #pragma once
 #include <cstdint>
+#include <memory>
 
 #include "vc1/diagram/Vc1DiagramDraw.h"
 
@@ -20,6 +21,19 @@ extern Vc1StateBox* const Vc1MdbBoxes[kVc1MdbBoxCount];
 // image (active 0: the link is lost, all grey).
 void Vc1DrawCia402StateDiagram(TImage* image, uint32_t state, bool active);
 void Vc1DrawMdbStateDiagram(TImage* image, uint32_t state, bool active);
+// The same, keeping in `keep` (null at first: made here) each box's
+// pixels in the looks it has shown: while the image keeps its size, the
+// language and the link's state, a new state copies back the boxes whose
+// look changed (the one it leaves and the one it enters) from a look kept
+// before, and shows only their rectangles; the diagram is drawn whole only
+// for a look not kept yet. What the picture shows is what drawing it whole
+// shows: a box's rectangle holds that box and the parts of the arrows over
+// it, whose colour follows the link's state alone. The image is drawn by
+// these calls alone while the keep lives.
+void Vc1DrawCia402StateDiagram(TImage* image, uint32_t state, bool active, std::shared_ptr<void>& keep);
+void Vc1DrawMdbStateDiagram(TImage* image, uint32_t state, bool active, std::shared_ptr<void>& keep);
+// Whole drawings of the kept calls above (tests).
+uint32_t Vc1StateDiagramWholeDraws(const std::shared_ptr<void>& keep);
 // The same on a canvas of the given size.
 void Vc1DrawCia402StateDiagramOn(TCanvas* canvas, int width, int height, uint32_t state, bool active);
 void Vc1DrawMdbStateDiagramOn(TCanvas* canvas, int width, int height, uint32_t state, bool active);

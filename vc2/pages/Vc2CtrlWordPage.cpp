@@ -322,19 +322,27 @@ void TVC2CtrlWordFrame::LoadPage() {
   if (Image_cgauge) Image_cgauge->Visible = ViewIndex == 0;
   if (ViewIndex != 0) {
     // The offline copy has no drive to show.
-    for (const auto& v : values_) v->display.Panel->Caption = v->dropText ? v->dropText : kPageNoValue;
+    for (const auto& v : values_) {
+      v->display.Panel->Caption = v->dropText ? v->dropText : kPageNoValue;
+      v->shows = Vc2CtrlValue::Shows::Unknown;
+    }
     if (Panel_FieldBusSave_dat) Panel_FieldBusSave_dat->Caption = L"---";
     if (Panel_Image_cgauge) Panel_Image_cgauge->Caption = L"---";
     return;
   }
   for (PageWatchList* l : PolledLists()) l->Resolve();
+  valueStates_ = ~uint64_t{0};
+  TakeValueStates();
   for (const auto& v : values_) {
-    if (ValuePolled(*v)) {
+    if (v->polled) {
       v->display.Draw();
-    } else if (ValueLeftOut(*v)) {
+      v->shows = Vc2CtrlValue::Shows::Value;
+    } else if (v->leftOut) {
       v->display.NoKey();
+      v->shows = Vc2CtrlValue::Shows::NoKey;
     } else {
       v->display.Hyphens();
+      v->shows = Vc2CtrlValue::Shows::Hyphens;
     }
   }
   valuesOnline_ = true;
@@ -361,6 +369,8 @@ void TVC2CtrlWordFrame::TextsPage() {
     BitBtn_FieldBusSave->Hint = Tx(kTxtSave);
   }
   if (Words) Words->Redraw();
+  // A value shown without its key says so in the new language.
+  for (const auto& v : values_) v->shows = Vc2CtrlValue::Shows::Unknown;
 }
 
 void TVC2CtrlWordFrame::StatePage(uint16_t rights) {
@@ -368,22 +378,43 @@ void TVC2CtrlWordFrame::StatePage(uint16_t rights) {
     Vc2CtrlRightsEdit(_VC2.Live.Bytes + Vc2Fields::kSaveDriveData.offset, BitBtn_FieldBusSave, rights);
 }
 
+void TVC2CtrlWordFrame::TakeValueStates() {
+  // Worked out again only when the bus or a list's resolution changed:
+  // a tick looks each value up in the lists' items otherwise.
+  uint64_t stamp = static_cast<uint64_t>(ActiveBus()) << 32;
+  for (const PageWatchList* l : lists_) stamp += l->Resolutions();
+  if (stamp == valueStates_) return;
+  valueStates_ = stamp;
+  for (const auto& v : values_) {
+    v->polled = ValuePolled(*v);
+    v->leftOut = !v->polled && ValueLeftOut(*v);
+  }
+}
+
 void TVC2CtrlWordFrame::RefreshValues(const PageRefreshGate& gate) {
   if (!gate.linkNormal) {
     if (valuesOnline_) {
       for (const auto& v : values_)
-        if (v->dropText) v->display.Panel->Caption = v->dropText;
+        if (v->dropText) {
+          v->display.Panel->Caption = v->dropText;
+          v->shows = Vc2CtrlValue::Shows::Unknown;
+        }
     }
     valuesOnline_ = false;
     return;
   }
+  TakeValueStates();
+  using Shows = Vc2CtrlValue::Shows;
   for (const auto& v : values_) {
     PageLiveDisplay& d = v->display;
-    if (!ValuePolled(*v)) {
-      if (ValueLeftOut(*v)) {
-        if (d.Panel->Caption() != kPageNoValue || !PageShowsNoKey(d.Panel)) d.NoKey();
-      } else if (d.Panel->Caption() != kPageNoValue) {
-        d.Hyphens();
+    if (!v->polled) {
+      const Shows want = v->leftOut ? Shows::NoKey : Shows::Hyphens;
+      if (v->shows != want) {
+        if (v->leftOut)
+          d.NoKey();
+        else
+          d.Hyphens();
+        v->shows = want;
       }
       continue;
     }
@@ -392,7 +423,10 @@ void TVC2CtrlWordFrame::RefreshValues(const PageRefreshGate& gate) {
     const void* rb = ReadBack(shown);
     const bool changed = rb && std::memcmp(rb, shown, d.Field.size) != 0;
     if (changed) std::memcpy(shown, rb, d.Field.size);
-    if (changed || !valuesOnline_ || d.Panel->Caption() == kPageNoValue) d.Draw();
+    if (changed || !valuesOnline_ || v->shows != Shows::Value) {
+      d.Draw();
+      v->shows = Shows::Value;
+    }
   }
   valuesOnline_ = true;
 }

@@ -68,6 +68,12 @@ extern const PageSaveBlockSource kVc2SaveBlockSource;
 struct Vc2CtrlValue {
   PageLiveDisplay display;
   const wchar_t* dropText;  // null: the value stays on a link drop
+  // Whether a polled list reads the value, or leaves it out, under the
+  // lists' present resolution (worked out again when it changes).
+  bool polled = false, leftOut = false;
+  // What the frame last put in the panel (unknown after a load or a
+  // change of language: the panel is drawn again).
+  enum class Shows : uint8_t { Unknown, Value, Hyphens, NoKey } shows = Shows::Unknown;
 };
 
 class TVC2CtrlWordFrame : public TPageFrame {
@@ -154,7 +160,10 @@ class TVC2CtrlWordFrame : public TPageFrame {
 
  private:
   void RefreshValues(const PageRefreshGate& gate);
+  // The values' polled and leftOut for the lists' present resolution.
+  void TakeValueStates();
   std::vector<std::unique_ptr<Vc2CtrlValue>> values_;
+  uint64_t valueStates_ = ~uint64_t{0};  // the bus and the lists' resolutions they were taken for
   std::vector<PageWatchList*> lists_;
   mutable std::vector<PageWatchList*> polled_;
   mutable int polledBus_ = -1;  // the bus polled_ was worked out for (-1: none yet)

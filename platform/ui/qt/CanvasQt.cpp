@@ -105,17 +105,22 @@ inline const QRgb* CRow(const QImage& img, int y) { return reinterpret_cast<cons
 
 QRect ToQRect(const TRect& r) { return QRect(QPoint(r.Left, r.Top), QPoint(r.Right - 1, r.Bottom - 1)); }
 
-// n pixels copied opaque (their alpha set), four at a time: a kept row of a
-// table shown again, most of a chart's picture every frame.
-void CopyOpaque(QRgb* d, const QRgb* s, int n) {
-  typedef uint32_t Quad __attribute__((vector_size(16)));
-  const Quad alpha = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
+// n pixels copied opaque (their alpha set), sixteen at a time, in the
+// widest registers the processor has: a kept row of a table shown again at
+// every changed word, most of a chart's picture every frame.
+__attribute__((target_clones("avx2", "default"))) void CopyOpaque(QRgb* d, const QRgb* s, int n) {
+  typedef uint32_t Oct __attribute__((vector_size(32)));
+  const Oct alpha = {0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u,
+                     0xFF000000u, 0xFF000000u, 0xFF000000u, 0xFF000000u};
   int x = 0;
-  for (; x + 4 <= n; x += 4) {
-    Quad q;
-    std::memcpy(&q, s + x, sizeof q);
-    q |= alpha;
-    std::memcpy(d + x, &q, sizeof q);
+  for (; x + 16 <= n; x += 16) {
+    Oct a, b;
+    std::memcpy(&a, s + x, sizeof a);
+    std::memcpy(&b, s + x + 8, sizeof b);
+    a |= alpha;
+    b |= alpha;
+    std::memcpy(d + x, &a, sizeof a);
+    std::memcpy(d + x + 8, &b, sizeof b);
   }
   for (; x < n; ++x) d[x] = s[x] | 0xFF000000u;
 }

@@ -90,9 +90,13 @@ void TSimVc1::SetStatus(const Vc1Status& st) { SimLockedSet(m_, st_, st); }
 void TSimVc1::SetValuesMoveEveryPoll(bool on) { SimLockedSet(m_, valuesMove_, on); }
 void TSimVc1::SetWordsMoveEveryPoll(bool on) { SetWordsMoveEveryPoll(on, SimWordCount::UpperBits); }
 void TSimVc1::SetWordsMoveEveryPoll(bool on, SimWordCount count) {
+  SetWordsMoveEveryPoll(on, count, SimMovingWords::Both);
+}
+void TSimVc1::SetWordsMoveEveryPoll(bool on, SimWordCount count, SimMovingWords which) {
   std::lock_guard<std::mutex> lk(m_);
   wordsMove_ = on;
   wordCount_ = count;
+  movingWords_ = which;
 }
 uint32_t TSimVc1::MovingPolls() {
   std::lock_guard<std::mutex> lk(m_);
@@ -519,7 +523,7 @@ std::vector<uint8_t> TSimVc1::Answer(const std::vector<uint8_t>& f) {
       if (wordsMove_) {
         const uint16_t step = SimMovingWordStep(++movingPolls_, wordCount_);
         st_.statusWord = static_cast<uint16_t>(st_.statusWord ^ step);
-        st_.statusWord2 = static_cast<uint16_t>(st_.statusWord2 ^ step);
+        if (movingWords_ == SimMovingWords::Both) st_.statusWord2 = static_cast<uint16_t>(st_.statusWord2 ^ step);
       }
       lk.unlock();
       return MakeFrame(POLL, StatusBlock());

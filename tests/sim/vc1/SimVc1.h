@@ -132,6 +132,9 @@ class TSimVc1 : public ISimPeer {
   // The same counting in the whole word (SimWordCount::WholeWord): bit 0
   // flips at every poll.
   void SetWordsMoveEveryPoll(bool on, SimWordCount count);
+  // The same for the status word alone (SimMovingWords::StatusOnly): the
+  // second word, the drive's control word, stays.
+  void SetWordsMoveEveryPoll(bool on, SimWordCount count, SimMovingWords which);
   // Polls counted by the moving words so far.
   uint32_t MovingPolls();
   // The 28-byte status block as sent for the identity's firmware version.
@@ -342,6 +345,7 @@ class TSimVc1 : public ISimPeer {
   bool wordsMove_ = false;
   uint32_t movingPolls_ = 0;
   SimWordCount wordCount_ = SimWordCount::UpperBits;
+  SimMovingWords movingWords_ = SimMovingWords::Both;
   std::vector<uint8_t> alarmLog_ = std::vector<uint8_t>(17, 0);
   std::map<uint8_t, std::vector<uint8_t>> results_;
   uint8_t selector_ = 0;

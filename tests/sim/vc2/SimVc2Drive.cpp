@@ -655,9 +655,13 @@ void TSimVc2Drive::SetPollAckEvery(unsigned n, uint8_t code) {
 void TSimVc2Drive::SetValuesMoveEveryPoll(bool on) { SimLockedSet(m_, valuesMove_, on); }
 void TSimVc2Drive::SetWordsMoveEveryPoll(bool on) { SetWordsMoveEveryPoll(on, SimWordCount::UpperBits); }
 void TSimVc2Drive::SetWordsMoveEveryPoll(bool on, SimWordCount count) {
+  SetWordsMoveEveryPoll(on, count, SimMovingWords::Both);
+}
+void TSimVc2Drive::SetWordsMoveEveryPoll(bool on, SimWordCount count, SimMovingWords which) {
   std::lock_guard<std::mutex> lk(m_);
   wordsMove_ = on;
   wordCount_ = count;
+  movingWords_ = which;
 }
 uint32_t TSimVc2Drive::MovingPolls() {
   std::lock_guard<std::mutex> lk(m_);
@@ -963,7 +967,8 @@ void TSimVc2Drive::Answer(HeaderLayout l, SimTransport t, const uint8_t* m, std:
         }
         if (wordsMove_)
           for (std::size_t at : {8u, 10u})
-            PutLe16(&status_[at], static_cast<uint16_t>(Le16(&status_[at]) ^ SimMovingWordStep(n, wordCount_)));
+            if (at == 8 || movingWords_ == SimMovingWords::Both)
+              PutLe16(&status_[at], static_cast<uint16_t>(Le16(&status_[at]) ^ SimMovingWordStep(n, wordCount_)));
       }
       if (!boot && pollAckEvery_ != 0 && ++polls_ % pollAckEvery_ == 0) {
         out.push_back(MakeMessage(l, pollAckCode_, 2));

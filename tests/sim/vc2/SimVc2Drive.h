@@ -390,6 +390,9 @@ class TSimVc2Drive : public ISimPeer {
   // The same counting in the whole word (SimWordCount::WholeWord): bit 0
   // flips at every poll.
   void SetWordsMoveEveryPoll(bool on, SimWordCount count);
+  // The same for the status word alone (SimMovingWords::StatusOnly): the
+  // control word stays.
+  void SetWordsMoveEveryPoll(bool on, SimWordCount count, SimMovingWords which);
   // Polls counted by the moving words so far.
   uint32_t MovingPolls();
   void SetReadListAck(uint8_t code);
@@ -583,6 +586,7 @@ class TSimVc2Drive : public ISimPeer {
   bool wordsMove_ = false;
   uint32_t movingPolls_ = 0;
   SimWordCount wordCount_ = SimWordCount::UpperBits;
+  SimMovingWords movingWords_ = SimMovingWords::Both;
   uint8_t readListAck_ = 0xFF;
   std::array<bool, 64> silent_{};
   ReplyHook hook_;

@@ -4,7 +4,9 @@
 // the error code 603Fh, the grey diagram once when the link drops, the
 // offline view.
 #include "Vc1PageFixture.h"
+#include "platform/ui/ImageRects.h"
 #include "vc1/diagram/Vc1StateDiagrams.h"
+#include "vc1/model/Vc1Image.h"
 
 using namespace vc1pagetest;
 
@@ -85,6 +87,51 @@ TEST_F(StatePages, Cia402ErrorCodeIsPolledAndShownInHex) {
   ASSERT_FALSE(link->ReadLists().empty());
   EXPECT_EQ(link->ReadLists().back().keys.front(), (std::pair<uint16_t, uint8_t>{0x603F, 0}));
   EXPECT_EQ(page->Panel_can_error_code_str->Caption(), L"[603Fh,0] Error code");
+}
+
+// The Modbus diagram while the drive's status word moves: a word that
+// keeps the state draws its panel and not the diagram; each new state shows
+// what a whole drawing of it shows, and once every box has shown both its
+// looks a new state copies back the boxes it changes instead of drawing the
+// diagram whole.
+TEST_F(StatePages, ModbusStatesShowAWholeDrawingsPictureAndDrawOnlyTheBoxesTheyChange) {
+  SetControlType(1);
+  auto& unit = VC1Frm_mdb_stm::Unit();
+  TVC1Frame_mdb_stm* page = CreatePage(unit, &VC1Frame_mdb_stm);
+  ASSERT_NE(page, nullptr);
+  Drive(0x0003, 0);
+  Tick(unit);
+  const uint32_t draws = page->DiagramDraws;
+  Drive(0x0C03, 0);  // a running drive's counter in the upper bits
+  Tick(unit);
+  EXPECT_EQ(page->DiagramDraws, draws);
+  EXPECT_EQ(page->Panel_status_word->Caption(), L"0C03h");
+  EXPECT_EQ(page->Panel_state_machine_dat->Caption(), L"Operation enabled");
+
+  // States 1..7 in turn, and back.
+  const uint16_t statuses[] = {0x0000, 0x0001, 0x0003, 0x0004, 0x0008, 0x4000, 0x0010, 0x0003, 0x0010, 0x0000};
+  TImage* shown = page->Image_block_control;
+  TBitmap whole;
+  auto showsWholeDrawing = [&](uint16_t status) {
+    whole.SetSize(0, 0);
+    whole.SetSize(shown->Width, shown->Height);  // white, as the page's picture began
+    Vc1DrawMdbStateDiagramOn(whole.Canvas(), shown->Width, shown->Height,
+                             static_cast<uint32_t>(Vc1StateFromStatus(status)), true);
+    return SameImageColours(shown->Canvas, TRect(0, 0, shown->Width, shown->Height), whole.Canvas(), 0, 0);
+  };
+  for (uint16_t status : statuses) {
+    Drive(status, 0);
+    Tick(unit);
+    EXPECT_TRUE(showsWholeDrawing(status)) << status;
+  }
+  const uint32_t wholeDraws = Vc1StateDiagramWholeDraws(page->DiagramKept());
+  for (uint16_t status : statuses) {
+    Drive(status, 0);
+    Tick(unit);
+    EXPECT_TRUE(showsWholeDrawing(status)) << status;
+    EXPECT_EQ(Lit(Vc1MdbBoxes, kVc1MdbBoxCount), Vc1StateFromStatus(status)) << status;
+  }
+  EXPECT_EQ(Vc1StateDiagramWholeDraws(page->DiagramKept()), wholeDraws) << "every look was kept";
 }
 
 TEST_F(StatePages, ModbusBit4WinsAndTheOfflineViewIsHyphens) {

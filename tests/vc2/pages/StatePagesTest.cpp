@@ -92,6 +92,58 @@ TEST_F(StatePagesTest, TheReportedWordsAreDrawnOnceAndALinkDropBlanksOnce) {
   }
 }
 
+// A running drive's status word changes at every poll while its state
+// stays: bit 8 means nothing to any of the four machines, so the word's
+// panel changes and the diagram and the state's name are not drawn again.
+// The PROFIdrive diagrams also show bit 3 (their Fault box): a change of it
+// draws them, whatever the state.
+TEST_F(StatePagesTest, AStatusWordThatKeepsTheStateDrawsItsPanelAndNotTheDiagram) {
+  for (const StatePageCase& c : kCases) {
+    PageUnit& u = CreateReporting(c.unit(), c.source, c.status, c.control);
+    TVc2StatePageFrame* p = Page(u, 0);
+    ASSERT_NE(p, nullptr) << c.name;
+    Tick(u);
+    const uint32_t draws = p->DiagramDraws;
+    for (uint16_t count = 1; count <= 3; ++count) {
+      const uint16_t status = static_cast<uint16_t>((c.status & ~0x0100) | ((count & 1) << 8));
+      Report(status, c.control);
+      Tick(u);
+      EXPECT_EQ(p->Panel_status_word->Caption(), PageHexWord(status)) << c.name;
+      EXPECT_EQ(p->Panel_state_machine_dat->Caption(), c.text) << c.name;
+    }
+    EXPECT_EQ(p->DiagramDraws, draws) << c.name << ": the state stayed";
+    const bool profidrive = c.source == 4 || c.source == 5;
+    Report(static_cast<uint16_t>(c.status ^ 0x0008), c.control);
+    Tick(u);
+    if (profidrive) {
+      EXPECT_EQ(p->DiagramDraws, draws + 1) << c.name << ": the Fault box follows bit 3";
+    }
+    u.PageDestroy(0);
+  }
+}
+
+// A link that drops and answers again with the words it had before: the
+// page blanked them, and shows them, their state and the diagram again.
+TEST_F(StatePagesTest, ALinkBackWithTheSameWordsShowsThemAgain) {
+  for (const StatePageCase& c : kCases) {
+    PageUnit& u = CreateReporting(c.unit(), c.source, c.status, c.control);
+    TVc2StatePageFrame* p = Page(u, 0);
+    ASSERT_NE(p, nullptr) << c.name;
+    Tick(u);
+    link->SetLinkUp(false);
+    Tick(u);
+    ASSERT_EQ(p->Panel_status_word->Caption(), kPageNoValue) << c.name;
+    const uint32_t draws = p->DiagramDraws;
+    link->SetLinkUp(true);
+    Tick(u);
+    EXPECT_EQ(p->Panel_state_machine_dat->Caption(), c.text) << c.name;
+    EXPECT_EQ(p->Panel_status_word->Caption(), PageHexWord(c.status)) << c.name;
+    EXPECT_EQ(p->Panel_control_word->Caption(), PageHexWord(c.control)) << c.name;
+    EXPECT_EQ(p->DiagramDraws, draws + 1) << c.name;
+    u.PageDestroy(0);
+  }
+}
+
 TEST_F(StatePagesTest, TheProfibusPageKeepsTheWordsItShowsForThePowerSequence) {
   PageUnit& u = CreateReporting(Vc2frm_PrfBus_stm::Unit(), 5, 0x0031, 0x0407);
   Tick(u);

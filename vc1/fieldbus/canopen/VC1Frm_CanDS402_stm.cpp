@@ -24,7 +24,10 @@ const StateKind kCiA402{[](uint16_t status, uint16_t) { return Vc1Cia402DecodeSt
                         [](TImage* image, int16_t state, uint16_t, bool active) {
                           Vc1DrawCia402StateDiagram(image, static_cast<uint32_t>(state < 0 ? 0 : state), active);
                         },
-                        false, nullptr};
+                        false, nullptr, 0,
+                        [](std::shared_ptr<void>& keep, TImage* image, int16_t state, bool active) {
+                          Vc1DrawCia402StateDiagram(image, static_cast<uint32_t>(state < 0 ? 0 : state), active, keep);
+                        }};
 
 }  // namespace
 

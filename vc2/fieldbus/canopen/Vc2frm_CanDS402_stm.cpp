@@ -22,7 +22,7 @@ const StateKind kCiA402{[](uint16_t status, uint16_t) { return CiA402DecodeState
                         [](TImage* image, int16_t state, uint16_t, bool active) {
                           DrawCia402StateDiagram(image, static_cast<uint16_t>(state < 0 ? 0 : state), active);
                         },
-                        false, nullptr};
+                        false, nullptr, 0};
 
 }  // namespace
 

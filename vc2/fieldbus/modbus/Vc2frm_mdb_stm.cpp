@@ -11,7 +11,7 @@ const StateKind kModbus{[](uint16_t status, uint16_t) { return MdbDecodeState(st
                         [](TImage* image, int16_t state, uint16_t, bool active) {
                           DrawModbusStateDiagram(image, static_cast<uint16_t>(state), active);
                         },
-                        false, nullptr};
+                        false, nullptr, 0};
 
 }  // namespace
 

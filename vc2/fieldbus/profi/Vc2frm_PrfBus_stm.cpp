@@ -24,7 +24,7 @@ const StateKind kProfibus{&PrfBusDecodeState, &PrfStateName,
                           [](TImage* image, int16_t state, uint16_t status, bool active) {
                             DrawProfibusStateDiagram(image, static_cast<uint16_t>(state < 0 ? 0 : state), status, active);
                           },
-                          true, &KeepWords};
+                          true, &KeepWords, kPrfDiagramStatusBits};
 
 }  // namespace
 

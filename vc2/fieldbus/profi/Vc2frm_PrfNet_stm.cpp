@@ -11,7 +11,7 @@ const StateKind kProfinet{[](uint16_t status, uint16_t) { return PrfNetDecodeSta
                           [](TImage* image, int16_t state, uint16_t status, bool active) {
                             DrawProfinetStateDiagram(image, static_cast<uint16_t>(state < 0 ? 0 : state), status, active);
                           },
-                          false, nullptr};
+                          false, nullptr, kPrfDiagramStatusBits};
 
 }  // namespace
 
