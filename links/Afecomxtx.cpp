@@ -21,7 +21,7 @@ namespace {
 
 constexpr uint8_t kDictSlot = 1;
 
-bool AutoSave() { return (Settings.Vc2Options & OPT_AUTOSAVE) != 0; }
+bool AutoSave() { return (Settings.DriveOptions & OPT_AUTOSAVE) != 0; }
 
 // Ends a comparison dump: the file closed, the counters back at 0.
 void DictDumpReset(AfeLayerRecord& r) {

@@ -94,7 +94,7 @@ void DrvWriteVar(const void* field, int merge, bool store, uint16_t controlSourc
 
 void DrvWriteVarFlag(const void* field, bool store) { DrvWriteVar(field, 1, store, DrvActiveControlSource()); }
 
-void DrvSendVar(const void* field) { DrvWriteVarFlag(field, (Settings.Vc2Options & OPT_AUTOSAVE) != 0); }
+void DrvSendVar(const void* field) { DrvWriteVarFlag(field, (Settings.DriveOptions & OPT_AUTOSAVE) != 0); }
 
 void DrvSendVarPair(const void* field) {
   DrvSendVar(field);
@@ -102,7 +102,7 @@ void DrvSendVarPair(const void* field) {
 }
 
 void DrvSendVarSel(const void* field, uint16_t controlSource) {
-  DrvWriteVar(field, 1, (Settings.Vc2Options & OPT_AUTOSAVE) != 0, controlSource);
+  DrvWriteVar(field, 1, (Settings.DriveOptions & OPT_AUTOSAVE) != 0, controlSource);
 }
 
 void DrvSendVarNoSave(const void* field) { DrvWriteVarFlag(field, false); }

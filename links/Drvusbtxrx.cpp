@@ -174,7 +174,7 @@ bool DrvReplyMatchesRequest(uint8_t request, uint8_t reply) {
   return ReplyRuleAnswers(kUsbCycleReplyRules, request, reply);
 }
 
-void DrvStartDecodeModel() { DrvLink().DecodeModelBits.store(Settings.Vc2Options & OPT_MODEL_MASK); }
+void DrvStartDecodeModel() { DrvLink().DecodeModelBits.store(Settings.DriveOptions & OPT_MODEL_MASK); }
 
 void DrvNoteIdentityModel() {
   uint32_t code;

@@ -689,7 +689,7 @@ void TFormMain::Menu_AutosalvaClick(TObject*) {
   const MainFrameLine line = ExistingLine();
   if (line != LINE_VC1 && line != LINE_VC2) return;
   Menu_Autosalva->Checked = !Menu_Autosalva->Checked;
-  uint8_t& options = line == LINE_VC1 ? Settings.Vc1Options : Settings.Vc2Options;
+  uint8_t& options = line == LINE_VC1 ? Settings.Vc1Options : Settings.DriveOptions;
   if (Menu_Autosalva->Checked)
     options = static_cast<uint8_t>(options | OPT_AUTOSAVE);
   else
@@ -724,7 +724,7 @@ void TFormMain::SetModel(uint8_t bits, TMenuItem* item, bool zeb) {
   const MainFrameLine line = ExistingLine();
   TMainFrame* f = ExistingFrame();
   if ((line == LINE_VC1 && !zeb) || line == LINE_VC2) {
-    uint8_t& options = line == LINE_VC1 ? Settings.Vc1Options : Settings.Vc2Options;
+    uint8_t& options = line == LINE_VC1 ? Settings.Vc1Options : Settings.DriveOptions;
     options = static_cast<uint8_t>((options & ~OPT_MODEL_MASK) | bits);
     f->FrameModelChanged();
     f->FrameReloadPage();

@@ -440,7 +440,7 @@ UnicodeString PrintModelTitleText() {
   switch (Settings.DeviceType) {
     case 0: return BrandText(BRAND_VER_DRIVE_0 + ((Settings.Vc1Options & OPT_MODEL_MASK) >> 3));
     case 1:
-    case 2: return BrandText(BRAND_VER_DRIVE_0 + ((Settings.Vc2Options & OPT_MODEL_MASK) >> 3));
+    case 2: return BrandText(BRAND_VER_DRIVE_0 + ((Settings.DriveOptions & OPT_MODEL_MASK) >> 3));
     case 3: return Tx(kTxtPrintAfe);
     default: return UnicodeString();
   }

@@ -188,7 +188,7 @@ TEST_F(BuilderTest, ReadObjectLayout) {
 TEST_F(BuilderTest, WriteVarCarriesTheStoreFlagAndUpdatesTheSavedCopy) {
   _VC2.DriveImage[0][300] = 0x34;
   _VC2.DriveImage[0][301] = 0x12;
-  Settings.Vc2Options = OPT_AUTOSAVE;
+  Settings.DriveOptions = OPT_AUTOSAVE;
   _VxCm._DrvAfeCm.ControlSource[0] = 2;
   EXPECT_EQ(Build([] { DrvSendVar(&_VC2.DriveImage[0][300]); }),
             (Bytes{0x0A, 0x10, 0x2C, 0x01, 2, 0x91, 0x34, 0x12, 0, 0}));

@@ -286,7 +286,7 @@ class PageTest : public PageHostTest<FakeMessageLayer> {
     savedSettings_ = Settings;
     Settings.UiLanguage = 1;
     Settings.DeviceType = kDeviceVc2Usb;
-    Settings.Vc2Options = OPT_AUTOSAVE | (2u << 3);  // model 2
+    Settings.DriveOptions = OPT_AUTOSAVE | (2u << 3);  // model 2
     memo::SetDecimalSeparator(L'.');
     savedHost_ = DevHost();
     DevHost().warning = [this](const std::wstring& t) { warnings.push_back(t); };
@@ -330,7 +330,7 @@ class PageTest : public PageHostTest<FakeMessageLayer> {
     SetImg(1, 90, cs);
   }
   static void SetModel(unsigned model) {
-    Settings.Vc2Options = static_cast<uint8_t>((Settings.Vc2Options & ~OPT_MODEL_MASK) | (model << 3));
+    Settings.DriveOptions = static_cast<uint8_t>((Settings.DriveOptions & ~OPT_MODEL_MASK) | (model << 3));
   }
   static uint16_t Img(int view, uint32_t off) {
     uint16_t v;
