@@ -50,6 +50,7 @@ struct LoaderLine {
   void (*forgetReads)();
   void (*const* handlers)(const uint8_t* reply, uint32_t length);
   uint16_t handlerCount;
+  const ComxLine& (*line)();  // the line's records (its refused replies)
 };
 
 uint8_t StatusByte() { return DrvLink().StatusFlags.load(); }
@@ -256,7 +257,7 @@ void Cycle(const LoaderLine& line) {
   bool accepted = false;
   uint32_t received = 0;
   uint8_t code = 0;
-  ReplyCounters& counters = line.afe ? _AFE.Replies : _VC2.Replies;
+  ReplyCounters& counters = line.line().replies;
   if (IsEndMessage(m)) {
     // The end message is never answered: the drive restarts.
     if (f.ContainerTransferPhase.load() == 3) {
@@ -318,7 +319,7 @@ void AfeForgetReads() {
 const LoaderLine& Vc2Loader() {
   static const LoaderLine line{
       false,           &DrvBootFwStart, &DrvBootFwBlock,       &DrvBootFwEnd,       &DrvIdentify, &DrvClearStatusBits,
-      &DrvNextRequest, &Vc2ForgetReads, DrvReplyTable.Handler, DrvReplyTable.Count,
+      &DrvNextRequest, &Vc2ForgetReads, DrvReplyTable.Handler, DrvReplyTable.Count, &Vc2Line,
   };
   return line;
 }
@@ -335,6 +336,7 @@ const LoaderLine& AfeLoader() {
       &AfeForgetReads,
       AfeReplyTable.Handler,
       AfeReplyTable.Count,
+      &AfeLine,
   };
   return line;
 }
@@ -355,13 +357,6 @@ void DrvClearStatusBits(uint8_t mask) {
   std::lock_guard<std::mutex> lk(_VC2.ImageLock);
   _VC2.Status.Flags = static_cast<uint8_t>(_VC2.Status.Flags & ~mask);
   DrvLink().StatusFlags.store(_VC2.Status.Flags);
-}
-
-void AfeClearStatusBits(uint8_t mask) {
-  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-  uint8_t& flags = _AFE._AfeApp.Status.Bytes[0];
-  flags = static_cast<uint8_t>(flags & ~mask);
-  DrvLink().StatusFlags.store(flags);
 }
 
 void DrvBootEnqueue(LinkMessage* m) { DrvEnqueue(m, 0); }
