@@ -8,6 +8,7 @@
 #include "core/DevUserDict.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
+#include "core/PageNode.h"
 #include "core/ServiceAccess.h"
 #include "core/Settings.h"
 #include "core/SettingsOrigin.h"
@@ -587,25 +588,23 @@ void TFormMain::SwitchProductLine() {
       Menu_tar_sensor_pos->Visible = true;
       Menu_ArchivioMotore->Visible = true;
       Menu_Parametridafile->Visible = false;
-      _VC1.CurrentPageNode[0] = _VC1.CurrentPageNode[1] = nullptr;
       break;
     case LINE_VC2:
       Menu_TipoDrive1->Visible = true;
       Menu_tar_sensor_pos->Visible = true;
       Menu_ArchivioMotore->Visible = true;
       Menu_Parametridafile->Visible = true;
-      _VC2.CurrentPageNode[0] = _VC2.CurrentPageNode[1] = nullptr;
       break;
     case LINE_AFE:
       Menu_TipoDrive1->Visible = false;
       Menu_tar_sensor_pos->Visible = false;
       Menu_ArchivioMotore->Visible = false;
       Menu_Parametridafile->Visible = false;
-      _AFE.CurrentPageNode[0] = _AFE.CurrentPageNode[1] = nullptr;
       break;
     default:
       break;
   }
+  ResetCurrentPageNodes(type);
   if (line < LINE_COUNT && g_factories[line]) {
     TMainFrame* f = g_factories[line](this);
     frames_[line] = f;
@@ -688,14 +687,15 @@ void TFormMain::Menu_PasswordClick(TObject*) { ShowPasswordDialog(0); }
 void TFormMain::Menu_AutosalvaClick(TObject*) {
   const MainFrameLine line = ExistingLine();
   if (line != LINE_VC1 && line != LINE_VC2) return;
+  const LineGlobals* globals = LineGlobalsOf(_VxCm.ActiveDeviceType);
+  if (!globals) return;
   Menu_Autosalva->Checked = !Menu_Autosalva->Checked;
-  uint8_t& options = line == LINE_VC1 ? Settings.Vc1Options : Settings.DriveOptions;
+  uint8_t& options = *globals->Options;
   if (Menu_Autosalva->Checked)
     options = static_cast<uint8_t>(options | OPT_AUTOSAVE);
   else
     options = static_cast<uint8_t>(options & ~OPT_AUTOSAVE);
-  Stbarx* bar = line == LINE_VC1 ? _VC1.Stbar : _VC2.Stbar;
-  if (bar) bar->Redraw();
+  if (Stbarx* bar = *globals->Stbar) bar->Redraw();
 }
 
 void TFormMain::SetLanguage(unsigned lang, TMenuItem* item) {
@@ -723,8 +723,9 @@ void TFormMain::Menu_Ver_DriveClick(TObject*) {
 void TFormMain::SetModel(uint8_t bits, TMenuItem* item, bool zeb) {
   const MainFrameLine line = ExistingLine();
   TMainFrame* f = ExistingFrame();
-  if ((line == LINE_VC1 && !zeb) || line == LINE_VC2) {
-    uint8_t& options = line == LINE_VC1 ? Settings.Vc1Options : Settings.DriveOptions;
+  const LineGlobals* globals = LineGlobalsOf(_VxCm.ActiveDeviceType);
+  if (globals && ((line == LINE_VC1 && !zeb) || line == LINE_VC2)) {
+    uint8_t& options = *globals->Options;
     options = static_cast<uint8_t>((options & ~OPT_MODEL_MASK) | bits);
     f->FrameModelChanged();
     f->FrameReloadPage();
