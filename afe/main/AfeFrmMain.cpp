@@ -539,7 +539,7 @@ void TAfeFrameMain::Init() {
   DevCountMapEntriesAfeA();
   DevCountMapEntriesAfeB();
   // The oscilloscope works on the AFE's channels and signals.
-  OscSelectCatalogue(OscCatalogueForModel(3, 0));
+  OscSelectCatalogue(OscCatalogueForModel(OscLineOf(kDeviceAfe), 0));
   _OscxVar.LiveConfig = Settings.OscLineConfig[2];
   OscValidateChannelSignals(_OscxVar.LiveConfig);
   AfeSortSizeTable();
