@@ -188,7 +188,9 @@ TEST_F(ProgramWiring, EachLineInstallsItsRecordInEverySharedRoom) {
       EXPECT_EQ(l->Tuning != nullptr, t != kDeviceAfe);
       EXPECT_EQ(l->Positioning != nullptr, t != kDeviceAfe);
       EXPECT_EQ(l->Terminal != nullptr, t != kDeviceAfe);
-      if (l->Tuning) EXPECT_TRUE(EmptySlots(*l->Tuning).empty()) << "an entry of the line's tuning record is empty";
+      if (l->Tuning) {
+        EXPECT_TRUE(EmptySlots(*l->Tuning).empty()) << "an entry of the line's tuning record is empty";
+      }
       for (const uint8_t n : l->ModelCatalogues) EXPECT_TRUE(n >= 1 && n <= 4) << "catalogue " << int(n);
     }
     if (const FactorLine* l = FactorLines().Of(t)) {
