@@ -25,8 +25,10 @@ class CamPrintTest : public PrintTest {
   void SetUp() override {
     UiTest::EnsureApplication();
     PrintTest::SetUp();
-    // The cam editor's line, as the program installs it.
+    // The cam editor's line, as the program installs it; the messages
+    // still go to the test's log.
     wiring = std::make_unique<testwiring::ProgramServices>();
+    InstallCoreMessageLog();
     form = std::make_unique<TForm>(Application);
     panel = new TPanel(form.get());
     panel->Parent = form.get();
