@@ -9,6 +9,7 @@
 #include "flash/ShBoot.h"
 #include "flash/Vc1FlashFile.h"
 #include "links/Comxline.h"
+#include "links/ImageHandoff.h"
 #include "links/sercom.h"
 #include "platform/io/SerialPort.h"
 #include "platform/sys/Sync.h"
@@ -85,6 +86,8 @@ void CdxExchange() {
     SerialPurge();
     if (tries == 0) {
       Clear0(VC1_LF0_LINKED | VC1_LF0_COMPATIBLE);
+      // An image read not yet taken in would set its flag again after this.
+      Vc1ImageHandoff().DropWaiting();
       Clear1(VC1_LF1_IMAGE_READ);
       LostMidTransfer();
     }
@@ -310,6 +313,7 @@ void Vc1CdxResetProgress() {
 void Vc1CdxLeaveFlashMode() {
   Vc1LinkState& l = L();
   Clear0(VC1_LF0_LINKED | VC1_LF0_CONNECT_ANSWERED | VC1_LF0_COMPATIBLE);
+  Vc1ImageHandoff().DropWaiting();
   Clear1(VC1_LF1_IMAGE_READ);
   Vc1ForgetReadList();
   F().FlashPhase.store(0);

@@ -361,6 +361,8 @@ void DrvFwFinish() {
   _UsbFlshDat& f = _VxCm._DrvAfeCm._Comx._ComCtrl.UsbFlshDat;
   LinkRecords& l = DrvLink();
   LinkFlagClear(0, LF0_LINK_UP | LF0_IDENTITY_OK | LF0_IDENTITY_FRESH);
+  // An image read not yet taken in would set its flag again after this.
+  Vc2ImageHandoff().DropWaiting();
   LinkFlagClear(1, LF1_IMAGE_READ | LF1_NORMAL_COM);
   DrvForgetReadList();
   f.FlashPhase.store(0);

@@ -13,6 +13,7 @@
 #include "links/Drvcomxrx.h"
 #include "links/Drvcomxtx.h"
 #include "links/Drvusbtxrx.h"
+#include "links/ImageHandoff.h"
 #include "links/LinkMessage.h"
 #include "links/Usbdevlist.h"
 #include "links/usbcom.h"
@@ -41,6 +42,7 @@ _UsbFlshDat& Image() { return Ctrl().UsbFlshDat; }
 // What differs between the two lines.
 struct LoaderLine {
   bool afe;
+  ImageHandoff& (*handoff)();
   void (*prepare)(uint8_t block);
   void (*record)(uint32_t index);
   void (*end)();
@@ -109,6 +111,8 @@ void ClearQueueAndCounters() {
 void EndLink(const LoaderLine& line) {
   LinkRecords& l = DrvLink();
   LinkFlagClear(0, LF0_LINK_UP | LF0_IDENTITY_OK | LF0_IDENTITY_FRESH);
+  // An image read not yet taken in would set its flag again after this.
+  line.handoff().DropWaiting();
   LinkFlagClear(1, LF1_IMAGE_READ | LF1_NORMAL_COM);
   line.forgetReads();
   Image().FlashPhase.store(0);
@@ -318,8 +322,18 @@ void AfeForgetReads() {
 
 const LoaderLine& Vc2Loader() {
   static const LoaderLine line{
-      false,           &DrvBootFwStart, &DrvBootFwBlock,       &DrvBootFwEnd,       &DrvIdentify, &DrvClearStatusBits,
-      &DrvNextRequest, &Vc2ForgetReads, DrvReplyTable.Handler, DrvReplyTable.Count, &Vc2Line,
+      false,
+      &Vc2ImageHandoff,
+      &DrvBootFwStart,
+      &DrvBootFwBlock,
+      &DrvBootFwEnd,
+      &DrvIdentify,
+      &DrvClearStatusBits,
+      &DrvNextRequest,
+      &Vc2ForgetReads,
+      DrvReplyTable.Handler,
+      DrvReplyTable.Count,
+      &Vc2Line,
   };
   return line;
 }
@@ -327,6 +341,7 @@ const LoaderLine& Vc2Loader() {
 const LoaderLine& AfeLoader() {
   static const LoaderLine line{
       true,
+      &AfeImageHandoff,
       &AfeFwPrepare,
       &AfeFwRecord,
       &AfeFwEnd,

@@ -9,6 +9,7 @@
 #include "links/Drvcomxrx.h"
 #include "links/Drvcomxtx.h"
 #include "links/Drvusbflashcdx.h"
+#include "links/ImageHandoff.h"
 #include "links/LinkMessage.h"
 #include "links/LinkRest.h"
 #include "links/ReplyRules.h"
@@ -94,6 +95,11 @@ void FinishExchange(const UsbLineOps& o, uint8_t requestCode, bool isPoll, bool 
     l.UsbFailCount.store(failures);
     if (failures > (o.afe ? 3 : 4)) {
       ClearLinkOnLoss();
+      // The lost connection's image read is not the next one's: waiting for
+      // the take-in, it would set its flag after this, and the flag would
+      // stay set while the drive is away.
+      (o.afe ? AfeImageHandoff() : Vc2ImageHandoff()).DropWaiting();
+      LinkFlagClear(1, LF1_IMAGE_READ);
       l.UsbFailCount.store(0);
       o.forgetReads();
       UsbCloseDevice();

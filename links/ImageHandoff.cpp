@@ -70,6 +70,16 @@ void ImageHandoff::Drop() {
   waiting_ = false;
 }
 
+void ImageHandoff::DropWaiting() {
+  std::lock_guard<std::mutex> lk(lock_);
+  Drop();
+}
+
+bool ImageHandoff::Waiting() {
+  std::lock_guard<std::mutex> lk(lock_);
+  return waiting_;
+}
+
 void ImageHandoff::PutInLocked() {
   if (!waiting_) return;
   const std::size_t n = dirty_.size();

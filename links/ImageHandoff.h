@@ -13,8 +13,9 @@
 // announcements go straight in, as the frame's own take would.
 //
 // Thread rules: Write, Announce*, Drop with the line's lock held (a link
-// thread, or the user-interface thread starting a read). TakeIn and Release
-// on the user-interface thread, never with the lock held; they take it
+// thread, or the user-interface thread starting a read); DropWaiting and
+// Waiting from any thread without it. TakeIn and Release on the
+// user-interface thread, never with the lock held; they take it
 // themselves, and hold it only while copying.
 #pragma once
 #include <atomic>
@@ -41,6 +42,14 @@ class ImageHandoff : NonCopyable {
   // Lock held. Forgets what waits (a new image read starts over, a new
   // connection begins).
   void Drop();
+  // Lock not held: Drop under the line's lock. A link that stops (lost,
+  // ended, back from the firmware loader) forgets what waits before it
+  // clears its image-read flag: taken in after that, an image read's news
+  // would set the flag again, and it would stay set until the next
+  // connection starts.
+  void DropWaiting();
+  // Lock not held: whether something waits for the take-in.
+  bool Waiting();
 
   // User-interface thread: from now on it takes the writes in; puts in
   // those that wait. True when something was put in.

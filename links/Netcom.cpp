@@ -9,6 +9,7 @@
 #include "links/Drvcomxrx.h"
 #include "links/Drvcomxtx.h"
 #include "links/Drvusbtxrx.h"
+#include "links/ImageHandoff.h"
 #include "links/LinkMessage.h"
 #include "links/LinkRest.h"
 #include "links/SckNet.h"
@@ -105,6 +106,8 @@ void LinkDown() {
   e.TimeoutCount.store(0);
   LinkFlagClear(0, LF0_LINK_UP);
   DevRateMeter().ExchangeCount.store(0);
+  // An image read not yet taken in would set its flag again after this.
+  Vc2ImageHandoff().DropWaiting();
   LinkFlagClear(1, LF1_IMAGE_READ | LF1_NORMAL_COM);
   LinkFlagClear(0, LF0_IDENTITY_OK | LF0_IDENTITY_FRESH | LF0_FW_COMPATIBLE);
   e.EthFlags.fetch_or(ETH_CLAIM);

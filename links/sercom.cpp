@@ -221,6 +221,8 @@ void LinkLost() {
   _OscxVar.CaptureActive.store(0);
   SerialDropCommand(CMD_READ_BLOCK);
   Clear0(VC1_LF0_LINKED | VC1_LF0_CONNECT_ANSWERED | VC1_LF0_COMPATIBLE);
+  // An image read not yet taken in would set its flag again after this.
+  Vc1ImageHandoff().DropWaiting();
   Clear1(VC1_LF1_IMAGE_READ | VC1_LF1_READ_LISTS);
   Vc1ForgetReadList();
   L().ImageReadActive.store(0);

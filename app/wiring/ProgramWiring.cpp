@@ -59,7 +59,7 @@ int AppMessageBox(const UnicodeString& text, const UnicodeString& caption, unsig
 // rights; the editor sends through the VC2 send window, marks the VC2
 // frame's unsaved data and the VC2 offline drive-data window.
 void InstallCamEditor() {
-  g_Vc2FrameServices.OpenCamEditor = &Vc2ShowCamEditor;
+  g_Vc2PageServices.OpenCamEditor = &Vc2ShowCamEditor;
   g_Vc2FrameServices.ApplyCamEditRights = &Vc2ApplyCamEditRights;
   g_CamLine.Records = []() -> const CamLineRecords* {
     static const CamLineRecords records{_VC2.ImageLock, _VC2.DriveImage, _VC2.Transfer, _VC2.CurrentIdentity,
@@ -71,7 +71,7 @@ void InstallCamEditor() {
   g_CamLine.SetUnsavedData = &Vc2SetUnsavedData;
   // Filled later by the cam page's services: read when a send ends.
   g_CamLine.RepaintCamPage = [] {
-    if (g_Vc2FrameServices.RepaintCamPage) g_Vc2FrameServices.RepaintCamPage();
+    if (g_Vc2PageServices.RepaintCamPage) g_Vc2PageServices.RepaintCamPage();
   };
   g_CamLine.LinkCell = &PaintComCell;
   g_CamLine.AlarmCell = &PaintAlarmCell;

@@ -70,8 +70,6 @@ struct Exempt {
 const Exempt kExempt[] = {
     EXEMPT("g_Vc2FrameServices", Vc2FrameServices, RepaintOtherStatusBars,
            "a chain the windows with a status bar join while they are open; empty while none is"),
-    EXEMPT("g_Vc2FrameServices", Vc2FrameServices, ShowModbusToolbar,
-           "the VC2 frame fills it as it builds the toolbar, which is its own"),
     EXEMPT("g_AfeFrameServices", AfeFrameServices, RepaintOtherStatusBars,
            "a chain the windows with a status bar join while they are open; empty while none is"),
     EXEMPT("Vc1FlashFrame()", Vc1FlashFrameHost, portCombo,
@@ -87,6 +85,15 @@ const Exempt kExempt[] = {
            "the position regulator page sets it while it exists"),
     EXEMPT("g_AfePageRefresh", AfePageRefreshHooks, GridPhasePageLoad,
            "the grid phase regulator page sets it while it exists"),
+    EXEMPT("g_Vc2PageFrame", Vc2PageFrameHooks, LayoutRemoteToolbars, "the VC2 frame sets it while it exists"),
+    EXEMPT("g_Vc2PageFrame", Vc2PageFrameHooks, ShowModbusToolbar, "the VC2 frame sets it while it exists"),
+    EXEMPT("g_Vc2PageFrame", Vc2PageFrameHooks, ShowCanOpenToolbar, "the VC2 frame sets it while it exists"),
+    EXEMPT("g_Vc2PageFrame", Vc2PageFrameHooks, RefreshRemoteButtons, "the VC2 frame sets it while it exists"),
+    EXEMPT("g_Vc2PageFrame", Vc2PageFrameHooks, SyncCanOpenButtons, "the VC2 frame sets it while it exists"),
+    EXEMPT("g_Vc2PageFrame", Vc2PageFrameHooks, MonitorUnitsChanged, "the VC2 frame sets it while it exists"),
+    EXEMPT("g_Vc2PageFrame", Vc2PageFrameHooks, DataButtonsFollowRights, "the VC2 frame sets it while it exists"),
+    EXEMPT("g_Vc2PageFrame", Vc2PageFrameHooks, DeviceCombo, "the VC2 frame sets it while it exists"),
+    EXEMPT("g_Vc2PageFrame", Vc2PageFrameHooks, Redraw, "the VC2 frame sets it while it exists"),
     EXEMPT("g_Vc1PageFrame", Vc1PageFrameHooks, MotorTypeChanged, "the VC1 frame sets it while it exists"),
     EXEMPT("g_Vc1PageFrame", Vc1PageFrameHooks, OutputFunctionsChanged, "the VC1 frame sets it while it exists"),
     EXEMPT("g_Vc1PageFrame", Vc1PageFrameHooks, BusControlTypeChanged, "the VC1 frame sets it while it exists"),
@@ -132,7 +139,7 @@ TEST_F(ProgramWiring, EveryEntryOfEveryServiceRecordIsFilled) {
   // An exemption the wiring makes needless goes, so the list hides nothing.
   for (const Exempt& e : kExempt)
     EXPECT_TRUE(emptyExempt.count({e.record, e.offset})) << e.record << "." << e.entry << " is filled: not exempt";
-  EXPECT_EQ(records, 21u);
+  EXPECT_EQ(records, 23u);
   testwiring::ForEachServicePointer([](const char* name, const auto& pointer) {
     EXPECT_NE(pointer, nullptr) << name << " is empty";
   });

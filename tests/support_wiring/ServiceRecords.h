@@ -53,6 +53,8 @@ void ForEachPointerRecord(Visit&& visit) {
   visit("g_Vc2PageRefresh", g_Vc2PageRefresh);
   visit("g_AfePageRefresh", g_AfePageRefresh);
   visit("g_Vc1PageFrame", g_Vc1PageFrame);
+  visit("g_Vc2PageFrame", g_Vc2PageFrame);
+  visit("g_Vc2PageServices", g_Vc2PageServices);
   visit("DevHooks()", DevHooks());
   visit("DrvHost()", DrvHost());
   visit("UsbCycleHost()", UsbCycleHost());

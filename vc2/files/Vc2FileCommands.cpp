@@ -158,7 +158,7 @@ void Vc2InstallFileServices() {
   g_Vc2FrameServices.Files.OpenDefaultDriveData = &Vc2OpenDefaultDriveDataCommand;
   g_Vc2FrameServices.Files.OpenDefaultMotorData = &Vc2OpenDefaultMotorDataCommand;
   g_Vc2FrameServices.ModelApplied = &ServiceModelApplied;
-  g_Vc2FrameServices.ShowFactorTool = &Vc2ShowFactorTool;
+  g_Vc2PageServices.ShowFactorTool = &Vc2ShowFactorTool;
   Vc2InstallSendServices();
   Vc2InstallOfflineEditors();
   Vc2InstallAlarmWindow();

@@ -11,7 +11,6 @@
 #include "pages/PageBlocks.h"
 #include "pages/PageWidgets.h"
 #include "vc2/machine/Vc2PressureParts.h"
-#include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/PosTable.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2PagePattern.h"

@@ -4,7 +4,7 @@
 
 #include "core/forms/ParamDisplay.h"
 #include "pages/GroupRowsLayout.h"
-#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2PageFrame.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
 namespace {
@@ -231,7 +231,7 @@ void TVC2Frame_press::CreateEditors() {
     Layout();
     // The main frame redoes its control-source display (machine alarm
     // names) on its next cycle.
-    if (ViewIndex == 0) Vc2FrameState.MachineAlarmSource = static_cast<uint16_t>(~PageControlSource(0));
+    if (ViewIndex == 0) vc2frame::Redraw(Vc2FrameRedraw::MachineAlarms);
   };
   AddControl(std::make_unique<PageBitsCombo>(this, ComboBox_press_precision, kFlags, 1u << kPressPrecisionBit,
                                              PageComboItems{&kBar, &kBar10}, nullptr, Panel_flg_press_precision,

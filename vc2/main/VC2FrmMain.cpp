@@ -30,6 +30,7 @@
 #include "links/Drvcomxtx.h"
 #include "links/ImageHandoff.h"
 #include "links/LinkMessage.h"
+#include "links/PageLine.h"
 #include "links/Netcom.h"
 #include "links/Scknetclx.h"
 #include "links/Usbdevlist.h"
@@ -57,11 +58,11 @@ Vc2FrameServices g_Vc2FrameServices;
 
 void Vc2OpenCamEditor(uint16_t cam) {
   _VC2.CamEditorCam = cam < 8 ? cam : 0;
-  if (!g_Vc2FrameServices.OpenCamEditor) {
+  if (!g_Vc2PageServices.OpenCamEditor) {
     ShowFunctionNotAvailable();
     return;
   }
-  g_Vc2FrameServices.OpenCamEditor(_VC2.CamEditorCam);
+  g_Vc2PageServices.OpenCamEditor(_VC2.CamEditorCam);
 }
 
 namespace {
@@ -175,7 +176,62 @@ TVC2FrameMain::TVC2FrameMain(TComponent* AOwner) : TMainFrame(AOwner) {
   BuildComponents();
   Vc2SetPageTreeView(0, TreeView_menu);
   usbCombo_ = new ComboUsbAdapter(ComboBox_com);
+  InstallPageHooks();
   InitVars();
+}
+
+// What the pages reach of this frame (they never include its header).
+void TVC2FrameMain::InstallPageHooks() {
+  Vc2PageFrameHooks& h = g_Vc2PageFrame;
+  h.LayoutRemoteToolbars = [] {
+    if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+  };
+  h.ShowModbusToolbar = [](int mode) {
+    if (VC2FrameMain) VC2FrameMain->ShowModbusToolbar(mode);
+  };
+  h.ShowCanOpenToolbar = [] {
+    if (VC2FrameMain) VC2FrameMain->ShowCanOpenToolbar();
+  };
+  h.RefreshRemoteButtons = [] {
+    if (VC2FrameMain) VC2FrameMain->RefreshRemoteButtons();
+  };
+  h.SyncCanOpenButtons = [] {
+    if (VC2FrameMain) VC2FrameMain->SyncCanOpenButtons();
+  };
+  h.MonitorUnitsChanged = [] {
+    if (VC2FrameMain) VC2FrameMain->UpdateMonitorUnits(1);
+  };
+  h.DataButtonsFollowRights = [] {
+    if (VC2FrameMain) VC2FrameMain->ApplyEditRightsToButtons(static_cast<uint8_t>(_VxCm.EditRightsWord));
+  };
+  h.DeviceCombo = []() -> UsbCombo* { return VC2FrameMain ? VC2FrameMain->DeviceCombo() : nullptr; };
+  h.Redraw = [](Vc2FrameRedraw what) {
+    // The frame compares each part's source with the copy it drew last: the
+    // complement makes it draw that part again on its next tick.
+    if (what == Vc2FrameRedraw::MachineAlarms) {
+      Vc2FrameState.MachineAlarmSource = static_cast<uint16_t>(~PageControlSource(0));
+      return;
+    }
+    std::lock_guard<std::mutex> lock(_VC2.ImageLock);
+    DriveStatusRecord& shown = Vc2FrameState.StatusShadow;
+    switch (what) {
+      case Vc2FrameRedraw::InputOutputImages:
+        shown.Byte3 = static_cast<uint8_t>(~_VC2.Status.Byte3);
+        [[fallthrough]];
+      case Vc2FrameRedraw::OutputImage:
+        shown.Byte2 = static_cast<uint8_t>(~_VC2.Status.Byte2);
+        break;
+      case Vc2FrameRedraw::PositionMonitor:
+        shown.Bytes24[4] = static_cast<uint8_t>(~_VC2.Status.Bytes24[4]);
+        shown.Bytes24[5] = static_cast<uint8_t>(~_VC2.Status.Bytes24[5]);
+        break;
+      case Vc2FrameRedraw::ControlMode:
+        Vc2FrameState.RememberedMode = static_cast<uint8_t>(~_VC2.Status.Byte3);
+        break;
+      case Vc2FrameRedraw::MachineAlarms:
+        break;
+    }
+  };
 }
 
 TVC2FrameMain::~TVC2FrameMain() {
@@ -185,7 +241,10 @@ TVC2FrameMain::~TVC2FrameMain() {
   delete usbCombo_;
   usbCombo_ = nullptr;
   if (Vc2PageTreeOfView(0) == TreeView_menu) Vc2SetPageTreeView(0, nullptr);
-  if (VC2FrameMain == this) VC2FrameMain = nullptr;
+  if (VC2FrameMain == this) {
+    VC2FrameMain = nullptr;
+    g_Vc2PageFrame = Vc2PageFrameHooks{};
+  }
 }
 
 void TVC2FrameMain::BuildComponents() {

@@ -31,6 +31,7 @@
 #include "core/forms/FrameToolServices.h"
 #include "core/forms/Stbar.h"
 #include "links/forms/LinkStateCell.h"
+#include "vc2/main/Vc2PageFrame.h"
 #include "vc2/main/Vc2RemoteButtons.h"
 #include "vc2/main/logic/Vc2BusStates.h"
 #include "vc2/main/logic/Vc2IoImage.h"
@@ -160,25 +161,12 @@ struct Vc2FrameServices {
   // file (at most every 301 ms) and reloads it when it changed.
   void (*DrawFirmwareFileState)(TImage* image) = nullptr;
   void (*WatchFirmwareFile)() = nullptr;
-  // Remote-control toolbar of Modbus control (argument as the frame's
-  // ShowModbusToolbar), after a block diagram changed the speed reference.
-  void (*ShowModbusToolbar)(int mode) = nullptr;
   // Customer-axis command word of the CANopen pages: stores it and writes
   // it when it differs from the value last written.
   void (*SetCanPosCommandWord)(uint16_t word) = &Vc2SetCanPosCommandWord;
   // Cam editor: applies EditRightsWord while it is open (it knows whether
   // it is); called by ComposeEditRights.
   void (*ApplyCamEditRights)(uint16_t rights) = nullptr;
-  // Cam editor window: opened modally on cam 0..7 (already stored in
-  // _VC2.CamEditorCam by Vc2OpenCamEditor); returns when it was closed.
-  void (*OpenCamEditor)(uint16_t cam) = nullptr;
-  // The Modbus cam page's grid drawn again (new cams in the live image),
-  // when the page is shown; filled by the page's unit.
-  void (*RepaintCamPage)() = nullptr;
-  // Factor tool of the factor pages ("Calculates fact."), modal for the
-  // view (core/FactorTool.h; no line named: the VC2 line's). Unset: the
-  // page says the function is not available yet.
-  void (*ShowFactorTool)(uint8_t view, const FactorToolConfig& configuration) = nullptr;
 };
 extern Vc2FrameServices g_Vc2FrameServices;
 
@@ -187,10 +175,6 @@ extern Vc2FrameServices g_Vc2FrameServices;
 // file.
 void Vc2InstallFlashFrame();
 
-// The cam page's way into the cam editor: stores the cam (0..7; a larger
-// index is taken as cam 0) in _VC2.CamEditorCam and opens the editor, or
-// says the function is not available yet while no editor is installed.
-void Vc2OpenCamEditor(uint16_t cam);
 
 // ---------------------------------------------------------------- the frame
 class TVC2FrameMain : public TMainFrame {
@@ -486,6 +470,7 @@ class TVC2FrameMain : public TMainFrame {
 
  private:
   void BuildComponents();
+  void InstallPageHooks();
   void BuildToolbars();
   void BuildMonitor();
   void LayoutMonitor();

@@ -710,8 +710,7 @@ void BlockSetMainSpeedRef(DiagramBlock* b, uint8_t view) {
   WriteValue(b, view);
   if (view != 0) return;
   // The Modbus toolbar follows the speed reference source.
-  if (VC2FrameMain && Vc2ViewControlSource(0) == 1 && g_Vc2FrameServices.ShowModbusToolbar)
-    g_Vc2FrameServices.ShowModbusToolbar(1);
+  if (VC2FrameMain && Vc2ViewControlSource(0) == 1) VC2FrameMain->ShowModbusToolbar(1);
   DrvSendVar(b->Variable[0]);
 }
 

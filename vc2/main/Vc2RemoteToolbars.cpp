@@ -427,9 +427,6 @@ void TVC2FrameMain::BuildRemoteBands() {
                                 SpeedButton_io_I8, SpeedButton_io_I9, SpeedButton_io_I10};
   for (int n = 0; n < 11; ++n) InputButtons[n] = io[n];
   SpeedButton_bus_remote->OnClick = Bind(this, &TVC2FrameMain::SpeedButton_bus_remoteClick);
-  g_Vc2FrameServices.ShowModbusToolbar = [](int mode) {
-    if (VC2FrameMain) VC2FrameMain->ShowModbusToolbar(mode);
-  };
   for (int i = 0; i < kBandCount; ++i) FitBand(this->*kBands[i]);
 }
 

@@ -15,7 +15,7 @@
 #include "links/PageLine.h"
 #include "pages/PageBlocks.h"
 #include "pages/PageWidgets.h"
-#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2PageFrame.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2PagePattern.h"
 
@@ -385,11 +385,11 @@ void TVC2BusPosFrame::CreateEditors() {
 
 void TVC2BusPosFrame::RelayoutToolbars() const {
   if (CanOpen()) {
-    if (ViewIndex == 0 && VC2FrameMain) VC2FrameMain->ShowCanOpenToolbar();
+    if (ViewIndex == 0) vc2frame::ShowCanOpenToolbar();
     return;
   }
-  if (ViewIndex == 0 && VC2FrameMain && _VxCm._DrvAfeCm.ControlSource[0] == Config.ControlSource)
-    VC2FrameMain->LayoutRemoteToolbars();
+  if (ViewIndex == 0 && _VxCm._DrvAfeCm.ControlSource[0] == Config.ControlSource)
+    vc2frame::LayoutRemoteToolbars();
 }
 
 void TVC2BusPosFrame::LayoutCyclePanel() {
@@ -551,7 +551,7 @@ void TVC2BusPosFrame::LoadPage() {
   if (SelectEditor) SelectEditor->ShowValue();
   Grid->ShownIndex = static_cast<uint16_t>(~ImageU16(kIndex.offset));
   ShownOperatingMode = ImageU16(kOperatingMode.offset);
-  if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+  vc2frame::LayoutRemoteToolbars();
   // Opening the page writes nothing: the drive's MDI type changes only
   // when the user clicks the button.
   ShowMdiMod();
@@ -670,7 +670,7 @@ void TVC2BusPosFrame::PageRefresh(const PageRefreshGate& gate) {
       SetImageU16(sel, PageWithBit(ImageU16(sel), 15, PageBit(v, 15)));
       ComboBox_pos_mode->ItemIndex = SingleMode() ? 1 : 0;
       ApplyMode();
-      if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+      vc2frame::LayoutRemoteToolbars();
     }
     if (ComboBox_tipo_single_inedge_or_cont && ReadBackU16(kPositionFlag2.offset, v) &&
         v != ImageU16(kPositionFlag2.offset)) {

@@ -2,21 +2,21 @@
 #include "vc2/pages/Vc2FactorPages.h"
 
 #include "core/Messaggi.h"
-#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2PageFrame.h"
 
 namespace {
 
 // The result window through the frame's services; the page shown again
 // after new factors.
 void ShowTool(uint8_t view, FactorToolKind kind) {
-  if (!g_Vc2FrameServices.ShowFactorTool) {
+  if (!g_Vc2PageServices.ShowFactorTool) {
     ShowFunctionNotAvailable();
     return;
   }
   FactorToolConfig c;
   c.kind = kind;
   c.reloadPage = &Vc2ReloadFactorPage;
-  g_Vc2FrameServices.ShowFactorTool(view, c);
+  g_Vc2PageServices.ShowFactorTool(view, c);
 }
 
 Vc2WatchList g_mdbList{PageImg(Vc2Fields::kPosFactorNum),    PageImg(Vc2Fields::kPosFactorFeed),

@@ -12,7 +12,7 @@
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "pages/PagePattern.h"
-#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2PageFrame.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2InputPageParts.h"
@@ -67,7 +67,7 @@ inline void Vc2StoreChosenFunction(TPageFrame& page, uint32_t offset, uint16_t c
   page.SetImageU16(offset, code);
   if (page.ViewIndex != 0) return;
   page.SendIfLive(offset);
-  if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+  vc2frame::LayoutRemoteToolbars();
 }
 
 // The inputs' state panels: each input's function name in its colour, as

@@ -7,7 +7,7 @@
 #include "core/DevCaption.h"
 #include "core/Globvar.h"
 #include "pages/PageBlocks.h"
-#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2PageFrame.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/main/logic/Vc2WordBits.h"
@@ -113,7 +113,7 @@ void Vc2Out2Row::Out2Chosen(TPageFrame& frame, const std::function<void()>& show
   if (shown) shown();
   if (frame.ViewIndex != 0) return;
   frame.SendIfLive(flags);
-  if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+  vc2frame::LayoutRemoteToolbars();
 }
 
 bool Vc2Out2Row::ReadBackOut2(TPageFrame& frame) {

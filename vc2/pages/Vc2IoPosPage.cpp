@@ -13,7 +13,7 @@
 #include "links/LinkMessage.h"
 #include "pages/PageBlocks.h"
 #include "pages/PageWidgets.h"
-#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2PageFrame.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2PagePattern.h"
 
@@ -97,11 +97,11 @@ void TVC2IoPosFrame::CreateGridEditors() {
 }
 
 void TVC2IoPosFrame::RelayoutToolbars() const {
-  if (ViewIndex != 0 || !VC2FrameMain) return;
+  if (ViewIndex != 0) return;
   if (_VxCm._DrvAfeCm.ControlSource[0] != kBusIo)
-    VC2FrameMain->ShowModbusToolbar();
+    vc2frame::ShowModbusToolbar();
   else
-    VC2FrameMain->LayoutRemoteToolbars();
+    vc2frame::LayoutRemoteToolbars();
 }
 
 void Vc2FillAnalogRoleCombo(TComboBox* combo, unsigned input, uint16_t driveFlag1) {
@@ -237,7 +237,7 @@ void TVC2IoPosFrame::LoadPage() {
   ShowDriveFlags();
   Grid->BuildGroups();
   LoadLine();
-  if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+  vc2frame::LayoutRemoteToolbars();
   ShownPosMode = Mode();
   if (ViewIndex != 0) {
     ShowNoLiveValues();
@@ -286,9 +286,9 @@ void TVC2IoPosFrame::ComboBox_tipo_single_inedge_or_contChange(TObject*) {
   if (!Ready() || ComboBox_tipo_single_inedge_or_cont->ItemIndex < 0) return;
   SetBit(kOffFlag2, 3, ComboBox_tipo_single_inedge_or_cont->ItemIndex);
   ShowFlagWords();
-  if (ViewIndex == 0 && VC2FrameMain &&
+  if (ViewIndex == 0 &&
       (!Line.StartTypeOnlyUnderModbus || _VxCm._DrvAfeCm.ControlSource[0] == kBusModbus))
-    VC2FrameMain->LayoutRemoteToolbars();
+    vc2frame::LayoutRemoteToolbars();
   SendIfLive(kOffFlag2);
 }
 
@@ -296,7 +296,7 @@ void TVC2IoPosFrame::AnalogInputRoleChange(TComboBox* combo, unsigned bit) {
   if (!Ready() || combo->ItemIndex < 0) return;
   SetBit(kOffDriveFlag1, bit, combo->ItemIndex);
   ShowDriveFlags();
-  if (ViewIndex == 0 && VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+  if (ViewIndex == 0) vc2frame::LayoutRemoteToolbars();
   SendIfLive(kOffDriveFlag1);
 }
 
@@ -321,13 +321,13 @@ void TVC2IoPosFrame::PageRefresh(const PageRefreshGate& gate) {
       // The mode decides the layout and the columns.
       ApplyMode();
       ShowFlagWords();
-      if (VC2FrameMain) VC2FrameMain->ShowModbusToolbar();
+      vc2frame::ShowModbusToolbar();
     }
     if (ReadBackU16(kOffFlag2, v) && v != ImageU16(kOffFlag2)) {
       const uint16_t mine = ImageU16(kOffFlag2);
       if (_VxCm._DrvAfeCm.ControlSource[0] == kBusModbus && PageBit(v, 3) != PageBit(mine, 3)) {
         SetImageU16(kOffFlag2, PageWithBit(mine, 3, PageBit(v, 3)));
-        if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+        vc2frame::LayoutRemoteToolbars();
       }
       SetImageU16(kOffFlag2, v);
       RefreshFlag2(v, mine);
@@ -346,7 +346,7 @@ void TVC2IoPosFrame::PageRefresh(const PageRefreshGate& gate) {
       ComboBox_set_input_an0->ItemIndex = PageBit(v, 2);
       ComboBox_set_input_an1->ItemIndex = PageBit(v, 3);
       ShowDriveFlags();
-      if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+      vc2frame::LayoutRemoteToolbars();
     }
     for (const auto& e : Editors())
       if (const void* rb = ReadBack(e->FieldAddress())) e->SyncValue(rb);

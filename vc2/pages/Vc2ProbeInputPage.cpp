@@ -5,7 +5,7 @@
 #include "core/DevCaption.h"
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
-#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2PageFrame.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2CtrlWordPage.h"
@@ -354,7 +354,7 @@ void TVC2ProbeInputFrame::ComboBox_input_setChange(unsigned e) {
   }
   if (ViewIndex != 0) return;
   SendIfLive(Config.functions[e].offset);
-  if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+  vc2frame::LayoutRemoteToolbars();
 }
 
 void TVC2ProbeInputFrame::ComboBox_input_polarityChange(unsigned e) {
@@ -434,7 +434,7 @@ void TVC2ProbeInputFrame::PageRefresh(const PageRefreshGate& gate) {
     if (!rb || *rb == *InputFieldPtrs[e]) return;
     *InputFieldPtrs[e] = *rb;
     if (InputSetCombos[e]->Items->GetCount() > 0) InputSetCombos[e]->ItemIndex = *rb < Config.codes ? *rb : -1;
-    if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+    vc2frame::LayoutRemoteToolbars();
   };
   uint16_t levelsRb = 0;
   const bool haveLevels = ReadBackU16(Levels(), levelsRb);
@@ -472,7 +472,7 @@ void TVC2ProbeInputFrame::PageRefresh(const PageRefreshGate& gate) {
   level(3);
   function(4);
   level(4);
-  if (ReadBackOut2(*this) && VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+  if (ReadBackOut2(*this)) vc2frame::LayoutRemoteToolbars();
   setting(kI5Level, combo(ComboBox_in5_pos_mis_volt));
   setting(kMeasureMode, combo(ComboBox_in5_pos_mis_mode));
 }

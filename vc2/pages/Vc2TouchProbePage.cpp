@@ -8,7 +8,7 @@
 #include "core/forms/ParamDisplay.h"
 #include "core/texts/DriveControlTexts.h"
 #include "links/LinkMessage.h"
-#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2PageFrame.h"
 #include "vc2/pages/Vc2CtrlWordPage.h"
 #include "vc2/pages/Vc2InputPageParts.h"
 
@@ -147,7 +147,7 @@ void TVC2TouchProbeFrame::CreateEditors() {
         PageComboItems{&kTxtSource[p], &kTxtZeroImpulse}, nullptr, flag, pr.Setting));
     // The remote toolbars show what the probes trigger on.
     source->OnUserChange = [this] {
-      if (ViewIndex == 0 && VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+      if (ViewIndex == 0) vc2frame::LayoutRemoteToolbars();
     };
     AddControl(std::make_unique<PageBitCheck>(this, pr.PosEdge, Word.offset, base + kTouchProbePosEdgeBit, flag,
                                               &kTxtPosEdge, pr.PosEdgeOnOff));
@@ -254,7 +254,7 @@ void TVC2TouchProbeFrame::PageRefresh(const PageRefreshGate& gate) {
     // next edit sends them back as the drive has them.
     SetImageU16(Word.offset, rb);
     ReloadControls();
-    if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+    vc2frame::LayoutRemoteToolbars();
   }
   if (LeftOut(kStatusItem)) {
     ShowLeftOut();

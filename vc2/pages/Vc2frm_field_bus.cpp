@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "core/forms/EditRightsStates.h"
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/Utx.h"
@@ -18,7 +19,7 @@
 #include "pages/PageBlocks.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/Forms.h"
-#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2PageFrame.h"
 #include "vc2/tree/line/Vc2PageTreeLine.h"
 #include "vc2/main/logic/Vc2BusControl.h"
 #include "vc2/main/logic/Vc2InputRules.h"
@@ -457,7 +458,7 @@ void TVC2Frame_field_bus::BitBtn_SalvaClick(TObject*) {
   DrvWriteImageRange(_VC2.DriveImage[0] + kName, kNameSize);
   char name[kNameSize];
   std::memcpy(name, _VC2.DriveImage[0] + kName, kNameSize);
-  UsbSetDeviceName(name, VC2FrameMain ? VC2FrameMain->DeviceCombo() : nullptr);
+  UsbSetDeviceName(name, vc2frame::DeviceCombo());
   Edit_name->Font->Color = kRed;
   RedCountdown = kRedCycles;
   CopyNameToDiscoveredDrive(name);
@@ -494,7 +495,7 @@ void TVC2Frame_field_bus::PageRefresh(const PageRefreshGate&) {
       Edit_name->Text = ImageText(name, kNameSize);
       char n[kNameSize];
       std::memcpy(n, name, kNameSize);
-      UsbSetDeviceName(n, VC2FrameMain ? VC2FrameMain->DeviceCombo() : nullptr);
+      UsbSetDeviceName(n, vc2frame::DeviceCombo());
     }
   }
   if (live == 4 || live == 6) {

@@ -11,7 +11,7 @@
 #include "pages/FieldPanelRows.h"
 #include "pages/InputTexts.h"
 #include "platform/ui/Forms.h"
-#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2PageFrame.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/main/logic/Vc2WordBits.h"
@@ -408,7 +408,7 @@ void TVC2Frame_inout_input::AnalogRoleChanged(TComboBox* combo, uint32_t offset,
   ShowInputFunctionLabels();
   if (ViewIndex != 0) return;
   SendIfLive(offset);
-  if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+  vc2frame::LayoutRemoteToolbars();
 }
 
 void TVC2Frame_inout_input::ComboBox_set_input_an0Change(TObject*) {
@@ -425,9 +425,7 @@ void TVC2Frame_inout_input::ComboBox_set_bsk_out2_analog2Change(TObject*) {
   AnalogRoleChanged(ComboBox_set_bsk_out2_analog2, kVc2OffSettingFlags2, kOut2Bit);
   if (ViewIndex != 0) return;
   // The I/O images redraw when their shadow of status word +2 differs.
-  std::lock_guard<std::mutex> lock(_VC2.ImageLock);
-  Vc2FrameState.StatusShadow.Byte2 = static_cast<uint8_t>(~_VC2.Status.Byte2);
-  Vc2FrameState.StatusShadow.Byte3 = static_cast<uint8_t>(~_VC2.Status.Byte3);
+  vc2frame::Redraw(Vc2FrameRedraw::InputOutputImages);
 }
 
 void TVC2Frame_inout_input::PageRefresh(const PageRefreshGate& gate) {

@@ -13,7 +13,7 @@
 #include "links/LinkMessage.h"
 #include "pages/PageBlocks.h"
 #include "platform/ui/TimerWait.h"
-#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2PageFrame.h"
 #include "vc2/main/Vc2Commissioning.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
@@ -1053,9 +1053,9 @@ void TVC2Frame_motore::ComboBox_motor_typeChange(TObject*) {
   if (index < 0) return;
   SetImageU16(Fld::kTypeMotor.offset, static_cast<uint16_t>(index));
   ShowMotorType();
-  if (VC2FrameMain) VC2FrameMain->UpdateMonitorUnits(1);
+  vc2frame::MonitorUnitsChanged();
   if (ViewIndex == 0) {
-    if (VC2FrameMain) VC2FrameMain->ApplyEditRightsToButtons(static_cast<uint8_t>(_VxCm.EditRightsWord));
+    vc2frame::DataButtonsFollowRights();
     SendIfLive(Fld::kTypeMotor.offset);
   }
 }

@@ -9,7 +9,7 @@
 #include "pages/OutputRows.h"
 #include "pages/PageBlocks.h"
 #include "pages/PageTexts.h"
-#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2PageFrame.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
 #include "core/texts/DriveControlTexts.h"
@@ -325,7 +325,7 @@ void TVC2Frame_output::ReleaseSwitchFunction(int output, uint16_t code) {
 }
 
 void TVC2Frame_output::MarkIoPicture() {
-  Vc2FrameState.StatusShadow.Byte2 = static_cast<uint8_t>(~_VC2.Status.Byte2);
+  vc2frame::Redraw(Vc2FrameRedraw::OutputImage);
 }
 
 void TVC2Frame_output::RangeTestAtLoad() {
@@ -461,7 +461,7 @@ void TVC2Frame_output::PageRefresh(const PageRefreshGate& gate) {
         ComboBox_set_bsk_out2_analog2->ItemIndex = PageBit(w, kBitOut2Terminal) ? 1 : 0;
         Panel_var_flg_set_bsk_out2_analog2->Caption = PageHexWord(w);
         MarkIoPicture();
-        if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+        vc2frame::LayoutRemoteToolbars();
       }
       if (PageBit(w, kBitBrakeCheck) != PageBit(fresh, kBitBrakeCheck)) {
         w = PageWithBit(w, kBitBrakeCheck, PageBit(fresh, kBitBrakeCheck));
@@ -531,10 +531,8 @@ void TVC2Frame_output::ComboBox_set_bsk_out2_analog2Change(TObject*) {
   Panel_var_flg_set_bsk_out2_analog2->Caption = PageHexWord(w);
   if (ViewIndex != 0) return;
   SendIfLive(Vc2Fields::kSettingFlags2.offset);
-  if (VC2FrameMain) {
-    VC2FrameMain->LayoutRemoteToolbars();
-    MarkIoPicture();
-  }
+  vc2frame::LayoutRemoteToolbars();
+  MarkIoPicture();
 }
 
 void TVC2Frame_output::CheckBox_mot_brake_pos_chkClick(TObject*) {

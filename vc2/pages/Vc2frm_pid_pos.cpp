@@ -11,7 +11,7 @@
 #include "links/Debugx.h"
 #include "links/Drvcomxtx.h"
 #include "pages/PageBlocks.h"
-#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2PageFrame.h"
 #include "vc2/main/Vc2Commissioning.h"
 #include "vc2/main/Vc2ControlDiagrams.h"
 #include "vc2/main/logic/Vc2Logic.h"
@@ -165,9 +165,7 @@ uint8_t* Received(const DictLiveField& f) { return LiveAt(f) + f.size; }
 // refresh: its remembered copy of the position status word becomes the
 // complement of the drive's.
 void RedrawPositionMonitor() {
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  Vc2FrameState.StatusShadow.Bytes24[4] = static_cast<uint8_t>(~_VC2.Status.Bytes24[4]);
-  Vc2FrameState.StatusShadow.Bytes24[5] = static_cast<uint8_t>(~_VC2.Status.Bytes24[5]);
+  vc2frame::Redraw(Vc2FrameRedraw::PositionMonitor);
 }
 
 std::wstring Decimal64(int64_t v) {
@@ -1062,7 +1060,7 @@ void TVC2Frame_pid_pos::ComboBox_type_feedback_posChange(TObject*) {
   modeKind_ = Vc2ActiveModeKind(ViewIndex);
   FeedbackLayout(modeKind_);
   if (ViewIndex == 0) {
-    if (VC2FrameMain) VC2FrameMain->UpdateMonitorUnits(1);
+    vc2frame::MonitorUnitsChanged();
     SendIfLive(F_::kExternalPosSensor.offset);
   }
 }
@@ -1131,7 +1129,7 @@ void TVC2Frame_pid_pos::ComboBox_SensorRotLinChange(TObject*) {
   modeKind_ = Vc2ActiveModeKind(ViewIndex);
   FeedbackLayout(modeKind_);
   if (ViewIndex == 0) {
-    if (VC2FrameMain) VC2FrameMain->UpdateMonitorUnits(1);
+    vc2frame::MonitorUnitsChanged();
     SendIfLive(F_::kSettingFlags2.offset);
   }
 }
@@ -1280,7 +1278,7 @@ void TVC2Frame_pid_pos::PageRefresh(const PageRefreshGate& gate) {
       ComboBox_SensorRotLin->ItemIndex = PageBit(fresh, 13);
       ShowFlags();
       layout = true;
-      if (VC2FrameMain) VC2FrameMain->UpdateMonitorUnits(1);
+      vc2frame::MonitorUnitsChanged();
     }
     if (takeBits(F_::kPositionFlag2.offset, 0x00C0, fresh)) {
       const int a = (fresh >> 6) & 3;

@@ -8,7 +8,6 @@
 #include "core/forms/ParamDisplay.h"
 #include "pages/FlagBit.h"
 #include "pages/PageBlocks.h"
-#include "vc2/main/VC2FrmMain.h"
 
 namespace {
 

@@ -2,10 +2,16 @@
 
 #include <pthread.h>
 #include <signal.h>
+#include <time.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
+#include <fstream>
 #include <limits>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -103,6 +109,109 @@ TEST(Event, AWaitCutShortBySignalsStillRunsItsWholeTime) {
   sigaction(SIGURG, &old, nullptr);
   EXPECT_TRUE(early.empty()) << early.size() << " of 20 waits of 5 ms ended early, the first after "
                              << (early.empty() ? 0.0 : early.front()) << " ms";
+}
+
+namespace {
+
+// How long this thread has waited runnable for a core all along (the
+// kernel's run-queue wait), in ms; 0 when the kernel does not say.
+double QueuedMs() {
+  std::ifstream f("/proc/thread-self/schedstat");
+  double run = 0, waited = 0;
+  return f >> run >> waited ? waited / 1e6 : 0;
+}
+
+// The waiting thread's signal handler. The signal cuts its wait short; with
+// an event to take, the handler also takes that event as another waiter
+// would: set just after the signal, it is seen by the wait's poll, which
+// the signal woke, and taken here before the wait can.
+std::atomic<int> g_takeFd{-1};
+std::atomic<int> g_taken{0};
+void TakeEventSignal(int) {
+  const int saved = errno;
+  const int fd = g_takeFd.load();
+  timespec start{};
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  for (bool more = fd >= 0; more;) {
+    uint64_t v;
+    if (read(fd, &v, sizeof v) == static_cast<ssize_t>(sizeof v)) {
+      g_taken.fetch_add(1);
+      break;
+    }
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    more = (now.tv_sec - start.tv_sec) * 1000000000L + (now.tv_nsec - start.tv_nsec) < 5000000L;
+  }
+  errno = saved;
+}
+
+struct WakeCase {
+  const char* Name;
+  bool TakeEvent;
+};
+const WakeCase kWakeCases[] = {{"signal", false}, {"event taken by another waiter", true}};
+
+}  // namespace
+
+// A wait taken up again after a signal, or after another waiter took the
+// event it saw set, ends at its time, not a whole wait after the last wake.
+// Each try wakes the wait three times. A try is judged against how long the
+// thread waited for a core meanwhile, and most tries must end on time: a
+// loaded machine may hold a few back, while a wait that starts its time
+// over after each wake ends 30 ms late every try.
+TEST(Event, AWaitTakenUpAgainEndsOnTime) {
+  struct sigaction act {};
+  struct sigaction old {};
+  act.sa_handler = TakeEventSignal;
+  act.sa_flags = SA_RESTART;
+  sigemptyset(&act.sa_mask);
+  ASSERT_EQ(sigaction(SIGURG, &act, &old), 0);
+  constexpr uint32_t kWaitMs = 40;
+  constexpr int kWakesMs[] = {10, 20, 30};
+  constexpr double kLeewayMs = 5;  // timer slack, the rounding to whole ms, the clock reads
+  constexpr int kTries = 10;
+  const pthread_t waiter = pthread_self();
+  for (const WakeCase& c : kWakeCases) {
+    SCOPED_TRACE(c.Name);
+    TEvent event(false, false);
+    g_takeFd.store(c.TakeEvent ? event.Fd() : -1);
+    g_taken.store(0);
+    int judged = 0, onTime = 0;
+    std::string figures;
+    for (int i = 0; i < kTries; ++i) {
+      const double queued0 = QueuedMs();
+      const auto t0 = std::chrono::steady_clock::now();
+      std::thread waker([&] {
+        for (const int ms : kWakesMs) {
+          std::this_thread::sleep_until(t0 + std::chrono::milliseconds(ms));
+          pthread_kill(waiter, SIGURG);
+          if (c.TakeEvent) event.Set();
+        }
+      });
+      const int r = WaitForEvents({&event}, kWaitMs);
+      const double took = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      const double queued = QueuedMs() - queued0;
+      waker.join();
+      event.Reset();
+      // The event came after the handler gave up: the wait took it, as it
+      // should, and the try shows nothing.
+      if (r == 0) continue;
+      EXPECT_EQ(r, WAIT_TIMEOUT_RESULT);
+      EXPECT_GE(took, static_cast<double>(kWaitMs)) << "try " << i;
+      ++judged;
+      const double allowed = kWaitMs + kLeewayMs + queued;
+      if (took <= allowed) ++onTime;
+      figures += " " + std::to_string(took) + "/" + std::to_string(allowed);
+    }
+    if (c.TakeEvent) {
+      EXPECT_GT(g_taken.load(), 0) << "another waiter took the event";
+    }
+    EXPECT_GE(judged, kTries / 2) << "tries whose wakes cut the wait short";
+    EXPECT_GT(onTime, judged / 2) << onTime << " of " << judged << " waits of " << kWaitMs
+                                  << " ms ended on time (took/allowed ms:" << figures << ")";
+  }
+  g_takeFd.store(-1);
+  sigaction(SIGURG, &old, nullptr);
 }
 
 TEST(Tick, FakeClockDrivesTheTickAndWrapsUnsigned) {

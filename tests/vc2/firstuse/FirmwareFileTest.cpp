@@ -4,6 +4,9 @@
 //     other users is kept (its path shown, still remembered) and the start
 //     of the download names the key file; with the key file back the start
 //     programs it into the simulated drive;
+//   - a container chosen with the window's "..." button while the key file
+//     is missing or open to other users is remembered all the same (the
+//     choice names the key file), and programmed once the key file is back;
 //   - an empty S-record file chosen again and again with the window's
 //     "..." button, each message box up as long as a user takes to read it
 //     (the window's and the frame's timers run meanwhile), says so once
@@ -189,6 +192,54 @@ TEST_P(FirmwareFileTest, AContainerKeptForItsKeyFileIsToldAtTheStartAndProgramme
     });
     EXPECT_TRUE(enabled) << "the program button starts a container kept for its key file";
     EXPECT_EQ(atStart, std::vector<UnicodeString>{FirmwareKeyFileMessage(fault.Status, FirmwareKeyFilePath())});
+    EXPECT_TRUE(programmed);
+    EXPECT_EQ(Programmed(line), records_);
+    EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? WideToUtf8(boxes.Last().Text) : std::string());
+    EXPECT_EQ(Remembered(line), path);
+  }
+}
+
+TEST_P(FirmwareFileTest, AContainerChosenWhileItsKeyFileIsRefusedIsRememberedAndProgrammedOnceTheKeyIsBack) {
+  const uint8_t line = GetParam().DeviceType;
+  for (const KeyFault& fault : kKeyFaults) {
+    SCOPED_TRACE(fault.Name);
+    WriteKeys();
+    const UnicodeString path = StartLineWithContainer(line);
+    if (fault.Status == KeyFileStatus::Missing)
+      DeleteFileW(FirmwareKeyFilePath());
+    else
+      WriteKeys(0644);
+    // Chosen with the window's "..." button while the key file is refused.
+    UiTest::SetDialogHook([path](TCommonDialog& d) {
+      static_cast<TOpenDialog&>(d).FileName = path;
+      return true;
+    });
+    UiTest::MessageBoxRecorder boxes;
+    bool startable = false;
+    InFirmwareWindow([&](FirmwareWindow& w) {
+      UiTest::Click(w.Load);
+      EXPECT_EQ(Remembered(line), path) << "remembered at the choice";
+      // The window's and the frame's timers run (the file watch among them).
+      startable = PumpUntil([&] { return w.Prog->Enabled(); }, 5000);
+      UiTest::ProcessMessagesFor(400);
+      EXPECT_EQ(Remembered(line), path) << "still remembered while the window is open";
+    });
+    UiTest::SetDialogHook([](TCommonDialog&) { return false; });
+    EXPECT_EQ(boxes.Texts(), std::vector<UnicodeString>{FirmwareKeyFileMessage(fault.Status, FirmwareKeyFilePath())})
+        << "the choice tells why the container is not loaded";
+    EXPECT_TRUE(startable) << "the program button starts a container kept for its key file";
+    ASSERT_EQ(Remembered(line), path) << "kept once the window closed";
+
+    // The key file back: the window opened again programs the container.
+    WriteKeys();
+    boxes.Clear();
+    bool programmed = false;
+    InFirmwareWindow([&](FirmwareWindow& w) {
+      EXPECT_EQ(Remembered(line), path) << "kept at the opening";
+      UiTest::Click(w.Prog);
+      programmed = PumpUntil([&] { return w.Line2->Caption() == w.Success; }, 20000);
+      PumpUntil([&] { return w.Prog->Enabled(); }, 5000);
+    });
     EXPECT_TRUE(programmed);
     EXPECT_EQ(Programmed(line), records_);
     EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? WideToUtf8(boxes.Last().Text) : std::string());

@@ -39,7 +39,7 @@ class FactorPageTest : public PageTest {
     savedBox_ = g_MessageBoxHook;
     g_MessageBoxHook = &RouteToApplication;
     savedServices_ = g_Vc2FrameServices;
-    g_Vc2FrameServices.ShowFactorTool = [](uint8_t view, const FactorToolConfig& c) {
+    g_Vc2PageServices.ShowFactorTool = [](uint8_t view, const FactorToolConfig& c) {
       ++toolCalls;
       toolView = view;
       toolKind = c.kind;
@@ -308,7 +308,7 @@ TEST_F(FactorPageTest, CalculateOpensTheToolOnlyForADescriptionThatComputes) {
   EXPECT_EQ(num->Memo->Text(), L"16384");
 
   // Without the services the button says the function is not there yet.
-  g_Vc2FrameServices.ShowFactorTool = nullptr;
+  g_Vc2PageServices.ShowFactorTool = nullptr;
   boxes->Clear();
   UiTest::Click(p->BitBtn_calcola_fattori);
   ASSERT_EQ(boxes->Count(), 1);

@@ -70,7 +70,7 @@ class GearboxCamTest : public PageTest {
       u->PageDestroy(0);
       u->PageDestroy(1);
     }
-    g_Vc2FrameServices.OpenCamEditor = nullptr;
+    g_Vc2PageServices.OpenCamEditor = nullptr;
     g_MessageBoxHook = savedBox_;
     PageTest::TearDown();
   }
@@ -325,7 +325,7 @@ TEST_F(GearboxCamTest, DoubleClickingCamPointsOpensTheEditorOnThatCamAndCamTable
 
   static std::vector<uint16_t> opened;
   opened.clear();
-  g_Vc2FrameServices.OpenCamEditor = [](uint16_t cam) { opened.push_back(cam); };
+  g_Vc2PageServices.OpenCamEditor = [](uint16_t cam) { opened.push_back(cam); };
   const uint32_t repaints = p->GridRepaints;
   UiTest::DblClick(p->StringGrid_cam_dati);
   UiTest::Click(p->BitBtn_cam_table);

@@ -44,10 +44,10 @@ class MdbControlTypeTest : public PageTest {
     CountDraws(std::make_integer_sequence<int, kControlTypeCount>{});
     std::fill(std::begin(g_draws), std::end(g_draws), 0);
     g_bandCalls = 0;
-    g_Vc2FrameServices.ShowModbusToolbar = [](int) { ++g_bandCalls; };
+    g_Vc2PageFrame.ShowModbusToolbar = [](int) { ++g_bandCalls; };
   }
   void TearDown() override {
-    g_Vc2FrameServices.ShowModbusToolbar = nullptr;
+    g_Vc2PageFrame.ShowModbusToolbar = nullptr;
     PageTest::TearDown();
     for (unsigned t = 0; t < kControlTypeCount; ++t) BlockDiagramTable[t].Layout = g_layouts[t];
   }

@@ -396,11 +396,10 @@ TEST_F(AuxSpeedPageTest, TheEnableChangesBitTwoOnlyAndMarksTheInOutImages) {
   Create();
   TVC2Frame_mdb_speed_aux* p = Page();
   link->Clear();
-  Vc2FrameState.StatusShadow.Byte2 = _VC2.Status.Byte2;
   UiTest::Click(p->CheckBox_enable_aux_speed);
   EXPECT_EQ(Img(0, kFlags3), 0x001D);
   EXPECT_EQ(p->Panel_par_cm_vel_flg_dat_enable_aux_speed->Caption(), L"001Dh");
-  EXPECT_EQ(Vc2FrameState.StatusShadow.Byte2, static_cast<uint8_t>(~_VC2.Status.Byte2));
+  EXPECT_TRUE(FrameAskedOnlyToRedraw(Vc2FrameRedraw::OutputImage));
   const auto w = Writes();
   ASSERT_EQ(w.size(), 1u);
   EXPECT_EQ(w[0].value, 0x001Du);

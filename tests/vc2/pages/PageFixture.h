@@ -7,6 +7,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@
 #include "tests/support_pages/PageHostTest.h"
 #include "tests/support_pages/WordBitNames.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301.h"
+#include "vc2/main/Vc2PageFrame.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_Dat_Com.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_ECat_SMSyncro.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_ECat_SyncMan_PDO.h"
@@ -276,6 +278,19 @@ inline const std::vector<PageUnit*> kUnits = [] {
   return all;
 }();
 
+// The parts of its display the frame was asked to draw again: no frame runs
+// under the page tests, so the fixture stands in for its entry.
+inline std::vector<Vc2FrameRedraw>& FrameRedrawsAsked() {
+  static std::vector<Vc2FrameRedraw> asked;
+  return asked;
+}
+// Whether the page asked for that part and for no other (asking twice
+// costs nothing: the frame draws each part at most once a tick).
+inline bool FrameAskedOnlyToRedraw(Vc2FrameRedraw part) {
+  const std::vector<Vc2FrameRedraw>& asked = FrameRedrawsAsked();
+  return !asked.empty() && std::all_of(asked.begin(), asked.end(), [part](Vc2FrameRedraw a) { return a == part; });
+}
+
 class PageTest : public PageHostTest<FakeMessageLayer> {
  protected:
   std::vector<std::wstring> warnings;
@@ -289,6 +304,9 @@ class PageTest : public PageHostTest<FakeMessageLayer> {
     Settings.DriveOptions = OPT_AUTOSAVE | (2u << 3);  // model 2
     memo::SetDecimalSeparator(L'.');
     savedHost_ = DevHost();
+    savedFrame_ = g_Vc2PageFrame;
+    FrameRedrawsAsked().clear();
+    g_Vc2PageFrame.Redraw = [](Vc2FrameRedraw what) { FrameRedrawsAsked().push_back(what); };
     DevHost().warning = [this](const std::wstring& t) { warnings.push_back(t); };
     DevResetWarningMaskForTest();
     DevSelectVc2Dictionary();
@@ -316,6 +334,7 @@ class PageTest : public PageHostTest<FakeMessageLayer> {
     CloseHost(kUnits);
     DropFakes();
     DevHost() = savedHost_;
+    g_Vc2PageFrame = savedFrame_;
     DevResetWarningMaskForTest();
     memo::SetDecimalSeparator(0);
     Settings = savedSettings_;
@@ -434,6 +453,7 @@ class PageTest : public PageHostTest<FakeMessageLayer> {
   bool makersTables_ = false;
   SettingsRecord savedSettings_{};
   DictHost savedHost_;
+  Vc2PageFrameHooks savedFrame_;
 };
 
 // The tests of one page unit (`UnitOf` gives it, `Frame` is its page): the

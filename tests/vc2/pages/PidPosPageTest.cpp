@@ -159,10 +159,6 @@ TEST_F(PidPosTest, ALinearSensorHidesTheMultiTurnBitsAndRenamesTheSingleTurnBits
 
 TEST_F(PidPosTest, TheResolutionShowsFourCountsPerPulseOnChannelsAB) {
   SetImg(0, kOffSensorType, 1);
-  _VC2.Status.Bytes24[4] = 0x12;
-  _VC2.Status.Bytes24[5] = 0x34;
-  Vc2FrameState.StatusShadow.Bytes24[4] = 0x12;
-  Vc2FrameState.StatusShadow.Bytes24[5] = 0x34;
   Create();
   EXPECT_EQ(Page()->Panel_encoder_risoluzione_giro_dat->Caption, L"4096");
   UiTest::SelectComboItem(Page()->ComboBox_encder_freq_mode, 1);
@@ -171,8 +167,7 @@ TEST_F(PidPosTest, TheResolutionShowsFourCountsPerPulseOnChannelsAB) {
   Page()->Timer_chkTimer(nullptr);
   EXPECT_EQ(Page()->Panel_encoder_risoluzione_giro_dat->Caption, L"1024");
   // The main frame's position monitor is told to recompute.
-  EXPECT_EQ(Vc2FrameState.StatusShadow.Bytes24[4], static_cast<uint8_t>(~_VC2.Status.Bytes24[4]));
-  EXPECT_EQ(Vc2FrameState.StatusShadow.Bytes24[5], static_cast<uint8_t>(~_VC2.Status.Bytes24[5]));
+  EXPECT_TRUE(FrameAskedOnlyToRedraw(Vc2FrameRedraw::PositionMonitor));
 }
 
 TEST_F(PidPosTest, EachChoiceWritesOnlyItsBitsAndSendsTheWholeWord) {

@@ -107,13 +107,12 @@ TEST_F(ServoPressTest, UnderIoOnModelsZeroAndOneTheSpeedModeCannotBeChosen) {
 
 TEST_F(ServoPressTest, ChoosingAManagementWritesItAndAsksTheFrameToRedoItsDisplay) {
   SetControlSource(2);
-  Vc2FrameState.MachineAlarmSource = 2;
   Create(Vc2frm_press::Unit());
   TVC2Frame_press* p = VC2Frame_press(0);
   UiTest::SelectComboItem(p->ComboBox_CrtlMode, 2);
   EXPECT_EQ(Img(0, kOffPressMode), 2);
   ExpectOneWrite(Writes(), uint32_t{kOffPressMode}, 2u);
-  EXPECT_EQ(Vc2FrameState.MachineAlarmSource, static_cast<uint16_t>(~2u));
+  EXPECT_TRUE(FrameAskedOnlyToRedraw(Vc2FrameRedraw::MachineAlarms));
   EXPECT_TRUE(p->FlowPanel_press_range->Visible());
   EXPECT_TRUE(p->FlowPanel_rif_press->Visible());
 }

@@ -6,7 +6,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
-#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2PageFrame.h"
 #include "vc2/main/logic/Vc2BusModes.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
@@ -169,7 +169,7 @@ void TVC2Frame_CanDS402_Ctrl::ComboBox_modes_of_operationChange(TObject*) {
   if (item < 0) return;
   *Field<uint8_t>(Vc2Fields::kModesOfOperation) = static_cast<uint8_t>(CiA402IndexToMode(static_cast<uint16_t>(item)));
   if (ViewIndex == 0) {
-    if (VC2FrameMain) VC2FrameMain->SyncCanOpenButtons();
+    vc2frame::SyncCanOpenButtons();
     SendIfLive(Vc2Fields::kModesOfOperation.offset);
   } else {
     Words->DrawIdle();

@@ -2,7 +2,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
-#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2PageFrame.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
 namespace {
@@ -130,7 +130,7 @@ void TVC2Frame_EIP_Ctrl::ComboBox_type_controlChange(TObject*) {
   SetImageU16(kType, static_cast<uint16_t>(item));
   if (ViewIndex == 0) {
     // The remote band shows the buttons of the control type.
-    if (before != item && VC2FrameMain) VC2FrameMain->RefreshRemoteButtons();
+    if (before != item) vc2frame::RefreshRemoteButtons();
     SendIfLive(kType);
   } else {
     Words->DrawIdle();

@@ -7,7 +7,7 @@
 #include "core/forms/ParamDisplay.h"
 #include "links/LinkMessage.h"
 #include "pages/PageWidgets.h"
-#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2PageFrame.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2CtrlWordPage.h"
@@ -238,7 +238,7 @@ void TVC2Frame_EIP_input::ComboBox_inputChange(unsigned n) {
   SetImageU16(kFunctionFields[n].offset, code);
   if (ViewIndex == 0) {
     SendIfLive(kFunctionFields[n].offset);
-    if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+    vc2frame::LayoutRemoteToolbars();
   }
   ShowInputFunctionNames();
 }
@@ -280,7 +280,7 @@ void TVC2Frame_EIP_input::PageRefresh(const PageRefreshGate& gate) {
   ShowMeasureFlags();
   if (changed) {
     ShowInputFunctionNames();
-    if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+    vc2frame::LayoutRemoteToolbars();
   }
 }
 

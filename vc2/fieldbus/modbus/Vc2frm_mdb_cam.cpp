@@ -9,7 +9,7 @@
 #include "core/forms/Utxgraph.h"
 #include "links/LinkMessage.h"
 #include "pages/FieldPanelRows.h"
-#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2PageFrame.h"
 #include "vc2/pages/Vc2GridCells.h"
 
 #include "pages/ParameterTexts.h"
@@ -395,7 +395,7 @@ PageObjectRead& ModulesObject() { return g_modules; }
 }  // namespace Vc2frm_mdb_cam
 
 void Vc2InstallCamPageServices() {
-  g_Vc2FrameServices.RepaintCamPage = [] {
+  g_Vc2PageServices.RepaintCamPage = [] {
     if (TVC2Frame_mdb_cam* page = VC2Frame_mdb_cam(0)) page->RepaintGrid();
   };
 }

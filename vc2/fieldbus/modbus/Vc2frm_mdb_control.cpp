@@ -3,7 +3,7 @@
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_input.h"
-#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2PageFrame.h"
 #include "vc2/main/Vc2ControlDiagrams.h"
 
 namespace {
@@ -44,7 +44,7 @@ TVC2Frame_mdb_control::TVC2Frame_mdb_control(TComponent* owner, uint8_t view)
   TypeChosen = [] {
     // The valid input functions and the remote band depend on the type.
     MdbShowInputFunctionNames(nullptr, 0);
-    if (g_Vc2FrameServices.ShowModbusToolbar) g_Vc2FrameServices.ShowModbusToolbar(0);
+    vc2frame::ShowModbusToolbar(0);
   };
   ComboBox_type_control->OnChange = Bind(this, &Frame::ComboBox_type_controlChange);
   ScrollBox_Block->OnResize = Bind(this, &Frame::ScrollBox_BlockResize);

@@ -9,7 +9,7 @@
 #include "links/LinkMessage.h"
 #include "pages/InputTexts.h"
 #include "pages/PageWidgets.h"
-#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2PageFrame.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/main/logic/Vc2WordBits.h"
@@ -341,7 +341,7 @@ void TVC2Frame_mdb_input::ComboBox_set_input_anChange(unsigned j) {
   ShowInputFunctionNames();
   if (ViewIndex != 0) return;
   SendIfLive(kDriveFlag1.offset);
-  if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+  vc2frame::LayoutRemoteToolbars();
 }
 
 void TVC2Frame_mdb_input::ComboBox_set_bsk_out2_analog2Change(TObject*) {
@@ -372,12 +372,12 @@ void TVC2Frame_mdb_input::PageRefresh(const PageRefreshGate& gate) {
   }
   if (ReadBackOut2(*this)) {
     ShowInputFunctionNames();
-    if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+    vc2frame::LayoutRemoteToolbars();
   }
   Vc2ReadBackBusLevels(*this, ComboBox_input_polarity, kVc2MaxInputs);
   if (changed) {
     ShowInputFunctionNames();
-    if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+    vc2frame::LayoutRemoteToolbars();
   }
 }
 

@@ -12,7 +12,6 @@
 #include "pages/FieldBusTexts.h"
 #include "pages/PageBlocks.h"
 #include "pages/PageWidgets.h"
-#include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2PagePattern.h"
 

@@ -6,7 +6,7 @@
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 #include "pages/PageBlocks.h"
-#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2PageFrame.h"
 #include "vc2/main/Vc2ControlDiagrams.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
@@ -32,8 +32,7 @@ PageUnit g_unit{"Vc2frm_mdb_speed_aux", MakePageFrame<TVC2Frame_mdb_speed_aux>, 
 // The main frame compares the outputs byte with the one it drew last: the
 // complement makes it redraw its input and output images on its next run.
 void MarkInOutImagesForRedraw() {
-  std::lock_guard<std::mutex> lock(_VC2.ImageLock);
-  Vc2FrameState.StatusShadow.Byte2 = static_cast<uint8_t>(~_VC2.Status.Byte2);
+  vc2frame::Redraw(Vc2FrameRedraw::OutputImage);
 }
 
 const SpeedAuxLine kAux = {
@@ -102,7 +101,7 @@ void TVC2Frame_mdb_speed_aux::ComboBox_set_type_input_7Change(TObject*) {
   if (!Ready() || ComboBox_set_type_input_7->ItemIndex < 0) return;
   SetImageU16(kFlags1, PageWithBit(ImageU16(kFlags1), kAn2Bit, ComboBox_set_type_input_7->ItemIndex == 1));
   Panel_flgx_set_type_input_7->Caption = PageHexWord(ImageU16(kFlags1));
-  if (ViewIndex == 0 && VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+  if (ViewIndex == 0) vc2frame::LayoutRemoteToolbars();
   SendIfLive(kFlags1);
 }
 
@@ -114,7 +113,7 @@ void TVC2Frame_mdb_speed_aux::PageRefresh(const PageRefreshGate& gate) {
     SetImageU16(kFlags1, PageWithBit(ImageU16(kFlags1), kAn2Bit, PageBit(fresh, kAn2Bit)));
     ComboBox_set_type_input_7->ItemIndex = PageBit(fresh, kAn2Bit);
     Panel_flgx_set_type_input_7->Caption = PageHexWord(ImageU16(kFlags1));
-    if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+    vc2frame::LayoutRemoteToolbars();
   }
   TPageFrame::PageRefresh(gate);
 }

@@ -11,7 +11,7 @@
 #include "links/LinkMessage.h"
 #include "pages/PageBlocks.h"
 #include "pages/PageWidgets.h"
-#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2PageFrame.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2IoPosPage.h"
 #include "vc2/pages/Vc2PagePattern.h"
@@ -545,18 +545,15 @@ void TVC2Frame_mdb_speed_main::ComboBox_rif_main_velChange(TObject*) {
   SetImageU16(kSourceOff, static_cast<uint16_t>(item));
   ShownSource = Source();
   ApplyLayout();
-  if (VC2FrameMain) {
-    if (_VxCm._DrvAfeCm.ControlSource[0] != kBusIo)
-      VC2FrameMain->ShowModbusToolbar(1);
-    else
-      VC2FrameMain->LayoutRemoteToolbars();
-  }
+  if (_VxCm._DrvAfeCm.ControlSource[0] != kBusIo)
+    vc2frame::ShowModbusToolbar(1);
+  else
+    vc2frame::LayoutRemoteToolbars();
   if (ViewIndex != 0) return;
   SendIfLive(kSourceOff);
   // The main frame takes the drive's mode as changed and shows the control
   // type again.
-  std::lock_guard<std::mutex> lock(_VC2.ImageLock);
-  Vc2FrameState.RememberedMode = static_cast<uint8_t>(~_VC2.Status.Byte3);
+  vc2frame::Redraw(Vc2FrameRedraw::ControlMode);
 }
 
 void TVC2Frame_mdb_speed_main::ComboBox_rif_freq_modoChange(TObject*) {
@@ -572,7 +569,7 @@ void TVC2Frame_mdb_speed_main::ComboBox_set_input_an0Change(TObject*) {
   if (!Ready() || item < 0) return;
   SetBits(kFlags1, 0x0004, 2, item);
   ShowFlagPanels();
-  if (ViewIndex == 0 && VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+  if (ViewIndex == 0) vc2frame::LayoutRemoteToolbars();
   SendIfLive(kFlags1);
 }
 
@@ -623,7 +620,7 @@ void TVC2Frame_mdb_speed_main::PageRefresh(const PageRefreshGate& gate) {
       SetImageU16(kSourceOff, v);
       ShownSource = v;
       ComboBox_rif_main_vel->ItemIndex = v <= 4 ? v : -1;
-      if (VC2FrameMain) VC2FrameMain->ShowModbusToolbar(1);
+      vc2frame::ShowModbusToolbar(1);
       ApplyLayout();
     }
     if (Selection && ReadBackU16(kSelectionIndex_7330.offset, v)) Selection->Follow(v);
@@ -631,7 +628,7 @@ void TVC2Frame_mdb_speed_main::PageRefresh(const PageRefreshGate& gate) {
       SetImageU16(kFlags1, PageWithBit(ImageU16(kFlags1), 2, PageBit(v, 2)));
       ComboBox_set_input_an0->ItemIndex = PageBit(v, 2);
       ShowFlagPanels();
-      if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+      vc2frame::LayoutRemoteToolbars();
     }
     if (ReadBackU16(kFlags3, v)) {
       const uint16_t mine = ImageU16(kFlags3);

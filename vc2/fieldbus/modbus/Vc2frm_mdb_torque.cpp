@@ -5,7 +5,7 @@
 #include "core/forms/ParamDisplay.h"
 #include "pages/FieldBusParts.h"
 #include "pages/FieldBusTexts.h"
-#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2PageFrame.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
 #include "pages/ParameterTexts.h"
@@ -35,7 +35,7 @@ PageUnit g_unit{"Vc2frm_mdb_torque", MakePageFrame<TVC2Frame_mdb_torque>, {&g_wa
 constexpr int kRow = 30;
 
 void LayoutRemote() {
-  if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+  vc2frame::LayoutRemoteToolbars();
 }
 
 }  // namespace

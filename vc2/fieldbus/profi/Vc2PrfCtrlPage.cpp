@@ -1,7 +1,7 @@
 #include "vc2/fieldbus/profi/Vc2PrfCtrlPage.h"
 
 #include "core/Globvar.h"
-#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2PageFrame.h"
 #include "vc2/main/logic/Vc2BusModes.h"
 
 namespace {
@@ -99,7 +99,7 @@ void TVC2PrfCtrlFrame::ComboBox_modes_of_operationChange(TObject*) {
   SetImageU16(kModeOff, static_cast<uint16_t>(mode));
   if (ViewIndex == 0) {
     // The remote band's buttons depend on the mode.
-    if (changed && VC2FrameMain) VC2FrameMain->RefreshRemoteButtons();
+    if (changed) vc2frame::RefreshRemoteButtons();
     SendIfLive(kModeOff);
   } else {
     Words->DrawIdle();

@@ -3,7 +3,7 @@
 #include "core/DevCaption.h"
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
-#include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2PageFrame.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2CtrlWordPage.h"
 
@@ -76,7 +76,7 @@ void TVC2Frame_PrfBus_input::CreateEditors() {
                                       Panel_var_flg_set_bsk_out2_analog2, Panel_set_bsk_out2_analog2));
   out2->OnUserChange = [this] {
     out2_ = PageBit(ImageU16(kSettingFlags2.offset), kVc2Out2Bit);
-    if (ViewIndex == 0 && VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+    if (ViewIndex == 0) vc2frame::LayoutRemoteToolbars();
   };
   AddLiveDisplay(Panel_adc_dat[0], PageLive(kADC116bits), PageShow::Signed, 1, 0, true);
   AddLiveDisplay(Panel_adc_dat[1], PageLive(kADC212bits), PageShow::Signed, 1, 0, true);
@@ -138,7 +138,7 @@ void TVC2Frame_PrfBus_input::PageRefresh(const PageRefreshGate& gate) {
   const bool out2 = PageBit(ImageU16(kSettingFlags2.offset), kVc2Out2Bit);
   if (out2 == out2_) return;
   out2_ = out2;
-  if (VC2FrameMain) VC2FrameMain->LayoutRemoteToolbars();
+  vc2frame::LayoutRemoteToolbars();
 }
 
 namespace Vc2frm_PrfBus_input {

@@ -3,12 +3,14 @@
 // every built page opened from its tree entry, and disconnected; a value
 // the drive changes is still drawn.
 #include <algorithm>
+#include <functional>
 #include <mutex>
 #include <string>
 
 #include "FrameFixture.h"
 #include "dict/Vc2Fields.h"
 #include "links/LinkMessage.h"
+#include "links/PageLine.h"
 #include "links/Netcom.h"
 #include "links/Scknetclx.h"
 #include "links/forms/Frm_EthernetSet.h"
@@ -296,4 +298,54 @@ TEST_F(Vc2IdleTest, OverEthernetAReplyIsShownByThePageTickThatFindsIt) {
     }
     EXPECT_EQ(shownAfter, std::to_wstring(value));
   }
+}
+
+// The pages reach the frame only through its page entries: set while the
+// frame stands, cleared when it goes.
+TEST_F(Vc2IdleTest, ThePagesEntriesIntoTheFrameStandWithItAndGoWithIt) {
+  const auto empty = [] {
+    const auto* slot = reinterpret_cast<void* const*>(&g_Vc2PageFrame);
+    return std::count(slot, slot + sizeof g_Vc2PageFrame / sizeof(void*), nullptr);
+  };
+  Start(1, 2);
+  EXPECT_EQ(empty(), 0);
+  DeleteMainForm();
+  EXPECT_EQ(empty(), static_cast<std::ptrdiff_t>(sizeof g_Vc2PageFrame / sizeof(void*)));
+}
+
+// A part of its display that a page marks stale is taken as changed by the
+// frame and drawn again at its next tick.
+TEST_F(Vc2IdleTest, APartAPageMarksStaleIsDrawnAgainAtTheFramesNextTick) {
+  ASSERT_TRUE(StartUsbAndConnect(2));
+  struct Part {
+    Vc2FrameRedraw part;
+    const char* name;
+    std::function<bool()> shownAsTheDriveHasIt;
+  };
+  const auto same = [](auto shown, auto drive) { return [=] {
+      std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+      return shown() == drive();
+    };
+  };
+  const DriveStatusRecord& shadow = Vc2FrameState.StatusShadow;
+  const Part parts[] = {
+      {Vc2FrameRedraw::OutputImage, "output image", same([&] { return shadow.Byte2; }, [] { return _VC2.Status.Byte2; })},
+      {Vc2FrameRedraw::InputOutputImages, "input and output images",
+       same([&] { return shadow.Byte2 | shadow.Byte3 << 8; }, [] { return _VC2.Status.Byte2 | _VC2.Status.Byte3 << 8; })},
+      {Vc2FrameRedraw::PositionMonitor, "position monitor",
+       same([&] { return shadow.Bytes24[4] | shadow.Bytes24[5] << 8; },
+            [] { return _VC2.Status.Bytes24[4] | _VC2.Status.Bytes24[5] << 8; })},
+      {Vc2FrameRedraw::ControlMode, "control mode",
+       same([] { return Vc2FrameState.RememberedMode; }, [] { return _VC2.Status.Byte3; })},
+  };
+  for (const Part& p : parts) {
+    SCOPED_TRACE(p.name);
+    ASSERT_TRUE(PumpUntil(p.shownAsTheDriveHasIt));
+    g_Vc2PageFrame.Redraw(p.part);
+    EXPECT_FALSE(p.shownAsTheDriveHasIt());
+    EXPECT_TRUE(PumpUntil(p.shownAsTheDriveHasIt));
+  }
+  // The machine alarm names are redone for the live control source.
+  g_Vc2PageFrame.Redraw(Vc2FrameRedraw::MachineAlarms);
+  EXPECT_EQ(Vc2FrameState.MachineAlarmSource, static_cast<uint16_t>(~PageControlSource(0)));
 }

@@ -244,7 +244,7 @@ TEST_F(FactorFrameTest, WithoutTheServicesTheButtonSaysTheFunctionIsNotAvailable
   TFactorPageFrame* page = Vc2FactorPageOf(0);
   ASSERT_NE(page, nullptr);
   Settings.UiLanguage = 1;
-  g_Vc2FrameServices.ShowFactorTool = nullptr;  // a tool not built
+  g_Vc2PageServices.ShowFactorTool = nullptr;  // a tool not built
   boxes.Clear();
   UiTest::ModalAnswerer modal([](TForm& f) { f.ModalResult = mrCancel; });
   UiTest::Click(page->BitBtn_calcola_fattori);

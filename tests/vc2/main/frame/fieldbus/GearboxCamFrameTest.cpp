@@ -65,7 +65,7 @@ TEST_F(GearboxCamFrameTest, CamTableSaysTheCamEditorIsNotAvailableYet) {
   ASSERT_TRUE(OpenPage({L"ModBus", L"Camma Elettronica"}));
   TVC2Frame_mdb_cam* page = VC2Frame_mdb_cam(0);
   ASSERT_NE(page, nullptr);
-  g_Vc2FrameServices.OpenCamEditor = nullptr;  // an editor not built
+  g_Vc2PageServices.OpenCamEditor = nullptr;  // an editor not built
   UiTest::Click(page->BitBtn_cam_table);
   ASSERT_EQ(boxes.Count(), 1);
   EXPECT_EQ(boxes.Last().Text, L"Funzione non ancora disponibile");
