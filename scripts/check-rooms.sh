@@ -11,6 +11,12 @@
 #   the line supplies its differences through its record. (A drive's
 #   EtherCAT state SAFEOP is no line's name.)
 # - A line's units live in its own folder.
+# - A VC2 page (vc2/pages, vc2/fieldbus, vc2/machine) reaches the VC2 frame
+#   through its page entries (vc2/main/Vc2PageFrame.h), never through the
+#   frame's header VC2FrmMain.h: the frame's state and service record stay
+#   its own. In every spelling (a path or a bare name, quoted or angled);
+#   given a built tree, also through a macro or another header (what each
+#   object read).
 # - A shared room never asks which line it serves: no device type compared
 #   with a line's code (a number or kDeviceVc1 ...) or switched on, no line
 #   record compared by its address (&line == &kVc2PageLine), no read of a
@@ -387,7 +393,7 @@ done < <({
   include_arrows
   model=$(code_model)
   if [ -n "$model" ]; then model_arrows "$model"; else cmake_arrows; fi
-  graph_arrows
+  graph_arrows | tee "$scratch/graph"
 } | judge | sort -u)
 report "a line's header included or library linked outside that line (a line includes and links only itself and the shared rooms; a shared room neither includes nor links a line):" \
   "${line_hits%$'\n'}"
@@ -495,6 +501,22 @@ report "a shared room asks which line it serves (a device type tested, a line re
 
 report "pages/ names a line (the line supplies its differences through its record):" \
   "$(grep -rnE 'VC1|VC2|Vc1|Vc2|Afe|vc1/|vc2/|afe/|(^|[^A-Z])AFE' pages/ 2>/dev/null)"
+# The VC2 frame's header reached from a VC2 page: by its name in an include
+# of any spelling, and (given a built tree) among the headers the page's
+# object read, which the graph's arrows name.
+vc2_page_dirs=()
+for d in vc2/pages vc2/fieldbus vc2/machine; do [ -d "$d" ] && vc2_page_dirs+=("$d"); done
+frame_hits=""
+if [ ${#vc2_page_dirs[@]} -gt 0 ]; then
+  frame_hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]*/)?VC2FrmMain\.h[">]' \
+                 "${vc2_page_dirs[@]}" --include='*.h' --include='*.cpp' 2>/dev/null)
+  while IFS= read -r hit; do
+    [ -n "$hit" ] && frame_hits+=${frame_hits:+$'\n'}$hit
+  done < <(sed -nE 's#^vc2 vc2\t(vc2/(pages|fieldbus|machine)/[^ ]* includes vc2/main/VC2FrmMain\.h)$#\1#p' "$scratch/graph")
+fi
+report "a VC2 page includes the VC2 frame's header (a page reaches the frame through vc2/main/Vc2PageFrame.h):" \
+  "$frame_hits"
+
 strays=$(find vc2 vc1 afe -iname 'afe*' -o -iname 'vc1*' -o -iname 'vc2*' 2>/dev/null)
 for line in vc2 vc1 afe; do
   report "a unit of another line under $line/:" \

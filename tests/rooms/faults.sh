@@ -56,6 +56,15 @@ clean_tree() {
   # and a system header.
   printf '#pragma once\n'                                       >"$t/vc2/pages/Local.h"
   printf '#include "Local.h"\n#include "../Vc2.h"\n#include "../../pages/Page.h"\n' >"$t/vc2/pages/Vc2Page.cpp"
+  # A VC2 page reaches the frame through its page entries; the frame's own
+  # folder includes the frame's header, and a page's comment may name it.
+  mkdir -p "$t"/vc2/{main,fieldbus/modbus,machine}
+  printf '#pragma once\n'                                       >"$t/vc2/main/VC2FrmMain.h"
+  printf '#pragma once\n'                                       >"$t/vc2/main/Vc2PageFrame.h"
+  printf '#include "vc2/main/VC2FrmMain.h"\n#include "Vc2PageFrame.h"\n' >"$t/vc2/main/Vc2Diagram.cpp"
+  printf '#include "vc2/main/Vc2PageFrame.h"\n// not VC2FrmMain.h\n' >>"$t/vc2/pages/Vc2Page.cpp"
+  printf '#include "../../main/Vc2PageFrame.h"\n'              >"$t/vc2/fieldbus/modbus/Vc2Mdb.cpp"
+  printf '#include <vc2/main/Vc2PageFrame.h>\n'                >"$t/vc2/machine/Vc2Press.cpp"
   printf '#include <core/Core.h>\n#include <vector>\n'          >"$t/core/drive/Drive.h"
   # Each room's libraries, linked as the rooms may include; a comment that
   # names a line's library links nothing.
@@ -172,6 +181,9 @@ include-through-a-macro|afe/CMakeLists.txt|add_library(fvs_afe_macro STATIC macr
 include-through-a-macro|afe/macro.cpp|#define LINE_HEADER "vc2/vc2.h"\n#include LINE_HEADER||
 shared-room-includes-through-a-macro|core/CMakeLists.txt|add_library(fvs_core_macro STATIC macro.cpp)|core/macro.cpp includes afe/afe.h|built
 shared-room-includes-through-a-macro|core/macro.cpp|#define LINE_HEADER <afe/afe.h>\n#include LINE_HEADER||
+vc2-page-includes-the-frame-through-a-macro|vc2/CMakeLists.txt|add_library(fvs_vc2_page STATIC pages/page.cpp)|vc2/pages/page.cpp includes vc2/main/VC2FrmMain.h|built
+vc2-page-includes-the-frame-through-a-macro|vc2/main/VC2FrmMain.h|#pragma once||
+vc2-page-includes-the-frame-through-a-macro|vc2/pages/page.cpp|#define FRAME_HEADER "vc2/main/VC2FrmMain.h"\n#include FRAME_HEADER||
 links-through-link-libraries|vc1/CMakeLists.txt|link_libraries(fvs_vc2)\nadd_library(fvs_vc1_link_libraries STATIC vc1.cpp)|vc1/CMakeLists.txt:{+2}: add_library(fvs_vc1_link_libraries links fvs_vc2)|
 CASES
 }
@@ -208,7 +220,7 @@ placeholder='\{\+([0-9]+)\}'
 while IFS='|' read -r name file text named built; do
   lines=()
   [ -f "$work/graph-faults/$file" ] && mapfile -t lines <"$work/graph-faults/$file"
-  [ -n "$text" ] && printf '%b\n' "$text" >>"$work/graph-faults/$file"
+  [ -n "$text" ] && mkdir -p "$work/graph-faults/${file%/*}" && printf '%b\n' "$text" >>"$work/graph-faults/$file"
   while [[ $named =~ $placeholder ]]; do
     named=${named/"${BASH_REMATCH[0]}"/$((${#lines[@]} + BASH_REMATCH[1]))}
   done
@@ -258,8 +270,12 @@ core-reads-a-line-record|asks|core/PageNode.cpp|  return _VC2.CurrentPageNode;
 print-reads-a-line-record|asks|print/Print.cpp|  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
 a-vc2-unit-reads-the-afe-record|asks|links/Drvcomxtx.cpp|  ReplyCounters& r = afe ? _AFE.Replies : _VC2.Replies;
 the-line-switch-reads-a-line-record|asks|core/forms/FormxMain.cpp|  _VC1.CurrentPageNode[0] = nullptr;
+a-vc2-page-includes-the-frame|frame|vc2/pages/Vc2Page.cpp|#include "vc2/main/VC2FrmMain.h"
+a-vc2-fieldbus-page-includes-the-frame-relative|frame|vc2/fieldbus/modbus/Vc2Mdb.cpp|  #  include "../../main/VC2FrmMain.h"
+a-vc2-machine-page-includes-the-frame-angled|frame|vc2/machine/Vc2Press.cpp|#include <vc2/main/VC2FrmMain.h>
+a-vc2-page-header-includes-the-frame-bare|frame|vc2/pages/Local.h|#include "VC2FrmMain.h"
 CASES
-for kind in line above pages stray room asks; do check_tree "$kind"; done
+for kind in line above pages stray room asks frame; do check_tree "$kind"; done
 
 wait
 tree_verdict clean 0 clean && printf 'ok   clean\n'
