@@ -301,6 +301,14 @@ void TellSettingsSaveFailed() {
 
 bool MainFrameSwitchPending(MainFrameLine line) { return LineOfDeviceType(Settings.DeviceType) != line; }
 
+// The records of a line's frame. Taken by the frame's line, not by the
+// device type marked active: a frame starting (and setting its model) runs
+// before the switch marks its device type so.
+static const LineGlobals* GlobalsOfLine(MainFrameLine line) {
+  static constexpr uint8_t kDeviceTypeOf[LINE_COUNT] = {kDeviceVc1, kDeviceVc2Usb, kDeviceAfe};
+  return line < LINE_COUNT ? LineGlobalsOf(kDeviceTypeOf[line]) : nullptr;
+}
+
 MainFrameLine LineOfDeviceType(unsigned deviceType) {
   switch (deviceType) {
     case 0:
@@ -687,7 +695,7 @@ void TFormMain::Menu_PasswordClick(TObject*) { ShowPasswordDialog(0); }
 void TFormMain::Menu_AutosalvaClick(TObject*) {
   const MainFrameLine line = ExistingLine();
   if (line != LINE_VC1 && line != LINE_VC2) return;
-  const LineGlobals* globals = LineGlobalsOf(_VxCm.ActiveDeviceType);
+  const LineGlobals* globals = GlobalsOfLine(line);
   if (!globals) return;
   Menu_Autosalva->Checked = !Menu_Autosalva->Checked;
   uint8_t& options = *globals->Options;
@@ -723,7 +731,7 @@ void TFormMain::Menu_Ver_DriveClick(TObject*) {
 void TFormMain::SetModel(uint8_t bits, TMenuItem* item, bool zeb) {
   const MainFrameLine line = ExistingLine();
   TMainFrame* f = ExistingFrame();
-  const LineGlobals* globals = LineGlobalsOf(_VxCm.ActiveDeviceType);
+  const LineGlobals* globals = GlobalsOfLine(line);
   if (globals && ((line == LINE_VC1 && !zeb) || line == LINE_VC2)) {
     uint8_t& options = *globals->Options;
     options = static_cast<uint8_t>((options & ~OPT_MODEL_MASK) | bits);
