@@ -9,18 +9,22 @@
 
 CamLineHooks g_CamLine;
 
+const CamLineRecords* CamRecords() { return g_CamLine.Records ? g_CamLine.Records() : nullptr; }
+
 CamData CamImageData(unsigned image) {
   CamData d{};
-  if (image >= 6) return d;
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  std::memcpy(&d, _VC2.DriveImage[image] + kCamDataStart, sizeof d);
+  const CamLineRecords* r = CamRecords();
+  if (image >= 6 || !r) return d;
+  std::lock_guard<std::mutex> lk(r->ImageLock);
+  std::memcpy(&d, r->Images[image] + kCamDataStart, sizeof d);
   return d;
 }
 
 void CamPutImageData(unsigned image, const CamData& cams) {
-  if (image >= 6) return;
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  std::memcpy(_VC2.DriveImage[image] + kCamDataStart, &cams, sizeof cams);
+  const CamLineRecords* r = CamRecords();
+  if (image >= 6 || !r) return;
+  std::lock_guard<std::mutex> lk(r->ImageLock);
+  std::memcpy(r->Images[image] + kCamDataStart, &cams, sizeof cams);
 }
 
 bool CamDataDiffers(const AppCamRecord& cam, const CamData& image) {
@@ -48,8 +52,10 @@ bool CamLinkRunning() {
 void CamPrepareSend(AppCamRecord& cam, void (*done)()) {
   StoreCamEdits(cam, cam.CurrentCam);
   if (g_CamLine.SetTransferRange) g_CamLine.SetTransferRange(kCamDataStart, kCamDataEnd, 0x01, done);
-  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-  TransferDescriptor& t = _VC2.Transfer;
+  const CamLineRecords* r = CamRecords();
+  if (!r) return;
+  std::lock_guard<std::mutex> lk(r->ImageLock);
+  TransferDescriptor& t = r->Transfer;
   std::memset(t.Staging, 0, sizeof t.Staging);
   std::memcpy(t.Staging + kCamDataStart, &cam.WorkCamData, sizeof cam.WorkCamData);
 }
@@ -59,16 +65,18 @@ void CamSendConfirmed(AppCamRecord& cam) {
   CamPutImageData(0, cam.WorkCamData);
   if (g_CamLine.SetUnsavedData) g_CamLine.SetUnsavedData(false);
   cam.CamModified = 0;
-  _VC2.Transfer.Done.store(0);
+  if (const CamLineRecords* r = CamRecords()) r->Transfer.Done.store(0);
 }
 
 CamDriveChange CamTakeDriveData(AppCamRecord& cam) {
   CamData drive{};
   bool differs = false;
-  {
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    std::memcpy(&drive, _VC2.DriveImage[4] + kCamDataStart, sizeof drive);
-    differs = std::memcmp(&drive, _VC2.DriveImage[0] + kCamDataStart, sizeof drive) != 0;
+  if (const CamLineRecords* r = CamRecords()) {
+    std::lock_guard<std::mutex> lk(r->ImageLock);
+    std::memcpy(&drive, r->Images[4] + kCamDataStart, sizeof drive);
+    differs = std::memcmp(&drive, r->Images[0] + kCamDataStart, sizeof drive) != 0;
+  } else {
+    return CamDriveChange::None;
   }
   if (!differs && std::memcmp(cam.DriveCountsSnapshot, drive.PointCounts, sizeof drive.PointCounts) == 0)
     return CamDriveChange::None;

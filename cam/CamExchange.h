@@ -3,8 +3,10 @@
 // bus-owned test, the send's transfer set-up and its end, and taking the
 // drive's cam data while a fieldbus master owns the parameters.
 //
-// Images are read and written under _VC2.ImageLock; everything else runs
-// on the user-interface thread.
+// The images and the transfer descriptor are the line's (g_CamLine's
+// records, cam/CamLine.h), read and written under its lock; everything
+// else runs on the user-interface thread. Without the line's records the
+// image data read as empty and nothing is written.
 #pragma once
 #include <cstdint>
 
@@ -14,6 +16,10 @@
 // Image offsets of the cam data.
 constexpr uint32_t kCamDataStart = kCamDataImageOffset;                   // 3260
 constexpr uint32_t kCamDataEnd = kCamDataImageOffset + sizeof(CamData);  // 5324
+
+struct CamLineRecords;
+// The line's records (null: none installed).
+const CamLineRecords* CamRecords();
 
 // The cam data of image 0..5 (4: the read-back copy of the live image).
 CamData CamImageData(unsigned image);

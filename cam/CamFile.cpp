@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "cam/CamData.h"
+#include "cam/CamExchange.h"
+#include "cam/CamLine.h"
 #include "core/forms/DataFileLoad.h"
 #include "core/FileRecords.h"
 #include "core/Globvar.h"
@@ -32,11 +34,17 @@ const LangText4 kTxtValueOverflow = {
 const LangText4 kTxtTooManyPoints = {{L"Overflow max punti camma", L"Overflow max points cam",
                                       L"Dépassement du nombre max de points de came", L"凸轮点数超出最大值"}};
 
+// The identity of the line's drive model: what its cam files carry.
+const IdentityRecord* CurrentIdentity() {
+  const CamLineRecords* r = CamRecords();
+  return r ? r->Identity : nullptr;
+}
+
 }  // namespace
 
 bool WriteCamFile(const UnicodeString& path, const CamData& cams) {
   uint8_t buf[kCamFileBytes] = {};
-  if (_VC2.CurrentIdentity) std::memcpy(buf + 1, _VC2.CurrentIdentity, sizeof(IdentityRecord));
+  if (const IdentityRecord* id = CurrentIdentity()) std::memcpy(buf + 1, id, sizeof(IdentityRecord));
   buf[kKindByte] = FILE_KIND_CAM;
   std::memcpy(buf + kCamFileDataOffset, &cams, sizeof cams);
   buf[0] = XorBytes(buf + 1, kCamFileBytes - 1);
@@ -60,7 +68,7 @@ bool LoadCamFile(const UnicodeString& path, uint8_t* buffer) {
     WarnCorruptDataFile();
     return false;
   }
-  const IdentityRecord* current = _VC2.CurrentIdentity;
+  const IdentityRecord* current = CurrentIdentity();
   // The first 16 identity bytes: family and model name.
   if (current && std::memcmp(buffer + 1, current, 16) != 0)
     WarnDataFile(DataFileMismatchText(buffer[1], current->FamilyCode, kVc2FileFamilies));

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <memory>
 
+#include "cam/CamExchange.h"
+#include "cam/CamLine.h"
 #include "core/forms/Oscx_print_preview.h"
 #include "core/forms/Printer_Data.h"
 #include "core/forms/Utxgraph.h"
@@ -23,7 +25,17 @@ PrintLeadPageFn LeadPage() {
 
 }  // namespace
 
-_Prw_Dat& CamPrintJob() { return _VC2._DrvApp._AppCam.PrwDat; }
+namespace {
+// The editor's record of the line, or one of its own while no line is
+// installed (its print choices then reach no line).
+AppCamRecord& CamOfLine() {
+  static AppCamRecord none{};
+  const CamLineRecords* r = CamRecords();
+  return r ? r->Cam : none;
+}
+}  // namespace
+
+_Prw_Dat& CamPrintJob() { return CamOfLine().PrwDat; }
 
 float CamPrintTitleBox(TCanvas* canvas, _Prw_Dat& job, float x, float y, uint32_t dpi, bool draw) {
   const PrintFontRecord& f = PrintContext.Fonts[0];
@@ -60,7 +72,7 @@ void CamPrintGraphPage(_Prw_Dat& job, CMxGraph* graph, TCanvas* canvas, uint32_t
   // The print scale is a copy of the screen's: the page shows what the
   // screen shows, or everything.
   CamGraphScale print = graph->scale;
-  if (_VC2._DrvApp._AppCam.CamPrintWholeGraph) print.fullView = 1;
+  if (CamOfLine().CamPrintWholeGraph) print.fullView = 1;
   print.background = clWhite;
   CamRegion region;
   region.canvas = canvas;
@@ -133,7 +145,7 @@ TVC2Form_Camx_Set_Print::TVC2Form_Camx_Set_Print(TComponent* AOwner) : TPrintSet
   Position = poScreenCenter;
   ClientWidth = 388;
   BuildPrinterGroup();
-  BuildModeGroup(64, 380, &_VC2._DrvApp._AppCam.CamPrintWholeGraph);
+  BuildModeGroup(64, 380, &CamOfLine().CamPrintWholeGraph);
   BuildButtons(140);
   BitBtn_print->ModalResult = mrOk;
   BitBtn_preview->ModalResult = mrOk;

@@ -51,10 +51,13 @@ constexpr uint16_t kBootUsbVendorId = 0x045B;
 constexpr uint16_t kBootUsbProductId = 0x0025;
 
 // The program's own data versions, stamped into identity records and sent
-// to the drives: VC2 4.39 revision 2, VC1 3.22 (the AFE line's is in
-// afe/model/AfeIdentity.h).
+// to the drives: VC2 4.39 revision 2, VC1 3.22, and the AFE line's own,
+// released together with the VC2 data (4.39 revision 2).
 constexpr uint8_t kVc2DataVersionMajor = 4;
 constexpr uint8_t kVc2DataVersionMinor = 39;
 constexpr uint8_t kVc2DataVersionRevision = 2;
 constexpr uint8_t kVc1DataVersionMajor = 3;
 constexpr uint8_t kVc1DataVersionMinor = 22;
+constexpr uint8_t kAfeDataVersionMajor = 4;
+constexpr uint8_t kAfeDataVersionMinor = 39;
+constexpr uint8_t kAfeDataVersionRevision = 2;

@@ -4,6 +4,9 @@
 #include <memory>
 #include <new>
 
+#include "core/Messaggi.h"
+#include "core/Settings.h"
+
 namespace {
 
 // Raw static storage for one record: zero at program start, constructed
@@ -64,4 +67,19 @@ void GlobvarDone() {
   Destroy(g_vc1);
   Destroy(g_vxcm);
   Destroy(g_oscx);
+}
+
+const LineGlobals* LineGlobalsOf(uint8_t deviceType) {
+  // Places in records of static storage: they hold for the whole run.
+  static const LangText4 kAfeTitle = {{L"Active Front End", L"Active Front End", L"Active Front End", L"主动前端"}};
+  static const LineGlobals kVc1{_VC1.CurrentPageNode, &_VC1.Stbar, &Settings.Vc1Options, nullptr};
+  static const LineGlobals kVc2{_VC2.CurrentPageNode, &_VC2.Stbar, &Settings.DriveOptions, nullptr};
+  static const LineGlobals kAfe{_AFE.CurrentPageNode, &_AFE.Stbar, &Settings.DriveOptions, &kAfeTitle};
+  switch (deviceType) {
+    case kDeviceVc1: return &kVc1;
+    case kDeviceVc2Usb:
+    case kDeviceVc2Ethernet: return &kVc2;
+    case kDeviceAfe: return &kAfe;
+    default: return nullptr;
+  }
 }

@@ -26,6 +26,7 @@ class Stbarx;              // status-bar painter
 class PrcsVx;              // one-shot worker thread
 class Diagramx;            // oscilloscope chart
 struct PageNode;           // node of a static page tree
+struct LangText4;          // a text in the four languages
 struct OscSignalDescriptor;
 
 // Days since 30 December 1899, fraction = time of day.
@@ -486,6 +487,20 @@ extern AfeRecord& _AFE;
 // the VC2 main frame's set-up. Turns on the S-record to .cdx conversion and
 // the developer rules of the firmware window.
 extern uint8_t DeveloperMode;
+
+// What a line keeps in these records and in the settings, by device type
+// (the one table is beside the records, in Globvar.cpp): shared units ask
+// it instead of asking which line runs.
+struct LineGlobals {
+  const PageNode** CurrentPageNode;  // the line's two entries, views 0 and 1
+  Stbarx** Stbar;                    // its main frame's status bar
+  uint8_t* Options;                  // its option byte in the settings
+  // The title of its parameter lists: its product's name, or null for the
+  // name of its drive model (the model bits of its option byte).
+  const LangText4* PrintTitle;
+};
+// Null for a device type no line serves.
+const LineGlobals* LineGlobalsOf(uint8_t deviceType);
 
 // Constructs the records on the first call; later calls only count.
 void GlobvarInit();

@@ -10,13 +10,8 @@ const wchar_t* PageCaption(const PageNode& n, unsigned language) {
 
 namespace {
 const PageNode** LineTable(uint8_t deviceType) {
-  switch (deviceType) {
-    case 0: return _VC1.CurrentPageNode;
-    case 1:
-    case 2: return _VC2.CurrentPageNode;
-    case 3: return _AFE.CurrentPageNode;
-    default: return nullptr;
-  }
+  const LineGlobals* line = LineGlobalsOf(deviceType);
+  return line ? line->CurrentPageNode : nullptr;
 }
 }  // namespace
 

@@ -57,9 +57,9 @@ inline bool PageForModel(const PageNode& n, unsigned model) { return model < 8 &
 // The caption in a UI language (0..3); "" when the node has none.
 const wchar_t* PageCaption(const PageNode& n, unsigned language);
 
-// The entry of a line's CurrentPageNode table (in the line's global record)
-// for a DeviceType (0 VC1, 1 and 2 VC2, 3 AFE) and a view (0 or 1); null
-// for any other DeviceType or view.
+// The entry of a line's CurrentPageNode table (in the line's global record,
+// LineGlobalsOf of core/Globvar.h) for a DeviceType and a view (0 or 1);
+// null for a DeviceType no line serves or another view.
 const PageNode** CurrentPageNodeEntry(uint8_t deviceType, uint8_t view);
 // Both entries of the line to none (the product-line switch does this just
 // before it creates the line's main frame; an offline window resets view 1).

@@ -110,7 +110,7 @@ bool SettingsDefaults() {
   WideToUtf16Field(kDefaultSerialPort, s.SerialPortName, 11);
   s.SerialBaudRate = 57600;
   s.Vc1Options = static_cast<uint8_t>((s.Vc1Options | OPT_AUTOSAVE) & ~OPT_MODEL_MASK);
-  s.Vc2Options = static_cast<uint8_t>((s.Vc2Options | OPT_AUTOSAVE) & ~OPT_MODEL_MASK);
+  s.DriveOptions = static_cast<uint8_t>((s.DriveOptions | OPT_AUTOSAVE) & ~OPT_MODEL_MASK);
   s.UiLanguage = GetSystemDefaultLangID() == kItalianLangId ? 0 : 1;
   s.EthDriveIp = 0xC0A8010A;
   s.MainHeight = 560;

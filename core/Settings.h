@@ -60,8 +60,9 @@ struct SettingsRecord {
   char16_t Vc2FlashFilePath[260];     //  520
   uint8_t Vc1Options;                 // 1040 bit0 verify, bit1 auto-save, bits3..4 model, bit5 I/F
   uint8_t Unused1041;
-  uint8_t Vc2Options;                 // 1042 bit1 auto-save, bit2 overwrite generic, bits3..4 model,
-                                      //      bit6 linear cal. in mm, bit7 linear cal. mode
+  uint8_t DriveOptions;               // 1042 option byte of the VC2 and AFE lines: bit1 auto-save,
+                                      //      bit2 overwrite generic, bits3..4 model, bit6 linear
+                                      //      cal. in mm, bit7 linear cal. mode
   uint8_t EthFixedIp;                 // 1043 bit 0: 0 LocalNet, 1 IP_Specific
   uint8_t DeviceType;                 // 1044 0 VC1, 1 VC2 USB, 2 VC2 Ethernet, 3 AFE
   uint8_t Unused1045;
@@ -123,7 +124,7 @@ struct SettingsRecord {
 static_assert(sizeof(SettingsRecord) == 2244);
 static_assert(offsetof(SettingsRecord, Vc2FlashFilePath) == 520);
 static_assert(offsetof(SettingsRecord, Vc1Options) == 1040);
-static_assert(offsetof(SettingsRecord, Vc2Options) == 1042);
+static_assert(offsetof(SettingsRecord, DriveOptions) == 1042);
 static_assert(offsetof(SettingsRecord, EthFixedIp) == 1043);
 static_assert(offsetof(SettingsRecord, DeviceType) == 1044);
 static_assert(offsetof(SettingsRecord, SerialPortName) == 1046);
@@ -162,7 +163,8 @@ static_assert(offsetof(SettingsRecord, FlashChoiceUsb) == 2232);
 static_assert(offsetof(SettingsRecord, FlashChoiceOther) == 2236);
 static_assert(offsetof(SettingsRecord, AddTelegramType) == 2240);
 
-// Option byte bits (Vc1Options / Vc2Options).
+// Option byte bits (Vc1Options of the VC1 line / DriveOptions of the VC2
+// and AFE lines).
 enum : uint8_t {
   OPT_VC1_VERIFY = 0x01,
   OPT_AUTOSAVE = 0x02,

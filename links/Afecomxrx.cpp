@@ -197,7 +197,7 @@ void AfeOnConnect(const uint8_t* reply, uint32_t length) {
   l.IdentityFlags.store(id.Flags);
   l.FieldbusBoardCode.store(board);
 
-  if (!(id.Flags & IDF_BOOT_LOADER) && l.LinkMode.load() == 1 && id.FwMajor == ProgramDataVersion[0]) {
+  if (!(id.Flags & IDF_BOOT_LOADER) && l.LinkMode.load() == 1 && id.FwMajor == AfeLine().dataVersion[0]) {
     LinkFlagSet(0, LF0_FW_COMPATIBLE | LF0_IDENTITY_OK);
   } else {
     LinkFlagClear(0, LF0_FW_COMPATIBLE);

@@ -4,15 +4,19 @@
 #include <cstring>
 #include <mutex>
 
+#include "core/Brand.h"
 #include "core/DevDict.h"
 #include "core/Messaggi.h"
 #include "core/Settings.h"
 #include "core/UiHooks.h"
 #include "core/VarDescriptor.h"
+#include "links/Afeusbtxrx.h"
 #include "links/Comxline.h"
 #include "links/ImageHandoff.h"
 #include "links/Drvcomxtx.h"
+#include "links/LinkLine.h"
 #include "links/LinkMessage.h"
+#include "links/Usbset.h"
 #include "platform/sys/Tick.h"
 
 using comx::PutLe16;
@@ -21,7 +25,7 @@ namespace {
 
 constexpr uint8_t kDictSlot = 1;
 
-bool AutoSave() { return (Settings.Vc2Options & OPT_AUTOSAVE) != 0; }
+bool AutoSave() { return (Settings.DriveOptions & OPT_AUTOSAVE) != 0; }
 
 // Ends a comparison dump: the file closed, the counters back at 0.
 void DictDumpReset(AfeLayerRecord& r) {
@@ -37,6 +41,11 @@ void AfeClearOnConnect() {
   _VxCm.VirtualInputWord = 0;
   AfeLayer().RemoteControlWord.store(0);
 }
+
+// The AFE line's own data version; its drive's firmware major must match.
+const uint8_t kAfeDataVersion[3] = {kAfeDataVersionMajor, kAfeDataVersionMinor, kAfeDataVersionRevision};
+
+uint16_t AfeViewIndex() { return _VxCm.CurrentViewIndex; }
 
 }  // namespace
 
@@ -144,9 +153,46 @@ const ComxLine& AfeLine() {
       false,       // chunks are not exclusive
       1017, 1017,  // image-read count on every link
       5,           // connect procedure
-      &AfeIdentify, &AfeClearOnConnect, &AfeImageHandoff,
+      &AfeIdentify, &AfeClearOnConnect, &AfeImageHandoff, _AFE.Replies, kAfeDataVersion, &AfeViewIndex,
   };
   return line;
+}
+
+namespace {
+
+// The AFE drive the USB device list offers, and its tag.
+bool AfeUsbCodeSuits(uint32_t code) { return code == kDevCodeAfe; }
+UnicodeString AfeUsbModelTag(uint32_t code) {
+  return code == kDevCodeAfe ? BrandText(BRAND_AFE_TAG) : BrandText(BRAND_DEVICE_TAG_ERR);
+}
+
+// The drive's name in the AFE image.
+constexpr std::size_t kAfeNameOffsetInImage = 212;
+
+void AfeDriveReport(uint16_t& statusWord, DriveIdentity& identity, char (&imageName)[12]) {
+  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+  statusWord = static_cast<uint16_t>(_AFE._AfeApp.Status.Bytes[0] | (_AFE._AfeApp.Status.Bytes[1] << 8));
+  std::memcpy(imageName, _AFE.DriveImage[0] + kAfeNameOffsetInImage, sizeof imageName);
+  identity = DrvLink().Identity;
+}
+
+}  // namespace
+
+void AfeClearStatusBits(uint8_t mask) {
+  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+  uint8_t& flags = _AFE._AfeApp.Status.Bytes[0];
+  flags = static_cast<uint8_t>(flags & ~mask);
+  DrvLink().StatusFlags.store(flags);
+}
+
+const LinkLine& AfeLinkLine() {
+  static const LinkLine line{false, &AfeUsbCycle, &AfeUsbCodeSuits, &AfeUsbModelTag, &AfeDriveReport};
+  return line;
+}
+
+ImageHandoff& AfeImageHandoff() {
+  static ImageHandoff h(_AFE.ImageLock, &_AFE.DriveImage[0][0], kDriveImageSize, 6);
+  return h;
 }
 
 // ---------------------------------------------------------------- AFE frame

@@ -58,7 +58,7 @@ void AfeIdentify();
 void AfeSendPoll();
 void AfeTerminalSend(uint8_t character);
 void AfeWriteVar(const void* field, int merge, bool store, uint16_t controlSource);
-// Write with the auto-save bit (bit 1 of the VC2 option byte); the send
+// Write with the auto-save bit (bit 1 of DriveOptions); the send
 // callback of the numeric editors on AFE pages is AfeSendVar.
 void AfeSendVarDirect(const void* field);
 void AfeSendVar(const void* field);

@@ -3,6 +3,7 @@
 #include "core/Globvar.h"
 #include "links/Afecomxrx.h"
 #include "links/Afecomxtx.h"
+#include "links/Comxline.h"
 #include "links/Drvusbflashcdx.h"
 #include "links/Drvusbtxrx.h"
 #include "links/LinkMessage.h"
@@ -32,6 +33,7 @@ void AfeUsbExchange() {
       &ReplyMatchesRequest,
       AfeReplyTable.Handler,
       AfeReplyTable.Count,
+      &AfeLine,
   };
   UsbLineExchange(ops);
 }

@@ -13,6 +13,7 @@
 #include "core/VarDescriptor.h"
 #include "links/Drvcomxtx.h"
 #include "links/ImageHandoff.h"
+#include "links/LinkLine.h"
 #include "links/LinkMessage.h"
 #include "links/LinkMessageGroup.h"
 #include "links/RangePoll.h"
@@ -44,7 +45,7 @@ std::atomic<bool> g_noAddressShown{false};
 
 constexpr uint32_t kImageSize = kDriveImageSize;
 
-bool Ethernet() { return Settings.DeviceType == kDeviceVc2Ethernet; }
+bool Ethernet() { return LinkLineInUse().ethernet; }
 
 RangePoll g_listRange;
 RangePoll g_objectRange;
@@ -139,7 +140,7 @@ long ComxImage0Offset(const ComxLine& line, const void* field) {
 }
 
 void ComxWriteVar(const ComxLine& line, const void* field, int merge, bool store, uint16_t controlSource) {
-  if (!DrvLinkReady() || _VxCm.CurrentViewIndex != 0) return;
+  if (!DrvLinkReady() || line.viewIndex() != 0) return;
   uint32_t offset = 0, length = 0;
   const DevWriteRoute route =
       DrvHost().writeRoute ? DrvHost().writeRoute(field, controlSource, offset, length) : DevWriteRoute::ByKey;
@@ -515,7 +516,7 @@ void ComxForgetLostReads(const ComxLine& line) {
   }
 }
 
-ReplyCounters& ComxReplies(const ComxLine& line) { return &line.lock == &_AFE.ImageLock ? _AFE.Replies : _VC2.Replies; }
+ReplyCounters& ComxReplies(const ComxLine& line) { return line.replies; }
 
 void ComxOnReadBlock(const ComxLine& line, const uint8_t* reply, uint32_t length) {
   LinkRecords& l = DrvLink();
@@ -550,8 +551,8 @@ void ComxOnReadBlock(const ComxLine& line, const uint8_t* reply, uint32_t length
     if (complete) {
       r.Active = false;
       if (a[2] == 0) {
-        a[2] = ProgramDataVersion[0];
-        a[3] = ProgramDataVersion[1];
+        a[2] = line.dataVersion[0];
+        a[3] = line.dataVersion[1];
       }
       if (a[line.controlTypeOffset] > 8) a[line.controlTypeOffset] = 0;
       // The views and the news of them reach the user-interface thread

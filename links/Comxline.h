@@ -38,6 +38,11 @@ struct ComxLine {
   void (*identify)();                        // the line's CMD_CONNECT
   void (*clearOnConnect)();                  // line state cleared by a fresh identity
   ImageHandoff& (*handoff)();                // how the link thread's image writes reach the views
+  ReplyCounters& replies;                    // the line's refused replies
+  const uint8_t* dataVersion;                // the program's data version of the line: major, minor, revision
+  // The view the line's pages show (0 the connected drive, 1 the offline
+  // copy): a variable is written to the drive only while it is 0.
+  uint16_t (*viewIndex)();
 };
 const ComxLine& Vc2Line();  // links/Drvcomxtx.cpp
 const ComxLine& AfeLine();  // links/Afecomxtx.cpp

@@ -14,6 +14,7 @@
 #include "links/Comxline.h"
 #include "links/Drvcomxtx.h"
 #include "links/ImageHandoff.h"
+#include "links/LinkLine.h"
 #include "links/LinkMessage.h"
 #include "links/Vc2strdec.h"
 #include "platform/sys/Files.h"
@@ -533,7 +534,7 @@ void DrvOnConnect(const uint8_t* reply, uint32_t length) {
   l.IdentityFlags.store(id.Flags);
   l.FieldbusBoardCode.store(board);
 
-  if ((id.Flags & IDF_BOOT_LOADER) || l.LinkMode.load() != 1 || id.FwMajor != ProgramDataVersion[0]) {
+  if ((id.Flags & IDF_BOOT_LOADER) || l.LinkMode.load() != 1 || id.FwMajor != Vc2Line().dataVersion[0]) {
     LinkFlagClear(0, LF0_FW_COMPATIBLE);
     l.LinkRequest.fetch_or(LREQ_FW_MISMATCH);
   } else if (!(id.Flags & IDF_BUSY)) {
@@ -611,7 +612,7 @@ void ChannelRecords(const uint8_t* p) {
 }  // namespace
 
 void ComxOnScopeData(const ComxLine& line, const uint8_t* reply, uint32_t length) {
-  const bool eth = Settings.DeviceType == kDeviceVc2Ethernet;
+  const bool eth = LinkLineInUse().ethernet;
   ByteCursor c(reply, length);
   c.skip(2);
   const uint16_t pos = c.be16();

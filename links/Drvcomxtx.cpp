@@ -14,6 +14,9 @@
 #include "links/Comxline.h"
 #include "links/ImageHandoff.h"
 #include "links/Drvusbflashcdx.h"
+#include "links/Drvusbtxrx.h"
+#include "links/LinkLine.h"
+#include "links/Usbset.h"
 #include "platform/sys/Tick.h"
 
 const uint8_t ProgramDataVersion[3] = {kVc2DataVersionMajor, kVc2DataVersionMinor, kVc2DataVersionRevision};
@@ -48,6 +51,8 @@ void Vc2ClearOnConnect() {
   _VC2.I2tTestEnable = 0;
   _VC2.RemoteControlWord = 0;
 }
+
+uint16_t Vc2ViewIndex() { return _VxCm.CurrentViewIndex; }
 
 }  // namespace
 
@@ -94,7 +99,7 @@ void DrvWriteVar(const void* field, int merge, bool store, uint16_t controlSourc
 
 void DrvWriteVarFlag(const void* field, bool store) { DrvWriteVar(field, 1, store, DrvActiveControlSource()); }
 
-void DrvSendVar(const void* field) { DrvWriteVarFlag(field, (Settings.Vc2Options & OPT_AUTOSAVE) != 0); }
+void DrvSendVar(const void* field) { DrvWriteVarFlag(field, (Settings.DriveOptions & OPT_AUTOSAVE) != 0); }
 
 void DrvSendVarPair(const void* field) {
   DrvSendVar(field);
@@ -102,7 +107,7 @@ void DrvSendVarPair(const void* field) {
 }
 
 void DrvSendVarSel(const void* field, uint16_t controlSource) {
-  DrvWriteVar(field, 1, (Settings.Vc2Options & OPT_AUTOSAVE) != 0, controlSource);
+  DrvWriteVar(field, 1, (Settings.DriveOptions & OPT_AUTOSAVE) != 0, controlSource);
 }
 
 void DrvSendVarNoSave(const void* field) { DrvWriteVarFlag(field, false); }
@@ -378,7 +383,55 @@ const ComxLine& Vc2Line() {
       true,        // chunks are exclusive
       1024, 1017,  // image-read count: Ethernet / USB
       10,          // connect procedure
-      &DrvIdentify, &Vc2ClearOnConnect, &Vc2ImageHandoff,
+      &DrvIdentify, &Vc2ClearOnConnect, &Vc2ImageHandoff, _VC2.Replies, ProgramDataVersion, &Vc2ViewIndex,
   };
   return line;
+}
+
+namespace {
+
+// The drives the USB device list offers on the VC2 line, and their tags.
+bool Vc2UsbCodeSuits(uint32_t code) {
+  return code == kDevCodeTor0 || code == kDevCodeTord || code == kDevCodeGav || code == kDevCodeYol;
+}
+
+UnicodeString Vc2UsbModelTag(uint32_t code) {
+  switch (code) {
+    case kDevCodeTor0: return BrandText(BRAND_DEVICE_TAG_0 + 0);
+    case kDevCodeTord: return BrandText(BRAND_DEVICE_TAG_0 + 1);
+    case kDevCodeGav: return BrandText(BRAND_DEVICE_TAG_0 + 2);
+    case kDevCodeYol: return BrandText(BRAND_DEVICE_TAG_0 + 3);
+    default: return BrandText(BRAND_DEVICE_TAG_ERR);
+  }
+}
+
+// The drive's name in the VC2 image.
+constexpr std::size_t kVc2NameOffsetInImage = 1280;
+
+void Vc2DriveReport(uint16_t& statusWord, DriveIdentity& identity, char (&imageName)[12]) {
+  std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+  uint8_t st[2];
+  std::memcpy(st, &_VC2.Status, 2);
+  statusWord = static_cast<uint16_t>(st[0] | (st[1] << 8));
+  std::memcpy(imageName, _VC2.DriveImage[0] + kVc2NameOffsetInImage, sizeof imageName);
+  identity = DrvLink().Identity;
+}
+
+}  // namespace
+
+// Over USB the line's exchange cycle and drives; over Ethernet the wider
+// header and the Ethernet limits, and no USB drive of its own.
+const LinkLine& Vc2UsbLinkLine() {
+  static const LinkLine line{false, &DrvUsbCycle, &Vc2UsbCodeSuits, &Vc2UsbModelTag, &Vc2DriveReport};
+  return line;
+}
+
+const LinkLine& Vc2EthernetLinkLine() {
+  static const LinkLine line{true, nullptr, nullptr, nullptr, &Vc2DriveReport};
+  return line;
+}
+
+ImageHandoff& Vc2ImageHandoff() {
+  static ImageHandoff h(_VC2.ImageLock, &_VC2.DriveImage[0][0], kDriveImageSize, 6);
+  return h;
 }

@@ -36,7 +36,8 @@ struct DrvLinkHost {
 };
 DrvLinkHost& DrvHost();
 
-// The program's data version: major, minor, revision.
+// The program's data version of the VC2 line: major, minor, revision (the
+// AFE line's is in its ComxLine).
 extern const uint8_t ProgramDataVersion[3];
 
 bool DrvLinkRunning();

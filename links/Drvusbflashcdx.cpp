@@ -52,6 +52,7 @@ struct LoaderLine {
   void (*forgetReads)();
   void (*const* handlers)(const uint8_t* reply, uint32_t length);
   uint16_t handlerCount;
+  const ComxLine& (*line)();  // the line's records (its refused replies)
 };
 
 uint8_t StatusByte() { return DrvLink().StatusFlags.load(); }
@@ -260,7 +261,7 @@ void Cycle(const LoaderLine& line) {
   bool accepted = false;
   uint32_t received = 0;
   uint8_t code = 0;
-  ReplyCounters& counters = line.afe ? _AFE.Replies : _VC2.Replies;
+  ReplyCounters& counters = line.line().replies;
   if (IsEndMessage(m)) {
     // The end message is never answered: the drive restarts.
     if (f.ContainerTransferPhase.load() == 3) {
@@ -332,6 +333,7 @@ const LoaderLine& Vc2Loader() {
       &Vc2ForgetReads,
       DrvReplyTable.Handler,
       DrvReplyTable.Count,
+      &Vc2Line,
   };
   return line;
 }
@@ -349,6 +351,7 @@ const LoaderLine& AfeLoader() {
       &AfeForgetReads,
       AfeReplyTable.Handler,
       AfeReplyTable.Count,
+      &AfeLine,
   };
   return line;
 }
@@ -369,13 +372,6 @@ void DrvClearStatusBits(uint8_t mask) {
   std::lock_guard<std::mutex> lk(_VC2.ImageLock);
   _VC2.Status.Flags = static_cast<uint8_t>(_VC2.Status.Flags & ~mask);
   DrvLink().StatusFlags.store(_VC2.Status.Flags);
-}
-
-void AfeClearStatusBits(uint8_t mask) {
-  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-  uint8_t& flags = _AFE._AfeApp.Status.Bytes[0];
-  flags = static_cast<uint8_t>(flags & ~mask);
-  DrvLink().StatusFlags.store(flags);
 }
 
 void DrvBootEnqueue(LinkMessage* m) { DrvEnqueue(m, 0); }

@@ -55,6 +55,7 @@ void AfeFlashEnqueue(LinkMessage* m);
 uint32_t DrvFlashRecordCount();
 // The progress record the firmware window draws.
 void DrvSetFlashProgress(uint32_t colour, uint32_t maximum, uint32_t position, int32_t drawn);
-// Clears bits of the drive status byte (and of its link mirror).
+// Clears bits of the drive status byte (and of its link mirror); the
+// AFE's is links/Afecomxtx's, beside its status.
 void DrvClearStatusBits(uint8_t mask);
 void AfeClearStatusBits(uint8_t mask);

@@ -5,6 +5,7 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "links/Debugx.h"
+#include "links/Comxline.h"
 #include "links/Drvcomxrx.h"
 #include "links/Drvcomxtx.h"
 #include "links/Drvusbflashcdx.h"
@@ -64,7 +65,7 @@ void FinishExchange(const UsbLineOps& o, uint8_t requestCode, bool isPoll, bool 
   uint32_t received = 0;
   uint8_t replyCode = 0;
   int error = 0;
-  ReplyCounters& counters = o.afe ? _AFE.Replies : _VC2.Replies;
+  ReplyCounters& counters = o.line().replies;
   if (noReply) {
     UsbCyclePause(500);
     accepted = true;
@@ -180,7 +181,7 @@ bool DrvReplyMatchesRequest(uint8_t request, uint8_t reply) {
   return ReplyRuleAnswers(kUsbCycleReplyRules, request, reply);
 }
 
-void DrvStartDecodeModel() { DrvLink().DecodeModelBits.store(Settings.Vc2Options & OPT_MODEL_MASK); }
+void DrvStartDecodeModel() { DrvLink().DecodeModelBits.store(Settings.DriveOptions & OPT_MODEL_MASK); }
 
 void DrvNoteIdentityModel() {
   uint32_t code;
@@ -362,6 +363,7 @@ void DrvUsbExchange() {
       &DrvReplyMatchesRequest,
       DrvReplyTable.Handler,
       DrvReplyTable.Count,
+      &Vc2Line,
   };
   UsbLineExchange(ops);
 }

@@ -15,6 +15,7 @@
 #pragma once
 #include <cstdint>
 
+struct ComxLine;
 struct LinkMessage;
 struct ReplyCounters;
 
@@ -109,5 +110,6 @@ struct UsbLineOps {
   bool (*matches)(uint8_t requestCode, uint8_t replyCode);
   void (*const* handlers)(const uint8_t* reply, uint32_t length);
   uint16_t handlerCount;
+  const ComxLine& (*line)();                 // the line's records (its refused replies)
 };
 void UsbLineExchange(const UsbLineOps& ops);

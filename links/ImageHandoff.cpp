@@ -112,17 +112,3 @@ void ImageHandoff::Release() {
   uiTakes_ = false;
 }
 
-ImageHandoff& Vc1ImageHandoff() {
-  static ImageHandoff h(_VC1.ImageLock, &_VC1.DriveImage[0][0], kVc1ImageSize, 7);
-  return h;
-}
-
-ImageHandoff& Vc2ImageHandoff() {
-  static ImageHandoff h(_VC2.ImageLock, &_VC2.DriveImage[0][0], kDriveImageSize, 6);
-  return h;
-}
-
-ImageHandoff& AfeImageHandoff() {
-  static ImageHandoff h(_AFE.ImageLock, &_AFE.DriveImage[0][0], kDriveImageSize, 6);
-  return h;
-}

@@ -79,7 +79,8 @@ class ImageHandoff : NonCopyable {
   std::vector<Note> notes_;
 };
 
-// The handoff of each line, over its DriveImage and ImageLock.
+// The handoff of each line, over its DriveImage and ImageLock, kept by the
+// line's own link unit (links/sercom, links/Drvcomxtx, links/Afecomxtx).
 ImageHandoff& Vc1ImageHandoff();
 ImageHandoff& Vc2ImageHandoff();
 ImageHandoff& AfeImageHandoff();

@@ -7,6 +7,7 @@
 
 #include "core/Globvar.h"
 #include "core/Settings.h"
+#include "links/LinkLine.h"
 #include "links/LinkMessageGroup.h"
 #include "links/LinkRest.h"
 #include "links/QueueInsert.h"
@@ -14,8 +15,10 @@
 #include "platform/sys/Sync.h"
 
 // ---------------------------------------------------------------- header word
+bool MsgWideHeader(uint8_t deviceType) { return LinkLineOf(deviceType).ethernet; }
+
 uint16_t MsgHeaderWord(uint8_t command, uint16_t length, uint8_t deviceType) {
-  if (deviceType == 2) return static_cast<uint16_t>((command << 11) | (length & 0x7FF));
+  if (MsgWideHeader(deviceType)) return static_cast<uint16_t>((command << 11) | (length & 0x7FF));
   return static_cast<uint16_t>((command << 10) | (length & 0x3FF));
 }
 
@@ -26,15 +29,15 @@ void MsgPutHeader(uint8_t* data, uint16_t length, uint8_t command, uint8_t devic
 }
 
 uint8_t MsgType(const uint8_t* data, uint8_t deviceType) {
-  return static_cast<uint8_t>(deviceType == 2 ? data[1] >> 3 : data[1] >> 2);
+  return static_cast<uint8_t>(MsgWideHeader(deviceType) ? data[1] >> 3 : data[1] >> 2);
 }
 
 uint16_t MsgLength(const uint8_t* data, uint8_t deviceType) {
   const uint16_t w = static_cast<uint16_t>(data[0] | (data[1] << 8));
-  return static_cast<uint16_t>(deviceType == 2 ? w & 0x7FF : w & 0x3FF);
+  return static_cast<uint16_t>(MsgWideHeader(deviceType) ? w & 0x7FF : w & 0x3FF);
 }
 
-uint16_t MsgMaxLength(uint8_t deviceType) { return deviceType == 2 ? 2047 : 1023; }
+uint16_t MsgMaxLength(uint8_t deviceType) { return MsgWideHeader(deviceType) ? 2047 : 1023; }
 
 void DrvPutHeader(uint8_t* data, uint16_t length, uint8_t command) {
   MsgPutHeader(data, length, command, Settings.DeviceType);

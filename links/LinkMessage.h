@@ -38,15 +38,17 @@ enum : uint8_t {
 };
 
 // ---------------------------------------------------------------- header word
-// Little-endian word at bytes 0..1 of every request and reply. DeviceType 2
-// (VC2 over Ethernet): length bits 0..10, command bits 11..15; every other
-// DeviceType: length bits 0..9, command bits 10..15. The length counts the
-// whole message, header included.
+// Little-endian word at bytes 0..1 of every request and reply. Over
+// Ethernet (the device type's link record says so: VC2 over Ethernet):
+// length bits 0..10, command bits 11..15; otherwise length bits 0..9,
+// command bits 10..15. The length counts the whole message, header
+// included.
+bool MsgWideHeader(uint8_t deviceType);
 uint16_t MsgHeaderWord(uint8_t command, uint16_t length, uint8_t deviceType);
 void MsgPutHeader(uint8_t* data, uint16_t length, uint8_t command, uint8_t deviceType);
 uint8_t MsgType(const uint8_t* data, uint8_t deviceType);
 uint16_t MsgLength(const uint8_t* data, uint8_t deviceType);
-// Longest message the layout can state: 1023, or 2047 on DeviceType 2.
+// Longest message the layout can state: 1023, or 2047 over Ethernet.
 uint16_t MsgMaxLength(uint8_t deviceType);
 
 // The header word as a value.
@@ -59,10 +61,10 @@ struct MessageHeaderWord {
     return MessageHeaderWord{static_cast<uint16_t>(data[0] | (data[1] << 8))};
   }
   uint8_t Command(uint8_t deviceType) const {
-    return static_cast<uint8_t>(deviceType == 2 ? word >> 11 : word >> 10);
+    return static_cast<uint8_t>(MsgWideHeader(deviceType) ? word >> 11 : word >> 10);
   }
   uint16_t Length(uint8_t deviceType) const {
-    return static_cast<uint16_t>(deviceType == 2 ? word & 0x7FF : word & 0x3FF);
+    return static_cast<uint16_t>(MsgWideHeader(deviceType) ? word & 0x7FF : word & 0x3FF);
   }
 };
 

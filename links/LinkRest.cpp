@@ -106,15 +106,3 @@ bool DrvLinkIdle(bool afe, bool usb) {
   if (usb && TerminalRingFree(l.TerminalRing) < kRestRingFree) return false;
   return !(afe ? AfeReadListOutstanding() : DrvReadListOutstanding());
 }
-
-bool Vc1LinkIdle() {
-  const Vc1LinkState& l = _VC1.Link;
-  const uint8_t f0 = l.LinkFlags[0].load();
-  // The main frame takes the read image over: it clears the image-read
-  // flag and allows read lists instead. Either means the image is in.
-  if (!(f0 & VC1_LF0_LINKED) || !(f0 & VC1_LF0_COMPATIBLE) ||
-      !(l.LinkFlags[1].load() & (VC1_LF1_IMAGE_READ | VC1_LF1_READ_LISTS)))
-    return false;
-  if (l.LinkMode.load() != 1 || (l.StatusFlags.load() & VC1_ST_BOOT_LOADER)) return false;
-  return l.QueueCount.load() == 0 && !_OscxVar.CaptureRunning.load() && l.ReadListPending.load() == 0;
-}

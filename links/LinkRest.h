@@ -56,5 +56,5 @@ int64_t LinkRestEndUs(LinkRestQueue q);
 bool DrvLinkIdle(bool afe, bool usb);
 // The VC1 link carries nothing but the poll: linked, compatible, the
 // image read (or taken over by the main frame), LinkMode 1, an empty queue, no capture running, no read list
-// out and no boot loader.
+// out and no boot loader. The VC1 link's own (links/sercom).
 bool Vc1LinkIdle();

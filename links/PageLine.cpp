@@ -1,12 +1,15 @@
 #include "links/PageLine.h"
 
+#include "core/AfeLiveValues.h"
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/VarDescriptor.h"
+#include "core/Vc2LiveValues.h"
 #include "links/Afecomxtx.h"
 #include "links/Comxline.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "links/PnIdentity.h"
 
 namespace {
 
@@ -63,7 +66,8 @@ namespace {
 // live block are the drive record's.
 template <const ComxLine& (*Line)(), void (*Send)(const void*)>
 constexpr PageLine DevPageLine(const char* name, uint8_t* (*image)(unsigned), std::mutex& (*lock)(),
-                               uint8_t* (*liveBytes)(), uint32_t liveSize, bool honourReadOnly) {
+                               uint8_t* (*liveBytes)(), uint32_t liveSize, bool honourReadOnly, uint32_t pnShownAt,
+                               uint32_t pnReceivedAt) {
   return {name,
           image,
           lock,
@@ -85,8 +89,16 @@ constexpr PageLine DevPageLine(const char* name, uint8_t* (*image)(unsigned), st
           nullptr,
           &DevPageGate,
           &DevPageRights,
-          &DevPageReaches};
+          &DevPageReaches,
+          pnShownAt,
+          pnReceivedAt};
 }
+
+// The Profinet identity block lies whole in each line's live block.
+static_assert(kVc2LivePnComDat + kPnIdentityBytes <= kVc2LiveExtraBytes, "the shown block lies in the extra part");
+static_assert(kVc2LivePnComDatReceived + kPnIdentityBytes <= sizeof(Vc2LiveValues));
+static_assert(kAfeLiveNetStation + kPnIdentityBytes <= kAfeLiveNetStationReceived, "the AFE copies do not overlap");
+static_assert(kAfeLiveNetStationReceived + kPnIdentityBytes <= sizeof(AfeLiveValues));
 
 }  // namespace
 
@@ -94,10 +106,12 @@ constexpr PageLine DevPageLine(const char* name, uint8_t* (*image)(unsigned), st
 // unit may use them while the program starts.
 constinit const PageLine kVc2PageLine = DevPageLine<&Vc2Line, &Vc2PageSend>(
     "VC2", [](unsigned i) -> uint8_t* { return _VC2.DriveImage[i]; }, []() -> std::mutex& { return _VC2.ImageLock; },
-    []() -> uint8_t* { return _VC2.Live.Bytes; }, static_cast<uint32_t>(sizeof(_VC2.Live.Bytes)), false);
+    []() -> uint8_t* { return _VC2.Live.Bytes; }, static_cast<uint32_t>(sizeof(_VC2.Live.Bytes)), false,
+    kVc2LivePnComDat, kVc2LivePnComDatReceived);
 constinit const PageLine kAfePageLine = DevPageLine<&AfeLine, &AfePageSend>(
     "AFE", [](unsigned i) -> uint8_t* { return _AFE.DriveImage[i]; }, []() -> std::mutex& { return _AFE.ImageLock; },
-    []() -> uint8_t* { return _AFE.Live.Bytes; }, static_cast<uint32_t>(sizeof(_AFE.Live.Bytes)), true);
+    []() -> uint8_t* { return _AFE.Live.Bytes; }, static_cast<uint32_t>(sizeof(_AFE.Live.Bytes)), true,
+    kAfeLiveNetStation, kAfeLiveNetStationReceived);
 
 uint16_t PageControlSource(uint8_t view) {
   return view < 2 ? _VxCm._DrvAfeCm.ControlSource[view] : static_cast<uint16_t>(0xFFFF);

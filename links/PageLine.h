@@ -62,6 +62,11 @@ struct PageLine {
   // force (by its key or by its image bytes): false for a value outside
   // the image whose key on that bus the drive does not know. Null: always.
   bool (*reaches)(const void* field) = nullptr;
+  // Where the live block keeps the drive's Profinet identity block
+  // (links/PnIdentity.h): the copy the pages show and the copy its object
+  // read fills. Both 0: the line keeps none.
+  uint32_t pnIdentityShownAt = 0;
+  uint32_t pnIdentityReceivedAt = 0;
 };
 // VC2 images under _VC2.ImageLock, DrvReadList, DrvReadObject, DrvSendVar.
 extern const PageLine kVc2PageLine;

@@ -2,17 +2,9 @@
 
 #include <cstring>
 
-#include "core/AfeLiveValues.h"
 #include "core/ByteCursor.h"
-#include "core/Globvar.h"
-#include "core/Vc2LiveValues.h"
 
 static_assert(kPnAtMacs + 6 * kPnMacCount + 1 == kPnIdentityBytes, "the fields fill the block but its last byte");
-static_assert(kVc2LivePnComDat + kPnIdentityBytes <= kVc2LiveExtraBytes, "the shown block lies in the extra part");
-static_assert(kPnAtMacs + 6 * kPnMacCount + 1 == kPnIdentityBytes, "the fields fill the block but its last byte");
-static_assert(kVc2LivePnComDatReceived + kPnIdentityBytes <= sizeof(Vc2LiveValues));
-static_assert(kAfeLiveNetStation + kPnIdentityBytes <= kAfeLiveNetStationReceived, "the AFE copies do not overlap");
-static_assert(kAfeLiveNetStationReceived + kPnIdentityBytes <= sizeof(AfeLiveValues));
 
 namespace {
 // A text field: its bytes up to the first zero; `out` holds size + 1.
@@ -59,17 +51,18 @@ bool ReadPnIdentity(const PageLine& line, PnIdentity& out) {
   return ReadPnIdentity(shown, kPnIdentityBytes, out);
 }
 
-uint8_t* PnIdentityShown(const PageLine& line) {
-  if (&line == &kVc2PageLine) return _VC2.Live.Bytes + kVc2LivePnComDat;
-  if (&line == &kAfePageLine) return _AFE.Live.Bytes + kAfeLiveNetStation;
-  return nullptr;
+namespace {
+// A place of the line's live block; null when the line keeps no block or
+// the block would not lie whole in it.
+uint8_t* LivePlace(const PageLine& line, uint32_t at) {
+  if (at == 0 || !line.liveBytes || at + kPnIdentityBytes > line.liveSize) return nullptr;
+  return line.liveBytes() + at;
 }
+}  // namespace
 
-uint8_t* PnIdentityReceived(const PageLine& line) {
-  if (&line == &kVc2PageLine) return _VC2.Live.Bytes + kVc2LivePnComDatReceived;
-  if (&line == &kAfePageLine) return _AFE.Live.Bytes + kAfeLiveNetStationReceived;
-  return nullptr;
-}
+uint8_t* PnIdentityShown(const PageLine& line) { return LivePlace(line, line.pnIdentityShownAt); }
+
+uint8_t* PnIdentityReceived(const PageLine& line) { return LivePlace(line, line.pnIdentityReceivedAt); }
 
 WatchItem PnIdentityItem(const PageLine& line) {
   WatchItem item{};

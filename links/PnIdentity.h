@@ -1,9 +1,9 @@
 // The identity the Profinet (or EtherNet/IP) interface of a VC2 drive or an
 // AFE reports about itself: a 128-byte block of drive variables kept in the
-// line's block of live values (VC2: shown copy at kVc2LivePnComDat, the
-// received copy the object read fills at kVc2LivePnComDatReceived; AFE:
-// kAfeLiveNetStation and kAfeLiveNetStationReceived; the line is a
-// parameter, VC2 when none is named): IP address at 0 (byte 3 the first group),
+// line's block of live values at the places its PageLine names (VC2: the
+// shown copy at kVc2LivePnComDat, the received copy the object read fills
+// at kVc2LivePnComDatReceived; AFE: kAfeLiveNetStation and
+// kAfeLiveNetStationReceived): IP address at 0 (byte 3 the first group),
 // subnet mask at 4, gateway at 8, vendor id at 12, device id at 14, station
 // name (32 bytes, zero-padded, not necessarily terminated) at 16, device
 // type (25), serial number (16), order id (20) and the MAC addresses of the
@@ -66,7 +66,7 @@ bool ReadPnIdentity(const PageLine& line, PnIdentity& out);
 // The object-read item of the block: field = the shown copy, read-back =
 // the received copy, length 128; not resolved yet.
 WatchItem PnIdentityItem(const PageLine& line);
-// The two copies in the line's block of live values (VC2 or AFE; null for
-// another line).
+// The two copies in the line's block of live values (null for a line
+// that keeps none).
 uint8_t* PnIdentityShown(const PageLine& line);
 uint8_t* PnIdentityReceived(const PageLine& line);

@@ -7,6 +7,7 @@
 
 #include "core/Globvar.h"
 #include "core/Settings.h"
+#include "links/LinkLine.h"
 #include "links/LinkMessage.h"
 #include "links/usbcom.h"
 #include "platform/io/Usb.h"
@@ -19,9 +20,6 @@ namespace {
 constexpr uint32_t kLockWaitMs = 20;
 constexpr int kLockTries = 3;
 constexpr uint32_t kRefreshMs = 401;
-// The drive name field of the live image: VC2 and AFE images differ.
-constexpr std::size_t kVc2NameOffsetInImage = 1280;
-constexpr std::size_t kAfeNameOffsetInImage = 212;
 
 // Takes the list lock the way the shared lists do; owns nothing when the
 // lock does not exist or all waits failed.
@@ -79,19 +77,8 @@ struct DriveReport {
 
 DriveReport ReadDriveReport() {
   DriveReport r;
-  const bool afe = Settings.DeviceType == kDeviceAfe;
-  std::mutex& lock = afe ? _AFE.ImageLock : _VC2.ImageLock;
-  std::lock_guard<std::mutex> lk(lock);
-  if (afe) {
-    r.statusWord = static_cast<uint16_t>(_AFE._AfeApp.Status.Bytes[0] | (_AFE._AfeApp.Status.Bytes[1] << 8));
-    std::memcpy(r.imageName, _AFE.DriveImage[0] + kAfeNameOffsetInImage, 12);
-  } else {
-    uint8_t st[2];
-    std::memcpy(st, &_VC2.Status, 2);
-    r.statusWord = static_cast<uint16_t>(st[0] | (st[1] << 8));
-    std::memcpy(r.imageName, _VC2.DriveImage[0] + kVc2NameOffsetInImage, 12);
-  }
-  r.identity = DrvLink().Identity;
+  const LinkLine& line = LinkLineInUse();
+  if (line.usbDriveReport) line.usbDriveReport(r.statusWord, r.identity, r.imageName);
   return r;
 }
 

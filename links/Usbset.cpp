@@ -3,6 +3,7 @@
 #include <cwchar>
 
 #include "core/Brand.h"
+#include "links/LinkLine.h"
 
 const wchar_t* const kUsbBootPattern = L"#vid_045b&pid_0025#";
 const wchar_t* const kUsbComboEmpty = L"- - - - -";
@@ -11,23 +12,13 @@ const char kUsbNameBoot[12] = {'C', 't', 'r', 'l', 'B', 'o', 'o', 't', 0, 0, 0, 
 const char kUsbNameAccessOff[12] = {'A', 'c', 'c', 'e', 's', 's', ' ', 'O', 'f', 'f', 0, 0};
 
 bool UsbCodeSuitsLine(uint32_t code, uint8_t deviceType) {
-  if (deviceType == 1) return code == kDevCodeTor0 || code == kDevCodeTord || code == kDevCodeGav || code == kDevCodeYol;
-  if (deviceType == 3) return code == kDevCodeAfe;
-  return false;
+  const LinkLine& line = LinkLineOf(deviceType);
+  return line.usbCodeSuits && line.usbCodeSuits(code);
 }
 
 UnicodeString UsbModelTag(uint32_t code, uint8_t deviceType) {
-  if (deviceType == 1) {
-    switch (code) {
-      case kDevCodeTor0: return BrandText(BRAND_DEVICE_TAG_0 + 0);
-      case kDevCodeTord: return BrandText(BRAND_DEVICE_TAG_0 + 1);
-      case kDevCodeGav: return BrandText(BRAND_DEVICE_TAG_0 + 2);
-      case kDevCodeYol: return BrandText(BRAND_DEVICE_TAG_0 + 3);
-      default: return BrandText(BRAND_DEVICE_TAG_ERR);
-    }
-  }
-  if (deviceType == 3) return code == kDevCodeAfe ? BrandText(BRAND_AFE_TAG) : BrandText(BRAND_DEVICE_TAG_ERR);
-  return UnicodeString();
+  const LinkLine& line = LinkLineOf(deviceType);
+  return line.usbModelTag ? line.usbModelTag(code) : UnicodeString();
 }
 
 UnicodeString UsbDrivePattern() {

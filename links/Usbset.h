@@ -18,7 +18,8 @@ constexpr uint32_t kDevCodeYol = 787603;
 constexpr uint32_t kDevCodeAfe = 0xAFEC0490u;
 
 // True when a device with that code may be used on the line of deviceType
-// (1: the four VC2 codes, 3: the AFE code; nothing else).
+// (its link record's codes: the four VC2 codes over USB, the AFE code;
+// nothing else).
 bool UsbCodeSuitsLine(uint32_t deviceCode, uint8_t deviceType);
 
 // The model tag of a device code in the device combo ("[GAV]", "[QRV]",

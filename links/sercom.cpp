@@ -14,6 +14,7 @@
 #include "core/Settings.h"
 #include "links/Comxline.h"
 #include "links/ImageHandoff.h"
+#include "links/LinkLine.h"
 #include "links/LinkRest.h"
 #include "links/QueueInsert.h"
 #include "links/QueueProgress.h"
@@ -1670,4 +1671,28 @@ bool Vc1ReadList(const WatchItem* items, uint16_t count) {
     L().ReadListPending.store(0);
   }
   return true;
+}
+
+ImageHandoff& Vc1ImageHandoff() {
+  static ImageHandoff h(_VC1.ImageLock, &_VC1.DriveImage[0][0], kVc1ImageSize, 7);
+  return h;
+}
+
+bool Vc1LinkIdle() {
+  const Vc1LinkState& l = _VC1.Link;
+  const uint8_t f0 = l.LinkFlags[0].load();
+  // The main frame takes the read image over: it clears the image-read
+  // flag and allows read lists instead. Either means the image is in.
+  if (!(f0 & VC1_LF0_LINKED) || !(f0 & VC1_LF0_COMPATIBLE) ||
+      !(l.LinkFlags[1].load() & (VC1_LF1_IMAGE_READ | VC1_LF1_READ_LISTS)))
+    return false;
+  if (l.LinkMode.load() != 1 || (l.StatusFlags.load() & VC1_ST_BOOT_LOADER)) return false;
+  return l.QueueCount.load() == 0 && !_OscxVar.CaptureRunning.load() && l.ReadListPending.load() == 0;
+}
+
+// The VC1 line speaks its own serial protocol: no USB link of the VC2
+// protocol, no Ethernet.
+const LinkLine& Vc1LinkLine() {
+  static const LinkLine line{false, nullptr, nullptr, nullptr, nullptr};
+  return line;
 }

@@ -9,6 +9,7 @@
 #include "links/Afeusbtxrx.h"
 #include "links/Debugx.h"
 #include "links/Drvusbtxrx.h"
+#include "links/LinkLine.h"
 #include "links/LinkMessage.h"
 #include "links/Usbdevlist.h"
 #include "platform/sys/Str.h"
@@ -38,7 +39,7 @@ UsbBootDriver& UsbBootDriverHooks() {
 void UsbLinkStart() {
   UsbLinkCreate();
   UsbLoadWinUsb();
-  UsbLink().Cycle = Settings.DeviceType == kDeviceVc2Usb ? &DrvUsbCycle : &AfeUsbCycle;
+  UsbLink().Cycle = LinkLineInUse().usbCycle;
 }
 
 void UsbLinkStop() {

@@ -11,14 +11,34 @@
 #   the line supplies its differences through its record. (A drive's
 #   EtherCAT state SAFEOP is no line's name.)
 # - A line's units live in its own folder.
+# - A VC2 page (vc2/pages, vc2/fieldbus, vc2/machine) reaches the VC2 frame
+#   through its page entries (vc2/main/Vc2PageFrame.h), never through the
+#   frame's header VC2FrmMain.h: the frame's state and service record stay
+#   its own. In every spelling (a path or a bare name, quoted or angled);
+#   given a built tree, also through a macro or another header (what each
+#   object read).
+# - A shared room never asks which line it serves: no device type compared
+#   with a line's code (a number or kDeviceVc1 ...) or switched on, no line
+#   record compared by its address (&line == &kVc2PageLine), no read of a
+#   line's global record (_VC1., _VC2., _AFE.). The line gives its
+#   differences through its record. The files that may, and why, are listed
+#   below (may_name_lines): the ones that define the records, the two
+#   places that choose the line by design, and a line's own units kept in a
+#   lower room, which read only their own line's record.
 # A top-level folder with sources that the rank table does not know fails
 # too, so a new room is placed on purpose.
-# - Given a configured (Ninja) build tree of it, the same rules over what that
-#   build really does, whatever the spelling in the sources: each target's
-#   links (a variable, a generator expression, link_libraries()), the sources
-#   it compiles (a target_sources of another room's file) and the headers the
+# - The same rules over what the build really does, whatever the spelling
+#   in the sources, from CMake's code model of a configured tree (its file
+#   API): each target's links (a variable, a generator expression,
+#   link_libraries()) and the sources it compiles (a target_sources of
+#   another room's file), each named by the CMakeLists line that made it. A
+#   hand run with no build tree configures a throwaway tree for this (the
+#   configure step only, some seconds); so does a build tree whose code
+#   model is missing. Given a built (Ninja) tree, also the headers the
 #   compiler read for each object (an include folder with a bare name, an
-#   include through a macro). Headers are known once the objects are built.
+#   include through a macro): a hand run without a built tree judges every
+#   include by its spelling only, which misses those two.
+#   FVS_ROOMS_CMAKE_ARGS: more arguments for that configure.
 # Usage: scripts/check-rooms.sh [tree [build tree]]   (exit 1 and the
 # offending lines)
 set -u
@@ -28,6 +48,8 @@ if [ -n "${2:-}" ]; then
   build=$(cd "$2" 2>/dev/null && pwd -P) && [ -f "$build/build.ninja" ] ||
     { echo "check-rooms: $2 is no configured Ninja build tree" >&2; exit 2; }
 fi
+scratch=$(mktemp -d) || exit 2
+trap 'rm -rf "$scratch"' EXIT
 bad=0
 report() {
   [ -z "$2" ] && return
@@ -186,13 +208,10 @@ cmake_arrows() {
     }' "${lists[@]}"
 }
 
-# The build's own graph (build.ninja and the compiler's dependency records
-# that ninja keeps): an arrow from the room of the folder that declares a
-# target to the room of each library, object and output it links or waits
-# for, and to the room of each source it compiles; and from each source's
-# room to the room of each header its object read. Paths under the build
-# tree belong to the room of the folder that declared them; paths outside
-# the source tree (the system's) are outside the rule.
+# The headers each object read, from the compiler's dependency records that
+# ninja keeps in a built tree: an arrow from the room of each source to the
+# room of each header its object read. Paths outside the source tree (the
+# system's, the build tree's generated ones) are outside the rule.
 graph_arrows() {
   [ -z "$build" ] && return
   local tree
@@ -211,7 +230,7 @@ graph_arrows() {
         return p
       }
       # A path as the build writes it, made relative to the source tree
-      # ("" when it is outside), and its room.
+      # ("" when it is outside).
       function rel(p) {
         if (substr(p, 1, 1) != "/") p = build "/" p
         p = norm(p)
@@ -219,11 +238,6 @@ graph_arrows() {
         return substr(p, length(tree) + 2)
       }
       function roomof(p) { sub(/\/.*/, "", p); return p }
-      # Where a build output was declared: its path under the build tree.
-      function declared(out) {
-        if (substr(out, 1, 1) == "/") { if (index(out, build "/") != 1) return ""; out = substr(out, length(build) + 2) }
-        return roomof(out)
-      }
       $0 == "#deps" { deps = 1; next }
       !deps && /^build / {
         line = substr($0, 7)
@@ -231,19 +245,7 @@ graph_arrows() {
         colon = index(line, ": ")
         out = substr(line, 1, colon - 1); sub(/ .*/, "", out)
         n = split(substr(line, colon + 2), w, " ")
-        rule = w[1]
-        if (rule ~ /^(CXX|C)_COMPILER__/) {
-          src[out] = rel(w[2])
-          if (src[out] != "") print declared(out) " " roomof(src[out]) "\t" out " compiles " src[out]
-        } else if (rule ~ /_(STATIC_LIBRARY|SHARED_LIBRARY|MODULE_LIBRARY|EXECUTABLE)_LINKER__/) {
-          from = declared(out)
-          for (k = 2; k <= n; k++) {
-            if (w[k] == "|" || w[k] == "||") continue
-            to = declared(w[k])
-            if (to == "") { r = rel(w[k]); if (r != "") to = roomof(r) }
-            if (to != "") print from " " to "\t" out " links " w[k]
-          }
-        }
+        if (w[1] ~ /^(CXX|C)_COMPILER__/) src[out] = rel(w[2])
         next
       }
       deps && /^[^ ].*: #deps/ { obj = $0; sub(/: #deps.*/, "", obj); from = (obj in src) ? src[obj] : ""; next }
@@ -251,6 +253,132 @@ graph_arrows() {
         h = $0; sub(/^ +/, "", h); r = rel(h)
         if (r != "" && r != from) print roomof(from) " " roomof(r) "\t" from " includes " r
       }'
+}
+
+# CMake's code model of the tree (its file API, codemodel v2): the reply
+# folder of the build tree given, or of a throwaway tree configured now.
+# Nothing when the tree has no CMakeLists.txt of its own (the rules then
+# read the CMakeLists texts alone) or does not configure (said on stderr).
+code_model() {
+  local reply
+  if [ -n "$build" ]; then
+    reply=$build/.cmake/api/v1/reply
+    if compgen -G "$reply/index-*.json" >/dev/null; then
+      echo "$reply"
+      return
+    fi
+  fi
+  [ -f CMakeLists.txt ] || return
+  mkdir -p "$scratch/tree/.cmake/api/v1/query"
+  : >"$scratch/tree/.cmake/api/v1/query/codemodel-v2"
+  # shellcheck disable=SC2086  # the extra arguments are words
+  if ! cmake -S . -B "$scratch/tree" -G Ninja ${FVS_ROOMS_CMAKE_ARGS:-} >"$scratch/configure.log" 2>&1; then
+    echo "check-rooms: the tree does not configure; its CMakeLists are read as text only:" >&2
+    tail -n 20 "$scratch/configure.log" >&2
+    return
+  fi
+  echo "$scratch/tree/.cmake/api/v1/reply"
+}
+
+# From the code model: an arrow from the room of the folder that declares a
+# target to the room of each target it depends on (a link, whatever its
+# spelling), of each source it compiles and of each include folder it
+# compiles with, each named by the CMakeLists line that made it:
+# "<file>:<line>: <command>(<target> links <target>)".
+# A dependency that another dependency of the same target brings along is
+# that other one's, and is named there only.
+model_arrows() {
+  local reply=$1 index codemodel files=()
+  index=$(find "$reply" -maxdepth 1 -name 'index-*.json' | sort | tail -n 1)
+  [ -n "$index" ] || return
+  codemodel=$(grep -o '"codemodel-v2-[^"]*\.json"' "$index" | head -n 1 | tr -d '"')
+  [ -n "$codemodel" ] || return
+  mapfile -t files < <(grep -o '"target-[^"]*\.json"' "$reply/$codemodel" | tr -d '"' | sort -u | sed "s|^|$reply/|")
+  [ ${#files[@]} -eq 0 ] && return
+  awk -v ranks="$ranks" -v tree="$(pwd)" -v treeP="$(pwd -P)" '
+    BEGIN { n = split(ranks, kv, " "); for (i = 1; i <= n; i++) { split(kv[i], pr, "="); rk[pr[1]] = pr[2] } }
+    # The reply files are written one member a line: each scalar is kept
+    # under its path of keys and array indices, "sources/0/path".
+    FNR == 1 { f = FILENAME; nt++; tf[nt] = f; top = 0; pending = "" }
+    {
+      line = $0; sub(/^[ \t]+/, "", line); sub(/[ \t]+$/, "", line); sub(/,$/, "", line)
+      if (line == "") next
+      if (line == "}" || line == "]") { top--; next }
+      key = ""
+      if (match(line, /^"[^"]*" :/)) {
+        key = substr(line, 2, RLENGTH - 4); rest = substr(line, RLENGTH + 1); sub(/^[ \t]+/, "", rest)
+      } else {
+        rest = line
+        if (pending != "") key = pending
+        else if (top > 0 && kind[top] == "a") key = idx[top]++
+      }
+      pending = ""
+      if (rest == "") { pending = key; next }
+      if (rest == "{" || rest == "[") {
+        top++; kind[top] = (rest == "{") ? "o" : "a"; idx[top] = 0
+        path[top] = (top > 1 && path[top - 1] != "" ? path[top - 1] "/" : "") key
+        next
+      }
+      if (rest == "{}" || rest == "[]") next
+      if (rest ~ /^"/) { rest = substr(rest, 2); sub(/"$/, "", rest) }
+      v[f, (path[top] != "" ? path[top] "/" : "") key] = rest
+    }
+    function roomof(p) { sub(/\/.*/, "", p); return p }
+    # Where a backtrace node of target file t was made: the first of its
+    # frames in a CMakeLists.txt of a room (not a function of cmake/).
+    function where(t, node,   fi, file, last) {
+      last = ""
+      while (node != "") {
+        fi = v[t, "backtraceGraph/nodes/" node "/file"]
+        file = v[t, "backtraceGraph/files/" fi]
+        if (file !~ /^\// && (roomof(file) in rk) && file ~ /\/CMakeLists\.txt$/)
+          return file ":" v[t, "backtraceGraph/nodes/" node "/line"] ": " \
+                 v[t, "backtraceGraph/commands/" v[t, "backtraceGraph/nodes/" node "/command"]]
+        if (last == "") last = file
+        node = v[t, "backtraceGraph/nodes/" node "/parent"]
+      }
+      return last
+    }
+    END {
+      for (i = 1; i <= nt; i++) { t = tf[i]; byid[v[t, "id"]] = t }
+      for (i = 1; i <= nt; i++) {
+        t = tf[i]; room = roomof(v[t, "paths/source"])
+        if (!(room in rk)) continue
+        name = v[t, "name"]
+        for (k = 0; (t, "dependencies/" k "/id") in v; k++) {
+          d = v[t, "dependencies/" k "/id"]
+          if (!(d in byid)) continue
+          brought = 0
+          for (e = 0; (t, "dependencies/" e "/id") in v && !brought; e++) {
+            o = v[t, "dependencies/" e "/id"]
+            if (o == d || !(o in byid)) continue
+            for (m = 0; (byid[o], "dependencies/" m "/id") in v; m++)
+              if (v[byid[o], "dependencies/" m "/id"] == d) { brought = 1; break }
+          }
+          if (brought) continue
+          u = byid[d]
+          print room " " roomof(v[u, "paths/source"]) "\t" where(t, v[t, "dependencies/" k "/backtrace"]) \
+                "(" name " links " v[u, "name"] ")"
+        }
+        for (k = 0; (t, "sources/" k "/path") in v; k++) {
+          sp = v[t, "sources/" k "/path"]
+          if (sp ~ /^\// || v[t, "sources/" k "/isGenerated"] == "true") continue
+          print room " " roomof(sp) "\t" where(t, v[t, "sources/" k "/backtrace"]) "(" name " compiles " sp ")"
+        }
+        # An include folder inside a room (the root of the tree is none): a bare
+        # name resolves through it. One a CMakeLists line, whichever target
+        # inherits it.
+        for (g = 0; (t, "compileGroups/" g "/language") in v; g++)
+          for (k = 0; (t, "compileGroups/" g "/includes/" k "/path") in v; k++) {
+            ip = v[t, "compileGroups/" g "/includes/" k "/path"]
+            if (index(ip, tree "/") == 1) ip = substr(ip, length(tree) + 2)
+            else if (index(ip, treeP "/") == 1) ip = substr(ip, length(treeP) + 2)
+            else continue
+            print room " " roomof(ip) "\t" where(t, v[t, "compileGroups/" g "/includes/" k "/backtrace"]) \
+                  "(includes from " ip "/)"
+          }
+      }
+    }' "${files[@]}"
 }
 
 # The verdicts sorted, then split by kind (in the shell: each process
@@ -261,13 +389,134 @@ while IFS=$'\t' read -r kind where; do
     L) line_hits+="$where"$'\n' ;;
     A) above_hits+="$where"$'\n' ;;
   esac
-done < <({ include_arrows; cmake_arrows; graph_arrows; } | judge | sort -u)
+done < <({
+  include_arrows
+  model=$(code_model)
+  if [ -n "$model" ]; then model_arrows "$model"; else cmake_arrows; fi
+  graph_arrows | tee "$scratch/graph"
+} | judge | sort -u)
 report "a line's header included or library linked outside that line (a line includes and links only itself and the shared rooms; a shared room neither includes nor links a line):" \
   "${line_hits%$'\n'}"
 report "a room includes or links a room above it:" "${above_hits%$'\n'}"
 
+# The shared rooms' files that may name the lines, and what each may do:
+#   records  define the records or choose the line by design: read every
+#            line's record and test the device type;
+#   switch   choose the line by design: test the device type, read no
+#            line's record;
+#   vc1, vc2, afe  a line's own unit kept in a lower room: read that line's
+#            record only, test nothing.
+# One entry a unit (its .h and .cpp alike); every other file of a shared
+# room does neither.
+declare -A may_name_lines=(
+  # The records themselves and the table of each device type's places.
+  [core/Globvar]=records          # the global records and LineGlobalsOf
+  [core/Settings]=records         # the device types and the settings' defaults
+  [core/DevDictGlobals]=records   # the dictionary's inputs in the lines' records
+  [links/PageLine]=records        # the pages' line records of VC2 and AFE
+  [links/LinkLine]=records        # each device type's link record
+  # The places that choose the line by design.
+  [links/Debugx]=records          # the facade: each Dev operation switches on the device type
+  [core/forms/FormxMain]=switch   # the main form: the device selector and the switch of frames
+  [core/forms/MainFrameShell]=switch  # the selector's name of the chosen line
+  # The VC1 line's own units: its serial link and replies, its CiA 301
+  # blocks, its firmware files, link, boot programs and window.
+  [links/sercom]=vc1 [links/Vc1strdec]=vc1 [links/Vc1CiA301Blocks]=vc1
+  [flash/Vc1FlashFile]=vc1 [flash/Vc1FlashLink]=vc1 [flash/ShBoot]=vc1 [flash/forms/VC1FlashSH7047]=vc1
+  # The VC2 line's own units: its builders and replies (what the AFE shares
+  # of them takes the line as a ComxLine), its USB exchange and boot
+  # loader (the AFE's share of them takes it from UsbLineOps and
+  # LoaderLine), its Ethernet link and pages, its cam editor window.
+  [links/Drvcomxtx]=vc2 [links/Drvcomxrx]=vc2 [links/Drvusbtxrx]=vc2 [links/Drvusbflashcdx]=vc2
+  [links/Netcom]=vc2 [links/Netutx]=vc2
+  [links/forms/EthIpFrame]=vc2 [links/forms/Frm_EthernetSet]=vc2 [links/forms/Frm_IP_Drv_Set]=vc2
+  [cam/Vc2camx]=vc2
+  # The AFE line's own units: its builders, replies and USB exchange.
+  [links/Afecomxtx]=afe [links/Afecomxrx]=afe [links/Afeusbtxrx]=afe
+)
+shared=()
+for room in core links pages scope print commissioning flash cam; do [ -d "$room" ] && shared+=("$room"); done
+may=""
+for unit in "${!may_name_lines[@]}"; do may+="$unit=${may_name_lines[$unit]} "; done
+line_asks=""
+if [ ${#shared[@]} -gt 0 ]; then
+  line_asks=$(find "${shared[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) | sort | xargs -r awk -v may="$may" '
+    BEGIN { n = split(may, kv, " "); for (i = 1; i <= n; i++) { split(kv[i], p, "="); cls[p[1]] = p[2] } }
+    FNR == 1 { unit = FILENAME; sub(/\.(h|cpp)$/, "", unit); c = (unit in cls) ? cls[unit] : ""; incomment = 0 }
+    # The code of a line: comments, string and character literals blanked.
+    function code(line,   out, i, n, ch, j, q) {
+      out = ""; n = length(line); i = 1
+      while (i <= n) {
+        if (incomment) {
+          j = index(substr(line, i), "*/")
+          if (j == 0) return out
+          i += j + 1; incomment = 0; continue
+        }
+        ch = substr(line, i, 2)
+        if (ch == "//") return out
+        if (ch == "/*") { incomment = 1; i += 2; continue }
+        ch = substr(line, i, 1)
+        if (ch == "\"" || ch == "\047") {
+          q = ch; j = i + 1
+          while (j <= n && substr(line, j, 1) != q) j += (substr(line, j, 1) == "\\") ? 2 : 1
+          out = out q q; i = j + 1; continue
+        }
+        out = out ch; i++
+      }
+      return out
+    }
+    {
+      if (!incomment && index($0, "_VC") == 0 && index($0, "_AFE") == 0 && index($0, "evice") == 0 &&
+          index($0, "Line") == 0 && index($0, "/*") == 0)
+        next
+      t = code($0)
+      asks = 0
+      # A read of a line global record: its own line`s in its own unit.
+      r = t
+      while (!asks && match(r, /(^|[^A-Za-z0-9_])_(VC1|VC2|AFE)\./)) {
+        tok = substr(r, RSTART, RLENGTH); sub(/^[^_]/, "", tok)
+        owner = tolower(substr(tok, 2, length(tok) - 2))
+        if (c != "records" && c != owner) asks = 1
+        r = substr(r, RSTART + RLENGTH)
+      }
+      # A line test: a device type compared with a line`s code (a number,
+      # kDeviceVc1 ...) or switched on, a line`s code compared or a case of
+      # it, a line record compared by its address.
+      if (!asks && c != "records" && c != "switch") {
+        dt = "([A-Za-z_][A-Za-z0-9_]*(\\.|->))*[A-Za-z_]*[Dd]evice[Tt]ype[A-Za-z0-9_]*(\\(\\))?"
+        code_ = "([0-9]+|kDevice(Vc1|Vc2Usb|Vc2Ethernet|Afe))([^A-Za-z0-9_]|$)"
+        op = "[ \t]*(==|!=|[ \t]<=?[ \t]|[ \t]>=?[ \t])[ \t]*"
+        named = "kDevice(Vc1|Vc2Usb|Vc2Ethernet|Afe)"
+        if (t ~ (dt op code_) || t ~ ("(^|[^A-Za-z0-9_])[0-9]+" op dt) || t ~ (named op) || t ~ (op named) ||
+            t ~ /switch[ \t]*\([^)]*[Dd]evice[Tt]ype/ || t ~ ("case[ \t]+" named) ||
+            t ~ /&[A-Za-z_][A-Za-z0-9_.>-]*[ \t]*[!=]=[ \t]*&k[A-Za-z0-9_]*Line([^A-Za-z0-9_]|$)/ ||
+            t ~ /&k[A-Za-z0-9_]*Line[ \t]*[!=]=/)
+          asks = 1
+      }
+      if (asks) print FILENAME ":" FNR ":" $0
+    }')
+fi
+report "a shared room asks which line it serves (a device type tested, a line record compared, a line's global record read; the line gives its differences through its record, scripts/check-rooms.sh lists the files that may):" \
+  "$line_asks"
+
 report "pages/ names a line (the line supplies its differences through its record):" \
   "$(grep -rnE 'VC1|VC2|Vc1|Vc2|Afe|vc1/|vc2/|afe/|(^|[^A-Z])AFE' pages/ 2>/dev/null)"
+# The VC2 frame's header reached from a VC2 page: by its name in an include
+# of any spelling, and (given a built tree) among the headers the page's
+# object read, which the graph's arrows name.
+vc2_page_dirs=()
+for d in vc2/pages vc2/fieldbus vc2/machine; do [ -d "$d" ] && vc2_page_dirs+=("$d"); done
+frame_hits=""
+if [ ${#vc2_page_dirs[@]} -gt 0 ]; then
+  frame_hits=$(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]([^">]*/)?VC2FrmMain\.h[">]' \
+                 "${vc2_page_dirs[@]}" --include='*.h' --include='*.cpp' 2>/dev/null)
+  while IFS= read -r hit; do
+    [ -n "$hit" ] && frame_hits+=${frame_hits:+$'\n'}$hit
+  done < <(sed -nE 's#^vc2 vc2\t(vc2/(pages|fieldbus|machine)/[^ ]* includes vc2/main/VC2FrmMain\.h)$#\1#p' "$scratch/graph")
+fi
+report "a VC2 page includes the VC2 frame's header (a page reaches the frame through vc2/main/Vc2PageFrame.h):" \
+  "$frame_hits"
+
 strays=$(find vc2 vc1 afe -iname 'afe*' -o -iname 'vc1*' -o -iname 'vc2*' 2>/dev/null)
 for line in vc2 vc1 afe; do
   report "a unit of another line under $line/:" \

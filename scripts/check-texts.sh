@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # A four-language text (four wide or Unicode literals in a row: Italian,
-# English, French, Chinese; L"", u"", U"" and u8"" alike) is said once: a text that stands letter for letter in two
-# line folders (vc1/, vc2/, afe/) belongs in a shared text unit (pages/ or
-# core/), so a mend reaches every line. Literals written next to each other
+# English, French, Chinese; L"", u"", U"" and u8"" alike) is said once: a
+# text that stands letter for letter in two line folders (vc1/, vc2/, afe/)
+# belongs in a shared text unit (pages/ or core/), and a text a shared room
+# says is used from there, never copied into a line, so a mend reaches every
+# line. (Two shared units saying the same text are left alone: each serves
+# every line.) Literals written next to each other
 # count as one; a run of 8, 12, ... literals is a four-slot table and counts
 # four by four; a run whose length is not a multiple of four is a list, not a
 # text. Texts without a letter or digit (empty, dashes, signs) are not texts.
@@ -12,8 +15,15 @@ cd "${1:-$(dirname "$0")/..}" || exit 2
 export LC_ALL=C
 
 dirs=()
-for d in vc1 vc2 afe; do [ -d "$d" ] && dirs+=("$d"); done
-[ ${#dirs[@]} -eq 0 ] && exit 0
+lines=0
+for d in vc1 vc2 afe; do [ -d "$d" ] && dirs+=("$d") && lines=$((lines + 1)); done
+[ $lines -eq 0 ] && exit 0
+for d in core links pages scope print commissioning flash cam; do [ -d "$d" ] && dirs+=("$d"); done
+
+# The copies of shared texts the lines held when that rule came, each still
+# to be said once (the list only shrinks); a tree without the list has none.
+known=""
+[ -f scripts/check-texts-copies.txt ] && known=scripts/check-texts-copies.txt
 
 out=$(mktemp) || exit 2
 # One line per text: the four literals joined by \034, a tab, file:line.
@@ -79,32 +89,64 @@ find "${dirs[@]}" -type f \( -name '*.cpp' -o -name '*.h' \) | sort |
     }
   }
   END { endrun() }
-' | sort | awk -F '\t' '
-  function flush(   k, nl, folders, f, list) {
+' | sort | awk -F '\t' -v known="$known" '
+  BEGIN {
+    # The copies the tree held when the shared-unit rule came: "file<TAB>text"
+    # lines, the text as the report shows it.
+    while (known != "" && (getline k <known) > 0) {
+      if (k == "" || k ~ /^#/) continue
+      listed[k] = 1
+    }
+  }
+  function flush(   k, nl, ns, folders, f, list, shown, fresh) {
     if (key == "") return
-    nl = 0; list = ""
+    nl = 0; ns = 0; list = ""; fresh = 0
+    shown = key; gsub(SUBSEP, "\" | \"", shown); shown = "\"" shown "\""
     for (k = 1; k <= nf; k++) {
       split(where[k], f, "/")
-      if (!(f[1] in folders)) { folders[f[1]] = 1; nl++ }
+      if (f[1] == "vc1" || f[1] == "vc2" || f[1] == "afe") {
+        if (!(f[1] in folders)) { folders[f[1]] = 1; nl++ }
+      } else ns++
       list = list "    " where[k] "\n"
     }
     if (nl >= 2) {
-      shown = key; gsub(SUBSEP, "\" | \"", shown)
-      printf "\"%s\"\n%s", shown, list
+      printf "%s\n%s", shown, list >twice
       bad = 1
+    } else if (nl == 1 && ns >= 1) {
+      for (k = 1; k <= nf; k++) {
+        split(where[k], f, ":")
+        if (f[1] !~ /^(vc1|vc2|afe)\//) continue
+        if ((f[1] "\t" shown) in listed) seen[f[1] "\t" shown] = 1
+        else fresh = 1
+      }
+      if (fresh) {
+        printf "%s\n%s", shown, list >copied
+        bad = 1
+      }
     }
   }
   $1 != key { flush(); key = $1; nf = 0 }
   { where[++nf] = $2 }
   END {
     flush()
+    for (k in listed)
+      if (!(k in seen)) { print "    " k >gone; bad = 1 }
     if (bad) exit 1
   }
-' >"$out"
+' twice="$out.twice" copied="$out.copied" gone="$out.gone"
 rc=$?
 if [ $rc -ne 0 ]; then
-  echo "four-language texts standing letter for letter in two line folders (say each once in a shared text unit under pages/ or core/):"
-  cat "$out"
+  report() {
+    [ -s "$2" ] || return 0
+    echo "$1"
+    cat "$2"
+  }
+  report "four-language texts standing letter for letter in two line folders (say each once in a shared text unit under pages/ or core/):" "$out.twice"
+  report "four-language texts a shared room says and a line says again (use the shared unit's text from the line):" "$out.copied"
+  if [ -s "$out.gone" ]; then
+    echo "copies $known lists that the tree no longer holds (drop them from the list: it only shrinks):"
+    sort "$out.gone"
+  fi
 fi
-rm -f "$out"
+rm -f "$out" "$out.twice" "$out.copied" "$out.gone"
 exit $rc

@@ -11,6 +11,7 @@
 #include "afe/main/AfeFrmMain.h"
 #include "afe/model/AfeDefaultData.h"
 #include "afe/print/AfePrintList.h"
+#include "core/Brand.h"
 #include "core/Factor.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
@@ -163,21 +164,26 @@ void AfeHandleDroppedFiles(const std::vector<UnicodeString>& files) {
 namespace {
 
 // What the oscilloscope takes from the AFE line: the 100 us time base, a
-// new time base stopping the capture, its reply size; no tuning window,
-// positioning test or terminal, and its defaults are not kept. The AFE
-// drive answers through the VC2 record's identity and image.
+// new time base stopping the capture, its reply size, catalogue 4; no
+// tuning window, positioning test or terminal, and its defaults are not
+// kept. The model code its captures and .scf files carry, and the image
+// the signal scales read, are the VC2 drive model's, as on every line but
+// the VC1 line's captures: files written on one line open on another, and
+// the scales serve the VC2 catalogues.
 const OscLine& ScopeLine() {
   static const OscLine line{.LineCode = kDeviceAfe, .TimeBaseLine = 1, .TimeBaseByIndex = false,
                             .Start = &AfeScopeStart, .Stop = &AfeScopeStop, .StopsOnTimeBase = true,
                             .ConfigSlot = 2, .PresetKeepsSlot = false, .ReplyMax = 1464, .Tuning = nullptr,
                             .Positioning = nullptr, .Terminal = nullptr, .Identity = &_VC2.CurrentIdentity,
                             .ScfIdentity = &_VC2.CurrentIdentity, .ScaleImageLock = &_VC2.ImageLock,
-                            .ScaleImage = _VC2.DriveImage[0]};
+                            .ScaleImage = _VC2.DriveImage[0], .ModelCatalogues = {4, 4, 4, 4},
+                            .ModelTagVersionMax = kVc1DataVersionMajor};
   return line;
 }
 
-// What the factor files take from the AFE line: the identity and pole
-// pitch of the VC2 record, where the AFE drive's identity lives.
+// What the factor files take from the AFE line, which shows no factor
+// page: the program's drive-model identity and pole pitch, the VC2
+// record's, as the oscilloscope's files take them.
 const FactorLine kFactorLine{&_VC2.CurrentIdentity,
                              [](unsigned view) -> const uint8_t* { return _VC2.DriveImage[view]; }, 200};
 

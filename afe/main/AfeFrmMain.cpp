@@ -269,7 +269,7 @@ void AfeDrawSaveStateCell(TImage* image, StbarCell** cells, uint16_t index) {
     return;
   }
   cv->Font->Style = TFontStyles{fsBold};
-  const bool autoSave = (Settings.Vc2Options & OPT_AUTOSAVE) != 0;
+  const bool autoSave = (Settings.DriveOptions & OPT_AUTOSAVE) != 0;
   const bool raised = autoSave || AfeDataModified();
   if (raised) {
     // A raised button face: light top-left, dark bottom-right.
@@ -539,7 +539,7 @@ void TAfeFrameMain::Init() {
   DevCountMapEntriesAfeA();
   DevCountMapEntriesAfeB();
   // The oscilloscope works on the AFE's channels and signals.
-  OscSelectCatalogue(OscCatalogueForModel(3, 0));
+  OscSelectCatalogue(OscCatalogueForModel(OscLineOf(kDeviceAfe), 0));
   _OscxVar.LiveConfig = Settings.OscLineConfig[2];
   OscValidateChannelSignals(_OscxVar.LiveConfig);
   AfeSortSizeTable();
@@ -566,7 +566,7 @@ void TAfeFrameMain::Start() {
   TFormMain* m = FormMain;
   if (m) {
     m->SetupDeviceTypeSelector(ComboBox_DevType);
-    m->Menu_Autosalva->Checked = (Settings.Vc2Options & OPT_AUTOSAVE) != 0;
+    m->Menu_Autosalva->Checked = (Settings.DriveOptions & OPT_AUTOSAVE) != 0;
     m->Menu_ZEB->Visible = true;
     m->Menu_Terminal->Visible = false;
     m->Menu_Monitor->Visible = false;
@@ -657,7 +657,7 @@ void TAfeFrameMain::Shutdown() {
 // the send window says itself why a store failed.
 const frameparts::CloseQuestionLine kAfeCloseQuestion = {
     &Answered,
-    [] { return (Settings.Vc2Options & OPT_AUTOSAVE) != 0; },
+    [] { return (Settings.DriveOptions & OPT_AUTOSAVE) != 0; },
     &AfeDataModified,
     MB_ICONEXCLAMATION,
     [] { return frameparts::SaveAllBy(g_AfeFrameServices.SendImageToDrive); },

@@ -487,7 +487,7 @@ void TAfeFrameMain::RereadDriveImage() {
 
 void TAfeFrameMain::CheckDataModified() {
   if (!LinkFlagTest(1, LF1_NORMAL_COM) || !LinkFlagTest(0, LF0_LINK_UP)) return;
-  if ((Settings.Vc2Options & OPT_AUTOSAVE) || AfeDataModified()) return;
+  if ((Settings.DriveOptions & OPT_AUTOSAVE) || AfeDataModified()) return;
   bool differs;
   {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);

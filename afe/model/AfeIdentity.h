@@ -6,13 +6,12 @@
 #pragma once
 #include <cstdint>
 
+#include "core/Brand.h"
 #include "core/FileRecords.h"
 
 constexpr uint8_t kAfeFamilyCode = 8;
-// The AFE line's own data version (released together with the VC2 data).
-constexpr uint8_t kAfeDataVersionMajor = 4;
-constexpr uint8_t kAfeDataVersionMinor = 39;
-constexpr uint8_t kAfeDataVersionRevision = 2;
+// The AFE line's own data version (kAfeDataVersionMajor, minor, revision)
+// is in core/Brand.h, where the link that sends it reads it too.
 extern uint8_t AfeDataVersionBlock[3];  // major, minor, revision
 extern IdentityRecord AfeIdentity;
 

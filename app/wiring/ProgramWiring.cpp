@@ -61,6 +61,11 @@ int AppMessageBox(const UnicodeString& text, const UnicodeString& caption, unsig
 void InstallCamEditor() {
   g_Vc2PageServices.OpenCamEditor = &Vc2ShowCamEditor;
   g_Vc2FrameServices.ApplyCamEditRights = &Vc2ApplyCamEditRights;
+  g_CamLine.Records = []() -> const CamLineRecords* {
+    static const CamLineRecords records{_VC2.ImageLock, _VC2.DriveImage, _VC2.Transfer, _VC2.CurrentIdentity,
+                                        _VC2._DrvApp._AppCam};
+    return &records;
+  };
   g_CamLine.SetTransferRange = &Vc2SetTransferRange;
   g_CamLine.ShowSendWindow = &Vc2ShowSendDriveWindow;
   g_CamLine.SetUnsavedData = &Vc2SetUnsavedData;
@@ -164,12 +169,6 @@ void InstallProgramServices() {
     _OscxVar.OscViewerFileName = path;
     if (g_Vc2FrameServices.OpenScopeFile)
       g_Vc2FrameServices.OpenScopeFile(path);
-    else
-      ShowFunctionNotAvailable();
-  };
-  g_OscShowTerminal = [] {
-    if (g_Vc2FrameServices.Tools.ShowTerminal)
-      g_Vc2FrameServices.Tools.ShowTerminal();
     else
       ShowFunctionNotAvailable();
   };

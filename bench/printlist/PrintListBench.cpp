@@ -35,7 +35,7 @@ void LongListPreview(benchmark::State& state) {
   GlobvarInit();
   std::memset(&Settings, 0, sizeof Settings);
   Settings.DeviceType = kDeviceVc2Usb;
-  Settings.Vc2Options = 2 << 3;  // drive model 2
+  Settings.DriveOptions = 2 << 3;  // drive model 2
   UiTest::EnsureApplication();
   DevInitExtraRanges();
   DevSelectVc2Dictionary();

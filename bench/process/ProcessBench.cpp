@@ -1404,7 +1404,7 @@ NetAdapter LoopAdapter() {
 TFormMain* StartMainForm(uint8_t deviceType, const UnicodeString& commandLine) {
   LoadSettings();
   Settings.DeviceType = deviceType;
-  Settings.Vc2Options = static_cast<uint8_t>((Settings.Vc2Options & ~OPT_MODEL_MASK) | (2u << 3));
+  Settings.DriveOptions = static_cast<uint8_t>((Settings.DriveOptions & ~OPT_MODEL_MASK) | (2u << 3));
   Settings.UiLanguage = 1;
   SaveSettings();
   _VxCm.CommandLine = commandLine;

@@ -8,6 +8,7 @@
 #include "core/DevUserDict.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
+#include "core/PageNode.h"
 #include "core/ServiceAccess.h"
 #include "core/Settings.h"
 #include "core/SettingsOrigin.h"
@@ -308,6 +309,14 @@ void TellSettingsSaveFailed() {
 
 bool MainFrameSwitchPending(MainFrameLine line) { return LineOfDeviceType(Settings.DeviceType) != line; }
 
+// The records of a line's frame. Taken by the frame's line, not by the
+// device type marked active: a frame starting (and setting its model) runs
+// before the switch marks its device type so.
+static const LineGlobals* GlobalsOfLine(MainFrameLine line) {
+  static constexpr uint8_t kDeviceTypeOf[LINE_COUNT] = {kDeviceVc1, kDeviceVc2Usb, kDeviceAfe};
+  return line < LINE_COUNT ? LineGlobalsOf(kDeviceTypeOf[line]) : nullptr;
+}
+
 MainFrameLine LineOfDeviceType(unsigned deviceType) {
   switch (deviceType) {
     case 0:
@@ -602,25 +611,23 @@ void TFormMain::SwitchProductLine() {
       Menu_tar_sensor_pos->Visible = true;
       Menu_ArchivioMotore->Visible = true;
       Menu_Parametridafile->Visible = false;
-      _VC1.CurrentPageNode[0] = _VC1.CurrentPageNode[1] = nullptr;
       break;
     case LINE_VC2:
       Menu_TipoDrive1->Visible = true;
       Menu_tar_sensor_pos->Visible = true;
       Menu_ArchivioMotore->Visible = true;
       Menu_Parametridafile->Visible = true;
-      _VC2.CurrentPageNode[0] = _VC2.CurrentPageNode[1] = nullptr;
       break;
     case LINE_AFE:
       Menu_TipoDrive1->Visible = false;
       Menu_tar_sensor_pos->Visible = false;
       Menu_ArchivioMotore->Visible = false;
       Menu_Parametridafile->Visible = false;
-      _AFE.CurrentPageNode[0] = _AFE.CurrentPageNode[1] = nullptr;
       break;
     default:
       break;
   }
+  ResetCurrentPageNodes(type);
   if (line < LINE_COUNT && g_factories[line]) {
     TMainFrame* f = g_factories[line](this);
     frames_[line] = f;
@@ -703,14 +710,15 @@ void TFormMain::Menu_PasswordClick(TObject*) { ShowPasswordDialog(0); }
 void TFormMain::Menu_AutosalvaClick(TObject*) {
   const MainFrameLine line = ExistingLine();
   if (line != LINE_VC1 && line != LINE_VC2) return;
+  const LineGlobals* globals = GlobalsOfLine(line);
+  if (!globals) return;
   Menu_Autosalva->Checked = !Menu_Autosalva->Checked;
-  uint8_t& options = line == LINE_VC1 ? Settings.Vc1Options : Settings.Vc2Options;
+  uint8_t& options = *globals->Options;
   if (Menu_Autosalva->Checked)
     options = static_cast<uint8_t>(options | OPT_AUTOSAVE);
   else
     options = static_cast<uint8_t>(options & ~OPT_AUTOSAVE);
-  Stbarx* bar = line == LINE_VC1 ? _VC1.Stbar : _VC2.Stbar;
-  if (bar) bar->Redraw();
+  if (Stbarx* bar = *globals->Stbar) bar->Redraw();
 }
 
 void TFormMain::SetLanguage(unsigned lang, TMenuItem* item) {
@@ -738,8 +746,9 @@ void TFormMain::Menu_Ver_DriveClick(TObject*) {
 void TFormMain::SetModel(uint8_t bits, TMenuItem* item, bool zeb) {
   const MainFrameLine line = ExistingLine();
   TMainFrame* f = ExistingFrame();
-  if ((line == LINE_VC1 && !zeb) || line == LINE_VC2) {
-    uint8_t& options = line == LINE_VC1 ? Settings.Vc1Options : Settings.Vc2Options;
+  const LineGlobals* globals = GlobalsOfLine(line);
+  if (globals && ((line == LINE_VC1 && !zeb) || line == LINE_VC2)) {
+    uint8_t& options = *globals->Options;
     options = static_cast<uint8_t>((options & ~OPT_MODEL_MASK) | bits);
     f->FrameModelChanged();
     f->FrameReloadPage();

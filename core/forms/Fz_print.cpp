@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "core/Brand.h"
+#include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/UiHooks.h"
 #include "core/Utx.h"
@@ -23,7 +24,6 @@ const LangText4 kTxtPrintParamName = {{L"Nome parametro", L"Parameter name", L"N
 const LangText4 kTxtPrintValue = {{L"Valore", L"Value", L"Valeur", L"数值"}};
 const LangText4 kTxtPrintUnit = {{L"Unità M.", L"Unit", L"Unité", L"单位"}};
 const LangText4 kTxtPrintIndex = {{L"Indice", L"Index", L"Indice", L"索引"}};
-const LangText4 kTxtPrintAfe = {{L"Active Front End", L"Active Front End", L"Active Front End", L"主动前端"}};
 const LangText4 kTxtPrintDrive = {{L"Azionamento", L"Drive", L"Variateur", L"驱动器"}};
 const LangText4 kTxtPrintNotStarted = {
     {L"Stampa non avviata!", L"Printing could not start!", L"L'impression n'a pas pu démarrer !", L"无法开始打印！"}};
@@ -437,13 +437,10 @@ float PrintDrawFooter(TCanvas* canvas, _Prw_Dat& job, float x, float y, uint32_t
 }
 
 UnicodeString PrintModelTitleText() {
-  switch (Settings.DeviceType) {
-    case 0: return BrandText(BRAND_VER_DRIVE_0 + ((Settings.Vc1Options & OPT_MODEL_MASK) >> 3));
-    case 1:
-    case 2: return BrandText(BRAND_VER_DRIVE_0 + ((Settings.Vc2Options & OPT_MODEL_MASK) >> 3));
-    case 3: return Tx(kTxtPrintAfe);
-    default: return UnicodeString();
-  }
+  const LineGlobals* line = LineGlobalsOf(Settings.DeviceType);
+  if (!line) return UnicodeString();
+  if (line->PrintTitle) return Tx(*line->PrintTitle);
+  return BrandText(BRAND_VER_DRIVE_0 + ((*line->Options & OPT_MODEL_MASK) >> 3));
 }
 
 float PrintDrawModelTitle(TCanvas* canvas, _Prw_Dat& job, float x, float y, bool draw) {

@@ -103,7 +103,8 @@ void PrintMeasureFonts(_Prw_Dat& job, uint32_t dpi);
 float PrintDrawHeader(TCanvas* canvas, _Prw_Dat& job, float x, float y, bool draw);
 float PrintDrawFooter(TCanvas* canvas, _Prw_Dat& job, float x, float y, uint32_t page, bool draw);
 float PrintDrawModelTitle(TCanvas* canvas, _Prw_Dat& job, float x, float y, bool draw);
-// The text of the model title (by DeviceType and the line's model bits).
+// The text of the model title: the line's product title, or the name of its
+// drive model (LineGlobalsOf, core/Globvar.h).
 UnicodeString PrintModelTitleText();
 // Draws one line when it fits above bottom (y + room < bottom); returns
 // whether it fitted. y advances; lastLine receives the last line consumed
@@ -158,7 +159,6 @@ extern const LangText4 kTxtPrintParamName;     // "Nome parametro"
 extern const LangText4 kTxtPrintValue;         // "Valore"
 extern const LangText4 kTxtPrintUnit;          // "Unità M."
 extern const LangText4 kTxtPrintIndex;         // "Indice"
-extern const LangText4 kTxtPrintAfe;           // "Active Front End"
 extern const LangText4 kTxtPrintDrive;         // "Azionamento"
 extern const LangText4 kTxtPrintNotStarted;    // "Stampa non avviata!"
 extern const LangText4 kTxtPrintNoPrinter;     // "Nessuna Stampante Rilevata !"

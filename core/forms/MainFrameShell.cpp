@@ -134,7 +134,7 @@ void TMainFrameShell::PaintAutoSaveVc1(TImage* image, StbarCell** cells, uint16_
 }
 
 void TMainFrameShell::PaintAutoSaveVc2(TImage* image, StbarCell** cells, uint16_t index) {
-  PaintText(image, cells, index, (Settings.Vc2Options & OPT_AUTOSAVE) ? clGreen : clGray, Tx(kTxtAutoSave));
+  PaintText(image, cells, index, (Settings.DriveOptions & OPT_AUTOSAVE) ? clGreen : clGray, Tx(kTxtAutoSave));
 }
 
 void TMainFrameShell::PaintEmpty(TImage* image, StbarCell** cells, uint16_t index) {

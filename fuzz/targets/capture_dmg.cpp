@@ -51,10 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   FUZZ_CHECK(cap.Samples.size() <= kDmgMaxRecords);
   FUZZ_CHECK(cap.Samples.size() <= cap.Announced);
-  const uint8_t line =
-      cap.Layout == DmgLayout::Kvn || cap.Layout == DmgLayout::ModelTag || cap.ModelCode == 2 || cap.ModelCode == 3 ? 0
-                                                                                                                    : 1;
-  FUZZ_CHECK(OscValidateChannelConfig(cap.Config, line));
+  FUZZ_CHECK(OscValidateChannelConfig(cap.Config, CaptureCheckTables(cap)));
   if (cap.Layout == DmgLayout::Version3) FUZZ_CHECK(OscValidateFftConfig(cap.Fft));
   if (cap.Layout == DmgLayout::Kvn)
     for (const auto& ch : cap.Config.Channel) FUZZ_CHECK(ch.SignalIndex < kKvnSignalCount);

@@ -1,9 +1,10 @@
 // Fuzz target: the checks of an oscilloscope configuration read from
 // stored bytes (settings slots, .dmg and .scf files). Input: byte 0 the
-// product line (low 2 bits) and the current catalogue (bits 2-3), then the
-// 112-byte channel configuration and the 64-byte FFT configuration (missing
-// bytes zero). After the checks every field is inside its range and a
-// second check finds nothing.
+// tables checked against (bit 0 the time-base rows, bits 4-7 a catalogue
+// 1..4 for each pair of drive models, as a line's record names them) and
+// the current catalogue (bits 2-3), then the 112-byte channel configuration
+// and the 64-byte FFT configuration (missing bytes zero). After the checks
+// every field is inside its range and a second check finds nothing.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +17,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   OscFuzzReady();
   if (size < 1) return 0;
-  const uint8_t line = data[0] & 3;
+  OscLine line{};
+  line.TimeBaseLine = data[0] & 1;
+  const uint8_t low = static_cast<uint8_t>(1 + ((data[0] >> 4) & 3)), high = static_cast<uint8_t>(1 + (data[0] >> 6));
+  line.ModelCatalogues[0] = line.ModelCatalogues[1] = low;
+  line.ModelCatalogues[2] = line.ModelCatalogues[3] = high;
   OscSelectCatalogue(1 + ((data[0] >> 2) & 3));
   uint8_t raw[sizeof(OscChannelConfig) + sizeof(OscFftConfig)] = {};
   std::memcpy(raw, data + 1, std::min(size - 1, sizeof raw));

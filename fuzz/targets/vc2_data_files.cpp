@@ -50,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
   const uint8_t ctl = data[0];
   const unsigned model = (ctl >> 1) & 3;
-  Settings.Vc2Options = static_cast<uint8_t>((Settings.Vc2Options & ~0x18) | (model << 3));
+  Settings.DriveOptions = static_cast<uint8_t>((Settings.DriveOptions & ~0x18) | (model << 3));
   Vc2SetModelIdentity(model);
   const FuzzDriveOrMotorFile in = FuzzDriveOrMotorFileOf(data, size);
   const std::vector<uint8_t>& file = in.file;

@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static uint8_t image[kDriveImageSize];
   FuzzPatchedImage(image, sizeof image, data, size, 3);
   const unsigned model = data[0] & 3;
-  Settings.Vc2Options = static_cast<uint8_t>((Settings.Vc2Options & ~0x18) | (model << 3));
+  Settings.DriveOptions = static_cast<uint8_t>((Settings.DriveOptions & ~0x18) | (model << 3));
   Settings.UiLanguage = static_cast<uint8_t>((data[0] >> 6) & 3);
   DrivePrintContext pc;
   pc.Image = image;

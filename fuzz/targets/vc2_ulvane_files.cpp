@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   GlobvarInit();
   g_MessageBoxHook = Box;
   Vc2StampDataVersion();
-  Settings.Vc2Options = static_cast<uint8_t>((Settings.Vc2Options & ~0x18) | (2 << 3));
+  Settings.DriveOptions = static_cast<uint8_t>((Settings.DriveOptions & ~0x18) | (2 << 3));
   Vc2SetModelIdentity(2);
   return 0;
 }

@@ -10,6 +10,7 @@
 #include "core/forms/WindowParts.h"
 #include "core/forms/Utxgraph.h"
 #include "links/Drvcomxtx.h"
+#include "links/LinkLine.h"
 #include "links/LinkMessage.h"
 #include "links/Netcom.h"
 #include "links/Netutx.h"
@@ -28,7 +29,7 @@ constexpr TColor kGrey = RGB(128, 128, 128);
 uint8_t* Image(uint8_t view, uint32_t offset) { return _VC2.DriveImage[view < 2 ? view : 0] + offset; }
 
 bool FixedIp() { return NetFixedIpMode(); }
-bool EthernetLine() { return Settings.DeviceType == kDeviceVc2Ethernet; }
+bool EthernetLine() { return LinkLineInUse().ethernet; }
 
 void StatusSquare(TCanvas* c, const TRect& r, TColor fill) {
   const int side = r.Bottom - r.Top - 3;

@@ -7,6 +7,7 @@
 #include "core/Utx.h"
 #include "core/forms/StbarCells.h"
 #include "core/forms/Utxgraph.h"
+#include "links/LinkLine.h"
 #include "links/LinkMessage.h"
 #include "links/Netcom.h"
 #include "platform/ui/Vcl.h"
@@ -62,7 +63,7 @@ void PaintLinkCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;
   if (!StbarBeginCell(image, cells, index, c)) return;
   const LinkSnapshot s = TakeLink();
-  const bool ethernet = Settings.DeviceType == kDeviceVc2Ethernet;
+  const bool ethernet = LinkLineInUse().ethernet;
   const int iconW = ethernet ? 19 : 15;
   DrawLinkIcon(c.cv, c.r.Left + 3, (c.r.Top + c.r.Bottom) / 2, ethernet);
   TRect t(c.r.Left + 3 + iconW + 2, c.r.Top, c.r.Right - 14, c.r.Bottom);

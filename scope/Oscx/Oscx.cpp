@@ -923,11 +923,11 @@ void TForm_Oscx::BitBtn_PIDClick(TObject*) {
 
 void TForm_Oscx::BitBtn_pos_testClick(TObject*) {
   // The window of the line in use: the VC2 window knows only the VC2 link.
-  if (OscCurrentLine().Positioning) frameparts::CallService(*OscCurrentLine().Positioning);
+  if (OscCurrentLine().Positioning) OscCurrentLine().Positioning();
 }
 
 void TForm_Oscx::BitBtn_TerminalClick(TObject*) {
-  if (OscCurrentLine().Terminal) frameparts::CallService(*OscCurrentLine().Terminal);
+  if (OscCurrentLine().Terminal) OscCurrentLine().Terminal();
 }
 
 void TForm_Oscx::PrintCommand(bool preview) {

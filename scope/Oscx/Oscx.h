@@ -221,7 +221,7 @@ void OscxCloseWindow();
 // Loads a configuration into the open window (nothing without one).
 void OscxApplyConfig(const OscChannelConfig& config);
 // The drive model is set (start-up, model menu, identity read): the
-// catalogue of the line (0 VC1, 1/2 VC2, 3 AFE) and model bits becomes
+// catalogue the device type's line names for the model bits becomes
 // current; the live channels are repaired and, when the catalogue changed,
 // the open window lists its signals and shows them again.
 void OscxSelectDriveModel(uint8_t deviceType, uint8_t modelBits);
@@ -243,13 +243,9 @@ void OscStartCapture();
 // to the capture viewer of the data-file units. Unset, the window says
 // the function is not available yet.
 extern void (*g_OscOpenCaptureViewer)(const UnicodeString& path);
-// The tuning window; the positioning-test and terminal windows of the VC2
-// lines and of the VC1 line (unset: not available yet).
+// The tuning window (unset: not available yet). The positioning test and
+// the terminal are the line's (OscLine, scope/core/OscLine.h).
 extern void (*g_OscOpenTuningWindow)();
-extern void (*g_OscOpenPositioningTest)();
-extern void (*g_OscShowTerminal)();
-extern void (*g_OscOpenVc1PositioningTest)();
-extern void (*g_OscShowVc1Terminal)();
 // What the window asks of the tuning and positioning-test windows (unset:
 // nothing to do): close and free them when it closes; reapply the tuning
 // preset of the chosen waveform (defaults menu while the generator is on).

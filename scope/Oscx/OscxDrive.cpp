@@ -10,7 +10,7 @@
 #include "scope/core/OscSignals.h"
 
 void OscxSelectDriveModel(uint8_t deviceType, uint8_t modelBits) {
-  const int n = OscCatalogueForModel(deviceType, modelBits);
+  const int n = OscCatalogueForModel(OscLineOf(deviceType), modelBits);
   const bool changed = OscCatalogueNumber(_OscxVar.Catalogue) != n;
   if (changed) OscSelectCatalogue(n);
   OscChannelConfig& live = _OscxVar.LiveConfig;

@@ -174,7 +174,7 @@ void OscxLoadConfigFile(const UnicodeString& path) {
 void OscxApplyConfigFile(OscChannelConfig config, const OscFftConfig& fftIn) {
   OscFftConfig fft = fftIn;
   OscValidateChannelSignals(config);
-  OscValidateChannelConfig(config, OscCurrentLine().LineCode);
+  OscValidateChannelConfig(config, OscCurrentLine());
   OscValidateFftConfig(fft);
   _OscxVar.LiveConfig = config;
   _OscxVar.LiveFft = fft;

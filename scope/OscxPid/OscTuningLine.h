@@ -7,8 +7,8 @@
 // (scope/core/OscLine.h: the VC1 record, the VC2 record on both VC2
 // device types; the AFE line has none, the window is never opened there).
 //
-// Each line fills its record once, in its own start-up unit called by the
-// program's start-up wiring (Vc1InstallScopeServices in vc1/scope,
+// Each line defines its record in its own start-up unit and names it in
+// its OscLine (Vc1InstallScopeServices in vc1/scope,
 // Vc2InstallScopeServices in vc2/scope); every entry is filled, and a
 // line that lacks a feature fills the entry with what the window shows
 // for it (the VC1 line has no compatibility bit: the panel stays hidden).
@@ -45,6 +45,3 @@ struct OscTuningLine {
   // the request has reached the drive (bounded), where the line waits.
   void (*WaitGeneratorOff)() = nullptr;
 };
-
-extern OscTuningLine g_OscTuningVc1;
-extern OscTuningLine g_OscTuningVc2;

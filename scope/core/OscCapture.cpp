@@ -136,19 +136,19 @@ void FeedFft(const OscChannelConfig& c, OscCaptureView& view, uint32_t w) {
 
 // ---------------------------------------------------------------- time base
 
-OscTimeBase OscTimeBaseTable(uint8_t deviceType) {
-  if (deviceType == 0) return {kVc1Rows.data(), 28, 0.001};
+OscTimeBase OscTimeBaseTable(uint8_t rows) {
+  if (rows == 0) return {kVc1Rows.data(), 28, 0.001};
   return {kFastRows.data(), 38, 0.0001};
 }
 
-double OscSamplePeriod(uint8_t deviceType, uint16_t index) {
-  const OscTimeBase t = OscTimeBaseTable(deviceType);
+double OscSamplePeriod(uint8_t rows, uint16_t index) {
+  const OscTimeBase t = OscTimeBaseTable(rows);
   if (index >= t.Count) index = 0;
   return t.Entries[index].Multiplier * t.BasePeriod;
 }
 
-UnicodeString OscTimeBaseText(uint8_t deviceType, uint16_t index) {
-  const OscTimeBase t = OscTimeBaseTable(deviceType);
+UnicodeString OscTimeBaseText(uint8_t rows, uint16_t index) {
+  const OscTimeBase t = OscTimeBaseTable(rows);
   if (index >= t.Count) return L"";
   return Utf16FieldToWide(t.Entries[index].Value, 10) + L" " + Utf16FieldToWide(t.Entries[index].Unit, 5);
 }

@@ -32,13 +32,13 @@ struct OscTimeBase {
   double BasePeriod;       // seconds
 };
 
-// The table of a product line: VC1 (0) 28 rows on 1 ms, VC2 and AFE (1..3)
-// 38 rows on 100 us; any other device type gets the VC2 table.
-OscTimeBase OscTimeBaseTable(uint8_t deviceType);
+// The time-base table a line's record names (OscLine::TimeBaseLine): 0 the
+// 28 rows on 1 ms, any other value the 38 rows on 100 us.
+OscTimeBase OscTimeBaseTable(uint8_t rows);
 // Seconds per sample of a row; an index outside the table takes row 0.
-double OscSamplePeriod(uint8_t deviceType, uint16_t index);
+double OscSamplePeriod(uint8_t rows, uint16_t index);
 // "8.0 ms": the row's value text, a blank and its unit.
-UnicodeString OscTimeBaseText(uint8_t deviceType, uint16_t index);
+UnicodeString OscTimeBaseText(uint8_t rows, uint16_t index);
 // samples x period as "0.000" followed by " s" ("4.000 s").
 UnicodeString OscDurationText(int32_t samples, double period, bool withUnit = true);
 

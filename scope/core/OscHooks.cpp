@@ -2,6 +2,7 @@
 #include "scope/core/OscHooks.h"
 
 #include <bit>
+#include <iterator>
 #include <cmath>
 #include <mutex>
 
@@ -10,6 +11,7 @@
 #include "links/Drvcomxtx.h"
 #include "links/sercom.h"
 #include "scope/core/Fz_cmp.h"
+#include "scope/core/OscLine.h"
 #include "scope/core/OscSignals.h"
 
 namespace {
@@ -68,14 +70,24 @@ void OscScopeChannelRecord(int channel, int32_t factorBits, uint16_t kind) {
 
 void OscCheckSettingsSlots(SettingsRecord* s) {
   if (!s) return;
-  static const uint8_t kLines[3] = {0, 1, 3};  // VC1, VC2, AFE slots
-  for (int i = 0; i < 3; ++i) OscValidateChannelConfig(s->OscLineConfig[i], kLines[i]);
+  // Every slot first against the tables of no line (each field in its
+  // range), then each against those of the lines that keep it.
+  const OscLine& none = OscLineOf(kDeviceNone);
+  for (OscChannelConfig& slot : s->OscLineConfig) OscValidateChannelConfig(slot, none);
+  for (uint8_t t = 0; t < kDeviceTypeCount; ++t) {
+    const OscLine* line = OscLines().Of(t);
+    if (line && line->ConfigSlot < std::size(s->OscLineConfig))
+      OscValidateChannelConfig(s->OscLineConfig[line->ConfigSlot], *line);
+  }
   OscValidateFftConfig(s->OscFft);
-  // The presets leave the displayed buffer to the tuning window, which
-  // computes it when it applies them.
+  // The presets serve the tuning window of every line that has one, so
+  // they fit the tables of each. They leave the displayed buffer to that
+  // window, which computes it when it applies them.
   for (OscChannelConfig* p : {&s->OscPresetA, &s->OscPresetB}) {
     const int32_t buffer = p->DisplayedBuffer;
-    OscValidateChannelConfig(*p, 0);
+    OscValidateChannelConfig(*p, none);
+    for (uint8_t t = 0; t < kDeviceTypeCount; ++t)
+      if (const OscLine* line = OscLines().Of(t); line && line->Tuning) OscValidateChannelConfig(*p, *line);
     if (buffer == 0) p->DisplayedBuffer = 0;
   }
 }

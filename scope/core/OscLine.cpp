@@ -1,18 +1,11 @@
 #include "scope/core/OscLine.h"
 
-#include "scope/OscxPid/OscTuningLine.h"
-
-OscTuningLine g_OscTuningVc1;
-OscTuningLine g_OscTuningVc2;
-void (*g_OscOpenPositioningTest)() = nullptr;
-void (*g_OscShowTerminal)() = nullptr;
-void (*g_OscOpenVc1PositioningTest)() = nullptr;
-void (*g_OscShowVc1Terminal)() = nullptr;
-
 namespace {
 
 // Without a line: the 100 us time base, nothing sent, no identity; the
-// scales read zeros.
+// scales read zeros; every catalogue fits its checks and a model-tag
+// capture of any version opens (its reader holds its bounds whatever the
+// version says).
 const IdentityRecord* const kNoIdentity = nullptr;
 std::mutex g_noImageLock;
 const uint8_t kNoImage[256] = {};
@@ -20,7 +13,7 @@ const OscLine kNoLine{.LineCode = kDeviceNone, .TimeBaseLine = 1, .TimeBaseByInd
                       .Stop = nullptr, .StopsOnTimeBase = true, .ConfigSlot = 1, .PresetKeepsSlot = true,
                       .ReplyMax = 1023, .Tuning = nullptr, .Positioning = nullptr, .Terminal = nullptr,
                       .Identity = &kNoIdentity, .ScfIdentity = &kNoIdentity, .ScaleImageLock = &g_noImageLock,
-                      .ScaleImage = kNoImage};
+                      .ScaleImage = kNoImage, .ModelCatalogues = {1, 2, 3, 4}, .ModelTagVersionMax = 255};
 
 }  // namespace
 
@@ -31,5 +24,10 @@ LineRecordTable<OscLine>& OscLines() {
 
 const OscLine& OscCurrentLine() {
   const OscLine* l = OscLines().InUse();
+  return l ? *l : kNoLine;
+}
+
+const OscLine& OscLineOf(uint8_t deviceType) {
+  const OscLine* l = OscLines().Of(deviceType);
   return l ? *l : kNoLine;
 }

@@ -11,6 +11,7 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "links/Comxline.h"
+#include "scope/core/OscCapture.h"
 #include "scope/core/OscLine.h"
 
 const uint32_t OscDefaultColours[4] = {0x008000, 0xFF0000, 0x000080, 0x0000FF};
@@ -74,14 +75,16 @@ void BaseChannels(OscChannelConfig* c, const uint8_t flags[4]) {
   c->TriggerFlags = 0x05;  // marks shown, rising slope
 }
 
+// Catalogue n when it is one of the four, else 0.
+int CatalogueIn(uint8_t n) { return n >= 1 && n <= 4 ? n : 0; }
+
 // Largest catalogue a line may use, so a stored index that fits another
 // model of the line survives until that model's catalogue is chosen.
-uint16_t LineSignalLimit(uint8_t deviceType) {
-  switch (deviceType) {
-    case 0: return std::max(CountOf(1), CountOf(2));
-    case 3: return CountOf(4);
-    default: return std::max({CountOf(1), CountOf(2), CountOf(3)});
-  }
+uint16_t LineSignalLimit(const OscLine& line) {
+  uint16_t limit = 0;
+  for (const uint8_t n : line.ModelCatalogues)
+    if (CatalogueIn(n)) limit = std::max(limit, CountOf(n));
+  return limit;
 }
 
 bool FractionOk(float f) { return std::isfinite(f) && f >= 0.0f && f <= 1.0f; }
@@ -131,13 +134,9 @@ void OscSelectCatalogue(int n) {
   _OscxVar.CatalogueCount = CountOf(n);
 }
 
-int OscCatalogueForModel(uint8_t deviceType, uint8_t modelBits) {
-  const uint8_t bits = modelBits & 0x18;
-  switch (deviceType) {
-    case 0: return bits == 0 ? 1 : 2;
-    case 3: return 4;
-    default: return bits == 0 ? 1 : bits == 0x08 ? 2 : 3;
-  }
+int OscCatalogueForModel(const OscLine& line, uint8_t modelBits) {
+  const int n = CatalogueIn(line.ModelCatalogues[(modelBits & 0x18) >> 3]);
+  return n ? n : 1;
 }
 
 uint16_t FindSignalById(const OscSignalDescriptor* catalogue, uint16_t count, uint16_t id) {
@@ -272,9 +271,9 @@ void OscValidateChannelSignals(OscChannelConfig& config) {
   }
 }
 
-uint16_t OscTimeBaseCount(uint8_t deviceType) { return deviceType == 0 ? 28 : 38; }
+uint16_t OscTimeBaseCount(const OscLine& line) { return OscTimeBaseTable(line.TimeBaseLine).Count; }
 
-bool OscValidateChannelConfig(OscChannelConfig& config, uint8_t deviceType) {
+bool OscValidateChannelConfig(OscChannelConfig& config, const OscLine& line) {
   OscChannelConfig d;
   OscDefaultChannelConfig(&d);
   bool ok = true;
@@ -282,7 +281,7 @@ bool OscValidateChannelConfig(OscChannelConfig& config, uint8_t deviceType) {
     field = value;
     ok = false;
   };
-  const uint16_t limit = LineSignalLimit(deviceType);
+  const uint16_t limit = LineSignalLimit(line);
   for (uint16_t c = 0; c < 4; ++c) {
     OscChannelRecord& ch = config.Channel[c];
     if (ch.SignalIndex >= limit) {
@@ -310,7 +309,7 @@ bool OscValidateChannelConfig(OscChannelConfig& config, uint8_t deviceType) {
   }
   if (config.TriggerDecimals > 4) fix(config.TriggerDecimals, config.Channel[config.TriggerChannel].Decimals);
   if (config.DisplayedBuffer < 10 || config.DisplayedBuffer > 40000) fix(config.DisplayedBuffer, d.DisplayedBuffer);
-  if (config.SampleTimeIndex >= OscTimeBaseCount(deviceType)) fix(config.SampleTimeIndex, d.SampleTimeIndex);
+  if (config.SampleTimeIndex >= OscTimeBaseCount(line)) fix(config.SampleTimeIndex, d.SampleTimeIndex);
   return ok;
 }
 

@@ -18,6 +18,7 @@
 #include <cstdint>
 
 #include "core/OscRecords.h"
+#include "scope/core/OscLine.h"
 #include "platform/sys/Str.h"
 
 struct OscSignalDescriptor {
@@ -56,9 +57,10 @@ void SortSignalCatalogue(OscSignalDescriptor* catalogue, uint16_t& count);
 void OscSortCatalogues();
 // Makes catalogue n (1..4) current with its sorted count.
 void OscSelectCatalogue(int n);
-// The catalogue of a product line (0 VC1, 1/2 VC2, 3 AFE) and its
-// DriveModelBits (0, 8, 0x10, 0x18), for the main frames' model set-up.
-int OscCatalogueForModel(uint8_t deviceType, uint8_t modelBits);
+// The catalogue of a line's drive model (DriveModelBits 0, 8, 0x10,
+// 0x18), for the main frames' model set-up; catalogue 1 when the record
+// names none.
+int OscCatalogueForModel(const OscLine& line, uint8_t modelBits);
 
 // Position of the first entry with that id; count when there is none.
 uint16_t FindSignalById(const OscSignalDescriptor* catalogue, uint16_t count, uint16_t id);
@@ -89,14 +91,15 @@ void OscValidateChannelSignals(OscChannelConfig& config);
 // fixed range with max <= min back to the signal's), trigger position and
 // level finite in 0..1, trigger range, trigger channel and axes 0..3,
 // trigger type 0..2, displayed buffer 10..40000, sample-time index below
-// the line's table size (28 on VC1, 38 on VC2 and AFE). True when nothing
-// had to change.
-bool OscValidateChannelConfig(OscChannelConfig& config, uint8_t deviceType);
+// the size of the line's time-base table (28 rows of 1 ms, 38 of 100 us).
+// A signal index counts against the largest of the line's catalogues.
+// True when nothing had to change.
+bool OscValidateChannelConfig(OscChannelConfig& config, const OscLine& line);
 // Sources 0..4 and a range with max > min for both traces.
 bool OscValidateFftConfig(OscFftConfig& config);
 
-// Number of sample-time entries of a product line (0 VC1, 1/2 VC2, 3 AFE).
-uint16_t OscTimeBaseCount(uint8_t deviceType);
+// Number of sample-time entries of a line's time-base table.
+uint16_t OscTimeBaseCount(const OscLine& line);
 
 // "CH1+jCH2": the name of an FFT trace.
 UnicodeString OscFftTraceName(const OscFftRecord& trace);

@@ -88,9 +88,21 @@ bool OnesComplementOk(const uint8_t* data, std::size_t n) {
 
 bool CrcOk(const uint8_t* data, std::size_t n) { return Crc16Modbus(data + 2, n - 2) == Le16(data); }
 
-// Product line whose tables a file's configuration is checked against: the
-// VC1 families 2 and 3 and the old layouts on VC1, the others on VC2.
-uint8_t LineOfModel(uint8_t code) { return code == 2 || code == 3 ? 0 : 1; }
+// The tables a file's configuration is checked against, as the program
+// that wrote it had them: the old layouts and the families 2 and 3 the 1 ms
+// rows and catalogues 1 and 2, the other families the 100 us rows and
+// catalogues 1 to 3.
+OscLine CheckTables(uint8_t timeBaseRows, uint8_t lastCatalogue) {
+  OscLine tables{};
+  tables.TimeBaseLine = timeBaseRows;
+  tables.ModelCatalogues[0] = 1;
+  tables.ModelCatalogues[1] = 2;
+  tables.ModelCatalogues[2] = tables.ModelCatalogues[3] = lastCatalogue;
+  return tables;
+}
+const OscLine kOneMsTables = CheckTables(0, 2);
+const OscLine kFastTables = CheckTables(1, 3);
+const OscLine& TablesOfModel(uint8_t code) { return code == 2 || code == 3 ? kOneMsTables : kFastTables; }
 
 // Time base of the old layouts: the VC1 table's entry, its texts and its
 // period, so that axis and texts agree.
@@ -130,7 +142,7 @@ DmgReadStatus ReadKvn(const uint8_t* d, std::size_t n, DmgCapture& cap) {
   c.RightAxisChannel = d[125];
   c.SampleTimeIndex = d[126];
   if (!TakeSamples(d, n, kDmgKvnHeaderSize, Le32(d + 28), cap)) return DmgReadStatus::Corrupt;
-  OscValidateChannelConfig(c, 0);
+  OscValidateChannelConfig(c, kOneMsTables);
   cap.Names = CaptureNameBlock{};
   cap.Names.LanguageCount = 4;
   for (int k = 0; k < 4; ++k) FillNamesFrom(cap.Names, k, KvnSignalCatalogue[c.Channel[k].SignalIndex]);
@@ -140,7 +152,7 @@ DmgReadStatus ReadKvn(const uint8_t* d, std::size_t n, DmgCapture& cap) {
 
 DmgReadStatus ReadModelTag(const uint8_t* d, std::size_t n, DmgCapture& cap) {
   if (!OnesComplementOk(d, n)) return DmgReadStatus::Incompatible;
-  if (d[18] > kVc1DataVersionMajor) return DmgReadStatus::Newer;
+  if (d[18] > OscCurrentLine().ModelTagVersionMax) return DmgReadStatus::Newer;
   cap.ModelCode = d[2];
   std::memcpy(&cap.Config, d + 32, sizeof cap.Config);
   const int number = cap.ModelCode == 2 ? 1 : 2;
@@ -148,7 +160,7 @@ DmgReadStatus ReadModelTag(const uint8_t* d, std::size_t n, DmgCapture& cap) {
   const uint16_t count = OscCatalogueCount(number);
   for (auto& ch : cap.Config.Channel) ch.SignalIndex = FindSignalIndex(ch.SignalId, cat, count);
   if (!TakeSamples(d, n, kDmgModelTagHeaderSize, Le32(d + 28), cap)) return DmgReadStatus::Corrupt;
-  OscValidateChannelConfig(cap.Config, 0);
+  OscValidateChannelConfig(cap.Config, kOneMsTables);
   cap.Names = CaptureNameBlock{};
   cap.Names.LanguageCount = 4;
   for (int k = 0; k < 4; ++k) {
@@ -166,7 +178,7 @@ DmgReadStatus ReadVersion1(const uint8_t* d, std::size_t n, DmgCapture& cap) {
   cap.ModelCode = d[kOffModel];
   if (!TakeSamples(d, n, kDmgV1HeaderSize, Le32(d + kOffCount), cap)) return DmgReadStatus::Corrupt;
   std::memcpy(&cap.Config, d + kOffConfig, sizeof cap.Config);
-  OscValidateChannelConfig(cap.Config, LineOfModel(cap.ModelCode));
+  OscValidateChannelConfig(cap.Config, TablesOfModel(cap.ModelCode));
   // 8-bit texts up to their first zero byte, converted and cut.
   auto text = [d](std::size_t at, std::size_t size) {
     std::size_t len = 0;
@@ -198,7 +210,7 @@ DmgReadStatus ReadVersion23(const uint8_t* d, std::size_t n, DmgCapture& cap, bo
   cap.ModelCode = d[kOffModel];
   if (!TakeSamples(d, n, header, Le32(d + kOffCount), cap)) return DmgReadStatus::Corrupt;
   std::memcpy(&cap.Config, d + kOffConfig, sizeof cap.Config);
-  OscValidateChannelConfig(cap.Config, LineOfModel(cap.ModelCode));
+  OscValidateChannelConfig(cap.Config, TablesOfModel(cap.ModelCode));
   std::memcpy(&cap.Names, d + kOffNames, sizeof cap.Names);
   std::memcpy(&cap.TimeBase, d + kOffTimeBase, sizeof cap.TimeBase);
   TerminateTexts(cap.Names);
@@ -346,6 +358,11 @@ DmgLayout DmgRecogniseLayout(const uint8_t* d, std::size_t n) {
     case 3: return DmgLayout::Version3;
     default: return DmgLayout::Unknown;
   }
+}
+
+const OscLine& CaptureCheckTables(const DmgCapture& capture) {
+  if (capture.Layout == DmgLayout::Kvn || capture.Layout == DmgLayout::ModelTag) return kOneMsTables;
+  return TablesOfModel(capture.ModelCode);
 }
 
 DmgReadStatus ReadDmgBytes(const uint8_t* data, std::size_t n, DmgCapture& cap) {

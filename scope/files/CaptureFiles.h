@@ -28,7 +28,7 @@
 // (OscValidateChannelConfig, OscValidateFftConfig) before it is used.
 //
 // Any thread; the readers and writers touch only what they are given
-// (the catalogues excepted, which they read).
+// (the catalogues and the line records excepted, which they read).
 #pragma once
 #include <array>
 #include <cstddef>
@@ -37,6 +37,7 @@
 #include <vector>
 
 #include "core/OscRecords.h"
+#include "scope/core/OscLine.h"
 #include "platform/sys/Str.h"
 
 struct OscSignalDescriptor;
@@ -158,7 +159,12 @@ struct DmgCapture {
   uint32_t Announced = 0;       // records the header announced (more than Samples when cut)
 };
 
+// The model-tag layout opens up to the line in use's limit
+// (OscLine::ModelTagVersionMax).
 DmgReadStatus ReadDmgBytes(const uint8_t* data, std::size_t n, DmgCapture& capture);
+// The tables a read capture's configuration was checked against: those of
+// the program that wrote its layout and model code.
+const OscLine& CaptureCheckTables(const DmgCapture& capture);
 
 // The 26 signals of the KVN layout.
 constexpr uint16_t kKvnSignalCount = 26;

@@ -139,7 +139,7 @@ TEST_F(ProgramWiring, EveryEntryOfEveryServiceRecordIsFilled) {
   // An exemption the wiring makes needless goes, so the list hides nothing.
   for (const Exempt& e : kExempt)
     EXPECT_TRUE(emptyExempt.count({e.record, e.offset})) << e.record << "." << e.entry << " is filled: not exempt";
-  EXPECT_EQ(records, 24u);
+  EXPECT_EQ(records, 23u);
   testwiring::ForEachServicePointer([](const char* name, const auto& pointer) {
     EXPECT_NE(pointer, nullptr) << name << " is empty";
   });
@@ -195,6 +195,10 @@ TEST_F(ProgramWiring, EachLineInstallsItsRecordInEverySharedRoom) {
       EXPECT_EQ(l->Tuning != nullptr, t != kDeviceAfe);
       EXPECT_EQ(l->Positioning != nullptr, t != kDeviceAfe);
       EXPECT_EQ(l->Terminal != nullptr, t != kDeviceAfe);
+      if (l->Tuning) {
+        EXPECT_TRUE(EmptySlots(*l->Tuning).empty()) << "an entry of the line's tuning record is empty";
+      }
+      for (const uint8_t n : l->ModelCatalogues) EXPECT_TRUE(n >= 1 && n <= 4) << "catalogue " << int(n);
     }
     if (const FactorLine* l = FactorLines().Of(t)) {
       EXPECT_TRUE(l->Identity && l->Image && l->PitchOffset);

@@ -1,9 +1,11 @@
-// Fresh records, a current VC2 drive model and a message log for the cam
-// tests; files go to the private home folder.
+// Fresh records, the program's wiring (the cam editor's line), a current
+// VC2 drive model and a message log for the cam tests; files go to the
+// private home folder.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "core/Globvar.h"
@@ -11,6 +13,7 @@
 #include "platform/sys/Files.h"
 #include "platform/sys/WholeFile.h"
 #include "tests/support/CoreMessageLog.h"
+#include "tests/support_wiring/ProgramServices.h"
 #include "vc2/files/Vc2DataFiles.h"
 
 class CamTest : public ::testing::Test {
@@ -18,6 +21,7 @@ class CamTest : public ::testing::Test {
   void SetUp() override {
     GlobvarInit();
     std::memset(&Settings, 0, sizeof(Settings));
+    wiring_ = std::make_unique<testwiring::ProgramServices>();
     InstallCoreMessageLog();
     ForceDirectories(GetAppHomeFolder());
     Vc2StampDataVersion();
@@ -25,8 +29,10 @@ class CamTest : public ::testing::Test {
   }
   void TearDown() override {
     g_MessageBoxHook = nullptr;
+    wiring_.reset();
     GlobvarDone();
   }
+  std::unique_ptr<testwiring::ProgramServices> wiring_;
 
   AppCamRecord& Cam() { return _VC2._DrvApp._AppCam; }
   static UnicodeString Path(const wchar_t* name) { return GetAppHomeFolder() + L"/" + name; }

@@ -2,10 +2,13 @@
 # The room check against small trees: a clean tree passes, and the faults
 # fail it, each named on its own line of the report. The faults of one kind
 # of report share a copy of the clean tree (so each kind is seen to fail the
-# check), the build graph's spellings one small CMake project configured and
-# built once. A process costs much on a loaded machine, and each check
-# starts a dozen or more: so few checks, run at once, and the verdicts read
-# with the shell's own means.
+# check), the build's spellings one small CMake project configured and
+# built once, then checked with its build tree and again by hand without
+# one (the check configures a tree of its own: the links and sources are
+# named by their CMakeLists line; the headers an object read need the
+# build). A process costs much on a loaded machine, and each check starts a
+# dozen or more: so few checks, run at once, and the verdicts read with the
+# shell's own means.
 # Usage: tests/rooms/faults.sh <path to check-rooms.sh>
 set -u
 check=$1
@@ -16,7 +19,7 @@ fail=0
 # A clean tree: every room with one header that includes only what it may.
 clean_tree() {
   local t=$1
-  mkdir -p "$t"/{platform,core/drive,links,pages,scope,print,commissioning,flash,cam,vc1,vc2/pages,afe,app,tests}
+  mkdir -p "$t"/{platform,core/drive,core/forms,links,pages,scope,print,commissioning,flash,cam,vc1,vc2/pages,afe,app,tests}
   echo '#pragma once'                                         >"$t/platform/Base.h"
   printf '#include "platform/Base.h"\n'                         >"$t/core/Core.h"
   printf '#include "core/Core.h"\n'                             >"$t/links/Link.h"
@@ -31,6 +34,19 @@ clean_tree() {
   printf '#include "print/Print.h"\n'                           >"$t/afe/AfePrint.cpp"
   printf '#include "vc1/Vc1Page.h"\n#include "vc2/Vc2.h"\n#include "afe/Afe.h"\n' >"$t/app/Wiring.cpp"
   printf '#include "vc2/Vc2.h"\n#include "afe/Afe.h"\n'         >"$t/tests/AnyTest.cpp"
+  # What a shared room may say of the lines: a device type passed on or
+  # bounded, two device types compared, a line record used, a line's name in
+  # a comment; the units that choose the line by design and a line's own
+  # unit reading its own line's record; a line reading any record.
+  printf 'uint8_t* Live() { return Lines().Of(Settings.DeviceType)->image; }\n' >"$t/scope/Scope.cpp"
+  printf 'bool In(uint8_t deviceType) { return deviceType < kDeviceTypeCount; }\n' >>"$t/scope/Scope.cpp"
+  printf 'bool Switched() { return _VxCm.ActiveDeviceType != Settings.DeviceType; }\n' >>"$t/scope/Scope.cpp"
+  printf '// under _VC2.ImageLock, as the DeviceType == 2 drive wants\n' >>"$t/scope/Scope.cpp"
+  printf 'const char* kName = "_AFE.Status";\n'                  >>"$t/scope/Scope.cpp"
+  printf 'int Of(uint8_t t) { switch (t) { case kDeviceVc1: return _VC1.Link; default: return 0; } }\n' >"$t/links/Debugx.cpp"
+  printf 'bool Afe() { return Settings.DeviceType == kDeviceAfe; }\n' >"$t/core/forms/FormxMain.cpp"
+  printf 'void Clear() { _VC2.Status.Flags = 0; }\n'              >"$t/links/Drvcomxtx.cpp"
+  printf 'void Clear() { _AFE.Status.Flags = _VC2.Status.Flags; }\n' >"$t/afe/AfeStatus.cpp"
   # A drive's state name that holds a line's letters is no line's name.
   printf '// state SAFEOP\n'                                   >>"$t/pages/Page.h"
   # A comment that shows an include is no include.
@@ -40,6 +56,15 @@ clean_tree() {
   # and a system header.
   printf '#pragma once\n'                                       >"$t/vc2/pages/Local.h"
   printf '#include "Local.h"\n#include "../Vc2.h"\n#include "../../pages/Page.h"\n' >"$t/vc2/pages/Vc2Page.cpp"
+  # A VC2 page reaches the frame through its page entries; the frame's own
+  # folder includes the frame's header, and a page's comment may name it.
+  mkdir -p "$t"/vc2/{main,fieldbus/modbus,machine}
+  printf '#pragma once\n'                                       >"$t/vc2/main/VC2FrmMain.h"
+  printf '#pragma once\n'                                       >"$t/vc2/main/Vc2PageFrame.h"
+  printf '#include "vc2/main/VC2FrmMain.h"\n#include "Vc2PageFrame.h"\n' >"$t/vc2/main/Vc2Diagram.cpp"
+  printf '#include "vc2/main/Vc2PageFrame.h"\n// not VC2FrmMain.h\n' >>"$t/vc2/pages/Vc2Page.cpp"
+  printf '#include "../../main/Vc2PageFrame.h"\n'              >"$t/vc2/fieldbus/modbus/Vc2Mdb.cpp"
+  printf '#include <vc2/main/Vc2PageFrame.h>\n'                >"$t/vc2/machine/Vc2Press.cpp"
   printf '#include <core/Core.h>\n#include <vector>\n'          >"$t/core/drive/Drive.h"
   # Each room's libraries, linked as the rooms may include; a comment that
   # names a line's library links nothing.
@@ -138,35 +163,49 @@ graph_tree() {
 
 # Each spelling gets its own target (and source) in one faulty copy of the
 # tree, so one configure serves them all: the report must name each, and
-# nothing of the sound rest of the tree (its own clean tree).
-# name|file|text to add|what the report names.
+# nothing of the sound rest of the tree (its own clean tree). A link or a
+# source is named by the CMakeLists line that made it ({+k}: the number of
+# the k-th line the case adds to its file); a header an object read only
+# with the built tree ("built"); a case that adds nothing names one more
+# line of the case before it.
+# name|file|text to add|what the report names|built
 graph_cases() {
   cat <<'CASES'
-links-through-a-variable|vc1/CMakeLists.txt|set(more fvs_vc2)\nadd_library(fvs_vc1_variable STATIC vc1.cpp)\ntarget_link_libraries(fvs_vc1_variable PRIVATE ${more})|vc1/libfvs_vc1_variable.a links vc2/
-links-through-a-generator-expression|afe/CMakeLists.txt|add_library(fvs_afe_genex STATIC afe.cpp)\ntarget_link_libraries(fvs_afe_genex PRIVATE $<BUILD_INTERFACE:$<1:fvs_vc2>>)|afe/libfvs_afe_genex.a links vc2/
-compiles-another-lines-source|afe/CMakeLists.txt|add_library(fvs_afe_sources STATIC afe.cpp)\ntarget_sources(fvs_afe_sources PRIVATE ${PROJECT_SOURCE_DIR}/vc2/vc2.cpp)|fvs_afe_sources.dir/__/vc2/vc2.cpp.o compiles vc2/vc2.cpp
-bare-include-through-a-folder|vc1/CMakeLists.txt|add_library(fvs_vc1_bare STATIC bare.cpp)\ntarget_include_directories(fvs_vc1_bare PRIVATE ${PROJECT_SOURCE_DIR}/vc2)|vc1/bare.cpp includes vc2/vc2.h
-bare-include-through-a-folder|vc1/bare.cpp|#include "pages/pages.h"\n#include "vc2.h"|
-include-through-a-macro|afe/CMakeLists.txt|add_library(fvs_afe_macro STATIC macro.cpp)|afe/macro.cpp includes vc2/vc2.h
-include-through-a-macro|afe/macro.cpp|#define LINE_HEADER "vc2/vc2.h"\n#include LINE_HEADER|
-shared-room-includes-through-a-macro|core/CMakeLists.txt|add_library(fvs_core_macro STATIC macro.cpp)|core/macro.cpp includes afe/afe.h
-shared-room-includes-through-a-macro|core/macro.cpp|#define LINE_HEADER <afe/afe.h>\n#include LINE_HEADER|
-links-through-link-libraries|vc1/CMakeLists.txt|link_libraries(fvs_vc2)\nadd_library(fvs_vc1_link_libraries STATIC vc1.cpp)|vc1/libfvs_vc1_link_libraries.a links vc2/
+links-through-a-variable|vc1/CMakeLists.txt|set(more fvs_vc2)\nadd_library(fvs_vc1_variable STATIC vc1.cpp)\ntarget_link_libraries(fvs_vc1_variable PRIVATE ${more})|vc1/CMakeLists.txt:{+3}: target_link_libraries(fvs_vc1_variable links fvs_vc2)|
+links-through-a-generator-expression|afe/CMakeLists.txt|add_library(fvs_afe_genex STATIC afe.cpp)\ntarget_link_libraries(fvs_afe_genex PRIVATE $<BUILD_INTERFACE:$<1:fvs_vc2>>)|afe/CMakeLists.txt:{+2}: target_link_libraries(fvs_afe_genex links fvs_vc2)|
+compiles-another-lines-source|afe/CMakeLists.txt|add_library(fvs_afe_sources STATIC afe.cpp)\ntarget_sources(fvs_afe_sources PRIVATE ${PROJECT_SOURCE_DIR}/vc2/vc2.cpp)|afe/CMakeLists.txt:{+2}: target_sources(fvs_afe_sources compiles vc2/vc2.cpp)|
+bare-include-through-a-folder|vc1/CMakeLists.txt|add_library(fvs_vc1_bare STATIC bare.cpp)\ntarget_include_directories(fvs_vc1_bare PRIVATE ${PROJECT_SOURCE_DIR}/vc2)|vc1/CMakeLists.txt:{+2}: target_include_directories(includes from vc2/)|
+bare-include-through-a-folder|vc1/CMakeLists.txt||vc1/bare.cpp includes vc2/vc2.h|built
+bare-include-through-a-folder|vc1/bare.cpp|#include "pages/pages.h"\n#include "vc2.h"||
+include-through-a-macro|afe/CMakeLists.txt|add_library(fvs_afe_macro STATIC macro.cpp)|afe/macro.cpp includes vc2/vc2.h|built
+include-through-a-macro|afe/macro.cpp|#define LINE_HEADER "vc2/vc2.h"\n#include LINE_HEADER||
+shared-room-includes-through-a-macro|core/CMakeLists.txt|add_library(fvs_core_macro STATIC macro.cpp)|core/macro.cpp includes afe/afe.h|built
+shared-room-includes-through-a-macro|core/macro.cpp|#define LINE_HEADER <afe/afe.h>\n#include LINE_HEADER||
+vc2-page-includes-the-frame-through-a-macro|vc2/CMakeLists.txt|add_library(fvs_vc2_page STATIC pages/page.cpp)|vc2/pages/page.cpp includes vc2/main/VC2FrmMain.h|built
+vc2-page-includes-the-frame-through-a-macro|vc2/main/VC2FrmMain.h|#pragma once||
+vc2-page-includes-the-frame-through-a-macro|vc2/pages/page.cpp|#define FRAME_HEADER "vc2/main/VC2FrmMain.h"\n#include FRAME_HEADER||
+links-through-link-libraries|vc1/CMakeLists.txt|link_libraries(fvs_vc2)\nadd_library(fvs_vc1_link_libraries STATIC vc1.cpp)|vc1/CMakeLists.txt:{+2}: add_library(fvs_vc1_link_libraries links fvs_vc2)|
 CASES
 }
 
-# A tree configured and built into <tree>-build (log beside it), then
-# checked with it: the report goes to <tree>.report. The compiler is named
-# rather than probed: CMake's probe compiles and links a dozen small
-# programs, seconds on a loaded machine, and the tree only preprocesses.
+# A tree configured (with CMake's code model asked for) and built into
+# <tree>-build (log beside it), then checked with it (the report goes to
+# <tree>.report) and by hand without it (<tree>.hand.report; the check
+# configures its own tree). The compiler is named rather than probed:
+# CMake's probe compiles and links a dozen small programs, seconds on a
+# loaded machine, and the tree only preprocesses.
 configure_and_check() {
-  local cxx
+  local cxx forced
   cxx=$(command -v "${CXX:-c++}") || { printf 'FAIL %s: no C++ compiler\n' "${1##*/}"; return; }
-  if { cmake -S "$1" -B "$1-build" -G Ninja -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_CXX_COMPILER_ID=GNU \
-         -DCMAKE_CXX_COMPILER_ID_RUN=ON -DCMAKE_CXX_COMPILER_FORCED=ON &&
+  forced="-DCMAKE_CXX_COMPILER=$cxx -DCMAKE_CXX_COMPILER_ID=GNU -DCMAKE_CXX_COMPILER_ID_RUN=ON -DCMAKE_CXX_COMPILER_FORCED=ON"
+  mkdir -p "$1-build/.cmake/api/v1/query" && : >"$1-build/.cmake/api/v1/query/codemodel-v2"
+  # shellcheck disable=SC2086  # the arguments are words
+  if { cmake -S "$1" -B "$1-build" -G Ninja $forced &&
     ninja -C "$1-build" -k 0 $(ninja -C "$1-build" -t targets all | sed -n 's/\(\.o\): .*/\1/p'); } >"$1-build.log" 2>&1; then
     bash "$check" "$1" "$1-build" >"$1.report" 2>&1
     echo $? >"$1.rc"
+    FVS_ROOMS_CMAKE_ARGS=$forced bash "$check" "$1" >"$1.hand.report" 2>&1
+    echo $? >"$1.hand.rc"
   else
     printf 'FAIL %s: the tree does not build\n' "${1##*/}"; cat "$1-build.log"
   fi
@@ -176,8 +215,16 @@ configure_and_check() {
 graph_tree "$work/graph-faults"
 # link_libraries() reaches every target declared after it in its folder, so
 # its case comes last.
-while IFS='|' read -r name file text named; do
-  printf '%b\n' "$text" >>"$work/graph-faults/$file"
+graph_named=()
+placeholder='\{\+([0-9]+)\}'
+while IFS='|' read -r name file text named built; do
+  lines=()
+  [ -f "$work/graph-faults/$file" ] && mapfile -t lines <"$work/graph-faults/$file"
+  [ -n "$text" ] && mkdir -p "$work/graph-faults/${file%/*}" && printf '%b\n' "$text" >>"$work/graph-faults/$file"
+  while [[ $named =~ $placeholder ]]; do
+    named=${named/"${BASH_REMATCH[0]}"/$((${#lines[@]} + BASH_REMATCH[1]))}
+  done
+  [ -n "$named" ] && graph_named+=("$name|$named|$built")
 done < <(graph_cases)
 configure_and_check "$work/graph-faults" >"$work/graph-faults.built" &
 
@@ -214,8 +261,21 @@ pages-names-a-line|pages|pages/Page.h|// as the VC2 page does
 pages-names-the-afe-line|pages|pages/Page.h|// the AFE page's rows
 a-vc1-unit-under-vc2|stray|vc2/Vc1Twin.cpp|// nothing|vc2/Vc1Twin.cpp
 an-unplaced-room|room|drive/Logic.h|#include "core/Core.h"|drive/
+scope-tests-the-device-type|asks|scope/Capture.cpp|  if (Settings.DeviceType == kDeviceAfe) return;
+flash-switches-on-the-device-type|asks|flash/Flash.cpp|  switch (deviceType) {
+links-tests-the-device-type|asks|links/Link.cpp|  const bool wide = deviceType == 2;
+links-tests-a-line-code-by-another-name|asks|links/Usb.cpp|  if (dt != kDeviceVc2Usb) return;
+a-line-record-compared-by-its-address|asks|links/PnIdentity.cpp|  if (&line == &kVc2PageLine) return 1;
+core-reads-a-line-record|asks|core/PageNode.cpp|  return _VC2.CurrentPageNode;
+print-reads-a-line-record|asks|print/Print.cpp|  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+a-vc2-unit-reads-the-afe-record|asks|links/Drvcomxtx.cpp|  ReplyCounters& r = afe ? _AFE.Replies : _VC2.Replies;
+the-line-switch-reads-a-line-record|asks|core/forms/FormxMain.cpp|  _VC1.CurrentPageNode[0] = nullptr;
+a-vc2-page-includes-the-frame|frame|vc2/pages/Vc2Page.cpp|#include "vc2/main/VC2FrmMain.h"
+a-vc2-fieldbus-page-includes-the-frame-relative|frame|vc2/fieldbus/modbus/Vc2Mdb.cpp|  #  include "../../main/VC2FrmMain.h"
+a-vc2-machine-page-includes-the-frame-angled|frame|vc2/machine/Vc2Press.cpp|#include <vc2/main/VC2FrmMain.h>
+a-vc2-page-header-includes-the-frame-bare|frame|vc2/pages/Local.h|#include "VC2FrmMain.h"
 CASES
-for kind in line above pages stray room; do check_tree "$kind"; done
+for kind in line above pages stray room asks frame; do check_tree "$kind"; done
 
 wait
 tree_verdict clean 0 clean && printf 'ok   clean\n'
@@ -223,20 +283,28 @@ fault_verdicts
 built=""
 slurp "$work/graph-faults.built" built
 [ -n "$built" ] && { printf '%s' "$built"; fail=1; }
-out=""
-[ -f "$work/graph-faults.report" ] && slurp "$work/graph-faults.report" out
-# The report's lines but its headings (they end in a colon), less each
-# line a fault accounts for: the sound rest.
-rest=()
-while IFS= read -r line; do
-  [[ -n $line && $line != *: ]] && rest+=("$line")
-done <<<"$out"
-while IFS='|' read -r name file text named; do
-  [ -z "$named" ] && continue
-  if [[ $out == *"$named"* ]]; then printf 'ok   %s\n' "$name"
-  else printf 'FAIL %s: the report does not name %s\n%s\n' "$name" "$named" "$out"; fail=1; fi
-  for i in "${!rest[@]}"; do [[ ${rest[$i]} == *"$named"* ]] && unset 'rest[i]'; done
-done < <(graph_cases)
-if [ ${#rest[@]} -eq 0 ]; then printf 'ok   graph-sound-rest\n'
-else printf 'FAIL graph-sound-rest: the report names more than the faults\n'; printf '%s\n' "${rest[@]}"; fail=1; fi
+# A graph report against its faults: each fault it must name is named, and
+# the report's lines but its headings (they end in a colon), less each line
+# a fault accounts for, are none: the sound rest. $1: the report's name,
+# $2: "built" when the faults that need the build count.
+graph_verdicts() {
+  local out="" rc="" entry name named built line rest=() i
+  [ -f "$work/$1" ] && slurp "$work/$1" out
+  [ -f "$work/${1%report}rc" ] && slurp "$work/${1%report}rc" rc
+  [ "${rc%$'\n'}" = 1 ] || { printf 'FAIL %s: exit %s, expected 1\n%s' "$1" "${rc%$'\n'}" "$out"; fail=1; }
+  while IFS= read -r line; do
+    [[ -n $line && $line != *: ]] && rest+=("$line")
+  done <<<"$out"
+  for entry in "${graph_named[@]}"; do
+    IFS='|' read -r name named built <<<"$entry"
+    for i in "${!rest[@]}"; do [[ ${rest[$i]} == *"$named"* ]] && unset 'rest[i]'; done
+    [ -n "$built" ] && [ "$2" != built ] && continue
+    if [[ $out == *"$named"* ]]; then printf 'ok   %s (%s)\n' "$name" "$1"
+    else printf 'FAIL %s: %s does not name %s\n%s\n' "$name" "$1" "$named" "$out"; fail=1; fi
+  done
+  if [ ${#rest[@]} -eq 0 ]; then printf 'ok   graph-sound-rest (%s)\n' "$1"
+  else printf 'FAIL graph-sound-rest: %s names more than the faults\n' "$1"; printf '%s\n' "${rest[@]}"; fail=1; fi
+}
+graph_verdicts graph-faults.report built
+graph_verdicts graph-faults.hand.report ""
 exit $fail

@@ -132,13 +132,15 @@ TEST(CatalogueSort, StablePartitionDropsOtherGroups) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(c[i].Id, ids[i]);
 }
 
-TEST(CatalogueChoice, ByProductLineAndModelBits) {
+// Each line's record, as the program installs it, names its catalogues.
+TEST_F(Catalogue, ChoiceByProductLineAndModelBits) {
   struct Case {
     uint8_t line, bits;
     int catalogue;
   } cases[] = {{0, 0x00, 1}, {0, 0x08, 2}, {0, 0x18, 2}, {1, 0x00, 1}, {1, 0x08, 2},
                {2, 0x10, 3}, {1, 0x18, 3}, {3, 0x00, 4}, {3, 0x10, 4}};
-  for (const auto& c : cases) EXPECT_EQ(OscCatalogueForModel(c.line, c.bits), c.catalogue) << int(c.line) << "/" << int(c.bits);
+  for (const auto& c : cases)
+    EXPECT_EQ(OscCatalogueForModel(OscLineOf(c.line), c.bits), c.catalogue) << int(c.line) << "/" << int(c.bits);
 }
 
 TEST_F(Catalogue, LookUps) {

@@ -207,9 +207,9 @@ TEST_F(Config, EveryStoredFieldIsCheckedAndABadOneTakesItsDefault) {
     OscChannelConfig cfg;
     OscDefaultChannelConfig(&cfg);
     k.spoil(cfg);
-    EXPECT_FALSE(OscValidateChannelConfig(cfg, k.line)) << k.what;
+    EXPECT_FALSE(OscValidateChannelConfig(cfg, OscLineOf(k.line))) << k.what;
     EXPECT_TRUE(k.repaired(cfg)) << k.what;
-    EXPECT_TRUE(OscValidateChannelConfig(cfg, k.line)) << k.what << ": a second check finds nothing";
+    EXPECT_TRUE(OscValidateChannelConfig(cfg, OscLineOf(k.line))) << k.what << ": a second check finds nothing";
   }
 }
 
@@ -225,9 +225,9 @@ TEST_F(Config, ValidFieldsAtTheirLimitsStay) {
   cfg.TriggerLevel = 0.0f;
   cfg.Channel[1].SignalIndex = 150;  // a ZEB (catalogue 3) signal on the VC2 line
   const OscChannelConfig before = cfg;
-  EXPECT_TRUE(OscValidateChannelConfig(cfg, 1));
+  EXPECT_TRUE(OscValidateChannelConfig(cfg, OscLineOf(kDeviceVc2Usb)));
   EXPECT_EQ(std::memcmp(&before, &cfg, sizeof cfg), 0);
-  EXPECT_FALSE(OscValidateChannelConfig(cfg, 0));  // too many for the VC1 line
+  EXPECT_FALSE(OscValidateChannelConfig(cfg, OscLineOf(kDeviceVc1)));  // too many for the VC1 line
   EXPECT_EQ(cfg.Channel[1].SignalIndex, 1);
   EXPECT_EQ(cfg.SampleTimeIndex, 1);
 }

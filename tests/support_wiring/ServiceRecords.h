@@ -6,6 +6,7 @@
 #include "afe/main/AfeFrmMain.h"
 #include "afe/pages/AfePageRefresh.h"
 #include "afe/pages/AfePowerCommand.h"
+#include "cam/CamLine.h"
 #include "core/DevCaption.h"
 #include "core/Factor.h"
 #include "core/Settings.h"
@@ -45,8 +46,7 @@ void ForEachPointerRecord(Visit&& visit) {
   visit("g_MainFormServices", g_MainFormServices);
   visit("g_OscDefaultsHooks", g_OscDefaultsHooks);
   visit("g_OscToolWindows", g_OscToolWindows);
-  visit("g_OscTuningVc1", g_OscTuningVc1);
-  visit("g_OscTuningVc2", g_OscTuningVc2);
+  visit("g_CamLine", g_CamLine);
   visit("g_Vc2OfflineEditors", g_Vc2OfflineEditors);
   visit("g_Vc2PowerSequences", g_Vc2PowerSequences);
   visit("g_AfePowerSequences", g_AfePowerSequences);
@@ -68,10 +68,6 @@ template <class Visit>
 void ForEachServicePointer(Visit&& visit) {
   visit("g_OscOpenCaptureViewer", g_OscOpenCaptureViewer);
   visit("g_OscOpenTuningWindow", g_OscOpenTuningWindow);
-  visit("g_OscOpenPositioningTest", g_OscOpenPositioningTest);
-  visit("g_OscShowTerminal", g_OscShowTerminal);
-  visit("g_OscOpenVc1PositioningTest", g_OscOpenVc1PositioningTest);
-  visit("g_OscShowVc1Terminal", g_OscShowVc1Terminal);
   visit("g_Vc1ControlWordSender", g_Vc1ControlWordSender);
   visit("g_Vc1PageWaitSendQueue", g_Vc1PageWaitSendQueue);
   visit("g_MessageBoxHook", g_MessageBoxHook);

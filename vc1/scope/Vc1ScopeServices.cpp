@@ -1,5 +1,6 @@
 #include "vc1/scope/Vc1ScopeServices.h"
 
+#include "core/Brand.h"
 #include "core/Globvar.h"
 #include "core/forms/MainFrameParts.h"
 #include "core/forms/MainFrameShell.h"
@@ -55,18 +56,25 @@ void StopCapture() {
   Vc1ScopeToggle();
 }
 
+// The window's positioning-test and terminal buttons open the VC1 frame's
+// windows on its line, once they are there.
+void ShowPositioningTest() { frameparts::CallService(g_Vc1FrameServices.ShowPositioningTest); }
+void ShowTerminal() { frameparts::CallService(g_Vc1FrameServices.Tools.ShowTerminal); }
+
 // What the oscilloscope takes from the VC1 line: the 1 ms time base whose
 // word is the row index, a capture the next start takes a new time base
-// into. The .scf identity and the scales' image are the VC2 drive's: the
-// catalogues those scales serve and the configuration files' model codes
-// are the VC2 drive's on every line.
+// into, catalogue 1 for the first drive model and 2 for the others. The
+// .scf identity and the scales' image are the VC2 drive's: the catalogues
+// those scales serve and the configuration files' model codes are the VC2
+// drive's on every line.
 const OscLine& ScopeLine() {
   static const OscLine line{.LineCode = kDeviceVc1, .TimeBaseLine = 0, .TimeBaseByIndex = true,
                             .Start = &Vc1ScopeToggle, .Stop = &StopCapture, .StopsOnTimeBase = false,
-                            .ConfigSlot = 0, .PresetKeepsSlot = true, .ReplyMax = 256, .Tuning = &g_OscTuningVc1,
-                            .Positioning = &g_OscOpenVc1PositioningTest, .Terminal = &g_OscShowVc1Terminal,
+                            .ConfigSlot = 0, .PresetKeepsSlot = true, .ReplyMax = 256, .Tuning = &kTuningLine,
+                            .Positioning = &ShowPositioningTest, .Terminal = &ShowTerminal,
                             .Identity = &_VC1.CurrentIdentity, .ScfIdentity = &_VC2.CurrentIdentity,
-                            .ScaleImageLock = &_VC2.ImageLock, .ScaleImage = _VC2.DriveImage[0]};
+                            .ScaleImageLock = &_VC2.ImageLock, .ScaleImage = _VC2.DriveImage[0],
+                            .ModelCatalogues = {1, 2, 2, 2}, .ModelTagVersionMax = kVc1DataVersionMajor};
   return line;
 }
 
@@ -86,10 +94,4 @@ void Vc1InstallScopeServices() {
   // the VC2 line.
   g_Vc1FrameServices.OscDriveModel = &OscxSelectDriveModel;
   g_Vc1FrameServices.OscDriveDataRead = &OscxDriveDataRead;
-  // The window's positioning-test and terminal buttons open the VC1
-  // frame's windows on its line, once they are there.
-  g_OscOpenVc1PositioningTest = [] { frameparts::CallService(g_Vc1FrameServices.ShowPositioningTest); };
-  g_OscShowVc1Terminal = [] { frameparts::CallService(g_Vc1FrameServices.Tools.ShowTerminal); };
-
-  g_OscTuningVc1 = kTuningLine;
 }

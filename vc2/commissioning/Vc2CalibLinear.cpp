@@ -75,13 +75,13 @@ LinearRatio FixedNumRatio(int32_t start, int32_t end) {
 bool FitsU32(double v) { return v >= 0 && v <= std::numeric_limits<uint32_t>::max(); }
 
 void SetOption(uint8_t bit, bool on) {
-  Settings.Vc2Options = static_cast<uint8_t>(on ? (Settings.Vc2Options | bit) : (Settings.Vc2Options & ~bit));
+  Settings.DriveOptions = static_cast<uint8_t>(on ? (Settings.DriveOptions | bit) : (Settings.DriveOptions & ~bit));
 }
 
 }  // namespace
 
-bool LinearCalManualMode() { return (Settings.Vc2Options & OPT_LINEAR_CAL_MANUAL) != 0; }
-bool LinearCalFactorsInMm() { return (Settings.Vc2Options & OPT_LINEAR_CAL_MM) != 0; }
+bool LinearCalManualMode() { return (Settings.DriveOptions & OPT_LINEAR_CAL_MANUAL) != 0; }
+bool LinearCalFactorsInMm() { return (Settings.DriveOptions & OPT_LINEAR_CAL_MM) != 0; }
 
 LinearRatio ComputeLinearRatio1(const LinearBlock& b, uint16_t type) {
   if (type == kSensorTypeFixedNum) return FixedNumRatio(b.S1, b.S2);

@@ -42,7 +42,7 @@ void Vc2InstallCommissioning() {
   g_Vc2FrameServices.PositioningTestImageRead = &PosTestImageRead;
   g_Vc2FrameServices.PositioningTestLinkLost = &PosTestLinkLost;
   g_Vc2FrameServices.PositioningTestShutdown = &PosTestFrameShutdown;
-  g_OscOpenPositioningTest = &OscOpenPositioningTest;
+  g_Vc2FrameServices.ShowPositioningTest = &OscOpenPositioningTest;
   g_OscToolWindows.ClosePositioningTest = &FreePosQuoteTestForm;
   g_OscToolWindows.HidePositioningTest = [] {
     if (VC2Form_pos_quote_test) VC2Form_pos_quote_test->Hide();

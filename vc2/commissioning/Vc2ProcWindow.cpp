@@ -16,7 +16,7 @@ CurrentBarScale CurrentBarScaleNow() {
     std::memcpy(&rated, _VC2.DriveImage[0] + 222, 2);
   }
   CurrentBarScale s;
-  const bool tenths = (Settings.Vc2Options & OPT_MODEL_MASK) == 0x10 &&
+  const bool tenths = (Settings.DriveOptions & OPT_MODEL_MASK) == 0x10 &&
                       (Vc2FrameState.DriveSizeCode == 10 || Vc2FrameState.DriveSizeCode == 11);
   s.Divisor = tenths ? 10 : 100;
   s.FullScale = tenths ? rated / 10 : rated;

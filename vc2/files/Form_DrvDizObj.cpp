@@ -763,7 +763,7 @@ void TForm_DrvDizObj::TakeOscSettings() {
   }
   OscTakeSettingsFromBlock(_VC2.Vc2OscSettingsBlock);
   // Typed values may name a time base or buffer the line does not have.
-  OscValidateChannelConfig(_OscxVar.LiveConfig, Settings.DeviceType);
+  OscValidateChannelConfig(_OscxVar.LiveConfig, OscCurrentLine());
   OscxSendStop();
   if (g_Vc2FrameServices.OscSettingsTaken) g_Vc2FrameServices.OscSettingsTaken();
   ShowOscSettings();

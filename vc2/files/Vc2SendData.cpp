@@ -387,7 +387,7 @@ void TVC2Form_send_drive::FormShow(TObject*) {
   ShowSendWindow(100);
   CheckBox_overwrite_generic_data->Caption = Tx(kTxtOverwriteGeneric);
   ShowOnOffState(CheckBox_overwrite_generic_data, Panel_overwrite_generic_data_on_off,
-                 (Settings.Vc2Options & OPT_OVERWRITE_GENERIC) != 0);
+                 (Settings.DriveOptions & OPT_OVERWRITE_GENERIC) != 0);
   LinkSeen = true;
   Running = false;
   Xfer().Progress.store(0);
@@ -395,8 +395,8 @@ void TVC2Form_send_drive::FormShow(TObject*) {
 
 void TVC2Form_send_drive::CheckBox_overwrite_generic_dataClick(TObject*) {
   const bool on = ReadOnOffState(CheckBox_overwrite_generic_data, Panel_overwrite_generic_data_on_off);
-  Settings.Vc2Options = static_cast<uint8_t>(on ? (Settings.Vc2Options | OPT_OVERWRITE_GENERIC)
-                                                : (Settings.Vc2Options & ~OPT_OVERWRITE_GENERIC));
+  Settings.DriveOptions = static_cast<uint8_t>(on ? (Settings.DriveOptions | OPT_OVERWRITE_GENERIC)
+                                                : (Settings.DriveOptions & ~OPT_OVERWRITE_GENERIC));
 }
 
 void TVC2Form_send_drive::BitBtn_send_allClick(TObject*) {
@@ -405,7 +405,7 @@ void TVC2Form_send_drive::BitBtn_send_allClick(TObject*) {
   if (Running) return;
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    if ((t.Flags.load() & kFlagGenericChoice) && !(Settings.Vc2Options & OPT_OVERWRITE_GENERIC))
+    if ((t.Flags.load() & kFlagGenericChoice) && !(Settings.DriveOptions & OPT_OVERWRITE_GENERIC))
       std::memcpy(t.Staging + 1424, _VC2.DriveImage[0] + 1424, 32);
     RewindTransferLocked(t);
   }

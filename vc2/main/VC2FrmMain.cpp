@@ -576,9 +576,9 @@ void TVC2FrameMain::SetupAfterShow() {
     } else {
       m->Menu_TipoDrive1->Enabled = true;
     }
-    m->Menu_Autosalva->Checked = (Settings.Vc2Options & OPT_AUTOSAVE) != 0;
+    m->Menu_Autosalva->Checked = (Settings.DriveOptions & OPT_AUTOSAVE) != 0;
     m->Menu_ZEB->Visible = true;
-    switch (Settings.Vc2Options & OPT_MODEL_MASK) {
+    switch (Settings.DriveOptions & OPT_MODEL_MASK) {
       case 0x00: m->Menu_KELVO->Checked = true; break;
       case 0x08: m->Menu_BRASKY->Checked = true; break;
       default: m->Menu_ZEB->Checked = true; break;
@@ -718,7 +718,7 @@ void TVC2FrameMain::Shutdown() {
 // itself why a store failed.
 const frameparts::CloseQuestionLine kVc2CloseQuestion = {
     [] { return LinkFlagTest(0, LF0_LINK_UP); },
-    [] { return (Settings.Vc2Options & OPT_AUTOSAVE) != 0; },
+    [] { return (Settings.DriveOptions & OPT_AUTOSAVE) != 0; },
     &Vc2UnsavedData,
     MB_ICONWARNING,
     [] { return frameparts::SaveAllBy(g_Vc2FrameServices.SaveAllData); },

@@ -108,6 +108,8 @@ struct Vc2FrameServices {
   void (*PositioningTestLinkLost)() = nullptr;
   // The frame shuts down, its link still running: the test window goes.
   void (*PositioningTestShutdown)() = nullptr;
+  // The oscilloscope's test button: the positioning test window.
+  void (*ShowPositioningTest)() = nullptr;
   // Drive and motor files, default data opened in the offline drive or
   // motor editor.
   DriveMotorFileServices Files;

@@ -950,7 +950,7 @@ void TVC2FrameMain::ApplyModelFromProductId() {
     default: break;
   }
   if (model >= 0 && static_cast<unsigned>(model) != Vc2DriveModel()) {
-    Settings.Vc2Options = static_cast<uint8_t>((Settings.Vc2Options & ~OPT_MODEL_MASK) | (model << 3));
+    Settings.DriveOptions = static_cast<uint8_t>((Settings.DriveOptions & ~OPT_MODEL_MASK) | (model << 3));
     if (TFormMain* m = FormMain) {
       TMenuItem* item = model == 0 ? m->Menu_KELVO : model == 1 ? m->Menu_BRASKY : m->Menu_ZEB;
       item->Checked = true;
@@ -963,7 +963,7 @@ void TVC2FrameMain::ApplyModelFromProductId() {
 
 void TVC2FrameMain::CheckUnsavedData() {
   if (!LinkFlagTest(1, LF1_NORMAL_COM) || !LinkFlagTest(0, LF0_LINK_UP)) return;
-  if ((Settings.Vc2Options & OPT_AUTOSAVE) || Vc2UnsavedData()) return;
+  if ((Settings.DriveOptions & OPT_AUTOSAVE) || Vc2UnsavedData()) return;
   bool differs;
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);

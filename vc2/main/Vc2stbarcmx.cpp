@@ -197,7 +197,7 @@ void PaintAutoSaveCell(TImage* image, StbarCell** cells, uint16_t index) {
     return;
   }
   StbarCellBold(c, true);
-  if (Settings.Vc2Options & OPT_AUTOSAVE) {
+  if (Settings.DriveOptions & OPT_AUTOSAVE) {
     c.cv->Font->Color = clNavy;
     DrawButtonFace(c.cv, c.r, clBtnFace, 1, true, false, TEXT_ALIGN_CENTER, L"A");
   } else if (Vc2UnsavedData()) {

@@ -1,6 +1,7 @@
 #include "vc2/pages/Vc2frm_modo_allarmi.h"
 
 #include "core/forms/ParamDisplay.h"
+#include "core/texts/WordBitTexts.h"
 #include "pages/AlarmModeTexts.h"
 #include "pages/GroupRowsLayout.h"
 #include "pages/PageBlocks.h"
@@ -21,7 +22,7 @@ constexpr int kComboWidth = 175;
 const LangText4 kStored = {{L"[0] memorizzato", L"[0] stored", L"[0] stockée", L"[0] 保持"}};
 const LangText4 kWarningSpeed = alarmtext::kWarning;
 const LangText4 kAlarm = {{L"Allarme", L"Alarm", L"Alarme", L"报警"}};
-const LangText4 kWarningSecure = {{L"Warning", L"Warning", L"Avertissement", L"警告"}};
+const LangText4 kWarningSecure = wordbittext::kWarning;
 
 // Captions.
 const LangText4 kCapOvervolt = alarmtext::kOverVoltage;

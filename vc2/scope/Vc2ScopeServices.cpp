@@ -2,7 +2,9 @@
 
 #include <mutex>
 
+#include "core/Brand.h"
 #include "core/Globvar.h"
+#include "core/forms/MainFrameParts.h"
 #include "core/forms/Stbar.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
@@ -69,15 +71,22 @@ const OscTuningLine kTuningLine = {&LiveImage,       kGainPlaces,         g_cell
 
 namespace {
 
+// The window's positioning-test and terminal buttons open the VC2 frame's
+// windows, once they are there.
+void ShowPositioningTest() { frameparts::CallService(g_Vc2FrameServices.ShowPositioningTest); }
+void ShowTerminal() { frameparts::CallService(g_Vc2FrameServices.Tools.ShowTerminal); }
+
 // What the oscilloscope takes from the VC2 line, over USB and over
 // Ethernet alike but for its code: the 100 us time base, a new time base
-// stopping the capture, the tuning window, positioning test and terminal.
+// stopping the capture, the tuning window, positioning test and terminal;
+// catalogue 1, 2 or 3 by drive model.
 OscLine ScopeLine(uint8_t deviceType) {
   return {.LineCode = deviceType, .TimeBaseLine = 1, .TimeBaseByIndex = false, .Start = &DrvScopeStart,
           .Stop = &DrvScopeStop, .StopsOnTimeBase = true, .ConfigSlot = 1, .PresetKeepsSlot = true, .ReplyMax = 1023,
-          .Tuning = &g_OscTuningVc2, .Positioning = &g_OscOpenPositioningTest, .Terminal = &g_OscShowTerminal,
+          .Tuning = &kTuningLine, .Positioning = &ShowPositioningTest, .Terminal = &ShowTerminal,
           .Identity = &_VC2.CurrentIdentity, .ScfIdentity = &_VC2.CurrentIdentity, .ScaleImageLock = &_VC2.ImageLock,
-          .ScaleImage = _VC2.DriveImage[0]};
+          .ScaleImage = _VC2.DriveImage[0], .ModelCatalogues = {1, 2, 3, 3},
+          .ModelTagVersionMax = kVc1DataVersionMajor};
 }
 
 }  // namespace
@@ -94,6 +103,4 @@ void Vc2InstallScopeServices() {
   g_Vc2FrameServices.OscDriveModel = &OscxSelectDriveModel;
   g_Vc2FrameServices.OscDriveDataRead = &OscxDriveDataRead;
   g_Vc2FrameServices.OscSettingsTaken = &OscxShowTakenSettings;
-
-  g_OscTuningVc2 = kTuningLine;
 }

@@ -156,7 +156,7 @@ TEST_F(AfeFrameStartTest, CloseAsksOnlyForModifiedDataOfAnAnsweringDriveWithoutA
     };
     DrvLink().LinkFlags[0].store(c.answered ? LF0_LINK_UP : 0);
     AfeMainFrameFlags() = c.modified ? kAfeMffModified : 0;
-    Settings.Vc2Options = c.autoSave ? OPT_AUTOSAVE : 0;
+    Settings.DriveOptions = c.autoSave ? OPT_AUTOSAVE : 0;
     UiTest::MessageBoxRecorder boxes;
     if (c.answer) boxes.Answers.push_back(c.answer);
     EXPECT_EQ(f->CanClose(), c.result);
@@ -169,7 +169,7 @@ TEST_F(AfeFrameStartTest, CloseAsksOnlyForModifiedDataOfAnAnsweringDriveWithoutA
     f->Shutdown();
     DrvLink().LinkFlags[0].store(0);
     AfeMainFrameFlags() = 0;
-    Settings.Vc2Options = 0;
+    Settings.DriveOptions = 0;
     Settings.DeviceType = kDeviceVc2Usb;
     FormMain->Timer_check->Enabled = true;
     UiTest::ProcessMessagesFor(50);
@@ -242,7 +242,7 @@ TEST_F(AfeFrameStartTest, SaveStateCellShowsAutoSaveOrTheModification) {
     SCOPED_TRACE(c.what);
     DrvLink().LinkState.store(c.online ? 2 : 0);
     DrvLink().LinkFlags[0].store(c.online ? LF0_LINK_UP : 0);
-    Settings.Vc2Options = c.autoSave ? OPT_AUTOSAVE : 0;
+    Settings.DriveOptions = c.autoSave ? OPT_AUTOSAVE : 0;
     AfeMainFrameFlags() = c.modified ? kAfeMffModified : 0;
     rec.Clear();
     _AFE.Stbar->RedrawCell(6);
@@ -258,7 +258,7 @@ TEST_F(AfeFrameStartTest, SaveStateCellShowsAutoSaveOrTheModification) {
   }
   _AFE.Stbar->canvas = saved;
   DrvLink().LinkState.store(kLinkStopped);
-  Settings.Vc2Options = 0;
+  Settings.DriveOptions = 0;
 }
 
 TEST_F(AfeFrameStartTest, TitleAndTextsFollowTheLanguage) {

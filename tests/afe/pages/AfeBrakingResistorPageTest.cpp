@@ -115,7 +115,7 @@ TEST_F(AfeBrakingPageTest, EditQueuesTheWriteOfTheField) {
   TAfeFrame_resistenza_fren* p = AfeFrame_resistenza_fren(0);
   for (uint8_t options : {uint8_t{0}, uint8_t{OPT_AUTOSAVE}}) {
     SCOPED_TRACE(options ? "auto-save" : "no auto-save");
-    Settings.Vc2Options = options;
+    Settings.DriveOptions = options;
     SetImg(0, 364, 10);
     unit.PageLoad(0);
     link->Clear();

@@ -36,7 +36,7 @@ class AfePageTest : public AfeFrameTest {
     AfeFrameMain->Timer_com->Enabled = false;
     link = std::make_unique<FakeMessageLayer>(FakeLine::Afe);
     clock = std::make_unique<FakeTickClock>(100000);
-    Settings.Vc2Options = 0;  // no auto-save unless a test asks for it
+    Settings.DriveOptions = 0;  // no auto-save unless a test asks for it
     _VxCm.CurrentViewIndex = 0;
     _VxCm.EditRightsWord = 0x09;
     _VxCm.BusControlState = 0;  // the AFE is in remote: FrameStateFlags bit 4 clear

@@ -32,7 +32,7 @@ using AfeUsbEndToEnd = AfeUsbFrameTest;
 TEST_F(AfeUsbEndToEnd, TheBrakingPageShowsTheDrivesValueAndSendsATypedOne) {
   sim_.SetImageU16(AfeFields::kBrakingResistor.offset, 4321);
   ASSERT_TRUE(StartConnected());
-  Settings.Vc2Options = 0;
+  Settings.DriveOptions = 0;
   // The frame composed the rights: firmware compatible, the tool in control.
   EXPECT_EQ(_VxCm.EditRightsWord & 0x09, 0x09);
 
@@ -65,7 +65,7 @@ TEST_F(AfeUsbEndToEnd, ASizeAppliedWithEnterReachesTheDrive) {
   sim_.SetImageU16(AfeFields::kVoltageSize.offset, 0x0002);  // 460 V class
   sim_.SetImageU16(AfeFields::kOverTemperatureAlarm.offset, 111);
   ASSERT_TRUE(StartConnected());
-  Settings.Vc2Options = 0;
+  Settings.DriveOptions = 0;
   ASSERT_TRUE(_VxCm.ServiceModeFlags & 0x01);
 
   Open(AfeReservedSetupNode());
@@ -92,7 +92,7 @@ TEST_F(AfeUsbEndToEnd, ABusChosenOnTheFieldBusPageRebuildsTheFolderOnceTheAfeRep
   sim_.SetImageU16(AfeFields::kFieldbusFlags.offset, 0x0002);
   sim_.SetImageU16(AfeFields::kControlSource.offset, 0);
   ASSERT_TRUE(StartConnected());
-  Settings.Vc2Options = 0;
+  Settings.DriveOptions = 0;
 
   Open(AfeFieldBusNode());
   TAfeFrame_field_bus* p = AfeFrame_field_bus(0);

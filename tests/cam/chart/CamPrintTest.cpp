@@ -10,6 +10,7 @@
 #include "platform/ui/Forms.h"
 #include "platform/ui/UiTest.h"
 #include "tests/core/forms/print/PrintFixture.h"
+#include "tests/support_wiring/ProgramServices.h"
 
 namespace {
 
@@ -24,6 +25,10 @@ class CamPrintTest : public PrintTest {
   void SetUp() override {
     UiTest::EnsureApplication();
     PrintTest::SetUp();
+    // The cam editor's line, as the program installs it; the messages
+    // still go to the test's log.
+    wiring = std::make_unique<testwiring::ProgramServices>();
+    InstallCoreMessageLog();
     form = std::make_unique<TForm>(Application);
     panel = new TPanel(form.get());
     panel->Parent = form.get();
@@ -34,6 +39,7 @@ class CamPrintTest : public PrintTest {
     chart.reset();
     form.reset();
     CamPrintGraph = nullptr;
+    wiring.reset();
     PrintTest::TearDown();
   }
   void Load(uint16_t n) {
@@ -53,6 +59,7 @@ class CamPrintTest : public PrintTest {
   }
   static _Prw_Dat& cam() { return CamPrintJob(); }
 
+  std::unique_ptr<testwiring::ProgramServices> wiring;
   std::unique_ptr<TForm> form;
   TPanel* panel = nullptr;
   std::unique_ptr<CMxGraph> chart;

@@ -6,6 +6,7 @@
 #include "MsgFixture.h"
 #include "core/Crc16.h"
 #include "core/DevDict.h"
+#include "links/Afecomxtx.h"
 #include "platform/sys/Tick.h"
 
 namespace {
@@ -188,7 +189,7 @@ TEST_F(BuilderTest, ReadObjectLayout) {
 TEST_F(BuilderTest, WriteVarCarriesTheStoreFlagAndUpdatesTheSavedCopy) {
   _VC2.DriveImage[0][300] = 0x34;
   _VC2.DriveImage[0][301] = 0x12;
-  Settings.Vc2Options = OPT_AUTOSAVE;
+  Settings.DriveOptions = OPT_AUTOSAVE;
   _VxCm._DrvAfeCm.ControlSource[0] = 2;
   EXPECT_EQ(Build([] { DrvSendVar(&_VC2.DriveImage[0][300]); }),
             (Bytes{0x0A, 0x10, 0x2C, 0x01, 2, 0x91, 0x34, 0x12, 0, 0}));
@@ -212,6 +213,33 @@ TEST_F(BuilderTest, WriteVarCarriesTheStoreFlagAndUpdatesTheSavedCopy) {
   _VxCm.CurrentViewIndex = 0;
   uint8_t elsewhere[4] = {};
   EXPECT_EQ(CountBuilt([&] { DrvSendVar(elsewhere); }), 0u);
+}
+
+// A variable goes to the drive only while the pages show the connected
+// drive (view 0), on each line that writes through the shared step; the
+// view is the line's record's to tell.
+TEST_F(BuilderTest, WriteVarWaitsForTheLiveViewOnEveryLine) {
+  struct KeptHost {
+    DrvLinkHost kept = DrvHost();
+    ~KeptHost() { DrvHost() = kept; }
+  } host;
+  DrvHost().buildWriteDescriptor = [](const void* a, VarWriteDescriptor& d, uint16_t) {
+    d = VarWriteDescriptor{};
+    d.bytes[3] = 1 | (2 << 3);
+    return a == &_VC2.DriveImage[0][300] || a == &_AFE.DriveImage[0][300];
+  };
+  DrvHost().writeRoute = [](const void*, uint16_t, uint32_t&, uint32_t&) { return DevWriteRoute::ByKey; };
+  const struct {
+    const char* line;
+    void (*send)(const void*);
+    const uint8_t* field;
+  } lines[] = {{"VC2", &DrvSendVar, &_VC2.DriveImage[0][300]}, {"AFE", &AfeSendVar, &_AFE.DriveImage[0][300]}};
+  for (const auto& l : lines) {
+    _VxCm.CurrentViewIndex = 1;
+    EXPECT_EQ(CountBuilt([&] { l.send(l.field); }), 0u) << l.line << ": the offline view";
+    _VxCm.CurrentViewIndex = 0;
+    EXPECT_EQ(CountBuilt([&] { l.send(l.field); }), 1u) << l.line << ": the connected drive";
+  }
 }
 
 TEST_F(BuilderTest, WriteVarThroughTheDictionary) {

@@ -238,7 +238,7 @@ TEST_F(HandlerTest, StatusRecordRules) {
       {0x00, 3, 40, false}, {0x10, 4, 30, true},
   };
   for (const auto& c : cases) {
-    Settings.Vc2Options = c.model;
+    Settings.DriveOptions = c.model;
     DrvStartDecodeModel();  // the model the link decodes with
     DrvLink().Identity.FwMajor = c.major;
     DrvLink().Identity.FwMinor = c.minor;
@@ -498,7 +498,7 @@ TEST_F(ResultBlockTest, TransferProgressAndItsFlag) {
   EXPECT_TRUE(LinkFlagTest(1, LF1_BLOCK1));
   EXPECT_FALSE(LinkFlagTest(1, LF1_RESULT_BLOCK));
   // Models 2 and 3 carry a 40-byte status part.
-  Settings.Vc2Options = 0x10;
+  Settings.DriveOptions = 0x10;
   DrvStartDecodeModel();
   Bytes p{1};
   p.insert(p.end(), 40, 0);

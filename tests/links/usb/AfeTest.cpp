@@ -6,6 +6,7 @@
 
 #include "UsbFixture.h"
 #include "links/Comxline.h"
+#include "core/Brand.h"
 #include "core/DevDict.h"
 
 namespace {
@@ -130,7 +131,8 @@ TEST_F(AfeLink, RepliesFillTheAfeRecordsAndLeaveTheVc2Ones) {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
     for (int copy : {0, 2, 4}) {
       const uint8_t* a = _AFE.DriveImage[copy];
-      EXPECT_EQ(a[2], ProgramDataVersion[0]) << copy;
+      EXPECT_EQ(a[2], kAfeDataVersionMajor) << copy;
+      EXPECT_EQ(a[3], kAfeDataVersionMinor) << copy;
       EXPECT_EQ(a[140], 9) << copy;
       EXPECT_EQ(a[160], 0) << copy;
       EXPECT_EQ(a[1000], img[1000]) << copy;
@@ -274,7 +276,7 @@ TEST_F(AfeLink, IdentityWithAnotherMajorIsNotAccepted) {
   Bytes id(57, 0);
   const uint32_t code = kDevCodeAfe;
   std::memcpy(&id[8], &code, 4);
-  id[16] = ProgramDataVersion[0] + 1;  // firmware major, minor
+  id[16] = kAfeDataVersionMajor + 1;  // firmware major, minor
   id[17] = 39;
   ASSERT_TRUE(AfeDispatchReply(Reply(CMD_CONNECT, id).data(), 59));
   EXPECT_FALSE(LinkFlagTest(0, LF0_FW_COMPATIBLE));
@@ -282,9 +284,9 @@ TEST_F(AfeLink, IdentityWithAnotherMajorIsNotAccepted) {
   EXPECT_TRUE(LinkFlagTest(0, LF0_IDENTITY_FRESH));
   EXPECT_TRUE(l.LinkRequest.load() & LREQ_FW_MISMATCH);
 
-  // The same identity with the program's major is accepted; the busy bit
-  // is not looked at on this line.
-  id[16] = ProgramDataVersion[0];
+  // The same identity with the AFE data version's major is accepted; the
+  // busy bit is not looked at on this line.
+  id[16] = kAfeDataVersionMajor;
   id[18] = IDF_BUSY;  // identity flags
   ASSERT_TRUE(AfeDispatchReply(Reply(CMD_CONNECT, id).data(), 59));
   EXPECT_TRUE(LinkFlagTest(0, LF0_FW_COMPATIBLE));

@@ -354,11 +354,11 @@ TEST_F(Vc2Link, StatusRepliesAfterTheIdentityDecodeWithTheDrivesModel) {
   // The settings still name model 0 (the main frame has not applied the
   // drive's model yet); the drive is a 787600 (model 2), whose status
   // record is taken as sent.
-  Settings.Vc2Options = 0x00;
+  Settings.DriveOptions = 0x00;
   sim_.SetDeviceCode(787600);
   sim_.SetStatusBytes(26, {0x11, 0x22, 0x33, 0x44, 0x55, 0x66, 0x77, 0x88, 0x99, 0xAA});
   ASSERT_TRUE(ConnectAndRead());
-  EXPECT_EQ(Settings.Vc2Options & OPT_MODEL_MASK, 0) << "the link does not write the settings";
+  EXPECT_EQ(Settings.DriveOptions & OPT_MODEL_MASK, 0) << "the link does not write the settings";
   ASSERT_TRUE(WaitUntil([] {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     return _VC2.Status.Bytes24[10] == 0x99;

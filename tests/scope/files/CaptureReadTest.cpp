@@ -5,6 +5,8 @@
 
 #include <cmath>
 
+#include "core/Brand.h"
+#include "core/LineRecordTable.h"
 #include "tests/scope/files/CaptureFileFixture.h"
 
 using namespace capturetest;
@@ -106,6 +108,19 @@ TEST_F(CaptureRead, KvnKeepsConfigurationBytesItDoesNotCarry) {
   ASSERT_EQ(Read(KvnFile(plain_, 0, {Sample(1)})), DmgReadStatus::Accepted);
   EXPECT_EQ(cap_.Config.Channel[2].Unused19, 0x5A);
   EXPECT_EQ(cap_.Config.Unused97[1], 0x6B);
+}
+
+// The model-tag layout is the VC1 program's: on every line the newest
+// version the viewer opens is the VC1 data version's, the file and not the
+// line in use setting the limit.
+TEST_F(CaptureRead, ModelTagLimitIsTheVc1DataVersionOnEveryLine) {
+  const OscChannelConfig c = Config(9);
+  for (uint8_t t = 0; t < kDeviceTypeCount; ++t) {
+    SCOPED_TRACE(testing::Message() << "device type " << int(t));
+    Settings.DeviceType = t;
+    EXPECT_EQ(Read(ModelTagFile(3, "BRASKY", kVc1DataVersionMajor + 1, c, {Sample(1)})), DmgReadStatus::Newer);
+    EXPECT_EQ(Read(ModelTagFile(2, "KELVO", kVc1DataVersionMajor, c, {Sample(1)})), DmgReadStatus::Accepted);
+  }
 }
 
 TEST_F(CaptureRead, ModelTagVersionsAndSignalIds) {

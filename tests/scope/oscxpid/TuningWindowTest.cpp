@@ -13,6 +13,7 @@
 #include "scope/OscxPid/Oscx_pid_set.h"
 #include "tests/support_wiring/ProgramServices.h"
 #include "scope/core/OscCapture.h"
+#include "scope/core/OscLine.h"
 #include "scope/core/OscSignals.h"
 #include "tests/links/usb/UsbFixture.h"
 #include "tests/scope/oscxpid/TuningClose.h"
@@ -251,24 +252,30 @@ TEST_F(TuningTest, TheAfeLineOpensNoTuningWindow) {
 
 // A line whose start-up left an entry of its record empty: the window says
 // the function is not available and does not open half working.
+// The line's installed record is replaced by a copy whose tuning record
+// lacks one entry, and put back.
 TEST_F(TuningTest, ALineRecordWithAnEmptyEntryIsSaidAndOpensNothing) {
   constexpr std::size_t kSlots = sizeof(OscTuningLine) / sizeof(void*);
   for (const uint8_t dt : {uint8_t{0}, uint8_t{1}}) {
-    OscTuningLine& line = dt == 0 ? g_OscTuningVc1 : g_OscTuningVc2;
-    const OscTuningLine filled = line;
+    const OscLine* installed = OscLines().Of(dt);
+    ASSERT_TRUE(installed && installed->Tuning);
+    OscTuningLine tuning = *installed->Tuning;
+    OscLine line = *installed;
+    line.Tuning = &tuning;
+    OscLines().Install(dt, line);
     for (std::size_t slot = 0; slot < kSlots; ++slot) {
       SCOPED_TRACE(testing::Message() << "line " << int(dt) << " entry " << slot);
       Settings.DeviceType = dt;
-      line = filled;
+      tuning = *installed->Tuning;
       void* empty = nullptr;
-      std::memcpy(reinterpret_cast<unsigned char*>(&line) + slot * sizeof(void*), &empty, sizeof empty);
+      std::memcpy(reinterpret_cast<unsigned char*>(&tuning) + slot * sizeof(void*), &empty, sizeof empty);
       boxes->Calls.clear();
       OscPidOpenWindow();
       EXPECT_EQ(Form_Oscx_PID, nullptr);
       ASSERT_EQ(boxes->Calls.size(), 1u);
       EXPECT_EQ(boxes->Calls[0].Text, L"Funzione non ancora disponibile");
     }
-    line = filled;
+    OscLines().Install(dt, *installed);
   }
 }
 

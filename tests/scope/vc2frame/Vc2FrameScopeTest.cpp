@@ -67,7 +67,7 @@ class Vc2FrameScope : public Vc2FrameTest {
 TEST_F(Vc2FrameScope, ADriveOfModelBits0x10OffersCatalogueThreeAndItsCodesReachTheDrive) {
   // The settings name a KELVO EVO; the drive's identity says model bits 0x10.
   ASSERT_TRUE(Connect(0));
-  ASSERT_EQ(Settings.Vc2Options & OPT_MODEL_MASK, 0x10);
+  ASSERT_EQ(Settings.DriveOptions & OPT_MODEL_MASK, 0x10);
   ASSERT_TRUE(OpenScope());
   EXPECT_EQ(Form_Oscx->ComboBox_CH[0]->Items->GetCount(), 153);
   const uint16_t idRef = FindSignalById(OscCatalogue(3), OscCatalogueCount(3), 140);
@@ -84,7 +84,7 @@ TEST_F(Vc2FrameScope, ADriveOfModelBits0x10OffersCatalogueThreeAndItsCodesReachT
 TEST_F(Vc2FrameScope, AModelChangeWithTheWindowOpenListsTheNewCatalogue) {
   sim_.SetDeviceCode(787556);  // KELVO EVO: model bits 0
   ASSERT_TRUE(Connect(2));
-  ASSERT_EQ(Settings.Vc2Options & OPT_MODEL_MASK, 0);
+  ASSERT_EQ(Settings.DriveOptions & OPT_MODEL_MASK, 0);
   ASSERT_TRUE(OpenScope());
   EXPECT_EQ(Form_Oscx->ComboBox_CH[0]->Items->GetCount(), 139);
   // Another drive on the same cable: its identity names model bits 0x10.
@@ -93,7 +93,7 @@ TEST_F(Vc2FrameScope, AModelChangeWithTheWindowOpenListsTheNewCatalogue) {
   sim_.SetDeviceCode(787600);
   UiTest::Click(Frame()->BitBtn_connect);
   ASSERT_TRUE(PumpUntil(NormalCom));
-  ASSERT_EQ(Settings.Vc2Options & OPT_MODEL_MASK, 0x10);
+  ASSERT_EQ(Settings.DriveOptions & OPT_MODEL_MASK, 0x10);
   ASSERT_NE(Form_Oscx, nullptr);
   for (TComboBox* box : Form_Oscx->ComboBox_CH) EXPECT_EQ(box->Items->GetCount(), 153);
   for (int c = 0; c < 4; ++c) {

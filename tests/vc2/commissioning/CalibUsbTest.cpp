@@ -130,7 +130,7 @@ TEST_F(CalibUsb, SinCosValuesReachTheImage) {
 }
 
 TEST_F(CalibUsb, ALinearRunWritesTheRatiosToTheDrive) {
-  Settings.Vc2Options = static_cast<uint8_t>(Settings.Vc2Options & ~(OPT_LINEAR_CAL_MANUAL | OPT_LINEAR_CAL_MM));
+  Settings.DriveOptions = static_cast<uint8_t>(Settings.DriveOptions & ~(OPT_LINEAR_CAL_MANUAL | OPT_LINEAR_CAL_MM));
   SetHostU16(1510, 0);
   simvc2::LinearValues v;
   v.P1 = 70000;

@@ -93,7 +93,7 @@ class LinearTest : public ProcTest {
     ProcTest::TearDown();
   }
   void Open(bool manual, bool mm = false) {
-    Settings.Vc2Options = static_cast<uint8_t>((manual ? OPT_LINEAR_CAL_MANUAL : 0) | (mm ? OPT_LINEAR_CAL_MM : 0));
+    Settings.DriveOptions = static_cast<uint8_t>((manual ? OPT_LINEAR_CAL_MANUAL : 0) | (mm ? OPT_LINEAR_CAL_MM : 0));
     w = OpenWindow<TVC2Form_tar_pos_est_linear>(VC2Form_tar_pos_est_linear,
                                                 [](auto* f) { return f->Timer_monitor_com; });
   }

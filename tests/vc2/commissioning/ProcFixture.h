@@ -43,7 +43,7 @@ class ProcTest : public ::testing::Test {
     savedSettings_ = Settings;
     Settings.UiLanguage = 1;
     Settings.DeviceType = kDeviceVc2Usb;
-    Settings.Vc2Options = 0;  // model 0: 32 status bytes in a block reply
+    Settings.DriveOptions = 0;  // model 0: 32 status bytes in a block reply
     memo::SetDecimalSeparator(L'.');
     DrvStartDecodeModel();
     link = std::make_unique<FakeMessageLayer>();

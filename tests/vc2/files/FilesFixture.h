@@ -26,7 +26,7 @@ class Vc2FilesTest : public DataFilesTest {
   }
 
   static void SetModel(unsigned model) {
-    Settings.Vc2Options = static_cast<uint8_t>((Settings.Vc2Options & ~0x18) | (model << 3));
+    Settings.DriveOptions = static_cast<uint8_t>((Settings.DriveOptions & ~0x18) | (model << 3));
     Vc2SetModelIdentity(model);
   }
 

@@ -301,7 +301,7 @@ class PageTest : public PageHostTest<FakeMessageLayer> {
     savedSettings_ = Settings;
     Settings.UiLanguage = 1;
     Settings.DeviceType = kDeviceVc2Usb;
-    Settings.Vc2Options = OPT_AUTOSAVE | (2u << 3);  // model 2
+    Settings.DriveOptions = OPT_AUTOSAVE | (2u << 3);  // model 2
     memo::SetDecimalSeparator(L'.');
     savedHost_ = DevHost();
     savedFrame_ = g_Vc2PageFrame;
@@ -349,7 +349,7 @@ class PageTest : public PageHostTest<FakeMessageLayer> {
     SetImg(1, 90, cs);
   }
   static void SetModel(unsigned model) {
-    Settings.Vc2Options = static_cast<uint8_t>((Settings.Vc2Options & ~OPT_MODEL_MASK) | (model << 3));
+    Settings.DriveOptions = static_cast<uint8_t>((Settings.DriveOptions & ~OPT_MODEL_MASK) | (model << 3));
   }
   static uint16_t Img(int view, uint32_t off) {
     uint16_t v;

@@ -164,8 +164,8 @@ TEST_F(PatternTest, AnEditInTheOfflineViewChangesImageOneOnly) {
 class AutoSaveTest : public PatternTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(AutoSaveTest, AnEditInTheLiveViewQueuesOneWriteWithTheAutoSaveFlag) {
-  Settings.Vc2Options = GetParam() ? (Settings.Vc2Options | OPT_AUTOSAVE)
-                                   : (Settings.Vc2Options & static_cast<uint8_t>(~OPT_AUTOSAVE));
+  Settings.DriveOptions = GetParam() ? (Settings.DriveOptions | OPT_AUTOSAVE)
+                                   : (Settings.DriveOptions & static_cast<uint8_t>(~OPT_AUTOSAVE));
   unit.PageCreate(0, host);
   UiTest::TypeText(Editor(0, 3)->Memo, L"150.5");
   EXPECT_EQ(Img(0, kCut1), 1505);

@@ -47,7 +47,7 @@ class SimPageTest : public ::testing::Test {
     savedSettings_ = Settings;
     Settings.DeviceType = deviceType;
     Settings.UiLanguage = 1;
-    Settings.Vc2Options = OPT_AUTOSAVE | (2u << 3);
+    Settings.DriveOptions = OPT_AUTOSAVE | (2u << 3);
     memo::SetDecimalSeparator(L'.');
     savedHost_ = DevHost();
     DevHost().warning = [this](const std::wstring& t) { warnings.push_back(t); };

@@ -16,7 +16,7 @@ uint8_t* Vc2ViewImage(int view) {
   return _VC2.DriveImage[view];
 }
 
-unsigned Vc2DriveModel() { return (Settings.Vc2Options >> 3) & 3u; }
+unsigned Vc2DriveModel() { return (Settings.DriveOptions >> 3) & 3u; }
 
 uint16_t Vc2ViewControlSource(int view) {
   const uint8_t* img = Vc2ViewImage(view);

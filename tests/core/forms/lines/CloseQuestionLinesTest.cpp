@@ -34,7 +34,7 @@ struct CloseVc2 : lines::Vc2Line {
   static constexpr unsigned kIcon = MB_ICONWARNING;
   static TTimer* ComTimer() { return VC2FrameMain->Timer_com; }
   static TTimer* CtrlTimer() { return VC2FrameMain->Timer_ctrl; }
-  static void AutoSaveOff() { Settings.Vc2Options = static_cast<uint8_t>(Settings.Vc2Options & ~OPT_AUTOSAVE); }
+  static void AutoSaveOff() { Settings.DriveOptions = static_cast<uint8_t>(Settings.DriveOptions & ~OPT_AUTOSAVE); }
   static uint8_t* Live() { return _VC2.DriveImage[0]; }
   static std::mutex& Lock() { return _VC2.ImageLock; }
   static bool Marked() { return Vc2UnsavedData(); }
@@ -55,7 +55,7 @@ struct CloseAfe : lines::AfeLine {
   static constexpr unsigned kIcon = MB_ICONEXCLAMATION;
   static TTimer* ComTimer() { return AfeFrameMain->Timer_com; }
   static TTimer* CtrlTimer() { return AfeFrameMain->Timer_ctrl; }
-  static void AutoSaveOff() { Settings.Vc2Options = static_cast<uint8_t>(Settings.Vc2Options & ~OPT_AUTOSAVE); }
+  static void AutoSaveOff() { Settings.DriveOptions = static_cast<uint8_t>(Settings.DriveOptions & ~OPT_AUTOSAVE); }
   static uint8_t* Live() { return _AFE.DriveImage[0]; }
   static std::mutex& Lock() { return _AFE.ImageLock; }
   static bool Marked() { return AfeDataModified(); }

@@ -275,18 +275,18 @@ TEST_F(MainFormTest, SplashClosesItselfAndShowsTheLogo) {
 
 TEST_F(MainFormTest, ModelItemsSetTheLineOptionByteAndSave) {
   TFormMain* f = Start();  // VC2
-  Settings.Vc2Options = static_cast<uint8_t>(OPT_AUTOSAVE | 0x00);
+  Settings.DriveOptions = static_cast<uint8_t>(OPT_AUTOSAVE | 0x00);
   Log().Calls.clear();
   UiTest::ClickMenu(f->Menu_BRASKY);
-  EXPECT_EQ(Settings.Vc2Options & OPT_MODEL_MASK, 0x08);
-  EXPECT_EQ(Settings.Vc2Options & OPT_AUTOSAVE, OPT_AUTOSAVE);
+  EXPECT_EQ(Settings.DriveOptions & OPT_MODEL_MASK, 0x08);
+  EXPECT_EQ(Settings.DriveOptions & OPT_AUTOSAVE, OPT_AUTOSAVE);
   EXPECT_TRUE(f->Menu_BRASKY->Checked());
   EXPECT_EQ(Log().Calls, (std::vector<std::string>{"model", "reload"}));
-  EXPECT_EQ(SettingsBytes().at(1 + offsetof(SettingsRecord, Vc2Options)) & OPT_MODEL_MASK, 0x08);
+  EXPECT_EQ(SettingsBytes().at(1 + offsetof(SettingsRecord, DriveOptions)) & OPT_MODEL_MASK, 0x08);
 
   Log().Calls.clear();
   UiTest::ClickMenu(f->Menu_ZEB);
-  EXPECT_EQ(Settings.Vc2Options & OPT_MODEL_MASK, 0x10);
+  EXPECT_EQ(Settings.DriveOptions & OPT_MODEL_MASK, 0x10);
   EXPECT_EQ(Log().Calls, (std::vector<std::string>{"model", "reload", "analogref"}));
   EXPECT_TRUE(f->Menu_ZEB->Checked());
   EXPECT_FALSE(f->Menu_BRASKY->Checked());
@@ -298,12 +298,12 @@ TEST_F(MainFormTest, ModelItemsOnTheAfeLineOnlyCheckAndSave) {
   Settings.DeviceType = kDeviceAfe;
   f->SwitchProductLine();
   ASSERT_NE(f->Frame(LINE_AFE), nullptr);
-  const uint8_t vc1 = Settings.Vc1Options, vc2 = Settings.Vc2Options;
+  const uint8_t vc1 = Settings.Vc1Options, vc2 = Settings.DriveOptions;
   Log().Calls.clear();
   f->Menu_BRASKYClick(f->Menu_BRASKY);
   f->Menu_ZEBClick(f->Menu_ZEB);
   EXPECT_EQ(Settings.Vc1Options, vc1);
-  EXPECT_EQ(Settings.Vc2Options, vc2);
+  EXPECT_EQ(Settings.DriveOptions, vc2);
   EXPECT_TRUE(f->Menu_ZEB->Checked());
   EXPECT_TRUE(Log().Calls.empty());
   EXPECT_EQ(SettingsBytes().at(1 + offsetof(SettingsRecord, DeviceType)), 3);
@@ -311,34 +311,34 @@ TEST_F(MainFormTest, ModelItemsOnTheAfeLineOnlyCheckAndSave) {
 
 TEST_F(MainFormTest, ThirdModelIsNotChosenWhileADriveIsConnected) {
   TFormMain* f = Start();
-  Settings.Vc2Options = 0x08;
+  Settings.DriveOptions = 0x08;
   f->Menu_BRASKY->Checked = true;
   _VxCm._DrvAfeCm._Comx.LinkFlags[0] = 0x01;
   f->SelectModelZeb();
-  EXPECT_EQ(Settings.Vc2Options & OPT_MODEL_MASK, 0x08);
+  EXPECT_EQ(Settings.DriveOptions & OPT_MODEL_MASK, 0x08);
   _VxCm._DrvAfeCm._Comx.LinkFlags[0] = 0x00;
   f->SelectModelZeb();
-  EXPECT_EQ(Settings.Vc2Options & OPT_MODEL_MASK, 0x10);
+  EXPECT_EQ(Settings.DriveOptions & OPT_MODEL_MASK, 0x10);
   EXPECT_TRUE(f->Menu_ZEB->Checked());
 }
 
 TEST_F(MainFormTest, AutoSaveTogglesTheLineOptionButNotOnTheAfeLine) {
   TFormMain* f = Start();  // VC2
-  Settings.Vc2Options = 0;
+  Settings.DriveOptions = 0;
   f->Menu_Autosalva->Checked = false;
   f->Menu_AutosalvaClick(f->Menu_Autosalva);
   EXPECT_TRUE(f->Menu_Autosalva->Checked());
-  EXPECT_EQ(Settings.Vc2Options, OPT_AUTOSAVE);
+  EXPECT_EQ(Settings.DriveOptions, OPT_AUTOSAVE);
   f->Menu_AutosalvaClick(f->Menu_Autosalva);
-  EXPECT_EQ(Settings.Vc2Options, 0);
+  EXPECT_EQ(Settings.DriveOptions, 0);
 
   Settings.DeviceType = kDeviceAfe;
   f->SwitchProductLine();
   f->Menu_Autosalva->Checked = true;
-  const uint8_t vc2 = Settings.Vc2Options;
+  const uint8_t vc2 = Settings.DriveOptions;
   f->Menu_AutosalvaClick(f->Menu_Autosalva);
   EXPECT_TRUE(f->Menu_Autosalva->Checked());
-  EXPECT_EQ(Settings.Vc2Options, vc2);
+  EXPECT_EQ(Settings.DriveOptions, vc2);
 }
 
 TEST_F(MainFormTest, MenuCommandsReachOnlyTheLinesThatHaveThem) {

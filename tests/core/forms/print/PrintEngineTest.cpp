@@ -278,7 +278,7 @@ TEST_F(PrintTest, AnEmptyListIsOnePageWithNothingOnIt) {
 }
 
 TEST_F(PrintTest, HeaderFooterAndModelTitleOnTheFirstPage) {
-  Settings.Vc2Options = 0x10;  // model bits: third VC2 model
+  Settings.DriveOptions = 0x10;  // model bits: third VC2 model
   job().FileName = L"motore.ivt";
   AddRows(2);
   PrintCountPages(job());

@@ -103,7 +103,7 @@ TEST(CdiSendRealLayer, QueuesWriteVarWithoutStoreFlag) {
   GlobvarInit();
   std::memset(&Settings, 0, sizeof(Settings));
   Settings.DeviceType = kDeviceVc2Usb;
-  Settings.Vc2Options = OPT_AUTOSAVE;  // the send never stores, whatever the setting
+  Settings.DriveOptions = OPT_AUTOSAVE;  // the send never stores, whatever the setting
   DevSelectVc2Dictionary();
   LinkQueueOpen();
   LinkRecords& l = DrvLink();

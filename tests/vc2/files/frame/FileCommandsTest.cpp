@@ -62,7 +62,7 @@ TEST_F(Vc2FileCommandsTest, CaptionAndModelIdentity) {
   EXPECT_EQ(FormMain->Caption,
             L"FVS Configurator[TOR060] Versione: 4.39.02 [ 1 - GearBox with return to back position]");
   // A model change makes that model's record current.
-  Settings.Vc2Options = static_cast<uint8_t>((Settings.Vc2Options & ~0x18) | (2 << 3));
+  Settings.DriveOptions = static_cast<uint8_t>((Settings.DriveOptions & ~0x18) | (2 << 3));
   Frame()->FrameModelChanged();
   EXPECT_EQ(_VC2.CurrentIdentity, Vc2IdentityOfModel(2));
 }

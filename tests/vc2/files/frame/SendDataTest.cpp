@@ -100,7 +100,7 @@ TEST_F(Vc2SendDataTest, YesAtClosingStoresTheImageAndTheDrivesPermanentCopyEqual
   ASSERT_TRUE(Connect());
   PutTool16(0, 1374, 2345);  // an edit that only image 0 holds
   Vc2SetUnsavedData(true);
-  Settings.Vc2Options = static_cast<uint8_t>(Settings.Vc2Options & ~OPT_AUTOSAVE);
+  Settings.DriveOptions = static_cast<uint8_t>(Settings.DriveOptions & ~OPT_AUTOSAVE);
   UiTest::MessageBoxRecorder boxes;
   boxes.Answers = {IDYES};
   UiTest::ModalAnswerer modal([](TForm&) {});
@@ -123,7 +123,7 @@ TEST_F(Vc2SendDataTest, YesAtClosingStoresTheImageAndTheDrivesPermanentCopyEqual
 TEST_F(Vc2SendDataTest, ASilentDriveKeepsTheFrameOpenAndSaysSo) {
   ASSERT_TRUE(Connect());
   Vc2SetUnsavedData(true);
-  Settings.Vc2Options = static_cast<uint8_t>(Settings.Vc2Options & ~OPT_AUTOSAVE);
+  Settings.DriveOptions = static_cast<uint8_t>(Settings.DriveOptions & ~OPT_AUTOSAVE);
   Vc2StoreStallMs = 1500;
   sim_.SetSilent(CMD_WRITE_BLOCK, true);
   sim_.SetSilent(CMD_REQ_BLOCK, true);
@@ -159,7 +159,7 @@ TEST_F(Vc2SendDataTest, StoreButtonDoesNothingWithIncompatibleFirmwareAndStoresO
   // stored variable, then the block.
   chunks_.Clear();
   Vc2SetUnsavedData(true);
-  Settings.Vc2Options = static_cast<uint8_t>(Settings.Vc2Options & ~OPT_AUTOSAVE);
+  Settings.DriveOptions = static_cast<uint8_t>(Settings.DriveOptions & ~OPT_AUTOSAVE);
   UiTest::MessageBoxRecorder boxes;
   boxes.Answers = {IDYES};
   EXPECT_EQ(Frame()->AskStoreModifiedData(), 2);
@@ -185,7 +185,7 @@ TEST_F(Vc2SendDataTest, OfflineDriveSendWritesTheFileAndKeepsWhatIsTheDrivesOwn)
     std::memcpy(_VC2.DriveImage[1], i1.data(), kDriveImageSize);
   }
   const std::vector<uint8_t> before = ToolImage(0);
-  Settings.Vc2Options = static_cast<uint8_t>(Settings.Vc2Options & ~OPT_OVERWRITE_GENERIC);
+  Settings.DriveOptions = static_cast<uint8_t>(Settings.DriveOptions & ~OPT_OVERWRITE_GENERIC);
   UiTest::MessageBoxRecorder boxes;  // the voltage-class question: OK
   UiTest::ModalAnswerer modal(&SendAndClose);
   Vc2SendOfflineDriveData();
@@ -205,7 +205,7 @@ TEST_F(Vc2SendDataTest, OfflineDriveSendWritesTheFileAndKeepsWhatIsTheDrivesOwn)
   EXPECT_EQ(sim_.ReadImage(28, kDriveImageSize - 28), std::vector<uint8_t>(i0.begin() + 28, i0.end()));
 
   // With the overwrite setting on, the file's generic data go to the drive.
-  Settings.Vc2Options = static_cast<uint8_t>(Settings.Vc2Options | OPT_OVERWRITE_GENERIC);
+  Settings.DriveOptions = static_cast<uint8_t>(Settings.DriveOptions | OPT_OVERWRITE_GENERIC);
   boxes.Answers = {IDOK};
   Vc2SendOfflineDriveData();
   EXPECT_EQ(sim_.ReadImage(1424, 32), std::vector<uint8_t>(32, 0x33));

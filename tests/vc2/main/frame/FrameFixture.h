@@ -81,7 +81,7 @@ class Vc2FrameTest : public MainFormHostTest {
     DeleteMainForm();
     LoadSettings();
     Settings.DeviceType = deviceType;
-    Settings.Vc2Options = static_cast<uint8_t>((Settings.Vc2Options & ~OPT_MODEL_MASK) | (model << 3));
+    Settings.DriveOptions = static_cast<uint8_t>((Settings.DriveOptions & ~OPT_MODEL_MASK) | (model << 3));
     Settings.UiLanguage = startLanguage_;
     EXPECT_TRUE(SaveSettings());
     _VxCm.CommandLine = commandLine;

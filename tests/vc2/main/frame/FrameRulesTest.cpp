@@ -252,7 +252,7 @@ TEST_F(Vc2FrameTest, CloseAsksOnceOnlyWhenLinkedWithUnsavedDataAndNoAutoSave) {
   Start(1, 2);
   Frame()->Timer_com->Enabled = false;
   UiTest::MessageBoxRecorder boxes;
-  Settings.Vc2Options = static_cast<uint8_t>(Settings.Vc2Options & ~OPT_AUTOSAVE);
+  Settings.DriveOptions = static_cast<uint8_t>(Settings.DriveOptions & ~OPT_AUTOSAVE);
   Vc2SetUnsavedData(true);
   EXPECT_EQ(Frame()->AskStoreModifiedData(), 2);  // not linked: no question
   EXPECT_EQ(boxes.Count(), 0);
@@ -285,7 +285,7 @@ TEST_F(Vc2FrameTest, CloseAsksOnceOnlyWhenLinkedWithUnsavedDataAndNoAutoSave) {
   boxes.Calls.resize(3);
   EXPECT_EQ(boxes.Calls[0].Text, L"Salvare i dati?");
   EXPECT_EQ(boxes.Calls[0].Caption, L"Attenzione");
-  Settings.Vc2Options = static_cast<uint8_t>(Settings.Vc2Options | OPT_AUTOSAVE);
+  Settings.DriveOptions = static_cast<uint8_t>(Settings.DriveOptions | OPT_AUTOSAVE);
   EXPECT_EQ(Frame()->AskStoreModifiedData(), 2);
   EXPECT_EQ(boxes.Count(), 3);
   LinkFlagClear(0, LF0_LINK_UP);

@@ -94,7 +94,7 @@ TEST_F(Vc2FrameLinkTest, UsbConnectIdentifiesReadsTheImageAndTakesTheDrivesModel
   TVC2FrameMain* f = Frame();
   EXPECT_EQ(f->AlarmPanelText, L"Drive OK");
   EXPECT_EQ(Vc2FrameState.ProductId, 787600u);
-  EXPECT_EQ(Settings.Vc2Options & OPT_MODEL_MASK, 0x10);  // model 2 from the device code
+  EXPECT_EQ(Settings.DriveOptions & OPT_MODEL_MASK, 0x10);  // model 2 from the device code
   EXPECT_TRUE(form_->Menu_ZEB->Checked());
   EXPECT_TRUE(Has(L"Impostazione IP drive"));
   EXPECT_EQ(_VxCm._DrvAfeCm.ControlSource[0], 0);
@@ -464,7 +464,7 @@ TEST_F(Vc2FrameLinkTest, AnUnpluggedDriveStopsTheLinkAndCanBeConnectedAgainOnceP
 TEST_F(Vc2FrameLinkTest, UnsavedChangesAreFlaggedWithoutAutoSave) {
   ASSERT_TRUE(sim_.StartUsb());
   Start(1, 2);
-  Settings.Vc2Options = static_cast<uint8_t>(Settings.Vc2Options & ~OPT_AUTOSAVE);
+  Settings.DriveOptions = static_cast<uint8_t>(Settings.DriveOptions & ~OPT_AUTOSAVE);
   ASSERT_TRUE(PumpUntil([&] { return Frame()->ComboBox_com->Items->GetCount() > 0; }, 5000));
   Frame()->ComboBox_com->ItemIndex = 0;
   UiTest::Click(Frame()->BitBtn_connect);

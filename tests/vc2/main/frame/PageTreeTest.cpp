@@ -124,7 +124,7 @@ TEST_F(Vc2FrameTest, ModelChangeFromTheMenuAddsAndRemovesPages) {
   Start(1, 0, L"-Y");
   EXPECT_FALSE(Has(L"Ventola"));
   UiTest::ClickMenu(form_->Menu_ZEB);
-  EXPECT_EQ(Settings.Vc2Options & OPT_MODEL_MASK, 0x10);
+  EXPECT_EQ(Settings.DriveOptions & OPT_MODEL_MASK, 0x10);
   EXPECT_TRUE(Has(L"Ventola"));
   EXPECT_TRUE(Has(L"Impostazione IP drive"));
   EXPECT_EQ(TopCaptions()[1], L"Impostazione IP drive");

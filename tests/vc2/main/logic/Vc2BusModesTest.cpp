@@ -69,7 +69,7 @@ TEST_F(Vc2LogicTest, EmcyCodeFindsTheAlarmOfTheWholeField) {
   for (const auto& c : cases) EXPECT_EQ(EmcyCodeToAlarmIndex(c.code), c.alarm) << std::hex << c.code;
   // Every code the table holds leads back to its own alarm, for every drive model.
   for (uint8_t model : {0x00, 0x08, 0x10, 0x18}) {
-    Settings.Vc2Options = model;
+    Settings.DriveOptions = model;
     for (unsigned a = 0; a < kEmcyAlarmCount; ++a)
       if (EmcyAlarmCode(a) != 0) {
         EXPECT_EQ(EmcyCodeToAlarmIndex(EmcyAlarmCode(a)), static_cast<int>(a));

@@ -57,7 +57,7 @@ class Vc2LogicTest : public ::testing::Test {
     GlobvarDone();
   }
 
-  static void SetModel(unsigned m) { Settings.Vc2Options = static_cast<uint8_t>((m & 3) << 3); }
+  static void SetModel(unsigned m) { Settings.DriveOptions = static_cast<uint8_t>((m & 3) << 3); }
   static uint8_t* Img(int view) { return _VC2.DriveImage[view]; }
   static void Put16(int view, uint32_t off, uint16_t v) { ImgPutU16(Img(view), off, v); }
   static uint16_t Get16(int view, uint32_t off) { return ImgU16(Img(view), off); }
