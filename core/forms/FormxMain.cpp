@@ -36,12 +36,20 @@ constexpr int kDefaultMainWidth = 800, kDefaultMainHeight = 560;
 // Without a stored size the window takes the size that shows the largest
 // page of the line's tree whole, no larger than the screen's work area (nor
 // smaller than the default size); at a line switch the new line's size,
-// while the window keeps the size it was given so: a size the user gave it
-// stays.
+// and when a drive's source or model brings wider or taller pages into the
+// tree, a size that shows them too, while the window keeps the size it was
+// given so: a size the user gave it stays.
 bool g_fitToLine = false;
 int g_fittedWidth = 0, g_fittedHeight = 0;
 
-void FitToLargestPage(TForm* form, TMainFrame* frame, uint8_t deviceType) {
+// The size the program gave the window is still its size.
+bool SizedByProgram(const TForm* form) {
+  return g_fitToLine && form->Width() == g_fittedWidth && form->Height() == g_fittedHeight;
+}
+
+// growOnly: the window only widens or grows taller (pages came into a tree
+// the window shows already; it does not jump smaller under the user).
+void FitToLargestPage(TForm* form, TMainFrame* frame, uint8_t deviceType, bool growOnly = false) {
   const PageNode** entry = CurrentPageNodeEntry(deviceType, 0);
   // Every line's frame has its page tree and page host from the shared
   // parts (NewPageTree, NewPageHost), under these names.
@@ -60,11 +68,13 @@ void FitToLargestPage(TForm* form, TMainFrame* frame, uint8_t deviceType) {
     // A page still taller than the host scrolls up and down, its scroll bar
     // taking width from the host.
     const bool scrollsDown = page.y > roomHeight + (height - form->Height());
-    const int width = std::clamp(form->Width() + page.x + (scrollsDown ? host->BarExtent() : 0) - roomWidth,
-                                 kDefaultMainWidth, widest);
-    if (width == form->Width() && height == form->Height()) break;
+    int width = std::clamp(form->Width() + page.x + (scrollsDown ? host->BarExtent() : 0) - roomWidth,
+                           kDefaultMainWidth, widest);
+    if (growOnly) width = std::max(width, form->Width());
+    const int tall = growOnly ? std::max(height, form->Height()) : height;
+    if (width == form->Width() && tall == form->Height()) break;
     form->Width = width;
-    form->Height = height;
+    form->Height = tall;
   }
   g_fittedWidth = form->Width();
   g_fittedHeight = form->Height();
@@ -336,6 +346,7 @@ TFormMain::TFormMain(TComponent* AOwner) : TForm(AOwner) {
   Font->Size = 8;
 
   Timer_check = new TTimer(this, 1, false, Bind(this, &TFormMain::Timer_checkTimer));
+  Timer_fit = new TTimer(this, 1, false, Bind(this, &TFormMain::Timer_fitTimer));
 
   PopupMenuNull = new TPopupMenu(this);
   VC1ImageList_tree = new TImageList(this);
@@ -525,7 +536,11 @@ void TFormMain::FormShow(TObject*) {
   // frame is there. On a screen smaller than the default size the window
   // keeps that size inside and is shown at the work area's, its inside
   // scrolling: every tool button and status cell can still be reached.
-  const bool stored = !SettingsFromDefaults() && Settings.MainHeight && Settings.MainWidth;
+  // The default size is what a first start writes: a program ended then
+  // without its window being closed (a logout, a kill) leaves it as if it
+  // were a size of the user's.
+  const bool isDefault = Settings.MainWidth == kDefaultMainWidth && Settings.MainHeight == kDefaultMainHeight;
+  const bool stored = !SettingsFromDefaults() && Settings.MainHeight && Settings.MainWidth && !isDefault;
   Height = std::min<int>(stored ? Settings.MainHeight : kDefaultMainHeight,
                          std::max<int>(Screen->WorkAreaHeight, kDefaultMainHeight));
   Width = std::min<int>(stored ? Settings.MainWidth : kDefaultMainWidth,
@@ -615,8 +630,22 @@ void TFormMain::SwitchProductLine() {
     }
   }
   _VxCm.ActiveDeviceType = type;
-  if (g_fitToLine && Width() == g_fittedWidth && Height() == g_fittedHeight)
-    FitToLargestPage(this, ExistingFrame(), type);
+  if (SizedByProgram(this)) FitToLargestPage(this, ExistingFrame(), type);
+}
+
+void TFormMain::PagesChanged(TTreeView* tree) {
+  TMainFrame* f = ExistingFrame();
+  // A line switch fits the new frame's tree itself once it stands.
+  if (switching_ || !f || tree != f->FindComponent(L"TreeView_menu") || !SizedByProgram(this)) return;
+  // Measured on the next tick, once the change and what follows it in its
+  // handler (the page shown again) are done.
+  Timer_fit->Enabled = true;
+}
+
+void TFormMain::Timer_fitTimer(TObject*) {
+  Timer_fit->Enabled = false;
+  if (switching_ || !SizedByProgram(this)) return;
+  FitToLargestPage(this, ExistingFrame(), _VxCm.ActiveDeviceType, true);
 }
 
 void TFormMain::Timer_checkTimer(TObject*) {

@@ -24,22 +24,17 @@
 #include <string>
 #include <vector>
 
-#include "ProgramStartFixture.h"
+#include "LineDriveStart.h"
 #include "afe/files/AfeDataFiles.h"
 #include "afe/files/AfeFormxSend_dat.h"
 #include "core/ByteOrder.h"
 #include "core/forms/OfflineDataForm.h"
 #include "core/forms/SendWindowParts.h"
 #include "links/forms/TransferWaitForm.h"
-#include "links/sercom.h"
-#include "platform/io/SerialPort.h"
-#include "tests/sim/vc1/SimVc1.h"
 #include "tests/support/DialogNames.h"
 #include "vc1/files/Vc1SendData.h"
 #include "vc1/files/Vc1formdattxrx.h"
-#include "vc1/main/VC1FrmMain.h"
 #include "vc1/model/Vc1DataFiles.h"
-#include "vc1/model/Vc1Image.h"
 #include "vc2/files/Vc2DataFiles.h"
 #include "vc2/files/Vc2SendData.h"
 
@@ -68,87 +63,36 @@ struct DriveCounts {
   std::atomic<unsigned> wholeReads{0};  // blocks of the whole image's read
 };
 
-class SendWhilePolledTest : public ProgramStartTest, public ::testing::WithParamInterface<SendLine> {
+class SendWhilePolledTest : public LineDriveTest, public ::testing::WithParamInterface<SendLine> {
  protected:
-  void TearDown() override {
-    DeleteMainForm();
-    SerialClose();
-    vc1_.reset();
-    SerialClearTestPorts();
-    ProgramStartTest::TearDown();
-  }
-
   uint8_t Type() const { return GetParam().deviceType; }
   bool IsVc1() const { return Type() == kDeviceVc1; }
   bool IsAfe() const { return Type() == kDeviceAfe; }
-  // The control source's place in the line's image.
-  uint32_t SourceAt() const { return IsVc1() ? vc1off::ControlType : IsAfe() ? 94 : 90; }
+  uint32_t SourceAt() const { return LineDriveTest::SourceAt(Type()); }
 
   // The line's drive, set to Modbus, plugged in; the program started and
-  // connected to it as the user connects.
+  // connected to it.
   bool PlugAndConnect() {
+    MakeDrive(Type(), kModbus);
     if (IsVc1()) {
-      vc1_ = std::make_unique<simvc1::TSimVc1>();
-      if (!vc1_->Start("ttyVC1SIM")) return false;
-      vc1_->Drive().WithImage([](std::vector<uint8_t>& img) { byteorder::PutBe16(img.data() + vc1off::ControlType, kModbus); });
       // It stores for long once the block has ended.
       vc1_->SetStoreTime(600000);
-      if (!StartProgram() || !ChooseLine(kDeviceVc1)) return false;
-      TVC1FrameMain* f = VC1FrameMain;
-      int index = -1;
-      for (int i = 0; i < f->ComboBox_porta_com->Items->Count(); ++i)
-        if (f->ComboBox_porta_com->Items->Strings[i]() == L"ttyVC1SIM") index = i;
-      if (index < 0) return false;
-      UiTest::SelectComboItem(f->ComboBox_porta_com, index);
-      UiTest::Click(f->BitBtn_connect);
-      return PumpUntil([] { return (_VC1.Link.LinkFlags[1].load() & VC1_LF1_READ_LISTS) != 0; });
+    } else {
+      // Busy storing from the last chunk on, until the test lets it finish
+      // (the hook owns what it uses: the drive's thread may call it after
+      // the test).
+      TSimVc2Drive* sim = sim_.get();
+      std::shared_ptr<DriveCounts> counts = counts_;
+      sim_->SetReplyHook([sim, counts](const SimVc2Message& m, std::vector<std::vector<uint8_t>>&) {
+        if (m.command == CMD_WRITE_BLOCK && m.bytes.size() > 6 && (m.bytes[6] & 0x02)) sim->SetWriteHold(true);
+        if (m.command == CMD_READ_BLOCK && m.bytes.size() >= 6 && byteorder::Le16(&m.bytes[4]) >= 512)
+          counts->wholeReads.fetch_add(1);
+      });
     }
-    sim_ = std::make_unique<TSimVc2Drive>(IsAfe() ? SimLine::Afe : SimLine::Vc2);
-    sim_->SetStatusBit(9, 1, true);
-    sim_->SetImageU16(SourceAt(), kModbus);
-    // Busy storing from the last chunk on, until the test lets it finish.
-    TSimVc2Drive* sim = sim_.get();
-    std::shared_ptr<DriveCounts> counts = counts_;
-    sim_->SetReplyHook([sim, counts](const SimVc2Message& m, std::vector<std::vector<uint8_t>>&) {
-      if (m.command == CMD_WRITE_BLOCK && m.bytes.size() > 6 && (m.bytes[6] & 0x02)) sim->SetWriteHold(true);
-      if (m.command == CMD_READ_BLOCK && m.bytes.size() >= 6 && byteorder::Le16(&m.bytes[4]) >= 512)
-        counts->wholeReads.fetch_add(1);
-    });
-    if (Type() == kDeviceVc2Ethernet) {
-      if (!sim_->StartEthernet()) return false;
-      NetConfig().DiscoveryPort.store(sim_->DiscoveryPort());
-      NetConfig().DataPort.store(sim_->DataPort());
-      if (!StartProgram() || !ChooseLine(kDeviceVc2Ethernet)) return false;
-      TVC2FrameMain* f = VC2FrameMain;
-      if (!PumpUntil([&] {
-            return f->ComboBox_com->Items->GetCount() > 0 && f->ComboBox_com->Items->Get(0).rfind(L"01-", 0) == 0;
-          }))
-        return false;
-      f->ComboBox_com->ItemIndex = 0;
-      UiTest::Click(f->BitBtn_connect);
-      return PumpUntil([] { return LinkFlagTest(1, LF1_NORMAL_COM); });
-    }
-    return sim_->StartUsb() && StartConnected(Type());
+    return PlugAndStart() && ConnectDrive();
   }
 
-  // Image `view` of the line (host order): 0 the live image, 4 (VC2, AFE)
-  // what the drive's replies brought.
-  std::vector<uint8_t> Image(int view) const {
-    if (IsVc1()) {
-      std::lock_guard<std::mutex> lk(_VC1.ImageLock);
-      return {_VC1.DriveImage[view], _VC1.DriveImage[view] + kVc1ImageSize};
-    }
-    std::lock_guard<std::mutex> lk(IsAfe() ? _AFE.ImageLock : _VC2.ImageLock);
-    const uint8_t* img = IsAfe() ? _AFE.DriveImage[view] : _VC2.DriveImage[view];
-    return {img, img + kDriveImageSize};
-  }
   uint16_t Source(int view) const { return byteorder::Le16(Image(view).data() + SourceAt()); }
-  uint16_t DriveSource() const {
-    if (!IsVc1()) return sim_->ImageU16(SourceAt());
-    uint16_t v = 0;
-    vc1_->Drive().WithImage([&](std::vector<uint8_t>& img) { v = byteorder::Be16(img.data() + vc1off::ControlType); });
-    return v;
-  }
   unsigned ReadLists() const { return IsVc1() ? 0 : sim_->ReceivedCount(CMD_READ_LIST); }
 
   // The drive's data saved under CANopen by the line's writer.
@@ -195,7 +139,6 @@ class SendWhilePolledTest : public ProgramStartTest, public ::testing::WithParam
       sendWindowSeen_ = true;
       wholeReadsBefore_ = counts_->wholeReads.load();
       UiTest::Click(w->BitBtn_send_all);
-      const std::vector<uint8_t> readBack = IsVc1() ? std::vector<uint8_t>() : Image(4);
       unsigned lists = 0;
       polled_ = PumpUntil([&] {
         if (DriveSource() != kCanOpen) return false;
@@ -222,7 +165,6 @@ class SendWhilePolledTest : public ProgramStartTest, public ::testing::WithParam
     return all;
   }
 
-  std::unique_ptr<simvc1::TSimVc1> vc1_;
   std::shared_ptr<DriveCounts> counts_ = std::make_shared<DriveCounts>();
   UiTest::MessageBoxRecorder boxes_;
   bool sendWindowSeen_ = false, polled_ = false, stillSending_ = false;
@@ -238,10 +180,7 @@ TEST_P(SendUnplugTest, TheDriveGoneMidSendIsToldOnceAndNothingIsTakenIntoImage0)
   const std::vector<uint8_t> before = Image(0);
   bool ended = false;
   SendTheFile([&](TSendDriveWindow& w) {
-    if (IsVc1())
-      vc1_->Drive().Disconnect();
-    else
-      sim_->Drive().Disconnect();
+    UnplugDrive();
     // Told, the send over and no transfer window left.
     ended = PumpUntil([&] { return boxes_.Count() > 0 && !Sending(w) && !QueueWaitForm && !VC1Form_DatTxRx; }, 30000);
     // Time for a second message, were one to come.

@@ -865,6 +865,7 @@ void TVC2FrameMain::ApplyDriveModel(TTreeView* tree) {
   if (TTreeNode* adv = Vc2FindPageNode(tree, Vc2PageTables().AdvancedSetup)) tree->Selected = adv;
   Vc2FrameState.DriveSize = Vc2DriveSizeTableOfModel(model);
   Vc2ApplyModelPages(tree, model, Settings.DeviceType);
+  if (FormMain) FormMain->PagesChanged(tree);
   if (g_Vc2FrameServices.ModelApplied) g_Vc2FrameServices.ModelApplied(model);
   if (g_Vc2FrameServices.OscDriveModel)
     g_Vc2FrameServices.OscDriveModel(Settings.DeviceType, static_cast<uint8_t>(model << 3));
