@@ -1,6 +1,7 @@
 #include "core/forms/FormxMain.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -47,16 +48,24 @@ bool SizedByProgram(const TForm* form) {
   return g_fitToLine && form->Width() == g_fittedWidth && form->Height() == g_fittedHeight;
 }
 
-// growOnly: the window only widens or grows taller (pages came into a tree
-// the window shows already; it does not jump smaller under the user).
-void FitToLargestPage(TForm* form, TMainFrame* frame, uint8_t deviceType, bool growOnly = false) {
-  const PageNode** entry = CurrentPageNodeEntry(deviceType, 0);
-  // Every line's frame has its page tree and page host from the shared
-  // parts (NewPageTree, NewPageHost), under these names.
-  auto* tree = frame ? dynamic_cast<TTreeView*>(frame->FindComponent(L"TreeView_menu")) : nullptr;
-  auto* host = frame ? dynamic_cast<TScrollBox*>(frame->FindComponent(L"ScrollBox_Menu")) : nullptr;
-  if (!tree || !host || !entry) return;
-  const TPoint page = LargestPageExtent(tree, *entry, host);
+// The pages the window was sized for: pages that come into the tree later
+// are measured alone.
+std::set<const PageNode*> g_fittedPages;
+
+// Every line's frame has its page tree and page host from the shared parts
+// (NewPageTree, NewPageHost), under these names.
+TTreeView* PageTreeOf(TMainFrame* frame) {
+  return frame ? dynamic_cast<TTreeView*>(frame->FindComponent(L"TreeView_menu")) : nullptr;
+}
+TScrollBox* PageHostOf(TMainFrame* frame) {
+  return frame ? dynamic_cast<TScrollBox*>(frame->FindComponent(L"ScrollBox_Menu")) : nullptr;
+}
+
+// The window sized to show a page of `page` extent in `host`, within the
+// work area and no smaller than the default size; with growOnly it only
+// widens or grows taller (pages came into a tree the window shows already:
+// it does not jump smaller under the user).
+void FitToExtent(TForm* form, TScrollBox* host, const TPoint& page, bool growOnly) {
   const int widest = std::max<int>(Screen->WorkAreaWidth, kDefaultMainWidth);
   const int tallest = std::max<int>(Screen->WorkAreaHeight, kDefaultMainHeight);
   // The tool rows may take another number of rows at another width: the
@@ -64,20 +73,31 @@ void FitToLargestPage(TForm* form, TMainFrame* frame, uint8_t deviceType, bool g
   for (int step = 0; step < 3; ++step) {
     const int border = host->BorderStyle == bsNone ? 0 : 4;
     const int roomWidth = host->Width() - border, roomHeight = host->Height() - border;
-    const int height = std::clamp(form->Height() + page.y - roomHeight, kDefaultMainHeight, tallest);
+    int height = std::clamp(form->Height() + page.y - roomHeight, kDefaultMainHeight, tallest);
     // A page still taller than the host scrolls up and down, its scroll bar
     // taking width from the host.
     const bool scrollsDown = page.y > roomHeight + (height - form->Height());
     int width = std::clamp(form->Width() + page.x + (scrollsDown ? host->BarExtent() : 0) - roomWidth,
                            kDefaultMainWidth, widest);
-    if (growOnly) width = std::max(width, form->Width());
-    const int tall = growOnly ? std::max(height, form->Height()) : height;
-    if (width == form->Width() && tall == form->Height()) break;
+    if (growOnly) {
+      width = std::max(width, form->Width());
+      height = std::max(height, form->Height());
+    }
+    if (width == form->Width() && height == form->Height()) break;
     form->Width = width;
-    form->Height = tall;
+    form->Height = height;
   }
   g_fittedWidth = form->Width();
   g_fittedHeight = form->Height();
+}
+
+void FitToLargestPage(TForm* form, TMainFrame* frame, uint8_t deviceType) {
+  const PageNode** entry = CurrentPageNodeEntry(deviceType, 0);
+  TTreeView* tree = PageTreeOf(frame);
+  TScrollBox* host = PageHostOf(frame);
+  if (!tree || !host || !entry) return;
+  g_fittedPages = PagesOfTree(tree);
+  FitToExtent(form, host, LargestPageExtent(tree, *entry, host), false);
 }
 
 // The toolkit's own dialogs (files, printing, their questions, the message
@@ -346,7 +366,6 @@ TFormMain::TFormMain(TComponent* AOwner) : TForm(AOwner) {
   Font->Size = 8;
 
   Timer_check = new TTimer(this, 1, false, Bind(this, &TFormMain::Timer_checkTimer));
-  Timer_fit = new TTimer(this, 1, false, Bind(this, &TFormMain::Timer_fitTimer));
 
   PopupMenuNull = new TPopupMenu(this);
   VC1ImageList_tree = new TImageList(this);
@@ -636,16 +655,12 @@ void TFormMain::SwitchProductLine() {
 void TFormMain::PagesChanged(TTreeView* tree) {
   TMainFrame* f = ExistingFrame();
   // A line switch fits the new frame's tree itself once it stands.
-  if (switching_ || !f || tree != f->FindComponent(L"TreeView_menu") || !SizedByProgram(this)) return;
-  // Measured on the next tick, once the change and what follows it in its
-  // handler (the page shown again) are done.
-  Timer_fit->Enabled = true;
-}
-
-void TFormMain::Timer_fitTimer(TObject*) {
-  Timer_fit->Enabled = false;
-  if (switching_ || !SizedByProgram(this)) return;
-  FitToLargestPage(this, ExistingFrame(), _VxCm.ActiveDeviceType, true);
+  if (switching_ || !f || tree != PageTreeOf(f) || !SizedByProgram(this)) return;
+  TScrollBox* host = PageHostOf(f);
+  const PageNode** entry = CurrentPageNodeEntry(_VxCm.ActiveDeviceType, 0);
+  if (!host || !entry) return;
+  const TPoint page = NewPagesExtent(tree, *entry, host, g_fittedPages);
+  FitToExtent(this, host, page, true);
 }
 
 void TFormMain::Timer_checkTimer(TObject*) {

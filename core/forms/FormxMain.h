@@ -128,7 +128,6 @@ class TFormMain : public TForm {
   ~TFormMain() override;
 
   TTimer* Timer_check;
-  TTimer* Timer_fit;  // one-shot: the fit to pages a tree change brought
   TMainMenu* MainMenu_Main;
   TPopupMenu* PopupMenuNull;
   TImageList* VC1ImageList_tree;
@@ -174,7 +173,6 @@ class TFormMain : public TForm {
   void FormShow(TObject* Sender);
   void FormClose(TObject* Sender, TCloseAction& Action);
   void Timer_checkTimer(TObject* Sender);
-  void Timer_fitTimer(TObject* Sender);
 
   void Menu_Carica_DriveClick(TObject* Sender);
   void Menu_Salva_DriveClick(TObject* Sender);
@@ -206,9 +204,9 @@ class TFormMain : public TForm {
   void SwitchProductLine();
   // The page tree of the line's frame (`tree`; any other is ignored) took
   // or lost pages: a window the program sized to the line's pages and the
-  // user has not resized since grows, on the next tick, as far as the
-  // widest and tallest page now in the tree need, within the screen's work
-  // area; it never shrinks then.
+  // user has not resized since grows as far as the pages new to it need,
+  // within the screen's work area; it never shrinks then. The page shown
+  // stays as it is.
   void PagesChanged(TTreeView* tree);
   // The third drive model, unless it is chosen already or a drive is
   // connected (VC2 over Ethernet knows no other).

@@ -45,8 +45,8 @@ void PrintTo(const FitRow& r, std::ostream* os) { *os << r.name; }
 
 class FitAfterConnectTest : public LineDriveTest, public ::testing::WithParamInterface<FitRow> {
  protected:
-  // The first start with the drive plugged in, then the connect, the
-  // window's fit to what the connection brought done.
+  // The first start with the drive plugged in, then the connect, the tree
+  // rebuilt for the drive's source.
   void StartAndConnect() {
     const FitRow& r = GetParam();
     MakeDrive(r.deviceType, r.source);
@@ -56,7 +56,6 @@ class FitAfterConnectTest : public LineDriveTest, public ::testing::WithParamInt
     if (r.deviceType != kDeviceVc1) {
       ASSERT_TRUE(PumpUntil([&] { return _VxCm._DrvAfeCm.ControlSource[2] == r.source; }, 10000));
     }
-    ASSERT_TRUE(PumpUntil([&] { return !form_->Timer_fit->Enabled(); }, 10000));
     UiTest::ProcessMessages();
   }
   int startWidth_ = 0;
@@ -114,6 +113,34 @@ TEST_P(FitAfterConnectTest, AWindowTheUserSizedKeepsItsSize) {
   UiTest::ProcessMessagesFor(500);
   EXPECT_EQ(form_->Width(), width);
   EXPECT_EQ(form_->Height(), height);
+}
+
+// The page shown while the connection brings pages is the page the user
+// looks at: the window widens around it where they are wider (the AFE's
+// map pages), the page itself is not made again (what the user typed
+// stays).
+TEST_P(FitAfterConnectTest, ThePageShownStaysWhileTheWindowWidens) {
+  UiTest::MessageBoxRecorder boxes;
+  const FitRow& r = GetParam();
+  UiTest::ScreenWorkArea screen(TRect(0, 0, r.width, r.height - 40));
+  MakeDrive(r.deviceType, r.source);
+  ASSERT_TRUE(PlugAndStart());
+  const auto [tree, host] = PagesOf(r.deviceType);
+  ASSERT_TRUE(tree && host);
+  UiTest::ProcessMessages();
+  ASSERT_GT(host->ControlCount(), 0);
+  constexpr intptr_t kMark = 0x5ee;
+  for (int i = 0; i < host->ControlCount(); ++i) host->GetControls(i)->Tag = kMark;
+  const int width = form_->Width();
+  ASSERT_TRUE(ConnectDrive());
+  if (r.deviceType != kDeviceVc1) {
+    ASSERT_TRUE(PumpUntil([&] { return _VxCm._DrvAfeCm.ControlSource[2] == r.source; }, 10000));
+  }
+  UiTest::ProcessMessagesFor(500);
+  EXPECT_GE(form_->Width(), width);
+  bool stands = false;
+  for (int i = 0; i < host->ControlCount(); ++i) stands = stands || host->GetControls(i)->Tag == kMark;
+  EXPECT_TRUE(stands) << "the page shown was made again";
 }
 
 // VC2 over Ethernet with a Modbus drive (its ModBus pages come with it),
