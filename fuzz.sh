@@ -14,27 +14,10 @@ seconds=${1:-60}
 shift || true
 
 scripts/install-deps.sh
-# clang and libFuzzer: only this script needs them.
-missing=()
-for p in clang libclang-rt-dev; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-  SUDO=""
-  [ "$(id -u)" -ne 0 ] && SUDO=sudo
-  echo "fuzz: installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  $SUDO apt-get update -qq
-  $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
-
 cores=$(nproc)
 jobs=${FVS_FUZZ_JOBS:-$(( cores / 2 > 0 ? cores / 2 : 1 ))}
-# The test libraries stay configured: a target may link the simulated drive.
-if [ ! -f build-fuzz/build.ninja ]; then
-  CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DFVS_FUZZ=ON > /dev/null
-fi
-cmake --build build-fuzz --parallel "$jobs" --target fuzz_all
+# clang and libFuzzer are installed there where missing.
+FVS_JOBS=$jobs scripts/fuzz-build.sh fuzz_all
 
 names=("$@")
 if [ ${#names[@]} -eq 0 ]; then

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and runs every test through CTest, then
+# Installs what is missing, builds, builds the fuzz targets with clang (not
+# run; FVS_SKIP_FUZZ_BUILD=1 skips it), runs every test through CTest, then
 # runs the link tests (drive replies parsed from the wire) and the replays
 # of the fuzz inputs once more under AddressSanitizer. FVS_SKIP_ASAN=1
 # skips that second pass. After each summary it names the tests that
@@ -10,6 +11,18 @@ scripts/install-deps.sh
 # Warnings are errors here, so the build stays free of them.
 scripts/build.sh -DFVS_WERROR=ON
 export QT_QPA_PLATFORM=offscreen
+
+rc=0
+# The fuzz targets built with clang as ./fuzz.sh builds them, not run: clang
+# refuses code the suite's compiler takes, and no fuzzer could run then.
+# FVS_SKIP_FUZZ_BUILD=1 skips it.
+if [ "${FVS_SKIP_FUZZ_BUILD:-0}" != "1" ]; then
+  echo "== the fuzz targets under clang (built, not run)"
+  if ! FVS_JOBS=${FVS_JOBS:-$(nproc)} scripts/fuzz-build.sh fuzz_all; then
+    echo "== the fuzz targets do not build under clang"
+    rc=1
+  fi
+fi
 
 run_ctest() {
   local dir=$1; shift
@@ -36,7 +49,6 @@ run_ctest() {
   return $rc
 }
 
-rc=0
 run_ctest build "$@" || rc=$?
 
 if [ "${FVS_SKIP_ASAN:-0}" != "1" ]; then

@@ -44,7 +44,8 @@ bool WriteCamFile(const UnicodeString& path, const CamData& cams) {
 }
 
 bool LoadCamFile(const UnicodeString& path, uint8_t* buffer) {
-  if (path.empty() || !FileExists(path)) return false;
+  // A folder or pipe named like the file is refused as a bad one, unopened.
+  if (path.empty() || !PathExists(path)) return false;
   uint8_t version[2] = {0, 0};
   uint32_t size = 0;
   bool ok = ReadDataFileChecked(path, buffer, kCamFileBytes, version, &size) && size == kCamFileBytes &&

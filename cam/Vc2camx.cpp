@@ -1103,7 +1103,8 @@ void TVC2Form_Camx::WriteCurveValue(int i) {
 void TVC2Form_Camx::TakeCamDataFrom(TOpenDialog* dialog, bool (*read)(const UnicodeString& path, uint8_t* buffer)) {
   if (!dialog->Execute()) return;
   const UnicodeString path = dialog->FileName;
-  if (path.empty() || !FileExists(path)) return;
+  // What is no file goes on to the reader, refused with the kind's message.
+  if (path.empty() || !PathExists(path)) return;
   std::vector<uint8_t> buffer(kCamFileBytes, 0);
   if (!read(path, buffer.data())) return;
   AppCamRecord& c = Cam();

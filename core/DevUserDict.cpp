@@ -357,8 +357,10 @@ void DevLoadUserTables(const std::wstring& homeFolder) {
   std::error_code ec;
   if (!fs::is_directory(dir, ec)) return;
   std::vector<std::string> names;
+  // Every entry named as a dictionary: one that is no regular file (a
+  // folder, a pipe) cannot be read, and is told as such, never passed over.
   for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    if (it->path().extension() == ".dict" && it->is_regular_file(ec)) names.push_back(it->path().filename().string());
+    if (it->path().extension() == ".dict") names.push_back(it->path().filename().string());
   }
   if (names.empty()) return;
   std::sort(names.begin(), names.end());

@@ -14,7 +14,8 @@
 //
 // One malformed row refuses every user file: the message box names file,
 // line and reason ("dict/x.dict:4: size must be 1, 2 or 4") and the
-// built-in tables stay in use.
+// built-in tables stay in use; so does a file that cannot be read (not
+// readable, larger than any dictionary, a folder or pipe named like one).
 #pragma once
 #include <cstdint>
 #include <string>

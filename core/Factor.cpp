@@ -413,7 +413,8 @@ bool CheckFactorFile(const UnicodeString& path, uint8_t* buffer, uint32_t maxSiz
 }
 
 bool LoadFactorFile(const UnicodeString& path, FactorAppRecord& r) {
-  if (path.empty() || !FileExists(path)) return false;
+  // A folder or pipe named like the file is refused as a bad one, unopened.
+  if (path.empty() || !PathExists(path)) return false;
   uint8_t buf[kFactorFileSize];
   uint32_t size = 0;
   // A shorter file would leave part of the record undefined, and a data

@@ -93,12 +93,19 @@ bool SaveServiceAccess(const UnicodeString& path) {
 // comments a user may add around them; anything larger is no such file.
 constexpr std::size_t kServiceAccessMaxBytes = 64 * 1024;
 
-bool LoadServiceAccess(const UnicodeString& path) {
+bool LoadServiceAccess(const UnicodeString& path, bool* refused) {
   ServiceAccessDefaults();
-  if (!FileExists(path)) return SaveServiceAccess(path);
+  if (refused) *refused = false;
+  // Only where nothing stands is the file written: a folder or pipe in its
+  // place is the user's, refused below.
+  if (!PathExists(path)) return SaveServiceAccess(path);
   std::vector<uint8_t> bytes;
-  // Unreadable or beyond what three key lines and comments take: the defaults stay.
-  if (ReadFileUpTo(path, kServiceAccessMaxBytes, bytes) != FileRead::Done) return true;
+  // Unreadable, no regular file or beyond what three key lines and comments
+  // take: the defaults stay, and the caller says so.
+  if (ReadFileUpTo(path, kServiceAccessMaxBytes, bytes) != FileRead::Done) {
+    if (refused) *refused = true;
+    return true;
+  }
   std::istringstream in(std::string(bytes.begin(), bytes.end()));
   std::string line;
   while (std::getline(in, line)) {

@@ -8,7 +8,10 @@
 //   remote=...
 // Lines starting with '#' are comments. A missing file is written with the
 // built-in defaults; a key missing or malformed in the file keeps its
-// default (the file is then left as the user wrote it).
+// default (the file is then left as the user wrote it). A file that cannot
+// be read (not readable, a folder or pipe in its place, larger than any
+// such file) is refused whole: every key keeps its default, the file is
+// left alone, and the start tells the user.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -28,8 +31,9 @@ constexpr const wchar_t* kServiceAccessFileName = L"service_access.cfg";
 // Sets the three keys to their built-in defaults.
 void ServiceAccessDefaults();
 // Reads the file; when it does not exist, takes the defaults and writes
-// them. False only when a missing file could not be written.
-bool LoadServiceAccess(const UnicodeString& path);
+// them. False only when a missing file could not be written. `refused`
+// (when given) tells whether a file there was refused.
+bool LoadServiceAccess(const UnicodeString& path, bool* refused = nullptr);
 bool SaveServiceAccess(const UnicodeString& path);
 // Whether text is the key's password (whole text, case-sensitive); the
 // hashes are compared in constant time.

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "core/Brand.h"
+#include "platform/sys/FileRead.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/WholeFile.h"
 
@@ -373,6 +375,7 @@ void CloseDriveTextFile() {
 // ------------------------------------------------------------ CAN trace
 namespace {
 constexpr std::size_t kLineSize = 800;
+static_assert(kCanTraceMaxBytes == kCanTraceMaxLines * (kLineSize + 2), "the bound follows the line buffer");
 constexpr std::size_t kRowsFlushAt = 64 * 1024;
 
 char Col(const char* line, std::size_t i) {
@@ -407,11 +410,17 @@ void WriteTraceRow(std::string& out, const char* line) {
 }  // namespace
 
 CanTraceResult ConvertCanTraceFile(const UnicodeString& path) {
-  std::FILE* in = OpenFileStreamToRead(path);
-  if (!in) return CanTraceResult::NoInput;
+  // The size first: a file larger than any trace is not read at all.
+  std::vector<uint8_t> trace;
+  switch (ReadFileUpTo(path, kCanTraceMaxBytes, trace)) {
+    case FileRead::Done: break;
+    case FileRead::TooLarge: return CanTraceResult::TooLarge;
+    case FileRead::Failed: return CanTraceResult::NoInput;
+  }
   const UnicodeString ext = ExtractFileExt(path);
   const UnicodeString outPath = path.substr(0, path.size() - ext.size()) + L"_conv" + ext;
-  // Rows go out in pieces: a trace of any length converts in bounded memory.
+  // Rows go out in pieces: the table, some fifty bytes a row however short
+  // its lines, is never whole in memory.
   StreamedFile file(outPath);
   std::string out;
   bool writing = true;  // false once a piece failed (a full disk): the rest is not read
@@ -432,25 +441,18 @@ CanTraceResult ConvertCanTraceFile(const UnicodeString& path) {
     len = 0;
   };
   std::memset(line, 0, sizeof line);
-  char chunk[2000];
-  std::size_t got;
-  while (writing && (got = std::fread(chunk, 1, sizeof chunk, in)) > 0) {
-    for (std::size_t i = 0; i < got; ++i) {
-      const char c = chunk[i];
-      if (c == '\r' || c == '\n') {
-        endLine();
-      } else {
-        // An over-long line is cut to the buffer; the rest of it is dropped
-        // up to its line end.
-        if (len < kLineSize - 1) line[len] = c;
-        ++len;
-      }
+  for (std::size_t i = 0; writing && i < trace.size(); ++i) {
+    const char c = static_cast<char>(trace[i]);
+    if (c == '\r' || c == '\n') {
+      endLine();
+    } else {
+      // An over-long line is cut to the buffer; the rest of it is dropped
+      // up to its line end.
+      if (len < kLineSize - 1) line[len] = c;
+      ++len;
     }
   }
   endLine();
-  const bool readWhole = !std::ferror(in);
-  std::fclose(in);
   flush();
-  if (!readWhole) return CanTraceResult::NoInput;
   return writing && file.Commit() ? CanTraceResult::Converted : CanTraceResult::NotWritten;
 }

@@ -90,9 +90,15 @@ UnicodeString TakeDriveText(TerminalTextRing& ring);
 void CloseDriveTextFile();
 
 // Writes path with "_conv" before its extension, a table row per trace
-// line, in bounded memory however long the trace. NoInput: the input cannot
-// be opened (nothing is written); NotWritten: the output could not be
-// written whole (a full disk, a read-only folder), and an older output stays
-// as it was.
-enum class CanTraceResult { Converted, NoInput, NotWritten };
+// line, the output in pieces however many rows it holds. NoInput: the input
+// cannot be opened (nothing is written); TooLarge: the input holds more than
+// any trace (kCanTraceMaxBytes), refused unread and nothing written;
+// NotWritten: the output could not be written whole (a full disk, a
+// read-only folder), and an older output stays as it was.
+enum class CanTraceResult { Converted, NoInput, TooLarge, NotWritten };
 CanTraceResult ConvertCanTraceFile(const UnicodeString& path);
+// The largest trace converted: a header line and 65535 frames, a line each,
+// every line at most the 800 characters the conversion keeps and its line
+// end (carriage return and line feed).
+constexpr std::size_t kCanTraceMaxLines = 65536;
+constexpr std::size_t kCanTraceMaxBytes = kCanTraceMaxLines * (800 + 2);

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-struct WatchItem;
+#include "core/DevWatch.h"
 
 struct RangeTarget {
   uint16_t offset;

@@ -21,6 +21,9 @@ void AddCiA301StoreBar(TPageFrame& page, TGroupBox* store, std::initializer_list
                        TPanel*& message) {
   TPanel* bar = page.NewRowPanel(store, 32);
   bar->Align = alBottom;
+  // The buttons keep off the group's frame at its left and bottom too.
+  bar->Padding->Left = 2;
+  bar->Padding->Bottom = 2;
   for (TBitBtn** b : buttons) {
     *b = new TBitBtn(&page);
     (*b)->Parent = bar;

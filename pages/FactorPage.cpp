@@ -772,7 +772,8 @@ void TFactorPageFrame::BitBtn_openClick(TObject*) {
   OpenDialog_open->InitialDir = _VxCm.InverterFolder;
   if (!OpenDialog_open->Execute()) return;
   const UnicodeString path = OpenDialog_open->FileName;
-  if (!FileExists(path)) return;
+  // What is no file goes on to the reader, refused with the kind's message.
+  if (!PathExists(path)) return;
   if (!LoadFactorFile(path, Record())) return;
   if (PageUnit* u = Unit()) u->PageLoad(ViewIndex);
 }

@@ -409,7 +409,11 @@ TFlowPanel* TPageFrame::NewFieldPanel(TWinControl* parent, int height, int fontH
 }
 
 TPanel* TPageFrame::NewRowPanel(TWinControl* parent, int height, int fontHeight) {
-  return StackedRow<TPanel>(this, parent, NextTop(parent), height, fontHeight);
+  auto* row = StackedRow<TPanel>(this, parent, NextTop(parent), height, fontHeight);
+  // What a page docks at the row's right end keeps off the frame of the
+  // group the row fills: a box meeting it shows no border there.
+  row->Padding->Right = 2;
+  return row;
 }
 
 TPanel* TPageFrame::NewComboRow(TWinControl* parent, int left, int width, int height, int comboWidth,

@@ -12,6 +12,8 @@ PACKAGES=(
   qt6-translations-l10n
   # ip and unshare: the no-drive search test in a loopback-only network namespace
   iproute2 util-linux
+  # the tests on a virtual X server (label xserver, scripts/on-xserver.sh)
+  xvfb xauth
 )
 
 # The linker the build prefers (see CMakeLists.txt): it links the large test

@@ -127,7 +127,8 @@ void TAfeForm_e2p_chks::BitBtn_load_dati_driveClick(TObject*) {
   OpenDialog_open_drive->Title = Tx(kTxtOpen);
   if (!OpenDialog_open_drive->Execute()) return;
   const UnicodeString path = OpenDialog_open_drive->FileName;
-  if (!FileExists(path)) return;
+  // What is no file goes on to the loader, refused with the kind's message.
+  if (!PathExists(path)) return;
   std::vector<uint8_t> data(kDriveImageSize, 0);
   if (!AfeLoadDriveDataFile(path, data.data())) return;
   // The image goes with the drive's own size code; its row gives the

@@ -56,7 +56,8 @@ UnicodeString AfeGridThresholdText(uint16_t volts, uint16_t tenthsPercent) {
   return buf;
 }
 
-TAfeFrame_AfeAlarm::TAfeFrame_AfeAlarm(TComponent* owner, uint8_t view) : TAfePageFrame(owner, view, kFrameWidth, 506) {
+// Tall enough for the three groups inside the outer group's frame.
+TAfeFrame_AfeAlarm::TAfeFrame_AfeAlarm(TComponent* owner, uint8_t view) : TAfePageFrame(owner, view, kFrameWidth, 510) {
   GroupBox_Allarmi_Afe = NewTitleGroup(Panel_frm, 16);
   auto group = [&](int top, int rows) {
     TGroupBox* g = NewTitleGroup(GroupBox_Allarmi_Afe, 13, alNone);

@@ -9,3 +9,7 @@ BlockWindowControls NewBlockWindowControls(TForm* form, TWinControl* closeHost, 
   close->Cancel = true;
   return {close, NewAlignedPanel(form, form, alClient, 0, bvNone)};
 }
+
+void TitleBlockWindow(TForm* form, const PageNode& page) {
+  if (form) form->Caption = PageCaption(page, UiLang());
+}

@@ -7,6 +7,7 @@
 // User-interface thread only; nothing here keeps state.
 #pragma once
 #include "core/Messaggi.h"
+#include "core/PageNode.h"
 #include "core/forms/WindowTexts.h"
 #include "platform/ui/Vcl.h"
 
@@ -20,3 +21,6 @@ struct BlockWindowControls {
 // The close button on closeHost at the given bounds (cancels the window)
 // and the page panel filling what the form has left.
 BlockWindowControls NewBlockWindowControls(TForm* form, TWinControl* closeHost, int l, int t, int w, int h);
+// The window titled by its page's caption in the user's language (without
+// a title the window system shows the program's file name).
+void TitleBlockWindow(TForm* form, const PageNode& page);

@@ -14,6 +14,9 @@ void LoadBrandLogo(TImage* image) {
 
 TForm_ImgLogox::TForm_ImgLogox(TComponent* AOwner) : TForm(AOwner) {
   Name = L"Form_ImgLogox";
+  // No title bar, but the window list and task bar name it: the program's
+  // title, not its file name.
+  Caption = BrandText(BRAND_PROGRAM_TITLE);
   BorderStyle = bsNone;
   FormStyle = fsStayOnTop;
   Position = poScreenCenter;

@@ -284,6 +284,14 @@ const LangText4 kTxtFolderInPlaceOfFile = {
      L"tant qu'il est là, ces données ne seront pas enregistrées.",
      L"程序数据文件的位置上是一个文件夹：\n%s\n请将其重命名或移走：在此之前，这些数据不会被保存。"}};
 
+// The service access file refused at start (core/ServiceAccess.h): the
+// file named after the text.
+const LangText4 kTxtAccessFileRefused = {
+    {L"File di accesso di servizio non letto, valgono le password di fabbrica: ",
+     L"Service access file not read, the factory passwords apply: ",
+     L"Fichier d'accès de service non lu, les mots de passe d'usine s'appliquent : ",
+     L"未读取服务访问文件，使用出厂密码："}};
+
 // Where the program's data cannot be written, and why: a home folder that
 // takes no file (read-only, full, not made); else a folder in the place of
 // the settings file or of the AFE list names (each named, one a line); else
@@ -516,7 +524,14 @@ void TFormMain::FormCreate(TObject*) {
   if (g_MainFormServices.SortOscCatalogues) g_MainFormServices.SortOscCatalogues();
 
   LoadSettings();
-  LoadServiceAccess(cm.HomeFolder + L"/" + kServiceAccessFileName);
+  // Once, at start, in the user's language: the passwords the program now
+  // asks for are the factory ones.
+  const UnicodeString accessFile = cm.HomeFolder + L"/" + kServiceAccessFileName;
+  bool accessRefused = false;
+  LoadServiceAccess(accessFile, &accessRefused);
+  if (accessRefused)
+    Application->MessageBox(UnicodeString(Tx(kTxtAccessFileRefused)) + accessFile, LangText(TXT_ATTENZIONE),
+                            MB_OK | MB_ICONWARNING);
   // Once, at start, after the settings were read or their defaults set: the
   // program runs on with what it has.
   g_closing = false;

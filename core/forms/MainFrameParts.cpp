@@ -67,11 +67,15 @@ ToolRow NewToolRow(TComponent* owner, TWinControl* frame, const wchar_t* hostNam
   return r;
 }
 
+void SetUpPageTree(TTreeView* tree) {
+  tree->ReadOnly = true;
+  tree->HideSelection = false;
+}
+
 TTreeView* NewPageTree(TComponent* owner, TGroupBox* box) {
   auto* tree = NewNamed<TTreeView>(owner, box, L"TreeView_menu");
   tree->Align = alClient;
-  tree->ReadOnly = true;
-  tree->HideSelection = false;
+  SetUpPageTree(tree);
   return tree;
 }
 

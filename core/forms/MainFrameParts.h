@@ -107,8 +107,11 @@ struct ToolRow {
 };
 ToolRow NewToolRow(TComponent* owner, TWinControl* frame, const wchar_t* hostName, TNotifyEvent onChange);
 
-// The page tree filling its group box: read-only, the selection kept in
-// view when the tree loses the focus.
+// What every line's page tree is: read-only, its selected node kept
+// highlighted when the tree loses the focus or its window stops being the
+// active one (the password dialog, a message box).
+void SetUpPageTree(TTreeView* tree);
+// The page tree filling its group box (SetUpPageTree).
 TTreeView* NewPageTree(TComponent* owner, TGroupBox* box);
 // The page host: a group box filling what the frame has left (named
 // boxName) and the borderless scroll box the pages are shown in.

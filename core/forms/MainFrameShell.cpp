@@ -4,6 +4,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/Settings.h"
+#include "core/forms/MainFrameParts.h"
 #include "core/forms/Password.h"
 #include "core/forms/Utxgraph.h"
 #include "core/forms/WindowParts.h"
@@ -55,6 +56,7 @@ TMainFrameShell::TMainFrameShell(TComponent* AOwner, MainFrameLine line, Stbarx*
   TreeView_menu = AlignControl<TTreeView>(this, this, nullptr, alLeft);
   TreeView_menu->Name = L"TreeView_menu";
   TreeView_menu->Width = 220;
+  frameparts::SetUpPageTree(TreeView_menu);
 
   ScrollBox_Menu = AlignControl<TScrollBox>(this, this, nullptr, alClient);
   ScrollBox_Menu->Name = L"ScrollBox_Menu";

@@ -119,10 +119,17 @@ void TSendDriveWindow::AddButtonsAndStatus(StbarPainter link, StbarPainter state
   OnClose = Bind(this, &TSendDriveWindow::FormClose);
 }
 
+void TitleByHeading(TForm* window, TPanel* heading) {
+  // The window system titles a window without a caption with the program's
+  // file name.
+  if (window && heading && window->Caption().empty()) window->Caption = heading->Caption();
+}
+
 void TSendDriveWindow::ShowSendWindow(int gaugeMax) {
   Image_cgauge->Max = gaugeMax;
   Image_cgauge->Position = 0;
   GroupBox_attenzione->Caption = Tx(sendtext::Attention);
+  TitleByHeading(this, Panel_dat_send);
   PlaceSendButtons({Panel_buttons, BitBtn_send_all, BitBtn_close});
   if (Stbar) Stbar->Redraw();
 }
@@ -136,6 +143,7 @@ void TSendDriveWindow::SetStateLine(const UnicodeString& text, TColor colour) {
 }
 
 void StoreWindowControls::AddStoreMessage(TForm* owner) {
+  Window = owner;
   GroupBox_attenzione = AddAttentionBox(owner, 50);
   Panel_dat_send = NewAlignedPanel(owner, GroupBox_attenzione, alClient);
   Panel_dat_send->Color = clInfoBk;
@@ -152,6 +160,7 @@ void StoreWindowControls::ShowStoreWindow(int gaugeMax) {
   Image_cgauge->Max = gaugeMax;
   Image_cgauge->Position = 0;
   GroupBox_attenzione->Caption = Tx(sendtext::Attention);
+  TitleByHeading(Window, Panel_dat_send);
 }
 
 void SetTransferRange(TransferDescriptor& t, std::mutex& lock, uint32_t start, uint32_t end, uint8_t flags,

@@ -59,6 +59,9 @@ void PlaceSendButtons(const SendButtonRow& row);
 
 // The bottom strip (23 high) that holds a send window's status bar.
 TPanel* AddSendStatusPanel(TForm* owner);
+// A window the line gave no title takes its heading's text (the title
+// panel the line filled before showing it).
+void TitleByHeading(TForm* window, TPanel* heading);
 
 // The data-send window of every line (the VC1 drive and motor windows, the
 // VC2 and AFE drive windows): the line's title on top, the attention box
@@ -99,7 +102,8 @@ class TSendDriveWindow : public TForm, public TwoCellStatusBar {
   // timer of `intervalMs`; closing the window stops the timer.
   void AddButtonsAndStatus(StbarPainter link, StbarPainter state, unsigned intervalMs);
   // What every showing does first: the gauge empty with `gaugeMax`, the
-  // box's caption, the buttons' captions and places, the bar redrawn.
+  // box's caption, the buttons' captions and places, the bar redrawn; the
+  // window titled by its title panel when the line gave it no title.
   void ShowSendWindow(int gaugeMax);
 };
 
@@ -119,8 +123,12 @@ struct StoreWindowControls {
   // The status strip and the timer, after the gauge.
   void AddStoreStatus(TForm* owner, TNotifyEvent onTick);
   // What a showing does before the store starts: the gauge empty with
-  // `gaugeMax`, the box's caption.
+  // `gaugeMax`, the box's caption; the window titled by its message when
+  // the line gave it no title.
   void ShowStoreWindow(int gaugeMax);
+
+ private:
+  TForm* Window = nullptr;  // the window AddStoreMessage built into
 };
 
 // The descriptor set for start..end of the staging copy (under lock: the

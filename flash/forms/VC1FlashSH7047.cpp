@@ -309,7 +309,16 @@ void TVC1Form_FlashSH::FormShow(TObject*) {
     if (TComboBox* from = Vc1FlashFrame().portCombo()) {
       ComboBox_porta_com->Items->Clear();
       for (int i = 0; i < from->Items->Count(); ++i) ComboBox_porta_com->Items->Add(from->Items->Get(i));
-      ComboBox_porta_com->ItemIndex = from->ItemIndex;
+      // The frame's port as it shows it: chosen from its list or typed (a
+      // device path the list does not hold, listed here last), the port of
+      // the connection.
+      const UnicodeString port = from->Text();
+      int index = from->Items->IndexOf(port);
+      if (index < 0 && !port.empty() && port != kSerialNoPortItem) {
+        ComboBox_porta_com->Items->Add(port);
+        index = ComboBox_porta_com->Items->Count() - 1;
+      }
+      ComboBox_porta_com->ItemIndex = index >= 0 ? index : from->ItemIndex;
     }
   } else {
     // Without the frame's combo: the ports the link knows, the settings' one selected.
@@ -466,7 +475,13 @@ void TVC1Form_FlashSH::ComboBox_porta_comChange(TObject*) {
   const UnicodeString item = ComboBox_porta_com->Items->Get(i);
   if (item == kSerialNoPortItem || !SerialStorePortChoice(item)) return;
   if (Vc1FlashFrame().portCombo)
-    if (TComboBox* frame = Vc1FlashFrame().portCombo()) frame->ItemIndex = i;
+    if (TComboBox* frame = Vc1FlashFrame().portCombo()) {
+      // A typed port this window lists last is only the frame's text.
+      if (i < frame->Items->Count())
+        frame->ItemIndex = i;
+      else
+        frame->Text = item;
+    }
   SaveSettings();
 }
 

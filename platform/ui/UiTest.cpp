@@ -6,6 +6,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QHelpEvent>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
@@ -18,6 +19,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QToolTip>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -36,6 +39,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/UiTestTreePaint.h"
 #include "platform/ui/qt/VclQt.h"
 
 namespace UiTest {
@@ -179,6 +183,33 @@ bool ScrollToShow(TControl* c) {
     r &= w->parentWidget()->rect();
   }
   return r.size() == target->size();
+}
+
+std::vector<TTreeNode*> TreeHighlighted(TTreeView* t) {
+  std::vector<TTreeNode*> nodes;
+  auto* w = t ? qobject_cast<QTreeWidget*>(t->Widget()) : nullptr;
+  if (!w) return nodes;
+  w->ensurePolished();
+  // The palette's present group follows the window's activity.
+  const QRgb base = w->palette().color(QPalette::Base).rgb();
+  for (QTreeWidgetItemIterator it(w, QTreeWidgetItemIterator::Selected); *it; ++it) {
+    QTreeWidgetItem* item = *it;
+    bool open = !item->isHidden();
+    // Scrolling to a row in a closed folder would open it.
+    for (QTreeWidgetItem* p = item->parent(); p && open; p = p->parent()) open = p->isExpanded() && !p->isHidden();
+    if (!open) continue;
+    w->scrollToItem(item);
+    const QRect r = w->visualItemRect(item).intersected(w->viewport()->rect());
+    if (r.isEmpty()) continue;
+    const QImage img = w->viewport()->grab(r).toImage().convertToFormat(QImage::Format_RGB32);
+    qint64 other = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if ((img.pixel(x, y) & 0xFFFFFFu) != (base & 0xFFFFFFu)) ++other;
+    if (other * 2 > qint64(img.width()) * img.height())
+      nodes.push_back(reinterpret_cast<TTreeNode*>(item->data(0, Qt::UserRole).value<quintptr>()));
+  }
+  return nodes;
 }
 
 bool GrabToPng(TControl* c, const UnicodeString& path) {
@@ -641,9 +672,15 @@ UnicodeString ShownWindowTitle(TForm* form) {
   if (name != QCoreApplication::applicationName() && !title.endsWith(name)) {
     if (!title.isEmpty()) title += QStringLiteral(" \u2014 ");
     title += name;
+  } else if (title.isEmpty()) {
+    // A window without a title of its own is shown with the program's file
+    // name.
+    title = QCoreApplication::applicationName();
   }
   return WStr(title);
 }
+
+UnicodeString ProgramFileName() { return WStr(QCoreApplication::applicationName()); }
 
 UnicodeString MenuShownText(TMenuItem* item) {
   return item && item->Action() ? item->Action()->text().toStdWString() : UnicodeString();

@@ -141,8 +141,11 @@ void ClickMenu(TMenuItem* item);
 // is a separator line.
 UnicodeString MenuShownText(TMenuItem* item);
 // The title bar's text as the window system composes it (the form's
-// caption, plus the application's display name when one is set).
+// caption, plus the application's display name when one is set; the
+// program's file name when the form has no caption).
 UnicodeString ShownWindowTitle(TForm* form);
+// The program's file name, which titles a window that has no title.
+UnicodeString ProgramFileName();
 bool MenuShownAsSeparator(TMenuItem* item);
 // Focuses an edit, memo or editable combo, replaces its text as typing
 // would (OnChange), then leaves it (OnExit) when `leave`.

@@ -145,7 +145,8 @@ void TForm_Oscx::Menu_ConfigLoadClick(TObject*) {
 }
 
 void OscxLoadConfigFile(const UnicodeString& path) {
-  if (!FileExists(path)) return;
+  // A folder or pipe named like the file is refused as a bad one, unopened.
+  if (!PathExists(path)) return;
   std::vector<uint8_t> bytes;
   // Only a file of the right size is read at all.
   if (ReadFileUpTo(path, kScfFileSize, bytes) != FileRead::Done || bytes.size() != kScfFileSize) {

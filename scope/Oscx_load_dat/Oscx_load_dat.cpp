@@ -91,6 +91,29 @@ void ScaleEdited(int slot) {
 }
 const auto& kScaleSend = OscScaleSends<&ScaleEdited>::Table;
 
+// The capture file OscxOpenCaptureViewer took before it opened the viewer,
+// shown at the viewer's first showing (not read a second time).
+std::vector<uint8_t> g_takenCapture;
+
+// A capture file read whole within its format's bound and checked as the
+// viewer would; false, with the message the viewer gives, for one it would
+// refuse (no file, a folder or pipe, too large, corrupt, incompatible). A
+// newer program's file passes: the viewer ignores it, as ever.
+bool TakeCaptureFile(const UnicodeString& path, std::vector<uint8_t>& bytes) {
+  if (ReadFileUpTo(path, kDmgMaxFileSize, bytes) != FileRead::Done) {
+    OscMessage(kTxtOscWrongFile, kMbOk | kMbIconWarning);
+    return false;
+  }
+  DmgCapture trial;
+  switch (ReadDmgBytes(bytes.data(), bytes.size(), trial)) {
+    case DmgReadStatus::Corrupt: OscMessage(kTxtOscWrongFile, kMbOk | kMbIconWarning); return false;
+    case DmgReadStatus::Incompatible: OscMessage(kTxtOscIncompatible, kMbOk | kMbIconWarning); return false;
+    case DmgReadStatus::Accepted:
+    case DmgReadStatus::Newer: break;
+  }
+  return true;
+}
+
 }  // namespace
 
 // ============================================================ construction
@@ -174,7 +197,7 @@ TForm_Oscx_load_dat::TForm_Oscx_load_dat(TComponent* AOwner) : TForm(AOwner) {
   TabSheet_FFT->Caption = L"FFT";
 
   // Cursor tab: four channels, the time readouts, then the FFT group.
-  auto readout = [this](TWinControl* parent, int l, int t) { return NewPanel(this, parent, l, t, 70, 20, kDash); };
+  auto readout = [this](TWinControl* parent, int l, int t) { return NewPanel(this, parent, l, t, 68, 20, kDash); };
   // One channel's or trace's block: colour mark and name, then mean and rms,
   // then y1, y2 and dy.
   auto block = [&](TWinControl* parent, int t, int nameWidth, TShape*& shape, TPanel*& name, TPanel*& md, TPanel*& rms,
@@ -182,10 +205,10 @@ TForm_Oscx_load_dat::TForm_Oscx_load_dat(TComponent* AOwner) : TForm(AOwner) {
     shape = NewShape(this, parent, 4, t + 3, 14, 14);
     name = NewPanel(this, parent, 20, t, nameWidth, 20);
     md = readout(parent, 4, t + 22);
-    rms = readout(parent, 74, t + 22);
+    rms = readout(parent, 72, t + 22);
     y1 = readout(parent, 4, t + 44);
-    y2 = readout(parent, 74, t + 44);
-    dy = readout(parent, 144, t + 44);
+    y2 = readout(parent, 72, t + 44);
+    dy = readout(parent, 140, t + 44);
   };
   // A view's three boxes (RMS usable only with the span cursors), then the
   // span's name and readouts.
@@ -197,11 +220,11 @@ TForm_Oscx_load_dat::TForm_Oscx_load_dat(TComponent* AOwner) : TForm(AOwner) {
     rms->Enabled = false;
     name = NewPanel(this, parent, 4, nameTop, nameWidth, 20);
     at1 = readout(parent, 4, nameTop + 22);
-    at2 = readout(parent, 74, nameTop + 22);
-    distance = readout(parent, 144, nameTop + 22);
+    at2 = readout(parent, 72, nameTop + 22);
+    distance = readout(parent, 140, nameTop + 22);
   };
   // Three readouts side by side in the sheet's 214 pixels, the FFT group
-  // ending within the sheet.
+  // ending within the sheet and its readouts within the group's frame.
   for (int ch = 0; ch < 4; ++ch)
     block(TabSheet_cursori, 4 + ch * 72, 190, Shape_cursor[ch], Panel_cursor_nome[ch], Panel_cursor_md[ch],
           Panel_cursor_rms[ch], Panel_cursor_y1[ch], Panel_cursor_y2[ch], Panel_cursor_dy[ch]);
@@ -405,7 +428,9 @@ void TForm_Oscx_load_dat::FormShow(TObject*) {
   if (!_OscxVar.PendingCaptureFile.empty()) {
     const UnicodeString path = _OscxVar.PendingCaptureFile;
     _OscxVar.PendingCaptureFile.clear();
-    ReadDmgFile(path);
+    const std::vector<uint8_t> bytes = std::move(g_takenCapture);
+    g_takenCapture.clear();
+    TakeDmgBytes(bytes, path);
   }
 }
 
@@ -533,6 +558,10 @@ void TForm_Oscx_load_dat::ReadDmgFile(const UnicodeString& path) {
     OscMessage(kTxtOscWrongFile, kMbOk | kMbIconWarning);
     return;
   }
+  TakeDmgBytes(bytes, path);
+}
+
+void TForm_Oscx_load_dat::TakeDmgBytes(const std::vector<uint8_t>& bytes, const UnicodeString& path) {
   // Into fresh records: the KVN layout keeps what it does not carry and
   // versions below 3 keep the FFT configuration, from what is shown now.
   DmgCapture cap;
@@ -761,6 +790,11 @@ void TForm_Oscx_load_dat::BitBtn1Click(TObject*) {}
 // ============================================================ opening
 
 void OscxOpenCaptureViewer(const UnicodeString& path) {
+  // A capture to look at: the viewer opens with it, or not at all (its
+  // message alone, never a viewer behind it).
+  std::vector<uint8_t> bytes;
+  if (!path.empty() && !TakeCaptureFile(path, bytes)) return;
+  g_takenCapture = std::move(bytes);
   _OscxVar.PendingCaptureFile = path;
   TForm_Oscx_load_dat* f = new TForm_Oscx_load_dat(Application);
   Form_Oscx_load_dat = f;

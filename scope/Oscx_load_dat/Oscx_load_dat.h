@@ -120,6 +120,9 @@ class TForm_Oscx_load_dat : public TForm {
   void OscViewerFftNames();
   // Reads a .dmg file and shows it when it is accepted.
   void ReadDmgFile(const UnicodeString& path);
+  // A .dmg file's bytes shown when they are accepted (the message of its
+  // refusal otherwise).
+  void TakeDmgBytes(const std::vector<uint8_t>& bytes, const UnicodeString& path);
   // Takes an accepted capture: records, samples, caption, file name, finish.
   void ShowCapture(DmgCapture& capture, const UnicodeString& path);
   // The name a channel shows: its name-block name in the UI language when
@@ -143,7 +146,8 @@ extern TForm_Oscx_load_dat* Form_Oscx_load_dat;
 
 // Opens the viewer modally, with that .dmg file ("" for none), and frees
 // it afterwards (the oscilloscope window's open and drop, the main frames'
-// open-capture buttons and drops).
+// open-capture buttons and drops). A file the viewer would refuse is
+// refused first, with its message, and no viewer opens.
 void OscxOpenCaptureViewer(const UnicodeString& path);
 // Message shown when a file holds more records than the chart.
 extern const LangText4 kTxtOscCaptureCut;

@@ -309,6 +309,22 @@ TEST_F(UtxFiles, CanTraceLinesBecomeTableRows) {
   EXPECT_FALSE(pipe.ReaderWasStuck());
 }
 
+// A file larger than any trace (sparse, taking no disk) is refused unread,
+// nothing written; one of the largest size a trace may have is converted.
+TEST_F(UtxFiles, AFileLargerThanAnyTraceIsRefusedUnread) {
+  const UnicodeString in = home_ + L"/big.txt";
+  for (int64_t size : {hugefile::k40GiB, static_cast<int64_t>(kCanTraceMaxBytes) + 1}) {
+    SCOPED_TRACE(size);
+    ASSERT_TRUE(hugefile::MakeSparse(WideToUtf8(in), size));
+    EXPECT_EQ(ConvertCanTraceFile(in), CanTraceResult::TooLarge);
+    EXPECT_FALSE(FileExists(home_ + L"/big_conv.txt"));
+  }
+  ASSERT_TRUE(hugefile::MakeSparse(WideToUtf8(in), static_cast<int64_t>(kCanTraceMaxBytes)));
+  EXPECT_EQ(ConvertCanTraceFile(in), CanTraceResult::Converted);
+  DeleteFileW(in);
+  DeleteFileW(home_ + L"/big_conv.txt");
+}
+
 // A trace of a few megabytes of short lines makes an output of well over a
 // hundred: it goes out in pieces, never whole in memory.
 TEST_F(UtxFiles, ALongTraceConvertsInBoundedMemory) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <dirent.h>
 #include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <array>
@@ -63,16 +64,37 @@ inline PaceFigures PaceOf(const std::vector<double>& stampsMs) {
 // at each waking, how long the process's other threads have waited
 // runnable for a core all along (the kernel's run-queue wait of each
 // thread), which on a quiet machine stays still.
+// A loaded machine also holds one core back at times, for hundreds of
+// milliseconds (its interrupts, or a host that takes a virtual core away):
+// every thread waiting on that core stalls, in every process at once,
+// while sleepers on the other cores see nothing. So one more sleeper sits
+// on each core the process may run on, pinned there; the stalls counted
+// (StallsWithin) are theirs as well, wherever the program's threads ran.
 class SchedulingProbe : NonCopyable {
  public:
   static constexpr double kSleepMs = 10;
   static constexpr std::size_t kSleepers = 3;
   SchedulingProbe() {
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) == 0)
+      for (int c = 0; c < CPU_SETSIZE; ++c)
+        if (CPU_ISSET(c, &allowed)) cores_.push_back(c);
+    coreStamps_.resize(cores_.size());
     for (std::size_t k = 0; k < kSleepers; ++k) threads_[k] = std::thread([this, k] { Sleep(stamps_[k]); });
+    for (std::size_t i = 0; i < cores_.size(); ++i)
+      coreThreads_.emplace_back([this, i] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(cores_[i], &one);
+        pthread_setaffinity_np(pthread_self(), sizeof one, &one);
+        Sleep(coreStamps_[i]);
+      });
   }
   ~SchedulingProbe() {
     stop_ = true;
     for (std::thread& t : threads_) t.join();
+    for (std::thread& t : coreThreads_) t.join();
   }
   // The first sleeper's wakings from `fromMs` to `toMs`.
   PaceFigures Within(double fromMs, double toMs) const {
@@ -122,14 +144,17 @@ class SchedulingProbe : NonCopyable {
     return std::max(0.0, WaitedAt(toMs) - WaitedAt(fromMs));
   }
   // The sleepers' wakings from `fromMs` to `toMs` that came `lateMs` or
-  // more past their sleep: the stalls in which the machine held a thread
-  // back that long.
+  // more past their sleep, those pinned to a core included: the stalls in
+  // which the machine held a thread, or a core, back that long.
   std::size_t StallsWithin(double fromMs, double toMs, double lateMs) const {
     std::size_t n = 0;
     const std::lock_guard<std::mutex> lock(m_);
-    for (const std::vector<double>& stamps : stamps_)
+    const auto count = [&](const std::vector<double>& stamps) {
       for (std::size_t i = 1; i < stamps.size(); ++i)
         n += stamps[i] > fromMs && stamps[i] <= toMs && stamps[i] - stamps[i - 1] - kSleepMs >= lateMs;
+    };
+    for (const std::vector<double>& stamps : stamps_) count(stamps);
+    for (const std::vector<double>& stamps : coreStamps_) count(stamps);
     return n;
   }
 
@@ -170,7 +195,10 @@ class SchedulingProbe : NonCopyable {
   std::array<std::vector<double>, kSleepers> stamps_;
   std::vector<double> waited_;  // ThreadsWaitedMs at each of the first sleeper's wakings
   std::atomic<bool> stop_{false};
-  std::array<std::thread, kSleepers> threads_;  // started once the rest is made
+  std::vector<int> cores_;                          // the cores the process may run on
+  std::vector<std::vector<double>> coreStamps_;     // the wakings of the sleeper pinned to each
+  std::array<std::thread, kSleepers> threads_;      // started once the rest is made
+  std::vector<std::thread> coreThreads_;
 };
 
 // A request paced every `paceMs` over a window of `windowMs`, on a page's

@@ -30,3 +30,13 @@ void ForEachThreadSchedStat(F f) {
   }
   closedir(d);
 }
+
+// How long the calling thread has waited runnable for a core so far, in ms:
+// its wake-ups held back and its runs cut short by a loaded machine, as the
+// kernel counts them (0 where the figure cannot be read).
+inline double ThisThreadWaitedMs() {
+  std::ifstream stat("/proc/thread-self/schedstat");
+  double runNs = 0, waitNs = 0;
+  if (!(stat >> runNs >> waitNs)) return 0;
+  return waitNs / 1e6;
+}

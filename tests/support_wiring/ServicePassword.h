@@ -5,6 +5,7 @@
 #pragma once
 #include <cstdint>
 #include <fstream>
+#include <functional>
 
 #include "core/ServiceAccess.h"
 #include "core/forms/FormxMain.h"
@@ -24,11 +25,13 @@ inline bool KnowSetupPassword(const UnicodeString& home) {
   return LoadServiceAccess(path);
 }
 
-// The dialog of the main form's "Password" item, `text` typed, OK.
-inline void EnterPassword(const wchar_t* text) {
+// The dialog of the main form's "Password" item, `text` typed, OK;
+// `whileOpen` is called with the shown dialog before the typing.
+inline void EnterPassword(const wchar_t* text, const std::function<void(TForm&)>& whileOpen = {}) {
   UiTest::ModalAnswerer modal([&](TForm& form) {
     auto* p = dynamic_cast<TForm_Password*>(&form);
     if (!p) return;
+    if (whileOpen) whileOpen(form);
     UiTest::TypeText(p->Password, text);
     UiTest::Click(p->BitBtn1);
     if (p->ModalResult() != mrOk) p->ModalResult = mrCancel;

@@ -59,6 +59,7 @@ void Vc1OpenBlockPage(const PageNode* page, uint8_t view) {
   Vc1BlockPage = page;
   auto* f = new TVC1Form_block_dat(Application);
   VC1Form_block_dat = f;
+  TitleBlockWindow(f, *page);
   if (page->PageCreate) page->PageCreate(view, f->Panel_block_dat);
   f->ShowModal();
   // A close that did not pass through the window's close handling still

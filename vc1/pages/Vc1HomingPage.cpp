@@ -5,9 +5,10 @@
 #include "core/Globvar.h"
 #include "pages/PageBlocks.h"
 
+// Its rows end at the group's frame, inside it.
 const Vc1HomingLine kVc1HomingCia402{395,
                                      321,
-                                     380,
+                                     379,
                                      24,
                                      Vc1Fields::kHomingMethod_2184,
                                      Vc1Fields::kSpeedDuringSearchForSwitch,

@@ -33,8 +33,8 @@ constexpr int kTextWidth = 194;
 constexpr int kOnOffLeft = 225;
 constexpr int kComboLeft = 264;
 constexpr int kComboWidth = 106;
-constexpr int kFlagLeft = 371;  // ends at the row's right edge (423)
-constexpr int kFlagWidth = 52;
+constexpr int kFlagLeft = 371;  // ends 2 pixels before the row's right edge (423), off the group's frame
+constexpr int kFlagWidth = 50;
 
 // The names of the settings the page sets (the CANopen-positioner row of
 // the CiA 402 page holds all of them).

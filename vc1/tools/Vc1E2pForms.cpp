@@ -347,7 +347,8 @@ void TVC1Form_e2p_chks::BitBtn_load_dati_driveClick(TObject*) {
   OpenDialog_open_drive->Title = Tx(kTxtOpen);
   if (!OpenDialog_open_drive->Execute()) return;
   UnicodeString path = OpenDialog_open_drive->FileName;
-  if (!FileExists(path)) return;
+  // What is no file goes on to the loader, refused with the kind's message.
+  if (!PathExists(path)) return;
   const uint8_t size = WriteSizeCode();
   if (!SizeCodeUsable(size)) return;
   std::vector<uint8_t> data(kVc1ImageSize, 0);

@@ -88,6 +88,7 @@ void Vc2OpenBlockPage(const PageNode* page, uint8_t view) {
   Vc2FrameState.BlockDialogPage = page;
   auto* f = new TVC2Form_block_dat(Application);
   VC2Form_block_dat = f;
+  TitleBlockWindow(f, *page);
   f->SizeRecord = PageSizeInfo{321, 314, 0};
   f->BorderStyle = bsDialog;
   if (page->PageCreate) page->PageCreate(view, f->Panel_block_dat);

@@ -80,6 +80,11 @@ const LangText4 kTxtFieldbusFirst = {
     {L"Prima di precedere impostare il tipo di fieldbus in", L"Before proceeding set the fieldbus type in",
      L"Avant de continuer, réglez le type de bus de terrain dans", L"继续之前请设置现场总线类型于"}};
 const LangText4 kTxtRemoteIo = tooltext::kRemoteInputOutPut;
+// The developer's CAN trace larger than any trace: the file named after it.
+const LangText4 kTxtCanTraceTooLarge = {
+    {L"File più grande di qualsiasi traccia CAN, non convertito: ",
+     L"File larger than any CAN trace, not converted: ",
+     L"Fichier plus grand que toute trace CAN, non converti : ", L"文件大于任何CAN跟踪，未转换："}};
 const LangText4 kTxtNoPrinter = {
     {L"Nessuna Stampante Rilevata !", L"No Printer Detected !", L"Aucune imprimante détectée !", L"未检测到打印机 !"}};
 using frameparts::kTxtVersion;
@@ -1002,8 +1007,18 @@ void TVC2FrameMain::BitBtn_F6Click(TObject*) {}
 void TVC2FrameMain::BitBtn_F2Click(TObject*) {
   // The developer's trace in the home folder, converted beside it; no trace
   // there, nothing to do.
-  if (ConvertCanTraceFile(GetAppHomeFolder() + L"/can_trace.txt") == CanTraceResult::NotWritten)
-    Application->MessageBox(Tx(kTxtFileWriteFailed), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
+  const UnicodeString trace = GetAppHomeFolder() + L"/can_trace.txt";
+  switch (ConvertCanTraceFile(trace)) {
+    case CanTraceResult::NotWritten:
+      Application->MessageBox(Tx(kTxtFileWriteFailed), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
+      break;
+    case CanTraceResult::TooLarge:
+      Application->MessageBox(UnicodeString(Tx(kTxtCanTraceTooLarge)) + trace, LangText(TXT_ATTENZIONE),
+                              MB_OK | MB_ICONWARNING);
+      break;
+    case CanTraceResult::Converted:
+    case CanTraceResult::NoInput: break;
+  }
 }
 
 void TVC2FrameMain::BitBtn_F5Click(TObject*) {

@@ -124,6 +124,8 @@ TVC2Frame_output::TVC2Frame_output(TComponent* owner, uint8_t view) : TPageFrame
                                            kFlagWidth, ComboBox_set_bsk_out2_analog2,
                                            Panel_var_flg_set_bsk_out2_analog2);
   ComboBox_set_bsk_out2_analog2->OnChange = Bind(this, &TVC2Frame_output::ComboBox_set_bsk_out2_analog2Change);
+  // Its caption with a bus address does not fit beside the combo.
+  PutCaptionAbove(Panel_set_bsk_out2_analog2);
 
   NewOutputSettingRows(*this, *this, kComboWidth + 40, 80, [this](int n) { ComboBox_outsetChange(n); });
 

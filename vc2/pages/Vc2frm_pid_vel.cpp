@@ -32,6 +32,8 @@ TVC2Frame_pid_vel::TVC2Frame_pid_vel(TComponent* owner, uint8_t view) : TPageFra
   FlowPanel_PID_speed_kd = NewFieldPanel(GroupBox_PID_vel, 34);
   Panel_compatibility_pid = NewBlankPanel(this, GroupBox_PID_vel, alTop, 400, 34);
   Panel_compatibility_pid->SetTop(200);
+  // The boxes docked at the row's end keep off the group's frame.
+  Panel_compatibility_pid->Padding->Right = 2;
   Panel_flg_compatibility_pid = NewFlagPanel(Panel_compatibility_pid, 48);
   Panel_flg_compatibility_pid->SetBounds(340, 7, 48, 20);
   Panel_flg_compatibility_pid->Align = alRight;

@@ -60,7 +60,9 @@ bool Polled(const TPageFrame& f, const void* shown) {
 AfePageUnit g_unit{"Afefrm_mdb_CwSw", MakePageFrame<TAfeFrame_mdb_CwSw>, {&g_watch}};
 
 // The save message is the Control group's last row: the group, its frame
-// included, ends 10 pixels below it and the page 3 below the group.
+// included, ends 10 pixels below it and the page 3 below the group. The
+// rows stand from 5 to 415 inside the group, within its frame.
+constexpr int kRowLeft = 5;
 constexpr int kSaveMsgTop = 462;
 constexpr int kSaveMsgHeight = 18;
 constexpr int kGroupHeight = kSaveMsgTop + kSaveMsgHeight + 10;
@@ -72,7 +74,7 @@ TAfeFrame_mdb_CwSw::TAfeFrame_mdb_CwSw(TComponent* owner, uint8_t view)
   Panel_frm->SetBounds(0, 0, 425, kGroupHeight);
   GroupBox_control = NewTitleGroup(Panel_frm, 16);
   Panel47 = NewBlankPanel(this, GroupBox_control, alNone, 410, 330);
-  Panel47->SetBounds(6, 22, 410, 330);
+  Panel47->SetBounds(kRowLeft, 22, 410, 330);
   GroupBox_control_word = new TGroupBox(this);
   GroupBox_control_word->Parent = Panel47;
   GroupBox_control_word->SetBounds(0, 0, 203, 330);
@@ -87,13 +89,14 @@ TAfeFrame_mdb_CwSw::TAfeFrame_mdb_CwSw(TComponent* owner, uint8_t view)
   TabSheet_status_word_aux = NewTabSheet(PageControl_rif_main_vel);
   Image_status_word_aux = AfeNewWordImage(this, TabSheet_status_word_aux);
   PageControl_rif_main_vel->ActivePageIndex = 0;
-  Panel_control_word_str = NewInputValueRow(this, GroupBox_control, 6, 356, 410, 100, Panel_control_word_dat);
-  Panel_status_word_str = NewInputValueRow(this, GroupBox_control, 6, 382, 410, 100, Panel_status_word_dat);
-  Panel_status_word_aux_str = NewInputValueRow(this, GroupBox_control, 6, 408, 410, 100, Panel_status_word_aux_dat);
+  Panel_control_word_str = NewInputValueRow(this, GroupBox_control, kRowLeft, 356, 410, 100, Panel_control_word_dat);
+  Panel_status_word_str = NewInputValueRow(this, GroupBox_control, kRowLeft, 382, 410, 100, Panel_status_word_dat);
+  Panel_status_word_aux_str = NewInputValueRow(this, GroupBox_control, kRowLeft, 408, 410, 100, Panel_status_word_aux_dat);
   // The save row, from the right: gauge, button, value.
   Panel_FieldBusSave_srt = NewBlankPanel(this, GroupBox_control, alNone, 410, 26);
-  Panel_FieldBusSave_srt->SetBounds(6, 434, 410, 26);
+  Panel_FieldBusSave_srt->SetBounds(kRowLeft, 434, 410, 26);
   Panel_FieldBusSave_srt->Alignment = taLeftJustify;
+  Panel_FieldBusSave_srt->Padding->Right = 2;  // the gauge off the group's frame
   Panel_Image_cgauge = NewBlankPanel(this, Panel_FieldBusSave_srt, alRight, 110, 26);
   Panel_Image_cgauge->BevelOuter = bvLowered;
   Image_cgauge = AfeNewWordImage(this, Panel_Image_cgauge);
@@ -104,7 +107,7 @@ TAfeFrame_mdb_CwSw::TAfeFrame_mdb_CwSw(TComponent* owner, uint8_t view)
   BitBtn_FieldBusSave->OnClick = Bind(this, &TAfeFrame_mdb_CwSw::BitBtn_FieldBusSaveClick);
   Panel_FieldBusSave_dat = NewValuePanel(this, Panel_FieldBusSave_srt, 50, -12);
   Panel_save_msg = NewBlankPanel(this, GroupBox_control, alNone, 410, kSaveMsgHeight);
-  Panel_save_msg->SetBounds(6, kSaveMsgTop, 410, kSaveMsgHeight);
+  Panel_save_msg->SetBounds(kRowLeft, kSaveMsgTop, 410, kSaveMsgHeight);
   Panel_save_msg->Font->Color = clRed;
   Gauge = std::make_unique<PageSaveGauge>(Image_cgauge, Panel_save_msg, kAfeSaveBlock);
 

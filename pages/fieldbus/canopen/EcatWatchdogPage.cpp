@@ -46,9 +46,10 @@ TEcatWatchdogFrame::TEcatWatchdogFrame(TComponent* owner, uint8_t view, const Ec
                        {{&Panel_WD_Time_PDI_str, &Panel_WD_Time_PDI_dat_ms, L"[0x0410] ", &kTimePdi},
                         {&Panel_WD_Cnt_PDI_str, &Panel_WD_Cnt_PDI_dat, L"[0x0443] ", &kCounterPdi},
                         {&Panel_WD_ESC_DL_Status_str, &Panel_WD_ESC_DL_Status_dat, L"[0x0110][Bit1] ", &kPdiStatus}});
-  // The times' raw values stand left of their values in milliseconds.
-  Panel_WD_Time_Proc_Data_dat = NewValuePanel(this, Panel_WD_Time_Proc_Data_str, 80);
-  Panel_WD_Time_PDI_dat = NewValuePanel(this, Panel_WD_Time_PDI_str, 80);
+  // The times' raw values stand left of their values in milliseconds, a
+  // little narrower than those: the longest caption still shows whole.
+  Panel_WD_Time_Proc_Data_dat = NewValuePanel(this, Panel_WD_Time_Proc_Data_str, 76);
+  Panel_WD_Time_PDI_dat = NewValuePanel(this, Panel_WD_Time_PDI_str, 76);
 }
 
 std::vector<DictLiveField> TEcatWatchdogFrame::Shown() const {

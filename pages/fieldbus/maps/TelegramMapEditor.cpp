@@ -149,6 +149,8 @@ void TTelegramMapEditor::BuildList(int list, TWinControl* parent) {
   c.Canc->OnClick = [this, list](TObject*) { CancClick(list); };
   c.LenStr = Panel(this, side, alTop, 26);
   c.LenStr->Alignment = taLeftJustify;
+  // The length box at the row's end keeps off the group's frame.
+  c.LenStr->Padding->Right = 2;
   c.LenDat = Panel(this, c.LenStr, alRight, 60);
   c.LenDat->BevelOuter = bvLowered;
   c.LenMax = Panel(this, c.LenStr, alRight, 80);

@@ -15,14 +15,14 @@
 #include "tests/afe/pages/AfeUsbFrameFixture.h"
 #include "tests/support/PaceGaps.h"
 #include "tests/support_pages/CiA301RequestStamps.h"
+#include "tests/support_pages/PageReadTicks.h"
 
 namespace {
 
 class AfeCiA301EndToEnd : public AfeUsbFrameTest {
  protected:
-  // The communication page opened from its tree under CANopen and left
-  // idle; the drive's log holds what it received over the last 3 s.
-  ::testing::AssertionResult OpenTheIdleCommunicationPageFor3s() {
+  // The communication page opened from its tree under CANopen.
+  ::testing::AssertionResult OpenTheCommunicationPage() {
     sim_.SetImageU16(AfeFields::kControlSource.offset, 2);  // CANopen
     if (!StartConnected()) return ::testing::AssertionFailure() << "not connected";
     if (!Pump([this] { return AfeFindTreeNode(Tree(), &AfeCiA301ComDataNode()) != nullptr; }))
@@ -30,9 +30,17 @@ class AfeCiA301EndToEnd : public AfeUsbFrameTest {
     Open(AfeCiA301ComDataNode());
     if (!AfeFrame_CanDS301_Dat_Com(0)) return ::testing::AssertionFailure() << "the page did not open";
     UiTest::ProcessMessagesFor(300);
+    return ::testing::AssertionSuccess();
+  }
+  // The page left idle; the drive's log holds what it received over 3 s.
+  void Idle3s() {
     sim_.ClearLog();
     UiTest::ProcessMessagesFor(3000);
-    return ::testing::AssertionSuccess();
+  }
+  ::testing::AssertionResult OpenTheIdleCommunicationPageFor3s() {
+    ::testing::AssertionResult opened = OpenTheCommunicationPage();
+    if (opened) Idle3s();
+    return opened;
   }
 };
 
@@ -75,12 +83,21 @@ TEST_F(AfeCiA301EndToEnd, Block5ReachesTheDriveEveryStoreStepOfTheIdlePage) {
 
 // The page reads its two lists in turn, each more than 50 ms after the last
 // accepted read: on the page's 10 ms tick one every 60 ms, so the list of
-// the communication objects (1005h..1200h) every 120 ms.
+// the communication objects (1005h..1200h) every 120 ms. Judged on the
+// page's ticks as they ran (a late tick moves the gaps, not the rule), and
+// every list of the communication objects the ticks sent reached the drive.
 TEST_F(AfeCiA301EndToEnd, TheCommunicationListsReachTheDriveMoreThan50MsApart) {
-  const SchedulingProbe probe;
-  ASSERT_TRUE(OpenTheIdleCommunicationPageFor3s());
-  const std::vector<double> at = CommunicationListStamps(sim_);
-  ExpectPace(at, 120, 3000, probe);
+  ASSERT_TRUE(OpenTheCommunicationPage());
+  TAfeFrame_CanDS301_Dat_Com* page = AfeFrame_CanDS301_Dat_Com(0);
+  std::vector<double> at;
+  {
+    const PageReadTicks look(page);
+    Idle3s();
+    at = CommunicationListStamps(sim_);
+    ExpectReadsOnTheirTicks(look, 50, page->Timer_com->Interval);
+    // The cycle's first list is that of the communication objects.
+    ExpectSentListReceived(look, page->Cycle().Step(0).list, at);
+  }
   EXPECT_GE(PaceOf(at).median, 100) << PaceOf(at).Text();
 }
 

@@ -7,6 +7,7 @@
 #include "links/LinkRest.h"
 #include "platform/sys/Sync.h"
 #include "platform/sys/Tick.h"
+#include "tests/support/ThreadSchedStats.h"
 
 namespace {
 
@@ -246,40 +247,54 @@ TEST_F(QueueTest, ALockReleasedDuringTheWaitsIsTaken) {
 // A message queued while the link rests ends the rest, and the woken link
 // finds the queue's lock already let go: woken while the queue still held
 // it, the link would go to sleep again on the lock, a second wake for one
-// message. The message is there when it looks. The message is queued once
-// the rest has begun (its end is published); only rests the message ended
-// count (a rest that ran its 20 ms on a loaded machine before the message
-// came says nothing of the wake), and a message that came after such a rest
-// is still queued for the next exchange.
+// message. The message is there when it looks, and nothing is lost,
+// whenever the rest ended. Every try the machine ran on time is judged: the
+// message queued within 5 ms of the rest's beginning and the link thread
+// kept off a core for less than 5 ms meanwhile (the kernel's count of its
+// wait); such a rest ends long before its 20 ms. A loaded machine spoils
+// some tries, never all.
 TEST_F(QueueTest, AMessageQueuedDuringARestWakesTheLinkWithTheQueueFree) {
-  int woken = 0;
-  for (int i = 0; i < 200 && woken < 20; ++i) {
+  constexpr double kOnTimeMs = 5;
+  constexpr int kJudged = 20;
+  const auto nowUs = [] {
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  };
+  int onTime = 0, tries = 0;
+  for (; tries < 400 && onTime < kJudged; ++tries) {
     std::atomic<bool> over{false};
     bool rested = false;
     int lockCount = -1;
     uint8_t sent = 0;
-    double restMs = 0;
+    double restMs = 0, linkWaitedMs = 0;
     std::thread link([&] {
       LinkRestArm(LinkRestQueue::Drv);
+      const double waited = ThisThreadWaitedMs();
       const auto t0 = std::chrono::steady_clock::now();
       rested = LinkRest(LinkRestQueue::Drv, nullptr, MonotonicMs());
       lockCount = LinkQueue().Lock->Count();
       restMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      linkWaitedMs = ThisThreadWaitedMs() - waited;
       over.store(true);
       if (LinkMessage* m = DrvNextRequest()) sent = MsgType(m->data, Settings.DeviceType);
     });
-    while (LinkRestEndUs(LinkRestQueue::Drv) == 0 && !over.load()) std::this_thread::yield();
+    int64_t endUs = 0;
+    while ((endUs = LinkRestEndUs(LinkRestQueue::Drv)) == 0 && !over.load()) std::this_thread::yield();
     DrvEnqueue(Msg(CMD_TERMINAL, {'x'}), 0);
+    const double queuedUs = nowUs();
     link.join();
-    EXPECT_EQ(QueuedCommands(), std::vector<uint8_t>{CMD_TERMINAL}) << i;  // nothing lost, whenever the rest ended
+    EXPECT_EQ(QueuedCommands(), std::vector<uint8_t>{CMD_TERMINAL}) << tries;  // nothing lost, whenever the rest ended
     DrvDropHead();
-    if (!rested || restMs >= kLinkRestMs * 0.75) continue;
-    ++woken;
-    EXPECT_EQ(sent, CMD_TERMINAL) << i;
-    EXPECT_EQ(lockCount, 1) << i;
+    const bool inTime = rested && endUs != 0 &&
+                        queuedUs <= static_cast<double>(endUs) - (kLinkRestMs - kOnTimeMs) * 1000 &&
+                        linkWaitedMs < kOnTimeMs;
+    if (!inTime) continue;
+    ++onTime;
+    EXPECT_LT(restMs, kLinkRestMs * 0.75) << tries << ": a rest the message did not end";
+    EXPECT_EQ(sent, CMD_TERMINAL) << tries;
+    EXPECT_EQ(lockCount, 1) << tries;
   }
-  RecordProperty("woken", woken);
-  EXPECT_GT(woken, 0);
+  RecordProperty("judged", std::to_string(onTime) + " of " + std::to_string(tries) + " tries");
+  EXPECT_EQ(onTime, kJudged) << "tries run on time, of " << tries;
 }
 
 TEST_F(QueueTest, MessageInTransferOutlivesAClearByAnotherThread) {

@@ -35,6 +35,12 @@ void ExpectNoLateReplies(uint32_t discarded, const SchedulingProbe& probe, doubl
 }
 bool NoStalls(const SchedulingProbe& probe, double fromMs) { return Stalls(probe, fromMs) == 0; }
 
+// The link has given up on the request out (its reply time-out or the
+// connect wait ran out) and drops whatever arrives until the line is quiet.
+// A late reply sent from then on is late for certain, however slow a loaded
+// machine makes either side.
+bool LinkGaveUp() { return _VC1.Link.RxDiscard.load() != 0; }
+
 class Vc1Pty : public Vc1Fixture {
  protected:
   void SetUp() override {
@@ -280,9 +286,11 @@ TEST_F(Vc1Pty, ALateReplyIsDroppedAndTheLinkKeepsWorking) {
 }
 
 TEST_F(Vc1Pty, ADriveWhoseRepliesAllComeLateIsNeverShownConnected) {
-  // Every reply leaves 150 ms after the connect frame's wait (100 ms) and
-  // the request time-out (200 ms) have ended.
-  sim->Drive().DelayReplies(350);
+  // Every reply leaves once the link has given up on its request (the
+  // connect frame's wait of 100 ms ended): late for certain, where a reply
+  // a fixed time after the request reached the drive was not, once a core
+  // the machine held back delayed the request on its way.
+  sim->DelayEveryReply(1, &LinkGaveUp);
   ASSERT_EQ(SerialConnect(1), 1);
   const uint64_t end = MonotonicMs() + 3000;
   bool everLinked = false;
@@ -296,7 +304,7 @@ TEST_F(Vc1Pty, ADriveWhoseRepliesAllComeLateIsNeverShownConnected) {
   EXPECT_GT(_VC1.Replies.Dropped.load(), 0u);
   EXPECT_GE(sim->CountOf(simvc1::CONNECT), 3u) << "the connect frame keeps going out";
   // Answering in time again, the drive is connected and read.
-  sim->Drive().ClearFaults();
+  sim->DelayEveryReply(0, 0);
   ASSERT_TRUE(WaitUntil(ImageRead));
   EXPECT_TRUE(ImageIs(0, driveImage));
 }
@@ -442,12 +450,6 @@ TEST_P(Vc1ReplyMode, ConnectReadsTheImageAndABlockWriteIsReadBackAfterAReconnect
   BlockWriteSurvivesAReconnect();
   EXPECT_EQ(_VC1.Replies.Unexpected.load(), 0u);
 }
-
-// The link has given up on the request out (its reply time-out or the
-// connect wait ran out) and drops whatever arrives until the line is quiet.
-// A late reply sent from then on is late for certain, however slow a loaded
-// machine makes either side.
-bool LinkGaveUp() { return _VC1.Link.RxDiscard.load() != 0; }
 
 TEST_P(Vc1ReplyMode, EverySeventhReplyLateStillReadsTheImageAndTakesABlockWrite) {
   // Each late one leaves once the link has given up on it.
@@ -606,8 +608,14 @@ TEST_F(Vc1Rest, ADriveThatFallsSilentWhileTheLinkRestsLosesTheLink) {
 // write reaches the drive and is answered by its own reply. The writes are
 // counted where the drive received them: a write queued while the one
 // before still waits merges into it (a loaded machine holds the link
-// back at times), and the drive then gets the newer value once.
+// back at times), and the drive then gets the newer value once. A reply
+// that missed its wait because the machine held a core back (a stall the
+// probe saw) costs the link its wait for the line to fall quiet and the
+// write once more; nothing else may.
 TEST_F(Vc1Rest, QueuedWritesCostTheLinkOneWakeAFrameAndOneAReply) {
+  // What a missed reply costs the link at most: its wait for the late
+  // reply, in reply time-outs, the late reply and the write once more.
+  constexpr double kWakesPerStall = 8;
   const SchedulingProbe probe;
   ConnectAndReadImage();
   std::size_t from = polls.Count();
@@ -618,13 +626,13 @@ TEST_F(Vc1Rest, QueuedWritesCostTheLinkOneWakeAFrameAndOneAReply) {
   for (const uint32_t interval : {50u, 30u}) {
     SCOPED_TRACE(interval);
     from = polls.Count();
+    const double paceFromMs = static_cast<double>(MonotonicMs());
     const std::size_t writtenBefore = sim->CountOf(simvc1::WRITE_VAR);
     const long wakes = LinkThreadWakes();
-    const uint64_t start = MonotonicMs();
-    std::size_t queued = 0;
-    while (MonotonicMs() - start < 1500) {
+    // So many writes, whatever a loaded machine makes of the test's sleeps.
+    const std::size_t queued = 1500 / interval;
+    for (std::size_t k = 0; k < queued; ++k) {
       _VC1.DriveImage[0][100] = ++value;
-      ++queued;
       Vc1SendVarNoSave(&_VC1.DriveImage[0][100]);
       Sleep(interval);
     }
@@ -633,17 +641,25 @@ TEST_F(Vc1Rest, QueuedWritesCostTheLinkOneWakeAFrameAndOneAReply) {
       return got.size() > writtenBefore && got.back().size() >= 10 && got.back()[9] == value &&
              _VC1.Link.QueueCount.load() == 0;
     })) << "the last write reaches the drive and is answered";
+    const std::size_t stalls = Stalls(probe, paceFromMs);
     const auto got = sim->RequestsOf(simvc1::WRITE_VAR);
     const std::size_t written = got.size() - writtenBefore;
-    // Each write the drive got carries a newer value than the one before.
-    for (std::size_t i = writtenBefore + 1; i < got.size(); ++i) EXPECT_GT(got[i][9], got[i - 1][9]) << i;
+    // Each write the drive got carries a newer value than the one before;
+    // the same one again only as a write sent once more after a stall.
+    std::size_t again = 0;
+    for (std::size_t i = writtenBefore + 1; i < got.size(); ++i) {
+      EXPECT_GE(got[i][9], got[i - 1][9]) << i;
+      again += got[i][9] == got[i - 1][9];
+    }
+    EXPECT_LE(again, stalls) << "writes sent again";
     const long woke = LinkThreadWakes() - wakes;
     const std::size_t frames = polls.Count() - from + written;
-    ASSERT_GT(queued, 20u);
     ASSERT_GT(written, 10u);
     // Without load the count is exact; a loaded machine adds a few.
-    EXPECT_LE(static_cast<double>(woke), 1.35 * static_cast<double>(frames + written))
-        << woke << " wakes, " << frames << " frames, " << written << " writes of " << queued << " queued";
+    EXPECT_LE(static_cast<double>(woke),
+              1.35 * static_cast<double>(frames + written) + kWakesPerStall * static_cast<double>(stalls))
+        << woke << " wakes, " << frames << " frames, " << written << " writes of " << queued << " queued, " << stalls
+        << " stalls of the machine";
   }
   EXPECT_EQ(_VC1.Replies.Unexpected.load(), 0u);
   ExpectNoLateReplies(discarded, probe, fromMs);

@@ -353,6 +353,10 @@ TEST_F(Forms, TheTitleBarShowsTheCaptionOnly) {
   form_->Show();
   EXPECT_EQ(UiTest::ShownWindowTitle(form_), L"FVS Configurator VC2 Version: 4.39.02");
   EXPECT_EQ(Application->Title, L"FVS Configurator");
+  // Without a caption the window system shows the program's file name.
+  form_->Caption = L"";
+  EXPECT_EQ(UiTest::ShownWindowTitle(form_), UiTest::ProgramFileName());
+  EXPECT_FALSE(UiTest::ProgramFileName().empty());
 }
 
 TEST_F(Forms, AMinusCaptionIsASeparatorWithoutText) {

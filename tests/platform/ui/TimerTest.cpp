@@ -13,6 +13,7 @@
 #include "platform/ui/PaintCounter.h"
 #include "platform/ui/TimerWait.h"
 #include "tests/support/NewChild.h"
+#include "tests/support/ThreadSchedStats.h"
 
 namespace {
 
@@ -35,6 +36,85 @@ std::vector<double> Gaps(const std::vector<double>& at) {
   std::vector<double> d;
   for (std::size_t i = 1; i < at.size(); ++i) d.push_back(at[i] - at[i - 1]);
   return d;
+}
+
+// A tick of a timer: when, and how long the thread had waited for a core
+// by then (the kernel's count).
+struct Tick {
+  double at = 0;
+  double waited = 0;
+};
+Tick TickNow() { return {NowMs(), ThisThreadWaitedMs()}; }
+TTimer* RecordingWaits(TComponent* owner, unsigned interval, std::vector<Tick>& ticks) {
+  return new TTimer(owner, interval, true, [&ticks](TObject*) { ticks.push_back(TickNow()); });
+}
+
+// A modal loop run by a handler for `ms`: its ends.
+struct LoopSpan {
+  Tick from, to;
+};
+LoopSpan RunModalLoop(int ms) {
+  LoopSpan l;
+  l.from = TickNow();
+  UiTest::ProcessMessagesFor(ms);
+  l.to = TickNow();
+  return l;
+}
+
+// The gaps between a timer's ticks within the loops (each loop holds two
+// ticks at least) that the machine ran on time: the thread kept off a core
+// less than 3 ms in them and in the gap before (the kernel's count). Such
+// a gap is one interval; a longer one (past one and a half) may come now
+// and then from a stall the count does not see (a lock, a fault), never
+// most of the time. A timer ticking at half its pace makes nearly every
+// one long. A loaded machine leaves few such gaps: the loop is opened
+// again, up to twelve times, until enough were seen.
+constexpr double kOnTimeWaitMs = 3;
+constexpr int kJudgedGaps = 6;
+struct GapCount {
+  int ticks = 0, onTime = 0, longOnes = 0;
+};
+GapCount GapsWithin(const std::vector<Tick>& ticks, const LoopSpan& loop, unsigned interval) {
+  std::vector<Tick> points;
+  for (const Tick& t : ticks)
+    if (t.at > loop.from.at && t.at < loop.to.at) points.push_back(t);
+  GapCount g;
+  g.ticks = static_cast<int>(points.size());
+  // The gap's start on time as well: a tick held back is followed by a
+  // short gap to the grid's next.
+  for (std::size_t i = 2; i < points.size(); ++i) {
+    if (points[i].waited - points[i - 2].waited >= kOnTimeWaitMs) continue;
+    ++g.onTime;
+    g.longOnes += points[i].at - points[i - 1].at > 1.5 * interval ? 1 : 0;
+  }
+  return g;
+}
+struct Loops {
+  const std::vector<Tick>& ticks;
+  unsigned interval;
+  std::vector<LoopSpan> spans;
+  GapCount All() const {
+    GapCount all;
+    for (const LoopSpan& l : spans) {
+      const GapCount g = GapsWithin(ticks, l, interval);
+      all.onTime += g.onTime;
+      all.longOnes += g.longOnes;
+    }
+    return all;
+  }
+  bool Done() const { return spans.size() >= 12 || All().onTime >= kJudgedGaps; }
+};
+
+void ExpectTicksWithin(const Loops& loops) {
+  for (const LoopSpan& l : loops.spans)
+    EXPECT_GE(GapsWithin(loops.ticks, l, loops.interval).ticks, 2)
+        << "ticks in a loop of " << l.to.at - l.from.at << " ms";
+  const GapCount all = loops.All();
+  const std::string text = std::to_string(all.longOnes) + " long of " + std::to_string(all.onTime) +
+                           " gaps on time in " + std::to_string(loops.spans.size()) + " loops";
+  ::testing::Test::RecordProperty("gaps", text);
+  EXPECT_GE(all.onTime, kJudgedGaps) << text << ": the machine ran too few on time";
+  EXPECT_LE(4 * all.longOnes, all.onTime) << text;
 }
 
 // The median distance, in ms, from each tick of `ticks` to the nearest
@@ -185,39 +265,42 @@ TEST_F(Timers, WhileTheTimersStayTheSameTheirWakeUpIsNotSetAgainAtEachPass) {
 TEST_F(Timers, AModalLoopOpenedAfterSteadyTicksLeavesTheOtherTimersTicking) {
   // The frame's timer has ticked on its grid for a while when its handler
   // opens a modal loop (a transfer window, a message box): the other
-  // timers, the window's own among them, still tick inside it. A wheel
-  // whose Qt timer ran on by itself stayed inside its own firing then, and
-  // the toolkit fires no timer again from within its firing.
-  int openerRuns = 0, otherTicks = 0, otherTicksInside = 0;
+  // timers, the window's own among them, still tick inside it at their
+  // pace. A wheel whose Qt timer ran on by itself stayed inside its own
+  // firing then, and the toolkit fires no timer again from within its
+  // firing.
+  int openerRuns = 0;
+  std::vector<Tick> other;
+  Loops loops{other, 10, {}};
   auto* opener = new TTimer(form_, 10, true);
   opener->OnTimer = [&](TObject*) {
-    if (++openerRuns != 10) return;
-    const int before = otherTicks;
-    UiTest::ProcessMessagesFor(150);
-    otherTicksInside = otherTicks - before;
+    if (++openerRuns % 10 == 0 && !loops.Done()) loops.spans.push_back(RunModalLoop(200));
   };
-  new TTimer(form_, 10, true, [&](TObject*) { ++otherTicks; });
-  UiTest::ProcessMessagesFor(500);
+  RecordingWaits(form_, 10, other);
+  for (int i = 0; i < 100 && !loops.Done(); ++i) UiTest::ProcessMessagesFor(50);
+  UiTest::ProcessMessagesFor(100);
   ASSERT_GT(openerRuns, 10);
-  EXPECT_GE(otherTicksInside, 3);
+  ExpectTicksWithin(loops);
 }
 
 TEST_F(Timers, AHandlerInAModalLoopLeavesTheOtherTimersTicking) {
-  int openerRuns = 0, reentered = 0, otherTicks = 0, otherTicksInside = 0;
+  int openerRuns = 0, reentered = 0;
+  std::vector<Tick> other;
+  Loops loops{other, 10, {}};
   bool inside = false;
   auto* opener = new TTimer(form_, 10, true);
   opener->OnTimer = [&](TObject*) {
     if (inside) ++reentered;
-    if (++openerRuns > 1) return;
+    ++openerRuns;
+    if (loops.Done()) return;
     inside = true;
-    const int before = otherTicks;
-    UiTest::ProcessMessagesFor(150);  // as a message box would
-    otherTicksInside = otherTicks - before;
+    loops.spans.push_back(RunModalLoop(200));  // as a message box would
     inside = false;
   };
-  new TTimer(form_, 10, true, [&](TObject*) { ++otherTicks; });
-  UiTest::ProcessMessagesFor(300);
-  EXPECT_GE(otherTicksInside, 3);
+  RecordingWaits(form_, 10, other);
+  for (int i = 0; i < 100 && !loops.Done(); ++i) UiTest::ProcessMessagesFor(50);
+  UiTest::ProcessMessagesFor(100);
+  ExpectTicksWithin(loops);
   EXPECT_EQ(reentered, 0);
   EXPECT_GE(openerRuns, 2);  // and it ticks again once its handler returned
 }

@@ -253,6 +253,58 @@ TEST_F(Vc1Link, ATypedDevicePathIsOpenedAndRemembered) {
   EXPECT_FALSE(FileExists(remembered));
 }
 
+// The firmware window, opened from its menu item while the program is
+// connected, offers the port of the connection: a listed port as listed, a
+// device path typed into the frame's list (a pseudo-terminal here) as
+// typed, never another port of the list.
+TEST_F(Vc1Link, TheFirmwareWindowOffersThePortOfTheConnection) {
+  const std::string path = sim->Drive().SerialDevicePath();
+  ASSERT_EQ(path.rfind("/dev/pts/", 0), 0u) << path;
+  // A port listed before the drive's, no drive behind it.
+  SerialRemoveTestPort(kPort);
+  SerialAddTestPort("ttyS0", "/dev/null");
+  SerialAddTestPort(kPort, path);
+  struct Case {
+    const char* what;
+    std::string port;
+    bool typed;
+  };
+  for (const Case& c : {Case{"listed", kPort, false}, Case{"typed", path, true}}) {
+    SCOPED_TRACE(c.what);
+    if (c.typed) SerialRemoveTestPort(kPort);  // only the typed path leads to the drive
+    TVC1FrameMain* f = Open(0);
+    ASSERT_NE(f, nullptr);
+    const int listed = f->ComboBox_porta_com->Items->IndexOf(Utf8ToWide(c.port));
+    if (c.typed) {
+      ASSERT_LT(listed, 0) << "the path is not one of the listed ports";
+      UiTest::TypeText(f->ComboBox_porta_com, Utf8ToWide(c.port), false);
+    } else {
+      ASSERT_GT(listed, 0) << "the drive's port is not the list's first";
+      UiTest::SelectComboItem(f->ComboBox_porta_com, listed);
+    }
+    UiTest::Click(f->BitBtn_connect);
+    ASSERT_TRUE(PumpUntil(ImageValid, 10000));
+    UnicodeString offered, shown;
+    bool window = false;
+    UiTest::ModalAnswerer modal([&](TForm& form) {
+      if (auto* w = dynamic_cast<TVC1Form_FlashSH*>(&form)) {
+        window = true;
+        TComboBox* ports = w->ComboBox_porta_com;
+        if (ports->ItemIndex() >= 0) offered = ports->Items->Get(ports->ItemIndex());
+        shown = ports->Text();
+      }
+      form.ModalResult = mrCancel;
+    });
+    UiTest::ClickMenu(form_->Menu_FlashWrite);
+    EXPECT_TRUE(window);
+    EXPECT_EQ(WideToUtf8(offered), c.port);
+    EXPECT_EQ(WideToUtf8(shown), c.port);
+    UiTest::Click(f->BitBtn_disconnect);
+    CloseFrame();
+  }
+  SerialRemoveTestPort("ttyS0");
+}
+
 TEST_F(Vc1Link, ADriveInItsBootLoaderGetsTheFirmwareWindowNotTheImageRead) {
   sim->SetLoader(true, true);
   ASSERT_NE(Open(0), nullptr);

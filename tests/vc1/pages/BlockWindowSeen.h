@@ -19,6 +19,7 @@ struct BlockWindowSeen {
   int width = 0, height = 0, groupHeight = 0;
   PageSizeInfo pageSize{};
   UnicodeString close;
+  UnicodeString title;  // as the window system shows it
 };
 
 // The answer to the window's modal show that fills `seen` and closes it.
@@ -35,6 +36,7 @@ inline std::function<void(TForm&)> SeeBlockWindow(BlockWindowSeen& seen) {
     seen.height = w->Height();
     seen.groupHeight = w->GroupBox_block_dat->Height();
     seen.close = w->BitBtn_close->Caption();
+    seen.title = UiTest::ShownWindowTitle(w);
     UiTest::Click(w->BitBtn_close);
   };
 }

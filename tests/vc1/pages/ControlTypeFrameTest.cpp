@@ -78,7 +78,7 @@ TEST_F(ControlTypeFrame, IoPageRedrawsForTheDrivesTypeSendsAChoiceAndOpensABlock
   EXPECT_EQ(Pixels(page->Image_block_control), speed);
 
   // A double click on the motor block opens the block window with the
-  // motor page.
+  // motor page, titled by the page's caption.
   TImage* image = page->Image_block_control;
   UiTest::MouseMove(image, Vc1DiagramState.OriginX[0] + Motor.X + 45, Vc1DiagramState.OriginY[0] + Motor.Y + 45);
   ASSERT_EQ(Vc1DiagramState.Highlighted[0], &Motor);
@@ -87,6 +87,9 @@ TEST_F(ControlTypeFrame, IoPageRedrawsForTheDrivesTypeSendsAChoiceAndOpensABlock
   UiTest::DblClick(image);
   EXPECT_TRUE(seen.window);
   EXPECT_TRUE(seen.hosted);
+  ASSERT_NE(Motor.Page, nullptr);
+  EXPECT_EQ(seen.title, PageCaption(*Motor.Page, 0));
+  EXPECT_NE(seen.title, UiTest::ProgramFileName());
   EXPECT_EQ(VC1Frame_motore(0), nullptr) << "closed with its window";
   EXPECT_NE(VC1Frame_inout_control(0), nullptr) << "the control page stays";
 }

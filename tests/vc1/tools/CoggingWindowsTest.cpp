@@ -341,21 +341,29 @@ TEST_F(Vc1Cogging, TheDataButtonShowsTheLiveTableWithItsZoom) {
 }
 
 // The hidden developer button of the calibration window shows the VC1
-// terminal through the frame's services.
+// terminal through the frame's services; the window's Close, enabled by
+// its first monitor tick, then closes it.
 TEST_F(Vc1Cogging, TheDeveloperTerminalButtonShowsTheVc1Terminal) {
   TVC1Frame_mot_feedback* page = FeedbackPage();
   ASSERT_NE(page, nullptr);
   ASSERT_NE(VC1Form_terminal, nullptr);
-  bool shown = false;
+  bool shown = false, closeEnabled = false;
+  int closedWith = mrNone;
   auto modal = Answer([&](TVC1Form_tar_cog* w) {
     // A developer shows the button.
     w->BitBtn_Terminal->Visible = true;
     UiTest::Click(w->BitBtn_Terminal);
     shown = VC1Form_terminal && VC1Form_terminal->Visible();
+    closeEnabled = PumpUntil([w] { return w->BitBtn_close->Enabled(); }, 5000);
     UiTest::Click(w->BitBtn_close);
+    // Read before the hook returns: a window its hook leaves open is
+    // closed with the same result only long after.
+    closedWith = w->ModalResult;
   });
   UiTest::Click(page->BitBtn_cmp_cog_encoder_and_hall);
   EXPECT_TRUE(shown);
+  EXPECT_TRUE(closeEnabled);
+  EXPECT_EQ(closedWith, mrCancel) << "Close closes the window";
 }
 
 }  // namespace

@@ -142,6 +142,7 @@ TEST_F(Vc1PosSensor, TheMenuItemRunsTheCalibrationAndWritesPolesAndOffsetIntoThe
     EXPECT_TRUE(w->BitBtn_start->Enabled());
     EXPECT_TRUE(w->BitBtn_close->Enabled());
     UiTest::Click(w->BitBtn_close);
+    EXPECT_EQ(w->ModalResult, mrCancel) << "Close closes the window";
   });
   ClickTuningItem();
 

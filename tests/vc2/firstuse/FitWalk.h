@@ -27,6 +27,7 @@
 #include "core/forms/Stbar.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/ScreenText.h"
+#include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
 #include "tests/vc2/firstuse/ScreenWalk.h"
 
@@ -278,6 +279,82 @@ inline TRect BoundsOf(TControl* c) { return TRect(c->Left(), c->Top(), c->Left()
 // Controls drawn only as decoration: nothing of theirs is covered.
 inline bool Decoration(TControl* c) { return dynamic_cast<TBevel*>(c) || dynamic_cast<TShape*>(c); }
 
+// A group's client area, in the group's coordinates: what its frame
+// encloses (the frame's two lines take the two outermost pixels at the
+// sides and the bottom, and run at the middle of the caption's height at
+// the top).
+inline TRect GroupClientArea(TGroupBox* g) {
+  const int topLine = ScreenTextHeight(*g->Font, L"Ag") / 2;
+  return TRect(2, topLine + 2, g->Width() - 2, g->Height() - 2);
+}
+
+// A control that shows an edge of its own (a box, button, editor, grid,
+// group): not a caption alone, nor a panel without bevel or border, which
+// only places what it holds.
+inline bool ShowsEdge(TControl* c) {
+  if (dynamic_cast<TLabel*>(c) || dynamic_cast<TCheckBox*>(c) || dynamic_cast<TRadioButton*>(c)) return false;
+  if (auto* p = dynamic_cast<TCustomPanel*>(c))
+    return p->BevelOuter() != bvNone || p->BevelInner() != bvNone || p->BorderStyle() != bsNone;
+  return true;
+}
+
+// A box a row places: a value panel, an editor, a combo, a button (not a
+// region of the group's content: a nested group, a list, a grid, a
+// picture, a page control).
+inline bool PlacedBox(TControl* c) {
+  return ShowsEdge(c) && (dynamic_cast<TCustomPanel*>(c) || dynamic_cast<TCustomEdit*>(c) ||
+                          dynamic_cast<TComboBox*>(c) || dynamic_cast<TButton*>(c) ||
+                          dynamic_cast<TSpeedButton*>(c) || dynamic_cast<TUpDown*>(c));
+}
+
+// What a group holds, directly or through panels that only place it, stays
+// inside its client area; and a box placed against the frame (a value box
+// at a row's end) keeps a pixel of the group's face from it, or its own
+// edge and the frame's line run together and the box shows no border
+// there. A box that fills the group across or from top to bottom has the
+// frame for its border.
+inline void CheckGroupClientArea(TGroupBox* g, const std::wstring& where, std::vector<Clipped>& out) {
+  const TRect in = GroupClientArea(g);
+  struct Held {
+    TWinControl* parent;
+    int dx, dy;
+    std::wstring where;
+  };
+  std::vector<Held> todo{{g, 0, 0, where}};
+  while (!todo.empty()) {
+    const Held h = todo.back();
+    todo.pop_back();
+    for (int i = 0; i < h.parent->ControlCount(); ++i) {
+      TControl* c = h.parent->GetControls(i);
+      if (!c->Visible() || c->Width() <= 0 || c->Height() <= 0 || Decoration(c)) continue;
+      const std::wstring at = h.where + L"/" + ControlKey(c, i);
+      const TRect r(h.dx + c->Left(), h.dy + c->Top(), h.dx + c->Left() + c->Width(), h.dy + c->Top() + c->Height());
+      const std::wstring what = Describe(c) + L" in " + Describe(g);
+      const bool edge = ShowsEdge(c);
+      // Past the frame: cut, whatever it is (a borderless panel's own
+      // controls are measured in it).
+      if (r.Left < in.Left) out.push_back({at + L"@frame", L"(left) " + what, r.Left, in.Left});
+      if (r.Right > in.Right) out.push_back({at + L"@frame", L"(right) " + what, r.Right, in.Right});
+      if (r.Top < in.Top) out.push_back({at + L"@frame", L"(top) " + what, r.Top, in.Top});
+      if (r.Bottom > in.Bottom) out.push_back({at + L"@frame", L"(bottom) " + what, r.Bottom, in.Bottom});
+      if (!edge) {
+        if (auto* holder = dynamic_cast<TWinControl*>(c)) todo.push_back({holder, r.Left, r.Top, at});
+        continue;
+      }
+      // A box docked across the group or from its top to its bottom fills
+      // it: the frame is its border.
+      const bool band = r.Left <= in.Left && r.Right >= in.Right;
+      // (the group docks from below its caption's line)
+      const bool column = r.Top <= ScreenTextHeight(*g->Font, L"Ag") + 2 && r.Bottom >= in.Bottom;
+      if (!PlacedBox(c) || band || column) continue;
+      if (r.Left == in.Left) out.push_back({at + L"@frame", L"(meets left) " + what, r.Left, in.Left + 1});
+      if (r.Right == in.Right) out.push_back({at + L"@frame", L"(meets right) " + what, r.Right, in.Right - 1});
+      if (r.Top == in.Top) out.push_back({at + L"@frame", L"(meets top) " + what, r.Top, in.Top + 1});
+      if (r.Bottom == in.Bottom) out.push_back({at + L"@frame", L"(meets bottom) " + what, r.Bottom, in.Bottom - 1});
+    }
+  }
+}
+
 // The placement rules of one window's children (see the top).
 inline void CheckPlacement(TWinControl* w, const std::wstring& where, std::vector<Clipped>& out,
                            int rules = kPlacement) {
@@ -305,6 +382,8 @@ inline void CheckPlacement(TWinControl* w, const std::wstring& where, std::vecto
         out.push_back({name(c) + L"@outside", L"(bottom) " + what, r.Top < -1 ? r.Top : r.Bottom, ch});
     }
   }
+  // What a group holds stays inside its client area.
+  if (auto* g = dynamic_cast<TGroupBox*>(w)) CheckGroupClientArea(g, where, out);
   for (std::size_t i = 0; i < shown.size(); ++i) {
     TControl* c = shown[i];
     // Group frames of one parent apart, under the stricter rule every
@@ -379,6 +458,14 @@ inline void CheckFit(TControl* c, const std::wstring& where, std::vector<Clipped
       CheckFit(child, where + L"/" + ControlKey(child, i), out, inner, placement);
     }
   }
+}
+
+// A window's title is its own: one without a caption is titled by the
+// window system with the program's file name.
+inline void CheckTitle(TForm* form, const std::wstring& where, std::vector<Clipped>& out) {
+  const std::wstring title = UiTest::ShownWindowTitle(form).c_str();
+  if (title.find_first_not_of(L" ") == std::wstring::npos || title == UiTest::ProgramFileName().c_str())
+    out.push_back({where + L"@title", L"(title) " + title, 0, 0});
 }
 
 // How many places were found in each window (the first part of a place's

@@ -2,7 +2,9 @@
 // default size (and at a 1366 x 768 laptop's) in each language, keeps the
 // stricter fit rule: each caption, label, chosen combo item and editor value
 // shows whole (measured with the screen's font metrics), no control lies
-// outside its host or over another that is not its container.
+// outside its host or over another that is not its container, and what a
+// group holds stays inside its frame. Every window the walk opens has a
+// title of its own.
 #include <gtest/gtest.h>
 
 #include "tests/sim/vc2/SimVc2Drive.h"
@@ -14,10 +16,11 @@ namespace {
 class FitWalkTest : public ProgramWalkTest {
  protected:
   // The visitor that measures each window and page it is shown into
-  // `clipped`, with the stricter rule.
+  // `clipped`, with the stricter rule; each window's title too.
   static Visitor Fit(std::vector<walk::Clipped>& clipped) {
-    return [&clipped](TWinControl* root, TForm*, const std::wstring& where) {
+    return [&clipped](TWinControl* root, TForm* form, const std::wstring& where) {
       walk::CheckFit(root, where, clipped, walk::kNoEdge, walk::kStrict);
+      if (form) walk::CheckTitle(form, where, clipped);
     };
   }
   static ::testing::AssertionResult NoneClipped(const std::vector<walk::Clipped>& clipped) {
@@ -491,6 +494,45 @@ TEST_P(PagesFitUnderEachSource, EveryPageFitsInEveryLanguage) {
 INSTANTIATE_TEST_SUITE_P(Sources, PagesFitUnderEachSource, ::testing::ValuesIn(kSourceWalks),
                          [](const auto& info) { return std::string(info.param.Name); });
 
+// The same pages on the wide screens users have, the main window made as
+// large as the screen: a page's rows stretch with it, and what stands at a
+// row's right end must stay inside its group. Each source once per screen,
+// the drive one of the first two models (their pages show rows of their
+// own; the program takes the model from the drive's device code).
+namespace {
+struct WideScreen {
+  int Width, Height;
+  uint32_t DeviceCode;
+  const char* Name;
+};
+const WideScreen kWideScreens[] = {{1366, 768, 787556, "Laptop"}, {1920, 1080, 787587, "FullHd"}};
+using SourceOnScreen = std::tuple<SourceWalk, WideScreen>;
+class PagesFitOnWideScreens : public FitWalkTest, public ::testing::WithParamInterface<SourceOnScreen> {};
+}  // namespace
+
+TEST_P(PagesFitOnWideScreens, EveryPageFitsInEveryLanguage) {
+  UiTest::MessageBoxRecorder boxes;
+  const auto& [source, screen] = GetParam();
+  UiTest::ScreenWorkArea area(TRect(0, 0, screen.Width, screen.Height));
+  mainSize_ = TPoint(screen.Width, screen.Height);
+  const uint32_t code = screen.DeviceCode;
+  ASSERT_TRUE(ConnectUnder(source.Source, 0, false, [code](TSimVc2Drive& d) { d.SetDeviceCode(code); }));
+  for (unsigned lang = 0; lang < 4; ++lang) {
+    SCOPED_TRACE(lang);
+    std::vector<walk::Clipped> clipped;
+    WalkPages(StartWalk(lang, Fit(clipped)));
+    EXPECT_EQ(form_->Width(), screen.Width);
+    EXPECT_EQ(reached_, std::set<std::wstring>{L"main"});
+    EXPECT_TRUE(NoneClipped(clipped));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sources, PagesFitOnWideScreens,
+                         ::testing::Combine(::testing::ValuesIn(kSourceWalks), ::testing::ValuesIn(kWideScreens)),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).Name) + "_" + std::get<1>(info.param).Name;
+                         });
+
 // The placement rules: a control outside its host, two group frames that
 // overlap, a caption that runs into its neighbour or under a control
 // inside it, a status cell past its bar's edge and a column past its
@@ -556,4 +598,70 @@ TEST(FitWalkRule, CellsAndColumnsPastTheirBarsEdgeAreFound) {
   std::vector<walk::Clipped> clipped = MeasureShown(form, true);
   EXPECT_EQ(Places(clipped), (std::set<std::wstring>{L"form/sb$2@edge", L"form/sb$3@edge", L"form/grid(2,0)@edge"}))
       << walk::Describe(clipped);
+}
+
+// A group's client area: a control past the group's frame, a value box at a
+// row's end meeting the frame and a button meeting its bottom are found;
+// the same boxes 2 pixels in, and a list the group docks to fill it, are
+// not.
+TEST(FitWalkRule, WhatLeavesOrMeetsAGroupsFrameIsFound) {
+  UiTest::EnsureApplication();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 600, 400);
+  form.ClientWidth = 600;
+  form.ClientHeight = 400;
+  auto* group = walk::Place<TGroupBox>(form, &form, L"group", 0, 0, 300, 200);
+  group->Caption = L"Regulator";
+  // A row the group docks, its box docked at the row's end.
+  auto* row = walk::Place<TPanel>(form, group, L"row", 2, 20, 296, 30);
+  row->Caption = L"";
+  row->BevelOuter = bvNone;
+  row->Align = alTop;
+  auto* box = walk::Place<TPanel>(form, row, L"box", 240, 5, 48, 20);
+  box->Caption = L"0000h";
+  box->BevelOuter = bvLowered;
+  box->Align = alRight;
+  auto* wide = walk::Place<TPanel>(form, group, L"wide", 10, 60, 300, 26);  // past the frame
+  wide->Caption = L"";
+  wide->BevelOuter = bvNone;
+  auto* button = walk::Place<TButton>(form, group, L"button", 10, 168, 80, 30);  // on the frame's bottom
+  button->Caption = L"Save";
+  auto* other = walk::Place<TGroupBox>(form, &form, L"other", 310, 0, 200, 200);
+  auto* list = walk::Place<TListBox>(form, other, L"list", 0, 0, 10, 10);
+  list->Align = alClient;
+  std::vector<walk::Clipped> clipped = MeasureShown(form, true);
+  std::set<std::wstring> frame;
+  for (const walk::Clipped& c : clipped)
+    if (c.where.find(L"@frame") != std::wstring::npos) frame.insert(c.where);
+  EXPECT_EQ(frame, (std::set<std::wstring>{L"form/group/row/box@frame", L"form/group/wide@frame",
+                                           L"form/group/button@frame"}))
+      << walk::Describe(clipped);
+  // Apart from the frame, nothing is found.
+  row->Padding->Right = 2;
+  wide->Width = 280;
+  button->Top = 160;
+  UiTest::ProcessMessages();
+  clipped.clear();
+  walk::CheckFit(&form, L"form", clipped, walk::kNoEdge, true);
+  EXPECT_TRUE(clipped.empty()) << walk::Describe(clipped);
+}
+
+// A window without a title of its own is found (the window system would
+// show the program's file name); one with its title is not.
+TEST(FitWalkRule, AWindowWithoutATitleOfItsOwnIsFound) {
+  UiTest::EnsureApplication();
+  TForm form(nullptr);
+  form.SetBounds(0, 0, 200, 100);
+  form.Show();
+  for (const wchar_t* title : {L"", L"   "}) {
+    form.Caption = title;
+    std::vector<walk::Clipped> found;
+    walk::CheckTitle(&form, L"form", found);
+    ASSERT_EQ(found.size(), 1u) << "title '" << WideToUtf8(title) << "'";
+    EXPECT_EQ(found[0].where, L"form@title");
+  }
+  form.Caption = L"Invia Dati";
+  std::vector<walk::Clipped> found;
+  walk::CheckTitle(&form, L"form", found);
+  EXPECT_TRUE(found.empty()) << walk::Describe(found);
 }

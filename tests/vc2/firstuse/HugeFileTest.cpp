@@ -3,7 +3,8 @@
 // the main window of the VC2 and the AFE line, dropped on the offline drive
 // window, chosen in the drive-file menu's dialog, chosen in a firmware
 // window; and the files the program reads by itself (dictionary, service
-// access, firmware keys, boot programs) read where the program reads them.
+// access, firmware keys, boot programs, the developer's CAN trace) read
+// where the program reads them.
 // Each gets its kind's message once, at once (the bound is generous: it
 // guards a freeze of minutes), and the program's memory stays as it was:
 // the file is refused unread. Then the parameter files that hold no
@@ -23,7 +24,6 @@
 #include "cam/CamFile.h"
 #include "core/DevUserDict.h"
 #include "core/Factor.h"
-#include "core/ServiceAccess.h"
 #include "flash/FirmwareKeys.h"
 #include "flash/ShBoot.h"
 #include "scope/Oscx/OscxFiles.h"
@@ -128,6 +128,9 @@ TEST_P(HugeFileReachTest, GetsItsMessageAtOnceWithoutTakingMemory) {
   int windows = 0;
   ExpectOneMessageAtOnce([&] { windows = filereach::ReachFile(form_, c, path, chosen); }, want, path);
   EXPECT_LE(windows, 1);
+  if (std::wstring(c.Name).ends_with(L".dmg")) {
+    EXPECT_EQ(windows, 0) << "the capture viewer opened behind the message";
+  }
   // No offline editor opened on data of its own.
   EXPECT_EQ(image[0], firstImageByte);
   std::filesystem::remove(WideToUtf8(path));
@@ -137,24 +140,28 @@ TEST_P(HugeFileReachTest, GetsItsMessageAtOnceWithoutTakingMemory) {
 INSTANTIATE_TEST_SUITE_P(EveryReach, HugeFileReachTest, ::testing::ValuesIn(kReaches),
                          [](const ::testing::TestParamInfo<Reach>& info) { return filereach::ReachName(info.param); });
 
-// The files read where the program reads them by itself, and the files a
-// window's own button reads after its dialog (oscilloscope settings, factor
-// file, cam text): each refused unread with its kind's message (the
-// service-access file has none: its defaults stay, as for a file that
-// cannot be read).
+// The files read where the program reads them by itself (the service
+// access file at the program's start, its factory passwords then told),
+// the developer's CAN trace its button converts, and the files a window's
+// own button reads after its dialog (oscilloscope settings, factor file,
+// cam text): each refused unread with its kind's message.
 TEST_F(HugeFileTest, FilesTheProgramReadsByItselfAreRefusedUnread) {
-  Start(1, 2);
+  // The developer switch shows the CAN trace's button.
+  Start(1, 2, L"-Y");
   struct Kind {
     const char* file;
     std::function<void(const UnicodeString& path)> read;
     UnicodeString message;  // empty: none
   };
   ShProgramsStatus boot = ShProgramsStatus::Ok;
-  bool factorLoaded = true, camImported = true, accessRead = false;
+  bool factorLoaded = true, camImported = true;
   const std::vector<Kind> kinds = {
       {"dict/big.dict", [](const UnicodeString&) { DevLoadUserTables(GetAppHomeFolder()); },
        L"dict/big.dict: larger than any dictionary"},
-      {"service_access.cfg", [&](const UnicodeString& p) { accessRead = LoadServiceAccess(p); }, L""},
+      {"service_access.cfg", [&](const UnicodeString&) { Start(1, 2, L"-Y"); },
+       L"File di accesso di servizio non letto, valgono le password di fabbrica: "},
+      {"can_trace.txt", [&](const UnicodeString&) { UiTest::Click(Frame()->BitBtn_F2); },
+       L"File più grande di qualsiasi traccia CAN, non convertito: "},
       {"vc1_boot_program.bin",
        [&](const UnicodeString&) {
          UnicodeString problem;
@@ -193,7 +200,7 @@ TEST_F(HugeFileTest, FilesTheProgramReadsByItselfAreRefusedUnread) {
     }
     std::filesystem::remove(WideToUtf8(path));
   }
-  EXPECT_TRUE(accessRead);
+  EXPECT_FALSE(FileExists(home_ + L"/can_trace_conv.txt")) << "a table was written from the refused trace";
   EXPECT_EQ(boot, ShProgramsStatus::WrongSize);
   EXPECT_FALSE(factorLoaded);
   EXPECT_FALSE(camImported);

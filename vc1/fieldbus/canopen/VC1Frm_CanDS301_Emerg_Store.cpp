@@ -48,6 +48,9 @@ TVC1Frame_CanDS301_Emerg_Store::TVC1Frame_CanDS301_Emerg_Store(TComponent* owner
   GroupBox_can_alarm_lis = NewTitleGroup(GroupBox_DS301_alarm, 13);
   ControlBar_mem_alarm = NewRowPanel(GroupBox_can_alarm_lis, 32);
   ControlBar_mem_alarm->Align = alBottom;
+  // The button keeps off the group's frame at its left and bottom.
+  ControlBar_mem_alarm->Padding->Left = 2;
+  ControlBar_mem_alarm->Padding->Bottom = 2;
   BitBtn_canc_mem_alarm = new TBitBtn(this);
   BitBtn_canc_mem_alarm->Parent = ControlBar_mem_alarm;
   BitBtn_canc_mem_alarm->Align = alLeft;

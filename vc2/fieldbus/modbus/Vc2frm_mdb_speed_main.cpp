@@ -151,7 +151,7 @@ TVC2Frame_mdb_speed_main::TVC2Frame_mdb_speed_main(TComponent* owner, uint8_t vi
   ComboBox_set_input_an0->OnChange = Bind(this, &TVC2Frame_mdb_speed_main::ComboBox_set_input_an0Change);
   PageControl_vel = new TPageControl(this);
   PageControl_vel->Parent = GroupBox_rif_speed;
-  PageControl_vel->SetBounds(6, 56, 545, 390);
+  PageControl_vel->SetBounds(6, 56, 544, 390);  // ends inside the group's frame
   auto sheet = [this](const wchar_t* caption) {
     auto* s = new TTabSheet(this);
     s->PageControl = PageControl_vel;

@@ -165,7 +165,8 @@ CdiRead CdiReadFile(const std::wstring& path, std::vector<CdiLine>& lines) {
   const FileRead read = ReadFileUpTo(path, kCdiMaxFileSize, bytes);
   if (read == FileRead::TooLarge) return CdiRead::NoParameters;
   if (read != FileRead::Done) return CdiRead::Unreadable;
-  if (std::memchr(bytes.data(), 0, bytes.size())) return CdiRead::NoParameters;
+  // An empty file has no buffer to search (and no parameter either).
+  if (bytes.empty() || std::memchr(bytes.data(), 0, bytes.size())) return CdiRead::NoParameters;
   CdiLineReader reader;
   ReadBlocks(reader, bytes.data(), bytes.size());
   std::vector<CdiLine>& readLines = reader.Lines();

@@ -7,7 +7,7 @@
 // does not keep (its simulated drive stops confirming the store part way)
 // says so and leaves the program open, the data still unsaved. On the VC1
 // line a store the drive does not confirm in time is said, and the program
-// stays open.
+// stays open. The store's window has a title of its own.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -120,10 +120,15 @@ class CloseQuestionLinesTest : public Line {
   // The main form's Exit, answering the question with `answer`.
   void Exit(UiTest::MessageBoxRecorder& boxes, int answer) {
     boxes.Answers.push_back(answer);
-    UiTest::ModalAnswerer windows(&Line::InStoreWindow);
+    UiTest::ModalAnswerer windows([this](TForm& f) {
+      titles_.push_back(UiTest::ShownWindowTitle(&f));
+      Line::InStoreWindow(f);
+    });
     UiTest::ClickMenu(this->form_->Menu_Exit);
     UiTest::ProcessMessages();
   }
+  // The titles of the windows the store showed.
+  std::vector<UnicodeString> titles_;
   bool Open() const { return this->form_ && TComponent::IsAlive(this->form_); }
   void ExpectAsked(const UiTest::MessageBoxRecorder& boxes) {
     ASSERT_GE(boxes.Count(), 1);
@@ -147,6 +152,13 @@ TYPED_TEST(CloseQuestionLinesTest, YesStoresTheDataInTheDriveAndCloses) {
   EXPECT_EQ(boxes.Count(), 1) << boxes.Last().Text;
   EXPECT_EQ(this->Kept(), edited);
   EXPECT_FALSE(this->Open());
+  // The store's window is titled by its heading, never by the program's
+  // file name.
+  ASSERT_FALSE(this->titles_.empty());
+  for (const UnicodeString& title : this->titles_) {
+    EXPECT_FALSE(title.empty());
+    EXPECT_NE(title, UiTest::ProgramFileName());
+  }
 }
 
 TYPED_TEST(CloseQuestionLinesTest, NoClosesAndTheDriveKeepsWhatItHad) {

@@ -35,8 +35,10 @@
 #include "core/ServiceAccess.h"
 #include "core/forms/FormxMain.h"
 #include "core/forms/OfflineDataForm.h"
+#include "platform/ui/UiTestTreePaint.h"
 #include "tests/core/forms/lines/ConnectedLines.h"
 #include "tests/support/LineTypeName.h"
+#include "tests/support/PumpUntil.h"
 #include "tests/support_wiring/ServicePassword.h"
 
 namespace {
@@ -236,7 +238,8 @@ TYPED_TEST(PageTreeLinesTest, TheTreeOfEverySourceWithAndWithoutServiceAccessRea
 // The set-up password typed while a page opened from its tree entry is
 // shown: the service folder comes at the end of the tree, expanded, with
 // the pages the drive's model gives it (and the model's pages elsewhere);
-// the selected node and the shown page stay where they were.
+// the selected node, its highlight as the tree paints it, and the shown
+// page stay where they were.
 template <class Line>
 class ServiceRevealLinesTest : public PageTreeLinesTest<Line> {};
 using RevealLines = ::testing::Types<Vc2Line, Vc2Model0Line, AfeLine, Vc1Line, Vc1Model1Line>;
@@ -278,11 +281,21 @@ TYPED_TEST(ServiceRevealLinesTest, TheSetupPasswordRevealsTheFolderAndLeavesTheS
   ASSERT_EQ(page, node->GetData()) << "the tree entry opened its page";
   const std::vector<TControl*> before = shown();
   ASSERT_EQ(before.size(), 1u);
+  const std::vector<TTreeNode*> highlighted{node};
+  ASSERT_EQ(UiTest::TreeHighlighted(tree), highlighted) << "the widget highlights the opened entry";
 
-  servicepassword::EnterPassword(servicepassword::kSetup);
+  // While the dialog is the active window (where a window manager shows the
+  // fault) the tree still highlights the entry.
+  servicepassword::EnterPassword(servicepassword::kSetup, [&](TForm& dialog) {
+    EXPECT_TRUE(PumpUntil([&] { return dialog.GetActive(); })) << "the dialog became the active window";
+    EXPECT_EQ(UiTest::TreeHighlighted(tree), highlighted) << "the widget highlights it under the dialog";
+  });
   ASSERT_EQ(_VxCm.ServiceModeFlags & 0x01, 0x01) << "the set-up password took";
   UiTest::ProcessMessagesFor(300);  // the frame's timers go on
   EXPECT_EQ(tree->GetSelected(), node) << "the selected node stays";
+  // As painted: the main window may not be the active one once the dialog
+  // has gone (no window manager gives it back), and the highlight stays.
+  EXPECT_EQ(UiTest::TreeHighlighted(tree), highlighted) << "the widget still highlights it";
   EXPECT_EQ(*CurrentPageNodeEntry(Settings.DeviceType, 0), page);
   EXPECT_EQ(shown(), before);
   TTreeNode* folder = find(L"Setup Riservato");

@@ -8,6 +8,7 @@
 #include "tests/support/GridBarPixels.h"
 #include "tests/support/PaceGaps.h"
 #include "tests/support_pages/CiA301RequestStamps.h"
+#include "tests/support_pages/PageReadTicks.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_Dat_Com.h"
 
@@ -29,16 +30,23 @@ unsigned StoreWrites(const TSimVc2Drive& sim) {
 
 class CiA301FrameTest : public Vc2FieldbusFrameTest {
  protected:
-  // The communication page opened from its tree under CANopen and left
-  // idle; the drive's log holds what it received over the last 3 s.
-  ::testing::AssertionResult OpenTheIdleCommunicationPageFor3s() {
+  // The communication page opened from its tree under CANopen.
+  ::testing::AssertionResult OpenTheCommunicationPage() {
     if (!StartFieldbus(2)) return ::testing::AssertionFailure() << "no fieldbus start";
     if (!OpenPage({L"CanOpen CiA301", L"Dati Comunicazione"}) || !VC2Frame_CanDS301_Dat_Com(0))
       return ::testing::AssertionFailure() << "the page did not open";
     UiTest::ProcessMessagesFor(300);
+    return ::testing::AssertionSuccess();
+  }
+  // The page left idle; the drive's log holds what it received over 3 s.
+  void Idle3s() {
     sim_.ClearLog();
     UiTest::ProcessMessagesFor(3000);
-    return ::testing::AssertionSuccess();
+  }
+  ::testing::AssertionResult OpenTheIdleCommunicationPageFor3s() {
+    ::testing::AssertionResult opened = OpenTheCommunicationPage();
+    if (opened) Idle3s();
+    return opened;
   }
 };
 
@@ -136,12 +144,20 @@ TEST_F(CiA301FrameTest, TheStoreRecordReachesTheDriveEveryStoreStepOfTheIdlePage
 // accepted read: on the page's 10 ms tick one every 60 ms, so list A (the
 // communication objects 1005h..1200h) every 120 ms; list B (the NMT and
 // node-guarding states) goes by its image offsets, as its keys are not the
-// drive's.
+// drive's. Judged on the page's ticks as they ran (a late tick moves the
+// gaps, not the rule), and every list A the ticks sent reached the drive.
 TEST_F(CiA301FrameTest, TheCommunicationListsReachTheDriveMoreThan50MsApart) {
-  const SchedulingProbe probe;
-  ASSERT_TRUE(OpenTheIdleCommunicationPageFor3s());
-  const std::vector<double> at = CommunicationListStamps(sim_);
-  ExpectPace(at, 120, 3000, probe);
+  ASSERT_TRUE(OpenTheCommunicationPage());
+  TVC2Frame_CanDS301_Dat_Com* page = VC2Frame_CanDS301_Dat_Com(0);
+  std::vector<double> at;
+  {
+    const PageReadTicks look(page);
+    Idle3s();
+    at = CommunicationListStamps(sim_);
+    ExpectReadsOnTheirTicks(look, 50, page->Timer_com->Interval);
+    // The cycle's first list is list A.
+    ExpectSentListReceived(look, page->Cycle().Step(0).list, at);
+  }
   EXPECT_GE(PaceOf(at).median, 100) << PaceOf(at).Text();
 }
 

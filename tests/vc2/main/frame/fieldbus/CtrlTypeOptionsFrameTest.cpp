@@ -96,15 +96,20 @@ TEST_F(CtrlTypeOptionsFrameTest, ADoubleClickOnADiagramBlockOpensItsPageInTheBlo
   ASSERT_EQ(DiagramState.Selected[0], &b);
   const PageNode* shown = nullptr;
   int children = 0;
+  UnicodeString title;
   UiTest::ModalAnswerer modal([&](TForm& f) {
     shown = Vc2FrameState.BlockDialogPage;
     if (VC2Form_block_dat) children = VC2Form_block_dat->Panel_block_dat->ControlCount();
+    title = UiTest::ShownWindowTitle(&f);
     f.ModalResult = mrCancel;
   });
   page->Image_block_controlDblClick(nullptr);
   EXPECT_EQ(modal.Calls, 1);
   EXPECT_EQ(shown, b.Page);
   EXPECT_GT(children, 0);
+  // Titled by the block's page, never by the program's file name.
+  EXPECT_EQ(title, PageCaption(*b.Page, 0));
+  EXPECT_NE(title, UiTest::ProgramFileName());
   // The control type page is still the one in the page area.
   EXPECT_EQ(VC2Frame_mdb_control(0), page);
   EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? boxes.Last().Text : L"");
