@@ -316,6 +316,7 @@ void TVC2FrameMain::BuildToolbars() {
   const frameparts::ToolRow row =
       frameparts::NewToolRow(this, this, L"Panel_toolbars", Bind(this, &TVC2FrameMain::ComboBox_DevTypeChange));
   Panel_toolbars = row.Host;
+  Panel_toolbars->OnResize = Bind(this, &TVC2FrameMain::Panel_toolbarsResize);
   ToolBar_uno = row.ToolBar;
   Panel_DevType = row.Panel;
   ComboBox_DevType = row.Combo;
