@@ -82,6 +82,7 @@ void AddLine(TAfeFormSend_dat* f, const UnicodeString& text, TColor colour) {
 void FailSend(TAfeFormSend_dat* f) {
   f->SendingActive = 0;
   f->Failed = true;
+  f->Hold.End(false);
   f->Timer_monitor_seriale->Enabled = false;
   CoreMessageBox(TransferFailedText(), LangText(TXT_ATTENZIONE), kMbOk | kMbIconWarning);
   f->ModalResult = mrCancel;
@@ -225,6 +226,7 @@ void TAfeFormSend_dat::BitBtn_send_allClick(TObject*) {
   AfeWriteBlockChunk(t);
   AfeRequestBlock(1);
   SendingActive = 1;
+  Hold.Take();
   Stall.Start(BlockSendMark(t, _AFE.ImageLock));
   BitBtn_send_all->Enabled = false;
 }
@@ -268,6 +270,7 @@ void AfeSendWindowTick() {
       } else {
         f->SendingActive = 0;
         f->Finished = true;
+        f->Hold.End(true);
         AddLine(f, Tx(sendtext::WriteFinished), kGreen);
         if (t.Callback) t.Callback();
         f->BitBtn_send_all->Enabled = true;
@@ -278,5 +281,6 @@ void AfeSendWindowTick() {
     f->SendOnline = 0;
     f->BitBtn_send_all->Enabled = false;
     f->SendingActive = 0;
+    f->Hold.End(false);
   }
 }

@@ -46,6 +46,7 @@ class TAfeFormSend_dat : public TSendDriveWindow {
   // When the running send (its answered chunks, the stored count) last
   // moved.
   TransferStallClock Stall;  // on BlockSendMark
+  TransferLinkHold Hold;     // taken while a send runs
 };
 extern TAfeFormSend_dat* AfeFormSend_dat;
 

@@ -32,6 +32,7 @@
 #include "core/forms/FormxMain.h"
 #include "core/forms/FrameToolServices.h"
 #include "core/forms/Stbar.h"
+#include "links/forms/TransferWaitForm.h"
 
 class UsbCombo;
 class TSaveDialog;
@@ -223,6 +224,9 @@ class TAfeFrameMain : public TMainFrame {
   TSpeedButton* ForcingButtons[11] = {};
   // Tick of the last accepted monitor poll (unsigned difference > 25 ms).
   uint32_t LastMonitorPollTick = 0;
+  // The read a control-source change asks for, put off behind a transfer
+  // window.
+  HeldImageRead SourceRead;
 
   // ---- state the timers keep (user-interface thread)
   AfeStatusRecord StatusShown{};      // the status as last shown; 0xFF bytes force a redraw

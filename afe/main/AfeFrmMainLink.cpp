@@ -429,9 +429,10 @@ void TAfeFrameMain::RefreshFlashMode() {
 
 void TAfeFrameMain::PollMonitorLists() {
   // The outputs the fieldbus drives and the output functions follow the
-  // drive (the output page, when shown, keeps its own as well).
+  // drive (the output page, when shown, keeps its own as well); not behind
+  // a send, whose drive holds half-written data until it has ended.
   bool outputsChanged = false;
-  {
+  if (!LinkHeldByTransfer()) {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
     if (DiffersRB(228, 2)) {
       CopyRB(228, 2);
@@ -447,13 +448,13 @@ void TAfeFrameMain::PollMonitorLists() {
   const uint32_t now = GetTickCount();
   if (!LinkFlagTest(1, LF1_NORMAL_COM) || now - LastMonitorPollTick <= 25) return;
 
-  bool csChanged = false;
+  bool csChanged;
   {
+    // Not behind a send either: its window tells a lost drive, and the read
+    // waits for its end.
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-    if (DiffersRB(kOffControlSource, 2)) {
-      CopyRB(kOffControlSource, 2);
-      csChanged = true;
-    }
+    csChanged = SourceRead.ReadNow(DiffersRB(kOffControlSource, 2));
+    if (csChanged) CopyRB(kOffControlSource, 2);
   }
   if (csChanged) {
     // Another source means other pages and lists: the whole image again,

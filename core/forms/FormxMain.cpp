@@ -1,6 +1,7 @@
 #include "core/forms/FormxMain.h"
 
 #include <algorithm>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -37,19 +38,35 @@ constexpr int kDefaultMainWidth = 800, kDefaultMainHeight = 560;
 // Without a stored size the window takes the size that shows the largest
 // page of the line's tree whole, no larger than the screen's work area (nor
 // smaller than the default size); at a line switch the new line's size,
-// while the window keeps the size it was given so: a size the user gave it
-// stays.
+// and when a drive's source or model brings wider or taller pages into the
+// tree, a size that shows them too, while the window keeps the size it was
+// given so: a size the user gave it stays.
 bool g_fitToLine = false;
 int g_fittedWidth = 0, g_fittedHeight = 0;
 
-void FitToLargestPage(TForm* form, TMainFrame* frame, uint8_t deviceType) {
-  const PageNode** entry = CurrentPageNodeEntry(deviceType, 0);
-  // Every line's frame has its page tree and page host from the shared
-  // parts (NewPageTree, NewPageHost), under these names.
-  auto* tree = frame ? dynamic_cast<TTreeView*>(frame->FindComponent(L"TreeView_menu")) : nullptr;
-  auto* host = frame ? dynamic_cast<TScrollBox*>(frame->FindComponent(L"ScrollBox_Menu")) : nullptr;
-  if (!tree || !host || !entry) return;
-  const TPoint page = LargestPageExtent(tree, *entry, host);
+// The size the program gave the window is still its size.
+bool SizedByProgram(const TForm* form) {
+  return g_fitToLine && form->Width() == g_fittedWidth && form->Height() == g_fittedHeight;
+}
+
+// The pages the window was sized for: pages that come into the tree later
+// are measured alone.
+std::set<const PageNode*> g_fittedPages;
+
+// Every line's frame has its page tree and page host from the shared parts
+// (NewPageTree, NewPageHost), under these names.
+TTreeView* PageTreeOf(TMainFrame* frame) {
+  return frame ? dynamic_cast<TTreeView*>(frame->FindComponent(L"TreeView_menu")) : nullptr;
+}
+TScrollBox* PageHostOf(TMainFrame* frame) {
+  return frame ? dynamic_cast<TScrollBox*>(frame->FindComponent(L"ScrollBox_Menu")) : nullptr;
+}
+
+// The window sized to show a page of `page` extent in `host`, within the
+// work area and no smaller than the default size; with growOnly it only
+// widens or grows taller (pages came into a tree the window shows already:
+// it does not jump smaller under the user).
+void FitToExtent(TForm* form, TScrollBox* host, const TPoint& page, bool growOnly) {
   const int widest = std::max<int>(Screen->WorkAreaWidth, kDefaultMainWidth);
   const int tallest = std::max<int>(Screen->WorkAreaHeight, kDefaultMainHeight);
   // The tool rows may take another number of rows at another width: the
@@ -57,18 +74,31 @@ void FitToLargestPage(TForm* form, TMainFrame* frame, uint8_t deviceType) {
   for (int step = 0; step < 3; ++step) {
     const int border = host->BorderStyle == bsNone ? 0 : 4;
     const int roomWidth = host->Width() - border, roomHeight = host->Height() - border;
-    const int height = std::clamp(form->Height() + page.y - roomHeight, kDefaultMainHeight, tallest);
+    int height = std::clamp(form->Height() + page.y - roomHeight, kDefaultMainHeight, tallest);
     // A page still taller than the host scrolls up and down, its scroll bar
     // taking width from the host.
     const bool scrollsDown = page.y > roomHeight + (height - form->Height());
-    const int width = std::clamp(form->Width() + page.x + (scrollsDown ? host->BarExtent() : 0) - roomWidth,
-                                 kDefaultMainWidth, widest);
+    int width = std::clamp(form->Width() + page.x + (scrollsDown ? host->BarExtent() : 0) - roomWidth,
+                           kDefaultMainWidth, widest);
+    if (growOnly) {
+      width = std::max(width, form->Width());
+      height = std::max(height, form->Height());
+    }
     if (width == form->Width() && height == form->Height()) break;
     form->Width = width;
     form->Height = height;
   }
   g_fittedWidth = form->Width();
   g_fittedHeight = form->Height();
+}
+
+void FitToLargestPage(TForm* form, TMainFrame* frame, uint8_t deviceType) {
+  const PageNode** entry = CurrentPageNodeEntry(deviceType, 0);
+  TTreeView* tree = PageTreeOf(frame);
+  TScrollBox* host = PageHostOf(frame);
+  if (!tree || !host || !entry) return;
+  g_fittedPages = PagesOfTree(tree);
+  FitToExtent(form, host, LargestPageExtent(tree, *entry, host), false);
 }
 
 // The toolkit's own dialogs (files, printing, their questions, the message
@@ -549,7 +579,11 @@ void TFormMain::FormShow(TObject*) {
   // frame is there. On a screen smaller than the default size the window
   // keeps that size inside and is shown at the work area's, its inside
   // scrolling: every tool button and status cell can still be reached.
-  const bool stored = !SettingsFromDefaults() && Settings.MainHeight && Settings.MainWidth;
+  // The default size is what a first start writes: a program ended then
+  // without its window being closed (a logout, a kill) leaves it as if it
+  // were a size of the user's.
+  const bool isDefault = Settings.MainWidth == kDefaultMainWidth && Settings.MainHeight == kDefaultMainHeight;
+  const bool stored = !SettingsFromDefaults() && Settings.MainHeight && Settings.MainWidth && !isDefault;
   Height = std::min<int>(stored ? Settings.MainHeight : kDefaultMainHeight,
                          std::max<int>(Screen->WorkAreaHeight, kDefaultMainHeight));
   Width = std::min<int>(stored ? Settings.MainWidth : kDefaultMainWidth,
@@ -637,8 +671,18 @@ void TFormMain::SwitchProductLine() {
     }
   }
   _VxCm.ActiveDeviceType = type;
-  if (g_fitToLine && Width() == g_fittedWidth && Height() == g_fittedHeight)
-    FitToLargestPage(this, ExistingFrame(), type);
+  if (SizedByProgram(this)) FitToLargestPage(this, ExistingFrame(), type);
+}
+
+void TFormMain::PagesChanged(TTreeView* tree) {
+  TMainFrame* f = ExistingFrame();
+  // A line switch fits the new frame's tree itself once it stands.
+  if (switching_ || !f || tree != PageTreeOf(f) || !SizedByProgram(this)) return;
+  TScrollBox* host = PageHostOf(f);
+  const PageNode** entry = CurrentPageNodeEntry(_VxCm.ActiveDeviceType, 0);
+  if (!host || !entry) return;
+  const TPoint page = NewPagesExtent(tree, *entry, host, g_fittedPages);
+  FitToExtent(this, host, page, true);
 }
 
 void TFormMain::Timer_checkTimer(TObject*) {

@@ -202,6 +202,12 @@ class TFormMain : public TForm {
   // the existing frame (ActiveDeviceType); runs from FormShow and from
   // Timer_check only.
   void SwitchProductLine();
+  // The page tree of the line's frame (`tree`; any other is ignored) took
+  // or lost pages: a window the program sized to the line's pages and the
+  // user has not resized since grows as far as the pages new to it need,
+  // within the screen's work area; it never shrinks then. The page shown
+  // stays as it is.
+  void PagesChanged(TTreeView* tree);
   // The third drive model, unless it is chosen already or a drive is
   // connected (VC2 over Ethernet knows no other).
   void SelectModelZeb();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <set>
+#include <vector>
 
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
@@ -41,6 +42,59 @@ void SwitchPage(TTreeView* tree, uint8_t view, const PageNode*& entry, TWinContr
   }
 }
 
+namespace {
+
+// What the host scrolls over of `c`: a page docked to the host takes its
+// room, not more.
+void TakeExtent(const TControl* c, TPoint& extent) {
+  if (!c->Visible()) return;
+  const TAlign a = c->Align();
+  if (a == alNone || a == alLeft) extent.x = std::max(extent.x, c->Left() + c->Width());
+  if (a == alNone || a == alTop) extent.y = std::max(extent.y, c->Top() + c->Height());
+}
+
+}  // namespace
+
+std::set<const PageNode*> PagesOfTree(TTreeView* tree) {
+  std::set<const PageNode*> pages;
+  if (!tree) return pages;
+  for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext())
+    if (const PageNode* page = PageNodeOf(n)) pages.insert(page);
+  return pages;
+}
+
+TPoint NewPagesExtent(TTreeView* tree, const PageNode* shown, TScrollBox* host, std::set<const PageNode*>& known) {
+  TPoint extent(0, 0);
+  if (!tree || !host) return extent;
+  std::vector<const PageNode*> fresh;
+  for (const PageNode* page : PagesOfTree(tree))
+    if (known.insert(page).second) fresh.push_back(page);
+  if (fresh.empty()) return extent;
+  const int left = host->HorzScrollBar->Position(), top = host->VertScrollBar->Position();
+  ScrollHome(host);
+  // The shown page may be one of them.
+  for (int i = 0; i < host->ControlCount(); ++i) TakeExtent(host->GetControls(i), extent);
+  for (const PageNode* page : fresh) {
+    if (page == shown || !page->PageCreate || (shown && page->PageCreate == shown->PageCreate)) continue;
+    std::set<const TControl*> before;
+    for (int i = 0; i < host->ControlCount(); ++i) before.insert(host->GetControls(i));
+    page->PageCreate(0, host);
+    bool placed = false;
+    for (int i = 0; i < host->ControlCount(); ++i) {
+      const TControl* c = host->GetControls(i);
+      if (before.count(c)) continue;
+      placed = true;
+      TakeExtent(c, extent);
+    }
+    // A create that placed nothing showed a unit that stands already: it
+    // is left standing.
+    if (placed && page->PageDestroy) page->PageDestroy(0);
+  }
+  host->HorzScrollBar->Position = left;
+  host->VertScrollBar->Position = top;
+  return extent;
+}
+
 TPoint LargestPageExtent(TTreeView* tree, const PageNode*& entry, TScrollBox* host) {
   TPoint extent(0, 0);
   if (!tree || !host) return extent;
@@ -55,13 +109,7 @@ TPoint LargestPageExtent(TTreeView* tree, const PageNode*& entry, TScrollBox* ho
     if (!page || !page->PageCreate || !measured.insert(page).second) continue;
     page->PageCreate(0, host);
     // What the host scrolls over: its pages that are not docked to it.
-    for (int i = 0; i < host->ControlCount(); ++i) {
-      const TControl* c = host->GetControls(i);
-      if (!c->Visible()) continue;
-      const TAlign a = c->Align();
-      if (a == alNone || a == alLeft) extent.x = std::max(extent.x, c->Left() + c->Width());
-      if (a == alNone || a == alTop) extent.y = std::max(extent.y, c->Top() + c->Height());
-    }
+    for (int i = 0; i < host->ControlCount(); ++i) TakeExtent(host->GetControls(i), extent);
     if (page->PageDestroy) page->PageDestroy(0);
   }
   entry = shown;

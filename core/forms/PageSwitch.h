@@ -6,6 +6,7 @@
 // change.
 #pragma once
 #include <cstdint>
+#include <set>
 
 #include "core/PageNode.h"
 
@@ -32,3 +33,13 @@ void SwitchPage(TTreeView* tree, uint8_t view, const PageNode*& entry, TWinContr
 // (the one shown) goes first and is made again at the end, so that the
 // host shows what it showed.
 TPoint LargestPageExtent(TTreeView* tree, const PageNode*& entry, TScrollBox* host);
+
+// The room the pages of `tree` that are not in `known` take in `host` (view
+// 0), as LargestPageExtent measures it; they join `known`. The page shown
+// (`shown`) stays as it is: each other page is made beside it, measured by
+// what it placed in the host and destroyed again. A page made by the shown
+// page's own create, or whose create places nothing new (its unit stands
+// already), is not measured. The host's scroll position is kept.
+TPoint NewPagesExtent(TTreeView* tree, const PageNode* shown, TScrollBox* host, std::set<const PageNode*>& known);
+// The pages of `tree`.
+std::set<const PageNode*> PagesOfTree(TTreeView* tree);

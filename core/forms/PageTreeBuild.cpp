@@ -1,6 +1,7 @@
 #include "core/forms/PageTreeBuild.h"
 
 #include "core/Settings.h"
+#include "core/forms/FormxMain.h"
 #include "platform/ui/ComCtrls.h"
 
 namespace {
@@ -90,6 +91,10 @@ namespace {
 
 bool ValidView(int view) { return view == 0 || view == 1; }
 
+void TellPagesChanged(TTreeView* tree) {
+  if (FormMain) FormMain->PagesChanged(tree);
+}
+
 void SelectTop(TTreeView* tree) {
   if (TTreeNode* top = tree->Items->GetFirstNode()) tree->Selected = top;
 }
@@ -119,6 +124,7 @@ void Refill(const PageTreeLine& line, TTreeView* tree, const PageNode* const* ro
   SelectTop(tree);
   tree->Items->EndUpdate();
   if (whole && line.modelPages) line.modelPages(tree);
+  TellPagesChanged(tree);
 }
 
 }  // namespace
@@ -156,6 +162,7 @@ TTreeNode* RebuildLineControlSubtree(const PageTreeLine& line, TTreeView* tree, 
     }
   }
   tree->Items->EndUpdate();
+  TellPagesChanged(tree);
   return last;
 }
 
@@ -173,5 +180,6 @@ TTreeNode* RevealLineServiceFolder(const PageTreeLine& line, TTreeView* tree, in
   if (line.modelPages) line.modelPages(tree);
   TTreeNode* node = FindPageNode(tree, folder);
   if (node) node->Expand(false);
+  TellPagesChanged(tree);
   return node;
 }

@@ -9,6 +9,10 @@
 // afe/tree/AfePageTree) hold their record, their lists and what only they do
 // (the model pages).
 //
+// A fill, a rebuilt control subtree and a revealed service folder are told
+// to the main form (TFormMain::PagesChanged), whose window may grow to the
+// pages they brought.
+//
 // User-interface thread only. Every tree node's data pointer is its PageNode.
 // The control subtree stands before the service folder, or at the end of the
 // tree without it; its nodes are of kind 1 or 2.

@@ -21,6 +21,10 @@ const LangText4 kTxtTransferFailed = {{L"Trasferimento dati non riuscito: il dri
 
 bool DriveAnswers() { return LinkFlagTest(0, LF0_LINK_UP); }
 
+// The holds taken now, and how the last one ended.
+int g_holds = 0;
+bool g_lastHoldEndedWell = false;
+
 bool ShowWindow(const wchar_t* name, uint8_t mode, int n, uint8_t c) {
   // The waits do not nest: a second one while the window is up returns.
   if (QueueWaitForm) return true;
@@ -91,6 +95,35 @@ bool TransferStallClock::Stalled(uint64_t mark, uint32_t boundMs) {
     since_ = now;
   }
   return now - since_ >= boundMs;
+}
+
+TransferLinkHold::~TransferLinkHold() { End(false); }
+
+void TransferLinkHold::Take() {
+  if (taken_) return;
+  taken_ = true;
+  ++g_holds;
+}
+
+void TransferLinkHold::End(bool endedWell) {
+  if (!taken_) return;
+  taken_ = false;
+  --g_holds;
+  g_lastHoldEndedWell = endedWell;
+}
+
+bool LinkHeldByTransfer() { return g_holds > 0; }
+
+bool HeldImageRead::ReadNow(bool differs) {
+  if (LinkHeldByTransfer()) {
+    if (differs) owed_ = true;
+    return false;
+  }
+  if (owed_) {
+    owed_ = false;
+    if (g_lastHoldEndedWell) return true;
+  }
+  return differs;
 }
 
 TQueueWaitForm::TQueueWaitForm(TComponent* AOwner, const wchar_t* name) : TTransferWaitForm(AOwner, name) {}

@@ -12,11 +12,52 @@
 #include <cstdint>
 
 #include "links/LinkMessage.h"
+#include "platform/sys/NonCopyable.h"
 #include "platform/ui/Vcl.h"
 
 // Longest time a transfer may go without progress while the link stays up
 // (15 s; tests shorten it).
 extern uint32_t TransferStallMs;
+
+// A send or store window's hold on the link while its transfer runs: the
+// main frames start no transfer of their own behind it. A whole-image read
+// that a control-source change asked for meanwhile would wait in a window
+// of its own, tell the user a second time when the drive goes, and take
+// the drive's half-written image into image 0; the frame puts it off
+// (HeldImageRead) and makes it once the transfer has ended well. One
+// transfer window runs at a time (they are modal); user-interface thread.
+class TransferLinkHold : NonCopyable {
+ public:
+  TransferLinkHold() = default;
+  // A hold still taken (the window closed while its transfer ran) ends as
+  // not ended well.
+  ~TransferLinkHold();
+  // The transfer starts (a new one after an end, or again after a loss).
+  void Take();
+  // The transfer is over; `endedWell`: the drive confirmed all of it.
+  void End(bool endedWell);
+  bool Taken() const { return taken_; }
+
+ private:
+  bool taken_ = false;
+};
+// Some window's transfer holds the link now.
+bool LinkHeldByTransfer();
+
+// The whole-image read a frame's poll makes when the drive reports another
+// control source than image 0 holds, put off while a transfer holds the
+// link. Once the hold is gone the read put off is made when the transfer
+// ended well; after a failed one the drive's source is compared afresh (a
+// lost link reads the whole image when it connects again).
+class HeldImageRead {
+ public:
+  // `differs`: the drive's source is not image 0's now. True when the frame
+  // is to take the drive's source and read the whole image now.
+  bool ReadNow(bool differs);
+
+ private:
+  bool owed_ = false;
+};
 
 // The stall clock of every transfer window: a transfer goes on while it
 // moves and ends once it has stood still for the bound. What moves is the

@@ -470,6 +470,12 @@ void TVC1Form_send_drive::Timer_monitor_serialeTimer(TObject*) {
   } else if (WasLinked) {
     WasLinked = false;
     BitBtn_send_all->Enabled = false;
-    Sending = false;
+    if (Sending) {
+      // A download the link lost is over: said once, in the window and as
+      // a message, and no completion runs.
+      Sending = false;
+      SetStateLine(TransferFailedText(), clRed);
+      Warn(TransferFailedText());
+    }
   }
 }

@@ -16,7 +16,9 @@
 // Every wait is bounded: a transfer whose count does not move for
 // TransferStallMs (the one bound of every line's transfer windows) ends
 // with TransferFailedText() and its window closes; "complete" is then
-// never shown. Closing a window while its download runs asks first; once
+// never shown. A download in the drive or motor window whose link goes is
+// over too: TransferFailedText() once, the window left open for a new send
+// once the link is back. Closing a window while its download runs asks first; once
 // closed, the download is still followed (bounded the same way) and its
 // completion still updates the images, so image and drive never silently
 // differ. User-interface thread only.

@@ -453,6 +453,7 @@ void TVC1FrameMain::ApplyModel(TTreeView* tree) {
   if (tree && (tree == Vc1PageTreeView(0) || tree == Vc1PageTreeView(1))) {
     Vc1ApplyModelPages(tree);
     if (tree == TreeView_menu) SwitchPage(TreeView_menu, 0, _VC1.CurrentPageNode[0], ScrollBox_Menu);
+    if (FormMain) FormMain->PagesChanged(tree);
   }
   const unsigned model = Vc1DriveModel();
   Vc1PutDriveSizeTableInForce(Vc1DriveSizeTableOfModel(model == 1 ? 0x08 : 0));

@@ -417,6 +417,7 @@ void TVC2Form_send_drive::BitBtn_send_allClick(TObject*) {
   DrvWriteBlockChunk(t);
   DrvRequestBlock(1);
   Running = true;
+  Hold.Take();
   Stall.Start(BlockSendMark(t, _VC2.ImageLock));
   BitBtn_send_all->Enabled = false;
 }
@@ -425,6 +426,7 @@ void TVC2Form_send_drive::StopFailed() {
   // Said once, in the window and as a message: the data were not stored
   // and the caller's completion is not called.
   Running = false;
+  Hold.End(false);
   SetStateLine(TransferFailedText(), clRed);
   Warn(TransferFailedText());
 }
@@ -459,6 +461,7 @@ void TVC2Form_send_drive::Timer_monitor_serialeTimer(TObject*) {
       } else {
         Running = false;
         Finished = true;
+        Hold.End(true);
         SetStateLine(Tx(sendtext::WriteFinished), kGreen);
         if (t.Callback) t.Callback();
         BitBtn_send_all->Enabled = true;
@@ -515,6 +518,7 @@ void TVC2Form_send_dat::Start() {
   LinkLost = false;
   Finished = false;
   LastTick = GetTickCount();
+  Hold.Take();
   Stall.Start(BlockSendMark(Xfer(), _VC2.ImageLock));
 }
 
@@ -529,6 +533,7 @@ void TVC2Form_send_dat::Timer_monitor_serialeTimer(TObject*) {
   // store as failed.
   if (!Finished && Stall.Stalled(BlockSendMark(t, _VC2.ImageLock), Vc2StoreStallMs)) {
     Failed = true;
+    Hold.End(false);
     Timer_monitor_seriale->Enabled = false;
     ModalResult = mrCancel;
     return;
@@ -569,6 +574,7 @@ void TVC2Form_send_dat::Timer_monitor_serialeTimer(TObject*) {
   }
   if (!Finished) {
     Finished = true;
+    Hold.End(true);
     Panel_dat_send->Caption = Tx(sendtext::WriteFinished);
   }
   if (now - LastTick > 1000) {

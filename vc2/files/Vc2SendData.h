@@ -110,6 +110,7 @@ class TVC2Form_send_drive : public TSendDriveWindow {
   bool Finished = false;  // a transfer ended with every byte confirmed
   uint32_t GaugeCount = 0xFFFFFFFF;
   TransferStallClock Stall;  // on BlockSendMark
+  TransferLinkHold Hold;     // taken while a send runs
   unsigned Ticks = 0;
 };
 extern TVC2Form_send_drive* VC2Form_send_drive;
@@ -129,6 +130,7 @@ class TVC2Form_send_dat : public TForm, public StoreWindowControls, public TwoCe
   bool Failed = false;
   uint32_t LastTick = 0;
   TransferStallClock Stall;  // on BlockSendMark, bound Vc2StoreStallMs
+  TransferLinkHold Hold;     // taken from the start to the end of the store
   uint32_t LastProgress = 0xFFFFFFFF;
   unsigned Ticks = 0;
 };

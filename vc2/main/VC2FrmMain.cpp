@@ -316,6 +316,7 @@ void TVC2FrameMain::BuildToolbars() {
   const frameparts::ToolRow row =
       frameparts::NewToolRow(this, this, L"Panel_toolbars", Bind(this, &TVC2FrameMain::ComboBox_DevTypeChange));
   Panel_toolbars = row.Host;
+  Panel_toolbars->OnResize = Bind(this, &TVC2FrameMain::Panel_toolbarsResize);
   ToolBar_uno = row.ToolBar;
   Panel_DevType = row.Panel;
   ComboBox_DevType = row.Combo;
@@ -870,6 +871,7 @@ void TVC2FrameMain::ApplyDriveModel(TTreeView* tree) {
   if (TTreeNode* adv = Vc2FindPageNode(tree, Vc2PageTables().AdvancedSetup)) tree->Selected = adv;
   Vc2FrameState.DriveSize = Vc2DriveSizeTableOfModel(model);
   Vc2ApplyModelPages(tree, model, Settings.DeviceType);
+  if (FormMain) FormMain->PagesChanged(tree);
   if (g_Vc2FrameServices.ModelApplied) g_Vc2FrameServices.ModelApplied(model);
   if (g_Vc2FrameServices.OscDriveModel)
     g_Vc2FrameServices.OscDriveModel(Settings.DeviceType, static_cast<uint8_t>(model << 3));

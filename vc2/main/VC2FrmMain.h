@@ -31,6 +31,7 @@
 #include "core/forms/FrameToolServices.h"
 #include "core/forms/Stbar.h"
 #include "links/forms/LinkStateCell.h"
+#include "links/forms/TransferWaitForm.h"
 #include "vc2/main/Vc2PageFrame.h"
 #include "vc2/main/Vc2RemoteButtons.h"
 #include "vc2/main/logic/Vc2BusStates.h"
@@ -426,6 +427,7 @@ class TVC2FrameMain : public TMainFrame {
   void SpeedButton_prf_no_coast_stopClick(TObject* Sender);
   void SpeedButton_bus_power_customClick(TObject* Sender);
   void ControlBar1Resize(TObject* Sender);
+  void Panel_toolbarsResize(TObject* Sender);
 
   // ---- monitor, I/O images
   void RefreshMonitor(uint8_t mode);
@@ -485,7 +487,11 @@ class TVC2FrameMain : public TMainFrame {
   uint32_t rediscoveryTick_ = 0;
   uint32_t ethConnectTick_ = 0;
   int toolbarWidthSet_ = -1;
+  int bandsPlacedWidth_ = -1;
   uint8_t ethAwaitingAnswer_ = 0;
+  // The read a control-source change asks for, put off behind a transfer
+  // window.
+  HeldImageRead sourceRead_;
   // The remote request waiting for the drive's status word (its pace is
   // shared with the AFE frame).
   RemoteTakeoverState remote_;

@@ -873,8 +873,11 @@ void TVC2FrameMain::PollRoundRobin() { PollRoundRobin(GetTickCount()); }
 
 void TVC2FrameMain::PollRoundRobin(uint32_t now) {
   const Vc2PageTreeTables& t = Vc2PageTables();
+  // Behind a send the drive's data are half written: image 0 takes none of
+  // them until it has ended (a failed send leaves image 0 as it was).
+  const bool held = LinkHeldByTransfer();
   bool inputsChanged = false;
-  {
+  if (!held) {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     if (!Vc2PageOpenInView0(t.OutputPage) && !Vc2PageOpenInView0(t.MdbPositionerPage) &&
         !Vc2PageOpenInView0(t.MdbInputPage) && DiffersRB(1360, 2)) {
@@ -893,13 +896,13 @@ void TVC2FrameMain::PollRoundRobin(uint32_t now) {
   if (inputsChanged) LayoutRemoteToolbars();
   if (!LinkFlagTest(1, LF1_NORMAL_COM) || now - Vc2FrameState.LastReadTick <= 25) return;
 
-  bool csChanged = false;
+  bool csChanged;
   {
+    // Not behind a send either: its window tells a lost drive, and the read
+    // waits for its end.
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    if (DiffersRB(kVc2OffControlSource, 2)) {
-      CopyRB(kVc2OffControlSource, 2);
-      csChanged = true;
-    }
+    csChanged = sourceRead_.ReadNow(DiffersRB(kVc2OffControlSource, 2));
+    if (csChanged) CopyRB(kVc2OffControlSource, 2);
   }
   if (csChanged) {
     ViewCs(0) = DevBusTypeOfSlot(0);
@@ -918,7 +921,7 @@ void TVC2FrameMain::PollRoundRobin(uint32_t now) {
   } else {
     const Vc2FrameWatchList l = Vc2ToolbarList(cs, Vc2DriveModel());
     accepted = l.Count == 0 || DrvReadList(l.Items, l.Count, kind) != 0;
-    if (l.Count) CopyToolbarFields(cs);
+    if (l.Count && !held) CopyToolbarFields(cs);
   }
   // A refused read (another list outstanding) is tried again next tick.
   if (accepted) Vc2FrameState.LastReadTick = now;

@@ -637,6 +637,7 @@ void TVC2FrameMain::ShowRemoteToolbars(int) {
 }
 
 void TVC2FrameMain::PlacePowerBand(TToolBar* band) {
+  bandsPlacedWidth_ = Panel_toolbars->ClientWidth();
   const int row = ToolBar_uno->Height();
   const int remoteWidth = SpeedButton_bus_remote->Left() + SpeedButton_bus_remote->Width() + 1;
   ToolBar_remoto_ctrl->SetBounds(0, row, remoteWidth, ToolBar_remoto_ctrl->Height());
@@ -663,6 +664,17 @@ void TVC2FrameMain::PlacePowerBand(TToolBar* band) {
   band->Wrapable = rows > 1;
   band->SetBounds(left, row, rows > 1 ? room : natural + 2, 28 * rows);
   LayoutToolRows();
+}
+
+void TVC2FrameMain::Panel_toolbarsResize(TObject*) {
+  // The shown band wraps again when the window's width changes, so that a
+  // window made narrower cuts none of its buttons (heights changed by the
+  // band's own rows do not re-place it).
+  const int w = Panel_toolbars->ClientWidth();
+  if (w == bandsPlacedWidth_) return;
+  bandsPlacedWidth_ = w;
+  for (TToolBar* b : {ToolBar_io_power_operational, ToolBar_bus_power_operational, ToolBar_can_pos_custom})
+    if (b && b->Visible()) return PlacePowerBand(b);
 }
 
 void TVC2FrameMain::LayoutToolRows() {

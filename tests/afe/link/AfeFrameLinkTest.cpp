@@ -329,7 +329,11 @@ TEST_F(AfeFrameLinkTest, TheEnergyCountersFitTheirCellsAndGoWithTheLink) {
   sim_.SetImageU32(356, 0);  // the most negative count
   sim_.SetImageU32(360, 0x80000000u);
   ASSERT_TRUE(StartConnected());
-  EXPECT_EQ(form_->Width(), 800);
+  // The narrowest window the program opens with: a first start fits the
+  // window to its pages, a user may make it smaller again.
+  form_->Width = 800;
+  form_->Height = 560;
+  UiTest::ProcessMessages();
   TTreeNode* entry = Tree()->Items->GetFirstNode();
   while (entry && entry->GetText() != L"Active Front End") entry = entry->getNextSibling();
   ASSERT_NE(entry, nullptr);
