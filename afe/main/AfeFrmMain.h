@@ -32,6 +32,7 @@
 #include "core/forms/FormxMain.h"
 #include "core/forms/FrameToolServices.h"
 #include "core/forms/Stbar.h"
+#include "links/forms/FrameTick.h"
 
 class UsbCombo;
 class TSaveDialog;
@@ -116,7 +117,7 @@ constexpr uint32_t kAfeDeviceCode = 0xAFEC0490;
 constexpr uint32_t kAfeImageLength = 8184;
 
 // ---------------------------------------------------------------- the frame
-class TAfeFrameMain : public TMainFrame {
+class TAfeFrameMain : public TMainFrame, private FrameTickStart {
  public:
   explicit TAfeFrameMain(TComponent* AOwner);
   ~TAfeFrameMain() override;
@@ -386,8 +387,9 @@ class TAfeFrameMain : public TMainFrame {
   // The device list, refreshed at most every 401 ms.
   void RefreshDeviceCombo();
   void Timer_comTimer(TObject* Sender);
-  void RefreshOnline();
-  void RefreshFlashMode();
+  void RefreshOnline() override;
+  void RefreshBootMode() override;
+  void RepaintStatusBars() override;
   // The first-read work after a whole image has been read.
   void FirstReadWork();
   void PollMonitorLists();

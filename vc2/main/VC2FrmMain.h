@@ -30,6 +30,7 @@
 #include "core/forms/FormxMain.h"
 #include "core/forms/FrameToolServices.h"
 #include "core/forms/Stbar.h"
+#include "links/forms/FrameTick.h"
 #include "links/forms/LinkStateCell.h"
 #include "vc2/main/Vc2PageFrame.h"
 #include "vc2/main/Vc2RemoteButtons.h"
@@ -175,7 +176,7 @@ void Vc2InstallFlashFrame();
 
 
 // ---------------------------------------------------------------- the frame
-class TVC2FrameMain : public TMainFrame {
+class TVC2FrameMain : public TMainFrame, private FrameTickStart {
  public:
   explicit TVC2FrameMain(TComponent* AOwner);
   ~TVC2FrameMain() override;
@@ -338,7 +339,6 @@ class TVC2FrameMain : public TMainFrame {
   // ---- timers
   void Timer_comTimer(TObject* Sender);
   void Timer_ctrlTimer(TObject* Sender);
-  void ComTick();
 
   // ---- device type, devices, connect (USB and Ethernet)
   void ComboBox_DevTypeChange(TObject* Sender);
@@ -360,8 +360,9 @@ class TVC2FrameMain : public TMainFrame {
   void RediscoverTick();
 
   // ---- cyclic refresh
-  void RefreshOnline();
-  void RefreshBootMode();
+  void RefreshOnline() override;
+  void RefreshBootMode() override;
+  void RepaintStatusBars() override;
   void FirstSetup();
   void UpdateRunState();
   void PollRoundRobin();
@@ -482,7 +483,6 @@ class TVC2FrameMain : public TMainFrame {
   uint8_t shutDown_ = 0;
   uint32_t rediscoveryTick_ = 0;
   uint32_t ethConnectTick_ = 0;
-  int toolbarWidthSet_ = -1;
   uint8_t ethAwaitingAnswer_ = 0;
   // The remote request waiting for the drive's status word (its pace is
   // shared with the AFE frame).
