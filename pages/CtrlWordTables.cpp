@@ -38,10 +38,12 @@ void PageWordTables::DrawIdle() {
 }
 
 void PageWordTables::Load() {
-  online_ = false;
   redraw_ = true;
-  // Until the first refresh with the link up the tables show no value.
-  DrawIdle();
+  // Until the first refresh with the link up the tables show no value. A
+  // page loaded again while the words arrive (a new language, data taken
+  // in) keeps showing them until the next refresh draws them anew, rather
+  // than blanking them for a tick and drawing every row twice.
+  if (!online_) DrawIdle();
 }
 
 void PageWordTables::Refresh(const PageRefreshGate& gate) {

@@ -10,7 +10,8 @@
 // the page asks (Redraw) and at the first refresh with the link back; on a
 // link drop every table is drawn inactive with 0 and the hex panels show
 // the page's hyphens once; a set outside the table draws the word's
-// "-----" set (grey rows where it has none).
+// "-----" set (grey rows where it has none). A page loaded again while
+// online (a new language) keeps its words shown until the next refresh.
 #pragma once
 #include <cstddef>
 #include <cstdint>

@@ -9,17 +9,21 @@
 #include "pages/InputPageParts.h"
 #include "pages/PageBlocks.h"
 
+#include "core/texts/WordBitTexts.h"
 #include "pages/TreeCaptionTexts.h"
 
-#define BIT(name) MakeBitName(u##name, u##name, u##name, u##name, true)
-#define SPARE MakeBitName(u"Manufac. specific", u"Manufac. specific", u"Manufac. specific", u"Manufac. specific", false)
+// The names are the same in Italian and English.
+#define POWER_ON MakeBitName(u"Power On", u"Power On", u"Puissance On", u"上电")
+#define BIT(name) MakeBitName(wordbittext::name)
+#define SPARE \
+  MakeBitName(u"Manufac. specific", u"Manufac. specific", u"Spécifique constructeur", u"厂商特定", false)
 
-const BitNameRecord kAfeControlWordBits[16] = {BIT("Power On"), BIT("Fault reset"), SPARE, SPARE, SPARE, SPARE,
-                                               SPARE,           SPARE,              SPARE, SPARE, SPARE, SPARE,
-                                               SPARE,           SPARE,              SPARE, SPARE};
-const BitNameRecord kAfeStatusWordBits[16] = {BIT("Power On"), BIT("Fault"), BIT("Warning"), SPARE,  SPARE, SPARE,
-                                              SPARE,           SPARE,        SPARE,          BIT("Remote"), SPARE,
-                                              SPARE,           SPARE,        SPARE,          SPARE,  SPARE};
+const BitNameRecord kAfeControlWordBits[16] = {POWER_ON, BIT(kFaultReset), SPARE, SPARE, SPARE, SPARE,
+                                               SPARE,    SPARE,            SPARE, SPARE, SPARE, SPARE,
+                                               SPARE,    SPARE,            SPARE, SPARE};
+const BitNameRecord kAfeStatusWordBits[16] = {POWER_ON, BIT(kFault), BIT(kWarning), SPARE, SPARE, SPARE,
+                                              SPARE,    SPARE,       SPARE,         BIT(kRemote), SPARE,
+                                              SPARE,    SPARE,       SPARE,         SPARE, SPARE};
 const BitNameRecord kAfeStatusWordAuxBits[16] = {SPARE, SPARE, SPARE, SPARE, SPARE, SPARE, SPARE, SPARE,
                                                  SPARE, SPARE, SPARE, SPARE, SPARE, SPARE, SPARE, SPARE};
 

@@ -1,7 +1,8 @@
 // The homing-method combo of every line's homing pages, one row per line
 // and bus (the line's homing record gives the method's field): the frame
 // connected to the line's simulated drive, the page opened from its tree
-// entry; the VC2 winder's remote-control page holds the same combo.
+// entry; the VC2 winder's remote-control page and the traverse's homing
+// page hold the same combo.
 //
 // The drive holds each method of the CiA 402 table and some outside it in
 // turn: the combo shows the item whose text names the method, and no
@@ -30,6 +31,7 @@
 #include "vc1/fieldbus/modbus/VC1Frm_mdb_pos_hp.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Homing.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_pos_hp.h"
+#include "vc2/machine/Vc2frm_Zet_HomePos.h"
 #include "vc2/machine/Vc2frm_winder_ctrlremote.h"
 
 namespace {
@@ -191,6 +193,24 @@ class Vc2Winder : public Vc2Line {
   }
 };
 
+// The traverse's homing page ("Zettatura"), on the method field of the
+// Modbus family.
+class Vc2Traverse : public Vc2Line {
+ public:
+  static constexpr const char* kName = "VC2_Traverse";
+  static constexpr const wchar_t* kPrintedList = L"Modbus";
+  static constexpr int kItems = 36;
+  static constexpr int kLowest = -4;
+
+ protected:
+  Vc2Traverse() : Vc2Line(kVc2HomingTraverse.method) {}
+  TComboBox* OpenPage() {
+    if (!StartFieldbus(1) || !Vc2FieldbusFrameTest::OpenPage({L"ModBus", L"Zettatura", L"Ricerca Origine"}))
+      return nullptr;
+    TVC2Frame_Zet_HomePos* p = VC2Frame_Zet_HomePos(0);
+    return p ? p->ComboBox_hp_modo : nullptr;
+  }
+};
 
 std::wstring Shown(TComboBox* combo) {
   const int i = combo->ItemIndex;
@@ -261,7 +281,7 @@ class HomingMethodLinesTest : public Row {
   }
 };
 
-using Rows = ::testing::Types<Vc1Cia402, Vc1Modbus, Vc2Cia402, Vc2Modbus, Vc2Winder>;
+using Rows = ::testing::Types<Vc1Cia402, Vc1Modbus, Vc2Cia402, Vc2Modbus, Vc2Winder, Vc2Traverse>;
 struct RowName {
   template <class T>
   static std::string GetName(int) {

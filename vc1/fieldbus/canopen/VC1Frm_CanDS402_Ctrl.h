@@ -27,6 +27,9 @@ class TVC1Frame_CanDS402_Ctrl : public TVC1PageFrame {
   const BitNameRecord* ControlNames = nullptr;
   const BitNameRecord* StatusNames = nullptr;
   uint32_t TableDraws = 0;
+  // What the tables drew and where (tests).
+  const BitTableImage& ControlTable() const { return controlTable_; }
+  const BitTableImage& StatusTable() const { return statusTable_; }
 
   void ComboBox_modes_of_operationChange(TObject* sender);
 

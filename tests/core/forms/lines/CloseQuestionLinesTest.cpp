@@ -3,8 +3,11 @@
 // value of the live image changed so that the frame's own tick marks the
 // data modified, then the main form's Exit. Yes stores the data in the drive
 // and closes; No closes and the drive keeps what it had; Cancel leaves the
-// program open with the frame's timers running. On the VC1 line a store the
-// drive does not confirm in time is said, and the program stays open.
+// program open with the frame's timers running. Yes with a store the drive
+// does not keep (its simulated drive stops confirming the store part way)
+// says so and leaves the program open, the data still unsaved. On the VC1
+// line a store the drive does not confirm in time is said, and the program
+// stays open.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -13,6 +16,7 @@
 
 #include "core/Settings.h"
 #include "afe/files/AfeFormxSend_dat.h"
+#include "vc2/files/Vc2SendData.h"
 #include "core/forms/FormxMain.h"
 #include "links/forms/TransferWaitForm.h"
 #include "platform/ui/UiTest.h"
@@ -36,6 +40,14 @@ struct CloseVc2 : lines::Vc2Line {
   static bool Marked() { return Vc2UnsavedData(); }
   uint8_t Kept() { return sim_.SavedImage().at(kByte); }
   static void InStoreWindow(TForm&) {}
+  // The drive stops answering the store's block writes and its progress;
+  // the store window's own bound on a store that makes no progress.
+  void StopConfirmingStores(bool on) {
+    sim_.SetSilent(CMD_WRITE_BLOCK, on);
+    sim_.SetSilent(CMD_REQ_BLOCK, on);
+  }
+  static uint32_t& StoreStallBound() { return Vc2StoreStallMs; }
+  static constexpr const wchar_t* kNotStored = L"Dati non salvati nel drive: il drive non ha confermato la scrittura.";
 };
 
 struct CloseAfe : lines::AfeLine {
@@ -48,9 +60,21 @@ struct CloseAfe : lines::AfeLine {
   static std::mutex& Lock() { return _AFE.ImageLock; }
   static bool Marked() { return AfeDataModified(); }
   uint8_t Kept() { return sim_.SavedImage().at(kByte); }
+  // The user sends, waits for the window's end and closes it once the
+  // store finished (a failed store closes the window by itself).
   static void InStoreWindow(TForm& form) {
-    if (auto* w = dynamic_cast<TAfeFormSend_dat*>(&form)) UiTest::Click(w->BitBtn_send_all);
+    auto* w = dynamic_cast<TAfeFormSend_dat*>(&form);
+    if (!w) return;
+    UiTest::Click(w->BitBtn_send_all);
+    PumpUntil([w] { return w->Finished || w->Failed; }, 60000);
+    if (w->Finished) UiTest::Click(w->BitBtn_close);
   }
+  void StopConfirmingStores(bool on) {
+    sim_.SetSilent(CMD_WRITE_BLOCK, on);
+    sim_.SetSilent(CMD_REQ_BLOCK, on);
+  }
+  static uint32_t& StoreStallBound() { return TransferStallMs; }
+  static constexpr const wchar_t* kNotStored = L"Trasferimento dati non riuscito: il drive non risponde";
 };
 
 struct CloseVc1 : lines::Vc1Line {
@@ -69,6 +93,11 @@ struct CloseVc1 : lines::Vc1Line {
     return v;
   }
   static void InStoreWindow(TForm&) {}
+  // The drive goes on answering, but its count of the image it took stops
+  // half way.
+  void StopConfirmingStores(bool on) { sim->StopProgressAt(on ? 1000 : 0xFFFF); }
+  static uint32_t& StoreStallBound() { return TransferStallMs; }
+  static constexpr const wchar_t* kNotStored = L"Dati non salvati nel drive: il programma resta aperto.";
 };
 
 template <class Line>
@@ -147,6 +176,40 @@ TYPED_TEST(CloseQuestionLinesTest, CancelKeepsTheProgramWorking) {
   EXPECT_TRUE(TypeParam::Marked());
   EXPECT_EQ(this->Kept(), before);
   EXPECT_NE(before, edited);
+}
+
+// A store bound of the window's kept short for a case, as it was after.
+class StallBound {
+ public:
+  StallBound(uint32_t& bound, uint32_t ms) : bound_(bound), was_(bound) { bound = ms; }
+  ~StallBound() { bound_ = was_; }
+  StallBound(const StallBound&) = delete;
+  StallBound& operator=(const StallBound&) = delete;
+
+ private:
+  uint32_t& bound_;
+  const uint32_t was_;
+};
+
+TYPED_TEST(CloseQuestionLinesTest, YesWithAStoreTheDriveDoesNotKeepLeavesTheProgramOpen) {
+  this->ConnectWithChange();
+  ASSERT_FALSE(this->HasFailure());
+  {
+    // The window gives up on a store that stopped moving after 1.5 s, not
+    // 15 s; a store that moves is never cut short by it.
+    StallBound bound(TypeParam::StoreStallBound(), 1500);
+    this->StopConfirmingStores(true);
+    UiTest::MessageBoxRecorder boxes;
+    this->Exit(boxes, IDYES);
+    this->StopConfirmingStores(false);
+    this->ExpectAsked(boxes);
+    ASSERT_GE(boxes.Count(), 2) << "the failed store is said";
+    EXPECT_EQ(boxes.Last().Text, TypeParam::kNotStored);
+  }
+  ASSERT_TRUE(this->Open()) << "the program stays open when the drive did not keep the data";
+  EXPECT_TRUE(TypeParam::ComTimer()->Enabled());
+  EXPECT_TRUE(TypeParam::CtrlTimer()->Enabled());
+  EXPECT_TRUE(TypeParam::Marked()) << "the data are still unsaved";
 }
 
 // The VC1 drive goes on answering but its count of the image it took stops

@@ -12,7 +12,10 @@
 // before the first connect and after the last.
 //
 // The set-up password typed while a page is shown reveals the service
-// folder and leaves the selected node and the page where they were.
+// folder with the pages the drive's model gives it, and leaves the selected
+// node and the page where they were: on every line, and on the models
+// whose pages differ (the VC2 of model 0 has no fan page; the VC1 of model
+// 1 has the fan page and a braking resistor page under "Setup Avanzato").
 //
 // A tree changed on purpose is read again with FVS_PAGE_TREE_OUT set to a
 // folder: the test writes each line's reading there.
@@ -25,6 +28,7 @@
 #include <deque>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/PageNode.h"
@@ -50,6 +54,50 @@ struct Vc1Model1Line : Vc1Line {
     id.deviceCode = kVc1ProductSecond;
     sim->SetIdentity(id);
     return Open(1, L"") != nullptr;
+  }
+};
+
+// The VC2 of drive model 0: no fan page in its service folder.
+struct Vc2Model0Line : Vc2Line {
+  static constexpr const char* kName = "vc2-model0";
+  bool Begin() {
+    sim_.SetDeviceCode(DeviceCodeOf(0));
+    if (!sim_.StartUsb()) return false;
+    Start(1, 0, L"");
+    return Frame() != nullptr;
+  }
+};
+
+// The pages the set-up password brings on a line: each folder's children,
+// in tree order (Italian captions), where they differ from the tree before.
+using FolderPages = std::vector<std::pair<std::wstring, std::vector<std::wstring>>>;
+template <class Line>
+struct Revealed;
+template <>
+struct Revealed<Vc2Line> {
+  static FolderPages Pages() {
+    return {{L"Setup Riservato", {L"Test I2t", L"Soglie Tensioni", L"Ventola", L"Impostazioni"}}};
+  }
+};
+template <>
+struct Revealed<Vc2Model0Line> {
+  static FolderPages Pages() { return {{L"Setup Riservato", {L"Test I2t", L"Soglie Tensioni", L"Impostazioni"}}}; }
+};
+template <>
+struct Revealed<AfeLine> {
+  static FolderPages Pages() { return {{L"Setup Riservato", {L"Test I2t", L"Soglie Tensioni"}}}; }
+};
+template <>
+struct Revealed<Vc1Line> {
+  static FolderPages Pages() { return {{L"Setup Riservato", {L"Test I2t", L"Soglie Tensioni"}}}; }
+};
+template <>
+struct Revealed<Vc1Model1Line> {
+  static FolderPages Pages() {
+    return {{L"Setup Riservato", {L"Test I2t", L"Soglie Tensioni", L"Ventola"}},
+            {L"Setup Avanzato",
+             {L"Reg. Velocità", L"Reg. Corrente", L"Reg. Posizione", L"Memoria Allarmi", L"Modo Allarmi", L"Limiti",
+              L"Filtro Notch", L"Filtro Iq", L"Output", L"Resistenza frenatura"}}};
   }
 };
 
@@ -187,8 +235,14 @@ TYPED_TEST(PageTreeLinesTest, TheTreeOfEverySourceWithAndWithoutServiceAccessRea
 
 // The set-up password typed while a page opened from its tree entry is
 // shown: the service folder comes at the end of the tree, expanded, with
-// its pages; the selected node and the shown page stay where they were.
-TYPED_TEST(PageTreeLinesTest, TheSetupPasswordRevealsTheFolderAndLeavesTheShownPage) {
+// the pages the drive's model gives it (and the model's pages elsewhere);
+// the selected node and the shown page stay where they were.
+template <class Line>
+class ServiceRevealLinesTest : public PageTreeLinesTest<Line> {};
+using RevealLines = ::testing::Types<Vc2Line, Vc2Model0Line, AfeLine, Vc1Line, Vc1Model1Line>;
+TYPED_TEST_SUITE(ServiceRevealLinesTest, RevealLines, LineTypeName);
+
+TYPED_TEST(ServiceRevealLinesTest, TheSetupPasswordRevealsTheFolderAndLeavesTheShownPage) {
   using L = TypeParam;
   UiTest::MessageBoxRecorder boxes;  // the password's "correct"
   boxes.Answers = std::deque<int>(8, IDNO);
@@ -197,10 +251,15 @@ TYPED_TEST(PageTreeLinesTest, TheSetupPasswordRevealsTheFolderAndLeavesTheShownP
   bool connected = false;
   ASSERT_NO_FATAL_FAILURE(this->ConnectUnder(0, connected));
   TTreeView* tree = this->Tree();
-  auto find = [tree](const wchar_t* caption) -> TTreeNode* {
+  auto find = [tree](const std::wstring& caption) -> TTreeNode* {
     for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext())
       if (n->GetText() == caption) return n;
     return nullptr;
+  };
+  auto children = [](TTreeNode* folder) {
+    std::vector<std::wstring> v;
+    for (TTreeNode* c = folder->getFirstChild(); c; c = c->getNextSibling()) v.push_back(c->GetText());
+    return v;
   };
   // What the page host shows: its visible children.
   auto shown = [] {
@@ -223,7 +282,7 @@ TYPED_TEST(PageTreeLinesTest, TheSetupPasswordRevealsTheFolderAndLeavesTheShownP
   servicepassword::EnterPassword(servicepassword::kSetup);
   ASSERT_EQ(_VxCm.ServiceModeFlags & 0x01, 0x01) << "the set-up password took";
   UiTest::ProcessMessagesFor(300);  // the frame's timers go on
-  EXPECT_EQ(tree->GetSelected(), node);
+  EXPECT_EQ(tree->GetSelected(), node) << "the selected node stays";
   EXPECT_EQ(*CurrentPageNodeEntry(Settings.DeviceType, 0), page);
   EXPECT_EQ(shown(), before);
   TTreeNode* folder = find(L"Setup Riservato");
@@ -231,7 +290,11 @@ TYPED_TEST(PageTreeLinesTest, TheSetupPasswordRevealsTheFolderAndLeavesTheShownP
   EXPECT_EQ(folder->getNextSibling(), nullptr) << "at the end of the tree";
   EXPECT_EQ(folder->GetLevel(), 0);
   EXPECT_TRUE(folder->GetExpanded());
-  EXPECT_GT(folder->GetCount(), 0);
+  for (const auto& [caption, pages] : Revealed<L>::Pages()) {
+    TTreeNode* f = find(caption);
+    ASSERT_NE(f, nullptr) << WideToUtf8(caption);
+    EXPECT_EQ(children(f), pages) << WideToUtf8(caption);
+  }
 }
 
 }  // namespace
