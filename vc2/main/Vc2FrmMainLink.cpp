@@ -372,8 +372,8 @@ void TVC2FrameMain::Timer_ctrlTimer(TObject*) {
     // An offset error takes precedence over a checksum error. The dialog
     // is modal; this timer rests meanwhile.
     const uint32_t alarms = StatusCopy().AlarmWord;
-    void (*dialog)() = (alarms & 0x02)   ? g_Vc2FrameServices.ShowEepromOffsetForm
-                       : (alarms & 0x01) ? g_Vc2FrameServices.ShowEepromChecksumForm
+    void (*dialog)() = (alarms & 0x02)   ? g_Vc2FrameServices.ShowOffsetErrorWindow
+                       : (alarms & 0x01) ? g_Vc2FrameServices.ShowChecksumErrorWindow
                                          : nullptr;
     if (dialog) {
       Timer_ctrl->Enabled = false;
