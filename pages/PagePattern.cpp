@@ -12,6 +12,7 @@
 #include "core/DevDict.h"
 #include "core/DevWatch.h"
 #include "core/Globvar.h"
+#include "core/Utx.h"
 #include "core/VarDescriptor.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
@@ -110,17 +111,9 @@ int NextTop(TWinControl* parent) {
 
 // ---- small shared helpers ------------------------------------------------------
 
-UnicodeString PageHexWord(uint16_t value) {
-  wchar_t buf[8];
-  std::swprintf(buf, 8, L"%04Xh", static_cast<unsigned>(value));
-  return buf;
-}
+UnicodeString PageHexWord(uint16_t value) { return HexCaption(value, 4); }
 
-UnicodeString PageHexDword(uint32_t value) {
-  wchar_t buf[12];
-  std::swprintf(buf, 12, L"%08Xh", static_cast<unsigned>(value));
-  return buf;
-}
+UnicodeString PageHexDword(uint32_t value) { return HexCaption(value, 8); }
 
 uint8_t PageFirstItemBusKind(PageWatchList& list) { return list.Count() ? list.Items()[0].kind : 0; }
 
