@@ -14,6 +14,7 @@
 #include "core/Globvar.h"
 #include "core/Utx.h"
 #include "core/VarDescriptor.h"
+#include "core/forms/WindowParts.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
@@ -476,11 +477,7 @@ TPanel* TPageFrame::NewFlagPanel(TWinControl* parent, int width) {
   return p;
 }
 
-TTabSheet* TPageFrame::NewTabSheet(TPageControl* pageControl) {
-  auto* s = new TTabSheet(this);
-  s->PageControl = pageControl;
-  return s;
-}
+TTabSheet* TPageFrame::NewTabSheet(TPageControl* pageControl) { return NewSheet(this, pageControl); }
 
 void TPageFrame::FillCombo2(TComboBox* combo, const LangText4& item0, const LangText4& item1, int index) {
   combo->Items->Clear();
