@@ -191,6 +191,17 @@ void ByteToHexChars(uint8_t b, char out[2]) {
   out[1] = kHex[b & 0x0F];
 }
 
+UnicodeString HexCaption(uint32_t value, int minDigits) {
+  static const wchar_t kHex[] = L"0123456789ABCDEF";
+  const int least = minDigits < 1 ? 1 : (minDigits > 8 ? 8 : minDigits);
+  wchar_t digits[8];
+  int n = 0;
+  for (; n < 8 && (n < least || value != 0); ++n, value >>= 4) digits[n] = kHex[value & 0x0F];
+  std::wstring text;
+  while (n > 0) text += digits[--n];
+  return text + L'h';
+}
+
 void FormatMacAddress(const uint8_t mac[6], char* buffer, std::size_t size, char separator) {
   if (!buffer || size == 0) return;
   if (size < 18) {

@@ -51,6 +51,10 @@ bool FormatTimestampAscii(TDateTime t, char* buffer, std::size_t size);
 int FormatBits(uint32_t value, int bitCount, char* buffer, std::size_t size);
 // Two upper-case hexadecimal digits, no terminator.
 void ByteToHexChars(uint8_t b, char out[2]);
+// A code or flag word as the pages and windows show it: upper-case
+// hexadecimal with at least minDigits digits (leading zeros, 1 to 8), then
+// "h": "00h", "1A40h", "0000FFFFh". A wider value keeps all its digits.
+UnicodeString HexCaption(uint32_t value, int minDigits);
 // "AA:BB:CC:DD:EE:FF" (or another separator: "AA.BB.CC.DD.EE.FF"); an
 // empty string below 18 bytes.
 void FormatMacAddress(const uint8_t mac[6], char* buffer, std::size_t size, char separator = ':');

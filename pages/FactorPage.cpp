@@ -220,12 +220,6 @@ TPanel* NewUnitPanel(TComponent* owner, TWinControl* parent, int left, int top, 
   return p;
 }
 
-TComboBox* NewCombo(TComponent* owner, TWinControl* parent, int left, int top, int width) {
-  TComboBox* c = InputCombo(owner, parent, left, width);
-  c->Top = top;
-  return c;
-}
-
 TFlowPanel* NewHost(TPageFrame* f, TWinControl* parent, int left, int top, int width) {
   TFlowPanel* p = f->NewFieldPanel(parent, 28);
   p->Align = alNone;
@@ -316,7 +310,7 @@ TFactorPageFrame::TFactorPageFrame(TComponent* owner, uint8_t view, const Factor
   GroupBox_application = NewTitleGroup(Panel_frm, 13, alNone, 0);
   GroupBox_application->SetBounds(kLeft + 12, 6, 440, 300);
   Panel_application_type = InputRowPanel(this, GroupBox_application, 8, 18, 200, 20);
-  ComboBox_appl_mot_rotativo = NewCombo(this, GroupBox_application, 8, 40, 320);
+  ComboBox_appl_mot_rotativo = InputCombo(this, GroupBox_application, 8, 40, 320);
   ComboBox_appl_mot_rotativo->OnChange = Bind(this, &TFactorPageFrame::ComboBox_appl_mot_rotativoChange);
   Panel_type_appl_mot_linerare = NewUnitPanel(this, GroupBox_application, 8, 40, 320);
   Panel_type_appl_mot_linerare->Visible = false;
@@ -360,16 +354,16 @@ TFactorPageFrame::TFactorPageFrame(TComponent* owner, uint8_t view, const Factor
   GroupBox_unita_mis_applicazione = NewTitleGroup(Panel_frm, 13, alNone, 0);
   GroupBox_unita_mis_applicazione->SetBounds(kLeft + 12, 310, 440, 76);
   Panel_unita_di_misura_app_pos = InputRowPanel(this, GroupBox_unita_mis_applicazione, 8, 18, 110, 20);
-  ComboBox_app_unit_mis_list = NewCombo(this, GroupBox_unita_mis_applicazione, 8, 42, 110);
+  ComboBox_app_unit_mis_list = InputCombo(this, GroupBox_unita_mis_applicazione, 8, 42, 110);
   ComboBox_app_unit_mis_list->OnChange = [this](TObject*) { AppUnitComboChange(0); };
   Panel_type_appl_mot_rotativo_vel_acc = InputRowPanel(this, GroupBox_unita_mis_applicazione, 126, 16, 250, 54);
   Panel_unita_di_misura_app_vel = InputRowPanel(this, Panel_type_appl_mot_rotativo_vel_acc, 0, 2, 120, 20);
-  ComboBox_app_unit_mis_vel_list = NewCombo(this, Panel_type_appl_mot_rotativo_vel_acc, 0, 26, 118);
+  ComboBox_app_unit_mis_vel_list = InputCombo(this, Panel_type_appl_mot_rotativo_vel_acc, 0, 26, 118);
   ComboBox_app_unit_mis_vel_list->OnChange = [this](TObject*) { AppUnitComboChange(1); };
   Panel_unita_di_misura_app_acc = InputRowPanel(this, Panel_type_appl_mot_rotativo_vel_acc, 125, 0, 125, 54);
   // Its caption above its combo, as the velocity's.
   Panel_unita_di_misura_app_acc->VerticalAlignment = taAlignTop;
-  ComboBox_app_unit_mis_acc_list = NewCombo(this, Panel_unita_di_misura_app_acc, 0, 26, 118);
+  ComboBox_app_unit_mis_acc_list = InputCombo(this, Panel_unita_di_misura_app_acc, 0, 26, 118);
   ComboBox_app_unit_mis_acc_list->OnChange = [this](TObject*) { AppUnitComboChange(2); };
 
   GroupBox_unita_di_misura = NewTitleGroup(Panel_frm, 13, alNone, 0);
@@ -380,7 +374,7 @@ TFactorPageFrame::TFactorPageFrame(TComponent* owner, uint8_t view, const Factor
   for (unsigned q = 0; q < 3; ++q) {
     const int y = 22 + static_cast<int>(q) * 34;
     *captions[q] = InputRowPanel(this, GroupBox_unita_di_misura, 8, y, 96, 24);
-    *combos[q] = NewCombo(this, GroupBox_unita_di_misura, 106, y, 240);
+    *combos[q] = InputCombo(this, GroupBox_unita_di_misura, 106, y, 240);
     (*combos[q])->OnChange = [this, q](TObject*) { UnitComboChange(q); };
     *units[q] = NewUnitPanel(this, GroupBox_unita_di_misura, 350, y, 84);
   }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/Utx.h"
+#include "core/forms/WindowParts.h"
 #include "links/LinkMessage.h"
 #include "links/PnIdentity.h"
 #include "links/PrfIdent.h"
@@ -73,11 +74,7 @@ TPanel* FieldbusValue(TComponent* owner, TWinControl* parent, int left, int top)
 }
 
 TComboBox* FieldbusCombo(TComponent* owner, TWinControl* parent, int left, int width) {
-  auto* c = new TComboBox(owner);
-  c->Parent = parent;
-  c->Style = csDropDownList;
-  c->SetBounds(left, 2, width, 22);
-  return c;
+  return NewListCombo(owner, parent, left, 2, width);
 }
 
 TGroupBox* FieldbusGroup(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/Utx.h"
 #include "core/forms/ParamDisplay.h"
 
 PageFlagBit::PageFlagBit(TPageFrame* frame, const Config& config, TComboBox* combo, TCheckBox* check, TControl* onOff,
@@ -26,11 +27,7 @@ PageFlagBit::PageFlagBit(TPageFrame* frame, const Config& config, TComboBox* com
   }
 }
 
-UnicodeString PageFlagBit::HexText(uint16_t value, int digits) {
-  wchar_t buf[8];
-  std::swprintf(buf, 8, digits >= 4 ? L"%04Xh" : L"%02Xh", static_cast<unsigned>(value));
-  return buf;
-}
+UnicodeString PageFlagBit::HexText(uint16_t value, int digits) { return HexCaption(value, digits >= 4 ? 4 : 2); }
 
 PageFlagBit::Config PageFlagBit::BitOf(const DictImageField& field, unsigned bit, int hexDigits) {
   Config s;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/forms/WindowParts.h"
 #include "pages/PageBlocks.h"
 
 const LangText4 kTxtInputs = {{L"Ingressi", L"Inputs", L"Entrées", L"输入"}};
@@ -24,14 +25,15 @@ TPanel* InputRowPanel(TComponent* owner, TWinControl* parent, int left, int top,
   return p;
 }
 
-TComboBox* InputCombo(TComponent* owner, TWinControl* parent, int left, int width) {
-  auto* c = new TComboBox(owner);
-  c->Parent = parent;
-  c->Style = csDropDownList;
-  c->SetBounds(left, 2, width, 22);
+TComboBox* InputCombo(TComponent* owner, TWinControl* parent, int left, int top, int width) {
+  TComboBox* c = NewListCombo(owner, parent, left, top, width);
   c->Font->Name = L"Arial";
   c->Font->Height = -12;
   return c;
+}
+
+TComboBox* InputCombo(TComponent* owner, TWinControl* parent, int left, int width) {
+  return InputCombo(owner, parent, left, 2, width);
 }
 
 UnicodeString BusInputCodeText(int code) {

@@ -21,6 +21,7 @@ extern const wchar_t* const kAdcNames[3];  // "ADC1", "ADC2", "ADC3"
 TPanel* InputRowPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height);
 // A drop-down list combo at (left, 2) of its row.
 TComboBox* InputCombo(TComponent* owner, TWinControl* parent, int left, int width);
+TComboBox* InputCombo(TComponent* owner, TWinControl* parent, int left, int top, int width);
 
 // The code column of a function item: "[00]".."[09]", then "[10]"...
 UnicodeString BusInputCodeText(int code);

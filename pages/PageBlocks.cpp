@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "core/Utx.h"
 #include "pages/FieldBusParts.h"
 #include "pages/PagePattern.h"
 
@@ -107,11 +108,7 @@ TPanel* NewValuePanel(TComponent* owner, TWinControl* row, int width, int fontHe
   return p;
 }
 
-UnicodeString OutputStatesText(uint16_t value) {
-  wchar_t buf[16];
-  std::swprintf(buf, 16, L"%02Xh", static_cast<unsigned>(value));
-  return buf;
-}
+UnicodeString OutputStatesText(uint16_t value) { return HexCaption(value, 2); }
 
 TPanel* NewStackedComboRow(TPageFrame* f, TWinControl* parent, int comboWidth, int flagWidth, TComboBox*& combo,
                            TPanel** flag) {

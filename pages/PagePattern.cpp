@@ -12,7 +12,9 @@
 #include "core/DevDict.h"
 #include "core/DevWatch.h"
 #include "core/Globvar.h"
+#include "core/Utx.h"
 #include "core/VarDescriptor.h"
+#include "core/forms/WindowParts.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Tick.h"
@@ -110,21 +112,9 @@ int NextTop(TWinControl* parent) {
 
 // ---- small shared helpers ------------------------------------------------------
 
-namespace {
-// `digits` upper-case hex digits of value and an "h": a changed word's
-// panel at every poll, without the wide formatted print.
-UnicodeString HexWithH(uint32_t value, int digits) {
-  static constexpr wchar_t kDigits[] = L"0123456789ABCDEF";
-  wchar_t buf[10];
-  for (int i = digits - 1; i >= 0; --i, value >>= 4) buf[i] = kDigits[value & 0xF];
-  buf[digits] = L'h';
-  return UnicodeString(buf, static_cast<std::size_t>(digits + 1));
-}
-}  // namespace
+UnicodeString PageHexWord(uint16_t value) { return HexCaption(value, 4); }
 
-UnicodeString PageHexWord(uint16_t value) { return HexWithH(value, 4); }
-
-UnicodeString PageHexDword(uint32_t value) { return HexWithH(value, 8); }
+UnicodeString PageHexDword(uint32_t value) { return HexCaption(value, 8); }
 
 uint8_t PageFirstItemBusKind(PageWatchList& list) { return list.Count() ? list.Items()[0].kind : 0; }
 
@@ -492,11 +482,7 @@ TPanel* TPageFrame::NewFlagPanel(TWinControl* parent, int width) {
   return p;
 }
 
-TTabSheet* TPageFrame::NewTabSheet(TPageControl* pageControl) {
-  auto* s = new TTabSheet(this);
-  s->PageControl = pageControl;
-  return s;
-}
+TTabSheet* TPageFrame::NewTabSheet(TPageControl* pageControl) { return NewSheet(this, pageControl); }
 
 void TPageFrame::FillCombo2(TComboBox* combo, const LangText4& item0, const LangText4& item1, int index) {
   combo->Items->Clear();

@@ -4,6 +4,7 @@
 
 #include "core/ByteOrder.h"
 #include "core/forms/ParamDisplay.h"
+#include "core/forms/WindowParts.h"
 #include "pages/PageBlocks.h"
 
 namespace {
@@ -15,12 +16,6 @@ const LangText4 kEnable = {{L"Abilita rampe", L"Enable ramp", L"Activer rampe", 
 
 constexpr unsigned kRampsBit = 3;
 constexpr unsigned kSBit = 4;
-TTabSheet* Sheet(TComponent* owner, TPageControl* pc, const wchar_t* caption) {
-  auto* s = new TTabSheet(owner);
-  s->PageControl = pc;
-  s->Caption = caption;
-  return s;
-}
 
 TCheckBox* Check(TComponent* owner, TWinControl* parent, int top) {
   auto* c = new TCheckBox(owner);
@@ -41,9 +36,9 @@ TSpeedRampsFrame::TSpeedRampsFrame(TComponent* owner, uint8_t view, const PageLi
   PageControl_rampe->Parent = GroupBox_rampe;
   // Tall enough for a sheet to hold its two rows below the tabs.
   PageControl_rampe->SetBounds(6, 20, 375, 101);
-  TabSheet_rampe_CW = Sheet(this, PageControl_rampe, L"CW");
-  TabSheet_rampe_CCW = Sheet(this, PageControl_rampe, L"CCW");
-  TabSheet_rampe_S = Sheet(this, PageControl_rampe, L"Tipo S");
+  TabSheet_rampe_CW = NewSheet(this, PageControl_rampe, true, L"CW");
+  TabSheet_rampe_CCW = NewSheet(this, PageControl_rampe, true, L"CCW");
+  TabSheet_rampe_S = NewSheet(this, PageControl_rampe, true, L"Tipo S");
   FlowPanel_accel_cw = NewFieldPanelAt(*this, TabSheet_rampe_CW, 2, 2, 364, 30);
   FlowPanel_decel_cw = NewFieldPanelAt(*this, TabSheet_rampe_CW, 2, 34, 364, 30);
   FlowPanel_accel_ccw = NewFieldPanelAt(*this, TabSheet_rampe_CCW, 2, 2, 364, 30);

@@ -197,7 +197,7 @@ void AfeInstallFileServices() {
   s.OpenDefaultData = &AfeOpenDefaultDataCommand;
   s.SaveDataFile = &AfeSaveDataFileCommand;
   s.SendImageToDrive = &SendImageToDrive;
-  s.SendLiveImage = &AfeSendLiveImage;
+  s.SendDriveData = &AfeSendLiveImage;
   s.SendDefaultData = &AfeSendDefaultData;
   s.DropFiles = &AfeHandleDroppedFiles;
   s.Tools.CreateTerminal = &AfeCreateTerminal;

@@ -1,5 +1,5 @@
 // The AFE EEPROM checksum dialog: the AFE frame's Timer_ctrl shows it
-// modally (g_AfeFrameServices.ShowEepromDialog, AfeInstallServiceDialogs)
+// modally (g_AfeFrameServices.ShowChecksumErrorWindow, AfeInstallServiceDialogs)
 // while the running drive reports alarm bit 0. It blinks the error state,
 // shows the maker's support contact and link, lists the AFE sizes with the
 // one in use, and writes a complete image into the drive (bytes 0..8183):

@@ -7,8 +7,8 @@
 
 void AfeInstallServiceDialogs() {
   AfeFrameServices& s = g_AfeFrameServices;
-  s.ShowEepromDialog = &AfeShowEepromDialog;
-  s.CloseEepromDialog = &AfeCloseEepromDialog;
+  s.ShowChecksumErrorWindow = &AfeShowEepromDialog;
+  s.CloseChecksumErrorWindow = &AfeCloseEepromDialog;
   s.CheckPwmFrequency = &AfeCheckPwmFrequency;
   s.Tools.ShowI2tMonitor = &AfeShowI2tMonitor;
   s.RetextI2tMonitor = &AfeRetextI2tMonitor;

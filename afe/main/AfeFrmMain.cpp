@@ -790,7 +790,7 @@ void TAfeFrameMain::BitBtn_previewClick(TObject*) {
   CallService(g_AfeFrameServices.PrintDriveParameters, static_cast<uint8_t>(1));
 }
 void TAfeFrameMain::BitBtn_carica_defaultClick(TObject*) { CallService(g_AfeFrameServices.SendDefaultData); }
-void TAfeFrameMain::BitBtn_inviaClick(TObject*) { CallService(g_AfeFrameServices.SendLiveImage); }
+void TAfeFrameMain::BitBtn_inviaClick(TObject*) { CallService(g_AfeFrameServices.SendDriveData); }
 void TAfeFrameMain::BitBtn_tar_fasiClick(TObject*) { CallService(g_AfeFrameServices.ShowGridPhase); }
 void TAfeFrameMain::BitBtn_open_dati_afe_defClick(TObject*) { CallService(g_AfeFrameServices.OpenDefaultData); }
 void TAfeFrameMain::BitBtn_load_dati_afeClick(TObject*) {
@@ -1007,7 +1007,7 @@ void TAfeFrameMain::ShowEepromAlarmDialogs() {
   // A dialog that just closed opens again only after a full period, and
   // only while the drive still reports its bit (checked above, this tick).
   if (EepromClosedBit != 0xFF && GetTickCount() - EepromClosedTick < 30) return;
-  void (*dialog)() = bit == 1 ? g_AfeFrameServices.ShowEepromOffsetForm : g_AfeFrameServices.ShowEepromDialog;
+  void (*dialog)() = bit == 1 ? g_AfeFrameServices.ShowOffsetErrorWindow : g_AfeFrameServices.ShowChecksumErrorWindow;
   Timer_ctrl->Enabled = false;
   if (dialog)
     dialog();
@@ -1033,8 +1033,8 @@ void TAfeFrameMain::OpenFlashFormForBootLoader() {
 
 void TAfeFrameMain::CloseServiceDialogs() {
   // Both dialogs go with the link, the offset dialog as the checksum one.
-  if (g_AfeFrameServices.CloseEepromDialog) g_AfeFrameServices.CloseEepromDialog();
-  if (g_AfeFrameServices.CloseEepromOffsetForm) g_AfeFrameServices.CloseEepromOffsetForm();
+  if (g_AfeFrameServices.CloseChecksumErrorWindow) g_AfeFrameServices.CloseChecksumErrorWindow();
+  if (g_AfeFrameServices.CloseOffsetErrorWindow) g_AfeFrameServices.CloseOffsetErrorWindow();
 }
 
 // ---------------------------------------------------------------- firmware window

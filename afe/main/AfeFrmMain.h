@@ -32,20 +32,22 @@
 #include "core/forms/FormxMain.h"
 #include "core/forms/FrameToolServices.h"
 #include "core/forms/Stbar.h"
+#include "links/forms/FrameTick.h"
 #include "links/forms/TransferWaitForm.h"
 
 class UsbCombo;
 class TSaveDialog;
 
 // ---------------------------------------------------------------- services
-struct AfeFrameServices {
-  // The drive's EEPROM dialogs, shown modally by Timer_ctrl while their
-  // alarm bit is set: the checksum dialog (alarm bit 0) and the
-  // current-offset dialog (bit 1). Close... closes the open one (link lost).
-  void (*ShowEepromDialog)() = nullptr;
-  void (*CloseEepromDialog)() = nullptr;
-  void (*ShowEepromOffsetForm)() = nullptr;
-  void (*CloseEepromOffsetForm)() = nullptr;
+// The shared entries (core/forms/FrameToolServices.h) as the AFE frame uses
+// them: the drive-error windows for alarm bit 1 (offset) and bit 0
+// (checksum); the live image's send is the send window on image 0; the
+// other status bars are the send window's, the offline editor's and the
+// terminal's. Then the AFE line's own.
+struct AfeFrameServices : FrameServices {
+  // The drive-error windows closed when the link is lost.
+  void (*CloseOffsetErrorWindow)() = nullptr;
+  void (*CloseChecksumErrorWindow)() = nullptr;
   // Offline editor of a data file ("" asks for one) and of default data;
   // saving the live image to a file.
   void (*OpenOfflineEditor)(const UnicodeString& path) = nullptr;
@@ -57,10 +59,6 @@ struct AfeFrameServices {
   // Sends image 0 to the drive (the close question's Yes); true once the
   // drive has it.
   bool (*SendImageToDrive)() = nullptr;
-  // The send button: the send window on image 0.
-  void (*SendLiveImage)() = nullptr;
-  // Sends default data of the drive's size to the drive.
-  void (*SendDefaultData)() = nullptr;
   // Files dropped on the frame (data files, captures).
   void (*DropFiles)(const std::vector<UnicodeString>& files) = nullptr;
   // Developer panel: choose the firmware file, start programming it.
@@ -72,20 +70,11 @@ struct AfeFrameServices {
   // size code and PWM frequency of the image to be sent; false stops the
   // send, true leaves the frequency to write in AfePwmValue().
   bool (*CheckPwmFrequency)(uint8_t sizeCode, uint16_t dataSetPwm) = nullptr;
-  // Terminal, I2t monitor and oscilloscope windows.
-  FrameToolServices Tools;
   // The I2t monitor's texts in the UI language, when it exists (the
   // frame's language step).
   void (*RetextI2tMonitor)() = nullptr;
-  // Print list of the live drive: preview 1 or print 0.
-  void (*PrintDriveParameters)(uint8_t preview) = nullptr;
-  // Print list of image 1 from the offline editor (path: the file edited).
-  void (*PrintOfflineDriveParameters)(uint8_t preview, const UnicodeString& path) = nullptr;
   // Capture-file viewer of the oscilloscope.
   void (*OpenScopeFile)(const UnicodeString& path) = nullptr;
-  // Status bars of the other AFE windows (send window, offline editor,
-  // terminal): repaint whole.
-  void (*RepaintOtherStatusBars)() = nullptr;
   // The power command of each Timer_com tick while the drive is under the
   // program's control is the table of afe/pages/AfePowerCommand.h.
 };
@@ -117,7 +106,7 @@ constexpr uint32_t kAfeDeviceCode = 0xAFEC0490;
 constexpr uint32_t kAfeImageLength = 8184;
 
 // ---------------------------------------------------------------- the frame
-class TAfeFrameMain : public TMainFrame {
+class TAfeFrameMain : public TMainFrame, private FrameTickStart {
  public:
   explicit TAfeFrameMain(TComponent* AOwner);
   ~TAfeFrameMain() override;
@@ -390,8 +379,9 @@ class TAfeFrameMain : public TMainFrame {
   // The device list, refreshed at most every 401 ms.
   void RefreshDeviceCombo();
   void Timer_comTimer(TObject* Sender);
-  void RefreshOnline();
-  void RefreshFlashMode();
+  void RefreshOnline() override;
+  void RefreshBootMode() override;
+  void RepaintStatusBars() override;
   // The first-read work after a whole image has been read.
   void FirstReadWork();
   void PollMonitorLists();

@@ -110,9 +110,6 @@ void ShowComErPhase(TAfeFrameMain& f) {
   f.ShowAlarmPanel(LinkFlagTest(0, kAfeLf0ComErPhase) ? UnicodeString(Tx(kLinkTxtComEr)) : UnicodeString(), clRed);
 }
 
-// Set again when a frame sets up its device list (a new frame lays out anew).
-int g_toolbarWidthSet = -1;
-
 // The device list's view of the frame's combo; replaced by each frame's
 // set-up (one frame at a time).
 std::unique_ptr<ComboUsbAdapter> g_comboAdapter;
@@ -143,7 +140,6 @@ void AfeGetEditState(uint8_t rights, bool& editStopped, bool& editConnected, TCo
 void TAfeFrameMain::SetupDeviceList() {
   g_comboAdapter = std::make_unique<ComboUsbAdapter>(ComboBox_com);
   usbCombo_ = g_comboAdapter.get();
-  g_toolbarWidthSet = -1;
   // The I/O case's lists; the drive's own source is resolved after the
   // first read.
   ResolveOneVariableList();
@@ -243,23 +239,7 @@ void TAfeFrameMain::EnableLinkControls(bool idle) {
 
 void TAfeFrameMain::Timer_comTimer(TObject*) {
   if (shutDown_ || MainFrameSwitchPending(LINE_AFE)) return;
-  // What the link thread wrote into the images comes in here, before
-  // anything of this tick reads them or its news (links/ImageHandoff.h).
-  AfeImageHandoff().TakeIn();
-  // Set only when the buttons moved: each set lays the bar out again.
-  const int w = BitBtn_salva_dati_afe->Left() + BitBtn_salva_dati_afe->Width() + 1;
-  if (w != g_toolbarWidthSet) {
-    g_toolbarWidthSet = w;
-    ToolBar_uno->Width = w;
-  }
-  if (DrvLink().LinkMode.load() == 1)
-    RefreshOnline();
-  else
-    RefreshFlashMode();
-  if (DrvLink().ModeChanged.exchange(0)) {
-    RepaintStatusBar();
-    RedrawOtherStatusBars();
-  }
+  StartTick(AfeImageHandoff(), BitBtn_salva_dati_afe, ToolBar_uno);
   frameparts::CallIfFilled(g_AfeFrameServices.Tools.TerminalTick);
   // The device went away while connected: the link stops (the next tick
   // does the link-down work) and the controls come back, so that the user
@@ -272,6 +252,11 @@ void TAfeFrameMain::Timer_comTimer(TObject*) {
   }
   if (Settings.DeviceType == kDeviceAfe) RefreshDeviceCombo();
   if (!(DrvLink().LinkState.load() == kLinkRunning && LinkFlagTest(0, LF0_LINK_UP))) CloseServiceDialogs();
+}
+
+void TAfeFrameMain::RepaintStatusBars() {
+  RepaintStatusBar();
+  RedrawOtherStatusBars();
 }
 
 void TAfeFrameMain::RefreshOnline() {
@@ -395,7 +380,7 @@ void TAfeFrameMain::RebuildControlSubtree() {
   }
 }
 
-void TAfeFrameMain::RefreshFlashMode() {
+void TAfeFrameMain::RefreshBootMode() {
   LinkRecords& l = DrvLink();
   const uint32_t now = GetTickCount();
   _UsbFlshDat& f = _VxCm._DrvAfeCm._Comx._ComCtrl.UsbFlshDat;

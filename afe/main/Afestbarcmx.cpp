@@ -191,20 +191,9 @@ void AfeDrawStateCell(TImage* image, StbarCell** cells, uint16_t index) {
 void AfeDrawDcBusCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;
   if (!StbarBeginCell(image, cells, index, c)) return;
-  DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, Tx(kDcBus));
-  const int start = c.r.Left + c.cv->TextWidth(Tx(kDcBus)) + 1;
-  const int unit = c.cv->TextWidth(L"V") + 4;
-  const TRect value(start, c.r.Top, c.r.Right - unit, c.r.Bottom);
-  if (Online() && LinkFlagTest(0, LF0_FW_COMPATIBLE)) {
-    StbarCellBold(c, true);
-    c.cv->Font->Color = clBlue;
-    DrawTextInRect(c.cv, value, TEXT_ALIGN_RIGHT, std::to_wstring(MeasuredDcBus()));
-    StbarCellBold(c, false);
-    c.cv->Font->Color = clBlack;
-    DrawTextInRect(c.cv, TRect(c.r.Right - unit, c.r.Top, c.r.Right, c.r.Bottom), TEXT_ALIGN_CENTER, L"V");
-  } else {
-    DrawTextInRect(c.cv, value, TEXT_ALIGN_RIGHT, L"-----");
-  }
+  static constexpr StbarDcBusLine kLine{0, true, clBlack};
+  const bool shown = Online() && LinkFlagTest(0, LF0_FW_COMPATIBLE);
+  StbarDcBusCell(c, kLine, shown ? std::optional<int16_t>(MeasuredDcBus()) : std::nullopt);
 }
 
 namespace {

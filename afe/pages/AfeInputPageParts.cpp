@@ -8,6 +8,7 @@
 #include "core/DevCaption.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
+#include "core/Utx.h"
 #include "core/forms/ParamDisplay.h"
 #include "links/LinkMessage.h"
 #include "pages/InputPageParts.h"
@@ -64,9 +65,8 @@ void TAfeInputPageFrame::MarkIoImages() const {
 
 void TAfeInputPageFrame::ShowAnalogUseWord() {
   if (!Kind.flagPanels) return;
-  wchar_t buf[8];
-  std::swprintf(buf, 8, L"%04Xh", ImageU16(kFlagsQrv));
-  for (TPanel* p : Panel_flgx_set_input_an) p->Caption = buf;
+  const UnicodeString word = HexCaption(ImageU16(kFlagsQrv), 4);
+  for (TPanel* p : Panel_flgx_set_input_an) p->Caption = word;
 }
 
 void TAfeInputPageFrame::LoadCombos() {
@@ -130,9 +130,7 @@ void TAfeInputPageFrame::ShowMonitor(unsigned j, int32_t value) {
   monitorShown_[j] = true;
   monitor_[j] = value;
   if (j == 3) {
-    wchar_t buf[8];
-    std::swprintf(buf, 8, L"%04Xh", static_cast<unsigned>(value) & 0xFFFFu);
-    Panel_digital_inputs_dat->Caption = buf;
+    Panel_digital_inputs_dat->Caption = HexCaption(static_cast<uint32_t>(value) & 0xFFFFu, 4);
   } else {
     Panel_adc_dat[j]->Caption = std::to_wstring(value);
   }

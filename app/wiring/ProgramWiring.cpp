@@ -115,8 +115,8 @@ void InstallProgramServices() {
   Vc2InstallCamPageServices();
   // The AFE frame's windows: the current-offset dialog is the one the VC2
   // line shows for the same alarm bit.
-  g_AfeFrameServices.ShowEepromOffsetForm = &Vc2ShowEepromOffsetForm;
-  g_AfeFrameServices.CloseEepromOffsetForm = &CloseEepromOffsetForm;
+  g_AfeFrameServices.ShowOffsetErrorWindow = &Vc2ShowEepromOffsetForm;
+  g_AfeFrameServices.CloseOffsetErrorWindow = &CloseEepromOffsetForm;
   AfeInstallFileServices();
   AfeInstallForms();
   // The EEPROM checksum dialog, the PWM check and the I2t monitor.

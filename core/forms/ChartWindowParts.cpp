@@ -15,13 +15,7 @@ TBitBtn* NewButton(TComponent* o, TWinControl* parent, int l, int w, const Unico
   b->ShowHint = true;
   return b;
 }
-TComboBox* NewCombo(TComponent* o, TWinControl* parent, int l, int t, int w) {
-  TComboBox* c = new TComboBox(o);
-  c->Parent = parent;
-  c->Style = csDropDownList;
-  c->SetBounds(l, t, w, 22);
-  return c;
-}
+TComboBox* NewCombo(TComponent* o, TWinControl* parent, int l, int t, int w) { return NewListCombo(o, parent, l, t, w); }
 TCheckBox* NewCheck(TComponent* o, TWinControl* parent, int l, int t, int w) {
   return PlacedControl<TCheckBox>(o, parent, l, t, w, 18);
 }

@@ -49,6 +49,25 @@ void StbarRunStateCell(StbarCellCanvas& c, const TRect& t, bool normalMode, unsi
   StbarCellLamp(c, kLamps[state]);
 }
 
+void StbarDcBusCell(StbarCellCanvas& c, const StbarDcBusLine& line, std::optional<int16_t> volts) {
+  const UnicodeString label = Tx(stbartext::kDcBus);
+  const int left = c.r.Left + line.indent;
+  DrawTextInRect(c.cv, TRect(left, c.r.Top, c.r.Right, c.r.Bottom), TEXT_ALIGN_LEFT, label);
+  const int unit = c.cv->TextWidth(L"V") + 4;
+  const TRect value(left + c.cv->TextWidth(label) + 1, c.r.Top, c.r.Right - unit, c.r.Bottom);
+  if (!volts) {
+    c.cv->Font->Color = line.absentColour;
+    DrawTextInRect(c.cv, value, TEXT_ALIGN_RIGHT, L"-----");
+    return;
+  }
+  StbarCellBold(c, line.boldValue);
+  c.cv->Font->Color = clBlue;
+  DrawTextInRect(c.cv, value, TEXT_ALIGN_RIGHT, std::to_wstring(*volts));
+  StbarCellBold(c, false);
+  c.cv->Font->Color = clBlack;
+  DrawTextInRect(c.cv, TRect(c.r.Right - unit, c.r.Top, c.r.Right, c.r.Bottom), TEXT_ALIGN_CENTER, L"V");
+}
+
 UnicodeString StbarTwoDigits(unsigned v) {
   wchar_t b[8];
   std::swprintf(b, 8, L"%02u", v % 100u);

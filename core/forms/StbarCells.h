@@ -7,6 +7,7 @@
 // User-interface thread only, as the bars (core/forms/Stbar.h).
 #pragma once
 #include <cstdint>
+#include <optional>
 
 #include "core/LampColours.h"
 #include "core/LinkRecords.h"
@@ -54,6 +55,22 @@ void StbarCellLamp(StbarCellCanvas& c, TColor colour, TColor pen = clBlack);
 // AFE bars: the label `indent` pixels in, then the drive's numbers centred
 // in bold navy, or without `id` (no drive online) `absent` in grey.
 void StbarVersionCell(StbarCellCanvas& c, int indent, bool firmware, const DriveIdentity* id, const wchar_t* absent);
+// What a line's DC-bus cell does its own way: how far in its label starts
+// (as its bar's other texts), whether the voltage is bold, and the colour of
+// the dashes shown without one.
+struct StbarDcBusLine {
+  int indent;
+  bool boldValue;
+  TColor absentColour;
+};
+// The DC-bus cell of every line's main bar: "DC-Bus" at the left, then a
+// value area up to a unit area at the right end as wide as "V" plus 4
+// pixels. With a voltage (the line's drive online): the voltage
+// right-aligned in the value area in blue and "V" centred in the unit area,
+// black and regular; without: "-----" right-aligned in the value area. The
+// two areas do not overlap: each clears its own background, so an overlap
+// would wipe the edge of the last digit.
+void StbarDcBusCell(StbarCellCanvas& c, const StbarDcBusLine& line, std::optional<int16_t> volts);
 // Two decimal digits of v (mod 100).
 UnicodeString StbarTwoDigits(unsigned v);
 

@@ -8,6 +8,20 @@ TPanel* NewAlignedPanel(TComponent* owner, TWinControl* parent, TAlign align, in
   return p;
 }
 
+TTabSheet* NewSheet(TComponent* owner, TPageControl* pages, bool tabVisible, const wchar_t* caption) {
+  auto* s = new TTabSheet(owner);
+  s->PageControl = pages;
+  s->TabVisible = tabVisible;
+  if (caption) s->Caption = caption;
+  return s;
+}
+
+TComboBox* NewListCombo(TComponent* owner, TWinControl* parent, int left, int top, int width) {
+  auto* c = PlacedControl<TComboBox>(owner, parent, left, top, width, 22);
+  c->Style = csDropDownList;
+  return c;
+}
+
 TBitBtn* NewToolButton(TComponent* owner, TWinControl* parent, int left, int top, int width, TNotifyEvent onClick) {
   auto* b = new TBitBtn(owner);
   b->Parent = parent;

@@ -42,6 +42,14 @@ C* AlignControl(TComponent* owner, TWinControl* parent, const wchar_t* name, TAl
 TPanel* NewAlignedPanel(TComponent* owner, TWinControl* parent, TAlign align, int size = 0,
                         TBevelCut bevel = bvRaised);
 
+// A sheet of a page control, its tab shown or hidden (hidden: the window
+// switches its sheets itself), captioned where caption is not null.
+TTabSheet* NewSheet(TComponent* owner, TPageControl* pages, bool tabVisible = true, const wchar_t* caption = nullptr);
+
+// A drop-down list (a choice, no typing) at left and top, width wide and 22
+// pixels high.
+TComboBox* NewListCombo(TComponent* owner, TWinControl* parent, int left, int top, int width);
+
 // A tool-bar button 26 pixels high at left and top, width wide, its hint
 // shown.
 TBitBtn* NewToolButton(TComponent* owner, TWinControl* parent, int left, int top, int width, TNotifyEvent onClick);

@@ -37,9 +37,11 @@ constexpr std::size_t PointerFields() {
     return sizeof...(Given);
 }
 
+// A record may take its first entries from a shared base record (the
+// frame-service records do): no virtual table, nothing but pointers.
 template <class Record>
 constexpr bool PlainPointerRecord() {
-  return std::is_standard_layout_v<Record> && std::is_trivially_copyable_v<Record> &&
+  return !std::is_polymorphic_v<Record> && std::is_trivially_copyable_v<Record> &&
          sizeof(Record) % sizeof(void*) == 0 && PointerFields<Record>() == sizeof(Record) / sizeof(void*);
 }
 
@@ -63,7 +65,16 @@ struct Exempt {
   const char* reason;
 };
 
-#define EXEMPT(record, type, entry, reason) {record, offsetof(type, entry), #entry, reason}
+// Where an entry stands in its record (offsetof does not take a record
+// that has a base).
+template <class Record, class Entry, class Owner>
+std::size_t EntryOffset(Entry Owner::*entry) {
+  static const Record probe{};
+  return static_cast<std::size_t>(reinterpret_cast<const unsigned char*>(&(probe.*entry)) -
+                                  reinterpret_cast<const unsigned char*>(&probe));
+}
+
+#define EXEMPT(record, type, entry, reason) {record, EntryOffset<type>(&type::entry), #entry, reason}
 
 // Entries a frame, page or window fills while it exists and clears when it
 // goes, or that stay empty by design.

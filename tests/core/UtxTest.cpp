@@ -160,6 +160,22 @@ TEST(Utx, BytesToHexWritesTwoUpperCaseDigitsPerByteInOrder) {
   EXPECT_EQ(BytesToHex(bytes, 0), "");
 }
 
+// The caption every page and window shows a code or flag word with.
+TEST(Utx, HexCaptionPadsToItsDigitsAndEndsInH) {
+  const struct {
+    uint32_t value;
+    int digits;
+    const wchar_t* shown;
+  } kCases[] = {
+      {0x0000u, 4, L"0000h"},         {0x1A40u, 4, L"1A40h"},        {0xFFFFu, 4, L"FFFFh"},
+      {0x00u, 2, L"00h"},             {0x0Fu, 2, L"0Fh"},            {0xFFu, 2, L"FFh"},
+      {0x1A40u, 2, L"1A40h"},         {0x12345u, 4, L"12345h"},      {0u, 8, L"00000000h"},
+      {0xFFFFFFFFu, 8, L"FFFFFFFFh"}, {0xFFFFFFFFu, 2, L"FFFFFFFFh"}, {0xABu, 0, L"ABh"},
+      {0u, 0, L"0h"},                 {0x5u, 12, L"00000005h"},
+  };
+  for (const auto& c : kCases) EXPECT_EQ(HexCaption(c.value, c.digits), c.shown) << c.value << " " << c.digits;
+}
+
 TEST(Utx, FormatTextIsBounded) {
   char buf[8];
   EXPECT_EQ(FormatText(buf, sizeof buf, "%d-%s", 42, "abc"), 6);

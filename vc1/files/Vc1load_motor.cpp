@@ -72,8 +72,7 @@ constexpr uint16_t kFlagReverse = 0x02, kFlagCogging = 0x04, kFlagOpenCollector 
 Vc1MotorRecord& R() { return Vc1MotorEditRecord; }
 
 TComboBox* Combo(TComponent* owner, TWinControl* parent, int x, int y, int w, TNotifyEvent onChange) {
-  auto* c = PlacedControl<TComboBox>(owner, parent, x, y, w, 22);
-  c->Style = csDropDownList;
+  TComboBox* c = NewListCombo(owner, parent, x, y, w);
   c->OnChange = std::move(onChange);
   return c;
 }

@@ -45,48 +45,30 @@ class TImage;
 // closing and of disconnecting waits for it, bounded by the given limit).
 enum class Vc1StoreResult : uint8_t { Stored, Failed, TimedOut, Cancelled };
 
-struct Vc1FrameServices {
-  // Drive-error windows, shown modally by the control timer: the
-  // current-offset error (alarm bit 1 or 20) and the EEPROM checksum error
-  // (alarm bit 0); closed on link loss (the close entries do nothing when
-  // the window is not open).
-  void (*ShowOffsetErrorWindow)() = nullptr;
-  void (*ShowEepromErrorWindow)() = nullptr;
+// The shared entries (core/forms/FrameToolServices.h) as the VC1 frame uses
+// them: the drive-error windows for the current-offset error (alarm bit 1 or
+// 20) and the EEPROM checksum error (alarm bit 0); drive (.ivt) and motor
+// (.mot) files; the default data's transfer window sends bytes 28..2407 of
+// the image in drive order (view 6) and calls Vc1OnDefaultsSent when the
+// drive took it, the live image's Vc1OnDriveDataSent at its end; the
+// oscilloscope's model and image-read entries run the same code as the VC2
+// frame's. Then the VC1 line's own.
+struct Vc1FrameServices : MotorFrameServices {
+  // The drive-error windows closed on link loss (nothing when the window is
+  // not open).
   void (*CloseOffsetErrorWindow)() = nullptr;
-  void (*CloseEepromErrorWindow)() = nullptr;
-  // Terminal, I2t monitor and oscilloscope windows.
-  FrameToolServices Tools;
-  // Drive (.ivt) and motor (.mot) files, default drive and motor data.
-  DriveMotorFileServices Files;
+  void (*CloseChecksumErrorWindow)() = nullptr;
   // The offline drive data editor (modal, on image 1 while the view in use
   // is 1) and the motor data editor (modal).
   void (*ShowOfflineDriveEditor)() = nullptr;
   void (*ShowMotorEditor)() = nullptr;
-  // Default data: the transfer window sends bytes 28..2407 of the image in
-  // drive order (view 6) and calls Vc1OnDefaultsSent when the drive took it.
-  void (*SendDefaultData)() = nullptr;
-  // The live image to the drive (send button); Vc1OnDriveDataSent at the end.
-  void (*SendDriveData)() = nullptr;
   // Stores the live image in the drive's permanent memory and waits for it
   // at most limitMs.
   Vc1StoreResult (*SaveAllData)(uint32_t limitMs) = nullptr;
-  // Print list of the live drive (preview 1, print 0).
-  void (*PrintDriveParameters)(uint8_t preview) = nullptr;
-  // Print list of image 1 in the offline drive editor, headed with the
-  // file's name.
-  void (*PrintOfflineDriveParameters)(uint8_t preview, const UnicodeString& path) = nullptr;
-  // Position-sensor calibration: settings dialog, then the calibration.
-  void (*PositionSensorTuning)() = nullptr;
   // The I2t monitor's texts after a language change.
   void (*I2tMonitorTexts)() = nullptr;
   // The oscilloscope's window of a stored capture (modal, empty).
   void (*ShowScopeFile)() = nullptr;
-  // Oscilloscope: the frame's drive model was set (line, DriveModelBits):
-  // the signal catalogue of the model becomes current; the drive's whole
-  // image was read: the signal scales follow it. The VC2 frame's entries
-  // of the same name run the same code.
-  void (*OscDriveModel)(uint8_t deviceType, uint8_t modelBits) = nullptr;
-  void (*OscDriveDataRead)() = nullptr;
   // Positioning test (not modal) and the encoder-zeroing check (modal).
   void (*ShowPositioningTest)() = nullptr;
   void (*HidePositioningTest)() = nullptr;
@@ -101,11 +83,6 @@ struct Vc1FrameServices {
   // The communication-check window of the firmware check, modal until the
   // check found the drive or gave up (nothing when it is open already).
   void (*ShowCommunicationCheck)() = nullptr;
-  // Redraws the status bars of the open VC1 windows.
-  void (*RedrawWindowStatusBars)() = nullptr;
-  // The block window: the page of a control-diagram block, modal, for the
-  // view (the diagram set the block page before).
-  void (*ShowBlockDialog)(const PageNode* page, uint8_t view) = nullptr;
 };
 extern Vc1FrameServices g_Vc1FrameServices;
 

@@ -58,7 +58,7 @@ std::wstring SettingsPortText() { return Utf8ToWide(SerialSettingsPortName()); }
 
 void RedrawOtherBars() {
   Vc1RedrawComOffStbar();
-  if (g_Vc1FrameServices.RedrawWindowStatusBars) g_Vc1FrameServices.RedrawWindowStatusBars();
+  if (g_Vc1FrameServices.RepaintOtherStatusBars) g_Vc1FrameServices.RepaintOtherStatusBars();
 }
 
 // The incompatible-firmware dialog goes with the link.
@@ -231,7 +231,7 @@ void TVC1FrameMain::SetAlarmPanel(const UnicodeString& text, TColor colour) {
 
 void TVC1FrameMain::CloseDriveErrorWindows() {
   if (g_Vc1FrameServices.CloseOffsetErrorWindow) g_Vc1FrameServices.CloseOffsetErrorWindow();
-  if (g_Vc1FrameServices.CloseEepromErrorWindow) g_Vc1FrameServices.CloseEepromErrorWindow();
+  if (g_Vc1FrameServices.CloseChecksumErrorWindow) g_Vc1FrameServices.CloseChecksumErrorWindow();
 }
 
 void TVC1FrameMain::RefreshOnline(const Snapshot& taken) {
@@ -473,7 +473,7 @@ void TVC1FrameMain::CheckDriveErrors() {
     if (s.status.AlarmWord & kAlarmOffset)
       window = g_Vc1FrameServices.ShowOffsetErrorWindow;
     else if (s.status.AlarmWord & kAlarmEeprom)
-      window = g_Vc1FrameServices.ShowEepromErrorWindow;
+      window = g_Vc1FrameServices.ShowChecksumErrorWindow;
     else
       return;
     ModelFromProductCode();

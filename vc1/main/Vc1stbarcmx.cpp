@@ -175,16 +175,11 @@ void DrawVc1DcBusCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;
   if (!BeginMain(image, cells, index, c)) return;
   const State s = Take();
-  const TRect text(c.r.Left + 2, c.r.Top, c.r.Right - 2, c.r.Bottom);
-  Text(c, text, TEXT_ALIGN_LEFT, clBlack, Tx(kDcBus));
-  if (s.running && s.linked && s.compatible && s.normal) {
-    const int v = c.cv->TextWidth(L"V");
-    Text(c, text, TEXT_ALIGN_RIGHT, clBlack, L"V");
-    Text(c, TRect(text.Left, text.Top, text.Right - v - 2, text.Bottom), TEXT_ALIGN_RIGHT, clBlue,
-         std::to_wstring(static_cast<int16_t>(s.status.ValueDH[1])));
-  } else {
-    Text(c, text, TEXT_ALIGN_RIGHT, clGray, L"-----");
-  }
+  // Two pixels in, as the bar's other texts; the voltage regular, the dashes
+  // grey, as the bar's other values.
+  static constexpr StbarDcBusLine kLine{2, false, clGray};
+  const bool shown = s.running && s.linked && s.compatible && s.normal;
+  StbarDcBusCell(c, kLine, shown ? std::optional<int16_t>(static_cast<int16_t>(s.status.ValueDH[1])) : std::nullopt);
 }
 
 void DrawVc1FirmwareCell(TImage* image, StbarCell** cells, uint16_t index) {

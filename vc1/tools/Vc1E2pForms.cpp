@@ -405,7 +405,7 @@ void Vc1CloseEepromErrorWindow() {
 
 void Vc1InstallE2pForms() {
   g_Vc1FrameServices.ShowOffsetErrorWindow = &Vc1ShowOffsetErrorWindow;
-  g_Vc1FrameServices.ShowEepromErrorWindow = &Vc1ShowEepromErrorWindow;
+  g_Vc1FrameServices.ShowChecksumErrorWindow = &Vc1ShowEepromErrorWindow;
   g_Vc1FrameServices.CloseOffsetErrorWindow = &Vc1CloseOffsetErrorWindow;
-  g_Vc1FrameServices.CloseEepromErrorWindow = &Vc1CloseEepromErrorWindow;
+  g_Vc1FrameServices.CloseChecksumErrorWindow = &Vc1CloseEepromErrorWindow;
 }

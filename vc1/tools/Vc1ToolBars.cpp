@@ -22,9 +22,9 @@ void RedrawJoined() {
 void Vc1JoinStatusBarRedraw(void (*redraw)()) {
   std::vector<void (*)()>& joined = Joined();
   // An entry another part of the program installed stays in the chain.
-  if (g_Vc1FrameServices.RedrawWindowStatusBars && g_Vc1FrameServices.RedrawWindowStatusBars != &RedrawJoined &&
-      std::find(joined.begin(), joined.end(), g_Vc1FrameServices.RedrawWindowStatusBars) == joined.end())
-    joined.push_back(g_Vc1FrameServices.RedrawWindowStatusBars);
+  if (g_Vc1FrameServices.RepaintOtherStatusBars && g_Vc1FrameServices.RepaintOtherStatusBars != &RedrawJoined &&
+      std::find(joined.begin(), joined.end(), g_Vc1FrameServices.RepaintOtherStatusBars) == joined.end())
+    joined.push_back(g_Vc1FrameServices.RepaintOtherStatusBars);
   if (std::find(joined.begin(), joined.end(), redraw) == joined.end()) joined.push_back(redraw);
-  g_Vc1FrameServices.RedrawWindowStatusBars = &RedrawJoined;
+  g_Vc1FrameServices.RepaintOtherStatusBars = &RedrawJoined;
 }

@@ -7,6 +7,7 @@
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
+#include "core/Utx.h"
 #include "core/forms/Fz_print.h"
 #include "core/forms/Stbar.h"
 #include "core/forms/StbarChain.h"
@@ -124,12 +125,6 @@ const std::vector<VarKeyEntry>& DictKeys() {
   static const std::vector<VarKeyEntry> none;
   const DictContext& ctx = DictActive();
   return ctx.index ? ctx.index->keys[kColModbus] : none;
-}
-
-UnicodeString Hex4(uint32_t v) {
-  wchar_t buf[16];
-  std::swprintf(buf, 16, L"%04Xh", v);
-  return buf;
 }
 
 UnicodeString Lower(const UnicodeString& s) {
@@ -506,7 +501,7 @@ DizCell TForm_DrvDizObj::DictionaryCell(int col, int row, bool selected) const {
   if (!d) return c;
   switch (col) {
     case 1:
-      PutText(c, DictAddressShown(row) ? Hex4(address) : UnicodeString(kNoBusAddressText), text, taRightJustify);
+      PutText(c, DictAddressShown(row) ? HexCaption(address, 4) : UnicodeString(kNoBusAddressText), text, taRightJustify);
       if (!selected) {
         c.PairKind = CdiRegisterKind(*d);
         if (c.PairKind) c.Fill = kPairFill;
@@ -568,7 +563,7 @@ DizCell TForm_DrvDizObj::FileCell(int col, int row, bool selected) const {
   const CdiEntry& e = Entries[row - 1];
   switch (col) {
     case 1:
-      PutText(c, Hex4(e.index), text, taRightJustify);
+      PutText(c, HexCaption(e.index, 4), text, taRightJustify);
       break;
     case 2:
       if (e.var) AddPairParts(c, *e.var, selected, text);

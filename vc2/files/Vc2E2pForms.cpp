@@ -281,8 +281,8 @@ void CloseEepromOffsetForm() {
 }
 
 void Vc2InstallEepromForms() {
-  g_Vc2FrameServices.ShowEepromOffsetForm = &Vc2ShowEepromOffsetForm;
-  g_Vc2FrameServices.ShowEepromChecksumForm = &Vc2ShowEepromChecksumForm;
+  g_Vc2FrameServices.ShowOffsetErrorWindow = &Vc2ShowEepromOffsetForm;
+  g_Vc2FrameServices.ShowChecksumErrorWindow = &Vc2ShowEepromChecksumForm;
   g_Vc2FrameServices.CloseServiceForms = [] {
     CloseEepromChecksumForm();
     CloseEepromOffsetForm();

@@ -351,7 +351,7 @@ void MotorDataSendComplete() {
 void Vc2InstallSendServices() {
   g_Vc2FrameServices.SendDriveData = &Vc2StoreAllButton;
   g_Vc2FrameServices.SaveAllData = &Vc2StoreAllData;
-  g_Vc2FrameServices.LoadDefaultData = &Vc2SendDefaultData;
+  g_Vc2FrameServices.SendDefaultData = &Vc2SendDefaultData;
 }
 
 // ---------------------------------------------------------------- TVC2Form_send_drive

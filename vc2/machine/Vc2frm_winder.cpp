@@ -2,6 +2,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "core/forms/WindowParts.h"
 #include "vc2/machine/Vc2PressureParts.h"
 #include "vc2/machine/Vc2WinderParts.h"
 
@@ -112,12 +113,6 @@ TPageControl* Pages(TComponent* owner, TWinControl* parent, int left, int top, i
   return p;
 }
 
-TTabSheet* Sheet(TPageFrame* f, TPageControl* pages, bool tabVisible) {
-  TTabSheet* s = f->NewTabSheet(pages);
-  s->TabVisible = tabVisible;
-  return s;
-}
-
 }  // namespace
 
 WinderSpeedScale WinderSpeedScaleOf(uint16_t applicationType) {
@@ -144,9 +139,9 @@ TVC2Frame_Winder::TVC2Frame_Winder(TComponent* owner, uint8_t view) : TPageFrame
   Panel_Winder_Mode->Top = 24;
   unusedFlag->Visible = false;
   PageControl_winder = Pages(this, GroupBox_avvolgitore_svolgitore, 8, 58, kGroupWidth - 16, 550);
-  TabSheet_Avvolgitore = Sheet(this, PageControl_winder, false);
-  TabSheet_Svolgitore = Sheet(this, PageControl_winder, false);
-  TabSheet_Guidafilo = Sheet(this, PageControl_winder, false);
+  TabSheet_Avvolgitore = NewSheet(this, PageControl_winder, false);
+  TabSheet_Svolgitore = NewSheet(this, PageControl_winder, false);
+  TabSheet_Guidafilo = NewSheet(this, PageControl_winder, false);
 
   // ---- winder
   TTabSheet* w = TabSheet_Avvolgitore;
@@ -154,15 +149,15 @@ TVC2Frame_Winder::TVC2Frame_Winder(TComponent* owner, uint8_t view) : TPageFrame
   unusedFlag->Visible = false;
   Panel_AvvRifVelPos = Combo(this, w, 34, ComboBox_AvvRifVelPos, Panel_flag_AvvRifVelPos);
   PageControl_AvvRifVelPos = Pages(this, w, 4, 66, kInner, 140);
-  TabSheet_AvvRifVel = Sheet(this, PageControl_AvvRifVelPos, false);
-  TabSheet_AvvRifPos = Sheet(this, PageControl_AvvRifVelPos, false);
+  TabSheet_AvvRifVel = NewSheet(this, PageControl_AvvRifVelPos, false);
+  TabSheet_AvvRifPos = NewSheet(this, PageControl_AvvRifVelPos, false);
   // A narrower combo (two short items) leaves its caption room in every language.
   Panel_Winder_VelRiType =
       Combo(this, TabSheet_AvvRifVel, 2, ComboBox_Winder_VelRiType, Panel_flag_VelRiType, kInner - 52, 126);
   Panel_Winder_VelRiType->Width = kInner - 28;
   PageControl_Winder_VelRiType = Pages(this, TabSheet_AvvRifVel, 0, 34, kInner - 28, 96);
-  TabSheet_VelRiType_Interna = Sheet(this, PageControl_Winder_VelRiType, true);
-  TabSheet_VelRiType_Analog = Sheet(this, PageControl_Winder_VelRiType, true);
+  TabSheet_VelRiType_Interna = NewSheet(this, PageControl_Winder_VelRiType, true);
+  TabSheet_VelRiType_Analog = NewSheet(this, PageControl_Winder_VelRiType, true);
   FlowPanel_VelRifInterna = FieldRow(this, TabSheet_VelRiType_Interna, 4, 2, kInner - 52);
   FlowPanel_VelRifAnFs = FieldRow(this, TabSheet_VelRiType_Analog, 4, 2, kInner - 52);
   FlowPanel_VelRifAnOffset = FieldRow(this, TabSheet_VelRiType_Analog, 4, 2 + kRow, kInner - 52);
@@ -202,8 +197,8 @@ TVC2Frame_Winder::TVC2Frame_Winder(TComponent* owner, uint8_t view) : TPageFrame
   FlowPanel_GuidafiloQuotaMin = FieldRow(this, g, 4, 4 + 2 * kRow, kInner);
   Panel_ModoGuidafilo = Combo(this, g, 8 + 3 * kRow, ComboBox_ModoGuidafilo, Panel_flag_ModoGuidafilo);
   PageControl_ModoGuidafilo = Pages(this, g, 4, 40 + 3 * kRow, kInner, 5 * kRow + 34);
-  TabSheet_Guidafilo_Modo_Continuo = Sheet(this, PageControl_ModoGuidafilo, true);
-  TabSheet_Guidafilo_Modo_Step = Sheet(this, PageControl_ModoGuidafilo, true);
+  TabSheet_Guidafilo_Modo_Continuo = NewSheet(this, PageControl_ModoGuidafilo, true);
+  TabSheet_Guidafilo_Modo_Step = NewSheet(this, PageControl_ModoGuidafilo, true);
   FlowPanel_GdfRound = FieldRow(this, TabSheet_Guidafilo_Modo_Continuo, 4, 2, kInner - 28);
   TFlowPanel** step[] = {&FlowPanel_PosStep, &FlowPanel_pos_speed, &FlowPanel_pos_accel, &FlowPanel_pos_decel,
                          &FlowPanel_pos_jerk};

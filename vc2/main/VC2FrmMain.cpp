@@ -944,7 +944,7 @@ void TVC2FrameMain::BitBtn_load_dati_motorClick(TObject*) { CallService(g_Vc2Fra
 
 void TVC2FrameMain::BitBtn_salva_dati_motorClick(TObject*) { CallService(g_Vc2FrameServices.Files.SaveMotorFile); }
 
-void TVC2FrameMain::BitBtn_carica_defaultClick(TObject*) { CallService(g_Vc2FrameServices.LoadDefaultData); }
+void TVC2FrameMain::BitBtn_carica_defaultClick(TObject*) { CallService(g_Vc2FrameServices.SendDefaultData); }
 
 void TVC2FrameMain::BitBtn_open_dati_drive_defClick(TObject*) { CallService(g_Vc2FrameServices.Files.OpenDefaultDriveData); }
 

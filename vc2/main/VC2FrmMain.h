@@ -30,6 +30,7 @@
 #include "core/forms/FormxMain.h"
 #include "core/forms/FrameToolServices.h"
 #include "core/forms/Stbar.h"
+#include "links/forms/FrameTick.h"
 #include "links/forms/LinkStateCell.h"
 #include "links/forms/TransferWaitForm.h"
 #include "vc2/main/Vc2PageFrame.h"
@@ -90,7 +91,11 @@ bool Vc2UnsavedData();
 void Vc2SetUnsavedData(bool on);
 
 // ---------------------------------------------------------------- services
-struct Vc2FrameServices {
+// The shared entries (core/forms/FrameToolServices.h) as the VC2 frame uses
+// them: the drive-error windows for alarm bit 1 (offset) and bit 0
+// (checksum); the block window clears Vc2FrameState.BlockDialogPage, where
+// the diagram stored its page, when it closes. Then the VC2 line's own.
+struct Vc2FrameServices : MotorFrameServices {
   // Alarm list window: created and freed with the frame; the state text of
   // its panel ("Drive OK", "ALLARME", "COM-Er", "COM-Off") and colour.
   void (*CreateAlarmWindow)() = nullptr;
@@ -100,8 +105,6 @@ struct Vc2FrameServices {
   void (*ClearActiveAlarms)() = nullptr;
   // Renews the alarm window's texts in the UI language (language change).
   void (*AlarmWindowTexts)() = nullptr;
-  // Terminal, I2t monitor and oscilloscope windows.
-  FrameToolServices Tools;
   // Positioning test: the whole image was read after a (re)connection
   // (the test prepares the drive again, or a waiting restore runs); the
   // link dropped.
@@ -111,22 +114,12 @@ struct Vc2FrameServices {
   void (*PositioningTestShutdown)() = nullptr;
   // The oscilloscope's test button: the positioning test window.
   void (*ShowPositioningTest)() = nullptr;
-  // Drive and motor files, default data opened in the offline drive or
-  // motor editor.
-  DriveMotorFileServices Files;
-  // Default data sent to the drive; the live image sent to the drive.
-  void (*LoadDefaultData)() = nullptr;
-  void (*SendDriveData)() = nullptr;
   // Stores the live image in the drive's permanent memory; true only when
   // the drive confirmed it (the close question keeps the frame open else).
   bool (*SaveAllData)() = nullptr;
   // The drive model of the frame was applied (the data files' identity
   // follows it).
   void (*ModelApplied)(unsigned model) = nullptr;
-  // Oscilloscope: the frame's drive model was set (line, DriveModelBits);
-  // the drive's whole image was read after a (re)connection.
-  void (*OscDriveModel)(uint8_t deviceType, uint8_t modelBits) = nullptr;
-  void (*OscDriveDataRead)() = nullptr;
   // The parameter dictionary window took edited oscilloscope settings into
   // the live configuration: an open oscilloscope window shows them.
   void (*OscSettingsTaken)() = nullptr;
@@ -135,28 +128,10 @@ struct Vc2FrameServices {
   // The run state changed: the oscilloscope window's run cell and capture
   // state follow it.
   void (*OscRunStateChanged)() = nullptr;
-  // Print list of the live drive (preview 1 or print 0).
-  void (*PrintDriveParameters)(uint8_t preview) = nullptr;
-  // Print list of the offline image 1 (the offline drive data window):
-  // preview 1 or print 0, the name of the file the data came from.
-  void (*PrintOfflineDriveParameters)(uint8_t preview, const UnicodeString& filePath) = nullptr;
   // Parameter dictionary window (ControlSource 0 or 1).
   void (*ShowParameterDictionary)() = nullptr;
-  // Position-sensor calibration.
-  void (*PositionSensorTuning)() = nullptr;
   // Service windows that need the link (closed on link loss).
   void (*CloseServiceForms)() = nullptr;
-  // The drive's EEPROM error dialogs, shown modally by the control timer:
-  // current-offset error (alarm bit 1) and EEPROM checksum error (bit 0).
-  void (*ShowEepromOffsetForm)() = nullptr;
-  void (*ShowEepromChecksumForm)() = nullptr;
-  // Status bars of the other VC2 windows.
-  void (*RepaintOtherStatusBars)() = nullptr;
-  // Block window of the block diagrams: shows page (already stored in
-  // Vc2FrameState.BlockDialogPage) for the view, modally; the window
-  // clears BlockDialogPage when it closes. Unset: the diagram says the
-  // function is not available yet.
-  void (*ShowBlockDialog)(const PageNode* page, uint8_t view) = nullptr;
   // The firmware-file strip of the developer panel: draws the state of the
   // firmware file of the settings into the image; the watch follows the
   // file (at most every 301 ms) and reloads it when it changed.
@@ -178,7 +153,7 @@ void Vc2InstallFlashFrame();
 
 
 // ---------------------------------------------------------------- the frame
-class TVC2FrameMain : public TMainFrame {
+class TVC2FrameMain : public TMainFrame, private FrameTickStart {
  public:
   explicit TVC2FrameMain(TComponent* AOwner);
   ~TVC2FrameMain() override;
@@ -341,7 +316,6 @@ class TVC2FrameMain : public TMainFrame {
   // ---- timers
   void Timer_comTimer(TObject* Sender);
   void Timer_ctrlTimer(TObject* Sender);
-  void ComTick();
 
   // ---- device type, devices, connect (USB and Ethernet)
   void ComboBox_DevTypeChange(TObject* Sender);
@@ -363,8 +337,9 @@ class TVC2FrameMain : public TMainFrame {
   void RediscoverTick();
 
   // ---- cyclic refresh
-  void RefreshOnline();
-  void RefreshBootMode();
+  void RefreshOnline() override;
+  void RefreshBootMode() override;
+  void RepaintStatusBars() override;
   void FirstSetup();
   void UpdateRunState();
   void PollRoundRobin();
@@ -486,7 +461,6 @@ class TVC2FrameMain : public TMainFrame {
   uint8_t shutDown_ = 0;
   uint32_t rediscoveryTick_ = 0;
   uint32_t ethConnectTick_ = 0;
-  int toolbarWidthSet_ = -1;
   int bandsPlacedWidth_ = -1;
   uint8_t ethAwaitingAnswer_ = 0;
   // The read a control-source change asks for, put off behind a transfer

@@ -287,11 +287,13 @@ void Vc2RepaintAllStatusBars() {
   if (g_Vc2FrameServices.RepaintOtherStatusBars) g_Vc2FrameServices.RepaintOtherStatusBars();
 }
 
+void TVC2FrameMain::RepaintStatusBars() { Vc2RepaintAllStatusBars(); }
+
 // ---------------------------------------------------------------- timers
 
 void TVC2FrameMain::Timer_comTimer(TObject*) {
   if (shutDown_ || MainFrameSwitchPending(LINE_VC2)) return;
-  ComTick();
+  StartTick(Vc2ImageHandoff(), BitBtn_salva_dati_motor, ToolBar_uno);
   frameparts::CallIfFilled(g_Vc2FrameServices.Tools.TerminalTick);
   // Developer mode: follow the firmware file and show its state.
   if (Vc2FrameState.DebugUsb && Panel_file_flash->Visible() && g_Vc2FrameServices.WatchFirmwareFile) {
@@ -321,25 +323,6 @@ void TVC2FrameMain::Timer_comTimer(TObject*) {
     RediscoverTick();
   }
   if (!(DrvLink().LinkState.load() == kLinkRunning && LinkFlagTest(0, LF0_LINK_UP))) CloseServiceForms();
-}
-
-void TVC2FrameMain::ComTick() {
-  // What the link thread wrote into the images comes in here, before
-  // anything of this tick reads them or its news (links/ImageHandoff.h).
-  Vc2ImageHandoff().TakeIn();
-  const int w = BitBtn_salva_dati_motor->Left() + BitBtn_salva_dati_motor->Width() + 1;
-  // Set only when the buttons moved: the bar lays itself out again after
-  // each set, so comparing with its width would set (and repaint the whole
-  // tool-bar row) on every tick.
-  if (w != toolbarWidthSet_) {
-    toolbarWidthSet_ = w;
-    ToolBar_uno->Width = w;
-  }
-  if (DrvLink().LinkMode.load() == 1)
-    RefreshOnline();
-  else
-    RefreshBootMode();
-  if (DrvLink().ModeChanged.exchange(0)) Vc2RepaintAllStatusBars();
 }
 
 void TVC2FrameMain::Timer_ctrlTimer(TObject*) {
@@ -389,8 +372,8 @@ void TVC2FrameMain::Timer_ctrlTimer(TObject*) {
     // An offset error takes precedence over a checksum error. The dialog
     // is modal; this timer rests meanwhile.
     const uint32_t alarms = StatusCopy().AlarmWord;
-    void (*dialog)() = (alarms & 0x02)   ? g_Vc2FrameServices.ShowEepromOffsetForm
-                       : (alarms & 0x01) ? g_Vc2FrameServices.ShowEepromChecksumForm
+    void (*dialog)() = (alarms & 0x02)   ? g_Vc2FrameServices.ShowOffsetErrorWindow
+                       : (alarms & 0x01) ? g_Vc2FrameServices.ShowChecksumErrorWindow
                                          : nullptr;
     if (dialog) {
       Timer_ctrl->Enabled = false;

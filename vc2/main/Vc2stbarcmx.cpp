@@ -73,8 +73,6 @@ Snapshot Take() {
 // shared painting steps (core/forms/StbarCells.h).
 using Cell = StbarCellCanvas;
 
-int TextWidth(TCanvas* cv, const UnicodeString& s) { return cv->TextWidth(s); }
-
 UnicodeString Number(long v) { return std::to_wstring(v); }
 
 }  // namespace
@@ -156,19 +154,9 @@ void PaintDcBusCell(TImage* image, StbarCell** cells, uint16_t index) {
   Cell c;
   if (!StbarBeginCell(image, cells, index, c)) return;
   const Snapshot s = Take();
-  DrawTextInRect(c.cv, c.r, TEXT_ALIGN_LEFT, Tx(kDcBus));
-  const int start = c.r.Left + TextWidth(c.cv, Tx(kDcBus)) + 1;
-  const int w = TextWidth(c.cv, L"V") + 4;
-  if (s.running && s.answered && s.compatible && s.normalMode) {
-    StbarCellBold(c, true);
-    c.cv->Font->Color = clBlue;
-    DrawTextInRect(c.cv, TRect(start, c.r.Top, c.r.Right - w, c.r.Bottom), TEXT_ALIGN_RIGHT, Number(s.dcBus));
-    StbarCellBold(c, false);
-    c.cv->Font->Color = clBlack;
-    DrawTextInRect(c.cv, TRect(c.r.Right - w - 2, c.r.Top, c.r.Right - 2, c.r.Bottom), TEXT_ALIGN_CENTER, L"V");
-  } else {
-    DrawTextInRect(c.cv, TRect(start, c.r.Top, c.r.Right - w, c.r.Bottom), TEXT_ALIGN_RIGHT, L"-----");
-  }
+  static constexpr StbarDcBusLine kLine{0, true, clBlack};
+  const bool shown = s.running && s.answered && s.compatible && s.normalMode;
+  StbarDcBusCell(c, kLine, shown ? std::optional<int16_t>(s.dcBus) : std::nullopt);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "core/DevDict.h"
 #include "core/Globvar.h"
+#include "core/Utx.h"
 #include "core/forms/ParamDisplay.h"
 #include "pages/PageBlocks.h"
 #include "pages/PageWidgets.h"
@@ -39,13 +40,6 @@ constexpr int kRow = 32;
 constexpr int kWidth = 470;
 
 uint8_t* LiveBytes(const DictLiveField& f) { return _VC2.Live.Bytes + f.offset; }
-
-// "40h", "1A40h": upper-case hexadecimal, at least two digits.
-UnicodeString HexAtLeast2(uint16_t value) {
-  wchar_t buf[8];
-  std::swprintf(buf, 8, L"%02Xh", static_cast<unsigned>(value));
-  return buf;
-}
 
 TPanel* ValueRow(TComponent* owner, TWinControl* parent, TPanel*& value) {
   TPanel* row = NewPlainPanel(owner, parent, 4, 0, kWidth - 20, kRow);
@@ -104,7 +98,7 @@ uint32_t TVC2HomingFrame::FlagsOffset() const { return kPositionFlag1.offset; }
 void TVC2HomingFrame::ShowIoMode() {
   const uint16_t flags = ImageU16(FlagsOffset());
   ComboBox_hp_in_out_mode->ItemIndex = PageBit(flags, kIoBit) ? 1 : 0;
-  Panel_flg_hp_in_out_mode->Caption = HexAtLeast2(flags);
+  Panel_flg_hp_in_out_mode->Caption = HexCaption(flags, 2);
 }
 
 void TVC2HomingFrame::ApplyLayout() {
@@ -174,7 +168,7 @@ void TVC2HomingFrame::StatePage(uint16_t rights) {
 void TVC2HomingFrame::ComboBox_hp_in_out_modeChange(TObject*) {
   if (!Ready() || ComboBox_hp_in_out_mode->ItemIndex < 0) return;
   SetImageU16(FlagsOffset(), PageWithBit(ImageU16(FlagsOffset()), kIoBit, ComboBox_hp_in_out_mode->ItemIndex == 1));
-  Panel_flg_hp_in_out_mode->Caption = HexAtLeast2(ImageU16(FlagsOffset()));
+  Panel_flg_hp_in_out_mode->Caption = HexCaption(ImageU16(FlagsOffset()), 2);
   SendIfLive(FlagsOffset());
 }
 

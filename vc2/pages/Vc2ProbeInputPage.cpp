@@ -4,6 +4,7 @@
 
 #include "core/DevCaption.h"
 #include "core/Globvar.h"
+#include "core/Utx.h"
 #include "core/forms/ParamDisplay.h"
 #include "vc2/main/Vc2PageFrame.h"
 #include "vc2/main/logic/Vc2InputRules.h"
@@ -55,12 +56,6 @@ const wchar_t* const kCanInputSources[2] = {L"0-Hardware input", L"1-Logic input
 
 bool LargeModel() { return Vc2DriveModel() >= 2; }
 uint8_t* LiveBytes(const DictLiveField& f) { return _VC2.Live.Bytes + f.offset; }
-
-UnicodeString HexByte(uint8_t v) {
-  wchar_t buf[8];
-  std::swprintf(buf, 8, L"%02Xh", v);
-  return buf;
-}
 
 }  // namespace
 
@@ -224,7 +219,7 @@ void TVC2ProbeInputFrame::ShowLevelFlags() {
 }
 
 void TVC2ProbeInputFrame::ShowInputFlags() {
-  const UnicodeString b = HexByte(Image()[Settings()]);
+  const UnicodeString b = HexCaption(Image()[Settings()], 2);
   for (TPanel* p : {Panel_par_inset_fine_corsa_CW, Panel_par_inset_fine_corsa_CCW, Panel_par_inset_fine_corsa_home,
                     Panel_in5_pos_mis_enable, Panel_inx_pos_mis_mode_dat})
     p->Caption = b;

@@ -13,6 +13,7 @@
 #include "core/forms/HallDial.h"
 #include "core/forms/ParamDisplay.h"
 #include "core/forms/Utxgraph.h"
+#include "core/forms/WindowParts.h"
 #include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
 #include "pages/FieldPanelRows.h"
@@ -310,13 +311,6 @@ TStringGrid* Grid(TComponent* owner, TWinControl* parent, std::initializer_list<
   return g;
 }
 
-TTabSheet* Sheet(TComponent* owner, TPageControl* pc) {
-  auto* s = new TTabSheet(owner);
-  s->PageControl = pc;
-  s->TabVisible = false;
-  return s;
-}
-
 constexpr int kPageWidth = 580;
 constexpr int kPageHeight = 651;
 // The observer page controls of the sensorless sheet need this much to
@@ -511,7 +505,7 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
   PageControl_feedback_type = pages(GroupBox_feedback);
 
   // Incremental encoder.
-  TabSheet_mot_feedback_encoder_increment_only = Sheet(this, PageControl_feedback_type);
+  TabSheet_mot_feedback_encoder_increment_only = NewSheet(this, PageControl_feedback_type, false);
   TTabSheet* s = TabSheet_mot_feedback_encoder_increment_only;
   ControlBar_encod_inc_only = bar(s);
   BitBtn_cmp_cog_encoder_only = Button(this, L"BitBtn_cmp_cog_encoder_only", ControlBar_encod_inc_only);
@@ -538,7 +532,7 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
                Panel_SinOffset_enc_only, Panel_CosOffset_enc_only, Panel_SinKgain_enc_only, Panel_CosKgain_enc_only);
 
   // Incremental encoder with Halls.
-  TabSheet_mot_feedback_encoder_increment_and_halls = Sheet(this, PageControl_feedback_type);
+  TabSheet_mot_feedback_encoder_increment_and_halls = NewSheet(this, PageControl_feedback_type, false);
   s = TabSheet_mot_feedback_encoder_increment_and_halls;
   ControlBar_encod_inc_and_hall = bar(s);
   BitBtn_azzera_encoder_and_hall = Button(this, L"BitBtn_azzera_encoder_and_hall", ControlBar_encod_inc_and_hall);
@@ -563,7 +557,7 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
   StringGrid_enc_hall_stato = Grid(this, GroupBox_encoder_stato, {28, 261, 31}, 3, 1, 60);
 
   // Halls only.
-  TabSheet_mot_feedback_halls_only = Sheet(this, PageControl_feedback_type);
+  TabSheet_mot_feedback_halls_only = NewSheet(this, PageControl_feedback_type, false);
   s = TabSheet_mot_feedback_halls_only;
   ToolBar_azzera_only_hall = bar(s);
   BitBtn_azzera_encoder_only_hall = Button(this, L"BitBtn_azzera_encoder_only_hall", ToolBar_azzera_only_hall);
@@ -574,7 +568,7 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
   Image_hall_only = image(s);
 
   // SSI.
-  TabSheet_mot_feedback_encoder_serial_ssi = Sheet(this, PageControl_feedback_type);
+  TabSheet_mot_feedback_encoder_serial_ssi = NewSheet(this, PageControl_feedback_type, false);
   s = TabSheet_mot_feedback_encoder_serial_ssi;
   ControlBar_encod_SSI = bar(s);
   BitBtn_azzera_encoder_SSI = Button(this, L"BitBtn_azzera_encoder_SSI", ControlBar_encod_SSI);
@@ -608,7 +602,7 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
                Panel_SinOffset_enc_ssi, Panel_CosOffset_enc_ssi, Panel_SinKgain_enc_ssi, Panel_CosKgain_enc_ssi);
 
   // Sensorless.
-  TabSheet_mot_feedback_sensorles = Sheet(this, PageControl_feedback_type);
+  TabSheet_mot_feedback_sensorles = NewSheet(this, PageControl_feedback_type, false);
   s = TabSheet_mot_feedback_sensorles;
   Panel_sensorless_sonda_term_mot = comboRow(s, ComboBox_sensorless_sonda_term_mot,
                                              &Panel_flg_sensorless_sonda_term_mot, 200);
@@ -641,7 +635,7 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
   NewFieldPanels(*this, TabSheet_IM_MixVoltCor, 28, {&FlowPanel_g_mix_sless});
 
   // Resolver.
-  TabSheet_mot_feedback_resolver = Sheet(this, PageControl_feedback_type);
+  TabSheet_mot_feedback_resolver = NewSheet(this, PageControl_feedback_type, false);
   s = TabSheet_mot_feedback_resolver;
   ControlBar_resolv = bar(s);
   BitBtn_azzera_resolv = Button(this, L"BitBtn_azzera_resolv", ControlBar_resolv);
@@ -665,7 +659,7 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
   StringGrid_resolver_stato = Grid(this, GroupBox_resolver_stato, {28, 151, 31}, 9, 1, 160);
 
   // BiSS, EnDat, Hiperface.
-  TabSheet_mot_feedback_biss = Sheet(this, PageControl_feedback_type);
+  TabSheet_mot_feedback_biss = NewSheet(this, PageControl_feedback_type, false);
   s = TabSheet_mot_feedback_biss;
   ToolBar_mot_feedback_encoder_serial_biss = bar(s);
   BitBtn_azzera_encoder_biss = Button(this, L"BitBtn_azzera_encoder_biss", ToolBar_mot_feedback_encoder_serial_biss);

@@ -9,6 +9,7 @@
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 #include "core/forms/Utxgraph.h"
+#include "core/forms/WindowParts.h"
 #include "pages/MotorTypeNames.h"
 #include "links/LinkMessage.h"
 #include "pages/PageBlocks.h"
@@ -169,13 +170,6 @@ TPanel* NewMotorPanel(TComponent* owner, TWinControl* parent, int left, int top,
   return p;
 }
 
-TTabSheet* NewHiddenSheet(TComponent* owner, TPageControl* pc) {
-  auto* t = new TTabSheet(owner);
-  t->PageControl = pc;
-  t->TabVisible = false;
-  return t;
-}
-
 // Shows the controls listed in `shown` from `top` down, each right under the
 // one before, and hides the others of `all`; returns the bottom.
 int Stack(const std::vector<TControl*>& all, const std::vector<TControl*>& shown, int top) {
@@ -230,9 +224,9 @@ TVC2Frame_motore::TVC2Frame_motore(TComponent* owner, uint8_t view)
   PageControl_mot = new TPageControl(this);
   PageControl_mot->Parent = GroupBox_dati_motore;
   PageControl_mot->SetBounds(6, 58, kFrameWidth - 26, kFrameHeight - 76);
-  TabSheet_MotSincrono = NewHiddenSheet(this, PageControl_mot);
-  TabSheet_MotAsincVF = NewHiddenSheet(this, PageControl_mot);
-  TabSheet_MotAsincFoc = NewHiddenSheet(this, PageControl_mot);
+  TabSheet_MotSincrono = NewSheet(this, PageControl_mot, false);
+  TabSheet_MotAsincVF = NewSheet(this, PageControl_mot, false);
+  TabSheet_MotAsincFoc = NewSheet(this, PageControl_mot, false);
 
   auto field = [this](TWinControl* parent, int left, int top, int width) {
     return NewFieldPanelAt(*this, parent, left, top, width, kRowHeight);
@@ -406,8 +400,8 @@ TVC2Frame_motore::TVC2Frame_motore(TComponent* owner, uint8_t view)
   PageControl_IM_Observer = new TPageControl(this);
   PageControl_IM_Observer->Parent = GroupBox_impostazioni;
   PageControl_IM_Observer->SetBounds(6, 20, 808, 170);
-  PageControl_IM_ObserverWithSensor = NewHiddenSheet(this, PageControl_IM_Observer);
-  PageControl_IM_ObserverSensorless = NewHiddenSheet(this, PageControl_IM_Observer);
+  PageControl_IM_ObserverWithSensor = NewSheet(this, PageControl_IM_Observer, false);
+  PageControl_IM_ObserverSensorless = NewSheet(this, PageControl_IM_Observer, false);
   Panel_ImMotSetFluxStima = comboRow(PageControl_IM_ObserverWithSensor, 4, 4, 460, 160, ComboBox_ImMotSetFluxStima,
                                      Panel_flg_ImMotSetFluxStima);
   FlowPanel_g_mix = field(PageControl_IM_ObserverWithSensor, 4, 36, 460);
@@ -416,9 +410,9 @@ TVC2Frame_motore::TVC2Frame_motore(TComponent* owner, uint8_t view)
   PageControl_Sensorless_IM = new TPageControl(this);
   PageControl_Sensorless_IM->Parent = PageControl_IM_ObserverSensorless;
   PageControl_Sensorless_IM->SetBounds(4, 34, 792, 100);
-  TabSheet_IM_Luenberger = NewHiddenSheet(this, PageControl_Sensorless_IM);
-  TabSheet_IM_Kalman = NewHiddenSheet(this, PageControl_Sensorless_IM);
-  TabSheet_IM_MixVoltCor = NewHiddenSheet(this, PageControl_Sensorless_IM);
+  TabSheet_IM_Luenberger = NewSheet(this, PageControl_Sensorless_IM, false);
+  TabSheet_IM_Kalman = NewSheet(this, PageControl_Sensorless_IM, false);
+  TabSheet_IM_MixVoltCor = NewSheet(this, PageControl_Sensorless_IM, false);
   FlowPanel_kp_vel_lbr = field(TabSheet_IM_Luenberger, 4, 4, 360);
   FlowPanel_ki_vel_lbr = field(TabSheet_IM_Luenberger, 4, 4 + kRowHeight, 360);
   FlowPanel_IM_cov_cor = field(TabSheet_IM_Kalman, 4, 4, 360);

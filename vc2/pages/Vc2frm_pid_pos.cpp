@@ -8,8 +8,10 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/forms/ParamDisplay.h"
+#include "core/forms/WindowParts.h"
 #include "links/Debugx.h"
 #include "links/Drvcomxtx.h"
+#include "pages/InputPageParts.h"
 #include "pages/PageBlocks.h"
 #include "vc2/main/Vc2PageFrame.h"
 #include "vc2/main/Vc2Commissioning.h"
@@ -200,21 +202,6 @@ TBitBtn* Button(TComponent* owner, const wchar_t* name, TWinControl* parent, int
   b->Caption = L"";
   return b;
 }
-TTabSheet* Sheet(TComponent* owner, TPageControl* pc, bool tabVisible) {
-  auto* s = new TTabSheet(owner);
-  s->PageControl = pc;
-  s->TabVisible = tabVisible;
-  return s;
-}
-TComboBox* Combo(TComponent* owner, TWinControl* parent, int left, int top, int width) {
-  auto* c = new TComboBox(owner);
-  c->Parent = parent;
-  c->Style = csDropDownList;
-  c->SetBounds(left, top, width, 22);
-  c->Font->Name = L"Arial";
-  c->Font->Height = -12;
-  return c;
-}
 void Fill(TComboBox* c, const LangText4* items, int n, int index) {
   c->Items->Clear();
   for (int i = 0; i < n; ++i) c->Items->Add(Tx(items[i]));
@@ -340,15 +327,15 @@ TVC2Frame_pid_pos::TVC2Frame_pid_pos(TComponent* owner, uint8_t view) : TPageFra
   PageControl_sensor_estern = new TPageControl(this);
   PageControl_sensor_estern->Parent = fb;
   PageControl_sensor_estern->SetBounds(6, 186, W - 12, 400);
-  TabSheet_Impostazioni = Sheet(this, PageControl_sensor_estern, true);
-  TabSheet_Rapporto_riduz = Sheet(this, PageControl_sensor_estern, true);
+  TabSheet_Impostazioni = NewSheet(this, PageControl_sensor_estern, true);
+  TabSheet_Rapporto_riduz = NewSheet(this, PageControl_sensor_estern, true);
   PageControl_pos_ext_sensor = new TPageControl(this);
   PageControl_pos_ext_sensor->Parent = TabSheet_Impostazioni;
   PageControl_pos_ext_sensor->Align = alClient;
-  TabSheet_pos_ext_encoder = Sheet(this, PageControl_pos_ext_sensor, false);
-  TabSheet_pos_ext_analog_input = Sheet(this, PageControl_pos_ext_sensor, false);
-  TabSheet_pos_ext_encod_ser_sin_cos = Sheet(this, PageControl_pos_ext_sensor, false);
-  TabSheet_pos_ext_resolv = Sheet(this, PageControl_pos_ext_sensor, false);
+  TabSheet_pos_ext_encoder = NewSheet(this, PageControl_pos_ext_sensor, false);
+  TabSheet_pos_ext_analog_input = NewSheet(this, PageControl_pos_ext_sensor, false);
+  TabSheet_pos_ext_encod_ser_sin_cos = NewSheet(this, PageControl_pos_ext_sensor, false);
+  TabSheet_pos_ext_resolv = NewSheet(this, PageControl_pos_ext_sensor, false);
   const int SW = W - 30;
 
   // Reduction ratios and the end-position mode.
@@ -418,10 +405,10 @@ TVC2Frame_pid_pos::TVC2Frame_pid_pos(TComponent* owner, uint8_t view) : TPageFra
   FlowPanel_encoder_bit_multi_turn->SetBounds(SW / 2, 0, SW / 2, 30);
   Panel_BissAutMan = Plain(this, Panel_enc_Ser, 0, 0, SW, 30);
   Panel_SensorChkAutMan = Plain(this, Panel_BissAutMan, 0, 0, SW, 30);
-  ComboBox_SensorChkAutMan = Combo(this, Panel_SensorChkAutMan, SW - 170, 4, 160);
+  ComboBox_SensorChkAutMan = InputCombo(this, Panel_SensorChkAutMan, SW - 170, 4, 160);
   Panel_BissProtoLinRot = Plain(this, Panel_enc_Ser, 0, 60, SW, 30);
   Panel_SensorBissType = Plain(this, Panel_BissProtoLinRot, 0, 0, SW, 30);
-  ComboBox_SensorBissType = Combo(this, Panel_SensorBissType, SW - 170, 4, 160);
+  ComboBox_SensorBissType = InputCombo(this, Panel_SensorBissType, SW - 170, 4, 160);
   Panel_BissSensorName = Plain(this, Panel_enc_Ser, 0, 60, SW, 30);
   Panel_BissSensorName_str = Value(this, Panel_BissSensorName, SW - 250, 5, 240);
   Panel_LinearIncremetLen_RotLin = Plain(this, s, 4, 130, SW, 30);
@@ -429,7 +416,7 @@ TVC2Frame_pid_pos::TVC2Frame_pid_pos(TComponent* owner, uint8_t view) : TPageFra
   FlowPanel_LinearIncremetLen->Align = alNone;
   FlowPanel_LinearIncremetLen->SetBounds(0, 0, SW - 130, 30);
   Panel_SensorRotLin = Plain(this, Panel_LinearIncremetLen_RotLin, SW - 126, 0, 126, 30);
-  ComboBox_SensorRotLin = Combo(this, Panel_SensorRotLin, 2, 4, 120);
+  ComboBox_SensorRotLin = InputCombo(this, Panel_SensorRotLin, 2, 4, 120);
   Panel_encod_serial_freq_RotLin = Plain(this, s, 4, 160, SW, 30);
   Panel_ssi_encod_serial_freq_str = Plain(this, Panel_encod_serial_freq_RotLin, 0, 0, 280, 30);
   Panel_ssi_encod_serial_freq_dat = Value(this, Panel_encod_serial_freq_RotLin, 200, 5, 120);

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/Utx.h"
 #include "core/forms/ParamDisplay.h"
 #include "pages/CiA301Cells.h"
 #include "pages/fieldbus/logic/EcatDecode.h"
@@ -32,16 +33,6 @@ PageWatchList EcatDcRegisterList(const EcatDcLine& l) {
                                       PageLive(l.speedStart), PageLive(l.timeDiffDepth), PageLive(l.speedDepth)});
 }
 
-namespace {
-
-UnicodeString Hex2(uint32_t v) {
-  wchar_t b[8];
-  swprintf(b, 8, L"%02Xh", v & 0xFFu);
-  return UnicodeString(b);
-}
-
-}  // namespace
-
 TEcatDcSyncFrame::TEcatDcSyncFrame(TComponent* owner, uint8_t view, const EcatDcLine& line)
     : TEcatSyncTypeFrame(owner, view, line.sync, kDcSync), dc_(line) {
   GroupBox_DC_Sync_Ctrl = NewRegisterGroup(
@@ -67,7 +58,7 @@ std::vector<DictLiveField> TEcatDcSyncFrame::Shown() const {
 void TEcatDcSyncFrame::ShowValues() {
   const uint32_t activation = LiveUnsigned(dc_.activation);
   ShowSyncType();
-  SetCaptionIfChanged(Panel_Reg_DC_Activation_dat, Hex2(activation));
+  SetCaptionIfChanged(Panel_Reg_DC_Activation_dat, HexCaption(activation & 0xFFu, 2));
   SetCaptionIfChanged(Panel_Bit0_Sync_Out_Unit_activation_dat, EcatBitText(activation, 0));
   SetCaptionIfChanged(Panel_Bit1_SYNC0_generation_dat, EcatBitText(activation, 1));
   SetCaptionIfChanged(Panel_cycleTimeSync0_dat, EcatDecimal(LiveUnsigned(dc_.cycleTime)));

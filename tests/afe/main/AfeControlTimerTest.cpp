@@ -89,7 +89,7 @@ class AfeControlTimerTest : public AfeFrameTest {
 };
 
 TEST_F(AfeControlTimerTest, EepromBitWithoutItsDialogSaysNotAvailable) {
-  g_AfeFrameServices.ShowEepromDialog = nullptr;  // a dialog not built
+  g_AfeFrameServices.ShowChecksumErrorWindow = nullptr;  // a dialog not built
   sim_.SetAlarmWord(0x01);
   ASSERT_TRUE(StartConnected());
   EXPECT_TRUE(WaitUntil([] {
@@ -110,8 +110,8 @@ TEST_F(AfeControlTimerTest, EepromBitWithoutItsDialogSaysNotAvailable) {
 }
 
 TEST_F(AfeControlTimerTest, DialogsReopenAfterAPeriodOnlyWhileTheirBitIsSet) {
-  g_AfeFrameServices.ShowEepromOffsetForm = [] { RunDialog(Offset()); };
-  g_AfeFrameServices.ShowEepromDialog = [] { RunDialog(Checksum()); };
+  g_AfeFrameServices.ShowOffsetErrorWindow = [] { RunDialog(Offset()); };
+  g_AfeFrameServices.ShowChecksumErrorWindow = [] { RunDialog(Checksum()); };
   // Both bits: the offset dialog goes first.
   sim_.SetAlarmWord(0x03);
   ASSERT_TRUE(StartConnected());
@@ -144,7 +144,7 @@ TEST_F(AfeControlTimerTest, DialogsReopenAfterAPeriodOnlyWhileTheirBitIsSet) {
 }
 
 TEST_F(AfeControlTimerTest, WithoutALinkTheAlarmWordIsClearedAndNothingOpens) {
-  g_AfeFrameServices.ShowEepromDialog = [] { RunDialog(Checksum()); };
+  g_AfeFrameServices.ShowChecksumErrorWindow = [] { RunDialog(Checksum()); };
   ASSERT_NE(StartAfe(), nullptr);
   {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);

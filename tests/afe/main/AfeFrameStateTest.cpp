@@ -131,8 +131,8 @@ TEST_F(AfeFrameStateTest, TheBusPanelNamesTheDrivesControlSource) {
 TEST_F(AfeFrameStateTest, BothEepromDialogsCloseWhenTheDriveGoes) {
   static int checksum, offset;
   checksum = offset = 0;
-  g_AfeFrameServices.CloseEepromDialog = [] { ++checksum; };
-  g_AfeFrameServices.CloseEepromOffsetForm = [] { ++offset; };
+  g_AfeFrameServices.CloseChecksumErrorWindow = [] { ++checksum; };
+  g_AfeFrameServices.CloseOffsetErrorWindow = [] { ++offset; };
   ASSERT_NE(StartConnected(), nullptr);
   checksum = offset = 0;
   sim_.Drive().Disconnect();

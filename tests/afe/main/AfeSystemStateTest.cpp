@@ -68,7 +68,7 @@ TEST_F(AfeSystemStateTest, CreatedHiddenWithTheFrameAndShownByTheStateButton) {
 
 TEST_F(AfeSystemStateTest, AFaultAndAWarningListWithNameCodeAndType) {
   // Alarm 1 opens the EEPROM dialog (AfeControlTimerTest); here the list.
-  g_AfeFrameServices.ShowEepromDialog = nullptr;
+  g_AfeFrameServices.ShowChecksumErrorWindow = nullptr;
   UiTest::MessageBoxRecorder boxes;
   SetAlarmWord((1u << 0) | (1u << 14));
   TAfeForm_allarmi* w = OpenFromFrame();

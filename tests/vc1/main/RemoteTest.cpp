@@ -412,7 +412,7 @@ TEST_F(Vc1Remote, TheStateButtonShowsTheActiveAlarmsWithTheirCodes) {
   TVC1FrameMain* f = Open(0);
   ASSERT_NE(f, nullptr);
   // Alarm 1 opens the EEPROM window (E2pWindowsTest); here the list alone.
-  g_Vc1FrameServices.ShowEepromErrorWindow = nullptr;
+  g_Vc1FrameServices.ShowChecksumErrorWindow = nullptr;
   ConnectOnline();
   DriveStatus(0x0200, 0, (1u << 0) | (1u << 14) | (1u << 26));
   ASSERT_NE(VC1Form_allarmi, nullptr) << "created hidden with the frame";

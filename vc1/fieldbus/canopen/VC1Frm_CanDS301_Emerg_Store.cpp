@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/Globvar.h"
+#include "core/Utx.h"
 #include "core/forms/ParamDisplay.h"
 #include "pages/FieldBusParts.h"
 #include "pages/PageBlocks.h"
@@ -76,9 +77,7 @@ void TVC1Frame_CanDS301_Emerg_Store::LoadPage() {
     BitBtn_canc_mem_alarm->Enabled = false;
     return;
   }
-  wchar_t reg[8];
-  std::swprintf(reg, 8, L"%02Xh", static_cast<unsigned>(*Field<uint8_t>(Vc1Fields::kErrorRegister)));
-  Panel_can_error_register_dat->Caption = reg;
+  Panel_can_error_register_dat->Caption = HexCaption(*Field<uint8_t>(Vc1Fields::kErrorRegister), 2);
   Panel_can_number_errors_dat->Caption = std::to_wstring(*Field<uint8_t>(Vc1Fields::kErrorCount));
 }
 

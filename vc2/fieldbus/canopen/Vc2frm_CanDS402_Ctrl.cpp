@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "core/Globvar.h"
+#include "core/Utx.h"
 #include "core/forms/ParamDisplay.h"
 #include "vc2/main/Vc2PageFrame.h"
 #include "vc2/main/logic/Vc2BusModes.h"
@@ -94,8 +95,7 @@ void TVC2Frame_CanDS402_Ctrl::CreateEditors() {
 }
 
 void TVC2Frame_CanDS402_Ctrl::ShowFlags() {
-  wchar_t b[8];
-  std::swprintf(b, 8, L"%02Xh", static_cast<unsigned>(*Field<uint8_t>(kFlags)));
+  const UnicodeString b = HexCaption(*Field<uint8_t>(kFlags), 2);
   Panel_flg_mode_state_power_on->Caption = b;
   Panel_flg__mode_voltage_enabled->Caption = b;
 }
@@ -158,9 +158,7 @@ void TVC2Frame_CanDS402_Ctrl::RefreshPage(const PageRefreshGate& gate) {
 
 void TVC2Frame_CanDS402_Ctrl::PageRefresh(const PageRefreshGate& gate) {
   TVC2CtrlWordFrame::PageRefresh(gate);
-  wchar_t b[8];
-  std::swprintf(b, 8, L"%02Xh", static_cast<unsigned>(*Field<uint8_t>(kFlags)));
-  if (Panel_flg_mode_state_power_on->Caption() != b) ShowFlags();
+  if (Panel_flg_mode_state_power_on->Caption() != HexCaption(*Field<uint8_t>(kFlags), 2)) ShowFlags();
 }
 
 void TVC2Frame_CanDS402_Ctrl::ComboBox_modes_of_operationChange(TObject*) {

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "core/ByteOrder.h"
+#include "core/Utx.h"
 
 bool DecodePrfFaultBuffer(std::span<const uint8_t> bytes, PrfFaultBuffer& out) {
   if (bytes.size() != kPrfFaultBufferBytes) return false;
@@ -24,9 +25,7 @@ std::wstring PrfFaultCellText(const PrfFaultBuffer* buffer, int column, int row)
     case 2: return buffer ? std::to_wstring(buffer->Number[entry]) : L"---";
     case 3: {
       if (!buffer) return L"---";
-      wchar_t text[8];
-      std::swprintf(text, 8, L"%04Xh", static_cast<unsigned>(buffer->Code[entry]));
-      return text;
+      return HexCaption(buffer->Code[entry], 4);
     }
     default: return std::to_wstring(entry);
   }

@@ -73,7 +73,7 @@ TEST_F(Vc2FileCommandsTest, OpenDefaultsEndInTheEditorOrSayNotAvailable) {
   bool sent = false;
   static bool* sentPtr;
   sentPtr = &sent;
-  g_Vc2FrameServices.LoadDefaultData = [] { *sentPtr = true; };
+  g_Vc2FrameServices.SendDefaultData = [] { *sentPtr = true; };
   _VC2.DriveFilePath = L"old";
   UiTest::Click(Frame()->BitBtn_open_dati_drive_def);
   EXPECT_FALSE(sent);  // opening defaults never sends them
