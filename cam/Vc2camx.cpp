@@ -17,15 +17,15 @@
 #include "core/ServiceAccess.h"
 #include "core/Settings.h"
 #include "core/UiHooks.h"
+#include "core/Utx.h"
 #include "core/forms/ChartWindowParts.h"
 #include "core/forms/ParamDisplay.h"
 #include "core/forms/Stbar.h"
-#include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "links/MessageRequests.h"
 #include "links/PageLine.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Tick.h"
-#include "core/Utx.h"
 #include "scope/core/Fz_cmp.h"
 
 TVC2Form_Camx* VC2Form_Camx = nullptr;

@@ -14,8 +14,8 @@
 #include "core/VarDescriptor.h"
 #include "links/Afecomxtx.h"
 #include "links/Comxline.h"
-#include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "links/MessageRequests.h"
 #include "links/Usbset.h"
 #include "platform/sys/Files.h"
 

@@ -1,6 +1,6 @@
 // Replies of the AFE line, dispatched by the AFE USB cycle through
 // AfeReplyTable (35 entries) by the reply's command code. The handlers are
-// twins of the VC2 ones (links/Drvcomxrx.h) that write the AFE records
+// twins of the VC2 ones (links/MessageReplies.h) that write the AFE records
 // (status, images, transfer descriptor, result blocks) under _AFE.ImageLock;
 // the oscilloscope, terminal and dump handlers are the VC2 ones. Handlers
 // that differ only in those records share their steps with the VC2 ones
@@ -11,10 +11,10 @@
 #pragma once
 #include <cstdint>
 
-#include "links/Drvcomxrx.h"
+#include "links/MessageReplies.h"
 
 struct AfeReplyTableRecord {
-  DrvReplyHandler Handler[35];
+  MsgReplyHandler Handler[35];
   uint16_t Count;
 };
 extern const AfeReplyTableRecord AfeReplyTable;

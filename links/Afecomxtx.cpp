@@ -13,9 +13,9 @@
 #include "links/Afeusbtxrx.h"
 #include "links/Comxline.h"
 #include "links/ImageHandoff.h"
-#include "links/Drvcomxtx.h"
 #include "links/LinkLine.h"
 #include "links/LinkMessage.h"
+#include "links/MessageRequests.h"
 #include "links/Usbset.h"
 #include "platform/sys/Tick.h"
 

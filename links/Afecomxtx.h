@@ -1,6 +1,6 @@
 // Requests of the AFE line (DeviceType 3, USB only). The AFE speaks the
 // VC2 message protocol on the same send queue; its builders are twins of
-// the VC2 ones (links/Drvcomxtx.h) that work on the AFE records: image 0
+// the VC2 ones (links/MessageRequests.h) that work on the AFE records: image 0
 // and its copies in _AFE, the AFE TransferDescriptor, the AFE status
 // record (whose byte 0 the link mirrors in LinkRecords::StatusFlags, so
 // the readiness guards read the same way on both lines). Steps that are the

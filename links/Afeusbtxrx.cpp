@@ -4,9 +4,9 @@
 #include "links/Afecomxrx.h"
 #include "links/Afecomxtx.h"
 #include "links/Comxline.h"
-#include "links/Drvusbflashcdx.h"
-#include "links/Drvusbtxrx.h"
 #include "links/LinkMessage.h"
+#include "links/UsbBootFlash.h"
+#include "links/UsbExchange.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The USB exchange cycle of the AFE line (DeviceType 3): the twin of the
-// VC2 cycle (links/Drvusbtxrx.h) with the AFE message layer. Replies are
+// VC2 cycle (links/UsbExchange.h) with the AFE message layer. Replies are
 // always awaited 400 ms, a message without reply is followed by 500 ms,
 // the fourth failed exchange closes the device (and stops the capture's
 // polling). In LinkMode 0 the firmware download's cycles run instead.

@@ -44,7 +44,7 @@ struct ComxLine {
   // copy): a variable is written to the drive only while it is 0.
   uint16_t (*viewIndex)();
 };
-const ComxLine& Vc2Line();  // links/Drvcomxtx.cpp
+const ComxLine& Vc2Line();  // links/MessageRequests.cpp
 const ComxLine& AfeLine();  // links/Afecomxtx.cpp
 
 // ---------------------------------------------------------------- bytes
@@ -128,7 +128,7 @@ void ComxOnAlarmLog(const ComxLine& line, const uint8_t* reply, uint32_t length)
 void ComxOnWriteBlock(const ComxLine& line);
 void ComxOnReadList(const ComxLine& line, const uint8_t* reply, uint32_t length);
 void ComxOnReadObject(const ComxLine& line, const uint8_t* reply, uint32_t length);
-// Oscilloscope and dump replies, the same on both lines (links/Drvcomxrx.cpp).
+// Oscilloscope and dump replies, the same on both lines (links/MessageReplies.cpp).
 void ComxOnScopeData(const ComxLine& line, const uint8_t* reply, uint32_t length);
 void ComxOnScopeStart(const ComxLine& line, const uint8_t* reply, uint32_t length);
 void ComxOnScopeStop(const ComxLine& line, const uint8_t* reply, uint32_t length);

@@ -80,7 +80,7 @@ class ImageHandoff : NonCopyable {
 };
 
 // The handoff of each line, over its DriveImage and ImageLock, kept by the
-// line's own link unit (links/sercom, links/Drvcomxtx, links/Afecomxtx).
+// line's own link unit (links/sercom, links/MessageRequests, links/Afecomxtx).
 ImageHandoff& Vc1ImageHandoff();
 ImageHandoff& Vc2ImageHandoff();
 ImageHandoff& AfeImageHandoff();

@@ -3,7 +3,7 @@
 // drives of the USB device list are its own and how the list names them,
 // and what the list shows of the drive that runs. One constant record per
 // device type, defined by the line's own link unit (links/sercom for the
-// VC1 line, links/Drvcomxtx for VC2 over USB and over Ethernet,
+// VC1 line, links/MessageRequests for VC2 over USB and over Ethernet,
 // links/Afecomxtx for the AFE); the shared units (the message layer, the
 // USB device list and link, the link-state texts) read the record of the
 // device type in use and never ask which line that is. Any thread: the
@@ -40,6 +40,6 @@ const LinkLine& LinkLineInUse();
 
 // The lines' records, each in its line's own link unit.
 const LinkLine& Vc1LinkLine();          // links/sercom
-const LinkLine& Vc2UsbLinkLine();       // links/Drvcomxtx
-const LinkLine& Vc2EthernetLinkLine();  // links/Drvcomxtx
+const LinkLine& Vc2UsbLinkLine();       // links/MessageRequests
+const LinkLine& Vc2EthernetLinkLine();  // links/MessageRequests
 const LinkLine& AfeLinkLine();          // links/Afecomxtx

@@ -5,8 +5,8 @@
 
 #include "core/Globvar.h"
 #include "links/Afecomxtx.h"
-#include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "links/MessageRequests.h"
 #include "platform/sys/Sync.h"
 #include "platform/sys/Tick.h"
 

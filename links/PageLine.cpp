@@ -7,8 +7,8 @@
 #include "core/Vc2LiveValues.h"
 #include "links/Afecomxtx.h"
 #include "links/Comxline.h"
-#include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "links/MessageRequests.h"
 #include "links/PnIdentity.h"
 
 namespace {

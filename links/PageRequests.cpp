@@ -6,7 +6,7 @@
 
 #include "core/DevDict.h"
 #include "core/Globvar.h"
-#include "links/Drvcomxtx.h"
+#include "links/MessageRequests.h"
 
 namespace {
 

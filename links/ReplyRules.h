@@ -1,6 +1,6 @@
 // Which reply codes answer which request: one table per line, in one form,
 // read by the reply gate of each link (VC2 and AFE: DrvReplyExpected and
-// DrvReplyAnswers in links/Drvusbtxrx; the USB cycle's own check
+// DrvReplyAnswers in links/UsbExchange; the USB cycle's own check
 // DrvReplyMatchesRequest; VC1: Vc1ReplyAnswers in links/sercom).
 //
 // A row names a request code and what the drive may answer it with: its

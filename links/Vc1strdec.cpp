@@ -14,9 +14,9 @@
 #include "core/DevWatch.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
+#include "links/DrivePrintf.h"
 #include "links/ImageHandoff.h"
 #include "links/LinkMessage.h"
-#include "links/Vc2strdec.h"
 #include "links/sercom.h"
 
 namespace {

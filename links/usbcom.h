@@ -2,7 +2,7 @@
 // (DeviceType 3): opens the chosen drive, finds its pipes, offers bulk
 // reads and writes and the vendor control request with a time-out, and
 // owns the link thread TRD_WinUSB_COM, which runs the active line's
-// exchange cycle (links/Drvusbtxrx.h, links/Afeusbtxrx.h) while LinkState
+// exchange cycle (links/UsbExchange.h, links/Afeusbtxrx.h) while LinkState
 // is 2.
 //
 // Devices are reached through the io layer (platform/io/Usb.h): real drives

@@ -427,7 +427,7 @@ declare -A may_name_lines=(
   # of them takes the line as a ComxLine), its USB exchange and boot
   # loader (the AFE's share of them takes it from UsbLineOps and
   # LoaderLine), its Ethernet link and pages, its cam editor window.
-  [links/Drvcomxtx]=vc2 [links/Drvcomxrx]=vc2 [links/Drvusbtxrx]=vc2 [links/Drvusbflashcdx]=vc2
+  [links/MessageRequests]=vc2 [links/MessageReplies]=vc2 [links/UsbExchange]=vc2 [links/UsbBootFlash]=vc2
   [links/Netcom]=vc2 [links/Netutx]=vc2
   [links/forms/EthIpFrame]=vc2 [links/forms/Frm_EthernetSet]=vc2 [links/forms/Frm_IP_Drv_Set]=vc2
   [cam/Vc2camx]=vc2

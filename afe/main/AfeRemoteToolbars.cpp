@@ -8,21 +8,21 @@
 #include <mutex>
 
 #include "afe/main/AfeFrmMain.h"
+#include "afe/main/logic/AfeRemoteRules.h"
 #include "afe/model/AfeInputFunctions.h"
 #include "afe/pages/AfePowerCommand.h"
 #include "core/ByteOrder.h"
 #include "core/DevWatch.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
+#include "core/forms/IoImagePaint.h"
 #include "core/forms/Utxgraph.h"
 #include "links/Afecomxtx.h"
 #include "links/Comxline.h"
-#include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "links/MessageRequests.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/Vcl.h"
-#include "core/forms/IoImagePaint.h"
-#include "afe/main/logic/AfeRemoteRules.h"
 
 namespace {
 

@@ -2,13 +2,13 @@
 
 #include <mutex>
 
+#include "afe/main/logic/AfeRemoteRules.h"
 #include "core/ByteOrder.h"
 #include "core/Globvar.h"
 #include "links/Afecomxtx.h"
 #include "links/Comxline.h"
-#include "links/Drvcomxtx.h"
+#include "links/MessageRequests.h"
 #include "platform/sys/Tick.h"
-#include "afe/main/logic/AfeRemoteRules.h"
 
 AfePowerSequenceTable g_AfePowerSequences;
 

@@ -3,7 +3,7 @@
 #include <cwchar>
 
 #include "core/forms/ParamDisplay.h"
-#include "links/Drvcomxtx.h"
+#include "links/MessageRequests.h"
 #include "pages/PageBlocks.h"
 
 namespace {

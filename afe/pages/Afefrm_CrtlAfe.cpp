@@ -6,7 +6,7 @@
 
 #include "core/forms/ParamDisplay.h"
 #include "links/Afecomxtx.h"
-#include "links/Drvcomxtx.h"
+#include "links/MessageRequests.h"
 #include "pages/PageBlocks.h"
 #include "pages/PageWidgets.h"
 #include "platform/ui/Graphics.h"

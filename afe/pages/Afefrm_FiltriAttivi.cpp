@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/forms/ParamDisplay.h"
-#include "links/Drvcomxtx.h"
+#include "links/MessageRequests.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "core/forms/EditRightsStates.h"
 #include "links/Afecomxtx.h"
-#include "links/Drvcomxtx.h"
+#include "links/MessageRequests.h"
 
 namespace {
 

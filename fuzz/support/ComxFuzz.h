@@ -34,9 +34,9 @@
 #include "fuzz/support/LinkFuzz.h"
 #include "links/Afecomxrx.h"
 #include "links/Afecomxtx.h"
-#include "links/Drvcomxrx.h"
-#include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "links/MessageReplies.h"
+#include "links/MessageRequests.h"
 
 namespace comxfuzz {
 
@@ -142,7 +142,7 @@ inline void SetUp(Scene& s, FuzzInput& in) {
   const uint8_t listByte = in.Byte();
   const uint8_t objectLength = in.Byte();
   Settings.DeviceType = s.afe ? 3 : ((scene & 1) ? 2 : 1);
-  DrvHost() = DrvLinkHost{};
+  DrvHost() = MsgLinkHost{};
   DrvHost().buildWriteDescriptor = &Descriptor;
   _VxCm.HomeFolder = Utf8ToWide(FuzzHome());
   if (s.afe) AfeLayerReset();
@@ -203,7 +203,7 @@ inline void TearDown(Scene& s) {
   }
   if (s.afe) AfeLayerReset();
   CloseDriveTextFile();
-  DrvHost() = DrvLinkHost{};
+  DrvHost() = MsgLinkHost{};
   g_MessageBoxHook = nullptr;
   GlobvarDone();
 }

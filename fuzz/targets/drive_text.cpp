@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "fuzz/support/FuzzSupport.h"
+#include "links/DrivePrintf.h"
 #include "links/Vc1strdec.h"
-#include "links/Vc2strdec.h"
 
 namespace {
 

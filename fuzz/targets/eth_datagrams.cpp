@@ -9,9 +9,9 @@
 
 #include "core/Globvar.h"
 #include "core/Settings.h"
-#include "links/Drvusbtxrx.h"
 #include "links/LinkMessage.h"
 #include "links/Netcom.h"
+#include "links/UsbExchange.h"
 
 namespace {
 bool Setup() {

@@ -20,8 +20,8 @@
 #include "flash/DevFlashState.h"
 #include "flash/RxBoot.h"
 #include "fuzz/support/FuzzSupport.h"
-#include "links/Drvusbtxrx.h"
 #include "links/LinkMessage.h"
+#include "links/UsbExchange.h"
 #include "links/usbcom.h"
 
 namespace {

@@ -15,9 +15,9 @@
 #include "fuzz/support/FuzzSupport.h"
 #include "links/Afecomxrx.h"
 #include "links/Afeusbtxrx.h"
-#include "links/Drvcomxrx.h"
-#include "links/Drvusbtxrx.h"
 #include "links/LinkMessage.h"
+#include "links/MessageReplies.h"
+#include "links/UsbExchange.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;

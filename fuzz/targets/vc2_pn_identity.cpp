@@ -23,9 +23,9 @@
 #include "fuzz/support/FuzzSupport.h"
 #include "links/Afecomxrx.h"
 #include "links/Afecomxtx.h"
-#include "links/Drvcomxrx.h"
-#include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "links/MessageReplies.h"
+#include "links/MessageRequests.h"
 #include "links/PnIdentity.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "links/Afecomxtx.h"
-#include "links/Drvcomxtx.h"
+#include "links/MessageRequests.h"
 #include "links/sercom.h"
 #include "scope/core/Fz_cmp.h"
 #include "scope/core/OscLine.h"

@@ -8,7 +8,7 @@
 
 #include "core/Globvar.h"
 #include "core/Settings.h"
-#include "links/Drvcomxtx.h"
+#include "links/MessageRequests.h"
 #include "links/sercom.h"
 #include "scope/core/Fz_cmp.h"
 #include "scope/core/OscLine.h"
@@ -104,7 +104,7 @@ void OscInstallHooks() {
   v.ChannelSignalCode = &OscChannelSignalCode;
   v.ScopeStartScales = &OscVc1ScopeStartScales;
 
-  DrvLinkHost& d = DrvHost();
+  MsgLinkHost& d = DrvHost();
   d.scopeSignalCode = &OscChannelSignalCode;
   d.scopeChannelRecord = &OscScopeChannelRecord;
 }

@@ -13,8 +13,8 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/UiHooks.h"
-#include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "links/MessageRequests.h"
 #include "tests/support/Bytes.h"
 
 using Bytes = std::vector<uint8_t>;
@@ -25,12 +25,12 @@ inline void FreshLinkRecords(uint8_t deviceType) {
   GlobvarInit();
   std::memset(&Settings, 0, sizeof(Settings));
   Settings.DeviceType = deviceType;
-  DrvHost() = DrvLinkHost{};
+  DrvHost() = MsgLinkHost{};
 }
 // After the test: the link's hooks and the message box hook cleared, the
 // records dropped.
 inline void DropLinkRecords() {
-  DrvHost() = DrvLinkHost{};
+  DrvHost() = MsgLinkHost{};
   g_MessageBoxHook = nullptr;
   GlobvarDone();
 }

@@ -268,7 +268,7 @@ links-tests-a-line-code-by-another-name|asks|links/Usb.cpp|  if (dt != kDeviceVc
 a-line-record-compared-by-its-address|asks|links/PnIdentity.cpp|  if (&line == &kVc2PageLine) return 1;
 core-reads-a-line-record|asks|core/PageNode.cpp|  return _VC2.CurrentPageNode;
 print-reads-a-line-record|asks|print/Print.cpp|  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-a-vc2-unit-reads-the-afe-record|asks|links/Drvcomxtx.cpp|  ReplyCounters& r = afe ? _AFE.Replies : _VC2.Replies;
+a-vc2-unit-reads-the-afe-record|asks|links/MessageRequests.cpp|  ReplyCounters& r = afe ? _AFE.Replies : _VC2.Replies;
 the-line-switch-reads-a-line-record|asks|core/forms/FormxMain.cpp|  _VC1.CurrentPageNode[0] = nullptr;
 a-vc2-page-includes-the-frame|frame|vc2/pages/Vc2Page.cpp|#include "vc2/main/VC2FrmMain.h"
 a-vc2-fieldbus-page-includes-the-frame-relative|frame|vc2/fieldbus/modbus/Vc2Mdb.cpp|  #  include "../../main/VC2FrmMain.h"

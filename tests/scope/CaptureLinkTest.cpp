@@ -7,16 +7,16 @@
 #include <memory>
 
 #include "ScopeFixture.h"
-#include "scope/core/OscCapture.h"
-#include "links/Drvcomxrx.h"
+#include "links/MessageReplies.h"
 #include "platform/io/SerialPort.h"
 #include "platform/sys/Tick.h"
+#include "scope/core/OscCapture.h"
 #include "sim/vc1/SimVc1.h"
 #include "sim/vc1/SimVc1Packed.h"
 #include "tests/links/usb/UsbFixture.h"
+#include "tests/links/vc1/Vc1TestSupport.h"
 #include "tests/scope/LinkScopeFixture.h"
 #include "tests/scope/Vc1ScopeFixture.h"
-#include "tests/links/vc1/Vc1TestSupport.h"
 
 using namespace scopetest;
 

@@ -11,7 +11,7 @@
 
 #include "core/Globvar.h"
 #include "core/Settings.h"
-#include "links/Drvcomxtx.h"
+#include "links/MessageRequests.h"
 #include "links/sercom.h"
 #include "scope/core/Fz_cmp.h"
 #include "scope/core/OscHooks.h"
@@ -50,7 +50,7 @@ class ScopeTest : public ::testing::Test {
     guard_.reset();
     g_OscDefaultsHooks = OscDefaultsHooks{};
     Vc1Hooks() = Vc1LinkHooks{};
-    DrvHost() = DrvLinkHost{};
+    DrvHost() = MsgLinkHost{};
     GlobvarDone();
   }
   std::unique_ptr<CatalogueGuard> guard_;

@@ -21,7 +21,7 @@ class Vc1ScopeTest : public vc1test::Vc1Fixture {
   void TearDown() override {
     guard_.reset();
     g_OscDefaultsHooks = OscDefaultsHooks{};
-    DrvHost() = DrvLinkHost{};
+    DrvHost() = MsgLinkHost{};
     Vc1Fixture::TearDown();
   }
   std::unique_ptr<CatalogueGuard> guard_;

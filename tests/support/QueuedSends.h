@@ -10,8 +10,8 @@
 #include <ostream>
 #include <vector>
 
-#include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "links/MessageRequests.h"
 
 namespace queuedsends {
 

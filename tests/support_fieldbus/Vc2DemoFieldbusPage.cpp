@@ -4,7 +4,7 @@
 #include <cwchar>
 
 #include "core/Globvar.h"
-#include "links/Drvcomxtx.h"
+#include "links/MessageRequests.h"
 #include "platform/sys/Tick.h"
 #include "vc2/pages/Vc2CtrlWordPage.h"
 #include "vc2/pages/Vc2PagePattern.h"

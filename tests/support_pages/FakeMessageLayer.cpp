@@ -9,9 +9,9 @@
 #include "core/Globvar.h"
 #include "core/VarDescriptor.h"
 #include "links/Afecomxrx.h"
-#include "links/Drvcomxrx.h"
-#include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "links/MessageReplies.h"
+#include "links/MessageRequests.h"
 
 namespace {
 

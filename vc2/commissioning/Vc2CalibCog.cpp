@@ -7,13 +7,13 @@
 #include "core/Messaggi.h"
 #include "core/forms/Graph_rotx.h"
 #include "core/forms/Utxgraph.h"
-#include "links/Drvcomxtx.h"
+#include "links/MessageRequests.h"
 #include "platform/sys/Tick.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2Commissioning.h"
-#include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/main/Vc2ShownPage.h"
+#include "vc2/main/Vc2stbarcmx.h"
 
 TVC2Form_tar_cog_ck* VC2Form_tar_cog_ck = nullptr;
 TVC2Form_tar_cog* VC2Form_tar_cog = nullptr;

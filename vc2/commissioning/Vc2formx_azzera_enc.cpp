@@ -1,5 +1,5 @@
-#include "vc2/commissioning/Vc2formx_azzera_enc.h"
 #include "commissioning/CalibParts.h"
+#include "vc2/commissioning/Vc2formx_azzera_enc.h"
 
 #include <cstring>
 #include <mutex>
@@ -8,7 +8,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/Utxgraph.h"
-#include "links/Drvcomxtx.h"
+#include "links/MessageRequests.h"
 #include "platform/ui/Grids.h"
 #include "vc2/commissioning/Vc2formx_azzera_sensor_ck.h"
 #include "vc2/main/Vc2Commissioning.h"

@@ -1,12 +1,12 @@
-#include "vc2/commissioning/Vc2formx_azzera_enc_abs.h"
 #include "commissioning/CalibParts.h"
+#include "vc2/commissioning/Vc2formx_azzera_enc_abs.h"
 
 #include <cstring>
 #include <mutex>
 
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
-#include "links/Drvcomxtx.h"
+#include "links/MessageRequests.h"
 #include "vc2/commissioning/Vc2formx_azzera_sensor_ck.h"
 
 TVC2Form_Azzera_Enc_ABS* VC2Form_Azzera_Enc_ABS = nullptr;

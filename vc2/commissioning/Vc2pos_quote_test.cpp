@@ -18,15 +18,15 @@
 #include "core/forms/SingleWindow.h"
 #include "core/forms/Utxgraph.h"
 #include "links/Debugx.h"
-#include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "links/MessageRequests.h"
 #include "platform/sys/Tick.h"
 #include "vc2/main/VC2FrmMain.h"
+#include "vc2/main/Vc2ShownPage.h"
 #include "vc2/main/Vc2formdattxrx.h"
 #include "vc2/main/Vc2stbarcmx.h"
-#include "vc2/main/Vc2ShownPage.h"
-#include "vc2/tree/line/Vc2PageTreeLine.h"
 #include "vc2/main/logic/Vc2BusControl.h"
+#include "vc2/tree/line/Vc2PageTreeLine.h"
 
 TVC2Form_pos_quote_test* VC2Form_pos_quote_test = nullptr;
 

@@ -2,16 +2,16 @@
 
 #include <mutex>
 
+#include "core/ByteOrder.h"
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/Password.h"
-#include "core/ByteOrder.h"
 #include "links/Debugx.h"
-#include "links/Drvcomxtx.h"
+#include "links/MessageRequests.h"
 #include "platform/ui/Vcl.h"
-#include "vc2/main/Vc2formdattxrx.h"
 #include "vc2/main/Vc2ShownPage.h"
+#include "vc2/main/Vc2formdattxrx.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "core/Globvar.h"
 #include "core/LinkRecords.h"
 #include "core/forms/ParamDisplay.h"
-#include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "links/MessageRequests.h"
 #include "platform/sys/Tick.h"
 
 #include "pages/Cia301Texts.h"

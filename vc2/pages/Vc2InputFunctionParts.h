@@ -9,8 +9,8 @@
 #include <cstdint>
 
 #include "core/Globvar.h"
-#include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "links/MessageRequests.h"
 #include "pages/PagePattern.h"
 #include "vc2/main/Vc2PageFrame.h"
 #include "vc2/main/logic/Vc2InputRules.h"

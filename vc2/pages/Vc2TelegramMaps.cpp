@@ -7,8 +7,8 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/UiHooks.h"
-#include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "links/MessageRequests.h"
 #include "vc2/main/Vc2formdattxrx.h"
 #include "vc2/main/logic/Vc2Logic.h"
 

@@ -11,8 +11,8 @@
 #include "core/Settings.h"
 #include "core/Utx.h"
 #include "core/forms/ParamDisplay.h"
-#include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "links/MessageRequests.h"
 #include "pages/ListGrid.h"
 #include "vc2/main/Vc2formdattxrx.h"
 

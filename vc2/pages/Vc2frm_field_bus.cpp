@@ -4,13 +4,13 @@
 #include <cstring>
 #include <mutex>
 
-#include "core/forms/EditRightsStates.h"
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/Utx.h"
+#include "core/forms/EditRightsStates.h"
 #include "core/forms/ParamDisplay.h"
-#include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "links/MessageRequests.h"
 #include "links/Netcom.h"
 #include "links/PnIdentity.h"
 #include "links/Scknetclx.h"
@@ -20,11 +20,11 @@
 #include "platform/sys/Tick.h"
 #include "platform/ui/Forms.h"
 #include "vc2/main/Vc2PageFrame.h"
-#include "vc2/tree/line/Vc2PageTreeLine.h"
 #include "vc2/main/logic/Vc2BusControl.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2PageTexts.h"
+#include "vc2/tree/line/Vc2PageTreeLine.h"
 
 #include "pages/ParameterTexts.h"
 

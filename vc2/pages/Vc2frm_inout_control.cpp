@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "core/forms/EditRightsStates.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/Settings.h"
-#include "links/Drvcomxtx.h"
+#include "core/forms/EditRightsStates.h"
+#include "links/MessageRequests.h"
 #include "vc2/main/Vc2ControlDiagrams.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/main/logic/Vc2WordBits.h"

@@ -1,6 +1,6 @@
 #include "vc2/pages/Vc2frm_mem_alarm.h"
 
-#include "links/Drvcomxtx.h"
+#include "links/MessageRequests.h"
 #include "vc2/main/Vc2stbarcmx.h"
 
 namespace {

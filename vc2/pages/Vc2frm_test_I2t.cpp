@@ -1,9 +1,9 @@
 #include "vc2/pages/Vc2frm_test_I2t.h"
 
 #include "commissioning/DriveProcedure.h"
-#include "core/forms/EditRightsStates.h"
 #include "core/Globvar.h"
-#include "links/Drvcomxtx.h"
+#include "core/forms/EditRightsStates.h"
+#include "links/MessageRequests.h"
 
 const I2tTestSwitch kVc2I2tTestSwitch = {[] { return _VC2.I2tTestEnable; }, [](uint8_t on) { _VC2.I2tTestEnable = on; },
                                          [](uint16_t value) { DrvSetProc(PROC_I2T_TEST, value); }, nullptr};

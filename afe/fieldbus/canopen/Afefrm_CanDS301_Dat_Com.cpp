@@ -7,8 +7,8 @@
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 #include "links/Afecomxtx.h"
-#include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "links/MessageRequests.h"
 #include "pages/PageBlocks.h"
 
 #include "pages/Cia301Texts.h"

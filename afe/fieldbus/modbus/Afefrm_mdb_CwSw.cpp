@@ -10,7 +10,7 @@
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 #include "links/Afecomxtx.h"
-#include "links/Drvcomxtx.h"
+#include "links/MessageRequests.h"
 #include "pages/InputPageParts.h"
 #include "pages/PageBlocks.h"
 #include "platform/sys/Tick.h"

@@ -20,8 +20,8 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "links/Debugx.h"
-#include "links/Drvusbtxrx.h"
 #include "links/LinkMessage.h"
+#include "links/UsbExchange.h"
 #include "links/Usbdevlist.h"
 #include "links/Usbset.h"
 #include "links/usbcom.h"
@@ -32,8 +32,8 @@
 #include "tests/links/RestTiming.h"
 #include "tests/links/usb/UsbFixture.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
-#include "tests/support/StbarCellText.h"
 #include "tests/support/PumpUntil.h"
+#include "tests/support/StbarCellText.h"
 
 namespace {
 

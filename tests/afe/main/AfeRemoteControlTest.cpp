@@ -14,6 +14,7 @@
 
 #include "afe/main/AfeFormxAllarmi.h"
 #include "afe/main/AfeFrmMain.h"
+#include "afe/main/logic/AfeRemoteRules.h"
 #include "afe/pages/AfePowerCommand.h"
 #include "core/AfeLiveValues.h"
 #include "core/ByteOrder.h"
@@ -22,8 +23,8 @@
 #include "links/Afecomxtx.h"
 #include "links/Comxline.h"
 #include "links/Debugx.h"
-#include "links/Drvusbtxrx.h"
 #include "links/LinkMessage.h"
+#include "links/UsbExchange.h"
 #include "links/Usbdevlist.h"
 #include "links/usbcom.h"
 #include "platform/sys/Tick.h"
@@ -31,9 +32,8 @@
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/support/CoreMessageLog.h"
 #include "tests/support/LinkStates.h"
-#include "afe/main/logic/AfeRemoteRules.h"
-#include "tests/support/QueuedSends.h"
 #include "tests/support/PumpUntil.h"
+#include "tests/support/QueuedSends.h"
 
 namespace {
 

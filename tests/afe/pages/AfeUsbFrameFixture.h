@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "core/Settings.h"
-#include "links/Drvusbtxrx.h"
 #include "links/LinkMessage.h"
+#include "links/UsbExchange.h"
 #include "links/usbcom.h"
 #include "tests/afe/pages/AfeFrameFixture.h"
 #include "tests/sim/vc2/SimVc2Drive.h"

@@ -9,7 +9,7 @@
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
-#include "links/Drvcomxtx.h"
+#include "links/MessageRequests.h"
 #include "links/forms/Frm_IP_Drv_Set.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/TimerWait.h"

@@ -13,8 +13,8 @@
 #include "core/Globvar.h"
 #include "core/PrcsVx.h"
 #include "core/Settings.h"
-#include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "links/MessageRequests.h"
 #include "links/Netcom.h"
 #include "links/Netutx.h"
 #include "links/Scknetclx.h"
@@ -90,7 +90,7 @@ class EthPagesTest : public ::testing::Test {
     DevSelectVc2Dictionary();
     _VxCm._DrvAfeCm.ControlSource[0] = 1;  // Modbus keys
     _VxCm.EditRightsWord = 0x01;            // link ready
-    DrvHost() = DrvLinkHost{};
+    DrvHost() = MsgLinkHost{};
 
     NetHooks() = NetUiHooks{};
     NetHooks().fillDriveCombo = [](const std::vector<UnicodeString>& items, int sel) {

@@ -220,7 +220,7 @@ TEST_F(BuilderTest, WriteVarCarriesTheStoreFlagAndUpdatesTheSavedCopy) {
 // view is the line's record's to tell.
 TEST_F(BuilderTest, WriteVarWaitsForTheLiveViewOnEveryLine) {
   struct KeptHost {
-    DrvLinkHost kept = DrvHost();
+    MsgLinkHost kept = DrvHost();
     ~KeptHost() { DrvHost() = kept; }
   } host;
   DrvHost().buildWriteDescriptor = [](const void* a, VarWriteDescriptor& d, uint16_t) {

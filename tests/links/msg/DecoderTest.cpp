@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "links/Vc2strdec.h"
+#include "links/DrivePrintf.h"
 
 namespace {
 

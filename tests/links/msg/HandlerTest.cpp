@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "MsgFixture.h"
-#include "links/Drvusbtxrx.h"
+#include "links/UsbExchange.h"
 
 namespace {
 

@@ -153,7 +153,7 @@ class ReplyCutTest : public MsgTest {
   }
   static uint32_t ShortCount(Line line) { return (line == Line::Vc2 ? _VC2.Replies : _AFE.Replies).Short.load(); }
   static void Feed(const CutCase& c, const Bytes& reply) {
-    const DrvReplyHandler h = c.line == Line::Vc2 ? DrvReplyTable.Handler[c.code] : AfeReplyTable.Handler[c.code];
+    const MsgReplyHandler h = c.line == Line::Vc2 ? DrvReplyTable.Handler[c.code] : AfeReplyTable.Handler[c.code];
     h(reply.empty() ? nullptr : reply.data(), static_cast<uint32_t>(reply.size()));
   }
   RecordSnapshot snap_;

@@ -11,14 +11,14 @@
 #include <memory>
 #include <vector>
 
-#include "core/Globvar.h"
 #include "core/DevDict.h"
+#include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/forms/MemoUpDwx.h"
-#include "links/Drvcomxrx.h"
-#include "links/Drvcomxtx.h"
-#include "links/Drvusbtxrx.h"
 #include "links/LinkMessage.h"
+#include "links/MessageReplies.h"
+#include "links/MessageRequests.h"
+#include "links/UsbExchange.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "core/ByteOrder.h"
-#include "links/Drvcomxtx.h"
-#include "links/LinkMessage.h"
-#include "tests/support/LinkStates.h"
 #include "core/forms/FactorToolForm.h"
+#include "links/LinkMessage.h"
+#include "links/MessageRequests.h"
+#include "tests/support/LinkStates.h"
 #include "vc2/files/Vc2FactorToolLine.h"
 
 namespace canfactortest {

@@ -6,9 +6,9 @@
 #include "PageFixture.h"
 #include "core/ByteOrder.h"
 #include "core/DevUserDict.h"
-#include "links/Drvcomxtx.h"
-#include "tests/support_pages/MapRecords.h"
+#include "links/MessageRequests.h"
 #include "pages/fieldbus/maps/TelegramMapEditor.h"
+#include "tests/support_pages/MapRecords.h"
 
 using namespace pagetest;
 using namespace maptest;

@@ -19,8 +19,8 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/forms/MemoUpDwx.h"
-#include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "links/MessageRequests.h"
 #include "links/Netcom.h"
 #include "links/Scknetclx.h"
 #include "links/netifx.h"
@@ -53,13 +53,13 @@ class SimPageTest : public ::testing::Test {
     DevHost().warning = [this](const std::wstring& t) { warnings.push_back(t); };
     DevResetWarningMaskForTest();
     DevSelectVc2Dictionary();
-    DrvHost() = DrvLinkHost{};  // the dictionary's write descriptors
+    DrvHost() = MsgLinkHost{};  // the dictionary's write descriptors
     boxes = std::make_unique<UiTest::MessageBoxRecorder>();
   }
   void TearDownGlobals() {
     boxes.reset();
     DevHost() = savedHost_;
-    DrvHost() = DrvLinkHost{};
+    DrvHost() = MsgLinkHost{};
     DevResetWarningMaskForTest();
     memo::SetDecimalSeparator(0);
     Settings = savedSettings_;

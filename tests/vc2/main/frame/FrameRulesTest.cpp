@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "FrameFixture.h"
-#include "links/Drvcomxtx.h"
+#include "links/MessageRequests.h"
 
 namespace {
 

@@ -7,14 +7,14 @@
 #include "FrameFixture.h"
 #include "core/Messaggi.h"
 #include "core/Utx.h"
-#include "links/Drvcomxtx.h"
+#include "links/MessageRequests.h"
 #include "links/netifx.h"
 #include "platform/sys/WholeFile.h"
+#include "tests/support/LinkStates.h"
+#include "tests/support/QueuedSends.h"
 #include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/main/logic/Vc2BusControl.h"
 #include "vc2/main/logic/Vc2BusStates.h"
-#include "tests/support/LinkStates.h"
-#include "tests/support/QueuedSends.h"
 
 namespace {
 

@@ -5,13 +5,13 @@
 
 #include "FrameFixture.h"
 #include "core/Vc2LiveValues.h"
-#include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "links/MessageRequests.h"
+#include "tests/support/LinkStates.h"
+#include "tests/support/QueuedSends.h"
 #include "vc2/main/logic/Vc2BusControl.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2RemoteRules.h"
-#include "tests/support/QueuedSends.h"
-#include "tests/support/LinkStates.h"
 
 namespace {
 

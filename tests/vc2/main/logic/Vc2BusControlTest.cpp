@@ -2,12 +2,12 @@
 // word of the active source, the reset pulse (two writes that the send
 // queue keeps apart), the halt request, and the power-sequence table.
 #include "Vc2LogicFixture.h"
-#include "links/Drvcomxtx.h"
 #include "links/LinkMessage.h"
+#include "links/MessageRequests.h"
 #include "platform/sys/Tick.h"
+#include "tests/support/QueuedSends.h"
 #include "vc2/main/logic/Vc2BusControl.h"
 #include "vc2/main/logic/Vc2BusStates.h"
-#include "tests/support/QueuedSends.h"
 
 namespace {
 

@@ -50,7 +50,7 @@ struct LinkMessage;
 void DrvBootEnqueue(LinkMessage* m);
 void AfeFlashEnqueue(LinkMessage* m);
 
-// Shared with the transfer over the running link (links/Drvcomxtx.h).
+// Shared with the transfer over the running link (links/MessageRequests.h).
 // Firmware records loaded, at most the table's size.
 uint32_t DrvFlashRecordCount();
 // The progress record the firmware window draws.

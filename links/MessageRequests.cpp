@@ -1,4 +1,4 @@
-#include "links/Drvcomxtx.h"
+#include "links/MessageRequests.h"
 
 #include <algorithm>
 #include <cstring>
@@ -13,9 +13,9 @@
 #include "core/VarDescriptor.h"
 #include "links/Comxline.h"
 #include "links/ImageHandoff.h"
-#include "links/Drvusbflashcdx.h"
-#include "links/Drvusbtxrx.h"
 #include "links/LinkLine.h"
+#include "links/UsbBootFlash.h"
+#include "links/UsbExchange.h"
 #include "links/Usbset.h"
 #include "platform/sys/Tick.h"
 
@@ -56,8 +56,8 @@ uint16_t Vc2ViewIndex() { return _VxCm.CurrentViewIndex; }
 
 }  // namespace
 
-DrvLinkHost& DrvHost() {
-  static DrvLinkHost host;
+MsgLinkHost& DrvHost() {
+  static MsgLinkHost host;
   return host;
 }
 

@@ -16,13 +16,13 @@
 
 #include "core/LinkRecords.h"
 
-using DrvReplyHandler = void (*)(const uint8_t* reply, uint32_t length);
+using MsgReplyHandler = void (*)(const uint8_t* reply, uint32_t length);
 
-struct DrvReplyTableRecord {
-  DrvReplyHandler Handler[32];
+struct MsgReplyTableRecord {
+  MsgReplyHandler Handler[32];
   uint16_t Count;  // replies with a code not below it are rejected
 };
-extern const DrvReplyTableRecord DrvReplyTable;
+extern const MsgReplyTableRecord DrvReplyTable;
 
 // Checks the header (at least 2 bytes, code below the table count) and
 // calls the handler. False when the reply was not dispatched.

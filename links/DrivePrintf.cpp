@@ -1,4 +1,4 @@
-#include "links/Vc2strdec.h"
+#include "links/DrivePrintf.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "links/Drvcomxrx.h"
+#include "links/MessageReplies.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -12,11 +12,11 @@
 #include "core/Utx.h"
 #include "core/VarDescriptor.h"
 #include "links/Comxline.h"
-#include "links/Drvcomxtx.h"
+#include "links/DrivePrintf.h"
 #include "links/ImageHandoff.h"
 #include "links/LinkLine.h"
 #include "links/LinkMessage.h"
-#include "links/Vc2strdec.h"
+#include "links/MessageRequests.h"
 #include "platform/sys/Files.h"
 
 using comx::Le16;
@@ -64,7 +64,7 @@ bool WriteDump(DumpState& d, const void* bytes, std::size_t n) {
 }  // namespace
 
 // ---------------------------------------------------------------- dispatch
-const DrvReplyTableRecord DrvReplyTable = {
+const MsgReplyTableRecord DrvReplyTable = {
     {
         &DrvOnStatus,       // 0
         &DrvOnTerminal,     // 1

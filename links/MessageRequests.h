@@ -18,7 +18,7 @@
 
 // What the builders and reply handlers need from other units, called
 // through here so that those units (and tests) can supply it.
-struct DrvLinkHost {
+struct MsgLinkHost {
   // The 8-byte descriptor of a CMD_WRITE_VAR (the dictionary's).
   bool (*buildWriteDescriptor)(const void* address, VarWriteDescriptor& d, uint16_t busType) =
       &DevBuildWriteDescriptor;
@@ -34,7 +34,7 @@ struct DrvLinkHost {
   // signals 3 and 4). May be null.
   void (*scopeChannelRecord)(int channel, int32_t driveScale, uint16_t attr) = nullptr;
 };
-DrvLinkHost& DrvHost();
+MsgLinkHost& DrvHost();
 
 // The program's data version of the VC2 line: major, minor, revision (the
 // AFE line's is in its ComxLine).

@@ -1,18 +1,18 @@
-#include "links/Drvusbtxrx.h"
+#include "links/UsbExchange.h"
 
 #include <cstring>
 
 #include "core/Globvar.h"
 #include "core/Settings.h"
-#include "links/Debugx.h"
 #include "links/Comxline.h"
-#include "links/Drvcomxrx.h"
-#include "links/Drvcomxtx.h"
-#include "links/Drvusbflashcdx.h"
+#include "links/Debugx.h"
 #include "links/ImageHandoff.h"
 #include "links/LinkMessage.h"
 #include "links/LinkRest.h"
+#include "links/MessageReplies.h"
+#include "links/MessageRequests.h"
 #include "links/ReplyRules.h"
+#include "links/UsbBootFlash.h"
 #include "links/Usbdevlist.h"
 #include "links/usbcom.h"
 #include "platform/sys/Sync.h"

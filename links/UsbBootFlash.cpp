@@ -1,4 +1,4 @@
-#include "links/Drvusbflashcdx.h"
+#include "links/UsbBootFlash.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,11 +10,11 @@
 #include "links/Afecomxtx.h"
 #include "links/Comxline.h"
 #include "links/Debugx.h"
-#include "links/Drvcomxrx.h"
-#include "links/Drvcomxtx.h"
-#include "links/Drvusbtxrx.h"
 #include "links/ImageHandoff.h"
 #include "links/LinkMessage.h"
+#include "links/MessageReplies.h"
+#include "links/MessageRequests.h"
+#include "links/UsbExchange.h"
 #include "links/Usbdevlist.h"
 #include "links/usbcom.h"
 #include "platform/sys/Tick.h"
