@@ -430,7 +430,12 @@ void TForm_Oscx_load_dat::FormShow(TObject*) {
     _OscxVar.PendingCaptureFile.clear();
     const std::vector<uint8_t> bytes = std::move(g_takenCapture);
     g_takenCapture.clear();
-    TakeDmgBytes(bytes, path);
+    // A file named without its bytes taken first (no opener read it) is
+    // read here, with the viewer's own messages.
+    if (bytes.empty())
+      ReadDmgFile(path);
+    else
+      TakeDmgBytes(bytes, path);
   }
 }
 

@@ -45,7 +45,7 @@ clean_tree() {
   printf 'const char* kName = "_AFE.Status";\n'                  >>"$t/scope/Scope.cpp"
   printf 'int Of(uint8_t t) { switch (t) { case kDeviceVc1: return _VC1.Link; default: return 0; } }\n' >"$t/links/Debugx.cpp"
   printf 'bool Afe() { return Settings.DeviceType == kDeviceAfe; }\n' >"$t/core/forms/FormxMain.cpp"
-  printf 'void Clear() { _VC2.Status.Flags = 0; }\n'              >"$t/links/Drvcomxtx.cpp"
+  printf 'void Clear() { _VC2.Status.Flags = 0; }\n'              >"$t/links/MessageRequests.cpp"
   printf 'void Clear() { _AFE.Status.Flags = _VC2.Status.Flags; }\n' >"$t/afe/AfeStatus.cpp"
   # A drive's state name that holds a line's letters is no line's name.
   printf '// state SAFEOP\n'                                   >>"$t/pages/Page.h"
