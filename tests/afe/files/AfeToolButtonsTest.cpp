@@ -21,9 +21,8 @@
 #include "platform/ui/Graphics.h"
 #include "platform/ui/Printer.h"
 #include "scope/Oscx_load_dat/Oscx_load_dat.h"
-#include "scope/core/OscSignals.h"
-#include "scope/files/CaptureFiles.h"
 #include "tests/afe/files/AfeFilesFrameFixture.h"
+#include "tests/scope/CaptureBytes.h"
 #include "tests/support/StbarCellText.h"
 
 namespace {
@@ -49,17 +48,8 @@ TEST_F(AfeToolButtonsTest, ADropHandlesTheFirstDataCaptureOrFirmwareFileOnly) {
   ASSERT_TRUE(WriteAfeDriveFile(home + L"/b.IVT", img.data()));
   // A firmware file that is there (what is no file is refused before any password).
   ASSERT_TRUE(WriteWholeFile(home + L"/f.cdx", img.data(), 512));
-  // A capture the viewer takes, as the oscilloscope saves one (a refused one
-  // opens no viewer).
-  const OscSample ring[2] = {};
-  DmgSaveInput capture;
-  capture.Config = _OscxVar.LiveConfig;
-  OscDefaultFftConfig(&capture.Fft);
-  capture.Period = 0.0001;
-  capture.Ring = ring;
-  capture.Capacity = 2;
-  capture.Count = 2;
-  const std::vector<uint8_t> dmg = BuildDmgFile(capture);
+  // A capture the viewer takes (a refused one opens no viewer).
+  const std::vector<uint8_t> dmg = TwoRecordCapture();
   ASSERT_TRUE(WriteWholeFile(home + L"/c.dmg", dmg.data(), dmg.size()));
   static int editors, flashes;
   g_AfeFrameServices.ShowOfflineEditor = [](TSaveDialog*) { ++editors; };

@@ -14,6 +14,7 @@
 #include "platform/sys/WholeFile.h"
 #include "scope/core/OscSignals.h"
 #include "scope/files/CaptureFiles.h"
+#include "tests/scope/CaptureBytes.h"
 #include "tests/support/DialogNames.h"
 #include "tests/support/HugeFile.h"
 #include "tests/vc2/firstuse/ProgramWalk.h"
@@ -119,16 +120,7 @@ TEST_P(RefusedCapture, AGoodCaptureOpensTheViewer) {
   ASSERT_TRUE(Connect());
   ASSERT_TRUE(OpenScope());
   const UnicodeString path = home_ + L"/good.dmg";
-  // As the oscilloscope saves one: its configuration and two records.
-  const OscSample ring[2] = {};
-  DmgSaveInput in;
-  in.Config = _OscxVar.LiveConfig;
-  OscDefaultFftConfig(&in.Fft);
-  in.Period = 0.0001;
-  in.Ring = ring;
-  in.Capacity = 2;
-  in.Count = 2;
-  const std::vector<uint8_t> bytes = BuildDmgFile(in);
+  const std::vector<uint8_t> bytes = TwoRecordCapture();
   ASSERT_TRUE(WriteWholeFile(path, bytes.data(), bytes.size()));
   for (Way way : Ways()) {
     SCOPED_TRACE(kWayNames[static_cast<int>(way)]);
