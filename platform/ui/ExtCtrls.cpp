@@ -96,6 +96,10 @@ void TCustomPanel::PaintPanel(void* painter) {
 void TCustomPanel::TextChanged() { Invalidate(); }
 
 void TCustomPanel::ApplyColor() {
+  // A panel fills its whole rectangle: a changed caption draws the panel
+  // alone, not every panel and page beneath it. A panel of no colour
+  // shows what lies beneath it.
+  if (widget_) widget_->setAttribute(Qt::WA_OpaquePaintEvent, QColorOf(EffectiveColor()).alpha() == 255);
   TWinControl::ApplyColor();
   Invalidate();
 }

@@ -5,12 +5,15 @@
 // and the two words' value panels, all that one tick changed in one
 // painting of the window. A header shows a changed word from its kept
 // groups of digits, as a whole drawing of that word would show it. Taken from the window system's own paint events
-// over the span the watch lives; one check for every line's page.
+// over the span the watch lives; one check for every line's page, at the
+// window's default size and at the sizes a first start fits it to, where
+// the value panels show beside the tables.
 #pragma once
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cwchar>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,22 @@
 #include "platform/ui/PaintCounter.h"
 #include "platform/ui/UiTest.h"
 #include "tests/sim/SimMovingWords.h"
+
+// The main window's sizes a control-word page is watched at: the size a
+// settings file holds by default, and the sizes a first start fits the
+// window to on common screens (their panel takes 40 pixels), where the page
+// has room to spare around it.
+struct WordPageWindow {
+  const char* name;
+  int screenWidth, screenHeight;  // 0: the stored default size
+  TRect WorkArea() const { return TRect(0, 0, screenWidth, screenHeight - 40); }
+  // The window sized to the page: the whole page shows, its value panels
+  // too (at the default size they lie past the window's right edge).
+  bool Fitted() const { return screenWidth > 0; }
+};
+inline void PrintTo(const WordPageWindow& w, std::ostream* os) { *os << w.name; }
+inline const WordPageWindow kWordPageWindows[] = {
+    {"Stored800x560", 0, 0}, {"FittedTo1920x1080", 1920, 1080}, {"FittedTo1366x768", 1366, 768}};
 
 // A word as a value panel shows it ("0203h"), its moving bits aside.
 inline unsigned WordShownBelowTheCount(const TPanel* value) {
@@ -46,7 +65,7 @@ class WordTablesRepaintWatch {
   // of the header, only the digits that show them were drawn; the rows
   // of the bits that stayed, the rest of the header, the rest of the page
   // and the tables as a whole were not.
-  void ExpectOnlyTheChangedBitsDrawn(uint16_t changed, const std::string& what) const {
+  void ExpectOnlyTheChangedBitsDrawn(uint16_t changed, const std::string& what, bool valuesShown) const {
     uint32_t rows = 0;
     for (const BitTableImage* t : tables_) rows += t->RowsDrawn;
     EXPECT_GT(rows, rows_) << what << ": the changed bits are drawn";
@@ -75,13 +94,16 @@ class WordTablesRepaintWatch {
                                         << ".." << stayed.Right << ")";
       }
       inside += counter_.PaintsOf(t.Image()) + counter_.PaintsOf(values_[i]);
+      if (valuesShown) {
+        EXPECT_GT(counter_.PaintsOf(values_[i]), 0) << what << ": the changed word's value is drawn";
+      }
     }
     EXPECT_EQ(counter_.PaintsOf(page_), inside) << what << "\n" << counter_.Describe();
     EXPECT_EQ(counter_.Layouts(), 0) << what << "\n" << counter_.Describe();
   }
 
   // After the span: the changed rows were drawn, and nothing else.
-  void ExpectOnlyTheChangedRowsDrawn(const std::string& what) const {
+  void ExpectOnlyTheChangedRowsDrawn(const std::string& what, bool valuesShown) const {
     uint32_t rows = 0;
     for (const BitTableImage* t : tables_) rows += t->RowsDrawn;
     EXPECT_GT(rows, rows_) << what << ": the changed bits are drawn";
@@ -104,6 +126,9 @@ class WordTablesRepaintWatch {
                     Inside(r, t.RowRect(7)))
             << what << ": " << r.Left << "," << r.Top << " " << r.Right << "," << r.Bottom;
       inside += counter_.PaintsOf(t.Image()) + counter_.PaintsOf(values_[i]);
+      if (valuesShown) {
+        EXPECT_GT(counter_.PaintsOf(values_[i]), 0) << what << ": the changed word's value is drawn";
+      }
     }
     EXPECT_EQ(counter_.PaintsOf(page_), inside) << what << "\n" << counter_.Describe();
     // What a tick changed (both tables, both values) is painted together:
@@ -171,16 +196,17 @@ class WordTablesRepaintWatch {
 };
 
 // Over 600 ms of the program's own loop, the drive polled all along
-// (`polls` counts its polls): only the changed rows drawn.
+// (`polls` counts its polls), the main window at `window`'s size: only the
+// changed rows drawn.
 template <class PollCount>
 void ExpectOnlyTheChangedWordRowsDrawn(const TControl* page, const BitTableImage& control, const BitTableImage& status,
                                       const TControl* controlValue, const TControl* statusValue, PollCount polls,
-                                      const std::string& what) {
+                                      const std::string& what, const WordPageWindow& window) {
   const auto polls0 = polls();
   const WordTablesRepaintWatch watch(page, control, status, controlValue, statusValue);
   UiTest::ProcessMessagesFor(600);
   ASSERT_GT(polls(), polls0 + 5) << what << ": the drive's words moved";
-  watch.ExpectOnlyTheChangedRowsDrawn(what);
+  watch.ExpectOnlyTheChangedRowsDrawn(what + ", " + window.name, window.Fitted());
 }
 
 // The same against a drive that counts its polls in the whole word (bit 0
@@ -192,7 +218,7 @@ template <class MovingPolls>
 void ExpectOnlyTheChangedLowBitsDrawn(const TControl* page, const BitTableImage& control, const BitTableImage& status,
                                       const TControl* controlValue, const TControl* statusValue,
                                       uint16_t controlWord, uint16_t statusWord, MovingPolls movingPolls,
-                                      const std::string& what) {
+                                      const std::string& what, const WordPageWindow& window) {
   const uint32_t polls0 = movingPolls();
   const WordTablesRepaintWatch watch(page, control, status, controlValue, statusValue);
   // The poll each table showed as the span began (the tables show no
@@ -204,5 +230,6 @@ void ExpectOnlyTheChangedLowBitsDrawn(const TControl* page, const BitTableImage&
   ASSERT_GT(polls1, polls0 + 5) << what << ": the drive's words moved";
   ASSERT_LE(shown, polls0) << what << ": the tables showed words the drive's count never gave (control "
                            << control.Shown() << ", status " << status.Shown() << ")";
-  watch.ExpectOnlyTheChangedBitsDrawn(SimMovingWordBitsChanged(shown, polls1, SimWordCount::WholeWord), what);
+  watch.ExpectOnlyTheChangedBitsDrawn(SimMovingWordBitsChanged(shown, polls1, SimWordCount::WholeWord),
+                                      what + ", " + window.name, window.Fitted());
 }

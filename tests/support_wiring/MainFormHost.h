@@ -8,8 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "core/Globvar.h"
+#include "core/Settings.h"
 #include "core/forms/FormxMain.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/UiTest.h"
@@ -28,6 +30,13 @@ class MainFormHostTest : public ::testing::Test {
 
   // Created as the program does: OnCreate, then shown.
   TFormMain* CreateMainForm() {
+    if (firstStartScreen_) {
+      // The settings as a first start finds them: no window size.
+      LoadSettings();
+      Settings.MainWidth = 0;
+      Settings.MainHeight = 0;
+      EXPECT_TRUE(SaveSettings());
+    }
     form_ = new TFormMain(Application);
     form_->DoCreate();
     form_->Show();
@@ -40,7 +49,16 @@ class MainFormHostTest : public ::testing::Test {
     UiTest::ProcessMessages();
   }
 
+  // The next main forms start on a screen of this work area with no
+  // window size stored: the program fits the window to the line's largest
+  // page within the area, as at a first start.
+  void StartOnScreen(const TRect& area) {
+    firstStartScreen_.reset();
+    firstStartScreen_.emplace(area);
+  }
+
   TFormMain* form_ = nullptr;
   UnicodeString home_;
   std::unique_ptr<testwiring::ProgramServices> wiring_;
+  std::optional<UiTest::ScreenWorkArea> firstStartScreen_;
 };

@@ -4,7 +4,8 @@
 // the polls). Of the page only the rows of the bits that changed, the
 // tables' headers and the two words' value panels are drawn; the lower
 // bits' rows, the rest of the page and the tables as a whole are never
-// drawn again, and nothing is laid out again.
+// drawn again, and nothing is laid out again; in the window at its default
+// size and at the sizes a first start fits it to.
 #include <gtest/gtest.h>
 
 #include "afe/pages/Afefrm_CwSw.h"
@@ -17,9 +18,15 @@
 
 namespace {
 
-using AfeCtrlWordIdle = AfeUsbFrameTest;
+class AfeCtrlWordIdle : public AfeUsbFrameTest, public ::testing::WithParamInterface<WordPageWindow> {
+ protected:
+  void SetUp() override {
+    AfeUsbFrameTest::SetUp();
+    if (GetParam().Fitted()) StartOnScreen(GetParam().WorkArea());
+  }
+};
 
-TEST_F(AfeCtrlWordIdle, WhileTheAfesWordsMoveOnlyTheChangedRowsAndTheirValuesAreDrawn) {
+TEST_P(AfeCtrlWordIdle, WhileTheAfesWordsMoveOnlyTheChangedRowsAndTheirValuesAreDrawn) {
   // Under CANopen, status word 0200h (bit 9: the AFE follows its bus),
   // control word 0003h.
   sim_.SetFieldbusBoard(1);
@@ -39,14 +46,14 @@ TEST_F(AfeCtrlWordIdle, WhileTheAfesWordsMoveOnlyTheChangedRowsAndTheirValuesAre
   UiTest::ProcessMessagesFor(500);
   ExpectOnlyTheChangedWordRowsDrawn(page, page->Words->Words()[0].bits.Table(), page->Words->Words()[1].bits.Table(),
                                     page->Panel_control_word_dat, page->Panel_status_word_dat,
-                                    [&] { return sim_.ReceivedCount(CMD_POLL); }, "AFE, CANopen");
+                                    [&] { return sim_.ReceivedCount(CMD_POLL); }, "AFE, CANopen", GetParam());
   EXPECT_EQ(WordShownBelowTheCount(page->Panel_control_word_dat), 0x0003u);
 }
 
 // A drive that counts its polls in the whole of both words (bit 0 flips
 // at every poll): only the rows of the low bits that changed, the header's
 // digits that show them and the two value panels are drawn.
-TEST_F(AfeCtrlWordIdle, WhileTheAfesWordsCountInTheirLowBitsOnlyThoseRowsAndDigitsAreDrawn) {
+TEST_P(AfeCtrlWordIdle, WhileTheAfesWordsCountInTheirLowBitsOnlyThoseRowsAndDigitsAreDrawn) {
   sim_.SetFieldbusBoard(1);
   sim_.SetImageU16(AfeFields::kFieldbusFlags.offset, 0x001A);
   sim_.SetImageU16(AfeFields::kControlSource.offset, 2);
@@ -63,7 +70,10 @@ TEST_F(AfeCtrlWordIdle, WhileTheAfesWordsCountInTheirLowBitsOnlyThoseRowsAndDigi
   UiTest::ProcessMessagesFor(500);
   ExpectOnlyTheChangedLowBitsDrawn(page, page->Words->Words()[0].bits.Table(), page->Words->Words()[1].bits.Table(),
                                    page->Panel_control_word_dat, page->Panel_status_word_dat, 0x0003, 0x0200,
-                                   [&] { return sim_.MovingPolls(); }, "AFE, CANopen");
+                                   [&] { return sim_.MovingPolls(); }, "AFE, CANopen", GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, AfeCtrlWordIdle, ::testing::ValuesIn(kWordPageWindows),
+                         [](const ::testing::TestParamInfo<WordPageWindow>& i) { return i.param.name; });
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The VC1 frame connected to the simulated drive and idle: once the frame
 // has taken the drive's image over, the link rests between polls (one a
 // frame tick) instead of polling back to back, and a write still leaves at
-// once.
+// once; the Modbus control page draws only what the drive changed, in the
+// window at its default size and at the sizes a first start fits it to.
 #include <memory>
 
 #include "FrameFixture.h"
@@ -61,6 +62,15 @@ class Vc1Idle : public Vc1FrameTest {
   }
   std::shared_ptr<ArrivalLog> polls = std::make_shared<ArrivalLog>();
   std::shared_ptr<ArrivalLog> writes = std::make_shared<ArrivalLog>();
+};
+
+// The Modbus control page in the main window at each size of the table.
+class Vc1ModbusPageIdle : public Vc1Idle, public ::testing::WithParamInterface<WordPageWindow> {
+ protected:
+  void SetUp() override {
+    Vc1Idle::SetUp();
+    if (GetParam().Fitted()) StartOnScreen(GetParam().WorkArea());
+  }
 };
 
 }  // namespace
@@ -126,15 +136,15 @@ TEST_F(Vc1Idle, TheInOutPicturesAreTakenUpOnlyWhenABitTheyShowChanges) {
 // The Modbus control page opened from its tree entry while a running
 // drive's values change at every poll and the words the page shows stay:
 // the page draws nothing and nothing is laid out again.
-TEST_F(Vc1Idle, TheModbusControlPageDrawsNothingWhileTheDrivesValuesMove) {
+TEST_P(Vc1ModbusPageIdle, TheModbusControlPageDrawsNothingWhileTheDrivesValuesMove) {
   TVC1Frame_mdb_ctrl* page = OpenModbusControlPage(false);
   ASSERT_NE(page, nullptr);
   const std::size_t polls0 = polls->Count();
   UiTest::PaintCounter counter;
   UiTest::ProcessMessagesFor(600);
   ASSERT_GT(polls->Count(), polls0 + 5) << "the drive's values moved";
-  EXPECT_EQ(counter.PaintsOf(page), 0) << counter.Describe();
-  EXPECT_EQ(counter.Layouts(), 0) << counter.Describe();
+  EXPECT_EQ(counter.PaintsOf(page), 0) << GetParam().name << "\n" << counter.Describe();
+  EXPECT_EQ(counter.Layouts(), 0) << GetParam().name << "\n" << counter.Describe();
 }
 
 // The same page while the drive's words also change at every poll (their
@@ -142,11 +152,12 @@ TEST_F(Vc1Idle, TheModbusControlPageDrawsNothingWhileTheDrivesValuesMove) {
 // alone in turn): only the rows of the bits that changed, the tables'
 // headers and the two words' value panels are drawn; the other lower
 // bits' rows, the rest of the page and the tables as a whole are not.
-TEST_F(Vc1Idle, TheModbusControlPageDrawsOnlyTheChangedRowsWhileTheDrivesWordsMove) {
+TEST_P(Vc1ModbusPageIdle, TheModbusControlPageDrawsOnlyTheChangedRowsWhileTheDrivesWordsMove) {
   TVC1Frame_mdb_ctrl* page = OpenModbusControlPage(true);
   ASSERT_NE(page, nullptr);
   ExpectOnlyTheChangedWordRowsDrawn(page, page->ControlTable(), page->StatusTable(), page->Panel_control_word_dat,
-                                    page->Panel_status_word_dat, [&] { return polls->Count(); }, "VC1, Modbus");
+                                    page->Panel_status_word_dat, [&] { return polls->Count(); }, "VC1, Modbus",
+                                    GetParam());
   EXPECT_EQ(WordShownBelowTheCount(page->Panel_control_word_dat), 0x0003u);
 }
 
@@ -154,10 +165,13 @@ TEST_F(Vc1Idle, TheModbusControlPageDrawsOnlyTheChangedRowsWhileTheDrivesWordsMo
 // words (bit 0 flips at every poll): only the rows of the low bits that
 // changed, the header's digits that show them and the value panels are
 // drawn.
-TEST_F(Vc1Idle, TheModbusControlPageDrawsOnlyTheChangedLowBitsWhileTheDrivesWordsCountInThem) {
+TEST_P(Vc1ModbusPageIdle, TheModbusControlPageDrawsOnlyTheChangedLowBitsWhileTheDrivesWordsCountInThem) {
   TVC1Frame_mdb_ctrl* page = OpenModbusControlPage(true, SimWordCount::WholeWord);
   ASSERT_NE(page, nullptr);
   ExpectOnlyTheChangedLowBitsDrawn(page, page->ControlTable(), page->StatusTable(), page->Panel_control_word_dat,
                                    page->Panel_status_word_dat, 0x0003, 0x0237, [&] { return sim->MovingPolls(); },
-                                   "VC1, Modbus");
+                                   "VC1, Modbus", GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, Vc1ModbusPageIdle, ::testing::ValuesIn(kWordPageWindows),
+                         [](const ::testing::TestParamInfo<WordPageWindow>& i) { return i.param.name; });

@@ -6,7 +6,12 @@
 // PROFIdrive pages name their bits by the mode the drive reports; idle,
 // every one of them draws nothing, and a bit the drive changes draws its
 // row again and nothing else, also while the drive's words move at every
-// poll.
+// poll, in the window at its default size and at the sizes a first start
+// fits it to.
+#include <ostream>
+#include <string>
+#include <tuple>
+
 #include "FieldbusFrameFixture.h"
 #include "links/LinkMessage.h"
 #include "platform/sys/Str.h"
@@ -123,8 +128,20 @@ struct IdleCase {
   PageUnit& (*unit)();
 };
 
-class CtrlWordIdleTest : public Vc2FieldbusFrameTest, public ::testing::WithParamInterface<IdleCase> {
+void PrintTo(const IdleCase& c, std::ostream* os) { *os << c.source; }
+
+// Each case's page in the main window at each size of the table.
+class CtrlWordIdleTest : public Vc2FieldbusFrameTest,
+                         public ::testing::WithParamInterface<std::tuple<IdleCase, WordPageWindow>> {
  protected:
+  void SetUp() override {
+    Vc2FieldbusFrameTest::SetUp();
+    if (Window().Fitted()) StartOnScreen(Window().WorkArea());
+  }
+  static IdleCase Case() { return std::get<0>(GetParam()); }
+  static const WordPageWindow& Window() { return std::get<1>(GetParam()); }
+  static std::string What(const IdleCase& c) { return WideToUtf8(c.root) + ", " + Window().name; }
+
   // The case's control page opened from its tree, the drive's status word
   // 0200h (bit 9: the drive follows its bus) drawn, and its first reads
   // back; null when it did not open.
@@ -142,7 +159,7 @@ bool Inside(const TRect& r, const TRect& in) {
 }
 
 TEST_P(CtrlWordIdleTest, IdleThePageDrawsNothingAndABitTheDriveChangesDrawsOnlyItsRow) {
-  const IdleCase c = GetParam();
+  const IdleCase c = Case();
   sim_.SetStatusBytes(8, {0x00, 0x02, 0x03, 0x00});  // status 0200h (bit 9: the drive follows its bus), control 0003h
   auto* page = OpenIdlePage(c);
   ASSERT_NE(page, nullptr) << c.source;
@@ -150,8 +167,8 @@ TEST_P(CtrlWordIdleTest, IdleThePageDrawsNothingAndABitTheDriveChangesDrawsOnlyI
     UiTest::PaintCounter counter;
     // Many ticks of the page (10 ms), of the frame (20 ms) and page reads (50 ms).
     UiTest::ProcessMessagesFor(600);
-    EXPECT_EQ(counter.Paints(), 0) << c.root << "\n" << counter.Describe();
-    EXPECT_EQ(counter.Layouts(), 0) << c.root;
+    EXPECT_EQ(counter.Paints(), 0) << What(c) << "\n" << counter.Describe();
+    EXPECT_EQ(counter.Layouts(), 0) << What(c);
   }
   const PageBitTable& status = page->Words->Words()[1].bits;
   const uint32_t rowsBefore = status.Table().RowsDrawn;
@@ -169,14 +186,17 @@ TEST_P(CtrlWordIdleTest, IdleThePageDrawsNothingAndABitTheDriveChangesDrawsOnlyI
         << r.Left << "," << r.Top << " " << r.Right << "," << r.Bottom;
   EXPECT_EQ(counter.Paints(),
             counter.PaintsOf(page->Image_status_word) + counter.PaintsOf(page->Panel_status_word_dat))
-      << counter.Describe();
-  EXPECT_EQ(counter.Layouts(), 0);
+      << What(c) << "\n" << counter.Describe();
+  if (Window().Fitted()) {
+    EXPECT_GT(counter.PaintsOf(page->Panel_status_word_dat), 0) << What(c) << ": the value is drawn";
+  }
+  EXPECT_EQ(counter.Layouts(), 0) << What(c);
 }
 
 // A running drive's values change at every poll while the words the page
 // shows stay: the page draws nothing and lays nothing out again.
 TEST_P(CtrlWordIdleTest, WhileTheDrivesValuesMoveAndItsWordsStayThePageDrawsNothing) {
-  const IdleCase c = GetParam();
+  const IdleCase c = Case();
   sim_.SetStatusBytes(8, {0x00, 0x02, 0x03, 0x00});  // status 0200h, control 0003h
   sim_.SetValuesMoveEveryPoll(true);
   auto* page = OpenIdlePage(c);
@@ -185,8 +205,8 @@ TEST_P(CtrlWordIdleTest, WhileTheDrivesValuesMoveAndItsWordsStayThePageDrawsNoth
   UiTest::PaintCounter counter;
   UiTest::ProcessMessagesFor(600);
   ASSERT_GT(sim_.ReceivedCount(CMD_POLL), polls + 5) << "the drive's values moved";
-  EXPECT_EQ(counter.PaintsOf(page), 0) << c.root << "\n" << counter.Describe();
-  EXPECT_EQ(counter.Layouts(), 0) << c.root << "\n" << counter.Describe();
+  EXPECT_EQ(counter.PaintsOf(page), 0) << What(c) << "\n" << counter.Describe();
+  EXPECT_EQ(counter.Layouts(), 0) << What(c) << "\n" << counter.Describe();
 }
 
 // A running drive whose state words change at every poll (their upper
@@ -196,7 +216,7 @@ TEST_P(CtrlWordIdleTest, WhileTheDrivesValuesMoveAndItsWordsStayThePageDrawsNoth
 // drawn; the other lower bits' rows, the rest of the page and
 // the tables as a whole are never drawn again, nothing is laid out again.
 TEST_P(CtrlWordIdleTest, WhileTheDrivesWordsMoveOnlyTheChangedRowsAndTheirValuesAreDrawn) {
-  const IdleCase c = GetParam();
+  const IdleCase c = Case();
   sim_.SetStatusBytes(8, {0x00, 0x02, 0x03, 0x00});  // status 0200h, control 0003h
   sim_.SetValuesMoveEveryPoll(true);
   sim_.SetWordsMoveEveryPoll(true);
@@ -209,14 +229,16 @@ TEST_P(CtrlWordIdleTest, WhileTheDrivesWordsMoveOnlyTheChangedRowsAndTheirValues
   UiTest::ProcessMessagesFor(500);
   ExpectOnlyTheChangedWordRowsDrawn(page, page->Words->Words()[0].bits.Table(), page->Words->Words()[1].bits.Table(),
                                     page->Panel_control_word_dat, page->Panel_status_word_dat,
-                                    [&] { return sim_.ReceivedCount(CMD_POLL); }, WideToUtf8(c.root));
+                                    [&] { return sim_.ReceivedCount(CMD_POLL); }, WideToUtf8(c.root), Window());
   EXPECT_EQ(WordShownBelowTheCount(page->Panel_control_word_dat), 0x0003u);
 }
+
+class CtrlWordTabsTest : public Vc2FieldbusFrameTest, public ::testing::WithParamInterface<IdleCase> {};
 
 // The status words' tabs (the status word and, where the page has it, the
 // auxiliary one) show their captions whole at the page's size, in each
 // language the user picks.
-TEST_P(CtrlWordIdleTest, TheStatusWordTabsShowTheirCaptionsWholeInEveryLanguage) {
+TEST_P(CtrlWordTabsTest, TheStatusWordTabsShowTheirCaptionsWholeInEveryLanguage) {
   const IdleCase c = GetParam();
   ASSERT_TRUE(StartFieldbus(c.source));
   ASSERT_TRUE(OpenPage({c.root, L"Controllo"}));
@@ -238,7 +260,7 @@ TEST_P(CtrlWordIdleTest, TheStatusWordTabsShowTheirCaptionsWholeInEveryLanguage)
 // the low bits that changed, the header's digits that show them and the
 // two words' value panels are drawn.
 TEST_P(CtrlWordIdleTest, WhileTheDrivesWordsCountInTheirLowBitsOnlyThoseRowsAndDigitsAreDrawn) {
-  const IdleCase c = GetParam();
+  const IdleCase c = Case();
   sim_.SetStatusBytes(8, {0x00, 0x02, 0x03, 0x00});  // status 0200h, control 0003h
   sim_.SetValuesMoveEveryPoll(true);
   sim_.SetWordsMoveEveryPoll(true, SimWordCount::WholeWord);
@@ -251,15 +273,22 @@ TEST_P(CtrlWordIdleTest, WhileTheDrivesWordsCountInTheirLowBitsOnlyThoseRowsAndD
   UiTest::ProcessMessagesFor(500);
   ExpectOnlyTheChangedLowBitsDrawn(page, page->Words->Words()[0].bits.Table(), page->Words->Words()[1].bits.Table(),
                                    page->Panel_control_word_dat, page->Panel_status_word_dat, 0x0003, 0x0200,
-                                   [&] { return sim_.MovingPolls(); }, WideToUtf8(c.root));
+                                   [&] { return sim_.MovingPolls(); }, WideToUtf8(c.root), Window());
 }
 
+const IdleCase kIdleCases[] = {{1, L"ModBus", &Vc2frm_mdb_ctrl::Unit},
+                               {4, L"Profidrive", &Vc2frm_PrfNet_Ctrl::Unit},
+                               {5, L"Profidrive", &Vc2frm_PrfBus_Ctrl::Unit},
+                               {2, L"CanOpen CiA402", &Vc2frm_CanDS402_Ctrl::Unit},
+                               {6, L"Ethernet-IP", &Vc2frm_EIP_Ctrl::Unit}};
+
 INSTANTIATE_TEST_SUITE_P(Buses, CtrlWordIdleTest,
-                         ::testing::Values(IdleCase{1, L"ModBus", &Vc2frm_mdb_ctrl::Unit},
-                                           IdleCase{4, L"Profidrive", &Vc2frm_PrfNet_Ctrl::Unit},
-                                           IdleCase{5, L"Profidrive", &Vc2frm_PrfBus_Ctrl::Unit},
-                                           IdleCase{2, L"CanOpen CiA402", &Vc2frm_CanDS402_Ctrl::Unit},
-                                           IdleCase{6, L"Ethernet-IP", &Vc2frm_EIP_Ctrl::Unit}));
+                         ::testing::Combine(::testing::ValuesIn(kIdleCases), ::testing::ValuesIn(kWordPageWindows)),
+                         [](const ::testing::TestParamInfo<CtrlWordIdleTest::ParamType>& i) {
+                           return "Source" + std::to_string(std::get<0>(i.param).source) + "_" +
+                                  std::get<1>(i.param).name;
+                         });
+INSTANTIATE_TEST_SUITE_P(Buses, CtrlWordTabsTest, ::testing::ValuesIn(kIdleCases));
 
 // ---- PROFIdrive bit names by the drive's mode ----------------------------------------------
 
