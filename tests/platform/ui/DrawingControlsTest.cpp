@@ -184,6 +184,49 @@ TEST_F(Drawing, OpaqueImageNewPictureDrawsNothingBeneathIt) {
   }
 }
 
+// A panel fills its whole rectangle in its colour: a new caption (a value
+// a timer shows at every tick) draws that panel alone, not the panels it
+// stands on. A panel of no colour, its own or taken from its parent, lets
+// what lies beneath show through, so that is drawn with it.
+TEST_F(Drawing, APanelsNewCaptionDrawsNothingBeneathItUnlessItHasNoColour) {
+  struct Case {
+    const char* name;
+    TColor outer, inner;  // the panel beneath, the panel on it
+    bool innerParentColor;
+    bool beneathDrawn;
+  };
+  const Case cases[] = {{"coloured", clBtnFace, clWindow, false, false},
+                        {"its parent's colour", clYellow, clWindow, true, false},
+                        {"no colour", clBtnFace, clNone, false, true},
+                        {"its parent's colour, none", clNone, clWindow, true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* outer = NewChild<TPanel>(form_);
+    outer->SetBounds(0, 0, 200, 80);
+    outer->Color = c.outer;
+    auto* inner = NewChild<TPanel>(outer);
+    inner->SetBounds(20, 20, 100, 20);
+    inner->Color = c.inner;
+    if (c.innerParentColor) inner->ParentColor = true;
+    inner->Caption = L"0200h";
+    form_->Show();
+    UiTest::ProcessMessagesFor(100);
+    for (const wchar_t* caption : {L"0201h", L"1A02h"}) {
+      UiTest::PaintCounter paints;
+      inner->Caption = caption;
+      UiTest::ProcessMessagesFor(50);
+      EXPECT_GE(paints.PaintsOf(inner), 1);
+      // The form's count holds every window in it, the panels too.
+      if (c.beneathDrawn)
+        EXPECT_GT(paints.PaintsOf(form_), paints.PaintsOf(inner)) << paints.Describe();
+      else
+        EXPECT_EQ(paints.PaintsOf(form_), paints.PaintsOf(inner)) << paints.Describe();
+    }
+    delete inner;
+    delete outer;
+  }
+}
+
 // A combo starts with an edit part, which a drop-down list gives up; the
 // window system deletes that part only when the loop next comes round to
 // it, which for a window built and drawn by single passes of the loop is
@@ -216,8 +259,11 @@ TEST_F(Drawing, ADropDownListDrawsNothingWhenItsGivenUpEditPartGoes) {
   UiTest::ProcessMessagesFor(100);
   EXPECT_GE(counter.PaintsOf(panel), 1);
   EXPECT_EQ(counter.PaintsOf(combo), 0) << counter.Describe();
+  // Of the form, at most the part beneath the panel (the panel, filling
+  // its rectangle, draws it alone).
   const TRect area = counter.PaintedAreaOf(form_);
-  EXPECT_TRUE(area.Left >= 10 && area.Top >= 50 && area.Right <= 100 && area.Bottom <= 70) << counter.Describe();
+  EXPECT_TRUE(area.Right <= area.Left || (area.Left >= 10 && area.Top >= 50 && area.Right <= 100 && area.Bottom <= 70))
+      << counter.Describe();
   EXPECT_EQ(combo->Text(), L"[ 1]Velocit\u00E0 digitale");
 }
 
