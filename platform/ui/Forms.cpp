@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "platform/sys/EndSignals.h"
+#include "platform/sys/NonCopyable.h"
 #include "platform/ui/FaultText.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/UiTest.h"
@@ -1141,7 +1142,7 @@ void EndRequested() {
 
 // The end signals watched while the message loop runs; their handlers go
 // with it.
-class EndSignalWatch {
+class EndSignalWatch : NonCopyable {
  public:
   EndSignalWatch() {
     fd_ = OpenEndSignalPipe();
@@ -1159,8 +1160,6 @@ class EndSignalWatch {
     if (fd_ >= 0) CloseEndSignalPipe();
     g_endUnderWay = false;
   }
-  EndSignalWatch(const EndSignalWatch&) = delete;
-  EndSignalWatch& operator=(const EndSignalWatch&) = delete;
 
  private:
   int fd_ = -1;
