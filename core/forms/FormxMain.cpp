@@ -579,7 +579,11 @@ void TFormMain::FormShow(TObject*) {
   // frame is there. On a screen smaller than the default size the window
   // keeps that size inside and is shown at the work area's, its inside
   // scrolling: every tool button and status cell can still be reached.
-  const bool stored = !SettingsFromDefaults() && Settings.MainHeight && Settings.MainWidth;
+  // The default size is what a first start writes: a program ended then
+  // without its window being closed (a kill, a lost session) leaves it as
+  // if it were a size of the user's.
+  const bool isDefault = Settings.MainWidth == kDefaultMainWidth && Settings.MainHeight == kDefaultMainHeight;
+  const bool stored = !SettingsFromDefaults() && Settings.MainHeight && Settings.MainWidth && !isDefault;
   Height = std::min<int>(stored ? Settings.MainHeight : kDefaultMainHeight,
                          std::max<int>(Screen->WorkAreaHeight, kDefaultMainHeight));
   Width = std::min<int>(stored ? Settings.MainWidth : kDefaultMainWidth,

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QCursor>
 #include <QDesktopServices>
+#include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QEventLoop>
@@ -15,6 +16,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSocketNotifier>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
@@ -22,12 +24,15 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/sys/EndSignals.h"
+#include "platform/sys/NonCopyable.h"
 #include "platform/ui/FaultText.h"
 #include "platform/ui/Menus.h"
 #include "platform/ui/UiTest.h"
@@ -1076,10 +1081,98 @@ void TApplication::Notification(TComponent* AComponent, TOperation Operation) {
   if (Operation == opRemove && AComponent == mainForm_) mainForm_ = nullptr;
 }
 
+namespace {
+
+// An end request (a signal: a logout, `kill`, Ctrl+C) under way: a second
+// one ends the loop at once.
+bool g_endUnderWay = false;
+// How often the end waits for the modal windows it cancelled to go, 20 ms
+// apart, before it ends the loop without them.
+constexpr int kEndModalTries = 250;
+
+// The modal windows cancelled as their Esc or frame button would; true
+// while one still stands or its loop has not returned yet.
+bool CancelModalWindows() {
+  bool open = !g_modalLoops.empty();
+  for (TForm* f : std::vector<TForm*>(g_forms)) {
+    if (!TComponent::IsAlive(f) || !f->Widget() || !f->Widget()->isModal() || !f->Widget()->isVisible()) continue;
+    f->ModalResult = mrCancel;
+    open = true;
+  }
+  for (QWidget* w : QApplication::topLevelWidgets()) {
+    auto* d = qobject_cast<QDialog*>(w);
+    if (!d || !d->isVisible() || !d->isModal()) continue;
+    d->reject();
+    open = true;
+  }
+  return open;
+}
+
+// The main form closed as the user's File > Exit closes it (its questions
+// asked, its size and settings stored) once no modal window stands above
+// it; a modal window that will not go does not keep the program.
+void EndStep(int tries) {
+  if (Application->GetTerminated()) return;
+  if (CancelModalWindows()) {
+    if (tries >= kEndModalTries) {
+      Application->Terminate();
+      return;
+    }
+    QTimer::singleShot(20, qApp, [tries] { EndStep(tries + 1); });
+    return;
+  }
+  TForm* main = Application->GetMainForm();
+  if (!main || !main->GetVisible()) {
+    Application->Terminate();
+    return;
+  }
+  main->Close();
+}
+
+void EndRequested() {
+  if (g_endUnderWay) {
+    // Asked again, or the close was refused (a question answered so):
+    // this end does not ask.
+    Application->Terminate();
+    return;
+  }
+  g_endUnderWay = true;
+  EndStep(0);
+}
+
+// The end signals watched while the message loop runs; their handlers go
+// with it.
+class EndSignalWatch : NonCopyable {
+ public:
+  EndSignalWatch() {
+    fd_ = OpenEndSignalPipe();
+    if (fd_ < 0) {
+      std::fputs("fvs: no handling of the end signals; they end the program without storing its size\n", stderr);
+      return;
+    }
+    notifier_ = std::make_unique<QSocketNotifier>(fd_, QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, qApp, [fd = fd_] {
+      if (TakeEndSignals(fd) > 0) EndRequested();
+    });
+  }
+  ~EndSignalWatch() {
+    notifier_.reset();
+    if (fd_ >= 0) CloseEndSignalPipe();
+    g_endUnderWay = false;
+  }
+
+ private:
+  int fd_ = -1;
+  std::unique_ptr<QSocketNotifier> notifier_;
+};
+
+}  // namespace
+
 int TApplication::Run() {
   Initialize();
   if (mainForm_ && ShowMainForm && !terminated_) mainForm_->Show();
   if (!terminated_) {
+    EndSignalWatch endSignals;
     g_inRun = true;
     QApplication::exec();
     g_inRun = false;

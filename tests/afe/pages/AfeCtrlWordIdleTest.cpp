@@ -14,6 +14,7 @@
 #include "links/LinkMessage.h"
 #include "platform/sys/Str.h"
 #include "tests/afe/pages/AfeUsbFrameFixture.h"
+#include "tests/support/UserWindowSize.h"
 #include "tests/support_pages/WordTablesRepaint.h"
 
 namespace {
@@ -36,6 +37,8 @@ TEST_P(AfeCtrlWordIdle, WhileTheAfesWordsMoveOnlyTheChangedRowsAndTheirValuesAre
   sim_.SetValuesMoveEveryPoll(true);
   sim_.SetWordsMoveEveryPoll(true);
   ASSERT_TRUE(StartConnected());
+  // At the first start's default size, as the user left the window.
+  UserSizesWindow(FormMain, 800, 560);
   ASSERT_TRUE(Pump([&] { return AfeFindTreeNode(Tree(), &AfeBusControlNode()) != nullptr; }))
       << "the bus folder follows the AFE's source";
   Open(AfeBusControlNode());
@@ -61,6 +64,8 @@ TEST_P(AfeCtrlWordIdle, WhileTheAfesWordsCountInTheirLowBitsOnlyThoseRowsAndDigi
   sim_.SetValuesMoveEveryPoll(true);
   sim_.SetWordsMoveEveryPoll(true, SimWordCount::WholeWord);
   ASSERT_TRUE(StartConnected());
+  // At the first start's default size, as the user left the window.
+  UserSizesWindow(FormMain, 800, 560);
   ASSERT_TRUE(Pump([&] { return AfeFindTreeNode(Tree(), &AfeBusControlNode()) != nullptr; }));
   Open(AfeBusControlNode());
   TAfeFrame_CwSw* page = AfeFrame_CwSw(0);

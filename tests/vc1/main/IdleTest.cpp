@@ -11,6 +11,7 @@
 #include "platform/ui/ImageDrawn.h"
 #include "platform/ui/PaintCounter.h"
 #include "tests/links/RestTiming.h"
+#include "tests/support/UserWindowSize.h"
 #include "tests/support_pages/WordTablesRepaint.h"
 #include "vc1/fieldbus/modbus/VC1Frm_mdb_ctrl.h"
 
@@ -50,6 +51,8 @@ class Vc1Idle : public Vc1FrameTest {
     TVC1FrameMain* f = Open(0);
     if (!f) return nullptr;
     ConnectOnline();
+    // At the first start's default size, as the user left the window.
+    UserSizesWindow(FormMain, 800, 560);
     if (!OpenEntry(f, L"ModBus", L"Controllo")) return nullptr;
     TVC1Frame_mdb_ctrl* page = VC1Frame_mdb_ctrl(0);  // the page replaces the stub
     const bool shown = count == SimWordCount::WholeWord

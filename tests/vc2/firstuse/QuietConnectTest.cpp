@@ -17,6 +17,7 @@
 #include "platform/ui/ScreenText.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/support/StbarCellText.h"
+#include "tests/support/UserWindowSize.h"
 #include "tests/vc2/firstuse/FitWalk.h"
 #include "tests/vc2/main/frame/FrameFixture.h"
 #include "vc2/files/Vc2DataFiles.h"
@@ -207,6 +208,8 @@ TEST_F(QuietConnectTest, TheRemoteNoticeComesOnlyAfterATakeOverTheUserAskedFor) 
   // A screen that holds the window's default size, whatever the display.
   UiTest::ScreenWorkArea laptop(TRect(0, 0, 1366, 768));
   ASSERT_TRUE(Connect(0, false, L"-Y"));  // the developer switch enables the remote button
+  // The user keeps the window at the first start's default size.
+  UserSizesWindow(form_, 800, 560);
   Settings.UiLanguage = 1;
   const UnicodeString notice = Vc2RemoteNoticeText(kRemoteNoticeRelease);
   ASSERT_EQ(notice, L"The drive did not give remote control back");
@@ -397,10 +400,11 @@ TEST_P(RemoteNoticeEnd, TheNoticeGoes) {
   const NoticeEnd& e = GetParam();
   UiTest::ScreenWorkArea laptop(TRect(0, 0, 1366, 768));
   ASSERT_TRUE(RaiseReleaseNotice(e.ethernet));
+  UserSizesWindow(form_, 800, 560);  // the first start's default size
   UiTest::ClickMenu(form_->Menu_Inglese);
   UiTest::ProcessMessages();
   ASSERT_TRUE(NoticeOnScreen());
-  ASSERT_TRUE(StbarWrapped(_VC2.Stbar));  // at the default window size
+  ASSERT_TRUE(StbarWrapped(_VC2.Stbar));  // at that size the notice takes a row of its own
   TVC2FrameMain* f = Frame();
   ASSERT_NO_FATAL_FAILURE(e.act(f, sim_));
   EXPECT_TRUE(PumpUntil([] { return Vc2FrameState.RemoteNotice == 0; }, 5000));

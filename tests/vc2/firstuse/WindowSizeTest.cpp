@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "core/Settings.h"
+#include "tests/support/UserWindowSize.h"
 #include "tests/vc2/firstuse/FitWalk.h"
 #include "tests/vc2/firstuse/ProgramWalk.h"
 
@@ -100,6 +101,9 @@ TEST_F(WindowSizeTest, TheLargestPagesScrollInTheirHost) {
     SCOPED_TRACE(line);
     ASSERT_TRUE(OpenLine(line));
     UiTest::ProcessMessages();
+    // The user keeps the window at the first start's default size, smaller
+    // than the largest pages (a line switch leaves a size the user gave).
+    UserSizesWindow(form_, 800, 560);
     TTreeView* tree = nullptr;
     TScrollBox* host = nullptr;
     Stbarx* bar = nullptr;
@@ -114,7 +118,6 @@ TEST_F(WindowSizeTest, TheLargestPagesScrollInTheirHost) {
       outputs = AfeFrameMain->GroupBox_Output;
     }
     ASSERT_TRUE(tree && host && bar && bar->panel && outputs);
-    // The size a first start stores (the settings' defaults).
     ASSERT_EQ(form_->Width(), 800);
     ASSERT_EQ(form_->Height(), 560);
     auto shownPage = [&]() -> TControl* {

@@ -18,6 +18,7 @@
 #include "platform/ui/PaintCounter.h"
 #include "platform/ui/ScreenText.h"
 #include "tests/support/PaceGaps.h"
+#include "tests/support/UserWindowSize.h"
 #include "tests/support_pages/WordTablesRepaint.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Ctrl.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Ctrl.h"
@@ -146,7 +147,10 @@ class CtrlWordIdleTest : public Vc2FieldbusFrameTest,
   // 0200h (bit 9: the drive follows its bus) drawn, and its first reads
   // back; null when it did not open.
   TVC2CtrlWordFrame* OpenIdlePage(const IdleCase& c) {
-    if (!StartFieldbus(c.source) || !OpenPage({c.root, L"Controllo"})) return nullptr;
+    if (!StartFieldbus(c.source)) return nullptr;
+    // At the first start's default size, as the user left the window.
+    UserSizesWindow(FormMain, 800, 560);
+    if (!OpenPage({c.root, L"Controllo"})) return nullptr;
     auto* page = PageInstance<TVC2CtrlWordFrame>(c.unit(), 0);
     if (!page || !PumpUntil([&] { return page->Panel_status_word_dat->Caption() == L"0200h"; }, 5000)) return nullptr;
     UiTest::ProcessMessagesFor(500);
@@ -221,6 +225,8 @@ TEST_P(CtrlWordIdleTest, WhileTheDrivesWordsMoveOnlyTheChangedRowsAndTheirValues
   sim_.SetValuesMoveEveryPoll(true);
   sim_.SetWordsMoveEveryPoll(true);
   ASSERT_TRUE(StartFieldbus(c.source));
+  // At the first start's default size, as the user left the window.
+  UserSizesWindow(FormMain, 800, 560);
   ASSERT_TRUE(OpenPage({c.root, L"Controllo"}));
   auto* page = PageInstance<TVC2CtrlWordFrame>(c.unit(), 0);
   ASSERT_NE(page, nullptr) << c.source;
@@ -265,6 +271,8 @@ TEST_P(CtrlWordIdleTest, WhileTheDrivesWordsCountInTheirLowBitsOnlyThoseRowsAndD
   sim_.SetValuesMoveEveryPoll(true);
   sim_.SetWordsMoveEveryPoll(true, SimWordCount::WholeWord);
   ASSERT_TRUE(StartFieldbus(c.source));
+  // At the first start's default size, as the user left the window.
+  UserSizesWindow(FormMain, 800, 560);
   ASSERT_TRUE(OpenPage({c.root, L"Controllo"}));
   auto* page = PageInstance<TVC2CtrlWordFrame>(c.unit(), 0);
   ASSERT_NE(page, nullptr) << c.source;
