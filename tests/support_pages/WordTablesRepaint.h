@@ -23,22 +23,29 @@
 #include "platform/ui/PaintCounter.h"
 #include "platform/ui/UiTest.h"
 #include "tests/sim/SimMovingWords.h"
+#include "tests/support/UserWindowSize.h"
 
-// The main window's sizes a control-word page is watched at: the size a
-// settings file holds by default, and the sizes a first start fits the
-// window to on common screens (their panel takes 40 pixels), where the page
-// has room to spare around it.
+// The main window's sizes a control-word page is watched at: the first
+// start's default size, as a user left it, and the sizes a first start fits
+// the window to on common screens (their panel takes 40 pixels), where the
+// page has room to spare around it.
 struct WordPageWindow {
   const char* name;
-  int screenWidth, screenHeight;  // 0: the stored default size
+  int screenWidth, screenHeight;  // 0: 800 x 560, sized by the user
   TRect WorkArea() const { return TRect(0, 0, screenWidth, screenHeight - 40); }
   // The window sized to the page: the whole page shows, its value panels
   // too (at the default size they lie past the window's right edge).
   bool Fitted() const { return screenWidth > 0; }
 };
+// The row's window once the frame is up: at 800 x 560 the user drags it
+// there (a stored default size counts as none, so the program would fit
+// it); a fitted row keeps the size the program gave it.
+inline void SizeWindowForRow(TForm* form, const WordPageWindow& w) {
+  if (!w.Fitted()) UserSizesWindow(form, 800, 560);
+}
 inline void PrintTo(const WordPageWindow& w, std::ostream* os) { *os << w.name; }
 inline const WordPageWindow kWordPageWindows[] = {
-    {"Stored800x560", 0, 0}, {"FittedTo1920x1080", 1920, 1080}, {"FittedTo1366x768", 1366, 768}};
+    {"UserSized800x560", 0, 0}, {"FittedTo1920x1080", 1920, 1080}, {"FittedTo1366x768", 1366, 768}};
 
 // A word as a value panel shows it ("0203h"), its moving bits aside.
 inline unsigned WordShownBelowTheCount(const TPanel* value) {

@@ -37,8 +37,7 @@ TEST_P(AfeCtrlWordIdle, WhileTheAfesWordsMoveOnlyTheChangedRowsAndTheirValuesAre
   sim_.SetValuesMoveEveryPoll(true);
   sim_.SetWordsMoveEveryPoll(true);
   ASSERT_TRUE(StartConnected());
-  // At the first start's default size, as the user left the window.
-  UserSizesWindow(FormMain, 800, 560);
+  SizeWindowForRow(FormMain, GetParam());
   ASSERT_TRUE(Pump([&] { return AfeFindTreeNode(Tree(), &AfeBusControlNode()) != nullptr; }))
       << "the bus folder follows the AFE's source";
   Open(AfeBusControlNode());
@@ -64,8 +63,7 @@ TEST_P(AfeCtrlWordIdle, WhileTheAfesWordsCountInTheirLowBitsOnlyThoseRowsAndDigi
   sim_.SetValuesMoveEveryPoll(true);
   sim_.SetWordsMoveEveryPoll(true, SimWordCount::WholeWord);
   ASSERT_TRUE(StartConnected());
-  // At the first start's default size, as the user left the window.
-  UserSizesWindow(FormMain, 800, 560);
+  SizeWindowForRow(FormMain, GetParam());
   ASSERT_TRUE(Pump([&] { return AfeFindTreeNode(Tree(), &AfeBusControlNode()) != nullptr; }));
   Open(AfeBusControlNode());
   TAfeFrame_CwSw* page = AfeFrame_CwSw(0);

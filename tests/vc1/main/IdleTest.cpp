@@ -40,8 +40,10 @@ class Vc1Idle : public Vc1FrameTest {
   // The Modbus control page opened from its tree entry while a running
   // drive's values (and, with `words`, its state words) change at every
   // poll; status word 0237h, control word 0003h, drawn; null when not.
-  // `count`: where the moving words count the polls.
-  TVC1Frame_mdb_ctrl* OpenModbusControlPage(bool words, SimWordCount count = SimWordCount::UpperBits) {
+  // `count`: where the moving words count the polls; `window`: the main
+  // window's size for the row.
+  TVC1Frame_mdb_ctrl* OpenModbusControlPage(const WordPageWindow& window, bool words,
+                                            SimWordCount count = SimWordCount::UpperBits) {
     simvc1::Vc1Status st;
     st.statusWord = 0x0237;
     st.statusWord2 = 0x0003;
@@ -51,8 +53,7 @@ class Vc1Idle : public Vc1FrameTest {
     TVC1FrameMain* f = Open(0);
     if (!f) return nullptr;
     ConnectOnline();
-    // At the first start's default size, as the user left the window.
-    UserSizesWindow(FormMain, 800, 560);
+    SizeWindowForRow(FormMain, window);
     if (!OpenEntry(f, L"ModBus", L"Controllo")) return nullptr;
     TVC1Frame_mdb_ctrl* page = VC1Frame_mdb_ctrl(0);  // the page replaces the stub
     const bool shown = count == SimWordCount::WholeWord
@@ -140,7 +141,7 @@ TEST_F(Vc1Idle, TheInOutPicturesAreTakenUpOnlyWhenABitTheyShowChanges) {
 // drive's values change at every poll and the words the page shows stay:
 // the page draws nothing and nothing is laid out again.
 TEST_P(Vc1ModbusPageIdle, TheModbusControlPageDrawsNothingWhileTheDrivesValuesMove) {
-  TVC1Frame_mdb_ctrl* page = OpenModbusControlPage(false);
+  TVC1Frame_mdb_ctrl* page = OpenModbusControlPage(GetParam(), false);
   ASSERT_NE(page, nullptr);
   const std::size_t polls0 = polls->Count();
   UiTest::PaintCounter counter;
@@ -156,7 +157,7 @@ TEST_P(Vc1ModbusPageIdle, TheModbusControlPageDrawsNothingWhileTheDrivesValuesMo
 // headers and the two words' value panels are drawn; the other lower
 // bits' rows, the rest of the page and the tables as a whole are not.
 TEST_P(Vc1ModbusPageIdle, TheModbusControlPageDrawsOnlyTheChangedRowsWhileTheDrivesWordsMove) {
-  TVC1Frame_mdb_ctrl* page = OpenModbusControlPage(true);
+  TVC1Frame_mdb_ctrl* page = OpenModbusControlPage(GetParam(), true);
   ASSERT_NE(page, nullptr);
   ExpectOnlyTheChangedWordRowsDrawn(page, page->ControlTable(), page->StatusTable(), page->Panel_control_word_dat,
                                     page->Panel_status_word_dat, [&] { return polls->Count(); }, "VC1, Modbus",
@@ -169,7 +170,7 @@ TEST_P(Vc1ModbusPageIdle, TheModbusControlPageDrawsOnlyTheChangedRowsWhileTheDri
 // changed, the header's digits that show them and the value panels are
 // drawn.
 TEST_P(Vc1ModbusPageIdle, TheModbusControlPageDrawsOnlyTheChangedLowBitsWhileTheDrivesWordsCountInThem) {
-  TVC1Frame_mdb_ctrl* page = OpenModbusControlPage(true, SimWordCount::WholeWord);
+  TVC1Frame_mdb_ctrl* page = OpenModbusControlPage(GetParam(), true, SimWordCount::WholeWord);
   ASSERT_NE(page, nullptr);
   ExpectOnlyTheChangedLowBitsDrawn(page, page->ControlTable(), page->StatusTable(), page->Panel_control_word_dat,
                                    page->Panel_status_word_dat, 0x0003, 0x0237, [&] { return sim->MovingPolls(); },

@@ -148,8 +148,7 @@ class CtrlWordIdleTest : public Vc2FieldbusFrameTest,
   // back; null when it did not open.
   TVC2CtrlWordFrame* OpenIdlePage(const IdleCase& c) {
     if (!StartFieldbus(c.source)) return nullptr;
-    // At the first start's default size, as the user left the window.
-    UserSizesWindow(FormMain, 800, 560);
+    SizeWindowForRow(FormMain, Window());
     if (!OpenPage({c.root, L"Controllo"})) return nullptr;
     auto* page = PageInstance<TVC2CtrlWordFrame>(c.unit(), 0);
     if (!page || !PumpUntil([&] { return page->Panel_status_word_dat->Caption() == L"0200h"; }, 5000)) return nullptr;
@@ -225,8 +224,7 @@ TEST_P(CtrlWordIdleTest, WhileTheDrivesWordsMoveOnlyTheChangedRowsAndTheirValues
   sim_.SetValuesMoveEveryPoll(true);
   sim_.SetWordsMoveEveryPoll(true);
   ASSERT_TRUE(StartFieldbus(c.source));
-  // At the first start's default size, as the user left the window.
-  UserSizesWindow(FormMain, 800, 560);
+  SizeWindowForRow(FormMain, Window());
   ASSERT_TRUE(OpenPage({c.root, L"Controllo"}));
   auto* page = PageInstance<TVC2CtrlWordFrame>(c.unit(), 0);
   ASSERT_NE(page, nullptr) << c.source;
@@ -271,8 +269,7 @@ TEST_P(CtrlWordIdleTest, WhileTheDrivesWordsCountInTheirLowBitsOnlyThoseRowsAndD
   sim_.SetValuesMoveEveryPoll(true);
   sim_.SetWordsMoveEveryPoll(true, SimWordCount::WholeWord);
   ASSERT_TRUE(StartFieldbus(c.source));
-  // At the first start's default size, as the user left the window.
-  UserSizesWindow(FormMain, 800, 560);
+  SizeWindowForRow(FormMain, Window());
   ASSERT_TRUE(OpenPage({c.root, L"Controllo"}));
   auto* page = PageInstance<TVC2CtrlWordFrame>(c.unit(), 0);
   ASSERT_NE(page, nullptr) << c.source;
