@@ -8,7 +8,7 @@
 // row again and nothing else, also while the drive's words move at every
 // poll.
 #include "FieldbusFrameFixture.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "platform/sys/Str.h"
 #include "platform/ui/PaintCounter.h"
 #include "platform/ui/ScreenText.h"
