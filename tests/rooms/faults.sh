@@ -19,7 +19,7 @@ fail=0
 # A clean tree: every room with one header that includes only what it may.
 clean_tree() {
   local t=$1
-  mkdir -p "$t"/{platform,core/drive,core/forms,links,pages,scope,print,commissioning,flash,cam,vc1,vc2/pages,afe,app,tests}
+  mkdir -p "$t"/{platform,core/drive,core/forms,links,links/msg,pages,scope,print,commissioning,flash,cam,vc1,vc2/pages,afe,app,tests}
   echo '#pragma once'                                         >"$t/platform/Base.h"
   printf '#include "platform/Base.h"\n'                         >"$t/core/Core.h"
   printf '#include "core/Core.h"\n'                             >"$t/links/Link.h"
@@ -45,7 +45,7 @@ clean_tree() {
   printf 'const char* kName = "_AFE.Status";\n'                  >>"$t/scope/Scope.cpp"
   printf 'int Of(uint8_t t) { switch (t) { case kDeviceVc1: return _VC1.Link; default: return 0; } }\n' >"$t/links/Debugx.cpp"
   printf 'bool Afe() { return Settings.DeviceType == kDeviceAfe; }\n' >"$t/core/forms/FormxMain.cpp"
-  printf 'void Clear() { _VC2.Status.Flags = 0; }\n'              >"$t/links/MessageRequests.cpp"
+  printf 'void Clear() { _VC2.Status.Flags = 0; }\n'              >"$t/links/msg/MessageRequests.cpp"
   printf 'void Clear() { _AFE.Status.Flags = _VC2.Status.Flags; }\n' >"$t/afe/AfeStatus.cpp"
   # A drive's state name that holds a line's letters is no line's name.
   printf '// state SAFEOP\n'                                   >>"$t/pages/Page.h"
