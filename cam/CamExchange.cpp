@@ -5,7 +5,7 @@
 
 #include "cam/CamData.h"
 #include "cam/CamLine.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 
 CamLineHooks g_CamLine;
 

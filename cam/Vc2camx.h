@@ -23,7 +23,7 @@
 
 #include "cam/CMxGraph.h"
 #include "core/forms/MemoUpDwx.h"
-#include "links/PageRequests.h"
+#include "links/msg/PageRequests.h"
 #include "platform/ui/Vcl.h"
 
 class Stbarx;

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "core/ByteOrder.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 
 const DriveProcedureRow DriveProcedureTable[kDriveProcModeCount] = {
     {PROC_STOP, "PROC_STOP", "0 stop; 1 position-sensor calibration of poles and offset"},

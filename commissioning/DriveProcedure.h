@@ -2,7 +2,7 @@
 // the CMD_SET_PROC modes with their values, the result-block arrival flag
 // and the little-endian float of a result block.
 //
-// Threads: the CMD_REQ_BLOCK reply handler (links/MessageReplies) stores a
+// Threads: the CMD_REQ_BLOCK reply handler (links/msg/MessageReplies) stores a
 // block under the line's image lock and only then sets BlockArrived
 // (LinkFlags byte 1 bit 7, an atomic fetch_or). The windows run on the
 // user-interface thread: TakeBlockArrived clears the bit with one atomic

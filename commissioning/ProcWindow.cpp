@@ -3,8 +3,8 @@
 #include "commissioning/CalibParts.h"
 #include "core/Messaggi.h"
 #include "core/forms/Graph_draw.h"
-#include "links/LinkMessage.h"
-#include "links/MessageRequests.h"
+#include "links/msg/LinkMessage.h"
+#include "links/msg/MessageRequests.h"
 #include "platform/sys/Tick.h"
 
 namespace {

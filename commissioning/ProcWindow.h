@@ -23,7 +23,7 @@
 // Everything here runs on the user-interface thread; what the link thread
 // stored is read through the line's own block readers. A row names the
 // line its window works on (ProcLine); the lines on the shared link
-// records (links/LinkMessage.h) share the send queue, LinkFlags and
+// records (links/msg/LinkMessage.h) share the send queue, LinkFlags and
 // BlockArrived (commissioning/DriveProcedure.h), so only the requests, the
 // status words and the current bar's scale differ. The message
 // and progress steps are free functions so each window's handlers read in

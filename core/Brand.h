@@ -46,7 +46,7 @@ constexpr uint16_t kBrandUsbProductId = 0x0001;
 // CANopen one is kEdsVendorId of core/DevEds.h).
 constexpr uint32_t kBrandEtherCatVendorId = 0x00000A5Eu;
 // USB ids of the drives' microcontroller in its boot mode (the boot device
-// of the firmware download); links/Usbset's device-path pattern matches them.
+// of the firmware download); links/usb/Usbset's device-path pattern matches them.
 constexpr uint16_t kBootUsbVendorId = 0x045B;
 constexpr uint16_t kBootUsbProductId = 0x0025;
 

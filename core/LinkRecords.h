@@ -113,7 +113,7 @@ struct TerminalTextRing {
   std::atomic<uint32_t> LostBytes;
 };
 
-// The one send queue of the VC2 and AFE lines (links/LinkMessage.h has the
+// The one send queue of the VC2 and AFE lines (links/msg/LinkMessage.h has the
 // operations). Head, tail and the in-transfer bookkeeping are touched only
 // under Lock (a semaphore used as a mutex); Count is also read without it.
 struct SendQueue {
@@ -132,7 +132,7 @@ struct SendQueue {
   std::atomic<uint32_t> Refused{0};
 };
 
-// ---- USB link of the VC2 and AFE lines (links/usbcom.h, links/Usbdevlist.h)
+// ---- USB link of the VC2 and AFE lines (links/usb/usbcom.h, links/usb/Usbdevlist.h)
 class TUsbDevice;
 class TThread;
 
@@ -196,7 +196,7 @@ struct UsbLinkContext {
   std::atomic<uint32_t> LastReceivedLength; // of the last accepted reply, 0 after a closure
 };
 
-// ---- Ethernet link (links/Netcom.h, links/netifx.h have the operations).
+// ---- Ethernet link (links/eth/Netcom.h, links/eth/netifx.h have the operations).
 // IPv4 addresses in network order (first octet first in memory).
 #pragma pack(push, 1)
 // One PC adapter address as the claim carries it (bytes 9..40).
@@ -255,7 +255,7 @@ constexpr uint16_t kMaxDiscoveredDrives = 100;
 // Shared by the user-interface thread, the socket thread, the discovery
 // workers and the adapter watcher. The plain blocks (SelectedDrive,
 // SelectedAdapter, DriveList) are read and written only under the Ethernet
-// link's state lock (NetStateLock in links/Netcom.h); the rest is atomic.
+// link's state lock (NetStateLock in links/eth/Netcom.h); the rest is atomic.
 struct EthLinkState {
   DriveListEntry SelectedDrive;            // the claim target
   AdapterEntry SelectedAdapter;            // all zero without an IPv4 address
@@ -479,7 +479,7 @@ struct LinkRecords {
   CanIdentityRecord CanIdentity;           // under the line's ImageLock
 };
 
-// ---- VC1 serial line (links/sercom.h has the operations)
+// ---- VC1 serial line (links/serial/sercom.h has the operations)
 struct WatchItem;
 
 // Bits of Vc1LinkState::LinkFlags[0] and [1].
@@ -578,7 +578,7 @@ struct Vc1LinkState {
   bool InTransferOrphaned;                 // removed while in transfer: freed by the sender
   SerialRequest* PollFrame;                // persistent, never linked
   SerialRequest* ConnectFrame;
-  // Port and threads (links/sercom.cpp).
+  // Port and threads (links/serial/sercom.cpp).
   void* Port;                              // TSerialPort*, null while closed
   TEvent* StopEvent;
   TSemaphore* ReplySemaphore;

@@ -5,7 +5,7 @@
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
 #include "flash/Aes128.h"
-#include "links/Comxline.h"
+#include "links/msg/Comxline.h"
 
 using comx::Le16;
 using comx::Le32;

@@ -14,7 +14,7 @@
 #include "flash/DevFlashState.h"
 #include "flash/FirmwareKeys.h"
 #include "flash/SRecord.h"
-#include "links/Comxline.h"
+#include "links/msg/Comxline.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/WholeFile.h"
 

@@ -11,9 +11,9 @@
 #include "core/Utx.h"
 #include "flash/DevFlashFile.h"
 #include "flash/RxBoot.h"
-#include "links/LinkMessage.h"
-#include "links/UsbExchange.h"
-#include "links/Usbdevlist.h"
+#include "links/msg/LinkMessage.h"
+#include "links/usb/UsbExchange.h"
+#include "links/usb/Usbdevlist.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Tick.h"
 

@@ -4,7 +4,7 @@
 // the reset of the programming state. The window (flash/forms) and the
 // main frames' flash panels call these on the user-interface thread; the
 // link thread only reads the image and writes the flag bytes of
-// _UsbFlshDat (links/UsbBootFlash.h, flash/RxBoot.h).
+// _UsbFlshDat (links/usb/UsbBootFlash.h, flash/RxBoot.h).
 //
 // FlashImageFlags: bit 0 the image is for the microcontroller boot mode,
 // bit 1 the image is a boot-loader program, bit 3 the drive's identity

@@ -9,7 +9,7 @@
 #include "flash/DevFlashFile.h"
 #include "flash/FirmwareKeys.h"
 #include "flash/SRecord.h"
-#include "links/Comxline.h"
+#include "links/msg/Comxline.h"
 #include "platform/sys/Files.h"
 
 using comx::Be32;

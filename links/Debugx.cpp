@@ -7,13 +7,13 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/Settings.h"
-#include "links/Afecomxrx.h"
-#include "links/Afecomxtx.h"
-#include "links/LinkMessage.h"
-#include "links/MessageRequests.h"
-#include "links/Usbdevlist.h"
-#include "links/sercom.h"
-#include "links/usbcom.h"
+#include "links/msg/Afecomxrx.h"
+#include "links/msg/Afecomxtx.h"
+#include "links/msg/LinkMessage.h"
+#include "links/msg/MessageRequests.h"
+#include "links/serial/sercom.h"
+#include "links/usb/Usbdevlist.h"
+#include "links/usb/usbcom.h"
 #include "platform/sys/Sync.h"
 #include "platform/sys/Tick.h"
 
@@ -446,35 +446,4 @@ void DevUsbDisconnect() {
   l.ModeChanged.store(1);
   DevRateMeter().SmoothedRate.store(0.0f);
   l.LinkRate.store(0.0f);
-}
-
-// ---------------------------------------------------------------- rate meter
-LinkRateMeter& DevRateMeter() {
-  static LinkRateMeter meter{};
-  return meter;
-}
-
-void LinkRateUpdate(uint32_t length) {
-  LinkRateMeter& m = DevRateMeter();
-  const uint32_t now = GetTickCount();
-  const uint32_t t = now - m.WindowStart.load();
-  if (t > 199) {
-    m.WindowStart.store(now);
-    const float rate = static_cast<float>(m.ExchangeCount.exchange(0)) * 1000.0f / static_cast<float>(t);
-    m.Rate.store(rate);
-    const float smoothed = rate * 0.5f + m.SmoothedRate.load() * 0.5f;
-    m.SmoothedRate.store(smoothed);
-    DrvLink().LinkRate.store(smoothed);
-  }
-  m.SmoothedReplyLength.store(static_cast<float>(length) * 0.1f + m.SmoothedReplyLength.load() * 0.9f);
-}
-
-void LinkRateReset() {
-  LinkRateMeter& m = DevRateMeter();
-  m.ExchangeCount.store(0);
-  m.WindowStart.store(GetTickCount());
-  m.Rate.store(0.0f);
-  m.SmoothedRate.store(0.0f);
-  m.SmoothedReplyLength.store(0.0f);
-  DrvLink().LinkRate.store(0.0f);
 }

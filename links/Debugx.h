@@ -3,8 +3,8 @@
 // the active line's link through these Dev operations, which switch on
 // DeviceType (0 VC1, 1 and 2 VC2, 3 AFE; other values do nothing or answer
 // 0). Also the start and stop of the VC2/AFE link infrastructure, the USB
-// connect and disconnect of the VC2 and AFE main frames, and the link rate
-// meter the drive terminals show.
+// connect and disconnect of the VC2 and AFE main frames (the link rate
+// meter the drive terminals show is links/msg/LinkRate.h).
 //
 // The queries read bytes written by the link threads; a result may be one
 // exchange old. The commands queue requests and return at once.
@@ -13,7 +13,8 @@
 #include <cstdint>
 
 #include "core/LinkRecords.h"
-#include "links/Usbset.h"
+#include "links/msg/LinkRate.h"
+#include "links/usb/Usbset.h"
 #include "platform/sys/Str.h"
 
 // ---------------------------------------------------------------- queries
@@ -83,21 +84,6 @@ UsbConnectResult DevUsbConnectChecked(UsbCombo* combo, uint8_t linkMode = 1);
 // Ends the link thread (the device is closed, the queue cleared,
 // LinkState 0) and releases the device in the list.
 void DevUsbDisconnect();
-
-// ---------------------------------------------------------------- rate meter
-struct LinkRateMeter {
-  std::atomic<uint32_t> ExchangeCount;    // accepted exchanges of the window (link cycles add)
-  std::atomic<uint32_t> WindowStart;
-  std::atomic<float> Rate;                // exchanges per second of the last window
-  std::atomic<float> SmoothedRate;
-  std::atomic<float> SmoothedReplyLength;
-};
-LinkRateMeter& DevRateMeter();
-// Once per exchange (USB cycles, AFE flashing cycle; the Ethernet exchange
-// after every wait): counts the window and smooths the reply length.
-void LinkRateUpdate(uint32_t replyLength);
-// The connect of a main frame starts the meter afresh.
-void LinkRateReset();
 
 // ---------------------------------------------------------------- neighbours
 // What the facade takes from the main frames, the Ethernet link and the

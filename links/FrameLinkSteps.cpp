@@ -1,8 +1,8 @@
 #include "links/FrameLinkSteps.h"
 
 #include "links/Debugx.h"
-#include "links/LinkMessage.h"
-#include "links/usbcom.h"
+#include "links/msg/LinkMessage.h"
+#include "links/usb/usbcom.h"
 
 void DevUsbStopLink() {
   LinkRecords& l = DrvLink();

@@ -7,7 +7,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 
 const LangText4 kAlarmLogCancel = {{L"Canc. Allarmi", L"Clear Alarms", L"Effacer Alarmes", L"警告删除"}};
 const LangText4 kAlarmLogList = {{L"Lista Allarmi", L"Alarms List", L"Liste Alarmes", L"警报列表"}};

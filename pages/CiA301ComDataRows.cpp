@@ -5,7 +5,7 @@
 #include "core/ByteOrder.h"
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "pages/CiA301Cells.h"
 #include "pages/FieldBusParts.h"
 #include "pages/PageBlocks.h"

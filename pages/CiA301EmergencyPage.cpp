@@ -5,7 +5,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "pages/CiA301ComDataRows.h"
 
 namespace {

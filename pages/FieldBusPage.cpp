@@ -1,8 +1,8 @@
 #include "pages/FieldBusPage.h"
 
-#include "links/LinkMessage.h"
-#include "links/PageRequests.h"
-#include "links/PnIdentity.h"
+#include "links/msg/LinkMessage.h"
+#include "links/msg/PageRequests.h"
+#include "links/msg/PnIdentity.h"
 #include "pages/PageBlocks.h"
 #include "platform/ui/Forms.h"
 

@@ -4,9 +4,9 @@
 
 #include "core/Utx.h"
 #include "core/forms/WindowParts.h"
-#include "links/LinkMessage.h"
-#include "links/PnIdentity.h"
-#include "links/PrfIdent.h"
+#include "links/msg/LinkMessage.h"
+#include "links/msg/PnIdentity.h"
+#include "links/msg/PrfIdent.h"
 #include "pages/PageBlocks.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/Forms.h"

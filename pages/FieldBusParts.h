@@ -4,7 +4,7 @@
 // settings groups, the layout blocks, the IP mask text and its four groups
 // (stored last group first), the 8-bit name fields, the flag rules of a
 // chosen bus, the buses a fieldbus board offers, and the station data the
-// Profinet interface reports (links/PnIdentity.h). User-interface thread.
+// Profinet interface reports (links/msg/PnIdentity.h). User-interface thread.
 #pragma once
 #include <array>
 #include <cstdint>

@@ -5,8 +5,8 @@
 #include "core/DevCaption.h"
 #include "core/DevDict.h"
 #include "core/forms/ParamDisplay.h"
-#include "links/PnIdentity.h"
-#include "links/PrfIdent.h"
+#include "links/msg/PnIdentity.h"
+#include "links/msg/PrfIdent.h"
 #include "pages/PageBlocks.h"
 
 const LangText4 kIdentTxtDuIdent = {{L"DU Ident", L"DU Ident", L"DU Ident", L"DU Ident"}};

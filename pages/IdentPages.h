@@ -1,7 +1,7 @@
 // What the read-only identification pages of the PROFIdrive and Profinet
 // interfaces share on every line that has them: rows of a caption panel and a value panel, each value a
 // watched live value drawn by a live display of the pattern (hexadecimal,
-// decimal or a text of links/PrfIdent.h), "-----" in the offline view and
+// decimal or a text of links/msg/PrfIdent.h), "-----" in the offline view and
 // while the link is not in normal communication; the caption the
 // parameter label of the value, with a suffix where the page adds one.
 // No editors, no edit rights: PageState does nothing. The line is the
@@ -84,7 +84,7 @@ extern const LangText4 kIdentTxtDoIdent;       // "DO Ident"
 extern const LangText4 kIdentTxtAccServ;       // "Par Access Service"
 extern const LangText4 kIdentTxtProfileIdent;  // "Profile Ident Number"
 
-// std::wstring (*)(uint32_t) forms of the cells of links/PrfIdent.h.
+// std::wstring (*)(uint32_t) forms of the cells of links/msg/PrfIdent.h.
 std::wstring IdentVersionCell(uint32_t value);
 std::wstring IdentDayMonthCell(uint32_t value);
 std::wstring IdentRevisionCell(uint32_t value);
@@ -97,7 +97,7 @@ std::wstring IdentHex3Cell(uint32_t value);
 // number, order id, interface MAC, port 1 MAC, port 2 MAC).
 constexpr int kPnComDatFields = 12;
 extern const LangText4 kPnComDatNames[kPnComDatFields];
-// Their places in the block (links/PnIdentity.h).
+// Their places in the block (links/msg/PnIdentity.h).
 extern const uint32_t kPnComDatAt[kPnComDatFields];
 // A label of the block: the dictionary's name of the field at `place` in
 // the UI language (at most 79 characters), else the name above; looked up

@@ -15,8 +15,8 @@
 #include "core/Utx.h"
 #include "core/VarDescriptor.h"
 #include "core/forms/WindowParts.h"
-#include "links/LinkMessage.h"
-#include "links/MessageRequests.h"
+#include "links/msg/LinkMessage.h"
+#include "links/msg/MessageRequests.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/TimerWait.h"
 

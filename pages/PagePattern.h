@@ -84,7 +84,7 @@
 //
 // The line: a frame, its watch lists, object reads and live displays work
 // on the records of one line (PageLine: images, lock, live block, read and
-// write builders, links/PageLine.h), which each of them names when it is
+// write builders, links/msg/PageLine.h), which each of them names when it is
 // made: nothing here falls back on a line of its own. Each line's record
 // brings its images under its image lock, its read-list, object-read and
 // write builders, its dictionaries, and may bring a poll interval, a
@@ -109,19 +109,19 @@
 #include "core/DevWatch.h"
 #include "core/Messaggi.h"
 #include "core/PageNode.h"
-#include "core/forms/MemoUpDwx.h"
-#include "links/PageLine.h"
-#include "links/PageRequests.h"
 #include "core/PageUnitDecl.h"
+#include "core/forms/MemoUpDwx.h"
+#include "links/msg/PageLine.h"
+#include "links/msg/PageRequests.h"
 #include "platform/ui/Vcl.h"
 
 class PageUnit;
 
-// The line a page works on: PageLine (links/PageLine.h).
+// The line a page works on: PageLine (links/msg/PageLine.h).
 
 // ---- small shared helpers ------------------------------------------------------
 
-// ViewControlSource of a view: PageControlSource (links/PageLine.h).
+// ViewControlSource of a view: PageControlSource (links/msg/PageLine.h).
 // "1A2Bh": four upper-case hex digits and "h".
 UnicodeString PageHexWord(uint16_t value);
 // "00000104h": eight upper-case hex digits and "h".
@@ -130,7 +130,7 @@ UnicodeString PageHexDword(uint32_t value);
 extern const wchar_t* const kPageNoValue;  // "-----"
 // A value that is never read because the bus in force has no key of the
 // drive's for it: kPageNoValue on its control, with the hint that says why
-// (links/PageLine.h, PageNoKeyHint). Every page shows such a value so, the
+// (links/msg/PageLine.h, PageNoKeyHint). Every page shows such a value so, the
 // live displays of the pattern and the pages that draw their own values
 // alike; PageClearNoKey takes the hint away again when a value is shown.
 void PageShowNoKey(TControl* c);
@@ -238,7 +238,7 @@ class PageWatchList {
 // in rather than with the live control source's.
 uint8_t PageFirstItemBusKind(PageWatchList& list);
 
-// What the refresh of a tick may do: PageRefreshGate (links/PageLine.h);
+// What the refresh of a tick may do: PageRefreshGate (links/msg/PageLine.h);
 // each line says when (PageLine::gate).
 
 // ---- live displays --------------------------------------------------------------

@@ -7,7 +7,7 @@
 #include "core/Globvar.h"
 #include "core/LinkRecords.h"
 #include "core/forms/ParamDisplay.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 
 // ---- bounded texts ------------------------------------------------------------------
 

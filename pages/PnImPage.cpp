@@ -1,6 +1,6 @@
 #include "pages/PnImPage.h"
 
-#include "links/PrfIdent.h"
+#include "links/msg/PrfIdent.h"
 #include "pages/PageBlocks.h"
 
 namespace {

@@ -1,13 +1,13 @@
 // The Profinet I&M page of every line that has one ("I&M" in the Profinet
 // tree): identification and maintenance records 1 to 4 (function,
 // location, date, descriptor, signature) out of the 356-byte I&M object of
-// the line's image, read as one object every interval (links/PrfIdent.h
+// the line's image, read as one object every interval (links/msg/PrfIdent.h
 // decodes it). Read-only: memos and panels; each text is shown up to its
 // first zero or its length. The object is taken into image 0 only while
 // the parameters may follow the drive (the line's refresh gate); view 1
 // shows the fields empty and reads nothing. User-interface thread.
 #pragma once
-#include "links/PrfIdent.h"
+#include "links/msg/PrfIdent.h"
 #include "pages/FieldBusPageDecls.h"
 #include "pages/ObjectBlockPage.h"
 

@@ -9,7 +9,7 @@
 #include "core/Globvar.h"
 #include "core/forms/Fz_print.h"
 #include "core/forms/MemoUpDwx.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 
 #include "core/texts/ToolWindowTexts.h"
 #include "pages/Cia402Texts.h"

@@ -25,6 +25,9 @@
 #   below (may_name_lines): the ones that define the records, the two
 #   places that choose the line by design, and a line's own units kept in a
 #   lower room, which read only their own line's record.
+# - Inside a room split into folder libraries (links/, vc2/pages/), a folder includes
+#   only itself and folders of a lower rank (the sub-rank table below), so
+#   those libraries form no cycle.
 # A top-level folder with sources that the rank table does not know fails
 # too, so a new room is placed on purpose.
 # - The same rules over what the build really does, whatever the spelling
@@ -69,6 +72,16 @@ declare -A rank=(
   [vc1]=6 [vc2]=6 [afe]=6
   [app]=7
 )
+# Folders of one room, each its own library. links/: the message layer,
+# the transports on it (Ethernet also reads the USB reply gate), the
+# product-line facade in the room's root, then the link windows.
+# vc2/pages: the VC2 page pattern in the root, then the page families (the
+# inputs pages use the control-word tables, the positioning pages both).
+declare -A subrank=(
+  [links/msg]=0 [links/usb]=1 [links/serial]=1 [links/eth]=2 [links]=3 [links/forms]=4
+  [vc2/pages]=0 [vc2/pages/motor]=1 [vc2/pages/regulators]=1 [vc2/pages/alarms]=1 [vc2/pages/service]=1
+  [vc2/pages/control]=1 [vc2/pages/io]=2 [vc2/pages/position]=3
+)
 free_rooms=" tests bench fuzz tools cmake scripts contrib data build "
 is_line() { [ "$1" = vc1 ] || [ "$1" = vc2 ] || [ "$1" = afe ]; }
 
@@ -86,6 +99,7 @@ report "a room the rank table of scripts/check-rooms.sh does not place:" "${unkn
 
 ranks=""
 for room in "${!rank[@]}"; do ranks+="$room=${rank[$room]} "; done
+for dir in "${!subrank[@]}"; do ranks+="sub:$dir=${subrank[$dir]} "; done
 dirs=()
 for room in "${!rank[@]}"; do [ -d "$room" ] && dirs+=("$room"); done
 
@@ -100,7 +114,7 @@ judge() {
       if (t == room || !(room in rk) || !(t in rk)) next
       line = (t == "vc1" || t == "vc2" || t == "afe")
       if (line && rk[room] < rk["app"]) print "L\t" $2
-      else if (!line && rk[t] > rk[room]) print "A\t" $2
+      else if (!line && (rk[t] > rk[room] || (room ~ /^sub:/ && rk[t] == rk[room]))) print "A\t" $2
     }'
 }
 
@@ -138,6 +152,11 @@ include_arrows() {
         if (index(target, "/") == 0) next
         to = target; sub(/\/.*/, "", to)
         print room " " to "\t" $0
+        # Between folders of one room: their folder ranks.
+        if (room == to) {
+          fd = file; sub(/\/[^\/]*$/, "", fd); td = target; sub(/\/[^\/]*$/, "", td)
+          if (fd != td) print "sub:" fd " sub:" td "\t" $0
+        }
       }'
 }
 
@@ -413,26 +432,26 @@ declare -A may_name_lines=(
   [core/Globvar]=records          # the global records and LineGlobalsOf
   [core/Settings]=records         # the device types and the settings' defaults
   [core/DevDictGlobals]=records   # the dictionary's inputs in the lines' records
-  [links/PageLine]=records        # the pages' line records of VC2 and AFE
-  [links/LinkLine]=records        # each device type's link record
+  [links/msg/PageLine]=records        # the pages' line records of VC2 and AFE
+  [links/msg/LinkLine]=records        # each device type's link record
   # The places that choose the line by design.
   [links/Debugx]=records          # the facade: each Dev operation switches on the device type
   [core/forms/FormxMain]=switch   # the main form: the device selector and the switch of frames
   [core/forms/MainFrameShell]=switch  # the selector's name of the chosen line
   # The VC1 line's own units: its serial link and replies, its CiA 301
   # blocks, its firmware files, link, boot programs and window.
-  [links/sercom]=vc1 [links/Vc1strdec]=vc1 [links/Vc1CiA301Blocks]=vc1
+  [links/serial/sercom]=vc1 [links/serial/Vc1strdec]=vc1 [links/serial/Vc1CiA301Blocks]=vc1
   [flash/Vc1FlashFile]=vc1 [flash/Vc1FlashLink]=vc1 [flash/ShBoot]=vc1 [flash/forms/VC1FlashSH7047]=vc1
   # The VC2 line's own units: its builders and replies (what the AFE shares
   # of them takes the line as a ComxLine), its USB exchange and boot
   # loader (the AFE's share of them takes it from UsbLineOps and
   # LoaderLine), its Ethernet link and pages, its cam editor window.
-  [links/MessageRequests]=vc2 [links/MessageReplies]=vc2 [links/UsbExchange]=vc2 [links/UsbBootFlash]=vc2
-  [links/Netcom]=vc2 [links/Netutx]=vc2
+  [links/msg/MessageRequests]=vc2 [links/msg/MessageReplies]=vc2 [links/usb/UsbExchange]=vc2 [links/usb/UsbBootFlash]=vc2
+  [links/eth/Netcom]=vc2 [links/eth/Netutx]=vc2
   [links/forms/EthIpFrame]=vc2 [links/forms/Frm_EthernetSet]=vc2 [links/forms/Frm_IP_Drv_Set]=vc2
   [cam/Vc2camx]=vc2
   # The AFE line's own units: its builders, replies and USB exchange.
-  [links/Afecomxtx]=afe [links/Afecomxrx]=afe [links/Afeusbtxrx]=afe
+  [links/msg/Afecomxtx]=afe [links/msg/Afecomxrx]=afe [links/usb/Afeusbtxrx]=afe
 )
 shared=()
 for room in core links pages scope print commissioning flash cam; do [ -d "$room" ] && shared+=("$room"); done

@@ -23,12 +23,12 @@
 #include "core/forms/WindowTexts.h"
 #include "flash/DevFlashState.h"
 #include "flash/forms/DevFormxFlashRX63T.h"
+#include "links/msg/Afecomxtx.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/Vcl.h"
 #include "scope/Oscx/Oscx.h"
 #include "scope/Oscx_load_dat/Oscx_load_dat.h"
 #include "scope/core/OscLine.h"
-#include "links/Afecomxtx.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "core/forms/SendWindowParts.h"
 #include "core/forms/Stbar.h"
 #include "core/forms/WindowParts.h"
-#include "links/Afecomxtx.h"
-#include "links/LinkMessage.h"
 #include "links/forms/TransferWaitForm.h"
+#include "links/msg/Afecomxtx.h"
+#include "links/msg/LinkMessage.h"
 
 TAfeFormSend_dat* AfeFormSend_dat = nullptr;
 

@@ -8,8 +8,8 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/SingleWindow.h"
-#include "links/Afecomxtx.h"
-#include "links/LinkMessage.h"
+#include "links/msg/Afecomxtx.h"
+#include "links/msg/LinkMessage.h"
 
 #include "core/texts/ToolWindowTexts.h"
 

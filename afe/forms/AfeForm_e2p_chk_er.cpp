@@ -16,7 +16,7 @@
 #include "core/LinkRecords.h"
 #include "core/Messaggi.h"
 #include "core/forms/SendWindowParts.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "platform/sys/Files.h"
 
 #include "core/texts/ToolWindowTexts.h"

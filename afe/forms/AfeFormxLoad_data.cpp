@@ -20,7 +20,7 @@
 #include "core/UiHooks.h"
 #include "core/forms/SendWindowParts.h"
 #include "links/FrameLinkSteps.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 
 TOfflineDataForm* AfeForm_load_data = nullptr;
 

@@ -17,8 +17,8 @@
 #include "core/Messaggi.h"
 #include "core/forms/Graph_draw.h"
 #include "core/forms/StbarChain.h"
-#include "links/Afecomxtx.h"
-#include "links/LinkMessage.h"
+#include "links/msg/Afecomxtx.h"
+#include "links/msg/LinkMessage.h"
 #include "platform/sys/Tick.h"
 
 TAfeFormTarFasi* AfeFormTarFasi = nullptr;

@@ -6,8 +6,8 @@
 #include "core/Globvar.h"
 #include "core/LinkRecords.h"
 #include "core/Messaggi.h"
-#include "links/Afecomxtx.h"
-#include "links/LinkMessage.h"
+#include "links/msg/Afecomxtx.h"
+#include "links/msg/LinkMessage.h"
 
 TAfeForm_monitor_I2t* AfeForm_monitor_I2t = nullptr;
 

@@ -1,7 +1,7 @@
 #include "afe/main/AfeFormxAllarmi.h"
 
 #include "afe/main/Afestbarcmx.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 
 #include "pages/ParameterTexts.h"
 

@@ -11,7 +11,7 @@
 #include "core/forms/Graph_draw.h"
 #include "core/forms/StbarCells.h"
 #include "core/forms/Utxgraph.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "platform/ui/Vcl.h"
 
 uint8_t AfeRunState = 0;

@@ -10,7 +10,7 @@
 #include "core/Settings.h"
 #include "core/Utx.h"
 #include "core/forms/ParamDisplay.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "pages/InputPageParts.h"
 
 #include "pages/ParameterTexts.h"

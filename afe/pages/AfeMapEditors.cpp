@@ -8,8 +8,8 @@
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "dict/AfeFields.h"
-#include "links/Afecomxtx.h"
-#include "links/LinkMessage.h"
+#include "links/msg/Afecomxtx.h"
+#include "links/msg/LinkMessage.h"
 
 #include "pages/TreeCaptionTexts.h"
 

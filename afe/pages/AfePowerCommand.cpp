@@ -5,9 +5,9 @@
 #include "afe/main/logic/AfeRemoteRules.h"
 #include "core/ByteOrder.h"
 #include "core/Globvar.h"
-#include "links/Afecomxtx.h"
-#include "links/Comxline.h"
-#include "links/MessageRequests.h"
+#include "links/msg/Afecomxtx.h"
+#include "links/msg/Comxline.h"
+#include "links/msg/MessageRequests.h"
 #include "platform/sys/Tick.h"
 
 AfePowerSequenceTable g_AfePowerSequences;

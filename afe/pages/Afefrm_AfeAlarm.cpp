@@ -3,7 +3,7 @@
 #include <cwchar>
 
 #include "core/forms/ParamDisplay.h"
-#include "links/MessageRequests.h"
+#include "links/msg/MessageRequests.h"
 #include "pages/PageBlocks.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "core/forms/ParamDisplay.h"
-#include "links/Afecomxtx.h"
-#include "links/MessageRequests.h"
+#include "links/msg/Afecomxtx.h"
+#include "links/msg/MessageRequests.h"
 #include "pages/PageBlocks.h"
 #include "pages/PageWidgets.h"
 #include "platform/ui/Graphics.h"

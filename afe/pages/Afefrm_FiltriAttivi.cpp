@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/forms/ParamDisplay.h"
-#include "links/MessageRequests.h"
+#include "links/msg/MessageRequests.h"
 
 namespace {
 

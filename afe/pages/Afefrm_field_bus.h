@@ -9,7 +9,7 @@
 // the frame rebuilds the tree's bus folder once it reports it. In the
 // offline view the page writes 94 itself and the offline tree follows at
 // once. The name and, under Profinet and EtherNet/IP, the station data the
-// interface reports (links/PnIdentity.h) are read as objects in turn,
+// interface reports (links/msg/PnIdentity.h) are read as objects in turn,
 // one more than 25 ms after the other.
 //
 // What behaves as on the VC2 page is shared through pages/FieldBusPage.h.

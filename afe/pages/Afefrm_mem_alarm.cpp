@@ -2,7 +2,7 @@
 
 #include "afe/model/AfeAlarmNames.h"
 #include "core/Settings.h"
-#include "links/Afecomxtx.h"
+#include "links/msg/Afecomxtx.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "afe/pages/Afefrm_modo_allarmi.h"
 
 #include "core/forms/ParamDisplay.h"
-#include "links/MessageRequests.h"
+#include "links/msg/MessageRequests.h"
 #include "pages/AlarmModeTexts.h"
 #include "pages/AlarmTexts.h"
 #include "pages/PageBlocks.h"

@@ -12,7 +12,7 @@
 #include "core/Settings.h"
 #include "core/forms/MemoUpDwx.h"
 #include "core/forms/Utxgraph.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 
 #include "core/texts/ToolWindowTexts.h"
 #include "pages/Cia402Texts.h"

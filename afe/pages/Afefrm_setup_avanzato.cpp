@@ -4,7 +4,7 @@
 
 #include "afe/model/AfeSizeTable.h"
 #include "core/Globvar.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "pages/DriveSizeGrid.h"
 #include "pages/PageBlocks.h"
 #include "platform/ui/TimerWait.h"

@@ -1,8 +1,8 @@
 #include "afe/pages/Afefrm_test_I2t.h"
 
 #include "core/forms/EditRightsStates.h"
-#include "links/Afecomxtx.h"
-#include "links/MessageRequests.h"
+#include "links/msg/Afecomxtx.h"
+#include "links/msg/MessageRequests.h"
 
 namespace {
 

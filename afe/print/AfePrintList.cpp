@@ -18,7 +18,7 @@
 #include "core/forms/DevSet_Print.h"
 #include "core/forms/Fz_print.h"
 #include "dict/AfeFields.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "pages/DriveSizeGrid.h"
 #include "pages/InputTexts.h"
 #include "print/PrintBusRows.h"

@@ -14,11 +14,11 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "links/Debugx.h"
-#include "links/LinkMessage.h"
-#include "links/UsbExchange.h"
-#include "links/Usbdevlist.h"
-#include "links/Usbset.h"
-#include "links/usbcom.h"
+#include "links/msg/LinkMessage.h"
+#include "links/usb/UsbExchange.h"
+#include "links/usb/Usbdevlist.h"
+#include "links/usb/Usbset.h"
+#include "links/usb/usbcom.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 
 namespace {

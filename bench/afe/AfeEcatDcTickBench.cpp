@@ -13,8 +13,8 @@
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
-#include "links/Afecomxtx.h"
-#include "links/LinkMessage.h"
+#include "links/msg/Afecomxtx.h"
+#include "links/msg/LinkMessage.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/UiTest.h"
 

@@ -17,7 +17,7 @@
 #include "flash/ShBoot.h"
 #include "flash/Vc1FlashFile.h"
 #include "flash/Vc1FlashLink.h"
-#include "links/sercom.h"
+#include "links/serial/sercom.h"
 #include "platform/io/SerialPort.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Tick.h"

@@ -14,7 +14,7 @@
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/UiTest.h"
 #include "vc2/pages/Vc2PagePattern.h"

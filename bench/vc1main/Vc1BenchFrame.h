@@ -10,7 +10,7 @@
 #include "core/Settings.h"
 #include "core/UiHooks.h"
 #include "core/forms/FormxMain.h"
-#include "links/sercom.h"
+#include "links/serial/sercom.h"
 #include "platform/io/SerialPort.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/UiTest.h"

@@ -14,9 +14,9 @@
 #include "flash/DevFlashFile.h"
 #include "flash/RxBoot.h"
 #include "flash/forms/DevFlashDraw.h"
-#include "links/LinkMessage.h"
-#include "links/Usbdevlist.h"
 #include "links/forms/LinkStateCell.h"
+#include "links/msg/LinkMessage.h"
+#include "links/usb/Usbdevlist.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Tick.h"
 

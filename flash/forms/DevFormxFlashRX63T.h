@@ -3,7 +3,7 @@
 // and what the connected drive is, checks the two against each other,
 // starts the download and follows it until the drive is back in normal
 // operation. The download runs on the USB link thread (flash/RxBoot.h for
-// a boot-mode image, links/UsbBootFlash.h for a .cdx image); the window
+// a boot-mode image, links/usb/UsbBootFlash.h for a .cdx image); the window
 // only requests a link mode and polls the flag bytes, counters and
 // progress of _UsbFlshDat on its 10 ms timer.
 //

@@ -20,7 +20,7 @@
 #include "flash/Vc1FlashLink.h"
 #include "flash/forms/DevFlashDraw.h"
 #include "flash/forms/FlashWindowParts.h"
-#include "links/sercom.h"
+#include "links/serial/sercom.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Tick.h"
 

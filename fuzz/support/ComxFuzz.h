@@ -32,11 +32,11 @@
 #include "core/Utx.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "fuzz/support/LinkFuzz.h"
-#include "links/Afecomxrx.h"
-#include "links/Afecomxtx.h"
-#include "links/LinkMessage.h"
-#include "links/MessageReplies.h"
-#include "links/MessageRequests.h"
+#include "links/msg/Afecomxrx.h"
+#include "links/msg/Afecomxtx.h"
+#include "links/msg/LinkMessage.h"
+#include "links/msg/MessageReplies.h"
+#include "links/msg/MessageRequests.h"
 
 namespace comxfuzz {
 

@@ -28,8 +28,8 @@
 #include <vector>
 
 #include "fuzz/support/ComxFuzz.h"
-#include "links/Netcom.h"
-#include "links/Scknetclx.h"
+#include "links/eth/Netcom.h"
+#include "links/eth/Scknetclx.h"
 #include "platform/io/Udp.h"
 
 namespace ethfuzz {

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "fuzz/support/FuzzSupport.h"
-#include "links/DrivePrintf.h"
-#include "links/Vc1strdec.h"
+#include "links/msg/DrivePrintf.h"
+#include "links/serial/Vc1strdec.h"
 
 namespace {
 

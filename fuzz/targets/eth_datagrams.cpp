@@ -9,9 +9,9 @@
 
 #include "core/Globvar.h"
 #include "core/Settings.h"
-#include "links/LinkMessage.h"
-#include "links/Netcom.h"
-#include "links/UsbExchange.h"
+#include "links/eth/Netcom.h"
+#include "links/msg/LinkMessage.h"
+#include "links/usb/UsbExchange.h"
 
 namespace {
 bool Setup() {

@@ -18,7 +18,7 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "fuzz/support/FuzzSupport.h"
-#include "links/Netutx.h"
+#include "links/eth/Netutx.h"
 #include "platform/io/Udp.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -33,7 +33,7 @@
 #include "vc1/fieldbus/canopen/VC1Frm_CanDS301_Emerg_Store.h"
 #include "vc1/pages/VC1Frm_mem_alarm.h"
 #include "vc2/fieldbus/canopen/Vc2CiA301Cells.h"
-#include "vc2/pages/Vc2frm_mem_alarm.h"
+#include "vc2/pages/alarms/Vc2frm_mem_alarm.h"
 
 namespace {
 

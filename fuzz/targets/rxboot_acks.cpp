@@ -20,9 +20,9 @@
 #include "flash/DevFlashState.h"
 #include "flash/RxBoot.h"
 #include "fuzz/support/FuzzSupport.h"
-#include "links/LinkMessage.h"
-#include "links/UsbExchange.h"
-#include "links/usbcom.h"
+#include "links/msg/LinkMessage.h"
+#include "links/usb/UsbExchange.h"
+#include "links/usb/usbcom.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "core/UiHooks.h"
 #include "fuzz/support/FuzzDataFile.h"
 #include "fuzz/support/FuzzSupport.h"
-#include "links/sercom.h"
+#include "links/serial/sercom.h"
 #include "platform/sys/Files.h"
 
 namespace {

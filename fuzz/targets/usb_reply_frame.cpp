@@ -13,11 +13,11 @@
 
 #include "core/LinkRecords.h"
 #include "fuzz/support/FuzzSupport.h"
-#include "links/Afecomxrx.h"
-#include "links/Afeusbtxrx.h"
-#include "links/LinkMessage.h"
-#include "links/MessageReplies.h"
-#include "links/UsbExchange.h"
+#include "links/msg/Afecomxrx.h"
+#include "links/msg/LinkMessage.h"
+#include "links/msg/MessageReplies.h"
+#include "links/usb/Afeusbtxrx.h"
+#include "links/usb/UsbExchange.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 2) return 0;

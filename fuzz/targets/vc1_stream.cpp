@@ -27,9 +27,9 @@
 #include "fuzz/support/FuzzDataFile.h"
 #include "fuzz/support/FuzzSupport.h"
 #include "fuzz/support/LinkFuzz.h"
-#include "links/Vc1CiA301Blocks.h"
-#include "links/Vc1strdec.h"
-#include "links/sercom.h"
+#include "links/serial/Vc1CiA301Blocks.h"
+#include "links/serial/Vc1strdec.h"
+#include "links/serial/sercom.h"
 
 namespace {
 

@@ -21,12 +21,12 @@
 #include "core/UiHooks.h"
 #include "fuzz/support/FuzzDataFile.h"
 #include "fuzz/support/FuzzSupport.h"
-#include "links/Afecomxrx.h"
-#include "links/Afecomxtx.h"
-#include "links/LinkMessage.h"
-#include "links/MessageReplies.h"
-#include "links/MessageRequests.h"
-#include "links/PnIdentity.h"
+#include "links/msg/Afecomxrx.h"
+#include "links/msg/Afecomxtx.h"
+#include "links/msg/LinkMessage.h"
+#include "links/msg/MessageReplies.h"
+#include "links/msg/MessageRequests.h"
+#include "links/msg/PnIdentity.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "fuzz/support/FuzzSupport.h"
-#include "links/PrfIdent.h"
+#include "links/msg/PrfIdent.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "links/Usbset.h"
+#include "links/usb/Usbset.h"
 #include "platform/ui/StdCtrls.h"
 
 class ComboUsbAdapter : public UsbCombo {

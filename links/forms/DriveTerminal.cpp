@@ -12,7 +12,7 @@
 #include "core/forms/WindowParts.h"
 #include "core/forms/WindowTexts.h"
 #include "links/Debugx.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 
 #include "core/texts/ToolWindowTexts.h"
 

@@ -6,10 +6,10 @@
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 #include "core/forms/WindowParts.h"
-#include "links/LinkMessage.h"
-#include "links/MessageRequests.h"
-#include "links/Netcom.h"
-#include "links/Netutx.h"
+#include "links/eth/Netcom.h"
+#include "links/eth/Netutx.h"
+#include "links/msg/LinkMessage.h"
+#include "links/msg/MessageRequests.h"
 #include "platform/ui/TimerWait.h"
 
 namespace {

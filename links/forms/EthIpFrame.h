@@ -2,7 +2,7 @@
 // show them ("Ethernet" over Ethernet, "Impostazione IP drive" over USB):
 // static address, mask and gateway or DHCP, the address the drive actually
 // uses, and the object reads of the drive name and that address, taken in
-// turn by the page's request cycle (links/PageRequests.h). The pages
+// turn by the page's request cycle (links/msg/PageRequests.h). The pages
 // derive from this frame and add what is their own (the adapter and drive
 // lists; the Ethernet firmware state) and how a choice or a save reaches
 // the drive.
@@ -14,7 +14,7 @@
 
 #include "core/DevWatch.h"
 #include "core/PageNode.h"
-#include "links/PageRequests.h"
+#include "links/msg/PageRequests.h"
 #include "platform/ui/Vcl.h"
 
 class TEthIpFrame : public TFrame {

@@ -1,7 +1,7 @@
 #include "links/forms/FrameTick.h"
 
-#include "links/ImageHandoff.h"
-#include "links/LinkMessage.h"
+#include "links/msg/ImageHandoff.h"
+#include "links/msg/LinkMessage.h"
 #include "platform/ui/Vcl.h"
 
 void FrameTickStart::StartTick(ImageHandoff& handoff, TControl* lastToolButton, TToolBar* toolBar) {

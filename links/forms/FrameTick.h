@@ -4,7 +4,7 @@
 // its tick; the tick goes on with the frame's own work.
 //
 // StartTick, in this order: what the link thread handed over comes in
-// (links/ImageHandoff.h), before anything of the tick reads the images or
+// (links/msg/ImageHandoff.h), before anything of the tick reads the images or
 // the news that announce them; the tool-bar row takes the width up to its
 // last button, set only when that moved (each set lays the row out again
 // and repaints it); the online refresh runs in the link's normal mode

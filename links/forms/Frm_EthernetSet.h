@@ -6,7 +6,7 @@
 // Two instances by view (0 the connected drive, 1 the offline copy); only
 // the live one runs its timer and talks to the drive. The callbacks are
 // those of the page tables (namespace Vc2frm_EthernetSet). The main frame's
-// connection combo is reached through NetHooks() (links/Netcom.h).
+// connection combo is reached through NetHooks() (links/eth/Netcom.h).
 #pragma once
 #include <cstdint>
 #include <vector>

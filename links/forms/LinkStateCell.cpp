@@ -7,9 +7,9 @@
 #include "core/Utx.h"
 #include "core/forms/StbarCells.h"
 #include "core/forms/Utxgraph.h"
-#include "links/LinkLine.h"
-#include "links/LinkMessage.h"
-#include "links/Netcom.h"
+#include "links/eth/Netcom.h"
+#include "links/msg/LinkLine.h"
+#include "links/msg/LinkMessage.h"
 #include "platform/ui/Vcl.h"
 
 namespace {

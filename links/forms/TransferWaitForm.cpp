@@ -3,8 +3,8 @@
 #include "core/Messaggi.h"
 #include "core/Settings.h"
 #include "core/forms/WindowParts.h"
-#include "links/LinkMessage.h"
-#include "links/QueueProgress.h"
+#include "links/msg/LinkMessage.h"
+#include "links/msg/QueueProgress.h"
 #include "platform/sys/Tick.h"
 
 TQueueWaitForm* QueueWaitForm = nullptr;

@@ -11,7 +11,7 @@
 #pragma once
 #include <cstdint>
 
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "platform/sys/NonCopyable.h"
 #include "platform/ui/Vcl.h"
 

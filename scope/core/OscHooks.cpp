@@ -8,8 +8,8 @@
 
 #include "core/Globvar.h"
 #include "core/Settings.h"
-#include "links/MessageRequests.h"
-#include "links/sercom.h"
+#include "links/msg/MessageRequests.h"
+#include "links/serial/sercom.h"
 #include "scope/core/Fz_cmp.h"
 #include "scope/core/OscLine.h"
 #include "scope/core/OscSignals.h"

@@ -10,7 +10,7 @@
 
 #include "core/Globvar.h"
 #include "core/Settings.h"
-#include "links/Comxline.h"
+#include "links/msg/Comxline.h"
 #include "scope/core/OscCapture.h"
 #include "scope/core/OscLine.h"
 

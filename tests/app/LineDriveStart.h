@@ -13,7 +13,7 @@
 
 #include "ProgramStartFixture.h"
 #include "core/ByteOrder.h"
-#include "links/sercom.h"
+#include "links/serial/sercom.h"
 #include "platform/io/SerialPort.h"
 #include "tests/sim/vc1/SimVc1.h"
 #include "vc1/main/VC1FrmMain.h"

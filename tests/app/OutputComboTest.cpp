@@ -11,7 +11,7 @@
 #include "ProgramStartFixture.h"
 #include "afe/pages/Afefrm_output.h"
 #include "pages/OutputRows.h"
-#include "vc2/pages/Vc2frm_output.h"
+#include "vc2/pages/io/Vc2frm_output.h"
 
 namespace {
 

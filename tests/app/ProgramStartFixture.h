@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "afe/main/AfeFrmMain.h"
-#include "core/Settings.h"
-#include "core/forms/FormxMain.h"
-#include "core/forms/Form_ImgLogo.h"
 #include "core/PageNode.h"
+#include "core/Settings.h"
+#include "core/forms/Form_ImgLogo.h"
+#include "core/forms/FormxMain.h"
 #include "core/forms/MainFrameShell.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
 #include "tests/sim/vc2/SimVc2Drive.h"

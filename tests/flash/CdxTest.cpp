@@ -5,7 +5,7 @@
 #include "core/Crc16.h"
 #include "flash/Aes128.h"
 #include "flash/DevFlashFile.h"
-#include "links/Comxline.h"
+#include "links/msg/Comxline.h"
 #include "tests/flash/FlashFixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include "flash/DevFlashFile.h"
 #include "flash/SRecord.h"
-#include "links/Comxline.h"
+#include "links/msg/Comxline.h"
 #include "tests/flash/FlashFixture.h"
 
 namespace {

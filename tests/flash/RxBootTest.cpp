@@ -12,11 +12,11 @@
 #include "flash/DevFlashState.h"
 #include "flash/RxBoot.h"
 #include "links/Debugx.h"
-#include "links/LinkMessage.h"
-#include "links/UsbExchange.h"
-#include "links/Usbdevlist.h"
-#include "links/Usbset.h"
-#include "links/usbcom.h"
+#include "links/msg/LinkMessage.h"
+#include "links/usb/UsbExchange.h"
+#include "links/usb/Usbdevlist.h"
+#include "links/usb/Usbset.h"
+#include "links/usb/usbcom.h"
 #include "tests/sim/vc2/SimRxBoot.h"
 
 namespace {

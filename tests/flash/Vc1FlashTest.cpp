@@ -5,7 +5,7 @@
 #include "core/Crc16.h"
 #include "flash/DevFlashFile.h"
 #include "flash/Vc1FlashFile.h"
-#include "links/Comxline.h"
+#include "links/msg/Comxline.h"
 #include "tests/flash/FlashFixture.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 
 // Gaps in ms before the exchanges that carried nothing but the keep-alive,

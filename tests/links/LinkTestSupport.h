@@ -13,8 +13,8 @@
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/UiHooks.h"
-#include "links/LinkMessage.h"
-#include "links/MessageRequests.h"
+#include "links/msg/LinkMessage.h"
+#include "links/msg/MessageRequests.h"
 #include "tests/support/Bytes.h"
 
 using Bytes = std::vector<uint8_t>;

@@ -12,7 +12,7 @@
 
 #include "core/DevWatch.h"
 #include "core/Globvar.h"
-#include "links/MessageRequests.h"
+#include "links/msg/MessageRequests.h"
 #include "tests/links/RestTiming.h"
 #include "tests/support/WaitUntil.h"
 

@@ -19,7 +19,7 @@ fail=0
 # A clean tree: every room with one header that includes only what it may.
 clean_tree() {
   local t=$1
-  mkdir -p "$t"/{platform,core/drive,core/forms,links,pages,scope,print,commissioning,flash,cam,vc1,vc2/pages,afe,app,tests}
+  mkdir -p "$t"/{platform,core/drive,core/forms,links,links/msg,pages,scope,print,commissioning,flash,cam,vc1,vc2/pages,afe,app,tests}
   echo '#pragma once'                                         >"$t/platform/Base.h"
   printf '#include "platform/Base.h"\n'                         >"$t/core/Core.h"
   printf '#include "core/Core.h"\n'                             >"$t/links/Link.h"
@@ -45,7 +45,7 @@ clean_tree() {
   printf 'const char* kName = "_AFE.Status";\n'                  >>"$t/scope/Scope.cpp"
   printf 'int Of(uint8_t t) { switch (t) { case kDeviceVc1: return _VC1.Link; default: return 0; } }\n' >"$t/links/Debugx.cpp"
   printf 'bool Afe() { return Settings.DeviceType == kDeviceAfe; }\n' >"$t/core/forms/FormxMain.cpp"
-  printf 'void Clear() { _VC2.Status.Flags = 0; }\n'              >"$t/links/MessageRequests.cpp"
+  printf 'void Clear() { _VC2.Status.Flags = 0; }\n'              >"$t/links/msg/MessageRequests.cpp"
   printf 'void Clear() { _AFE.Status.Flags = _VC2.Status.Flags; }\n' >"$t/afe/AfeStatus.cpp"
   # A drive's state name that holds a line's letters is no line's name.
   printf '// state SAFEOP\n'                                   >>"$t/pages/Page.h"
@@ -247,7 +247,7 @@ cam-includes-a-line|line|cam/Cam.h|#include "vc2/files/Vc2LoadData.h"
 vc1-includes-vc2-relative|line|vc1/pages/Vc1Homing.cpp|#include "../../vc2/pages/Vc2HomingPage.h"
 afe-includes-vc2-relative-in-root|line|afe/AfePrint.cpp|#include "../vc2/Vc2.h"
 core-includes-a-line-relative|line|core/drive/Drive.h|#include "../../afe/Afe.h"
-vc1-includes-vc2-angled|line|vc1/Vc1Page.cpp|#include <vc2/pages/Vc2HomingPage.h>
+vc1-includes-vc2-angled|line|vc1/Vc1Page.cpp|#include <vc2/pages/position/Vc2HomingPage.h>
 vc1-links-vc2|line|vc1/CMakeLists.txt|target_link_libraries(fvs_vc1_pages PUBLIC fvs_vc2_pages)
 afe-links-vc2-in-deps|line|afe/CMakeLists.txt|fvs_library(fvs_afe_pages DIR ${CMAKE_CURRENT_SOURCE_DIR}/pages DEPS fvs_page_pattern\n  fvs_vc2_main)|fvs_afe_pages links fvs_vc2_main
 core-links-a-line|line|core/CMakeLists.txt|fvs_library(fvs_core_forms DIR ${CMAKE_CURRENT_SOURCE_DIR}/forms DEPS fvs_core fvs_vc2_main)|fvs_core_forms links fvs_vc2_main
@@ -256,6 +256,11 @@ flash-includes-cam|above|flash/Flash.h|#include "cam/Cam.h"
 core-includes-links|above|core/Core.h|#include "links/Link.h"
 links-includes-pages-relative|above|links/Link.h|#  include "../pages/Page.h"
 pages-includes-print-angled|above|pages/Page.h|#include <print/Print.h>
+links-msg-includes-usb|above|links/msg/Queue.h|#include "links/usb/Usb.h"
+links-usb-includes-serial|above|links/usb/Usb.cpp|#include "../serial/Serial.h"
+links-usb-includes-the-facade|above|links/usb/Usb.cpp|#include "links/Facade.h"
+vc2-pages-root-includes-a-family|above|vc2/pages/Vc2Base.h|#include "vc2/pages/motor/Vc2Motor.h"
+vc2-pages-io-includes-position|above|vc2/pages/io/Vc2Inputs.cpp|#include "../position/Vc2Jog.h"
 links-links-pages|above|links/CMakeLists.txt|target_link_libraries(fvs_links PUBLIC fvs_page_pattern)|fvs_links links fvs_page_pattern
 pages-names-a-line|pages|pages/Page.h|// as the VC2 page does
 pages-names-the-afe-line|pages|pages/Page.h|// the AFE page's rows
@@ -265,10 +270,10 @@ scope-tests-the-device-type|asks|scope/Capture.cpp|  if (Settings.DeviceType == 
 flash-switches-on-the-device-type|asks|flash/Flash.cpp|  switch (deviceType) {
 links-tests-the-device-type|asks|links/Link.cpp|  const bool wide = deviceType == 2;
 links-tests-a-line-code-by-another-name|asks|links/Usb.cpp|  if (dt != kDeviceVc2Usb) return;
-a-line-record-compared-by-its-address|asks|links/PnIdentity.cpp|  if (&line == &kVc2PageLine) return 1;
+a-line-record-compared-by-its-address|asks|links/msg/PnIdentity.cpp|  if (&line == &kVc2PageLine) return 1;
 core-reads-a-line-record|asks|core/PageNode.cpp|  return _VC2.CurrentPageNode;
 print-reads-a-line-record|asks|print/Print.cpp|  std::lock_guard<std::mutex> lk(_AFE.ImageLock);
-a-vc2-unit-reads-the-afe-record|asks|links/MessageRequests.cpp|  ReplyCounters& r = afe ? _AFE.Replies : _VC2.Replies;
+a-vc2-unit-reads-the-afe-record|asks|links/msg/MessageRequests.cpp|  ReplyCounters& r = afe ? _AFE.Replies : _VC2.Replies;
 the-line-switch-reads-a-line-record|asks|core/forms/FormxMain.cpp|  _VC1.CurrentPageNode[0] = nullptr;
 a-vc2-page-includes-the-frame|frame|vc2/pages/Vc2Page.cpp|#include "vc2/main/VC2FrmMain.h"
 a-vc2-fieldbus-page-includes-the-frame-relative|frame|vc2/fieldbus/modbus/Vc2Mdb.cpp|  #  include "../../main/VC2FrmMain.h"

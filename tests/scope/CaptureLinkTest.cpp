@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "ScopeFixture.h"
-#include "links/MessageReplies.h"
+#include "links/msg/MessageReplies.h"
 #include "platform/io/SerialPort.h"
 #include "platform/sys/Tick.h"
 #include "scope/core/OscCapture.h"

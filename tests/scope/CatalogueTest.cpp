@@ -4,7 +4,7 @@
 #include <set>
 
 #include "ScopeFixture.h"
-#include "links/Comxline.h"
+#include "links/msg/Comxline.h"
 
 using namespace scopetest;
 

@@ -3,8 +3,8 @@
 // link with nothing queued. Call from the test's thread while no link
 // thread runs.
 #pragma once
-#include "links/LinkMessage.h"
-#include "links/MessageRequests.h"
+#include "links/msg/LinkMessage.h"
+#include "links/msg/MessageRequests.h"
 
 // Linked with a compatible firmware in normal communication, the drive's
 // status flags clear.

@@ -10,8 +10,8 @@
 #include <ostream>
 #include <vector>
 
-#include "links/LinkMessage.h"
-#include "links/MessageRequests.h"
+#include "links/msg/LinkMessage.h"
+#include "links/msg/MessageRequests.h"
 
 namespace queuedsends {
 

@@ -4,10 +4,10 @@
 #include <cwchar>
 
 #include "core/Globvar.h"
-#include "links/MessageRequests.h"
+#include "links/msg/MessageRequests.h"
 #include "platform/sys/Tick.h"
-#include "vc2/pages/Vc2CtrlWordPage.h"
 #include "vc2/pages/Vc2PagePattern.h"
+#include "vc2/pages/control/Vc2CtrlWordPage.h"
 
 namespace {
 

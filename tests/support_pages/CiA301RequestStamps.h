@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/ByteOrder.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 
 inline std::vector<double> StoreRecordStamps(const TSimVc2Drive& sim, uint8_t block) {

@@ -8,10 +8,10 @@
 #include "core/DevWatch.h"
 #include "core/Globvar.h"
 #include "core/VarDescriptor.h"
-#include "links/Afecomxrx.h"
-#include "links/LinkMessage.h"
-#include "links/MessageReplies.h"
-#include "links/MessageRequests.h"
+#include "links/msg/Afecomxrx.h"
+#include "links/msg/LinkMessage.h"
+#include "links/msg/MessageReplies.h"
+#include "links/msg/MessageRequests.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "core/DevDict.h"
 #include "core/VarDescriptor.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "tests/support_pages/FakeMessageLayer.h"
 
 namespace pagetest {

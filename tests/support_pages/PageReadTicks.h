@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "pages/PagePattern.h"
 #include "platform/sys/NonCopyable.h"
 #include "platform/sys/Tick.h"

@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 
 template <class Tick, class Pump, class Now, class Clear, class QueueTwo>
 void ExpectStoreRecordPacing(uint8_t code, Tick tick, Pump pump, Now now, Clear clear, QueueTwo queueTwo) {

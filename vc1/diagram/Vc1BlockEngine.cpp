@@ -6,10 +6,10 @@
 
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
-#include "links/sercom.h"
+#include "core/drive/DiagramGeometry.h"
+#include "links/serial/sercom.h"
 #include "platform/ui/Vcl.h"
 #include "vc1/diagram/Vc1ControlDiagrams.h"
-#include "core/drive/DiagramGeometry.h"
 
 Vc1DiagramEngineState Vc1DiagramState;
 void (*g_Vc1DiagramShowBlockDialog)(const PageNode* page, uint8_t view) = nullptr;

@@ -6,7 +6,7 @@
 #include "core/Globvar.h"
 #include "core/LinkRecords.h"
 #include "core/forms/FactorToolForm.h"
-#include "links/sercom.h"
+#include "links/serial/sercom.h"
 #include "vc1/pages/Vc1PageFrameHooks.h"
 #include "vc1/pages/Vc1PagePattern.h"
 #include "vc1/pages/Vc1PositionFlags.h"

@@ -11,7 +11,7 @@
 #include "core/forms/Stbar.h"
 #include "core/forms/WindowParts.h"
 #include "links/forms/TransferWaitForm.h"
-#include "links/sercom.h"
+#include "links/serial/sercom.h"
 #include "platform/sys/Tick.h"
 #include "vc1/main/Vc1stbarcmx.h"
 

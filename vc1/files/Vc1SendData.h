@@ -6,7 +6,7 @@
 //                        offline data), started by its send button;
 //   TVC1Form_send_motor  the 60-byte motor record (CMD_SEND_DATA).
 //
-// The windows queue requests through the serial link (links/sercom.h) and
+// The windows queue requests through the serial link (links/serial/sercom.h) and
 // read, on a fast timer, what the link thread left: the chunks follow each
 // other on their acknowledgements (_VC1.Link.Transfer), the drive's
 // progress count arrives in result block 1 (_VC1.Link.Results). A transfer

@@ -3,8 +3,8 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/UiHooks.h"
-#include "links/QueueProgress.h"
 #include "links/forms/TransferWaitForm.h"
+#include "links/msg/QueueProgress.h"
 
 TVC1Form_DatTxRx* VC1Form_DatTxRx = nullptr;
 TVC1Form_DatChk* VC1Form_DatChk = nullptr;

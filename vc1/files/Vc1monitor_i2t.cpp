@@ -4,7 +4,7 @@
 
 #include "core/Globvar.h"
 #include "core/LinkRecords.h"
-#include "links/sercom.h"
+#include "links/serial/sercom.h"
 #include "vc1/main/VC1FrmMain.h"
 
 TVC1Form_monitor_I2t* VC1Form_monitor_I2t = nullptr;

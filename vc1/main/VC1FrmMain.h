@@ -9,7 +9,7 @@
 //               drive-error windows, the incompatible-firmware dialog, the
 //               firmware window of a drive in its boot loader).
 // The frame never waits for the drive: it queues requests through the
-// serial link (links/sercom.h) and reads what the link threads wrote on its
+// serial link (links/serial/sercom.h) and reads what the link threads wrote on its
 // ticks. Each tick takes the status record and the link flags as one
 // snapshot under _VC1.ImageLock.
 //

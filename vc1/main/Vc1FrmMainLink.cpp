@@ -10,11 +10,11 @@
 #include "core/Messaggi.h"
 #include "core/PageNode.h"
 #include "core/Settings.h"
-#include "core/forms/StbarCells.h"
 #include "core/forms/FormxMain.h"
+#include "core/forms/StbarCells.h"
 #include "flash/forms/VC1FlashSH7047.h"
-#include "links/ImageHandoff.h"
-#include "links/sercom.h"
+#include "links/msg/ImageHandoff.h"
+#include "links/serial/sercom.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/Buttons.h"
 #include "vc1/main/VC1FrmMain.h"
@@ -199,7 +199,7 @@ void TVC1FrameMain::Timer_comTimer(TObject*) {
 
 void TVC1FrameMain::Tick() {
   // What the link thread wrote into the images comes in here, before
-  // anything of this tick reads them or its news (links/ImageHandoff.h).
+  // anything of this tick reads them or its news (links/msg/ImageHandoff.h).
   Vc1ImageHandoff().TakeIn();
   const Snapshot s = TakeSnapshot();
   if (L().LinkMode.load() == 1)

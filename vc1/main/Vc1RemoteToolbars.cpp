@@ -16,7 +16,7 @@
 #include "core/forms/Utxgraph.h"
 #include "flash/ShBoot.h"
 #include "flash/forms/VC1FlashSH7047.h"
-#include "links/sercom.h"
+#include "links/serial/sercom.h"
 #include "platform/io/SerialPort.h"
 #include "platform/sys/Files.h"
 #include "platform/ui/Vcl.h"

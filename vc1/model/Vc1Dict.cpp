@@ -10,7 +10,7 @@
 #include "core/Settings.h"
 #include "core/UiHooks.h"
 #include "core/VarDescriptor.h"
-#include "links/sercom.h"
+#include "links/serial/sercom.h"
 #include "vc1/model/Vc1Image.h"
 
 Vc1FixedRange Vc1FixedRanges[kVc1FixedRangeCount];

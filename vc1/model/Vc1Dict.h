@@ -13,7 +13,7 @@
 //
 // Key rule: only an index whose source is given (or a user's) goes on the
 // wire. Another image field is written and read by its image offset (the
-// link's range write and block read, links/sercom.h); a drive object
+// link's range write and block read, links/serial/sercom.h); a drive object
 // without such an index is not sent and its poll is left out.
 //
 // Threads: lookups read constant tables and image 0's control type; they

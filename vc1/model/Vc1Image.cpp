@@ -9,7 +9,7 @@
 #include "core/Settings.h"
 #include "core/Utx.h"
 #include "core/drive/FieldbusStates.h"
-#include "links/sercom.h"
+#include "links/serial/sercom.h"
 #include "vc1/model/Vc1CanOpen.h"
 #include "vc1/model/Vc1DataFiles.h"
 #include "vc1/model/Vc1DriveSize.h"

@@ -4,7 +4,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
-#include "links/sercom.h"
+#include "links/serial/sercom.h"
 #include "pages/FieldBusParts.h"
 #include "pages/PageBlocks.h"
 #include "platform/sys/Tick.h"

@@ -7,7 +7,7 @@
 #include "core/DriveAlarmNames.h"
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
-#include "links/sercom.h"
+#include "links/serial/sercom.h"
 #include "pages/FlagBit.h"
 #include "platform/sys/Tick.h"
 #include "vc1/pages/Vc1PageParts.h"

@@ -1,6 +1,6 @@
 #include "vc1/pages/VC1Frm_test_I2t.h"
 
-#include "links/sercom.h"
+#include "links/serial/sercom.h"
 #include "vc1/pages/Vc1PageParts.h"
 
 uint8_t Vc1I2tTestEnabled = 0;

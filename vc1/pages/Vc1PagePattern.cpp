@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "core/Globvar.h"
-#include "links/sercom.h"
+#include "links/serial/sercom.h"
 #include "vc1/model/Vc1Dict.h"
 #include "vc1/model/Vc1Image.h"
 

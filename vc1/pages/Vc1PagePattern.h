@@ -17,7 +17,7 @@
 // lock, the hold after a write until it was read back, the offline
 // instance that never sends or polls, a page's read in flight forgotten
 // before it goes) is the shared code. The pattern never chooses between a
-// variable's index and its image bytes: the VC1 link does (links/sercom.h).
+// variable's index and its image bytes: the VC1 link does (links/serial/sercom.h).
 //
 // Writing a page (offsets, sizes and captions from Vc1Fields, never
 // numbers of the page's own):

@@ -12,7 +12,7 @@
 #include "core/forms/DevSet_Print.h"
 #include "core/forms/Fz_print.h"
 #include "dict/Vc1Fields.h"
-#include "links/sercom.h"
+#include "links/serial/sercom.h"
 #include "pages/MotFeedbackTexts.h"
 #include "print/PrintBusRows.h"
 #include "print/PrintBusTexts.h"

@@ -12,7 +12,7 @@
 #include "core/Messaggi.h"
 #include "core/Vc1Records.h"
 #include "core/forms/Graph_rotx.h"
-#include "links/sercom.h"
+#include "links/serial/sercom.h"
 #include "platform/sys/Tick.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
 #include "vc1/main/VC1FrmMain.h"

@@ -12,7 +12,7 @@
 #include "core/ServiceAccess.h"
 #include "core/UiHooks.h"
 #include "core/forms/SupportSite.h"
-#include "links/sercom.h"
+#include "links/serial/sercom.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Tick.h"
 #include "vc1/files/Vc1SendData.h"

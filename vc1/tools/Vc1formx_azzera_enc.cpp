@@ -1,6 +1,6 @@
 // Encoder and absolute-encoder zeroing windows of the VC1 line.
-#include "vc1/tools/Vc1formx_azzera_enc.h"
 #include "vc1/tools/Vc1ToolBars.h"
+#include "vc1/tools/Vc1formx_azzera_enc.h"
 
 #include <cstring>
 #include <mutex>
@@ -14,7 +14,7 @@
 #include "core/Vc1Records.h"
 #include "core/forms/Graph_draw.h"
 #include "core/forms/PhaseWheel.h"
-#include "links/sercom.h"
+#include "links/serial/sercom.h"
 #include "platform/sys/Tick.h"
 #include "vc1/main/VC1FrmMain.h"
 #include "vc1/main/Vc1Commissioning.h"

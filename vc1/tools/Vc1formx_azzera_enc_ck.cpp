@@ -5,7 +5,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/Vc1Records.h"
-#include "links/sercom.h"
+#include "links/serial/sercom.h"
 #include "vc1/pages/VC1Frm_motore.h"
 #include "vc1/pages/Vc1PageParts.h"
 

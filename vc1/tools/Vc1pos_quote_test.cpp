@@ -15,7 +15,7 @@
 #include "core/forms/ParamDisplay.h"
 #include "core/forms/SingleWindow.h"
 #include "core/forms/Utxgraph.h"
-#include "links/sercom.h"
+#include "links/serial/sercom.h"
 #include "platform/sys/Tick.h"
 #include "vc1/files/Vc1formdattxrx.h"
 #include "vc1/main/VC1FrmMain.h"

@@ -1,6 +1,6 @@
 // Position-sensor calibration window of the VC1 line.
-#include "vc1/tools/Vc1tar_pos_sensor.h"
 #include "vc1/tools/Vc1ToolBars.h"
+#include "vc1/tools/Vc1tar_pos_sensor.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,7 +11,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/Graph_rotx.h"
-#include "links/sercom.h"
+#include "links/serial/sercom.h"
 #include "platform/sys/Tick.h"
 #include "vc1/main/VC1FrmMain.h"
 #include "vc1/main/Vc1stbarcmx.h"

@@ -6,7 +6,7 @@
 #include "commissioning/CalibParts.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
-#include "links/sercom.h"
+#include "links/serial/sercom.h"
 #include "vc1/model/Vc1Image.h"
 #include "vc1/pages/VC1Frm_motore.h"
 #include "vc1/pages/Vc1PageParts.h"

@@ -5,7 +5,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/SingleWindow.h"
-#include "links/sercom.h"
+#include "links/serial/sercom.h"
 #include "platform/sys/Tick.h"
 #include "vc1/main/Vc1stbarcmx.h"
 

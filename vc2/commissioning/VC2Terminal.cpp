@@ -7,8 +7,8 @@
 #include "core/Messaggi.h"
 #include "core/forms/SingleWindow.h"
 #include "links/Debugx.h"
-#include "links/LinkMessage.h"
-#include "links/MessageRequests.h"
+#include "links/msg/LinkMessage.h"
+#include "links/msg/MessageRequests.h"
 #include "vc2/main/Vc2stbarcmx.h"
 
 TVC2Form_terminal* VC2Form_terminal = nullptr;

@@ -1,7 +1,7 @@
 #include "vc2/commissioning/VC2monitor_i2t.h"
 
-#include "links/LinkMessage.h"
-#include "links/MessageRequests.h"
+#include "links/msg/LinkMessage.h"
+#include "links/msg/MessageRequests.h"
 #include "vc2/commissioning/Vc2ProcBlocks.h"
 #include "vc2/commissioning/Vc2ProcWindow.h"
 

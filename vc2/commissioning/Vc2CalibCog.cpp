@@ -7,7 +7,7 @@
 #include "core/Messaggi.h"
 #include "core/forms/Graph_rotx.h"
 #include "core/forms/Utxgraph.h"
-#include "links/MessageRequests.h"
+#include "links/msg/MessageRequests.h"
 #include "platform/sys/Tick.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
 #include "vc2/main/VC2FrmMain.h"

@@ -11,7 +11,7 @@
 #include "core/Messaggi.h"
 #include "core/Settings.h"
 #include "core/forms/ParamDisplay.h"
-#include "links/MessageRequests.h"
+#include "links/msg/MessageRequests.h"
 #include "platform/sys/Tick.h"
 #include "vc2/main/Vc2Commissioning.h"
 

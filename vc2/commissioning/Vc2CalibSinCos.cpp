@@ -6,7 +6,7 @@
 #include "commissioning/ControlPlace.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
-#include "links/MessageRequests.h"
+#include "links/msg/MessageRequests.h"
 #include "platform/sys/Tick.h"
 #include "vc2/main/Vc2Commissioning.h"
 

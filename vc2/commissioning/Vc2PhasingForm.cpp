@@ -8,8 +8,8 @@
 #include "core/CountsUnit.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
-#include "links/LinkMessage.h"
-#include "links/MessageRequests.h"
+#include "links/msg/LinkMessage.h"
+#include "links/msg/MessageRequests.h"
 #include "platform/sys/Tick.h"
 #include "vc2/main/logic/Vc2BusControl.h"
 

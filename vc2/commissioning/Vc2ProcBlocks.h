@@ -4,7 +4,7 @@
 // The procedure modes and BlockArrived are every line's
 // (commissioning/DriveProcedure.h).
 //
-// Threads: the CMD_REQ_BLOCK reply handler (links/MessageReplies) stores a
+// Threads: the CMD_REQ_BLOCK reply handler (links/msg/MessageReplies) stores a
 // block under _VC2.ImageLock and only then sets BlockArrived; the Take...Block
 // readers copy the whole block under the same lock, so one window tick
 // never mixes two blocks. The work tables (dead time, identification) are

@@ -5,7 +5,7 @@
 
 #include "core/Globvar.h"
 #include "core/Settings.h"
-#include "links/MessageRequests.h"
+#include "links/msg/MessageRequests.h"
 #include "vc2/main/VC2FrmMain.h"
 
 // ---------------------------------------------------------------- CurrentBar

@@ -12,11 +12,11 @@
 #include "core/forms/Graph_draw.h"
 #include "core/forms/ParamDisplay.h"
 #include "dict/Vc2Fields.h"
-#include "links/LinkMessage.h"
-#include "links/MessageRequests.h"
+#include "links/msg/LinkMessage.h"
+#include "links/msg/MessageRequests.h"
 #include "platform/sys/Tick.h"
 #include "vc2/pages/Vc2PagePattern.h"
-#include "vc2/pages/Vc2frm_mot_feedback.h"
+#include "vc2/pages/motor/Vc2frm_mot_feedback.h"
 
 TVC2Form_resolv_ext_set* VC2Form_resolv_ext_set = nullptr;
 

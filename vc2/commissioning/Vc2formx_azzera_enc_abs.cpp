@@ -6,7 +6,7 @@
 
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
-#include "links/MessageRequests.h"
+#include "links/msg/MessageRequests.h"
 #include "vc2/commissioning/Vc2formx_azzera_sensor_ck.h"
 
 TVC2Form_Azzera_Enc_ABS* VC2Form_Azzera_Enc_ABS = nullptr;

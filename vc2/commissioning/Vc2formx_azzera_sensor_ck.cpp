@@ -4,7 +4,7 @@
 
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
-#include "links/MessageRequests.h"
+#include "links/msg/MessageRequests.h"
 #include "vc2/commissioning/Vc2ProcWindow.h"
 #include "vc2/main/Vc2Commissioning.h"
 

@@ -5,7 +5,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/Stbar.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2stbarcmx.h"
 

@@ -8,7 +8,7 @@
 #include "core/Messaggi.h"
 #include "core/forms/Password.h"
 #include "links/Debugx.h"
-#include "links/MessageRequests.h"
+#include "links/msg/MessageRequests.h"
 #include "platform/ui/Vcl.h"
 #include "vc2/main/Vc2ShownPage.h"
 #include "vc2/main/Vc2formdattxrx.h"

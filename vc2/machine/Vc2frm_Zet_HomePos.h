@@ -1,10 +1,10 @@
 // Homing of the traverse axis ("Zettatura > Ricerca Origine"): the shared
-// homing page (vc2/pages/Vc2HomingPage.h) with the 16-bit method, the
+// homing page (vc2/pages/position/Vc2HomingPage.h) with the 16-bit method, the
 // traverse's own offset in place of the home shift, and no limit-switch
 // distance.
 #pragma once
-#include "vc2/pages/Vc2HomingPage.h"
 #include "vc2/pages/Vc2PageUnits.h"
+#include "vc2/pages/position/Vc2HomingPage.h"
 
 class TVC2Frame_Zet_HomePos : public TVC2HomingFrame {
  public:

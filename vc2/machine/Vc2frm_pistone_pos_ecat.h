@@ -5,10 +5,10 @@
 // position table in the shared grid, the entry to run written as a
 // parameter (byte 5747), with the end-of-position mode of the table
 // ("Pos-Tab input-selezione"); on the frame the bus positioner pages share
-// (vc2/pages/Vc2BusPosPage.h, BusPosKind::CanOpen).
+// (vc2/pages/position/Vc2BusPosPage.h, BusPosKind::CanOpen).
 #pragma once
-#include "vc2/pages/Vc2BusPosPage.h"
 #include "vc2/pages/Vc2PageUnits.h"
+#include "vc2/pages/position/Vc2BusPosPage.h"
 
 class TVC2Frame_pistone_pos_ecat : public TVC2BusPosFrame {
  public:

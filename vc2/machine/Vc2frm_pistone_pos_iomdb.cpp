@@ -7,7 +7,7 @@
 #include "core/DictFields.h"
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "pages/PageBlocks.h"
 #include "pages/PageWidgets.h"
 #include "vc2/machine/Vc2PressureParts.h"

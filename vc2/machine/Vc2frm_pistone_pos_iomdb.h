@@ -5,7 +5,7 @@
 // speed, ramps, start type, absolute/relative and the analog-input uses;
 // in modes 1 (table selected by inputs, 8 columns) and 2 (table started by
 // inputs, 9 columns with "Output") the 64-record position table in the
-// shared grid (vc2/pages/Vc2PosTableGrid.h), the live position, pressure,
+// shared grid (vc2/pages/position/Vc2PosTableGrid.h), the live position, pressure,
 // selection index and position number. Single mode keeps its measured
 // size (PageSize mode 3); the table modes report 985 x 750, mode 2.
 // Polls every 25 ms: one list in mode 0; in the table modes a shorter list
@@ -14,10 +14,10 @@
 #pragma once
 #include <memory>
 
-#include "vc2/pages/Vc2IoPosPage.h"
 #include "vc2/pages/Vc2PageUnits.h"
+#include "vc2/pages/position/Vc2IoPosPage.h"
 
-// The positioner frame of vc2/pages/Vc2IoPosPage.h with the cylinder's
+// The positioner frame of vc2/pages/position/Vc2IoPosPage.h with the cylinder's
 // measured pressure in both layouts.
 class TVC2Frame_pistone_pos_iomdb : public TVC2IoPosFrame {
  public:

@@ -12,7 +12,7 @@
 
 #include "vc2/machine/Vc2MachinePage.h"
 #include "vc2/machine/Vc2frm_winder.h"
-#include "vc2/pages/Vc2frm_alarmbits.h"
+#include "vc2/pages/alarms/Vc2frm_alarmbits.h"
 
 class TVC2Frame_Winder_AlarmMode : public TVC2MachinePageFrame {
  public:

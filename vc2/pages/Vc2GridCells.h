@@ -1,5 +1,5 @@
 // What the owner-drawn grids with in-cell editors share (the position
-// table, vc2/pages/Vc2PosTableGrid.h, and the cam table of the electronic
+// table, vc2/pages/position/Vc2PosTableGrid.h, and the cam table of the electronic
 // cam page): the hidden host panels laid over the current cell, the first
 // and last visible rows the 30 ms check keeps the current cell between,
 // the fit of an editor into its host and the "Address: " hint of the bound

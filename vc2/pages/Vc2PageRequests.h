@@ -1,4 +1,4 @@
-// The object read of the VC2 pages: an object read (links/PageRequests.h)
+// The object read of the VC2 pages: an object read (links/msg/PageRequests.h)
 // on the VC2 line's records unless it names another line, so that a VC2
 // page or window makes its objects without naming the line. User-interface
 // thread only, like every object read.
@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "core/DictFields.h"
-#include "links/PageLine.h"
-#include "links/PageRequests.h"
+#include "links/msg/PageLine.h"
+#include "links/msg/PageRequests.h"
 
 class Vc2ObjectRead : public PageObjectRead {
  public:

@@ -6,8 +6,8 @@
 #include "core/Globvar.h"
 #include "core/forms/MainFrameParts.h"
 #include "core/forms/Stbar.h"
-#include "links/LinkMessage.h"
-#include "links/MessageRequests.h"
+#include "links/msg/LinkMessage.h"
+#include "links/msg/MessageRequests.h"
 #include "scope/Oscx/Oscx.h"
 #include "scope/OscxPid/OscTuningLine.h"
 #include "scope/Oscx_load_dat/Oscx_load_dat.h"
@@ -16,9 +16,9 @@
 #include "vc2/main/Vc2formdattxrx.h"
 #include "vc2/main/Vc2stbarcmx.h"
 #include "vc2/main/logic/Vc2Logic.h"
-#include "vc2/pages/Vc2frm_pid_cor.h"
-#include "vc2/pages/Vc2frm_pid_pos.h"
-#include "vc2/pages/Vc2frm_pid_vel.h"
+#include "vc2/pages/regulators/Vc2frm_pid_cor.h"
+#include "vc2/pages/regulators/Vc2frm_pid_pos.h"
+#include "vc2/pages/regulators/Vc2frm_pid_vel.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "core/Globvar.h"
-#include "links/Afecomxtx.h"
+#include "links/msg/Afecomxtx.h"
 #include "pages/PageBlocks.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include "core/ByteOrder.h"
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
-#include "links/Afecomxtx.h"
-#include "links/LinkMessage.h"
-#include "links/MessageRequests.h"
+#include "links/msg/Afecomxtx.h"
+#include "links/msg/LinkMessage.h"
+#include "links/msg/MessageRequests.h"
 #include "pages/PageBlocks.h"
 
 #include "pages/Cia301Texts.h"

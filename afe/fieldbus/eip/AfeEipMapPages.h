@@ -6,7 +6,7 @@
 #pragma once
 #include <utility>
 
-#include "links/PageRequests.h"
+#include "links/msg/PageRequests.h"
 #include "pages/fieldbus/eip/EipMapPage.h"
 
 extern const EipMapPageLine kAfeEipMapPageLine;

@@ -1,7 +1,7 @@
 #include "afe/fieldbus/modbus/Afefrm_mdb_input.h"
 
 #include "core/Globvar.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "afe/fieldbus/profi/Afefrm_PrfNet_ComDat.h"
 
-#include "links/PnIdentity.h"
+#include "links/msg/PnIdentity.h"
 
 namespace {
 

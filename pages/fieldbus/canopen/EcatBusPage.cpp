@@ -1,7 +1,7 @@
 #include "pages/fieldbus/canopen/EcatBusPage.h"
 
 #include "core/Globvar.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "pages/CiA301Cells.h"
 #include "pages/FieldBusParts.h"
 #include "pages/PageBlocks.h"

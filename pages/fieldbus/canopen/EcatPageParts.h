@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "core/DictFields.h"
-#include "links/PageLine.h"
+#include "links/msg/PageLine.h"
 #include "pages/CiA301Cells.h"
 #include "pages/PagePattern.h"
 

@@ -4,7 +4,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
-#include "links/PrfIdent.h"
+#include "links/msg/PrfIdent.h"
 #include "pages/IdentPages.h"
 #include "pages/PageBlocks.h"
 

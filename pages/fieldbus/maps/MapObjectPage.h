@@ -11,7 +11,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
-#include "links/PageRequests.h"
+#include "links/msg/PageRequests.h"
 #include "pages/PagePattern.h"
 #include "pages/fieldbus/maps/TelegramMapEditor.h"
 

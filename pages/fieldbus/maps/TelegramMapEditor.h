@@ -17,10 +17,10 @@
 #include <vector>
 
 #include "core/Messaggi.h"
-#include "links/PageLine.h"
-#include "platform/ui/Vcl.h"
+#include "links/msg/PageLine.h"
 #include "pages/TreeCaptionTexts.h"
 #include "pages/fieldbus/logic/TelegramMap.h"
+#include "platform/ui/Vcl.h"
 
 struct MapEditorSetup {
   TelegramMapConfig config;

@@ -8,7 +8,7 @@
 // column and the name texts are the page's (ids as Profinet PNUs unless it
 // says otherwise).
 #pragma once
-#include "links/PageLine.h"
+#include "links/msg/PageLine.h"
 #include "pages/PagePattern.h"
 #include "pages/fieldbus/logic/TelegramMap.h"
 

@@ -1,7 +1,7 @@
 #include "pages/fieldbus/profi/ProfinetComDataPage.h"
 
-#include "links/PnIdentity.h"
-#include "links/PrfIdent.h"
+#include "links/msg/PnIdentity.h"
+#include "links/msg/PrfIdent.h"
 #include "pages/IdentPages.h"
 #include "pages/PageBlocks.h"
 

@@ -1,6 +1,6 @@
 // Profinet communication data page (top-level "Profinet" node of the
 // Profinet tree): what the drive's Profinet interface reports about itself,
-// the 128-byte block of links/PnIdentity.h read as one object every 50 ms
+// the 128-byte block of links/msg/PnIdentity.h read as one object every 50 ms
 // (the reader the field-bus page uses too): vendor and device id, station
 // name, device type, serial number, order id, the MAC addresses of the
 // interface and its two ports, IP address, subnet mask and gateway.

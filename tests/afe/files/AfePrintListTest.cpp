@@ -18,7 +18,7 @@
 #include "core/forms/Printer_Data.h"
 #include "core/forms/print_preview.h"
 #include "dict/AfeFields.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "platform/ui/Printer.h"
 #include "tests/afe/files/AfeFilesFrameFixture.h"
 #include "tests/print/PrintFixture.h"

@@ -10,8 +10,8 @@
 
 #include "afe/forms/AfeFormxTarFasi.h"
 #include "afe/main/AfeFrmMain.h"
-#include "links/Afecomxrx.h"
-#include "links/LinkMessage.h"
+#include "links/msg/Afecomxrx.h"
+#include "links/msg/LinkMessage.h"
 #include "tests/afe/forms/GridPhaseWindow.h"
 #include "tests/afe/pages/AfePageFixture.h"
 #include "tests/support/Bytes.h"

@@ -14,7 +14,7 @@
 #include "core/Brand.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "platform/ui/Graphics.h"
 #include "tests/afe/pages/AfeFrameFixture.h"
 #include "tests/support/CoreMessageLog.h"

@@ -11,7 +11,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/WindowParts.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "platform/ui/Graphics.h"
 #include "tests/afe/pages/AfeFrameFixture.h"
 

@@ -10,7 +10,7 @@
 #include "afe/main/AfeFormxAllarmi.h"
 #include "core/Globvar.h"
 #include "core/forms/Utxgraph.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "tests/afe/pages/AfeFrameFixture.h"
 
 namespace {

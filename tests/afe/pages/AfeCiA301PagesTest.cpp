@@ -17,15 +17,15 @@
 #include "afe/fieldbus/canopen/Afefrm_CanDS301_PDO_Map.h"
 #include "afe/tree/AfePageTree.h"
 #include "core/ByteOrder.h"
-#include "links/Afecomxrx.h"
-#include "links/Afecomxtx.h"
+#include "links/msg/Afecomxrx.h"
+#include "links/msg/Afecomxtx.h"
 #include "platform/ui/UiTest.h"
 #include "tests/afe/pages/AfePageFixture.h"
-#include "vc2/main/Vc2stbarcmx.h"
 #include "tests/support/Bytes.h"
 #include "tests/support/GridBarPixels.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/support_pages/StoreRecordPacing.h"
+#include "vc2/main/Vc2stbarcmx.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "afe/pages/Afefrm_CwSw.h"
 #include "afe/tree/AfePageTree.h"
 #include "core/DictFields.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "platform/sys/Str.h"
 #include "tests/afe/pages/AfeUsbFrameFixture.h"
 #include "tests/support/UserWindowSize.h"

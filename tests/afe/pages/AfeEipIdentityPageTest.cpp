@@ -12,7 +12,7 @@
 #include "afe/tree/AfePageTree.h"
 #include "core/DictFields.h"
 #include "core/Settings.h"
-#include "links/Afecomxtx.h"
+#include "links/msg/Afecomxtx.h"
 #include "tests/afe/pages/AfePageFixture.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "core/DevDict.h"
 #include "core/DevUserDict.h"
 #include "core/Settings.h"
-#include "links/Afecomxtx.h"
+#include "links/msg/Afecomxtx.h"
 #include "tests/afe/pages/AfeMapEditorRun.h"
 #include "tests/afe/pages/AfePageFixture.h"
 #include "tests/support_pages/MapRecords.h"

@@ -13,7 +13,7 @@
 #include "afe/pages/Afefrm_field_bus.h"
 #include "afe/tree/AfePageTree.h"
 #include "core/AfeLiveValues.h"
-#include "links/PnIdentity.h"
+#include "links/msg/PnIdentity.h"
 #include "tests/afe/pages/AfePageFixture.h"
 
 namespace {

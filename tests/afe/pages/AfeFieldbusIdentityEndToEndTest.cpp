@@ -16,7 +16,7 @@
 #include "afe/tree/AfePageTree.h"
 #include "core/AfeLiveValues.h"
 #include "dict/AfeFields.h"
-#include "links/PnIdentity.h"
+#include "links/msg/PnIdentity.h"
 #include "tests/afe/pages/AfeUsbFrameFixture.h"
 
 namespace {

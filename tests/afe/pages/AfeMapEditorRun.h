@@ -9,9 +9,9 @@
 #include "core/DevDict.h"
 #include "core/DevUserDict.h"
 #include "core/Settings.h"
-#include "links/Afecomxtx.h"
-#include "tests/afe/pages/AfePageFixture.h"
+#include "links/msg/Afecomxtx.h"
 #include "pages/fieldbus/maps/TelegramMapEditor.h"
+#include "tests/afe/pages/AfePageFixture.h"
 
 template <class Page, class F, class G>
 bool RunMapEditor(Page* page, F body, G other) {

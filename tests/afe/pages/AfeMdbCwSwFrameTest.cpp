@@ -12,7 +12,7 @@
 #include "afe/tree/AfePageTree.h"
 #include "core/DevUserDict.h"
 #include "core/DictFields.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "platform/ui/TimerWait.h"
 #include "tests/afe/pages/AfeUsbFrameFixture.h"
 #include "tests/support/PaceGaps.h"

@@ -16,7 +16,7 @@
 #include "core/AfeLiveValues.h"
 #include "core/ByteOrder.h"
 #include "core/Settings.h"
-#include "links/PnIdentity.h"
+#include "links/msg/PnIdentity.h"
 #include "platform/ui/UiTest.h"
 #include "tests/afe/pages/AfePageFixture.h"
 

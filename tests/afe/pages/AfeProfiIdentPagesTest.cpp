@@ -15,7 +15,7 @@
 #include "afe/fieldbus/profi/Afefrm_PrfNet_Ident.h"
 #include "afe/tree/AfePageTree.h"
 #include "core/AfeLiveValues.h"
-#include "links/PrfIdent.h"
+#include "links/msg/PrfIdent.h"
 #include "tests/afe/pages/AfePageFixture.h"
 
 namespace {

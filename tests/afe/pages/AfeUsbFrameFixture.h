@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "core/Settings.h"
-#include "links/LinkMessage.h"
-#include "links/UsbExchange.h"
-#include "links/usbcom.h"
+#include "links/msg/LinkMessage.h"
+#include "links/usb/UsbExchange.h"
+#include "links/usb/usbcom.h"
 #include "tests/afe/pages/AfeFrameFixture.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/support/WaitUntil.h"

@@ -50,7 +50,7 @@
 #include "vc1/main/VC1FrmMain.h"
 #include "vc2/files/Vc2LoadData.h"
 #include "vc2/main/VC2FrmMain.h"
-#include "vc2/pages/Vc2FactorPages.h"
+#include "vc2/pages/control/Vc2FactorPages.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "afe/forms/AfeServiceDialogs.h"
 #include "afe/forms/Afemonitor_i2t.h"
 #include "core/Settings.h"
-#include "links/Afecomxrx.h"
-#include "links/Afecomxtx.h"
-#include "links/LinkMessage.h"
+#include "links/msg/Afecomxrx.h"
+#include "links/msg/Afecomxtx.h"
+#include "links/msg/LinkMessage.h"
 #include "tests/afe/pages/AfePageFixture.h"
 
 namespace {

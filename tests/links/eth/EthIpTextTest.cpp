@@ -2,7 +2,7 @@
 #include <tuple>
 
 #include "EthFixture.h"
-#include "links/Netutx.h"
+#include "links/eth/Netutx.h"
 
 namespace {
 

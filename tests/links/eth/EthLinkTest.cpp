@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "EthFixture.h"
-#include "links/LinkRest.h"
+#include "links/msg/LinkRest.h"
 #include "tests/links/LinkWakes.h"
 #include "tests/links/RestTiming.h"
 #include "tests/links/Vc2TestVariable.h"

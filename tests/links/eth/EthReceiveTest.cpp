@@ -1,7 +1,7 @@
 // The receive side of the exchange over real loopback sockets: which
 // datagrams are taken, how a read is ordered and dropped, the drive's port.
 #include "EthFixture.h"
-#include "links/UsbExchange.h"
+#include "links/usb/UsbExchange.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 //     that moved: at rest the ticks do not lay it out or paint it again.
 #include <gtest/gtest.h>
 
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "platform/ui/PaintCounter.h"
 #include "platform/ui/UiTest.h"
 #include "tests/core/forms/lines/ConnectedLines.h"

@@ -17,7 +17,7 @@
 
 #include "core/DevWatch.h"
 #include "core/Globvar.h"
-#include "links/ImageHandoff.h"
+#include "links/msg/ImageHandoff.h"
 
 namespace {
 

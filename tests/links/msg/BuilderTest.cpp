@@ -6,7 +6,7 @@
 #include "MsgFixture.h"
 #include "core/Crc16.h"
 #include "core/DevDict.h"
-#include "links/Afecomxtx.h"
+#include "links/msg/Afecomxtx.h"
 #include "platform/sys/Tick.h"
 
 namespace {

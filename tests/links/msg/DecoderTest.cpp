@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "links/DrivePrintf.h"
+#include "links/msg/DrivePrintf.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "MsgFixture.h"
-#include "links/UsbExchange.h"
+#include "links/usb/UsbExchange.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "links/PnIdentity.h"
-#include "links/PrfIdent.h"
+#include "links/msg/PnIdentity.h"
+#include "links/msg/PrfIdent.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "MsgFixture.h"
-#include "links/LinkRest.h"
+#include "links/msg/LinkRest.h"
 #include "platform/sys/Sync.h"
 #include "platform/sys/Tick.h"
 #include "tests/support/ThreadSchedStats.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/DevWatch.h"
-#include "links/RangePoll.h"
+#include "links/msg/RangePoll.h"
 
 namespace {
 

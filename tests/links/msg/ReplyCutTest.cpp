@@ -9,9 +9,9 @@
 
 #include "MsgFixture.h"
 #include "core/DevDict.h"
-#include "links/Afecomxrx.h"
-#include "links/Afecomxtx.h"
 #include "links/Debugx.h"
+#include "links/msg/Afecomxrx.h"
+#include "links/msg/Afecomxtx.h"
 #include "tests/links/RecordSnapshot.h"
 #include "tests/support/Bytes.h"
 

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "links/LinkRest.h"
+#include "links/msg/LinkRest.h"
 #include "platform/sys/Tick.h"
 #include "tests/links/RestTiming.h"
 #include "tests/support/PaceGaps.h"

@@ -2,7 +2,7 @@
 // offset, the poll by image offset beside the read list, the replies that
 // belong to each, and the values never read.
 #include "MsgFixture.h"
-#include "links/Comxline.h"
+#include "links/msg/Comxline.h"
 
 namespace {
 

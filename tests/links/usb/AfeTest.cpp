@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "UsbFixture.h"
-#include "links/Comxline.h"
 #include "core/Brand.h"
 #include "core/DevDict.h"
+#include "links/msg/Comxline.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The VC2 cycle while the drive runs its boot loader: the start steps, the
 // firmware records and the end, against the simulated drive's loader.
 #include "UsbFixture.h"
-#include "links/UsbBootFlash.h"
+#include "links/usb/UsbBootFlash.h"
 
 namespace {
 

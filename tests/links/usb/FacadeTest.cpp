@@ -35,6 +35,23 @@ TEST_F(UsbTest, ResetAlarmQueuesTwelveRequestsInOrder) {
   }
 }
 
+// What was queued for a drive is no request of the next connection: the
+// USB link's end clears the send queue on both lines that use it.
+TEST_F(UsbTest, DisconnectLeavesNoRequestQueued) {
+  for (uint8_t deviceType : {uint8_t{1}, uint8_t{3}}) {
+    SCOPED_TRACE(deviceType == 1 ? "VC2" : "AFE");
+    Start(deviceType);
+    LinkReady();
+    DevResetAlarm();
+    ASSERT_EQ(Queued().size(), 12u);
+    DevUsbDisconnect();
+    EXPECT_EQ(DrvQueueCount(), 0);
+    EXPECT_TRUE(Queued().empty());
+    DevLinkStop();
+    started_ = false;
+  }
+}
+
 TEST_F(UsbTest, ControlWordBitsAreSetAndSent) {
   Start(1);
   LinkReady();

@@ -2,7 +2,7 @@
 // preparation, records, end, refusals, the wait for each result and the
 // time-out of a loader that never comes, against the simulated drive.
 #include "UsbFixture.h"
-#include "links/UsbBootFlash.h"
+#include "links/usb/UsbBootFlash.h"
 
 namespace {
 

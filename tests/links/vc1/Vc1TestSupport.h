@@ -12,8 +12,8 @@
 
 #include "core/Globvar.h"
 #include "core/Settings.h"
-#include "links/Vc1strdec.h"
-#include "links/sercom.h"
+#include "links/serial/Vc1strdec.h"
+#include "links/serial/sercom.h"
 #include "platform/io/SerialPort.h"
 
 namespace vc1test {

@@ -19,7 +19,7 @@
 #include "cam/CMxGraph.h"
 #include "cam/Vc2camx.h"
 #include "commissioning/CalibParts.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "platform/ui/ExtCtrls.h"
 #include "scope/Diagramx/Diagramx.h"
 #include "scope/Diagramxlt/Diagramxlt.h"
@@ -28,7 +28,7 @@
 #include "tests/vc2/main/frame/fieldbus/FieldbusFrameFixture.h"
 #include "vc2/commissioning/Vc2CalibCog.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_cam.h"
-#include "vc2/pages/Vc2frm_mot_feedback.h"
+#include "vc2/pages/motor/Vc2frm_mot_feedback.h"
 
 namespace {
 

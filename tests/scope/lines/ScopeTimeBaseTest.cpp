@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "links/LinkMessage.h"
-#include "links/Netcom.h"
+#include "links/eth/Netcom.h"
+#include "links/msg/LinkMessage.h"
 #include "tests/vc2/firstuse/ProgramWalk.h"
 
 namespace {

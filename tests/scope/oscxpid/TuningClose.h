@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "links/Debugx.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "platform/ui/UiTest.h"
 #include "scope/OscxPid/Oscx_pid_set.h"
 #include "tests/sim/vc2/SimVc2Drive.h"

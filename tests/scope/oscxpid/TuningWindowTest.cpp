@@ -11,15 +11,15 @@
 #include "scope/Oscx/Oscx.h"
 #include "scope/OscxPid/OscTuningLine.h"
 #include "scope/OscxPid/Oscx_pid_set.h"
-#include "tests/support_wiring/ProgramServices.h"
 #include "scope/core/OscCapture.h"
 #include "scope/core/OscLine.h"
 #include "scope/core/OscSignals.h"
 #include "tests/links/usb/UsbFixture.h"
 #include "tests/scope/oscxpid/TuningClose.h"
+#include "tests/support_wiring/ProgramServices.h"
 #include "tests/vc2/pages/PageFixture.h"
 #include "vc2/pages/Vc2PagePattern.h"
-#include "vc2/pages/Vc2frm_pid_cor.h"
+#include "vc2/pages/regulators/Vc2frm_pid_cor.h"
 
 using namespace pagetest;
 

@@ -21,15 +21,16 @@
 #include "core/UiHooks.h"
 #include "core/forms/FormxMain.h"
 #include "flash/forms/VC1FlashSH7047.h"
-#include "links/sercom.h"
-#include "platform/io/SerialPort.h"
+#include "links/serial/sercom.h"
 #include "pages/PagePattern.h"
+#include "platform/io/SerialPort.h"
 #include "platform/sys/Files.h"
 #include "platform/sys/Str.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
 #include "sim/vc1/SimVc1.h"
+#include "tests/support/PumpUntil.h"
 #include "tests/support_wiring/MainFormHost.h"
 #include "tests/support_wiring/ProgramServices.h"
 #include "vc1/main/VC1FrmMain.h"
@@ -37,7 +38,6 @@
 #include "vc1/model/Vc1Image.h"
 #include "vc1/pages/VC1Frm_field_bus.h"
 #include "vc1/pages/Vc1PageUnits.h"
-#include "tests/support/PumpUntil.h"
 
 namespace vc1frame {
 

@@ -7,7 +7,7 @@
 
 #include "FrameFixture.h"
 #include "dict/Vc1Fields.h"
-#include "links/sercom.h"
+#include "links/serial/sercom.h"
 #include "platform/ui/ImageDrawn.h"
 #include "platform/ui/PaintCounter.h"
 #include "tests/links/RestTiming.h"

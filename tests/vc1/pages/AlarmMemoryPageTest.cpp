@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "Vc1PageFixture.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 
 using namespace vc1pagetest;
 

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "Vc1PageFixture.h"
-#include "links/Vc1CiA301Blocks.h"
+#include "links/serial/Vc1CiA301Blocks.h"
 #include "pages/CiA301Cells.h"
 #include "tests/support/GridBarPixels.h"
 #include "vc1/main/logic/Vc1RemoteRules.h"

@@ -4,7 +4,7 @@
 // shows no selector; the selector byte of result block 7, asked for every
 // 100 ms while the queue is short.
 #include "Vc1PageFixture.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "vc1/pages/Vc1PageFrameHooks.h"
 
 using namespace vc1pagetest;

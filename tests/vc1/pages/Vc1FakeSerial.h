@@ -33,7 +33,7 @@
 #include <vector>
 
 #include "core/Globvar.h"
-#include "links/sercom.h"
+#include "links/serial/sercom.h"
 
 struct Vc1FakeRequest {
   uint8_t command = 0;

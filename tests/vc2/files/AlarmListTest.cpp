@@ -2,7 +2,7 @@
 // texts (the rows of every line: tests/core/forms/lines).
 #include "FilesFixture.h"
 
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "vc2/files/Vc2AlarmList.h"
 
 namespace {

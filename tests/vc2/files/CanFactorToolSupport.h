@@ -10,8 +10,8 @@
 
 #include "core/ByteOrder.h"
 #include "core/forms/FactorToolForm.h"
-#include "links/LinkMessage.h"
-#include "links/MessageRequests.h"
+#include "links/msg/LinkMessage.h"
+#include "links/msg/MessageRequests.h"
 #include "tests/support/LinkStates.h"
 #include "vc2/files/Vc2FactorToolLine.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/Brand.h"
 #include "core/ByteOrder.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "vc2/files/Vc2E2pForms.h"
 #include "vc2/files/Vc2FreqPwmChk.h"
 #include "vc2/files/Vc2SendData.h"

@@ -3,10 +3,10 @@
 // and is no longer busy; the completion runs once; a lost link stops it.
 #include "FilesFixture.h"
 
-#include "links/LinkMessage.h"
 #include "links/forms/TransferWaitForm.h"
-#include "vc2/files/Vc2FreqPwmChk.h"
+#include "links/msg/LinkMessage.h"
 #include "platform/sys/Tick.h"
+#include "vc2/files/Vc2FreqPwmChk.h"
 #include "vc2/files/Vc2SendData.h"
 
 namespace {

@@ -16,7 +16,7 @@
 #include "vc2/commissioning/VC2Terminal.h"
 #include "vc2/commissioning/Vc2InstallCommissioning.h"
 #include "vc2/main/Vc2Commissioning.h"
-#include "vc2/pages/Vc2frm_field_bus.h"
+#include "vc2/pages/control/Vc2frm_field_bus.h"
 
 namespace {
 

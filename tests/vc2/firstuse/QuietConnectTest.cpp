@@ -10,10 +10,10 @@
 #include <cctype>
 
 #include "core/forms/DevSet_Print.h"
-#include "links/Usbdevlist.h"
 #include "core/forms/Stbar.h"
 #include "core/forms/StbarRows.h"
 #include "core/forms/print_preview.h"
+#include "links/usb/Usbdevlist.h"
 #include "platform/ui/ScreenText.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/support/StbarCellText.h"
@@ -22,7 +22,7 @@
 #include "tests/vc2/main/frame/FrameFixture.h"
 #include "vc2/files/Vc2DataFiles.h"
 #include "vc2/main/Vc2stbarcmx.h"
-#include "vc2/pages/Vc2frm_input_flt.h"
+#include "vc2/pages/io/Vc2frm_input_flt.h"
 
 namespace {
 

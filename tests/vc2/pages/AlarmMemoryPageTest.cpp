@@ -3,7 +3,7 @@
 #include "PageFixture.h"
 #include "WriteChecks.h"
 #include "tests/support_pages/AlarmLogChecks.h"
-#include "vc2/pages/Vc2frm_mem_alarm.h"
+#include "vc2/pages/alarms/Vc2frm_mem_alarm.h"
 
 using namespace pagetest;
 

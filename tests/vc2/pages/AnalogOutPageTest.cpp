@@ -4,7 +4,7 @@
 // live values and the offline view.
 #include "PageFixture.h"
 #include "WriteChecks.h"
-#include "vc2/pages/Vc2frm_out_analog.h"
+#include "vc2/pages/io/Vc2frm_out_analog.h"
 
 using namespace pagetest;
 

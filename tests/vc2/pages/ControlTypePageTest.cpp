@@ -7,7 +7,7 @@
 #include "core/LinkRecords.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2ControlDiagrams.h"
-#include "vc2/pages/Vc2frm_inout_control.h"
+#include "vc2/pages/control/Vc2frm_inout_control.h"
 
 using namespace pagetest;
 using namespace cdblocks;

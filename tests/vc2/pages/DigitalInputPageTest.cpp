@@ -4,7 +4,7 @@
 #include "PageFixture.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"
-#include "vc2/pages/Vc2frm_inout_input.h"
+#include "vc2/pages/io/Vc2frm_inout_input.h"
 
 using namespace pagetest;
 

@@ -3,7 +3,7 @@
 // the PWM limit by feedback type, the unknown-size message, the voltage
 // fault switch by model and view.
 #include "PageFixture.h"
-#include "vc2/pages/Vc2frm_taglia_drive.h"
+#include "vc2/pages/service/Vc2frm_taglia_drive.h"
 
 using namespace pagetest;
 

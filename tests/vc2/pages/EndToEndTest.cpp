@@ -11,8 +11,8 @@
 #include "core/DevUserDict.h"
 #include "platform/sys/Files.h"
 #include "tests/sim/vc2/SimVc2Profinet.h"
-#include "vc2/pages/Vc2frm_field_bus.h"
-#include "vc2/pages/Vc2frm_limiti.h"
+#include "vc2/pages/control/Vc2frm_field_bus.h"
+#include "vc2/pages/regulators/Vc2frm_limiti.h"
 
 using namespace pagetest;
 

@@ -15,7 +15,7 @@
 #include "platform/ui/Dialogs.h"
 #include "platform/ui/UiTest.h"
 #include "vc2/main/VC2FrmMain.h"
-#include "vc2/pages/Vc2FactorPages.h"
+#include "vc2/pages/control/Vc2FactorPages.h"
 
 using namespace pagetest;
 

@@ -6,15 +6,15 @@
 #include "PageFixture.h"
 #include "core/DevUserDict.h"
 #include "core/Vc2LiveValues.h"
-#include "links/LinkMessage.h"
-#include "links/MessageReplies.h"
-#include "links/Netcom.h"
-#include "links/PnIdentity.h"
-#include "links/Scknetclx.h"
+#include "links/eth/Netcom.h"
+#include "links/eth/Scknetclx.h"
+#include "links/msg/LinkMessage.h"
+#include "links/msg/MessageReplies.h"
+#include "links/msg/PnIdentity.h"
 #include "tests/sim/vc2/SimVc2Profinet.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/logic/Vc2InputRules.h"
-#include "vc2/pages/Vc2frm_field_bus.h"
+#include "vc2/pages/control/Vc2frm_field_bus.h"
 
 using namespace pagetest;
 

@@ -7,9 +7,9 @@
 #include "UnitsFixture.h"
 #include "WriteChecks.h"
 #include "vc2/main/Vc2ControlDiagrams.h"
-#include "vc2/pages/Vc2frm_FPB_iq.h"
-#include "vc2/pages/Vc2frm_filtro_notch.h"
-#include "vc2/pages/Vc2frm_inout_control.h"
+#include "vc2/pages/control/Vc2frm_inout_control.h"
+#include "vc2/pages/regulators/Vc2frm_FPB_iq.h"
+#include "vc2/pages/regulators/Vc2frm_filtro_notch.h"
 
 using namespace pagetest;
 

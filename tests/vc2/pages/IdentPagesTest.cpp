@@ -16,8 +16,8 @@
 #include "core/ByteOrder.h"
 #include "core/DevUserDict.h"
 #include "core/Vc2LiveValues.h"
-#include "links/PnIdentity.h"
-#include "links/PrfIdent.h"
+#include "links/msg/PnIdentity.h"
+#include "links/msg/PrfIdent.h"
 #include "tests/sim/vc2/SimVc2Profinet.h"
 
 using namespace pagetest;

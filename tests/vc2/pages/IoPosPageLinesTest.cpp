@@ -1,5 +1,5 @@
 // The positioner frame the two I/O-and-Modbus positioner pages share
-// (vc2/pages/Vc2IoPosPage), run for each page through a table of modes:
+// (vc2/pages/position/Vc2IoPosPage), run for each page through a table of modes:
 // the layout and the list a mode polls, and the modes in which the drive's
 // selection index shows.
 #include "UnitsFixture.h"

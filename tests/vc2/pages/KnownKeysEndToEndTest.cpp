@@ -7,16 +7,16 @@
 
 #include "SimPageFixture.h"
 #include "links/Debugx.h"
-#include "links/Usbdevlist.h"
-#include "links/Usbset.h"
 #include "links/forms/Frm_IP_Drv_Set.h"
+#include "links/usb/Usbdevlist.h"
+#include "links/usb/Usbset.h"
 #include "platform/sys/Files.h"
-#include "vc2/pages/Vc2frm_alarmbits.h"
-#include "vc2/pages/Vc2frm_fan_ctrl.h"
-#include "vc2/pages/Vc2frm_input_analog.h"
-#include "vc2/pages/Vc2frm_input_flt.h"
-#include "vc2/pages/Vc2frm_limiti.h"
-#include "vc2/pages/Vc2frm_modo_allarmi.h"
+#include "vc2/pages/alarms/Vc2frm_alarmbits.h"
+#include "vc2/pages/alarms/Vc2frm_modo_allarmi.h"
+#include "vc2/pages/io/Vc2frm_input_analog.h"
+#include "vc2/pages/io/Vc2frm_input_flt.h"
+#include "vc2/pages/regulators/Vc2frm_limiti.h"
+#include "vc2/pages/service/Vc2frm_fan_ctrl.h"
 
 namespace {
 

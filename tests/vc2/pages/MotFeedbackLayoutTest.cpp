@@ -13,7 +13,7 @@
 
 #include "PageFixture.h"
 #include "platform/ui/Grids.h"
-#include "vc2/pages/Vc2frm_mot_feedback.h"
+#include "vc2/pages/motor/Vc2frm_mot_feedback.h"
 
 using namespace pagetest;
 

@@ -10,7 +10,7 @@
 #include "platform/ui/TimerWait.h"
 #include "tests/support/PumpUntil.h"
 #include "vc2/main/Vc2Commissioning.h"
-#include "vc2/pages/Vc2frm_mot_feedback.h"
+#include "vc2/pages/motor/Vc2frm_mot_feedback.h"
 
 using namespace pagetest;
 

@@ -6,7 +6,7 @@
 
 #include "PageFixture.h"
 #include "WriteChecks.h"
-#include "vc2/pages/Vc2frm_MotTemp.h"
+#include "vc2/pages/motor/Vc2frm_MotTemp.h"
 
 using namespace pagetest;
 

@@ -15,7 +15,7 @@
 #include "platform/ui/TimerWait.h"
 #include "tests/support/PumpUntil.h"
 #include "vc2/main/Vc2Commissioning.h"
-#include "vc2/pages/Vc2frm_motore.h"
+#include "vc2/pages/motor/Vc2frm_motore.h"
 
 using namespace pagetest;
 

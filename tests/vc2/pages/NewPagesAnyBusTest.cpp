@@ -2,9 +2,9 @@
 // without a dictionary warning or a message box; the raw data page under
 // every bus that gives the block an address (EtherNet/IP gives none).
 #include "PageFixture.h"
-#include "vc2/pages/Vc2frm_data_var.h"
-#include "vc2/pages/Vc2frm_field_bus.h"
-#include "vc2/pages/Vc2frm_mem_alarm.h"
+#include "vc2/pages/alarms/Vc2frm_mem_alarm.h"
+#include "vc2/pages/control/Vc2frm_field_bus.h"
+#include "vc2/pages/service/Vc2frm_data_var.h"
 
 using namespace pagetest;
 

@@ -4,7 +4,7 @@
 // refresh from the drive and the offline view.
 #include "PageFixture.h"
 #include "WriteChecks.h"
-#include "vc2/pages/Vc2frm_output.h"
+#include "vc2/pages/io/Vc2frm_output.h"
 
 using namespace pagetest;
 

@@ -8,8 +8,8 @@
 #include "WriteChecks.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2Commissioning.h"
-#include "vc2/pages/Vc2frm_mot_feedback.h"
-#include "vc2/pages/Vc2frm_pid_pos.h"
+#include "vc2/pages/motor/Vc2frm_mot_feedback.h"
+#include "vc2/pages/regulators/Vc2frm_pid_pos.h"
 
 using namespace pagetest;
 

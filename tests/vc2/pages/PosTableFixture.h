@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "PageFixture.h"
-#include "vc2/pages/Vc2PosTableGrid.h"
+#include "vc2/pages/position/Vc2PosTableGrid.h"
 
 namespace pagetest {
 

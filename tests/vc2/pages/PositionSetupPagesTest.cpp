@@ -5,10 +5,10 @@
 #include "UnitsFixture.h"
 #include "WriteChecks.h"
 #include "commissioning/DriveProcedure.h"
-#include "vc2/pages/Vc2frm_ObserverPos.h"
-#include "vc2/pages/Vc2frm_pos_modulo.h"
-#include "vc2/pages/Vc2frm_resistenza_fren.h"
-#include "vc2/pages/Vc2frm_test_I2t.h"
+#include "vc2/pages/motor/Vc2frm_ObserverPos.h"
+#include "vc2/pages/motor/Vc2frm_resistenza_fren.h"
+#include "vc2/pages/position/Vc2frm_pos_modulo.h"
+#include "vc2/pages/service/Vc2frm_test_I2t.h"
 
 using namespace pagetest;
 

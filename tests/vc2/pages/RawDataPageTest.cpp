@@ -3,7 +3,7 @@
 // refresh from the drive, the rights.
 #include "PageFixture.h"
 #include "platform/ui/Forms.h"
-#include "vc2/pages/Vc2frm_data_var.h"
+#include "vc2/pages/service/Vc2frm_data_var.h"
 
 using namespace pagetest;
 

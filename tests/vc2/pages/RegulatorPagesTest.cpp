@@ -4,9 +4,9 @@
 // offline view.
 #include "UnitsFixture.h"
 #include "WriteChecks.h"
-#include "vc2/pages/Vc2frm_pid_cor.h"
-#include "vc2/pages/Vc2frm_pid_flux.h"
-#include "vc2/pages/Vc2frm_pid_vel.h"
+#include "vc2/pages/regulators/Vc2frm_pid_cor.h"
+#include "vc2/pages/regulators/Vc2frm_pid_flux.h"
+#include "vc2/pages/regulators/Vc2frm_pid_vel.h"
 
 using namespace pagetest;
 

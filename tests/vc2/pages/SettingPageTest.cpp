@@ -3,7 +3,7 @@
 // firmware version.
 #include "PageFixture.h"
 #include "WriteChecks.h"
-#include "vc2/pages/Vc2frm_Setting_psw.h"
+#include "vc2/pages/service/Vc2frm_Setting_psw.h"
 
 using namespace pagetest;
 

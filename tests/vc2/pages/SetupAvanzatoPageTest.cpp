@@ -3,7 +3,7 @@
 #include "PageFixture.h"
 #include "core/Utx.h"
 #include "vc2/main/Vc2Commissioning.h"
-#include "vc2/pages/Vc2frm_setup_avanzato.h"
+#include "vc2/pages/service/Vc2frm_setup_avanzato.h"
 
 using namespace pagetest;
 

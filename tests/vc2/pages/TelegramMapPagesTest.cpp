@@ -6,7 +6,7 @@
 #include "PageFixture.h"
 #include "core/ByteOrder.h"
 #include "core/UiHooks.h"
-#include "links/MessageRequests.h"
+#include "links/msg/MessageRequests.h"
 #include "pages/fieldbus/maps/TelegramMapEditor.h"
 #include "tests/support_pages/MapRecords.h"
 

@@ -2,7 +2,7 @@
 // size, the DC half delta polled only for view 0 of model 2 at voltage size
 // 1, and shown signed.
 #include "PageFixture.h"
-#include "vc2/pages/Vc2frm_soglie_tensione.h"
+#include "vc2/pages/service/Vc2frm_soglie_tensione.h"
 
 using namespace pagetest;
 

@@ -5,8 +5,8 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
-#include "links/Vc1CiA301Blocks.h"
-#include "links/sercom.h"
+#include "links/serial/Vc1CiA301Blocks.h"
+#include "links/serial/sercom.h"
 #include "pages/CiA301Cells.h"
 #include "pages/PageBlocks.h"
 #include "platform/sys/Tick.h"

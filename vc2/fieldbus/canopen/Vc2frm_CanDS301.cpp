@@ -6,7 +6,7 @@
 #include "core/ByteOrder.h"
 #include "core/DevDict.h"
 #include "core/Globvar.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "vc2/main/logic/Vc2BusDefaults.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include "core/ByteOrder.h"
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
-#include "links/LinkMessage.h"
-#include "links/MessageRequests.h"
+#include "links/msg/LinkMessage.h"
+#include "links/msg/MessageRequests.h"
 
 #include "pages/Cia301Texts.h"
 #include "pages/TreeCaptionTexts.h"

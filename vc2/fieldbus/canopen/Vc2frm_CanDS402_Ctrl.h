@@ -2,10 +2,10 @@
 // EtherCAT): the modes of operation (6060h) and the two setting bits 4 and
 // 5 of 201Ah, the drive's control and status words as bit tables named by
 // the mode, the modes-of-operation display (6061h), the DC bus and the
-// measured powers. The shared control-word frame (vc2/pages/Vc2CtrlWordPage.h)
+// measured powers. The shared control-word frame (vc2/pages/control/Vc2CtrlWordPage.h)
 // in its CiA 402 configuration.
 #pragma once
-#include "vc2/pages/Vc2CtrlWordPage.h"
+#include "vc2/pages/control/Vc2CtrlWordPage.h"
 
 class TVC2Frame_CanDS402_Ctrl : public TVC2CtrlWordFrame {
  public:

@@ -4,8 +4,8 @@
 // 605Ch, 605Eh), the velocity-mode reference and stop times, the fault
 // torque limit, the zero-speed window and the emergency ramp profile.
 #pragma once
-#include "vc2/pages/Vc2CtrlOptionsParts.h"
 #include "vc2/pages/Vc2PageUnits.h"
+#include "vc2/pages/control/Vc2CtrlOptionsParts.h"
 
 class TVC2Frame_CanDS402_Ctrl_Var : public TPageFrame {
  public:

@@ -7,7 +7,7 @@
 #include "pages/FieldPanelRows.h"
 #include "pages/PageBlocks.h"
 #include "vc2/fieldbus/canopen/Vc2CanFlags2.h"
-#include "vc2/pages/Vc2PosSettingsPage.h"
+#include "vc2/pages/position/Vc2PosSettingsPage.h"
 
 namespace {
 

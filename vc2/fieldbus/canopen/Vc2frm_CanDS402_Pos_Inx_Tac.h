@@ -1,12 +1,12 @@
 // CiA 402 positioning-on-input page ("Pos. - Input x" below the CiA 402
 // positioner): the shared positioning-on-input page
-// (vc2/pages/Vc2PosInputPage.h) in its CiA 402 configuration: the enable is
+// (vc2/pages/position/Vc2PosInputPage.h) in its CiA 402 configuration: the enable is
 // bit 3 of the shared byte 201Ah, written whole and shown here with four
 // digits; live the position actual value and the following error. Reads at
 // most every 100 ms.
 #pragma once
 #include "vc2/pages/Vc2PageUnits.h"
-#include "vc2/pages/Vc2PosInputPage.h"
+#include "vc2/pages/position/Vc2PosInputPage.h"
 
 class TVC2Frame_CanDS402_Pos_Inx_Tac : public TVC2PosInputFrame {
  public:

@@ -1,8 +1,8 @@
 // Touch probe page of the CiA 402 tree: the probes' control word 60B8h, its
-// status and the latched positions (vc2/pages/Vc2TouchProbePage.h).
+// status and the latched positions (vc2/pages/position/Vc2TouchProbePage.h).
 #pragma once
 #include "vc2/pages/Vc2PageUnits.h"
-#include "vc2/pages/Vc2TouchProbePage.h"
+#include "vc2/pages/position/Vc2TouchProbePage.h"
 
 class TVC2Frame_CanDS402_TouchProbe : public TVC2TouchProbeFrame {
  public:

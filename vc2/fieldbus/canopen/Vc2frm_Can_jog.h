@@ -1,8 +1,8 @@
 // CANopen/EtherCAT jog page ("Jog" in the servo-cylinder position folder of the CiA 402 tree):
-// the shared jog page (vc2/pages/Vc2JogPage.h) on objects 202Ch..202Fh.
+// the shared jog page (vc2/pages/position/Vc2JogPage.h) on objects 202Ch..202Fh.
 #pragma once
-#include "vc2/pages/Vc2JogPage.h"
 #include "vc2/pages/Vc2PageUnits.h"
+#include "vc2/pages/position/Vc2JogPage.h"
 
 class TVC2Frame_Can_jog : public TVC2JogFrame {
  public:

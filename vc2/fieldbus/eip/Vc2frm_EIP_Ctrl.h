@@ -3,9 +3,9 @@
 // instances, the control word and status words 1 and 2 as bit tables named
 // by the drive's operating class, the DC bus, the measured powers and the
 // save button with its gauge. The shared control-word frame
-// (vc2/pages/Vc2CtrlWordPage.h) in its EtherNet/IP configuration.
+// (vc2/pages/control/Vc2CtrlWordPage.h) in its EtherNet/IP configuration.
 #pragma once
-#include "vc2/pages/Vc2CtrlWordPage.h"
+#include "vc2/pages/control/Vc2CtrlWordPage.h"
 
 class TVC2Frame_EIP_Ctrl : public TVC2CtrlWordFrame {
  public:

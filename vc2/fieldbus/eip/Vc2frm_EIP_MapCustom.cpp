@@ -4,7 +4,7 @@
 #include "core/forms/ParamDisplay.h"
 #include "pages/PageBlocks.h"
 #include "vc2/main/logic/Vc2WordBits.h"
-#include "vc2/pages/Vc2TelegramMaps.h"
+#include "vc2/pages/control/Vc2TelegramMaps.h"
 
 namespace {
 

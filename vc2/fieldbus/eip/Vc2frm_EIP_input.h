@@ -7,9 +7,9 @@
 // function other than "Null-Off" is held by one input only; code 4 couples
 // the input to the FieldBus/IO selection (vc2/main/logic/Vc2InputRules.h).
 #pragma once
-#include "vc2/pages/Vc2InputPageParts.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
+#include "vc2/pages/io/Vc2InputPageParts.h"
 
 constexpr unsigned kEipInputs = 8;
 constexpr unsigned kEipInputFunctions = 12;

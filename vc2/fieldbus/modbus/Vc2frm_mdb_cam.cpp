@@ -7,7 +7,7 @@
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 #include "core/forms/Utxgraph.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "pages/FieldPanelRows.h"
 #include "vc2/main/Vc2PageFrame.h"
 #include "vc2/pages/Vc2GridCells.h"

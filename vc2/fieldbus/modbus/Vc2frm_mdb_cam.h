@@ -20,8 +20,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "vc2/pages/Vc2GearboxPages.h"
 #include "vc2/pages/Vc2PageUnits.h"
+#include "vc2/pages/position/Vc2GearboxPages.h"
 
 class TVC2Frame_mdb_cam : public TPageFrame {
  public:

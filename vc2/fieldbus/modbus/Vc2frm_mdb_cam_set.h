@@ -12,8 +12,8 @@
 #pragma once
 #include <cstdint>
 
-#include "vc2/pages/Vc2GearboxPages.h"
 #include "vc2/pages/Vc2PageUnits.h"
+#include "vc2/pages/position/Vc2GearboxPages.h"
 
 class TVC2Frame_mdb_cam_set : public TPageFrame {
  public:

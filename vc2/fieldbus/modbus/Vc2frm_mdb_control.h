@@ -6,9 +6,9 @@
 // drive makes while it follows its bus. A choice also relabels the Modbus
 // inputs page and lays out the Modbus remote band.
 #pragma once
-#include "vc2/pages/Vc2ControlTypeParts.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
+#include "vc2/pages/control/Vc2ControlTypeParts.h"
 
 class TVC2Frame_mdb_control : public TPageFrame, public Vc2ControlTypeParts {
  public:

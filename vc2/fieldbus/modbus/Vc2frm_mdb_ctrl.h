@@ -2,10 +2,10 @@
 // status word and the auxiliary status word of the Modbus drive profile
 // as bit tables named by the drive's operating class, the measured powers
 // and the save button with its gauge. The shared control-word frame
-// (vc2/pages/Vc2CtrlWordPage.h) in its Modbus configuration; the page
+// (vc2/pages/control/Vc2CtrlWordPage.h) in its Modbus configuration; the page
 // writes no control word (the remote-control band does).
 #pragma once
-#include "vc2/pages/Vc2CtrlWordPage.h"
+#include "vc2/pages/control/Vc2CtrlWordPage.h"
 
 class TVC2Frame_mdb_ctrl : public TVC2CtrlWordFrame {
  public:

@@ -5,8 +5,8 @@
 // reaction and the emergency ramp apply. Every option field holds its
 // combo's item.
 #pragma once
-#include "vc2/pages/Vc2CtrlOptionsParts.h"
 #include "vc2/pages/Vc2PageUnits.h"
+#include "vc2/pages/control/Vc2CtrlOptionsParts.h"
 
 class TVC2Frame_mdb_ctrl_var : public TPageFrame {
  public:

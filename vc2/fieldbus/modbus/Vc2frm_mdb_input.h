@@ -6,9 +6,9 @@
 // measured input speed. The function rules (tables, layout, operating
 // class, FieldBus/IO coupling) are those of vc2/main/logic/Vc2InputRules.h.
 #pragma once
-#include "vc2/pages/Vc2InputPageParts.h"
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
+#include "vc2/pages/io/Vc2InputPageParts.h"
 
 class PageBitCheck;
 class PageBitsCombo;

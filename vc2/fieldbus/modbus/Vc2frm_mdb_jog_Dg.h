@@ -1,9 +1,9 @@
 // Digital Modbus jog page ("Posizione Jog" of the servo-cylinder and Profinet
-// gearbox folders): the shared jog page (vc2/pages/Vc2JogPage.h) with the
+// gearbox folders): the shared jog page (vc2/pages/position/Vc2JogPage.h) with the
 // jog speed and the jog ramps.
 #pragma once
-#include "vc2/pages/Vc2JogPage.h"
 #include "vc2/pages/Vc2PageUnits.h"
+#include "vc2/pages/position/Vc2JogPage.h"
 
 class TVC2Frame_mdb_jog_Dg : public TVC2JogFrame {
  public:

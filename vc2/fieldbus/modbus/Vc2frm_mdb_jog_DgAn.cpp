@@ -3,8 +3,8 @@
 #include "core/forms/ParamDisplay.h"
 #include "pages/FieldPanelRows.h"
 #include "pages/PageWidgets.h"
-#include "vc2/pages/Vc2JogPage.h"
 #include "vc2/pages/Vc2PagePattern.h"
+#include "vc2/pages/position/Vc2JogPage.h"
 
 #include "core/texts/DriveControlTexts.h"
 

@@ -8,7 +8,7 @@
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
 #include "core/forms/Utxgraph.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "pages/FieldBusTexts.h"
 #include "pages/PageBlocks.h"
 #include "pages/PageWidgets.h"

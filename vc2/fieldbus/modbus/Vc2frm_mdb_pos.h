@@ -3,17 +3,17 @@
 // its type, the analog position limits and input, the speed source, the
 // roles of the analog inputs, and, in the three table modes, the cycle
 // settings and the 64-record position table in the shared grid
-// (vc2/pages/Vc2PosTableGrid.h). Two layouts: tabbed (modes 0 and 1, the
+// (vc2/pages/position/Vc2PosTableGrid.h). Two layouts: tabbed (modes 0 and 1, the
 // page keeps its size) and table (modes 2..4, 985 x 750, PageSize mode 2).
 // Polls every 25 ms: one list in modes 0 and 1; in the table modes a
 // shorter list and the two 640-byte halves of the table in turn.
 #pragma once
 #include <memory>
 
-#include "vc2/pages/Vc2IoPosPage.h"
 #include "vc2/pages/Vc2PageUnits.h"
+#include "vc2/pages/position/Vc2IoPosPage.h"
 
-// The positioner frame of vc2/pages/Vc2IoPosPage.h with what the Modbus
+// The positioner frame of vc2/pages/position/Vc2IoPosPage.h with what the Modbus
 // page alone shows: the analog position, the speed source, and the cycle
 // settings of the table modes.
 class TVC2Frame_mdb_pos : public TVC2IoPosFrame {

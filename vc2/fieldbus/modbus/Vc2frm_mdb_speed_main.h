@@ -4,7 +4,7 @@
 // that source. Two layouts: tabbed (sources 0, 1, 2, 4 and any unknown
 // value; the size taken at creation, PageSize mode 3) and the speed table
 // (source 3: the 64 records of the position table at 1800 in the shared
-// grid, vc2/pages/Vc2PosTableGrid.h, 750 x 731, PageSize mode 2). Polls
+// grid, vc2/pages/position/Vc2PosTableGrid.h, 750 x 731, PageSize mode 2). Polls
 // every 25 ms the list of the source, and in table mode the list and the
 // two table halves in turn; a source the page does not know polls
 // nothing. The EtherNet/IP main speed page is this page with the bus
@@ -17,8 +17,8 @@
 
 #include "vc2/pages/Vc2PagePattern.h"
 #include "vc2/pages/Vc2PageUnits.h"
-#include "vc2/pages/Vc2PosTableGrid.h"
-#include "vc2/pages/Vc2SelectionWord.h"
+#include "vc2/pages/control/Vc2SelectionWord.h"
+#include "vc2/pages/position/Vc2PosTableGrid.h"
 
 // What the buses sharing the page differ in.
 struct Vc2SpeedMainBus {

@@ -4,7 +4,7 @@
 // the bus's map does not list takes its first item and names, as the
 // drive's maps do, and -5 on Profibus (past the six named modes) draws
 // the "-----" set. The shared control-word frame
-// (vc2/pages/Vc2CtrlWordPage.h) in its PROFIdrive configuration; each page adds what its bus has. A user's
+// (vc2/pages/control/Vc2CtrlWordPage.h) in its PROFIdrive configuration; each page adds what its bus has. A user's
 // change of the mode in view 0 writes the field and, when the mode
 // changed, refreshes the remote-control band; in view 1 the tables follow
 // the list at once with the value 0. User-interface thread only.
@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "vc2/pages/Vc2CtrlWordPage.h"
+#include "vc2/pages/control/Vc2CtrlWordPage.h"
 
 class TVC2PrfCtrlFrame : public TVC2CtrlWordFrame {
  public:

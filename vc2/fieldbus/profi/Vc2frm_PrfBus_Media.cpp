@@ -1,7 +1,7 @@
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_Media.h"
 
 #include "core/Globvar.h"
-#include "vc2/pages/Vc2CtrlWordPage.h"
+#include "vc2/pages/control/Vc2CtrlWordPage.h"
 
 namespace {
 

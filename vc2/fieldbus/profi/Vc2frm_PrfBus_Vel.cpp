@@ -3,7 +3,7 @@
 #include "core/Globvar.h"
 #include "pages/FieldBusParts.h"
 #include "pages/FieldPanelRows.h"
-#include "vc2/pages/Vc2CtrlWordPage.h"
+#include "vc2/pages/control/Vc2CtrlWordPage.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "core/forms/ParamDisplay.h"
 #include "vc2/main/Vc2PageFrame.h"
 #include "vc2/main/logic/Vc2Logic.h"
-#include "vc2/pages/Vc2CtrlWordPage.h"
+#include "vc2/pages/control/Vc2CtrlWordPage.h"
 
 #include "core/texts/DriveControlTexts.h"
 

@@ -8,8 +8,8 @@
 // input word and the three converters live.
 #pragma once
 #include "vc2/fieldbus/profi/Vc2PrfPageParts.h"
-#include "vc2/pages/Vc2InputPageParts.h"
 #include "vc2/pages/Vc2PageUnits.h"
+#include "vc2/pages/io/Vc2InputPageParts.h"
 
 class TVC2Frame_PrfBus_input : public TPageFrame,
                                public Vc2LimitSwitchRows,

@@ -3,7 +3,7 @@
 // fault situations of 8 faults, each with fault number and fault code) in
 // an owner-drawn grid. Read-only. The buffer is read as one 260-byte
 // object every 50 ms into its received copy in the block of live values
-// (links/PageRequests.h); its shown copy lives there too, so the grid
+// (links/msg/PageRequests.h); its shown copy lives there too, so the grid
 // shows the last buffer at once when the page opens again. Only a reply
 // that differs from the shown copy redraws; a reply of another length
 // changes nothing (the link drops it). The offline view shows "-----" and

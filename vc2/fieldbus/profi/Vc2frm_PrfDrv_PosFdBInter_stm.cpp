@@ -1,13 +1,13 @@
 #include "vc2/fieldbus/profi/Vc2frm_PrfDrv_PosFdBInter_stm.h"
 
 #include "core/Messaggi.h"
-#include "links/LinkMessage.h"
-#include "pages/PageBlocks.h"
 #include "core/drive/StateDiagrams.h"
 #include "core/forms/StateDiagramDrawing.h"
+#include "links/msg/LinkMessage.h"
+#include "pages/PageBlocks.h"
 #include "pages/PageWidgets.h"
 #include "vc2/pages/Vc2PagePattern.h"
-#include "vc2/pages/Vc2StatePage.h"
+#include "vc2/pages/control/Vc2StatePage.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "vc2/fieldbus/profi/Vc2PrfSensorRows.h"
 #include "vc2/main/logic/PrfDrvRecords.h"
 #include "vc2/pages/Vc2PagePattern.h"
-#include "vc2/pages/Vc2StatePage.h"
+#include "vc2/pages/control/Vc2StatePage.h"
 
 namespace {
 

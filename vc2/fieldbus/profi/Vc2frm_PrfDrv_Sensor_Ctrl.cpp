@@ -1,7 +1,7 @@
 #include "vc2/fieldbus/profi/Vc2frm_PrfDrv_Sensor_Ctrl.h"
 
 #include "core/Messaggi.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "platform/ui/ExtCtrls.h"
 
 namespace {

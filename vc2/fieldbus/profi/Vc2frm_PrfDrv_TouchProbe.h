@@ -1,8 +1,8 @@
 // Touch probe page of the PROFIdrive tree: the probes' control word 7872, its
-// status and the latched positions (vc2/pages/Vc2TouchProbePage.h).
+// status and the latched positions (vc2/pages/position/Vc2TouchProbePage.h).
 #pragma once
 #include "vc2/pages/Vc2PageUnits.h"
-#include "vc2/pages/Vc2TouchProbePage.h"
+#include "vc2/pages/position/Vc2TouchProbePage.h"
 
 class TVC2Frame_PrfDrv_TouchProbe : public TVC2TouchProbeFrame {
  public:

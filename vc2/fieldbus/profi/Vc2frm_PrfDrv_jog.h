@@ -1,8 +1,8 @@
 // PROFIdrive jog page ("Jog" under the Profibus and Profinet positioners): the
-// shared jog page (vc2/pages/Vc2JogPage.h) with Jog1, Jog2 and the jog ramps.
+// shared jog page (vc2/pages/position/Vc2JogPage.h) with Jog1, Jog2 and the jog ramps.
 #pragma once
-#include "vc2/pages/Vc2JogPage.h"
 #include "vc2/pages/Vc2PageUnits.h"
+#include "vc2/pages/position/Vc2JogPage.h"
 
 class TVC2Frame_PrfDrv_jog : public TVC2JogFrame {
  public:

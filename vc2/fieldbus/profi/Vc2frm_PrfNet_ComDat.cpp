@@ -1,6 +1,6 @@
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_ComDat.h"
 
-#include "links/PnIdentity.h"
+#include "links/msg/PnIdentity.h"
 
 #include "pages/TreeCaptionTexts.h"
 

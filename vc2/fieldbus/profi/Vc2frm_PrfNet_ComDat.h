@@ -1,7 +1,7 @@
 // Profinet communication data page of the VC2 line (top-level "Profinet"
 // node of the Profinet tree): the page of every line
 // (pages/fieldbus/profi/ProfinetComDataPage.h) on the 128-byte block of
-// links/PnIdentity.h, its order id shown whole.
+// links/msg/PnIdentity.h, its order id shown whole.
 #pragma once
 #include "pages/FieldBusPageDecls.h"
 #include "pages/fieldbus/profi/ProfinetComDataPage.h"

@@ -5,7 +5,7 @@
 #pragma once
 #include "pages/fieldbus/maps/MapObjectPage.h"
 #include "vc2/pages/Vc2PageUnits.h"
-#include "vc2/pages/Vc2TelegramMaps.h"
+#include "vc2/pages/control/Vc2TelegramMaps.h"
 
 class TVC2Frame_PrfNet_MapCustom : public TCustomMapFrame<TVc2TelegramMapFrame> {
  public:

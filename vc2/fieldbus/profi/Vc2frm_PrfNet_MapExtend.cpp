@@ -8,7 +8,7 @@
 #include "core/forms/ParamDisplay.h"
 #include "pages/FieldBusTexts.h"
 #include "pages/PageBlocks.h"
-#include "vc2/pages/Vc2TelegramMaps.h"
+#include "vc2/pages/control/Vc2TelegramMaps.h"
 
 namespace {
 

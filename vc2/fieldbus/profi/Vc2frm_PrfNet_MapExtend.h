@@ -6,8 +6,8 @@
 // entries fit the type (the editor counts alike); the page never sends
 // them (the editor's send does).
 #pragma once
-#include "vc2/pages/Vc2TelegramMaps.h"
 #include "vc2/pages/Vc2PageUnits.h"
+#include "vc2/pages/control/Vc2TelegramMaps.h"
 
 class TVC2Frame_PrfNet_MapExtend : public TVc2TelegramMapFrame {
  public:

@@ -3,12 +3,12 @@
 // with speed, acceleration, deceleration and the absolute/relative type
 // MdiMod) or traversing blocks (the position table in the shared grid,
 // selected by the block number SATZANW), on the frame the bus positioner
-// pages share (vc2/pages/Vc2BusPosPage.h). MdiMod is written only when the
+// pages share (vc2/pages/position/Vc2BusPosPage.h). MdiMod is written only when the
 // user clicks its button, never by opening the page.
 #pragma once
 #include "pages/FieldBusPageDecls.h"
-#include "vc2/pages/Vc2BusPosPage.h"
 #include "vc2/pages/Vc2PageUnits.h"
+#include "vc2/pages/position/Vc2BusPosPage.h"
 
 FIELDBUS_LINE_FRAME(TVC2Frame_PrfNet_Pos, TVC2BusPosFrame)
 

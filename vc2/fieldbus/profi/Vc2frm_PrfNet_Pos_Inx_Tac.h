@@ -1,9 +1,9 @@
 // Profinet positioning-on-input page ("Pos. - Input x" under the Profinet
-// "Profidrive" positioner): the shared page (vc2/pages/Vc2PosInputPage.h)
+// "Profidrive" positioner): the shared page (vc2/pages/position/Vc2PosInputPage.h)
 // in its Profinet configuration. Reads at most every 100 ms.
 #pragma once
-#include "vc2/pages/Vc2PosInputPage.h"
 #include "vc2/pages/Vc2PageUnits.h"
+#include "vc2/pages/position/Vc2PosInputPage.h"
 
 class TVC2Frame_PrfNet_Pos_Inx_Tac : public TVC2PosInputFrame {
  public:

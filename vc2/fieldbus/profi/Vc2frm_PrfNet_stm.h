@@ -2,7 +2,7 @@
 #pragma once
 #include "pages/StateKindPage.h"
 #include "vc2/pages/Vc2PageUnits.h"
-#include "vc2/pages/Vc2StatePage.h"
+#include "vc2/pages/control/Vc2StatePage.h"
 
 class TVC2Frame_PrfNet_stm : public TStateKindFrameOf<TVc2StatePageFrame> {
  public:

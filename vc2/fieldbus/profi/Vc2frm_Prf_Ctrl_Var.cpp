@@ -5,7 +5,7 @@
 #include "pages/FieldBusParts.h"
 #include "pages/FieldBusTexts.h"
 #include "pages/FieldPanelRows.h"
-#include "vc2/pages/Vc2CtrlWordPage.h"
+#include "vc2/pages/control/Vc2CtrlWordPage.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 // their first read one interval after they open.
 #pragma once
 #include "vc2/fieldbus/profi/Vc2PrfPageParts.h"
-#include "vc2/pages/Vc2CtrlOptionsParts.h"
 #include "vc2/pages/Vc2PageUnits.h"
+#include "vc2/pages/control/Vc2CtrlOptionsParts.h"
 
 class TVC2PrfCtrlVarFrame : public TPageFrame {
  public:

@@ -4,7 +4,7 @@
 // (consecutive records that blend into each other), the column sets of
 // every grid variant with their titles and cell texts, the start-input
 // count and the look of a row (background, grey text, badge). No window
-// code; the grid component (vc2/pages/Vc2PosTableGrid.h) draws with it.
+// code; the grid component (vc2/pages/position/Vc2PosTableGrid.h) draws with it.
 //
 // Bounds: every record index from the drive or the user is checked here;
 // an index outside 0..63 (a row outside 1..64) reads nothing and marks

@@ -8,7 +8,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/Vc2LiveValues.h"
-#include "links/MessageRequests.h"
+#include "links/msg/MessageRequests.h"
 #include "platform/sys/Tick.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"

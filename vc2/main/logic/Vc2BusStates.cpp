@@ -11,7 +11,7 @@
 #include "core/Vc2LiveValues.h"
 #include "core/drive/FieldbusStates.h"
 #include "dict/Vc2Fields.h"
-#include "links/MessageRequests.h"
+#include "links/msg/MessageRequests.h"
 #include "platform/sys/Tick.h"
 #include "vc2/main/logic/Vc2BusControl.h"
 #include "vc2/main/logic/Vc2Logic.h"

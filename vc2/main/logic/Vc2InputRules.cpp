@@ -7,7 +7,7 @@
 #include "core/Globvar.h"
 #include "core/LinkRecords.h"
 #include "core/Settings.h"
-#include "links/MessageRequests.h"
+#include "links/msg/MessageRequests.h"
 #include "vc2/main/logic/Vc2Logic.h"
 
 #include "core/texts/DriveControlTexts.h"

@@ -7,7 +7,7 @@
 #include "core/ByteOrder.h"
 #include "core/Globvar.h"
 #include "core/Vc2LiveValues.h"
-#include "links/MessageRequests.h"
+#include "links/msg/MessageRequests.h"
 #include "vc2/main/logic/Vc2BusControl.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"

@@ -9,7 +9,7 @@
 
 #include "core/Globvar.h"
 #include "core/Settings.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "platform/ui/UiTest.h"
 #include "tests/print/PrintDumpLines.h"
 

@@ -2,8 +2,8 @@
 // drive, the Power On block and the password asked at the send.
 #include "CdiFixture.h"
 #include "core/forms/Password.h"
-#include "links/LinkMessage.h"
-#include "links/MessageRequests.h"
+#include "links/msg/LinkMessage.h"
+#include "links/msg/MessageRequests.h"
 
 using namespace cdi_test;
 

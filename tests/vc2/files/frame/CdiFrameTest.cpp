@@ -9,7 +9,7 @@
 #include "core/DevUserDict.h"
 #include "core/ServiceAccess.h"
 #include "core/forms/Password.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "platform/sys/Str.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "vc2/files/Form_DrvDizObj.h"

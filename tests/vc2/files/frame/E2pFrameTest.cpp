@@ -3,7 +3,7 @@
 // timer resting, and a link stop closes the open one.
 #include <mutex>
 
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "vc2/files/Vc2AlarmList.h"
 #include "vc2/files/Vc2DataFiles.h"
 #include "vc2/files/Vc2E2pForms.h"

@@ -15,7 +15,7 @@
 #include "vc2/files/Vc2LoadData.h"
 #include "vc2/main/Vc2Commissioning.h"
 #include "vc2/main/frame/FrameFixture.h"
-#include "vc2/pages/Vc2frm_motore.h"
+#include "vc2/pages/motor/Vc2frm_motore.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "core/PageNode.h"
 #include "core/Settings.h"
 #include "core/UiHooks.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/Vcl.h"
 #include "vc2/main/VC2FrmMain.h"

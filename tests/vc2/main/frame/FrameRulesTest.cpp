@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "FrameFixture.h"
-#include "links/MessageRequests.h"
+#include "links/msg/MessageRequests.h"
 
 namespace {
 

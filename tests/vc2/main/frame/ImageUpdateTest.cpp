@@ -7,7 +7,7 @@
 #include "tests/sim/vc2/SimSourceSwitchImages.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "vc2/main/logic/Vc2Logic.h"
-#include "vc2/pages/Vc2frm_limiti.h"
+#include "vc2/pages/regulators/Vc2frm_limiti.h"
 
 namespace {
 

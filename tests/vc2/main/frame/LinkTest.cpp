@@ -9,9 +9,9 @@
 #include <utility>
 
 #include "FrameFixture.h"
-#include "links/LinkMessage.h"
-#include "links/Usbdevlist.h"
-#include "links/usbcom.h"
+#include "links/msg/LinkMessage.h"
+#include "links/usb/Usbdevlist.h"
+#include "links/usb/usbcom.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/support/StbarCellText.h"
 #include "vc2/main/Vc2stbarcmx.h"

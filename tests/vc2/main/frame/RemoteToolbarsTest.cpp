@@ -5,8 +5,8 @@
 
 #include "FrameFixture.h"
 #include "core/Vc2LiveValues.h"
-#include "links/LinkMessage.h"
-#include "links/MessageRequests.h"
+#include "links/msg/LinkMessage.h"
+#include "links/msg/MessageRequests.h"
 #include "tests/support/LinkStates.h"
 #include "tests/support/QueuedSends.h"
 #include "vc2/main/logic/Vc2BusControl.h"

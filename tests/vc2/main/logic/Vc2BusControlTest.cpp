@@ -2,8 +2,8 @@
 // word of the active source, the reset pulse (two writes that the send
 // queue keeps apart), the halt request, and the power-sequence table.
 #include "Vc2LogicFixture.h"
-#include "links/LinkMessage.h"
-#include "links/MessageRequests.h"
+#include "links/msg/LinkMessage.h"
+#include "links/msg/MessageRequests.h"
 #include "platform/sys/Tick.h"
 #include "tests/support/QueuedSends.h"
 #include "vc2/main/logic/Vc2BusControl.h"

@@ -10,8 +10,8 @@
 #include "core/DevDict.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
-#include "links/LinkMessage.h"
-#include "links/MessageRequests.h"
+#include "links/msg/LinkMessage.h"
+#include "links/msg/MessageRequests.h"
 #include "vc2/main/logic/Vc2InputRules.h"
 #include "vc2/main/logic/Vc2Logic.h"
 

@@ -4,8 +4,8 @@
 // go to a bus input or fall back to the control-word bit.
 #include "Vc2LogicFixture.h"
 #include "core/Vc2LiveValues.h"
-#include "links/LinkMessage.h"
-#include "links/MessageRequests.h"
+#include "links/msg/LinkMessage.h"
+#include "links/msg/MessageRequests.h"
 #include "vc2/main/logic/Vc2BusControl.h"
 #include "vc2/main/logic/Vc2RemoteRules.h"
 

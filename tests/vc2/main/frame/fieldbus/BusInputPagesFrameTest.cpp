@@ -3,7 +3,7 @@
 // image in the order of the rules, a Profibus level reaches the drive's
 // setting word, and the input word follows the drive's inputs.
 #include "FieldbusFrameFixture.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_input.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_input.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_input.h"

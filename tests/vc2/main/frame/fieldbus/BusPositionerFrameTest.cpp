@@ -12,7 +12,7 @@
 #include "FieldbusFrameFixture.h"
 #include "core/DictFields.h"
 #include "core/Globvar.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_Position.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_Pos.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_Pos.h"

@@ -4,7 +4,7 @@
 
 #include "FieldbusFrameFixture.h"
 #include "core/ByteOrder.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "tests/support/GridBarPixels.h"
 #include "tests/support/PaceGaps.h"
 #include "tests/support_pages/CiA301RequestStamps.h"

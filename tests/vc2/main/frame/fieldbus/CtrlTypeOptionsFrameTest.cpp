@@ -6,7 +6,7 @@
 // option pages' edits reach the drive once the tool commands it (while the
 // drive follows its bus they are greyed).
 #include "FieldbusFrameFixture.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Ctrl_Var.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_control.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl_var.h"

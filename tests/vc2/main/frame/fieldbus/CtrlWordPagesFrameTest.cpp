@@ -13,7 +13,7 @@
 #include <tuple>
 
 #include "FieldbusFrameFixture.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "platform/sys/Str.h"
 #include "platform/ui/PaintCounter.h"
 #include "platform/ui/ScreenText.h"

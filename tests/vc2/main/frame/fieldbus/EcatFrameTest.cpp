@@ -4,7 +4,7 @@
 #include <string>
 
 #include "FieldbusFrameFixture.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_ECat_SMSyncro.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_ECat_SyncMan_PDO.h"
 #include "vc2/fieldbus/canopen/Vc2frm_Ecat_WatchDog.h"

@@ -8,11 +8,11 @@
 
 #include "FieldbusFrameFixture.h"
 #include "core/ByteOrder.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
+#include "pages/fieldbus/maps/TelegramMapEditor.h"
 #include "tests/support_pages/MapRecords.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_MapCustom.h"
 #include "vc2/fieldbus/eip/Vc2frm_Eip_MapActive.h"
-#include "pages/fieldbus/maps/TelegramMapEditor.h"
 
 using namespace maptest;
 

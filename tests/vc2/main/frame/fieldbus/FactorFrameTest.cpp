@@ -9,15 +9,15 @@
 
 #include "FieldbusFrameFixture.h"
 #include "core/Factor.h"
-#include "links/LinkMessage.h"
+#include "core/forms/FactorToolForm.h"
 #include "links/forms/TransferWaitForm.h"
+#include "links/msg/LinkMessage.h"
 #include "platform/ui/Dialogs.h"
 #include "tests/support/FolderPath.h"
 #include "tests/support_pages/FactorFileRoundTrip.h"
-#include "core/forms/FactorToolForm.h"
-#include "vc2/files/Vc2FactorToolLine.h"
 #include "vc2/files/Vc2DataFiles.h"
-#include "vc2/pages/Vc2FactorPages.h"
+#include "vc2/files/Vc2FactorToolLine.h"
+#include "vc2/pages/control/Vc2FactorPages.h"
 
 namespace {
 

@@ -23,10 +23,10 @@
 
 #include "../FrameFixture.h"
 #include "core/ByteOrder.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
+#include "pages/fieldbus/maps/TelegramMapEditor.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "vc2/main/logic/PosTable.h"
-#include "pages/fieldbus/maps/TelegramMapEditor.h"
 
 class Vc2FieldbusFrameTest : public Vc2FrameTest {
  protected:

@@ -4,7 +4,7 @@
 #include <mutex>
 
 #include "FieldbusFrameFixture.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "tests/support_fieldbus/Vc2DemoFieldbusPage.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl_var.h"
 #include "vc2/machine/Vc2frm_winder.h"

@@ -15,7 +15,7 @@
 #include "FieldbusFrameFixture.h"
 #include "core/DevUserDict.h"
 #include "core/Globvar.h"
-#include "links/PageLine.h"
+#include "links/msg/PageLine.h"
 #include "tests/vc2/TraverseMakerTable.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS301_Dat_Com.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_input.h"
@@ -25,8 +25,8 @@
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_Pos_Crtl.h"
 #include "vc2/machine/Vc2frm_CtrlVelTiro.h"
 #include "vc2/machine/Vc2frm_Zettatura.h"
-#include "vc2/pages/Vc2frm_mot_feedback.h"
-#include "vc2/pages/Vc2frm_motore.h"
+#include "vc2/pages/motor/Vc2frm_mot_feedback.h"
+#include "vc2/pages/motor/Vc2frm_motore.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "vc2/machine/Vc2frm_pistone_pos_iomdb.h"
 #include "vc2/main/Vc2Diagram.h"
 #include "vc2/main/logic/ControlDiagrams.h"
-#include "vc2/pages/Vc2frm_inout_control.h"
+#include "vc2/pages/control/Vc2frm_inout_control.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "FieldbusFrameFixture.h"
 #include "core/Vc2LiveValues.h"
-#include "links/Comxline.h"
+#include "links/msg/Comxline.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_stm.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfBus_stm.h"
 #include "vc2/main/logic/Vc2BusControl.h"

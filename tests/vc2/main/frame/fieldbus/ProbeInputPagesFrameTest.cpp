@@ -3,7 +3,7 @@
 // drive: what the user chooses lands in the drive's image, and a position
 // the drive latches appears on the page.
 #include "FieldbusFrameFixture.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_TouchProbe.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_input.h"
 #include "vc2/fieldbus/eip/Vc2frm_EIP_input.h"

@@ -12,13 +12,13 @@
 #include "core/DevDict.h"
 #include "core/DevUserDict.h"
 #include "core/Settings.h"
-#include "links/LinkMessage.h"
+#include "links/msg/LinkMessage.h"
+#include "pages/fieldbus/maps/TelegramMapEditor.h"
 #include "platform/sys/Files.h"
 #include "tests/support_pages/MapRecords.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapActive.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapCustom.h"
 #include "vc2/fieldbus/profi/Vc2frm_PrfNet_MapExtend.h"
-#include "pages/fieldbus/maps/TelegramMapEditor.h"
 
 using namespace maptest;
 

@@ -8,15 +8,15 @@
 #include <string>
 
 #include "FieldbusFrameFixture.h"
-#include "tests/vc2/TraverseMakerTable.h"
 #include "core/Globvar.h"
+#include "tests/vc2/TraverseMakerTable.h"
 #include "vc2/files/Vc2BlockForm.h"
 #include "vc2/files/Vc2DataFiles.h"
 #include "vc2/machine/Vc2frm_Zet_HomePos.h"
 #include "vc2/machine/Vc2frm_Zettatura.h"
 #include "vc2/main/Vc2Diagram.h"
 #include "vc2/main/logic/ControlDiagrams.h"
-#include "vc2/pages/Vc2frm_inout_control.h"
+#include "vc2/pages/control/Vc2frm_inout_control.h"
 
 namespace {
 

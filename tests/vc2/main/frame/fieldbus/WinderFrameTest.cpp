@@ -8,17 +8,17 @@
 #include <string>
 
 #include "FieldbusFrameFixture.h"
-#include "tests/vc2/WinderMakerTable.h"
 #include "core/Globvar.h"
+#include "tests/vc2/WinderMakerTable.h"
 #include "vc2/files/Vc2BlockForm.h"
 #include "vc2/files/Vc2DataFiles.h"
-#include "vc2/main/Vc2Diagram.h"
-#include "vc2/main/logic/ControlDiagrams.h"
-#include "vc2/pages/Vc2frm_inout_control.h"
 #include "vc2/machine/Vc2frm_winder.h"
 #include "vc2/machine/Vc2frm_winder_alarm.h"
 #include "vc2/machine/Vc2frm_winder_ctrlremote.h"
 #include "vc2/machine/Vc2frm_winder_set.h"
+#include "vc2/main/Vc2Diagram.h"
+#include "vc2/main/logic/ControlDiagrams.h"
+#include "vc2/pages/control/Vc2frm_inout_control.h"
 
 namespace {
 

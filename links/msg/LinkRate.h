@@ -1,0 +1,21 @@
+// The link rate meter the drive terminals show: exchanges per second and
+// the smoothed reply length of whichever link runs. The link threads count
+// and smooth (LinkRateUpdate), the user-interface thread reads the atomics
+// and starts the meter afresh at a connect; a reading may be one window old.
+#pragma once
+#include <atomic>
+#include <cstdint>
+
+struct LinkRateMeter {
+  std::atomic<uint32_t> ExchangeCount;    // accepted exchanges of the window (link cycles add)
+  std::atomic<uint32_t> WindowStart;
+  std::atomic<float> Rate;                // exchanges per second of the last window
+  std::atomic<float> SmoothedRate;
+  std::atomic<float> SmoothedReplyLength;
+};
+LinkRateMeter& DevRateMeter();
+// Once per exchange (USB cycles, AFE flashing cycle; the Ethernet exchange
+// after every wait): counts the window and smooths the reply length.
+void LinkRateUpdate(uint32_t replyLength);
+// The connect of a main frame starts the meter afresh.
+void LinkRateReset();
