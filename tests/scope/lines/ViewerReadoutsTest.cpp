@@ -15,7 +15,7 @@
 #include "scope/Oscx_load_dat/Oscx_load_dat.h"
 #include "tests/scope/CaptureBytes.h"
 #include "tests/support/DialogNames.h"
-#include "tests/vc2/firstuse/ProgramWalk.h"
+#include "tests/scope/lines/ScopeLineWalk.h"
 
 namespace {
 
@@ -25,25 +25,11 @@ struct ViewerLine {
 };
 void PrintTo(const ViewerLine& c, std::ostream* os) { *os << c.Name; }
 
-class ViewerReadouts : public ProgramWalkTest, public ::testing::WithParamInterface<ViewerLine> {
- protected:
-  bool Connect() {
-    switch (GetParam().Line) {
-      case 0: return ConnectVc1();
-      case 1: return ConnectUsb();
-      default: return ConnectAfe();
-    }
-  }
-  TBitBtn* ScopeButton() const {
-    return GetParam().Line == 0   ? VC1FrameMain->BitBtn_oscx
-           : GetParam().Line == 1 ? Frame()->BitBtn_oscx
-                                  : AfeFrameMain->BitBtn_oscx;
-  }
-};
+class ViewerReadouts : public ScopeLineWalk, public ::testing::WithParamInterface<ViewerLine> {};
 
 TEST_P(ViewerReadouts, DashesUntilACursorIsOnAndTheScaleRowsNameTheirBound) {
-  ASSERT_TRUE(Connect());
-  UiTest::Click(ScopeButton());
+  ASSERT_TRUE(ConnectLine(GetParam().Line));
+  UiTest::Click(ScopeButton(GetParam().Line));
   UiTest::ProcessMessages();
   ASSERT_TRUE(Form_Oscx && Form_Oscx->Visible()) << "the oscilloscope opened";
   const UnicodeString path = home_ + L"/viewer.dmg";

@@ -34,50 +34,47 @@ struct PageTabs {
   Bars bars;
 };
 
-template <class Line>
-struct Sheets;
-// The VC2 under Modbus (source 1).
-template <>
-struct Sheets<Vc2Line> {
-  static constexpr uint16_t kSource = 1;
-  static std::vector<PageTabs> Pages() {
-    return {
-        {nullptr, L"Bus di Campo", {{}}},
-        {nullptr, L"Dati Motore", {{}}},
-        {L"Dati Motore", L"Feedback", {{}}},
-        {L"ModBus", L"Controllo", {{L"Status word", L"Status word aux"}}},
-        {L"ModBus", L"Fattori", {{}}},
-        {L"Velocità Principale", L"Velocità Aux", {{L"Analogica", L"Interna", L"Limite coppia"}}},
-        {L"Velocità Principale", L"Rampe", {{L"CW", L"CCW", L"Tipo S"}}},
-    };
-  }
+// Each line under Modbus (source 1), the pages that hold sheets.
+struct LineSheets {
+  const char* line;  // the line's kName
+  uint16_t source;
+  std::vector<PageTabs> pages;
 };
-// The AFE under Modbus (source 1).
-template <>
-struct Sheets<AfeLine> {
-  static constexpr uint16_t kSource = 1;
-  static std::vector<PageTabs> Pages() {
-    return {
-        {nullptr, L"Bus di Campo", {{}}},
-        {nullptr, L"Controllo", {{L"Status word", L"Status word aux"}}},
-    };
-  }
+const LineSheets kLineSheets[] = {
+    {"vc2",
+     1,
+     {
+         {nullptr, L"Bus di Campo", {{}}},
+         {nullptr, L"Dati Motore", {{}}},
+         {L"Dati Motore", L"Feedback", {{}}},
+         {L"ModBus", L"Controllo", {{L"Status word", L"Status word aux"}}},
+         {L"ModBus", L"Fattori", {{}}},
+         {L"Velocità Principale", L"Velocità Aux", {{L"Analogica", L"Interna", L"Limite coppia"}}},
+         {L"Velocità Principale", L"Rampe", {{L"CW", L"CCW", L"Tipo S"}}},
+     }},
+    {"afe",
+     1,
+     {
+         {nullptr, L"Bus di Campo", {{}}},
+         {nullptr, L"Controllo", {{L"Status word", L"Status word aux"}}},
+     }},
+    {"vc1",
+     1,
+     {
+         {nullptr, L"Bus di Campo", {{L"Modbus", L"CanOpen"}}},
+         {L"Dati Motore", L"Feedback", {{}}},
+         {L"ModBus", L"Controllo", {{L"Status word", L"Status word aux"}}},
+         {L"ModBus", L"Fattori", {{}}},
+         {L"Setup Avanzato", L"Output", {{L"Velocità 0", L"Freno Motore", L"Freq. 1KHz", L"Pos-Freq"}}},
+         {L"Velocità Principale", L"Rampe", {{L"CW", L"CCW", L"Tipo S"}}},
+     }},
 };
-// The VC1 under Modbus (control type 1).
-template <>
-struct Sheets<Vc1Line> {
-  static constexpr uint16_t kSource = 1;
-  static std::vector<PageTabs> Pages() {
-    return {
-        {nullptr, L"Bus di Campo", {{L"Modbus", L"CanOpen"}}},
-        {L"Dati Motore", L"Feedback", {{}}},
-        {L"ModBus", L"Controllo", {{L"Status word", L"Status word aux"}}},
-        {L"ModBus", L"Fattori", {{}}},
-        {L"Setup Avanzato", L"Output", {{L"Velocità 0", L"Freno Motore", L"Freq. 1KHz", L"Pos-Freq"}}},
-        {L"Velocità Principale", L"Rampe", {{L"CW", L"CCW", L"Tipo S"}}},
-    };
-  }
-};
+
+const LineSheets* SheetsOf(const char* line) {
+  for (const LineSheets& l : kLineSheets)
+    if (std::string(l.line) == line) return &l;
+  return nullptr;
+}
 
 template <class Line>
 class SheetTabsLinesTest : public Line {
@@ -123,11 +120,14 @@ TYPED_TEST_SUITE(SheetTabsLinesTest, Lines, LineTypeName);
 
 TYPED_TEST(SheetTabsLinesTest, EachPageShowsTheTabsItsUserPicksAndNoneItSwitchesItself) {
   using L = TypeParam;
+  const LineSheets* sheets = SheetsOf(L::kName);
+  ASSERT_NE(sheets, nullptr) << "the line has its row in the table";
+  const uint16_t source = sheets->source;
   ASSERT_TRUE(this->Begin()) << "the frame started";
-  this->SetDriveSource(Sheets<L>::kSource);
+  this->SetDriveSource(source);
   ASSERT_TRUE(this->Connect()) << "connected";
-  ASSERT_TRUE(PumpUntil([] { return L::Follows(Sheets<L>::kSource); }, 5000)) << "the tree follows the source";
-  for (const PageTabs& page : Sheets<L>::Pages()) {
+  ASSERT_TRUE(PumpUntil([source] { return L::Follows(source); }, 5000)) << "the tree follows the source";
+  for (const PageTabs& page : sheets->pages) {
     SCOPED_TRACE(WideToUtf8(page.entry));
     TTreeNode* node = this->Entry(page.folder, page.entry);
     ASSERT_NE(node, nullptr) << "the tree holds the entry";
