@@ -21,7 +21,6 @@
 #include "core/forms/ChartWindowParts.h"
 #include "core/forms/ParamDisplay.h"
 #include "core/forms/Stbar.h"
-#include "core/forms/WindowParts.h"
 #include "links/LinkMessage.h"
 #include "links/MessageRequests.h"
 #include "links/PageLine.h"

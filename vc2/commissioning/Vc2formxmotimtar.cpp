@@ -8,7 +8,6 @@
 #include "commissioning/ControlPlace.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
-#include "core/forms/WindowParts.h"
 #include "links/LinkMessage.h"
 #include "links/MessageRequests.h"
 #include "platform/sys/Tick.h"

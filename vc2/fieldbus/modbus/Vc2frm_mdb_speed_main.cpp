@@ -7,8 +7,8 @@
 #include "core/ByteOrder.h"
 #include "core/DevDict.h"
 #include "core/Globvar.h"
+#include "core/forms/WindowParts.h"  // NewSheet
 #include "core/forms/ParamDisplay.h"
-#include "core/forms/WindowParts.h"
 #include "links/LinkMessage.h"
 #include "pages/PageBlocks.h"
 #include "pages/PageWidgets.h"
