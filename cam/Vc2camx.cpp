@@ -118,7 +118,6 @@ bool GridHasPoint(const TStringGrid* grid, int64_t index) { return index >= 0 &&
 // ---- control factories (the chart windows' own, and two of this window)
 using chartwindow::NewCheck;
 using chartwindow::NewItem;
-using chartwindow::NewPanel;
 using chartwindow::NewToggle;
 TBitBtn* NewTool(TComponent* o, TWinControl* parent, int l, int w, TNotifyEvent click) {
   TBitBtn* b = chartwindow::NewButton(o, parent, l, w, L"");
@@ -393,13 +392,10 @@ TVC2Form_Camx::TVC2Form_Camx(TComponent* AOwner) : TForm(AOwner) {
   PageControl_cam->Parent = Panel_right;
   PageControl_cam->SetBounds(0, 340, 210, 228);
   PageControl_cam->Align = alBottom;
-  TabSheet_cursori = new TTabSheet(PageControl_cam);
-  TabSheet_cursori->PageControl = PageControl_cam;
-  TabSheet_scala = new TTabSheet(PageControl_cam);
-  TabSheet_scala->PageControl = PageControl_cam;
+  TabSheet_cursori = NewSheet(PageControl_cam, PageControl_cam);
+  TabSheet_scala = NewSheet(PageControl_cam, PageControl_cam);
   TabSheet_scala->OnShow = Bind(this, &TVC2Form_Camx::TabSheet_scalaShow);
-  TabSheet_curve = new TTabSheet(PageControl_cam);
-  TabSheet_curve->PageControl = PageControl_cam;
+  TabSheet_curve = NewSheet(PageControl_cam, PageControl_cam);
   TabSheet_curve->OnShow = Bind(this, &TVC2Form_Camx::TabSheet_curveShow);
 
   // Cursors tab.

@@ -68,7 +68,7 @@ const LangText4 kCogTxtRefreshHint = {
 // ---------------------------------------------------------------- controls
 TPanel* CalibPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width,
                    int height) {
-  return PlaceControl<TPanel>(owner, parent, name, left, top, width, height);
+  return NewPanel(owner, parent, name, left, top, width, height);
 }
 
 int CalibValueRows(TComponent* owner, TWinControl* parent, const CalibValueColumn& column,

@@ -10,10 +10,7 @@ const LangText4 kTxtDrive = {{L"Temperatura Drive", L"Drive Temperature", L"Temp
 const LangText4 kTxtMotor = {{L"Temperatura Motore", L"Motor Temperature", L"Température du moteur", L"电机温度"}};
 
 TPanel* ValuePanel(TComponent* owner, TGroupBox* box, const wchar_t* name) {
-  TPanel* p = new TPanel(owner);
-  p->Parent = box;
-  p->Name = name;
-  p->Align = alClient;
+  TPanel* p = AlignControl<TPanel>(owner, box, name, alClient);
   p->Color = clHighlightText;
   p->Font->Color = clBlack;
   p->Font->Size = 20;

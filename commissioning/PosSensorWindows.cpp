@@ -4,6 +4,7 @@
 #include "commissioning/ControlPlace.h"
 #include "core/Messaggi.h"
 
+#include "core/forms/WindowParts.h"
 #include "core/texts/DriveControlTexts.h"
 #include "core/texts/ToolWindowTexts.h"
 
@@ -57,11 +58,7 @@ void PosSensorCkControls::BuildPosSensorCkBody(TForm* form) {
   PageControl_feedback_type->Name = L"PageControl_feedback_type";
   PageControl_feedback_type->SetBounds(8, 84, 336, 70);
   auto sheet = [this, form](const wchar_t* name) {
-    TTabSheet* s = new TTabSheet(form);
-    s->PageControl = PageControl_feedback_type;
-    s->Name = name;
-    s->TabVisible = false;
-    return s;
+    return NewSheet(form, PageControl_feedback_type, false, nullptr, name);
   };
   TabSheet_mot_feedback_encoder_increment = sheet(L"TabSheet_mot_feedback_encoder_increment");
   TabSheet_mot_feedback_encoder_serial_ssi = sheet(L"TabSheet_mot_feedback_encoder_serial_ssi");

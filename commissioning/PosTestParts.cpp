@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "commissioning/CalibParts.h"
+#include "core/forms/WindowParts.h"
 #include "core/Messaggi.h"
 
 #include "core/texts/DriveControlTexts.h"
@@ -103,12 +104,7 @@ UnicodeString PosTestValueText(int col, int64_t value, bool linear) {
 }
 
 TPanel* PosTestPanel(TComponent* owner, TWinControl* parent, int l, int t, int w, int h, const wchar_t* caption) {
-  TPanel* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(l, t, w, h);
-  p->BevelOuter = bvNone;
-  p->Caption = caption;
-  return p;
+  return NewPanel(owner, parent, l, t, w, h, caption, bvNone);
 }
 
 std::tuple<TPageControl*, TTabSheet*, TTabSheet*, TPanel*, TCheckBox*, TPanel*, TGroupBox*, TPanel*, TPanel*, TPanel*,
@@ -117,11 +113,8 @@ PosTestBuildSettingsPages(TComponent* owner, TWinControl* parent) {
   auto* pages = new TPageControl(owner);
   pages->Parent = parent;
   pages->SetBounds(4, 104, 292, 200);
-  auto* pos = new TTabSheet(owner);
-  pos->PageControl = pages;
-  auto* jog = new TTabSheet(owner);
-  jog->PageControl = pages;
-  jog->Caption = L"Jog";
+  TTabSheet* pos = NewSheet(owner, pages);
+  TTabSheet* jog = NewSheet(owner, pages, true, L"Jog");
   TPanel* margin = PosTestPanel(owner, pos, 4, 4, 270, 26);
   auto* fly = new TCheckBox(owner);
   fly->Parent = pos;

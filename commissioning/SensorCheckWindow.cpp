@@ -67,23 +67,11 @@ uint8_t ShowResolution(void*, double value, uint16_t, double, double) {
   return 0;
 }
 
-TPanel* NewPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int l, int t, int w, int h) {
-  return PlaceControl<TPanel>(owner, parent, name, l, t, w, h);
-}
-
 // An editor's host: caption on the left, the editor flowing in from the right.
 TFlowPanel* NewFlow(TComponent* owner, TWinControl* parent, const wchar_t* name, int l, int t, int w) {
   TFlowPanel* p = PlaceControl<TFlowPanel>(owner, parent, name, l, t, w, 30);
   p->FlowStyle = fsRightToLeftTopBottom;
   return p;
-}
-
-TTabSheet* NewSheet(TComponent* owner, TPageControl* pc, const wchar_t* name) {
-  TTabSheet* s = new TTabSheet(owner);
-  s->PageControl = pc;
-  s->Name = name;
-  s->TabVisible = false;
-  return s;
 }
 
 }  // namespace
@@ -107,7 +95,7 @@ TSensorCheckForm::TSensorCheckForm(TComponent* AOwner, const SensorCheckLine& li
   PageControl_feedback_type =
       PlaceControl<TPageControl>(this, GroupBox_impostazioni, L"PageControl_feedback_type", 8, 82, 356, 84);
   TabSheet_mot_feedback_encoder_increment =
-      NewSheet(this, PageControl_feedback_type, L"TabSheet_mot_feedback_encoder_increment");
+      NewSheet(this, PageControl_feedback_type, false, nullptr, L"TabSheet_mot_feedback_encoder_increment");
   FlowPanel_encoder_imp = NewFlow(this, TabSheet_mot_feedback_encoder_increment, L"FlowPanel_encoder_imp", 0, 4, 348);
   Panel_encoder_risoluzione_giro_increment = NewPanel(this, TabSheet_mot_feedback_encoder_increment,
                                                       L"Panel_encoder_risoluzione_giro_increment", 0, 38, 348, 30);
@@ -116,13 +104,13 @@ TSensorCheckForm::TSensorCheckForm(TComponent* AOwner, const SensorCheckLine& li
       NewPanel(this, Panel_encoder_risoluzione_giro_increment, L"Panel_encoder_risoluzione_giro_dat_increment", 250,
                4, 94, 22);
   TabSheet_mot_feedback_encoder_serial_ssi =
-      NewSheet(this, PageControl_feedback_type, L"TabSheet_mot_feedback_encoder_serial_ssi");
+      NewSheet(this, PageControl_feedback_type, false, nullptr, L"TabSheet_mot_feedback_encoder_serial_ssi");
   FlowPanel_encoder_bit_single_turn =
       NewFlow(this, TabSheet_mot_feedback_encoder_serial_ssi, L"FlowPanel_encoder_bit_single_turn", 0, 4, 348);
   FlowPanel_encoder_bit_multi_turn =
       NewFlow(this, TabSheet_mot_feedback_encoder_serial_ssi, L"FlowPanel_encoder_bit_multi_turn", 0, 38, 348);
   TabSheet_mot_feedback_encoder_serial_biss =
-      NewSheet(this, PageControl_feedback_type, L"TabSheet_mot_feedback_encoder_serial_biss");
+      NewSheet(this, PageControl_feedback_type, false, nullptr, L"TabSheet_mot_feedback_encoder_serial_biss");
   Panel_encoder_biss_bit_single_turn_str = NewPanel(this, TabSheet_mot_feedback_encoder_serial_biss,
                                                     L"Panel_encoder_biss_bit_single_turn_str", 0, 4, 348, 30);
   Panel_encoder_biss_bit_single_turn_str->Alignment = taLeftJustify;

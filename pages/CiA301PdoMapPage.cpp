@@ -80,8 +80,7 @@ TCiA301PdoMapFrame::TCiA301PdoMapFrame(TComponent* owner, uint8_t view, bool tra
   PageControl_pdo_map->Parent = GroupBox_DS301_PDO_Map;
   PageControl_pdo_map->Align = alClient;
   for (unsigned k = 0; k < kPdos; ++k) {
-    TTabSheet* t = new TTabSheet(this);
-    t->PageControl = PageControl_pdo_map;
+    TTabSheet* t = NewTabSheet(PageControl_pdo_map);
     t->Caption = (transmit ? L"TPDO" : L"RPDO") + std::to_wstring(k + 1);
     t->OnShow = [this, k](TObject*) { TabSheet_mapShow(k); };
     TabSheet_map[k] = t;

@@ -318,8 +318,7 @@ TFactorPageFrame::TFactorPageFrame(TComponent* owner, uint8_t view, const Factor
   PageControl_factor_tool->Parent = GroupBox_application;
   PageControl_factor_tool->SetBounds(6, 68, 428, 226);
   for (int i = 0; i < 9; ++i) {
-    TTabSheet* s = NewTabSheet(PageControl_factor_tool);
-    s->TabVisible = false;
+    TTabSheet* s = NewTabSheet(PageControl_factor_tool, false);
     s->OnShow = Bind(this, &TFactorPageFrame::TabSheetShow);
     TabSheets[i] = s;
     Pictures[i] = new TImage(this);

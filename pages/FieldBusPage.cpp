@@ -42,10 +42,8 @@ void TFieldbusPageFrame::NewBusTabs(TWinControl* parent, int left, int top, int 
   PageControl_filed_bus = new TPageControl(this);
   PageControl_filed_bus->Parent = parent;
   PageControl_filed_bus->SetBounds(left, top, width, height);
-  for (TTabSheet** t : {&TabSheet_ModBus, &TabSheet_CanOpen, &TabSheet_EtherCat, &TabSheet_Profinet, &TabSheet_ProfiBus}) {
-    *t = NewTabSheet(PageControl_filed_bus);
-    (*t)->TabVisible = false;
-  }
+  for (TTabSheet** t : {&TabSheet_ModBus, &TabSheet_CanOpen, &TabSheet_EtherCat, &TabSheet_Profinet, &TabSheet_ProfiBus})
+    *t = NewTabSheet(PageControl_filed_bus, false);
 }
 
 void TFieldbusPageFrame::NewTimeoutGroup(TWinControl* parent, int left, int top, int width, int height,

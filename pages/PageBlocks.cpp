@@ -3,16 +3,13 @@
 #include <cstdio>
 
 #include "core/Utx.h"
+#include "core/forms/WindowParts.h"
 #include "pages/FieldBusParts.h"
 #include "pages/PagePattern.h"
 
 TPanel* NewBlankPanel(TComponent* owner, TWinControl* parent, TAlign align, int width, int height) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(0, 0, width, height);
+  TPanel* p = NewPanel(owner, parent, 0, 0, width, height, L"", bvNone);
   p->Align = align;
-  p->BevelOuter = bvNone;
-  p->Caption = L"";
   return p;
 }
 
@@ -33,11 +30,7 @@ void PutCaptionAbove(TPanel* row, int line) {
 }
 
 TPanel* NewCentredPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(left, top, width, height);
-  p->BevelOuter = bvNone;
-  p->Caption = L"";
+  TPanel* p = NewPanel(owner, parent, left, top, width, height, L"", bvNone);
   p->Font->Name = L"Arial";
   p->Font->Height = -13;
   return p;
@@ -54,10 +47,7 @@ namespace {
 
 TPanel* TextLine(TComponent* owner, TWinControl* parent, int left, int top, int width, int height, bool value,
                  bool boldValue) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(left, top, width, height);
-  p->BevelOuter = value ? bvLowered : bvNone;
+  TPanel* p = NewPanel(owner, parent, left, top, width, height, L"", value ? bvLowered : bvNone);
   p->Alignment = value ? taRightJustify : taLeftJustify;
   if (value) {
     p->Color = clWhite;
@@ -67,7 +57,6 @@ TPanel* TextLine(TComponent* owner, TWinControl* parent, int left, int top, int 
   p->Font->Height = -13;
   p->Font->Style = value && boldValue ? (TFontStyles() << fsBold) : TFontStyles();
   p->Font->Color = value ? clBlue : clBlack;
-  p->Caption = L"";
   return p;
 }
 

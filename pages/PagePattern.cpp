@@ -413,16 +413,12 @@ TPanel* TPageFrame::NewRowPanel(TWinControl* parent, int height, int fontHeight)
 
 TPanel* TPageFrame::NewComboRow(TWinControl* parent, int left, int width, int height, int comboWidth,
                                    int flagWidth, TComboBox*& combo, TPanel*& flag) {
-  auto* row = new TPanel(this);
-  row->Parent = parent;
-  row->SetBounds(left, 0, width, height);
-  row->BevelOuter = bvNone;
+  TPanel* row = NewPanel(this, parent, left, 0, width, height, L"", bvNone);
   row->Alignment = taLeftJustify;
   row->Font->Name = L"Arial";
   row->Font->Height = -13;
   row->Font->Style = TFontStyles();
   row->Font->Color = clBlack;
-  row->Caption = L"";
   combo = new TComboBox(this);
   combo->Parent = row;
   combo->Style = csDropDownList;
@@ -438,11 +434,7 @@ TPanel* TPageFrame::NewComboRow(TWinControl* parent, int left, int width, int he
 
 TPanel* TPageFrame::NewCheckRow(TWinControl* parent, int left, int width, int height, int flagWidth, TCheckBox*& box,
                                    TPanel*& onOff, TPanel*& flag) {
-  auto* row = new TPanel(this);
-  row->Parent = parent;
-  row->SetBounds(left, 0, width, height);
-  row->BevelOuter = bvNone;
-  row->Caption = L"";
+  TPanel* row = NewPanel(this, parent, left, 0, width, height, L"", bvNone);
   box = new TCheckBox(this);
   box->Parent = row;
   box->SetBounds(4, (height - 18) / 2, width - flagWidth - 60, 18);
@@ -450,27 +442,20 @@ TPanel* TPageFrame::NewCheckRow(TWinControl* parent, int left, int width, int he
   box->Font->Height = -13;
   box->Font->Style = TFontStyles();
   box->Font->Color = clBlack;
-  onOff = new TPanel(this);
-  onOff->Parent = row;
-  onOff->SetBounds(width - flagWidth - 50, (height - 20) / 2, 40, 20);
-  onOff->BevelOuter = bvNone;
+  onOff = NewPanel(this, row, width - flagWidth - 50, (height - 20) / 2, 40, 20, L"", bvNone);
   onOff->Font->Name = L"Arial";
   onOff->Font->Height = -13;
   onOff->Font->Style = TFontStyles() << fsBold;
-  onOff->Caption = L"";
   flag = NewFlagPanel(row, flagWidth);
   flag->SetBounds(width - flagWidth - 2, (height - 20) / 2, flagWidth, 20);
   return row;
 }
 
 TPanel* TPageFrame::NewFlagPanel(TWinControl* parent, int width) {
-  auto* p = new TPanel(this);
-  p->Parent = parent;
   // At the right end of its row, where a page that does not place it
   // wants it (a panel left at the row's start would cover its caption).
-  p->SetBounds(std::max(0, parent->ClientWidth() - width - 2), std::max(0, (parent->ClientHeight() - 20) / 2), width,
-               20);
-  p->BevelOuter = bvLowered;
+  TPanel* p = NewPanel(this, parent, std::max(0, parent->ClientWidth() - width - 2),
+                       std::max(0, (parent->ClientHeight() - 20) / 2), width, 20, L"", bvLowered);
   p->Color = clWhite;
   p->ParentColor = false;
   p->Alignment = taRightJustify;
@@ -478,11 +463,12 @@ TPanel* TPageFrame::NewFlagPanel(TWinControl* parent, int width) {
   p->Font->Height = -12;
   p->Font->Style = TFontStyles();
   p->Font->Color = clBlack;
-  p->Caption = L"";
   return p;
 }
 
-TTabSheet* TPageFrame::NewTabSheet(TPageControl* pageControl) { return NewSheet(this, pageControl); }
+TTabSheet* TPageFrame::NewTabSheet(TPageControl* pageControl, bool tabVisible) {
+  return NewSheet(this, pageControl, tabVisible);
+}
 
 void TPageFrame::FillCombo2(TComboBox* combo, const LangText4& item0, const LangText4& item1, int index) {
   combo->Items->Clear();

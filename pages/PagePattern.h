@@ -533,8 +533,9 @@ class TPageFrame : public TFrame {
                       TPanel*& onOff, TPanel*& flag);
   // Small white panel showing a flag word in hexadecimal, at its parent's right end.
   TPanel* NewFlagPanel(TWinControl* parent, int width);
-  // A sheet of a page control.
-  TTabSheet* NewTabSheet(TPageControl* pageControl);
+  // A sheet of a page control, its tab shown or hidden (hidden: the page
+  // switches its sheets itself).
+  TTabSheet* NewTabSheet(TPageControl* pageControl, bool tabVisible = true);
   // Fills a combo with two items in the UI language and selects one.
   static void FillCombo2(TComboBox* combo, const LangText4& item0, const LangText4& item1, int index);
 

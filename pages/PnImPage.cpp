@@ -55,8 +55,7 @@ TPnImFrame::TPnImFrame(TComponent* owner, uint8_t view, const PnImPageLine& line
   PageControl_rif_coppia = new TPageControl(this);
   PageControl_rif_coppia->Parent = GroupBox_Profinet;
   PageControl_rif_coppia->Align = alClient;
-  TabSheet8 = new TTabSheet(this);
-  TabSheet8->PageControl = PageControl_rif_coppia;
+  TabSheet8 = NewTabSheet(PageControl_rif_coppia);
   TabSheet8->Caption = line.tab;
   GroupBox1 = RecordGroup(this, TabSheet8, L"I&M1", 4, 150);
   GroupBox_prf_Function = RecordGroup(this, GroupBox1, L"", 20, 80);

@@ -1,6 +1,7 @@
 #include "pages/SpeedAuxPage.h"
 
 #include "core/forms/ParamDisplay.h"
+#include "core/forms/WindowParts.h"
 #include "pages/PageBlocks.h"
 
 namespace {
@@ -57,10 +58,7 @@ TSpeedAuxFrame::TSpeedAuxFrame(TComponent* owner, uint8_t view, const PageLine& 
   PageControl_rif_aux_vel->Parent = GroupBox_rif_speed;
   PageControl_rif_aux_vel->SetBounds(6, aux.pagesTop, 425, 100);
   auto sheet = [this](const wchar_t* caption) {
-    auto* s = new TTabSheet(this);
-    s->PageControl = PageControl_rif_aux_vel;
-    s->Caption = caption;
-    return s;
+    return NewSheet(this, PageControl_rif_aux_vel, true, caption);
   };
   TabSheet_rif_aux_speed_analog = sheet(kTabs[0].Text[0]);
   TabSheet_rif_aux_speed_interno = sheet(kTabs[1].Text[0]);

@@ -63,7 +63,6 @@ constexpr TColor kGrey = static_cast<TColor>(0x808080);
 using frameparts::CallService;
 using frameparts::FrameText;
 using frameparts::NewNamed;
-using frameparts::NewPanel;
 
 StbarCell g_cells[7] = {
     {0, 0, 0, 150, &AfeDrawLinkCell},     {0, 0, 0, 198, &AfeDrawStateCell},    {0, 0, 0, 85, &AfeStbarStateCell},

@@ -2,6 +2,7 @@
 
 #include "afe/pages/AfePageRefresh.h"
 #include "core/forms/ParamDisplay.h"
+#include "core/forms/WindowParts.h"
 #include "pages/PageBlocks.h"
 
 #include "core/texts/ControlDiagramTexts.h"
@@ -53,12 +54,7 @@ void HookPageLoad(uint8_t view) { g_unit.PageLoad(view); }
 
 // A borderless panel grouping rows that show and hide together.
 TPanel* RowsPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->BevelOuter = bvNone;
-  p->Caption = L"";
-  p->SetBounds(left, top, width, height);
-  return p;
+  return NewPanel(owner, parent, left, top, width, height, L"", bvNone);
 }
 
 }  // namespace

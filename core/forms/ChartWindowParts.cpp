@@ -4,11 +4,6 @@
 
 namespace chartwindow {
 
-TPanel* NewPanel(TComponent* o, TWinControl* parent, int l, int t, int w, int h, const UnicodeString& caption) {
-  TPanel* p = PlacedControl<TPanel>(o, parent, l, t, w, h);
-  p->Caption = caption;
-  return p;
-}
 TBitBtn* NewButton(TComponent* o, TWinControl* parent, int l, int w, const UnicodeString& caption) {
   TBitBtn* b = PlacedControl<TBitBtn>(o, parent, l, 2, w, 26);
   b->Caption = caption;

@@ -4,12 +4,12 @@
 // bottom, a column on the right, a control bar on top, the chart in what
 // is left). User-interface thread only.
 #pragma once
+#include "core/forms/WindowParts.h"  // NewPanel
 #include "platform/ui/Vcl.h"
 
 namespace chartwindow {
 
 // Controls on a parent, owned by o.
-TPanel* NewPanel(TComponent* o, TWinControl* parent, int l, int t, int w, int h, const UnicodeString& caption = L"");
 TBitBtn* NewButton(TComponent* o, TWinControl* parent, int l, int w, const UnicodeString& caption);
 TComboBox* NewCombo(TComponent* o, TWinControl* parent, int l, int t, int w);
 TCheckBox* NewCheck(TComponent* o, TWinControl* parent, int l, int t, int w);

@@ -22,13 +22,6 @@ const LangText4 kTxtNoCalibration = {{L"Funzione taratura non possibile per ques
 
 }  // namespace
 
-TPanel* NewPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int l, int t, int w, int h) {
-  auto* p = NewNamed<TPanel>(owner, parent, name);
-  p->SetBounds(l, t, w, h);
-  p->Caption = L"";
-  return p;
-}
-
 TBitBtn* NewResetAlarmButton(TComponent* owner, TWinControl* bar, TNotifyEvent onClick) {
   auto* b = NewNamed<TBitBtn>(owner, bar, L"BitBtn_bus_reset_alarm");
   b->SetBounds(0, 0, 60, 26);

@@ -17,6 +17,7 @@
 
 #include "core/Messaggi.h"
 #include "core/forms/FrameGlyphs.h"
+#include "core/forms/WindowParts.h"  // NewPanel
 #include "platform/ui/Vcl.h"
 
 class TMainFrame;
@@ -45,8 +46,6 @@ T* NewNamed(TComponent* owner, TWinControl* parent, const wchar_t* name) {
   return c;
 }
 
-// A named panel without a caption at the given bounds.
-TPanel* NewPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int l, int t, int w, int h);
 
 // A glyph button of a frame's tool bar: the frame's member, the glyph, the
 // control's name, the click handler, and whether it starts enabled.

@@ -8,8 +8,24 @@ TPanel* NewAlignedPanel(TComponent* owner, TWinControl* parent, TAlign align, in
   return p;
 }
 
-TTabSheet* NewSheet(TComponent* owner, TPageControl* pages, bool tabVisible, const wchar_t* caption) {
+TPanel* NewPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width, int height,
+                 const UnicodeString& caption, TBevelCut bevel) {
+  auto* p = PlacedControl<TPanel>(owner, parent, left, top, width, height);
+  if (name) p->Name = name;
+  p->BevelOuter = bevel;
+  p->Caption = caption;
+  return p;
+}
+
+TPanel* NewPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height,
+                 const UnicodeString& caption, TBevelCut bevel) {
+  return NewPanel(owner, parent, nullptr, left, top, width, height, caption, bevel);
+}
+
+TTabSheet* NewSheet(TComponent* owner, TPageControl* pages, bool tabVisible, const wchar_t* caption,
+                    const wchar_t* name) {
   auto* s = new TTabSheet(owner);
+  if (name) s->Name = name;
   s->PageControl = pages;
   s->TabVisible = tabVisible;
   if (caption) s->Caption = caption;

@@ -1,6 +1,8 @@
 // Controls the program's windows build alike: a control at the bounds its
 // form gives it, a control or a panel that fills an edge (or the rest) of
-// its parent, a tool-bar button; and a window's own frame.
+// its parent, a panel, a page control's sheet, a drop-down list, a tool-bar
+// button; and a window's own frame. Windows and pages of every line build
+// their panels and sheets here, so that one maker holds what they share.
 //
 // User-interface thread only; nothing here keeps state.
 #pragma once
@@ -42,9 +44,20 @@ C* AlignControl(TComponent* owner, TWinControl* parent, const wchar_t* name, TAl
 TPanel* NewAlignedPanel(TComponent* owner, TWinControl* parent, TAlign align, int size = 0,
                         TBevelCut bevel = bvRaised);
 
+// A panel on parent at the given bounds, named unless name is null, showing
+// caption (nothing by default: a panel's caption is its text) inside its
+// outer bevel.
+TPanel* NewPanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int top, int width, int height,
+                 const UnicodeString& caption = L"", TBevelCut bevel = bvRaised);
+// The same panel, unnamed.
+TPanel* NewPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height,
+                 const UnicodeString& caption = L"", TBevelCut bevel = bvRaised);
+
 // A sheet of a page control, its tab shown or hidden (hidden: the window
-// switches its sheets itself), captioned where caption is not null.
-TTabSheet* NewSheet(TComponent* owner, TPageControl* pages, bool tabVisible = true, const wchar_t* caption = nullptr);
+// switches its sheets itself), captioned where caption is not null, named
+// where name is not null.
+TTabSheet* NewSheet(TComponent* owner, TPageControl* pages, bool tabVisible = true, const wchar_t* caption = nullptr,
+                    const wchar_t* name = nullptr);
 
 // A drop-down list (a choice, no typing) at left and top, width wide and 22
 // pixels high.

@@ -7,6 +7,7 @@
 #include "core/forms/Graph_draw.h"
 #include "core/forms/Utxgraph.h"
 #include "flash/DevFlashFile.h"
+#include "core/forms/WindowParts.h"
 #include "flash/DevFlashState.h"
 
 namespace {
@@ -261,10 +262,7 @@ void DrawFlashProgressImage(TImage* image, uint32_t total, uint32_t position, TC
 }
 
 TPanel* FlashValuePanel(TWinControl* parent, TComponent* owner, const wchar_t* name, int l, int t, int w) {
-  TPanel* p = FlashMake<TPanel>(parent, owner, name, l, t, w, 21);
-  p->BevelOuter = bvLowered;
-  p->Caption = L"-----";
-  return p;
+  return NewPanel(owner, parent, name, l, t, w, 21, L"-----", bvLowered);
 }
 
 UnicodeString FlashHexAddress(uint32_t v) {

@@ -37,9 +37,7 @@ TEthIpFrame::TEthIpFrame(TComponent* AOwner, uint8_t view, bool actualIpNeedsLin
                       kVc2PageLine) {}
 
 TPanel* TEthIpFrame::CaptionPanel(TWinControl* parent, int left, int top, int width, int height) {
-  auto* p = PlacedControl<TPanel>(this, parent, left, top, width, height);
-  p->BevelOuter = bvLowered;
-  return p;
+  return NewPanel(this, parent, left, top, width, height, L"", bvLowered);
 }
 
 TMaskEdit* TEthIpFrame::IpEdit(TWinControl* parent, int left, int top) {

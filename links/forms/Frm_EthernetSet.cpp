@@ -68,12 +68,8 @@ TFrame_EthernetSet::TFrame_EthernetSet(TComponent* AOwner, uint8_t view) : TEthI
   BitBtn_Info_Descript->OnClick = Bind(this, &TFrame_EthernetSet::BitBtn_Info_DescriptClick);
 
   PageControl_Net = PlacedControl<TPageControl>(this, Panel_frm, 8, 40, 588, 176);
-  TabSheet_LocalNet = new TTabSheet(this);
-  TabSheet_LocalNet->PageControl = PageControl_Net;
-  TabSheet_LocalNet->TabVisible = false;
-  TabSheet_IP_Specific = new TTabSheet(this);
-  TabSheet_IP_Specific->PageControl = PageControl_Net;
-  TabSheet_IP_Specific->TabVisible = false;
+  TabSheet_LocalNet = NewSheet(this, PageControl_Net, false);
+  TabSheet_IP_Specific = NewSheet(this, PageControl_Net, false);
 
   StringGrid_Clx = PlacedControl<TStringGrid>(this, TabSheet_LocalNet, 0, 0, 500, 168);
   StringGrid_Clx->ColCount = 4;

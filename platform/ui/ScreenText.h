@@ -50,6 +50,9 @@ UnicodeString MenuHoverHint(TMenuItem* item);
 // Whether the tabs of p show their captions whole: the tab bar as laid out
 // has the room its tabs ask for (none squeezed, cut or scrolled away).
 bool TabsShownWhole(TPageControl* p);
+// The captions of the tabs p's tab bar shows, left to right; none when the
+// bar is not shown.
+std::vector<UnicodeString> ShownTabs(TPageControl* p);
 
 // The pixels of the text's cell (its width by its font's height) in
 // `picture` that differ from the text drawn alone at its place, in its font

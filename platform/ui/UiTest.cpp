@@ -695,6 +695,16 @@ bool TabsShownWhole(TPageControl* p) {
   return vertical ? need.height() <= has.height() : need.width() <= has.width();
 }
 
+std::vector<UnicodeString> ShownTabs(TPageControl* p) {
+  std::vector<UnicodeString> shown;
+  if (!p || !p->Widget()) return shown;
+  QTabBar* bar = p->Widget()->findChild<QTabBar*>();
+  if (!bar || !bar->isVisibleTo(p->Widget())) return shown;
+  for (int i = 0; i < bar->count(); ++i)
+    if (bar->isTabVisible(i)) shown.push_back(bar->tabText(i).toStdWString());
+  return shown;
+}
+
 UnicodeString MenuHoverHint(TMenuItem* item) {
   if (!item || !item->Action() || !item->GetParent()) return UnicodeString();
   QAction* a = item->Action();

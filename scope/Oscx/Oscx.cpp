@@ -330,10 +330,7 @@ TForm_Oscx::TForm_Oscx(TComponent* AOwner) : TForm(AOwner) {
   PageControl_scope = PlacedControl<TPageControl>(this, this, 731, 60, 300, 700);
   PageControl_scope->Align = alRight;
   auto sheet = [&](const wchar_t* name) {
-    TTabSheet* s = new TTabSheet(this);
-    s->PageControl = PageControl_scope;
-    s->Name = name;
-    return s;
+    return NewSheet(this, PageControl_scope, true, nullptr, name);
   };
   TabSheet_cursori = sheet(L"TabSheet_cursori");
   TabSheet_scala = sheet(L"TabSheet_scala");

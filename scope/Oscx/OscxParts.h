@@ -52,7 +52,6 @@ using chartwindow::NewCheck;
 using chartwindow::NewCombo;
 using chartwindow::NewImage;
 using chartwindow::NewItem;
-using chartwindow::NewPanel;
 using chartwindow::NewShape;
 
 // A cursor readout panel on (black) or off (grey, showing dashes).

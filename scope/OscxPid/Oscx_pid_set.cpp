@@ -101,13 +101,6 @@ void ResetVc1GeneratorCache() {
   if (_OscxVar.CaptureRunning.load()) std::memset(_OscxVar.Vc1GenLastSent, 0xFF, sizeof _OscxVar.Vc1GenLastSent);
 }
 
-TPanel* NewPanel(TComponent* owner, TWinControl* parent, int l, int t, int w, int h) {
-  TPanel* p = PlacedControl<TPanel>(owner, parent, l, t, w, h);
-  p->BevelOuter = bvNone;
-  p->Caption = L"";
-  return p;
-}
-
 template <class E>
 void Turn(E& editor, bool on) {
   if (!editor) return;
@@ -144,10 +137,10 @@ TForm_Oscx_PID::TForm_Oscx_PID(TComponent* AOwner) : TForm(AOwner) {
   SetUpWindowFrame(this, L"Form_Oscx_PID", bsSingle, poScreenCenter, 300, 420);
   Caption = L"Regolatori PID";
 
-  ControlBar_main = NewPanel(this, this, 0, 0, 300, 30);
+  ControlBar_main = NewPanel(this, this, 0, 0, 300, 30, L"", bvNone);
   ControlBar_main->Align = alTop;
   ControlBar_main->OnResize = Bind(this, &TForm_Oscx_PID::ControlBar_mainResize);
-  ToolBar_input = NewPanel(this, ControlBar_main, 0, 0, 300, 30);
+  ToolBar_input = NewPanel(this, ControlBar_main, 0, 0, 300, 30, L"", bvNone);
   auto toggle = [&](const wchar_t* caption, const wchar_t* hint, int left, int group) {
     TSpeedButton* b = PlacedControl<TSpeedButton>(this, ToolBar_input, left, 3, 60, 24);
     b->Caption = caption;
@@ -168,43 +161,40 @@ TForm_Oscx_PID::TForm_Oscx_PID(TComponent* AOwner) : TForm(AOwner) {
   GroupBox_Regolator = PlacedControl<TGroupBox>(this, this, 4, 34, 292, 150);
   PageControl_pid = PlacedControl<TPageControl>(this, GroupBox_Regolator, 6, 18, 280, 126);
   TTabSheet** tabs[3] = {&TabSheet_pid_cor, &TabSheet_pid_vel, &TabSheet_pid_pos};
-  for (TTabSheet** t : tabs) {
-    *t = new TTabSheet(this);
-    (*t)->PageControl = PageControl_pid;
-  }
+  for (TTabSheet** t : tabs) *t = NewSheet(this, PageControl_pid);
   TabSheet_pid_cor->OnShow = Bind(this, &TForm_Oscx_PID::TabSheet_pid_corShow);
   TabSheet_pid_vel->OnShow = Bind(this, &TForm_Oscx_PID::TabSheet_pid_velShow);
   TabSheet_pid_pos->OnShow = Bind(this, &TForm_Oscx_PID::TabSheet_pid_posShow);
   int row[3] = {0, 0, 0};
   for (int i = 0; i < 7; ++i) {
     const int tab = kGains[i].tab;
-    FlowPanel_PID[i] = NewPanel(this, *tabs[tab], 4, 4 + 28 * row[tab]++, 260, 26);
+    FlowPanel_PID[i] = NewPanel(this, *tabs[tab], 4, 4 + 28 * row[tab]++, 260, 26, L"", bvNone);
     FlowPanel_PID[i]->Alignment = taLeftJustify;
   }
-  Panel_compatibility_pid = NewPanel(this, TabSheet_pid_vel, 4, 4 + 28 * 3, 260, 24);
+  Panel_compatibility_pid = NewPanel(this, TabSheet_pid_vel, 4, 4 + 28 * 3, 260, 24, L"", bvNone);
   CheckBox_compatibility_pid = PlacedControl<TCheckBox>(this, Panel_compatibility_pid, 0, 2, 200, 20);
-  Panel_compatibility_pid_on_off = NewPanel(this, Panel_compatibility_pid, 204, 2, 50, 20);
+  Panel_compatibility_pid_on_off = NewPanel(this, Panel_compatibility_pid, 204, 2, 50, 20, L"", bvNone);
   CheckBox_compatibility_pid->OnClick = Bind(this, &TForm_Oscx_PID::CheckBox_compatibility_pidClick);
 
   GroupBox_waveg = PlacedControl<TGroupBox>(this, this, 4, 188, 292, 170);
   CheckBox_waveg_enable = PlacedControl<TCheckBox>(this, GroupBox_waveg, 8, 18, 270, 20);
   CheckBox_waveg_enable->OnClick = Bind(this, &TForm_Oscx_PID::CheckBox_waveg_enableClick);
-  Panel_waveg_type = NewPanel(this, GroupBox_waveg, 8, 42, 70, 22);
+  Panel_waveg_type = NewPanel(this, GroupBox_waveg, 8, 42, 70, 22, L"", bvNone);
   Panel_waveg_type->Alignment = taLeftJustify;
   ComboBox_waveg_type = new TComboBox(this);
   ComboBox_waveg_type->Parent = GroupBox_waveg;
   ComboBox_waveg_type->Style = csDropDownList;
   ComboBox_waveg_type->SetBounds(80, 42, 200, 22);
   ComboBox_waveg_type->OnChange = Bind(this, &TForm_Oscx_PID::ComboBox_waveg_typeChange);
-  Panel_ampz = NewPanel(this, GroupBox_waveg, 8, 70, 276, 28);
-  FlowPanel_ampz_vel = NewPanel(this, Panel_ampz, 0, 0, 276, 28);
-  FlowPanel_ampz_cor = NewPanel(this, Panel_ampz, 0, 0, 276, 28);
-  FlowPanel_periodo = NewPanel(this, GroupBox_waveg, 8, 102, 276, 28);
+  Panel_ampz = NewPanel(this, GroupBox_waveg, 8, 70, 276, 28, L"", bvNone);
+  FlowPanel_ampz_vel = NewPanel(this, Panel_ampz, 0, 0, 276, 28, L"", bvNone);
+  FlowPanel_ampz_cor = NewPanel(this, Panel_ampz, 0, 0, 276, 28, L"", bvNone);
+  FlowPanel_periodo = NewPanel(this, GroupBox_waveg, 8, 102, 276, 28, L"", bvNone);
   for (TPanel* p : {FlowPanel_ampz_vel, FlowPanel_ampz_cor, FlowPanel_periodo}) p->Alignment = taLeftJustify;
 
   BitBtn_Close = PlacedControl<TBitBtn>(this, this, 110, 364, 80, 26);
   BitBtn_Close->OnClick = Bind(this, &TForm_Oscx_PID::BitBtn_CloseClick);
-  PanelOscxPIDStb = NewPanel(this, this, 0, 398, 300, 22);
+  PanelOscxPIDStb = NewPanel(this, this, 0, 398, 300, 22, L"", bvNone);
   PanelOscxPIDStb->Align = alBottom;
 
   Timer_monitor = new TTimer(this);

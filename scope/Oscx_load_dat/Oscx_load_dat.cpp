@@ -187,14 +187,10 @@ TForm_Oscx_load_dat::TForm_Oscx_load_dat(TComponent* AOwner) : TForm(AOwner) {
   // Pages.
   PageControl_scope = PlacedControl<TPageControl>(Panel_right, Panel_right, 0, 0, 222, 700);
   PageControl_scope->Align = alClient;
-  TabSheet_cursori = new TTabSheet(PageControl_scope);
-  TabSheet_cursori->PageControl = PageControl_scope;
-  TabSheet_scala = new TTabSheet(PageControl_scope);
-  TabSheet_scala->PageControl = PageControl_scope;
+  TabSheet_cursori = NewSheet(PageControl_scope, PageControl_scope);
+  TabSheet_scala = NewSheet(PageControl_scope, PageControl_scope);
   TabSheet_scala->OnShow = Bind(this, &TForm_Oscx_load_dat::TabSheet_scalaShow);
-  TabSheet_FFT = new TTabSheet(PageControl_scope);
-  TabSheet_FFT->PageControl = PageControl_scope;
-  TabSheet_FFT->Caption = L"FFT";
+  TabSheet_FFT = NewSheet(PageControl_scope, PageControl_scope, true, L"FFT");
 
   // Cursor tab: four channels, the time readouts, then the FFT group.
   auto readout = [this](TWinControl* parent, int l, int t) { return NewPanel(this, parent, l, t, 68, 20, kDash); };

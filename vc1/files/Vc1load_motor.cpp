@@ -208,9 +208,7 @@ TVC1Form_load_motor::TVC1Form_load_motor(TComponent* AOwner) : TForm(AOwner) {
       Combo(this, Panel_feedback, 110, 2, 210, Bind(this, &TVC1Form_load_motor::ComboBox_feedback_typeChange));
   PageControl_feedback_type = PlacedControl<TPageControl>(this, GroupBox_feedback_selection, 6, 50, 325, 270);
   for (auto& t : TabSheet_feedback) {
-    t = new TTabSheet(this);
-    t->PageControl = PageControl_feedback_type;
-    t->TabVisible = false;
+    t = NewSheet(this, PageControl_feedback_type, false);
   }
   TabSheet_feedback[0]->Name = L"TabSheet_mot_feedback_encoder_increment_only";
   TabSheet_feedback[1]->Name = L"TabSheet_mot_feedback_encoder_increment_and_halls";

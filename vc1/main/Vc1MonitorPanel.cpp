@@ -149,13 +149,8 @@ void TVC1FrameMain::BuildMonitorPanel() {
 
   GroupBoxmonitor_dati = PlacedControl<TGroupBox>(this, Panel_monitor, 2, 0, 208, 260);
   auto panel = [&](TWinControl* parent, const wchar_t* name, int left, int top, int width, bool value) {
-    auto* p = new TPanel(this);
-    p->Name = name;
-    p->Parent = parent;
-    p->SetBounds(left, top, width, 20);
-    p->BevelOuter = value ? bvLowered : bvNone;
+    TPanel* p = NewPanel(this, parent, name, left, top, width, 20, value ? kBlank : L"", value ? bvLowered : bvNone);
     p->Alignment = value ? taCenter : taLeftJustify;
-    p->Caption = value ? kBlank : L"";
     return p;
   };
   Panel_taglia_drive_str = panel(GroupBoxmonitor_dati, L"Panel_taglia_drive_str", 6, 18, 60, false);

@@ -8,6 +8,7 @@
 #include "core/Globvar.h"
 #include "core/forms/HallDial.h"
 #include "core/forms/ParamDisplay.h"
+#include "core/forms/WindowParts.h"
 #include "pages/FieldPanelRows.h"
 #include "pages/MotFeedbackTexts.h"
 #include "pages/PageBlocks.h"
@@ -173,12 +174,7 @@ TCheckBox* Check(TComponent* owner, TWinControl* row, TPanel*& onOff) {
   c->Parent = row;
   c->Align = alLeft;
   c->Width = 220;
-  onOff = new TPanel(owner);
-  onOff->Parent = row;
-  onOff->Align = alLeft;
-  onOff->Width = 40;
-  onOff->BevelOuter = bvNone;
-  onOff->Caption = L"";
+  onOff = NewAlignedPanel(owner, row, alLeft, 40, bvNone);
   return c;
 }
 
@@ -255,15 +251,11 @@ TVC1Frame_mot_feedback::TVC1Frame_mot_feedback(TComponent* owner, uint8_t view) 
   PageControl_feedback_type = new TPageControl(this);
   PageControl_feedback_type->Parent = GroupBox_feedback;
   PageControl_feedback_type->Align = alClient;
-  TabSheet_mot_feedback_encoder_increment_only = NewTabSheet(PageControl_feedback_type);
-  TabSheet_mot_feedback_encoder_increment_and_halls = NewTabSheet(PageControl_feedback_type);
-  TabSheet_mot_feedback_halls_only = NewTabSheet(PageControl_feedback_type);
-  TabSheet_mot_feedback_encoder_serial_ssi = NewTabSheet(PageControl_feedback_type);
-  TabSheet_mot_feedback_sensorles = NewTabSheet(PageControl_feedback_type);
-  for (TTabSheet* s :
-       {TabSheet_mot_feedback_encoder_increment_only, TabSheet_mot_feedback_encoder_increment_and_halls,
-        TabSheet_mot_feedback_halls_only, TabSheet_mot_feedback_encoder_serial_ssi, TabSheet_mot_feedback_sensorles})
-    s->TabVisible = false;
+  TabSheet_mot_feedback_encoder_increment_only = NewTabSheet(PageControl_feedback_type, false);
+  TabSheet_mot_feedback_encoder_increment_and_halls = NewTabSheet(PageControl_feedback_type, false);
+  TabSheet_mot_feedback_halls_only = NewTabSheet(PageControl_feedback_type, false);
+  TabSheet_mot_feedback_encoder_serial_ssi = NewTabSheet(PageControl_feedback_type, false);
+  TabSheet_mot_feedback_sensorles = NewTabSheet(PageControl_feedback_type, false);
 
   // Sheet 0.
   TWinControl* s0 = TabSheet_mot_feedback_encoder_increment_only;

@@ -8,6 +8,7 @@
 #include "core/Messaggi.h"
 #include "core/forms/Graph_draw.h"
 #include "core/forms/StbarChain.h"
+#include "core/forms/WindowParts.h"
 #include "vc2/main/VC2FrmMain.h"
 #include "vc2/main/Vc2stbarcmx.h"
 
@@ -56,19 +57,11 @@ TVC2ProcForm::TVC2ProcForm(TComponent* AOwner, const ProcWindowRow& row, const w
   BitBtn_F1 = ProcToolButton(this, Panel_tools, L"BitBtn_F1", L"F1", 394);
   BitBtn_F2 = ProcToolButton(this, Panel_tools, L"BitBtn_F2", L"F2", 488);
   BitBtn_oscx = ProcToolButton(this, Panel_tools, L"BitBtn_oscx", L"Oscx", 582);
-  Panel_debug = new TPanel(this);
-  Panel_debug->Parent = Panel_tools;
-  Panel_debug->SetBounds(676, 3, 80, 28);
+  Panel_debug = NewPanel(this, Panel_tools, 676, 3, 80, 28);
 
-  Panel_status = new TPanel(this);
-  Panel_status->Parent = this;
-  Panel_status->Align = alBottom;
-  Panel_status->Height = 22;
+  Panel_status = NewAlignedPanel(this, this, alBottom, 22);
 
-  TPanel* side = new TPanel(this);
-  side->Parent = this;
-  side->Align = alLeft;
-  side->Width = 90;
+  TPanel* side = NewAlignedPanel(this, this, alLeft, 90);
   Image_bar_current = new TImage(this);
   Image_bar_current->Parent = side;
   Image_bar_current->Align = alClient;

@@ -45,17 +45,13 @@ TFlowPanel* EditorPanel(TComponent* owner, TWinControl* parent, const wchar_t* n
   return p;
 }
 
-TPanel* Panel(TComponent* owner, TWinControl* parent, const wchar_t* name, int l, int t, int w, int h) {
-  return PlaceControl<TPanel>(owner, parent, name, l, t, w, h);
-}
-
 }  // namespace
 
 TVC2Form_resolv_ext_set::TVC2Form_resolv_ext_set(TComponent* AOwner) : TForm(AOwner) {
   Name = L"VC2Form_resolv_ext_set";
   PlaceWindow(this, bsDialog, 330, 452);
 
-  ControlBar_resolv = Panel(this, this, L"ControlBar_resolv", 0, 0, 330, 34);
+  ControlBar_resolv = NewPanel(this, this, L"ControlBar_resolv", 0, 0, 330, 34);
   ControlBar_resolv->Align = alTop;
   BitBtn_reset_resolver = PlaceControl<TBitBtn>(this, ControlBar_resolv, L"BitBtn_reset_resolver", 4, 3, 120, 28);
   BitBtn_reset_resolver->ShowHint = true;
@@ -64,10 +60,10 @@ TVC2Form_resolv_ext_set::TVC2Form_resolv_ext_set(TComponent* AOwner) : TForm(AOw
   FlowPanel_resolv_amplitude = EditorPanel(this, GroupBox_resolver_setup, L"FlowPanel_resolv_amplitude", 18);
   FlowPanel_resolv_balancing = EditorPanel(this, GroupBox_resolver_setup, L"FlowPanel_resolv_balancing", 48);
   FlowPanel_resolv_freq = EditorPanel(this, GroupBox_resolver_setup, L"FlowPanel_resolv_freq", 78);
-  Panel_res_posx_str = Panel(this, GroupBox_resolver_setup, L"Panel_res_posx_str", 8, 108, 140, 26);
+  Panel_res_posx_str = NewPanel(this, GroupBox_resolver_setup, L"Panel_res_posx_str", 8, 108, 140, 26);
   Panel_res_posx_str->Alignment = taLeftJustify;
-  Panel_res_posx_dat = Panel(this, GroupBox_resolver_setup, L"Panel_res_posx_dat", 152, 108, 70, 26);
-  Panel_res_posx_dat_deg = Panel(this, GroupBox_resolver_setup, L"Panel_res_posx_dat_deg", 226, 108, 82, 26);
+  Panel_res_posx_dat = NewPanel(this, GroupBox_resolver_setup, L"Panel_res_posx_dat", 152, 108, 70, 26);
+  Panel_res_posx_dat_deg = NewPanel(this, GroupBox_resolver_setup, L"Panel_res_posx_dat_deg", 226, 108, 82, 26);
 
   GroupBox_resolver_stato = PlaceControl<TGroupBox>(this, this, L"GroupBox_resolver_stato", 4, 182, 322, 200);
   TStringGrid* g =
@@ -77,7 +73,7 @@ TVC2Form_resolv_ext_set::TVC2Form_resolv_ext_set(TComponent* AOwner) : TForm(AOw
   g->Options = TGridOptions{goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRowSelect};
   g->OnDrawCell = Bind(this, &TVC2Form_resolv_ext_set::StringGrid_resolver_statoDrawCell);
 
-  Panel_close = Panel(this, this, L"Panel_close", 0, 386, 330, 40);
+  Panel_close = NewPanel(this, this, L"Panel_close", 0, 386, 330, 40);
   BitBtn_close = PlaceControl<TBitBtn>(this, Panel_close, L"BitBtn_close", (330 - 100) / 2, 6, 100, 28);
   BitBtn_close->ModalResult = mrCancel;
   StatusBar_Com = new TStatusBar(this);

@@ -46,11 +46,7 @@ const LangText4 kTxtDone = {{L"Acquisizione \"tempi morti\"", L"Acquisition \"de
                              L"Acquisition « temps morts »", L"采集“死区时间”"}};
 
 TPanel* ValuePanel(TComponent* owner, TWinControl* parent, const wchar_t* name, int left, int width) {
-  TPanel* p = new TPanel(owner);
-  p->Parent = parent;
-  p->Name = name;
-  p->SetBounds(left, 2, width, 22);
-  return p;
+  return NewPanel(owner, parent, name, left, 2, width, 22);
 }
 
 }  // namespace

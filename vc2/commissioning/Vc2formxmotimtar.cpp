@@ -49,14 +49,6 @@ const LangText4 kTxtImErrorHint = {{L"Verificare impostazione Tensione nominale 
                                     L"Vérifier le réglage de la tension nominale et du courant nominal",
                                     L"请检查额定电压和额定电流设置"}};
 
-TPanel* GraphPanel(TComponent* owner, TTabSheet* sheet, const wchar_t* name) {
-  TPanel* p = new TPanel(owner);
-  p->Parent = sheet;
-  p->Name = name;
-  p->Align = alClient;
-  return p;
-}
-
 UnicodeString FixedOrDashes(float v, const wchar_t* pattern = L"0.00000") {
   return v == 0 ? UnicodeString(L"-----") : ProcFixed(v, pattern);
 }
@@ -129,15 +121,12 @@ TVC2FormMotImTar::TVC2FormMotImTar(TComponent* AOwner) : TVC2ProcForm(AOwner, kI
   PageControl_MotImTar = new TPageControl(this);
   PageControl_MotImTar->Parent = GroupBox_taratura_mot_async;
   PageControl_MotImTar->Align = alClient;
-  TabSheet_DeadTime = new TTabSheet(this);
-  TabSheet_DeadTime->PageControl = PageControl_MotImTar;
-  TabSheet_Lm = new TTabSheet(this);
-  TabSheet_Lm->PageControl = PageControl_MotImTar;
-  TabSheet_Tr = new TTabSheet(this);
-  TabSheet_Tr->PageControl = PageControl_MotImTar;
-  Panel_graph_deadtime = GraphPanel(this, TabSheet_DeadTime, L"Panel_graph_deadtime");
-  Panel_graph_Lm = GraphPanel(this, TabSheet_Lm, L"Panel_graph_Lm");
-  Panel_graph_Tr = GraphPanel(this, TabSheet_Tr, L"Panel_graph_Tr");
+  TabSheet_DeadTime = NewSheet(this, PageControl_MotImTar);
+  TabSheet_Lm = NewSheet(this, PageControl_MotImTar);
+  TabSheet_Tr = NewSheet(this, PageControl_MotImTar);
+  Panel_graph_deadtime = AlignControl<TPanel>(this, TabSheet_DeadTime, L"Panel_graph_deadtime", alClient);
+  Panel_graph_Lm = AlignControl<TPanel>(this, TabSheet_Lm, L"Panel_graph_Lm", alClient);
+  Panel_graph_Tr = AlignControl<TPanel>(this, TabSheet_Tr, L"Panel_graph_Tr", alClient);
   PanelMotImTarStb = Panel_status;
   PanelMotImTarStb->Name = L"PanelMotImTarStb";
 

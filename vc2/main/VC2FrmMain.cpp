@@ -70,7 +70,6 @@ namespace {
 using frameparts::CallService;
 using frameparts::FrameText;
 using frameparts::NewNamed;
-using frameparts::NewPanel;
 
 // ---------------------------------------------------------------- texts
 const LangText4 kTxtTerminalNotReady = {{L"Terminale non ancora disponibile", L"Terminal not available yet",

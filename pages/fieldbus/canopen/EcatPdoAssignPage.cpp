@@ -5,6 +5,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "core/forms/WindowParts.h"
 #include "pages/FieldBusParts.h"
 #include "pages/PageBlocks.h"
 
@@ -54,9 +55,7 @@ TEcatPdoAssignFrame::TEcatPdoAssignFrame(TComponent* owner, uint8_t view,
   PageControl_tpdo_map->Parent = GroupBox_can_assegnazione_PDO;
   PageControl_tpdo_map->Align = alClient;
   for (bool transmit : {false, true}) {
-    TTabSheet* t = new TTabSheet(this);
-    t->PageControl = PageControl_tpdo_map;
-    t->Caption = transmit ? L"TPDO" : L"RPDO";
+    TTabSheet* t = NewSheet(this, PageControl_tpdo_map, true, transmit ? L"TPDO" : L"RPDO");
     TPanel* count = NewRowPanel(t, 26);
     TPanel* countDat = NewValuePanel(this, count, 60);
     TGroupBox* box = NewTitleGroup(t, 13);

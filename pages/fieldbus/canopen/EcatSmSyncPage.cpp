@@ -6,6 +6,7 @@
 #include "core/ByteOrder.h"
 #include "core/VarDescriptor.h"
 #include "core/forms/ParamDisplay.h"
+#include "core/forms/WindowParts.h"
 #include "pages/CiA301Cells.h"
 #include "pages/PageBlocks.h"
 #include "pages/fieldbus/logic/EcatDecode.h"
@@ -32,10 +33,8 @@ TEcatSmSyncFrame::TEcatSmSyncFrame(TComponent* owner, uint8_t view,
   PageControl_smsyncro->Parent = GroupBox_DS301_synchronization;
   PageControl_smsyncro->Align = alClient;
   for (unsigned tab : {kOutput, kInput}) {
-    TTabSheet* t = new TTabSheet(this);
-    t->PageControl = PageControl_smsyncro;
     // The same captions in every language.
-    t->Caption = tab == kOutput ? L"Output" : L"Input";
+    TTabSheet* t = NewSheet(this, PageControl_smsyncro, true, tab == kOutput ? L"Output" : L"Input");
     (tab == kOutput ? TabSheet_output : TabSheet_input) = t;
     for (unsigned r = 0; r < kRows; ++r) {
       Panel_str[tab][r] = NewRowPanel(t, 26);

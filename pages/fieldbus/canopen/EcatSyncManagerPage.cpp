@@ -89,8 +89,7 @@ TEcatSyncManagerFrame::TEcatSyncManagerFrame(TComponent* owner, uint8_t view,
   PageControl_SM->Parent = GroupBox_SyncManager;
   PageControl_SM->Align = alClient;
   for (unsigned n = 0; n < kSyncManagers; ++n) {
-    TTabSheet* t = new TTabSheet(this);
-    t->PageControl = PageControl_SM;
+    TTabSheet* t = NewTabSheet(PageControl_SM);
     TabSheet_SM[n] = t;
     // Each group holds its rows (24 pixels each) below its title.
     const int heights[4] = {68, 190, 92, 92};

@@ -6,6 +6,7 @@
 
 #include "core/DevDict.h"
 #include "core/UiHooks.h"
+#include "core/forms/WindowParts.h"
 #include "core/forms/WindowTexts.h"
 #include "pages/fieldbus/maps/TelegramMapPage.h"
 
@@ -48,15 +49,7 @@ UnicodeString IdCell(const MapEditorSetup& s, uint16_t id, bool known) {
 }
 
 TPanel* Panel(TComponent* owner, TWinControl* parent, TAlign align, int size) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->Align = align;
-  p->BevelOuter = bvNone;
-  if (align == alLeft || align == alRight)
-    p->Width = size;
-  else
-    p->Height = size;
-  return p;
+  return NewAlignedPanel(owner, parent, align, size, bvNone);
 }
 
 TBitBtn* Button(TComponent* owner, TWinControl* parent, int left, int top, int width, const wchar_t* glyph) {

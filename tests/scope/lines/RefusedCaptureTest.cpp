@@ -17,7 +17,7 @@
 #include "tests/scope/CaptureBytes.h"
 #include "tests/support/DialogNames.h"
 #include "tests/support/HugeFile.h"
-#include "tests/vc2/firstuse/ProgramWalk.h"
+#include "tests/scope/lines/ScopeLineWalk.h"
 
 namespace {
 
@@ -39,26 +39,15 @@ const FileCase kRefused[] = {{"one byte", 1}, {"3 GiB", int64_t{3} << 30}};
 
 const wchar_t* const kWrongFile = L"File Dati Errato!!";
 
-class RefusedCapture : public ProgramWalkTest, public ::testing::WithParamInterface<CaptureLine> {
+class RefusedCapture : public ScopeLineWalk, public ::testing::WithParamInterface<CaptureLine> {
  protected:
-  bool Connect() {
-    switch (GetParam().Line) {
-      case 0: return ConnectVc1();
-      case 1: return ConnectUsb();
-      default: return ConnectAfe();
-    }
-  }
-  TBitBtn* ScopeButton() const {
-    return GetParam().Line == 0 ? VC1FrameMain->BitBtn_oscx
-           : GetParam().Line == 1 ? Frame()->BitBtn_oscx
-                                  : AfeFrameMain->BitBtn_oscx;
-  }
+  bool Connect() { return ConnectLine(GetParam().Line); }
   TWinControl* MainWindow() const {
     return GetParam().Line == 1 ? static_cast<TWinControl*>(Frame()) : AfeFrameMain;
   }
   bool OpenScope() {
     if (Form_Oscx && Form_Oscx->Visible()) return true;
-    UiTest::Click(ScopeButton());
+    UiTest::Click(ScopeButton(GetParam().Line));
     UiTest::ProcessMessages();
     return Form_Oscx && Form_Oscx->Visible();
   }

@@ -10,7 +10,7 @@
 #include "platform/ui/ScreenText.h"
 #include "scope/Diagramx/Diagramx.h"
 #include "tests/sim/vc1/SimVc1Packed.h"
-#include "tests/vc2/firstuse/ProgramWalk.h"
+#include "tests/scope/lines/ScopeLineWalk.h"
 
 namespace {
 
@@ -19,23 +19,14 @@ struct LegendLine {
   uint8_t Line;  // 0 VC1, 1 VC2, 2 AFE
 };
 
-class ScopeLegends : public ProgramWalkTest, public ::testing::WithParamInterface<LegendLine> {
+class ScopeLegends : public ScopeLineWalk, public ::testing::WithParamInterface<LegendLine> {
  protected:
-  bool Connect() {
-    switch (GetParam().Line) {
-      case 0: return ConnectVc1();
-      case 1: return ConnectUsb();
-      default: return ConnectAfe();
-    }
-  }
+  bool Connect() { return ConnectLine(GetParam().Line); }
   // The oscilloscope from the frame's button, the right axis on channel 2
   // (the left one stays on channel 1), as a user sets them.
   bool OpenScope(unsigned lang) {
     ChooseLanguage(lang);
-    TBitBtn* button = GetParam().Line == 0   ? VC1FrameMain->BitBtn_oscx
-                      : GetParam().Line == 1 ? Frame()->BitBtn_oscx
-                                             : AfeFrameMain->BitBtn_oscx;
-    UiTest::Click(button);
+    UiTest::Click(ScopeButton(GetParam().Line));
     UiTest::ProcessMessages();
     if (!Form_Oscx || !Form_Oscx->Visible()) return false;
     UiTest::SelectComboItem(Form_Oscx->ComboBox_index_asse_y_right, 1);

@@ -7,6 +7,7 @@
 #include "core/Globvar.h"
 #include "core/Utx.h"
 #include "core/forms/ParamDisplay.h"
+#include "core/forms/WindowParts.h"
 #include "vc2/main/Vc2PageFrame.h"
 #include "vc2/main/logic/Vc2BusModes.h"
 #include "vc2/pages/Vc2PageUnits.h"
@@ -55,11 +56,8 @@ TVC2Frame_CanDS402_Ctrl::TVC2Frame_CanDS402_Ctrl(TComponent* owner, uint8_t view
   Panel_modes_of_operation_display_str = NewRowPanel(Panel_extras, 28);
   Panel_modes_of_operation_display_str->Align = alNone;
   Panel_modes_of_operation_display_str->SetBounds(0, 28, w, 28);
-  Panel_modes_of_operation_display = new TPanel(this);
-  Panel_modes_of_operation_display->Parent = Panel_modes_of_operation_display_str;
-  Panel_modes_of_operation_display->Align = alRight;
-  Panel_modes_of_operation_display->Width = 90;
-  Panel_modes_of_operation_display->BevelOuter = bvLowered;
+  Panel_modes_of_operation_display =
+      NewAlignedPanel(this, Panel_modes_of_operation_display_str, alRight, 90, bvLowered);
   Panel_modes_of_operation_display->Color = clWhite;
   Panel_modes_of_operation_display->ParentColor = false;
   Panel_modes_of_operation_display->Alignment = taRightJustify;

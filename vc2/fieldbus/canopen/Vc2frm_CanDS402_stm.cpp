@@ -5,6 +5,7 @@
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/StateDiagramDrawing.h"
+#include "core/forms/WindowParts.h"
 #include "vc2/main/logic/Vc2BusStates.h"
 
 namespace {
@@ -30,11 +31,7 @@ TVC2Frame_CanDS402_stm::TVC2Frame_CanDS402_stm(TComponent* owner, uint8_t view)
     : TStateKindFrameOf(owner, view, 520, 450, kCiA402) {
   Panel_can_error_code_str = NewRowPanel(GroupBox_state_machine, 28);
   Panel_can_error_code_str->Align = alBottom;
-  Panel_can_error_code_dat = new TPanel(this);
-  Panel_can_error_code_dat->Parent = Panel_can_error_code_str;
-  Panel_can_error_code_dat->Align = alRight;
-  Panel_can_error_code_dat->Width = 104;
-  Panel_can_error_code_dat->BevelOuter = bvLowered;
+  Panel_can_error_code_dat = NewAlignedPanel(this, Panel_can_error_code_str, alRight, 104, bvLowered);
   Panel_can_error_code_dat->ParentColor = false;
   Panel_can_error_code_dat->Color = clWhite;
   Panel_can_error_code_dat->Alignment = taRightJustify;

@@ -2,6 +2,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "core/forms/WindowParts.h"
 #include "vc2/main/Vc2PageFrame.h"
 #include "vc2/pages/Vc2PageUnits.h"
 
@@ -51,11 +52,7 @@ TVC2Frame_EIP_Ctrl::TVC2Frame_EIP_Ctrl(TComponent* owner, uint8_t view) : TVC2Ct
     str = NewRowPanel(Panel_extras, 28);
     str->Align = alNone;
     str->SetBounds(0, top, w, 28);
-    dat = new TPanel(this);
-    dat->Parent = str;
-    dat->Align = alRight;
-    dat->Width = 60;
-    dat->BevelOuter = bvLowered;
+    dat = NewAlignedPanel(this, str, alRight, 60, bvLowered);
     dat->Color = clWhite;
     dat->ParentColor = false;
     dat->Alignment = taRightJustify;

@@ -7,6 +7,7 @@
 #include "core/ByteOrder.h"
 #include "core/DevDict.h"
 #include "core/Globvar.h"
+#include "core/forms/WindowParts.h"  // NewSheet
 #include "core/forms/ParamDisplay.h"
 #include "links/msg/LinkMessage.h"
 #include "pages/PageBlocks.h"
@@ -153,10 +154,7 @@ TVC2Frame_mdb_speed_main::TVC2Frame_mdb_speed_main(TComponent* owner, uint8_t vi
   PageControl_vel->Parent = GroupBox_rif_speed;
   PageControl_vel->SetBounds(6, 56, 544, 390);  // ends inside the group's frame
   auto sheet = [this](const wchar_t* caption) {
-    auto* s = new TTabSheet(this);
-    s->PageControl = PageControl_vel;
-    s->Caption = caption;
-    return s;
+    return NewSheet(this, PageControl_vel, true, caption);
   };
   TabSheet_vel_analog = sheet(L"Analogica (ADC0)");
   TabSheet_vel_interno = sheet(L"Interna");

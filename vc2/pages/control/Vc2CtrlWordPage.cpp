@@ -170,9 +170,7 @@ TVC2CtrlWordFrame::TVC2CtrlWordFrame(TComponent* owner, uint8_t view, const Layo
   PageControl_status_word = NewWordTabs(this, GroupBox_status_word);
   PageControl_status_word->SetBounds(2, 16, tableW - 4, tableH + 30);
   auto sheet = [this]() {
-    auto* t = new TTabSheet(this);
-    t->PageControl = PageControl_status_word;
-    return t;
+    return NewTabSheet(PageControl_status_word);
   };
   // Below the tabs a sheet is some 40 pixels shorter than its page
   // control in every language; the table needs 241.

@@ -6,6 +6,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "core/forms/WindowParts.h"
 #include "pages/OutputRows.h"
 #include "pages/PageBlocks.h"
 #include "pages/PageTexts.h"
@@ -151,11 +152,8 @@ TVC2Frame_output::TVC2Frame_output(TComponent* owner, uint8_t view) : TPageFrame
   FlowPanel_vel_brake_on = FieldRow(this, TabSheet_mot_brake_set, 94);
   FlowPanel_brake_cor_offset = FieldRow(this, TabSheet_mot_brake_set, 124);
 
-  Panel_row_mot_brake_pos_chk = new TPanel(this);
-  Panel_row_mot_brake_pos_chk->Parent = TabSheet_mot_brake_ctrl;
-  Panel_row_mot_brake_pos_chk->SetBounds(kRowLeft, 4, kRowWidth - 20, kRowHeight);
-  Panel_row_mot_brake_pos_chk->BevelOuter = bvNone;
-  Panel_row_mot_brake_pos_chk->Caption = L"";
+  Panel_row_mot_brake_pos_chk =
+      NewPanel(this, TabSheet_mot_brake_ctrl, kRowLeft, 4, kRowWidth - 20, kRowHeight, L"", bvNone);
   CheckBox_mot_brake_pos_chk = new TCheckBox(this);
   CheckBox_mot_brake_pos_chk->Parent = Panel_row_mot_brake_pos_chk;
   CheckBox_mot_brake_pos_chk->SetBounds(4, 5, kRowWidth - kFlagWidth - 90, 18);

@@ -466,9 +466,7 @@ TVC2Frame_mot_feedback::TVC2Frame_mot_feedback(TComponent* owner, uint8_t view)
     return pc;
   };
   auto tab = [this](TPageControl* pc) {
-    auto* t = new TTabSheet(this);
-    t->PageControl = pc;
-    return t;
+    return NewSheet(this, pc);
   };
   // Editor host rows, one under the other in the order given.
   // The single-turn and multi-turn bit counts of a serial sensor side by side.

@@ -157,16 +157,10 @@ void HookIdentEditors(uint8_t view) {
 
 TPanel* NewMotorPanel(TComponent* owner, TWinControl* parent, int left, int top, int width, int height,
                       TAlignment align = taLeftJustify) {
-  auto* p = new TPanel(owner);
-  p->Parent = parent;
-  p->SetBounds(left, top, width, height);
-  p->BevelOuter = bvNone;
+  TPanel* p = NewCentredPanel(owner, parent, left, top, width, height);
   p->Alignment = align;
-  p->Font->Name = L"Arial";
-  p->Font->Height = -13;
   p->Font->Style = TFontStyles();
   p->Font->Color = clBlack;
-  p->Caption = L"";
   return p;
 }
 
