@@ -39,6 +39,11 @@ QColor QColorOf(TColor c) {
   return ToQColor(c);
 }
 
+void PaintsOpaque(QWidget* w, const QColor& fill) {
+  const bool opaque = fill.alpha() == 255;
+  if (w && w->testAttribute(Qt::WA_OpaquePaintEvent) != opaque) w->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+}
+
 QFont QFontOf(const TFont& f) { return ToQFont(f); }
 
 TControl* ControlOf(const QWidget* w) {
@@ -392,6 +397,7 @@ void TControl::ApplyFont() {
 
 void TControl::ApplyColor() {
   if (!widget_) return;
+  if (dynamic_cast<ColorWidget*>(widget_)) PaintsOpaque(widget_, QColorOf(EffectiveColor()));
   widget_->update();
 }
 

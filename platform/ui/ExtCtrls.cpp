@@ -34,6 +34,7 @@ class PanelWidget : public VclWidget<QWidget> {
  protected:
   void paintEvent(QPaintEvent*) override {
     if (!ctrl) return;
+    PaintsOpaque(this, QColorOf(VclBridge::EffectiveColor(ctrl)));
     QPainter p(this);
     static_cast<TCustomPanel*>(ctrl)->PaintPanel(&p);
   }
@@ -97,6 +98,7 @@ void TCustomPanel::TextChanged() { Invalidate(); }
 
 void TCustomPanel::ApplyColor() {
   TWinControl::ApplyColor();
+  PaintsOpaque(widget_, QColorOf(EffectiveColor()));
   Invalidate();
 }
 

@@ -184,6 +184,42 @@ TEST_F(Drawing, OpaqueImageNewPictureDrawsNothingBeneathIt) {
   }
 }
 
+// A value panel's new text is drawn by the panel alone: a panel, a group
+// box and a frame fill all of their rectangle, so neither the group box
+// the panel lies in nor the frame and panel beneath are drawn again (a
+// moving drive changes some values every poll). A panel whose colour turns
+// transparent lets what lies beneath be drawn with it from then on.
+TEST_F(Drawing, APanelsNewTextDrawsNothingBeneathIt) {
+  auto* frame = NewChild<TFrame>(form_);
+  frame->SetBounds(0, 0, 300, 200);
+  auto* row = NewChild<TPanel>(frame);
+  row->SetBounds(0, 0, 300, 200);
+  auto* group = NewChild<TGroupBox>(row);
+  group->SetBounds(10, 10, 250, 150);
+  group->Caption = L"Status word";
+  auto* value = NewChild<TPanel>(group);
+  value->SetBounds(20, 40, 100, 24);
+  value->Caption = L"0200h";
+  form_->Show();
+  UiTest::ProcessMessagesFor(100);
+  for (const wchar_t* text : {L"0201h", L"0202h"}) {
+    UiTest::PaintCounter paints;
+    value->Caption = text;
+    UiTest::ProcessMessagesFor(50);
+    ASSERT_GE(paints.PaintsOf(value), 1);
+    // The group box's count holds the panels inside it: equal, it drew none of its own.
+    EXPECT_EQ(paints.PaintsOf(group), paints.PaintsOf(value)) << paints.Describe();
+    EXPECT_EQ(paints.PaintsOf(frame), paints.PaintsOf(value)) << paints.Describe();
+  }
+  value->Color = clNone;
+  UiTest::ProcessMessagesFor(50);
+  UiTest::PaintCounter paints;
+  value->Caption = L"0203h";
+  UiTest::ProcessMessagesFor(50);
+  ASSERT_GE(paints.PaintsOf(value), 1);
+  EXPECT_GT(paints.PaintsOf(group), paints.PaintsOf(value)) << paints.Describe();
+}
+
 // A combo starts with an edit part, which a drop-down list gives up; the
 // window system deletes that part only when the loop next comes round to
 // it, which for a window built and drawn by single passes of the loop is
@@ -216,8 +252,11 @@ TEST_F(Drawing, ADropDownListDrawsNothingWhenItsGivenUpEditPartGoes) {
   UiTest::ProcessMessagesFor(100);
   EXPECT_GE(counter.PaintsOf(panel), 1);
   EXPECT_EQ(counter.PaintsOf(combo), 0) << counter.Describe();
+  // The form draws nothing of its own, or at most the panel's part.
   const TRect area = counter.PaintedAreaOf(form_);
-  EXPECT_TRUE(area.Left >= 10 && area.Top >= 50 && area.Right <= 100 && area.Bottom <= 70) << counter.Describe();
+  const bool none = area.Right <= area.Left || area.Bottom <= area.Top;
+  EXPECT_TRUE(none || (area.Left >= 10 && area.Top >= 50 && area.Right <= 100 && area.Bottom <= 70))
+      << counter.Describe();
   EXPECT_EQ(combo->Text(), L"[ 1]Velocit\u00E0 digitale");
 }
 
