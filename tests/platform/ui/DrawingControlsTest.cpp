@@ -220,6 +220,41 @@ TEST_F(Drawing, APanelsNewTextDrawsNothingBeneathIt) {
   EXPECT_GT(paints.PaintsOf(group), paints.PaintsOf(value)) << paints.Describe();
 }
 
+// A panel's bevels are drawn as VCL's Frame3D draws them, one ring a
+// pixel of the bevel's width: the left and top lines in the first colour,
+// the right and bottom ones (with the top-right and bottom-left corners)
+// in the second; raised lights the top left, lowered the bottom right.
+TEST_F(Drawing, PanelBevelsLightTheirTopLeftOrBottomRightSides) {
+  const TColor hi = ColorToRGB(clBtnHighlight), sh = ColorToRGB(clBtnShadow), face = ColorToRGB(clBtnFace);
+  ASSERT_NE(hi, sh);
+  auto* panel = NewChild<TPanel>(form_);
+  panel->SetBounds(0, 0, 60, 30);
+  panel->Caption = L"";
+  panel->BevelOuter = bvRaised;
+  panel->BevelInner = bvLowered;
+  panel->BevelWidth = 2;
+  form_->Show();
+  UiTest::ProcessMessagesFor(50);
+  struct Ring {
+    int at;  // inset of the ring
+    TColor topLeft, bottomRight;
+  };
+  // Outer bevel: rings 0 and 1 raised; inner bevel: rings 2 and 3 lowered.
+  for (const Ring& g : {Ring{0, hi, sh}, Ring{1, hi, sh}, Ring{2, sh, hi}, Ring{3, sh, hi}}) {
+    SCOPED_TRACE(g.at);
+    const int l = g.at, t = g.at, r = 59 - g.at, b = 29 - g.at;
+    EXPECT_EQ(PixelOf(panel, l, t), g.topLeft);
+    EXPECT_EQ(PixelOf(panel, 30, t), g.topLeft);
+    EXPECT_EQ(PixelOf(panel, l, 15), g.topLeft);
+    EXPECT_EQ(PixelOf(panel, r, t), g.bottomRight);
+    EXPECT_EQ(PixelOf(panel, l, b), g.bottomRight);
+    EXPECT_EQ(PixelOf(panel, r, b), g.bottomRight);
+    EXPECT_EQ(PixelOf(panel, 30, b), g.bottomRight);
+    EXPECT_EQ(PixelOf(panel, r, 15), g.bottomRight);
+  }
+  EXPECT_EQ(PixelOf(panel, 30, 15), face);
+}
+
 // A combo starts with an edit part, which a drop-down list gives up; the
 // window system deletes that part only when the loop next comes round to
 // it, which for a window built and drawn by single passes of the loop is
