@@ -12,6 +12,7 @@
 #include "tests/links/RestTiming.h"
 #include "tests/support_pages/WordTablesRepaint.h"
 #include "vc1/fieldbus/modbus/VC1Frm_mdb_ctrl.h"
+#include "vc1/fieldbus/modbus/VC1Frm_mdb_stm.h"
 
 using namespace vc1frame;
 
@@ -160,4 +161,34 @@ TEST_F(Vc1Idle, TheModbusControlPageDrawsOnlyTheChangedLowBitsWhileTheDrivesWord
   ExpectOnlyTheChangedLowBitsDrawn(page, page->ControlTable(), page->StatusTable(), page->Panel_control_word_dat,
                                    page->Panel_status_word_dat, 0x0003, 0x0237, [&] { return sim->MovingPolls(); },
                                    "VC1, Modbus");
+}
+
+// The Modbus state page ("ModBus") opened from its tree entry while the
+// drive's status word alone counts its polls in its low bits, so that the
+// state changes at poll after poll: the diagram is drawn whole once, and
+// each new state is shown by the boxes it changes without the image
+// comparing its whole picture with the one shown (a compare reads every
+// pixel of the diagram).
+TEST_F(Vc1Idle, TheModbusStatePageShowsANewStateWithoutComparingTheWholePicture) {
+  simvc1::Vc1Status st;
+  st.statusWord = 0x0237;
+  st.statusWord2 = 0x0003;
+  sim->SetStatus(st);
+  sim->SetWordsMoveEveryPoll(true, SimWordCount::WholeWord, SimMovingWords::StatusOnly);
+  TVC1FrameMain* f = Open(0);
+  ASSERT_NE(f, nullptr);
+  ConnectOnline();
+  TTreeNode* folder = nullptr;
+  for (TTreeNode* n = f->TreeView_menu->Items->GetFirstNode(); n && !folder; n = n->GetNext())
+    if (n->GetText() == L"ModBus" && n->GetCount() > 0) folder = n;
+  ASSERT_NE(folder, nullptr);
+  UiTest::SelectTreeNode(f->TreeView_menu, folder);
+  TVC1Frame_mdb_stm* page = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (page = VC1Frame_mdb_stm(0)) != nullptr && page->DiagramDraws > 0; }, 10000));
+  UiTest::ProcessMessagesFor(300);
+  const uint32_t compares = ImagePictureCompares(page->Image_block_control);
+  const uint32_t draws = page->DiagramDraws;
+  ASSERT_TRUE(PumpUntil([&] { return page->DiagramDraws >= draws + 5; }, 15000)) << "the state changed";
+  UiTest::ProcessMessagesFor(100);
+  EXPECT_EQ(ImagePictureCompares(page->Image_block_control), compares);
 }
