@@ -168,7 +168,7 @@ TEST_F(Vc1Idle, TheModbusControlPageDrawsOnlyTheChangedLowBitsWhileTheDrivesWord
 // state changes at poll after poll: the diagram is drawn whole once, and
 // each new state is shown by the boxes it changes without the image
 // comparing its whole picture with the one shown (a compare reads every
-// pixel of the diagram).
+// pixel of the diagram), and without drawing the group box beneath it.
 TEST_F(Vc1Idle, TheModbusStatePageShowsANewStateWithoutComparingTheWholePicture) {
   simvc1::Vc1Status st;
   st.statusWord = 0x0237;
@@ -188,7 +188,10 @@ TEST_F(Vc1Idle, TheModbusStatePageShowsANewStateWithoutComparingTheWholePicture)
   UiTest::ProcessMessagesFor(300);
   const uint32_t compares = ImagePictureCompares(page->Image_block_control);
   const uint32_t draws = page->DiagramDraws;
+  UiTest::PaintCounter counter;
   ASSERT_TRUE(PumpUntil([&] { return page->DiagramDraws >= draws + 5; }, 15000)) << "the state changed";
   UiTest::ProcessMessagesFor(100);
   EXPECT_EQ(ImagePictureCompares(page->Image_block_control), compares);
+  EXPECT_GE(counter.PaintsOf(page->Image_block_control), 1);
+  EXPECT_TRUE(counter.PaintedRectsOf(page->GroupBox_state_machine).empty()) << counter.Describe();
 }
