@@ -27,6 +27,9 @@ TStatePageFrame::TStatePageFrame(TComponent* owner, uint8_t view, int width, int
   Image_block_control = new TImage(this);
   Image_block_control->Parent = GroupBox_state_machine;
   Image_block_control->Align = alClient;
+  // The diagrams draw every pixel of their picture: a new state is drawn
+  // by the picture alone, not by the group box beneath it too.
+  Image_block_control->Opaque = true;
 }
 
 void TStatePageFrame::DrawWords(uint16_t status, uint16_t control) {

@@ -31,6 +31,7 @@
 #include "core/drive/RemoteTakeover.h"
 #include "core/forms/FormxMain.h"
 #include "core/forms/FrameToolServices.h"
+#include "core/forms/IoImagePaint.h"
 #include "core/forms/Stbar.h"
 #include "links/forms/FrameTick.h"
 #include "links/forms/TransferWaitForm.h"
@@ -342,6 +343,8 @@ class TAfeFrameMain : public TMainFrame, private FrameTickStart {
   // besides the remembered status (StatusShown).
   IoImageLayout InputLayout{}, OutputLayout{};
   uint16_t IoShownSource = 0xFFFF;
+  // What the I/O pictures' rows show (only changed rows are drawn again).
+  IoPictureKeep ioInputKeep_, ioOutputKeep_;
   uint8_t IoShownStateByte = 0xFF;
 
   // ---- buttons (AfeFrmMain.cpp)

@@ -350,13 +350,7 @@ void TAfeFrameMain::RefreshIoImagePanels(uint8_t mode) {
     unsigned rows;
   } pictures[2] = {{Image_Input, InputLayout, true, kAfeInputs}, {Image_Output, OutputLayout, false, kAfeOutputs}};
   const int valueWidth = AfeAnalogBoxWidth(snap.ControlSource);
-  for (const Picture& p : pictures) {
-    TBitmap* bmp = p.image->Picture->GetBitmap();
-    if (bmp->GetWidth() <= 0 || bmp->GetHeight() <= 0 || p.layout.RowHeight == 0) continue;
-    TCanvas* cv = p.image->GetCanvas();
-    FillCanvas(cv, clWhite);
-    for (unsigned n = 0; n < p.rows; ++n)
-      DrawIoRow(cv, p.layout, n, p.input, p.input ? AfeInputRowView(snap, n) : AfeOutputRowView(snap, n), valueWidth);
-    p.image->Invalidate();
-  }
+  for (const Picture& p : pictures)
+    DrawIoPicture(p.image, p.layout, p.input, p.rows, p.input ? ioInputKeep_ : ioOutputKeep_,
+                  [&](unsigned n) { return p.input ? AfeInputRowView(snap, n) : AfeOutputRowView(snap, n); }, valueWidth);
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/forms/Utxgraph.h"
+#include "platform/ui/ImageDrawn.h"
 #include "platform/ui/Vcl.h"
 
 IoImageLayout SetupIoImagePicture(TImage* image, const UnicodeString& sample, int rows, TGroupBox* box) {
@@ -73,4 +74,47 @@ void DrawIoRow(TCanvas* cv, const IoImageLayout& lay, unsigned n, bool input, co
     }
     case IoRowKind::Keep: break;
   }
+}
+
+namespace {
+
+bool SameView(const IoRowView& a, const IoRowView& b) {
+  return a.Kind == b.Kind && a.NameColour == b.NameColour && a.OuterColour == b.OuterColour &&
+         a.InnerColour == b.InnerColour && a.Name == b.Name && a.Value == b.Value;
+}
+
+}  // namespace
+
+unsigned DrawIoPicture(TImage* image, const IoImageLayout& lay, bool input, unsigned rows, IoPictureKeep& keep,
+                       const std::function<IoRowView(unsigned)>& viewOf, int valueWidth) {
+  if (!image || lay.RowHeight == 0) return 0;
+  TBitmap* bmp = image->Picture->GetBitmap();
+  if (bmp->GetWidth() <= 0 || bmp->GetHeight() <= 0) return 0;
+  const bool kept = keep.shown.size() == rows && keep.layout.RowHeight == lay.RowHeight &&
+                    keep.layout.ImageWidth == lay.ImageWidth && keep.layout.LabelWidth == lay.LabelWidth &&
+                    keep.valueWidth == valueWidth && keep.takes == ImageCanvasTakes(image);
+  if (!kept) {
+    keep.shown.assign(rows, IoRowView{});
+    keep.layout = lay;
+    keep.valueWidth = valueWidth;
+  }
+  TCanvas* cv = nullptr;
+  unsigned drawn = 0;
+  for (unsigned n = 0; n < rows; ++n) {
+    const IoRowView v = viewOf(n);
+    if (v.Kind == IoRowKind::Keep || (kept && SameView(v, keep.shown[n]))) continue;
+    if (!cv) cv = image->GetCanvas();
+    if (!kept && n == 0) FillCanvas(cv, clWhite);
+    DrawIoRow(cv, lay, n, input, v, valueWidth);
+    keep.shown[n] = v;
+    ++drawn;
+    if (kept) {
+      const int top = static_cast<int>(n) * lay.RowHeight;
+      ImageShowRect(image, TRect(0, top, lay.ImageWidth, top + lay.RowHeight));
+    }
+  }
+  // A whole drawing is new: shown without comparing it with the picture shown.
+  if (drawn && !kept) ImageShowDrawn(image);
+  keep.takes = ImageCanvasTakes(image);
+  return drawn;
 }

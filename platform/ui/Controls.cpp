@@ -39,6 +39,11 @@ QColor QColorOf(TColor c) {
   return ToQColor(c);
 }
 
+void PaintsOpaque(QWidget* w, const QColor& fill) {
+  const bool opaque = fill.alpha() == 255;
+  if (w && w->testAttribute(Qt::WA_OpaquePaintEvent) != opaque) w->setAttribute(Qt::WA_OpaquePaintEvent, opaque);
+}
+
 QFont QFontOf(const TFont& f) { return ToQFont(f); }
 
 TControl* ControlOf(const QWidget* w) {
@@ -50,15 +55,16 @@ TControl* ControlOf(const QWidget* w) {
 }
 
 void DrawFrame3D(QPainter& p, QRect& r, const QColor& topLeft, const QColor& bottomRight, int width) {
-  // VCL's Frame3D: lines inside r, then r shrinks by one per step.
+  // VCL's Frame3D: lines inside r, then r shrinks by one per step; the
+  // top-right and bottom-left corners take the bottom-right colour. Each
+  // line is a one-pixel rectangle filled: the same pixels as a pen's line,
+  // without setting up a pen twice for every panel painted.
   for (int i = 0; i < width && r.width() > 0 && r.height() > 0; ++i) {
-    int l = r.left(), t = r.top(), rt = r.right(), b = r.bottom();
-    p.setPen(topLeft);
-    p.drawLine(l, b, l, t);
-    p.drawLine(l, t, rt, t);
-    p.setPen(bottomRight);
-    p.drawLine(rt, t, rt, b);
-    p.drawLine(rt, b, l, b);
+    const int l = r.left(), t = r.top(), w = r.width(), h = r.height();
+    p.fillRect(QRect(l, t, 1, h), topLeft);
+    p.fillRect(QRect(l, t, w, 1), topLeft);
+    p.fillRect(QRect(r.right(), t, 1, h), bottomRight);
+    p.fillRect(QRect(l, r.bottom(), w, 1), bottomRight);
     r.adjust(1, 1, -1, -1);
   }
 }
@@ -392,6 +398,7 @@ void TControl::ApplyFont() {
 
 void TControl::ApplyColor() {
   if (!widget_) return;
+  if (dynamic_cast<ColorWidget*>(widget_)) PaintsOpaque(widget_, QColorOf(EffectiveColor()));
   widget_->update();
 }
 

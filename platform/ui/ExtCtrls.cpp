@@ -34,6 +34,7 @@ class PanelWidget : public VclWidget<QWidget> {
  protected:
   void paintEvent(QPaintEvent*) override {
     if (!ctrl) return;
+    PaintsOpaque(this, QColorOf(VclBridge::EffectiveColor(ctrl)));
     QPainter p(this);
     static_cast<TCustomPanel*>(ctrl)->PaintPanel(&p);
   }
@@ -96,11 +97,11 @@ void TCustomPanel::PaintPanel(void* painter) {
 void TCustomPanel::TextChanged() { Invalidate(); }
 
 void TCustomPanel::ApplyColor() {
+  TWinControl::ApplyColor();
   // A panel fills its whole rectangle: a changed caption draws the panel
   // alone, not every panel and page beneath it. A panel of no colour
   // shows what lies beneath it.
-  if (widget_) widget_->setAttribute(Qt::WA_OpaquePaintEvent, QColorOf(EffectiveColor()).alpha() == 255);
-  TWinControl::ApplyColor();
+  PaintsOpaque(widget_, QColorOf(EffectiveColor()));
   Invalidate();
 }
 
@@ -1056,6 +1057,17 @@ thread_local std::unordered_map<const TImage*, QRegion> g_drawnRects;
 // Canvas takes of the images someone asked about (ImageCanvasTakes).
 thread_local std::unordered_map<const TImage*, uint32_t> g_canvasTakes;
 
+// Whole-picture compares of the images someone asked about (ImagePictureCompares).
+thread_local std::unordered_map<const TImage*, uint32_t> g_pictureCompares;
+
+// The hash of a picture, counted for the images someone asked about.
+std::size_t PictureHash(const TImage* image, const QImage& img) {
+  if (!g_pictureCompares.empty())
+    if (auto it = g_pictureCompares.find(image); it != g_pictureCompares.end()) ++it->second;
+  return qHashBits(img.constBits(), static_cast<std::size_t>(img.sizeInBytes()),
+                   static_cast<std::size_t>(img.width()) * 31 + static_cast<std::size_t>(img.height()));
+}
+
 void MarkDrawn(TImage* image, const QRect& changed) {
   if (!image) return;
   auto [it, added] = g_drawnImages.try_emplace(image, changed);
@@ -1068,6 +1080,8 @@ void MarkDrawn(TImage* image, const QRect& changed) {
 void ImageShowDrawn(TImage* image) { MarkDrawn(image, QRect(0, 0, 1 << 20, 1 << 20)); }
 
 uint32_t ImageCanvasTakes(const TImage* image) { return image ? g_canvasTakes[image] : 0; }
+
+uint32_t ImagePictureCompares(const TImage* image) { return image ? g_pictureCompares[image] : 0; }
 
 void ImageShowDrawn(TImage* image, const TRect& changed) {
   const QRect r(changed.Left, changed.Top, changed.Right - changed.Left, changed.Bottom - changed.Top);
@@ -1209,13 +1223,9 @@ void TImage::RepaintIfDrawn() const {
       shownValid_ = false;  // not hashed: the next unmarked drawing is shown
     } else if (part) {
       // The hash follows, so that a later unmarked drawing is still compared.
-      if (shownValid_)
-        shownHash_ = qHashBits(img.constBits(), static_cast<std::size_t>(img.sizeInBytes()),
-                               static_cast<std::size_t>(img.width()) * 31 + static_cast<std::size_t>(img.height()));
+      if (shownValid_) shownHash_ = PictureHash(this, img);
     } else {
-      const std::size_t h =
-          qHashBits(img.constBits(), static_cast<std::size_t>(img.sizeInBytes()),
-                    static_cast<std::size_t>(img.width()) * 31 + static_cast<std::size_t>(img.height()));
+      const std::size_t h = PictureHash(this, img);
       if (shownValid_ && h == shownHash_) return;
       shownHash_ = h;
       shownValid_ = true;
@@ -1255,6 +1265,7 @@ TImage::~TImage() {
   ForgetPendingChecks(this);
   g_drawnImages.erase(this);
   g_canvasTakes.erase(this);
+  g_pictureCompares.erase(this);
   g_drawnRects.erase(this);
   Picture->OnChange = nullptr;
   Picture->touched_ = nullptr;

@@ -190,8 +190,10 @@ class FormClient : public VclWidget<QWidget> {
 
 void ColorWidget::paintEvent(QPaintEvent*) {
   if (!ctrl) return;
+  const QColor fill = QColorOf(VclBridge::EffectiveColor(ctrl));
+  PaintsOpaque(this, fill);
   QPainter p(this);
-  p.fillRect(rect(), QColorOf(VclBridge::EffectiveColor(ctrl)));
+  p.fillRect(rect(), fill);
 }
 
 // --------------------------------------------------------------------- TForm

@@ -30,6 +30,12 @@ void ImageShowDrawn(TImage* image, const TRect& changed);
 // anyone else may have drawn on the picture meanwhile.
 uint32_t ImageCanvasTakes(const TImage* image);
 
+// How many times the image compared its whole picture with the picture
+// shown, to learn whether an unmarked drawing changed it, since the first
+// call for this image: a picture whose owner names what it draws is shown
+// without one.
+uint32_t ImagePictureCompares(const TImage* image);
+
 // r in picture coordinates; an image shown stretched, centred or scaled
 // is shown whole.
 void ImageShowRect(TImage* image, const TRect& r);

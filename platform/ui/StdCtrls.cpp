@@ -1427,6 +1427,7 @@ void PaintGroupFrame(QPainter& p, QWidget* w, TControl* c) {
 
 void GroupFrameWidget::paintEvent(QPaintEvent*) {
   if (!ctrl) return;
+  PaintsOpaque(this, QColorOf(VclBridge::EffectiveColor(ctrl)));
   QPainter p(this);
   PaintGroupFrame(p, this, ctrl);
 }
@@ -1455,6 +1456,7 @@ void TGroupBox::TextChanged() { Invalidate(); }
 
 void TGroupBox::ApplyColor() {
   TWinControl::ApplyColor();
+  PaintsOpaque(widget_, QColorOf(EffectiveColor()));
   Invalidate();
 }
 

@@ -241,6 +241,10 @@ void DrawKept(TImage* image, uint32_t state, bool active, std::shared_ptr<void>&
     }
   }
   whole(image->Canvas, width, height, state, active);
+  // Said to be new whole: the image shows it without comparing it with the
+  // picture shown, and the boxes copied back later are shown by their
+  // rectangles alone, with no compare of the whole picture at each state.
+  ImageShowDrawn(image);
   if (!k || k->boxes != boxes) {
     keep = std::make_shared<KeptDiagram>();
     k = static_cast<KeptDiagram*>(keep.get());

@@ -29,6 +29,7 @@
 #include "core/forms/EditRightsStates.h"
 #include "core/forms/FormxMain.h"
 #include "core/forms/FrameToolServices.h"
+#include "core/forms/IoImagePaint.h"
 #include "core/forms/Stbar.h"
 #include "links/forms/FrameTick.h"
 #include "links/forms/LinkStateCell.h"
@@ -474,6 +475,8 @@ class TVC2FrameMain : public TMainFrame, private FrameTickStart {
   uint32_t flashClosedTick_ = 0;
   // ControlSource the I/O pictures were last drawn for.
   uint16_t ioShownSource_ = 0xFFFF;
+  // What the I/O pictures' rows show (only changed rows are drawn again).
+  IoPictureKeep ioInputKeep_, ioOutputKeep_;
   uint8_t dropping_ = 0;
   // Monitor shadows of the drive size row.
   uint8_t sizeShown_ = 0xFF, classShown_ = 0xFF;

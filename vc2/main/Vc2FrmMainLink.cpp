@@ -1545,20 +1545,9 @@ void TVC2FrameMain::DrawInOutImages(uint8_t mode) {
     unsigned rows;
   } pictures[2] = {{Image_Input, InputImageLayout, true, Vc2InputImageRows(snap.Model)},
                    {Image_Output, OutputImageLayout, false, Vc2OutputImageRows(snap.Model)}};
-  for (const Picture& p : pictures) {
-    TBitmap* bmp = p.image->Picture->GetBitmap();
-    if (bmp->GetWidth() <= 0 || bmp->GetHeight() <= 0 || p.layout.RowHeight == 0) continue;
-    TCanvas* cv = p.image->GetCanvas();
-    bool drawn = false;
-    for (unsigned n = 0; n < p.rows; ++n) {
-      const IoRowView v = p.input ? Vc2InputRowView(snap, n) : Vc2OutputRowView(snap, n);
-      if (v.Kind == IoRowKind::Keep) continue;
-      if (n == 0) FillCanvas(cv, clWhite);
-      DrawIoRow(cv, p.layout, n, p.input, v);
-      drawn = true;
-    }
-    if (drawn) p.image->Invalidate();
-  }
+  for (const Picture& p : pictures)
+    DrawIoPicture(p.image, p.layout, p.input, p.rows, p.input ? ioInputKeep_ : ioOutputKeep_,
+                  [&](unsigned n) { return p.input ? Vc2InputRowView(snap, n) : Vc2OutputRowView(snap, n); });
 }
 
 void TVC2FrameMain::UpdateMachineAlarmNames(bool force) {

@@ -133,6 +133,14 @@ class VclScrollWidget : public VclWidget<W> {
   }
 };
 
+// A widget that fills its whole rectangle with `fill` hides what lies
+// beneath when the colour is opaque: the window system then paints no
+// parent, group or panel under it when it alone changed (a value panel's
+// new text), only the widget. Kept in step with the colour at each paint
+// and at each change of the colour (a colour that turns transparent lets
+// what lies beneath be painted again at once).
+void PaintsOpaque(QWidget* w, const QColor& fill);
+
 // A plain container painted in its control's colour (frames, scroll box
 // contents, splitters).
 class ColorWidget : public VclWidget<QWidget> {

@@ -28,6 +28,7 @@
 #include "links/usb/Usbdevlist.h"
 #include "links/usb/usbcom.h"
 #include "platform/sys/Tick.h"
+#include "platform/ui/PaintCounter.h"
 #include "tests/afe/pages/AfeFrameFixture.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/support/CoreMessageLog.h"
@@ -473,6 +474,38 @@ TEST_F(AfeRemoteControlTest, ThePicturesShowElevenInputLampsAndSevenOutputLampsF
       const uint32_t colour = !on ? 0x808080 : n == 2 ? 0x0000FF : 0x00FF00;
       EXPECT_EQ(lamp(f->Image_Output, out, n, false), colour) << "output " << n;
     }
+  }
+}
+
+// An input that changes draws its own row of the input picture again, not
+// both pictures whole: the frame keeps what each row shows.
+TEST_F(AfeRemoteControlTest, AChangedInputDrawsItsOwnRowOfThePictureAlone) {
+  TAfeFrameMain* f = StartLinked();
+  ASSERT_NE(f, nullptr);
+  Source(0);
+  SetImage(224, 0x000E);  // inputs 8..10 fitted as digital inputs
+  for (unsigned n = 0; n < 11; ++n) SetImage(162 + 2 * n, 1);  // each input's lamp lights when on
+  FakeTickClock clock(20000);
+  std::vector<Sent> sent;
+  SetStatus(28, 0);
+  Tick(sent, clock);
+  UiTest::ProcessMessagesFor(300);
+  const IoImageLayout in = f->InputLayout;
+  ASSERT_GT(in.RowHeight, 0);
+  uint16_t inputs = 0;
+  for (unsigned n : {0u, 1u, 4u, 9u}) {
+    SCOPED_TRACE(n);
+    UiTest::PaintCounter paints;
+    inputs = static_cast<uint16_t>(inputs | (1u << n));
+    SetStatus(28, inputs);
+    Tick(sent, clock);
+    UiTest::ProcessMessagesFor(100);
+    if (n == 0) continue;  // the first change after the first drawing may draw more
+    const std::vector<TRect> rects = paints.PaintedRectsOf(f->Image_Input);
+    ASSERT_EQ(rects.size(), 1u) << paints.Describe();
+    EXPECT_EQ(rects[0].Top, static_cast<int>(n) * in.RowHeight) << paints.Describe();
+    EXPECT_LE(rects[0].Bottom - rects[0].Top, in.RowHeight) << paints.Describe();
+    EXPECT_TRUE(paints.PaintedRectsOf(f->Image_Output).empty()) << paints.Describe();
   }
 }
 

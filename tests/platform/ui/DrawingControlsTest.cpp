@@ -227,6 +227,77 @@ TEST_F(Drawing, APanelsNewCaptionDrawsNothingBeneathItUnlessItHasNoColour) {
   }
 }
 
+// A value panel's new text is drawn by the panel alone: a panel, a group
+// box and a frame fill all of their rectangle, so neither the group box
+// the panel lies in nor the frame and panel beneath are drawn again (a
+// moving drive changes some values every poll). A panel whose colour turns
+// transparent lets what lies beneath be drawn with it from then on.
+TEST_F(Drawing, APanelsNewTextDrawsNothingBeneathIt) {
+  auto* frame = NewChild<TFrame>(form_);
+  frame->SetBounds(0, 0, 300, 200);
+  auto* row = NewChild<TPanel>(frame);
+  row->SetBounds(0, 0, 300, 200);
+  auto* group = NewChild<TGroupBox>(row);
+  group->SetBounds(10, 10, 250, 150);
+  group->Caption = L"Status word";
+  auto* value = NewChild<TPanel>(group);
+  value->SetBounds(20, 40, 100, 24);
+  value->Caption = L"0200h";
+  form_->Show();
+  UiTest::ProcessMessagesFor(100);
+  for (const wchar_t* text : {L"0201h", L"0202h"}) {
+    UiTest::PaintCounter paints;
+    value->Caption = text;
+    UiTest::ProcessMessagesFor(50);
+    ASSERT_GE(paints.PaintsOf(value), 1);
+    // The group box's count holds the panels inside it: equal, it drew none of its own.
+    EXPECT_EQ(paints.PaintsOf(group), paints.PaintsOf(value)) << paints.Describe();
+    EXPECT_EQ(paints.PaintsOf(frame), paints.PaintsOf(value)) << paints.Describe();
+  }
+  value->Color = clNone;
+  UiTest::ProcessMessagesFor(50);
+  UiTest::PaintCounter paints;
+  value->Caption = L"0203h";
+  UiTest::ProcessMessagesFor(50);
+  ASSERT_GE(paints.PaintsOf(value), 1);
+  EXPECT_GT(paints.PaintsOf(group), paints.PaintsOf(value)) << paints.Describe();
+}
+
+// A panel's bevels are drawn as VCL's Frame3D draws them, one ring a
+// pixel of the bevel's width: the left and top lines in the first colour,
+// the right and bottom ones (with the top-right and bottom-left corners)
+// in the second; raised lights the top left, lowered the bottom right.
+TEST_F(Drawing, PanelBevelsLightTheirTopLeftOrBottomRightSides) {
+  const TColor hi = ColorToRGB(clBtnHighlight), sh = ColorToRGB(clBtnShadow), face = ColorToRGB(clBtnFace);
+  ASSERT_NE(hi, sh);
+  auto* panel = NewChild<TPanel>(form_);
+  panel->SetBounds(0, 0, 60, 30);
+  panel->Caption = L"";
+  panel->BevelOuter = bvRaised;
+  panel->BevelInner = bvLowered;
+  panel->BevelWidth = 2;
+  form_->Show();
+  UiTest::ProcessMessagesFor(50);
+  struct Ring {
+    int at;  // inset of the ring
+    TColor topLeft, bottomRight;
+  };
+  // Outer bevel: rings 0 and 1 raised; inner bevel: rings 2 and 3 lowered.
+  for (const Ring& g : {Ring{0, hi, sh}, Ring{1, hi, sh}, Ring{2, sh, hi}, Ring{3, sh, hi}}) {
+    SCOPED_TRACE(g.at);
+    const int l = g.at, t = g.at, r = 59 - g.at, b = 29 - g.at;
+    EXPECT_EQ(PixelOf(panel, l, t), g.topLeft);
+    EXPECT_EQ(PixelOf(panel, 30, t), g.topLeft);
+    EXPECT_EQ(PixelOf(panel, l, 15), g.topLeft);
+    EXPECT_EQ(PixelOf(panel, r, t), g.bottomRight);
+    EXPECT_EQ(PixelOf(panel, l, b), g.bottomRight);
+    EXPECT_EQ(PixelOf(panel, r, b), g.bottomRight);
+    EXPECT_EQ(PixelOf(panel, 30, b), g.bottomRight);
+    EXPECT_EQ(PixelOf(panel, r, 15), g.bottomRight);
+  }
+  EXPECT_EQ(PixelOf(panel, 30, 15), face);
+}
+
 // A combo starts with an edit part, which a drop-down list gives up; the
 // window system deletes that part only when the loop next comes round to
 // it, which for a window built and drawn by single passes of the loop is
@@ -259,10 +330,10 @@ TEST_F(Drawing, ADropDownListDrawsNothingWhenItsGivenUpEditPartGoes) {
   UiTest::ProcessMessagesFor(100);
   EXPECT_GE(counter.PaintsOf(panel), 1);
   EXPECT_EQ(counter.PaintsOf(combo), 0) << counter.Describe();
-  // Of the form, at most the part beneath the panel (the panel, filling
-  // its rectangle, draws it alone).
+  // The form draws nothing of its own, or at most the panel's part.
   const TRect area = counter.PaintedAreaOf(form_);
-  EXPECT_TRUE(area.Right <= area.Left || (area.Left >= 10 && area.Top >= 50 && area.Right <= 100 && area.Bottom <= 70))
+  const bool none = area.Right <= area.Left || area.Bottom <= area.Top;
+  EXPECT_TRUE(none || (area.Left >= 10 && area.Top >= 50 && area.Right <= 100 && area.Bottom <= 70))
       << counter.Describe();
   EXPECT_EQ(combo->Text(), L"[ 1]Velocit\u00E0 digitale");
 }

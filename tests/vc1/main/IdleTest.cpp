@@ -14,6 +14,7 @@
 #include "tests/support/UserWindowSize.h"
 #include "tests/support_pages/WordTablesRepaint.h"
 #include "vc1/fieldbus/modbus/VC1Frm_mdb_ctrl.h"
+#include "vc1/fieldbus/modbus/VC1Frm_mdb_stm.h"
 
 using namespace vc1frame;
 
@@ -179,3 +180,36 @@ TEST_P(Vc1ModbusPageIdle, TheModbusControlPageDrawsOnlyTheChangedLowBitsWhileThe
 
 INSTANTIATE_TEST_SUITE_P(Windows, Vc1ModbusPageIdle, ::testing::ValuesIn(kWordPageWindows),
                          [](const ::testing::TestParamInfo<WordPageWindow>& i) { return i.param.name; });
+
+// The Modbus state page ("ModBus") opened from its tree entry while the
+// drive's status word alone counts its polls in its low bits, so that the
+// state changes at poll after poll: the diagram is drawn whole once, and
+// each new state is shown by the boxes it changes without the image
+// comparing its whole picture with the one shown (a compare reads every
+// pixel of the diagram), and without drawing the group box beneath it.
+TEST_F(Vc1Idle, TheModbusStatePageShowsANewStateWithoutComparingTheWholePicture) {
+  simvc1::Vc1Status st;
+  st.statusWord = 0x0237;
+  st.statusWord2 = 0x0003;
+  sim->SetStatus(st);
+  sim->SetWordsMoveEveryPoll(true, SimWordCount::WholeWord, SimMovingWords::StatusOnly);
+  TVC1FrameMain* f = Open(0);
+  ASSERT_NE(f, nullptr);
+  ConnectOnline();
+  TTreeNode* folder = nullptr;
+  for (TTreeNode* n = f->TreeView_menu->Items->GetFirstNode(); n && !folder; n = n->GetNext())
+    if (n->GetText() == L"ModBus" && n->GetCount() > 0) folder = n;
+  ASSERT_NE(folder, nullptr);
+  UiTest::SelectTreeNode(f->TreeView_menu, folder);
+  TVC1Frame_mdb_stm* page = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (page = VC1Frame_mdb_stm(0)) != nullptr && page->DiagramDraws > 0; }, 10000));
+  UiTest::ProcessMessagesFor(300);
+  const uint32_t compares = ImagePictureCompares(page->Image_block_control);
+  const uint32_t draws = page->DiagramDraws;
+  UiTest::PaintCounter counter;
+  ASSERT_TRUE(PumpUntil([&] { return page->DiagramDraws >= draws + 5; }, 15000)) << "the state changed";
+  UiTest::ProcessMessagesFor(100);
+  EXPECT_EQ(ImagePictureCompares(page->Image_block_control), compares);
+  EXPECT_GE(counter.PaintsOf(page->Image_block_control), 1);
+  EXPECT_TRUE(counter.PaintedRectsOf(page->GroupBox_state_machine).empty()) << counter.Describe();
+}

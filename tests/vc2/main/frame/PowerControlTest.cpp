@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "FrameFixture.h"
+#include "platform/ui/PaintCounter.h"
 #include "core/Messaggi.h"
 #include "core/Utx.h"
 #include "links/eth/netifx.h"
@@ -371,7 +372,7 @@ TEST_F(PowerTest, PicturesRedrawOnlyWhenSomethingShownChanges) {
   cv->FillRect(TRect(x - 1, y - 1, x + 2, y + 2));
   Frame()->DrawInOutImages(2);
   EXPECT_EQ(cv->GetPixel(x, y), clWhite);
-  // One analog value changed: both pictures are drawn again.
+  // One analog value changed: the picture someone else drew on is drawn again whole.
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
     _VC2.Status.Bytes24[6] = 7;
@@ -381,6 +382,37 @@ TEST_F(PowerTest, PicturesRedrawOnlyWhenSomethingShownChanges) {
   // No drive: the neutral style.
   Frame()->DrawInOutImages(0);
   EXPECT_EQ(cv->GetPixel(x, y), ColorToRGB(clBtnFace));
+}
+
+// A moving analog value draws its own row of the pictures again, not the
+// pictures whole: the frame keeps what each row shows.
+TEST_F(PowerTest, AMovingAnalogValueDrawsItsOwnRowAlone) {
+  Start(1, 2);
+  Quiet();
+  LinkInNormalCom();
+  _VxCm._DrvAfeCm.ControlSource[0] = 2;
+  Frame()->DrawInOutImages(1);
+  UiTest::ProcessMessagesFor(300);
+  for (int value : {6, 7, 8, 9}) {
+    SCOPED_TRACE(value);
+    UiTest::PaintCounter paints;
+    {
+      std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+      _VC2.Status.Bytes24[6] = static_cast<uint8_t>(value);
+    }
+    Frame()->DrawInOutImages(2);
+    UiTest::ProcessMessagesFor(100);
+    if (value == 6) continue;  // the first refresh after the drawing may draw more
+    int rows = 0;
+    for (TImage* image : {Frame()->Image_Input, Frame()->Image_Output}) {
+      const IoImageLayout& lay = image == Frame()->Image_Input ? Frame()->InputImageLayout : Frame()->OutputImageLayout;
+      for (const TRect& r : paints.PaintedRectsOf(image)) {
+        EXPECT_LE(r.Bottom - r.Top, lay.RowHeight) << paints.Describe();
+        ++rows;
+      }
+    }
+    EXPECT_EQ(rows, 1) << paints.Describe();
+  }
 }
 
 // ---- what the status bar and the monitor show
