@@ -115,7 +115,9 @@ TEST_F(PageLayoutTest, TheInputPictureNamesLieClearOfTheirValueBoxes) {
   TImage* image = Frame()->Image_Input;
   const int rowHeight = static_cast<int>(image->Tag);
   ASSERT_GT(rowHeight, 0);
-  for (unsigned lang = 0; lang < 4; ++lang) {
+  // Italian last: the program starts in it, and the picture draws again
+  // only the rows a choice changes, so each choice must change the names.
+  for (unsigned lang : {1u, 2u, 3u, 0u}) {
     SCOPED_TRACE(lang);
     UiTest::DrawnTextRecorder drawn;
     ChooseLanguage(lang);
