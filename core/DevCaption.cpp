@@ -9,6 +9,7 @@
 #include <cwchar>
 
 #include "core/DevDict.h"
+#include "core/DictWarningHold.h"
 #include "core/LinkRecords.h"
 #include "core/CountsUnit.h"
 
@@ -351,8 +352,8 @@ bool DevGet_bus_ob_flg(const void* address, uint8_t& kind, uint32_t& attr) {
     // A page asks for the style of every editor on every rights change; a
     // modal box each time would make the window unusable, so each missing
     // (bus, address) pair is reported once per run.
-    bool first;
-    {
+    bool first = false;
+    if (!DictWarningsHeld()) {
       std::lock_guard<std::mutex> lk(g_styleWarnedLock);
       first = g_styleWarned.insert({bus, address}).second;
     }

@@ -1,5 +1,6 @@
 #include "core/DevDict.h"
 #include "core/DevUserDict.h"
+#include "core/DictWarningHold.h"
 
 #include <algorithm>
 #include <bit>
@@ -426,7 +427,7 @@ int DevFindByAddress(const void* address, const VariableTable* table, const std:
 // ---- Warnings --------------------------------------------------------------------------
 
 void DevWarnIndexOnce(int code) {
-  if (code < 0 || code > 31) return;
+  if (code < 0 || code > 31 || DictWarningsHeld()) return;
   const uint32_t bit = 1u << code;
   if (g_warningMask & bit) return;
   g_warningMask |= bit;

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "core/DictWarningHold.h"
 #include "platform/ui/ComCtrls.h"
 #include "platform/ui/Forms.h"
 
@@ -70,6 +71,7 @@ TPoint NewPagesExtent(TTreeView* tree, const PageNode* shown, TScrollBox* host, 
   for (const PageNode* page : PagesOfTree(tree))
     if (known.insert(page).second) fresh.push_back(page);
   if (fresh.empty()) return extent;
+  const DictWarningHold quiet;  // measured, not asked for
   const int left = host->HorzScrollBar->Position(), top = host->VertScrollBar->Position();
   ScrollHome(host);
   // The shown page may be one of them.
@@ -99,6 +101,7 @@ TPoint LargestPageExtent(TTreeView* tree, const PageNode*& entry, TScrollBox* ho
   TPoint extent(0, 0);
   if (!tree || !host) return extent;
   const PageNode* shown = entry;
+  const DictWarningHold quiet;  // measured, not asked for
   if (shown && shown->PageDestroy) shown->PageDestroy(0);
   entry = nullptr;
   ScrollHome(host);

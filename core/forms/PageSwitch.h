@@ -31,7 +31,8 @@ void SwitchPage(TTreeView* tree, uint8_t view, const PageNode*& entry, TWinContr
 // widest and the height of the tallest, as each page places itself in the
 // host. Each page is made there, measured and destroyed; the page in `entry`
 // (the one shown) goes first and is made again at the end, so that the
-// host shows what it showed.
+// host shows what it showed. A page made only to be measured tells no
+// dictionary warning (DictWarningHold); the user opening it later is told.
 TPoint LargestPageExtent(TTreeView* tree, const PageNode*& entry, TScrollBox* host);
 
 // The room the pages of `tree` that are not in `known` take in `host` (view

@@ -6,6 +6,7 @@
 
 #include "core/DevCaption.h"
 #include "core/DevUserDict.h"
+#include "core/DictWarningHold.h"
 #include "core/Globvar.h"
 #include "core/Settings.h"
 #include "core/UiHooks.h"
@@ -17,7 +18,10 @@ Vc1FixedRange Vc1FixedRanges[kVc1FixedRangeCount];
 
 namespace {
 
-void Warn(const wchar_t* text) { CoreMessageBox(text, LangText(TXT_ATTENZIONE), kMbOk | kMbIconError); }
+void Warn(const wchar_t* text) {
+  if (DictWarningsHeld()) return;
+  CoreMessageBox(text, LangText(TXT_ATTENZIONE), kMbOk | kMbIconError);
+}
 
 // The dictionaries in use: a user's merge when one was accepted.
 const Vc1DictTable* TableOf(uint8_t number) { return number < 3 ? &Vc1DictionaryInUse(number) : nullptr; }

@@ -118,6 +118,27 @@ TEST_F(Vc1Tree, ModelOnePagesNeedTheRightsAndComeWithThePassword) {
   EXPECT_EQ(Find(L"Ventola"), nullptr);
 }
 
+// A drive of the other model whose control type the dictionary does not
+// know, the developer switch on (its pages in the tree): the pages the model
+// brings are measured for the window the program sized (no size stored)
+// without a box; the dictionary's warnings come when the user opens them.
+TEST_F(Vc1Tree, PagesTheOtherModelBringsAreMeasuredWithoutABox) {
+  simvc1::Vc1Identity id;
+  id.deviceCode = kVc1ProductSecond;
+  sim->SetIdentity(id);
+  DriveControlType(0x050C);
+  ASSERT_NE(Open(0, L"-W"), nullptr);
+  UiTest::MessageBoxRecorder boxes;
+  ConnectOnline();
+  UiTest::ProcessMessagesFor(300);
+  ASSERT_EQ(Settings.Vc1Options & OPT_MODEL_MASK, 0x08);
+  EXPECT_EQ(boxes.Count(), 0) << (boxes.Count() ? WideToUtf8(boxes.Calls[0].Text.c_str()) : "");
+  TTreeView* tree = VC1FrameMain->TreeView_menu;
+  for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext()) UiTest::SelectTreeNode(tree, n);
+  UiTest::ProcessMessages();
+  EXPECT_GT(boxes.Count(), 0) << "the pages the user opens are told";
+}
+
 // A drive with another firmware major: linked, never compatible, no image
 // read, and the dialog says which side to update; its button disconnects.
 TEST_F(Vc1Tree, AnotherFirmwareOpensTheIncompatibleDialog) {
