@@ -18,6 +18,7 @@
 #include "core/DevDict.h"
 #include "platform/sys/Str.h"
 #include "tests/pages/lines/CtrlWordLines.h"
+#include "vc1/files/Vc1SendData.h"
 
 namespace {
 
@@ -71,12 +72,14 @@ TYPED_TEST(CtrlWordBusChangeLinesTest, TheDrivesNewBusTakesThePageAwayAndItsNode
     uint16_t to;
     uint16_t status, control;  // what the drive reports from the switch on
   } kCases[] = {{other, 0xFFFE, 0x0001}, {0, 0x0201, 0x0003}};
+  const wchar_t* const kBusNames[] = {L"Input/OutPut", L"MODBUS", L"CanOpen"};
   for (const auto& c : kCases) {
     SCOPED_TRACE("to source " + std::to_string(c.to));
     ASSERT_TRUE(this->PageAlive()) << "the page is shown before the switch";
     ASSERT_TRUE(this->SwitchTo(c.to, c.status, c.control)) << "the tree rebuilt for the new bus";
     EXPECT_FALSE(this->PageAlive()) << "the page of the bus that went is gone";
     EXPECT_TRUE(this->TopShown());
+    EXPECT_EQ(std::wstring(this->BusPanel()->Caption().c_str()), kBusNames[c.to]) << "the frame names the new bus";
     UiTest::ProcessMessagesFor(300);
     // Whatever the frame and the page shown now read, they read under the
     // new bus: no list goes out in the column of the bus that went (the
@@ -138,6 +141,41 @@ TYPED_TEST(CtrlWordSaveBusChangeLinesTest, ASaveFollowedByThePageIsNoLongerAsked
     ASSERT_TRUE(this->SwitchTo(R::kSource, R::kStatus, kControl));
     ASSERT_TRUE(this->ReopenPage());
   }
+  EXPECT_EQ(boxes.Count(), 0) << WideToUtf8(boxes.Count() ? boxes.Last().Text : L"");
+}
+
+// The VC1 reads its control type with the whole image at connection
+// only; the type changes under an open page when the tool sends the drive
+// data of another type: the default data, of the terminals' type.
+template <class Row>
+class CtrlWordDefaultsLinesTest : public CtrlWordBusChangeLinesTest<Row> {};
+using Vc1Rows = ::testing::Types<Vc1Modbus, Vc1Cia402>;
+TYPED_TEST_SUITE(CtrlWordDefaultsLinesTest, Vc1Rows, RowName);
+
+TYPED_TEST(CtrlWordDefaultsLinesTest, DefaultDataOfTheTerminalsTakeThePageAwayAndItsNode) {
+  using R = TypeParam;
+  UiTest::MessageBoxRecorder boxes;
+  ASSERT_TRUE(this->OpenPage(0xFFFF, 0xFFFF)) << "the page opened from its tree entry";
+  ASSERT_TRUE(this->Shows(0xFFFF, 0xFFFF));
+  ASSERT_TRUE(this->TreeFor(R::kSource));
+  bool sent = false;
+  UiTest::ModalAnswerer modal([&](TForm& form) {
+    auto* f = dynamic_cast<TVC1Form_send_drive*>(&form);
+    if (!f) return;
+    // The words move while the data go.
+    this->DriveWords(static_cast<uint16_t>(R::kStatus | 0x0001), 0x0001);
+    UiTest::Click(f->BitBtn_send_all);
+    sent = PumpUntil([f] { return f->Finished; }, 30000);
+    f->ModalResult = mrOk;
+  });
+  UiTest::Click(VC1FrameMain->BitBtn_carica_default);
+  ASSERT_TRUE(sent) << "the default data sent";
+  EXPECT_TRUE(PumpUntil([&] { return this->TreeFor(0); }, 5000)) << "the tree of the terminals";
+  EXPECT_FALSE(this->PageAlive()) << "the page of the bus that went is gone";
+  EXPECT_TRUE(this->TopShown());
+  UiTest::ProcessMessagesFor(500);
+  EXPECT_FALSE(this->PageAlive());
+  EXPECT_TRUE(this->TopShown()) << "settled";
   EXPECT_EQ(boxes.Count(), 0) << WideToUtf8(boxes.Count() ? boxes.Last().Text : L"");
 }
 

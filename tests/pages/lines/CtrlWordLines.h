@@ -26,6 +26,7 @@
 #include "tests/vc2/main/frame/fieldbus/FieldbusFrameFixture.h"
 #include "vc1/fieldbus/canopen/VC1Frm_CanDS402_Ctrl.h"
 #include "vc1/fieldbus/modbus/VC1Frm_mdb_ctrl.h"
+#include "vc1/tree/Vc1PageTree.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Ctrl.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl.h"
 #include "vc2/pages/control/Vc2CtrlWordPage.h"
@@ -97,6 +98,8 @@ class Vc2Line : public Vc2FieldbusFrameTest {
   // The page's frame exists (shown in the frame's host).
   bool PageAlive() const { return PageInstance<TVC2CtrlWordFrame>(unit_(), 0) != nullptr; }
   const PageNode* CurrentPage() const { return _VC2.CurrentPageNode[0]; }
+  // The frame's panel that names the bus the drive follows.
+  TPanel* BusPanel() const { return Frame()->Panel_bus_control_type; }
   // Reopens the page from its tree entry.
   bool ReopenPage() {
     if (!Vc2FieldbusFrameTest::OpenPage({root_, L"Controllo"})) return false;
@@ -214,6 +217,7 @@ class AfeLine : public AfeUsbFrameTest {
   }
   bool PageAlive() const { return kModbus ? AfeFrame_mdb_CwSw(0) != nullptr : AfeFrame_CwSw(0) != nullptr; }
   const PageNode* CurrentPage() const { return _AFE.CurrentPageNode[0]; }
+  TPanel* BusPanel() const { return AfeFrameMain->Panel_bus_control_type; }
   bool ReopenPage() {
     TTreeNode* n = AfeFindTreeNode(Tree(), kModbus ? &AfeModbusControlNode() : &AfeBusControlNode());
     if (!n) return false;
@@ -283,6 +287,21 @@ class Vc1Line : public vc1frame::Vc1FrameTest {
             {"status word", &p->StatusTable(), p->StatusNames}};
   }
   static constexpr uint16_t kStatus = 0x0237;  // operation enabled, under remote control
+  static constexpr uint16_t kSource = kModbus ? 1 : 2;
+
+  // ---- the control type the tree was built for (the VC1 reads it with
+  // the whole image at connection, and takes it with data it sends)
+
+  TTreeView* Tree() const { return VC1FrameMain ? VC1FrameMain->TreeView_menu : nullptr; }
+  // The tree holds the subtree of `type`: the page's folder only when the
+  // type is the page's.
+  bool TreeFor(uint16_t type) const {
+    if (!Tree() || Vc1SubtreeControlType(0) != type) return false;
+    const bool own = Entry(Tree(), kModbus ? L"ModBus" : L"CanOpen CiA402", L"Controllo") != nullptr;
+    return own == (type == kSource);
+  }
+  bool PageAlive() const { return kModbus ? VC1Frame_mdb_ctrl(0) != nullptr : VC1Frame_CanDS402_Ctrl(0) != nullptr; }
+  const PageNode* CurrentPage() const { return _VC1.CurrentPageNode[0]; }
 };
 using Vc1Modbus = Vc1Line<true>;
 using Vc1Cia402 = Vc1Line<false>;
