@@ -271,6 +271,7 @@ void PageSaveGauge::Draw() {
 
 void PageSaveGauge::Reset() {
   Progress = PageSaveProgress{};
+  asked_ = false;
   if (Message) Message->Caption = L"";
   Draw();
 }
@@ -291,9 +292,15 @@ void PageSaveGauge::Refresh(TPageFrame& page, uint32_t now, bool flag) {
     if (Message) Message->Caption = L"";
     Draw();
   }
-  if (ask) source_.request(1);
-  if (LinkFlagTest(1, LF1_BLOCK1)) {
+  if (ask) {
+    source_.request(1);
+    asked_ = true;
+  }
+  // Only the reply to the gauge's own request is its: a block-1 reply
+  // another window asked for (the progress of a data send) is left to it.
+  if (asked_ && LinkFlagTest(1, LF1_BLOCK1)) {
     LinkFlagClear(1, LF1_BLOCK1);
+    asked_ = false;
     uint8_t b[4];
     source_.result(b);
     if (Progress.Reply(byteorder::Le16(b), byteorder::Le16(b + 2))) Draw();

@@ -251,4 +251,5 @@ class PageSaveGauge {
  private:
   void Draw();
   const PageSaveBlockSource& source_;
+  bool asked_ = false;  // block 1 asked for, its reply not yet taken
 };

@@ -18,7 +18,6 @@
 #include "core/DevDict.h"
 #include "platform/sys/Str.h"
 #include "tests/pages/lines/CtrlWordLines.h"
-#include "vc1/files/Vc1SendData.h"
 
 namespace {
 
@@ -144,33 +143,36 @@ TYPED_TEST(CtrlWordSaveBusChangeLinesTest, ASaveFollowedByThePageIsNoLongerAsked
   EXPECT_EQ(boxes.Count(), 0) << WideToUtf8(boxes.Count() ? boxes.Last().Text : L"");
 }
 
-// The VC1 reads its control type with the whole image at connection
-// only; the type changes under an open page when the tool sends the drive
-// data of another type: the default data, of the terminals' type.
+// Default data sent from the frame's button while the page is open: the
+// defaults are of the terminals' control type, so the frame rebuilds its
+// tree for them. (The VC1 reads its control type with the whole image at
+// connection only: its tree changes under an open page this way.)
 template <class Row>
 class CtrlWordDefaultsLinesTest : public CtrlWordBusChangeLinesTest<Row> {};
-using Vc1Rows = ::testing::Types<Vc1Modbus, Vc1Cia402>;
-TYPED_TEST_SUITE(CtrlWordDefaultsLinesTest, Vc1Rows, RowName);
+using DefaultsRows = ::testing::Types<Vc2Modbus, Vc2Cia402, Vc1Modbus, Vc1Cia402>;
+TYPED_TEST_SUITE(CtrlWordDefaultsLinesTest, DefaultsRows, RowName);
 
 TYPED_TEST(CtrlWordDefaultsLinesTest, DefaultDataOfTheTerminalsTakeThePageAwayAndItsNode) {
   using R = TypeParam;
+  constexpr uint16_t kWideControl = 0xFFFF;
   UiTest::MessageBoxRecorder boxes;
-  ASSERT_TRUE(this->OpenPage(0xFFFF, 0xFFFF)) << "the page opened from its tree entry";
-  ASSERT_TRUE(this->Shows(0xFFFF, 0xFFFF));
+  ASSERT_TRUE(this->OpenPage(R::kToolStatus, kWideControl)) << "the page opened from its tree entry";
+  ASSERT_TRUE(this->Shows(R::kToolStatus, kWideControl));
   ASSERT_TRUE(this->TreeFor(R::kSource));
+  ASSERT_TRUE(PumpUntil([&] { return this->DefaultsButton()->Enabled(); }, 5000)) << "data may be sent";
   bool sent = false;
   UiTest::ModalAnswerer modal([&](TForm& form) {
-    auto* f = dynamic_cast<TVC1Form_send_drive*>(&form);
-    if (!f) return;
+    auto* f = dynamic_cast<typename R::SendWindow*>(&form);
+    if (!f) return;  // the frame's wait for the data read again closes itself
     // The words move while the data go.
-    this->DriveWords(static_cast<uint16_t>(R::kStatus | 0x0001), 0x0001);
+    this->DriveWords(static_cast<uint16_t>(R::kToolStatus ^ 0x0001), 0x0001);
     UiTest::Click(f->BitBtn_send_all);
     sent = PumpUntil([f] { return f->Finished; }, 30000);
     f->ModalResult = mrOk;
   });
-  UiTest::Click(VC1FrameMain->BitBtn_carica_default);
+  UiTest::Click(this->DefaultsButton());
   ASSERT_TRUE(sent) << "the default data sent";
-  EXPECT_TRUE(PumpUntil([&] { return this->TreeFor(0); }, 5000)) << "the tree of the terminals";
+  EXPECT_TRUE(PumpUntil([&] { return this->TreeFor(0); }, 10000)) << "the tree of the terminals";
   EXPECT_FALSE(this->PageAlive()) << "the page of the bus that went is gone";
   EXPECT_TRUE(this->TopShown());
   UiTest::ProcessMessagesFor(500);

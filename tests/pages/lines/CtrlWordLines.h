@@ -26,7 +26,9 @@
 #include "tests/vc2/main/frame/fieldbus/FieldbusFrameFixture.h"
 #include "vc1/fieldbus/canopen/VC1Frm_CanDS402_Ctrl.h"
 #include "vc1/fieldbus/modbus/VC1Frm_mdb_ctrl.h"
+#include "vc1/files/Vc1SendData.h"
 #include "vc1/tree/Vc1PageTree.h"
+#include "vc2/files/Vc2SendData.h"
 #include "vc2/fieldbus/canopen/Vc2frm_CanDS402_Ctrl.h"
 #include "vc2/fieldbus/modbus/Vc2frm_mdb_ctrl.h"
 #include "vc2/pages/control/Vc2CtrlWordPage.h"
@@ -100,6 +102,12 @@ class Vc2Line : public Vc2FieldbusFrameTest {
   const PageNode* CurrentPage() const { return _VC2.CurrentPageNode[0]; }
   // The frame's panel that names the bus the drive follows.
   TPanel* BusPanel() const { return Frame()->Panel_bus_control_type; }
+  // The default-data button and the window that sends the data.
+  TBitBtn* DefaultsButton() const { return Frame()->BitBtn_carica_default; }
+  using SendWindow = TVC2Form_send_drive;
+  // Status words with the drive under the tool's command (bit 9 clear):
+  // data may be sent.
+  static constexpr uint16_t kToolStatus = 0x0023;
   // Reopens the page from its tree entry.
   bool ReopenPage() {
     if (!Vc2FieldbusFrameTest::OpenPage({root_, L"Controllo"})) return false;
@@ -302,6 +310,9 @@ class Vc1Line : public vc1frame::Vc1FrameTest {
   }
   bool PageAlive() const { return kModbus ? VC1Frame_mdb_ctrl(0) != nullptr : VC1Frame_CanDS402_Ctrl(0) != nullptr; }
   const PageNode* CurrentPage() const { return _VC1.CurrentPageNode[0]; }
+  TBitBtn* DefaultsButton() const { return VC1FrameMain->BitBtn_carica_default; }
+  using SendWindow = TVC1Form_send_drive;
+  static constexpr uint16_t kToolStatus = kStatus;
 };
 using Vc1Modbus = Vc1Line<true>;
 using Vc1Cia402 = Vc1Line<false>;
