@@ -149,7 +149,7 @@ TYPED_TEST(CtrlWordSaveBusChangeLinesTest, ASaveFollowedByThePageIsNoLongerAsked
 // connection only: its tree changes under an open page this way.)
 template <class Row>
 class CtrlWordDefaultsLinesTest : public CtrlWordBusChangeLinesTest<Row> {};
-using DefaultsRows = ::testing::Types<Vc2Modbus, Vc2Cia402, Vc1Modbus, Vc1Cia402>;
+using DefaultsRows = ::testing::Types<Vc2Modbus, Vc2Cia402, AfeModbus, AfeCanOpen, Vc1Modbus, Vc1Cia402>;
 TYPED_TEST_SUITE(CtrlWordDefaultsLinesTest, DefaultsRows, RowName);
 
 TYPED_TEST(CtrlWordDefaultsLinesTest, DefaultDataOfTheTerminalsTakeThePageAwayAndItsNode) {

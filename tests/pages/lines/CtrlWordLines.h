@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "afe/fieldbus/modbus/Afefrm_mdb_CwSw.h"
+#include "afe/files/AfeFormxSend_dat.h"
 #include "afe/pages/Afefrm_CwSw.h"
 #include "afe/tree/AfePageTree.h"
 #include "core/DictFields.h"
@@ -226,6 +227,9 @@ class AfeLine : public AfeUsbFrameTest {
   bool PageAlive() const { return kModbus ? AfeFrame_mdb_CwSw(0) != nullptr : AfeFrame_CwSw(0) != nullptr; }
   const PageNode* CurrentPage() const { return _AFE.CurrentPageNode[0]; }
   TPanel* BusPanel() const { return AfeFrameMain->Panel_bus_control_type; }
+  TBitBtn* DefaultsButton() const { return AfeFrameMain->BitBtn_carica_default; }
+  using SendWindow = TAfeFormSend_dat;
+  static constexpr uint16_t kToolStatus = kStatus;
   bool ReopenPage() {
     TTreeNode* n = AfeFindTreeNode(Tree(), kModbus ? &AfeModbusControlNode() : &AfeBusControlNode());
     if (!n) return false;
