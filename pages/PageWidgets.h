@@ -19,7 +19,9 @@
 //     its data, followed through the save flag it reports: CMD_REQ_BLOCK 1
 //     only when none is queued, none in the first 100 ms, and until 200 ms
 //     after the flag fell; a flag that never rises after the user's save,
-//     or never falls, ends the gauge with a message.
+//     or never falls, ends the gauge with a message. The gauge takes only
+//     the block-1 replies it asked for (a data-send window open over the
+//     page waits for its own).
 //
 // Adding one to a page (in CreateEditors or the constructor):
 //
