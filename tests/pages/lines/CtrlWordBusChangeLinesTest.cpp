@@ -7,7 +7,10 @@
 // the bus that went goes with its node, the tree's top page is shown, no
 // box comes up and the drive is no longer asked for anything under the old
 // bus. Switched back, the page opened again shows the words the drive
-// reports then.
+// reports then. A save the page follows is no longer asked for once the
+// page went. Default data of the terminals' type, sent from the frame's
+// button under the open page (on every line, the VC1 included), go through
+// and take the page away the same way.
 #include <gtest/gtest.h>
 
 #include <algorithm>
