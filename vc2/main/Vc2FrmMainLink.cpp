@@ -1366,7 +1366,9 @@ void TVC2FrameMain::RefreshMonitor(uint8_t mode) {
     sh.Value44 = s.Value44;
     Panel_power_Q->Caption = Fixed(static_cast<int32_t>(s.Value44) / 10.0, 1);
   }
-  UpdateMonitorUnits(2);
+  // The units follow the feedback in use (status bit 1), looked at in the
+  // status this refresh took: set again only when its colour says another.
+  if (GroupBox_pos_mis->Font->Color != ((s.Flags & 0x02) ? clRed : clNavy)) UpdateMonitorUnits(1);
   if (s.Turns != sh.Turns || s.PositionInTurn != sh.PositionInTurn) {
     sh.Turns = s.Turns;
     sh.PositionInTurn = s.PositionInTurn;
@@ -1428,13 +1430,8 @@ void TVC2FrameMain::RefreshMonitor(uint8_t mode) {
 }
 
 void TVC2FrameMain::UpdateMonitorUnits(uint8_t mode) {
+  if (mode != 1) return;
   const bool external = (StatusCopy().Flags & 0x02) != 0;
-  if (mode == 2) {
-    const TColor c = GroupBox_pos_mis->Font->Color;
-    if (!((external && c != clRed) || (!external && c != clNavy))) return;
-  } else if (mode != 1) {
-    return;
-  }
   const uint16_t type = U16(0, 1510);
   const uint16_t flags2 = U16(0, 1466);
   const bool linear = U16(0, 218) == 1;

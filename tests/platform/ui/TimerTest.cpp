@@ -363,6 +363,54 @@ TEST_F(Timers, ManyTimersOfOnePassAllTickAndADeletedOneBeyondTheFirstFewDoesNot)
   EXPECT_EQ(order.front(), 0);
 }
 
+TEST_F(Timers, APassFiresItsTimersInTheOrderTheyWereMadeWhenEverStarted) {
+  // Made first, started last, stopped and started again meanwhile: within
+  // each pass it still fires before the timers made after it.
+  std::vector<char> order;
+  TTimer* first = new TTimer(form_, 10, false, [&order](TObject*) { order.push_back('a'); });
+  new TTimer(form_, 10, true, [&order](TObject*) { order.push_back('b'); });
+  new TTimer(form_, 10, true, [&order](TObject*) { order.push_back('c'); });
+  UiTest::ProcessMessagesFor(40);
+  first->Enabled = true;
+  first->Enabled = false;
+  first->Enabled = true;
+  order.clear();
+  UiTest::ProcessMessagesFor(100);
+  int passes = 0;
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    if (order[i] != 'a') continue;
+    ++passes;
+    if (i + 2 < order.size()) {
+      EXPECT_EQ(order[i + 1], 'b') << std::string(order.begin(), order.end());
+      EXPECT_EQ(order[i + 2], 'c') << std::string(order.begin(), order.end());
+    }
+  }
+  EXPECT_GE(passes, 3) << std::string(order.begin(), order.end());
+}
+
+TEST_F(Timers, StoppedTimersAreNotLookedAtByAPass) {
+  // A program makes many timers (each page and window has its own) and
+  // runs few: a pass looks at the running ones only, also at those that
+  // ran once and were stopped.
+  int ticks = 0;
+  new TTimer(form_, 10, true, [&ticks](TObject*) { ++ticks; });
+  auto visitsATick = [&ticks] {
+    UiTest::ProcessMessagesFor(30);
+    const int ticks0 = ticks;
+    const uint64_t visits0 = TimerWheelVisits();
+    UiTest::ProcessMessagesFor(200);
+    return ticks > ticks0 ? static_cast<double>(TimerWheelVisits() - visits0) / (ticks - ticks0) : 1e9;
+  };
+  const double alone = visitsATick();
+  for (int i = 0; i < 200; ++i) {
+    TTimer* t = new TTimer(form_, 20 + i, i % 2 == 0);
+    t->Enabled = false;
+  }
+  const double beside = visitsATick();
+  EXPECT_LE(alone, 8.0);
+  EXPECT_LE(beside, alone + 2.0) << "alone " << alone;
+}
+
 // A timer whose handler says its next tick may wait.
 TTimer* Waiting(TComponent* owner, unsigned interval, std::vector<double>& at, const bool& mayWait) {
   auto* t = new TTimer(owner, interval, true);
