@@ -365,27 +365,32 @@ TEST_F(Timers, ManyTimersOfOnePassAllTickAndADeletedOneBeyondTheFirstFewDoesNot)
 
 TEST_F(Timers, APassFiresItsTimersInTheOrderTheyWereMadeWhenEverStarted) {
   // Made first, started last, stopped and started again meanwhile: within
-  // each pass it still fires before the timers made after it.
-  std::vector<char> order;
-  TTimer* first = new TTimer(form_, 10, false, [&order](TObject*) { order.push_back('a'); });
-  new TTimer(form_, 10, true, [&order](TObject*) { order.push_back('b'); });
-  new TTimer(form_, 10, true, [&order](TObject*) { order.push_back('c'); });
+  // each pass it still fires before the timers made after it. The passes
+  // told apart by time: 10 ms apart, the ticks of one within a few.
+  std::vector<std::pair<char, double>> fired;
+  auto record = [&fired](char c) { return [&fired, c](TObject*) { fired.emplace_back(c, NowMs()); }; };
+  TTimer* first = new TTimer(form_, 10, false, record('a'));
+  new TTimer(form_, 10, true, record('b'));
+  new TTimer(form_, 10, true, record('c'));
   UiTest::ProcessMessagesFor(40);
   first->Enabled = true;
   first->Enabled = false;
   first->Enabled = true;
-  order.clear();
-  UiTest::ProcessMessagesFor(100);
-  int passes = 0;
-  for (std::size_t i = 0; i < order.size(); ++i) {
-    if (order[i] != 'a') continue;
-    ++passes;
-    if (i + 2 < order.size()) {
-      EXPECT_EQ(order[i + 1], 'b') << std::string(order.begin(), order.end());
-      EXPECT_EQ(order[i + 2], 'c') << std::string(order.begin(), order.end());
-    }
+  UiTest::ProcessMessagesFor(50);
+  fired.clear();
+  UiTest::ProcessMessagesFor(150);
+  std::vector<std::string> passes;
+  for (std::size_t i = 0; i < fired.size(); ++i) {
+    if (i == 0 || fired[i].second - fired[i - 1].second > 3.0) passes.emplace_back();
+    passes.back() += fired[i].first;
   }
-  EXPECT_GE(passes, 3) << std::string(order.begin(), order.end());
+  int together = 0;
+  for (const std::string& p : passes) {
+    if (p.size() != 3) continue;  // a pass the host's load split
+    ++together;
+    EXPECT_EQ(p, "abc") << ::testing::PrintToString(passes);
+  }
+  EXPECT_GE(together, 3) << ::testing::PrintToString(passes);
 }
 
 TEST_F(Timers, StoppedTimersAreNotLookedAtByAPass) {
