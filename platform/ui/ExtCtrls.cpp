@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -617,18 +618,27 @@ class TimerWheel {
     return *wheel;
   }
 
-  void Add(TTimer* t) { timers_.push_back({t, ++serial_}); }
+  void Add(TTimer* t) {
+    auto e = std::make_unique<Entry>();
+    e->timer = t;
+    e->serial = ++serial_;
+    entries_[t] = std::move(e);
+  }
   void Remove(TTimer* t) {
-    auto it = Find(t);
-    if (it != timers_.end()) timers_.erase(it);
+    auto it = entries_.find(t);
+    if (it == entries_.end()) return;
+    Entry* e = it->second.get();
+    if (e->live) live_.erase(std::find(live_.begin(), live_.end(), e));
+    entries_.erase(it);
+    ++removals_;
   }
 
   // (Re)starts the count of t and re-arms.
   void Restart(TTimer* t) {
-    auto it = Find(t);
-    if (it == timers_.end()) return;
-    it->due = 0;
-    it->mayWait = false;
+    Entry* e = Find(t);
+    if (!e) return;
+    e->due = 0;
+    e->mayWait = false;
     const unsigned interval = TimerBridge::Interval(t);
     if (TimerBridge::Enabled(t) && interval > 0) {
       const uint64_t now = SteadyUs();
@@ -636,28 +646,32 @@ class TimerWheel {
       // re-entry while the handler works): the next tick is the one its
       // pass set, one interval after this tick. Rounding a fresh start up
       // to the grid there would tick it every other grid point.
-      if (it->running && it->passInterval == interval && it->passDue > now + kEarlyUs) {
-        it->due = it->passDue;
+      if (e->running && e->passInterval == interval && e->passDue > now + kEarlyUs) {
+        e->due = e->passDue;
       } else {
         const uint64_t step = GridStepUs(interval);
         const uint64_t first = now + static_cast<uint64_t>(interval) * 1000;
-        it->due = (first + step - 1) / step * step;
+        e->due = (first + step - 1) / step * step;
       }
     }
+    KeepLive(e);
     Arm();
   }
 
   bool Waits(const TTimer* t) {
-    auto it = Find(t);
-    return it != timers_.end() && it->mayWait;
+    const Entry* e = Find(t);
+    return e && e->mayWait;
   }
 
   void MayWait(TTimer* t, bool mayWait) {
-    auto it = Find(t);
-    if (it == timers_.end() || it->mayWait == mayWait) return;
-    it->mayWait = mayWait;
-    if (!it->running) Arm();  // a running handler's pass arms when it ends
+    Entry* e = Find(t);
+    if (!e || e->mayWait == mayWait) return;
+    e->mayWait = mayWait;
+    if (!e->running) Arm();  // a running handler's pass arms when it ends
   }
+
+  // Entries a pass and its wake-up setting looked at (TimerWheelVisits).
+  uint64_t visits = 0;
 
  private:
   struct Entry {
@@ -668,6 +682,7 @@ class TimerWheel {
     bool mayWait = false;  // its tick waits for another timer's pass (one interval at most)
     uint64_t passDue = 0;       // while running: the next tick its pass set
     unsigned passInterval = 0;  // and the interval it was set for
+    bool live = false;          // in live_
   };
 
   TimerWheel() {
@@ -678,12 +693,30 @@ class TimerWheel {
     QObject::connect(&beat_, &QTimer::timeout, [this] { FromBeat(); });
   }
 
-  std::vector<Entry>::iterator Find(const TTimer* t) {
-    return std::find_if(timers_.begin(), timers_.end(), [t](const Entry& e) { return e.timer == t; });
+  Entry* Find(const TTimer* t) {
+    auto it = entries_.find(t);
+    return it == entries_.end() ? nullptr : it->second.get();
   }
   Entry* Find(const TTimer* t, uint64_t serial) {
-    auto it = Find(t);
-    return it != timers_.end() && it->serial == serial ? &*it : nullptr;
+    Entry* e = Find(t);
+    return e && e->serial == serial ? e : nullptr;
+  }
+
+  // An entry takes part in the passes while it has a tick set or its
+  // handler runs; the others (most of a program's timers: those of the
+  // pages and windows not shown) are not looked at by a pass. live_ keeps
+  // the order the timers were made in, the order a pass fires them.
+  void KeepLive(Entry* e) {
+    const bool live = e->due != 0 || e->running;
+    if (live == e->live) return;
+    e->live = live;
+    if (live) {
+      auto at = std::lower_bound(live_.begin(), live_.end(), e->serial,
+                                 [](const Entry* a, uint64_t serial) { return a->serial < serial; });
+      live_.insert(at, e);
+    } else {
+      live_.erase(std::find(live_.begin(), live_.end(), e));
+    }
   }
 
   static bool Waiting(const Entry& e) { return e.due != 0 && !e.running; }
@@ -692,7 +725,9 @@ class TimerWheel {
     // The next wake-up of the timers that wait, and of all of them with the
     // ones whose handler runs (their next tick is set already).
     uint64_t next = 0, nextOfAll = 0;
-    for (const Entry& e : timers_) {
+    visits += live_.size();
+    for (const Entry* p : live_) {
+      const Entry& e = *p;
       if (e.due == 0) continue;
       const uint64_t wake = e.mayWait ? e.due + static_cast<uint64_t>(TimerBridge::Interval(e.timer)) * 1000 : e.due;
       if (nextOfAll == 0 || wake < nextOfAll) nextOfAll = wake;
@@ -729,8 +764,10 @@ class TimerWheel {
 
   void Fire() {
     const uint64_t now = SteadyUs();
+    const uint64_t removals0 = removals_;
     struct Due {
       TTimer* timer;
+      Entry* entry;
       uint64_t serial, due;
     };
     // The timers due in this pass: on the stack for the few a thread has,
@@ -744,12 +781,16 @@ class TimerWheel {
     // wait, ticking on its own grid, when this pass takes it close to its
     // moment.
     uint64_t fastest = 0;
-    for (const Entry& e : timers_) {
+    visits += 2 * live_.size();
+    for (const Entry* p : live_) {
+      const Entry& e = *p;
+      if (!Waiting(e) || e.mayWait) continue;
       const uint64_t period = static_cast<uint64_t>(TimerBridge::Interval(e.timer)) * 1000;
-      if (Waiting(e) && !e.mayWait && period <= kBeatMaxUs && (fastest == 0 || period < fastest)) fastest = period;
+      if (period <= kBeatMaxUs && (fastest == 0 || period < fastest)) fastest = period;
     }
     uint64_t beatUs = 0, beatNext = 0;
-    for (Entry& e : timers_) {
+    for (Entry* p : live_) {
+      Entry& e = *p;
       if (!Waiting(e) || e.due > now + kEarlyUs) continue;
       // Next tick on the same grid; ticks missed meanwhile are dropped.
       const uint64_t period = static_cast<uint64_t>(TimerBridge::Interval(e.timer)) * 1000;
@@ -760,7 +801,7 @@ class TimerWheel {
       const uint64_t taken = now + kEarlyUs;
       e.due += period;
       if (e.due <= taken) e.due += (taken - e.due) / period * period + period;
-      const Due d{e.timer, e.serial, e.due};
+      const Due d{e.timer, &e, e.serial, e.due};
       if (count < kFew)
         few[count] = d;
       else
@@ -778,7 +819,9 @@ class TimerWheel {
       const Due& d = i < kFew ? few[i] : more[i - kFew];
       // Skipped when an earlier handler deleted, stopped or restarted it,
       // or a modal loop inside one already gave it its tick.
-      Entry* e = Find(d.timer, d.serial);
+      // An entry stays where it is until its timer goes: while no timer
+      // went since the pass began, the pass's pointer is the entry.
+      Entry* e = removals_ == removals0 ? d.entry : Find(d.timer, d.serial);
       if (!e || e->due != d.due || e->running) continue;
       e->running = true;
       e->passDue = d.due;
@@ -787,7 +830,10 @@ class TimerWheel {
       TimerBridge::Fire(d.timer);
       --g_timerPasses;
       // The handler may have added or removed timers: look it up again.
-      if (Entry* after = Find(d.timer, d.serial)) after->running = false;
+      if (Entry* after = removals_ == removals0 ? d.entry : Find(d.timer, d.serial)) {
+        after->running = false;
+        KeepLive(after);
+      }
     }
     // What the handlers drew is shown from this pass.
     RunPendingChecks(true);
@@ -854,8 +900,12 @@ class TimerWheel {
   bool heldInLoop_ = false;  // and a loop inside that firing waits for events
   uint64_t beatLagUs_ = 0;  // how long after its moments it fires
   bool watchingLoops_ = false;
-  std::vector<Entry> timers_;
+  // Every timer of the thread by its address; an entry keeps its place
+  // (live_ and a pass hold pointers to it) until its timer goes.
+  std::unordered_map<const TTimer*, std::unique_ptr<Entry>> entries_;
+  std::vector<Entry*> live_;  // the entries a pass looks at, in the order they were made
   uint64_t serial_ = 0;
+  uint64_t removals_ = 0;  // timers gone so far
 };
 
 }  // namespace
@@ -887,6 +937,8 @@ void TimerMayWait(TTimer* timer, bool mayWait) {
 bool TimerWaits(const TTimer* timer) { return timer && TimerWheel::OfThisThread().Waits(timer); }
 
 uint64_t TimerArms() { return g_timerArms; }
+
+uint64_t TimerWheelVisits() { return TimerWheel::OfThisThread().visits; }
 
 // ---------------------------------------------------------------------- TPicture
 

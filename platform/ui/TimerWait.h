@@ -19,3 +19,9 @@ bool TimerWaits(const TTimer* timer);
 // steady timer, or the single-shot one for a tick off that beat. A pass
 // whose next tick the beat brings sets none.
 uint64_t TimerArms();
+
+// How many timer entries the thread's passes and wake-up settings have
+// looked at (tests, benchmarks): only timers that have a tick set or whose
+// handler runs are looked at, so the timers of pages and windows that are
+// not shown cost a pass nothing.
+uint64_t TimerWheelVisits();

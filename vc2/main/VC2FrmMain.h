@@ -360,10 +360,12 @@ class TVC2FrameMain : public TMainFrame, private FrameTickStart {
   void SelectTopPage();
 
   // ---- edit rights and remote power
-  void ComposeEditRights(uint8_t mode);
+  // `taken`, where given: the drive status the tick's refresh took (a copy
+  // under the line's lock); without, each takes its own.
+  void ComposeEditRights(uint8_t mode, const DriveStatusRecord* taken = nullptr);
   void ApplyEditRightsToButtons(uint8_t rights);
   void UpdatePowerControl(bool linked);
-  void UpdatePowerControl(bool linked, uint32_t now);
+  void UpdatePowerControl(bool linked, uint32_t now, const DriveStatusRecord* taken = nullptr);
   void FindPowerInputs();
   // Remote-control toolbars (their unit): show the bands of the control
   // source (1) or hide them (0); lay out the bands' buttons.
@@ -411,7 +413,7 @@ class TVC2FrameMain : public TMainFrame, private FrameTickStart {
   void ShowTemperatureAddressHint();
   void SetupIoImage(TImage* image, const UnicodeString& sample, int rows, TGroupBox* box);
   void DrawInOutImages(uint8_t mode);
-  void UpdateMachineAlarmNames(bool force);
+  void UpdateMachineAlarmNames(bool force, const DriveStatusRecord* taken = nullptr);
 
   // ---- files dropped on the frame (the first known one is handled)
   void DropFiles(TObject* Sender, const std::vector<UnicodeString>& files);

@@ -258,7 +258,6 @@ void ReloadShownPage() {
     if (p->PageLoad) p->PageLoad(0);
 }
 
-bool StatusBit9() { return (StatusCopy().Byte9 & 0x02) != 0; }
 
 }  // namespace
 
@@ -628,16 +627,20 @@ void TVC2FrameMain::RefreshOnline() {
     }
     if (LinkFlagTest(0, LF0_FW_COMPATIBLE)) {
       LinkFlagSet(0, LF0_ONLINE_HANDLED);
-      UpdatePowerControl(true, now);
+      UpdatePowerControl(true, now, &s);
       if (LinkFlagTest(1, LF1_IMAGE_READ)) {
         FirstSetup();
         if (g_Vc2FrameServices.OscDriveDataRead) g_Vc2FrameServices.OscDriveDataRead();
         if (g_Vc2FrameServices.PositioningTestImageRead) g_Vc2FrameServices.PositioningTestImageRead();
       } else if (LinkFlagTest(1, LF1_NORMAL_COM)) {
+        // The status taken above serves the steps up to the edit rights,
+        // which open no window that would let it grow old meanwhile; a page
+        // the edit rights load again, and the round robin's wait for a
+        // whole image, may run the loop: what comes after takes its own.
         CheckUnsavedData();
         DrawInOutImages(2);
-        UpdateMachineAlarmNames(false);
-        ComposeEditRights(2);
+        UpdateMachineAlarmNames(false, &s);
+        ComposeEditRights(2, &s);
         RefreshMonitor(2);
         PollRoundRobin(now);
       }
@@ -1026,7 +1029,7 @@ uint8_t Vc2FirstActiveAlarm() {
   return static_cast<uint8_t>(n | ((Vc2DriveAlarmMask() >> n) & 1u ? 0x80 : 0));
 }
 
-void TVC2FrameMain::ComposeEditRights(uint8_t mode) {
+void TVC2FrameMain::ComposeEditRights(uint8_t mode, const DriveStatusRecord* taken) {
   const PageNode* shown = _VC2.CurrentPageNode[0];
   if (mode == 0) {
     _VxCm.EditRightsWord = 0;
@@ -1038,7 +1041,7 @@ void TVC2FrameMain::ComposeEditRights(uint8_t mode) {
     ShowControlType();
     return;
   }
-  const DriveStatusRecord s = StatusCopy();
+  const DriveStatusRecord s = taken ? *taken : StatusCopy();
   const uint16_t cs = ViewCs(0);
   const uint16_t telegram = U16(4, 7334);
   const bool bit9 = (s.Byte9 & 0x02) != 0;
@@ -1154,7 +1157,8 @@ void TVC2FrameMain::ShowRemoteNotice(uint8_t notice) {
 
 void TVC2FrameMain::UpdatePowerControl(bool linked) { UpdatePowerControl(linked, GetTickCount()); }
 
-void TVC2FrameMain::UpdatePowerControl(bool linked, uint32_t now) {
+void TVC2FrameMain::UpdatePowerControl(bool linked, uint32_t now, const DriveStatusRecord* taken) {
+  const auto status = [taken] { return taken ? *taken : StatusCopy(); };
   bool remote = false;
   if (linked) {
     if ((_VxCm.ServiceModeFlags & 4) && !SpeedButton_bus_remote->Enabled()) SpeedButton_bus_remote->Enabled = true;
@@ -1162,7 +1166,7 @@ void TVC2FrameMain::UpdatePowerControl(bool linked, uint32_t now) {
     // bit 9 clears; up: it gives the drive back to its own control source
     // (PROC_REMOTE 1) until the bit is set again.
     const bool down = SpeedButton_bus_remote->Down();
-    const bool agrees = StatusBit9() != down;
+    const bool agrees = ((status().Byte9 & 0x02) != 0) != down;
     // A new take-over clears the notice of one the drive refused before;
     // a drive that takes its control back at last ends the notice too.
     if (!agrees && down && remote_.Want != 0) ShowRemoteNotice(0);
@@ -1217,7 +1221,7 @@ void TVC2FrameMain::UpdatePowerControl(bool linked, uint32_t now) {
   }
   // An error that stops the power stage drops the power and operation
   // requests; the user asks again once it is gone.
-  if (StatusCopy().AlarmWord & Vc2PowerAlarmMask()) {
+  if (status().AlarmWord & Vc2PowerAlarmMask()) {
     if (cs != 0) {
       if (cs == 1) FindPowerInputs();
       const bool keepPower = cs == 1 && MdbPowerInputs.PowerKind == 3;
@@ -1366,7 +1370,9 @@ void TVC2FrameMain::RefreshMonitor(uint8_t mode) {
     sh.Value44 = s.Value44;
     Panel_power_Q->Caption = Fixed(static_cast<int32_t>(s.Value44) / 10.0, 1);
   }
-  UpdateMonitorUnits(2);
+  // The units follow the feedback in use (status bit 1), looked at in the
+  // status this refresh took: set again only when its colour says another.
+  if (GroupBox_pos_mis->Font->Color != ((s.Flags & 0x02) ? clRed : clNavy)) UpdateMonitorUnits(1);
   if (s.Turns != sh.Turns || s.PositionInTurn != sh.PositionInTurn) {
     sh.Turns = s.Turns;
     sh.PositionInTurn = s.PositionInTurn;
@@ -1428,13 +1434,8 @@ void TVC2FrameMain::RefreshMonitor(uint8_t mode) {
 }
 
 void TVC2FrameMain::UpdateMonitorUnits(uint8_t mode) {
+  if (mode != 1) return;
   const bool external = (StatusCopy().Flags & 0x02) != 0;
-  if (mode == 2) {
-    const TColor c = GroupBox_pos_mis->Font->Color;
-    if (!((external && c != clRed) || (!external && c != clNavy))) return;
-  } else if (mode != 1) {
-    return;
-  }
   const uint16_t type = U16(0, 1510);
   const uint16_t flags2 = U16(0, 1466);
   const bool linear = U16(0, 218) == 1;
@@ -1550,9 +1551,9 @@ void TVC2FrameMain::DrawInOutImages(uint8_t mode) {
                   [&](unsigned n) { return p.input ? Vc2InputRowView(snap, n) : Vc2OutputRowView(snap, n); });
 }
 
-void TVC2FrameMain::UpdateMachineAlarmNames(bool force) {
+void TVC2FrameMain::UpdateMachineAlarmNames(bool force, const DriveStatusRecord* taken) {
   const uint16_t cs = ViewCs(0);
-  const int16_t mode = static_cast<int8_t>(StatusCopy().Byte3);
+  const int16_t mode = static_cast<int8_t>((taken ? *taken : StatusCopy()).Byte3);
   if (!force && cs == Vc2FrameState.MachineAlarmSource && mode == Vc2FrameState.MachineAlarmMode) return;
   Vc2FrameState.MachineAlarmSource = cs;
   Vc2FrameState.MachineAlarmMode = mode;

@@ -363,6 +363,59 @@ TEST_F(Timers, ManyTimersOfOnePassAllTickAndADeletedOneBeyondTheFirstFewDoesNot)
   EXPECT_EQ(order.front(), 0);
 }
 
+TEST_F(Timers, APassFiresItsTimersInTheOrderTheyWereMadeWhenEverStarted) {
+  // Made first, started last, stopped and started again meanwhile: within
+  // each pass it still fires before the timers made after it. The passes
+  // told apart by time: 10 ms apart, the ticks of one within a few.
+  std::vector<std::pair<char, double>> fired;
+  auto record = [&fired](char c) { return [&fired, c](TObject*) { fired.emplace_back(c, NowMs()); }; };
+  TTimer* first = new TTimer(form_, 10, false, record('a'));
+  new TTimer(form_, 10, true, record('b'));
+  new TTimer(form_, 10, true, record('c'));
+  UiTest::ProcessMessagesFor(40);
+  first->Enabled = true;
+  first->Enabled = false;
+  first->Enabled = true;
+  UiTest::ProcessMessagesFor(50);
+  fired.clear();
+  UiTest::ProcessMessagesFor(150);
+  std::vector<std::string> passes;
+  for (std::size_t i = 0; i < fired.size(); ++i) {
+    if (i == 0 || fired[i].second - fired[i - 1].second > 3.0) passes.emplace_back();
+    passes.back() += fired[i].first;
+  }
+  int together = 0;
+  for (const std::string& p : passes) {
+    if (p.size() != 3) continue;  // a pass the host's load split
+    ++together;
+    EXPECT_EQ(p, "abc") << ::testing::PrintToString(passes);
+  }
+  EXPECT_GE(together, 3) << ::testing::PrintToString(passes);
+}
+
+TEST_F(Timers, StoppedTimersAreNotLookedAtByAPass) {
+  // A program makes many timers (each page and window has its own) and
+  // runs few: a pass looks at the running ones only, also at those that
+  // ran once and were stopped.
+  int ticks = 0;
+  new TTimer(form_, 10, true, [&ticks](TObject*) { ++ticks; });
+  auto visitsATick = [&ticks] {
+    UiTest::ProcessMessagesFor(30);
+    const int ticks0 = ticks;
+    const uint64_t visits0 = TimerWheelVisits();
+    UiTest::ProcessMessagesFor(200);
+    return ticks > ticks0 ? static_cast<double>(TimerWheelVisits() - visits0) / (ticks - ticks0) : 1e9;
+  };
+  const double alone = visitsATick();
+  for (int i = 0; i < 200; ++i) {
+    TTimer* t = new TTimer(form_, 20 + i, i % 2 == 0);
+    t->Enabled = false;
+  }
+  const double beside = visitsATick();
+  EXPECT_LE(alone, 8.0);
+  EXPECT_LE(beside, alone + 2.0) << "alone " << alone;
+}
+
 // A timer whose handler says its next tick may wait.
 TTimer* Waiting(TComponent* owner, unsigned interval, std::vector<double>& at, const bool& mayWait) {
   auto* t = new TTimer(owner, interval, true);

@@ -1,0 +1,73 @@
+// Each line's main frame connected to its simulated drive and idle: the
+// work of a tick of the frame's own timer does not grow with the timers the
+// program holds stopped (every page and window has its own; most of them
+// rest). Read over ticks of the frame's timer through the timers' count of
+// the entries their passes looked at.
+//
+// One fixture per line: a new line is one more type in the list below.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "platform/ui/TimerWait.h"
+#include "tests/core/forms/lines/ConnectedLines.h"
+#include "tests/support/LineTypeName.h"
+#include "tests/support/PumpUntil.h"
+#include "tests/support/TimerTap.h"
+
+namespace {
+
+struct Vc2Idle : lines::Vc2Line {
+  static TTimer* FrameTimer() { return VC2FrameMain->Timer_com; }
+};
+struct AfeIdle : lines::AfeLine {
+  static TTimer* FrameTimer() { return AfeFrameMain->Timer_com; }
+};
+struct Vc1Idle : lines::Vc1Line {
+  static TTimer* FrameTimer() { return VC1FrameMain->Timer_com; }
+};
+
+template <class Line>
+class IdleTickLinesTest : public Line {
+ protected:
+  // The entries the passes looked at a tick of the frame's timer, over
+  // `ticks` ticks.
+  double VisitsATick(int ticks) {
+    int seen = 0;
+    TimerTap tap(Line::FrameTimer(), [&seen](const TNotifyEvent& own, TObject* sender) {
+      own(sender);
+      ++seen;
+    });
+    PumpUntil([&seen] { return seen >= 1; }, 5000);
+    const int seen0 = seen;
+    const uint64_t visits0 = TimerWheelVisits();
+    PumpUntil([&] { return seen >= seen0 + ticks; }, 20000);
+    return seen > seen0 ? static_cast<double>(TimerWheelVisits() - visits0) / (seen - seen0) : 1e9;
+  }
+};
+
+using Lines = ::testing::Types<Vc2Idle, AfeIdle, Vc1Idle>;
+TYPED_TEST_SUITE(IdleTickLinesTest, Lines, LineTypeName);
+
+TYPED_TEST(IdleTickLinesTest, StoppedTimersAddNothingToAnIdleTick) {
+  ASSERT_TRUE(this->Begin());
+  ASSERT_TRUE(this->Connect());
+  UiTest::ProcessMessagesFor(500);
+  const double before = this->VisitsATick(25);
+  // As many stopped timers as a few more windows and pages bring, some of
+  // them run once and stopped again.
+  std::vector<std::unique_ptr<TTimer>> rest;
+  for (int i = 0; i < 120; ++i) {
+    rest.emplace_back(new TTimer(nullptr, 10 + i, i % 3 == 0));
+    rest.back()->Enabled = false;
+  }
+  const double after = this->VisitsATick(25);
+  EXPECT_GT(before, 0.0);
+  // A tick whose passes looked at every timer would count at least 120
+  // more; a timer of the program that starts or stops meanwhile moves it
+  // by a few.
+  EXPECT_LT(after, before + 20.0) << "before the stopped timers " << before;
+}
+
+}  // namespace
