@@ -27,29 +27,19 @@ bool LaidOutHere(const QPainter& p, int flags, const QString& text) {
 
 int KeptText::LayoutsMade() { return g_layouts; }
 
-bool KeptText::Fits(const QPainter& p, const QSize& size, int flags, const QString& text) const {
-  return flags == flags_ && size == size_ && text == text_ && p.layoutDirection() == direction_ && p.font() == font_;
-}
-
 // The layout drawText makes of the same text, flags and rectangle: lines
 // of the painter's font one below the other on whole pixels, each as wide
 // as the rectangle when the text wraps (else unbounded), stopping once a
 // line reaches the rectangle's bottom; the block placed by the vertical
-// alignment, each line by the horizontal one,
-// and clipped to the rectangle when it leaves it.
-void KeptText::Make(const QPainter& p, const QSize& size, int flags, const QString& text) {
+// alignment, each line by the horizontal one, and clipped to the
+// rectangle when it leaves it.
+KeptText::Laid KeptText::Make(const QString& text) const {
   ++g_layouts;
-  made_ = true;
-  text_ = text;
-  font_ = p.font();
-  size_ = size;
-  flags_ = flags;
-  direction_ = p.layoutDirection();
-  layout_.reset();
-  xoffs_.clear();
-  clip_ = false;
-  yoff_ = 0;
-  if (text.isEmpty()) return;
+  Laid laid;
+  laid.text = text;
+  if (text.isEmpty()) return laid;
+  const int flags = flags_;
+  const QSize size = size_;
   const bool single = flags & Qt::TextSingleLine;
   QString s = text;
   for (QChar& c : s) {
@@ -61,18 +51,19 @@ void KeptText::Make(const QPainter& p, const QSize& size, int flags, const QStri
   QTextOption option;
   option.setTextDirection((flags & Qt::TextForceLeftToRight) ? Qt::LeftToRight : direction_);
   option.setAlignment(Qt::AlignLeft);  // the lines are placed below, not by the layout
-  layout_ = std::make_unique<QTextLayout>(s, font_);
-  layout_->setTextOption(option);
-  layout_->setCacheEnabled(true);  // keeps the shaped glyphs for every paint
+  laid.layout = std::make_unique<QTextLayout>(s, font_);
+  QTextLayout& layout = *laid.layout;
+  layout.setTextOption(option);
+  layout.setCacheEnabled(true);  // keeps the shaped glyphs for every paint
   const QFontMetricsF fm(font_);
   const bool wrap = flags & Qt::TextWordWrap;
   const bool dontClip = flags & Qt::TextDontClip;
   const qreal lineWidth = wrap ? std::max<qreal>(0, size.width()) : 0x01000000;
   const qreal leading = fm.leading();
   qreal height = -leading, width = 0;
-  layout_->beginLayout();
+  layout.beginLayout();
   for (;;) {
-    QTextLine l = layout_->createLine();
+    QTextLine l = layout.createLine();
     if (!l.isValid()) break;
     l.setLineWidth(lineWidth);
     height = qCeil(height + leading);
@@ -81,23 +72,25 @@ void KeptText::Make(const QPainter& p, const QSize& size, int flags, const QStri
     width = std::max(width, l.naturalTextWidth());
     if (!dontClip && height >= size.height()) break;
   }
-  layout_->endLayout();
+  layout.endLayout();
   qreal xoff = 0;
   if (flags & Qt::AlignBottom)
-    yoff_ = size.height() - height;
+    laid.yoff = size.height() - height;
   else if (flags & Qt::AlignVCenter)
-    yoff_ = (size.height() - height) / 2;
+    laid.yoff = (size.height() - height) / 2;
   if (flags & Qt::AlignRight)
     xoff = size.width() - width;
   else if (flags & Qt::AlignHCenter)
     xoff = (size.width() - width) / 2;
-  clip_ = !dontClip && !QRectF(0, 0, size.width(), size.height()).contains(QRectF(xoff, yoff_, width, height));
-  for (int i = 0; i < layout_->lineCount(); ++i) {
-    const qreal advance = layout_->lineAt(i).horizontalAdvance();
-    xoffs_.push_back((flags & Qt::AlignRight)     ? size.width() - advance
-                     : (flags & Qt::AlignHCenter) ? (size.width() - advance) / 2
-                                                  : 0);
+  laid.clip =
+      !dontClip && !QRectF(0, 0, size.width(), size.height()).contains(QRectF(xoff, laid.yoff, width, height));
+  for (int i = 0; i < layout.lineCount(); ++i) {
+    const qreal advance = layout.lineAt(i).horizontalAdvance();
+    laid.xoffs.push_back((flags & Qt::AlignRight)     ? size.width() - advance
+                         : (flags & Qt::AlignHCenter) ? (size.width() - advance) / 2
+                                                      : 0);
   }
+  return laid;
 }
 
 void KeptText::Draw(QPainter& p, const QRect& r, int flags, const QString& text) {
@@ -105,14 +98,29 @@ void KeptText::Draw(QPainter& p, const QRect& r, int flags, const QString& text)
     p.drawText(r, flags, text);
     return;
   }
-  if (!made_ || !Fits(p, r.size(), flags, text)) Make(p, r.size(), flags, text);
+  // Another font, size or flags: every kept layout is of no more use.
+  if (flags != flags_ || r.size() != size_ || p.layoutDirection() != direction_ || p.font() != font_) {
+    kept_.clear();
+    font_ = p.font();
+    size_ = r.size();
+    flags_ = flags;
+    direction_ = p.layoutDirection();
+  }
+  auto it = std::find_if(kept_.begin(), kept_.end(), [&](const Laid& l) { return l.text == text; });
+  if (it == kept_.end()) {
+    if (kept_.size() >= kKept) kept_.pop_back();
+    kept_.insert(kept_.begin(), Make(text));
+  } else if (it != kept_.begin()) {
+    std::rotate(kept_.begin(), it, it + 1);
+  }
+  const Laid& laid = kept_.front();
   // drawText draws nothing with no pen.
-  if (!layout_ || p.pen().style() == Qt::NoPen) return;
-  if (clip_) {
+  if (!laid.layout || p.pen().style() == Qt::NoPen) return;
+  if (laid.clip) {
     p.save();
     p.setClipRect(r, Qt::IntersectClip);
   }
-  for (int i = 0; i < layout_->lineCount(); ++i)
-    layout_->lineAt(i).draw(&p, QPointF(r.x() + xoffs_[i], r.y() + yoff_));
-  if (clip_) p.restore();
+  for (int i = 0; i < laid.layout->lineCount(); ++i)
+    laid.layout->lineAt(i).draw(&p, QPointF(r.x() + laid.xoffs[i], r.y() + laid.yoff));
+  if (laid.clip) p.restore();
 }

@@ -2,12 +2,14 @@
 // QPainter::drawText(rect, flags, text) shapes its text again at every
 // call, and a caption is painted far more often than it changes (a value
 // panel beside one whose word changed, a page drawn again under a dialog).
-// The layout is made again only when the text, the painter's font, the
-// flags or the rectangle's size changed; it is drawn the way drawText lays
-// the same text out, so the pixels are drawText's own. Flags and painters
+// A text is laid out once for the painter's font, the flags and the
+// rectangle's size (the last few texts are kept: a word taking turns
+// between values is laid out once per value), and drawn the way drawText
+// lays the same text out, so the pixels are drawText's own. Flags and painters
 // it does not lay out itself (mnemonics, tabs expanded, justified text, a
 // turned or scaled painter, right-to-left) go to drawText unchanged.
-// One KeptText per text a control draws. User-interface thread only.
+// One KeptText per text a control draws; it keeps at most kKept layouts.
+// User-interface thread only.
 #pragma once
 #include <QFont>
 #include <QRect>
@@ -28,19 +30,25 @@ class KeptText {
   void Draw(QPainter& p, const QRect& r, int flags, const QString& text);
   // Layouts made by every KeptText so far (tests count them).
   static int LayoutsMade();
+  // The texts kept laid out for one font, size and flags: a word that
+  // takes turns between a few values (a drive's status word) is laid out
+  // once per value.
+  static constexpr std::size_t kKept = 4;
 
  private:
-  bool Fits(const QPainter& p, const QSize& size, int flags, const QString& text) const;
-  void Make(const QPainter& p, const QSize& size, int flags, const QString& text);
+  struct Laid {
+    QString text;
+    std::unique_ptr<QTextLayout> layout;  // null: nothing to draw (no text)
+    std::vector<qreal> xoffs;             // each line's offset from the rectangle's left
+    qreal yoff = 0;                       // the lines' offset below the rectangle's top
+    bool clip = false;                    // the text leaves the rectangle: drawn clipped to it
+  };
+  Laid Make(const QString& text) const;
 
-  std::unique_ptr<QTextLayout> layout_;  // null: nothing to draw (no text)
-  std::vector<qreal> xoffs_;             // each line's offset from the rectangle's left
-  QString text_;
+  // What every kept layout was made for.
   QFont font_;
   QSize size_;
   int flags_ = 0;
-  bool made_ = false;
-  bool clip_ = false;  // the text leaves the rectangle: drawn clipped to it
-  qreal yoff_ = 0;     // the lines' offset below the rectangle's top
   Qt::LayoutDirection direction_ = Qt::LeftToRight;
+  std::vector<Laid> kept_;  // the most recently drawn first
 };

@@ -94,7 +94,8 @@ TEST(KeptText, DrawsWhatDrawTextDraws) {
 }
 
 // A control painted again with its caption, font and size unchanged lays
-// out no text; a new caption is laid out once, however often it is painted.
+// out no text; a new caption is laid out once, however often it is painted,
+// and captions taking turns once each.
 TEST_F(Captions, APaintWithAnUnchangedCaptionLaysOutNoText) {
   struct Kind {
     const char* name;
@@ -130,6 +131,16 @@ TEST_F(Captions, APaintWithAnUnchangedCaptionLaysOutNoText) {
       UiTest::ProcessMessagesFor(30);
       ASSERT_GE(paints.PaintsOf(c), 2) << paints.Describe();
       EXPECT_EQ(paints.TextLayouts(), 1);
+    }
+    {
+      // A word taking turns between two values: each laid out once.
+      UiTest::PaintCounter paints;
+      for (int i = 0; i < 6; ++i) {
+        c->Caption = i % 2 ? L"0237h" : L"0637h";
+        UiTest::ProcessMessagesFor(30);
+      }
+      ASSERT_GE(paints.PaintsOf(c), 6) << paints.Describe();
+      EXPECT_EQ(paints.TextLayouts(), 2);
     }
     delete c;
   }
