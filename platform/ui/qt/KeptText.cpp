@@ -1,6 +1,7 @@
 #include "platform/ui/qt/KeptText.h"
 
 #include <QFontMetricsF>
+#include <QPaintDevice>
 #include <QPainter>
 #include <QTextOption>
 #include <QTransform>
@@ -99,8 +100,11 @@ void KeptText::Draw(QPainter& p, const QRect& r, int flags, const QString& text)
     return;
   }
   // Another font, size or flags: every kept layout is of no more use.
-  if (flags != flags_ || r.size() != size_ || p.layoutDirection() != direction_ || p.font() != font_) {
+  const int dpi = p.device() ? p.device()->logicalDpiY() : 0;
+  if (flags != flags_ || r.size() != size_ || dpi != dpi_ || p.layoutDirection() != direction_ ||
+      p.font() != font_) {
     kept_.clear();
+    dpi_ = dpi;
     font_ = p.font();
     size_ = r.size();
     flags_ = flags;

@@ -49,6 +49,7 @@ class KeptText {
   QFont font_;
   QSize size_;
   int flags_ = 0;
+  int dpi_ = 0;  // the device's: a font sized in points measures by it
   Qt::LayoutDirection direction_ = Qt::LeftToRight;
   std::vector<Laid> kept_;  // the most recently drawn first
 };
