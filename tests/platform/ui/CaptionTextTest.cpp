@@ -159,7 +159,7 @@ TEST_F(Captions, AChangedCaptionFontOrSizeShowsAsIfMadeSo) {
       {"caption in another script", [](TControl* c) { c->Caption = L"控制字[十六进制]"; }},
       {"font size", [](TControl* c) { c->Font->Height = -15; }},
       {"font style", [](TControl* c) { c->Font->Style = TFontStyles() << fsBold; }},
-      {"size", [](TControl* c) { c->SetBounds(10, 10, 90, 30); }},
+      {"size", [](TControl* c) { c->SetBounds(10, 10, 60, 30); }},
   };
   struct Kind {
     const char* name;
@@ -194,14 +194,17 @@ TEST_F(Captions, AChangedCaptionFontOrSizeShowsAsIfMadeSo) {
       SCOPED_TRACE(testing::Message() << k.name << ", " << ch.name);
       TControl* changed = made(k, nullptr);
       UiTest::ProcessMessagesFor(50);
-      (void)Picture(changed);  // drawn once, with the first caption
+      // The form holds the control alone: its picture is the control's
+      // with what shows through it (a label draws on its parent).
+      const QImage before = Picture(form_);  // drawn once, with the first caption
       ch.apply(changed);
       UiTest::ProcessMessagesFor(50);
-      const QImage after = Picture(changed);
+      const QImage after = Picture(form_);
+      EXPECT_FALSE(after == before) << "the change shows";
       delete changed;
       TControl* fresh = made(k, &ch);
       UiTest::ProcessMessagesFor(50);
-      const QImage want = Picture(fresh);
+      const QImage want = Picture(form_);
       delete fresh;
       ASSERT_FALSE(want.isNull());
       EXPECT_TRUE(after == want);
