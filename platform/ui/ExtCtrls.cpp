@@ -31,6 +31,7 @@
 class PanelWidget : public VclWidget<QWidget> {
  public:
   using VclWidget<QWidget>::VclWidget;
+  KeptText caption;
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -92,7 +93,11 @@ void TCustomPanel::PaintPanel(void* painter) {
   flags |= verticalAlignment_ == taAlignTop      ? Qt::AlignTop
            : verticalAlignment_ == taAlignBottom ? Qt::AlignBottom
                                                  : Qt::AlignVCenter;
-  p.drawText(r, flags, StripAccel(text_));
+  const QString text = StripAccel(text_);
+  if (auto* w = dynamic_cast<PanelWidget*>(widget_))
+    w->caption.Draw(p, r, flags, text);
+  else
+    p.drawText(r, flags, text);
 }
 
 void TCustomPanel::TextChanged() { Invalidate(); }

@@ -12,6 +12,7 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/UiTest.h"
+#include "platform/ui/qt/KeptText.h"
 
 namespace UiTest {
 
@@ -26,6 +27,7 @@ struct PaintCounter::Impl : QObject {
   std::map<QObject*, Seen> perWidget;
   int paints = 0;
   int layouts = 0;
+  int textLayoutsBefore = KeptText::LayoutsMade();
   int posted = 0;
   // By top window: its updates begun (an update request or an expose each),
   // the update whose painting was last counted, and its paintings.
@@ -89,6 +91,7 @@ PaintCounter::~PaintCounter() {
 int PaintCounter::Paints() const { return impl_->paints; }
 int PaintCounter::Layouts() const { return impl_->layouts; }
 int PaintCounter::PostedCalls() const { return impl_->posted; }
+int PaintCounter::TextLayouts() const { return KeptText::LayoutsMade() - impl_->textLayoutsBefore; }
 
 int PaintCounter::PaintsOf(const TControl* c) const {
   QWidget* top = c ? c->Widget() : nullptr;
@@ -146,6 +149,7 @@ void PaintCounter::Clear() {
   impl_->perWidget.clear();
   impl_->paints = 0;
   impl_->layouts = 0;
+  impl_->textLayoutsBefore = KeptText::LayoutsMade();
   impl_->posted = 0;
   impl_->windows.clear();
 }

@@ -1,8 +1,9 @@
 // Counts, while it lives, what the window system does on the user-interface
 // thread: paint events (a widget drawn again) and layout requests, in all
-// and for one control with the controls inside it. Each is the window
-// system's own event, nothing the program sets: tests and benchmarks see
-// with it whether an idle window draws again. No Qt headers.
+// and for one control with the controls inside it, and the controls'
+// captions laid out anew by their paints. Each is the window system's own
+// event or the paint's own work, nothing the program sets: tests and
+// benchmarks see with it whether an idle window draws again. No Qt headers.
 #pragma once
 #include <string>
 #include <vector>
@@ -22,6 +23,9 @@ class PaintCounter : NonCopyable {
   int Layouts() const;
   // Calls posted to the loop (each writes to its wake-up once more).
   int PostedCalls() const;
+  // Texts of controls' captions laid out (shaped) anew: a caption painted
+  // again unchanged, in the same font and size, lays out none.
+  int TextLayouts() const;
   // Paints of c's window and of every window inside it.
   int PaintsOf(const TControl* c) const;
   // Paintings of c's window that drew c or a control inside it: each

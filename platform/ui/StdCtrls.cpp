@@ -57,6 +57,7 @@ QString Crlf(const UnicodeString& s) {
 class LabelWidget : public VclWidget<QWidget> {
  public:
   using VclWidget<QWidget>::VclWidget;
+  KeptText caption;
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -70,7 +71,7 @@ class LabelWidget : public VclWidget<QWidget> {
     flags |= l->layout_ == tlCenter ? Qt::AlignVCenter : l->layout_ == tlBottom ? Qt::AlignBottom : Qt::AlignTop;
     if (l->wordWrap_) flags |= Qt::TextWordWrap;
     p.setPen(isEnabled() ? QColorOf(l->Font->GetColor()) : QColorOf(clGrayText));
-    p.drawText(rect(), flags, text);
+    caption.Draw(p, rect(), flags, text);
   }
 };
 
@@ -130,6 +131,7 @@ void TLabel::SetShowAccelChar(bool v) {
 class StaticTextWidget : public VclWidget<QWidget> {
  public:
   using VclWidget<QWidget>::VclWidget;
+  KeptText caption;
 
  protected:
   void paintEvent(QPaintEvent*) override {
@@ -147,7 +149,7 @@ class StaticTextWidget : public VclWidget<QWidget> {
     }
     p.setFont(font());
     p.setPen(isEnabled() ? QColorOf(l->Font->GetColor()) : QColorOf(clGrayText));
-    p.drawText(r, static_cast<int>(HAlign(l->alignment_)) | Qt::AlignTop, StripAccel(l->GetCaption()));
+    caption.Draw(p, r, static_cast<int>(HAlign(l->alignment_)) | Qt::AlignTop, StripAccel(l->GetCaption()));
   }
 };
 
@@ -1403,7 +1405,7 @@ void TListBox::ItemsChanged() {}
 // ------------------------------------------------------------------ TGroupBox
 
 namespace {
-void PaintGroupFrame(QPainter& p, QWidget* w, TControl* c) {
+void PaintGroupFrame(QPainter& p, GroupFrameWidget* w, TControl* c) {
   p.fillRect(w->rect(), QColorOf(VclBridge::EffectiveColor(c)));
   QFontMetrics fm(w->font());
   QString cap = StripAccel(c->GetCaption());
@@ -1415,12 +1417,18 @@ void PaintGroupFrame(QPainter& p, QWidget* w, TControl* c) {
   p.setPen(QColorOf(clBtnHighlight));
   p.drawRect(frame.adjusted(1, 1, -1, -1));
   if (!cap.isEmpty()) {
-    int tw = fm.horizontalAdvance(cap);
+    // Measured once per caption and font, as it is drawn.
+    if (w->measuredWidth < 0 || cap != w->measuredCaption || w->font() != w->measuredFont) {
+      w->measuredCaption = cap;
+      w->measuredFont = w->font();
+      w->measuredWidth = fm.horizontalAdvance(cap);
+    }
+    const int tw = w->measuredWidth;
     QRect tr(8, 0, tw + 2, th);
     p.fillRect(tr, QColorOf(VclBridge::EffectiveColor(c)));
     p.setPen(w->isEnabled() ? QColorOf(c->Font->GetColor()) : QColorOf(clGrayText));
     p.setFont(w->font());
-    p.drawText(tr.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, cap);
+    w->caption.Draw(p, tr.adjusted(1, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, cap);
   }
 }
 }  // namespace

@@ -11,6 +11,7 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/qt/CanvasQt.h"
+#include "platform/ui/qt/KeptText.h"
 
 class QPainter;
 class QKeyEvent;
@@ -155,6 +156,11 @@ class ColorWidget : public VclWidget<QWidget> {
 class GroupFrameWidget : public VclWidget<QWidget> {
  public:
   using VclWidget<QWidget>::VclWidget;
+  KeptText caption;
+  // The caption's width as last measured, for that caption and font.
+  QString measuredCaption;
+  QFont measuredFont;
+  int measuredWidth = -1;
 
  protected:
   void paintEvent(QPaintEvent*) override;

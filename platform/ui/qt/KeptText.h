@@ -1,0 +1,55 @@
+// A control's text laid out once and drawn from that layout at each paint:
+// QPainter::drawText(rect, flags, text) shapes its text again at every
+// call, and a caption is painted far more often than it changes (a value
+// panel beside one whose word changed, a page drawn again under a dialog).
+// A text is laid out once for the painter's font, the flags and the
+// rectangle's size (the last few texts are kept: a word taking turns
+// between values is laid out once per value), and drawn the way drawText
+// lays the same text out, so the pixels are drawText's own. Flags and painters
+// it does not lay out itself (mnemonics, tabs expanded, justified text, a
+// turned or scaled painter, right-to-left) go to drawText unchanged.
+// One KeptText per text a control draws; it keeps at most kKept layouts.
+// User-interface thread only.
+#pragma once
+#include <QFont>
+#include <QRect>
+#include <QString>
+#include <QTextLayout>
+#include <memory>
+#include <vector>
+
+class QPainter;
+
+class KeptText {
+ public:
+  KeptText() = default;
+  KeptText(const KeptText&) = delete;
+  KeptText& operator=(const KeptText&) = delete;
+  // Draws text in r as p.drawText(r, flags, text) draws it, with the
+  // painter's font and pen.
+  void Draw(QPainter& p, const QRect& r, int flags, const QString& text);
+  // Layouts made by every KeptText so far (tests count them).
+  static int LayoutsMade();
+  // The texts kept laid out for one font, size and flags: a word that
+  // takes turns between a few values (a drive's status word) is laid out
+  // once per value.
+  static constexpr std::size_t kKept = 4;
+
+ private:
+  struct Laid {
+    QString text;
+    std::unique_ptr<QTextLayout> layout;  // null: nothing to draw (no text)
+    std::vector<qreal> xoffs;             // each line's offset from the rectangle's left
+    qreal yoff = 0;                       // the lines' offset below the rectangle's top
+    bool clip = false;                    // the text leaves the rectangle: drawn clipped to it
+  };
+  Laid Make(const QString& text) const;
+
+  // What every kept layout was made for.
+  QFont font_;
+  QSize size_;
+  int flags_ = 0;
+  int dpi_ = 0;  // the device's: a font sized in points measures by it
+  Qt::LayoutDirection direction_ = Qt::LeftToRight;
+  std::vector<Laid> kept_;  // the most recently drawn first
+};
