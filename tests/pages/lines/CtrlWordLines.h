@@ -36,6 +36,28 @@
 
 namespace ctrlwordlines {
 
+// What a drive of the VC2 family (VC2 and AFE) received since its log was
+// cleared, read through the line fixture's simulated drive (sim_).
+template <class Fixture>
+class Vc2FamilyDriveLog : public Fixture {
+ public:
+  // The list reads, by the dictionary column (bus) they name their
+  // variables in.
+  std::vector<uint8_t> ListReadColumns() const {
+    std::vector<uint8_t> columns;
+    for (const SimVc2Message& m : this->sim_.Received(CMD_READ_LIST))
+      if (m.bytes.size() >= 4) columns.push_back(static_cast<uint8_t>(((m.bytes[2] >> 6) & 3) | (m.bytes[3] & 1) << 2));
+    return columns;
+  }
+  void ClearDriveLog() { this->sim_.ClearLog(); }
+  // The block-1 requests (the save's progress).
+  std::size_t SaveProgressReads() const {
+    std::size_t n = 0;
+    for (const SimVc2Message& m : this->sim_.Received(CMD_REQ_BLOCK)) n += m.bytes.size() > 2 && m.bytes[2] == 1;
+    return n;
+  }
+};
+
 // A table as a page shows it, and the names it draws the word with.
 struct ShownTable {
   const char* what;
@@ -66,7 +88,7 @@ inline ::testing::AssertionResult ShowsAsDrawnWhole(const ShownTable& t) {
 // ---- the lines' pages ---------------------------------------------------------------
 
 // VC2 over USB: the pages share one frame and its word tables.
-class Vc2Line : public Vc2FieldbusFrameTest {
+class Vc2Line : public Vc2FamilyDriveLog<Vc2FieldbusFrameTest> {
  protected:
   Vc2Line(uint16_t source, const wchar_t* root, PageUnit& (*unit)()) : source_(source), root_(root), unit_(unit) {}
   bool OpenPage(uint16_t status, uint16_t control) {
@@ -115,22 +137,6 @@ class Vc2Line : public Vc2FieldbusFrameTest {
     page_ = PageInstance<TVC2CtrlWordFrame>(unit_(), 0);
     return page_ != nullptr;
   }
-  // The list reads the drive received since the log was cleared, by the
-  // dictionary column (bus) they name their variables in.
-  std::vector<uint8_t> ListReadColumns() const {
-    std::vector<uint8_t> columns;
-    for (const SimVc2Message& m : sim_.Received(CMD_READ_LIST))
-      if (m.bytes.size() >= 4) columns.push_back(static_cast<uint8_t>(((m.bytes[2] >> 6) & 3) | (m.bytes[3] & 1) << 2));
-    return columns;
-  }
-  void ClearDriveLog() { sim_.ClearLog(); }
-  // The block-1 requests (the save's progress) the drive received since
-  // the log was cleared.
-  std::size_t SaveProgressReads() const {
-    std::size_t n = 0;
-    for (const SimVc2Message& m : sim_.Received(CMD_REQ_BLOCK)) n += m.bytes.size() > 2 && m.bytes[2] == 1;
-    return n;
-  }
   // The drive's save flag (a save it runs: the page follows its progress).
   bool DriveSaving(bool on) {
     return sim_.WriteLive(Vc2Fields::kSaveDriveData.offset, {static_cast<uint8_t>(on ? 1 : 0), 0});
@@ -140,10 +146,6 @@ class Vc2Line : public Vc2FieldbusFrameTest {
   static const wchar_t* FolderOf(uint16_t source) {
     return source == 1 ? L"ModBus" : source == 2 ? L"CanOpen CiA402" : nullptr;
   }
-
- protected:
-
- private:
   uint16_t source_;
   const wchar_t* root_;
   PageUnit& (*unit_)();
@@ -170,7 +172,7 @@ class Vc2Cia402 : public Vc2Line {
 
 // The AFE over USB: its pages share the word tables with the VC2 pages.
 template <bool kModbus>
-class AfeLine : public AfeUsbFrameTest {
+class AfeLine : public Vc2FamilyDriveLog<AfeUsbFrameTest> {
  public:
   static constexpr const char* kName = kModbus ? "AFE_Modbus" : "AFE_CANopen";
   static constexpr uint16_t kSource = kModbus ? 1 : 2;
@@ -236,18 +238,6 @@ class AfeLine : public AfeUsbFrameTest {
     UiTest::SelectTreeNode(Tree(), n);
     UiTest::ProcessMessages();
     return TakePage();
-  }
-  std::vector<uint8_t> ListReadColumns() const {
-    std::vector<uint8_t> columns;
-    for (const SimVc2Message& m : sim_.Received(CMD_READ_LIST))
-      if (m.bytes.size() >= 4) columns.push_back(static_cast<uint8_t>(((m.bytes[2] >> 6) & 3) | (m.bytes[3] & 1) << 2));
-    return columns;
-  }
-  void ClearDriveLog() { sim_.ClearLog(); }
-  std::size_t SaveProgressReads() const {
-    std::size_t n = 0;
-    for (const SimVc2Message& m : sim_.Received(CMD_REQ_BLOCK)) n += m.bytes.size() > 2 && m.bytes[2] == 1;
-    return n;
   }
   bool DriveSaving(bool on) {
     return sim_.WriteLive(AfeFields::kSaveData.offset, {static_cast<uint8_t>(on ? 1 : 0), 0});
