@@ -598,9 +598,13 @@ double g_floorLoopInstructions = 0, g_bareExchangeInstructions = 0;
 // Runs the event loop for `seconds` and returns the program's CPU time as a
 // share of one core (simulated drive excluded), the middle of kCpuWindows
 // equal windows. Half a second first, so that what was just shown has been drawn:
-// idle is what comes after. The other figures cover the whole span.
+// idle is what comes after. The other figures cover the whole span. Under
+// callgrind the program runs many times slower: a page just opened has not
+// drawn its first changed word after half a second, and the work of its
+// first drawing (its tables measured and drawn whole) fell into some spans
+// and not into others; there it settles for four seconds.
 double CpuShareWhileRunning(double seconds, const std::function<void()>& atStart = {}) {
-  UiTest::ProcessMessagesFor(500);
+  UiTest::ProcessMessagesFor(RUNNING_ON_VALGRIND ? 4000 : 500);
   if (atStart) atStart();  // counters of the measured span
   bool beside = true;
   const double ui0 = CpuSeconds(RUSAGE_THREAD);
