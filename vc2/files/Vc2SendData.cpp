@@ -327,7 +327,7 @@ void DriveDataSendComplete() {
   if (_VC2.CurrentPageNode[0]) {
     RefreshMainPageAfterSend(0, false);
     UsbSetDeviceName(name, nullptr);
-    f->UpdateMonitorUnits(1);
+    f->UpdateMonitorUnits();
   }
   f->ShowControlType();
   std::memset(&Vc2FrameState.StatusShadow, 0xFF, sizeof Vc2FrameState.StatusShadow);

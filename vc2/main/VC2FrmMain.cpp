@@ -203,7 +203,7 @@ void TVC2FrameMain::InstallPageHooks() {
     if (VC2FrameMain) VC2FrameMain->SyncCanOpenButtons();
   };
   h.MonitorUnitsChanged = [] {
-    if (VC2FrameMain) VC2FrameMain->UpdateMonitorUnits(1);
+    if (VC2FrameMain) VC2FrameMain->UpdateMonitorUnits();
   };
   h.DataButtonsFollowRights = [] {
     if (VC2FrameMain) VC2FrameMain->ApplyEditRightsToButtons(static_cast<uint8_t>(_VxCm.EditRightsWord));
@@ -817,7 +817,7 @@ void TVC2FrameMain::SetLanguageTexts(unsigned lang) {
     g_Vc2FrameServices.AlarmPanel(AlarmPanelText, AlarmPanelColour);
   if (g_Vc2FrameServices.AlarmWindowTexts) g_Vc2FrameServices.AlarmWindowTexts();
   DrawInOutImages(LinkFlagTest(0, LF0_FW_COMPATIBLE) ? 1 : 0);
-  UpdateMonitorUnits(1);
+  UpdateMonitorUnits();
   UpdateMachineAlarmNames(true);
   Panel_pos_totale_unit_mis->Caption = CountsUnit();
   ShowTemperatureAddressHint();

@@ -409,7 +409,8 @@ class TVC2FrameMain : public TMainFrame, private FrameTickStart {
 
   // ---- monitor, I/O images
   void RefreshMonitor(uint8_t mode);
-  void UpdateMonitorUnits(uint8_t mode);
+  // The position units and their colour for the feedback in use, set anew.
+  void UpdateMonitorUnits();
   void ShowTemperatureAddressHint();
   void SetupIoImage(TImage* image, const UnicodeString& sample, int rows, TGroupBox* box);
   void DrawInOutImages(uint8_t mode);

@@ -708,7 +708,7 @@ void TVC2FrameMain::FirstSetup() {
     Vc2FrameState.DriveVariant = static_cast<uint8_t>((_VC2.DriveImage[0][56] >> 1) & 3);
   }
   ShowProgramTitle();
-  UpdateMonitorUnits(1);
+  UpdateMonitorUnits();
   const DriveStatusRecord status = StatusCopy();
   Vc2FrameState.StatusShadow.Turns = static_cast<int16_t>(~status.Turns);
   Vc2FrameState.StatusShadow.PositionInTurn = static_cast<uint16_t>(~status.PositionInTurn);
@@ -1280,7 +1280,7 @@ void TVC2FrameMain::RefreshMonitor(uint8_t mode) {
   DriveStatusRecord& sh = Vc2FrameState.StatusShadow;
   const DriveStatusRecord s = StatusCopy();
   if (mode == 0) {
-    UpdateMonitorUnits(1);
+    UpdateMonitorUnits();
     for (TPanel* p : {Panel_taglia_drive, Panel_speed, Panel_corr, Panel_giri, Panel_offset_giro, Panel_radtemp,
                       Panel_pos_mis, Panel_power_P, Panel_power_Q})
       p->Caption = L"-----";
@@ -1307,7 +1307,7 @@ void TVC2FrameMain::RefreshMonitor(uint8_t mode) {
     sh.Voltage = static_cast<int16_t>(~s.Voltage);
     sh.Value40 = ~s.Value40;
     sh.Value44 = ~s.Value44;
-    UpdateMonitorUnits(1);
+    UpdateMonitorUnits();
   }
   // The image's fields the panels show, read under one hold of the lock
   // (not a copy of the image a tick).
@@ -1372,7 +1372,7 @@ void TVC2FrameMain::RefreshMonitor(uint8_t mode) {
   }
   // The units follow the feedback in use (status bit 1), looked at in the
   // status this refresh took: set again only when its colour says another.
-  if (GroupBox_pos_mis->Font->Color != ((s.Flags & 0x02) ? clRed : clNavy)) UpdateMonitorUnits(1);
+  if (GroupBox_pos_mis->Font->Color != ((s.Flags & 0x02) ? clRed : clNavy)) UpdateMonitorUnits();
   if (s.Turns != sh.Turns || s.PositionInTurn != sh.PositionInTurn) {
     sh.Turns = s.Turns;
     sh.PositionInTurn = s.PositionInTurn;
@@ -1433,8 +1433,7 @@ void TVC2FrameMain::RefreshMonitor(uint8_t mode) {
   }
 }
 
-void TVC2FrameMain::UpdateMonitorUnits(uint8_t mode) {
-  if (mode != 1) return;
+void TVC2FrameMain::UpdateMonitorUnits() {
   const bool external = (StatusCopy().Flags & 0x02) != 0;
   const uint16_t type = U16(0, 1510);
   const uint16_t flags2 = U16(0, 1466);
