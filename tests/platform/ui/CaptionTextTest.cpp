@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "UiFixture.h"
@@ -79,7 +80,7 @@ std::vector<NamedFont> Fonts() {
 // lines, trailing blanks and texts in other scripts; and so does a text
 // drawn from kept glyphs: words of plain characters, with pairs that kern
 // in a font kerning them ("AV", "To", "Wa", "y."), in the toolkit's fonts
-// and the program's.
+// and the program's, also on a painter moved by a fraction of a pixel.
 TEST(KeptText, DrawsWhatDrawTextDraws) {
   UiTest::EnsureApplication();
   const wchar_t* texts[] = {L"0200h",
@@ -108,21 +109,28 @@ TEST(KeptText, DrawsWhatDrawTextDraws) {
             const QString text = QString::fromWCharArray(t);
             const int flags = align | mode;
             KeptText kept;
-            for (const QPoint at : {QPoint(3, 4), QPoint(17, 9)}) {
+            // The last on a painter moved by a fraction of a pixel, the
+            // rectangle left of its origin.
+            const std::pair<QPoint, QPointF> places[] = {
+                {QPoint(3, 4), QPointF()}, {QPoint(17, 9), QPointF()}, {QPoint(-2, 5), QPointF(6.5, 1.25)}};
+            for (const auto& [at, moved] : places) {
               SCOPED_TRACE(testing::Message() << f.name << " \"" << text.toStdString() << "\" flags " << flags
-                                              << " in " << size.width() << "x" << size.height() << " at " << at.x());
+                                              << " in " << size.width() << "x" << size.height() << " at " << at.x()
+                                              << " moved " << moved.x());
               QImage want(160, 90, QImage::Format_RGB32), got(160, 90, QImage::Format_RGB32);
               want.fill(Qt::white);
               got.fill(Qt::white);
               const QRect r(at, size);
               {
                 QPainter p(&want);
+                p.translate(moved);
                 p.setFont(f.font);
                 p.setPen(Qt::black);
                 p.drawText(r, flags, text);
               }
               {
                 QPainter p(&got);
+                p.translate(moved);
                 p.setFont(f.font);
                 p.setPen(Qt::black);
                 const int layouts = KeptText::LayoutsMade();
