@@ -1,9 +1,10 @@
 #include "platform/ui/qt/KeptText.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
-#include <QRawFont>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextOption>
 #include <QTransform>
 #include <QtMath>
@@ -22,7 +23,10 @@ int g_fontsMeasured = 0;
 constexpr char16_t kFirstPlain = 0x20;
 constexpr int kPlain = 0x7f - kFirstPlain;
 
-int PlainIndex(QChar c) { return c.unicode() >= kFirstPlain && c.unicode() < kFirstPlain + kPlain ? c.unicode() - kFirstPlain : -1; }
+int PlainIndex(QChar c) {
+  const char16_t u = c.unicode();
+  return u >= kFirstPlain && u < kFirstPlain + kPlain ? u - kFirstPlain : -1;
+}
 
 // A coordinate as the toolkit's text drawing takes it: to 1/64 pixel, the
 // fraction cut off toward zero.
@@ -139,13 +143,17 @@ std::unique_ptr<FontGlyphs> Measure(const QFont& font, int dpi) {
   return fg;
 }
 
-// The fonts measured, the most recently used first.
+// The fonts measured, the most recently used first. Their fonts are let go
+// while the application ends, before the toolkit's font system goes.
+std::vector<std::unique_ptr<FontGlyphs>> g_fonts;
+
 const FontGlyphs* GlyphsOf(const QFont& font, int dpi) {
-  static std::vector<std::unique_ptr<FontGlyphs>> fonts;
+  auto& fonts = g_fonts;
   constexpr std::size_t kFonts = 32;
   auto it = std::find_if(fonts.begin(), fonts.end(),
                          [&](const std::unique_ptr<FontGlyphs>& f) { return f->dpi == dpi && f->font == font; });
   if (it == fonts.end()) {
+    if (fonts.empty()) qAddPostRoutine([] { g_fonts.clear(); });
     if (fonts.size() >= kFonts) fonts.pop_back();
     fonts.insert(fonts.begin(), Measure(font, dpi));
   } else if (it != fonts.begin()) {
@@ -176,14 +184,16 @@ int KeptText::FontsMeasured() { return g_fontsMeasured; }
 // the glyphs side by side at their advances, the line placed as Make
 // places a line of the same width and height. A text that would wrap,
 // ends in blanks (the line's width leaves them out) or has a pair that
-// shapes as more than its two characters is laid out.
+// shapes as more than its two characters is laid out. A font's first such
+// text measures it (about a millisecond); each later one costs its glyphs'
+// drawing alone.
 bool KeptText::FromGlyphs(const QString& text, Laid& laid) const {
   if (text.isEmpty() || text.back() == u' ') return false;
   // Decorations, spacing and capitals change what the shaping gives.
   if (font_.underline() || font_.overline() || font_.strikeOut() || font_.letterSpacing() != 0 ||
       font_.wordSpacing() != 0 || font_.capitalization() != QFont::MixedCase)
     return false;
-  std::array<int, 64> idx{};
+  std::array<int, 64> idx{};  // a caption's word; a longer text is laid out
   if (text.size() > static_cast<qsizetype>(idx.size())) return false;
   for (qsizetype i = 0; i < text.size(); ++i) {
     idx[i] = PlainIndex(text[i]);
