@@ -1,16 +1,166 @@
 #include "platform/ui/qt/KeptText.h"
 
+#include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QPaintDevice>
 #include <QPainter>
+#include <QRawFont>
 #include <QTextOption>
 #include <QTransform>
 #include <QtMath>
 #include <algorithm>
+#include <array>
+#include <bitset>
+#include <cmath>
 
 namespace {
 
 int g_layouts = 0;
+int g_fontsMeasured = 0;
+
+// The plain characters: printable ASCII, one glyph each in a font that has
+// them, needing no shaping of their own.
+constexpr char16_t kFirstPlain = 0x20;
+constexpr int kPlain = 0x7f - kFirstPlain;
+
+int PlainIndex(QChar c) {
+  const char16_t u = c.unicode();
+  return u >= kFirstPlain && u < kFirstPlain + kPlain ? u - kFirstPlain : -1;
+}
+
+// A coordinate as the toolkit's text drawing takes it: to 1/64 pixel, the
+// fraction cut off toward zero.
+qreal Fixed(qreal v) { return static_cast<int>(v * 64) / qreal(64); }
+
+// What the toolkit's shaping gives one font's plain characters: each one's
+// glyph and advance, and which neighbouring pairs shape as their two
+// characters alone.
+struct FontGlyphs {
+  QFont font;
+  int dpi = 0;
+  QRawFont raw;  // the font the shaping drew them from
+  std::array<quint32, kPlain> glyph{};
+  std::array<qreal, kPlain> advance{};
+  std::array<bool, kPlain> measured{};  // its advance seen in the shaping of a longer text
+  std::bitset<kPlain * kPlain> plainPair;
+  qreal ascent = 0, descent = 0;
+
+  bool Plain(int a, int b) const { return plainPair[a * kPlain + b]; }
+};
+
+// Every ordered pair of plain characters once, side by side: a de Bruijn
+// sequence of order 2 over them.
+QString EveryPair() {
+  QString out;
+  std::array<int, 3> a{};
+  // The standard recursive construction over Lyndon words.
+  auto step = [&](auto& self, int t, int p) -> void {
+    if (t > 2) {
+      if (2 % p == 0)
+        for (int j = 1; j <= p; ++j) out += QChar(char16_t(kFirstPlain + a[j]));
+      return;
+    }
+    a[t] = a[t - p];
+    self(self, t + 1, p);
+    for (int j = a[t - p] + 1; j < kPlain; ++j) {
+      a[t] = j;
+      self(self, t + 1, t);
+    }
+  };
+  step(step, 1, 1);
+  out += out.front();  // the cycle's last pair
+  return out;
+}
+
+// One line of text laid out unbounded in the font, left to right.
+std::unique_ptr<QTextLayout> OneLine(const QString& s, const QFont& font) {
+  auto layout = std::make_unique<QTextLayout>(s, font);
+  QTextOption option;
+  option.setTextDirection(Qt::LeftToRight);
+  option.setAlignment(Qt::AlignLeft);
+  layout->setTextOption(option);
+  layout->setCacheEnabled(true);
+  layout->beginLayout();
+  QTextLine l = layout->createLine();
+  if (l.isValid()) l.setLineWidth(0x01000000);
+  layout->endLayout();
+  return layout;
+}
+
+// Measures a font's plain characters against the toolkit's shaping of
+// every pair of them. The texts shaped are kept well below the length at
+// which the toolkit splits a text into separately shaped items, so that
+// each pair is shaped together as in a short text; a pair counts as plain
+// only where both characters gave their own glyph, on the baseline, and
+// the first advanced by its own advance.
+std::unique_ptr<FontGlyphs> Measure(const QFont& font, int dpi) {
+  ++g_fontsMeasured;
+  auto fg = std::make_unique<FontGlyphs>();
+  fg->font = font;
+  fg->dpi = dpi;
+  static const QString every = EveryPair();
+  constexpr int kPiece = 1024;
+  for (int from = 0; from + 1 < every.size(); from += kPiece - 1) {
+    const QString piece = every.mid(from, kPiece);
+    const auto layout = OneLine(piece, font);
+    if (layout->lineCount() != 1) continue;
+    const QTextLine line = layout->lineAt(0);
+    const QList<QGlyphRun> runs = line.glyphRuns();
+    // Glyphs from more than one font, or not one glyph a character: the
+    // pairs of this piece stay unproven.
+    if (runs.size() != 1 || runs.front().glyphIndexes().size() != piece.size()) continue;
+    const QGlyphRun& run = runs.front();
+    if (!fg->raw.isValid()) {
+      fg->raw = run.rawFont();
+      QString all;
+      for (int i = 0; i < kPlain; ++i) all += QChar(char16_t(kFirstPlain + i));
+      const QList<quint32> glyphs = fg->raw.glyphIndexesForString(all);
+      if (glyphs.size() != kPlain) return fg;
+      const QList<QPointF> advances = fg->raw.advancesForGlyphIndexes(glyphs);
+      for (int i = 0; i < kPlain; ++i) {
+        fg->glyph[i] = glyphs[i];
+        fg->advance[i] = advances[i].x();
+      }
+      fg->ascent = line.ascent();
+      fg->descent = line.descent();
+    } else if (run.rawFont() != fg->raw) {
+      continue;
+    }
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> at = run.positions();
+    auto own = [&](int i) {
+      const int c = PlainIndex(piece[i]);
+      return c >= 0 && fg->glyph[c] != 0 && glyphs[i] == fg->glyph[c] && at[i].y() == at[0].y();
+    };
+    for (int i = 0; i + 1 < piece.size(); ++i) {
+      const int a = PlainIndex(piece[i]), b = PlainIndex(piece[i + 1]);
+      if (own(i) && own(i + 1) && at[i + 1].x() - at[i].x() == fg->advance[a]) {
+        fg->plainPair[a * kPlain + b] = true;
+        fg->measured[a] = true;
+      }
+    }
+  }
+  return fg;
+}
+
+// The fonts measured, the most recently used first. Their fonts are let go
+// while the application ends, before the toolkit's font system goes.
+std::vector<std::unique_ptr<FontGlyphs>> g_fonts;
+
+const FontGlyphs* GlyphsOf(const QFont& font, int dpi) {
+  auto& fonts = g_fonts;
+  constexpr std::size_t kFonts = 32;
+  auto it = std::find_if(fonts.begin(), fonts.end(),
+                         [&](const std::unique_ptr<FontGlyphs>& f) { return f->dpi == dpi && f->font == font; });
+  if (it == fonts.end()) {
+    if (fonts.empty()) qAddPostRoutine([] { g_fonts.clear(); });
+    if (fonts.size() >= kFonts) fonts.pop_back();
+    fonts.insert(fonts.begin(), Measure(font, dpi));
+  } else if (it != fonts.begin()) {
+    std::rotate(fonts.begin(), it, it + 1);
+  }
+  return fonts.front().get();
+}
 
 // What this unit lays out itself; anything else is drawText's.
 constexpr int kOwnFlags = Qt::TextShowMnemonic | Qt::TextHideMnemonic | Qt::TextExpandTabs | Qt::TextWrapAnywhere |
@@ -28,6 +178,59 @@ bool LaidOutHere(const QPainter& p, int flags, const QString& text) {
 
 int KeptText::LayoutsMade() { return g_layouts; }
 
+int KeptText::FontsMeasured() { return g_fontsMeasured; }
+
+// A single line of plain characters in a font whose pairs were measured:
+// the glyphs side by side at their advances, the line placed as Make
+// places a line of the same width and height. A text that would wrap,
+// ends in blanks (the line's width leaves them out) or has a pair that
+// shapes as more than its two characters is laid out. A font's first such
+// text measures it (about a millisecond); each later one costs its glyphs'
+// drawing alone.
+bool KeptText::FromGlyphs(const QString& text, Laid& laid) const {
+  if (text.isEmpty() || text.back() == u' ') return false;
+  // Decorations, spacing and capitals change what the shaping gives.
+  if (font_.underline() || font_.overline() || font_.strikeOut() || font_.letterSpacing() != 0 ||
+      font_.wordSpacing() != 0 || font_.capitalization() != QFont::MixedCase)
+    return false;
+  std::array<int, 64> idx{};  // a caption's word; a longer text is laid out
+  if (text.size() > static_cast<qsizetype>(idx.size())) return false;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    idx[i] = PlainIndex(text[i]);
+    if (idx[i] < 0) return false;
+  }
+  const FontGlyphs& fg = *GlyphsOf(font_, dpi_);
+  if (!fg.raw.isValid()) return false;
+  QList<quint32> glyphs(text.size());
+  QList<QPointF> at(text.size());
+  qreal x = 0;
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const int c = idx[i];
+    if (fg.glyph[c] == 0 || !fg.measured[c]) return false;
+    if (i + 1 < text.size() && !fg.Plain(c, idx[i + 1])) return false;
+    glyphs[i] = fg.glyph[c];
+    at[i] = QPointF(x, 0);
+    x += fg.advance[c];
+  }
+  const qreal width = x, height = fg.ascent + fg.descent;
+  if ((flags_ & Qt::TextWordWrap) && width >= size_.width()) return false;
+  laid.glyphs.setRawFont(fg.raw);
+  laid.glyphs.setGlyphIndexes(glyphs);
+  laid.glyphs.setPositions(at);
+  laid.ascent = fg.ascent;
+  if (flags_ & Qt::AlignBottom)
+    laid.yoff = size_.height() - height;
+  else if (flags_ & Qt::AlignVCenter)
+    laid.yoff = (size_.height() - height) / 2;
+  const qreal xoff = (flags_ & Qt::AlignRight)     ? size_.width() - width
+                     : (flags_ & Qt::AlignHCenter) ? (size_.width() - width) / 2
+                                                   : 0;
+  laid.xoffs.push_back(xoff);
+  laid.clip = !(flags_ & Qt::TextDontClip) &&
+              !QRectF(0, 0, size_.width(), size_.height()).contains(QRectF(xoff, laid.yoff, width, height));
+  return true;
+}
+
 // The layout drawText makes of the same text, flags and rectangle: lines
 // of the painter's font one below the other on whole pixels, each as wide
 // as the rectangle when the text wraps (else unbounded), stopping once a
@@ -35,9 +238,10 @@ int KeptText::LayoutsMade() { return g_layouts; }
 // alignment, each line by the horizontal one, and clipped to the
 // rectangle when it leaves it.
 KeptText::Laid KeptText::Make(const QString& text) const {
-  ++g_layouts;
   Laid laid;
   laid.text = text;
+  if (FromGlyphs(text, laid)) return laid;
+  ++g_layouts;
   if (text.isEmpty()) return laid;
   const int flags = flags_;
   const QSize size = size_;
@@ -119,12 +323,20 @@ void KeptText::Draw(QPainter& p, const QRect& r, int flags, const QString& text)
   }
   const Laid& laid = kept_.front();
   // drawText draws nothing with no pen.
-  if (!laid.layout || p.pen().style() == Qt::NoPen) return;
+  if (p.pen().style() == Qt::NoPen) return;
+  const bool fromGlyphs = !laid.glyphs.isEmpty();
+  if (!laid.layout && !fromGlyphs) return;
   if (laid.clip) {
     p.save();
     p.setClipRect(r, Qt::IntersectClip);
   }
-  for (int i = 0; i < laid.layout->lineCount(); ++i)
-    laid.layout->lineAt(i).draw(&p, QPointF(r.x() + laid.xoffs[i], r.y() + laid.yoff));
+  // The glyphs where the layout's line would put them: its left edge and
+  // top to 1/64 pixel, the baseline its ascent below.
+  if (fromGlyphs) {
+    p.drawGlyphRun(QPointF(Fixed(r.x() + laid.xoffs[0]), Fixed(r.y() + laid.yoff) + laid.ascent), laid.glyphs);
+  } else {
+    for (int i = 0; i < laid.layout->lineCount(); ++i)
+      laid.layout->lineAt(i).draw(&p, QPointF(r.x() + laid.xoffs[i], r.y() + laid.yoff));
+  }
   if (laid.clip) p.restore();
 }

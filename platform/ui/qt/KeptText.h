@@ -8,10 +8,17 @@
 // lays the same text out, so the pixels are drawText's own. Flags and painters
 // it does not lay out itself (mnemonics, tabs expanded, justified text, a
 // turned or scaled painter, right-to-left) go to drawText unchanged.
+// A new text of one line whose characters are all plain (printable ASCII)
+// is not laid out at all: it is drawn from glyphs kept per font, each
+// character's glyph and advance as the toolkit's shaping gives them, used
+// only where every neighbouring pair of the text shapes as its two
+// characters alone (no kerning, ligature or other substitution between
+// them), which is measured once per font against the toolkit's own shaping.
 // One KeptText per text a control draws; it keeps at most kKept layouts.
-// User-interface thread only.
+// User-interface thread only (the per-font glyphs too).
 #pragma once
 #include <QFont>
+#include <QGlyphRun>
 #include <QRect>
 #include <QString>
 #include <QTextLayout>
@@ -28,8 +35,11 @@ class KeptText {
   // Draws text in r as p.drawText(r, flags, text) draws it, with the
   // painter's font and pen.
   void Draw(QPainter& p, const QRect& r, int flags, const QString& text);
-  // Layouts made by every KeptText so far (tests count them).
+  // Layouts made by every KeptText so far (tests count them); a text drawn
+  // from kept glyphs makes none.
   static int LayoutsMade();
+  // Fonts whose glyphs were measured so far (each once).
+  static int FontsMeasured();
   // The texts kept laid out for one font, size and flags: a word that
   // takes turns between a few values (a drive's status word) is laid out
   // once per value.
@@ -38,12 +48,17 @@ class KeptText {
  private:
   struct Laid {
     QString text;
-    std::unique_ptr<QTextLayout> layout;  // null: nothing to draw (no text)
+    std::unique_ptr<QTextLayout> layout;  // null: nothing to draw (no text) or drawn from glyphs
+    QGlyphRun glyphs;                     // a text of plain characters: its glyphs on one line
+    qreal ascent = 0;                     // that line's, from its top to its baseline
     std::vector<qreal> xoffs;             // each line's offset from the rectangle's left
     qreal yoff = 0;                       // the lines' offset below the rectangle's top
     bool clip = false;                    // the text leaves the rectangle: drawn clipped to it
   };
   Laid Make(const QString& text) const;
+  // Places a text of plain characters from its font's kept glyphs, as
+  // Make would lay it out; false for any other text.
+  bool FromGlyphs(const QString& text, Laid& laid) const;
 
   // What every kept layout was made for.
   QFont font_;

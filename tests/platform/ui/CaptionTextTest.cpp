@@ -4,9 +4,15 @@
 #include <QFont>
 #include <QImage>
 #include <QPainter>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
 
 #include "UiFixture.h"
+#include "platform/ui/Graphics.h"
 #include "platform/ui/PaintCounter.h"
+#include "platform/ui/qt/CanvasQt.h"
 #include "platform/ui/qt/KeptText.h"
 #include "tests/support/NewChild.h"
 
@@ -34,68 +40,162 @@ std::string Differences(const QImage& a, const QImage& b) {
          std::to_string(r.height());
 }
 
+// The fonts the program draws its captions in, as it makes them.
+QFont ProgramFont(const wchar_t* name, int height, bool bold) {
+  TFont f;
+  f.Name = name;
+  f.Height = height;
+  if (bold) f.Style = TFontStyles() << fsBold;
+  return ToQFont(f);
+}
+
+struct NamedFont {
+  std::string name;
+  QFont font;
+};
+
+// The toolkit's fonts as a test makes them (kerning, hinted as the
+// platform likes) and the program's own.
+std::vector<NamedFont> Fonts() {
+  std::vector<NamedFont> out;
+  for (const auto& [family, pixels, bold] :
+       {std::tuple{"Arial", 11, false}, std::tuple{"Arial", 13, true}, std::tuple{"Sans Serif", 16, false}}) {
+    QFont font(family);
+    font.setPixelSize(pixels);
+    font.setBold(bold);
+    font.setKerning(true);  // not left to the application's font, which kerns nothing
+    out.push_back({std::string(family) + " " + std::to_string(pixels) + (bold ? " bold" : ""), font});
+  }
+  for (const auto& [name, height, bold] : {std::tuple{L"Arial", -11, false}, std::tuple{L"Arial", -13, false},
+                                           std::tuple{L"Arial", -13, true}, std::tuple{L"Tahoma", -12, false},
+                                           std::tuple{L"Courier New", -13, false}, std::tuple{L"MS Serif", -16, true}})
+    out.push_back({"program's " + WideToUtf8(name) + " " + std::to_string(height) + (bold ? " bold" : ""),
+                   ProgramFont(name, height, bold)});
+  return out;
+}
+
 // A kept layout draws what drawText draws, pixel for pixel, the first time
 // and from the kept layout after (at another place, same size), for each
 // alignment, a text wider than its rectangle (clipped), wrapped and broken
-// lines, trailing blanks and texts in other scripts.
+// lines, trailing blanks and texts in other scripts; and so does a text
+// drawn from kept glyphs: words of plain characters, with pairs that kern
+// in a font kerning them ("AV", "To", "Wa", "y."), in the toolkit's fonts
+// and the program's, also on a painter moved by a fraction of a pixel.
 TEST(KeptText, DrawsWhatDrawTextDraws) {
   UiTest::EnsureApplication();
-  struct Font {
-    const char* family;
-    int pixels;
-    bool bold;
-  };
-  const Font fonts[] = {{"Arial", 11, false}, {"Arial", 13, true}, {"Sans Serif", 16, false}};
-  const wchar_t* texts[] = {L"0200h",        L"Status word[Hex]", L"状态字[十六进制]", L"Mot d'état ",
-                            L"a longer caption than its rectangle holds", L"two\nlines",
-                            L"tab\there",    L"  leading"};
+  const wchar_t* texts[] = {L"0200h",
+                            L"Status word[Hex]",
+                            L"状态字[十六进制]",
+                            L"Mot d'état ",
+                            L"a longer caption than its rectangle holds",
+                            L"two\nlines",
+                            L"tab\there",
+                            L"  leading",
+                            L"AVATAR To Wa y. 7F3Bh",
+                            L"Fault 17: V>max (ffi, fl)",
+                            L"1",
+                            L"trailing "};
   const int aligns[] = {Qt::AlignLeft | Qt::AlignTop,     Qt::AlignHCenter | Qt::AlignVCenter,
                         Qt::AlignRight | Qt::AlignBottom, Qt::AlignLeft | Qt::AlignVCenter,
                         Qt::AlignRight | Qt::AlignVCenter, Qt::AlignHCenter | Qt::AlignTop};
   const int modes[] = {Qt::TextSingleLine, 0, Qt::TextWordWrap};
   const QSize sizes[] = {QSize(120, 24), QSize(37, 13), QSize(90, 61)};
-  int cases = 0;
-  for (const Font& f : fonts)
+  int cases = 0, fromGlyphs = 0;
+  for (const NamedFont& f : Fonts())
     for (const wchar_t* t : texts)
       for (int align : aligns)
         for (int mode : modes)
           for (const QSize& size : sizes) {
-            QFont font(f.family);
-            font.setPixelSize(f.pixels);
-            font.setBold(f.bold);
             const QString text = QString::fromWCharArray(t);
             const int flags = align | mode;
             KeptText kept;
-            for (const QPoint at : {QPoint(3, 4), QPoint(17, 9)}) {
-              SCOPED_TRACE(testing::Message() << f.family << " " << f.pixels << (f.bold ? " bold" : "") << " \""
-                                              << text.toStdString() << "\" flags " << flags << " in "
-                                              << size.width() << "x" << size.height() << " at " << at.x());
+            // The last on a painter moved by a fraction of a pixel, the
+            // rectangle left of its origin.
+            const std::pair<QPoint, QPointF> places[] = {
+                {QPoint(3, 4), QPointF()}, {QPoint(17, 9), QPointF()}, {QPoint(-2, 5), QPointF(6.5, 1.25)}};
+            for (const auto& [at, moved] : places) {
+              SCOPED_TRACE(testing::Message() << f.name << " \"" << text.toStdString() << "\" flags " << flags
+                                              << " in " << size.width() << "x" << size.height() << " at " << at.x()
+                                              << " moved " << moved.x());
               QImage want(160, 90, QImage::Format_RGB32), got(160, 90, QImage::Format_RGB32);
               want.fill(Qt::white);
               got.fill(Qt::white);
               const QRect r(at, size);
               {
                 QPainter p(&want);
-                p.setFont(font);
+                p.translate(moved);
+                p.setFont(f.font);
                 p.setPen(Qt::black);
                 p.drawText(r, flags, text);
               }
               {
                 QPainter p(&got);
-                p.setFont(font);
+                p.translate(moved);
+                p.setFont(f.font);
                 p.setPen(Qt::black);
+                const int layouts = KeptText::LayoutsMade();
                 kept.Draw(p, r, flags, text);
+                fromGlyphs += at.x() == 3 && KeptText::LayoutsMade() == layouts;
               }
               ++cases;
               ASSERT_TRUE(got == want) << "differ at " << Differences(got, want);
             }
           }
   EXPECT_GT(cases, 1000);
+  EXPECT_GT(fromGlyphs, 1000) << "texts drawn from kept glyphs";
+}
+
+// A new text of one line of plain characters is drawn from its font's
+// kept glyphs, laying out no text, once its font was measured; a text in
+// another script, of several lines, with a mnemonic, wrapped in a
+// rectangle too narrow, ending in a blank or with a pair the font kerns is
+// laid out.
+TEST(KeptText, ANewPlainWordLaysOutNoText) {
+  UiTest::EnsureApplication();
+  const QFont program = ProgramFont(L"Arial", -13, false);
+  QFont kerning("Arial");
+  kerning.setPixelSize(13);
+  kerning.setKerning(true);
+  struct Case {
+    const char* what;
+    const QFont* font;
+    const wchar_t* text;
+    int flags;
+    int width;
+    int layouts;
+  };
+  const Case cases[] = {
+      {"a hex word", &program, L"0237h", Qt::AlignCenter, 120, 0},
+      {"a hex word, wrapped where it fits", &program, L"0A3Fh", Qt::AlignCenter | Qt::TextWordWrap, 120, 0},
+      {"words of letters and marks", &program, L"AVATAR To Wa y. [Hex]", Qt::AlignLeft | Qt::AlignVCenter, 160, 0},
+      {"pairs not kerned in a font kerning them", &kerning, L"0237h", Qt::AlignRight, 120, 0},
+      {"a pair kerned", &kerning, L"AVATAR", Qt::AlignLeft, 120, 1},
+      {"another script", &program, L"状态字", Qt::AlignLeft, 120, 1},
+      {"two lines", &program, L"0237h\n0238h", Qt::AlignLeft, 120, 1},
+      {"a tab", &program, L"02\t37h", Qt::AlignLeft, 120, 1},
+      {"wrapped in too narrow a rectangle", &program, L"Status word", Qt::AlignLeft | Qt::TextWordWrap, 20, 1},
+      {"a trailing blank", &program, L"0237h ", Qt::AlignLeft, 120, 1},
+      {"a letter outside the plain ones", &program, L"état", Qt::AlignLeft, 120, 1},
+  };
+  QImage img(200, 40, QImage::Format_RGB32);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    KeptText kept;
+    QPainter p(&img);
+    p.setFont(*c.font);
+    // The font measured, and the rectangle's size kept, with another text.
+    kept.Draw(p, QRect(0, 0, c.width, 30), c.flags, QStringLiteral("0"));
+    const int before = KeptText::LayoutsMade(), measured = KeptText::FontsMeasured();
+    kept.Draw(p, QRect(0, 0, c.width, 30), c.flags, QString::fromWCharArray(c.text));
+    EXPECT_EQ(KeptText::LayoutsMade() - before, c.layouts);
+    EXPECT_EQ(KeptText::FontsMeasured(), measured) << "a font is measured once";
+  }
 }
 
 // A control painted again with its caption, font and size unchanged lays
 // out no text; a new caption is laid out once, however often it is painted,
-// and captions taking turns once each.
+// and captions taking turns once each (captions the kept glyphs do not
+// draw: in another script).
 TEST_F(Captions, APaintWithAnUnchangedCaptionLaysOutNoText) {
   struct Kind {
     const char* name;
@@ -125,7 +225,7 @@ TEST_F(Captions, APaintWithAnUnchangedCaptionLaysOutNoText) {
     }
     {
       UiTest::PaintCounter paints;
-      c->Caption = L"0201h";
+      c->Caption = L"字 0201h";
       UiTest::ProcessMessagesFor(30);
       c->Invalidate();
       UiTest::ProcessMessagesFor(30);
@@ -136,7 +236,7 @@ TEST_F(Captions, APaintWithAnUnchangedCaptionLaysOutNoText) {
       // A word taking turns between two values: each laid out once.
       UiTest::PaintCounter paints;
       for (int i = 0; i < 6; ++i) {
-        c->Caption = i % 2 ? L"0237h" : L"0637h";
+        c->Caption = i % 2 ? L"字 0237h" : L"字 0637h";
         UiTest::ProcessMessagesFor(30);
       }
       ASSERT_GE(paints.PaintsOf(c), 6) << paints.Describe();

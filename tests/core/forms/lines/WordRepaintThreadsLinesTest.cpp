@@ -5,7 +5,8 @@
 // the toolkit's pool threads sleep. A repaint that hands its drawing to
 // those threads starts them, or wakes them at every changed word when an
 // earlier drawing (the window's first paint) started them: neither may
-// happen.
+// happen. Nor may a changed word, a text of plain characters ("0238h"),
+// be laid out anew: each is drawn from its font's kept glyphs.
 //
 // One fixture per line: a new line is one more type in the list below.
 #include <dirent.h>
@@ -18,6 +19,7 @@
 
 #include "afe/pages/Afefrm_CwSw.h"
 #include "core/PageNode.h"
+#include "platform/ui/PaintCounter.h"
 #include "platform/sys/Str.h"
 #include "tests/core/forms/lines/ConnectedLines.h"
 #include "tests/sim/SimMovingWords.h"
@@ -150,6 +152,34 @@ TYPED_TEST(WordRepaintThreadsTest, AChangedWordIsDrawnOnTheThreadsThereWere) {
   }
   EXPECT_TRUE(started.empty()) << "threads started while changed words were drawn:" << started;
   EXPECT_TRUE(woken.empty()) << "pool threads woken while changed words were drawn:" << woken;
+}
+
+// The status word counting through new values: each changed word painted,
+// and no text laid out for any of them.
+TYPED_TEST(WordRepaintThreadsTest, AChangedWordLaysOutNoText) {
+  TPanel* status = this->OpenWordsPage();
+  ASSERT_NE(status, nullptr) << "the control-word page opened from its tree entry";
+  ASSERT_TRUE(PumpUntil([&] { return !status->Caption().empty() && status->Caption().back() == L'h'; }, 10000))
+      << WideToUtf8(status->Caption());
+  UiTest::ProcessMessagesFor(500);
+
+  UiTest::PaintCounter paints;
+  this->MoveStatusWord();
+  UnicodeString last = status->Caption();
+  int changes = 0;
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        if (status->Caption() != last) {
+          last = status->Caption();
+          ++changes;
+        }
+        return changes >= 8;
+      },
+      15000))
+      << "the page drew " << changes << " changed words";
+  UiTest::ProcessMessagesFor(200);
+  ASSERT_GE(paints.PaintsOf(status), 8) << paints.Describe();
+  EXPECT_EQ(paints.TextLayouts(), 0) << "words laid out up to " << WideToUtf8(last);
 }
 
 }  // namespace
