@@ -114,4 +114,9 @@ bool StartRangePoll(RangePoll& poll, RangePlan& plan, const WatchItem* items, ui
 // The reply to the block (offset, count) of a poll: its `count` bytes go to
 // the targets inside it and the block is done. False when the poll does not
 // wait for that block.
+// The poll's targets must be sorted by offset (StartRangePoll's are): only
+// the targets the block can hold are looked at.
 bool TakeRangeBlock(RangePoll& p, uint16_t offset, uint16_t count, const uint8_t* data);
+// Targets looked at by the block replies so far, on every line: a block's
+// reply looks at its own targets, not at all of its poll's.
+uint64_t RangeTargetsVisited();
