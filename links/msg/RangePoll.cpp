@@ -27,10 +27,15 @@ std::vector<std::pair<uint16_t, uint16_t>> CoverTargets(std::vector<RangeTarget>
 }
 
 namespace {
-std::atomic<uint64_t> g_targetsVisited{0};
+std::atomic<uint64_t> g_polls{0}, g_blocks{0}, g_targetsVisited{0}, g_targetsTaken{0};
 }  // namespace
 
-uint64_t RangeTargetsVisited() { return g_targetsVisited.load(std::memory_order_relaxed); }
+void CountRangePoll() { g_polls.fetch_add(1, std::memory_order_relaxed); }
+
+RangePollCounts RangePollCountsNow() {
+  return {g_polls.load(std::memory_order_relaxed), g_blocks.load(std::memory_order_relaxed),
+          g_targetsVisited.load(std::memory_order_relaxed), g_targetsTaken.load(std::memory_order_relaxed)};
+}
 
 bool TakeRangeBlock(RangePoll& p, uint16_t offset, uint16_t count, const uint8_t* data) {
   if (!p.Outstanding() || !data) return false;
@@ -41,13 +46,17 @@ bool TakeRangeBlock(RangePoll& p, uint16_t offset, uint16_t count, const uint8_t
   const uint32_t end = static_cast<uint32_t>(offset) + count;
   auto t = std::lower_bound(p.targets.begin(), p.targets.end(), offset,
                             [](const RangeTarget& a, uint16_t o) { return a.offset < o; });
-  uint64_t visited = 0;
+  uint64_t visited = 0, taken = 0;
   for (; t != p.targets.end() && t->offset < end; ++t) {
     ++visited;
-    if (t->readBack && static_cast<uint32_t>(t->offset) + t->length <= end)
+    if (t->readBack && static_cast<uint32_t>(t->offset) + t->length <= end) {
       CopyToReadBack(t->readBack, data + (t->offset - offset), t->length, t->reverse);
+      ++taken;
+    }
   }
+  g_blocks.fetch_add(1, std::memory_order_relaxed);
   g_targetsVisited.fetch_add(visited, std::memory_order_relaxed);
+  g_targetsTaken.fetch_add(taken, std::memory_order_relaxed);
   p.blocks.erase(it);
   if (p.blocks.empty()) p.Clear();
   return true;
