@@ -364,6 +364,19 @@ bool DrvIsQueued(uint8_t command) {
   return false;
 }
 
+uint64_t DrvQueuedCommands(uint64_t mask) {
+  SendQueue& q = LinkQueue();
+  if (!q.Lock) return 0;
+  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
+  if (!lock) return 0;
+  uint64_t found = 0;
+  for (LinkMessage* m = q.Head; m && found != mask; m = m->next) {
+    const uint8_t c = Cmd(m);
+    if (c < 64) found |= mask & (uint64_t{1} << c);
+  }
+  return found;
+}
+
 void DrvDropCommand(uint8_t command) {
   SendQueue& q = LinkQueue();
   if (!q.Lock) return;

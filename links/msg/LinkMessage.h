@@ -140,6 +140,10 @@ LinkMessage* AfeNextRequest();
 // after its exchange. Does nothing for the persistent poll message.
 void DrvDropHead();
 bool DrvIsQueued(uint8_t command);
+// Which of the commands of `mask` (bit n: command n) the queue holds, in
+// one look under one hold of the lock; none when the lock is not taken
+// (as DrvIsQueued answers then).
+uint64_t DrvQueuedCommands(uint64_t mask);
 void DrvDropCommand(uint8_t command);
 void DrvClearQueue();
 void DrvCreatePollMessage();
