@@ -506,10 +506,16 @@ void ComxForgetLostReads(const ComxLine& line) {
     // the queue, or was sent.
     if (g_readsBeingQueued.load() != 0) return;
   }
-  if (listByKey && !DrvIsQueued(CMD_READ_LIST)) ComxForgetReadList(line);
-  if (objectByKey && !DrvIsQueued(CMD_READ_OBJECT)) ComxForgetObjectRead(line);
+  if (!listByKey && !objectByKey && !ranges) return;
+  // The queue looked at once for the three (each status reply comes here).
+  const uint64_t bit = 1;
+  const uint64_t queued = DrvQueuedCommands((listByKey ? bit << CMD_READ_LIST : 0) |
+                                            (objectByKey ? bit << CMD_READ_OBJECT : 0) |
+                                            (ranges ? bit << CMD_READ_BLOCK : 0));
+  if (listByKey && !(queued & (bit << CMD_READ_LIST))) ComxForgetReadList(line);
+  if (objectByKey && !(queued & (bit << CMD_READ_OBJECT))) ComxForgetObjectRead(line);
   // Block reads of a range poll that the queue no longer holds.
-  if (ranges && !DrvIsQueued(CMD_READ_BLOCK)) {
+  if (ranges && !(queued & (bit << CMD_READ_BLOCK))) {
     std::lock_guard<std::mutex> lk(line.lock);
     g_listRange.Clear();
     g_objectRange.Clear();

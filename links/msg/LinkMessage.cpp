@@ -48,16 +48,21 @@ uint16_t DrvMsgLength(const uint8_t* data) { return MsgLength(data, Settings.Dev
 // ---------------------------------------------------------------- messages
 // The record and its bytes in one block: a message is made and freed for
 // every request the frame and the pages queue (several each frame tick),
-// one allocation instead of two. A freed block is kept for the next message
-// of its size class, one block a class: a firmware transfer makes and
-// frees a message every exchange (each record of the image), and so do the
-// frame's and the pages' reads; the next one then takes the block the last
-// one left instead of the allocator's. Any thread.
+// one allocation instead of two. Freed blocks are kept for the next
+// messages of their size class, a few a class: a firmware transfer makes
+// and frees a message every exchange (each record of the image), and a
+// frame tick queues several reads at once (a read list, an object read,
+// the block reads of their values outside the keys) that are freed one by
+// one as their replies come; the next tick's then take the blocks these
+// left instead of the allocator's. Any thread.
 namespace {
 
 constexpr uint16_t kClassCapacity[] = {32, 272, 2047};  // requests, firmware records, the rest
 constexpr std::size_t kClasses = sizeof kClassCapacity / sizeof kClassCapacity[0];
-std::atomic<LinkMessage*> g_spare[kClasses];
+// More than a tick's requests of one class are in flight at once.
+constexpr std::size_t kSparesPerClass = 8;
+std::atomic<LinkMessage*> g_spare[kClasses][kSparesPerClass];
+std::atomic<uint64_t> g_blocksMade{0};
 
 std::size_t ClassOf(uint16_t length) {
   std::size_t c = 0;
@@ -70,17 +75,33 @@ void FreeBlock(LinkMessage* m) {
   ::operator delete(m);
 }
 
+void* TakeSpare(std::size_t c) {
+  for (std::atomic<LinkMessage*>& s : g_spare[c])
+    if (s.load(std::memory_order_relaxed))
+      if (LinkMessage* m = s.exchange(nullptr)) return m;
+  return nullptr;
+}
+
+bool KeepSpare(LinkMessage* m) {
+  for (std::atomic<LinkMessage*>& s : g_spare[ClassOf(m->capacity)]) {
+    LinkMessage* empty = nullptr;
+    if (!s.load(std::memory_order_relaxed) && s.compare_exchange_strong(empty, m)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 LinkMessage* LinkMessageNew(uint16_t length) {
   if (length < 2 || length > 2047) return nullptr;
   const std::size_t c = ClassOf(length);
-  void* block = g_spare[c].exchange(nullptr);
+  void* block = TakeSpare(c);
   if (block) {
     static_cast<LinkMessage*>(block)->~LinkMessage();
   } else {
     block = ::operator new(sizeof(LinkMessage) + kClassCapacity[c], std::nothrow);
     if (!block) return nullptr;
+    g_blocksMade.fetch_add(1, std::memory_order_relaxed);
   }
   auto* m = new (block) LinkMessage{};
   m->data = reinterpret_cast<uint8_t*>(m + 1);
@@ -92,14 +113,16 @@ LinkMessage* LinkMessageNew(uint16_t length) {
 
 void LinkMessageFree(LinkMessage* m) {
   if (!m) return;
-  LinkMessage* empty = nullptr;
-  if (!g_spare[ClassOf(m->capacity)].compare_exchange_strong(empty, m)) FreeBlock(m);
+  if (!KeepSpare(m)) FreeBlock(m);
 }
 
 void LinkMessageFreeSpares() {
-  for (std::atomic<LinkMessage*>& s : g_spare)
-    if (LinkMessage* m = s.exchange(nullptr)) FreeBlock(m);
+  for (auto& cls : g_spare)
+    for (std::atomic<LinkMessage*>& s : cls)
+      if (LinkMessage* m = s.exchange(nullptr)) FreeBlock(m);
 }
+
+uint64_t LinkMessageBlocksMade() { return g_blocksMade.load(std::memory_order_relaxed); }
 
 // ---------------------------------------------------------------- the queue
 LinkRecords& DrvLink() { return _VxCm._DrvAfeCm._Comx; }
@@ -339,6 +362,19 @@ bool DrvIsQueued(uint8_t command) {
     if (Cmd(m) == command) return true;
   }
   return false;
+}
+
+uint64_t DrvQueuedCommands(uint64_t mask) {
+  SendQueue& q = LinkQueue();
+  if (!q.Lock) return 0;
+  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
+  if (!lock) return 0;
+  uint64_t found = 0;
+  for (LinkMessage* m = q.Head; m && found != mask; m = m->next) {
+    const uint8_t c = Cmd(m);
+    if (c < 64) found |= mask & (uint64_t{1} << c);
+  }
+  return found;
 }
 
 void DrvDropCommand(uint8_t command) {

@@ -91,13 +91,17 @@ struct LinkMessage {
   uint16_t capacity;     // bytes the block holds for data (at least length)
 };
 
-// A message of `length` zero bytes (length 2..2047), or null. A freed
-// block is kept for the next message of its size (one a size class), so a
-// message made and freed every exchange costs no allocation; any thread.
+// A message of `length` zero bytes (length 2..2047), or null. Freed
+// blocks are kept for the next messages of their size (a few a size
+// class), so the messages a tick makes and the exchanges free cost no
+// allocation once the link runs; any thread.
 LinkMessage* LinkMessageNew(uint16_t length);
 void LinkMessageFree(LinkMessage* m);
 // Frees the kept blocks (LinkQueueClose does).
 void LinkMessageFreeSpares();
+// Blocks taken from the allocator so far (a kept one taken again does not
+// count): the steady link's should not grow.
+uint64_t LinkMessageBlocksMade();
 inline uint8_t LinkMessageCommand(const LinkMessage* m, uint8_t deviceType) {
   return MsgType(m->data, deviceType);
 }
@@ -136,6 +140,10 @@ LinkMessage* AfeNextRequest();
 // after its exchange. Does nothing for the persistent poll message.
 void DrvDropHead();
 bool DrvIsQueued(uint8_t command);
+// Which of the commands of `mask` (bit n: command n) the queue holds, in
+// one look under one hold of the lock; none when the lock is not taken
+// (as DrvIsQueued answers then).
+uint64_t DrvQueuedCommands(uint64_t mask);
 void DrvDropCommand(uint8_t command);
 void DrvClearQueue();
 void DrvCreatePollMessage();

@@ -72,6 +72,9 @@ struct RangePlan {
 // the item is read by its image offset and fills its target. Then starts
 // `poll` on the plan (its targets and blocks; nothing when no item is read
 // by offset) and answers whether there are blocks to read.
+// Counts a started poll (RangePollCountsNow below).
+void CountRangePoll();
+
 template <class TargetOf>
 bool StartRangePoll(RangePoll& poll, RangePlan& plan, const WatchItem* items, uint16_t count, uint16_t max,
                     TargetOf targetOf) {
@@ -108,10 +111,21 @@ bool StartRangePoll(RangePoll& poll, RangePlan& plan, const WatchItem* items, ui
   poll.blocks = use->blocks;
   poll.items = items;
   poll.count = count;
+  CountRangePoll();
   return true;
 }
 
 // The reply to the block (offset, count) of a poll: its `count` bytes go to
 // the targets inside it and the block is done. False when the poll does not
 // wait for that block.
+// The poll's targets must be sorted by offset (StartRangePoll's are): only
+// the targets the block can hold are looked at.
 bool TakeRangeBlock(RangePoll& p, uint16_t offset, uint16_t count, const uint8_t* data);
+// What the range polls of every line did so far: polls started, block
+// replies taken, targets those replies looked at and targets whose bytes
+// they wrote. A block's reply looks at its own targets, not at all of its
+// poll's.
+struct RangePollCounts {
+  uint64_t polls = 0, blocks = 0, visited = 0, taken = 0;
+};
+RangePollCounts RangePollCountsNow();

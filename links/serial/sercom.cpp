@@ -568,16 +568,33 @@ void SerialPurge() { PurgePort(); }
 uint16_t SerialIdentityFlags() { return IdentityFlags(); }
 
 // ================================================================== queue
+// A request and its frame in one block of the largest frame's size; freed
+// blocks are kept for the next requests (the frame's and the pages' reads
+// make and free several each tick), so the steady link allocates nothing.
+// Any thread.
+namespace {
+constexpr std::size_t kRequestFrameMax = 251 + 4;
+constexpr std::size_t kRequestSpares = 8;
+std::atomic<SerialRequest*> g_requestSpare[kRequestSpares];
+std::atomic<uint64_t> g_requestBlocksMade{0};
+}  // namespace
+
 SerialRequest* SerialNewRequest(uint8_t command, std::size_t payloadLength) {
   if (payloadLength > 251) return nullptr;
-  auto* r = new (std::nothrow) SerialRequest{};
-  if (!r) return nullptr;
-  r->length = static_cast<uint16_t>(payloadLength + 4);
-  r->frame = new (std::nothrow) uint8_t[r->length]();
-  if (!r->frame) {
-    delete r;
-    return nullptr;
+  void* block = nullptr;
+  for (std::atomic<SerialRequest*>& spare : g_requestSpare)
+    if (spare.load(std::memory_order_relaxed) && (block = spare.exchange(nullptr)) != nullptr) break;
+  if (block) {
+    static_cast<SerialRequest*>(block)->~SerialRequest();
+  } else {
+    block = ::operator new(sizeof(SerialRequest) + kRequestFrameMax, std::nothrow);
+    if (!block) return nullptr;
+    g_requestBlocksMade.fetch_add(1, std::memory_order_relaxed);
   }
+  auto* r = new (block) SerialRequest{};
+  r->length = static_cast<uint16_t>(payloadLength + 4);
+  r->frame = reinterpret_cast<uint8_t*>(r + 1);
+  std::memset(r->frame, 0, r->length);
   r->frame[0] = static_cast<uint8_t>(r->length);
   r->frame[1] = command;
   return r;
@@ -585,9 +602,15 @@ SerialRequest* SerialNewRequest(uint8_t command, std::size_t payloadLength) {
 
 void SerialFreeRequest(SerialRequest* r) {
   if (!r) return;
-  delete[] r->frame;
-  delete r;
+  for (std::atomic<SerialRequest*>& spare : g_requestSpare) {
+    SerialRequest* empty = nullptr;
+    if (!spare.load(std::memory_order_relaxed) && spare.compare_exchange_strong(empty, r)) return;
+  }
+  r->~SerialRequest();
+  ::operator delete(r);
 }
+
+uint64_t SerialRequestBlocksMade() { return g_requestBlocksMade.load(std::memory_order_relaxed); }
 
 namespace {
 enum class Queued : uint8_t { Refused, Merged, Appended };

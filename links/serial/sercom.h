@@ -162,8 +162,12 @@ void SerialClearQueue();
 bool SerialMergeWriteVar(SerialRequest* queued, const SerialRequest* request);
 // A request of payloadLength bytes for command, check bytes not yet set;
 // null when out of range.
+// Freed requests are kept for the next ones (a few).
 SerialRequest* SerialNewRequest(uint8_t command, std::size_t payloadLength);
 void SerialFreeRequest(SerialRequest* r);
+// Request blocks taken from the allocator so far (a kept one taken again
+// does not count): the steady link's should not grow.
+uint64_t SerialRequestBlocksMade();
 void SerialCreatePollFrame();
 void SerialFreePollFrame();
 void SerialCreateConnectFrame();

@@ -1,5 +1,6 @@
 #include "links/usb/UsbExchange.h"
 
+#include <bit>
 #include <cstring>
 
 #include "core/Globvar.h"
@@ -211,10 +212,10 @@ bool DrvReplyAnswers(uint8_t request, uint8_t reply, bool afe) {
 bool DrvReplyExpected(uint64_t mask, uint8_t reply, bool afe) {
   if (DrvReplyUnsolicited(reply, afe)) return true;
   if (mask == kAnyRequest) return true;
-  for (uint8_t r = 0; r < 64; ++r) {
-    if ((mask >> r) & 1u) {
-      if (DrvReplyAnswers(r, reply, afe)) return true;
-    }
+  // Only the codes in flight are asked (mostly one): each exchange's reply
+  // passes here.
+  for (uint64_t left = mask; left != 0; left &= left - 1) {
+    if (DrvReplyAnswers(static_cast<uint8_t>(std::countr_zero(left)), reply, afe)) return true;
   }
   return false;
 }

@@ -291,6 +291,16 @@ TEST_F(HandlerTest, StatusReplyForgetsALostReadList) {
   DrvClearQueue();
   Dispatch(Reply(CMD_POLL, Bytes(48, 0)));
   EXPECT_EQ(DrvReadObject(&obj, 1), 1);
+
+  // Both outstanding, only the object's request lost: the list stays.
+  DrvClearQueue();
+  Dispatch(Reply(CMD_POLL, Bytes(48, 0)));
+  ASSERT_EQ(DrvReadList(items, 1, 1), 1);
+  ASSERT_EQ(DrvReadObject(&obj, 1), 1);
+  DrvDropCommand(CMD_READ_OBJECT);
+  Dispatch(Reply(CMD_POLL, Bytes(48, 0)));
+  EXPECT_TRUE(DrvReadListOutstanding()) << "its request is still queued";
+  EXPECT_FALSE(DrvObjectReadOutstanding());
 }
 
 // ---------------------------------------------------------------- identity

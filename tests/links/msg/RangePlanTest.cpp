@@ -1,9 +1,12 @@
 // The read plans of polled lists: lists read by image offset that take
 // turns (the frame's round robin alternates two, the page polls its own)
-// are each covered once, and every poll gets the blocks of its own list.
+// are each covered once, and every poll gets the blocks of its own list;
+// each block's reply writes the values inside it, looking at no others.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -85,6 +88,36 @@ TEST(RangePlans, MoreListsThanKeptStillEachGetTheirOwnBlocks) {
       StartRangePoll(poll, plan, l.data(), static_cast<uint16_t>(l.size()), 64, ByOffset);
       EXPECT_EQ(poll.blocks, FreshBlocks(l, 64));
     }
+}
+
+TEST(RangePlans, EachBlockReplyWritesItsOwnValuesAndLooksAtNoOthers) {
+  // Nine values out of offset order, three blocks of at most 16 bytes;
+  // the replies come in any order.
+  std::vector<WatchItem> l = List(100, 6, 9);
+  std::swap(l[0].imageOffset, l[7].imageOffset);
+  std::swap(l[3].imageOffset, l[5].imageOffset);
+  std::fill(std::begin(g_readBack), std::end(g_readBack), uint8_t{0});
+  RangePoll poll;
+  RangePlan plan;
+  ASSERT_TRUE(StartRangePoll(poll, plan, l.data(), static_cast<uint16_t>(l.size()), 16, ByOffset));
+  const Blocks blocks = poll.blocks;
+  ASSERT_EQ(blocks.size(), 3u);
+  const RangePollCounts before = RangePollCountsNow();
+  for (auto b = blocks.rbegin(); b != blocks.rend(); ++b) {
+    // The image byte at offset o holds o's low byte.
+    std::vector<uint8_t> data(b->second);
+    for (uint16_t i = 0; i < b->second; ++i) data[i] = static_cast<uint8_t>(b->first + i);
+    ASSERT_TRUE(TakeRangeBlock(poll, b->first, b->second, data.data()));
+  }
+  EXPECT_FALSE(poll.Outstanding());
+  const RangePollCounts after = RangePollCountsNow();
+  EXPECT_EQ(after.taken - before.taken, l.size());
+  EXPECT_EQ(after.visited - before.visited, l.size()) << "values looked at beside those the replies wrote";
+  for (const WatchItem& item : l) {
+    const auto* got = static_cast<const uint8_t*>(item.readBack);
+    EXPECT_EQ(got[0], static_cast<uint8_t>(item.imageOffset)) << "offset " << item.imageOffset;
+    EXPECT_EQ(got[1], static_cast<uint8_t>(item.imageOffset + 1)) << "offset " << item.imageOffset;
+  }
 }
 
 }  // namespace

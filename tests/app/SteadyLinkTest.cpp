@@ -1,0 +1,140 @@
+// The link's steady work on every line, the program started as main starts
+// it and connected as the user connects, counted over ticks of the frame's
+// own timer while the frame polls the drive:
+//   - the requests the polls queue and the replies that free them take no
+//     block from the allocator once the link runs: freed ones are taken
+//     again;
+//   - a block reply of values read by their image offset looks only at the
+//     values inside its block, not at every value of its poll.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <ostream>
+
+#include "LineDriveStart.h"
+#include "afe/main/AfeFrmMain.h"
+#include "links/msg/LinkMessage.h"
+#include "links/msg/RangePoll.h"
+#include "links/serial/sercom.h"
+#include "tests/support/PumpUntil.h"
+#include "tests/support/TimerTap.h"
+#include "vc1/main/VC1FrmMain.h"
+#include "vc2/main/VC2FrmMain.h"
+
+namespace {
+
+constexpr uint16_t kModbus = 1;
+
+struct SteadyLine {
+  const char* name;
+  uint8_t deviceType;  // 0 VC1, 1 VC2 over USB, 2 VC2 over Ethernet, 3 AFE
+};
+
+void PrintTo(const SteadyLine& l, std::ostream* os) { *os << l.name; }
+
+const SteadyLine kLines[] = {{"Vc2Usb", kDeviceVc2Usb}, {"Vc2Ethernet", kDeviceVc2Ethernet}, {"Afe", kDeviceAfe},
+                             {"Vc1", kDeviceVc1}};
+// The lines whose polls read values by their image offset in several
+// blocks under Modbus: the AFE's drive knows every value its frame and
+// pages poll by its key, and the VC1's values of a poll lie within one
+// block of its serial line (the unit's own tests cover several there).
+const SteadyLine kOffsetLines[] = {{"Vc2Usb", kDeviceVc2Usb}, {"Vc2Ethernet", kDeviceVc2Ethernet}};
+
+struct Counts {
+  uint64_t made = 0;     // request blocks taken from the allocator
+  RangePollCounts range;  // the polls by image offset
+};
+
+class SteadyLinkTest : public LineDriveTest, public ::testing::WithParamInterface<SteadyLine> {
+ protected:
+  uint8_t Type() const { return GetParam().deviceType; }
+
+  TTimer* FrameTimer() const {
+    switch (Type()) {
+      case kDeviceVc1: return VC1FrameMain ? VC1FrameMain->Timer_com : nullptr;
+      case kDeviceAfe: return AfeFrameMain ? AfeFrameMain->Timer_com : nullptr;
+      default: return VC2FrameMain ? VC2FrameMain->Timer_com : nullptr;
+    }
+  }
+
+  Counts Now() const {
+    return {Type() == kDeviceVc1 ? SerialRequestBlocksMade() : LinkMessageBlocksMade(), RangePollCountsNow()};
+  }
+
+  // What `ticks` ticks of the frame's timer added to the counts.
+  Counts Over(int ticks) {
+    TTimer* timer = FrameTimer();
+    if (!timer) return {};
+    int seen = 0;
+    TimerTap tap(timer, [&seen](const TNotifyEvent& own, TObject* sender) {
+      own(sender);
+      ++seen;
+    });
+    PumpUntil([&seen] { return seen >= 1; }, 5000);
+    const Counts before = Now();
+    const int seen0 = seen;
+    PumpUntil([&] { return seen >= seen0 + ticks; }, 30000);
+    const Counts after = Now();
+    const RangePollCounts &a = after.range, &b = before.range;
+    return {after.made - before.made,
+            {a.polls - b.polls, a.blocks - b.blocks, a.visited - b.visited, a.taken - b.taken}};
+  }
+
+  // Whether the polls over `ticks` ticks read values by their image offset
+  // in more than one block a poll (where looking at the whole poll's values
+  // at each block would show).
+  bool SeveralBlocksAPoll(int ticks) {
+    const Counts c = Over(ticks);
+    // Twice as many: a span's first blocks may answer a poll started before it.
+    return c.range.taken > 0 && c.range.polls > 0 && c.range.blocks >= 2 * c.range.polls;
+  }
+
+  // Opens, from the line's tree, the first page whose polls read values by
+  // their image offset in several blocks (the frame's own polls may not);
+  // true when one was found.
+  bool OpenPageReadingByOffset() {
+    TTreeView* tree = Pages().tree;
+    if (!tree) return false;
+    for (TTreeNode* n = tree->Items->GetFirstNode(); n; n = n->GetNext()) {
+      if (!n->GetData()) continue;
+      UiTest::SelectTreeNode(tree, n);
+      UiTest::ProcessMessages();
+      if (tree->GetSelected() != n) continue;
+      if (SeveralBlocksAPoll(6)) return true;
+    }
+    return false;
+  }
+
+  bool PlugAndConnect() {
+    MakeDrive(Type(), kModbus);
+    return PlugAndStart() && ConnectDrive();
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Lines, SteadyLinkTest, ::testing::ValuesIn(kLines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class SteadyBlockReplyTest : public SteadyLinkTest {};
+INSTANTIATE_TEST_SUITE_P(Lines, SteadyBlockReplyTest, ::testing::ValuesIn(kOffsetLines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(SteadyLinkTest, PolledRequestsTakeNoNewBlocksOnceTheLinkRuns) {
+  ASSERT_TRUE(PlugAndConnect());
+  // The first polls fill the kept blocks.
+  Over(25);
+  const Counts c = Over(50);
+  EXPECT_EQ(c.made, 0u) << "request blocks taken from the allocator over 50 ticks of the frame's timer";
+}
+
+TEST_P(SteadyBlockReplyTest, ABlockReplyLooksOnlyAtTheValuesItCarries) {
+  ASSERT_TRUE(PlugAndConnect());
+  if (!SeveralBlocksAPoll(10)) {
+    ASSERT_TRUE(OpenPageReadingByOffset()) << "no page reads values by their image offset in several blocks";
+  }
+  const RangePollCounts c = Over(50).range;
+  ASSERT_GT(c.taken, 0u) << "no value was read by its image offset";
+  EXPECT_LE(c.visited, c.taken) << "values looked at beside those the block replies wrote, over " << c.blocks
+                                << " block replies of " << c.polls << " polls";
+}
+
+}  // namespace
