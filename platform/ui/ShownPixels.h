@@ -8,8 +8,8 @@ class TControl;
 
 namespace UiTest {
 
-// Whether what the window shows of c (its window's backing image, where c
-// is not covered), after the loop took what is pending, is what painting
+// Whether what the window shows of c (its window's backing image, where
+// its parents leave it in view), after the loop took what is pending, is what painting
 // c and everything inside it anew gives: the paints that kept parts of it
 // since drew what a fresh one would. False with `where` naming the first
 // pixel that differs (or why none could be compared).

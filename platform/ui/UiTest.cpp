@@ -238,11 +238,19 @@ bool ShownAsPaintedAnew(TControl* c, std::string* where) {
   if (shown.devicePixelRatio() != 1.0) return fail("scaled backing image");
   const QImage fresh = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
   const QPoint at = w->mapTo(top, QPoint(0, 0));
-  for (const QRect& r : w->visibleRegion()) {
+  // The part of c its parents leave in view (a page larger than the
+  // window's room for it shows in part).
+  QRect inView(at, w->size());
+  for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
+    inView &= QRect(p->mapTo(top, QPoint(0, 0)), p->size());
+  inView &= top->rect();
+  std::size_t compared = 0;
+  for (const QRect& r : {inView.translated(-at)}) {
     for (int y = r.top(); y <= r.bottom(); ++y)
       for (int x = r.left(); x <= r.right(); ++x) {
         const QPoint s = QPoint(x, y) + at;
         if (!shown.rect().contains(s) || !fresh.rect().contains(x, y)) continue;
+        ++compared;
         if ((shown.pixel(s) & 0xFFFFFFu) == (fresh.pixel(x, y) & 0xFFFFFFu)) continue;
         std::ostringstream text;
         text << "pixel " << x << "," << y << " shows " << std::hex << (shown.pixel(s) & 0xFFFFFFu) << ", anew "
@@ -250,6 +258,12 @@ bool ShownAsPaintedAnew(TControl* c, std::string* where) {
         return fail(text.str());
       }
   }
+  if (compared == 0) {
+    std::ostringstream t;
+    t << "nothing of it shown: backing " << shown.width() << "x" << shown.height() << " at " << at.x() << "," << at.y();
+    return fail(t.str());
+  }
+  if (where) *where = std::to_string(compared) + " pixels alike";
   return true;
 }
 
