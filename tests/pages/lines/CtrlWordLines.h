@@ -106,7 +106,9 @@ class Vc2Line : public Vc2FamilyDriveLog<Vc2FieldbusFrameTest> {
   TControl* Page() const { return page_; }
   // From the next poll on the drive's status word alone counts its polls
   // (until told off).
-  void MoveStatusWordAlone(bool on) { sim_.SetWordsMoveEveryPoll(on, SimWordCount::WholeWord, SimMovingWords::StatusOnly); }
+  void MoveStatusWordAlone(bool on) {
+    sim_.SetWordsMoveEveryPoll(on, SimWordCount::WholeWord, SimMovingWords::StatusOnly);
+  }
   std::vector<ShownTable> Tables() const {
     return {{"control word", &page_->Words->Words()[0].bits.Table(), page_->Words->NamesShown(0)},
             {"status word", &page_->Words->Words()[1].bits.Table(), page_->Words->NamesShown(1)}};
@@ -214,7 +216,9 @@ class AfeLine : public Vc2FamilyDriveLog<AfeUsbFrameTest> {
   TPanel* StatusHex() const { return statusHex_; }
   TPanel* ControlHex() const { return controlHex_; }
   TControl* Page() const { return page_; }
-  void MoveStatusWordAlone(bool on) { sim_.SetWordsMoveEveryPoll(on, SimWordCount::WholeWord, SimMovingWords::StatusOnly); }
+  void MoveStatusWordAlone(bool on) {
+    sim_.SetWordsMoveEveryPoll(on, SimWordCount::WholeWord, SimMovingWords::StatusOnly);
+  }
   std::vector<ShownTable> Tables() const {
     return {{"control word", &words_->Words()[0].bits.Table(), words_->NamesShown(0)},
             {"status word", &words_->Words()[1].bits.Table(), words_->NamesShown(1)}};
@@ -297,7 +301,9 @@ class Vc1Line : public vc1frame::Vc1FrameTest {
   TControl* Page() const {
     return kModbus ? static_cast<TControl*>(VC1Frame_mdb_ctrl(0)) : static_cast<TControl*>(VC1Frame_CanDS402_Ctrl(0));
   }
-  void MoveStatusWordAlone(bool on) { sim->SetWordsMoveEveryPoll(on, SimWordCount::WholeWord, SimMovingWords::StatusOnly); }
+  void MoveStatusWordAlone(bool on) {
+    sim->SetWordsMoveEveryPoll(on, SimWordCount::WholeWord, SimMovingWords::StatusOnly);
+  }
   std::vector<ShownTable> Tables() const {
     if (kModbus) {
       const TVC1Frame_mdb_ctrl* p = VC1Frame_mdb_ctrl(0);

@@ -158,7 +158,8 @@ void TVC1Frame_CanDS402_Ctrl::PageRefresh(const PageRefreshGate& gate) {
   const bool live = LinkFlag();
   TableDraws += PageShowChangedWord(controlTable_, Panel_control_word_dat, shownControl_, w.control, ControlNames,
                                     live, all);
-  TableDraws += PageShowChangedWord(statusTable_, Panel_status_word_dat, shownStatus_, w.status, StatusNames, live, all);
+  TableDraws +=
+      PageShowChangedWord(statusTable_, Panel_status_word_dat, shownStatus_, w.status, StatusNames, live, all);
   redraw_ = false;
 }
 
