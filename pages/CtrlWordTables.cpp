@@ -78,6 +78,15 @@ void PageWordTables::Watched(std::vector<PageWatchField>& fields) const {
     if (w.watched.size) fields.push_back(w.watched);
 }
 
+bool PageShowChangedWord(BitTableImage& table, TPanel* hex, uint16_t& shown, uint16_t value,
+                         const BitNameRecord* names, bool live, bool all) {
+  if (value == shown && !all) return false;
+  shown = value;
+  table.Draw(value, names, true, live);
+  if (hex) hex->Caption = PageHexWord(value);
+  return true;
+}
+
 TPageControl* NewWordTabs(TComponent* owner, TWinControl* parent) {
   auto* tabs = new TPageControl(owner);
   tabs->Parent = parent;

@@ -27,6 +27,13 @@
 // every language.
 TPageControl* NewWordTabs(TComponent* owner, TWinControl* parent);
 
+// A word shown as a bit table and in hexadecimal, drawn again only when
+// its value differs from `shown` or `all` asks (a running drive changes
+// one word at a time, its status word at every poll: the words that stayed
+// are neither drawn nor written out). True when it drew.
+bool PageShowChangedWord(BitTableImage& table, TPanel* hex, uint16_t& shown, uint16_t value,
+                         const BitNameRecord* names, bool live, bool all);
+
 class PageWordTables : public PageBoundControl {
  public:
   // set: the name set now (mode index or class; any value, bounded here).

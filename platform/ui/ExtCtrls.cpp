@@ -22,6 +22,7 @@
 
 #include "platform/ui/Forms.h"
 #include "platform/ui/ImageDrawn.h"
+#include "platform/ui/PanelCaption.h"
 #include "platform/ui/TimerWait.h"
 #include "platform/ui/UiTest.h"
 #include "platform/ui/qt/VclQt.h"
@@ -32,15 +33,34 @@ class PanelWidget : public VclWidget<QWidget> {
  public:
   using VclWidget<QWidget>::VclWidget;
   KeptText caption;
+  // The part of the panel the paint under way draws (empty outside one).
+  QRect painting;
 
  protected:
-  void paintEvent(QPaintEvent*) override {
+  void paintEvent(QPaintEvent* e) override {
     if (!ctrl) return;
     PaintsOpaque(this, QColorOf(VclBridge::EffectiveColor(ctrl)));
+    painting = e->rect();
     QPainter p(this);
     static_cast<TCustomPanel*>(ctrl)->PaintPanel(&p);
+    painting = QRect();
   }
 };
+
+namespace {
+
+// What a bevel takes off the rectangle inside it (DrawBevel's steps,
+// without drawing).
+void BevelInset(QRect& r, TBevelCut cut, int width) {
+  if (cut == bvNone) return;
+  if (cut == bvLowered || cut == bvRaised) {
+    for (int i = 0; i < width && r.width() > 0 && r.height() > 0; ++i) r.adjust(1, 1, -1, -1);
+  } else {
+    r.adjust(width, width, -width, -width);
+  }
+}
+
+}  // namespace
 
 TCustomPanel::TCustomPanel(TComponent* AOwner) : TWinControl(AOwner) {
   UiTest::EnsureApplication();
@@ -71,19 +91,46 @@ TRect TCustomPanel::AlignRect() const {
   return r;
 }
 
+namespace {
+QRect CaptionRect(const QRect& whole, TBorderStyle border, TBevelCut outer, TBevelCut inner, int bevelWidth,
+                       int borderWidth) {
+  QRect r = whole;
+  if (border == bsSingle) r.adjust(1, 1, -1, -1);
+  BevelInset(r, outer, bevelWidth);
+  r.adjust(borderWidth, borderWidth, -borderWidth, -borderWidth);
+  BevelInset(r, inner, bevelWidth);
+  return r;
+}
+}  // namespace
+
+TRect PanelCaptionArea(const TCustomPanel& panel) {
+  const QWidget* w = panel.Widget();
+  const QRect r = CaptionRect(w ? w->rect() : QRect(), panel.GetBorderStyle(), panel.GetBevelOuter(),
+                              panel.GetBevelInner(), panel.GetBevelWidth(), panel.GetBorderWidth());
+  return r.isEmpty() ? TRect() : TRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+}
+
 void TCustomPanel::PaintPanel(void* painter) {
   QPainter& p = *static_cast<QPainter*>(painter);
-  QRect r = widget_->rect();
   QColor bg = QColorOf(EffectiveColor());
-  p.fillRect(r, bg);
-  if (borderStyle_ == bsSingle) {
-    p.setPen(QColorOf(clWindowFrame));
-    p.drawRect(r.adjusted(0, 0, -1, -1));
-    r.adjust(1, 1, -1, -1);
+  // A paint of the caption's area alone (a new caption) leaves the border
+  // and the bevels as they are: they do not change with the caption.
+  auto* panel = dynamic_cast<PanelWidget*>(widget_);
+  QRect r = CaptionRect(widget_->rect(), borderStyle_, bevelOuter_, bevelInner_, bevelWidth_, borderWidth_);
+  if (panel && !panel->painting.isEmpty() && r.contains(panel->painting)) {
+    p.fillRect(panel->painting, bg);
+  } else {
+    r = widget_->rect();
+    p.fillRect(r, bg);
+    if (borderStyle_ == bsSingle) {
+      p.setPen(QColorOf(clWindowFrame));
+      p.drawRect(r.adjusted(0, 0, -1, -1));
+      r.adjust(1, 1, -1, -1);
+    }
+    DrawBevel(p, r, bevelOuter_, bevelWidth_);
+    r.adjust(borderWidth_, borderWidth_, -borderWidth_, -borderWidth_);
+    DrawBevel(p, r, bevelInner_, bevelWidth_);
   }
-  DrawBevel(p, r, bevelOuter_, bevelWidth_);
-  r.adjust(borderWidth_, borderWidth_, -borderWidth_, -borderWidth_);
-  DrawBevel(p, r, bevelInner_, bevelWidth_);
   if (!showCaption_ || text_.empty()) return;
   p.setFont(widget_->font());
   p.setPen(widget_->isEnabled() ? QColorOf(Font->GetColor()) : QColorOf(clGrayText));
@@ -94,13 +141,23 @@ void TCustomPanel::PaintPanel(void* painter) {
            : verticalAlignment_ == taAlignBottom ? Qt::AlignBottom
                                                  : Qt::AlignVCenter;
   const QString text = StripAccel(text_);
-  if (auto* w = dynamic_cast<PanelWidget*>(widget_))
-    w->caption.Draw(p, r, flags, text);
+  if (panel)
+    panel->caption.Draw(p, r, flags, text);
   else
     p.drawText(r, flags, text);
 }
 
-void TCustomPanel::TextChanged() { Invalidate(); }
+void TCustomPanel::TextChanged() {
+  // The caption is drawn clipped to the area inside the border and the
+  // bevels: a new one draws that area again, not the frame around it.
+  const QRect area =
+      widget_ ? CaptionRect(widget_->rect(), borderStyle_, bevelOuter_, bevelInner_, bevelWidth_, borderWidth_)
+              : QRect();
+  if (widget_ && !area.isEmpty())
+    widget_->update(area);
+  else
+    Invalidate();
+}
 
 void TCustomPanel::ApplyColor() {
   TWinControl::ApplyColor();

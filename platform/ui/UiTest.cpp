@@ -1,6 +1,7 @@
 #include "platform/ui/UiTest.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QByteArray>
 #include <QComboBox>
 #include <QEventLoop>
@@ -39,6 +40,7 @@
 #include "platform/ui/Menus.h"
 #include "platform/ui/ScreenText.h"
 #include "platform/ui/StdCtrls.h"
+#include "platform/ui/ShownPixels.h"
 #include "platform/ui/UiTestTreePaint.h"
 #include "platform/ui/qt/VclQt.h"
 
@@ -218,6 +220,51 @@ bool GrabToPng(TControl* c, const UnicodeString& path) {
   w->ensurePolished();
   QPixmap pm = w->grab();
   return pm.save(QStr(path), "PNG");
+}
+
+bool ShownAsPaintedAnew(TControl* c, std::string* where) {
+  auto fail = [&](const std::string& why) {
+    if (where) *where = why;
+    return false;
+  };
+  QWidget* w = c ? c->Widget() : nullptr;
+  if (!w || !w->isVisible()) return fail("not shown");
+  ProcessMessages();
+  QWidget* top = w->window();
+  QBackingStore* store = top->backingStore();
+  QPaintDevice* device = store ? store->paintDevice() : nullptr;
+  if (!device || device->devType() != QInternal::Image) return fail("no backing image");
+  const QImage& shown = *static_cast<const QImage*>(device);
+  if (shown.devicePixelRatio() != 1.0) return fail("scaled backing image");
+  const QImage fresh = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const QPoint at = w->mapTo(top, QPoint(0, 0));
+  // The part of c its parents leave in view (a page larger than the
+  // window's room for it shows in part).
+  QRect inView(at, w->size());
+  for (QWidget* p = w->parentWidget(); p && p != top; p = p->parentWidget())
+    inView &= QRect(p->mapTo(top, QPoint(0, 0)), p->size());
+  inView &= top->rect();
+  std::size_t compared = 0;
+  for (const QRect& r : {inView.translated(-at)}) {
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) {
+        const QPoint s = QPoint(x, y) + at;
+        if (!shown.rect().contains(s) || !fresh.rect().contains(x, y)) continue;
+        ++compared;
+        if ((shown.pixel(s) & 0xFFFFFFu) == (fresh.pixel(x, y) & 0xFFFFFFu)) continue;
+        std::ostringstream text;
+        text << "pixel " << x << "," << y << " shows " << std::hex << (shown.pixel(s) & 0xFFFFFFu) << ", anew "
+             << (fresh.pixel(x, y) & 0xFFFFFFu);
+        return fail(text.str());
+      }
+  }
+  if (compared == 0) {
+    std::ostringstream t;
+    t << "nothing of it shown: backing " << shown.width() << "x" << shown.height() << " at " << at.x() << "," << at.y();
+    return fail(t.str());
+  }
+  if (where) *where = std::to_string(compared) + " pixels alike";
+  return true;
 }
 
 namespace {

@@ -102,6 +102,13 @@ class Vc2Line : public Vc2FamilyDriveLog<Vc2FieldbusFrameTest> {
                             static_cast<uint8_t>(control), static_cast<uint8_t>(control >> 8)});
   }
   TPanel* StatusHex() const { return page_->Panel_status_word_dat; }
+  TPanel* ControlHex() const { return page_->Panel_control_word_dat; }
+  TControl* Page() const { return page_; }
+  // From the next poll on the drive's status word alone counts its polls
+  // (until told off).
+  void MoveStatusWordAlone(bool on) {
+    sim_.SetWordsMoveEveryPoll(on, SimWordCount::WholeWord, SimMovingWords::StatusOnly);
+  }
   std::vector<ShownTable> Tables() const {
     return {{"control word", &page_->Words->Words()[0].bits.Table(), page_->Words->NamesShown(0)},
             {"status word", &page_->Words->Words()[1].bits.Table(), page_->Words->NamesShown(1)}};
@@ -197,6 +204,9 @@ class AfeLine : public Vc2FamilyDriveLog<AfeUsbFrameTest> {
                      : (AfeFrame_CwSw(0) ? AfeFrame_CwSw(0)->Words : nullptr);
     statusHex_ = kModbus ? (AfeFrame_mdb_CwSw(0) ? AfeFrame_mdb_CwSw(0)->Panel_status_word_dat : nullptr)
                          : (AfeFrame_CwSw(0) ? AfeFrame_CwSw(0)->Panel_status_word_dat : nullptr);
+    controlHex_ = kModbus ? (AfeFrame_mdb_CwSw(0) ? AfeFrame_mdb_CwSw(0)->Panel_control_word_dat : nullptr)
+                          : (AfeFrame_CwSw(0) ? AfeFrame_CwSw(0)->Panel_control_word_dat : nullptr);
+    page_ = kModbus ? static_cast<TControl*>(AfeFrame_mdb_CwSw(0)) : static_cast<TControl*>(AfeFrame_CwSw(0));
     return words_ && statusHex_;
   }
   void DriveWords(uint16_t status, uint16_t control) {
@@ -204,6 +214,11 @@ class AfeLine : public Vc2FamilyDriveLog<AfeUsbFrameTest> {
                             static_cast<uint8_t>(control), static_cast<uint8_t>(control >> 8)});
   }
   TPanel* StatusHex() const { return statusHex_; }
+  TPanel* ControlHex() const { return controlHex_; }
+  TControl* Page() const { return page_; }
+  void MoveStatusWordAlone(bool on) {
+    sim_.SetWordsMoveEveryPoll(on, SimWordCount::WholeWord, SimMovingWords::StatusOnly);
+  }
   std::vector<ShownTable> Tables() const {
     return {{"control word", &words_->Words()[0].bits.Table(), words_->NamesShown(0)},
             {"status word", &words_->Words()[1].bits.Table(), words_->NamesShown(1)}};
@@ -246,6 +261,8 @@ class AfeLine : public Vc2FamilyDriveLog<AfeUsbFrameTest> {
  private:
   PageWordTables* words_ = nullptr;
   TPanel* statusHex_ = nullptr;
+  TPanel* controlHex_ = nullptr;
+  TControl* page_ = nullptr;
 };
 using AfeCanOpen = AfeLine<false>;
 using AfeModbus = AfeLine<true>;
@@ -277,6 +294,15 @@ class Vc1Line : public vc1frame::Vc1FrameTest {
   }
   TPanel* StatusHex() const {
     return kModbus ? VC1Frame_mdb_ctrl(0)->Panel_status_word_dat : VC1Frame_CanDS402_Ctrl(0)->Panel_status_word_dat;
+  }
+  TPanel* ControlHex() const {
+    return kModbus ? VC1Frame_mdb_ctrl(0)->Panel_control_word_dat : VC1Frame_CanDS402_Ctrl(0)->Panel_control_word_dat;
+  }
+  TControl* Page() const {
+    return kModbus ? static_cast<TControl*>(VC1Frame_mdb_ctrl(0)) : static_cast<TControl*>(VC1Frame_CanDS402_Ctrl(0));
+  }
+  void MoveStatusWordAlone(bool on) {
+    sim->SetWordsMoveEveryPoll(on, SimWordCount::WholeWord, SimMovingWords::StatusOnly);
   }
   std::vector<ShownTable> Tables() const {
     if (kModbus) {

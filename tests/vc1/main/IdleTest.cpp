@@ -2,14 +2,18 @@
 // has taken the drive's image over, the link rests between polls (one a
 // frame tick) instead of polling back to back, and a write still leaves at
 // once; the Modbus control page draws only what the drive changed, in the
-// window at its default size and at the sizes a first start fits it to.
+// window at its default size and at the sizes a first start fits it to;
+// the Modbus state page paints only the inside of the values that changed.
 #include <memory>
+#include <string>
 
 #include "FrameFixture.h"
 #include "dict/Vc1Fields.h"
 #include "links/serial/sercom.h"
 #include "platform/ui/ImageDrawn.h"
 #include "platform/ui/PaintCounter.h"
+#include "platform/ui/PanelCaption.h"
+#include "platform/ui/ShownPixels.h"
 #include "tests/links/RestTiming.h"
 #include "tests/support/UserWindowSize.h"
 #include "tests/support_pages/WordTablesRepaint.h"
@@ -212,4 +216,53 @@ TEST_F(Vc1Idle, TheModbusStatePageShowsANewStateWithoutComparingTheWholePicture)
   EXPECT_EQ(ImagePictureCompares(page->Image_block_control), compares);
   EXPECT_GE(counter.PaintsOf(page->Image_block_control), 1);
   EXPECT_TRUE(counter.PaintedRectsOf(page->GroupBox_state_machine).empty()) << counter.Describe();
+}
+
+// The same page, its window sized by the user to show all of it, while the
+// status word alone counts: a new word paints the inside of its value's
+// panel (and of the state's name, when the state changed), never the
+// panels' frames, nor the control word's value; after many changes the
+// window shows what painting the page anew shows.
+TEST_F(Vc1Idle, TheModbusStatePagePaintsTheInsideOfTheChangedValuesAloneAndEndsAsPaintedAnew) {
+  simvc1::Vc1Status st;
+  st.statusWord = 0x0237;
+  st.statusWord2 = 0x0003;
+  sim->SetStatus(st);
+  sim->SetWordsMoveEveryPoll(true, SimWordCount::WholeWord, SimMovingWords::StatusOnly);
+  TVC1FrameMain* f = Open(0);
+  ASSERT_NE(f, nullptr);
+  ConnectOnline();
+  UserSizesWindow(FormMain, 1400, 950);
+  TTreeNode* folder = nullptr;
+  for (TTreeNode* n = f->TreeView_menu->Items->GetFirstNode(); n && !folder; n = n->GetNext())
+    if (n->GetText() == L"ModBus" && n->GetCount() > 0) folder = n;
+  ASSERT_NE(folder, nullptr);
+  UiTest::SelectTreeNode(f->TreeView_menu, folder);
+  TVC1Frame_mdb_stm* page = nullptr;
+  ASSERT_TRUE(PumpUntil([&] { return (page = VC1Frame_mdb_stm(0)) != nullptr && page->DiagramDraws > 0; }, 10000));
+  UiTest::ProcessMessagesFor(300);
+  const uint32_t draws = page->DiagramDraws;
+  {
+    UiTest::PaintCounter counter;
+    ASSERT_TRUE(PumpUntil([&] { return page->DiagramDraws >= draws + 5; }, 15000)) << "the state changed";
+    UiTest::ProcessMessagesFor(100);
+    EXPECT_GT(counter.PaintsOf(page->Panel_status_word), 0) << counter.Describe();
+    EXPECT_GT(counter.PaintsOf(page->Panel_state_machine_dat), 0) << counter.Describe();
+    EXPECT_EQ(counter.PaintsOf(page->Panel_control_word), 0) << counter.Describe();
+    for (TPanel* value : {page->Panel_status_word, page->Panel_state_machine_dat}) {
+      const TRect inside = PanelCaptionArea(*value);
+      for (const TRect& r : counter.PaintedRectsOf(value))
+        EXPECT_TRUE(r.Left >= inside.Left && r.Top >= inside.Top && r.Right <= inside.Right &&
+                    r.Bottom <= inside.Bottom)
+            << r.Left << "," << r.Top << " " << r.Right << "," << r.Bottom << "\n" << counter.Describe();
+    }
+  }
+  // The drive stops at a word of its own.
+  sim->SetWordsMoveEveryPoll(false, SimWordCount::WholeWord, SimMovingWords::StatusOnly);
+  st.statusWord = 0x0221;
+  sim->SetStatus(st);
+  ASSERT_TRUE(PumpUntil([&] { return page->Panel_status_word->Caption() == L"0221h"; }, 5000));
+  UiTest::ProcessMessagesFor(200);
+  std::string where;
+  EXPECT_TRUE(UiTest::ShownAsPaintedAnew(page, &where)) << where;
 }

@@ -6,6 +6,7 @@
 
 #include "core/Globvar.h"
 #include "core/forms/ParamDisplay.h"
+#include "pages/CtrlWordTables.h"
 #include "pages/FieldBusParts.h"
 #include "pages/PageBlocks.h"
 #include "vc1/model/Vc1CanOpen.h"
@@ -146,13 +147,19 @@ void TVC1Frame_CanDS402_Ctrl::PageRefresh(const PageRefreshGate& gate) {
     ComboBox_modes_of_operation->ItemIndex = Vc1OpModeToIndex(*Mode());
     redraw_ = true;
   }
-  if (w.status != shownStatus_ || w.control != shownControl_ || redraw_) {
-    shownStatus_ = w.status;
-    shownControl_ = w.control;
-    DrawTables(w.control, w.status, LinkFlag());
-    Panel_status_word_dat->Caption = PageHexWord(w.status);
-    Panel_control_word_dat->Caption = PageHexWord(w.control);
+  // A running drive changes one word at a time (its status word at every
+  // poll): only a word that changed is drawn and written out again.
+  const bool all = redraw_;
+  if (all) {
+    const std::size_t m = static_cast<std::size_t>(Vc1OpModeToIndex(*Mode()));
+    ControlNames = Vc1WordBitNames(Vc1WordTable::CiA402Control, m);
+    StatusNames = Vc1WordBitNames(Vc1WordTable::CiA402Status, m);
   }
+  const bool live = LinkFlag();
+  TableDraws += PageShowChangedWord(controlTable_, Panel_control_word_dat, shownControl_, w.control, ControlNames,
+                                    live, all);
+  TableDraws +=
+      PageShowChangedWord(statusTable_, Panel_status_word_dat, shownStatus_, w.status, StatusNames, live, all);
   redraw_ = false;
 }
 

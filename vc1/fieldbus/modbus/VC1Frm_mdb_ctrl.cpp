@@ -128,15 +128,16 @@ void TVC1Frame_mdb_ctrl::PageRefresh(const PageRefreshGate&) {
   }
   uint16_t aux = shownAux_;
   if (const void* rb = ReadBack(&_VC1.Bus.ModbusAuxStatusWord)) std::memcpy(&aux, rb, 2);
-  if (redraw_ || w.control != shownControl_ || w.status != shownStatus_ || aux != shownAux_) {
-    shownControl_ = w.control;
-    shownStatus_ = w.status;
-    shownAux_ = aux;
-    DrawAll(selector_, w.control, w.status, aux, true);
-    Panel_control_word_dat->Caption = PageHexWord(w.control);
-    Panel_status_word_dat->Caption = PageHexWord(w.status);
-    Panel_status_word_aux_dat->Caption = PageHexWord(aux);
-  }
+  // A running drive changes one word at a time (its status word at every
+  // poll): only a word that changed is drawn and written out again.
+  const bool all = redraw_;
+  SelectorShown = selector_;
+  TableDraws += PageShowChangedWord(controlTable_, Panel_control_word_dat, shownControl_, w.control,
+                                    Vc1WordBitNames(Vc1WordTable::MdbControl, selector_), true, all);
+  TableDraws += PageShowChangedWord(statusTable_, Panel_status_word_dat, shownStatus_, w.status,
+                                    Vc1WordBitNames(Vc1WordTable::MdbStatus, selector_), true, all);
+  TableDraws += PageShowChangedWord(auxTable_, Panel_status_word_aux_dat, shownAux_, aux,
+                                    Vc1WordBitNames(Vc1WordTable::MdbAux, selector_), true, all);
   redraw_ = false;
 }
 
