@@ -23,6 +23,7 @@
 #include <cstdint>
 
 #include "core/DevWatch.h"
+#include "core/FrameTickClock.h"
 #include "core/FactorTool.h"
 #include "core/LinkRecords.h"
 #include "core/drive/RemoteTakeover.h"
@@ -464,6 +465,7 @@ class TVC2FrameMain : public TMainFrame, private FrameTickStart {
   uint8_t shown_ = 0;
   uint8_t shutDown_ = 0;
   uint32_t rediscoveryTick_ = 0;
+  FrameTickClock tickClock_;  // the time of the Timer_com tick under way
   uint32_t ethConnectTick_ = 0;
   int bandsPlacedWidth_ = -1;
   uint8_t ethAwaitingAnswer_ = 0;
