@@ -343,7 +343,9 @@ class TVC2FrameMain : public TMainFrame, private FrameTickStart {
   void RefreshBootMode() override;
   void RepaintStatusBars() override;
   void FirstSetup();
-  void UpdateRunState();
+  // The run state from the status taken last in the tick, or from a fresh
+  // copy when none was taken after the steps that may run the loop.
+  void UpdateRunState(const DriveStatusRecord* taken = nullptr);
   void PollRoundRobin();
   // `now`: the tick's clock, read once for the whole refresh.
   void PollRoundRobin(uint32_t now);

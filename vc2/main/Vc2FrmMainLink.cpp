@@ -615,6 +615,10 @@ void TVC2FrameMain::RefreshOnline() {
   const bool running = l.LinkState.load() == kLinkRunning;
   const bool answers = LinkFlagTest(0, LF0_LINK_UP);
   const uint32_t now = tickClock_.Now();
+  // The status taken after the last step that may run the loop: the run
+  // state below reads it too.
+  DriveStatusRecord late;
+  const DriveStatusRecord* lateTaken = nullptr;
   if (running && answers) {
     ethAwaitingAnswer_ = 0;
     if (!LinkFlagTest(0, LF0_DRIVE_OK_SHOWN)) {
@@ -646,7 +650,9 @@ void TVC2FrameMain::RefreshOnline() {
         RefreshMonitor(2);
         PollRoundRobin(now);
       }
-      const uint32_t alarms = StatusCopy().AlarmWord;
+      late = StatusCopy();
+      lateTaken = &late;
+      const uint32_t alarms = late.AlarmWord;
       if (alarms != 0) {
         LinkFlagSet(1, LF1_ALARM_SHOWN);
         if (LinkFlagBlinkStep(now, Vc2FrameState.AlarmBlinkTick, 1, LF1_ALARM_PHASE)) {
@@ -694,7 +700,7 @@ void TVC2FrameMain::RefreshOnline() {
     std::memset(&Vc2FrameState.StatusShadow, 0xFF, sizeof Vc2FrameState.StatusShadow);
     ComposeEditRights(0);
   }
-  UpdateRunState();
+  UpdateRunState(lateTaken);
 }
 
 void TVC2FrameMain::FirstSetup() {
@@ -782,10 +788,10 @@ void TVC2FrameMain::RefreshBootMode() {
   }
 }
 
-void TVC2FrameMain::UpdateRunState() {
+void TVC2FrameMain::UpdateRunState(const DriveStatusRecord* taken) {
   uint8_t state = 0;
   if (LinkFlagTest(0, LF0_LINK_UP) && LinkFlagTest(0, LF0_FW_COMPATIBLE) && LinkFlagTest(1, LF1_NORMAL_COM)) {
-    const uint8_t f = StatusCopy().Flags;
+    const uint8_t f = taken ? taken->Flags : StatusCopy().Flags;
     state = 2;
     if (f & 0x20) state = (f & 0x40) ? 4 : 3;
   }
