@@ -833,7 +833,7 @@ void TAfeFrameMain::BlinkAlarmText() {
   const uint32_t alarms = At<uint32_t>(StatusCopy().Bytes, 4);
   if (alarms != 0) {
     LinkFlagSet(1, kAfeLf1AlarmShown);
-    if (!LinkFlagBlinkStep(GetTickCount(), AlarmBlinkTick, 1, kAfeLf1AlarmPhase)) return;
+    if (!LinkFlagBlinkStep(TickClock.Now(), AlarmBlinkTick, 1, kAfeLf1AlarmPhase)) return;
     const bool on = LinkFlagTest(1, kAfeLf1AlarmPhase);
     RedrawOtherStatusBars();
     RepaintStatusCell(1);

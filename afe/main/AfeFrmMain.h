@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "core/DevWatch.h"
+#include "core/FrameTickClock.h"
 #include "core/LinkRecords.h"
 #include "core/drive/IoImageRows.h"
 #include "core/drive/RemoteTakeover.h"
@@ -232,6 +233,7 @@ class TAfeFrameMain : public TMainFrame, private FrameTickStart {
   uint32_t FlashSecondMark = 0;       // boot mode: 1000-ms steps while programming
   uint32_t FlashProgressSeen = 0xFFFFFFFF;
   uint32_t DeviceListTick = 0;        // last device-list refresh (at most every 401 ms)
+  FrameTickClock TickClock;           // the time of the Timer_com tick under way
   // The EEPROM dialogs: tick at which the last one closed, and which
   // (alarm bit 0 or 1; 0xFF none yet).
   uint32_t EepromClosedTick = 0;

@@ -153,7 +153,7 @@ void TAfeFrameMain::SetupDeviceList() {
 
 void TAfeFrameMain::RefreshDeviceCombo() {
   // The list itself keeps to one enumeration per 401 ms.
-  DeviceListTick = GetTickCount();
+  DeviceListTick = TickClock.Now();
   UsbRefreshDevices(usbCombo_);
 }
 
@@ -239,6 +239,8 @@ void TAfeFrameMain::EnableLinkControls(bool idle) {
 
 void TAfeFrameMain::Timer_comTimer(TObject*) {
   if (shutDown_ || MainFrameSwitchPending(LINE_AFE)) return;
+  // The steps of this tick share one reading of the clock.
+  const FrameTickClock::Tick tick(TickClock);
   StartTick(AfeImageHandoff(), BitBtn_salva_dati_afe, ToolBar_uno);
   frameparts::CallIfFilled(g_AfeFrameServices.Tools.TerminalTick);
   // The device went away while connected: the link stops (the next tick
@@ -261,7 +263,7 @@ void TAfeFrameMain::RepaintStatusBars() {
 
 void TAfeFrameMain::RefreshOnline() {
   LinkRecords& l = DrvLink();
-  const uint32_t now = GetTickCount();
+  const uint32_t now = TickClock.Now();
   if (l.LinkState.load() == kLinkRunning) {
     if (LinkFlagTest(0, LF0_LINK_UP)) {
       if (!LinkFlagTest(0, kAfeLf0ReplyShown)) {
@@ -382,7 +384,7 @@ void TAfeFrameMain::RebuildControlSubtree() {
 
 void TAfeFrameMain::RefreshBootMode() {
   LinkRecords& l = DrvLink();
-  const uint32_t now = GetTickCount();
+  const uint32_t now = TickClock.Now();
   _UsbFlshDat& f = _VxCm._DrvAfeCm._Comx._ComCtrl.UsbFlshDat;
   if (l.LinkState.load() == kLinkRunning) {
     if (!LinkFlagTest(0, LF0_LINK_UP)) {
@@ -430,7 +432,7 @@ void TAfeFrameMain::PollMonitorLists() {
     }
   }
   if (outputsChanged) RefreshIoImages();
-  const uint32_t now = GetTickCount();
+  const uint32_t now = TickClock.Now();
   if (!LinkFlagTest(1, LF1_NORMAL_COM) || now - LastMonitorPollTick <= 25) return;
 
   bool csChanged;

@@ -103,7 +103,7 @@ void TAfeFrameMain::UpdateRemoteControl(bool allowed) {
     // One request at a time: again only once the last left the queue and
     // the drive had time to answer, never once the state word agrees.
     if (RemoteTakeoverTick(remote_, kAfeRemoteTakeover, down, down != notOurs, [] { return AfeIsQueued(CMD_SET_PROC); },
-                           GetTickCount()) == RemoteTakeoverStep::Send)
+                           TickClock.Now()) == RemoteTakeoverStep::Send)
       SendRemoteMode(remote_.Want);
     remote = down;
   }

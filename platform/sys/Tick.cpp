@@ -13,7 +13,10 @@ std::shared_ptr<std::function<uint32_t()>> g_source;
 // clock is read without the lock and the shared pointer's count, several
 // times a tick on every thread.
 std::atomic<bool> g_hasSource{false};
+thread_local uint64_t t_reads = 0;
 }  // namespace
+
+uint64_t TickReadsOfThisThread() { return t_reads; }
 
 uint64_t MonotonicMs() {
   using namespace std::chrono;
@@ -21,6 +24,7 @@ uint64_t MonotonicMs() {
 }
 
 uint32_t GetTickCount() {
+  ++t_reads;
   if (!g_hasSource.load(std::memory_order_acquire)) return static_cast<uint32_t>(MonotonicMs());
   std::shared_ptr<std::function<uint32_t()>> src;
   {

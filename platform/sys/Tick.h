@@ -5,6 +5,9 @@
 #include <functional>
 
 uint32_t GetTickCount();
+// How many times this thread has read GetTickCount (tests, benchmarks: the
+// reads a tick of the program's timers takes).
+uint64_t TickReadsOfThisThread();
 void Sleep(uint32_t ms);
 
 // Installs a tick source; an empty function restores the system clock.

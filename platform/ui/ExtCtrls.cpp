@@ -623,6 +623,8 @@ void RunPendingChecks(bool endOfPass);
 
 // Times this thread's wheel started its Qt timer (TimerArms).
 thread_local uint64_t g_timerArms = 0;
+// Handlers this thread's timers called (TimerFirings).
+thread_local uint64_t g_timerFirings = 0;
 
 uint64_t SteadyUs() {
   return static_cast<uint64_t>(
@@ -655,6 +657,7 @@ class TimerBridge {
  public:
   static void Fire(TTimer* t) {
     if (!t->OnTimer || t->Destroying()) return;
+    ++g_timerFirings;
     g_firing.push_back(t);
     Safe([&] { t->OnTimer(t); });
     g_firing.erase(std::find(g_firing.begin(), g_firing.end(), t));
@@ -1001,6 +1004,8 @@ bool TimerWaits(const TTimer* timer) { return timer && TimerWheel::OfThisThread(
 uint64_t TimerArms() { return g_timerArms; }
 
 uint64_t TimerWheelVisits() { return TimerWheel::OfThisThread().visits; }
+
+uint64_t TimerFirings() { return g_timerFirings; }
 
 // ---------------------------------------------------------------------- TPicture
 

@@ -25,3 +25,8 @@ uint64_t TimerArms();
 // handler runs are looked at, so the timers of pages and windows that are
 // not shown cost a pass nothing.
 uint64_t TimerWheelVisits();
+
+// How many times the thread's timers have called their handlers (tests,
+// benchmarks): a timer that runs beside a page's own tick costs a wake-up's
+// pass its firing even when it has nothing to do.
+uint64_t TimerFirings();

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "core/FrameTickClock.h"
 #include "core/LinkRecords.h"
 #include "core/PageNode.h"
 #include "core/forms/FrameToolServices.h"
@@ -381,6 +382,7 @@ class TVC1FrameMain : public TMainFrameShell {
   uint8_t rememberedVoltage_ = 0;
   uint32_t alarmBlinkTick_ = 0;
   uint32_t errorBlinkTick_ = 0;
+  FrameTickClock tickClock_;  // the time of the Timer_com tick under way
   uint32_t shownBaud_ = 0;
   uint16_t shownStatusFlags_ = 0xFFFF;
   bool fullRedraw_ = true;

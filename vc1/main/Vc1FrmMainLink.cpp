@@ -180,8 +180,12 @@ TVC1FrameMain::Snapshot TVC1FrameMain::TakeSnapshot() const {
 void TVC1FrameMain::Timer_comTimer(TObject*) {
   if (MainFrameSwitchPending(LINE_VC1)) return;
   Timer_com->Enabled = false;
-  Tick();
-  frameparts::CallIfFilled(g_Vc1FrameServices.Tools.TerminalTick);
+  {
+    // The steps of this tick share one reading of the clock.
+    const FrameTickClock::Tick tick(tickClock_);
+    Tick();
+    frameparts::CallIfFilled(g_Vc1FrameServices.Tools.TerminalTick);
+  }
   SerialRefreshComPorts();
   if (!ThreadRuns() || !(Flags0() & VC1_LF0_LINKED)) CloseDriveErrorWindows();
   // The firmware check looks for the drive: its waiting window, modal
@@ -236,7 +240,7 @@ void TVC1FrameMain::CloseDriveErrorWindows() {
 
 void TVC1FrameMain::RefreshOnline(const Snapshot& taken) {
   Snapshot s = taken;
-  const uint32_t now = GetTickCount();
+  const uint32_t now = tickClock_.Now();
   if (ThreadRuns()) {
     if (s.flags0 & VC1_LF0_LINKED) {
       // A1: linked.
@@ -418,7 +422,7 @@ void TVC1FrameMain::UpdateStateIndicator(const Snapshot& s) {
 }
 
 void TVC1FrameMain::RefreshFlashMode(const Snapshot& s) {
-  const uint32_t now = GetTickCount();
+  const uint32_t now = tickClock_.Now();
   if (ThreadRuns()) {
     if (s.flags0 & VC1_LF0_LINKED) {
       if (!(Flags0() & kVc1Lf0LinkUpShown)) {

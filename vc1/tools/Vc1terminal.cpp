@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "core/FrameTickClock.h"
 #include "core/Globvar.h"
 #include "core/Messaggi.h"
 #include "core/forms/SingleWindow.h"
@@ -82,7 +83,7 @@ void Vc1TerminalTick() {
   if (g_rate.Behind && w && w->Visible()) RedrawRateCell(w);
   if (LinkRuns() && Answers()) {
     g_rate.Active = true;
-    const uint32_t now = GetTickCount();
+    const uint32_t now = FrameTickNow();
     const uint32_t elapsed = now - g_rate.LastUpdate;
     if (elapsed > 150) {
       g_rate.LastUpdate = now;

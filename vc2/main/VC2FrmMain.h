@@ -23,6 +23,7 @@
 #include <cstdint>
 
 #include "core/DevWatch.h"
+#include "core/FrameTickClock.h"
 #include "core/FactorTool.h"
 #include "core/LinkRecords.h"
 #include "core/drive/RemoteTakeover.h"
@@ -342,7 +343,9 @@ class TVC2FrameMain : public TMainFrame, private FrameTickStart {
   void RefreshBootMode() override;
   void RepaintStatusBars() override;
   void FirstSetup();
-  void UpdateRunState();
+  // The run state from the status taken last in the tick, or from a fresh
+  // copy when none was taken after the steps that may run the loop.
+  void UpdateRunState(const DriveStatusRecord* taken = nullptr);
   void PollRoundRobin();
   // `now`: the tick's clock, read once for the whole refresh.
   void PollRoundRobin(uint32_t now);
@@ -464,6 +467,7 @@ class TVC2FrameMain : public TMainFrame, private FrameTickStart {
   uint8_t shown_ = 0;
   uint8_t shutDown_ = 0;
   uint32_t rediscoveryTick_ = 0;
+  FrameTickClock tickClock_;  // the time of the Timer_com tick under way
   uint32_t ethConnectTick_ = 0;
   int bandsPlacedWidth_ = -1;
   uint8_t ethAwaitingAnswer_ = 0;

@@ -292,6 +292,8 @@ void TVC2FrameMain::RepaintStatusBars() { Vc2RepaintAllStatusBars(); }
 
 void TVC2FrameMain::Timer_comTimer(TObject*) {
   if (shutDown_ || MainFrameSwitchPending(LINE_VC2)) return;
+  // The steps of this tick share one reading of the clock.
+  const FrameTickClock::Tick tick(tickClock_);
   StartTick(Vc2ImageHandoff(), BitBtn_salva_dati_motor, ToolBar_uno);
   frameparts::CallIfFilled(g_Vc2FrameServices.Tools.TerminalTick);
   // Developer mode: follow the firmware file and show its state.
@@ -592,7 +594,7 @@ void TVC2FrameMain::DisconnectEthernet() {
 
 void TVC2FrameMain::RediscoverTick() {
   if (Settings.DeviceType != kDeviceVc2Ethernet || NetFixedIpMode() || NetSelectedAdapter().Address == 0) return;
-  const uint32_t now = GetTickCount();
+  const uint32_t now = tickClock_.Now();
   if (now - rediscoveryTick_ > 500) {
     rediscoveryTick_ = now;
     NetStartDiscovery(0);
@@ -612,7 +614,11 @@ void TVC2FrameMain::RefreshOnline() {
   LinkRecords& l = DrvLink();
   const bool running = l.LinkState.load() == kLinkRunning;
   const bool answers = LinkFlagTest(0, LF0_LINK_UP);
-  const uint32_t now = GetTickCount();
+  const uint32_t now = tickClock_.Now();
+  // The status taken after the last step that may run the loop: the run
+  // state below reads it too.
+  DriveStatusRecord late;
+  const DriveStatusRecord* lateTaken = nullptr;
   if (running && answers) {
     ethAwaitingAnswer_ = 0;
     if (!LinkFlagTest(0, LF0_DRIVE_OK_SHOWN)) {
@@ -644,7 +650,9 @@ void TVC2FrameMain::RefreshOnline() {
         RefreshMonitor(2);
         PollRoundRobin(now);
       }
-      const uint32_t alarms = StatusCopy().AlarmWord;
+      late = StatusCopy();
+      lateTaken = &late;
+      const uint32_t alarms = late.AlarmWord;
       if (alarms != 0) {
         LinkFlagSet(1, LF1_ALARM_SHOWN);
         if (LinkFlagBlinkStep(now, Vc2FrameState.AlarmBlinkTick, 1, LF1_ALARM_PHASE)) {
@@ -692,7 +700,7 @@ void TVC2FrameMain::RefreshOnline() {
     std::memset(&Vc2FrameState.StatusShadow, 0xFF, sizeof Vc2FrameState.StatusShadow);
     ComposeEditRights(0);
   }
-  UpdateRunState();
+  UpdateRunState(lateTaken);
 }
 
 void TVC2FrameMain::FirstSetup() {
@@ -759,7 +767,7 @@ void TVC2FrameMain::ResolveFrameLists() {
 void TVC2FrameMain::RefreshBootMode() {
   LinkRecords& l = DrvLink();
   const bool running = l.LinkState.load() == kLinkRunning;
-  const uint32_t now = GetTickCount();
+  const uint32_t now = tickClock_.Now();
   if (running && LinkFlagTest(0, LF0_LINK_UP)) {
     if (!LinkFlagTest(0, LF0_DRIVE_OK_SHOWN)) {
       LinkFlagSet(0, LF0_DRIVE_OK_SHOWN);
@@ -780,10 +788,10 @@ void TVC2FrameMain::RefreshBootMode() {
   }
 }
 
-void TVC2FrameMain::UpdateRunState() {
+void TVC2FrameMain::UpdateRunState(const DriveStatusRecord* taken) {
   uint8_t state = 0;
   if (LinkFlagTest(0, LF0_LINK_UP) && LinkFlagTest(0, LF0_FW_COMPATIBLE) && LinkFlagTest(1, LF1_NORMAL_COM)) {
-    const uint8_t f = StatusCopy().Flags;
+    const uint8_t f = taken ? taken->Flags : StatusCopy().Flags;
     state = 2;
     if (f & 0x20) state = (f & 0x40) ? 4 : 3;
   }
@@ -855,7 +863,7 @@ void TVC2FrameMain::CopyToolbarFields(uint16_t cs) {
   if (reload) ReloadShownPage();
 }
 
-void TVC2FrameMain::PollRoundRobin() { PollRoundRobin(GetTickCount()); }
+void TVC2FrameMain::PollRoundRobin() { PollRoundRobin(tickClock_.Now()); }
 
 void TVC2FrameMain::PollRoundRobin(uint32_t now) {
   const Vc2PageTreeTables& t = Vc2PageTables();
@@ -1155,7 +1163,7 @@ void TVC2FrameMain::ShowRemoteNotice(uint8_t notice) {
   if (_VC2.Stbar) _VC2.Stbar->Redraw();
 }
 
-void TVC2FrameMain::UpdatePowerControl(bool linked) { UpdatePowerControl(linked, GetTickCount()); }
+void TVC2FrameMain::UpdatePowerControl(bool linked) { UpdatePowerControl(linked, tickClock_.Now()); }
 
 void TVC2FrameMain::UpdatePowerControl(bool linked, uint32_t now, const DriveStatusRecord* taken) {
   const auto status = [taken] { return taken ? *taken : StatusCopy(); };
@@ -1562,7 +1570,7 @@ void TVC2FrameMain::UpdateMachineAlarmNames(bool force, const DriveStatusRecord*
 void TVC2FrameMain::CheckEthernetAnswer() {
   static const LangText4 kNoAnswer = {{L"Nessun drive risponde all'indirizzo ", L"No drive answers at ",
                                        L"Aucun variateur ne répond à l'adresse ", L"无驱动器应答，地址 "}};
-  if (!ethAwaitingAnswer_ || GetTickCount() - ethConnectTick_ <= NetNoAnswerBoundMs()) return;
+  if (!ethAwaitingAnswer_ || tickClock_.Now() - ethConnectTick_ <= NetNoAnswerBoundMs()) return;
   ethAwaitingAnswer_ = 0;
   char ip[20] = "";
   FormatIpAddress(NetSelectedDrive().Address, ip, sizeof ip);

@@ -506,24 +506,45 @@ TEST_F(MotorTest, TheCurveFollowsThePointsOfTheImage) {
   EXPECT_NEAR(p->CurveSamples[20], 11.0, 1e-4);
 }
 
-// The page's two 10 ms looks (the curve's points, the estimate's inputs and
-// the grid editor's place) let an idle tick wait for another wake-up of the
+// The page's 10 ms looks (the curve's points, the estimate's inputs and the
+// grid editor's place) let an idle tick wait for another wake-up of the
 // thread; what they look at is still followed by ticks that waited, and a
-// cell chosen by the user brings the next look at its own pace.
+// cell chosen by the user brings the next look at its own pace. On the
+// connected drive's page they ride on the page's own tick (no timers of
+// their own wake the thread); in the offline copy, which has no tick, on
+// two timers of their own.
 TEST_F(MotorTest, TheLooksWaitForOtherWakeUpsAndStillFollowTheImage) {
   CreateType(3);
   M* p = Page();
-  for (TTimer* t : {p->Timer_chk, p->Timer_chk_dat}) {
-    ASSERT_TRUE(t->Enabled());
-    t->OnTimer(t);
-    EXPECT_TRUE(TimerWaits(t)) << "an idle tick wakes the thread for the next";
-  }
+  EXPECT_FALSE(p->Timer_chk->Enabled());
+  EXPECT_FALSE(p->Timer_chk_dat->Enabled());
+  ASSERT_TRUE(p->Timer_com->Enabled());
   const std::vector<double> drawn = p->CurveSamples;
   SetLive(kOffV1, 200);
   EXPECT_TRUE(PumpUntil([&] { return p->CurvePoints[kVc2VhzPoints] == 200; }));
   EXPECT_NE(p->CurveSamples, drawn) << "the curve is drawn again";
   p->Panel_CorLm_dat->Caption = L"x";
   SetLive(kOffPowerFactor, 900);
+  EXPECT_TRUE(PumpUntil([&] { return p->Panel_CorLm_dat->Caption() == L"4.36"; }));
+  EXPECT_TRUE(PumpUntil([&] { return TimerWaits(p->Timer_com); })) << "an idle tick wakes the thread for the next";
+  UiTest::ClickCell(p->StringGrid_VHz_dati, 1, 3);
+  EXPECT_FALSE(TimerWaits(p->Timer_com)) << "a click";
+}
+
+TEST_F(MotorTest, TheOfflineCopysLooksWaitOnTheirOwnTimersAndStillFollowTheImage) {
+  CreateType(3, 1);
+  M* p = Page(1);
+  for (TTimer* t : {p->Timer_chk, p->Timer_chk_dat}) {
+    ASSERT_TRUE(t->Enabled());
+    t->OnTimer(t);
+    EXPECT_TRUE(TimerWaits(t)) << "an idle tick wakes the thread for the next";
+  }
+  const std::vector<double> drawn = p->CurveSamples;
+  SetImg(1, kOffV1, 200);
+  EXPECT_TRUE(PumpUntil([&] { return p->CurvePoints[kVc2VhzPoints] == 200; }));
+  EXPECT_NE(p->CurveSamples, drawn) << "the curve is drawn again";
+  p->Panel_CorLm_dat->Caption = L"x";
+  SetImg(1, kOffPowerFactor, 900);
   EXPECT_TRUE(PumpUntil([&] { return p->Panel_CorLm_dat->Caption() == L"4.36"; }));
   EXPECT_TRUE(TimerWaits(p->Timer_chk));
   EXPECT_TRUE(TimerWaits(p->Timer_chk_dat));

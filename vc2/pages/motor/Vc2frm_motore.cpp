@@ -838,8 +838,10 @@ void TVC2Frame_motore::LoadPage() {
     PageShowValueOrNoKey(Panel_MotDcVoltflt_dat, g_sync.LeftOut(19), Fmt(L"0.0", u / 10.0));
     BitBtn_mot_brushless_tar->Visible = true;
   }
-  Timer_chk->Enabled = true;
-  Timer_chk_dat->Enabled = true;
+  // View 0's looks ride on the page's own tick (TimerPage); the offline
+  // copy's page has no tick of its own.
+  Timer_chk->Enabled = ViewIndex != 0;
+  Timer_chk_dat->Enabled = ViewIndex != 0;
 }
 
 void TVC2Frame_motore::TextsPage() {
@@ -1178,8 +1180,8 @@ void TVC2Frame_motore::StringGrid_VHz_datiDrawCell(TObject*, int col, int row, c
 
 void TVC2Frame_motore::StringGrid_VHz_datiSelectCell(TObject*, int, int, bool&) {
   // The editor moves with the cell: the grid under its old place is redrawn
-  // at the look's own pace.
-  TimerMayWait(Timer_chk_dat, false);
+  // at the look's own pace (the page's tick in view 0).
+  TimerMayWait(ViewIndex == 0 ? Timer_com : Timer_chk_dat, false);
   if (GridReady && GridEditor && FlowPanel_dat_grid_u16->GetVisible()) GridEditor->ShowValue();
 }
 
@@ -1194,7 +1196,7 @@ void TVC2Frame_motore::Popup_Allinea_VHzClick(TObject*) {
   for (int i = 0; i < kVc2VhzPoints; ++i) SendIfLive(VhzOffset(kVc2VhzPoints + i));
 }
 
-void TVC2Frame_motore::Timer_chkTimer(TObject*) {
+void TVC2Frame_motore::LookAtCurve() {
   // Not switched off meanwhile: drawing opens no window, and a running
   // handler's timer does not fire again anyway.
   uint16_t p[10];
@@ -1203,12 +1205,9 @@ void TVC2Frame_motore::Timer_chkTimer(TObject*) {
     std::memcpy(CurvePoints, p, sizeof p);
     DrawVhzCurve();
   }
-  // The points change in other ticks' reads and in the user's edits: the
-  // next look may wait for the thread's next wake-up (one interval at most).
-  TimerMayWait(Timer_chk, true);
 }
 
-void TVC2Frame_motore::Timer_chk_datTimer(TObject*) {
+void TVC2Frame_motore::LookAtEstimateAndGrid() {
   ShowNameplateEstimate(false);
   const int top = FlowPanel_dat_grid_u16->GetTop();
   const int left = FlowPanel_dat_grid_u16->GetLeft();
@@ -1217,6 +1216,24 @@ void TVC2Frame_motore::Timer_chk_datTimer(TObject*) {
     GridPanelLeft = left;
     StringGrid_VHz_dati->Invalidate();
   }
+}
+
+void TVC2Frame_motore::TimerPage() {
+  // The connected drive's page ticks anyway: the looks ride on its tick
+  // (the same 10 ms, waiting as it waits) instead of two timers of their own.
+  LookAtCurve();
+  LookAtEstimateAndGrid();
+}
+
+void TVC2Frame_motore::Timer_chkTimer(TObject*) {
+  LookAtCurve();
+  // The points change in other ticks' reads and in the user's edits: the
+  // next look may wait for the thread's next wake-up (one interval at most).
+  TimerMayWait(Timer_chk, true);
+}
+
+void TVC2Frame_motore::Timer_chk_datTimer(TObject*) {
+  LookAtEstimateAndGrid();
   // As the curve's look: its inputs move in other ticks and the user's hand.
   TimerMayWait(Timer_chk_dat, true);
 }

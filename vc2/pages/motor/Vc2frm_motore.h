@@ -190,6 +190,10 @@ class TVC2Frame_motore : public TPageFrame {
   void Popup_Allinea_VHzClick(TObject* sender);
   void Timer_chkTimer(TObject* sender);
   void Timer_chk_datTimer(TObject* sender);
+  // The curve drawn again when its points changed; the estimate column and
+  // the grid editor's place followed.
+  void LookAtCurve();
+  void LookAtEstimateAndGrid();
 
   // ---- operations
   void ShowMotorType();
@@ -221,6 +225,7 @@ class TVC2Frame_motore : public TPageFrame {
   void TextsPage() override;
   void StatePage(uint16_t rights) override;
   void PageRefresh(const PageRefreshGate& gate) override;
+  void TimerPage() override;
   PageWatchList* PolledList() override;
   uint32_t ReadInterval() const override { return 100; }
   void ResolveLists() override;

@@ -1,15 +1,18 @@
 // Each line's main frame connected to its simulated drive and idle: the
 // work of a tick of the frame's own timer does not grow with the timers the
 // program holds stopped (every page and window has its own; most of them
-// rest). Read over ticks of the frame's timer through the timers' count of
-// the entries their passes looked at.
+// rest), and its steps share one reading of the clock. Read over ticks of
+// the frame's timer through the timers' count of the entries their passes
+// looked at and the thread's count of clock reads.
 //
 // One fixture per line: a new line is one more type in the list below.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
+#include "platform/sys/Tick.h"
 #include "platform/ui/TimerWait.h"
 #include "tests/core/forms/lines/ConnectedLines.h"
 #include "tests/support/LineTypeName.h"
@@ -45,6 +48,21 @@ class IdleTickLinesTest : public Line {
     PumpUntil([&] { return seen >= seen0 + ticks; }, 20000);
     return seen > seen0 ? static_cast<double>(TimerWheelVisits() - visits0) / (seen - seen0) : 1e9;
   }
+
+  // The clock reads a tick of the frame's timer took, its handler alone,
+  // over `ticks` ticks.
+  double ClockReadsATick(int ticks) {
+    int seen = 0;
+    uint64_t reads = 0;
+    TimerTap tap(Line::FrameTimer(), [&](const TNotifyEvent& own, TObject* sender) {
+      const uint64_t reads0 = TickReadsOfThisThread();
+      own(sender);
+      reads += TickReadsOfThisThread() - reads0;
+      ++seen;
+    });
+    EXPECT_TRUE(PumpUntil([&] { return seen >= ticks; }, 20000)) << seen << " ticks";
+    return seen ? static_cast<double>(reads) / seen : 1e9;
+  }
 };
 
 using Lines = ::testing::Types<Vc2Idle, AfeIdle, Vc1Idle>;
@@ -68,6 +86,17 @@ TYPED_TEST(IdleTickLinesTest, StoppedTimersAddNothingToAnIdleTick) {
   // more; a timer of the program that starts or stops meanwhile moves it
   // by a few.
   EXPECT_LT(after, before + 20.0) << "before the stopped timers " << before;
+}
+
+// The frame's steps (its refreshes, blinks, polls and retries) take the
+// tick's time from one reading; the line's device list (USB devices, serial
+// ports) reads the clock once more for its own pace, and a little more on
+// the tick that looks for new devices (about once a second).
+TYPED_TEST(IdleTickLinesTest, AnIdleTickReadsTheClockOnceBesideTheDeviceList) {
+  ASSERT_TRUE(this->Begin());
+  ASSERT_TRUE(this->Connect());
+  UiTest::ProcessMessagesFor(500);
+  EXPECT_LT(this->ClockReadsATick(50), 2.5);
 }
 
 }  // namespace

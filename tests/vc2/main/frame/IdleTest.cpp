@@ -17,6 +17,7 @@
 #include "platform/sys/Str.h"
 #include "platform/sys/Tick.h"
 #include "platform/ui/PaintCounter.h"
+#include "platform/ui/TimerWait.h"
 #include "tests/links/KeepAliveGaps.h"
 #include "tests/links/RestTiming.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
@@ -254,6 +255,36 @@ TEST_F(Vc2IdleTest, OverEthernetAReadListAndItsBlockReadsGoInOneDatagram) {
     }
   }
   EXPECT_GE(lists, 10);
+}
+
+// The Motor Data page's looks (its V/Hz curve, its estimate column, its
+// grid editor's place) ride on the page's own tick: with it open, a tick of
+// the frame's timer takes no more firings of the thread's timers than with
+// a page that has nothing but its tick. Timers of their own would fire in
+// every pass the frame's and the page's ticks make.
+TEST_F(Vc2IdleTest, TheMotorPageAddsNoTimerOfItsOwnToTheFramesTicks) {
+  ASSERT_TRUE(StartUsbAndConnect(2));
+  auto firingsATick = [this](const PageNode* page) {
+    Open(page);
+    int seen = 0;
+    TimerTap tap(Frame()->Timer_com, [&seen](const TNotifyEvent& own, TObject* sender) {
+      own(sender);
+      ++seen;
+    });
+    PumpUntil([&seen] { return seen >= 1; }, 5000);
+    const int seen0 = seen;
+    const uint64_t firings0 = TimerFirings();
+    EXPECT_TRUE(PumpUntil([&] { return seen >= seen0 + 30; }, 20000));
+    return seen > seen0 ? static_cast<double>(TimerFirings() - firings0) / (seen - seen0) : 1e9;
+  };
+  const PageNode* limits = BuiltPage(Tree(), &Vc2frm_limiti::PageLoad);
+  const PageNode* motor = BuiltPage(Tree(), &Vc2frm_motore::PageLoad);
+  ASSERT_NE(limits, nullptr);
+  ASSERT_NE(motor, nullptr);
+  const double tickOnly = firingsATick(limits);
+  const double withLooks = firingsATick(motor);
+  ASSERT_NE(VC2Frame_motore(0), nullptr);
+  EXPECT_LT(withLooks, tickOnly + 1.0) << "the limits page: " << tickOnly;
 }
 
 // A reply that brings a new value is shown by the first tick of the page's
