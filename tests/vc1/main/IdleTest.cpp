@@ -42,6 +42,32 @@ class Vc1Idle : public Vc1FrameTest {
       return false;
     });
   }
+  // The Modbus state page ("ModBus") opened from its tree entry while the
+  // drive's status word alone counts its polls in its low bits (from 0237h,
+  // control word 0003h), its diagram drawn; `userSized`: the window dragged
+  // by the user to show all of it first. Null when not.
+  TVC1Frame_mdb_stm* OpenModbusStatePage(bool userSized = false) {
+    simvc1::Vc1Status st;
+    st.statusWord = 0x0237;
+    st.statusWord2 = 0x0003;
+    sim->SetStatus(st);
+    sim->SetWordsMoveEveryPoll(true, SimWordCount::WholeWord, SimMovingWords::StatusOnly);
+    TVC1FrameMain* f = Open(0);
+    if (!f) return nullptr;
+    ConnectOnline();
+    if (HasFatalFailure()) return nullptr;
+    if (userSized) UserSizesWindow(FormMain, 1400, 950);
+    TTreeNode* folder = nullptr;
+    for (TTreeNode* n = f->TreeView_menu->Items->GetFirstNode(); n && !folder; n = n->GetNext())
+      if (n->GetText() == L"ModBus" && n->GetCount() > 0) folder = n;
+    if (!folder) return nullptr;
+    UiTest::SelectTreeNode(f->TreeView_menu, folder);
+    TVC1Frame_mdb_stm* page = nullptr;
+    if (!PumpUntil([&] { return (page = VC1Frame_mdb_stm(0)) != nullptr && page->DiagramDraws > 0; }, 10000))
+      return nullptr;
+    UiTest::ProcessMessagesFor(300);
+    return page;
+  }
   // The Modbus control page opened from its tree entry while a running
   // drive's values (and, with `words`, its state words) change at every
   // poll; status word 0237h, control word 0003h, drawn; null when not.
@@ -192,22 +218,8 @@ INSTANTIATE_TEST_SUITE_P(Windows, Vc1ModbusPageIdle, ::testing::ValuesIn(kWordPa
 // comparing its whole picture with the one shown (a compare reads every
 // pixel of the diagram), and without drawing the group box beneath it.
 TEST_F(Vc1Idle, TheModbusStatePageShowsANewStateWithoutComparingTheWholePicture) {
-  simvc1::Vc1Status st;
-  st.statusWord = 0x0237;
-  st.statusWord2 = 0x0003;
-  sim->SetStatus(st);
-  sim->SetWordsMoveEveryPoll(true, SimWordCount::WholeWord, SimMovingWords::StatusOnly);
-  TVC1FrameMain* f = Open(0);
-  ASSERT_NE(f, nullptr);
-  ConnectOnline();
-  TTreeNode* folder = nullptr;
-  for (TTreeNode* n = f->TreeView_menu->Items->GetFirstNode(); n && !folder; n = n->GetNext())
-    if (n->GetText() == L"ModBus" && n->GetCount() > 0) folder = n;
-  ASSERT_NE(folder, nullptr);
-  UiTest::SelectTreeNode(f->TreeView_menu, folder);
-  TVC1Frame_mdb_stm* page = nullptr;
-  ASSERT_TRUE(PumpUntil([&] { return (page = VC1Frame_mdb_stm(0)) != nullptr && page->DiagramDraws > 0; }, 10000));
-  UiTest::ProcessMessagesFor(300);
+  TVC1Frame_mdb_stm* page = OpenModbusStatePage();
+  ASSERT_NE(page, nullptr);
   const uint32_t compares = ImagePictureCompares(page->Image_block_control);
   const uint32_t draws = page->DiagramDraws;
   UiTest::PaintCounter counter;
@@ -224,23 +236,8 @@ TEST_F(Vc1Idle, TheModbusStatePageShowsANewStateWithoutComparingTheWholePicture)
 // panels' frames, nor the control word's value; after many changes the
 // window shows what painting the page anew shows.
 TEST_F(Vc1Idle, TheModbusStatePagePaintsTheInsideOfTheChangedValuesAloneAndEndsAsPaintedAnew) {
-  simvc1::Vc1Status st;
-  st.statusWord = 0x0237;
-  st.statusWord2 = 0x0003;
-  sim->SetStatus(st);
-  sim->SetWordsMoveEveryPoll(true, SimWordCount::WholeWord, SimMovingWords::StatusOnly);
-  TVC1FrameMain* f = Open(0);
-  ASSERT_NE(f, nullptr);
-  ConnectOnline();
-  UserSizesWindow(FormMain, 1400, 950);
-  TTreeNode* folder = nullptr;
-  for (TTreeNode* n = f->TreeView_menu->Items->GetFirstNode(); n && !folder; n = n->GetNext())
-    if (n->GetText() == L"ModBus" && n->GetCount() > 0) folder = n;
-  ASSERT_NE(folder, nullptr);
-  UiTest::SelectTreeNode(f->TreeView_menu, folder);
-  TVC1Frame_mdb_stm* page = nullptr;
-  ASSERT_TRUE(PumpUntil([&] { return (page = VC1Frame_mdb_stm(0)) != nullptr && page->DiagramDraws > 0; }, 10000));
-  UiTest::ProcessMessagesFor(300);
+  TVC1Frame_mdb_stm* page = OpenModbusStatePage(true);
+  ASSERT_NE(page, nullptr);
   const uint32_t draws = page->DiagramDraws;
   {
     UiTest::PaintCounter counter;
@@ -259,7 +256,9 @@ TEST_F(Vc1Idle, TheModbusStatePagePaintsTheInsideOfTheChangedValuesAloneAndEndsA
   }
   // The drive stops at a word of its own.
   sim->SetWordsMoveEveryPoll(false, SimWordCount::WholeWord, SimMovingWords::StatusOnly);
+  simvc1::Vc1Status st;
   st.statusWord = 0x0221;
+  st.statusWord2 = 0x0003;
   sim->SetStatus(st);
   ASSERT_TRUE(PumpUntil([&] { return page->Panel_status_word->Caption() == L"0221h"; }, 5000));
   UiTest::ProcessMessagesFor(200);

@@ -114,6 +114,24 @@ bool PoolThread(const ThreadSeen& t) { return t.name == "Thread (pooled)"; }
 template <class Line>
 class WordRepaintThreadsTest : public Line {};
 
+// Pumps until `status` has shown `count` changed words (its caption seen
+// changing that often); `last` is the word shown last.
+::testing::AssertionResult DrewChangedWords(TPanel* status, int count, UnicodeString& last) {
+  last = status->Caption();
+  int changes = 0;
+  if (PumpUntil(
+          [&] {
+            if (status->Caption() != last) {
+              last = status->Caption();
+              ++changes;
+            }
+            return changes >= count;
+          },
+          15000))
+    return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "the page drew " << changes << " changed words";
+}
+
 using Lines = ::testing::Types<Vc2Words, AfeWords, Vc1Words>;
 TYPED_TEST_SUITE(WordRepaintThreadsTest, Lines, LineTypeName);
 
@@ -128,18 +146,8 @@ TYPED_TEST(WordRepaintThreadsTest, AChangedWordIsDrawnOnTheThreadsThereWere) {
 
   this->MoveStatusWord();
   // Eight changed words drawn, each painted.
-  UnicodeString last = status->Caption();
-  int changes = 0;
-  ASSERT_TRUE(PumpUntil(
-      [&] {
-        if (status->Caption() != last) {
-          last = status->Caption();
-          ++changes;
-        }
-        return changes >= 8;
-      },
-      15000))
-      << "the page drew " << changes << " changed words";
+  UnicodeString last;
+  ASSERT_TRUE(DrewChangedWords(status, 8, last));
   UiTest::ProcessMessagesFor(200);
 
   std::string started, woken;
@@ -165,18 +173,8 @@ TYPED_TEST(WordRepaintThreadsTest, AChangedWordLaysOutNoText) {
 
   UiTest::PaintCounter paints;
   this->MoveStatusWord();
-  UnicodeString last = status->Caption();
-  int changes = 0;
-  ASSERT_TRUE(PumpUntil(
-      [&] {
-        if (status->Caption() != last) {
-          last = status->Caption();
-          ++changes;
-        }
-        return changes >= 8;
-      },
-      15000))
-      << "the page drew " << changes << " changed words";
+  UnicodeString last;
+  ASSERT_TRUE(DrewChangedWords(status, 8, last));
   UiTest::ProcessMessagesFor(200);
   ASSERT_GE(paints.PaintsOf(status), 8) << paints.Describe();
   EXPECT_EQ(paints.TextLayouts(), 0) << "words laid out up to " << WideToUtf8(last);
