@@ -7,6 +7,7 @@
 
 #include "core/Globvar.h"
 #include "core/Settings.h"
+#include "links/msg/KeptBlocks.h"
 #include "links/msg/LinkLine.h"
 #include "links/msg/LinkMessageGroup.h"
 #include "links/msg/LinkRest.h"
@@ -60,8 +61,7 @@ namespace {
 constexpr uint16_t kClassCapacity[] = {32, 272, 2047};  // requests, firmware records, the rest
 constexpr std::size_t kClasses = sizeof kClassCapacity / sizeof kClassCapacity[0];
 // More than a tick's requests of one class are in flight at once.
-constexpr std::size_t kSparesPerClass = 8;
-std::atomic<LinkMessage*> g_spare[kClasses][kSparesPerClass];
+KeptBlocks<LinkMessage, 8> g_spare[kClasses];
 std::atomic<uint64_t> g_blocksMade{0};
 
 std::size_t ClassOf(uint16_t length) {
@@ -75,27 +75,12 @@ void FreeBlock(LinkMessage* m) {
   ::operator delete(m);
 }
 
-void* TakeSpare(std::size_t c) {
-  for (std::atomic<LinkMessage*>& s : g_spare[c])
-    if (s.load(std::memory_order_relaxed))
-      if (LinkMessage* m = s.exchange(nullptr)) return m;
-  return nullptr;
-}
-
-bool KeepSpare(LinkMessage* m) {
-  for (std::atomic<LinkMessage*>& s : g_spare[ClassOf(m->capacity)]) {
-    LinkMessage* empty = nullptr;
-    if (!s.load(std::memory_order_relaxed) && s.compare_exchange_strong(empty, m)) return true;
-  }
-  return false;
-}
-
 }  // namespace
 
 LinkMessage* LinkMessageNew(uint16_t length) {
   if (length < 2 || length > 2047) return nullptr;
   const std::size_t c = ClassOf(length);
-  void* block = TakeSpare(c);
+  void* block = g_spare[c].Take();
   if (block) {
     static_cast<LinkMessage*>(block)->~LinkMessage();
   } else {
@@ -113,13 +98,11 @@ LinkMessage* LinkMessageNew(uint16_t length) {
 
 void LinkMessageFree(LinkMessage* m) {
   if (!m) return;
-  if (!KeepSpare(m)) FreeBlock(m);
+  if (!g_spare[ClassOf(m->capacity)].Keep(m)) FreeBlock(m);
 }
 
 void LinkMessageFreeSpares() {
-  for (auto& cls : g_spare)
-    for (std::atomic<LinkMessage*>& s : cls)
-      if (LinkMessage* m = s.exchange(nullptr)) FreeBlock(m);
+  for (KeptBlocks<LinkMessage, 8>& kept : g_spare) kept.FreeAll(FreeBlock);
 }
 
 uint64_t LinkMessageBlocksMade() { return g_blocksMade.load(std::memory_order_relaxed); }

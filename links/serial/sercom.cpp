@@ -14,6 +14,7 @@
 #include "core/Settings.h"
 #include "links/msg/Comxline.h"
 #include "links/msg/ImageHandoff.h"
+#include "links/msg/KeptBlocks.h"
 #include "links/msg/LinkRest.h"
 #include "links/msg/QueueInsert.h"
 #include "links/msg/QueueProgress.h"
@@ -574,16 +575,13 @@ uint16_t SerialIdentityFlags() { return IdentityFlags(); }
 // Any thread.
 namespace {
 constexpr std::size_t kRequestFrameMax = 251 + 4;
-constexpr std::size_t kRequestSpares = 8;
-std::atomic<SerialRequest*> g_requestSpare[kRequestSpares];
+KeptBlocks<SerialRequest, 8> g_requestSpare;
 std::atomic<uint64_t> g_requestBlocksMade{0};
 }  // namespace
 
 SerialRequest* SerialNewRequest(uint8_t command, std::size_t payloadLength) {
   if (payloadLength > 251) return nullptr;
-  void* block = nullptr;
-  for (std::atomic<SerialRequest*>& spare : g_requestSpare)
-    if (spare.load(std::memory_order_relaxed) && (block = spare.exchange(nullptr)) != nullptr) break;
+  void* block = g_requestSpare.Take();
   if (block) {
     static_cast<SerialRequest*>(block)->~SerialRequest();
   } else {
@@ -602,10 +600,7 @@ SerialRequest* SerialNewRequest(uint8_t command, std::size_t payloadLength) {
 
 void SerialFreeRequest(SerialRequest* r) {
   if (!r) return;
-  for (std::atomic<SerialRequest*>& spare : g_requestSpare) {
-    SerialRequest* empty = nullptr;
-    if (!spare.load(std::memory_order_relaxed) && spare.compare_exchange_strong(empty, r)) return;
-  }
+  if (g_requestSpare.Keep(r)) return;
   r->~SerialRequest();
   ::operator delete(r);
 }
