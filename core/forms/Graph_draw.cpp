@@ -381,6 +381,7 @@ TRect BitTableImage::RowRect(int bit) const {
 
 void BitTableImage::Draw(uint16_t value, const BitNameRecord* names, bool enabled, bool namesEnabled) {
   if (!image_) return;
+  ++Draws;
   const int width = image_->Width(), height = image_->Height();
   const unsigned lang = UiLang();
   if (!shown_ || width != width_ || height != height_) {

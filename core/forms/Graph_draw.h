@@ -116,6 +116,7 @@ class BitTableImage {
   TRect HeaderRect() const { return header_; }
   uint16_t Shown() const { return value_; }  // the word as last drawn
   TRect RowRect(int bit) const;
+  uint32_t Draws = 0;       // drawings asked for, whether or not a row changed (tests)
   uint32_t RowsDrawn = 0;   // rows shown anew, 16 for a whole table (tests, benchmarks)
   uint32_t RowsCopied = 0;  // of them, rows copied back as they were last shown with that look
   uint32_t WholeDraws = 0;  // whole tables drawn

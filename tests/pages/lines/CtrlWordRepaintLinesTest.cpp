@@ -75,6 +75,20 @@ TYPED_TEST(CtrlWordRepaintLinesTest, AChangedStatusWordPaintsItsTableAndTheInsid
       << counter.Describe();
 }
 
+// The page's tick draws the word that changed, not every table: a table
+// drawn again with its old word changes no pixel, so only its count of
+// drawings shows the work.
+TYPED_TEST(CtrlWordRepaintLinesTest, AChangedStatusWordLeavesTheControlTableUndrawn) {
+  ASSERT_NO_FATAL_FAILURE(this->OpenWithStatusCounting());
+  const BitTableImage& control = *this->Tables()[0].table;
+  const BitTableImage& status = *this->Tables()[1].table;
+  UiTest::ProcessMessagesFor(100);
+  const uint32_t controlDraws = control.Draws, statusDraws = status.Draws;
+  UiTest::ProcessMessagesFor(600);
+  EXPECT_GT(status.Draws, statusDraws) << "the status word's table drawn as its word changed";
+  EXPECT_EQ(control.Draws, controlDraws) << "the control word's table drawn again though its word stayed";
+}
+
 TYPED_TEST(CtrlWordRepaintLinesTest, AfterManyChangesTheWindowShowsWhatPaintingThePageAnewShows) {
   ASSERT_NO_FATAL_FAILURE(this->OpenWithStatusCounting());
   UiTest::ProcessMessagesFor(600);
