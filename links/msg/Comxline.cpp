@@ -68,21 +68,28 @@ struct QueuingRead {
 };
 
 // Queues a poll's message (when it has one) and its block reads together
-// (the caller holds nothing).
-// The list is kept by the thread from one poll to the next: a poll a tick
+// (the caller holds nothing). A poll's few messages are gathered on the
+// stack, a longer one's in a list the thread keeps: a poll a tick
 // allocates nothing.
 void QueueBlocks(const std::vector<std::pair<uint16_t, uint16_t>>& blocks, LinkMessage* first = nullptr) {
-  thread_local std::vector<LinkMessage*> ms;
-  ms.clear();
-  ms.push_back(first);
+  constexpr std::size_t kFew = 8;
+  LinkMessage* few[kFew];
+  thread_local std::vector<LinkMessage*> many;
+  LinkMessage** ms = few;
+  if (blocks.size() + 1 > kFew) {
+    many.resize(blocks.size() + 1);
+    ms = many.data();
+  }
+  std::size_t n = 0;
+  if (first) ms[n++] = first;
   for (const auto& [offset, count] : blocks) {
     if (LinkMessage* m = ComxNewMessage(CMD_READ_BLOCK, 6)) {
       PutLe16(m->data + 2, offset);
       PutLe16(m->data + 4, count);
-      ms.push_back(m);
+      ms[n++] = m;
     }
   }
-  DrvEnqueueTogether(ms.data(), ms.size());
+  if (n) DrvEnqueueTogether(ms, n);
 }
 
 // A block reply that belongs to a range poll ([offset][count] little-endian
