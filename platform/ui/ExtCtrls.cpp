@@ -625,6 +625,8 @@ void RunPendingChecks(bool endOfPass);
 thread_local uint64_t g_timerArms = 0;
 // Handlers this thread's timers called (TimerFirings).
 thread_local uint64_t g_timerFirings = 0;
+// Counts this thread's timers began running anew (TimerStarts).
+thread_local uint64_t g_timerStarts = 0;
 
 uint64_t SteadyUs() {
   return static_cast<uint64_t>(
@@ -706,6 +708,7 @@ class TimerWheel {
     e->mayWait = false;
     const unsigned interval = TimerBridge::Interval(t);
     if (TimerBridge::Enabled(t) && interval > 0) {
+      ++g_timerStarts;
       const uint64_t now = SteadyUs();
       // Switched off and on again inside its own handler (a guard against
       // re-entry while the handler works): the next tick is the one its
@@ -1006,6 +1009,8 @@ uint64_t TimerArms() { return g_timerArms; }
 uint64_t TimerWheelVisits() { return TimerWheel::OfThisThread().visits; }
 
 uint64_t TimerFirings() { return g_timerFirings; }
+
+uint64_t TimerStarts() { return g_timerStarts; }
 
 // ---------------------------------------------------------------------- TPicture
 

@@ -49,6 +49,19 @@ class IdleTickLinesTest : public Line {
     return seen > seen0 ? static_cast<double>(TimerWheelVisits() - visits0) / (seen - seen0) : 1e9;
   }
 
+  // The starts of the thread's timers (each a count begun anew) over
+  // `ticks` ticks of the frame's timer, from the first tick seen on.
+  uint64_t TimerStartsOver(int ticks) {
+    int seen = 0;
+    uint64_t starts0 = 0;
+    TimerTap tap(Line::FrameTimer(), [&](const TNotifyEvent& own, TObject* sender) {
+      if (++seen == 1) starts0 = TimerStarts();
+      own(sender);
+    });
+    EXPECT_TRUE(PumpUntil([&] { return seen > ticks; }, 20000)) << seen << " ticks";
+    return TimerStarts() - starts0;
+  }
+
   // The clock reads a tick of the frame's timer took, its handler alone,
   // over `ticks` ticks.
   double ClockReadsATick(int ticks) {
@@ -97,6 +110,23 @@ TYPED_TEST(IdleTickLinesTest, AnIdleTickReadsTheClockOnceBesideTheDeviceList) {
   ASSERT_TRUE(this->Connect());
   UiTest::ProcessMessagesFor(500);
   EXPECT_LT(this->ClockReadsATick(50), 2.5);
+}
+
+}  // namespace
+
+namespace {
+
+// Idle, the frame's timers and the shown page's run on: none is stopped and
+// started again around its ticks (each start takes the timers' bookkeeping
+// and may set the thread's wake-up anew). Disconnected too, where the
+// frame's ticks look for the link and the device list.
+TYPED_TEST(IdleTickLinesTest, AnIdleTickStartsNoTimerAgain) {
+  ASSERT_TRUE(this->Begin());
+  UiTest::ProcessMessagesFor(300);
+  EXPECT_EQ(this->TimerStartsOver(30), 0u) << "disconnected";
+  ASSERT_TRUE(this->Connect());
+  UiTest::ProcessMessagesFor(500);
+  EXPECT_EQ(this->TimerStartsOver(30), 0u) << "connected";
 }
 
 }  // namespace
