@@ -285,7 +285,7 @@ void TAfeFrameMain::RefreshOnline() {
           FirstReadWork();
         } else if (LinkFlagTest(1, LF1_NORMAL_COM)) {
           CheckDataModified();
-          RefreshIoImagePanels(2);
+          RefreshIoImagePanels(2, &s);
           UpdateEditRights(2);
           RefreshMonitorPanels(2);
           PollMonitorLists();
