@@ -690,6 +690,7 @@ class TimerWheel {
     e->timer = t;
     e->serial = ++serial_;
     entries_[t] = std::move(e);
+    ++changes_;
   }
   void Remove(TTimer* t) {
     auto it = entries_.find(t);
@@ -698,12 +699,14 @@ class TimerWheel {
     if (e->live) live_.erase(std::find(live_.begin(), live_.end(), e));
     entries_.erase(it);
     ++removals_;
+    ++changes_;
   }
 
   // (Re)starts the count of t and re-arms.
   void Restart(TTimer* t) {
     Entry* e = Find(t);
     if (!e) return;
+    ++changes_;
     e->due = 0;
     e->mayWait = false;
     const unsigned interval = TimerBridge::Interval(t);
@@ -735,6 +738,7 @@ class TimerWheel {
     Entry* e = Find(t);
     if (!e || e->mayWait == mayWait) return;
     e->mayWait = mayWait;
+    ++changes_;
     if (!e->running) Arm();  // a running handler's pass arms when it ends
   }
 
@@ -831,6 +835,8 @@ class TimerWheel {
   }
 
   void Fire() {
+    // A pass inside a handler's pass (a modal loop) moves the ticks.
+    ++changes_;
     const uint64_t now = SteadyUs();
     const uint64_t removals0 = removals_;
     struct Due {
@@ -883,6 +889,7 @@ class TimerWheel {
     // Armed before the handlers run: a modal loop opened by one of them
     // keeps the others ticking.
     Arm();
+    const uint64_t changes0 = changes_;
     for (std::size_t i = 0; i < count; ++i) {
       const Due& d = i < kFew ? few[i] : more[i - kFew];
       // Skipped when an earlier handler deleted, stopped or restarted it,
@@ -905,7 +912,10 @@ class TimerWheel {
     }
     // What the handlers drew is shown from this pass.
     RunPendingChecks(true);
-    Arm();
+    // Armed again only when the handlers started, stopped, added or removed
+    // a timer or ran a pass of their own: otherwise the wake-up set before
+    // them stands (each handler's entry is back as it was then).
+    if (changes_ != changes0) Arm();
   }
 
   // Timers of up to 100 ms tick on a grid of their own interval: the beat
@@ -930,6 +940,7 @@ class TimerWheel {
       if (!watchingLoops_) return;
     }
     beat_.start(static_cast<int>(periodUs / 1000));
+    ++changes_;
     beatUs_ = periodUs;
     beatNext_ = next;
     beatLagUs_ = now + periodUs > next ? now + periodUs - next : 0;
@@ -937,6 +948,7 @@ class TimerWheel {
   }
 
   void StopBeat() {
+    ++changes_;
     beat_.stop();
     beatUs_ = 0;
     beatNext_ = 0;
@@ -974,6 +986,9 @@ class TimerWheel {
   std::vector<Entry*> live_;  // the entries a pass looks at, in the order they were made
   uint64_t serial_ = 0;
   uint64_t removals_ = 0;  // timers gone so far
+  // What a wake-up setting depends on changed (a timer added, removed,
+  // (re)started or let wait, a pass run, the beat started or stopped).
+  uint64_t changes_ = 0;
 };
 
 }  // namespace
