@@ -393,7 +393,7 @@ class TAfeFrameMain : public TMainFrame, private FrameTickStart {
   void RereadDriveImage();
   void CheckDataModified();
   // 0 clears, 1 recomposes, 2 recomposes when something changed.
-  void UpdateEditRights(uint8_t mode);
+  void UpdateEditRights(uint8_t mode, const AfeStatusRecord* taken = nullptr);
   void UpdateDataButtons(uint8_t rights);
   // The ControlSource subtree of view 0 for the drive's source.
   void RebuildControlSubtree();

@@ -594,9 +594,12 @@ void TVC2FrameMain::DisconnectEthernet() {
 }
 
 void TVC2FrameMain::RediscoverTick() {
-  if (Settings.DeviceType != kDeviceVc2Ethernet || NetFixedIpMode() || NetSelectedAdapter().Address == 0) return;
+  if (Settings.DeviceType != kDeviceVc2Ethernet || NetFixedIpMode()) return;
+  // The adapter in use is looked up when a search is due (twice a
+  // second), not at every tick: without an address none is started.
   const uint32_t now = tickClock_.Now();
   if (now - rediscoveryTick_ > 500) {
+    if (NetSelectedAdapter().Address == 0) return;
     rediscoveryTick_ = now;
     NetStartDiscovery(0);
   }
@@ -1052,7 +1055,9 @@ void TVC2FrameMain::ComposeEditRights(uint8_t mode, const DriveStatusRecord* tak
   }
   const DriveStatusRecord s = taken ? *taken : StatusCopy();
   const uint16_t cs = ViewCs(0);
-  const uint16_t telegram = U16(4, 7334);
+  // The telegram (read-back copy) counts on PROFIdrive alone: the other
+  // sources' ticks do not take the lock for it.
+  const uint16_t telegram = cs == 4 ? U16(4, 7334) : Vc2FrameState.RememberedTelegram;
   const bool bit9 = (s.Byte9 & 0x02) != 0;
   uint8_t& bcs = _VxCm.BusControlState;
   if (mode == 2) {
@@ -1295,8 +1300,8 @@ const wchar_t* VoltageText(unsigned model, unsigned cls) {
 
 void TVC2FrameMain::RefreshMonitor(uint8_t mode) {
   DriveStatusRecord& sh = Vc2FrameState.StatusShadow;
-  const DriveStatusRecord s = StatusCopy();
   if (mode == 0) {
+    const DriveStatusRecord s = StatusCopy();
     UpdateMonitorUnits();
     for (TPanel* p : {Panel_taglia_drive, Panel_speed, Panel_corr, Panel_giri, Panel_offset_giro, Panel_radtemp,
                       Panel_pos_mis, Panel_power_P, Panel_power_Q})
@@ -1313,21 +1318,9 @@ void TVC2FrameMain::RefreshMonitor(uint8_t mode) {
     sizeShown_ = 0xFF;
     return;
   }
-  if (mode == 1) {
-    sizeShown_ = static_cast<uint8_t>(~sizeShown_);
-    classShown_ = 0xFF;
-    sh.Speed = ~s.Speed;
-    sh.Current = static_cast<int16_t>(~s.Current);
-    sh.Turns = static_cast<int16_t>(~s.Turns);
-    sh.PositionInTurn = static_cast<uint16_t>(~s.PositionInTurn);
-    sh.Bytes24[0] = static_cast<uint8_t>(~s.Bytes24[0]);
-    sh.Voltage = static_cast<int16_t>(~s.Voltage);
-    sh.Value40 = ~s.Value40;
-    sh.Value44 = ~s.Value44;
-    UpdateMonitorUnits();
-  }
-  // The image's fields the panels show, read under one hold of the lock
-  // (not a copy of the image a tick).
+  // The status and the image's fields the panels show, read under one hold
+  // of the lock (not a copy of the image a tick).
+  DriveStatusRecord s;
   struct Shown {
     uint8_t code, classByte;
     uint16_t pwm, units, feedbackType, feedbackFlags, resolutionBits;
@@ -1337,6 +1330,7 @@ void TVC2FrameMain::RefreshMonitor(uint8_t mode) {
   {
     const uint8_t* img = _VC2.DriveImage[0];
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    s = _VC2.Status;
     f.code = img[1];
     f.classByte = img[56];
     f.pwm = ImgU16(img, 54);
@@ -1349,6 +1343,19 @@ void TVC2FrameMain::RefreshMonitor(uint8_t mode) {
     std::memcpy(&f.pulses, img + 1512, 4);
     std::memcpy(&f.linearRange, img + 1532, 4);
     std::memcpy(&f.increment, img + 3092, 4);
+  }
+  if (mode == 1) {
+    sizeShown_ = static_cast<uint8_t>(~sizeShown_);
+    classShown_ = 0xFF;
+    sh.Speed = ~s.Speed;
+    sh.Current = static_cast<int16_t>(~s.Current);
+    sh.Turns = static_cast<int16_t>(~s.Turns);
+    sh.PositionInTurn = static_cast<uint16_t>(~s.PositionInTurn);
+    sh.Bytes24[0] = static_cast<uint8_t>(~s.Bytes24[0]);
+    sh.Voltage = static_cast<int16_t>(~s.Voltage);
+    sh.Value40 = ~s.Value40;
+    sh.Value44 = ~s.Value44;
+    UpdateMonitorUnits();
   }
   const unsigned model = Vc2DriveModel();
   // Drive size, supply voltage, PWM frequency.
