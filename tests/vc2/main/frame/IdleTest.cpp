@@ -349,7 +349,8 @@ TEST_F(Vc2IdleTest, ThePagesEntriesIntoTheFrameStandWithItAndGoWithIt) {
 
 // Idle, the I/O pictures are judged on the drive's status and drawn again
 // only for what they show: an input the drive switches on is drawn at the
-// frame's next ticks, an analog value moved on a terminal used as a
+// frame's next ticks (the input marks: a red ring whatever the input's
+// function), an analog value moved on a terminal used as a
 // digital input is not, one shown as a value is.
 TEST_F(Vc2IdleTest, TheIoPicturesDrawWhatTheDriveChangesAndNothingElse) {
   // Terminals x1 and x2 used as digital inputs, x3 shown as a value.
@@ -358,7 +359,8 @@ TEST_F(Vc2IdleTest, TheIoPicturesDrawWhatTheDriveChangesAndNothingElse) {
   const unsigned model = Vc2DriveModel();
   ASSERT_TRUE(Vc2AnalogValueShown(nullptr, model, 2)) << "the model has a third analog terminal";
   UiTest::ProcessMessagesFor(300);
-  // The status's inputs (24 + 2) and analog values (24 + 6, two bytes each).
+  // The status's input marks (24 + 4) and analog values (24 + 6, two bytes
+  // each).
   struct Case {
     const char* what;
     std::size_t offset;
@@ -366,11 +368,11 @@ TEST_F(Vc2IdleTest, TheIoPicturesDrawWhatTheDriveChangesAndNothingElse) {
     bool drawn;
   } cases[] = {
       {"nothing", 0, {}, false},
-      {"input 1 on", 26, {0x02}, true},
+      {"inputs 0 to 7 marked", 28, {0xFF}, true},
       {"x1 moved, a digital input", 30, {0x34, 0x12}, false},
       {"x2 moved, a digital input", 32, {0x78, 0x06}, false},
       {"x3 moved, a value", 34, {0x10, 0x02}, true},
-      {"input 1 off", 26, {0x00}, true},
+      {"their marks gone", 28, {0x00}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
