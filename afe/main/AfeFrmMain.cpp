@@ -866,20 +866,23 @@ void TAfeFrameMain::ShowBusControlType() {
 }
 
 void TAfeFrameMain::RefreshMonitorPanels(uint8_t mode) {
-  const AfeStatusRecord st = StatusCopy();
-  const uint8_t* s = st.Bytes;
-  const int32_t p = At<int32_t>(s, 12), q = At<int32_t>(s, 16);
-  const int16_t id = At<int16_t>(s, 20), iq = At<int16_t>(s, 22), volt = At<int16_t>(s, 24), temp = At<int16_t>(s, 26);
+  // The status and the image's fields the panels show, under one hold of
+  // the lock.
+  AfeStatusRecord st;
   uint8_t size, vclass;
   uint16_t pwm, vref;
   {
     std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+    st = _AFE._AfeApp.Status;
     const uint8_t* img = _AFE.DriveImage[0];
     size = img[1];
     vclass = static_cast<uint8_t>((img[56] >> 1) & 0x03);
     pwm = At<uint16_t>(img, 54);
     vref = At<uint16_t>(img, 246);
   }
+  const uint8_t* s = st.Bytes;
+  const int32_t p = At<int32_t>(s, 12), q = At<int32_t>(s, 16);
+  const int16_t id = At<int16_t>(s, 20), iq = At<int16_t>(s, 22), volt = At<int16_t>(s, 24), temp = At<int16_t>(s, 26);
   auto forceAll = [&] {
     MonitorP = ~p;
     MonitorQ = ~q;

@@ -321,7 +321,7 @@ class TAfeFrameMain : public TMainFrame, private FrameTickStart {
   // whole redraw of the input picture on its next refresh.
   void RefreshIoImages();
   // 0 without data, 1 whole, 2 when something shown changed.
-  void RefreshIoImagePanels(uint8_t mode);
+  void RefreshIoImagePanels(uint8_t mode, const AfeStatusRecord* taken = nullptr);
   void ResetForcingButtons();
   void RefreshIoForcingToolbar();
   void RefreshModbusPowerToolbar();
@@ -393,7 +393,7 @@ class TAfeFrameMain : public TMainFrame, private FrameTickStart {
   void RereadDriveImage();
   void CheckDataModified();
   // 0 clears, 1 recomposes, 2 recomposes when something changed.
-  void UpdateEditRights(uint8_t mode);
+  void UpdateEditRights(uint8_t mode, const AfeStatusRecord* taken = nullptr);
   void UpdateDataButtons(uint8_t rights);
   // The ControlSource subtree of view 0 for the drive's source.
   void RebuildControlSubtree();
@@ -411,6 +411,9 @@ class TAfeFrameMain : public TMainFrame, private FrameTickStart {
   UsbCombo* usbCombo_ = nullptr;
   // The take-over request waiting for the drive's state word.
   RemoteTakeoverState remote_;
+  // The power band's buttons were left disabled and up by the last refresh
+  // without remote control; whatever else sets them clears it.
+  bool bandOff_ = false;
   bool started_ = false;
   bool shutDown_ = false;
 };

@@ -285,8 +285,8 @@ void TAfeFrameMain::RefreshOnline() {
           FirstReadWork();
         } else if (LinkFlagTest(1, LF1_NORMAL_COM)) {
           CheckDataModified();
-          RefreshIoImagePanels(2);
-          UpdateEditRights(2);
+          RefreshIoImagePanels(2, &s);
+          UpdateEditRights(2, &s);
           RefreshMonitorPanels(2);
           PollMonitorLists();
         }
@@ -488,7 +488,7 @@ void TAfeFrameMain::CheckDataModified() {
 
 // ---------------------------------------------------------------- edit rights
 
-void TAfeFrameMain::UpdateEditRights(uint8_t mode) {
+void TAfeFrameMain::UpdateEditRights(uint8_t mode, const AfeStatusRecord* taken) {
   const PageNode* shown = _AFE.CurrentPageNode[0];
   if (mode == 0) {
     _VxCm.EditRightsWord = 0;
@@ -498,7 +498,7 @@ void TAfeFrameMain::UpdateEditRights(uint8_t mode) {
     ShowBusControlType();
     return;
   }
-  const AfeStatusRecord s = StatusCopy();
+  const AfeStatusRecord s = taken ? *taken : StatusCopy();
   const uint8_t power = static_cast<uint8_t>(s.Bytes[0] & 0x18);
   const bool notOurs = (byteorder::Le16(s.Bytes + 8) & 0x0200) != 0;
   uint8_t& mff = AfeMainFrameFlags();

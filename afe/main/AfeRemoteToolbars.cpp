@@ -109,16 +109,24 @@ void TAfeFrameMain::UpdateRemoteControl(bool allowed) {
   }
   if (!remote) {
     SetFlag(0x0F, false);
+    // Forced inputs (the wave generator's) are shown by their buttons: the
+    // band is looked at again.
+    if (Forced() != 0) bandOff_ = false;
+    if (!_OscxVar.WaveGenEnabled) Forced() = 0;
+    // The band was left disabled and up, and nothing that sets its buttons
+    // ran since: a tick that changes nothing does not look at them all.
+    if (bandOff_) return;
     SpeedButton_bus_power->Enabled = false;
     Release(SpeedButton_bus_power);
     BitBtn_bus_reset_alarm->Enabled = false;
-    if (!_OscxVar.WaveGenEnabled) Forced() = 0;
     for (TSpeedButton* b : SpeedButton_io_I) {
       b->Enabled = false;
       Release(b);
     }
+    bandOff_ = true;
     return;
   }
+  bandOff_ = false;
   const uint16_t cs = ViewCs0();
   if (cs == 0) {
     for (TSpeedButton* b : SpeedButton_io_I) Enable(b, true);
@@ -149,6 +157,7 @@ void TAfeFrameMain::UpdateRemoteControl(bool allowed) {
 }
 
 void TAfeFrameMain::ResetForcingButtons() {
+  bandOff_ = false;
   for (TSpeedButton* b : SpeedButton_io_I) Release(b);
   SpeedButton_bus_power->Down = (AfeMainFrameFlags() & kAfeMffPower) != 0;
   const uint16_t cs = ViewCs0();
@@ -288,6 +297,7 @@ void TAfeFrameMain::RefreshBusPowerToolbar() {
 }
 
 void TAfeFrameMain::LayoutRemoteToolbars() {
+  bandOff_ = false;
   PlaceRemoteBar();
   if (ViewCs0() == 0) {
     ShowIoToolbar();
@@ -315,8 +325,24 @@ void TAfeFrameMain::SetupIoImages() {
   Panel_debug1->Top = GroupBox_Output->Top() + GroupBox_Output->Height() + 2;
 }
 
-void TAfeFrameMain::RefreshIoImagePanels(uint8_t mode) {
+void TAfeFrameMain::RefreshIoImagePanels(uint8_t mode, const AfeStatusRecord* taken) {
   if (mode > 2) return;
+  if (mode == 2) {
+    // Most ticks find what the pictures show as it was: that is judged on
+    // the status alone (the image, copied whole, is read only when an
+    // analog value moved, whose showing depends on it, or for a drawing).
+    AfeStatusRecord copy;
+    if (!taken) {
+      std::lock_guard<std::mutex> lk(_AFE.ImageLock);
+      copy = _AFE._AfeApp.Status;
+    }
+    const uint8_t* st = (taken ? *taken : copy).Bytes;
+    const uint8_t* sh = StatusShown.Bytes;
+    const bool sameBits = ViewCs0() == IoShownSource && st[kAfeStStateByte] == IoShownStateByte &&
+                          st[kAfeStOutputs] == sh[kAfeStOutputs] && ((st[kAfeStFlags] ^ sh[kAfeStFlags]) & 0x04) == 0 &&
+                          std::memcmp(st + kAfeStInputs, sh + kAfeStInputs, 4) == 0;
+    if (sameBits && std::memcmp(st + kAfeStAnalog, sh + kAfeStAnalog, 6) == 0) return;
+  }
   const Snapshot& s = TakeSnapshot();
   AfeIoSnapshot snap;
   snap.Image = s.Image;

@@ -625,6 +625,8 @@ void RunPendingChecks(bool endOfPass);
 thread_local uint64_t g_timerArms = 0;
 // Handlers this thread's timers called (TimerFirings).
 thread_local uint64_t g_timerFirings = 0;
+// Counts this thread's timers began running anew (TimerStarts).
+thread_local uint64_t g_timerStarts = 0;
 
 uint64_t SteadyUs() {
   return static_cast<uint64_t>(
@@ -688,6 +690,7 @@ class TimerWheel {
     e->timer = t;
     e->serial = ++serial_;
     entries_[t] = std::move(e);
+    ++changes_;
   }
   void Remove(TTimer* t) {
     auto it = entries_.find(t);
@@ -696,16 +699,19 @@ class TimerWheel {
     if (e->live) live_.erase(std::find(live_.begin(), live_.end(), e));
     entries_.erase(it);
     ++removals_;
+    ++changes_;
   }
 
   // (Re)starts the count of t and re-arms.
   void Restart(TTimer* t) {
     Entry* e = Find(t);
     if (!e) return;
+    ++changes_;
     e->due = 0;
     e->mayWait = false;
     const unsigned interval = TimerBridge::Interval(t);
     if (TimerBridge::Enabled(t) && interval > 0) {
+      ++g_timerStarts;
       const uint64_t now = SteadyUs();
       // Switched off and on again inside its own handler (a guard against
       // re-entry while the handler works): the next tick is the one its
@@ -732,6 +738,7 @@ class TimerWheel {
     Entry* e = Find(t);
     if (!e || e->mayWait == mayWait) return;
     e->mayWait = mayWait;
+    ++changes_;
     if (!e->running) Arm();  // a running handler's pass arms when it ends
   }
 
@@ -828,6 +835,8 @@ class TimerWheel {
   }
 
   void Fire() {
+    // A pass inside a handler's pass (a modal loop) moves the ticks.
+    ++changes_;
     const uint64_t now = SteadyUs();
     const uint64_t removals0 = removals_;
     struct Due {
@@ -880,6 +889,7 @@ class TimerWheel {
     // Armed before the handlers run: a modal loop opened by one of them
     // keeps the others ticking.
     Arm();
+    const uint64_t changes0 = changes_;
     for (std::size_t i = 0; i < count; ++i) {
       const Due& d = i < kFew ? few[i] : more[i - kFew];
       // Skipped when an earlier handler deleted, stopped or restarted it,
@@ -902,7 +912,10 @@ class TimerWheel {
     }
     // What the handlers drew is shown from this pass.
     RunPendingChecks(true);
-    Arm();
+    // Armed again only when the handlers started, stopped, added or removed
+    // a timer or ran a pass of their own: otherwise the wake-up set before
+    // them stands (each handler's entry is back as it was then).
+    if (changes_ != changes0) Arm();
   }
 
   // Timers of up to 100 ms tick on a grid of their own interval: the beat
@@ -927,6 +940,7 @@ class TimerWheel {
       if (!watchingLoops_) return;
     }
     beat_.start(static_cast<int>(periodUs / 1000));
+    ++changes_;
     beatUs_ = periodUs;
     beatNext_ = next;
     beatLagUs_ = now + periodUs > next ? now + periodUs - next : 0;
@@ -934,6 +948,7 @@ class TimerWheel {
   }
 
   void StopBeat() {
+    ++changes_;
     beat_.stop();
     beatUs_ = 0;
     beatNext_ = 0;
@@ -971,6 +986,9 @@ class TimerWheel {
   std::vector<Entry*> live_;  // the entries a pass looks at, in the order they were made
   uint64_t serial_ = 0;
   uint64_t removals_ = 0;  // timers gone so far
+  // What a wake-up setting depends on changed (a timer added, removed,
+  // (re)started or let wait, a pass run, the beat started or stopped).
+  uint64_t changes_ = 0;
 };
 
 }  // namespace
@@ -1006,6 +1024,8 @@ uint64_t TimerArms() { return g_timerArms; }
 uint64_t TimerWheelVisits() { return TimerWheel::OfThisThread().visits; }
 
 uint64_t TimerFirings() { return g_timerFirings; }
+
+uint64_t TimerStarts() { return g_timerStarts; }
 
 // ---------------------------------------------------------------------- TPicture
 

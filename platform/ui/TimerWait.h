@@ -30,3 +30,10 @@ uint64_t TimerWheelVisits();
 // benchmarks): a timer that runs beside a page's own tick costs a wake-up's
 // pass its firing even when it has nothing to do.
 uint64_t TimerFirings();
+
+// How many times the thread's timers have begun their count anew while
+// running (tests, benchmarks): switched on, or given an interval, also
+// when they ran already. A timer switched off and on again around each of
+// its ticks takes the wheel's bookkeeping and may re-arm its wake-up every
+// time.
+uint64_t TimerStarts();

@@ -412,6 +412,9 @@ class TVC1FrameMain : public TMainFrameShell {
   uint8_t editStateByte_ = 0;
   uint8_t panelsMode_ = 0xFF;  // 0 blank shown, 1 live
   Vc1PcLatch pcLatch_;
+  // The power and input bands' buttons were left disabled and up by the
+  // last refresh without remote control; whatever else sets them clears it.
+  bool bandOff_ = false;
 };
 
 extern TVC1FrameMain* VC1FrameMain;

@@ -179,7 +179,10 @@ TVC1FrameMain::Snapshot TVC1FrameMain::TakeSnapshot() const {
 
 void TVC1FrameMain::Timer_comTimer(TObject*) {
   if (MainFrameSwitchPending(LINE_VC1)) return;
-  Timer_com->Enabled = false;
+  // The timer runs on through its own tick: while a window this tick opens
+  // is modal, the tick is not fired again (the timers' pass holds a
+  // running handler's timer back), so it is not stopped and started again
+  // on every tick.
   {
     // The steps of this tick share one reading of the clock.
     const FrameTickClock::Tick tick(tickClock_);
@@ -189,14 +192,13 @@ void TVC1FrameMain::Timer_comTimer(TObject*) {
   SerialRefreshComPorts();
   if (!ThreadRuns() || !(Flags0() & VC1_LF0_LINKED)) CloseDriveErrorWindows();
   // The firmware check looks for the drive: its waiting window, modal
-  // (this timer stays off meanwhile) and once at a time.
+  // (this timer's ticks wait meanwhile) and once at a time.
   uint32_t waited = 0;
   if (Vc1FlashCheckWaiting(waited) && g_Vc1FrameServices.ShowCommunicationCheck) {
     g_Vc1FrameServices.ShowCommunicationCheck();
     if (VC1FrameMain != this) return;
   }
   if (shutDown_) return;
-  Timer_com->Enabled = true;
   // Last: ending the close hold may close the program and free this frame.
   CheckPendingClose();
 }
@@ -499,12 +501,11 @@ void TVC1FrameMain::CheckDriveErrors() {
 }
 
 void TVC1FrameMain::CheckBootLoader() {
-  if (!g_MainFormServices.Vc1FlashAutoOpen) return;
-  Timer_ctrl->Enabled = false;
   // Opens the firmware window (modal) once the drive has answered from its
-  // boot loader for a second, and restarts that delay when it closes.
-  g_MainFormServices.Vc1FlashAutoOpen();
-  if (VC1FrameMain == this && !shutDown_) Timer_ctrl->Enabled = true;
+  // boot loader for a second, and restarts that delay when it closes. The
+  // timer is not fired again while the window is open (its handler runs),
+  // so it is not stopped and started again around each look.
+  if (g_MainFormServices.Vc1FlashAutoOpen) g_MainFormServices.Vc1FlashAutoOpen();
 }
 
 void Vc1SetEditRights(uint16_t rights) {

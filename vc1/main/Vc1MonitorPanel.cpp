@@ -39,8 +39,8 @@ struct ImageFields {
   uint16_t controlType, motorType, ioMode, modbusMode, outputFlags, o0, o1, o2;
   uint8_t size, voltage;
 };
-ImageFields Fields() {
-  std::lock_guard<std::mutex> g(_VC1.ImageLock);
+// With _VC1.ImageLock held.
+ImageFields FieldsUnderLock() {
   const uint8_t* img = _VC1.DriveImage[0];
   return {Vc1ControlType(img),
           Vc1MotorType(img),
@@ -53,7 +53,23 @@ ImageFields Fields() {
           img[vc1off::DriveSize],
           static_cast<uint8_t>(img[vc1off::VoltageClass] & 0x03)};
 }
+
+// The fields and the status a refresh of the panels reads, taken under one
+// hold of the lock for all of its parts (the monitor, the pictures, the
+// edit state); null outside such a refresh.
+struct PanelInputs {
+  ImageFields fields;
+  Vc1StatusRecord status;
+};
+const PanelInputs* g_refreshInputs = nullptr;
+
+ImageFields Fields() {
+  if (g_refreshInputs) return g_refreshInputs->fields;
+  std::lock_guard<std::mutex> g(_VC1.ImageLock);
+  return FieldsUnderLock();
+}
 Vc1StatusRecord Status() {
+  if (g_refreshInputs) return g_refreshInputs->status;
   std::lock_guard<std::mutex> g(_VC1.ImageLock);
   return _VC1.Status;
 }
@@ -409,9 +425,21 @@ void TVC1FrameMain::RefreshPanels() {
   }
   const uint8_t mode = panelsMode_ == 1 ? 2 : 1;
   panelsMode_ = 1;
-  ShowMonitorValues(mode);
-  DrawInOutImages(mode);
-  UpdateEditState(mode);
+  PanelInputs in;
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    in.fields = FieldsUnderLock();
+    in.status = _VC1.Status;
+  }
+  {
+    g_refreshInputs = &in;
+    struct Done {
+      ~Done() { g_refreshInputs = nullptr; }
+    } done;
+    ShowMonitorValues(mode);
+    DrawInOutImages(mode);
+    UpdateEditState(mode);
+  }
   UpdateRemoteButtons(true);
 }
 

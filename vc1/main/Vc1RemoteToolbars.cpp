@@ -200,6 +200,7 @@ void TVC1FrameMain::BuildRemoteToolbars() {
 
 // ================================================================== handlers
 void TVC1FrameMain::ToggleClick(TSpeedButton* button) {
+  bandOff_ = false;
   const ToggleDef* d = FindToggle(this, button);
   if (!d) return;
   const bool down = button->Down();
@@ -279,6 +280,7 @@ void TVC1FrameMain::BitBtn_F6Click(TObject*) { frameparts::CallService(g_Vc1Fram
 
 // ================================================================== layout
 void TVC1FrameMain::LayoutRemoteToolbars() {
+  bandOff_ = false;
   HideMotionToolbars();
   const int left = ToolBar_remoto_ctrl->Left() + SpeedButton_bus_remote->Width() + 2;
   const uint16_t type = ImageControlType();
@@ -305,6 +307,7 @@ void TVC1FrameMain::HideMotionToolbars() {
 }
 
 void TVC1FrameMain::PlaceMotionToolbar(TToolBar* bar) {
+  bandOff_ = false;
   if (!bar) return;
   const bool on = PcControl() && Linked();
   for (int i = 0; i < bar->ControlCount(); ++i) EnableIf(bar->GetControls(i), on);
@@ -347,6 +350,7 @@ void TVC1FrameMain::UpdateRemoteButtons(bool compatible) {
                                      SpeedButton_io_I2_CW,    SpeedButton_io_I3_CCW,
                                      SpeedButton_io_I4_input, SpeedButton_io_I5_reset_alarm};
   if (wanted) {
+    bandOff_ = false;
     for (TControl* c : busButtons) EnableIf(c, true);
     for (TSpeedButton* b : ioButtons) EnableIf(b, true);
     const uint8_t flags = _VC1.Vc1RemoteFlags;
@@ -371,6 +375,13 @@ void TVC1FrameMain::UpdateRemoteButtons(bool compatible) {
     return;
   }
   SetRemoteFlag(0x03, false);
+  // Forced inputs (the wave generator's) are shown by their buttons: the
+  // band is looked at again.
+  if (Vc1IoInputs != 0) bandOff_ = false;
+  if (!_OscxVar.WaveGenEnabled) Vc1IoInputs = 0;
+  // The band was left disabled and up, and nothing that sets its buttons
+  // ran since: a tick that changes nothing does not look at them all.
+  if (bandOff_) return;
   for (TControl* c : busButtons) EnableIf(c, false);
   DownIf(SpeedButton_bus_power, false);
   DownIf(SpeedButton_bus_operative, false);
@@ -379,7 +390,7 @@ void TVC1FrameMain::UpdateRemoteButtons(bool compatible) {
     EnableIf(b, false);
     DownIf(b, false);
   }
-  if (!_OscxVar.WaveGenEnabled) Vc1IoInputs = 0;
+  bandOff_ = true;
 }
 
 // ================================================================== frame operations

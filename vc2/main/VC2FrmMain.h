@@ -416,7 +416,7 @@ class TVC2FrameMain : public TMainFrame, private FrameTickStart {
   void UpdateMonitorUnits();
   void ShowTemperatureAddressHint();
   void SetupIoImage(TImage* image, const UnicodeString& sample, int rows, TGroupBox* box);
-  void DrawInOutImages(uint8_t mode);
+  void DrawInOutImages(uint8_t mode, const DriveStatusRecord* taken = nullptr);
   void UpdateMachineAlarmNames(bool force, const DriveStatusRecord* taken = nullptr);
 
   // ---- files dropped on the frame (the first known one is handled)
@@ -477,6 +477,9 @@ class TVC2FrameMain : public TMainFrame, private FrameTickStart {
   // The remote request waiting for the drive's status word (its pace is
   // shared with the AFE frame).
   RemoteTakeoverState remote_;
+  // The power band's buttons were left disabled and up by the last refresh
+  // without remote control; whatever else sets them clears it.
+  bool bandOff_ = false;
   void ShowRemoteNotice(uint8_t notice);
   // Tick at which the firmware window opened by the control timer closed.
   uint32_t flashClosedTick_ = 0;

@@ -346,33 +346,34 @@ void TVC2FrameMain::Timer_ctrlTimer(TObject*) {
     if (!shutDown_) Timer_ctrl->Enabled = true;
     return;
   }
+  // What the checks below read, under one hold of the lock: the status
+  // and the drive's size code. The EEPROM error bits are only meaningful
+  // from a running drive: from any other they are cleared.
+  const bool live =
+      DrvLink().LinkState.load() == kLinkRunning && LinkFlagTest(0, LF0_LINK_UP) && DrvLink().LinkMode.load() == 1;
+  DriveStatusRecord status;
+  uint8_t code;
+  {
+    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    if (!live) _VC2.Status.AlarmWord = 0;
+    status = _VC2.Status;
+    code = _VC2.DriveImage[0][1];
+  }
   // A drive size this program does not know. Only once the drive's model
   // has been applied (normal communication): before that the size code is
   // measured against the previous model's table.
-  if (LinkFlagTest(0, LF0_LINK_UP) && LinkFlagTest(1, LF1_NORMAL_COM) && !Vc2FrameState.DisconnectRequest) {
-    uint8_t code;
-    {
-      std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-      code = _VC2.DriveImage[0][1];
-    }
-    if (code >= Vc2FrameState.DriveSize.Rows) {
-      Timer_ctrl->Enabled = false;
-      Vc2FrameState.DisconnectRequest = 1;
-      Application->MessageBox(Tx(kTxtSizeUnknown), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
-      if (!shutDown_) Timer_ctrl->Enabled = true;
-      return;
-    }
+  if (LinkFlagTest(0, LF0_LINK_UP) && LinkFlagTest(1, LF1_NORMAL_COM) && !Vc2FrameState.DisconnectRequest &&
+      code >= Vc2FrameState.DriveSize.Rows) {
+    Timer_ctrl->Enabled = false;
+    Vc2FrameState.DisconnectRequest = 1;
+    Application->MessageBox(Tx(kTxtSizeUnknown), LangText(TXT_ATTENZIONE), MB_OK | MB_ICONWARNING);
+    if (!shutDown_) Timer_ctrl->Enabled = true;
+    return;
   }
-  // The EEPROM error bits are only meaningful from a running drive.
-  const bool live =
-      DrvLink().LinkState.load() == kLinkRunning && LinkFlagTest(0, LF0_LINK_UP) && DrvLink().LinkMode.load() == 1;
-  if (!live) {
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    _VC2.Status.AlarmWord = 0;
-  } else {
+  if (live) {
     // An offset error takes precedence over a checksum error. The dialog
     // is modal; this timer rests meanwhile.
-    const uint32_t alarms = StatusCopy().AlarmWord;
+    const uint32_t alarms = status.AlarmWord;
     void (*dialog)() = (alarms & 0x02)   ? g_Vc2FrameServices.ShowOffsetErrorWindow
                        : (alarms & 0x01) ? g_Vc2FrameServices.ShowChecksumErrorWindow
                                          : nullptr;
@@ -386,7 +387,7 @@ void TVC2FrameMain::Timer_ctrlTimer(TObject*) {
   }
   // The drive waits in its boot loader for a firmware download: the
   // firmware window, at most once a second after it last closed.
-  const uint8_t status0 = StatusCopy().Flags;
+  const uint8_t status0 = status.Flags;
   if (DrvLink().LinkMode.load() == 1 && LinkFlagTest(0, LF0_LINK_UP) && !LinkFlagTest(0, LF0_IDENTITY_FRESH) &&
       (status0 & 0x01) && !(status0 & 0x04) && GetTickCount() - flashClosedTick_ > 1000 && !FlashRxShowing() &&
       g_MainFormServices.ShowFlashRx) {
@@ -593,9 +594,12 @@ void TVC2FrameMain::DisconnectEthernet() {
 }
 
 void TVC2FrameMain::RediscoverTick() {
-  if (Settings.DeviceType != kDeviceVc2Ethernet || NetFixedIpMode() || NetSelectedAdapter().Address == 0) return;
+  if (Settings.DeviceType != kDeviceVc2Ethernet || NetFixedIpMode()) return;
+  // The adapter in use is looked up when a search is due (twice a
+  // second), not at every tick: without an address none is started.
   const uint32_t now = tickClock_.Now();
   if (now - rediscoveryTick_ > 500) {
+    if (NetSelectedAdapter().Address == 0) return;
     rediscoveryTick_ = now;
     NetStartDiscovery(0);
   }
@@ -644,7 +648,7 @@ void TVC2FrameMain::RefreshOnline() {
         // the edit rights load again, and the round robin's wait for a
         // whole image, may run the loop: what comes after takes its own.
         CheckUnsavedData();
-        DrawInOutImages(2);
+        DrawInOutImages(2, &s);
         UpdateMachineAlarmNames(false, &s);
         ComposeEditRights(2, &s);
         RefreshMonitor(2);
@@ -1051,7 +1055,9 @@ void TVC2FrameMain::ComposeEditRights(uint8_t mode, const DriveStatusRecord* tak
   }
   const DriveStatusRecord s = taken ? *taken : StatusCopy();
   const uint16_t cs = ViewCs(0);
-  const uint16_t telegram = U16(4, 7334);
+  // The telegram (read-back copy) counts on PROFIdrive alone: the other
+  // sources' ticks do not take the lock for it.
+  const uint16_t telegram = cs == 4 ? U16(4, 7334) : Vc2FrameState.RememberedTelegram;
   const bool bit9 = (s.Byte9 & 0x02) != 0;
   uint8_t& bcs = _VxCm.BusControlState;
   if (mode == 2) {
@@ -1203,14 +1209,22 @@ void TVC2FrameMain::UpdatePowerControl(bool linked, uint32_t now, const DriveSta
   uint8_t& flags = _VxCm.BusControlState;
   if (!remote) {
     flags = static_cast<uint8_t>(flags & ~0x0F);
+    // Pressed virtual inputs (the wave generator's, the positioning
+    // test's) are shown by their buttons: the band is looked at again.
+    if (_VxCm.VirtualInputWord != 0) bandOff_ = false;
+    if (!_OscxVar.WaveGenEnabled) _VxCm.VirtualInputWord = 0;
+    // The band was left disabled and up, and nothing that sets its buttons
+    // ran since: a tick that changes nothing does not look at them all.
+    if (bandOff_) return;
     for (TSpeedButton* b : {SpeedButton_bus_power, SpeedButton_bus_power_custom, SpeedButton_bus_operative,
                             SpeedButton_bus_halt, SpeedButton_prf_no_coast_stop})
       DisableButton(b);
     DisableButton(BitBtn_bus_reset_alarm);
-    if (!_OscxVar.WaveGenEnabled) _VxCm.VirtualInputWord = 0;
     for (TSpeedButton* b : InputButtons) DisableButton(b);
+    bandOff_ = true;
     return;
   }
+  bandOff_ = false;
   const uint16_t cs = ViewCs(0);
   if (cs != 0) {
     for (TControl* b : std::initializer_list<TControl*>{SpeedButton_bus_power, SpeedButton_bus_power_custom,
@@ -1286,8 +1300,8 @@ const wchar_t* VoltageText(unsigned model, unsigned cls) {
 
 void TVC2FrameMain::RefreshMonitor(uint8_t mode) {
   DriveStatusRecord& sh = Vc2FrameState.StatusShadow;
-  const DriveStatusRecord s = StatusCopy();
   if (mode == 0) {
+    const DriveStatusRecord s = StatusCopy();
     UpdateMonitorUnits();
     for (TPanel* p : {Panel_taglia_drive, Panel_speed, Panel_corr, Panel_giri, Panel_offset_giro, Panel_radtemp,
                       Panel_pos_mis, Panel_power_P, Panel_power_Q})
@@ -1304,21 +1318,9 @@ void TVC2FrameMain::RefreshMonitor(uint8_t mode) {
     sizeShown_ = 0xFF;
     return;
   }
-  if (mode == 1) {
-    sizeShown_ = static_cast<uint8_t>(~sizeShown_);
-    classShown_ = 0xFF;
-    sh.Speed = ~s.Speed;
-    sh.Current = static_cast<int16_t>(~s.Current);
-    sh.Turns = static_cast<int16_t>(~s.Turns);
-    sh.PositionInTurn = static_cast<uint16_t>(~s.PositionInTurn);
-    sh.Bytes24[0] = static_cast<uint8_t>(~s.Bytes24[0]);
-    sh.Voltage = static_cast<int16_t>(~s.Voltage);
-    sh.Value40 = ~s.Value40;
-    sh.Value44 = ~s.Value44;
-    UpdateMonitorUnits();
-  }
-  // The image's fields the panels show, read under one hold of the lock
-  // (not a copy of the image a tick).
+  // The status and the image's fields the panels show, read under one hold
+  // of the lock (not a copy of the image a tick).
+  DriveStatusRecord s;
   struct Shown {
     uint8_t code, classByte;
     uint16_t pwm, units, feedbackType, feedbackFlags, resolutionBits;
@@ -1328,6 +1330,7 @@ void TVC2FrameMain::RefreshMonitor(uint8_t mode) {
   {
     const uint8_t* img = _VC2.DriveImage[0];
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+    s = _VC2.Status;
     f.code = img[1];
     f.classByte = img[56];
     f.pwm = ImgU16(img, 54);
@@ -1340,6 +1343,19 @@ void TVC2FrameMain::RefreshMonitor(uint8_t mode) {
     std::memcpy(&f.pulses, img + 1512, 4);
     std::memcpy(&f.linearRange, img + 1532, 4);
     std::memcpy(&f.increment, img + 3092, 4);
+  }
+  if (mode == 1) {
+    sizeShown_ = static_cast<uint8_t>(~sizeShown_);
+    classShown_ = 0xFF;
+    sh.Speed = ~s.Speed;
+    sh.Current = static_cast<int16_t>(~s.Current);
+    sh.Turns = static_cast<int16_t>(~s.Turns);
+    sh.PositionInTurn = static_cast<uint16_t>(~s.PositionInTurn);
+    sh.Bytes24[0] = static_cast<uint8_t>(~s.Bytes24[0]);
+    sh.Voltage = static_cast<int16_t>(~s.Voltage);
+    sh.Value40 = ~s.Value40;
+    sh.Value44 = ~s.Value44;
+    UpdateMonitorUnits();
   }
   const unsigned model = Vc2DriveModel();
   // Drive size, supply voltage, PWM frequency.
@@ -1499,24 +1515,45 @@ void TVC2FrameMain::ShowTemperatureAddressHint() {
   if (!addr.empty()) Panel_radtemp->Hint = UnicodeString(Tx(kTxtAddress)) + L": " + addr;
 }
 
-void TVC2FrameMain::DrawInOutImages(uint8_t mode) {
+void TVC2FrameMain::DrawInOutImages(uint8_t mode, const DriveStatusRecord* taken) {
   if (mode > 2) return;
   static uint8_t image[kDriveImageSize];
+  const DriveStatusRecord st = taken ? *taken : StatusCopy();
+  const uint16_t source = ViewCs(0);
+  if (mode != 0) {
+    // Most ticks find what the pictures show as it was: that is judged on
+    // the status alone, and the image is read only when an analog value
+    // moved (whether it is shown depends on the image) or a row is drawn.
+    DriveStatusRecord& sh = Vc2FrameState.StatusShadow;
+    const bool sameBits = source == ioShownSource_ && st.Byte3 == sh.Byte3 && st.Byte2 == sh.Byte2 &&
+                          ((st.Flags ^ sh.Flags) & 0x10) == 0 && std::memcmp(st.Bytes24 + 2, sh.Bytes24 + 2, 4) == 0;
+    if (mode == 2 && sameBits && std::memcmp(st.Bytes24 + 6, sh.Bytes24 + 6, 6) != 0) {
+      bool same = true;
+      const unsigned model = Vc2DriveModel();
+      std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+      for (unsigned k = 0; k < 3 && same; ++k)
+        if (std::memcmp(st.Bytes24 + 6 + 2 * k, sh.Bytes24 + 6 + 2 * k, 2) != 0)
+          same = !Vc2AnalogValueShown(_VC2.DriveImage[0], model, k);
+      if (same) return;
+    } else if (mode == 2 && sameBits) {
+      return;
+    }
+    if ((st.Flags ^ sh.Flags) & 0x10) LayoutRemoteToolbars();
+    ioShownSource_ = source;
+    sh.Byte3 = st.Byte3;
+    sh.Byte2 = st.Byte2;
+    sh.Flags = static_cast<uint8_t>((sh.Flags & ~0x10) | (st.Flags & 0x10));
+    std::memcpy(sh.Bytes24 + 2, st.Bytes24 + 2, 10);
+  }
   IoImageSnapshot snap;
-  DriveStatusRecord st;
   snap.Model = Vc2DriveModel();
-  // The status and what the images show of the image, under one hold of
-  // the lock; the image itself is copied only for a drawing (most ticks
-  // change nothing shown).
-  bool analogShown[3];
   {
     std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    st = _VC2.Status;
+    std::memcpy(image, _VC2.DriveImage[0], sizeof image);
     snap.OperatingClass = Vc2OperatingClassUnderLock(_VC2.DriveImage[0]);
-    for (unsigned k = 0; k < 3; ++k) analogShown[k] = Vc2AnalogValueShown(_VC2.DriveImage[0], snap.Model, k);
   }
   snap.Image = image;
-  snap.ControlSource = ViewCs(0);
+  snap.ControlSource = source;
   snap.Mode = static_cast<int8_t>(st.Byte3);
   snap.Outputs = st.Byte2;
   snap.FixedAssignment = (st.Flags & 0x10) != 0;
@@ -1526,25 +1563,6 @@ void TVC2FrameMain::DrawInOutImages(uint8_t mode) {
     snap.Analog[k] = static_cast<int16_t>(st.Bytes24[6 + 2 * k] | (st.Bytes24[7 + 2 * k] << 8));
   snap.Lang = UiLang();
   snap.Data = mode != 0;
-
-  if (mode != 0) {
-    DriveStatusRecord& sh = Vc2FrameState.StatusShadow;
-    bool same = snap.ControlSource == ioShownSource_ && st.Byte3 == sh.Byte3 && st.Byte2 == sh.Byte2 &&
-                ((st.Flags ^ sh.Flags) & 0x10) == 0 && std::memcmp(st.Bytes24 + 2, sh.Bytes24 + 2, 4) == 0;
-    for (unsigned k = 0; k < 3 && same; ++k)
-      if (analogShown[k]) same = std::memcmp(st.Bytes24 + 6 + 2 * k, sh.Bytes24 + 6 + 2 * k, 2) == 0;
-    if (mode == 2 && same) return;
-    if ((st.Flags ^ sh.Flags) & 0x10) LayoutRemoteToolbars();
-    ioShownSource_ = snap.ControlSource;
-    sh.Byte3 = st.Byte3;
-    sh.Byte2 = st.Byte2;
-    sh.Flags = static_cast<uint8_t>((sh.Flags & ~0x10) | (st.Flags & 0x10));
-    std::memcpy(sh.Bytes24 + 2, st.Bytes24 + 2, 10);
-  }
-  {
-    std::lock_guard<std::mutex> lk(_VC2.ImageLock);
-    std::memcpy(image, _VC2.DriveImage[0], sizeof image);
-  }
 
   struct Picture {
     TImage* image;

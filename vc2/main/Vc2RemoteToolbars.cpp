@@ -456,6 +456,7 @@ bool TVC2FrameMain::FindBusInputOfFunction(uint16_t code, uint8_t& n) {
 }
 
 void TVC2FrameMain::LayoutRemoteToolbars() {
+  bandOff_ = false;
   if (!ToolBar_io_power_operational) return;
   {
     // The next refresh of the I/O pictures redraws every terminal.
@@ -601,6 +602,7 @@ void TVC2FrameMain::HideModeToolbars() {
 }
 
 void TVC2FrameMain::ShowRemoteToolbars(int) {
+  bandOff_ = false;
   if (!ToolBar_io_power_operational) return;
   HideModeToolbars();
   const uint16_t cs = Source();
@@ -773,6 +775,7 @@ void TVC2FrameMain::ControlBar1Resize(TObject*) { ShowModeToolbar(); }
 
 void TVC2FrameMain::RefreshRemoteButtons(bool writeWord) {
   ++RemoteButtonRefreshes;
+  bandOff_ = false;
   if (!ToolBar_io_power_operational) return;
   Vc2SendVirtualInputs();
   for (unsigned n = 0; n < 11; ++n) SetDown(InputButtons[n], (_VxCm.VirtualInputWord >> n) & 1u);

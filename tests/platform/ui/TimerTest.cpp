@@ -205,6 +205,42 @@ TEST_F(Timers, ATimerSwitchedOffAndOnInItsOwnHandlerKeepsItsPace) {
   }
 }
 
+TEST_F(Timers, ATimerGivenANewIntervalInAHandlerTicksAtIt) {
+  // A handler that gives its own timer, or the only other one, a new
+  // interval: the next tick is set while the handler runs, and the pass
+  // that ran it must wake the thread for it. Alone and beside a steady
+  // timer.
+  struct Case {
+    const char* what;
+    bool own;         // the handler changes its own timer, else the other
+    bool besideBeat;  // a steady 10 ms timer ticks beside
+  };
+  for (const Case& c : {Case{"own", true, false}, Case{"other", false, false}, Case{"own beside", true, true},
+                        Case{"other beside", false, true}}) {
+    SCOPED_TRACE(c.what);
+    std::vector<double> at;  // the ticks of the timer given the new interval
+    TTimer* other = new TTimer(form_, 20, false, [&at](TObject*) { at.push_back(NowMs()); });
+    TTimer* changer = new TTimer(form_, 30, true);
+    TTimer* subject = c.own ? changer : other;
+    bool changed = false;
+    changer->OnTimer = [&](TObject*) {
+      if (c.own) at.push_back(NowMs());
+      if (changed) return;
+      changed = true;
+      subject->Interval = 40;
+      subject->Enabled = true;
+    };
+    TTimer* beat = c.besideBeat ? new TTimer(form_, 10, true, [](TObject*) {}) : nullptr;
+    UiTest::ProcessMessagesFor(600);
+    const std::size_t ticks = at.size();
+    delete other;
+    delete changer;
+    delete beat;
+    // About fourteen ticks of 40 ms after the first change.
+    EXPECT_GE(ticks, 7u);
+  }
+}
+
 TEST_F(Timers, APassThatLeavesTheNextTickWhereItWasSetsNoNewWakeUp) {
   // The page's 10 ms timer, the frame's 20 and 30 ms ones and a 10 ms
   // timer switched off and on in its own handler: every pass takes its

@@ -3,6 +3,7 @@
 // every built page opened from its tree entry, and disconnected; a value
 // the drive changes is still drawn.
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -22,6 +23,8 @@
 #include "tests/links/RestTiming.h"
 #include "tests/sim/vc2/SimVc2Drive.h"
 #include "tests/support/TimerTap.h"
+#include "vc2/main/logic/Vc2InputRules.h"
+#include "vc2/main/logic/Vc2IoImage.h"
 #include "vc2/main/logic/Vc2Logic.h"
 #include "vc2/pages/Vc2PageUnits.h"
 #include "vc2/pages/motor/Vc2frm_motore.h"
@@ -342,6 +345,50 @@ TEST_F(Vc2IdleTest, ThePagesEntriesIntoTheFrameStandWithItAndGoWithIt) {
   EXPECT_EQ(empty(), 0);
   DeleteMainForm();
   EXPECT_EQ(empty(), static_cast<std::ptrdiff_t>(sizeof g_Vc2PageFrame / sizeof(void*)));
+}
+
+// Idle, the I/O pictures are judged on the drive's status and drawn again
+// only for what they show: an input the drive switches on is drawn at the
+// frame's next ticks (the input marks: a red ring whatever the input's
+// function), an analog value moved on a terminal used as a
+// digital input is not, one shown as a value is.
+TEST_F(Vc2IdleTest, TheIoPicturesDrawWhatTheDriveChangesAndNothingElse) {
+  // Terminals x1 and x2 used as digital inputs, x3 shown as a value.
+  sim_.SetImageU16(kVc2OffDriveFlag1, (1u << 2) | (1u << 3));
+  ASSERT_TRUE(StartUsbAndConnect(2));
+  const unsigned model = Vc2DriveModel();
+  ASSERT_TRUE(Vc2AnalogValueShown(nullptr, model, 2)) << "the model has a third analog terminal";
+  UiTest::ProcessMessagesFor(300);
+  // The status's input marks (24 + 4) and analog values (24 + 6, two bytes
+  // each).
+  struct Case {
+    const char* what;
+    std::size_t offset;
+    std::vector<uint8_t> bytes;
+    bool drawn;
+  } cases[] = {
+      {"nothing", 0, {}, false},
+      {"inputs 0 to 7 marked", 28, {0xFF}, true},
+      {"x1 moved, a digital input", 30, {0x34, 0x12}, false},
+      {"x2 moved, a digital input", 32, {0x78, 0x06}, false},
+      {"x3 moved, a value", 34, {0x10, 0x02}, true},
+      {"their marks gone", 28, {0x00}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UiTest::PaintCounter counter;
+    if (!c.bytes.empty()) {
+      ASSERT_TRUE(sim_.SetStatusBytes(c.offset, c.bytes));
+      ASSERT_TRUE(PumpUntil([&] {
+        std::lock_guard<std::mutex> lk(_VC2.ImageLock);
+        return std::memcmp(_VC2.Status.Bytes24 + (c.offset - 24), c.bytes.data(), c.bytes.size()) == 0;
+      }));
+    }
+    // Several ticks of the frame after the status came.
+    UiTest::ProcessMessagesFor(200);
+    EXPECT_EQ(counter.PaintsOf(Frame()->Image_Input) > 0, c.drawn) << counter.Describe();
+    EXPECT_EQ(counter.PaintsOf(Frame()->Image_Output), 0) << counter.Describe();
+  }
 }
 
 // A part of its display that a page marks stale is taken as changed by the
