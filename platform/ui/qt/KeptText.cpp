@@ -2,7 +2,9 @@
 
 #include <QCoreApplication>
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPaintDevice>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
 #include <QTextOption>
@@ -12,11 +14,15 @@
 #include <array>
 #include <bitset>
 #include <cmath>
+#include <cstring>
+#include <unordered_map>
 
 namespace {
 
 int g_layouts = 0;
 int g_fontsMeasured = 0;
+int g_glyphRuns = 0;
+int g_fromPixels = 0;
 
 // The plain characters: printable ASCII, one glyph each in a font that has
 // them, needing no shaping of their own.
@@ -32,6 +38,35 @@ int PlainIndex(QChar c) {
 // fraction cut off toward zero.
 qreal Fixed(qreal v) { return static_cast<int>(v * 64) / qreal(64); }
 
+// One glyph as the toolkit draws it alone, at a place within a pixel
+// (1/64ths), in a pen's colour on an opaque colour, on an image of a format.
+struct CellKey {
+  quint32 glyph;
+  int fx, fy;
+  QRgb pen, background;
+  int format, hints;
+  bool operator==(const CellKey& o) const {
+    return glyph == o.glyph && fx == o.fx && fy == o.fy && pen == o.pen && background == o.background &&
+           format == o.format && hints == o.hints;
+  }
+};
+struct CellHash {
+  std::size_t operator()(const CellKey& k) const {
+    std::size_t h = k.glyph;
+    for (std::size_t v : {std::size_t(k.fx), std::size_t(k.fy), std::size_t(k.pen), std::size_t(k.background),
+                          std::size_t(k.format), std::size_t(k.hints)})
+      h = h * 1000003u ^ v;
+    return h;
+  }
+};
+// Its pixels: every pixel the glyph's drawing may touch (in any colours),
+// from the pixel the glyph's place falls in; empty for a glyph that draws
+// nothing.
+struct GlyphCell {
+  QRect touched;
+  QImage pixels;  // the touched rectangle as drawn, 32 bits a pixel
+};
+
 // What the toolkit's shaping gives one font's plain characters: each one's
 // glyph and advance, and which neighbouring pairs shape as their two
 // characters alone.
@@ -44,6 +79,8 @@ struct FontGlyphs {
   std::array<bool, kPlain> measured{};  // its advance seen in the shaping of a longer text
   std::bitset<kPlain * kPlain> plainPair;
   qreal ascent = 0, descent = 0;
+  // Glyphs drawn alone, as texts on known colours needed them.
+  std::unordered_map<CellKey, GlyphCell, CellHash> cells;
 
   bool Plain(int a, int b) const { return plainPair[a * kPlain + b]; }
 };
@@ -147,7 +184,7 @@ std::unique_ptr<FontGlyphs> Measure(const QFont& font, int dpi) {
 // while the application ends, before the toolkit's font system goes.
 std::vector<std::unique_ptr<FontGlyphs>> g_fonts;
 
-const FontGlyphs* GlyphsOf(const QFont& font, int dpi) {
+FontGlyphs* GlyphsOf(const QFont& font, int dpi) {
   auto& fonts = g_fonts;
   constexpr std::size_t kFonts = 32;
   auto it = std::find_if(fonts.begin(), fonts.end(),
@@ -160,6 +197,132 @@ const FontGlyphs* GlyphsOf(const QFont& font, int dpi) {
     std::rotate(fonts.begin(), it, it + 1);
   }
   return fonts.front().get();
+}
+
+// A glyph drawn alone at (fx, fy)/64 of a pixel in the painter's pen and
+// hints on `background`, on an image of the target's format: the pixels it
+// gives there, and every pixel its drawing touches, found by drawing it
+// also black on white and white on black (a pixel the glyph covers a little
+// may keep its colour in one of them, never in both).
+GlyphCell DrawCell(const QRawFont& raw, quint32 glyph, int fx, int fy, const QPainter& like, QRgb background,
+                   QImage::Format format) {
+  GlyphCell cell;
+  const QRectF b = raw.boundingRect(glyph);
+  const int pad = 4 + static_cast<int>(std::ceil(raw.pixelSize() / 4));
+  const int x0 = pad + std::max(0, -static_cast<int>(std::floor(b.left())));
+  const int y0 = pad + std::max(0, -static_cast<int>(std::floor(b.top())));
+  const QSize size(x0 + std::max(0, static_cast<int>(std::ceil(b.right()))) + pad,
+                   y0 + std::max(0, static_cast<int>(std::ceil(b.bottom()))) + pad);
+  QGlyphRun one;
+  one.setRawFont(raw);
+  one.setGlyphIndexes({glyph});
+  one.setPositions({QPointF(0, 0)});
+  auto draw = [&](QRgb fill, const QPen& pen) {
+    QImage img(size, format);
+    img.fill(QColor::fromRgba(fill));
+    QPainter q(&img);
+    q.setRenderHints(like.renderHints());
+    q.setPen(pen);
+    q.drawGlyphRun(QPointF(x0 + fx / qreal(64), y0 + fy / qreal(64)), one);
+    q.end();
+    return img;
+  };
+  const QImage shown = draw(background, like.pen());
+  const QImage dark = draw(qRgb(255, 255, 255), QPen(Qt::black)), light = draw(qRgb(0, 0, 0), QPen(Qt::white));
+  const QRgb bg = QColor::fromRgba(background).rgba(), white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
+  QRect touched;
+  for (int y = 0; y < size.height(); ++y) {
+    const auto* s = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
+    const auto* d = reinterpret_cast<const QRgb*>(dark.constScanLine(y));
+    const auto* l = reinterpret_cast<const QRgb*>(light.constScanLine(y));
+    for (int x = 0; x < size.width(); ++x)
+      if ((s[x] | 0xFF000000u) != (bg | 0xFF000000u) || (d[x] | 0xFF000000u) != white ||
+          (l[x] | 0xFF000000u) != black)
+        touched |= QRect(x, y, 1, 1);
+  }
+  // A glyph reaching the image's border may reach beyond it: not kept.
+  if (!touched.isEmpty() && (touched.left() == 0 || touched.top() == 0 || touched.right() == size.width() - 1 ||
+                             touched.bottom() == size.height() - 1)) {
+    cell.touched = QRect(0, 0, -1, -1);
+    cell.pixels = QImage();
+    return cell;
+  }
+  cell.touched = touched.translated(-x0, -y0);
+  if (!touched.isEmpty()) cell.pixels = shown.copy(touched);
+  return cell;
+}
+
+// Puts a line of plain glyphs together from their kept pixels onto the
+// area `filled` of `background`, with the painter, as drawGlyphRun(origin,
+// run) draws them: only on a painter that draws into a 32-bit image, moved
+// by whole pixels, in a solid opaque pen, where no two glyphs touch one
+// pixel and none touches a pixel outside the area.
+// False leaves the drawing to the toolkit.
+bool DrawFromCells(QPainter& p, const QRect& filled, const QPointF& origin, const QGlyphRun& run, QRgb background,
+                   FontGlyphs& fg) {
+  if (qAlpha(background) != 255) return false;
+  QPaintEngine* engine = p.paintEngine();
+  if (!engine || engine->type() != QPaintEngine::Raster) return false;
+  QPaintDevice* device = engine->paintDevice();
+  if (!device || device->devType() != QInternal::Image) return false;
+  const QImage& target = *static_cast<const QImage*>(device);
+  const QImage::Format format = target.format();
+  if ((format != QImage::Format_RGB32 && format != QImage::Format_ARGB32_Premultiplied) ||
+      target.devicePixelRatio() != 1.0)
+    return false;
+  const QTransform t = p.deviceTransform();
+  if (t.type() > QTransform::TxTranslate || t.dx() != std::floor(t.dx()) || t.dy() != std::floor(t.dy()))
+    return false;
+  if (p.compositionMode() != QPainter::CompositionMode_SourceOver || p.opacity() != 1.0) return false;
+  const QPen& pen = p.pen();
+  if (pen.brush().style() != Qt::SolidPattern || pen.color().alpha() != 255) return false;
+  const QList<quint32> glyphs = run.glyphIndexes();
+  const QList<QPointF> at = run.positions();
+  constexpr int kMost = 64;
+  if (glyphs.size() > kMost) return false;
+  const GlyphCell* cells[kMost];
+  QRect placed[kMost];
+  QRect all;
+  int n = 0;
+  const QRawFont raw = run.rawFont();
+  for (qsizetype i = 0; i < glyphs.size(); ++i) {
+    // Where the toolkit puts the glyph on the device: its place to 1/64
+    // pixel, the fraction cut off (so only where it is not left of or
+    // above the device's origin, where cutting and flooring part).
+    const qreal x = origin.x() + at[i].x() + t.dx(), y = origin.y() + at[i].y() + t.dy();
+    if (x < 0 || y < 0 || x > 1e6 || y > 1e6) return false;
+    const int x64 = static_cast<int>(x * 64), y64 = static_cast<int>(y * 64);
+    const CellKey key{glyphs[i], x64 & 63, y64 & 63, pen.color().rgba(), background, int(format),
+                      int(p.renderHints())};
+    auto it = fg.cells.find(key);
+    if (it == fg.cells.end()) {
+      constexpr std::size_t kCells = 4096;
+      if (fg.cells.size() >= kCells) fg.cells.clear();
+      it = fg.cells.emplace(key, DrawCell(raw, key.glyph, key.fx, key.fy, p, background, format)).first;
+    }
+    const GlyphCell& cell = it->second;
+    if (!cell.touched.isValid()) return false;  // not kept: too large to be sure of
+    if (cell.touched.isEmpty()) continue;
+    const QRect r = cell.touched.translated(x64 >> 6, y64 >> 6);
+    for (int j = 0; j < n; ++j)
+      if (placed[j].intersects(r)) return false;
+    cells[n] = &cell;
+    placed[n++] = r;
+    all |= r;
+  }
+  if (n > 0 && !filled.translated(int(t.dx()), int(t.dy())).contains(all)) return false;
+  ++g_fromPixels;
+  if (n == 0) return true;
+  QImage strip(all.size(), QImage::Format_RGB32);
+  strip.fill(QColor::fromRgba(background));
+  for (int j = 0; j < n; ++j) {
+    const QImage& src = cells[j]->pixels;
+    const QRect r = placed[j].translated(-all.topLeft());
+    for (int y = 0; y < src.height(); ++y)
+      std::memcpy(strip.scanLine(r.top() + y) + r.left() * 4, src.constScanLine(y), static_cast<std::size_t>(src.width()) * 4);
+  }
+  p.drawImage(QPointF(all.left() - t.dx(), all.top() - t.dy()), strip);
+  return true;
 }
 
 // What this unit lays out itself; anything else is drawText's.
@@ -179,6 +342,10 @@ bool LaidOutHere(const QPainter& p, int flags, const QString& text) {
 int KeptText::LayoutsMade() { return g_layouts; }
 
 int KeptText::FontsMeasured() { return g_fontsMeasured; }
+
+int KeptText::GlyphRunsDrawn() { return g_glyphRuns; }
+
+int KeptText::TextsFromGlyphPixels() { return g_fromPixels; }
 
 // A single line of plain characters in a font whose pairs were measured:
 // the glyphs side by side at their advances, the line placed as Make
@@ -299,6 +466,14 @@ KeptText::Laid KeptText::Make(const QString& text) const {
 }
 
 void KeptText::Draw(QPainter& p, const QRect& r, int flags, const QString& text) {
+  DrawOn(p, r, flags, text, nullptr);
+}
+
+void KeptText::Draw(QPainter& p, const QRect& r, int flags, const QString& text, QRgb background) {
+  DrawOn(p, r, flags, text, &background);
+}
+
+void KeptText::DrawOn(QPainter& p, const QRect& r, int flags, const QString& text, const QRgb* background) {
   if (!LaidOutHere(p, flags, text)) {
     p.drawText(r, flags, text);
     return;
@@ -333,7 +508,11 @@ void KeptText::Draw(QPainter& p, const QRect& r, int flags, const QString& text)
   // The glyphs where the layout's line would put them: its left edge and
   // top to 1/64 pixel, the baseline its ascent below.
   if (fromGlyphs) {
-    p.drawGlyphRun(QPointF(Fixed(r.x() + laid.xoffs[0]), Fixed(r.y() + laid.yoff) + laid.ascent), laid.glyphs);
+    const QPointF origin(Fixed(r.x() + laid.xoffs[0]), Fixed(r.y() + laid.yoff) + laid.ascent);
+    if (!background || !DrawFromCells(p, r, origin, laid.glyphs, *background, *GlyphsOf(font_, dpi_))) {
+      ++g_glyphRuns;
+      p.drawGlyphRun(origin, laid.glyphs);
+    }
   } else {
     for (int i = 0; i < laid.layout->lineCount(); ++i)
       laid.layout->lineAt(i).draw(&p, QPointF(r.x() + laid.xoffs[i], r.y() + laid.yoff));
