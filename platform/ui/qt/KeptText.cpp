@@ -59,12 +59,41 @@ struct CellHash {
     return h;
   }
 };
+// Two glyphs drawn one after the other, the second `dx`, `dy` whole pixels
+// from the first's pixel: what the pixels both touch show.
+struct PairKey {
+  CellKey first;
+  quint32 glyph;
+  int fx, fy, dx, dy;
+  bool operator==(const PairKey& o) const {
+    return first == o.first && glyph == o.glyph && fx == o.fx && fy == o.fy && dx == o.dx && dy == o.dy;
+  }
+};
+struct PairHash {
+  std::size_t operator()(const PairKey& k) const {
+    std::size_t h = CellHash()(k.first);
+    for (std::size_t v : {std::size_t(k.glyph), std::size_t(k.fx), std::size_t(k.fy), std::size_t(k.dx + 4096),
+                          std::size_t(k.dy + 4096)})
+      h = h * 1000003u ^ v;
+    return h;
+  }
+};
+struct GlyphPair {
+  QImage pixels;  // the two glyphs drawn on the background
+  QPoint first;   // the first glyph's pixel in it
+};
+
 // Its pixels: every pixel the glyph's drawing may touch (in any colours),
 // from the pixel the glyph's place falls in; empty for a glyph that draws
 // nothing.
 struct GlyphCell {
+  bool kept = true;  // false: the glyph reaches too far to be sure of its pixels
   QRect touched;
-  QImage pixels;  // the touched rectangle as drawn, 32 bits a pixel
+  QImage pixels;              // the touched rectangle as drawn, 32 bits a pixel
+  std::vector<bool> mask;     // which of its pixels the glyph touches, row by row
+  bool Touches(int x, int y) const {  // in the touched rectangle's coordinates
+    return mask[static_cast<std::size_t>(y * touched.width() + x)];
+  }
 };
 
 // What the toolkit's shaping gives one font's plain characters: each one's
@@ -81,6 +110,7 @@ struct FontGlyphs {
   qreal ascent = 0, descent = 0;
   // Glyphs drawn alone, as texts on known colours needed them.
   std::unordered_map<CellKey, GlyphCell, CellHash> cells;
+  std::unordered_map<PairKey, GlyphPair, PairHash> pairs;
 
   bool Plain(int a, int b) const { return plainPair[a * kPlain + b]; }
 };
@@ -229,27 +259,63 @@ GlyphCell DrawCell(const QRawFont& raw, quint32 glyph, int fx, int fy, const QPa
   };
   const QImage shown = draw(background, like.pen());
   const QImage dark = draw(qRgb(255, 255, 255), QPen(Qt::black)), light = draw(qRgb(0, 0, 0), QPen(Qt::white));
-  const QRgb bg = QColor::fromRgba(background).rgba(), white = qRgb(255, 255, 255), black = qRgb(0, 0, 0);
-  QRect touched;
+  const QRgb bg = QColor::fromRgba(background).rgba() & 0xFFFFFFu;
+  int left = size.width(), right = -1, top = -1, bottom = -1;
   for (int y = 0; y < size.height(); ++y) {
     const auto* s = reinterpret_cast<const QRgb*>(shown.constScanLine(y));
     const auto* d = reinterpret_cast<const QRgb*>(dark.constScanLine(y));
     const auto* l = reinterpret_cast<const QRgb*>(light.constScanLine(y));
     for (int x = 0; x < size.width(); ++x)
-      if ((s[x] | 0xFF000000u) != (bg | 0xFF000000u) || (d[x] | 0xFF000000u) != white ||
-          (l[x] | 0xFF000000u) != black)
-        touched |= QRect(x, y, 1, 1);
+      if ((s[x] & 0xFFFFFFu) != bg || (d[x] & 0xFFFFFFu) != 0xFFFFFFu || (l[x] & 0xFFFFFFu) != 0) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        if (top < 0) top = y;
+        bottom = y;
+      }
   }
+  const QRect touched = top < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
   // A glyph reaching the image's border may reach beyond it: not kept.
   if (!touched.isEmpty() && (touched.left() == 0 || touched.top() == 0 || touched.right() == size.width() - 1 ||
                              touched.bottom() == size.height() - 1)) {
-    cell.touched = QRect(0, 0, -1, -1);
-    cell.pixels = QImage();
+    cell.kept = false;
     return cell;
   }
   cell.touched = touched.translated(-x0, -y0);
-  if (!touched.isEmpty()) cell.pixels = shown.copy(touched);
+  if (touched.isEmpty()) return cell;
+  cell.pixels = shown.copy(touched);
+  cell.mask.resize(static_cast<std::size_t>(touched.width() * touched.height()));
+  for (int y = 0; y < touched.height(); ++y) {
+    const auto* s = reinterpret_cast<const QRgb*>(shown.constScanLine(touched.top() + y)) + touched.left();
+    const auto* d = reinterpret_cast<const QRgb*>(dark.constScanLine(touched.top() + y)) + touched.left();
+    const auto* l = reinterpret_cast<const QRgb*>(light.constScanLine(touched.top() + y)) + touched.left();
+    for (int x = 0; x < touched.width(); ++x)
+      cell.mask[static_cast<std::size_t>(y * touched.width() + x)] =
+          (s[x] & 0xFFFFFFu) != bg || (d[x] & 0xFFFFFFu) != 0xFFFFFFu || (l[x] & 0xFFFFFFu) != 0;
+  }
   return cell;
+}
+
+// Two glyphs drawn as the toolkit draws them in one line, the first at its
+// place within a pixel, the second (dx, dy) pixels and its own fraction
+// further, on the background (each touching where its cell says).
+GlyphPair DrawPair(const QRawFont& raw, const PairKey& k, const GlyphCell& a, const GlyphCell& b, const QPainter& like,
+                   QImage::Format format) {
+  const QRect both = a.touched | b.touched.translated(k.dx, k.dy);
+  constexpr int kPad = 2;
+  GlyphPair pair;
+  pair.first = QPoint(kPad - both.left(), kPad - both.top());
+  pair.pixels = QImage(both.width() + 2 * kPad, both.height() + 2 * kPad, format);
+  pair.pixels.fill(QColor::fromRgba(k.first.background));
+  QGlyphRun two;
+  two.setRawFont(raw);
+  two.setGlyphIndexes({k.first.glyph, k.glyph});
+  two.setPositions({QPointF(pair.first.x() + k.first.fx / qreal(64), pair.first.y() + k.first.fy / qreal(64)),
+                    QPointF(pair.first.x() + k.dx + k.fx / qreal(64), pair.first.y() + k.dy + k.fy / qreal(64))});
+  QPainter q(&pair.pixels);
+  q.setRenderHints(like.renderHints());
+  q.setPen(like.pen());
+  q.drawGlyphRun(QPointF(0, 0), two);
+  return pair;
 }
 
 // Puts a line of plain glyphs together from their kept pixels onto the
@@ -282,6 +348,16 @@ bool DrawFromCells(QPainter& p, const QRect& filled, const QPointF& origin, cons
   if (glyphs.size() > kMost) return false;
   const GlyphCell* cells[kMost];
   QRect placed[kMost];
+  bool sparse[kMost];  // put down where it touches only
+  CellKey keys[kMost];
+  QPoint origins[kMost];  // each glyph's pixel
+  // Pixels two glyphs touch: taken from the two drawn together.
+  struct Shared {
+    QPoint at;
+    int first, second;
+  };
+  constexpr std::size_t kShared = 64;
+  std::vector<Shared> shared;
   QRect all;
   int n = 0;
   const QRawFont raw = run.rawFont();
@@ -301,25 +377,71 @@ bool DrawFromCells(QPainter& p, const QRect& filled, const QPointF& origin, cons
       it = fg.cells.emplace(key, DrawCell(raw, key.glyph, key.fx, key.fy, p, background, format)).first;
     }
     const GlyphCell& cell = it->second;
-    if (!cell.touched.isValid()) return false;  // not kept: too large to be sure of
+    if (!cell.kept) return false;
     if (cell.touched.isEmpty()) continue;
     const QRect r = cell.touched.translated(x64 >> 6, y64 >> 6);
-    for (int j = 0; j < n; ++j)
-      if (placed[j].intersects(r)) return false;
+    // Glyphs whose rectangles meet are put down pixel by pixel, where each
+    // touches; a pixel both touch is the toolkit's to blend.
+    bool meets = false;
+    for (int j = 0; j < n; ++j) {
+      const QRect both = placed[j] & r;
+      if (both.isEmpty()) continue;
+      for (int y = both.top(); y <= both.bottom(); ++y)
+        for (int x = both.left(); x <= both.right(); ++x)
+          if (cells[j]->Touches(x - placed[j].left(), y - placed[j].top()) && cell.Touches(x - r.left(), y - r.top())) {
+            if (shared.size() >= kShared) return false;
+            shared.push_back({QPoint(x, y), j, n});
+          }
+      meets = sparse[j] = true;
+    }
+    sparse[n] = meets;
     cells[n] = &cell;
+    keys[n] = key;
+    origins[n] = QPoint(x64 >> 6, y64 >> 6);
     placed[n++] = r;
     all |= r;
   }
   if (n > 0 && !filled.translated(int(t.dx()), int(t.dy())).contains(all)) return false;
+  // A pixel a third glyph touches too is the toolkit's to blend.
+  for (const Shared& sh : shared)
+    for (int k = 0; k < n; ++k)
+      if (k != sh.first && k != sh.second && placed[k].contains(sh.at) &&
+          cells[k]->Touches(sh.at.x() - placed[k].left(), sh.at.y() - placed[k].top()))
+        return false;
   ++g_fromPixels;
   if (n == 0) return true;
   QImage strip(all.size(), QImage::Format_RGB32);
   strip.fill(QColor::fromRgba(background));
+  uchar* bits = strip.bits();
+  const qsizetype line = strip.bytesPerLine();
   for (int j = 0; j < n; ++j) {
     const QImage& src = cells[j]->pixels;
     const QRect r = placed[j].translated(-all.topLeft());
-    for (int y = 0; y < src.height(); ++y)
-      std::memcpy(strip.scanLine(r.top() + y) + r.left() * 4, src.constScanLine(y), static_cast<std::size_t>(src.width()) * 4);
+    const uchar* from = src.constBits();
+    const qsizetype fromLine = src.bytesPerLine();
+    for (int y = 0; y < src.height(); ++y) {
+      uchar* to = bits + (r.top() + y) * line + r.left() * 4;
+      if (!sparse[j]) {
+        std::memcpy(to, from + y * fromLine, static_cast<std::size_t>(src.width()) * 4);
+        continue;
+      }
+      for (int x = 0; x < src.width(); ++x)
+        if (cells[j]->Touches(x, y)) std::memcpy(to + x * 4, from + y * fromLine + x * 4, 4);
+    }
+  }
+  for (const Shared& sh : shared) {
+    const PairKey key{keys[sh.first], keys[sh.second].glyph, keys[sh.second].fx, keys[sh.second].fy,
+                      origins[sh.second].x() - origins[sh.first].x(), origins[sh.second].y() - origins[sh.first].y()};
+    auto it = fg.pairs.find(key);
+    if (it == fg.pairs.end()) {
+      constexpr std::size_t kPairs = 4096;
+      if (fg.pairs.size() >= kPairs) fg.pairs.clear();
+      it = fg.pairs.emplace(key, DrawPair(raw, key, *cells[sh.first], *cells[sh.second], p, format)).first;
+    }
+    const GlyphPair& pair = it->second;
+    const QPoint in = sh.at - origins[sh.first] + pair.first;
+    const QPoint to = sh.at - all.topLeft();
+    std::memcpy(bits + to.y() * line + to.x() * 4, pair.pixels.constScanLine(in.y()) + in.x() * 4, 4);
   }
   p.drawImage(QPointF(all.left() - t.dx(), all.top() - t.dy()), strip);
   return true;

@@ -17,9 +17,12 @@
 // Onto an area its caller filled with one opaque colour, such a text is
 // put together from its glyphs' pixels as the toolkit drew each glyph
 // alone on that colour (kept per font, glyph, place within a pixel and
-// colours): where no two glyphs touch a pixel, drawing them one after the
-// other gives those very pixels, and copying a few pixels costs far less
-// than the toolkit's blending of each glyph.
+// colours), a pixel two neighbours both touch from the two drawn together
+// (kept likewise): drawing them one after the other gives those very
+// pixels, and copying a few pixels costs far less than the toolkit's
+// blending of each glyph. A pixel three glyphs touch, a glyph reaching
+// outside the area, a painter moved by part of a pixel or not drawing into
+// a 32-bit image leave the glyphs to the toolkit.
 // One KeptText per text a control draws; it keeps at most kKept layouts.
 // User-interface thread only (the per-font glyphs and their pixels too).
 #pragma once
