@@ -90,9 +90,9 @@ struct GlyphCell {
   bool kept = true;  // false: the glyph reaches too far to be sure of its pixels
   QRect touched;
   QImage pixels;              // the touched rectangle as drawn, 32 bits a pixel
-  std::vector<bool> mask;     // which of its pixels the glyph touches, row by row
+  std::vector<uint8_t> mask;  // which of its pixels the glyph touches, row by row
   bool Touches(int x, int y) const {  // in the touched rectangle's coordinates
-    return mask[static_cast<std::size_t>(y * touched.width() + x)];
+    return mask[static_cast<std::size_t>(y * touched.width() + x)] != 0;
   }
 };
 
@@ -410,23 +410,31 @@ bool DrawFromCells(QPainter& p, const QRect& filled, const QPointF& origin, cons
         return false;
   ++g_fromPixels;
   if (n == 0) return true;
-  QImage strip(all.size(), QImage::Format_RGB32);
-  strip.fill(QColor::fromRgba(background));
+  // The glyphs' rectangle put together on a strip kept from one text to
+  // the next (a new image for each would cost more than its pixels).
+  static thread_local QImage strip;
+  if (strip.width() < all.width() || strip.height() < all.height())
+    strip = QImage(std::max(strip.width(), all.width()), std::max(strip.height(), all.height()), QImage::Format_RGB32);
   uchar* bits = strip.bits();
   const qsizetype line = strip.bytesPerLine();
+  const QRgb fill = background | 0xFF000000u;
+  for (int y = 0; y < all.height(); ++y) std::fill_n(reinterpret_cast<QRgb*>(bits + y * line), all.width(), fill);
   for (int j = 0; j < n; ++j) {
-    const QImage& src = cells[j]->pixels;
+    const GlyphCell& cell = *cells[j];
     const QRect r = placed[j].translated(-all.topLeft());
-    const uchar* from = src.constBits();
-    const qsizetype fromLine = src.bytesPerLine();
-    for (int y = 0; y < src.height(); ++y) {
-      uchar* to = bits + (r.top() + y) * line + r.left() * 4;
+    const int w = cell.touched.width(), h = cell.touched.height();
+    const uchar* from = cell.pixels.constBits();
+    const qsizetype fromLine = cell.pixels.bytesPerLine();
+    const uint8_t* mask = cell.mask.data();
+    for (int y = 0; y < h; ++y, mask += w) {
+      auto* to = reinterpret_cast<QRgb*>(bits + (r.top() + y) * line) + r.left();
+      const auto* src = reinterpret_cast<const QRgb*>(from + y * fromLine);
       if (!sparse[j]) {
-        std::memcpy(to, from + y * fromLine, static_cast<std::size_t>(src.width()) * 4);
+        std::memcpy(to, src, static_cast<std::size_t>(w) * 4);
         continue;
       }
-      for (int x = 0; x < src.width(); ++x)
-        if (cells[j]->Touches(x, y)) std::memcpy(to + x * 4, from + y * fromLine + x * 4, 4);
+      for (int x = 0; x < w; ++x)
+        if (mask[x]) to[x] = src[x];
     }
   }
   for (const Shared& sh : shared) {
@@ -441,9 +449,11 @@ bool DrawFromCells(QPainter& p, const QRect& filled, const QPointF& origin, cons
     const GlyphPair& pair = it->second;
     const QPoint in = sh.at - origins[sh.first] + pair.first;
     const QPoint to = sh.at - all.topLeft();
-    std::memcpy(bits + to.y() * line + to.x() * 4, pair.pixels.constScanLine(in.y()) + in.x() * 4, 4);
+    reinterpret_cast<QRgb*>(bits + to.y() * line)[to.x()] =
+        reinterpret_cast<const QRgb*>(pair.pixels.constScanLine(in.y()))[in.x()];
   }
-  p.drawImage(QPointF(all.left() - t.dx(), all.top() - t.dy()), strip);
+  p.drawImage(QPointF(all.left() - t.dx(), all.top() - t.dy()),
+              QImage(bits, all.width(), all.height(), line, QImage::Format_RGB32));
   return true;
 }
 
