@@ -327,9 +327,10 @@ int MeasureHeaderGroups(std::unique_ptr<TBitmap>& headers, int (&groupLeft)[4], 
   TRect lines;
   for (int n = 1; n < 16; ++n) {
     const TRect d = DifferingImageColours(k, TRect(0, 0, width, hh), k, 0, n * hh);
-    if (d.Right > d.Left) lines = lines.Right > lines.Left ? TRect(std::min(lines.Left, d.Left), std::min(lines.Top, d.Top),
-                                                                    std::max(lines.Right, d.Right), std::max(lines.Bottom, d.Bottom))
-                                                           : d;
+    if (d.Right <= d.Left) continue;
+    lines = lines.Right > lines.Left ? TRect(std::min(lines.Left, d.Left), std::min(lines.Top, d.Top),
+                                             std::max(lines.Right, d.Right), std::max(lines.Bottom, d.Bottom))
+                                     : d;
   }
   digitTop = lines.Bottom > lines.Top ? lines.Top : 0;
   digitBottom = lines.Bottom > lines.Top ? lines.Bottom : hh;
@@ -444,7 +445,8 @@ void BitTableImage::Draw(uint16_t value, const BitNameRecord* names, bool enable
   if (value != value_) {
     canvas();
     if (s.groups == 0) {
-      s.groups = MeasureHeaderGroups(s.headers, s.groupLeft, s.groupRight, s.digitTop, s.digitBottom, c, g, width, value);
+      s.groups =
+          MeasureHeaderGroups(s.headers, s.groupLeft, s.groupRight, s.digitTop, s.digitBottom, c, g, width, value);
       ImageShowRect(image_, g.Header(width));
       ++HeadersDrawn;
     } else if (s.groups == 4) {
