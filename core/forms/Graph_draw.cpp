@@ -277,6 +277,12 @@ struct BitTableImage::Rows {
   // rather than drawn again (three cells and their texts).
   BitRowLook kept[16][2];
   bool keptValid[16][2] = {};
+  // Where a row's two kept looks differ (its bit's cell and its name's
+  // letters; not its number, nor its cells' edges), from the row's top left:
+  // a row going from one to the other copies that part alone. Worked out
+  // once both slots hold their looks, again when either is kept anew.
+  TRect differ[16];
+  bool differKnown[16] = {};
   std::unique_ptr<TBitmap> pixels;  // the slots, row by row: 32 rows of one row's height
   // The header shows the word as text, in four groups of four digits:
   // drawing it again at each change (a bevelled face and nineteen
@@ -286,6 +292,7 @@ struct BitTableImage::Rows {
   // header of its new nibble.
   std::unique_ptr<TBitmap> headers;  // the sixteen headers, one below the other
   int groupLeft[4] = {}, groupRight[4] = {};  // by nibble, lowest first: the group's columns, right one past
+  int digitTop = 0, digitBottom = 0;  // the header's lines where any two headers differ (from its top; bottom one past)
   int groups = 0;  // 0: not measured yet; 4: each group's columns known; -1: drawn whole
   // What the rows' looks were last worked out from besides the word: while
   // these stay, only the rows of the bits that changed look different.
@@ -305,8 +312,8 @@ namespace {
 // drawn whole must read as their groups put together (digits whose width
 // or kerning moves with the value would not), or the header keeps being
 // drawn whole (4 or -1).
-int MeasureHeaderGroups(std::unique_ptr<TBitmap>& headers, int (&groupLeft)[4], int (&groupRight)[4], TCanvas* c,
-                        const BitTableGeometry& g, int width, uint16_t value) {
+int MeasureHeaderGroups(std::unique_ptr<TBitmap>& headers, int (&groupLeft)[4], int (&groupRight)[4], int& digitTop,
+                        int& digitBottom, TCanvas* c, const BitTableGeometry& g, int width, uint16_t value) {
   const TRect h = g.Header(width);
   const int hh = h.Bottom - h.Top;
   headers = std::make_unique<TBitmap>();
@@ -316,6 +323,17 @@ int MeasureHeaderGroups(std::unique_ptr<TBitmap>& headers, int (&groupLeft)[4], 
     DrawBitTableHeader(c, g, width, static_cast<uint16_t>(n * 0x1111));
     k->CopyRect(TRect(0, n * hh, width, (n + 1) * hh), c, h);
   }
+  // The lines the digits take: the face's edges above and below stay.
+  TRect lines;
+  for (int n = 1; n < 16; ++n) {
+    const TRect d = DifferingImageColours(k, TRect(0, 0, width, hh), k, 0, n * hh);
+    if (d.Right <= d.Left) continue;
+    lines = lines.Right > lines.Left ? TRect(std::min(lines.Left, d.Left), std::min(lines.Top, d.Top),
+                                             std::max(lines.Right, d.Right), std::max(lines.Bottom, d.Bottom))
+                                     : d;
+  }
+  digitTop = lines.Bottom > lines.Top ? lines.Top : 0;
+  digitBottom = lines.Bottom > lines.Top ? lines.Bottom : hh;
   std::vector<bool> digit(static_cast<std::size_t>(width), false);
   for (int x = 0; x < width; ++x)
     for (int n = 1; n < 16 && !digit[x]; ++n) digit[x] = !SameImageColours(k, TRect(x, 0, x + 1, hh), k, x, n * hh);
@@ -427,7 +445,8 @@ void BitTableImage::Draw(uint16_t value, const BitNameRecord* names, bool enable
   if (value != value_) {
     canvas();
     if (s.groups == 0) {
-      s.groups = MeasureHeaderGroups(s.headers, s.groupLeft, s.groupRight, c, g, width, value);
+      s.groups =
+          MeasureHeaderGroups(s.headers, s.groupLeft, s.groupRight, s.digitTop, s.digitBottom, c, g, width, value);
       ImageShowRect(image_, g.Header(width));
       ++HeadersDrawn;
     } else if (s.groups == 4) {
@@ -437,13 +456,14 @@ void BitTableImage::Draw(uint16_t value, const BitNameRecord* names, bool enable
       for (int nibble = 0; nibble < 4; ++nibble) {
         if (!(((value ^ value_) >> (4 * nibble)) & 0xF)) continue;
         const int y = ((value >> (4 * nibble)) & 0xF) * hh;
-        c->CopyRect(TRect(s.groupLeft[nibble], h.Top, s.groupRight[nibble], h.Bottom), s.headers->Canvas(),
-                    TRect(s.groupLeft[nibble], y, s.groupRight[nibble], y + hh));
+        c->CopyRect(TRect(s.groupLeft[nibble], h.Top + s.digitTop, s.groupRight[nibble], h.Top + s.digitBottom),
+                    s.headers->Canvas(),
+                    TRect(s.groupLeft[nibble], y + s.digitTop, s.groupRight[nibble], y + s.digitBottom));
         left = std::min(left, s.groupLeft[nibble]);
         right = std::max(right, s.groupRight[nibble]);
         ++HeaderGroupsCopied;
       }
-      ImageShowRect(image_, TRect(left, h.Top, right, h.Bottom));
+      ImageShowRect(image_, TRect(left, h.Top + s.digitTop, right, h.Top + s.digitBottom));
     } else {
       DrawBitTableHeader(c, g, width, value);
       ImageShowRect(image_, g.Header(width));
@@ -453,6 +473,7 @@ void BitTableImage::Draw(uint16_t value, const BitNameRecord* names, bool enable
   }
   // Neighbouring rows drawn in one pass are shown as one rectangle.
   TRect run{};
+  int runRow = -2;  // the last row in it
   for (int i = 0; i < 16; ++i) {
     if (!((changed >> i) & 1u)) continue;
     const BitRowLook look = RowLook(i, value, names, enabled, namesEnabled, lang);
@@ -475,18 +496,39 @@ void BitTableImage::Draw(uint16_t value, const BitNameRecord* names, bool enable
       s.pixels->Canvas()->CopyRect(slot(was), c, row);
       s.kept[i][was] = s.row[i];
       s.keptValid[i][was] = true;
+      s.differKnown[i] = false;
     }
+    TRect shown = row;
     if (s.keptValid[i][look.set] && s.kept[i][look.set] == look) {
-      c->CopyRect(row, s.pixels->Canvas(), slot(look.set));
+      // The row shows its other slot's look: only where the two differ.
+      TRect part(0, 0, width, h);
+      if (look.set != was) {
+        if (!s.differKnown[i]) {
+          const TRect d = DifferingImageColours(s.pixels->Canvas(), slot(false), s.pixels->Canvas(), 0, slot(true).Top);
+          s.differ[i] = d.Right > d.Left ? TRect(d.Left, d.Top - slot(false).Top, d.Right, d.Bottom - slot(false).Top)
+                                         : TRect();
+          s.differKnown[i] = true;
+        }
+        part = s.differ[i];
+      }
+      const TRect from = slot(look.set);
+      shown = TRect(part.Left, row.Top + part.Top, part.Right, row.Top + part.Bottom);
+      if (part.Right > part.Left)
+        c->CopyRect(shown, s.pixels->Canvas(),
+                    TRect(part.Left, from.Top + part.Top, part.Right, from.Top + part.Bottom));
       ++RowsCopied;
     } else {
       DrawBitRow(c, g, width, i, look);
     }
-    if (run.Bottom == row.Top && run.Right > run.Left) {
-      run.Bottom = row.Bottom;
-    } else {
-      ImageShowRect(image_, run);
-      run = row;
+    // Neighbouring rows are shown as one rectangle, holding both.
+    if (shown.Right > shown.Left) {
+      if (run.Right > run.Left && runRow == i - 1) {
+        run = TRect(std::min(run.Left, shown.Left), run.Top, std::max(run.Right, shown.Right), shown.Bottom);
+      } else {
+        ImageShowRect(image_, run);
+        run = shown;
+      }
+      runRow = i;
     }
     s.row[i] = look;
     ++RowsDrawn;

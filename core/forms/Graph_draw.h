@@ -96,9 +96,10 @@ void DrawBitTableLarge(TImage* image, uint16_t value, const BitNameRecord* names
 
 // A bit table (DrawBitTable) kept in an image that draws again only what
 // changed since its own last drawing: the header's groups of four digits
-// that changed, a row when its bit, name or colours changed; only those
-// rectangles are shown again, and an unchanged table costs neither a
-// drawing nor a paint.
+// that changed (their digits' lines), a row when its bit, name or colours
+// changed (a row going back to the look it had copies only the part where
+// its two looks differ); only those rectangles are shown again, and an
+// unchanged table costs neither a drawing nor a paint.
 // Everything is drawn the first time and when the image's size changed.
 // The image is drawn by this object alone. User-interface thread.
 class BitTableImage {

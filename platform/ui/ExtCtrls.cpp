@@ -141,8 +141,9 @@ void TCustomPanel::PaintPanel(void* painter) {
            : verticalAlignment_ == taAlignBottom ? Qt::AlignBottom
                                                  : Qt::AlignVCenter;
   const QString text = StripAccel(text_);
+  // The caption's area is the panel's colour here, inside the bevels.
   if (panel)
-    panel->caption.Draw(p, r, flags, text);
+    panel->caption.Draw(p, r, flags, text, bg.rgba());
   else
     p.drawText(r, flags, text);
 }

@@ -8,3 +8,8 @@
 // (bx, by) on. False when either canvas is not an image or a rectangle
 // does not lie wholly inside its image.
 bool SameImageColours(TCanvas* a, const TRect& r, TCanvas* b, int bx, int by);
+
+// The smallest rectangle of r (in a's coordinates) holding every pixel of
+// a whose colour differs from b's from (bx, by) on: empty when none does,
+// r itself when they cannot be compared (as SameImageColours).
+TRect DifferingImageColours(TCanvas* a, const TRect& r, TCanvas* b, int bx, int by);

@@ -28,6 +28,8 @@ struct PaintCounter::Impl : QObject {
   int paints = 0;
   int layouts = 0;
   int textLayoutsBefore = KeptText::LayoutsMade();
+  int glyphRunsBefore = KeptText::GlyphRunsDrawn();
+  int fromPixelsBefore = KeptText::TextsFromGlyphPixels();
   int posted = 0;
   // By top window: its updates begun (an update request or an expose each),
   // the update whose painting was last counted, and its paintings.
@@ -93,6 +95,12 @@ int PaintCounter::Layouts() const { return impl_->layouts; }
 int PaintCounter::PostedCalls() const { return impl_->posted; }
 int PaintCounter::TextLayouts() const { return KeptText::LayoutsMade() - impl_->textLayoutsBefore; }
 
+int PaintCounter::GlyphsBlended() const { return KeptText::GlyphRunsDrawn() - impl_->glyphRunsBefore; }
+
+int PaintCounter::TextsFromGlyphPixels() const {
+  return KeptText::TextsFromGlyphPixels() - impl_->fromPixelsBefore;
+}
+
 int PaintCounter::PaintsOf(const TControl* c) const {
   QWidget* top = c ? c->Widget() : nullptr;
   if (!top) return 0;
@@ -150,6 +158,8 @@ void PaintCounter::Clear() {
   impl_->paints = 0;
   impl_->layouts = 0;
   impl_->textLayoutsBefore = KeptText::LayoutsMade();
+  impl_->glyphRunsBefore = KeptText::GlyphRunsDrawn();
+  impl_->fromPixelsBefore = KeptText::TextsFromGlyphPixels();
   impl_->posted = 0;
   impl_->windows.clear();
 }

@@ -26,6 +26,10 @@ class PaintCounter : NonCopyable {
   // Texts of controls' captions laid out (shaped) anew: a caption painted
   // again unchanged, in the same font and size, lays out none.
   int TextLayouts() const;
+  // Captions of plain characters whose glyphs the toolkit blended one by
+  // one, and those put together from their glyphs' kept pixels instead.
+  int GlyphsBlended() const;
+  int TextsFromGlyphPixels() const;
   // Paints of c's window and of every window inside it.
   int PaintsOf(const TControl* c) const;
   // Paintings of c's window that drew c or a control inside it: each

@@ -1066,6 +1066,30 @@ bool SameImageColours(TCanvas* a, const TRect& r, TCanvas* b, int bx, int by) {
   return true;
 }
 
+TRect DifferingImageColours(TCanvas* a, const TRect& r, TCanvas* b, int bx, int by) {
+  const QImage* ia = ImageOf(a);
+  const QImage* ib = ImageOf(b);
+  const TRect n = Normalized(r);
+  if (n.Width() <= 0 || n.Height() <= 0) return TRect();
+  if (!ia || !ib || ia->isNull() || ib->isNull() || !Is32Bit(*ia) || !Is32Bit(*ib)) return n;
+  const QRect ra = ToQRect(n), rb(bx, by, n.Width(), n.Height());
+  if (!ia->rect().contains(ra) || !ib->rect().contains(rb)) return n;
+  int left = n.Width(), right = -1, top = -1, bottom = -1;
+  for (int y = 0; y < n.Height(); ++y) {
+    const QRgb* pa = CRow(*ia, n.Top + y) + n.Left;
+    const QRgb* pb = CRow(*ib, by + y) + bx;
+    for (int x = 0; x < n.Width(); ++x)
+      if ((pa[x] ^ pb[x]) & 0xFFFFFFu) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        if (top < 0) top = y;
+        bottom = y;
+      }
+  }
+  if (top < 0) return TRect();
+  return TRect(n.Left + left, n.Top + top, n.Left + right + 1, n.Top + bottom + 1);
+}
+
 // ---------------------------------------------------------------- TPainterCanvas
 
 struct TPainterCanvas::Impl {

@@ -14,12 +14,22 @@
 // only where every neighbouring pair of the text shapes as its two
 // characters alone (no kerning, ligature or other substitution between
 // them), which is measured once per font against the toolkit's own shaping.
+// Onto an area its caller filled with one opaque colour, such a text is
+// put together from its glyphs' pixels as the toolkit drew each glyph
+// alone on that colour (kept per font, glyph, place within a pixel and
+// colours), a pixel two neighbours both touch from the two drawn together
+// (kept likewise): drawing them one after the other gives those very
+// pixels, and copying a few pixels costs far less than the toolkit's
+// blending of each glyph. A pixel three glyphs touch, a glyph reaching
+// outside the area, a painter moved by part of a pixel or not drawing into
+// a 32-bit image leave the glyphs to the toolkit.
 // One KeptText per text a control draws; it keeps at most kKept layouts.
-// User-interface thread only (the per-font glyphs too).
+// User-interface thread only (the per-font glyphs and their pixels too).
 #pragma once
 #include <QFont>
 #include <QGlyphRun>
 #include <QRect>
+#include <QRgb>
 #include <QString>
 #include <QTextLayout>
 #include <memory>
@@ -35,11 +45,18 @@ class KeptText {
   // Draws text in r as p.drawText(r, flags, text) draws it, with the
   // painter's font and pen.
   void Draw(QPainter& p, const QRect& r, int flags, const QString& text);
+  // The same where the caller filled r with `background` (opaque): a text
+  // whose glyphs stay inside r is put together from their kept pixels.
+  void Draw(QPainter& p, const QRect& r, int flags, const QString& text, QRgb background);
   // Layouts made by every KeptText so far (tests count them); a text drawn
   // from kept glyphs makes none.
   static int LayoutsMade();
   // Fonts whose glyphs were measured so far (each once).
   static int FontsMeasured();
+  // Texts of plain characters whose glyphs the toolkit drew (blended one
+  // by one), and those put together from kept glyph pixels (tests).
+  static int GlyphRunsDrawn();
+  static int TextsFromGlyphPixels();
   // The texts kept laid out for one font, size and flags: a word that
   // takes turns between a few values (a drive's status word) is laid out
   // once per value.
@@ -55,6 +72,7 @@ class KeptText {
     qreal yoff = 0;                       // the lines' offset below the rectangle's top
     bool clip = false;                    // the text leaves the rectangle: drawn clipped to it
   };
+  void DrawOn(QPainter& p, const QRect& r, int flags, const QString& text, const QRgb* background);
   Laid Make(const QString& text) const;
   // Places a text of plain characters from its font's kept glyphs, as
   // Make would lay it out; false for any other text.

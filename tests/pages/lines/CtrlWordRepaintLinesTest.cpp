@@ -4,8 +4,9 @@
 // the whole page shows, the drive's status word alone counting its polls
 // while the program's own timers run. Only the status word's table and its
 // value are painted, the value inside its panel's frame alone; the control
-// word's table and value are not touched. After many such changes the
-// window shows what painting the page anew shows.
+// word's table and value are not touched, and each changed word is painted
+// once. After many such changes the window shows what painting the page
+// anew shows.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -73,6 +74,24 @@ TYPED_TEST(CtrlWordRepaintLinesTest, AChangedStatusWordPaintsItsTableAndTheInsid
                                    << inside.Left << "," << inside.Top << " " << inside.Right << "," << inside.Bottom;
   EXPECT_EQ(counter.PaintsOf(this->Page()), counter.PaintsOf(status) + counter.PaintsOf(this->StatusHex()))
       << counter.Describe();
+}
+
+// Each changed word is painted once, its table and its value, however the
+// drive's polls and the page's ticks fall; its value is put together from
+// the glyphs' kept pixels, no glyph blended anew.
+TYPED_TEST(CtrlWordRepaintLinesTest, EachChangedStatusWordPaintsItsTableAndValueOnceFromKeptPixels) {
+  ASSERT_NO_FATAL_FAILURE(this->OpenWithStatusCounting());
+  const BitTableImage& status = *this->Tables()[1].table;
+  UiTest::ProcessMessagesFor(100);
+  const uint32_t draws = status.Draws;
+  UiTest::PaintCounter counter;
+  UiTest::ProcessMessagesFor(600);
+  const int words = static_cast<int>(status.Draws - draws);
+  ASSERT_GT(words, 0) << "the status word changed";
+  EXPECT_EQ(counter.PaintsOf(status.Image()), words) << counter.Describe();
+  EXPECT_EQ(counter.PaintsOf(this->StatusHex()), words) << counter.Describe();
+  EXPECT_EQ(counter.GlyphsBlended(), 0) << counter.Describe();
+  EXPECT_GE(counter.TextsFromGlyphPixels(), words);
 }
 
 // The page's tick draws the word that changed, not every table: a table

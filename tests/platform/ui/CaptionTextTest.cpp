@@ -145,6 +145,72 @@ TEST(KeptText, DrawsWhatDrawTextDraws) {
   EXPECT_GT(fromGlyphs, 1000) << "texts drawn from kept glyphs";
 }
 
+// Onto a rectangle filled with one colour, a text of plain characters is
+// put together from its glyphs' kept pixels, and shows what drawText draws
+// there: in the toolkit's fonts and the program's, pens and backgrounds of
+// several colours, on both 32-bit image formats, at places within a pixel
+// that differ (centred texts of odd and even widths) and on a painter
+// moved by whole pixels; a painter moved by a fraction of a pixel, glyphs
+// reaching beyond the rectangle and pairs that touch one pixel are drawn
+// by the toolkit, with the same pixels.
+TEST(KeptText, DrawsOnItsBackgroundWhatDrawTextDraws) {
+  UiTest::EnsureApplication();
+  const wchar_t* texts[] = {L"0200h", L"7F3Bh", L"Status word[Hex]", L"AVATAR To Wa y.", L"----", L"1",
+                            L"ffi fl (jy) W/V", L"a longer caption than its rectangle holds"};
+  const int aligns[] = {Qt::AlignHCenter | Qt::AlignVCenter, Qt::AlignLeft | Qt::AlignTop,
+                        Qt::AlignRight | Qt::AlignBottom};
+  const QSize sizes[] = {QSize(97, 22), QSize(100, 21), QSize(30, 11)};
+  struct Colours {
+    QRgb pen, background;
+  };
+  const Colours colours[] = {{qRgb(0, 0, 0), qRgb(240, 240, 240)},
+                             {qRgb(0, 0, 255), qRgb(255, 255, 255)},
+                             {qRgb(255, 255, 0), qRgb(128, 0, 0)}};
+  const QImage::Format formats[] = {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied};
+  const QPointF moves[] = {QPointF(), QPointF(7, 3), QPointF(0.5, 0.25)};
+  int cases = 0, fromPixels = 0;
+  for (const NamedFont& f : Fonts())
+    for (const wchar_t* t : texts)
+      for (int align : aligns)
+        for (const QSize& size : sizes)
+          for (const Colours& c : colours)
+            for (QImage::Format format : formats)
+              for (const QPointF& moved : moves) {
+                const QString text = QString::fromWCharArray(t);
+                const int flags = align | Qt::TextSingleLine;
+                SCOPED_TRACE(testing::Message() << f.name << " \"" << text.toStdString() << "\" flags " << flags
+                                                << " in " << size.width() << "x" << size.height() << " format "
+                                                << format << " moved " << moved.x() << "," << moved.y());
+                const QRect r(QPoint(5, 4), size);
+                QImage want(150, 40, format), got(150, 40, format);
+                want.fill(Qt::gray);
+                got.fill(Qt::gray);
+                KeptText kept;
+                {
+                  QPainter p(&want);
+                  p.translate(moved);
+                  p.fillRect(r, QColor::fromRgb(c.background));
+                  p.setFont(f.font);
+                  p.setPen(QColor::fromRgb(c.pen));
+                  p.drawText(r, flags, text);
+                }
+                {
+                  QPainter p(&got);
+                  p.translate(moved);
+                  p.fillRect(r, QColor::fromRgb(c.background));
+                  p.setFont(f.font);
+                  p.setPen(QColor::fromRgb(c.pen));
+                  const int before = KeptText::TextsFromGlyphPixels();
+                  kept.Draw(p, r, flags, text, c.background);
+                  fromPixels += KeptText::TextsFromGlyphPixels() - before;
+                }
+                ++cases;
+                ASSERT_TRUE(got == want) << "differ at " << Differences(got, want);
+              }
+  EXPECT_GT(cases, 1000);
+  EXPECT_GT(fromPixels, 1000) << "texts put together from kept glyph pixels";
+}
+
 // A new text of one line of plain characters is drawn from its font's
 // kept glyphs, laying out no text, once its font was measured; a text in
 // another script, of several lines, with a mnemonic, wrapped in a
