@@ -115,6 +115,27 @@ namespace {
 
 std::atomic<uint32_t> g_left{0};  // messages that have left the queue
 
+// The datagram rounds, under the queue's lock: a message is marked sent
+// while its sentRound is the current round, so a new datagram forgets the
+// marks of one that got no answer without a walk over the queue.
+uint32_t g_round = 0;
+// Messages of the current round still marked: a walk for them ends at the
+// last one.
+std::size_t g_marked = 0;
+
+bool IsSent(const LinkMessage* m) { return g_round != 0 && m->sentRound == g_round; }
+
+void Mark(LinkMessage* m) {
+  m->sentRound = g_round;
+  ++g_marked;
+}
+
+void Unmark(LinkMessage* m) {
+  if (!IsSent(m)) return;
+  m->sentRound = 0;
+  if (g_marked) --g_marked;
+}
+
 constexpr uint32_t kLockWaitMs = 20;
 constexpr int kLockTries = 3;
 constexpr int kDatagramLockTries = 4;
@@ -165,6 +186,7 @@ void Unlink(SendQueue& q, LinkMessage* prev, LinkMessage* m) {
   if (q.Tail == m) q.Tail = prev;
   m->next = nullptr;
   if (!q.Head) q.Tail = nullptr;
+  Unmark(m);
   CountDown(q);
   g_left.fetch_add(1);
 }
@@ -388,11 +410,13 @@ void DrvClearQueue() {
   while (m) {
     LinkMessage* next = m->next;
     m->next = nullptr;
+    Unmark(m);
     Discard(q, m);
     m = next;
   }
   q.Head = q.Tail = nullptr;
   q.Count.store(0);
+  g_marked = 0;
 }
 
 void DrvCreatePollMessage() {
@@ -432,36 +456,13 @@ uint8_t DatagramSequence(const uint8_t* h) { return static_cast<uint8_t>((h[1] >
 bool DatagramDisconnect(const uint8_t* h) { return (h[1] & 0x80) != 0; }
 uint8_t DatagramOrder(const uint8_t* h) { return h[2]; }
 
-bool DrvPackDatagram(uint8_t* buffer, std::size_t bufferSize, uint16_t& length) {
-  constexpr std::size_t kTrailer = 2 + 4;  // end message and the capture request
-  if (!buffer || bufferSize < 3 + kTrailer) return false;
-  const std::size_t cap = std::min<std::size_t>(bufferSize, kDatagramMax);
-  SendQueue& q = LinkQueue();
-  if (!q.Lock) return false;
-  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kDatagramLockTries);
-  if (!lock) return false;
-  const uint8_t dt = Settings.DeviceType;
-  const bool hold = WriteHold(MsgLine::Vc2);
-  // Marks of an exchange that got no answer are forgotten: only what goes
-  // out now is dropped when this datagram is answered.
-  for (LinkMessage* m = q.Head; m; m = m->next) m->flags &= static_cast<uint8_t>(~MSG_SENT);
-  std::size_t pos = 3;
-  int looked = 0;
-  for (LinkMessage* m = q.Head; m && looked < 10; m = m->next, ++looked) {
-    const uint8_t cmd = MsgType(m->data, dt);
-    if (cmd == CMD_SCOPE_DATA) {
-      m->flags |= MSG_SENT;  // a fresh one is appended below
-      continue;
-    }
-    const bool ends = (m->flags & MSG_EXCLUSIVE) || IsWrite(cmd);
-    if (hold && ends) break;
-    // A datagram never passes its maximum length; the rest waits.
-    if (pos + m->length + kTrailer > cap) break;
-    std::memcpy(buffer + pos, m->data, m->length);
-    pos += m->length;
-    m->flags |= MSG_SENT;
-    if (ends) break;
-  }
+namespace {
+
+bool AwaitsAnswer(const LinkMessage* m) { return IsSent(m) && !m->noReply && Cmd(m) != CMD_SCOPE_DATA; }
+
+// The end message and, while the capture is polled, a CMD_SCOPE_DATA at
+// pos; the datagram's length into its header and `length`.
+void EndDatagram(uint8_t* buffer, std::size_t pos, uint8_t dt, uint16_t& length) {
   MsgPutHeader(buffer + pos, 2, CMD_POLL, dt);
   pos += 2;
   if (LinkFlagTest(1, LF1_NORMAL_COM) && _OscxVar.CaptureRunning.load()) {
@@ -473,7 +474,74 @@ bool DrvPackDatagram(uint8_t* buffer, std::size_t bufferSize, uint16_t& length) 
   }
   length = static_cast<uint16_t>(pos);
   DatagramSetLength(buffer, length);
+}
+
+constexpr std::size_t kTrailer = 2 + 4;  // end message and the capture request
+
+// Lock held: a new round, its messages copied and marked.
+void PackLocked(SendQueue& q, uint8_t* buffer, std::size_t cap, uint16_t& length, uint8_t* carried, std::size_t max,
+                std::size_t& count) {
+  const uint8_t dt = Settings.DeviceType;
+  const bool hold = WriteHold(MsgLine::Vc2);
+  // Marks of an exchange that got no answer are forgotten: only what goes
+  // out now is dropped when this datagram is answered.
+  if (++g_round == 0) g_round = 1;
+  g_marked = 0;
+  count = 0;
+  std::size_t pos = 3;
+  int looked = 0;
+  for (LinkMessage* m = q.Head; m && looked < 10; m = m->next, ++looked) {
+    const uint8_t cmd = MsgType(m->data, dt);
+    if (cmd == CMD_SCOPE_DATA) {
+      Mark(m);  // a fresh one is appended below
+      continue;
+    }
+    const bool ends = (m->flags & MSG_EXCLUSIVE) || IsWrite(cmd);
+    if (hold && ends) break;
+    // A datagram never passes its maximum length; the rest waits.
+    if (pos + m->length + kTrailer > cap) break;
+    std::memcpy(buffer + pos, m->data, m->length);
+    pos += m->length;
+    Mark(m);
+    if (AwaitsAnswer(m)) {
+      m->answerSlot = static_cast<uint8_t>(count);
+      if (carried && count < max) carried[count] = cmd;
+      ++count;
+    }
+    if (ends) break;
+  }
+  EndDatagram(buffer, pos, dt, length);
+}
+
+}  // namespace
+
+bool DrvPackDatagram(uint8_t* buffer, std::size_t bufferSize, uint16_t& length, uint8_t* carried, std::size_t max,
+                     std::size_t& count, std::size_t& marked) {
+  count = 0;
+  marked = 0;
+  if (!buffer || bufferSize < 3 + kTrailer) return false;
+  const std::size_t cap = std::min<std::size_t>(bufferSize, kDatagramMax);
+  SendQueue& q = LinkQueue();
+  if (!q.Lock) return false;
+  if (q.Count.load() == 0) {
+    // Nothing queued (a message on its way in goes with the next datagram):
+    // nothing to mark, and no marks of an earlier round are left to forget,
+    // since their messages would still be queued.
+    EndDatagram(buffer, 3, Settings.DeviceType, length);
+    return true;
+  }
+  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kDatagramLockTries);
+  if (!lock) return false;
+  std::size_t all = 0;
+  PackLocked(q, buffer, cap, length, carried, max, all);
+  count = std::min(all, max);
+  marked = g_marked;
   return true;
+}
+
+bool DrvPackDatagram(uint8_t* buffer, std::size_t bufferSize, uint16_t& length) {
+  std::size_t count = 0, marked = 0;
+  return DrvPackDatagram(buffer, bufferSize, length, nullptr, 0, count, marked);
 }
 
 void DrvDropSent() {
@@ -481,17 +549,13 @@ void DrvDropSent() {
   if (!q.Lock) return;
   TSemaphoreLock lock(*q.Lock, kLockWaitMs, kDatagramLockTries);
   if (!lock) return;
-  while (q.Head && (q.Head->flags & MSG_SENT)) {
+  while (q.Head && IsSent(q.Head)) {
     LinkMessage* m = q.Head;
     Unlink(q, nullptr, m);
     Discard(q, m);
   }
   if (!q.Head) q.Count.store(0);
 }
-
-namespace {
-bool AwaitsAnswer(const LinkMessage* m) { return (m->flags & MSG_SENT) && !m->noReply && Cmd(m) != CMD_SCOPE_DATA; }
-}  // namespace
 
 void DrvSentCommands(uint8_t* out, std::size_t max, std::size_t& count) {
   count = 0;
@@ -509,20 +573,20 @@ void DrvDropAnswered(const bool* answered, std::size_t count) {
   if (!q.Lock) return;
   TSemaphoreLock lock(*q.Lock, kLockWaitMs, kDatagramLockTries);
   if (!lock) return;
-  std::size_t i = 0;
   LinkMessage* prev = nullptr;
   LinkMessage* m = q.Head;
-  while (m) {
+  // The marked messages lie at the head, or behind few others: the walk
+  // ends with the last of them.
+  while (m && g_marked != 0) {
     LinkMessage* next = m->next;
     bool drop = false;
-    if (m->flags & MSG_SENT) {
+    if (IsSent(m)) {
       if (AwaitsAnswer(m)) {
-        drop = answered && i < count && answered[i];
-        ++i;
+        drop = answered && m->answerSlot < count && answered[m->answerSlot];
       } else {
         drop = true;
       }
-      m->flags &= static_cast<uint8_t>(~MSG_SENT);
+      Unmark(m);
     }
     if (drop) {
       Unlink(q, prev, m);

@@ -17,5 +17,8 @@ LinkRateMeter& DevRateMeter();
 // Once per exchange (USB cycles, AFE flashing cycle; the Ethernet exchange
 // after every wait): counts the window and smooths the reply length.
 void LinkRateUpdate(uint32_t replyLength);
+// The same at `nowMs`, a MonotonicMs the link thread read during this
+// exchange (no second read of the clock).
+void LinkRateUpdateAt(uint32_t replyLength, uint64_t nowMs);
 // The connect of a main frame starts the meter afresh.
 void LinkRateReset();
