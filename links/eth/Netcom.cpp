@@ -676,6 +676,8 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
   g_lastSent = sentNow;
   // A failed send is not treated apart: the wait times out.
   s->SendTo(e.DestAddress.load(), e.DestPort.load(), buf, length);
+  DevRateMeter().Sent.fetch_add(1, std::memory_order_relaxed);
+  LinkQueueNoteSend(marked != 0);
   // Its answer is waited for from the start of the exchange, a few
   // microseconds before it went: one reading of the clock for both.
   sent.atMs = g_exchangeStart;

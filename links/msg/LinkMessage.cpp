@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -143,6 +144,42 @@ constexpr uint16_t kIdleRingFree = 500;
 
 uint8_t Cmd(const LinkMessage* m) { return MsgType(m->data, Settings.DeviceType); }
 
+// How many queued messages carry each command code, kept as they are
+// linked and unlinked under the lock: the link thread asks which reads are
+// still queued with every status reply, and this answers without the lock.
+std::atomic<uint16_t> g_queuedOf[64];
+
+void Linked(LinkMessage* m) {
+  m->queuedCode = static_cast<uint8_t>(Cmd(m) & 63);
+  g_queuedOf[m->queuedCode].fetch_add(1);
+}
+
+void Unlinked(const LinkMessage* m) { g_queuedOf[m->queuedCode].fetch_sub(1); }
+
+// The holds of the lock taken by the threads that run the exchanges: in
+// all, since the thread's last send, and how many sends came after how
+// many holds (the last bucket: more than two).
+thread_local bool t_countHolds = false;
+thread_local uint32_t t_holdsSinceSend = 0;
+std::atomic<uint64_t> g_linkHolds{0};
+std::atomic<uint64_t> g_sendsAfterHolds[4];
+std::atomic<uint64_t> g_sendsCarrying{0};
+
+// The queue's lock, held for one step of the queue.
+class QueueHold {
+ public:
+  QueueHold(SendQueue& q, int tries) : lock_(*q.Lock, kLockWaitMs, tries) {
+    if (lock_ && t_countHolds) {
+      g_linkHolds.fetch_add(1, std::memory_order_relaxed);
+      ++t_holdsSinceSend;
+    }
+  }
+  explicit operator bool() const { return static_cast<bool>(lock_); }
+
+ private:
+  TSemaphoreLock lock_;
+};
+
 bool WriteHold(MsgLine line) {
   const uint8_t f = DrvLink().StatusFlags.load();
   return line == MsgLine::Vc2 ? (f & 0x08) != 0 : (f & 0x02) != 0;
@@ -187,6 +224,7 @@ void Unlink(SendQueue& q, LinkMessage* prev, LinkMessage* m) {
   m->next = nullptr;
   if (!q.Head) q.Tail = nullptr;
   Unmark(m);
+  Unlinked(m);
   CountDown(q);
   g_left.fetch_add(1);
 }
@@ -207,6 +245,7 @@ LinkMessage* IdleMessage(SendQueue& q, MsgLine line) {
         m->next = q.Head;
         q.Head = m;
         if (!q.Tail) q.Tail = m;
+        Linked(m);
         q.Count.fetch_add(1);
         return m;
       }
@@ -221,7 +260,7 @@ bool IsWrite(uint8_t cmd) { return cmd == CMD_WRITE_VAR || cmd == CMD_WRITE_BLOC
 LinkMessage* NextRequest(MsgLine line) {
   SendQueue& q = LinkQueue();
   if (!q.Lock) return nullptr;
-  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
+  QueueHold lock(q, kLockTries);
   if (!lock) return nullptr;
   FreeOrphan(q);
   LinkMessage* m = nullptr;
@@ -275,6 +314,7 @@ bool Append(SendQueue& q, LinkMessage* m, int merge, uint16_t position) {
     }
   }
   QueueInsertAt(q.Head, q.Tail, m, position);
+  Linked(m);
   q.Count.fetch_add(1);
   return true;
 }
@@ -288,7 +328,7 @@ void EnqueueAll(LinkMessage* const* ms, std::size_t n, int merge, uint16_t posit
   }
   bool taken = false;
   {
-    TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
+    QueueHold lock(q, kLockTries);
     if (!lock) {
       for (std::size_t i = 0; i < n; ++i)
         if (ms[i]) {
@@ -321,7 +361,7 @@ void LinkQueueClose() {
   SendQueue& q = LinkQueue();
   DrvClearQueue();
   if (q.Lock) {
-    TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
+    QueueHold lock(q, kLockTries);
     FreeOrphan(q);
     q.InTransfer = nullptr;
   }
@@ -344,7 +384,7 @@ LinkMessage* AfeNextRequest() { return NextRequest(MsgLine::Afe); }
 void DrvDropHead() {
   SendQueue& q = LinkQueue();
   if (!q.Lock) return;
-  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
+  QueueHold lock(q, kLockTries);
   if (!lock) return;
   if (q.InTransferOrphaned) {
     // Already unlinked by another thread: the head is a message not yet sent.
@@ -361,7 +401,7 @@ void DrvDropHead() {
 bool DrvIsQueued(uint8_t command) {
   SendQueue& q = LinkQueue();
   if (!q.Lock) return false;
-  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
+  QueueHold lock(q, kLockTries);
   if (!lock) return false;
   for (LinkMessage* m = q.Head; m; m = m->next) {
     if (Cmd(m) == command) return true;
@@ -370,22 +410,39 @@ bool DrvIsQueued(uint8_t command) {
 }
 
 uint64_t DrvQueuedCommands(uint64_t mask) {
-  SendQueue& q = LinkQueue();
-  if (!q.Lock) return 0;
-  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
-  if (!lock) return 0;
+  if (!LinkQueue().Lock) return 0;
   uint64_t found = 0;
-  for (LinkMessage* m = q.Head; m && found != mask; m = m->next) {
-    const uint8_t c = Cmd(m);
-    if (c < 64) found |= mask & (uint64_t{1} << c);
+  for (uint64_t left = mask; left != 0; left &= left - 1) {
+    const int c = std::countr_zero(left);
+    if (g_queuedOf[c].load() != 0) found |= uint64_t{1} << c;
   }
   return found;
+}
+
+void LinkQueueCountHoldsOfThisThread() {
+  t_countHolds = true;
+  t_holdsSinceSend = 0;
+}
+
+uint64_t LinkQueueHoldsOfLinkThreads() { return g_linkHolds.load(std::memory_order_relaxed); }
+
+void LinkQueueNoteSend(bool carriesQueued) {
+  if (!t_countHolds) return;
+  if (carriesQueued) g_sendsCarrying.fetch_add(1, std::memory_order_relaxed);
+  g_sendsAfterHolds[std::min<uint32_t>(t_holdsSinceSend, 3)].fetch_add(1, std::memory_order_relaxed);
+  t_holdsSinceSend = 0;
+}
+
+uint64_t LinkQueueSendsCarrying() { return g_sendsCarrying.load(std::memory_order_relaxed); }
+
+uint64_t LinkQueueSendsAfterHolds(unsigned holds) {
+  return g_sendsAfterHolds[std::min(holds, 3u)].load(std::memory_order_relaxed);
 }
 
 void DrvDropCommand(uint8_t command) {
   SendQueue& q = LinkQueue();
   if (!q.Lock) return;
-  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
+  QueueHold lock(q, kLockTries);
   if (!lock) return;
   LinkMessage* prev = nullptr;
   LinkMessage* m = q.Head;
@@ -404,13 +461,14 @@ void DrvDropCommand(uint8_t command) {
 void DrvClearQueue() {
   SendQueue& q = LinkQueue();
   if (!q.Lock) return;
-  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
+  QueueHold lock(q, kLockTries);
   if (!lock) return;
   LinkMessage* m = q.Head;
   while (m) {
     LinkMessage* next = m->next;
     m->next = nullptr;
     Unmark(m);
+    Unlinked(m);
     Discard(q, m);
     m = next;
   }
@@ -530,7 +588,7 @@ bool DrvPackDatagram(uint8_t* buffer, std::size_t bufferSize, uint16_t& length, 
     EndDatagram(buffer, 3, Settings.DeviceType, length);
     return true;
   }
-  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kDatagramLockTries);
+  QueueHold lock(q, kDatagramLockTries);
   if (!lock) return false;
   std::size_t all = 0;
   PackLocked(q, buffer, cap, length, carried, max, all);
@@ -547,7 +605,7 @@ bool DrvPackDatagram(uint8_t* buffer, std::size_t bufferSize, uint16_t& length) 
 void DrvDropSent() {
   SendQueue& q = LinkQueue();
   if (!q.Lock) return;
-  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kDatagramLockTries);
+  QueueHold lock(q, kDatagramLockTries);
   if (!lock) return;
   while (q.Head && IsSent(q.Head)) {
     LinkMessage* m = q.Head;
@@ -561,7 +619,7 @@ void DrvSentCommands(uint8_t* out, std::size_t max, std::size_t& count) {
   count = 0;
   SendQueue& q = LinkQueue();
   if (!q.Lock || !out) return;
-  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kDatagramLockTries);
+  QueueHold lock(q, kDatagramLockTries);
   if (!lock) return;
   for (LinkMessage* m = q.Head; m && count < max; m = m->next) {
     if (AwaitsAnswer(m)) out[count++] = Cmd(m);
@@ -571,7 +629,7 @@ void DrvSentCommands(uint8_t* out, std::size_t max, std::size_t& count) {
 void DrvDropAnswered(const bool* answered, std::size_t count) {
   SendQueue& q = LinkQueue();
   if (!q.Lock) return;
-  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kDatagramLockTries);
+  QueueHold lock(q, kDatagramLockTries);
   if (!lock) return;
   LinkMessage* prev = nullptr;
   LinkMessage* m = q.Head;

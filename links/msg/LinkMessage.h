@@ -95,6 +95,7 @@ struct LinkMessage {
   // answer: the answer found for that place drops this message, even when
   // another thread took one of the others out of the queue meanwhile.
   uint8_t answerSlot;
+  uint8_t queuedCode;  // its command code (below 64) while it is queued
 };
 
 // A message of `length` zero bytes (length 2..2047), or null. Freed
@@ -146,10 +147,25 @@ LinkMessage* AfeNextRequest();
 // after its exchange. Does nothing for the persistent poll message.
 void DrvDropHead();
 bool DrvIsQueued(uint8_t command);
-// Which of the commands of `mask` (bit n: command n) the queue holds, in
-// one look under one hold of the lock; none when the lock is not taken
-// (as DrvIsQueued answers then).
+// Which of the commands of `mask` (bit n: command n, below 64) the queue
+// holds, from counts the queue keeps as it links and unlinks under its
+// lock: no hold of the lock (the link thread asks with every status reply).
 uint64_t DrvQueuedCommands(uint64_t mask);
+// A thread that runs the link's exchanges calls this when it starts: the
+// holds of the queue's lock it takes are counted. A steady exchange takes
+// at most two: over Ethernet the pack and the drop of what was answered,
+// over USB the next message and its drop.
+void LinkQueueCountHoldsOfThisThread();
+uint64_t LinkQueueHoldsOfLinkThreads();
+// Such a thread calls this as it sends a datagram or a message (one that
+// carries queued messages, or only the keep-alive): the holds it took
+// since its last send are counted by their number. A keep-alive takes at
+// most the one hold that found nothing queued, a message or a datagram of
+// queued messages one more for their drop.
+void LinkQueueNoteSend(bool carriesQueued);
+uint64_t LinkQueueSendsCarrying();
+// Sends that followed `holds` holds since the send before (3: three or more).
+uint64_t LinkQueueSendsAfterHolds(unsigned holds);
 void DrvDropCommand(uint8_t command);
 void DrvClearQueue();
 void DrvCreatePollMessage();

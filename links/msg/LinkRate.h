@@ -12,6 +12,9 @@ struct LinkRateMeter {
   std::atomic<float> Rate;                // exchanges per second of the last window
   std::atomic<float> SmoothedRate;
   std::atomic<float> SmoothedReplyLength;
+  // Datagrams and messages the links sent, never reset: what a steady
+  // exchange costs is counted over them.
+  std::atomic<uint64_t> Sent;
 };
 LinkRateMeter& DevRateMeter();
 // Once per exchange (USB cycles, AFE flashing cycle; the Ethernet exchange

@@ -334,6 +334,8 @@ void UsbLineExchange(const UsbLineOps& o) {
   int error = 0;
   uint32_t written = 0;
   UsbPipeWrite(m->data, m->length, error, written, kWriteTimeoutMs);
+  DevRateMeter().Sent.fetch_add(1, std::memory_order_relaxed);
+  LinkQueueNoteSend(!isPoll);
 
   // 7., 8.
   const bool loaderOverLink = !o.afe && (l.IdentityFlags.load() & IDF_LOADER_OVER_LINK) != 0;
