@@ -260,6 +260,12 @@ bool IsWrite(uint8_t cmd) { return cmd == CMD_WRITE_VAR || cmd == CMD_WRITE_BLOC
 LinkMessage* NextRequest(MsgLine line) {
   SendQueue& q = LinkQueue();
   if (!q.Lock) return nullptr;
+  // Nothing queued, nothing in transfer (only this thread sets it) and
+  // room in the text ring: the keep-alive, without the lock. A message on
+  // its way in goes with the next exchange.
+  if (q.Count.load() == 0 && !q.InTransfer && q.PollMessage &&
+      TerminalRingFree(DrvLink().TerminalRing) >= kIdleRingFree)
+    return PollMessage(q);
   QueueHold lock(q, kLockTries);
   if (!lock) return nullptr;
   FreeOrphan(q);

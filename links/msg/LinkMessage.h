@@ -138,7 +138,8 @@ void AfeEnqueue(LinkMessage* m, int merge);
 
 // The message to send now: the head; with the drive's write-hold bit set a
 // queued CMD_TERMINAL moved to the front, or an idle message; null when the
-// lock could not be taken or no poll message exists. A queued message
+// lock could not be taken or no poll message exists. The keep-alive of an
+// empty queue is had without the lock. A queued message
 // returned here stays valid until DrvDropHead, even if another thread
 // clears the queue meanwhile.
 LinkMessage* DrvNextRequest();
@@ -159,9 +160,9 @@ void LinkQueueCountHoldsOfThisThread();
 uint64_t LinkQueueHoldsOfLinkThreads();
 // Such a thread calls this as it sends a datagram or a message (one that
 // carries queued messages, or only the keep-alive): the holds it took
-// since its last send are counted by their number. A keep-alive takes at
-// most the one hold that found nothing queued, a message or a datagram of
-// queued messages one more for their drop.
+// since its last send are counted by their number. A keep-alive sent
+// because nothing is queued takes none, a message or a datagram of queued
+// messages two (the look at the queue and their drop).
 void LinkQueueNoteSend(bool carriesQueued);
 uint64_t LinkQueueSendsCarrying();
 // Sends that followed `holds` holds since the send before (3: three or more).

@@ -176,11 +176,9 @@ TEST_P(SteadyQueueTest, AnExchangeHoldsTheQueueLockAtMostTwice) {
   // message); nothing else, whatever the replies in between do.
   EXPECT_EQ(c.crowded, 0u) << "exchanges with three or more holds of the queue's lock, of " << c.sent << " ("
                            << c.holds << " holds in all)";
-  // In all: two for a send that carried queued messages; for a keep-alive
-  // one over USB (the look that finds the queue empty), none over Ethernet
-  // (the queue's count says it is empty).
-  const uint64_t keepAliveHolds = Type() == kDeviceVc2Ethernet ? 0 : 1;
-  EXPECT_LE(c.holds, 2 * c.carrying + keepAliveHolds * (c.sent - c.carrying))
+  // In all: two for a send that carried queued messages, none for a
+  // keep-alive (the queue's count says it is empty).
+  EXPECT_LE(c.holds, 2 * c.carrying)
       << c.holds << " holds of the queue's lock over " << c.sent << " exchanges, " << c.carrying
       << " of them carrying queued messages";
 }
