@@ -49,8 +49,10 @@ bool Ethernet() { return LinkLineInUse().ethernet; }
 
 RangePoll g_listRange;
 RangePoll g_objectRange;
-// The list polls' plan (under the line's lock, like g_listRange).
+// The list polls' range plan and whole plans (under the line's lock, like
+// g_listRange).
 RangePlan g_listPlan;
+ListPlans g_listPlans;
 
 // Reads whose state is set but whose request may not be in the queue yet.
 // A status reply taken in that moment must not count them as lost, or the
@@ -66,21 +68,28 @@ struct QueuingRead {
 };
 
 // Queues a poll's message (when it has one) and its block reads together
-// (the caller holds nothing).
-// The list is kept by the thread from one poll to the next: a poll a tick
+// (the caller holds nothing). A poll's few messages are gathered on the
+// stack, a longer one's in a list the thread keeps: a poll a tick
 // allocates nothing.
 void QueueBlocks(const std::vector<std::pair<uint16_t, uint16_t>>& blocks, LinkMessage* first = nullptr) {
-  thread_local std::vector<LinkMessage*> ms;
-  ms.clear();
-  ms.push_back(first);
+  constexpr std::size_t kFew = 8;
+  LinkMessage* few[kFew];
+  thread_local std::vector<LinkMessage*> many;
+  LinkMessage** ms = few;
+  if (blocks.size() + 1 > kFew) {
+    many.resize(blocks.size() + 1);
+    ms = many.data();
+  }
+  std::size_t n = 0;
+  if (first) ms[n++] = first;
   for (const auto& [offset, count] : blocks) {
     if (LinkMessage* m = ComxNewMessage(CMD_READ_BLOCK, 6)) {
       PutLe16(m->data + 2, offset);
       PutLe16(m->data + 4, count);
-      ms.push_back(m);
+      ms[n++] = m;
     }
   }
-  DrvEnqueueTogether(ms.data(), ms.size());
+  if (n) DrvEnqueueTogether(ms, n);
 }
 
 // A block reply that belongs to a range poll ([offset][count] little-endian
@@ -315,53 +324,82 @@ int QueuePolledRead(const ComxLine& line, Build build) {
 
 }  // namespace
 
+namespace {
+
+// The plan of a list read with `mode` in blocks of at most `max` bytes: the
+// entries of the drive's keys (a 4-byte value in mode 1 also names its
+// other half), the targets of the values read by image offset and their
+// blocks. Under the line's lock.
+void PlanReadList(ListPlan& plan, const WatchItem* items, uint16_t count, uint8_t mode, uint16_t max) {
+  uint32_t n = 0;
+  for (uint16_t i = 0; i < count; ++i) {
+    if (items[i].route != kWatchByKey) continue;
+    ++n;
+    if (mode == 1 && VarSize(items[i].attr) == 4) ++n;
+  }
+  // The reply's presence bitmap has 32 bits: a longer list cannot be read.
+  if (n > 32) {
+    plan.unreadable = true;
+    return;
+  }
+  const auto byOffset = [](const WatchItem& item, RangeTarget& t) {
+    if (item.route != kWatchByOffset) return false;
+    const uint32_t bytes = std::min<uint32_t>(std::max<uint32_t>(VarSize(item.attr), 1), 4);
+    if (item.imageOffset + bytes > kImageSize) return false;
+    t = {item.imageOffset, static_cast<uint16_t>(bytes), item.readBack};
+    return true;
+  };
+  // The targets sorted and covered through the range plan, which keeps the
+  // blocks of lists whose targets are the same.
+  if (const RangePlan::Kept* range = PlanRange(g_listPlan, items, count, max, byOffset)) {
+    plan.targets = range->targets;
+    plan.blocks = range->blocks;
+  }
+  if (n == 0) return;
+  plan.keyed = static_cast<uint16_t>(n);
+  plan.header = static_cast<uint16_t>(((mode << 6) & 0x1FF) | (n & 0x3F));
+  plan.entries.resize(2 + 3 * n);
+  uint8_t* p = plan.entries.data();
+  p[0] = static_cast<uint8_t>(((mode & 3) << 6) | (n & 0x3F));
+  p[1] = static_cast<uint8_t>((mode >> 2) & 1);
+  p += 2;
+  for (uint16_t i = 0; i < count; ++i) {
+    // Only variables the drive knows by their key are in the list.
+    if (items[i].route != kWatchByKey) continue;
+    PutLe16(p, items[i].busKey);
+    p[2] = items[i].sub;
+    p += 3;
+    if (mode == 1 && VarSize(items[i].attr) == 4) {
+      PutLe16(p, static_cast<uint16_t>(items[i].busKey - 1));
+      p[2] = 0;
+      p += 3;
+    }
+  }
+}
+
+}  // namespace
+
 int ComxReadList(const ComxLine& line, const WatchItem* items, uint16_t count, uint8_t mode) {
   return QueuePolledRead(line, [&](LinkRecords& l, PolledRead& read) {
     if (l.ReadList.Items || l.ReadList.Count || g_listRange.Outstanding()) return 0;
     if (!items || count == 0) return 1;
-    uint32_t n = 0;
-    for (uint16_t i = 0; i < count; ++i) {
-      if (items[i].route != kWatchByKey) continue;
-      ++n;
-      if (mode == 1 && VarSize(items[i].attr) == 4) ++n;
-    }
-    // The reply's presence bitmap has 32 bits: a longer list cannot be read.
-    if (n > 32) return 1;
-    const auto byOffset = [](const WatchItem& item, RangeTarget& t) {
-      if (item.route != kWatchByOffset) return false;
-      const uint32_t bytes = std::min<uint32_t>(std::max<uint32_t>(VarSize(item.attr), 1), 4);
-      if (item.imageOffset + bytes > kImageSize) return false;
-      t = {item.imageOffset, static_cast<uint16_t>(bytes), item.readBack};
-      return true;
-    };
-    if (StartRangePoll(g_listRange, g_listPlan, items, count,
-                       ComxReadCount(line, static_cast<uint16_t>(kImageSize)), byOffset))
-      read.blocks = g_listRange.blocks;
-    if (n == 0) return 1;
-    LinkMessage* m = ComxNewMessage(CMD_READ_LIST, static_cast<uint16_t>(4 + 3 * n));
+    // The block size follows the transport in use (the settings' DeviceType).
+    const uint16_t max = ComxReadCount(line, static_cast<uint16_t>(kImageSize));
+    const ListPlan& plan = PlanList(g_listPlans, items, count, (uint32_t{mode} << 16) | max,
+                                    [&](ListPlan& p) { PlanReadList(p, items, count, mode, max); });
+    if (plan.unreadable) return 1;
+    if (StartPlannedPoll(g_listRange, plan)) read.blocks = plan.blocks;
+    if (plan.keyed == 0) return 1;
+    LinkMessage* m = ComxNewMessage(CMD_READ_LIST, static_cast<uint16_t>(2 + plan.entries.size()));
     if (!m) {
       g_listRange.Clear();
       read.blocks.clear();
       return 1;
     }
-    m->data[2] = static_cast<uint8_t>(((mode & 3) << 6) | (n & 0x3F));
-    m->data[3] = static_cast<uint8_t>((mode >> 2) & 1);
-    uint8_t* p = m->data + 4;
-    for (uint16_t i = 0; i < count; ++i) {
-      // Only variables the drive knows by their key are in the list.
-      if (items[i].route != kWatchByKey) continue;
-      PutLe16(p, items[i].busKey);
-      p[2] = items[i].sub;
-      p += 3;
-      if (mode == 1 && VarSize(items[i].attr) == 4) {
-        PutLe16(p, static_cast<uint16_t>(items[i].busKey - 1));
-        p[2] = 0;
-        p += 3;
-      }
-    }
+    std::memcpy(m->data + 2, plan.entries.data(), plan.entries.size());
     l.ReadList.Items = items;
     l.ReadList.Count = count;
-    l.ReadList.Header = static_cast<uint16_t>(((mode << 6) & 0x1FF) | (n & 0x3F));
+    l.ReadList.Header = plan.header;
     // A list the queue drops is forgotten by the next status reply.
     read.request = m;
     return 1;

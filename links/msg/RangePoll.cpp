@@ -32,6 +32,25 @@ std::atomic<uint64_t> g_polls{0}, g_blocks{0}, g_targetsVisited{0}, g_targetsTak
 
 void CountRangePoll() { g_polls.fetch_add(1, std::memory_order_relaxed); }
 
+namespace {
+std::atomic<uint64_t> g_listPlanBuilds{0};
+}  // namespace
+
+void CountListPlanBuild() { g_listPlanBuilds.fetch_add(1, std::memory_order_relaxed); }
+
+uint64_t ListPlanBuildsNow() { return g_listPlanBuilds.load(std::memory_order_relaxed); }
+
+bool StartPlannedPoll(RangePoll& poll, const ListPlan& plan) {
+  if (plan.blocks.empty()) return false;
+  poll.Clear();
+  poll.targets = plan.targets;
+  poll.blocks = plan.blocks;
+  poll.items = plan.items;
+  poll.count = plan.count;
+  CountRangePoll();
+  return true;
+}
+
 RangePollCounts RangePollCountsNow() {
   return {g_polls.load(std::memory_order_relaxed), g_blocks.load(std::memory_order_relaxed),
           g_targetsVisited.load(std::memory_order_relaxed), g_targetsTaken.load(std::memory_order_relaxed)};

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -69,21 +70,18 @@ struct RangePlan {
 };
 
 // Plans the poll of items[0..count): `targetOf(item, target)` says whether
-// the item is read by its image offset and fills its target. Then starts
-// `poll` on the plan (its targets and blocks; nothing when no item is read
-// by offset) and answers whether there are blocks to read.
-// Counts a started poll (RangePollCountsNow below).
-void CountRangePoll();
-
+// the item is read by its image offset and fills its target. The kept plan
+// of those targets (a new one when none matches), or null when no item is
+// read by offset.
 template <class TargetOf>
-bool StartRangePoll(RangePoll& poll, RangePlan& plan, const WatchItem* items, uint16_t count, uint16_t max,
-                    TargetOf targetOf) {
+const RangePlan::Kept* PlanRange(RangePlan& plan, const WatchItem* items, uint16_t count, uint16_t max,
+                                 TargetOf targetOf) {
   plan.scratch.clear();
   for (uint16_t i = 0; i < count; ++i) {
     RangeTarget t{};
     if (targetOf(items[i], t)) plan.scratch.push_back(t);
   }
-  if (plan.scratch.empty()) return false;
+  if (plan.scratch.empty()) return nullptr;
   const auto same = [](const RangeTarget& a, const RangeTarget& b) {
     return a.offset == b.offset && a.length == b.length && a.readBack == b.readBack && a.reverse == b.reverse;
   };
@@ -106,6 +104,19 @@ bool StartRangePoll(RangePoll& poll, RangePlan& plan, const WatchItem* items, ui
     ++plan.builds;
   }
   use->lastUse = ++plan.uses;
+  return use;
+}
+
+// Counts a started poll (RangePollCountsNow below).
+void CountRangePoll();
+
+// PlanRange, then `poll` started on the plan (its targets and blocks;
+// nothing when no item is read by offset): whether there are blocks to read.
+template <class TargetOf>
+bool StartRangePoll(RangePoll& poll, RangePlan& plan, const WatchItem* items, uint16_t count, uint16_t max,
+                    TargetOf targetOf) {
+  const RangePlan::Kept* use = PlanRange(plan, items, count, max, targetOf);
+  if (!use) return false;
   poll.Clear();
   poll.targets = use->targets;
   poll.blocks = use->blocks;
@@ -114,6 +125,82 @@ bool StartRangePoll(RangePoll& poll, RangePlan& plan, const WatchItem* items, ui
   CountRangePoll();
   return true;
 }
+
+// A polled list's whole plan kept from one poll to the next: the bytes of
+// its list message after the header, how many entries they hold, and its
+// targets and blocks read by image offset. The frame's round robin and the
+// pages send the same few lists tick after tick; a list is planned again
+// only when it is not one of the last few as they were planned: another
+// items pointer or count, another `key` (what else the plan depends on:
+// mode, block size, the list's selector) or any byte of its items changed
+// (a route, key, sub-index, size, offset or read-back place the bus, the
+// model, a maker's table or a field made visible set). A plan is a function
+// of those alone, so a kept one is never stale. Guarded like the poll.
+struct ListPlan {
+  const WatchItem* items = nullptr;
+  uint16_t count = 0;
+  uint32_t key = 0;
+  std::vector<uint8_t> seen;         // the items' bytes it was planned from
+  std::vector<uint8_t> entries;      // the list message's bytes after its header
+  uint16_t keyed = 0;                // entries the message names (0: no message)
+  uint16_t header = 0;               // what the reply to the message is checked against
+  bool unreadable = false;           // the list cannot be read at all (too long)
+  std::vector<RangeTarget> targets;  // read by image offset, sorted by offset
+  std::vector<std::pair<uint16_t, uint16_t>> blocks;
+  unsigned long lastUse = 0;         // 0: never used
+};
+
+struct ListPlans {
+  // As many lists as take turns on one line, with room to spare.
+  static constexpr std::size_t kKept = 6;
+  ListPlan kept[kKept];
+  unsigned long uses = 0;
+};
+
+// Counts a list planned (ListPlanBuildsNow below).
+void CountListPlanBuild();
+// Lists planned so far on every line (a poll that found its plan kept does
+// not count).
+uint64_t ListPlanBuildsNow();
+
+// The plan of items[0..count) under `key`: a kept one planned from the same
+// items, or the least recently used one emptied and filled by `build(plan)`
+// (which fills entries, keyed, header, unreadable, targets and blocks).
+template <class Build>
+const ListPlan& PlanList(ListPlans& plans, const WatchItem* items, uint16_t count, uint32_t key, Build build) {
+  const std::size_t bytes = sizeof(WatchItem) * count;
+  ListPlan* oldest = &plans.kept[0];
+  for (ListPlan& p : plans.kept) {
+    // Every byte compared: an item written since, even by an assignment
+    // that left its padding otherwise, is planned again.
+    if (p.lastUse != 0 && p.items == items && p.count == count && p.key == key &&
+        (bytes == 0 || std::memcmp(p.seen.data(), items, bytes) == 0)) {
+      p.lastUse = ++plans.uses;
+      return p;
+    }
+    if (p.lastUse < oldest->lastUse) oldest = &p;
+  }
+  ListPlan& p = *oldest;
+  p.items = items;
+  p.count = count;
+  p.key = key;
+  p.seen.resize(bytes);
+  if (bytes) std::memcpy(p.seen.data(), items, bytes);
+  p.entries.clear();
+  p.keyed = 0;
+  p.header = 0;
+  p.unreadable = false;
+  p.targets.clear();
+  p.blocks.clear();
+  build(p);
+  p.lastUse = ++plans.uses;
+  CountListPlanBuild();
+  return p;
+}
+
+// Starts `poll` on the plan's targets and blocks (counted as a started
+// poll); false, and nothing started, when the plan reads nothing by offset.
+bool StartPlannedPoll(RangePoll& poll, const ListPlan& plan);
 
 // The reply to the block (offset, count) of a poll: its `count` bytes go to
 // the targets inside it and the block is done. False when the poll does not

@@ -1575,6 +1575,7 @@ namespace {
 // _VC1.ImageLock.
 RangePoll g_listRange;
 RangePlan g_listPlan;
+ListPlans g_listPlans;
 }  // namespace
 
 void Vc1ForgetLostRangeBlocks() {
@@ -1628,15 +1629,12 @@ uint8_t Vc1ReadListSelector() {
   return 0;
 }
 
-bool Vc1ReadList(const WatchItem* items, uint16_t count) {
-  if (!Vc1Gate() || !Test1(VC1_LF1_READ_LISTS)) return true;
-  if (!items || count == 0) return true;
-  if (L().ReadListPending.load()) return false;
-  const uint16_t total = std::min<uint16_t>(count, kVc1ReadListMax);
-  // Only items the drive knows by their index go into the list.
-  uint16_t n = 0;
-  for (uint16_t i = 0; i < total; ++i)
-    if (items[i].route == kWatchByKey) ++n;
+namespace {
+
+// The plan of a list under the read-list selector: the index entries of the
+// variables the drive knows by their index, and the targets and blocks of
+// those read by image offset. Under _VC1.ImageLock.
+void PlanVc1ReadList(ListPlan& plan, const WatchItem* items, uint16_t total, uint8_t selector) {
   const auto byOffset = [](const WatchItem& item, RangeTarget& t) {
     if (item.route != kWatchByOffset || !item.objectLength || item.imageOffset + item.objectLength > kVc1ImageSize16)
       return false;
@@ -1648,24 +1646,19 @@ bool Vc1ReadList(const WatchItem* items, uint16_t count) {
     t = {item.imageOffset, item.objectLength, item.readBack, number};
     return true;
   };
-  // Kept by the thread from one poll to the next (no allocation a tick).
-  thread_local std::vector<std::pair<uint16_t, uint16_t>> blocks;
-  blocks.clear();
-  {
-    std::lock_guard<std::mutex> g(_VC1.ImageLock);
-    if (g_listRange.Outstanding()) return false;
-    if (StartRangePoll(g_listRange, g_listPlan, items, total, kVc1ReadChunkMax, byOffset)) blocks = g_listRange.blocks;
+  if (const RangePlan::Kept* range = PlanRange(g_listPlan, items, total, kVc1ReadChunkMax, byOffset)) {
+    plan.targets = range->targets;
+    plan.blocks = range->blocks;
   }
-  for (const auto& [offset, length] : blocks) {
-    uint16_t c = length;
-    Vc1ReadBlock(offset, c);
-  }
-  if (n == 0) return true;
-  const uint8_t header = static_cast<uint8_t>((Vc1ReadListSelector() << 6) + (n & 63));
-  SerialRequest* r = SerialNewRequest(CMD_READ_LIST, 1u + 3u * n);
-  if (!r) return true;
-  r->frame[2] = header;
-  uint8_t* p = r->frame + 3;
+  // Only items the drive knows by their index go into the list.
+  uint16_t n = 0;
+  for (uint16_t i = 0; i < total; ++i)
+    if (items[i].route == kWatchByKey) ++n;
+  if (n == 0) return;
+  plan.keyed = n;
+  plan.header = static_cast<uint8_t>((selector << 6) + (n & 63));
+  plan.entries.resize(3u * n);
+  uint8_t* p = plan.entries.data();
   for (uint16_t i = 0; i < total; ++i) {
     if (items[i].route != kWatchByKey) continue;
     p[0] = static_cast<uint8_t>(items[i].busKey >> 8);
@@ -1673,6 +1666,41 @@ bool Vc1ReadList(const WatchItem* items, uint16_t count) {
     p[2] = items[i].sub;
     p += 3;
   }
+}
+
+}  // namespace
+
+bool Vc1ReadList(const WatchItem* items, uint16_t count) {
+  if (!Vc1Gate() || !Test1(VC1_LF1_READ_LISTS)) return true;
+  if (!items || count == 0) return true;
+  if (L().ReadListPending.load()) return false;
+  const uint16_t total = std::min<uint16_t>(count, kVc1ReadListMax);
+  const uint8_t selector = Vc1ReadListSelector();
+  // Kept by the thread from one poll to the next (no allocation a tick):
+  // the plan's blocks and entries, taken out under the lock.
+  thread_local std::vector<std::pair<uint16_t, uint16_t>> blocks;
+  thread_local std::vector<uint8_t> entries;
+  blocks.clear();
+  entries.clear();
+  uint8_t header = 0;
+  {
+    std::lock_guard<std::mutex> g(_VC1.ImageLock);
+    if (g_listRange.Outstanding()) return false;
+    const ListPlan& plan = PlanList(g_listPlans, items, total, selector,
+                                    [&](ListPlan& p) { PlanVc1ReadList(p, items, total, selector); });
+    if (StartPlannedPoll(g_listRange, plan)) blocks = plan.blocks;
+    entries = plan.entries;
+    header = static_cast<uint8_t>(plan.header);
+  }
+  for (const auto& [offset, length] : blocks) {
+    uint16_t c = length;
+    Vc1ReadBlock(offset, c);
+  }
+  if (entries.empty()) return true;
+  SerialRequest* r = SerialNewRequest(CMD_READ_LIST, static_cast<uint32_t>(1u + entries.size()));
+  if (!r) return true;
+  r->frame[2] = header;
+  std::memcpy(r->frame + 3, entries.data(), entries.size());
   {
     std::lock_guard<std::mutex> g(_VC1.ImageLock);
     L().ReadListItems = items;

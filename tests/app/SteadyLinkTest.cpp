@@ -6,6 +6,9 @@
 //     again;
 //   - a block reply of values read by their image offset looks only at the
 //     values inside its block, not at every value of its poll;
+//   - the polls' lists are planned once while the page shown stays, and
+//     still go out at every pass; another page's lists are planned anew and
+//     what goes on the wire changes with them;
 //   - on the lines that share the VC2/AFE send queue, an exchange holds the
 //     queue's lock at most twice (the next message or datagram, and the
 //     drop of what was answered), whatever the polls keep out.
@@ -13,6 +16,8 @@
 
 #include <cstdint>
 #include <ostream>
+#include <set>
+#include <vector>
 
 #include "LineDriveStart.h"
 #include "afe/main/AfeFrmMain.h"
@@ -121,6 +126,44 @@ class SteadyLinkTest : public LineDriveTest, public ::testing::WithParamInterfac
     return false;
   }
 
+  // The polls' requests the drive received over `ticks` ticks of the
+  // frame's timer (read lists and block reads, as they went on the wire).
+  struct Sent {
+    std::set<std::vector<uint8_t>> requests;
+    std::size_t reads = 0;
+  };
+  Sent SentOver(int ticks) {
+    if (Type() == kDeviceVc1)
+      vc1_->ClearLog();
+    else
+      sim_->ClearLog();
+    Over(ticks);
+    Sent s;
+    for (const uint8_t command : {CMD_READ_LIST, CMD_READ_BLOCK}) {
+      if (Type() == kDeviceVc1) {
+        for (const auto& f : vc1_->RequestsOf(command)) s.requests.insert(f);
+        s.reads += vc1_->RequestsOf(command).size();
+      } else {
+        for (const SimVc2Message& m : sim_->Received(command)) s.requests.insert(m.bytes);
+        s.reads += sim_->Received(command).size();
+      }
+    }
+    return s;
+  }
+
+  // Opens the first entry of the line's tree from `from` on that opens; the
+  // entry, or null when none did.
+  TTreeNode* OpenPageFrom(TTreeNode* from) {
+    TTreeView* tree = Pages().tree;
+    for (TTreeNode* n = from; n; n = n->GetNext()) {
+      if (!n->GetData()) continue;
+      UiTest::SelectTreeNode(tree, n);
+      UiTest::ProcessMessages();
+      if (tree->GetSelected() == n) return n;
+    }
+    return nullptr;
+  }
+
   bool PlugAndConnect() {
     MakeDrive(Type(), kModbus);
     return PlugAndStart() && ConnectDrive();
@@ -181,6 +224,48 @@ TEST_P(SteadyQueueTest, AnExchangeHoldsTheQueueLockAtMostTwice) {
   EXPECT_LE(c.holds, 2 * c.carrying)
       << c.holds << " holds of the queue's lock over " << c.sent << " exchanges, " << c.carrying
       << " of them carrying queued messages";
+
+TEST_P(SteadyLinkTest, ListsArePlannedOnceWhileThePageStaysAndAnewForAnotherPage) {
+  ASSERT_TRUE(PlugAndConnect());
+  TTreeView* tree = Pages().tree;
+  ASSERT_NE(tree, nullptr);
+  // The first page whose polls read lists or blocks (on some lines the
+  // frame itself reads none).
+  const TTreeNode* first = nullptr;
+  for (TTreeNode* n = OpenPageFrom(tree->Items->GetFirstNode()); n; n = OpenPageFrom(n->GetNext())) {
+    if (SentOver(10).reads > 0) {
+      first = n;
+      break;
+    }
+  }
+  ASSERT_NE(first, nullptr) << "no page of the tree polls lists";
+  // The page's and the frame's lists planned once, then kept.
+  Over(15);
+  uint64_t planned = ListPlanBuildsNow();
+  const Sent steady = SentOver(40);
+  EXPECT_EQ(ListPlanBuildsNow() - planned, 0u) << "lists planned again over 40 ticks of the same page";
+  EXPECT_GE(steady.reads, 10u) << "the polls still go out at every pass";
+
+  // Another page whose polls read other fields: its lists are planned and
+  // go out as they are now.
+  bool other = false;
+  for (TTreeNode* n = first->GetNext(); n && !other;) {
+    planned = ListPlanBuildsNow();
+    const TTreeNode* opened = OpenPageFrom(n);
+    if (!opened) break;
+    n = opened->GetNext();
+    const Sent s = SentOver(10);
+    for (const auto& r : s.requests) other = other || steady.requests.count(r) == 0;
+    if (other) {
+      EXPECT_GT(ListPlanBuildsNow() - planned, 0u) << "another page's lists went out unplanned";
+    }
+  }
+  ASSERT_TRUE(other) << "no page of the tree sent requests other than the first page's";
+  Over(15);
+  planned = ListPlanBuildsNow();
+  const Sent again = SentOver(40);
+  EXPECT_EQ(ListPlanBuildsNow() - planned, 0u) << "lists planned again over 40 ticks of the other page";
+  EXPECT_GE(again.reads, 10u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // against the simulated drive in both of its modes.
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -195,6 +196,41 @@ TEST_F(Vc1DictLink, AnIndexOfOurOwnIsPolledByABlockReadIntoItsReadBack) {
   EXPECT_EQ(Bytes(back[1], back[1] + 2), (Bytes{0x88, 0x13}));
   EXPECT_EQ(Bytes(back[2], back[2] + 2), (Bytes{0xD0, 0x07}));
   EXPECT_TRUE(Vc1ReadList(items, 3));
+}
+
+TEST_F(Vc1DictLink, AListRewrittenWhereItLiesGoesOutAsAFreshOne) {
+  OpenGate();
+  _VC1.Link.LinkFlags[1].store(VC1_LF1_READ_LISTS);
+  SetType(1);
+  uint8_t back[3][2] = {};
+  // What one poll of the list queued; the poll forgotten after.
+  const auto poll = [](const WatchItem* items, uint16_t n) {
+    Vc1ForgetReadList();
+    SerialClearQueue();
+    EXPECT_TRUE(Vc1ReadList(items, n));
+    std::vector<Bytes> q = QueuedBodies();
+    Vc1ForgetReadList();
+    SerialClearQueue();
+    return q;
+  };
+  // Each case puts other fields (or the same at other read-back places)
+  // into the list where it lies, resolved again as a page does.
+  const uint32_t fields[][3] = {{28, 94, 134}, {28, 134, 194}, {194, 196, 28}, {28, 94, 196}};
+  WatchItem items[3];
+  // The same items at places never polled before, one for each case.
+  WatchItem fresh[std::size(fields)][3];
+  for (std::size_t c = 0; c < std::size(fields); ++c) {
+    const uint32_t* f = fields[c];
+    SCOPED_TRACE(testing::Message() << f[0] << " " << f[1] << " " << f[2]);
+    for (int i = 0; i < 3; ++i) {
+      items[i] = WatchItem{};
+      items[i].field = Image(f[i]);
+      items[i].readBack = back[(i + c) % 3];
+    }
+    Vc1ResolveWatchList(items, 3);
+    std::copy(items, items + 3, fresh[c]);
+    EXPECT_EQ(poll(items, 3), poll(fresh[c], 3));
+  }
 }
 
 TEST_F(Vc1DictLink, BlockReadsTheQueueDroppedAreForgottenAtTheNextStatus) {
