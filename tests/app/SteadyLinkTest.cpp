@@ -220,10 +220,12 @@ TEST_P(SteadyQueueTest, AnExchangeHoldsTheQueueLockAtMostTwice) {
   EXPECT_EQ(c.crowded, 0u) << "exchanges with three or more holds of the queue's lock, of " << c.sent << " ("
                            << c.holds << " holds in all)";
   // In all: two for a send that carried queued messages, none for a
-  // keep-alive (the queue's count says it is empty).
-  EXPECT_LE(c.holds, 2 * c.carrying)
+  // keep-alive (the queue's count says it is empty); and the drop of what
+  // the last send before the span carried.
+  EXPECT_LE(c.holds, 2 * c.carrying + 1)
       << c.holds << " holds of the queue's lock over " << c.sent << " exchanges, " << c.carrying
       << " of them carrying queued messages";
+}
 
 TEST_P(SteadyLinkTest, ListsArePlannedOnceWhileThePageStaysAndAnewForAnotherPage) {
   ASSERT_TRUE(PlugAndConnect());
