@@ -38,6 +38,9 @@ struct Sent {
   uint64_t inFlight = 0;
   uint64_t atMs = 0;
   uint32_t timeout = 0;
+  // Queued messages it carried (answered or not): none, and no answer
+  // drops anything from the queue.
+  std::size_t marked = 0;
 };
 
 // A datagram that carried only the keep-alive, sent when the link may
@@ -80,9 +83,11 @@ bool FromClaimedDrive(const UdpPeer& from) {
 // filled exactly by its messages.
 enum class PacketCheck : uint8_t { Whole, Short, Damaged };
 
-PacketCheck CheckPacket(const uint8_t* p, uint32_t n) {
+// `datagrams` (when given) gets how many datagrams a whole packet holds.
+PacketCheck CheckPacket(const uint8_t* p, uint32_t n, uint32_t* datagrams = nullptr) {
   uint32_t at = 0;
   if (n == 0) return PacketCheck::Damaged;
+  if (datagrams) *datagrams = 0;
   while (at < n) {
     if (n - at < kHeaderSize) return PacketCheck::Short;
     const uint16_t len = DatagramLength(p + at);
@@ -97,6 +102,7 @@ PacketCheck CheckPacket(const uint8_t* p, uint32_t n) {
       q += ml;
     }
     at = end;
+    if (datagrams) ++*datagrams;
   }
   return PacketCheck::Whole;
 }
@@ -163,19 +169,20 @@ uint64_t NetRequestsOf(const uint8_t* d, uint32_t n) {
 // in order; true when every request has its answer.
 bool NetMatchAnswers(const uint8_t* pending, std::size_t count, const std::vector<uint8_t>& replies,
                      bool* answered) {
-  // Reused: the link thread matches on every exchange and must not allocate.
-  thread_local std::vector<bool> used;
-  used.assign(replies.size(), false);
+  // The replies taken so far: at most one a request, so at most 16 (no
+  // buffer of the replies' size cleared on every exchange).
+  std::size_t used[16];
+  std::size_t usedCount = 0;
+  auto isUsed = [&](std::size_t k) { return std::find(used, used + usedCount, k) != used + usedCount; };
   bool all = true;
   for (std::size_t i = 0; i < count; ++i) {
     answered[i] = false;
     for (std::size_t k = 0; k < replies.size(); ++k) {
-      if (used[k]) continue;
       const uint8_t rep = replies[k];
       const bool fits = DrvReplyAnswers(pending[i], rep) ||
                         ((pending[i] == CMD_POLL || pending[i] == CMD_FW_CONTAINER) && DrvReplyUnsolicited(rep, false));
-      if (fits) {
-        used[k] = true;
+      if (fits && !isUsed(k)) {
+        if (usedCount < 16) used[usedCount++] = k;
         answered[i] = true;
         break;
       }
@@ -491,7 +498,8 @@ namespace {
 // `lookFirst`: the answer is likely there already (after the sleep, or a
 // keep-alive answered during a rest): read before any wait. `pending`:
 // the commands the datagram carried that wait for an answer
-// (DrvSentCommands, taken once right after the send), at most 16.
+// (from the pack, in the hold of the queue's lock that marked them), at
+// most 16.
 void AwaitAnswer(TUdpSocket* s, TEvent* event, const Sent& sent, const uint8_t* pending, std::size_t pendingCount,
                  bool sleepFirst, bool lookFirst) {
   LinkRecords& l = Link();
@@ -499,30 +507,43 @@ void AwaitAnswer(TUdpSocket* s, TEvent* event, const Sent& sent, const uint8_t* 
   bool answered[16] = {};
   thread_local std::vector<uint8_t> replies;  // reused: no allocation per exchange
   replies.clear();
+  // A datagram that carried no queued message leaves nothing to drop: the
+  // queue's lock is not taken for it.
+  auto dropAnswered = [&] {
+    if (sent.marked) DrvDropAnswered(answered, pendingCount);
+  };
 
   if (sleepFirst) Sleep(static_cast<uint32_t>(kMinCycleMs));
   bool look = sleepFirst || lookFirst;  // the first pass reads what is there without a wait
+  // The last reading of the clock: the rate meter takes it rather than
+  // reading the clock again.
+  uint64_t now = sent.atMs;
   for (;;) {
-    const uint64_t elapsed = MonotonicMs() - sent.atMs;
-    if (elapsed >= sent.timeout) {
-      DrvDropAnswered(answered, pendingCount);
-      OnTimeout();
-      break;
-    }
     const bool looking = look;
     look = false;
-    const IoResult r =
-        looking ? IoResult::Done : s->WaitReadable(static_cast<uint32_t>(sent.timeout - elapsed), event);
+    // A look takes what is there without a wait: the clock is read only
+    // before a wait (the answer that is there is taken, however late).
+    IoResult r = IoResult::Done;
+    if (!looking) {
+      now = MonotonicMs();
+      const uint64_t elapsed = now - sent.atMs;
+      if (elapsed >= sent.timeout) {
+        dropAnswered();
+        OnTimeout();
+        break;
+      }
+      r = s->WaitReadable(static_cast<uint32_t>(sent.timeout - elapsed), event);
+    }
     if (r == IoResult::Done) {
       uint8_t highest = e.RecvSequence.load();
       bool damaged = false;
       const uint32_t got = NetReceiveReplies(*s, highest, sent.inFlight, &damaged, &replies);
       if (looking && got == 0 && !damaged) continue;  // nothing yet: that was no wait
-      LinkRateUpdate(got);
+      LinkRateUpdateAt(got, now);
       if (got == 0 && damaged) {
         // A cut or damaged answer is no answer: the messages stay queued
         // and go again with the next datagram.
-        DrvDropAnswered(answered, pendingCount);
+        dropAnswered();
         OnTimeout();
         break;
       }
@@ -532,7 +553,7 @@ void AwaitAnswer(TUdpSocket* s, TEvent* event, const Sent& sent, const uint8_t* 
       LinkFlagSet(0, LF0_LINK_UP);
       const bool complete = NetMatchAnswers(pending, pendingCount, replies, answered);
       if (highest == sent.seq && complete) {
-        DrvDropAnswered(answered, pendingCount);
+        dropAnswered();
         e.TimeoutCount.store(0);
         g_restAllowed = std::none_of(replies.begin(), replies.end(),
                                      [](uint8_t t) { return t != CMD_POLL && DrvReplyUnsolicited(t, false); });
@@ -543,9 +564,9 @@ void AwaitAnswer(TUdpSocket* s, TEvent* event, const Sent& sent, const uint8_t* 
     if (r == IoResult::Stopped) {
       // Woken without data (a disconnect or a stop): what was sent counts
       // as answered.
-      DrvDropSent();
+      if (sent.marked) DrvDropSent();
       e.TimeoutCount.store(0);
-      LinkRateUpdate(0);
+      LinkRateUpdateAt(0, now);
       if (DisconnectRequested() || l.LinkState.load() != kLinkRunning) break;
       continue;
     }
@@ -553,8 +574,8 @@ void AwaitAnswer(TUdpSocket* s, TEvent* event, const Sent& sent, const uint8_t* 
       Sleep(1);
       continue;
     }
-    LinkRateUpdate(0);
-    DrvDropAnswered(answered, pendingCount);
+    LinkRateUpdateAt(0, now);
+    dropAnswered();
     OnTimeout();
     break;
   }
@@ -603,7 +624,7 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
   // taken when it comes. One that follows the last answer at once keeps the
   // shortest cycle.
   bool rested = false;
-  if (mayRest && DrvLinkIdle(false, false) && LinkRest(LinkRestQueue::Drv, event, g_exchangeStart)) {
+  if (mayRest && DrvLinkStaysIdle(false) && LinkRest(LinkRestQueue::Drv, event, g_exchangeStart)) {
     rested = true;
     if (DisconnectRequested()) {
       g_answerOwed = false;
@@ -626,7 +647,12 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
   g_restAllowed = false;
 
   uint16_t length = 0;
-  if (!DrvPackDatagram(buf, size, length)) {
+  // The commands carried that wait for an answer, taken in the pack's own
+  // hold of the queue's lock.
+  uint8_t carried[16];
+  std::size_t carriedCount = 0;
+  std::size_t marked = 0;
+  if (!DrvPackDatagram(buf, size, length, carried, sizeof carried, carriedCount, marked)) {
     // The queue was busy: a bare datagram keeps the exchange going.
     buf[0] = buf[1] = 0;
     MsgPutHeader(buf + kHeaderSize, 2, CMD_POLL, kEthLayout);
@@ -637,6 +663,7 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
 
   const bool up = LinkFlagTest(0, LF0_LINK_UP);
   Sent sent;
+  sent.marked = marked;
   sent.seq = up ? static_cast<uint8_t>((e.SendSequence.load() + 1) & 15) : 0;
   sent.timeout = up ? g_config.LinkUpTimeoutMs.load() : g_config.LinkDownTimeoutMs.load();
   e.SendSequence.store(sent.seq);
@@ -649,14 +676,17 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
   g_lastSent = sentNow;
   // A failed send is not treated apart: the wait times out.
   s->SendTo(e.DestAddress.load(), e.DestPort.load(), buf, length);
-  sent.atMs = MonotonicMs();
+  DevRateMeter().Sent.fetch_add(1, std::memory_order_relaxed);
+  LinkQueueNoteSend(marked != 0);
+  // Its answer is waited for from the start of the exchange, a few
+  // microseconds before it went: one reading of the clock for both.
+  sent.atMs = g_exchangeStart;
 
   // Only the keep-alive went, on a link that may rest: answered during
-  // the rest, read after it.
-  uint8_t carried[16];
-  std::size_t carriedCount = 0;
-  DrvSentCommands(carried, sizeof carried, carriedCount);
-  if (up && mayDefer && carriedCount == 0 && DrvLinkIdle(false, false)) {
+  // the rest, read after it. The read lists were looked at before the rest
+  // when it was allowed (a list that goes out since queues its message).
+  if (up && mayDefer && carriedCount == 0 &&
+      (mayRest ? DrvLinkStaysIdle(false) : DrvLinkIdle(false, false))) {
     g_owed = sent;
     g_answerOwed = true;
     g_restAllowed = true;
@@ -668,20 +698,68 @@ int NetExchangeCycle(TUdpSocket* s, TEvent* event, uint32_t, uint16_t, uint8_t* 
 }
 
 // ---------------------------------------------------------------- receive
+namespace {
+
+// Dispatches datagrams already checked whole (each filled exactly by its
+// messages), in the order they lie in.
+void DispatchWhole(const uint8_t* buf, uint32_t total, uint8_t& highest, uint64_t inFlight,
+                   std::vector<uint8_t>* dispatched) {
+  // The reply codes the requests in flight allow, worked out once a read
+  // and not once a reply.
+  const uint64_t expected = DrvRepliesExpected(inFlight, false);
+  bool first = true;
+  uint32_t at = 0;
+  while (at + kHeaderSize <= total) {
+    const uint8_t* g = buf + at;
+    const uint32_t end = at + DatagramLength(g);
+    const uint8_t seq = Seq(g);
+    if (first || seq > highest) highest = seq;
+    first = false;
+    uint32_t q = at + kHeaderSize;
+    while (q + 2 <= end) {
+      const uint16_t ml = MsgLength(buf + q, kEthLayout);
+      if (ml < 2 || ml > end - q) break;
+      const uint8_t type = MsgType(buf + q, kEthLayout);
+      const bool allowed = type < 64 ? ((expected >> type) & 1u) != 0 : DrvReplyExpected(inFlight, type, false);
+      if (type < DrvReplyTable.Count && allowed) {
+        DrvReplyTable.Handler[type](buf + q, ml);
+        // The status replies after the identity decode with the drive's model.
+        if (type == CMD_CONNECT) DrvNoteIdentityModel();
+        if (dispatched) dispatched->push_back(type);
+      } else {
+        _VC2.Replies.Unexpected.fetch_add(1);
+      }
+      q += ml;
+    }
+    at = end;
+  }
+}
+
+// The datagram slots of the socket thread's reads, set up once.
+constexpr std::size_t kSlots = kBatchMax / kScratch;
+struct ReadSlots {
+  std::vector<uint8_t> scratch = std::vector<uint8_t>(kSlots * kScratch);
+  UdpDatagram slots[kSlots];
+  ReadSlots() {
+    for (std::size_t i = 0; i < kSlots; ++i) {
+      slots[i].data = scratch.data() + i * kScratch;
+      slots[i].cap = kScratch;
+    }
+  }
+};
+
+}  // namespace
+
 uint32_t NetReceiveReplies(TUdpSocket& s, uint8_t& highest, uint64_t inFlight, bool* damaged,
                            std::vector<uint8_t>* dispatched) {
   thread_local std::vector<uint8_t> batch;
   if (batch.size() < kBatchMax) batch.resize(kBatchMax);
   EthLinkState& e = EthState();
   ReplyCounters& counters = _VC2.Replies;
-  constexpr std::size_t kSlots = kBatchMax / kScratch;
-  thread_local std::vector<uint8_t> scratch(kSlots * kScratch);
-  UdpDatagram slots[kSlots];
-  for (std::size_t i = 0; i < kSlots; ++i) {
-    slots[i].data = scratch.data() + i * kScratch;
-    slots[i].cap = kScratch;
-  }
+  thread_local ReadSlots read;
+  UdpDatagram* const slots = read.slots;
   uint32_t n = 0;
+  uint32_t grams = 0;  // datagrams kept
   bool bad = false;
   UdpPeer last;
   while (n + kScratch <= kBatchMax) {
@@ -700,7 +778,8 @@ uint32_t NetReceiveReplies(TUdpSocket& s, uint8_t& highest, uint64_t inFlight, b
       last = d.from;
       // Every packet is checked on its own, so that a cut one cannot take
       // the head of the next for its rest.
-      const PacketCheck c = CheckPacket(d.data, static_cast<uint32_t>(d.size));
+      uint32_t inPacket = 0;
+      const PacketCheck c = CheckPacket(d.data, static_cast<uint32_t>(d.size), &inPacket);
       if (c != PacketCheck::Whole) {
         bad = true;
         if (c == PacketCheck::Short) {
@@ -712,6 +791,7 @@ uint32_t NetReceiveReplies(TUdpSocket& s, uint8_t& highest, uint64_t inFlight, b
       }
       std::memcpy(batch.data() + n, d.data, d.size);
       n += static_cast<uint32_t>(d.size);
+      grams += inPacket;
     }
     if (static_cast<std::size_t>(got) < want) break;
   }
@@ -728,12 +808,14 @@ uint32_t NetReceiveReplies(TUdpSocket& s, uint8_t& highest, uint64_t inFlight, b
     return 0;
   }
   if (n == 0) return 0;
-  if (!NetOrderDatagrams(n, batch.data())) {
+  // A single datagram (most reads) is in order as it is.
+  if (grams > 1 && !NetOrderDatagrams(n, batch.data())) {
     e.DroppedReads.fetch_add(1);
     if (damaged) *damaged = true;
     return 0;
   }
-  NetDispatchDatagrams(batch.data(), n, highest, inFlight, dispatched);
+  // Each packet was checked whole above, and ordering moves whole datagrams.
+  DispatchWhole(batch.data(), n, highest, inFlight, dispatched);
   return n;
 }
 
@@ -747,28 +829,7 @@ bool NetDispatchDatagrams(const uint8_t* buf, uint32_t total, uint8_t& highest, 
   for (const Gram& g : grams) {
     if (!g.whole || CheckPacket(buf + g.offset, g.length) != PacketCheck::Whole) return false;
   }
-  bool first = true;
-  for (const Gram& g : grams) {
-    const uint8_t seq = Seq(buf + g.offset);
-    if (first || seq > highest) highest = seq;
-    first = false;
-    const uint32_t end = g.offset + g.length;
-    uint32_t q = g.offset + kHeaderSize;
-    while (q + 2 <= end) {
-      const uint16_t ml = MsgLength(buf + q, kEthLayout);
-      if (ml < 2 || ml > end - q) break;
-      const uint8_t type = MsgType(buf + q, kEthLayout);
-      if (type < DrvReplyTable.Count && DrvReplyExpected(inFlight, type, false)) {
-        DrvReplyTable.Handler[type](buf + q, ml);
-        // The status replies after the identity decode with the drive's model.
-        if (type == CMD_CONNECT) DrvNoteIdentityModel();
-        if (dispatched) dispatched->push_back(type);
-      } else {
-        _VC2.Replies.Unexpected.fetch_add(1);
-      }
-      q += ml;
-    }
-  }
+  DispatchWhole(buf, total, highest, inFlight, dispatched);
   return true;
 }
 

@@ -105,6 +105,7 @@ void SckTrd::CloseSocket() {
 }
 
 void SckTrd::Execute() {
+  LinkQueueCountHoldsOfThisThread();
   while (!Terminated()) {
     const SckTrdCallback cb = Callback.load();
     if (cb && socket_ && socket_->IsOpen()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -115,12 +116,69 @@ namespace {
 
 std::atomic<uint32_t> g_left{0};  // messages that have left the queue
 
+// The datagram rounds, under the queue's lock: a message is marked sent
+// while its sentRound is the current round, so a new datagram forgets the
+// marks of one that got no answer without a walk over the queue.
+uint32_t g_round = 0;
+// Messages of the current round still marked: a walk for them ends at the
+// last one.
+std::size_t g_marked = 0;
+
+bool IsSent(const LinkMessage* m) { return g_round != 0 && m->sentRound == g_round; }
+
+void Mark(LinkMessage* m) {
+  m->sentRound = g_round;
+  ++g_marked;
+}
+
+void Unmark(LinkMessage* m) {
+  if (!IsSent(m)) return;
+  m->sentRound = 0;
+  if (g_marked) --g_marked;
+}
+
 constexpr uint32_t kLockWaitMs = 20;
 constexpr int kLockTries = 3;
 constexpr int kDatagramLockTries = 4;
 constexpr uint16_t kIdleRingFree = 500;
 
 uint8_t Cmd(const LinkMessage* m) { return MsgType(m->data, Settings.DeviceType); }
+
+// How many queued messages carry each command code, kept as they are
+// linked and unlinked under the lock: the link thread asks which reads are
+// still queued with every status reply, and this answers without the lock.
+std::atomic<uint16_t> g_queuedOf[64];
+
+void Linked(LinkMessage* m) {
+  m->queuedCode = static_cast<uint8_t>(Cmd(m) & 63);
+  g_queuedOf[m->queuedCode].fetch_add(1);
+}
+
+void Unlinked(const LinkMessage* m) { g_queuedOf[m->queuedCode].fetch_sub(1); }
+
+// The holds of the lock taken by the threads that run the exchanges: in
+// all, since the thread's last send, and how many sends came after how
+// many holds (the last bucket: more than two).
+thread_local bool t_countHolds = false;
+thread_local uint32_t t_holdsSinceSend = 0;
+std::atomic<uint64_t> g_linkHolds{0};
+std::atomic<uint64_t> g_sendsAfterHolds[4];
+std::atomic<uint64_t> g_sendsCarrying{0};
+
+// The queue's lock, held for one step of the queue.
+class QueueHold {
+ public:
+  QueueHold(SendQueue& q, int tries) : lock_(*q.Lock, kLockWaitMs, tries) {
+    if (lock_ && t_countHolds) {
+      g_linkHolds.fetch_add(1, std::memory_order_relaxed);
+      ++t_holdsSinceSend;
+    }
+  }
+  explicit operator bool() const { return static_cast<bool>(lock_); }
+
+ private:
+  TSemaphoreLock lock_;
+};
 
 bool WriteHold(MsgLine line) {
   const uint8_t f = DrvLink().StatusFlags.load();
@@ -165,6 +223,8 @@ void Unlink(SendQueue& q, LinkMessage* prev, LinkMessage* m) {
   if (q.Tail == m) q.Tail = prev;
   m->next = nullptr;
   if (!q.Head) q.Tail = nullptr;
+  Unmark(m);
+  Unlinked(m);
   CountDown(q);
   g_left.fetch_add(1);
 }
@@ -185,6 +245,7 @@ LinkMessage* IdleMessage(SendQueue& q, MsgLine line) {
         m->next = q.Head;
         q.Head = m;
         if (!q.Tail) q.Tail = m;
+        Linked(m);
         q.Count.fetch_add(1);
         return m;
       }
@@ -199,7 +260,13 @@ bool IsWrite(uint8_t cmd) { return cmd == CMD_WRITE_VAR || cmd == CMD_WRITE_BLOC
 LinkMessage* NextRequest(MsgLine line) {
   SendQueue& q = LinkQueue();
   if (!q.Lock) return nullptr;
-  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
+  // Nothing queued, nothing in transfer (only this thread sets it) and
+  // room in the text ring: the keep-alive, without the lock. A message on
+  // its way in goes with the next exchange.
+  if (q.Count.load() == 0 && !q.InTransfer && q.PollMessage &&
+      TerminalRingFree(DrvLink().TerminalRing) >= kIdleRingFree)
+    return PollMessage(q);
+  QueueHold lock(q, kLockTries);
   if (!lock) return nullptr;
   FreeOrphan(q);
   LinkMessage* m = nullptr;
@@ -253,6 +320,7 @@ bool Append(SendQueue& q, LinkMessage* m, int merge, uint16_t position) {
     }
   }
   QueueInsertAt(q.Head, q.Tail, m, position);
+  Linked(m);
   q.Count.fetch_add(1);
   return true;
 }
@@ -266,7 +334,7 @@ void EnqueueAll(LinkMessage* const* ms, std::size_t n, int merge, uint16_t posit
   }
   bool taken = false;
   {
-    TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
+    QueueHold lock(q, kLockTries);
     if (!lock) {
       for (std::size_t i = 0; i < n; ++i)
         if (ms[i]) {
@@ -299,7 +367,7 @@ void LinkQueueClose() {
   SendQueue& q = LinkQueue();
   DrvClearQueue();
   if (q.Lock) {
-    TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
+    QueueHold lock(q, kLockTries);
     FreeOrphan(q);
     q.InTransfer = nullptr;
   }
@@ -322,7 +390,7 @@ LinkMessage* AfeNextRequest() { return NextRequest(MsgLine::Afe); }
 void DrvDropHead() {
   SendQueue& q = LinkQueue();
   if (!q.Lock) return;
-  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
+  QueueHold lock(q, kLockTries);
   if (!lock) return;
   if (q.InTransferOrphaned) {
     // Already unlinked by another thread: the head is a message not yet sent.
@@ -339,7 +407,7 @@ void DrvDropHead() {
 bool DrvIsQueued(uint8_t command) {
   SendQueue& q = LinkQueue();
   if (!q.Lock) return false;
-  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
+  QueueHold lock(q, kLockTries);
   if (!lock) return false;
   for (LinkMessage* m = q.Head; m; m = m->next) {
     if (Cmd(m) == command) return true;
@@ -348,22 +416,39 @@ bool DrvIsQueued(uint8_t command) {
 }
 
 uint64_t DrvQueuedCommands(uint64_t mask) {
-  SendQueue& q = LinkQueue();
-  if (!q.Lock) return 0;
-  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
-  if (!lock) return 0;
+  if (!LinkQueue().Lock) return 0;
   uint64_t found = 0;
-  for (LinkMessage* m = q.Head; m && found != mask; m = m->next) {
-    const uint8_t c = Cmd(m);
-    if (c < 64) found |= mask & (uint64_t{1} << c);
+  for (uint64_t left = mask; left != 0; left &= left - 1) {
+    const int c = std::countr_zero(left);
+    if (g_queuedOf[c].load() != 0) found |= uint64_t{1} << c;
   }
   return found;
+}
+
+void LinkQueueCountHoldsOfThisThread() {
+  t_countHolds = true;
+  t_holdsSinceSend = 0;
+}
+
+uint64_t LinkQueueHoldsOfLinkThreads() { return g_linkHolds.load(std::memory_order_relaxed); }
+
+void LinkQueueNoteSend(bool carriesQueued) {
+  if (!t_countHolds) return;
+  if (carriesQueued) g_sendsCarrying.fetch_add(1, std::memory_order_relaxed);
+  g_sendsAfterHolds[std::min<uint32_t>(t_holdsSinceSend, 3)].fetch_add(1, std::memory_order_relaxed);
+  t_holdsSinceSend = 0;
+}
+
+uint64_t LinkQueueSendsCarrying() { return g_sendsCarrying.load(std::memory_order_relaxed); }
+
+uint64_t LinkQueueSendsAfterHolds(unsigned holds) {
+  return g_sendsAfterHolds[std::min(holds, 3u)].load(std::memory_order_relaxed);
 }
 
 void DrvDropCommand(uint8_t command) {
   SendQueue& q = LinkQueue();
   if (!q.Lock) return;
-  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
+  QueueHold lock(q, kLockTries);
   if (!lock) return;
   LinkMessage* prev = nullptr;
   LinkMessage* m = q.Head;
@@ -382,17 +467,20 @@ void DrvDropCommand(uint8_t command) {
 void DrvClearQueue() {
   SendQueue& q = LinkQueue();
   if (!q.Lock) return;
-  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kLockTries);
+  QueueHold lock(q, kLockTries);
   if (!lock) return;
   LinkMessage* m = q.Head;
   while (m) {
     LinkMessage* next = m->next;
     m->next = nullptr;
+    Unmark(m);
+    Unlinked(m);
     Discard(q, m);
     m = next;
   }
   q.Head = q.Tail = nullptr;
   q.Count.store(0);
+  g_marked = 0;
 }
 
 void DrvCreatePollMessage() {
@@ -432,36 +520,13 @@ uint8_t DatagramSequence(const uint8_t* h) { return static_cast<uint8_t>((h[1] >
 bool DatagramDisconnect(const uint8_t* h) { return (h[1] & 0x80) != 0; }
 uint8_t DatagramOrder(const uint8_t* h) { return h[2]; }
 
-bool DrvPackDatagram(uint8_t* buffer, std::size_t bufferSize, uint16_t& length) {
-  constexpr std::size_t kTrailer = 2 + 4;  // end message and the capture request
-  if (!buffer || bufferSize < 3 + kTrailer) return false;
-  const std::size_t cap = std::min<std::size_t>(bufferSize, kDatagramMax);
-  SendQueue& q = LinkQueue();
-  if (!q.Lock) return false;
-  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kDatagramLockTries);
-  if (!lock) return false;
-  const uint8_t dt = Settings.DeviceType;
-  const bool hold = WriteHold(MsgLine::Vc2);
-  // Marks of an exchange that got no answer are forgotten: only what goes
-  // out now is dropped when this datagram is answered.
-  for (LinkMessage* m = q.Head; m; m = m->next) m->flags &= static_cast<uint8_t>(~MSG_SENT);
-  std::size_t pos = 3;
-  int looked = 0;
-  for (LinkMessage* m = q.Head; m && looked < 10; m = m->next, ++looked) {
-    const uint8_t cmd = MsgType(m->data, dt);
-    if (cmd == CMD_SCOPE_DATA) {
-      m->flags |= MSG_SENT;  // a fresh one is appended below
-      continue;
-    }
-    const bool ends = (m->flags & MSG_EXCLUSIVE) || IsWrite(cmd);
-    if (hold && ends) break;
-    // A datagram never passes its maximum length; the rest waits.
-    if (pos + m->length + kTrailer > cap) break;
-    std::memcpy(buffer + pos, m->data, m->length);
-    pos += m->length;
-    m->flags |= MSG_SENT;
-    if (ends) break;
-  }
+namespace {
+
+bool AwaitsAnswer(const LinkMessage* m) { return IsSent(m) && !m->noReply && Cmd(m) != CMD_SCOPE_DATA; }
+
+// The end message and, while the capture is polled, a CMD_SCOPE_DATA at
+// pos; the datagram's length into its header and `length`.
+void EndDatagram(uint8_t* buffer, std::size_t pos, uint8_t dt, uint16_t& length) {
   MsgPutHeader(buffer + pos, 2, CMD_POLL, dt);
   pos += 2;
   if (LinkFlagTest(1, LF1_NORMAL_COM) && _OscxVar.CaptureRunning.load()) {
@@ -473,15 +538,82 @@ bool DrvPackDatagram(uint8_t* buffer, std::size_t bufferSize, uint16_t& length) 
   }
   length = static_cast<uint16_t>(pos);
   DatagramSetLength(buffer, length);
+}
+
+constexpr std::size_t kTrailer = 2 + 4;  // end message and the capture request
+
+// Lock held: a new round, its messages copied and marked.
+void PackLocked(SendQueue& q, uint8_t* buffer, std::size_t cap, uint16_t& length, uint8_t* carried, std::size_t max,
+                std::size_t& count) {
+  const uint8_t dt = Settings.DeviceType;
+  const bool hold = WriteHold(MsgLine::Vc2);
+  // Marks of an exchange that got no answer are forgotten: only what goes
+  // out now is dropped when this datagram is answered.
+  if (++g_round == 0) g_round = 1;
+  g_marked = 0;
+  count = 0;
+  std::size_t pos = 3;
+  int looked = 0;
+  for (LinkMessage* m = q.Head; m && looked < 10; m = m->next, ++looked) {
+    const uint8_t cmd = MsgType(m->data, dt);
+    if (cmd == CMD_SCOPE_DATA) {
+      Mark(m);  // a fresh one is appended below
+      continue;
+    }
+    const bool ends = (m->flags & MSG_EXCLUSIVE) || IsWrite(cmd);
+    if (hold && ends) break;
+    // A datagram never passes its maximum length; the rest waits.
+    if (pos + m->length + kTrailer > cap) break;
+    std::memcpy(buffer + pos, m->data, m->length);
+    pos += m->length;
+    Mark(m);
+    if (AwaitsAnswer(m)) {
+      m->answerSlot = static_cast<uint8_t>(count);
+      if (carried && count < max) carried[count] = cmd;
+      ++count;
+    }
+    if (ends) break;
+  }
+  EndDatagram(buffer, pos, dt, length);
+}
+
+}  // namespace
+
+bool DrvPackDatagram(uint8_t* buffer, std::size_t bufferSize, uint16_t& length, uint8_t* carried, std::size_t max,
+                     std::size_t& count, std::size_t& marked) {
+  count = 0;
+  marked = 0;
+  if (!buffer || bufferSize < 3 + kTrailer) return false;
+  const std::size_t cap = std::min<std::size_t>(bufferSize, kDatagramMax);
+  SendQueue& q = LinkQueue();
+  if (!q.Lock) return false;
+  if (q.Count.load() == 0) {
+    // Nothing queued (a message on its way in goes with the next datagram):
+    // nothing to mark, and no marks of an earlier round are left to forget,
+    // since their messages would still be queued.
+    EndDatagram(buffer, 3, Settings.DeviceType, length);
+    return true;
+  }
+  QueueHold lock(q, kDatagramLockTries);
+  if (!lock) return false;
+  std::size_t all = 0;
+  PackLocked(q, buffer, cap, length, carried, max, all);
+  count = std::min(all, max);
+  marked = g_marked;
   return true;
+}
+
+bool DrvPackDatagram(uint8_t* buffer, std::size_t bufferSize, uint16_t& length) {
+  std::size_t count = 0, marked = 0;
+  return DrvPackDatagram(buffer, bufferSize, length, nullptr, 0, count, marked);
 }
 
 void DrvDropSent() {
   SendQueue& q = LinkQueue();
   if (!q.Lock) return;
-  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kDatagramLockTries);
+  QueueHold lock(q, kDatagramLockTries);
   if (!lock) return;
-  while (q.Head && (q.Head->flags & MSG_SENT)) {
+  while (q.Head && IsSent(q.Head)) {
     LinkMessage* m = q.Head;
     Unlink(q, nullptr, m);
     Discard(q, m);
@@ -489,15 +621,11 @@ void DrvDropSent() {
   if (!q.Head) q.Count.store(0);
 }
 
-namespace {
-bool AwaitsAnswer(const LinkMessage* m) { return (m->flags & MSG_SENT) && !m->noReply && Cmd(m) != CMD_SCOPE_DATA; }
-}  // namespace
-
 void DrvSentCommands(uint8_t* out, std::size_t max, std::size_t& count) {
   count = 0;
   SendQueue& q = LinkQueue();
   if (!q.Lock || !out) return;
-  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kDatagramLockTries);
+  QueueHold lock(q, kDatagramLockTries);
   if (!lock) return;
   for (LinkMessage* m = q.Head; m && count < max; m = m->next) {
     if (AwaitsAnswer(m)) out[count++] = Cmd(m);
@@ -507,22 +635,22 @@ void DrvSentCommands(uint8_t* out, std::size_t max, std::size_t& count) {
 void DrvDropAnswered(const bool* answered, std::size_t count) {
   SendQueue& q = LinkQueue();
   if (!q.Lock) return;
-  TSemaphoreLock lock(*q.Lock, kLockWaitMs, kDatagramLockTries);
+  QueueHold lock(q, kDatagramLockTries);
   if (!lock) return;
-  std::size_t i = 0;
   LinkMessage* prev = nullptr;
   LinkMessage* m = q.Head;
-  while (m) {
+  // The marked messages lie at the head, or behind few others: the walk
+  // ends with the last of them.
+  while (m && g_marked != 0) {
     LinkMessage* next = m->next;
     bool drop = false;
-    if (m->flags & MSG_SENT) {
+    if (IsSent(m)) {
       if (AwaitsAnswer(m)) {
-        drop = answered && i < count && answered[i];
-        ++i;
+        drop = answered && m->answerSlot < count && answered[m->answerSlot];
       } else {
         drop = true;
       }
-      m->flags &= static_cast<uint8_t>(~MSG_SENT);
+      Unmark(m);
     }
     if (drop) {
       Unlink(q, prev, m);

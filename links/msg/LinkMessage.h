@@ -79,7 +79,6 @@ inline uint16_t AfeMsgLength(const uint8_t* data) { return DrvMsgLength(data); }
 // ---------------------------------------------------------------- messages
 enum : uint8_t {
   MSG_EXCLUSIVE = 0x01,  // last one of its datagram; held while writes are held
-  MSG_SENT = 0x02,       // packed into a datagram, waiting to be dropped
 };
 
 struct LinkMessage {
@@ -89,6 +88,14 @@ struct LinkMessage {
   uint8_t noReply;       // the drive does not answer this message
   uint8_t flags;         // MSG_*
   uint16_t capacity;     // bytes the block holds for data (at least length)
+  // Packed into the datagram of this round (DrvPackDatagram), waiting to be
+  // dropped; a mark of an older round is no mark. Under the queue's lock.
+  uint32_t sentRound;
+  // Its place among the commands that datagram carried that wait for an
+  // answer: the answer found for that place drops this message, even when
+  // another thread took one of the others out of the queue meanwhile.
+  uint8_t answerSlot;
+  uint8_t queuedCode;  // its command code (below 64) while it is queued
 };
 
 // A message of `length` zero bytes (length 2..2047), or null. Freed
@@ -131,7 +138,8 @@ void AfeEnqueue(LinkMessage* m, int merge);
 
 // The message to send now: the head; with the drive's write-hold bit set a
 // queued CMD_TERMINAL moved to the front, or an idle message; null when the
-// lock could not be taken or no poll message exists. A queued message
+// lock could not be taken or no poll message exists. The keep-alive of an
+// empty queue is had without the lock. A queued message
 // returned here stays valid until DrvDropHead, even if another thread
 // clears the queue meanwhile.
 LinkMessage* DrvNextRequest();
@@ -140,10 +148,25 @@ LinkMessage* AfeNextRequest();
 // after its exchange. Does nothing for the persistent poll message.
 void DrvDropHead();
 bool DrvIsQueued(uint8_t command);
-// Which of the commands of `mask` (bit n: command n) the queue holds, in
-// one look under one hold of the lock; none when the lock is not taken
-// (as DrvIsQueued answers then).
+// Which of the commands of `mask` (bit n: command n, below 64) the queue
+// holds, from counts the queue keeps as it links and unlinks under its
+// lock: no hold of the lock (the link thread asks with every status reply).
 uint64_t DrvQueuedCommands(uint64_t mask);
+// A thread that runs the link's exchanges calls this when it starts: the
+// holds of the queue's lock it takes are counted. A steady exchange takes
+// at most two: over Ethernet the pack and the drop of what was answered,
+// over USB the next message and its drop.
+void LinkQueueCountHoldsOfThisThread();
+uint64_t LinkQueueHoldsOfLinkThreads();
+// Such a thread calls this as it sends a datagram or a message (one that
+// carries queued messages, or only the keep-alive): the holds it took
+// since its last send are counted by their number. A keep-alive sent
+// because nothing is queued takes none, a message or a datagram of queued
+// messages two (the look at the queue and their drop).
+void LinkQueueNoteSend(bool carriesQueued);
+uint64_t LinkQueueSendsCarrying();
+// Sends that followed `holds` holds since the send before (3: three or more).
+uint64_t LinkQueueSendsAfterHolds(unsigned holds);
 void DrvDropCommand(uint8_t command);
 void DrvClearQueue();
 void DrvCreatePollMessage();
@@ -177,15 +200,25 @@ uint8_t DatagramOrder(const uint8_t* header);
 // into the header and into `length`. False (nothing written) when the lock
 // could not be taken or the buffer is shorter than a datagram.
 bool DrvPackDatagram(uint8_t* buffer, std::size_t bufferSize, uint16_t& length);
+// The same, and in the same hold of the lock what DrvSentCommands gives
+// (the commands that wait for an answer, at most `max`); `marked` gets how
+// many messages went out (waiting for an answer or not): with none, there
+// is nothing for DrvDropAnswered to do. With nothing queued the lock is not
+// taken: the datagram carries the end message alone (and the capture
+// request), as a pack under the lock would, and a message queued meanwhile
+// goes with the next datagram.
+bool DrvPackDatagram(uint8_t* buffer, std::size_t bufferSize, uint16_t& length, uint8_t* carried,
+                     std::size_t max, std::size_t& count, std::size_t& marked);
 // Drops the messages marked sent from the head on.
 void DrvDropSent();
 // The commands of the messages marked sent that wait for an answer (not
 // noReply, not the capture requests a fresh one replaced), in queue order.
 void DrvSentCommands(uint8_t* out, std::size_t max, std::size_t& count);
 // After an exchange: drops the messages marked sent whose answer came
-// (answered[i] for the i-th command DrvSentCommands gave), the noReply
-// ones and the replaced capture requests; the others stay queued, unmarked,
-// and go again with the next datagram.
+// (answered[i] for the i-th command the pack or DrvSentCommands gave), the
+// noReply ones and the replaced capture requests; the others stay queued,
+// unmarked, and go again with the next datagram. The walk ends at the last
+// marked message.
 void DrvDropAnswered(const bool* answered, std::size_t count);
 
 // ---------------------------------------------------------------- text ring

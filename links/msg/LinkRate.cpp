@@ -8,9 +8,10 @@ LinkRateMeter& DevRateMeter() {
   return meter;
 }
 
-void LinkRateUpdate(uint32_t length) {
+namespace {
+
+void UpdateAt(uint32_t length, uint32_t now) {
   LinkRateMeter& m = DevRateMeter();
-  const uint32_t now = GetTickCount();
   const uint32_t t = now - m.WindowStart.load();
   if (t > 199) {
     m.WindowStart.store(now);
@@ -22,6 +23,12 @@ void LinkRateUpdate(uint32_t length) {
   }
   m.SmoothedReplyLength.store(static_cast<float>(length) * 0.1f + m.SmoothedReplyLength.load() * 0.9f);
 }
+
+}  // namespace
+
+void LinkRateUpdate(uint32_t length) { UpdateAt(length, GetTickCount()); }
+
+void LinkRateUpdateAt(uint32_t length, uint64_t nowMs) { UpdateAt(length, GetTickCountAt(nowMs)); }
 
 void LinkRateReset() {
   LinkRateMeter& m = DevRateMeter();

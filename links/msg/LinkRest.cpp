@@ -82,12 +82,15 @@ void LinkRestArm(LinkRestQueue q) {
 }
 
 bool LinkRest(LinkRestQueue q, TEvent* stop, uint64_t lastStartMs) {
-  const uint64_t now = MonotonicMs();
+  // One read of the clock: MonotonicMs is the same steady clock in whole
+  // milliseconds.
+  const int64_t nowUs = SteadyUs();
+  const auto now = static_cast<uint64_t>(nowUs / 1000);
   if (lastStartMs == 0 || now - lastStartMs >= kLinkRestMs) return false;
   const uint32_t left = static_cast<uint32_t>(kLinkRestMs - (now - lastStartMs));
   // Published before the wait, cleared after it (a queue that reads the end
   // of a rest just over lets its message go with the send that follows).
-  RestEnd(q).store(SteadyUs() + static_cast<int64_t>(left) * 1000);
+  RestEnd(q).store(nowUs + static_cast<int64_t>(left) * 1000);
   // The wake is auto-reset: a rest it ended has taken it.
   const bool woken = stop ? WaitForEvents({&Wake(q), stop}, left) == 0 : Wake(q).Wait(left);
   RestEnd(q).store(0);
@@ -97,12 +100,16 @@ bool LinkRest(LinkRestQueue q, TEvent* stop, uint64_t lastStartMs) {
 
 int64_t LinkRestEndUs(LinkRestQueue q) { return RestEnd(q).load(); }
 
-bool DrvLinkIdle(bool afe, bool usb) {
+bool DrvLinkStaysIdle(bool usb) {
   LinkRecords& l = DrvLink();
   if (!LinkFlagTest(0, LF0_LINK_UP) || !LinkFlagTest(0, LF0_IDENTITY_OK) || !LinkFlagTest(1, LF1_NORMAL_COM))
     return false;
   if (l.LinkMode.load() != 1 || (l.IdentityFlags.load() & (IDF_BUSY | IDF_LOADER_OVER_LINK))) return false;
   if (l.Queue.Count.load() != 0 || _OscxVar.CaptureRunning.load()) return false;
-  if (usb && TerminalRingFree(l.TerminalRing) < kRestRingFree) return false;
+  return !(usb && TerminalRingFree(l.TerminalRing) < kRestRingFree);
+}
+
+bool DrvLinkIdle(bool afe, bool usb) {
+  if (!DrvLinkStaysIdle(usb)) return false;
   return !(afe ? AfeReadListOutstanding() : DrvReadListOutstanding());
 }

@@ -54,6 +54,10 @@ int64_t LinkRestEndUs(LinkRestQueue q);
 // running and no read list out. Over USB also the terminal ring has room
 // (otherwise the idle choice asks for the drive's text).
 bool DrvLinkIdle(bool afe, bool usb);
+// After DrvLinkIdle held in this cycle: whether it still holds, without
+// the look at the read lists under the line's lock (a read list goes out
+// with a message queued, which this sees, or which ends a rest it arms).
+bool DrvLinkStaysIdle(bool usb);
 // The VC1 link carries nothing but the poll: linked, compatible, the
 // image read (or taken over by the main frame), LinkMode 1, an empty queue, no capture running, no read list
 // out and no boot loader. The VC1 link's own (links/serial/sercom).

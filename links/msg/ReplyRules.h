@@ -28,19 +28,31 @@ struct ReplyRule {
   uint64_t alsoCodes;   // bit n: code n answers as well
 };
 
+constexpr uint64_t ReplyCodeBit(uint8_t code) { return code < 64 ? uint64_t{1} << code : 0; }
+
+// The rows as one answer set a request code (bit n: reply code n answers),
+// worked out when the program is built: every reply of every exchange is
+// checked against them, a bit test instead of a walk over the rows.
+struct ReplyAnswerSets {
+  uint64_t answers[64];
+};
+
 struct LineReplyRules {
   const ReplyRule* rows;
   std::size_t rowCount;
   uint8_t otherAnswers;  // requests without a row
   uint64_t unsolicited;  // bit n: the drive sends code n by itself
+  const ReplyAnswerSets* sets;  // the rows above by request code (codes below 64)
 };
-
-constexpr uint64_t ReplyCodeBit(uint8_t code) { return code < 64 ? uint64_t{1} << code : 0; }
 
 // The row (or the default) of the request allows the reply.
 bool ReplyRuleAnswers(const LineReplyRules& line, uint8_t request, uint8_t reply);
 // The reply is one the drive sends by itself on this line.
 bool ReplyRuleUnsolicited(const LineReplyRules& line, uint8_t reply);
+// The reply codes below 64 that the drive may send while the requests of
+// `requests` (bit n: code n) are in flight: their answers and the replies
+// it sends by itself. Every bit for ~0 (any request).
+uint64_t ReplyRuleExpected(const LineReplyRules& line, uint64_t requests);
 
 // VC2 (USB and Ethernet): each request is answered by its own code; the
 // requests the drive acknowledges with its status or a text take those.

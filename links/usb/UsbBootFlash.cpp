@@ -293,7 +293,6 @@ void Cycle(const LoaderLine& line) {
     } else {
       LinkFlagSet(0, LF0_LINK_UP);
       line.handlers[code](u.ReceiveBuffer, received);
-      std::memset(u.ReceiveBuffer, 0, sizeof u.ReceiveBuffer);
     }
     if (!isPoll) DrvDropHead();
     DevRateMeter().ExchangeCount.fetch_add(1);

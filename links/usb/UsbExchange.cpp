@@ -83,10 +83,11 @@ void FinishExchange(const UsbLineOps& o, uint8_t requestCode, bool isPoll, bool 
     LinkFlagSet(0, LF0_LINK_UP);
     u.LastReceivedLength.store(received);
     if (!noReply) {
+      // The handler reads `received` bytes: the buffer is not cleared
+      // behind it (the next read overwrites what it needs).
       o.handlers[replyCode](u.ReceiveBuffer, received);
       // The status polls after the identity decode with the drive's model.
       if (!o.afe && replyCode == CMD_CONNECT) DrvNoteIdentityModel();
-      std::memset(u.ReceiveBuffer, 0, sizeof u.ReceiveBuffer);
     }
     if (!isPoll) o.dropHead();
     DevRateMeter().ExchangeCount.fetch_add(1);
@@ -209,7 +210,10 @@ bool DrvReplyAnswers(uint8_t request, uint8_t reply, bool afe) {
   return ReplyRuleAnswers(LineRules(afe), request, reply);
 }
 
+uint64_t DrvRepliesExpected(uint64_t mask, bool afe) { return ReplyRuleExpected(LineRules(afe), mask); }
+
 bool DrvReplyExpected(uint64_t mask, uint8_t reply, bool afe) {
+  if (reply < 64) return ((DrvRepliesExpected(mask, afe) >> reply) & 1u) != 0;
   if (DrvReplyUnsolicited(reply, afe)) return true;
   if (mask == kAnyRequest) return true;
   // Only the codes in flight are asked (mostly one): each exchange's reply
@@ -289,7 +293,7 @@ void UsbLineExchange(const UsbLineOps& o) {
   // then cost the queuing thread a wake and the link a reset).
   const bool mayRest = g_restAllowed && DrvLinkIdle(o.afe, true);
   if (mayRest) LinkRestArm(LinkRestQueue::Drv);
-  if (mayRest && DrvLinkIdle(o.afe, true)) LinkRest(LinkRestQueue::Drv, u.StopEvent, g_exchangeStart);
+  if (mayRest && DrvLinkStaysIdle(true)) LinkRest(LinkRestQueue::Drv, u.StopEvent, g_exchangeStart);
   // The keep-alive written before the rest is answered by now.
   if (g_deferred.pending) {
     FinishDeferredPoll();
@@ -330,6 +334,8 @@ void UsbLineExchange(const UsbLineOps& o) {
   int error = 0;
   uint32_t written = 0;
   UsbPipeWrite(m->data, m->length, error, written, kWriteTimeoutMs);
+  DevRateMeter().Sent.fetch_add(1, std::memory_order_relaxed);
+  LinkQueueNoteSend(!isPoll);
 
   // 7., 8.
   const bool loaderOverLink = !o.afe && (l.IdentityFlags.load() & IDF_LOADER_OVER_LINK) != 0;
@@ -339,7 +345,9 @@ void UsbLineExchange(const UsbLineOps& o) {
     UsbCyclePause(1000);
     return;
   }
-  if (isPoll && mayDefer && DrvLinkIdle(o.afe, true)) {
+  // The read lists were looked at before the rest when it was allowed (a
+  // list that goes out since queues its message).
+  if (isPoll && mayDefer && (mayRest ? DrvLinkStaysIdle(true) : DrvLinkIdle(o.afe, true))) {
     // A bare keep-alive before a rest: answered during it, read after it.
     g_deferred = DeferredPoll{true, &o, g_exchangeStart};
     g_restAllowed = true;
@@ -347,8 +355,8 @@ void UsbLineExchange(const UsbLineOps& o) {
     FinishExchange(o, requestCode, isPoll, noReply, timeout);
   }
 
-  // 10.
-  LinkRateUpdate(u.LastReceivedLength.load());
+  // 10. At the clock's reading of this exchange's start (no second read).
+  LinkRateUpdateAt(u.LastReceivedLength.load(), g_exchangeStart);
 }
 
 // ---------------------------------------------------------------- VC2

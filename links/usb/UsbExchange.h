@@ -70,6 +70,9 @@ bool DrvReplyAnswers(uint8_t requestCode, uint8_t replyCode, bool afe = false);
 // Bit n of requestMask: a request of code n is in flight.
 constexpr uint64_t kAnyRequest = ~uint64_t{0};
 bool DrvReplyExpected(uint64_t requestMask, uint8_t replyCode, bool afe);
+// The reply codes below 64 DrvReplyExpected lets through for requestMask
+// (bit n: code n), for a read of several replies.
+uint64_t DrvRepliesExpected(uint64_t requestMask, bool afe);
 
 void DrvUsbCycle();
 void DrvUsbExchange();

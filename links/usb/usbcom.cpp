@@ -312,6 +312,7 @@ uint16_t TerminalRingFree() { return TerminalRingFree(DrvLink().TerminalRing); }
 void TRD_WinUSB_COM::Execute() {
   UsbLinkContext& u = UsbLink();
   LinkRecords& l = DrvLink();
+  LinkQueueCountHoldsOfThisThread();
   while (!Terminated()) {
     if (l.LinkState.load() == kLinkRunning && u.Cycle) {
       u.Cycle();

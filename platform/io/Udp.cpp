@@ -215,16 +215,29 @@ int TUdpSocket::ReceiveWaiting(UdpDatagram* slots, std::size_t count) {
   }
   count = std::min(count, kMax);
   if (count == 0) return 0;
-  mmsghdr msgs[kMax];
-  iovec iov[kMax];
-  sockaddr_in addrs[kMax];
+  // The headers are the thread's, kept from one call to the next: a caller
+  // that reads into the same buffers again (the link, every exchange) finds
+  // them set up and only the sender's room given back.
+  struct Headers {
+    mmsghdr msgs[kMax];
+    iovec iov[kMax];
+    sockaddr_in addrs[kMax];
+    std::size_t ready = 0;  // headers set up from the start
+  };
+  thread_local Headers h;
+  mmsghdr* const msgs = h.msgs;
+  sockaddr_in* const addrs = h.addrs;
   for (std::size_t i = 0; i < count; ++i) {
-    iov[i] = {slots[i].data, slots[i].cap};
-    msgs[i] = {};
-    msgs[i].msg_hdr.msg_name = &addrs[i];
+    iovec& v = h.iov[i];
+    if (i >= h.ready || v.iov_base != slots[i].data || v.iov_len != slots[i].cap) {
+      v = {slots[i].data, slots[i].cap};
+      msgs[i] = {};
+      msgs[i].msg_hdr.msg_name = &addrs[i];
+      msgs[i].msg_hdr.msg_iov = &v;
+      msgs[i].msg_hdr.msg_iovlen = 1;
+      if (i >= h.ready) h.ready = i + 1;
+    }
     msgs[i].msg_hdr.msg_namelen = sizeof addrs[i];
-    msgs[i].msg_hdr.msg_iov = &iov[i];
-    msgs[i].msg_hdr.msg_iovlen = 1;
   }
   int n;
   do {

@@ -524,6 +524,20 @@ bool TUsbDevice::ClearHalt(uint8_t endpoint) {
   return r == 0;
 }
 
+template <class Ask>
+IoResult TUsbDevice::SimAsk(const Ask& ask, uint32_t ms, TEvent* stop) {
+  UsbSimReply reply;
+  {
+    std::lock_guard<std::mutex> lk(sim_->callMutex);
+    if (!sim_->device) {
+      lastError_ = LIBUSB_ERROR_NO_DEVICE;
+      return IoResult::Error;
+    }
+    reply = ask(*sim_->device);
+  }
+  return SimAnswer(reply, ms, stop);
+}
+
 IoResult TUsbDevice::BulkRead(uint8_t endpoint, void* buf, std::size_t size, std::size_t& received, uint32_t ms,
                               TEvent* stop) {
   received = 0;
@@ -655,19 +669,6 @@ IoResult TUsbDevice::Transfer(int kind, uint8_t endpoint, const UsbSetupPacket* 
   // Otherwise it was cancelled as we gave up: Timeout or Stopped stands.
   delete ctrlBuf;
   return result;
-}
-
-IoResult TUsbDevice::SimAsk(const std::function<UsbSimReply(TUsbSimDevice&)>& ask, uint32_t ms, TEvent* stop) {
-  UsbSimReply reply;
-  {
-    std::lock_guard<std::mutex> lk(sim_->callMutex);
-    if (!sim_->device) {
-      lastError_ = LIBUSB_ERROR_NO_DEVICE;
-      return IoResult::Error;
-    }
-    reply = ask(*sim_->device);
-  }
-  return SimAnswer(reply, ms, stop);
 }
 
 IoResult TUsbDevice::SimAnswer(const UsbSimReply& reply, uint32_t ms, TEvent* stop) {

@@ -202,8 +202,11 @@ class TUsbDevice : NonCopyable {
                        TEvent* stop);
   IoResult SimAnswer(const UsbSimReply& reply, uint32_t ms, TEvent* stop);
   // Asks the simulated device under its call lock, then waits for the
-  // answer it gives (SimAnswer); Error (no device) when it has gone.
-  IoResult SimAsk(const std::function<UsbSimReply(TUsbSimDevice&)>& ask, uint32_t ms, TEvent* stop);
+  // answer it gives (SimAnswer); Error (no device) when it has gone. `ask`
+  // is called as ask(TUsbSimDevice&) -> UsbSimReply; taken as it is, not
+  // wrapped (a transfer allocates nothing of its own).
+  template <class Ask>
+  IoResult SimAsk(const Ask& ask, uint32_t ms, TEvent* stop);
   // Runs `underLock` under the simulated device's queue lock while it is
   // plugged in; false (no device) once it is unplugged.
   bool SimPlugged(const std::function<bool()>& underLock);

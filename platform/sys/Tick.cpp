@@ -35,6 +35,11 @@ uint32_t GetTickCount() {
   return static_cast<uint32_t>(MonotonicMs());
 }
 
+uint32_t GetTickCountAt(uint64_t monotonicMs) {
+  if (!g_hasSource.load(std::memory_order_acquire)) return static_cast<uint32_t>(monotonicMs);
+  return GetTickCount();
+}
+
 void SetTickSource(std::function<uint32_t()> source) {
   std::lock_guard<std::mutex> lk(g_sourceMutex);
   if (source)

@@ -5,6 +5,10 @@
 #include <functional>
 
 uint32_t GetTickCount();
+// GetTickCount at the instant `monotonicMs` (a MonotonicMs the caller read
+// just now): without a tick source the same value, with no second read of
+// the clock; with one, the source's value.
+uint32_t GetTickCountAt(uint64_t monotonicMs);
 // How many times this thread has read GetTickCount (tests, benchmarks: the
 // reads a tick of the program's timers takes).
 uint64_t TickReadsOfThisThread();

@@ -8,7 +8,10 @@
 //     values inside its block, not at every value of its poll;
 //   - the polls' lists are planned once while the page shown stays, and
 //     still go out at every pass; another page's lists are planned anew and
-//     what goes on the wire changes with them.
+//     what goes on the wire changes with them;
+//   - on the lines that share the VC2/AFE send queue, an exchange holds the
+//     queue's lock at most twice (the next message or datagram, and the
+//     drop of what was answered), whatever the polls keep out.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -19,6 +22,7 @@
 #include "LineDriveStart.h"
 #include "afe/main/AfeFrmMain.h"
 #include "links/msg/LinkMessage.h"
+#include "links/msg/LinkRate.h"
 #include "links/msg/RangePoll.h"
 #include "links/serial/sercom.h"
 #include "tests/support/PumpUntil.h"
@@ -39,6 +43,8 @@ void PrintTo(const SteadyLine& l, std::ostream* os) { *os << l.name; }
 
 const SteadyLine kLines[] = {{"Vc2Usb", kDeviceVc2Usb}, {"Vc2Ethernet", kDeviceVc2Ethernet}, {"Afe", kDeviceAfe},
                              {"Vc1", kDeviceVc1}};
+// The lines whose links share the VC2/AFE send queue.
+const SteadyLine kQueueLines[] = {{"Vc2Usb", kDeviceVc2Usb}, {"Vc2Ethernet", kDeviceVc2Ethernet}, {"Afe", kDeviceAfe}};
 // The lines whose polls read values by their image offset in several
 // blocks under Modbus: the AFE's drive knows every value its frame and
 // pages poll by its key, and the VC1's values of a poll lie within one
@@ -48,6 +54,10 @@ const SteadyLine kOffsetLines[] = {{"Vc2Usb", kDeviceVc2Usb}, {"Vc2Ethernet", kD
 struct Counts {
   uint64_t made = 0;     // request blocks taken from the allocator
   RangePollCounts range;  // the polls by image offset
+  uint64_t holds = 0;    // holds of the send queue's lock by the link thread
+  uint64_t sent = 0;     // datagrams or messages the link sent
+  uint64_t crowded = 0;  // sends after three or more holds since the send before
+  uint64_t carrying = 0;  // sends that carried queued messages
 };
 
 class SteadyLinkTest : public LineDriveTest, public ::testing::WithParamInterface<SteadyLine> {
@@ -63,7 +73,9 @@ class SteadyLinkTest : public LineDriveTest, public ::testing::WithParamInterfac
   }
 
   Counts Now() const {
-    return {Type() == kDeviceVc1 ? SerialRequestBlocksMade() : LinkMessageBlocksMade(), RangePollCountsNow()};
+    return {Type() == kDeviceVc1 ? SerialRequestBlocksMade() : LinkMessageBlocksMade(), RangePollCountsNow(),
+            LinkQueueHoldsOfLinkThreads(), DevRateMeter().Sent.load(), LinkQueueSendsAfterHolds(3),
+            LinkQueueSendsCarrying()};
   }
 
   // What `ticks` ticks of the frame's timer added to the counts.
@@ -82,7 +94,11 @@ class SteadyLinkTest : public LineDriveTest, public ::testing::WithParamInterfac
     const Counts after = Now();
     const RangePollCounts &a = after.range, &b = before.range;
     return {after.made - before.made,
-            {a.polls - b.polls, a.blocks - b.blocks, a.visited - b.visited, a.taken - b.taken}};
+            {a.polls - b.polls, a.blocks - b.blocks, a.visited - b.visited, a.taken - b.taken},
+            after.holds - before.holds,
+            after.sent - before.sent,
+            after.crowded - before.crowded,
+            after.carrying - before.carrying};
   }
 
   // Whether the polls over `ticks` ticks read values by their image offset
@@ -157,6 +173,10 @@ class SteadyLinkTest : public LineDriveTest, public ::testing::WithParamInterfac
 INSTANTIATE_TEST_SUITE_P(Lines, SteadyLinkTest, ::testing::ValuesIn(kLines),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class SteadyQueueTest : public SteadyLinkTest {};
+INSTANTIATE_TEST_SUITE_P(Lines, SteadyQueueTest, ::testing::ValuesIn(kQueueLines),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 class SteadyBlockReplyTest : public SteadyLinkTest {};
 INSTANTIATE_TEST_SUITE_P(Lines, SteadyBlockReplyTest, ::testing::ValuesIn(kOffsetLines),
                          [](const auto& info) { return std::string(info.param.name); });
@@ -178,6 +198,33 @@ TEST_P(SteadyBlockReplyTest, ABlockReplyLooksOnlyAtTheValuesItCarries) {
   ASSERT_GT(c.taken, 0u) << "no value was read by its image offset";
   EXPECT_LE(c.visited, c.taken) << "values looked at beside those the block replies wrote, over " << c.blocks
                                 << " block replies of " << c.polls << " polls";
+}
+
+TEST_P(SteadyQueueTest, AnExchangeHoldsTheQueueLockAtMostTwice) {
+  ASSERT_TRUE(PlugAndConnect());
+  // The frame's read lists are out on most exchanges (each status reply
+  // then asks which reads are still queued); where the drive does not know
+  // every value by its key, a page's block reads by image offset as well.
+  const bool offsetLine = Type() == kDeviceVc2Usb || Type() == kDeviceVc2Ethernet;
+  if (offsetLine && !SeveralBlocksAPoll(10)) {
+    ASSERT_TRUE(OpenPageReadingByOffset()) << "no page reads values by their image offset in several blocks";
+  }
+  const Counts c = Over(50);
+  ASSERT_GT(c.sent, 50u) << "the link sent too little to count on";
+  if (offsetLine) {
+    EXPECT_GT(c.range.blocks, 0u) << "no block read was answered: the polls kept nothing out";
+  }
+  // Between two sends: the drop of what the one before answered (USB: of
+  // the message it carried), and the next datagram's pack (USB: the next
+  // message); nothing else, whatever the replies in between do.
+  EXPECT_EQ(c.crowded, 0u) << "exchanges with three or more holds of the queue's lock, of " << c.sent << " ("
+                           << c.holds << " holds in all)";
+  // In all: two for a send that carried queued messages, none for a
+  // keep-alive (the queue's count says it is empty); and the drop of what
+  // the last send before the span carried.
+  EXPECT_LE(c.holds, 2 * c.carrying + 1)
+      << c.holds << " holds of the queue's lock over " << c.sent << " exchanges, " << c.carrying
+      << " of them carrying queued messages";
 }
 
 TEST_P(SteadyLinkTest, ListsArePlannedOnceWhileThePageStaysAndAnewForAnotherPage) {
