@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ostream>
 #include <thread>
 
 #include "MsgFixture.h"
@@ -553,12 +554,19 @@ const AnsweredDropCase kAnsweredDropCases[] = {
      CMD_READ_LIST,
      {2},
      {0, 3}},
+    {"NoReplyMessageBeforeAnAnsweredOne",
+     {{CMD_READ_ALARM_LOG, false}, {CMD_SET_PROC, true}, {CMD_READ_LIST, false}, {CMD_READ_OBJECT, false}},
+     CMD_READ_LIST,
+     {3},
+     {0}},
     {"EveryAnsweredOneRemovedButOne",
      {{CMD_READ_LIST, false}, {CMD_READ_ALARM_LOG, false}, {CMD_READ_LIST, false}, {CMD_READ_OBJECT, false}},
      CMD_READ_LIST,
      {0, 2, 3},
      {1}},
 };
+
+void PrintTo(const AnsweredDropCase& c, std::ostream* os) { *os << c.name; }
 
 class AnsweredDropTest : public DatagramTest, public ::testing::WithParamInterface<AnsweredDropCase> {
  protected:
