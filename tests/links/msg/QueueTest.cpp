@@ -1,6 +1,8 @@
 // Header word, send queue and datagram packing.
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <ostream>
 #include <thread>
 
 #include "MsgFixture.h"
@@ -500,6 +502,140 @@ TEST_F(DatagramTest, DroppingWhatWasSentWhileAnotherThreadQueuesKeepsTheQueueWho
   EXPECT_EQ(LinkQueue().Head, nullptr);
   EXPECT_EQ(LinkQueue().Tail, nullptr);
 }
+
+// While the link waits for the answers of a datagram, the user-interface
+// thread may take some of its messages out of the queue (all messages of
+// one command). The answers still belong to the places the datagram gave
+// the messages: an answered message goes, an unanswered one stays and goes
+// again, whichever of the others left meanwhile.
+struct AnsweredDropCase {
+  const char* name;
+  std::vector<std::pair<uint8_t, bool>> queued;  // command, sent without a reply
+  uint8_t removed;                               // the command the other thread drops
+  std::vector<int> answered;                     // of `queued`: the drive answered these
+  std::vector<int> left;                         // of `queued`: still queued after the drop
+};
+
+const AnsweredDropCase kAnsweredDropCases[] = {
+    {"NothingRemoved",
+     {{CMD_READ_ALARM_LOG, false}, {CMD_READ_LIST, false}, {CMD_READ_OBJECT, false}},
+     CMD_TERMINAL,
+     {0, 2},
+     {1}},
+    {"UnansweredOneBehindTheRemovedStays",
+     {{CMD_READ_ALARM_LOG, false}, {CMD_READ_LIST, false}, {CMD_READ_OBJECT, false}},
+     CMD_READ_LIST,
+     {0, 1},
+     {2}},
+    {"AnsweredOneBehindTheRemovedGoes",
+     {{CMD_READ_ALARM_LOG, false}, {CMD_READ_LIST, false}, {CMD_READ_OBJECT, false}},
+     CMD_READ_LIST,
+     {2},
+     {0}},
+    {"HeadRemoved",
+     {{CMD_READ_LIST, false}, {CMD_READ_ALARM_LOG, false}, {CMD_READ_OBJECT, false}, {CMD_READ_FLASH, false}},
+     CMD_READ_LIST,
+     {0, 1, 3},
+     {2}},
+    {"LastRemoved",
+     {{CMD_READ_ALARM_LOG, false}, {CMD_READ_LIST, false}, {CMD_READ_OBJECT, false}},
+     CMD_READ_OBJECT,
+     {0},
+     {1}},
+    {"TwoOfOneCommandRemoved",
+     {{CMD_READ_BLOCK, false}, {CMD_READ_ALARM_LOG, false}, {CMD_READ_BLOCK, false}, {CMD_READ_OBJECT, false}},
+     CMD_READ_BLOCK,
+     {0, 1, 2},
+     {3}},
+    // A message the drive does not answer holds no place among the answers
+    // and goes once sent.
+    {"NoReplyMessageBeforeTheRemoved",
+     {{CMD_READ_ALARM_LOG, false}, {CMD_SET_PROC, true}, {CMD_READ_LIST, false}, {CMD_READ_OBJECT, false}},
+     CMD_READ_LIST,
+     {2},
+     {0, 3}},
+    {"NoReplyMessageBeforeAnAnsweredOne",
+     {{CMD_READ_ALARM_LOG, false}, {CMD_SET_PROC, true}, {CMD_READ_LIST, false}, {CMD_READ_OBJECT, false}},
+     CMD_READ_LIST,
+     {3},
+     {0}},
+    {"EveryAnsweredOneRemovedButOne",
+     {{CMD_READ_LIST, false}, {CMD_READ_ALARM_LOG, false}, {CMD_READ_LIST, false}, {CMD_READ_OBJECT, false}},
+     CMD_READ_LIST,
+     {0, 2, 3},
+     {1}},
+};
+
+void PrintTo(const AnsweredDropCase& c, std::ostream* os) { *os << c.name; }
+
+class AnsweredDropTest : public DatagramTest, public ::testing::WithParamInterface<AnsweredDropCase> {
+ protected:
+  // Packs as the link does: the datagram and the commands it carried that
+  // wait for an answer.
+  std::vector<uint8_t> PackCarried(std::size_t& messages) {
+    uint8_t buf[2000] = {};
+    uint16_t len = 0;
+    uint8_t carried[16];
+    std::size_t count = 0;
+    std::size_t marked = 0;
+    EXPECT_TRUE(DrvPackDatagram(buf, sizeof buf, len, carried, sizeof carried, count, marked));
+    messages = marked;
+    return std::vector<uint8_t>(carried, carried + count);
+  }
+  // The message's place in the case's queue (its payload).
+  static std::vector<int> QueuedIds() {
+    std::vector<int> v;
+    for (const Bytes& b : Queued()) v.push_back(b.size() > 2 ? b[2] : -1);
+    return v;
+  }
+};
+
+TEST_P(AnsweredDropTest, EachAnswerDropsTheMessageItWasSentFor) {
+  const AnsweredDropCase& c = GetParam();
+  std::vector<uint8_t> awaiting;  // commands that wait for an answer, in queue order
+  std::vector<int> awaitingIds;
+  for (std::size_t i = 0; i < c.queued.size(); ++i) {
+    LinkMessage* m = Msg(c.queued[i].first, {static_cast<uint8_t>(i)});
+    m->noReply = c.queued[i].second ? 1 : 0;
+    DrvEnqueue(m, 0);
+    if (!c.queued[i].second) {
+      awaiting.push_back(c.queued[i].first);
+      awaitingIds.push_back(static_cast<int>(i));
+    }
+  }
+  std::size_t marked = 0;
+  const std::vector<uint8_t> carried = PackCarried(marked);
+  ASSERT_EQ(carried, awaiting);
+  ASSERT_EQ(marked, c.queued.size());
+
+  // Meanwhile the user-interface thread drops every message of one command.
+  std::thread ui([&] { DrvDropCommand(c.removed); });
+  ui.join();
+
+  // The drive answered the datagram: the answers lie in the order of the
+  // commands it carried, the dropped message's among them.
+  bool answered[16] = {};
+  for (std::size_t k = 0; k < awaitingIds.size(); ++k)
+    answered[k] = std::find(c.answered.begin(), c.answered.end(), awaitingIds[k]) != c.answered.end();
+  DrvDropAnswered(answered, carried.size());
+  EXPECT_EQ(QueuedIds(), c.left) << "an unanswered message must stay, an answered one go";
+  EXPECT_EQ(static_cast<std::size_t>(DrvQueueCount()), c.left.size());
+
+  // The next datagram carries what stayed, and nothing that was answered.
+  std::vector<uint8_t> again;
+  for (int id : c.left) again.push_back(c.queued[static_cast<std::size_t>(id)].first);
+  EXPECT_EQ(PackCarried(marked), again);
+  EXPECT_EQ(marked, c.left.size());
+  // Answered in full, it leaves nothing behind.
+  bool all[16];
+  std::fill(std::begin(all), std::end(all), true);
+  DrvDropAnswered(all, again.size());
+  EXPECT_EQ(DrvQueueCount(), 0);
+  EXPECT_EQ(LinkQueue().Head, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AnsweredDropTest, ::testing::ValuesIn(kAnsweredDropCases),
+                         [](const ::testing::TestParamInfo<AnsweredDropCase>& i) { return std::string(i.param.name); });
 
 // ---------------------------------------------------------------- text ring
 TEST_F(QueueTest, TerminalRingNeverOverwritesUnreadText) {
