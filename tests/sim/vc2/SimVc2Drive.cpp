@@ -716,6 +716,14 @@ unsigned TSimVc2Drive::ReceivedCount(uint8_t command) const {
 
 unsigned TSimVc2Drive::ReceivedTotal() const { return SimLocked(m_, total_); }
 
+std::vector<SimVc2Message> TSimVc2Drive::ReceivedSince(unsigned total) const {
+  std::lock_guard<std::mutex> lk(m_);
+  // The log's first message is message number total_ - log_.size().
+  const std::size_t first = total_ - log_.size();
+  const std::size_t skip = total > first ? std::min<std::size_t>(total - first, log_.size()) : 0;
+  return {log_.begin() + static_cast<std::ptrdiff_t>(skip), log_.end()};
+}
+
 bool TSimVc2Drive::WaitForCommand(uint8_t command, unsigned count, uint32_t ms) const {
   if (command >= counts_.size()) return false;
   std::unique_lock<std::mutex> lk(m_);

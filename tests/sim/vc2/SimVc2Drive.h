@@ -404,6 +404,10 @@ class TSimVc2Drive : public ISimPeer {
   std::vector<SimVc2Message> Received(uint8_t command) const;
   unsigned ReceivedCount(uint8_t command) const;
   unsigned ReceivedTotal() const;
+  // What arrived after the first `total` messages (a ReceivedTotal() taken
+  // before): the log keeps only its newest messages, so a position in
+  // Received() moves once it is full.
+  std::vector<SimVc2Message> ReceivedSince(unsigned total) const;
   // Waits until `count` messages of that command arrived since the last
   // ClearLog; false after ms.
   bool WaitForCommand(uint8_t command, unsigned count, uint32_t ms) const;

@@ -377,6 +377,24 @@ TEST_F(SimVc2Usb, ProceduresAndGeneratorAreAnsweredWithStatus) {
   EXPECT_EQ(r, Cat({0x13, 0x14}, Bytes(17, 0x5A)));
 }
 
+// A test marks the log with ReceivedTotal() and reads what came after: the
+// log keeps only its newest messages, and once it is full a mark still
+// names the same messages (a position in Received() would not).
+TEST_F(SimVc2Usb, AMarkNamesTheMessagesAfterItOnceTheLogIsFull) {
+  const unsigned early = sim_.ReceivedTotal();
+  ASSERT_EQ(X(ReadBlock(0, 2)).size(), 8u);
+  // The log full: more messages than it keeps.
+  for (int i = 0; i < 20000; ++i) ASSERT_EQ(X(ReadBlock(0, 2)).size(), 8u);
+  const unsigned mark = sim_.ReceivedTotal();
+  for (uint16_t offset : {4, 8, 12}) ASSERT_EQ(X(ReadBlock(offset, 2)).size(), 8u);
+  std::vector<uint16_t> offsets;
+  for (const SimVc2Message& m : sim_.ReceivedSince(mark)) offsets.push_back(W16(m.bytes, 2));
+  EXPECT_EQ(offsets, (std::vector<uint16_t>{4, 8, 12}));
+  // What the log no longer holds is not made up.
+  EXPECT_EQ(sim_.ReceivedSince(early).size(), sim_.Received().size());
+  EXPECT_TRUE(sim_.ReceivedSince(sim_.ReceivedTotal()).empty());
+}
+
 TEST_F(SimVc2Usb, UnknownAndMalformedRequests) {
   // Unknown command: the status, or nothing when the drive is told so.
   EXPECT_EQ(X({0x02, 0x50}).size(), 50u);

@@ -98,9 +98,7 @@ class Vc2FieldbusFrameTest : public Vc2FrameTest {
   using ImageWrite = std::tuple<uint8_t, uint16_t, uint16_t>;
   std::vector<ImageWrite> ImageWritesSince(std::size_t from) const {
     std::vector<ImageWrite> w;
-    const std::vector<SimVc2Message> all = sim_.Received();
-    for (std::size_t i = from; i < all.size(); ++i) {
-      const SimVc2Message& m = all[i];
+    for (const SimVc2Message& m : sim_.ReceivedSince(static_cast<unsigned>(from))) {
       if (m.command == CMD_WRITE_BLOCK && m.bytes.size() >= 6)
         w.emplace_back(m.command, byteorder::Be16(&m.bytes[2]), byteorder::Be16(&m.bytes[4]));
       if (m.command == CMD_WRITE_VAR && m.bytes.size() >= 4)
@@ -121,7 +119,7 @@ class Vc2FieldbusFrameTest : public Vc2FrameTest {
       seen = true;
       edit(*e);
       if (::testing::Test::HasFatalFailure()) return;
-      mark = sim_.Received().size();
+      mark = sim_.ReceivedTotal();
       ASSERT_TRUE(e->BitBtn_invia->Enabled());
       UiTest::Click(e->BitBtn_invia);
       f.ModalResult = mrOk;

@@ -119,7 +119,7 @@ TEST_F(Vc2FieldbusFrameTest, TheOptionsPageUnderEtherNetIpReadsAndWritesItsField
   // already editable. (Clearing the drive's remote bit behind the frame's
   // back had the frame ask five times, half a second apart, to give the
   // drive back; a loaded machine saw one of those after the mark.)
-  const std::size_t beforeTakeOver = sim_.Received().size();
+  const std::size_t beforeTakeOver = sim_.ReceivedTotal();
   ASSERT_TRUE(PumpUntil([&] { return Frame()->SpeedButton_bus_remote->Enabled(); }, 5000));
   UiTest::Click(Frame()->SpeedButton_bus_remote);
   ASSERT_TRUE(PumpUntil([&] { return page->ComboBox_modo_halt->Enabled(); }, 5000));
@@ -129,7 +129,7 @@ TEST_F(Vc2FieldbusFrameTest, TheOptionsPageUnderEtherNetIpReadsAndWritesItsField
     return false;
   };
   ASSERT_TRUE(PumpUntil(controlWordWritten, 5000));
-  const std::size_t mark = sim_.Received().size();
+  const std::size_t mark = sim_.ReceivedTotal();
   UiTest::SelectComboItem(page->ComboBox_modo_halt, 1);
   EXPECT_TRUE(PumpUntil([&] { return sim_.ImageU16(6412) == 1; }, 5000)) << sim_.ImageU16(6412);
   UiTest::ProcessMessagesFor(200);

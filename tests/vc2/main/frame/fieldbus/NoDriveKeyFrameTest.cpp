@@ -249,9 +249,7 @@ class NoKeyResetTest : public Vc2FieldbusFrameTest, public ::testing::WithParamI
   // bytes to be written by).
   std::size_t Writes(std::size_t from) const {
     std::size_t n = 0;
-    const std::vector<SimVc2Message> all = sim_.Received();
-    for (std::size_t i = from; i < all.size(); ++i) {
-      const SimVc2Message& m = all[i];
+    for (const SimVc2Message& m : sim_.ReceivedSince(static_cast<unsigned>(from))) {
       if (m.command != CMD_WRITE_VAR || m.bytes.size() < 10) continue;
       TSimVc2Drive::VarRef ref;
       const uint16_t key = static_cast<uint16_t>(m.bytes[2] | m.bytes[3] << 8);
@@ -278,7 +276,7 @@ TEST_P(NoKeyResetTest, AResetWithoutAKeySaysSoOncePerPageAndSendsNothing) {
   UiTest::ProcessMessagesFor(200);
   ASSERT_EQ(c.panel()->Caption(), L"-----");
   boxes.Clear();
-  const std::size_t mark = sim_.Received().size();
+  const std::size_t mark = sim_.ReceivedTotal();
   UiTest::Click(c.button());
   UiTest::Click(c.button());
   UiTest::ProcessMessagesFor(300);

@@ -154,7 +154,7 @@ TEST_F(TelegramMapFrameTest, TheAdditionalTelegramTypeDecidesTheCountsAndTheGrey
     if (!e) return;
     EXPECT_EQ(e->List[kMapSetList].LenMax->Caption(), L"Max: 16");
     EXPECT_EQ(e->List[kMapSetList].Def, nullptr);
-    mark = sim_.Received().size();
+    mark = sim_.ReceivedTotal();
     UiTest::Click(e->BitBtn_invia);
     f.ModalResult = mrOk;
   });
