@@ -175,6 +175,9 @@ void TDriveTerminalForm::AppendPiece(const UnicodeString& text) {
 
 void TDriveTerminalForm::AppendDriveText() {
   TerminalTextRing& ring = line_.Ring ? line_.Ring() : DrvLink().TerminalRing;
+  // Most ticks nothing came: leave before any text is built.
+  if (ring.ReadPos.load() == ring.WritePos.load() && (!line_.MarkLostText || ring.LostBytes.load() == lostSeen_))
+    return;
   for (int piece = 0; piece < kMaxPieces; ++piece) {
     const UnicodeString text = TakeDriveText(ring);
     if (text.empty()) {
@@ -195,6 +198,12 @@ void TDriveTerminalForm::AppendDriveText() {
 }
 
 void TerminalLinkTick(TerminalTickState& s, TDriveTerminalForm* w, void (*refresh)(TDriveTerminalForm*)) {
+  // No window: nothing is drawn and no text kept; a window made later
+  // starts from a fresh state and draws everything on its first tick.
+  if (!w) {
+    s.Hidden = 1;
+    return;
+  }
   // The window lives hidden with the frame: while nobody sees it, only the
   // drive's text is kept (the ring must not fill up); the cells and the
   // values are drawn again on the first tick it is shown.

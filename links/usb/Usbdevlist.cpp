@@ -82,6 +82,17 @@ DriveReport ReadDriveReport() {
   return r;
 }
 
+// The patterns never change: built once, not on every look.
+const UnicodeString& DrivePattern() {
+  static const UnicodeString pattern = UsbDrivePattern();
+  return pattern;
+}
+
+const UnicodeString& BootPattern() {
+  static const UnicodeString pattern = kUsbBootPattern;
+  return pattern;
+}
+
 }  // namespace
 
 UsbDeviceList& UsbDevices() { return _VxCm._DrvAfeCm._Comx.UsbDevices; }
@@ -167,12 +178,16 @@ void UsbEnumDevices(const UnicodeString& pattern, UsbCombo* combo) {
   ListLock lock;
   if (!lock) return;
   const std::vector<UsbDeviceEntry> found = ::UsbEnumDevices();
-  const UnicodeString drive = UsbDrivePattern();
+  const UnicodeString& drive = DrivePattern();
   for (UsbDeviceRecord* n = l.Head; n; n = n->Next) n->Seen = 0;
   bool changed = false;
+  // One buffer for every path of the look: a list that did not change
+  // allocates nothing here.
+  UnicodeString path;
+  path.reserve(kUsbMaxPathChars);
   for (const UsbDeviceEntry& e : found) {
     if (e.path.size() > kUsbMaxPathChars) continue;
-    UnicodeString path;
+    path.clear();
     for (char c : e.path) path.push_back(static_cast<wchar_t>(std::tolower(static_cast<unsigned char>(c))));
     if (path.find(pattern) == UnicodeString::npos) continue;
     UsbDeviceRecord* node = l.Head;
@@ -242,9 +257,9 @@ void UsbRefreshDevices(UsbCombo* combo) {
   if (now - l.LastRefresh.load() < kRefreshMs) return;
   l.LastRefresh.store(now);
   if (BootModeSelected()) {
-    UsbEnumDevices(kUsbBootPattern, combo);
+    UsbEnumDevices(BootPattern(), combo);
   } else if (UsbWinUsbLoaded()) {
-    UsbEnumDevices(UsbDrivePattern(), combo);
+    UsbEnumDevices(DrivePattern(), combo);
     if (LinkFlagTest(0, LF0_LINK_UP)) {
       const uint16_t pos = UsbSyncConnectedDevice(combo);
       if (combo && combo->ItemIndex() != pos) combo->SetItemIndex(pos);
@@ -269,7 +284,7 @@ void UsbListPrepare(UsbCombo* combo) {
   }
   l.ListFlags.fetch_and(static_cast<uint8_t>(~0x01));
   if (!UsbWinUsbLoaded()) UsbLoadWinUsb();
-  UsbEnumDevices(BootModeSelected() ? UnicodeString(kUsbBootPattern) : UsbDrivePattern(), combo);
+  UsbEnumDevices(BootModeSelected() ? BootPattern() : DrivePattern(), combo);
 }
 
 // ---------------------------------------------------------------- the combo

@@ -162,6 +162,45 @@ TEST_F(AfeToolButtonsTest, TheTerminalFromTheDeveloperPanelShowsTheDriveAndSends
   EXPECT_EQ(std::wstring(w->RichEdit_ser_rx->Text()), L"");
 }
 
+// The drive's text reaches the terminal whether it is hidden (kept for
+// when it is shown) or shown, and only once; ticks between texts add nothing.
+TEST_F(AfeToolButtonsTest, TheDrivesTextReachesTheTerminalHiddenOrShown) {
+  _VxCm.CommandLine = L"-Y";
+  ASSERT_TRUE(StartConnected());
+  TAfeForm_terminal* w = AfeForm_terminal;
+  ASSERT_NE(w, nullptr);
+  auto shown = [w] {
+    std::wstring out;
+    for (wchar_t c : std::wstring(w->RichEdit_ser_rx->Text()))
+      if (c != L'\r' && c != L'\n') out.push_back(c);
+    return out;
+  };
+  const struct {
+    bool open;
+    const char* text;
+    const wchar_t* after;
+  } steps[] = {
+      {false, "hidden1", L"hidden1"},
+      {false, "hidden2", L"hidden1hidden2"},
+      {true, "shown", L"hidden1hidden2shown"},
+  };
+  for (const auto& st : steps) {
+    SCOPED_TRACE(st.text);
+    if (st.open && !w->Visible()) UiTest::Click(AfeFrameMain->BitBtn_Terminal);
+    EXPECT_EQ(w->Visible(), st.open);
+    sim_.QueueText(std::string(st.text) + "\r\n");
+    TerminalTextRing& ring = DrvLink().TerminalRing;
+    ASSERT_TRUE(Pump([&] { return sim_.PendingTexts() == 0 && ring.ReadPos.load() == ring.WritePos.load(); }, 5000));
+    if (st.open) {
+      ASSERT_TRUE(Pump([&] { return shown() == st.after; }, 5000)) << WideToUtf8(shown());
+    }
+    UiTest::ProcessMessagesFor(100);
+    if (!w->Visible()) UiTest::Click(AfeFrameMain->BitBtn_Terminal);
+    EXPECT_EQ(shown(), st.after);
+    if (!st.open) w->Close();
+  }
+}
+
 TEST(AfeTerminalRate, TheAfeCellShowsTheIntegerPartTheVc2CellTheRoundedRate) {
   struct Case {
     bool running, answered;
