@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <mutex>
+#include <ostream>
 #include <vector>
 
 #include "ProgramStartFixture.h"
@@ -18,6 +19,19 @@
 #include "tests/sim/vc1/SimVc1.h"
 #include "vc1/main/VC1FrmMain.h"
 #include "vc1/model/Vc1Image.h"
+
+// A line a test runs on, by its name in the test's name and its device
+// type (0 VC1, 1 VC2 over USB, 2 VC2 over Ethernet, 3 AFE).
+struct DriveLine {
+  const char* name;
+  uint8_t deviceType;
+};
+
+inline void PrintTo(const DriveLine& l, std::ostream* os) { *os << l.name; }
+
+// Every line, for a test that runs on all of them.
+inline constexpr DriveLine kEveryDriveLine[] = {
+    {"Vc2Usb", kDeviceVc2Usb}, {"Vc2Ethernet", kDeviceVc2Ethernet}, {"Afe", kDeviceAfe}, {"Vc1", kDeviceVc1}};
 
 class LineDriveTest : public ProgramStartTest {
  protected:

@@ -43,16 +43,10 @@ namespace {
 constexpr uint16_t kModbus = 1, kCanOpen = 2;
 const wchar_t* const kFailed = L"Trasferimento dati non riuscito: il drive non risponde";
 
-struct SendLine {
-  const char* name;
-  uint8_t deviceType;  // 0 VC1, 1 VC2 over USB, 2 VC2 over Ethernet, 3 AFE
-};
-
-void PrintTo(const SendLine& l, std::ostream* os) { *os << l.name; }
+using SendLine = DriveLine;
 
 // Every line's send window.
-const SendLine kLines[] = {{"Vc2Usb", kDeviceVc2Usb}, {"Vc2Ethernet", kDeviceVc2Ethernet}, {"Afe", kDeviceAfe},
-                           {"Vc1", kDeviceVc1}};
+const auto& kLines = kEveryDriveLine;
 // The lines whose frame reads the whole image when the drive reports
 // another control source.
 const SendLine kReadingLines[] = {{"Vc2Usb", kDeviceVc2Usb}, {"Vc2Ethernet", kDeviceVc2Ethernet}, {"Afe", kDeviceAfe}};

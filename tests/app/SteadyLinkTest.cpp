@@ -34,15 +34,9 @@ namespace {
 
 constexpr uint16_t kModbus = 1;
 
-struct SteadyLine {
-  const char* name;
-  uint8_t deviceType;  // 0 VC1, 1 VC2 over USB, 2 VC2 over Ethernet, 3 AFE
-};
+using SteadyLine = DriveLine;
 
-void PrintTo(const SteadyLine& l, std::ostream* os) { *os << l.name; }
-
-const SteadyLine kLines[] = {{"Vc2Usb", kDeviceVc2Usb}, {"Vc2Ethernet", kDeviceVc2Ethernet}, {"Afe", kDeviceAfe},
-                             {"Vc1", kDeviceVc1}};
+const auto& kLines = kEveryDriveLine;
 // The lines whose links share the VC2/AFE send queue.
 const SteadyLine kQueueLines[] = {{"Vc2Usb", kDeviceVc2Usb}, {"Vc2Ethernet", kDeviceVc2Ethernet}, {"Afe", kDeviceAfe}};
 // The lines whose polls read values by their image offset in several
