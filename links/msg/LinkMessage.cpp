@@ -157,12 +157,12 @@ void Linked(LinkMessage* m) {
 void Unlinked(const LinkMessage* m) { g_queuedOf[m->queuedCode].fetch_sub(1); }
 
 // The holds of the lock taken by the threads that run the exchanges: in
-// all, since the thread's last send, and how many sends came after how
-// many holds (the last bucket: more than two).
+// all, since the thread's last send, and the sends that came after three
+// or more.
 thread_local bool t_countHolds = false;
 thread_local uint32_t t_holdsSinceSend = 0;
 std::atomic<uint64_t> g_linkHolds{0};
-std::atomic<uint64_t> g_sendsAfterHolds[4];
+std::atomic<uint64_t> g_sendsCrowded{0};
 std::atomic<uint64_t> g_sendsCarrying{0};
 
 // The queue's lock, held for one step of the queue.
@@ -430,19 +430,16 @@ void LinkQueueCountHoldsOfThisThread() {
   t_holdsSinceSend = 0;
 }
 
-uint64_t LinkQueueHoldsOfLinkThreads() { return g_linkHolds.load(std::memory_order_relaxed); }
-
 void LinkQueueNoteSend(bool carriesQueued) {
   if (!t_countHolds) return;
   if (carriesQueued) g_sendsCarrying.fetch_add(1, std::memory_order_relaxed);
-  g_sendsAfterHolds[std::min<uint32_t>(t_holdsSinceSend, 3)].fetch_add(1, std::memory_order_relaxed);
+  if (t_holdsSinceSend >= 3) g_sendsCrowded.fetch_add(1, std::memory_order_relaxed);
   t_holdsSinceSend = 0;
 }
 
-uint64_t LinkQueueSendsCarrying() { return g_sendsCarrying.load(std::memory_order_relaxed); }
-
-uint64_t LinkQueueSendsAfterHolds(unsigned holds) {
-  return g_sendsAfterHolds[std::min(holds, 3u)].load(std::memory_order_relaxed);
+LinkQueueHoldCounts LinkQueueHoldCountsNow() {
+  return {g_linkHolds.load(std::memory_order_relaxed), g_sendsCarrying.load(std::memory_order_relaxed),
+          g_sendsCrowded.load(std::memory_order_relaxed)};
 }
 
 void DrvDropCommand(uint8_t command) {

@@ -157,16 +157,18 @@ uint64_t DrvQueuedCommands(uint64_t mask);
 // at most two: over Ethernet the pack and the drop of what was answered,
 // over USB the next message and its drop.
 void LinkQueueCountHoldsOfThisThread();
-uint64_t LinkQueueHoldsOfLinkThreads();
 // Such a thread calls this as it sends a datagram or a message (one that
-// carries queued messages, or only the keep-alive): the holds it took
-// since its last send are counted by their number. A keep-alive sent
-// because nothing is queued takes none, a message or a datagram of queued
-// messages two (the look at the queue and their drop).
+// carries queued messages, or only the keep-alive). A keep-alive sent
+// because nothing is queued takes no hold, a message or a datagram of
+// queued messages two (the look at the queue and their drop).
 void LinkQueueNoteSend(bool carriesQueued);
-uint64_t LinkQueueSendsCarrying();
-// Sends that followed `holds` holds since the send before (3: three or more).
-uint64_t LinkQueueSendsAfterHolds(unsigned holds);
+// What the counting threads did so far: their holds of the lock, their
+// sends that carried queued messages, and their sends that followed three
+// or more holds since the send before.
+struct LinkQueueHoldCounts {
+  uint64_t holds = 0, carrying = 0, crowded = 0;
+};
+LinkQueueHoldCounts LinkQueueHoldCountsNow();
 void DrvDropCommand(uint8_t command);
 void DrvClearQueue();
 void DrvCreatePollMessage();

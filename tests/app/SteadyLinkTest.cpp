@@ -67,9 +67,9 @@ class SteadyLinkTest : public LineDriveTest, public ::testing::WithParamInterfac
   }
 
   Counts Now() const {
-    return {Type() == kDeviceVc1 ? SerialRequestBlocksMade() : LinkMessageBlocksMade(), RangePollCountsNow(),
-            LinkQueueHoldsOfLinkThreads(), DevRateMeter().Sent.load(), LinkQueueSendsAfterHolds(3),
-            LinkQueueSendsCarrying()};
+    const LinkQueueHoldCounts q = LinkQueueHoldCountsNow();
+    return {Type() == kDeviceVc1 ? SerialRequestBlocksMade() : LinkMessageBlocksMade(), RangePollCountsNow(), q.holds,
+            DevRateMeter().Sent.load(), q.crowded, q.carrying};
   }
 
   // What `ticks` ticks of the frame's timer added to the counts.
